@@ -1,0 +1,33 @@
+# make run   : install what the build needs, build, start the program
+# make test  : install what the build needs, build, run every test
+BUILD ?= build
+GENERATOR ?= Ninja
+SANITIZE ?= OFF
+WERROR ?= OFF
+CMAKE_FLAGS ?=
+
+.PHONY: all deps configure build run test bench clean
+
+all: build
+
+deps:
+	@bash tools/install-deps.sh
+
+configure: deps
+	@cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
+	  -DZV_SANITIZE=$(SANITIZE) -DZV_WERROR=$(WERROR) $(CMAKE_FLAGS)
+
+build: configure
+	@cmake --build $(BUILD)
+
+run: build
+	@$(BUILD)/app/zorvanta
+
+test: build
+	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen LC_ALL=C ctest --output-on-failure -j$$(nproc)
+
+bench: build
+	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
+clean:
+	@rm -rf $(BUILD)

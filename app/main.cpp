@@ -1,0 +1,23 @@
+// The program's entry point. Until the application shell is built, it starts the modules that
+// exist and reports them.
+#include <cstdio>
+
+#include "core/alerts.h"
+#include "core/errors.h"
+#include "resources/string_resources.h"
+#include "shell/app_strings.h"
+#include "shell/float_values.h"
+
+int main() {
+  zv::InitFloatConstants();
+  zv::InitStringCache();
+  zv::InitErrors(true);
+  const char* name = zv::LoadAppString(zv::kStrAppName);
+  std::printf("%s\n", name ? name : "?");
+  std::printf("String table: %zu entries\n", zv::AllStringResources().size());
+  std::printf("Error frames: up to %d\n", zv::kMaxErrorFrames);
+  std::printf("The notebook window comes with the application shell.\n");
+  zv::TermErrors();
+  zv::FreeStringCache();
+  return 0;
+}

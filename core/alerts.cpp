@@ -1,0 +1,117 @@
+#include "core/alerts.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
+#include "core/errors.h"
+#include "core/host.h"
+#include "resources/string_resources.h"
+#include "shell/interrupt_poll.h"
+#include "shell/status_message.h"
+#include "shell/system_utils.h"
+
+namespace zv {
+namespace {
+
+char gAlertText[kAlertTextSize];
+char gCrashText[kAlertTextSize];
+char gCaption[kAlertTextSize];
+
+void AppendText(char (&buffer)[kAlertTextSize], const char* text) {
+  size_t used = std::strlen(buffer);
+  std::snprintf(buffer + used, sizeof buffer - used, "%s", text);
+}
+
+// Shows a box with polling off and no dialog current, restoring both afterwards.
+int ShowBox(const char* text, const char* caption, unsigned type) {
+  PollState& poll = Poll();
+  intptr_t savedDialog = poll.currentDialog;
+  bool savedSuppressed = poll.suppressed;
+  poll.currentDialog = -1;
+  poll.suppressed = true;
+  int answer = CurrentHost().MessageBox(text, caption, type);
+  poll.currentDialog = savedDialog;
+  poll.suppressed = savedSuppressed;
+  return answer;
+}
+
+}  // namespace
+
+void InitAlertTexts() {
+  LoadStringResource(kErrCrash, gCrashText, sizeof gCrashText);
+  LoadStringResource(kStrAppName, gCaption, sizeof gCaption);
+}
+
+void FreeAlertTexts() {
+  gCrashText[0] = '\0';
+  gCaption[0] = '\0';
+}
+
+const char* CrashText() { return gCrashText; }
+const char* AlertCaption() { return gCaption; }
+
+const char* LoadAlertText(int id) {
+  if (id <= 0 || LoadStringResource(static_cast<unsigned>(id), gAlertText, sizeof gAlertText) == 0)
+    return nullptr;
+  return gAlertText;
+}
+
+const char* FormatAlertText(int id) {
+  const char* text = id != 0 ? LoadAlertText(id) : nullptr;
+  if (id == 0) {
+    std::snprintf(gAlertText, sizeof gAlertText, "%s", gCrashText);
+    return gAlertText;
+  }
+  // The text may already stand in the shared buffer; the line break and status go after it.
+  if (text == nullptr) std::snprintf(gAlertText, sizeof gAlertText, "%s", gCrashText);
+  AppendText(gAlertText, "\n");
+  AppendText(gAlertText, StatusMessage());
+  return gAlertText;
+}
+
+int AppMessageBox(const char* text, const char* caption, unsigned type) {
+  return ShowBox(text, caption && *caption ? caption : gCaption, type);
+}
+
+void AlertById(int id) {
+  if (id == -1) {
+    std::snprintf(gAlertText, sizeof gAlertText, "%s", std::strerror(errno));
+    ShowBox(gAlertText, "Error", MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  FormatAlertText(id);
+  PlayAlertBeep();
+  ShowBox(gAlertText, gCaption, MB_OK | MB_ICONERROR | MB_TASKMODAL);
+}
+
+void ShowAlert(int id) { AlertById(id); }
+
+int AlertRetryCancel(int id) {
+  FormatAlertText(id);
+  PlayAlertBeep();
+  return AppMessageBox(gAlertText, gCaption, MB_RETRYCANCEL | MB_ICONERROR);
+}
+
+int InfoAlert(int id) {
+  const char* loaded = LoadAlertText(id);
+  if (loaded == nullptr) return 0;
+  char text[256];
+  std::snprintf(text, sizeof text, "%s", loaded);
+  const char* caption = LoadAlertText(kStrInformation);
+  char captionText[kAlertTextSize];
+  std::snprintf(captionText, sizeof captionText, "%s", caption ? caption : "");
+  return AppMessageBox(text, captionText, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
+}
+
+int InfoAlertShort(short id) { return InfoAlert(id); }
+
+int TitledAlert(const char* caption, const char* title, const char* text, char kind) {
+  char message[kAlertTextSize];
+  std::snprintf(message, sizeof message, "     %s\n\n%s", title ? title : "", text ? text : "");
+  unsigned icon = kind == 'i' ? MB_ICONINFORMATION : MB_ICONERROR;
+  if (kind != 'i') PlayAlertBeep();
+  return AppMessageBox(message, caption, MB_OK | icon | MB_TASKMODAL);
+}
+
+}  // namespace zv

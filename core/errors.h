@@ -1,0 +1,80 @@
+// Error frames and failures. Errors are raised, not returned: guarded code takes an ErrorFrame,
+// and Fail(id) abandons the work and resumes at the innermost frame's handler with the string id.
+//
+// Use:
+//   ErrorFrame frame;            // outside the try: a 33rd frame raises 604 to the enclosing one
+//   try { ... } catch (const Failure& failure) { ...undo, then AlertById(failure.id)... }
+//
+// Fail releases the innermost frame itself, so the frame's destructor only pops a frame that is
+// still held (normal end, or an unrelated exception passing through).
+#pragma once
+
+namespace zv {
+
+constexpr int kMaxErrorFrames = 32;
+
+// String ids raised by this module.
+constexpr int kErrUserInterrupt = 594;
+constexpr int kErrRunawayRecursion = 604;
+constexpr int kErrCrash = 605;
+constexpr int kErrUnimplemented = 615;
+
+// What Fail throws. Only error-frame handlers catch it.
+struct Failure {
+  int id;  // a string-table id, or a system error code for file errors
+};
+
+// Takes the next frame and returns its number (0 for the outermost); with every frame in use it
+// raises 604 to the innermost frame instead.
+int PushErrorFrame();
+// Drops the innermost frame after guarded code ended normally. With none in use the program stops
+// ("Error Stack Underflow").
+void PopErrorFrame();
+// The number of frames in use.
+int ErrorFrameDepth();
+
+[[noreturn]] void Fail(int id);
+// Fail(code) when code is not 0; otherwise returns 0.
+int FailIfError(int code);
+[[noreturn]] void FailUnimplemented();
+
+// Clears the assertion-in-progress state; a handler that takes over after a failure calls it.
+void ClearFailing();
+bool AssertionInProgress();
+
+// Stops the program on a failed internal check named by `tag`: shows it, saves recovery copies of
+// the open notebooks, closes every window, shuts the modules down and ends the process. A second
+// check failing during that shutdown only beeps and unwinds to the innermost frame.
+[[noreturn]] void AssertionFailure(const char* tag);
+
+// An RAII error frame (see the file comment).
+class ErrorFrame {
+ public:
+  ErrorFrame() : number_(PushErrorFrame()) {}
+  ~ErrorFrame();
+  ErrorFrame(const ErrorFrame&) = delete;
+  ErrorFrame& operator=(const ErrorFrame&) = delete;
+  int number() const { return number_; }
+
+ private:
+  int number_;
+};
+
+// Runs body under its own frame; returns 0, or the id it failed with.
+template <class Body>
+int RunGuarded(Body&& body) {
+  ErrorFrame frame;
+  try {
+    body();
+    return 0;
+  } catch (const Failure& failure) {
+    return failure.id;
+  }
+}
+
+// Module set-up and shutdown. InitErrors loads the crash text and the caption; with
+// `installCrashHandlers` it turns crash signals into the apology alert and an orderly shutdown.
+void InitErrors(bool installCrashHandlers);
+void TermErrors();
+
+}  // namespace zv

@@ -1,0 +1,29 @@
+// The interrupt poll: every long loop calls PollInterrupt, which, once a busy stretch has lasted
+// 350 ms, shows the wait cursor and looks now and then for Escape, raising 594 once per stretch.
+#pragma once
+
+#include <cstdint>
+
+namespace zv {
+
+constexpr uint32_t kPollInterval = 350;
+
+// Poll state; single instances.
+struct PollState {
+  bool suppressed = true;       // off from load to the end of start-up, and while an alert is up
+  intptr_t currentDialog = 0;   // the dialog that is up; -1 while a message box is shown
+  uint32_t count = 0;           // calls in this busy stretch; 0 = no stretch started
+  uint32_t startTicks = 0;
+  bool escapeReported = false;
+  bool keyWhilePolling = false; // a key other than Escape was seen queued
+};
+PollState& Poll();
+
+// May raise 594 "Canceled by User Interrupt".
+void PollInterrupt();
+// Ends the busy stretch (the idle pass and menu opening call it).
+void EndBusyStretch();
+// Whether the user pressed a key or mouse button that has not been handled yet.
+bool UserInputPending();
+
+}  // namespace zv

@@ -1,0 +1,38 @@
+#include "tests/support/scripted_host.h"
+
+#include <gtest/gtest.h>
+
+namespace zv::test {
+
+ScriptedHost::ScriptedHost() : previous_(SetHost(this)) {}
+
+ScriptedHost::~ScriptedHost() { SetHost(previous_); }
+
+int ScriptedHost::MessageBox(const char* text, const char* caption, unsigned type) {
+  boxes.push_back({text ? text : "", caption ? caption : "", type});
+  // A question the test did not script is a fault in the test or the code under test; a plain
+  // notice (an OK box) needs no answer.
+  if (answers_.empty()) {
+    if ((type & 0xF) != MB_OK) ADD_FAILURE() << "unscripted question: " << boxes.back().text;
+    return IDOK;
+  }
+  int answer = answers_.front();
+  answers_.pop_front();
+  return answer;
+}
+
+int16_t ScriptedHost::KeyState(int virtualKey) {
+  return virtualKey == VK_ESCAPE ? escapeKeyState_ : 0;
+}
+
+int16_t ScriptedHost::AsyncKeyState(int virtualKey) {
+  return (virtualKey == VK_ESCAPE && escapeDown_) ? static_cast<int16_t>(0x8000) : 0;
+}
+
+bool ScriptedHost::PeekKeyMessage(KeyMessage& message) {
+  if (keys_.empty()) return false;
+  message = keys_.front();
+  return true;
+}
+
+}  // namespace zv::test

@@ -1,0 +1,77 @@
+// A host for tests: a clock the test moves, keys the test presses, message boxes answered from a
+// script, and every alert, beep and stop recorded. Installed for the lifetime of the object.
+#pragma once
+
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "core/host.h"
+
+namespace zv::test {
+
+// Thrown by ExitProcess so that a test can observe the end of the program.
+struct ProcessExit {
+  int code;
+};
+
+class ScriptedHost : public Host {
+ public:
+  ScriptedHost();
+  ~ScriptedHost() override;
+
+  struct Box {
+    std::string text;
+    std::string caption;
+    unsigned type;
+  };
+
+  // Script and observation.
+  void AnswerNextBox(int answer) { answers_.push_back(answer); }
+  void Advance(uint32_t ms) { ticks_ += ms; }
+  void SetTicks(uint32_t ticks) { ticks_ = ticks; }
+  void HoldEscape(bool down) { escapeDown_ = down; }
+  void SetEscapeKeyState(int16_t state) { escapeKeyState_ = state; }
+  void QueueKey(unsigned virtualKey) { keys_.push_back({WM_KEYDOWN, virtualKey}); }
+  void SetActivePane(bool active) { activePane_ = active; }
+  void SetLocalTime(const std::tm& time) { time_ = time; }
+
+  std::vector<Box> boxes;
+  int beeps = 0;
+  int busyCursors = 0;
+  int queuePeeks = 0;
+  std::vector<int> quitRequests;
+  int recoverySaves = 0;
+  int windowCloses = 0;
+  int shutdowns = 0;
+
+  // Host
+  int MessageBox(const char* text, const char* caption, unsigned type) override;
+  void Beep() override { ++beeps; }
+  uint32_t Ticks() override { return ticks_; }
+  std::tm LocalTime() override { return time_; }
+  int16_t KeyState(int virtualKey) override;
+  int16_t AsyncKeyState(int virtualKey) override;
+  bool PeekKeyMessage(KeyMessage& message) override;
+  void PeekAnyMessage() override { ++queuePeeks; }
+  bool KeyOrButtonQueued() override { return !keys_.empty(); }
+  bool HasActivePane() override { return activePane_; }
+  void BeginBusyCursor() override { ++busyCursors; }
+  void RequestQuit(int code) override { quitRequests.push_back(code); }
+  void SaveRecoveryCopies() override { ++recoverySaves; }
+  void CloseAllWindows(bool) override { ++windowCloses; }
+  void ShutdownModules() override { ++shutdowns; }
+  [[noreturn]] void ExitProcess(int code) override { throw ProcessExit{code}; }
+
+ private:
+  Host* previous_;
+  std::deque<int> answers_;
+  std::deque<KeyMessage> keys_;
+  uint32_t ticks_ = 1000;
+  bool escapeDown_ = false;
+  int16_t escapeKeyState_ = 0;
+  bool activePane_ = true;
+  std::tm time_{};
+};
+
+}  // namespace zv::test
