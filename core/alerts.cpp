@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "core/errors.h"
+#include "core/file_errors.h"
 #include "core/host.h"
 #include "resources/string_resources.h"
 #include "shell/interrupt_poll.h"
@@ -58,7 +59,13 @@ const char* LoadAlertText(int id) {
 }
 
 const char* FormatAlertText(int id) {
-  const char* text = id != 0 ? LoadAlertText(id) : nullptr;
+  const char* text = nullptr;
+  if (IsFileErrorId(id)) {
+    FormatFileErrorText(id, gAlertText, sizeof gAlertText);
+    text = gAlertText;
+  } else if (id != 0) {
+    text = LoadAlertText(id);
+  }
   if (id == 0) {
     std::snprintf(gAlertText, sizeof gAlertText, "%s", gCrashText);
     return gAlertText;

@@ -1,0 +1,81 @@
+#include "core/file_save.h"
+
+#include <cerrno>
+#include <utility>
+
+#include "core/file_errors.h"
+#include "core/file_system.h"
+
+namespace zv {
+namespace {
+
+size_t FileNameStart(const std::string& path) {
+  size_t slash = path.rfind('/');
+  return slash == std::string::npos ? 0 : slash + 1;
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t start = FileNameStart(path);
+  if (start == 0) return ".";
+  return start == 1 ? "/" : path.substr(0, start - 1);
+}
+
+}  // namespace
+
+std::string TemporarySiblingName(const std::string& target, int n) {
+  size_t dot = target.find('.', FileNameStart(target));
+  std::string name = dot == std::string::npos ? target : target.substr(0, dot);
+  return name + "." + std::to_string(n);
+}
+
+AtomicFileSave::AtomicFileSave(std::string target) : target_(std::move(target)) {
+  FileSystem& files = CurrentFileSystem();
+  unsigned mode = 0666;
+  if (files.Mode(target_.c_str(), mode) != 0) mode = 0666;
+  int error = EEXIST;
+  for (int n = 0; n < kTemporaryNameTries && error == EEXIST; ++n) {
+    std::string candidate = TemporarySiblingName(target_, n);
+    if (candidate == target_) continue;
+    error = files.CreateExclusive(candidate.c_str(), mode, fd_);
+    if (error == 0) temporary_ = std::move(candidate);
+  }
+  if (error != 0) FailSave(error);
+}
+
+AtomicFileSave::~AtomicFileSave() {
+  if (!committed_) Discard();
+}
+
+void AtomicFileSave::Write(const void* data, size_t size) {
+  if (failure_ != 0) FailSave(failure_);
+  if (size == 0) return;
+  if (int error = CurrentFileSystem().WriteAll(fd_, data, size)) FailSave(error);
+}
+
+void AtomicFileSave::Commit() {
+  if (failure_ != 0) FailSave(failure_);
+  FileSystem& files = CurrentFileSystem();
+  if (int error = files.Sync(fd_)) FailSave(error);
+  int fd = fd_;
+  fd_ = -1;  // closed even when the close reports a failure
+  if (int error = files.Close(fd)) FailSave(error);
+  if (int error = files.Rename(temporary_.c_str(), target_.c_str())) FailSave(error);
+  committed_ = true;
+  files.SyncDirectory(FolderOf(target_).c_str());
+}
+
+void AtomicFileSave::Discard() {
+  FileSystem& files = CurrentFileSystem();
+  if (fd_ >= 0) files.Close(fd_);
+  fd_ = -1;
+  if (!temporary_.empty()) files.Remove(temporary_.c_str());
+  temporary_.clear();
+}
+
+void AtomicFileSave::FailSave(int errorNumber) {
+  failure_ = errorNumber;
+  Discard();
+  FailFileError(FileAction::kSave, errorNumber, target_.c_str());
+}
+
+}  // namespace zv

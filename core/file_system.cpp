@@ -1,0 +1,97 @@
+#include "core/file_system.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+namespace zv {
+namespace {
+
+PosixFileSystem gPosixFiles;
+FileSystem* gFiles = &gPosixFiles;
+
+// errno after a failed call; never 0, so a failure is never taken for success.
+int LastError() { return errno != 0 ? errno : EIO; }
+
+}  // namespace
+
+int PosixFileSystem::OpenRead(const char* path, int& fd) {
+  do fd = ::open(path, O_RDONLY | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  return fd < 0 ? LastError() : 0;
+}
+
+int PosixFileSystem::CreateExclusive(const char* path, unsigned mode, int& fd) {
+  do fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, static_cast<mode_t>(mode));
+  while (fd < 0 && errno == EINTR);
+  return fd < 0 ? LastError() : 0;
+}
+
+int PosixFileSystem::Read(int fd, void* buffer, size_t size, size_t& got) {
+  ssize_t n;
+  do n = ::read(fd, buffer, size);
+  while (n < 0 && errno == EINTR);
+  got = n > 0 ? static_cast<size_t>(n) : 0;
+  return n < 0 ? LastError() : 0;
+}
+
+int PosixFileSystem::WriteAll(int fd, const void* data, size_t size) {
+  const char* bytes = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = ::write(fd, bytes, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return LastError();
+    }
+    bytes += n;
+    size -= static_cast<size_t>(n);
+  }
+  return 0;
+}
+
+int PosixFileSystem::Seek(int fd, int64_t offset) {
+  return ::lseek(fd, static_cast<off_t>(offset), SEEK_SET) < 0 ? LastError() : 0;
+}
+
+int PosixFileSystem::Sync(int fd) { return ::fsync(fd) != 0 ? LastError() : 0; }
+
+// A close interrupted by a signal has still released the descriptor on Linux: never retried.
+int PosixFileSystem::Close(int fd) { return ::close(fd) != 0 && errno != EINTR ? LastError() : 0; }
+
+int PosixFileSystem::Rename(const char* from, const char* to) {
+  return std::rename(from, to) != 0 ? LastError() : 0;
+}
+
+int PosixFileSystem::Remove(const char* path) { return ::unlink(path) != 0 ? LastError() : 0; }
+
+int PosixFileSystem::Mode(const char* path, unsigned& mode) {
+  struct stat info;
+  if (::stat(path, &info) != 0) return LastError();
+  mode = info.st_mode & 07777;
+  return 0;
+}
+
+bool PosixFileSystem::IsDirectory(const char* path) {
+  struct stat info;
+  return ::stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+void PosixFileSystem::SyncDirectory(const char* path) {
+  int fd = ::open(path, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+FileSystem& CurrentFileSystem() { return *gFiles; }
+
+FileSystem* SetFileSystem(FileSystem* files) {
+  FileSystem* previous = gFiles;
+  gFiles = files ? files : &gPosixFiles;
+  return previous;
+}
+
+}  // namespace zv

@@ -1,0 +1,58 @@
+// The file operations that streams and saving use, behind one small interface, so that tests can
+// make any single operation fail (a full disk, a failing close) and check what the code does then.
+// Every operation returns 0 or the system's error number; none raises.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+namespace zv {
+
+class FileSystem {
+ public:
+  virtual ~FileSystem() = default;
+
+  virtual int OpenRead(const char* path, int& fd) = 0;
+  // Creates a new file; EEXIST when the name is taken (an existing file is never opened).
+  virtual int CreateExclusive(const char* path, unsigned mode, int& fd) = 0;
+  // Reads up to size bytes; got is 0 only at the end of the file.
+  virtual int Read(int fd, void* buffer, size_t size, size_t& got) = 0;
+  // Writes all size bytes or fails.
+  virtual int WriteAll(int fd, const void* data, size_t size) = 0;
+  virtual int Seek(int fd, int64_t offset) = 0;
+  // Forces the file's data to the disk.
+  virtual int Sync(int fd) = 0;
+  virtual int Close(int fd) = 0;
+  // Replaces `to` by `from` in one step.
+  virtual int Rename(const char* from, const char* to) = 0;
+  virtual int Remove(const char* path) = 0;
+  // The permission bits of an existing file.
+  virtual int Mode(const char* path, unsigned& mode) = 0;
+  virtual bool IsDirectory(const char* path) = 0;
+  // Forces a folder's entries (a rename in it) to the disk; best effort.
+  virtual void SyncDirectory(const char* path) = 0;
+};
+
+// The operating system's files.
+class PosixFileSystem : public FileSystem {
+ public:
+  int OpenRead(const char* path, int& fd) override;
+  int CreateExclusive(const char* path, unsigned mode, int& fd) override;
+  int Read(int fd, void* buffer, size_t size, size_t& got) override;
+  int WriteAll(int fd, const void* data, size_t size) override;
+  int Seek(int fd, int64_t offset) override;
+  int Sync(int fd) override;
+  int Close(int fd) override;
+  int Rename(const char* from, const char* to) override;
+  int Remove(const char* path) override;
+  int Mode(const char* path, unsigned& mode) override;
+  bool IsDirectory(const char* path) override;
+  void SyncDirectory(const char* path) override;
+};
+
+// The file system in use (the operating system's unless a test installed another).
+FileSystem& CurrentFileSystem();
+// Installs `files` (not owned; null restores the operating system's) and returns the previous one.
+FileSystem* SetFileSystem(FileSystem* files);
+
+}  // namespace zv

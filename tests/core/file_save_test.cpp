@@ -1,0 +1,176 @@
+// File output streams and the save through a temporary file: what reaches the disk, and that no
+// failure ever damages the old file or leaves a temporary file behind.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "core/alerts.h"
+#include "core/file_errors.h"
+#include "core/file_save.h"
+#include "core/streams.h"
+#include "tests/core/stream_fixtures.h"
+
+namespace zv {
+namespace {
+
+using test::FaultyFileSystem;
+using test::ReadWholeFile;
+using test::ScratchFolder;
+using test::WriteWholeFile;
+
+class FileSaveTest : public test::StreamTest {
+ protected:
+  // Writes chunks through a new file stream for path and closes it; returns the failure id.
+  static int Save(const std::string& path, const std::vector<std::string>& chunks,
+                  bool binary = false) {
+    return RunGuarded([&] {
+      auto out = NewFileOutStream(path.c_str(), binary);
+      for (const std::string& chunk : chunks) out->write(chunk.data(), chunk.size());
+      out->close();
+    });
+  }
+
+  ScratchFolder folder;
+};
+
+TEST_F(FileSaveTest, TextModeWritesEveryLineEndAsCrLf) {
+  struct {
+    std::vector<std::string> chunks;
+    std::string onDisk;
+  } const kCases[] = {
+      {{"a\nb\n"}, "a\r\nb\r\n"},
+      {{"a\rb"}, "a\r\nb"},
+      {{"a\r\nb"}, "a\r\nb"},
+      {{"a\r", "\nb"}, "a\r\nb"},          // a CR LF split between two writes
+      {{"\n\n"}, "\r\n\r\n"},
+      {{"\r\r\n"}, "\r\n\r\n"},
+      {{"x\x80\xFF\t"}, "x\x80\xFF\t"},
+  };
+  std::string path = folder / "text.zvn";
+  for (const auto& c : kCases) {
+    ASSERT_EQ(Save(path, c.chunks), 0);
+    EXPECT_EQ(ReadWholeFile(path), c.onDisk) << c.chunks[0];
+  }
+}
+
+TEST_F(FileSaveTest, BinaryModeWritesBytesUnchanged) {
+  std::string bytes("a\r\nb\rc\nd\0e", 11);
+  ASSERT_EQ(Save(folder / "data.bin", {bytes}, true), 0);
+  EXPECT_EQ(ReadWholeFile(folder / "data.bin"), bytes);
+}
+
+TEST_F(FileSaveTest, SavingOverAFileReplacesItAndKeepsItsPermissions) {
+  std::string path = folder / "notes.zvn";
+  WriteWholeFile(path, "old");
+  ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+  std::string big(100000, 'x');
+  ASSERT_EQ(Save(path, {"new\n", big}), 0);
+  EXPECT_EQ(ReadWholeFile(path), "new\r\n" + big);
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"notes.zvn"});
+  struct stat info;
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+TEST_F(FileSaveTest, TemporaryFileStandsBesideTheTargetUnderAFreeName) {
+  ASSERT_EQ(mkdir((folder / "my.notebooks").c_str(), 0700), 0);
+  std::string target = folder / "my.notebooks/notes";
+  WriteWholeFile(target, "old");
+  WriteWholeFile(target + ".0", "someone else's");
+  int id = RunGuarded([&] {
+    auto out = NewFileOutStream(target.c_str(), false);
+    out->puts("new");
+    EXPECT_EQ(ReadWholeFile(target), "old");
+    EXPECT_EQ(ReadWholeFile(target + ".1"), "");  // created, not yet written
+    out->close();
+  });
+  ASSERT_EQ(id, 0);
+  EXPECT_EQ(ReadWholeFile(target), "new");
+  EXPECT_EQ(ReadWholeFile(target + ".0"), "someone else's");
+  EXPECT_EQ(TemporarySiblingName("/a.b/c.d.e", 3), "/a.b/c.3");
+}
+
+// Every step of a save that can fail: the old file stays byte for byte, no temporary file is
+// left, and the alert names the file and the system's reason.
+TEST_F(FileSaveTest, AnyFailureLeavesTheOldFileAndNoTemporaryFile) {
+  struct Case {
+    const char* what;
+    void (*inject)(FaultyFileSystem&);
+    const char* reason;
+  };
+  const Case kCases[] = {
+      {"first write", [](FaultyFileSystem& f) { f.failWriteNumber = 1; }, "No space left on device"},
+      {"third write", [](FaultyFileSystem& f) { f.failWriteNumber = 3; }, "No space left on device"},
+      {"fsync", [](FaultyFileSystem& f) { f.syncError = EIO; }, "Input/output error"},
+      {"close", [](FaultyFileSystem& f) { f.closeError = EDQUOT; }, "Disk quota exceeded"},
+      {"rename", [](FaultyFileSystem& f) { f.renameError = EACCES; }, "Permission denied"},
+  };
+  std::string path = folder / "notes.zvn";
+  const std::string old("old\r\ncontent\xFF", 13);
+  std::string big(20000, 'y');
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.what);
+    WriteWholeFile(path, old);
+    host.boxes.clear();
+    int id;
+    {
+      FaultyFileSystem faulty;
+      c.inject(faulty);
+      id = Save(path, {"new\n", big, "more\n"});
+    }
+    EXPECT_TRUE(IsFileErrorId(id));
+    EXPECT_EQ(ReadWholeFile(path), old);
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"notes.zvn"});
+    AlertById(id);
+    ASSERT_EQ(host.boxes.size(), 1u);
+    EXPECT_EQ(host.boxes[0].text, "Could not save the file \"" + path + "\": " + c.reason +
+                                      ".  The file on disk is unchanged.\n");
+  }
+}
+
+TEST_F(FileSaveTest, FailedStreamIsNeverWrittenAgainAndDroppingItLeavesNothing) {
+  std::string path = folder / "notes.zvn";
+  WriteWholeFile(path, "old");
+  FaultyFileSystem faulty;
+  faulty.failWriteNumber = 1;
+  std::string big(10000, 'z');
+  auto out = std::unique_ptr<oOFileStream>();
+  EXPECT_EQ(RunGuarded([&] { out = NewFileOutStream(path.c_str(), false); }), 0);
+  int first = RunGuarded([&] { out->write(big.data(), big.size()); });
+  EXPECT_EQ(FileErrorNumber(first), ENOSPC);
+  int writes = faulty.writes;
+  EXPECT_EQ(RunGuarded([&] { out->puts("again"); out->close(); }), first);
+  EXPECT_EQ(faulty.writes, writes);
+  out.reset();
+  EXPECT_EQ(ReadWholeFile(path), "old");
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"notes.zvn"});
+}
+
+TEST_F(FileSaveTest, UnclosedStreamLeavesTheTargetAsItWas) {
+  std::string path = folder / "notes.zvn";
+  WriteWholeFile(path, "old");
+  EXPECT_EQ(RunGuarded([&] {
+              auto out = NewFileOutStream(path.c_str(), false);
+              out->puts("half a notebook");
+            }),
+            0);
+  EXPECT_EQ(ReadWholeFile(path), "old");
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"notes.zvn"});
+}
+
+TEST_F(FileSaveTest, SavingIntoAMissingFolderSaysWhy) {
+  std::string path = folder / "missing/notes.zvn";
+  int id = Save(path, {"x"});
+  EXPECT_EQ(FileErrorNumber(id), ENOENT);
+  AlertById(id);
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text, "Could not save the file \"" + path +
+                                    "\": No such file or directory.  The file on disk is unchanged.\n");
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,73 @@
+// Fixtures for the stream and file tests: a scratch folder, a file system whose operations can be
+// made to fail one at a time, and a test base with error frames and a scripted host.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "core/errors.h"
+#include "core/file_system.h"
+#include "tests/support/scripted_host.h"
+
+namespace zv::test {
+
+// A fresh folder under the test temp folder, removed with everything in it.
+class ScratchFolder {
+ public:
+  ScratchFolder();
+  ~ScratchFolder();
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  // The names in the folder, sorted.
+  std::vector<std::string> Names() const;
+
+ private:
+  std::string path_;
+};
+
+std::string ReadWholeFile(const std::string& path);
+void WriteWholeFile(const std::string& path, const std::string& bytes);
+
+// The operating system's files, with single operations made to fail on request. Installed for
+// the lifetime of the object.
+class FaultyFileSystem : public PosixFileSystem {
+ public:
+  FaultyFileSystem();
+  ~FaultyFileSystem() override;
+
+  int failWriteNumber = 0;  // the n-th WriteAll call (from 1) fails with writeError
+  int writeError = ENOSPC;
+  int closeError = 0;       // closing a created file fails with it
+  int syncError = 0;
+  int renameError = 0;
+  int removeError = 0;
+  int readError = 0;        // every read fails with it
+  int writes = 0;
+
+  int CreateExclusive(const char* path, unsigned mode, int& fd) override;
+  int WriteAll(int fd, const void* data, size_t size) override;
+  int Sync(int fd) override;
+  int Close(int fd) override;
+  int Rename(const char* from, const char* to) override;
+  int Remove(const char* path) override;
+  int Read(int fd, void* buffer, size_t size, size_t& got) override;
+
+ private:
+  FileSystem* previous_;
+  int createdFd_ = -1;
+};
+
+class StreamTest : public ::testing::Test {
+ protected:
+  void SetUp() override { InitErrors(false); }
+  void TearDown() override {
+    ClearFailing();
+    TermErrors();
+  }
+  ScriptedHost host;
+};
+
+}  // namespace zv::test
