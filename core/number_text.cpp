@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "core/errors.h"
 #include "core/numbers.h"
 #include "shell/float_values.h"
 
@@ -43,6 +44,10 @@ void TidyExponent(char* text, bool keepE) {
 int PositionOf(const char* text, char c) {
   const char* p = std::strchr(text, c);
   return p ? static_cast<int>(p - text) : -1;
+}
+
+void RequireType(ObjHandle obj, ObjType type, const char* tag) {
+  if (TypeOf(obj) != type) AssertionFailure(tag);
 }
 
 }  // namespace
@@ -131,6 +136,7 @@ void RetypeAsText(ObjType type, ObjHandle obj) {
 }
 
 ObjType ConvertNumberText(ObjHandle obj) {
+  RequireType(obj, 'n', "ConvertNumberText");
   const char* text = TextPayload(obj);
   if (IsShortIntegerText(text)) {
     int32_t value = 0;
@@ -147,6 +153,7 @@ ObjType ConvertNumberText(ObjHandle obj) {
 }
 
 ObjType IntToNumberText(ObjHandle obj) {
+  RequireType(obj, 'i', "IntToNumberText");
   char text[kNumberBufferSize];
   FormatInt(IntPayload(obj), text);
   RetypeAsText('n', obj);
@@ -169,6 +176,7 @@ int RemapTextOffset(int offset, int shownMark, int shownLength, int newLength, i
 }
 
 ObjType RealToNumberText(ObjHandle obj, int32_t* range) {
+  RequireType(obj, 'r', "RealToNumberText");
   double x = RealPayload(obj);
   char text[kNumberBufferSize + 8];
   char shown[kNumberBufferSize];
