@@ -1,6 +1,7 @@
 // The handle pool: master pointers in blocks of 200 that are never released, a free list threaded
 // through the free ones (the most recently freed is reused first), and the record blocks they
 // point at.
+#include <algorithm>
 #include <cstring>
 
 #include "core/errors.h"
@@ -151,6 +152,13 @@ ObjHandle NewObj(ObjType type, size_t payloadBytes) {
   header.indexInParent = -1;
   header.background = kDefaultBackground;
   return obj;
+}
+
+void SetTextPayload(ObjHandle obj, const char* text) {
+  char* payload = TextPayload(obj);
+  size_t length = std::min(std::strlen(text), kObjTextSize - 1);
+  std::memset(payload, 0, kObjTextSize);
+  std::memcpy(payload, text, length);
 }
 
 ObjSlot& Slot(ObjHandle obj, int i) {

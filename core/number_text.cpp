@@ -157,8 +157,7 @@ ObjType IntToNumberText(ObjHandle obj) {
   char text[kNumberBufferSize];
   FormatInt(IntPayload(obj), text);
   RetypeAsText('n', obj);
-  std::memset(TextPayload(obj), 0, kObjTextSize);
-  std::strcpy(TextPayload(obj), text);
+  SetTextPayload(obj, text);
   return 'n';
 }
 
@@ -201,8 +200,7 @@ ObjType RealToNumberText(ObjHandle obj, int32_t* range) {
                                   (static_cast<uint32_t>(end) & 0xFFFF));
   }
   RetypeAsText('n', obj);
-  std::memset(TextPayload(obj), 0, kObjTextSize);
-  std::strncpy(TextPayload(obj), text, kObjTextSize - 1);
+  SetTextPayload(obj, text);
   return 'n';
 }
 

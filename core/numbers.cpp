@@ -18,7 +18,7 @@ constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();
 
 ObjHandle NewText(ObjType type, const char* text) {
   ObjHandle obj = NewObj(type, kObjTextSize);
-  std::strncpy(TextPayload(obj), text, kObjTextSize - 1);
+  SetTextPayload(obj, text);
   return obj;
 }
 

@@ -116,6 +116,8 @@ constexpr size_t SlotsSize(size_t count) { return kObjHeaderSize + count * sizeo
 inline int32_t& IntPayload(ObjHandle obj) { return *reinterpret_cast<int32_t*>(Payload(obj)); }
 inline double& RealPayload(ObjHandle obj) { return *reinterpret_cast<double*>(Payload(obj)); }
 inline char* TextPayload(ObjHandle obj) { return reinterpret_cast<char*>(Payload(obj)); }
+// Replaces a text payload by text, cut to 31 characters.
+void SetTextPayload(ObjHandle obj, const char* text);
 // Wildcard: byte 0 the letter, byte 1 the binding slot.
 inline uint8_t* WildcardPayload(ObjHandle obj) { return reinterpret_cast<uint8_t*>(Payload(obj)); }
 

@@ -5,20 +5,29 @@
 #include "core/constructors.h"
 
 namespace zv::test {
+namespace {
+
+std::string Prefixed(char prefix, const char* text) {
+  std::string result(1, prefix);
+  result.append(text);
+  return result;
+}
+
+}  // namespace
 
 std::string Describe(ObjHandle obj) {
   if (!obj) return "null";
   char type = TypeOf(obj);
   switch (type) {
-    case 'i': return "i" + std::to_string(IntPayload(obj));
+    case 'i': return Prefixed('i', std::to_string(IntPayload(obj)).c_str());
     case 'r': {
       char text[40];
       std::snprintf(text, sizeof text, "r%.17g", RealPayload(obj));
       return text;
     }
-    case 'n': return std::string("n") + TextPayload(obj);
-    case '\'': return std::string("'") + TextPayload(obj);
-    case '`': return std::string("`") + static_cast<char>(WildcardPayload(obj)[0]);
+    case 'n':
+    case '\'': return Prefixed(type, TextPayload(obj));
+    case '`': return {'`', static_cast<char>(WildcardPayload(obj)[0])};
     case '?': return "?";
     default: break;
   }
