@@ -1,5 +1,6 @@
 #include "core/alerts.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -19,9 +20,16 @@ char gAlertText[kAlertTextSize];
 char gCrashText[kAlertTextSize];
 char gCaption[kAlertTextSize];
 
+// Copies text into buffer, cut to fit (information texts are limited on purpose).
+void CopyText(char* buffer, size_t size, const char* text) {
+  size_t n = std::min(std::strlen(text), size - 1);
+  std::memcpy(buffer, text, n);
+  buffer[n] = '\0';
+}
+
 void AppendText(char (&buffer)[kAlertTextSize], const char* text) {
   size_t used = std::strlen(buffer);
-  std::snprintf(buffer + used, sizeof buffer - used, "%s", text);
+  CopyText(buffer + used, sizeof buffer - used, text);
 }
 
 // Shows a box with polling off and no dialog current, restoring both afterwards.
@@ -104,10 +112,10 @@ int InfoAlert(int id) {
   const char* loaded = LoadAlertText(id);
   if (loaded == nullptr) return 0;
   char text[256];
-  std::snprintf(text, sizeof text, "%s", loaded);
+  CopyText(text, sizeof text, loaded);
   const char* caption = LoadAlertText(kStrInformation);
   char captionText[kAlertTextSize];
-  std::snprintf(captionText, sizeof captionText, "%s", caption ? caption : "");
+  CopyText(captionText, sizeof captionText, caption ? caption : "");
   return AppMessageBox(text, captionText, MB_OK | MB_ICONINFORMATION | MB_TASKMODAL);
 }
 

@@ -1,0 +1,51 @@
+// Allocating, copying and freeing a tree of 100,000 records through the handle pool.
+#include <benchmark/benchmark.h>
+
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/numbers.h"
+
+namespace {
+
+using namespace zv;
+
+constexpr int kTreeRecords = 100000;
+
+// A sum of products, each product holding nine leaves: 10 records per term.
+ObjHandle BuildTree() {
+  constexpr int kTerms = kTreeRecords / 10;
+  ObjHandle sum = NewNary('+', kTerms);
+  for (int t = 0; t < kTerms; ++t) {
+    ObjHandle product = NewNary('*', 9);
+    for (int f = 0; f < 9; ++f) SetChild(product, f, f % 2 ? NewReal(f + 0.5) : NewName("x"));
+    SetChild(sum, t, product);
+  }
+  return sum;
+}
+
+void BM_BuildAndDispose(benchmark::State& state) {
+  for (auto _ : state) DisposeObj(BuildTree());
+  state.SetItemsProcessed(state.iterations() * kTreeRecords);
+}
+BENCHMARK(BM_BuildAndDispose)->Unit(benchmark::kMillisecond);
+
+void BM_DupAndDispose(benchmark::State& state) {
+  ObjHandle tree = BuildTree();
+  for (auto _ : state) DisposeObj(DupObj(tree));
+  DisposeObj(tree);
+  state.SetItemsProcessed(state.iterations() * kTreeRecords);
+}
+BENCHMARK(BM_DupAndDispose)->Unit(benchmark::kMillisecond);
+
+// Appending children one at a time: growth with slack keeps the moves few.
+void BM_AppendChildren(benchmark::State& state) {
+  for (auto _ : state) {
+    ObjHandle sum = NewNary('+', 0);
+    for (int i = 0; i < kMaxNaryChildren; ++i) InsertChild(sum, i, NewInt(i));
+    DisposeObj(sum);
+  }
+  state.SetItemsProcessed(state.iterations() * kMaxNaryChildren);
+}
+BENCHMARK(BM_AppendChildren)->Unit(benchmark::kMillisecond);
+
+}  // namespace

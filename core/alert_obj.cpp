@@ -1,0 +1,18 @@
+#include "core/alert_obj.h"
+
+#include "core/errors.h"
+
+namespace zv {
+namespace {
+ObjHandle gAlertObj;
+}  // namespace
+
+ObjHandle SetAlertObj(ObjHandle obj) { return gAlertObj = obj; }
+ObjHandle AlertObj() { return gAlertObj; }
+
+void FailWithObj(int id, ObjHandle obj) {
+  SetAlertObj(obj);
+  Fail(id);
+}
+
+}  // namespace zv

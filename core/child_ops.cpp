@@ -1,0 +1,123 @@
+#include "core/child_ops.h"
+
+#include <algorithm>
+
+#include "core/constructors.h"
+#include "core/errors.h"
+#include "core/numbers.h"
+
+namespace zv {
+namespace {
+
+// Slots of growth room InsertChild adds to a record that already has n children.
+int InsertSlack(ObjType type, int n) {
+  switch (type) {
+    case 'M': return n / 2;
+    case 'T': return n / 4;
+    default: return n / 8;
+  }
+}
+
+ObjHandle ParentOrStop(ObjHandle obj, const char* tag) {
+  ObjHandle parent = ParentOf(obj);
+  if (!parent) AssertionFailure(tag);
+  return parent;
+}
+
+}  // namespace
+
+ObjHandle TakeChild(ObjHandle obj, int i) {
+  ObjSlot& slot = Slot(obj, i);
+  ObjHandle child = slot.handle;
+  slot.handle = kNoObj;
+  if (child) Hdr(child).parent = kNoObj;
+  return child;
+}
+
+void SetChild(ObjHandle obj, int i, ObjHandle child) {
+  DisposeIfDetached(TakeChild(obj, i));
+  if (child) {
+    ObjHeader& header = Hdr(child);
+    if (header.parent) AssertionFailure("SetChild");
+    header.parent = obj;
+    header.indexInParent = i;
+  }
+  Slot(obj, i).handle = child;
+}
+
+void InsertChild(ObjHandle obj, int i, ObjHandle child) {
+  int n = ChildCount(obj);
+  if (i < 0 || i > n) AssertionFailure("InsertChild");
+  ResizeObjHandle(obj, SlotsSize(static_cast<size_t>(n) + 1),
+                  static_cast<size_t>(InsertSlack(TypeOf(obj), n)) * sizeof(ObjSlot));
+  Hdr(obj).childCount = n + 1;
+  Slot(obj, n).bits = 0;
+  for (int j = n - 1; j >= i; --j) SetChild(obj, j + 1, TakeChild(obj, j));
+  SetChild(obj, i, child);
+}
+
+void DeleteChildRange(ObjHandle obj, int a, int b) {
+  int count = ChildCount(obj);
+  a = std::clamp(a, 0, count);
+  b = std::clamp(b, 0, count);
+  if (a >= b) return;
+  for (int i = a; i < b; ++i) DisposeObj(TakeChild(obj, i));
+  for (int i = b; i < count; ++i) SetChild(obj, i - (b - a), TakeChild(obj, i));
+  Hdr(obj).childCount = count - (b - a);
+}
+
+ObjHandle CopyChildRange(ObjHandle obj, int a, int b) {
+  int count = ChildCount(obj);
+  a = std::clamp(a, 0, count);
+  b = std::clamp(b, 0, count);
+  if (a >= b) return kNoObj;
+  if (a == b - 1) return DupObj(ChildAt(obj, a));
+  ObjHandle node = NewNary(TypeOf(obj), b - a);
+  try {
+    for (int i = a; i < b; ++i) SetChild(node, i - a, DupObj(ChildAt(obj, i)));
+  } catch (...) {
+    DisposeObj(node);
+    throw;
+  }
+  return node;
+}
+
+ObjHandle SwapInParent(ObjHandle old, ObjHandle replacement) {
+  ObjHandle parent = ParentOrStop(old, "SwapInParent");
+  int i = IndexInParent(old);
+  TakeChild(parent, i);
+  SetChild(parent, i, replacement);
+  return old;
+}
+
+void ReplaceInParent(ObjHandle old, ObjHandle replacement) {
+  SetChild(ParentOrStop(old, "ReplaceInParent"), IndexInParent(old), replacement);
+}
+
+ObjHandle DetachFromParent(ObjHandle obj) {
+  return TakeChild(ParentOrStop(obj, "DetachFromParent"), IndexInParent(obj));
+}
+
+ObjHandle UnwrapTrivial(ObjHandle node) {
+  for (;;) {
+    ObjType type = TypeOf(node);
+    ObjHandle result;
+    if ((type == '+' || type == '*') && ChildCount(node) == 0) {
+      result = NewInt(type == '+' ? 0 : 1);
+    } else if ((type == '+' || type == '*') && ChildCount(node) == 1) {
+      result = TakeChild0(node);
+    } else if (type == '-' && TypeOf(ChildAt(node, 0)) == '-') {
+      ObjHandle inner = TakeChild0(node);
+      result = TakeChild0(inner);
+      DisposeIfDetached(inner);
+    } else if (type == '(') {
+      result = TakeChild0(node);
+    } else {
+      return node;
+    }
+    DisposeIfDetached(node);
+    node = result;
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,47 @@
+// Copying and freeing record trees through the Dup and Dispose operation tables.
+//
+// This module registers the handlers of the expression types, the propositions 'A', 'B', 'H',
+// 'I', 'N', 'V' and the theories 'M', 'T'. The modules that own other record kinds register
+// theirs from their own files, built on the steps below (a conclusion copies its derivation, a
+// graph its settings block, a plot its data, a comment its boxes).
+#pragma once
+
+#include "core/objects.h"
+#include "core/op_tables.h"
+
+namespace zv {
+
+using DupHandler = ObjHandle (*)(ObjHandle);
+using DisposeHandler = void (*)(ObjHandle);
+OpTable<ObjHandle(ObjHandle)>& DupOps();
+OpTable<void(ObjHandle)>& DisposeOps();
+
+// A deep copy; the copy's size-valid and drawn flags are cleared. Null or a type below 32 stops
+// the program ("DupObj"). A copy cut short by a failure (an interrupt) is freed before the
+// failure goes on.
+ObjHandle DupObj(ObjHandle obj);
+// Frees obj and everything it owns; null does nothing.
+void DisposeObj(ObjHandle obj);
+// Polls for an interrupt, then frees obj unless it still has a parent; null does nothing.
+void DisposeIfDetached(ObjHandle obj);
+
+// Handler steps for the owners of record kinds.
+// A byte copy of the whole block, detached (the index is kept). Polls for an interrupt.
+ObjHandle DupFlat(ObjHandle obj);
+// DupFlat, then each child slot from FirstChildIndex holds a copy of the source's child.
+ObjHandle DupDeep(ObjHandle obj);
+// DupDeep for theories: the copy's word 0 (its knowledge table) is cleared to be built afresh.
+ObjHandle DupContainer(ObjHandle obj);
+// Frees every slot 0 .. count - 1 and the record.
+void DisposeDeep(ObjHandle obj);
+// Drops the cached picture (when the type has one), frees the child slots from FirstChildIndex
+// and the record.
+void DisposeProp(ObjHandle obj);
+// A theory: forgets it as the current theory when it is, then DisposeProp.
+void DisposeContainer(ObjHandle obj);
+
+// The picture cache installs how a record's cached image is dropped when the record is freed.
+using PictureUncacher = void (*)(ObjHandle);
+void SetPictureUncacher(PictureUncacher uncacher);
+
+}  // namespace zv

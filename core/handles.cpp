@@ -1,0 +1,171 @@
+// The handle pool: master pointers in blocks of 200 that are never released, a free list threaded
+// through the free ones (the most recently freed is reused first), and the record blocks they
+// point at.
+#include <algorithm>
+#include <cstring>
+
+#include "core/errors.h"
+#include "core/objects.h"
+#include "shell/memory.h"
+
+namespace zv {
+namespace {
+
+#ifdef NDEBUG
+constexpr bool kCheckHandles = false;
+#else
+constexpr bool kCheckHandles = true;
+#endif
+
+// A handle is the master pointer's number + 1 in its low 24 bits and the master pointer's
+// generation (bumped at every free) in its high 8 bits.
+constexpr uint32_t kIndexBits = 24;
+constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
+constexpr uint32_t kMaxMasterPointers = kIndexMask;
+
+struct MasterPointer {
+  void* block;        // the record block; null while free
+  uint32_t nextFree;  // while free: the next free master pointer's number + 1 (0 ends the list)
+  uint8_t generation;
+  bool inUse;
+};
+
+struct MasterBlock {
+  MasterPointer entries[kMasterBlockSize];
+};
+
+struct Pool {
+  MasterBlock** blocks = nullptr;  // grows by copying; the master blocks themselves never move
+  uint32_t blockCount = 0;
+  uint32_t blockCapacity = 0;
+  uint32_t freeHead = 0;
+  uint32_t live = 0;
+};
+
+// Reachable for the life of the process (the pool is never torn down).
+Pool gPool;
+
+MasterPointer& Entry(uint32_t number) {
+  return gPool.blocks[number / kMasterBlockSize]->entries[number % kMasterBlockSize];
+}
+
+void AddMasterBlock() {
+  if ((gPool.blockCount + 1) * uint64_t{kMasterBlockSize} > kMaxMasterPointers)
+    AssertionFailure("AllocObjHandle");
+  if (gPool.blockCount == gPool.blockCapacity) {
+    uint32_t capacity = gPool.blockCapacity ? gPool.blockCapacity * 2 : 64;
+    auto** blocks = static_cast<MasterBlock**>(AllocBlock(capacity * sizeof(MasterBlock*)));
+    if (blocks == nullptr) AssertionFailure("AllocObjHandle");
+    if (gPool.blockCount) std::memcpy(blocks, gPool.blocks, gPool.blockCount * sizeof(MasterBlock*));
+    FreeBlock(gPool.blocks);
+    gPool.blocks = blocks;
+    gPool.blockCapacity = capacity;
+  }
+  auto* block = static_cast<MasterBlock*>(AllocBlock(sizeof(MasterBlock)));
+  if (block == nullptr) AssertionFailure("AllocObjHandle");
+  uint32_t first = gPool.blockCount * kMasterBlockSize;
+  gPool.blocks[gPool.blockCount++] = block;
+  // Each entry leads to the next; the last leads to the old list head.
+  for (int i = 0; i < kMasterBlockSize - 1; ++i) block->entries[i].nextFree = first + i + 2;
+  block->entries[kMasterBlockSize - 1].nextFree = gPool.freeHead;
+  gPool.freeHead = first + 1;
+}
+
+uint32_t NumberOf(ObjHandle handle) { return (handle.value & kIndexMask) - 1; }
+
+// The live master pointer of a handle; stops on a stale one when handles are checked.
+MasterPointer& LiveEntry(ObjHandle handle, const char* tag) {
+  uint32_t number = NumberOf(handle);
+  if (kCheckHandles) {
+    if (!handle || number >= gPool.blockCount * kMasterBlockSize) AssertionFailure(tag);
+    MasterPointer& entry = Entry(number);
+    if (!entry.inUse || entry.generation != (handle.value >> kIndexBits)) AssertionFailure(tag);
+    return entry;
+  }
+  return Entry(number);
+}
+
+void* AllocRecordBlock(size_t size, const char* tag) {
+  if (size >= kMaxObjBlockSize) AssertionFailure(tag);
+  void* block = AllocBlock(size ? size : 1);
+  if (block == nullptr) AssertionFailure(tag);
+  return block;
+}
+
+}  // namespace
+
+ObjHandle AllocObjHandle(size_t size) {
+  void* block = AllocRecordBlock(size, "AllocObjHandle");
+  if (gPool.freeHead == 0) AddMasterBlock();
+  uint32_t number = gPool.freeHead - 1;
+  MasterPointer& entry = Entry(number);
+  gPool.freeHead = entry.nextFree;
+  entry.block = block;
+  entry.nextFree = 0;
+  entry.inUse = true;
+  ++gPool.live;
+  return ObjHandle{(uint32_t{entry.generation} << kIndexBits) | (number + 1)};
+}
+
+void DisposeHandle(ObjHandle handle) {
+  MasterPointer& entry = LiveEntry(handle, "DisposeHandle");
+  FreeBlock(entry.block);
+  entry.block = nullptr;
+  entry.inUse = false;
+  ++entry.generation;
+  entry.nextFree = gPool.freeHead;
+  gPool.freeHead = NumberOf(handle) + 1;
+  --gPool.live;
+}
+
+void* HandleBlock(ObjHandle handle) { return LiveEntry(handle, "ObjHandle").block; }
+
+size_t GetHandleSize(ObjHandle handle) { return GetBlockSize(HandleBlock(handle)); }
+
+void ResizeObjHandle(ObjHandle handle, size_t size, size_t slack) {
+  MasterPointer& entry = LiveEntry(handle, "ResizeObjHandle");
+  size_t old = GetBlockSize(entry.block);
+  if (old >= size) return;
+  if (size >= kMaxObjBlockSize) AssertionFailure("ResizeObjHandle");
+  size_t total = size + slack < kMaxObjBlockSize ? size + slack : size;
+  void* block = AllocRecordBlock(total, "ResizeObjHandle");
+  std::memcpy(block, entry.block, old);
+  FreeBlock(entry.block);
+  entry.block = block;
+}
+
+void HandToHand(ObjHandle& handle) {
+  size_t size = GetHandleSize(handle);
+  ObjHandle copy = AllocObjHandle(size);
+  std::memcpy(HandleBlock(copy), HandleBlock(handle), size);
+  handle = copy;
+}
+
+uint32_t MasterPointerIndex(ObjHandle handle) { return NumberOf(handle); }
+
+ObjPoolStats GetObjPoolStats() { return {gPool.live, gPool.blockCount}; }
+
+ObjHandle NewObj(ObjType type, size_t payloadBytes) {
+  ObjHandle obj = AllocObjHandle(kObjHeaderSize + payloadBytes);
+  ObjHeader& header = Hdr(obj);
+  header.type = type;
+  header.indexInParent = -1;
+  header.background = kDefaultBackground;
+  return obj;
+}
+
+void SetTextPayload(ObjHandle obj, const char* text) {
+  char* payload = TextPayload(obj);
+  size_t length = std::min(std::strlen(text), kObjTextSize - 1);
+  std::memset(payload, 0, kObjTextSize);
+  std::memcpy(payload, text, length);
+}
+
+ObjSlot& Slot(ObjHandle obj, int i) {
+  void* block = HandleBlock(obj);
+  if (kCheckHandles && (i < 0 || SlotsSize(static_cast<size_t>(i) + 1) > GetBlockSize(block)))
+    AssertionFailure("ObjSlot");
+  return reinterpret_cast<ObjSlot*>(static_cast<std::byte*>(block) + kObjHeaderSize)[i];
+}
+
+}  // namespace zv

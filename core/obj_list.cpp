@@ -1,0 +1,55 @@
+#include "core/obj_list.h"
+
+#include "core/errors.h"
+#include "shell/memory.h"
+
+namespace zv {
+
+bool ObjList::Contains(ObjHandle obj) const {
+  for (Node* node = head_; node; node = node->next)
+    if (node->obj == obj) return true;
+  return false;
+}
+
+int ObjList::Count() const {
+  int count = 0;
+  for (Node* node = head_; node; node = node->next) ++count;
+  return count;
+}
+
+void ObjList::Push(ObjHandle obj) {
+  Node* node = AllocClearAs<Node>();
+  if (node == nullptr) AssertionFailure("ObjList");
+  *node = {obj, head_};
+  head_ = node;
+}
+
+ObjHandle ObjList::Pop() {
+  if (head_ == nullptr) return kNoObj;
+  Node* node = head_;
+  ObjHandle obj = node->obj;
+  head_ = node->next;
+  FreePtr(node);
+  return obj;
+}
+
+bool ObjList::Remove(ObjHandle obj) {
+  bool found = false;
+  for (Node** link = &head_; *link;) {
+    if ((*link)->obj == obj) {
+      Node* node = *link;
+      *link = node->next;
+      FreePtr(node);
+      found = true;
+    } else {
+      link = &(*link)->next;
+    }
+  }
+  return found;
+}
+
+void ObjList::Clear() {
+  while (head_) Pop();
+}
+
+}  // namespace zv

@@ -1,0 +1,35 @@
+// ObjList: a singly linked list of object handles (a document's recompute queue, taken last in,
+// first out, and its graph redraw list; the pending graph work). It does not own the records.
+#pragma once
+
+#include "core/objects.h"
+
+namespace zv {
+
+class ObjList {
+ public:
+  ObjList() = default;
+  ~ObjList() { Clear(); }
+  ObjList(const ObjList&) = delete;
+  ObjList& operator=(const ObjList&) = delete;
+
+  bool IsEmpty() const { return head_ == nullptr; }
+  bool Contains(ObjHandle obj) const;
+  int Count() const;
+  // Adds obj at the front.
+  void Push(ObjHandle obj);
+  // Removes and returns the front handle, null when empty.
+  ObjHandle Pop();
+  // Removes every entry of obj; true when there was one.
+  bool Remove(ObjHandle obj);
+  void Clear();
+
+ private:
+  struct Node {
+    ObjHandle obj;
+    Node* next;
+  };
+  Node* head_ = nullptr;
+};
+
+}  // namespace zv

@@ -1,0 +1,69 @@
+// Operation tables: behaviour that differs by record type is chosen through one table per
+// operation, holding one handler per type character (32..126). The dispatcher reads the record's
+// type and calls that entry. Types without a handler get the operation's default: a given
+// fallback handler, or, when there is none, a stop through AssertionFailure tagged "Un" + the
+// operation's name ("UnSimp", "UnDup").
+//
+// Each operation owns its table and fills it from its own files, so a new handler never edits a
+// central array:
+//
+//   OpTable<ObjHandle(ObjHandle)>& SimpOps();   // algebra/simp.h
+//   SimpOps().Register("+", SimpSum);           // algebra/sums.cpp, in the module's init
+//
+// A table built in a constant expression (constinit) is ready before any code runs; handlers
+// registered later replace entries, so an owner may wrap the handler it finds (Find) in its own.
+#pragma once
+
+#include <utility>
+
+#include "core/errors.h"
+#include "core/objects.h"
+
+namespace zv {
+
+template <class Signature>
+class OpTable;
+
+template <class R, class... Args>
+class OpTable<R(ObjHandle, Args...)> {
+ public:
+  using Handler = R (*)(ObjHandle, Args...);
+
+  // Every entry stops the program with `defaultTag`.
+  constexpr explicit OpTable(const char* defaultTag) : defaultTag_(defaultTag) {}
+  // Every entry runs `fallback`.
+  constexpr OpTable(const char* defaultTag, Handler fallback) : defaultTag_(defaultTag) {
+    for (Handler& entry : entries_) entry = fallback;
+  }
+
+  constexpr void Register(ObjType type, Handler handler) { entries_[IndexOf(type)] = handler; }
+  // Registers one handler for every type character in `types`.
+  constexpr void Register(const char* types, Handler handler) {
+    for (; *types; ++types) Register(*types, handler);
+  }
+
+  // The handler of a type, or null where the default assertion stands.
+  Handler Find(ObjType type) const {
+    int c = static_cast<unsigned char>(type);
+    return IsObjTypeChar(c) ? entries_[c - kFirstObjType] : nullptr;
+  }
+  const char* DefaultTag() const { return defaultTag_; }
+
+  R operator()(ObjHandle obj, Args... args) const {
+    Handler handler = Find(TypeOf(obj));
+    if (handler == nullptr) AssertionFailure(defaultTag_);
+    return handler(obj, std::forward<Args>(args)...);
+  }
+
+ private:
+  constexpr static int IndexOf(ObjType type) {
+    int c = static_cast<unsigned char>(type);
+    if (!IsObjTypeChar(c)) AssertionFailure("OpTable");
+    return c - kFirstObjType;
+  }
+
+  const char* defaultTag_;
+  Handler entries_[kObjTypeCount] = {};
+};
+
+}  // namespace zv

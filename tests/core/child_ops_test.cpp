@@ -1,0 +1,235 @@
+#include <set>
+#include <vector>
+
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/current_objects.h"
+#include "core/numbers.h"
+#include "core/objects.h"
+#include "tests/core/object_test_support.h"
+
+namespace zv {
+namespace {
+
+using test::Describe;
+using test::ObjectTest;
+using test::ProcessExit;
+
+class ChildOpsTest : public ObjectTest {
+ protected:
+  // '+' over the names a, b, c.
+  ObjHandle Abc() { return NewSum3(NewName("a"), NewName("b"), NewName("c")); }
+  static void ExpectLinks(ObjHandle parent) {
+    for (int i = FirstChildIndex(parent); i < ChildCount(parent); ++i) {
+      EXPECT_EQ(ParentOf(ChildAt(parent, i)), parent) << i;
+      EXPECT_EQ(IndexInParent(ChildAt(parent, i)), i);
+    }
+  }
+  static uint32_t Live() { return GetObjPoolStats().liveHandles; }
+  static std::set<uint32_t> Handles(ObjHandle tree) {
+    std::set<uint32_t> handles;
+    WalkTree(tree, [&](ObjHandle obj) { handles.insert(obj.value); }, [](ObjHandle) {});
+    return handles;
+  }
+};
+
+TEST_F(ChildOpsTest, SetChildFreesTheOccupantUnlessItWasTakenFirst) {
+  ObjHandle sum = Abc();
+  uint32_t live = Live();
+  SetChild(sum, 0, NewName("x"));
+  EXPECT_EQ(Live(), live);  // 'a' freed, 'x' made
+  ObjHandle b = TakeChild1(sum);
+  EXPECT_FALSE(ParentOf(b));
+  EXPECT_EQ(IndexInParent(b), 1);  // kept
+  EXPECT_FALSE(ChildAt(sum, 1));
+  EXPECT_FALSE(TakeChild1(sum));
+  SetChild(sum, 1, NewName("y"));
+  SetChild2(sum, b);
+  EXPECT_EQ(Describe(sum), "+('x,'y,'b)");
+  ExpectLinks(sum);
+  EXPECT_THROW(SetChild(sum, 0, b), ProcessExit);  // still linked elsewhere
+  EXPECT_EQ(LastAssertion(), "SetChild");
+  SkipLeakCheck();
+}
+
+TEST_F(ChildOpsTest, InsertChildShiftsLaterChildrenAndTheirIndexes) {
+  ObjHandle sum = NewSum(NewName("a"), NewName("b"));
+  InsertChild(sum, 0, NewName("x"));
+  EXPECT_EQ(Describe(sum), "+('x,'a,'b)");
+  InsertChild(sum, 3, NewName("z"));
+  InsertChild(sum, 2, NewName("m"));
+  EXPECT_EQ(Describe(sum), "+('x,'a,'m,'b,'z)");
+  ExpectLinks(sum);
+  DisposeObj(sum);
+}
+
+TEST_F(ChildOpsTest, InsertChildGrowsWithSlackByType) {
+  struct Case {
+    ObjType type;
+    int slack;  // slots of room beyond the ninth, for a record of 8 children
+  } cases[] = {{'M', 4}, {'T', 2}, {'+', 1}};
+  for (const Case& c : cases) {
+    ObjHandle node = NewNary(c.type, 8);
+    int first = FirstChildIndex(node);  // the theories' data words stay empty here
+    for (int i = first; i < 8; ++i) SetChild(node, i, NewInt(i));
+    InsertChild(node, 8, NewInt(8));
+    EXPECT_EQ(GetHandleSize(node), SlotsSize(9 + c.slack)) << c.type;
+    // The next insertions use the slack before moving again.
+    for (int i = 0; i < c.slack; ++i) InsertChild(node, first, NewInt(-1));
+    EXPECT_EQ(GetHandleSize(node), SlotsSize(9 + c.slack)) << c.type;
+    ExpectLinks(node);
+    DisposeObj(node);
+  }
+}
+
+TEST_F(ChildOpsTest, DeleteChildRangeClampsAndKeepsIndexesRight) {
+  ObjHandle sum = Abc();
+  uint32_t live = Live();
+  DeleteChildRange(sum, 1, 2);
+  EXPECT_EQ(Describe(sum), "+('a,'c)");
+  EXPECT_EQ(Live(), live - 1);
+  ExpectLinks(sum);
+  size_t size = GetHandleSize(sum);
+  DeleteChildRange(sum, 2, 1);  // reversed: nothing
+  EXPECT_EQ(ChildCount(sum), 2);
+  DeleteChildRange(sum, -5, 10);
+  EXPECT_EQ(ChildCount(sum), 0);
+  EXPECT_EQ(GetHandleSize(sum), size);  // never shrinks
+  DisposeObj(sum);
+}
+
+TEST_F(ChildOpsTest, CopyChildRangeGivesAChildOrANode) {
+  ObjHandle sum = Abc();
+  struct Case {
+    int a, b;
+    const char* copy;
+  } cases[] = {{1, 2, "'b"}, {0, 3, "+('a,'b,'c)"}, {1, 9, "+('b,'c)"}, {2, 2, "null"},
+               {-3, 1, "'a"}};
+  for (const Case& c : cases) {
+    ObjHandle copy = CopyChildRange(sum, c.a, c.b);
+    EXPECT_EQ(Describe(copy), c.copy) << c.a << ".." << c.b;
+    if (copy) {
+      EXPECT_FALSE(ParentOf(copy));
+    }
+    DisposeObj(copy);
+  }
+  EXPECT_EQ(Describe(sum), "+('a,'b,'c)");
+  DisposeObj(sum);
+}
+
+TEST_F(ChildOpsTest, DupSharesNothingAndDisposeFreesEverything) {
+  uint32_t live = Live();
+  ObjHandle tree = NewEquation(NewPower(NewName("x"), NewNumberText("2.5")),
+                               NewSum3(NewReal(2.5), NewWildcard('a'), NewQuestion()));
+  SetChild(ChildAt(tree, 1), 1, NewRow2(NewInt(1), NewNegation(NewInt(2))));
+  Hdr(tree).flags = kObjSizeValid | kObjDrawn | kObjLocked;
+  Hdr(ChildAt(tree, 0)).flags = kObjSizeValid | kObjCollapsed;
+
+  ObjHandle copy = DupObj(tree);
+  EXPECT_EQ(Describe(copy), Describe(tree));
+  EXPECT_EQ(Hdr(copy).flags, kObjLocked);
+  EXPECT_EQ(Hdr(ChildAt(copy, 0)).flags, kObjCollapsed);
+  EXPECT_FALSE(ParentOf(copy));
+  ExpectLinks(copy);
+  std::set<uint32_t> source = Handles(tree), copied = Handles(copy);
+  EXPECT_EQ(copied.size(), source.size());
+  for (uint32_t h : copied) EXPECT_EQ(source.count(h), 0u);
+
+  DisposeObj(tree);  // the copy lives on its own
+  EXPECT_EQ(Describe(copy), "=(^('x,n2.5),+(r2.5,m1x2(i1,-(i2)),?))");
+  DisposeObj(copy);
+  EXPECT_EQ(Live(), live);
+}
+
+TEST_F(ChildOpsTest, DupOfATheoryClearsItsKnowledgeWordAndCopiesItsPropositions) {
+  ObjHandle root = NewNary('M', 3);
+  int knowledge = 0, document = 0;
+  Slot(root, 0).pointer = &knowledge;
+  Slot(root, kRootDocWord).pointer = &document;
+  SetChild(root, 2, NewUnary('A', NewEquation(NewName("x"), NewInt(1))));
+  ObjHandle copy = DupObj(root);
+  EXPECT_EQ(Slot(copy, 0).pointer, nullptr);
+  EXPECT_EQ(Slot(copy, kRootDocWord).pointer, &document);
+  EXPECT_NE(ChildAt(copy, 2), ChildAt(root, 2));
+  EXPECT_EQ(Describe(copy), Describe(root));
+  SetCurrentTheory(copy);
+  DisposeObj(copy);
+  EXPECT_FALSE(CurrentTheory());  // a freed theory is no longer current
+  DisposeObj(root);
+}
+
+TEST_F(ChildOpsTest, DisposeOfNullAndOfALinkedChild) {
+  DisposeObj(kNoObj);
+  DisposeIfDetached(kNoObj);
+  ObjHandle sum = Abc();
+  DisposeIfDetached(ChildAt(sum, 0));
+  EXPECT_EQ(Describe(sum), "+('a,'b,'c)");
+  DisposeObj(sum);
+}
+
+TEST_F(ChildOpsTest, SwapReplaceAndDetach) {
+  ObjHandle sum = Abc();
+  ObjHandle b = ChildAt(sum, 1);
+  EXPECT_EQ(SwapInParent(b, NewName("y")), b);
+  EXPECT_FALSE(ParentOf(b));
+  ReplaceInParent(ChildAt(sum, 0), b);
+  EXPECT_EQ(Describe(sum), "+('b,'y,'c)");
+  ObjHandle c = DetachFromParent(ChildAt(sum, 2));
+  EXPECT_FALSE(ChildAt(sum, 2));
+  SetChild(sum, 2, c);
+  ExpectLinks(sum);
+  ObjHandle loose = NewName("z");
+  EXPECT_THROW(DetachFromParent(loose), ProcessExit);
+  EXPECT_EQ(LastAssertion(), "DetachFromParent");
+  SkipLeakCheck();
+}
+
+TEST_F(ChildOpsTest, UnwrapTrivialRemovesWrappersUntilNoneApplies) {
+  struct Case {
+    ObjHandle (*make)();
+    const char* result;
+  } cases[] = {
+      {[] { return NewUnary('*', NewUnary('(', NewNegation(NewNegation(NewName("x"))))); }, "'x"},
+      {[] { return NewNary('+', 0); }, "i0"},
+      {[] { return NewNary('*', 0); }, "i1"},
+      {[] { return NewUnary('+', NewUnary('*', NewNary('+', 0))); }, "i0"},
+      {[] { return NewNegation(NewNegation(NewNegation(NewName("x")))); }, "-('x)"},
+      {[] { return NewSum(NewName("x"), NewUnary('(', NewName("y"))); }, "+('x,(('y))"},
+  };
+  uint32_t live = Live();
+  for (const Case& c : cases) {
+    ObjHandle result = UnwrapTrivial(c.make());
+    EXPECT_EQ(Describe(result), c.result);
+    DisposeObj(result);
+    EXPECT_EQ(Live(), live);
+  }
+}
+
+TEST_F(ChildOpsTest, DupOfUnknownTypesAndNullStops) {
+  EXPECT_THROW(DupObj(kNoObj), ProcessExit);
+  EXPECT_EQ(LastAssertion(), "DupObj");
+  ClearFailing();
+  ObjHandle odd = NewObj('E', 0);
+  EXPECT_THROW(DupObj(odd), ProcessExit);
+  EXPECT_EQ(LastAssertion(), "UnDup");
+  ClearFailing();
+  EXPECT_THROW(DisposeObj(odd), ProcessExit);
+  EXPECT_EQ(LastAssertion(), "UnDispose");
+  DisposeHandle(odd);
+}
+
+// A copy cut short by a failure (the user's interrupt) frees what it had copied.
+TEST_F(ChildOpsTest, InterruptedDupFreesThePartialCopy) {
+  DupOps().Register('E', [](ObjHandle) -> ObjHandle { Fail(kErrUserInterrupt); });
+  DisposeOps().Register('E', DisposeDeep);
+  ObjHandle tree = NewSum3(NewProduct(NewName("a"), NewName("b")), NewObj('E', 0), NewName("c"));
+  uint32_t live = Live();
+  EXPECT_EQ(RunGuarded([&] { DupObj(tree); }), kErrUserInterrupt);
+  EXPECT_EQ(Live(), live);
+  DisposeObj(tree);
+  DupOps().Register('E', nullptr);
+  DisposeOps().Register('E', nullptr);
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,122 @@
+#include <cstring>
+#include <vector>
+
+#include "core/objects.h"
+#include "tests/core/object_test_support.h"
+
+namespace zv {
+namespace {
+
+using test::ObjectTest;
+using test::ProcessExit;
+
+using HandlesTest = ObjectTest;
+
+TEST_F(HandlesTest, NewRecordHasAFreshHeaderAndZeroPayload) {
+  ObjHandle obj = NewObj('+', 3 * sizeof(ObjSlot));
+  const ObjHeader& h = Hdr(obj);
+  EXPECT_EQ(h.type, '+');
+  EXPECT_EQ(h.outlineLevel, 0);
+  EXPECT_EQ(h.flags, 0);
+  EXPECT_EQ(h.sizeLevel, 0);
+  EXPECT_EQ(h.box, Zone{});
+  EXPECT_EQ(h.childCount, 0);
+  EXPECT_FALSE(h.parent);
+  EXPECT_EQ(h.indexInParent, -1);
+  EXPECT_EQ(h.background, 0xFFFFFFu);
+  EXPECT_EQ(h.foreground, 0u);
+  EXPECT_EQ(GetHandleSize(obj), kObjHeaderSize + 3 * sizeof(ObjSlot));
+  std::vector<std::byte> zeros(3 * sizeof(ObjSlot));
+  EXPECT_EQ(std::memcmp(Payload(obj), zeros.data(), zeros.size()), 0);
+  DisposeHandle(obj);
+}
+
+TEST_F(HandlesTest, MostRecentlyFreedHandleIsReusedFirst) {
+  ObjHandle a = AllocObjHandle(8), b = AllocObjHandle(8), c = AllocObjHandle(8);
+  uint32_t ia = MasterPointerIndex(a), ib = MasterPointerIndex(b);
+  DisposeHandle(a);
+  DisposeHandle(b);
+  ObjHandle first = AllocObjHandle(8), second = AllocObjHandle(8);
+  EXPECT_EQ(MasterPointerIndex(first), ib);
+  EXPECT_EQ(MasterPointerIndex(second), ia);
+  for (ObjHandle h : {first, second, c}) DisposeHandle(h);
+}
+
+TEST_F(HandlesTest, PoolAddsABlockOf200OnlyWhenEveryMasterPointerIsTaken) {
+  ObjPoolStats start = GetObjPoolStats();
+  uint32_t free = start.masterBlocks * kMasterBlockSize - start.liveHandles;
+  std::vector<ObjHandle> handles;
+  for (uint32_t i = 0; i < free; ++i) handles.push_back(AllocObjHandle(4));
+  EXPECT_EQ(GetObjPoolStats().masterBlocks, start.masterBlocks);
+  handles.push_back(AllocObjHandle(4));  // the 201st of a full block
+  EXPECT_EQ(GetObjPoolStats().masterBlocks, start.masterBlocks + 1);
+  for (uint32_t i = 0; i < kMasterBlockSize - 1; ++i) handles.push_back(AllocObjHandle(4));
+  EXPECT_EQ(GetObjPoolStats().masterBlocks, start.masterBlocks + 1);
+  for (ObjHandle h : handles) DisposeHandle(h);
+  EXPECT_EQ(GetObjPoolStats().masterBlocks, start.masterBlocks + 1);  // never released
+}
+
+TEST_F(HandlesTest, GrowingKeepsTheHandleAndContentsAndNeverShrinks) {
+  ObjHandle h = AllocObjHandle(16);
+  std::memcpy(HandleBlock(h), "fifteen bytes..", 16);
+  ResizeObjHandle(h, 100, 20);
+  EXPECT_EQ(GetHandleSize(h), 120u);
+  EXPECT_EQ(std::memcmp(HandleBlock(h), "fifteen bytes..", 16), 0);
+  EXPECT_EQ(static_cast<char*>(HandleBlock(h))[119], 0);
+  ResizeObjHandle(h, 110, 50);  // fits already: no move, no slack
+  EXPECT_EQ(GetHandleSize(h), 120u);
+  ResizeObjHandle(h, 8);
+  EXPECT_EQ(GetHandleSize(h), 120u);
+  DisposeHandle(h);
+}
+
+TEST_F(HandlesTest, HandToHandGivesAnIndependentCopy) {
+  ObjHandle original = AllocObjHandle(4);
+  *static_cast<int*>(HandleBlock(original)) = 7;
+  ObjHandle copy = original;
+  HandToHand(copy);
+  EXPECT_NE(copy, original);
+  *static_cast<int*>(HandleBlock(copy)) = 9;
+  EXPECT_EQ(*static_cast<int*>(HandleBlock(original)), 7);
+  DisposeHandle(original);
+  DisposeHandle(copy);
+}
+
+TEST_F(HandlesTest, OversizedRecordsStopTheProgram) {
+  EXPECT_THROW(AllocObjHandle(kMaxObjBlockSize), ProcessExit);
+  EXPECT_EQ(LastAssertion(), "AllocObjHandle");
+  ClearFailing();
+  ObjHandle h = AllocObjHandle(8);
+  EXPECT_THROW(ResizeObjHandle(h, kMaxObjBlockSize), ProcessExit);
+  EXPECT_EQ(LastAssertion(), "ResizeObjHandle");
+  DisposeHandle(h);
+}
+
+#ifndef NDEBUG
+TEST_F(HandlesTest, DebugBuildsCatchDoubleFreeAndUseAfterFree) {
+  ObjHandle h = AllocObjHandle(8);
+  DisposeHandle(h);
+  EXPECT_THROW(DisposeHandle(h), ProcessExit);
+  EXPECT_EQ(LastAssertion(), "DisposeHandle");
+  ClearFailing();
+  EXPECT_THROW(HandleBlock(h), ProcessExit);
+  EXPECT_EQ(LastAssertion(), "ObjHandle");
+  ClearFailing();
+  // Reused master pointer: the old handle is still stale.
+  ObjHandle reused = AllocObjHandle(8);
+  ASSERT_EQ(MasterPointerIndex(reused), MasterPointerIndex(h));
+  EXPECT_THROW(GetHandleSize(h), ProcessExit);
+  DisposeHandle(reused);
+}
+
+TEST_F(HandlesTest, DebugBuildsCatchSlotsOutsideTheRecord) {
+  ObjHandle obj = NewObj('+', 2 * sizeof(ObjSlot));
+  Slot(obj, 1).bits = 0;
+  EXPECT_THROW(Slot(obj, 2), ProcessExit);
+  EXPECT_EQ(LastAssertion(), "ObjSlot");
+  DisposeHandle(obj);
+}
+#endif
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,43 @@
+// Shared fixture of the object-store tests: a scripted host, error frames ready, and a check that
+// every test frees each record it made.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "core/errors.h"
+#include "core/objects.h"
+#include "tests/support/scripted_host.h"
+
+namespace zv::test {
+
+class ObjectTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitErrors(false);
+    liveAtStart_ = GetObjPoolStats().liveHandles;
+  }
+  void TearDown() override {
+    if (checkLeaks_) {
+      EXPECT_EQ(GetObjPoolStats().liveHandles, liveAtStart_) << "records leaked";
+    }
+    ClearFailing();
+    TermErrors();
+  }
+  // For tests that stop the program on purpose part-way through.
+  void SkipLeakCheck() { checkLeaks_ = false; }
+  // The tag of the last assertion the program stopped with.
+  std::string LastAssertion() const { return host.boxes.empty() ? "" : host.boxes.back().text; }
+
+  ScriptedHost host;
+
+ private:
+  uint32_t liveAtStart_ = 0;
+  bool checkLeaks_ = true;
+};
+
+// A compact prefix form of a tree for comparisons: i3, r2.5, 'x, ?, +(i1,-(i2)), m2x2(...).
+std::string Describe(ObjHandle obj);
+
+}  // namespace zv::test
