@@ -2,6 +2,8 @@
 
 #include <numbers>
 
+#include "numeric/builtin_ids.h"
+#include "numeric/builtin_values.h"
 #include "numeric_fixture.h"
 #include "shell/float_values.h"
 
@@ -122,6 +124,17 @@ TEST_F(GammaTest, FactorialOfEachElementType) {
   PushMatrix(kRealElement, 1, 2, {1, 2});
   FactorialValue();
   EXPECT_TRUE(std::isnan(PopReal()));
+}
+
+TEST_F(GammaTest, TheGammaBuiltinUsesExactFactorialsAtIntegers) {
+  EXPECT_EQ(RealBuiltin(kBuiltinGamma, 5), 24);
+  EXPECT_EQ(RealBuiltin(kBuiltinGamma, 1), 1);
+  EXPECT_EQ(RealBuiltin(kBuiltinGamma, 0), PlusInfinity);
+  EXPECT_NEAR(RealBuiltin(kBuiltinGamma, 0.5), 1.7724538509, 1e-10);
+  for (double x : {NotANumber, 1e300, PlusInfinity}) {
+    EXPECT_EQ(FailureOf([&] { RealBuiltin(kBuiltinGamma, x); }), kErrTooLargeOrStrange) << x;
+    ResetValueStack();
+  }
 }
 
 }  // namespace
