@@ -1,0 +1,241 @@
+#include "numeric/builtin_values.h"
+
+#include <cmath>
+#include <initializer_list>
+#include <numbers>
+
+#include "core/errors.h"
+#include "numeric/airy.h"
+#include "numeric/bessel.h"
+#include "numeric/builtin_ids.h"
+#include "numeric/gamma.h"
+#include "numeric/math_errors.h"
+#include "numeric/stack_arithmetic.h"
+#include "numeric/value_stack.h"
+#include "shell/float_values.h"
+
+namespace zv {
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kOneOverLn10 = 0.4342944819032518;
+constexpr Complex kUndefinedComplex{NotANumber, NotANumber};
+
+bool IsInverseReciprocal(int id) {
+  return (id & (kBuiltinReciprocalBit | kBuiltinInverseBit)) ==
+         (kBuiltinReciprocalBit | kBuiltinInverseBit);
+}
+bool IsReciprocal(int id) {
+  return (id & (kBuiltinReciprocalBit | kBuiltinInverseBit)) == kBuiltinReciprocalBit;
+}
+
+// Pushes (|upper - lower| of x + the same of y) / 4, on the stack like any other sum.
+void PushGraphRadius(GraphRanges* graph) {
+  for (GraphRanges::Axis axis : {GraphRanges::kX, GraphRanges::kY}) {
+    GraphBoundValue(graph, axis, GraphRanges::kUpper);
+    GraphBoundValue(graph, axis, GraphRanges::kLower);
+    NegateValue();
+    AddValues();
+    AbsValue();
+  }
+  AddValues();
+  PushReal(0.25);
+  MulValues();
+}
+
+// Gamma at an integral (or undefined) real: (x - 1)! through the exact factorial; an argument
+// out of the integer range raises 726.
+double GammaAtInteger(double x) {
+  PushReal(x - 1);
+  FactorialInt();
+  return PopReal();
+}
+
+double RealFamily(int id, double x) {
+  if (IsInverseReciprocal(id)) x = 1 / x;
+  double value;
+  ClearMathError();
+  switch (FamilyFunction(id)) {
+    case kBuiltinSin: value = std::sin(x); break;
+    case kBuiltinCos: value = std::cos(x); break;
+    case kBuiltinTan: value = std::tan(x); break;
+    case kBuiltinArcSin: value = std::asin(x); break;
+    case kBuiltinArcCos: value = std::acos(x); break;
+    case kBuiltinArcTan:
+      value = std::atan(x);
+      if (id == kBuiltinArcCot && !(x > 0)) value += kPi;  // arccot in (0, π)
+      break;
+    case kBuiltinSinh: value = std::sinh(x); break;
+    case kBuiltinCosh: value = std::cosh(x); break;
+    case kBuiltinTanh: value = std::tanh(x); break;
+    case kBuiltinExp: value = std::exp(x); break;
+    case kBuiltinArcSinh: value = std::log(x + std::sqrt(x * x + 1)); break;
+    case kBuiltinArcCosh: value = std::log(x + std::sqrt(x * x - 1)); break;
+    case kBuiltinArcTanh: value = std::log((x + 1) / (1 - x)) / 2; break;
+    case kBuiltinLn:
+      value = !(x >= 0) ? NotANumber : x == 0 ? MinusInfinity : std::log(x);
+      break;
+    default: Fail(kErrBuiltinMisused);
+  }
+  if (MathErrorSince()) value = NotANumber;
+  return IsReciprocal(id) ? 1 / value : value;
+}
+
+Complex TimesMinusI(Complex z) { return {z.im, -z.re}; }
+
+Complex ComplexFamily(int id, Complex z) {
+  if (IsInverseReciprocal(id)) z = ComplexReciprocal(z);
+  const Complex one{1, 0}, i{0, 1};
+  const double x = z.re, y = z.im;
+  Complex value;
+  switch (FamilyFunction(id)) {
+    case kBuiltinSin:
+      value = {std::sin(x) * std::cosh(y), std::cos(x) * std::sinh(y)};
+      break;
+    case kBuiltinCos:
+      value = {std::cos(x) * std::cosh(y), -std::sin(x) * std::sinh(y)};
+      break;
+    case kBuiltinTan: {
+      double den = std::cos(2 * x) + std::cosh(2 * y);
+      value = {std::sin(2 * x) / den, std::sinh(2 * y) / den};
+      break;
+    }
+    case kBuiltinArcSin:
+      value = TimesMinusI(ComplexLog(ComplexAdd(ComplexMul(i, z), ComplexSqrtSquareShift(z, 1))));
+      break;
+    case kBuiltinArcCos:
+      value = TimesMinusI(ComplexLog(ComplexAdd(z, ComplexMul(i, ComplexSqrtSquareShift(z, 1)))));
+      break;
+    case kBuiltinArcTan: {
+      Complex iz = ComplexMul(i, z);
+      Complex log = ComplexLog(ComplexDiv(ComplexAdd(one, iz), ComplexSub(one, iz)));
+      if (id == kBuiltinArcCot && x < 0) log.im += 2 * kPi;
+      value = {log.im / 2, -log.re / 2};  // -(i/2) Log
+      break;
+    }
+    case kBuiltinSinh:
+      value = {std::sinh(x) * std::cos(y), std::cosh(x) * std::sin(y)};
+      break;
+    case kBuiltinCosh:
+      value = {std::cosh(x) * std::cos(y), std::sinh(x) * std::sin(y)};
+      break;
+    case kBuiltinTanh:
+      value = ComplexDiv({std::sinh(x) * std::cos(y), std::cosh(x) * std::sin(y)},
+                         {std::cosh(x) * std::cos(y), std::sinh(x) * std::sin(y)});
+      break;
+    case kBuiltinExp: value = ComplexExp(z); break;
+    case kBuiltinLn: value = ComplexLog(z); break;
+    case kBuiltinArcSinh:
+      value = ComplexLog(ComplexAdd(z, ComplexSqrtSquareShift(z, 0)));
+      break;
+    case kBuiltinArcCosh:
+      value = ComplexLog(ComplexAdd(z, ComplexSqrtSquareShift(z, 2)));
+      break;
+    case kBuiltinArcTanh: {
+      Complex log = ComplexLog(ComplexDiv(ComplexAdd(one, z), ComplexSub(one, z)));
+      value = {log.re / 2, log.im / 2};
+      break;
+    }
+    default: Fail(kErrBuiltinMisused);
+  }
+  return IsReciprocal(id) ? ComplexReciprocal(value) : value;
+}
+
+}  // namespace
+
+void GraphBoundValue(GraphRanges* graph, GraphRanges::Axis axis, GraphRanges::End end) {
+  if (graph == nullptr) PushReal(NotANumber);
+  else graph->PushRangeEnd(axis, end);
+}
+
+void BuiltinConstantValue(int id, GraphRanges* graph) {
+  using G = GraphRanges;
+  bool is3D = graph != nullptr && graph->Is3D();
+  switch (id) {
+    case kBuiltinPi: return PushReal(3.141592653589793);
+    case kBuiltinE: return PushReal(2.718281828459045);
+    case kBuiltinInfinity: return PushReal(PlusInfinity);
+    case kBuiltinI: return PushComplex(0, 1);
+    case kBuiltinDegree: return PushReal(0.017453292519943295);
+    case kBuiltinLeft:
+    case kBuiltinRight:
+      if (is3D) return PushReal(NotANumber);
+      return GraphBoundValue(graph, G::kX, id == kBuiltinLeft ? G::kLower : G::kUpper);
+    case kBuiltinBottom:
+    case kBuiltinTop:
+      return GraphBoundValue(graph, is3D ? G::kZ : G::kY,
+                             id == kBuiltinBottom ? G::kLower : G::kUpper);
+    case kBuiltinWest:
+    case kBuiltinEast:
+    case kBuiltinSouth:
+    case kBuiltinNorth:
+      if (graph != nullptr && !is3D) return PushReal(NotANumber);
+      return GraphBoundValue(graph, id == kBuiltinWest || id == kBuiltinEast ? G::kX : G::kY,
+                             id == kBuiltinWest || id == kBuiltinSouth ? G::kLower : G::kUpper);
+    case kBuiltinRadius: return PushGraphRadius(graph);
+    default: Fail(kErrBuiltinMisused);
+  }
+}
+
+double RealBuiltin(int id, double x) {
+  if (id >= kBuiltinFamilyBit) return RealFamily(id, x);
+  switch (id) {
+    case kBuiltinLog: return !(x >= 0) ? NotANumber : x == 0 ? MinusInfinity : std::log10(x);
+    case kBuiltinRe: return x;
+    case kBuiltinIm: return std::isnan(x) ? NotANumber : 0.0;
+    case kBuiltinGamma:
+      return (std::floor(x) == x || std::isnan(x)) ? GammaAtInteger(x) : GammaReal(x);
+    case kBuiltinFloor: return std::floor(x);
+    case kBuiltinCeiling: return std::ceil(x);
+    case kBuiltinRound: {
+      // Halves go to the even neighbour.
+      double r = std::floor(x + 0.5);
+      if (x + 0.5 == r && std::fmod(r, 2.0) != 0) r -= 1;
+      return r;
+    }
+    case kBuiltinUnitStep: return !(x >= 0) ? 0.0 : 1.0;
+    case kBuiltinImpulse: return x == 0 ? PlusInfinity : 0.0;
+    case kBuiltinConjugate: return x;
+    case kBuiltinBesselJ: return BesselJValue(0, x);
+    case kBuiltinBesselY: return BesselYValue(0, x);
+    case kBuiltinBesselI: return BesselIValue(0, x);
+    case kBuiltinBesselK: return BesselKValue(0, x);
+    case kBuiltinAiryAi: return AiryAi(x);
+    case kBuiltinAiryBi: return AiryBi(x);
+    default: Fail(kErrBuiltinMisused);
+  }
+}
+
+Complex ComplexBuiltin(int id, Complex z) {
+  if (id >= kBuiltinFamilyBit) return ComplexFamily(id, z);
+  switch (id) {
+    case kBuiltinLog: {
+      Complex log = ComplexLog(z);
+      return {log.re * kOneOverLn10, log.im * kOneOverLn10};
+    }
+    case kBuiltinRe: return {std::isnan(z.im) ? NotANumber : z.re, 0.0};
+    case kBuiltinIm: return {std::isnan(z.re) ? NotANumber : z.im, 0.0};
+    case kBuiltinGamma: return GammaComplex(z);
+    case kBuiltinFloor:
+    case kBuiltinCeiling:
+    case kBuiltinRound:
+    case kBuiltinBesselJ:
+    case kBuiltinBesselY:
+    case kBuiltinBesselI:
+    case kBuiltinBesselK:
+    case kBuiltinAiryAi:
+    case kBuiltinAiryBi: return kUndefinedComplex;
+    case kBuiltinConjugate: return {z.re, -z.im};
+    default: Fail(kErrBuiltinMisused);
+  }
+}
+
+void BuiltinOfStackTop(int id) {
+  if (StackTopType() == kComplexElement) return PushComplex(ComplexBuiltin(id, PopComplex()));
+  double x = PopReal();
+  double value = RealBuiltin(id, x);
+  if (!std::isnan(value)) PushReal(value);
+  else PushComplex(ComplexBuiltin(id, InitComplex(x)));
+}
+
+}  // namespace zv

@@ -1,0 +1,83 @@
+#include "numeric/gamma.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "numeric/value_stack.h"
+#include "shell/float_values.h"
+
+namespace zv {
+namespace {
+
+constexpr int32_t kSmallFactorials[13] = {1,      1,       2,        6,         24,
+                                          120,    720,     5040,     40320,     362880,
+                                          3628800, 39916800, 479001600};
+// Past this every factorial is +infinity anyway.
+constexpr int32_t kLargestFactorialComputed = 1754;
+
+// Lanczos's coefficients for γ = 5 with six terms, to twelve decimal places.
+constexpr double kLanczos[7] = {1.000000000178,  76.180091729406, -86.505320327112,
+                                24.014098222230, -1.231739516140, 0.001208580030,
+                                -0.000005363820};
+constexpr double kSqrtTwoPi = 2.5066282746310007;
+
+double LanczosGamma(double x) {
+  double y = x - 1, t = y + 5.5;
+  double series = kLanczos[0];
+  for (int k = 1; k <= 6; ++k) series += kLanczos[k] / (y + k);
+  return std::exp(std::log(kSqrtTwoPi * series) + (y + 0.5) * std::log(t) - t);
+}
+
+Complex LanczosGamma(Complex z) {
+  Complex y{z.re - 1, z.im};
+  Complex t{y.re + 5.5, y.im};
+  Complex series = InitComplex(kLanczos[0]);
+  for (int k = 1; k <= 6; ++k)
+    series = ComplexAdd(series, ComplexDiv(InitComplex(kLanczos[k]), {y.re + k, y.im}));
+  Complex exponent = ComplexLog({kSqrtTwoPi * series.re, kSqrtTwoPi * series.im});
+  exponent = ComplexAdd(exponent, ComplexMul({y.re + 0.5, y.im}, ComplexLog(t)));
+  return ComplexExp(ComplexSub(exponent, t));
+}
+
+}  // namespace
+
+void FactorialInt() {
+  int32_t n = PopInt();
+  if (n < 0) return PushReal(n % 2 != 0 ? PlusInfinity : MinusInfinity);
+  if (n <= 12) return PushInt(kSmallFactorials[n]);
+  if (n > kLargestFactorialComputed) return PushReal(PlusInfinity);
+  double product = kSmallFactorials[12];
+  for (int32_t k = 13; k <= n; ++k) product *= k;
+  PushReal(product);
+}
+
+double GammaReal(double x) {
+  // The reflection recurses once with w + 1 >= 1, which an undefined argument would never reach.
+  if (std::isnan(x)) return NotANumber;
+  if (x >= 1) return LanczosGamma(x);
+  double w = 1 - x;
+  return std::numbers::pi * w / (std::sin(std::numbers::pi * w) * GammaReal(w + 1));
+}
+
+Complex GammaComplex(Complex z) {
+  if (std::isnan(z.re)) return {NotANumber, NotANumber};
+  if (z.re >= 1) return LanczosGamma(z);
+  Complex w{1 - z.re, -z.im};
+  double u = std::numbers::pi * w.re, v = std::numbers::pi * w.im;
+  Complex sine{std::sin(u) * std::cosh(v), std::cos(u) * std::sinh(v)};
+  Complex piW{std::numbers::pi * w.re, std::numbers::pi * w.im};
+  return ComplexDiv(piW, ComplexMul(sine, GammaComplex({w.re + 1, w.im})));
+}
+
+void FactorialValue() {
+  switch (StackTopType()) {
+    case kIntElement: return FactorialInt();
+    case kComplexElement: {
+      Complex z = PopComplex();
+      return PushComplex(GammaComplex({z.re + 1, z.im}));
+    }
+    default: PushReal(GammaReal(PopReal() + 1));
+  }
+}
+
+}  // namespace zv
