@@ -222,8 +222,9 @@ int GetDeviceCaps(HDC dc, int index) {
   switch (index) {
     case HORZRES: return screen.width;
     case VERTRES: return screen.height;
-    case HORZSIZE: return static_cast<int>(std::lround(screen.width * 25.4 / screen.dpiX));
-    case VERTSIZE: return static_cast<int>(std::lround(screen.height * 25.4 / screen.dpiY));
+    // Millimetres rounded down, so that pixels * 254 / (millimetres * 10) gives the resolution back.
+    case HORZSIZE: return screen.width * 254 / (screen.dpiX * 10);
+    case VERTSIZE: return screen.height * 254 / (screen.dpiY * 10);
     case LOGPIXELSX: return screen.dpiX;
     case LOGPIXELSY: return screen.dpiY;
     case BITSPIXEL: return mono ? 1 : 32;
