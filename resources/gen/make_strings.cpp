@@ -13,13 +13,11 @@
 #include <sstream>
 #include <string>
 
+#include "resources/cp1252.h"
+
 namespace {
 
-// Unicode code points of bytes 0x80..0x9F in Windows-1252 (0 = unassigned).
-constexpr char32_t kCp1252High[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
+using zv::kCp1252High;
 
 std::optional<unsigned char> ToCp1252(char32_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<unsigned char>(c);

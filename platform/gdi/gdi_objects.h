@@ -1,0 +1,122 @@
+// What the graphics handles of gdi.h hold, for the files of the layer itself.
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
+#include <QString>
+#include <optional>
+
+#include "platform/gdi/gdi.h"
+
+namespace win {
+
+enum class ObjectType { Pen, Brush, Font, Bitmap, Region };
+
+struct GdiObject {
+  explicit GdiObject(ObjectType objectType);
+  virtual ~GdiObject();
+  GdiObject(const GdiObject&) = delete;
+  GdiObject& operator=(const GdiObject&) = delete;
+  ObjectType type;
+  bool stock = false;  // stock objects are never deleted
+};
+
+struct Pen : GdiObject {
+  static constexpr ObjectType kType = ObjectType::Pen;
+  Pen() : GdiObject(kType) {}
+  int style = PS_SOLID;
+  int width = 1;
+  COLORREF colour = 0;
+};
+
+struct Brush : GdiObject {
+  static constexpr ObjectType kType = ObjectType::Brush;
+  Brush() : GdiObject(kType) {}
+  bool hollow = false;
+  COLORREF colour = 0;
+  QImage pattern;  // a monochrome pattern (black = 0 bits, white = 1 bits); null for a solid brush
+};
+
+struct Font : GdiObject {
+  static constexpr ObjectType kType = ObjectType::Font;
+  Font() : GdiObject(kType) {}
+  LOGFONT logFont;
+  QFont qfont;
+  bool symbolCharset = false;
+};
+
+struct Bitmap : GdiObject {
+  static constexpr ObjectType kType = ObjectType::Bitmap;
+  Bitmap() : GdiObject(kType) {}
+  QImage image;        // always Format_RGB32; a monochrome bitmap holds only black and white
+  int bitsPixel = 32;  // 1 for a monochrome bitmap
+  bool dibSection = false;
+};
+
+struct Region : GdiObject {
+  static constexpr ObjectType kType = ObjectType::Region;
+  Region() : GdiObject(kType) {}
+  QRegion region;
+};
+
+// The object behind a handle when it has type T, else null.
+template <class T>
+T* As(HGDIOBJ object) {
+  return object != nullptr && object->type == T::kType ? static_cast<T*>(object) : nullptr;
+}
+
+struct DeviceContext {
+  bool memory = false;  // a memory context draws into its selected bitmap; others have no surface
+  Bitmap* bitmap = nullptr;
+  Pen* pen = nullptr;
+  Brush* brush = nullptr;
+  Font* font = nullptr;
+  COLORREF textColour = 0;
+  COLORREF bkColour = 0xFFFFFF;
+  int bkMode = OPAQUE;
+  int rop2 = R2_COPYPEN;
+  unsigned textAlign = TA_TOP;
+  std::optional<QRegion> clip;  // device coordinates
+  POINT position;
+  bool inPath = false;
+  QPainterPath path;
+
+  QImage* surface() const { return bitmap != nullptr && !bitmap->image.isNull() ? &bitmap->image : nullptr; }
+  bool monochrome() const { return bitmap != nullptr && bitmap->bitsPixel == 1; }
+};
+
+// Qt must be running (a QGuiApplication, the pinned fonts) before fonts or text are used.
+void EnsureGuiApplication();
+
+// The colour a context really draws for a colour reference: the palette flags dropped, and black
+// or white on a monochrome bitmap.
+QColor DeviceColour(const DeviceContext& dc, COLORREF colour);
+QRgb ToQRgb(COLORREF colour);
+COLORREF FromQRgb(QRgb pixel);
+
+// A painter on the context's surface, clipped to its clip region, with the raster operation of
+// `rop2` (R2_COPYPEN, R2_XORPEN or R2_NOT); inactive when the context has no surface.
+class SurfacePainter {
+ public:
+  SurfacePainter(const DeviceContext& dc, int rop2);
+  bool active() const { return painter_.isActive(); }
+  QPainter& operator*() { return painter_; }
+  QPainter* operator->() { return &painter_; }
+
+ private:
+  QPainter painter_;
+};
+
+// The brush a context fills with: solid, or the pattern in the text and background colours.
+QBrush FillBrush(const DeviceContext& dc, const Brush& brush);
+
+// The Unicode text of bytes drawn in `font` (its charset decides the mapping).
+QString TextForFont(const Font* font, const char* text, int count);
+// The stock font a new context starts with.
+Font* SystemFont();
+
+}  // namespace win

@@ -1,0 +1,247 @@
+// Fonts and text: LOGFONT faces resolved to the installed families, text drawn and measured with
+// Qt's metrics (antialiasing, kerning, shaping and font fallback off, so widths are fixed sums of
+// glyph advances).
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+#include "platform/gdi/gdi_objects.h"
+#include "resources/cp1252.h"
+#include "resources/drawing_resources.h"
+
+namespace win {
+namespace {
+
+constexpr const char* kFallbackFamily = "Liberation Serif";
+
+bool SameName(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
+
+bool IsSymbolFamily(const QString& family) {
+  for (const char* symbol : zv::SymbolFamilies())
+    if (family.compare(QLatin1String(symbol), Qt::CaseInsensitive) == 0) return true;
+  return false;
+}
+
+bool IsInstalledFamily(const QString& family) {
+  return QFontDatabase::families().contains(family, Qt::CaseInsensitive);
+}
+
+// The installed family that draws a face: a Windows face through its substitute, an installed
+// family as itself, anything else with the fallback family.
+QString FamilyOfFace(const char* face) {
+  for (const zv::FaceSubstitute& substitute : zv::FaceSubstitutes())
+    if (SameName(face, substitute.face)) return QString::fromLatin1(substitute.family);
+  QString family = QString::fromLatin1(face);
+  return IsInstalledFamily(family) ? family : QString::fromLatin1(kFallbackFamily);
+}
+
+QFont BaseFont(const QString& family) {
+  QFont font(family);
+  font.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::NoAntialias | QFont::NoFontMerging |
+                                                          QFont::PreferNoShaping));
+  font.setHintingPreference(QFont::PreferFullHinting);
+  font.setKerning(false);
+  return font;
+}
+
+// The em size in pixels: the character height for a negative height, the share of the cell
+// height the em takes for a positive one.
+int EmPixels(const QFont& font, int32_t height) {
+  if (height < 0) return -height;
+  if (height == 0) return 16;
+  QFont probe = font;
+  probe.setPixelSize(1000);
+  QFontMetrics metrics(probe);
+  const int cell = metrics.ascent() + metrics.descent();
+  return std::max(1, static_cast<int>(std::lround(height * 1000.0 / std::max(1, cell))));
+}
+
+const Font& FontOf(const DeviceContext& dc) { return dc.font != nullptr ? *dc.font : *SystemFont(); }
+
+TEXTMETRIC MetricsOf(const Font& font) {
+  QFontMetrics metrics(font.qfont);
+  TEXTMETRIC tm;
+  tm.tmAscent = metrics.ascent();
+  tm.tmDescent = metrics.descent();
+  tm.tmHeight = tm.tmAscent + tm.tmDescent;
+  tm.tmInternalLeading = std::max(0, tm.tmHeight - font.qfont.pixelSize());
+  tm.tmExternalLeading = std::max(0, metrics.leading());
+  tm.tmAveCharWidth = metrics.averageCharWidth();
+  tm.tmMaxCharWidth = metrics.maxWidth();
+  tm.tmWeight = font.logFont.lfWeight;
+  tm.tmItalic = font.logFont.lfItalic;
+  tm.tmUnderlined = font.logFont.lfUnderline;
+  const bool fixed = QFontInfo(font.qfont).fixedPitch();
+  tm.tmPitchAndFamily = static_cast<uint8_t>(TMPF_TRUETYPE | TMPF_VECTOR | (fixed ? 0 : TMPF_FIXED_PITCH) |
+                                             (font.logFont.lfPitchAndFamily & 0xF0));
+  tm.tmCharSet = font.symbolCharset ? SYMBOL_CHARSET : ANSI_CHARSET;
+  return tm;
+}
+
+// The face record of an installed family, as the enumeration reports it under `face`.
+LOGFONT FaceRecord(const char* face, const QString& family) {
+  LOGFONT lf;
+  std::snprintf(lf.lfFaceName, LF_FACESIZE, "%s", face);
+  const bool symbol = IsSymbolFamily(family);
+  const bool fixed = QFontDatabase::isFixedPitch(family);
+  lf.lfCharSet = symbol ? SYMBOL_CHARSET : ANSI_CHARSET;
+  lf.lfPitchAndFamily = static_cast<uint8_t>(fixed ? (FIXED_PITCH | FF_MODERN)
+                                                   : (VARIABLE_PITCH | (symbol ? FF_DECORATIVE : FF_DONTCARE)));
+  lf.lfHeight = -16;
+  return lf;
+}
+
+// The installed families by their plain names (foundry qualifiers dropped, aliases that resolve
+// to another family left out), in Qt's order.
+QStringList InstalledFamilies() {
+  QStringList families;
+  for (QString family : QFontDatabase::families()) {
+    const qsizetype bracket = family.indexOf(QLatin1String(" ["));
+    if (bracket >= 0) family.truncate(bracket);
+    if (families.contains(family)) continue;
+    if (QFontInfo(BaseFont(family)).family().compare(family, Qt::CaseInsensitive) != 0) continue;
+    families << family;
+  }
+  return families;
+}
+
+}  // namespace
+
+QString TextForFont(const Font* font, const char* text, int count) {
+  QString result;
+  if (text == nullptr || count <= 0) return result;
+  result.reserve(count);
+  const bool symbol = font != nullptr && font->symbolCharset;
+  for (int i = 0; i < count; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    // A symbol font's own character codes are its bytes: Qt reaches them through its symbol map.
+    result += symbol ? QChar(byte) : QChar(static_cast<char16_t>(zv::Cp1252ToUnicode(byte)));
+  }
+  return result;
+}
+
+Font* SystemFont() {
+  static Font* font = [] {
+    LOGFONT lf;
+    lf.lfHeight = 16;
+    lf.lfWeight = FW_BOLD;
+    std::snprintf(lf.lfFaceName, LF_FACESIZE, "%s", "System");
+    Font* f = As<Font>(CreateFontIndirect(&lf));
+    f->stock = true;
+    return f;
+  }();
+  return font;
+}
+
+HFONT CreateFontIndirect(const LOGFONT* logFont) {
+  if (logFont == nullptr) return nullptr;
+  EnsureGuiApplication();
+  auto* font = new Font;
+  font->logFont = *logFont;
+  font->logFont.lfFaceName[LF_FACESIZE - 1] = '\0';
+  const QString family = FamilyOfFace(font->logFont.lfFaceName);
+  font->symbolCharset = IsSymbolFamily(family);
+  font->qfont = BaseFont(family);
+  font->qfont.setPixelSize(EmPixels(font->qfont, logFont->lfHeight));
+  font->qfont.setWeight(logFont->lfWeight >= 600 ? QFont::Bold : QFont::Normal);
+  font->qfont.setItalic(logFont->lfItalic != 0);
+  font->qfont.setUnderline(logFont->lfUnderline != 0);
+  font->qfont.setStrikeOut(logFont->lfStrikeOut != 0);
+  return font;
+}
+
+BOOL GetTextMetrics(HDC dc, TEXTMETRIC* metrics) {
+  if (dc == nullptr || metrics == nullptr) return 0;
+  *metrics = MetricsOf(FontOf(*dc));
+  return 1;
+}
+
+int GetTextFace(HDC dc, int size, char* name) {
+  if (dc == nullptr || name == nullptr || size <= 0) return 0;
+  const int written = std::snprintf(name, static_cast<size_t>(size), "%s", FontOf(*dc).logFont.lfFaceName);
+  return std::min(written, size - 1);
+}
+
+BOOL GetTextExtentPoint32(HDC dc, const char* text, int count, SIZE* size) {
+  if (dc == nullptr || size == nullptr) return 0;
+  const Font& font = FontOf(*dc);
+  QFontMetrics metrics(font.qfont);
+  size->cx = metrics.horizontalAdvance(TextForFont(&font, text, count));
+  size->cy = metrics.ascent() + metrics.descent();
+  return 1;
+}
+
+uint32_t GetGlyphOutline(HDC dc, unsigned character, unsigned format, GLYPHMETRICS* metrics, uint32_t,
+                         void*, const MAT2*) {
+  if (dc == nullptr || metrics == nullptr || format != GGO_METRICS || character > 0xFF) return GDI_ERROR;
+  const Font& font = FontOf(*dc);
+  const char byte = static_cast<char>(character);
+  const QString text = TextForFont(&font, &byte, 1);
+  QFontMetrics fm(font.qfont);
+  const QRect ink = fm.boundingRect(text.at(0));
+  // A glyph without ink reports a one-pixel box at the pen, as the system does.
+  metrics->gmBlackBoxX = static_cast<uint32_t>(std::max(1, ink.width()));
+  metrics->gmBlackBoxY = static_cast<uint32_t>(std::max(1, ink.height()));
+  metrics->gmptGlyphOrigin = ink.isEmpty() ? POINT{0, 0} : POINT{ink.left(), -ink.top()};
+  metrics->gmCellIncX = static_cast<int16_t>(fm.horizontalAdvance(text));
+  metrics->gmCellIncY = 0;
+  return 1;
+}
+
+BOOL ExtTextOut(HDC dc, int x, int y, unsigned options, const RECT* rect, const char* text, int count,
+                const int*) {
+  if (dc == nullptr) return 0;
+  const Font& font = FontOf(*dc);
+  QFontMetrics metrics(font.qfont);
+  const QString string = TextForFont(&font, text, count);
+  SurfacePainter painter(*dc, R2_COPYPEN);
+  if (!painter.active()) return 1;
+  painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
+  const QRect box = rect != nullptr ? QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top)
+                                    : QRect();
+  if ((options & ETO_CLIPPED) != 0 && rect != nullptr) {
+    if (dc->clip) painter->setClipRegion(dc->clip->intersected(box));
+    else painter->setClipRect(box);
+  }
+  if ((options & ETO_OPAQUE) != 0 && rect != nullptr) painter->fillRect(box, DeviceColour(*dc, dc->bkColour));
+  const int baseline = (dc->textAlign & TA_BASELINE) == TA_BASELINE ? y : y + metrics.ascent();
+  painter->translate(x, baseline);
+  if (font.logFont.lfEscapement != 0) painter->rotate(-font.logFont.lfEscapement / 10.0);
+  if (dc->bkMode == OPAQUE)
+    painter->fillRect(QRect(0, -metrics.ascent(), metrics.horizontalAdvance(string), metrics.ascent() + metrics.descent()),
+                      DeviceColour(*dc, dc->bkColour));
+  painter->setFont(font.qfont);
+  painter->setPen(DeviceColour(*dc, dc->textColour));
+  painter->drawText(QPoint(0, 0), string);
+  return 1;
+}
+
+int EnumFontFamilies(HDC dc, const char* face, FONTENUMPROC proc, intptr_t data) {
+  if (dc == nullptr || proc == nullptr || face != nullptr) return 0;
+  EnsureGuiApplication();
+  const QStringList installed = InstalledFamilies();
+  auto report = [&](const char* name, const QString& family) {
+    const LOGFONT lf = FaceRecord(name, family);
+    Font* font = As<Font>(CreateFontIndirect(&lf));
+    const TEXTMETRIC tm = MetricsOf(*font);
+    DeleteObject(font);
+    return proc(&lf, &tm, TRUETYPE_FONTTYPE, data);
+  };
+  for (const QString& family : installed) {
+    const QByteArray name = family.toLatin1();
+    if (report(name.constData(), family) == 0) return 0;
+  }
+  for (const zv::FaceSubstitute& substitute : zv::FaceSubstitutes()) {
+    const QString family = QString::fromLatin1(substitute.family);
+    if (installed.contains(family) && report(substitute.face, family) == 0) return 0;
+  }
+  return 1;
+}
+
+}  // namespace win

@@ -1,0 +1,130 @@
+// The graphics layer's own rules: rectangle and line pixels, raster operations, monochrome
+// conversion, and the pinned faces.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "platform/gdi/gdi.h"
+
+namespace win {
+namespace {
+
+// A memory context holding a white 8 x 8 colour bitmap.
+class Surface {
+ public:
+  Surface() : dc_(CreateCompatibleDC(nullptr)), bitmap_(CreateBitmap(8, 8, 1, 32, nullptr)) {
+    previous_ = SelectObject(dc_, bitmap_);
+    SelectObject(dc_, GetStockObject(NULL_PEN));
+    SelectObject(dc_, GetStockObject(WHITE_BRUSH));
+    Rectangle(dc_, 0, 0, 9, 9);
+  }
+  ~Surface() {
+    SelectObject(dc_, previous_);
+    DeleteObject(bitmap_);
+    DeleteDC(dc_);
+  }
+  HDC dc() const { return dc_; }
+  int Ink() const {
+    int n = 0;
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 8; ++x) n += GetPixel(dc_, x, y) != RGB(255, 255, 255);
+    return n;
+  }
+
+ private:
+  HDC dc_;
+  HBITMAP bitmap_;
+  HGDIOBJ previous_;
+};
+
+TEST(GdiTest, RectanglesWithoutAPenStopShortOfTheirRightAndBottom) {
+  Surface s;
+  SelectObject(s.dc(), GetStockObject(BLACK_BRUSH));
+  Rectangle(s.dc(), 1, 1, 4, 4);
+  EXPECT_EQ(s.Ink(), 4);
+  EXPECT_EQ(GetPixel(s.dc(), 2, 2), RGB(0, 0, 0));
+  EXPECT_EQ(GetPixel(s.dc(), 3, 3), RGB(255, 255, 255));
+}
+
+TEST(GdiTest, OnePixelLinesLeaveOutTheirLastPixel) {
+  Surface s;
+  SelectObject(s.dc(), GetStockObject(BLACK_PEN));
+  MoveToEx(s.dc(), 1, 2, nullptr);
+  LineTo(s.dc(), 6, 2);
+  EXPECT_EQ(s.Ink(), 5);
+  EXPECT_EQ(GetPixel(s.dc(), 6, 2), RGB(255, 255, 255));
+}
+
+TEST(GdiTest, RasterOperationsAreBitwise) {
+  Surface s;
+  HBRUSH brush = CreateSolidBrush(RGB(0x12, 0x34, 0x56));
+  SelectObject(s.dc(), brush);
+  SetROP2(s.dc(), R2_XORPEN);
+  Rectangle(s.dc(), 0, 0, 3, 3);
+  EXPECT_EQ(GetPixel(s.dc(), 0, 0), RGB(0xED, 0xCB, 0xA9));
+  Rectangle(s.dc(), 0, 0, 3, 3);
+  EXPECT_EQ(s.Ink(), 0);
+  SelectObject(s.dc(), GetStockObject(WHITE_BRUSH));
+  DeleteObject(brush);
+  RECT r{0, 0, 2, 2};
+  InvertRect(s.dc(), &r);
+  EXPECT_EQ(GetPixel(s.dc(), 1, 1), RGB(0, 0, 0));
+  EXPECT_EQ(s.Ink(), 4);
+}
+
+TEST(GdiTest, MonochromeCopiesUseTheContextColours) {
+  Surface colour;
+  HDC mono = CreateCompatibleDC(nullptr);
+  HBITMAP bits = CreateBitmap(8, 8, 1, 1, nullptr);
+  HGDIOBJ previous = SelectObject(mono, bits);
+  SelectObject(mono, GetStockObject(NULL_PEN));
+  HBRUSH red = CreateSolidBrush(RGB(200, 0, 0));
+  SelectObject(mono, red);  // dark: black on a monochrome bitmap
+  Rectangle(mono, 0, 0, 3, 9);
+  SetTextColor(colour.dc(), RGB(0, 0, 255));
+  SetBkColor(colour.dc(), RGB(0, 255, 0));
+  BitBlt(colour.dc(), 0, 0, 8, 8, mono, 0, 0, SRCCOPY);
+  EXPECT_EQ(GetPixel(colour.dc(), 0, 0), RGB(0, 0, 255));
+  EXPECT_EQ(GetPixel(colour.dc(), 5, 0), RGB(0, 255, 0));
+  SelectObject(mono, GetStockObject(WHITE_BRUSH));
+  SelectObject(mono, previous);
+  DeleteObject(red);
+  DeleteObject(bits);
+  DeleteDC(mono);
+}
+
+TEST(GdiTest, WindowsFacesAreDrawnWithThePinnedFamilies) {
+  HDC dc = CreateDC("DISPLAY");
+  LOGFONT lf;
+  lf.lfHeight = -16;
+  std::strcpy(lf.lfFaceName, "Times New Roman");
+  HFONT times = CreateFontIndirect(&lf);
+  std::strcpy(lf.lfFaceName, "Symbol");
+  HFONT symbol = CreateFontIndirect(&lf);
+  HGDIOBJ previous = SelectObject(dc, times);
+  char face[LF_FACESIZE];
+  GetTextFace(dc, sizeof face, face);
+  EXPECT_STREQ(face, "Times New Roman");
+  SIZE size;
+  GetTextExtentPoint32(dc, "Hello World", 11, &size);
+  EXPECT_EQ(size.cx, 75);  // Liberation Serif at 16 pixels
+  TEXTMETRIC tm;
+  GetTextMetrics(dc, &tm);
+  EXPECT_EQ(tm.tmCharSet, ANSI_CHARSET);
+  EXPECT_NE(tm.tmPitchAndFamily & TMPF_TRUETYPE, 0);
+  SelectObject(dc, symbol);
+  GetTextMetrics(dc, &tm);
+  EXPECT_EQ(tm.tmCharSet, SYMBOL_CHARSET);
+  // Symbol byte 'a' is alpha: a glyph with ink, unlike a character the font lacks.
+  GLYPHMETRICS alpha;
+  EXPECT_NE(GetGlyphOutline(dc, 'a', GGO_METRICS, &alpha, 0, nullptr, nullptr), GDI_ERROR);
+  EXPECT_GT(alpha.gmBlackBoxX, 2u);
+  EXPECT_GT(alpha.gmCellIncX, 0);
+  SelectObject(dc, previous);
+  DeleteObject(times);
+  DeleteObject(symbol);
+  DeleteDC(dc);
+}
+
+}  // namespace
+}  // namespace win
