@@ -19,6 +19,8 @@ class NoUserHost final : public Host {
   bool KeyOrButtonQueued() override { return false; }
   bool HasActivePane() override { return false; }
   void BeginBusyCursor() override {}
+  int AskDeclareName(int, const char*, const int*, int&) override { return kDeclareCancel; }
+  SystemFontSpec SystemFont(char) override { return {"Times", 12, false, false, false}; }
   void RequestQuit(int) override {}
   void SaveRecoveryCopies() override {}
   void CloseAllWindows(bool) override {}

@@ -33,6 +33,28 @@ constexpr unsigned WM_KEYDOWN = 0x0100;
 constexpr unsigned WM_SYSKEYDOWN = 0x0104;
 constexpr int VK_ESCAPE = 27;
 
+// The Declare Name dialogs: for a name with no, one, two or three predefined meanings.
+constexpr int kDeclareNameDialog = 4105;
+constexpr int kDeclareNameOneMeaningDialog = 4106;
+constexpr int kDeclareNameTwoMeaningsDialog = 4107;
+constexpr int kDeclareNameThreeMeaningsDialog = 4108;
+// Their results: Cancel; the first, second or third predefined meaning; a user declaration of
+// kind 1, 2 or 5. Any other result is a user declaration of the kind the dialog left.
+constexpr int kDeclareCancel = 3;
+constexpr int kDeclareFirstMeaning = 1;
+constexpr int kDeclareSecondMeaning = 5;
+constexpr int kDeclareThirdMeaning = 6;
+constexpr int kDeclareConstant = 11;
+constexpr int kDeclareVariable = 12;
+constexpr int kDeclareFunction = 15;
+
+// A system font: its face, point size and style.
+struct SystemFontSpec {
+  char face[32];
+  int size;
+  bool bold, italic, underline;
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -60,6 +82,15 @@ class Host {
   virtual bool HasActivePane() = 0;
   // The wait cursor of a busy stretch.
   virtual void BeginBusyCursor() = 0;
+
+  // Asks how to declare the undeclared name `name` with the Declare Name dialog for its number of
+  // predefined meanings (the built-in ids in meanings[0..2], 0 for none); `kind` comes in as the
+  // proposed kind (1 constant .. 5 function) and leaves as the one chosen. Returns the dialog's
+  // result (kDeclareCancel and the others above).
+  virtual int AskDeclareName(int dialogId, const char* name, const int meanings[3], int& kind) = 0;
+  // The system's font for a style letter ('c' and 'f' Courier, 'h' Helvetica, 'p' System,
+  // 's' the symbol font, 'v' the variable-width system font, anything else Times).
+  virtual SystemFontSpec SystemFont(char letter) = 0;
 
   // Program-wide stops: ask the main loop to end, save a recovery copy beside each open notebook
   // (never over it), close every window without asking, run the module shutdown, end the process.

@@ -21,6 +21,21 @@ int ScriptedHost::MessageBox(const char* text, const char* caption, unsigned typ
   return answer;
 }
 
+int ScriptedHost::AskDeclareName(int dialogId, const char* name, const int*, int& kind) {
+  declareQuestions.push_back({dialogId, name ? name : "", kind});
+  if (declareAnswers_.empty()) {
+    ADD_FAILURE() << "unscripted Declare Name question for " << declareQuestions.back().name;
+    return kDeclareCancel;
+  }
+  DeclareAnswer answer = declareAnswers_.front();
+  declareAnswers_.pop_front();
+  if (answer.kind != 0) kind = answer.kind;
+  return answer.result;
+}
+
+// The fixed font the tests pin, whatever the letter.
+SystemFontSpec ScriptedHost::SystemFont(char) { return {"Times", 12, false, false, false}; }
+
 int16_t ScriptedHost::KeyState(int virtualKey) {
   return virtualKey == VK_ESCAPE ? escapeKeyState_ : 0;
 }

@@ -25,6 +25,12 @@ class ScriptedHost : public Host {
     std::string caption;
     unsigned type;
   };
+  // A Declare Name question as asked: the dialog, the name and the kind proposed.
+  struct DeclareQuestion {
+    int dialogId;
+    std::string name;
+    int proposedKind;
+  };
 
   // Script and observation.
   void AnswerNextBox(int answer) { answers_.push_back(answer); }
@@ -35,8 +41,12 @@ class ScriptedHost : public Host {
   void QueueKey(unsigned virtualKey) { keys_.push_back({WM_KEYDOWN, virtualKey}); }
   void SetActivePane(bool active) { activePane_ = active; }
   void SetLocalTime(const std::tm& time) { time_ = time; }
+  // The answer to the next Declare Name question: the dialog's result and the kind it leaves
+  // (0 keeps the proposed kind).
+  void AnswerNextDeclare(int result, int kind = 0) { declareAnswers_.push_back({result, kind}); }
 
   std::vector<Box> boxes;
+  std::vector<DeclareQuestion> declareQuestions;
   int beeps = 0;
   int busyCursors = 0;
   int queuePeeks = 0;
@@ -57,6 +67,8 @@ class ScriptedHost : public Host {
   bool KeyOrButtonQueued() override { return !keys_.empty(); }
   bool HasActivePane() override { return activePane_; }
   void BeginBusyCursor() override { ++busyCursors; }
+  int AskDeclareName(int dialogId, const char* name, const int meanings[3], int& kind) override;
+  SystemFontSpec SystemFont(char letter) override;
   void RequestQuit(int code) override { quitRequests.push_back(code); }
   void SaveRecoveryCopies() override { ++recoverySaves; }
   void CloseAllWindows(bool) override { ++windowCloses; }
@@ -66,6 +78,11 @@ class ScriptedHost : public Host {
  private:
   Host* previous_;
   std::deque<int> answers_;
+  struct DeclareAnswer {
+    int result;
+    int kind;
+  };
+  std::deque<DeclareAnswer> declareAnswers_;
   std::deque<KeyMessage> keys_;
   uint32_t ticks_ = 1000;
   bool escapeDown_ = false;

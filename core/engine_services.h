@@ -1,0 +1,39 @@
+// What the notebook core asks of the algebra engine: change propagation to dependent
+// conclusions, re-encoding after declarations change, the current theory and the built-in
+// names. The engine installs its implementation when its modules start; the base class is what
+// runs without it: no conclusion depends on anything and nothing needs encoding.
+#pragma once
+
+#include "core/objects.h"
+
+namespace zv {
+
+constexpr int kMaxPredefinedMeanings = 3;
+
+class EngineServices {
+ public:
+  virtual ~EngineServices() = default;
+
+  // An object of a proposition was edited, or a proposition removed: its dependants are marked.
+  virtual void PropositionChanged(ObjHandle) {}
+  virtual void PropositionRemoved(ObjHandle) {}
+  // Marks what depends on `changed` within container (detaching them when `detach` is set).
+  virtual void PropagateChange(ObjHandle /*container*/, ObjHandle /*changed*/, bool /*detach*/) {}
+
+  // Re-encodes when declarations changed; re-encodes a whole tree; notes that declarations
+  // changed (the encode-dirty and knowledge-dirty flags).
+  virtual void ReEncodeIfDirty() {}
+  virtual void ReEncodeAll(ObjHandle /*root*/) {}
+  virtual void MarkDeclarationsChanged() {}
+  // Forgets the current theory and its knowledge table.
+  virtual void ClearTheory();
+
+  // The built-in ids of up to three predefined meanings of a name's text (0 for none).
+  virtual void PredefinedMeanings(const char* /*text*/, int meanings[kMaxPredefinedMeanings]);
+};
+
+EngineServices& Engine();
+// Installs `services` (not owned; null for the base) and returns the one replaced.
+EngineServices* InstallEngineServices(EngineServices* services);
+
+}  // namespace zv

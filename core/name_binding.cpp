@@ -1,0 +1,183 @@
+#include "core/name_binding.h"
+
+#include <cstring>
+
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/current_objects.h"
+#include "core/declarations.h"
+#include "core/engine_services.h"
+#include "core/errors.h"
+#include "core/host.h"
+#include "core/notebook_settings.h"
+#include "core/numbers.h"
+#include "core/undo_journal.h"
+#include "core/view_services.h"
+
+namespace zv {
+namespace {
+
+constexpr int32_t kFreshNameModulus = 1000000000;
+
+bool gAskToDeclare = true;
+
+ObjHandle Unwrapped(ObjHandle obj) {
+  while (obj && TypeOf(obj) == '(') obj = ChildAt(obj, 0);
+  return obj;
+}
+
+ObjHandle TopOf(ObjHandle obj) {
+  while (ObjHandle parent = ParentOf(obj)) obj = parent;
+  return obj;
+}
+
+int ProposedKind(ObjHandle nameObj) {
+  ObjHandle parent = ParentOf(nameObj);
+  if (!parent) return kKindVariable;
+  int i = IndexInParent(nameObj);
+  if (TypeOf(parent) == '*' && i + 1 < ChildCount(parent)) {
+    ObjHandle next = ChildAt(parent, i + 1);
+    if (next && TypeOf(next) == '(') return kKindFunction;
+  }
+  if (TypeOf(parent) == '=' && i == 0) {
+    ObjHandle right = Unwrapped(ChildAt(parent, 1));
+    if (right && TypeOf(right) == 'm') return kKindMatrix;
+  }
+  return kKindVariable;
+}
+
+}  // namespace
+
+ObjHandle FindDeclByName(ObjHandle container, const char* text) {
+  if (std::strchr(text, ' ')) AssertionFailure("lookup of name with space");
+  for (; container; container = ParentOf(container)) {
+    if (!IsContainer(container)) continue;
+    for (int i = FirstProp(container); i < ChildCount(container); ++i) {
+      ObjHandle prop = ChildAt(container, i);
+      if (!prop || TypeOf(prop) != 'V') continue;
+      ObjHandle name = DeclName(prop);
+      if (name && TypeOf(name) == '\'' && std::strcmp(TextPayload(name), text) == 0) return prop;
+    }
+  }
+  return kNoObj;
+}
+
+ObjHandle VarLookup(ObjHandle container, ObjHandle nameObj) {
+  if (TypeOf(nameObj) != '\'') AssertionFailure("VarLookup_badname");
+  return FindDeclByName(container, TextPayload(nameObj));
+}
+
+ObjType TryBindName(ObjHandle nameObj) {
+  ObjHandle decl = VarLookup(OwningContainer(nameObj), nameObj);
+  if (decl && decl != OwningProp(nameObj)) BindVar(nameObj, decl);
+  return TypeOf(nameObj);
+}
+
+void BindVar(ObjHandle obj, ObjHandle decl) {
+  ResizeObjHandle(obj, SlotsSize(1));
+  Hdr(obj).type = 'v';
+  Hdr(obj).childCount = 0;
+  Slot(obj, 0).bits = 0;
+  Slot(obj, 0).handle = decl;
+}
+
+ObjHandle NewBoundVar(ObjHandle decl) {
+  ObjHandle v = NewObj('v', sizeof(ObjSlot));
+  Slot(v, 0).handle = decl;
+  return v;
+}
+
+void UnbindVar(ObjHandle v) {
+  ObjHandle name = DeclName(getvardef(v));
+  if (name && TypeOf(name) == '\'') {
+    ResizeObjHandle(v, kObjHeaderSize + kObjTextSize);
+    Hdr(v).type = '\'';
+    std::memcpy(TextPayload(v), TextPayload(name), kObjTextSize);
+    TextPayload(v)[kObjTextSize - 1] = '\0';
+  } else {
+    Hdr(v).type = '?';
+    Slot(v, 0).bits = 0;
+    View().ReLayoutObj(v);
+  }
+}
+
+ObjHandle getvardef(ObjHandle v) {
+  if (!v || TypeOf(v) != 'v') AssertionFailure("getvardef");
+  ObjHandle decl = Slot(v, 0).handle;
+  if (!decl || TypeOf(decl) != 'V') AssertionFailure("getvardef_notprop");
+  return decl;
+}
+
+const char* NameText(ObjHandle nameObj) {
+  if (!nameObj) return nullptr;
+  if (TypeOf(nameObj) == '\'') return TextPayload(nameObj);
+  if (TypeOf(nameObj) != 'v') return nullptr;
+  ObjHandle name = DeclName(getvardef(nameObj));
+  return name && TypeOf(name) == '\'' ? TextPayload(name) : nullptr;
+}
+
+bool AskToDeclare() { return gAskToDeclare; }
+void SetAskToDeclare(bool on) { gAskToDeclare = on; }
+
+int QueryDecl(ObjHandle nameObj, int& kind, int meanings[kMaxPredefinedMeanings]) {
+  if (!nameObj || TypeOf(nameObj) != '\'') AssertionFailure("QueryDecl");
+  Engine().PredefinedMeanings(TextPayload(nameObj), meanings);
+  int known = 0;
+  for (int i = 0; i < kMaxPredefinedMeanings; ++i)
+    if (meanings[i] != 0) ++known;
+  kind = ProposedKind(nameObj);
+  int result = CurrentHost().AskDeclareName(kDeclareNameDialog + known, TextPayload(nameObj), meanings, kind);
+  switch (result) {
+    case kDeclareConstant: kind = kKindConstant; break;
+    case kDeclareVariable: kind = kKindVariable; break;
+    case kDeclareFunction: kind = kKindFunction; break;
+    default: break;
+  }
+  return result;
+}
+
+ObjType BindOrDeclare(ObjHandle nameObj, bool ask, bool select) {
+  ObjType type = TryBindName(nameObj);
+  if (type == 'v' || !gAskToDeclare) return type;
+  if (!ask) {
+    Engine().MarkDeclarationsChanged();
+    return type;
+  }
+  int kind = kKindVariable;
+  int meanings[kMaxPredefinedMeanings];
+  int result = QueryDecl(nameObj, kind, meanings);
+  if (result == kDeclareCancel) {
+    gAskToDeclare = false;
+    return type;
+  }
+  ObjHandle top = TopOf(nameObj);
+  ObjHandle theory = TypeOf(top) == 'M' ? top : CurrentRoot();
+  if (!theory) AssertionFailure("InsertDecl");
+  ObjHandle decl = NewDeclaration(DupObj(nameObj), kind);
+  if (result == kDeclareFirstMeaning) SetDeclBehaviour(decl, meanings[0]);
+  if (result == kDeclareSecondMeaning) SetDeclBehaviour(decl, meanings[1]);
+  if (result == kDeclareThirdMeaning) SetDeclBehaviour(decl, meanings[2]);
+  bool visible = InsertDecl(decl, theory);
+  if (visible && select) View().ScrollViewsToSelection(decl, kRangeWhole);
+  UndoSavePropIns(decl);
+  View().RebuildNamePalette();
+  Engine().MarkDeclarationsChanged();
+  return TryBindName(nameObj);
+}
+
+ObjHandle NewFreshName(ObjType type) {
+  if (gCurSettings == nullptr) AssertionFailure("NewFreshName");
+  NotebookSettings& settings = *gCurSettings;
+  const char* prefix = type == 'r'   ? settings.constantPrefix
+                       : type == 'i' ? settings.integerPrefix
+                                     : settings.variablePrefix;
+  ObjHandle name = NewName(prefix);
+  BindOrDeclare(name, true, false);
+  int32_t n = settings.serialNumber;
+  settings.serialNumber = n >= kFreshNameModulus - 1 || n < 0 ? 0 : n + 1;
+  return NewSubscript(name, NewInt(n));
+}
+
+}  // namespace zv

@@ -1,0 +1,119 @@
+#include "core/notebook_doc.h"
+
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/current_objects.h"
+#include "core/engine_services.h"
+#include "core/errors.h"
+#include "core/quiet_dispose.h"
+#include "core/undo_journal.h"
+#include "core/view_services.h"
+
+namespace zv {
+
+NotebookDoc* gCurDoc = nullptr;
+NotebookSettings* gCurSettings = nullptr;
+uint8_t gAutoSimplifyOn = 0;
+uint8_t gAutoCasingOn = 0;
+NotebookView* gCurView = nullptr;
+NotebookView* gPrevView = nullptr;
+NotebookView* gFrontView = nullptr;
+bool gNotebookChanged = false;
+
+namespace {
+
+NotebookDoc* gDocList = nullptr;
+
+}  // namespace
+
+void SetCurrentNotebook(NotebookDoc* doc) {
+  if (doc == nullptr) {
+    ClearCurrentNotebook();
+    return;
+  }
+  gCurDoc = doc;
+  SetCurrentSelection(&doc->selection);
+  SetCurrentRoot(doc->root);
+  gCurSettings = &doc->settings;
+  gAutoSimplifyOn = doc->settings.autoSimplify;
+  gAutoCasingOn = doc->settings.autoCasing;
+}
+
+void ClearCurrentNotebook() {
+  gCurDoc = nullptr;
+  SetCurrentSelection(nullptr);
+  SetCurrentRoot(kNoObj);
+  gCurSettings = nullptr;
+}
+
+void MarkNotebookChanged() {
+  if (gCurDoc) {
+    gCurDoc->modified = 1;
+    CountEdits(1);
+  }
+  gNotebookChanged = true;
+}
+
+void CountEdits(int n) {
+  if (gCurDoc == nullptr) return;
+  gCurDoc->editCount += static_cast<uint32_t>(n);
+  gCurDoc->idleTicks = 0;
+}
+
+NotebookDoc::NotebookDoc() {
+  if (gCurSettings)
+    settings = *gCurSettings;
+  else
+    DefaultNotebookSettings(settings);
+  root = NewMainTheory(this);
+  next = gDocList;
+  gDocList = this;
+}
+
+NotebookDoc::~NotebookDoc() {
+  Engine().ClearTheory();
+  // Nothing may keep pointing into the freed notebook: the journal, the current document.
+  UndoForgetDocument(this);
+  if (gCurDoc == this) ClearCurrentNotebook();
+  DisposeObjQuietly(root);
+  for (NotebookDoc** link = &gDocList; *link; link = &(*link)->next) {
+    if (*link == this) {
+      *link = next;
+      break;
+    }
+  }
+}
+
+void NotebookDoc::attachView(NotebookView* view) {
+  if (viewCount >= kMaxViewsPerDoc) Fail(kErrTooManyViews);
+  views[viewCount++] = view;
+}
+
+void NotebookDoc::activateView(NotebookView* view) {
+  gPrevView = gCurView;
+  gCurView = view;
+  SetCurrentNotebook(this);
+  View().ActivateView(view);
+  View().SetSelHilite(true);
+}
+
+void NotebookDoc::deactivateView(NotebookView* view) {
+  View().DeactivateView(view);
+  View().StopGraphMotion();
+  View().SetSelHilite(false);
+  ClearCurrentNotebook();
+  gCurView = nullptr;
+}
+
+NotebookDoc* DocList() { return gDocList; }
+
+void divorce(NotebookDoc* doc, NotebookView* view) {
+  int i = 0;
+  while (i < doc->viewCount && doc->views[i] != view) ++i;
+  if (i == doc->viewCount) AssertionFailure("divorce");
+  for (; i + 1 < doc->viewCount; ++i) doc->views[i] = doc->views[i + 1];
+  doc->views[--doc->viewCount] = nullptr;
+  if (doc->viewCount == 0) delete doc;
+}
+
+}  // namespace zv

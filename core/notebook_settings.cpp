@@ -1,0 +1,69 @@
+#include "core/notebook_settings.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "core/host.h"
+#include "resources/string_resources.h"
+
+namespace zv {
+namespace {
+
+template <size_t N>
+void CopyText(char (&field)[N], const char* text) {
+  std::strncpy(field, text ? text : "", N - 1);
+  field[N - 1] = '\0';
+}
+
+}  // namespace
+
+void DefaultNotebookSettings(NotebookSettings& s) {
+  std::memset(&s, 0, sizeof s);
+  SystemFontSpec times = CurrentHost().SystemFont('t');
+  times.face[sizeof times.face - 1] = '\0';
+  CopyText(s.mathFontName, times.face);
+  int size = times.size;
+  s.mathFontSizes[0] = (3 * size - 7) / 2;
+  s.mathFontSizes[1] = size;
+  s.mathFontSizes[2] = 2 * size / 3 + 2;
+  s.showIcons = 3;
+  s.palette = 1;
+  s.optionB = 1;
+  s.autoSimplify = 1;
+  s.autoCasing = 1;
+  s.optionA = 1;
+  s.fortranish = 1;
+  s.commentWidth = 468;
+  s.displayDigits = 15;
+  CopyText(s.constantPrefix, "c");
+  CopyText(s.integerPrefix, "n");
+  CopyText(s.variablePrefix, "k");
+  s.serialNumber = 100;
+  CopyText(s.printHeader, FindStringResource(kStrDefaultPrintHeader));
+  s.coarsestResolution = 43;
+  s.finestResolution = 1;
+  s.yTolerance = 1e-8;
+  s.doubleIntegralTolerance = std::sqrt(s.yTolerance);
+  s.tripleIntegralTolerance = std::sqrt(s.doubleIntegralTolerance);
+  s.showStepDescriptions = 1;
+  s.alwaysRecompute = 1;
+  const int32_t keyRoles[4] = {26177, 26178, 26115, 26178};
+  std::memcpy(s.keyRoles, keyRoles, sizeof keyRoles);
+  s.animationBorder = 1;
+  s.animationFrameNumber = 1;
+  s.animationParameterValue = 1;
+  // The packed colour 0x804080 that a stored "no colour" also reads as.
+  s.graphColor[0] = 128;
+  s.graphColor[1] = 64;
+  s.graphColor[2] = 128;
+  s.graphColor[3] = 255;
+  s.optionG = -1;
+  s.optionH = s.optionI = s.optionJ = s.optionK = s.optionL = -1;
+  s.guessWorkingStatements = 1;
+  s.rippleChanges = 1;
+  s.optionM = 2;
+  s.roundedCopies = 1;
+  s.symbolFontChoice = 1;
+}
+
+}  // namespace zv

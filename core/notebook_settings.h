@@ -1,0 +1,74 @@
+// The per-notebook settings: fonts and sizes, display digits, name prefixes, the print header
+// and the toggles the engine and the view read. Stored in the notebook file; a new notebook
+// copies the current one's or takes the defaults.
+#pragma once
+
+#include <cstdint>
+
+namespace zv {
+
+constexpr int kSettingTextSize = 1024;
+constexpr int kPrintHeaderSize = 100;
+constexpr int kStrDefaultPrintHeader = 553;
+
+struct NotebookSettings {
+  char mathFontName[kSettingTextSize];
+  int32_t mathFontSizes[3];  // main, smaller, smallest
+  uint8_t useItalics;
+  uint8_t digitsFit;  // computed from the fonts: digits 0 to 9 fit a line of the main size
+  int32_t showIcons;
+  int32_t palette;
+  uint8_t optionB;
+  uint8_t autoSimplify;
+  uint8_t autoCasing;
+  uint8_t optionA;
+  uint8_t fortranish;
+  char commentFontName[kSettingTextSize];
+  int32_t commentFontSize;
+  int32_t commentWidth;
+  int32_t displayDigits;
+  uint8_t autoCollapse;
+  char constantPrefix[kSettingTextSize];
+  char integerPrefix[kSettingTextSize];
+  int32_t serialNumber;  // the counter of fresh names
+  uint8_t pixmapPictures;
+  uint8_t alwaysRedrawOff;
+  char variablePrefix[kSettingTextSize];
+  char printHeader[kPrintHeaderSize];
+  // Numeric integration: the coarsest and finest x resolution choices and the relative y
+  // tolerances of single, double and triple integrals. Never stored in the file.
+  int32_t coarsestResolution;
+  int32_t finestResolution;
+  double yTolerance;
+  double doubleIntegralTolerance;
+  double tripleIntegralTolerance;
+  uint8_t showStepDescriptions;
+  uint8_t alwaysRecompute;
+  int32_t keyRoles[4];  // internal command numbers of Return, Enter, Shift+Return, Shift+Enter
+  uint8_t animationBorder;
+  uint8_t animationFrameNumber;
+  uint8_t animationParameterValue;
+  uint8_t showRulers;
+  int32_t rulerUnits;       // 0 inches, 1 centimetres, 2 points, 3 picas
+  uint8_t graphColor[4];    // red, green, blue, alpha
+  int32_t optionG;
+  uint8_t autosave;
+  uint8_t centreAxes;
+  uint8_t blankSlots;
+  int32_t optionH, optionI, optionJ, optionK, optionL;
+  uint8_t guessWorkingStatements;
+  uint8_t rippleChanges;
+  uint8_t graphCache;
+  uint8_t keystrokeBits;
+  uint8_t optionM;
+  uint8_t roundedCopies;
+  uint8_t symbolFontChoice;
+  int32_t postScriptOptions[2];
+  uint8_t optionN;
+  uint8_t optionO;
+};
+
+// Fills settings with the defaults of a new notebook; the math font is the system's Times font.
+void DefaultNotebookSettings(NotebookSettings& settings);
+
+}  // namespace zv

@@ -1,0 +1,100 @@
+#include "core/notebook_view.h"
+
+#include <charconv>
+#include <cstring>
+
+#include "core/current_document.h"
+#include "resources/string_resources.h"
+
+namespace zv {
+namespace {
+
+int gUntitledCounter = 1;
+
+void CopyPath(char* field, const char* text) {
+  std::strncpy(field, text ? text : "", kViewPathSize - 1);
+  field[kViewPathSize - 1] = '\0';
+}
+
+}  // namespace
+
+PtrList& ViewList() {
+  static PtrList views;
+  return views;
+}
+
+NotebookView::NotebookView(NotebookDoc* document) : doc(document) {
+  doc->attachView(this);
+  ViewList().append(this);
+}
+
+NotebookView::~NotebookView() {
+  if (heldFile) std::fclose(heldFile);
+  ViewList().remove(this);
+  if (gCurView == this) gCurView = nullptr;
+  if (gPrevView == this) gPrevView = nullptr;
+  if (gFrontView == this) gFrontView = nullptr;
+  divorce(doc, this);
+}
+
+void NotebookView::activate() {
+  gFrontView = this;
+  doc->activateView(this);
+  CountEdits(0);
+}
+
+void NotebookView::deactivate() {
+  CountEdits(0);
+  gFrontView = nullptr;
+  doc->deactivateView(this);
+}
+
+bool NotebookView::canCloseView(bool recovery) {
+  if (recovery && doc->viewCount == 1) MakeRecoveryPath(path, kViewPathSize);
+  return true;
+}
+
+NotebookView* NewNotebookDocAndView(const char* path, bool untitled) {
+  auto* view = new NotebookView(new NotebookDoc);
+  if (untitled)
+    NextUntitledName(view->path, kViewPathSize);
+  else
+    CopyPath(view->path, path);
+  if (path) CopyPath(view->openingPath, path);
+  view->untitled = untitled ? 1 : 0;
+  view->doc->modified = 0;
+  return view;
+}
+
+void NextUntitledName(char* buffer, int size) {
+  if (size <= 0) return;
+  const char* format = FindStringResource(kStrUntitledName);
+  if (format == nullptr) format = "%d";
+  char number[12];
+  *std::to_chars(number, number + sizeof number - 1, gUntitledCounter++).ptr = '\0';
+  const char* mark = std::strstr(format, "%d");
+  int used = 0;
+  auto put = [&](const char* text, size_t n) {
+    for (size_t i = 0; i < n && used < size - 1; ++i) buffer[used++] = text[i];
+  };
+  if (mark) {
+    put(format, static_cast<size_t>(mark - format));
+    put(number, std::strlen(number));
+    put(mark + 2, std::strlen(mark + 2));
+  } else {
+    put(format, std::strlen(format));
+  }
+  buffer[used] = '\0';
+}
+
+void MakeRecoveryPath(char* path, int size) {
+  char* slash = std::strrchr(path, '/');
+  char* name = slash ? slash + 1 : path;
+  char* dot = std::strchr(name, '.');
+  char* end = dot ? dot : path + std::strlen(path);
+  static constexpr char kExtension[] = ".rec";
+  if ((end - path) + static_cast<int>(sizeof kExtension) > size) return;
+  std::memcpy(end, kExtension, sizeof kExtension);
+}
+
+}  // namespace zv

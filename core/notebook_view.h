@@ -1,0 +1,51 @@
+// The document side of a notebook window: its document, the file path it saves to, the path it
+// was opened from, the file held open while the notebook is open, and whether it is untitled.
+// The window itself (pane, scrolling, drawing, the Window menu item) is the shell's.
+#pragma once
+
+#include <cstdio>
+
+#include "core/notebook_doc.h"
+#include "shell/ptr_list.h"
+
+namespace zv {
+
+constexpr int kViewPathSize = 1032;
+constexpr int kStrUntitledName = 558;
+
+class NotebookView {
+ public:
+  // Attaches to doc (a fifth view raises 817) and joins the view list.
+  explicit NotebookView(NotebookDoc* doc);
+  // Leaves the view list and detaches; the document goes with its last view.
+  virtual ~NotebookView();
+  NotebookView(const NotebookView&) = delete;
+  NotebookView& operator=(const NotebookView&) = delete;
+
+  // Becomes the front view and makes its document current.
+  void activate();
+  void deactivate();
+  // Closing never asks about unsaved changes. When every window is closing for recovery and
+  // this is the document's only view, the path first moves to the ".rec" name beside the file,
+  // so that a later save never overwrites the notebook's own file.
+  bool canCloseView(bool recovery);
+
+  NotebookDoc* doc;
+  char path[kViewPathSize] = {};
+  char openingPath[kViewPathSize] = {};
+  std::FILE* heldFile = nullptr;
+  uint8_t untitled = 0;
+};
+
+// A new document with its first view: an untitled one takes the next untitled name as its path;
+// otherwise path (also the opening path). Not modified, no file held.
+NotebookView* NewNotebookDocAndView(const char* path, bool untitled);
+// The next "Untitled n.zvn" name; the counter goes up by one.
+void NextUntitledName(char* buffer, int size);
+// The path with the file name cut at its first '.' and ".rec" appended, in place (when it fits).
+void MakeRecoveryPath(char* path, int size);
+
+// Every view (items are NotebookView*).
+PtrList& ViewList();
+
+}  // namespace zv

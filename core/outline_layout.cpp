@@ -1,0 +1,81 @@
+// The outline layout and drawing of a container's propositions.
+#include <algorithm>
+
+#include "core/containers.h"
+#include "core/outline_rows.h"
+#include "core/view_services.h"
+
+namespace zv {
+namespace {
+
+constexpr int kShownLevels = 250;  // rows deeper than this are never shown
+constexpr int kCollapsedExtra = 3;
+constexpr int kCaseTheoryExtraIcons = 2;  // icon mode from which case theories indent more
+
+void MoveBoxTo(ObjHandle prop, int x, int y) {
+  Zone& box = Hdr(prop).box;
+  box.right += x - box.left;
+  box.bottom += y - box.top;
+  box.left = x;
+  box.top = y;
+}
+
+}  // namespace
+
+void LayoutOutline(ObjHandle container, Zone& zone) {
+  ViewServices& view = View();
+  int icon = view.IconSize();
+  bool extraIndent = TypeOf(container) == 'T' && view.IconMode() >= kCaseTheoryExtraIcons;
+  int x = zone.left, rowTop = zone.top, rowHeight = 0, widest = 0;
+  int hideBelow = kShownLevels, level = 0;
+  int first = FirstProp(container);
+  for (int i = first; i < ChildCount(container); ++i) {
+    ObjHandle prop = ChildAt(container, i);
+    if (!prop) continue;
+    ObjHeader& header = Hdr(prop);
+    int v = header.outlineLevel;
+    bool inlineProp = v == kOutlineInline;
+    if (!inlineProp) level = v;
+    if (level > hideBelow) {
+      header.flags = static_cast<uint8_t>((header.flags | kObjHidden) & ~kObjSizeValid);
+      header.box = Zone{};
+      continue;
+    }
+    header.flags &= static_cast<uint8_t>(~kObjHidden);
+    if (!inlineProp) hideBelow = kShownLevels;
+    view.SizeObj(prop);
+    const Zone& box = Hdr(prop).box;
+    int width = box.right - box.left, height = box.bottom - box.top;
+    if (inlineProp) {
+      MoveBoxTo(prop, x, rowTop);
+      rowHeight = std::max(rowHeight, height);
+    } else {
+      widest = std::max(widest, x);
+      if (v == 0 && i > first) extraIndent = false;
+      x = zone.left + v * icon + (extraIndent ? icon + 2 : 0);
+      rowTop += rowHeight;
+      MoveBoxTo(prop, x, rowTop);
+      rowHeight = height;
+      if (Hdr(prop).flags & kObjCollapsed) {
+        hideBelow = v;
+        rowHeight += kCollapsedExtra;
+      }
+    }
+    x += width;
+  }
+  zone.bottom = rowTop + rowHeight;
+  int right = std::max(widest, x);
+  if (TypeOf(container) == 'T') right = (right + 34) / 32 * 32;
+  zone.right = right;
+  zone.axis = 8;
+}
+
+void DrawContainer(ObjHandle container) {
+  for (int i = FirstProp(container); i < ChildCount(container); ++i) {
+    ObjHandle prop = ChildAt(container, i);
+    if (prop && !(Hdr(prop).flags & kObjHidden)) View().DrawObj(prop);
+  }
+  View().ResetPortColors();
+}
+
+}  // namespace zv

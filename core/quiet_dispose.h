@@ -1,0 +1,12 @@
+// Freeing a tree where an interrupt must not stop part-way: in destructors and while a
+// bookkeeping structure is being emptied.
+#pragma once
+
+#include "core/objects.h"
+
+namespace zv {
+
+// DisposeObj with the interrupt poll held off, so it always finishes and never raises.
+void DisposeObjQuietly(ObjHandle obj) noexcept;
+
+}  // namespace zv

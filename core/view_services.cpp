@@ -1,0 +1,28 @@
+#include "core/view_services.h"
+
+namespace zv {
+namespace {
+
+ViewServices gHeadless;
+ViewServices* gView = &gHeadless;
+
+}  // namespace
+
+void ViewServices::ReLayoutObj(ObjHandle obj) { InvalSizeUp(obj); }
+
+ViewServices& View() { return *gView; }
+
+ViewServices* InstallViewServices(ViewServices* services) {
+  ViewServices* previous = gView;
+  gView = services ? services : &gHeadless;
+  return previous;
+}
+
+void InvalSizeUp(ObjHandle obj) {
+  for (; obj; obj = ParentOf(obj)) {
+    Hdr(obj).flags &= static_cast<uint8_t>(~kObjSizeValid);
+    if (IsStructuralObj(obj)) break;
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,66 @@
+// What the notebook core asks of the notebook view, the comment editor and the graphs: layout
+// and redrawing, the selection highlight, scrolling, the name palette, the comment-editing
+// session and graph motion. The view installs its implementation at start-up; the base class
+// is what runs without a view (headless tools and tests): nothing is drawn or scrolled.
+#pragma once
+
+#include <cstdint>
+
+#include "core/objects.h"
+#include "core/selection.h"
+
+namespace zv {
+
+class NotebookDoc;
+class NotebookView;
+
+class ViewServices {
+ public:
+  virtual ~ViewServices() = default;
+
+  // Re-sizes a changed object and its ancestors and invalidates what moved. Without a view
+  // the size flags are cleared so that the next layout measures again.
+  virtual void ReLayoutObj(ObjHandle obj);
+  // Re-lays out an object and draws it at once.
+  virtual void RedrawObj(ObjHandle obj) { ReLayoutObj(obj); }
+  // The Size and Draw dispatchers. Without a view an object keeps the box it has.
+  virtual void SizeObj(ObjHandle) {}
+  virtual void DrawObj(ObjHandle) {}
+  // Sets the current port's colours back to the default foreground and background.
+  virtual void ResetPortColors() {}
+  // The indent unit of the outline (8 shifted by the port's scale) and the icon display mode
+  // of the installed math style.
+  virtual int IconSize() { return 8; }
+  virtual int IconMode() { return 0; }
+  // Measures a declared name at a size level; false when there is nothing to measure with.
+  virtual bool MeasureName(ObjHandle, int /*sizeLevel*/, Zone&) { return false; }
+
+  // The selection highlight of the front view, and bringing a selection into view.
+  virtual void SetSelHilite(bool) {}
+  virtual void ShowSelectionInViews(ObjHandle, RangeCode) {}
+  virtual void ScrollViewsToSelection(ObjHandle, RangeCode) {}
+  virtual void ShowSelection() {}
+  // Expands every collapsed ancestor so that obj is shown.
+  virtual void ExposeObj(ObjHandle) {}
+  virtual void InvalAllPanes(NotebookDoc*) {}
+  virtual void RebuildNamePalette() {}
+
+  // Document activation: the math style, menu checks and the layout port of a view.
+  virtual void ActivateView(NotebookView*) {}
+  virtual void DeactivateView(NotebookView*) {}
+
+  // The comment-editing session: commit it (true when there was one) or drop it.
+  virtual bool CommitEditorSession() { return false; }
+  virtual void DiscardEditorSession() {}
+  // Stops graph spinning and animation.
+  virtual void StopGraphMotion() {}
+};
+
+ViewServices& View();
+// Installs `services` (not owned; null for the headless base) and returns the one replaced.
+ViewServices* InstallViewServices(ViewServices* services);
+
+// Clears the size-valid flag of obj and its ancestors up to and including its proposition.
+void InvalSizeUp(ObjHandle obj);
+
+}  // namespace zv
