@@ -122,8 +122,8 @@ double CalcReal(ObjHandle expr) {
 }
 
 int32_t CalcInt(ObjHandle expr) {
-  double value = std::nearbyint(CalcReal(expr));
-  if (!(value >= -2147483648.0 && value <= 2147483647.0)) FailWithObj(kErrIntOutOfRange, expr);
+  double value = std::floor(CalcReal(expr) + 0.5);
+  if (!(value >= -2147483647.0 && value < 2147483647.0)) FailWithObj(kErrIntOutOfRange, expr);
   return static_cast<int32_t>(value);
 }
 
