@@ -2,7 +2,9 @@
 
 #include <cstring>
 
+#include "core/declarations.h"
 #include "core/errors.h"
+#include "core/name_binding.h"
 #include "core/numbers.h"
 
 namespace zv {
@@ -15,7 +17,7 @@ struct PlainName {
   const char* text;
 };
 constexpr PlainName kPlainNames[] = {
-    {kBuiltinE, "e"}, {kBuiltinInfinity, "\xA5"}, {kBuiltinImaginaryUnit, "i"},
+    {kBuiltinPi, "pi"}, {kBuiltinE, "e"}, {kBuiltinInfinity, "\xA5"}, {kBuiltinImaginaryUnit, "i"},
     {kBuiltinDifferential, "d"}};
 
 ObjHandle PlainNameFor(int id) {
@@ -25,6 +27,7 @@ ObjHandle PlainNameFor(int id) {
 }
 
 int PlainIdOf(ObjHandle obj) {
+  if (TypeOf(obj) == 'v') return DeclBuiltinId(getvardef(obj));
   if (TypeOf(obj) != '\'') return 0;
   for (const PlainName& name : kPlainNames)
     if (std::strcmp(TextPayload(obj), name.text) == 0) return name.id;

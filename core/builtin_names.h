@@ -8,6 +8,7 @@
 
 namespace zv {
 
+constexpr int kBuiltinPi = 1;
 constexpr int kBuiltinE = 2;
 constexpr int kBuiltinInfinity = 3;
 constexpr int kBuiltinImaginaryUnit = 4;
@@ -22,7 +23,8 @@ BuiltinNaming InstallBuiltinNaming(BuiltinNaming naming);
 
 // A new name for built-in `id` in the current theory.
 ObjHandle NameForBuiltin(int id);
-// The built-in id a record stands for: 0 for a user's name or any other record.
+// The built-in id a record stands for: 0 for a user's name or any other record. A declared name
+// stands for its declaration's predefined meaning.
 int GetBuiltinId(ObjHandle obj);
 
 }  // namespace zv

@@ -70,6 +70,11 @@ ObjHandle NewDeclaration(ObjHandle name, int kind) {
   return decl;
 }
 
+const char* DeclNameText(ObjHandle decl) {
+  ObjHandle name = DeclName(decl);
+  return name && TypeOf(name) == '\'' ? TextPayload(name) : "";
+}
+
 ObjHandle DeclName(ObjHandle decl) {
   ObjHandle name = ChildAt(decl, 0);
   while (name && TypeOf(name) == '(') name = ChildAt(name, 0);

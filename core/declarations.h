@@ -52,6 +52,11 @@ void LayoutDeclaration(ObjHandle decl);
 ObjHandle DeclName(ObjHandle decl);
 // Sets the declaration's Behaviour to a built-in meaning.
 void SetDeclBehaviour(ObjHandle decl, int builtinId);
+// The declared kind, and the built-in id of the predefined meaning (0 for a user's declaration).
+inline int DeclKind(ObjHandle decl) { return Decl(decl).kind.value; }
+inline int DeclBuiltinId(ObjHandle decl) { return Decl(decl).behaviour.value; }
+// The declared name's text; "" while the name is not a plain name.
+const char* DeclNameText(ObjHandle decl);
 
 // A declaration of a new name with text (a blank stops the program, "var name has space char"),
 // put at the top of container.

@@ -1,0 +1,298 @@
+#include "algebra/order.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "algebra/commute.h"
+#include "algebra/expr_checks.h"
+#include "algebra/recursion_guard.h"
+#include "core/declarations.h"
+#include "core/name_binding.h"
+#include "core/number_text.h"
+
+namespace zv {
+namespace {
+
+struct RankRow {
+  ObjType type;
+  uint8_t order;
+  uint8_t factor;
+};
+
+constexpr RankRow kRankRows[] = {
+    {'^', 10, 10},  {'!', 12, 12},  {'_', 13, 13},   {'+', 15, 15},   {'-', 16, 16},
+    {':', 17, 17},  {'%', 23, 18},  {'$', 23, 19},   {'(', 19, 19},   {'|', 19, 19},
+    {',', 20, 20},  {'/', 21, 21},  {'?', 22, 22},   {';', 27, 91},   {'*', 29, 101},
+    {'i', 40, 5},   {'n', 40, 7},   {'r', 40, 9},    {'v', 45, 45},   {'\'', 49, 48},
+    {'`', 51, 51},  {'d', 255, 57}, {'c', 255, 61},  {'a', 255, 66},  {']', 72, 72},
+    {'\\', 73, 73}, {'[', 74, 74},  {'>', 75, 75},   {'=', 76, 76},   {'<', 78, 78},
+    {'m', 255, 81}, {'j', 255, 83}, {'f', 255, 85},  {'l', 255, 87},  {'x', 255, 94},
+    {'s', 255, 96}, {'p', 110, 100},
+};
+
+struct RankTables {
+  std::array<uint8_t, 96> order{};
+  std::array<uint8_t, 96> factor{};
+};
+
+constexpr RankTables MakeRankTables() {
+  RankTables tables;
+  tables.order.fill(255);
+  tables.factor.fill(255);
+  for (const RankRow& row : kRankRows) {
+    tables.order[row.type - 32] = row.order;
+    tables.factor[row.type - 32] = row.factor;
+  }
+  return tables;
+}
+
+constexpr RankTables kRanks = MakeRankTables();
+
+int RankOf(const std::array<uint8_t, 96>& table, ObjType type) {
+  int c = static_cast<unsigned char>(type);
+  return c >= 32 && c < 128 ? table[c - 32] : 255;
+}
+
+int CompareRanks(int ra, int rb) {
+  if (ra < rb) return kOrderFirst;
+  if (ra > rb) return kOrderAfter;
+  return kOrderSame;
+}
+
+// Null children (a record of another type with fewer children) go first.
+int CompareChildren(ObjHandle a, ObjHandle b) {
+  if (!a || !b) return !a && !b ? kOrderSame : (!a ? kOrderFirst : kOrderAfter);
+  return FactorOrder(a, b);
+}
+
+int FewerFirst(int na, int nb) { return CompareRanks(na, nb); }
+
+// Children in pairs from the last backwards, then the shorter first.
+int ChildrenFromLast(ObjHandle a, ObjHandle b) {
+  int na = ChildCount(a), nb = ChildCount(b);
+  for (int i = na - 1, j = nb - 1; i >= 0 && j >= 0; --i, --j) {
+    int r = CompareChildren(ChildAt(a, i), ChildAt(b, j));
+    if (r != kOrderSame) return r;
+  }
+  return FewerFirst(na, nb);
+}
+
+// Terms in pairs from the first; a negated term compares by its child and goes after the same
+// term without the sign.
+int SumChildren(ObjHandle a, ObjHandle b) {
+  int na = ChildCount(a), nb = ChildCount(b);
+  for (int i = 0; i < na && i < nb; ++i) {
+    ObjHandle ta = ChildAt(a, i), tb = ChildAt(b, i);
+    bool negA = IsType(ta, '-'), negB = IsType(tb, '-');
+    int r = CompareChildren(WithoutNegation(ta), WithoutNegation(tb));
+    if (r != kOrderSame) return r;
+    if (negB && !negA) return kOrderFirst;
+    if (negA && !negB) return kOrderAfter;
+  }
+  return FewerFirst(na, nb);
+}
+
+// The first `count` children in order.
+template <int count>
+int LeadingChildren(ObjHandle a, ObjHandle b) {
+  for (int i = 0; i < count; ++i) {
+    int r = CompareChildren(ChildOrNull(a, i), ChildOrNull(b, i));
+    if (r != kOrderSame) return r;
+  }
+  return kOrderSame;
+}
+
+int CompareTextLeaves(ObjHandle a, ObjHandle b) {
+  if (!IsTextLeaf(b)) return kOrderSame;
+  return CompareText(TextPayload(a), TextPayload(b));
+}
+
+double NumberValue(ObjHandle obj) {
+  switch (TypeOf(obj)) {
+    case 'i': return IntPayload(obj);
+    case 'r': return RealPayload(obj);
+    default: return NumberTextValue(obj);
+  }
+}
+
+// Numbers of different kinds share a rank; they compare by value, smaller first.
+int MixedNumbers(ObjHandle a, ObjHandle b) {
+  double x = NumberValue(a), y = NumberValue(b);
+  if (std::isnan(x) || std::isnan(y)) return kOrderFirst;
+  return x < y ? kOrderFirst : (x > y ? kOrderAfter : kOrderSame);
+}
+
+int CompareInts(ObjHandle a, ObjHandle b) {
+  if (TypeOf(b) != 'i') return MixedNumbers(a, b);
+  int32_t x = IntPayload(a), y = IntPayload(b);
+  return x > y ? kOrderFirst : (x < y ? kOrderAfter : kOrderSame);
+}
+
+int CompareReals(ObjHandle a, ObjHandle b) {
+  if (TypeOf(b) != 'r') return MixedNumbers(a, b);
+  double x = RealPayload(a), y = RealPayload(b);
+  if (std::isnan(x) || std::isnan(y)) return kOrderFirst;
+  return x < y ? kOrderFirst : (x > y ? kOrderAfter : kOrderSame);
+}
+
+int CompareNumberTexts(ObjHandle a, ObjHandle b) {
+  if (TypeOf(b) != 'n') return MixedNumbers(a, b);
+  return CompareText(TextPayload(a), TextPayload(b));
+}
+
+int AlwaysSame(ObjHandle, ObjHandle) { return kOrderSame; }
+
+int CompareDeclaredNames(ObjHandle a, ObjHandle b) {
+  if (TypeOf(b) != 'v') return kOrderSame;
+  ObjHandle da = getvardef(a), db = getvardef(b);
+  if (da == db) return kOrderSame;
+  if (DeclBuiltinId(da) == kBuiltinImaginaryUnit) return kOrderAfter;
+  if (DeclBuiltinId(db) == kBuiltinImaginaryUnit) return kOrderFirst;
+  return CompareText(DeclNameText(da), DeclNameText(db));
+}
+
+constexpr OpTable<int(ObjHandle, ObjHandle)> MakeOrderOps() {
+  OpTable<int(ObjHandle, ObjHandle)> table("UnOrder");
+  table.Register(")*jmsx", ChildrenFromLast);
+  // Comma lists compare as sums do, should one ever stand in a sum or product.
+  table.Register("+,", SumChildren);
+  table.Register("!$%(-ap{|", LeadingChildren<1>);
+  table.Register("/:;<=>[\\]^_cdf", LeadingChildren<2>);
+  table.Register('l', LeadingChildren<3>);
+  table.Register("'`", CompareTextLeaves);
+  table.Register('n', CompareNumberTexts);
+  table.Register('i', CompareInts);
+  table.Register('r', CompareReals);
+  table.Register('?', AlwaysSame);
+  table.Register('v', CompareDeclaredNames);
+  return table;
+}
+
+constinit OpTable<int(ObjHandle, ObjHandle)> gOrderOps = MakeOrderOps();
+
+int ByHandler(ObjHandle a, ObjHandle b) {
+  RecursionGuard guard;
+  return gOrderOps(a, b);
+}
+
+bool IsPowerLike(ObjHandle e) { return IsType(e, '^') || IsType(e, '_'); }
+bool IsRootLike(ObjHandle e) { return IsType(e, '%') || IsType(e, '$'); }
+
+// The differential d times a variable.
+bool IsDifferentialProduct(ObjHandle e) {
+  return IsType(e, '*') && ChildCount(e) == 2 && IsDifferentialName(ChildAt(e, 0));
+}
+
+bool ImaginaryGoesAfter(ObjHandle other) {
+  ObjType t = TypeOf(other);
+  return t == 'i' || t == 'v' || t == '%' || t == '$';
+}
+
+// Power-like for the order of sum terms: '^', '%' and '$', the base their first child.
+bool IsPowerOrRoot(ObjHandle e) { return IsType(e, '^') || IsRootLike(e); }
+
+}  // namespace
+
+OpTable<int(ObjHandle, ObjHandle)>& OrderOps() { return gOrderOps; }
+
+int OrderRank(ObjType type) { return RankOf(kRanks.order, type); }
+int FactorRank(ObjType type) { return RankOf(kRanks.factor, type); }
+
+int CompareText(const char* s, const char* t) {
+  size_t ls = std::strlen(s), lt = std::strlen(t);
+  for (size_t i = 0; i < ls && i < lt; ++i) {
+    auto cs = static_cast<signed char>(s[i]), ct = static_cast<signed char>(t[i]);
+    if (cs != ct) return cs < ct ? kOrderFirst : kOrderAfter;
+  }
+  return CompareRanks(static_cast<int>(ls), static_cast<int>(lt));
+}
+
+int Order(ObjHandle a, ObjHandle b) {
+  int r = CompareRanks(OrderRank(TypeOf(a)), OrderRank(TypeOf(b)));
+  return r != kOrderSame ? r : ByHandler(a, b);
+}
+
+int FactorRankOrder(ObjHandle a, ObjHandle b) {
+  int r = CompareRanks(FactorRank(TypeOf(a)), FactorRank(TypeOf(b)));
+  if (r != kOrderSame) return r;
+  if (IsType(a, '*') && IsType(b, '*')) {
+    bool da = IsDifferentialProduct(a), db = IsDifferentialProduct(b);
+    if (da != db) return da ? kOrderAfter : kOrderFirst;
+  }
+  return ByHandler(a, b);
+}
+
+int FactorOrder(ObjHandle a, ObjHandle b) {
+  RecursionGuard guard;
+  int r = CompareRanks(Commute(a), Commute(b));
+  if (r != kOrderSame) return r;
+  if (IsType(a, 'v') && IsType(b, '+')) return kOrderFirst;
+  if (IsType(a, '+') && IsType(b, 'v')) return kOrderAfter;
+  if (IsImaginaryUnit(a) && ImaginaryGoesAfter(b)) return kOrderAfter;
+  if (IsImaginaryUnit(b) && ImaginaryGoesAfter(a)) return kOrderFirst;
+  if (IsPowerLike(a)) {
+    if (IsPowerLike(b) || IsRootLike(b)) {
+      r = FactorRankOrder(ChildAt(a, 0), ChildAt(b, 0));
+      if (r != kOrderSame) return r;
+      if (TypeOf(a) != TypeOf(b)) return TypeOf(a) > TypeOf(b) ? kOrderFirst : kOrderAfter;
+      return FactorRankOrder(ChildAt(a, 1), ChildAt(b, 1));
+    }
+    r = FactorRankOrder(ChildAt(a, 0), b);
+    return r != kOrderSame ? r : kOrderAfter;
+  }
+  if (IsRootLike(a)) {
+    if (IsPowerLike(b) || IsRootLike(b) || IsType(b, 'v')) return FactorRankOrder(a, b);
+    r = FactorRankOrder(ChildAt(a, 0), b);
+    return r != kOrderSame ? r : kOrderAfter;
+  }
+  if (IsPowerLike(b)) {
+    r = FactorRankOrder(a, ChildAt(b, 0));
+    return r != kOrderSame ? r : kOrderFirst;
+  }
+  if (IsRootLike(b)) return kOrderFirst;
+  return FactorRankOrder(a, b);
+}
+
+int PowerOrder(ObjHandle a, ObjHandle b) {
+  RecursionGuard guard;
+  bool pa = IsPowerOrRoot(a), pb = IsPowerOrRoot(b);
+  if (pa && pb) {
+    int r = Order(ChildAt(a, 0), ChildAt(b, 0));
+    if (r != kOrderSame) return r;
+    ObjHandle ea = IsType(a, '^') ? ChildAt(a, 1) : a;
+    ObjHandle eb = IsType(b, '^') ? ChildAt(b, 1) : b;
+    return Order(ea, eb);
+  }
+  if (pa) {
+    int r = Order(ChildAt(a, 0), b);
+    return r != kOrderSame ? r : kOrderFirst;
+  }
+  if (pb) {
+    int r = Order(a, ChildAt(b, 0));
+    return r != kOrderSame ? r : kOrderAfter;
+  }
+  return Order(a, b);
+}
+
+int SumTermOrder(ObjHandle a, ObjHandle b) {
+  RecursionGuard guard;
+  int r = CompareRanks(Commute(b), Commute(a));  // the higher class first
+  if (r != kOrderSame) return r;
+  bool productA = IsType(a, '*'), productB = IsType(b, '*');
+  if (productA && productB) {
+    for (int i = ChildCount(a) - 1, j = ChildCount(b) - 1; i >= 0 && j >= 0; --i, --j) {
+      r = PowerOrder(ChildAt(a, i), ChildAt(b, j));
+      if (r != kOrderSame) return r;
+    }
+  } else if (productA && ChildCount(a) > 0) {
+    r = PowerOrder(ChildAt(a, ChildCount(a) - 1), b);
+    if (r != kOrderSame) return r;
+  } else if (productB && ChildCount(b) > 0) {
+    r = PowerOrder(a, ChildAt(b, ChildCount(b) - 1));
+    if (r != kOrderSame) return r;
+  }
+  return PowerOrder(a, b);
+}
+
+}  // namespace zv

@@ -1,0 +1,12 @@
+#include "algebra/recursion_guard.h"
+
+#include "core/errors.h"
+
+namespace zv {
+
+RecursionGuard::RecursionGuard() {
+  if (depth_ >= kMaxAlgebraDepth) Fail(kErrRunawayRecursion);
+  ++depth_;
+}
+
+}  // namespace zv

@@ -1,0 +1,21 @@
+// A bound on the nesting of the algebra's recursive operations, so that a deeply nested
+// expression raises 604 "Runaway recursion" instead of overflowing the stack.
+#pragma once
+
+namespace zv {
+
+constexpr int kMaxAlgebraDepth = 1000;
+
+class RecursionGuard {
+ public:
+  // Raises 604 when the nesting exceeds kMaxAlgebraDepth.
+  RecursionGuard();
+  ~RecursionGuard() { --depth_; }
+  RecursionGuard(const RecursionGuard&) = delete;
+  RecursionGuard& operator=(const RecursionGuard&) = delete;
+
+ private:
+  static inline int depth_ = 0;
+};
+
+}  // namespace zv

@@ -1,0 +1,307 @@
+#include "algebra/simp_handlers.h"
+
+#include <cmath>
+
+#include "algebra/commute.h"
+#include "algebra/elementary_functions.h"
+#include "algebra/equiv.h"
+#include "algebra/expr_checks.h"
+#include "algebra/free_of.h"
+#include "algebra/numeric_guard.h"
+#include "algebra/simp.h"
+#include "algebra/uncalculate.h"
+#include "core/alert_obj.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/declarations.h"
+#include "core/name_binding.h"
+#include "core/number_text.h"
+#include "core/numbers.h"
+#include "numeric/calc.h"
+
+namespace zv {
+namespace {
+
+ObjHandle SimplifiedChild(ObjHandle e, int i) { return SimpOne(TakeChild(e, i)); }
+
+// The exact form of a constant expression's value, or null.
+ObjHandle EvaluateExactly(ObjHandle e) {
+  double re = 0, im = 0;
+  if (!TryNumeric([&] { CalcComplex(e, re, im); })) return kNoObj;
+  if (!std::isfinite(re) || !std::isfinite(im)) return kNoObj;
+  return UnCalcComplex(re, im);
+}
+
+// A position or range of a subscript: [first, last] counted from 0, checked against limit.
+void SubscriptRange(ObjHandle s, int limit, int& first, int& last) {
+  auto position = [&](ObjHandle p) {
+    int32_t v = CalcInt(p);
+    if (v < 1) FailWithObj(kErrSubscriptTooLow, p);
+    if (v > limit) FailWithObj(kErrSubscriptTooHigh, p);
+    return static_cast<int>(v) - 1;
+  };
+  if (IsType(s, ':')) {
+    first = position(ChildAt(s, 0));
+    last = position(ChildAt(s, 1));
+  } else {
+    first = last = position(s);
+  }
+}
+
+// The elements of a two-element subscript list.
+void TwoSubscripts(ObjHandle s, ObjHandle whole, ObjHandle& a, ObjHandle& b) {
+  if (ChildCount(s) != 2) FailWithObj(kErrBadSubscript, whole);
+  a = ChildAt(s, 0);
+  b = ChildAt(s, 1);
+}
+
+ObjHandle SubBlock(ObjHandle m, int columns, int r0, int r1, int c0, int c1) {
+  if (r0 == r1 && c0 == c1) return DupObj(ChildAt(m, r0 * columns + c0));
+  if (r1 < r0 || c1 < c0) return kNoObj;
+  ObjHandle block = NewMatrixObj(r1 - r0 + 1, c1 - c0 + 1);
+  int k = 0;
+  for (int r = r0; r <= r1; ++r)
+    for (int c = c0; c <= c1; ++c) SetChild(block, k++, DupObj(ChildAt(m, r * columns + c)));
+  return block;
+}
+
+ObjHandle IndexMatrix(ObjHandle e, ObjHandle a, ObjHandle s) {
+  int rows, columns;
+  GetDimensions(a, rows, columns);
+  int r0 = 0, r1 = rows - 1, c0 = 0, c1 = columns - 1;
+  if (IsType(s, 'm')) {
+    ObjHandle rs, cs;
+    TwoSubscripts(s, e, rs, cs);
+    SubscriptRange(rs, rows, r0, r1);
+    SubscriptRange(cs, columns, c0, c1);
+  } else if (rows == 1 || columns == 1) {
+    int first, last;
+    SubscriptRange(s, rows * columns, first, last);
+    if (first == last) return DupObj(ChildAt(a, first));
+    if (last < first) return kNoObj;
+    ObjHandle block = rows == 1 ? NewMatrixObj(1, last - first + 1) : NewMatrixObj(last - first + 1, 1);
+    for (int i = first; i <= last; ++i) SetChild(block, i - first, DupObj(ChildAt(a, i)));
+    return block;
+  } else {
+    SubscriptRange(s, rows, r0, r1);
+  }
+  return SubBlock(a, columns, r0, r1, c0, c1);
+}
+
+bool IsAdjointThrough(ObjType t) {
+  for (const char* p = "$%'+-/:<=>[]^cdjpsx"; *p; ++p)
+    if (*p == t) return true;
+  return false;
+}
+
+// A condition holds when it evaluates to a non-zero number.
+bool ConditionHolds(ObjHandle condition) {
+  double value = CalcReal(condition);
+  if (std::isnan(value)) Fail(kErrNotAConstant);
+  return value != 0;
+}
+
+// Whether every occurrence of x in e may be replaced: no integral or partial derivative, whose
+// variables may depend on x.
+bool CanEvaluateAt(ObjHandle e) {
+  if (IsType(e, 'j') || IsType(e, 'p')) return false;
+  for (int i = FirstChildIndex(e); i < ChildCount(e); ++i)
+    if (ChildAt(e, i) && !CanEvaluateAt(ChildAt(e, i))) return false;
+  return true;
+}
+
+}  // namespace
+
+ObjHandle SimpParentheses(ObjHandle e) {
+  ObjHandle content = TakeChild0(e);
+  DisposeObj(e);
+  return SimpOne(content);
+}
+
+ObjHandle SimpAbs(ObjHandle e) {
+  ObjHandle x = SimplifiedChild(e, 0);
+  if (IsType(x, '-')) {
+    ObjHandle inner = TakeChild0(x);
+    DisposeObj(x);
+    x = inner;
+  }
+  if (IsFreeOf(x, kNoObj)) {
+    double re = 0, im = 0;
+    if (TryNumeric([&] { CalcComplex(x, re, im); })) {
+      double magnitude = std::hypot(re, im);
+      if (std::isfinite(magnitude)) {
+        if (ObjHandle form = UnCalcNumber(magnitude, false)) {
+          DisposeObj(x);
+          DisposeObj(e);
+          return form;
+        }
+      }
+    }
+  }
+  SetChild0(e, x);
+  return e;
+}
+
+ObjHandle SimpFunctionCall(ObjHandle e) {
+  SetChild0(e, SimplifiedChild(e, 0));
+  SetChild1(e, SimplifiedChild(e, 1));
+  ObjHandle f = ChildAt(e, 0);
+  if (IsType(f, '^')) {
+    ObjHandle g = ChildAt(f, 0), k = ChildAt(f, 1);
+    if (IsMinusOne(k) && GetBuiltinId(g) != 0) {
+      ObjHandle argument = TakeChild1(e);
+      if (ObjHandle inverse = ApplyInverseFunction(g, argument)) {
+        DisposeObj(e);
+        return inverse;
+      }
+      SetChild1(e, argument);
+      return e;
+    }
+    // (f^k)(x) = (f(x))^k
+    ObjHandle power = TakeChild0(e);
+    SetChild0(e, TakeChild0(power));
+    SetChild0(power, e);
+    return power;
+  }
+  if (IsFreeOf(e, kNoObj)) {
+    if (ObjHandle form = EvaluateExactly(e)) {
+      DisposeObj(e);
+      return form;
+    }
+    return e;
+  }
+  return GetBuiltinId(f) != 0 ? CancelInverseCall(e) : e;
+}
+
+ObjHandle SimpFactorial(ObjHandle e) {
+  if (IsType(WithoutNegation(ChildAt(e, 0)), 'i')) {
+    double re = 0, im = 0;
+    if (TryNumeric([&] { CalcComplex(e, re, im); })) {
+      DisposeObj(e);
+      return NewReal(re);
+    }
+  }
+  SetChild0(e, SimplifiedChild(e, 0));
+  return e;
+}
+
+ObjHandle SimpIndex(ObjHandle e) {
+  SetChild0(e, SimplifiedChild(e, 0));
+  SetChild1(e, SimplifiedChild(e, 1));
+  ObjHandle a = ChildAt(e, 0), s = ChildAt(e, 1);
+  if (!IsFreeOf(s, kNoObj)) return e;
+  ObjHandle result = kNoObj;
+  if (IsType(a, 'm')) {
+    result = IndexMatrix(e, a, s);
+  } else if (IsSignedIntOrReal(a) && IsType(s, 'm')) {
+    ObjHandle i, j;
+    TwoSubscripts(s, e, i, j);
+    result = CalcInt(i) == CalcInt(j) ? DupObj(a) : NewZero();
+  }
+  if (!result) return e;
+  DisposeObj(e);
+  return result;
+}
+
+ObjHandle SimpAdjoint(ObjHandle e) {
+  if (IsQuestion(ChildAt(e, 0))) return e;
+  ObjHandle x = SimplifiedChild(e, 0);
+  ObjType t = TypeOf(x);
+  if (t == '*' && Commute(x) == kClassMatrix) {
+    for (int i = 0, j = ChildCount(x) - 1; i < j; ++i, --j) {
+      ObjHandle first = TakeChild(x, i), last = TakeChild(x, j);
+      SetChild(x, i, last);
+      SetChild(x, j, first);
+    }
+  }
+  if (t == '*' || IsAdjointThrough(t)) {
+    for (int i = FirstChildIndex(x); i < ChildCount(x); ++i)
+      SetChild(x, i, SimpOne(NewUnary('a', TakeChild(x, i))));
+    DisposeObj(e);
+    return x;
+  }
+  if (t == ';' && GetBuiltinId(ChildAt(x, 0)) != 0) {
+    SetChild1(x, SimpOne(NewUnary('a', TakeChild1(x))));
+    DisposeObj(e);
+    return x;
+  }
+  if (t == '!' || t == '?' || t == 'i' || t == 'r' || t == '|') {
+    DisposeObj(e);
+    return x;
+  }
+  if (t == 'a') {
+    ObjHandle y = TakeChild0(x);
+    DisposeObj(x);
+    DisposeObj(e);
+    return y;
+  }
+  if (IsImaginaryUnit(x)) {
+    DisposeObj(e);
+    return NewNegation(x);
+  }
+  if ((t == 'v' || t == '\'') && GetBuiltinId(x) != 0) {
+    DisposeObj(e);
+    return x;
+  }
+  SetChild0(e, x);
+  return e;
+}
+
+ObjHandle SimpConditional(ObjHandle e) {
+  ObjHandle m = ChildAt(e, 0);
+  int rows = 0, columns = 0;
+  if (IsType(m, 'm')) GetDimensions(m, rows, columns);
+  if (columns != 2) FailWithObj(kErrBadConditional, e);
+  ObjHandle chosen = kNoObj;
+  bool decided = TryNumeric([&] {
+    for (int r = 0; r < rows && !chosen; ++r)
+      if (ConditionHolds(ChildAt(m, 2 * r + 1))) chosen = ChildAt(m, 2 * r);
+  });
+  if (!decided) return SimpChildren(e);
+  ObjHandle result = chosen ? SimpOne(DupObj(chosen)) : NewQuestion();
+  DisposeObj(e);
+  return result;
+}
+
+ObjHandle SimpEvaluateAt(ObjHandle e) {
+  e = SimpChildren(e);
+  int n = ChildCount(e);
+  ObjHandle at = ChildOrNull(e, 1), to = ChildOrNull(e, 2);
+  if (!IsType(at, '=') || (n > 2 && !IsType(to, '='))) FailWithObj(kErrBadEvaluateAt, e);
+  ObjHandle x = ChildAt(at, 0);
+  if (!IsUserVariable(x) || (to && !ExprEqual(ChildAt(to, 0), x))) return e;
+  ObjHandle body = ChildAt(e, 0);
+  if (CanEvaluateAt(body)) {
+    ObjHandle atLower = ReplaceAll(DupObj(body), x, ChildAt(at, 1));
+    ObjHandle result =
+        to ? NewDifference(ReplaceAll(DupObj(body), x, ChildAt(to, 1)), atLower) : atLower;
+    DisposeObj(e);
+    return result;
+  }
+  if (IsType(body, '+') || IsType(body, '-')) {
+    ObjHandle sum = TakeChild0(e);
+    for (int i = 0; i < ChildCount(sum); ++i) {
+      ObjHandle copy = DupObj(e);
+      SetChild0(copy, TakeChild(sum, i));
+      SetChild(sum, i, copy);
+    }
+    DisposeObj(e);
+    return sum;
+  }
+  return e;
+}
+
+// Integrals stay as they are, with their parts simplified, until integration rules exist.
+ObjHandle SimpIntegral(ObjHandle e) { return SimpChildren(e); }
+
+ObjHandle SimpNumberText(ObjHandle e) {
+  ConvertNumberText(e);
+  return e;
+}
+
+ObjHandle SimpUndeclaredName(ObjHandle e) {
+  TryBindName(e);
+  return e;
+}
+
+}  // namespace zv

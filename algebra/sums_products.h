@@ -1,0 +1,33 @@
+// Sums, products and quotients: their Simp handlers and the builders that turn a merged term
+// list back into an expression. A sum becomes its terms in canonical order with rational
+// coefficients and one constant at the end; a product a signed coefficient followed by its
+// factors, those of negative exponent in a denominator. Non-commuting factors keep their order.
+#pragma once
+
+#include "algebra/term_list.h"
+#include "core/objects.h"
+
+namespace zv {
+
+ObjHandle SimpSum(ObjHandle e);
+ObjHandle SimpProduct(ObjHandle e);
+ObjHandle SimpQuotient(ObjHandle e);
+
+ObjHandle TermListToSum(TermListPtr list);
+ObjHandle TermListToProduct(TermListPtr list);
+// The expression as a product, its factors simplified and its numbers folded, without sorting
+// or merging.
+ObjHandle RebuildProduct(ObjHandle expr);
+// Constants first; the runs of scalars between matrices and operators sorted.
+void OrderFactors(TermList& list);
+// A sum with one range term a:b adds its terms of no higher class to both ends.
+ObjHandle FoldIntoRange(ObjHandle sum);
+// A summation, or a product with a summation factor.
+bool HasSummationFactor(ObjHandle expr);
+
+// b with a as its first factor; either may be null.
+ObjHandle PrependFactor(ObjHandle a, ObjHandle b);
+// a/b, a without b, 1/b without a; null without both.
+ObjHandle QuotientOrSelf(ObjHandle a, ObjHandle b);
+
+}  // namespace zv

@@ -1,0 +1,301 @@
+#include "algebra/term_list.h"
+
+#include <cmath>
+#include <limits>
+
+#include "algebra/commute.h"
+#include "algebra/expr_checks.h"
+#include "algebra/recursion_guard.h"
+#include "algebra/simp.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/numbers.h"
+
+namespace zv {
+namespace {
+
+constexpr int32_t kInt32Min = std::numeric_limits<int32_t>::min();
+constexpr int32_t kQuotientExponentLimit = 50000000;
+
+bool IsListOp(const TermList& list, ObjHandle e) { return TypeOf(e) == list.op; }
+char InverseOf(const TermList& list) { return list.IsSum() ? '-' : '/'; }
+char PowerOf(const TermList& list) { return list.IsSum() ? '*' : '^'; }
+
+// An exact result is kept only when it fits with room to negate it.
+bool Representable(const Rational& r) { return r.num != kInt32Min && r.den != kInt32Min; }
+
+bool CheckedProduct3(int32_t a, int32_t b, int32_t c, int32_t& out) {
+  int32_t ab;
+  return CheckedMul(a, b, ab) && CheckedMul(ab, c, out) && out != kInt32Min;
+}
+
+// Adds num/den to the constant of a sum list, going inexact when it no longer fits.
+void AddToSumConstant(TermList& list, int32_t num, int32_t den) {
+  if (list.exact) {
+    Rational sum;
+    if (AddRationals(list.coefficient.num, list.coefficient.den, num, den, sum) &&
+        Representable(sum)) {
+      list.coefficient = sum;
+      return;
+    }
+    list.MakeInexact();
+  }
+  list.real += static_cast<double>(num) / den;
+}
+
+// Multiplies (m > 0) or divides (m <= 0) the exact coefficient of a product list by v.
+bool ScaleProductCoefficient(TermList& list, int32_t v, int32_t m) {
+  Rational r = list.coefficient;
+  int32_t& side = m > 0 ? r.num : r.den;
+  if (!CheckedMul(side, v, side) || !NormalizeRational(r) || !Representable(r)) return false;
+  list.coefficient = r;
+  return true;
+}
+
+// Folds base^count into the constant with multiplier m (a product list's coefficient).
+void FoldIntPower(TermList& list, int32_t base, int32_t count, int32_t m) {
+  for (int32_t i = 0; i < count && list.exact; ++i) {
+    if (!ScaleProductCoefficient(list, base, m)) {
+      list.MakeInexact();
+      count -= i;
+      break;
+    }
+    if (i + 1 == count) return;
+  }
+  if (list.exact) return;
+  double factor = std::pow(static_cast<double>(base), count);
+  list.real = m > 0 ? list.real * factor : list.real / factor;
+}
+
+bool IsConstantRecord(ObjHandle e) {
+  ObjHandle v = WithoutNegation(e);
+  return IsType(e, 'i') || IsType(v, 'r') || IsInfinityName(v);
+}
+
+bool IsIntQuotient(ObjHandle e) {
+  return IsType(e, '/') && IsType(ChildAt(e, 0), 'i') && IsType(ChildAt(e, 1), 'i');
+}
+
+// The leading factor of a product term is removed; one factor left stands alone.
+ObjHandle WithoutLeadingFactor(ObjHandle product) {
+  DeleteChildRange(product, 0, 1);
+  return UnwrapTrivial(product);
+}
+
+void CollectStructure(TermList& list, ObjHandle e, int32_t m, bool simplified);
+
+// An expression already simplified: numbers go to the constant, the rest become entries.
+void CollectSimplified(TermList& list, ObjHandle e, int32_t m) {
+  if (IsListOp(list, e) || TypeOf(e) == InverseOf(list)) {
+    CollectStructure(list, e, m, true);
+    return;
+  }
+  if (!list.IsSum() && TypeOf(e) == '-') {
+    // -u in a product: the sign joins the coefficient.
+    ObjHandle u = TakeChild0(e);
+    DisposeObj(e);
+    AppConstant(list, NewMinusOne(), m);
+    CollectSimplified(list, u, m);
+    return;
+  }
+  if (IsConstantRecord(e)) {
+    AppConstant(list, e, m);
+    return;
+  }
+  if (list.IsSum() && IsIntQuotient(e)) {
+    int32_t num = IntPayload(ChildAt(e, 0)), den = IntPayload(ChildAt(e, 1));
+    if (den != 0 && num != kInt32Min) {
+      DisposeObj(e);
+      AddToSumConstant(list, m < 0 ? -num : num, den);
+      return;
+    }
+  }
+  CollectPowerTerm(list, e, m);
+}
+
+// A node of the list's operator or its inverse is taken apart; anything else is simplified
+// (unless it already is) and collected.
+void CollectStructure(TermList& list, ObjHandle e, int32_t m, bool simplified) {
+  RecursionGuard guard;
+  if (IsListOp(list, e)) {
+    int n = ChildCount(e);
+    for (int i = 0; i < n; ++i) {
+      if (!list.IsSum() && Commute(ChildAt(e, i)) > kClassMatrix) {
+        // Operators act on what follows them: the rest of the product stays one unit.
+        DeleteChildRange(e, 0, i);
+        ObjHandle rest = simplified ? UnwrapTrivial(e) : SimpOne(e);
+        CollectPowerTerm(list, rest, m);
+        return;
+      }
+      CollectStructure(list, TakeChild(e, i), m, simplified);
+    }
+    DisposeObj(e);
+    return;
+  }
+  if (TypeOf(e) == InverseOf(list)) {
+    if (list.IsSum()) {
+      CollectStructure(list, TakeChild0(e), -m, simplified);
+    } else {
+      ObjHandle numerator = TakeChild0(e), denominator = TakeChild1(e);
+      CollectStructure(list, denominator, -m, simplified);
+      CollectStructure(list, numerator, m, simplified);
+    }
+    DisposeObj(e);
+    return;
+  }
+  if (!simplified) e = SimpOne(e);
+  CollectSimplified(list, e, m);
+}
+
+}  // namespace
+
+TermList::TermList(int capacity, char listOp)
+    : op(listOp), coefficient{listOp == '*' ? 1 : 0, 1} {
+  entries.reserve(static_cast<size_t>(capacity));
+}
+
+TermList::~TermList() {
+  for (TermEntry& entry : entries) DisposeObj(entry.term);
+}
+
+double TermList::ConstantValue() const {
+  if (!exact) return real;
+  if (coefficient.den == 0)
+    return coefficient.num == 0 ? std::nan("") : coefficient.num * HUGE_VAL;
+  return static_cast<double>(coefficient.num) / coefficient.den;
+}
+
+void TermList::MakeInexact() {
+  if (!exact) return;
+  real = ConstantValue();
+  exact = false;
+}
+
+int CountTermLeaves(ObjHandle expr, char op, char inverse) {
+  RecursionGuard guard;
+  ObjType type = TypeOf(expr);
+  if (type != op && type != inverse && type != '-') return 1;
+  int count = 0;
+  for (int i = 0; i < ChildCount(expr); ++i) count += CountTermLeaves(ChildAt(expr, i), op, inverse);
+  return count;
+}
+
+TermListPtr BuildTermList(ObjHandle expr, char op, char inverse, char) {
+  auto list = std::make_unique<TermList>(2 * CountTermLeaves(expr, op, inverse) + 16, op);
+  if (TypeOf(expr) == '*' && op == '*') {
+    int n = ChildCount(expr);
+    for (int i = 0; i < n; ++i) CollectTerm(*list, TakeChild(expr, i), 1);
+    DisposeObj(expr);
+  } else {
+    CollectTerm(*list, expr, 1);
+  }
+  return list;
+}
+
+void CollectTerm(TermList& list, ObjHandle e, int32_t m) { CollectStructure(list, e, m, false); }
+
+void CollectPowerTerm(TermList& list, ObjHandle e, int32_t m) {
+  if (TypeOf(e) == PowerOf(list) && ChildCount(e) >= 1) {
+    ObjHandle p = list.IsSum() ? ChildAt(e, 0) : ChildAt(e, 1);
+    int32_t s = IsType(p, '-') ? -1 : 1;
+    p = WithoutNegation(p);
+    int32_t f = 0, den = 0;
+    if (IsType(p, 'i') && CheckedProduct3(m, s, IntPayload(p), f)) {
+      den = 1;
+    } else if (IsIntQuotient(p)) {
+      int32_t n = IntPayload(ChildAt(p, 0)), d = IntPayload(ChildAt(p, 1));
+      if (n < kQuotientExponentLimit && d > 0 && d < kQuotientExponentLimit &&
+          CheckedProduct3(m, s, n, f))
+        den = d;
+    }
+    if (den != 0) {
+      if (list.IsSum()) {
+        if (ChildCount(e) > 1) {
+          AppTermRaw(list, f, den, WithoutLeadingFactor(e));
+          return;
+        }
+      } else {
+        ObjHandle base = TakeChild0(e);
+        DisposeObj(e);
+        if (IsType(base, 'i') && f < 0) {
+          int32_t k = (-f) / den + 1;
+          FoldIntPower(list, IntPayload(base), k, -1);
+          f += k * den;
+        }
+        AppTermRaw(list, f, den, base);
+        return;
+      }
+    }
+  }
+  if (!list.IsSum()) {
+    if (IsType(e, '%') && IsType(ChildAt(e, 0), 'i')) {
+      ObjHandle radicand = ChildAt(e, 0);
+      int32_t v = IntPayload(radicand);
+      if (m < 0) {
+        // 1/sqrt(v) = sqrt(v)/v
+        AppTermRaw(list, 1, 2, DupObj(radicand));
+        AppConstant(list, TakeChild0(e), -1);
+        DisposeObj(e);
+        return;
+      }
+      if (v != 0) {
+        for (; v % 4 == 0; v /= 4) FoldIntPower(list, 2, 1, m);
+        for (; v % 9 == 0; v /= 9) FoldIntPower(list, 3, 1, m);
+        IntPayload(radicand) = v;
+        if (v == 1) {
+          DisposeObj(e);
+          return;
+        }
+      }
+    } else if (IsImaginaryUnit(e) && m < 0) {
+      CollectSimplified(list, NewNegation(e), -m);
+      return;
+    }
+  }
+  AppTermRaw(list, m, 1, e);
+}
+
+void AppTermRaw(TermList& list, int32_t num, int32_t den, ObjHandle term) {
+  list.entries.push_back({num, den, term});
+}
+
+void AppConstant(TermList& list, ObjHandle c, int32_t m) {
+  if (!IsConstantRecord(c) && !(IsType(c, '-') && IsType(ChildAt(c, 0), 'i'))) {
+    AppTermRaw(list, m, 1, c);
+    return;
+  }
+  if (IsType(c, 'i') && list.exact) {
+    int32_t v = IntPayload(c);
+    bool done;
+    if (list.IsSum()) {
+      Rational sum;
+      int32_t mv;
+      done = CheckedMul(m, v, mv) && AddRationals(list.coefficient.num, list.coefficient.den, mv,
+                                                  1, sum) &&
+             Representable(sum);
+      if (done) list.coefficient = sum;
+    } else {
+      done = ScaleProductCoefficient(list, v, m);
+    }
+    if (done) {
+      DisposeObj(c);
+      return;
+    }
+  }
+  if (IsType(c, '-') && IsType(ChildAt(c, 0), 'i') && list.exact && !list.IsSum()) {
+    // -v in a product: the sign and the magnitude separately.
+    ObjHandle v = TakeChild0(c);
+    DisposeObj(c);
+    ScaleProductCoefficient(list, -1, 1);
+    AppConstant(list, v, m);
+    return;
+  }
+  list.MakeInexact();
+  double value = GetRealValue(c);
+  DisposeObj(c);
+  if (list.IsSum()) list.real += m * value;
+  else if (m > 0) list.real *= value;
+  else list.real /= value;
+}
+
+}  // namespace zv

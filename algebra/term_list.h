@@ -1,0 +1,71 @@
+// Term lists: a sum or product flattened into entries, each a term with an exact rational
+// multiplier (a sum term's coefficient, a product factor's exponent), and one numeric constant
+// collecting every number met on the way (the constant summand, or the coefficient). Filled by
+// BuildTermList, sorted, merged, and turned back into an expression by the builders of sums and
+// products.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "algebra/order.h"
+#include "core/objects.h"
+#include "core/rationals.h"
+
+namespace zv {
+
+struct TermEntry {
+  int32_t num;
+  int32_t den;
+  ObjHandle term;  // owned by the list until taken
+};
+
+// The list kind is its operator: '+' for a sum list, '*' for a product list.
+struct TermList {
+  TermList(int capacity, char listOp);
+  ~TermList();  // disposes the terms still owned
+  TermList(const TermList&) = delete;
+  TermList& operator=(const TermList&) = delete;
+
+  bool IsSum() const { return op == '+'; }
+  int Count() const { return static_cast<int>(entries.size()); }
+  // The constant as a double, whether exact or not.
+  double ConstantValue() const;
+  // Leaves the exact form: the real coefficient takes over.
+  void MakeInexact();
+
+  char op;
+  Rational coefficient;  // while exact; den 0 marks an infinite product coefficient
+  double real = 0;       // once inexact
+  bool exact = true;
+  std::vector<TermEntry> entries;
+};
+
+using TermListPtr = std::unique_ptr<TermList>;
+
+// The entries a list of expr gets room for: 2 x (leaves through nested op, inverse and '-') + 16.
+int CountTermLeaves(ObjHandle expr, char op, char inverse);
+// Consumes expr: ('+', '-', '*') for a sum or difference, ('*', '/', '^') for a product or quotient.
+TermListPtr BuildTermList(ObjHandle expr, char op, char inverse, char power);
+// Adds e (consumed) with the integer multiplier m.
+void CollectTerm(TermList& list, ObjHandle e, int32_t m);
+void CollectPowerTerm(TermList& list, ObjHandle e, int32_t m);
+void AppTermRaw(TermList& list, int32_t num, int32_t den, ObjHandle term);
+// Folds a number (an integer, a real, either negated, or the infinity name) into the constant.
+void AppConstant(TermList& list, ObjHandle number, int32_t m);
+
+// Sorts entries [start, end) by their terms. A merge sort: safe with any comparator, stable,
+// O(n log n) comparisons; polls for an interrupt.
+void SortTermList(TermList& list, int start, int end, OrderComparator comparator);
+// Merges adjacent entries of a sorted list: equal terms add their multipliers into the later one.
+void MergeTermList(TermList& list);
+
+// Builders: base^(num/den) written as base, base^n, sqrt(base) or base^(n/d); and the term with
+// its coefficient num/den as a leading factor.
+ObjHandle PowerFromRational(ObjHandle base, int32_t num, int32_t den);
+ObjHandle TermWithCoefficient(ObjHandle term, int32_t num, int32_t den);
+// Terms that are sums negated term by term.
+bool IsNegatedSum(ObjHandle a, ObjHandle b);
+
+}  // namespace zv

@@ -1,0 +1,274 @@
+// Sorting and merging term lists, and the term builders.
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "algebra/equiv.h"
+#include "algebra/expr_checks.h"
+#include "algebra/power_identities.h"
+#include "algebra/simp.h"
+#include "algebra/term_list.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/numbers.h"
+#include "shell/interrupt_poll.h"
+
+namespace zv {
+namespace {
+
+constexpr int32_t kInt32Min = std::numeric_limits<int32_t>::min();
+
+double AsDouble(int32_t num, int32_t den) { return static_cast<double>(num) / den; }
+
+bool AddMultipliers(const TermEntry& a, const TermEntry& b, Rational& out) {
+  return AddRationals(a.num, a.den, b.num, b.den, out) && out.num != kInt32Min;
+}
+
+ObjHandle IntOrNegated(int32_t n) { return NewInt(n); }
+
+// The exponent num/den as an expression of integer atoms.
+ObjHandle RationalExpr(int32_t num, int32_t den) {
+  if (den == 1) return IntOrNegated(num);
+  if (num < 0) return NewNegation(NewQuotient(NewInt(-num), NewInt(den)));
+  return NewQuotient(NewInt(num), NewInt(den));
+}
+
+bool StartsWithReal(ObjHandle e) {
+  return IsType(e, '*') && ChildCount(e) > 0 && IsType(ChildAt(e, 0), 'r');
+}
+
+// Factors from..end of a equal to factors of b from bFrom, same counts.
+bool SameFactors(ObjHandle a, int from, ObjHandle b, int bFrom) {
+  int na = ChildCount(a) - from, nb = ChildCount(b) - bFrom;
+  if (na != nb) return false;
+  for (int i = 0; i < na; ++i)
+    if (!ExprEqual(ChildAt(a, from + i), ChildAt(b, bFrom + i))) return false;
+  return true;
+}
+
+void SetRealFactor(ObjHandle product, double value) {
+  SetChild(product, 0, NewReal(value));
+}
+
+void Absorbed(TermEntry& previous, TermEntry& current) {
+  previous.num = 0;
+  previous.den = 1;
+  current.num = 1;
+  current.den = 1;
+}
+
+// Terms that differ only in a leading real factor: the reals add up in the later term.
+void MergeScaledTerms(TermEntry& P, TermEntry& Q) {
+  double p = AsDouble(P.num, P.den), q = AsDouble(Q.num, Q.den);
+  ObjHandle a = P.term, b = Q.term;
+  bool ra = StartsWithReal(a), rb = StartsWithReal(b);
+  if (ra && rb && ChildCount(a) == ChildCount(b) && SameFactors(a, 1, b, 1)) {
+    SetRealFactor(b, q * RealPayload(ChildAt(b, 0)) + p * RealPayload(ChildAt(a, 0)));
+  } else if (ra && IsType(b, '*') && SameFactors(a, 1, b, 0)) {
+    InsertChild(b, 0, NewReal(q + p * RealPayload(ChildAt(a, 0))));
+  } else if (rb && IsType(a, '*') && SameFactors(b, 1, a, 0)) {
+    SetRealFactor(b, q * RealPayload(ChildAt(b, 0)) + p);
+  } else if (ra && ChildCount(a) == 2 && ExprEqual(ChildAt(a, 1), b)) {
+    Q.term = NewProduct(NewReal(q + p * RealPayload(ChildAt(a, 0))), b);
+  } else if (rb && ChildCount(b) == 2 && ExprEqual(ChildAt(b, 1), a)) {
+    SetRealFactor(b, q * RealPayload(ChildAt(b, 0)) + p);
+  } else {
+    return;
+  }
+  Absorbed(P, Q);
+}
+
+// A factor split into base and exponent (both owned).
+struct PowerParts {
+  ObjType kind;  // '$', '%', '^' or 0 for a plain factor
+  ObjHandle base;
+  ObjHandle exponent;
+  ~PowerParts() {
+    DisposeObj(base);
+    DisposeObj(exponent);
+  }
+};
+
+ObjHandle Times(ObjHandle a, ObjHandle b) { return SimpOne(NewProduct(a, b)); }
+
+void SplitPower(const TermEntry& entry, PowerParts& parts) {
+  ObjHandle term = DupObj(entry.term);
+  parts.kind = TypeOf(term);
+  switch (parts.kind) {
+    case '$':
+      parts.exponent = SimpOne(NewReciprocal(TakeChild1(term)));
+      break;
+    case '^':
+      parts.exponent = TakeChild1(term);
+      break;
+    case '%':
+      parts.exponent = NewQuotient(NewOne(), NewTwo());
+      break;
+    default:
+      parts.kind = 0;
+      parts.base = term;
+      parts.exponent = RationalExpr(entry.num, entry.den);
+      return;
+  }
+  parts.base = TakeChild0(term);
+  DisposeObj(term);
+  parts.exponent = Times(RationalExpr(entry.num, entry.den), parts.exponent);
+  // Powers of powers are unwrapped only where the identity holds.
+  for (;;) {
+    ObjHandle b = parts.base;
+    ObjHandle inner;
+    if (IsType(b, '^')) inner = DupObj(ChildAt(b, 1));
+    else if (IsType(b, '$')) inner = SimpOne(NewReciprocal(DupObj(ChildAt(b, 1))));
+    else if (IsType(b, '%')) inner = NewQuotient(NewOne(), NewTwo());
+    else break;
+    if (!PowerOfPowerHolds(ChildAt(b, 0), inner, parts.exponent)) {
+      DisposeObj(inner);
+      break;
+    }
+    parts.base = TakeChild0(b);
+    DisposeObj(b);
+    parts.exponent = Times(inner, parts.exponent);
+  }
+}
+
+bool IsUnitExponent(ObjHandle e) { return IsOne(e) || IsMinusOne(e); }
+
+void MergePowers(TermEntry& P, TermEntry& Q) {
+  if (IsType(P.term, 'V') || IsType(Q.term, 'V')) return;
+  PowerParts a{}, b{};
+  SplitPower(P, a);
+  SplitPower(Q, b);
+  ObjHandle merged = kNoObj;
+  bool sums = IsType(P.term, '+') || IsType(Q.term, '+');
+  if (!sums && ExprEqual(a.exponent, b.exponent) &&
+      ProductOfPowersHolds(a.base, b.base, a.exponent)) {
+    ObjHandle e = SimpOne(DupObj(a.exponent));
+    if (a.kind == '%' && b.kind == '%') {
+      merged = NewSqrt(NewProduct(a.base, b.base));
+    } else if (a.kind == '$' && b.kind == '$') {
+      merged = NewRoot(NewProduct(a.base, b.base), SimpOne(NewReciprocal(DupObj(e))));
+    } else if (!IsUnitExponent(e) && !IsType(a.base, 'v') && !IsType(b.base, 'v')) {
+      merged = NewPower(NewProduct(a.base, b.base), DupObj(e));
+    }
+    DisposeObj(e);
+    if (merged) a.base = b.base = kNoObj;
+  }
+  if (!merged && ExprEqual(a.base, b.base)) {
+    if (a.kind == '%' && b.kind == '%') {
+      merged = NewSqrt(NewProduct(a.base, DupObj(b.base)));
+      a.base = kNoObj;
+    } else {
+      ObjHandle sum = SimpOne(NewSum(a.exponent, b.exponent));
+      a.exponent = b.exponent = kNoObj;
+      if (a.kind == '$' && b.kind == '$')
+        merged = NewRoot(a.base, SimpOne(NewReciprocal(sum)));
+      else
+        merged = NewPower(a.base, sum);
+      a.base = kNoObj;
+    }
+  }
+  if (!merged) return;
+  DisposeObj(Q.term);
+  Q.term = merged;
+  P.num = 0;
+  P.den = 0;
+  Q.num = 1;
+  Q.den = 1;
+}
+
+void MergeEqualTerms(TermList& list, TermEntry& P, TermEntry& Q, bool negatedSums) {
+  if (negatedSums && P.den != 1) return;  // (-1)^p * (-a)^p = a^p needs an integer p
+  Rational sum;
+  if (AddMultipliers(P, Q, sum)) {
+    Q.num = sum.num;
+    Q.den = sum.den;
+  } else {
+    ObjHandle x = NewReal(AsDouble(P.num, P.den) + AsDouble(Q.num, Q.den));
+    Q.term = list.IsSum() ? NewProduct(Q.term, x) : NewPower(Q.term, x);
+    Q.num = Q.den = 1;
+  }
+  if (negatedSums) {
+    DisposeObj(P.term);
+    P.term = NewMinusOne();
+  } else {
+    P.num = 0;
+    P.den = 1;
+  }
+}
+
+}  // namespace
+
+bool IsNegatedSum(ObjHandle a, ObjHandle b) {
+  if (!IsType(a, '+') || !IsType(b, '+') || ChildCount(a) != ChildCount(b)) return false;
+  for (int i = 0; i < ChildCount(a); ++i) {
+    ObjHandle x = ChildAt(a, i), y = ChildAt(b, i);
+    bool nx = IsType(x, '-'), ny = IsType(y, '-');
+    if (nx == ny) return false;
+    if (nx ? !ExprEqual(ChildAt(x, 0), y) : !ExprEqual(x, ChildAt(y, 0))) return false;
+  }
+  return true;
+}
+
+void SortTermList(TermList& list, int start, int end, OrderComparator comparator) {
+  PollInterrupt();
+  if (end - start < 2) return;
+  std::vector<TermEntry>& entries = list.entries;
+  std::vector<TermEntry> buffer(static_cast<size_t>(end - start));
+  for (int width = 1; width < end - start; width *= 2) {
+    for (int left = start; left < end; left += 2 * width) {
+      int mid = std::min(left + width, end), right = std::min(left + 2 * width, end);
+      int i = left, j = mid, k = 0;
+      // A later entry moves ahead only when it goes strictly before: the sort is stable.
+      while (i < mid && j < right)
+        buffer[static_cast<size_t>(k++)] =
+            comparator(entries[j].term, entries[i].term) == kOrderFirst ? entries[j++] : entries[i++];
+      while (i < mid) buffer[static_cast<size_t>(k++)] = entries[i++];
+      while (j < right) buffer[static_cast<size_t>(k++)] = entries[j++];
+      std::copy(buffer.begin(), buffer.begin() + k, entries.begin() + left);
+    }
+    PollInterrupt();
+  }
+}
+
+void MergeTermList(TermList& list) {
+  for (int i = 1; i < list.Count(); ++i) {
+    PollInterrupt();
+    TermEntry& P = list.entries[static_cast<size_t>(i - 1)];
+    TermEntry& Q = list.entries[static_cast<size_t>(i)];
+    if (P.num == 0) continue;
+    if (ExprEqual(P.term, Q.term)) {
+      MergeEqualTerms(list, P, Q, false);
+    } else if (!list.IsSum() && IsNegatedSum(P.term, Q.term)) {
+      MergeEqualTerms(list, P, Q, true);
+    } else if (list.IsSum()) {
+      MergeScaledTerms(P, Q);
+    } else {
+      MergePowers(P, Q);
+    }
+  }
+}
+
+ObjHandle PowerFromRational(ObjHandle base, int32_t num, int32_t den) {
+  if (den == 1) return num == 1 ? base : NewPower(base, NewInt(num));
+  if (num == 1 && den == 2) return NewSqrt(base);
+  return NewPower(base, RationalExpr(num, den));
+}
+
+ObjHandle TermWithCoefficient(ObjHandle term, int32_t num, int32_t den) {
+  ObjHandle coefficient;
+  if (den != 1) {
+    coefficient = NewQuotient(NewInt(num), NewInt(den));
+  } else if (num == 1) {
+    return IsType(term, '*') && ChildCount(term) == 1 ? UnwrapTrivial(term) : term;
+  } else {
+    coefficient = NewInt(num);
+  }
+  if (IsType(term, '*')) {
+    InsertChild(term, 0, coefficient);
+    return term;
+  }
+  return NewProduct(coefficient, term);
+}
+
+}  // namespace zv

@@ -1,0 +1,80 @@
+// Simplify of large sums and of products of nested sums, reported per term so that the growth
+// of the cost with the size shows.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "algebra/simp.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/declarations.h"
+#include "core/dup_dispose.h"
+#include "core/errors.h"
+#include "core/name_binding.h"
+#include "core/numbers.h"
+#include "tests/support/scripted_host.h"
+
+namespace zv {
+namespace {
+
+struct Names {
+  Names() {
+    for (const char* text : {"x", "y"}) decls.push_back(NewDeclaration(NewName(text), kKindVariable));
+  }
+  ~Names() {
+    for (ObjHandle decl : decls) DisposeObj(decl);
+  }
+  ObjHandle Var(int k) const { return NewBoundVar(decls[static_cast<size_t>(k)]); }
+  std::vector<ObjHandle> decls;
+};
+
+// k*x^k + ... in shuffled order: n distinct terms.
+ObjHandle ShuffledPolynomial(const Names& names, int n) {
+  std::vector<int> order(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) order[static_cast<size_t>(k)] = k + 1;
+  std::shuffle(order.begin(), order.end(), std::mt19937(42));
+  ObjHandle sum = NewNary('+', n);
+  for (int i = 0; i < n; ++i) {
+    int k = order[static_cast<size_t>(i)];
+    SetChild(sum, i, NewProduct(NewInt(k), NewPower(names.Var(0), NewInt(k))));
+  }
+  return sum;
+}
+
+// (x + y + 1) * (x + 2y + 2) * ...: m sums of three terms.
+ObjHandle ProductOfSums(const Names& names, int m) {
+  ObjHandle product = NewNary('*', m);
+  for (int i = 0; i < m; ++i)
+    SetChild(product, i, NewSum3(names.Var(0), NewProduct(NewInt(i + 1), names.Var(1)), NewInt(i + 1)));
+  return product;
+}
+
+template <ObjHandle (*Make)(const Names&, int)>
+void BM_Simplify(benchmark::State& state) {
+  test::ScriptedHost host;
+  InitErrors(false);
+  Names names;
+  int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    ObjHandle e = Make(names, n);
+    state.ResumeTiming();
+    RunGuarded([&] { e = AutoSimplify(e); });
+    state.PauseTiming();
+    DisposeObj(e);
+    state.ResumeTiming();
+  }
+  state.counters["per_term"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
+  TermErrors();
+}
+
+BENCHMARK(BM_Simplify<ShuffledPolynomial>)->RangeMultiplier(4)->Range(16, 32000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Simplify<ProductOfSums>)->RangeMultiplier(4)->Range(4, 1024)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace zv

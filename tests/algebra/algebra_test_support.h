@@ -1,0 +1,61 @@
+// Shared fixture of the algebra tests: a scripted host, expressions from linear text, and a
+// check that every test frees each record it made.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "algebra/simp.h"
+#include "core/dup_dispose.h"
+#include "core/errors.h"
+#include "core/objects.h"
+#include "tests/support/expr_text.h"
+#include "tests/support/scripted_host.h"
+
+namespace zv::test {
+
+class AlgebraTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    InitErrors(false);
+    SetAutoSimplify(true);
+    liveAtStart_ = GetObjPoolStats().liveHandles;
+  }
+  void TearDown() override {
+    ResetTestNames();
+    if (checkLeaks_) {
+      EXPECT_EQ(GetObjPoolStats().liveHandles, liveAtStart_) << "records leaked";
+    }
+    ClearFailing();
+    TermErrors();
+  }
+
+  // The text simplified by AutoSimplify (or one pass), printed; "fail <id>" when it raised.
+  std::string Simplify(const std::string& text) { return Run(text, true); }
+  std::string SimplifyOnce(const std::string& text) { return Run(text, false); }
+
+  // A computation abandoned by a failure leaves the records it was working on to its caller's
+  // undo; tests of failures do not count them.
+  void SkipLeakCheck() { checkLeaks_ = false; }
+
+  ScriptedHost host;
+
+ private:
+  std::string Run(const std::string& text, bool passes) {
+    ObjHandle e = Parse(text);
+    std::string printed;
+    int id = RunGuarded([&] {
+      e = passes ? AutoSimplify(e) : SimpOne(e);
+      printed = Print(e);
+      DisposeObj(e);
+    });
+    if (id != 0) SkipLeakCheck();
+    return id == 0 ? printed : "fail " + std::to_string(id);
+  }
+
+  uint32_t liveAtStart_ = 0;
+  bool checkLeaks_ = true;
+};
+
+}  // namespace zv::test

@@ -1,0 +1,77 @@
+// The queries simplification asks: commutativity classes, structural equality, dependence.
+#include "algebra/commute.h"
+#include "algebra/equiv.h"
+#include "algebra/free_of.h"
+#include "core/numbers.h"
+#include "tests/algebra/algebra_test_support.h"
+
+namespace zv::test {
+namespace {
+
+class EngineQueriesTest : public AlgebraTest {
+ protected:
+  int ClassOf(const char* text) {
+    ObjHandle e = Parse(text);
+    int c = Commute(e);
+    DisposeObj(e);
+    return c;
+  }
+  bool Equal(const char* a, const char* b, bool numeric) {
+    ObjHandle x = Parse(a), y = Parse(b);
+    bool equal = numeric ? ExprEqualNumeric(x, y) : ExprEqual(x, y);
+    DisposeObj(x);
+    DisposeObj(y);
+    return equal;
+  }
+  bool Free(const char* text, const char* variable) {
+    ObjHandle e = Parse(text), v = variable ? Parse(variable) : kNoObj;
+    bool free = IsFreeOf(e, v);
+    DisposeObj(e);
+    DisposeObj(v);
+    return free;
+  }
+};
+
+TEST_F(EngineQueriesTest, CommutativityClasses) {
+  EXPECT_EQ(ClassOf("[1,2;3,4]"), kClassMatrix);
+  EXPECT_EQ(ClassOf("abs(M)"), kClassScalar);
+  EXPECT_EQ(ClassOf("3+pi"), kClassConstant);
+  EXPECT_EQ(ClassOf("x*A"), kClassMatrix);
+  EXPECT_EQ(ClassOf("1:3"), kClassOperator);
+  EXPECT_EQ(ClassOf("'u"), kClassOperator);  // a name without declaration
+  EXPECT_EQ(ClassOf("f(x)"), kClassScalar);
+  EXPECT_EQ(ClassOf("x<=y"), kClassConstant);
+}
+
+TEST_F(EngineQueriesTest, ExactAndNumericEquality) {
+  EXPECT_FALSE(Equal("2", "2.0", false));
+  EXPECT_TRUE(Equal("2", "2.0", true));
+  EXPECT_TRUE(Equal("0.30000000000000004", "0.3", false));
+  EXPECT_FALSE(Equal("?", "?", false));
+  EXPECT_TRUE(Equal("?", "?", true));
+  EXPECT_TRUE(Equal("paren(x)", "x", false));
+  EXPECT_FALSE(Equal("x+y", "y+x", false));
+  EXPECT_FALSE(Equal("[1,2]", "[1;2]", false));
+}
+
+TEST_F(EngineQueriesTest, ReplaceAllSubstitutesEveryOccurrence) {
+  ObjHandle e = Parse("x^2+f(x)"), x = Parse("x"), two = Parse("2");
+  e = ReplaceAll(e, x, two);
+  EXPECT_EQ(Print(e), "2^2+f(2)");
+  for (ObjHandle obj : {e, x, two}) DisposeObj(obj);
+}
+
+TEST_F(EngineQueriesTest, DependenceOnVariables) {
+  EXPECT_TRUE(Free("sqrt(2)+1", nullptr));
+  EXPECT_FALSE(Free("3*x+2", nullptr));
+  EXPECT_FALSE(Free("sin(x)", "x"));
+  EXPECT_FALSE(Free("sin(y)", "x"));  // y may depend on x unless declared independent
+  EXPECT_TRUE(Free("sin(2)", "x"));
+  EXPECT_TRUE(Free("pi*i", nullptr));
+  gKnowledgeDirty = false;
+  EXPECT_TRUE(Free("'u", "x"));  // an unbound name counts as free and asks for a re-encode
+  EXPECT_TRUE(gKnowledgeDirty);
+}
+
+}  // namespace
+}  // namespace zv::test

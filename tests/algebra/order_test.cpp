@@ -1,0 +1,97 @@
+#include <cmath>
+#include <limits>
+
+#include "algebra/order.h"
+#include "algebra/term_list.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/numbers.h"
+#include "tests/algebra/algebra_test_support.h"
+
+namespace zv::test {
+namespace {
+
+class OrderTest : public AlgebraTest {
+ protected:
+  int Compare(OrderComparator comparator, const char* a, const char* b) {
+    ObjHandle x = Parse(a), y = Parse(b);
+    int r = comparator(x, y);
+    DisposeObj(x);
+    DisposeObj(y);
+    return r;
+  }
+};
+
+struct OrderCase {
+  OrderComparator comparator;
+  const char* a;
+  const char* b;
+  int expected;
+};
+
+TEST_F(OrderTest, ComparesAsTheRanksAndHandlersSay) {
+  const OrderCase cases[] = {
+      {SumTermOrder, "x^2", "x", kOrderFirst},     // a power before its base
+      {SumTermOrder, "x^3", "x^2", kOrderFirst},   // exponents: integers descending
+      {SumTermOrder, "A", "x", kOrderFirst},       // a higher class first in sums
+      {Order, "7", "3", kOrderFirst},
+      {Order, "2.5", "7.5", kOrderFirst},
+      {Order, "a", "b", kOrderFirst},
+      {Order, "x", "x1", kOrderFirst},
+      {Order, "x", "x", kOrderSame},
+      {Order, "?", "?", kOrderSame},
+      {FactorOrder, "pi", "i", kOrderFirst},       // the imaginary unit goes last
+      {FactorOrder, "i", "pi", kOrderAfter},
+      {FactorOrder, "x", "x+1", kOrderFirst},      // a name before a sum
+      {FactorOrder, "2", "x", kOrderFirst},        // a lower class first in products
+      {FactorOrder, "x", "sqrt(2)", kOrderAfter},  // constants before variables
+      {FactorOrder, "y", "sqrt(y)", kOrderFirst},  // a plain factor before a root
+      {FactorOrder, "x^2", "x", kOrderAfter},
+  };
+  for (const OrderCase& c : cases)
+    EXPECT_EQ(Compare(c.comparator, c.a, c.b), c.expected) << c.a << " vs " << c.b;
+  EXPECT_EQ(CompareText("10", "9"), kOrderFirst);
+  EXPECT_EQ(CompareText("ab", "a"), kOrderAfter);
+  EXPECT_EQ(CompareText("\xB0", "a"), kOrderFirst);  // signed bytes
+}
+
+ObjHandle NewRawReal(double value) {
+  ObjHandle r = NewObj('r', sizeof(double));
+  RealPayload(r) = value;
+  return r;
+}
+
+// The comparators are no strict weak order: an undefined real goes first against anything,
+// both ways round. The sort must stay in bounds, keep every entry and finish.
+TEST_F(OrderTest, SortIsSafeWithUndefinedReals) {
+  TermList list(64, '+');
+  double nan = std::numeric_limits<double>::quiet_NaN();
+  const double values[] = {3, nan, 1, nan, 2, nan, nan, 0.5, 7, nan};
+  for (double v : values) AppTermRaw(list, 1, 1, NewRawReal(v));
+  SortTermList(list, 0, list.Count(), Order);
+  ASSERT_EQ(list.Count(), 10);
+  int nans = 0;
+  for (const TermEntry& entry : list.entries) nans += std::isnan(RealPayload(entry.term));
+  EXPECT_EQ(nans, 5);
+}
+
+TEST_F(OrderTest, SortOfManyEqualTermsKeepsThemAndMergesIntoOne) {
+  ObjHandle x = Parse("x");
+  TermList list(kMaxNaryChildren, '+');
+  for (int i = 0; i < kMaxNaryChildren; ++i) AppTermRaw(list, 1, 1, DupObj(x));
+  SortTermList(list, 0, list.Count(), SumTermOrder);
+  MergeTermList(list);
+  EXPECT_EQ(list.entries.back().num, kMaxNaryChildren);
+  for (int i = 0; i + 1 < list.Count(); ++i) EXPECT_EQ(list.entries[static_cast<size_t>(i)].num, 0);
+  DisposeObj(x);
+}
+
+TEST_F(OrderTest, SortIsStableForTermsThatCompareEqual) {
+  TermList list(8, '*');
+  for (int i = 0; i < 4; ++i) AppTermRaw(list, i + 1, 1, NewQuestion());
+  SortTermList(list, 0, list.Count(), Order);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(list.entries[static_cast<size_t>(i)].num, i + 1);
+}
+
+}  // namespace
+}  // namespace zv::test

@@ -1,0 +1,97 @@
+#include "tests/algebra/algebra_test_support.h"
+
+namespace zv::test {
+namespace {
+
+struct Case {
+  const char* input;
+  const char* expected;
+};
+
+class SimplifyCases : public AlgebraTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(SimplifyCases, GivesCanonicalForm) {
+  EXPECT_EQ(Simplify(GetParam().input), GetParam().expected) << GetParam().input;
+}
+
+// Sums and products: collecting, folding numbers, canonical order.
+INSTANTIATE_TEST_SUITE_P(SumsAndProducts, SimplifyCases, ::testing::Values(
+    Case{"x+2*x", "3*x"},
+    Case{"x-x", "0"},
+    Case{"1/2+1/3+x", "x+5/6"},
+    Case{"-(a+b)", "-a-b"},
+    Case{"2*x*3", "6*x"},
+    Case{"x*x^2", "x^3"},
+    Case{"0*x", "0"},
+    Case{"x/x", "1"},
+    Case{"(2/3)*x/y", "2*x/(3*y)"},
+    Case{"3*i+2+x", "x+2+3*i"},
+    Case{"y+x", "x+y"},
+    Case{"x+x^2", "x^2+x"},
+    Case{"x^2+x^3", "x^3+x^2"},
+    Case{"x*y*x", "x^2*y"},
+    Case{"2*sqrt(72)", "12*sqrt(2)"},
+    Case{"sqrt(72)*x", "6*sqrt(2)*x"},
+    Case{"1/sqrt(3)", "(1/3)*sqrt(3)"},
+    Case{"1/i", "-i"},
+    Case{"B*A", "B*A"},
+    Case{"B*2*A", "2*B*A"},
+    Case{"(1:3)+1", "2:4"},
+    Case{"(1:3)+x", "(1:3)+x"}));
+
+// Powers and roots.
+INSTANTIATE_TEST_SUITE_P(Powers, SimplifyCases, ::testing::Values(
+    Case{"2^3", "8"},
+    Case{"2^(1/2)", "sqrt(2)"},
+    Case{"(x^2)^3", "x^6"},
+    Case{"sqrt(x)^4", "x^2"},
+    Case{"root(x,3)^6", "x^2"},
+    Case{"root(x,3)^7", "x^(7/3)"},
+    Case{"(-x)^3", "-x^3"},
+    Case{"(-x)^2", "x^2"},
+    Case{"(-(a+b))^3", "(-a-b)^3"},
+    Case{"(-(x*y))^3", "-(x*y)^3"},
+    Case{"i^2", "-1"},
+    Case{"i^3", "-i"},
+    Case{"i^4", "1"},
+    Case{"i^-1", "-i"},
+    Case{"0^2", "0"},
+    Case{"1^x", "1"},
+    Case{"0^x", "0^x"},
+    Case{"x^1", "x"},
+    Case{"x^0", "1"},
+    Case{"x^-2", "1/x^2"},
+    Case{"2^-x", "2^(-x)"},
+    Case{"root(x,2)", "sqrt(x)"},
+    Case{"root(8,3)", "2"},
+    Case{"root(x,y)", "root(x,y)"},
+    Case{"sqrt(72)", "sqrt(72)"}));
+
+// Identities that would change the value for negative or complex names are not applied.
+INSTANTIATE_TEST_SUITE_P(BranchSafety, SimplifyCases, ::testing::Values(
+    Case{"sqrt(x^2)", "sqrt(x^2)"},
+    Case{"(x^2)^(1/2)", "(x^2)^(1/2)"},
+    Case{"sqrt(x^3)", "sqrt(x^3)"},
+    Case{"sqrt(x)*sqrt(y)", "sqrt(x)*sqrt(y)"},
+    Case{"sqrt(2)*sqrt(3)", "sqrt(6)"},
+    Case{"sqrt(pi^2)", "pi"},
+    Case{"sqrt(x^(4/5))", "root(x,5)^2"},
+    Case{"(-x)^(1/2)", "(-x)^(1/2)"}));
+
+// Single passes, where later passes would merge the pieces again.
+class OnePassCases : public AlgebraTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(OnePassCases, GivesOnePassForm) {
+  EXPECT_EQ(SimplifyOnce(GetParam().input), GetParam().expected) << GetParam().input;
+}
+
+INSTANTIATE_TEST_SUITE_P(Powers, OnePassCases, ::testing::Values(
+    Case{"root(x,3)^7", "x^2*root(x,3)"},
+    Case{"(-(a+b))^3", "(-a-b)^3"},
+    Case{"2.0^0.5", "1.4142135623730951"},
+    Case{"paren(x)", "x"},
+    Case{"sqrt(x^(-3))", "sqrt(1/x^3)"},
+    Case{"sqrt(4^(1/3))", "root(4,6)"}));
+
+}  // namespace
+}  // namespace zv::test

@@ -1,0 +1,60 @@
+#include "tests/support/expr_eval.h"
+
+#include <cmath>
+
+#include "core/builtin_names.h"
+#include "core/declarations.h"
+#include "core/name_binding.h"
+
+namespace zv::test {
+
+Complex EvalExpr(ObjHandle e, const NameValues& values) {
+  auto child = [&](int i) { return EvalExpr(ChildAt(e, i), values); };
+  switch (TypeOf(e)) {
+    case 'i': return IntPayload(e);
+    case 'r': return RealPayload(e);
+    case '(': return child(0);
+    case '-': return -child(0);
+    case '+': {
+      Complex sum = 0;
+      for (int i = 0; i < ChildCount(e); ++i) sum += child(i);
+      return sum;
+    }
+    case '*': {
+      Complex product = 1;
+      for (int i = 0; i < ChildCount(e); ++i) product *= child(i);
+      return product;
+    }
+    case '/': return child(0) / child(1);
+    case '^': {
+      Complex b = child(0), x = child(1);
+      if (x.imag() == 0 && x.real() == std::round(x.real()) && std::fabs(x.real()) < 64) {
+        Complex r = 1;
+        for (int k = 0; k < std::abs(static_cast<int>(x.real())); ++k) r *= b;
+        return x.real() < 0 ? 1.0 / r : r;
+      }
+      return std::pow(b, x);
+    }
+    case '%': return std::sqrt(child(0));
+    case '$': return std::pow(child(0), 1.0 / child(1));
+    case '|': return std::abs(child(0));
+    case '!': {
+      Complex x = child(0);
+      if (x.imag() != 0 || x.real() < 0 || x.real() != std::round(x.real()) || x.real() > 170)
+        throw EvalError("factorial of a non-integer");
+      return std::tgamma(x.real() + 1);
+    }
+    case 'v': {
+      switch (GetBuiltinId(e)) {
+        case kBuiltinPi: return M_PI;
+        case kBuiltinE: return M_E;
+        case kBuiltinImaginaryUnit: return Complex(0, 1);
+        case 0: return values(DeclNameText(getvardef(e)));
+        default: throw EvalError("built-in without a value");
+      }
+    }
+    default: throw EvalError(std::string("cannot evaluate type ") + TypeOf(e));
+  }
+}
+
+}  // namespace zv::test

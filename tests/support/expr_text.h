@@ -1,0 +1,37 @@
+// Test support (never product code): expressions from a linear text such as "x^2+2*x*y", and
+// expressions printed back in that form, so that expectations read naturally.
+//
+// Syntax, loosest first: relations = < > <= >= !=; ranges a:b; sums + -; products * / and
+// juxtaposition after a number (3x); unary minus; powers ^ (right to left); postfix ! and
+// subscripts x_1; atoms: integers (i), decimals (r), names, ?, [a,b;c,d] matrices, (grouping),
+// sqrt(x), root(x,n), abs(x), adj(x), paren(x) (a parenthesis node), cond([v,c;...]),
+// at(e,x=a[,x=b]), and f(x) for any other name f (a function application).
+//
+// Names are declared on first use in a test scope: single capital letters as matrices, f g h
+// and the names followed by "(" as functions, i pi e inf as the built-in constants, everything
+// else as variables; 'x is an undeclared name. The built-in constants the engine writes into
+// results are these same declarations.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "core/objects.h"
+
+namespace zv::test {
+
+struct ParseError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A new detached expression; throws ParseError on bad text.
+ObjHandle Parse(std::string_view text);
+std::string Print(ObjHandle expr);
+
+// Declares (or redeclares) a name with a kind (1 constant .. 5 function) and built-in id.
+ObjHandle DeclareTestName(std::string_view text, int kind, int builtinId = 0);
+// Frees every test declaration and restores the engine's own naming of built-ins.
+void ResetTestNames();
+
+}  // namespace zv::test
