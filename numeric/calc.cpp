@@ -1,0 +1,194 @@
+#include "numeric/calc.h"
+
+#include <cstring>
+
+#include "core/alert_obj.h"
+#include "core/builtin_names.h"
+#include "core/constructors.h"
+#include "core/dup_dispose.h"
+#include "core/errors.h"
+#include "core/numbers.h"
+#include "algebra/knowledge.h"
+#include "numeric/calc_handlers.h"
+#include "numeric/value_stack.h"
+
+namespace zv {
+namespace {
+
+uint8_t gCalcMode = kCalcWithDefinitions;
+WildcardSlots gWildcardSlots{};
+int gCalcDepth = 0;
+std::vector<ObjHandle> gDefinitions;  // being evaluated, innermost last
+
+CalcTable BuildCalcTable() {
+  CalcTable table("UndefCalc");
+  RegisterArithmeticCalcHandlers(table);
+  RegisterNameCalcHandlers(table);
+  RegisterProductCalcHandlers(table);
+  return table;
+}
+
+// Runs one whole calculation of expr in `mode` and pops its value with `pop`; the alert object
+// is put back when it succeeds.
+template <class Pop>
+auto CalcWhole(ObjHandle expr, uint8_t mode, Pop&& pop) {
+  ObjHandle savedAlert = AlertObj();
+  SetAlertObj(expr);
+  BeginCalc(mode);
+  Calc(expr);
+  auto value = pop();
+  EndCalc();
+  SetAlertObj(savedAlert);
+  return value;
+}
+
+// The alert object when a failed evaluation stopped at a variable, else null.
+ObjHandle TrappedVariable() {
+  ObjHandle at = AlertObj();
+  return at && IsVariable(at) ? at : kNoObj;
+}
+
+}  // namespace
+
+// The level is given back also when a failure unwinds through it.
+CalcNesting::CalcNesting() {
+  if (gCalcDepth >= kMaxCalcDepth) {
+    if (!gDefinitions.empty()) FailWithObj(kErrCircularDefinition, gDefinitions.back());
+    Fail(kErrRunawayRecursion);
+  }
+  ++gCalcDepth;
+}
+
+CalcNesting::~CalcNesting() { --gCalcDepth; }
+
+OpTable<void(ObjHandle)>& CalcOps() {
+  static CalcTable table = BuildCalcTable();
+  return table;
+}
+
+void Calc(ObjHandle expr) {
+  CalcNesting level;
+  ObjHandle savedAlert = AlertObj();
+  SetAlertObj(expr);
+  CalcOps()(expr);
+  SetAlertObj(savedAlert);
+}
+
+uint8_t CalcMode() { return gCalcMode; }
+
+void BeginCalc(uint8_t mode) {
+  ResetValueStack();
+  gCalcMode = mode;
+  gWildcardSlots.fill(nullptr);
+}
+
+void EndCalc() {
+  if (!ValueStackIsEmpty()) AssertionFailure("EndCalc");
+}
+
+WildcardSlots& CalcWildcardSlots() { return gWildcardSlots; }
+
+int WildcardSlotIndex(ObjHandle wildcard) {
+  int letter = WildcardPayload(wildcard)[0];
+  return letter >= 'a' && letter <= 'z' ? letter - 'a' : -1;
+}
+
+DefinitionScope::DefinitionScope(ObjHandle definition) { gDefinitions.push_back(definition); }
+DefinitionScope::~DefinitionScope() { gDefinitions.pop_back(); }
+
+CalcStateSaver::CalcStateSaver()
+    : stackPointer_(SaveStackPointer()), mode_(gCalcMode), slots_(gWildcardSlots) {
+  if (stackPointer_ < kValueStackSize) {
+    const uint8_t* top = StackEntryAt(0);
+    stack_.assign(top, top + (kValueStackSize - stackPointer_));
+  }
+}
+
+CalcStateSaver::~CalcStateSaver() {
+  RestoreStackPointer(stackPointer_);
+  if (!stack_.empty()) std::memcpy(StackEntryAt(0), stack_.data(), stack_.size());
+  gCalcMode = mode_;
+  gWildcardSlots = slots_;
+}
+
+bool CalcInProgress() { return gCalcDepth > 0; }
+
+double CalcRealWithin(ObjHandle expr) {
+  if (!CalcInProgress()) return CalcReal(expr);
+  Calc(expr);
+  return PopReal();
+}
+
+double CalcReal(ObjHandle expr) {
+  return CalcWhole(expr, kCalcWithDefinitions, [] { return PopReal(); });
+}
+
+Complex CalcComplex(ObjHandle expr) {
+  return CalcWhole(expr, kCalcWithDefinitions, [] { return PopComplex(); });
+}
+
+int32_t CalcInt(ObjHandle expr) {
+  return CalcWhole(expr, kCalcWithDefinitions, [] { return PopInt(); });
+}
+
+void Calc2Vector(ObjHandle expr, double& x, double& y) {
+  CalcWhole(expr, kCalcWithDefinitions, [&] {
+    Pop2Vector(x, y);
+    return 0;
+  });
+}
+
+void Calc3Vector(ObjHandle expr, double& x, double& y, double& z) {
+  CalcWhole(expr, kCalcWithDefinitions, [&] {
+    Pop3Vector(x, y, z);
+    return 0;
+  });
+}
+
+ObjHandle CalcTrapped(ObjHandle expr) {
+  {
+    ErrorFrame frame;
+    try {
+      BeginCalc(kCalcWithDefinitions);
+      Calc(expr);
+    } catch (const Failure&) {
+      if (ObjHandle variable = TrappedVariable()) return variable;
+    }
+  }
+  ErrorFrame frame;
+  try {
+    BeginCalc(kCalcBuiltinsOnly);
+    Calc(expr);
+    return kNoObj;
+  } catch (const Failure&) {
+    return TrappedVariable();
+  }
+}
+
+bool IsCalculable(ObjHandle expr, char kind) {
+  if (kind != '=' && kind != 'd' && kind != 'f') return true;
+  size_t saved = SaveStackPointer();
+  ObjHandle savedAlert = AlertObj();
+  uint8_t savedMode = gCalcMode;
+  if (!CalcInProgress()) gCalcMode = kCalcWithDefinitions;  // definitions are what it checks
+  ObjHandle trial = kNoObj;
+  int failure;
+  {
+    ErrorFrame frame;
+    try {
+      if (kind == 'd') trial = NewProduct(NameForBuiltin(kBuiltinDifferential), DupObj(expr));
+      else if (kind == 'f') trial = NewCall(DupObj(expr), NewInt(0));
+      Calc(trial ? trial : expr);
+      failure = 0;
+    } catch (const Failure& f) {
+      failure = f.id;
+    }
+  }
+  gCalcMode = savedMode;
+  SetAlertObj(savedAlert);  // it may lie in the trial expression
+  DisposeObj(trial);
+  RestoreStackPointer(saved);
+  return failure != kErrCircularDefinition;
+}
+
+}  // namespace zv
