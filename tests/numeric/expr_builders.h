@@ -3,8 +3,9 @@
 // names are undeclared names spelt as in the built-in table ("sin", "\xB9" for π).
 #pragma once
 
-#include <cstring>
 #include <initializer_list>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "algebra/knowledge.h"
@@ -19,9 +20,13 @@ namespace zv::test {
 // The built-in a name stands for: an undeclared name whose text is a row's name.
 inline int TableBuiltinId(ObjHandle obj) {
   if (TypeOf(obj) != '\'') return 0;
-  for (const BuiltinEntry& entry : BuiltinTable())
-    if (std::strcmp(TextPayload(obj), BuiltinNameText(entry)) == 0) return entry.id;
-  return 0;
+  static const std::unordered_map<std::string, int> ids = [] {
+    std::unordered_map<std::string, int> byName;
+    for (const BuiltinEntry& entry : BuiltinTable()) byName.emplace(BuiltinNameText(entry), entry.id);
+    return byName;
+  }();
+  auto it = ids.find(TextPayload(obj));
+  return it == ids.end() ? 0 : it->second;
 }
 inline ObjHandle TableBuiltinName(int id) {
   return NewName(BuiltinNameText(*FindBuiltinEntry(id)));
