@@ -16,6 +16,7 @@
 #include "core/constructors.h"
 #include "core/numbers.h"
 #include "numeric/calc.h"
+#include "numeric/complex.h"
 
 namespace zv {
 namespace {
@@ -52,11 +53,13 @@ ObjHandle ConstantPower(ObjHandle b, ObjHandle e) {
   if (ExactIntPower(b, e, exact)) return NewInt(exact);
   double re = 0, im = 0;
   bool done = TryNumeric([&] {
-    double br, bi, er, ei;
-    CalcComplex(b, br, bi);
-    CalcComplex(e, er, ei);
-    std::complex<double> value = std::pow(std::complex<double>(br, bi), std::complex<double>(er, ei));
-    if (bi == 0 && ei == 0 && (br >= 0 || er == std::floor(er))) value = std::pow(br, er);
+    Complex base = CalcComplex(b);
+    Complex exponent = CalcComplex(e);
+    std::complex<double> value = std::pow(std::complex<double>(base.re, base.im),
+                                          std::complex<double>(exponent.re, exponent.im));
+    if (base.im == 0 && exponent.im == 0 &&
+        (base.re >= 0 || exponent.re == std::floor(exponent.re)))
+      value = std::pow(base.re, exponent.re);
     re = value.real();
     im = value.imag();
   });
@@ -146,7 +149,12 @@ ObjHandle ZeroOrInfinityBase(ObjHandle b, ObjHandle e) {
   }
   if (!IsFreeOf(e, kNoObj)) return kNoObj;
   double re = 0, im = 0;
-  if (!TryNumeric([&] { CalcComplex(e, re, im); })) return kNoObj;
+  if (!TryNumeric([&] {
+        Complex eValue = CalcComplex(e);
+        re = eValue.re;
+        im = eValue.im;
+      }))
+    return kNoObj;
   if (infinite) re = -re;
   if (re > 0) return NewZero();
   if (re == 0) return NewQuestion();

@@ -18,6 +18,7 @@
 #include "core/number_text.h"
 #include "core/numbers.h"
 #include "numeric/calc.h"
+#include "numeric/complex.h"
 
 namespace zv {
 namespace {
@@ -27,7 +28,12 @@ ObjHandle SimplifiedChild(ObjHandle e, int i) { return SimpOne(TakeChild(e, i));
 // The exact form of a constant expression's value, or null.
 ObjHandle EvaluateExactly(ObjHandle e) {
   double re = 0, im = 0;
-  if (!TryNumeric([&] { CalcComplex(e, re, im); })) return kNoObj;
+  if (!TryNumeric([&] {
+        Complex eValue = CalcComplex(e);
+        re = eValue.re;
+        im = eValue.im;
+      }))
+    return kNoObj;
   if (!std::isfinite(re) || !std::isfinite(im)) return kNoObj;
   return UnCalcComplex(re, im);
 }
@@ -127,7 +133,11 @@ ObjHandle SimpAbs(ObjHandle e) {
   }
   if (IsFreeOf(x, kNoObj)) {
     double re = 0, im = 0;
-    if (TryNumeric([&] { CalcComplex(x, re, im); })) {
+    if (TryNumeric([&] {
+          Complex xValue = CalcComplex(x);
+          re = xValue.re;
+          im = xValue.im;
+        })) {
       double magnitude = std::hypot(re, im);
       if (std::isfinite(magnitude)) {
         if (ObjHandle form = UnCalcNumber(magnitude, false)) {
@@ -176,7 +186,12 @@ ObjHandle SimpFunctionCall(ObjHandle e) {
 ObjHandle SimpFactorial(ObjHandle e) {
   if (IsType(WithoutNegation(ChildAt(e, 0)), 'i')) {
     double re = 0, im = 0;
-    if (TryNumeric([&] { CalcComplex(e, re, im); })) {
+    if (TryNumeric([&] {
+          Complex eValue = CalcComplex(e);
+          re = eValue.re;
+          im = eValue.im;
+        }) &&
+        std::isfinite(re)) {
       DisposeObj(e);
       return NewReal(re);
     }

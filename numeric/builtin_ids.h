@@ -4,16 +4,14 @@
 // and ln take the slots of code 3.
 #pragma once
 
+#include "core/builtin_names.h"  // pi, e, infinity, i and d, which the object store names too
+
 namespace zv {
 
 enum BuiltinId : int {
-  kBuiltinPi = 1,
-  kBuiltinE = 2,
-  kBuiltinInfinity = 3,
   kBuiltinI = 4,
   kBuiltinDegree = 5,
   kBuiltinCint = 6,
-  kBuiltinDifferential = 16,
 
   kBuiltinLog = 32,
   kBuiltinRe = 33,

@@ -1,130 +1,194 @@
 #include "numeric/calc.h"
 
-#include <cmath>
-#include <complex>
+#include <cstring>
 
 #include "core/alert_obj.h"
 #include "core/builtin_names.h"
+#include "core/constructors.h"
+#include "core/dup_dispose.h"
 #include "core/errors.h"
-#include "core/number_text.h"
 #include "core/numbers.h"
+#include "algebra/knowledge.h"
+#include "numeric/calc_handlers.h"
+#include "numeric/value_stack.h"
 
 namespace zv {
 namespace {
 
-using Complex = std::complex<double>;
+uint8_t gCalcMode = kCalcWithDefinitions;
+WildcardSlots gWildcardSlots{};
+int gCalcDepth = 0;
+std::vector<ObjHandle> gDefinitions;  // being evaluated, innermost last
 
-constexpr int kMaxCalcDepth = 1000;
-constexpr double kPi = 3.141592653589793;
-constexpr double kE = 2.718281828459045;
-constexpr double kLargestFactorialArgument = 170;
-
-int gDepth = 0;
-
-struct DepthGuard {
-  DepthGuard() {
-    if (gDepth >= kMaxCalcDepth) Fail(kErrRunawayRecursion);
-    ++gDepth;
-  }
-  ~DepthGuard() { --gDepth; }
-  DepthGuard(const DepthGuard&) = delete;
-  DepthGuard& operator=(const DepthGuard&) = delete;
-};
-
-Complex Eval(ObjHandle e);
-
-// Integer powers by repeated squaring keep exact results exact (2^10 is 1024, not 1023.99...).
-Complex Power(Complex b, Complex x) {
-  if (x.imag() == 0 && x.real() == std::floor(x.real()) && std::fabs(x.real()) <= 1024) {
-    int n = static_cast<int>(x.real());
-    Complex result = 1, factor = n < 0 ? Complex(1) / b : b;
-    for (int k = n < 0 ? -n : n; k > 0; k >>= 1, factor *= factor)
-      if (k & 1) result *= factor;
-    return result;
-  }
-  if (b.imag() == 0 && b.real() >= 0 && x.imag() == 0) return std::pow(b.real(), x.real());
-  return std::pow(b, x);
+CalcTable BuildCalcTable() {
+  CalcTable table("UndefCalc");
+  RegisterArithmeticCalcHandlers(table);
+  RegisterNameCalcHandlers(table);
+  RegisterProductCalcHandlers(table);
+  return table;
 }
 
-Complex Factorial(Complex x) {
-  double v = x.real();
-  if (x.imag() != 0 || v < 0 || v != std::floor(v)) Fail(kErrNotAConstant);
-  if (v > kLargestFactorialArgument) return HUGE_VAL;
-  double result = 1;
-  for (int k = 2; k <= static_cast<int>(v); ++k) result *= k;
-  return result;
+// Runs one whole calculation of expr in `mode` and pops its value with `pop`; the alert object
+// is put back when it succeeds.
+template <class Pop>
+auto CalcWhole(ObjHandle expr, uint8_t mode, Pop&& pop) {
+  ObjHandle savedAlert = AlertObj();
+  SetAlertObj(expr);
+  BeginCalc(mode);
+  Calc(expr);
+  auto value = pop();
+  EndCalc();
+  SetAlertObj(savedAlert);
+  return value;
 }
 
-Complex Relation(ObjType type, Complex a, Complex b) {
-  double x = a.real(), y = b.real();
-  switch (type) {
-    case '<': return x < y;
-    case '>': return x > y;
-    case '=': return a == b;
-    case '[': return x <= y;
-    case ']': return x >= y;
-    default: return a != b;
-  }
-}
-
-Complex BuiltinValue(ObjHandle e) {
-  switch (GetBuiltinId(e)) {
-    case kBuiltinPi: return kPi;
-    case kBuiltinE: return kE;
-    case kBuiltinInfinity: return HUGE_VAL;
-    case kBuiltinImaginaryUnit: return Complex(0, 1);
-    default: FailWithObj(kErrNotAConstant, e);
-  }
-}
-
-Complex Eval(ObjHandle e) {
-  DepthGuard guard;
-  switch (TypeOf(e)) {
-    case 'i': return IntPayload(e);
-    case 'r': return RealPayload(e);
-    case 'n': return NumberTextValue(e);
-    case '(': return Eval(ChildAt(e, 0));
-    case '-': return -Eval(ChildAt(e, 0));
-    case '+': {
-      Complex sum = 0;
-      for (int i = 0; i < ChildCount(e); ++i) sum += Eval(ChildAt(e, i));
-      return sum;
-    }
-    case '*': {
-      Complex product = 1;
-      for (int i = 0; i < ChildCount(e); ++i) product *= Eval(ChildAt(e, i));
-      return product;
-    }
-    case '/': return Eval(ChildAt(e, 0)) / Eval(ChildAt(e, 1));
-    case '^': return Power(Eval(ChildAt(e, 0)), Eval(ChildAt(e, 1)));
-    case '%': return Power(Eval(ChildAt(e, 0)), 0.5);
-    case '$': return Power(Eval(ChildAt(e, 0)), 1.0 / Eval(ChildAt(e, 1)));
-    case '|': return std::abs(Eval(ChildAt(e, 0)));
-    case '!': return Factorial(Eval(ChildAt(e, 0)));
-    case '<': case '>': case '=': case '[': case ']': case '\\':
-      return Relation(TypeOf(e), Eval(ChildAt(e, 0)), Eval(ChildAt(e, 1)));
-    case 'v': case '\'': return BuiltinValue(e);
-    default: FailWithObj(kErrNotAConstant, e);
-  }
+// The alert object when a failed evaluation stopped at a variable, else null.
+ObjHandle TrappedVariable() {
+  ObjHandle at = AlertObj();
+  return at && IsVariable(at) ? at : kNoObj;
 }
 
 }  // namespace
 
-void CalcComplex(ObjHandle expr, double& re, double& im) {
-  Complex value = Eval(expr);
-  re = value.real();
-  im = value.imag();
+// The level is given back also when a failure unwinds through it.
+CalcNesting::CalcNesting() {
+  if (gCalcDepth >= kMaxCalcDepth) {
+    if (!gDefinitions.empty()) FailWithObj(kErrCircularDefinition, gDefinitions.back());
+    Fail(kErrRunawayRecursion);
+  }
+  ++gCalcDepth;
+}
+
+CalcNesting::~CalcNesting() { --gCalcDepth; }
+
+OpTable<void(ObjHandle)>& CalcOps() {
+  static CalcTable table = BuildCalcTable();
+  return table;
+}
+
+void Calc(ObjHandle expr) {
+  CalcNesting level;
+  ObjHandle savedAlert = AlertObj();
+  SetAlertObj(expr);
+  CalcOps()(expr);
+  SetAlertObj(savedAlert);
+}
+
+uint8_t CalcMode() { return gCalcMode; }
+
+void BeginCalc(uint8_t mode) {
+  ResetValueStack();
+  gCalcMode = mode;
+  gWildcardSlots.fill(nullptr);
+}
+
+void EndCalc() {
+  if (!ValueStackIsEmpty()) AssertionFailure("EndCalc");
+}
+
+WildcardSlots& CalcWildcardSlots() { return gWildcardSlots; }
+
+int WildcardSlotIndex(ObjHandle wildcard) {
+  int letter = WildcardPayload(wildcard)[0];
+  return letter >= 'a' && letter <= 'z' ? letter - 'a' : -1;
+}
+
+DefinitionScope::DefinitionScope(ObjHandle definition) { gDefinitions.push_back(definition); }
+DefinitionScope::~DefinitionScope() { gDefinitions.pop_back(); }
+
+CalcStateSaver::CalcStateSaver()
+    : stackPointer_(SaveStackPointer()), mode_(gCalcMode), slots_(gWildcardSlots) {
+  if (stackPointer_ < kValueStackSize) {
+    const uint8_t* top = StackEntryAt(0);
+    stack_.assign(top, top + (kValueStackSize - stackPointer_));
+  }
+}
+
+CalcStateSaver::~CalcStateSaver() {
+  RestoreStackPointer(stackPointer_);
+  if (!stack_.empty()) std::memcpy(StackEntryAt(0), stack_.data(), stack_.size());
+  gCalcMode = mode_;
+  gWildcardSlots = slots_;
+}
+
+bool CalcInProgress() { return gCalcDepth > 0; }
+
+double CalcRealWithin(ObjHandle expr) {
+  if (!CalcInProgress()) return CalcReal(expr);
+  Calc(expr);
+  return PopReal();
 }
 
 double CalcReal(ObjHandle expr) {
-  Complex value = Eval(expr);
-  return value.imag() == 0 ? value.real() : std::nan("");
+  return CalcWhole(expr, kCalcWithDefinitions, [] { return PopReal(); });
+}
+
+Complex CalcComplex(ObjHandle expr) {
+  return CalcWhole(expr, kCalcWithDefinitions, [] { return PopComplex(); });
 }
 
 int32_t CalcInt(ObjHandle expr) {
-  double value = std::floor(CalcReal(expr) + 0.5);
-  if (!(value >= -2147483647.0 && value < 2147483647.0)) FailWithObj(kErrIntOutOfRange, expr);
-  return static_cast<int32_t>(value);
+  return CalcWhole(expr, kCalcWithDefinitions, [] { return PopInt(); });
+}
+
+void Calc2Vector(ObjHandle expr, double& x, double& y) {
+  CalcWhole(expr, kCalcWithDefinitions, [&] {
+    Pop2Vector(x, y);
+    return 0;
+  });
+}
+
+void Calc3Vector(ObjHandle expr, double& x, double& y, double& z) {
+  CalcWhole(expr, kCalcWithDefinitions, [&] {
+    Pop3Vector(x, y, z);
+    return 0;
+  });
+}
+
+ObjHandle CalcTrapped(ObjHandle expr) {
+  {
+    ErrorFrame frame;
+    try {
+      BeginCalc(kCalcWithDefinitions);
+      Calc(expr);
+    } catch (const Failure&) {
+      if (ObjHandle variable = TrappedVariable()) return variable;
+    }
+  }
+  ErrorFrame frame;
+  try {
+    BeginCalc(kCalcBuiltinsOnly);
+    Calc(expr);
+    return kNoObj;
+  } catch (const Failure&) {
+    return TrappedVariable();
+  }
+}
+
+bool IsCalculable(ObjHandle expr, char kind) {
+  if (kind != '=' && kind != 'd' && kind != 'f') return true;
+  size_t saved = SaveStackPointer();
+  ObjHandle savedAlert = AlertObj();
+  uint8_t savedMode = gCalcMode;
+  if (!CalcInProgress()) gCalcMode = kCalcWithDefinitions;  // definitions are what it checks
+  ObjHandle trial = kNoObj;
+  int failure;
+  {
+    ErrorFrame frame;
+    try {
+      if (kind == 'd') trial = NewProduct(NameForBuiltin(kBuiltinDifferential), DupObj(expr));
+      else if (kind == 'f') trial = NewCall(DupObj(expr), NewInt(0));
+      Calc(trial ? trial : expr);
+      failure = 0;
+    } catch (const Failure& f) {
+      failure = f.id;
+    }
+  }
+  gCalcMode = savedMode;
+  SetAlertObj(savedAlert);  // it may lie in the trial expression
+  DisposeObj(trial);
+  RestoreStackPointer(saved);
+  return failure != kErrCircularDefinition;
 }
 
 }  // namespace zv

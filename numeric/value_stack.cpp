@@ -70,6 +70,13 @@ bool IsTopVectorOf(int n) {
   return (rows == 1 && cols == n) || (cols == 1 && rows == n);
 }
 
+// At least two entries, found without counting the whole stack (arithmetic asks on every
+// operation).
+bool HasTwoEntries() {
+  if (gBase == nullptr || gSp >= kValueStackSize) return false;
+  return gSp + StackEntrySize(gBase + gSp) < kValueStackSize;
+}
+
 }  // namespace
 
 size_t ElementSize(char type) {
@@ -235,14 +242,14 @@ char StackTopType() { return static_cast<char>(TopEntry("StackTop")[0]); }
 bool IsStackTopScalar() { return EntryIsScalar(TopEntry("StackTop")); }
 
 bool TopTwoAreInts() {
-  if (StackEntryCount() < 2) return false;
+  if (!HasTwoEntries()) return false;
   const uint8_t* a = StackEntryAt(0);
   const uint8_t* b = StackEntryAt(1);
   return EntryIsScalar(a) && EntryIsScalar(b) && a[0] == kIntElement && b[0] == kIntElement;
 }
 
 bool TopTwoAreRealScalars() {
-  if (StackEntryCount() < 2) return false;
+  if (!HasTwoEntries()) return false;
   const uint8_t* a = StackEntryAt(0);
   const uint8_t* b = StackEntryAt(1);
   auto realScalar = [](const uint8_t* e) {

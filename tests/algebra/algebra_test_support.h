@@ -10,6 +10,7 @@
 #include "core/dup_dispose.h"
 #include "core/errors.h"
 #include "core/objects.h"
+#include "numeric/value_stack.h"
 #include "tests/support/expr_text.h"
 #include "tests/support/scripted_host.h"
 
@@ -19,6 +20,7 @@ class AlgebraTest : public ::testing::Test {
  protected:
   void SetUp() override {
     InitErrors(false);
+    ASSERT_TRUE(AllocValueStack());
     SetAutoSimplify(true);
     liveAtStart_ = GetObjPoolStats().liveHandles;
   }
@@ -27,6 +29,7 @@ class AlgebraTest : public ::testing::Test {
     if (checkLeaks_) {
       EXPECT_EQ(GetObjPoolStats().liveHandles, liveAtStart_) << "records leaked";
     }
+    FreeValueStack();
     ClearFailing();
     TermErrors();
   }

@@ -7,6 +7,13 @@
 #include "core/name_binding.h"
 
 namespace zv::test {
+namespace {
+
+// A negative zero imaginary part would put sqrt and pow on the far side of their branch cut;
+// the engine's exact arithmetic never makes one, so neither does the reference value.
+Complex WithoutNegativeZero(Complex z) { return {z.real(), z.imag() + 0.0}; }
+
+}  // namespace
 
 Complex EvalExpr(ObjHandle e, const NameValues& values) {
   auto child = [&](int i) { return EvalExpr(ChildAt(e, i), values); };
@@ -33,9 +40,9 @@ Complex EvalExpr(ObjHandle e, const NameValues& values) {
         for (int k = 0; k < std::abs(static_cast<int>(x.real())); ++k) r *= b;
         return x.real() < 0 ? 1.0 / r : r;
       }
-      return std::pow(b, x);
+      return std::pow(WithoutNegativeZero(b), x);
     }
-    case '%': return std::sqrt(child(0));
+    case '%': return std::sqrt(WithoutNegativeZero(child(0)));
     case '$': return std::pow(child(0), 1.0 / child(1));
     case '|': return std::abs(child(0));
     case '!': {

@@ -1,0 +1,34 @@
+#include "numeric/name_bindings.h"
+
+#include <cstring>
+
+#include "algebra/knowledge.h"
+#include "core/errors.h"
+#include "numeric/value_stack.h"
+
+namespace zv {
+
+void SetNameReal(ObjHandle name, double x) {
+  KnowledgeEntry* entry = GVK(name);
+  entry->bindType = kRealElement;
+  std::memcpy(entry->value, &x, sizeof x);
+  entry->flags |= kKnowValueBound;
+}
+
+void SetNameFromStack(ObjHandle name) {
+  KnowledgeEntry* entry = GVK(name);
+  const uint8_t* top = StackEntryAt(0);
+  char type = static_cast<char>(top[0]);
+  size_t size = ElementSize(type);
+  if (size == 0) AssertionFailure("SetNameFromStack");
+  entry->bindType = type;
+  std::memcpy(entry->value, top + 4, size);
+  entry->flags |= kKnowValueBound;
+  PopBytes();
+}
+
+void ClearNameValue(ObjHandle name) {
+  if (KnowledgeEntry* entry = FindKnowledgeEntry(name)) entry->flags &= ~kKnowValueBound;
+}
+
+}  // namespace zv
