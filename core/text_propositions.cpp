@@ -115,7 +115,8 @@ bool WritePath(ObjHandle prop, ObjHandle root) {
     ObjHandle parent = ParentOf(obj);
     if (!parent || IsReleased(parent) || !IsContainer(parent)) return false;
     int slot = IndexInParent(obj), index = slot - FirstProp(parent);
-    if (index < 0 || index > kMaxNaryChildren || slot >= ChildCount(parent) || ChildAt(parent, slot) != obj) return false;
+    bool inSlot = slot < ChildCount(parent) && ChildAt(parent, slot) == obj;
+    if (!inSlot || index < 0 || index > kMaxNaryChildren) return false;
     char number[16];
     *std::to_chars(number, number + sizeof number - 1, Short(index)).ptr = '\0';
     levels += number;

@@ -1,6 +1,7 @@
 #include "tests/core/golden_text.h"
 
 #include <cstdio>
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -9,7 +10,9 @@
 namespace zv::test {
 namespace {
 
-std::string FixturePath(const std::string& name) { return std::string(ZV_FIXTURES_DIR) + "/" + name; }
+std::string FixturePath(const std::string& name) {
+  return std::string(ZV_FIXTURES_DIR) + "/" + name;
+}
 
 std::vector<std::string> Lines(const std::string& bytes) {
   std::vector<std::string> lines(1);

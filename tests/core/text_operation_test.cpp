@@ -1,5 +1,6 @@
 // The Text operation: expressions and propositions as notebook text, checked against golden
 // files and against the rules where a golden file would hide the point.
+#include <cctype>
 #include <clocale>
 #include <cstring>
 #include <functional>
@@ -72,10 +73,18 @@ TEST_F(TextOperationTest, ExpressionsMatchGolden) {
       {"quotients", [] { return Parse("a/(b*c)+(a/b)/c"); }},
       {"call in quotient", [] { return Parse("f(x)/2"); }},
       {"call", [] { return Parse("f(x+1)"); }},
-      {"relations", [] { return NodeOf('[', {Parse("a"), NodeOf('\\', {Parse("b"), NodeOf(']', {Parse("c"), Parse("d")})})}); }},
+      {"relations",
+       [] {
+         ObjHandle inner = NodeOf(']', {Parse("c"), Parse("d")});
+         return NodeOf('[', {Parse("a"), NodeOf('\\', {Parse("b"), inner})});
+       }},
       {"range", [] { return Parse("x=1:n"); }},
       {"factorial adjoint index", [] { return Parse("n!*adj(A)*x_1"); }},
-      {"cross and dot", [] { return NodeOf('+', {NodeOf('c', {Parse("u"), Parse("v")}), NodeOf('d', {Parse("u"), Parse("v")})}); }},
+      {"cross and dot",
+       [] {
+         ObjHandle cross = NodeOf('c', {Parse("u"), Parse("v")});
+         return NodeOf('+', {cross, NodeOf('d', {Parse("u"), Parse("v")})});
+       }},
       {"grouping", [] { return Parse("paren(a)*b"); }},
       {"matrix alone", [] { return Parse("[1,2;3,4]"); }},
       {"matrix in sum", [] { return Parse("[1,2]+[3,4]"); }},
@@ -138,7 +147,7 @@ TEST_F(TextOperationTest, NullIsAnEmptySlotAndUnknownTypesStop) {
 // starts again after every outline record.
 TEST_F(TextOperationTest, LongBodiesContinueBetweenObjects) {
   std::string terms;
-  for (int i = 1; i <= 24; ++i) terms += (i > 1 ? "+" : "") + std::string("term") + std::to_string(i);
+  for (int i = 1; i <= 24; ++i) terms += (i > 1 ? "+term" : "term") + std::to_string(i);
   Append(Root(), {NewAssumption(Parse(terms)), NewAssumption(Parse("a=b"))});
   std::string text = TextOf(Root());
   EXPECT_TRUE(MatchesGolden("text_continuation.txt", text));
