@@ -1,6 +1,8 @@
 #include "core/engine_services.h"
 
 #include "core/current_objects.h"
+#include "core/statement_record.h"
+#include "core/streams.h"
 
 namespace zv {
 namespace {
@@ -22,6 +24,14 @@ EngineServices* InstallEngineServices(EngineServices* services) {
   EngineServices* previous = gEngine;
   gEngine = services ? services : &gBase;
   return previous;
+}
+
+void EngineServices::WriteStepHistory(stream& out, ObjHandle conclusion) {
+  uint32_t flags = (StatementFlags(conclusion) & kStatementDirty) ? 1 : 0;
+  if (StatementError(conclusion) != 0) flags |= 2;
+  out.putCompactInt(-2);
+  out.putCompactInt(static_cast<int32_t>(flags));
+  out.putCompactInt(-1);
 }
 
 }  // namespace zv

@@ -10,6 +10,8 @@ namespace zv {
 
 constexpr int kMaxPredefinedMeanings = 3;
 
+class stream;
+
 class EngineServices {
  public:
   virtual ~EngineServices() = default;
@@ -30,6 +32,11 @@ class EngineServices {
 
   // The built-in ids of up to three predefined meanings of a name's text (0 for none).
   virtual void PredefinedMeanings(const char* /*text*/, int meanings[kMaxPredefinedMeanings]);
+
+  // Writes the body of a conclusion's step-history record: each step, then the end mark with
+  // the conclusion's dirty and error flags. Without the engine a conclusion has no steps, and
+  // only the end mark is written.
+  virtual void WriteStepHistory(stream& out, ObjHandle conclusion);
 };
 
 EngineServices& Engine();

@@ -120,6 +120,13 @@ void DisposeHandle(ObjHandle handle) {
 
 void* HandleBlock(ObjHandle handle) { return LiveEntry(handle, "ObjHandle").block; }
 
+bool IsLiveHandle(ObjHandle handle) {
+  uint32_t number = NumberOf(handle);
+  if (!handle || number >= gPool.blockCount * kMasterBlockSize) return false;
+  const MasterPointer& entry = Entry(number);
+  return entry.inUse && entry.generation == (handle.value >> kIndexBits);
+}
+
 size_t GetHandleSize(ObjHandle handle) { return GetBlockSize(HandleBlock(handle)); }
 
 void ResizeObjHandle(ObjHandle handle, size_t size, size_t slack) {

@@ -82,6 +82,9 @@ size_t GetHandleSize(ObjHandle handle);
 void HandToHand(ObjHandle& handle);
 // The block's current address; valid until the block is resized or freed.
 void* HandleBlock(ObjHandle handle);
+// Whether handle names a block that has not been freed since the handle was made (checked by
+// the master pointer's generation, in every build).
+bool IsLiveHandle(ObjHandle handle);
 
 // Which master pointer a handle names (the same number for every reuse of it).
 uint32_t MasterPointerIndex(ObjHandle handle);

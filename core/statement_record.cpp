@@ -23,23 +23,40 @@ ObjHandle NewAssumption(ObjHandle expr) {
   return statement;
 }
 
-bool DependsOn(ObjHandle holder, ObjHandle prop) {
-  ObjHandle list = ContingencyList(holder);
-  if (!list) return false;
+int ContingencyCount(ObjHandle conclusion) {
+  ObjHandle list = ContingencyList(conclusion);
+  if (!list) return 0;
   auto* block = static_cast<const std::byte*>(HandleBlock(list));
   size_t size = GetHandleSize(list);
   int32_t count;
-  if (size < sizeof count) return false;
+  if (size < sizeof count) return 0;
   std::memcpy(&count, block, sizeof count);
   // A count the block cannot hold is read only as far as the block goes.
   size_t room = (size - sizeof count) / sizeof(ObjHandle);
-  size_t n = count < 0 ? 0 : static_cast<size_t>(count) < room ? static_cast<size_t>(count) : room;
-  for (size_t i = 0; i < n; ++i) {
-    ObjHandle entry;
-    std::memcpy(&entry, block + sizeof count + i * sizeof(ObjHandle), sizeof entry);
-    if (entry == prop) return true;
-  }
+  if (count < 0) return 0;
+  return static_cast<size_t>(count) < room ? count : static_cast<int>(room);
+}
+
+ObjHandle ContingencyAt(ObjHandle conclusion, int i) {
+  auto* block = static_cast<const std::byte*>(HandleBlock(ContingencyList(conclusion)));
+  ObjHandle entry;
+  std::memcpy(&entry, block + sizeof(int32_t) + static_cast<size_t>(i) * sizeof(ObjHandle),
+              sizeof entry);
+  return entry;
+}
+
+bool DependsOn(ObjHandle holder, ObjHandle prop) {
+  for (int i = 0, n = ContingencyCount(holder); i < n; ++i)
+    if (ContingencyAt(holder, i) == prop) return true;
   return false;
+}
+
+uint32_t StatementFlags(ObjHandle statement) {
+  return Slot(statement, kStatementFlagsWord).uint32;
+}
+
+int32_t StatementError(ObjHandle statement) {
+  return Slot(statement, kStatementErrorWord).int32;
 }
 
 }  // namespace zv

@@ -4,6 +4,8 @@
 // recompute and the flag byte. The algebra engine owns their behaviour.
 #pragma once
 
+#include <cstdint>
+
 #include "core/objects.h"
 
 namespace zv {
@@ -14,9 +16,20 @@ constexpr int kStatementErrorWord = 3;
 constexpr int kStatementFlagsWord = 4;
 constexpr int kStatementWords = 5;
 
+// Bits of the flag word.
+constexpr uint32_t kStatementDefinition = 0x01;  // declares values or bounds of names
+constexpr uint32_t kStatementDirty = 0x02;       // must be recomputed
+
 // A new 'A' holding expr as child 0, with no contingencies or steps, error 0 and flags 0.
 ObjHandle NewAssumption(ObjHandle expr);
 // Whether a conclusion or graph lists prop among the propositions it depends on.
 bool DependsOn(ObjHandle holder, ObjHandle prop);
+// A conclusion's sources: how many its contingency list holds (0 for any other record) and the
+// i-th (0 <= i < ContingencyCount). A count the list block cannot hold is cut to what it holds.
+int ContingencyCount(ObjHandle conclusion);
+ObjHandle ContingencyAt(ObjHandle conclusion, int i);
+// The flag word and the error code of the last recompute of an 'A' or 'C'.
+uint32_t StatementFlags(ObjHandle statement);
+int32_t StatementError(ObjHandle statement);
 
 }  // namespace zv

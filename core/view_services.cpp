@@ -1,5 +1,7 @@
 #include "core/view_services.h"
 
+#include "core/streams.h"
+
 namespace zv {
 namespace {
 
@@ -24,5 +26,7 @@ void InvalSizeUp(ObjHandle obj) {
     if (IsStructuralObj(obj)) break;
   }
 }
+
+void ViewServices::WriteCommentRecord(stream& out, ObjHandle) { out.puts("~Q\n"); }
 
 }  // namespace zv

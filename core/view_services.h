@@ -13,6 +13,14 @@ namespace zv {
 
 class NotebookDoc;
 class NotebookView;
+class stream;
+
+// Where a notebook window stands: its rectangle and its scroll state (each extent is the
+// scrollable part: the virtual area's extent less the view's own).
+struct WindowPlacement {
+  int32_t top, left, height, width;
+  int32_t verticalScroll, scrollableHeight, horizontalScroll, scrollableWidth;
+};
 
 class ViewServices {
  public:
@@ -54,6 +62,17 @@ class ViewServices {
   virtual void DiscardEditorSession() {}
   // Stops graph spinning and animation.
   virtual void StopGraphMotion() {}
+
+  // The window of a notebook view; false when the view has no window.
+  virtual bool GetWindowPlacement(NotebookView*, WindowPlacement&) { return false; }
+  // The class letter of a typeface: 's' symbol, 'i' ANSI, 'f' far-east, '?' unknown.
+  virtual char FontClassOfFace(const char*) { return '?'; }
+  // The letter that, typed after an apostrophe in a name, gives the symbol character c; the
+  // apostrophe for an apostrophe; 0 when none (the headless base knows no symbols).
+  virtual int SymbolToLetter(int c) { return c == '\'' ? c : 0; }
+  // Writes a comment's record of the notebook format: "~Q", a line end and the comment's text.
+  // The headless base knows no comment contents and writes the record of an empty comment.
+  virtual void WriteCommentRecord(stream& out, ObjHandle comment);
 };
 
 ViewServices& View();

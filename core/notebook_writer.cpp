@@ -1,0 +1,105 @@
+#include "core/notebook_writer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/errors.h"
+#include "core/notebook_doc.h"
+#include "core/streams.h"
+#include "core/text_output.h"
+#include "core/view_services.h"
+#include "shell/app_strings.h"
+
+namespace zv {
+namespace {
+
+constexpr char kNoWindowRecord[] = "~w143 5 289 549 0 0 0 0 ";
+
+// The operand of obj through any parentheses around it.
+ObjHandle ThroughParens(ObjHandle obj) {
+  while (obj && TypeOf(obj) == '(' && ChildCount(obj) > 0) obj = ChildAt(obj, 0);
+  return obj;
+}
+
+bool NeedsNewerReader(ObjHandle obj) {
+  switch (TypeOf(obj)) {
+    case 'F':
+    case 'Y': return true;
+    case 'S': {
+      int second = FirstChildIndex(obj) + 1;
+      if (second >= ChildCount(obj)) return false;
+      ObjHandle points = ThroughParens(ChildAt(obj, second));
+      return points && (TypeOf(points) == '*' || TypeOf(points) == 'm');
+    }
+    default: return false;
+  }
+}
+
+}  // namespace
+
+void ProgramVersionDigits(char (&digits)[4]) {
+  const char* text = LoadAppString(kStrProgramVersion);
+  size_t length = text ? std::strlen(text) : 0;
+  for (int i = 0; i < 3; ++i) {
+    size_t at = static_cast<size_t>(2 * i);
+    digits[i] = at < length ? text[at] : '0';
+  }
+  digits[3] = '\0';
+}
+
+int ProgramVersion() {
+  char digits[4];
+  ProgramVersionDigits(digits);
+  int version = 0;
+  for (int i = 0; i < 3; ++i)
+    version = version * 10 + (digits[i] >= '0' && digits[i] <= '9' ? digits[i] - '0' : 0);
+  return version;
+}
+
+bool ScanFormatFeatures(ObjHandle obj) {
+  if (!obj) return false;
+  if (NeedsNewerReader(obj)) return true;
+  for (int i = FirstChildIndex(obj), count = ChildCount(obj); i < count; ++i)
+    if (ScanFormatFeatures(ChildAt(obj, i))) return true;
+  return false;
+}
+
+int NotebookFormatVersion(const NotebookDoc& doc) {
+  return doc.lockKey != 0 || ScanFormatFeatures(doc.root) ? kFormatVersionLocked : kFormatVersion;
+}
+
+void WriteHeaderHook(NotebookDoc&) {}
+
+void WriteWindowRecord(NotebookView* view) {
+  WindowPlacement window;
+  if (!view || !View().GetWindowPlacement(view, window)) {
+    gTextOut->puts(kNoWindowRecord);
+    return;
+  }
+  gTextOut->printf("~w%ld %ld %ld %ld ", static_cast<long>(window.top),
+                   static_cast<long>(window.left), static_cast<long>(window.height),
+                   static_cast<long>(window.width));
+  gTextOut->printf("%ld %ld %ld %ld ", static_cast<long>(window.verticalScroll),
+                   static_cast<long>(std::max(window.scrollableHeight, 0)),
+                   static_cast<long>(window.horizontalScroll),
+                   static_cast<long>(std::max(window.scrollableWidth, 0)));
+}
+
+void WriteNotebookText(NotebookView* view, NotebookDoc& doc) {
+  if (doc.lockKey != 0) Fail(kErrNotebookLocked);
+  stream& out = *gTextOut;
+  char digits[4];
+  ProgramVersionDigits(digits);
+  out.printf("~v%s %hd\n", digits, Short(NotebookFormatVersion(doc)));
+  WriteHeaderHook(doc);
+  WriteWindowRecord(view);
+  WriteNotebookSettings(doc.settings);
+  gTextRoundNumbers = false;
+  gTextWithSteps = true;
+  gTextWithGraphCache = (doc.settings.graphCache & 1) != 0;
+  gTextBreakPoint = out.total() + kTextLineLength;
+  TextObj(doc.root, false);
+  out.puts("~e\n");
+}
+
+}  // namespace zv

@@ -1,0 +1,224 @@
+// Expressions as linear text: operators infix with their characters, the structured forms as
+// keywords with each child in parentheses, numbers in the C locale.
+#include <cstring>
+
+#include "core/brackets.h"
+#include "core/constructors.h"
+#include "core/name_binding.h"
+#include "core/number_text.h"
+#include "core/streams.h"
+#include "core/text_output.h"
+#include "core/view_services.h"
+#include "shell/interrupt_poll.h"
+
+namespace zv {
+namespace {
+
+void Put(const char* text) { gTextOut->puts(text); }
+void Put(char c) { gTextOut->putc(c); }
+
+// The children (p) joined by `separator`; "?" when there are none.
+void TextJoined(ObjHandle obj, const char* separator) {
+  int count = ChildCount(obj);
+  if (count == 0) {
+    Put('?');
+    return;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (i > 0) Put(separator);
+    TextObj(ChildAt(obj, i), true);
+  }
+}
+
+void TextTypeJoined(ObjHandle obj) {
+  const char separator[2] = {TypeOf(obj), '\0'};
+  TextJoined(obj, separator);
+}
+void TextRange(ObjHandle obj) { TextJoined(obj, "..."); }
+void TextLessOrEqual(ObjHandle obj) { TextJoined(obj, "<="); }
+void TextNotEqual(ObjHandle obj) { TextJoined(obj, "<>"); }
+void TextGreaterOrEqual(ObjHandle obj) { TextJoined(obj, ">="); }
+
+// A difference is a sum whose later child is a negation: written a-b, not a+-b.
+void TextSum(ObjHandle sum) {
+  int count = ChildCount(sum);
+  if (count == 0) {
+    Put('0');
+    return;
+  }
+  TextObj(ChildAt(sum, 0), true);
+  for (int i = 1; i < count; ++i) {
+    ObjHandle term = ChildAt(sum, i);
+    if (term && TypeOf(term) == '-') {
+      Put('-');
+      TextObj(ChildAt(term, 0), true);
+    } else {
+      Put('+');
+      TextObj(term, true);
+    }
+  }
+}
+
+void TextNegation(ObjHandle obj) {
+  Put('-');
+  TextObj(ChildAt(obj, 0), true);
+}
+
+void TextFactorial(ObjHandle obj) {
+  TextObj(ChildAt(obj, 0), true);
+  Put('!');
+}
+
+void TextAdjoint(ObjHandle obj) {
+  TextObj(ChildAt(obj, 0), true);
+  Put("^*");
+}
+
+// The two operands around an infix token.
+void TextInfix(ObjHandle obj, const char* token) {
+  TextObj(ChildAt(obj, 0), true);
+  Put(token);
+  TextObj(ChildAt(obj, 1), true);
+}
+void TextCrossProduct(ObjHandle obj) { TextInfix(obj, "*#"); }
+void TextDotProduct(ObjHandle obj) { TextInfix(obj, "*@"); }
+void TextIndex(ObjHandle obj) { TextInfix(obj, "_"); }
+
+void TextCall(ObjHandle obj) {
+  TextObj(ChildAt(obj, 0), false);
+  Put('(');
+  TextObj(ChildAt(obj, 1), false);
+  Put(')');
+}
+
+// The brackets of a '(' come from its parent's call.
+void TextGrouping(ObjHandle obj) { TextObj(ChildAt(obj, 0), false); }
+
+// Rows of elements: "," inside a row, ";" between rows; in parentheses of its own only when the
+// matrix stands alone (inside an argument or a statement their parentheses serve).
+void TextMatrix(ObjHandle matrix) {
+  int rows, columns;
+  GetDimensions(matrix, rows, columns);
+  bool alone = !ParentOf(matrix);
+  if (alone) Put('(');
+  for (int r = 0; r < rows; ++r) {
+    if (r > 0) Put(';');
+    for (int c = 0; c < columns; ++c) {
+      if (c > 0) Put(',');
+      TextObj(ChildAt(matrix, r * columns + c), true);
+    }
+  }
+  if (alone) Put(')');
+}
+
+void TextKeyword(ObjHandle obj, const char* keyword) {
+  Put(keyword);
+  WriteParenthesizedChildren(obj, 0, ChildCount(obj));
+}
+
+const char* KeywordOf(ObjHandle obj) {
+  switch (TypeOf(obj)) {
+    case '%': return "sqrt";
+    case '$': return "root";
+    case '|': return "abs";
+    case 's': return "Summation";
+    case 'x': return "PiProduct";
+    case 'j': return "Integral";
+    case ')': return "EvaluateAt";
+    case '{': return "Conditional";
+    case 'p':
+      switch (WordAfterChildren(obj)) {
+        case kDerivD: return "Derivative";
+        case kDerivDOverDx: return "DOverDx";
+        case kDerivPOverPx: return "POverPx";
+        default: return "Diff";
+      }
+    case 'l':
+      switch (WordAfterChildren(obj)) {
+        case '+': return "LimitP";
+        case '-': return "LimitN";
+        default: return "Limit";
+      }
+    default: AssertionFailure("UnText");
+  }
+}
+
+void TextKeywordForm(ObjHandle obj) { TextKeyword(obj, KeywordOf(obj)); }
+
+void TextInteger(ObjHandle obj) {
+  gTextOut->printf("%-1ld", static_cast<long>(IntPayload(obj)));
+  PollInterrupt();
+}
+
+void TextReal(ObjHandle obj) {
+  char text[kNumberBufferSize];
+  FormatReal(RealPayload(obj), text, true, gTextRoundNumbers ? 0 : 1);
+  Put(text);
+  PollInterrupt();
+}
+
+// A typed number: its exponent mark as 'E', and a "0" before a leading decimal point.
+void TextNumberText(ObjHandle obj) {
+  char text[kObjTextSize];
+  std::memcpy(text, TextPayload(obj), kObjTextSize);
+  text[kObjTextSize - 1] = '\0';
+  if (text[0] == '.') Put('0');
+  for (char* c = text; *c; ++c)
+    if (*c == kExponentMark) *c = 'E';
+  Put(text);
+}
+
+// Symbol characters as an apostrophe and the letter that types them. A character that no
+// letter types is written as it is: the reader's typing takes it into the name unchanged.
+void TextUndeclaredName(ObjHandle obj) {
+  const char* text = TextPayload(obj);
+  for (size_t i = 0; i < kObjTextSize - 1 && text[i]; ++i) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    int letter = c >= 128 ? View().SymbolToLetter(c) : 0;
+    if (letter != 0) {
+      Put('\'');
+      Put(static_cast<char>(letter));
+    } else {
+      Put(static_cast<char>(c));
+    }
+  }
+}
+
+void TextWildcard(ObjHandle obj) {
+  Put('?');
+  Put(static_cast<char>(WildcardPayload(obj)[0]));
+}
+
+void TextQuestion(ObjHandle) { Put('?'); }
+
+void TextDeclaredName(ObjHandle obj) { TextObj(ChildAt(getvardef(obj), 0), false); }
+
+}  // namespace
+
+void RegisterExpressionTexts(OpTable<void(ObjHandle)>& table) {
+  table.Register('+', TextSum);
+  table.Register('-', TextNegation);
+  table.Register("*,/<=>^", TextTypeJoined);
+  table.Register(':', TextRange);
+  table.Register('[', TextLessOrEqual);
+  table.Register('\\', TextNotEqual);
+  table.Register(']', TextGreaterOrEqual);
+  table.Register('!', TextFactorial);
+  table.Register('a', TextAdjoint);
+  table.Register('c', TextCrossProduct);
+  table.Register('d', TextDotProduct);
+  table.Register('_', TextIndex);
+  table.Register(';', TextCall);
+  table.Register('(', TextGrouping);
+  table.Register('m', TextMatrix);
+  table.Register("%$|sxj){pl", TextKeywordForm);
+  table.Register('i', TextInteger);
+  table.Register('r', TextReal);
+  table.Register('n', TextNumberText);
+  table.Register('\'', TextUndeclaredName);
+  table.Register('`', TextWildcard);
+  table.Register('?', TextQuestion);
+  table.Register('v', TextDeclaredName);
+}
+
+}  // namespace zv

@@ -1,0 +1,71 @@
+// The Text operation: an object tree as the body of the notebook text format. Expressions become
+// linear infix text with keywords, parenthesised by binding strength; propositions, theories,
+// tables, graphs and plots become records that begin with '~' and a letter. The same text is
+// the notebook file's body, the clipboard's notebook fragments and the text copy of an
+// expression; the reader types the expression text back in as keys and decodes each record.
+//
+// A caller sets the writer state below, calls TextObj and collects what was written:
+//
+//   BeginTextOutput();
+//   gTextRoundNumbers = ...; gTextWithSteps = ...; gTextWithGraphCache = ...;
+//   gTextBreakPoint = gTextOut->total() + kTextLineLength;
+//   TextObj(obj, false);
+//   char* text = EndTextOutput(length);   // the caller frees it with FreePtr
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "core/objects.h"
+#include "core/op_tables.h"
+
+namespace zv {
+
+class stream;
+
+// Body lines are broken, between objects only, about every this many bytes.
+constexpr int kTextLineLength = 45;
+constexpr int kStrSaveSpotError = 796;
+
+// The writer state, shared by every handler.
+extern stream* gTextOut;
+// A total() of gTextOut: once the stream has passed it, the next object starts on a
+// continuation line "~\n ".
+extern int64_t gTextBreakPoint;
+extern bool gTextRoundNumbers;    // reals with the document's display digits, not in full
+extern bool gTextWithSteps;       // conclusions carry their step-history record
+extern bool gTextWithGraphCache;  // plots append their cached sample data
+
+// Makes a new 512-byte memory stream gTextOut.
+void BeginTextOutput();
+// Detaches what was written to the memory stream of BeginTextOutput as a NUL-terminated block
+// (free it with FreePtr) and its length, and drops the stream. gTextOut becomes null.
+char* EndTextOutput(size_t& length);
+
+// The handlers by type; a type without one stops the program ("UnText"). The owners of record
+// kinds not written here (tables, comments, graphs) may register their own.
+OpTable<void(ObjHandle)>& TextOps();
+
+// Writes obj ("?" for null). With `parens` set, obj is put in parentheses when its parent needs
+// them: when the layout brackets it, when the parent binds at least as tightly, or when obj is
+// a function application inside a quotient or a summation.
+void TextObj(ObjHandle obj, bool parens);
+
+// Pieces the record handlers share.
+// The outline record that ends every proposition record: "~p", the flags (1 collapsed, 2
+// locked), a line end, the outline level and a space. The line count starts again after it.
+void WriteOutlineRecord(ObjHandle prop);
+// Children first .. count - 1 of obj, each in "(" and ")", separated by ":".
+void WriteParenthesizedChildren(ObjHandle obj, int first, int count);
+// A container's children: those before its first proposition as above, then each proposition
+// by its own handler.
+void WriteChildTexts(ObjHandle container);
+// A 16-bit field of a record, written as the format's "%hd" writes it.
+inline int16_t Short(int32_t value) { return static_cast<int16_t>(value); }
+
+// Registration of the handlers, by the files that hold them.
+void RegisterExpressionTexts(OpTable<void(ObjHandle)>& table);
+void RegisterPropositionTexts(OpTable<void(ObjHandle)>& table);
+void RegisterGraphRecordTexts(OpTable<void(ObjHandle)>& table);
+
+}  // namespace zv

@@ -1,0 +1,80 @@
+// zv_make_notebook: writes a notebook file holding one assumption per expression given, in the
+// linear text the tests use, so that notebook files can be made for tests and read by people.
+//
+//   zv_make_notebook out.zvn "x^2+1=y" "a+b"
+#include <cstdio>
+#include <exception>
+#include <memory>
+
+#include "core/child_ops.h"
+#include "core/errors.h"
+#include "core/file_errors.h"
+#include "core/notebook_view.h"
+#include "core/notebook_writer.h"
+#include "core/statement_record.h"
+#include "core/streams.h"
+#include "core/text_output.h"
+#include "shell/app_strings.h"
+#include "tests/support/expr_text.h"
+
+namespace {
+
+int Usage() {
+  std::fprintf(stderr,
+               "usage: zv_make_notebook OUT.zvn EXPRESSION...\n"
+               "Writes a notebook with one assumption per expression, e.g.\n"
+               "  zv_make_notebook out.zvn \"x^2+1=y\" \"a+b\"\n");
+  return 2;
+}
+
+// Appends one assumption per expression text to the notebook's root.
+bool AddAssumptions(zv::NotebookDoc& doc, int count, char** texts) {
+  for (int i = 0; i < count; ++i) {
+    try {
+      zv::ObjHandle expr = zv::test::Parse(texts[i]);
+      zv::InsertChild(doc.root, zv::ChildCount(doc.root), zv::NewAssumption(expr));
+    } catch (const zv::test::ParseError& error) {
+      std::fprintf(stderr, "zv_make_notebook: %s\n", error.what());
+      return false;
+    }
+  }
+  return true;
+}
+
+int WriteNotebookFile(const char* path, zv::NotebookView* view) {
+  zv::ErrorFrame frame;
+  try {
+    std::unique_ptr<zv::oOFileStream> file = zv::NewFileOutStream(path, false);
+    zv::gTextOut = file.get();
+    zv::WriteNotebookText(view, *view->doc);
+    file->close();
+    zv::gTextOut = nullptr;
+    return 0;
+  } catch (const zv::Failure& failure) {
+    zv::gTextOut = nullptr;
+    char text[1024];
+    if (zv::IsFileErrorId(failure.id)) {
+      zv::FormatFileErrorText(failure.id, text, sizeof text);
+    } else {
+      const char* message = zv::LoadAppString(failure.id);
+      std::snprintf(text, sizeof text, "%s", message ? message : "failed");
+    }
+    std::fprintf(stderr, "zv_make_notebook: %s\n", text);
+    return 1;
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 3) return Usage();
+  zv::InitErrors(false);
+  zv::NotebookView* view = zv::NewNotebookDocAndView(nullptr, true);
+  view->activate();
+  bool built = AddAssumptions(*view->doc, argc - 2, argv + 2);
+  int status = built ? WriteNotebookFile(argv[1], view) : 1;
+  delete view;
+  zv::test::ResetTestNames();
+  zv::TermErrors();
+  return status;
+}
