@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <deque>
+#include <tuple>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -18,8 +19,6 @@
 namespace zv {
 namespace {
 
-constexpr int32_t kIntegerSubscript = 0x10000;
-constexpr int32_t kNameSubscript = 0x20000;
 constexpr int32_t kBadSubscript = 0x30000;
 
 struct Node {
@@ -27,11 +26,13 @@ struct Node {
   int nameClass = kClassVariable;
   KnowledgeEntry entry;
   std::vector<std::pair<int32_t, size_t>> subEntries;  // subscript code -> node
+  int32_t topRow = -1;                                 // a base entry's row in the top level
 };
 
 // Nodes never move (a deque grows at its end), so entry pointers stay valid.
 std::deque<Node> gNodes;
 std::unordered_map<uint32_t, size_t> gByDeclaration;  // base entries by declaration handle
+std::vector<size_t> gTopRows;                          // base entries in the order declared
 
 const size_t* FindBase(ObjHandle declaration) {
   auto it = gByDeclaration.find(declaration.value);
@@ -42,16 +43,16 @@ const size_t* FindBase(ObjHandle declaration) {
 // 0x20000 + its entry's index; anything else is bad.
 int32_t SubscriptCode(ObjHandle subscript) {
   switch (TypeOf(subscript)) {
-    case 'i': return kIntegerSubscript + (IntPayload(subscript) & 0xFFFF);
+    case 'i': return kIntegerSubscriptCode + (IntPayload(subscript) & 0xFFFF);
     case 'r':
     case 'n': {
       double v = TypeOf(subscript) == 'r' ? RealPayload(subscript) : NumberTextValue(subscript);
       if (!(std::fabs(v) < 2147483648.0) || std::floor(v) != v) return kBadSubscript;
-      return kIntegerSubscript + (static_cast<int32_t>(v) & 0xFFFF);
+      return kIntegerSubscriptCode + (static_cast<int32_t>(v) & 0xFFFF);
     }
     case 'v': {
       const size_t* index = FindBase(Slot(subscript, 0).handle);
-      return index ? kNameSubscript + static_cast<int32_t>(*index & 0xFFFF) : kBadSubscript;
+      return index ? kNameSubscriptCode + (gNodes[*index].topRow & 0xFFFF) : kBadSubscript;
     }
     default: return kBadSubscript;
   }
@@ -89,7 +90,7 @@ Node* FindNode(ObjHandle obj, bool create) {
         return true;
       }
     if (!create) return false;
-    gNodes.push_back({node->declaration, node->nameClass, {}, {}});
+    gNodes.push_back({node->declaration, node->nameClass, {}, {}, -1});
     node->subEntries.emplace_back(code, gNodes.size() - 1);
     node = &gNodes.back();
     return true;
@@ -104,13 +105,36 @@ void DeclareKnowledge(ObjHandle declaration, int nameClass) {
     gNodes[*index].nameClass = nameClass;
     return;
   }
-  gNodes.push_back({declaration, nameClass, {}, {}});
+  gNodes.push_back({declaration, nameClass, {}, {}, static_cast<int32_t>(gTopRows.size())});
   gByDeclaration.emplace(declaration.value, gNodes.size() - 1);
+  gTopRows.push_back(gNodes.size() - 1);
 }
 
 void ClearKnowledge() {
   gNodes.clear();
   gByDeclaration.clear();
+  gTopRows.clear();
+}
+
+int KnowledgeRowCount(KnowledgeTableId table) {
+  if (table == kTopKnowledgeTable) return static_cast<int>(gTopRows.size());
+  if (table < 0 || static_cast<size_t>(table) >= gNodes.size()) AssertionFailure("KnowledgeTable");
+  return static_cast<int>(gNodes[static_cast<size_t>(table)].subEntries.size());
+}
+
+KnowledgeRow KnowledgeRowAt(KnowledgeTableId table, int row) {
+  if (row < 0 || row >= KnowledgeRowCount(table)) AssertionFailure("KnowledgeRow");
+  size_t index = 0;
+  int32_t code = 0;
+  if (table == kTopKnowledgeTable) {
+    index = gTopRows[static_cast<size_t>(row)];
+  } else {
+    std::tie(code, index) = gNodes[static_cast<size_t>(table)].subEntries[static_cast<size_t>(row)];
+  }
+  const Node& node = gNodes[index];
+  KnowledgeTableId subTable =
+      node.subEntries.empty() ? kNoKnowledgeTable : static_cast<KnowledgeTableId>(index);
+  return {node.declaration, code, subTable};
 }
 
 ObjHandle BaseDeclaration(ObjHandle name) {

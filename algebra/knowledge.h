@@ -1,9 +1,10 @@
 // What the notebook knows of each declared name: its definition, its bounds and increment, and
 // the numeric value bound to it while an evaluation iterates over it.
 //
-// This is the small table numeric evaluation needs until the per-theory knowledge tables are
-// built from the notebook's working statements: one table for the whole program, keyed by the
-// declaration a name refers to, with subscripted names in entries of their own.
+// This is the small table numeric evaluation and the name lists need until the per-theory
+// knowledge tables are built from the notebook's working statements: one table for the whole
+// program, keyed by the declaration a name refers to, its rows in the order the declarations were
+// entered, with subscripted names in sub-tables of their own.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +33,7 @@ struct KnowledgeEntry {
   ObjHandle lowerBound;  // a relation name > a or name >= a; null: none
   ObjHandle upperBound;  // a relation name < b or name <= b; null: none
   ObjHandle increment;   // an equation d·name = step; null: none
+  ObjHandle independence;  // the independence declaration 'I' naming this variable; null: none
   uint8_t flags = 0;
   char bindType = 0;     // '1', '2' or '3' while kKnowValueBound is set
   uint8_t value[16] = {};
@@ -52,6 +54,24 @@ NameFacts FactsOfName(ObjHandle name);
 void DeclareKnowledge(ObjHandle declaration, int nameClass);
 // Forgets every entry.
 void ClearKnowledge();
+
+// Walking the table, as the name lists do. The top-level table holds one row per declaration; a
+// row's sub-table holds the subscripted uses of its name, one row per subscript code (0x10000 +
+// an integer subscript's low 16 bits, 0x20000 + a declared name's top-level row).
+using KnowledgeTableId = int32_t;
+constexpr KnowledgeTableId kTopKnowledgeTable = -1;
+constexpr KnowledgeTableId kNoKnowledgeTable = -2;
+constexpr int32_t kIntegerSubscriptCode = 0x10000;
+constexpr int32_t kNameSubscriptCode = 0x20000;
+
+struct KnowledgeRow {
+  ObjHandle declaration;      // the declaration of the row's base name
+  int32_t code;               // the subscript code in a sub-table; 0 at the top level
+  KnowledgeTableId subTable;  // kNoKnowledgeTable when the name has no subscripted uses
+};
+int KnowledgeRowCount(KnowledgeTableId table);
+// Row `row` (0 <= row < KnowledgeRowCount) of a table.
+KnowledgeRow KnowledgeRowAt(KnowledgeTableId table, int row);
 
 // The declaration a name refers to through any number of '_' levels, or null.
 ObjHandle BaseDeclaration(ObjHandle name);

@@ -63,5 +63,8 @@ void GroupIntoCaseTheory();
 void LayoutOutline(ObjHandle container, Zone& zone);
 // Draws every proposition that is present and not hidden, then restores the port's colours.
 void DrawContainer(ObjHandle container);
+// Paints the part of zone that the container's shown propositions do not cover (their boxes
+// moved by the drawing origin) in the port's background colour.
+void PropRegion(const Zone& zone, ObjHandle container);
 
 }  // namespace zv

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "shell/language_class.h"
+
 namespace zv {
 namespace {
 
@@ -21,6 +23,7 @@ class NoUserHost final : public Host {
   void BeginBusyCursor() override {}
   int AskDeclareName(int, const char*, const int*, int&) override { return kDeclareCancel; }
   SystemFontSpec SystemFont(char) override { return {"Times", 12, false, false, false}; }
+  char LanguageClass() override { return GetLanguageClass(); }
   void RequestQuit(int) override {}
   void SaveRecoveryCopies() override {}
   void CloseAllWindows(bool) override {}

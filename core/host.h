@@ -91,6 +91,8 @@ class Host {
   // The system's font for a style letter ('c' and 'f' Courier, 'h' Helvetica, 'p' System,
   // 's' the symbol font, 'v' the variable-width system font, anything else Times).
   virtual SystemFontSpec SystemFont(char letter) = 0;
+  // The user interface's language class letter ('r', 'w', 'j', 'a' or 'x'; shell/language_class.h).
+  virtual char LanguageClass() = 0;
 
   // Program-wide stops: ask the main loop to end, save a recovery copy beside each open notebook
   // (never over it), close every window without asking, run the module shutdown, end the process.

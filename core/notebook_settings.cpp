@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/host.h"
+#include "core/view_services.h"
 #include "resources/string_resources.h"
 
 namespace zv {
@@ -64,6 +65,32 @@ void DefaultNotebookSettings(NotebookSettings& s) {
   s.optionM = 2;
   s.roundedCopies = 1;
   s.symbolFontChoice = 1;
+  SetupNotebookFonts(s);
+}
+
+void MakeFontTriple(const char* face, const int32_t (&sizes)[3], int style, int32_t (&fonts)[3]) {
+  for (int i = 0; i < 3; ++i) fonts[i] = View().FontNumberFor(face, sizes[i], style);
+}
+
+void SetupNotebookFonts(NotebookSettings& s) {
+  ViewServices& view = View();
+  s.mathFontName[sizeof s.mathFontName - 1] = '\0';
+  if (CurrentHost().LanguageClass() != 'r') {
+    // The face a new notebook gets: the system font that the default font number names.
+    SystemFontSpec interfaceFont = CurrentHost().SystemFont('d');
+    interfaceFont.face[sizeof interfaceFont.face - 1] = '\0';
+    if (view.FontClassOfFace(s.mathFontName) != view.FontClassOfFace(interfaceFont.face))
+      CopyText(s.mathFontName, interfaceFont.face);
+  }
+  MakeFontTriple(s.mathFontName, s.mathFontSizes, 0, s.fonts[kTextFonts]);
+  MakeFontTriple(s.mathFontName, s.mathFontSizes, s.useItalics ? kFontStyleItalic : 0,
+                 s.fonts[kItalicFonts]);
+  MakeFontTriple(s.mathFontName, s.mathFontSizes, kFontStyleBold, s.fonts[kBoldFonts]);
+  MakeFontTriple("Symbol", s.mathFontSizes, 0, s.fonts[kSymbolFonts]);
+  // A text face's digits fit its box; that is assumed when nothing can measure them.
+  TextHeights digits;
+  bool measured = view.MeasureTextHeights(s.fonts[kTextFonts][0], "0123456789", digits);
+  s.digitsFit = !measured || digits.text <= digits.box ? 1 : 0;
 }
 
 }  // namespace zv

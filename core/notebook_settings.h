@@ -10,12 +10,15 @@ namespace zv {
 constexpr int kSettingTextSize = 1024;
 constexpr int kPrintHeaderSize = 100;
 constexpr int kStrDefaultPrintHeader = 553;
+// The math font triples: one font number per size (main, smaller, smallest) of each style.
+enum MathFontStyle { kTextFonts, kItalicFonts, kBoldFonts, kSymbolFonts, kMathFontStyles };
 
 struct NotebookSettings {
   char mathFontName[kSettingTextSize];
   int32_t mathFontSizes[3];  // main, smaller, smallest
   uint8_t useItalics;
   uint8_t digitsFit;  // computed from the fonts: digits 0 to 9 fit a line of the main size
+  int32_t fonts[kMathFontStyles][3];  // computed from the face and sizes, never stored
   int32_t showIcons;
   int32_t palette;
   uint8_t optionB;
@@ -70,5 +73,14 @@ struct NotebookSettings {
 
 // Fills settings with the defaults of a new notebook; the math font is the system's Times font.
 void DefaultNotebookSettings(NotebookSettings& settings);
+
+// Makes the math fonts of settings. A math face of another script than the user interface's
+// default face (a notebook made in another language) is replaced by that face, unless the
+// interface language keeps the keystroke table's own meanings ('r'). Then the text, italic
+// (italic only with "Use Italics"), bold and symbol fonts at the three sizes, and whether a line
+// of the digits 0 to 9 in the main text font fits the height of its layout box.
+void SetupNotebookFonts(NotebookSettings& settings);
+// The font numbers of face at the three sizes with the style bits.
+void MakeFontTriple(const char* face, const int32_t (&sizes)[3], int style, int32_t (&fonts)[3]);
 
 }  // namespace zv

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/current_document.h"
+#include "core/view_services.h"
 #include "resources/string_resources.h"
 
 namespace zv {
@@ -85,6 +86,14 @@ void NextUntitledName(char* buffer, int size) {
     put(format, std::strlen(format));
   }
   buffer[used] = '\0';
+}
+
+void PrepareViewForDoc(NotebookView* view, NotebookDoc* doc) {
+  ViewServices& services = View();
+  services.UseViewPort(view);
+  services.SizeObj(doc->root);
+  int32_t margin = services.LayoutUnit() / 2;
+  MoveObjBoxTo(doc->root, margin, margin);
 }
 
 void MakeRecoveryPath(char* path, int size) {

@@ -48,4 +48,8 @@ void MakeRecoveryPath(char* path, int size);
 // Every view (items are NotebookView*).
 PtrList& ViewList();
 
+// Makes the view's port the layout port with the document's math style, lays the root out and
+// places it half a layout unit in from the top left.
+void PrepareViewForDoc(NotebookView* view, NotebookDoc* doc);
+
 }  // namespace zv

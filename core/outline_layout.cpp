@@ -1,5 +1,6 @@
 // The outline layout and drawing of a container's propositions.
 #include <algorithm>
+#include <vector>
 
 #include "core/containers.h"
 #include "core/outline_rows.h"
@@ -11,14 +12,6 @@ namespace {
 constexpr int kShownLevels = 250;  // rows deeper than this are never shown
 constexpr int kCollapsedExtra = 3;
 constexpr int kCaseTheoryExtraIcons = 2;  // icon mode from which case theories indent more
-
-void MoveBoxTo(ObjHandle prop, int x, int y) {
-  Zone& box = Hdr(prop).box;
-  box.right += x - box.left;
-  box.bottom += y - box.top;
-  box.left = x;
-  box.top = y;
-}
 
 }  // namespace
 
@@ -47,14 +40,14 @@ void LayoutOutline(ObjHandle container, Zone& zone) {
     const Zone& box = Hdr(prop).box;
     int width = box.right - box.left, height = box.bottom - box.top;
     if (inlineProp) {
-      MoveBoxTo(prop, x, rowTop);
+      MoveObjBoxTo(prop, x, rowTop);
       rowHeight = std::max(rowHeight, height);
     } else {
       widest = std::max(widest, x);
       if (v == 0 && i > first) extraIndent = false;
       x = zone.left + v * icon + (extraIndent ? icon + 2 : 0);
       rowTop += rowHeight;
-      MoveBoxTo(prop, x, rowTop);
+      MoveObjBoxTo(prop, x, rowTop);
       rowHeight = height;
       if (Hdr(prop).flags & kObjCollapsed) {
         hideBelow = v;
@@ -76,6 +69,21 @@ void DrawContainer(ObjHandle container) {
     if (prop && !(Hdr(prop).flags & kObjHidden)) View().DrawObj(prop);
   }
   View().ResetPortColors();
+}
+
+void PropRegion(const Zone& zone, ObjHandle container) {
+  ViewServices& view = View();
+  ZonePoint origin = view.DrawingOrigin();
+  std::vector<Zone> covered;
+  for (int i = FirstProp(container); i < ChildCount(container); ++i) {
+    ObjHandle prop = ChildAt(container, i);
+    if (!prop || (Hdr(prop).flags & kObjHidden)) continue;
+    const Zone& box = Hdr(prop).box;
+    Zone cut{std::max(zone.left, box.left + origin.x), std::max(zone.top, box.top + origin.y),
+             std::min(zone.right, box.right + origin.x), std::min(zone.bottom, box.bottom + origin.y)};
+    if (cut.left < cut.right && cut.top < cut.bottom) covered.push_back(cut);
+  }
+  view.EraseZoneExcept(zone, covered);
 }
 
 }  // namespace zv

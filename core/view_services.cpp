@@ -29,4 +29,12 @@ void InvalSizeUp(ObjHandle obj) {
 
 void ViewServices::WriteCommentRecord(stream& out, ObjHandle) { out.puts("~Q\n"); }
 
+void MoveObjBoxTo(ObjHandle obj, int32_t x, int32_t y) {
+  Zone& box = Hdr(obj).box;
+  box.right += x - box.left;
+  box.bottom += y - box.top;
+  box.left = x;
+  box.top = y;
+}
+
 }  // namespace zv

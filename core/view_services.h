@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/objects.h"
 #include "core/selection.h"
+#include "core/zone.h"
 
 namespace zv {
 
@@ -20,6 +22,17 @@ class stream;
 struct WindowPlacement {
   int32_t top, left, height, width;
   int32_t verticalScroll, scrollableHeight, horizontalScroll, scrollableWidth;
+};
+
+// Style bits of fonts by number.
+constexpr int kFontStyleBold = 1;
+constexpr int kFontStyleItalic = 2;
+
+// The height of a line of text in a font at the screen's text scale, and the height of the
+// layout box of the font's size.
+struct TextHeights {
+  int32_t text = 0;
+  int32_t box = 0;
 };
 
 class ViewServices {
@@ -65,14 +78,33 @@ class ViewServices {
 
   // The window of a notebook view; false when the view has no window.
   virtual bool GetWindowPlacement(NotebookView*, WindowPlacement&) { return false; }
-  // The class letter of a typeface: 's' symbol, 'i' ANSI, 'f' far-east, '?' unknown.
-  virtual char FontClassOfFace(const char*) { return '?'; }
   // The letter that, typed after an apostrophe in a name, gives the symbol character c; the
   // apostrophe for an apostrophe; 0 when none (the headless base knows no symbols).
   virtual int SymbolToLetter(int c) { return c == '\'' ? c : 0; }
   // Writes a comment's record of the notebook format: "~Q", a line end and the comment's text.
   // The headless base knows no comment contents and writes the record of an empty comment.
   virtual void WriteCommentRecord(stream& out, ObjHandle comment);
+  // The layout metrics of the layout port: its unit and the width of rules (fraction bars).
+  virtual int LayoutUnit() { return 16; }
+  virtual int RuleWidth() { return 1; }
+  // Makes the view's port the layout port and installs its document's math style.
+  virtual void UseViewPort(NotebookView*) {}
+  // Where the boxes of the object being drawn are moved to on the current port.
+  virtual ZonePoint DrawingOrigin() { return {}; }
+  // Paints zone in the current port's background colour, except where `covered` lies.
+  virtual void EraseZoneExcept(const Zone&, const std::vector<Zone>& /*covered*/) {}
+  // The rows of a dialog's name list: a name at size level 0 centred in the row; a title with a
+  // rule under it across the row.
+  virtual void DrawNameCentred(ObjHandle, const Zone&) {}
+  virtual void DrawTitleRow(const char*, const Zone&) {}
+
+  // Fonts by number. The class letter of a typeface ('s' symbol, 'i' ANSI, 'f' far-east, '?'
+  // unknown); the font number of a face at a point size with style bits; the heights of a line
+  // of text (false when there is nothing to measure with). Without a view no face is known and
+  // every font is number 0.
+  virtual char FontClassOfFace(const char*) { return '?'; }
+  virtual int FontNumberFor(const char* /*face*/, int /*size*/, int /*style*/) { return 0; }
+  virtual bool MeasureTextHeights(int /*font*/, const char*, TextHeights&) { return false; }
 };
 
 ViewServices& View();
@@ -81,5 +113,7 @@ ViewServices* InstallViewServices(ViewServices* services);
 
 // Clears the size-valid flag of obj and its ancestors up to and including its proposition.
 void InvalSizeUp(ObjHandle obj);
+// Moves obj's box (relative to its parent's box) so that its top-left corner is at (x, y).
+void MoveObjBoxTo(ObjHandle obj, int32_t x, int32_t y);
 
 }  // namespace zv

@@ -8,6 +8,7 @@
 #include "core/builtin_names.h"
 #include "core/constructors.h"
 #include "core/errors.h"
+#include "core/notebook_hooks.h"
 #include "numeric/builtin_calls.h"
 #include "numeric/calc.h"
 #include "numeric/calc_handlers.h"
@@ -16,7 +17,6 @@
 #include "numeric/stack_matrix.h"
 #include "numeric/value_stack.h"
 #include "shell/float_values.h"
-#include "shell/interrupt_poll.h"
 
 namespace zv {
 namespace {
@@ -53,9 +53,12 @@ void PushBinding(char type, const uint8_t* value) {
 
 // Evaluates a definition met through a name, as one level of the circular-definition guard.
 void CalcDefinition(ObjHandle definition) {
-  PollInterrupt();
-  DefinitionScope scope(definition);
-  Calc(definition);
+  BeginCalcHook(definition);
+  {
+    DefinitionScope scope(definition);
+    Calc(definition);
+  }
+  EndCalcHook();
 }
 
 // Tables are looked up by code that is not part of the program yet.
@@ -68,11 +71,12 @@ void CalcUserFunction(ObjHandle head, ObjHandle app) {
   if (!value.source) FailWithObj(kErrCannotEvaluateFunction, app);
   if (TypeOf(value.source) == 'N') TableLookupUnavailable(value.source);
   ObjHandle equation = ParentOf(value.source);
-  PollInterrupt();
+  BeginCalcHook(app);
   {
     DefinitionScope scope(equation);
     BindFunctionArguments(ChildAt(app, 1), equation);
   }
+  EndCalcHook();
   AddContingency(equation);
   AddDeclarationContingency(head);
 }
@@ -126,8 +130,9 @@ ObjHandle DefinedBase(ObjHandle base) {
 // outside.
 void CalcMatrixElement(ObjHandle matrix, int k, bool inside) {
   if (!inside) return PushReal(NotANumber);
-  PollInterrupt();
+  BeginCalcHook(matrix);
   Calc(ChildAt(matrix, k));
+  EndCalcHook();
 }
 
 void CalcIndex(ObjHandle node) {

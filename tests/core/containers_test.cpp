@@ -1,12 +1,16 @@
+#include <vector>
+
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/declarations.h"
+#include "core/notebook_hooks.h"
 #include "core/numbers.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
 #include "core/undo_journal.h"
 #include "core/view_services.h"
+#include "shell/interrupt_poll.h"
 #include "tests/core/notebook_test_support.h"
 
 namespace zv {
@@ -132,6 +136,61 @@ TEST_F(ContainersTest, OutlineLayoutHidesCollapsedAndTooDeepRows) {
   EXPECT_EQ(Hdr(sibling).box, (Zone{12, 19, 23, 24, 2, 4}));
   EXPECT_FALSE(Hdr(sibling).flags & kObjHidden);
   EXPECT_EQ(zone, (Zone{4, 6, 23, 24, 8, 0}));
+}
+
+// Records what the container drawing erases, with the drawing origin at (100, 50).
+class ErasingPort : public FixedBoxes {
+ public:
+  ZonePoint DrawingOrigin() override { return {100, 50}; }
+  void EraseZoneExcept(const Zone& zone, const std::vector<Zone>& covered) override {
+    erased = zone;
+    kept = covered;
+  }
+  Zone erased;
+  std::vector<Zone> kept;
+};
+
+TEST_F(ContainersTest, PropRegionErasesWhatTheShownRowsDoNotCover) {
+  ErasingPort port;
+  ViewServices* previous = InstallViewServices(&port);
+  ObjHandle first = Assume("a");
+  ObjHandle hidden = Assume("b");
+  ObjHandle partly = Assume("c");
+  ObjHandle outside = Assume("d");
+  Append(Root(), {first, hidden, partly, outside});
+  Hdr(first).box = Zone{0, 0, 20, 10, 0, 0};
+  Hdr(hidden).box = Zone{0, 10, 20, 20, 0, 0};
+  Hdr(hidden).flags |= kObjHidden;
+  Hdr(partly).box = Zone{0, 20, 40, 30, 0, 0};
+  Hdr(outside).box = Zone{0, 60, 20, 70, 0, 0};
+  PropRegion(Zone{105, 50, 130, 100, 0, 0}, Root());
+  InstallViewServices(previous);
+  EXPECT_EQ(port.erased, (Zone{105, 50, 130, 100, 0, 0}));
+  // Boxes moved by the origin and cut to the zone; the hidden row and the row outside are not
+  // there to keep.
+  EXPECT_EQ(port.kept, (std::vector<Zone>{{105, 50, 120, 60, 0, 0}, {105, 70, 130, 80, 0, 0}}));
+}
+
+TEST_F(ContainersTest, HooksPollBeforeEvaluationAndLeaveTheStarterPathAlone) {
+  Poll() = PollState{};
+  Poll().suppressed = false;
+  ObjHandle prop = Assume("a");
+  Append(Root(), {prop});
+  EXPECT_EQ(RunGuarded([&] { BeginCalcHook(prop); }), 0);  // starts the stretch
+  host.HoldEscape(true);
+  host.Advance(400);
+  int id = RunGuarded([&] {
+    for (int i = 0; i < 16; ++i) {
+      BeginCalcHook(prop);
+      EndCalcHook();
+    }
+  });
+  EXPECT_EQ(id, kErrUserInterrupt);
+  Poll() = PollState{};
+
+  char path[kStarterLibraryPathSize] = "/starters";
+  GetStarterLibraryPath(path);
+  EXPECT_STREQ(path, "/starters");
 }
 
 TEST_F(ContainersTest, CaseTheoryWithoutSelectionHoldsASelectedQuestion) {

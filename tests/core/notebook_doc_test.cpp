@@ -7,6 +7,7 @@
 #include "core/current_objects.h"
 #include "core/errors.h"
 #include "core/notebook_view.h"
+#include "core/view_services.h"
 #include "tests/core/notebook_test_support.h"
 
 namespace zv {
@@ -72,6 +73,24 @@ TEST_F(NotebookDocTest, NewDocumentsCopyTheCurrentSettings) {
   EXPECT_EQ(DocList(), second->doc);
   delete second;
   EXPECT_EQ(DocList(), view->doc);
+}
+
+// A view whose layout unit is 12 and that lays the root out 30 by 40.
+class RootLayout : public ViewServices {
+ public:
+  int LayoutUnit() override { return 12; }
+  void UseViewPort(NotebookView* view) override { portOf = view; }
+  void SizeObj(ObjHandle obj) override { Hdr(obj).box = Zone{0, 0, 30, 40, 0, 0}; }
+  NotebookView* portOf = nullptr;
+};
+
+TEST_F(NotebookDocTest, PreparingAViewPlacesTheRootHalfAUnitIn) {
+  RootLayout layout;
+  ViewServices* previous = InstallViewServices(&layout);
+  PrepareViewForDoc(view, view->doc);
+  InstallViewServices(previous);
+  EXPECT_EQ(layout.portOf, view);
+  EXPECT_EQ(Hdr(view->doc->root).box, (Zone{6, 6, 36, 46, 0, 0}));
 }
 
 TEST_F(NotebookDocTest, UntitledNamesCountUp) {

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "shell/language_class.h"
+
 namespace zv::test {
 
-ScriptedHost::ScriptedHost() : previous_(SetHost(this)) {}
+ScriptedHost::ScriptedHost() : previous_(SetHost(this)), languageClass_(GetLanguageClass()) {}
 
 ScriptedHost::~ScriptedHost() { SetHost(previous_); }
 

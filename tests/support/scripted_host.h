@@ -44,6 +44,8 @@ class ScriptedHost : public Host {
   // The answer to the next Declare Name question: the dialog's result and the kind it leaves
   // (0 keeps the proposed kind).
   void AnswerNextDeclare(int result, int kind = 0) { declareAnswers_.push_back({result, kind}); }
+  // The interface language class the host reports (at first the program's own).
+  void SetLanguageClass(char languageClass) { languageClass_ = languageClass; }
 
   std::vector<Box> boxes;
   std::vector<DeclareQuestion> declareQuestions;
@@ -69,6 +71,7 @@ class ScriptedHost : public Host {
   void BeginBusyCursor() override { ++busyCursors; }
   int AskDeclareName(int dialogId, const char* name, const int meanings[3], int& kind) override;
   SystemFontSpec SystemFont(char letter) override;
+  char LanguageClass() override { return languageClass_; }
   void RequestQuit(int code) override { quitRequests.push_back(code); }
   void SaveRecoveryCopies() override { ++recoverySaves; }
   void CloseAllWindows(bool) override { ++windowCloses; }
@@ -89,6 +92,7 @@ class ScriptedHost : public Host {
   int16_t escapeKeyState_ = 0;
   bool activePane_ = true;
   std::tm time_{};
+  char languageClass_;
 };
 
 }  // namespace zv::test

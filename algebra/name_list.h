@@ -1,0 +1,43 @@
+// The list of declared names that dialogs offer (Taylor series, tables, graph variables, the
+// arbitrary-name preferences): built from the current theory's knowledge table, shown in owner-
+// drawn list boxes, with an optional first "none" row showing the box's title.
+#pragma once
+
+#include <memory>
+
+#include "algebra/knowledge.h"
+#include "core/objects.h"
+#include "shell/dialog_list_box.h"
+
+namespace zv {
+
+constexpr int kErrNoUserNames = 687;
+constexpr int kMaxNameListBoxes = 7;
+
+// Collects the declared variables, and with the switches the constants, the matrices and the
+// subscripted uses of every listed name, in table order; 687 when the table has no names.
+// Forgets the previous list and every box registration.
+void BuildNameList(bool subscripts, bool constants, bool matrices, bool noneItem);
+// The number of names listed; -1 before the first build.
+int NameListCount();
+// Frees the list's names (the list counts as never built again).
+void FreeNameList();
+
+// The subscript a sub-table code stands for: an integer (kind 1), or a copy of the name declared
+// at that row of the table (kind 2). Any other kind stops the program ("GenSubAppear").
+ObjHandle GenSubAppear(int32_t code);
+
+// The list box of dialog item itemId: one row per name, after the "none" row when the list has
+// one; the row of the first name equal to `selected` (when that is a variable) selected, else
+// none. A title registers the box, so that its "none" row shows it; an eighth registration stops
+// the program ("expand MAXLISTBOXES"), as does a list that was never built ("must call
+// PrepVarListBox").
+std::unique_ptr<DialogListBox> PrepVarListBox(int itemId, ObjHandle selected, const char* title);
+// Draws one row of a name list box in box.rowZone: the "none" row as the box's title with a rule
+// under it (a box without registration stops the program, "drawNameItem"), any other the name
+// centred.
+void drawNameItem(DialogListBox& box, int row);
+// A copy of the name on a row; null for the "none" row or a row outside the list.
+ObjHandle NameListItem(int row);
+
+}  // namespace zv
