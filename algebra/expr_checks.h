@@ -21,6 +21,10 @@ bool IsSignedIntOrReal(ObjHandle obj);
 ObjHandle WithoutNegation(ObjHandle obj);
 // A name, declared or not, that is no built-in: a variable of the user's.
 bool IsUserVariable(ObjHandle obj);
+// Built only of sums, negations, quotients and two-factor products over numbers, the imaginary
+// unit and other operators (powers, roots, applications: taken whole, not looked into), with at
+// least one real-number record 'r' among its leaves. Any name other than i makes it false.
+bool IsRealConstantExpr(ObjHandle obj);
 // The i-th child, or null past the last.
 inline ObjHandle ChildOrNull(ObjHandle obj, int i) {
   return i >= 0 && i < ChildCount(obj) ? ChildAt(obj, i) : kNoObj;

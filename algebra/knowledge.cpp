@@ -15,6 +15,7 @@
 #include "core/name_binding.h"
 #include "core/number_text.h"
 #include "numeric/calc.h"
+#include "numeric/value_stack.h"
 
 namespace zv {
 namespace {
@@ -33,6 +34,8 @@ struct Node {
 std::deque<Node> gNodes;
 std::unordered_map<uint32_t, size_t> gByDeclaration;  // base entries by declaration handle
 std::vector<size_t> gTopRows;                          // base entries in the order declared
+bool gDefaultStepAllowed = false;
+constexpr double kDefaultStepFraction = 0.0001;
 
 const size_t* FindBase(ObjHandle declaration) {
   auto it = gByDeclaration.find(declaration.value);
@@ -217,9 +220,23 @@ void GetNameBounds(ObjHandle name, ObjHandle& lower, ObjHandle& upper, int& incl
 
 void PushDifferentialStep(ObjHandle name) {
   KnowledgeEntry* entry = GVK(name);
-  if (!entry->increment) FailWithObj(kErrNoValueForVariable, name);
-  AddContingency(entry->increment);
-  Calc(ChildAt(entry->increment, 1));
+  if (ObjHandle increment = entry->increment) {
+    AddContingency(increment);
+    return Calc(ChildAt(increment, 1));
+  }
+  if (!gDefaultStepAllowed) FailWithObj(kErrNoValueForVariable, name);
+  ObjHandle lower, upper;
+  int inclusive;
+  GetNameBounds(name, lower, upper, inclusive);
+  if (!lower || !upper) return PushReal(kDefaultStepFraction);
+  Calc(upper);
+  double high = PopReal();
+  Calc(lower);
+  double low = PopReal();
+  PushReal(kDefaultStepFraction * (high - low));
 }
+
+DefaultStepScope::DefaultStepScope() : saved_(gDefaultStepAllowed) { gDefaultStepAllowed = true; }
+DefaultStepScope::~DefaultStepScope() { gDefaultStepAllowed = saved_; }
 
 }  // namespace zv

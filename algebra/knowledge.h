@@ -102,8 +102,23 @@ NameValue GetNameValue(ObjHandle name);
 // The right sides of the bound relations (null when none); bit 1 of `inclusive` is set for an
 // inclusive lower bound, bit 0 for an inclusive upper bound. Each bound used is a contingency.
 void GetNameBounds(ObjHandle name, ObjHandle& lower, ObjHandle& upper, int& inclusive);
-// Pushes the increment of a variable: the right side of its d·x = step equation, evaluated;
-// without one 727.
+// Pushes the increment of a variable: the right side of its d·x = step equation, evaluated.
+// Without one it raises 727, except while a DefaultStepScope is open (numeric integration and
+// differentiation): then it pushes 0.0001 × (upper − lower) for a variable with both bounds,
+// else 0.0001.
 void PushDifferentialStep(ObjHandle name);
+
+// Lets a variable without an increment take the default step while it lives; the previous state
+// comes back when it ends, so a nested integration leaves its caller's switch as it was.
+class DefaultStepScope {
+ public:
+  DefaultStepScope();
+  ~DefaultStepScope();
+  DefaultStepScope(const DefaultStepScope&) = delete;
+  DefaultStepScope& operator=(const DefaultStepScope&) = delete;
+
+ private:
+  bool saved_;
+};
 
 }  // namespace zv

@@ -91,6 +91,22 @@ void GetDimensions(ObjHandle matrix, int& rows, int& columns) {
   columns = static_cast<int>(word & 0xFFFF);
 }
 
+ObjHandle NewLimit(ObjHandle variable, ObjHandle point, ObjHandle body, char side) {
+  ObjHandle limit = NewObj('l', 4 * sizeof(ObjSlot));
+  Hdr(limit).childCount = 3;
+  SetChild(limit, 0, variable);
+  SetChild(limit, 1, point);
+  SetChild(limit, 2, body);
+  Slot(limit, 3).int32 = side;
+  return limit;
+}
+
+char LimitSide(ObjHandle limit) {
+  int word = ChildCount(limit);
+  if (GetHandleSize(limit) < SlotsSize(static_cast<size_t>(word) + 1)) return 0;
+  return static_cast<char>(Slot(limit, word).int32);
+}
+
 ObjHandle NewPower(ObjHandle base, ObjHandle exponent) { return NewBinary('^', base, exponent); }
 ObjHandle NewSubscript(ObjHandle object, ObjHandle index) { return NewBinary('_', object, index); }
 ObjHandle NewQuotient(ObjHandle numerator, ObjHandle denominator) {

@@ -40,6 +40,11 @@ ObjHandle NewAbs(ObjHandle x);
 ObjHandle NewRange(ObjHandle a, ObjHandle b);
 ObjHandle NewEquation(ObjHandle left, ObjHandle right);
 ObjHandle NewCall(ObjHandle function, ObjHandle argument);
+// A limit 'l' of body as variable approaches point, followed by its side word: 0 (or a space)
+// from both sides, '+' from above, '-' from below.
+ObjHandle NewLimit(ObjHandle variable, ObjHandle point, ObjHandle body, char side);
+// The side word of a limit; 0 for a record made without one.
+char LimitSide(ObjHandle limit);
 // The current theory's name of built-in `id` applied to argument (freed if naming fails).
 ObjHandle NewBuiltinCall(int id, ObjHandle argument);
 ObjHandle NewRow2(ObjHandle a, ObjHandle b);

@@ -41,9 +41,9 @@ void DefaultNotebookSettings(NotebookSettings& s) {
   CopyText(s.variablePrefix, "k");
   s.serialNumber = 100;
   CopyText(s.printHeader, FindStringResource(kStrDefaultPrintHeader));
-  s.coarsestResolution = 43;
-  s.finestResolution = 1;
-  s.yTolerance = 1e-8;
+  s.coarsestResolution = kDefaultCoarsestResolution;
+  s.finestResolution = kDefaultFinestResolution;
+  s.yTolerance = kDefaultIntegrationTolerance;
   s.doubleIntegralTolerance = std::sqrt(s.yTolerance);
   s.tripleIntegralTolerance = std::sqrt(s.doubleIntegralTolerance);
   s.showStepDescriptions = 1;

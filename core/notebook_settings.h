@@ -13,6 +13,13 @@ constexpr int kStrDefaultPrintHeader = 553;
 // The math font triples: one font number per size (main, smaller, smallest) of each style.
 enum MathFontStyle { kTextFonts, kItalicFonts, kBoldFonts, kSymbolFonts, kMathFontStyles };
 
+// Defaults of the numeric-integration settings: the tolerance of single integrals (double
+// integrals take its square root, triple and deeper ones the square root of that) and the least
+// and greatest refinement depths.
+constexpr double kDefaultIntegrationTolerance = 1e-8;
+constexpr int32_t kDefaultCoarsestResolution = 1;
+constexpr int32_t kDefaultFinestResolution = 43;
+
 struct NotebookSettings {
   char mathFontName[kSettingTextSize];
   int32_t mathFontSizes[3];  // main, smaller, smallest
@@ -38,8 +45,9 @@ struct NotebookSettings {
   uint8_t alwaysRedrawOff;
   char variablePrefix[kSettingTextSize];
   char printHeader[kPrintHeaderSize];
-  // Numeric integration: the coarsest and finest x resolution choices and the relative y
-  // tolerances of single, double and triple integrals. Never stored in the file.
+  // Numeric integration: the coarsest and finest x resolution choices (the depth down to which
+  // every panel is refined, and the depth no panel may pass) and the relative y tolerances of
+  // single, double and triple integrals. Never stored in the file.
   int32_t coarsestResolution;
   int32_t finestResolution;
   double yTolerance;

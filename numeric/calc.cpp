@@ -25,6 +25,8 @@ CalcTable BuildCalcTable() {
   RegisterArithmeticCalcHandlers(table);
   RegisterNameCalcHandlers(table);
   RegisterProductCalcHandlers(table);
+  RegisterIntegralCalcHandlers(table);
+  RegisterLimitCalcHandlers(table);
   return table;
 }
 

@@ -78,8 +78,7 @@ void CalcMatrix(ObjHandle matrix) {
 // A range, summation or partial derivative standing alone: these take effect only as factors.
 void CalcNotNumeric(ObjHandle obj) { FailWithObj(kErrNotNumeric, obj); }
 
-// Integrals, limits and numeric derivatives are evaluated by code that is not part of the
-// program yet.
+// Numeric derivatives are evaluated by code that is not part of the program yet.
 void CalcUnimplemented(ObjHandle obj) { FailWithObj(kErrUnimplemented, obj); }
 
 }  // namespace
@@ -103,7 +102,7 @@ void RegisterArithmeticCalcHandlers(CalcTable& table) {
   table.Register('d', CalcBinary<DotProductStack>);
   table.Register('m', CalcMatrix);
   table.Register(":s", CalcNotNumeric);
-  table.Register("jlp", CalcUnimplemented);
+  table.Register('p', CalcUnimplemented);
 }
 
 }  // namespace zv

@@ -12,5 +12,9 @@ void RegisterArithmeticCalcHandlers(CalcTable& table);
 void RegisterNameCalcHandlers(CalcTable& table);
 // Products, iterated products, evaluate-at, conditionals and relations.
 void RegisterProductCalcHandlers(CalcTable& table);
+// Definite integrals.
+void RegisterIntegralCalcHandlers(CalcTable& table);
+// Limits.
+void RegisterLimitCalcHandlers(CalcTable& table);
 
 }  // namespace zv

@@ -1,6 +1,8 @@
 // The queries simplification asks: commutativity classes, structural equality, dependence.
 #include "algebra/commute.h"
 #include "algebra/equiv.h"
+#include "algebra/expr_checks.h"
+#include "algebra/integral_variable.h"
 #include "algebra/free_of.h"
 #include "core/numbers.h"
 #include "tests/algebra/algebra_test_support.h"
@@ -23,6 +25,20 @@ class EngineQueriesTest : public AlgebraTest {
     DisposeObj(y);
     return equal;
   }
+  // The variable FindIntegrationVar finds, printed; "none" for null.
+  std::string IntegrationVar(const char* text) {
+    ObjHandle e = Parse(text);
+    ObjHandle v = FindIntegrationVar(e);
+    std::string found = v ? Print(v) : "none";
+    DisposeObj(e);
+    return found;
+  }
+  bool RealConstant(const char* text) {
+    ObjHandle e = Parse(text);
+    bool constant = IsRealConstantExpr(e);
+    DisposeObj(e);
+    return constant;
+  }
   bool Free(const char* text, const char* variable) {
     ObjHandle e = Parse(text), v = variable ? Parse(variable) : kNoObj;
     bool free = IsFreeOf(e, v);
@@ -41,6 +57,28 @@ TEST_F(EngineQueriesTest, CommutativityClasses) {
   EXPECT_EQ(ClassOf("'u"), kClassOperator);  // a name without declaration
   EXPECT_EQ(ClassOf("f(x)"), kClassScalar);
   EXPECT_EQ(ClassOf("x<=y"), kClassConstant);
+}
+
+TEST_F(EngineQueriesTest, VariableOfIntegration) {
+  EXPECT_EQ(IntegrationVar("x^2*d*x"), "x");
+  EXPECT_EQ(IntegrationVar("x*d*x+y*d*y"), "y");  // the last child first
+  EXPECT_EQ(IntegrationVar("sin(t*d*t)"), "t");
+  EXPECT_EQ(IntegrationVar("x^2"), "none");
+  EXPECT_EQ(IntegrationVar("d*2"), "none");
+  EXPECT_EQ(IntegrationVar("integral(x*d*x, 0, 1)"), "none");  // an integral keeps its own
+}
+
+TEST_F(EngineQueriesTest, RealConstantExpressions) {
+  EXPECT_TRUE(RealConstant("0.5"));
+  EXPECT_TRUE(RealConstant("-0.5"));
+  EXPECT_TRUE(RealConstant("1+0.5*i"));
+  EXPECT_TRUE(RealConstant("2/(3+0.5)"));
+  EXPECT_TRUE(RealConstant("sqrt(x)+0.5"));  // other operators are taken whole
+  EXPECT_FALSE(RealConstant("1/2"));          // no real number
+  EXPECT_FALSE(RealConstant("sqrt(0.5)"));    // not looked into
+  EXPECT_FALSE(RealConstant("0.5*x"));
+  EXPECT_FALSE(RealConstant("0.5*2*3"));      // products of two factors only
+  EXPECT_FALSE(RealConstant("pi+0.5"));
 }
 
 TEST_F(EngineQueriesTest, ExactAndNumericEquality) {

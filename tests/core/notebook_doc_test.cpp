@@ -34,7 +34,7 @@ TEST_F(NotebookDocTest, DefaultSettings) {
       {"commentWidth", s.commentWidth, 468},  {"displayDigits", s.displayDigits, 15},
       {"autoCollapse", s.autoCollapse, 0},    {"serialNumber", s.serialNumber, 100},
       {"pixmap", s.pixmapPictures, 0},        {"alwaysRedrawOff", s.alwaysRedrawOff, 0},
-      {"coarsest", s.coarsestResolution, 43}, {"finest", s.finestResolution, 1},
+      {"coarsest", s.coarsestResolution, 1},  {"finest", s.finestResolution, 43},
       {"steps", s.showStepDescriptions, 1},   {"alwaysRecompute", s.alwaysRecompute, 1},
       {"key0", s.keyRoles[0], 26177},         {"key1", s.keyRoles[1], 26178},
       {"key2", s.keyRoles[2], 26115},         {"key3", s.keyRoles[3], 26178},

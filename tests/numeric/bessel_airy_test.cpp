@@ -178,15 +178,6 @@ TEST_F(BesselTest, AiryFunctionsAgainstBesselFormulasOfTheStandardLibrary) {
   }
 }
 
-// A host whose clock moves a millisecond at every look, so a busy stretch soon lasts 350 ms.
-class RunningClockHost : public ScriptedHost {
- public:
-  uint32_t Ticks() override {
-    Advance(1);
-    return ScriptedHost::Ticks();
-  }
-};
-
 TEST_F(BesselTest, HugeIntegerOrdersCanBeCancelled) {
   RunningClockHost clock;
   Poll() = PollState{};

@@ -100,6 +100,15 @@ inline Entry PopEntry() {
   return e;
 }
 
+// A host whose clock moves a millisecond at every look, so a busy stretch soon lasts 350 ms.
+class RunningClockHost : public ScriptedHost {
+ public:
+  uint32_t Ticks() override {
+    Advance(1);
+    return ScriptedHost::Ticks();
+  }
+};
+
 class NumericTest : public ::testing::Test {
  protected:
   void SetUp() override {

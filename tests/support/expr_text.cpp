@@ -300,6 +300,16 @@ class Parser {
     if (name == "adj") return need(1), NewUnary('a', args[0]);
     if (name == "paren") return need(1), NewUnary('(', args[0]);
     if (name == "cond") return need(1), NewUnary('{', args[0]);
+    if (name == "integral") {
+      if (n != 1 && n != 3) need(3);
+      ObjHandle node = NewNary('j', static_cast<int>(n));
+      for (size_t i = 0; i < n; ++i) SetChild(node, static_cast<int>(i), args[i]);
+      return node;
+    }
+    if (name == "lim" || name == "limabove" || name == "limbelow") {
+      need(3);
+      return NewLimit(args[0], args[1], args[2], name == "lim" ? 0 : name == "limabove" ? '+' : '-');
+    }
     if (name == "at") {
       if (n != 2 && n != 3) need(2);
       ObjHandle node = NewNary(')', static_cast<int>(n));
@@ -435,6 +445,11 @@ std::string Print1(ObjHandle e) {
     case '(': return "paren(" + Joined(e, 0, ",") + ")";
     case '{': return "cond(" + Joined(e, 0, ",") + ")";
     case ')': return "at(" + Joined(e, 0, ",") + ")";
+    case 'j': return "integral(" + Joined(e, 0, ",") + ")";
+    case 'l': {
+      char side = LimitSide(e);
+      return (side == '+' ? "limabove(" : side == '-' ? "limbelow(" : "lim(") + Joined(e, 0, ",") + ")";
+    }
     case ';': {
       ObjHandle argument = ChildAt(e, 1);
       std::string args = TypeOf(argument) == 'm' ? MatrixText(argument) : PrintAt(argument, kRelation);

@@ -1,0 +1,56 @@
+// The numeric-integration battery through Calc: time per integral, with the integrand
+// evaluations it took and its error against the known value as counters, so that a change to
+// the method is measured on both.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+
+#include "algebra/knowledge.h"
+#include "core/dup_dispose.h"
+#include "core/errors.h"
+#include "numeric/calc.h"
+#include "numeric/numeric_integration.h"
+#include "numeric/value_stack.h"
+#include "tests/numeric/integral_battery.h"
+#include "tests/numeric/text_names.h"
+#include "tests/support/scripted_host.h"
+
+namespace zv {
+namespace {
+
+void IntegrateCase(benchmark::State& state, const test::IntegralCase& c) {
+  test::ScriptedHost host;
+  InitErrors(false);
+  AllocValueStack();
+  test::DeclareBuiltinFunctionNames();
+  ObjHandle integral = test::ParseForCalc(c.text);
+  double value = 0;
+  uint64_t evaluations = 0;
+  for (auto _ : state) {
+    uint64_t before = IntegrandEvaluationCount();
+    int failure = RunGuarded([&] {
+      BeginCalc(kCalcWithDefinitions);
+      Calc(integral);
+      value = PopReal();
+      EndCalc();
+    });
+    evaluations = IntegrandEvaluationCount() - before;
+    if (failure != 0) state.SkipWithError("the integral failed");
+  }
+  state.counters["evaluations"] = static_cast<double>(evaluations);
+  state.counters["error"] = std::isnan(c.expected) ? 0 : std::fabs(value - c.expected);
+  DisposeObj(integral);
+  ClearKnowledge();
+  test::ResetTestNames();
+  FreeValueStack();
+  TermErrors();
+}
+
+const bool kRegistered = [] {
+  for (const test::IntegralCase& c : test::kIntegralBattery)
+    benchmark::RegisterBenchmark(c.text, IntegrateCase, c)->Unit(benchmark::kMicrosecond);
+  return true;
+}();
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,178 @@
+#include "numeric/numeric_integration.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "algebra/integral_variable.h"
+#include "algebra/knowledge.h"
+#include "core/alert_obj.h"
+#include "core/current_document.h"
+#include "core/errors.h"
+#include "core/notebook_settings.h"
+#include "numeric/calc.h"
+#include "numeric/calc_handlers.h"
+#include "numeric/gauss_panels.h"
+#include "numeric/name_bindings.h"
+#include "numeric/stack_arithmetic.h"
+#include "numeric/value_stack.h"
+#include "shell/float_values.h"
+#include "shell/interrupt_poll.h"
+
+namespace zv {
+namespace {
+
+// 1 while no integrand is being evaluated, one more for each integrand evaluation in progress.
+int gNestingLevel = 1;
+uint64_t gEvaluationCount = 0;
+
+constexpr double kLeastTolerance = 1e-20;
+// Where a piece whose value came out undefined is split for its one retry.
+constexpr double kRetryWeightLow = 0.512345;
+constexpr double kRetryWeightHigh = 0.487655;
+// The ends of the finite middle of a range that is infinite.
+constexpr double kInfiniteRangeCut = 3;
+
+class NestingLevelScope {
+ public:
+  NestingLevelScope() { ++gNestingLevel; }
+  ~NestingLevelScope() { --gNestingLevel; }
+  NestingLevelScope(const NestingLevelScope&) = delete;
+  NestingLevelScope& operator=(const NestingLevelScope&) = delete;
+};
+
+// The adaptive limits for an integral at the current nesting level, from the current
+// notebook's settings or the defaults.
+AdaptiveLimits LimitsOfLevel() {
+  const NotebookSettings* s = gCurSettings;
+  double single = s ? s->yTolerance : kDefaultIntegrationTolerance;
+  double tolerance = gNestingLevel <= 1   ? single
+                     : gNestingLevel == 2 ? (s ? s->doubleIntegralTolerance : std::sqrt(single))
+                     : (s ? s->tripleIntegralTolerance : std::sqrt(std::sqrt(single)));
+  if (!(tolerance >= kLeastTolerance)) tolerance = kLeastTolerance;
+  return {tolerance, s ? s->coarsestResolution : kDefaultCoarsestResolution,
+          s ? s->finestResolution : kDefaultFinestResolution, kMaxIntegrandEvaluations};
+}
+
+// The integrand as a function of u: x = u, or x = 1/u when the piece is substituted, divided
+// by the differential's value (the integrand carries the factor d·x) and, substituted, by the
+// -u² of dx = -dt/t².
+class ExprIntegrand final : public Integrand {
+ public:
+  ExprIntegrand(ObjHandle integrand, ObjHandle variable, double differential, bool substituted)
+      : integrand_(integrand),
+        variable_(variable),
+        differential_(differential),
+        substituted_(substituted) {}
+
+  Complex ValueAt(double u) override {
+    {
+      NestingLevelScope level;
+      ++gEvaluationCount;
+      SetNameReal(variable_, substituted_ ? 1 / u : u);
+      NameBindingScope binding(variable_);
+      DefaultStepScope step;
+      Calc(integrand_);
+    }
+    PollInterrupt();
+    Complex value = PopComplex();
+    double divisor = substituted_ ? differential_ * -(u * u) : differential_;
+    return {value.re / divisor, value.im / divisor};
+  }
+
+ private:
+  ObjHandle integrand_;
+  ObjHandle variable_;
+  double differential_;
+  bool substituted_;
+};
+
+class NumericIntegral {
+ public:
+  NumericIntegral(ObjHandle integrand, ObjHandle variable)
+      : integrand_(integrand), variable_(variable), limits_(LimitsOfLevel()) {}
+
+  // Pushes the integral over [a, b], a <= b, either of them infinite.
+  void CalcIntInfinity(double a, double b) {
+    bool aInfinite = std::isinf(a), bInfinite = std::isinf(b);
+    if ((aInfinite && a > 0) || (bInfinite && b < 0)) return PushInt(0);
+    if (aInfinite && bInfinite) {
+      IntegratePiece(a, -kInfiniteRangeCut, true);
+      IntegratePiece(-kInfiniteRangeCut, kInfiniteRangeCut, false);
+      AddValues();
+      IntegratePiece(kInfiniteRangeCut, b, true);
+      return AddValues();
+    }
+    if (aInfinite) {
+      double cut = b == 0 ? -kInfiniteRangeCut : -2 * std::fabs(b);
+      IntegratePiece(a, cut, true);
+      IntegratePiece(cut, b, false);
+      return AddValues();
+    }
+    if (bInfinite) {
+      double cut = a == 0 ? kInfiniteRangeCut : 2 * std::fabs(a);
+      IntegratePiece(a, cut, false);
+      IntegratePiece(cut, b, true);
+      return AddValues();
+    }
+    IntegratePiece(a, b, false);
+  }
+
+ private:
+  // Pushes the integral over one piece; an undefined value is tried once more in two halves.
+  void IntegratePiece(double a, double b, bool substituted) {
+    Complex whole = IntegrateInterval(a, b, substituted);
+    if (!std::isnan(whole.re) && !std::isnan(whole.im)) return PushComplex(whole);
+    double split = substituted ? 1 / (kRetryWeightLow / a + kRetryWeightHigh / b)
+                               : kRetryWeightLow * a + kRetryWeightHigh * b;
+    PushComplex(IntegrateInterval(a, split, substituted));
+    PushComplex(IntegrateInterval(split, b, substituted));
+    AddValues();
+  }
+
+  Complex IntegrateInterval(double a, double b, bool substituted) {
+    double differential;
+    {
+      DefaultStepScope step;
+      PushDifferentialStep(variable_);
+      differential = PopReal();
+    }
+    ExprIntegrand f(integrand_, variable_, differential, substituted);
+    GaussIntegrator integrator(f, limits_);
+    return substituted ? integrator.Integrate(1 / a, 1 / b) : integrator.Integrate(a, b);
+  }
+
+  ObjHandle integrand_;
+  ObjHandle variable_;
+  AdaptiveLimits limits_;
+};
+
+// The limits as reals: the upper one first. 724 without exactly three children.
+void IntegralLimits(ObjHandle integral, double& lower, double& upper) {
+  if (ChildCount(integral) != 3) FailWithObj(kErrNotNumeric, integral);
+  Calc(ChildAt(integral, 2));
+  upper = PopReal();
+  Calc(ChildAt(integral, 1));
+  lower = PopReal();
+}
+
+}  // namespace
+
+void NumIntegrateCalc(ObjHandle integral) {
+  ObjHandle integrand = ChildAt(integral, 0);
+  ObjHandle variable = FindIntegrationVar(integrand);
+  if (!variable) FailWithObj(kErrNoDifferential, integral);
+  double a, b;
+  IntegralLimits(integral, a, b);
+  if (std::isnan(a) || std::isnan(b)) return PushReal(NotANumber);
+  bool reversed = a > b;
+  if (reversed) std::swap(a, b);
+  NumericIntegral(integrand, variable).CalcIntInfinity(a, b);
+  if (reversed) NegateValue();
+}
+
+uint64_t IntegrandEvaluationCount() { return gEvaluationCount; }
+
+void RegisterIntegralCalcHandlers(CalcTable& table) { table.Register('j', NumIntegrateCalc); }
+
+}  // namespace zv

@@ -1,0 +1,218 @@
+#include "numeric/numeric_limit.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstring>
+
+#include "algebra/expr_checks.h"
+#include "algebra/knowledge.h"
+#include "core/constructors.h"
+#include "core/number_text.h"
+#include "numeric/calc.h"
+#include "numeric/calc_handlers.h"
+#include "numeric/name_bindings.h"
+#include "numeric/value_stack.h"
+#include "shell/float_values.h"
+#include "shell/interrupt_poll.h"
+
+namespace zv {
+namespace {
+
+// The comparisons below are written so that an undefined value gives the wanted answer: every
+// ordered comparison with NaN is false, so !(p >= q) holds for NaN where p < q does not.
+
+constexpr double kSameValue = 1e-5;     // values this close count as equal
+constexpr double kHuge = 1e50;          // beyond it a history grows towards an infinity
+constexpr double kTiny = 1e-20;         // below it a history decays to zero
+constexpr double kExtremeLow = 1e-200;  // a value this small or ...
+constexpr double kExtremeHigh = 1e200;  // ... this large ends the approach
+constexpr double kSnapToZero = 1e-13;
+constexpr int kTrendSteps = 5;          // steps a trend must last
+constexpr int kMaxGrowingSteps = 20;    // growing differences beyond which trends are ignored
+constexpr size_t kShortTextLength = 10;
+constexpr double kInfinityStartUp = 10492842;
+constexpr double kInfinityStartDown = -10392023;
+constexpr double kInfinityFactor = 100;
+
+// The body's latest values, newest first.
+class LimitHistory {
+ public:
+  static constexpr int kSize = 20;
+  explicit LimitHistory(double start) { values_[0] = start; }
+  int count() const { return count_; }
+  double operator[](int i) const { return values_[static_cast<size_t>(i)]; }
+  void ReplaceNewest(double v) { values_[0] = v; }
+  void Add(double v) {
+    std::copy_backward(values_.begin(), values_.end() - 1, values_.end());
+    values_[0] = v;
+    count_ = std::min(count_ + 1, kSize);
+  }
+  // Whether every entry from H1 on satisfies own(H[i]) and pair(H[i], H[j]) for each older H[j].
+  template <class Own, class Pair>
+  bool TrendFromSecond(Own&& own, Pair&& pair) const {
+    for (int i = 1; i < count_; ++i) {
+      if (!own(values_[i])) return false;
+      for (int j = i + 1; j < count_; ++j)
+        if (!pair(values_[i], values_[j])) return false;
+    }
+    return true;
+  }
+  // Some three consecutive entries whose newer difference is more than three times the older
+  // (which is not zero).
+  bool DifferencesGrow() const {
+    for (int i = 0; i <= 16 && i + 2 < count_; ++i) {
+      double newer = std::fabs(values_[i] - values_[i + 1]);
+      double older = std::fabs(values_[i + 1] - values_[i + 2]);
+      if (!(3 * older >= newer) && older > 0) return true;
+    }
+    return false;
+  }
+  // An entry that the next three older entries all repeat; NaN when there is none.
+  double RepeatedValue() const {
+    for (int i = 0; i + 3 < count_; ++i) {
+      bool repeated = true;
+      for (int j = i + 1; j <= i + 3; ++j)
+        if (std::fabs(values_[i] - values_[j]) > kSameValue) repeated = false;
+      if (repeated) return values_[i];
+    }
+    return NotANumber;
+  }
+  // The five newest entries agree to within kTiny.
+  bool NewestAreConstant() const {
+    for (int i = 0; i < 5; ++i)
+      for (int j = i + 1; j < 5; ++j)
+        if (std::fabs(values_[i] - values_[j]) > kTiny) return false;
+    return true;
+  }
+
+ private:
+  std::array<double, kSize> values_{};
+  int count_ = 1;
+};
+
+// Writes v's 14-digit text; true when it has fewer than ten characters (a short number).
+bool ShortText(double v, char (&text)[kNumberBufferSize]) {
+  FormatReal(v, text, true, 2);
+  return std::strlen(text) < kShortTextLength;
+}
+
+// The trends of a history: decay to zero, growth to +∞ and to −∞.
+bool IsTiny(double value) { return !(std::fabs(value) >= kTiny); }
+bool NoFartherFromZero(double value, double older) {
+  return !(std::fabs(value) > std::fabs(older));
+}
+bool IsHugePositive(double value) { return value > kHuge; }
+bool NotBelowOlder(double value, double older) { return !(older > value); }
+bool IsHugeNegative(double value) { return !(value >= -kHuge); }
+bool NotAboveOlder(double value, double older) { return older >= value; }
+
+double SnapToZero(double limit) {
+  return !std::isnan(limit) && std::fabs(limit) < kSnapToZero ? 0.0 : limit;
+}
+
+}  // namespace
+
+double EvalAtPoint(ObjHandle variable, ObjHandle body, double t) {
+  {
+    SetNameReal(variable, t);
+    NameBindingScope binding(variable);
+    Calc(body);
+  }
+  return PopReal();
+}
+
+double OneSidedLimit(ObjHandle variable, double a, double h, ObjHandle body, char side) {
+  bool infinite = std::isinf(a);
+  double x = infinite ? (a > 0 ? kInfinityStartUp : kInfinityStartDown)
+                      : (side == '+' ? a + h : a - h);
+  LimitHistory history(EvalAtPoint(variable, body, x));
+  double v = 0;
+  int zeroSteps = 0, plusSteps = 0, minusSteps = 0, growingSteps = 0;
+  for (int n = 0; n < kMaxLimitSteps; ++n) {
+    x = infinite ? kInfinityFactor * x : (a + x) / 2;
+    if (side == '+' ? !(x > a) : x >= a) break;
+    v = EvalAtPoint(variable, body, x);
+    PollInterrupt();
+
+    char text[kNumberBufferSize];
+    if (ShortText(v, text)) {
+      if (!(std::fabs(v - history[0]) >= kSameValue)) return ParseNumberText(text);
+      double repeated = history.RepeatedValue();
+      if (!std::isnan(repeated)) return repeated;
+    }
+    if (!(std::fabs(v) >= kExtremeLow) || std::fabs(v) > kExtremeHigh) {
+      if (zeroSteps > 3) return 0;
+      if (plusSteps > 0 && v > kHuge) return PlusInfinity;
+      if (minusSteps > 0 && !(v >= -kHuge)) return MinusInfinity;
+      if (!(std::fabs(v) >= kExtremeLow)) return 0;
+      return v;
+    }
+
+    if (n == 0) history.ReplaceNewest(v);
+    else history.Add(v);
+    growingSteps = history.DifferencesGrow() ? growingSteps + 1 : 0;
+    if (history.TrendFromSecond(IsTiny, NoFartherFromZero)) ++zeroSteps;
+    if (history.TrendFromSecond(IsHugePositive, NotBelowOlder)) ++plusSteps;
+    if (history.TrendFromSecond(IsHugeNegative, NotAboveOlder)) ++minusSteps;
+    bool constant = n <= kTrendSteps || history.NewestAreConstant();
+
+    if (constant && zeroSteps > kTrendSteps) return 0;
+    if (constant && n > 10 && plusSteps == 0 && minusSteps == 0) return v;
+    if (growingSteps <= kMaxGrowingSteps) {
+      if (zeroSteps > kTrendSteps) return 0;
+      if (plusSteps > kTrendSteps) return PlusInfinity;
+      if (minusSteps > kTrendSteps) return MinusInfinity;
+    }
+  }
+  // The approach reached the point: the value there decides.
+  double atPoint = EvalAtPoint(variable, body, a);
+  if (atPoint > kHuge) return !(v >= 0) ? MinusInfinity : atPoint;
+  if (atPoint < -kHuge) return !(v >= 0) ? atPoint : PlusInfinity;
+  if (std::isnan(atPoint)) return v;
+  return atPoint;
+}
+
+double CombineSidedLimits(ObjHandle variable, ObjHandle body, double a, double below,
+                          double above) {
+  if (std::isnan(below) || std::isnan(above)) return NotANumber;
+  if (std::isinf(below) && std::isinf(above) && (below > 0) != (above > 0)) return NotANumber;
+  if (std::isinf(below)) return below;
+  if (std::isinf(above)) return above;
+  if (std::fabs(below) < 0.1 && std::fabs(above) < 0.1 &&
+      ((below < 0 && above > 0) || (below > 0 && above < 0)))
+    return 0;
+  if (std::fabs(below - above) < kSameValue) return (below + above) / 2;
+  double atPoint = EvalAtPoint(variable, body, a);
+  if (!std::isnan(atPoint) && std::fabs(below - atPoint) < kSameValue &&
+      std::fabs(above - atPoint) < kSameValue)
+    return atPoint;
+  return NotANumber;
+}
+
+void CalcLimit(ObjHandle limit) {
+  ObjHandle variable = ChildAt(limit, 0), point = ChildAt(limit, 1), body = ChildAt(limit, 2);
+  if (IsRealConstantExpr(point) || !IsVariable(variable)) {
+    Calc(point);
+    PopBytes();
+    return PushReal(NotANumber);
+  }
+  if (IsInfinityName(point))
+    return PushReal(OneSidedLimit(variable, PlusInfinity, 0, body, '-'));
+  if (TypeOf(point) == '-' && IsInfinityName(ChildAt(point, 0)))
+    return PushReal(OneSidedLimit(variable, MinusInfinity, 0, body, '+'));
+  Calc(point);
+  double a = PopReal();
+  // An undefined point has no approach: its limit is undefined too.
+  if (std::isnan(a)) return PushReal(NotANumber);
+  char side = LimitSide(limit);
+  if (side == '+' || side == '-')
+    return PushReal(SnapToZero(OneSidedLimit(variable, a, kLimitStartOffset, body, side)));
+  double below = SnapToZero(OneSidedLimit(variable, a, kLimitStartOffset, body, '-'));
+  double above = SnapToZero(OneSidedLimit(variable, a, kLimitStartOffset, body, '+'));
+  PushReal(SnapToZero(CombineSidedLimits(variable, body, a, below, above)));
+}
+
+void RegisterLimitCalcHandlers(CalcTable& table) { table.Register('l', CalcLimit); }
+
+}  // namespace zv

@@ -1,0 +1,45 @@
+// Definite integrals with known values, for the integration tests and benchmark: smooth,
+// oscillating, singular at an end, over infinite ranges, one whose integrand vanishes at the
+// first three nodes, and a divergent one. The evaluation ceilings are the counts the method
+// takes today, so that a change to it shows.
+#pragma once
+
+#include <cmath>
+#include <cstdint>
+
+#include "numeric/numeric_integration.h"
+#include "shell/float_values.h"
+
+namespace zv::test {
+
+inline const double kE = std::exp(1.0), kPi = std::acos(-1.0);
+
+struct IntegralCase {
+  const char* text;
+  double expected;   // NaN: the undefined value
+  double tolerance;  // relative, absolute below 1
+  uint64_t maxEvaluations;
+};
+
+inline const IntegralCase kIntegralBattery[] = {
+    {"integral(x^2*d*x, 0, 1)", 1.0 / 3, 1e-8, 27},
+    {"integral(x^2*d*x, 1, 0)", -1.0 / 3, 1e-8, 27},
+    {"integral(exp(x)*d*x, 0, 1)", kE - 1, 1e-8, 27},
+    {"integral(1/(1+x^2)*d*x, 0, 1)", kPi / 4, 1e-8, 63},
+    {"integral(sin(x)*d*x, 0, pi)", 2, 1e-8, 117},
+    {"integral(cos(30*x)*d*x, 0, 1)", std::sin(30.0) / 30, 1e-8, 531},
+    {"integral(x*sin(20*x)*d*x, 0, 2*pi)", -kPi / 10, 1e-8, 2907},
+    {"integral(sin(x^2)*d*x, 0, 10)", 0.5836708999296, 1e-8, 2601},
+    {"integral(1/sqrt(x)*d*x, 0, 1)", 2, 1e-7, 1629},
+    {"integral(ln(x)*d*x, 0, 1)", -1, 1e-7, 459},
+    {"integral(sqrt(x)*ln(x)*d*x, 0, 1)", -4.0 / 9, 1e-8, 297},
+    {"integral(e^(-x^2)*d*x, -inf, inf)", std::sqrt(kPi), 1e-10, 7587},
+    {"integral(1/x^2*d*x, 1, inf)", 1, 1e-9, 108},
+    {"integral(1/(1+x^2)*d*x, -inf, inf)", kPi, 1e-8, 387},
+    {"integral(1/(1+x^2)*d*x, -inf, 0)", kPi / 2, 1e-8, 180},
+    {"integral(x*e^(-x)*d*x, 0, inf)", 1, 1e-8, 270},
+    {"integral(x*(x^2-0.6)*e^x*d*x, -1, 1)", -2 * kE + 14.8 / kE, 1e-10, 423},
+    {"integral(1/x*d*x, -1, 1)", NotANumber, 0, 3 * kMaxIntegrandEvaluations},
+};
+
+}  // namespace zv::test

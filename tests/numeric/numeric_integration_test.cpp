@@ -1,0 +1,195 @@
+#include <cmath>
+#include <string>
+
+#include "core/current_document.h"
+#include "core/notebook_settings.h"
+#include "numeric/calculate.h"
+#include "numeric/gauss_panels.h"
+#include "numeric/numeric_integration.h"
+#include "shell/float_values.h"
+#include "shell/interrupt_poll.h"
+#include "integral_battery.h"
+#include "text_calc_fixture.h"
+
+namespace zv::test {
+namespace {
+
+using IntegrationTest = TextCalcTest;
+
+TEST_F(IntegrationTest, BatteryOfKnownIntegrals) {
+  for (const IntegralCase& c : kIntegralBattery) {
+    uint64_t before = IntegrandEvaluationCount();
+    double value = RealOf(c.text);
+    uint64_t evaluations = IntegrandEvaluationCount() - before;
+    RecordProperty(c.text, std::to_string(evaluations));
+    EXPECT_TRUE(Near(value, c.expected, c.tolerance)) << c.text << " gave " << value;
+    EXPECT_LE(evaluations, c.maxEvaluations) << c.text;
+  }
+}
+
+// The integrand x·(x² − 0.6)·eˣ is zero at the middle node of [−1, 1] and zero up to rounding
+// at the outer ones (±√0.6): a threshold taken from those three values alone would be about
+// 1e-25, which rounding never lets the panels meet.
+TEST_F(IntegrationTest, ThresholdFloorAndEvaluationBudget) {
+  struct Function final : Integrand {
+    Complex ValueAt(double x) override { return {x * (x * x - 0.6) * std::exp(x), 0}; }
+  } f;
+  GaussIntegrator integrator(f, {1e-8, 1, 43, kMaxIntegrandEvaluations});
+  Complex value = integrator.Integrate(-1, 1);
+  EXPECT_NEAR(value.re, -2 * kE + 14.8 / kE, 1e-11);
+  EXPECT_LT(integrator.evaluations(), 1000u);
+
+  // An integrand the panels cannot resolve, with no depth limit to stop them: the budget ends
+  // the work and the value is undefined.
+  struct Noise final : Integrand {
+    Complex ValueAt(double x) override { return {std::sin(1e8 * x), 0}; }
+  } noise;
+  GaussIntegrator unresolved(noise, {1e-8, 1, 1000, 5000});
+  EXPECT_TRUE(std::isnan(unresolved.Integrate(0, 1).re));
+  EXPECT_LE(unresolved.evaluations(), 5000u + 6);
+}
+
+TEST_F(IntegrationTest, MiddleMagnitudeIsTheMiddleOfTheNonZeroParts) {
+  const double mixed[] = {0, 3, -1, NotANumber, 2, PlusInfinity};
+  EXPECT_EQ(MiddleMagnitude(mixed), 2);  // non-zero 1, 2, 3: the middle one
+  const double zeros[] = {0, -0.0, NotANumber, 0, 0, 0};
+  EXPECT_EQ(MiddleMagnitude(zeros), 0);
+  const double all[] = {6, 5, 4, 3, 2, 1};
+  EXPECT_EQ(MiddleMagnitude(all), 3);
+}
+
+TEST_F(IntegrationTest, RangesAndValueKinds) {
+  // Empty infinite ranges are the integer 0.
+  Entry up = ValueOf("integral(x*d*x, inf, inf)");
+  EXPECT_EQ(up.type, kIntElement);
+  EXPECT_EQ(up.Re(), 0);
+  EXPECT_EQ(RealOf("integral(x*d*x, -inf, -inf)"), 0);
+  // From +∞ down to 1 is the negated integral from 1 to +∞.
+  EXPECT_NEAR(RealOf("integral(1/x^2*d*x, inf, 1)"), -1, 1e-9);
+  // A complex integrand: the integral of e^(ix) over [0, π] is 2i.
+  Entry wave = ValueOf("integral(e^(i*x)*d*x, 0, pi)");
+  EXPECT_EQ(wave.type, kComplexElement);
+  EXPECT_NEAR(wave.Re(), 0, 1e-9);
+  EXPECT_NEAR(wave.Im(), 2, 1e-8);
+  // An undefined limit gives the undefined value without evaluating the integrand.
+  uint64_t before = IntegrandEvaluationCount();
+  EXPECT_TRUE(std::isnan(RealOf("integral(x*d*x, 0, ?)")));
+  EXPECT_EQ(IntegrandEvaluationCount(), before);
+}
+
+TEST_F(IntegrationTest, DifferentialsAndLimitsThatAreMissing) {
+  EXPECT_EQ(FailureOfCalc("integral(x^2, 0, 1)"), kErrNoDifferential);
+  EXPECT_EQ(FailureOfCalc("integral(x*d*x)"), kErrNotNumeric);
+  EXPECT_EQ(FailureOfCalc("integral(x*d*x, 0, y)"), kErrNoValueForVariable);
+  // Calculate leaves an indefinite integral as it is.
+  ObjHandle indefinite = Expr("integral(x*d*x)");
+  EXPECT_EQ(FailureOf([&] { EXPECT_EQ(CalculateObj(indefinite), indefinite); }), 0);
+  // Outside an integration a variable without an increment has no differential.
+  EXPECT_EQ(FailureOfCalc("x*d*x"), kErrNoValueForVariable);
+}
+
+TEST_F(IntegrationTest, ADeclaredIncrementIsDividedOut) {
+  ObjHandle x = Expr("x");
+  KnowledgeEntry* entry = GVK(x);
+  entry->increment = Expr("d*x = 0.5");
+  EXPECT_EQ(RealOf("d*x"), 0.5);
+  EXPECT_NEAR(RealOf("integral(x^2*d*x, 0, 1)"), 1.0 / 3, 1e-12);
+}
+
+TEST_F(IntegrationTest, DefaultStepFollowsTheBounds) {
+  ObjHandle t = Expr("t");
+  auto step = [&] {
+    DefaultStepScope scope;
+    BeginCalc(kCalcWithDefinitions);
+    PushDifferentialStep(t);
+    double value = PopReal();
+    EndCalc();
+    return value;
+  };
+  EXPECT_EQ(step(), 0.0001);
+  GVK(t)->lowerBound = Expr("t > 0");
+  GVK(t)->upperBound = Expr("t < 10");
+  EXPECT_NEAR(step(), 0.001, 1e-18);
+  EXPECT_EQ(FailureOf([&] { PushDifferentialStep(t); }), kErrNoValueForVariable);
+}
+
+TEST_F(IntegrationTest, NestedIntegralsKeepTheirCallersState) {
+  EXPECT_NEAR(RealOf("integral(integral(x*y*d*y, 0, 1)*d*x, 0, 1)"), 0.25, 1e-8);
+  // The outer differential after an inner integral is finished still has its default step.
+  EXPECT_NEAR(RealOf("integral(integral(y*d*y, 0, 1)*d*x + x*d*x, 0, 1)"), 1, 1e-8);
+  EXPECT_FALSE(IsBound("x"));
+  EXPECT_FALSE(IsBound("y"));
+}
+
+TEST_F(IntegrationTest, FailuresInTheIntegrandLeaveNoBindingBehind) {
+  EXPECT_EQ(FailureOfCalc("integral(x*z*d*x, 0, 1)"), kErrNoValueForVariable);
+  EXPECT_FALSE(IsBound("x"));
+  // The nesting level is back at single integrals: the same integral costs the same again.
+  uint64_t before = IntegrandEvaluationCount();
+  RealOf("integral(sin(x)*d*x, 0, pi)");
+  EXPECT_EQ(IntegrandEvaluationCount() - before, 117u);
+
+  RunningClockHost clock;
+  Poll() = PollState{};
+  Poll().suppressed = false;
+  clock.HoldEscape(true);
+  EXPECT_EQ(FailureOfCalc("integral(integral(x*y*d*y, 0, 1)*d*x, 0, 1)"), kErrUserInterrupt);
+  Poll() = PollState{};
+  EXPECT_FALSE(IsBound("x"));
+  EXPECT_FALSE(IsBound("y"));
+}
+
+// Sets the current notebook's integration settings for the lifetime of the object.
+class IntegrationSettings {
+ public:
+  IntegrationSettings(double single, double twice) {
+    settings_.yTolerance = single;
+    settings_.doubleIntegralTolerance = twice;
+    settings_.tripleIntegralTolerance = std::sqrt(twice);
+    settings_.coarsestResolution = kDefaultCoarsestResolution;
+    settings_.finestResolution = kDefaultFinestResolution;
+    saved_ = gCurSettings;
+    gCurSettings = &settings_;
+  }
+  ~IntegrationSettings() { gCurSettings = saved_; }
+
+ private:
+  NotebookSettings settings_{};
+  NotebookSettings* saved_;
+};
+
+TEST_F(IntegrationTest, TolerancesComeFromTheNotebookByNestingLevel) {
+  auto evaluationsOf = [&](const char* text, double& value) {
+    uint64_t before = IntegrandEvaluationCount();
+    value = RealOf(text);
+    return IntegrandEvaluationCount() - before;
+  };
+  const char* single = "integral(sin(x)*d*x, 0, pi)";
+  double fine, coarse;
+  uint64_t fineCount = evaluationsOf(single, fine);
+  uint64_t coarseCount;
+  {
+    IntegrationSettings loose(1e-3, 1e-4);
+    coarseCount = evaluationsOf(single, coarse);
+  }
+  EXPECT_LT(coarseCount, fineCount);
+  EXPECT_GT(std::fabs(coarse - 2), 10 * std::fabs(fine - 2));
+
+  // The inner integral follows "double integrals:", the outer one "relative y tolerance:".
+  const char* twice = "integral(integral(sin(x*y)*d*y, 0, pi)*d*x, 0, 1)";
+  double a, b;
+  uint64_t strictInner, looseInner;
+  {
+    IntegrationSettings strict(1e-8, 1e-10);
+    strictInner = evaluationsOf(twice, a);
+  }
+  {
+    IntegrationSettings loose(1e-8, 1e-3);
+    looseInner = evaluationsOf(twice, b);
+  }
+  EXPECT_LT(looseInner, strictInner);
+  EXPECT_NEAR(a, b, 1e-3);
+}
+
+}  // namespace
+}  // namespace zv::test

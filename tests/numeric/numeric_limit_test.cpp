@@ -1,0 +1,129 @@
+#include <cmath>
+
+#include "core/constructors.h"
+#include "core/dup_dispose.h"
+#include "numeric/numeric_limit.h"
+#include "shell/float_values.h"
+#include "text_calc_fixture.h"
+
+namespace zv::test {
+namespace {
+
+struct LimitCase {
+  const char* text;
+  double expected;  // NaN: the undefined value
+  double tolerance;
+};
+
+class LimitTest : public TextCalcTest {
+ protected:
+  void ExpectLimits(std::initializer_list<LimitCase> cases) {
+    for (const LimitCase& c : cases) {
+      Entry value = ValueOf(c.text);
+      EXPECT_EQ(value.type, kRealElement) << c.text;
+      EXPECT_TRUE(Near(value.Re(), c.expected, c.tolerance)) << c.text << " gave " << value.Re();
+    }
+  }
+};
+
+TEST_F(LimitTest, OneSided) {
+  ExpectLimits({
+      {"limabove(x, 0, sin(x)/x)", 1, 0},
+      {"limbelow(x, 0, sin(x)/x)", 1, 0},
+      {"limabove(x, 0, 1/x)", PlusInfinity, 0},
+      {"limbelow(x, 0, 1/x)", MinusInfinity, 0},
+      {"limabove(x, 0, x/abs(x))", 1, 0},
+      {"limbelow(x, 0, x/abs(x))", -1, 0},
+      {"limbelow(x, 2, floor(x))", 1, 0},
+      {"limabove(x, 2, floor(x))", 2, 0},
+      {"limabove(x, 0, sqrt(x))", 0, 0},
+  });
+}
+
+TEST_F(LimitTest, TwoSided) {
+  ExpectLimits({
+      {"lim(x, 0, sin(x)/x)", 1, 0},
+      {"lim(x, 1, (x^2-1)/(x-1))", 2, 0},
+      {"lim(x, 1/2, x)", 0.5, 0},
+      {"lim(x, 0, abs(x))", 0, 0},
+      {"lim(x, 0, x*ln(abs(x)))", 0, 0},
+      {"lim(x, 0, 1/x^2)", PlusInfinity, 0},
+      {"lim(x, 0, -1/x^2)", MinusInfinity, 0},
+      // Sides of ±1e-14 each snap to 0.
+      {"lim(x, 0, 0.00000000000001*x/abs(x))", 0, 0},
+      {"lim(x, 0, (cos(x)-1)/x^2)", -0.5, 1e-5},
+  });
+}
+
+TEST_F(LimitTest, AtInfinity) {
+  ExpectLimits({
+      {"lim(x, inf, 1/x)", 0, 0},
+      {"lim(x, inf, x^2)", PlusInfinity, 0},
+      {"lim(x, inf, x/(x+1))", 1, 0},
+      {"lim(x, inf, atan(x))", std::acos(-1.0) / 2, 1e-15},
+      {"lim(x, -inf, x^3)", MinusInfinity, 0},
+      {"lim(x, -inf, e^x)", 0, 0},
+  });
+}
+
+TEST_F(LimitTest, LimitsThatDoNotExist) {
+  ExpectLimits({
+      {"lim(x, 0, 1/x)", NotANumber, 0},       // sides +∞ and −∞
+      {"lim(x, 0, x/abs(x))", NotANumber, 0},  // a jump, undefined at the point
+      {"lim(x, 2, floor(x))", NotANumber, 0},  // a jump, defined at the point
+      {"lim(x, 0, sin(1/x))", NotANumber, 0},
+      // A point written with a real number, a variable that is no variable, an undefined point.
+      {"lim(x, 0.5, x)", NotANumber, 0},
+      {"lim(2, 0, x)", NotANumber, 0},
+      {"lim(x, ?, x)", NotANumber, 0},
+  });
+}
+
+TEST_F(LimitTest, TheSideWordTravelsWithCopies) {
+  ObjHandle below = Expr("limbelow(x, 0, x/abs(x))");
+  ObjHandle copy = DupObj(below);
+  EXPECT_EQ(LimitSide(copy), '-');
+  BeginCalc(kCalcWithDefinitions);
+  Calc(copy);
+  EXPECT_EQ(PopReal(), -1);
+  EndCalc();
+  DisposeObj(copy);
+  // A limit record made without the word is two-sided.
+  ObjHandle bare = NewNary('l', 3);
+  EXPECT_EQ(LimitSide(bare), 0);
+  DisposeObj(bare);
+}
+
+TEST_F(LimitTest, FailuresOfTheBodyOrThePointPropagate) {
+  EXPECT_EQ(FailureOfCalc("lim(x, 0, x*y)"), kErrNoValueForVariable);
+  EXPECT_FALSE(IsBound("x"));
+  EXPECT_EQ(FailureOfCalc("limabove(x, inf, x*y)"), kErrNoValueForVariable);
+  EXPECT_FALSE(IsBound("x"));
+  // The point is evaluated even when the limit is not taken.
+  EXPECT_EQ(FailureOfCalc("lim(x, y+0.5, x)"), kErrNoValueForVariable);
+}
+
+TEST_F(LimitTest, CombiningTheSides) {
+  ObjHandle x = Expr("x"), body = Expr("x");
+  BeginCalc(kCalcWithDefinitions);
+  struct Case {
+    double below, above, expected;
+  } cases[] = {
+      {NotANumber, 1, NotANumber},
+      {PlusInfinity, MinusInfinity, NotANumber},
+      {PlusInfinity, 3, PlusInfinity},
+      {3, MinusInfinity, MinusInfinity},
+      {-0.05, 0.05, 0},         // small and of opposite signs
+      {2, 2.000001, 2.0000005},  // within 1e-5: the mean
+      {2, 3, NotANumber},        // apart, and the body (x) at 5 is neither
+  };
+  for (const Case& c : cases)
+    EXPECT_TRUE(Near(CombineSidedLimits(x, body, 5, c.below, c.above), c.expected, 1e-15))
+        << c.below << " " << c.above;
+  // Both sides within 1e-5 of the value at the point give that value.
+  EXPECT_EQ(CombineSidedLimits(x, body, 5, 4.999995, 5.000008), 5);
+  EndCalc();
+}
+
+}  // namespace
+}  // namespace zv::test
