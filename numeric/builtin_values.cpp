@@ -77,7 +77,7 @@ double RealFamily(int id, double x) {
       break;
     default: Fail(kErrBuiltinMisused);
   }
-  if (MathErrorSince()) value = NotANumber;
+  if (MathFailedFor(value)) value = NotANumber;
   return IsReciprocal(id) ? 1 / value : value;
 }
 

@@ -37,7 +37,7 @@ Complex ComplexLog(Complex a) {
 Complex ComplexExp(Complex a) {
   ClearMathError();
   double m = std::exp(a.re);
-  if (MathRangeErrorSince()) m = NotANumber;
+  if (MathFailedFor(m)) m = NotANumber;
   Complex result{m * std::cos(a.im), m * std::sin(a.im)};
   PollInterrupt();
   return result;

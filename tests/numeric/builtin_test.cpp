@@ -153,6 +153,9 @@ TEST_F(BuiltinTest, RealFunctionsAgreeWithTheMathematicsLibrary) {
                        {kBuiltinArcTanh, 2.0}, {kBuiltinLn, -1.0}, {kBuiltinLog, -1.0},
                        {kBuiltinExp, 1000.0}, {kBuiltinSin, PlusInfinity}})
     EXPECT_TRUE(std::isnan(RealBuiltin(id, x))) << id << " " << x;
+  // An underflow is the nearest value, not an error: exp(-1000) is 0 like e^(-1000).
+  EXPECT_EQ(RealBuiltin(kBuiltinExp, -1000.0), 0);
+  EXPECT_GT(RealBuiltin(kBuiltinExp, -740.0), 0);
 }
 
 TEST_F(BuiltinTest, RealEdgeValues) {

@@ -38,6 +38,7 @@ inline const IntegralCase kIntegralBattery[] = {
     {"integral(1/(1+x^2)*d*x, -inf, inf)", kPi, 1e-8, 387},
     {"integral(1/(1+x^2)*d*x, -inf, 0)", kPi / 2, 1e-8, 180},
     {"integral(x*e^(-x)*d*x, 0, inf)", 1, 1e-8, 270},
+    {"integral(exp(-x)*d*x, 0, inf)", 1, 1e-8, 1000},
     {"integral(x*(x^2-0.6)*e^x*d*x, -1, 1)", -2 * kE + 14.8 / kE, 1e-10, 423},
     {"integral(1/x*d*x, -1, 1)", NotANumber, 0, 3 * kMaxIntegrandEvaluations},
 };

@@ -232,9 +232,9 @@ TEST_F(ArithmeticTest, ComplexRoutines) {
   Complex l = ComplexLog({-1, 0});
   EXPECT_EQ(l.re, 0);
   EXPECT_NEAR(l.im, kPi, 1e-15);
-  // e^re out of range makes the modulus undefined.
+  // An overflowing e^re makes the modulus undefined; an underflowing one is 0.
   EXPECT_TRUE(std::isnan(ComplexExp({1000, 1}).re));
-  EXPECT_TRUE(std::isnan(ComplexExp({-1000, 1}).re));
+  EXPECT_EQ(ComplexExp({-1000, 1}).re, 0);
   Complex e = ComplexExp({0, kPi / 2});
   EXPECT_NEAR(e.re, 0, 1e-15);
   EXPECT_NEAR(e.im, 1, 1e-15);
