@@ -3,6 +3,9 @@
 #pragma once
 
 #include "core/errors.h"
+#include "core/objects.h"
+#include "numeric/calc.h"
+#include "numeric/complex.h"
 
 namespace zv {
 
@@ -14,6 +17,11 @@ bool TryNumeric(Body&& body) {
   ClearFailing();
   if (id == kErrUserInterrupt) Fail(id);
   return false;
+}
+
+// The complex value of expr; false when it could not be calculated.
+inline bool TryCalcComplex(ObjHandle expr, Complex& value) {
+  return TryNumeric([&] { value = CalcComplex(expr); });
 }
 
 }  // namespace zv

@@ -148,14 +148,9 @@ ObjHandle ZeroOrInfinityBase(ObjHandle b, ObjHandle e) {
     if (x != 0) return kNoObj;
   }
   if (!IsFreeOf(e, kNoObj)) return kNoObj;
-  double re = 0, im = 0;
-  if (!TryNumeric([&] {
-        Complex eValue = CalcComplex(e);
-        re = eValue.re;
-        im = eValue.im;
-      }))
-    return kNoObj;
-  if (infinite) re = -re;
+  Complex value{};
+  if (!TryCalcComplex(e, value)) return kNoObj;
+  double re = infinite ? -value.re : value.re;
   if (re > 0) return NewZero();
   if (re == 0) return NewQuestion();
   if (re < 0) return NewInfinity();

@@ -27,15 +27,10 @@ ObjHandle SimplifiedChild(ObjHandle e, int i) { return SimpOne(TakeChild(e, i));
 
 // The exact form of a constant expression's value, or null.
 ObjHandle EvaluateExactly(ObjHandle e) {
-  double re = 0, im = 0;
-  if (!TryNumeric([&] {
-        Complex eValue = CalcComplex(e);
-        re = eValue.re;
-        im = eValue.im;
-      }))
+  Complex value{};
+  if (!TryCalcComplex(e, value) || !std::isfinite(value.re) || !std::isfinite(value.im))
     return kNoObj;
-  if (!std::isfinite(re) || !std::isfinite(im)) return kNoObj;
-  return UnCalcComplex(re, im);
+  return UnCalcComplex(value.re, value.im);
 }
 
 // A position or range of a subscript: [first, last] counted from 0, checked against limit.
@@ -132,13 +127,9 @@ ObjHandle SimpAbs(ObjHandle e) {
     x = inner;
   }
   if (IsFreeOf(x, kNoObj)) {
-    double re = 0, im = 0;
-    if (TryNumeric([&] {
-          Complex xValue = CalcComplex(x);
-          re = xValue.re;
-          im = xValue.im;
-        })) {
-      double magnitude = std::hypot(re, im);
+    Complex value{};
+    if (TryCalcComplex(x, value)) {
+      double magnitude = std::hypot(value.re, value.im);
       if (std::isfinite(magnitude)) {
         if (ObjHandle form = UnCalcNumber(magnitude, false)) {
           DisposeObj(x);
@@ -185,15 +176,10 @@ ObjHandle SimpFunctionCall(ObjHandle e) {
 
 ObjHandle SimpFactorial(ObjHandle e) {
   if (IsType(WithoutNegation(ChildAt(e, 0)), 'i')) {
-    double re = 0, im = 0;
-    if (TryNumeric([&] {
-          Complex eValue = CalcComplex(e);
-          re = eValue.re;
-          im = eValue.im;
-        }) &&
-        std::isfinite(re)) {
+    Complex value{};
+    if (TryCalcComplex(e, value) && std::isfinite(value.re)) {
       DisposeObj(e);
-      return NewReal(re);
+      return NewReal(value.re);
     }
   }
   SetChild0(e, SimplifiedChild(e, 0));

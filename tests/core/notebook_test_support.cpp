@@ -55,8 +55,8 @@ ObjHandle Assume(const char* text, int level) {
   return prop;
 }
 
-ObjHandle Conclude(const char* text, std::initializer_list<ObjHandle> sources, int level) {
-  ObjHandle prop = Assume(text, level);
+ObjHandle MakeConclusion(ObjHandle expr, std::initializer_list<ObjHandle> sources) {
+  ObjHandle prop = NewAssumption(expr);
   Hdr(prop).type = 'C';
   ObjHandle list = AllocObjHandle(sizeof(int32_t) + (sources.size() + 1) * sizeof(ObjHandle));
   auto* block = static_cast<std::byte*>(HandleBlock(list));
@@ -64,6 +64,12 @@ ObjHandle Conclude(const char* text, std::initializer_list<ObjHandle> sources, i
   std::memcpy(block, &count, sizeof count);
   std::memcpy(block + sizeof count, sources.begin(), sources.size() * sizeof(ObjHandle));
   Slot(prop, kStatementContingencyWord).handle = list;
+  return prop;
+}
+
+ObjHandle Conclude(const char* text, std::initializer_list<ObjHandle> sources, int level) {
+  ObjHandle prop = MakeConclusion(NewName(text), sources);
+  Hdr(prop).outlineLevel = static_cast<uint8_t>(level);
   return prop;
 }
 

@@ -23,6 +23,8 @@ class NotebookTest : public ObjectTest {
 
 // An assumption of the name `text`, at outline level `level`.
 ObjHandle Assume(const char* text, int level = 0);
+// A conclusion of expr (taken over) that depends on sources.
+ObjHandle MakeConclusion(ObjHandle expr, std::initializer_list<ObjHandle> sources);
 // A conclusion of the name `text` that depends on the given propositions.
 ObjHandle Conclude(const char* text, std::initializer_list<ObjHandle> sources, int level = 0);
 // Appends props to container keeping their levels.

@@ -1,8 +1,6 @@
 #include "tests/core/text_test_support.h"
 
-#include <cstring>
 
-#include "core/statement_record.h"
 #include "core/streams.h"
 #include "core/text_output.h"
 #include "shell/memory.h"
@@ -27,18 +25,6 @@ std::string TextOf(ObjHandle obj, bool rounded, bool steps) {
   std::string result(text, length);
   FreePtr(text);
   return result;
-}
-
-ObjHandle MakeConclusion(ObjHandle expr, std::initializer_list<ObjHandle> sources) {
-  ObjHandle prop = NewAssumption(expr);
-  Hdr(prop).type = 'C';
-  ObjHandle list = AllocObjHandle(sizeof(int32_t) + (sources.size() + 1) * sizeof(ObjHandle));
-  auto* block = static_cast<std::byte*>(HandleBlock(list));
-  int32_t count = static_cast<int32_t>(sources.size());
-  std::memcpy(block, &count, sizeof count);
-  std::memcpy(block + sizeof count, sources.begin(), sources.size() * sizeof(ObjHandle));
-  Slot(prop, kStatementContingencyWord).handle = list;
-  return prop;
 }
 
 }  // namespace zv::test
