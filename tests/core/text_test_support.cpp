@@ -1,6 +1,5 @@
 #include "tests/core/text_test_support.h"
 
-
 #include "core/streams.h"
 #include "core/text_output.h"
 #include "shell/memory.h"
