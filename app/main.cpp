@@ -4,6 +4,7 @@
 
 #include "core/alerts.h"
 #include "core/errors.h"
+#include "graphs/graph_record_ops.h"
 #include "resources/string_resources.h"
 #include "shell/app_strings.h"
 #include "shell/float_values.h"
@@ -12,6 +13,7 @@ int main() {
   zv::InitFloatConstants();
   zv::InitStringCache();
   zv::InitErrors(true);
+  zv::RegisterGraphRecordOps();
   const char* name = zv::LoadAppString(zv::kStrAppName);
   std::printf("%s\n", name ? name : "?");
   std::printf("String table: %zu entries\n", zv::AllStringResources().size());
