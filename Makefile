@@ -23,8 +23,13 @@ build: configure
 run: build
 	@$(BUILD)/app/zorvanta
 
+# The tests also get a locale with a decimal comma, made in the build folder (no system change), so
+# they can show that numbers are written the same whatever the user's locale.
 test: build
-	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen LC_ALL=C ctest --output-on-failure -j$$(nproc)
+	@mkdir -p $(BUILD)/locales
+	@[ -d $(BUILD)/locales/de_DE.UTF-8 ] || localedef -i de_DE -f UTF-8 $(BUILD)/locales/de_DE.UTF-8 >/dev/null 2>&1 || true
+	@cd $(BUILD) && LOCPATH=$(CURDIR)/$(BUILD)/locales QT_QPA_PLATFORM=offscreen LC_ALL=C \
+	  ctest --output-on-failure -j$$(nproc)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build ccache pkg-config
   qt6-base-dev libpng-dev zlib1g-dev
   libgtest-dev googletest libbenchmark-dev
-  fontconfig fonts-liberation2 fonts-urw-base35
+  fontconfig fonts-liberation2 fonts-urw-base35 locales
 )
 missing=()
 for p in "${packages[@]}"; do
