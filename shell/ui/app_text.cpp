@@ -1,6 +1,6 @@
 #include "shell/ui/app_text.h"
 
-#include "shell/app_strings.h"
+#include "base/app_strings.h"
 
 namespace zv {
 

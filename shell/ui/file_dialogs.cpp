@@ -4,9 +4,9 @@
 #include <cstdint>
 
 #include "core/file_types.h"
-#include "core/host.h"
+#include "base/host.h"
 #include "platform/sys/paths.h"
-#include "shell/interrupt_poll.h"
+#include "base/interrupt_poll.h"
 #include "shell/ui/app_text.h"
 
 namespace zv {

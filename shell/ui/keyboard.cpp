@@ -4,7 +4,7 @@
 
 #include "platform/sys/keyboard_layout.h"
 #include "resources/key_tables.h"
-#include "shell/interrupt_poll.h"
+#include "base/interrupt_poll.h"
 
 namespace zv {
 namespace {

@@ -2,7 +2,7 @@
 
 #include <list>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "shell/ui/app_text.h"
 #include "shell/ui/file_dialogs.h"
 #include "shell/ui/popup_menus.h"

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "resources/menu_resources.h"
-#include "shell/popup_choice.h"
+#include "base/popup_choice.h"
 #include "shell/ui/menu.h"
 
 namespace zv {

@@ -5,7 +5,7 @@
 #include <cerrno>
 #include <string>
 
-#include "core/file_errors.h"
+#include "base/file_errors.h"
 #include "core/file_save.h"
 #include "platform/sys/paths.h"
 

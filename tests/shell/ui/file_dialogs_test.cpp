@@ -4,7 +4,7 @@
 #include <fstream>
 
 #include "core/file_types.h"
-#include "shell/interrupt_poll.h"
+#include "base/interrupt_poll.h"
 #include "shell/ui/file_dialogs.h"
 #include "tests/shell/ui/ui_test_paths.h"
 #include "tests/support/scripted_host.h"

@@ -10,7 +10,7 @@
 
 #include "platform/gdi/gdi_objects.h"
 #include "resources/key_tables.h"
-#include "shell/interrupt_poll.h"
+#include "base/interrupt_poll.h"
 #include "shell/ui/keyboard.h"
 #include "shell/ui/qt_key_input.h"
 
