@@ -212,6 +212,28 @@ int KeyDownToCode(const KeyInput& input) {
   return KeyCodeFromMessage(input);
 }
 
+bool PreTranslateKey(const win::MSG& message) {
+  if (Poll().currentDialog != 0 || State().focus == nullptr) return false;
+  KeyInput input;
+  input.message = message.message;
+  input.virtualKey = static_cast<unsigned>(message.wParam);
+  input.keyData = static_cast<uint32_t>(message.lParam);
+  if (win::GetKeyState(win::VK_SHIFT) < 0) input.modifiers |= kModShift;
+  if (win::GetKeyState(win::VK_CONTROL) < 0) input.modifiers |= kModCtrl;
+  if (win::GetKeyState(win::VK_MENU) < 0) input.modifiers |= kModAlt;
+  if (win::GetKeyState(win::VK_CAPITAL) & 1) input.modifiers |= kModCapsLock;
+  if (message.message == kWmKeyDown || message.message == kWmSysKeyDown) {
+    win::TranslateMessage(&message);
+    win::MSG typed;
+    if (win::PeekMessage(&typed, message.hwnd, kWmChar, kWmDeadChar, win::PM_REMOVE) ||
+        win::PeekMessage(&typed, message.hwnd, kWmSysChar, kWmSysDeadChar, win::PM_REMOVE)) {
+      input.charMessage = typed.message;
+      input.character = static_cast<unsigned>(typed.wParam) & 0xFF;
+    }
+  }
+  return PreTranslateKey(input);
+}
+
 bool PreTranslateKey(const KeyInput& input) {
   KeyboardState& state = State();
   if (Poll().currentDialog != 0 || state.focus == nullptr) return false;

@@ -12,6 +12,8 @@
 #include <array>
 #include <cstdint>
 
+#include "platform/win/win.h"
+
 namespace zv {
 
 constexpr int kKeySpecial = 0x100;
@@ -96,7 +98,10 @@ void SetModifierKey(unsigned virtualKey, bool down);
 
 // The internal key code of a key press (0 for Shift, Ctrl or Alt themselves).
 int KeyDownToCode(const KeyInput& input);
-// The main loop's hook: true when the message is consumed and must not be dispatched.
+// The main loop's hook: true when the message is consumed and must not be dispatched. For a key
+// press it translates the message and takes the character message this makes off the queue.
+bool PreTranslateKey(const win::MSG& message);
+// The same for a key message whose character message is already known.
 bool PreTranslateKey(const KeyInput& input);
 // A character message that reached a pane window: true when the focus pane handled it.
 bool CharMessageToFocus(unsigned character);

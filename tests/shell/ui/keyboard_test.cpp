@@ -9,6 +9,8 @@
 #include <vector>
 
 #include "platform/gdi/gdi_objects.h"
+#include "platform/win/native_window.h"
+#include "platform/win/window_object.h"
 #include "resources/key_tables.h"
 #include "base/interrupt_poll.h"
 #include "shell/ui/keyboard.h"
@@ -186,6 +188,62 @@ TEST(StripAccent, AccentedLettersLoseTheirAccent) {
   EXPECT_EQ(StripAccent(0xDD), 'Y');
   EXPECT_EQ(StripAccent(0xD7), 0xD7);  // the multiplication sign is no letter
   EXPECT_EQ(StripAccent('q'), 'q');
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+std::vector<unsigned> gPaneMessages;
+win::LRESULT PaneProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+  if (message >= win::WM_KEYFIRST && message <= win::WM_KEYLAST) gPaneMessages.push_back(message);
+  return win::DefWindowProc(window, message, wParam, lParam);
+}
+
+// The main loop's way: Qt key events on a window of the window layer become queued messages, and
+// every message passes the hook before it is dispatched.
+TEST(KeyboardHook, KeysFromTheWindowLayersQueue) {
+  win::WNDCLASS paneClass;
+  paneClass.lpfnWndProc = PaneProc;
+  paneClass.lpszClassName = "KeyTestPane";
+  win::RegisterClass(&paneClass);
+  win::HWND pane = win::CreateWindowEx(0, "KeyTestPane", "Keys", win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE,
+                                       10, 10, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(pane, nullptr);
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(pane->widget));
+  win::SetFocus(pane);
+  InitKeyboard();
+  RecordingPane focus;
+  KeyFocus* previous = SetKeyFocus(&focus);
+  auto drain = [] {
+    win::MSG message;
+    while (win::PeekMessage(&message, nullptr, 0, 0, win::PM_REMOVE)) {
+      if (PreTranslateKey(message)) continue;
+      win::TranslateMessage(&message);
+      win::DispatchMessage(&message);
+    }
+  };
+  drain();
+  gPaneMessages.clear();
+
+  QTest::keyClick(pane->widget->client(), Qt::Key_Return);
+  QTest::keyClick(pane->widget->client(), Qt::Key_C, Qt::ControlModifier);
+  // Shift makes the character a capital, as the desktop does (Qt's test driver would not).
+  QTest::sendKeyEvent(QTest::Click, pane->widget->client(), Qt::Key_A, "A",
+                      Qt::AltModifier | Qt::ShiftModifier);
+  drain();
+  EXPECT_EQ(focus.keys, (std::vector<int>{kKeyReturn, 0x463, 0x241}));
+  // Only the modifier keys reach the window: the keys of the table, up and down, and their
+  // characters are taken by the hook.
+  for (unsigned message : gPaneMessages) EXPECT_TRUE(message == kWmKeyUp || message == kWmKeyDown ||
+                                                     message == kWmSysKeyUp || message == kWmSysKeyDown);
+  EXPECT_EQ(gPaneMessages.size(), 6u);  // Ctrl, Alt and Shift down and up, as Qt's driver sends them
+
+  SetKeyFocus(previous);
+  win::DestroyWindow(pane);
+  drain();
 }
 
 }  // namespace
