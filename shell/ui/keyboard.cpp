@@ -5,6 +5,7 @@
 #include "platform/sys/keyboard_layout.h"
 #include "resources/key_tables.h"
 #include "base/interrupt_poll.h"
+#include "shell/ui/hover_tips.h"
 
 namespace zv {
 namespace {
@@ -41,6 +42,8 @@ void DeriveModifierKeys() {
   m.forceOpen = m.altHeld && m.ctrlHeld;
   m.optionShift = m.altHeld && m.shiftHeld;
   m.shiftOptionCommand = m.shiftHeld && m.altHeld && m.ctrlHeld;
+  // A cursor that depends on a modifier changes at once.
+  UpdateCursorAtMouse();
 }
 
 void LoadVirtualKeyMap() {
@@ -240,6 +243,7 @@ bool PreTranslateKey(const KeyInput& input) {
   switch (input.message) {
     case kWmKeyDown:
     case kWmSysKeyDown:
+      HideTip(kTipDelayAfterInput);
       state.messageModifiers = input.modifiers;
       return KeyDown(input);
     case kWmKeyUp:
