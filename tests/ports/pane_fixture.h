@@ -9,6 +9,7 @@
 #include <functional>
 #include <vector>
 
+#include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "ports/display.h"
 #include "ports/pane_widget.h"
