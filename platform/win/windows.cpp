@@ -1,6 +1,6 @@
 // Window classes, creating and destroying windows, their words, titles, visibility, placement
 // and coordinates.
-#include <QGuiApplication>
+#include <QApplication>
 #include <QScreen>
 #include <algorithm>
 #include <cstring>
@@ -175,6 +175,16 @@ BOOL GetClassInfo(HINSTANCE, const char* className, WNDCLASS* out) {
 HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWORD style, int x, int y,
                     int width, int height, HWND parent, HMENU menu, HINSTANCE instance, void* param) {
   EnsureGuiApplication();
+  static const bool watching = [] {
+    // Leaving the program may take the mouse away before a button's release arrives: the
+    // buttons count as released, so no tracking loop waits for it.
+    QObject::connect(qApp, &QGuiApplication::applicationStateChanged, [](Qt::ApplicationState state) {
+      if (state == Qt::ApplicationActive) return;
+      for (int button : {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON}) SetAsyncKey(button, false);
+    });
+    return true;
+  }();
+  (void)watching;
   if (className == nullptr) return nullptr;
   auto found = Classes().find(className);
   if (found == Classes().end()) return nullptr;
