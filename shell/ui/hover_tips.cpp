@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <memory>
 #include <vector>
 
 #include "base/host.h"
 #include "base/interrupt_poll.h"
+#include "ports/pane_widget.h"
+#include "shell/windows/mouse_tracking.h"
 #include "shell/ui/app_text.h"
 #include "shell/ui/cursor_manager.h"
 
@@ -48,9 +51,49 @@ std::map<win::HWND, HoverWidget*>& Widgets() {
   return widgets;
 }
 
+// The pane of a window as the tracker asks it: tool panes (palettes) follow the palette switch.
+// The pane is looked up on every call, so a pane that went away answers nothing.
+class PaneHover : public HoverWidget {
+ public:
+  explicit PaneHover(win::HWND window) : window_(window) {}
+  win::HWND window() const override { return window_; }
+  ZonePoint origin() const override {
+    PaneWidget* pane = PaneOfWindow(window_);
+    return pane ? ZonePoint{pane->originX, pane->originY} : ZonePoint{};
+  }
+  Zone bounds() const override {
+    PaneWidget* pane = PaneOfWindow(window_);
+    return pane ? pane->bounds : Zone{};
+  }
+  bool isPalette() const override {
+    PaneWidget* pane = PaneOfWindow(window_);
+    return pane && (pane->kind & kToolPane) != 0;
+  }
+  void hoverAt(ZonePoint point, int& cursorKind, int& helpId, Zone& hot) override {
+    cursorKind = 0;
+    helpId = 0;
+    hot = Zone{};
+    if (PaneWidget* pane = PaneOfWindow(window_)) pane->hoverAt(point, cursorKind, helpId, hot);
+  }
+
+ private:
+  win::HWND window_;
+};
+
+// The pane adapters made so far, kept until shutdown so that a remembered one stays valid.
+std::map<win::HWND, std::unique_ptr<PaneHover>>& PaneHovers() {
+  static std::map<win::HWND, std::unique_ptr<PaneHover>> hovers;
+  return hovers;
+}
+
+// The widget registered for the window, else its pane.
 HoverWidget* WidgetOf(win::HWND window) {
   auto found = Widgets().find(window);
-  return found == Widgets().end() ? nullptr : found->second;
+  if (found != Widgets().end()) return found->second;
+  if (window == nullptr || !win::IsWindow(window) || PaneOfWindow(window) == nullptr) return nullptr;
+  std::unique_ptr<PaneHover>& paneHover = PaneHovers()[window];
+  if (!paneHover) paneHover = std::make_unique<PaneHover>(window);
+  return paneHover.get();
 }
 
 uint32_t Now() { return CurrentHost().Ticks(); }
@@ -236,6 +279,15 @@ void SetWindowHoverWidget(win::HWND window, HoverWidget* widget) {
 
 void InitHoverTips(const Settings& preferences) {
   InitCursorManager();
+  TrackingHover tracking;
+  tracking.endBusyCursor = EndBusyCursor;
+  tracking.resetHoverTimer = ResetHoverTimer;
+  tracking.trackHoverAt = [](win::HWND, win::POINT client) { TrackHoverAt(client.x, client.y); };
+  tracking.handleMouseMove = [](const win::MSG& message) {
+    HandleMouseMove(message.hwnd, {win::GET_X_LPARAM(message.lParam), win::GET_Y_LPARAM(message.lParam)});
+  };
+  tracking.cancelHover = CancelHover;
+  SetTrackingHover(std::move(tracking));
   gHover = HoverState{};
   gTip = TipState{};
   win::WNDCLASS tipClass;
@@ -263,12 +315,14 @@ void InitHoverTips(const Settings& preferences) {
 }
 
 void FreeHoverTips() {
+  SetTrackingHover(TrackingHover{});
   if (gTip.window != nullptr) win::DestroyWindow(gTip.window);
   if (gTip.font != nullptr) win::DeleteObject(gTip.font);
   win::UnregisterClass(kTipClass, nullptr);
   gTip = TipState{};
   gHover = HoverState{};
   Widgets().clear();
+  PaneHovers().clear();
   FreeCursorManager();
 }
 

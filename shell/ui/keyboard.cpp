@@ -5,6 +5,7 @@
 #include "platform/sys/keyboard_layout.h"
 #include "resources/key_tables.h"
 #include "base/interrupt_poll.h"
+#include "ports/pane_widget.h"
 #include "shell/ui/hover_tips.h"
 
 namespace zv {
@@ -31,6 +32,22 @@ struct KeyboardState {
 KeyboardState& State() {
   static KeyboardState state;
   return state;
+}
+
+// The active pane as the key focus.
+class ActivePaneFocus : public KeyFocus {
+ public:
+  bool Key(int code) override { return ActivePane() != nullptr && ActivePane()->key(code); }
+  bool DeadKey(int character, int count) override {
+    return ActivePane() != nullptr && ActivePane()->deadKey(character, count);
+  }
+};
+
+// The installed focus, else the active pane; null when there is neither.
+KeyFocus* Focus() {
+  static ActivePaneFocus activePane;
+  if (State().focus != nullptr) return State().focus;
+  return ActivePane() != nullptr ? &activePane : nullptr;
 }
 
 void DeriveModifierKeys() {
@@ -138,7 +155,7 @@ bool KeyDown(const KeyInput& input) {
   unsigned charMessage = input.charMessage;
   if (charMessage == kWmDeadChar || charMessage == kWmSysDeadChar) {
     state.deadKeyFlag = true;
-    if (state.focus->DeadKey(static_cast<int>(input.character), 1))
+    if (Focus()->DeadKey(static_cast<int>(input.character), 1))
       state.pendingDeadChar = input.character;
     return true;
   }
@@ -152,7 +169,7 @@ bool KeyDown(const KeyInput& input) {
   } else {
     code = KeyFromKeyDown(input);
   }
-  return code != 0 && state.focus->Key(code);
+  return code != 0 && Focus()->Key(code);
 }
 
 }  // namespace
@@ -216,7 +233,7 @@ int KeyDownToCode(const KeyInput& input) {
 }
 
 bool PreTranslateKey(const win::MSG& message) {
-  if (Poll().currentDialog != 0 || State().focus == nullptr) return false;
+  if (Poll().currentDialog != 0 || Focus() == nullptr) return false;
   KeyInput input;
   input.message = message.message;
   input.virtualKey = static_cast<unsigned>(message.wParam);
@@ -239,7 +256,7 @@ bool PreTranslateKey(const win::MSG& message) {
 
 bool PreTranslateKey(const KeyInput& input) {
   KeyboardState& state = State();
-  if (Poll().currentDialog != 0 || state.focus == nullptr) return false;
+  if (Poll().currentDialog != 0 || Focus() == nullptr) return false;
   switch (input.message) {
     case kWmKeyDown:
     case kWmSysKeyDown:
@@ -263,8 +280,8 @@ bool PreTranslateKey(const KeyInput& input) {
 bool CharMessageToFocus(unsigned character) {
   KeyboardState& state = State();
   state.deadKeyFlag = false;
-  if (state.focus == nullptr || character == 0) return false;
-  return state.focus->Key(static_cast<int>(character));
+  if (Focus() == nullptr || character == 0) return false;
+  return Focus()->Key(static_cast<int>(character));
 }
 
 unsigned char StripAccent(unsigned char c) {

@@ -75,7 +75,7 @@ class KeyFocus {
   // arrives without its accent; false leaves the composition to the system.
   virtual bool DeadKey(int character, int count) = 0;
 };
-// Installs the focus pane (null for none); returns the previous one.
+// Installs the key focus (null: the active pane); returns the previous one.
 KeyFocus* SetKeyFocus(KeyFocus* focus);
 
 // The keystroke table, index = internal key code.
