@@ -242,16 +242,25 @@ TEST_F(DialogToolkit, SampleDialogDrivenByEvents) {
 }
 
 TEST_F(DialogToolkit, ReopensWhereLeftAndPullsBackOffscreenPlaces) {
-  gPosition = DialogPosition{-30, 70};
+  // Moved by the user and closed, the dialog reopens where it was left.
+  gPosition = DialogPosition{};
   gScript = {[](win::HWND d) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(d->widget));
+    win::SetWindowPos(d, nullptr, 60, 80, 0, 0, win::SWP_NOSIZE | win::SWP_NOZORDER);
     Click(d, win::IDCANCEL, QPoint(10, 10));
   }};
   EXPECT_EQ(RunDialog(kSampleDialog, SampleProc), 0);
+  win::RECT moved = {gPosition.left, gPosition.top, 0, 0};
+  gScript = {[](win::HWND d) { Click(d, win::IDCANCEL, QPoint(10, 10)); }};
+  RunDialog(kSampleDialog, SampleProc);
+  EXPECT_EQ(gOutcome.placed.left, moved.left);
+  EXPECT_EQ(gOutcome.placed.top, moved.top);
+
+  // A place off the top-left edge is pulled back to 1.
+  gPosition = DialogPosition{-30, -5};
+  RunDialog(kSampleDialog, SampleProc);
   EXPECT_EQ(gOutcome.placed.left, 1);
-  EXPECT_EQ(gOutcome.placed.top, 70 - (70 - gOutcome.placed.top));  // top kept
-  EXPECT_EQ(gPosition.left, gOutcome.placed.left);
-  EXPECT_EQ(gPosition.top, gOutcome.placed.top);
+  EXPECT_EQ(gOutcome.placed.top, 1);
 }
 
 TEST_F(DialogToolkit, ColourChooserAndCommonDialogErrors) {
