@@ -10,9 +10,9 @@ struct LayoutKey {
   char shifted;
 };
 constexpr LayoutKey kPunctuation[] = {
-    {0x20, ' ', ' '},  {0xBA, ';', ':'},  {0xBB, '=', '+'}, {0xBC, ',', '<'},
-    {0xBD, '-', '_'},  {0xBE, '.', '>'},  {0xBF, '/', '?'}, {0xC0, '`', '~'},
-    {0xDB, '[', '{'},  {0xDC, '\\', '|'}, {0xDD, ']', '}'}, {0xDE, '\'', '"'},
+    {0x20, ' ', ' '}, {0xBA, ';', ':'},  {0xBB, '=', '+'}, {0xBC, ',', '<'},
+    {0xBD, '-', '_'}, {0xBE, '.', '>'},  {0xBF, '/', '?'}, {0xC0, '`', '~'},
+    {0xDB, '[', '{'}, {0xDC, '\\', '|'}, {0xDD, ']', '}'}, {0xDE, '\'', '"'},
 };
 constexpr char kShiftedDigits[] = ")!@#$%^&*(";
 
@@ -23,7 +23,11 @@ unsigned MapVirtualKeyA(unsigned code, unsigned mapType) {
   if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z')) return code;
   if (code >= 0x6A && code <= 0x6F && code != 0x6C) return "*+ -./"[code - 0x6A];
   switch (code) {
-    case 0x08: case 0x09: case 0x0D: case 0x1B: return code;
+    case 0x08:
+    case 0x09:
+    case 0x0D:
+    case 0x1B:
+      return code;
   }
   for (const LayoutKey& key : kPunctuation)
     if (key.vk == code) return static_cast<unsigned char>(key.plain);
@@ -41,10 +45,14 @@ int16_t VkKeyScanA(char ch) {
     if (key.shifted == ch) return static_cast<int16_t>(0x100 | key.vk);
   }
   switch (ch) {
-    case '\b': return 0x08;
-    case '\t': return 0x09;
-    case '\r': return 0x0D;
-    case 0x1B: return 0x1B;
+    case '\b':
+      return 0x08;
+    case '\t':
+      return 0x09;
+    case '\r':
+      return 0x0D;
+    case 0x1B:
+      return 0x1B;
   }
   return -1;
 }

@@ -71,14 +71,15 @@ AppPaths MakeAppPaths(const PathEnvironment& environment) {
 
   std::string dataHome = XdgFolder(environment.dataHome, environment.home, ".local/share/");
   if (!dataHome.empty()) paths.dataFolders.push_back(dataHome + kProgramFolderName + "/");
-  std::string dirs = environment.dataDirs.empty() ? "/usr/local/share/:/usr/share/"
-                                                  : environment.dataDirs;
+  std::string dirs =
+      environment.dataDirs.empty() ? "/usr/local/share/:/usr/share/" : environment.dataDirs;
   size_t start = 0;
   while (start <= dirs.size()) {
     size_t end = dirs.find(':', start);
     if (end == std::string::npos) end = dirs.size();
     std::string dir = dirs.substr(start, end - start);
-    if (!dir.empty() && dir[0] == '/') paths.dataFolders.push_back(WithSlash(dir) + kProgramFolderName + "/");
+    if (!dir.empty() && dir[0] == '/')
+      paths.dataFolders.push_back(WithSlash(dir) + kProgramFolderName + "/");
     start = end + 1;
   }
   if (!paths.programFolder.empty()) paths.dataFolders.push_back(paths.programFolder);
@@ -117,8 +118,7 @@ std::string MakeFilePath(const std::string& folderSource, const std::string& fil
     size_t slash = folderSource.rfind('/');
     result = slash == std::string::npos ? folderSource + "/" : folderSource.substr(0, slash + 1);
   }
-  if (!fileName.empty())
-    result += folderSource.empty() ? fileName : GetFileNamePart(fileName);
+  if (!fileName.empty()) result += folderSource.empty() ? fileName : GetFileNamePart(fileName);
   if (!extension.empty()) {
     if (fileName.empty()) return extension;
     size_t dot = result.rfind('.');

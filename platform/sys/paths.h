@@ -34,11 +34,11 @@ struct PathEnvironment {
 struct AppPaths {
   std::string currentFolder;
   std::string programFolder;
-  std::string programName;      // the program file's name
-  std::string configFolder;     // the program's folder under the user's configuration folder
-  std::string settingsPath;     // the per-user settings file in configFolder
-  std::string dataFolder;       // the folder the settings name, else the first data folder
-  std::string helpIndexPath;    // "matindex.htm" in the data folder
+  std::string programName;    // the program file's name
+  std::string configFolder;   // the program's folder under the user's configuration folder
+  std::string settingsPath;   // the per-user settings file in configFolder
+  std::string dataFolder;     // the folder the settings name, else the first data folder
+  std::string helpIndexPath;  // "matindex.htm" in the data folder
   std::vector<std::string> dataFolders;  // searched in this order by FindDataFile
 };
 

@@ -40,10 +40,17 @@ HCURSOR LoadCursor(HINSTANCE instance, unsigned id) {
   Qt::CursorShape shape;
   if (system) {
     switch (id) {
-      case IDC_ARROW: shape = Qt::ArrowCursor; break;
-      case IDC_IBEAM: shape = Qt::IBeamCursor; break;
-      case IDC_WAIT: shape = Qt::WaitCursor; break;
-      default: return nullptr;
+      case IDC_ARROW:
+        shape = Qt::ArrowCursor;
+        break;
+      case IDC_IBEAM:
+        shape = Qt::IBeamCursor;
+        break;
+      case IDC_WAIT:
+        shape = Qt::WaitCursor;
+        break;
+      default:
+        return nullptr;
     }
   } else {
     const auto* resource = std::find_if(std::begin(kCursorResources), std::end(kCursorResources),

@@ -27,9 +27,9 @@ struct ControlState {
   std::vector<Item> items;       // list and combo boxes
   int current = -1;
   int itemHeight = kDefaultItemHeight;
-  int top = 0;                   // first item shown in a list box
+  int top = 0;  // first item shown in a list box
   bool measured = false;
-  int group = 0;                 // controls of one group share the number
+  int group = 0;  // controls of one group share the number
 };
 
 std::map<HWND, ControlState>& States() {
@@ -108,14 +108,16 @@ class ControlPaint {
 };
 
 // Asks the parent to draw item `index` of a list or combo box into rect.
-void DrawItem(HWND control, HDC dc, UINT type, int index, const RECT& rect, bool selected, UINT extraState) {
+void DrawItem(HWND control, HDC dc, UINT type, int index, const RECT& rect, bool selected,
+              UINT extraState) {
   ControlState& state = StateOf(control);
   DRAWITEMSTRUCT draw;
   draw.CtlType = type;
   draw.CtlID = static_cast<UINT>(IdOf(control));
   draw.itemID = static_cast<UINT>(index);
   draw.itemAction = ODA_DRAWENTIRE;
-  draw.itemState = (selected ? ODS_SELECTED : 0) | (IsWindowEnabled(control) ? 0 : ODS_DISABLED) | extraState;
+  draw.itemState =
+      (selected ? ODS_SELECTED : 0) | (IsWindowEnabled(control) ? 0 : ODS_DISABLED) | extraState;
   draw.hwndItem = control;
   draw.hDC = dc;
   draw.rcItem = rect;
@@ -133,7 +135,8 @@ void MeasureItems(HWND control, UINT type) {
   measure.CtlType = type;
   measure.CtlID = static_cast<UINT>(IdOf(control));
   measure.itemHeight = static_cast<UINT>(state.itemHeight);
-  SendMessage(GetParent(control), WM_MEASUREITEM, measure.CtlID, reinterpret_cast<LPARAM>(&measure));
+  SendMessage(GetParent(control), WM_MEASUREITEM, measure.CtlID,
+              reinterpret_cast<LPARAM>(&measure));
   if (measure.itemHeight > 0) state.itemHeight = static_cast<int>(measure.itemHeight);
 }
 
@@ -159,7 +162,9 @@ bool ItemMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam, LRESU
       result = 0;
       break;
     case LB_GETCOUNT:
-    case CB_GETCOUNT: result = count; break;
+    case CB_GETCOUNT:
+      result = count;
+      break;
     case LB_SETCURSEL:
     case CB_SETCURSEL: {
       int index = static_cast<int>(static_cast<intptr_t>(wParam));
@@ -168,10 +173,14 @@ bool ItemMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam, LRESU
       break;
     }
     case LB_GETCURSEL:
-    case CB_GETCURSEL: result = state.current; break;
+    case CB_GETCURSEL:
+      result = state.current;
+      break;
     case CB_GETITEMDATA: {
       int index = static_cast<int>(wParam);
-      result = index >= 0 && index < count ? static_cast<LRESULT>(state.items[static_cast<size_t>(index)].data) : CB_ERR;
+      result = index >= 0 && index < count
+                   ? static_cast<LRESULT>(state.items[static_cast<size_t>(index)].data)
+                   : CB_ERR;
       return true;
     }
     case CB_SETITEMDATA: {
@@ -189,8 +198,11 @@ bool ItemMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam, LRESU
       state.measured = true;
       result = 0;
       break;
-    case LB_GETITEMHEIGHT: result = state.itemHeight; return true;
-    default: return false;
+    case LB_GETITEMHEIGHT:
+      result = state.itemHeight;
+      return true;
+    default:
+      return false;
   }
   InvalidateRect(control, nullptr, 1);
   return true;
@@ -200,7 +212,8 @@ LRESULT ButtonProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
   ControlState& state = StateOf(control);
   const DWORD type = StyleOf(control) & BS_TYPEMASK;
   switch (message) {
-    case BM_GETCHECK: return state.check;
+    case BM_GETCHECK:
+      return state.check;
     case BM_SETCHECK:
       state.check = static_cast<UINT>(wParam) != 0 ? BST_CHECKED : BST_UNCHECKED;
       InvalidateRect(control, nullptr, 1);
@@ -209,16 +222,19 @@ LRESULT ButtonProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
       RECT client;
       GetClientRect(control, &client);
       int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
-      if (x < client.left || x >= client.right || y < client.top || y >= client.bottom || type == BS_GROUPBOX)
+      if (x < client.left || x >= client.right || y < client.top || y >= client.bottom ||
+          type == BS_GROUPBOX)
         return 0;
-      if (type == BS_AUTOCHECKBOX) SendMessage(control, BM_SETCHECK, state.check == BST_CHECKED ? 0 : 1, 0);
+      if (type == BS_AUTOCHECKBOX)
+        SendMessage(control, BM_SETCHECK, state.check == BST_CHECKED ? 0 : 1, 0);
       if (type == BS_AUTORADIOBUTTON) {
         // The other radio buttons of the group are cleared.
         HWND parent = GetParent(control);
         if (parent != nullptr) {
           for (auto& [other, otherState] : States()) {
             if (other != control && GetParent(other) == parent && otherState.group == state.group &&
-                (StyleOf(other) & BS_TYPEMASK) == BS_AUTORADIOBUTTON && otherState.check != BST_UNCHECKED) {
+                (StyleOf(other) & BS_TYPEMASK) == BS_AUTORADIOBUTTON &&
+                otherState.check != BST_UNCHECKED) {
               otherState.check = BST_UNCHECKED;
               InvalidateRect(other, nullptr, 1);
             }
@@ -245,7 +261,8 @@ LRESULT ButtonProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
         paint.Frame(RECT{0, paint.TextHeight() / 2, client.right, client.bottom});
         paint.Text(8, 0, text);
       } else {
-        RECT box{0, (client.bottom - kCheckBoxSize) / 2, kCheckBoxSize, (client.bottom + kCheckBoxSize) / 2};
+        RECT box{0, (client.bottom - kCheckBoxSize) / 2, kCheckBoxSize,
+                 (client.bottom + kCheckBoxSize) / 2};
         paint.Fill(box, GetSysColor(COLOR_WINDOW));
         paint.Frame(box);
         if (state.check == BST_CHECKED) {
@@ -256,8 +273,11 @@ LRESULT ButtonProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     }
-    case WM_NCDESTROY: States().erase(control); return 0;
-    default: return DefWindowProc(control, message, wParam, lParam);
+    case WM_NCDESTROY:
+      States().erase(control);
+      return 0;
+    default:
+      return DefWindowProc(control, message, wParam, lParam);
   }
 }
 
@@ -286,23 +306,29 @@ LRESULT EditProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
       InvalidateRect(control, nullptr, 1);
       return 0;
     }
-    case EM_GETSEL: return static_cast<LRESULT>(MAKELONG(static_cast<unsigned>(state.selStart), static_cast<unsigned>(state.selEnd)));
+    case EM_GETSEL:
+      return static_cast<LRESULT>(
+          MAKELONG(static_cast<unsigned>(state.selStart), static_cast<unsigned>(state.selEnd)));
     case WM_SETTEXT: {
       LRESULT result = DefWindowProc(control, message, wParam, lParam);
       state.selStart = state.selEnd = 0;
       InvalidateRect(control, nullptr, 1);
       return result;
     }
-    case WM_LBUTTONDOWN: SetFocus(control); return 0;
+    case WM_LBUTTONDOWN:
+      SetFocus(control);
+      return 0;
     case WM_CHAR: {
       std::string text = TextOf(control);
-      int from = std::min(state.selStart, state.selEnd), to = std::max(state.selStart, state.selEnd);
+      int from = std::min(state.selStart, state.selEnd),
+          to = std::max(state.selStart, state.selEnd);
       unsigned c = static_cast<unsigned>(wParam) & 0xFF;
       if (c == '\b') {
         if (from == to && from > 0) --from;
         text.erase(static_cast<size_t>(from), static_cast<size_t>(to - from));
       } else if (c >= 0x20) {
-        text.replace(static_cast<size_t>(from), static_cast<size_t>(to - from), 1, static_cast<char>(c));
+        text.replace(static_cast<size_t>(from), static_cast<size_t>(to - from), 1,
+                     static_cast<char>(c));
         ++from;
       } else {
         return 0;
@@ -317,7 +343,8 @@ LRESULT EditProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
       ControlPaint paint(control, GetSysColor(COLOR_WINDOW));
       paint.Frame(paint.client());
       std::string text = TextOf(control);
-      int from = std::min(state.selStart, state.selEnd), to = std::max(state.selStart, state.selEnd);
+      int from = std::min(state.selStart, state.selEnd),
+          to = std::max(state.selStart, state.selEnd);
       if (from < to) {
         SIZE before, selected;
         GetTextExtentPoint32(paint.dc(), text.c_str(), from, &before);
@@ -328,8 +355,11 @@ LRESULT EditProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
       paint.Text(3, (paint.client().bottom - paint.TextHeight()) / 2, text);
       return 0;
     }
-    case WM_NCDESTROY: States().erase(control); return 0;
-    default: return DefWindowProc(control, message, wParam, lParam);
+    case WM_NCDESTROY:
+      States().erase(control);
+      return 0;
+    default:
+      return DefWindowProc(control, message, wParam, lParam);
   }
 }
 
@@ -363,14 +393,17 @@ LRESULT ListBoxProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
       for (int i = state.top; i < static_cast<int>(state.items.size()); ++i) {
         int y = (i - state.top) * state.itemHeight;
         if (y >= client.bottom) break;
-        DrawItem(control, paint.dc(), ODT_LISTBOX, i, RECT{0, y, client.right, y + state.itemHeight},
-                 i == state.current, 0);
+        DrawItem(control, paint.dc(), ODT_LISTBOX, i,
+                 RECT{0, y, client.right, y + state.itemHeight}, i == state.current, 0);
       }
       paint.Frame(client);
       return 0;
     }
-    case WM_NCDESTROY: States().erase(control); return 0;
-    default: return DefWindowProc(control, message, wParam, lParam);
+    case WM_NCDESTROY:
+      States().erase(control);
+      return 0;
+    default:
+      return DefWindowProc(control, message, wParam, lParam);
   }
 }
 
@@ -389,17 +422,20 @@ LRESULT ComboBoxProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
       Notify(control, CBN_SELCHANGE);
       return 0;
     }
-    case WM_LBUTTONDOWN: SetFocus(control); return 0;
+    case WM_LBUTTONDOWN:
+      SetFocus(control);
+      return 0;
     case WM_PAINT: {
       MeasureItems(control, ODT_COMBOBOX);
       ControlPaint paint(control, GetSysColor(COLOR_WINDOW));
       const RECT& client = paint.client();
       int arrow = client.bottom;
-      DrawItem(control, paint.dc(), ODT_COMBOBOX, state.current, RECT{1, 1, client.right - arrow, client.bottom - 1},
-               false, ODS_COMBOBOXEDIT);
+      DrawItem(control, paint.dc(), ODT_COMBOBOX, state.current,
+               RECT{1, 1, client.right - arrow, client.bottom - 1}, false, ODS_COMBOBOXEDIT);
       paint.Frame(client);
       RECT button{client.right - arrow, 0, client.right, client.bottom};
-      paint.Fill(RECT{button.left + 1, 1, button.right - 2, button.bottom - 2}, GetSysColor(COLOR_BTNFACE));
+      paint.Fill(RECT{button.left + 1, 1, button.right - 2, button.bottom - 2},
+                 GetSysColor(COLOR_BTNFACE));
       paint.Frame(button);
       POINT triangle[3] = {{button.left + arrow / 4, arrow * 2 / 5},
                            {button.right - arrow / 4, arrow * 2 / 5},
@@ -409,8 +445,11 @@ LRESULT ComboBoxProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
       SelectObject(paint.dc(), oldBrush);
       return 0;
     }
-    case WM_NCDESTROY: States().erase(control); return 0;
-    default: return DefWindowProc(control, message, wParam, lParam);
+    case WM_NCDESTROY:
+      States().erase(control);
+      return 0;
+    default:
+      return DefWindowProc(control, message, wParam, lParam);
   }
 }
 

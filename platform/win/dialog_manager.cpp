@@ -72,26 +72,28 @@ INT_PTR DialogBoxParam(HINSTANCE, int templateId, HWND owner, DLGPROC procedure,
   RegisterDialogClass();
   RECT work;
   GetWorkArea(&work);
-  HWND dialog = CreateWindowEx(0, kDialogClass, dialogTemplate->title.c_str(), WS_POPUP | WS_CAPTION,
-                               work.left, work.top, dialogTemplate->width, dialogTemplate->height, owner, nullptr,
-                               nullptr, nullptr);
+  HWND dialog = CreateWindowEx(0, kDialogClass, dialogTemplate->title.c_str(),
+                               WS_POPUP | WS_CAPTION, work.left, work.top, dialogTemplate->width,
+                               dialogTemplate->height, owner, nullptr, nullptr, nullptr);
   if (dialog == nullptr) return -1;
   Dialogs()[dialog].procedure = procedure;
   int group = 0;
   HWND firstTab = nullptr;
   for (const DialogItemTemplate& item : dialogTemplate->items) {
     if (item.style & WS_GROUP) ++group;
-    HWND control = CreateWindowEx(0, item.className.c_str(), item.text.c_str(), WS_CHILD | WS_VISIBLE | item.style,
-                                  item.rect.left, item.rect.top, item.rect.right - item.rect.left,
-                                  item.rect.bottom - item.rect.top, dialog,
-                                  reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)), nullptr, nullptr);
+    HWND control =
+        CreateWindowEx(0, item.className.c_str(), item.text.c_str(),
+                       WS_CHILD | WS_VISIBLE | item.style, item.rect.left, item.rect.top,
+                       item.rect.right - item.rect.left, item.rect.bottom - item.rect.top, dialog,
+                       reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)), nullptr, nullptr);
     if (control == nullptr) continue;
     SetControlGroup(control, group);
     if (firstTab == nullptr && (item.style & WS_TABSTOP)) firstTab = control;
   }
   bool ownerWasEnabled = owner != nullptr && IsWindowEnabled(owner);
   if (ownerWasEnabled) EnableWindow(owner, 0);
-  if (SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstTab), param) != 0 && firstTab != nullptr)
+  if (SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstTab), param) != 0 &&
+      firstTab != nullptr)
     SetFocus(firstTab);
   DialogRecord* record = &Dialogs()[dialog];
   if (!record->ended) ShowWindow(dialog, SW_SHOW);
@@ -138,7 +140,9 @@ HWND GetDlgItem(HWND dialog, int id) {
   return nullptr;
 }
 
-int GetDlgCtrlID(HWND control) { return control != nullptr ? static_cast<int>(GetWindowLong(control, GWL_ID)) : 0; }
+int GetDlgCtrlID(HWND control) {
+  return control != nullptr ? static_cast<int>(GetWindowLong(control, GWL_ID)) : 0;
+}
 
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND item = GetDlgItem(dialog, id);
@@ -146,12 +150,14 @@ LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPA
 }
 
 BOOL CheckRadioButton(HWND dialog, int first, int last, int check) {
-  for (int id = first; id <= last; ++id) SendDlgItemMessage(dialog, id, BM_SETCHECK, id == check ? 1 : 0, 0);
+  for (int id = first; id <= last; ++id)
+    SendDlgItemMessage(dialog, id, BM_SETCHECK, id == check ? 1 : 0, 0);
   return 1;
 }
 
 BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
-  return GetDlgItem(dialog, id) != nullptr && (SendDlgItemMessage(dialog, id, BM_SETCHECK, check, 0), true);
+  return GetDlgItem(dialog, id) != nullptr &&
+         (SendDlgItemMessage(dialog, id, BM_SETCHECK, check, 0), true);
 }
 
 UINT IsDlgButtonChecked(HWND dialog, int id) {
@@ -188,7 +194,8 @@ UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
     digits = true;
   }
   while (*at == ' ') ++at;
-  bool ok = digits && *at == 0 && value <= (isSigned ? 0x7FFFFFFFLL + (negative ? 1 : 0) : 0xFFFFFFFFLL);
+  bool ok =
+      digits && *at == 0 && value <= (isSigned ? 0x7FFFFFFFLL + (negative ? 1 : 0) : 0xFFFFFFFFLL);
   if (translated != nullptr) *translated = ok ? 1 : 0;
   if (!ok) return 0;
   return static_cast<UINT>(negative ? -value : value);

@@ -4,11 +4,10 @@
 #include <charconv>
 #include <cstdarg>
 
-#include "core/c_locale_format.h"
-
 #include "base/alerts.h"
 #include "base/host.h"
 #include "base/interrupt_poll.h"
+#include "core/c_locale_format.h"
 #include "ports/dc_port.h"
 #include "shell/ui/popup_menus.h"
 
@@ -52,7 +51,8 @@ double LeadingNumber(const std::string& text) {
 }
 
 RGBColour ColourOf(win::COLORREF colour) {
-  return RGBColour{static_cast<uint8_t>(win::GetRValue(colour)), static_cast<uint8_t>(win::GetGValue(colour)),
+  return RGBColour{static_cast<uint8_t>(win::GetRValue(colour)),
+                   static_cast<uint8_t>(win::GetGValue(colour)),
                    static_cast<uint8_t>(win::GetBValue(colour)), 255};
 }
 
@@ -63,7 +63,9 @@ win::HWND CurrentDialog() {
   return dialog > 0 ? reinterpret_cast<win::HWND>(dialog) : nullptr;
 }
 
-void SetCurrentDialog(win::HWND dialog) { Poll().currentDialog = reinterpret_cast<intptr_t>(dialog); }
+void SetCurrentDialog(win::HWND dialog) {
+  Poll().currentDialog = reinterpret_cast<intptr_t>(dialog);
+}
 
 intptr_t& DialogResult() { return State().result; }
 win::HWND& DialogOwner() { return State().owner; }
@@ -102,7 +104,9 @@ void RememberDialogPosition(win::HWND dialog, DialogPosition& position) {
   position.top = rect.top;
 }
 
-void SetDlgRadio(int first, int last, int index) { win::CheckRadioButton(CurrentDialog(), first, last, first + index); }
+void SetDlgRadio(int first, int last, int index) {
+  win::CheckRadioButton(CurrentDialog(), first, last, first + index);
+}
 
 int GetDlgRadio(int first, int last) {
   for (int id = first; id <= last; ++id)
@@ -114,9 +118,13 @@ void SetDlgRadioChecked(int first, int last, int id) {
   if (first <= id && id <= last) win::CheckRadioButton(CurrentDialog(), first, last, id);
 }
 
-void SetDlgCheck(int id, int on) { win::CheckDlgButton(CurrentDialog(), id, (on & 0xFF) != 0 ? 1 : 0); }
+void SetDlgCheck(int id, int on) {
+  win::CheckDlgButton(CurrentDialog(), id, (on & 0xFF) != 0 ? 1 : 0);
+}
 
-bool GetDlgCheck(int id) { return win::IsDlgButtonChecked(CurrentDialog(), id) == win::BST_CHECKED; }
+bool GetDlgCheck(int id) {
+  return win::IsDlgButtonChecked(CurrentDialog(), id) == win::BST_CHECKED;
+}
 
 void ToggleDlgCheck(int id) { SetDlgCheck(id, GetDlgCheck(id) ? 0 : 1); }
 
@@ -129,7 +137,9 @@ void SelectDlgEditText(int id, int start, int end) {
   win::SendMessage(edit, win::EM_SETSEL, static_cast<win::WPARAM>(start), std::min(end, length));
 }
 
-void SetDlgText(int id, const std::string& text) { win::SetDlgItemText(CurrentDialog(), id, text.c_str()); }
+void SetDlgText(int id, const std::string& text) {
+  win::SetDlgItemText(CurrentDialog(), id, text.c_str());
+}
 
 std::string GetDlgText(int id) {
   std::string text(kDialogTextLimit + 1, '\0');
@@ -138,9 +148,13 @@ std::string GetDlgText(int id) {
   return text;
 }
 
-void SetDlgInt(int id, int n) { win::SetDlgItemInt(CurrentDialog(), id, static_cast<win::UINT>(n), 1); }
+void SetDlgInt(int id, int n) {
+  win::SetDlgItemInt(CurrentDialog(), id, static_cast<win::UINT>(n), 1);
+}
 
-int GetDlgInt(int id) { return static_cast<int>(win::GetDlgItemInt(CurrentDialog(), id, nullptr, 1)); }
+int GetDlgInt(int id) {
+  return static_cast<int>(win::GetDlgItemInt(CurrentDialog(), id, nullptr, 1));
+}
 
 void SetDlgReal(int id, double x) { SetDlgText(id, FormatC("%lg", x)); }
 
@@ -151,7 +165,8 @@ void FillDialogList(DialogListBox& list) {
   if (list.draw != nullptr)
     for (int i = 0; i < list.rows; ++i) win::SendMessage(box, win::LB_ADDSTRING, 0, 0);
   win::SendMessage(box, win::LB_SETITEMHEIGHT, 0, list.rowHeight);
-  if (list.selected >= 0) win::SendMessage(box, win::LB_SETCURSEL, static_cast<win::WPARAM>(list.selected), 0);
+  if (list.selected >= 0)
+    win::SendMessage(box, win::LB_SETCURSEL, static_cast<win::WPARAM>(list.selected), 0);
 }
 
 void ResetDialogList(DialogListBox& list, int count) {
@@ -177,10 +192,15 @@ bool DialogListNotify(DialogListBox& list) {
   switch (State().listNotifyCode) {
     case win::LBN_SELCHANGE:
       State().doubleClick = false;
-      list.selected = static_cast<int>(win::SendMessage(Item(list.itemId), win::LB_GETCURSEL, 0, 0) & 0xFFFF);
+      list.selected =
+          static_cast<int>(win::SendMessage(Item(list.itemId), win::LB_GETCURSEL, 0, 0) & 0xFFFF);
       return true;
-    case win::LBN_DBLCLK: State().doubleClick = true; return true;
-    default: State().doubleClick = false; return false;
+    case win::LBN_DBLCLK:
+      State().doubleClick = true;
+      return true;
+    default:
+      State().doubleClick = false;
+      return false;
   }
 }
 
@@ -192,8 +212,9 @@ void DrawDialogListItem(DialogListBox& list, const win::DRAWITEMSTRUCT& draw) {
   bool selected = draw.itemState & win::ODS_SELECTED;
   bool disabled = draw.itemState & win::ODS_DISABLED;
   win::COLORREF background = win::GetSysColor(selected ? win::COLOR_HIGHLIGHT : win::COLOR_WINDOW);
-  win::COLORREF ink = win::GetSysColor(disabled ? win::COLOR_GRAYTEXT
-                                                : selected ? win::COLOR_HIGHLIGHTTEXT : win::COLOR_WINDOWTEXT);
+  win::COLORREF ink = win::GetSysColor(disabled   ? win::COLOR_GRAYTEXT
+                                       : selected ? win::COLOR_HIGHLIGHTTEXT
+                                                  : win::COLOR_WINDOWTEXT);
   DcPort port;
   port.internal = new InternalPort{kItemKind, draw.hwndItem, 0, draw.hDC};
   port.originX = draw.rcItem.left;
@@ -209,7 +230,8 @@ void DrawDialogListItem(DialogListBox& list, const win::DRAWITEMSTRUCT& draw) {
   list.rowZone = port.bounds;
   oGr* previous = State().listPort;
   State().listPort = &port;
-  if (list.draw != nullptr && static_cast<int>(draw.itemID) < list.rows) list.draw(list, static_cast<int>(draw.itemID));
+  if (list.draw != nullptr && static_cast<int>(draw.itemID) < list.rows)
+    list.draw(list, static_cast<int>(draw.itemID));
   State().listPort = previous;
   // The port clipped the context to the row: the rest of the list is drawn unclipped again.
   win::SelectClipRgn(draw.hDC, nullptr);
@@ -282,8 +304,8 @@ bool AskUserColor(uint8_t rgb[3]) {
 
 bool ReportCommonDialogError(int code) {
   int alert = 0;
-  if ((code >= 1 && code <= 8) || code == 11 || code == 0x100A || (code >= 0x3001 && code <= 0x3003) ||
-      code == 0xFFFF)
+  if ((code >= 1 && code <= 8) || code == 11 || code == 0x100A ||
+      (code >= 0x3001 && code <= 0x3003) || code == 0xFFFF)
     alert = 605;
   else if (code == 9 || code == 10)
     alert = 595;

@@ -42,17 +42,17 @@ void RememberDialogPosition(win::HWND dialog, DialogPosition& position);
 void SetDlgRadio(int first, int last, int index);
 int GetDlgRadio(int first, int last);  // -1 when none is checked
 void SetDlgRadioChecked(int first, int last, int id);
-void SetDlgCheck(int id, int on);      // any non-zero low byte is on
+void SetDlgCheck(int id, int on);  // any non-zero low byte is on
 bool GetDlgCheck(int id);
 void ToggleDlgCheck(int id);
 void EnableDlgItem(int id, int on);
 void SelectDlgEditText(int id, int start, int end);
 void SetDlgText(int id, const std::string& text);
-std::string GetDlgText(int id);        // at most kDialogTextLimit characters
+std::string GetDlgText(int id);  // at most kDialogTextLimit characters
 void SetDlgInt(int id, int n);
-int GetDlgInt(int id);                 // 0 when the text is no number
+int GetDlgInt(int id);  // 0 when the text is no number
 void SetDlgReal(int id, double x);
-double GetDlgReal(int id);             // its leading number; 0 when there is none
+double GetDlgReal(int id);  // its leading number; 0 when there is none
 
 // Owner-drawn list boxes: the record made by NewDialogListBox, attached to its item of the
 // current dialog.

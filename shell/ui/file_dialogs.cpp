@@ -3,10 +3,10 @@
 #include <cctype>
 #include <cstdint>
 
-#include "core/file_types.h"
 #include "base/host.h"
-#include "platform/sys/paths.h"
 #include "base/interrupt_poll.h"
+#include "core/file_types.h"
+#include "platform/sys/paths.h"
 #include "shell/ui/app_text.h"
 
 namespace zv {
@@ -85,9 +85,12 @@ SaveChangesAnswer ConfirmSaveChanges(const std::string& documentName) {
   std::string caption = AppText(kStrAppName);
   switch (CurrentHost().MessageBox(message.c_str(), caption.c_str(),
                                    MB_YESNOCANCEL | MB_ICONINFORMATION)) {
-    case IDYES: return kSaveYes;
-    case IDNO: return kSaveNo;
-    default: return kSaveCancel;
+    case IDYES:
+      return kSaveYes;
+    case IDNO:
+      return kSaveNo;
+    default:
+      return kSaveCancel;
   }
 }
 

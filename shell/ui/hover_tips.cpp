@@ -9,9 +9,9 @@
 #include "base/host.h"
 #include "base/interrupt_poll.h"
 #include "ports/pane_widget.h"
-#include "shell/windows/mouse_tracking.h"
 #include "shell/ui/app_text.h"
 #include "shell/ui/cursor_manager.h"
+#include "shell/windows/mouse_tracking.h"
 
 namespace zv {
 namespace {
@@ -90,7 +90,8 @@ std::map<win::HWND, std::unique_ptr<PaneHover>>& PaneHovers() {
 HoverWidget* WidgetOf(win::HWND window) {
   auto found = Widgets().find(window);
   if (found != Widgets().end()) return found->second;
-  if (window == nullptr || !win::IsWindow(window) || PaneOfWindow(window) == nullptr) return nullptr;
+  if (window == nullptr || !win::IsWindow(window) || PaneOfWindow(window) == nullptr)
+    return nullptr;
   std::unique_ptr<PaneHover>& paneHover = PaneHovers()[window];
   if (!paneHover) paneHover = std::make_unique<PaneHover>(window);
   return paneHover.get();
@@ -99,7 +100,8 @@ HoverWidget* WidgetOf(win::HWND window) {
 uint32_t Now() { return CurrentHost().Ticks(); }
 
 bool Inside(const Zone& zone, ZonePoint point) {
-  return point.x >= zone.left && point.x < zone.right && point.y >= zone.top && point.y < zone.bottom;
+  return point.x >= zone.left && point.x < zone.right && point.y >= zone.top &&
+         point.y < zone.bottom;
 }
 
 bool TipsOffFor(const HoverWidget* widget) {
@@ -163,7 +165,8 @@ win::SIZE TextBlockSize(win::HDC dc, const std::vector<std::string>& lines) {
   return {width, lineHeight * static_cast<int>(lines.size())};
 }
 
-win::LRESULT TipWindowProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+win::LRESULT TipWindowProc(win::HWND window, win::UINT message, win::WPARAM wParam,
+                           win::LPARAM lParam) {
   if (message != win::WM_PAINT) return win::DefWindowProc(window, message, wParam, lParam);
   win::PAINTSTRUCT paint;
   win::HDC dc = win::BeginPaint(window, &paint);
@@ -181,7 +184,8 @@ win::LRESULT TipWindowProc(win::HWND window, win::UINT message, win::WPARAM wPar
   win::GetTextMetrics(dc, &metrics);
   int y = kTipInset;
   for (const std::string& line : lines) {
-    win::ExtTextOut(dc, kTipInset, y, 0, nullptr, line.c_str(), static_cast<int>(line.size()), nullptr);
+    win::ExtTextOut(dc, kTipInset, y, 0, nullptr, line.c_str(), static_cast<int>(line.size()),
+                    nullptr);
     y += metrics.tmHeight + metrics.tmExternalLeading;
   }
   win::SelectObject(dc, oldFont);
@@ -217,8 +221,8 @@ void CreateTipWindow(HoverWidget* widget) {
   ZonePoint origin = widget->origin();
   win::POINT place{left + origin.x, top + origin.y};
   win::ClientToScreen(owner, &place);
-  gTip.window = win::CreateWindowEx(0, kTipClass, "", win::WS_POPUP, place.x, place.y, width, height,
-                                    owner, nullptr, nullptr, nullptr);
+  gTip.window = win::CreateWindowEx(0, kTipClass, "", win::WS_POPUP, place.x, place.y, width,
+                                    height, owner, nullptr, nullptr, nullptr);
   if (gTip.window == nullptr) return;
   win::ShowWindow(gTip.window, win::SW_SHOWNA);
   gTip.delay = kTipDelayWhileShown;
@@ -284,7 +288,8 @@ void InitHoverTips(const Settings& preferences) {
   tracking.resetHoverTimer = ResetHoverTimer;
   tracking.trackHoverAt = [](win::HWND, win::POINT client) { TrackHoverAt(client.x, client.y); };
   tracking.handleMouseMove = [](const win::MSG& message) {
-    HandleMouseMove(message.hwnd, {win::GET_X_LPARAM(message.lParam), win::GET_Y_LPARAM(message.lParam)});
+    HandleMouseMove(message.hwnd,
+                    {win::GET_X_LPARAM(message.lParam), win::GET_Y_LPARAM(message.lParam)});
   };
   tracking.cancelHover = CancelHover;
   SetTrackingHover(std::move(tracking));
@@ -344,12 +349,15 @@ void TrackHover() {
   }
   win::POINT client = screen;
   win::ScreenToClient(window, &client);
-  ZonePoint point = gHover.widget ? WidgetPoint(*gHover.widget, client) : ZonePoint{client.x, client.y};
+  ZonePoint point =
+      gHover.widget ? WidgetPoint(*gHover.widget, client) : ZonePoint{client.x, client.y};
   gTip.lastPoint = point;
 
   if (Inside(gHover.hot, point)) {
-    if (!TipsOffFor(gHover.widget) && gTip.window == nullptr && RestedLongEnough()) ShowTip();
-    else if (gHover.widget != nullptr) QueryHover();
+    if (!TipsOffFor(gHover.widget) && gTip.window == nullptr && RestedLongEnough())
+      ShowTip();
+    else if (gHover.widget != nullptr)
+      QueryHover();
     return;
   }
   gHover.hot = Zone{};
@@ -375,10 +383,15 @@ bool SetCursorForHit(int hitTest) {
     return true;
   }
   switch (hitTest) {
-    case 1: SetCursorKind(gHover.cursorKind); return true;
+    case 1:
+      SetCursorKind(gHover.cursorKind);
+      return true;
     case 3:
-    case 5: SetCursorKind(kArrowCursor); return true;
-    default: return false;
+    case 5:
+      SetCursorKind(kArrowCursor);
+      return true;
+    default:
+      return false;
   }
 }
 

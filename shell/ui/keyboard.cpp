@@ -2,10 +2,10 @@
 
 #include <vector>
 
-#include "platform/sys/keyboard_layout.h"
-#include "resources/key_tables.h"
 #include "base/interrupt_poll.h"
+#include "platform/sys/keyboard_layout.h"
 #include "ports/pane_widget.h"
+#include "resources/key_tables.h"
 #include "shell/ui/hover_tips.h"
 
 namespace zv {
@@ -87,7 +87,8 @@ char ShiftedCharOf(char ch) {
   int16_t scan = win::VkKeyScanA(ch);
   if (scan == -1) return ch;
   for (int c = 32; c <= 126; ++c)
-    if (win::VkKeyScanA(static_cast<char>(c)) == ((scan & 0xFF) | 0x100)) return static_cast<char>(c);
+    if (win::VkKeyScanA(static_cast<char>(c)) == ((scan & 0xFF) | 0x100))
+      return static_cast<char>(c);
   return ch;
 }
 char UnshiftedCharOf(char ch) {
@@ -131,8 +132,10 @@ int KeyFromKeyDown(const KeyInput& input) {
     ReadModifierKeys();
     const ModifierKeys& m = state.modifiers;
     const char* page = nullptr;
-    if (m.shiftHeld && !m.ctrlHeld && !m.altHeld) page = "userslib";
-    else if (!m.shiftHeld && !m.ctrlHeld && !m.altHeld) page = "faq";
+    if (m.shiftHeld && !m.ctrlHeld && !m.altHeld)
+      page = "userslib";
+    else if (!m.shiftHeld && !m.ctrlHeld && !m.altHeld)
+      page = "faq";
     if (page != nullptr) {
       if (state.openWebPage != nullptr) state.openWebPage(page);
       return 0;

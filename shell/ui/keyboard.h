@@ -58,7 +58,7 @@ constexpr unsigned kModShift = 1, kModCtrl = 2, kModAlt = 4, kModCapsLock = 8;
 // One key message as the hook sees it: a key press or release with the modifiers held at the
 // time, and, for a press, the character message the press produced (0 for none).
 struct KeyInput {
-  unsigned message = 0;      // kWmKeyDown, kWmSysKeyDown, kWmKeyUp or kWmSysKeyUp
+  unsigned message = 0;  // kWmKeyDown, kWmSysKeyDown, kWmKeyUp or kWmSysKeyUp
   unsigned virtualKey = 0;
   uint32_t keyData = 0;
   unsigned modifiers = 0;

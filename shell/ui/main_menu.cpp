@@ -68,8 +68,10 @@ MenuPair Find(Menu* menuTemplate, Menu* frame, int n, bool byCommand) {
 void MarkOwnerDrawn(Menu& menu) {
   for (int i = 0; i < menu.Count(); ++i) {
     MenuItem* item = menu.ItemAt(i);
-    if (item->submenu) MarkOwnerDrawn(*item->submenu);
-    else if (!(item->flags & kMenuSeparator)) item->flags |= kMenuOwnerDraw;
+    if (item->submenu)
+      MarkOwnerDrawn(*item->submenu);
+    else if (!(item->flags & kMenuSeparator))
+      item->flags |= kMenuOwnerDraw;
   }
 }
 
@@ -139,7 +141,8 @@ void EnableMenuCommand(int id, bool on) {
 void EnableMenuTree(Menu& menu, bool on) {
   for (int i = 0; i < menu.Count(); ++i) {
     MenuItem* item = menu.ItemAt(i);
-    item->flags = on ? (item->flags & ~(kMenuDisabled | kMenuGrayed)) : (item->flags | kMenuDisabled);
+    item->flags =
+        on ? (item->flags & ~(kMenuDisabled | kMenuGrayed)) : (item->flags | kMenuDisabled);
     if (item->submenu) EnableMenuTree(*item->submenu, on);
   }
 }
@@ -151,11 +154,15 @@ int AddAdHocMenuItem(int n, const std::string& text, AdHocCallback callback, int
   int id = pair.menuTemplate->NextMenuItemId();
   if (id < n * 256) id = n * 256 + id;
   bool separator = callback == SeparatorMenuCallback;
-  if (separator) pair.menuTemplate->AppendSeparator().id = id;
-  else pair.menuTemplate->Append(id, text);
+  if (separator)
+    pair.menuTemplate->AppendSeparator().id = id;
+  else
+    pair.menuTemplate->Append(id, text);
   if (pair.frame) {
-    if (separator) pair.frame->AppendSeparator().id = id;
-    else pair.frame->Append(id, text, kMenuOwnerDraw);
+    if (separator)
+      pair.frame->AppendSeparator().id = id;
+    else
+      pair.frame->Append(id, text, kMenuOwnerDraw);
   }
   State().adHocItems.push_back({n, id, text, callback, data});
   return id;

@@ -18,8 +18,10 @@ std::unique_ptr<Menu> LoadPopupResource(int n) {
     int position = 1;
     for (const char* text : resource.items) {
       int id = n * 256 + position++;
-      if (std::string(text) == "-") menu->AppendSeparator().id = id;
-      else menu->Append(id, text);
+      if (std::string(text) == "-")
+        menu->AppendSeparator().id = id;
+      else
+        menu->Append(id, text);
     }
     return menu;
   }

@@ -7,8 +7,8 @@
 #include <span>
 #include <string>
 
-#include "resources/menu_resources.h"
 #include "base/popup_choice.h"
+#include "resources/menu_resources.h"
 #include "shell/ui/menu.h"
 
 namespace zv {

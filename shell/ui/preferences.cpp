@@ -18,7 +18,8 @@ void MakeFolders(const std::string& folder) {
   for (size_t slash = folder.find('/', 1); slash != std::string::npos;
        slash = folder.find('/', slash + 1)) {
     std::string part = folder.substr(0, slash);
-    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST) FailFileError(FileAction::kSave, errno, part.c_str());
+    if (::mkdir(part.c_str(), 0700) != 0 && errno != EEXIST)
+      FailFileError(FileAction::kSave, errno, part.c_str());
   }
 }
 

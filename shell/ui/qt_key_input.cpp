@@ -22,8 +22,8 @@ struct DeadKey {
   unsigned spacing;  // the character the dead key types on its own
 };
 constexpr DeadKey kDeadKeys[] = {
-    {Qt::Key_Dead_Grave, 0xC0, '`'},       {Qt::Key_Dead_Acute, 0xDE, 0xB4},
-    {Qt::Key_Dead_Circumflex, 0x36, '^'},  {Qt::Key_Dead_Tilde, 0xC0, '~'},
+    {Qt::Key_Dead_Grave, 0xC0, '`'},      {Qt::Key_Dead_Acute, 0xDE, 0xB4},
+    {Qt::Key_Dead_Circumflex, 0x36, '^'}, {Qt::Key_Dead_Tilde, 0xC0, '~'},
     {Qt::Key_Dead_Diaeresis, 0xDE, 0xA8},
 };
 
@@ -33,17 +33,28 @@ struct SpecialKey {
   bool extended;
 };
 constexpr SpecialKey kSpecialKeys[] = {
-    {Qt::Key_Return, 0x0D, false},   {Qt::Key_Enter, 0x0D, true},
-    {Qt::Key_Backspace, 0x08, false}, {Qt::Key_Tab, 0x09, false},
-    {Qt::Key_Backtab, 0x09, false},  {Qt::Key_Escape, 0x1B, false},
-    {Qt::Key_Clear, 0x0C, true},     {Qt::Key_Delete, 0x2E, true},
-    {Qt::Key_Insert, 0x2D, true},    {Qt::Key_Home, 0x24, true},
-    {Qt::Key_End, 0x23, true},       {Qt::Key_PageUp, 0x21, true},
-    {Qt::Key_PageDown, 0x22, true},  {Qt::Key_Left, 0x25, true},
-    {Qt::Key_Up, 0x26, true},        {Qt::Key_Right, 0x27, true},
-    {Qt::Key_Down, 0x28, true},      {Qt::Key_Shift, kVkShift, false},
-    {Qt::Key_Control, kVkControl, false}, {Qt::Key_Alt, kVkMenu, false},
-    {Qt::Key_CapsLock, 0x14, false}, {Qt::Key_Meta, 0x5B, true},
+    {Qt::Key_Return, 0x0D, false},
+    {Qt::Key_Enter, 0x0D, true},
+    {Qt::Key_Backspace, 0x08, false},
+    {Qt::Key_Tab, 0x09, false},
+    {Qt::Key_Backtab, 0x09, false},
+    {Qt::Key_Escape, 0x1B, false},
+    {Qt::Key_Clear, 0x0C, true},
+    {Qt::Key_Delete, 0x2E, true},
+    {Qt::Key_Insert, 0x2D, true},
+    {Qt::Key_Home, 0x24, true},
+    {Qt::Key_End, 0x23, true},
+    {Qt::Key_PageUp, 0x21, true},
+    {Qt::Key_PageDown, 0x22, true},
+    {Qt::Key_Left, 0x25, true},
+    {Qt::Key_Up, 0x26, true},
+    {Qt::Key_Right, 0x27, true},
+    {Qt::Key_Down, 0x28, true},
+    {Qt::Key_Shift, kVkShift, false},
+    {Qt::Key_Control, kVkControl, false},
+    {Qt::Key_Alt, kVkMenu, false},
+    {Qt::Key_CapsLock, 0x14, false},
+    {Qt::Key_Meta, 0x5B, true},
     {Qt::Key_Menu, 0x5D, true},
 };
 
@@ -51,11 +62,16 @@ constexpr SpecialKey kSpecialKeys[] = {
 unsigned KeypadKey(int key) {
   if (key >= Qt::Key_0 && key <= Qt::Key_9) return 0x60 + static_cast<unsigned>(key - Qt::Key_0);
   switch (key) {
-    case Qt::Key_Asterisk: return 0x6A;
-    case Qt::Key_Plus: return 0x6B;
-    case Qt::Key_Minus: return 0x6D;
-    case Qt::Key_Period: return 0x6E;
-    case Qt::Key_Slash: return 0x6F;
+    case Qt::Key_Asterisk:
+      return 0x6A;
+    case Qt::Key_Plus:
+      return 0x6B;
+    case Qt::Key_Minus:
+      return 0x6D;
+    case Qt::Key_Period:
+      return 0x6E;
+    case Qt::Key_Slash:
+      return 0x6F;
   }
   return 0;
 }

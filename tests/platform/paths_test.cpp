@@ -1,11 +1,12 @@
 // The program's folders on a temporary tree whose data folders sit under dotted folders, as
 // ~/.local/share does: data-file lookup, path building and unique names beside a file.
+#include "platform/sys/paths.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "platform/sys/paths.h"
 #include "platform/sys/settings_file.h"
 
 namespace zv {

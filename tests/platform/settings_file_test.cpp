@@ -1,7 +1,7 @@
 // The settings file as text: round trip, and malformed files that must leave the defaults.
-#include <gtest/gtest.h>
-
 #include "platform/sys/settings_file.h"
+
+#include <gtest/gtest.h>
 
 namespace zv {
 namespace {

@@ -3,6 +3,8 @@
 // placement of the dialog. Each step of the script is a message the dialog posts to itself, so
 // the events of one step are handled before the next step runs. ZV_SCREENSHOT_DIR names a folder
 // to write a picture of the dialog into (docs/dialog.png).
+#include "shell/ui/dialog_toolkit.h"
+
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -14,7 +16,6 @@
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "ports/port.h"
-#include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/popup_menus.h"
 #include "tests/support/scripted_host.h"
 
@@ -41,13 +42,15 @@ void RegisterSample() {
     sample.items.push_back({cls, style, id, text, rect});
   };
   item(win::kButtonClass, win::BS_GROUPBOX, 100, "Kind", {8, 4, 120, 92});
-  item(win::kButtonClass, win::BS_AUTORADIOBUTTON | win::WS_GROUP | win::WS_TABSTOP, 101, "Constant", {16, 22, 112, 40});
+  item(win::kButtonClass, win::BS_AUTORADIOBUTTON | win::WS_GROUP | win::WS_TABSTOP, 101,
+       "Constant", {16, 22, 112, 40});
   item(win::kButtonClass, win::BS_AUTORADIOBUTTON, 102, "Variable", {16, 44, 112, 62});
   item(win::kButtonClass, win::BS_AUTORADIOBUTTON, 103, "Function", {16, 66, 112, 84});
   item(win::kButtonClass, win::BS_AUTOCHECKBOX | win::WS_GROUP, kCheck, "Bold", {8, 100, 120, 118});
   item(win::kEditClass, win::WS_TABSTOP, kEdit, "", {8, 124, 120, 146});
   item(win::kListBoxClass, win::LBS_OWNERDRAWFIXED | win::LBS_NOTIFY, kList, "", {132, 8, 312, 92});
-  item(win::kComboBoxClass, win::CBS_DROPDOWNLIST | win::CBS_OWNERDRAWFIXED, kCombo, "", {132, 100, 200, 122});
+  item(win::kComboBoxClass, win::CBS_DROPDOWNLIST | win::CBS_OWNERDRAWFIXED, kCombo, "",
+       {132, 100, 200, 122});
   item(win::kButtonClass, win::BS_DEFPUSHBUTTON, win::IDOK, "OK", {160, 164, 230, 190});
   item(win::kButtonClass, win::BS_PUSHBUTTON, win::IDCANCEL, "Cancel", {240, 164, 310, 190});
   win::RegisterDialogTemplate(sample);
@@ -74,16 +77,17 @@ std::unique_ptr<DialogListBox> gList;
 std::vector<std::function<void(win::HWND)>> gScript;
 size_t gNextStep = 0;
 
-
 void DrawRow(DialogListBox& box, int row) {
-  static const RGBColour colours[] = {{200, 0, 0, 255}, {0, 160, 0, 255}, {0, 0, 200, 255}, {160, 160, 0, 255}};
+  static const RGBColour colours[] = {
+      {200, 0, 0, 255}, {0, 160, 0, 255}, {0, 0, 200, 255}, {160, 160, 0, 255}};
   Zone swatch{4, 2, 4 + 3 * (box.rowZone.bottom - 4), box.rowZone.bottom - 2, 0, 0};
   DialogListPort()->paintZone(swatch, colours[row % 4]);
 }
 
 QWidget* Client(win::HWND window) { return window->widget->client(); }
 
-win::INT_PTR SampleProc(win::HWND dialog, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+win::INT_PTR SampleProc(win::HWND dialog, win::UINT message, win::WPARAM wParam,
+                        win::LPARAM lParam) {
   switch (message) {
     case win::WM_INITDIALOG: {
       SetCurrentDialog(dialog);
@@ -122,8 +126,8 @@ win::INT_PTR SampleProc(win::HWND dialog, win::UINT message, win::WPARAM wParam,
         gOutcome.comboDraws.push_back(static_cast<int>(draw->itemData));
         std::string text = GetMenuItemText(46 * 256 + static_cast<int>(draw->itemData) + 1);
         win::SetBkMode(draw->hDC, win::TRANSPARENT);
-        win::ExtTextOut(draw->hDC, draw->rcItem.left + 2, draw->rcItem.top + 2, 0, nullptr, text.c_str(),
-                        static_cast<int>(text.size()), nullptr);
+        win::ExtTextOut(draw->hDC, draw->rcItem.left + 2, draw->rcItem.top + 2, 0, nullptr,
+                        text.c_str(), static_cast<int>(text.size()), nullptr);
       }
       return 1;
     }
@@ -150,7 +154,8 @@ win::INT_PTR SampleProc(win::HWND dialog, win::UINT message, win::WPARAM wParam,
     case win::WM_DESTROY:
       RememberDialogPosition(dialog, gPosition);
       return 0;
-    default: return 0;
+    default:
+      return 0;
   }
 }
 
@@ -188,30 +193,34 @@ TEST_F(DialogToolkit, SampleDialogDrivenByEvents) {
       [](win::HWND d) {
         // A selection to past the end selects to the end; a negative start does nothing.
         SelectDlgEditText(kEdit, 1, 99);
-        win::DWORD selection = static_cast<win::DWORD>(win::SendDlgItemMessage(d, kEdit, win::EM_GETSEL, 0, 0));
+        win::DWORD selection =
+            static_cast<win::DWORD>(win::SendDlgItemMessage(d, kEdit, win::EM_GETSEL, 0, 0));
         EXPECT_EQ(win::LOWORD(selection), 1);
         EXPECT_EQ(win::HIWORD(selection), 8);
         SelectDlgEditText(kEdit, -1, 2);
-        EXPECT_EQ(static_cast<win::DWORD>(win::SendDlgItemMessage(d, kEdit, win::EM_GETSEL, 0, 0)), selection);
+        EXPECT_EQ(static_cast<win::DWORD>(win::SendDlgItemMessage(d, kEdit, win::EM_GETSEL, 0, 0)),
+                  selection);
         SelectDlgEditText(kEdit, 8, 8);
-        QTest::mouseClick(Client(win::GetDlgItem(d, kList)), Qt::LeftButton, {}, QPoint(20, 18 * 2 + 5));
+        QTest::mouseClick(Client(win::GetDlgItem(d, kList)), Qt::LeftButton, {},
+                          QPoint(20, 18 * 2 + 5));
       },
       [](win::HWND d) {
         EXPECT_FALSE(DoubleClick());
         // A second click soon after at the same place is a double click.
-        QTest::mouseClick(Client(win::GetDlgItem(d, kList)), Qt::LeftButton, {}, QPoint(20, 18 * 2 + 5));
+        QTest::mouseClick(Client(win::GetDlgItem(d, kList)), Qt::LeftButton, {},
+                          QPoint(20, 18 * 2 + 5));
         Click(d, kCombo);
       },
-      [](win::HWND d) {
-        QTest::keyClick(Client(win::GetDlgItem(d, kCombo)), Qt::Key_Up);
-      },
+      [](win::HWND d) { QTest::keyClick(Client(win::GetDlgItem(d, kCombo)), Qt::Key_Up); },
       [](win::HWND d) {
         win::UpdateWindow(d);
         for (win::HWND child : d->children) win::UpdateWindow(child);
         QImage shot = d->widget->grab().toImage();
         // The selected row of the owner-drawn list is drawn highlighted, past its swatch.
-        EXPECT_EQ(win::FromQRgb(shot.pixel(132 + 120, 8 + 2 * 18 + 9)), win::GetSysColor(win::COLOR_HIGHLIGHT));
-        EXPECT_EQ(win::FromQRgb(shot.pixel(132 + 120, 8 + 1 * 18 + 9)), win::GetSysColor(win::COLOR_WINDOW));
+        EXPECT_EQ(win::FromQRgb(shot.pixel(132 + 120, 8 + 2 * 18 + 9)),
+                  win::GetSysColor(win::COLOR_HIGHLIGHT));
+        EXPECT_EQ(win::FromQRgb(shot.pixel(132 + 120, 8 + 1 * 18 + 9)),
+                  win::GetSysColor(win::COLOR_WINDOW));
         if (const char* folder = std::getenv("ZV_SCREENSHOT_DIR")) {
           EXPECT_TRUE(shot.save(QString::fromUtf8(folder) + "/dialog.png"));
         }

@@ -1,11 +1,12 @@
 // The file dialogs and the save-changes question, answered by the scripted host.
+#include "shell/ui/file_dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
 
-#include "core/file_types.h"
 #include "base/interrupt_poll.h"
-#include "shell/ui/file_dialogs.h"
+#include "core/file_types.h"
 #include "tests/shell/ui/ui_test_paths.h"
 #include "tests/support/scripted_host.h"
 
@@ -63,8 +64,9 @@ TEST_F(FileDialogs, SaveProposesTheNameAndItsType) {
   EXPECT_TRUE(asked.save);
   EXPECT_EQ(asked.fileName, "chart.png");
   EXPECT_EQ(asked.defaultExtension, "png");
-  EXPECT_EQ(Descriptions(asked.filter),
-            (std::vector<std::string>{"Portable Network Graphics Format (.png)", "All Files (*.*)"}));
+  EXPECT_EQ(
+      Descriptions(asked.filter),
+      (std::vector<std::string>{"Portable Network Graphics Format (.png)", "All Files (*.*)"}));
 
   path = "/x/sheet.zvn";
   host_.AnswerNextFile("");

@@ -1,5 +1,7 @@
 // Hover tips on a real window of the window layer, with the clock of the scripted host: when a
 // tip shows, how the delays move, the switches, the placement, and what hides it.
+#include "shell/ui/hover_tips.h"
+
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -9,7 +11,6 @@
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "shell/ui/cursor_manager.h"
-#include "shell/ui/hover_tips.h"
 #include "shell/ui/keyboard.h"
 #include "tests/support/scripted_host.h"
 
@@ -57,8 +58,9 @@ class HoverTips : public ::testing::Test {
     win::RegisterClass(&paneClass);
   }
   win::HWND MakeWindow(int x) {
-    win::HWND window = win::CreateWindowEx(0, "HoverTestPane", "", win::WS_OVERLAPPED | win::WS_VISIBLE, x, 40,
-                                           300, 200, nullptr, nullptr, nullptr, nullptr);
+    win::HWND window =
+        win::CreateWindowEx(0, "HoverTestPane", "", win::WS_OVERLAPPED | win::WS_VISIBLE, x, 40,
+                            300, 200, nullptr, nullptr, nullptr, nullptr);
     EXPECT_TRUE(QTest::qWaitForWindowExposed(window->widget));
     return window;
   }

@@ -1,6 +1,8 @@
 // The keystroke table through real Qt key events: a window takes Qt's key events, turns them
 // into key messages and hands them to the hook, as the main loop does; a recording focus pane
 // shows which codes arrive.
+#include "shell/ui/keyboard.h"
+
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
@@ -8,12 +10,11 @@
 #include <QWindow>
 #include <vector>
 
+#include "base/interrupt_poll.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "resources/key_tables.h"
-#include "base/interrupt_poll.h"
-#include "shell/ui/keyboard.h"
 #include "shell/ui/qt_key_input.h"
 
 namespace zv {
@@ -209,8 +210,9 @@ TEST(KeyboardHook, KeysFromTheWindowLayersQueue) {
   paneClass.lpfnWndProc = PaneProc;
   paneClass.lpszClassName = "KeyTestPane";
   win::RegisterClass(&paneClass);
-  win::HWND pane = win::CreateWindowEx(0, "KeyTestPane", "Keys", win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE,
-                                       10, 10, 200, 100, nullptr, nullptr, nullptr, nullptr);
+  win::HWND pane =
+      win::CreateWindowEx(0, "KeyTestPane", "Keys", win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE, 10,
+                          10, 200, 100, nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(pane, nullptr);
   ASSERT_TRUE(QTest::qWaitForWindowExposed(pane->widget));
   win::SetFocus(pane);
@@ -237,9 +239,11 @@ TEST(KeyboardHook, KeysFromTheWindowLayersQueue) {
   EXPECT_EQ(focus.keys, (std::vector<int>{kKeyReturn, 0x463, 0x241}));
   // Only the modifier keys reach the window: the keys of the table, up and down, and their
   // characters are taken by the hook.
-  for (unsigned message : gPaneMessages) EXPECT_TRUE(message == kWmKeyUp || message == kWmKeyDown ||
-                                                     message == kWmSysKeyUp || message == kWmSysKeyDown);
-  EXPECT_EQ(gPaneMessages.size(), 6u);  // Ctrl, Alt and Shift down and up, as Qt's driver sends them
+  for (unsigned message : gPaneMessages)
+    EXPECT_TRUE(message == kWmKeyUp || message == kWmKeyDown || message == kWmSysKeyUp ||
+                message == kWmSysKeyDown);
+  EXPECT_EQ(gPaneMessages.size(),
+            6u);  // Ctrl, Alt and Shift down and up, as Qt's driver sends them
 
   SetKeyFocus(previous);
   win::DestroyWindow(pane);

@@ -1,12 +1,13 @@
 // The owner-drawn menu items: an open pop-up menu with a highlighted, a checked and a greyed
 // item. ZV_SCREENSHOT_DIR names a folder to write the picture into (docs/menu.png).
+#include "shell/ui/menu_drawing.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <set>
 
 #include "platform/gdi/gdi_objects.h"
-#include "shell/ui/menu_drawing.h"
 #include "shell/ui/popup_menus.h"
 
 namespace zv {

@@ -12,7 +12,7 @@ TEST(PopupMenus, ValuesAndItems) {
   EXPECT_EQ(FindMenuItemByValue(68, 15), 68 * 256 + 5);
   EXPECT_EQ(FindMenuItemByValue(68, 16), 0);
   EXPECT_EQ(FindMenuItemByValue(82, 0xFFFFFFFF), 82 * 256 + 19);  // "Other..." comes last
-  EXPECT_EQ(FindMenuItemByValue(99, 1), 0);                        // no such menu
+  EXPECT_EQ(FindMenuItemByValue(99, 1), 0);                       // no such menu
 
   EXPECT_EQ(PopupItemValue(68, 68 * 256 + 5), 15u);
   EXPECT_EQ(PopupItemValue(46, 46 * 256 + 3), kSeparatorValue);

@@ -1,11 +1,12 @@
 // The preferences file: written into a configuration folder that does not exist yet, read back,
 // replaced, and ignored with defaults when it is corrupt.
+#include "shell/ui/preferences.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 
-#include "shell/ui/preferences.h"
 #include "tests/shell/ui/ui_test_paths.h"
 
 namespace zv {
