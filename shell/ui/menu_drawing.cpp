@@ -116,52 +116,70 @@ win::SIZE MeasureOwnerMenuItem(int itemId, const Menu* menu) {
   return {(submenu ? 2 : 1) * kMenuItemHeight + width - (submenu ? 5 : 0) + 5, kMenuItemHeight};
 }
 
-win::HBITMAP DrawPopupMenuImage(const Menu& menu, int selectedPosition) {
-  constexpr int kSeparatorHeight = 9;
+PopupMenuLayout LayoutPopupMenu(const Menu& menu) {
   constexpr int kShortcutGap = 24;
-  int width = 0;
-  int height = 4;
-  for (int i = 0; i < menu.Count(); ++i) {
-    const MenuItem* item = menu.ItemAt(i);
-    if (item->flags & kMenuSeparator) {
-      height += kSeparatorHeight;
-      continue;
-    }
-    width = std::max(width, static_cast<int>(MeasureOwnerMenuItem(item->id, &menu).cx));
-    height += kMenuItemHeight;
-  }
-  width += kShortcutGap + 4;
-
-  win::HDC dc = win::CreateCompatibleDC(nullptr);
-  win::HBITMAP bitmap = win::CreateBitmap(width, height, 1, 32, nullptr);
-  win::HGDIOBJ oldBitmap = win::SelectObject(dc, bitmap);
-  win::HBRUSH face = win::CreateSolidBrush(win::GetSysColor(win::COLOR_MENU));
-  win::HGDIOBJ oldBrush = win::SelectObject(dc, face);
-  win::HGDIOBJ oldPen = win::SelectObject(dc, win::GetStockObject(win::BLACK_PEN));
-  win::Rectangle(dc, 0, 0, width, height);
+  PopupMenuLayout layout;
   int y = 2;
   for (int i = 0; i < menu.Count(); ++i) {
     const MenuItem* item = menu.ItemAt(i);
+    layout.tops.push_back(y);
     if (item->flags & kMenuSeparator) {
-      win::MoveToEx(dc, 4, y + kSeparatorHeight / 2, nullptr);
-      win::LineTo(dc, width - 4, y + kSeparatorHeight / 2);
-      y += kSeparatorHeight;
+      y += kMenuSeparatorHeight;
+      continue;
+    }
+    layout.width =
+        std::max(layout.width, static_cast<int>(MeasureOwnerMenuItem(item->id, &menu).cx));
+    y += kMenuItemHeight;
+  }
+  layout.width += kShortcutGap + 4;
+  layout.height = y + 2;
+  return layout;
+}
+
+int PopupMenuPositionAt(const Menu& menu, const PopupMenuLayout& layout, int y) {
+  for (int i = 0; i < menu.Count(); ++i) {
+    int top = layout.tops[static_cast<size_t>(i)];
+    if (menu.ItemAt(i)->flags & kMenuSeparator) continue;
+    if (y >= top && y < top + kMenuItemHeight) return i;
+  }
+  return -1;
+}
+
+void DrawPopupMenu(win::HDC dc, const Menu& menu, const PopupMenuLayout& layout,
+                   int selectedPosition) {
+  win::HBRUSH face = win::CreateSolidBrush(win::GetSysColor(win::COLOR_MENU));
+  win::HGDIOBJ oldBrush = win::SelectObject(dc, face);
+  win::HGDIOBJ oldPen = win::SelectObject(dc, win::GetStockObject(win::BLACK_PEN));
+  win::Rectangle(dc, 0, 0, layout.width, layout.height);
+  for (int i = 0; i < menu.Count(); ++i) {
+    const MenuItem* item = menu.ItemAt(i);
+    int y = layout.tops[static_cast<size_t>(i)];
+    if (item->flags & kMenuSeparator) {
+      win::MoveToEx(dc, 4, y + kMenuSeparatorHeight / 2, nullptr);
+      win::LineTo(dc, layout.width - 4, y + kMenuSeparatorHeight / 2);
       continue;
     }
     MenuDrawItem draw;
     draw.dc = dc;
-    draw.rect = {2, y, width - 2, y + kMenuItemHeight};
+    draw.rect = {2, y, layout.width - 2, y + kMenuItemHeight};
     draw.itemId = item->id;
     draw.menu = &menu;
     draw.selected = i == selectedPosition;
     draw.disabled = item->flags & (kMenuGrayed | kMenuDisabled);
     draw.checked = item->flags & kMenuChecked;
     DrawOwnerMenuItem(draw);
-    y += kMenuItemHeight;
   }
   win::SelectObject(dc, oldPen);
   win::SelectObject(dc, oldBrush);
   win::DeleteObject(face);
+}
+
+win::HBITMAP DrawPopupMenuImage(const Menu& menu, int selectedPosition) {
+  PopupMenuLayout layout = LayoutPopupMenu(menu);
+  win::HDC dc = win::CreateCompatibleDC(nullptr);
+  win::HBITMAP bitmap = win::CreateBitmap(layout.width, layout.height, 1, 32, nullptr);
+  win::HGDIOBJ oldBitmap = win::SelectObject(dc, bitmap);
+  DrawPopupMenu(dc, menu, layout, selectedPosition);
   win::SelectObject(dc, oldBitmap);
   win::DeleteDC(dc);
   return bitmap;
