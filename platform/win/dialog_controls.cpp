@@ -282,12 +282,25 @@ LRESULT ButtonProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_PAINT) {
-    ControlPaint paint(control, GetSysColor(COLOR_BTNFACE));
-    paint.Text(0, 0, TextOf(control));
+  if (message != WM_PAINT) return DefWindowProc(control, message, wParam, lParam);
+  if ((StyleOf(control) & SS_TYPEMASK) == SS_OWNERDRAW) {
+    // The parent draws the whole item.
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(control, &paint);
+    DRAWITEMSTRUCT draw;
+    draw.CtlType = ODT_STATIC;
+    draw.CtlID = static_cast<UINT>(IdOf(control));
+    draw.itemAction = ODA_DRAWENTIRE;
+    draw.hwndItem = control;
+    draw.hDC = dc;
+    GetClientRect(control, &draw.rcItem);
+    SendMessage(GetParent(control), WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
+    EndPaint(control, &paint);
     return 0;
   }
-  return DefWindowProc(control, message, wParam, lParam);
+  ControlPaint paint(control, GetSysColor(COLOR_BTNFACE));
+  paint.Text(0, 0, TextOf(control));
+  return 0;
 }
 
 LRESULT EditProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -33,6 +33,8 @@ constexpr DWORD BS_AUTOCHECKBOX = 0x3;
 constexpr DWORD BS_GROUPBOX = 0x7;
 constexpr DWORD BS_AUTORADIOBUTTON = 0x9;
 constexpr DWORD BS_TYPEMASK = 0xF;
+constexpr DWORD SS_OWNERDRAW = 0xD;
+constexpr DWORD SS_TYPEMASK = 0x1F;
 constexpr DWORD LBS_NOTIFY = 0x1;
 constexpr DWORD LBS_OWNERDRAWFIXED = 0x10;
 constexpr DWORD CBS_DROPDOWNLIST = 0x3;
@@ -74,6 +76,7 @@ constexpr int IDCANCEL = 2;
 
 // Owner drawing.
 constexpr UINT ODT_LISTBOX = 2;
+constexpr UINT ODT_STATIC = 5;
 constexpr UINT ODT_COMBOBOX = 3;
 constexpr UINT ODA_DRAWENTIRE = 1;
 constexpr UINT ODA_SELECT = 2;

@@ -16,6 +16,7 @@
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "ports/port.h"
+#include "shell/ui/dialog_picture.h"
 #include "shell/ui/popup_menus.h"
 #include "tests/support/scripted_host.h"
 
@@ -30,6 +31,7 @@ constexpr int kCheck = 110;
 constexpr int kEdit = 120;
 constexpr int kList = 130;
 constexpr int kCombo = 140;
+constexpr int kPicture = 150;
 constexpr win::UINT kStep = win::WM_USER + 1;
 
 void RegisterSample() {
@@ -51,6 +53,7 @@ void RegisterSample() {
   item(win::kListBoxClass, win::LBS_OWNERDRAWFIXED | win::LBS_NOTIFY, kList, "", {132, 8, 312, 92});
   item(win::kComboBoxClass, win::CBS_DROPDOWNLIST | win::CBS_OWNERDRAWFIXED, kCombo, "",
        {132, 100, 200, 122});
+  item(win::kStaticClass, win::SS_OWNERDRAW, kPicture, "", {210, 100, 312, 150});
   item(win::kButtonClass, win::BS_DEFPUSHBUTTON, win::IDOK, "OK", {160, 164, 230, 190});
   item(win::kButtonClass, win::BS_PUSHBUTTON, win::IDCANCEL, "Cancel", {240, 164, 310, 190});
   win::RegisterDialogTemplate(sample);
@@ -74,6 +77,14 @@ struct Outcome {
 Outcome gOutcome;
 DialogPosition gPosition;
 std::unique_ptr<DialogListBox> gList;
+std::unique_ptr<DialogPicture> gPicture;
+
+// A frame of the picture's bounds around a red inside.
+void DrawPicture(DialogPicture& picture) {
+  picture.paintZone(picture.bounds, kBlackColour);
+  Zone inside{2, 2, picture.bounds.right - 2, picture.bounds.bottom - 2, 0, 0};
+  picture.paintZone(inside, RGBColour{220, 40, 40, 255});
+}
 std::vector<std::function<void(win::HWND)>> gScript;
 size_t gNextStep = 0;
 
@@ -99,6 +110,8 @@ win::INT_PTR SampleProc(win::HWND dialog, win::UINT message, win::WPARAM wParam,
       EXPECT_FALSE(GetDlgCheck(kCheck));
       ToggleDlgCheck(kCheck);
       SetDlgReal(kEdit, 0.25);
+      gPicture = NewDialogPicture(kPicture, DrawPicture);
+      EXPECT_EQ(NewDialogPicture(999, DrawPicture), nullptr);  // no such item
       gList = NewDialogListBox(kList, 4, 1, 18, DrawRow);
       FillDialogList(*gList);
       static const uint32_t values[] = {1, 0, kSeparatorValue, 2};
@@ -121,6 +134,7 @@ win::INT_PTR SampleProc(win::HWND dialog, win::UINT message, win::WPARAM wParam,
     case win::WM_DRAWITEM: {
       auto* draw = reinterpret_cast<win::DRAWITEMSTRUCT*>(lParam);
       if (draw->CtlID == kList) DrawDialogListItem(*gList, *draw);
+      if (draw->CtlID == kPicture) DialogPictureOf(draw->hwndItem)->paint(draw->hDC);
       if (draw->CtlID == kCombo && draw->itemID != static_cast<win::UINT>(-1)) {
         // The entry's item data is its menu position: draw that item's text.
         gOutcome.comboDraws.push_back(static_cast<int>(draw->itemData));
@@ -148,6 +162,7 @@ win::INT_PTR SampleProc(win::HWND dialog, win::UINT message, win::WPARAM wParam,
       gOutcome.combo = GetMenuComboSelection(46);
       DialogResult() = id == win::IDOK ? 1 : 0;
       SetCurrentDialog(nullptr);
+      gPicture.reset();
       win::EndDialog(dialog, DialogResult());
       return 1;
     }
