@@ -1,5 +1,7 @@
 #include "ports/display.h"
 
+#include "ports/picture_cache.h"
+
 #include "ports/dc_port.h"
 #include "ports/fonts.h"
 #include "ports/line_patterns.h"
@@ -73,6 +75,7 @@ void InitDisplayColors() {
 }
 
 void ShutdownDisplay() {
+  FreePictCache();
   ReleasePortDcs();
   gShuttingDown = true;
   DeleteHighlightBrush();
