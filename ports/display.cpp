@@ -1,10 +1,9 @@
 #include "ports/display.h"
 
-#include "ports/picture_cache.h"
-
 #include "ports/dc_port.h"
 #include "ports/fonts.h"
 #include "ports/line_patterns.h"
+#include "ports/picture_cache.h"
 #include "ports/port.h"
 #include "ports/port_dc.h"
 
