@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "ports/display.h"
 #include "ports/pane_widget.h"
 #include "ports/zone_utils.h"

@@ -9,8 +9,8 @@
 
 #include <cstdint>
 
+#include "base/zone.h"
 #include "core/objects.h"
-#include "core/zone.h"
 
 namespace zv {
 

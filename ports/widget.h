@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <functional>
 
-#include "core/zone.h"
+#include "base/zone.h"
 #include "platform/win/win.h"
 #include "ports/dc_port.h"
 

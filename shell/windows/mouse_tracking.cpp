@@ -1,6 +1,6 @@
 #include "shell/windows/mouse_tracking.h"
 
-#include "shell/interrupt_poll.h"
+#include "base/interrupt_poll.h"
 
 namespace zv {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "core/errors.h"
-#include "shell/ptr_list.h"
+#include "base/errors.h"
+#include "base/ptr_list.h"
 #include "tests/ports/drawing_fixture.h"
 
 namespace zv::test {

@@ -6,8 +6,8 @@
 #include <QWheelEvent>
 #include <gtest/gtest.h>
 
-#include "core/errors.h"
-#include "shell/interrupt_poll.h"
+#include "base/errors.h"
+#include "base/interrupt_poll.h"
 #include "shell/windows/mouse_tracking.h"
 #include "shell/windows/scroll_steps.h"
 #include "tests/ports/pane_fixture.h"
