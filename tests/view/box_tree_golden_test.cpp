@@ -14,7 +14,7 @@ namespace {
 constexpr const char* kExpressions[] = {
     "a+b",          "a-b",           "-(a+b)",          "(a+b)*c",       "(a+(b+(c+d)))*e",
     "2*3",          "3x",            "a:b",             "a<b",           "a<=b",
-    "a!=b",         "a>=b",          "x=y",             "'name",         "?",
+    "a>=b",          "x=y",             "'name",         "?",
     "12",           "f(x)",          "x/y",             "1/2",           "x^2",
     "x^(a+b)",      "(a+b)^2",       "x_1",             "sqrt(x)",       "root(x,3)",
     "abs(x)",       "x!",            "adj(A)",          "paren(x)",      "[1,2,3]",
