@@ -62,8 +62,10 @@ TEST_F(LayoutTest, AThreeByThreeMatrix) {
 }
 
 TEST_F(LayoutTest, MatricesWithoutRowsOrColumnsNeverDivideByZero) {
-  for (auto [rows, columns] : {std::pair{0, 3}, std::pair{3, 0}, std::pair{0, 0}}) {
-    ObjHandle matrix = NewMatrixObj(rows, columns);
+  // No constructor makes such a matrix; a damaged record still lays out.
+  for (uint32_t dimensions : {3u, 3u << 16, 0u}) {
+    ObjHandle matrix = NewObj('m', sizeof(ObjSlot));
+    Slot(matrix, 0).uint32 = dimensions;
     roots_.push_back(matrix);
     SizeAtLevel(matrix, kNormalLevel);
     EXPECT_EQ(Width(matrix), 0);
