@@ -18,7 +18,7 @@
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/dup_dispose.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/notebook_settings.h"
 #include "ports/bitmap_port.h"
 #include "ports/display.h"

@@ -5,7 +5,7 @@
 
 #include "core/notebook_settings.h"
 #include "core/objects.h"
-#include "core/zone.h"
+#include "base/zone.h"
 #include "view/layout/layout_context.h"
 
 namespace zv {
