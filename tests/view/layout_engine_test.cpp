@@ -3,6 +3,8 @@
 
 #include "core/constructors.h"
 #include "core/dup_dispose.h"
+#include "base/errors.h"
+#include "base/interrupt_poll.h"
 #include "core/view_services.h"
 #include "tests/support/expr_text.h"
 #include "tests/view/layout_fixture.h"
@@ -157,6 +159,33 @@ TEST_F(LayoutTest, ACollapsedResultGetsItsBracketRoomOnce) {
   const int pw = ParenWidth(product, sum);
   EXPECT_EQ(Width(product), Width(sum) + 2 * pw + Width(At(product, {1})));
   EXPECT_EQ(Hdr(At(product, {1})).box.left, Width(sum) + 2 * pw);
+}
+
+TEST_F(LayoutTest, EscapeStopsALongLayoutAndKeepsTheBoxesAlreadyMade) {
+  ObjHandle sum = Parse("a+b*c");
+  roots_.push_back(sum);
+  Poll().suppressed = false;
+  EndBusyStretch();
+  PollInterrupt();  // the busy stretch starts
+  host_.Advance(kPollInterval + 1);
+  host_.HoldEscape(true);
+  int raised = 0;
+  {
+    ErrorFrame frame;
+    try {
+      SizeAtLevel(sum, kNormalLevel);
+    } catch (const Failure& failure) {
+      raised = failure.id;
+    }
+  }
+  EXPECT_EQ(raised, 594);
+  EXPECT_TRUE(Hdr(At(sum, {0})).flags & kObjSizeValid);  // a's handler ran before the poll raised
+  EXPECT_FALSE(Hdr(sum).flags & kObjSizeValid);
+  host_.HoldEscape(false);
+  EndBusyStretch();
+  Poll().suppressed = true;
+  SizeAtLevel(sum, kNormalLevel);
+  EXPECT_EQ(Width(sum), 10 + 10 + 20);
 }
 
 TEST_F(LayoutTest, AbsoluteBoxesSumTheOffsetsOfTheAncestors) {
