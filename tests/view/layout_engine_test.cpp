@@ -59,6 +59,9 @@ TEST_F(LayoutTest, ABracketIsAHeightSixteenthPlusAQuarterUnitWide) {
   // The parent placed the sum with room for both brackets; the stored box excludes them.
   EXPECT_EQ(Hdr(sum).box.left, ParenWidth(product, sum));
   EXPECT_EQ(Width(product), Width(sum) + 2 * ParenWidth(product, sum) + Width(At(product, {1})));
+  LoadChildMetrics(product, 2);
+  EXPECT_EQ(Layout().childMetrics[0].width, Width(sum));
+  EXPECT_EQ(Layout().childMetrics[1].height, 13);
 }
 
 TEST_F(LayoutTest, TallBracketsAreDelimitersAndShortOnesLines) {
