@@ -6,6 +6,7 @@
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
 #include "core/view_services.h"
+#include "numeric/range_iter.h"
 #include "tests/support/expr_text.h"
 #include "tests/view/layout_fixture.h"
 #include "view/layout/layout.h"
@@ -274,6 +275,15 @@ TEST_F(LayoutTest, InstallingAStyleNeverWritesTheDocumentSettings) {
   EXPECT_TRUE(Layout().style.autoCollapse);
   SetMathStyle(nullptr);  // nothing for null
   EXPECT_EQ(Layout().style.settings, &settings);
+}
+
+TEST_F(LayoutTest, ARangeValueIsTheStartPlusISteps) {
+  RangeIter range;
+  range.InitSteps(1.0, 11.0, 5);
+  RangeValueAt(range, 3);
+  EXPECT_DOUBLE_EQ(range.Current(), 7.0);
+  RangeValueAt(range, 0);
+  EXPECT_DOUBLE_EQ(range.Current(), 1.0);
 }
 
 }  // namespace
