@@ -3,6 +3,7 @@
 #include "ports/dc_port.h"
 #include "ports/fonts.h"
 #include "ports/line_patterns.h"
+#include "ports/picture_cache.h"
 #include "ports/port.h"
 #include "ports/port_dc.h"
 
@@ -73,6 +74,7 @@ void InitDisplayColors() {
 }
 
 void ShutdownDisplay() {
+  FreePictCache();
   ReleasePortDcs();
   gShuttingDown = true;
   DeleteHighlightBrush();

@@ -53,7 +53,8 @@ win::HDC InitDisplayCaps();
 // Start-up: clears the line patterns, reads the interface colours and the display facts, builds
 // the font table and cache, and makes the default measuring port.
 void InitDisplayColors();
-// Shutdown: releases the device-context wrappers, the highlight brush and the fonts' wrappers.
+// Shutdown: frees the picture cache, releases the device-context wrappers, the highlight brush and
+// the fonts' wrappers.
 void ShutdownDisplay();
 // The palette messages: nothing to realize on a true-colour display; 0 entries changed.
 int PaletteChanged(win::HWND window, unsigned message);

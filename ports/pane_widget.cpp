@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "base/errors.h"
-#include "ports/zone_utils.h"
 #include "base/ptr_list.h"
+#include "ports/zone_utils.h"
 
 namespace zv {
 namespace {

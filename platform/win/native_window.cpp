@@ -213,8 +213,10 @@ void NativeWindow::resizeEvent(QResizeEvent*) {
 
 void NativeWindow::moveEvent(QMoveEvent*) {
   WindowHandle* handle = Live(window_);
-  if (handle == nullptr || programMove || !isWindow() || pos() == handle->rect.topLeft()) return;
-  handle->rect.moveTopLeft(pos());
+  // The client's position, without the desktop's frame.
+  const QPoint client = geometry().topLeft();
+  if (handle == nullptr || programMove || !isWindow() || client == handle->rect.topLeft()) return;
+  handle->rect.moveTopLeft(client);
 }
 
 void NativeWindow::closeEvent(QCloseEvent* event) {

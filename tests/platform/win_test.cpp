@@ -251,6 +251,51 @@ TEST_F(WinTest, CloseAndResizeFromQtArePostedToTheProgram) {
   window = nullptr;
 }
 
+TEST_F(WinTest, ChildWindowsTakeTheirOwnInputAndDieWithTheirParent) {
+  HWND child = CreateWindowEx(0, "TestPane", "", WS_CHILD | WS_VISIBLE, 10, 20, 60, 40, window,
+                              reinterpret_cast<HMENU>(7), nullptr, nullptr);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(GetParent(child), window);
+  EXPECT_EQ(GetWindowLong(child, GWL_ID), 7);
+  POINT origin{0, 0};
+  ClientToScreen(child, &origin);
+  EXPECT_EQ(origin.x, 40 + 10);
+  EXPECT_EQ(origin.y, 30 + 20);
+  Drain();
+  gSeen.clear();
+  QTest::mouseClick(child->widget->client(), Qt::LeftButton, {}, QPoint(4, 5));
+  Drain();
+  auto clicks = Take({WM_LBUTTONDOWN});
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0].window, child);
+  EXPECT_EQ(GET_X_LPARAM(clicks[0].lParam), 4);
+  // Each window paints its own store.
+  InvalidateRect(child, nullptr, 1);
+  MSG message;
+  ASSERT_TRUE(PeekMessage(&message, window, WM_PAINT, WM_PAINT, PM_NOREMOVE));  // the parent's filter takes its child's
+  EXPECT_EQ(message.hwnd, child);
+  Drain();
+  EXPECT_EQ(child->store->image.pixel(1, 1), qRgb(255, 0, 0));
+
+  // A window timer comes to the procedure; a killed one no more.
+  ASSERT_EQ(SetTimer(child, 5, 15, nullptr), 1u);
+  ASSERT_TRUE(GetMessage(&message, child, WM_TIMER, WM_TIMER));
+  EXPECT_EQ(message.wParam, 5u);
+  DispatchMessage(&message);
+  EXPECT_EQ(Take({WM_TIMER}).size(), 1u);
+  EXPECT_TRUE(KillTimer(child, 5));
+  EXPECT_FALSE(KillTimer(child, 5));
+
+  gSeen.clear();
+  DestroyWindow(window);
+  EXPECT_FALSE(IsWindow(child));
+  auto destroys = Take({WM_DESTROY});
+  ASSERT_EQ(destroys.size(), 2u);
+  EXPECT_EQ(destroys[0].window, window);  // the parent hears it first
+  EXPECT_EQ(destroys[1].window, child);
+  window = nullptr;
+}
+
 TEST_F(WinTest, AFailureInAProcedureUnwindsToOurDispatchNotThroughQt) {
   PostMessage(window, WM_COMMAND, 1, 0);
   gThrowOnCommand = true;

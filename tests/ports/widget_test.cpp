@@ -143,6 +143,25 @@ TEST_F(WidgetTest, ClicksReachTheChildInItsScrolledCoordinates) {
   EXPECT_EQ(view->fromClient({5, 6}), view->clicked);
 }
 
+TEST_F(WidgetTest, PixelsCanBeSavedOnlyWhereTheyShowInTheWindow) {
+  RowsPanorama& view = OpenView(300, 200);
+  view.setPanorama(300, 200, nullptr, false);
+  EXPECT_FALSE(view.canSavePix(10, 10, 50, 50));  // not shown yet
+  win::ShowWindow(view.window(), win::SW_SHOWNA);
+  EXPECT_TRUE(view.canSavePix(10, 10, 50, 50));
+  EXPECT_FALSE(view.canSavePix(280, 10, 50, 50));  // beyond the bounds
+  // A floating palette over the area hides it.
+  struct Palette : WindowWidget {};
+  auto* palette = new Palette;
+  const Zone paletteZone{40, 40, 100, 100, 0, 0};  // on screen, over the view's (20, 20) .. (70, 70)
+  PaneWidget* tool = CreatePalettePane(*palette, "Palette", &paletteZone, kToolPane);
+  win::ShowWindow(tool->window(), win::SW_SHOWNA);
+  EXPECT_FALSE(view.canSavePix(10, 10, 50, 50));
+  EXPECT_TRUE(view.canSavePix(150, 120, 50, 50));
+  delete tool;
+  EXPECT_TRUE(view.canSavePix(10, 10, 50, 50));
+}
+
 TEST_F(WidgetTest, AvoidRectKeepsANewWindowOffThePalette) {
   const win::RECT screen{0, 0, 1000, 800};
   const win::RECT palette{0, 0, 1000, 60};  // wide, along the top
