@@ -38,6 +38,7 @@ struct WindowHandle {
   std::vector<LONG_PTR> extra;  // the class's window extra bytes, one word per 4 bytes
   std::string title;
   QRect rect;  // screen coordinates for a top-level window, the parent's client coordinates else
+  QRect normalRect;  // where a maximised window goes back to
   bool visible = false;
   bool enabled = true;
   bool minimised = false;
