@@ -110,7 +110,7 @@ void PaneWidget::createWindow(const char* title, const Zone* zone, uint8_t kindF
                                nullptr, nullptr, nullptr);
   }
   if (made == nullptr) return;
-  WindowList().append(this);
+  WindowList().append(static_cast<oWidget*>(this));  // the list holds widgets
   if (!tool) {
     win::RECT current;
     win::GetWindowRect(made, &current);
@@ -150,7 +150,7 @@ PaneWidget::~PaneWidget() {
   if (own != nullptr && win::IsWindow(own)) win::SetWindowLong(own, win::GWL_USERDATA, 0);
   if (ActivePane() == this) ActivePane() = nullptr;
   if (gPainting == this) gPainting = nullptr;
-  while (WindowList().remove(this) != 0) {
+  while (WindowList().remove(static_cast<oWidget*>(this)) != 0) {
   }
   Panes().PaneDestroyed(*this);
   if ((kind & kDocumentPane) && own != nullptr && --OpenPaneCount() == 0) Panes().RequestQuit();

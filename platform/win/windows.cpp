@@ -250,7 +250,7 @@ BOOL DestroyWindow(HWND window) {
   if (window->widget) window->widget->hide();
   ForgetWindowInput(window);
   if (gActive == window) gActive = nullptr;
-  window->procedure(window, WM_DESTROY, 0, 0);
+  CallWindowProc(window->procedure, window, WM_DESTROY, 0, 0);
   // Children go after their parent heard WM_DESTROY, last made first.
   while (!window->children.empty()) {
     HWND child = window->children.back();
@@ -258,7 +258,7 @@ BOOL DestroyWindow(HWND window) {
     child->parent = nullptr;
     DestroyWindow(child);
   }
-  window->procedure(window, WM_NCDESTROY, 0, 0);
+  CallWindowProc(window->procedure, window, WM_NCDESTROY, 0, 0);
   ForgetWindowMessages(window);
   ForgetWindowTimers(window);
   if (window->parent != nullptr && LiveWindows().count(window->parent) != 0) {
