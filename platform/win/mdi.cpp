@@ -36,7 +36,7 @@ void Activate(HWND client, HWND child) {
   state->active = child;
   if (old != nullptr) SendMessage(old, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(child));
   if (Live(child) == nullptr) return;
-  if (child->widget) child->widget->raise();
+  if (child->widget) RaiseWidget(*child->widget);
   SendMessage(child, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(child));
   if (Live(child) != nullptr) SetFocus(child);
 }

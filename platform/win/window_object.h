@@ -90,6 +90,9 @@ void NoteQtFocus(HWND window);
 void ForgetWindowInput(HWND window);
 // Lets Qt deliver what it has (input, paints, timers) without waiting.
 void PumpQt();
+// Brings a window's widget to the front where the platform stacks windows (the offscreen one
+// does not).
+void RaiseWidget(QWidget& widget);
 
 // The caret as the widget draws it.
 struct CaretView {

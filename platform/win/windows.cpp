@@ -512,12 +512,16 @@ HWND GetActiveWindow() { return Live(gActive); }
 
 BOOL SetForegroundWindow(HWND window) {
   if (Live(window) == nullptr) return 0;
-  if (window->widget) window->widget->raise();
+  if (window->widget) RaiseWidget(*window->widget);
   SetActiveWindow(window);
   return 1;
 }
 
 HWND GetForegroundWindow() { return GetActiveWindow(); }
+
+void RaiseWidget(QWidget& widget) {
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) widget.raise();
+}
 
 int GetSystemMetrics(int index) {
   switch (index) {

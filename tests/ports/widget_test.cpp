@@ -193,6 +193,25 @@ TEST_F(WidgetTest, NotebookPanesLiveInTheMdiClientWhenThereIsOne) {
   win::DestroyWindow(frame);
 }
 
+TEST_F(WidgetTest, PlacingTheFirstNotebookPaneMaximisesItAndItsContentFollows) {
+  RowsPanorama& view = OpenView(200, 150);
+  view.setPanorama(300, 4000, nullptr, false);
+  ASSERT_EQ(ActivePane(), nullptr);
+  pane_->place();
+  EXPECT_TRUE(pane_->placed);
+  EXPECT_TRUE(win::IsZoomed(view.window()));
+  win::RECT client;
+  win::GetClientRect(view.window(), &client);
+  EXPECT_GT(client.right, 200);
+  DrainMessages();  // the WM_SIZE of the new size grows the pane
+  EXPECT_EQ(view.width, client.right - client.left);
+  EXPECT_EQ(pane_->width, client.right - client.left + 1);
+  pane_->becomeActive();
+  EXPECT_EQ(ActivePane(), pane_);
+  pane_->resignActive();
+  EXPECT_EQ(ActivePane(), nullptr);
+}
+
 TEST_F(WidgetTest, AvoidRectKeepsANewWindowOffThePalette) {
   const win::RECT screen{0, 0, 1000, 800};
   const win::RECT palette{0, 0, 1000, 60};  // wide, along the top
