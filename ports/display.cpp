@@ -6,6 +6,7 @@
 #include "ports/picture_cache.h"
 #include "ports/port.h"
 #include "ports/port_dc.h"
+#include "ports/widget.h"
 
 namespace zv {
 namespace {
@@ -67,6 +68,7 @@ void InitDisplayColors() {
   ResetLinePatterns();
   for (int i = 0; i < win::COLOR_COUNT; ++i) gInterfaceColours[i] = win::GetSysColor(i);
   win::HDC dc = InitDisplayCaps();
+  InitRootPane();
   BuildFontTable(dc);
   win::DeleteDC(dc);
   InitFontCache();

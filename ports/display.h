@@ -50,8 +50,8 @@ inline int ScreenTextScale() { return Display().screenScale; }
 
 // Fills the display facts; returns a "DISPLAY" context the caller deletes.
 win::HDC InitDisplayCaps();
-// Start-up: clears the line patterns, reads the interface colours and the display facts, builds
-// the font table and cache, and makes the default measuring port.
+// Start-up: clears the line patterns, reads the interface colours and the display facts, makes the
+// root of the pane tree, builds the font table and cache, and makes the default measuring port.
 void InitDisplayColors();
 // Shutdown: frees the picture cache, releases the device-context wrappers, the highlight brush and
 // the fonts' wrappers.
