@@ -52,4 +52,22 @@ bool ScriptedHost::PeekKeyMessage(KeyMessage& message) {
   return true;
 }
 
+int ScriptedHost::RunBigExpandDialog(bool, bool& dontAskAgain) {
+  dialogsShown.push_back(4111);
+  dontAskAgain = false;
+  if (bigExpandAnswers_.empty()) return 0;
+  BigExpandAnswer next = bigExpandAnswers_.front();
+  bigExpandAnswers_.pop_front();
+  dontAskAgain = next.dontAskAgain;
+  return next.answer;
+}
+
+int ScriptedHost::RunPleaseChooseDialog(int dialogId) {
+  dialogsShown.push_back(dialogId);
+  if (chooseAnswers_.empty()) return 0;
+  int answer = chooseAnswers_.front();
+  chooseAnswers_.pop_front();
+  return answer;
+}
+
 }  // namespace zv::test
