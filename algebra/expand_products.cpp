@@ -94,7 +94,8 @@ ObjHandle DistributeOver(ObjHandle sum, ObjHandle other, bool otherOnRight) {
 
 ObjHandle MultiplySums(ObjHandle left, ObjHandle right) {
   if (!AutoSimplifyOn()) return CrossMultiplySums(left, right);
-  if (ObjHandle product = SparseMultiply(left, right)) {
+  ObjHandle both[2] = {left, right};
+  if (ObjHandle product = SparseProduct(both, 2)) {
     gCanonicalResult = true;
     return product;
   }
@@ -145,6 +146,12 @@ ObjHandle DropDanglingOperators(ObjHandle e) {
   return e;
 }
 
+bool HasSum(const std::vector<ObjHandle>& factors) {
+  for (ObjHandle f : factors)
+    if (IsSum(f)) return true;
+  return false;
+}
+
 ObjHandle Simplified(ObjHandle e) { return AutoSimplifyOn() ? SimpObj(e) : e; }
 
 // Releases every factor still held when a failure ends the product.
@@ -187,18 +194,28 @@ ObjHandle ExpandProduct(ObjHandle e) {
   DisposeObj(owner.release());
   SplitIntegerPowers(factors.list);
   if (factors.list.empty()) return NewOne();
-  auto takeLast = [&] {
-    ObjHandle f = factors.list.back();
-    factors.list.pop_back();
-    return f;
-  };
-  Owned acc(Simplified(ExpandObj(takeLast())));
+  // Each factor expanded, the last first.
+  for (size_t i = factors.list.size(); i-- > 0;) {
+    ObjHandle f = factors.list[i];
+    factors.list[i] = kNoObj;
+    factors.list[i] = Simplified(ExpandObj(f));
+  }
+  Owned acc;
   bool canonical = false;
-  while (!factors.list.empty()) {
-    ObjHandle f = Simplified(ExpandObj(takeLast()));
-    acc.reset(MultiplyOut(f, acc.release()));
-    canonical = gCanonicalResult;
-    if (!canonical) acc.reset(Simplified(acc.release()));
+  if (AutoSimplifyOn() && HasSum(factors.list)) {
+    acc.reset(SparseProduct(factors.list.data(), static_cast<int>(factors.list.size())));
+    canonical = acc.get() != kNoObj;
+  }
+  if (!canonical) {
+    acc.reset(factors.list.back());
+    factors.list.pop_back();
+    while (!factors.list.empty()) {
+      ObjHandle f = factors.list.back();
+      factors.list.pop_back();
+      acc.reset(MultiplyOut(f, acc.release()));
+      canonical = gCanonicalResult;
+      if (!canonical) acc.reset(Simplified(acc.release()));
+    }
   }
   if (Commute(acc.get()) == kClassOperator && productClass != kClassOperator)
     acc.reset(DropDanglingOperators(acc.release()));

@@ -145,7 +145,8 @@ TEST_P(ProductPaths, SparseMergedAndCrossProductAgree) {
   ObjHandle left = Parse(GetParam().input), right = Parse(GetParam().expected);
   left = AutoSimplify(left);
   right = AutoSimplify(right);
-  ObjHandle sparse = SparseMultiply(left, right);
+  ObjHandle both[2] = {left, right};
+  ObjHandle sparse = SparseProduct(both, 2);
   ASSERT_TRUE(sparse) << GetParam().input;
   SetAutoSimplify(false);
   ObjHandle cross = MultiplyOut(DupObj(left), DupObj(right));
