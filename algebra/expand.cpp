@@ -5,13 +5,13 @@
 #include "algebra/rules.h"
 #include "algebra/simp.h"
 #include "core/alert_obj.h"
+#include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/errors.h"
 #include "core/number_text.h"
 #include "core/numbers.h"
 #include "numeric/builtin_ids.h"
-#include "core/builtin_names.h"
 #include "shell/interrupt_poll.h"
 
 namespace zv {
@@ -22,6 +22,7 @@ namespace {
 
 bool gExpandDeep = true;
 int gExpandCount = 0;
+ObjHandle gCanonicalResult;
 
 // Restores the descend switch when a step ends, whichever way.
 struct DeepScope {
@@ -186,6 +187,11 @@ constinit OpTable<ObjHandle(ObjHandle)> gExpandOps = MakeExpandOps();
 
 OpTable<ObjHandle(ObjHandle)>& ExpandOps() { return gExpandOps; }
 
+void NoteCanonicalResult(ObjHandle e) { gCanonicalResult = e; }
+bool IsCanonicalResult(ObjHandle e) {
+  return e == gCanonicalResult && IsLiveHandle(e) && !HasUserRules(kComputationSimplify);
+}
+
 bool ExpandDescends() { return gExpandDeep && gExpandCount < kExpandDispatchBudget; }
 
 ObjHandle ExpandChildren(ObjHandle e) {
@@ -220,7 +226,7 @@ ObjHandle ExpandStep(ObjHandle e) {
     DeepScope deep(true);
     result = ExpandObj(owner.release());
   }
-  return AutoSimplify(result);
+  return IsCanonicalResult(result) ? result : AutoSimplify(result);
 }
 
 ObjHandle MiniExpandStep(ObjHandle e) {

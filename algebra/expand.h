@@ -41,6 +41,11 @@ extern uint8_t gBigExpandAnswerExpand;
 // nothing.
 ObjHandle ExpIteration(ObjHandle body, ObjHandle iteration, char op);
 
+// The last canonical polynomial a product gave: simplifying it again changes nothing unless a
+// user rule applies, so the passes that would only confirm it are left out.
+void NoteCanonicalResult(ObjHandle e);
+bool IsCanonicalResult(ObjHandle e);
+
 // Handlers shared between the Expand files.
 ObjHandle ExpandChildren(ObjHandle e);
 ObjHandle ExpandProduct(ObjHandle e);

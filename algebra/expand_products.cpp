@@ -28,7 +28,7 @@ bool IsSum(ObjHandle e) { return TypeOf(e) == '+'; }
 
 // Whether the last multiplication gave a canonical polynomial that another pass of the
 // simplifier would leave as it is.
-bool gCanonicalResult = false;
+bool gLastProductCanonical = false;
 
 // Sorts and merges the entries, dropping those that cancelled.
 void MergeEntries(TermList& list) {
@@ -96,7 +96,7 @@ ObjHandle MultiplySums(ObjHandle left, ObjHandle right) {
   if (!AutoSimplifyOn()) return CrossMultiplySums(left, right);
   ObjHandle both[2] = {left, right};
   if (ObjHandle product = SparseProduct(both, 2)) {
-    gCanonicalResult = true;
+    gLastProductCanonical = true;
     return product;
   }
   return MergedCrossProduct(left, right);
@@ -166,7 +166,7 @@ struct Factors {
 
 ObjHandle MultiplyOut(ObjHandle left, ObjHandle right) {
   Owned l(left), r(right);
-  gCanonicalResult = false;
+  gLastProductCanonical = false;
   if (IsSum(left) && IsSum(right)) return MultiplySums(left, right);
   if (IsSum(left)) return DistributeOver(l.release(), right, true);
   if (IsSum(right)) return DistributeOver(r.release(), left, false);
@@ -198,7 +198,8 @@ ObjHandle ExpandProduct(ObjHandle e) {
   for (size_t i = factors.list.size(); i-- > 0;) {
     ObjHandle f = factors.list[i];
     factors.list[i] = kNoObj;
-    factors.list[i] = Simplified(ExpandObj(f));
+    f = ExpandObj(f);
+    factors.list[i] = IsCanonicalResult(f) ? f : Simplified(f);
   }
   Owned acc;
   bool canonical = false;
@@ -213,13 +214,15 @@ ObjHandle ExpandProduct(ObjHandle e) {
       ObjHandle f = factors.list.back();
       factors.list.pop_back();
       acc.reset(MultiplyOut(f, acc.release()));
-      canonical = gCanonicalResult;
+      canonical = gLastProductCanonical;
       if (!canonical) acc.reset(Simplified(acc.release()));
     }
   }
   if (Commute(acc.get()) == kClassOperator && productClass != kClassOperator)
     acc.reset(DropDanglingOperators(acc.release()));
-  return canonical ? acc.release() : Simplified(acc.release());
+  if (!canonical) return Simplified(acc.release());
+  NoteCanonicalResult(acc.get());
+  return acc.release();
 }
 
 }  // namespace zv

@@ -113,6 +113,16 @@ ObjHandle FindUserRuleResult(ObjHandle expr, int id) {
   return gFound.Take(0);
 }
 
+bool HasUserRules(int id) {
+  for (ObjHandle c = CurrentTheory(); c && IsContainer(c); c = ParentOf(c)) {
+    for (int i = FirstProp(c); i < ChildCount(c); ++i) {
+      ObjHandle prop = ChildAt(c, i);
+      if (prop && TypeOf(prop) == 'H' && Rule(prop).computation.value == id) return true;
+    }
+  }
+  return false;
+}
+
 ObjHandle ApplyUserRules(ObjHandle expr, int id) {
   ObjHandle result = FindUserRuleResult(expr, id);
   if (!result) return expr;

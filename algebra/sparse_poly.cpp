@@ -46,7 +46,11 @@ Coefficient Times(const Coefficient& a, const Coefficient& b) {
 }
 
 void AddTo(Coefficient& sum, const Coefficient& c) {
-  if (!sum.isReal && !c.isReal && !__builtin_add_overflow(sum.exact, c.exact, &sum.exact)) return;
+  Exact exact;
+  if (!sum.isReal && !c.isReal && !__builtin_add_overflow(sum.exact, c.exact, &exact)) {
+    sum.exact = exact;
+    return;
+  }
   double value = sum.Value() + c.Value();
   sum.isReal = true;
   sum.real = value;
