@@ -21,7 +21,7 @@
 namespace zv {
 namespace {
 
-constexpr int kMatchStepBudget = 200000;
+constexpr int kMatchStepBudget = 100000;
 constexpr int kStepsPerPoll = 64;
 
 class CommutativeSearch {
