@@ -67,12 +67,12 @@ struct Answer {
 // the way they do for the dependency test.
 Answer LinearName(ObjHandle name, ObjHandle v) {
   if (Free(name, v)) return {true, true};
-  NameValue value = GetNameValue(name);
-  if (value.bindType != 0 || !value.source) return {false, false};
-  if (TypeOf(value.source) == 'N') return {false, true};
-  FollowDefinition follow(value.source);
+  NameFacts facts = FactsOfName(name);
+  if (!facts.definition) return {false, false};
+  if (TypeOf(facts.definition) == 'N') return {false, true};
+  FollowDefinition follow(facts.definition);
   if (!follow.entered()) return {false, false};
-  return {Linear(value.source, v), true};
+  return {Linear(facts.definition, v), true};
 }
 
 bool IndexLinear(ObjHandle e, ObjHandle v) {
