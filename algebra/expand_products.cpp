@@ -102,24 +102,6 @@ ObjHandle MultiplySums(ObjHandle left, ObjHandle right) {
   return MergedCrossProduct(left, right);
 }
 
-// x^k with an integer k below 50 becomes k copies of x.
-void SplitIntegerPowers(std::vector<ObjHandle>& factors) {
-  std::vector<ObjHandle> split;
-  Owned pending;
-  for (ObjHandle& f : factors) {
-    ObjHandle exponent = TypeOf(f) == '^' ? ChildAt(f, 1) : kNoObj;
-    if (!exponent || TypeOf(exponent) != 'i' || IntPayload(exponent) >= kSplitPowerLimit) {
-      split.push_back(f);
-      continue;
-    }
-    int k = IntPayload(exponent);
-    pending.reset(f);
-    for (int c = 0; c < k; ++c) split.push_back(DupObj(ChildAt(f, 0)));
-    DisposeObj(pending.release());
-  }
-  factors.swap(split);
-}
-
 bool IsDanglingOperator(ObjHandle e) {
   return TypeOf(e) == 'p' || GetBuiltinId(e) == kBuiltinDifferential;
 }
@@ -162,6 +144,25 @@ struct Factors {
   }
 };
 
+// x^k with an integer k below 50 becomes k copies of x. Each record is held by exactly one
+// list at every moment, so a failure while copying frees everything once.
+void SplitIntegerPowers(Factors& factors) {
+  Factors split;
+  for (ObjHandle& f : factors.list) {
+    ObjHandle exponent = TypeOf(f) == '^' ? ChildAt(f, 1) : kNoObj;
+    if (!exponent || TypeOf(exponent) != 'i' || IntPayload(exponent) >= kSplitPowerLimit) {
+      split.list.push_back(f);
+      f = kNoObj;
+      continue;
+    }
+    int k = IntPayload(exponent);
+    for (int c = 0; c < k; ++c) split.list.push_back(DupObj(ChildAt(f, 0)));
+    DisposeObj(f);
+    f = kNoObj;
+  }
+  factors.list.swap(split.list);
+}
+
 }  // namespace
 
 ObjHandle MultiplyOut(ObjHandle left, ObjHandle right) {
@@ -192,7 +193,7 @@ ObjHandle ExpandProduct(ObjHandle e) {
   Factors factors;
   for (int i = 0; i < ChildCount(e); ++i) factors.list.push_back(TakeChild(e, i));
   DisposeObj(owner.release());
-  SplitIntegerPowers(factors.list);
+  SplitIntegerPowers(factors);
   if (factors.list.empty()) return NewOne();
   // Each factor expanded, the last first.
   for (size_t i = factors.list.size(); i-- > 0;) {

@@ -140,14 +140,18 @@ bool IsZeroCoefficient(const Coefficient& c) { return c.isReal ? c.real == 0 : c
 // The names in the order a simplified product gives its factors.
 std::vector<int> FactorOrderOfNames(const Names& names) {
   TermList list(static_cast<int>(names.records.size()), '*');
+  // The records are borrowed: the list must not free them, also when the sort is interrupted.
+  struct Unborrow {
+    TermList& list;
+    ~Unborrow() {
+      for (TermEntry& entry : list.entries) entry.term = kNoObj;
+    }
+  } unborrow{list};
   for (size_t i = 0; i < names.records.size(); ++i)
     AppTermRaw(list, static_cast<int32_t>(i), 1, names.records[i]);
   SortTermList(list, 0, list.Count(), FactorOrder);
   std::vector<int> order;
-  for (TermEntry& entry : list.entries) {
-    order.push_back(entry.num);
-    entry.term = kNoObj;  // borrowed records
-  }
+  for (const TermEntry& entry : list.entries) order.push_back(entry.num);
   return order;
 }
 

@@ -1,0 +1,82 @@
+// An interrupt at any poll of Expand, Collect or a commutative match leaves no record behind.
+#include "algebra/collect.h"
+#include "algebra/equiv.h"
+#include "algebra/expand.h"
+#include "algebra/pattern.h"
+#include "shell/interrupt_poll.h"
+#include "tests/algebra/algebra_test_support.h"
+
+namespace zv::test {
+namespace {
+
+constexpr uint32_t kLongAgo = 1000000;
+
+class InterruptTest : public AlgebraTest {
+ protected:
+  void SetUp() override {
+    AlgebraTest::SetUp();
+    Poll().suppressed = false;
+  }
+  void TearDown() override {
+    host.HoldEscape(false);
+    host.PressEscapeAfter(0);
+    Poll() = PollState{};
+    AlgebraTest::TearDown();
+  }
+
+  // Runs the operation with Escape going down at the n-th poll that looks at it, for n = 1, 2,
+  // ... until the operation finishes; after every interrupted run the pool is as before.
+  template <class Operation>
+  void InterruptEverywhere(const std::string& text, Operation operation) {
+    ObjHandle input = Parse(text);
+    if (extra_) DisposeObj(Parse(extra_));  // names the operation parses, declared first
+    uint32_t live = GetObjPoolStats().liveHandles;
+    int n = 1;
+    for (; n < 5000; ++n) {
+      ObjHandle e = DupObj(input);
+      Poll() = PollState{};
+      Poll().suppressed = false;
+      PollInterrupt();  // the busy stretch starts now, and has lasted long enough to look
+      host.Advance(kLongAgo);
+      host.HoldEscape(false);
+      host.PressEscapeAfter(n);
+      ObjHandle result = kNoObj;
+      int id = RunGuarded([&] { result = operation(e); });
+      host.PressEscapeAfter(0);
+      if (id == 0) {
+        DisposeObj(result);
+        ResetPatternBindings();
+        break;
+      }
+      ASSERT_EQ(id, kErrUserInterrupt);
+      ResetPatternBindings();
+      ASSERT_EQ(GetObjPoolStats().liveHandles, live)
+          << text << " interrupted at look " << n;
+    }
+    EXPECT_GT(n, 5) << "the operation polls too rarely to be interrupted";
+    DisposeObj(input);
+  }
+
+  const char* extra_ = nullptr;
+};
+
+TEST_F(InterruptTest, ExpandLeavesNothingBehind) {
+  InterruptEverywhere("(x+y+1)^5*(x-y)+(a+b)*(c+sin(x))", ExpandStep);
+}
+
+TEST_F(InterruptTest, CollectLeavesNothingBehind) {
+  InterruptEverywhere("6*x^2*y+9*x*y^3+12*x^3", CollectObj);
+}
+
+TEST_F(InterruptTest, MatchingLeavesNothingBehind) {
+  extra_ = "`p+`q+`o+a";
+  InterruptEverywhere("a+b+c+d+e+f+g+u+v+w", [](ObjHandle e) {
+    ObjHandle pattern = Parse("`p+`q+`o+a");
+    MatchPattern(e, pattern);
+    DisposeObj(pattern);
+    return e;
+  });
+}
+
+}  // namespace
+}  // namespace zv::test
