@@ -8,11 +8,11 @@
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/number_text.h"
 #include "core/numbers.h"
 #include "numeric/builtin_ids.h"
-#include "shell/interrupt_poll.h"
+#include "base/interrupt_poll.h"
 
 namespace zv {
 

@@ -11,7 +11,7 @@
 #include "algebra/expand.h"
 #include "algebra/simp.h"
 #include "core/dup_dispose.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "numeric/value_stack.h"
 #include "tests/support/expr_eval.h"
 #include "tests/support/expr_text.h"

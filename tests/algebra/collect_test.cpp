@@ -1,6 +1,6 @@
 // Collect: common factors, leading and trailing factors, products, powers and evaluate-at.
 #include "algebra/collect.h"
-#include "algebra/knowledge.h"
+#include "numeric/knowledge.h"
 #include "core/declarations.h"
 #include "tests/algebra/algebra_test_support.h"
 

@@ -3,7 +3,7 @@
 #include "algebra/commute.h"
 #include "algebra/commute_step.h"
 #include "algebra/free_of.h"
-#include "algebra/knowledge.h"
+#include "numeric/knowledge.h"
 #include "algebra/linear.h"
 #include "algebra/name_queries.h"
 #include "core/constructors.h"

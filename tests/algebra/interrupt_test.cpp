@@ -3,7 +3,7 @@
 #include "algebra/equiv.h"
 #include "algebra/expand.h"
 #include "algebra/pattern.h"
-#include "shell/interrupt_poll.h"
+#include "base/interrupt_poll.h"
 #include "tests/algebra/algebra_test_support.h"
 
 namespace zv::test {

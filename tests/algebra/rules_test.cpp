@@ -1,7 +1,7 @@
 // Transformation rules in a notebook: Simplify rules applied and recorded, Expand rules read
 // backwards by Collect, the innermost theory first, the Transform chooser, Make Rule.
 #include "algebra/collect.h"
-#include "algebra/contingencies.h"
+#include "numeric/contingencies.h"
 #include "algebra/expand.h"
 #include "algebra/pattern.h"
 #include "algebra/rules.h"
