@@ -104,10 +104,10 @@ ObjHandle PrimeFactorNumbers(ObjHandle e) {
     }
     if (v > 1) factors.push_back(NewInt(v));
     if (factors.size() == 1 && TypeOf(factors[0]) == 'i') {
-      DisposeObj(factors[0]);
+      DisposeQuietly(factors[0]);
       return e;
     }
-    DisposeObj(e);
+    DisposeQuietly(e);
     ObjHandle product = NewNary('*', static_cast<int>(factors.size()));
     for (size_t i = 0; i < factors.size(); ++i) SetChild(product, static_cast<int>(i), factors[i]);
     return product;
@@ -152,7 +152,7 @@ ObjHandle FactorProduct(const FactorList& list, bool positive) {
   if (parts.empty()) return kNoObj;
   ObjHandle product = NewNary('*', static_cast<int>(parts.size()));
   for (size_t i = 0; i < parts.size(); ++i) SetChild(product, static_cast<int>(i), parts[i]);
-  return UnwrapTrivial(product);
+  return UnwrapQuietly(product);
 }
 
 // The common factor of the terms of e; every term is divided by it. Returns null when there
@@ -241,7 +241,7 @@ void CommonEndFactors(ObjHandle e, Owned& leadingOut, Owned& trailingOut) {
     if (!leading) std::reverse(taken.begin(), taken.end());
     ObjHandle product = NewNary('*', static_cast<int>(taken.size()));
     for (size_t i = 0; i < taken.size(); ++i) SetChild(product, static_cast<int>(i), taken[i]);
-    (leading ? leadingOut : trailingOut).reset(UnwrapTrivial(product));
+    (leading ? leadingOut : trailingOut).reset(UnwrapQuietly(product));
   }
 }
 
@@ -260,7 +260,7 @@ ObjHandle CollectSum(ObjHandle e) {
   if (leading.get()) SetChild(middle.get(), k++, leading.release());
   SetChild(middle.get(), k++, rest.release());
   if (trailing.get()) SetChild(middle.get(), k, trailing.release());
-  ObjHandle body = UnwrapTrivial(middle.release());
+  ObjHandle body = UnwrapQuietly(middle.release());
   if (!common.get() || IsOne(common.get())) return SimpOne(body);
   ObjHandle c = common.release();
   return SimpOneNoRules(NewProduct(c, body));
@@ -346,7 +346,7 @@ OpTable<ObjHandle(ObjHandle)>& CollectOps() { return gCollectOps; }
 
 ObjHandle CollectObj(ObjHandle e) {
   if (ObjHandle rewritten = FindUserRuleResult(e, -2)) {
-    DisposeObj(e);
+    DisposeQuietly(e);
     return rewritten;
   }
   return gCollectOps(e);

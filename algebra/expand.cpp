@@ -154,7 +154,7 @@ ObjHandle ExpandVectorProduct(ObjHandle e) {
 ObjHandle ExpandIterProduct(ObjHandle e) {
   ObjHandle result = ExpIteration(ChildAt(e, 0), e, '*');
   if (!result) return e;
-  DisposeObj(e);
+  DisposeQuietly(e);
   return result;
 }
 
@@ -210,7 +210,7 @@ ObjHandle ExpandObj(ObjHandle e) {
   ++gExpandCount;
   if (ChildCount(e) >= 2) {
     if (ObjHandle rewritten = FindUserRuleResult(e, kComputationExpand)) {
-      DisposeObj(owner.release());
+      DisposeQuietly(owner.release());
       owner.reset(rewritten);
     }
   }

@@ -49,7 +49,7 @@ ObjHandle WriteOut(ObjHandle body, RangeIter& it, char op) {
     Owned value(it.CurrentValue());
     SetChild(node.get(), index++, ReplaceAll(DupObj(body), variable, value.get()));
   }
-  return UnwrapTrivial(node.release());
+  return UnwrapQuietly(node.release());
 }
 
 }  // namespace

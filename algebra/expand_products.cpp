@@ -37,7 +37,7 @@ void MergeEntries(TermList& list) {
   size_t kept = 0;
   for (TermEntry& entry : list.entries) {
     if (entry.num == 0) {
-      DisposeObj(entry.term);
+      DisposeQuietly(entry.term);
       entry.term = kNoObj;
       continue;
     }
@@ -121,7 +121,7 @@ ObjHandle DropDanglingOperators(ObjHandle e) {
     case '/': SetChild0(e, DropDanglingOperators(TakeChild0(e))); break;
     default:
       if (IsDanglingOperator(e)) {
-        DisposeObj(e);
+        DisposeQuietly(e);
         return NewZero();
       }
   }
@@ -140,7 +140,7 @@ ObjHandle Simplified(ObjHandle e) { return AutoSimplifyOn() ? SimpObj(e) : e; }
 struct Factors {
   std::vector<ObjHandle> list;
   ~Factors() {
-    for (ObjHandle f : list) DisposeObj(f);
+    for (ObjHandle f : list) DisposeQuietly(f);
   }
 };
 
@@ -157,7 +157,7 @@ void SplitIntegerPowers(Factors& factors) {
     }
     int k = IntPayload(exponent);
     for (int c = 0; c < k; ++c) split.list.push_back(DupObj(ChildAt(f, 0)));
-    DisposeObj(f);
+    DisposeQuietly(f);
     f = kNoObj;
   }
   factors.list.swap(split.list);
@@ -183,7 +183,7 @@ ObjHandle ExpandProduct(ObjHandle e) {
   if (ChildCount(e) >= 2 && TypeOf(ChildAt(e, 0)) == 's') {
     Owned summation(TakeChild0(e));
     DeleteChildRange(e, 0, 1);
-    Owned body(UnwrapTrivial(owner.release()));
+    Owned body(UnwrapQuietly(owner.release()));
     if (ObjHandle written = ExpIteration(body.get(), summation.get(), '+')) return written;
     ObjHandle s = summation.release();
     owner.reset(NewProduct(s, body.release()));
@@ -192,7 +192,7 @@ ObjHandle ExpandProduct(ObjHandle e) {
   int productClass = Commute(e);
   Factors factors;
   for (int i = 0; i < ChildCount(e); ++i) factors.list.push_back(TakeChild(e, i));
-  DisposeObj(owner.release());
+  DisposeQuietly(owner.release());
   SplitIntegerPowers(factors);
   if (factors.list.empty()) return NewOne();
   // Each factor expanded, the last first.

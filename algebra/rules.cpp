@@ -5,6 +5,7 @@
 #include "numeric/contingencies.h"
 #include "algebra/pattern.h"
 #include "algebra/simp.h"
+#include "algebra/owned.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
@@ -31,7 +32,7 @@ struct FoundRules {
   int matchedSide = 0;  // 0: left side matched, right side instantiated; 1: the reverse
 
   void Clear() {
-    for (FoundRule& entry : found) DisposeObj(entry.result);
+    for (FoundRule& entry : found) DisposeQuietly(entry.result);
     found.clear();
     page = 0;
   }
@@ -65,7 +66,7 @@ bool RuleMatches(ObjHandle expr, ObjHandle rule) {
   ResetPatternBindings();
   if (gFound.found.size() >= static_cast<size_t>(kMaxFoundRules)) {
     // The record holds twenty results; later matches are left out.
-    DisposeObj(result);
+    DisposeQuietly(result);
     return true;
   }
   gFound.found.push_back({result, rule});
@@ -126,7 +127,7 @@ bool HasUserRules(int id) {
 ObjHandle ApplyUserRules(ObjHandle expr, int id) {
   ObjHandle result = FindUserRuleResult(expr, id);
   if (!result) return expr;
-  DisposeObj(expr);
+  DisposeQuietly(expr);
   return result;
 }
 
@@ -141,7 +142,7 @@ ObjHandle LookupTrans(ObjHandle expr) {
   else if (gFound.found.size() > 1) chosen = ChooseRuleResult();
   if (chosen < 0) return expr;
   AddContingency(gFound.found[static_cast<size_t>(chosen)].rule);
-  DisposeObj(expr);
+  DisposeQuietly(expr);
   return gFound.Take(static_cast<size_t>(chosen));
 }
 
@@ -153,7 +154,7 @@ ObjHandle TransformStep(ObjHandle expr, ObjHandle rule) {
     if (MatchPattern(expr, ChildAt(rule, 0))) {
       ObjHandle result = InstantiatePattern(DupObj(ChildAt(rule, 1)));
       ResetPatternBindings();
-      DisposeObj(expr);
+      DisposeQuietly(expr);
       expr = result;
     }
   }
@@ -182,7 +183,7 @@ ObjHandle RuleFromProp(ObjHandle prop) {
       ObjHandle left = DupObj(ChildAt(e, 0));
       struct Owner {
         ObjHandle obj;
-        ~Owner() { DisposeObj(obj); }
+        ~Owner() { DisposeQuietly(obj); }
       } owner{left};
       ObjHandle right = DupObj(ChildAt(e, 1));
       owner.obj = kNoObj;

@@ -167,7 +167,7 @@ ObjHandle Monomial(Packed key, const Names& names, const std::vector<int>& order
     ObjHandle name = DupObj(names.records[static_cast<size_t>(index)]);
     SetChild(product.get(), k++, PowerFromRational(name, exponent, 1));
   }
-  return UnwrapTrivial(product.release());
+  return UnwrapQuietly(product.release());
 }
 
 bool FitsInt32(Exact v) {
@@ -191,10 +191,19 @@ class MonomialOrder {
   MonomialOrder(const Names& names, const std::vector<int>& order)
       : names_(names), order_(order), atoms_(order.size() * (kMaxExponent + 1)) {}
   ~MonomialOrder() {
-    for (ObjHandle atom : atoms_) DisposeObj(atom);
+    for (ObjHandle atom : atoms_) DisposeQuietly(atom);
   }
   MonomialOrder(const MonomialOrder&) = delete;
   MonomialOrder& operator=(const MonomialOrder&) = delete;
+
+  // Makes the powers the comparisons will need, so that sorting makes and polls nothing (a
+  // sort interrupted part-way could leave a term in two places).
+  void MakeAtoms(const std::vector<ResultTerm>& terms) {
+    for (const ResultTerm& t : terms) {
+      Factors(t.key, fa_);
+      for (int code : fa_) Atom(code);
+    }
+  }
 
   // Whether a goes strictly before b.
   bool Before(const ResultTerm& a, const ResultTerm& b) {
@@ -270,7 +279,7 @@ ObjHandle RealTerm(double magnitude, ObjHandle monomial) {
 struct ResultTerms {
   std::vector<ResultTerm> terms;
   ~ResultTerms() {
-    for (ResultTerm& t : terms) DisposeObj(t.entry.term);
+    for (ResultTerm& t : terms) DisposeQuietly(t.entry.term);
   }
 };
 
@@ -301,6 +310,7 @@ ObjHandle BuildSum(const TermMap& map, const Names& names) {
   PollInterrupt();
   {
     MonomialOrder monomialOrder(names, order);
+    monomialOrder.MakeAtoms(result.terms);
     std::stable_sort(result.terms.begin(), result.terms.end(),
                      [&](const ResultTerm& a, const ResultTerm& b) {
                        return monomialOrder.Before(a, b);

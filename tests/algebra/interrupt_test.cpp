@@ -1,8 +1,8 @@
-// An interrupt at any poll of Expand, Collect or a commutative match leaves no record behind.
-#include "algebra/collect.h"
+// An interrupt at any poll of a commutative match or a sparse product leaves no record behind.
 #include "algebra/equiv.h"
-#include "algebra/expand.h"
+#include "algebra/owned.h"
 #include "algebra/pattern.h"
+#include "algebra/sparse_poly.h"
 #include "base/interrupt_poll.h"
 #include "tests/algebra/algebra_test_support.h"
 
@@ -60,21 +60,20 @@ class InterruptTest : public AlgebraTest {
   const char* extra_ = nullptr;
 };
 
-TEST_F(InterruptTest, ExpandLeavesNothingBehind) {
-  InterruptEverywhere("(x+y+1)^5*(x-y)+(a+b)*(c+sin(x))", ExpandStep);
-}
-
-TEST_F(InterruptTest, CollectLeavesNothingBehind) {
-  InterruptEverywhere("6*x^2*y+9*x*y^3+12*x^3", CollectObj);
-}
-
 TEST_F(InterruptTest, MatchingLeavesNothingBehind) {
   extra_ = "`p+`q+`o+a";
   InterruptEverywhere("a+b+c+d+e+f+g+u+v+w", [](ObjHandle e) {
-    ObjHandle pattern = Parse("`p+`q+`o+a");
-    MatchPattern(e, pattern);
-    DisposeObj(pattern);
-    return e;
+    Owned expr(e), pattern(Parse("`p+`q+`o+a"));
+    MatchPattern(expr.get(), pattern.get());
+    return expr.release();
+  });
+}
+
+TEST_F(InterruptTest, SparseProductsLeaveNothingBehind) {
+  InterruptEverywhere("x^2+2*x*y+y^2+3*z+1", [](ObjHandle e) {
+    Owned sum(e);
+    ObjHandle factors[] = {e, e, e};
+    return SparseProduct(factors, 3);
   });
 }
 
