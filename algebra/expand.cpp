@@ -158,6 +158,40 @@ ObjHandle ExpandIterProduct(ObjHandle e) {
   return result;
 }
 
+// The adjoint of a matrix: transposed, each entry's adjoint.
+ObjHandle ExpandAdjoint(ObjHandle e) {
+  Owned owner(e);
+  if (ExpandDescends()) SetChild0(e, ExpandObj(TakeChild0(e)));
+  ObjHandle m = ChildAt(e, 0);
+  if (!IsMatrix(m)) return owner.release();
+  int rows, columns;
+  GetDimensions(m, rows, columns);
+  Owned result(NewMatrixObj(columns, rows));
+  for (int i = 0; i < rows; ++i) {
+    for (int j = 0; j < columns; ++j) {
+      ObjHandle entry = NewUnary('a', DupObj(ChildAt(m, i * columns + j)));
+      SetChild(result.get(), j * rows + i, ExpandObj(entry));
+    }
+  }
+  return result.release();
+}
+
+// The integral of a matrix, entry by entry; of anything else, its parts expanded.
+ObjHandle ExpandIntegral(ObjHandle e) {
+  if (!IsMatrix(ChildAt(e, 0))) return ExpandChildren(e);
+  Owned owner(e);
+  ObjHandle m = ChildAt(e, 0);
+  int rows, columns;
+  GetDimensions(m, rows, columns);
+  Owned result(NewMatrixObj(rows, columns));
+  for (int k = 0; k < rows * columns; ++k) {
+    Owned integral(DupObj(e));
+    SetChild0(integral.get(), ExpandObj(DupObj(ChildAt(m, k))));
+    SetChild(result.get(), k, integral.release());
+  }
+  return result.release();
+}
+
 ObjHandle ExpandNumberText(ObjHandle e) {
   ConvertNumberText(e);
   return e;
@@ -169,7 +203,11 @@ ObjHandle ExpandUnsupported(ObjHandle e) { FailWithObj(kErrUnimplemented, e); }
 
 constexpr OpTable<ObjHandle(ObjHandle)> MakeExpandOps() {
   OpTable<ObjHandle(ObjHandle)> table("UnExpand", ExpandUnsupported);
-  table.Register("!'():<=>?[\\]`impsv{l,%$|ajf_", ExpandChildren);
+  table.Register("!'():<=>?[\\]`impsv{l,f_", ExpandChildren);
+  table.Register("%$", ExpandRootNode);
+  table.Register('|', ExpandAbs);
+  table.Register('a', ExpandAdjoint);
+  table.Register('j', ExpandIntegral);
   table.Register("+-", ExpandMatrixSum);
   table.Register('*', ExpandProduct);
   table.Register('/', ExpandQuotient);
@@ -191,6 +229,8 @@ void NoteCanonicalResult(ObjHandle e) { gCanonicalResult = e; }
 bool IsCanonicalResult(ObjHandle e) {
   return e == gCanonicalResult && IsLiveHandle(e) && !HasUserRules(kComputationSimplify);
 }
+
+bool ExpandDeepOn() { return gExpandDeep; }
 
 bool ExpandDescends() { return gExpandDeep && gExpandCount < kExpandDispatchBudget; }
 

@@ -31,8 +31,10 @@ ObjHandle ExpandStep(ObjHandle e);
 // The MiniExpand computation: AutoSimplify, a top-level rewrite, AutoSimplify.
 ObjHandle MiniExpandStep(ObjHandle e);
 
-// Whether handlers replace the parts they rewrite by their expansions now.
+// Whether handlers replace the parts they rewrite by their expansions now; whether the step
+// descends at all (whatever the dispatch count).
 bool ExpandDescends();
+bool ExpandDeepOn();
 // The remembered answer of the Big Expand question for powers (0: ask).
 extern uint8_t gBigExpandAnswerExpand;
 
@@ -50,6 +52,8 @@ bool IsCanonicalResult(ObjHandle e);
 ObjHandle ExpandChildren(ObjHandle e);
 ObjHandle ExpandProduct(ObjHandle e);
 ObjHandle ExpandPower(ObjHandle e);
+ObjHandle ExpandRootNode(ObjHandle e);  // '%' and '$'
+ObjHandle ExpandAbs(ObjHandle e);
 // left · right, both expanded (consumed): sums multiplied out and merged.
 ObjHandle MultiplyOut(ObjHandle left, ObjHandle right);
 

@@ -92,7 +92,19 @@ INSTANTIATE_TEST_SUITE_P(Matrices, ExpandCases, ::testing::Values(
     Case{"cross([a,b],[c,d])", "a*d-b*c"},
     Case{"dot([a,b],[x,y,z])", "fail 698"},
     Case{"cross([a,b],[x,y,z])", "fail 699"},
-    Case{"(A*B)^(-2)", "B^(-1)*A^(-1)*B^(-1)*A^(-1)"}));
+    Case{"(A*B)^(-2)", "B^(-1)*A^(-1)*B^(-1)*A^(-1)"},
+    Case{"adj([a,b;c,u])", "[adj(a),adj(c);adj(b),adj(u)]"},
+    Case{"integral([x,1])", "[integral(x),integral(1)]"},
+    Case{"abs([1,2,3;4,5,6])", "fail 714"}));
+
+INSTANTIATE_TEST_SUITE_P(RootsAndAbsoluteValues, ExpandCases, ::testing::Values(
+    Case{"sqrt(a*b)", "sqrt(a)*sqrt(b)"},
+    Case{"root(a*b*c,3)", "root(a,3)*root(b,3)*root(c,3)"},
+    Case{"sqrt(a*(b*c))", "sqrt(a)*sqrt(b)*sqrt(c)"},
+    Case{"abs(a*b)", "abs(a)*abs(b)"},
+    Case{"abs(a/b)", "abs(a)/abs(b)"},
+    Case{"abs(a^3)", "abs(a)^3"},
+    Case{"abs(a+b)", "abs(a+b)"}));
 
 TEST_F(ExpandTest, MiniExpandRewritesOnlyTheTopLevel) {
   EXPECT_EQ(MiniExpand("(a+b)*(c+u)"), Simplify("a*c+a*u+b*c+b*u"));
