@@ -7,6 +7,7 @@
 #include "algebra/equiv.h"
 #include "numeric/knowledge.h"
 #include "algebra/owned.h"
+#include "algebra/poly_entry.h"
 #include "algebra/rules.h"
 #include "algebra/simp.h"
 #include "algebra/term_list.h"
@@ -251,9 +252,7 @@ ObjHandle CollectSum(ObjHandle e) {
   Owned common(CommonFactors(e));
   Owned leading, trailing;
   CommonEndFactors(e, leading, trailing);
-  // The polynomial in the main variable with like powers combined comes from the polynomial
-  // module; until it is there the rest is simplified as a sum.
-  Owned rest(SimpObj(owner.release()));
+  Owned rest(CollectLikePowers(owner.release()));
   int parts = (leading.get() ? 1 : 0) + 1 + (trailing.get() ? 1 : 0);
   Owned middle(NewNary('*', parts));
   int k = 0;

@@ -2,6 +2,7 @@
 
 #include "algebra/commute.h"
 #include "algebra/owned.h"
+#include "algebra/poly_entry.h"
 #include "algebra/rules.h"
 #include "algebra/simp.h"
 #include "core/alert_obj.h"
@@ -70,24 +71,61 @@ ObjHandle ExpandMatrixSum(ObjHandle e) {
   return result.release();
 }
 
-// Terms of a sum numerator each divided by the denominator. Polynomial division and partial
-// fractions come from the polynomial module; until it is there, a quotient of polynomials is
-// divided term by term like any other.
+bool HasPolynomialShape(ObjHandle q) {
+  return TypeOf(q) == '*' || (TypeOf(q) == '^' && TypeOf(ChildAt(q, 0)) == '+');
+}
+
+// Q + R/q from a division that left a remainder, simplified with auto-simplify on for the while.
+ObjHandle QuotientWithRemainder(ObjHandle quotient, ObjHandle remainder, ObjHandle q) {
+  bool wasOn = AutoSimplifyOn();
+  Owned top(quotient);
+  Owned fraction(NewQuotient(remainder, DupObj(q)));
+  SetAutoSimplify(true);
+  struct Restore {
+    bool on;
+    ~Restore() { SetAutoSimplify(on); }
+  } restore{wasOn};
+  if (wasOn) fraction.reset(ExpandStep(fraction.release()));
+  ObjHandle t = top.release();
+  return AutoSimplify(NewSum(t, fraction.release()));
+}
+
+// Quotients: partial fractions, polynomial division, then a sum numerator divided term by term.
 ObjHandle ExpandQuotient(ObjHandle e) {
   Owned owner(e);
-  if (ExpandDescends()) {
-    ObjHandle p = TakeChild0(e);
-    SetChild0(e, SimpObj(ExpandObj(p)));
-    ObjHandle q = TakeChild1(e);
-    SetChild1(e, SimpObj(ExpandObj(q)));
+  if (HasPolynomialShape(ChildAt(e, 1))) {
+    if (ObjHandle fractions = PartialFractionsOf(ChildAt(e, 0), ChildAt(e, 1))) return fractions;
   }
-  ObjHandle p = ChildAt(e, 0);
+  if (ExpandDescends()) {
+    SetChild0(e, SimpObj(ExpandObj(TakeChild0(e))));
+    SetChild1(e, SimpObj(ExpandObj(TakeChild1(e))));
+  }
+  ObjHandle p = ChildAt(e, 0), q = ChildAt(e, 1);
+  PolyQuotient division{kNoObj, kNoObj};
+  bool divided = false;
+  if (TypeOf(p) == '+' || TypeOf(p) == '^') {
+    PollInterrupt();
+    divided = DividePolynomials(p, q, division);
+  }
+  if (divided) {
+    Owned quotient(division.quotient), remainder(division.remainder);
+    if (quotient.get() && IsZero(remainder.get())) {
+      ObjHandle result = ExpandObj(quotient.release());
+      return AutoSimplifyOn() ? SimpObj(result) : result;
+    }
+    if (quotient.get()) {
+      ObjHandle top = quotient.release();
+      return QuotientWithRemainder(top, remainder.release(), q);
+    }
+    SetChild0(e, remainder.release());
+    p = ChildAt(e, 0);
+  }
   if (TypeOf(p) != '+') return owner.release();
-  p = TakeChild0(e);
-  Owned numerator(p);
+  Owned numerator(TakeChild0(e));
+  p = numerator.get();
   for (int i = 0; i < ChildCount(p); ++i) {
     ObjHandle t = TakeChild(p, i);
-    SetChild(p, i, NewQuotient(t, DupObj(ChildAt(e, 1))));
+    SetChild(p, i, NewQuotient(t, DupObj(q)));
   }
   return numerator.release();
 }
