@@ -5,18 +5,18 @@
 
 #include "algebra/commute.h"
 #include "algebra/equiv.h"
-#include "numeric/knowledge.h"
 #include "algebra/owned.h"
 #include "algebra/poly_entry.h"
 #include "algebra/rules.h"
 #include "algebra/simp.h"
 #include "algebra/term_list.h"
+#include "base/errors.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
-#include "base/errors.h"
 #include "core/numbers.h"
 #include "core/rationals.h"
+#include "numeric/knowledge.h"
 
 namespace zv {
 namespace {
@@ -49,10 +49,12 @@ void Record(FactorList& list, ObjHandle base, Rational exponent) {
 bool RationalExponent(ObjHandle e, Rational& r) {
   bool negative = TypeOf(e) == '-';
   if (negative) e = ChildAt(e, 0);
-  if (TypeOf(e) == 'i') r = {IntPayload(e), 1};
+  if (TypeOf(e) == 'i')
+    r = {IntPayload(e), 1};
   else if (TypeOf(e) == '/' && TypeOf(ChildAt(e, 0)) == 'i' && TypeOf(ChildAt(e, 1)) == 'i')
     r = {IntPayload(ChildAt(e, 0)), IntPayload(ChildAt(e, 1))};
-  else return false;
+  else
+    return false;
   if (r.den == 0) return false;
   if (negative) r.num = -r.num;
   return NormalizeRational(r);
@@ -60,8 +62,12 @@ bool RationalExponent(ObjHandle e, Rational& r) {
 
 void AddTermFactors(FactorList& list, ObjHandle t, Rational exponent) {
   switch (TypeOf(t)) {
-    case '%': AddTermFactors(list, ChildAt(t, 0), Scaled(exponent, 1, 2)); return;
-    case '(': AddTermFactors(list, ChildAt(t, 0), exponent); return;
+    case '%':
+      AddTermFactors(list, ChildAt(t, 0), Scaled(exponent, 1, 2));
+      return;
+    case '(':
+      AddTermFactors(list, ChildAt(t, 0), exponent);
+      return;
     case '*':
       for (int i = 0; i < ChildCount(t); ++i) {
         if (Commute(ChildAt(t, i)) > kClassScalar) return;
@@ -83,7 +89,8 @@ void AddTermFactors(FactorList& list, ObjHandle t, Rational exponent) {
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
   if (Commute(t) <= kClassScalar) Record(list, t, exponent);
 }
@@ -167,8 +174,10 @@ ObjHandle CommonFactors(ObjHandle e) {
     if (IsZero(t)) continue;
     FactorList factors;
     AddTermFactors(factors, t, {1, 1});
-    if (first) common = factors;
-    else MergeCommonFactors(common, factors);
+    if (first)
+      common = factors;
+    else
+      MergeCommonFactors(common, factors);
     first = false;
   }
   Owned numerator(FactorProduct(common, true)), denominator(FactorProduct(common, false));
@@ -207,8 +216,10 @@ ObjHandle EndFactorOfTerm(ObjHandle t, int i, bool leading, int& position) {
 void ClearFactor(ObjHandle sum, int termIndex, int position) {
   ObjHandle t = ChildAt(sum, termIndex);
   if (TypeOf(t) == '-') {
-    if (position < 0) SetChild0(t, NewOne());
-    else SetChild(ChildAt(t, 0), position, NewOne());
+    if (position < 0)
+      SetChild0(t, NewOne());
+    else
+      SetChild(ChildAt(t, 0), position, NewOne());
   } else if (position < 0) {
     SetChild(sum, termIndex, NewOne());
   } else {

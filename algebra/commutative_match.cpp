@@ -12,12 +12,12 @@
 
 #include "algebra/commute.h"
 #include "algebra/equiv.h"
-#include "algebra/pattern.h"
 #include "algebra/owned.h"
+#include "algebra/pattern.h"
+#include "base/interrupt_poll.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
-#include "base/interrupt_poll.h"
 
 namespace zv {
 namespace {
@@ -28,7 +28,11 @@ constexpr int kStepsPerPoll = 64;
 class CommutativeSearch {
  public:
   CommutativeSearch(ObjHandle e, ObjHandle p)
-      : e_(e), p_(p), n_(ChildCount(e)), m_(ChildCount(p)), op_(static_cast<char>(TypeOf(e))),
+      : e_(e),
+        p_(p),
+        n_(ChildCount(e)),
+        m_(ChildCount(p)),
+        op_(static_cast<char>(TypeOf(e))),
         top_(CurrentMatchSwitches().depth == 0) {}
 
   bool Run() {
@@ -155,8 +159,10 @@ class CommutativeSearch {
       if (group[i] == 0) anchor = std::min(anchor, i);
     std::array<int, kMaxCommutativeTerms> rank{};
     for (int i = 0; i < n_; ++i) {
-      if (group[i] >= 0) rank[i] = 1000 + group[i] * kMaxCommutativeTerms + i;
-      else rank[i] = i < anchor ? i : 2000 + i;
+      if (group[i] >= 0)
+        rank[i] = 1000 + group[i] * kMaxCommutativeTerms + i;
+      else
+        rank[i] = i < anchor ? i : 2000 + i;
     }
     for (int a = 0; a < n_; ++a)
       for (int b = a + 1; b < n_; ++b)

@@ -9,12 +9,18 @@ namespace zv {
 
 ComputationStep StepOfComputation(int id) {
   switch (id) {
-    case kComputationExpand: return ExpandStep;
-    case kComputationTransform: return TransformWithChosenRule;
-    case kComputationMiniExpand: return MiniExpandStep;
-    case kComputationCollect: return CollectObj;
-    case kComputationCommute: return CommuteStep;
-    default: return nullptr;
+    case kComputationExpand:
+      return ExpandStep;
+    case kComputationTransform:
+      return TransformWithChosenRule;
+    case kComputationMiniExpand:
+      return MiniExpandStep;
+    case kComputationCollect:
+      return CollectObj;
+    case kComputationCommute:
+      return CommuteStep;
+    default:
+      return nullptr;
   }
 }
 

@@ -5,15 +5,15 @@
 #include "algebra/poly_entry.h"
 #include "algebra/rules.h"
 #include "algebra/simp.h"
+#include "base/errors.h"
+#include "base/interrupt_poll.h"
 #include "core/alert_obj.h"
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
-#include "base/errors.h"
 #include "core/number_text.h"
 #include "core/numbers.h"
 #include "numeric/builtin_ids.h"
-#include "base/interrupt_poll.h"
 
 namespace zv {
 
@@ -62,8 +62,8 @@ ObjHandle ExpandMatrixSum(ObjHandle e) {
       SetChild(result.get(), j * columns + k, entry);
       for (int i = 0; i < n; ++i) {
         ObjHandle c = ChildAt(e, i);
-        ObjHandle part = IsMatrix(c) ? DupObj(ChildAt(c, j * columns + k))
-                                     : (j == k ? DupObj(c) : NewZero());
+        ObjHandle part =
+            IsMatrix(c) ? DupObj(ChildAt(c, j * columns + k)) : (j == k ? DupObj(c) : NewZero());
         SetChild(entry, i, part);
       }
     }

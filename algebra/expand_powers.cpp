@@ -98,8 +98,7 @@ ObjHandle PowerOfMatrixProduct(ObjHandle power, int n) {
   ObjHandle b = ChildAt(power, 0);
   if (n >= 2 && n <= kMaxMatrixPower) return ProductOfCopies(b, n);
   if (n < 0 && n >= -kMaxMatrixPower) {
-    Owned factors(TypeOf(b) == '-' ? NewProduct(NewMinusOne(), DupObj(ChildAt(b, 0)))
-                                   : DupObj(b));
+    Owned factors(TypeOf(b) == '-' ? NewProduct(NewMinusOne(), DupObj(ChildAt(b, 0))) : DupObj(b));
     if (TypeOf(factors.get()) == '*' && TypeOf(ChildAt(factors.get(), 1)) == '*') {
       ObjHandle inner = TakeChild1(factors.get());
       DeleteChildRange(factors.get(), 1, 2);

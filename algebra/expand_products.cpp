@@ -11,11 +11,11 @@
 #include "algebra/sparse_poly.h"
 #include "algebra/sums_products.h"
 #include "algebra/term_list.h"
+#include "base/interrupt_poll.h"
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
-#include "base/interrupt_poll.h"
 
 namespace zv {
 namespace {
@@ -116,9 +116,12 @@ ObjHandle DropDanglingOperators(ObjHandle e) {
     }
     case '+':
     case '-':
-      for (int i = 0; i < ChildCount(e); ++i) SetChild(e, i, DropDanglingOperators(TakeChild(e, i)));
+      for (int i = 0; i < ChildCount(e); ++i)
+        SetChild(e, i, DropDanglingOperators(TakeChild(e, i)));
       break;
-    case '/': SetChild0(e, DropDanglingOperators(TakeChild0(e))); break;
+    case '/':
+      SetChild0(e, DropDanglingOperators(TakeChild0(e)));
+      break;
     default:
       if (IsDanglingOperator(e)) {
         DisposeQuietly(e);

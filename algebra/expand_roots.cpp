@@ -15,9 +15,7 @@ namespace {
 
 constexpr int kErrMatrixNotSquare = 714;
 
-bool IsSquareRoot(ObjHandle root) {
-  return TypeOf(root) == '%' || IsTwo(ChildAt(root, 1));
-}
+bool IsSquareRoot(ObjHandle root) { return TypeOf(root) == '%' || IsTwo(ChildAt(root, 1)); }
 
 // The root of the node's kind over radicand (taken over).
 ObjHandle RootLike(ObjHandle node, ObjHandle radicand) {
@@ -51,8 +49,10 @@ ObjHandle RootOfProduct(ObjHandle node) {
   }
   if (TypeOf(radicand.get()) == '^') return SimpObj(RootLike(node, radicand.release()));
   Owned factors(NewNary('*', 0));
-  if (TypeOf(radicand.get()) == '*') CollectFactors(radicand.get(), 2, factors);
-  else InsertChild(factors.get(), 0, radicand.release());
+  if (TypeOf(radicand.get()) == '*')
+    CollectFactors(radicand.get(), 2, factors);
+  else
+    InsertChild(factors.get(), 0, radicand.release());
   ObjHandle product = factors.get();
   for (int i = 0; i < ChildCount(product); ++i)
     SetChild(product, i, RootLike(node, TakeChild(product, i)));
@@ -110,7 +110,8 @@ ObjHandle AbsInside(ObjHandle x, bool& wrapped) {
       SetChild0(x, NewAbs(TakeChild0(x)));
       wrapped = true;
       return owner.release();
-    default: return owner.release();
+    default:
+      return owner.release();
   }
 }
 

@@ -3,12 +3,12 @@
 #include "algebra/definition_chain.h"
 #include "algebra/equiv.h"
 #include "algebra/free_of.h"
-#include "numeric/knowledge.h"
 #include "algebra/recursion_guard.h"
 #include "core/alert_obj.h"
 #include "core/builtin_names.h"
 #include "core/name_binding.h"
 #include "core/numbers.h"
+#include "numeric/knowledge.h"
 
 namespace zv {
 namespace {
@@ -122,8 +122,6 @@ constinit OpTable<bool(ObjHandle, ObjHandle)> gLinearOps = MakeLinearOps();
 
 OpTable<bool(ObjHandle, ObjHandle)>& LinearOps() { return gLinearOps; }
 
-bool IsLinearIn(ObjHandle expr, ObjHandle variable) {
-  return Linear(expr, variable);
-}
+bool IsLinearIn(ObjHandle expr, ObjHandle variable) { return Linear(expr, variable); }
 
 }  // namespace zv

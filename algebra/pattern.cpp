@@ -5,8 +5,8 @@
 #include "algebra/commute.h"
 #include "algebra/equiv.h"
 #include "algebra/free_of.h"
-#include "algebra/recursion_guard.h"
 #include "algebra/owned.h"
+#include "algebra/recursion_guard.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 

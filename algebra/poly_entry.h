@@ -14,7 +14,7 @@ ObjHandle PartialFractionsOf(ObjHandle numerator, ObjHandle denominator);
 // numerator = quotient · denominator + remainder for polynomials in a main variable; false
 // (nothing made) when they are not such polynomials. Consumes nothing.
 struct PolyQuotient {
-  ObjHandle quotient;   // null when the quotient has no terms
+  ObjHandle quotient;  // null when the quotient has no terms
   ObjHandle remainder;
 };
 bool DividePolynomials(ObjHandle numerator, ObjHandle denominator, PolyQuotient& out);

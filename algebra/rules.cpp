@@ -2,19 +2,19 @@
 
 #include <vector>
 
-#include "numeric/contingencies.h"
+#include "algebra/owned.h"
 #include "algebra/pattern.h"
 #include "algebra/simp.h"
-#include "algebra/owned.h"
+#include "base/host.h"
+#include "base/interrupt_poll.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_objects.h"
-#include "base/host.h"
 #include "core/numbers.h"
 #include "core/rule_record.h"
 #include "core/undo_journal.h"
-#include "base/interrupt_poll.h"
+#include "numeric/contingencies.h"
 
 namespace zv {
 namespace {
@@ -138,8 +138,10 @@ ObjHandle LookupTrans(ObjHandle expr) {
   SearchScope scope(false, 0);
   FindRules(expr, kRuleTransform, theory);
   int chosen = -1;
-  if (gFound.found.size() == 1) chosen = 0;
-  else if (gFound.found.size() > 1) chosen = ChooseRuleResult();
+  if (gFound.found.size() == 1)
+    chosen = 0;
+  else if (gFound.found.size() > 1)
+    chosen = ChooseRuleResult();
   if (chosen < 0) return expr;
   AddContingency(gFound.found[static_cast<size_t>(chosen)].rule);
   DisposeQuietly(expr);

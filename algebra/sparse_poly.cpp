@@ -12,12 +12,12 @@
 #include "algebra/owned.h"
 #include "algebra/sums_products.h"
 #include "algebra/term_list.h"
+#include "base/interrupt_poll.h"
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/name_binding.h"
 #include "core/numbers.h"
-#include "base/interrupt_poll.h"
 
 namespace zv {
 namespace {
@@ -87,8 +87,12 @@ bool ReadFactor(ObjHandle f, Names& names, Coefficient& c, Packed& key, Poly& po
   int exponent = 1;
   ObjHandle base = f;
   switch (TypeOf(f)) {
-    case 'i': c = Times(c, Coefficient{IntPayload(f), 0, false}); return true;
-    case 'r': c = Times(c, Coefficient{0, RealPayload(f), true}); return true;
+    case 'i':
+      c = Times(c, Coefficient{IntPayload(f), 0, false});
+      return true;
+    case 'r':
+      c = Times(c, Coefficient{0, RealPayload(f), true});
+      return true;
     case '^': {
       ObjHandle e = ChildAt(f, 1);
       if (TypeOf(e) != 'i' || IntPayload(e) > kMaxExponent) return false;
@@ -96,7 +100,8 @@ bool ReadFactor(ObjHandle f, Names& names, Coefficient& c, Packed& key, Poly& po
       base = ChildAt(f, 0);
       break;
     }
-    default: break;
+    default:
+      break;
   }
   if (!IsPolyName(base)) return false;
   int index = names.IndexOf(base);
@@ -105,7 +110,8 @@ bool ReadFactor(ObjHandle f, Names& names, Coefficient& c, Packed& key, Poly& po
   int total = static_cast<int>((key >> shift) & kMaxExponent) + exponent;
   if (total > kMaxExponent) return false;
   key += static_cast<Packed>(exponent) << shift;
-  poly.degrees[static_cast<size_t>(index)] = std::max(poly.degrees[static_cast<size_t>(index)], total);
+  poly.degrees[static_cast<size_t>(index)] =
+      std::max(poly.degrees[static_cast<size_t>(index)], total);
   return true;
 }
 
@@ -179,7 +185,7 @@ using TermMap = std::unordered_map<Packed, Coefficient>;
 // One term of the result, and what ordering it needs to know.
 struct ResultTerm {
   Packed key;
-  bool real;       // the term is a real coefficient times the monomial
+  bool real;  // the term is a real coefficient times the monomial
   TermEntry entry;
 };
 
@@ -311,10 +317,9 @@ ObjHandle BuildSum(const TermMap& map, const Names& names) {
   {
     MonomialOrder monomialOrder(names, order);
     monomialOrder.MakeAtoms(result.terms);
-    std::stable_sort(result.terms.begin(), result.terms.end(),
-                     [&](const ResultTerm& a, const ResultTerm& b) {
-                       return monomialOrder.Before(a, b);
-                     });
+    std::stable_sort(
+        result.terms.begin(), result.terms.end(),
+        [&](const ResultTerm& a, const ResultTerm& b) { return monomialOrder.Before(a, b); });
   }
   PollInterrupt();
   for (ResultTerm& t : result.terms) {

@@ -10,8 +10,8 @@
 
 #include "algebra/expand.h"
 #include "algebra/simp.h"
-#include "core/dup_dispose.h"
 #include "base/errors.h"
+#include "core/dup_dispose.h"
 #include "numeric/value_stack.h"
 #include "tests/support/expr_eval.h"
 #include "tests/support/expr_text.h"

@@ -3,12 +3,12 @@
 #include "algebra/commute.h"
 #include "algebra/commute_step.h"
 #include "algebra/free_of.h"
-#include "numeric/knowledge.h"
 #include "algebra/linear.h"
 #include "algebra/name_queries.h"
 #include "core/constructors.h"
 #include "core/declarations.h"
 #include "numeric/builtin_ids.h"
+#include "numeric/knowledge.h"
 #include "numeric/name_bindings.h"
 #include "tests/algebra/algebra_test_support.h"
 
@@ -104,19 +104,18 @@ struct LinearCase {
 
 class LinearCases : public DependenceTest, public ::testing::WithParamInterface<LinearCase> {};
 
-TEST_P(LinearCases, InX) { EXPECT_EQ(Linear(GetParam().expr, "x"), GetParam().expected) << GetParam().expr; }
+TEST_P(LinearCases, InX) {
+  EXPECT_EQ(Linear(GetParam().expr, "x"), GetParam().expected) << GetParam().expr;
+}
 
-INSTANTIATE_TEST_SUITE_P(Table, LinearCases, ::testing::Values(
-    LinearCase{"3*x+2", "linear"},
-    LinearCase{"x*x", "not"},
-    LinearCase{"x^1", "linear"},
-    LinearCase{"x^2", "not"},
-    LinearCase{"x^0", "linear"},
-    LinearCase{"(x+1)/2", "linear"},
-    LinearCase{"1/x", "not"},
-    LinearCase{"3*x+y", "not"},
-    LinearCase{"sin(2)*x", "linear"},
-    LinearCase{"'nowhere", "fail 680"}));
+INSTANTIATE_TEST_SUITE_P(Table, LinearCases,
+                         ::testing::Values(LinearCase{"3*x+2", "linear"}, LinearCase{"x*x", "not"},
+                                           LinearCase{"x^1", "linear"}, LinearCase{"x^2", "not"},
+                                           LinearCase{"x^0", "linear"},
+                                           LinearCase{"(x+1)/2", "linear"},
+                                           LinearCase{"1/x", "not"}, LinearCase{"3*x+y", "not"},
+                                           LinearCase{"sin(2)*x", "linear"},
+                                           LinearCase{"'nowhere", "fail 680"}));
 
 TEST_F(DependenceTest, LinearFollowsDefinitionsAndIndependence) {
   Define("a", "2*x+1");

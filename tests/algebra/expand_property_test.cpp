@@ -36,9 +36,12 @@ class PolyGenerator {
   std::string Expr(int depth) {
     if (depth == 0) return "(" + Poly() + ")";
     switch (Pick(3)) {
-      case 0: return Expr(depth - 1) + "*" + Expr(depth - 1);
-      case 1: return "(" + Expr(depth - 1) + ")^" + std::to_string(1 + Pick(3));
-      default: return "(" + Expr(depth - 1) + "+" + Expr(depth - 1) + ")";
+      case 0:
+        return Expr(depth - 1) + "*" + Expr(depth - 1);
+      case 1:
+        return "(" + Expr(depth - 1) + ")^" + std::to_string(1 + Pick(3));
+      default:
+        return "(" + Expr(depth - 1) + "+" + Expr(depth - 1) + ")";
     }
   }
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
@@ -67,9 +70,12 @@ TEST_F(ExpandPropertyTest, ExpandKeepsTheValue) {
     ObjHandle output = Expanded(DupObj(input));
     for (int k = 0; k < 3; ++k) {
       Complex x = gen.Point(), y = gen.Point(), z = gen.Point();
-      NameValues values = [&](const std::string& name) { return name == "x" ? x : name == "y" ? y : z; };
+      NameValues values = [&](const std::string& name) {
+        return name == "x" ? x : name == "y" ? y : z;
+      };
       Complex a = EvalExpr(input, values), b = EvalExpr(output, values);
-      EXPECT_LE(std::abs(a - b), 1e-9 * std::max(1.0, std::abs(a))) << text << " became " << Print(output);
+      EXPECT_LE(std::abs(a - b), 1e-9 * std::max(1.0, std::abs(a)))
+          << text << " became " << Print(output);
     }
     DisposeObj(input);
     DisposeObj(output);
@@ -85,9 +91,8 @@ TEST_F(ExpandPropertyTest, CollectThenExpandGivesTheExpandedForm) {
     ASSERT_EQ(RunGuarded([&] { collected = CollectObj(DupObj(expanded)); }), 0) << text;
     std::string collectedText = Print(collected);
     ObjHandle again = Expanded(collected);
-    EXPECT_TRUE(ExprEqual(expanded, again))
-        << text << ": " << Print(expanded) << " collected to " << collectedText << " expanded to "
-        << Print(again);
+    EXPECT_TRUE(ExprEqual(expanded, again)) << text << ": " << Print(expanded) << " collected to "
+                                            << collectedText << " expanded to " << Print(again);
     DisposeObj(expanded);
     DisposeObj(again);
   }

@@ -50,8 +50,7 @@ class InterruptTest : public AlgebraTest {
       }
       ASSERT_EQ(id, kErrUserInterrupt);
       ResetPatternBindings();
-      ASSERT_EQ(GetObjPoolStats().liveHandles, live)
-          << text << " interrupted at look " << n;
+      ASSERT_EQ(GetObjPoolStats().liveHandles, live) << text << " interrupted at look " << n;
     }
     EXPECT_GT(n, 5) << "the operation polls too rarely to be interrupted";
     DisposeObj(input);

@@ -66,31 +66,27 @@ TEST_P(MatchCases, BindsAndInstantiates) {
   EXPECT_EQ(Match(c.expr, c.pattern, c.templ), c.expected) << c.expr << " against " << c.pattern;
 }
 
-INSTANTIATE_TEST_SUITE_P(WildcardClasses, MatchCases, ::testing::Values(
-    MatchCase{"3", "`a", "`a", "3"},
-    MatchCase{"x", "`a", "`a", "no"},
-    MatchCase{"3", "`i", "`i", "3"},
-    MatchCase{"3.5", "`i", "`i", "no"},
-    MatchCase{"sin(x)+y", "`p", "`p", "sin(x)+y"},
-    MatchCase{"y", "`x", "`x", "y"},
-    MatchCase{"5", "`x", "`x", "5"},
-    MatchCase{"A", "`x", "`x", "no"},
-    MatchCase{"3*3", "`a*`a", "`a", "3"},
-    MatchCase{"3*4", "`a*`a", "`a", "no"},
-    MatchCase{"sin(3)", "sin(`a)", "2*`a", "2*3"}));
+INSTANTIATE_TEST_SUITE_P(
+    WildcardClasses, MatchCases,
+    ::testing::Values(MatchCase{"3", "`a", "`a", "3"}, MatchCase{"x", "`a", "`a", "no"},
+                      MatchCase{"3", "`i", "`i", "3"}, MatchCase{"3.5", "`i", "`i", "no"},
+                      MatchCase{"sin(x)+y", "`p", "`p", "sin(x)+y"},
+                      MatchCase{"y", "`x", "`x", "y"}, MatchCase{"5", "`x", "`x", "5"},
+                      MatchCase{"A", "`x", "`x", "no"}, MatchCase{"3*3", "`a*`a", "`a", "3"},
+                      MatchCase{"3*4", "`a*`a", "`a", "no"},
+                      MatchCase{"sin(3)", "sin(`a)", "2*`a", "2*3"}));
 
-INSTANTIATE_TEST_SUITE_P(Commutative, MatchCases, ::testing::Values(
-    MatchCase{"a+b", "b+a", "1", "1"},
-    MatchCase{"5+sin(z)+1", "sin(`p)+1", "cos(`p)", "5+cos(z)"},
-    MatchCase{"sin(z)+1+5", "1+sin(`p)", "cos(`p)", "cos(z)+5"},
-    MatchCase{"x+y+1", "`p+1", "`p", "x+y"},
-    MatchCase{"2*x", "x*2", "1", "1"},
-    MatchCase{"A*B", "B*A", "1", "no"},
-    MatchCase{"2*A*B", "A*`a", "`a", "2*B"},
-    MatchCase{"B*A*2", "A*2", "C", "B*C"},
-    MatchCase{"(x+1+y)^2", "(x+1)^2", "1", "no"},
-    MatchCase{"sin(t)^2+cos(t)^2", "cos(`a)^2+sin(`a)^2", "1", "no"},
-    MatchCase{"sin(t)^2+cos(t)^2", "cos(`q)^2+sin(`q)^2", "1", "1"}));
+INSTANTIATE_TEST_SUITE_P(
+    Commutative, MatchCases,
+    ::testing::Values(MatchCase{"a+b", "b+a", "1", "1"},
+                      MatchCase{"5+sin(z)+1", "sin(`p)+1", "cos(`p)", "5+cos(z)"},
+                      MatchCase{"sin(z)+1+5", "1+sin(`p)", "cos(`p)", "cos(z)+5"},
+                      MatchCase{"x+y+1", "`p+1", "`p", "x+y"}, MatchCase{"2*x", "x*2", "1", "1"},
+                      MatchCase{"A*B", "B*A", "1", "no"}, MatchCase{"2*A*B", "A*`a", "`a", "2*B"},
+                      MatchCase{"B*A*2", "A*2", "C", "B*C"},
+                      MatchCase{"(x+1+y)^2", "(x+1)^2", "1", "no"},
+                      MatchCase{"sin(t)^2+cos(t)^2", "cos(`a)^2+sin(`a)^2", "1", "no"},
+                      MatchCase{"sin(t)^2+cos(t)^2", "cos(`q)^2+sin(`q)^2", "1", "1"}));
 
 // 16 terms against a pattern of 16 wildcards and against one that cannot match: both finish.
 TEST_F(MatchingTest, SixteenTermMatchesFinish) {

@@ -1,16 +1,17 @@
 // Transformation rules in a notebook: Simplify rules applied and recorded, Expand rules read
 // backwards by Collect, the innermost theory first, the Transform chooser, Make Rule.
+#include "algebra/rules.h"
+
 #include "algebra/collect.h"
-#include "numeric/contingencies.h"
 #include "algebra/expand.h"
 #include "algebra/pattern.h"
-#include "algebra/rules.h"
 #include "algebra/simp.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_objects.h"
 #include "core/rule_record.h"
 #include "core/statement_record.h"
+#include "numeric/contingencies.h"
 #include "numeric/value_stack.h"
 #include "tests/core/notebook_test_support.h"
 #include "tests/support/expr_text.h"
@@ -101,7 +102,8 @@ TEST_F(RulesTest, TransformOffersEveryMatchAndCancelKeepsTheExpression) {
 }
 
 TEST_F(RulesTest, TheChooserPagesByFour) {
-  for (const char* right : {"r1", "r2", "r3", "r4", "r5", "r6", "r7"}) AddRule(Root(), "x", right, kRuleTransform);
+  for (const char* right : {"r1", "r2", "r3", "r4", "r5", "r6", "r7"})
+    AddRule(Root(), "x", right, kRuleTransform);
   host.AnswerNextChoose(5);  // More...
   host.AnswerNextChoose(4);  // beyond the seventh: nothing, the dialog stays
   host.AnswerNextChoose(5);  // More... is off on the last page
