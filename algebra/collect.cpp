@@ -259,8 +259,14 @@ void CommonEndFactors(ObjHandle e, Owned& leadingOut, Owned& trailingOut) {
 
 ObjHandle CollectSum(ObjHandle e) {
   Owned owner(e);
-  if (TypeOf(e) == 'm' || ChildCount(e) == 0) return owner.release();
+  if (ChildCount(e) == 0) return owner.release();
   Owned common(CommonFactors(e));
+  if (TypeOf(e) == 'm') {
+    // The entries of a matrix give up their common factor; the matrix itself stays.
+    if (!common.get() || IsOne(common.get())) return owner.release();
+    ObjHandle c = common.release();
+    return SimpOneNoRules(NewProduct(c, owner.release()));
+  }
   Owned leading, trailing;
   CommonEndFactors(e, leading, trailing);
   Owned rest(CollectLikePowers(owner.release()));

@@ -68,4 +68,13 @@ ObjHandle CommuteStep(ObjHandle e) {
   return e;
 }
 
+void ReplayCommuteMove(ObjHandle list, int start, int end, int target) {
+  int n = list ? ChildCount(list) : 0;
+  if (!list || !IsReorderable(list) || start < 0 || start >= end || end > n || target < 0 ||
+      target > n)
+    FailWithObj(kErrSelectionGone, list);
+  if (!CanMoveRange(list, start, end, target)) FailWithObj(kErrFactorsDontCommute, list);
+  MoveRange(list, start, end, target);
+}
+
 }  // namespace zv

@@ -149,6 +149,11 @@ TEST_F(DependenceTest, MovesKeepNonCommutingOrderAndTheLastOperator) {
   EXPECT_FALSE(CanMoveRange(q, 2, 3, 0));
   EXPECT_FALSE(CanMoveRange(q, 0, 1, 3));
   EXPECT_TRUE(CanMoveRange(q, 0, 1, 2));
+  // A recorded move replays only where it still makes sense.
+  EXPECT_EQ(RunGuarded([&] { ReplayCommuteMove(q, 0, 1, 2); }), 0);
+  EXPECT_EQ(Print(q), "y*x*D");
+  EXPECT_EQ(RunGuarded([&] { ReplayCommuteMove(q, 0, 1, 3); }), kErrFactorsDontCommute);
+  EXPECT_EQ(RunGuarded([&] { ReplayCommuteMove(q, 2, 5, 0); }), kErrSelectionGone);
 }
 
 }  // namespace
