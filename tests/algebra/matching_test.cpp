@@ -106,6 +106,16 @@ TEST_F(MatchingTest, SixteenTermMatchesFinish) {
   EXPECT_EQ(Match(expr, "x15+`p", "`p"), fifteen);
 }
 
+TEST_F(MatchingTest, BeyondSixteenTermsOnlyThePositionsCount) {
+  std::string ordered, reversed;
+  for (int k = 0; k < 17; ++k) {
+    ordered += (k ? "+" : "") + std::string("x") + std::to_string(k);
+    reversed = std::string("x") + std::to_string(k) + (k ? "+" : "") + reversed;
+  }
+  EXPECT_EQ(Match(ordered, ordered, "1"), "1");
+  EXPECT_EQ(Match(ordered, reversed, "1"), "no");
+}
+
 TEST_F(MatchingTest, ReplaceAllReplacesEverySubexpression) {
   ObjHandle e = Parse("sin(x+1)+(x+1)^2"), old = Parse("x+1"), with = Parse("u");
   e = ReplaceAll(e, old, with);
