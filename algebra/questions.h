@@ -21,4 +21,16 @@ int AskBigExpand(ObjHandle obj, uint8_t& remembered, bool allowNumeric);
 // The expression the open question shows (not owned), or null.
 ObjHandle PendingQuestionExpr();
 
+// Makes expr the one the question shows for its lifetime.
+class PendingQuestion {
+ public:
+  explicit PendingQuestion(ObjHandle expr);
+  ~PendingQuestion();
+  PendingQuestion(const PendingQuestion&) = delete;
+  PendingQuestion& operator=(const PendingQuestion&) = delete;
+
+ private:
+  ObjHandle saved_;
+};
+
 }  // namespace zv

@@ -4,6 +4,7 @@
 
 #include "algebra/owned.h"
 #include "algebra/pattern.h"
+#include "algebra/questions.h"
 #include "algebra/simp.h"
 #include "base/host.h"
 #include "base/interrupt_poll.h"
@@ -83,8 +84,9 @@ void FindRules(ObjHandle expr, int id, ObjHandle container) {
   }
 }
 
-// The Please Choose dialog over the results: the index chosen, or -1 for Cancel.
-int ChooseRuleResult() {
+// The Please Choose dialog over the results, showing expr: the index chosen, or -1 for Cancel.
+int ChooseRuleResult(ObjHandle expr) {
+  PendingQuestion pending(expr);
   gFound.page = 0;
   int count = static_cast<int>(gFound.found.size());
   for (;;) {
@@ -141,7 +143,7 @@ ObjHandle LookupTrans(ObjHandle expr) {
   if (gFound.found.size() == 1)
     chosen = 0;
   else if (gFound.found.size() > 1)
-    chosen = ChooseRuleResult();
+    chosen = ChooseRuleResult(expr);
   if (chosen < 0) return expr;
   AddContingency(gFound.found[static_cast<size_t>(chosen)].rule);
   DisposeQuietly(expr);
