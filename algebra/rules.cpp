@@ -46,6 +46,7 @@ struct FoundRules {
 };
 
 FoundRules gFound;
+ObjHandle gLastTransformRule;
 
 // Clears the results when a search ends, whichever way it ends.
 struct SearchScope {
@@ -138,6 +139,7 @@ ObjHandle LookupTrans(ObjHandle expr) {
   ObjHandle theory = CurrentTheory();
   if (!theory) AssertionFailure("LookupTrans");
   SearchScope scope(false, 0);
+  gLastTransformRule = kNoObj;
   FindRules(expr, kRuleTransform, theory);
   int chosen = -1;
   if (gFound.found.size() == 1)
@@ -145,10 +147,13 @@ ObjHandle LookupTrans(ObjHandle expr) {
   else if (gFound.found.size() > 1)
     chosen = ChooseRuleResult(expr);
   if (chosen < 0) return expr;
-  AddContingency(gFound.found[static_cast<size_t>(chosen)].rule);
+  gLastTransformRule = gFound.found[static_cast<size_t>(chosen)].rule;
+  AddContingency(gLastTransformRule);
   DisposeQuietly(expr);
   return gFound.Take(static_cast<size_t>(chosen));
 }
+
+ObjHandle LastTransformRule() { return gLastTransformRule; }
 
 ObjHandle TransformWithChosenRule(ObjHandle expr) { return SimpOneNoRules(LookupTrans(expr)); }
 

@@ -95,8 +95,11 @@ TEST_F(RulesTest, TransformOffersEveryMatchAndCancelKeepsTheExpression) {
   EXPECT_EQ(Run("x", LookupTrans), "x");
   ASSERT_EQ(host.dialogsShown.size(), 1u);
   EXPECT_EQ(host.dialogsShown[0], kPleaseChooseFourDialog);
+  EXPECT_FALSE(LastTransformRule());
   host.AnswerNextChoose(2);
   EXPECT_EQ(Run("x", LookupTrans), "b");
+  ASSERT_TRUE(LastTransformRule());
+  EXPECT_EQ(Print(ChildAt(LastTransformRule(), 1)), "b");
   // Without a match nothing is asked, and the expression is only tidied.
   EXPECT_EQ(Run("y+x*0", TransformWithChosenRule), "y");
   EXPECT_EQ(host.dialogsShown.size(), 2u);
