@@ -7,6 +7,7 @@
 #include <string>
 
 #include "algebra/simp.h"
+#include "core/alert_obj.h"
 #include "core/dup_dispose.h"
 #include "core/errors.h"
 #include "core/objects.h"
@@ -26,6 +27,7 @@ class AlgebraTest : public ::testing::Test {
   }
   void TearDown() override {
     ResetTestNames();
+    ClearAlertObj();  // the fault expression's copy
     if (checkLeaks_) {
       EXPECT_EQ(GetObjPoolStats().liveHandles, liveAtStart_) << "records leaked";
     }
