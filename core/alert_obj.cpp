@@ -1,11 +1,11 @@
 #include "core/alert_obj.h"
 
-#include "core/alerts.h"
+#include "base/alerts.h"
+#include "base/errors.h"
+#include "base/interrupt_poll.h"
 #include "core/dup_dispose.h"
-#include "core/errors.h"
 #include "core/numbers.h"
 #include "core/quiet_dispose.h"
-#include "shell/interrupt_poll.h"
 
 namespace zv {
 namespace {

@@ -2,16 +2,16 @@
 
 #include <vector>
 
+#include "base/errors.h"
+#include "base/host.h"
+#include "base/interrupt_poll.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_document.h"
-#include "core/errors.h"
-#include "core/host.h"
 #include "core/notebook_doc.h"
 #include "core/outline_rows.h"
 #include "core/view_services.h"
-#include "shell/interrupt_poll.h"
 
 namespace zv {
 namespace {

@@ -1,10 +1,10 @@
 #include "core/alert_obj.h"
 
+#include "base/errors.h"
+#include "base/status_message.h"
 #include "core/constructors.h"
 #include "core/dup_dispose.h"
-#include "core/errors.h"
 #include "core/numbers.h"
-#include "shell/status_message.h"
 #include "tests/core/object_test_support.h"
 
 namespace zv {

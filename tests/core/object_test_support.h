@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "base/errors.h"
 #include "core/alert_obj.h"
-#include "core/errors.h"
 #include "core/objects.h"
 #include "tests/support/scripted_host.h"
 
