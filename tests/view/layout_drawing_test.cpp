@@ -11,6 +11,7 @@
 #include "ports/display.h"
 #include "tests/support/expr_text.h"
 #include "tests/support/scripted_host.h"
+#include "tests/view/layout_fixture.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_pass.h"
 #include "view/layout/layout_services.h"
@@ -20,12 +21,8 @@ namespace {
 
 class LayoutDrawingTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    static bool ready = false;
-    if (!ready) InitDisplayColors();
-    ready = true;
-  }
   void SetUp() override {
+    EnsureDisplay();
     InstallLayoutServices();
     DefaultNotebookSettings(settings_);
     port_.reset(NewBitmapPort(Zone{0, 0, 200, 60, 0, 0}, 16, kScreenDepth));

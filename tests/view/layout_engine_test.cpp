@@ -6,6 +6,7 @@
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
 #include "core/view_services.h"
+#include "numeric/range_iter.h"
 #include "tests/support/expr_text.h"
 #include "tests/view/layout_fixture.h"
 #include "view/layout/layout.h"
@@ -59,6 +60,9 @@ TEST_F(LayoutTest, ABracketIsAHeightSixteenthPlusAQuarterUnitWide) {
   // The parent placed the sum with room for both brackets; the stored box excludes them.
   EXPECT_EQ(Hdr(sum).box.left, ParenWidth(product, sum));
   EXPECT_EQ(Width(product), Width(sum) + 2 * ParenWidth(product, sum) + Width(At(product, {1})));
+  LoadChildMetrics(product, 2);
+  EXPECT_EQ(Layout().childMetrics[0].width, Width(sum));
+  EXPECT_EQ(Layout().childMetrics[1].height, 13);
 }
 
 TEST_F(LayoutTest, TallBracketsAreDelimitersAndShortOnesLines) {
@@ -271,6 +275,15 @@ TEST_F(LayoutTest, InstallingAStyleNeverWritesTheDocumentSettings) {
   EXPECT_TRUE(Layout().style.autoCollapse);
   SetMathStyle(nullptr);  // nothing for null
   EXPECT_EQ(Layout().style.settings, &settings);
+}
+
+TEST_F(LayoutTest, ARangeValueIsTheStartPlusISteps) {
+  RangeIter range;
+  range.InitSteps(1.0, 11.0, 5);
+  RangeValueAt(range, 3);
+  EXPECT_DOUBLE_EQ(range.Current(), 7.0);
+  RangeValueAt(range, 0);
+  EXPECT_DOUBLE_EQ(range.Current(), 1.0);
 }
 
 }  // namespace

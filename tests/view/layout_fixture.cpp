@@ -50,10 +50,14 @@ void FixedWidthPort::integralSign(const Zone& zone, int, int count, int, int str
                 std::to_string(stroke));
 }
 
+void EnsureDisplay() {
+  static bool ready = false;
+  if (!ready) InitDisplayColors();
+  ready = true;
+}
+
 void LayoutTest::SetUp() {
-  static bool displayReady = false;
-  if (!displayReady) InitDisplayColors();
-  displayReady = true;
+  EnsureDisplay();
   scope_ = new LayoutContextScope;
   InstallLayoutServices();
   style_.sizes[0] = 12;

@@ -17,6 +17,9 @@ namespace zv::test {
 
 constexpr int kFixedCharWidth = 6;
 
+// Sets the display and the font table up, once per test program.
+void EnsureDisplay();
+
 class FixedWidthPort : public oGr {
  public:
   FixedWidthPort();
