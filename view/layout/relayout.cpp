@@ -12,6 +12,7 @@
 #include "view/layout/layout.h"
 #include "view/layout/math_style.h"
 #include "view/layout/propositions.h"
+#include "view/layout/sentence_props.h"
 #include "view/select/highlight.h"
 
 namespace zv {
@@ -213,6 +214,7 @@ void NotebookViewServices::SetSelHilite(bool on) { zv::SetSelHilite(on); }
 void InstallNotebookViewServices() {
   static NotebookViewServices services;
   RegisterRowLayout();
+  RegisterSentenceLayout();
   InstallViewServices(&services);
 }
 
