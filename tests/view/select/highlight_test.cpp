@@ -1,6 +1,7 @@
 // Highlight rectangles of entries, and the selection painted as an overlay.
 #include "view/select/highlight.h"
 
+#include <string>
 #include <vector>
 
 #include "core/child_ops.h"
@@ -17,6 +18,7 @@
 #include "view/layout/layout.h"
 #include "view/layout/math_style.h"
 #include "view/layout/relayout.h"
+#include "view/select/row_drops.h"
 
 namespace zv::test {
 namespace {
@@ -160,6 +162,44 @@ TEST_F(HighlightTest, TheOverlayIsPaintedOnlyWhileShownAndHidingNests) {
   BlinkCaret(view_);
   PaintSelection(view_, overlay_);
   EXPECT_EQ(overlay_.painted.size(), 1u);
+}
+
+// The names of a container's rows, with ":level" when the level is not 0.
+std::string Outline(ObjHandle container) {
+  std::string text;
+  for (int i = FirstProp(container); i < ChildCount(container); ++i) {
+    const ObjHandle row = ChildAt(container, i);
+    if (!text.empty()) text += ' ';
+    text += TextPayload(ChildAt(row, 0));
+    if (const int level = Hdr(row).outlineLevel) text += ":" + std::to_string(level);
+  }
+  return text;
+}
+
+TEST_F(HighlightTest, DroppingRowsOnTheRightEdgeOrAfterABlock) {
+  ObjHandle a = Row(NewName("a"));
+  Row(NewName("a1"), 1);
+  ObjHandle b = Row(NewName("b"));
+  ObjHandle x = Row(NewName("x"));
+  SizeAtLevel(Root(), kNormalLevel);
+  // After a's block, at a's level: the band under a's icon at the top of b.
+  const ZonePoint band{Abs(a).left + 1, Abs(b).top};
+  Select_Nowin(x, kRangeWhole);
+  Zone target;
+  ASSERT_TRUE(DragRowsTo(band, false, &target));  // feedback only
+  EXPECT_EQ(Outline(Root()), "a a1:1 b x");
+  EXPECT_EQ(target.left, Abs(a).left);
+  ASSERT_TRUE(DragRowsTo(band, true, nullptr));
+  EXPECT_EQ(Outline(Root()), "a a1:1 x b");
+  ASSERT_EQ(SelectionCount(*CurrentSelection()), 1);  // the moved row stays selected
+  // Onto the right edge of a, within 28 pixels outside it: inline there.
+  Hdr(Root()).flags &= static_cast<uint8_t>(~kObjSizeValid);
+  SizeAtLevel(Root(), kNormalLevel);
+  const ZonePoint edge{Abs(a).right + 20, Abs(a).top + 1};
+  EXPECT_TRUE(DragRowsTo(edge, true, nullptr));
+  EXPECT_EQ(Outline(Root()), "a x:255 a1:1 b");
+  // A point far from every row is declined.
+  EXPECT_FALSE(DragRowsTo(ZonePoint{3000, 3000}, true, nullptr));
 }
 
 }  // namespace
