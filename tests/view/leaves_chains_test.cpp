@@ -1,5 +1,9 @@
 // Leaves and infix chains.
 #include "core/constructors.h"
+#include "core/declarations.h"
+#include "core/dup_dispose.h"
+#include "core/name_binding.h"
+#include "core/numbers.h"
 #include "tests/support/expr_text.h"
 #include "tests/view/layout_fixture.h"
 #include "core/view_services.h"
@@ -33,6 +37,19 @@ TEST_F(LayoutTest, LeafBoxes) {
     EXPECT_EQ(Height(leaf), c.height) << c.text;
     EXPECT_EQ(Axis(leaf), c.axis) << c.text;
   }
+}
+
+TEST_F(LayoutTest, ADeclarationWithoutANameIsASquareOfQuestionMarks) {
+  ObjHandle decl = NewDeclaration(NewQuestion(), kKindVariable);
+  ObjHandle v = NewBoundVar(decl);
+  SizeAtLevel(v, kNormalLevel);
+  EXPECT_EQ(Width(v), 12);
+  EXPECT_EQ(Height(v), 12);
+  EXPECT_EQ(Axis(v), 12);
+  Draw(v);
+  EXPECT_EQ(DrawnTexts(), "??");
+  DisposeObj(v);
+  DisposeObj(decl);
 }
 
 TEST_F(LayoutTest, DigitsThatDescendKeepTheirDepth) {
@@ -141,6 +158,19 @@ TEST_F(LayoutTest, WhereBracketsGo) {
     ObjHandle child = At(root, c.path);
     EXPECT_EQ(ParenWidth(ParentOf(child), child) > 0, c.bracketed) << c.text;
   }
+}
+
+TEST_F(LayoutTest, ABracePointsAtTheAxisUnlessItIsNearAnEnd) {
+  // Box 0..10 x 0..40, pen 1: the brace's inner x 9, shoulder 5, point at the outer x 1.
+  DrawParenShape(Zone{0, 0, 10, 40, 0, 0}, 0, kBrace, 12);
+  EXPECT_EQ(port_.ops[3], "line 1 12");
+  port_.ops.clear();
+  DrawParenShape(Zone{0, 0, 10, 40, 0, 0}, 0, kBrace, 3);  // within a bracket width of the top
+  EXPECT_EQ(port_.ops[3], "line 1 19");
+  port_.ops.clear();
+  DrawParenShape(Zone{0, 0, 10, 40, 0, 0}, 1, kSquareBracket, 0);
+  EXPECT_EQ(port_.ops, (std::vector<std::string>{"move 0 0", "line 8 0", "line 8 39", "line 0 39"}));
+  EXPECT_THROW(DrawParenShape(Zone{0, 0, 10, 40, 0, 0}, 0, 3, 0), ProcessExit);
 }
 
 TEST_F(LayoutTest, NumberLeaves) {
