@@ -210,6 +210,7 @@ void NotebookViewServices::InvalObj(ObjHandle obj) { zv::InvalObj(obj); }
 void NotebookViewServices::InvalAllPanes(NotebookDoc* doc) { zv::InvalAllPanes(doc); }
 void NotebookViewServices::ResizeAll(NotebookDoc* doc) { zv::ResizeAll(doc); }
 void NotebookViewServices::SetSelHilite(bool on) { zv::SetSelHilite(on); }
+void NotebookViewServices::ExposeObj(ObjHandle obj) { zv::ExposeObj(obj); }
 
 void InstallNotebookViewServices() {
   static NotebookViewServices services;

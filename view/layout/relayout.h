@@ -47,6 +47,7 @@ class NotebookViewServices : public LayoutServices {
   void InvalAllPanes(NotebookDoc* doc) override;
   void ResizeAll(NotebookDoc* doc) override;
   void SetSelHilite(bool on) override;
+  void ExposeObj(ObjHandle obj) override;
 };
 // Registers the row handlers and installs the services (once).
 void InstallNotebookViewServices();

@@ -15,6 +15,7 @@
 #include "core/number_text.h"
 #include "core/outline_rows.h"
 #include "ports/port.h"
+#include "ports/region.h"
 #include "view/layout/layout.h"
 #include "view/layout/math_style.h"
 #include "view/layout/parens.h"
@@ -202,6 +203,32 @@ bool HiliteSelEntry(const SelEntry& entry, HiliteRect& rect) {
     rect.caret = true;
   }
   return true;
+}
+
+bool FindSelAtPoint(ZonePoint point, Zone* rect, ObjHandle* obj) {
+  Selection* selection = CurrentSelection();
+  if (selection == nullptr) return false;
+  for (int k = 0, n = SelectionCount(*selection); k < n; ++k) {
+    HiliteRect hilite;
+    if (!HiliteSelEntry(selection->entries[k], hilite)) continue;
+    const Zone& z = hilite.zone;
+    if (point.x < z.left || point.x >= z.right || point.y < z.top || point.y >= z.bottom) continue;
+    if (rect != nullptr) *rect = z;
+    if (obj != nullptr) *obj = selection->entries[k].obj;
+    return true;
+  }
+  return false;
+}
+
+Region* SelectionRgn() {
+  Region* region = NewZoneRgn(nullptr);
+  Selection* selection = CurrentSelection();
+  if (selection == nullptr) return region;
+  for (int k = 0, n = SelectionCount(*selection); k < n; ++k) {
+    HiliteRect hilite;
+    if (HiliteSelEntry(selection->entries[k], hilite)) XorRgnZone(*region, hilite.zone);
+  }
+  return region;
 }
 
 ViewHilite& HiliteOf(NotebookView* view) { return gViews[view]; }

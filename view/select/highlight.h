@@ -16,6 +16,7 @@ namespace zv {
 
 class NotebookView;
 class oGr;
+class Region;
 
 // The absolute rectangle that shows (obj, range). False (nothing to show) for a record the
 // view cannot highlight, or whose box is not laid out.
@@ -29,6 +30,13 @@ struct HiliteRect {
 // The rectangle of an entry, with zero widths and heights grown to one pixel (a caret). False
 // for an entry whose record was freed or is detached.
 bool HiliteSelEntry(const SelEntry& entry, HiliteRect& rect);
+
+// The first entry of the current selection whose rectangle holds point: its rectangle and
+// object go to rect and obj (either may be null). False when none does.
+bool FindSelAtPoint(ZonePoint point, Zone* rect, ObjHandle* obj);
+// The outline of the selection picked up by a drag: every entry's rectangle combined by
+// exclusive or; owned by the caller (DisposeRgn).
+Region* SelectionRgn();
 
 // The highlight state of a view: hidden while its count is above zero, and the caret's blink
 // phase.

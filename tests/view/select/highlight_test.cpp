@@ -141,6 +141,11 @@ TEST_F(HighlightTest, TheOverlayIsPaintedOnlyWhileShownAndHidingNests) {
   PaintSelection(view_, overlay_);
   EXPECT_EQ(overlay_.painted.size(), 2u);
   EXPECT_EQ(overlay_.painted[1].right - overlay_.painted[1].left, 1);  // a one-pixel caret
+  ObjHandle hit;
+  const Zone x = Abs(ChildAt(a, 0));
+  EXPECT_TRUE(FindSelAtPoint(ZonePoint{x.left + 1, x.top + 1}, nullptr, &hit));
+  EXPECT_EQ(hit, ChildAt(a, 0));
+  EXPECT_FALSE(FindSelAtPoint(ZonePoint{x.left - 1, x.top + 1}, nullptr, nullptr));
 
   SetSelHilite(false);
   SetSelHilite(false);
