@@ -17,6 +17,7 @@
 #include "ports/port.h"
 #include "ports/region.h"
 #include "view/layout/layout.h"
+#include "view/layout/layout_pass.h"
 #include "view/layout/math_style.h"
 #include "view/layout/parens.h"
 #include "view/layout/relayout.h"
@@ -255,6 +256,19 @@ void PaintSelection(NotebookView* view, oGr& port) {
     const ZonePoint corners[4] = {
         {z.left, z.top}, {z.right, z.top}, {z.right, z.bottom}, {z.left, z.bottom}};
     port.paintPolygon(4, corners, &kHiliteColour, kXorMode, 0);
+  }
+}
+
+void PaintNotebookView(NotebookView* view, oGr& port, const Zone& update) {
+  NotebookDoc* doc = view->doc;
+  if (doc == nullptr || !doc->root) return;
+  {
+    LayoutPass pass(port, &doc->settings);
+    Layout().updateRect = update;
+    port.eraseZone(update);
+    SizeAtLevel(doc->root, kNormalLevel);
+    DrawAtOrigin(doc->root);
+    PaintSelection(view, port);
   }
 }
 

@@ -52,6 +52,9 @@ void ForgetViewHilite(NotebookView* view);
 void SetSelHilite(bool on);
 // Paints the selection of the view's document over what was drawn (exclusive or), when shown.
 void PaintSelection(NotebookView* view, oGr& port);
+// A view's paint: the document's rows that meet `update`, with the document's style on port,
+// then the selection over them. Painting again gives the same pixels.
+void PaintNotebookView(NotebookView* view, oGr& port, const Zone& update);
 // Flips the caret's blink phase and invalidates the carets.
 void BlinkCaret(NotebookView* view);
 
