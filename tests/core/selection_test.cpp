@@ -11,6 +11,7 @@
 #include "core/name_binding.h"
 #include "core/numbers.h"
 #include "core/sel_parts.h"
+#include "core/statement_record.h"
 #include "tests/core/notebook_test_support.h"
 
 namespace zv {
@@ -239,7 +240,7 @@ TEST_F(SelPartsTest, ExtractTakesRunsBlocksAndTextByKind) {
 TEST_F(SelPartsTest, ADeclaredNameIsCutAsTextAndBoundAgainWhereItStands) {
   ObjHandle decl = NewDeclarationByName("xy", kKindVariable, Root());
   ObjHandle shortDecl = NewDeclarationByName("y", kKindVariable, Root());
-  ObjHandle a = test::MakeConclusion(NewBoundVar(decl), {});
+  ObjHandle a = NewAssumption(NewBoundVar(decl));
   Append(Root(), {a});
   ObjHandle y = ExtractSelPart({ChildAt(a, 0), RunRange(1, 2)}, false);
   ASSERT_EQ(TypeOf(y), 'v');
