@@ -107,6 +107,15 @@ TEST_F(SelectionTest, AFreedRecordIsDetectedByItsHandleGeneration) {
   SelDropFreed();
   ASSERT_EQ(SelectionCount(Sel()), 1);
   EXPECT_EQ(Sel().entries[0].obj, ChildAt(b, 0));
+
+  // Selecting, unselecting and dropping hidden entries never read a freed record.
+  Select_Nowin(ChildAt(a, 0), kRangeWhole);
+  SetChild(a, 0, NewName("f"));
+  EXPECT_NE(Select_Nowin(ChildAt(a, 0), kRangeWhole), nullptr);
+  EXPECT_EQ(SelectionCount(Sel()), 2);
+  SetChild(a, 0, NewName("g"));
+  Unselect_nowin(ChildAt(b, 0));
+  EXPECT_EQ(SelectionCount(Sel()), 0);
 }
 
 TEST_F(SelectionTest, HiddenEntriesAreDropped) {
