@@ -35,6 +35,18 @@ int ScriptedHost::AskDeclareName(int dialogId, const char* name, const int*, int
   return answer.result;
 }
 
+int ScriptedHost::AskBigExpand(bool allowNumeric, bool& dontAskAgain) {
+  bigExpandQuestions.push_back(allowNumeric);
+  if (bigExpandAnswers_.empty()) {
+    ADD_FAILURE() << "unscripted Big Expand question";
+    return kBigExpandNo;
+  }
+  BigExpandAnswer answer = bigExpandAnswers_.front();
+  bigExpandAnswers_.pop_front();
+  dontAskAgain = answer.dontAskAgain;
+  return answer.answer;
+}
+
 // The fixed font the tests pin, whatever the letter.
 SystemFontSpec ScriptedHost::SystemFont(char) { return {"Times", 12, false, false, false}; }
 
