@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "algebra/big_expand.h"
 #include "algebra/expr_checks.h"
 #include "algebra/free_of.h"
 #include "algebra/linear_solve.h"
@@ -11,7 +10,7 @@
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
-#include "core/host.h"
+#include "algebra/questions.h"
 #include "core/numbers.h"
 #include "core/quiet_dispose.h"
 #include "numeric/owned_obj.h"
@@ -66,6 +65,8 @@ ObjHandle CoefficientOrZero(ObjHandle list, int i) {
 }
 
 }  // namespace
+
+uint8_t gBigExpandAnswerPartialFracs = 0;
 
 ObjHandle PartialFracs(ObjHandle num, ObjHandle den) {
   if (ChildCount(den) > 3) {

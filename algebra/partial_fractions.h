@@ -2,12 +2,17 @@
 // factors (powers for repeated ones), as a sum of terms a * x^j / base^k.
 #pragma once
 
+#include <cstdint>
+
 #include "core/objects.h"
 
 namespace zv {
 
 constexpr int kErrDenominatorTooLarge = 730;
 constexpr int kMaxPartialFractionFactors = 50;
+
+// The remembered answer of the question about denominators of more than three factors.
+extern uint8_t gBigExpandAnswerPartialFracs;
 
 // The decomposition of num/den (both borrowed), unsimplified; null when there is none: the
 // question about a large denominator declined, no main variable, an improper fraction, or

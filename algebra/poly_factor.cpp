@@ -3,7 +3,6 @@
 #include <cmath>
 #include <vector>
 
-#include "algebra/big_expand.h"
 #include "algebra/expr_checks.h"
 #include "algebra/numeric_guard.h"
 #include "algebra/poly_divide.h"
@@ -13,7 +12,7 @@
 #include "algebra/uncalculate.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
-#include "core/host.h"
+#include "algebra/questions.h"
 #include "core/numbers.h"
 #include "numeric/owned_obj.h"
 #include "shell/float_values.h"
@@ -22,6 +21,8 @@
 namespace zv {
 
 int gFactorMaxDegree = 0;
+uint8_t gBigExpandAnswerCubic = 0;
+uint8_t gBigExpandAnswerQuartic = 0;
 
 namespace {
 

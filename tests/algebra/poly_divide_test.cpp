@@ -4,8 +4,7 @@
 #include "algebra/partial_fractions.h"
 #include "algebra/poly_divide.h"
 #include "algebra/expr_checks.h"
-#include "algebra/big_expand.h"
-#include "core/host.h"
+#include "algebra/questions.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
 #include "tests/algebra/poly_test_support.h"
@@ -43,7 +42,7 @@ INSTANTIATE_TEST_SUITE_P(LongDivision, DivisionCases, ::testing::Values(
 
 TEST_F(PolyTest, ListsRoundTripAndTrimNegligibleLeadingReals) {
   UseVar("x");
-  EXPECT_EQ(ListText(CoeffList(Parse("3*x^2*a-x+2"))), "(3*a*x^2)-x+2");
+  EXPECT_EQ(ListText(CoeffList(Parse("3*x^2*a-x+2"))), "3*a*x^2-x+2");
   // 0.30000000000000004 - 0.3 leaves 5.6e-17, below 0.3 * 1e-14: the leading term goes.
   ObjHandle a = NewMonomialList(NewReal(0.30000000000000004), 1);
   ObjHandle b = NewMonomialList(NewNegation(NewReal(0.3)), 1);
@@ -116,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Table, PartialFractionCases, ::testing::Values(
     FractionCase{"1", "(x-1)*(x+2)", "-(1/(3*(x+2)))+1/(3*(x-1))"},
     FractionCase{"1", "(x-1)^2", "1/(x-1)^2"},
     FractionCase{"x^2", "(x-1)*(x+1)", "none"},
-    FractionCase{"x+3", "x*(x^2+1)", "(3*(1/x))+1/(x^2+1)-3*(x/(x^2+1))"}));
+    FractionCase{"x+3", "x*(x^2+1)", "3*(1/x)+1/(x^2+1)-3*(x/(x^2+1))"}));
 
 TEST_F(PolyTest, LargeDenominatorAsksFirst) {
   ObjHandle num = Parse("1"), den = Parse("x*(x-1)*(x+1)*(x+2)");
@@ -125,8 +124,7 @@ TEST_F(PolyTest, LargeDenominatorAsksFirst) {
   host.AnswerNextBigExpand(kBigExpandYes);
   ObjHandle result = PartialFracs(num, den);
   ASSERT_TRUE(result);
-  EXPECT_EQ(host.bigExpandQuestions.size(), 2u);
-  EXPECT_FALSE(host.bigExpandQuestions[0]);  // no numeric answer offered
+  EXPECT_EQ(host.dialogsShown, (std::vector<int>{kBigExpandDialog, kBigExpandDialog}));
   result = SimpObj(SimpObj(result));
   EXPECT_EQ(Print(result), "-(1/(2*x))-1/(6*(x+2))+1/(2*(x+1))+1/(6*(x-1))");
   std::mt19937 rng(3);

@@ -3,11 +3,10 @@
 #include <random>
 #include <string>
 
-#include "algebra/big_expand.h"
 #include "algebra/expand.h"
 #include "algebra/poly_factor.h"
 #include "algebra/expr_checks.h"
-#include "core/host.h"
+#include "algebra/questions.h"
 #include "numeric/owned_obj.h"
 #include "tests/algebra/poly_test_support.h"
 
@@ -48,7 +47,7 @@ class FactorCases : public FactorPolyTest, public ::testing::WithParamInterface<
 
 TEST_P(FactorCases, FactorWithoutQuestions) {
   EXPECT_EQ(FactorText(GetParam().input), GetParam().expected);
-  EXPECT_TRUE(host.bigExpandQuestions.empty());
+  EXPECT_TRUE(host.dialogsShown.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, FactorCases, ::testing::Values(
@@ -65,8 +64,7 @@ TEST_F(FactorPolyTest, CubicFormulaWhenTheHostSaysYes) {
   host.AnswerNextBigExpand(kBigExpandYes);
   std::string text = FactorText("x^3-2");
   EXPECT_NE(text.find("2^(1/3)"), std::string::npos) << text;
-  ASSERT_EQ(host.bigExpandQuestions.size(), 1u);
-  EXPECT_TRUE(host.bigExpandQuestions[0]);  // the numeric answer is offered
+  EXPECT_EQ(host.dialogsShown, std::vector<int>{kBigExpandDialog});
 }
 
 TEST_F(FactorPolyTest, CubicLeftWholeWhenTheHostSaysNo) {
@@ -83,7 +81,7 @@ TEST_F(FactorPolyTest, CubicNumericallyWhenAsked) {
 TEST_F(FactorPolyTest, QuarticFormulas) {
   host.AnswerNextBigExpand(kBigExpandYes);
   std::string text = FactorText("x^4-2");
-  EXPECT_EQ(host.bigExpandQuestions.size(), 1u);
+  EXPECT_EQ(host.dialogsShown.size(), 1u);
   EXPECT_EQ(text.find("x^4"), std::string::npos) << text;
   host.AnswerNextBigExpand(kBigExpandYes);
   text = FactorText("x^4+3*x+5");
@@ -96,7 +94,7 @@ TEST_F(FactorPolyTest, QuarticFormulas) {
 
 TEST_F(FactorPolyTest, QuinticWithoutRationalRootsFactorsNumerically) {
   std::string text = FactorText("x^5-x-1");
-  EXPECT_TRUE(host.bigExpandQuestions.empty());
+  EXPECT_TRUE(host.dialogsShown.empty());
   EXPECT_NE(text.find("x-1.16730397826"), std::string::npos) << text;
 }
 

@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FormCases, ::testing::Values(
     FormCase{1.4142135623730951, false, "sqrt(2)"},
     FormCase{-1.4142135623730951, false, "-sqrt(2)"},
     FormCase{0.8660254037844386, false, "sqrt(12)/4"},
-    FormCase{0.61803398874989, false, "(-1/2)+sqrt(20)/4"},
+    FormCase{0.61803398874989, false, "-1/2+sqrt(20)/4"},
     FormCase{6.283185307179586, false, "2*pi"},
     FormCase{1.0471975511966, false, "(1/3)*pi"},
     FormCase{7.38905609893065, false, "none"},
@@ -66,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(Table, FormCases, ::testing::Values(
 
 TEST_F(UnCalcTest, ComplexValuesAndTheCommand) {
   ObjHandle c = UnCalcComplex(0.5, 0.8660254037844386);
-  EXPECT_EQ(Print(c), "(1/2)+(sqrt(12)/4)*i");
+  EXPECT_EQ(Print(c), "1/2+(sqrt(12)/4)*i");
   DisposeObj(c);
   c = UnCalcComplex(1e-10, 2);
   EXPECT_EQ(Print(c), "2*i");
@@ -75,7 +75,7 @@ TEST_F(UnCalcTest, ComplexValuesAndTheCommand) {
   ObjHandle e = NewSum3(NewReal(0.75), NewProduct(NewReal(1e-14), Parse("x")),
                         NewSum(NewReal(-0.123456789012345), NewNumberText("1.5")));
   e = UnCalculateStep(e);
-  EXPECT_EQ(Print(e), "(3/4)+0*x+(-0.123456789012345+3/2)");
+  EXPECT_EQ(Print(e), "3/4+0*x+(-0.123456789012345+3/2)");
   DisposeObj(e);
 }
 

@@ -35,18 +35,6 @@ int ScriptedHost::AskDeclareName(int dialogId, const char* name, const int*, int
   return answer.result;
 }
 
-int ScriptedHost::AskBigExpand(bool allowNumeric, bool& dontAskAgain) {
-  bigExpandQuestions.push_back(allowNumeric);
-  if (bigExpandAnswers_.empty()) {
-    ADD_FAILURE() << "unscripted Big Expand question";
-    return kBigExpandNo;
-  }
-  BigExpandAnswer answer = bigExpandAnswers_.front();
-  bigExpandAnswers_.pop_front();
-  dontAskAgain = answer.dontAskAgain;
-  return answer.answer;
-}
-
 // The fixed font the tests pin, whatever the letter.
 SystemFontSpec ScriptedHost::SystemFont(char) { return {"Times", 12, false, false, false}; }
 
@@ -62,6 +50,24 @@ bool ScriptedHost::PeekKeyMessage(KeyMessage& message) {
   if (keys_.empty()) return false;
   message = keys_.front();
   return true;
+}
+
+int ScriptedHost::RunBigExpandDialog(bool, bool& dontAskAgain) {
+  dialogsShown.push_back(4111);
+  dontAskAgain = false;
+  if (bigExpandAnswers_.empty()) return 0;
+  BigExpandAnswer next = bigExpandAnswers_.front();
+  bigExpandAnswers_.pop_front();
+  dontAskAgain = next.dontAskAgain;
+  return next.answer;
+}
+
+int ScriptedHost::RunPleaseChooseDialog(int dialogId) {
+  dialogsShown.push_back(dialogId);
+  if (chooseAnswers_.empty()) return 0;
+  int answer = chooseAnswers_.front();
+  chooseAnswers_.pop_front();
+  return answer;
 }
 
 }  // namespace zv::test

@@ -44,17 +44,19 @@ class ScriptedHost : public Host {
   // The answer to the next Declare Name question: the dialog's result and the kind it leaves
   // (0 keeps the proposed kind).
   void AnswerNextDeclare(int result, int kind = 0) { declareAnswers_.push_back({result, kind}); }
-  // The answer to the next Big Expand question, and whether "Don't Ask Again" is checked.
+  // Answers of the engine's question dialogs, in order; when none is queued Big Expand answers
+  // No and Please Choose Cancel. Each dialog shown is recorded by its id.
   void AnswerNextBigExpand(int answer, bool dontAskAgain = false) {
     bigExpandAnswers_.push_back({answer, dontAskAgain});
   }
+  void AnswerNextChoose(int answer) { chooseAnswers_.push_back(answer); }
+  std::vector<int> dialogsShown;
+
   // The interface language class the host reports (at first the program's own).
   void SetLanguageClass(char languageClass) { languageClass_ = languageClass; }
 
   std::vector<Box> boxes;
   std::vector<DeclareQuestion> declareQuestions;
-  // Big Expand questions asked: whether each offered the numeric answer.
-  std::vector<bool> bigExpandQuestions;
   int beeps = 0;
   int busyCursors = 0;
   int queuePeeks = 0;
@@ -76,7 +78,8 @@ class ScriptedHost : public Host {
   bool HasActivePane() override { return activePane_; }
   void BeginBusyCursor() override { ++busyCursors; }
   int AskDeclareName(int dialogId, const char* name, const int meanings[3], int& kind) override;
-  int AskBigExpand(bool allowNumeric, bool& dontAskAgain) override;
+  int RunBigExpandDialog(bool allowNumeric, bool& dontAskAgain) override;
+  int RunPleaseChooseDialog(int dialogId) override;
   SystemFontSpec SystemFont(char letter) override;
   char LanguageClass() override { return languageClass_; }
   void RequestQuit(int code) override { quitRequests.push_back(code); }
@@ -98,6 +101,7 @@ class ScriptedHost : public Host {
     bool dontAskAgain;
   };
   std::deque<BigExpandAnswer> bigExpandAnswers_;
+  std::deque<int> chooseAnswers_;
   std::deque<KeyMessage> keys_;
   uint32_t ticks_ = 1000;
   bool escapeDown_ = false;

@@ -1,0 +1,30 @@
+#include "algebra/questions.h"
+
+#include "core/host.h"
+
+namespace zv {
+namespace {
+
+ObjHandle gPendingExpr;
+// Marks a remembered answer, so that a remembered No (0) is told apart from "ask".
+constexpr uint8_t kRememberedMark = 0x80;
+
+}  // namespace
+
+ObjHandle PendingQuestionExpr() { return gPendingExpr; }
+
+int AskBigExpand(ObjHandle obj, uint8_t& remembered, bool allowNumeric) {
+  if (remembered != 0) return remembered & ~kRememberedMark;
+  CurrentHost().Beep();
+  gPendingExpr = obj;
+  bool dontAskAgain = false;
+  int answer = CurrentHost().RunBigExpandDialog(allowNumeric, dontAskAgain);
+  gPendingExpr = kNoObj;
+  if (answer < kBigExpandNo || answer > kBigExpandNumerically ||
+      (answer == kBigExpandNumerically && !allowNumeric))
+    answer = kBigExpandNo;
+  if (dontAskAgain) remembered = static_cast<uint8_t>(answer | kRememberedMark);
+  return answer;
+}
+
+}  // namespace zv
