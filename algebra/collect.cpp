@@ -5,7 +5,7 @@
 
 #include "algebra/commute.h"
 #include "algebra/equiv.h"
-#include "algebra/knowledge.h"
+#include "numeric/knowledge.h"
 #include "algebra/owned.h"
 #include "algebra/rules.h"
 #include "algebra/simp.h"
@@ -13,7 +13,7 @@
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/numbers.h"
 #include "core/rationals.h"
 

@@ -4,7 +4,7 @@
 
 #include "algebra/equiv.h"
 #include "algebra/free_of.h"
-#include "algebra/knowledge.h"
+#include "numeric/knowledge.h"
 #include "algebra/name_queries.h"
 #include "algebra/recursion_guard.h"
 #include "core/constructors.h"

@@ -10,7 +10,7 @@
 #include "core/constructors.h"
 #include "core/current_document.h"
 #include "core/declarations.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/name_binding.h"
 #include "core/number_text.h"
 

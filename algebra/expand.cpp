@@ -7,12 +7,12 @@
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/number_text.h"
 #include "core/numbers.h"
 #include "numeric/builtin_ids.h"
 #include "core/builtin_names.h"
-#include "shell/interrupt_poll.h"
+#include "base/interrupt_poll.h"
 
 namespace zv {
 

@@ -15,7 +15,7 @@
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
-#include "shell/interrupt_poll.h"
+#include "base/interrupt_poll.h"
 
 namespace zv {
 namespace {

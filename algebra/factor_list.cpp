@@ -1,10 +1,10 @@
 #include "algebra/factor_list.h"
 
-#include "algebra/expr_checks.h"
 #include "algebra/poly_lists.h"
-#include "core/numbers.h"
 #include "core/dup_dispose.h"
+#include "core/numbers.h"
 #include "core/quiet_dispose.h"
+#include "numeric/expr_checks.h"
 
 namespace zv {
 

@@ -3,7 +3,7 @@
 #include "algebra/commute.h"
 #include "algebra/definition_chain.h"
 #include "algebra/equiv.h"
-#include "algebra/knowledge.h"
+#include "numeric/knowledge.h"
 #include "algebra/name_queries.h"
 #include "algebra/recursion_guard.h"
 #include "core/builtin_names.h"

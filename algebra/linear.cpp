@@ -3,7 +3,7 @@
 #include "algebra/definition_chain.h"
 #include "algebra/equiv.h"
 #include "algebra/free_of.h"
-#include "algebra/knowledge.h"
+#include "numeric/knowledge.h"
 #include "algebra/recursion_guard.h"
 #include "core/alert_obj.h"
 #include "core/builtin_names.h"

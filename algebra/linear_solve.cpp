@@ -6,11 +6,11 @@
 #include "algebra/numeric_guard.h"
 #include "algebra/simp.h"
 #include "algebra/uncalculate.h"
+#include "base/interrupt_poll.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
 #include "core/quiet_dispose.h"
 #include "numeric/owned_obj.h"
-#include "shell/interrupt_poll.h"
 
 namespace zv {
 namespace {
@@ -70,7 +70,8 @@ bool ExprSystem::SolveNumeric(std::vector<ObjHandle>& unknowns) {
     for (int r = 0; r < n_; ++r) {
       if (r == c) continue;
       Complex f = ComplexDiv(m[r * w + c], m[c * w + c]);
-      for (int k = c; k < w; ++k) m[r * w + k] = ComplexSub(m[r * w + k], ComplexMul(f, m[c * w + k]));
+      for (int k = c; k < w; ++k)
+        m[r * w + k] = ComplexSub(m[r * w + k], ComplexMul(f, m[c * w + k]));
     }
   }
   for (int c = 0; c < n_; ++c) {

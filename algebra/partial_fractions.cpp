@@ -2,17 +2,17 @@
 
 #include <vector>
 
-#include "algebra/expr_checks.h"
 #include "algebra/free_of.h"
 #include "algebra/linear_solve.h"
 #include "algebra/poly_lists.h"
+#include "algebra/questions.h"
 #include "algebra/simp.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
-#include "algebra/questions.h"
 #include "core/numbers.h"
 #include "core/quiet_dispose.h"
+#include "numeric/expr_checks.h"
 #include "numeric/owned_obj.h"
 
 namespace zv {

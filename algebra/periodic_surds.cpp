@@ -42,9 +42,15 @@ bool FindPeriod(const int32_t* terms, int n, Period& period) {
   return false;
 }
 
-bool Mul(Rational a, Rational b, Rational& out) { return MulRationals(a.num, a.den, b.num, b.den, out); }
-bool Add(Rational a, Rational b, Rational& out) { return AddRationals(a.num, a.den, b.num, b.den, out); }
-bool Sub(Rational a, Rational b, Rational& out) { return SubRationals(a.num, a.den, b.num, b.den, out); }
+bool Mul(Rational a, Rational b, Rational& out) {
+  return MulRationals(a.num, a.den, b.num, b.den, out);
+}
+bool Add(Rational a, Rational b, Rational& out) {
+  return AddRationals(a.num, a.den, b.num, b.den, out);
+}
+bool Sub(Rational a, Rational b, Rational& out) {
+  return SubRationals(a.num, a.den, b.num, b.den, out);
+}
 bool Div(Rational a, Rational b, Rational& out) {
   return b.num != 0 && DivRationals(a.num, a.den, b.num, b.den, out);
 }
@@ -63,9 +69,12 @@ bool PeriodFixedPoint(const int32_t* terms, Period period, Rational& r, Rational
   }
   if (c == 0) return false;
   int32_t minusD, diff, twoC, diff2, bc, fourBc, top, c2, fourC2;
-  if (!CheckedNeg(d, minusD) || !CheckedAdd(a, minusD, diff) || !CheckedMul(2, c, twoC)) return false;
-  if (!CheckedMul(diff, diff, diff2) || !CheckedMul(b, c, bc) || !CheckedMul(4, bc, fourBc)) return false;
-  if (!CheckedAdd(diff2, fourBc, top) || !CheckedMul(c, c, c2) || !CheckedMul(4, c2, fourC2)) return false;
+  if (!CheckedNeg(d, minusD) || !CheckedAdd(a, minusD, diff) || !CheckedMul(2, c, twoC))
+    return false;
+  if (!CheckedMul(diff, diff, diff2) || !CheckedMul(b, c, bc) || !CheckedMul(4, bc, fourBc))
+    return false;
+  if (!CheckedAdd(diff2, fourBc, top) || !CheckedMul(c, c, c2) || !CheckedMul(4, c2, fourC2))
+    return false;
   r = {diff, twoC};
   s = {top, fourC2};
   return NormalizeRational(r) && NormalizeRational(s) && s.num > 0;

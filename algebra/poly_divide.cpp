@@ -1,13 +1,13 @@
 #include "algebra/poly_divide.h"
 
-#include "algebra/expr_checks.h"
 #include "algebra/poly_lists.h"
 #include "algebra/simp.h"
+#include "base/interrupt_poll.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "numeric/expr_checks.h"
 #include "numeric/owned_obj.h"
-#include "shell/interrupt_poll.h"
 
 namespace zv {
 namespace {

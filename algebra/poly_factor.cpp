@@ -3,20 +3,20 @@
 #include <cmath>
 #include <vector>
 
-#include "algebra/expr_checks.h"
 #include "algebra/numeric_guard.h"
 #include "algebra/poly_divide.h"
 #include "algebra/poly_lists.h"
 #include "algebra/poly_roots.h"
+#include "algebra/questions.h"
 #include "algebra/simp.h"
 #include "algebra/uncalculate.h"
+#include "base/float_values.h"
+#include "base/interrupt_poll.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
-#include "algebra/questions.h"
 #include "core/numbers.h"
+#include "numeric/expr_checks.h"
 #include "numeric/owned_obj.h"
-#include "shell/float_values.h"
-#include "shell/interrupt_poll.h"
 
 namespace zv {
 
@@ -65,7 +65,8 @@ void MergeFactor(FactorList& list, int serial) {
   double tol = MergeTolerance(list[j].poly);
   for (int k = 0; k < list.size(); ++k) {
     j = list.IndexOf(serial);
-    if (k == j || !IsType(list[k].poly, '+') || PolyTerms(list[k].poly) <= PolyTerms(list[j].poly)) {
+    if (k == j || !IsType(list[k].poly, '+') ||
+        PolyTerms(list[k].poly) <= PolyTerms(list[j].poly)) {
       continue;
     }
     int divisions = 0;
@@ -141,9 +142,8 @@ int FactorEntryPass(FactorList& list, int i, bool ask) {
   if (k <= 5) {
     if (!ask) return k - 1;
     uint8_t& remembered = k == 4 ? gBigExpandAnswerCubic : gBigExpandAnswerQuartic;
-    OwnedObj shown(WouldAskBigExpand(remembered)
-                       ? SimpObj(CoeffListToExpr(DupObj(list[i].poly)))
-                       : kNoObj);
+    OwnedObj shown(WouldAskBigExpand(remembered) ? SimpObj(CoeffListToExpr(DupObj(list[i].poly)))
+                                                 : kNoObj);
     int answer = AskBigExpand(shown.get(), remembered, true);
     if (answer == kBigExpandNo) return k - 1;
     if (answer == kBigExpandYes) {

@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "algebra/expand.h"
-#include "algebra/expr_checks.h"
 #include "algebra/numeric_guard.h"
 #include "algebra/poly_factor.h"
 #include "algebra/poly_lists.h"
@@ -16,6 +15,7 @@
 #include "core/constructors.h"
 #include "core/numbers.h"
 #include "numeric/calculate.h"
+#include "numeric/expr_checks.h"
 #include "numeric/owned_obj.h"
 
 namespace zv {
@@ -90,9 +90,8 @@ bool CardanoRoots(ObjHandle a2, ObjHandle a1, ObjHandle a0, Roots& out) {
   OwnedObj r(N2(Sub(NewQuotient(Sub(Mul(Dup(a1), Dup(a2)), Mul(Int(3), Dup(a0))), Int(6)),
                     NewQuotient(Pow(Dup(a2), 3), Int(27)))));
   OwnedObj d(SimpObj(MaybeNumeric(Add(Pow(Dup(q.get()), 3), Pow(Dup(r.get()), 2)))));
-  OwnedObj omega(N2(Add(NewNegation(Frac(1, 2)),
-                        Mul(NewQuotient(NewSqrt(Int(3)), Int(2)),
-                            NameForBuiltin(kBuiltinImaginaryUnit)))));
+  OwnedObj omega(N2(Add(NewNegation(Frac(1, 2)), Mul(NewQuotient(NewSqrt(Int(3)), Int(2)),
+                                                     NameForBuiltin(kBuiltinImaginaryUnit)))));
   // The cube roots simplified first, so that their values below are those of the forms the
   // roots are built from (simplifying may choose another branch than the principal one).
   OwnedObj s(N2(NewPower(Add(Dup(r.get()), NewSqrt(Dup(d.get()))), Frac(1, 3))));
@@ -124,10 +123,10 @@ bool CardanoRoots(ObjHandle a2, ObjHandle a1, ObjHandle a0, Roots& out) {
   ObjHandle w2 = Mul(Dup(omega.get()), Dup(omega.get()));
   OwnedObj omega2(w2);
   out.r[0].reset(NewSum3(Dup(sk.get()), Dup(tl.get()), Dup(h.get())));
-  out.r[1].reset(NewSum3(Mul(Dup(sk.get()), Dup(omega.get())), Mul(Dup(tl.get()), Dup(w2)),
-                         Dup(h.get())));
-  out.r[2].reset(NewSum3(Mul(Dup(sk.get()), Dup(w2)), Mul(Dup(tl.get()), Dup(omega.get())),
-                         Dup(h.get())));
+  out.r[1].reset(
+      NewSum3(Mul(Dup(sk.get()), Dup(omega.get())), Mul(Dup(tl.get()), Dup(w2)), Dup(h.get())));
+  out.r[2].reset(
+      NewSum3(Mul(Dup(sk.get()), Dup(w2)), Mul(Dup(tl.get()), Dup(omega.get())), Dup(h.get())));
   return true;
 }
 
@@ -174,8 +173,9 @@ bool QuarticFactors(FactorList& list, int i) {
   ObjHandle a3 = PolyCoeff(poly, 3), a2 = PolyCoeff(poly, 2), a1 = PolyCoeff(poly, 1),
             a0 = PolyCoeff(poly, 0);
   OwnedObj p(N2(Sub(Dup(a2), Mul(Frac(3, 8), Pow(Dup(a3), 2)))));
-  OwnedObj q(N2(Add(Sub(NewQuotient(Pow(Dup(a3), 3), Int(8)), NewQuotient(Mul(Dup(a3), Dup(a2)), Int(2))),
-                    Dup(a1))));
+  OwnedObj q(
+      N2(Add(Sub(NewQuotient(Pow(Dup(a3), 3), Int(8)), NewQuotient(Mul(Dup(a3), Dup(a2)), Int(2))),
+             Dup(a1))));
   OwnedObj r(N2(Sub(Add(NewQuotient(Mul(Sub(Mul(Int(16), Dup(a2)), Mul(Int(3), Pow(Dup(a3), 2))),
                                         Pow(Dup(a3), 2)),
                                     Int(256)),
@@ -192,10 +192,10 @@ bool QuarticFactors(FactorList& list, int i) {
     s[k].reset(NewSqrt(ExpandStep(MaybeNumeric(z.r[k].release()))));
   }
   if (!IsZero(s[0].get()) && !IsZero(s[1].get()) && !IsZero(s[2].get())) {
-    OwnedObj y(ExpandStep(MaybeNumeric(NewQuotient(NewSum3(Dup(s[0].get()), Dup(s[1].get()),
-                                                           Dup(s[2].get())),
-                                                   Int(2)))));
-    OwnedObj a(Add(Mul(Add(Pow(Dup(y.get()), 2), Dup(p.get())), Pow(Dup(y.get()), 2)), Dup(r.get())));
+    OwnedObj y(ExpandStep(MaybeNumeric(
+        NewQuotient(NewSum3(Dup(s[0].get()), Dup(s[1].get()), Dup(s[2].get())), Int(2)))));
+    OwnedObj a(
+        Add(Mul(Add(Pow(Dup(y.get()), 2), Dup(p.get())), Pow(Dup(y.get()), 2)), Dup(r.get())));
     OwnedObj yq(Mul(Dup(y.get()), Dup(q.get())));
     Complex plus = ValueOr(Add(Dup(a.get()), Dup(yq.get())), {0, 0});
     Complex minus = ValueOr(Sub(Dup(a.get()), Dup(yq.get())), {0, 0});

@@ -5,13 +5,13 @@
 #include "algebra/commute.h"
 #include "algebra/equiv.h"
 #include "algebra/expand.h"
-#include "algebra/expr_checks.h"
 #include "algebra/free_of.h"
 #include "algebra/simp.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
 #include "core/quiet_dispose.h"
+#include "numeric/expr_checks.h"
 #include "numeric/owned_obj.h"
 
 namespace zv {
@@ -56,8 +56,10 @@ ObjHandle CandidateInSum(ObjHandle s) {
 ObjHandle CandidateIn(ObjHandle t) {
   t = WithoutNegation(t);
   switch (TypeOf(t)) {
-    case '+': return CandidateInSum(t);
-    case '/': return CandidateIn(ChildAt(t, 0));
+    case '+':
+      return CandidateInSum(t);
+    case '/':
+      return CandidateIn(ChildAt(t, 0));
     case '*': {
       int n = 0;
       while (n < ChildCount(t) && Commute(ChildAt(t, n)) <= kClassMatrix) ++n;
@@ -70,7 +72,8 @@ ObjHandle CandidateIn(ObjHandle t) {
       ObjHandle base = ChildAt(t, 0);
       return IsIntegerAtom(ChildAt(t, 1)) && IsAcceptedCandidate(base) ? base : kNoObj;
     }
-    default: return IsAcceptedCandidate(t) ? t : kNoObj;
+    default:
+      return IsAcceptedCandidate(t) ? t : kNoObj;
   }
 }
 
@@ -82,8 +85,10 @@ bool IsPolyTerm(ObjHandle t) {
         if (!IsPolyTerm(ChildAt(t, i))) return false;
       }
       return true;
-    case '-': return IsPolyTerm(ChildAt(t, 0));
-    case '/': return IsPolyTerm(ChildAt(t, 0)) && IsFreeOf(ChildAt(t, 1), gPolyVar);
+    case '-':
+      return IsPolyTerm(ChildAt(t, 0));
+    case '/':
+      return IsPolyTerm(ChildAt(t, 0)) && IsFreeOf(ChildAt(t, 1), gPolyVar);
     default:
       if (PolyVarPowerDegree(t) >= 0 || IsPolyVarName(t)) {
         gPolyVarSeen = true;
@@ -93,9 +98,7 @@ bool IsPolyTerm(ObjHandle t) {
   }
 }
 
-ObjHandle NewVarPower(int i) {
-  return NewPower(gPolyVar ? DupObj(gPolyVar) : NewOne(), NewInt(i));
-}
+ObjHandle NewVarPower(int i) { return NewPower(gPolyVar ? DupObj(gPolyVar) : NewOne(), NewInt(i)); }
 
 ObjHandle NewListTerm(ObjHandle c, int i) { return NewProduct(c, NewVarPower(i)); }
 
@@ -114,8 +117,11 @@ ObjHandle SplitTerm(ObjHandle t, int& degree) {
       }
       return t;
     case '-':
-    case '/': SetChild0(t, SplitTerm(TakeChild0(t), degree)); return t;
-    default: break;
+    case '/':
+      SetChild0(t, SplitTerm(TakeChild0(t), degree));
+      return t;
+    default:
+      break;
   }
   if (int d = PolyVarPowerDegree(t); d >= 0) {
     DisposeObj(t);
@@ -174,7 +180,8 @@ SavedPolyVar::~SavedPolyVar() {
 
 bool FindPolyVar(ObjHandle e) {
   PolyVarClear();
-  ObjHandle c = IsType(WithoutNegation(e), '+') ? CandidateInSum(WithoutNegation(e)) : CandidateIn(e);
+  ObjHandle c =
+      IsType(WithoutNegation(e), '+') ? CandidateInSum(WithoutNegation(e)) : CandidateIn(e);
   if (c) gPolyVar = DupObj(c);
   return static_cast<bool>(c);
 }

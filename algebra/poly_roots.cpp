@@ -3,8 +3,8 @@
 #include <cmath>
 #include <vector>
 
-#include "shell/float_values.h"
-#include "shell/interrupt_poll.h"
+#include "base/float_values.h"
+#include "base/interrupt_poll.h"
 
 namespace zv {
 namespace {
@@ -47,8 +47,8 @@ bool LaguerreRoot(const Complex* a, int m, Complex& x, double eps, bool polish) 
     Complex g = ComplexDiv(d, b);
     Complex g2 = ComplexMul(g, g);
     Complex h = ComplexSub(g2, ComplexMul(InitComplex(2), ComplexDiv(f, b)));
-    Complex sq = ComplexSqrt(ComplexMul(
-        InitComplex(m - 1), ComplexSub(ComplexMul(InitComplex(m), h), g2)));
+    Complex sq =
+        ComplexSqrt(ComplexMul(InitComplex(m - 1), ComplexSub(ComplexMul(InitComplex(m), h), g2)));
     Complex gp = ComplexAdd(g, sq), gm = ComplexSub(g, sq);
     if (ComplexAbs(gm) > ComplexAbs(gp)) gp = gm;
     if (gp.re == 0 && gp.im == 0) return false;

@@ -1,6 +1,6 @@
 #include "algebra/questions.h"
 
-#include "core/host.h"
+#include "base/host.h"
 
 namespace zv {
 namespace {

@@ -2,18 +2,18 @@
 
 #include <vector>
 
-#include "algebra/contingencies.h"
+#include "numeric/contingencies.h"
 #include "algebra/pattern.h"
 #include "algebra/simp.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_objects.h"
-#include "core/host.h"
+#include "base/host.h"
 #include "core/numbers.h"
 #include "core/rule_record.h"
 #include "core/undo_journal.h"
-#include "shell/interrupt_poll.h"
+#include "base/interrupt_poll.h"
 
 namespace zv {
 namespace {

@@ -17,7 +17,7 @@
 #include "core/constructors.h"
 #include "core/name_binding.h"
 #include "core/numbers.h"
-#include "shell/interrupt_poll.h"
+#include "base/interrupt_poll.h"
 
 namespace zv {
 namespace {

@@ -2,17 +2,17 @@
 
 #include <cmath>
 
-#include "algebra/expr_checks.h"
 #include "algebra/periodic_surds.h"
+#include "base/errors.h"
+#include "base/interrupt_poll.h"
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
-#include "core/errors.h"
 #include "core/number_text.h"
 #include "core/numbers.h"
 #include "core/rationals.h"
+#include "numeric/expr_checks.h"
 #include "numeric/owned_obj.h"
-#include "shell/interrupt_poll.h"
 
 namespace zv {
 namespace {

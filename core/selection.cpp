@@ -1,6 +1,6 @@
 #include "core/selection.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 
 namespace zv {
 namespace {

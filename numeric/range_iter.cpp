@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "algebra/knowledge.h"
+#include "numeric/knowledge.h"
 #include "core/alert_obj.h"
 #include "core/dup_dispose.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/numbers.h"
 #include "numeric/calc.h"
 #include "numeric/name_bindings.h"
 #include "numeric/value_stack.h"
-#include "shell/float_values.h"
+#include "base/float_values.h"
 
 namespace zv {
 namespace {

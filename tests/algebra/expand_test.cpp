@@ -3,7 +3,7 @@
 // unmerged cross product.
 #include "algebra/equiv.h"
 #include "algebra/expand.h"
-#include "algebra/knowledge.h"
+#include "numeric/knowledge.h"
 #include "algebra/sparse_poly.h"
 #include "core/constructors.h"
 #include "core/declarations.h"

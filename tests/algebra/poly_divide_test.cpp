@@ -1,12 +1,13 @@
+#include "algebra/poly_divide.h"
+
 #include <algorithm>
 #include <vector>
 
 #include "algebra/partial_fractions.h"
-#include "algebra/poly_divide.h"
-#include "algebra/expr_checks.h"
 #include "algebra/questions.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "numeric/expr_checks.h"
 #include "tests/algebra/poly_test_support.h"
 
 namespace zv::test {
@@ -32,13 +33,13 @@ TEST_P(DivisionCases, GivesQuotientAndRemainder) {
   if (!isList) DisposeObj(r);
 }
 
-INSTANTIATE_TEST_SUITE_P(LongDivision, DivisionCases, ::testing::Values(
-    DivisionCase{"x^2-1", "x-1", "x+1", "0"},
-    DivisionCase{"x^2+1", "x-1", "x+1", "2"},
-    DivisionCase{"x", "x^2", "0", "x"},
-    DivisionCase{"x^3+2*x+5", "x^2+1", "x", "x+5"},
-    DivisionCase{"2*x^3-3*x^2+4*x-7", "2*x-1", "x^2-x+3/2", "-(11/2)"},
-    DivisionCase{"a*x^2+b*x", "x", "b+a*x", "0"}));
+INSTANTIATE_TEST_SUITE_P(
+    LongDivision, DivisionCases,
+    ::testing::Values(DivisionCase{"x^2-1", "x-1", "x+1", "0"},
+                      DivisionCase{"x^2+1", "x-1", "x+1", "2"}, DivisionCase{"x", "x^2", "0", "x"},
+                      DivisionCase{"x^3+2*x+5", "x^2+1", "x", "x+5"},
+                      DivisionCase{"2*x^3-3*x^2+4*x-7", "2*x-1", "x^2-x+3/2", "-(11/2)"},
+                      DivisionCase{"a*x^2+b*x", "x", "b+a*x", "0"}));
 
 TEST_F(PolyTest, ListsRoundTripAndTrimNegligibleLeadingReals) {
   UseVar("x");
@@ -68,7 +69,7 @@ TEST_F(PolyTest, FindsTheMainVariable) {
 TEST_F(PolyTest, GcdOfPolynomialsWithACommonFactor) {
   UseVar("x");
   ObjHandle a = CoeffList(Parse("x^3-3*x+2"));  // (x-1)^2 (x+2)
-  ObjHandle b = CoeffList(Parse("3*x^2-3"));     // 3 (x-1)(x+1)
+  ObjHandle b = CoeffList(Parse("3*x^2-3"));    // 3 (x-1)(x+1)
   ObjHandle g = PolyGcd(a, b);
   ASSERT_TRUE(g);
   // A multiple of x - 1.
@@ -88,8 +89,7 @@ struct FractionCase {
   const char* expected;  // after simplification; "none" for no decomposition
 };
 
-class PartialFractionCases : public PolyTest,
-                             public ::testing::WithParamInterface<FractionCase> {};
+class PartialFractionCases : public PolyTest, public ::testing::WithParamInterface<FractionCase> {};
 
 TEST_P(PartialFractionCases, Decompose) {
   const FractionCase& c = GetParam();
@@ -110,12 +110,13 @@ TEST_P(PartialFractionCases, Decompose) {
   DisposeObj(den);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, PartialFractionCases, ::testing::Values(
-    FractionCase{"1", "(x-1)*(x+1)", "-(1/(2*(x+1)))+1/(2*(x-1))"},
-    FractionCase{"1", "(x-1)*(x+2)", "-(1/(3*(x+2)))+1/(3*(x-1))"},
-    FractionCase{"1", "(x-1)^2", "1/(x-1)^2"},
-    FractionCase{"x^2", "(x-1)*(x+1)", "none"},
-    FractionCase{"x+3", "x*(x^2+1)", "3*(1/x)+1/(x^2+1)-3*(x/(x^2+1))"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, PartialFractionCases,
+    ::testing::Values(FractionCase{"1", "(x-1)*(x+1)", "-(1/(2*(x+1)))+1/(2*(x-1))"},
+                      FractionCase{"1", "(x-1)*(x+2)", "-(1/(3*(x+2)))+1/(3*(x-1))"},
+                      FractionCase{"1", "(x-1)^2", "1/(x-1)^2"},
+                      FractionCase{"x^2", "(x-1)*(x+1)", "none"},
+                      FractionCase{"x+3", "x*(x^2+1)", "3*(1/x)+1/(x^2+1)-3*(x/(x^2+1))"}));
 
 TEST_F(PolyTest, LargeDenominatorAsksFirst) {
   ObjHandle num = Parse("1"), den = Parse("x*(x-1)*(x+1)*(x+2)");

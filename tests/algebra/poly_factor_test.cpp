@@ -1,12 +1,13 @@
 // Polynomial factoring: the table of factorisations, the questions about the cubic and quartic
 // formulas answered by the host, and products of factors that give the polynomial back.
+#include "algebra/poly_factor.h"
+
 #include <random>
 #include <string>
 
 #include "algebra/expand.h"
-#include "algebra/poly_factor.h"
-#include "algebra/expr_checks.h"
 #include "algebra/questions.h"
+#include "numeric/expr_checks.h"
 #include "numeric/owned_obj.h"
 #include "tests/algebra/poly_test_support.h"
 
@@ -50,15 +51,15 @@ TEST_P(FactorCases, FactorWithoutQuestions) {
   EXPECT_TRUE(host.dialogsShown.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FactorCases, ::testing::Values(
-    FactorCase{"x^2-1", "(x+1)*(x-1)"},
-    FactorCase{"x^2+1", "(x-i)*(x+i)"},
-    FactorCase{"3*x^2-3", "3*(x+1)*(x-1)"},
-    FactorCase{"x^3-1", "(x-1)*(x+1/2-(1/2)*sqrt(3)*i)*(x+1/2+(1/2)*sqrt(3)*i)"},
-    FactorCase{"x^4-1", "(x+1)*(x-1)*(x-i)*(x+i)"},
-    // (x-1)^3 (x-2)^2 multiplied out.
-    FactorCase{"x^5-7*x^4+19*x^3-25*x^2+16*x-4", "(x-2)^2*(x-1)^3"},
-    FactorCase{"x^2-2*x+1", "(x-1)^2"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, FactorCases,
+    ::testing::Values(FactorCase{"x^2-1", "(x+1)*(x-1)"}, FactorCase{"x^2+1", "(x-i)*(x+i)"},
+                      FactorCase{"3*x^2-3", "3*(x+1)*(x-1)"},
+                      FactorCase{"x^3-1", "(x-1)*(x+1/2-(1/2)*sqrt(3)*i)*(x+1/2+(1/2)*sqrt(3)*i)"},
+                      FactorCase{"x^4-1", "(x+1)*(x-1)*(x-i)*(x+i)"},
+                      // (x-1)^3 (x-2)^2 multiplied out.
+                      FactorCase{"x^5-7*x^4+19*x^3-25*x^2+16*x-4", "(x-2)^2*(x-1)^3"},
+                      FactorCase{"x^2-2*x+1", "(x-1)^2"}));
 
 TEST_F(FactorPolyTest, CubicFormulaWhenTheHostSaysYes) {
   host.AnswerNextBigExpand(kBigExpandYes);

@@ -1,11 +1,12 @@
 // Exact forms of numbers: the table of recognised forms, round trips of generated exact values,
 // and how often the recognisers give a form to numbers that have none (random doubles and
 // transcendental constants measured against long-double values).
+#include "algebra/uncalculate.h"
+
 #include <cmath>
 #include <cstdio>
 #include <random>
 
-#include "algebra/uncalculate.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
 #include "tests/algebra/algebra_test_support.h"
@@ -48,21 +49,20 @@ TEST_P(FormCases, Recognise) {
   EXPECT_EQ(Form(GetParam().x, GetParam().extended), GetParam().expected) << GetParam().x;
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, FormCases, ::testing::Values(
-    FormCase{0.75, false, "3/4"},
-    FormCase{3.0, false, "3"},
-    FormCase{70000.5, true, "none"},
-    FormCase{1.4142135623730951, false, "sqrt(2)"},
-    FormCase{-1.4142135623730951, false, "-sqrt(2)"},
-    FormCase{0.8660254037844386, false, "sqrt(12)/4"},
-    FormCase{0.61803398874989, false, "-1/2+sqrt(20)/4"},
-    FormCase{6.283185307179586, false, "2*pi"},
-    FormCase{1.0471975511966, false, "(1/3)*pi"},
-    FormCase{7.38905609893065, false, "none"},
-    FormCase{7.38905609893065, true, "e^2"},
-    FormCase{1.4099434858699083, true, "(1/7)*pi^2"},
-    FormCase{1.2599210498948732, true, "2^(1/3)"},
-    FormCase{-2.718281828459045 / 3, false, "(-1/3)*e"}));
+INSTANTIATE_TEST_SUITE_P(Table, FormCases,
+                         ::testing::Values(FormCase{0.75, false, "3/4"}, FormCase{3.0, false, "3"},
+                                           FormCase{70000.5, true, "none"},
+                                           FormCase{1.4142135623730951, false, "sqrt(2)"},
+                                           FormCase{-1.4142135623730951, false, "-sqrt(2)"},
+                                           FormCase{0.8660254037844386, false, "sqrt(12)/4"},
+                                           FormCase{0.61803398874989, false, "-1/2+sqrt(20)/4"},
+                                           FormCase{6.283185307179586, false, "2*pi"},
+                                           FormCase{1.0471975511966, false, "(1/3)*pi"},
+                                           FormCase{7.38905609893065, false, "none"},
+                                           FormCase{7.38905609893065, true, "e^2"},
+                                           FormCase{1.4099434858699083, true, "(1/7)*pi^2"},
+                                           FormCase{1.2599210498948732, true, "2^(1/3)"},
+                                           FormCase{-2.718281828459045 / 3, false, "(-1/3)*e"}));
 
 TEST_F(UnCalcTest, ComplexValuesAndTheCommand) {
   ObjHandle c = UnCalcComplex(0.5, 0.8660254037844386);
@@ -87,7 +87,8 @@ TEST_F(UnCalcTest, RationalsRoundTrip) {
     int32_t p = part(rng) * (rng() % 2 ? 1 : -1), q = part(rng);
     int64_t g = std::gcd(std::abs(p), q);
     ObjHandle f = ContinuedFractionForm(static_cast<double>(p) / q);
-    ObjHandle expected = NewRationalNumber(static_cast<int32_t>(p / g), static_cast<int32_t>(q / g));
+    ObjHandle expected =
+        NewRationalNumber(static_cast<int32_t>(p / g), static_cast<int32_t>(q / g));
     ASSERT_TRUE(f) << p << "/" << q;
     EXPECT_EQ(Print(f), Print(expected)) << p << "/" << q;
     DisposeObj(f);
@@ -107,13 +108,15 @@ TEST_F(UnCalcTest, SurdsAndMultiplesOfPiAndERoundTrip) {
     long double exact = r + std::sqrt(s);
     ObjHandle f = UnCalcNumber(static_cast<double>(exact), false);
     ASSERT_TRUE(f) << static_cast<double>(r) << " + sqrt " << static_cast<double>(s);
-    EXPECT_NEAR(FormValue(f), static_cast<double>(exact), 1e-14 * std::fabs(static_cast<double>(exact)));
+    EXPECT_NEAR(FormValue(f), static_cast<double>(exact),
+                1e-14 * std::fabs(static_cast<double>(exact)));
     DisposeObj(f);
   }
   for (int k = 0; k < 1000; ++k) {
     int32_t p = 1 + static_cast<int32_t>(rng() % 1000), q = 1 + static_cast<int32_t>(rng() % 1000);
     bool pi = k % 2 == 0;
-    long double exact = static_cast<long double>(p) / q * (pi ? 3.14159265358979323846L : 2.71828182845904523536L);
+    long double exact =
+        static_cast<long double>(p) / q * (pi ? 3.14159265358979323846L : 2.71828182845904523536L);
     ObjHandle f = UnCalcNumber(static_cast<double>(exact), false);
     ASSERT_TRUE(f) << p << "/" << q << (pi ? " pi" : " e");
     EXPECT_NE(Print(f).find(pi ? "pi" : "e"), std::string::npos) << Print(f);
@@ -146,15 +149,19 @@ TEST_F(UnCalcTest, FalsePositivesOnRandomDoublesAndTranscendentals) {
   struct Constant {
     const char* name;
     long double value;
-  } constants[] = {
-      {"sin 1", std::sin(1.0L)},       {"ln 3", std::log(3.0L)},
-      {"cos 2", std::cos(2.0L)},       {"e^pi", std::exp(3.14159265358979323846L)},
-      {"pi+e", 3.14159265358979323846L + 2.71828182845904523536L},
-      {"zeta 3", 1.20205690315959428540L},
-      {"sqrt 2 + cbrt 3", std::sqrt(2.0L) + std::cbrt(3.0L)},
-      {"2^(1/5)", std::pow(2.0L, 0.2L)}, {"euler gamma", 0.57721566490153286061L},
-      {"ln 2", std::log(2.0L)},        {"atan 2", std::atan(2.0L)},
-      {"pi^3", std::pow(3.14159265358979323846L, 3.0L)}, {"sqrt pi", std::sqrt(3.14159265358979323846L)}};
+  } constants[] = {{"sin 1", std::sin(1.0L)},
+                   {"ln 3", std::log(3.0L)},
+                   {"cos 2", std::cos(2.0L)},
+                   {"e^pi", std::exp(3.14159265358979323846L)},
+                   {"pi+e", 3.14159265358979323846L + 2.71828182845904523536L},
+                   {"zeta 3", 1.20205690315959428540L},
+                   {"sqrt 2 + cbrt 3", std::sqrt(2.0L) + std::cbrt(3.0L)},
+                   {"2^(1/5)", std::pow(2.0L, 0.2L)},
+                   {"euler gamma", 0.57721566490153286061L},
+                   {"ln 2", std::log(2.0L)},
+                   {"atan 2", std::atan(2.0L)},
+                   {"pi^3", std::pow(3.14159265358979323846L, 3.0L)},
+                   {"sqrt pi", std::sqrt(3.14159265358979323846L)}};
   int wrong = 0;
   for (const Constant& c : constants) {
     for (int extended = 0; extended < 2; ++extended) {
