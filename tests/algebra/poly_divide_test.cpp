@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "algebra/partial_fractions.h"
+#include "algebra/poly_entry.h"
 #include "algebra/questions.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
@@ -177,6 +178,56 @@ TEST_F(PolyTest, PartialFractionsKeepTheValue) {
     ObjHandle whole = NewQuotient(DupObj(n), DupObj(d));
     ExpectSameFunction(whole, result, rng);
     for (ObjHandle h : {n, d, whole, result}) DisposeObj(h);
+  }
+}
+
+}  // namespace
+}  // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+// The entry points Expand and Collect use: they find their own main variable and leave the
+// caller's in place.
+TEST_F(PolyTest, EntryPointsForExpandAndCollect) {
+  UseVar("y");
+  ObjHandle num = Parse("x^3+2*x+5"), den = Parse("x^2+1");
+  PolyQuotient division;
+  ASSERT_TRUE(DividePolynomials(num, den, division));
+  EXPECT_EQ(Canonical(division.quotient), "x");
+  EXPECT_EQ(Canonical(division.remainder), "x+5");
+  EXPECT_EQ(Print(PolyVar()), "y");
+  // With automatic simplification on, as Expand divides, a cancelled leading coefficient is
+  // left unsimplified, so the division stops early with a remainder of the divisor's length;
+  // quotient + remainder / divisor still has the quotient's value.
+  ObjHandle exactNum = Parse("x^2-1"), exactDen = Parse("x-1"), sine = Parse("sin(x)");
+  ASSERT_TRUE(DividePolynomials(exactNum, exactDen, division));
+  ASSERT_TRUE(division.quotient);
+  ObjHandle recombined =
+      NewSum(division.quotient, NewQuotient(division.remainder, DupObj(exactDen)));
+  ObjHandle whole = NewQuotient(DupObj(exactNum), DupObj(exactDen));
+  std::mt19937 rng(1);
+  ExpectSameFunction(whole, recombined, rng);
+  DisposeObj(recombined);
+  DisposeObj(whole);
+  EXPECT_FALSE(DividePolynomials(exactNum, sine, division));
+
+  ObjHandle one = Parse("1"), factors = Parse("(x-1)*(x+2)"), numbers = Parse("2*a");
+  ObjHandle fractions = PartialFractionsOf(one, factors);
+  ASSERT_TRUE(fractions);
+  whole = NewQuotient(DupObj(one), DupObj(factors));
+  ExpectSameFunction(whole, fractions, rng);
+  EXPECT_FALSE(PartialFractionsOf(one, numbers));
+  EXPECT_EQ(Print(PolyVar()), "y");
+
+  // Like powers gathered: three terms, highest power first.
+  ObjHandle collected = CollectLikePowers(Parse("x^2+x*a+2*x+3"));
+  EXPECT_EQ(ChildCount(collected), 3);
+  EXPECT_EQ(Canonical(DupObj(ChildAt(collected, 1))), "x*(a+2)");
+  DisposeObj(collected);
+  for (ObjHandle h :
+       {num, den, exactNum, exactDen, sine, one, factors, numbers, fractions, whole}) {
+    DisposeObj(h);
   }
 }
 
