@@ -53,7 +53,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Both primes above 32768: the trial divisors stop before them.
         StepCase{FactorStep, "1074200609", "1074200609"},
         // A negation's factors are simplified again, which multiplies the numbers back.
-        StepCase{FactorStep, "-6", "-6"}, StepCase{FactorStep, "0.75", "3/2^2"}));
+        StepCase{FactorStep, "-6", "-6"},
+    // Sums that are constants: no main variable, no division by a zero leading coefficient.
+    StepCase{FactorStep, "x-x", "0"},
+    StepCase{FactorStep, "2*x-2*x+1", "1"},
+    StepCase{FactorStep, "0*x^2+0", "0"}, StepCase{FactorStep, "0.75", "3/2^2"}));
 
 INSTANTIATE_TEST_SUITE_P(Products, FactorStepCases,
                          ::testing::Values(StepCase{FactorStep, "x^2*y^2", "(x*y)^2"},
@@ -71,6 +75,11 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{FactorStep, "x^3-x", "x*(x+1)*(x-1)"},
                       StepCase{FactorStep, "x^5-7*x^4+19*x^3-25*x^2+16*x-4", "(x-2)^2*(x-1)^3"},
                       StepCase{FactorStep, "x^2+1", "(x-i)*(x+i)"},
+    StepCase{FactorStep, "-x^2+1", "-((x+1)*(x-1))"},
+    StepCase{FactorStep, "a*x^2-a", "a*(x+1)*(x-1)"},
+    StepCase{FactorStep, "2.5*x^2-2.5", "2.5*(x+1)*(x-1)"},
+    // The quartic left after the trial factors asks first; the script declines.
+    StepCase{FactorStep, "x^6-1", "(x+1)*(x-1)*(x^4+x^2+1)"},
                       StepCase{FactorOverRealsStep, "x^2+1", "x^2+1"},
                       StepCase{FactorOverRealsStep, "x^3+x", "x*(x^2+1)"},
                       StepCase{FactorNiceStep, "x^2-1/4", "(1/4)*(2*x+1)*(2*x-1)"}));
