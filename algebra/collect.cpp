@@ -5,17 +5,18 @@
 
 #include "algebra/commute.h"
 #include "algebra/equiv.h"
-#include "numeric/knowledge.h"
 #include "algebra/owned.h"
+#include "algebra/poly_entry.h"
 #include "algebra/rules.h"
 #include "algebra/simp.h"
 #include "algebra/term_list.h"
+#include "base/errors.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
-#include "base/errors.h"
 #include "core/numbers.h"
 #include "core/rationals.h"
+#include "numeric/knowledge.h"
 
 namespace zv {
 namespace {
@@ -48,10 +49,12 @@ void Record(FactorList& list, ObjHandle base, Rational exponent) {
 bool RationalExponent(ObjHandle e, Rational& r) {
   bool negative = TypeOf(e) == '-';
   if (negative) e = ChildAt(e, 0);
-  if (TypeOf(e) == 'i') r = {IntPayload(e), 1};
+  if (TypeOf(e) == 'i')
+    r = {IntPayload(e), 1};
   else if (TypeOf(e) == '/' && TypeOf(ChildAt(e, 0)) == 'i' && TypeOf(ChildAt(e, 1)) == 'i')
     r = {IntPayload(ChildAt(e, 0)), IntPayload(ChildAt(e, 1))};
-  else return false;
+  else
+    return false;
   if (r.den == 0) return false;
   if (negative) r.num = -r.num;
   return NormalizeRational(r);
@@ -59,8 +62,12 @@ bool RationalExponent(ObjHandle e, Rational& r) {
 
 void AddTermFactors(FactorList& list, ObjHandle t, Rational exponent) {
   switch (TypeOf(t)) {
-    case '%': AddTermFactors(list, ChildAt(t, 0), Scaled(exponent, 1, 2)); return;
-    case '(': AddTermFactors(list, ChildAt(t, 0), exponent); return;
+    case '%':
+      AddTermFactors(list, ChildAt(t, 0), Scaled(exponent, 1, 2));
+      return;
+    case '(':
+      AddTermFactors(list, ChildAt(t, 0), exponent);
+      return;
     case '*':
       for (int i = 0; i < ChildCount(t); ++i) {
         if (Commute(ChildAt(t, i)) > kClassScalar) return;
@@ -82,7 +89,8 @@ void AddTermFactors(FactorList& list, ObjHandle t, Rational exponent) {
       }
       break;
     }
-    default: break;
+    default:
+      break;
   }
   if (Commute(t) <= kClassScalar) Record(list, t, exponent);
 }
@@ -104,10 +112,10 @@ ObjHandle PrimeFactorNumbers(ObjHandle e) {
     }
     if (v > 1) factors.push_back(NewInt(v));
     if (factors.size() == 1 && TypeOf(factors[0]) == 'i') {
-      DisposeObj(factors[0]);
+      DisposeQuietly(factors[0]);
       return e;
     }
-    DisposeObj(e);
+    DisposeQuietly(e);
     ObjHandle product = NewNary('*', static_cast<int>(factors.size()));
     for (size_t i = 0; i < factors.size(); ++i) SetChild(product, static_cast<int>(i), factors[i]);
     return product;
@@ -152,7 +160,7 @@ ObjHandle FactorProduct(const FactorList& list, bool positive) {
   if (parts.empty()) return kNoObj;
   ObjHandle product = NewNary('*', static_cast<int>(parts.size()));
   for (size_t i = 0; i < parts.size(); ++i) SetChild(product, static_cast<int>(i), parts[i]);
-  return UnwrapTrivial(product);
+  return UnwrapQuietly(product);
 }
 
 
@@ -177,8 +185,10 @@ ObjHandle EndFactorOfTerm(ObjHandle t, int i, bool leading, int& position) {
 void ClearFactor(ObjHandle sum, int termIndex, int position) {
   ObjHandle t = ChildAt(sum, termIndex);
   if (TypeOf(t) == '-') {
-    if (position < 0) SetChild0(t, NewOne());
-    else SetChild(ChildAt(t, 0), position, NewOne());
+    if (position < 0)
+      SetChild0(t, NewOne());
+    else
+      SetChild(ChildAt(t, 0), position, NewOne());
   } else if (position < 0) {
     SetChild(sum, termIndex, NewOne());
   } else {
@@ -212,26 +222,30 @@ void CommonEndFactors(ObjHandle e, Owned& leadingOut, Owned& trailingOut) {
     if (!leading) std::reverse(taken.begin(), taken.end());
     ObjHandle product = NewNary('*', static_cast<int>(taken.size()));
     for (size_t i = 0; i < taken.size(); ++i) SetChild(product, static_cast<int>(i), taken[i]);
-    (leading ? leadingOut : trailingOut).reset(UnwrapTrivial(product));
+    (leading ? leadingOut : trailingOut).reset(UnwrapQuietly(product));
   }
 }
 
 ObjHandle CollectSum(ObjHandle e) {
   Owned owner(e);
-  if (TypeOf(e) == 'm' || ChildCount(e) == 0) return owner.release();
+  if (ChildCount(e) == 0) return owner.release();
   Owned common(CommonFactors(e));
+  if (TypeOf(e) == 'm') {
+    // The entries of a matrix give up their common factor; the matrix itself stays.
+    if (!common.get() || IsOne(common.get())) return owner.release();
+    ObjHandle c = common.release();
+    return SimpOneNoRules(NewProduct(c, owner.release()));
+  }
   Owned leading, trailing;
   CommonEndFactors(e, leading, trailing);
-  // The polynomial in the main variable with like powers combined comes from the polynomial
-  // module; until it is there the rest is simplified as a sum.
-  Owned rest(SimpObj(owner.release()));
+  Owned rest(CollectLikePowers(owner.release()));
   int parts = (leading.get() ? 1 : 0) + 1 + (trailing.get() ? 1 : 0);
   Owned middle(NewNary('*', parts));
   int k = 0;
   if (leading.get()) SetChild(middle.get(), k++, leading.release());
   SetChild(middle.get(), k++, rest.release());
   if (trailing.get()) SetChild(middle.get(), k, trailing.release());
-  ObjHandle body = UnwrapTrivial(middle.release());
+  ObjHandle body = UnwrapQuietly(middle.release());
   if (!common.get() || IsOne(common.get())) return SimpOne(body);
   ObjHandle c = common.release();
   return SimpOneNoRules(NewProduct(c, body));
@@ -322,8 +336,10 @@ ObjHandle CommonFactors(ObjHandle e) {
     if (IsZero(t)) continue;
     FactorList factors;
     AddTermFactors(factors, t, {1, 1});
-    if (first) common = factors;
-    else MergeCommonFactors(common, factors);
+    if (first)
+      common = factors;
+    else
+      MergeCommonFactors(common, factors);
     first = false;
   }
   Owned numerator(FactorProduct(common, true)), denominator(FactorProduct(common, false));
@@ -345,7 +361,7 @@ OpTable<ObjHandle(ObjHandle)>& CollectOps() { return gCollectOps; }
 
 ObjHandle CollectObj(ObjHandle e) {
   if (ObjHandle rewritten = FindUserRuleResult(e, -2)) {
-    DisposeObj(e);
+    DisposeQuietly(e);
     return rewritten;
   }
   return gCollectOps(e);

@@ -12,22 +12,27 @@
 
 #include "algebra/commute.h"
 #include "algebra/equiv.h"
+#include "algebra/owned.h"
 #include "algebra/pattern.h"
+#include "base/interrupt_poll.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
-#include "base/interrupt_poll.h"
 
 namespace zv {
 namespace {
 
-constexpr int kMatchStepBudget = 200000;
+constexpr int kMatchStepBudget = 100000;
 constexpr int kStepsPerPoll = 64;
 
 class CommutativeSearch {
  public:
   CommutativeSearch(ObjHandle e, ObjHandle p)
-      : e_(e), p_(p), n_(ChildCount(e)), m_(ChildCount(p)), op_(static_cast<char>(TypeOf(e))),
+      : e_(e),
+        p_(p),
+        n_(ChildCount(e)),
+        m_(ChildCount(p)),
+        op_(static_cast<char>(TypeOf(e))),
         top_(CurrentMatchSwitches().depth == 0) {}
 
   bool Run() {
@@ -122,24 +127,19 @@ class CommutativeSearch {
   ObjHandle GroupExpr(const std::array<int, kMaxCommutativeTerms>& group, int j) const {
     int count = 0;
     for (int i = 0; i < n_; ++i) count += group[i] == j;
-    ObjHandle node = NewNary(op_, count);
+    Owned node(NewNary(op_, count));
     int k = 0;
     for (int i = 0; i < n_; ++i)
-      if (group[i] == j) SetChild(node, k++, DupObj(ChildAt(e_, i)));
-    return UnwrapTrivial(node);
+      if (group[i] == j) SetChild(node.get(), k++, DupObj(ChildAt(e_, i)));
+    return UnwrapQuietly(node.release());
   }
-
-  struct Owned {
-    ObjHandle obj;
-    ~Owned() { DisposeObj(obj); }
-  };
 
   // A collector binds its whole collection, or failing that its own term alone (the others
   // then stay as rests).
   bool BindCollection(int j, std::array<int, kMaxCommutativeTerms>& group) {
     ObjHandle wildcard = ChildAt(p_, j);
-    Owned collected{GroupExpr(group, j)};
-    if (BindWildcard(collected.obj, wildcard)) return true;
+    Owned collected(GroupExpr(group, j));
+    if (BindWildcard(collected.get(), wildcard)) return true;
     bool extras = false;
     for (int i = 0; i < n_; ++i) {
       if (group[i] == j && i != assigned_[j]) {
@@ -159,8 +159,10 @@ class CommutativeSearch {
       if (group[i] == 0) anchor = std::min(anchor, i);
     std::array<int, kMaxCommutativeTerms> rank{};
     for (int i = 0; i < n_; ++i) {
-      if (group[i] >= 0) rank[i] = 1000 + group[i] * kMaxCommutativeTerms + i;
-      else rank[i] = i < anchor ? i : 2000 + i;
+      if (group[i] >= 0)
+        rank[i] = 1000 + group[i] * kMaxCommutativeTerms + i;
+      else
+        rank[i] = i < anchor ? i : 2000 + i;
     }
     for (int a = 0; a < n_; ++a)
       for (int b = a + 1; b < n_; ++b)
@@ -196,8 +198,8 @@ class CommutativeSearch {
   bool BindRest(const std::array<int, kMaxCommutativeTerms>& side, int which, int slot) {
     std::array<int, kMaxCommutativeTerms> group{};
     for (int i = 0; i < n_; ++i) group[i] = side[i] == which ? 0 : -1;
-    Owned rest{GroupExpr(group, 0)};
-    return BindRestSlot(rest.obj, slot, op_);
+    Owned rest(GroupExpr(group, 0));
+    return BindRestSlot(rest.get(), slot, op_);
   }
 
   ObjHandle e_, p_;

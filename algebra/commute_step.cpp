@@ -28,10 +28,12 @@ void MoveRange(ObjHandle list, int start, int end, int target) {
   std::vector<ObjHandle> order;
   order.reserve(static_cast<size_t>(n));
   for (int i = 0; i < n; ++i) {
-    if (i == target) for (int k = start; k < end; ++k) order.push_back(ChildAt(list, k));
+    if (i == target)
+      for (int k = start; k < end; ++k) order.push_back(ChildAt(list, k));
     if (i < start || i >= end) order.push_back(ChildAt(list, i));
   }
-  if (target >= n) for (int k = start; k < end; ++k) order.push_back(ChildAt(list, k));
+  if (target >= n)
+    for (int k = start; k < end; ++k) order.push_back(ChildAt(list, k));
   // Every child is taken out before any is put back, so no slot frees a child still in use.
   for (int i = 0; i < n; ++i) TakeChild(list, i);
   for (int i = 0; i < n; ++i) SetChild(list, i, order[static_cast<size_t>(i)]);
@@ -64,6 +66,15 @@ ObjHandle CommuteStep(ObjHandle e) {
   }
   for (int i = 0; i + 1 < n; ++i) MoveRange(e, n - 1, n, i);
   return e;
+}
+
+void ReplayCommuteMove(ObjHandle list, int start, int end, int target) {
+  int n = list ? ChildCount(list) : 0;
+  if (!list || !IsReorderable(list) || start < 0 || start >= end || end > n || target < 0 ||
+      target > n)
+    FailWithObj(kErrSelectionGone, list);
+  if (!CanMoveRange(list, start, end, target)) FailWithObj(kErrFactorsDontCommute, list);
+  MoveRange(list, start, end, target);
 }
 
 }  // namespace zv

@@ -10,6 +10,7 @@ namespace zv {
 constexpr int kComputationCommute = 11;
 constexpr int kErrCannotCommute = 732;
 constexpr int kErrFactorsDontCommute = 733;
+constexpr int kErrSelectionGone = 746;
 
 // Moves children [start, end) to stand before the child that had index target (target may be
 // the child count: to the end).
@@ -20,5 +21,9 @@ bool CanMoveRange(ObjHandle list, int start, int end, int target);
 // The Commute computation on one object: a sum, product or dot product reversed (732 for any
 // other expression, 733 when its factors do not all commute). Consumes and returns e.
 ObjHandle CommuteStep(ObjHandle e);
+// The replay of a recorded move of children [start, end) of list to target: 746 when the list is
+// no longer a sum, product or dot product or the place is gone, 733 when the move is no longer
+// allowed.
+void ReplayCommuteMove(ObjHandle list, int start, int end, int target);
 
 }  // namespace zv

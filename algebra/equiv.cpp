@@ -5,12 +5,12 @@
 
 #include "algebra/pattern.h"
 #include "algebra/recursion_guard.h"
+#include "base/errors.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/current_document.h"
 #include "core/declarations.h"
-#include "base/errors.h"
 #include "core/name_binding.h"
 #include "core/number_text.h"
 
@@ -23,8 +23,10 @@ ObjHandle gFirstDifference;
 // Undeclared names are bound where they can be, number text becomes a number.
 ObjHandle NormalizeLeaf(ObjHandle obj) {
   while (TypeOf(obj) == '(') obj = ChildAt(obj, 0);
-  if (TypeOf(obj) == '\'') TryBindName(obj);
-  else if (TypeOf(obj) == 'n') ConvertNumberText(obj);
+  if (TypeOf(obj) == '\'')
+    TryBindName(obj);
+  else if (TypeOf(obj) == 'n')
+    ConvertNumberText(obj);
   return obj;
 }
 
@@ -178,8 +180,10 @@ void ReplaceInside(ObjHandle e, ObjHandle old, ObjHandle replacement) {
   for (int i = FirstChildIndex(e); i < ChildCount(e); ++i) {
     ObjHandle child = ChildAt(e, i);
     if (!child) continue;
-    if (ExprEqual(child, old)) SetChild(e, i, DupObj(replacement));
-    else ReplaceInside(child, old, replacement);
+    if (ExprEqual(child, old))
+      SetChild(e, i, DupObj(replacement));
+    else
+      ReplaceInside(child, old, replacement);
   }
 }
 

@@ -16,7 +16,7 @@ struct MatchSwitches {
   bool matching = false;  // wildcards of the pattern side bind
   bool testOnly = false;  // wildcards are only tested against their letter's class
   bool numeric = false;
-  int depth = -1;         // the handler of the top node runs at depth 0
+  int depth = -1;  // the handler of the top node runs at depth 0
 };
 MatchSwitches& CurrentMatchSwitches();
 

@@ -2,17 +2,18 @@
 
 #include "algebra/commute.h"
 #include "algebra/owned.h"
+#include "algebra/poly_entry.h"
 #include "algebra/rules.h"
 #include "algebra/simp.h"
+#include "base/errors.h"
+#include "base/interrupt_poll.h"
 #include "core/alert_obj.h"
+#include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
-#include "base/errors.h"
 #include "core/number_text.h"
 #include "core/numbers.h"
 #include "numeric/builtin_ids.h"
-#include "core/builtin_names.h"
-#include "base/interrupt_poll.h"
 
 namespace zv {
 
@@ -22,6 +23,7 @@ namespace {
 
 bool gExpandDeep = true;
 int gExpandCount = 0;
+ObjHandle gCanonicalResult;
 
 // Restores the descend switch when a step ends, whichever way.
 struct DeepScope {
@@ -60,8 +62,8 @@ ObjHandle ExpandMatrixSum(ObjHandle e) {
       SetChild(result.get(), j * columns + k, entry);
       for (int i = 0; i < n; ++i) {
         ObjHandle c = ChildAt(e, i);
-        ObjHandle part = IsMatrix(c) ? DupObj(ChildAt(c, j * columns + k))
-                                     : (j == k ? DupObj(c) : NewZero());
+        ObjHandle part =
+            IsMatrix(c) ? DupObj(ChildAt(c, j * columns + k)) : (j == k ? DupObj(c) : NewZero());
         SetChild(entry, i, part);
       }
     }
@@ -69,24 +71,61 @@ ObjHandle ExpandMatrixSum(ObjHandle e) {
   return result.release();
 }
 
-// Terms of a sum numerator each divided by the denominator. Polynomial division and partial
-// fractions come from the polynomial module; until it is there, a quotient of polynomials is
-// divided term by term like any other.
+bool HasPolynomialShape(ObjHandle q) {
+  return TypeOf(q) == '*' || (TypeOf(q) == '^' && TypeOf(ChildAt(q, 0)) == '+');
+}
+
+// Q + R/q from a division that left a remainder, simplified with auto-simplify on for the while.
+ObjHandle QuotientWithRemainder(ObjHandle quotient, ObjHandle remainder, ObjHandle q) {
+  bool wasOn = AutoSimplifyOn();
+  Owned top(quotient);
+  Owned fraction(NewQuotient(remainder, DupObj(q)));
+  SetAutoSimplify(true);
+  struct Restore {
+    bool on;
+    ~Restore() { SetAutoSimplify(on); }
+  } restore{wasOn};
+  if (wasOn) fraction.reset(ExpandStep(fraction.release()));
+  ObjHandle t = top.release();
+  return AutoSimplify(NewSum(t, fraction.release()));
+}
+
+// Quotients: partial fractions, polynomial division, then a sum numerator divided term by term.
 ObjHandle ExpandQuotient(ObjHandle e) {
   Owned owner(e);
-  if (ExpandDescends()) {
-    ObjHandle p = TakeChild0(e);
-    SetChild0(e, SimpObj(ExpandObj(p)));
-    ObjHandle q = TakeChild1(e);
-    SetChild1(e, SimpObj(ExpandObj(q)));
+  if (HasPolynomialShape(ChildAt(e, 1))) {
+    if (ObjHandle fractions = PartialFractionsOf(ChildAt(e, 0), ChildAt(e, 1))) return fractions;
   }
-  ObjHandle p = ChildAt(e, 0);
+  if (ExpandDescends()) {
+    SetChild0(e, SimpObj(ExpandObj(TakeChild0(e))));
+    SetChild1(e, SimpObj(ExpandObj(TakeChild1(e))));
+  }
+  ObjHandle p = ChildAt(e, 0), q = ChildAt(e, 1);
+  PolyQuotient division{kNoObj, kNoObj};
+  bool divided = false;
+  if (TypeOf(p) == '+' || TypeOf(p) == '^') {
+    PollInterrupt();
+    divided = DividePolynomials(p, q, division);
+  }
+  if (divided) {
+    Owned quotient(division.quotient), remainder(division.remainder);
+    if (quotient.get() && IsZero(remainder.get())) {
+      ObjHandle result = ExpandObj(quotient.release());
+      return AutoSimplifyOn() ? SimpObj(result) : result;
+    }
+    if (quotient.get()) {
+      ObjHandle top = quotient.release();
+      return QuotientWithRemainder(top, remainder.release(), q);
+    }
+    SetChild0(e, remainder.release());
+    p = ChildAt(e, 0);
+  }
   if (TypeOf(p) != '+') return owner.release();
-  p = TakeChild0(e);
-  Owned numerator(p);
+  Owned numerator(TakeChild0(e));
+  p = numerator.get();
   for (int i = 0; i < ChildCount(p); ++i) {
     ObjHandle t = TakeChild(p, i);
-    SetChild(p, i, NewQuotient(t, DupObj(ChildAt(e, 1))));
+    SetChild(p, i, NewQuotient(t, DupObj(q)));
   }
   return numerator.release();
 }
@@ -153,8 +192,42 @@ ObjHandle ExpandVectorProduct(ObjHandle e) {
 ObjHandle ExpandIterProduct(ObjHandle e) {
   ObjHandle result = ExpIteration(ChildAt(e, 0), e, '*');
   if (!result) return e;
-  DisposeObj(e);
+  DisposeQuietly(e);
   return result;
+}
+
+// The adjoint of a matrix: transposed, each entry's adjoint.
+ObjHandle ExpandAdjoint(ObjHandle e) {
+  Owned owner(e);
+  if (ExpandDescends()) SetChild0(e, ExpandObj(TakeChild0(e)));
+  ObjHandle m = ChildAt(e, 0);
+  if (!IsMatrix(m)) return owner.release();
+  int rows, columns;
+  GetDimensions(m, rows, columns);
+  Owned result(NewMatrixObj(columns, rows));
+  for (int i = 0; i < rows; ++i) {
+    for (int j = 0; j < columns; ++j) {
+      ObjHandle entry = NewUnary('a', DupObj(ChildAt(m, i * columns + j)));
+      SetChild(result.get(), j * rows + i, ExpandObj(entry));
+    }
+  }
+  return result.release();
+}
+
+// The integral of a matrix, entry by entry; of anything else, its parts expanded.
+ObjHandle ExpandIntegral(ObjHandle e) {
+  if (!IsMatrix(ChildAt(e, 0))) return ExpandChildren(e);
+  Owned owner(e);
+  ObjHandle m = ChildAt(e, 0);
+  int rows, columns;
+  GetDimensions(m, rows, columns);
+  Owned result(NewMatrixObj(rows, columns));
+  for (int k = 0; k < rows * columns; ++k) {
+    Owned integral(DupObj(e));
+    SetChild0(integral.get(), ExpandObj(DupObj(ChildAt(m, k))));
+    SetChild(result.get(), k, integral.release());
+  }
+  return result.release();
 }
 
 ObjHandle ExpandNumberText(ObjHandle e) {
@@ -168,7 +241,11 @@ ObjHandle ExpandUnsupported(ObjHandle e) { FailWithObj(kErrUnimplemented, e); }
 
 constexpr OpTable<ObjHandle(ObjHandle)> MakeExpandOps() {
   OpTable<ObjHandle(ObjHandle)> table("UnExpand", ExpandUnsupported);
-  table.Register("!'():<=>?[\\]`imprsv{l,%$|ajf_", ExpandChildren);
+  table.Register("!'():<=>?[\\]`imprsv{l,f_", ExpandChildren);
+  table.Register("%$", ExpandRootNode);
+  table.Register('|', ExpandAbs);
+  table.Register('a', ExpandAdjoint);
+  table.Register('j', ExpandIntegral);
   table.Register("+-", ExpandMatrixSum);
   table.Register('*', ExpandProduct);
   table.Register('/', ExpandQuotient);
@@ -185,6 +262,13 @@ constinit OpTable<ObjHandle(ObjHandle)> gExpandOps = MakeExpandOps();
 }  // namespace
 
 OpTable<ObjHandle(ObjHandle)>& ExpandOps() { return gExpandOps; }
+
+void NoteCanonicalResult(ObjHandle e) { gCanonicalResult = e; }
+bool IsCanonicalResult(ObjHandle e) {
+  return e == gCanonicalResult && IsLiveHandle(e) && !HasUserRules(kComputationSimplify);
+}
+
+bool ExpandDeepOn() { return gExpandDeep; }
 
 bool ExpandDescends() { return gExpandDeep && gExpandCount < kExpandDispatchBudget; }
 
@@ -204,7 +288,7 @@ ObjHandle ExpandObj(ObjHandle e) {
   ++gExpandCount;
   if (ChildCount(e) >= 2) {
     if (ObjHandle rewritten = FindUserRuleResult(e, kComputationExpand)) {
-      DisposeObj(owner.release());
+      DisposeQuietly(owner.release());
       owner.reset(rewritten);
     }
   }
@@ -220,7 +304,7 @@ ObjHandle ExpandStep(ObjHandle e) {
     DeepScope deep(true);
     result = ExpandObj(owner.release());
   }
-  return AutoSimplify(result);
+  return IsCanonicalResult(result) ? result : AutoSimplify(result);
 }
 
 ObjHandle MiniExpandStep(ObjHandle e) {

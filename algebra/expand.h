@@ -31,8 +31,10 @@ ObjHandle ExpandStep(ObjHandle e);
 // The MiniExpand computation: AutoSimplify, a top-level rewrite, AutoSimplify.
 ObjHandle MiniExpandStep(ObjHandle e);
 
-// Whether handlers replace the parts they rewrite by their expansions now.
+// Whether handlers replace the parts they rewrite by their expansions now; whether the step
+// descends at all (whatever the dispatch count).
 bool ExpandDescends();
+bool ExpandDeepOn();
 // The remembered answer of the Big Expand question for powers (0: ask).
 extern uint8_t gBigExpandAnswerExpand;
 
@@ -41,10 +43,17 @@ extern uint8_t gBigExpandAnswerExpand;
 // nothing.
 ObjHandle ExpIteration(ObjHandle body, ObjHandle iteration, char op);
 
+// The last canonical polynomial a product gave: simplifying it again changes nothing unless a
+// user rule applies, so the passes that would only confirm it are left out.
+void NoteCanonicalResult(ObjHandle e);
+bool IsCanonicalResult(ObjHandle e);
+
 // Handlers shared between the Expand files.
 ObjHandle ExpandChildren(ObjHandle e);
 ObjHandle ExpandProduct(ObjHandle e);
 ObjHandle ExpandPower(ObjHandle e);
+ObjHandle ExpandRootNode(ObjHandle e);  // '%' and '$'
+ObjHandle ExpandAbs(ObjHandle e);
 // left · right, both expanded (consumed): sums multiplied out and merged.
 ObjHandle MultiplyOut(ObjHandle left, ObjHandle right);
 

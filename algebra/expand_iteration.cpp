@@ -2,13 +2,13 @@
 #include "algebra/equiv.h"
 #include "algebra/expand.h"
 #include "algebra/free_of.h"
-#include "numeric/knowledge.h"
 #include "algebra/owned.h"
+#include "base/errors.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
-#include "base/errors.h"
 #include "core/numbers.h"
 #include "numeric/calc.h"
+#include "numeric/knowledge.h"
 #include "numeric/range_iter.h"
 #include "numeric/value_stack.h"
 
@@ -49,7 +49,7 @@ ObjHandle WriteOut(ObjHandle body, RangeIter& it, char op) {
     Owned value(it.CurrentValue());
     SetChild(node.get(), index++, ReplaceAll(DupObj(body), variable, value.get()));
   }
-  return UnwrapTrivial(node.release());
+  return UnwrapQuietly(node.release());
 }
 
 }  // namespace

@@ -51,7 +51,7 @@ ObjHandle RepeatedProduct(ObjHandle power, int a) {
       AskBigExpand(power, gBigExpandAnswerExpand, false) != kBigExpandYes)
     return owner.release();
   ObjHandle product = ProductOfCopies(b, a);
-  DisposeObj(owner.release());
+  DisposeQuietly(owner.release());
   return ExpandProduct(product);
 }
 
@@ -98,14 +98,13 @@ ObjHandle PowerOfMatrixProduct(ObjHandle power, int n) {
   ObjHandle b = ChildAt(power, 0);
   if (n >= 2 && n <= kMaxMatrixPower) return ProductOfCopies(b, n);
   if (n < 0 && n >= -kMaxMatrixPower) {
-    Owned factors(TypeOf(b) == '-' ? NewProduct(NewMinusOne(), DupObj(ChildAt(b, 0)))
-                                   : DupObj(b));
+    Owned factors(TypeOf(b) == '-' ? NewProduct(NewMinusOne(), DupObj(ChildAt(b, 0))) : DupObj(b));
     if (TypeOf(factors.get()) == '*' && TypeOf(ChildAt(factors.get(), 1)) == '*') {
       ObjHandle inner = TakeChild1(factors.get());
       DeleteChildRange(factors.get(), 1, 2);
       for (int i = 0; i < ChildCount(inner); ++i)
         InsertChild(factors.get(), ChildCount(factors.get()), TakeChild(inner, i));
-      DisposeObj(inner);
+      DisposeQuietly(inner);
     }
     ObjHandle f = factors.get();
     int m = ChildCount(f), copies = -n;
@@ -137,7 +136,7 @@ ObjHandle ExpandPower(ObjHandle e) {
     ObjHandle p = TakeChild0(b), q = TakeChild1(b);
     Owned top(NewPower(p, TakeChild1(e)));
     Owned bottom(NewPower(q, DupObj(ChildAt(top.get(), 1))));
-    DisposeObj(owner.release());
+    DisposeQuietly(owner.release());
     bottom.reset(ExpandObj(bottom.release()));
     top.reset(ExpandObj(top.release()));
     ObjHandle t = top.release();

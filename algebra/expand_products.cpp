@@ -11,11 +11,11 @@
 #include "algebra/sparse_poly.h"
 #include "algebra/sums_products.h"
 #include "algebra/term_list.h"
+#include "base/interrupt_poll.h"
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
-#include "base/interrupt_poll.h"
 
 namespace zv {
 namespace {
@@ -28,7 +28,7 @@ bool IsSum(ObjHandle e) { return TypeOf(e) == '+'; }
 
 // Whether the last multiplication gave a canonical polynomial that another pass of the
 // simplifier would leave as it is.
-bool gCanonicalResult = false;
+bool gLastProductCanonical = false;
 
 // Sorts and merges the entries, dropping those that cancelled.
 void MergeEntries(TermList& list) {
@@ -37,7 +37,7 @@ void MergeEntries(TermList& list) {
   size_t kept = 0;
   for (TermEntry& entry : list.entries) {
     if (entry.num == 0) {
-      DisposeObj(entry.term);
+      DisposeQuietly(entry.term);
       entry.term = kNoObj;
       continue;
     }
@@ -94,29 +94,12 @@ ObjHandle DistributeOver(ObjHandle sum, ObjHandle other, bool otherOnRight) {
 
 ObjHandle MultiplySums(ObjHandle left, ObjHandle right) {
   if (!AutoSimplifyOn()) return CrossMultiplySums(left, right);
-  if (ObjHandle product = SparseMultiply(left, right)) {
-    gCanonicalResult = true;
+  ObjHandle both[2] = {left, right};
+  if (ObjHandle product = SparseProduct(both, 2)) {
+    gLastProductCanonical = true;
     return product;
   }
   return MergedCrossProduct(left, right);
-}
-
-// x^k with an integer k below 50 becomes k copies of x.
-void SplitIntegerPowers(std::vector<ObjHandle>& factors) {
-  std::vector<ObjHandle> split;
-  Owned pending;
-  for (ObjHandle& f : factors) {
-    ObjHandle exponent = TypeOf(f) == '^' ? ChildAt(f, 1) : kNoObj;
-    if (!exponent || TypeOf(exponent) != 'i' || IntPayload(exponent) >= kSplitPowerLimit) {
-      split.push_back(f);
-      continue;
-    }
-    int k = IntPayload(exponent);
-    pending.reset(f);
-    for (int c = 0; c < k; ++c) split.push_back(DupObj(ChildAt(f, 0)));
-    DisposeObj(pending.release());
-  }
-  factors.swap(split);
 }
 
 bool IsDanglingOperator(ObjHandle e) {
@@ -133,16 +116,25 @@ ObjHandle DropDanglingOperators(ObjHandle e) {
     }
     case '+':
     case '-':
-      for (int i = 0; i < ChildCount(e); ++i) SetChild(e, i, DropDanglingOperators(TakeChild(e, i)));
+      for (int i = 0; i < ChildCount(e); ++i)
+        SetChild(e, i, DropDanglingOperators(TakeChild(e, i)));
       break;
-    case '/': SetChild0(e, DropDanglingOperators(TakeChild0(e))); break;
+    case '/':
+      SetChild0(e, DropDanglingOperators(TakeChild0(e)));
+      break;
     default:
       if (IsDanglingOperator(e)) {
-        DisposeObj(e);
+        DisposeQuietly(e);
         return NewZero();
       }
   }
   return e;
+}
+
+bool HasSum(const std::vector<ObjHandle>& factors) {
+  for (ObjHandle f : factors)
+    if (IsSum(f)) return true;
+  return false;
 }
 
 ObjHandle Simplified(ObjHandle e) { return AutoSimplifyOn() ? SimpObj(e) : e; }
@@ -151,15 +143,34 @@ ObjHandle Simplified(ObjHandle e) { return AutoSimplifyOn() ? SimpObj(e) : e; }
 struct Factors {
   std::vector<ObjHandle> list;
   ~Factors() {
-    for (ObjHandle f : list) DisposeObj(f);
+    for (ObjHandle f : list) DisposeQuietly(f);
   }
 };
+
+// x^k with an integer k below 50 becomes k copies of x. Each record is held by exactly one
+// list at every moment, so a failure while copying frees everything once.
+void SplitIntegerPowers(Factors& factors) {
+  Factors split;
+  for (ObjHandle& f : factors.list) {
+    ObjHandle exponent = TypeOf(f) == '^' ? ChildAt(f, 1) : kNoObj;
+    if (!exponent || TypeOf(exponent) != 'i' || IntPayload(exponent) >= kSplitPowerLimit) {
+      split.list.push_back(f);
+      f = kNoObj;
+      continue;
+    }
+    int k = IntPayload(exponent);
+    for (int c = 0; c < k; ++c) split.list.push_back(DupObj(ChildAt(f, 0)));
+    DisposeQuietly(f);
+    f = kNoObj;
+  }
+  factors.list.swap(split.list);
+}
 
 }  // namespace
 
 ObjHandle MultiplyOut(ObjHandle left, ObjHandle right) {
   Owned l(left), r(right);
-  gCanonicalResult = false;
+  gLastProductCanonical = false;
   if (IsSum(left) && IsSum(right)) return MultiplySums(left, right);
   if (IsSum(left)) return DistributeOver(l.release(), right, true);
   if (IsSum(right)) return DistributeOver(r.release(), left, false);
@@ -175,7 +186,7 @@ ObjHandle ExpandProduct(ObjHandle e) {
   if (ChildCount(e) >= 2 && TypeOf(ChildAt(e, 0)) == 's') {
     Owned summation(TakeChild0(e));
     DeleteChildRange(e, 0, 1);
-    Owned body(UnwrapTrivial(owner.release()));
+    Owned body(UnwrapQuietly(owner.release()));
     if (ObjHandle written = ExpIteration(body.get(), summation.get(), '+')) return written;
     ObjHandle s = summation.release();
     owner.reset(NewProduct(s, body.release()));
@@ -184,25 +195,38 @@ ObjHandle ExpandProduct(ObjHandle e) {
   int productClass = Commute(e);
   Factors factors;
   for (int i = 0; i < ChildCount(e); ++i) factors.list.push_back(TakeChild(e, i));
-  DisposeObj(owner.release());
-  SplitIntegerPowers(factors.list);
+  DisposeQuietly(owner.release());
+  SplitIntegerPowers(factors);
   if (factors.list.empty()) return NewOne();
-  auto takeLast = [&] {
-    ObjHandle f = factors.list.back();
-    factors.list.pop_back();
-    return f;
-  };
-  Owned acc(Simplified(ExpandObj(takeLast())));
+  // Each factor expanded, the last first.
+  for (size_t i = factors.list.size(); i-- > 0;) {
+    ObjHandle f = factors.list[i];
+    factors.list[i] = kNoObj;
+    f = ExpandObj(f);
+    factors.list[i] = IsCanonicalResult(f) ? f : Simplified(f);
+  }
+  Owned acc;
   bool canonical = false;
-  while (!factors.list.empty()) {
-    ObjHandle f = Simplified(ExpandObj(takeLast()));
-    acc.reset(MultiplyOut(f, acc.release()));
-    canonical = gCanonicalResult;
-    if (!canonical) acc.reset(Simplified(acc.release()));
+  if (AutoSimplifyOn() && HasSum(factors.list)) {
+    acc.reset(SparseProduct(factors.list.data(), static_cast<int>(factors.list.size())));
+    canonical = acc.get() != kNoObj;
+  }
+  if (!canonical) {
+    acc.reset(factors.list.back());
+    factors.list.pop_back();
+    while (!factors.list.empty()) {
+      ObjHandle f = factors.list.back();
+      factors.list.pop_back();
+      acc.reset(MultiplyOut(f, acc.release()));
+      canonical = gLastProductCanonical;
+      if (!canonical) acc.reset(Simplified(acc.release()));
+    }
   }
   if (Commute(acc.get()) == kClassOperator && productClass != kClassOperator)
     acc.reset(DropDanglingOperators(acc.release()));
-  return canonical ? acc.release() : Simplified(acc.release());
+  if (!canonical) return Simplified(acc.release());
+  NoteCanonicalResult(acc.get());
+  return acc.release();
 }
 
 }  // namespace zv

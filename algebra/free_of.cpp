@@ -3,12 +3,12 @@
 #include "algebra/commute.h"
 #include "algebra/definition_chain.h"
 #include "algebra/equiv.h"
-#include "numeric/knowledge.h"
 #include "algebra/name_queries.h"
 #include "algebra/recursion_guard.h"
 #include "core/builtin_names.h"
 #include "core/declarations.h"
 #include "core/name_binding.h"
+#include "numeric/knowledge.h"
 
 namespace zv {
 

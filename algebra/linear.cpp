@@ -3,12 +3,12 @@
 #include "algebra/definition_chain.h"
 #include "algebra/equiv.h"
 #include "algebra/free_of.h"
-#include "numeric/knowledge.h"
 #include "algebra/recursion_guard.h"
 #include "core/alert_obj.h"
 #include "core/builtin_names.h"
 #include "core/name_binding.h"
 #include "core/numbers.h"
+#include "numeric/knowledge.h"
 
 namespace zv {
 namespace {
@@ -67,12 +67,12 @@ struct Answer {
 // the way they do for the dependency test.
 Answer LinearName(ObjHandle name, ObjHandle v) {
   if (Free(name, v)) return {true, true};
-  NameValue value = GetNameValue(name);
-  if (value.bindType != 0 || !value.source) return {false, false};
-  if (TypeOf(value.source) == 'N') return {false, true};
-  FollowDefinition follow(value.source);
+  NameFacts facts = FactsOfName(name);
+  if (!facts.definition) return {false, false};
+  if (TypeOf(facts.definition) == 'N') return {false, true};
+  FollowDefinition follow(facts.definition);
   if (!follow.entered()) return {false, false};
-  return {Linear(value.source, v), true};
+  return {Linear(facts.definition, v), true};
 }
 
 bool IndexLinear(ObjHandle e, ObjHandle v) {
@@ -122,8 +122,6 @@ constinit OpTable<bool(ObjHandle, ObjHandle)> gLinearOps = MakeLinearOps();
 
 OpTable<bool(ObjHandle, ObjHandle)>& LinearOps() { return gLinearOps; }
 
-bool IsLinearIn(ObjHandle expr, ObjHandle variable) {
-  return Linear(expr, variable);
-}
+bool IsLinearIn(ObjHandle expr, ObjHandle variable) { return Linear(expr, variable); }
 
 }  // namespace zv

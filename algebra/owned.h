@@ -7,10 +7,17 @@
 
 namespace zv {
 
+// Frees obj (null: nothing) without polling for an interrupt, so that freeing never raises:
+// safe in destructors, while a failure unwinds, and between taking a record out of an owner and
+// freeing it.
+void DisposeQuietly(ObjHandle obj);
+// UnwrapTrivial without polling: it never raises, so a node handed to it is never lost.
+ObjHandle UnwrapQuietly(ObjHandle node);
+
 class Owned {
  public:
   explicit Owned(ObjHandle obj = kNoObj) : obj_(obj) {}
-  ~Owned() { DisposeObj(obj_); }
+  ~Owned() { DisposeQuietly(obj_); }
   Owned(const Owned&) = delete;
   Owned& operator=(const Owned&) = delete;
 

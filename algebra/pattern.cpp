@@ -5,6 +5,7 @@
 #include "algebra/commute.h"
 #include "algebra/equiv.h"
 #include "algebra/free_of.h"
+#include "algebra/owned.h"
 #include "algebra/recursion_guard.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
@@ -66,7 +67,7 @@ ObjHandle PatternBinding(int slot) {
 
 void ResetPatternBindings() {
   for (ObjHandle& slot : gBindings.slots) {
-    DisposeObj(slot);
+    DisposeQuietly(slot);
     slot = kNoObj;
   }
   gBindings.restOp[0] = gBindings.restOp[1] = 0;
@@ -80,7 +81,7 @@ void UndoBindingsTo(int mark) {
   while (static_cast<int>(gBindings.log.size()) > mark) {
     int slot = gBindings.log.back();
     gBindings.log.pop_back();
-    DisposeObj(gBindings.slots[slot]);
+    DisposeQuietly(gBindings.slots[slot]);
     gBindings.slots[slot] = kNoObj;
     if (slot >= kLeadingRestSlot) gBindings.restOp[slot - kLeadingRestSlot] = 0;
   }
@@ -126,7 +127,7 @@ ObjHandle SubstitutePattern(ObjHandle templ) {
     ObjHandle bound = PatternBinding(SlotOfWildcard(templ));
     if (!bound) return templ;
     ObjHandle copy = DupObj(bound);
-    DisposeObj(templ);
+    DisposeQuietly(templ);
     return copy;
   }
   for (int i = FirstChildIndex(templ); i < ChildCount(templ); ++i) {
@@ -146,7 +147,7 @@ ObjHandle InstantiatePattern(ObjHandle templ) {
   ObjHandle result = SubstitutePattern(templ);
   struct Owner {
     ObjHandle obj;
-    ~Owner() { DisposeObj(obj); }
+    ~Owner() { DisposeQuietly(obj); }
   } owner{result};
   if (ObjHandle lead = gBindings.slots[kLeadingRestSlot])
     owner.obj = RestWithResult(lead, gBindings.restOp[0], owner.obj, true);

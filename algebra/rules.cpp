@@ -2,18 +2,19 @@
 
 #include <vector>
 
-#include "numeric/contingencies.h"
+#include "algebra/owned.h"
 #include "algebra/pattern.h"
 #include "algebra/simp.h"
+#include "base/host.h"
+#include "base/interrupt_poll.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_objects.h"
-#include "base/host.h"
 #include "core/numbers.h"
 #include "core/rule_record.h"
 #include "core/undo_journal.h"
-#include "base/interrupt_poll.h"
+#include "numeric/contingencies.h"
 
 namespace zv {
 namespace {
@@ -31,7 +32,7 @@ struct FoundRules {
   int matchedSide = 0;  // 0: left side matched, right side instantiated; 1: the reverse
 
   void Clear() {
-    for (FoundRule& entry : found) DisposeObj(entry.result);
+    for (FoundRule& entry : found) DisposeQuietly(entry.result);
     found.clear();
     page = 0;
   }
@@ -65,7 +66,7 @@ bool RuleMatches(ObjHandle expr, ObjHandle rule) {
   ResetPatternBindings();
   if (gFound.found.size() >= static_cast<size_t>(kMaxFoundRules)) {
     // The record holds twenty results; later matches are left out.
-    DisposeObj(result);
+    DisposeQuietly(result);
     return true;
   }
   gFound.found.push_back({result, rule});
@@ -113,10 +114,20 @@ ObjHandle FindUserRuleResult(ObjHandle expr, int id) {
   return gFound.Take(0);
 }
 
+bool HasUserRules(int id) {
+  for (ObjHandle c = CurrentTheory(); c && IsContainer(c); c = ParentOf(c)) {
+    for (int i = FirstProp(c); i < ChildCount(c); ++i) {
+      ObjHandle prop = ChildAt(c, i);
+      if (prop && TypeOf(prop) == 'H' && Rule(prop).computation.value == id) return true;
+    }
+  }
+  return false;
+}
+
 ObjHandle ApplyUserRules(ObjHandle expr, int id) {
   ObjHandle result = FindUserRuleResult(expr, id);
   if (!result) return expr;
-  DisposeObj(expr);
+  DisposeQuietly(expr);
   return result;
 }
 
@@ -127,11 +138,13 @@ ObjHandle LookupTrans(ObjHandle expr) {
   SearchScope scope(false, 0);
   FindRules(expr, kRuleTransform, theory);
   int chosen = -1;
-  if (gFound.found.size() == 1) chosen = 0;
-  else if (gFound.found.size() > 1) chosen = ChooseRuleResult();
+  if (gFound.found.size() == 1)
+    chosen = 0;
+  else if (gFound.found.size() > 1)
+    chosen = ChooseRuleResult();
   if (chosen < 0) return expr;
   AddContingency(gFound.found[static_cast<size_t>(chosen)].rule);
-  DisposeObj(expr);
+  DisposeQuietly(expr);
   return gFound.Take(static_cast<size_t>(chosen));
 }
 
@@ -143,7 +156,7 @@ ObjHandle TransformStep(ObjHandle expr, ObjHandle rule) {
     if (MatchPattern(expr, ChildAt(rule, 0))) {
       ObjHandle result = InstantiatePattern(DupObj(ChildAt(rule, 1)));
       ResetPatternBindings();
-      DisposeObj(expr);
+      DisposeQuietly(expr);
       expr = result;
     }
   }
@@ -172,7 +185,7 @@ ObjHandle RuleFromProp(ObjHandle prop) {
       ObjHandle left = DupObj(ChildAt(e, 0));
       struct Owner {
         ObjHandle obj;
-        ~Owner() { DisposeObj(obj); }
+        ~Owner() { DisposeQuietly(obj); }
       } owner{left};
       ObjHandle right = DupObj(ChildAt(e, 1));
       owner.obj = kNoObj;

@@ -17,6 +17,8 @@ constexpr int kErrRuleGone = 747;
 // result, the other side instantiated; the rule becomes a contingency of the conclusion being
 // computed. Without a match, or without a current theory, null; expr is not consumed.
 ObjHandle FindUserRuleResult(ObjHandle expr, int id);
+// Whether the current theory or one enclosing it holds a rule of computation id.
+bool HasUserRules(int id);
 // FindUserRuleResult, consuming expr: the result, or expr itself when no rule matched.
 ObjHandle ApplyUserRules(ObjHandle expr, int id);
 

@@ -12,12 +12,12 @@
 #include "algebra/owned.h"
 #include "algebra/sums_products.h"
 #include "algebra/term_list.h"
+#include "base/interrupt_poll.h"
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/name_binding.h"
 #include "core/numbers.h"
-#include "base/interrupt_poll.h"
 
 namespace zv {
 namespace {
@@ -46,7 +46,11 @@ Coefficient Times(const Coefficient& a, const Coefficient& b) {
 }
 
 void AddTo(Coefficient& sum, const Coefficient& c) {
-  if (!sum.isReal && !c.isReal && !__builtin_add_overflow(sum.exact, c.exact, &sum.exact)) return;
+  Exact exact;
+  if (!sum.isReal && !c.isReal && !__builtin_add_overflow(sum.exact, c.exact, &exact)) {
+    sum.exact = exact;
+    return;
+  }
   double value = sum.Value() + c.Value();
   sum.isReal = true;
   sum.real = value;
@@ -83,8 +87,12 @@ bool ReadFactor(ObjHandle f, Names& names, Coefficient& c, Packed& key, Poly& po
   int exponent = 1;
   ObjHandle base = f;
   switch (TypeOf(f)) {
-    case 'i': c = Times(c, Coefficient{IntPayload(f), 0, false}); return true;
-    case 'r': c = Times(c, Coefficient{0, RealPayload(f), true}); return true;
+    case 'i':
+      c = Times(c, Coefficient{IntPayload(f), 0, false});
+      return true;
+    case 'r':
+      c = Times(c, Coefficient{0, RealPayload(f), true});
+      return true;
     case '^': {
       ObjHandle e = ChildAt(f, 1);
       if (TypeOf(e) != 'i' || IntPayload(e) > kMaxExponent) return false;
@@ -92,7 +100,8 @@ bool ReadFactor(ObjHandle f, Names& names, Coefficient& c, Packed& key, Poly& po
       base = ChildAt(f, 0);
       break;
     }
-    default: break;
+    default:
+      break;
   }
   if (!IsPolyName(base)) return false;
   int index = names.IndexOf(base);
@@ -101,7 +110,8 @@ bool ReadFactor(ObjHandle f, Names& names, Coefficient& c, Packed& key, Poly& po
   int total = static_cast<int>((key >> shift) & kMaxExponent) + exponent;
   if (total > kMaxExponent) return false;
   key += static_cast<Packed>(exponent) << shift;
-  poly.degrees[static_cast<size_t>(index)] = std::max(poly.degrees[static_cast<size_t>(index)], total);
+  poly.degrees[static_cast<size_t>(index)] =
+      std::max(poly.degrees[static_cast<size_t>(index)], total);
   return true;
 }
 
@@ -123,9 +133,11 @@ bool ReadTerm(ObjHandle t, Names& names, Poly& poly) {
   return true;
 }
 
-bool ReadPoly(ObjHandle sum, Names& names, Poly& poly) {
-  for (int i = 0; i < ChildCount(sum); ++i)
-    if (!ReadTerm(ChildAt(sum, i), names, poly)) return false;
+// A sum term by term, anything else as one term.
+bool ReadPoly(ObjHandle e, Names& names, Poly& poly) {
+  if (TypeOf(e) != '+') return ReadTerm(e, names, poly);
+  for (int i = 0; i < ChildCount(e); ++i)
+    if (!ReadTerm(ChildAt(e, i), names, poly)) return false;
   return true;
 }
 
@@ -134,14 +146,18 @@ bool IsZeroCoefficient(const Coefficient& c) { return c.isReal ? c.real == 0 : c
 // The names in the order a simplified product gives its factors.
 std::vector<int> FactorOrderOfNames(const Names& names) {
   TermList list(static_cast<int>(names.records.size()), '*');
+  // The records are borrowed: the list must not free them, also when the sort is interrupted.
+  struct Unborrow {
+    TermList& list;
+    ~Unborrow() {
+      for (TermEntry& entry : list.entries) entry.term = kNoObj;
+    }
+  } unborrow{list};
   for (size_t i = 0; i < names.records.size(); ++i)
     AppTermRaw(list, static_cast<int32_t>(i), 1, names.records[i]);
   SortTermList(list, 0, list.Count(), FactorOrder);
   std::vector<int> order;
-  for (TermEntry& entry : list.entries) {
-    order.push_back(entry.num);
-    entry.term = kNoObj;  // borrowed records
-  }
+  for (const TermEntry& entry : list.entries) order.push_back(entry.num);
   return order;
 }
 
@@ -157,60 +173,207 @@ ObjHandle Monomial(Packed key, const Names& names, const std::vector<int>& order
     ObjHandle name = DupObj(names.records[static_cast<size_t>(index)]);
     SetChild(product.get(), k++, PowerFromRational(name, exponent, 1));
   }
-  return UnwrapTrivial(product.release());
+  return UnwrapQuietly(product.release());
 }
 
 bool FitsInt32(Exact v) {
   return v > std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
 }
 
-ObjHandle BuildSum(const std::unordered_map<Packed, Coefficient>& terms, const Names& names) {
+using TermMap = std::unordered_map<Packed, Coefficient>;
+
+// One term of the result, and what ordering it needs to know.
+struct ResultTerm {
+  Packed key;
+  bool real;  // the term is a real coefficient times the monomial
+  TermEntry entry;
+};
+
+// The canonical order of sum terms, computed from the exponents: the factors of two monomials
+// are compared from the last one back, each pair of powers once (cached); when that does not
+// decide, the terms themselves are compared.
+class MonomialOrder {
+ public:
+  MonomialOrder(const Names& names, const std::vector<int>& order)
+      : names_(names), order_(order), atoms_(order.size() * (kMaxExponent + 1)) {}
+  ~MonomialOrder() {
+    for (ObjHandle atom : atoms_) DisposeQuietly(atom);
+  }
+  MonomialOrder(const MonomialOrder&) = delete;
+  MonomialOrder& operator=(const MonomialOrder&) = delete;
+
+  // Makes the powers the comparisons will need, so that sorting makes and polls nothing (a
+  // sort interrupted part-way could leave a term in two places).
+  void MakeAtoms(const std::vector<ResultTerm>& terms) {
+    for (const ResultTerm& t : terms) {
+      Factors(t.key, fa_);
+      for (int code : fa_) Atom(code);
+    }
+  }
+
+  // Whether a goes strictly before b.
+  bool Before(const ResultTerm& a, const ResultTerm& b) {
+    int r = Compare(a, b);
+    return r == kOrderFirst;
+  }
+
+ private:
+  // The factors in order as (position in order, exponent) codes.
+  void Factors(Packed key, std::vector<int>& out) const {
+    out.clear();
+    for (size_t k = 0; k < order_.size(); ++k) {
+      int e = static_cast<int>((key >> (order_[k] * kExponentBits)) & kMaxExponent);
+      if (e != 0) out.push_back(static_cast<int>(k) * (kMaxExponent + 1) + e);
+    }
+  }
+
+  ObjHandle Atom(int code) {
+    ObjHandle& atom = atoms_[static_cast<size_t>(code)];
+    if (!atom) {
+      int k = code / (kMaxExponent + 1), e = code % (kMaxExponent + 1);
+      ObjHandle name = DupObj(names_.records[static_cast<size_t>(order_[static_cast<size_t>(k)])]);
+      atom = PowerFromRational(name, e, 1);
+    }
+    return atom;
+  }
+
+  int AtomOrder(int a, int b) {
+    if (a == b) return kOrderSame;
+    auto found = cache_.find(static_cast<int64_t>(a) << 32 | static_cast<uint32_t>(b));
+    if (found != cache_.end()) return found->second;
+    int r = PowerOrder(Atom(a), Atom(b));
+    cache_.emplace(static_cast<int64_t>(a) << 32 | static_cast<uint32_t>(b), r);
+    return r;
+  }
+
+  int Compare(const ResultTerm& a, const ResultTerm& b) {
+    Factors(a.key, fa_);
+    Factors(b.key, fb_);
+    bool productA = a.real || fa_.size() > 1, productB = b.real || fb_.size() > 1;
+    if (productA && productB) {
+      // The real coefficient stands first: the loop meets it only after every factor.
+      for (size_t i = fa_.size(), j = fb_.size(); i > 0 && j > 0; --i, --j) {
+        int r = AtomOrder(fa_[i - 1], fb_[j - 1]);
+        if (r != kOrderSame) return r;
+      }
+    } else if (productA || productB) {
+      int r = productA ? AtomOrder(fa_.back(), fb_[0]) : AtomOrder(fa_[0], fb_.back());
+      if (r != kOrderSame) return r;
+    } else {
+      return AtomOrder(fa_[0], fb_[0]);
+    }
+    return SumTermOrder(a.entry.term, b.entry.term);
+  }
+
+  const Names& names_;
+  const std::vector<int>& order_;
+  std::vector<ObjHandle> atoms_;
+  std::unordered_map<int64_t, int> cache_;
+  std::vector<int> fa_, fb_;
+};
+
+// A real coefficient's term as the simplifier writes it: the real first, then the monomial's
+// factors; the sign goes to the entry.
+ObjHandle RealTerm(double magnitude, ObjHandle monomial) {
+  Owned m(monomial);
+  if (TypeOf(monomial) != '*') return NewProduct(NewReal(magnitude), m.release());
+  InsertChild(monomial, 0, NewReal(magnitude));
+  return m.release();
+}
+
+// Owns the terms of the result until they go into the sum.
+struct ResultTerms {
+  std::vector<ResultTerm> terms;
+  ~ResultTerms() {
+    for (ResultTerm& t : terms) DisposeQuietly(t.entry.term);
+  }
+};
+
+ObjHandle BuildSum(const TermMap& map, const Names& names) {
   std::vector<int> order = FactorOrderOfNames(names);
-  auto list = std::make_unique<TermList>(static_cast<int>(terms.size()) + 16, '+');
+  ResultTerms result;
+  result.terms.reserve(map.size());
+  auto list = std::make_unique<TermList>(static_cast<int>(map.size()) + 16, '+');
   int built = 0;
-  for (const auto& [key, c] : terms) {
+  for (const auto& [key, c] : map) {
     if (++built % kPollEvery == 0) PollInterrupt();
     if (IsZeroCoefficient(c)) continue;
-    if (!c.isReal && FitsInt32(c.exact)) {
-      int32_t value = static_cast<int32_t>(c.exact);
-      if (key == 0) {
-        AppConstant(*list, NewInt(value), 1);
-        continue;
-      }
-      ObjHandle monomial = Monomial(key, names, order);
-      list->entries.reserve(list->entries.size() + 1);
-      AppTermRaw(*list, value, 1, monomial);
+    bool exact = !c.isReal && FitsInt32(c.exact);
+    // Beyond the 32-bit integers the coefficient is a real, as the term lists make it.
+    double value = exact ? 0.0 : c.Value();
+    if (key == 0) {
+      AppConstant(*list, exact ? NewInt(static_cast<int32_t>(c.exact)) : NewReal(value), 1);
       continue;
     }
-    // Beyond the 32-bit integers the coefficient is a real, as the term lists make it.
-    ObjHandle coefficient = NewReal(c.Value());
-    ObjHandle term = key == 0 ? coefficient : NewProduct(coefficient, Monomial(key, names, order));
-    CollectTerm(*list, term, 1);
+    ObjHandle monomial = Monomial(key, names, order);
+    if (exact) {
+      result.terms.push_back({key, false, {static_cast<int32_t>(c.exact), 1, monomial}});
+    } else {
+      int32_t sign = value < 0 ? -1 : 1;
+      result.terms.push_back({key, true, {sign, 1, RealTerm(std::fabs(value), monomial)}});
+    }
   }
-  SortTermList(*list, 0, list->Count(), SumTermOrder);
-  MergeTermList(*list);
+  PollInterrupt();
+  {
+    MonomialOrder monomialOrder(names, order);
+    monomialOrder.MakeAtoms(result.terms);
+    std::stable_sort(
+        result.terms.begin(), result.terms.end(),
+        [&](const ResultTerm& a, const ResultTerm& b) { return monomialOrder.Before(a, b); });
+  }
+  PollInterrupt();
+  for (ResultTerm& t : result.terms) {
+    list->entries.push_back(t.entry);
+    t.entry.term = kNoObj;
+  }
   return FoldIntoRange(TermListToSum(std::move(list)));
+}
+
+void Multiply(const Poly& a, const Poly& b, Poly& out) {
+  TermMap map;
+  map.reserve(4 * (a.keys.size() + b.keys.size()));
+  long formed = 0;
+  for (size_t i = 0; i < a.keys.size(); ++i) {
+    for (size_t j = 0; j < b.keys.size(); ++j) {
+      if (++formed % kPollEvery == 0) PollInterrupt();
+      AddTo(map[a.keys[i] + b.keys[j]], Times(a.coefficients[i], b.coefficients[j]));
+    }
+  }
+  out.keys.clear();
+  out.coefficients.clear();
+  for (const auto& [key, c] : map) {
+    if (IsZeroCoefficient(c)) continue;
+    out.keys.push_back(key);
+    out.coefficients.push_back(c);
+  }
 }
 
 }  // namespace
 
-ObjHandle SparseMultiply(ObjHandle a, ObjHandle b) {
+ObjHandle SparseProduct(const ObjHandle* factors, int count) {
+  if (count < 2) return kNoObj;
   Names names;
-  Poly pa, pb;
-  if (!ReadPoly(a, names, pa) || !ReadPoly(b, names, pb)) return kNoObj;
-  for (int i = 0; i < kMaxSparseNames; ++i)
-    if (pa.degrees[static_cast<size_t>(i)] + pb.degrees[static_cast<size_t>(i)] > kMaxExponent)
-      return kNoObj;
-  std::unordered_map<Packed, Coefficient> terms;
-  terms.reserve(pa.keys.size() * 4 + pb.keys.size() * 4);
-  long formed = 0;
-  for (size_t i = 0; i < pa.keys.size(); ++i) {
-    for (size_t j = 0; j < pb.keys.size(); ++j) {
-      if (++formed % kPollEvery == 0) PollInterrupt();
-      AddTo(terms[pa.keys[i] + pb.keys[j]], Times(pa.coefficients[i], pb.coefficients[j]));
+  std::vector<Poly> polys(static_cast<size_t>(count));
+  std::vector<int> degrees(kMaxSparseNames, 0);
+  for (int k = 0; k < count; ++k) {
+    Poly& p = polys[static_cast<size_t>(k)];
+    if (!ReadPoly(factors[k], names, p)) return kNoObj;
+    for (int i = 0; i < kMaxSparseNames; ++i) {
+      degrees[static_cast<size_t>(i)] += p.degrees[static_cast<size_t>(i)];
+      if (degrees[static_cast<size_t>(i)] > kMaxExponent) return kNoObj;
     }
   }
-  return BuildSum(terms, names);
+  // From the right, as the product is multiplied out term by term.
+  Poly acc = polys.back();
+  for (int k = count - 2; k >= 0; --k) {
+    Poly next;
+    Multiply(polys[static_cast<size_t>(k)], acc, next);
+    acc = std::move(next);
+  }
+  TermMap map;
+  map.reserve(acc.keys.size());
+  for (size_t i = 0; i < acc.keys.size(); ++i) AddTo(map[acc.keys[i]], acc.coefficients[i]);
+  return BuildSum(map, names);
 }
 
 }  // namespace zv

@@ -9,9 +9,9 @@ namespace zv {
 
 constexpr int kMaxSparseNames = 8;
 
-// The simplified product of two sums when both are such polynomials (integer or real
-// coefficients; names that commute, no built-in constants; exponents below 256); null
-// otherwise. Consumes nothing.
-ObjHandle SparseMultiply(ObjHandle a, ObjHandle b);
+// The simplified product of the factors (sums or single terms) when every one is such a
+// polynomial (integer or real coefficients; scalar names, no built-in constants; exponents of
+// the product below 256) and there are at least two; null otherwise. Consumes nothing.
+ObjHandle SparseProduct(const ObjHandle* factors, int count);
 
 }  // namespace zv

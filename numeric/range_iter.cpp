@@ -2,15 +2,15 @@
 
 #include <cmath>
 
-#include "numeric/knowledge.h"
+#include "base/errors.h"
+#include "base/float_values.h"
 #include "core/alert_obj.h"
 #include "core/dup_dispose.h"
-#include "base/errors.h"
 #include "core/numbers.h"
 #include "numeric/calc.h"
+#include "numeric/knowledge.h"
 #include "numeric/name_bindings.h"
 #include "numeric/value_stack.h"
-#include "base/float_values.h"
 
 namespace zv {
 namespace {

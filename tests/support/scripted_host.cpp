@@ -43,6 +43,7 @@ int16_t ScriptedHost::KeyState(int virtualKey) {
 }
 
 int16_t ScriptedHost::AsyncKeyState(int virtualKey) {
+  if (virtualKey == VK_ESCAPE && escapeCountdown_ > 0 && --escapeCountdown_ == 0) escapeDown_ = true;
   return (virtualKey == VK_ESCAPE && escapeDown_) ? static_cast<int16_t>(0x8000) : 0;
 }
 

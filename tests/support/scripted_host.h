@@ -37,6 +37,9 @@ class ScriptedHost : public Host {
   void Advance(uint32_t ms) { ticks_ += ms; }
   void SetTicks(uint32_t ticks) { ticks_ = ticks; }
   void HoldEscape(bool down) { escapeDown_ = down; }
+  // Escape goes down at the n-th look at its state from now (0: never), so that an interrupt
+  // lands part-way through an operation.
+  void PressEscapeAfter(int looks) { escapeCountdown_ = looks; }
   void SetEscapeKeyState(int16_t state) { escapeKeyState_ = state; }
   void QueueKey(unsigned virtualKey) { keys_.push_back({WM_KEYDOWN, virtualKey}); }
   void SetActivePane(bool active) { activePane_ = active; }
@@ -105,6 +108,7 @@ class ScriptedHost : public Host {
   std::deque<KeyMessage> keys_;
   uint32_t ticks_ = 1000;
   bool escapeDown_ = false;
+  int escapeCountdown_ = 0;
   int16_t escapeKeyState_ = 0;
   bool activePane_ = true;
   std::tm time_{};
