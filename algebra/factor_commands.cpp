@@ -8,14 +8,17 @@
 #include "algebra/expand.h"
 #include "algebra/factor_numbers.h"
 #include "algebra/numeric_guard.h"
+#include "algebra/owned.h"
 #include "algebra/poly_factor.h"
 #include "algebra/poly_lists.h"
+#include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
 #include "algebra/uncalculate.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/number_text.h"
 #include "core/numbers.h"
+#include "core/quiet_dispose.h"
 #include "numeric/calculate.h"
 #include "numeric/expr_checks.h"
 #include "numeric/owned_obj.h"
@@ -36,12 +39,12 @@ void AddCommonEntries(ObjHandle f, bool reciprocal, std::vector<ObjHandle>& entr
     return;
   }
   if (!reciprocal) {
-    entries.push_back(DupObj(f));
+    entries.push_back(QuietCopy(f));
   } else if (IsType(f, '^')) {
     entries.push_back(
-        NewPower(DupObj(ChildAt(f, 0)), UnwrapTrivial(NewNegation(DupObj(ChildAt(f, 1))))));
+        NewPower(QuietCopy(ChildAt(f, 0)), UnwrapQuietly(NewNegation(QuietCopy(ChildAt(f, 1))))));
   } else {
-    entries.push_back(NewPower(DupObj(f), NewMinusOne()));
+    entries.push_back(NewPower(QuietCopy(f), NewMinusOne()));
   }
 }
 
@@ -49,13 +52,13 @@ void AddCommonEntries(ObjHandle f, bool reciprocal, std::vector<ObjHandle>& entr
 struct Entries {
   std::vector<ObjHandle> items;
   ~Entries() {
-    for (ObjHandle e : items) DisposeObj(e);
+    for (ObjHandle e : items) DisposeObjQuietly(e);
   }
   // Hands every entry over as the factors of a new product.
   ObjHandle Product() {
     OwnedObj product(NewNary('*', static_cast<int>(items.size())));
     for (size_t i = 0; i < items.size(); ++i) {
-      SetChild(product.get(), static_cast<int>(i), items[i]);
+      SetChildQuietly(product.get(), static_cast<int>(i), items[i]);
       items[i] = kNoObj;
     }
     return product.release();
@@ -74,7 +77,7 @@ ObjHandle CombineCommonFactors(Entries& entries) {
   for (ObjHandle f : entries.items) g = std::gcd(g, static_cast<int64_t>(SignedIntExponent(f)));
   if (g >= 2) {
     for (ObjHandle f : entries.items) {
-      SetChild1(f, NewInt(static_cast<int32_t>(SignedIntExponent(f) / g)));
+      SetChildQuietly(f, 1, NewInt(static_cast<int32_t>(SignedIntExponent(f) / g)));
     }
     return NewPower(entries.Product(), NewInt(static_cast<int32_t>(g)));
   }
@@ -84,11 +87,11 @@ ObjHandle CombineCommonFactors(Entries& entries) {
     roots = roots && IsType(f, '%');
   }
   if (powers || roots) {
-    ObjHandle exponent = powers ? DupObj(ChildAt(entries.items[0], 1)) : kNoObj;
+    ObjHandle exponent = powers ? QuietCopy(ChildAt(entries.items[0], 1)) : kNoObj;
     OwnedObj e(exponent);
     for (ObjHandle& f : entries.items) {
       ObjHandle base = TakeChild0(f);
-      DisposeObj(f);
+      DisposeObjQuietly(f);
       f = base;
     }
     ObjHandle product = entries.Product();
@@ -99,16 +102,16 @@ ObjHandle CombineCommonFactors(Entries& entries) {
 
 ObjHandle FactorProduct(ObjHandle p) {
   OwnedObj sum(NewNary('+', 1));
-  SetChild0(sum.get(), p);
+  SetChildQuietly(sum.get(), 0, p);
   OwnedObj common(CommonFactors(sum.get()));
-  OwnedObj rest(UnwrapTrivial(sum.release()));
+  OwnedObj rest(UnwrapQuietly(sum.release()));
   if (IsOne(rest.get())) rest.reset(kNoObj);
   Entries entries;
   if (common.get()) AddCommonEntries(common.get(), false, entries.items);
   OwnedObj result(entries.items.empty() ? (rest.get() ? rest.release() : NewOne())
                                         : CombineCommonFactors(entries));
   if (rest.get()) result.reset(NewProduct(result.release(), rest.release()));
-  return AutoSimplify(UnwrapTrivial(result.release()));
+  return AutoSimplify(UnwrapQuietly(result.release()));
 }
 
 ObjHandle FactorSum(ObjHandle s) {
@@ -116,9 +119,9 @@ ObjHandle FactorSum(ObjHandle s) {
   OwnedObj sum(s);
   bool found = FindPolyVar(s);
   OwnedObj common(CommonFactors(s));
-  OwnedObj body(found ? FactorPolynomial(sum.release()) : UnwrapTrivial(sum.release()));
+  OwnedObj body(found ? FactorPolynomial(sum.release()) : UnwrapQuietly(sum.release()));
   ObjHandle result = common.get() ? NewProduct(common.release(), body.release()) : body.release();
-  return AutoSimplify(UnwrapTrivial(result));
+  return AutoSimplify(UnwrapQuietly(result));
 }
 
 ObjHandle FactorNegation(ObjHandle e) {
@@ -134,7 +137,8 @@ ObjHandle FactorNegation(ObjHandle e) {
 // Factors the base of a root or power, a product base factor by factor.
 ObjHandle FactoredBase(ObjHandle base) {
   if (IsType(base, '*') && ChildCount(base) >= 2) {
-    for (int i = 0; i < ChildCount(base); ++i) SetChild(base, i, FactorStep(TakeChild(base, i)));
+    for (int i = 0; i < ChildCount(base); ++i)
+      SetChildQuietly(base, i, FactorStep(TakeChild(base, i)));
     return base;
   }
   return FactorStep(base);
@@ -142,9 +146,9 @@ ObjHandle FactoredBase(ObjHandle base) {
 
 // The value of q - x, calculated; null when it has none.
 ObjHandle RootValue(ObjHandle q) {
-  OwnedObj difference(SimpObj(NewDifference(DupObj(q), DupObj(PolyVar()))));
+  OwnedObj difference(SimpObj(NewDifference(QuietCopy(q), QuietCopy(PolyVar()))));
   ObjHandle value = kNoObj;
-  if (!TryNumeric([&] { value = CalculateObj(DupObj(difference.get())); })) return kNoObj;
+  if (!TryNumeric([&] { value = CalculateObj(QuietCopy(difference.get())); })) return kNoObj;
   return value;
 }
 
@@ -201,31 +205,31 @@ ObjHandle FactorNiceStep(ObjHandle e) {
   SavedPolyVar savedVar;
   OwnedObj original(e);
   FindPolyVar(e);
-  OwnedObj f(FactorStep(DupObj(e)));
+  OwnedObj f(FactorStep(QuietCopy(e)));
   if (!IsType(f.get(), '*')) return f.release();
   int n = ChildCount(f.get());
   OwnedObj constant(NewNary('*', n)), q(NewNary('*', n + 1));
   for (int i = 0; i <= n; ++i) {
-    if (i < n) SetChild(constant.get(), i, NewOne());
-    SetChild(q.get(), i, NewOne());
+    if (i < n) SetChildQuietly(constant.get(), i, NewOne());
+    SetChildQuietly(q.get(), i, NewOne());
   }
   for (int i = 0; i < n; ++i) {
     ObjHandle r = ChildAt(f.get(), i);
     ObjHandle last = IsType(r, '+') ? ChildAt(r, ChildCount(r) - 1) : r;
     last = WithoutNegation(last);
     if (ChildCount(r) == 0) {
-      SetChild(constant.get(), i, DupObj(r));
+      SetChildQuietly(constant.get(), i, QuietCopy(r));
     } else if (IsPolyInVar(r) && IsType(last, '/')) {
       ObjHandle d = ChildAt(last, 1);
-      SetChild(constant.get(), i, NewReciprocal(DupObj(d)));
-      SetChild(q.get(), i + 1, ExpandStep(NewProduct(DupObj(d), DupObj(r))));
+      SetChildQuietly(constant.get(), i, NewReciprocal(QuietCopy(d)));
+      SetChildQuietly(q.get(), i + 1, ExpandStep(NewProduct(QuietCopy(d), QuietCopy(r))));
     } else if (IsPolyInVar(r)) {
-      SetChild(q.get(), i + 1, SimpObj(ExpandStep(DupObj(r))));
+      SetChildQuietly(q.get(), i + 1, SimpObj(ExpandStep(QuietCopy(r))));
     } else {
-      SetChild(constant.get(), i, SimpObj(ExpandStep(DupObj(r))));
+      SetChildQuietly(constant.get(), i, SimpObj(ExpandStep(QuietCopy(r))));
     }
   }
-  SetChild0(q.get(), constant.release());
+  SetChildQuietly(q.get(), 0, constant.release());
   return SimpObj(q.release());
 }
 
@@ -234,13 +238,14 @@ ObjHandle FactorRootBaseStep(ObjHandle e) {
     case '*':
       for (int i = 0; i < ChildCount(e); ++i) {
         ObjHandle f = ChildAt(e, i);
-        if (IsType(f, '$') || IsType(f, '%')) SetChild(e, i, FactorRootBaseStep(TakeChild(e, i)));
+        if (IsType(f, '$') || IsType(f, '%'))
+          SetChildQuietly(e, i, FactorRootBaseStep(TakeChild(e, i)));
       }
       return e;
     case '$':
     case '%':
     case '^':
-      SetChild0(e, FactoredBase(TakeChild0(e)));
+      SetChildQuietly(e, 0, FactoredBase(TakeChild0(e)));
       return e;
     default:
       return e;
@@ -251,15 +256,15 @@ ObjHandle FactorOverRealsStep(ObjHandle e) {
   SavedPolyVar savedVar;
   OwnedObj original(e);
   FindPolyVar(e);
-  OwnedObj f(SimpObj(FactorStep(DupObj(e))));
+  OwnedObj f(SimpObj(FactorStep(QuietCopy(e))));
   ObjHandle p = f.get();
   if (IsType(p, '*') && ChildCount(p) >= 2) {
     for (int i = 0; i + 1 < ChildCount(p); ++i) {
       if (!HasNonRealRoot(ChildAt(p, i))) continue;
-      OwnedObj pair(NewProduct(DupObj(ChildAt(p, i)), DupObj(ChildAt(p, i + 1))));
+      OwnedObj pair(NewProduct(QuietCopy(ChildAt(p, i)), QuietCopy(ChildAt(p, i + 1))));
       pair.reset(SimpObj(ExpandStep(SimpObj(SimpObj(ExpandStep(pair.release()))))));
-      SetChild(p, i, pair.release());
-      SetChild(p, i + 1, NewOne());
+      SetChildQuietly(p, i, pair.release());
+      SetChildQuietly(p, i + 1, NewOne());
       ++i;
     }
     f.reset(AutoSimplify(f.release()));

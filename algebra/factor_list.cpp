@@ -33,7 +33,7 @@ int FactorList::CountUpTo(int serial) const {
 void FactorList::RemoveSpent() {
   for (int i = size() - 1; i >= 0; --i) {
     if (entries_[i].multiplicity == 0 || IsUnitPoly(entries_[i].poly)) {
-      DisposeObj(entries_[i].poly);
+      DisposeObjQuietly(entries_[i].poly);
       entries_.erase(entries_.begin() + i);
     }
   }

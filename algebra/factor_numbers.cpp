@@ -4,11 +4,14 @@
 #include <cstdint>
 #include <vector>
 
+#include "algebra/owned.h"
+#include "algebra/quiet_ops.h"
 #include "algebra/uncalculate.h"
 #include "base/interrupt_poll.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "core/quiet_dispose.h"
 #include "numeric/expr_checks.h"
 #include "numeric/owned_obj.h"
 
@@ -35,9 +38,9 @@ class NumberFactors {
     for (size_t i = 0; i < factors_.size(); ++i) {
       ObjHandle base = NewReal(factors_[i].base);
       ObjHandle f = factors_[i].exponent > 1 ? NewPower(base, NewInt(factors_[i].exponent)) : base;
-      SetChild(product.get(), static_cast<int>(i), f);
+      SetChildQuietly(product.get(), static_cast<int>(i), f);
     }
-    return UnwrapTrivial(product.release());
+    return UnwrapQuietly(product.release());
   }
 
  private:
@@ -52,7 +55,7 @@ class NumberFactors {
 
 ObjHandle FactorInteger(ObjHandle n) {
   int64_t v = GetIntValue(n);
-  DisposeObj(n);
+  DisposeObjQuietly(n);
   if (v == 0) return NewInt(0);
   NumberFactors list;
   if (v < 0) {

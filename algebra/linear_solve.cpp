@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "algebra/numeric_guard.h"
+#include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
 #include "algebra/uncalculate.h"
 #include "base/interrupt_poll.h"
@@ -38,9 +39,9 @@ bool ExprSystem::SolveSymbolic(std::vector<ObjHandle>& unknowns) {
     for (int r = 0; r < n_; ++r) {
       if (r == c || IsZero(At(r, c))) continue;
       PollInterrupt();
-      OwnedObj factor(SimpObj(NewQuotient(DupObj(At(r, c)), DupObj(At(c, c)))));
+      OwnedObj factor(SimpObj(NewQuotient(QuietCopy(At(r, c)), QuietCopy(At(c, c)))));
       for (int k = c; k <= n_; ++k) {
-        ObjHandle product = NewProduct(DupObj(factor.get()), DupObj(At(c, k)));
+        ObjHandle product = NewProduct(QuietCopy(factor.get()), QuietCopy(At(c, k)));
         ObjHandle& cell = At(r, k);
         ObjHandle old = cell;
         cell = kNoObj;
@@ -49,7 +50,7 @@ bool ExprSystem::SolveSymbolic(std::vector<ObjHandle>& unknowns) {
     }
   }
   for (int c = 0; c < n_; ++c) {
-    unknowns.push_back(SimpObj(NewQuotient(DupObj(Rhs(c)), DupObj(At(c, c)))));
+    unknowns.push_back(SimpObj(NewQuotient(QuietCopy(Rhs(c)), QuietCopy(At(c, c)))));
   }
   return true;
 }

@@ -6,6 +6,7 @@
 #include "algebra/linear_solve.h"
 #include "algebra/poly_lists.h"
 #include "algebra/questions.h"
+#include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
@@ -55,13 +56,13 @@ ObjHandle RowPolynomial(const Workspace& w, int skip, int skipPower, int j) {
   OwnedObj p(NewMonomialList(NewOne(), j));
   for (size_t l = 0; l < w.factors.size(); ++l) {
     int e = static_cast<int>(l) == skip ? skipPower : w.factors[l].multiplicity;
-    for (int k = 0; k < e; ++k) p.reset(PolyMul(p.release(), DupObj(w.factors[l].base)));
+    for (int k = 0; k < e; ++k) p.reset(PolyMul(p.release(), QuietCopy(w.factors[l].base)));
   }
   return p.release();
 }
 
 ObjHandle CoefficientOrZero(ObjHandle list, int i) {
-  return i < PolyTerms(list) ? SimpObj(DupObj(PolyCoeff(list, i))) : NewZero();
+  return i < PolyTerms(list) ? SimpObj(QuietCopy(PolyCoeff(list, i))) : NewZero();
 }
 
 }  // namespace
@@ -70,7 +71,7 @@ uint8_t gBigExpandAnswerPartialFracs = 0;
 
 ObjHandle PartialFracs(ObjHandle num, ObjHandle den) {
   if (ChildCount(den) > 3) {
-    OwnedObj shown(NewQuotient(SimpObj(DupObj(num)), SimpObj(DupObj(den))));
+    OwnedObj shown(NewQuotient(SimpObj(QuietCopy(num)), SimpObj(QuietCopy(den))));
     if (AskBigExpand(shown.get(), gBigExpandAnswerPartialFracs, false) == kBigExpandNo) {
       return kNoObj;
     }
@@ -91,12 +92,12 @@ ObjHandle PartialFracs(ObjHandle num, ObjHandle den) {
     }
     if (multiplicity < 1 || multiplicity > kMaxMultiplicity) return kNoObj;
     w.factors.push_back({kNoObj, multiplicity, 0});
-    w.factors.back().base = CoeffList(DupObj(f));
+    w.factors.back().base = CoeffList(QuietCopy(f));
     w.factors.back().degree = PolyTerms(w.factors.back().base) - 1;
     total += w.factors.back().degree * multiplicity;
     if (total > kMaxUnknowns) return kNoObj;
   }
-  OwnedObj n(CoeffList(DupObj(num)));
+  OwnedObj n(CoeffList(QuietCopy(num)));
   if (total < 2 || total < PolyTerms(n.get())) return kNoObj;
 
   // Row u of the system: the coefficients of the polynomial that unknown u multiplies. The
@@ -120,7 +121,7 @@ ObjHandle PartialFracs(ObjHandle num, ObjHandle den) {
   bool solved = false;
   if (constant && total >= kNumericFromUnknowns) solved = system.SolveNumeric(w.unknowns);
   if (!solved) {
-    for (ObjHandle x : w.unknowns) DisposeObj(x);
+    for (ObjHandle x : w.unknowns) DisposeObjQuietly(x);
     w.unknowns.clear();
     if (!system.SolveSymbolic(w.unknowns)) return kNoObj;
   }
@@ -133,8 +134,9 @@ ObjHandle PartialFracs(ObjHandle num, ObjHandle den) {
         ObjHandle power = CoeffListToExpr(NewMonomialList(NewOne(), j));
         ObjHandle a = w.unknowns[u];
         w.unknowns[u] = kNoObj;
-        ObjHandle base = CoeffListToExpr(DupObj(w.factors[i].base));
-        SetChild(result.get(), u, NewQuotient(NewProduct(power, a), NewPower(base, NewInt(k + 1))));
+        ObjHandle base = CoeffListToExpr(QuietCopy(w.factors[i].base));
+        SetChildQuietly(result.get(), u,
+                        NewQuotient(NewProduct(power, a), NewPower(base, NewInt(k + 1))));
       }
     }
   }

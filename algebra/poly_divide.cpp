@@ -1,11 +1,13 @@
 #include "algebra/poly_divide.h"
 
 #include "algebra/poly_lists.h"
+#include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
 #include "base/interrupt_poll.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "core/quiet_dispose.h"
 #include "numeric/expr_checks.h"
 #include "numeric/owned_obj.h"
 
@@ -31,11 +33,11 @@ void PolyDivide(ObjHandle num, ObjHandle den, ObjHandle& quotient, ObjHandle& re
   OwnedObj q(NewNary('+', 0));
   int steps = ChildCount(r.get()) + 2;
   while (ChildCount(r.get()) >= ChildCount(d.get()) && steps > 0) {
-    OwnedObj lead(SimpObj(DupObj(LeadingTerm(d.get()))));
+    OwnedObj lead(SimpObj(QuietCopy(LeadingTerm(d.get()))));
     if (IsZero(lead.get())) break;
-    OwnedObj t(CoeffList(SimpObj(NewQuotient(DupObj(LeadingTerm(r.get())), lead.release()))));
-    q.reset(PolyAdd(q.release(), DupObj(t.get())));
-    OwnedObj product(PolyMul(t.release(), DupObj(d.get())));
+    OwnedObj t(CoeffList(SimpObj(NewQuotient(QuietCopy(LeadingTerm(r.get())), lead.release()))));
+    q.reset(PolyAdd(q.release(), QuietCopy(t.get())));
+    OwnedObj product(PolyMul(t.release(), QuietCopy(d.get())));
     PolyNegate(product.get());
     r.reset(PolyAdd(r.release(), product.release()));
     if (ChildCount(r.get()) == 0 || IsZeroPoly(r.get())) {
@@ -53,12 +55,12 @@ bool IsZeroRemainder(ObjHandle remainder) {
 }
 
 ObjHandle PolyGcd(ObjHandle a, ObjHandle b) {
-  OwnedObj x(DupObj(a)), y(DupObj(b));
+  OwnedObj x(QuietCopy(a)), y(QuietCopy(b));
   for (int n = 0; n < kMaxGcdDivisions; ++n) {
     PollInterrupt();
     ObjHandle q, r;
-    PolyDivide(DupObj(x.get()), DupObj(y.get()), q, r);
-    DisposeObj(q);
+    PolyDivide(QuietCopy(x.get()), QuietCopy(y.get()), q, r);
+    DisposeObjQuietly(q);
     OwnedObj rest(r);
     if (IsZeroRemainder(r)) return y.release();
     if (ChildCount(r) < 2 || ChildCount(r) > kMaxGcdTerms) return kNoObj;

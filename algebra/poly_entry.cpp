@@ -5,6 +5,7 @@
 #include "algebra/partial_fractions.h"
 #include "algebra/poly_divide.h"
 #include "algebra/poly_lists.h"
+#include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
 #include "core/dup_dispose.h"
 #include "core/numbers.h"
@@ -57,7 +58,7 @@ bool DividePolynomials(ObjHandle numerator, ObjHandle denominator, PolyQuotient&
   } restore;
   SetAutoSimplify(true);
   ObjHandle q, r;
-  PolyDivide(DupObj(numerator), DupObj(denominator), q, r);
+  PolyDivide(QuietCopy(numerator), QuietCopy(denominator), q, r);
   OwnedObj quotient(q), remainder(r);
   out.remainder = PartExpr(remainder.release());
   out.quotient = PolyTerms(q) > 0 ? PartExpr(quotient.release()) : kNoObj;

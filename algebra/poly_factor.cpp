@@ -4,10 +4,12 @@
 #include <vector>
 
 #include "algebra/numeric_guard.h"
+#include "algebra/owned.h"
 #include "algebra/poly_divide.h"
 #include "algebra/poly_lists.h"
 #include "algebra/poly_roots.h"
 #include "algebra/questions.h"
+#include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
 #include "algebra/uncalculate.h"
 #include "base/float_values.h"
@@ -15,6 +17,7 @@
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "core/quiet_dispose.h"
 #include "numeric/expr_checks.h"
 #include "numeric/owned_obj.h"
 
@@ -73,11 +76,11 @@ void MergeFactor(FactorList& list, int serial) {
     while (true) {
       PollInterrupt();
       ObjHandle q, r;
-      PolyDivide(DupObj(list[k].poly), DupObj(list[j].poly), q, r);
+      PolyDivide(QuietCopy(list[k].poly), QuietCopy(list[j].poly), q, r);
       OwnedObj quotient(q), remainder(r);
       if (!IsNegligibleRemainder(r, tol)) break;
       list[j].multiplicity += list[k].multiplicity;
-      DisposeObj(list[k].poly);
+      DisposeObjQuietly(list[k].poly);
       list[k].poly = quotient.release();
       ++divisions;
       if (PolyTerms(list[k].poly) < 2) break;
@@ -96,12 +99,12 @@ void MergeFactor(FactorList& list, int serial) {
 // The list made monic: every coefficient times 1/lead, simplified.
 ObjHandle MonicList(ObjHandle poly) {
   OwnedObj p(poly);
-  ObjHandle lead = DupObj(PolyCoeff(poly, PolyTerms(poly) - 1));
+  ObjHandle lead = QuietCopy(PolyCoeff(poly, PolyTerms(poly) - 1));
   OwnedObj result(PolyMul(p.release(), CoeffList(NewReciprocal(lead))));
   ObjHandle list = result.get();
   for (int i = 0; i < PolyTerms(list); ++i) {
     ObjHandle term = ChildAt(list, i);
-    SetChild0(term, SimpObj(SimpObj(TakeChild0(term))));
+    SetChildQuietly(term, 0, SimpObj(SimpObj(TakeChild0(term))));
   }
   return result.release();
 }
@@ -115,7 +118,7 @@ void AddTrialFactor(FactorList& list, ObjHandle e) {
 }
 
 ObjHandle VarPlus(int k) {
-  ObjHandle x = DupObj(PolyVar());
+  ObjHandle x = QuietCopy(PolyVar());
   return k > 0 ? NewSum(x, NewInt(k)) : NewDifference(x, NewInt(-k));
 }
 
@@ -127,7 +130,7 @@ void TrialFactors(FactorList& list, int k) {
 void SquareFreeSplit(FactorList& list) {
   for (int i = 0; i < list.size(); ++i) {
     if (!IsType(list[i].poly, '+') || PolyTerms(list[i].poly) <= 5) continue;
-    OwnedObj derivative(PolyDerivative(DupObj(list[i].poly)));
+    OwnedObj derivative(PolyDerivative(QuietCopy(list[i].poly)));
     OwnedObj g(PolyGcd(list[i].poly, derivative.get()));
     if (!g.get() || PolyTerms(g.get()) < 2) continue;
     AddTrialFactor(list, MonicList(g.release()));
@@ -142,7 +145,7 @@ int FactorEntryPass(FactorList& list, int i, bool ask) {
   if (k <= 5) {
     if (!ask) return k - 1;
     uint8_t& remembered = k == 4 ? gBigExpandAnswerCubic : gBigExpandAnswerQuartic;
-    OwnedObj shown(WouldAskBigExpand(remembered) ? SimpObj(CoeffListToExpr(DupObj(list[i].poly)))
+    OwnedObj shown(WouldAskBigExpand(remembered) ? SimpObj(CoeffListToExpr(QuietCopy(list[i].poly)))
                                                  : kNoObj);
     int answer = AskBigExpand(shown.get(), remembered, true);
     if (answer == kBigExpandNo) return k - 1;
@@ -171,12 +174,12 @@ ObjHandle MonicPolynomial(ObjHandle s, OwnedObj& lc) {
   OwnedObj list(CoeffList(s));
   ObjHandle p = list.get();
   for (int i = 0; i < PolyTerms(p); ++i) {
-    SetChild0(ChildAt(p, i), SimpObj(TakeChild0(ChildAt(p, i))));
+    SetChildQuietly(ChildAt(p, i), 0, SimpObj(TakeChild0(ChildAt(p, i))));
   }
   while (PolyTerms(p) > 1 && IsZero(PolyCoeff(p, PolyTerms(p) - 1))) {
     DeleteChildRange(p, PolyTerms(p) - 1, PolyTerms(p));
   }
-  lc.reset(DupObj(PolyCoeff(p, PolyTerms(p) - 1)));
+  lc.reset(QuietCopy(PolyCoeff(p, PolyTerms(p) - 1)));
   if (PolyTerms(p) < 2) return NewMonomialList(NewOne(), 0);
   return MonicList(list.release());
 }
@@ -184,7 +187,7 @@ ObjHandle MonicPolynomial(ObjHandle s, OwnedObj& lc) {
 }  // namespace
 
 int32_t TakeFactorMultiplicity(FactorList& list, int i) {
-  DisposeObj(list[i].poly);
+  DisposeObjQuietly(list[i].poly);
   list[i].poly = NewOne();
   return list[i].multiplicity;
 }
@@ -231,14 +234,14 @@ ObjHandle FactorPolynomial(ObjHandle s) {
     }
   }
   OwnedObj product(NewNary('*', list.size() + 1));
-  SetChild0(product.get(), lc.release());
+  SetChildQuietly(product.get(), 0, lc.release());
   for (int i = 0; i < list.size(); ++i) {
     ObjHandle p = list.Take(i);
     ObjHandle e = IsType(p, '+') ? CoeffListToExpr(p) : p;
     if (list[i].multiplicity != 1) e = NewPower(e, NewInt(list[i].multiplicity));
-    SetChild(product.get(), i + 1, e);
+    SetChildQuietly(product.get(), i + 1, e);
   }
-  return UnwrapTrivial(product.release());
+  return UnwrapQuietly(product.release());
 }
 
 }  // namespace zv

@@ -9,6 +9,7 @@
 #include "algebra/numeric_guard.h"
 #include "algebra/poly_factor.h"
 #include "algebra/poly_lists.h"
+#include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
@@ -28,7 +29,7 @@ bool gNumericFormulas = false;
 ObjHandle MaybeNumeric(ObjHandle e) { return gNumericFormulas ? CalculateObj(e) : e; }
 ObjHandle Simp2(ObjHandle e) { return SimpObj(SimpObj(e)); }
 ObjHandle N2(ObjHandle e) { return Simp2(MaybeNumeric(e)); }
-ObjHandle Dup(ObjHandle e) { return DupObj(e); }
+ObjHandle Dup(ObjHandle e) { return QuietCopy(e); }
 ObjHandle Int(int n) { return NewInt(n); }
 ObjHandle Frac(int p, int q) { return NewQuotient(NewInt(p), NewInt(q)); }
 ObjHandle Mul(ObjHandle a, ObjHandle b) { return NewProduct(a, b); }
@@ -208,7 +209,7 @@ bool QuarticFactors(FactorList& list, int i) {
     OwnedObj owner(sum);
     for (int j = 0; j < 3; ++j) {
       ObjHandle term = Dup(s[j].get());
-      SetChild(sum, j, kSigns[k][j] > 0 ? term : NewNegation(term));
+      SetChildQuietly(sum, j, kSigns[k][j] > 0 ? term : NewNegation(term));
     }
     ObjHandle root = Sub(NewQuotient(owner.release(), Int(2)), NewQuotient(Dup(a3), Int(4)));
     root = SimpObj(ExpandStep(MaybeNumeric(root)));

@@ -6,6 +6,8 @@
 #include "algebra/equiv.h"
 #include "algebra/expand.h"
 #include "algebra/free_of.h"
+#include "algebra/owned.h"
+#include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
@@ -98,7 +100,9 @@ bool IsPolyTerm(ObjHandle t) {
   }
 }
 
-ObjHandle NewVarPower(int i) { return NewPower(gPolyVar ? DupObj(gPolyVar) : NewOne(), NewInt(i)); }
+ObjHandle NewVarPower(int i) {
+  return NewPower(gPolyVar ? QuietCopy(gPolyVar) : NewOne(), NewInt(i));
+}
 
 ObjHandle NewListTerm(ObjHandle c, int i) { return NewProduct(c, NewVarPower(i)); }
 
@@ -109,7 +113,7 @@ ObjHandle SplitTerm(ObjHandle t, int& degree) {
     case '*':
       for (int i = 0; i < ChildCount(t); ++i) {
         int d;
-        SetChild(t, i, SplitTerm(TakeChild(t, i), d));
+        SetChildQuietly(t, i, SplitTerm(TakeChild(t, i), d));
         if (d > 0 || Commute(ChildAt(t, i)) > kClassMatrix) {
           degree = d;
           break;
@@ -118,18 +122,18 @@ ObjHandle SplitTerm(ObjHandle t, int& degree) {
       return t;
     case '-':
     case '/':
-      SetChild0(t, SplitTerm(TakeChild0(t), degree));
+      SetChildQuietly(t, 0, SplitTerm(TakeChild0(t), degree));
       return t;
     default:
       break;
   }
   if (int d = PolyVarPowerDegree(t); d >= 0) {
-    DisposeObj(t);
+    DisposeObjQuietly(t);
     degree = d;
     return NewOne();
   }
   if (IsPolyVarName(t)) {
-    DisposeObj(t);
+    DisposeObjQuietly(t);
     degree = 1;
     return NewOne();
   }
@@ -167,7 +171,7 @@ ObjHandle PolyVarTakeSaved() {
 }
 
 void PolyVarRestore(ObjHandle saved) {
-  DisposeObj(gPolyVar);
+  DisposeObjQuietly(gPolyVar);
   gPolyVar = saved;
 }
 
@@ -182,7 +186,7 @@ bool FindPolyVar(ObjHandle e) {
   PolyVarClear();
   ObjHandle c =
       IsType(WithoutNegation(e), '+') ? CandidateInSum(WithoutNegation(e)) : CandidateIn(e);
-  if (c) gPolyVar = DupObj(c);
+  if (c) gPolyVar = QuietCopy(c);
   return static_cast<bool>(c);
 }
 
@@ -203,15 +207,15 @@ ObjHandle PolyCoeff(ObjHandle list, int i) { return ChildAt(ChildAt(list, i), 0)
 ObjHandle NewMonomialList(ObjHandle c, int i) {
   OwnedObj coefficient(c);
   OwnedObj list(NewNary('+', 1));
-  SetChild0(list.get(), NewListTerm(NewZero(), 0));
+  SetChildQuietly(list.get(), 0, NewListTerm(NewZero(), 0));
   AddCoeff(list.get(), coefficient.release(), i);
   return list.release();
 }
 
 ObjHandle NewLinearList(ObjHandle root) {
   OwnedObj list(NewNary('+', 2));
-  SetChild0(list.get(), NewListTerm(UnwrapTrivial(NewNegation(root)), 0));
-  SetChild1(list.get(), NewListTerm(NewOne(), 1));
+  SetChildQuietly(list.get(), 0, NewListTerm(UnwrapQuietly(NewNegation(root)), 0));
+  SetChildQuietly(list.get(), 1, NewListTerm(NewOne(), 1));
   return list.release();
 }
 
@@ -219,16 +223,16 @@ ObjHandle CoeffList(ObjHandle e) {
   OwnedObj sum(IsType(e, '+') ? e : kNoObj);
   if (!sum.get()) {
     sum.reset(NewNary('+', 1));
-    SetChild0(sum.get(), e);
+    SetChildQuietly(sum.get(), 0, e);
   }
   if (!gPolyVar && !FindPolyVar(sum.get())) {
-    OwnedObj c(SimpObj(UnwrapTrivial(sum.release())));
+    OwnedObj c(SimpObj(UnwrapQuietly(sum.release())));
     ObjHandle list = NewNary('+', 1);
-    SetChild0(list, NewProduct(c.release(), NewPower(NewOne(), NewZero())));
+    SetChildQuietly(list, 0, NewProduct(c.release(), NewPower(NewOne(), NewZero())));
     return list;
   }
   OwnedObj list(NewNary('+', 1));
-  SetChild0(list.get(), NewListTerm(NewZero(), 0));
+  SetChildQuietly(list.get(), 0, NewListTerm(NewZero(), 0));
   for (int i = 0; i < ChildCount(sum.get()); ++i) {
     int degree;
     ObjHandle c = SplitTerm(TakeChild(sum.get(), i), degree);
@@ -243,10 +247,10 @@ ObjHandle CoeffListToExpr(ObjHandle list) {
   OwnedObj result(NewNary('+', n));
   for (int i = 0; i < n; ++i) {
     ObjHandle c = TakeChild0(ChildAt(list, i));
-    ObjHandle term = i == 0 ? c : InsertPower(c, i == 1 ? DupObj(gPolyVar) : NewVarPower(i));
-    SetChild(result.get(), n - 1 - i, term);
+    ObjHandle term = i == 0 ? c : InsertPower(c, i == 1 ? QuietCopy(gPolyVar) : NewVarPower(i));
+    SetChildQuietly(result.get(), n - 1 - i, term);
   }
-  return UnwrapTrivial(result.release());
+  return UnwrapQuietly(result.release());
 }
 
 void AddCoeff(ObjHandle list, ObjHandle c, int i) {
@@ -254,11 +258,11 @@ void AddCoeff(ObjHandle list, ObjHandle c, int i) {
   for (int k = ChildCount(list); k <= i; ++k) InsertChild(list, k, NewListTerm(NewZero(), k));
   ObjHandle term = ChildAt(list, i);
   if (IsZero(ChildAt(term, 0))) {
-    SetChild0(term, coefficient.release());
+    SetChildQuietly(term, 0, coefficient.release());
   } else if (!IsZero(c)) {
     OwnedObj sum(NewSum(TakeChild0(term), coefficient.release()));
     if (!AutoSimplifyOn()) sum.reset(SimpObj(SimpObj(sum.release())));
-    SetChild0(term, sum.release());
+    SetChildQuietly(term, 0, sum.release());
   }
 }
 
@@ -280,19 +284,20 @@ ObjHandle PolyAdd(ObjHandle a, ObjHandle b) {
 void PolyNegate(ObjHandle a) {
   for (int i = 0; i < ChildCount(a); ++i) {
     ObjHandle term = ChildAt(a, i);
-    SetChild0(term, UnwrapTrivial(NewNegation(TakeChild0(term))));
+    SetChildQuietly(term, 0, UnwrapQuietly(NewNegation(TakeChild0(term))));
   }
 }
 
 ObjHandle PolyMul(ObjHandle a, ObjHandle b) {
   OwnedObj left(a), right(b);
   OwnedObj result(NewNary('+', 1));
-  SetChild0(result.get(), NewListTerm(NewZero(), 0));
+  SetChildQuietly(result.get(), 0, NewListTerm(NewZero(), 0));
   for (int i = 0; i < ChildCount(a); ++i) {
     if (IsZero(PolyCoeff(a, i))) continue;
     for (int j = 0; j < ChildCount(b); ++j) {
       if (IsZero(PolyCoeff(b, j))) continue;
-      AddCoeff(result.get(), NewProduct(DupObj(PolyCoeff(a, i)), DupObj(PolyCoeff(b, j))), i + j);
+      AddCoeff(result.get(), NewProduct(QuietCopy(PolyCoeff(a, i)), QuietCopy(PolyCoeff(b, j))),
+               i + j);
     }
   }
   return result.release();
@@ -302,7 +307,7 @@ ObjHandle PolyDerivative(ObjHandle a) {
   int n = ChildCount(a);
   for (int i = 0; i + 1 < n; ++i) {
     ObjHandle next = TakeChild0(ChildAt(a, i + 1));
-    SetChild0(ChildAt(a, i), SimpObj(NewProduct(NewInt(i + 1), next)));
+    SetChildQuietly(ChildAt(a, i), 0, SimpObj(NewProduct(NewInt(i + 1), next)));
   }
   if (n > 0) DeleteChildRange(a, n - 1, n);
   return a;
@@ -310,7 +315,7 @@ ObjHandle PolyDerivative(ObjHandle a) {
 
 bool IsZeroPoly(ObjHandle list) {
   for (int i = 0; i < ChildCount(list); ++i) {
-    OwnedObj c(SimpObj(DupObj(PolyCoeff(list, i))));
+    OwnedObj c(SimpObj(QuietCopy(PolyCoeff(list, i))));
     c.reset(SimpObj(SimpObj(ExpandStep(c.release()))));
     if (!IsType(c.get(), 'i') || IntPayload(c.get()) != 0) return false;
   }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "algebra/periodic_surds.h"
+#include "algebra/quiet_ops.h"
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
 #include "core/builtin_names.h"
@@ -10,6 +11,7 @@
 #include "core/constructors.h"
 #include "core/number_text.h"
 #include "core/numbers.h"
+#include "core/quiet_dispose.h"
 #include "core/rationals.h"
 #include "numeric/expr_checks.h"
 #include "numeric/owned_obj.h"
@@ -78,7 +80,7 @@ ObjHandle ExpansionForm(double x, double& value) {
 ObjHandle CheckedForm(double x, double& value) {
   ObjHandle c = ExpansionForm(x, value);
   if (c && !Agrees(value, x)) {
-    DisposeObj(c);
+    DisposeObjQuietly(c);
     return kNoObj;
   }
   return c;
@@ -122,6 +124,19 @@ ObjHandle FormOfNumber(ObjHandle number, double smallNumber) {
   return UnCalcNumber(x, true);
 }
 
+// Replaces the reals and number texts among the descendants of e, in place.
+void ReplaceNumbersIn(ObjHandle e, double smallNumber) {
+  for (int i = FirstChildIndex(e); i < ChildCount(e); ++i) {
+    ObjHandle child = ChildAt(e, i);
+    if (IsType(child, 'r') || IsType(child, 'n')) {
+      if (ObjHandle form = FormOfNumber(child, smallNumber)) SetChildQuietly(e, i, form);
+    } else if (child) {
+      ReplaceNumbersIn(child, smallNumber);
+    }
+    PollInterrupt();
+  }
+}
+
 }  // namespace
 
 ObjHandle NewRationalNumber(int32_t p, int32_t q) {
@@ -131,7 +146,7 @@ ObjHandle NewRationalNumber(int32_t p, int32_t q) {
 ObjHandle SqrtOfExpr(ObjHandle e) {
   if (!IsType(e, '%')) return NewSqrt(e);
   ObjHandle z = TakeChild0(e);
-  DisposeObj(e);
+  DisposeObjQuietly(e);
   return NewPower(z, NewQuotient(NewOne(), NewInt(4)));
 }
 
@@ -176,22 +191,13 @@ ObjHandle UnCalcComplex(double re, double im) {
 }
 
 ObjHandle UnCalcTree(ObjHandle e, double smallNumber) {
+  OwnedObj owner(e);
   if (IsType(e, 'r') || IsType(e, 'n')) {
-    ObjHandle form = FormOfNumber(e, smallNumber);
-    if (!form) return e;
-    DisposeObj(e);
-    return form;
+    if (ObjHandle form = FormOfNumber(e, smallNumber)) owner.reset(form);
+    return owner.release();
   }
-  for (int i = FirstChildIndex(e); i < ChildCount(e); ++i) {
-    ObjHandle child = ChildAt(e, i);
-    if (IsType(child, 'r') || IsType(child, 'n')) {
-      if (ObjHandle form = FormOfNumber(child, smallNumber)) SetChild(e, i, form);
-    } else if (child) {
-      UnCalcTree(child, smallNumber);
-    }
-    PollInterrupt();
-  }
-  return e;
+  ReplaceNumbersIn(e, smallNumber);
+  return owner.release();
 }
 
 ObjHandle UnCalculateStep(ObjHandle e) { return UnCalcTree(e, kUnCalcSmallNumber); }
