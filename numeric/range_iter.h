@@ -68,6 +68,7 @@ class RangeIter {
   ObjHandle CurrentValue() const;
   // The variable the range binds, or null.
   ObjHandle Variable() const { return name_; }
+  double Start() const { return start_; }
   int32_t Index() const { return index_; }
   double Step() const { return step_; }
 
