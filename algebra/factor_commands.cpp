@@ -164,14 +164,6 @@ bool HasNonRealRoot(ObjHandle q) {
   return value.get() && IsNonRealRootValue(value.get());
 }
 
-const ComputationEntry kPolyComputations[] = {
-    {kComputationFactor, FactorStep, true},
-    {kComputationFactorNice, FactorNiceStep, false},
-    {kComputationFactorRootBase, FactorRootBaseStep, false},
-    {kComputationFactorOverReals, FactorOverRealsStep, false},
-    {kComputationUnCalculate, UnCalculateStep, false},
-};
-
 }  // namespace
 
 bool IsNonRealRootValue(ObjHandle value) {
@@ -270,13 +262,6 @@ ObjHandle FactorOverRealsStep(ObjHandle e) {
     f.reset(AutoSimplify(f.release()));
   }
   return SimpObj(SimpObj(f.release()));
-}
-
-const ComputationEntry* FindPolyComputation(int computationId) {
-  for (const ComputationEntry& entry : kPolyComputations) {
-    if (entry.computationId == computationId) return &entry;
-  }
-  return nullptr;
 }
 
 }  // namespace zv

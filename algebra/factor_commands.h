@@ -23,17 +23,6 @@ ObjHandle FactorOverRealsStep(ObjHandle e);
 // or a two-term sum whose second term is such (negations looked through).
 bool IsNonRealRootValue(ObjHandle value);
 
-// What the derivation layer needs to offer a computation of this module as a command: its step
-// and whether automatic simplification is switched off while it runs (the Factor command).
-struct ComputationEntry {
-  int computationId;
-  ObjHandle (*step)(ObjHandle);
-  bool autoSimplifyOff;
-};
-// The entry of Factor, Factor Nice, Factor Root Base, Factor Over Reals or UnCalculate by
-// computation id; null for any other.
-const ComputationEntry* FindPolyComputation(int computationId);
-
 // Runs body with automatic simplification off, and puts the setting back afterwards, also when
 // body fails.
 template <class Body>

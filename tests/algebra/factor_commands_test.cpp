@@ -5,8 +5,10 @@
 
 #include <string>
 
+#include "algebra/computation_steps.h"
 #include "algebra/expand.h"
 #include "algebra/factor_numbers.h"
+#include "algebra/uncalculate.h"
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
 #include "core/constructors.h"
@@ -54,10 +56,9 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{FactorStep, "1074200609", "1074200609"},
         // A negation's factors are simplified again, which multiplies the numbers back.
         StepCase{FactorStep, "-6", "-6"},
-    // Sums that are constants: no main variable, no division by a zero leading coefficient.
-    StepCase{FactorStep, "x-x", "0"},
-    StepCase{FactorStep, "2*x-2*x+1", "1"},
-    StepCase{FactorStep, "0*x^2+0", "0"}, StepCase{FactorStep, "0.75", "3/2^2"}));
+        // Sums that are constants: no main variable, no division by a zero leading coefficient.
+        StepCase{FactorStep, "x-x", "0"}, StepCase{FactorStep, "2*x-2*x+1", "1"},
+        StepCase{FactorStep, "0*x^2+0", "0"}, StepCase{FactorStep, "0.75", "3/2^2"}));
 
 INSTANTIATE_TEST_SUITE_P(Products, FactorStepCases,
                          ::testing::Values(StepCase{FactorStep, "x^2*y^2", "(x*y)^2"},
@@ -75,11 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{FactorStep, "x^3-x", "x*(x+1)*(x-1)"},
                       StepCase{FactorStep, "x^5-7*x^4+19*x^3-25*x^2+16*x-4", "(x-2)^2*(x-1)^3"},
                       StepCase{FactorStep, "x^2+1", "(x-i)*(x+i)"},
-    StepCase{FactorStep, "-x^2+1", "-((x+1)*(x-1))"},
-    StepCase{FactorStep, "a*x^2-a", "a*(x+1)*(x-1)"},
-    StepCase{FactorStep, "2.5*x^2-2.5", "2.5*(x+1)*(x-1)"},
-    // The quartic left after the trial factors asks first; the script declines.
-    StepCase{FactorStep, "x^6-1", "(x+1)*(x-1)*(x^4+x^2+1)"},
+                      StepCase{FactorStep, "-x^2+1", "-((x+1)*(x-1))"},
+                      StepCase{FactorStep, "a*x^2-a", "a*(x+1)*(x-1)"},
+                      StepCase{FactorStep, "2.5*x^2-2.5", "2.5*(x+1)*(x-1)"},
+                      // The quartic left after the trial factors asks first; the script declines.
+                      StepCase{FactorStep, "x^6-1", "(x+1)*(x-1)*(x^4+x^2+1)"},
                       StepCase{FactorOverRealsStep, "x^2+1", "x^2+1"},
                       StepCase{FactorOverRealsStep, "x^3+x", "x*(x^2+1)"},
                       StepCase{FactorNiceStep, "x^2-1/4", "(1/4)*(2*x+1)*(2*x-1)"}));
@@ -123,13 +124,11 @@ TEST_F(FactorCommandTest, ExpandedProductFactorsBack) {
 }
 
 TEST_F(FactorCommandTest, ComputationTable) {
-  const ComputationEntry* factor = FindPolyComputation(kComputationFactor);
-  ASSERT_TRUE(factor);
-  EXPECT_EQ(factor->step, &FactorStep);
-  EXPECT_TRUE(factor->autoSimplifyOff);
-  EXPECT_FALSE(FindPolyComputation(kComputationFactorOverReals)->autoSimplifyOff);
-  EXPECT_TRUE(FindPolyComputation(14));
-  EXPECT_FALSE(FindPolyComputation(1));
+  EXPECT_EQ(StepOfComputation(kComputationFactor), &FactorStep);
+  EXPECT_EQ(StepOfComputation(kComputationUnCalculate), &UnCalculateStep);
+  EXPECT_EQ(StepOfComputation(kComputationFactorOverReals), &FactorOverRealsStep);
+  EXPECT_TRUE(ComputationTurnsOffAutoSimplify(kComputationFactor));
+  EXPECT_FALSE(ComputationTurnsOffAutoSimplify(kComputationFactorNice));
   SetAutoSimplify(true);
   WithAutoSimplifyOff([] { EXPECT_FALSE(AutoSimplifyOn()); });
   EXPECT_TRUE(AutoSimplifyOn());
