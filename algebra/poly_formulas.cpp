@@ -60,8 +60,9 @@ Complex ValueOr(ObjHandle e, Complex fallback) {
   return TryCalcComplex(e, v) ? v : fallback;
 }
 
-// Whether every root makes the polynomial vanish, as far as rounding allows. Roots or
-// coefficients without a value (symbolic ones) cannot be checked and pass.
+// Whether every root makes the polynomial vanish, as far as rounding allows (measured against the
+// terms' magnitudes at the root, or at |x| = 1 inside the unit circle). Roots or coefficients
+// without a value (symbolic ones) cannot be checked and pass.
 bool RootsSatisfy(ObjHandle poly, OwnedObj* roots, int n) {
   constexpr double kAllowance = 1e-7;
   int m = PolyTerms(poly);
@@ -76,7 +77,7 @@ bool RootsSatisfy(ObjHandle poly, OwnedObj* roots, int n) {
     double scale = ComplexAbs(b);
     for (int j = m - 2; j >= 0; --j) {
       b = ComplexAdd(ComplexMul(x, b), a[j]);
-      scale = scale * ComplexAbs(x) + ComplexAbs(a[j]);
+      scale = scale * std::max(1.0, ComplexAbs(x)) + ComplexAbs(a[j]);
     }
     if (!(ComplexAbs(b) <= kAllowance * scale)) return false;
   }

@@ -1,5 +1,6 @@
 #include "algebra/poly_roots.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -17,11 +18,12 @@ bool SameComplex(Complex a, Complex b) { return a.re == b.re && a.im == b.im; }
 bool IsFiniteComplex(Complex a) { return !IsNotFinite(a.re) && !IsNotFinite(a.im); }
 
 // A polished root must leave a residual that rounding explains: at most a small multiple of the
-// sum of the terms' magnitudes at that point.
+// sum of the terms' magnitudes at that point (at |x| = 1 for the points inside the unit circle,
+// so that a root at 0 is not measured against terms that vanish with it).
 constexpr double kResidualAllowance = 1e-9;
 bool HasSmallResidual(const Complex* a, int m, Complex x) {
   Complex b = a[m];
-  double scale = ComplexAbs(b), abx = ComplexAbs(x);
+  double scale = ComplexAbs(b), abx = std::max(1.0, ComplexAbs(x));
   for (int j = m - 1; j >= 0; --j) {
     b = ComplexAdd(ComplexMul(x, b), a[j]);
     scale = scale * abx + ComplexAbs(a[j]);

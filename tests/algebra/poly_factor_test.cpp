@@ -68,6 +68,14 @@ TEST_F(FactorPolyTest, CubicFormulaWhenTheHostSaysYes) {
   EXPECT_EQ(host.dialogsShown, std::vector<int>{kBigExpandDialog});
 }
 
+// Cardano's formula where the discriminant vanishes and two roots are 0: the roots are measured
+// against the polynomial near 0 without dividing by terms that vanish there.
+TEST_F(FactorPolyTest, CubicFormulaWithADoubleRootAtZero) {
+  host.AnswerNextBigExpand(kBigExpandYes);
+  std::string text = FactorText("x^3+3*x^2");
+  EXPECT_EQ(text.find("x^3"), std::string::npos) << text;
+}
+
 TEST_F(FactorPolyTest, CubicLeftWholeWhenTheHostSaysNo) {
   host.AnswerNextBigExpand(kBigExpandNo);
   EXPECT_EQ(FactorText("x^3-2"), "x^3-2");
