@@ -259,8 +259,22 @@ ObjHandle CollectProduct(ObjHandle e) {
   Owned rest(remaining);
   if (!common.get()) return rest.release();
   if (IsOne(remaining)) return common.release();
-  ObjHandle c = common.release();
-  return NewProduct(c, rest.release());
+  // The factors left over follow the common factor's, one by one.
+  if (TypeOf(common.get()) != '*') {
+    ObjHandle c = common.release();
+    common.reset(NewUnary('*', c));
+  }
+  ObjHandle product = common.get();
+  if (TypeOf(remaining) == '*') {
+    while (ChildCount(remaining) > 0) {
+      ObjHandle f = TakeChild0(remaining);
+      DeleteChildRange(remaining, 0, 1);
+      InsertChild(product, ChildCount(product), f);
+    }
+  } else {
+    InsertChild(product, ChildCount(product), rest.release());
+  }
+  return UnwrapQuietly(common.release());
 }
 
 ObjHandle CollectPower(ObjHandle e) {

@@ -13,13 +13,15 @@ constexpr uint8_t kRememberedMark = 0x80;
 
 ObjHandle PendingQuestionExpr() { return gPendingExpr; }
 
+PendingQuestion::PendingQuestion(ObjHandle expr) : saved_(gPendingExpr) { gPendingExpr = expr; }
+PendingQuestion::~PendingQuestion() { gPendingExpr = saved_; }
+
 int AskBigExpand(ObjHandle obj, uint8_t& remembered, bool allowNumeric) {
   if (remembered != 0) return remembered & ~kRememberedMark;
   CurrentHost().Beep();
-  gPendingExpr = obj;
+  PendingQuestion pending(obj);
   bool dontAskAgain = false;
   int answer = CurrentHost().RunBigExpandDialog(allowNumeric, dontAskAgain);
-  gPendingExpr = kNoObj;
   if (answer < kBigExpandNo || answer > kBigExpandNumerically ||
       (answer == kBigExpandNumerically && !allowNumeric))
     answer = kBigExpandNo;

@@ -24,4 +24,16 @@ inline bool WouldAskBigExpand(uint8_t remembered) { return remembered == 0; }
 // The expression the open question shows (not owned), or null.
 ObjHandle PendingQuestionExpr();
 
+// Makes expr the one the question shows for its lifetime.
+class PendingQuestion {
+ public:
+  explicit PendingQuestion(ObjHandle expr);
+  ~PendingQuestion();
+  PendingQuestion(const PendingQuestion&) = delete;
+  PendingQuestion& operator=(const PendingQuestion&) = delete;
+
+ private:
+  ObjHandle saved_;
+};
+
 }  // namespace zv

@@ -4,6 +4,7 @@
 
 #include "algebra/owned.h"
 #include "algebra/pattern.h"
+#include "algebra/questions.h"
 #include "algebra/simp.h"
 #include "base/host.h"
 #include "base/interrupt_poll.h"
@@ -45,6 +46,7 @@ struct FoundRules {
 };
 
 FoundRules gFound;
+ObjHandle gLastTransformRule;
 
 // Clears the results when a search ends, whichever way it ends.
 struct SearchScope {
@@ -83,8 +85,9 @@ void FindRules(ObjHandle expr, int id, ObjHandle container) {
   }
 }
 
-// The Please Choose dialog over the results: the index chosen, or -1 for Cancel.
-int ChooseRuleResult() {
+// The Please Choose dialog over the results, showing expr: the index chosen, or -1 for Cancel.
+int ChooseRuleResult(ObjHandle expr) {
+  PendingQuestion pending(expr);
   gFound.page = 0;
   int count = static_cast<int>(gFound.found.size());
   for (;;) {
@@ -136,17 +139,21 @@ ObjHandle LookupTrans(ObjHandle expr) {
   ObjHandle theory = CurrentTheory();
   if (!theory) AssertionFailure("LookupTrans");
   SearchScope scope(false, 0);
+  gLastTransformRule = kNoObj;
   FindRules(expr, kRuleTransform, theory);
   int chosen = -1;
   if (gFound.found.size() == 1)
     chosen = 0;
   else if (gFound.found.size() > 1)
-    chosen = ChooseRuleResult();
+    chosen = ChooseRuleResult(expr);
   if (chosen < 0) return expr;
-  AddContingency(gFound.found[static_cast<size_t>(chosen)].rule);
+  gLastTransformRule = gFound.found[static_cast<size_t>(chosen)].rule;
+  AddContingency(gLastTransformRule);
   DisposeQuietly(expr);
   return gFound.Take(static_cast<size_t>(chosen));
 }
+
+ObjHandle LastTransformRule() { return gLastTransformRule; }
 
 ObjHandle TransformWithChosenRule(ObjHandle expr) { return SimpOneNoRules(LookupTrans(expr)); }
 

@@ -26,6 +26,8 @@ ObjHandle ApplyUserRules(ObjHandle expr, int id);
 // in the Please Choose dialog (Cancel keeps expr). Consumes expr. The rule used, if any, is
 // recorded as a contingency.
 ObjHandle LookupTrans(ObjHandle expr);
+// The rule the last Transform lookup used, for the step to record; null when it used none.
+ObjHandle LastTransformRule();
 // The Transform computation on one object.
 ObjHandle TransformWithChosenRule(ObjHandle expr);
 // The replay of a Transform step that used `rule` (null when none was used): 747 showing expr

@@ -31,6 +31,12 @@ class CollectTest : public AlgebraTest {
   }
 };
 
+TEST_F(CollectTest, RecordsWithoutAHandlerRaiseAnAlert) {
+  ObjHandle prop = NewObj('A', SlotsSize(1));
+  EXPECT_EQ(RunGuarded([&] { CollectObj(prop); }), kErrUnimplemented);
+  DisposeObj(prop);
+}
+
 struct Case {
   const char* input;
   const char* expected;

@@ -88,6 +88,17 @@ TEST_F(DependenceTest, FreeOfFollowsWhatIsKnown) {
   EXPECT_FALSE(Free("a", "x"));
 }
 
+// Records without an answer of their own (here a proposition) count as dependent, and nothing
+// is asked.
+TEST_F(DependenceTest, RecordsWithoutAnAnswerAreNotFreeAndAskNothing) {
+  ObjHandle prop = Keep(NewObj('A', SlotsSize(1)));
+  ObjHandle x = Keep(Parse("x"));
+  EXPECT_FALSE(IsFreeOf(prop, x));
+  EXPECT_FALSE(IsLinearIn(prop, x));
+  EXPECT_TRUE(host.dialogsShown.empty());
+  EXPECT_TRUE(host.boxes.empty());
+}
+
 TEST_F(DependenceTest, CircularDefinitionsGiveAnAnswer) {
   Define("a", "b+x");
   Define("b", "a*2");

@@ -133,6 +133,23 @@ TEST_F(ExpandTest, PowersUpTo199AreMultipliedOut) {
   EXPECT_EQ(Expand("(a+b)^200"), "(a+b)^200");
 }
 
+// Each level of sin(...) costs two dispatches: within the budget of 100 the innermost product
+// is multiplied out, beyond it the rewrite stops descending.
+TEST_F(ExpandTest, TheDispatchBudgetBoundsTheDescent) {
+  auto nested = [](int depth) {
+    std::string text = "(a+b)*(c+u)";
+    for (int k = 0; k < depth; ++k) text = "sin(" + text + ")";
+    return text;
+  };
+  auto within = [&](int depth, const std::string& inner) {
+    std::string text = inner;
+    for (int k = 0; k < depth; ++k) text = "sin(" + text + ")";
+    return text;
+  };
+  EXPECT_EQ(Expand(nested(10)), within(10, Simplify("a*c+a*u+b*c+b*u")));
+  EXPECT_EQ(Expand(nested(60)), Simplify(nested(60)));
+}
+
 TEST_F(ExpandTest, UnsupportedRecordsRaiseAnAlertInsteadOfStopping) {
   ObjHandle prop = NewObj('A', SlotsSize(1));
   int id = RunGuarded([&] { ExpandObj(prop); });

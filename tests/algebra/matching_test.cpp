@@ -3,6 +3,7 @@
 #include "algebra/equiv.h"
 #include "algebra/pattern.h"
 #include "core/constructors.h"
+#include "core/declarations.h"
 #include "core/numbers.h"
 #include "tests/algebra/algebra_test_support.h"
 
@@ -104,6 +105,25 @@ TEST_F(MatchingTest, SixteenTermMatchesFinish) {
   // One wildcard collects the fifteen terms the pattern does not name.
   std::string fifteen = expr.substr(0, expr.rfind("+x15"));
   EXPECT_EQ(Match(expr, "x15+`p", "`p"), fifteen);
+}
+
+// A record Equiv has no comparison for, reached from user input, raises an alert.
+TEST_F(MatchingTest, RecordsWithoutAComparisonRaiseAnAlert) {
+  ObjHandle a = NewDeclaration(NewName("p"), kKindVariable);
+  ObjHandle b = NewDeclaration(NewName("q"), kKindVariable);
+  EXPECT_EQ(RunGuarded([&] { ExprEqual(a, b); }), kErrUnimplemented);
+  DisposeObj(a);
+  DisposeObj(b);
+}
+
+TEST_F(MatchingTest, BeyondSixteenTermsOnlyThePositionsCount) {
+  std::string ordered, reversed;
+  for (int k = 0; k < 17; ++k) {
+    ordered += (k ? "+" : "") + std::string("x") + std::to_string(k);
+    reversed = std::string("x") + std::to_string(k) + (k ? "+" : "") + reversed;
+  }
+  EXPECT_EQ(Match(ordered, ordered, "1"), "1");
+  EXPECT_EQ(Match(ordered, reversed, "1"), "no");
 }
 
 TEST_F(MatchingTest, ReplaceAllReplacesEverySubexpression) {

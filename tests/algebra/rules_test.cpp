@@ -5,6 +5,7 @@
 #include "algebra/collect.h"
 #include "algebra/expand.h"
 #include "algebra/pattern.h"
+#include "algebra/questions.h"
 #include "algebra/simp.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
@@ -94,8 +95,11 @@ TEST_F(RulesTest, TransformOffersEveryMatchAndCancelKeepsTheExpression) {
   EXPECT_EQ(Run("x", LookupTrans), "x");
   ASSERT_EQ(host.dialogsShown.size(), 1u);
   EXPECT_EQ(host.dialogsShown[0], kPleaseChooseFourDialog);
+  EXPECT_FALSE(LastTransformRule());
   host.AnswerNextChoose(2);
   EXPECT_EQ(Run("x", LookupTrans), "b");
+  ASSERT_TRUE(LastTransformRule());
+  EXPECT_EQ(Print(ChildAt(LastTransformRule(), 1)), "b");
   // Without a match nothing is asked, and the expression is only tidied.
   EXPECT_EQ(Run("y+x*0", TransformWithChosenRule), "y");
   EXPECT_EQ(host.dialogsShown.size(), 2u);
@@ -104,16 +108,29 @@ TEST_F(RulesTest, TransformOffersEveryMatchAndCancelKeepsTheExpression) {
 TEST_F(RulesTest, TheChooserPagesByFour) {
   for (const char* right : {"r1", "r2", "r3", "r4", "r5", "r6", "r7"})
     AddRule(Root(), "x", right, kRuleTransform);
+  // What the dialog's panes and buttons show each time it comes up.
+  std::vector<std::string> shown;
+  host.duringDialog = [&](int) {
+    std::string panes = Print(PendingQuestionExpr()) + ":";
+    for (int pane = 0; pane < 4; ++pane)
+      panes += " " + (RuleChooserItem(pane) ? Print(RuleChooserItem(pane)) : std::string("-"));
+    RuleChooserPaging paging = EnableRuleChooserPaging();
+    shown.push_back(panes + (paging.more ? " more" : "") + (paging.back ? " back" : ""));
+  };
   host.AnswerNextChoose(5);  // More...
   host.AnswerNextChoose(4);  // beyond the seventh: nothing, the dialog stays
   host.AnswerNextChoose(5);  // More... is off on the last page
   host.AnswerNextChoose(3);
   EXPECT_EQ(Run("x", LookupTrans), "r7");
   EXPECT_EQ(host.dialogsShown.size(), 4u);
+  ASSERT_EQ(shown.size(), 4u);
+  EXPECT_EQ(shown[0], "x: r1 r2 r3 r4 more");
+  EXPECT_EQ(shown[1], "x: r5 r6 r7 - back");
   host.AnswerNextChoose(5);
   host.AnswerNextChoose(6);  // Back...
   host.AnswerNextChoose(1);
   EXPECT_EQ(Run("x", LookupTrans), "r1");
+  host.duringDialog = nullptr;
 }
 
 TEST_F(RulesTest, MakeRuleTakesTheSidesOfAnEquation) {

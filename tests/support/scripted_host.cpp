@@ -55,6 +55,7 @@ bool ScriptedHost::PeekKeyMessage(KeyMessage& message) {
 
 int ScriptedHost::RunBigExpandDialog(bool, bool& dontAskAgain) {
   dialogsShown.push_back(4111);
+  if (duringDialog) duringDialog(4111);
   dontAskAgain = false;
   if (bigExpandAnswers_.empty()) return 0;
   BigExpandAnswer next = bigExpandAnswers_.front();
@@ -65,6 +66,7 @@ int ScriptedHost::RunBigExpandDialog(bool, bool& dontAskAgain) {
 
 int ScriptedHost::RunPleaseChooseDialog(int dialogId) {
   dialogsShown.push_back(dialogId);
+  if (duringDialog) duringDialog(dialogId);
   if (chooseAnswers_.empty()) return 0;
   int answer = chooseAnswers_.front();
   chooseAnswers_.pop_front();

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,8 @@ class ScriptedHost : public Host {
   }
   void AnswerNextChoose(int answer) { chooseAnswers_.push_back(answer); }
   std::vector<int> dialogsShown;
+  // Runs while each question dialog is up, as its panes would read the engine's services.
+  std::function<void(int dialogId)> duringDialog;
 
   // The interface language class the host reports (at first the program's own).
   void SetLanguageClass(char languageClass) { languageClass_ = languageClass; }
