@@ -9,6 +9,7 @@
 #include "core/declarations.h"
 #include "core/name_binding.h"
 #include "core/number_text.h"
+#include "core/owned_obj.h"
 
 namespace zv {
 namespace {
@@ -116,9 +117,10 @@ bool ExprEqual(ObjHandle a, ObjHandle b) { return EquivInMode(a, b, false); }
 bool ExprEqualNumeric(ObjHandle a, ObjHandle b) { return EquivInMode(a, b, true); }
 
 ObjHandle ReplaceAll(ObjHandle e, ObjHandle old, ObjHandle replacement) {
+  OwnedObj owner(e);
   RecursionGuard guard;
   if (ExprEqual(e, old)) {
-    DisposeObj(e);
+    owner.reset();
     return DupObj(replacement);
   }
   for (int i = FirstChildIndex(e); i < ChildCount(e); ++i) {
@@ -127,7 +129,7 @@ ObjHandle ReplaceAll(ObjHandle e, ObjHandle old, ObjHandle replacement) {
     ObjHandle replaced = ReplaceAll(TakeChild(e, i), old, replacement);
     SetChild(e, i, replaced);
   }
-  return e;
+  return owner.release();
 }
 
 }  // namespace zv

@@ -7,6 +7,7 @@
 #include "algebra/simp_handlers.h"
 #include "algebra/sums_products.h"
 #include "core/child_ops.h"
+#include "core/owned_obj.h"
 #include "shell/interrupt_poll.h"
 
 namespace zv {
@@ -49,33 +50,30 @@ void SetAutoSimplify(bool on) { gAutoSimplify = on; }
 
 ObjHandle SimpOne(ObjHandle expr) {
   if (!expr) AssertionFailure("SimpOne");
+  OwnedObj owned(expr);
   PollInterrupt();
   RecursionGuard guard;
-  ObjHandle result = ApplyUserRules(gSimpOps(expr), kComputationSimplify);
+  ObjHandle result = ApplyUserRules(gSimpOps(owned.release()), kComputationSimplify);
   Hdr(result).flags |= kObjCollapseCheck;
   return result;
 }
 
 ObjHandle SimpOneNoRules(ObjHandle expr) {
   if (!expr) AssertionFailure("SimpOne");
+  OwnedObj owned(expr);
   PollInterrupt();
-  return RebuildProduct(expr);
+  return RebuildProduct(owned.release());
 }
 
 ObjHandle AutoSimplify(ObjHandle expr) {
   if (!gAutoSimplify) return expr;
+  OwnedObj e(expr);
   for (int pass = 0; pass < kMaxAutoSimplifyPasses; ++pass) {
-    ObjHandle before = DupObj(expr);
-    int failure = RunGuarded([&] { expr = SimpOne(expr); });
-    if (failure != 0) {
-      DisposeObj(before);
-      Fail(failure);
-    }
-    bool unchanged = ExprEqualNumeric(expr, before);
-    DisposeObj(before);
-    if (unchanged) break;
+    OwnedObj before(DupObj(e.get()));
+    e.reset(SimpOne(e.release()));
+    if (ExprEqualNumeric(e.get(), before.get())) break;
   }
-  return expr;
+  return e.release();
 }
 
 ObjHandle SimplifyStep(ObjHandle expr) {
@@ -86,11 +84,12 @@ ObjHandle SimpKeep(ObjHandle expr) { return expr; }
 
 ObjHandle SimpChildren(ObjHandle expr) {
   // Derivative operators are applied to their operands once derivatives can be taken.
+  OwnedObj e(expr);
   for (int i = FirstChildIndex(expr); i < ChildCount(expr); ++i) {
     if (!ChildAt(expr, i)) continue;
     SetChild(expr, i, SimpOne(TakeChild(expr, i)));
   }
-  return expr;
+  return e.release();
 }
 
 }  // namespace zv

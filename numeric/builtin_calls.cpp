@@ -20,7 +20,7 @@
 #include "numeric/calculate.h"
 #include "numeric/math_errors.h"
 #include "numeric/name_bindings.h"
-#include "numeric/owned_obj.h"
+#include "core/owned_obj.h"
 #include "numeric/value_stack.h"
 #include "shell/float_values.h"
 #include "shell/interrupt_poll.h"

@@ -10,7 +10,7 @@
 #include "core/errors.h"
 #include "numeric/builtin_values.h"
 #include "numeric/calc.h"
-#include "numeric/owned_obj.h"
+#include "core/owned_obj.h"
 #include "numeric/pop_obj.h"
 #include "numeric/value_stack.h"
 

@@ -26,9 +26,7 @@ class AlgebraTest : public ::testing::Test {
   }
   void TearDown() override {
     ResetTestNames();
-    if (checkLeaks_) {
-      EXPECT_EQ(GetObjPoolStats().liveHandles, liveAtStart_) << "records leaked";
-    }
+    EXPECT_EQ(GetObjPoolStats().liveHandles, liveAtStart_) << "records leaked";
     FreeValueStack();
     ClearFailing();
     TermErrors();
@@ -38,9 +36,6 @@ class AlgebraTest : public ::testing::Test {
   std::string Simplify(const std::string& text) { return Run(text, true); }
   std::string SimplifyOnce(const std::string& text) { return Run(text, false); }
 
-  // A computation abandoned by a failure leaves the records it was working on to its caller's
-  // undo; tests of failures do not count them.
-  void SkipLeakCheck() { checkLeaks_ = false; }
 
   ScriptedHost host;
 
@@ -53,12 +48,10 @@ class AlgebraTest : public ::testing::Test {
       printed = Print(e);
       DisposeObj(e);
     });
-    if (id != 0) SkipLeakCheck();
     return id == 0 ? printed : "fail " + std::to_string(id);
   }
 
   uint32_t liveAtStart_ = 0;
-  bool checkLeaks_ = true;
 };
 
 }  // namespace zv::test

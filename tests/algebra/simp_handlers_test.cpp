@@ -91,7 +91,6 @@ TEST_F(SimpHandlersTest, DeepNestingRaisesRunawayRecursion) {
   for (int i = 0; i < 3 * kMaxAlgebraDepth; ++i) e = NewAbs(e);
   int id = RunGuarded([&] { e = AutoSimplify(e); });
   EXPECT_EQ(id, kErrRunawayRecursion);
-  SkipLeakCheck();
 }
 
 TEST_F(SimpHandlersTest, InterruptEndsTheWork) {
@@ -108,7 +107,6 @@ TEST_F(SimpHandlersTest, InterruptEndsTheWork) {
   host.HoldEscape(false);
   Poll() = PollState{};
   EXPECT_EQ(id, kErrUserInterrupt);
-  SkipLeakCheck();
 }
 
 }  // namespace
