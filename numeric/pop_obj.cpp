@@ -7,8 +7,8 @@
 #include "core/constructors.h"
 #include "core/errors.h"
 #include "core/numbers.h"
-#include "numeric/element_access.h"
 #include "core/owned_obj.h"
+#include "numeric/element_access.h"
 #include "numeric/value_stack.h"
 
 namespace zv {
