@@ -4,6 +4,7 @@
 
 #include "algebra_test_support.h"
 #include "core/dup_dispose.h"
+#include "shell/interrupt_poll.h"
 
 namespace zv::test {
 namespace {
@@ -30,6 +31,25 @@ TEST_P(SimplifyFaultTest, EveryInterruptLeavesThePoolAsItWas) {
         return LiveRecords() == before;
       });
   EXPECT_GT(runs, 0u);
+}
+
+using HeldEscapeTest = AlgebraTest;
+
+// Escape held down through Simplify of a product of 400 sums and 399 powers: 594, and nothing
+// left.
+TEST_F(HeldEscapeTest, SimplifyOfALargeProductEndsWith594AndFreesEverything) {
+  std::string text = "(x+1)";
+  for (int k = 2; k <= 400; ++k) text += "*(x+" + std::to_string(k) + ")*y^" + std::to_string(k);
+  ObjHandle e = Parse(text);
+  PollState& poll = Poll();
+  poll.suppressed = false;
+  poll.count = 1;
+  poll.startTicks = 0;  // the busy stretch has lasted long enough to look at the keyboard
+  host.HoldEscape(true);
+  EXPECT_EQ(RunGuarded([&] { DisposeObj(AutoSimplify(e)); }), kErrUserInterrupt);
+  host.HoldEscape(false);
+  poll = PollState{};
+  EXPECT_EQ(ErrorFrameDepth(), 0);  // the fixture then checks that every record was freed
 }
 
 INSTANTIATE_TEST_SUITE_P(Expressions, SimplifyFaultTest,
