@@ -187,8 +187,10 @@ ObjHandle SimpPower(ObjHandle node) {
   OwnedObj b(TakeChild0(node)), e(TakeChild1(node));
   owner.reset();
   if (ObjHandle r = ConstantPower(b.get(), e.get())) return r;
-  OwnedObj b0(DupObj(b.get()));
-  OwnedObj e0(DupObj(e.get()));
+  // A root base keeps its unsimplified parts for the power of a root below.
+  bool rootBase = IsType(b.get(), '$');
+  OwnedObj b0(rootBase ? DupObj(b.get()) : kNoObj);
+  OwnedObj e0(rootBase ? DupObj(e.get()) : kNoObj);
   while (IsType(b.get(), '^') && PowerOfPowerHolds(ChildAt(b.get(), 0), ChildAt(b.get(), 1), e.get())) {
     OwnedObj k(TakeChild1(b.get()));
     b.reset(TakeChild0(b.get()));
@@ -201,7 +203,7 @@ ObjHandle SimpPower(ObjHandle node) {
     ObjHandle exponent = Simplified(NewQuotient(e.release(), NewTwo()));
     return NewPower(b.release(), exponent);
   }
-  if (IsType(b0.get(), '$')) {
+  if (rootBase) {
     ObjHandle a = TakeChild0(b0.get()), n = TakeChild1(b0.get());
     return PowerOfRoot(a, n, e0.release());
   }

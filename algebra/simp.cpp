@@ -52,6 +52,10 @@ ObjHandle SimpOne(ObjHandle expr) {
   if (!expr) AssertionFailure("SimpOne");
   OwnedObj owned(expr);
   PollInterrupt();
+  // A tree deeper than the guard allows would reach it anyway, after copying its subtrees at
+  // every level on the way: the outermost pass refuses it at once.
+  if (RecursionGuard::Depth() == 0 && DeeperThan(expr, kMaxAlgebraDepth))
+    Fail(kErrRunawayRecursion);
   RecursionGuard guard;
   ObjHandle result = ApplyUserRules(gSimpOps(owned.release()), kComputationSimplify);
   Hdr(result).flags |= kObjCollapseCheck;

@@ -93,6 +93,14 @@ TEST_F(SimpHandlersTest, DeepNestingRaisesRunawayRecursion) {
   EXPECT_EQ(id, kErrRunawayRecursion);
 }
 
+// x^x^...^x a hundred thousand levels deep: 604 from the depth guard at once (not after copying
+// the exponent at each of the guard's levels), and every record freed.
+TEST_F(SimpHandlersTest, DeepPowerChainRaisesRunawayRecursionWithoutCopying) {
+  ObjHandle e = Parse("x");
+  for (int i = 0; i < 100000; ++i) e = NewPower(Parse("x"), e);
+  EXPECT_EQ(RunGuarded([&] { e = AutoSimplify(e); }), kErrRunawayRecursion);
+}
+
 TEST_F(SimpHandlersTest, InterruptEndsTheWork) {
   ObjHandle e = Parse("x+y+x*y+x^2");
   Poll().suppressed = false;
