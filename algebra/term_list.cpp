@@ -54,18 +54,32 @@ bool ScaleProductCoefficient(TermList& list, int32_t v, int32_t m) {
   return true;
 }
 
-// Folds base^count into the constant with multiplier m (a product list's coefficient).
-void FoldIntPower(TermList& list, int32_t base, int32_t count, int32_t m) {
-  for (int32_t i = 0; i < count && list.exact; ++i) {
-    if (!ScaleProductCoefficient(list, base, m)) {
-      list.MakeInexact();
-      count -= i;
-      break;
-    }
-    if (i + 1 == count) return;
+// base^count (count >= 0) when it fits 32 bits; at most 31 multiplications whatever the count.
+bool ExactIntPower(int32_t base, int64_t count, int32_t& out) {
+  if (count == 0 || base == 1) {
+    out = 1;
+    return true;
   }
-  if (list.exact) return;
-  double factor = std::pow(static_cast<double>(base), count);
+  if (base == 0 || base == -1) {
+    out = base == -1 && count % 2 == 0 ? 1 : base;
+    return true;
+  }
+  int32_t power = 1;
+  for (int64_t i = 0; i < count; ++i)
+    if (!CheckedMul(power, base, power)) return false;
+  out = power;
+  return true;
+}
+
+// Folds base^count into the constant with multiplier m (a product list's coefficient): exactly
+// when the power and the new coefficient fit, else as a real.
+void FoldIntPower(TermList& list, int32_t base, int64_t count, int32_t m) {
+  if (list.exact) {
+    int32_t power;
+    if (ExactIntPower(base, count, power) && ScaleProductCoefficient(list, power, m)) return;
+    list.MakeInexact();
+  }
+  double factor = std::pow(static_cast<double>(base), static_cast<double>(count));
   list.real = m > 0 ? list.real * factor : list.real / factor;
 }
 
@@ -227,9 +241,11 @@ void CollectPowerTerm(TermList& list, ObjHandle e, int32_t m) {
         OwnedObj base(TakeChild0(e));
         owner.reset();
         if (IsType(base.get(), 'i') && f < 0) {
-          int32_t k = (-f) / den + 1;
+          // The whole powers go to the coefficient; 0 < f <= den stays (64 bits: -f / den + 1
+          // passes the 32-bit range when den is 1).
+          int64_t k = -int64_t{f} / den + 1;
           FoldIntPower(list, IntPayload(base.get()), k, -1);
-          f += k * den;
+          f = static_cast<int32_t>(f + k * den);
         }
         AppTermRaw(list, f, den, base.release());
         return;

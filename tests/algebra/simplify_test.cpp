@@ -14,6 +14,19 @@ TEST_P(SimplifyCases, GivesCanonicalForm) {
   EXPECT_EQ(Simplify(GetParam().input), GetParam().expected) << GetParam().input;
 }
 
+// Exponents and coefficients at the ends of the integer range: exact while they fit, then
+// inexact, never wrapped, and quick (a loop as long as an exponent would take seconds).
+INSTANTIATE_TEST_SUITE_P(Boundaries, SimplifyCases, ::testing::Values(
+    Case{"1/2^2147483647/0", "?"},
+    Case{"x^2147483647*x", "x^2147483648.0"},
+    Case{"x^(-2147483647)/x", "1/x^2147483648.0"},
+    Case{"x^(-2147483647)/x^2", "1/x^2147483649.0"},
+    Case{"2147483647*x+x", "2147483648.0*x"},
+    Case{"(-2147483647-1)*x-x", "-(2147483649.0*x)"},
+    Case{"[1,2;3,4]_(-2147483647-1)", "fail 726"},
+    Case{"[1,2;3,4]_[1,-2147483647-1]", "fail 726"},
+    Case{"x^(2147483647/2)*x^(1/2)", "x^1073741824"}));
+
 // Sums and products: collecting, folding numbers, canonical order.
 INSTANTIATE_TEST_SUITE_P(SumsAndProducts, SimplifyCases, ::testing::Values(
     Case{"x+2*x", "3*x"},
