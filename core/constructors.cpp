@@ -6,6 +6,7 @@
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/errors.h"
+#include "core/file_errors.h"
 #include "core/numbers.h"
 
 namespace zv {
@@ -77,6 +78,8 @@ ObjHandle NewMatrixObj(int rows, int columns) {
   if (rows < 0 || rows > kMaxDimension || columns < 0 || columns > kMaxDimension)
     AssertionFailure("NewMatrixObj");
   size_t count = static_cast<size_t>(rows) * static_cast<size_t>(columns);
+  // The slots and the dimension word must fit one record.
+  if ((count + 1) * sizeof(ObjSlot) >= kMaxObjBlockSize - kObjHeaderSize) Fail(kErrTooMuchMemory);
   ObjHandle matrix = NewObj('m', (count + 1) * sizeof(ObjSlot));
   Hdr(matrix).childCount = static_cast<int>(count);
   Slot(matrix, static_cast<int>(count)).uint32 =

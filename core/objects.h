@@ -71,12 +71,16 @@ constexpr int kMasterBlockSize = 200;
 
 // ---- The handle pool ----
 
+constexpr int kErrOutOfMemory = 595;
+
 // A master pointer from the pool pointing at a new zero-filled block of `size` bytes. A size of
-// kMaxObjBlockSize or more stops the program ("AllocObjHandle").
+// kMaxObjBlockSize or more raises 607 "An attempt was made to allocate too much memory"; memory
+// (or master pointers) that cannot be had raise 595 "You are out of memory".
 ObjHandle AllocObjHandle(size_t size);
 // Frees the handle's block and puts its master pointer first on the free list.
 void DisposeHandle(ObjHandle handle);
 // Grows the block to at least `size` bytes (with `slack` more when it must move); never shrinks.
+// Raises as AllocObjHandle does.
 void ResizeObjHandle(ObjHandle handle, size_t size, size_t slack = 0);
 size_t GetHandleSize(ObjHandle handle);
 // Replaces the handle in `handle` by a new one holding a byte copy of its block.

@@ -1,5 +1,6 @@
 #include "core/child_ops.h"
 #include "core/constructors.h"
+#include "core/file_errors.h"
 #include "core/numbers.h"
 #include "shell/app_strings.h"
 #include "tests/core/object_test_support.h"
@@ -48,6 +49,13 @@ TEST_F(ConstructorsTest, MatrixDimensionWord) {
   EXPECT_THROW(GetDimensions(notMatrix, rows, columns), ProcessExit);
   EXPECT_EQ(LastAssertion(), "GetDimensions");
   DisposeObj(notMatrix);
+}
+
+// A matrix whose slots cannot fit one record is refused with the memory alert, not a stop.
+TEST_F(ConstructorsTest, MatrixTooLargeForARecordRaises607) {
+  for (int side : {5793, 65535})
+    EXPECT_EQ(RunGuarded([&] { NewMatrixObj(side, side); }), kErrTooMuchMemory) << side;
+  EXPECT_TRUE(host.boxes.empty());
 }
 
 TEST_F(ConstructorsTest, NullChildLeavesTheSlotEmpty) {
