@@ -7,13 +7,12 @@
 #include "algebra/simp_handlers.h"
 #include "algebra/sums_products.h"
 #include "core/child_ops.h"
+#include "core/current_document.h"
 #include "core/owned_obj.h"
 #include "shell/interrupt_poll.h"
 
 namespace zv {
 namespace {
-
-bool gAutoSimplify = true;
 
 constexpr OpTable<ObjHandle(ObjHandle)> MakeSimpOps() {
   OpTable<ObjHandle(ObjHandle)> table("UnSimp");
@@ -45,8 +44,8 @@ constinit OpTable<ObjHandle(ObjHandle)> gSimpOps = MakeSimpOps();
 
 OpTable<ObjHandle(ObjHandle)>& SimpOps() { return gSimpOps; }
 
-bool AutoSimplifyOn() { return gAutoSimplify; }
-void SetAutoSimplify(bool on) { gAutoSimplify = on; }
+bool AutoSimplifyOn() { return gAutoSimplifyOn != 0; }
+void SetAutoSimplify(bool on) { gAutoSimplifyOn = on ? 1 : 0; }
 
 ObjHandle SimpOne(ObjHandle expr) {
   if (!expr) AssertionFailure("SimpOne");
@@ -70,7 +69,7 @@ ObjHandle SimpOneNoRules(ObjHandle expr) {
 }
 
 ObjHandle AutoSimplify(ObjHandle expr) {
-  if (!gAutoSimplify) return expr;
+  if (!AutoSimplifyOn()) return expr;
   OwnedObj e(expr);
   for (int pass = 0; pass < kMaxAutoSimplifyPasses; ++pass) {
     OwnedObj before(DupObj(e.get()));
@@ -81,7 +80,7 @@ ObjHandle AutoSimplify(ObjHandle expr) {
 }
 
 ObjHandle SimplifyStep(ObjHandle expr) {
-  return gAutoSimplify ? AutoSimplify(expr) : SimpOne(expr);
+  return AutoSimplifyOn() ? AutoSimplify(expr) : SimpOne(expr);
 }
 
 ObjHandle SimpKeep(ObjHandle expr) { return expr; }

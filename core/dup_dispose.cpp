@@ -8,6 +8,7 @@
 #include "core/current_objects.h"
 #include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
+#include "core/statement_record.h"
 #include "shell/interrupt_poll.h"
 
 namespace zv {
@@ -19,6 +20,9 @@ constexpr OpTable<ObjHandle(ObjHandle)> MakeDupOps() {
   table.Register(kOperatorTypes, DupDeep);
   table.Register("ABHINV", DupDeep);
   table.Register("MT", DupContainer);
+  table.Register('C', DupConclusion);
+  // Comments and embedded objects: their own payloads (boxes, pictures) come with their owners.
+  table.Register("QP", DupDeep);
   return table;
 }
 
@@ -29,6 +33,8 @@ constexpr OpTable<void(ObjHandle)> MakeDisposeOps() {
   table.Register('N', DisposeDeep);
   table.Register("ABHIV", DisposeProp);
   table.Register("MT", DisposeContainer);
+  table.Register('C', DisposeConclusion);
+  table.Register("QP", DisposeProp);
   return table;
 }
 

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 
+#include "algebra/engine_startup.h"
 #include "core/child_ops.h"
 #include "core/errors.h"
 #include "core/file_errors.h"
@@ -65,7 +66,7 @@ void WriteNotebookFile(const char* path, zv::NotebookView* view) {
 
 int main(int argc, char** argv) {
   if (argc < 3) return Usage();
-  zv::InitErrors(false);
+  if (!zv::StartEngine(false)) return 1;
   zv::NotebookView* view = zv::NewNotebookDocAndView(nullptr, true);
   view->activate();
   // Every failure, of the expressions as of the writing, is reported from this frame.
@@ -79,6 +80,6 @@ int main(int argc, char** argv) {
   if (failure != 0) ReportFailure(failure);
   delete view;
   zv::test::ResetTestNames();
-  zv::TermErrors();
+  zv::StopEngine();
   return status;
 }

@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "algebra/engine_startup.h"
 #include "algebra/simp.h"
 #include "core/dup_dispose.h"
 #include "core/errors.h"
@@ -19,17 +20,15 @@ namespace zv::test {
 class AlgebraTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitErrors(false);
-    ASSERT_TRUE(AllocValueStack());
+    ASSERT_TRUE(StartEngine(false));
     SetAutoSimplify(true);
     liveAtStart_ = GetObjPoolStats().liveHandles;
   }
   void TearDown() override {
     ResetTestNames();
     EXPECT_EQ(GetObjPoolStats().liveHandles, liveAtStart_) << "records leaked";
-    FreeValueStack();
     ClearFailing();
-    TermErrors();
+    StopEngine();
   }
 
   // The text simplified by AutoSimplify (or one pass), printed; "fail <id>" when it raised.
