@@ -1,7 +1,6 @@
 #include "algebra/powers.h"
 
 #include <cmath>
-#include <complex>
 #include <limits>
 
 #include "algebra/commute.h"
@@ -11,6 +10,7 @@
 #include "algebra/numeric_guard.h"
 #include "algebra/power_identities.h"
 #include "algebra/simp.h"
+#include "algebra/term_list.h"
 #include "algebra/uncalculate.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
@@ -52,19 +52,14 @@ ObjHandle ConstantPower(ObjHandle b, ObjHandle e) {
   if (Commute(b) != kClassConstant || Commute(e) != kClassConstant) return kNoObj;
   int32_t exact;
   if (ExactIntPower(b, e, exact)) return NewInt(exact);
-  double re = 0, im = 0;
-  bool done = TryNumeric([&] {
-    Complex base = CalcComplex(b);
-    Complex exponent = CalcComplex(e);
-    std::complex<double> value = std::pow(std::complex<double>(base.re, base.im),
-                                          std::complex<double>(exponent.re, exponent.im));
-    if (base.im == 0 && exponent.im == 0 &&
-        (base.re >= 0 || exponent.re == std::floor(exponent.re)))
-      value = std::pow(base.re, exponent.re);
-    re = value.real();
-    im = value.imag();
-  });
-  if (!done || !std::isfinite(re) || !std::isfinite(im)) return kNoObj;
+  // The power is evaluated as Calc evaluates it (the value stack's power: a real root of a
+  // negative base where one exists), so that Simplify and Calc agree.
+  OwnedObj power(NewPower(DupObj(b), kNoObj));
+  SetChild1(power.get(), DupObj(e));
+  Complex value{};
+  if (!TryCalcComplex(power.get(), value)) return kNoObj;
+  double re = value.re, im = value.im;
+  if (!std::isfinite(re) || !std::isfinite(im)) return kNoObj;
   if (IsSignedReal(b)) return NewComplex(re, im);
   OwnedObj form(UnCalcComplex(re, im));
   if (IsType(form.get(), '^')) return kNoObj;
@@ -232,6 +227,13 @@ ObjHandle SimpRootForm(ObjHandle radicand, ObjHandle rootIndex) {
   OwnedObj e(Simplified(t.release()));
   OwnedObj b(Simplified(x.release()));
   if (!square) b.reset(UnwrapTrivial(b.release()));
+  int32_t p, d;
+  if (square && IsType(b.get(), 'i') && IntQuotientParts(e.get(), p, d) && p == 1 && d == 2) {
+    // sqrt(k^2 * v) = k * sqrt(v) for the square factors of an integer, as inside products.
+    int32_t v = IntPayload(b.get());
+    int32_t root = TakeSquareFactors(v);
+    if (root > 1) return v == 1 ? NewInt(root) : NewProduct(NewInt(root), NewSqrt(NewInt(v)));
+  }
   auto asRootForm = [&](ObjHandle exponent) {
     OwnedObj w(Simplified(NewPower(b.release(), exponent)));
     if (IsType(w.get(), '^') && IsType(ChildAt(w.get(), 1), '/')) {
@@ -246,7 +248,6 @@ ObjHandle SimpRootForm(ObjHandle radicand, ObjHandle rootIndex) {
   OwnedObj result;
   bool negated = IsType(e.get(), '-');
   ObjHandle q = WithoutNegation(e.get());
-  int32_t p, d;
   if (IsLeaf(e.get()) || (!IsType(e.get(), '/') && !negated)) {
     result.reset(asRootForm(e.release()));
   } else if (negated && !IsType(q, '/')) {

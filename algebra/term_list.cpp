@@ -263,8 +263,7 @@ void CollectPowerTerm(TermList& list, ObjHandle e, int32_t m) {
         return;
       }
       if (v != 0) {
-        for (; v % 4 == 0; v /= 4) FoldIntPower(list, 2, 1, m);
-        for (; v % 9 == 0; v /= 9) FoldIntPower(list, 3, 1, m);
+        FoldIntPower(list, TakeSquareFactors(v), 1, m);
         IntPayload(radicand) = v;
         if (v == 1) return;
       }
@@ -274,6 +273,14 @@ void CollectPowerTerm(TermList& list, ObjHandle e, int32_t m) {
     }
   }
   AppTermRaw(list, m, 1, owner.release());
+}
+
+int32_t TakeSquareFactors(int32_t& v) {
+  int32_t root = 1;
+  if (v == 0) return root;
+  for (; v % 4 == 0; v /= 4) root *= 2;
+  for (; v % 9 == 0; v /= 9) root *= 3;
+  return root;
 }
 
 void AppTermRaw(TermList& list, int32_t num, int32_t den, ObjHandle term) {
