@@ -1,6 +1,7 @@
 # make run   : install what the build needs, build, start the program
 # make test  : install what the build needs, build, run every test
 BUILD ?= build
+BENCH_BUILD ?= build-bench
 GENERATOR ?= Ninja
 SANITIZE ?= OFF
 WERROR ?= OFF
@@ -31,8 +32,12 @@ test: build
 	@cd $(BUILD) && LOCPATH=$(CURDIR)/$(BUILD)/locales QT_QPA_PLATFORM=offscreen LC_ALL=C \
 	  ctest --output-on-failure -j$$(nproc)
 
-bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+# Benchmarks measure the optimised program: their own build folder, Release with debug information.
+bench: deps
+	@cmake -S . -B $(BENCH_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZV_WERROR=$(WERROR) $(CMAKE_FLAGS)
+	@cmake --build $(BENCH_BUILD) --target benchmarks
+	@for b in $(BENCH_BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) $(BENCH_BUILD)

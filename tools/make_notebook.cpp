@@ -16,7 +16,7 @@
 #include "core/streams.h"
 #include "core/text_output.h"
 #include "shell/app_strings.h"
-#include "tests/support/expr_text.h"
+#include "exprtext/expr_text.h"
 
 namespace {
 

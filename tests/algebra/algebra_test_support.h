@@ -12,7 +12,7 @@
 #include "core/errors.h"
 #include "core/objects.h"
 #include "numeric/value_stack.h"
-#include "tests/support/expr_text.h"
+#include "exprtext/expr_text.h"
 #include "tests/support/scripted_host.h"
 
 namespace zv::test {

@@ -18,7 +18,7 @@
 #include "shell/memory.h"
 #include "tests/core/notebook_test_support.h"
 #include "tests/core/text_test_support.h"
-#include "tests/support/expr_text.h"
+#include "exprtext/expr_text.h"
 
 namespace zv::test {
 namespace {

@@ -9,7 +9,7 @@
 #include "core/builtin_names.h"
 #include "core/declarations.h"
 #include "numeric/builtin_ids.h"
-#include "tests/support/expr_text.h"
+#include "exprtext/expr_text.h"
 
 namespace zv::test {
 
