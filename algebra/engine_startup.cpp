@@ -1,11 +1,11 @@
 #include "algebra/engine_startup.h"
 
 #include "algebra/simp.h"
-#include "core/errors.h"
+#include "base/app_strings.h"
+#include "base/errors.h"
+#include "base/float_values.h"
 #include "numeric/calculate.h"
 #include "numeric/value_stack.h"
-#include "shell/app_strings.h"
-#include "shell/float_values.h"
 
 namespace zv {
 

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "algebra/expr_checks.h"
 #include "algebra/free_of.h"
-#include "algebra/knowledge.h"
 #include "algebra/numeric_guard.h"
 #include "algebra/recursion_guard.h"
 #include "core/numbers.h"
+#include "numeric/expr_checks.h"
+#include "numeric/knowledge.h"
 
 namespace zv {
 namespace {

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "algebra/commute.h"
-#include "algebra/expr_checks.h"
 #include "algebra/order.h"
 #include "algebra/simp.h"
 #include "algebra/sums_products.h"
@@ -12,6 +11,7 @@
 #include "core/numbers.h"
 #include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
+#include "numeric/expr_checks.h"
 
 namespace zv {
 namespace {

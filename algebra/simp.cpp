@@ -6,10 +6,10 @@
 #include "algebra/rules.h"
 #include "algebra/simp_handlers.h"
 #include "algebra/sums_products.h"
+#include "base/interrupt_poll.h"
 #include "core/child_ops.h"
 #include "core/current_document.h"
 #include "core/owned_obj.h"
-#include "shell/interrupt_poll.h"
 
 namespace zv {
 namespace {

@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "algebra/commute.h"
-#include "algebra/expr_checks.h"
 #include "algebra/order.h"
 #include "algebra/simp.h"
 #include "algebra/sums_products.h"
@@ -12,6 +11,7 @@
 #include "core/constructors.h"
 #include "core/numbers.h"
 #include "core/owned_obj.h"
+#include "numeric/expr_checks.h"
 
 namespace zv {
 namespace {

@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "algebra/commute.h"
-#include "algebra/expr_checks.h"
 #include "algebra/recursion_guard.h"
 #include "algebra/simp.h"
 #include "core/child_ops.h"
@@ -12,6 +11,7 @@
 #include "core/numbers.h"
 #include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
+#include "numeric/expr_checks.h"
 
 namespace zv {
 namespace {

@@ -3,11 +3,12 @@
 #include <cstdio>
 
 #include "algebra/engine_startup.h"
-#include "core/alerts.h"
-#include "core/errors.h"
+#include "base/alerts.h"
+#include "base/app_strings.h"
+#include "base/errors.h"
+#include "base/float_values.h"
 #include "graphs/graph_record_ops.h"
 #include "resources/string_resources.h"
-#include "shell/app_strings.h"
 
 int main() {
   if (!zv::StartEngine(true)) return 1;

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "algebra/engine_startup.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "numeric/calc.h"
 #include "numeric/name_bindings.h"
 #include "numeric/value_stack.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/errors.h"
 #include "core/constructors.h"
-#include "core/errors.h"
 #include "core/numbers.h"
 #include "core/owned_obj.h"
 #include "core/quiet_dispose.h"

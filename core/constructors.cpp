@@ -3,10 +3,10 @@
 #include <array>
 #include <initializer_list>
 
+#include "base/errors.h"
+#include "base/file_errors.h"
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
-#include "core/errors.h"
-#include "core/file_errors.h"
 #include "core/numbers.h"
 
 namespace zv {
@@ -75,7 +75,8 @@ ObjHandle NewBinary(ObjType type, ObjHandle left, ObjHandle right) {
 }
 
 ObjHandle NewMatrixObj(int rows, int columns) {
-  if (rows < 0 || rows > kMaxDimension || columns < 0 || columns > kMaxDimension)
+  // A matrix has at least one row and one column: layouts and hit-testing divide by both.
+  if (rows < 1 || rows > kMaxDimension || columns < 1 || columns > kMaxDimension)
     AssertionFailure("NewMatrixObj");
   size_t count = static_cast<size_t>(rows) * static_cast<size_t>(columns);
   // The slots and the dimension word must fit one record.

@@ -4,12 +4,12 @@
 #include <utility>
 #include <vector>
 
+#include "base/interrupt_poll.h"
 #include "core/child_ops.h"
 #include "core/current_objects.h"
 #include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
 #include "core/statement_record.h"
-#include "shell/interrupt_poll.h"
 
 namespace zv {
 namespace {

@@ -4,10 +4,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/errors.h"
-#include "core/file_errors.h"
+#include "base/errors.h"
+#include "base/file_errors.h"
+#include "base/memory.h"
 #include "core/objects.h"
-#include "shell/memory.h"
 
 namespace zv {
 namespace {

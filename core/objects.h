@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/zone.h"
 #include "core/object_types.h"
-#include "core/zone.h"
 
 namespace zv {
 

@@ -2,10 +2,10 @@
 
 #include <memory>
 
+#include "base/errors.h"
 #include "core/brackets.h"
 #include "core/constructors.h"
 #include "core/containers.h"
-#include "core/errors.h"
 #include "core/streams.h"
 
 namespace zv {

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <array>
 
-#include "algebra/knowledge.h"
-#include "algebra/selection_apply.h"
+#include "base/errors.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
-#include "core/errors.h"
 #include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
 #include "numeric/builtin_values.h"
 #include "numeric/calc.h"
+#include "numeric/knowledge.h"
+#include "core/owned_obj.h"
 #include "numeric/pop_obj.h"
 #include "numeric/value_stack.h"
 
@@ -101,8 +101,6 @@ ObjHandle CalculateObj(ObjHandle expr) {
 }
 
 ObjHandle CalculateStep(ObjHandle expr) { return gSimplifier(CalculateObj(expr)); }
-
-void CalculateCommand() { ApplyToSelection(CalculateStep, kComputationCalculate); }
 
 ResultSimplifier InstallCalculateSimplifier(ResultSimplifier simplifier) {
   ResultSimplifier old = gSimplifier;

@@ -2,15 +2,16 @@
 
 #include <cmath>
 
-#include "algebra/knowledge.h"
+#include "base/errors.h"
+#include "base/float_values.h"
 #include "core/alert_obj.h"
 #include "core/dup_dispose.h"
-#include "core/errors.h"
+#include "core/numbers.h"
 #include "core/quiet_dispose.h"
 #include "numeric/calc.h"
+#include "numeric/knowledge.h"
 #include "numeric/name_bindings.h"
 #include "numeric/value_stack.h"
-#include "shell/float_values.h"
 
 namespace zv {
 namespace {
@@ -212,6 +213,11 @@ void RangeIter::Put(double x) {
   if (list_) AssertionFailure("Range put for generalized range.");
   current_ = x;
   if (name_) SetNameReal(name_, x);
+}
+
+ObjHandle RangeIter::CurrentValue() const {
+  if (list_ && index_ >= 0 && index_ < ChildCount(list_)) return DupObj(ChildAt(list_, index_));
+  return NewReal(current_);
 }
 
 }  // namespace zv

@@ -3,8 +3,8 @@
 #include "tests/support/fault_injection.h"
 
 #include "algebra_test_support.h"
+#include "base/interrupt_poll.h"
 #include "core/dup_dispose.h"
-#include "shell/interrupt_poll.h"
 
 namespace zv::test {
 namespace {

@@ -1,8 +1,8 @@
+#include "base/app_strings.h"
+#include "base/file_errors.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
-#include "core/file_errors.h"
 #include "core/numbers.h"
-#include "shell/app_strings.h"
 #include "tests/core/object_test_support.h"
 
 namespace zv {
@@ -56,6 +56,17 @@ TEST_F(ConstructorsTest, MatrixTooLargeForARecordRaises607) {
   for (int side : {5793, 65535})
     EXPECT_EQ(RunGuarded([&] { NewMatrixObj(side, side); }), kErrTooMuchMemory) << side;
   EXPECT_TRUE(host.boxes.empty());
+}
+
+// No rows or no columns: refused where the matrix would be made (layouts divide by both).
+TEST_F(ConstructorsTest, AMatrixWithoutRowsIsRefused) {
+  EXPECT_THROW(NewMatrixObj(0, 3), ProcessExit);
+  EXPECT_EQ(LastAssertion(), "NewMatrixObj");
+}
+
+TEST_F(ConstructorsTest, AMatrixWithoutColumnsIsRefused) {
+  EXPECT_THROW(NewMatrixObj(3, 0), ProcessExit);
+  EXPECT_EQ(LastAssertion(), "NewMatrixObj");
 }
 
 TEST_F(ConstructorsTest, NullChildLeavesTheSlotEmpty) {

@@ -2,9 +2,9 @@
 // stack; the writer stops at its depth bound with 604.
 #include <algorithm>
 
+#include "base/errors.h"
 #include "core/constructors.h"
 #include "core/dup_dispose.h"
-#include "core/errors.h"
 #include "core/notebook_writer.h"
 #include "core/numbers.h"
 #include "core/text_output.h"

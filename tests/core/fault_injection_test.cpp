@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "base/memory.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/containers.h"
@@ -15,10 +16,9 @@
 #include "core/streams.h"
 #include "core/text_output.h"
 #include "core/undo_journal.h"
-#include "shell/memory.h"
+#include "exprtext/expr_text.h"
 #include "tests/core/notebook_test_support.h"
 #include "tests/core/text_test_support.h"
-#include "exprtext/expr_text.h"
 
 namespace zv::test {
 namespace {

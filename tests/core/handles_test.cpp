@@ -1,7 +1,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/file_errors.h"
+#include "base/file_errors.h"
 #include "core/objects.h"
 #include "tests/core/object_test_support.h"
 

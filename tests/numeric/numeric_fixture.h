@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "algebra/engine_startup.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "numeric/complex.h"
 #include "numeric/value_stack.h"
 #include "tests/support/scripted_host.h"

@@ -5,11 +5,11 @@
 #include <string>
 #include <utility>
 
-#include "algebra/knowledge.h"
 #include "core/builtin_names.h"
 #include "core/declarations.h"
-#include "numeric/builtin_ids.h"
 #include "exprtext/expr_text.h"
+#include "numeric/builtin_ids.h"
+#include "numeric/knowledge.h"
 
 namespace zv::test {
 

@@ -7,9 +7,9 @@
 
 #include <vector>
 
-#include "core/errors.h"
+#include "base/errors.h"
+#include "base/interrupt_poll.h"
 #include "core/objects.h"
-#include "shell/interrupt_poll.h"
 
 namespace zv::test {
 

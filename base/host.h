@@ -1,0 +1,127 @@
+// What the engine needs of the user and the machine: alerts, message boxes, beeps, the clock, the
+// keyboard for the interrupt poll, and the program-wide stops. The shell implements it with real
+// windows; tests implement it with a script (tests/support/scripted_host.h). The engine never
+// reaches the window system any other way.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+
+namespace zv {
+
+// Message-box types and answers, with the values the alert routines compute with.
+enum MessageBoxType : unsigned {
+  MB_OK = 0x0,
+  MB_OKCANCEL = 0x1,
+  MB_YESNOCANCEL = 0x3,
+  MB_YESNO = 0x4,
+  MB_RETRYCANCEL = 0x5,
+  MB_ICONERROR = 0x10,
+  MB_ICONQUESTION = 0x20,
+  MB_ICONWARNING = 0x30,
+  MB_ICONINFORMATION = 0x40,
+  MB_TASKMODAL = 0x2000,
+};
+enum MessageBoxAnswer : int { IDOK = 1, IDCANCEL = 2, IDRETRY = 4, IDYES = 6, IDNO = 7 };
+
+// A queued keyboard message as the poll peeks at it (without removing it).
+struct KeyMessage {
+  unsigned message;   // WM_KEYDOWN (0x100) .. 0x108
+  unsigned virtualKey;
+};
+constexpr unsigned WM_KEYDOWN = 0x0100;
+constexpr unsigned WM_SYSKEYDOWN = 0x0104;
+constexpr int VK_ESCAPE = 27;
+
+// The Declare Name dialogs: for a name with no, one, two or three predefined meanings.
+constexpr int kDeclareNameDialog = 4105;
+constexpr int kDeclareNameOneMeaningDialog = 4106;
+constexpr int kDeclareNameTwoMeaningsDialog = 4107;
+constexpr int kDeclareNameThreeMeaningsDialog = 4108;
+// Their results: Cancel; the first, second or third predefined meaning; a user declaration of
+// kind 1, 2 or 5. Any other result is a user declaration of the kind the dialog left.
+constexpr int kDeclareCancel = 3;
+constexpr int kDeclareFirstMeaning = 1;
+constexpr int kDeclareSecondMeaning = 5;
+constexpr int kDeclareThirdMeaning = 6;
+constexpr int kDeclareConstant = 11;
+constexpr int kDeclareVariable = 12;
+constexpr int kDeclareFunction = 15;
+
+// A system font: its face, point size and style.
+struct SystemFontSpec {
+  char face[32];
+  int size;
+  bool bold, italic, underline;
+};
+
+class Host {
+ public:
+  virtual ~Host() = default;
+
+  // A message box, modal over the whole application (its other windows are disabled while it is
+  // up); returns the button chosen (MessageBoxAnswer).
+  virtual int MessageBox(const char* text, const char* caption, unsigned type) = 0;
+  // The system's default beep.
+  virtual void Beep() = 0;
+
+  // Milliseconds since some fixed start, wrapping like a 32-bit tick count.
+  virtual uint32_t Ticks() = 0;
+  // The local date and time now.
+  virtual std::tm LocalTime() = 0;
+
+  // Keyboard state for the interrupt poll: the key state as of the last message handled (top bit
+  // set when down, low bit when toggled), the key state now, and the first queued key message.
+  virtual int16_t KeyState(int virtualKey) = 0;
+  virtual int16_t AsyncKeyState(int virtualKey) = 0;
+  virtual bool PeekKeyMessage(KeyMessage& message) = 0;
+  // Looks at the message queue without removing anything (keeps the program responsive).
+  virtual void PeekAnyMessage() = 0;
+  // Whether a key or a mouse-button message is waiting, and whether a pane is active.
+  virtual bool KeyOrButtonQueued() = 0;
+  virtual bool HasActivePane() = 0;
+  // The wait cursor of a busy stretch.
+  virtual void BeginBusyCursor() = 0;
+
+  // Asks how to declare the undeclared name `name` with the Declare Name dialog for its number of
+  // predefined meanings (the built-in ids in meanings[0..2], 0 for none); `kind` comes in as the
+  // proposed kind (1 constant .. 5 function) and leaves as the one chosen. Returns the dialog's
+  // result (kDeclareCancel and the others above).
+  virtual int AskDeclareName(int dialogId, const char* name, const int meanings[3], int& kind) = 0;
+  // The engine's question dialogs. The expressions they show stay with the engine, and the
+  // dialogs' panes read them through its services (algebra/questions.h). Without windows the
+  // answers are No and Cancel.
+  // 4111 "Big Expand?": 1 "Yes, go ahead", 0 "No, not this time", 2 "do it Numerically" (offered
+  // only when allowNumeric); dontAskAgain receives the state of the "Don't Ask Again" box.
+  virtual int RunBigExpandDialog(bool /*allowNumeric*/, bool& dontAskAgain) {
+    dontAskAgain = false;
+    return 0;
+  }
+  // 4112 (four result panes) and 4113 (two) "Please Choose": 0 Cancel, 1 to 4 the result pane
+  // clicked, 5 "More...", 6 "Back...".
+  virtual int RunPleaseChooseDialog(int /*dialogId*/) { return 0; }
+
+  // The system's font for a style letter ('c' and 'f' Courier, 'h' Helvetica, 'p' System,
+  // 's' the symbol font, 'v' the variable-width system font, anything else Times).
+  virtual SystemFontSpec SystemFont(char letter) = 0;
+  // The user interface's language class letter ('r', 'w', 'j', 'a' or 'x'; shell/language_class.h).
+  virtual char LanguageClass() = 0;
+
+  // Program-wide stops: ask the main loop to end, save a recovery copy beside each open notebook
+  // (never over it), close every window without asking, run the module shutdown, end the process.
+  virtual void RequestQuit(int code) = 0;
+  virtual void SaveRecoveryCopies() = 0;
+  virtual void CloseAllWindows(bool emergency) = 0;
+  virtual void ShutdownModules() = 0;
+  [[noreturn]] virtual void ExitProcess(int code) = 0;
+};
+
+// Ends the process through the host; never returns, even if the host's ExitProcess does.
+[[noreturn]] void ExitProgram(int code);
+
+// The host the engine talks to. One is always installed before the engine runs.
+Host& CurrentHost();
+// Installs `host` (not owned) and returns the one it replaces.
+Host* SetHost(Host* host);
+
+}  // namespace zv
