@@ -7,6 +7,7 @@
 #include "algebra/recursion_guard.h"
 #include "algebra/simp.h"
 #include "core/child_ops.h"
+#include "core/quiet_dispose.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
 #include "core/owned_obj.h"

@@ -50,7 +50,7 @@ AtomicFileSave::AtomicFileSave(std::string target) : target_(std::move(target)) 
   if (entry.exists && !entry.regular) FailSave(entry.directory ? EISDIR : EINVAL);
   unsigned mode = entry.exists ? entry.mode : 0666;
   int error = EEXIST;
-  for (int n = 0; n < kTemporaryNameTries + kUniqueNameTries && error == EEXIST; ++n) {
+  for (int n = 0; n < kTemporaryNameTries + kProcessTemporaryNameTries && error == EEXIST; ++n) {
     std::string candidate =
         n < kTemporaryNameTries
             ? TemporarySiblingName(target_, n)

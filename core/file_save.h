@@ -15,7 +15,7 @@ namespace zv {
 // follow, so leftovers never block saving. Leftovers are not removed: a name of that form may
 // be a file of the user's.
 constexpr int kTemporaryNameTries = 100;
-constexpr int kUniqueNameTries = 1000;
+constexpr int kProcessTemporaryNameTries = 1000;
 // Symbolic links followed from the target to the file saved.
 constexpr int kMaxLinkHops = 40;
 
