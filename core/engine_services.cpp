@@ -1,6 +1,8 @@
 #include "core/engine_services.h"
 
 #include "core/current_objects.h"
+#include "core/errors.h"
+#include "core/host.h"
 #include "core/statement_record.h"
 #include "core/streams.h"
 
@@ -16,6 +18,15 @@ void EngineServices::ClearTheory() { SetCurrentTheory(kNoObj); }
 
 void EngineServices::PredefinedMeanings(const char*, int meanings[kMaxPredefinedMeanings]) {
   for (int i = 0; i < kMaxPredefinedMeanings; ++i) meanings[i] = 0;
+}
+
+int EngineServices::AskBigExpand(ObjHandle, uint8_t& rememberedAnswer, bool allowNumeric) {
+  if (rememberedAnswer != 0) return rememberedAnswer;
+  bool dontAskAgain = false;
+  int answer = CurrentHost().AskBigExpand(allowNumeric, dontAskAgain);
+  if (answer < 0 || answer > 2) Fail(kErrUserInterrupt);
+  if (dontAskAgain) rememberedAnswer = static_cast<uint8_t>(answer);
+  return answer;
 }
 
 EngineServices& Engine() { return *gEngine; }

@@ -4,12 +4,15 @@
 // runs without it: no conclusion depends on anything and nothing needs encoding.
 #pragma once
 
+#include <cstdint>
+
 #include "core/objects.h"
 
 namespace zv {
 
 constexpr int kMaxPredefinedMeanings = 3;
 
+class NotebookDoc;
 class stream;
 
 class EngineServices {
@@ -32,6 +35,17 @@ class EngineServices {
 
   // The built-in ids of up to three predefined meanings of a name's text (0 for none).
   virtual void PredefinedMeanings(const char* /*text*/, int meanings[kMaxPredefinedMeanings]);
+
+  // Applies computation `id` to the current selection, as its menu command does; false when
+  // the engine has no such command (the base has none).
+  virtual bool ApplyComputation(int /*id*/) { return false; }
+  // The document's recompute work for one idle pass; true when it did work (the base has
+  // nothing to recompute).
+  virtual bool ProcessReComputeQueue(NotebookDoc&) { return false; }
+  // The Big Expand question of long computations (algebra asks it): 0 no, 1 yes, 2 do it
+  // numerically. The base gives the remembered answer when there is one, else asks the host,
+  // raising 594 when the host cannot ask.
+  virtual int AskBigExpand(ObjHandle obj, uint8_t& rememberedAnswer, bool allowNumeric);
 
   // Writes the body of a conclusion's step-history record: each step, then the end mark with
   // the conclusion's dirty and error flags. Without the engine a conclusion has no steps, and

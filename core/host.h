@@ -48,6 +48,11 @@ constexpr int kDeclareConstant = 11;
 constexpr int kDeclareVariable = 12;
 constexpr int kDeclareFunction = 15;
 
+// The Big Expand question (dialog 4111): "Yes, go ahead" 1, "No, not this time" 0, "do it
+// Numerically" 2; a host that cannot ask (no user) answers kBigExpandCannotAsk.
+constexpr int kBigExpandDialog = 4111;
+constexpr int kBigExpandCannotAsk = -1;
+
 // A system font: its face, point size and style.
 struct SystemFontSpec {
   char face[32];
@@ -88,6 +93,13 @@ class Host {
   // proposed kind (1 constant .. 5 function) and leaves as the one chosen. Returns the dialog's
   // result (kDeclareCancel and the others above).
   virtual int AskDeclareName(int dialogId, const char* name, const int meanings[3], int& kind) = 0;
+  // Asks whether a long computation should go ahead (the expression in question is the engine's
+  // pending Big Expand object); allowNumeric enables "do it Numerically". Sets dontAskAgain when
+  // the user checked "Don't Ask Again". Returns the answer, or kBigExpandCannotAsk (what a host
+  // without the dialog does).
+  virtual int AskBigExpand(bool /*allowNumeric*/, bool& /*dontAskAgain*/) {
+    return kBigExpandCannotAsk;
+  }
   // The system's font for a style letter ('c' and 'f' Courier, 'h' Helvetica, 'p' System,
   // 's' the symbol font, 'v' the variable-width system font, anything else Times).
   virtual SystemFontSpec SystemFont(char letter) = 0;

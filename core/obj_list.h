@@ -16,6 +16,8 @@ class ObjList {
   bool IsEmpty() const { return head_ == nullptr; }
   bool Contains(ObjHandle obj) const;
   int Count() const;
+  // The front handle, null when empty.
+  ObjHandle Front() const { return head_ ? head_->obj : kNoObj; }
   // Adds obj at the front.
   void Push(ObjHandle obj);
   // Removes and returns the front handle, null when empty.

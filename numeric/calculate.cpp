@@ -4,7 +4,6 @@
 #include <array>
 
 #include "algebra/knowledge.h"
-#include "algebra/selection_apply.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/errors.h"
@@ -99,8 +98,6 @@ ObjHandle CalculateObj(ObjHandle expr) {
 }
 
 ObjHandle CalculateStep(ObjHandle expr) { return gSimplifier(CalculateObj(expr)); }
-
-void CalculateCommand() { ApplyToSelection(CalculateStep, kComputationCalculate); }
 
 ResultSimplifier InstallCalculateSimplifier(ResultSimplifier simplifier) {
   ResultSimplifier old = gSimplifier;

@@ -15,8 +15,6 @@ ObjHandle CalculateObj(ObjHandle expr);
 // The step of the Calculate computation: CalculateObj, then the notebook's automatic
 // simplification.
 ObjHandle CalculateStep(ObjHandle expr);
-// The Calculate command on the current selection.
-void CalculateCommand();
 
 // The simplifier CalculateStep runs on its result; the algebra engine installs it. Until then a
 // result is taken as it is. Returns the one it replaces.

@@ -35,6 +35,15 @@ int ScriptedHost::AskDeclareName(int dialogId, const char* name, const int*, int
   return answer.result;
 }
 
+int ScriptedHost::AskBigExpand(bool, bool& dontAskAgain) {
+  ++bigExpandQuestions;
+  if (bigExpandAnswers_.empty()) return kBigExpandCannotAsk;
+  BigExpandAnswer answer = bigExpandAnswers_.front();
+  bigExpandAnswers_.pop_front();
+  dontAskAgain = answer.dontAskAgain;
+  return answer.answer;
+}
+
 // The fixed font the tests pin, whatever the letter.
 SystemFontSpec ScriptedHost::SystemFont(char) { return {"Times", 12, false, false, false}; }
 

@@ -44,11 +44,17 @@ class ScriptedHost : public Host {
   // The answer to the next Declare Name question: the dialog's result and the kind it leaves
   // (0 keeps the proposed kind).
   void AnswerNextDeclare(int result, int kind = 0) { declareAnswers_.push_back({result, kind}); }
+  // The answer to the next Big Expand question and its "Don't Ask Again" box; with none
+  // scripted the host cannot ask.
+  void AnswerNextBigExpand(int answer, bool dontAskAgain = false) {
+    bigExpandAnswers_.push_back({answer, dontAskAgain});
+  }
   // The interface language class the host reports (at first the program's own).
   void SetLanguageClass(char languageClass) { languageClass_ = languageClass; }
 
   std::vector<Box> boxes;
   std::vector<DeclareQuestion> declareQuestions;
+  int bigExpandQuestions = 0;
   int beeps = 0;
   int busyCursors = 0;
   int queuePeeks = 0;
@@ -70,6 +76,7 @@ class ScriptedHost : public Host {
   bool HasActivePane() override { return activePane_; }
   void BeginBusyCursor() override { ++busyCursors; }
   int AskDeclareName(int dialogId, const char* name, const int meanings[3], int& kind) override;
+  int AskBigExpand(bool allowNumeric, bool& dontAskAgain) override;
   SystemFontSpec SystemFont(char letter) override;
   char LanguageClass() override { return languageClass_; }
   void RequestQuit(int code) override { quitRequests.push_back(code); }
@@ -86,6 +93,11 @@ class ScriptedHost : public Host {
     int kind;
   };
   std::deque<DeclareAnswer> declareAnswers_;
+  struct BigExpandAnswer {
+    int answer;
+    bool dontAskAgain;
+  };
+  std::deque<BigExpandAnswer> bigExpandAnswers_;
   std::deque<KeyMessage> keys_;
   uint32_t ticks_ = 1000;
   bool escapeDown_ = false;

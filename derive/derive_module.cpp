@@ -1,0 +1,51 @@
+#include "derive/derive_module.h"
+
+#include "core/dup_dispose.h"
+#include "core/engine_services.h"
+#include "core/notebook_doc.h"
+#include "derive/big_expand.h"
+#include "derive/cascades.h"
+#include "derive/commands.h"
+#include "derive/computations.h"
+#include "derive/conclusions.h"
+#include "derive/recompute.h"
+#include "derive/step_history.h"
+
+namespace zv {
+namespace {
+
+class DeriveServices final : public EngineServices {
+ public:
+  void PropositionChanged(ObjHandle obj) override { zv::PropositionChanged(obj); }
+  void PropositionRemoved(ObjHandle prop) override { zv::PropositionRemoved(prop); }
+  void PropagateChange(ObjHandle container, ObjHandle changed, bool detach) override {
+    zv::PropagateChange(container, changed, detach);
+  }
+  bool ApplyComputation(int id) override { return ApplyComputationCommand(id); }
+  bool ProcessReComputeQueue(NotebookDoc& doc) override { return zv::ProcessReComputeQueue(doc); }
+  int AskBigExpand(ObjHandle obj, uint8_t& rememberedAnswer, bool allowNumeric) override {
+    return zv::AskBigExpand(obj, rememberedAnswer, allowNumeric);
+  }
+  void WriteStepHistory(stream& out, ObjHandle conclusion) override {
+    zv::WriteStepHistory(out, conclusion);
+  }
+};
+
+DeriveServices gServices;
+EngineServices* gReplaced = nullptr;
+
+}  // namespace
+
+void StartDeriveModule() {
+  RegisterConclusionOps();
+  RegisterBuiltinComputations();
+  EngineServices* previous = InstallEngineServices(&gServices);
+  if (previous != &gServices) gReplaced = previous;
+}
+
+void StopDeriveModule() {
+  InstallEngineServices(gReplaced);
+  gReplaced = nullptr;
+}
+
+}  // namespace zv
