@@ -73,8 +73,10 @@ int ContingencyIndex(ObjHandle holder, ObjHandle prop) {
 }
 
 void TakeEvaluationContingencies(ObjHandle holder) {
+  // Only propositions of the holder's own notebook can be followed when they change.
   for (ObjHandle prop : RecordedContingencies())
-    if (prop != holder && IsLiveHandle(prop)) AddContingency(holder, prop);
+    if (holder && prop != holder && IsLiveHandle(prop) && DocOfObj(prop) == DocOfObj(holder))
+      AddContingency(holder, prop);
   ClearContingencies();
 }
 

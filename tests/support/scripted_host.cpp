@@ -48,7 +48,9 @@ int ScriptedHost::AskBigExpand(bool, bool& dontAskAgain) {
 SystemFontSpec ScriptedHost::SystemFont(char) { return {"Times", 12, false, false, false}; }
 
 int16_t ScriptedHost::KeyState(int virtualKey) {
-  return virtualKey == VK_ESCAPE ? escapeKeyState_ : 0;
+  if (virtualKey == VK_ESCAPE) return escapeKeyState_;
+  auto it = keyStates_.find(virtualKey);
+  return it == keyStates_.end() ? 0 : it->second;
 }
 
 int16_t ScriptedHost::AsyncKeyState(int virtualKey) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,8 @@ class ScriptedHost : public Host {
   void SetTicks(uint32_t ticks) { ticks_ = ticks; }
   void HoldEscape(bool down) { escapeDown_ = down; }
   void SetEscapeKeyState(int16_t state) { escapeKeyState_ = state; }
+  // The state KeyState reports for another key (Alt is 18).
+  void SetKeyState(int virtualKey, int16_t state) { keyStates_[virtualKey] = state; }
   void QueueKey(unsigned virtualKey) { keys_.push_back({WM_KEYDOWN, virtualKey}); }
   void SetActivePane(bool active) { activePane_ = active; }
   void SetLocalTime(const std::tm& time) { time_ = time; }
@@ -99,6 +102,7 @@ class ScriptedHost : public Host {
   };
   std::deque<BigExpandAnswer> bigExpandAnswers_;
   std::deque<KeyMessage> keys_;
+  std::map<int, int16_t> keyStates_;
   uint32_t ticks_ = 1000;
   bool escapeDown_ = false;
   int16_t escapeKeyState_ = 0;
