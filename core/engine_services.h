@@ -46,6 +46,10 @@ class EngineServices {
   // numerically. The base gives the remembered answer when there is one, else asks the host,
   // raising 594 when the host cannot ask.
   virtual int AskBigExpand(ObjHandle obj, uint8_t& rememberedAnswer, bool allowNumeric);
+  // Whether children start..end of a product may be taken out on their own: false when a
+  // D-linear operator among them acts on a factor after them. Without the engine no factor is
+  // known to be an operator.
+  virtual bool CheckDLinearRange(ObjHandle /*product*/, int /*start*/, int /*end*/) { return true; }
 
   // Writes the body of a conclusion's step-history record: each step, then the end mark with
   // the conclusion's dirty and error flags. Without the engine a conclusion has no steps, and

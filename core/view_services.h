@@ -58,8 +58,8 @@ class ViewServices {
 
   // The selection highlight of the front view, and bringing a selection into view.
   virtual void SetSelHilite(bool) {}
-  virtual void ShowSelectionInViews(ObjHandle, RangeCode) {}
-  virtual void ScrollViewsToSelection(ObjHandle, RangeCode) {}
+  virtual void ShowSelectionInViews(ObjHandle, const SelRange&) {}
+  virtual void ScrollViewsToSelection(ObjHandle, const SelRange&) {}
   virtual void ShowSelection() {}
   // Expands every collapsed ancestor so that obj is shown.
   virtual void ExposeObj(ObjHandle) {}

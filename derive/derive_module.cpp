@@ -1,5 +1,6 @@
 #include "derive/derive_module.h"
 
+#include "algebra/dlinear_range.h"
 #include "core/dup_dispose.h"
 #include "core/engine_services.h"
 #include "core/notebook_doc.h"
@@ -20,6 +21,9 @@ class DeriveServices final : public EngineServices {
   void PropositionRemoved(ObjHandle prop) override { zv::PropositionRemoved(prop); }
   void PropagateChange(ObjHandle container, ObjHandle changed, bool detach) override {
     zv::PropagateChange(container, changed, detach);
+  }
+  bool CheckDLinearRange(ObjHandle product, int start, int end) override {
+    return zv::CheckDLinearRange(product, start, end);
   }
   bool ApplyComputation(int id) override { return ApplyComputationCommand(id); }
   bool ProcessReComputeQueue(NotebookDoc& doc) override { return zv::ProcessReComputeQueue(doc); }

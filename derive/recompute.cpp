@@ -13,6 +13,8 @@
 #include "core/errors.h"
 #include "core/notebook_doc.h"
 #include "core/scoped_obj.h"
+#include "core/sel_range.h"
+#include "core/selection.h"
 #include "core/statement_record.h"
 #include "core/view_services.h"
 #include "derive/compute_scope.h"
@@ -136,10 +138,11 @@ void ReplayStepAtPath(ObjHandle c, const StepNode& node) {
   ComputeScope scope(c);
   DecodedSelection sel;
   DecodeStepPath(c, node.words, 0, sel);
-  ScopedObj part(ExtractPart(sel.object, sel.range, false));
+  SelRange range = DecodeRange(sel.object, sel.range);
+  ScopedObj part(ExtractPart(sel.object, range, false));
   if (!part.get()) FailWithObj(kErrSelectionGone, sel.object);
   ObjHandle result = RunStep(node.op, part.release());
-  ReplacePart(sel.object, sel.range, result);
+  ReplacePart(sel.object, range, result);
 }
 
 bool IsReplayedElsewhere(int32_t op) {
@@ -185,7 +188,7 @@ bool ReComputeConclusion(ObjHandle c) {
   if (!HasStatementFlag(c, kStatementDirty)) return false;
   if (CurrentRoot()) Engine().ReEncodeIfDirty();
   View().SetSelHilite(false);
-  SavedSelection saved = SaveSelectionAround(c);
+  Selection saved = SaveSelectionAround(c);
   SetAlertObj(kNoObj);
   int failure = RunGuarded([&] {
     for (const StepNode* node = StepsOf(c); node != nullptr; node = node->next) {
@@ -197,7 +200,7 @@ bool ReComputeConclusion(ObjHandle c) {
     }
   });
   gRecordedAnswers = kNoRecordedAnswers;
-  RestoreSelection(saved);
+  SetSelection(saved);
   SetStatementError(c, failure);
   SetStatementFlag(c, kStatementDirty, false);
   View().ReLayoutObj(c);

@@ -1,40 +1,33 @@
 #include "derive/selected_parts.h"
 
 #include "core/child_ops.h"
-#include "core/dup_dispose.h"
+#include "core/sel_parts.h"
 #include "core/view_services.h"
 
 namespace zv {
 
-ObjHandle ExtractPart(ObjHandle obj, int32_t code, bool) {
-  if (code == -3 || code == -4) return kNoObj;
-  return DupObj(obj);
+ObjHandle ExtractPart(ObjHandle obj, const SelRange& range, bool checked) {
+  return ExtractSelPart(SelEntry{obj, range}, checked);
 }
 
-ObjHandle ReplacePart(ObjHandle obj, int32_t, ObjHandle result) {
+ObjHandle ReplacePart(ObjHandle obj, const SelRange& range, ObjHandle result) {
   ObjHandle parent = ParentOf(obj);
   int index = IndexInParent(obj);
-  SetChild(parent, index, result);
-  View().ReLayoutObj(result);
-  return result;
+  ObjHandle placed = ReplaceSelPart(TakeChild(parent, index), range, result);
+  SetChild(parent, index, placed);
+  View().ReLayoutObj(placed);
+  return placed;
 }
 
-SavedSelection SaveSelectionAround(ObjHandle conclusion) {
-  SavedSelection saved;
-  Selection* current = CurrentSelection();
-  if (current == nullptr) return saved;
-  saved.present = true;
-  saved.entries = *current;
-  for (SelEntry& entry : saved.entries.entries) {
-    if (!entry.obj) break;
-    if (OwningProp(entry.obj) == conclusion) entry = {conclusion, kRangeWhole};
+Selection SaveSelectionAround(ObjHandle conclusion) {
+  Selection saved;
+  if (Selection* current = CurrentSelection()) {
+    for (int i = 0, n = SelectionCount(*current); i < n; ++i)
+      if (OwningProp(current->entries[i].obj) == conclusion)
+        current->entries[i] = {conclusion, kRangeWhole};
   }
-  ClearSelection();
+  TakeSelection(saved);
   return saved;
-}
-
-void RestoreSelection(const SavedSelection& saved) {
-  if (saved.present && CurrentSelection() != nullptr) *CurrentSelection() = saved.entries;
 }
 
 }  // namespace zv

@@ -15,6 +15,7 @@
 #include "core/notebook_doc.h"
 #include "core/outline_rows.h"
 #include "core/scoped_obj.h"
+#include "core/sel_range.h"
 #include "core/statement_record.h"
 #include "core/undo_journal.h"
 #include "core/view_services.h"
@@ -200,7 +201,7 @@ void ApplyToEntry(StepFunction step, SelEntry entry, int id) {
     return;
   }
   if (IsStatement(obj)) {
-    RememberSelPath(obj, ExpressionOf(obj), kRangeWhole);
+    RememberSelPath(obj, ExpressionOf(obj), kCodeWhole);
     ObjHandle result = ComputePart(step, id, obj, DupObj(ExpressionOf(obj)));
     SetChild(obj, 0, result);
     Select_Nowin(result, kRangeWhole);
@@ -245,8 +246,8 @@ void ApplyToSelection(StepFunction step, int id) {
   if (n == 1 && TypeOf(selection->entries[0].obj) == '?') Fail(kErrOnlyEmptySlot);
   View().SetSelHilite(false);
   Engine().ReEncodeIfDirty();
-  Selection working = *selection;
-  ClearSelection();
+  Selection working;
+  TakeSelection(working);
   int failure = RunGuarded([&] {
     CopySelectedRoots(working.entries, nullptr, 0, false);
     for (int j = 0; j < n; ++j) ApplyToEntry(step, working.entries[j], id);

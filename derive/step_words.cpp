@@ -1,5 +1,6 @@
 #include "derive/step_words.h"
 
+#include <optional>
 #include <utility>
 
 #include "core/constructors.h"
@@ -62,6 +63,12 @@ void RememberSelPath(ObjHandle statement, ObjHandle obj, RangeCode range) {
   RememberWord(kPathEnd);
   RememberWord(static_cast<int32_t>(bits >> 16));
   RememberWord(static_cast<int32_t>(bits & 0xFFFF));
+}
+
+void RememberSelPath(ObjHandle statement, ObjHandle obj, const SelRange& range) {
+  std::optional<RangeCode> code = EncodeRange(range);
+  if (!code) Fail(kErrUnstorableRange);
+  RememberSelPath(statement, obj, *code);
 }
 
 void ClearRemember() { std::vector<int32_t>().swap(gWords); }

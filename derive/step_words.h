@@ -11,11 +11,12 @@
 #include <vector>
 
 #include "core/objects.h"
-#include "core/selection.h"
+#include "core/sel_range.h"
 
 namespace zv {
 
 constexpr int32_t kPathEnd = -1;
+constexpr int kErrUnstorableRange = 723;
 
 int32_t TypeCode(ObjHandle obj);
 // The range as steps record it: a run over all of a sum or product, or a block over all of a
@@ -27,6 +28,8 @@ void RememberWord(int32_t word);
 // Appends the path of obj (with range) under the statement's expression, when the statement is
 // an 'A' or 'C'. With no object only -1 and the range words are appended.
 void RememberSelPath(ObjHandle statement, ObjHandle obj, RangeCode range);
+// The same with a range as the selection holds it; a range no stored code can hold raises 723.
+void RememberSelPath(ObjHandle statement, ObjHandle obj, const SelRange& range);
 void ClearRemember();
 // The words collected so far.
 const std::vector<int32_t>& RememberedWords();

@@ -63,7 +63,7 @@ void DeriveTest::Edit(ObjHandle statement, const char* text) {
   Engine().PropositionChanged(ChildAt(statement, 0));
 }
 
-void DeriveTest::Select(ObjHandle obj) { Select_Nowin(obj, -1); }
+void DeriveTest::Select(ObjHandle obj) { Select_Nowin(obj, kRangeWhole); }
 
 int DeriveTest::Recompute() {
   return RunGuarded([&] {
