@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "core/child_ops.h"
+#include "core/containers.h"
+#include "core/declarations.h"
 #include "core/engine_services.h"
 #include "core/errors.h"
 #include "core/notebook_doc.h"
@@ -69,6 +71,28 @@ TEST_F(ScenarioTest, RippleSettingsQueueDependentsAtOnce) {
   Edit(b, "z=x");
   EXPECT_FALSE(Doc().recomputeQueue.Contains(d));
   EXPECT_TRUE(StatementFlags(d) & kStatementDirty);
+}
+
+TEST_F(ScenarioTest, RunOfTermsIsSimplifiedAndRemappedWhenTheSumGrows) {
+  ObjHandle a = Assume("y=a+x+x");
+  Select_Nowin(Rhs(a), RunRange(1, 3));
+  ASSERT_EQ(RunGuarded(SimplifyCommand), 0);
+  ASSERT_EQ(PropCount(), 2);
+  ObjHandle c = PropAt(1);
+  EXPECT_EQ(Text(c), "y=a+2*x");
+  Edit(a, "y=a+x+x+x");
+  EXPECT_EQ(Recompute(), 0);
+  EXPECT_EQ(Text(c), "y=a+3*x");
+}
+
+TEST_F(ScenarioTest, EntryInADeclarationRaises768) {
+  ObjHandle a = Assume("y=x+x");
+  ObjHandle declaration = NewDeclaration(Parse("w"), 2);
+  AppendProp(declaration, Root());
+  Select(Rhs(a));
+  Select(ChildAt(declaration, 0));
+  EXPECT_EQ(RunGuarded(SimplifyCommand), kErrTableOrDeclaration);
+  EXPECT_EQ(PropCount(), 2);
 }
 
 TEST_F(ScenarioTest, WholeNonRelationBecomesItselfEqualsResult) {
