@@ -1,6 +1,7 @@
 #include "derive/derive_module.h"
 
 #include "algebra/dlinear_range.h"
+#include "algebra/simp.h"
 #include "core/dup_dispose.h"
 #include "core/engine_services.h"
 #include "core/notebook_doc.h"
@@ -11,6 +12,7 @@
 #include "derive/conclusions.h"
 #include "derive/recompute.h"
 #include "derive/step_history.h"
+#include "numeric/calculate.h"
 
 namespace zv {
 namespace {
@@ -37,12 +39,15 @@ class DeriveServices final : public EngineServices {
 
 DeriveServices gServices;
 EngineServices* gReplaced = nullptr;
+ResultSimplifier gReplacedSimplifier = nullptr;
 
 }  // namespace
 
 void StartDeriveModule() {
   RegisterConclusionOps();
   RegisterBuiltinComputations();
+  // Calculate simplifies its result as the notebook's Auto Simplify setting says.
+  gReplacedSimplifier = InstallCalculateSimplifier(AutoSimplify);
   EngineServices* previous = InstallEngineServices(&gServices);
   if (previous != &gServices) gReplaced = previous;
 }
@@ -50,6 +55,8 @@ void StartDeriveModule() {
 void StopDeriveModule() {
   InstallEngineServices(gReplaced);
   gReplaced = nullptr;
+  InstallCalculateSimplifier(gReplacedSimplifier);
+  gReplacedSimplifier = nullptr;
 }
 
 }  // namespace zv
