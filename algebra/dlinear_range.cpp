@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "algebra/commute.h"
-#include "algebra/expr_checks.h"
-#include "algebra/knowledge.h"
+#include "numeric/expr_checks.h"
+#include "numeric/knowledge.h"
 #include "algebra/name_queries.h"
 
 namespace zv {

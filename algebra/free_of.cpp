@@ -4,11 +4,11 @@
 
 #include "algebra/commute.h"
 #include "algebra/equiv.h"
-#include "algebra/knowledge.h"
 #include "algebra/recursion_guard.h"
 #include "core/builtin_names.h"
 #include "core/declarations.h"
 #include "core/name_binding.h"
+#include "numeric/knowledge.h"
 
 namespace zv {
 

@@ -1,9 +1,9 @@
 #include "algebra/multiply_by_one.h"
 
-#include "algebra/expr_checks.h"
 #include "algebra/simp.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
+#include "numeric/expr_checks.h"
 
 namespace zv {
 namespace {

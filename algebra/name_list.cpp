@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "algebra/equiv.h"
+#include "base/errors.h"
 #include "core/constructors.h"
 #include "core/declarations.h"
 #include "core/dup_dispose.h"
-#include "core/errors.h"
 #include "core/name_binding.h"
 #include "core/numbers.h"
 #include "core/view_services.h"

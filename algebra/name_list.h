@@ -5,9 +5,9 @@
 
 #include <memory>
 
-#include "algebra/knowledge.h"
+#include "base/dialog_list_box.h"
 #include "core/objects.h"
-#include "shell/dialog_list_box.h"
+#include "numeric/knowledge.h"
 
 namespace zv {
 

@@ -2,8 +2,8 @@
 // two variables are declared independent, and another variable of an expression.
 #pragma once
 
-#include "algebra/knowledge.h"
 #include "core/objects.h"
+#include "numeric/knowledge.h"
 
 namespace zv {
 

@@ -2,7 +2,7 @@
 // cleared and the symbolic form is kept. Only the user interrupt goes on to the caller.
 #pragma once
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/objects.h"
 #include "numeric/calc.h"
 #include "numeric/complex.h"

@@ -5,11 +5,11 @@
 #include <cstring>
 
 #include "algebra/commute.h"
-#include "algebra/expr_checks.h"
 #include "algebra/recursion_guard.h"
 #include "core/declarations.h"
 #include "core/name_binding.h"
 #include "core/number_text.h"
+#include "numeric/expr_checks.h"
 
 namespace zv {
 namespace {

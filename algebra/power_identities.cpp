@@ -2,10 +2,10 @@
 
 #include <cmath>
 
-#include "algebra/expr_checks.h"
-#include "algebra/knowledge.h"
 #include "algebra/recursion_guard.h"
 #include "core/numbers.h"
+#include "numeric/expr_checks.h"
+#include "numeric/knowledge.h"
 
 namespace zv {
 namespace {

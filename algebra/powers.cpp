@@ -5,9 +5,7 @@
 #include <limits>
 
 #include "algebra/commute.h"
-#include "algebra/expr_checks.h"
 #include "algebra/free_of.h"
-#include "algebra/knowledge.h"
 #include "algebra/numeric_guard.h"
 #include "algebra/power_identities.h"
 #include "algebra/simp.h"
@@ -17,6 +15,8 @@
 #include "core/numbers.h"
 #include "numeric/calc.h"
 #include "numeric/complex.h"
+#include "numeric/expr_checks.h"
+#include "numeric/knowledge.h"
 
 namespace zv {
 namespace {

@@ -1,6 +1,6 @@
 #include "algebra/recursion_guard.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 
 namespace zv {
 

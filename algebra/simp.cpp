@@ -6,8 +6,8 @@
 #include "algebra/rules.h"
 #include "algebra/simp_handlers.h"
 #include "algebra/sums_products.h"
+#include "base/interrupt_poll.h"
 #include "core/child_ops.h"
-#include "shell/interrupt_poll.h"
 
 namespace zv {
 namespace {

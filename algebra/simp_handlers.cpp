@@ -5,7 +5,6 @@
 #include "algebra/commute.h"
 #include "algebra/elementary_functions.h"
 #include "algebra/equiv.h"
-#include "algebra/expr_checks.h"
 #include "algebra/free_of.h"
 #include "algebra/numeric_guard.h"
 #include "algebra/simp.h"
@@ -19,6 +18,7 @@
 #include "core/numbers.h"
 #include "numeric/calc.h"
 #include "numeric/complex.h"
+#include "numeric/expr_checks.h"
 
 namespace zv {
 namespace {

@@ -3,13 +3,13 @@
 #include <vector>
 
 #include "algebra/commute.h"
-#include "algebra/expr_checks.h"
 #include "algebra/order.h"
 #include "algebra/simp.h"
 #include "algebra/sums_products.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "numeric/expr_checks.h"
 
 namespace zv {
 namespace {

@@ -4,12 +4,12 @@
 #include <limits>
 
 #include "algebra/commute.h"
-#include "algebra/expr_checks.h"
 #include "algebra/recursion_guard.h"
 #include "algebra/simp.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "numeric/expr_checks.h"
 
 namespace zv {
 namespace {

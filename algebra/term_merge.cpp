@@ -5,14 +5,14 @@
 #include <vector>
 
 #include "algebra/equiv.h"
-#include "algebra/expr_checks.h"
 #include "algebra/power_identities.h"
 #include "algebra/simp.h"
 #include "algebra/term_list.h"
+#include "base/interrupt_poll.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
-#include "shell/interrupt_poll.h"
+#include "numeric/expr_checks.h"
 
 namespace zv {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "algebra/expr_checks.h"
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
 #include "core/rationals.h"
+#include "numeric/expr_checks.h"
 
 namespace zv {
 namespace {

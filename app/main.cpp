@@ -2,12 +2,12 @@
 // exist and reports them.
 #include <cstdio>
 
-#include "core/alerts.h"
-#include "core/errors.h"
+#include "base/alerts.h"
+#include "base/app_strings.h"
+#include "base/errors.h"
+#include "base/float_values.h"
 #include "graphs/graph_record_ops.h"
 #include "resources/string_resources.h"
-#include "shell/app_strings.h"
-#include "shell/float_values.h"
 
 int main() {
   zv::InitFloatConstants();

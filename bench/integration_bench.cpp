@@ -5,10 +5,10 @@
 
 #include <cmath>
 
-#include "algebra/knowledge.h"
+#include "base/errors.h"
 #include "core/dup_dispose.h"
-#include "core/errors.h"
 #include "numeric/calc.h"
+#include "numeric/knowledge.h"
 #include "numeric/numeric_integration.h"
 #include "numeric/value_stack.h"
 #include "tests/numeric/integral_battery.h"

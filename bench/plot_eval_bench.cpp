@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "numeric/calc.h"
 #include "numeric/name_bindings.h"
 #include "numeric/value_stack.h"

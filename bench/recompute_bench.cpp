@@ -8,7 +8,7 @@
 #include "core/containers.h"
 #include "core/dup_dispose.h"
 #include "core/engine_services.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_view.h"
 #include "core/statement_record.h"

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "algebra/simp.h"
+#include "base/errors.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/declarations.h"
 #include "core/dup_dispose.h"
-#include "core/errors.h"
 #include "core/name_binding.h"
 #include "core/numbers.h"
 #include "tests/support/scripted_host.h"

@@ -1,6 +1,6 @@
 #include "core/alert_obj.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 
 namespace zv {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
+#include "base/errors.h"
 #include "core/declarations.h"
-#include "core/errors.h"
 #include "core/name_binding.h"
 #include "core/numbers.h"
 

@@ -1,12 +1,12 @@
 // The Case Theory command.
 #include <vector>
 
+#include "base/errors.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/current_objects.h"
 #include "core/engine_services.h"
-#include "core/errors.h"
 #include "core/notebook_doc.h"
 #include "core/numbers.h"
 #include "core/outline_rows.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "base/errors.h"
 #include "core/constructors.h"
-#include "core/errors.h"
 #include "core/numbers.h"
 
 namespace zv {

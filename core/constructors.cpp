@@ -3,9 +3,9 @@
 #include <array>
 #include <initializer_list>
 
+#include "base/errors.h"
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
-#include "core/errors.h"
 #include "core/numbers.h"
 
 namespace zv {

@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "base/errors.h"
 #include "core/child_ops.h"
 #include "core/current_document.h"
 #include "core/current_objects.h"
 #include "core/engine_services.h"
-#include "core/errors.h"
 #include "core/notebook_doc.h"
 #include "core/obj_list.h"
 #include "core/outline_rows.h"

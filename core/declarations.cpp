@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/errors.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_objects.h"
-#include "core/errors.h"
 #include "core/numbers.h"
 #include "core/selection.h"
 #include "core/undo_journal.h"

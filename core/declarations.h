@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
+#include "base/popup_choice.h"
 #include "core/objects.h"
-#include "shell/popup_choice.h"
 
 namespace zv {
 

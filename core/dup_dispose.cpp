@@ -2,9 +2,9 @@
 
 #include <cstring>
 
+#include "base/interrupt_poll.h"
 #include "core/child_ops.h"
 #include "core/current_objects.h"
-#include "shell/interrupt_poll.h"
 
 namespace zv {
 namespace {

@@ -1,8 +1,8 @@
 #include "core/engine_services.h"
 
 #include "core/current_objects.h"
-#include "core/errors.h"
-#include "core/host.h"
+#include "base/errors.h"
+#include "base/host.h"
 #include "core/statement_record.h"
 #include "core/streams.h"
 

@@ -3,7 +3,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "core/file_errors.h"
+#include "base/file_errors.h"
 #include "core/file_system.h"
 
 namespace zv {

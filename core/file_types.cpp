@@ -4,10 +4,10 @@
 #include <cstring>
 #include <iterator>
 
-#include "core/errors.h"
-#include "core/file_errors.h"
+#include "base/app_strings.h"
+#include "base/errors.h"
+#include "base/file_errors.h"
 #include "core/file_system.h"
-#include "shell/app_strings.h"
 
 namespace zv {
 namespace {

@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/errors.h"
+#include "base/errors.h"
+#include "base/memory.h"
 #include "core/objects.h"
-#include "shell/memory.h"
 
 namespace zv {
 namespace {

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <cstring>
 
-#include "core/errors.h"
-#include "core/file_errors.h"
+#include "base/errors.h"
+#include "base/file_errors.h"
 #include "core/file_system.h"
 #include "core/printable_numbers.h"
 

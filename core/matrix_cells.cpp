@@ -5,11 +5,11 @@
 
 #include "core/child_ops.h"
 #include "core/constructors.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/numbers.h"
 #include "core/quiet_dispose.h"
 #include "core/scoped_obj.h"
-#include "shell/interrupt_poll.h"
+#include "base/interrupt_poll.h"
 
 namespace zv {
 namespace {

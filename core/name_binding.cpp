@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "base/errors.h"
+#include "base/host.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/containers.h"
@@ -9,8 +11,6 @@
 #include "core/current_objects.h"
 #include "core/declarations.h"
 #include "core/engine_services.h"
-#include "core/errors.h"
-#include "core/host.h"
 #include "core/notebook_settings.h"
 #include "core/numbers.h"
 #include "core/undo_journal.h"

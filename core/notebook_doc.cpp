@@ -1,10 +1,10 @@
 #include "core/notebook_doc.h"
 
+#include "base/errors.h"
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/current_objects.h"
 #include "core/engine_services.h"
-#include "core/errors.h"
 #include "core/quiet_dispose.h"
 #include "core/undo_journal.h"
 #include "core/view_services.h"

@@ -1,6 +1,6 @@
 #include "core/notebook_hooks.h"
 
-#include "shell/interrupt_poll.h"
+#include "base/interrupt_poll.h"
 
 namespace zv {
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/host.h"
+#include "base/host.h"
 #include "core/view_services.h"
 #include "resources/string_resources.h"
 

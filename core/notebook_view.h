@@ -5,8 +5,8 @@
 
 #include <cstdio>
 
+#include "base/ptr_list.h"
 #include "core/notebook_doc.h"
-#include "shell/ptr_list.h"
 
 namespace zv {
 

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/errors.h"
+#include "base/app_strings.h"
+#include "base/errors.h"
 #include "core/notebook_doc.h"
 #include "core/streams.h"
 #include "core/text_output.h"
 #include "core/view_services.h"
-#include "shell/app_strings.h"
 
 namespace zv {
 namespace {

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <string_view>
 
-#include "core/errors.h"
+#include "base/errors.h"
+#include "base/float_values.h"
 #include "core/numbers.h"
-#include "shell/float_values.h"
 
 namespace zv {
 namespace {

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <limits>
 
+#include "base/float_values.h"
 #include "core/alert_obj.h"
 #include "core/builtin_names.h"
 #include "core/constructors.h"
 #include "core/number_text.h"
-#include "shell/float_values.h"
 
 namespace zv {
 namespace {

@@ -1,7 +1,7 @@
 #include "core/obj_list.h"
 
-#include "core/errors.h"
-#include "shell/memory.h"
+#include "base/errors.h"
+#include "base/memory.h"
 
 namespace zv {
 

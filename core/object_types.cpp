@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "core/errors.h"
+#include "base/errors.h"
 
 namespace zv {
 namespace {

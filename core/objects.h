@@ -10,8 +10,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "base/zone.h"
 #include "core/object_types.h"
-#include "core/zone.h"
 
 namespace zv {
 

@@ -16,7 +16,7 @@
 
 #include <utility>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/objects.h"
 
 namespace zv {

@@ -1,7 +1,7 @@
 #include "core/quiet_dispose.h"
 
+#include "base/interrupt_poll.h"
 #include "core/dup_dispose.h"
-#include "shell/interrupt_poll.h"
 
 namespace zv {
 

@@ -1,7 +1,7 @@
 #include "core/record_registry.h"
 
-#include "core/errors.h"
-#include "shell/interrupt_poll.h"
+#include "base/errors.h"
+#include "base/interrupt_poll.h"
 
 namespace zv {
 namespace {

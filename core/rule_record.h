@@ -4,8 +4,8 @@
 // rules are matched and applied.
 #pragma once
 
+#include "base/popup_choice.h"
 #include "core/objects.h"
-#include "shell/popup_choice.h"
 
 namespace zv {
 

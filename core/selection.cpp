@@ -1,6 +1,6 @@
 #include "core/selection.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/outline_rows.h"
 #include "core/view_services.h"
 

@@ -1,7 +1,7 @@
 // The settings record of the notebook text format.
 #include <cstring>
 
-#include "core/host.h"
+#include "base/host.h"
 #include "core/notebook_settings.h"
 #include "core/notebook_writer.h"
 #include "core/streams.h"

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <new>
 
+#include "base/errors.h"
+#include "base/file_errors.h"
+#include "base/memory.h"
 #include "core/c_locale_format.h"
-#include "core/errors.h"
-#include "core/file_errors.h"
 #include "core/printable_numbers.h"
-#include "shell/memory.h"
 
 namespace zv {
 

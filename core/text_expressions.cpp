@@ -2,6 +2,7 @@
 // keywords with each child in parentheses, numbers in the C locale.
 #include <cstring>
 
+#include "base/interrupt_poll.h"
 #include "core/brackets.h"
 #include "core/constructors.h"
 #include "core/name_binding.h"
@@ -9,7 +10,6 @@
 #include "core/streams.h"
 #include "core/text_output.h"
 #include "core/view_services.h"
-#include "shell/interrupt_poll.h"
 
 namespace zv {
 namespace {

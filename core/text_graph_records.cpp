@@ -1,10 +1,10 @@
 // Graphs and plots as records of the notebook text format. Until the graph records keep their
 // settings here, each is written with its box and children and the settings of a new graph or
 // plot; no cached samples are written, so a graph is sampled again when it is read.
+#include "base/interrupt_poll.h"
 #include "core/containers.h"
 #include "core/streams.h"
 #include "core/text_output.h"
-#include "shell/interrupt_poll.h"
 
 namespace zv {
 namespace {

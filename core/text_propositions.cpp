@@ -3,7 +3,8 @@
 #include <charconv>
 #include <string>
 
-#include "core/alerts.h"
+#include "base/alerts.h"
+#include "base/interrupt_poll.h"
 #include "core/constructors.h"
 #include "core/containers.h"
 #include "core/declarations.h"
@@ -13,7 +14,6 @@
 #include "core/streams.h"
 #include "core/text_output.h"
 #include "core/view_services.h"
-#include "shell/interrupt_poll.h"
 
 namespace zv {
 namespace {

@@ -4,11 +4,11 @@
 #include <array>
 #include <vector>
 
-#include "core/alerts.h"
+#include "base/alerts.h"
+#include "base/errors.h"
 #include "core/child_ops.h"
 #include "core/current_document.h"
 #include "core/engine_services.h"
-#include "core/errors.h"
 #include "core/name_binding.h"
 #include "core/notebook_doc.h"
 #include "core/quiet_dispose.h"

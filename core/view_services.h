@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <vector>
 
+#include "base/zone.h"
 #include "core/objects.h"
 #include "core/selection.h"
-#include "core/zone.h"
 
 namespace zv {
 

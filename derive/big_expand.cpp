@@ -1,7 +1,7 @@
 #include "derive/big_expand.h"
 
-#include "core/errors.h"
-#include "core/host.h"
+#include "base/errors.h"
+#include "base/host.h"
 #include "derive/recompute.h"
 #include "derive/step_nodes.h"
 

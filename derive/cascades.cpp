@@ -3,13 +3,13 @@
 #include <utility>
 
 #include "core/alert_obj.h"
-#include "core/alerts.h"
+#include "base/alerts.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/current_objects.h"
 #include "core/engine_services.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/notebook_settings.h"
 #include "core/outline_rows.h"
 #include "core/selection.h"

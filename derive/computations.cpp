@@ -4,7 +4,7 @@
 
 #include "algebra/multiply_by_one.h"
 #include "algebra/simp.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "numeric/calculate.h"
 
 namespace zv {

@@ -1,6 +1,6 @@
 #include "derive/compute_scope.h"
 
-#include "algebra/contingencies.h"
+#include "numeric/contingencies.h"
 #include "algebra/simp.h"
 #include "core/current_objects.h"
 #include "derive/computations.h"

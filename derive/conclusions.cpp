@@ -2,7 +2,7 @@
 
 #include "core/child_ops.h"
 #include "core/dup_dispose.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/statement_record.h"
 #include "derive/contingency_lists.h"
 #include "derive/recompute.h"

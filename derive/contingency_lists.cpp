@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "algebra/contingencies.h"
-#include "core/errors.h"
+#include "numeric/contingencies.h"
+#include "base/errors.h"
 #include "core/statement_record.h"
 
 namespace zv {

@@ -10,7 +10,7 @@
 #include "core/current_document.h"
 #include "core/current_objects.h"
 #include "core/engine_services.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/notebook_doc.h"
 #include "core/scoped_obj.h"
 #include "core/sel_range.h"
@@ -22,7 +22,7 @@
 #include "derive/selected_parts.h"
 #include "derive/step_nodes.h"
 #include "derive/step_paths.h"
-#include "shell/interrupt_poll.h"
+#include "base/interrupt_poll.h"
 
 namespace zv {
 namespace {

@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <vector>
 
-#include "algebra/contingencies.h"
+#include "numeric/contingencies.h"
 #include "algebra/equiv.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/engine_services.h"
-#include "core/errors.h"
-#include "core/host.h"
+#include "base/errors.h"
+#include "base/host.h"
 #include "core/notebook_doc.h"
 #include "core/outline_rows.h"
 #include "core/scoped_obj.h"

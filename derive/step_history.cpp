@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/input_streams.h"
 #include "core/statement_record.h"
 #include "core/streams.h"

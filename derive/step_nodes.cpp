@@ -7,7 +7,7 @@
 #include "core/current_document.h"
 #include "core/statement_record.h"
 #include "derive/step_words.h"
-#include "shell/app_strings.h"
+#include "base/app_strings.h"
 
 namespace zv {
 namespace {

@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "core/constructors.h"
-#include "core/errors.h"
+#include "base/errors.h"
 
 namespace zv {
 namespace {

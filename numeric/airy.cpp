@@ -3,8 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/float_values.h"
 #include "numeric/bessel.h"
-#include "shell/float_values.h"
 
 namespace zv {
 namespace {

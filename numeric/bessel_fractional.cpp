@@ -3,9 +3,9 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/float_values.h"
+#include "base/interrupt_poll.h"
 #include "numeric/bessel.h"
-#include "shell/float_values.h"
-#include "shell/interrupt_poll.h"
 
 namespace zv {
 namespace {

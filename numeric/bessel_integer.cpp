@@ -2,9 +2,9 @@
 // orders from 2 up (recurrences).
 #include <cmath>
 
-#include "core/errors.h"
+#include "base/errors.h"
+#include "base/interrupt_poll.h"
 #include "numeric/bessel.h"
-#include "shell/interrupt_poll.h"
 
 namespace zv {
 namespace {

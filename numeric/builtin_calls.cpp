@@ -5,12 +5,13 @@
 #include <iterator>
 #include <string_view>
 
-#include "algebra/knowledge.h"
+#include "base/errors.h"
+#include "base/float_values.h"
+#include "base/interrupt_poll.h"
 #include "core/alert_obj.h"
 #include "core/builtin_names.h"
 #include "core/constructors.h"
 #include "core/dup_dispose.h"
-#include "core/errors.h"
 #include "numeric/bessel.h"
 #include "numeric/builtin_groups.h"
 #include "numeric/builtin_ids.h"
@@ -18,12 +19,11 @@
 #include "numeric/calc.h"
 #include "numeric/calc_names.h"
 #include "numeric/calculate.h"
+#include "numeric/knowledge.h"
 #include "numeric/math_errors.h"
 #include "numeric/name_bindings.h"
 #include "numeric/owned_obj.h"
 #include "numeric/value_stack.h"
-#include "shell/float_values.h"
-#include "shell/interrupt_poll.h"
 
 namespace zv {
 namespace {

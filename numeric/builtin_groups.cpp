@@ -4,7 +4,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "core/errors.h"
+#include "base/errors.h"
+#include "base/float_values.h"
 #include "numeric/builtin_ids.h"
 #include "numeric/builtin_values.h"
 #include "numeric/gamma.h"
@@ -12,7 +13,6 @@
 #include "numeric/stack_arithmetic.h"
 #include "numeric/stack_matrix.h"
 #include "numeric/value_stack.h"
-#include "shell/float_values.h"
 
 namespace zv {
 namespace {

@@ -4,7 +4,8 @@
 #include <initializer_list>
 #include <numbers>
 
-#include "core/errors.h"
+#include "base/errors.h"
+#include "base/float_values.h"
 #include "numeric/airy.h"
 #include "numeric/bessel.h"
 #include "numeric/builtin_ids.h"
@@ -12,7 +13,6 @@
 #include "numeric/math_errors.h"
 #include "numeric/stack_arithmetic.h"
 #include "numeric/value_stack.h"
-#include "shell/float_values.h"
 
 namespace zv {
 namespace {

@@ -2,14 +2,14 @@
 
 #include <cstring>
 
+#include "base/errors.h"
 #include "core/alert_obj.h"
 #include "core/builtin_names.h"
 #include "core/constructors.h"
 #include "core/dup_dispose.h"
-#include "core/errors.h"
 #include "core/numbers.h"
-#include "algebra/knowledge.h"
 #include "numeric/calc_handlers.h"
+#include "numeric/knowledge.h"
 #include "numeric/value_stack.h"
 
 namespace zv {

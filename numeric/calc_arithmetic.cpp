@@ -1,9 +1,11 @@
 // Calc handlers of numbers, the arithmetic operators and matrices.
 #include <cmath>
 
+#include "base/errors.h"
+#include "base/float_values.h"
+#include "base/interrupt_poll.h"
 #include "core/alert_obj.h"
 #include "core/constructors.h"
-#include "core/errors.h"
 #include "core/number_text.h"
 #include "numeric/calc.h"
 #include "numeric/calc_handlers.h"
@@ -11,8 +13,6 @@
 #include "numeric/stack_arithmetic.h"
 #include "numeric/stack_matrix.h"
 #include "numeric/value_stack.h"
-#include "shell/float_values.h"
-#include "shell/interrupt_poll.h"
 
 namespace zv {
 namespace {

@@ -2,21 +2,21 @@
 
 #include <cmath>
 
-#include "algebra/contingencies.h"
-#include "algebra/knowledge.h"
+#include "base/errors.h"
+#include "base/float_values.h"
 #include "core/alert_obj.h"
 #include "core/builtin_names.h"
 #include "core/constructors.h"
-#include "core/errors.h"
 #include "core/notebook_hooks.h"
 #include "numeric/builtin_calls.h"
 #include "numeric/calc.h"
 #include "numeric/calc_handlers.h"
+#include "numeric/contingencies.h"
 #include "numeric/element_access.h"
 #include "numeric/graph_bounds.h"
+#include "numeric/knowledge.h"
 #include "numeric/stack_matrix.h"
 #include "numeric/value_stack.h"
-#include "shell/float_values.h"
 
 namespace zv {
 namespace {

@@ -3,20 +3,20 @@
 #include <cmath>
 #include <cstring>
 
-#include "algebra/knowledge.h"
+#include "base/errors.h"
+#include "base/float_values.h"
+#include "base/interrupt_poll.h"
 #include "core/alert_obj.h"
 #include "core/builtin_names.h"
 #include "core/constructors.h"
-#include "core/errors.h"
 #include "core/number_text.h"
 #include "numeric/calc.h"
 #include "numeric/calc_handlers.h"
+#include "numeric/knowledge.h"
 #include "numeric/name_bindings.h"
 #include "numeric/range_iter.h"
 #include "numeric/stack_arithmetic.h"
 #include "numeric/value_stack.h"
-#include "shell/float_values.h"
-#include "shell/interrupt_poll.h"
 
 namespace zv {
 namespace {

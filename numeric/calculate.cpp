@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <array>
 
-#include "algebra/knowledge.h"
+#include "base/errors.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
-#include "core/errors.h"
 #include "numeric/builtin_values.h"
 #include "numeric/calc.h"
+#include "numeric/knowledge.h"
 #include "numeric/owned_obj.h"
 #include "numeric/pop_obj.h"
 #include "numeric/value_stack.h"

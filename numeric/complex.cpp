@@ -2,9 +2,9 @@
 
 #include <cmath>
 
+#include "base/float_values.h"
+#include "base/interrupt_poll.h"
 #include "numeric/math_errors.h"
-#include "shell/float_values.h"
-#include "shell/interrupt_poll.h"
 
 namespace zv {
 

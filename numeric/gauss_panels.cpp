@@ -4,7 +4,7 @@
 #include <cmath>
 #include <vector>
 
-#include "shell/float_values.h"
+#include "base/float_values.h"
 
 namespace zv {
 namespace {

@@ -2,12 +2,12 @@
 
 #include <cmath>
 
-#include "core/errors.h"
+#include "base/errors.h"
+#include "base/float_values.h"
+#include "base/interrupt_poll.h"
 #include "numeric/complex.h"
 #include "numeric/stack_matrix.h"
 #include "numeric/value_stack.h"
-#include "shell/float_values.h"
-#include "shell/interrupt_poll.h"
 
 namespace zv {
 namespace {

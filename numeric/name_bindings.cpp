@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "algebra/knowledge.h"
-#include "core/errors.h"
+#include "base/errors.h"
+#include "numeric/knowledge.h"
 #include "numeric/value_stack.h"
 
 namespace zv {

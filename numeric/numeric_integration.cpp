@@ -4,20 +4,20 @@
 #include <cmath>
 #include <utility>
 
-#include "algebra/integral_variable.h"
-#include "algebra/knowledge.h"
+#include "base/errors.h"
+#include "base/float_values.h"
+#include "base/interrupt_poll.h"
 #include "core/alert_obj.h"
 #include "core/current_document.h"
-#include "core/errors.h"
 #include "core/notebook_settings.h"
 #include "numeric/calc.h"
 #include "numeric/calc_handlers.h"
 #include "numeric/gauss_panels.h"
+#include "numeric/integral_variable.h"
+#include "numeric/knowledge.h"
 #include "numeric/name_bindings.h"
 #include "numeric/stack_arithmetic.h"
 #include "numeric/value_stack.h"
-#include "shell/float_values.h"
-#include "shell/interrupt_poll.h"
 
 namespace zv {
 namespace {

@@ -5,16 +5,16 @@
 #include <cmath>
 #include <cstring>
 
-#include "algebra/expr_checks.h"
-#include "algebra/knowledge.h"
+#include "base/float_values.h"
+#include "base/interrupt_poll.h"
 #include "core/constructors.h"
 #include "core/number_text.h"
 #include "numeric/calc.h"
 #include "numeric/calc_handlers.h"
+#include "numeric/expr_checks.h"
+#include "numeric/knowledge.h"
 #include "numeric/name_bindings.h"
 #include "numeric/value_stack.h"
-#include "shell/float_values.h"
-#include "shell/interrupt_poll.h"
 
 namespace zv {
 namespace {

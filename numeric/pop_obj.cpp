@@ -2,10 +2,10 @@
 
 #include <cmath>
 
+#include "base/errors.h"
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
-#include "core/errors.h"
 #include "core/numbers.h"
 #include "numeric/element_access.h"
 #include "numeric/owned_obj.h"

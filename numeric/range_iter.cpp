@@ -2,14 +2,14 @@
 
 #include <cmath>
 
-#include "algebra/knowledge.h"
+#include "base/errors.h"
+#include "base/float_values.h"
 #include "core/alert_obj.h"
 #include "core/dup_dispose.h"
-#include "core/errors.h"
 #include "numeric/calc.h"
+#include "numeric/knowledge.h"
 #include "numeric/name_bindings.h"
 #include "numeric/value_stack.h"
-#include "shell/float_values.h"
 
 namespace zv {
 namespace {

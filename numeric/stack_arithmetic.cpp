@@ -5,15 +5,15 @@
 #include <numbers>
 #include <numeric>
 
-#include "core/errors.h"
+#include "base/errors.h"
+#include "base/float_values.h"
+#include "base/interrupt_poll.h"
 #include "numeric/complex.h"
 #include "numeric/element_access.h"
 #include "numeric/lu_decomposition.h"
 #include "numeric/math_errors.h"
 #include "numeric/stack_matrix.h"
 #include "numeric/value_stack.h"
-#include "shell/float_values.h"
-#include "shell/interrupt_poll.h"
 
 namespace zv {
 namespace {

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/errors.h"
+#include "base/errors.h"
+#include "base/float_values.h"
+#include "base/interrupt_poll.h"
+#include "base/memory.h"
 #include "numeric/stack_arithmetic.h"
-#include "shell/float_values.h"
-#include "shell/interrupt_poll.h"
-#include "shell/memory.h"
 
 namespace zv {
 namespace {

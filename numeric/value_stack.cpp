@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstring>
 
-#include "core/errors.h"
-#include "shell/float_values.h"
-#include "shell/memory.h"
+#include "base/errors.h"
+#include "base/float_values.h"
+#include "base/memory.h"
 
 namespace zv {
 namespace {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/errors.h"
+#include "base/errors.h"
+#include "base/ptr_list.h"
 #include "ports/display.h"
-#include "shell/ptr_list.h"
 
 namespace zv {
 namespace {

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <memory>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "ports/bitmap_port.h"
 #include "ports/dc_shapes.h"
 #include "ports/display.h"

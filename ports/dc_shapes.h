@@ -6,7 +6,7 @@
 #include <array>
 #include <vector>
 
-#include "core/zone.h"
+#include "base/zone.h"
 #include "platform/gdi/gdi.h"
 
 namespace zv {

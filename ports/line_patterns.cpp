@@ -1,6 +1,6 @@
 #include "ports/line_patterns.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "ports/display.h"
 #include "resources/drawing_resources.h"
 

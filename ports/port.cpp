@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "ports/bitmap_port.h"
 #include "ports/display.h"
 #include "ports/fonts.h"

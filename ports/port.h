@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "core/zone.h"
+#include "base/zone.h"
 #include "platform/gdi/gdi.h"
 #include "ports/colours.h"
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "core/zone.h"
+#include "base/zone.h"
 #include "platform/gdi/gdi.h"
 #include "ports/colours.h"
 #include "ports/port.h"

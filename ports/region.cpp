@@ -1,6 +1,6 @@
 #include "ports/region.h"
 
-#include "shell/ptr_list.h"
+#include "base/ptr_list.h"
 
 namespace zv {
 

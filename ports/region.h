@@ -3,7 +3,7 @@
 // long as its last Region. Every Region is listed in RegionList until it is disposed.
 #pragma once
 
-#include "core/zone.h"
+#include "base/zone.h"
 #include "platform/gdi/gdi.h"
 
 namespace zv {

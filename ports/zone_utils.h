@@ -1,7 +1,7 @@
 // Value operations on Zone shared by layout, hit-testing, drawing and window placement.
 #pragma once
 
-#include "core/zone.h"
+#include "base/zone.h"
 
 namespace zv {
 

@@ -6,15 +6,15 @@
 #include <exception>
 #include <memory>
 
+#include "base/app_strings.h"
+#include "base/errors.h"
+#include "base/file_errors.h"
 #include "core/child_ops.h"
-#include "core/errors.h"
-#include "core/file_errors.h"
 #include "core/notebook_view.h"
 #include "core/notebook_writer.h"
 #include "core/statement_record.h"
 #include "core/streams.h"
 #include "core/text_output.h"
-#include "shell/app_strings.h"
 #include "tests/support/expr_text.h"
 
 namespace {

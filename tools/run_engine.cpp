@@ -17,7 +17,7 @@
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/engine_services.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_view.h"
 #include "core/sel_range.h"
@@ -31,9 +31,9 @@
 #include "derive/recompute.h"
 #include "derive/step_nodes.h"
 #include "numeric/value_stack.h"
-#include "shell/app_strings.h"
-#include "shell/float_values.h"
-#include "shell/memory.h"
+#include "base/app_strings.h"
+#include "base/float_values.h"
+#include "base/memory.h"
 #include "tests/support/expr_text.h"
 
 namespace {

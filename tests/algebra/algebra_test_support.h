@@ -7,8 +7,8 @@
 #include <string>
 
 #include "algebra/simp.h"
+#include "base/errors.h"
 #include "core/dup_dispose.h"
-#include "core/errors.h"
 #include "core/objects.h"
 #include "numeric/value_stack.h"
 #include "tests/support/expr_text.h"

@@ -1,10 +1,10 @@
 // The queries simplification asks: commutativity classes, structural equality, dependence.
 #include "algebra/commute.h"
 #include "algebra/equiv.h"
-#include "algebra/expr_checks.h"
-#include "algebra/integral_variable.h"
 #include "algebra/free_of.h"
 #include "core/numbers.h"
+#include "numeric/expr_checks.h"
+#include "numeric/integral_variable.h"
 #include "tests/algebra/algebra_test_support.h"
 
 namespace zv::test {

@@ -2,12 +2,12 @@
 #include <string>
 #include <vector>
 
-#include "algebra/knowledge.h"
 #include "algebra/name_list.h"
 #include "algebra/name_queries.h"
 #include "core/declarations.h"
 #include "core/name_binding.h"
 #include "core/view_services.h"
+#include "numeric/knowledge.h"
 #include "tests/algebra/algebra_test_support.h"
 
 namespace zv::test {

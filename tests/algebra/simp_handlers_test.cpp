@@ -1,7 +1,7 @@
 #include "algebra/multiply_by_one.h"
-#include "shell/interrupt_poll.h"
 #include "algebra/recursion_guard.h"
 #include "algebra/simp_handlers.h"
+#include "base/interrupt_poll.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
 #include "tests/algebra/algebra_test_support.h"

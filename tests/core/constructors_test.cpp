@@ -1,7 +1,7 @@
 #include "core/child_ops.h"
+#include "base/app_strings.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
-#include "shell/app_strings.h"
 #include "tests/core/object_test_support.h"
 
 namespace zv {

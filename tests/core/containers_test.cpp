@@ -1,5 +1,6 @@
 #include <vector>
 
+#include "base/interrupt_poll.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_document.h"
@@ -10,7 +11,6 @@
 #include "core/statement_record.h"
 #include "core/undo_journal.h"
 #include "core/view_services.h"
-#include "shell/interrupt_poll.h"
 #include "tests/core/notebook_test_support.h"
 
 namespace zv {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "core/alerts.h"
-#include "core/file_errors.h"
+#include "base/alerts.h"
+#include "base/file_errors.h"
 #include "core/file_save.h"
 #include "core/streams.h"
 #include "tests/core/stream_fixtures.h"

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "core/file_errors.h"
+#include "base/file_errors.h"
 #include "core/file_types.h"
 #include "tests/core/stream_fixtures.h"
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "core/alerts.h"
-#include "core/file_errors.h"
+#include "base/alerts.h"
+#include "base/file_errors.h"
 #include "core/input_streams.h"
 #include "tests/core/stream_fixtures.h"
 

@@ -2,10 +2,10 @@
 #include <cstring>
 #include <string>
 
+#include "base/errors.h"
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/current_objects.h"
-#include "core/errors.h"
 #include "core/notebook_view.h"
 #include "core/view_services.h"
 #include "tests/core/notebook_test_support.h"

@@ -2,17 +2,17 @@
 #include <cstring>
 #include <string>
 
+#include "base/errors.h"
+#include "base/memory.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/dup_dispose.h"
-#include "core/errors.h"
 #include "core/notebook_writer.h"
 #include "core/numbers.h"
 #include "core/statement_record.h"
 #include "core/streams.h"
 #include "core/text_output.h"
 #include "core/view_services.h"
-#include "shell/memory.h"
 #include "tests/core/golden_text.h"
 #include "tests/core/notebook_test_support.h"
 #include "tests/core/stream_fixtures.h"

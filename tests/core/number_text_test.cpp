@@ -1,10 +1,10 @@
 #include <cmath>
 #include <string>
 
+#include "base/float_values.h"
 #include "core/child_ops.h"
 #include "core/number_text.h"
 #include "core/numbers.h"
-#include "shell/float_values.h"
 #include "tests/core/object_test_support.h"
 
 namespace zv {

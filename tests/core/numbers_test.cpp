@@ -1,12 +1,12 @@
 #include <cmath>
 #include <limits>
 
+#include "base/float_values.h"
 #include "core/alert_obj.h"
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
-#include "shell/float_values.h"
 #include "tests/core/object_test_support.h"
 
 namespace zv {

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/objects.h"
 #include "tests/support/scripted_host.h"
 

@@ -1,13 +1,13 @@
 #include <string>
 #include <vector>
 
+#include "base/app_strings.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/current_objects.h"
 #include "core/numbers.h"
 #include "core/obj_list.h"
 #include "core/objects.h"
-#include "shell/app_strings.h"
 #include "tests/core/object_test_support.h"
 
 namespace zv {

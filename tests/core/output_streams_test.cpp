@@ -3,8 +3,8 @@
 
 #include <string>
 
+#include "base/memory.h"
 #include "core/streams.h"
-#include "shell/memory.h"
 #include "tests/core/stream_fixtures.h"
 
 namespace zv {

@@ -6,10 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "core/file_errors.h"
+#include "base/file_errors.h"
+#include "base/memory.h"
 #include "core/input_streams.h"
 #include "core/streams.h"
-#include "shell/memory.h"
 #include "tests/core/stream_fixtures.h"
 
 namespace zv {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "core/file_errors.h"
+#include "base/file_errors.h"
 #include "core/record_registry.h"
 #include "tests/core/stream_fixtures.h"
 

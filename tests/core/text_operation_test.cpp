@@ -7,17 +7,17 @@
 #include <string>
 #include <vector>
 
+#include "base/memory.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/containers.h"
 #include "core/declarations.h"
-#include "core/numbers.h"
 #include "core/number_text.h"
+#include "core/numbers.h"
 #include "core/rule_record.h"
 #include "core/statement_record.h"
 #include "core/streams.h"
 #include "core/text_output.h"
-#include "shell/memory.h"
 #include "tests/core/golden_text.h"
 #include "tests/core/notebook_test_support.h"
 #include "tests/core/text_test_support.h"

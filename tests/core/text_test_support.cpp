@@ -1,8 +1,8 @@
 #include "tests/core/text_test_support.h"
 
+#include "base/memory.h"
 #include "core/streams.h"
 #include "core/text_output.h"
-#include "shell/memory.h"
 
 namespace zv::test {
 

@@ -1,16 +1,16 @@
 #include <string>
 
+#include "base/interrupt_poll.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
-#include "core/statement_record.h"
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/declarations.h"
 #include "core/name_binding.h"
 #include "core/numbers.h"
 #include "core/selection.h"
+#include "core/statement_record.h"
 #include "core/undo_journal.h"
-#include "shell/interrupt_poll.h"
 #include "tests/core/notebook_test_support.h"
 
 namespace zv {

@@ -4,7 +4,7 @@
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/engine_services.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/notebook_doc.h"
 #include "core/statement_record.h"
 #include "core/undo_journal.h"

@@ -6,7 +6,7 @@
 #include "core/containers.h"
 #include "core/declarations.h"
 #include "core/engine_services.h"
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/notebook_doc.h"
 #include "core/selection.h"
 #include "core/statement_record.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "core/input_streams.h"
 #include "core/printable_numbers.h"
 #include "core/statement_record.h"
-#include "shell/memory.h"
+#include "base/memory.h"
 #include "core/streams.h"
 #include "derive/conclusions.h"
 #include "derive/step_history.h"

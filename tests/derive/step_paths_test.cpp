@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "derive/conclusions.h"
 #include "derive/step_paths.h"
 #include "derive/step_words.h"

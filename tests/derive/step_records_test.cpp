@@ -2,7 +2,7 @@
 // the summary shown beside a conclusion.
 #include <gtest/gtest.h>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "derive/big_expand.h"
 #include "derive/conclusions.h"
 #include "derive/recompute.h"

@@ -1,11 +1,11 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/float_values.h"
+#include "base/interrupt_poll.h"
 #include "numeric/airy.h"
 #include "numeric/bessel.h"
 #include "numeric_fixture.h"
-#include "shell/float_values.h"
-#include "shell/interrupt_poll.h"
 
 namespace zv::test {
 namespace {

@@ -3,6 +3,7 @@
 #include <set>
 #include <string>
 
+#include "base/float_values.h"
 #include "numeric/airy.h"
 #include "numeric/bessel.h"
 #include "numeric/builtin_groups.h"
@@ -11,7 +12,6 @@
 #include "numeric/builtin_values.h"
 #include "numeric/stack_matrix.h"
 #include "numeric_fixture.h"
-#include "shell/float_values.h"
 
 namespace zv::test {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <vector>
 
-#include "algebra/contingencies.h"
 #include "core/dup_dispose.h"
 #include "expr_builders.h"
 #include "numeric/calc.h"
+#include "numeric/contingencies.h"
 #include "numeric/value_stack.h"
 #include "numeric_fixture.h"
 

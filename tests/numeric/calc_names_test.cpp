@@ -2,13 +2,13 @@
 #include <complex>
 #include <numbers>
 
+#include "base/float_values.h"
 #include "calc_fixture.h"
 #include "numeric/builtin_values.h"
 #include "numeric/calc_names.h"
 #include "numeric/calc_products.h"
 #include "numeric/name_bindings.h"
 #include "numeric/stack_matrix.h"
-#include "shell/float_values.h"
 
 namespace zv::test {
 namespace {

@@ -1,13 +1,13 @@
 #include <cmath>
 #include <vector>
 
+#include "base/float_values.h"
 #include "calc_fixture.h"
 #include "core/alert_obj.h"
 #include "numeric/calc_products.h"
 #include "numeric/calculate.h"
 #include "numeric/name_bindings.h"
 #include "numeric/range_iter.h"
-#include "shell/float_values.h"
 
 namespace zv::test {
 namespace {

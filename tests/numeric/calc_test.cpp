@@ -1,13 +1,13 @@
 #include <cmath>
 #include <numbers>
 
+#include "base/float_values.h"
 #include "calc_fixture.h"
 #include "core/alert_obj.h"
 #include "numeric/calc_names.h"
 #include "numeric/pop_obj.h"
 #include "numeric/stack_arithmetic.h"
 #include "numeric/stack_matrix.h"
-#include "shell/float_values.h"
 
 namespace zv::test {
 namespace {

@@ -8,12 +8,12 @@
 #include <unordered_map>
 #include <vector>
 
-#include "algebra/knowledge.h"
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
 #include "numeric/builtin_table.h"
+#include "numeric/knowledge.h"
 
 namespace zv::test {
 

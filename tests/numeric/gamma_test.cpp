@@ -2,10 +2,10 @@
 
 #include <numbers>
 
+#include "base/float_values.h"
 #include "numeric/builtin_ids.h"
 #include "numeric/builtin_values.h"
 #include "numeric_fixture.h"
-#include "shell/float_values.h"
 
 namespace zv::test {
 namespace {

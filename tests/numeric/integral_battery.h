@@ -7,8 +7,8 @@
 #include <cmath>
 #include <cstdint>
 
+#include "base/float_values.h"
 #include "numeric/numeric_integration.h"
-#include "shell/float_values.h"
 
 namespace zv::test {
 

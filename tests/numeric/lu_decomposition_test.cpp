@@ -1,9 +1,9 @@
 #include "numeric/lu_decomposition.h"
 
+#include "base/float_values.h"
 #include "numeric/stack_arithmetic.h"
 #include "numeric/stack_matrix.h"
 #include "numeric_fixture.h"
-#include "shell/float_values.h"
 
 namespace zv::test {
 namespace {

@@ -10,7 +10,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "numeric/complex.h"
 #include "numeric/value_stack.h"
 #include "tests/support/scripted_host.h"

@@ -1,14 +1,14 @@
 #include <cmath>
 #include <string>
 
+#include "base/float_values.h"
+#include "base/interrupt_poll.h"
 #include "core/current_document.h"
 #include "core/notebook_settings.h"
+#include "integral_battery.h"
 #include "numeric/calculate.h"
 #include "numeric/gauss_panels.h"
 #include "numeric/numeric_integration.h"
-#include "shell/float_values.h"
-#include "shell/interrupt_poll.h"
-#include "integral_battery.h"
 #include "text_calc_fixture.h"
 
 namespace zv::test {

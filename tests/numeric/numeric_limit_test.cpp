@@ -1,9 +1,9 @@
 #include <cmath>
 
+#include "base/float_values.h"
 #include "core/constructors.h"
 #include "core/dup_dispose.h"
 #include "numeric/numeric_limit.h"
-#include "shell/float_values.h"
 #include "text_calc_fixture.h"
 
 namespace zv::test {

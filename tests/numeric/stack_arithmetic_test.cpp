@@ -2,9 +2,9 @@
 
 #include <numbers>
 
+#include "base/float_values.h"
 #include "numeric/stack_matrix.h"
 #include "numeric_fixture.h"
-#include "shell/float_values.h"
 
 namespace zv::test {
 namespace {

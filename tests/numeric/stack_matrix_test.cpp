@@ -1,8 +1,8 @@
 #include "numeric/stack_matrix.h"
 
+#include "base/float_values.h"
 #include "numeric/stack_arithmetic.h"
 #include "numeric_fixture.h"
-#include "shell/float_values.h"
 
 namespace zv::test {
 namespace {

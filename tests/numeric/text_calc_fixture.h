@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "algebra/contingencies.h"
-#include "algebra/knowledge.h"
 #include "core/dup_dispose.h"
 #include "numeric/calc.h"
+#include "numeric/contingencies.h"
+#include "numeric/knowledge.h"
 #include "numeric/value_stack.h"
 #include "numeric_fixture.h"
 #include "tests/support/expr_text.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <utility>
 
-#include "algebra/knowledge.h"
 #include "core/builtin_names.h"
 #include "core/declarations.h"
 #include "numeric/builtin_ids.h"
+#include "numeric/knowledge.h"
 #include "tests/support/expr_text.h"
 
 namespace zv::test {

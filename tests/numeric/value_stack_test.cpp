@@ -2,8 +2,8 @@
 
 #include <limits>
 
+#include "base/float_values.h"
 #include "numeric_fixture.h"
-#include "shell/float_values.h"
 
 namespace zv::test {
 namespace {

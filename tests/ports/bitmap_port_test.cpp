@@ -1,6 +1,6 @@
 // Offscreen bitmaps: geometry, masks, rows, rotation.
-#include "core/errors.h"
-#include "shell/ptr_list.h"
+#include "base/errors.h"
+#include "base/ptr_list.h"
 #include "tests/ports/drawing_fixture.h"
 
 namespace zv::test {

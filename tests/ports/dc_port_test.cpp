@@ -1,5 +1,5 @@
 // Pixel rules of the device port, checked on offscreen bitmaps.
-#include "core/errors.h"
+#include "base/errors.h"
 #include "ports/region.h"
 #include "tests/ports/drawing_fixture.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "tests/ports/drawing_fixture.h"
 
 namespace zv::test {

@@ -1,8 +1,8 @@
 // Regions, device-context wrappers, line patterns, printing results and display facts.
-#include "core/errors.h"
+#include "base/errors.h"
+#include "base/ptr_list.h"
 #include "ports/line_patterns.h"
 #include "ports/region.h"
-#include "shell/ptr_list.h"
 #include "resources/drawing_resources.h"
 #include "tests/ports/drawing_fixture.h"
 

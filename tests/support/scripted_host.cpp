@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/language_class.h"
+#include "base/language_class.h"
 
 namespace zv::test {
 

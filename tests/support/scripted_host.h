@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "core/host.h"
+#include "base/host.h"
 
 namespace zv::test {
 

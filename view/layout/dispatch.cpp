@@ -2,8 +2,8 @@
 #include <cstring>
 
 #include "core/containers.h"
-#include "core/errors.h"
-#include "shell/interrupt_poll.h"
+#include "base/errors.h"
+#include "base/interrupt_poll.h"
 #include "view/layout/layout.h"
 #include "view/layout/parens.h"
 #include "ports/port.h"

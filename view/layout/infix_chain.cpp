@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "ports/port.h"
 #include "view/layout/handlers.h"
 #include "view/layout/layout.h"

@@ -11,7 +11,7 @@
 
 #include "core/objects.h"
 #include "core/op_tables.h"
-#include "core/zone.h"
+#include "base/zone.h"
 #include "view/layout/layout_context.h"
 
 namespace zv {

@@ -12,7 +12,7 @@
 #include <cstdint>
 
 #include "core/notebook_settings.h"
-#include "core/zone.h"
+#include "base/zone.h"
 
 namespace zv {
 

@@ -10,7 +10,7 @@
 #include <cstdint>
 
 #include "core/notebook_settings.h"
-#include "core/zone.h"
+#include "base/zone.h"
 #include "view/layout/layout_context.h"
 
 namespace zv {

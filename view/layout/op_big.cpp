@@ -3,7 +3,7 @@
 
 #include "core/brackets.h"
 #include "ports/port.h"
-#include "shell/app_strings.h"
+#include "base/app_strings.h"
 #include "view/layout/handlers.h"
 #include "view/layout/layout.h"
 #include "view/layout/math_style.h"

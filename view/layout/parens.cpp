@@ -1,7 +1,7 @@
 // Bracket room and bracket drawing.
 #include "view/layout/parens.h"
 
-#include "core/errors.h"
+#include "base/errors.h"
 #include "ports/port.h"
 #include "view/layout/layout.h"
 

@@ -8,7 +8,7 @@
 
 #include "core/brackets.h"
 #include "core/objects.h"
-#include "core/zone.h"
+#include "base/zone.h"
 
 namespace zv {
 

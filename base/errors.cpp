@@ -1,0 +1,119 @@
+#include "base/errors.h"
+
+#include <csignal>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+
+#include "base/alerts.h"
+#include "base/host.h"
+#include "base/system_utils.h"
+
+namespace zv {
+namespace {
+
+int gDepth = 0;
+bool gAssertionInProgress = false;
+
+constexpr int kCrashSignals[] = {SIGFPE, SIGSEGV, SIGABRT, SIGILL};
+
+void TripleBeep() {
+  for (int i = 0; i < 3; ++i) PlayAlertBeep();
+}
+
+[[noreturn]] void FatalSignalHandler(int signal) {
+  std::signal(signal, FatalSignalHandler);
+  std::_Exit(-3);
+}
+
+[[noreturn]] void CrashSignalHandler(int) {
+  for (int s : kCrashSignals) std::signal(s, FatalSignalHandler);
+  AlertById(kErrCrash);
+  Host& host = CurrentHost();
+  host.SaveRecoveryCopies();
+  host.CloseAllWindows(true);
+  host.ShutdownModules();
+  ExitProgram(-1);
+}
+
+}  // namespace
+
+int ErrorFrameDepth() { return gDepth; }
+
+int PushErrorFrame() {
+  if (gDepth >= kMaxErrorFrames) Fail(kErrRunawayRecursion);
+  return gDepth++;
+}
+
+void PopErrorFrame() {
+  if (gDepth <= 0) {
+    ClearFailing();
+    AssertionFailure("Error Stack Underflow");
+  }
+  --gDepth;
+}
+
+ErrorFrame::~ErrorFrame() {
+  // Fail has already released this frame when the failure was raised to it.
+  if (gDepth > number_) gDepth = number_;
+}
+
+void Fail(int id) {
+  if (gAssertionInProgress) {
+    // The program is already stopping: no further alerts, but the failure still unwinds, so no
+    // code runs past the point that failed.
+    TripleBeep();
+    CurrentHost().RequestQuit(id);
+    if (gDepth <= 0) ExitProgram(-13);
+  } else if (gDepth <= 0) {
+    AlertById(id);
+    ClearFailing();
+    AssertionFailure("Error Stack Underflow");
+  }
+  --gDepth;
+  throw Failure{id};
+}
+
+int FailIfError(int code) {
+  if (code != 0) Fail(code);
+  return 0;
+}
+
+void FailUnimplemented() { Fail(kErrUnimplemented); }
+
+void ClearFailing() { gAssertionInProgress = false; }
+
+bool AssertionInProgress() { return gAssertionInProgress; }
+
+void AssertionFailure(const char* tag) {
+  Host& host = CurrentHost();
+  if (gAssertionInProgress) {
+    TripleBeep();
+    host.RequestQuit(-1);
+    if (gDepth <= 0) ExitProgram(-13);
+    --gDepth;
+    throw Failure{0};
+  }
+  gAssertionInProgress = true;
+  char text[256];
+  std::snprintf(text, sizeof text, "%s", tag ? tag : "");
+  PlayAlertBeep();
+  AppMessageBox(text, "Assertion Failure", MB_OK | MB_ICONERROR);
+  host.RequestQuit(-1);
+  host.SaveRecoveryCopies();
+  host.CloseAllWindows(true);
+  host.ShutdownModules();
+  ExitProgram(-13);
+}
+
+void InitErrors(bool installCrashHandlers) {
+  gDepth = 0;
+  gAssertionInProgress = false;
+  InitAlertTexts();
+  if (installCrashHandlers)
+    for (int s : kCrashSignals) std::signal(s, CrashSignalHandler);
+}
+
+void TermErrors() { FreeAlertTexts(); }
+
+}  // namespace zv

@@ -1,0 +1,58 @@
+#include "base/file_errors.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "base/errors.h"
+#include "resources/string_resources.h"
+
+namespace zv {
+namespace {
+
+// The last file failure raised: its id and the file's path.
+int gLastFileErrorId = 0;
+std::string gLastFileErrorPath;
+
+// The id's text from the string table, with its "%s" fields filled by the arguments.
+template <class... Args>
+void FormatTemplate(char* buffer, size_t size, int templateId, const Args&... args) {
+  // The compiled table, not the string cache: a cached load may stand in the alert buffer that
+  // is being filled. The pattern's only fields are "%s".
+  const char* pattern = FindStringResource(static_cast<unsigned>(templateId));
+  std::snprintf(buffer, size, pattern ? pattern : "%s", args...);
+}
+
+}  // namespace
+
+int FileErrorId(FileAction action, int errorNumber) {
+  if (errorNumber <= 0 || errorNumber >= kFileErrorNumberLimit) errorNumber = kFileErrorNumberLimit - 1;
+  return kFileErrorBase + static_cast<int>(action) * kFileErrorNumberLimit + errorNumber;
+}
+
+bool IsFileErrorId(int id) {
+  return id > kFileErrorBase + kFileErrorNumberLimit &&
+         id < kFileErrorBase + (static_cast<int>(FileAction::kSave) + 1) * kFileErrorNumberLimit;
+}
+
+int FileErrorNumber(int id) { return (id - kFileErrorBase) % kFileErrorNumberLimit; }
+
+void FailFileError(FileAction action, int errorNumber, const char* path) {
+  int id = FileErrorId(action, errorNumber);
+  gLastFileErrorId = id;
+  gLastFileErrorPath = path ? path : "";
+  Fail(id);
+}
+
+void FormatFileErrorText(int id, char* buffer, size_t size) {
+  const char* reason = std::strerror(FileErrorNumber(id));
+  if (id != gLastFileErrorId) {
+    FormatTemplate(buffer, size, kStrFileFailed, reason);
+    return;
+  }
+  bool saving = (id - kFileErrorBase) / kFileErrorNumberLimit == static_cast<int>(FileAction::kSave);
+  FormatTemplate(buffer, size, saving ? kStrFileSaveFailed : kStrFileReadFailed,
+                 gLastFileErrorPath.c_str(), reason);
+}
+
+}  // namespace zv

@@ -1,0 +1,68 @@
+#include "base/interrupt_poll.h"
+
+#include "base/errors.h"
+#include "base/host.h"
+
+namespace zv {
+
+PollState& Poll() {
+  static PollState state;
+  return state;
+}
+
+void EndBusyStretch() { Poll().count = 0; }
+
+void PollInterrupt() {
+  PollState& poll = Poll();
+  if (poll.currentDialog != 0 || poll.suppressed) return;
+  Host& host = CurrentHost();
+  uint32_t old = poll.count++;
+  if (old == 0) {
+    poll.startTicks = host.Ticks();
+    poll.escapeReported = false;
+    poll.keyWhilePolling = false;
+    return;
+  }
+  // Unsigned difference, so a tick count that wraps still measures the stretch.
+  if (host.Ticks() - poll.startTicks <= kPollInterval) return;
+  host.BeginBusyCursor();
+  uint32_t now = poll.count;
+  if (poll.escapeReported) {
+    if (now % 32 == 31) host.PeekAnyMessage();
+    return;
+  }
+  switch (now % 16) {
+    case 1: {
+      KeyMessage key{};
+      if (!host.PeekKeyMessage(key)) return;
+      if (key.message != WM_KEYDOWN && key.message != WM_SYSKEYDOWN) return;
+      if (key.virtualKey == VK_ESCAPE) {
+        poll.escapeReported = true;
+        Fail(kErrUserInterrupt);
+      }
+      poll.keyWhilePolling = true;
+      return;
+    }
+    case 2:
+      return;
+    default:
+      if (host.KeyState(VK_ESCAPE) != 0) return;
+      if (host.AsyncKeyState(VK_ESCAPE) & 0x8000) {
+        poll.escapeReported = true;
+        Fail(kErrUserInterrupt);
+      }
+  }
+}
+
+bool UserInputPending() {
+  Host& host = CurrentHost();
+  if (!host.HasActivePane()) return false;
+  PollState& poll = Poll();
+  if (poll.keyWhilePolling) {
+    poll.keyWhilePolling = false;
+    return true;
+  }
+  return host.KeyOrButtonQueued();
+}
+
+}  // namespace zv

@@ -1,0 +1,242 @@
+#include "numeric/knowledge.h"
+
+#include <cmath>
+#include <deque>
+#include <tuple>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "base/errors.h"
+#include "core/alert_obj.h"
+#include "core/constructors.h"
+#include "core/declarations.h"
+#include "core/name_binding.h"
+#include "core/number_text.h"
+#include "numeric/calc.h"
+#include "numeric/contingencies.h"
+#include "numeric/value_stack.h"
+
+namespace zv {
+namespace {
+
+constexpr int32_t kBadSubscript = 0x30000;
+
+struct Node {
+  ObjHandle declaration;
+  int nameClass = kClassVariable;
+  KnowledgeEntry entry;
+  std::vector<std::pair<int32_t, size_t>> subEntries;  // subscript code -> node
+  int32_t topRow = -1;                                 // a base entry's row in the top level
+};
+
+// Nodes never move (a deque grows at its end), so entry pointers stay valid.
+std::deque<Node> gNodes;
+std::unordered_map<uint32_t, size_t> gByDeclaration;  // base entries by declaration handle
+std::vector<size_t> gTopRows;                          // base entries in the order declared
+bool gDefaultStepAllowed = false;
+constexpr double kDefaultStepFraction = 0.0001;
+
+const size_t* FindBase(ObjHandle declaration) {
+  auto it = gByDeclaration.find(declaration.value);
+  return it == gByDeclaration.end() ? nullptr : &it->second;
+}
+
+// An integer subscript n (or an integral real) gives 0x10000 + (n & 0xFFFF), a declared name
+// 0x20000 + its entry's index; anything else is bad.
+int32_t SubscriptCode(ObjHandle subscript) {
+  switch (TypeOf(subscript)) {
+    case 'i': return kIntegerSubscriptCode + (IntPayload(subscript) & 0xFFFF);
+    case 'r':
+    case 'n': {
+      double v = TypeOf(subscript) == 'r' ? RealPayload(subscript) : NumberTextValue(subscript);
+      if (!(std::fabs(v) < 2147483648.0) || std::floor(v) != v) return kBadSubscript;
+      return kIntegerSubscriptCode + (static_cast<int32_t>(v) & 0xFFFF);
+    }
+    case 'v': {
+      const size_t* index = FindBase(Slot(subscript, 0).handle);
+      return index ? kNameSubscriptCode + (gNodes[*index].topRow & 0xFFFF) : kBadSubscript;
+    }
+    default: return kBadSubscript;
+  }
+}
+
+// Calls visit(code) for each subscript code of one '_' level (a row of subscripts gives one
+// code per element); false as soon as one is bad.
+template <class Visit>
+bool ForEachSubscriptCode(ObjHandle subscript, Visit&& visit) {
+  if (TypeOf(subscript) == '(') subscript = ChildAt(subscript, 0);
+  if (TypeOf(subscript) == 'm') {
+    for (int k = 0; k < ChildCount(subscript); ++k) {
+      int32_t code = SubscriptCode(ChildAt(subscript, k));
+      if (code == kBadSubscript || !visit(code)) return false;
+    }
+    return true;
+  }
+  int32_t code = SubscriptCode(subscript);
+  return code != kBadSubscript && visit(code);
+}
+
+// The node of a variable, creating sub-entries when `create`; null when there is none.
+Node* FindNode(ObjHandle obj, bool create) {
+  if (TypeOf(obj) == 'v') {
+    const size_t* index = FindBase(Slot(obj, 0).handle);
+    return index ? &gNodes[*index] : nullptr;
+  }
+  if (TypeOf(obj) != '_') return nullptr;
+  Node* node = FindNode(ChildAt(obj, 0), create);
+  if (node == nullptr) return nullptr;
+  bool found = ForEachSubscriptCode(ChildAt(obj, 1), [&](int32_t code) {
+    for (auto& [key, index] : node->subEntries)
+      if (key == code) {
+        node = &gNodes[index];
+        return true;
+      }
+    if (!create) return false;
+    gNodes.push_back({node->declaration, node->nameClass, {}, {}, -1});
+    node->subEntries.emplace_back(code, gNodes.size() - 1);
+    node = &gNodes.back();
+    return true;
+  });
+  return found ? node : nullptr;
+}
+
+}  // namespace
+
+void DeclareKnowledge(ObjHandle declaration, int nameClass) {
+  if (const size_t* index = FindBase(declaration)) {
+    gNodes[*index].nameClass = nameClass;
+    return;
+  }
+  gNodes.push_back({declaration, nameClass, {}, {}, static_cast<int32_t>(gTopRows.size())});
+  gByDeclaration.emplace(declaration.value, gNodes.size() - 1);
+  gTopRows.push_back(gNodes.size() - 1);
+}
+
+void ClearKnowledge() {
+  gNodes.clear();
+  gByDeclaration.clear();
+  gTopRows.clear();
+}
+
+int KnowledgeRowCount(KnowledgeTableId table) {
+  if (table == kTopKnowledgeTable) return static_cast<int>(gTopRows.size());
+  if (table < 0 || static_cast<size_t>(table) >= gNodes.size()) AssertionFailure("KnowledgeTable");
+  return static_cast<int>(gNodes[static_cast<size_t>(table)].subEntries.size());
+}
+
+KnowledgeRow KnowledgeRowAt(KnowledgeTableId table, int row) {
+  if (row < 0 || row >= KnowledgeRowCount(table)) AssertionFailure("KnowledgeRow");
+  size_t index = 0;
+  int32_t code = 0;
+  if (table == kTopKnowledgeTable) {
+    index = gTopRows[static_cast<size_t>(row)];
+  } else {
+    std::tie(code, index) = gNodes[static_cast<size_t>(table)].subEntries[static_cast<size_t>(row)];
+  }
+  const Node& node = gNodes[index];
+  KnowledgeTableId subTable =
+      node.subEntries.empty() ? kNoKnowledgeTable : static_cast<KnowledgeTableId>(index);
+  return {node.declaration, code, subTable};
+}
+
+ObjHandle BaseDeclaration(ObjHandle name) {
+  while (TypeOf(name) == '_') name = ChildAt(name, 0);
+  return TypeOf(name) == 'v' ? Slot(name, 0).handle : kNoObj;
+}
+
+ObjHandle BindUndeclaredName(ObjHandle name) {
+  TryBindName(name);
+  return name;
+}
+
+bool IsVariable(ObjHandle obj) {
+  if (TypeOf(obj) == '\'') obj = BindUndeclaredName(obj);
+  if (TypeOf(obj) == 'v') return true;
+  if (TypeOf(obj) != '_' || !IsVariable(ChildAt(obj, 0))) return false;
+  return ForEachSubscriptCode(ChildAt(obj, 1), [](int32_t) { return true; });
+}
+
+int DeclaredClass(ObjHandle name) {
+  if (TypeOf(name) == '\'') name = BindUndeclaredName(name);
+  ObjHandle declaration = BaseDeclaration(name);
+  if (!declaration) return kClassOperator;
+  const size_t* index = FindBase(declaration);
+  return index ? gNodes[*index].nameClass : DeclKind(declaration);
+}
+
+KnowledgeEntry* GVK(ObjHandle obj) {
+  if (!obj) AssertionFailure("GVK_NotElement");
+  if (!IsVariable(obj)) FailWithObj(kErrNoDeclaration, obj);
+  Node* node = FindNode(obj, true);
+  if (node == nullptr) FailWithObj(kErrPredefinedMisused, ParentOf(obj) ? ParentOf(obj) : obj);
+  return &node->entry;
+}
+
+KnowledgeEntry* FindKnowledgeEntry(ObjHandle obj) {
+  Node* node = obj ? FindNode(obj, false) : nullptr;
+  return node ? &node->entry : nullptr;
+}
+
+// Only a name's numeric binding is known until the knowledge tables are built from the
+// notebook's working statements.
+NameFacts FactsOfName(ObjHandle name) {
+  NameFacts facts;
+  const KnowledgeEntry* entry = FindKnowledgeEntry(name);
+  facts.hasNumericValue = entry != nullptr && (entry->flags & kKnowValueBound) != 0;
+  return facts;
+}
+
+NameValue GetNameValue(ObjHandle name) {
+  KnowledgeEntry* entry = GVK(name);
+  NameValue result;
+  if (entry->flags & kKnowValueBound) {
+    result.bindType = entry->bindType;
+    result.value = entry->value;
+  }
+  if (ObjHandle definition = entry->definition) {
+    if (TypeOf(definition) == 'N') result.source = definition;
+    else if (TypeOf(definition) != '=') FailWithObj(kErrNoLongerEquation, definition);
+    else result.source = ChildAt(definition, 1);
+  }
+  return result;
+}
+
+void GetNameBounds(ObjHandle name, ObjHandle& lower, ObjHandle& upper, int& inclusive) {
+  KnowledgeEntry* entry = GVK(name);
+  lower = upper = kNoObj;
+  inclusive = 0;
+  if (entry->lowerBound) {
+    AddContingency(entry->lowerBound);
+    lower = ChildAt(entry->lowerBound, 1);
+    if (entry->flags & kKnowLowerInclusive) inclusive |= 2;
+  }
+  if (entry->upperBound) {
+    AddContingency(entry->upperBound);
+    upper = ChildAt(entry->upperBound, 1);
+    if (entry->flags & kKnowUpperInclusive) inclusive |= 1;
+  }
+}
+
+void PushDifferentialStep(ObjHandle name) {
+  KnowledgeEntry* entry = GVK(name);
+  if (ObjHandle increment = entry->increment) {
+    AddContingency(increment);
+    return Calc(ChildAt(increment, 1));
+  }
+  if (!gDefaultStepAllowed) FailWithObj(kErrNoValueForVariable, name);
+  ObjHandle lower, upper;
+  int inclusive;
+  GetNameBounds(name, lower, upper, inclusive);
+  if (!lower || !upper) return PushReal(kDefaultStepFraction);
+  Calc(upper);
+  double high = PopReal();
+  Calc(lower);
+  double low = PopReal();
+  PushReal(kDefaultStepFraction * (high - low));
+}
+
+DefaultStepScope::DefaultStepScope() : saved_(gDefaultStepAllowed) { gDefaultStepAllowed = true; }
+DefaultStepScope::~DefaultStepScope() { gDefaultStepAllowed = saved_; }
+
+}  // namespace zv

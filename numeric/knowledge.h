@@ -1,0 +1,124 @@
+// What the notebook knows of each declared name: its definition, its bounds and increment, and
+// the numeric value bound to it while an evaluation iterates over it.
+//
+// This is the small table numeric evaluation and the name lists need until the per-theory
+// knowledge tables are built from the notebook's working statements: one table for the whole
+// program, keyed by the declaration a name refers to, its rows in the order the declarations were
+// entered, with subscripted names in sub-tables of their own.
+#pragma once
+
+#include <cstdint>
+
+#include "core/commute_classes.h"
+#include "core/objects.h"
+
+namespace zv {
+
+constexpr int kErrNoDeclaration = 659;
+constexpr int kErrPredefinedMisused = 661;
+constexpr int kErrNoLongerEquation = 692;
+constexpr int kErrNoValueForVariable = 727;
+
+// The class a declaration gives its name: a commutativity class, or a function.
+constexpr int kClassVariable = kClassScalar;
+constexpr int kClassFunction = 5;
+
+// Flag bits of an entry.
+constexpr uint8_t kKnowLowerInclusive = 0x01;
+constexpr uint8_t kKnowUpperInclusive = 0x02;
+constexpr uint8_t kKnowValueBound = 0x04;
+
+struct KnowledgeEntry {
+  ObjHandle definition;  // the equation name = value or f(?x) = body, or a table 'N'; null: none
+  ObjHandle lowerBound;  // a relation name > a or name >= a; null: none
+  ObjHandle upperBound;  // a relation name < b or name <= b; null: none
+  ObjHandle increment;   // an equation d·name = step; null: none
+  ObjHandle independence;  // the independence declaration 'I' naming this variable; null: none
+  uint8_t flags = 0;
+  char bindType = 0;     // '1', '2' or '3' while kKnowValueBound is set
+  uint8_t value[16] = {};
+};
+
+// What simplification may assume of a name ('v' or '_') in the current theory.
+struct NameFacts {
+  bool hasNumericValue = false;   // bound to a number for an evaluation
+  bool stepIsZero = false;        // its increment is declared to be 0
+  ObjHandle definition = kNoObj;  // the right side of its definition (not owned)
+  int order = 0;                  // declared order: powers at or above it vanish; 0 when none
+  bool nonNegative = false;       // declared, or bounded, to be a real >= 0
+};
+NameFacts FactsOfName(ObjHandle name);
+
+// Adds the entry of a declaration 'V' with the class it declares (again: keeps the entry and
+// changes the class).
+void DeclareKnowledge(ObjHandle declaration, int nameClass);
+// Forgets every entry.
+void ClearKnowledge();
+
+// Walking the table, as the name lists do. The top-level table holds one row per declaration; a
+// row's sub-table holds the subscripted uses of its name, one row per subscript code (0x10000 +
+// an integer subscript's low 16 bits, 0x20000 + a declared name's top-level row).
+using KnowledgeTableId = int32_t;
+constexpr KnowledgeTableId kTopKnowledgeTable = -1;
+constexpr KnowledgeTableId kNoKnowledgeTable = -2;
+constexpr int32_t kIntegerSubscriptCode = 0x10000;
+constexpr int32_t kNameSubscriptCode = 0x20000;
+
+struct KnowledgeRow {
+  ObjHandle declaration;      // the declaration of the row's base name
+  int32_t code;               // the subscript code in a sub-table; 0 at the top level
+  KnowledgeTableId subTable;  // kNoKnowledgeTable when the name has no subscripted uses
+};
+int KnowledgeRowCount(KnowledgeTableId table);
+// Row `row` (0 <= row < KnowledgeRowCount) of a table.
+KnowledgeRow KnowledgeRowAt(KnowledgeTableId table, int row);
+
+// The declaration a name refers to through any number of '_' levels, or null.
+ObjHandle BaseDeclaration(ObjHandle name);
+// An undeclared name bound to the declaration visible from it; the name itself when none is.
+ObjHandle BindUndeclaredName(ObjHandle name);
+// A declared name 'v', or a subscripted name whose base is a variable and whose subscripts are
+// integers or declared names (an undeclared name is bound first).
+bool IsVariable(ObjHandle obj);
+// The class a name's declaration gives it; 4 for a name without one.
+int DeclaredClass(ObjHandle name);
+
+// The entry of a variable: 659 showing obj when it is not one, 661 when its declaration has no
+// entry. Valid until the next call.
+KnowledgeEntry* GVK(ObjHandle obj);
+// The entry when there is one, else null; never raises.
+KnowledgeEntry* FindKnowledgeEntry(ObjHandle obj);
+
+// Where a name's value comes from: its bound number (bindType not 0), else `source`, the right
+// side of its defining equation or a table 'N', else nothing (source null). A definition that is
+// no longer an equation raises 692 showing it.
+struct NameValue {
+  ObjHandle source;
+  char bindType = 0;
+  const uint8_t* value = nullptr;  // the bound value's bytes (an int32, a double or two)
+};
+NameValue GetNameValue(ObjHandle name);
+
+// The right sides of the bound relations (null when none); bit 1 of `inclusive` is set for an
+// inclusive lower bound, bit 0 for an inclusive upper bound. Each bound used is a contingency.
+void GetNameBounds(ObjHandle name, ObjHandle& lower, ObjHandle& upper, int& inclusive);
+// Pushes the increment of a variable: the right side of its d·x = step equation, evaluated.
+// Without one it raises 727, except while a DefaultStepScope is open (numeric integration and
+// differentiation): then it pushes 0.0001 × (upper − lower) for a variable with both bounds,
+// else 0.0001.
+void PushDifferentialStep(ObjHandle name);
+
+// Lets a variable without an increment take the default step while it lives; the previous state
+// comes back when it ends, so a nested integration leaves its caller's switch as it was.
+class DefaultStepScope {
+ public:
+  DefaultStepScope();
+  ~DefaultStepScope();
+  DefaultStepScope(const DefaultStepScope&) = delete;
+  DefaultStepScope& operator=(const DefaultStepScope&) = delete;
+
+ private:
+  bool saved_;
+};
+
+}  // namespace zv

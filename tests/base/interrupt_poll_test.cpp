@@ -1,0 +1,112 @@
+#include "base/interrupt_poll.h"
+
+#include <gtest/gtest.h>
+
+#include "base/errors.h"
+#include "tests/support/scripted_host.h"
+
+namespace zv {
+namespace {
+
+class PollTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Poll() = PollState{};
+    Poll().suppressed = false;
+  }
+  void TearDown() override { Poll() = PollState{}; }
+  // Polls n times under a frame; returns the number of the poll that raised 594 (1-based), or 0.
+  int PollTimes(int n, uint32_t msEach = 0) {
+    int done = 0;
+    int id = RunGuarded([&] {
+      for (; done < n; ++done) {
+        host.Advance(msEach);
+        PollInterrupt();
+      }
+    });
+    if (id == kErrUserInterrupt) return done + 1;
+    EXPECT_EQ(id, 0);
+    return 0;
+  }
+  test::ScriptedHost host;
+};
+
+TEST_F(PollTest, ShortLoopNeverShowsTheCursorNorSeesEscape) {
+  host.HoldEscape(true);
+  host.QueueKey(VK_ESCAPE);
+  EXPECT_EQ(PollTimes(1000, 0), 0);
+  host.Advance(350);  // exactly 350 ms is not yet past the interval
+  EXPECT_EQ(PollTimes(100), 0);
+  EXPECT_EQ(host.busyCursors, 0);
+}
+
+TEST_F(PollTest, HeldEscapeRaisesOnceThe350msHavePassed) {
+  EXPECT_EQ(PollTimes(1), 0);  // starts the stretch
+  host.HoldEscape(true);
+  host.Advance(351);
+  int raisedAt = PollTimes(16);
+  EXPECT_GE(raisedAt, 1);
+  EXPECT_LE(raisedAt, 16);
+  EXPECT_GT(host.busyCursors, 0);
+}
+
+TEST_F(PollTest, QueuedEscapeIsFoundWithinSixteenPollsEvenWhenTheKeyStateShowsIt) {
+  EXPECT_EQ(PollTimes(1), 0);
+  host.SetEscapeKeyState(1);  // toggled: the key-state path stays quiet
+  host.HoldEscape(true);
+  host.QueueKey(VK_ESCAPE);
+  host.Advance(400);
+  int raisedAt = PollTimes(17);
+  EXPECT_GE(raisedAt, 1);
+  EXPECT_LE(raisedAt, 16);
+  EXPECT_EQ(Poll().count % 16, 1u);  // through the message peek
+}
+
+TEST_F(PollTest, RaisesOnlyOncePerStretch) {
+  EXPECT_EQ(PollTimes(1), 0);
+  host.HoldEscape(true);
+  host.Advance(400);
+  EXPECT_NE(PollTimes(16), 0);
+  EXPECT_EQ(PollTimes(200), 0);
+  EXPECT_GT(host.queuePeeks, 0);  // one call in 32 still looks at the queue
+  EndBusyStretch();
+  EXPECT_EQ(PollTimes(1), 0);  // a new stretch starts the clock again
+  host.Advance(400);
+  EXPECT_NE(PollTimes(16), 0);
+}
+
+TEST_F(PollTest, SilentWhileADialogOrAlertIsUp) {
+  host.HoldEscape(true);
+  for (auto set : {+[] { Poll().currentDialog = 42; }, +[] { Poll().suppressed = true; }}) {
+    SetUp();
+    set();
+    EXPECT_EQ(PollTimes(1), 0);
+    host.Advance(1000);
+    EXPECT_EQ(PollTimes(64), 0);
+    EXPECT_EQ(Poll().count, 0u);
+  }
+}
+
+TEST_F(PollTest, OtherKeyMakesInputPendingOnceAndStaysQueued) {
+  EXPECT_EQ(PollTimes(1), 0);
+  host.QueueKey('A');
+  host.Advance(400);
+  EXPECT_EQ(PollTimes(16), 0);
+  EXPECT_TRUE(Poll().keyWhilePolling);
+  EXPECT_TRUE(UserInputPending());
+  EXPECT_FALSE(Poll().keyWhilePolling);
+  EXPECT_TRUE(UserInputPending());  // the key is still in the queue, to be typed afterwards
+  host.SetActivePane(false);
+  EXPECT_FALSE(UserInputPending());
+}
+
+TEST_F(PollTest, TickWrapStillMeasuresTheStretch) {
+  host.SetTicks(0xFFFFFF00u);
+  EXPECT_EQ(PollTimes(1), 0);
+  host.HoldEscape(true);
+  host.Advance(0x100 + 100);  // wrapped, 356 ms later
+  EXPECT_NE(PollTimes(16), 0);
+}
+
+}  // namespace
+}  // namespace zv
