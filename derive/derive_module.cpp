@@ -10,6 +10,7 @@
 #include "derive/commands.h"
 #include "derive/computations.h"
 #include "derive/conclusions.h"
+#include "derive/encode.h"
 #include "derive/recompute.h"
 #include "derive/step_history.h"
 #include "numeric/calculate.h"
@@ -27,6 +28,9 @@ class DeriveServices final : public EngineServices {
   bool CheckDLinearRange(ObjHandle product, int start, int end) override {
     return zv::CheckDLinearRange(product, start, end);
   }
+  void ReEncodeIfDirty() override { zv::ReEncodeIfDirty(); }
+  void ReEncodeAll(ObjHandle root) override { zv::ReEncodeAll(root); }
+  void MarkDeclarationsChanged() override { MarkKnowledgeDirty(); }
   bool ApplyComputation(int id) override { return ApplyComputationCommand(id); }
   bool ProcessReComputeQueue(NotebookDoc& doc) override { return zv::ProcessReComputeQueue(doc); }
   int AskBigExpand(ObjHandle obj, uint8_t& rememberedAnswer, bool allowNumeric) override {

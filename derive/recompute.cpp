@@ -10,6 +10,7 @@
 #include "core/current_document.h"
 #include "core/current_objects.h"
 #include "core/engine_services.h"
+#include "core/name_binding.h"
 #include "base/errors.h"
 #include "core/notebook_doc.h"
 #include "core/scoped_obj.h"
@@ -84,6 +85,9 @@ bool ReComputeChain(ObjHandle c, NotebookDoc& doc) {
   }
   uint8_t savedAutoSimplify = gAutoSimplifyOn, savedAutoCasing = gAutoCasingOn;
   bool savedEngineAutoSimplify = EngineAutoSimplify();
+  // No question is asked while a conclusion is recomputed: names stay undeclared.
+  bool savedAsk = AskToDeclare();
+  SetAskToDeclare(false);
   gReplaying = true;
   int failure = RunGuarded([&] {
     ReComputeConclusion(c);
@@ -93,6 +97,7 @@ bool ReComputeChain(ObjHandle c, NotebookDoc& doc) {
   gAutoSimplifyOn = savedAutoSimplify;
   gAutoCasingOn = savedAutoCasing;
   SetEngineAutoSimplify(savedEngineAutoSimplify);
+  SetAskToDeclare(savedAsk);
   gReplaying = false;
   FailIfError(failure);
   return true;

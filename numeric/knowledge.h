@@ -34,6 +34,7 @@ struct KnowledgeEntry {
   ObjHandle upperBound;  // a relation name < b or name <= b; null: none
   ObjHandle increment;   // an equation d·name = step; null: none
   ObjHandle independence;  // the independence declaration 'I' naming this variable; null: none
+  ObjHandle order;       // an equation name^n = 0 giving the order of approximation; null: none
   uint8_t flags = 0;
   char bindType = 0;     // '1', '2' or '3' while kKnowValueBound is set
   uint8_t value[16] = {};
@@ -54,6 +55,9 @@ NameFacts FactsOfName(ObjHandle name);
 void DeclareKnowledge(ObjHandle declaration, int nameClass);
 // Forgets every entry.
 void ClearKnowledge();
+// Forgets what every entry (subscripted ones too) knows from the notebook: definition, bounds,
+// increment and independence; numeric bindings stay. The knowledge pass fills them again.
+void ResetKnowledgeEntries();
 
 // Walking the table, as the name lists do. The top-level table holds one row per declaration; a
 // row's sub-table holds the subscripted uses of its name, one row per subscript code (0x10000 +

@@ -119,8 +119,10 @@ TEST_F(ScenarioTest, AltComputesInPlaceAndUndoRestores) {
   host.SetKeyState(18, 0);
   EXPECT_EQ(PropCount(), 1);
   EXPECT_EQ(Text(a), "y=2*x");
+  // Undo encodes the notebook again; the test's names are declared outside it, so the question
+  // comes and is cancelled, and the restored statement keeps its names unbound.
+  host.AnswerNextDeclare(kDeclareCancel);
   UndoPerform();
-  // The journal gives back the statement with its names unbound until the next encode.
   EXPECT_EQ(Text(PropAt(0)), "'y='x+'x");
 }
 
