@@ -14,6 +14,7 @@
 #include "derive/recompute.h"
 #include "derive/step_history.h"
 #include "numeric/calculate.h"
+#include "numeric/knowledge.h"
 
 namespace zv {
 namespace {
@@ -50,6 +51,8 @@ ResultSimplifier gReplacedSimplifier = nullptr;
 void StartDeriveModule() {
   RegisterConclusionOps();
   RegisterBuiltinComputations();
+  // The first computation encodes everything.
+  MarkKnowledgeDirty();
   // Calculate simplifies its result as the notebook's Auto Simplify setting says.
   gReplacedSimplifier = InstallCalculateSimplifier(AutoSimplify);
   EngineServices* previous = InstallEngineServices(&gServices);
@@ -61,6 +64,7 @@ void StopDeriveModule() {
   gReplaced = nullptr;
   InstallCalculateSimplifier(gReplacedSimplifier);
   gReplacedSimplifier = nullptr;
+  ClearKnowledge();
 }
 
 }  // namespace zv

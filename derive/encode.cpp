@@ -217,9 +217,13 @@ void EncodeNotebook(ObjHandle root, bool full) {
   if (full) SelDropFreed();
 }
 
-void EncodeKnowledgeTree(ObjHandle root) {
+void AllocKnowledgeTree(ObjHandle root) {
+  ClearKnowledge();
   DeclareIn(root);
-  ResetKnowledgeEntries();
+}
+
+void EncodeKnowledgeTree(ObjHandle root) {
+  AllocKnowledgeTree(root);
   FillKnowledge(root);
 }
 
@@ -227,6 +231,7 @@ void ReEncodeAll(ObjHandle root) {
   SetAskToDeclare(true);
   for (int pass = 0; pass < kMaxEncodePasses; ++pass) {
     gKnowledgeDirty = false;
+    AllocKnowledgeTree(root);
     EncodeNotebook(root, true);
     if (!gKnowledgeDirty) break;
     PollInterrupt();

@@ -32,8 +32,12 @@ void ReEncodeAll(ObjHandle root);
 // Before a computation: a full re-encode when declarations changed, else an expression pass
 // when anything changed; both flags are cleared.
 void ReEncodeIfDirty();
-// The knowledge pass: an entry for every user declaration of the tree, then the working
-// statements and independence declarations of each container recorded in order.
+// A fresh table with an entry for every user declaration of the tree (the classes the
+// expression pass reads).
+void AllocKnowledgeTree(ObjHandle root);
+// The knowledge pass: the table is built afresh with an entry for every user declaration of the
+// tree, then the working statements and independence declarations of each container are
+// recorded in order.
 void EncodeKnowledgeTree(ObjHandle root);
 
 }  // namespace zv

@@ -164,6 +164,8 @@ void SetDeclarationOn(ObjHandle p, bool on, bool record) {
           result = CombineDefinitionResults(result, RecordDefinition(p, kNoObj, k));
       });
       SetCurrentTheory(saved);
+      // A statement whose recording raised (an order out of range) does not stay switched on.
+      if (failure != 0 && on) SetDefinitionFlag(p, false);
       FailIfError(failure);
     }
   }

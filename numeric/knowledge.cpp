@@ -119,15 +119,6 @@ void ClearKnowledge() {
   gTopRows.clear();
 }
 
-void ResetKnowledgeEntries() {
-  for (Node& node : gNodes) {
-    KnowledgeEntry& entry = node.entry;
-    entry.definition = entry.lowerBound = entry.upperBound = kNoObj;
-    entry.increment = entry.independence = entry.order = kNoObj;
-    entry.flags &= static_cast<uint8_t>(~(kKnowLowerInclusive | kKnowUpperInclusive));
-  }
-}
-
 int KnowledgeRowCount(KnowledgeTableId table) {
   if (table == kTopKnowledgeTable) return static_cast<int>(gTopRows.size());
   if (table < 0 || static_cast<size_t>(table) >= gNodes.size()) AssertionFailure("KnowledgeTable");

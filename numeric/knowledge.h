@@ -55,9 +55,6 @@ NameFacts FactsOfName(ObjHandle name);
 void DeclareKnowledge(ObjHandle declaration, int nameClass);
 // Forgets every entry.
 void ClearKnowledge();
-// Forgets what every entry (subscripted ones too) knows from the notebook: definition, bounds,
-// increment and independence; numeric bindings stay. The knowledge pass fills them again.
-void ResetKnowledgeEntries();
 
 // Walking the table, as the name lists do. The top-level table holds one row per declaration; a
 // row's sub-table holds the subscripted uses of its name, one row per subscript code (0x10000 +
