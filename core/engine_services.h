@@ -36,6 +36,10 @@ class EngineServices {
   // The built-in ids of up to three predefined meanings of a name's text (0 for none).
   virtual void PredefinedMeanings(const char* /*text*/, int meanings[kMaxPredefinedMeanings]);
 
+  // Looks for a statement of the current theory (or an enclosing one) that can define name with
+  // one of `kinds` and switches it on, when the notebook's "Guess Working Stmts" is on; true
+  // when one was found (the base finds none).
+  virtual bool GuessWorkingStatement(ObjHandle /*name*/, const char* /*kinds*/) { return false; }
   // Applies computation `id` to the current selection, as its menu command does; false when
   // the engine has no such command (the base has none).
   virtual bool ApplyComputation(int /*id*/) { return false; }

@@ -3,6 +3,7 @@
 #include "numeric/contingencies.h"
 #include "algebra/simp.h"
 #include "core/current_objects.h"
+#include "core/quiet_dispose.h"
 #include "derive/computations.h"
 #include "derive/contingency_lists.h"
 
@@ -18,13 +19,33 @@ ComputeScope::~ComputeScope() {
   SetComputingProp(kNoObj);
 }
 
-ObjHandle RunStep(int32_t op, ObjHandle part) {
-  StepFunction step = ComputationStep(op);
-  if (step == nullptr) return part;
+namespace {
+
+// Step functions take their part over; one that neither consumed it nor returned it in the
+// result (or gave up part-way) leaves it detached, and it is freed here.
+void FreeLeftover(ObjHandle part, ObjHandle result) noexcept {
+  if (part != result && IsLiveHandle(part) && !ParentOf(part)) DisposeObjQuietly(part);
+}
+
+}  // namespace
+
+ObjHandle RunStepFunction(StepFunction step, ObjHandle part) {
   ClearContingencies();
-  ObjHandle result = step(part);
+  ObjHandle result;
+  try {
+    result = step(part);
+  } catch (...) {
+    FreeLeftover(part, kNoObj);
+    throw;
+  }
+  FreeLeftover(part, result);
   TakeEvaluationContingencies(ComputingProp());
   return result;
+}
+
+ObjHandle RunStep(int32_t op, ObjHandle part) {
+  StepFunction step = ComputationStep(op);
+  return step ? RunStepFunction(step, part) : part;
 }
 
 bool EngineAutoSimplify() { return AutoSimplifyOn(); }

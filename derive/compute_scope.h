@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "core/objects.h"
+#include "derive/computations.h"
 
 namespace zv {
 
@@ -17,6 +18,10 @@ class ComputeScope {
   ComputeScope& operator=(const ComputeScope&) = delete;
 };
 
+// Runs a step function on part (owned) and returns the result. What evaluation read on the way
+// becomes a contingency of the proposition being computed; a part the step did not use up is
+// freed, also when the step fails.
+ObjHandle RunStepFunction(StepFunction step, ObjHandle part);
 // Runs the step function of computation `op` on part (owned) and returns the result; an op
 // without one returns part unchanged. What evaluation read on the way becomes a contingency of
 // the proposition being computed.

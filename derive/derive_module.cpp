@@ -13,6 +13,7 @@
 #include "derive/encode.h"
 #include "derive/recompute.h"
 #include "derive/step_history.h"
+#include "derive/working_statements.h"
 #include "numeric/calculate.h"
 #include "numeric/knowledge.h"
 
@@ -32,6 +33,9 @@ class DeriveServices final : public EngineServices {
   void ReEncodeIfDirty() override { zv::ReEncodeIfDirty(); }
   void ReEncodeAll(ObjHandle root) override { zv::ReEncodeAll(root); }
   void MarkDeclarationsChanged() override { MarkKnowledgeDirty(); }
+  bool GuessWorkingStatement(ObjHandle name, const char* kinds) override {
+    return zv::GuessWorkingStatement(name, kinds);
+  }
   bool ApplyComputation(int id) override { return ApplyComputationCommand(id); }
   bool ProcessReComputeQueue(NotebookDoc& doc) override { return zv::ProcessReComputeQueue(doc); }
   int AskBigExpand(ObjHandle obj, uint8_t& rememberedAnswer, bool allowNumeric) override {

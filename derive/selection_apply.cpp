@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "numeric/contingencies.h"
 #include "algebra/equiv.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
@@ -171,9 +170,7 @@ void RemoveUnchangedCopies(SelEntry* entries) {
 ObjHandle ComputePart(StepFunction step, int id, ObjHandle prop, ObjHandle part) {
   ScopedObj result;
   int failure = RunGuarded([&] {
-    ClearContingencies();
-    result.reset(step(part));
-    TakeEvaluationContingencies(prop);
+    result.reset(RunStepFunction(step, part));
     RecordStep(id, prop);
   });
   if (failure != 0) {

@@ -8,15 +8,18 @@
 #include "core/alert_obj.h"
 #include "core/builtin_names.h"
 #include "core/constructors.h"
+#include "core/containers.h"
 #include "core/current_document.h"
 #include "core/current_objects.h"
 #include "core/engine_services.h"
+#include "core/notebook_settings.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
 #include "core/view_services.h"
 #include "derive/cascades.h"
 #include "derive/conclusions.h"
 #include "derive/encode.h"
+#include "numeric/calc.h"
 #include "numeric/knowledge.h"
 
 namespace zv {
@@ -201,6 +204,29 @@ void RecordIndependence(ObjHandle declaration, bool full) {
     }
     set(element);
   }
+}
+
+bool GuessWorkingStatement(ObjHandle name, const char* kinds) {
+  if (gCurDoc == nullptr || gCurSettings == nullptr || !gCurSettings->guessWorkingStatements)
+    return false;
+  ObjHandle found;
+  ObjHandle theory = CurrentTheory() ? CurrentTheory() : OwningContainer(name);
+  for (ObjHandle container = theory; container && !found;
+       container = ParentOf(container) ? OwningContainer(ParentOf(container)) : kNoObj) {
+    for (int i = FirstProp(container); i < ChildCount(container) && !found; ++i) {
+      ObjHandle prop = ChildAt(container, i);
+      if (!prop || !IsStatement(prop) || !ExpressionOf(prop)) continue;
+      for (const char* k = kinds; *k && !found; ++k)
+        if (*k != 'n' && RecordDefinition(prop, name, *k) == 0 && IsCalculable(name, *k))
+          found = prop;
+    }
+  }
+  if (!found) return false;
+  ObjHandle saved = CurrentTheory();
+  SetCurrentTheory(kNoObj);
+  SetDeclarationOn(found, true, false);
+  SetCurrentTheory(saved);
+  return true;
 }
 
 void DeclarationsOnOffCommand(bool on) {

@@ -41,6 +41,10 @@ void SetDeclarationOn(ObjHandle prop, bool on, bool record);
 // An independence declaration 'I': each variable it lists gets it. During a full encode a bad
 // list raises 684 and a second declaration for a variable 685; otherwise they are passed over.
 void RecordIndependence(ObjHandle declaration, bool full);
+// With the notebook's "Guess Working Stmts" on: the first statement of the current theory (or
+// an enclosing one) that defines name with one of `kinds` and can be evaluated is switched on;
+// true when one was found.
+bool GuessWorkingStatement(ObjHandle name, const char* kinds);
 // "Make Working Stmt" (on) and "Stop Working Stmt" (off) on the selected statements.
 void DeclarationsOnOffCommand(bool on);
 

@@ -11,8 +11,10 @@
 #include "core/alert_obj.h"
 #include "core/constructors.h"
 #include "core/declarations.h"
+#include "core/engine_services.h"
 #include "core/name_binding.h"
 #include "core/number_text.h"
+#include "core/statement_record.h"
 #include "numeric/calc.h"
 #include "numeric/contingencies.h"
 #include "numeric/value_stack.h"
@@ -189,12 +191,19 @@ NameFacts FactsOfName(ObjHandle name) {
 
 NameValue GetNameValue(ObjHandle name) {
   KnowledgeEntry* entry = GVK(name);
+  if (!entry->definition && !(entry->flags & kKnowValueBound) &&
+      Engine().GuessWorkingStatement(name, "=fn"))
+    entry = GVK(name);
   NameValue result;
   if (entry->flags & kKnowValueBound) {
     result.bindType = entry->bindType;
     result.value = entry->value;
   }
   if (ObjHandle definition = entry->definition) {
+    // A conclusion whose last recompute failed gives its failure, not a stale value.
+    ObjHandle statement = OwningProp(definition);
+    if (statement && TypeOf(statement) == 'C' && StatementError(statement) != 0)
+      FailWithObj(StatementError(statement), statement);
     if (TypeOf(definition) == 'N') result.source = definition;
     else if (TypeOf(definition) != '=') FailWithObj(kErrNoLongerEquation, definition);
     else result.source = ChildAt(definition, 1);

@@ -4,13 +4,16 @@
 
 #include "base/errors.h"
 #include "core/child_ops.h"
+#include "core/current_document.h"
 #include "core/declarations.h"
+#include "core/notebook_doc.h"
 #include "core/engine_services.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
 #include "derive/commands.h"
 #include "derive/conclusions.h"
 #include "derive/encode.h"
+#include "derive/step_paths.h"
 #include "derive/working_statements.h"
 #include "numeric/knowledge.h"
 #include "tests/derive/derive_test_support.h"
@@ -50,6 +53,34 @@ TEST_F(WorkingStatementsTest, CalculatedConclusionFollowsItsDefinition) {
   Edit(definition, "'x=5");
   EXPECT_EQ(Recompute(), 0);
   EXPECT_EQ(Text(c), "y=6");
+}
+
+TEST_F(WorkingStatementsTest, GuessedWorkingStatementOnlyWithTheSettingOn) {
+  ObjHandle definition = Assume("'x=3");
+  ObjHandle a = Assume("'y='x+1");
+  Doc().settings.guessWorkingStatements = 0;
+  SetCurrentNotebook(&Doc());
+  Select(Rhs(a));
+  ASSERT_EQ(RunGuarded(CalculateCommand), 0);
+  EXPECT_EQ(PropCount(), 4);  // nothing to calculate: no conclusion
+  EXPECT_FALSE(StatementFlags(definition) & kStatementDefinition);
+  Doc().settings.guessWorkingStatements = 1;
+  SetCurrentNotebook(&Doc());
+  ClearSelection();
+  Select(Rhs(a));
+  ASSERT_EQ(RunGuarded(CalculateCommand), 0);
+  EXPECT_EQ(Text(PropAt(PropCount() - 1)), "y=4");
+  EXPECT_TRUE(StatementFlags(definition) & kStatementDefinition);
+}
+
+TEST_F(WorkingStatementsTest, DefinitionByAFailedConclusionGivesItsFailure) {
+  ObjHandle definition = Assume("'x=3");
+  MakeWorking(definition);
+  txconc(definition, kNoObj);
+  SetStatementError(definition, kErrSelectionGone);
+  ObjHandle a = Assume("'y='x+1");
+  Select(Rhs(a));
+  EXPECT_EQ(RunGuarded(CalculateCommand), kErrSelectionGone);
 }
 
 TEST_F(WorkingStatementsTest, BoundsAreRecordedWithTheirInclusiveness) {
