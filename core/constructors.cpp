@@ -74,7 +74,8 @@ ObjHandle NewBinary(ObjType type, ObjHandle left, ObjHandle right) {
 }
 
 ObjHandle NewMatrixObj(int rows, int columns) {
-  if (rows < 0 || rows > kMaxDimension || columns < 0 || columns > kMaxDimension)
+  // A matrix has at least one row and one column: layouts and hit-testing divide by both.
+  if (rows < 1 || rows > kMaxDimension || columns < 1 || columns > kMaxDimension)
     AssertionFailure("NewMatrixObj");
   size_t count = static_cast<size_t>(rows) * static_cast<size_t>(columns);
   ObjHandle matrix = NewObj('m', (count + 1) * sizeof(ObjSlot));

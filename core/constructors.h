@@ -17,7 +17,7 @@ ObjHandle NewBinary(ObjType type, ObjHandle left, ObjHandle right);
 // A node with n empty slots; more than 32,000 raises 654.
 ObjHandle NewNary(ObjType type, int n);
 // An 'm' of rows x columns empty slots (row-major), followed by the dimension word
-// rows * 65536 + columns. Each dimension is 0..65535.
+// rows * 65536 + columns. Each dimension is 1..65535; any other stops the program ("NewMatrixObj").
 ObjHandle NewMatrixObj(int rows, int columns);
 // Reads the dimension word; a record that is not 'm' stops the program ("GetDimensions").
 void GetDimensions(ObjHandle matrix, int& rows, int& columns);

@@ -63,6 +63,7 @@ class RangeIter {
   void Put(double x);
 
   double Current() const { return current_; }
+  double Start() const { return start_; }
   int32_t Index() const { return index_; }
   double Step() const { return step_; }
 

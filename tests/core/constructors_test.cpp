@@ -50,6 +50,17 @@ TEST_F(ConstructorsTest, MatrixDimensionWord) {
   DisposeObj(notMatrix);
 }
 
+// No rows or no columns: refused where the matrix would be made (layouts divide by both).
+TEST_F(ConstructorsTest, AMatrixWithoutRowsIsRefused) {
+  EXPECT_THROW(NewMatrixObj(0, 3), ProcessExit);
+  EXPECT_EQ(LastAssertion(), "NewMatrixObj");
+}
+
+TEST_F(ConstructorsTest, AMatrixWithoutColumnsIsRefused) {
+  EXPECT_THROW(NewMatrixObj(3, 0), ProcessExit);
+  EXPECT_EQ(LastAssertion(), "NewMatrixObj");
+}
+
 TEST_F(ConstructorsTest, NullChildLeavesTheSlotEmpty) {
   ObjHandle x = NewName("x");
   ObjHandle eq = NewBinary('=', x, kNoObj);

@@ -112,7 +112,9 @@ TEST_F(CalcCoreTest, MatricesVectorsAndTheirShapeErrors) {
   EXPECT_EQ(FailureOfCalc(NewBinary('c', Row({I(1), I(2), I(3), I(4)}), Row({I(1), I(2)}))),
             kErrBadCrossProduct);
   EXPECT_EQ(FailureOfCalc(NewMatrixObj(300, 1)), kErrMatricesTooLarge);
-  EXPECT_EQ(FailureOfCalc(NewMatrixObj(0, 0)), kErrNotNumeric);
+  // A record without rows or columns (no constructor makes one) has no value either.
+  ObjHandle empty = NewObj('m', sizeof(ObjSlot));
+  EXPECT_EQ(FailureOfCalc(empty), kErrNotNumeric);
   // A range or summation standing alone has no value.
   EXPECT_EQ(FailureOfCalc(NewRange(I(1), I(2))), kErrNotNumeric);
 }

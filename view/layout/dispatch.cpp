@@ -15,6 +15,10 @@ namespace {
 constexpr int32_t kCollapseWidthUnits = 32;
 constexpr int32_t kCollapseHeightUnits = 16;
 
+// A bit of the size-level byte: the box was computed with the object inside its parent's
+// brackets, so its content sits one bracket level further in.
+constexpr uint8_t kSizedInBrackets = 0x04;
+
 bool IsChainCollapsible(ObjType type) { return type == '+' || type == '*'; }
 bool IsRelationType(ObjType type) { return type != '\0' && std::strchr("<=>[\\]", type) != nullptr; }
 
@@ -36,9 +40,11 @@ void StoreBox(ObjHandle obj, int32_t width, int32_t height, int32_t axis) {
   h.box.top = 0;
   h.box.bottom = height;
   h.box.axis = axis;
-  h.sizeLevel = static_cast<uint8_t>((h.sizeLevel & ~3) | (c.sizeLevel & 3));
+  const bool bracketed = NeedsParens(h.parent, obj);
+  h.sizeLevel = static_cast<uint8_t>((h.sizeLevel & ~(3 | kSizedInBrackets)) | (c.sizeLevel & 3) |
+                                     (bracketed ? kSizedInBrackets : 0));
   h.flags = static_cast<uint8_t>((h.flags & ~kObjBracketMask) | BracketBits(c.bracketLevel));
-  if (NeedsParens(h.parent, obj)) width += 2 * ParenWidthForHeight(height);
+  if (bracketed) width += 2 * ParenWidthForHeight(height);
   h.box.left = 0;
   h.box.right = width;
   h.flags |= kObjSizeValid;
@@ -64,8 +70,12 @@ void SizeObj(ObjHandle obj) {
   LayoutContext& c = Layout();
   {
     const ObjHeader& h = Hdr(obj);
-    // The cache holds a box computed at this size level and at this bracket level.
-    if ((h.flags & kObjSizeValid) && (h.sizeLevel & 3) == c.sizeLevel && StoredBracketLevel(h) == c.bracketLevel) {
+    // The cache holds a box computed at this size level, at this bracket level and with the
+    // content at the same bracket level (inside brackets or not), so a subtree moved under other
+    // brackets is measured again.
+    const bool sameBrackets = StoredBracketLevel(h) == c.bracketLevel &&
+                              ((h.sizeLevel & kSizedInBrackets) != 0) == NeedsParens(h.parent, obj);
+    if ((h.flags & kObjSizeValid) && (h.sizeLevel & 3) == c.sizeLevel && sameBrackets) {
       StoreBox(obj, h.box.right - h.box.left, h.box.bottom - h.box.top, h.box.axis);
       return;
     }

@@ -16,6 +16,8 @@
 
 namespace zv {
 
+class RangeIter;
+
 // The Size and Draw tables. A Size handler leaves the box in the result registers; a Draw handler
 // paints with drawBox holding the object's absolute box. Entries without a handler stop the
 // program ("UnSize").
@@ -51,6 +53,9 @@ void LoadOwnMetrics(ObjHandle obj);
 void SizeCollapsed(ObjHandle obj);
 // An elision mark: dots 5 pixels apart from x over `width` pixels at y.
 void DrawElision(int32_t y, int32_t x, int32_t width);
+
+// Binds a range's variable to its i-th value, start + i x step (the sampling of curve plots).
+void RangeValueAt(RangeIter& range, int i);
 
 // The width and height of a stored box.
 inline int32_t BoxWidth(ObjHandle obj) { return Hdr(obj).box.right - Hdr(obj).box.left; }

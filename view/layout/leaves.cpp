@@ -114,7 +114,7 @@ void DrawTypedName(ObjHandle obj) {
 
 void SizeVariable(ObjHandle obj) {
   LayoutContext& c = Layout();
-  ObjHandle decl = ChildAt(obj, 0);
+  ObjHandle decl = ChildAt(obj, 0);  // the declaration, kept in word 0 but not counted as a child
   ObjHandle name = decl ? DeclName(decl) : kNoObj;
   if (!name || TypeOf(name) != '\'') {
     SetBoxResult(c.levelSize[c.sizeLevel], c.levelSize[c.sizeLevel], c.levelSize[c.sizeLevel]);
@@ -135,7 +135,7 @@ void SizeVariable(ObjHandle obj) {
 
 void DrawVariable(ObjHandle obj) {
   LoadOwnMetrics(obj);
-  ObjHandle decl = ChildAt(obj, 0);
+  ObjHandle decl = ChildAt(obj, 0);  // the declaration, kept in word 0 but not counted as a child
   ObjHandle name = decl ? DeclName(decl) : kNoObj;
   if (!name || TypeOf(name) != '\'') {
     DrawNameText(kUndeclaredText, NameMargin());

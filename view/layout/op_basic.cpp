@@ -99,7 +99,7 @@ void DrawFactorial(ObjHandle obj) {
   const LayoutContext& c = Layout();
   Zone at = c.drawBox;
   const Zone child = AbsChildBox(obj, 0);
-  at.left = child.right + ParenWidth(obj, ChildAt(obj, 0));
+  at.left = child.right + ParenWidth(obj, ChildOrNull(obj, 0));
   DrawRun(c.sizeLevel, kTextFontSet, "!", at);
 }
 

@@ -138,7 +138,7 @@ void DrawIntegral(ObjHandle obj) {
   const Zone box = c.drawBox;
   const int level = c.sizeLevel;
   const int32_t ls = c.levelSize[level];
-  const int32_t top = Has(obj, 2) ? Hdr(ChildAt(obj, 2)).box.axis : 0;
+  const int32_t top = Has(obj, 2) ? Hdr(ChildOrNull(obj, 2)).box.axis : 0;
   const Zone lower = AbsChildBox(obj, 1);
   const int32_t bottom = Has(obj, 1) ? lower.bottom - lower.top - lower.axis : 0;
   const Zone sign{box.left, box.top + top, box.left + c.halfLevel[level], box.bottom - bottom, 0, 0};

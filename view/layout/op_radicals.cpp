@@ -46,7 +46,7 @@ void SizeRoot(ObjHandle obj) {
   const int32_t L = c.lineWidth;
   const int32_t R = 2 * c.thinRule[level];
   const ChildBox r = SizeChild(obj, 0, level);
-  const ChildBox n = SizeChild(obj, 1, ScriptLevelFor(ChildAt(obj, 1), level));
+  const ChildBox n = SizeChild(obj, 1, ScriptLevelFor(ChildOrNull(obj, 1), level));
   const int32_t d = std::max(r.h / 4, 3);
   const int32_t slopeRoom = r.h / 2 + n.h;  // 0 for an empty radicand and index
   const int32_t cc = slopeRoom > 0 ? d * r.h / slopeRoom : 0;

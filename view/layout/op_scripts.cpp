@@ -56,7 +56,7 @@ void DrawSignBefore(const char* sign, int32_t right, int32_t top, int32_t axis) 
 
 void SizeFraction(ObjHandle obj) {
   const LayoutContext& c = Layout();
-  const bool numbers = IsNumberType(ChildAt(obj, 0)) && IsNumberType(ChildAt(obj, 1));
+  const bool numbers = IsNumberType(ChildOrNull(obj, 0)) && IsNumberType(ChildOrNull(obj, 1));
   const int level = numbers ? kScriptScriptLevel : c.sizeLevel;
   const int32_t a = c.thinRule[c.sizeLevel];
   const ChildBox n = SizeChild(obj, 0, level);
@@ -77,7 +77,7 @@ void DrawFraction(ObjHandle obj) {
 void SizePower(ObjHandle obj) {
   const int level = Layout().sizeLevel;
   const ChildBox b = SizeChild(obj, 0, level);
-  const ChildBox e = SizeChild(obj, 1, ScriptLevelFor(ChildAt(obj, 1), level));
+  const ChildBox e = SizeChild(obj, 1, ScriptLevelFor(ChildOrNull(obj, 1), level));
   const int32_t a = std::max(e.a / 2 + b.a, e.h);
   PlaceChild(obj, 0, 0, a - b.a);
   PlaceChild(obj, 1, b.w, 0);
@@ -89,7 +89,7 @@ void DrawPower(ObjHandle obj) { DrawChildren(obj); }
 void SizeSubscript(ObjHandle obj) {
   const int level = Layout().sizeLevel;
   const ChildBox b = SizeChild(obj, 0, level);
-  const ChildBox s = SizeChild(obj, 1, ScriptLevelFor(ChildAt(obj, 1), level));
+  const ChildBox s = SizeChild(obj, 1, ScriptLevelFor(ChildOrNull(obj, 1), level));
   const int32_t h = std::max(s.h + b.h - s.a, b.a + s.h);
   PlaceChild(obj, 0, 0, 0);
   PlaceChild(obj, 1, b.w, h - s.h);
@@ -131,9 +131,9 @@ void DrawDerivative(ObjHandle obj) {
   const char* sign = DerivativeSign(kind);
   const Zone lower = AbsChildBox(obj, 0);
   if (IsFractionKind(kind)) {
-    DrawSignBefore(sign, lower.left - ParenWidth(obj, ChildAt(obj, 0)), lower.top, lower.axis);
+    DrawSignBefore(sign, lower.left - ParenWidth(obj, ChildOrNull(obj, 0)), lower.top, lower.axis);
     const Zone upper = AbsChildBox(obj, 1);
-    DrawSignBefore(sign, upper.left - ParenWidth(obj, ChildAt(obj, 1)), upper.top, upper.axis);
+    DrawSignBefore(sign, upper.left - ParenWidth(obj, ChildOrNull(obj, 1)), upper.top, upper.axis);
     return;
   }
   const SignBox signBox = DerivativeSignBox();

@@ -14,6 +14,8 @@ struct ChildBox {
   int32_t d() const { return h - a; }
 };
 
+// Child i of obj, or null past the last child.
+inline ObjHandle ChildOrNull(ObjHandle obj, int i) { return i < ChildCount(obj) ? ChildAt(obj, i) : kNoObj; }
 // Sizes child i at `level` and returns its metrics; zeros for a missing child.
 ChildBox SizeChild(ObjHandle obj, int i, int level);
 // The level a script child is set at: one script level down, two for a leaf.
