@@ -3,6 +3,7 @@
 #include "base/alerts.h"
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
+#include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/containers.h"
@@ -26,6 +27,7 @@ constexpr int kMaxEncodeDepth = 10000;
 bool gEncodeDirty = true;
 bool gKnowledgeDirty = true;
 bool gFullEncode = false;
+bool gReportDuplicates = true;
 int gEncodeDepth = 0;
 
 // Encoding recurses over the tree; a tree deeper than the engine handles stops with 604 before
@@ -181,6 +183,42 @@ void FillKnowledge(ObjHandle container) {
     if (ObjHandle prop = ChildAt(container, i); prop && IsContainer(prop)) FillKnowledge(prop);
 }
 
+void ReportDuplicate(ObjHandle declaration, ObjHandle other, ObjHandle name) {
+  ClearSelection();
+  View().ExposeObj(other);
+  if (Select_Nowin(other, kRangeWhole) != nullptr) {
+    View().ExposeObj(declaration);
+  } else {
+    ClearSelection();
+    View().ExposeObj(declaration);
+    Select_Nowin(declaration, kRangeWhole);
+  }
+  SetAlertObj(name);
+  AlertById(kErrDeclaredTwice);
+}
+
+void CheckDuplicateDeclarations(ObjHandle container) {
+  for (int i = FirstProp(container); i < ChildCount(container); ++i) {
+    ObjHandle prop = ChildAt(container, i);
+    if (!prop) continue;
+    if (IsContainer(prop)) CheckDuplicateDeclarations(prop);
+    if (TypeOf(prop) != 'V') continue;
+    ObjHandle name = DeclName(prop);
+    if (name && TypeOf(name) == '\'') {
+      ObjHandle first = FindDeclByName(container, TextPayload(name));
+      if (first && first != prop) ReportDuplicate(prop, first, name);
+      ObjHandle enclosing = ParentOf(container);
+      ObjHandle outer = enclosing ? FindDeclByName(enclosing, TextPayload(name)) : kNoObj;
+      if (outer) ReportDuplicate(prop, outer, name);
+    } else if (name && TypeOf(name) != '?') {
+      View().ExposeObj(prop);
+      ClearSelection();
+      Select_Nowin(prop, kRangeWhole);
+      FailWithObj(kErrBadDeclaredName, name);
+    }
+  }
+}
+
 // Clears the full-encode state when an encode ends, also by a failure.
 class EncodeScope {
  public:
@@ -236,7 +274,10 @@ void ReEncodeAll(ObjHandle root) {
     if (!gKnowledgeDirty) break;
     PollInterrupt();
   }
+  if (gReportDuplicates) CheckDuplicateDeclarations(root);
 }
+
+void SetReportDuplicates(bool on) { gReportDuplicates = on; }
 
 void ReEncodeIfDirty() {
   ObjHandle root = CurrentRoot();

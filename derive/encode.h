@@ -11,6 +11,8 @@
 namespace zv {
 
 constexpr int kMaxEncodePasses = 16;
+constexpr int kErrDeclaredTwice = 681;
+constexpr int kErrBadDeclaredName = 682;
 
 OpTable<void(ObjHandle)>& EncodeOps();
 // The Encode operation: the handler of the object's type ("EncodeObj1" for null).
@@ -27,8 +29,12 @@ bool KnowledgeDirty();
 // pass.
 void EncodeNotebook(ObjHandle root, bool full);
 // Full encodes until binding names declares nothing new (at most kMaxEncodePasses, polling for
-// an interrupt between passes).
+// an interrupt between passes); then names declared twice are shown (alert 681, both
+// declarations selected) and a declaration whose name is no name raises 682.
 void ReEncodeAll(ObjHandle root);
+// Whether ReEncodeAll reports names declared twice (on at start; picture rendering switches it
+// off around its own encode).
+void SetReportDuplicates(bool on);
 // Before a computation: a full re-encode when declarations changed, else an expression pass
 // when anything changed; both flags are cleared.
 void ReEncodeIfDirty();

@@ -87,8 +87,7 @@ TEST_F(ScenarioTest, RunOfTermsIsSimplifiedAndRemappedWhenTheSumGrows) {
 
 TEST_F(ScenarioTest, EntryInADeclarationRaises768) {
   ObjHandle a = Assume("y=x+x");
-  ObjHandle declaration = NewDeclaration(Parse("w"), 2);
-  AppendProp(declaration, Root());
+  ObjHandle declaration = NewDeclarationByName("w", kKindVariable, Root());
   Select(Rhs(a));
   Select(ChildAt(declaration, 0));
   EXPECT_EQ(RunGuarded(SimplifyCommand), kErrTableOrDeclaration);

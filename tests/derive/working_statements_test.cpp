@@ -5,6 +5,7 @@
 #include "base/errors.h"
 #include "core/child_ops.h"
 #include "core/current_document.h"
+#include "core/containers.h"
 #include "core/declarations.h"
 #include "core/notebook_doc.h"
 #include "core/engine_services.h"
@@ -158,6 +159,19 @@ TEST_F(WorkingStatementsTest, EncodingBindsNamesAndMakesApplications) {
   Decl(f).kind.value = kKindVariable;
   ReEncodeAll(Root());
   EXPECT_EQ(TypeOf(Rhs(a)), '*');
+}
+
+TEST_F(WorkingStatementsTest, NameDeclaredTwiceIsShownOncePerPair) {
+  NewDeclarationByName("x", kKindVariable, Root());
+  ObjHandle theory = NewCaseTheory();
+  AppendProp(theory, Root());
+  NewDeclarationByName("y", kKindVariable, theory);
+  ReEncodeAll(Root());
+  int shown = 0;
+  for (const auto& box : host.boxes) shown += box.text.find("declared twice") != std::string::npos;
+  EXPECT_EQ(shown, 2);
+  // The last pair reported leaves the root's declaration of y selected.
+  EXPECT_EQ(CurrentSelection()->entries[0].obj, PropAt(1));
 }
 
 }  // namespace
