@@ -16,6 +16,7 @@
 #include "algebra/simp.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
+#include "core/declarations.h"
 #include "core/engine_services.h"
 #include "base/errors.h"
 #include "core/notebook_doc.h"
@@ -30,6 +31,7 @@
 #include "derive/derive_module.h"
 #include "derive/recompute.h"
 #include "derive/step_nodes.h"
+#include "derive/working_statements.h"
 #include "numeric/value_stack.h"
 #include "base/app_strings.h"
 #include "base/float_values.h"
@@ -52,6 +54,9 @@ constexpr const char* kUsage =
     "  apply NAME|ID       simplify, calculate, multiplybyone, or a computation number\n"
     "  edit N TEXT         replace the expression of assumption N\n"
     "  recompute           recompute every dirty conclusion\n"
+    "  declare NAME [constant|variable|matrix|function]   declare a name in the notebook;\n"
+    "                      write it 'NAME in expressions to have it bound to this declaration\n"
+    "  working N, stop-working N   switch statement N on or off as a working statement\n"
     "  break-above, break-below, divert   the cascade commands on the selection\n";
 
 zv::ObjHandle Proposition(zv::ObjHandle root, const std::string& number) {
@@ -129,6 +134,21 @@ void RunCommand(zv::NotebookDoc& doc, const std::string& line) {
   } else if (verb == "recompute") {
     zv::QueueDirtyConclusions();
     zv::ReComputeAll(doc);
+  } else if (verb == "declare") {
+    std::istringstream args(rest);
+    std::string name, kind = "variable";
+    args >> name >> kind;
+    const char* kinds[] = {"constant", "variable", "matrix", "operator", "function"};
+    int k = 0;
+    while (k < 5 && kind != kinds[k]) ++k;
+    if (name.empty() || k == 5) throw CommandError{"declare NAME [kind]"};
+    zv::NewDeclarationByName(name.c_str(), k + 1, doc.root);
+    zv::Engine().MarkDeclarationsChanged();
+  } else if (verb == "working" || verb == "stop-working") {
+    zv::ClearSelection();
+    zv::Select_Nowin(Proposition(doc.root, rest), zv::kRangeWhole);
+    zv::DeclarationsOnOffCommand(verb == "working");
+    zv::ClearSelection();
   } else if (verb == "break-above") {
     zv::BreakCascadeAbove();
   } else if (verb == "break-below") {
