@@ -138,21 +138,19 @@ OpTable<void(ObjHandle)> MakeEncodeOps() {
 
 OpTable<void(ObjHandle)> gEncodeOps = MakeEncodeOps();
 
-void DeclareIn(ObjHandle container) {
+// The container's own user declarations, into its table (the current theory's).
+void DeclareOwn(ObjHandle container) {
   for (int i = FirstProp(container); i < ChildCount(container); ++i) {
     ObjHandle prop = ChildAt(container, i);
-    if (!prop) continue;
-    if (TypeOf(prop) == 'V' && DeclBuiltinId(prop) == 0) {
-      int kind = DeclKind(prop);
-      DeclareKnowledge(prop, kind == kKindFunction ? kClassFunction : kind);
-    }
-    if (IsContainer(prop)) DeclareIn(prop);
+    if (!prop || TypeOf(prop) != 'V' || DeclBuiltinId(prop) != 0) continue;
+    int kind = DeclKind(prop);
+    DeclareKnowledge(prop, kind == kKindFunction ? kClassFunction : kind);
   }
 }
 
-// One container's working statements, in order; a failure is shown and ends this container.
-void FillKnowledge(ObjHandle container) {
-  SetCurrentTheory(container);
+// The container's working statements and independence declarations, in order; a failure is
+// shown and ends this container's fill.
+void FillOwn(ObjHandle container) {
   int failure = RunGuarded([&] {
     for (int i = FirstProp(container); i < ChildCount(container); ++i) {
       ObjHandle prop = ChildAt(container, i);
@@ -174,13 +172,23 @@ void FillKnowledge(ObjHandle container) {
       }
     }
   });
-  SetCurrentTheory(kNoObj);
   if (failure != 0 && failure != kErrIntermediateName) {
     ClearFailing();
     AlertById(failure);
   }
+}
+
+// The container's table: what the enclosing container knows, its own declarations, then (with
+// fill) its working statements; then the same for the containers inside it.
+void BuildKnowledge(ObjHandle container, ObjHandle enclosing, bool fill) {
+  BeginTheoryKnowledge(container, enclosing);
+  SetCurrentTheory(container);
+  DeclareOwn(container);
+  if (fill) FillOwn(container);
+  SetCurrentTheory(kNoObj);
   for (int i = FirstProp(container); i < ChildCount(container); ++i)
-    if (ObjHandle prop = ChildAt(container, i); prop && IsContainer(prop)) FillKnowledge(prop);
+    if (ObjHandle prop = ChildAt(container, i); prop && IsContainer(prop))
+      BuildKnowledge(prop, container, fill);
 }
 
 void ReportDuplicate(ObjHandle declaration, ObjHandle other, ObjHandle name) {
@@ -257,12 +265,12 @@ void EncodeNotebook(ObjHandle root, bool full) {
 
 void AllocKnowledgeTree(ObjHandle root) {
   ClearKnowledge();
-  DeclareIn(root);
+  BuildKnowledge(root, kNoObj, false);
 }
 
 void EncodeKnowledgeTree(ObjHandle root) {
-  AllocKnowledgeTree(root);
-  FillKnowledge(root);
+  ClearKnowledge();
+  BuildKnowledge(root, kNoObj, true);
 }
 
 void ReEncodeAll(ObjHandle root) {

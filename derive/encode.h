@@ -38,12 +38,12 @@ void SetReportDuplicates(bool on);
 // Before a computation: a full re-encode when declarations changed, else an expression pass
 // when anything changed; both flags are cleared.
 void ReEncodeIfDirty();
-// A fresh table with an entry for every user declaration of the tree (the classes the
-// expression pass reads).
+// Fresh tables for every container of the tree with an entry for each declaration it sees (the
+// classes the expression pass reads).
 void AllocKnowledgeTree(ObjHandle root);
-// The knowledge pass: the table is built afresh with an entry for every user declaration of the
-// tree, then the working statements and independence declarations of each container are
-// recorded in order.
+// The knowledge pass: each container's table is built afresh from the enclosing container's
+// (with what that knows), its own declarations, then its working statements and independence
+// declarations in order; a case theory's working statement is known only inside it.
 void EncodeKnowledgeTree(ObjHandle root);
 
 }  // namespace zv

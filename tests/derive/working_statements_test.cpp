@@ -161,6 +161,31 @@ TEST_F(WorkingStatementsTest, EncodingBindsNamesAndMakesApplications) {
   EXPECT_EQ(TypeOf(Rhs(a)), '*');
 }
 
+TEST_F(WorkingStatementsTest, CaseTheoryDefinitionShadowsTheRootsOnlyInside) {
+  ObjHandle rootDefinition = Assume("'x=3");
+  ObjHandle rootUse = Assume("'y='x+1");
+  ObjHandle theory = NewCaseTheory();
+  AppendProp(theory, Root());
+  ObjHandle innerUse = NewAssumption(Parse("'y='x+2"));
+  AppendProp(innerUse, theory);
+  MakeWorking(rootDefinition);
+  // Inside the case theory the root's definition is known too.
+  Select(Rhs(innerUse));
+  ASSERT_EQ(RunGuarded(CalculateCommand), 0);
+  EXPECT_EQ(Text(ChildAt(theory, FirstProp(theory) + 1)), "y=5");
+  ObjHandle innerDefinition = NewAssumption(Parse("'x=10"));
+  InsertChild(theory, FirstProp(theory), innerDefinition);
+  MakeWorking(innerDefinition);
+  EXPECT_TRUE(StatementFlags(rootDefinition) & kStatementDefinition);
+  ClearSelection();
+  Select(Rhs(innerUse));
+  Select(Rhs(rootUse));
+  ASSERT_EQ(RunGuarded(CalculateCommand), 0);
+  EXPECT_EQ(Text(PropAt(4)), "y=4");
+  // The new conclusion follows the earlier one, which stands indented under its source.
+  EXPECT_EQ(Text(ChildAt(theory, FirstProp(theory) + 3)), "y=12");
+}
+
 TEST_F(WorkingStatementsTest, NameDeclaredTwiceIsShownOncePerPair) {
   NewDeclarationByName("x", kKindVariable, Root());
   ObjHandle theory = NewCaseTheory();
