@@ -16,6 +16,7 @@
 #include "core/undo_journal.h"
 #include "core/view_services.h"
 #include "derive/conclusions.h"
+#include "derive/recompute.h"
 #include "derive/working_statements.h"
 #include "numeric/knowledge.h"
 
@@ -174,7 +175,8 @@ void FillOwn(ObjHandle container) {
   });
   if (failure != 0 && failure != kErrIntermediateName) {
     ClearFailing();
-    AlertById(failure);
+    // No alert comes up while a conclusion is recomputed.
+    if (!gReplaying) AlertById(failure);
   }
 }
 
@@ -282,7 +284,7 @@ void ReEncodeAll(ObjHandle root) {
     if (!gKnowledgeDirty) break;
     PollInterrupt();
   }
-  if (gReportDuplicates) CheckDuplicateDeclarations(root);
+  if (gReportDuplicates && !gReplaying) CheckDuplicateDeclarations(root);
 }
 
 void SetReportDuplicates(bool on) { gReportDuplicates = on; }

@@ -29,8 +29,9 @@ bool KnowledgeDirty();
 // pass.
 void EncodeNotebook(ObjHandle root, bool full);
 // Full encodes until binding names declares nothing new (at most kMaxEncodePasses, polling for
-// an interrupt between passes); then names declared twice are shown (alert 681, both
-// declarations selected) and a declaration whose name is no name raises 682.
+// an interrupt between passes); then, unless a conclusion is being recomputed, names declared
+// twice are shown (alert 681, both declarations selected) and a declaration whose name is no
+// name raises 682.
 void ReEncodeAll(ObjHandle root);
 // Whether ReEncodeAll reports names declared twice (on at start; picture rendering switches it
 // off around its own encode).
