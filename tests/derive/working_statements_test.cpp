@@ -186,6 +186,16 @@ TEST_F(WorkingStatementsTest, CaseTheoryDefinitionShadowsTheRootsOnlyInside) {
   EXPECT_EQ(Text(ChildAt(theory, FirstProp(theory) + 3)), "y=12");
 }
 
+TEST_F(WorkingStatementsTest, RecomputeShowsNoAlertOfTheEncode) {
+  NewDeclarationByName("x", kKindVariable, Root());
+  ObjHandle a = Assume("'y='x+'x");
+  ObjHandle c = Derive(a, 1);
+  Edit(a, "'y='x+'x+'x");
+  EXPECT_EQ(Recompute(), 0);
+  EXPECT_EQ(Text(c), "y=3*x");
+  EXPECT_TRUE(host.boxes.empty());
+}
+
 TEST_F(WorkingStatementsTest, NameDeclaredTwiceIsShownOncePerPair) {
   NewDeclarationByName("x", kKindVariable, Root());
   ObjHandle theory = NewCaseTheory();
