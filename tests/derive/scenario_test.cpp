@@ -163,6 +163,7 @@ TEST_F(ScenarioTest, BreakCascadeBelowDetachesDependents) {
   ObjHandle a = Assume("y=x+x");
   ObjHandle c = Derive(a, 1);
   ObjHandle d = Derive(c, 1);
+  EXPECT_EQ(ListDependents(a), std::vector<ObjHandle>{c});
   Select(a);
   BreakCascadeBelow();
   EXPECT_EQ(TypeOf(c), 'A');
@@ -217,6 +218,17 @@ TEST_F(ScenarioTest, DivertCascadeOfTwoAssumptionsExchangesTheirExpressions) {
   EXPECT_EQ(TypeOf(b), 'A');
   EXPECT_EQ(Text(a), "z=2");
   EXPECT_EQ(Text(b), "y=1");
+}
+
+TEST_F(ScenarioTest, SourceEquationStepReplaysAsLeftMinusRight) {
+  ObjHandle a = Assume("y=x+1");
+  ObjHandle c = Derive(a, 1);
+  MarkSourceEquationStep(c);
+  EXPECT_EQ(Recompute(), 0);
+  EXPECT_EQ(Text(c), "y=-x+y-1");
+  Edit(a, "y+z");
+  EXPECT_EQ(Recompute(), 0);
+  EXPECT_EQ(StatementError(c), kErrNoLongerEquationForGraph);
 }
 
 TEST_F(ScenarioTest, ChainOf101IsRecomputedFromTheTop) {
