@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "base/errors.h"
+#include "core/dup_dispose.h"
 #include "derive/big_expand.h"
 #include "derive/conclusions.h"
 #include "derive/recompute.h"
@@ -74,6 +75,32 @@ TEST_F(StepRecordsTest, NoOneToAskFailsAndDontAskAgainRemembers) {
   EXPECT_EQ(AskBigExpand(kNoObj, remembered, false), kBigExpandYes);
   EXPECT_EQ(host.bigExpandQuestions, 3);
   gRecordedAnswers = kNoRecordedAnswers;
+}
+
+// A host whose dialog looks at the expression in question.
+class LookingHost : public ScriptedHost {
+ public:
+  int AskBigExpand(bool, bool&) override {
+    seen = BigExpandObject();
+    return kBigExpandYes;
+  }
+  ObjHandle seen;
+};
+
+TEST_F(StepRecordsTest, TheDialogSeesTheExpressionInQuestion) {
+  LookingHost looking;
+  ObjHandle e = Parse("(x+1)^9");
+  uint8_t remembered = 0;
+  EXPECT_TRUE(WouldAskBigExpand(remembered));
+  EXPECT_EQ(AskBigExpand(e, remembered, false), kBigExpandYes);
+  EXPECT_EQ(looking.seen, e);
+  EXPECT_EQ(BigExpandObject(), kNoObj);
+  EXPECT_FALSE(WouldAskBigExpand(kBigExpandYes));
+  gReplaying = true;
+  EXPECT_FALSE(WouldAskBigExpand(0));
+  gReplaying = false;
+  gRecordedAnswers = kNoRecordedAnswers;
+  DisposeObj(e);
 }
 
 TEST_F(StepRecordsTest, SavedWordsComeBackOnlyIntoAnEmptyBuffer) {
