@@ -257,12 +257,26 @@ bool EncodeDirty() { return gEncodeDirty; }
 bool KnowledgeDirty() { return gKnowledgeDirty; }
 
 void EncodeNotebook(ObjHandle root, bool full) {
-  {
-    EncodeScope scope(full);
-    EncodeObj(root);
-    EncodeKnowledgeTree(root);
+  Selection* selection = CurrentSelection();
+  int count = selection ? SelectionCount(*selection) : 0;
+  // Entries on parentheses about to disappear move to what they hold.
+  for (int i = 0; full && i < count; ++i) {
+    SelEntry& entry = selection->entries[i];
+    if (!entry.obj || TypeOf(entry.obj) != '(') continue;
+    while (TypeOf(entry.obj) == '(' && ChildCount(entry.obj) > 0 && ChildAt(entry.obj, 0))
+      entry.obj = ChildAt(entry.obj, 0);
+    entry.range = kRangeWhole;
   }
-  if (full) SelDropFreed();
+  EncodeScope scope(full);
+  EncodeObj(root);
+  // An application has no runs: entries on one become the whole of it.
+  for (int i = 0; i < count; ++i) {
+    SelEntry& entry = selection->entries[i];
+    if (entry.obj && IsLiveHandle(entry.obj) && TypeOf(entry.obj) == ';' &&
+        !IsWholeRange(entry.range) && !IsCaretCode(entry.range))
+      entry.range = kRangeWhole;
+  }
+  EncodeKnowledgeTree(root);
 }
 
 void AllocKnowledgeTree(ObjHandle root) {

@@ -218,7 +218,13 @@ ObjHandle InsideObj(ObjHandle sourceRoot, ObjHandle obj, ObjHandle copyRoot) {
     if (!obj || !ParentOf(obj)) AssertionFailure("InsideObj");
     path.push_back(IndexInParent(obj));
   }
-  for (auto it = path.rbegin(); it != path.rend(); ++it) copyRoot = ChildAt(copyRoot, *it);
+  // The two trees have the same shape where this is used; should they differ, the deepest
+  // object that exists stands for the position.
+  for (auto it = path.rbegin(); it != path.rend(); ++it) {
+    if (*it < FirstChildIndex(copyRoot) || *it >= ChildCount(copyRoot) || !ChildAt(copyRoot, *it))
+      break;
+    copyRoot = ChildAt(copyRoot, *it);
+  }
   return copyRoot;
 }
 

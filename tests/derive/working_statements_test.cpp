@@ -186,6 +186,17 @@ TEST_F(WorkingStatementsTest, CaseTheoryDefinitionShadowsTheRootsOnlyInside) {
   EXPECT_EQ(Text(ChildAt(theory, FirstProp(theory) + 3)), "y=12");
 }
 
+TEST_F(WorkingStatementsTest, FullEncodeDropsTypedParenthesesAndMovesTheSelection) {
+  ObjHandle a = Assume("'y=paren('x)+1");
+  ObjHandle parens = ChildAt(Rhs(a), 0);
+  ASSERT_EQ(TypeOf(parens), '(');
+  Select(parens);
+  ReEncodeAll(Root());
+  ObjHandle name = ChildAt(Rhs(a), 0);
+  EXPECT_EQ(TypeOf(name), 'v');
+  EXPECT_EQ(CurrentSelection()->entries[0].obj, name);
+}
+
 TEST_F(WorkingStatementsTest, RecomputeShowsNoAlertOfTheEncode) {
   NewDeclarationByName("x", kKindVariable, Root());
   ObjHandle a = Assume("'y='x+'x");
