@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "algebra/commute.h"
+#include "algebra/name_queries.h"
 #include "numeric/expr_checks.h"
 #include "numeric/knowledge.h"
-#include "algebra/name_queries.h"
 
 namespace zv {
 

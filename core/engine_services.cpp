@@ -1,8 +1,6 @@
 #include "core/engine_services.h"
 
 #include "core/current_objects.h"
-#include "base/errors.h"
-#include "base/host.h"
 #include "core/statement_record.h"
 #include "core/streams.h"
 
@@ -18,15 +16,6 @@ void EngineServices::ClearTheory() { SetCurrentTheory(kNoObj); }
 
 void EngineServices::PredefinedMeanings(const char*, int meanings[kMaxPredefinedMeanings]) {
   for (int i = 0; i < kMaxPredefinedMeanings; ++i) meanings[i] = 0;
-}
-
-int EngineServices::AskBigExpand(ObjHandle, uint8_t& rememberedAnswer, bool allowNumeric) {
-  if (rememberedAnswer != 0) return rememberedAnswer;
-  bool dontAskAgain = false;
-  int answer = CurrentHost().AskBigExpand(allowNumeric, dontAskAgain);
-  if (answer < 0 || answer > 2) Fail(kErrUserInterrupt);
-  if (dontAskAgain) rememberedAnswer = static_cast<uint8_t>(answer);
-  return answer;
 }
 
 EngineServices& Engine() { return *gEngine; }

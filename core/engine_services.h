@@ -46,10 +46,12 @@ class EngineServices {
   // The document's recompute work for one idle pass; true when it did work (the base has
   // nothing to recompute).
   virtual bool ProcessReComputeQueue(NotebookDoc&) { return false; }
-  // The Big Expand question of long computations (algebra asks it): 0 no, 1 yes, 2 do it
-  // numerically. The base gives the remembered answer when there is one, else asks the host,
-  // raising 594 when the host cannot ask.
-  virtual int AskBigExpand(ObjHandle obj, uint8_t& rememberedAnswer, bool allowNumeric);
+  // The answers of the Big Expand question go with the step being computed: while a conclusion
+  // is recomputed the question takes the answer the step recorded (true, answer set) and asks
+  // nobody; an answer the user gives is noted for the step. The base replays nothing.
+  virtual bool ReplayedBigExpandAnswer(int& /*answer*/) { return false; }
+  virtual void NoteBigExpandAnswer(int /*answer*/) {}
+
   // Whether children start..end of a product may be taken out on their own: false when a
   // D-linear operator among them acts on a factor after them. Without the engine no factor is
   // known to be an operator.

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "base/errors.h"
+#include "base/interrupt_poll.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
-#include "base/errors.h"
 #include "core/numbers.h"
 #include "core/quiet_dispose.h"
 #include "core/scoped_obj.h"
-#include "base/interrupt_poll.h"
 
 namespace zv {
 namespace {

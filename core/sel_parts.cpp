@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/errors.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/engine_services.h"
-#include "base/errors.h"
 #include "core/matrix_cells.h"
 #include "core/name_binding.h"
 #include "core/number_text.h"

@@ -1,54 +1,27 @@
 #include "derive/big_expand.h"
 
-#include "base/errors.h"
-#include "base/host.h"
 #include "derive/recompute.h"
 #include "derive/step_nodes.h"
 
 namespace zv {
-namespace {
 
-ObjHandle gQuestionObj;
-
-// Forgets the question's expression when the question ends, also by a failure.
-class QuestionScope {
- public:
-  explicit QuestionScope(ObjHandle obj) { gQuestionObj = obj; }
-  ~QuestionScope() { gQuestionObj = kNoObj; }
-  QuestionScope(const QuestionScope&) = delete;
-  QuestionScope& operator=(const QuestionScope&) = delete;
-};
-
-int RecordedAnswer() {
+bool ReplayedBigExpandAnswer(int& answer) {
+  if (!gReplaying) return false;
   uint32_t word = static_cast<uint32_t>(gRecordedAnswers);
-  int answer = static_cast<int>(word & 3);
+  answer = static_cast<int>(word & 3);
+  // Bits 8 and 9 stay as they were; a word that runs out keeps the last answer.
   word = (word >> 2) | (word & 0x300);
   gRecordedAnswers = word == 0 ? answer : static_cast<int32_t>(word);
-  return answer;
+  return true;
 }
 
-}  // namespace
-
-int AskBigExpand(ObjHandle obj, uint8_t& rememberedAnswer, bool allowNumeric) {
-  if (gReplaying) return RecordedAnswer();
-  if (rememberedAnswer != 0) return rememberedAnswer;
-  CurrentHost().Beep();
-  bool dontAskAgain = false;
-  int answer;
-  {
-    QuestionScope question(obj);
-    answer = CurrentHost().AskBigExpand(allowNumeric, dontAskAgain);
-  }
-  if (answer < kBigExpandNo || answer > kBigExpandNumerically) Fail(kErrUserInterrupt);
+void NoteBigExpandAnswer(int answer) {
   uint32_t word = static_cast<uint32_t>(gRecordedAnswers);
-  if ((word & 1) == 0)
-    gRecordedAnswers = static_cast<int32_t>((word >> 2) | (static_cast<uint32_t>(answer) << 13));
-  if (dontAskAgain) rememberedAnswer = static_cast<uint8_t>(answer);
-  return answer;
+  if ((word & 1) != 0) return;
+  gRecordedAnswers =
+      static_cast<int32_t>((word >> 2) | (static_cast<uint32_t>(answer & 3) << 13));
 }
 
 bool WouldAskBigExpand(uint8_t rememberedAnswer) { return !gReplaying && rememberedAnswer == 0; }
-
-ObjHandle BigExpandObject() { return gQuestionObj; }
 
 }  // namespace zv

@@ -12,7 +12,7 @@ void SimplifyCommand() { ApplyToSelection(SimplifyStep, kComputationSimplify); }
 void CalculateCommand() { ApplyToSelection(CalculateStep, kComputationCalculate); }
 
 bool ApplyComputationCommand(int id) {
-  StepFunction step = ComputationStep(id);
+  StepFunction step = RegisteredStep(id);
   if (step == nullptr) return false;
   ApplyToSelection(step, id);
   return true;

@@ -20,9 +20,10 @@ using StepFunction = ObjHandle (*)(ObjHandle);
 // Registers (or, with null, withdraws) the step function of computation id (1 to 39).
 void RegisterComputation(int id, StepFunction step);
 // The step function of an id; null for ids outside 1 to 39 and those without one.
-StepFunction ComputationStep(int32_t id);
+StepFunction RegisteredStep(int32_t id);
 
-// The computations of the libraries below this one: Simplify, Calculate, Multiply By One.
+// The computations of the libraries below this one: Simplify, Expand, MiniExpand, Collect,
+// Calculate, Commute, Multiply By One.
 void RegisterBuiltinComputations();
 
 }  // namespace zv

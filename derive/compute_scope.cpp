@@ -44,7 +44,7 @@ ObjHandle RunStepFunction(StepFunction step, ObjHandle part) {
 }
 
 ObjHandle RunStep(int32_t op, ObjHandle part) {
-  StepFunction step = ComputationStep(op);
+  StepFunction step = RegisteredStep(op);
   return step ? RunStepFunction(step, part) : part;
 }
 

@@ -38,9 +38,8 @@ class DeriveServices final : public EngineServices {
   }
   bool ApplyComputation(int id) override { return ApplyComputationCommand(id); }
   bool ProcessReComputeQueue(NotebookDoc& doc) override { return zv::ProcessReComputeQueue(doc); }
-  int AskBigExpand(ObjHandle obj, uint8_t& rememberedAnswer, bool allowNumeric) override {
-    return zv::AskBigExpand(obj, rememberedAnswer, allowNumeric);
-  }
+  bool ReplayedBigExpandAnswer(int& answer) override { return zv::ReplayedBigExpandAnswer(answer); }
+  void NoteBigExpandAnswer(int answer) override { zv::NoteBigExpandAnswer(answer); }
   void WriteStepHistory(stream& out, ObjHandle conclusion) override {
     zv::WriteStepHistory(out, conclusion);
   }

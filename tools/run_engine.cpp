@@ -51,7 +51,7 @@ constexpr const char* kUsage =
     "  select N [PATH] [run A:B]   add proposition N, or the part at PATH (e.g. 1 or 1.0),\n"
     "                      or children A..B-1 of that part, to the selection\n"
     "  clear               empty the selection\n"
-    "  apply NAME|ID       simplify, calculate, multiplybyone, or a computation number\n"
+    "  apply NAME|ID       simplify, expand, collect, calculate, multiplybyone, or a number\n"
     "  edit N TEXT         replace the expression of assumption N\n"
     "  recompute           recompute every dirty conclusion\n"
     "  declare NAME [constant|variable|matrix|function]   declare a name in the notebook;\n"
@@ -79,6 +79,8 @@ zv::ObjHandle AtPath(zv::ObjHandle prop, const std::string& path) {
 
 int ComputationId(const std::string& name) {
   if (name == "simplify") return 1;
+  if (name == "expand") return 2;
+  if (name == "collect") return 6;
   if (name == "calculate") return 4;
   if (name == "multiplybyone") return 20;
   int id = std::atoi(name.c_str());

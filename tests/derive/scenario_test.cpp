@@ -94,6 +94,17 @@ TEST_F(ScenarioTest, EntryInADeclarationRaises768) {
   EXPECT_EQ(PropCount(), 2);
 }
 
+TEST_F(ScenarioTest, ExpandThroughTheEngineServicesAndItsReplay) {
+  ObjHandle a = Assume("y=(x+1)^2");
+  Select(Rhs(a));
+  ASSERT_EQ(RunGuarded([] { ASSERT_TRUE(Engine().ApplyComputation(2)); }), 0);
+  ObjHandle c = PropAt(1);
+  EXPECT_EQ(Text(c), "y=x^2+2*x+1");
+  Edit(a, "y=(x+2)^2");
+  EXPECT_EQ(Recompute(), 0);
+  EXPECT_EQ(Text(c), "y=x^2+4*x+4");
+}
+
 TEST_F(ScenarioTest, WholeNonRelationBecomesItselfEqualsResult) {
   ObjHandle a = Assume("x+x");
   Select(a);

@@ -4,6 +4,7 @@
 
 #include "base/errors.h"
 #include "core/dup_dispose.h"
+#include "algebra/questions.h"
 #include "derive/big_expand.h"
 #include "derive/conclusions.h"
 #include "derive/recompute.h"
@@ -57,48 +58,36 @@ TEST_F(StepRecordsTest, ReplayAnswersFromTheRecordAndNeverAsks) {
   gReplaying = true;
   gRecordedAnswers = kBigExpandNumerically | (kBigExpandYes << 2);
   uint8_t remembered = 0;
+  EXPECT_FALSE(WouldAskBigExpand(remembered));
   EXPECT_EQ(AskBigExpand(kNoObj, remembered, true), kBigExpandNumerically);
   EXPECT_EQ(AskBigExpand(kNoObj, remembered, true), kBigExpandYes);
   gReplaying = false;
   gRecordedAnswers = kNoRecordedAnswers;
-  EXPECT_EQ(host.bigExpandQuestions, 0);
+  EXPECT_TRUE(host.dialogsShown.empty());
 }
 
-TEST_F(StepRecordsTest, NoOneToAskFailsAndDontAskAgainRemembers) {
-  uint8_t remembered = 0;
-  EXPECT_EQ(RunGuarded([&] { AskBigExpand(kNoObj, remembered, false); }), kErrUserInterrupt);
-  host.AnswerNextBigExpand(kBigExpandNo, true);
-  EXPECT_EQ(AskBigExpand(kNoObj, remembered, false), kBigExpandNo);
-  EXPECT_EQ(remembered, 0);
-  host.AnswerNextBigExpand(kBigExpandYes, true);
-  EXPECT_EQ(AskBigExpand(kNoObj, remembered, false), kBigExpandYes);
-  EXPECT_EQ(AskBigExpand(kNoObj, remembered, false), kBigExpandYes);
-  EXPECT_EQ(host.bigExpandQuestions, 3);
-  gRecordedAnswers = kNoRecordedAnswers;
-}
-
-// A host whose dialog looks at the expression in question.
-class LookingHost : public ScriptedHost {
- public:
-  int AskBigExpand(bool, bool&) override {
-    seen = BigExpandObject();
-    return kBigExpandYes;
-  }
-  ObjHandle seen;
-};
-
-TEST_F(StepRecordsTest, TheDialogSeesTheExpressionInQuestion) {
-  LookingHost looking;
-  ObjHandle e = Parse("(x+1)^9");
+TEST_F(StepRecordsTest, RememberedAnswersAreNotRecorded) {
+  ObjHandle c = Assume("y=x");
+  txconc(c, kNoObj);
   uint8_t remembered = 0;
   EXPECT_TRUE(WouldAskBigExpand(remembered));
-  EXPECT_EQ(AskBigExpand(e, remembered, false), kBigExpandYes);
-  EXPECT_EQ(looking.seen, e);
-  EXPECT_EQ(BigExpandObject(), kNoObj);
-  EXPECT_FALSE(WouldAskBigExpand(kBigExpandYes));
-  gReplaying = true;
-  EXPECT_FALSE(WouldAskBigExpand(0));
-  gReplaying = false;
+  host.AnswerNextBigExpand(kBigExpandYes, true);
+  EXPECT_EQ(AskBigExpand(kNoObj, remembered, false), kBigExpandYes);
+  EXPECT_FALSE(WouldAskBigExpand(remembered));
+  EXPECT_EQ(AskBigExpand(kNoObj, remembered, false), kBigExpandYes);
+  EXPECT_EQ(host.dialogsShown.size(), 1u);
+  RecordStep(2, c);
+  EXPECT_EQ(StepsOf(c)->answers, kBigExpandYes);
+}
+
+TEST_F(StepRecordsTest, TheDialogSeesTheExpressionInQuestion) {
+  ObjHandle e = Parse("(x+1)^9");
+  ObjHandle seen;
+  host.duringDialog = [&](int) { seen = PendingQuestionExpr(); };
+  uint8_t remembered = 0;
+  EXPECT_EQ(AskBigExpand(e, remembered, false), kBigExpandNo);
+  EXPECT_EQ(seen, e);
+  EXPECT_EQ(PendingQuestionExpr(), kNoObj);
   gRecordedAnswers = kNoRecordedAnswers;
   DisposeObj(e);
 }
