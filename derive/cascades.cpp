@@ -3,7 +3,6 @@
 #include <utility>
 
 #include "core/alert_obj.h"
-#include "base/alerts.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_document.h"
@@ -175,8 +174,7 @@ void BreakCascadeAbove() {
       ConclusionToAssumption(prop);
       View().ReLayoutObj(prop);
     } else {
-      SetAlertObj(prop);
-      AlertById(kErrNoCascadeToBreak);
+      AlertWithObj(kErrNoCascadeToBreak, prop);
     }
   }
 }

@@ -203,8 +203,7 @@ void ReportDuplicate(ObjHandle declaration, ObjHandle other, ObjHandle name) {
     View().ExposeObj(declaration);
     Select_Nowin(declaration, kRangeWhole);
   }
-  SetAlertObj(name);
-  AlertById(kErrDeclaredTwice);
+  AlertWithObj(kErrDeclaredTwice, name);
 }
 
 void CheckDuplicateDeclarations(ObjHandle container) {

@@ -194,7 +194,7 @@ bool ReComputeConclusion(ObjHandle c) {
   if (CurrentRoot()) Engine().ReEncodeIfDirty();
   View().SetSelHilite(false);
   Selection saved = SaveSelectionAround(c);
-  SetAlertObj(kNoObj);
+  ClearAlertObj();
   int failure = RunGuarded([&] {
     for (const StepNode* node = StepsOf(c); node != nullptr; node = node->next) {
       gAutoSimplifyOn = node->autoSimplify;
@@ -211,7 +211,7 @@ bool ReComputeConclusion(ObjHandle c) {
   View().ReLayoutObj(c);
   if (failure != 0) {
     ClearFailing();
-    SetAlertObj(kNoObj);
+    ClearAlertObj();
   } else {
     View().SetSelHilite(true);
   }

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "algebra/equiv.h"
-#include "base/alerts.h"
 #include "base/errors.h"
 #include "core/alert_obj.h"
 #include "core/builtin_names.h"
@@ -173,8 +172,7 @@ void SetDeclarationOn(ObjHandle p, bool on, bool record) {
     }
   }
   if (result != 0 && on) {
-    SetAlertObj(p);
-    AlertById(result);
+    AlertWithObj(result, p);
     SetDefinitionFlag(p, false);
     return;
   }

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "algebra/simp.h"
+#include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/declarations.h"
@@ -202,6 +203,7 @@ bool Run(zv::NotebookDoc& doc, const std::string& line) {
     const char* text = zv::LoadAppString(failure);
     std::printf("error %d: %s\n", failure, text ? text : "");
     zv::ClearFailing();
+    zv::ClearAlertObj();
   } else if (!problem.empty()) {
     std::printf("zv_run_engine: %s\n", problem.c_str());
     return false;

@@ -1,6 +1,7 @@
 #include "tests/derive/derive_test_support.h"
 
 #include "algebra/simp.h"
+#include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/engine_services.h"
@@ -32,6 +33,8 @@ void DeriveTest::TearDown() {
   delete view;
   UndoReset();
   ResetTestNames();
+  // A failure leaves its fault expression's copy for the alert that shows it.
+  ClearAlertObj();
   EXPECT_EQ(GetObjPoolStats().liveHandles, liveAtStart_) << "records leaked";
   StopDeriveModule();
   FreeValueStack();
