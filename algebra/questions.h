@@ -19,6 +19,9 @@ constexpr int kBigExpandNumerically = 2;
 // ends, and the answer is noted for the step being computed.
 int AskBigExpand(ObjHandle obj, uint8_t& remembered, bool allowNumeric);
 
+// Whether AskBigExpand would show the dialog rather than give a remembered answer.
+inline bool WouldAskBigExpand(uint8_t remembered) { return remembered == 0; }
+
 // The expression the open question shows (not owned), or null.
 ObjHandle PendingQuestionExpr();
 
