@@ -12,8 +12,9 @@
 namespace zv {
 namespace {
 
-// A copy that owns nothing yet: a failure while copying frees only what was copied.
-ObjHandle DupConclusion(ObjHandle obj) {
+// The derivation layer's copy and disposal of conclusions, which also carry step lists and sit
+// in the recompute queue. A copy owns nothing until made: a failure frees only what was copied.
+ObjHandle DupConclusionWithSteps(ObjHandle obj) {
   ObjHandle copy = DupFlat(obj);
   Slot(copy, 0).handle = kNoObj;
   Slot(copy, kStatementContingencyWord).handle = kNoObj;
@@ -28,7 +29,7 @@ ObjHandle DupConclusion(ObjHandle obj) {
   return copy;
 }
 
-void DisposeConclusion(ObjHandle obj) {
+void DisposeConclusionWithSteps(ObjHandle obj) {
   DequeueReCompute(obj);
   FreeStepList(StepsOf(obj));
   SetStepsOf(obj, nullptr);
@@ -106,8 +107,8 @@ void RecordContingency(ObjHandle conclusion, ObjHandle source) {
 }
 
 void RegisterConclusionOps() {
-  DupOps().Register('C', DupConclusion);
-  DisposeOps().Register('C', DisposeConclusion);
+  DupOps().Register('C', DupConclusionWithSteps);
+  DisposeOps().Register('C', DisposeConclusionWithSteps);
 }
 
 }  // namespace zv
