@@ -33,6 +33,11 @@ class EngineServices {
   // The built-in ids of up to three predefined meanings of a name's text (0 for none).
   virtual void PredefinedMeanings(const char* /*text*/, int meanings[kMaxPredefinedMeanings]);
 
+  // Whether children start..end of a product may be taken out on their own: false when a
+  // D-linear operator among them acts on a factor after them. Without the engine no factor is
+  // known to be an operator.
+  virtual bool CheckDLinearRange(ObjHandle /*product*/, int /*start*/, int /*end*/) { return true; }
+
   // Writes the body of a conclusion's step-history record: each step, then the end mark with
   // the conclusion's dirty and error flags. Without the engine a conclusion has no steps, and
   // only the end mark is written.

@@ -1,11 +1,30 @@
 #include "core/selection.h"
 
 #include "base/errors.h"
+#include "core/outline_rows.h"
+#include "core/view_services.h"
 
 namespace zv {
 namespace {
 
 Selection* gCurSel = nullptr;
+
+// Removes entry i, moving the later ones (and the terminator) down one slot.
+void RemoveEntry(Selection& selection, int i) {
+  int n = SelectionCount(selection);
+  for (int j = i; j < n; ++j) selection.entries[j] = selection.entries[j + 1];
+}
+
+Selection& CurrentOrStop(const char* tag) {
+  if (gCurSel == nullptr) AssertionFailure(tag);
+  return *gCurSel;
+}
+
+bool IsHiddenOrUnder(ObjHandle obj) {
+  for (; obj; obj = ParentOf(obj))
+    if (Hdr(obj).flags & kObjHidden) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -19,7 +38,8 @@ Selection* CurrentSelection() { return gCurSel; }
 void SetCurrentSelection(Selection* selection) { gCurSel = selection; }
 
 void ClearSelection() {
-  if (gCurSel) *gCurSel = Selection{};
+  View().CommitEditorSession();
+  if (gCurSel) ClearSelList(*gCurSel);
 }
 
 bool IsWithin(ObjHandle obj, ObjHandle ancestor) {
@@ -28,20 +48,115 @@ bool IsWithin(ObjHandle obj, ObjHandle ancestor) {
   return false;
 }
 
-void Select_Nowin(ObjHandle obj, RangeCode range) {
-  if (gCurSel == nullptr) AssertionFailure("Select_Nowin");
-  SelEntry* entries = gCurSel->entries;
-  int n = SelectionCount(*gCurSel);
+bool SelCovers(ObjHandle a, ObjHandle b) {
+  if (IsWithin(b, a)) return true;
+  if (!IsStructuralObj(a)) return false;
+  ObjHandle p = OwningProp(b);
+  ObjHandle container = ParentOf(a);
+  if (!p || !container || ParentOf(p) != container) return false;
+  int first = IndexInParent(a);
+  int index = IndexInParent(p);
+  return index >= first && index < BlockEnd(container, first);
+}
+
+SelEntry* Select_Nowin(ObjHandle obj, const SelRange& range) {
+  Selection& selection = CurrentOrStop("Select_Nowin");
+  if (!obj) return nullptr;
+  View().CommitEditorSession();
+  int n = SelectionCount(selection);
   for (int i = 0; i < n; ++i) {
-    if (IsWithin(obj, entries[i].obj) || IsWithin(entries[i].obj, obj)) {
-      for (int j = i; j < n; ++j) entries[j] = entries[j + 1];
-      return;
+    ObjHandle selected = selection.entries[i].obj;
+    if (SelCovers(obj, selected) || SelCovers(selected, obj)) {
+      RemoveEntry(selection, i);
+      return nullptr;
     }
   }
   if (n >= kMaxSelEntries) Fail(kErrTooManySelections);
-  entries[n] = {obj, range};
-  entries[n + 1] = {};
+  selection.entries[n] = {obj, range};
+  selection.entries[n + 1] = {};
+  return &selection.entries[n];
 }
+
+SelEntry* SelectRange(ObjHandle obj, int32_t start, int32_t end) {
+  return Select_Nowin(obj, RunRange(start, end));
+}
+
+void Unselect_nowin(ObjHandle obj) {
+  Selection& selection = CurrentOrStop("Unselect_nowin");
+  for (int i = 0, n = SelectionCount(selection); i < n; ++i) {
+    if (IsWithin(selection.entries[i].obj, obj)) {
+      RemoveEntry(selection, i);
+      return;
+    }
+  }
+}
+
+void TakeSelection(Selection& saved) {
+  if (gCurSel) {
+    saved = *gCurSel;
+  } else {
+    ClearSelList(saved);
+  }
+  ClearSelection();
+}
+
+void SetSelection(const Selection& saved) {
+  ClearSelection();
+  if (gCurSel == nullptr) return;
+  int n = 0;
+  for (int i = 0, count = SelectionCount(saved); i < count; ++i)
+    if (IsLiveEntry(saved.entries[i])) gCurSel->entries[n++] = saved.entries[i];
+  gCurSel->entries[n] = {};
+}
+
+void SelDropHidden() {
+  if (gCurSel == nullptr) return;
+  int i = 0;
+  while (i < SelectionCount(*gCurSel)) {
+    ObjHandle obj = gCurSel->entries[i].obj;
+    View().ReLayoutObj(obj);
+    if (IsHiddenOrUnder(obj)) {
+      RemoveEntry(*gCurSel, i);
+    } else {
+      ++i;
+    }
+  }
+}
+
+void SelDropFreed() {
+  if (gCurSel == nullptr) return;
+  int i = 0;
+  while (i < SelectionCount(*gCurSel)) {
+    if (IsLiveEntry(gCurSel->entries[i])) {
+      ++i;
+    } else {
+      RemoveEntry(*gCurSel, i);
+    }
+  }
+}
+
+void ClearSelList(Selection& list) {
+  const SelEntry empty{};
+  for (SelEntry& entry : list.entries) entry = empty;
+}
+
+void SetSelEntry(SelEntry& entry, ObjHandle obj, const SelRange& range) {
+  entry.obj = obj;
+  entry.range = range;
+}
+
+void SetSelEntryRun(SelEntry& entry, ObjHandle obj, int32_t start, int32_t end) {
+  entry.obj = obj;
+  entry.range = RunRange(start, end);
+}
+
+void SetSelEntryCells(SelEntry& entry, ObjHandle obj, int32_t firstRow, int32_t firstCol,
+                      int32_t endRow, int32_t endCol) {
+  entry.obj = obj;
+  entry.range = BlockRange(firstRow, firstCol, endRow, endCol);
+}
+
+bool IsLiveEntry(const SelEntry& entry) { return IsLiveHandle(entry.obj); }
 
 ObjHandle GetSelProp(const SelEntry& entry) {
   ObjHandle prop = OwningProp(entry.obj);

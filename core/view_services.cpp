@@ -1,5 +1,6 @@
 #include "core/view_services.h"
 
+#include "core/notebook_doc.h"
 #include "core/streams.h"
 
 namespace zv {
@@ -11,6 +12,14 @@ ViewServices* gView = &gHeadless;
 }  // namespace
 
 void ViewServices::ReLayoutObj(ObjHandle obj) { InvalSizeUp(obj); }
+
+void ViewServices::ResizeAll(NotebookDoc* doc) {
+  if (doc == nullptr) return;
+  constexpr auto kLayoutFlags = static_cast<uint8_t>(kObjSizeValid | kObjDrawn);
+  WalkTree(
+      doc->root, [](ObjHandle obj) { Hdr(obj).flags &= static_cast<uint8_t>(~kLayoutFlags); },
+      [](ObjHandle) {});
+}
 
 ViewServices& View() { return *gView; }
 

@@ -58,12 +58,19 @@ class ViewServices {
 
   // The selection highlight of the front view, and bringing a selection into view.
   virtual void SetSelHilite(bool) {}
-  virtual void ShowSelectionInViews(ObjHandle, RangeCode) {}
-  virtual void ScrollViewsToSelection(ObjHandle, RangeCode) {}
+  virtual void ShowSelectionInViews(ObjHandle, const SelRange&) {}
+  virtual void ScrollViewsToSelection(ObjHandle, const SelRange&) {}
   virtual void ShowSelection() {}
   // Expands every collapsed ancestor so that obj is shown.
   virtual void ExposeObj(ObjHandle) {}
   virtual void InvalAllPanes(NotebookDoc*) {}
+  // Invalidates obj's box in every view and drops the cached pictures above it.
+  virtual void InvalObj(ObjHandle) {}
+  // After a change of fonts, sizes or display: every object of the document is measured again
+  // and every view repainted. Without a view only the size flags are cleared.
+  virtual void ResizeAll(NotebookDoc* doc);
+  // Slides a folded sum's row sideways by a quarter of its width four times (dir +1 or -1).
+  virtual void ZoomRowRect(ObjHandle, int /*dir*/) {}
   virtual void RebuildNamePalette() {}
 
   // Document activation: the math style, menu checks and the layout port of a view.

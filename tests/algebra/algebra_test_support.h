@@ -8,6 +8,7 @@
 
 #include "algebra/simp.h"
 #include "base/errors.h"
+#include "core/alert_obj.h"
 #include "core/dup_dispose.h"
 #include "core/objects.h"
 #include "numeric/value_stack.h"
@@ -26,6 +27,7 @@ class AlgebraTest : public ::testing::Test {
   }
   void TearDown() override {
     ResetTestNames();
+    ClearAlertObj();  // the fault expression's copy
     if (checkLeaks_) {
       EXPECT_EQ(GetObjPoolStats().liveHandles, liveAtStart_) << "records leaked";
     }

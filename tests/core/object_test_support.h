@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/errors.h"
+#include "core/alert_obj.h"
 #include "core/objects.h"
 #include "tests/support/scripted_host.h"
 
@@ -19,6 +20,7 @@ class ObjectTest : public ::testing::Test {
     liveAtStart_ = GetObjPoolStats().liveHandles;
   }
   void TearDown() override {
+    ClearAlertObj();  // the fault expression's copy
     if (checkLeaks_) {
       EXPECT_EQ(GetObjPoolStats().liveHandles, liveAtStart_) << "records leaked";
     }

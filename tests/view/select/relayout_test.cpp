@@ -1,0 +1,144 @@
+// Relayout after an edit: what is measured again and what is invalidated.
+#include "view/layout/relayout.h"
+
+#include <vector>
+
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/dup_dispose.h"
+#include "core/notebook_doc.h"
+#include "core/notebook_view.h"
+#include "core/numbers.h"
+#include "core/statement_record.h"
+#include "tests/view/layout_fixture.h"
+#include "view/layout/layout.h"
+#include "view/layout/math_style.h"
+
+namespace zv::test {
+namespace {
+
+struct Invalidation {
+  bool all;
+  Zone zone;
+};
+std::vector<Invalidation> gInvalidated;
+
+void Record(NotebookView*, const Zone* zone) {
+  gInvalidated.push_back({zone == nullptr, zone ? *zone : Zone{}});
+}
+
+class RelayoutTest : public LayoutTest {
+ protected:
+  void SetUp() override {
+    LayoutTest::SetUp();
+    InstallNotebookViewServices();
+    port_.setBounds(Zone{0, 0, 500, 300, 0, 0});
+    UseLayoutPort(&port_);
+    view_ = NewNotebookDocAndView(nullptr, true);
+    view_->activate();
+    // The relayout measures with the document's style: so does the first layout.
+    SetMathStyle(&view_->doc->settings);
+    UseLayoutPort(&port_);
+    SetPaneInvalidator(Record);
+  }
+  void TearDown() override {
+    SetPaneInvalidator(nullptr);
+    delete view_;
+    gInvalidated.clear();
+    LayoutTest::TearDown();
+  }
+  ObjHandle Root() const { return view_->doc->root; }
+  ObjHandle Row(ObjHandle expr) {
+    ObjHandle prop = NewAssumption(expr);
+    AppendProp(prop, Root());
+    return prop;
+  }
+  void LayOut() {
+    SizeAtLevel(Root(), kNormalLevel);
+    gInvalidated.clear();
+  }
+  bool ReachedPaneBottom() const {
+    for (const Invalidation& i : gInvalidated)
+      if (!i.all && i.zone.bottom == 300 && i.zone.left == 0 && i.zone.right == 500) return true;
+    return false;
+  }
+
+  NotebookView* view_ = nullptr;
+};
+
+TEST_F(RelayoutTest, OnlyTheChainIsMeasuredAgain) {
+  ObjHandle a = Row(NewSum(NewName("x"), NewName("y")));
+  ObjHandle b = Row(NewName("other"));
+  LayOut();
+  // A cached box that a new measurement would correct.
+  ObjHandle sibling = ChildAt(ChildAt(a, 0), 1);
+  Hdr(sibling).box.right += 7;
+  Hdr(ChildAt(b, 0)).box.right += 5;
+  const int32_t siblingWidth = BoxWidth(sibling), otherWidth = BoxWidth(ChildAt(b, 0));
+  ObjHandle x = ChildAt(ChildAt(a, 0), 0);
+  const int32_t oldWidth = BoxWidth(x);
+  SetTextPayload(x, "xxxx");
+  ReLayoutObj(x);
+  EXPECT_TRUE(Hdr(sibling).flags & kObjSizeValid);
+  EXPECT_EQ(BoxWidth(sibling), siblingWidth);
+  EXPECT_EQ(BoxWidth(ChildAt(b, 0)), otherWidth);
+  EXPECT_EQ(BoxWidth(x), oldWidth + 3 * kFixedCharWidth);
+}
+
+TEST_F(RelayoutTest, AWiderRowReachesTheRightEdgeATallerOneThePaneBottom) {
+  ObjHandle a = Row(NewName("x"));
+  Row(NewName("below"));
+  LayOut();
+  ObjHandle x = ChildAt(a, 0);
+  SetTextPayload(x, "wider");
+  ReLayoutObj(x);
+  ASSERT_FALSE(gInvalidated.empty());
+  EXPECT_FALSE(ReachedPaneBottom());
+  bool toRightEdge = false;
+  for (const Invalidation& i : gInvalidated) toRightEdge |= !i.all && i.zone.right >= 500;
+  EXPECT_TRUE(toRightEdge);
+
+  gInvalidated.clear();
+  SetChild(a, 0, NewQuotient(NewName("p"), NewSum(NewName("q"), NewOne())));
+  ReLayoutObj(ChildAt(a, 0));
+  EXPECT_TRUE(ReachedPaneBottom());
+}
+
+TEST_F(RelayoutTest, AChainOfThirtyFallsBackToResizingAll) {
+  ObjHandle deep = NewName("z");
+  for (int i = 0; i < kMaxRelayoutChain + 5; ++i) deep = NewNegation(deep);
+  ObjHandle a = Row(deep);
+  ObjHandle other = Row(NewName("other"));
+  LayOut();
+  ObjHandle leaf = ChildAt(a, 0);
+  while (ChildCount(leaf) > 0) leaf = ChildAt(leaf, 0);
+  ReLayoutObj(leaf);
+  ASSERT_FALSE(gInvalidated.empty());
+  EXPECT_TRUE(gInvalidated.back().all);
+  EXPECT_FALSE(Hdr(ChildAt(other, 0)).flags & kObjSizeValid);  // everything measured anew
+  // With no document the flags of the chain are cleared and nothing is invalidated.
+  NotebookDoc* doc = gCurDoc;
+  gCurDoc = nullptr;
+  gInvalidated.clear();
+  SizeAtLevel(Root(), kNormalLevel);
+  ReLayoutObj(ChildAt(other, 0));
+  EXPECT_TRUE(gInvalidated.empty());
+  EXPECT_FALSE(Hdr(other).flags & kObjSizeValid);
+  gCurDoc = doc;
+}
+
+TEST_F(RelayoutTest, TheSecondChildOfATableOnlyInvalidatesItsOldBox) {
+  ObjHandle table = NewObj('N', 2 * sizeof(ObjSlot));
+  Hdr(table).childCount = 2;
+  SetChild(table, 0, NewName("t"));
+  SetChild(table, 1, NewName("u"));
+  AppendProp(table, Root());
+  LayOut();
+  ReLayoutObj(ChildAt(table, 1));
+  EXPECT_TRUE(Hdr(table).flags & kObjSizeValid);
+}
+
+}  // namespace
+}  // namespace zv::test

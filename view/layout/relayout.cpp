@@ -1,0 +1,217 @@
+#include "view/layout/relayout.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/declarations.h"
+#include "core/notebook_doc.h"
+#include "core/outline_edit.h"
+#include "ports/port.h"
+#include "view/layout/layout.h"
+#include "view/layout/math_style.h"
+#include "view/layout/propositions.h"
+
+namespace zv {
+namespace {
+
+PaneInvalidator gInvalidator = nullptr;
+
+void Invalidate(NotebookView* view, const Zone* zone) {
+  if (gInvalidator != nullptr) gInvalidator(view, zone);
+}
+
+void ClearDrawn(ObjHandle obj) { Hdr(obj).flags &= static_cast<uint8_t>(~kObjDrawn); }
+
+void ClearDrawnFrom(ObjHandle obj, int index) {
+  for (int i = std::max(index, 0); i < ChildCount(obj); ++i)
+    if (ObjHandle child = ChildAt(obj, i)) ClearDrawn(child);
+}
+
+Zone AbsBox(ObjHandle obj) {
+  GetAbsBox(obj);
+  return Layout().drawBox;
+}
+
+// The current pane's bounds; the given box when nothing is drawn into.
+Zone PaneBounds(const Zone& fallback) {
+  const oGr* port = Layout().drawPort;
+  return port ? port->bounds : fallback;
+}
+
+// Types whose children stand in a row: a change of height moves the whole parent.
+bool IsRowLike(ObjHandle obj) {
+  const char c = static_cast<char>(TypeOf(obj));
+  return c != '\0' && std::strchr("*+,:;<=>[\\]_ACDFHILNOPRSVXY", c) != nullptr;
+}
+
+struct ChainEntry {
+  ObjHandle obj;
+  Zone box;
+};
+
+// Compares the old and new boxes of the chain from the root's child down to the object and
+// invalidates what moved.
+void InvalidateMoved(const ChainEntry* chain, int n) {
+  for (int k = n - 2; k >= 0; --k) {
+    const ObjHandle obj = chain[k].obj;
+    const ObjHandle parent = chain[k + 1].obj;
+    const Zone& old = chain[k].box;
+    const Zone& now = Hdr(obj).box;
+    const bool rightMoved = now.right != old.right, bottomMoved = now.bottom != old.bottom;
+    const int index = IndexInParent(obj);
+    if (IsRowLike(parent)) {
+      if (bottomMoved) {
+        InvalObj(parent);
+        return;
+      }
+      if (rightMoved) InvalFromChild(parent, index);
+    } else if (IsStructuralObj(obj)) {
+      if (rightMoved) InvalRowsBelow(parent, index, true);
+      if (bottomMoved) InvalRowsBelow(parent, index, false);
+    } else if (rightMoved || bottomMoved) {
+      InvalObj(parent);
+    }
+  }
+}
+
+}  // namespace
+
+void SetPaneInvalidator(PaneInvalidator invalidator) { gInvalidator = invalidator; }
+
+void InvalObj(ObjHandle obj) {
+  ClearDrawn(obj);
+  NotebookDoc* doc = gCurDoc;
+  if (doc != nullptr) {
+    for (int i = 0; i < doc->viewCount; ++i) {
+      if (obj == doc->root) {
+        Invalidate(doc->views[i], nullptr);
+        continue;
+      }
+      const Zone box = AbsBox(obj);
+      if (box.right > box.left && box.bottom > box.top) Invalidate(doc->views[i], &box);
+    }
+  }
+  for (ObjHandle o = obj; o; o = ParentOf(o)) {
+    if (TypeOf(o) == 'V') {
+      ResizeAll(doc);
+      View().RebuildNamePalette();
+      return;
+    }
+  }
+}
+
+void ReLayoutObj(ObjHandle obj) {
+  if (!obj) return;
+  InvalObj(obj);
+  const ObjHandle parent = ParentOf(obj);
+  if (parent && TypeOf(parent) == 'N' && IndexInParent(obj) == 1) return;
+  ChainEntry chain[kMaxRelayoutChain];
+  int n = 0;
+  for (ObjHandle o = obj; o && n < kMaxRelayoutChain; o = ParentOf(o)) {
+    Hdr(o).flags &= static_cast<uint8_t>(~kObjSizeValid);
+    chain[n++] = {o, Hdr(o).box};
+  }
+  NotebookDoc* doc = gCurDoc;
+  oMeasurePort* port = Layout().layoutPort;
+  if (port == nullptr || doc == nullptr) return;
+  if (n == kMaxRelayoutChain) {
+    ResizeAll(doc);
+    return;
+  }
+  const ObjHandle root = doc->root;
+  const Zone rootBox = Hdr(root).box;
+  {
+    LayoutContextScope scope;
+    SetMathStyle(&doc->settings);
+    SetLayoutPort(port);
+    SizeAtLevel(root, kNormalLevel);
+  }
+  OffsetObjBox(root, rootBox.left - Hdr(root).box.left, rootBox.top - Hdr(root).box.top);
+  if (chain[n - 1].obj == root) InvalidateMoved(chain, n);
+}
+
+void RedrawObj(ObjHandle obj) {
+  ReLayoutObj(obj);
+  oGr* port = Layout().drawPort;
+  if (port == nullptr || !obj) return;
+  LayoutContextScope scope;
+  UseLayoutPort(port);
+  const Zone box = AbsBox(obj);
+  if (box.right <= box.left || box.bottom <= box.top) return;
+  port->eraseZone(box);
+  LayoutContext& c = Layout();
+  c.updateRect = box;
+  c.bracketLevel = (Hdr(obj).flags & kObjBracketMask) >> kObjBracketShift;
+  const Zone own = Hdr(obj).box;
+  OffsetObjBox(obj, box.left - own.left, box.top - own.top);
+  DrawAtOrigin(obj);
+  OffsetObjBox(obj, own.left - box.left, own.top - box.top);
+}
+
+void InvalFromChild(ObjHandle row, int index) {
+  ClearDrawn(row);
+  Zone box = AbsBox(row);
+  if (index >= 0 && index < ChildCount(row))
+    if (ObjHandle child = ChildAt(row, index)) box.left = AbsBox(child).left;
+  Invalidate(nullptr, &box);
+  ClearDrawnFrom(row, index);
+}
+
+void InvalRowsBelow(ObjHandle container, int index, bool onlyThisRow) {
+  ClearDrawn(container);
+  Zone box = AbsBox(container);
+  const ObjHandle row =
+      index >= 0 && index < ChildCount(container) ? ChildAt(container, index) : kNoObj;
+  const Zone rowBox = row ? Hdr(row).box : Zone{};
+  const Zone pane = PaneBounds(box);
+  if (onlyThisRow) {
+    if (IsContainer(container)) {
+      const int next = NextShownRow(container, index);
+      if (next < ChildCount(container))
+        if (ObjHandle nextRow = ChildAt(container, next))
+          box.bottom = box.top + Hdr(nextRow).box.top;
+    }
+    box.top += rowBox.top;
+    box.left += rowBox.left;
+    box.right = std::max(pane.right, box.right + rowBox.left);
+  } else {
+    box.top += rowBox.top;
+    box.left = pane.left;
+    box.right = pane.right;
+    box.bottom = std::max(pane.bottom, box.top);
+  }
+  Invalidate(nullptr, &box);
+  ClearDrawnFrom(container, index);
+}
+
+void InvalAllPanes(NotebookDoc* doc) {
+  if (doc == nullptr) return;
+  for (int i = 0; i < doc->viewCount; ++i) Invalidate(doc->views[i], nullptr);
+}
+
+void ClearLayoutFlags(ObjHandle obj) {
+  Hdr(obj).flags &= static_cast<uint8_t>(~(kObjSizeValid | kObjDrawn));
+  if (TypeOf(obj) == 'V') Decl(obj).measured = 0;
+}
+
+void ResizeAll(NotebookDoc* doc) {
+  if (doc == nullptr) return;
+  InvalAllPanes(doc);
+  WalkTree(doc->root, ClearLayoutFlags, [](ObjHandle) {});
+}
+
+void NotebookViewServices::ReLayoutObj(ObjHandle obj) { zv::ReLayoutObj(obj); }
+void NotebookViewServices::RedrawObj(ObjHandle obj) { zv::RedrawObj(obj); }
+void NotebookViewServices::InvalObj(ObjHandle obj) { zv::InvalObj(obj); }
+void NotebookViewServices::InvalAllPanes(NotebookDoc* doc) { zv::InvalAllPanes(doc); }
+void NotebookViewServices::ResizeAll(NotebookDoc* doc) { zv::ResizeAll(doc); }
+
+void InstallNotebookViewServices() {
+  static NotebookViewServices services;
+  RegisterRowLayout();
+  InstallViewServices(&services);
+}
+
+}  // namespace zv
