@@ -42,6 +42,17 @@ class EngineServices {
   // the conclusion's dirty and error flags. Without the engine a conclusion has no steps, and
   // only the end mark is written.
   virtual void WriteStepHistory(stream& out, ObjHandle conclusion);
+
+  // The computation commands on the current selection (Simplify, Calculate, ...) by their
+  // computation id: false when no derivation layer is installed to run them.
+  virtual bool RunComputationCommand(int /*computationId*/) { return false; }
+  // While an Apply is in progress, a command code is recorded as a step of it (or ends it);
+  // FinishApply ends an Apply in progress. Without the engine no Apply is ever in progress.
+  virtual void ApplyKey(int /*code*/) {}
+  virtual void FinishApply() {}
+  virtual bool ApplyInProgress() { return false; }
+  // Drops the steps a conclusion records (its copy becomes an assumption).
+  virtual void ClearConclusionSteps(ObjHandle /*conclusion*/) {}
 };
 
 EngineServices& Engine();
