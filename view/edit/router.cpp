@@ -1,6 +1,7 @@
 #include "view/edit/router.h"
 
 #include <optional>
+#include <vector>
 
 #include "base/alerts.h"
 #include "base/errors.h"
@@ -66,20 +67,52 @@ bool Guarded(Step&& step) {
   }
 }
 
+// Where each selected entry stands in the notebook tree, by its path of slot indices from the
+// root: the records of a restored tree are new, the paths are the same.
+struct SavedEntry {
+  std::vector<int> path;
+  SelRange range;
+};
+
+std::vector<SavedEntry> SaveSelectionPaths(const Selection& selection, ObjHandle root) {
+  std::vector<SavedEntry> saved;
+  for (int i = 0; selection.entries[i].obj; ++i) {
+    const SelEntry& entry = selection.entries[i];
+    if (!IsLiveEntry(entry)) continue;
+    SavedEntry item{{}, entry.range};
+    ObjHandle obj = entry.obj;
+    for (; obj && obj != root; obj = ParentOf(obj)) item.path.push_back(IndexInParent(obj));
+    if (obj != root) continue;
+    saved.push_back(std::move(item));
+  }
+  return saved;
+}
+
+void RestoreSelectionPaths(const std::vector<SavedEntry>& saved, ObjHandle root) {
+  ClearSelection();
+  for (const SavedEntry& item : saved) {
+    ObjHandle obj = root;
+    for (auto index = item.path.rbegin(); obj && index != item.path.rend(); ++index)
+      obj = *index >= 0 && *index < ChildCount(obj) ? ChildAt(obj, *index) : kNoObj;
+    if (obj) Select_Nowin(obj, item.range);
+  }
+}
+
 // Puts the document back as it was before a failed command: the journal holds every edit the
-// command made, so undoing it restores the tree, and the selection taken before is restored.
-void RollBack(const Selection& saved) {
+// command made, so undoing it restores the tree, and the selection is restored by position.
+void RollBack(const std::vector<SavedEntry>& saved, bool journalOpened) {
   RouterState& r = Router();
-  const bool journalled = r.journalOpen && !r.journalLost && UndoEntryCount() > 0 &&
+  const bool journalled = journalOpened && !r.journalLost && UndoEntryCount() > 0 &&
                           UndoOwner() == gCurDoc && !UndoRedoFlag();
+  ObjHandle root = gCurDoc->root;
   RunGuarded([&] {
     if (journalled) {
       ScopedFlag reading(r.readingNotebook, false);
       UndoPerform();
       UndoReset();
-      SetSelection(saved);
+      RestoreSelectionPaths(saved, root);
     } else if (CurrentSelection() && SelectionCount(*CurrentSelection()) == 0) {
-      SetSelection(saved);
+      RestoreSelectionPaths(saved, root);
     }
   });
   ClearFailing();
@@ -90,9 +123,10 @@ void KeyStep(int code) {
   RouterState& r = Router();
   Selection* current = CurrentSelection();
   if (!current) return;
-  const Selection saved = *current;
+  const std::vector<SavedEntry> saved = SaveSelectionPaths(*current, gCurDoc->root);
   std::optional<ScopedFlag> journal;
   ScopedFlag lost(r.journalLost, false);
+  const unsigned epoch = r.journalEpoch;
   ErrorFrame frame;
   try {
     if (code == kCmdClear || code == kCmdDelete || code == kCmdCut) CheckAdjacentQMarks();
@@ -103,6 +137,7 @@ void KeyStep(int code) {
     if (count >= kMultiEntryThreshold) {
       ScopedEditMode mode(false, false);
       UndoReset();
+      ++r.journalEpoch;
       journal.emplace(r.journalOpen, true);
       KeyToSelection(code);
       // Undo has nothing to reverse after a command on many entries.
@@ -118,7 +153,7 @@ void KeyStep(int code) {
     ClearAlertObj();
     Engine().FinishApply();
     ClearFailing();
-    RollBack(saved);
+    RollBack(saved, r.journalEpoch != epoch);
   }
 }
 
@@ -259,6 +294,7 @@ void KeyToSelection(int code) {
   std::optional<ScopedFlag> journal;
   if (r.userEditing && !r.journalOpen) {
     UndoReset();
+    ++r.journalEpoch;
     journal.emplace(r.journalOpen, true);
   }
   Selection taken;

@@ -20,6 +20,8 @@ struct RouterState {
   bool journalOpen = false;
   // The journal filled up while only the reversal of a failure needed it.
   bool journalLost = false;
+  // Counts the times a command emptied the journal to journal its own edits.
+  unsigned journalEpoch = 0;
   int commandDepth = 0;  // DoCommand entered and not yet left
 };
 
