@@ -3,6 +3,7 @@
 // typing.
 #include "base/errors.h"
 #include "core/constructors.h"
+#include "core/child_ops.h"
 #include "core/dup_dispose.h"
 #include "core/numbers.h"
 #include "core/undo_journal.h"
@@ -72,6 +73,9 @@ TEST_F(TypingTest, DeletingTwoAdjacentSlotsIsRefusedFirst) {
 }
 
 TEST_F(TypingTest, EditingInsideAConclusionMakesANewAssumption) {
+  // Conclusions are the derivation layer's records; here they are kept like assumptions.
+  if (DisposeOps().Find('C') == nullptr) DisposeOps().Register('C', DisposeOps().Find('A'));
+  if (DupOps().Find('C') == nullptr) DupOps().Register('C', DupOps().Find('A'));
   ObjHandle y = NewName("y");
   AddStatement(NewEquation(NewName("x"), y), 'C');
   Select_Nowin(y, RunRange(1, 1));
@@ -81,12 +85,16 @@ TEST_F(TypingTest, EditingInsideAConclusionMakesANewAssumption) {
 }
 
 TEST_F(TypingTest, TypingIntoARecordTheEditorCannotEditBeeps) {
+  // A record type no part of the program edits (freed as a plain record here).
+  DisposeOps().Register('b', DisposeDeep);
   ObjHandle odd = NewObj('b', 0);
   AddStatement(odd);
   Select_Nowin(odd, kRangeWhole);
   Type("x");
   EXPECT_EQ(host_.beeps, 1);
   EXPECT_EQ(view_->doc->selection.entries[0].obj, odd);
+  DisposeObj(DetachFromParent(odd));
+  DisposeOps().Register('b', nullptr);
 }
 
 TEST_F(TypingTest, AnOperatorOnADetachedExpressionNeverLeavesIt) {

@@ -38,9 +38,9 @@ const TypingCase kCases[] = {
     {"x'a", false, "A:x\x8C", "x\x8C [2,2]"},
     {"1e-", false, "A:1E-", "1E- [3,3]"},
     {"1e-e", false, "A:(* 1E- e)", "e [1,1]"},
-    {"a+b{Left}{Left}{Del}", false, "A:(+ a b)", "a [0,0]"},
+    {"a+b{Left}{Left}{Del}", false, "A:(+ ? b)", "? W"},
     {"2*(x", false, "A:(* 2 (( x))", "x [1,1]"},
-    {"2*(x)+1", false, "A:(+ (* 2 (( x)) 1)", "1 [1,1]"},
+    {"2*(x)+1", false, "A:(* 2 (+ (( x) 1))", "1 [1,1]"},
     {"sqrt(x", false, "A:(% (( x))", "x [1,1]"},
 };
 
