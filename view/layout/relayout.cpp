@@ -12,15 +12,13 @@
 #include "view/layout/layout.h"
 #include "view/layout/math_style.h"
 #include "view/layout/propositions.h"
+#include "view/layout/sentence_props.h"
+#include "view/select/highlight.h"
 
 namespace zv {
 namespace {
 
 PaneInvalidator gInvalidator = nullptr;
-
-void Invalidate(NotebookView* view, const Zone* zone) {
-  if (gInvalidator != nullptr) gInvalidator(view, zone);
-}
 
 void ClearDrawn(ObjHandle obj) { Hdr(obj).flags &= static_cast<uint8_t>(~kObjDrawn); }
 
@@ -80,17 +78,21 @@ void InvalidateMoved(const ChainEntry* chain, int n) {
 
 void SetPaneInvalidator(PaneInvalidator invalidator) { gInvalidator = invalidator; }
 
+void InvalidatePane(NotebookView* view, const Zone* zone) {
+  if (gInvalidator != nullptr) gInvalidator(view, zone);
+}
+
 void InvalObj(ObjHandle obj) {
   ClearDrawn(obj);
   NotebookDoc* doc = gCurDoc;
   if (doc != nullptr) {
     for (int i = 0; i < doc->viewCount; ++i) {
       if (obj == doc->root) {
-        Invalidate(doc->views[i], nullptr);
+        InvalidatePane(doc->views[i], nullptr);
         continue;
       }
       const Zone box = AbsBox(obj);
-      if (box.right > box.left && box.bottom > box.top) Invalidate(doc->views[i], &box);
+      if (box.right > box.left && box.bottom > box.top) InvalidatePane(doc->views[i], &box);
     }
   }
   for (ObjHandle o = obj; o; o = ParentOf(o)) {
@@ -155,7 +157,7 @@ void InvalFromChild(ObjHandle row, int index) {
   Zone box = AbsBox(row);
   if (index >= 0 && index < ChildCount(row))
     if (ObjHandle child = ChildAt(row, index)) box.left = AbsBox(child).left;
-  Invalidate(nullptr, &box);
+  InvalidatePane(nullptr, &box);
   ClearDrawnFrom(row, index);
 }
 
@@ -182,13 +184,13 @@ void InvalRowsBelow(ObjHandle container, int index, bool onlyThisRow) {
     box.right = pane.right;
     box.bottom = std::max(pane.bottom, box.top);
   }
-  Invalidate(nullptr, &box);
+  InvalidatePane(nullptr, &box);
   ClearDrawnFrom(container, index);
 }
 
 void InvalAllPanes(NotebookDoc* doc) {
   if (doc == nullptr) return;
-  for (int i = 0; i < doc->viewCount; ++i) Invalidate(doc->views[i], nullptr);
+  for (int i = 0; i < doc->viewCount; ++i) InvalidatePane(doc->views[i], nullptr);
 }
 
 void ClearLayoutFlags(ObjHandle obj) {
@@ -207,10 +209,13 @@ void NotebookViewServices::RedrawObj(ObjHandle obj) { zv::RedrawObj(obj); }
 void NotebookViewServices::InvalObj(ObjHandle obj) { zv::InvalObj(obj); }
 void NotebookViewServices::InvalAllPanes(NotebookDoc* doc) { zv::InvalAllPanes(doc); }
 void NotebookViewServices::ResizeAll(NotebookDoc* doc) { zv::ResizeAll(doc); }
+void NotebookViewServices::SetSelHilite(bool on) { zv::SetSelHilite(on); }
+void NotebookViewServices::ExposeObj(ObjHandle obj) { zv::ExposeObj(obj); }
 
 void InstallNotebookViewServices() {
   static NotebookViewServices services;
   RegisterRowLayout();
+  RegisterSentenceLayout();
   InstallViewServices(&services);
 }
 

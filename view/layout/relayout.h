@@ -18,6 +18,7 @@ constexpr int kMaxRelayoutChain = 30;
 // (null: all) of a view's pane; a null view means the current pane.
 using PaneInvalidator = void (*)(NotebookView* view, const Zone* zone);
 void SetPaneInvalidator(PaneInvalidator invalidator);
+void InvalidatePane(NotebookView* view, const Zone* zone);
 
 // Invalidates obj's box in every view of the current document; a change under a name
 // declaration re-sizes the whole notebook.
@@ -45,6 +46,8 @@ class NotebookViewServices : public LayoutServices {
   void InvalObj(ObjHandle obj) override;
   void InvalAllPanes(NotebookDoc* doc) override;
   void ResizeAll(NotebookDoc* doc) override;
+  void SetSelHilite(bool on) override;
+  void ExposeObj(ObjHandle obj) override;
 };
 // Registers the row handlers and installs the services (once).
 void InstallNotebookViewServices();

@@ -6,6 +6,7 @@
 #include "base/app_strings.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
+#include "core/declarations.h"
 #include "core/dup_dispose.h"
 #include "core/numbers.h"
 #include "core/statement_record.h"
@@ -13,6 +14,7 @@
 #include "tests/view/layout_fixture.h"
 #include "view/layout/layout.h"
 #include "view/layout/propositions.h"
+#include "view/layout/sentence_props.h"
 
 namespace zv::test {
 namespace {
@@ -132,6 +134,24 @@ TEST_F(RowsTest, APageBreakIsAnIconSquare) {
   Paint();
   EXPECT_EQ(rowPort_.Count("icon 8224"), 1);
   EXPECT_EQ(rowPort_.Count("frame"), 1);
+}
+
+TEST_F(RowsTest, ADeclarationIsASentenceWithItsPopupsAndName) {
+  InitStringCache();
+  RegisterSentenceLayout();
+  ObjHandle decl = NewDeclaration(NewName("alpha"), kKindVariable);
+  InsertChild(root_, ChildCount(root_), decl);
+  Paint();
+  std::string drawn;
+  for (const auto& t : rowPort_.texts) drawn += t.text + "|";
+  EXPECT_EQ(drawn, " A |2| named |alpha| behaves as |" +
+                       std::to_string(Decl(decl).behaviour.value) + "|.|");
+  EXPECT_EQ(rowPort_.Count("icon 8214"), 1);
+  EXPECT_EQ(rowPort_.Count("frame"), 2);  // the two pop-ups
+  // The name sits after the first pop-up, on the first line's axis.
+  const Zone& name = Hdr(ChildAt(decl, 0)).box;
+  EXPECT_GT(name.left, Decl(decl).kind.zone.right);
+  FreeStringCache();
 }
 
 }  // namespace

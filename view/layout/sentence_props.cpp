@@ -1,0 +1,206 @@
+#include "view/layout/sentence_props.h"
+
+#include <array>
+#include <cstdio>
+#include <cstring>
+
+#include "base/app_strings.h"
+#include "core/declarations.h"
+#include "core/rule_record.h"
+#include "ports/port.h"
+#include "view/layout/layout.h"
+#include "view/layout/parens.h"
+#include "view/layout/propositions.h"
+
+namespace zv {
+namespace {
+
+constexpr int kMaxTemplate = 255;
+
+struct SentenceKind {
+  ObjType type;
+  int templateId;
+  int lines;
+  int icons[3];
+};
+constexpr SentenceKind kSentenceKinds[] = {
+    {'V', 264, 3, {8214, 8213, 13872}},
+    {'I', 265, 2, {8216, 8215, 13888}},
+    {'H', 266, 2, {8220, 8219, 13920}},
+};
+
+const SentenceKind& KindOf(ObjHandle prop) {
+  for (const SentenceKind& kind : kSentenceKinds)
+    if (kind.type == TypeOf(prop)) return kind;
+  return kSentenceKinds[0];
+}
+
+// The arguments of a proposition's sentence, in the order of its template's tokens.
+struct PropSentence {
+  std::array<SentenceArg, 4> args;
+  int count = 0;
+  void Icon(const int* ids) {
+    args[static_cast<size_t>(count++)] = {SentenceArg::Kind::kIcon, ids, nullptr, {}};
+  }
+  void Popup(PopupChoice& choice) {
+    args[static_cast<size_t>(count++)] = {SentenceArg::Kind::kPopup, nullptr, &choice, {}};
+  }
+  void Expr(ObjHandle obj) {
+    args[static_cast<size_t>(count++)] = {SentenceArg::Kind::kExpr, nullptr, nullptr, obj};
+  }
+  SentenceArgs Args() const { return SentenceArgs(args.data(), static_cast<size_t>(count)); }
+};
+
+PropSentence ArgsOf(ObjHandle prop) {
+  PropSentence s;
+  s.Icon(KindOf(prop).icons);
+  switch (TypeOf(prop)) {
+    case 'V':
+      s.Popup(Decl(prop).kind);
+      s.Expr(ChildAt(prop, 0));
+      s.Popup(Decl(prop).behaviour);
+      break;
+    case 'I':
+      s.Expr(ChildAt(prop, 0));
+      s.Popup(Independence(prop).choice);
+      break;
+    default:
+      s.Popup(Rule(prop).computation);
+      s.Expr(ChildAt(prop, 0));
+      s.Expr(ChildAt(prop, 1));
+      break;
+  }
+  return s;
+}
+
+void TemplateText(int id, char (&text)[kMaxTemplate + 1]) {
+  const char* source = LoadAppString(id);
+  std::snprintf(text, sizeof text, "%s", source ? source : "");
+}
+
+void SizeSentenceProp(ObjHandle prop) {
+  const SentenceKind& kind = KindOf(prop);
+  PropSentence s = ArgsOf(prop);
+  SentenceLine table[kMaxSentenceLines];
+  SizeSentence(0, kind.templateId, SentenceLineWidth(prop), kind.lines, table, s.Args());
+}
+
+void DrawSentenceProp(ObjHandle prop) {
+  if (!(Hdr(prop).flags & kObjSizeValid)) return;
+  const SentenceKind& kind = KindOf(prop);
+  PropSentence s = ArgsOf(prop);
+  char text[kMaxTemplate + 1];
+  TemplateText(kind.templateId, text);
+  SentenceLine table[kMaxSentenceLines];
+  {
+    // Laying the lines out again finds where each starts; the boxes land where they were.
+    LayoutContextScope scope;
+    SizeSentenceText(0, text, SentenceLineWidth(prop), kind.lines, table, s.Args());
+  }
+  DrawSentenceLines(text, kind.lines, table, s.Args());
+  DrawPropMarks(prop);
+}
+
+void DrawPopupChoice(const PopupChoice& choice, const Zone& at) {
+  LayoutContext& c = Layout();
+  oGr* port = c.drawPort;
+  char text[kMaxTemplate + 1];
+  PopupChoiceText(choice, text, sizeof text);
+  const int32_t s = port->wholeScale;
+  port->drawString(text, c.style.fonts[kTextFonts][kScriptLevel], at.left + 5 * s + 1,
+                   at.top + choice.zone.baseline);
+  Zone frame{at.left + 1, at.top + 1, at.right - 1, at.bottom - 1, 0, 0};
+  port->frameZone(frame, 1, kBlackColour, kSolidPattern, kCopyMode);
+}
+
+void DrawIconAt(const int* ids, const Zone& zone) {
+  const IconIds icons{ids[0], ids[1], ids[2]};
+  if (Layout().style.iconMode > 3) {
+    DrawIconPictEither(icons, zone);
+  } else {
+    DrawIconPict(icons, zone);
+  }
+}
+
+// Draws text[start, end) from (x, y): plain text at the pen, the pieces at their stored boxes.
+void DrawSentenceLine(const char* text, int start, int end, int32_t x, int32_t y,
+                      SentenceArgs args) {
+  LayoutContext& c = Layout();
+  const Zone box = c.drawBox;
+  const int font = c.style.fonts[kTextFonts][kScriptLevel];
+  char piece[kMaxTemplate + 1];
+  auto drawText = [&](int from, int to) {
+    if (to <= from) return;
+    std::snprintf(piece, sizeof piece, "%.*s", to - from, text + from);
+    c.drawPort->drawString(piece, font, x, y + c.levelSize[kScriptLevel] / 4);
+  };
+  int pos = start;
+  for (;;) {
+    const SentenceToken token = NextSentenceToken(text, pos, static_cast<int>(args.size()));
+    if (token.kind == SentenceToken::Kind::kEnd || token.begin >= end) {
+      drawText(pos, end);
+      return;
+    }
+    drawText(pos, token.begin);
+    const SentenceArg& arg = args[static_cast<size_t>(token.arg)];
+    switch (token.kind) {
+      case SentenceToken::Kind::kIcon: {
+        const Zone square = IconRect(x, y - c.iconHalf);
+        DrawIconAt(arg.icons, square);
+        x = square.right;
+        break;
+      }
+      case SentenceToken::Kind::kPopup: {
+        const Zone& z = arg.popup->zone;
+        const Zone at{z.left + box.left,  z.top + box.top, z.right + box.left,
+                      z.bottom + box.top, z.axis,          z.baseline};
+        DrawPopupChoice(*arg.popup, at);
+        x = at.right;
+        y = at.top + z.axis;
+        break;
+      }
+      default: {
+        DrawObj(arg.expr);
+        const Zone& z = Hdr(arg.expr).box;
+        x = box.left + z.right + ParenWidth(ParentOf(arg.expr), arg.expr);
+        y = box.top + z.top + z.axis;
+        break;
+      }
+    }
+    pos = token.end;
+  }
+}
+
+}  // namespace
+
+void RegisterSentenceLayout() {
+  for (const SentenceKind& kind : kSentenceKinds) {
+    SizeOps().Register(kind.type, SizeSentenceProp);
+    DrawOps().Register(kind.type, DrawSentenceProp);
+  }
+}
+
+int32_t SentenceLineWidth(ObjHandle prop) {
+  for (ObjHandle o = ParentOf(prop); o; o = ParentOf(o)) {
+    if (TypeOf(o) == 'G' || TypeOf(o) == 'Z') {
+      const LayoutContext& c = Layout();
+      return BoxWidth(o) * c.unit / 16 - c.iconSize - c.halfUnit;
+    }
+  }
+  return 0;
+}
+
+void DrawSentenceLines(const char* text, int lineCount, const SentenceLine* table,
+                       SentenceArgs args) {
+  const LayoutContext& c = Layout();
+  const Zone box = c.drawBox;
+  const int length = static_cast<int>(std::strlen(text));
+  for (int i = 0; i < lineCount && table[i].offset >= 0; ++i) {
+    const int next = i + 1 < lineCount ? table[i + 1].offset : -1;
+    const int end = next > 0 ? next : length;
+    const int32_t indent = i == 0 ? c.lineWidth : 2 * c.iconSize;
+    DrawSentenceLine(text, table[i].offset, end, box.left + indent, box.top + table[i].y, args);
+  }
+}
+
+}  // namespace zv

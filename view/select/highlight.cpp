@@ -1,0 +1,286 @@
+#include "view/select/highlight.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <string>
+
+#include "core/brackets.h"
+#include "core/constructors.h"
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/name_binding.h"
+#include "core/notebook_doc.h"
+#include "core/notebook_view.h"
+#include "core/number_text.h"
+#include "core/outline_rows.h"
+#include "ports/port.h"
+#include "ports/region.h"
+#include "view/layout/layout.h"
+#include "view/layout/layout_pass.h"
+#include "view/layout/math_style.h"
+#include "view/layout/parens.h"
+#include "view/layout/relayout.h"
+
+namespace zv {
+namespace {
+
+constexpr int32_t kFoldedExtra = 3;
+// Exclusive or with white inverts what lies under the rectangle.
+constexpr RGBColour kHiliteColour{255, 255, 255, 255};
+
+std::map<NotebookView*, ViewHilite> gViews;
+
+// The x of a caret before item i of a run (from the object's left edge).
+using CaretX = int32_t (*)(ObjHandle obj, int i);
+
+int32_t CaretXTerms(ObjHandle list, int i) {
+  const int n = ChildCount(list);
+  if (i >= n || !ChildAt(list, i)) return Hdr(list).box.right - Hdr(list).box.left;
+  const ObjHandle child = ChildAt(list, i);
+  return Hdr(child).box.left - (NeedsParens(list, child) ? ParenWidth(list, child) : 0);
+}
+
+// The text a leaf shows, and the fonts it is set in.
+std::string ShownText(ObjHandle obj, MathFontSet& fonts) {
+  char buffer[kNumberBufferSize];
+  fonts = kTextFontSet;
+  switch (TypeOf(obj)) {
+    case '\'':
+    case 'v': {
+      const char* text = NameText(obj);
+      if (text && IsSingleLetterName(text)) fonts = kNameFontSet;
+      return text ? text : "";
+    }
+    case 'n':
+      return std::string(TextPayload(obj), strnlen(TextPayload(obj), kObjTextSize - 1));
+    case 'i':
+      FormatInt(IntPayload(obj), buffer);
+      return buffer;
+    case 'r':
+      FormatReal(RealPayload(obj), buffer, false, 0);
+      return buffer;
+    case '`':
+      fonts = kBoldFontSet;
+      return std::string(1, static_cast<char>(WildcardPayload(obj)[0]));
+    default:
+      return "";
+  }
+}
+
+int32_t CaretXText(ObjHandle obj, int i) {
+  MathFontSet fonts = kTextFontSet;
+  const std::string text = ShownText(obj, fonts);
+  const int length = std::clamp(i, 0, static_cast<int>(text.size()));
+  const int level = Hdr(obj).sizeLevel & 3;
+  return MeasureRun(level, fonts, text.c_str(), length);
+}
+
+// The box of an object widened by its brackets for the bracket and caret codes.
+Zone HiliteBox(ObjHandle obj, const Zone& b, RangeKind kind) {
+  Zone rect = b;
+  if (kind == RangeKind::kWhole) return rect;
+  if (NeedsParens(ParentOf(obj), obj)) {
+    const int32_t pad = (b.bottom - b.top) / 16 + Layout().quarterUnit;
+    rect.left -= pad;
+    rect.right += pad;
+  }
+  if (kind == RangeKind::kCaretAfter) rect.left = rect.right;
+  if (kind == RangeKind::kCaretBefore) rect.right = rect.left;
+  return rect;
+}
+
+Zone RunRect(ObjHandle obj, const Zone& b, const SelRange& range, CaretX caretX, int length) {
+  Zone rect = b;
+  rect.left = b.left + caretX(obj, RangeStart(range, length));
+  rect.right = b.left + caretX(obj, RangeEnd(range, length));
+  return rect;
+}
+
+Zone MatrixRect(ObjHandle matrix, const Zone& b, const SelRange& range) {
+  int rows = 0, columns = 0;
+  GetDimensions(matrix, rows, columns);
+  const CellRange cells = RangeToCells(matrix, range);
+  if (rows == 1 && cells.firstRow == 0 && cells.endRow == 1) {
+    // A one-row matrix: its columns are shown like the terms of a list.
+    Zone rect = b;
+    auto x = [&](int column) {
+      return column >= columns ? b.right - b.left : Hdr(ChildAt(matrix, column)).box.left;
+    };
+    rect.left = b.left + x(cells.firstCol);
+    rect.right = b.left + x(cells.endCol);
+    return rect;
+  }
+  const int32_t h = rows > 0 ? (b.bottom - b.top) / rows : 0;
+  const int32_t w = columns > 0 ? (b.right - b.left) / columns : 0;
+  return Zone{b.left + cells.firstCol * w,
+              b.top + cells.firstRow * h,
+              b.left + cells.endCol * w,
+              b.top + cells.endRow * h,
+              0,
+              0};
+}
+
+// A row with the rows of its outline block that are shown.
+Zone RowRect(ObjHandle prop, const Zone& b) {
+  Zone rect = b;
+  const ObjHandle container = ParentOf(prop);
+  if (!container || !IsContainer(container)) return rect;
+  const int i = IndexInParent(prop);
+  for (int j = i + 1; j < BlockEnd(container, i); ++j) {
+    const ObjHandle row = ChildAt(container, j);
+    if (!row || (Hdr(row).flags & kObjHidden)) continue;
+    GetAbsBox(row);
+    Zone box = Layout().drawBox;
+    if (box.right <= box.left) continue;
+    if (Hdr(row).flags & kObjCollapsed) box.bottom += kFoldedExtra;
+    rect.left = std::min(rect.left, box.left);
+    rect.top = std::min(rect.top, box.top);
+    rect.right = std::max(rect.right, box.right);
+    rect.bottom = std::max(rect.bottom, box.bottom);
+  }
+  return rect;
+}
+
+void InvalidateSelection(NotebookView* view) {
+  Selection* selection = CurrentSelection();
+  if (selection == nullptr) return;
+  for (int k = 0, n = SelectionCount(*selection); k < n; ++k) {
+    HiliteRect rect;
+    if (HiliteSelEntry(selection->entries[k], rect)) InvalidatePane(view, &rect.zone);
+  }
+}
+
+}  // namespace
+
+bool HiliteObj(ObjHandle obj, const SelRange& range, Zone& rect) {
+  GetAbsBox(obj);
+  const Zone b = Layout().drawBox;
+  if (b.right < b.left) return false;
+  const ObjType type = TypeOf(obj);
+  if (IsStructuralObj(obj)) {
+    rect = RowRect(obj, b);
+    return true;
+  }
+  if (!IsObjTypeChar(static_cast<unsigned char>(type))) return false;
+  const bool partial = range.kind == RangeKind::kRun || range.kind == RangeKind::kBlock;
+  if (!partial) {
+    rect = HiliteBox(obj, b, range.kind);
+    return true;
+  }
+  switch (type) {
+    case '+':
+    case '*':
+      rect = RunRect(obj, b, range, CaretXTerms, ChildCount(obj));
+      return true;
+    case 'm':
+      rect = MatrixRect(obj, b, range);
+      return true;
+    case '?':
+      rect = b;
+      rect.left = rect.right = (b.left + b.right) / 2;
+      return true;
+    default:
+      if (TakesRuns(obj)) {
+        rect = RunRect(obj, b, range, CaretXText, RangeLength(obj));
+      } else {
+        rect = HiliteBox(obj, b, RangeKind::kWhole);
+      }
+      return true;
+  }
+}
+
+bool HiliteSelEntry(const SelEntry& entry, HiliteRect& rect) {
+  if (!IsLiveEntry(entry) || !ParentOf(entry.obj)) return false;
+  if (!HiliteObj(entry.obj, entry.range, rect.zone)) return false;
+  Zone& z = rect.zone;
+  rect.caret = false;
+  if (z.right == z.left) {
+    --z.left;
+    rect.caret = true;
+  }
+  if (z.bottom == z.top) {
+    --z.top;
+    rect.caret = true;
+  }
+  return true;
+}
+
+bool FindSelAtPoint(ZonePoint point, Zone* rect, ObjHandle* obj) {
+  Selection* selection = CurrentSelection();
+  if (selection == nullptr) return false;
+  for (int k = 0, n = SelectionCount(*selection); k < n; ++k) {
+    HiliteRect hilite;
+    if (!HiliteSelEntry(selection->entries[k], hilite)) continue;
+    const Zone& z = hilite.zone;
+    if (point.x < z.left || point.x >= z.right || point.y < z.top || point.y >= z.bottom) continue;
+    if (rect != nullptr) *rect = z;
+    if (obj != nullptr) *obj = selection->entries[k].obj;
+    return true;
+  }
+  return false;
+}
+
+Region* SelectionRgn() {
+  Region* region = NewZoneRgn(nullptr);
+  Selection* selection = CurrentSelection();
+  if (selection == nullptr) return region;
+  for (int k = 0, n = SelectionCount(*selection); k < n; ++k) {
+    HiliteRect hilite;
+    if (HiliteSelEntry(selection->entries[k], hilite)) XorRgnZone(*region, hilite.zone);
+  }
+  return region;
+}
+
+ViewHilite& HiliteOf(NotebookView* view) { return gViews[view]; }
+void ForgetViewHilite(NotebookView* view) { gViews.erase(view); }
+
+void SetSelHilite(bool on) {
+  NotebookView* view = gCurView;
+  if (view == nullptr) return;
+  ViewHilite& state = HiliteOf(view);
+  const bool wasShown = state.hidden == 0;
+  state.hidden = on ? std::max(0, state.hidden - 1) : state.hidden + 1;
+  if ((state.hidden == 0) != wasShown) InvalidateSelection(view);
+}
+
+void PaintSelection(NotebookView* view, oGr& port) {
+  const ViewHilite& state = HiliteOf(view);
+  if (state.hidden > 0 || view->doc == nullptr) return;
+  const Selection& selection = view->doc->selection;
+  for (int k = 0, n = SelectionCount(selection); k < n; ++k) {
+    HiliteRect rect;
+    if (!HiliteSelEntry(selection.entries[k], rect)) continue;
+    if (rect.caret && !state.caretOn) continue;
+    const Zone& z = rect.zone;
+    const ZonePoint corners[4] = {
+        {z.left, z.top}, {z.right, z.top}, {z.right, z.bottom}, {z.left, z.bottom}};
+    port.paintPolygon(4, corners, &kHiliteColour, kXorMode, 0);
+  }
+}
+
+void PaintNotebookView(NotebookView* view, oGr& port, const Zone& update) {
+  NotebookDoc* doc = view->doc;
+  if (doc == nullptr || !doc->root) return;
+  {
+    LayoutPass pass(port, &doc->settings);
+    Layout().updateRect = update;
+    port.eraseZone(update);
+    SizeAtLevel(doc->root, kNormalLevel);
+    DrawAtOrigin(doc->root);
+    PaintSelection(view, port);
+  }
+}
+
+void BlinkCaret(NotebookView* view) {
+  ViewHilite& state = HiliteOf(view);
+  state.caretOn = !state.caretOn;
+  if (state.hidden > 0 || view->doc == nullptr) return;
+  const Selection& selection = view->doc->selection;
+  for (int k = 0, n = SelectionCount(selection); k < n; ++k) {
+    HiliteRect rect;
+    if (HiliteSelEntry(selection.entries[k], rect) && rect.caret) InvalidatePane(view, &rect.zone);
+  }
+}
+
+}  // namespace zv
