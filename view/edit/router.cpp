@@ -157,6 +157,23 @@ void KeyStep(int code) {
   }
 }
 
+// Hides the selection for the length of a command; it is shown again on every way out, so hides
+// and shows (which nest) always pair up.
+class HiddenSelection {
+ public:
+  explicit HiddenSelection(bool active) : active_(active) {
+    if (active_) View().SetSelHilite(false);
+  }
+  ~HiddenSelection() {
+    if (active_) View().SetSelHilite(true);
+  }
+  HiddenSelection(const HiddenSelection&) = delete;
+  HiddenSelection& operator=(const HiddenSelection&) = delete;
+
+ private:
+  bool active_;
+};
+
 }  // namespace
 
 void SetShellCommandHandler(ShellCommandHandler handler) { gShellCommands = handler; }
@@ -169,27 +186,26 @@ int KeyCodeFromTable(int keyCode) {
 
 void DoCommand(int code) {
   RouterState& r = Router();
+  // A command run from inside another leaves highlighting, scrolling and the flags to it.
   const bool outer = r.commandDepth == 0;
   CommandDepth depth;
-  if (outer) View().SetSelHilite(false);
-  bool tail = true;
-  if (!Guarded([&] { Engine().ApplyKey(code); })) {
-    tail = true;
-  } else {
-    bool fileHandled = false;
-    bool fileOk = Guarded([&] { fileHandled = DoFileCommand(code); });
-    if (fileOk && fileHandled) return;
-    if (fileOk) {
-      if (!gCurDoc) return;
-      bool notebookHandled = false;
-      if (Guarded([&] { notebookHandled = DoNotebookCommand(code); }) && !notebookHandled) {
-        if (outer) r.scrollAfterCommand = false;
-        KeyStep(MapPaletteCode(code));
+  {
+    HiddenSelection hidden(outer);
+    if (Guarded([&] { Engine().ApplyKey(code); })) {
+      bool fileHandled = false;
+      const bool fileOk = Guarded([&] { fileHandled = DoFileCommand(code); });
+      if (fileOk && fileHandled) return;
+      if (fileOk) {
+        if (!gCurDoc) return;
+        bool notebookHandled = false;
+        if (Guarded([&] { notebookHandled = DoNotebookCommand(code); }) && !notebookHandled) {
+          if (outer) r.scrollAfterCommand = false;
+          KeyStep(MapPaletteCode(code));
+        }
       }
     }
   }
-  if (!tail || !outer) return;
-  View().SetSelHilite(true);
+  if (!outer) return;
   Selection* selection = CurrentSelection();
   if (r.scrollAfterCommand && code != kCmdClear && selection && selection->entries[0].obj) {
     const SelEntry& first = selection->entries[0];

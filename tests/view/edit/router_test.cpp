@@ -121,6 +121,27 @@ TEST_F(TypingTest, TheReaderTypesHeadlessWithoutJournal) {
   EXPECT_EQ(UndoEntryCount(), 0);
 }
 
+int gDepthSeen = 0;
+void NestedShellCommand(int) {
+  gDepthSeen = Router().commandDepth;
+  DoCommand('q');
+}
+
+TEST_F(TypingTest, HighlightIsShownAgainOnEveryWayOutAndANestedCommandLeavesItAlone) {
+  services_.hides = services_.shows = 0;
+  Type("x");
+  DoCommand(kCmdExit);  // the file step ends the command at once
+  EXPECT_EQ(host_.windowCloses, 1);
+  SetShellCommandHandler(NestedShellCommand);
+  DoCommand(kCmdCopy);  // the shell's copy runs a command of its own inside
+  SetShellCommandHandler(nullptr);
+  EXPECT_EQ(gDepthSeen, 1);
+  EXPECT_EQ(Tree(), "A:xq");
+  EXPECT_EQ(services_.hides, 3);
+  EXPECT_EQ(services_.shows, 3);
+  EXPECT_EQ(Router().commandDepth, 0);
+}
+
 TEST(CodeMapsTest, PaletteCodesAndTypedCharacters) {
   EXPECT_EQ(MapPaletteCode(0x4741), 0x0F41);
   EXPECT_EQ(MapPaletteCode(0x4202), 0x0F5E);

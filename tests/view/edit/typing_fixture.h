@@ -33,8 +33,14 @@ class CountingViewServices : public NotebookViewServices {
     ++fullInvalidations;
     NotebookViewServices::InvalAllPanes(doc);
   }
+  void SetSelHilite(bool on) override {
+    (on ? shows : hides) += 1;
+    NotebookViewServices::SetSelHilite(on);
+  }
   int relayouts = 0;
   int fullInvalidations = 0;
+  int hides = 0;
+  int shows = 0;
 };
 
 // The fixed-width port that also takes the painting a redraw after each edit does.
