@@ -27,7 +27,9 @@ bool IsHidden(ObjHandle obj) { return (Hdr(obj).flags & kObjHidden) != 0; }
 bool In(ObjType type, const char* types) { return type != 0 && std::strchr(types, type); }
 
 // Names, wildcards, number texts, integers, reals and declared names: the caret moves in them.
-bool IsTextLike(ObjHandle obj) { return TypeOf(obj) != '?' && RangeLength(obj) > 0 && CaretIsRun(obj); }
+bool IsTextLike(ObjHandle obj) {
+  return IsLeaf(obj) && TypeOf(obj) != '?' && RangeLength(obj) > 0 && CaretIsRun(obj);
+}
 
 void SelectChildWhole(ObjHandle child) {
   if (!child || IsHidden(child)) return;
