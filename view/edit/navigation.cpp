@@ -13,6 +13,7 @@
 #include "core/outline_edit.h"
 #include "core/outline_rows.h"
 #include "core/view_services.h"
+#include "view/edit/arrow_search.h"
 #include "view/edit/command_codes.h"
 #include "view/edit/edit_bracket.h"
 #include "view/edit/operators.h"
@@ -310,6 +311,9 @@ std::optional<SelTarget> ArrowTarget(ObjHandle obj, const SelRange& range, int d
   if (IsWholeRange(range) && (left || right)) {
     if (auto entered = left ? FirstCaret(obj) : LastCaret(obj)) return entered;
   }
+  if (type == 'm' || type == '{') {
+    if (auto moved = MatrixCaretMove(obj, range, direction)) return moved;
+  }
   if (IsTextLike(obj)) {
     if (range.kind == RangeKind::kCaretAfter && left) return SelTarget{obj, RangeAtEnd(obj)};
     if (range.kind == RangeKind::kCaretBefore && right) return SelTarget{obj, RunRange(0, 0)};
@@ -331,7 +335,7 @@ std::optional<SelTarget> ArrowTarget(ObjHandle obj, const SelRange& range, int d
   if (left || right) {
     if (auto stepped = StepInSum(obj, range, direction)) return stepped;
   }
-  return std::nullopt;
+  return GeometricTarget(obj, range, direction);
 }
 
 void ArrowKey(ObjHandle obj, const SelRange& range, int direction) {

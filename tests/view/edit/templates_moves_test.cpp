@@ -74,3 +74,37 @@ TEST_F(TypingTest, TheRightArrowLeavesANameForTheNextTerm) {
 
 }  // namespace
 }  // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+TEST_F(TypingTest, ArrowsMoveThroughMatrixCellsAndBlocks) {
+  Type("a,b;c,d");
+  ObjHandle matrix = ChildAt(ChildAt(Root(), FirstProp(Root())), 0);
+  ClearSelection();
+  Select_Nowin(ChildAt(matrix, 0), RunRange(1, 1));
+  Type("{Right}");
+  EXPECT_EQ(Sel(), "b [0,0]");
+  Type("{Down}");
+  EXPECT_EQ(Sel(), "d [0,0]");
+  ClearSelection();
+  Select_Nowin(matrix, BlockRange(0, 0, 1, 1));
+  Type("{Right}");
+  EXPECT_EQ(Sel(), "(m 2x2 a b c d) {0,1,1,2}");
+  Type("{Right}");  // past the right edge the block wraps to the first column
+  EXPECT_EQ(Sel(), "(m 2x2 a b c d) {0,0,1,1}");
+  Type("{Down}");
+  EXPECT_EQ(Sel(), "(m 2x2 a b c d) {1,0,2,1}");
+}
+
+TEST_F(TypingTest, UpAndDownFindTheNearestLeafOfTheNextRow) {
+  Type("x{Stmt}y");
+  EXPECT_EQ(Tree(), "A:x; A:y");
+  Type("{Up}");
+  EXPECT_EQ(Sel(), "x [0,0]");
+  Type("{Down}");
+  EXPECT_EQ(Sel(), "y [0,0]");
+}
+
+}  // namespace
+}  // namespace zv::test

@@ -23,7 +23,8 @@ namespace {
 const std::map<std::string, int>& CommandNames() {
   static const std::map<std::string, int> names = {
       {"Tab", kCharTab},          {"Home", kCmdSelectHome},          {"SelIn", kCmdSelectIn},       {"SelOut", kCmdSelectOut},
-      {"Left", kCmdArrowLeft},    {"Right", kCmdArrowRight},     {"Del", kCmdDelete},
+      {"Left", kCmdArrowLeft},    {"Right", kCmdArrowRight},     {"Up", kCmdArrowUp},
+      {"Down", kCmdArrowDown},     {"Del", kCmdDelete},
       {"Undo", kCmdUndo},         {"Stmt", kCmdMathStatement},   {"Integral", 0x4800},
       {"Integral1", 0x4815},      {"Limit", 0x480E},             {"M24", 0x5224},
       {"NewRow", kCmdNewMatrixRow}, {"NewCol", kCmdNewMatrixColumn}, {"Neg", 0x480C},
