@@ -18,6 +18,7 @@
 #include "core/view_services.h"
 #include "view/edit/code_maps.h"
 #include "view/edit/command_codes.h"
+#include "view/edit/computed_insertions.h"
 #include "view/edit/deletion.h"
 #include "view/edit/edit_bracket.h"
 #include "view/edit/navigation.h"
@@ -296,16 +297,10 @@ void KeyInsert(const SelEntry& entry) {
       if (AddMatrixRowOrColumn(entry)) return;
       break;
     case kCmdRandomNumber: return RandomNumberKey(entry);
-    case kCmdGenerateIndexNumber:
-      // Index numbers need the Insert Index dialog, which comes with the dialogs.
-      EditBeep();
-      return Reselect(entry);
+    case kCmdGenerateIndexNumber: return InsertIndexNumber(entry);
     default:
-      if (code >= kCmdComputedFirst && code <= kCmdComputedLast) {
-        // The computations by key run through the derivation layer's Calculate.
-        EditBeep();
-        return Reselect(entry);
-      }
+      if (code >= kCmdComputedFirst && code <= kCmdComputedLast)
+        return ComputedInsertionKey(entry, code);
       break;
   }
   if (!KeyNavigate(code, entry.obj, entry.range)) Reselect(entry);

@@ -19,6 +19,7 @@
 #include "core/view_services.h"
 #include "view/edit/code_maps.h"
 #include "view/edit/command_codes.h"
+#include "view/edit/computed_insertions.h"
 #include "view/edit/edit_bracket.h"
 #include "view/edit/key_handlers.h"
 #include "view/edit/navigation.h"
@@ -284,7 +285,7 @@ bool DoSelectionCommand(int code) {
   Router().scrollAfterCommand = true;
   switch (code) {
     case 0: return true;
-    case kCmdGenerateIndexNumber: ToShell(code); return true;
+    case kCmdGenerateIndexNumber: return !GenerateIndexNumberCommand();
     case kCmdCut: ToShell(kCmdCopy); return false;
     case kCmdCopy:
     case kCmdCopyAsPicture:
