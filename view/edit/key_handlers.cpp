@@ -58,10 +58,8 @@ void KeyTermList(ObjHandle, const SelEntry& entry) {
 // slot; a template name becomes its template.
 bool NameBeforeBracket(const SelEntry& entry) {
   ObjHandle name = entry.obj;
-  int length = RangeLength(name);
-  if (entry.range.kind != RangeKind::kRun || entry.range.start != length ||
-      entry.range.end != length)
-    return false;
+  const int length = RangeLength(name);
+  if (entry.range.kind != RangeKind::kRun || RangeStart(entry.range, length) != length) return false;
   ObjHandle decl = VarLookup(OwningContainer(name), name);
   if (decl && DeclKind(decl) == kKindFunction) {
     ObjHandle slot = NewQuestion();
@@ -85,10 +83,12 @@ void KeyName(ObjHandle name, const SelEntry& entry) {
   int code = Code();
   if (IsLetterCode(code)) {
     const SelRange& r = entry.range;
-    if (r.kind == RangeKind::kRun && !r.edgeSpace && r.start == r.end && r.start > 0) {
+    const int length = RangeLength(name);
+    const int caret = RangeStart(r, length);
+    if (r.kind == RangeKind::kRun && !r.edgeSpace && caret == RangeEnd(r, length) && caret > 0) {
       int symbol = LetterToSymbol(code);
-      if (symbol != 0 && TextPayload(name)[r.start - 1] == '\'') {
-        SelEntry widened{name, RunRange(r.start - 1, r.end)};
+      if (symbol != 0 && NameText(name)[caret - 1] == '\'') {
+        SelEntry widened{name, RunRange(caret - 1, caret)};
         return KeyInText(widened, symbol);
       }
     }
@@ -118,7 +118,7 @@ void KeyNumber(ObjHandle number, const SelEntry& entry) {
   if (entry.range.kind == RangeKind::kRun && !entry.range.edgeSpace && !IsWholeTextRun(entry)) {
     bool hasExponent = std::strchr(text, kExponentMark) != nullptr;
     if ((code == 'E' || code == 'e') && !hasExponent) return KeyInText(entry, kCharExponent);
-    int caret = entry.range.start;
+    const int caret = RangeStart(entry.range, static_cast<int>(std::strlen(text)));
     if ((code == '+' || code == '-') && caret > 0 && text[caret - 1] == kExponentMark)
       return KeyInText(entry, code);
   }
@@ -217,6 +217,23 @@ KeyTable BuildKeyTable() {
 
 }  // namespace
 
+namespace {
+
+// The slot is the parenthesised denominator of a quotient whose numerator is a parenthesised
+// derivative operator with an empty operand: what typing the partial sign over a fraction left.
+bool IsEmptyDerivativeDenominator(ObjHandle slot) {
+  ObjHandle paren = ParentOf(slot);
+  if (!paren || TypeOf(paren) != '(') return false;
+  ObjHandle quotient = ParentOf(paren);
+  if (!quotient || TypeOf(quotient) != '/' || IndexInParent(paren) != 1 || !ParentOf(quotient)) return false;
+  ObjHandle numerator = ChildAt(quotient, 0);
+  if (!numerator || TypeOf(numerator) != '(' || ChildCount(numerator) < 1) return false;
+  ObjHandle op = ChildAt(numerator, 0);
+  return TypeOf(op) == 'p' && ChildCount(op) >= 1 && TypeOf(ChildAt(op, 0)) == '?';
+}
+
+}  // namespace
+
 bool IsDeletionCode(int code) { return code == kCmdDelete || code == kCmdClear || code == kCmdCut; }
 
 KeyTable& KeyOps() {
@@ -246,7 +263,15 @@ void KeyQuestion(ObjHandle slot, const SelEntry& entry) {
     return SelectWith(wildcard, RangeAtEnd(wildcard));
   }
   SelEntry next = entry;
-  if (afterQuestionMark) next.range = kRangeCaretAfter;
+  if (afterQuestionMark) {
+    next.range = kRangeCaretAfter;
+    if (code == 0xA4 && IsEmptyDerivativeDenominator(slot)) {
+      ObjHandle quotient = ParentOf(ParentOf(slot));
+      ScopedObj taken(SwapInParent(slot, NewQuestion()));
+      ReplaceObj(quotient, taken.release());
+      next.obj = slot;
+    }
+  }
   KeyInsert(next);
 }
 

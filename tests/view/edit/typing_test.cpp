@@ -6,6 +6,7 @@
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_view.h"
+#include "core/numbers.h"
 #include "tests/view/edit/typing_fixture.h"
 
 namespace zv::test {
@@ -69,6 +70,21 @@ TEST_F(TypingTest, TheThirtySecondCharacterOfANameRaises801) {
   // The router is alive: the next key is typed over the selected name.
   Type("c");
   EXPECT_EQ(Tree(), "A:c");
+}
+
+}  // namespace
+}  // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+TEST_F(TypingTest, ARunPastTheTextIsClampedToItsEnd) {
+  ObjHandle name = NewName("ab");
+  AddStatement(name);
+  Select_Nowin(name, RunRange(40, 40));
+  Type("'a");
+  EXPECT_EQ(Tree(), "A:ab\x8C");
+  EXPECT_TRUE(host_.boxes.empty());
 }
 
 }  // namespace
