@@ -36,7 +36,8 @@ std::string Keys() {
   std::string keys;
   while (keys.size() < kExpressionKeys) keys += pattern;
   keys.resize(kExpressionKeys);
-  if (keys.back() == '+' || keys.back() == '*' || keys.back() == '-' || keys.back() == '^') keys.back() = 'z';
+  if (keys.back() == '+' || keys.back() == '*' || keys.back() == '-' || keys.back() == '^')
+    keys.back() = 'z';
   return keys;
 }
 
@@ -76,7 +77,12 @@ void BM_TypeExpression(benchmark::State& state) {
   delete view;
 }
 // The notebook's size must not show in the time per key: with none and with 500 assumptions.
-BENCHMARK(BM_TypeExpression)->Arg(0)->Arg(kAssumptions)->ArgName("assumptions")->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TypeExpression)
+    ->Arg(0)
+    ->Arg(kAssumptions)
+    ->ArgName("assumptions")
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 }  // namespace zv

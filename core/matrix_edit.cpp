@@ -32,7 +32,8 @@ void DeleteMatrixColumn(ObjHandle matrix, int k) {
   int rows = 0, columns = 0;
   GetDimensions(matrix, rows, columns);
   if (columns < 2 || k < 0 || k >= columns) AssertionFailure("DeleteMatrixColumn");
-  for (int r = rows - 1; r >= 0; --r) DeleteChildRange(matrix, r * columns + k, r * columns + k + 1);
+  for (int r = rows - 1; r >= 0; --r)
+    DeleteChildRange(matrix, r * columns + k, r * columns + k + 1);
   SetDimensions(matrix, rows, columns - 1);
 }
 

@@ -33,9 +33,12 @@ bool IsShownCandidate(ObjHandle child) {
   return true;
 }
 
-SelTarget Caret(ObjHandle obj, bool before) { return {obj, before ? kRangeCaretBefore : kRangeCaretAfter}; }
+SelTarget Caret(ObjHandle obj, bool before) {
+  return {obj, before ? kRangeCaretBefore : kRangeCaretAfter};
+}
 
-std::optional<SelTarget> Search(ObjHandle container, ObjHandle exclude, ZonePoint from, int direction) {
+std::optional<SelTarget> Search(ObjHandle container, ObjHandle exclude, ZonePoint from,
+                                int direction) {
   const bool horizontal = direction == kArrowLeft || direction == kArrowRight;
   for (int step = 0; container && step < kMaxSearchSteps; ++step) {
     ObjHandle best = kNoObj;
@@ -49,10 +52,18 @@ std::optional<SelTarget> Search(ObjHandle container, ObjHandle exclude, ZonePoin
       const int adx = std::abs(dx), ady = std::abs(dy);
       bool fits = false, better = false;
       switch (direction) {
-        case kArrowLeft: fits = dx < 0 && ady < kRowTolerance; break;
-        case kArrowRight: fits = dx > 0 && ady < kRowTolerance; break;
-        case kArrowUp: fits = dy < 0 && ady > kColumnSlack; break;
-        default: fits = dy > 0 && ady > kColumnSlack; break;
+        case kArrowLeft:
+          fits = dx < 0 && ady < kRowTolerance;
+          break;
+        case kArrowRight:
+          fits = dx > 0 && ady < kRowTolerance;
+          break;
+        case kArrowUp:
+          fits = dy < 0 && ady > kColumnSlack;
+          break;
+        default:
+          fits = dy > 0 && ady > kColumnSlack;
+          break;
       }
       if (!fits) continue;
       if (!best) {
@@ -86,7 +97,8 @@ std::optional<SelTarget> Search(ObjHandle container, ObjHandle exclude, ZonePoin
     }
     const ObjType type = TypeOf(container);
     if (type == 'j' && direction == kArrowLeft) return Caret(container, true);
-    if ((type == '(' || type == '|') && horizontal) return Caret(container, direction == kArrowLeft);
+    if ((type == '(' || type == '|') && horizontal)
+      return Caret(container, direction == kArrowLeft);
     exclude = container;
     container = ParentOf(container);
   }
@@ -97,10 +109,14 @@ std::optional<SelTarget> Search(ObjHandle container, ObjHandle exclude, ZonePoin
 int NeighbourCell(int k, int rows, int columns, int direction) {
   const int row = k / columns, column = k % columns;
   switch (direction) {
-    case kArrowLeft: return column > 0 ? k - 1 : -1;
-    case kArrowRight: return column + 1 < columns ? k + 1 : -1;
-    case kArrowUp: return row > 0 ? k - columns : -1;
-    default: return row + 1 < rows ? k + columns : -1;
+    case kArrowLeft:
+      return column > 0 ? k - 1 : -1;
+    case kArrowRight:
+      return column + 1 < columns ? k + 1 : -1;
+    case kArrowUp:
+      return row > 0 ? k - columns : -1;
+    default:
+      return row + 1 < rows ? k + columns : -1;
   }
 }
 
@@ -124,14 +140,17 @@ std::optional<SelTarget> MatrixCaretMove(ObjHandle obj, const SelRange& range, i
   GetDimensions(matrix, rows, columns);
   const CellRange c = RangeToCells(matrix, range);
   const int r0 = c.firstRow, r1 = c.endRow, c0 = c.firstCol, c1 = c.endCol;
-  auto block = [&](int fr, int fc, int er, int ec) { return SelTarget{matrix, BlockRange(fr, fc, er, ec)}; };
+  auto block = [&](int fr, int fc, int er, int ec) {
+    return SelTarget{matrix, BlockRange(fr, fc, er, ec)};
+  };
   switch (direction) {
     case kArrowLeft:
       if (r1 == r0) {
         const int col = std::max(0, rows - r0);
         return block(0, col, rows, col);
       }
-      if (c1 != c0) return c0 - 1 < 0 ? block(r0, columns - 1, r1, columns) : block(r0, c0 - 1, r1, c0);
+      if (c1 != c0)
+        return c0 - 1 < 0 ? block(r0, columns - 1, r1, columns) : block(r0, c0 - 1, r1, c0);
       if (c0 - 1 < 0) return Caret(outer, true);
       return block(r0, c0 - 1, r1, c0 - 1);
     case kArrowRight:
@@ -179,7 +198,8 @@ std::optional<SelTarget> GeometricTarget(ObjHandle obj, const SelRange& range, i
       if (ChildCount(neighbour) <= FirstChildIndex(neighbour)) {
         if (direction == kArrowRight || direction == kArrowUp || direction == kArrowDown)
           if (auto t = FirstCaret(neighbour)) return t;
-        if (auto t = direction == kArrowLeft ? LastCaret(neighbour) : FirstCaret(neighbour)) return t;
+        if (auto t = direction == kArrowLeft ? LastCaret(neighbour) : FirstCaret(neighbour))
+          return t;
         return SelTarget{neighbour, kRangeWhole};
       }
       if (auto t = Search(neighbour, kNoObj, from, direction)) return t;

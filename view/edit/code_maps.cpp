@@ -126,28 +126,43 @@ int MapPaletteCode(int code) {
   if ((code & 0xFF00) == 0x4700) return code - 0x3800;
   switch (code) {
     case 0x4203:
-    case 0xC203: return 0x0F5F;
+    case 0xC203:
+      return 0x0F5F;
     case 0x4202:
-    case 0xC202: return 0x0F5E;
-    case 0x4004: return 0x0F7C;
-    case 0x4001: return 0x0F28;
-    case 0x4807: return 0x0F2D;
-    case 0x5330: return 0x0F65;
-    default: return code;
+    case 0xC202:
+      return 0x0F5E;
+    case 0x4004:
+      return 0x0F7C;
+    case 0x4001:
+      return 0x0F28;
+    case 0x4807:
+      return 0x0F2D;
+    case 0x5330:
+      return 0x0F65;
+    default:
+      return code;
   }
 }
 
 int MapCodeToChar(int code) {
   if (CodeClass(code) == kClassTypedChar && code <= 0xFFFF) return code & 0xFF;
   switch (code) {
-    case 0x5321: return 0xEE;
-    case 0x5322: return 0x80;
-    case 0x5323: return 0x82;
-    case 0x5324: return 0xDB;
-    case 0x5325: return 0x85;
-    case 0x5326: return 0xB4;
-    case 0x5327: return 0x40;
-    default: break;
+    case 0x5321:
+      return 0xEE;
+    case 0x5322:
+      return 0x80;
+    case 0x5323:
+      return 0x82;
+    case 0x5324:
+      return 0xDB;
+    case 0x5325:
+      return 0x85;
+    case 0x5326:
+      return 0xB4;
+    case 0x5327:
+      return 0x40;
+    default:
+      break;
   }
   if (CodeClass(code) == kClassSymbol && code <= 0xFFFF) {
     int symbol = MenuKeyToSymbol(code & 0xFF);
@@ -165,8 +180,10 @@ bool IsTypingCode(int code) {
     case kCmdCopyAsExprcode:
     case kCmdDelete:
     case kCmdIndentLeft:
-    case kCmdIndentRight: return false;
-    default: return true;
+    case kCmdIndentRight:
+      return false;
+    default:
+      return true;
   }
 }
 
@@ -180,33 +197,54 @@ bool IsDigitCode(int code) { return TypedCharClass(code) == kCharDigit; }
 int MenuKeyToSymbol(int key) { return Forward(kMenuKeySymbols, key); }
 int SymbolToMenuKey(int symbol) { return Backward(kMenuKeySymbols, symbol); }
 int LetterToSymbol(int letter) { return letter == '\'' ? letter : Forward(kLetterSymbols, letter); }
-int SymbolToLetter(int symbol) { return symbol == '\'' ? symbol : Backward(kLetterSymbols, symbol); }
+int SymbolToLetter(int symbol) {
+  return symbol == '\'' ? symbol : Backward(kLetterSymbols, symbol);
+}
 
 ObjType OperatorKeyMap(int key) {
   switch (key) {
-    case 0xB2: return '[';
-    case 0xAD: return '\\';
-    case 0xB3: return ']';
-    case 0xA4: return 'p';
-    case '\\': return '%';
+    case 0xB2:
+      return '[';
+    case 0xAD:
+      return '\\';
+    case 0xB3:
+      return ']';
+    case 0xA4:
+      return 'p';
+    case '\\':
+      return '%';
     case '{':
-    case '[': return '(';
-    case 0x40: return 's';
-    case '#': return 'x';
+    case '[':
+      return '(';
+    case 0x40:
+      return 's';
+    case '#':
+      return 'x';
     case '$':
-    case 0xA2: return 'j';
-    case '.': return ':';
+    case 0xA2:
+      return 'j';
+    case '.':
+      return ':';
     case ';':
-    case ',': return 'm';
-    case 0xA5: return 'd';
-    case 0xA6: return 'c';
-    case 0xA3: return 'a';
-    case 0xD2: return ')';
-    case 0xD3: return '{';
+    case ',':
+      return 'm';
+    case 0xA5:
+      return 'd';
+    case 0xA6:
+      return 'c';
+    case 0xA3:
+      return 'a';
+    case 0xD2:
+      return ')';
+    case 0xD3:
+      return '{';
     case '-':
-    case 0xD1: return '+';
-    case 0xD0: return '-';
-    default: return static_cast<ObjType>(key);
+    case 0xD1:
+      return '+';
+    case 0xD0:
+      return '-';
+    default:
+      return static_cast<ObjType>(key);
   }
 }
 

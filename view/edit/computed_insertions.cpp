@@ -9,6 +9,7 @@
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/containers.h"
+#include "core/current_document.h"
 #include "core/declarations.h"
 #include "core/dup_dispose.h"
 #include "core/engine_services.h"
@@ -18,7 +19,6 @@
 #include "core/sel_parts.h"
 #include "core/statement_record.h"
 #include "core/view_services.h"
-#include "core/current_document.h"
 #include "view/edit/edit_bracket.h"
 #include "view/edit/operators.h"
 
@@ -33,13 +33,20 @@ InsertIndexDialog gIndexDialog = nullptr;
 
 int BuiltinOfKey(int code) {
   switch (code) {
-    case 0x8001: return kBuiltinRound;
-    case 0x8002: return kBuiltinCeiling;
-    case 0x8003: return kBuiltinFloor;
-    case 0x8004: return kBuiltinRe;
-    case 0x8005: return kBuiltinIm;
-    case 0x8006: return kBuiltinConjugate;
-    default: return 0;
+    case 0x8001:
+      return kBuiltinRound;
+    case 0x8002:
+      return kBuiltinCeiling;
+    case 0x8003:
+      return kBuiltinFloor;
+    case 0x8004:
+      return kBuiltinRe;
+    case 0x8005:
+      return kBuiltinIm;
+    case 0x8006:
+      return kBuiltinConjugate;
+    default:
+      return 0;
   }
 }
 
@@ -56,7 +63,8 @@ ObjHandle PlaceProposition(ObjHandle prop, ObjHandle container, int index, uint8
 
 void EnsureVariable(const char* text, ObjHandle container) {
   ObjHandle decl = FindDeclByName(container, text);
-  if (!decl || DeclKind(decl) != kKindVariable) NewDeclarationByName(text, kKindVariable, container);
+  if (!decl || DeclKind(decl) != kKindVariable)
+    NewDeclarationByName(text, kKindVariable, container);
 }
 
 }  // namespace
@@ -84,7 +92,8 @@ bool GenerateIndexNumberCommand() {
   if (!gIndexDialog || !gIndexDialog(request)) return false;
   char* end = nullptr;
   long start = std::strtol(request.start, &end, 10);
-  if (end != request.start && start >= INT32_MIN && start <= INT32_MAX) s.start = static_cast<int32_t>(start);
+  if (end != request.start && start >= INT32_MIN && start <= INT32_MAX)
+    s.start = static_cast<int32_t>(start);
   s.matrixLevel = request.matrixLevel;
   SetIndexNumberMode(request.mode);
   return true;

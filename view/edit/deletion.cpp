@@ -57,10 +57,14 @@ bool IsBoundSlotParent(ObjHandle parent) {
   int n = ChildCount(parent);
   switch (TypeOf(parent)) {
     case 'j':
-    case 's': return true;
-    case ')': return n == 3;
-    case 'x': return n >= 3;
-    default: return false;
+    case 's':
+      return true;
+    case ')':
+      return n == 3;
+    case 'x':
+      return n >= 3;
+    default:
+      return false;
   }
 }
 

@@ -59,7 +59,8 @@ void KeyTermList(ObjHandle, const SelEntry& entry) {
 bool NameBeforeBracket(const SelEntry& entry) {
   ObjHandle name = entry.obj;
   const int length = RangeLength(name);
-  if (entry.range.kind != RangeKind::kRun || RangeStart(entry.range, length) != length) return false;
+  if (entry.range.kind != RangeKind::kRun || RangeStart(entry.range, length) != length)
+    return false;
   ObjHandle decl = VarLookup(OwningContainer(name), name);
   if (decl && DeclKind(decl) == kKindFunction) {
     ObjHandle slot = NewQuestion();
@@ -171,13 +172,20 @@ void KeyMatrix(ObjHandle matrix, const SelEntry& entry) {
 void KeyProposition(ObjHandle prop, const SelEntry& entry) {
   int code = Code();
   switch (code) {
-    case kCmdSelectProposition: return SelectProposition(prop);
-    case kCmdSelectIn: return SelectIn(entry, false);
-    case kCmdSelectHome: return SelectIn(entry, true);
-    case kCmdSelectOut: return SelectOut(entry);
-    case kCmdIndentLeft: return IndentLeft(entry);
-    case kCmdIndentRight: return IndentRight(entry);
-    default: break;
+    case kCmdSelectProposition:
+      return SelectProposition(prop);
+    case kCmdSelectIn:
+      return SelectIn(entry, false);
+    case kCmdSelectHome:
+      return SelectIn(entry, true);
+    case kCmdSelectOut:
+      return SelectOut(entry);
+    case kCmdIndentLeft:
+      return IndentLeft(entry);
+    case kCmdIndentRight:
+      return IndentRight(entry);
+    default:
+      break;
   }
   if (IsDeletionCode(code)) return DeletePropositions(entry);
   if (KeyNavigate(code, prop, entry.range)) return;
@@ -225,7 +233,8 @@ bool IsEmptyDerivativeDenominator(ObjHandle slot) {
   ObjHandle paren = ParentOf(slot);
   if (!paren || TypeOf(paren) != '(') return false;
   ObjHandle quotient = ParentOf(paren);
-  if (!quotient || TypeOf(quotient) != '/' || IndexInParent(paren) != 1 || !ParentOf(quotient)) return false;
+  if (!quotient || TypeOf(quotient) != '/' || IndexInParent(paren) != 1 || !ParentOf(quotient))
+    return false;
   ObjHandle numerator = ChildAt(quotient, 0);
   if (!numerator || TypeOf(numerator) != '(' || ChildCount(numerator) < 1) return false;
   ObjHandle op = ChildAt(numerator, 0);
@@ -283,9 +292,12 @@ void KeyInsert(const SelEntry& entry) {
       // The name palette comes with the comment editor's palettes.
       EditBeep();
       return Reselect(entry);
-    case kClassWildcard: return WildcardKey(entry);
-    case kClassMatrix: return InsertMatrixTemplate(entry);
-    default: break;
+    case kClassWildcard:
+      return WildcardKey(entry);
+    case kClassMatrix:
+      return InsertMatrixTemplate(entry);
+    default:
+      break;
   }
   if (code <= 0xFF) {
     const char text[2] = {static_cast<char>(code), '\0'};
@@ -298,9 +310,12 @@ void KeyInsert(const SelEntry& entry) {
         ObjHandle number = NewNumberText(text);
         return InsertAtSel(number, entry, number, RunRange(1, 1));
       }
-      case kCharOperator: return TypeOperator(entry);
-      case kCharCloser: return TypeCloser(entry);
-      default: break;
+      case kCharOperator:
+        return TypeOperator(entry);
+      case kCharCloser:
+        return TypeCloser(entry);
+      default:
+        break;
     }
     if (code == '?') {
       ObjHandle slot = NewQuestion();
@@ -308,21 +323,30 @@ void KeyInsert(const SelEntry& entry) {
     }
   }
   switch (code) {
-    case kCmdSelectProposition: return SelectProposition(entry.obj);
-    case kCmdSelectHome: return SelectIn(entry, true);
-    case kCmdSelectIn: return SelectIn(entry, false);
-    case kCmdSelectOut: return SelectOut(entry);
-    case kCmdSelectExpression: return SelectExpression(entry.obj);
-    case kCmdIndentLeft: return IndentLeft(entry);
-    case kCmdIndentRight: return IndentRight(entry);
+    case kCmdSelectProposition:
+      return SelectProposition(entry.obj);
+    case kCmdSelectHome:
+      return SelectIn(entry, true);
+    case kCmdSelectIn:
+      return SelectIn(entry, false);
+    case kCmdSelectOut:
+      return SelectOut(entry);
+    case kCmdSelectExpression:
+      return SelectExpression(entry.obj);
+    case kCmdIndentLeft:
+      return IndentLeft(entry);
+    case kCmdIndentRight:
+      return IndentRight(entry);
     case kCmdNewMatrixColumn:
       if (!AddMatrixRowOrColumn(entry)) Reselect(entry);
       return;
     case kCmdNewMatrixRow:
       if (AddMatrixRowOrColumn(entry)) return;
       break;
-    case kCmdRandomNumber: return RandomNumberKey(entry);
-    case kCmdGenerateIndexNumber: return InsertIndexNumber(entry);
+    case kCmdRandomNumber:
+      return RandomNumberKey(entry);
+    case kCmdGenerateIndexNumber:
+      return InsertIndexNumber(entry);
     default:
       if (code >= kCmdComputedFirst && code <= kCmdComputedLast)
         return ComputedInsertionKey(entry, code);

@@ -65,12 +65,13 @@ std::optional<SelTarget> StepInSum(ObjHandle obj, const SelRange& range, int dir
       return SelTarget{list, edge};
     }
     ObjHandle next = ChildAt(list, left ? k - 1 : k + 1);
-    if (NeedsParens(list, next)) return SelTarget{next, left ? kRangeCaretAfter : kRangeCaretBefore};
+    if (NeedsParens(list, next))
+      return SelTarget{next, left ? kRangeCaretAfter : kRangeCaretBefore};
     return left ? LastCaret(next) : FirstCaret(next);
   }
   if (IsNaryOp(obj)) {
     int n = ChildCount(obj);
-    int c = range.kind == RangeKind::kRun ? RangeEnd(range, n)
+    int c = range.kind == RangeKind::kRun          ? RangeEnd(range, n)
             : range.kind == RangeKind::kCaretAfter ? n
                                                    : 0;
     if (c > 0 && left) return LastCaret(ChildAt(obj, c - 1));
@@ -129,8 +130,12 @@ bool KeyNavigate(int code, ObjHandle obj, const SelRange& range) {
     case kCmdMathStatement:
       NewMathStatement(obj ? OwningProp(obj) : kNoObj, true);
       return true;
-    case kCmdIndependence: IndependenceCommand(); return true;
-    case kCmdNameDeclaration: DeclareCommand(); return true;
+    case kCmdIndependence:
+      IndependenceCommand();
+      return true;
+    case kCmdNameDeclaration:
+      DeclareCommand();
+      return true;
     case kCmdTextComment:
     case kCmdTransformRule:
     case kCmdGenerateTable:
@@ -138,18 +143,28 @@ bool KeyNavigate(int code, ObjHandle obj, const SelRange& range) {
       EditBeep();
       if (obj) SelectWith(obj, range);
       return true;
-    default: break;
+    default:
+      break;
   }
   if (!obj) return false;
   switch (code) {
-    case kCmdSelectIn: SelectIn({obj, range}, false); return true;
-    case kCmdSelectHome: SelectIn({obj, range}, true); return true;
-    case kCmdSelectOut: SelectOut({obj, range}); return true;
+    case kCmdSelectIn:
+      SelectIn({obj, range}, false);
+      return true;
+    case kCmdSelectHome:
+      SelectIn({obj, range}, true);
+      return true;
+    case kCmdSelectOut:
+      SelectOut({obj, range});
+      return true;
     case kCmdArrowLeft:
     case kCmdArrowRight:
     case kCmdArrowUp:
-    case kCmdArrowDown: ArrowKey(obj, range, code & 3); return true;
-    default: return false;
+    case kCmdArrowDown:
+      ArrowKey(obj, range, code & 3);
+      return true;
+    default:
+      return false;
   }
 }
 

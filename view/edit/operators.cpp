@@ -29,8 +29,10 @@ bool IsOutRangeOrCaret(const SelRange& r) {
 int TextLength(ObjHandle obj) {
   switch (TypeOf(obj)) {
     case '+':
-    case '*': return ChildCount(obj);
-    default: return IsTextLeaf(obj) || TypeOf(obj) == 'v' ? RangeLength(obj) : 1;
+    case '*':
+      return ChildCount(obj);
+    default:
+      return IsTextLeaf(obj) || TypeOf(obj) == 'v' ? RangeLength(obj) : 1;
   }
 }
 
@@ -64,7 +66,7 @@ ObjHandle NewOperatorShell(bool after, int& childIndex, int& operandIndex) {
   } else {
     slots = NNEwSubObjs(op.type);
     node = (TypeFlagsA(op.type) & kTypeNary) ? NewNary(op.type, slots)
-                                              : NewTemplateNode(op.type, slots, 0);
+                                             : NewTemplateNode(op.type, slots, 0);
   }
   ScopedObj owned(node);
   FillSlots(node);
@@ -93,8 +95,10 @@ ObjHandle RemoveChildAt(ObjHandle node, int i) {
 
 void SelectOr(ObjHandle select, const SelRange& range, ObjHandle fallback,
               const SelRange& fallbackRange) {
-  if (select) SelectWith(select, range);
-  else SelectWith(fallback, fallbackRange);
+  if (select)
+    SelectWith(select, range);
+  else
+    SelectWith(fallback, fallbackRange);
 }
 
 bool IsPrefixOp(ObjType type) { return IsUnaryType(type) && type != '!' && type != 'a'; }
@@ -159,9 +163,23 @@ ObjHandle NewTemplateNode(ObjType type, int slots, int32_t word) {
 bool IsTwoDimensional(ObjType type) {
   if (Router().fortranishMode) return false;
   switch (type) {
-    case '^': case '_': case '/': case '!': case '%': case '$': case 'a': case 'j':
-    case 's': case 'x': case 'p': case '|': case 'm': case ')': return true;
-    default: return false;
+    case '^':
+    case '_':
+    case '/':
+    case '!':
+    case '%':
+    case '$':
+    case 'a':
+    case 'j':
+    case 's':
+    case 'x':
+    case 'p':
+    case '|':
+    case 'm':
+    case ')':
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -174,9 +192,12 @@ int SelectionSide(const SelEntry& entry) {
   ObjHandle obj = entry.obj;
   switch (r.kind) {
     case RangeKind::kWhole:
-    case RangeKind::kWholeOut: return 0;
-    case RangeKind::kCaretAfter: return 1;
-    case RangeKind::kCaretBefore: return -1;
+    case RangeKind::kWholeOut:
+      return 0;
+    case RangeKind::kCaretAfter:
+      return 1;
+    case RangeKind::kCaretBefore:
+      return -1;
     case RangeKind::kBlock: {
       if (TypeOf(obj) != 'm') return 0;
       int rows = 0, columns = 0;
@@ -185,7 +206,8 @@ int SelectionSide(const SelEntry& entry) {
       if (r.cells.firstCol >= columns) return 1;
       return 0;
     }
-    case RangeKind::kRun: break;
+    case RangeKind::kRun:
+      break;
   }
   int length = TextLength(obj);
   if (r.start >= length) return 1;
@@ -212,8 +234,10 @@ void TypeOperator(const SelEntry& entry) {
       unary = true;
     }
   }
-  if (unary) TypeUnaryOperator(entry);
-  else TypeInfixOperator(entry);
+  if (unary)
+    TypeUnaryOperator(entry);
+  else
+    TypeInfixOperator(entry);
 }
 
 void TypeInfixOperator(const SelEntry& entry) {
@@ -421,9 +445,12 @@ bool CombineRelation(const SelEntry& entry, int key) {
       return true;
     case '*': {
       bool done = false;
-      if (key == '*') done = RetypeProduct(slot, '^', false);
-      else if (key == 0x40) done = RetypeProduct(slot, 'd', true);
-      else if (key == '#') done = RetypeProduct(slot, 'c', true);
+      if (key == '*')
+        done = RetypeProduct(slot, '^', false);
+      else if (key == 0x40)
+        done = RetypeProduct(slot, 'd', true);
+      else if (key == '#')
+        done = RetypeProduct(slot, 'c', true);
       if (done) SelectWith(slot, kRangeWhole);
       return done;
     }
@@ -435,7 +462,8 @@ bool CombineRelation(const SelEntry& entry, int key) {
       AfterEdit(parent);
       SelectWith(parent, kRangeCaretAfter);
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -446,8 +474,10 @@ void TypeCloser(const SelEntry& entry) {
   while (ParentOf(obj) && !IsStructuralObj(ParentOf(obj)) && !NeedsParens(ParentOf(obj), obj))
     obj = ParentOf(obj);
   ObjHandle stop = ParentOf(obj);
-  if (stop && TypeOf(stop) == ';') SelectWith(stop, kRangeCaretAfter);
-  else SelectWith(obj, kRangeCaretAfter);
+  if (stop && TypeOf(stop) == ';')
+    SelectWith(stop, kRangeCaretAfter);
+  else
+    SelectWith(obj, kRangeCaretAfter);
 }
 
 void InsertAtSel(ObjHandle newObj, const SelEntry& entry, ObjHandle select, const SelRange& range) {

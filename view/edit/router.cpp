@@ -35,8 +35,10 @@ ShellCommandHandler gShellCommands = nullptr;
 KeyCommandLookup gKeyLookup = nullptr;
 
 void ToShell(int code) {
-  if (gShellCommands) gShellCommands(code);
-  else CurrentHost().Beep();
+  if (gShellCommands)
+    gShellCommands(code);
+  else
+    CurrentHost().Beep();
 }
 
 class CommandDepth {
@@ -181,7 +183,8 @@ void SetShellCommandHandler(ShellCommandHandler handler) { gShellCommands = hand
 void SetKeyCommandLookup(KeyCommandLookup lookup) { gKeyLookup = lookup; }
 
 int KeyCodeFromTable(int keyCode) {
-  int command = gKeyLookup ? gKeyLookup(keyCode) : (keyCode >= 0 && keyCode < kKeyTableSize ? keyCode : 0);
+  int command =
+      gKeyLookup ? gKeyLookup(keyCode) : (keyCode >= 0 && keyCode < kKeyTableSize ? keyCode : 0);
   return command == kCmdKeyDelete ? kCmdDelete : command;
 }
 
@@ -216,10 +219,15 @@ void DoCommand(int code) {
 
 bool DoFileCommand(int code) {
   switch (code) {
-    case kCmdExit: CurrentHost().CloseAllWindows(false); return true;
+    case kCmdExit:
+      CurrentHost().CloseAllWindows(false);
+      return true;
     case kCmdOpenNotebook:
-    case kCmdStarterLibrary: ToShell(code); return true;
-    default: return false;
+    case kCmdStarterLibrary:
+      ToShell(code);
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -232,16 +240,24 @@ bool DoNotebookCommand(int code) {
     return true;
   }
   switch (code) {
-    case kCmdUndo: UndoPerform(); return true;
+    case kCmdUndo:
+      UndoPerform();
+      return true;
     case kCmdAutoSimplify:
       if (settings) gAutoSimplifyOn = settings->autoSimplify = !settings->autoSimplify;
       return true;
     case kCmdAutoCasing:
       if (settings) gAutoCasingOn = settings->autoCasing = !settings->autoCasing;
       return true;
-    case kCmdCaseTheory: GroupIntoCaseTheory(); return true;
-    case kCmdExpose: ExposeCollapseSel(false); return true;
-    case kCmdCollapse: ExposeCollapseSel(true); return true;
+    case kCmdCaseTheory:
+      GroupIntoCaseTheory();
+      return true;
+    case kCmdExpose:
+      ExposeCollapseSel(false);
+      return true;
+    case kCmdCollapse:
+      ExposeCollapseSel(true);
+      return true;
     // Carried out by the shell and by subsystems it starts (graphs, printing, Get Info,
     // working statements, recomputation, files).
     case kCmdStartAnimating:
@@ -264,11 +280,14 @@ bool DoNotebookCommand(int code) {
     case 0x7405:
     case 0x7503:
     case 0x7504:
-    case 0x7521: ToShell(code); return true;
-    default: break;
+    case 0x7521:
+      ToShell(code);
+      return true;
+    default:
+      break;
   }
-  const bool graphCode = (code >= 0x7400 && code <= 0x7410 && code != 0x740C) ||
-                         (code >= 0x7441 && code <= 0x7449);
+  const bool graphCode =
+      (code >= 0x7400 && code <= 0x7410 && code != 0x740C) || (code >= 0x7441 && code <= 0x7449);
   if (graphCode) {
     ToShell(code);
     return true;
@@ -284,18 +303,26 @@ bool DoSelectionCommand(int code) {
   }
   Router().scrollAfterCommand = true;
   switch (code) {
-    case 0: return true;
-    case kCmdGenerateIndexNumber: return !GenerateIndexNumberCommand();
-    case kCmdCut: ToShell(kCmdCopy); return false;
+    case 0:
+      return true;
+    case kCmdGenerateIndexNumber:
+      return !GenerateIndexNumberCommand();
+    case kCmdCut:
+      ToShell(kCmdCopy);
+      return false;
     case kCmdCopy:
     case kCmdCopyAsPicture:
     case kCmdCopyAsExprcode:
-    case kCmdPaste: ToShell(code); return true;
-    case kCmdClear: return false;
+    case kCmdPaste:
+      ToShell(code);
+      return true;
+    case kCmdClear:
+      return false;
     case kCmdShowRulers:
       if (gCurSettings) gCurSettings->showRulers = !gCurSettings->showRulers;
       return true;
-    default: break;
+    default:
+      break;
   }
   if (cls == kClassComputation && (code & 0xFF) >= 0x01 && (code & 0xFF) <= 0x10 &&
       (code & 0xFF) != 0x08) {

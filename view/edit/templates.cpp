@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "base/host.h"
-#include "core/builtin_names.h"
 #include "core/brackets.h"
+#include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/dup_dispose.h"
@@ -41,9 +41,18 @@ EntropyPool& Pool() {
 
 bool NeedsVariable(int code) {
   switch (code) {
-    case 0x4600: case 0x4608: case 0x4800: case 0x4801: case 0x4809: case 0x480E:
-    case 0x4811: case 0x4812: case 0x4814: return true;
-    default: return false;
+    case 0x4600:
+    case 0x4608:
+    case 0x4800:
+    case 0x4801:
+    case 0x4809:
+    case 0x480E:
+    case 0x4811:
+    case 0x4812:
+    case 0x4814:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -54,7 +63,8 @@ ObjHandle GuessVariable(ObjHandle part) {
   if (ObjHandle stopped = CalcTrapped(trial.get())) return DupObj(stopped);
   ObjHandle undeclared = kNoObj;
   WalkTree(
-      part, [&undeclared](ObjHandle obj) {
+      part,
+      [&undeclared](ObjHandle obj) {
         if (!undeclared && TypeOf(obj) == '\'') undeclared = obj;
       },
       [](ObjHandle) {});
@@ -84,13 +94,20 @@ ObjHandle BuildTemplate(int code, ObjHandle x, ObjHandle& select) {
   ScopedObj variable(NeedsVariable(code) ? GuessVariable(x) : kNoObj);
   auto v = [&variable]() { return DupObj(variable.get()); };
   switch (code) {
-    case 0x4004: return NewAbs(part.release());
-    case 0x4202: return NewPower(part.release(), Slot());
-    case 0x4203: return NewSubscript(part.release(), Slot());
-    case 0x4301: return NewQuotient(part.release(), Slot());
-    case 0x4303: return NewRoot(part.release(), Slot());
-    case 0x4304: return NewSqrt(part.release());
-    case 0x4600: return Integral({NewProduct3(part.release(), Differential(), v()), Slot(), Slot()});
+    case 0x4004:
+      return NewAbs(part.release());
+    case 0x4202:
+      return NewPower(part.release(), Slot());
+    case 0x4203:
+      return NewSubscript(part.release(), Slot());
+    case 0x4301:
+      return NewQuotient(part.release(), Slot());
+    case 0x4303:
+      return NewRoot(part.release(), Slot());
+    case 0x4304:
+      return NewSqrt(part.release());
+    case 0x4600:
+      return Integral({NewProduct3(part.release(), Differential(), v()), Slot(), Slot()});
     case 0x4608: {
       ScopedObj node(NewTemplateNode(')', 3, 0));
       SetChild(node.get(), 1, NewEquation(v(), NewInt(-1)));
@@ -98,17 +115,25 @@ ObjHandle BuildTemplate(int code, ObjHandle x, ObjHandle& select) {
       SetChild(node.get(), 0, part.release());
       return node.release();
     }
-    case 0x4800: return Integral({NewProduct3(part.release(), Differential(), v())});
+    case 0x4800:
+      return Integral({NewProduct3(part.release(), Differential(), v())});
     case 0x4801:
       return NewConditional2(part.release(), NewBinary('<', v(), NewZero()), Slot(),
                              NewBinary(']', v(), NewZero()));
-    case 0x4802: return NewBinary(']', part.release(), Slot());
-    case 0x4803: return NewBinary('\\', part.release(), Slot());
-    case 0x4804: return NewBinary('[', part.release(), Slot());
-    case 0x4805: return NewBinary('c', part.release(), Slot());
-    case 0x4806: return NewBinary('d', part.release(), Slot());
-    case 0x4808: return NewUnary('a', part.release());
-    case 0x4809: return NewProduct(Derivative(v(), kDerivPartial), part.release());
+    case 0x4802:
+      return NewBinary(']', part.release(), Slot());
+    case 0x4803:
+      return NewBinary('\\', part.release(), Slot());
+    case 0x4804:
+      return NewBinary('[', part.release(), Slot());
+    case 0x4805:
+      return NewBinary('c', part.release(), Slot());
+    case 0x4806:
+      return NewBinary('d', part.release(), Slot());
+    case 0x4808:
+      return NewUnary('a', part.release());
+    case 0x4809:
+      return NewProduct(Derivative(v(), kDerivPartial), part.release());
     case 0x480A: {
       ObjHandle node = NewTemplateNode('s', 3, 0);
       SetChild(node, 0, part.release());
@@ -119,7 +144,8 @@ ObjHandle BuildTemplate(int code, ObjHandle x, ObjHandle& select) {
       SetChild(node, 0, part.release());
       return node;
     }
-    case 0x480C: return NewNegation(part.release());
+    case 0x480C:
+      return NewNegation(part.release());
     case 0x480D: {
       select = Slot();
       return NewSum(part.release(), NewNegation(select));
@@ -131,15 +157,20 @@ ObjHandle BuildTemplate(int code, ObjHandle x, ObjHandle& select) {
       ObjHandle point = TypeOf(variable.get()) == '?' ? Slot() : NewZero();
       return NewLimit(variable.release(), point, part.release(), side);
     }
-    case 0x4810: return NewRange(part.release(), Slot());
+    case 0x4810:
+      return NewRange(part.release(), Slot());
     case 0x4813: {
       select = Slot();
       return NewProduct(Differential(), select);
     }
-    case 0x4814: return NewProduct(Derivative(v(), kDerivD), part.release());
-    case 0x4815: return Integral({part.release()});
-    case 0x4816: return Integral({part.release(), Slot(), Slot()});
-    default: return kNoObj;
+    case 0x4814:
+      return NewProduct(Derivative(v(), kDerivD), part.release());
+    case 0x4815:
+      return Integral({part.release()});
+    case 0x4816:
+      return Integral({part.release(), Slot(), Slot()});
+    default:
+      return kNoObj;
   }
 }
 
@@ -163,8 +194,10 @@ bool WrapInTemplate(const SelEntry& entry) {
   if (!built) return false;
   ScopedObj node(built);
   if (!select) {
-    if (partIsSlot) select = partHandle;
-    else select = ChildCount(built) >= 2 ? ChildAt(built, 1) : ChildAt(built, 0);
+    if (partIsSlot)
+      select = partHandle;
+    else
+      select = ChildCount(built) >= 2 ? ChildAt(built, 1) : ChildAt(built, 0);
   }
   InsertAtSel(node.release(), target, select, kRangeWhole);
   return true;
@@ -217,7 +250,8 @@ bool MatrixBlockKey(const SelEntry& entry) {
   CellRange cells = RangeToCells(matrix, entry.range);
   std::vector<ObjHandle> block;
   for (int r = cells.firstRow; r < cells.endRow; ++r)
-    for (int c = cells.firstCol; c < cells.endCol; ++c) block.push_back(ChildAt(matrix, r * columns + c));
+    for (int c = cells.firstCol; c < cells.endCol; ++c)
+      block.push_back(ChildAt(matrix, r * columns + c));
   if (block.empty()) return false;
   const int cls = TypedCharClass(code);
   if (cls == kCharOperator) {
@@ -253,7 +287,9 @@ void MixEntropy(int byte) {
   pool.slot = (pool.slot + 1) % kPoolSize;
 }
 
-double EntropySlotValue(int slot) { return Pool().values[static_cast<size_t>(slot & (kPoolSize - 1))]; }
+double EntropySlotValue(int slot) {
+  return Pool().values[static_cast<size_t>(slot & (kPoolSize - 1))];
+}
 
 void RandomNumberKey(const SelEntry& entry) {
   EntropyPool& pool = Pool();

@@ -56,8 +56,10 @@ void DeleteInText(const SelEntry& entry) {
   int length = static_cast<int>(text.size());
   int s = RangeStart(entry.range, length), e = RangeEnd(entry.range, length);
   if (entry.range.kind == RangeKind::kRun && s == e) {
-    if (Router().currentKeyCode == kCmdClear) ++e;
-    else --s;
+    if (Router().currentKeyCode == kCmdClear)
+      ++e;
+    else
+      --s;
     if (s < 0 || e > length) return SelectWith(obj, kRangeWhole);
   }
   if (s <= 0 && e >= length) {

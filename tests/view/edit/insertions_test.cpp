@@ -1,10 +1,10 @@
 // Index numbers, random numbers and the computations sent by key.
 #include <cstring>
 
+#include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
-#include "core/builtin_names.h"
 #include "tests/view/edit/typing_fixture.h"
 #include "view/edit/command_codes.h"
 #include "view/edit/computed_insertions.h"
@@ -56,8 +56,9 @@ TEST_F(TypingTest, RandomNumbersComeFromThePoolSlot) {
 TEST_F(TypingTest, RoundingByKeyAddsAnAssumptionBelowAndAsksForCalculate) {
   // The built-in's name as the engine's theory would give it.
   static BuiltinNaming engine;
-  engine = InstallBuiltinNaming({[](int id) { return id == 38 ? NewName("round") : engine.nameFor(id); },
-                                 [](ObjHandle obj) { return engine.idOf(obj); }});
+  engine =
+      InstallBuiltinNaming({[](int id) { return id == 38 ? NewName("round") : engine.nameFor(id); },
+                            [](ObjHandle obj) { return engine.idOf(obj); }});
   ObjHandle x = NewName("x");
   AddStatement(x);
   AddStatement(NewName("z"));

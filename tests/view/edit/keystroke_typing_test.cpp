@@ -34,7 +34,9 @@ class KeyWindow : public QWindow {
 };
 
 int FromKeystrokeTable(int keyCode) {
-  return keyCode >= 0 && keyCode < 2048 ? static_cast<int>(KeyCommandTable()[static_cast<size_t>(keyCode)]) : 0;
+  return keyCode >= 0 && keyCode < 2048
+             ? static_cast<int>(KeyCommandTable()[static_cast<size_t>(keyCode)])
+             : 0;
 }
 
 class KeystrokeTypingTest : public TypingTest {

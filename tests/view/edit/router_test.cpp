@@ -1,17 +1,21 @@
 // The router: Undo after one command, many entries at once, failures that leave the document as
-// it was, edits inside conclusions, records the editor cannot edit, and the reader's headless
-// typing.
+// it was, edits inside conclusions, records the editor cannot edit, the reader's headless
+// typing, and the computations handed to the engine.
+#include "view/edit/router.h"
+
+#include <vector>
+
 #include "base/errors.h"
-#include "core/constructors.h"
 #include "core/child_ops.h"
+#include "core/constructors.h"
 #include "core/dup_dispose.h"
+#include "core/engine_services.h"
 #include "core/numbers.h"
 #include "core/undo_journal.h"
 #include "tests/view/edit/typing_fixture.h"
 #include "view/edit/code_maps.h"
 #include "view/edit/command_codes.h"
 #include "view/edit/operators.h"
-#include "view/edit/router.h"
 #include "view/edit/router_state.h"
 
 namespace zv::test {
@@ -101,7 +105,9 @@ TEST_F(TypingTest, AnOperatorOnADetachedExpressionNeverLeavesIt) {
   const uint32_t live = GetObjPoolStats().liveHandles;
   ObjHandle x = NewName("x");
   PendingOperator() = {'+', false};
-  int failure = RunGuarded([&] { InsertOperator({x, RunRange(1, 1)}, NewQuestion(), true, kNoObj, kRangeWhole); });
+  int failure = RunGuarded([&] {
+    InsertOperator({x, RunRange(1, 1)}, NewQuestion(), true, kNoObj, kRangeWhole);
+  });
   EXPECT_EQ(failure, 617);
   EXPECT_EQ(TypeOf(x), '\'');
   DisposeObj(x);
@@ -158,6 +164,64 @@ TEST(CodeMapsTest, PaletteCodesAndTypedCharacters) {
   EXPECT_EQ(TypedCharClass(0x1234), kCharOther);
   EXPECT_EQ(SymbolToLetter(0x8C), 'a');
   EXPECT_EQ(LetterToSymbol('\''), '\'');
+}
+
+}  // namespace
+}  // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+// An engine whose Apply filter can fail and which records the computations it is asked for.
+class ScriptedEngine : public EngineServices {
+ public:
+  void ApplyKey(int) override {
+    if (failApply) Fail(kErrUserInterrupt);
+  }
+  void FinishApply() override { ++finishes; }
+  bool RunComputationCommand(int id) override {
+    computations.push_back(id);
+    return true;
+  }
+  bool failApply = false;
+  int finishes = 0;
+  std::vector<int> computations;
+};
+
+class RouterEngineTest : public TypingTest {
+ protected:
+  void SetUp() override {
+    TypingTest::SetUp();
+    previous_ = InstallEngineServices(&engine_);
+  }
+  void TearDown() override {
+    InstallEngineServices(previous_);
+    TypingTest::TearDown();
+  }
+  ScriptedEngine engine_;
+  EngineServices* previous_ = nullptr;
+};
+
+TEST_F(RouterEngineTest, ComputationsGoToTheEngineAndAFailingApplyFilterStopsTheCommand) {
+  Type("x");
+  DoCommand(0x7001);  // Simplify
+  DoCommand(0x7010);  // Substitute
+  DoCommand(0x7008);  // no computation: typed on as a code nobody takes
+  EXPECT_EQ(engine_.computations, (std::vector<int>{1, 16}));
+  EXPECT_EQ(host_.beeps, 0);
+  engine_.failApply = true;
+  Type("y");
+  engine_.failApply = false;
+  ASSERT_EQ(host_.boxes.size(), 1u);
+  EXPECT_EQ(engine_.finishes, 1);
+  EXPECT_EQ(Tree(), "A:x");
+}
+
+TEST_F(TypingTest, ComputationsBeepUntilTheDerivationLayerIsInstalled) {
+  Type("x");
+  DoCommand(0x7001);
+  EXPECT_EQ(host_.beeps, 1);
+  EXPECT_EQ(Tree(), "A:x");
 }
 
 }  // namespace

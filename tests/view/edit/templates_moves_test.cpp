@@ -1,6 +1,6 @@
 // Templates, matrices and moves of the selection through slots.
-#include "core/numbers.h"
 #include "core/constructors.h"
+#include "core/numbers.h"
 #include "core/selection.h"
 #include "tests/view/edit/typing_fixture.h"
 #include "view/edit/command_codes.h"

@@ -3,9 +3,9 @@
 #include <map>
 #include <stdexcept>
 
+#include "core/constructors.h"
 #include "core/containers.h"
 #include "core/current_document.h"
-#include "core/constructors.h"
 #include "core/name_binding.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_view.h"
@@ -22,13 +22,27 @@ namespace {
 
 const std::map<std::string, int>& CommandNames() {
   static const std::map<std::string, int> names = {
-      {"Tab", kCharTab},          {"Home", kCmdSelectHome},          {"SelIn", kCmdSelectIn},       {"SelOut", kCmdSelectOut},
-      {"Left", kCmdArrowLeft},    {"Right", kCmdArrowRight},     {"Up", kCmdArrowUp},
-      {"Down", kCmdArrowDown},     {"Del", kCmdDelete},
-      {"Undo", kCmdUndo},         {"Stmt", kCmdMathStatement},   {"Integral", 0x4800},
-      {"Integral1", 0x4815},      {"Limit", 0x480E},             {"M24", 0x5224},
-      {"NewRow", kCmdNewMatrixRow}, {"NewCol", kCmdNewMatrixColumn}, {"Neg", 0x480C},
-      {"Sqrt", 0x4304},           {"Power", 0x4202},             {"Clear", kCmdClear},
+      {"Tab", kCharTab},
+      {"Home", kCmdSelectHome},
+      {"SelIn", kCmdSelectIn},
+      {"SelOut", kCmdSelectOut},
+      {"Left", kCmdArrowLeft},
+      {"Right", kCmdArrowRight},
+      {"Up", kCmdArrowUp},
+      {"Down", kCmdArrowDown},
+      {"Del", kCmdDelete},
+      {"Undo", kCmdUndo},
+      {"Stmt", kCmdMathStatement},
+      {"Integral", 0x4800},
+      {"Integral1", 0x4815},
+      {"Limit", 0x480E},
+      {"M24", 0x5224},
+      {"NewRow", kCmdNewMatrixRow},
+      {"NewCol", kCmdNewMatrixColumn},
+      {"Neg", 0x480C},
+      {"Sqrt", 0x4304},
+      {"Power", 0x4202},
+      {"Clear", kCmdClear},
   };
   return names;
 }
@@ -39,18 +53,23 @@ std::string Dump(ObjHandle obj) {
   if (!obj) return "null";
   const ObjType type = TypeOf(obj);
   switch (type) {
-    case '?': return "?";
+    case '?':
+      return "?";
     case '\'':
-    case 'v': return NameText(obj);
-    case '`': return std::string("`") + static_cast<char>(WildcardPayload(obj)[0]);
+    case 'v':
+      return NameText(obj);
+    case '`':
+      return std::string("`") + static_cast<char>(WildcardPayload(obj)[0]);
     case 'n': {
       std::string text = TextPayload(obj);
       for (char& c : text)
         if (c == kExponentMark) c = 'E';
       return text;
     }
-    case 'i': return std::to_string(IntPayload(obj));
-    default: break;
+    case 'i':
+      return std::to_string(IntPayload(obj));
+    default:
+      break;
   }
   std::string out = "(";
   out += type;
@@ -65,12 +84,17 @@ std::string Dump(ObjHandle obj) {
 
 std::string DumpRange(const SelRange& r) {
   switch (r.kind) {
-    case RangeKind::kWhole: return "W";
-    case RangeKind::kWholeOut: return "O";
-    case RangeKind::kCaretBefore: return "<";
-    case RangeKind::kCaretAfter: return ">";
+    case RangeKind::kWhole:
+      return "W";
+    case RangeKind::kWholeOut:
+      return "O";
+    case RangeKind::kCaretBefore:
+      return "<";
+    case RangeKind::kCaretAfter:
+      return ">";
     case RangeKind::kRun:
-      return "[" + std::to_string(r.start) + "," + std::to_string(r.end) + "]" + (r.edgeSpace ? "+" : "");
+      return "[" + std::to_string(r.start) + "," + std::to_string(r.end) + "]" +
+             (r.edgeSpace ? "+" : "");
     case RangeKind::kBlock:
       return "{" + std::to_string(r.cells.firstRow) + "," + std::to_string(r.cells.firstCol) + "," +
              std::to_string(r.cells.endRow) + "," + std::to_string(r.cells.endCol) + "}";
