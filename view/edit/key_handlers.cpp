@@ -18,6 +18,7 @@
 #include "core/view_services.h"
 #include "view/edit/code_maps.h"
 #include "view/edit/command_codes.h"
+#include "view/edit/comment_editing.h"
 #include "view/edit/computed_insertions.h"
 #include "view/edit/deletion.h"
 #include "view/edit/edit_bracket.h"
@@ -197,8 +198,11 @@ void KeyProposition(ObjHandle prop, const SelEntry& entry) {
     JournalPropInserted(ParentOf(slot));
     return KeyQuestion(slot, {slot, kRangeWhole});
   }
-  // Comments open their editor, which is not part of the notebook view: everything else keeps
-  // its selection.
+  // A comment opens its editor at its end and takes the key there (only for the user's keys).
+  if (TypeOf(prop) == 'Q') {
+    if (Router().userEditing && Comments().BeginCommentEditAtEnd(prop)) Comments().KeyComment(code);
+    return;
+  }
   Reselect(entry);
 }
 

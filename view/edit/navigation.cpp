@@ -15,6 +15,7 @@
 #include "core/view_services.h"
 #include "view/edit/arrow_search.h"
 #include "view/edit/command_codes.h"
+#include "view/edit/comment_editing.h"
 #include "view/edit/edit_bracket.h"
 #include "view/edit/operators.h"
 #include "view/edit/router_state.h"
@@ -137,9 +138,11 @@ bool KeyNavigate(int code, ObjHandle obj, const SelRange& range) {
       DeclareCommand();
       return true;
     case kCmdTextComment:
+      Comments().NewCommentCommand(obj, 1, kNewCommentWidth);
+      return true;
     case kCmdTransformRule:
     case kCmdGenerateTable:
-      // Comments, rules and tables are made by their own subsystems, not installed here.
+      // Rules and tables are made by the engine's commands, which the shell runs.
       EditBeep();
       if (obj) SelectWith(obj, range);
       return true;
@@ -173,7 +176,10 @@ void SelectIn(const SelEntry& entry, bool home) {
   ExposeObj(obj);
   int first = FirstChildIndex(obj);
   int n = ChildCount(obj);
-  if (n <= first) return Reselect(entry);
+  if (n <= first) {
+    if (TypeOf(obj) == 'Q' && Comments().BeginCommentEditAtEnd(obj)) return;
+    return Reselect(entry);
+  }
   if (home) n = first + 1;
   const SelRange& r = entry.range;
   if (IsCaretCode(r)) return Reselect(entry);

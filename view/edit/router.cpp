@@ -19,6 +19,7 @@
 #include "core/view_services.h"
 #include "view/edit/code_maps.h"
 #include "view/edit/command_codes.h"
+#include "view/edit/comment_editing.h"
 #include "view/edit/computed_insertions.h"
 #include "view/edit/edit_bracket.h"
 #include "view/edit/key_handlers.h"
@@ -203,8 +204,16 @@ void DoCommand(int code) {
         if (!gCurDoc) return;
         bool notebookHandled = false;
         if (Guarded([&] { notebookHandled = DoNotebookCommand(code); }) && !notebookHandled) {
-          if (outer) r.scrollAfterCommand = false;
-          KeyStep(MapPaletteCode(code));
+          if (Comments().Active()) {
+            // The comment being edited takes the code as it came; only a failure goes on to
+            // the tail.
+            std::optional<ScopedEditMode> mode;
+            if (outer) mode.emplace(true, false);
+            if (Guarded([&] { Comments().KeyComment(code); })) return;
+          } else {
+            if (outer) r.scrollAfterCommand = false;
+            KeyStep(MapPaletteCode(code));
+          }
         }
       }
     }
@@ -298,7 +307,7 @@ bool DoNotebookCommand(int code) {
 bool DoSelectionCommand(int code) {
   const int cls = CodeClass(code);
   if (cls == kClassCommentStyle || cls == kClassCommentColour || code == kCmdCommentFont) {
-    ToShell(code);
+    Comments().ApplyStyleToComments(code);
     return true;
   }
   Router().scrollAfterCommand = true;
@@ -354,8 +363,8 @@ void KeyToSelection(int code) {
   if (KeyNavigate(code, kNoObj, kRangeWhole)) return;
   if (!IsTypingCode(code)) return;
   if (gCurSettings && gCurSettings->keyRoles[0] == kCmdTextComment) {
-    // Comments are typed by the comment editor, which is not installed here.
-    CurrentHost().Beep();
+    Comments().NewCommentCommand(kNoObj, 0, kNewCommentWidth);
+    if (Comments().Active()) Comments().KeyComment(code);
     return;
   }
   NewMathStatement(kNoObj, true);

@@ -72,12 +72,5 @@ TEST_F(TypingTest, TypingOnAWholeStatementStartsANewOneBelowIt) {
   EXPECT_EQ(Sel(), "y [1,1]");
 }
 
-TEST_F(TypingTest, WithTextCommentAsTheReturnRoleATypedKeyBeepsWithoutAStatement) {
-  view_->doc->settings.keyRoles[0] = 0x6642;
-  Type("x");
-  EXPECT_EQ(host_.beeps, 1);
-  EXPECT_EQ(Tree(), "");
-}
-
 }  // namespace
 }  // namespace zv::test

@@ -15,6 +15,7 @@
 #include "tests/view/edit/typing_fixture.h"
 #include "view/edit/code_maps.h"
 #include "view/edit/command_codes.h"
+#include "view/edit/comment_editing.h"
 #include "view/edit/operators.h"
 #include "view/edit/router_state.h"
 
@@ -222,6 +223,65 @@ TEST_F(TypingTest, ComputationsBeepUntilTheDerivationLayerIsInstalled) {
   DoCommand(0x7001);
   EXPECT_EQ(host_.beeps, 1);
   EXPECT_EQ(Tree(), "A:x");
+}
+
+}  // namespace
+}  // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+// A comment editor that records what reaches it.
+class RecordingComments : public CommentEditing {
+ public:
+  bool Active() override { return active; }
+  void KeyComment(int code) override { keys.push_back(code); }
+  void NewCommentCommand(ObjHandle, int indent, int) override {
+    active = true;
+    newComments.push_back(indent);
+  }
+  bool BeginCommentEditAtEnd(ObjHandle) override { return active = true; }
+  bool active = false;
+  std::vector<int> keys;
+  std::vector<int> newComments;
+};
+
+class CommentRouterTest : public TypingTest {
+ protected:
+  void SetUp() override {
+    TypingTest::SetUp();
+    previous_ = InstallCommentEditing(&comments_);
+  }
+  void TearDown() override {
+    InstallCommentEditing(previous_);
+    TypingTest::TearDown();
+  }
+  RecordingComments comments_;
+  CommentEditing* previous_ = nullptr;
+};
+
+TEST_F(CommentRouterTest, ALetterOnASelectedCommentIsTypedAtItsEndAndLaterKeysGoToTheEditor) {
+  // A comment's record as far as the router sees it (its contents are the comment editor's).
+  const bool registered = DisposeOps().Find('Q') == nullptr;
+  if (registered) DisposeOps().Register('Q', DisposeDeep);
+  ObjHandle comment = NewObj('Q', 0);
+  AppendProp(comment, Root());
+  Select_Nowin(comment, kRangeWhole);
+  Type("x");
+  Type("y");
+  EXPECT_EQ(comments_.keys, (std::vector<int>{'x', 'y'}));
+  EXPECT_EQ(Tree(), "Q:");
+  ClearSelection();
+  DisposeObj(DetachFromParent(comment));
+  if (registered) DisposeOps().Register('Q', nullptr);
+}
+
+TEST_F(CommentRouterTest, WithTextCommentAsTheReturnRoleTypingStartsAComment) {
+  view_->doc->settings.keyRoles[0] = kCmdTextComment;
+  Type("x");
+  EXPECT_EQ(comments_.newComments, (std::vector<int>{0}));
+  EXPECT_EQ(comments_.keys, (std::vector<int>{'x'}));
+  EXPECT_EQ(Tree(), "");
 }
 
 }  // namespace
