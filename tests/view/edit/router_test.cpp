@@ -98,7 +98,7 @@ TEST_F(TypingTest, TypingIntoARecordTheEditorCannotEditBeeps) {
   Type("x");
   EXPECT_EQ(host_.beeps, 1);
   EXPECT_EQ(view_->doc->selection.entries[0].obj, odd);
-  DisposeObj(DetachFromParent(odd));
+  SetChild(ParentOf(odd), 0, NewQuestion());
   DisposeOps().Register('b', nullptr);
 }
 
@@ -272,7 +272,7 @@ TEST_F(CommentRouterTest, ALetterOnASelectedCommentIsTypedAtItsEndAndLaterKeysGo
   EXPECT_EQ(comments_.keys, (std::vector<int>{'x', 'y'}));
   EXPECT_EQ(Tree(), "Q:");
   ClearSelection();
-  DisposeObj(DetachFromParent(comment));
+  DeleteChildRange(Root(), IndexInParent(comment), IndexInParent(comment) + 1);
   if (registered) DisposeOps().Register('Q', nullptr);
 }
 
