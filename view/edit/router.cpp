@@ -350,6 +350,8 @@ void KeyToSelection(int code) {
     ++r.journalEpoch;
     journal.emplace(r.journalOpen, true);
   }
+  // Typed without a command around it (the notebook reader): the notebook's own mode.
+  if (r.commandDepth == 0) r.fortranishMode = gCurSettings && gCurSettings->fortranish != 0;
   Selection taken;
   TakeSelection(taken);
   bool any = false;
@@ -359,6 +361,8 @@ void KeyToSelection(int code) {
     KeyObj(taken.entries[i]);
     PollInterrupt();
   }
+  // A later entry's edit may have freed what an earlier one selected.
+  SelDropFreed();
   if (any) return;
   if (KeyNavigate(code, kNoObj, kRangeWhole)) return;
   if (!IsTypingCode(code)) return;

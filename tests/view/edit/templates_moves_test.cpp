@@ -108,3 +108,23 @@ TEST_F(TypingTest, UpAndDownFindTheNearestLeafOfTheNextRow) {
 
 }  // namespace
 }  // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+TEST_F(TypingTest, AKeyOverABlockOfCellsFillsEveryCell) {
+  Type("a,b;c,d");
+  ObjHandle matrix = ChildAt(ChildAt(Root(), FirstProp(Root())), 0);
+  ClearSelection();
+  Select_Nowin(matrix, BlockRange(0, 0, 1, 2));
+  Type("x");
+  EXPECT_EQ(Tree(), "A:(m 2x2 x x c d)");
+  EXPECT_EQ(Sel(), "x [1,1]; x [1,1]");
+  ClearSelection();
+  Select_Nowin(matrix, BlockRange(1, 0, 2, 2));
+  Type("+");
+  EXPECT_EQ(Tree(), "A:(m 2x2 x x (+ c ?) (+ d ?))");
+}
+
+}  // namespace
+}  // namespace zv::test
