@@ -238,6 +238,7 @@ void ExposeOrCollapseAll(bool collapse) {
 void ExposeCollapseSel(bool collapse) {
   Selection* selection = CurrentSelection();
   if (gCurDoc == nullptr || selection == nullptr) return;
+  SelDropFreed();
   if (SelectionCount(*selection) == 0) Fail(kErrNothingToExpose);
   {
     HiliteHidden hidden;
@@ -264,6 +265,7 @@ void ExposeCollapseSel(bool collapse) {
 bool ToggleCollapseSel() {
   Selection* selection = CurrentSelection();
   if (selection == nullptr) return false;
+  SelDropFreed();
   bool flipped = false;
   {
     HiliteHidden hidden;

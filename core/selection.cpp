@@ -63,6 +63,7 @@ SelEntry* Select_Nowin(ObjHandle obj, const SelRange& range) {
   Selection& selection = CurrentOrStop("Select_Nowin");
   if (!obj) return nullptr;
   View().CommitEditorSession();
+  SelDropFreed();
   int n = SelectionCount(selection);
   for (int i = 0; i < n; ++i) {
     ObjHandle selected = selection.entries[i].obj;
@@ -83,6 +84,7 @@ SelEntry* SelectRange(ObjHandle obj, int32_t start, int32_t end) {
 
 void Unselect_nowin(ObjHandle obj) {
   Selection& selection = CurrentOrStop("Unselect_nowin");
+  SelDropFreed();
   for (int i = 0, n = SelectionCount(selection); i < n; ++i) {
     if (IsWithin(selection.entries[i].obj, obj)) {
       RemoveEntry(selection, i);
@@ -111,6 +113,7 @@ void SetSelection(const Selection& saved) {
 
 void SelDropHidden() {
   if (gCurSel == nullptr) return;
+  SelDropFreed();
   int i = 0;
   while (i < SelectionCount(*gCurSel)) {
     ObjHandle obj = gCurSel->entries[i].obj;

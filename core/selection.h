@@ -39,7 +39,8 @@ void ClearSelection();
 // Selecting an object that covers a selected one, or is covered by one (SelCovers either way;
 // the range plays no part), removes that entry instead and returns null. A 251st entry raises
 // 797 and leaves the list as it was. A null object does nothing; with no current selection the
-// program stops ("Select_Nowin").
+// program stops ("Select_Nowin"). Entries whose records were freed are dropped first, here and
+// in Unselect_nowin and SelDropHidden.
 SelEntry* Select_Nowin(ObjHandle obj, const SelRange& range);
 // Select_Nowin with the run start..end.
 SelEntry* SelectRange(ObjHandle obj, int32_t start, int32_t end);

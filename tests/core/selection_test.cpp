@@ -11,6 +11,7 @@
 #include "core/name_binding.h"
 #include "core/numbers.h"
 #include "core/sel_parts.h"
+#include "core/statement_record.h"
 #include "tests/core/notebook_test_support.h"
 
 namespace zv {
@@ -106,6 +107,15 @@ TEST_F(SelectionTest, AFreedRecordIsDetectedByItsHandleGeneration) {
   SelDropFreed();
   ASSERT_EQ(SelectionCount(Sel()), 1);
   EXPECT_EQ(Sel().entries[0].obj, ChildAt(b, 0));
+
+  // Selecting, unselecting and dropping hidden entries never read a freed record.
+  Select_Nowin(ChildAt(a, 0), kRangeWhole);
+  SetChild(a, 0, NewName("f"));
+  EXPECT_NE(Select_Nowin(ChildAt(a, 0), kRangeWhole), nullptr);
+  EXPECT_EQ(SelectionCount(Sel()), 2);
+  SetChild(a, 0, NewName("g"));
+  Unselect_nowin(ChildAt(b, 0));
+  EXPECT_EQ(SelectionCount(Sel()), 0);
 }
 
 TEST_F(SelectionTest, HiddenEntriesAreDropped) {
@@ -239,7 +249,7 @@ TEST_F(SelPartsTest, ExtractTakesRunsBlocksAndTextByKind) {
 TEST_F(SelPartsTest, ADeclaredNameIsCutAsTextAndBoundAgainWhereItStands) {
   ObjHandle decl = NewDeclarationByName("xy", kKindVariable, Root());
   ObjHandle shortDecl = NewDeclarationByName("y", kKindVariable, Root());
-  ObjHandle a = test::MakeConclusion(NewBoundVar(decl), {});
+  ObjHandle a = NewAssumption(NewBoundVar(decl));
   Append(Root(), {a});
   ObjHandle y = ExtractSelPart({ChildAt(a, 0), RunRange(1, 2)}, false);
   ASSERT_EQ(TypeOf(y), 'v');

@@ -211,6 +211,7 @@ void NotebookViewServices::InvalAllPanes(NotebookDoc* doc) { zv::InvalAllPanes(d
 void NotebookViewServices::ResizeAll(NotebookDoc* doc) { zv::ResizeAll(doc); }
 void NotebookViewServices::SetSelHilite(bool on) { zv::SetSelHilite(on); }
 void NotebookViewServices::ExposeObj(ObjHandle obj) { zv::ExposeObj(obj); }
+void NotebookViewServices::ZoomRowRect(ObjHandle obj, int) { zv::InvalObj(obj); }
 
 void InstallNotebookViewServices() {
   static NotebookViewServices services;

@@ -48,6 +48,8 @@ class NotebookViewServices : public LayoutServices {
   void ResizeAll(NotebookDoc* doc) override;
   void SetSelHilite(bool on) override;
   void ExposeObj(ObjHandle obj) override;
+  // The shown term of a folded sum moved: its row is painted again (without a sliding scroll).
+  void ZoomRowRect(ObjHandle obj, int dir) override;
 };
 // Registers the row handlers and installs the services (once).
 void InstallNotebookViewServices();

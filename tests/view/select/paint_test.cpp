@@ -10,8 +10,7 @@
 #include "core/numbers.h"
 #include "core/statement_record.h"
 #include "ports/bitmap_port.h"
-#include "ports/display.h"
-#include "tests/support/scripted_host.h"
+#include "tests/view/layout_fixture.h"
 #include "view/layout/layout.h"
 #include "view/layout/relayout.h"
 #include "view/select/highlight.h"
@@ -19,36 +18,32 @@
 namespace zv::test {
 namespace {
 
-class PaintTest : public ::testing::Test {
+// The layout fixture sets the display up once for the whole program.
+class PaintTest : public LayoutTest {
  protected:
-  static void SetUpTestSuite() {
-    static bool ready = false;
-    if (!ready) InitDisplayColors();
-    ready = true;
-  }
   void SetUp() override {
+    LayoutTest::SetUp();
     InstallNotebookViewServices();
-    port_.reset(NewBitmapPort(Zone{0, 0, 200, 60, 0, 0}, 16, kScreenDepth));
+    bitmap_.reset(NewBitmapPort(Zone{0, 0, 200, 60, 0, 0}, 16, kScreenDepth));
     view_ = NewNotebookDocAndView(nullptr, true);
     view_->activate();
   }
   void TearDown() override {
     ForgetViewHilite(view_);
     delete view_;
-    InstallViewServices(nullptr);
+    LayoutTest::TearDown();
   }
   uint32_t Pixel(int x, int y) {
     win::HDC dc = win::CreateCompatibleDC(nullptr);
-    win::HGDIOBJ previous = win::SelectObject(dc, port_->bitmap());
+    win::HGDIOBJ previous = win::SelectObject(dc, bitmap_->bitmap());
     const win::COLORREF c = win::GetPixel(dc, x, y);
     win::SelectObject(dc, previous);
     win::DeleteDC(dc);
     return (win::GetRValue(c) << 16) | (win::GetGValue(c) << 8) | win::GetBValue(c);
   }
-  void Paint() { PaintNotebookView(view_, *port_, port_->bounds); }
+  void Paint() { PaintNotebookView(view_, *bitmap_, bitmap_->bounds); }
 
-  ScriptedHost host_;
-  std::unique_ptr<BitmapPort> port_;
+  std::unique_ptr<BitmapPort> bitmap_;
   NotebookView* view_ = nullptr;
 };
 
