@@ -43,9 +43,9 @@ class EngineServices {
   // only the end mark is written.
   virtual void WriteStepHistory(stream& out, ObjHandle conclusion);
 
-  // The computation commands on the current selection (Simplify, Calculate, ...) by their
-  // computation id: false when no derivation layer is installed to run them.
-  virtual bool RunComputationCommand(int /*computationId*/) { return false; }
+  // Applies computation `id` to the current selection, as its menu command does; false when
+  // the engine has no such command (the base has none).
+  virtual bool ApplyComputation(int /*id*/) { return false; }
   // While an Apply is in progress, a command code is recorded as a step of it (or ends it);
   // FinishApply ends an Apply in progress. Without the engine no Apply is ever in progress.
   virtual void ApplyKey(int /*code*/) {}

@@ -136,7 +136,7 @@ void ComputedInsertionKey(const SelEntry& entry, int code) {
     PlaceProposition(NewAssumption(call), container, index, Hdr(prop).outlineLevel);
     // A failed Calculate leaves the new assumption in place, its alert shown.
     if (int failure = RunGuarded([] {
-          if (!Engine().RunComputationCommand(kComputeCalculate)) CurrentHost().Beep();
+          if (!Engine().ApplyComputation(kComputeCalculate)) CurrentHost().Beep();
         })) {
       AlertById(failure);
       ClearFailing();

@@ -335,7 +335,7 @@ bool DoSelectionCommand(int code) {
   }
   if (cls == kClassComputation && (code & 0xFF) >= 0x01 && (code & 0xFF) <= 0x10 &&
       (code & 0xFF) != 0x08) {
-    if (!Engine().RunComputationCommand(code & 0xFF)) CurrentHost().Beep();
+    if (!Engine().ApplyComputation(code & 0xFF)) CurrentHost().Beep();
     return true;
   }
   return false;

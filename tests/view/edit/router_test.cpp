@@ -180,7 +180,7 @@ class ScriptedEngine : public EngineServices {
     if (failApply) Fail(kErrUserInterrupt);
   }
   void FinishApply() override { ++finishes; }
-  bool RunComputationCommand(int id) override {
+  bool ApplyComputation(int id) override {
     computations.push_back(id);
     return true;
   }
