@@ -51,8 +51,6 @@ class EngineServices {
   virtual void ApplyKey(int /*code*/) {}
   virtual void FinishApply() {}
   virtual bool ApplyInProgress() { return false; }
-  // Drops the steps a conclusion records (its copy becomes an assumption).
-  virtual void ClearConclusionSteps(ObjHandle /*conclusion*/) {}
 };
 
 EngineServices& Engine();
