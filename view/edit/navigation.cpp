@@ -39,13 +39,13 @@ void SelectChildWhole(ObjHandle child) {
   SelectWith(child, kRangeWhole);
 }
 
-// The statements continuing or folded under row i of container have their expressions selected.
+// The statements continuing or folded under row i of container have their expressions selected
+// (folded ones too: the layout hides them only because of this fold).
 void SelectRowsUnder(ObjHandle container, int i) {
   int end = NextShownRow(container, i);
   for (int j = i + 1; j < end && j < ChildCount(container); ++j) {
     ObjHandle prop = ChildAt(container, j);
-    if (IsStatement(prop) && !IsHidden(prop) && ChildCount(prop) > 0)
-      SelectWith(ChildAt(prop, 0), kRangeWhole);
+    if (IsStatement(prop) && ChildCount(prop) > 0) SelectWith(ChildAt(prop, 0), kRangeWhole);
   }
 }
 
@@ -173,7 +173,11 @@ bool KeyNavigate(int code, ObjHandle obj, const SelRange& range) {
 
 void SelectIn(const SelEntry& entry, bool home) {
   ObjHandle obj = entry.obj;
-  ExposeObj(obj);
+  // The rows around are shown; a row keeps its own fold, whose rows are selected below.
+  if (!IsStructuralObj(obj))
+    ExposeObj(obj);
+  else if (ObjHandle container = ParentOf(obj); container && TypeOf(container) != 'M')
+    ExposeObj(container);
   int first = FirstChildIndex(obj);
   int n = ChildCount(obj);
   if (n <= first) {

@@ -409,7 +409,7 @@ bool NotebookViewKey(NotebookView* view, int keyCode) {
 }
 
 bool NotebookViewDeadKey(NotebookView* view, int key, bool dead) {
-  if (!dead || key != '^') return false;
+  if (!dead || key != '^' || Comments().Active()) return false;
   return NotebookViewKey(view, '^');
 }
 

@@ -21,6 +21,14 @@ TEST_F(TypingTest, TheIntegralAndLimitTemplatesWrapTheSelectedPart) {
   EXPECT_EQ(Tree(), "A:(j (* (^ x 2) d x)); A:(l x 0 (^ x 2)); A:(^ (% x) 2)");
 }
 
+TEST_F(TypingTest, WithoutAVariableToFindTheIntegralGetsAnEmptySlot) {
+  Type("3{Integral}");
+  EXPECT_EQ(Tree(), "A:(j (* 3 d ?))");
+  // A caret inside a name wraps the whole name.
+  Type("{Stmt}abc{Left}{Sqrt}");
+  EXPECT_EQ(Tree(), "A:(j (* 3 d ?)); A:(% abc)");
+}
+
 TEST_F(TypingTest, AMatrixButtonPutsTheSlotInTheFirstCell) {
   Type("{Stmt}{M24}");
   EXPECT_EQ(Tree(), "A:(m 2x4 ? ? ? ? ? ? ? ?)");
@@ -124,6 +132,29 @@ TEST_F(TypingTest, AKeyOverABlockOfCellsFillsEveryCell) {
   Select_Nowin(matrix, BlockRange(1, 0, 2, 2));
   Type("+");
   EXPECT_EQ(Tree(), "A:(m 2x2 x x (+ c ?) (+ d ?))");
+}
+
+}  // namespace
+}  // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+TEST_F(TypingTest, SelectInOnAFoldedRowSelectsTheStatementsFoldedUnderIt) {
+  ObjHandle top = AddStatement(NewName("x"));
+  ObjHandle under = AddStatement(NewName("y"));
+  AddStatement(NewName("z"));
+  Hdr(under).outlineLevel = 1;
+  Hdr(top).flags |= kObjCollapsed;
+  Select_Nowin(top, kRangeWhole);
+  Type("{SelIn}");
+  EXPECT_EQ(Sel(), "x W; y W");
+  // Unfolded, only its own expression.
+  Hdr(top).flags &= static_cast<uint8_t>(~kObjCollapsed);
+  ClearSelection();
+  Select_Nowin(top, kRangeWhole);
+  Type("{SelIn}");
+  EXPECT_EQ(Sel(), "x W");
 }
 
 }  // namespace
