@@ -66,6 +66,21 @@ TEST_F(TypingTest, AFailureLeavesTheDocumentAsItWas) {
   EXPECT_EQ(host_.boxes.size(), 1u);
 }
 
+TEST_F(TypingTest, AFailureOnTheLastOfManyEntriesPutsThemAllBack) {
+  const std::string full(31, 'a');
+  ObjHandle slots[3];
+  for (ObjHandle& slot : slots) AddStatement(slot = NewQuestion());
+  ObjHandle name = NewName(full.c_str());
+  AddStatement(name);
+  for (ObjHandle slot : slots) Select_Nowin(slot, kRangeWhole);
+  Select_Nowin(name, RunRange(31, 31));
+  Type("z");
+  ASSERT_EQ(host_.boxes.size(), 1u);
+  EXPECT_EQ(Tree(), "A:?; A:?; A:?; A:" + full);
+  EXPECT_EQ(Sel(), "? W; ? W; ? W; " + full + " [31,31]");
+  EXPECT_EQ(UndoEntryCount(), 0);
+}
+
 TEST_F(TypingTest, DeletingTwoAdjacentSlotsIsRefusedFirst) {
   ObjHandle a = NewQuestion(), b = NewQuestion();
   AddStatement(NewSum(a, b));
