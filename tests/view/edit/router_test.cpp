@@ -8,6 +8,7 @@
 #include "base/errors.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
+#include "core/current_document.h"
 #include "core/dup_dispose.h"
 #include "core/engine_services.h"
 #include "core/numbers.h"
@@ -162,6 +163,40 @@ TEST_F(TypingTest, HighlightIsShownAgainOnEveryWayOutAndANestedCommandLeavesItAl
   EXPECT_EQ(services_.hides, 3);
   EXPECT_EQ(services_.shows, 3);
   EXPECT_EQ(Router().commandDepth, 0);
+}
+
+std::vector<int> gShellCodes;
+void RecordShellCommand(int code) { gShellCodes.push_back(code); }
+
+TEST_F(TypingTest, CutCopiesThenDeletesCopyOnlyCopiesAndClearNeverScrolls) {
+  SetShellCommandHandler(RecordShellCommand);
+  gShellCodes.clear();
+  Type("x{SelOut}");
+  DoCommand(kCmdCopy);
+  EXPECT_EQ(Tree(), "A:x");
+  DoCommand(kCmdCut);
+  EXPECT_EQ(Tree(), "A:?");
+  EXPECT_EQ(gShellCodes, (std::vector<int>{kCmdCopy, kCmdCopy}));
+  services_.scrolls = 0;
+  Type("{Clear}");
+  EXPECT_EQ(services_.scrolls, 0);
+  Type("y");
+  EXPECT_EQ(services_.scrolls, 1);
+  SetShellCommandHandler(nullptr);
+}
+
+TEST_F(TypingTest, WithoutACurrentNotebookOnlyTheFileCommandsRun) {
+  SetShellCommandHandler(RecordShellCommand);
+  gShellCodes.clear();
+  ClearCurrentNotebook();
+  DoCommand(kCmdOpenNotebook);
+  DoCommand(kCmdStarterLibrary);
+  DoCommand(kCmdUndo);
+  DoCommand('x');
+  EXPECT_EQ(gShellCodes, (std::vector<int>{kCmdOpenNotebook, kCmdStarterLibrary}));
+  view_->activate();
+  EXPECT_EQ(Tree(), "");
+  SetShellCommandHandler(nullptr);
 }
 
 TEST(CodeMapsTest, PaletteCodesAndTypedCharacters) {

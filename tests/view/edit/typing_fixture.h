@@ -33,6 +33,10 @@ class CountingViewServices : public NotebookViewServices {
     ++fullInvalidations;
     NotebookViewServices::InvalAllPanes(doc);
   }
+  void ScrollViewsToSelection(ObjHandle obj, const SelRange& range) override {
+    ++scrolls;
+    NotebookViewServices::ScrollViewsToSelection(obj, range);
+  }
   void SetSelHilite(bool on) override {
     (on ? shows : hides) += 1;
     NotebookViewServices::SetSelHilite(on);
@@ -40,6 +44,7 @@ class CountingViewServices : public NotebookViewServices {
   int relayouts = 0;
   int fullInvalidations = 0;
   int hides = 0;
+  int scrolls = 0;
   int shows = 0;
 };
 
