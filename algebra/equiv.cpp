@@ -3,9 +3,13 @@
 #include <cmath>
 #include <cstring>
 
+#include "algebra/pattern.h"
 #include "algebra/recursion_guard.h"
+#include "base/errors.h"
+#include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
+#include "core/current_document.h"
 #include "core/declarations.h"
 #include "core/name_binding.h"
 #include "core/number_text.h"
@@ -13,24 +17,39 @@
 namespace zv {
 namespace {
 
-bool gNumeric = false;
-
-bool Equiv(ObjHandle a, ObjHandle b);
+MatchSwitches gSwitches;
+ObjHandle gFirstDifference;
 
 // Undeclared names are bound where they can be, number text becomes a number.
 ObjHandle NormalizeLeaf(ObjHandle obj) {
   while (TypeOf(obj) == '(') obj = ChildAt(obj, 0);
-  if (TypeOf(obj) == '\'') TryBindName(obj);
-  else if (TypeOf(obj) == 'n') ConvertNumberText(obj);
+  if (TypeOf(obj) == '\'')
+    TryBindName(obj);
+  else if (TypeOf(obj) == 'n')
+    ConvertNumberText(obj);
   return obj;
 }
 
-bool EquivChildren(ObjHandle a, ObjHandle b) {
+bool EquivChildrenFrom(ObjHandle a, ObjHandle b, int first) {
   int n = ChildCount(a);
   if (n != ChildCount(b)) return false;
-  for (int i = 0; i < n; ++i)
+  for (int i = first; i < n; ++i)
     if (!Equiv(ChildAt(a, i), ChildAt(b, i))) return false;
   return true;
+}
+
+bool EquivChildren(ObjHandle a, ObjHandle b) { return EquivChildrenFrom(a, b, 0); }
+
+// Sums and products: position by position, else (matching) whatever the order. Bindings made
+// by a failed positional try are backed out first.
+bool EquivCommutative(ObjHandle a, ObjHandle b) {
+  int n = ChildCount(a), m = ChildCount(b);
+  if (n < m) return false;
+  int mark = BindingMark();
+  if (n == m && EquivChildren(a, b)) return true;
+  UndoBindingsTo(mark);
+  if (!gSwitches.matching || n > kMaxCommutativeTerms || m > kMaxCommutativeTerms) return false;
+  return CommutativeMatch(a, b);
 }
 
 bool EquivMatrix(ObjHandle a, ObjHandle b) {
@@ -40,7 +59,15 @@ bool EquivMatrix(ObjHandle a, ObjHandle b) {
   return ra == rb && ca == cb && EquivChildren(a, b);
 }
 
-bool EquivQuestion(ObjHandle, ObjHandle) { return gNumeric; }
+// An indefinite integral of 0 never counts as equal outside numeric mode with auto-casing on.
+bool EquivIntegral(ObjHandle a, ObjHandle b) {
+  if (!EquivChildren(a, b)) return false;
+  if (gSwitches.numeric || ChildCount(a) != 1 || !gAutoCasingOn) return true;
+  ObjHandle body = ChildAt(a, 0);
+  return !(TypeOf(body) == 'i' && IntPayload(body) == 0);
+}
+
+bool EquivQuestion(ObjHandle, ObjHandle) { return gSwitches.numeric; }
 bool EquivInt(ObjHandle a, ObjHandle b) { return IntPayload(a) == IntPayload(b); }
 bool EquivWildcard(ObjHandle a, ObjHandle b) {
   return WildcardPayload(a)[0] == WildcardPayload(b)[0];
@@ -65,9 +92,29 @@ bool EquivDeclaredName(ObjHandle a, ObjHandle b) {
          Equiv(ChildAt(da, 0), ChildAt(db, 0));
 }
 
+// Propositions and theories: their children pairwise; the first difference is remembered.
+bool EquivContainer(ObjHandle a, ObjHandle b) {
+  if (ChildCount(a) != ChildCount(b)) {
+    if (!gFirstDifference) gFirstDifference = a;
+    return false;
+  }
+  for (int i = FirstChildIndex(a); i < ChildCount(a); ++i) {
+    if (Equiv(ChildAt(a, i), ChildAt(b, i))) continue;
+    if (!gFirstDifference) gFirstDifference = ChildAt(a, i);
+    return false;
+  }
+  return true;
+}
+
+// Records that have no comparison (graphs, plots, comments) reach here from user input: an
+// alert, never a stop.
+bool EquivUnsupported(ObjHandle a, ObjHandle) { FailWithObj(kErrUnimplemented, a); }
+
 constexpr OpTable<bool(ObjHandle, ObjHandle)> MakeEquivOps() {
-  OpTable<bool(ObjHandle, ObjHandle)> table("UnEquiv");
-  table.Register("!$%()*+,-/:;<=>[\\]^_acdjlpsx{|", EquivChildren);
+  OpTable<bool(ObjHandle, ObjHandle)> table("UnEquiv", EquivUnsupported);
+  table.Register("!$%(),-/:;<=>[\\]^_acdlpsx{|", EquivChildren);
+  table.Register("*+", EquivCommutative);
+  table.Register('j', EquivIntegral);
   table.Register('m', EquivMatrix);
   table.Register('?', EquivQuestion);
   table.Register('i', EquivInt);
@@ -75,10 +122,28 @@ constexpr OpTable<bool(ObjHandle, ObjHandle)> MakeEquivOps() {
   table.Register('\'', EquivText);
   table.Register('r', EquivReal);
   table.Register('v', EquivDeclaredName);
+  table.Register("ABCHIMNPQT", EquivContainer);
   return table;
 }
 
 constinit OpTable<bool(ObjHandle, ObjHandle)> gEquivOps = MakeEquivOps();
+
+bool EquivInMode(ObjHandle a, ObjHandle b, bool numeric) {
+  MatchSwitches switches;
+  switches.numeric = numeric;
+  MatchSwitchScope scope(switches);
+  return Equiv(a, b);
+}
+
+}  // namespace
+
+MatchSwitches& CurrentMatchSwitches() { return gSwitches; }
+MatchSwitchScope::MatchSwitchScope(const MatchSwitches& switches) : saved_(gSwitches) {
+  gSwitches = switches;
+}
+MatchSwitchScope::~MatchSwitchScope() { gSwitches = saved_; }
+
+OpTable<bool(ObjHandle, ObjHandle)>& EquivOps() { return gEquivOps; }
 
 bool Equiv(ObjHandle a, ObjHandle b) {
   if (!a || !b) return a == b;
@@ -86,8 +151,15 @@ bool Equiv(ObjHandle a, ObjHandle b) {
   a = NormalizeLeaf(a);
   b = NormalizeLeaf(b);
   ObjType ta = TypeOf(a), tb = TypeOf(b);
-  if (ta == tb) return gEquivOps(a, b);
-  if (gNumeric && (ta == 'i' || ta == 'r') && (tb == 'i' || tb == 'r')) {
+  if (gSwitches.matching && tb == '`') return BindWildcard(a, b);
+  if (ta == tb) {
+    ++gSwitches.depth;
+    struct DepthBack {
+      ~DepthBack() { --gSwitches.depth; }
+    } back;
+    return gEquivOps(a, b);
+  }
+  if (gSwitches.numeric && (ta == 'i' || ta == 'r') && (tb == 'i' || tb == 'r')) {
     double x = ta == 'i' ? IntPayload(a) : RealPayload(a);
     double y = tb == 'i' ? IntPayload(b) : RealPayload(b);
     return x == y;
@@ -95,38 +167,35 @@ bool Equiv(ObjHandle a, ObjHandle b) {
   return false;
 }
 
-bool EquivInMode(ObjHandle a, ObjHandle b, bool numeric) {
-  bool saved = gNumeric;
-  gNumeric = numeric;
-  try {
-    bool equal = Equiv(a, b);
-    gNumeric = saved;
-    return equal;
-  } catch (...) {
-    gNumeric = saved;
-    throw;
+bool ExprEqual(ObjHandle a, ObjHandle b) { return EquivInMode(a, b, false); }
+bool ExprEqualNumeric(ObjHandle a, ObjHandle b) { return EquivInMode(a, b, true); }
+
+ObjHandle FirstDifference() { return gFirstDifference; }
+void ClearFirstDifference() { gFirstDifference = kNoObj; }
+
+namespace {
+
+void ReplaceInside(ObjHandle e, ObjHandle old, ObjHandle replacement) {
+  RecursionGuard guard;
+  for (int i = FirstChildIndex(e); i < ChildCount(e); ++i) {
+    ObjHandle child = ChildAt(e, i);
+    if (!child) continue;
+    if (ExprEqual(child, old))
+      SetChild(e, i, DupObj(replacement));
+    else
+      ReplaceInside(child, old, replacement);
   }
 }
 
 }  // namespace
 
-OpTable<bool(ObjHandle, ObjHandle)>& EquivOps() { return gEquivOps; }
-
-bool ExprEqual(ObjHandle a, ObjHandle b) { return EquivInMode(a, b, false); }
-bool ExprEqualNumeric(ObjHandle a, ObjHandle b) { return EquivInMode(a, b, true); }
-
 ObjHandle ReplaceAll(ObjHandle e, ObjHandle old, ObjHandle replacement) {
-  RecursionGuard guard;
   if (ExprEqual(e, old)) {
+    ObjHandle copy = DupObj(replacement);
     DisposeObj(e);
-    return DupObj(replacement);
+    return copy;
   }
-  for (int i = FirstChildIndex(e); i < ChildCount(e); ++i) {
-    ObjHandle child = ChildAt(e, i);
-    if (!child) continue;
-    ObjHandle replaced = ReplaceAll(TakeChild(e, i), old, replacement);
-    SetChild(e, i, replaced);
-  }
+  ReplaceInside(e, old, replacement);
   return e;
 }
 

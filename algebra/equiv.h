@@ -1,6 +1,7 @@
-// Structural comparison of expressions: exact equality (reals equal within a relative 1e-13),
-// and numeric equality, where an integer also equals a real of the same value and the empty
-// slot equals itself.
+// Structural comparison of expressions. One dispatcher serves three purposes, chosen by the
+// match switches: exact equality (reals equal within a relative 1e-13), numeric equality (an
+// integer also equals a real of the same value and the empty slot equals itself), and pattern
+// matching (algebra/pattern.h), where wildcards of the second argument bind.
 #pragma once
 
 #include "core/objects.h"
@@ -10,11 +11,44 @@ namespace zv {
 
 OpTable<bool(ObjHandle, ObjHandle)>& EquivOps();
 
+// The switches Equiv reads; saved and restored around each entry point.
+struct MatchSwitches {
+  bool matching = false;  // wildcards of the pattern side bind
+  bool testOnly = false;  // wildcards are only tested against their letter's class
+  bool numeric = false;
+  int depth = -1;  // the handler of the top node runs at depth 0
+};
+MatchSwitches& CurrentMatchSwitches();
+
+// Sets the switches for its lifetime and restores the previous ones.
+class MatchSwitchScope {
+ public:
+  explicit MatchSwitchScope(const MatchSwitches& switches);
+  ~MatchSwitchScope();
+  MatchSwitchScope(const MatchSwitchScope&) = delete;
+  MatchSwitchScope& operator=(const MatchSwitchScope&) = delete;
+
+ private:
+  MatchSwitches saved_;
+};
+
+// The dispatcher under the current switches; b is the pattern side.
+bool Equiv(ObjHandle a, ObjHandle b);
+
 bool ExprEqual(ObjHandle a, ObjHandle b);
 bool ExprEqualNumeric(ObjHandle a, ObjHandle b);
 
 // Replaces, in place, every subexpression of e equal to old by a copy of replacement; returns e,
 // or a copy of replacement (e disposed) when e itself equals old.
 ObjHandle ReplaceAll(ObjHandle e, ObjHandle old, ObjHandle replacement);
+
+// The first child found to differ when a comparison of propositions or theories failed (the
+// container itself when the child counts differ); null until one is found. Cleared by callers.
+ObjHandle FirstDifference();
+void ClearFirstDifference();
+
+// Commutative matching of two sums or two products (algebra/commutative_match.cpp).
+bool CommutativeMatch(ObjHandle e, ObjHandle p);
+constexpr int kMaxCommutativeTerms = 16;
 
 }  // namespace zv

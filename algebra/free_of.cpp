@@ -1,9 +1,9 @@
 #include "algebra/free_of.h"
 
-#include <vector>
-
 #include "algebra/commute.h"
+#include "algebra/definition_chain.h"
 #include "algebra/equiv.h"
+#include "algebra/name_queries.h"
 #include "algebra/recursion_guard.h"
 #include "core/builtin_names.h"
 #include "core/declarations.h"
@@ -15,10 +15,6 @@ namespace zv {
 bool gKnowledgeDirty = false;
 
 namespace {
-
-// The definitions being followed by the outermost query, to stop at circular definitions.
-std::vector<ObjHandle> gDefinitionChain;
-int gQueryDepth = 0;
 
 struct Answer {
   bool free;
@@ -34,15 +30,12 @@ Answer NameFreeOf(ObjHandle name, ObjHandle variable) {
   if (variable && ExprEqual(name, variable)) return {false, true};
   NameFacts facts = FactsOfName(name);
   if (facts.stepIsZero || facts.hasNumericValue) return {true, true};
+  if (variable && IsVariable(variable) && IsVariable(name) && VarsInteract(name, variable))
+    return {true, true};
   if (!facts.definition) return {false, false};
   if (TypeOf(facts.definition) == 'N') return {false, true};
-  for (ObjHandle followed : gDefinitionChain) {
-    if (followed == facts.definition) {
-      gDefinitionChain.clear();
-      return {false, false};
-    }
-  }
-  gDefinitionChain.push_back(facts.definition);
+  FollowDefinition follow(facts.definition);
+  if (!follow.entered()) return {false, false};
   return {FreeOf(facts.definition, variable), true};
 }
 
@@ -73,7 +66,7 @@ bool UndeclaredNameFree(ObjHandle e, ObjHandle variable) {
 
 bool IndexFree(ObjHandle e, ObjHandle variable) {
   // A subscripted name is a variable of its own; its facts decide when they can.
-  if (TypeOf(ChildAt(e, 0)) == 'v') {
+  if (IsVariable(e)) {
     Answer answer = NameFreeOf(e, variable);
     if (answer.decided) return answer.free;
   }
@@ -114,12 +107,6 @@ constinit OpTable<bool(ObjHandle, ObjHandle)> gFreeOfOps = MakeFreeOfOps();
 OpTable<bool(ObjHandle, ObjHandle)>& FreeOfOps() { return gFreeOfOps; }
 
 bool IsFreeOf(ObjHandle expr, ObjHandle variable) {
-  struct Query {
-    Query() { ++gQueryDepth; }
-    ~Query() {
-      if (--gQueryDepth == 0) gDefinitionChain.clear();
-    }
-  } query;
   return FreeOf(expr, variable);
 }
 

@@ -22,8 +22,11 @@ bool VarsInteract(ObjHandle x, ObjHandle y) {
   if (ExprEqual(x, y)) return false;
   int xId = GetBuiltinId(x), yId = GetBuiltinId(y);
   if (xId != 0 || yId != 0) return xId != kBuiltinDifferential && yId != kBuiltinDifferential;
-  ObjHandle xIndependence = GVK(x)->independence;
-  ObjHandle yIndependence = GVK(y)->independence;
+  // A variable without an entry has no independence declaration.
+  KnowledgeEntry* xEntry = FindKnowledgeEntry(x);
+  KnowledgeEntry* yEntry = FindKnowledgeEntry(y);
+  ObjHandle xIndependence = xEntry ? xEntry->independence : kNoObj;
+  ObjHandle yIndependence = yEntry ? yEntry->independence : kNoObj;
   if (xIndependence && xIndependence == yIndependence) return true;
   return IndependentOfAll(xIndependence) || IndependentOfAll(yIndependence);
 }

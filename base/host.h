@@ -108,6 +108,19 @@ class Host {
   // proposed kind (1 constant .. 5 function) and leaves as the one chosen. Returns the dialog's
   // result (kDeclareCancel and the others above).
   virtual int AskDeclareName(int dialogId, const char* name, const int meanings[3], int& kind) = 0;
+  // The engine's question dialogs. The expressions they show stay with the engine, and the
+  // dialogs' panes read them through its services (algebra/questions.h). Without windows the
+  // answers are No and Cancel.
+  // 4111 "Big Expand?": 1 "Yes, go ahead", 0 "No, not this time", 2 "do it Numerically" (offered
+  // only when allowNumeric); dontAskAgain receives the state of the "Don't Ask Again" box.
+  virtual int RunBigExpandDialog(bool /*allowNumeric*/, bool& dontAskAgain) {
+    dontAskAgain = false;
+    return 0;
+  }
+  // 4112 (four result panes) and 4113 (two) "Please Choose": 0 Cancel, 1 to 4 the result pane
+  // clicked, 5 "More...", 6 "Back...".
+  virtual int RunPleaseChooseDialog(int /*dialogId*/) { return 0; }
+
   // The system's font for a style letter ('c' and 'f' Courier, 'h' Helvetica, 'p' System,
   // 's' the symbol font, 'v' the variable-width system font, anything else Times).
   virtual SystemFontSpec SystemFont(char letter) = 0;

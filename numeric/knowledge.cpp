@@ -12,6 +12,7 @@
 #include "core/constructors.h"
 #include "core/declarations.h"
 #include "core/name_binding.h"
+#include "core/numbers.h"
 #include "core/number_text.h"
 #include "numeric/calc.h"
 #include "numeric/contingencies.h"
@@ -183,7 +184,14 @@ KnowledgeEntry* FindKnowledgeEntry(ObjHandle obj) {
 NameFacts FactsOfName(ObjHandle name) {
   NameFacts facts;
   const KnowledgeEntry* entry = FindKnowledgeEntry(name);
-  facts.hasNumericValue = entry != nullptr && (entry->flags & kKnowValueBound) != 0;
+  if (!entry) return facts;
+  facts.hasNumericValue = (entry->flags & kKnowValueBound) != 0;
+  if (ObjHandle increment = entry->increment)
+    facts.stepIsZero = TypeOf(increment) == '=' && IsZero(ChildAt(increment, 1));
+  if (ObjHandle definition = entry->definition) {
+    if (TypeOf(definition) == 'N') facts.definition = definition;
+    else if (TypeOf(definition) == '=') facts.definition = ChildAt(definition, 1);
+  }
   return facts;
 }
 

@@ -43,7 +43,7 @@ struct KnowledgeEntry {
 struct NameFacts {
   bool hasNumericValue = false;   // bound to a number for an evaluation
   bool stepIsZero = false;        // its increment is declared to be 0
-  ObjHandle definition = kNoObj;  // the right side of its definition (not owned)
+  ObjHandle definition = kNoObj;  // the right side of its definition, or its table (not owned)
   int order = 0;                  // declared order: powers at or above it vanish; 0 when none
   bool nonNegative = false;       // declared, or bounded, to be a real >= 0
 };

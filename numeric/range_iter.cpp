@@ -6,6 +6,7 @@
 #include "base/float_values.h"
 #include "core/alert_obj.h"
 #include "core/dup_dispose.h"
+#include "core/numbers.h"
 #include "numeric/calc.h"
 #include "numeric/knowledge.h"
 #include "numeric/name_bindings.h"
@@ -211,6 +212,11 @@ void RangeIter::Put(double x) {
   if (list_) AssertionFailure("Range put for generalized range.");
   current_ = x;
   if (name_) SetNameReal(name_, x);
+}
+
+ObjHandle RangeIter::CurrentValue() const {
+  if (list_ && index_ >= 0 && index_ < ChildCount(list_)) return DupObj(ChildAt(list_, index_));
+  return NewReal(current_);
 }
 
 }  // namespace zv

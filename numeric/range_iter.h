@@ -64,6 +64,11 @@ class RangeIter {
 
   double Current() const { return current_; }
   double Start() const { return start_; }
+  // The value at the index as a new expression: a copy of the list element for a list range,
+  // else the current value as a number (integral values as integers).
+  ObjHandle CurrentValue() const;
+  // The variable the range binds, or null.
+  ObjHandle Variable() const { return name_; }
   int32_t Index() const { return index_; }
   double Step() const { return step_; }
 

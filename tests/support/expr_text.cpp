@@ -310,6 +310,13 @@ class Parser {
       need(3);
       return NewLimit(args[0], args[1], args[2], name == "lim" ? 0 : name == "limabove" ? '+' : '-');
     }
+    if (name == "sum" || name == "iprod" || name == "dot" || name == "cross") {
+      ObjType type = name == "sum" ? 's' : name == "iprod" ? 'x' : name == "dot" ? 'd' : 'c';
+      if (type == 'd' || type == 'c') need(2);
+      ObjHandle node = NewNary(type, static_cast<int>(n));
+      for (size_t i = 0; i < n; ++i) SetChild(node, static_cast<int>(i), args[i]);
+      return node;
+    }
     if (name == "at") {
       if (n != 2 && n != 3) need(2);
       ObjHandle node = NewNary(')', static_cast<int>(n));
@@ -342,6 +349,10 @@ class Parser {
     if (c == '\'') {
       ++pos_;
       return NewName(Identifier().c_str());
+    }
+    if (c == '`' && pos_ + 1 < text_.size()) {
+      pos_ += 2;
+      return NewWildcard(text_[pos_ - 1]);
     }
     if (std::isalpha(static_cast<unsigned char>(c))) {
       std::string name = Identifier();
@@ -422,7 +433,7 @@ std::string Print1(ObjHandle e) {
       for (int i = 0; i < ChildCount(e); ++i) {
         ObjHandle t = ChildAt(e, i);
         if (i > 0 && TypeOf(t) == '-') text += "-" + PrintAt(ChildAt(t, 0), kProduct);
-        else text += (i > 0 ? "+" : "") + PrintAt(t, i > 0 ? kProduct : kUnary);
+        else text += (i > 0 ? "+" : "") + PrintAt(t, kProduct);
       }
       return text;
     }
@@ -446,6 +457,10 @@ std::string Print1(ObjHandle e) {
     case '{': return "cond(" + Joined(e, 0, ",") + ")";
     case ')': return "at(" + Joined(e, 0, ",") + ")";
     case 'j': return "integral(" + Joined(e, 0, ",") + ")";
+    case 's': return "sum(" + Joined(e, 0, ",") + ")";
+    case 'x': return "iprod(" + Joined(e, 0, ",") + ")";
+    case 'd': return "dot(" + Joined(e, 0, ",") + ")";
+    case 'c': return "cross(" + Joined(e, 0, ",") + ")";
     case 'l': {
       char side = LimitSide(e);
       return (side == '+' ? "limabove(" : side == '-' ? "limbelow(" : "lim(") + Joined(e, 0, ",") + ")";

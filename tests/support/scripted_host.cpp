@@ -70,6 +70,7 @@ int16_t ScriptedHost::KeyState(int virtualKey) {
 }
 
 int16_t ScriptedHost::AsyncKeyState(int virtualKey) {
+  if (virtualKey == VK_ESCAPE && escapeCountdown_ > 0 && --escapeCountdown_ == 0) escapeDown_ = true;
   return (virtualKey == VK_ESCAPE && escapeDown_) ? static_cast<int16_t>(0x8000) : 0;
 }
 
@@ -77,6 +78,26 @@ bool ScriptedHost::PeekKeyMessage(KeyMessage& message) {
   if (keys_.empty()) return false;
   message = keys_.front();
   return true;
+}
+
+int ScriptedHost::RunBigExpandDialog(bool, bool& dontAskAgain) {
+  dialogsShown.push_back(4111);
+  if (duringDialog) duringDialog(4111);
+  dontAskAgain = false;
+  if (bigExpandAnswers_.empty()) return 0;
+  BigExpandAnswer next = bigExpandAnswers_.front();
+  bigExpandAnswers_.pop_front();
+  dontAskAgain = next.dontAskAgain;
+  return next.answer;
+}
+
+int ScriptedHost::RunPleaseChooseDialog(int dialogId) {
+  dialogsShown.push_back(dialogId);
+  if (duringDialog) duringDialog(dialogId);
+  if (chooseAnswers_.empty()) return 0;
+  int answer = chooseAnswers_.front();
+  chooseAnswers_.pop_front();
+  return answer;
 }
 
 }  // namespace zv::test

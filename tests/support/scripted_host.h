@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -43,6 +44,9 @@ class ScriptedHost : public Host {
   void Advance(uint32_t ms) { ticks_ += ms; }
   void SetTicks(uint32_t ticks) { ticks_ = ticks; }
   void HoldEscape(bool down) { escapeDown_ = down; }
+  // Escape goes down at the n-th look at its state from now (0: never), so that an interrupt
+  // lands part-way through an operation.
+  void PressEscapeAfter(int looks) { escapeCountdown_ = looks; }
   void SetEscapeKeyState(int16_t state) { escapeKeyState_ = state; }
   void QueueKey(unsigned virtualKey) { keys_.push_back({WM_KEYDOWN, virtualKey}); }
   void SetActivePane(bool active) { activePane_ = active; }
@@ -50,6 +54,16 @@ class ScriptedHost : public Host {
   // The answer to the next Declare Name question: the dialog's result and the kind it leaves
   // (0 keeps the proposed kind).
   void AnswerNextDeclare(int result, int kind = 0) { declareAnswers_.push_back({result, kind}); }
+  // Answers of the engine's question dialogs, in order; when none is queued Big Expand answers
+  // No and Please Choose Cancel. Each dialog shown is recorded by its id.
+  void AnswerNextBigExpand(int answer, bool dontAskAgain = false) {
+    bigExpandAnswers_.push_back({answer, dontAskAgain});
+  }
+  void AnswerNextChoose(int answer) { chooseAnswers_.push_back(answer); }
+  std::vector<int> dialogsShown;
+  // Runs while each question dialog is up, as its panes would read the engine's services.
+  std::function<void(int dialogId)> duringDialog;
+
   // The interface language class the host reports (at first the program's own).
   void SetLanguageClass(char languageClass) { languageClass_ = languageClass; }
 
@@ -80,6 +94,8 @@ class ScriptedHost : public Host {
   bool HasActivePane() override { return activePane_; }
   void BeginBusyCursor() override { ++busyCursors; }
   int AskDeclareName(int dialogId, const char* name, const int meanings[3], int& kind) override;
+  int RunBigExpandDialog(bool allowNumeric, bool& dontAskAgain) override;
+  int RunPleaseChooseDialog(int dialogId) override;
   SystemFontSpec SystemFont(char letter) override;
   char LanguageClass() override { return languageClass_; }
   void RequestQuit(int code) override { quitRequests.push_back(code); }
@@ -103,9 +119,16 @@ class ScriptedHost : public Host {
     int kind;
   };
   std::deque<DeclareAnswer> declareAnswers_;
+  struct BigExpandAnswer {
+    int answer;
+    bool dontAskAgain;
+  };
+  std::deque<BigExpandAnswer> bigExpandAnswers_;
+  std::deque<int> chooseAnswers_;
   std::deque<KeyMessage> keys_;
   uint32_t ticks_ = 1000;
   bool escapeDown_ = false;
+  int escapeCountdown_ = 0;
   int16_t escapeKeyState_ = 0;
   bool activePane_ = true;
   std::tm time_{};

@@ -1,0 +1,315 @@
+#include "algebra/expand.h"
+
+#include "algebra/commute.h"
+#include "algebra/owned.h"
+#include "algebra/poly_entry.h"
+#include "algebra/rules.h"
+#include "algebra/simp.h"
+#include "base/errors.h"
+#include "base/interrupt_poll.h"
+#include "core/alert_obj.h"
+#include "core/builtin_names.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/number_text.h"
+#include "core/numbers.h"
+#include "numeric/builtin_ids.h"
+
+namespace zv {
+
+uint8_t gBigExpandAnswerExpand = 0;
+
+namespace {
+
+bool gExpandDeep = true;
+int gExpandCount = 0;
+ObjHandle gCanonicalResult;
+
+// Restores the descend switch when a step ends, whichever way.
+struct DeepScope {
+  explicit DeepScope(bool deep) : saved(gExpandDeep) { gExpandDeep = deep; }
+  ~DeepScope() { gExpandDeep = saved; }
+  bool saved;
+};
+
+bool IsMatrix(ObjHandle e) { return TypeOf(e) == 'm'; }
+
+// A scalar added to a square matrix adds that multiple of the identity; matrices of one shape
+// add entry by entry. Any mismatch keeps the node.
+ObjHandle ExpandMatrixSum(ObjHandle e) {
+  e = ExpandChildren(e);
+  Owned owner(e);
+  int rows = -1, columns = -1;
+  for (int i = 0; i < ChildCount(e); ++i) {
+    ObjHandle c = ChildAt(e, i);
+    if (!IsMatrix(c)) continue;
+    int r, k;
+    GetDimensions(c, r, k);
+    if (rows >= 0 && (r != rows || k != columns)) return owner.release();
+    rows = r;
+    columns = k;
+  }
+  if (rows < 0) return owner.release();
+  for (int i = 0; i < ChildCount(e); ++i) {
+    ObjHandle c = ChildAt(e, i);
+    if (!IsMatrix(c) && (Commute(c) > kClassScalar || rows != columns)) return owner.release();
+  }
+  Owned result(NewMatrixObj(rows, columns));
+  int n = ChildCount(e);
+  for (int j = 0; j < rows; ++j) {
+    for (int k = 0; k < columns; ++k) {
+      ObjHandle entry = NewNary(static_cast<ObjType>(TypeOf(e)), n);
+      SetChild(result.get(), j * columns + k, entry);
+      for (int i = 0; i < n; ++i) {
+        ObjHandle c = ChildAt(e, i);
+        ObjHandle part =
+            IsMatrix(c) ? DupObj(ChildAt(c, j * columns + k)) : (j == k ? DupObj(c) : NewZero());
+        SetChild(entry, i, part);
+      }
+    }
+  }
+  return result.release();
+}
+
+bool HasPolynomialShape(ObjHandle q) {
+  return TypeOf(q) == '*' || (TypeOf(q) == '^' && TypeOf(ChildAt(q, 0)) == '+');
+}
+
+// Q + R/q from a division that left a remainder, simplified with auto-simplify on for the while.
+ObjHandle QuotientWithRemainder(ObjHandle quotient, ObjHandle remainder, ObjHandle q) {
+  bool wasOn = AutoSimplifyOn();
+  Owned top(quotient);
+  Owned fraction(NewQuotient(remainder, DupObj(q)));
+  SetAutoSimplify(true);
+  struct Restore {
+    bool on;
+    ~Restore() { SetAutoSimplify(on); }
+  } restore{wasOn};
+  if (wasOn) fraction.reset(ExpandStep(fraction.release()));
+  ObjHandle t = top.release();
+  return AutoSimplify(NewSum(t, fraction.release()));
+}
+
+// Quotients: partial fractions, polynomial division, then a sum numerator divided term by term.
+ObjHandle ExpandQuotient(ObjHandle e) {
+  Owned owner(e);
+  if (HasPolynomialShape(ChildAt(e, 1))) {
+    if (ObjHandle fractions = PartialFractionsOf(ChildAt(e, 0), ChildAt(e, 1))) return fractions;
+  }
+  if (ExpandDescends()) {
+    SetChild0(e, SimpObj(ExpandObj(TakeChild0(e))));
+    SetChild1(e, SimpObj(ExpandObj(TakeChild1(e))));
+  }
+  ObjHandle p = ChildAt(e, 0), q = ChildAt(e, 1);
+  PolyQuotient division{kNoObj, kNoObj};
+  bool divided = false;
+  if (TypeOf(p) == '+' || TypeOf(p) == '^') {
+    PollInterrupt();
+    divided = DividePolynomials(p, q, division);
+  }
+  if (divided) {
+    Owned quotient(division.quotient), remainder(division.remainder);
+    if (quotient.get() && IsZero(remainder.get())) {
+      ObjHandle result = ExpandObj(quotient.release());
+      return AutoSimplifyOn() ? SimpObj(result) : result;
+    }
+    if (quotient.get()) {
+      ObjHandle top = quotient.release();
+      return QuotientWithRemainder(top, remainder.release(), q);
+    }
+    SetChild0(e, remainder.release());
+    p = ChildAt(e, 0);
+  }
+  if (TypeOf(p) != '+') return owner.release();
+  Owned numerator(TakeChild0(e));
+  p = numerator.get();
+  for (int i = 0; i < ChildCount(p); ++i) {
+    ObjHandle t = TakeChild(p, i);
+    SetChild(p, i, NewQuotient(t, DupObj(q)));
+  }
+  return numerator.release();
+}
+
+bool IsLogFunction(ObjHandle f) {
+  if (TypeOf(f) == '_') f = ChildAt(f, 0);
+  int id = GetBuiltinId(f);
+  return id == kBuiltinLog || id == kBuiltinLn;
+}
+
+// log(a·b·c) = log a + log b + log c when every factor but the last is a scalar.
+ObjHandle ExpandApply(ObjHandle e) {
+  e = ExpandChildren(e);
+  Owned owner(e);
+  ObjHandle f = ChildAt(e, 0), argument = ChildAt(e, 1);
+  if (!IsLogFunction(f) || TypeOf(argument) != '*') return owner.release();
+  int n = ChildCount(argument);
+  for (int i = 0; i + 1 < n; ++i)
+    if (Commute(ChildAt(argument, i)) > kClassScalar) return owner.release();
+  Owned sum(NewNary('+', n));
+  for (int i = 0; i < n; ++i)
+    SetChild(sum.get(), i, NewCall(DupObj(f), DupObj(ChildAt(argument, i))));
+  return sum.release();
+}
+
+bool VectorLength(ObjHandle m, int& length) {
+  int rows, columns;
+  GetDimensions(m, rows, columns);
+  if (rows != 1 && columns != 1) return false;
+  length = rows * columns;
+  return true;
+}
+
+ObjHandle Entry(ObjHandle m, int i) { return DupObj(ChildAt(m, i)); }
+
+ObjHandle CrossTerm(ObjHandle a, ObjHandle b, int i, int j) {
+  return NewSum(NewProduct(Entry(a, i), Entry(b, j)),
+                NewNegation(NewProduct(Entry(a, j), Entry(b, i))));
+}
+
+ObjHandle ExpandVectorProduct(ObjHandle e) {
+  e = ExpandChildren(e);
+  Owned owner(e);
+  ObjHandle a = ChildAt(e, 0), b = ChildAt(e, 1);
+  if (!IsMatrix(a) || !IsMatrix(b)) return owner.release();
+  bool dot = TypeOf(e) == 'd';
+  int error = dot ? kErrDotProduct : kErrCrossProduct;
+  int na, nb;
+  if (!VectorLength(a, na) || !VectorLength(b, nb) || na != nb) FailWithObj(error, e);
+  if (dot) {
+    Owned sum(NewNary('+', na));
+    for (int i = 0; i < na; ++i) SetChild(sum.get(), i, NewProduct(Entry(a, i), Entry(b, i)));
+    return sum.release();
+  }
+  if (na == 2) return CrossTerm(a, b, 0, 1);
+  if (na != 3) FailWithObj(error, e);
+  Owned row(NewMatrixObj(1, 3));
+  SetChild(row.get(), 0, CrossTerm(a, b, 1, 2));
+  SetChild(row.get(), 1, CrossTerm(a, b, 2, 0));
+  SetChild(row.get(), 2, CrossTerm(a, b, 0, 1));
+  return row.release();
+}
+
+ObjHandle ExpandIterProduct(ObjHandle e) {
+  ObjHandle result = ExpIteration(ChildAt(e, 0), e, '*');
+  if (!result) return e;
+  DisposeQuietly(e);
+  return result;
+}
+
+// The adjoint of a matrix: transposed, each entry's adjoint.
+ObjHandle ExpandAdjoint(ObjHandle e) {
+  Owned owner(e);
+  if (ExpandDescends()) SetChild0(e, ExpandObj(TakeChild0(e)));
+  ObjHandle m = ChildAt(e, 0);
+  if (!IsMatrix(m)) return owner.release();
+  int rows, columns;
+  GetDimensions(m, rows, columns);
+  Owned result(NewMatrixObj(columns, rows));
+  for (int i = 0; i < rows; ++i) {
+    for (int j = 0; j < columns; ++j) {
+      ObjHandle entry = NewUnary('a', DupObj(ChildAt(m, i * columns + j)));
+      SetChild(result.get(), j * rows + i, ExpandObj(entry));
+    }
+  }
+  return result.release();
+}
+
+// The integral of a matrix, entry by entry; of anything else, its parts expanded.
+ObjHandle ExpandIntegral(ObjHandle e) {
+  if (!IsMatrix(ChildAt(e, 0))) return ExpandChildren(e);
+  Owned owner(e);
+  ObjHandle m = ChildAt(e, 0);
+  int rows, columns;
+  GetDimensions(m, rows, columns);
+  Owned result(NewMatrixObj(rows, columns));
+  for (int k = 0; k < rows * columns; ++k) {
+    Owned integral(DupObj(e));
+    SetChild0(integral.get(), ExpandObj(DupObj(ChildAt(m, k))));
+    SetChild(result.get(), k, integral.release());
+  }
+  return result.release();
+}
+
+ObjHandle ExpandNumberText(ObjHandle e) {
+  ConvertNumberText(e);
+  return e;
+}
+
+// Records the operation has no rewrite for (graphs, plots, comments) reach here from user
+// input: an alert, never a stop.
+ObjHandle ExpandUnsupported(ObjHandle e) { FailWithObj(kErrUnimplemented, e); }
+
+constexpr OpTable<ObjHandle(ObjHandle)> MakeExpandOps() {
+  OpTable<ObjHandle(ObjHandle)> table("UnExpand", ExpandUnsupported);
+  table.Register("!'():<=>?[\\]`imprsv{l,f_", ExpandChildren);
+  table.Register("%$", ExpandRootNode);
+  table.Register('|', ExpandAbs);
+  table.Register('a', ExpandAdjoint);
+  table.Register('j', ExpandIntegral);
+  table.Register("+-", ExpandMatrixSum);
+  table.Register('*', ExpandProduct);
+  table.Register('/', ExpandQuotient);
+  table.Register('^', ExpandPower);
+  table.Register(';', ExpandApply);
+  table.Register("dc", ExpandVectorProduct);
+  table.Register('x', ExpandIterProduct);
+  table.Register('n', ExpandNumberText);
+  return table;
+}
+
+constinit OpTable<ObjHandle(ObjHandle)> gExpandOps = MakeExpandOps();
+
+}  // namespace
+
+OpTable<ObjHandle(ObjHandle)>& ExpandOps() { return gExpandOps; }
+
+void NoteCanonicalResult(ObjHandle e) { gCanonicalResult = e; }
+bool IsCanonicalResult(ObjHandle e) {
+  return e == gCanonicalResult && IsLiveHandle(e) && !HasUserRules(kComputationSimplify);
+}
+
+bool ExpandDeepOn() { return gExpandDeep; }
+
+bool ExpandDescends() { return gExpandDeep && gExpandCount < kExpandDispatchBudget; }
+
+ObjHandle ExpandChildren(ObjHandle e) {
+  if (!gExpandDeep || gExpandCount > kExpandDispatchBudget) return e;
+  Owned owner(e);
+  for (int i = FirstChildIndex(e); i < ChildCount(e); ++i) {
+    if (!ChildAt(e, i)) continue;
+    SetChild(e, i, ExpandObj(TakeChild(e, i)));
+  }
+  return owner.release();
+}
+
+ObjHandle ExpandObj(ObjHandle e) {
+  Owned owner(e);
+  PollInterrupt();
+  ++gExpandCount;
+  if (ChildCount(e) >= 2) {
+    if (ObjHandle rewritten = FindUserRuleResult(e, kComputationExpand)) {
+      DisposeQuietly(owner.release());
+      owner.reset(rewritten);
+    }
+  }
+  PollInterrupt();
+  return gExpandOps(owner.release());
+}
+
+ObjHandle ExpandStep(ObjHandle e) {
+  gExpandCount = 0;
+  Owned owner(e);
+  ObjHandle result;
+  {
+    DeepScope deep(true);
+    result = ExpandObj(owner.release());
+  }
+  return IsCanonicalResult(result) ? result : AutoSimplify(result);
+}
+
+ObjHandle MiniExpandStep(ObjHandle e) {
+  DeepScope deep(false);
+  return AutoSimplify(ExpandObj(AutoSimplify(e)));
+}
+
+}  // namespace zv

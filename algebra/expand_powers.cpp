@@ -1,0 +1,164 @@
+// Powers multiplied out: integer powers of sums, matrices and constants as repeated products
+// (asking first when the result would be big), powers of products and quotients factor by
+// factor, and negative powers of matrix products as reversed products of inverses.
+#include "algebra/commute.h"
+#include "algebra/expand.h"
+#include "algebra/free_of.h"
+#include "algebra/owned.h"
+#include "algebra/questions.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/numbers.h"
+
+namespace zv {
+namespace {
+
+constexpr int kMaxSumPower = 200;
+constexpr int kMaxConstantPower = 10000;
+constexpr int kMaxMatrixPower = 99;
+constexpr int kBigExpandEstimate = 76;
+
+bool IntAtomValue(ObjHandle n, int& value) {
+  if (TypeOf(n) != 'i') return false;
+  value = IntPayload(n);
+  return true;
+}
+
+// An integer, or the negation of one.
+bool SignedIntValue(ObjHandle n, int& value) {
+  if (IntAtomValue(n, value)) return true;
+  if (TypeOf(n) == '-' && IntAtomValue(ChildAt(n, 0), value)) {
+    value = -value;
+    return true;
+  }
+  return false;
+}
+
+ObjHandle ProductOfCopies(ObjHandle b, int count) {
+  Owned product(NewNary('*', count));
+  for (int i = 0; i < count; ++i) SetChild(product.get(), i, DupObj(b));
+  return product.release();
+}
+
+// b^a written as a product of a copies of b and multiplied out; the power itself when the user
+// declines a big one. Consumes power.
+ObjHandle RepeatedProduct(ObjHandle power, int a) {
+  Owned owner(power);
+  ObjHandle b = ChildAt(power, 0);
+  long long children = ChildCount(b);
+  long long estimate = (TypeOf(b) == '+' ? children * children : children) * a;
+  if (estimate >= kBigExpandEstimate &&
+      AskBigExpand(power, gBigExpandAnswerExpand, false) != kBigExpandYes)
+    return owner.release();
+  ObjHandle product = ProductOfCopies(b, a);
+  DisposeQuietly(owner.release());
+  return ExpandProduct(product);
+}
+
+// (f1·f2·…)^n = f1^n · f2^n · …, scalars only: from the first factor that is not a scalar on,
+// the rest of the product is raised as one.
+ObjHandle PowerOfProduct(ObjHandle power) {
+  Owned owner(power);
+  ObjHandle b = ChildAt(power, 0), n = ChildAt(power, 1);
+  Owned sign;
+  if (TypeOf(b) == '-') {
+    sign.reset(NewPower(NewMinusOne(), DupObj(n)));
+    b = ChildAt(b, 0);
+  }
+  Owned result;
+  if (TypeOf(b) != '*') {
+    result.reset(NewPower(DupObj(b), DupObj(n)));
+  } else {
+    int count = ChildCount(b), stop = count;
+    for (int i = 0; i + 1 < count; ++i) {
+      if (Commute(ChildAt(b, i)) > kClassScalar) {
+        stop = i;
+        break;
+      }
+    }
+    result.reset(NewNary('*', stop < count ? stop + 1 : count));
+    for (int i = 0; i < stop; ++i)
+      SetChild(result.get(), i, ExpandObj(NewPower(DupObj(ChildAt(b, i)), DupObj(n))));
+    if (stop < count) {
+      Owned rest(CopyChildRange(b, stop, count));
+      ObjHandle r = rest.release();
+      SetChild(result.get(), stop, ExpandObj(NewPower(r, DupObj(n))));
+    }
+  }
+  if (sign.get()) {
+    ObjHandle s = sign.release();
+    result.reset(NewProduct(s, result.release()));
+  }
+  return result.release();
+}
+
+// (A·B)^n for matrices: n copies, or for negative n the inverses in reverse order.
+ObjHandle PowerOfMatrixProduct(ObjHandle power, int n) {
+  Owned owner(power);
+  ObjHandle b = ChildAt(power, 0);
+  if (n >= 2 && n <= kMaxMatrixPower) return ProductOfCopies(b, n);
+  if (n < 0 && n >= -kMaxMatrixPower) {
+    Owned factors(TypeOf(b) == '-' ? NewProduct(NewMinusOne(), DupObj(ChildAt(b, 0))) : DupObj(b));
+    if (TypeOf(factors.get()) == '*' && TypeOf(ChildAt(factors.get(), 1)) == '*') {
+      ObjHandle inner = TakeChild1(factors.get());
+      DeleteChildRange(factors.get(), 1, 2);
+      for (int i = 0; i < ChildCount(inner); ++i)
+        InsertChild(factors.get(), ChildCount(factors.get()), TakeChild(inner, i));
+      DisposeQuietly(inner);
+    }
+    ObjHandle f = factors.get();
+    int m = ChildCount(f), copies = -n;
+    Owned result(NewNary('*', m * copies));
+    int k = 0;
+    for (int c = 0; c < copies; ++c)
+      for (int i = m - 1; i >= 0; --i)
+        SetChild(result.get(), k++, NewPower(DupObj(ChildAt(f, i)), NewMinusOne()));
+    return result.release();
+  }
+  SetChild1(power, ExpandObj(TakeChild1(power)));
+  SetChild0(power, ExpandObj(TakeChild0(power)));
+  return owner.release();
+}
+
+}  // namespace
+
+ObjHandle ExpandPower(ObjHandle e) {
+  Owned owner(e);
+  ObjHandle b = ChildAt(e, 0);
+  int n = 0;
+  if (TypeOf(b) == '*' || TypeOf(b) == '-') {
+    int c = Commute(b);
+    if (c <= kClassScalar) return PowerOfProduct(owner.release());
+    if (SignedIntValue(ChildAt(e, 1), n) && c <= kClassMatrix)
+      return PowerOfMatrixProduct(owner.release(), n);
+  }
+  if (TypeOf(b) == '/') {
+    ObjHandle p = TakeChild0(b), q = TakeChild1(b);
+    Owned top(NewPower(p, TakeChild1(e)));
+    Owned bottom(NewPower(q, DupObj(ChildAt(top.get(), 1))));
+    DisposeQuietly(owner.release());
+    bottom.reset(ExpandObj(bottom.release()));
+    top.reset(ExpandObj(top.release()));
+    ObjHandle t = top.release();
+    return NewQuotient(t, bottom.release());
+  }
+  if (ExpandDescends()) {
+    SetChild1(e, ExpandObj(TakeChild1(e)));
+    SetChild0(e, ExpandObj(TakeChild0(e)));
+    b = ChildAt(e, 0);
+  }
+  int a = 0;
+  if (IntAtomValue(ChildAt(e, 1), a)) {
+    bool matrix = TypeOf(b) == 'm' && ChildCount(b) >= 2;
+    if (TypeOf(b) == '+' && ChildCount(b) >= 2 && a > 0 && a < kMaxSumPower)
+      return RepeatedProduct(owner.release(), a);
+    if (matrix || (!matrix && IsFreeOf(b, kNoObj))) {
+      int limit = matrix ? kMaxSumPower : kMaxConstantPower;
+      if (a == 0) return NewOne();
+      if (a < limit) return RepeatedProduct(owner.release(), a);
+    }
+  }
+  return owner.release();
+}
+
+}  // namespace zv

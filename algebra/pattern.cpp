@@ -1,0 +1,161 @@
+#include "algebra/pattern.h"
+
+#include <vector>
+
+#include "algebra/commute.h"
+#include "algebra/equiv.h"
+#include "algebra/free_of.h"
+#include "algebra/owned.h"
+#include "algebra/recursion_guard.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+
+namespace zv {
+namespace {
+
+struct PatternBindings {
+  ObjHandle slots[kPatternSlots] = {};
+  char restOp[2] = {};  // the operators of the leading and trailing rests
+  bool clean = true;
+  std::vector<int> log;  // the slots bound, in order, for backing out
+};
+
+PatternBindings gBindings;
+
+int SlotOfWildcard(ObjHandle wildcard) {
+  int letter = WildcardPayload(wildcard)[0];
+  return letter >= 'a' && letter <= 'z' ? letter - 'a' : -1;
+}
+
+// Compares with a bound slot by plain equality (matching off for the comparison).
+bool SameAsBinding(ObjHandle expr, ObjHandle bound) {
+  MatchSwitches switches = CurrentMatchSwitches();
+  switches.matching = false;
+  MatchSwitchScope scope(switches);
+  return Equiv(expr, bound);
+}
+
+void Bind(int slot, ObjHandle expr) {
+  gBindings.log.reserve(gBindings.log.size() + 1);
+  gBindings.slots[slot] = DupObj(expr);
+  gBindings.log.push_back(slot);
+  gBindings.clean = false;
+}
+
+bool BindSlot(ObjHandle expr, int slot, bool classOk) {
+  ObjHandle bound = gBindings.slots[slot];
+  if (bound) return SameAsBinding(expr, bound);
+  if (!classOk) return false;
+  if (!CurrentMatchSwitches().testOnly) Bind(slot, expr);
+  return true;
+}
+
+ObjHandle RestWithResult(ObjHandle rest, char op, ObjHandle result, bool leading) {
+  ObjHandle copy = DupObj(rest);
+  if (TypeOf(result) == op && (op == '+' || op == '*')) {
+    InsertChild(result, leading ? 0 : ChildCount(result), copy);
+    return result;
+  }
+  return leading ? NewBinary(op, copy, result) : NewBinary(op, result, copy);
+}
+
+}  // namespace
+
+ObjHandle PatternBinding(int slot) {
+  return slot >= 0 && slot < kPatternSlots ? gBindings.slots[slot] : kNoObj;
+}
+
+void ResetPatternBindings() {
+  for (ObjHandle& slot : gBindings.slots) {
+    DisposeQuietly(slot);
+    slot = kNoObj;
+  }
+  gBindings.restOp[0] = gBindings.restOp[1] = 0;
+  gBindings.log.clear();
+  gBindings.clean = true;
+}
+
+int BindingMark() { return static_cast<int>(gBindings.log.size()); }
+
+void UndoBindingsTo(int mark) {
+  while (static_cast<int>(gBindings.log.size()) > mark) {
+    int slot = gBindings.log.back();
+    gBindings.log.pop_back();
+    DisposeQuietly(gBindings.slots[slot]);
+    gBindings.slots[slot] = kNoObj;
+    if (slot >= kLeadingRestSlot) gBindings.restOp[slot - kLeadingRestSlot] = 0;
+  }
+}
+
+bool WildcardAccepts(ObjHandle expr, char letter) {
+  if (letter >= 'a' && letter <= 'h') return IsFreeOf(expr, kNoObj);
+  if (letter >= 'i' && letter <= 'n') return TypeOf(expr) == 'i';
+  if (letter >= 'o' && letter <= 'r') return true;
+  if (letter >= 's' && letter <= 'z')
+    return IsFreeOf(expr, kNoObj) || Commute(expr) == kClassScalar;
+  return false;
+}
+
+bool BindWildcard(ObjHandle expr, ObjHandle wildcard) {
+  int slot = SlotOfWildcard(wildcard);
+  if (slot < 0) return false;
+  if (gBindings.slots[slot]) return BindSlot(expr, slot, true);
+  return BindSlot(expr, slot, WildcardAccepts(expr, static_cast<char>(slot + 'a')));
+}
+
+bool BindRestSlot(ObjHandle expr, int slot, char op) {
+  if (slot != kLeadingRestSlot && slot != kTrailingRestSlot) return false;
+  if (!BindSlot(expr, slot, true)) return false;
+  gBindings.restOp[slot - kLeadingRestSlot] = op;
+  return true;
+}
+
+bool MatchPattern(ObjHandle expr, ObjHandle pattern) {
+  if (!gBindings.clean) ResetPatternBindings();
+  if (ExprEqual(expr, pattern)) return true;
+  MatchSwitches switches;
+  switches.matching = true;
+  MatchSwitchScope scope(switches);
+  if (Equiv(expr, pattern)) return true;
+  ResetPatternBindings();
+  return false;
+}
+
+ObjHandle SubstitutePattern(ObjHandle templ) {
+  RecursionGuard guard;
+  if (TypeOf(templ) == '`') {
+    ObjHandle bound = PatternBinding(SlotOfWildcard(templ));
+    if (!bound) return templ;
+    ObjHandle copy = DupObj(bound);
+    DisposeQuietly(templ);
+    return copy;
+  }
+  for (int i = FirstChildIndex(templ); i < ChildCount(templ); ++i) {
+    ObjHandle child = ChildAt(templ, i);
+    if (!child) continue;
+    if (TypeOf(child) == '`') {
+      ObjHandle bound = PatternBinding(SlotOfWildcard(child));
+      if (bound) SetChild(templ, i, DupObj(bound));
+    } else {
+      SubstitutePattern(child);
+    }
+  }
+  return templ;
+}
+
+ObjHandle InstantiatePattern(ObjHandle templ) {
+  ObjHandle result = SubstitutePattern(templ);
+  struct Owner {
+    ObjHandle obj;
+    ~Owner() { DisposeQuietly(obj); }
+  } owner{result};
+  if (ObjHandle lead = gBindings.slots[kLeadingRestSlot])
+    owner.obj = RestWithResult(lead, gBindings.restOp[0], owner.obj, true);
+  if (ObjHandle trail = gBindings.slots[kTrailingRestSlot])
+    owner.obj = RestWithResult(trail, gBindings.restOp[1], owner.obj, false);
+  result = owner.obj;
+  owner.obj = kNoObj;
+  return result;
+}
+
+}  // namespace zv

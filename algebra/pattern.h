@@ -1,0 +1,43 @@
+// Pattern matching with wildcard variables. A wildcard (a backquote record, one lowercase letter)
+// in a pattern binds to the part of the expression it stands against, within its letter's class:
+//   a-h  expressions free of every variable       i-n  integers
+//   o-r  anything                                 s-z  constant expressions or scalars
+// A successful match leaves the bindings here; InstantiatePattern builds the other side of a
+// rule from them. Sums and products match whatever the order of their terms, and at the top
+// level terms the pattern does not need are kept as a leading and a trailing rest.
+#pragma once
+
+#include "core/objects.h"
+
+namespace zv {
+
+constexpr int kWildcardSlots = 26;
+constexpr int kLeadingRestSlot = 26;
+constexpr int kTrailingRestSlot = 27;
+constexpr int kPatternSlots = 28;
+
+// Whether expr matches pattern; on success the bindings stay for InstantiatePattern. An
+// expression equal to the pattern matches at once with no bindings.
+bool MatchPattern(ObjHandle expr, ObjHandle pattern);
+// Frees every binding and both rests.
+void ResetPatternBindings();
+// The binding of a slot (not owned), or null.
+ObjHandle PatternBinding(int slot);
+
+// Binds (or, when the slot is bound, compares) expr to a wildcard; in test-only mode only checks
+// the letter's class of an unbound slot.
+bool BindWildcard(ObjHandle expr, ObjHandle wildcard);
+bool BindRestSlot(ObjHandle expr, int slot, char op);
+// Whether the letter's class accepts expr.
+bool WildcardAccepts(ObjHandle expr, char letter);
+
+// Consumes template: every bound wildcard replaced by a copy of its binding.
+ObjHandle SubstitutePattern(ObjHandle templ);
+// SubstitutePattern, then the rests put back around the result (copied: the bindings stay).
+ObjHandle InstantiatePattern(ObjHandle templ);
+
+// The undo log of bindings, for searches that try and back out.
+int BindingMark();
+void UndoBindingsTo(int mark);
+
+}  // namespace zv

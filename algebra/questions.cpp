@@ -1,0 +1,32 @@
+#include "algebra/questions.h"
+
+#include "base/host.h"
+
+namespace zv {
+namespace {
+
+ObjHandle gPendingExpr;
+// Marks a remembered answer, so that a remembered No (0) is told apart from "ask".
+constexpr uint8_t kRememberedMark = 0x80;
+
+}  // namespace
+
+ObjHandle PendingQuestionExpr() { return gPendingExpr; }
+
+PendingQuestion::PendingQuestion(ObjHandle expr) : saved_(gPendingExpr) { gPendingExpr = expr; }
+PendingQuestion::~PendingQuestion() { gPendingExpr = saved_; }
+
+int AskBigExpand(ObjHandle obj, uint8_t& remembered, bool allowNumeric) {
+  if (remembered != 0) return remembered & ~kRememberedMark;
+  CurrentHost().Beep();
+  PendingQuestion pending(obj);
+  bool dontAskAgain = false;
+  int answer = CurrentHost().RunBigExpandDialog(allowNumeric, dontAskAgain);
+  if (answer < kBigExpandNo || answer > kBigExpandNumerically ||
+      (answer == kBigExpandNumerically && !allowNumeric))
+    answer = kBigExpandNo;
+  if (dontAskAgain) remembered = static_cast<uint8_t>(answer | kRememberedMark);
+  return answer;
+}
+
+}  // namespace zv

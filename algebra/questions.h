@@ -1,0 +1,39 @@
+// The questions long computations ask the user through the host, and the expression the
+// question's dialog shows (its expression pane reads it while the dialog is up).
+#pragma once
+
+#include <cstdint>
+
+#include "core/objects.h"
+
+namespace zv {
+
+constexpr int kBigExpandDialog = 4111;
+constexpr int kBigExpandNo = 0;
+constexpr int kBigExpandYes = 1;
+constexpr int kBigExpandNumerically = 2;
+
+// "Big Expand?" about obj: a remembered answer (not 0) is given without asking; otherwise the
+// dialog asks, and its "Don't Ask Again" box stores the answer in `remembered` until the
+// program ends.
+int AskBigExpand(ObjHandle obj, uint8_t& remembered, bool allowNumeric);
+
+// Whether AskBigExpand would show the dialog rather than give a remembered answer.
+inline bool WouldAskBigExpand(uint8_t remembered) { return remembered == 0; }
+
+// The expression the open question shows (not owned), or null.
+ObjHandle PendingQuestionExpr();
+
+// Makes expr the one the question shows for its lifetime.
+class PendingQuestion {
+ public:
+  explicit PendingQuestion(ObjHandle expr);
+  ~PendingQuestion();
+  PendingQuestion(const PendingQuestion&) = delete;
+  PendingQuestion& operator=(const PendingQuestion&) = delete;
+
+ private:
+  ObjHandle saved_;
+};
+
+}  // namespace zv

@@ -1,0 +1,379 @@
+#include "algebra/sparse_poly.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <unordered_map>
+#include <vector>
+
+#include "algebra/commute.h"
+#include "algebra/order.h"
+#include "algebra/owned.h"
+#include "algebra/sums_products.h"
+#include "algebra/term_list.h"
+#include "base/interrupt_poll.h"
+#include "core/builtin_names.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/name_binding.h"
+#include "core/numbers.h"
+
+namespace zv {
+namespace {
+
+constexpr int kExponentBits = 8;
+constexpr int kMaxExponent = 255;
+constexpr int kPollEvery = 4096;
+using Packed = uint64_t;
+__extension__ typedef __int128 Exact;
+
+// A coefficient: exact while every input was an integer and nothing overflowed, else real.
+struct Coefficient {
+  Exact exact = 0;
+  double real = 0;
+  bool isReal = false;
+
+  double Value() const { return isReal ? real : static_cast<double>(exact); }
+};
+
+Coefficient Times(const Coefficient& a, const Coefficient& b) {
+  Coefficient c;
+  if (!a.isReal && !b.isReal && !__builtin_mul_overflow(a.exact, b.exact, &c.exact)) return c;
+  c.isReal = true;
+  c.real = a.Value() * b.Value();
+  return c;
+}
+
+void AddTo(Coefficient& sum, const Coefficient& c) {
+  Exact exact;
+  if (!sum.isReal && !c.isReal && !__builtin_add_overflow(sum.exact, c.exact, &exact)) {
+    sum.exact = exact;
+    return;
+  }
+  double value = sum.Value() + c.Value();
+  sum.isReal = true;
+  sum.real = value;
+}
+
+struct Poly {
+  std::vector<Packed> keys;
+  std::vector<Coefficient> coefficients;
+  std::vector<int> degrees = std::vector<int>(kMaxSparseNames, 0);
+};
+
+// The names of both polynomials, by their declarations, with one record of each.
+struct Names {
+  std::vector<ObjHandle> decls;
+  std::vector<ObjHandle> records;
+
+  int IndexOf(ObjHandle v) {
+    ObjHandle decl = getvardef(v);
+    for (size_t i = 0; i < decls.size(); ++i)
+      if (decls[i] == decl) return static_cast<int>(i);
+    if (decls.size() >= static_cast<size_t>(kMaxSparseNames)) return -1;
+    decls.push_back(decl);
+    records.push_back(v);
+    return static_cast<int>(decls.size()) - 1;
+  }
+};
+
+bool IsPolyName(ObjHandle v) {
+  return TypeOf(v) == 'v' && GetBuiltinId(v) == 0 && Commute(v) == kClassScalar;
+}
+
+// One factor of a term: a number into the coefficient, a name or a name's power into the key.
+bool ReadFactor(ObjHandle f, Names& names, Coefficient& c, Packed& key, Poly& poly) {
+  int exponent = 1;
+  ObjHandle base = f;
+  switch (TypeOf(f)) {
+    case 'i':
+      c = Times(c, Coefficient{IntPayload(f), 0, false});
+      return true;
+    case 'r':
+      c = Times(c, Coefficient{0, RealPayload(f), true});
+      return true;
+    case '^': {
+      ObjHandle e = ChildAt(f, 1);
+      if (TypeOf(e) != 'i' || IntPayload(e) > kMaxExponent) return false;
+      exponent = IntPayload(e);
+      base = ChildAt(f, 0);
+      break;
+    }
+    default:
+      break;
+  }
+  if (!IsPolyName(base)) return false;
+  int index = names.IndexOf(base);
+  if (index < 0) return false;
+  int shift = index * kExponentBits;
+  int total = static_cast<int>((key >> shift) & kMaxExponent) + exponent;
+  if (total > kMaxExponent) return false;
+  key += static_cast<Packed>(exponent) << shift;
+  poly.degrees[static_cast<size_t>(index)] =
+      std::max(poly.degrees[static_cast<size_t>(index)], total);
+  return true;
+}
+
+bool ReadTerm(ObjHandle t, Names& names, Poly& poly) {
+  Coefficient c{1, 0, false};
+  if (TypeOf(t) == '-') {
+    c.exact = -1;
+    t = ChildAt(t, 0);
+  }
+  Packed key = 0;
+  if (TypeOf(t) == '*') {
+    for (int i = 0; i < ChildCount(t); ++i)
+      if (!ReadFactor(ChildAt(t, i), names, c, key, poly)) return false;
+  } else if (!ReadFactor(t, names, c, key, poly)) {
+    return false;
+  }
+  poly.keys.push_back(key);
+  poly.coefficients.push_back(c);
+  return true;
+}
+
+// A sum term by term, anything else as one term.
+bool ReadPoly(ObjHandle e, Names& names, Poly& poly) {
+  if (TypeOf(e) != '+') return ReadTerm(e, names, poly);
+  for (int i = 0; i < ChildCount(e); ++i)
+    if (!ReadTerm(ChildAt(e, i), names, poly)) return false;
+  return true;
+}
+
+bool IsZeroCoefficient(const Coefficient& c) { return c.isReal ? c.real == 0 : c.exact == 0; }
+
+// The names in the order a simplified product gives its factors.
+std::vector<int> FactorOrderOfNames(const Names& names) {
+  TermList list(static_cast<int>(names.records.size()), '*');
+  // The records are borrowed: the list must not free them, also when the sort is interrupted.
+  struct Unborrow {
+    TermList& list;
+    ~Unborrow() {
+      for (TermEntry& entry : list.entries) entry.term = kNoObj;
+    }
+  } unborrow{list};
+  for (size_t i = 0; i < names.records.size(); ++i)
+    AppTermRaw(list, static_cast<int32_t>(i), 1, names.records[i]);
+  SortTermList(list, 0, list.Count(), FactorOrder);
+  std::vector<int> order;
+  for (const TermEntry& entry : list.entries) order.push_back(entry.num);
+  return order;
+}
+
+// The monomial of a key as the simplifier writes it: the names' powers in factor order.
+ObjHandle Monomial(Packed key, const Names& names, const std::vector<int>& order) {
+  int count = 0;
+  for (int index : order) count += ((key >> (index * kExponentBits)) & kMaxExponent) != 0;
+  Owned product(NewNary('*', count));
+  int k = 0;
+  for (int index : order) {
+    int32_t exponent = static_cast<int32_t>((key >> (index * kExponentBits)) & kMaxExponent);
+    if (exponent == 0) continue;
+    ObjHandle name = DupObj(names.records[static_cast<size_t>(index)]);
+    SetChild(product.get(), k++, PowerFromRational(name, exponent, 1));
+  }
+  return UnwrapQuietly(product.release());
+}
+
+bool FitsInt32(Exact v) {
+  return v > std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
+}
+
+using TermMap = std::unordered_map<Packed, Coefficient>;
+
+// One term of the result, and what ordering it needs to know.
+struct ResultTerm {
+  Packed key;
+  bool real;  // the term is a real coefficient times the monomial
+  TermEntry entry;
+};
+
+// The canonical order of sum terms, computed from the exponents: the factors of two monomials
+// are compared from the last one back, each pair of powers once (cached); when that does not
+// decide, the terms themselves are compared.
+class MonomialOrder {
+ public:
+  MonomialOrder(const Names& names, const std::vector<int>& order)
+      : names_(names), order_(order), atoms_(order.size() * (kMaxExponent + 1)) {}
+  ~MonomialOrder() {
+    for (ObjHandle atom : atoms_) DisposeQuietly(atom);
+  }
+  MonomialOrder(const MonomialOrder&) = delete;
+  MonomialOrder& operator=(const MonomialOrder&) = delete;
+
+  // Makes the powers the comparisons will need, so that sorting makes and polls nothing (a
+  // sort interrupted part-way could leave a term in two places).
+  void MakeAtoms(const std::vector<ResultTerm>& terms) {
+    for (const ResultTerm& t : terms) {
+      Factors(t.key, fa_);
+      for (int code : fa_) Atom(code);
+    }
+  }
+
+  // Whether a goes strictly before b.
+  bool Before(const ResultTerm& a, const ResultTerm& b) {
+    int r = Compare(a, b);
+    return r == kOrderFirst;
+  }
+
+ private:
+  // The factors in order as (position in order, exponent) codes.
+  void Factors(Packed key, std::vector<int>& out) const {
+    out.clear();
+    for (size_t k = 0; k < order_.size(); ++k) {
+      int e = static_cast<int>((key >> (order_[k] * kExponentBits)) & kMaxExponent);
+      if (e != 0) out.push_back(static_cast<int>(k) * (kMaxExponent + 1) + e);
+    }
+  }
+
+  ObjHandle Atom(int code) {
+    ObjHandle& atom = atoms_[static_cast<size_t>(code)];
+    if (!atom) {
+      int k = code / (kMaxExponent + 1), e = code % (kMaxExponent + 1);
+      ObjHandle name = DupObj(names_.records[static_cast<size_t>(order_[static_cast<size_t>(k)])]);
+      atom = PowerFromRational(name, e, 1);
+    }
+    return atom;
+  }
+
+  int AtomOrder(int a, int b) {
+    if (a == b) return kOrderSame;
+    auto found = cache_.find(static_cast<int64_t>(a) << 32 | static_cast<uint32_t>(b));
+    if (found != cache_.end()) return found->second;
+    int r = PowerOrder(Atom(a), Atom(b));
+    cache_.emplace(static_cast<int64_t>(a) << 32 | static_cast<uint32_t>(b), r);
+    return r;
+  }
+
+  int Compare(const ResultTerm& a, const ResultTerm& b) {
+    Factors(a.key, fa_);
+    Factors(b.key, fb_);
+    bool productA = a.real || fa_.size() > 1, productB = b.real || fb_.size() > 1;
+    if (productA && productB) {
+      // The real coefficient stands first: the loop meets it only after every factor.
+      for (size_t i = fa_.size(), j = fb_.size(); i > 0 && j > 0; --i, --j) {
+        int r = AtomOrder(fa_[i - 1], fb_[j - 1]);
+        if (r != kOrderSame) return r;
+      }
+    } else if (productA || productB) {
+      int r = productA ? AtomOrder(fa_.back(), fb_[0]) : AtomOrder(fa_[0], fb_.back());
+      if (r != kOrderSame) return r;
+    } else {
+      return AtomOrder(fa_[0], fb_[0]);
+    }
+    return SumTermOrder(a.entry.term, b.entry.term);
+  }
+
+  const Names& names_;
+  const std::vector<int>& order_;
+  std::vector<ObjHandle> atoms_;
+  std::unordered_map<int64_t, int> cache_;
+  std::vector<int> fa_, fb_;
+};
+
+// A real coefficient's term as the simplifier writes it: the real first, then the monomial's
+// factors; the sign goes to the entry.
+ObjHandle RealTerm(double magnitude, ObjHandle monomial) {
+  Owned m(monomial);
+  if (TypeOf(monomial) != '*') return NewProduct(NewReal(magnitude), m.release());
+  InsertChild(monomial, 0, NewReal(magnitude));
+  return m.release();
+}
+
+// Owns the terms of the result until they go into the sum.
+struct ResultTerms {
+  std::vector<ResultTerm> terms;
+  ~ResultTerms() {
+    for (ResultTerm& t : terms) DisposeQuietly(t.entry.term);
+  }
+};
+
+ObjHandle BuildSum(const TermMap& map, const Names& names) {
+  std::vector<int> order = FactorOrderOfNames(names);
+  ResultTerms result;
+  result.terms.reserve(map.size());
+  auto list = std::make_unique<TermList>(static_cast<int>(map.size()) + 16, '+');
+  int built = 0;
+  for (const auto& [key, c] : map) {
+    if (++built % kPollEvery == 0) PollInterrupt();
+    if (IsZeroCoefficient(c)) continue;
+    bool exact = !c.isReal && FitsInt32(c.exact);
+    // Beyond the 32-bit integers the coefficient is a real, as the term lists make it.
+    double value = exact ? 0.0 : c.Value();
+    if (key == 0) {
+      AppConstant(*list, exact ? NewInt(static_cast<int32_t>(c.exact)) : NewReal(value), 1);
+      continue;
+    }
+    ObjHandle monomial = Monomial(key, names, order);
+    if (exact) {
+      result.terms.push_back({key, false, {static_cast<int32_t>(c.exact), 1, monomial}});
+    } else {
+      int32_t sign = value < 0 ? -1 : 1;
+      result.terms.push_back({key, true, {sign, 1, RealTerm(std::fabs(value), monomial)}});
+    }
+  }
+  PollInterrupt();
+  {
+    MonomialOrder monomialOrder(names, order);
+    monomialOrder.MakeAtoms(result.terms);
+    std::stable_sort(
+        result.terms.begin(), result.terms.end(),
+        [&](const ResultTerm& a, const ResultTerm& b) { return monomialOrder.Before(a, b); });
+  }
+  PollInterrupt();
+  for (ResultTerm& t : result.terms) {
+    list->entries.push_back(t.entry);
+    t.entry.term = kNoObj;
+  }
+  return FoldIntoRange(TermListToSum(std::move(list)));
+}
+
+void Multiply(const Poly& a, const Poly& b, Poly& out) {
+  TermMap map;
+  map.reserve(4 * (a.keys.size() + b.keys.size()));
+  long formed = 0;
+  for (size_t i = 0; i < a.keys.size(); ++i) {
+    for (size_t j = 0; j < b.keys.size(); ++j) {
+      if (++formed % kPollEvery == 0) PollInterrupt();
+      AddTo(map[a.keys[i] + b.keys[j]], Times(a.coefficients[i], b.coefficients[j]));
+    }
+  }
+  out.keys.clear();
+  out.coefficients.clear();
+  for (const auto& [key, c] : map) {
+    if (IsZeroCoefficient(c)) continue;
+    out.keys.push_back(key);
+    out.coefficients.push_back(c);
+  }
+}
+
+}  // namespace
+
+ObjHandle SparseProduct(const ObjHandle* factors, int count) {
+  if (count < 2) return kNoObj;
+  Names names;
+  std::vector<Poly> polys(static_cast<size_t>(count));
+  std::vector<int> degrees(kMaxSparseNames, 0);
+  for (int k = 0; k < count; ++k) {
+    Poly& p = polys[static_cast<size_t>(k)];
+    if (!ReadPoly(factors[k], names, p)) return kNoObj;
+    for (int i = 0; i < kMaxSparseNames; ++i) {
+      degrees[static_cast<size_t>(i)] += p.degrees[static_cast<size_t>(i)];
+      if (degrees[static_cast<size_t>(i)] > kMaxExponent) return kNoObj;
+    }
+  }
+  // From the right, as the product is multiplied out term by term.
+  Poly acc = polys.back();
+  for (int k = count - 2; k >= 0; --k) {
+    Poly next;
+    Multiply(polys[static_cast<size_t>(k)], acc, next);
+    acc = std::move(next);
+  }
+  TermMap map;
+  map.reserve(acc.keys.size());
+  for (size_t i = 0; i < acc.keys.size(); ++i) AddTo(map[acc.keys[i]], acc.coefficients[i]);
+  return BuildSum(map, names);
+}
+
+}  // namespace zv

@@ -1,0 +1,218 @@
+// Expand and MiniExpand: multiplying out, powers of sums with the Big Expand question,
+// summations written out, vector products; the merged and the sparse products against the
+// unmerged cross product.
+#include "algebra/expand.h"
+
+#include "algebra/equiv.h"
+#include "algebra/sparse_poly.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/declarations.h"
+#include "numeric/builtin_ids.h"
+#include "numeric/knowledge.h"
+#include "tests/algebra/algebra_test_support.h"
+
+namespace zv::test {
+namespace {
+
+class ExpandTest : public AlgebraTest {
+ protected:
+  void SetUp() override {
+    AlgebraTest::SetUp();
+    gBigExpandAnswerExpand = 0;
+    // Summation variables take values while an iteration is written out.
+    for (const char* name : {"k", "n", "c"})
+      DeclareKnowledge(DeclareTestName(name, kKindVariable), kClassVariable);
+  }
+  void TearDown() override {
+    ClearKnowledge();
+    AlgebraTest::TearDown();
+  }
+  std::string Run(const std::string& text, ObjHandle (*step)(ObjHandle)) {
+    ObjHandle e = Parse(text);
+    std::string printed;
+    int id = RunGuarded([&] {
+      e = step(e);
+      printed = Print(e);
+      DisposeObj(e);
+    });
+    if (id != 0) SkipLeakCheck();
+    return id == 0 ? printed : "fail " + std::to_string(id);
+  }
+  std::string Expand(const std::string& text) { return Run(text, ExpandStep); }
+  std::string MiniExpand(const std::string& text) { return Run(text, MiniExpandStep); }
+};
+
+struct Case {
+  const char* input;
+  const char* expected;
+};
+
+class ExpandCases : public ExpandTest, public ::testing::WithParamInterface<Case> {};
+
+// The expected form is given as the simplifier writes it.
+TEST_P(ExpandCases, MultipliesOut) {
+  DeclareTestName("log", kKindFunction, kBuiltinLog);
+  std::string expected = GetParam().expected;
+  if (expected.rfind("fail", 0) != 0) expected = Simplify(expected);
+  EXPECT_EQ(Expand(GetParam().input), expected) << GetParam().input;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Products, ExpandCases,
+    ::testing::Values(Case{"(a+b)^2", "a^2+2*a*b+b^2"}, Case{"(x+1)*(x-1)", "x^2-1"},
+                      Case{"x^3*(x+1)", "x^4+x^3"}, Case{"x^50*(x+1)", "x^51+x^50"},
+                      Case{"(a+b)*(c+u)", "a*c+a*u+b*c+b*u"}, Case{"2*(x+y)", "2*x+2*y"},
+                      Case{"(a+b)^9-(a+b)^9", "0"}, Case{"(x*y)^3", "x^3*y^3"},
+                      Case{"(x/y)^2", "x^2/y^2"}, Case{"2^10", "1024"}, Case{"(x+y)/z", "x/z+y/z"},
+                      Case{"sin((a+b)*(c+u))", "sin(a*c+a*u+b*c+b*u)"},
+                      Case{"log(a*b*c)", "log(a)+log(b)+log(c)"}, Case{"log(M*a)", "log(M*a)"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Iterations, ExpandCases,
+    ::testing::Values(Case{"sum(k,1,3)*k^2", "14"}, Case{"sum(k,1,3)*x^k", "x^3+x^2+x"},
+                      Case{"sum(k=1:3)*k*x", "6*x"}, Case{"sum(k,1,n)*5", "5*n"},
+                      Case{"iprod(x+k,k,1,2)", "(x+1)*(x+2)"}, Case{"sum(k,3,1)*k", "0"}));
+
+INSTANTIATE_TEST_SUITE_P(
+    Matrices, ExpandCases,
+    ::testing::Values(Case{"[1,2;3,4]+3", "[4,2;3,7]"}, Case{"[1,2,3;4,5,6]+3", "[1,2,3;4,5,6]+3"},
+                      Case{"3+[1,2,3;4,5,6]", "3+[1,2,3;4,5,6]"}, Case{"[1,2]+[3,4]", "[4,6]"},
+                      Case{"[a,b]^2", "[a,b]^2"}, Case{"dot([a,b,c],[x,y,z])", "a*x+b*y+c*z"},
+                      Case{"cross([1,0,0],[0,1,0])", "[0,0,1]"},
+                      Case{"cross([a,b],[c,d])", "a*d-b*c"}, Case{"dot([a,b],[x,y,z])", "fail 698"},
+                      Case{"cross([a,b],[x,y,z])", "fail 699"},
+                      Case{"(A*B)^(-2)", "B^(-1)*A^(-1)*B^(-1)*A^(-1)"},
+                      Case{"adj([a,b;c,u])", "[adj(a),adj(c);adj(b),adj(u)]"},
+                      Case{"integral([x,1])", "[integral(x),integral(1)]"},
+                      Case{"abs([1,2,3;4,5,6])", "fail 714"}));
+
+INSTANTIATE_TEST_SUITE_P(RootsAndAbsoluteValues, ExpandCases,
+                         ::testing::Values(Case{"sqrt(a*b)", "sqrt(a)*sqrt(b)"},
+                                           Case{"root(a*b*c,3)", "root(a,3)*root(b,3)*root(c,3)"},
+                                           Case{"sqrt(a*(b*c))", "sqrt(a)*sqrt(b)*sqrt(c)"},
+                                           Case{"abs(a*b)", "abs(a)*abs(b)"},
+                                           Case{"abs(a/b)", "abs(a)/abs(b)"},
+                                           Case{"abs(a^3)", "abs(a)^3"},
+                                           Case{"abs(a+b)", "abs(a+b)"}));
+
+TEST_F(ExpandTest, MiniExpandRewritesOnlyTheTopLevel) {
+  EXPECT_EQ(MiniExpand("(a+b)*(c+u)"), Simplify("a*c+a*u+b*c+b*u"));
+  EXPECT_EQ(MiniExpand("sin((a+b)*(c+u))"), "sin((a+b)*(c+u))");
+}
+
+TEST_F(ExpandTest, SmallPowersOfSumsAreExpandedWithoutAsking) {
+  EXPECT_EQ(Expand("(a+b)^3"), Simplify("a^3+3*a^2*b+3*a*b^2+b^3"));
+  EXPECT_TRUE(host.dialogsShown.empty());
+}
+
+TEST_F(ExpandTest, BigPowersAskFirstAndNoKeepsThePower) {
+  EXPECT_EQ(Expand("(a+b+c+d+e)^4"), "(a+b+c+d+e)^4");
+  ASSERT_EQ(host.dialogsShown.size(), 1u);
+  EXPECT_EQ(host.dialogsShown[0], 4111);
+}
+
+TEST_F(ExpandTest, DontAskAgainRemembersTheAnswer) {
+  host.AnswerNextBigExpand(0, true);
+  EXPECT_EQ(Expand("(a+b+c+d+e)^4"), "(a+b+c+d+e)^4");
+  EXPECT_EQ(Expand("(a+b+c+d+e)^4"), "(a+b+c+d+e)^4");
+  EXPECT_EQ(host.dialogsShown.size(), 1u);
+  gBigExpandAnswerExpand = 0;
+  host.AnswerNextBigExpand(1, true);
+  EXPECT_EQ(Expand("(x+y)^2*(x+y)^3*(a+b)^60"), Expand("(x+y)^5*(a+b)^60"));
+  EXPECT_EQ(host.dialogsShown.size(), 2u);
+}
+
+TEST_F(ExpandTest, PowersUpTo199AreMultipliedOut) {
+  host.AnswerNextBigExpand(1, true);
+  ObjHandle e = Parse("(a+b)^199");
+  ASSERT_EQ(RunGuarded([&] { e = ExpandStep(e); }), 0);
+  EXPECT_EQ(TypeOf(e), '+');
+  EXPECT_EQ(ChildCount(e), 200);
+  DisposeObj(e);
+  EXPECT_EQ(Expand("(a+b)^200"), "(a+b)^200");
+}
+
+// Each level of sin(...) costs two dispatches: within the budget of 100 the innermost product
+// is multiplied out, beyond it the rewrite stops descending.
+TEST_F(ExpandTest, TheDispatchBudgetBoundsTheDescent) {
+  auto nested = [](int depth) {
+    std::string text = "(a+b)*(c+u)";
+    for (int k = 0; k < depth; ++k) text = "sin(" + text + ")";
+    return text;
+  };
+  auto within = [&](int depth, const std::string& inner) {
+    std::string text = inner;
+    for (int k = 0; k < depth; ++k) text = "sin(" + text + ")";
+    return text;
+  };
+  EXPECT_EQ(Expand(nested(10)), within(10, Simplify("a*c+a*u+b*c+b*u")));
+  EXPECT_EQ(Expand(nested(60)), Simplify(nested(60)));
+}
+
+TEST_F(ExpandTest, UnsupportedRecordsRaiseAnAlertInsteadOfStopping) {
+  ObjHandle prop = NewObj('A', SlotsSize(1));
+  int id = RunGuarded([&] { ExpandObj(prop); });
+  EXPECT_EQ(id, kErrUnimplemented);
+  DisposeObj(prop);
+}
+
+// The three ways to multiply two sums give the same expression, term for term.
+class ProductPaths : public ExpandTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(ProductPaths, SparseMergedAndCrossProductAgree) {
+  ObjHandle left = Parse(GetParam().input), right = Parse(GetParam().expected);
+  left = AutoSimplify(left);
+  right = AutoSimplify(right);
+  ObjHandle both[2] = {left, right};
+  ObjHandle sparse = SparseProduct(both, 2);
+  ASSERT_TRUE(sparse) << GetParam().input;
+  SetAutoSimplify(false);
+  ObjHandle cross = MultiplyOut(DupObj(left), DupObj(right));
+  SetAutoSimplify(true);
+  // The general path: the same sums with a factor the sparse path does not take.
+  ObjHandle merged = MultiplyOut(DupObj(left), DupObj(right));
+  // As an Expand step ends: simplified until nothing changes.
+  cross = AutoSimplify(cross);
+  merged = AutoSimplify(merged);
+  EXPECT_TRUE(ExprEqual(sparse, cross)) << Print(sparse) << " vs " << Print(cross);
+  EXPECT_TRUE(ExprEqual(sparse, merged)) << Print(sparse) << " vs " << Print(merged);
+  ObjHandle again = AutoSimplify(DupObj(sparse));
+  EXPECT_TRUE(ExprEqual(sparse, again)) << Print(sparse) << " simplifies to " << Print(again);
+  DisposeObj(again);
+  DisposeObj(left);
+  DisposeObj(right);
+  DisposeObj(sparse);
+  DisposeObj(cross);
+  DisposeObj(merged);
+}
+
+INSTANTIATE_TEST_SUITE_P(Polynomials, ProductPaths,
+                         ::testing::Values(Case{"x+1", "x-1"}, Case{"1+x+y+z", "1+x+y+z"},
+                                           Case{"x^2*y-3*y+7", "2*x*y^3+x-5"}, Case{"a-b", "a+b"},
+                                           Case{"2.5*x+y", "x-y"},
+                                           Case{"x^3+3*x^2*y+3*x*y^2+y^3", "x^2-2*x*y+y^2"}));
+
+TEST_F(ExpandTest, MergedProductsAreNotLimitedByTheCrossProduct) {
+  // 200 × 200 products, far beyond one node's 32,000 children, merge to 399 terms.
+  std::string a = "x", b = "x";
+  for (int k = 1; k < 200; ++k) {
+    a += "+x^" + std::to_string(k + 1);
+    b += "+2*x^" + std::to_string(k + 1);
+  }
+  ObjHandle left = AutoSimplify(Parse(a)), right = AutoSimplify(Parse(b));
+  ObjHandle product = kNoObj;
+  int id = RunGuarded([&] { product = MultiplyOut(left, right); });
+  EXPECT_EQ(id, 0);
+  EXPECT_EQ(ChildCount(product), 399);
+  DisposeObj(product);
+  SetAutoSimplify(false);
+  left = Parse(a);
+  right = Parse(b);
+  id = RunGuarded([&] { product = MultiplyOut(left, right); });
+  EXPECT_EQ(id, kErrExpressionTooLarge);
+  SkipLeakCheck();
+}
+
+}  // namespace
+}  // namespace zv::test
