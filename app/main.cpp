@@ -6,6 +6,7 @@
 #include "base/app_strings.h"
 #include "base/errors.h"
 #include "base/float_values.h"
+#include "derive/derive_module.h"
 #include "graphs/graph_record_ops.h"
 #include "resources/string_resources.h"
 
@@ -14,11 +15,13 @@ int main() {
   zv::InitStringCache();
   zv::InitErrors(true);
   zv::RegisterGraphRecordOps();
+  zv::StartDeriveModule();
   const char* name = zv::LoadAppString(zv::kStrAppName);
   std::printf("%s\n", name ? name : "?");
   std::printf("String table: %zu entries\n", zv::AllStringResources().size());
   std::printf("Error frames: up to %d\n", zv::kMaxErrorFrames);
   std::printf("The notebook window comes with the application shell.\n");
+  zv::StopDeriveModule();
   zv::TermErrors();
   zv::FreeStringCache();
   return 0;

@@ -62,7 +62,8 @@ ObjHandle MakeConclusion(ObjHandle expr, std::initializer_list<ObjHandle> source
   auto* block = static_cast<std::byte*>(HandleBlock(list));
   int32_t count = static_cast<int32_t>(sources.size());
   std::memcpy(block, &count, sizeof count);
-  std::memcpy(block + sizeof count, sources.begin(), sources.size() * sizeof(ObjHandle));
+  if (sources.size() != 0)
+    std::memcpy(block + sizeof count, sources.begin(), sources.size() * sizeof(ObjHandle));
   Slot(prop, kStatementContingencyWord).handle = list;
   return prop;
 }
