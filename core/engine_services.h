@@ -42,6 +42,15 @@ class EngineServices {
   // the conclusion's dirty and error flags. Without the engine a conclusion has no steps, and
   // only the end mark is written.
   virtual void WriteStepHistory(stream& out, ObjHandle conclusion);
+
+  // Applies computation `id` to the current selection, as its menu command does; false when
+  // the engine has no such command (the base has none).
+  virtual bool ApplyComputation(int /*id*/) { return false; }
+  // While an Apply is in progress, a command code is recorded as a step of it (or ends it);
+  // FinishApply ends an Apply in progress. Without the engine no Apply is ever in progress.
+  virtual void ApplyKey(int /*code*/) {}
+  virtual void FinishApply() {}
+  virtual bool ApplyInProgress() { return false; }
 };
 
 EngineServices& Engine();
