@@ -83,6 +83,11 @@ class ViewServices {
   // Stops graph spinning and animation.
   virtual void StopGraphMotion() {}
 
+  // Types one byte of notebook text into the current selection as the user's key would, as the
+  // notebook reader does (nothing journalled, the reading flags set). The headless base has no
+  // typing and returns false.
+  virtual bool TypeNotebookKey(int /*byte*/) { return false; }
+
   // The window of a notebook view; false when the view has no window.
   virtual bool GetWindowPlacement(NotebookView*, WindowPlacement&) { return false; }
   // The letter that, typed after an apostrophe in a name, gives the symbol character c; the
