@@ -51,6 +51,23 @@ bool DependsOn(ObjHandle holder, ObjHandle prop) {
   return false;
 }
 
+void AddStatementSource(ObjHandle conclusion, ObjHandle source) {
+  int32_t count = ContingencyCount(conclusion);
+  size_t size = sizeof count + (static_cast<size_t>(count) + 1) * sizeof(ObjHandle);
+  ObjHandle list = Slot(conclusion, kStatementContingencyWord).handle;
+  if (!list) {
+    list = AllocObjHandle(size);
+    Slot(conclusion, kStatementContingencyWord).handle = list;
+  } else {
+    ResizeObjHandle(list, size);
+  }
+  auto* block = static_cast<std::byte*>(HandleBlock(list));
+  std::memcpy(block + sizeof count + static_cast<size_t>(count) * sizeof(ObjHandle), &source,
+              sizeof source);
+  ++count;
+  std::memcpy(block, &count, sizeof count);
+}
+
 uint32_t StatementFlags(ObjHandle statement) {
   return Slot(statement, kStatementFlagsWord).uint32;
 }

@@ -28,6 +28,9 @@ bool DependsOn(ObjHandle holder, ObjHandle prop);
 // i-th (0 <= i < ContingencyCount). A count the list block cannot hold is cut to what it holds.
 int ContingencyCount(ObjHandle conclusion);
 ObjHandle ContingencyAt(ObjHandle conclusion, int i);
+// Adds source at the end of a conclusion's contingency list.
+void AddStatementSource(ObjHandle conclusion, ObjHandle source);
+
 // The flag word and the error code of the last recompute of an 'A' or 'C'.
 uint32_t StatementFlags(ObjHandle statement);
 int32_t StatementError(ObjHandle statement);
