@@ -66,9 +66,6 @@ class EngineServices {
   // version). Without the engine only the end mark is read: a record with steps raises 617.
   virtual void ReadStepHistory(oIStream& in, ObjHandle conclusion, int fileVersion);
 
-  // Applies computation `id` to the current selection, as its menu command does; false when
-  // the engine has no such command (the base has none).
-  virtual bool ApplyComputation(int /*id*/) { return false; }
   // While an Apply is in progress, a command code is recorded as a step of it (or ends it);
   // FinishApply ends an Apply in progress. Without the engine no Apply is ever in progress.
   virtual void ApplyKey(int /*code*/) {}
