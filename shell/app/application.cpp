@@ -77,7 +77,7 @@ std::vector<std::pair<int, int>> TitleExtents(win::HDC dc) {
   Menu* bar = FrameMenuBar();
   if (bar == nullptr) return extents;
   int x = 4;
-  for (int i = 1; i <= bar->Count(); ++i) {
+  for (int i = 0; i < bar->Count(); ++i) {
     const std::string title = MenuTitle(bar->ItemAt(i)->text);
     win::SIZE size{};
     win::GetTextExtentPoint32(dc, title.c_str(), static_cast<int>(title.size()), &size);
@@ -119,7 +119,7 @@ void OpenMenuAt(win::HWND window, int x) {
   win::ReleaseDC(window, dc);
   for (size_t i = 0; i < extents.size(); ++i) {
     if (x < extents[i].first || x >= extents[i].second) continue;
-    const MenuItem* item = bar->ItemAt(static_cast<int>(i) + 1);
+    const MenuItem* item = bar->ItemAt(static_cast<int>(i));
     if (item == nullptr || !item->submenu) return;
     win::POINT below{extents[i].first, kMenuBarHeight};
     win::ClientToScreen(window, &below);
@@ -134,7 +134,7 @@ win::LRESULT MenuBarProc(win::HWND window, win::UINT message, win::WPARAM wParam
     case win::WM_PAINT: {
       std::vector<std::string> titles;
       if (Menu* bar = FrameMenuBar())
-        for (int i = 1; i <= bar->Count(); ++i) titles.push_back(MenuTitle(bar->ItemAt(i)->text));
+        for (int i = 0; i < bar->Count(); ++i) titles.push_back(MenuTitle(bar->ItemAt(i)->text));
       return PaintStrip(window, titles, true);
     }
     case win::WM_LBUTTONDOWN:
@@ -345,12 +345,7 @@ bool StartApplication(const std::vector<std::string>& arguments) {
   win::EnsureGuiApplication();
   SetHost(&TheShellHost());
   InitAppPaths();
-  std::string text;
-  for (const std::string& argument : arguments) {
-    if (!text.empty()) text += ' ';
-    text += argument.find_first_of(" \t") == std::string::npos ? argument : '"' + argument + '"';
-  }
-  const CommandLine line = ParseCommandLine(text, [](const std::string& path) { return FileExists(path); });
+  const CommandLine line = ParseCommandLine(JoinArguments(arguments), [](const std::string& path) { return FileExists(path); });
   StartEngineModules();
   static ShellPaneServices paneServices;
   InstallPaneServices(&paneServices);
@@ -450,6 +445,16 @@ void ShutdownApplication() {
 win::HWND MainFrame() { return App().frame; }
 win::HWND MdiClient() { return App().client; }
 win::HWND MenuBarWindow() { return App().menuBar; }
+
+win::POINT MenuTitlePoint(int position) {
+  win::HDC dc = win::GetDC(App().menuBar);
+  win::SelectObject(dc, win::GetStockObject(win::DEFAULT_GUI_FONT));
+  const auto extents = TitleExtents(dc);
+  win::ReleaseDC(App().menuBar, dc);
+  if (position < 1 || position > static_cast<int>(extents.size())) return {};
+  const auto& extent = extents[static_cast<size_t>(position) - 1];
+  return {(extent.first + extent.second) / 2, kMenuBarHeight / 2};
+}
 
 void SetStatusText(const char* text) {
   AppState& app = App();

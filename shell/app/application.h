@@ -34,6 +34,8 @@ bool QuitRequested();
 win::HWND MainFrame();
 win::HWND MdiClient();
 win::HWND MenuBarWindow();
+// The middle of the title of top-level menu `position` (from 1) in the menu bar window.
+win::POINT MenuTitlePoint(int position);
 // Sets the status bar's text; null shows the default (product, version).
 void SetStatusText(const char* text);
 std::string StatusText();

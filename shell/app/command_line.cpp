@@ -54,11 +54,10 @@ CommandLine ParseCommandLine(const std::string& text, const std::function<bool(c
   return line;
 }
 
-std::string JoinArguments(int argc, char** argv) {
+std::string JoinArguments(const std::vector<std::string>& arguments) {
   std::string text;
-  for (int i = 1; i < argc; ++i) {
+  for (const std::string& argument : arguments) {
     if (!text.empty()) text += ' ';
-    const std::string argument = argv[i];
     text += argument.find_first_of(" \t") == std::string::npos ? argument : '"' + argument + '"';
   }
   return text;

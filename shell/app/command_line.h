@@ -24,6 +24,6 @@ bool NextCommandToken(const std::string& text, size_t& position, std::string& to
 CommandLine ParseCommandLine(const std::string& text, const std::function<bool(const std::string&)>& exists);
 // The command line of a process as one text: the arguments after the program's name joined by
 // blanks, an argument with a blank in double quotes.
-std::string JoinArguments(int argc, char** argv);
+std::string JoinArguments(const std::vector<std::string>& arguments);
 
 }  // namespace zv

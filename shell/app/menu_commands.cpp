@@ -122,9 +122,10 @@ void RunEntry(int id, bool& handled) {
 std::unique_ptr<Menu> BuildMainMenuTemplate() {
   auto bar = std::make_unique<Menu>();
   bar->AppendSubmenu(MenuOf(FileItems()), "&File");
+  // The selection moves sit in the Edit menu itself: our pop-up menus open no submenus.
   auto edit = MenuOf(EditItems());
   edit->AppendSeparator();
-  edit->AppendSubmenu(MenuOf(SelectItems()), "Select");
+  AppendItems(*edit, SelectItems());
   bar->AppendSubmenu(std::move(edit), "&Edit");
   auto notebook = MenuOf(NotebookItems());
   auto digits = std::make_unique<Menu>();

@@ -118,6 +118,42 @@ NotebookWidget* FrontNotebookWidget() { return WidgetOfView(gFrontView); }
 
 int NotebookWindowCount() { return static_cast<int>(Widgets().size()); }
 
+namespace {
+
+// The front view, or else a view of the current document (one being read is not in front yet).
+NotebookView* LayoutView() {
+  if (gFrontView != nullptr) return gFrontView;
+  for (void* item = ViewList().first(); item != nullptr; item = ViewList().next())
+    if (static_cast<NotebookView*>(item)->doc == gCurDoc) return static_cast<NotebookView*>(item);
+  return nullptr;
+}
+
+void UseFrontViewPort() {
+  NotebookView* view = LayoutView();
+  if (view == nullptr || view->doc == nullptr) return;
+  NotebookWidget* widget = WidgetOfView(view);
+  if (widget == nullptr) widget = new NotebookWidget(view);
+  UseLayoutPort(widget);
+  SetMathStyle(&view->doc->settings);
+}
+
+}  // namespace
+
+void ShellViewServices::ReLayoutObj(ObjHandle obj) {
+  UseFrontViewPort();
+  NotebookViewServices::ReLayoutObj(obj);
+}
+
+void ShellViewServices::RedrawObj(ObjHandle obj) {
+  UseFrontViewPort();
+  NotebookViewServices::RedrawObj(obj);
+}
+
+void ShellViewServices::ResizeAll(NotebookDoc* doc) {
+  UseFrontViewPort();
+  NotebookViewServices::ResizeAll(doc);
+}
+
 void ShellViewServices::UseViewPort(NotebookView* view) {
   if (NotebookWidget* widget = WidgetOfView(view)) UseLayoutPort(widget);
   SetMathStyle(&view->doc->settings);

@@ -50,6 +50,11 @@ int NotebookWindowCount();
 class ShellViewServices : public NotebookViewServices {
  public:
   void UseViewPort(NotebookView* view) override;
+  // Relayout measures with the front view's window, which is made first when the view has none
+  // yet (a notebook being read).
+  void ReLayoutObj(ObjHandle obj) override;
+  void RedrawObj(ObjHandle obj) override;
+  void ResizeAll(NotebookDoc* doc) override;
   void ActivateView(NotebookView* view) override;
   void BringViewToFront(NotebookView* view) override;
   void RenameViewWindow(NotebookView* view) override;
