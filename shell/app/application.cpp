@@ -354,6 +354,7 @@ bool StartApplication(const std::vector<std::string>& arguments) {
     RegisterWindowClasses();
     CreateMainFrame();
     InitMainMenu(BuildMainMenuTemplate(), [](intptr_t) {});
+    InstallPopupChoiceTexts();
     InitKeyboard();
     SetKeyCommandLookup(FromKeystrokeTable);
     SetShellCommandHandler(ShellCommand);

@@ -40,7 +40,11 @@ void InvalidateViewPane(NotebookView* view, const Zone* zone) {
 
 NotebookWidget::NotebookWidget(NotebookView* view) : view_(view) {
   Widgets().push_back(this);
-  pane_ = openWindow(FileNameOf(view->path), nullptr, kDocumentPane);
+  // A new window fills the notebook area of the frame.
+  win::RECT area{};
+  if (win::HWND client = Panes().MdiClient()) win::GetClientRect(client, &area);
+  const Zone zone{0, 0, area.right, area.bottom, 0, 0};
+  pane_ = openWindow(FileNameOf(view->path), area.right > 0 ? &zone : nullptr, kDocumentPane);
   layOut();
 }
 
