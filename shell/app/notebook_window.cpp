@@ -49,11 +49,14 @@ NotebookWidget::NotebookWidget(NotebookView* view) : view_(view) {
 }
 
 NotebookWidget::~NotebookWidget() {
-  if (SetKeyFocus(nullptr) != this) SetKeyFocus(nullptr);
+  LoseKeyFocus();
+  if (gFrontView == view_) view_->deactivate();
+  ForgetViewHilite(view_);
   auto& widgets = Widgets();
   widgets.erase(std::remove(widgets.begin(), widgets.end(), this), widgets.end());
-  ForgetViewHilite(view_);
-  if (gFrontView == view_) view_->deactivate();
+  // The layout must not go on measuring with a window that is gone.
+  if (Layout().layoutPort == this) Layout().layoutPort = nullptr;
+  if (Layout().drawPort == this) Layout().drawPort = nullptr;
   delete view_;
 }
 
@@ -76,8 +79,11 @@ void NotebookWidget::becomeActive() {
   SetKeyFocus(this);
 }
 
-void NotebookWidget::resignActive() {
-  if (SetKeyFocus(nullptr) != this) SetKeyFocus(nullptr);
+void NotebookWidget::resignActive() { LoseKeyFocus(); }
+
+void NotebookWidget::LoseKeyFocus() {
+  KeyFocus* previous = SetKeyFocus(nullptr);
+  if (previous != this) SetKeyFocus(previous);
 }
 
 void NotebookWidget::blinkCaret() { BlinkCaret(view_); }

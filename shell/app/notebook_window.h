@@ -35,6 +35,9 @@ class NotebookWidget : public PanoramaWidget, public KeyFocus {
   bool DeadKey(int character, int count) override;
 
  private:
+  // Gives up the key focus when this window has it.
+  void LoseKeyFocus();
+
   NotebookView* view_;
   PaneWidget* pane_ = nullptr;
 };

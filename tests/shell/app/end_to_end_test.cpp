@@ -183,5 +183,36 @@ TEST_F(EndToEnd, TypeSimplifySaveQuitAndReopen) {
   ShutdownApplication();
 }
 
+TEST_F(EndToEnd, CancelKeepsAnUnsavedNotebookOpenAndDigitsAreChecked) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("a+b");
+  ASSERT_TRUE(gCurDoc->modified);
+
+  int asked = 0;
+  TheShellHost().messageBoxScript = [&asked](const char*, unsigned) {
+    ++asked;
+    return static_cast<int>(IDCANCEL);
+  };
+  ChooseMenu(kFileMenu, kMenuExit);
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(QuitRequested());
+  EXPECT_EQ(NotebookWindowCount(), 1);
+
+  // "7 digits" sets the notebook's precision and carries the check mark alone.
+  EXPECT_TRUE(DoMenuCommand(2567));
+  EXPECT_EQ(gCurSettings->displayDigits, 7);
+  for (int id = 2561; id <= 2570; ++id)
+    EXPECT_EQ((FrameMenuBar()->FindCommand(id)->flags & kMenuChecked) != 0, id == 2567) << id;
+
+  // No: the notebook closes without saving, and the last window closing ends the program.
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  ChooseMenu(kFileMenu, kMenuExit);
+  EXPECT_TRUE(QuitRequested());
+  EXPECT_EQ(NotebookWindowCount(), 0);
+  EXPECT_EQ(RunMainLoop(), 0);
+  ShutdownApplication();
+}
+
 }  // namespace
 }  // namespace zv
