@@ -3,11 +3,11 @@
 // and the arrows arrive as the codes the program uses.
 #include <QKeyEvent>
 #include <QTest>
-#include <QWindow>
+#include <memory>
 
-#include "platform/gdi/gdi_objects.h"
+#include "platform/win/native_window.h"
+#include "platform/win/window_object.h"
 #include "shell/ui/keyboard.h"
-#include "shell/ui/qt_key_input.h"
 #include "tests/view/edit/typing_fixture.h"
 #include "view/edit/router.h"
 
@@ -27,36 +27,58 @@ class NotebookPane : public KeyFocus {
   NotebookView* view_;
 };
 
-class KeyWindow : public QWindow {
- protected:
-  void keyPressEvent(QKeyEvent* event) override { PreTranslateKey(KeyInputFromQt(*event)); }
-  void keyReleaseEvent(QKeyEvent* event) override { PreTranslateKey(KeyInputFromQt(*event)); }
-};
+win::LRESULT PaneProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+  return win::DefWindowProc(window, message, wParam, lParam);
+}
 
 int FromKeystrokeTable(int keyCode) {
-  return keyCode >= 0 && keyCode < 2048
-             ? static_cast<int>(KeyCommandTable()[static_cast<size_t>(keyCode)])
-             : 0;
+  return keyCode >= 0 && keyCode < 2048 ? static_cast<int>(KeyCommandTable()[static_cast<size_t>(keyCode)])
+                                        : 0;
 }
 
 class KeystrokeTypingTest : public TypingTest {
  protected:
-  static void SetUpTestSuite() { win::EnsureGuiApplication(); }
+  static void SetUpTestSuite() {
+    win::WNDCLASS paneClass;
+    paneClass.lpfnWndProc = PaneProc;
+    paneClass.lpszClassName = "TypingTestPane";
+    win::RegisterClass(&paneClass);
+  }
   void SetUp() override {
     TypingTest::SetUp();
+    window_ = win::CreateWindowEx(0, "TypingTestPane", "Typing", win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE,
+                                  10, 10, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window_, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_->widget));
+    win::SetFocus(window_);
     InitKeyboard();
     SetKeyCommandLookup(FromKeystrokeTable);
     pane_ = std::make_unique<NotebookPane>(view_);
     previousFocus_ = SetKeyFocus(pane_.get());
+    Drain();
   }
   void TearDown() override {
     SetKeyFocus(previousFocus_);
     SetKeyCommandLookup(nullptr);
+    win::DestroyWindow(window_);
+    Drain();
     TypingTest::TearDown();
   }
+  // The main loop: the keyboard hook first, then translation and dispatch of what it leaves.
+  static void Drain() {
+    win::MSG message;
+    while (win::PeekMessage(&message, nullptr, 0, 0, win::PM_REMOVE)) {
+      if (PreTranslateKey(message)) continue;
+      win::TranslateMessage(&message);
+      win::DispatchMessage(&message);
+    }
+  }
   void Key(Qt::Key key, const QString& text = QString()) {
-    QTest::sendKeyEvent(QTest::Press, &window_, key, text, Qt::NoModifier);
-    QTest::sendKeyEvent(QTest::Release, &window_, key, QString(), Qt::NoModifier);
+    QWidget* client = window_->widget->client();
+    QTest::sendKeyEvent(QTest::Press, client, key, text, Qt::NoModifier);
+    Drain();
+    QTest::sendKeyEvent(QTest::Release, client, key, QString(), Qt::NoModifier);
+    Drain();
   }
   void Text(const char* text) {
     for (const char* c = text; *c; ++c) {
@@ -65,7 +87,7 @@ class KeystrokeTypingTest : public TypingTest {
     }
   }
 
-  KeyWindow window_;
+  win::HWND window_ = nullptr;
   std::unique_ptr<NotebookPane> pane_;
   KeyFocus* previousFocus_ = nullptr;
 };
