@@ -23,5 +23,18 @@ TEST_F(ReaderTest, GoldenNotebooksAreFixedPoints) {
   }
 }
 
+// The header of a new notebook's file: everything before its end record.
+std::string Header() {
+  std::string text = Fixture("notebook_default.zvn");
+  return text.substr(0, text.rfind("~e"));
+}
+
+std::string Notebook(const std::string& body) { return Header() + body + "~e\r\n"; }
+
+TEST_F(ReaderTest, PropositionRecordsAreFixedPoints) {
+  std::string text = Notebook(Fixture("text_propositions.txt"));
+  EXPECT_EQ(RoundTrip(text), text);
+}
+
 }  // namespace
 }  // namespace zv::test
