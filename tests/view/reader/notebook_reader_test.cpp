@@ -3,9 +3,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "base/errors.h"
 #include "core/containers.h"
+#include "core/input_streams.h"
 #include "core/notebook_reader.h"
 #include "core/outline_rows.h"
+#include "graphs/graph_record_ops.h"
 #include "tests/view/reader/reader_fixture.h"
 
 namespace zv::test {
@@ -127,6 +130,77 @@ TEST_F(ReaderTest, ContinuationsAndSpacesChangeNothing) {
   NotebookView* view = Open(Notebook("~A(x+~\n   y)~p0\n0 ~ ~e\n"));
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(Written(view), plain);
+}
+
+}  // namespace
+}  // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+class GraphReaderTest : public ReaderTest {
+ protected:
+  void SetUp() override {
+    ReaderTest::SetUp();
+    RegisterGraphRecordOps();
+  }
+  // Write, read, write: the text once written and the same text read and written again.
+  void ExpectFixedPoint(const std::string& body) {
+    std::string first = RoundTrip(HeaderText() + body + "~e\r\n");
+    ASSERT_NE(first, "<failed>") << body;
+    EXPECT_EQ(RoundTrip(first), first);
+  }
+  static std::string HeaderText() {
+    std::ifstream in(std::string(ZV_FIXTURES_DIR) + "/notebook_default.zvn", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string header = text.str();
+    return header.substr(0, header.rfind("~e"));
+  }
+};
+
+TEST_F(GraphReaderTest, GraphsAndEveryPlotKindAreFixedPoints) {
+  ExpectFixedPoint(
+      "~G20 10 220 310\r\n0 1 5 4 10\r\n(x=0...1):(?):(?):(?):(?)"
+      "~L1 16711680 ? (x^2)~p0\r\n0 ~S1 ? 255 ? ? (a):(b):(c)~p0\r\n0 ~X1 65280 (p):(q):(r)~p0\r\n0 "
+      "~Y22 0 ? ? 4210752 (u):(v)~p0\r\n0 ~R8405120 ? (a):(b):(c):(d)~p0\r\n0 "
+      "~F1 1 3 2 ? ? 128 ? ? (w)~p0\r\n0 ~O3 ? ? (x*y)~p0\r\n0 ~t~p0\r\n0 "
+      "~Z1 2 301 402 0\r\n1.00000 0.00000 0.00000\r\n0.00000 1.00000 0.00000\r\n"
+      "0.00000 0.00000 1.00000\r\n1 4 4 5 10 0 0 ? ?\r\n(?):(?):(?):(?):(?):(?)"
+      "~D1 3 1 255 ? ? (x+y)~p0\r\n0 ~t~p0\r\n0 ");
+}
+
+// Read as a body into the test's own notebook, before any layout places the boxes.
+TEST_F(GraphReaderTest, OldFilesWidenBoxesAndMotionResumes) {
+  std::string body =
+      "~v150\r\n~G100 100 200 200\r\n8 1 5 4 10\r\n(?):(?):(?):(?):(?)~t~p0\r\n0 "
+      "~Z100 100 200 200 0\r\n1 0 0\r\n0 1 0\r\n0 0 1\r\n1 4 4 5 10 3 4 ? ?\r\n"
+      "(?):(?):(?):(?):(?):(?)~t~p0\r\n0 ~e\r\n";
+  oIMemoryStream in(body.data(), body.size());
+  gReaderStream = &in;
+  ClearSelection();
+  ASSERT_EQ(RunGuarded([] { LoadNotebookBody(); }), 0);
+  gReaderStream = nullptr;
+  ObjHandle root = Root();
+  ASSERT_EQ(PropCount(root), 2);
+  ObjHandle graph2D = ChildAt(root, FirstProp(root));
+  ObjHandle graph3D = ChildAt(root, FirstProp(root) + 1);
+  const Zone& box = Hdr(graph2D).box;
+  EXPECT_EQ(box.top, 90);
+  EXPECT_EQ(box.left, 60);
+  EXPECT_EQ(box.bottom, 225);
+  EXPECT_EQ(box.right, 220);
+  EXPECT_EQ(Hdr(graph3D).box.top, 80);
+  EXPECT_EQ(Hdr(graph3D).box.right, 220);
+  EXPECT_EQ(view_->doc->animationToResume, graph2D);
+  EXPECT_EQ(view_->doc->spinToResume, graph3D);
+}
+
+TEST_F(GraphReaderTest, BadCachedDataIsADataError) {
+  std::string graph = "~G20 10 220 310\r\n0 1 5 4 10\r\n(?):(?):(?):(?):(?)~L1 0 ? (x)~p0\r\n0 ";
+  EXPECT_TRUE(FailsWith(HeaderText() + graph + "~gc-1 32001 ? ", 617));
+  EXPECT_TRUE(FailsWith(HeaderText() + graph + "~gs2 2 0 1 ? ", 617));
+  EXPECT_EQ(OpenError(HeaderText() + graph + "~gc-1 1 ? 5 0 0 0\r\n~t~p0\r\n0 ~e\r\n"), "");
 }
 
 }  // namespace
