@@ -3,7 +3,9 @@
 #include "algebra/collect.h"
 #include "algebra/commute_step.h"
 #include "algebra/expand.h"
+#include "algebra/factor_commands.h"
 #include "algebra/rules.h"
+#include "algebra/uncalculate.h"
 
 namespace zv {
 
@@ -19,9 +21,21 @@ ComputationStep StepOfComputation(int id) {
       return CollectObj;
     case kComputationCommute:
       return CommuteStep;
+    case kComputationFactor:
+      return FactorStep;
+    case kComputationUnCalculate:
+      return UnCalculateStep;
+    case kComputationFactorNice:
+      return FactorNiceStep;
+    case kComputationFactorRootBase:
+      return FactorRootBaseStep;
+    case kComputationFactorOverReals:
+      return FactorOverRealsStep;
     default:
       return nullptr;
   }
 }
+
+bool ComputationTurnsOffAutoSimplify(int id) { return id == kComputationFactor; }
 
 }  // namespace zv

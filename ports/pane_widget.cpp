@@ -4,8 +4,9 @@
 #include <cstring>
 
 #include "base/errors.h"
-#include "ports/zone_utils.h"
 #include "base/ptr_list.h"
+#include "platform/win/mdi.h"
+#include "ports/zone_utils.h"
 
 namespace zv {
 namespace {
@@ -90,11 +91,26 @@ void PaneWidget::createWindow(const char* title, const Zone* zone, uint8_t kindF
   const int y = placedRect ? rect.top : win::CW_USEDEFAULT;
   const int w = placedRect ? rect.right - rect.left : win::CW_USEDEFAULT;
   const int h = placedRect ? rect.bottom - rect.top : win::CW_USEDEFAULT;
-  // Notebook windows are top-level windows of their own (the desktop arranges them).
-  win::HWND made = win::CreateWindowEx(exStyle, tool ? kToolPaneClass : kNotebookPaneClass, title, style, x, y, w, h,
-                                       nullptr, nullptr, nullptr, nullptr);
+  const win::HWND mdi = tool ? nullptr : Panes().MdiClient();
+  win::HWND made = nullptr;
+  if (mdi != nullptr && win::IsWindow(mdi)) {
+    win::MDICREATESTRUCT create;
+    create.szClass = kNotebookPaneClass;
+    create.szTitle = title;
+    create.x = x;
+    create.y = y;
+    create.cx = w;
+    create.cy = h;
+    create.style = style;
+    made = reinterpret_cast<win::HWND>(win::SendMessage(mdi, win::WM_MDICREATE, 0, reinterpret_cast<win::LPARAM>(&create)));
+    if (made != nullptr) win::SetWindowLong(made, win::GWL_EXSTYLE, win::WS_EX_OVERLAPPEDWINDOW);
+  } else {
+    // Without an MDI client notebook windows are top-level windows (the desktop arranges them).
+    made = win::CreateWindowEx(exStyle, tool ? kToolPaneClass : kNotebookPaneClass, title, style, x, y, w, h, nullptr,
+                               nullptr, nullptr, nullptr);
+  }
   if (made == nullptr) return;
-  WindowList().append(this);
+  WindowList().append(static_cast<oWidget*>(this));  // the list holds widgets
   if (!tool) {
     win::RECT current;
     win::GetWindowRect(made, &current);
@@ -134,13 +150,19 @@ PaneWidget::~PaneWidget() {
   if (own != nullptr && win::IsWindow(own)) win::SetWindowLong(own, win::GWL_USERDATA, 0);
   if (ActivePane() == this) ActivePane() = nullptr;
   if (gPainting == this) gPainting = nullptr;
-  while (WindowList().remove(this) != 0) {
+  while (WindowList().remove(static_cast<oWidget*>(this)) != 0) {
   }
   Panes().PaneDestroyed(*this);
   if ((kind & kDocumentPane) && own != nullptr && --OpenPaneCount() == 0) Panes().RequestQuit();
   // The window goes with its pane (its procedure finds no widget any more).
-  if (own != nullptr && win::IsWindow(own)) win::DestroyWindow(own);
+  if (own != nullptr && win::IsWindow(own)) {
+    if (const win::HWND client = mdiClient()) win::SendMessage(client, win::WM_MDIDESTROY, reinterpret_cast<win::WPARAM>(own), 0);
+    else win::DestroyWindow(own);
+  }
 }
+
+// Only a notebook window inside the MDI client has a parent window.
+win::HWND PaneWidget::mdiClient() const { return window() != nullptr ? win::GetParent(window()) : nullptr; }
 
 void PaneWidget::place() {
   placed = true;
@@ -151,6 +173,7 @@ void PaneWidget::place() {
     return;
   }
   win::SetForegroundWindow(own);
+  if (const win::HWND client = mdiClient()) win::SendMessage(client, win::WM_MDIACTIVATE, reinterpret_cast<win::WPARAM>(own), 0);
   // Like the other notebook windows: maximised when none is active or the active one is.
   PaneWidget* active = ActivePane();
   const bool maximise = !(kind & kToolPane) &&
@@ -169,7 +192,9 @@ void PaneWidget::fitToClient() {
 }
 
 void PaneWidget::activate() {
-  if (window() != nullptr) win::SetActiveWindow(window());
+  if (window() == nullptr) return;
+  if (const win::HWND client = mdiClient()) win::SendMessage(client, win::WM_MDIACTIVATE, reinterpret_cast<win::WPARAM>(window()), 0);
+  else win::SetActiveWindow(window());
 }
 
 void PaneWidget::getScreenZone(Zone& zone) {
@@ -308,7 +333,11 @@ void PlaceNewWindow(win::HWND window, const win::RECT& zone) {
   }
   rect.right = std::min(rect.right, rect.left + 1600);
   rect.bottom = std::min(rect.bottom, rect.top + 1200);
-  win::MoveWindow(window, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, 1);
+  if (win::IsZoomed(window)) return;  // a maximised MDI window keeps filling its client
+  // The rectangle is on the screen; a window inside the MDI client is moved in its client's terms.
+  win::POINT topLeft{rect.left, rect.top};
+  if (const win::HWND parent = win::GetParent(window)) win::ScreenToClient(parent, &topLeft);
+  win::MoveWindow(window, topLeft.x, topLeft.y, rect.right - rect.left, rect.bottom - rect.top, 1);
 }
 
 void PaintPane(PaneWidget& pane) {

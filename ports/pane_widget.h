@@ -25,6 +25,8 @@ class PaneServices {
  public:
   virtual ~PaneServices() = default;
   virtual bool ModalDialogUp() { return false; }
+  // The MDI client that holds the notebook windows, or null (they are top-level windows then).
+  virtual win::HWND MdiClient() { return nullptr; }
   // A floating tool window activated most recently, or null.
   virtual win::HWND LastActiveToolWindow() { return nullptr; }
   // The document panes changed: the menus show the windows.
@@ -44,8 +46,8 @@ class PaneWidget : public WindowWidget {
   // one asks the program to quit) and destroys the window, then the tree below.
   ~PaneWidget() override;
 
-  // Makes the window: a floating tool window (kind 8) or a notebook window, at `zone` (client
-  // coordinates of the screen) or placed by default. Raises 595 when the port record cannot be
+  // Makes the window: a floating tool window (kind 8), or a notebook window (a child of the MDI
+  // client when the shell has one), at `zone` or placed by default. Raises 595 when the port record cannot be
   // made. Without a window (its class is missing) the pane stays windowless.
   virtual void createWindow(const char* title, const Zone* zone, uint8_t kindFlags);
 
@@ -68,6 +70,8 @@ class PaneWidget : public WindowWidget {
 
   // Grows the pane (and so its content) to the window's client size.
   void fitToClient();
+  // The MDI client the pane's window is a child of, or null.
+  win::HWND mdiClient() const;
 
   WindowWidget* content = nullptr;
   uint32_t spare = 0;

@@ -1,9 +1,9 @@
 #include "ports/widget.h"
 
+#include "base/ptr_list.h"
 #include "ports/display.h"
 #include "ports/pane_widget.h"
 #include "ports/zone_utils.h"
-#include "base/ptr_list.h"
 
 namespace zv {
 namespace {

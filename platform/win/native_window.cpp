@@ -9,6 +9,7 @@
 #include <QWheelEvent>
 #include <cstdlib>
 
+#include "platform/win/key_translation.h"
 #include "platform/win/window_object.h"
 
 namespace win {
@@ -70,20 +71,6 @@ UINT ButtonMessage(Qt::MouseButton button, bool down) {
     case Qt::MiddleButton: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
     default: return 0;
   }
-}
-
-// The character a key types, in the 8-bit set of the program: Control with a letter types its
-// control code; characters beyond Latin-1 type nothing.
-uint32_t KeyCharacter(const QKeyEvent& event, int virtualKey) {
-  const Qt::KeyboardModifiers modifiers = event.modifiers();
-  if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier)) {
-    if (virtualKey >= 'A' && virtualKey <= 'Z') return static_cast<uint32_t>(virtualKey - 'A' + 1);
-    return 0;
-  }
-  const QString text = event.text();
-  if (text.size() != 1) return 0;
-  const char16_t unit = text.at(0).unicode();
-  return unit < 256 ? unit : 0;
 }
 
 }  // namespace
@@ -213,8 +200,10 @@ void NativeWindow::resizeEvent(QResizeEvent*) {
 
 void NativeWindow::moveEvent(QMoveEvent*) {
   WindowHandle* handle = Live(window_);
-  if (handle == nullptr || programMove || !isWindow() || pos() == handle->rect.topLeft()) return;
-  handle->rect.moveTopLeft(pos());
+  // The client's position, without the desktop's frame.
+  const QPoint client = geometry().topLeft();
+  if (handle == nullptr || programMove || !isWindow() || client == handle->rect.topLeft()) return;
+  handle->rect.moveTopLeft(client);
 }
 
 void NativeWindow::closeEvent(QCloseEvent* event) {
@@ -313,7 +302,8 @@ void ClientArea::wheelEvent(QWheelEvent* event) {
 
 void ClientArea::key(QKeyEvent* event, bool down) {
   if (Live(window_) == nullptr) return;
-  const int virtualKey = VirtualKeyForQtKey(event->key());
+  const QtKeyTranslation translation = TranslateQtKey(*event);
+  const int virtualKey = translation.virtualKey;
   Qt::KeyboardModifiers modifiers = event->modifiers();
   // A modifier key's own event reports the state before it; the table wants the state after.
   if (virtualKey == VK_SHIFT) modifiers.setFlag(Qt::ShiftModifier, down);
@@ -327,9 +317,10 @@ void ClientArea::key(QKeyEvent* event, bool down) {
   if (system) flags |= LPARAM{1} << 29;
   if (!down || event->isAutoRepeat()) flags |= LPARAM{1} << 30;
   if (!down) flags |= LPARAM{1} << 31;
+  if (translation.extended) flags |= kExtendedKeyBit;
   const HWND focus = GetFocus();
   const HWND target = focus != nullptr ? focus : window_;
-  PostInput(target, message, static_cast<WPARAM>(virtualKey), flags, down ? KeyCharacter(*event, virtualKey) : 0);
+  PostInput(target, message, static_cast<WPARAM>(virtualKey), flags, down ? translation.character : 0);
 }
 
 void ClientArea::keyPressEvent(QKeyEvent* event) { key(event, true); }

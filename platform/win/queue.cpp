@@ -9,6 +9,7 @@
 #include <string>
 #include <strings.h>
 
+#include "platform/win/key_translation.h"
 #include "platform/win/window_object.h"
 
 namespace win {
@@ -220,8 +221,12 @@ BOOL TranslateMessage(const MSG* message) {
   if (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN) return 0;
   // The character comes next, before anything queued after the key.
   Queued queued;
-  queued.message = MSG{message->hwnd, message->message == WM_SYSKEYDOWN ? WM_SYSCHAR : WM_CHAR, message->character,
-                       message->lParam, message->time, message->pt, 0};
+  // A dead key makes WM_DEADCHAR (WM_SYSDEADCHAR with Alt) of its spacing character.
+  const bool system = message->message == WM_SYSKEYDOWN;
+  const bool dead = (message->character & kDeadCharFlag) != 0;
+  const UINT typed = dead ? (system ? WM_SYSDEADCHAR : WM_DEADCHAR) : (system ? WM_SYSCHAR : WM_CHAR);
+  queued.message = MSG{message->hwnd, typed, message->character & ~kDeadCharFlag, message->lParam, message->time,
+                       message->pt, 0};
   queued.input = true;
   AsyncModifiers(queued.shift, queued.control, queued.alt);
   gQueue.push_front(queued);

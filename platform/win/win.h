@@ -293,7 +293,8 @@ struct MSG {
   LPARAM lParam = 0;
   DWORD time = 0;
   POINT pt;  // the cursor in screen coordinates when the message was posted
-  // Our own: the character a key message types (0 for none), for TranslateMessage.
+  // Our own: the character a key message types (0 for none; a dead key's spacing character with
+  // kDeadCharFlag, key_translation.h), for TranslateMessage.
   uint32_t character = 0;
 };
 

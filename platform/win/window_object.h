@@ -38,6 +38,7 @@ struct WindowHandle {
   std::vector<LONG_PTR> extra;  // the class's window extra bytes, one word per 4 bytes
   std::string title;
   QRect rect;  // screen coordinates for a top-level window, the parent's client coordinates else
+  QRect normalRect;  // where a maximised window goes back to
   bool visible = false;
   bool enabled = true;
   bool minimised = false;
@@ -89,6 +90,9 @@ void NoteQtFocus(HWND window);
 void ForgetWindowInput(HWND window);
 // Lets Qt deliver what it has (input, paints, timers) without waiting.
 void PumpQt();
+// Brings a window's widget to the front where the platform stacks windows (the offscreen one
+// does not).
+void RaiseWidget(QWidget& widget);
 
 // The caret as the widget draws it.
 struct CaretView {

@@ -9,6 +9,7 @@
 #include <strings.h>
 #include <unordered_set>
 
+#include "platform/win/mdi.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 
@@ -186,6 +187,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
   }();
   (void)watching;
   if (className == nullptr) return nullptr;
+  if (strcasecmp(className, kMdiClientClass) == 0) RegisterMdiClientClass();
   auto found = Classes().find(className);
   if (found == Classes().end()) return nullptr;
   const bool child = (style & WS_CHILD) != 0;
@@ -248,7 +250,7 @@ BOOL DestroyWindow(HWND window) {
   if (window->widget) window->widget->hide();
   ForgetWindowInput(window);
   if (gActive == window) gActive = nullptr;
-  window->procedure(window, WM_DESTROY, 0, 0);
+  CallWindowProc(window->procedure, window, WM_DESTROY, 0, 0);
   // Children go after their parent heard WM_DESTROY, last made first.
   while (!window->children.empty()) {
     HWND child = window->children.back();
@@ -256,7 +258,7 @@ BOOL DestroyWindow(HWND window) {
     child->parent = nullptr;
     DestroyWindow(child);
   }
-  window->procedure(window, WM_NCDESTROY, 0, 0);
+  CallWindowProc(window->procedure, window, WM_NCDESTROY, 0, 0);
   ForgetWindowMessages(window);
   ForgetWindowTimers(window);
   if (window->parent != nullptr && LiveWindows().count(window->parent) != 0) {
@@ -343,23 +345,26 @@ BOOL ShowWindow(HWND window, int command) {
     InvalidateRect(window, nullptr, 1);
   }
   const bool child = handle->parent != nullptr && (handle->style & WS_CHILD);
-  if (!child) {
-    if (command == SW_MAXIMIZE && !handle->maximised) {
-      RECT work;
-      GetWorkArea(&work);
-      handle->maximised = true;
-      handle->minimised = false;
-      handle->rect = QRect(work.left, work.top, work.right - work.left, work.bottom - work.top);
-      PlaceWidget(*handle);
-      SyncClientSize(window, true);
-    } else if ((command == SW_RESTORE || command == SW_SHOWNORMAL) && (handle->maximised || handle->minimised)) {
-      handle->maximised = false;
-      handle->minimised = false;
-      SyncClientSize(window, true);
-    } else if (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE) {
-      handle->minimised = true;
-      SendMessage(window, WM_SIZE, SIZE_MINIMIZED, 0);
-    }
+  if ((command == SW_MAXIMIZE) && !handle->maximised) {
+    // A top-level window fills the work area, a child its parent's client area.
+    RECT area;
+    if (child) GetClientRect(handle->parent, &area);
+    else GetWorkArea(&area);
+    handle->normalRect = handle->rect;
+    handle->maximised = true;
+    handle->minimised = false;
+    handle->rect = QRect(area.left, area.top, area.right - area.left, area.bottom - area.top);
+    PlaceWidget(*handle);
+    SyncClientSize(window, true);
+  } else if ((command == SW_RESTORE || command == SW_SHOWNORMAL) && (handle->maximised || handle->minimised)) {
+    if (handle->maximised && !handle->normalRect.isNull()) handle->rect = handle->normalRect;
+    handle->maximised = false;
+    handle->minimised = false;
+    PlaceWidget(*handle);
+    SyncClientSize(window, true);
+  } else if (!child && (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE)) {
+    handle->minimised = true;
+    SendMessage(window, WM_SIZE, SIZE_MINIMIZED, 0);
   }
   if (Live(window) == nullptr || !handle->widget) return wasVisible;
   if (handle->minimised) handle->widget->showMinimized();
@@ -507,12 +512,16 @@ HWND GetActiveWindow() { return Live(gActive); }
 
 BOOL SetForegroundWindow(HWND window) {
   if (Live(window) == nullptr) return 0;
-  if (window->widget) window->widget->raise();
+  if (window->widget) RaiseWidget(*window->widget);
   SetActiveWindow(window);
   return 1;
 }
 
 HWND GetForegroundWindow() { return GetActiveWindow(); }
+
+void RaiseWidget(QWidget& widget) {
+  if (QGuiApplication::platformName() != QLatin1String("offscreen")) widget.raise();
+}
 
 int GetSystemMetrics(int index) {
   switch (index) {

@@ -6,9 +6,7 @@
 
 namespace zv {
 
-constexpr int kStrAboutItem = 1;
 constexpr int kStrSaveChanges = 3;
-constexpr int kStrAppName = 583;
 
 // The filter list of every table row of `type` and then, unless type is '?', "All Files".
 std::string BuildTypeFilter(char type);

@@ -1,6 +1,7 @@
 #include "shell/ui/hover_tips.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <map>
 #include <memory>

@@ -109,7 +109,8 @@ int KeyCodeFromMessage(const KeyInput& input) {
     c = static_cast<unsigned char>(m.shiftHeld ? ShiftedCharOf(key) : UnshiftedCharOf(key));
   }
   const std::vector<VirtualKeyEntry>& map = State().virtualKeyMap;
-  size_t at = FindVirtualKey(vk);
+  // The map's records for codes no key makes have virtual key 0, which no key press carries.
+  size_t at = vk != 0 ? FindVirtualKey(vk) : map.size() - 1;
   int code = map[at].code != 0 ? map[at].code : static_cast<int>(c);
   code &= ~0x8000;
   if (code == 0) return 0;

@@ -4,7 +4,6 @@
 
 #include "base/errors.h"
 #include "shell/ui/app_text.h"
-#include "shell/ui/file_dialogs.h"
 #include "shell/ui/popup_menus.h"
 
 namespace zv {

@@ -13,7 +13,7 @@ namespace zv {
 
 constexpr int kWindowMenu = 8;
 constexpr int kWindowMenuPlaceholder = 2049;
-constexpr int kAboutCommand = 15999;
+constexpr int kStrAboutItem = 1;  // "About %s..."
 
 using AdHocCallback = void (*)(intptr_t data);
 // The callback of run-time separators; a separator does nothing when chosen.

@@ -1,7 +1,10 @@
 #include "shell/ui/popup_menus.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
+
+#include "view/layout/sentence.h"
 
 namespace zv {
 namespace {
@@ -87,6 +90,16 @@ Menu* InitPopupChoiceByValue(PopupChoice& choice, int n, uint32_t value) {
 std::string GetMenuItemText(int id) {
   Menu* menu = FindCachedPopupMenu(id >> 8);
   return menu ? menu->CommandText(id) : std::string();
+}
+
+void InstallPopupChoiceTexts() {
+  SetPopupTextSource([](const PopupChoice& choice, char* buffer, int size) {
+    Menu* menu = GetPopupMenu(choice.menu);
+    std::string text = menu != nullptr ? menu->CommandText(choice.item) : std::string();
+    size_t length = std::min(text.size(), static_cast<size_t>(size - 1));
+    text.copy(buffer, length);
+    buffer[length] = '\0';
+  });
 }
 
 }  // namespace zv

@@ -34,4 +34,7 @@ Menu* InitPopupChoiceByValue(PopupChoice& choice, int n, uint32_t value);
 // The text of item id of the loaded pop-up menu id >> 8; empty when missing.
 std::string GetMenuItemText(int id);
 
+// Makes the pop-up choices of notebook sentences show their chosen item's menu text.
+void InstallPopupChoiceTexts();
+
 }  // namespace zv

@@ -1,6 +1,7 @@
 #include "shell/windows/mouse_tracking.h"
 
 #include "base/interrupt_poll.h"
+#include "view/layout/layout_context.h"
 
 namespace zv {
 namespace {
@@ -17,7 +18,8 @@ void CallQuietly(const Fn& fn, Args... args) {
   }
 }
 
-// The state a tracking loop changes, put back when the loop ends however it ends.
+// The state a tracking loop changes, put back when the loop ends however it ends: the poll flag,
+// the capture, the hover tracking, and the layout context the callbacks draw their feedback with.
 class TrackingScope {
  public:
   TrackingScope(win::HWND window, bool hover) : window_(window), hover_(hover), pollWasSuppressed_(Poll().suppressed) {
@@ -40,6 +42,7 @@ class TrackingScope {
   }
 
  private:
+  LayoutContextScope layout_;
   win::HWND window_;
   bool hover_;
   bool pollWasSuppressed_;

@@ -3,8 +3,8 @@
 // scrolls it while the pointer is held outside.
 //
 // Whatever ends a loop (the release, a failure raised by a callback, the window destroyed or the
-// capture taken away meanwhile), the capture and the interrupt poll's state are put back as they
-// were before the loop.
+// capture taken away meanwhile), the capture, the interrupt poll's state and the layout context
+// are put back as they were before the loop.
 #pragma once
 
 #include <functional>

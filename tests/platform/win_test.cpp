@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "platform/win/mdi.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 
@@ -249,6 +250,104 @@ TEST_F(WinTest, CloseAndResizeFromQtArePostedToTheProgram) {
   Drain();
   EXPECT_FALSE(IsWindow(window));
   window = nullptr;
+}
+
+TEST_F(WinTest, ChildWindowsTakeTheirOwnInputAndDieWithTheirParent) {
+  HWND child = CreateWindowEx(0, "TestPane", "", WS_CHILD | WS_VISIBLE, 10, 20, 60, 40, window,
+                              reinterpret_cast<HMENU>(7), nullptr, nullptr);
+  ASSERT_NE(child, nullptr);
+  EXPECT_EQ(GetParent(child), window);
+  EXPECT_EQ(GetWindowLong(child, GWL_ID), 7);
+  POINT origin{0, 0};
+  ClientToScreen(child, &origin);
+  EXPECT_EQ(origin.x, 40 + 10);
+  EXPECT_EQ(origin.y, 30 + 20);
+  Drain();
+  gSeen.clear();
+  QTest::mouseClick(child->widget->client(), Qt::LeftButton, {}, QPoint(4, 5));
+  Drain();
+  auto clicks = Take({WM_LBUTTONDOWN});
+  ASSERT_EQ(clicks.size(), 1u);
+  EXPECT_EQ(clicks[0].window, child);
+  EXPECT_EQ(GET_X_LPARAM(clicks[0].lParam), 4);
+  // Each window paints its own store.
+  InvalidateRect(child, nullptr, 1);
+  MSG message;
+  ASSERT_TRUE(PeekMessage(&message, window, WM_PAINT, WM_PAINT, PM_NOREMOVE));  // the parent's filter takes its child's
+  EXPECT_EQ(message.hwnd, child);
+  Drain();
+  EXPECT_EQ(child->store->image.pixel(1, 1), qRgb(255, 0, 0));
+
+  // A window timer comes to the procedure; a killed one no more.
+  ASSERT_EQ(SetTimer(child, 5, 15, nullptr), 1u);
+  ASSERT_TRUE(GetMessage(&message, child, WM_TIMER, WM_TIMER));
+  EXPECT_EQ(message.wParam, 5u);
+  DispatchMessage(&message);
+  EXPECT_EQ(Take({WM_TIMER}).size(), 1u);
+  EXPECT_TRUE(KillTimer(child, 5));
+  EXPECT_FALSE(KillTimer(child, 5));
+
+  gSeen.clear();
+  DestroyWindow(window);
+  EXPECT_FALSE(IsWindow(child));
+  auto destroys = Take({WM_DESTROY});
+  ASSERT_EQ(destroys.size(), 2u);
+  EXPECT_EQ(destroys[0].window, window);  // the parent hears it first
+  EXPECT_EQ(destroys[1].window, child);
+  window = nullptr;
+}
+
+TEST_F(WinTest, TheMdiClientKeepsOneActiveChildAndMaximisesThemTogether) {
+  CLIENTCREATESTRUCT clientCreate{nullptr, 65440};
+  RECT frame;
+  GetClientRect(window, &frame);
+  HWND client = CreateWindowEx(0, kMdiClientClass, nullptr, WS_CHILD | WS_CLIPCHILDREN | WS_VISIBLE, 0, 0, frame.right,
+                               frame.bottom, window, reinterpret_cast<HMENU>(3244), nullptr, &clientCreate);
+  ASSERT_NE(client, nullptr);
+  MDICREATESTRUCT create;
+  create.szClass = "TestPane";
+  create.szTitle = "One";
+  gSeen.clear();
+  auto newChild = [&] { return reinterpret_cast<HWND>(SendMessage(client, WM_MDICREATE, 0, reinterpret_cast<LPARAM>(&create))); };
+  HWND one = newChild();
+  HWND two = newChild();
+  ASSERT_NE(two, nullptr);
+  EXPECT_EQ(GetWindowLong(one, GWL_ID), 65440);
+  EXPECT_EQ(GetWindowLong(two, GWL_ID), 65441);
+  EXPECT_EQ(GetParent(two), client);
+  EXPECT_EQ(reinterpret_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE, 0, 0)), two);
+  EXPECT_EQ(GetFocus(), two);
+  // Both children of a change hear it: the one losing in wParam, the one gaining in lParam.
+  auto activations = Take({WM_MDIACTIVATE});
+  ASSERT_EQ(activations.size(), 3u);
+  EXPECT_EQ(activations[1].window, one);
+  EXPECT_EQ(activations[2].window, two);
+  EXPECT_EQ(reinterpret_cast<HWND>(activations[2].wParam), one);
+  EXPECT_EQ(reinterpret_cast<HWND>(activations[2].lParam), two);
+
+  SendMessage(client, WM_MDIMAXIMIZE, reinterpret_cast<WPARAM>(two), 0);
+  RECT inside;
+  GetClientRect(two, &inside);
+  EXPECT_EQ(inside.right, frame.right);
+  HWND three = newChild();
+  BOOL maximised = 0;
+  EXPECT_EQ(reinterpret_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE, 0, reinterpret_cast<LPARAM>(&maximised))), three);
+  EXPECT_TRUE(maximised);  // a new child follows a maximised one
+  SendMessage(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(three), 0);
+  EXPECT_FALSE(IsWindow(three));
+  EXPECT_EQ(reinterpret_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE, 0, 0)), two);
+
+  // The frame's default sizes its client, and the maximised children follow.
+  DefFrameProc(window, client, WM_SIZE, SIZE_RESTORED, MAKELPARAM(200, 150));
+  GetClientRect(two, &inside);
+  EXPECT_EQ(inside.right, 200);
+  EXPECT_EQ(inside.bottom, 150);
+  SendMessage(client, WM_MDIRESTORE, reinterpret_cast<WPARAM>(two), 0);
+  EXPECT_FALSE(IsZoomed(two));
+  // A child's close goes through the client.
+  DefMDIChildProc(two, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(two));
+  EXPECT_EQ(reinterpret_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE, 0, 0)), one);
 }
 
 TEST_F(WinTest, AFailureInAProcedureUnwindsToOurDispatchNotThroughQt) {

@@ -3,8 +3,6 @@
 // rows that records what it draws.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <QImage>
 #include <functional>
 #include <vector>

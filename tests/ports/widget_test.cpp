@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/win/mdi.h"
 #include "tests/ports/pane_fixture.h"
 
 namespace zv::test {
@@ -141,6 +142,74 @@ TEST_F(WidgetTest, ClicksReachTheChildInItsScrolledCoordinates) {
   pane_->click(ZonePoint{5, 6});
   EXPECT_EQ(view->clicked, (ZonePoint{5, 6 + 10 * CurrentScrollUnits().vertical}));
   EXPECT_EQ(view->fromClient({5, 6}), view->clicked);
+}
+
+TEST_F(WidgetTest, PixelsCanBeSavedOnlyWhereTheyShowInTheWindow) {
+  RowsPanorama& view = OpenView(300, 200);
+  view.setPanorama(300, 200, nullptr, false);
+  EXPECT_FALSE(view.canSavePix(10, 10, 50, 50));  // not shown yet
+  win::ShowWindow(view.window(), win::SW_SHOWNA);
+  EXPECT_TRUE(view.canSavePix(10, 10, 50, 50));
+  EXPECT_FALSE(view.canSavePix(280, 10, 50, 50));  // beyond the bounds
+  // A floating palette over the area hides it.
+  struct Palette : WindowWidget {};
+  auto* palette = new Palette;
+  const Zone paletteZone{40, 40, 100, 100, 0, 0};  // on screen, over the view's (20, 20) .. (70, 70)
+  PaneWidget* tool = CreatePalettePane(*palette, "Palette", &paletteZone, kToolPane);
+  win::ShowWindow(tool->window(), win::SW_SHOWNA);
+  EXPECT_FALSE(view.canSavePix(10, 10, 50, 50));
+  EXPECT_TRUE(view.canSavePix(150, 120, 50, 50));
+  delete tool;
+  EXPECT_TRUE(view.canSavePix(10, 10, 50, 50));
+}
+
+TEST_F(WidgetTest, NotebookPanesLiveInTheMdiClientWhenThereIsOne) {
+  struct MdiPanes : PaneServices {
+    win::HWND MdiClient() override { return client; }
+    win::HWND client = nullptr;
+  } panes;
+  win::HWND frame = win::CreateWindowEx(0, kToolPaneClass, "Frame", win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE, 0, 0,
+                                        640, 480, nullptr, nullptr, nullptr, nullptr);
+  win::CLIENTCREATESTRUCT clientCreate{nullptr, 65440};
+  panes.client = win::CreateWindowEx(0, win::kMdiClientClass, nullptr, win::WS_CHILD | win::WS_VISIBLE, 0, 0, 640, 480,
+                                     frame, nullptr, nullptr, &clientCreate);
+  InstallPaneServices(&panes);
+  auto* first = new RowsPanorama;
+  PaneWidget* firstPane = first->openWindow("First", nullptr, kDocumentPane);
+  RowsPanorama& second = OpenView(200, 150);
+  EXPECT_EQ(win::GetParent(second.window()), panes.client);
+  EXPECT_EQ(pane_->mdiClient(), panes.client);
+  win::RECT placed;
+  win::GetClientRect(second.window(), &placed);
+  EXPECT_EQ(placed.right, 200);
+  EXPECT_EQ(reinterpret_cast<win::HWND>(win::SendMessage(panes.client, win::WM_MDIGETACTIVE, 0, 0)), second.window());
+  firstPane->activate();
+  EXPECT_EQ(reinterpret_cast<win::HWND>(win::SendMessage(panes.client, win::WM_MDIGETACTIVE, 0, 0)), first->window());
+  delete firstPane;  // the client destroys its window and activates the other
+  EXPECT_EQ(reinterpret_cast<win::HWND>(win::SendMessage(panes.client, win::WM_MDIGETACTIVE, 0, 0)), second.window());
+  delete pane_;
+  pane_ = nullptr;
+  InstallPaneServices(nullptr);
+  win::DestroyWindow(frame);
+}
+
+TEST_F(WidgetTest, PlacingTheFirstNotebookPaneMaximisesItAndItsContentFollows) {
+  RowsPanorama& view = OpenView(200, 150);
+  view.setPanorama(300, 4000, nullptr, false);
+  ASSERT_EQ(ActivePane(), nullptr);
+  pane_->place();
+  EXPECT_TRUE(pane_->placed);
+  EXPECT_TRUE(win::IsZoomed(view.window()));
+  win::RECT client;
+  win::GetClientRect(view.window(), &client);
+  EXPECT_GT(client.right, 200);
+  DrainMessages();  // the WM_SIZE of the new size grows the pane
+  EXPECT_EQ(view.width, client.right - client.left);
+  EXPECT_EQ(pane_->width, client.right - client.left + 1);
+  pane_->becomeActive();
+  EXPECT_EQ(ActivePane(), pane_);
+  pane_->resignActive();
+  EXPECT_EQ(ActivePane(), nullptr);
 }
 
 TEST_F(WidgetTest, AvoidRectKeepsANewWindowOffThePalette) {

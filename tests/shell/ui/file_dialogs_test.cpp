@@ -1,4 +1,5 @@
 // The file dialogs and the save-changes question, answered by the scripted host.
+#include "shell/ui/app_text.h"
 #include "shell/ui/file_dialogs.h"
 
 #include <gtest/gtest.h>
@@ -87,6 +88,13 @@ TEST_F(FileDialogs, SaveChangesAnswers) {
   EXPECT_EQ(host_.boxes.back().text, "Save the file Untitled 1 ?");
   EXPECT_EQ(host_.boxes.back().caption, "Zorvanta");
   EXPECT_EQ(host_.boxes.back().type, unsigned{MB_YESNOCANCEL | MB_ICONINFORMATION});
+}
+
+TEST(AppText, MissingStringsAreEmptyAndTextsAreNeverFormats) {
+  EXPECT_EQ(AppText(32000), "");
+  EXPECT_EQ(AppTextWith(32000, "x"), "");
+  // A name holding a format directive is inserted as it stands.
+  EXPECT_EQ(AppTextWith(kStrSaveChanges, "%s%n.zvn"), "Save the file %s%n.zvn ?");
 }
 
 }  // namespace

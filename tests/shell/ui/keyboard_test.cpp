@@ -1,21 +1,19 @@
-// The keystroke table through real Qt key events: a window takes Qt's key events, turns them
-// into key messages and hands them to the hook, as the main loop does; a recording focus pane
-// shows which codes arrive.
+// The keystroke table through real Qt key events: Qt's key events on a window of the window layer
+// become queued key messages, and the main loop's way hands every message to the hook before it
+// is dispatched; a recording focus pane shows which codes arrive, the window which messages pass.
 #include "shell/ui/keyboard.h"
 
 #include <gtest/gtest.h>
 
 #include <QKeyEvent>
 #include <QTest>
-#include <QWindow>
+#include <string>
 #include <vector>
 
 #include "base/interrupt_poll.h"
-#include "platform/gdi/gdi_objects.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "resources/key_tables.h"
-#include "shell/ui/qt_key_input.h"
 
 namespace zv {
 namespace {
@@ -36,38 +34,59 @@ class RecordingPane : public KeyFocus {
   bool acceptDeadKeys = true;
 };
 
-// A window whose key events go through the hook; what the hook does not consume is recorded as
-// dispatched.
-class KeyWindow : public QWindow {
- public:
-  std::vector<unsigned> dispatched;  // virtual keys of messages passed on
-
- protected:
-  void keyPressEvent(QKeyEvent* event) override { Handle(*event); }
-  void keyReleaseEvent(QKeyEvent* event) override { Handle(*event); }
-
- private:
-  void Handle(const QKeyEvent& event) {
-    KeyInput input = KeyInputFromQt(event);
-    if (!PreTranslateKey(input)) dispatched.push_back(input.message << 16 | input.virtualKey);
-  }
-};
+// The key messages the window's procedure received: (message << 16) | virtual key.
+std::vector<unsigned> gDispatched;
+win::LRESULT PaneProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+  if (message >= win::WM_KEYFIRST && message <= win::WM_KEYLAST)
+    gDispatched.push_back(message << 16 | static_cast<unsigned>(wParam));
+  return win::DefWindowProc(window, message, wParam, lParam);
+}
 
 class KeystrokeTable : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() { win::EnsureGuiApplication(); }
+  static void SetUpTestSuite() {
+    win::WNDCLASS paneClass;
+    paneClass.lpfnWndProc = PaneProc;
+    paneClass.lpszClassName = "KeyTestPane";
+    win::RegisterClass(&paneClass);
+  }
   void SetUp() override {
+    window_ =
+        win::CreateWindowEx(0, "KeyTestPane", "Keys", win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE,
+                            10, 10, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window_, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window_->widget));
+    win::SetFocus(window_);
     InitKeyboard();
     previous_ = SetKeyFocus(&pane_);
+    Drain();
+    gDispatched.clear();
   }
-  void TearDown() override { SetKeyFocus(previous_); }
+  void TearDown() override {
+    SetKeyFocus(previous_);
+    win::DestroyWindow(window_);
+    Drain();
+  }
 
+  // The main loop: the hook first, then translation and dispatch of what it leaves.
+  static void Drain() {
+    win::MSG message;
+    while (win::PeekMessage(&message, nullptr, 0, 0, win::PM_REMOVE)) {
+      if (PreTranslateKey(message)) continue;
+      win::TranslateMessage(&message);
+      win::DispatchMessage(&message);
+    }
+  }
+  QWidget* Client() const { return window_->widget->client(); }
+  // Qt's test driver presses the modifier keys before the key and releases them after it.
   void Press(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
              const QString& text = QString()) {
-    QTest::sendKeyEvent(QTest::Press, &window_, key, text, modifiers);
+    QTest::sendKeyEvent(QTest::Press, Client(), key, text, modifiers);
+    Drain();
   }
   void Release(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
-    QTest::sendKeyEvent(QTest::Release, &window_, key, QString(), modifiers);
+    QTest::sendKeyEvent(QTest::Release, Client(), key, QString(), modifiers);
+    Drain();
   }
   // The code the press of key gave the pane, or -1 for none.
   int CodeOf(Qt::Key key, Qt::KeyboardModifiers modifiers, const QString& text) {
@@ -79,7 +98,7 @@ class KeystrokeTable : public ::testing::Test {
 
   RecordingPane pane_;
   KeyFocus* previous_ = nullptr;
-  KeyWindow window_;
+  win::HWND window_ = nullptr;
 };
 
 TEST_F(KeystrokeTable, KeysGiveTheirCodesAndCommands) {
@@ -96,15 +115,17 @@ TEST_F(KeystrokeTable, KeysGiveTheirCodesAndCommands) {
       {"Ctrl+C", Qt::Key_C, Qt::ControlModifier, "\x03", 0x463, 0x6114},
       {"Ctrl+Shift+C", Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier, "\x03", 0x443, 0x4801},
       {"Ctrl+Shift+1", Qt::Key_Exclam, Qt::ControlModifier | Qt::ShiftModifier, "", 0x421, 0},
+      // (Shift makes the character a capital, as the desktop does.)
       {"Alt+Shift+A", Qt::Key_A, Qt::AltModifier | Qt::ShiftModifier, "A", 0x241, 0x12C0},
       {"Alt+a", Qt::Key_A, Qt::AltModifier, "a", 0x261, 0x1261},
       {"plain x", Qt::Key_X, Qt::NoModifier, "x", 'x', 0x0F78},
       {"Left", Qt::Key_Left, Qt::NoModifier, "", 0x11C, 0x6310},
       {"keypad 7", Qt::Key_7, Qt::KeypadModifier, "7", 0x160 + 7, 0x0F37},
       {"Delete", Qt::Key_Delete, Qt::NoModifier, "\x7f", 0x7F, 0x6106},
+      {"euro sign", Qt::Key_unknown, Qt::NoModifier, "\u20ac", 0x80, 0x0F80},
   };
   for (const Case& c : cases) {
-    int code = CodeOf(c.key, c.modifiers, QString::fromLatin1(c.text));
+    int code = CodeOf(c.key, c.modifiers, QString::fromUtf8(c.text));
     if (c.command == 0) {
       EXPECT_EQ(code, -1) << c.what << ": a key without a command is not passed on";
       continue;
@@ -121,19 +142,20 @@ TEST_F(KeystrokeTable, ShiftReturnHasNoCommandUntilANotebookSetsOne) {
 }
 
 TEST_F(KeystrokeTable, KeyUpOfATableKeyIsSwallowedButShiftIsNot) {
-  // Qt's test driver presses Shift before the key and releases it after.
   Press(Qt::Key_A, Qt::ShiftModifier, "A");
   ASSERT_EQ(pane_.keys, std::vector<int>{'A'});
   EXPECT_TRUE(Modifiers().shiftKey);
-  window_.dispatched.clear();
+  // The press of Shift went on to the window; the press of A and its character did not.
+  EXPECT_EQ(gDispatched, std::vector<unsigned>{win::WM_KEYDOWN << 16 | win::VK_SHIFT});
+  gDispatched.clear();
   Release(Qt::Key_A, Qt::ShiftModifier);
-  // Only the release of Shift is passed on.
-  EXPECT_EQ(window_.dispatched, std::vector<unsigned>{kWmKeyUp << 16 | kVkShift});
+  EXPECT_EQ(gDispatched, std::vector<unsigned>{win::WM_KEYUP << 16 | win::VK_SHIFT});
   EXPECT_FALSE(Modifiers().shiftKey);
 }
 
 TEST_F(KeystrokeTable, DeadCircumflex) {
-  // The notebook takes the circumflex at once; the letter that follows loses its accent.
+  // The notebook takes the circumflex at once; the letter the desktop composes after it arrives
+  // without its accent.
   Press(Qt::Key_Dead_Circumflex);
   Press(Qt::Key_E, Qt::NoModifier, QString::fromUtf8("\u00ea"));
   EXPECT_EQ(pane_.keys, (std::vector<int>{'^', 'e'}));
@@ -156,7 +178,7 @@ TEST_F(KeystrokeTable, DeadCircumflex) {
 TEST_F(KeystrokeTable, NothingIsTranslatedWhileADialogIsUp) {
   Poll().currentDialog = 1;
   EXPECT_EQ(CodeOf(Qt::Key_C, Qt::ControlModifier, "\x03"), -1);
-  EXPECT_FALSE(window_.dispatched.empty());
+  EXPECT_FALSE(gDispatched.empty());
   Poll().currentDialog = 0;
 }
 
@@ -189,65 +211,6 @@ TEST(StripAccent, AccentedLettersLoseTheirAccent) {
   EXPECT_EQ(StripAccent(0xDD), 'Y');
   EXPECT_EQ(StripAccent(0xD7), 0xD7);  // the multiplication sign is no letter
   EXPECT_EQ(StripAccent('q'), 'q');
-}
-
-}  // namespace
-}  // namespace zv
-
-namespace zv {
-namespace {
-
-std::vector<unsigned> gPaneMessages;
-win::LRESULT PaneProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
-  if (message >= win::WM_KEYFIRST && message <= win::WM_KEYLAST) gPaneMessages.push_back(message);
-  return win::DefWindowProc(window, message, wParam, lParam);
-}
-
-// The main loop's way: Qt key events on a window of the window layer become queued messages, and
-// every message passes the hook before it is dispatched.
-TEST(KeyboardHook, KeysFromTheWindowLayersQueue) {
-  win::WNDCLASS paneClass;
-  paneClass.lpfnWndProc = PaneProc;
-  paneClass.lpszClassName = "KeyTestPane";
-  win::RegisterClass(&paneClass);
-  win::HWND pane =
-      win::CreateWindowEx(0, "KeyTestPane", "Keys", win::WS_OVERLAPPEDWINDOW | win::WS_VISIBLE, 10,
-                          10, 200, 100, nullptr, nullptr, nullptr, nullptr);
-  ASSERT_NE(pane, nullptr);
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(pane->widget));
-  win::SetFocus(pane);
-  InitKeyboard();
-  RecordingPane focus;
-  KeyFocus* previous = SetKeyFocus(&focus);
-  auto drain = [] {
-    win::MSG message;
-    while (win::PeekMessage(&message, nullptr, 0, 0, win::PM_REMOVE)) {
-      if (PreTranslateKey(message)) continue;
-      win::TranslateMessage(&message);
-      win::DispatchMessage(&message);
-    }
-  };
-  drain();
-  gPaneMessages.clear();
-
-  QTest::keyClick(pane->widget->client(), Qt::Key_Return);
-  QTest::keyClick(pane->widget->client(), Qt::Key_C, Qt::ControlModifier);
-  // Shift makes the character a capital, as the desktop does (Qt's test driver would not).
-  QTest::sendKeyEvent(QTest::Click, pane->widget->client(), Qt::Key_A, "A",
-                      Qt::AltModifier | Qt::ShiftModifier);
-  drain();
-  EXPECT_EQ(focus.keys, (std::vector<int>{kKeyReturn, 0x463, 0x241}));
-  // Only the modifier keys reach the window: the keys of the table, up and down, and their
-  // characters are taken by the hook.
-  for (unsigned message : gPaneMessages)
-    EXPECT_TRUE(message == kWmKeyUp || message == kWmKeyDown || message == kWmSysKeyUp ||
-                message == kWmSysKeyDown);
-  EXPECT_EQ(gPaneMessages.size(),
-            6u);  // Ctrl, Alt and Shift down and up, as Qt's driver sends them
-
-  SetKeyFocus(previous);
-  win::DestroyWindow(pane);
-  drain();
 }
 
 }  // namespace

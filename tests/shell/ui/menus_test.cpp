@@ -4,6 +4,7 @@
 #include "shell/ui/main_menu.h"
 #include "shell/ui/popup_menus.h"
 #include "tests/support/scripted_host.h"
+#include "view/layout/sentence.h"
 
 namespace zv {
 namespace {
@@ -50,6 +51,22 @@ TEST(PopupMenus, ChoiceByItemAndByValue) {
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->title(), "Aspect Ratio");
   EXPECT_EQ(choice.value, 2);
+  FreePopupMenus();
+}
+
+TEST(PopupMenus, NotebookSentencesShowTheMenuTexts) {
+  InstallPopupChoiceTexts();
+  PopupChoice choice{};
+  InitPopupChoiceByValue(choice, 68, 10);
+  char text[64];
+  PopupChoiceText(choice, text, sizeof text);
+  EXPECT_STREQ(text, "6 frames/second");
+  PopupChoiceText(choice, text, 4);  // cut to the buffer
+  EXPECT_STREQ(text, "6 f");
+  choice.menu = 99;  // no such menu: empty
+  PopupChoiceText(choice, text, sizeof text);
+  EXPECT_STREQ(text, "");
+  SetPopupTextSource(nullptr);
   FreePopupMenus();
 }
 

@@ -12,6 +12,7 @@
 #include "shell/windows/scroll_steps.h"
 #include "tests/ports/pane_fixture.h"
 #include "tests/support/scripted_host.h"
+#include "view/layout/layout_context.h"
 
 namespace zv::test {
 namespace {
@@ -151,15 +152,23 @@ TEST_F(TrackingTest, HoldingBelowTheViewScrollsALinePerPassUntilTheBottom) {
   EXPECT_EQ(Store(pane_->window()).pixel(10, 0), RowsPanorama::RowRgb(view_->bounds.top / view_->rowHeight));
 }
 
-TEST_F(TrackingTest, AFailureInACallbackLeavesNoCaptureOrPollStateBehind) {
+TEST_F(TrackingTest, AFailureInACallbackLeavesNoCaptureLayoutOrPollStateBehind) {
   view_->setPanorama(300, 5000, nullptr, false);
   QTest::mousePress(Widget(), Qt::LeftButton, {}, QPoint(50, 50));
   Script({[this] { QTest::mouseMove(Widget(), QPoint(60, 60)); }});
   int failedWith = 0;
+  const LayoutContext before = Layout();
   {
     ErrorFrame frame;
     try {
-      view_->trackMouse([](ZonePoint) { Fail(kErrUserInterrupt); }, [](ZonePoint) { return 1; }, nullptr);
+      view_->trackMouse(
+          [this](ZonePoint) {
+            // Feedback drawn through the layout engine changes its context, then the drag fails.
+            UseLayoutPort(view_);
+            Layout().sizeLevel = kScriptLevel;
+            Fail(kErrUserInterrupt);
+          },
+          [](ZonePoint) { return 1; }, nullptr);
     } catch (const Failure& failure) {
       failedWith = failure.id;
     }
@@ -167,6 +176,8 @@ TEST_F(TrackingTest, AFailureInACallbackLeavesNoCaptureOrPollStateBehind) {
   EXPECT_EQ(failedWith, kErrUserInterrupt);
   EXPECT_EQ(win::GetCapture(), nullptr);
   EXPECT_FALSE(Poll().suppressed);
+  EXPECT_EQ(Layout().drawPort, before.drawPort);
+  EXPECT_EQ(Layout().sizeLevel, before.sizeLevel);
   QTest::mouseRelease(Widget(), Qt::LeftButton, {}, QPoint(60, 60));
 }
 
