@@ -5,15 +5,24 @@
 #include "base/interrupt_poll.h"
 #include "core/child_ops.h"
 #include "core/current_objects.h"
+#include "core/quiet_dispose.h"
+#include "core/statement_record.h"
 
 namespace zv {
 namespace {
+
+// A conclusion as the notebook core makes it (the reader): its own contingency list block.
+// The algebra engine installs its handlers, which also own the step list.
+ObjHandle DupConclusion(ObjHandle obj);
+void DisposeConclusion(ObjHandle obj);
 
 constexpr OpTable<ObjHandle(ObjHandle)> MakeDupOps() {
   OpTable<ObjHandle(ObjHandle)> table("UnDup");
   table.Register(kLeafTypes, DupFlat);
   table.Register(kOperatorTypes, DupDeep);
   table.Register("ABHINV", DupDeep);
+  table.Register('Q', DupDeep);  // a comment without contents; comments install their own
+  table.Register('C', DupConclusion);
   table.Register("MT", DupContainer);
   return table;
 }
@@ -24,6 +33,8 @@ constexpr OpTable<void(ObjHandle)> MakeDisposeOps() {
   table.Register(kOperatorTypes, DisposeDeep);
   table.Register('N', DisposeDeep);
   table.Register("ABHIV", DisposeProp);
+  table.Register('Q', DisposeProp);
+  table.Register('C', DisposeConclusion);
   table.Register("MT", DisposeContainer);
   return table;
 }
@@ -31,6 +42,29 @@ constexpr OpTable<void(ObjHandle)> MakeDisposeOps() {
 constinit OpTable<ObjHandle(ObjHandle)> gDupOps = MakeDupOps();
 constinit OpTable<void(ObjHandle)> gDisposeOps = MakeDisposeOps();
 PictureUncacher gUncachePicture = nullptr;
+
+ObjHandle DupConclusion(ObjHandle obj) {
+  ObjHandle copy = DupDeep(obj);
+  ObjHandle list = Slot(copy, kStatementContingencyWord).handle;
+  if (!list) return copy;
+  // The copy must not share the source's block; allocating may move the copy's record.
+  Slot(copy, kStatementContingencyWord).handle = kNoObj;
+  try {
+    HandToHand(list);
+  } catch (...) {
+    DisposeObjQuietly(copy);
+    throw;
+  }
+  Slot(copy, kStatementContingencyWord).handle = list;
+  return copy;
+}
+
+void DisposeConclusion(ObjHandle obj) {
+  ObjSlot& list = Slot(obj, kStatementContingencyWord);
+  if (list.handle) DisposeHandle(list.handle);
+  list.handle = kNoObj;
+  DisposeProp(obj);
+}
 
 // Fills the copy's child slots with copies of the source's children. The slots are emptied
 // first, so a failure part-way leaves a copy that owns only what it copied, and frees it.

@@ -42,6 +42,8 @@ void EngineServices::ReadStepHistory(oIStream& in, ObjHandle conclusion, int) {
   int32_t flags = in.getCompactInt();
   if (in.getCompactInt() != -1 || flags < 0 || flags > 3) Fail(kDataError);
   if (flags & 1) Slot(conclusion, kStatementFlagsWord).uint32 |= kStatementDirty;
+  // The failure's id is not in the file: the conclusion keeps that it failed.
+  if (flags & 2) Slot(conclusion, kStatementErrorWord).int32 = kStepErrorNotKept;
 }
 
 }  // namespace zv

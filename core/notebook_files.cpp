@@ -135,7 +135,11 @@ NotebookView* OpenNotebookByPath(const char* path, bool asCopy) {
 
 NotebookView* OpenNotebookFile(const char* path, bool asCopy) {
   std::unique_ptr<oIFileStream> in = NewFileInStream(path);
-  ScopedGlobal<oIStream*> reading(gReaderStream, in.get());
+  return OpenNotebookStream(*in, path, asCopy);
+}
+
+NotebookView* OpenNotebookStream(oIStream& in, const char* path, bool asCopy) {
+  ScopedGlobal<oIStream*> reading(gReaderStream, &in);
   char name[kAuthorFieldSize] = {}, address[kAuthorFieldSize] = {};
   WindowRecord window{};
   ReadNotebookHeader(name, address, window);

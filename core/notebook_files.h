@@ -10,6 +10,7 @@ namespace zv {
 
 class NotebookDoc;
 class NotebookView;
+class oIStream;
 
 constexpr int kErrEmptyFile = 816;
 constexpr int kErrFileInUse = 808;
@@ -36,6 +37,9 @@ NotebookView* OpenNotebookDialog();
 // show the alert and give null (with Force Open the window stays with what was read).
 NotebookView* OpenNotebookByPath(const char* path, bool asCopy);
 NotebookView* OpenNotebookFile(const char* path, bool asCopy);
+// The same over any input stream (a file's, or embedded notebook text in memory); path names the
+// view. A view opened as a copy holds no file.
+NotebookView* OpenNotebookStream(oIStream& in, const char* path, bool asCopy);
 NotebookView* ReadNotebookOrClose(NotebookView* view);
 void FinishOpenedView(NotebookView* view);
 

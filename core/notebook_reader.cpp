@@ -32,6 +32,7 @@ DecodeHandler* DecodeTable() {
     table['w' - kFirstLetter] = DecodeWindowRecord;
     table['f' - kFirstLetter] = DecodeSettingsRecord;
     RegisterPropositionDecoders();
+    RegisterGraphDecoders();
   }
   return table;
 }
@@ -134,6 +135,7 @@ void ReadNotebookStream() {
   for (int i = 0; i < kMaxSelEntries && selection->entries[i].obj; ++i)
     SetPlace(r.places[i], selection->entries[i]);
   r.reading = true;
+  r.closedEmpty = kNoObj;
   r.bracketDepth = 0;
   while (r.reading) {
     int c = gReaderStream->getc();

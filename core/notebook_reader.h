@@ -48,6 +48,8 @@ struct ReaderState {
   bool upTo150 = false;
   int currentEntry = 0;
   int bracketDepth = 0;  // '(' less ')' typed since the last record
+  // A theory or graph closed while still empty: records after it go after it, not into it.
+  ObjHandle closedEmpty;
   ReaderPlace places[kMaxSelEntries] = {};
 };
 
@@ -115,6 +117,7 @@ void InsertReadProp(ObjHandle prop, const SelEntry& entry);
 void SelectFirstSlot(ObjHandle obj);
 void SelectAgain(const SelEntry& entry);
 void RegisterPropositionDecoders();
+void RegisterGraphDecoders();
 // Leaves a locked section still open (a body that failed inside one): the filter is dropped and
 // the stream below becomes gReaderStream again.
 void EndLockedSection();

@@ -67,6 +67,7 @@ void DecodeOutlineUpRecord(const SelEntry& entry) {
   ObjHandle prop = EntryProp(entry);
   bool emptyOpened = IsContainer(prop) && PropCount(prop) == 0 && ParentOf(prop);
   ObjHandle container = emptyOpened ? prop : ParentOf(prop);
+  if (emptyOpened) Reader().closedEmpty = prop;
   Select_Nowin(container && ParentOf(container) ? container : prop, kRangeWhole);
 }
 
@@ -308,7 +309,9 @@ void InsertReadProp(ObjHandle prop, const SelEntry& entry) {
   ObjHandle anchor = EntryProp(entry);
   ObjHandle container = ParentOf(anchor);
   int index, level = 0;
-  if (!container || (IsContainer(anchor) && PropCount(anchor) == 0)) {
+  bool intoEmpty = IsContainer(anchor) && PropCount(anchor) == 0 && anchor != Reader().closedEmpty;
+  Reader().closedEmpty = kNoObj;
+  if (!container || intoEmpty) {
     container = anchor;
     index = PropCount(anchor) == 0 ? FirstProp(anchor) : ChildCount(anchor);
   } else {

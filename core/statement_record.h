@@ -16,6 +16,9 @@ constexpr int kStatementErrorWord = 3;
 constexpr int kStatementFlagsWord = 4;
 constexpr int kStatementWords = 5;
 
+// The error code of a conclusion read back as failed without its engine, which keeps the id.
+constexpr int32_t kStepErrorNotKept = -1;
+
 // Bits of the flag word.
 constexpr uint32_t kStatementDefinition = 0x01;  // declares values or bounds of names
 constexpr uint32_t kStatementDirty = 0x02;       // must be recomputed
