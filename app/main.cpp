@@ -1,26 +1,17 @@
-// The program's entry point. Until the application shell is built, it starts the modules that
-// exist and reports them.
-#include <cstdio>
+// The program's entry point: starts the application with its command line, runs the main loop
+// and shuts down.
+#include <string>
+#include <vector>
 
-#include "algebra/engine_startup.h"
-#include "base/alerts.h"
-#include "base/app_strings.h"
-#include "base/errors.h"
-#include "base/float_values.h"
-#include "derive/derive_module.h"
-#include "graphs/graph_record_ops.h"
-#include "resources/string_resources.h"
+#include "shell/app/application.h"
 
-int main() {
-  if (!zv::StartEngine(true)) return 1;
-  zv::RegisterGraphRecordOps();
-  zv::StartDeriveModule();
-  const char* name = zv::LoadAppString(zv::kStrAppName);
-  std::printf("%s\n", name ? name : "?");
-  std::printf("String table: %zu entries\n", zv::AllStringResources().size());
-  std::printf("Error frames: up to %d\n", zv::kMaxErrorFrames);
-  std::printf("The notebook window comes with the application shell.\n");
-  zv::StopDeriveModule();
-  zv::StopEngine();
-  return 0;
+int main(int argc, char** argv) {
+  const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (!zv::StartApplication(arguments)) {
+    zv::ShutdownApplication();
+    return 1;
+  }
+  const int code = zv::RunMainLoop();
+  zv::ShutdownApplication();
+  return code;
 }

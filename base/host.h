@@ -79,6 +79,8 @@ class Host {
   virtual int MessageBox(const char* text, const char* caption, unsigned type) = 0;
   // Runs a file dialog; true with the chosen path when the user confirmed.
   virtual bool AskFileName(const FileDialogRequest& request, std::string& path) = 0;
+  // The path of a file in the program's folder; empty when there is no program folder.
+  virtual std::string ProgramFilePath(const char* /*name*/) { return {}; }
   // Runs the colour chooser starting at rgb (0x00RRGGBB); true with the chosen colour when the
   // user confirmed, false when cancelled; a failure of the chooser is its error code in `error`.
   virtual bool ChooseColour(uint32_t& rgb, int& error) = 0;

@@ -1,7 +1,9 @@
 #include "core/engine_services.h"
 
+#include "base/errors.h"
 #include "core/current_objects.h"
 #include "core/statement_record.h"
+#include "core/input_streams.h"
 #include "core/streams.h"
 
 namespace zv {
@@ -32,6 +34,16 @@ void EngineServices::WriteStepHistory(stream& out, ObjHandle conclusion) {
   out.putCompactInt(-2);
   out.putCompactInt(static_cast<int32_t>(flags));
   out.putCompactInt(-1);
+}
+
+void EngineServices::ReadStepHistory(oIStream& in, ObjHandle conclusion, int) {
+  constexpr int kDataError = 617;
+  if (in.getCompactInt() != -2) Fail(kDataError);
+  int32_t flags = in.getCompactInt();
+  if (in.getCompactInt() != -1 || flags < 0 || flags > 3) Fail(kDataError);
+  if (flags & 1) Slot(conclusion, kStatementFlagsWord).uint32 |= kStatementDirty;
+  // The failure's id is not in the file: the conclusion keeps that it failed.
+  if (flags & 2) Slot(conclusion, kStatementErrorWord).int32 = kStepErrorNotKept;
 }
 
 }  // namespace zv

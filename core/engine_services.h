@@ -14,6 +14,7 @@ constexpr int kMaxPredefinedMeanings = 3;
 
 class NotebookDoc;
 class stream;
+class oIStream;
 
 class EngineServices {
  public:
@@ -61,6 +62,15 @@ class EngineServices {
   // the conclusion's dirty and error flags. Without the engine a conclusion has no steps, and
   // only the end mark is written.
   virtual void WriteStepHistory(stream& out, ObjHandle conclusion);
+  // Reads the body of a step-history record into a conclusion (fileVersion: the writer's
+  // version). Without the engine only the end mark is read: a record with steps raises 617.
+  virtual void ReadStepHistory(oIStream& in, ObjHandle conclusion, int fileVersion);
+
+  // While an Apply is in progress, a command code is recorded as a step of it (or ends it);
+  // FinishApply ends an Apply in progress. Without the engine no Apply is ever in progress.
+  virtual void ApplyKey(int /*code*/) {}
+  virtual void FinishApply() {}
+  virtual bool ApplyInProgress() { return false; }
 };
 
 EngineServices& Engine();

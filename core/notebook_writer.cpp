@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "base/app_strings.h"
 #include "base/errors.h"
+#include "core/lock_streams.h"
 #include "core/notebook_doc.h"
 #include "core/streams.h"
 #include "core/text_output.h"
@@ -92,19 +94,32 @@ void WriteWindowRecord(NotebookView* view) {
 }
 
 void WriteNotebookText(NotebookView* view, NotebookDoc& doc) {
-  if (doc.lockKey != 0) Fail(kErrNotebookLocked);
   stream& out = *gTextOut;
   char digits[4];
   ProgramVersionDigits(digits);
   out.printf("~v%s %hd\n", digits, Short(NotebookFormatVersion(doc)));
   WriteHeaderHook(doc);
   WriteWindowRecord(view);
+  // A locked notebook's settings and body go through the scrambling filter, which gTextOut
+  // leaves again whatever happens.
+  std::unique_ptr<oOLockStream> filter;
+  if (doc.lockKey != 0) {
+    out.printf("~k%ld ?\n", static_cast<long>(doc.lockKey));
+    filter = NewLockOutStream(out, doc.lockKey);
+    gTextOut = filter.get();
+  }
+  struct Restore {
+    stream* saved;
+    ~Restore() { gTextOut = saved; }
+  } restore{&out};
   WriteNotebookSettings(doc.settings);
   gTextRoundNumbers = false;
   gTextWithSteps = true;
   gTextWithGraphCache = (doc.settings.graphCache & 1) != 0;
-  gTextBreakPoint = out.total() + kTextLineLength;
+  gTextBreakPoint = gTextOut->total() + kTextLineLength;
   TextObj(doc.root, false);
+  if (filter) gTextOut->puts("~k0 ?\n");
+  gTextOut = &out;
   out.puts("~e\n");
 }
 

@@ -34,8 +34,7 @@ bool ScanFormatFeatures(ObjHandle obj);
 // Writes the whole notebook: version, window (of view, which may be null), settings, body and
 // end records. The Text operation writes reals in full, conclusions with their steps and plots
 // with their cached data when the graph-cache setting's bit 0 says so. A notebook with a lock
-// key is refused (826) while the locked-section filter is missing: its text must never reach a
-// file unscrambled.
+// key has its settings and body scrambled between the lock records (core/lock_streams.h).
 void WriteNotebookText(NotebookView* view, NotebookDoc& doc);
 // Called after the version line; writes nothing (the author fields are never written).
 void WriteHeaderHook(NotebookDoc& doc);

@@ -4,6 +4,7 @@
 
 #include "core/child_ops.h"
 #include "core/dup_dispose.h"
+#include "core/quiet_dispose.h"
 
 namespace zv {
 namespace {
@@ -48,8 +49,17 @@ ObjHandle ContingencyAt(ObjHandle conclusion, int i) {
 
 ObjHandle DupConclusion(ObjHandle conclusion) {
   ObjHandle copy = DupDeep(conclusion);
-  ObjHandle& list = Slot(copy, kStatementContingencyWord).handle;
-  if (list) HandToHand(list);
+  ObjHandle list = Slot(copy, kStatementContingencyWord).handle;
+  if (!list) return copy;
+  // The copy must not share the source's block; allocating may move the copy's record.
+  Slot(copy, kStatementContingencyWord).handle = kNoObj;
+  try {
+    HandToHand(list);
+  } catch (...) {
+    DisposeObjQuietly(copy);
+    throw;
+  }
+  Slot(copy, kStatementContingencyWord).handle = list;
   return copy;
 }
 
@@ -62,6 +72,23 @@ bool DependsOn(ObjHandle holder, ObjHandle prop) {
   for (int i = 0, n = ContingencyCount(holder); i < n; ++i)
     if (ContingencyAt(holder, i) == prop) return true;
   return false;
+}
+
+void AddStatementSource(ObjHandle conclusion, ObjHandle source) {
+  int32_t count = ContingencyCount(conclusion);
+  size_t size = sizeof count + (static_cast<size_t>(count) + 1) * sizeof(ObjHandle);
+  ObjHandle list = Slot(conclusion, kStatementContingencyWord).handle;
+  if (!list) {
+    list = AllocObjHandle(size);
+    Slot(conclusion, kStatementContingencyWord).handle = list;
+  } else {
+    ResizeObjHandle(list, size);
+  }
+  auto* block = static_cast<std::byte*>(HandleBlock(list));
+  std::memcpy(block + sizeof count + static_cast<size_t>(count) * sizeof(ObjHandle), &source,
+              sizeof source);
+  ++count;
+  std::memcpy(block, &count, sizeof count);
 }
 
 uint32_t StatementFlags(ObjHandle statement) {

@@ -16,6 +16,9 @@ constexpr int kStatementErrorWord = 3;
 constexpr int kStatementFlagsWord = 4;
 constexpr int kStatementWords = 5;
 
+// The error code of a conclusion read back as failed without its engine, which keeps the id.
+constexpr int32_t kStepErrorNotKept = -1;
+
 // Bits of the flag word.
 constexpr uint32_t kStatementDefinition = 0x01;  // declares values or bounds of names
 constexpr uint32_t kStatementDirty = 0x02;       // must be recomputed
@@ -32,6 +35,8 @@ ObjHandle ContingencyAt(ObjHandle conclusion, int i);
 // the derivation layer, which will copy them here too.)
 ObjHandle DupConclusion(ObjHandle conclusion);
 void DisposeConclusion(ObjHandle conclusion);
+// Adds source at the end of a conclusion's contingency list.
+void AddStatementSource(ObjHandle conclusion, ObjHandle source);
 // The flag word and the error code of the last recompute of an 'A' or 'C'.
 uint32_t StatementFlags(ObjHandle statement);
 int32_t StatementError(ObjHandle statement);

@@ -1,6 +1,7 @@
 #include "core/view_services.h"
 
 #include "core/notebook_doc.h"
+#include "core/notebook_view.h"
 #include "core/streams.h"
 
 namespace zv {
@@ -35,6 +36,8 @@ void InvalSizeUp(ObjHandle obj) {
     if (IsStructuralObj(obj)) break;
   }
 }
+
+void ViewServices::BringViewToFront(NotebookView* view) { view->activate(); }
 
 void ViewServices::WriteCommentRecord(stream& out, ObjHandle) { out.puts("~Q\n"); }
 

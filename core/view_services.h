@@ -83,6 +83,19 @@ class ViewServices {
   // Stops graph spinning and animation.
   virtual void StopGraphMotion() {}
 
+  // Types one byte of notebook text into the current selection as the user's key would, as the
+  // notebook reader does (nothing journalled, the reading flags set). The headless base has no
+  // typing and returns false.
+  virtual bool TypeNotebookKey(int /*byte*/) { return false; }
+
+  // Notebook windows: bringing one to the front (the base makes the view the front one), placing
+  // a new one at a file's window rectangle, and renaming its title and Window menu item after
+  // its path changed.
+  virtual void BringViewToFront(NotebookView* view);
+  virtual void PlaceNewView(NotebookView*, int32_t /*top*/, int32_t /*left*/, int32_t /*bottom*/,
+                            int32_t /*right*/) {}
+  virtual void RenameViewWindow(NotebookView*) {}
+
   // The window of a notebook view; false when the view has no window.
   virtual bool GetWindowPlacement(NotebookView*, WindowPlacement&) { return false; }
   // The letter that, typed after an apostrophe in a name, gives the symbol character c; the

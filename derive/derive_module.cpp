@@ -43,6 +43,9 @@ class DeriveServices final : public EngineServices {
   void WriteStepHistory(stream& out, ObjHandle conclusion) override {
     zv::WriteStepHistory(out, conclusion);
   }
+  void ReadStepHistory(oIStream& in, ObjHandle conclusion, int fileVersion) override {
+    zv::ReadStepHistory(conclusion, in, fileVersion);
+  }
 };
 
 DeriveServices gServices;

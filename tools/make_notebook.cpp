@@ -2,7 +2,10 @@
 // linear text the tests use, so that notebook files can be made for tests and read by people.
 //
 //   zv_make_notebook out.zvn "x^2+1=y" "a+b"
+//   zv_make_notebook --read in.zvn [out.zvn]   (reads a notebook and prints it back)
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -10,21 +13,29 @@
 #include "base/app_strings.h"
 #include "base/errors.h"
 #include "base/file_errors.h"
+#include "base/memory.h"
 #include "core/child_ops.h"
+#include "core/notebook_files.h"
 #include "core/notebook_view.h"
 #include "core/notebook_writer.h"
 #include "core/statement_record.h"
 #include "core/streams.h"
 #include "core/text_output.h"
 #include "exprtext/expr_text.h"
+#include "ports/display.h"
+#include "ports/fonts.h"
+#include "ports/port.h"
+#include "view/layout/relayout.h"
 
 namespace {
 
 int Usage() {
   std::fprintf(stderr,
                "usage: zv_make_notebook OUT.zvn EXPRESSION...\n"
+               "       zv_make_notebook --read IN.zvn [OUT.zvn]\n"
                "Writes a notebook with one assumption per expression, e.g.\n"
-               "  zv_make_notebook out.zvn \"x^2+1=y\" \"a+b\"\n");
+               "  zv_make_notebook out.zvn \"x^2+1=y\" \"a+b\"\n"
+               "or reads a notebook and prints it back (to OUT when given).\n");
   return 2;
 }
 
@@ -62,11 +73,59 @@ void WriteNotebookFile(const char* path, zv::NotebookView* view) {
   zv::gTextOut = nullptr;
 }
 
+// Prints the notebook's text (without its window) on the standard output.
+void PrintNotebook(zv::NotebookView* view) {
+  zv::BeginTextOutput();
+  size_t length = 0;
+  char* text = nullptr;
+  try {
+    zv::WriteNotebookText(nullptr, *view->doc);
+  } catch (...) {
+    text = zv::EndTextOutput(length);
+    zv::FreePtr(text);
+    throw;
+  }
+  text = zv::EndTextOutput(length);
+  std::fwrite(text, 1, length, stdout);
+  zv::FreePtr(text);
+}
+
+// Reads in (as opening does) and writes it back, to out or the standard output.
+int ReadAndWrite(const char* in, const char* out) {
+  // Text is measured through the graphics layer, which needs no screen here.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  zv::InitDisplayColors();
+  zv::InstallNotebookViewServices();
+  zv::NotebookView* view = nullptr;
+  int failure = zv::RunGuarded([&] {
+    view = zv::OpenNotebookFile(in, true);
+    if (!view) return;
+    if (out) {
+      WriteNotebookFile(out, view);
+    } else {
+      PrintNotebook(view);
+    }
+  });
+  zv::gTextOut = nullptr;
+  if (failure != 0) ReportFailure(failure);
+  delete view;
+  zv::InstallViewServices(nullptr);
+  zv::ShutdownDisplay();
+  zv::DeleteDefaultMeasurePort();
+  zv::DeleteFontObjects();
+  return failure == 0 && view ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) return Usage();
   if (!zv::StartEngine(false)) return 1;
+  if (std::strcmp(argv[1], "--read") == 0) {
+    int status = argc > 4 ? Usage() : ReadAndWrite(argv[2], argc == 4 ? argv[3] : nullptr);
+    zv::StopEngine();
+    return status;
+  }
   zv::NotebookView* view = zv::NewNotebookDocAndView(nullptr, true);
   view->activate();
   // Every failure, of the expressions as of the writing, is reported from this frame.

@@ -116,10 +116,15 @@ TEST_F(NotebookWriterTest, VersionRecordNamesTheOldestReader) {
 }
 
 // A notebook with a lock key is never written in the clear.
-TEST_F(NotebookWriterTest, LockedNotebookIsRefused) {
+TEST_F(NotebookWriterTest, LockedNotebookIsNeverWrittenInTheClear) {
   Doc().lockKey = 12345;
   EXPECT_EQ(NotebookFormatVersion(Doc()), 300);
-  EXPECT_EQ(NotebookText(), "failed 826");
+  std::string text = NotebookText();
+  size_t lock = text.find("~k12345 ?\r\n");
+  ASSERT_NE(lock, std::string::npos);
+  EXPECT_EQ(text.find("~f?", lock), std::string::npos);
+  EXPECT_EQ(text.find("Times", lock), std::string::npos);
+  EXPECT_EQ(text.substr(text.size() - 4), "~e\r\n");
   Doc().lockKey = 0;
 }
 

@@ -50,6 +50,8 @@ class NotebookViewServices : public LayoutServices {
   void ExposeObj(ObjHandle obj) override;
   // The shown term of a folded sum moved: its row is painted again (without a sliding scroll).
   void ZoomRowRect(ObjHandle obj, int dir) override;
+  // The notebook reader's typing: the byte through the Key step, reading (view/edit).
+  bool TypeNotebookKey(int byte) override;
 };
 // Registers the row handlers and installs the services (once).
 void InstallNotebookViewServices();

@@ -1,0 +1,325 @@
+#include "core/notebook_files.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include "base/alerts.h"
+#include "base/app_strings.h"
+#include "base/errors.h"
+#include "base/host.h"
+#include "base/system_utils.h"
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/declarations.h"
+#include "core/engine_services.h"
+#include "core/file_types.h"
+#include "core/input_streams.h"
+#include "core/lock_streams.h"
+#include "core/notebook_doc.h"
+#include "core/notebook_reader.h"
+#include "core/notebook_view.h"
+#include "core/notebook_writer.h"
+#include "core/numbers.h"
+#include "core/outline_rows.h"
+#include "core/statement_record.h"
+#include "core/streams.h"
+#include "core/text_output.h"
+#include "core/view_services.h"
+
+namespace zv {
+namespace {
+
+constexpr int kErrFileMissing = 606;
+constexpr int kRecordMarkAlternative = 0xFF;
+
+// Sets a global for a scope and puts the old value back when it ends.
+template <class T>
+class ScopedGlobal {
+ public:
+  ScopedGlobal(T& global, T value) : global_(global), saved_(global) { global_ = value; }
+  ~ScopedGlobal() { global_ = saved_; }
+  ScopedGlobal(const ScopedGlobal&) = delete;
+  ScopedGlobal& operator=(const ScopedGlobal&) = delete;
+
+ private:
+  T& global_;
+  T saved_;
+};
+
+void CopyPath(char* field, const std::string& text) {
+  std::strncpy(field, text.c_str(), kViewPathSize - 1);
+  field[kViewPathSize - 1] = '\0';
+}
+
+// Skips to just after the next byte equal to mark; 617 at the end.
+void SkipPast(int mark) {
+  for (int c = ReadByteOrFail(); c != mark; c = ReadByteOrFail()) {
+  }
+}
+
+// The header of a file up to and including its window record.
+void ReadNotebookHeader(char* name, char* address, WindowRecord& window) {
+  int c = gReaderStream->getc();
+  if (c == kEndOfStream) Fail(kErrEmptyFile);
+  if (c == 'x') c = ReadByteOrFail();
+  if (c == kRecordMarkAlternative) {
+    if (ReadByteOrFail() != 'v') Fail(kErrDataError);
+    ReadFormatVersion();
+    SkipPast(kRecordMarkAlternative);
+  } else {
+    if (c != '~') SkipPast('~');
+    while (ReadByteOrFail() != 'v') SkipPast('~');
+    ReadAuthorFields(name, address);
+  }
+  SkipPast('w');
+  ReadWindowRecord(window);
+}
+
+bool HoldFile(NotebookView* view) {
+  view->heldFile = std::fopen(view->path, "a");
+  return view->heldFile != nullptr;
+}
+
+void ReleaseHeldFile(NotebookView* view) {
+  if (view->heldFile) std::fclose(view->heldFile);
+  view->heldFile = nullptr;
+}
+
+// The whole notebook through a file stream; raises on any failure, leaving path untouched.
+void WriteNotebookFile(NotebookDoc& doc, const std::string& path, NotebookView* view) {
+  RefuseIfLocked(&doc);
+  std::unique_ptr<oOFileStream> out = NewFileOutStream(path.c_str(), false);
+  ScopedGlobal<stream*> target(gTextOut, out.get());
+  WriteNotebookText(view, doc);
+  out->close();
+}
+
+// The empty slot of the root's last proposition, when that is an assumption of one.
+ObjHandle TrailingEmptySlot(ObjHandle root) {
+  if (PropCount(root) == 0) return kNoObj;
+  ObjHandle last = ChildAt(root, ChildCount(root) - 1);
+  if (TypeOf(last) != 'A' || ChildCount(last) == 0) return kNoObj;
+  ObjHandle expr = ChildAt(last, 0);
+  return expr && TypeOf(expr) == '?' ? expr : kNoObj;
+}
+
+}  // namespace
+
+bool PathsEqual(const char* a, const char* b) {
+  for (; *a && *b; ++a, ++b)
+    if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+      return false;
+  return *a == *b;
+}
+
+NotebookView* FindViewOfPath(const char* path) {
+  PtrList& views = ViewList();
+  for (void* item = views.first(); item; item = views.next()) {
+    auto* view = static_cast<NotebookView*>(item);
+    if (!view->untitled && PathsEqual(view->path, path)) return view;
+  }
+  return nullptr;
+}
+
+NotebookView* OpenNotebookByPath(const char* path, bool asCopy) {
+  if (NotebookView* open = FindViewOfPath(path)) {
+    View().BringViewToFront(open);
+    return open;
+  }
+  char type = FileTypeOfPath(path);
+  if (type == 'c') return nullptr;
+  return OpenNotebookFile(path, asCopy || type == 'N');
+}
+
+NotebookView* OpenNotebookFile(const char* path, bool asCopy) {
+  std::unique_ptr<oIFileStream> in = NewFileInStream(path);
+  return OpenNotebookStream(*in, path, asCopy);
+}
+
+NotebookView* OpenNotebookStream(oIStream& in, const char* path, bool asCopy) {
+  ScopedGlobal<oIStream*> reading(gReaderStream, &in);
+  char name[kAuthorFieldSize] = {}, address[kAuthorFieldSize] = {};
+  WindowRecord window{};
+  ReadNotebookHeader(name, address, window);
+  NotebookView* view = NewNotebookDocAndView(path, asCopy);
+  std::memcpy(view->doc->authorName, name, sizeof name);
+  std::memcpy(view->doc->authorAddress, address, sizeof address);
+  View().PlaceNewView(view, window.top, window.left, window.bottom, window.right);
+  view = ReadNotebookOrClose(view);
+  if (!view) return nullptr;
+  if (!asCopy && !HoldFile(view)) {
+    view->untitled = 1;
+    AlertById(kErrFileInUse);
+  }
+  FinishOpenedView(view);
+  return view;
+}
+
+NotebookView* ReadNotebookOrClose(NotebookView* view) {
+  NotebookDoc* doc = view->doc;
+  SetCurrentNotebook(doc);
+  ClearSelection();
+  Select_Nowin(doc->root, kRangeWhole);
+  int failure = RunGuarded([] { LoadNotebookBody(); });
+  doc->modified = 0;
+  ClearCurrentNotebook();
+  if (failure == 0 || gForceOpen) return view;
+  delete view;
+  AlertById(failure);
+  return nullptr;
+}
+
+void FinishOpenedView(NotebookView* view) {
+  NotebookDoc* doc = view->doc;
+  SetCurrentNotebook(doc);
+  int failure = RunGuarded([&] { Engine().ReEncodeAll(doc->root); });
+  if (failure != 0 && failure != kErrUserInterrupt) AlertById(failure);
+  if (ObjHandle slot = TrailingEmptySlot(doc->root)) {
+    ClearSelection();
+    Select_Nowin(slot, kRangeWhole);
+  }
+  View().ReLayoutObj(doc->root);
+  ClearCurrentNotebook();
+  View().BringViewToFront(view);
+}
+
+void MakeDeclarationsSection(NotebookDoc& doc) {
+  ObjHandle root = doc.root;
+  struct Name {
+    const char* text;
+    int kind;
+  };
+  static constexpr Name kNames[] = {{"k", kKindVariable}, {"n", kKindConstant},
+                                     {"c", kKindConstant}, {"a", kKindVariable},
+                                     {"z", kKindVariable}, {"y", kKindVariable},
+                                     {"x", kKindVariable}};
+  // Each goes to the top, so they end up in the order x, y, z, a, c, n, k.
+  for (const Name& name : kNames) NewDeclarationByName(name.text, name.kind, root);
+  ObjHandle statement = NewAssumption(NewQuestion());
+  AppendProp(statement, root);
+  ClearSelList(doc.selection);
+  SetSelEntry(doc.selection.entries[0], ChildAt(statement, 0), kRangeWhole);
+}
+
+NotebookView* NewNotebook() {
+  std::string templatePath = CurrentHost().ProgramFilePath(kTemplateName);
+  if (!templatePath.empty()) {
+    NotebookView* view = nullptr;
+    if (RunGuarded([&] { view = OpenNotebookByPath(templatePath.c_str(), true); }) == 0 && view)
+      return view;
+  }
+  NotebookView* view = NewNotebookDocAndView(nullptr, true);
+  view->doc->settings.symbolFontChoice = 0;
+  SetCurrentNotebook(view->doc);
+  MakeDeclarationsSection(*view->doc);
+  view->doc->modified = 0;
+  Engine().ReEncodeAll(view->doc->root);
+  ClearCurrentNotebook();
+  View().BringViewToFront(view);
+  return view;
+}
+
+NotebookView* OpenNotebookDialog() {
+  FileDialogRequest request;
+  request.title = LoadAppString(kStrOpenPrompt);
+  request.filter = BuildOpenFilter(nullptr);
+  std::string path;
+  if (!CurrentHost().AskFileName(request, path)) return nullptr;
+  NotebookView* view = nullptr;
+  int failure = RunGuarded([&] { view = OpenNotebookByPath(path.c_str(), false); });
+  if (failure != 0) AlertById(failure);
+  return view;
+}
+
+bool SaveNotebookFile(NotebookDoc& doc, std::string& path, NotebookView* view) {
+  char type = path.find(".zvp") != std::string::npos ? 'P' : gForceOpen ? 't' : 'n';
+  std::string target = path;
+  SetPathFileType(target, type);
+  int failure = RunGuarded([&] { WriteNotebookFile(doc, target, view); });
+  if (failure != 0) {
+    AlertById(failure);
+    return false;
+  }
+  path = target;
+  doc.modified = 0;
+  return true;
+}
+
+bool SaveViewFile(NotebookView* view, std::string& path) {
+  ReleaseHeldFile(view);
+  bool saved = SaveNotebookFile(*view->doc, path, view);
+  if (!view->untitled && !HoldFile(view)) Fail(kErrFileMissing);
+  return saved;
+}
+
+bool SaveViewToItsPath(NotebookView* view) {
+  std::string path = view->path;
+  ReleaseHeldFile(view);
+  bool saved = SaveNotebookFile(*view->doc, path, view);
+  CopyPath(view->path, path);
+  if (!view->untitled && !HoldFile(view)) Fail(kErrFileMissing);
+  if (saved) view->doc->editCount = 0;
+  return saved;
+}
+
+bool SaveFrontNotebook() {
+  if (!gFrontView) return true;
+  if (gFrontView->untitled) return SaveFrontNotebookAs();
+  SaveViewToItsPath(gFrontView);
+  return true;
+}
+
+bool SaveFrontNotebookAs() {
+  if (!gFrontView || !ChooseSavePath(kStrSavePrompt)) return false;
+  SaveViewToItsPath(gFrontView);
+  return true;
+}
+
+bool ChooseSavePath(int promptId) {
+  NotebookView* view = gFrontView;
+  if (!view) return false;
+  FileDialogRequest request;
+  request.save = true;
+  request.title = LoadAppString(promptId);
+  request.filter = BuildOpenFilter("n");
+  request.defaultExtension = "zvn";
+  request.fileName = view->path;
+  std::string path;
+  if (!CurrentHost().AskFileName(request, path)) return false;
+  CopyPath(view->path, path);
+  view->untitled = 0;
+  View().RenameViewWindow(view);
+  return true;
+}
+
+std::string RecoveryPathOf(const char* path) {
+  char buffer[kViewPathSize];
+  std::strncpy(buffer, path, sizeof buffer - 1);
+  buffer[sizeof buffer - 1] = '\0';
+  MakeRecoveryPath(buffer, sizeof buffer);
+  return buffer;
+}
+
+bool AutosaveDue(const NotebookDoc& doc) {
+  return uint64_t{doc.editCount} * doc.idleTicks > kAutosaveThreshold;
+}
+
+bool AutosaveTick(NotebookDoc& doc) {
+  if (!doc.settings.autosave) return false;
+  ++doc.idleTicks;
+  PtrList& views = ViewList();
+  for (void* item = views.first(); item; item = views.next()) {
+    auto* view = static_cast<NotebookView*>(item);
+    NotebookDoc& viewDoc = *view->doc;
+    if (view->untitled || viewDoc.locked || !AutosaveDue(viewDoc)) continue;
+    PlayAlertBeep();
+    int failure = RunGuarded([&] { WriteNotebookFile(viewDoc, RecoveryPathOf(view->path), view); });
+    if (failure != 0) AlertById(failure);
+    viewDoc.editCount = 0;
+  }
+  return true;
+}
+
+}  // namespace zv

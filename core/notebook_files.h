@@ -1,0 +1,70 @@
+// Files and open notebooks: opening a notebook file into a new window (or bringing the window
+// that already shows it to the front), new notebooks, saving through the atomic save, the Save
+// and Save As commands, and autosave, which writes a recovery copy beside the notebook.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace zv {
+
+class NotebookDoc;
+class NotebookView;
+class oIStream;
+
+constexpr int kErrEmptyFile = 816;
+constexpr int kErrFileInUse = 808;
+constexpr int kStrOpenPrompt = 549;
+constexpr int kStrSavePrompt = 560;
+constexpr int kStrDeclarations = 556;
+constexpr uint64_t kAutosaveThreshold = 10000;
+constexpr char kTemplateName[] = "NewNote.zvn";
+
+// Whether two paths name the same file, compared without regard to letter case.
+bool PathsEqual(const char* a, const char* b);
+// The view already showing path, or null.
+NotebookView* FindViewOfPath(const char* path);
+
+// A new notebook: the template in the program's folder opened as an untitled copy, or, without
+// one, an untitled notebook with the built-in declarations section.
+NotebookView* NewNotebook();
+void MakeDeclarationsSection(NotebookDoc& doc);
+// The open dialog (through the host), then OpenNotebookByPath; failures are shown.
+NotebookView* OpenNotebookDialog();
+// The window already showing path comes to the front. Otherwise a translation table is not
+// opened (null) and anything else is read as a notebook, as an untitled copy when asCopy is set
+// or the file is a template (.zvt). Header failures are raised; body failures close the window,
+// show the alert and give null (with Force Open the window stays with what was read).
+NotebookView* OpenNotebookByPath(const char* path, bool asCopy);
+NotebookView* OpenNotebookFile(const char* path, bool asCopy);
+// The same over any input stream (a file's, or embedded notebook text in memory); path names the
+// view. A view opened as a copy holds no file.
+NotebookView* OpenNotebookStream(oIStream& in, const char* path, bool asCopy);
+NotebookView* ReadNotebookOrClose(NotebookView* view);
+void FinishOpenedView(NotebookView* view);
+
+// Writes the notebook to path through a temporary file that replaces it only when complete. A
+// locked notebook is refused (826). The path first gets the extension of its type ('P' when it
+// contains ".zvp", 't' with Force Open, else 'n'), so the file written is the one later saves
+// reach. A failure is shown and false returned; the old file is then untouched.
+bool SaveNotebookFile(NotebookDoc& doc, std::string& path, NotebookView* view);
+// Lets go of the held file, saves to path, holds the view's own path again (606 when it cannot).
+bool SaveViewFile(NotebookView* view, std::string& path);
+// Saves to the view's own path (corrected in place); the edit count becomes 0.
+bool SaveViewToItsPath(NotebookView* view);
+bool SaveFrontNotebook();
+bool SaveFrontNotebookAs();
+// The save dialog on the front view's path; the view takes the chosen path and is no longer
+// untitled. False when there is no front view or the dialog was cancelled.
+bool ChooseSavePath(int promptId);
+
+// The recovery path of a notebook path: its file name cut at the first '.', then ".rec".
+std::string RecoveryPathOf(const char* path);
+// One idle tick of the document's autosave: nothing when its "AutoSave" is off (false);
+// otherwise its idle ticks go up by one and every view whose document's edit count times idle
+// ticks exceeds 10000 gets a recovery copy beside its file (never over the notebook itself) and
+// its edit count restarts. Untitled and locked notebooks are skipped.
+bool AutosaveTick(NotebookDoc& doc);
+bool AutosaveDue(const NotebookDoc& doc);
+
+}  // namespace zv

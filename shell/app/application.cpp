@@ -1,0 +1,475 @@
+#include "shell/app/application.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "base/alerts.h"
+#include "base/app_strings.h"
+#include "base/errors.h"
+#include "base/float_values.h"
+#include "core/current_document.h"
+#include "core/engine_services.h"
+#include "core/file_types.h"
+#include "core/notebook_doc.h"
+#include "core/notebook_files.h"
+#include "core/notebook_view.h"
+#include "core/undo_journal.h"
+#include "derive/derive_module.h"
+#include "graphs/graph_record_ops.h"
+#include "platform/gdi/gdi.h"
+#include "platform/gdi/gdi_objects.h"
+#include "platform/sys/paths.h"
+#include "platform/win/mdi.h"
+#include "ports/display.h"
+#include "shell/app/command_line.h"
+#include "shell/app/menu_commands.h"
+#include "shell/app/notebook_window.h"
+#include "shell/app/shell_host.h"
+#include "shell/ui/dialog_toolkit.h"
+#include "shell/ui/keyboard.h"
+#include "shell/ui/main_menu.h"
+#include "shell/ui/popup_menus.h"
+#include "shell/ui/popup_tracking.h"
+#include "shell/windows/scroll_steps.h"
+#include "view/edit/command_codes.h"
+#include "view/edit/router.h"
+
+namespace zv {
+namespace {
+
+constexpr const char* kFrameClass = "ZVMZVMainFrame";
+constexpr const char* kMenuBarClass = "ZVMenuBar";
+constexpr const char* kStatusBarClass = "ZVStatusBar";
+constexpr int kMenuBarHeight = 22;
+constexpr int kStatusBarHeight = 20;
+constexpr int kMenuTitlePad = 10;
+constexpr int kCaretBlinkPasses = 5;  // the caret blinks every half second
+
+struct AppState {
+  win::HWND frame = nullptr;
+  win::HWND client = nullptr;
+  win::HWND menuBar = nullptr;
+  win::HWND statusBar = nullptr;
+  std::string status;
+  bool quit = false;
+  bool startingUp = true;
+  int exitCode = 0;
+  int idlePasses = 0;
+  bool inIdle = false;
+};
+
+AppState& App() {
+  static AppState state;
+  return state;
+}
+
+std::string MenuTitle(const std::string& text) {
+  std::string title;
+  for (char c : text)
+    if (c != '&') title += c;
+  return title;
+}
+
+// The x extents of the menu bar's titles, from the left.
+std::vector<std::pair<int, int>> TitleExtents(win::HDC dc) {
+  std::vector<std::pair<int, int>> extents;
+  Menu* bar = FrameMenuBar();
+  if (bar == nullptr) return extents;
+  int x = 4;
+  for (int i = 0; i < bar->Count(); ++i) {
+    const std::string title = MenuTitle(bar->ItemAt(i)->text);
+    win::SIZE size{};
+    win::GetTextExtentPoint32(dc, title.c_str(), static_cast<int>(title.size()), &size);
+    const int width = size.cx + 2 * kMenuTitlePad;
+    extents.emplace_back(x, x + width);
+    x += width;
+  }
+  return extents;
+}
+
+win::LRESULT PaintStrip(win::HWND window, const std::vector<std::string>& texts, bool menu) {
+  win::PAINTSTRUCT paint;
+  win::HDC dc = win::BeginPaint(window, &paint);
+  win::RECT rect;
+  win::GetClientRect(window, &rect);
+  win::SelectObject(dc, win::GetStockObject(win::DEFAULT_GUI_FONT));
+  win::SetBkColor(dc, win::GetSysColor(win::COLOR_BTNFACE));
+  win::SetTextColor(dc, win::GetSysColor(win::COLOR_MENUTEXT));
+  win::ExtTextOut(dc, 0, 0, win::ETO_OPAQUE, &rect, "", 0, nullptr);
+  if (menu) {
+    const auto extents = TitleExtents(dc);
+    for (size_t i = 0; i < extents.size() && i < texts.size(); ++i)
+      win::ExtTextOut(dc, extents[i].first + kMenuTitlePad, 4, 0, nullptr, texts[i].c_str(),
+                      static_cast<int>(texts[i].size()), nullptr);
+  } else if (!texts.empty()) {
+    win::ExtTextOut(dc, 6, 3, 0, nullptr, texts[0].c_str(), static_cast<int>(texts[0].size()), nullptr);
+  }
+  win::EndPaint(window, &paint);
+  return 0;
+}
+
+// Opens the pop-up of the title under x and sends the chosen item to the frame.
+void OpenMenuAt(win::HWND window, int x) {
+  Menu* bar = FrameMenuBar();
+  if (bar == nullptr) return;
+  win::HDC dc = win::GetDC(window);
+  win::SelectObject(dc, win::GetStockObject(win::DEFAULT_GUI_FONT));
+  const auto extents = TitleExtents(dc);
+  win::ReleaseDC(window, dc);
+  for (size_t i = 0; i < extents.size(); ++i) {
+    if (x < extents[i].first || x >= extents[i].second) continue;
+    const MenuItem* item = bar->ItemAt(static_cast<int>(i));
+    if (item == nullptr || !item->submenu) return;
+    win::POINT below{extents[i].first, kMenuBarHeight};
+    win::ClientToScreen(window, &below);
+    const int id = TrackPopupMenu(*item->submenu, below, App().frame);
+    if (id != 0) win::SendMessage(App().frame, win::WM_COMMAND, static_cast<win::WPARAM>(id), 0);
+    return;
+  }
+}
+
+win::LRESULT MenuBarProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+  switch (message) {
+    case win::WM_PAINT: {
+      std::vector<std::string> titles;
+      if (Menu* bar = FrameMenuBar())
+        for (int i = 0; i < bar->Count(); ++i) titles.push_back(MenuTitle(bar->ItemAt(i)->text));
+      return PaintStrip(window, titles, true);
+    }
+    case win::WM_LBUTTONDOWN:
+      OpenMenuAt(window, win::GET_X_LPARAM(lParam));
+      return 0;
+    default:
+      return win::DefWindowProc(window, message, wParam, lParam);
+  }
+}
+
+win::LRESULT StatusBarProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+  if (message == win::WM_PAINT) return PaintStrip(window, {App().status}, false);
+  return win::DefWindowProc(window, message, wParam, lParam);
+}
+
+void LayoutFrame(int width, int height) {
+  AppState& app = App();
+  if (app.menuBar) win::MoveWindow(app.menuBar, 0, 0, width, kMenuBarHeight, 1);
+  if (app.client)
+    win::MoveWindow(app.client, 0, kMenuBarHeight, width, std::max(0, height - kMenuBarHeight - kStatusBarHeight), 1);
+  if (app.statusBar) win::MoveWindow(app.statusBar, 0, height - kStatusBarHeight, width, kStatusBarHeight, 1);
+}
+
+win::HWND ActiveNotebookWindow() {
+  NotebookWidget* widget = FrontNotebookWidget();
+  return widget && widget->pane() ? widget->pane()->window() : nullptr;
+}
+
+win::LRESULT FrameProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+  AppState& app = App();
+  switch (message) {
+    case win::WM_SIZE:
+      LayoutFrame(win::LOWORD(static_cast<uintptr_t>(lParam)), win::HIWORD(static_cast<uintptr_t>(lParam)));
+      return 0;
+    case win::WM_COMMAND: {
+      // The active notebook runs menu commands; with none, only the file commands that need no
+      // notebook run.
+      if (win::HWND child = ActiveNotebookWindow()) {
+        if (win::SendMessage(child, message, wParam, lParam) == 0) return 0;
+      } else {
+        const int id = win::LOWORD(wParam);
+        if (id == kMenuExit || id == 259 || id == 260) {
+          DoMenuCommand(id);
+          return 0;
+        }
+      }
+      return win::DefFrameProc(window, app.client, message, wParam, lParam);
+    }
+    case win::WM_CLOSE:
+      CloseAllNotebooks(false);
+      return 0;
+    default:
+      return win::DefFrameProc(window, app.client, message, wParam, lParam);
+  }
+}
+
+win::LRESULT NotebookWndProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+  PaneWidget* pane = PaneOfWindow(window);
+  if (pane == nullptr) return win::DefMDIChildProc(window, message, wParam, lParam);
+  switch (message) {
+    case win::WM_COMMAND:
+      return DoMenuCommand(win::LOWORD(wParam)) ? 0 : 1;
+    case win::WM_PAINT:
+      PaintPane(*pane);
+      return 0;
+    case win::WM_ERASEBKGND:
+      return pane->placed ? 1 : win::DefMDIChildProc(window, message, wParam, lParam);
+    case win::WM_SIZE:
+      if (wParam != win::SIZE_MINIMIZED) pane->fitToClient();
+      return win::DefMDIChildProc(window, message, wParam, lParam);
+    case win::WM_MDIACTIVATE:
+      if (reinterpret_cast<win::HWND>(lParam) == window) pane->becomeActive();
+      return 0;
+    case win::WM_SETFOCUS:
+      pane->becomeActive();
+      return 0;
+    case win::WM_CHAR:
+      return CharMessageToFocus(static_cast<unsigned>(wParam)) ? 0 : win::DefMDIChildProc(window, message, wParam, lParam);
+    case win::WM_VSCROLL:
+    case win::WM_HSCROLL:
+    case win::WM_MOUSEWHEEL:
+      if (auto* view = dynamic_cast<PanoramaWidget*>(pane->content)) return ScrollSteps(*view, message, wParam);
+      return 0;
+    case win::WM_CLOSE:
+      pane->close();
+      return 0;
+    default:
+      return win::DefMDIChildProc(window, message, wParam, lParam);
+  }
+}
+
+class ShellPaneServices : public PaneServices {
+ public:
+  bool ModalDialogUp() override { return CurrentDialog() != nullptr; }
+  win::HWND MdiClient() override { return App().client; }
+  void RequestQuit() override {
+    if (!App().startingUp) zv::RequestQuit(0);
+  }
+};
+
+// The shell's share of the router's commands: files and windows.
+void ShellCommand(int code) {
+  switch (code) {
+    case kCmdNewNotebook:
+      NewNotebook();
+      break;
+    case kCmdOpenNotebook:
+      OpenNotebookDialog();
+      break;
+    case kCmdCloseNotebook:
+      if (NotebookWidget* widget = FrontNotebookWidget()) widget->pane()->close();
+      break;
+    case kCmdSaveNotebook:
+      SaveFrontNotebook();
+      break;
+    case kCmdSaveAs:
+      SaveFrontNotebookAs();
+      break;
+    default:
+      CurrentHost().Beep();
+      break;
+  }
+}
+
+int FromKeystrokeTable(int keyCode) {
+  return keyCode >= 0 && keyCode < 2048 ? static_cast<int>(KeyCommandTable()[static_cast<size_t>(keyCode)]) : 0;
+}
+
+// The idle pass: the caret blinks, dirty conclusions are recomputed, panoramas follow their
+// notebooks. Nothing runs while a dialog is up.
+void IdlePass(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {
+  AppState& app = App();
+  if (app.inIdle || CurrentDialog() != nullptr) return;
+  app.inIdle = true;
+  ++app.idlePasses;
+  if (NotebookWidget* widget = FrontNotebookWidget()) {
+    RunGuarded([&] {
+      if (Engine().ProcessReComputeQueue(*widget->view()->doc)) widget->layOut();
+    });
+    if (app.idlePasses % kCaretBlinkPasses == 0) widget->blinkCaret();
+  }
+  app.inIdle = false;
+}
+
+void RegisterClass(const char* name, win::WNDPROC procedure, int background) {
+  win::WNDCLASS windowClass;
+  windowClass.style = win::CS_DBLCLKS;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.cbWndExtra = 4;
+  windowClass.hbrBackground = reinterpret_cast<win::HBRUSH>(static_cast<intptr_t>(background + 1));
+  windowClass.lpszClassName = name;
+  win::RegisterClass(&windowClass);
+}
+
+void RegisterWindowClasses() {
+  RegisterClass(kFrameClass, FrameProc, win::COLOR_APPWORKSPACE);
+  RegisterClass(kMenuBarClass, MenuBarProc, win::COLOR_BTNFACE);
+  RegisterClass(kStatusBarClass, StatusBarProc, win::COLOR_BTNFACE);
+  RegisterClass(kNotebookPaneClass, NotebookWndProc, win::COLOR_WINDOW);
+  win::SetTimer(nullptr, 0, kIdleTimerMs, IdlePass);
+}
+
+void CreateMainFrame() {
+  AppState& app = App();
+  app.frame = win::CreateWindow(kFrameClass, "Zorvanta", win::WS_OVERLAPPEDWINDOW | win::WS_CLIPCHILDREN, 40, 40, 820,
+                                600, nullptr, nullptr, nullptr, nullptr);
+  const win::DWORD child = win::WS_CHILD | win::WS_VISIBLE | win::WS_CLIPCHILDREN;
+  app.menuBar = win::CreateWindow(kMenuBarClass, "", child, 0, 0, 820, kMenuBarHeight, app.frame, nullptr, nullptr, nullptr);
+  win::CLIENTCREATESTRUCT clientCreate;
+  app.client = win::CreateWindow(win::kMdiClientClass, "", child, 0, kMenuBarHeight, 820, 500, app.frame, nullptr,
+                                 nullptr, &clientCreate);
+  app.statusBar = win::CreateWindow(kStatusBarClass, "", child, 0, 580, 820, kStatusBarHeight, app.frame, nullptr,
+                                    nullptr, nullptr);
+  win::RECT rect;
+  win::GetClientRect(app.frame, &rect);
+  LayoutFrame(rect.right, rect.bottom);
+}
+
+void StartEngineModules() {
+  InitFloatConstants();
+  InitStringCache();
+  InitErrors(true);
+  RegisterGraphRecordOps();
+  StartDeriveModule();
+  UndoReset();
+}
+
+bool OpenStartupFile(const std::string* path) {
+  const int failure = RunGuarded([&] {
+    if (path != nullptr) {
+      const char type = FileTypeOfExtension(PathExtension(path->c_str()));
+      OpenNotebookByPath(path->c_str(), type == 'N');
+    } else {
+      NewNotebook();
+    }
+  });
+  if (failure == 0) return true;
+  ClearFailing();
+  AlertById(failure);
+  return false;
+}
+
+}  // namespace
+
+bool StartApplication(const std::vector<std::string>& arguments) {
+  AppState& app = App();
+  app = AppState{};
+  win::EnsureGuiApplication();
+  SetHost(&TheShellHost());
+  InitAppPaths();
+  const CommandLine line = ParseCommandLine(JoinArguments(arguments), [](const std::string& path) { return FileExists(path); });
+  StartEngineModules();
+  static ShellPaneServices paneServices;
+  InstallPaneServices(&paneServices);
+  const int failure = RunGuarded([&] {
+    InitDisplayColors();
+    RegisterWindowClasses();
+    CreateMainFrame();
+    InitMainMenu(BuildMainMenuTemplate(), [](intptr_t) {});
+    InstallPopupChoiceTexts();
+    InitKeyboard();
+    SetKeyCommandLookup(FromKeystrokeTable);
+    SetShellCommandHandler(ShellCommand);
+    InstallShellViewServices();
+    win::SetWindowText(app.frame, LoadAppString(kStrAppTitle));
+    SetStatusText(nullptr);
+    win::ShowWindow(app.frame, win::SW_SHOW);
+  });
+  if (failure != 0) {
+    ClearFailing();
+    AlertById(failure);
+    return false;
+  }
+  int opened = 0;
+  for (const std::string& path : line.files) opened += OpenStartupFile(&path) ? 1 : 0;
+  if (opened == 0) OpenStartupFile(nullptr);
+  UpdateMenuChecks();
+  app.startingUp = false;
+  return !app.quit;
+}
+
+bool PumpMessages() {
+  AppState& app = App();
+  win::MSG message;
+  while (!app.quit && win::PeekMessage(&message, nullptr, 0, 0, win::PM_REMOVE)) {
+    if (message.message == win::WM_QUIT) {
+      app.quit = true;
+      app.exitCode = static_cast<int>(message.wParam);
+      break;
+    }
+    if (PreTranslateKey(message)) continue;
+    win::TranslateMessage(&message);
+    try {
+      win::DispatchMessage(&message);
+    } catch (const std::bad_alloc&) {
+      AlertById(620);
+      CurrentHost().SaveRecoveryCopies();
+      CloseAllNotebooks(true);
+      RequestQuit(1);
+    }
+  }
+  return !app.quit;
+}
+
+int RunMainLoop() {
+  while (PumpMessages()) win::WaitMessage();
+  return App().exitCode;
+}
+
+bool CloseAllNotebooks(bool emergency) {
+  // Front to back, so the notebook the user sees is asked first.
+  while (NotebookWindowCount() > 0) {
+    NotebookWidget* widget = FrontNotebookWidget();
+    if (widget == nullptr) widget = WidgetOfView(static_cast<NotebookView*>(ViewList().first()));
+    if (widget == nullptr) break;
+    if (emergency) {
+      delete widget->pane();
+    } else if (!widget->pane()->close()) {
+      return false;
+    }
+  }
+  RequestQuit(0);
+  return true;
+}
+
+void RequestQuit(int code) {
+  App().quit = true;
+  App().exitCode = code;
+}
+
+bool QuitRequested() { return App().quit; }
+
+void ShutdownApplication() {
+  AppState& app = App();
+  CloseAllNotebooks(true);
+  win::KillTimer(nullptr, 0);
+  SetShellCommandHandler(nullptr);
+  SetKeyCommandLookup(nullptr);
+  if (app.frame) win::DestroyWindow(app.frame);
+  app.frame = app.client = app.menuBar = app.statusBar = nullptr;
+  FreeMainMenu();
+  FreePopupMenus();
+  InstallViewServices(nullptr);
+  InstallPaneServices(nullptr);
+  StopDeriveModule();
+  UndoReset();
+}
+
+win::HWND MainFrame() { return App().frame; }
+win::HWND MdiClient() { return App().client; }
+win::HWND MenuBarWindow() { return App().menuBar; }
+
+win::POINT MenuTitlePoint(int position) {
+  win::HDC dc = win::GetDC(App().menuBar);
+  win::SelectObject(dc, win::GetStockObject(win::DEFAULT_GUI_FONT));
+  const auto extents = TitleExtents(dc);
+  win::ReleaseDC(App().menuBar, dc);
+  if (position < 1 || position > static_cast<int>(extents.size())) return {};
+  const auto& extent = extents[static_cast<size_t>(position) - 1];
+  return {(extent.first + extent.second) / 2, kMenuBarHeight / 2};
+}
+
+void SetStatusText(const char* text) {
+  AppState& app = App();
+  if (text != nullptr) {
+    app.status = text;
+  } else {
+    const char* product = LoadAppString(kStrProductName);
+    const char* version = LoadAppString(kStrVersion);
+    app.status = std::string(product ? product : "") + " " + (version ? version : "") + " - ";
+  }
+  if (app.statusBar) win::InvalidateRect(app.statusBar, nullptr, 1);
+}
+
+std::string StatusText() { return App().status; }
+int IdlePasses() { return App().idlePasses; }
+
+}  // namespace zv

@@ -1,0 +1,45 @@
+// The application: start-up (the command line, the engine and shell modules, the main frame with
+// its menu bar, notebook area and status bar, the first notebooks), the main loop with its idle
+// timer, closing and quitting, and shutdown.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win/win.h"
+
+namespace zv {
+
+constexpr int kStrAppTitle = 583;
+constexpr int kStrProductName = 587;
+constexpr int kStrVersion = 581;
+constexpr unsigned kIdleTimerMs = 100;
+
+// Starts the program with the process arguments (after the program's name); false when it is
+// not to run its loop (start-up failed, or nothing is left open).
+bool StartApplication(const std::vector<std::string>& arguments);
+// Runs the main loop until the quit flag is set; answers the exit code.
+int RunMainLoop();
+// One pass of the loop over every waiting message (no waiting); true while the program runs.
+bool PumpMessages();
+// Closes every window and frees the modules.
+void ShutdownApplication();
+// Asks every notebook to close (emergency: without asking); true when all closed, which ends
+// the program. A notebook that refuses stays open with the ones after it.
+bool CloseAllNotebooks(bool emergency);
+void RequestQuit(int code);
+bool QuitRequested();
+
+// The main frame and its parts.
+win::HWND MainFrame();
+win::HWND MdiClient();
+win::HWND MenuBarWindow();
+// The middle of the title of top-level menu `position` (from 1) in the menu bar window.
+win::POINT MenuTitlePoint(int position);
+// Sets the status bar's text; null shows the default (product, version).
+void SetStatusText(const char* text);
+std::string StatusText();
+// The idle passes run so far (the 100 ms timer); a pass is skipped while a dialog is up.
+int IdlePasses();
+
+}  // namespace zv

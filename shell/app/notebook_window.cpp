@@ -1,0 +1,195 @@
+#include "shell/app/notebook_window.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "core/current_document.h"
+#include "core/notebook_doc.h"
+#include "core/notebook_files.h"
+#include "core/notebook_view.h"
+#include "core/view_services.h"
+#include "shell/ui/file_dialogs.h"
+#include "view/edit/router.h"
+#include "view/layout/layout.h"
+#include "view/layout/layout_context.h"
+#include "view/layout/math_style.h"
+#include "view/select/highlight.h"
+
+namespace zv {
+namespace {
+
+constexpr int32_t kMargin = 16;
+
+std::vector<NotebookWidget*>& Widgets() {
+  static std::vector<NotebookWidget*> widgets;
+  return widgets;
+}
+
+const char* FileNameOf(const char* path) {
+  const char* slash = std::strrchr(path, '/');
+  return slash ? slash + 1 : path;
+}
+
+void InvalidateViewPane(NotebookView* view, const Zone* zone) {
+  NotebookWidget* widget = view ? WidgetOfView(view) : FrontNotebookWidget();
+  if (widget) widget->invalidate(zone);
+}
+
+}  // namespace
+
+NotebookWidget::NotebookWidget(NotebookView* view) : view_(view) {
+  Widgets().push_back(this);
+  // A new window fills the notebook area of the frame.
+  win::RECT area{};
+  if (win::HWND client = Panes().MdiClient()) win::GetClientRect(client, &area);
+  const Zone zone{0, 0, area.right, area.bottom, 0, 0};
+  pane_ = openWindow(FileNameOf(view->path), area.right > 0 ? &zone : nullptr, kDocumentPane);
+  layOut();
+}
+
+NotebookWidget::~NotebookWidget() {
+  LoseKeyFocus();
+  if (gFrontView == view_) view_->deactivate();
+  ForgetViewHilite(view_);
+  auto& widgets = Widgets();
+  widgets.erase(std::remove(widgets.begin(), widgets.end(), this), widgets.end());
+  // The layout must not go on measuring with a window that is gone.
+  if (Layout().layoutPort == this) Layout().layoutPort = nullptr;
+  if (Layout().drawPort == this) Layout().drawPort = nullptr;
+  delete view_;
+}
+
+void NotebookWidget::layOut() {
+  PrepareViewForDoc(view_, view_->doc);
+  const Zone& box = Hdr(view_->doc->root).box;
+  setPanorama(std::max<int32_t>(box.right + kMargin, 1), std::max<int32_t>(box.bottom + kMargin, 1), nullptr, false);
+}
+
+void NotebookWidget::drawContent(const Zone& visible) {
+  if (PanePainting() == nullptr) {
+    invalidate(&visible);
+    return;
+  }
+  PaintNotebookView(view_, *this, visible);
+}
+
+void NotebookWidget::becomeActive() {
+  view_->activate();
+  SetKeyFocus(this);
+}
+
+void NotebookWidget::resignActive() { LoseKeyFocus(); }
+
+void NotebookWidget::LoseKeyFocus() {
+  KeyFocus* previous = SetKeyFocus(nullptr);
+  if (previous != this) SetKeyFocus(previous);
+}
+
+void NotebookWidget::blinkCaret() { BlinkCaret(view_); }
+
+bool NotebookWidget::canClose() {
+  if (!view_->doc->modified || view_->doc->viewCount > 1) return view_->canCloseView(false);
+  switch (ConfirmSaveChanges(FileNameOf(view_->path))) {
+    case kSaveCancel:
+      return false;
+    case kSaveYes:
+      view_->activate();
+      if (!SaveViewToItsPath(view_)) return false;
+      break;
+    case kSaveNo:
+      break;
+  }
+  return view_->canCloseView(false);
+}
+
+void NotebookWidget::retitle() {
+  if (pane_) pane_->setTitle(FileNameOf(view_->path));
+}
+
+bool NotebookWidget::Key(int code) {
+  view_->activate();
+  const bool handled = NotebookViewKey(view_, code);
+  layOut();
+  return handled;
+}
+
+bool NotebookWidget::DeadKey(int character, int count) {
+  return NotebookViewDeadKey(view_, character, count > 0);
+}
+
+NotebookWidget* WidgetOfView(const NotebookView* view) {
+  for (NotebookWidget* widget : Widgets())
+    if (widget->view() == view) return widget;
+  return nullptr;
+}
+
+NotebookWidget* FrontNotebookWidget() { return WidgetOfView(gFrontView); }
+
+int NotebookWindowCount() { return static_cast<int>(Widgets().size()); }
+
+namespace {
+
+// The front view, or else a view of the current document (one being read is not in front yet).
+NotebookView* LayoutView() {
+  if (gFrontView != nullptr) return gFrontView;
+  for (void* item = ViewList().first(); item != nullptr; item = ViewList().next())
+    if (static_cast<NotebookView*>(item)->doc == gCurDoc) return static_cast<NotebookView*>(item);
+  return nullptr;
+}
+
+void UseFrontViewPort() {
+  NotebookView* view = LayoutView();
+  if (view == nullptr || view->doc == nullptr) return;
+  NotebookWidget* widget = WidgetOfView(view);
+  if (widget == nullptr) widget = new NotebookWidget(view);
+  UseLayoutPort(widget);
+  SetMathStyle(&view->doc->settings);
+}
+
+}  // namespace
+
+void ShellViewServices::ReLayoutObj(ObjHandle obj) {
+  UseFrontViewPort();
+  NotebookViewServices::ReLayoutObj(obj);
+}
+
+void ShellViewServices::RedrawObj(ObjHandle obj) {
+  UseFrontViewPort();
+  NotebookViewServices::RedrawObj(obj);
+}
+
+void ShellViewServices::ResizeAll(NotebookDoc* doc) {
+  UseFrontViewPort();
+  NotebookViewServices::ResizeAll(doc);
+}
+
+void ShellViewServices::UseViewPort(NotebookView* view) {
+  if (NotebookWidget* widget = WidgetOfView(view)) UseLayoutPort(widget);
+  SetMathStyle(&view->doc->settings);
+}
+
+void ShellViewServices::ActivateView(NotebookView* view) { SetMathStyle(&view->doc->settings); }
+
+void ShellViewServices::BringViewToFront(NotebookView* view) {
+  NotebookWidget* widget = WidgetOfView(view);
+  if (widget == nullptr) widget = new NotebookWidget(view);
+  if (widget->pane()) {
+    win::ShowWindow(widget->pane()->window(), win::SW_SHOW);
+    widget->pane()->activate();
+  }
+  widget->becomeActive();
+}
+
+void ShellViewServices::RenameViewWindow(NotebookView* view) {
+  if (NotebookWidget* widget = WidgetOfView(view)) widget->retitle();
+}
+
+void InstallShellViewServices() {
+  static ShellViewServices services;
+  InstallNotebookViewServices();
+  InstallViewServices(&services);
+  SetPaneInvalidator(InvalidateViewPane);
+}
+
+}  // namespace zv

@@ -1,0 +1,68 @@
+// A notebook window: the panorama that shows one notebook view, takes its keys and blinks its
+// caret; and the view services that tie the notebook core's views to these windows.
+#pragma once
+
+#include "ports/pane_widget.h"
+#include "ports/panorama_widget.h"
+#include "shell/ui/keyboard.h"
+#include "view/layout/relayout.h"
+
+namespace zv {
+
+class NotebookView;
+
+class NotebookWidget : public PanoramaWidget, public KeyFocus {
+ public:
+  // Opens a window for `view` (owned from now on) titled with its path's file name.
+  explicit NotebookWidget(NotebookView* view);
+  ~NotebookWidget() override;
+
+  NotebookView* view() const { return view_; }
+  PaneWidget* pane() const { return pane_; }
+
+  // Lays the notebook out again and sizes the panorama to it.
+  void layOut();
+  void drawContent(const Zone& visible) override;
+  void becomeActive() override;
+  void resignActive() override;
+  void blinkCaret() override;
+  // Closing asks about unsaved changes; Cancel keeps the window.
+  bool canClose() override;
+  // Takes the pane window's title from the view's path.
+  void retitle();
+
+  bool Key(int code) override;
+  bool DeadKey(int character, int count) override;
+
+ private:
+  // Gives up the key focus when this window has it.
+  void LoseKeyFocus();
+
+  NotebookView* view_;
+  PaneWidget* pane_ = nullptr;
+};
+
+// The notebook window of a view, or null.
+NotebookWidget* WidgetOfView(const NotebookView* view);
+// The widget of the front notebook window, or null.
+NotebookWidget* FrontNotebookWidget();
+int NotebookWindowCount();
+
+// The notebook view's services with windows: a view without a window gets one when it comes
+// to the front, invalidation reaches its pane, and its window is the layout port.
+class ShellViewServices : public NotebookViewServices {
+ public:
+  void UseViewPort(NotebookView* view) override;
+  // Relayout measures with the front view's window, which is made first when the view has none
+  // yet (a notebook being read).
+  void ReLayoutObj(ObjHandle obj) override;
+  void RedrawObj(ObjHandle obj) override;
+  void ResizeAll(NotebookDoc* doc) override;
+  void ActivateView(NotebookView* view) override;
+  void BringViewToFront(NotebookView* view) override;
+  void RenameViewWindow(NotebookView* view) override;
+};
+// Installs the services and the pane invalidator (once).
+void InstallShellViewServices();
+
+}  // namespace zv

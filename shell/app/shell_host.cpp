@@ -1,0 +1,152 @@
+#include "shell/app/shell_host.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include "base/language_class.h"
+#include "base/errors.h"
+#include "core/notebook_doc.h"
+#include "core/notebook_files.h"
+#include "core/notebook_view.h"
+#include "platform/sys/paths.h"
+#include "platform/win/win.h"
+#include "ports/pane_widget.h"
+#include "shell/app/application.h"
+
+namespace zv {
+namespace {
+
+// The NUL-separated "text\0pattern\0...\0" filter list as Qt's "text (pattern);;..." form.
+QString QtFilter(const std::string& filter) {
+  QStringList parts;
+  size_t position = 0;
+  while (position < filter.size()) {
+    const std::string text = filter.c_str() + position;
+    position += text.size() + 1;
+    if (text.empty() || position >= filter.size()) break;
+    const std::string pattern = filter.c_str() + position;
+    position += pattern.size() + 1;
+    parts << QString::fromLatin1(text.c_str()) + " (" + QString::fromLatin1(pattern.c_str()).replace(';', ' ') + ")";
+  }
+  return parts.join(";;");
+}
+
+}  // namespace
+
+int ShellHost::MessageBox(const char* text, const char* caption, unsigned type) {
+  if (messageBoxScript) return messageBoxScript(text ? text : "", type);
+  constexpr unsigned kButtons = 0x0F;
+  constexpr unsigned kYesNoCancel = 3, kYesNo = 4, kOkCancel = 1;
+  const unsigned buttons = type & kButtons;
+  QMessageBox::StandardButtons choice = QMessageBox::Ok;
+  if (buttons == kYesNoCancel) choice = QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+  if (buttons == kYesNo) choice = QMessageBox::Yes | QMessageBox::No;
+  if (buttons == kOkCancel) choice = QMessageBox::Ok | QMessageBox::Cancel;
+  QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(caption ? caption : ""),
+                  QString::fromLatin1(text ? text : ""), choice);
+  switch (box.exec()) {
+    case QMessageBox::Yes: return IDYES;
+    case QMessageBox::No: return IDNO;
+    case QMessageBox::Cancel: return IDCANCEL;
+    default: return IDOK;
+  }
+}
+
+bool ShellHost::AskFileName(const FileDialogRequest& request, std::string& path) {
+  if (fileDialogScript) return fileDialogScript(request, path);
+  const QString folder = QString::fromStdString(request.initialFolder + "/" + request.fileName);
+  const QString chosen =
+      request.save ? QFileDialog::getSaveFileName(nullptr, QString::fromStdString(request.title), folder, QtFilter(request.filter))
+                   : QFileDialog::getOpenFileName(nullptr, QString::fromStdString(request.title), folder, QtFilter(request.filter));
+  if (chosen.isEmpty()) return false;
+  path = chosen.toStdString();
+  if (request.save && !request.defaultExtension.empty() && path.find('.', path.rfind('/') + 1) == std::string::npos)
+    path += "." + request.defaultExtension;
+  return true;
+}
+
+std::string ShellHost::ProgramFilePath(const char* name) { return GetProgramFilePath(name); }
+
+bool ShellHost::ChooseColour(uint32_t&, int& error) {
+  error = 0;
+  return false;
+}
+
+void ShellHost::Beep() { QApplication::beep(); }
+uint32_t ShellHost::Ticks() { return win::GetTickCount(); }
+
+std::tm ShellHost::LocalTime() {
+  std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return local;
+}
+
+int16_t ShellHost::KeyState(int virtualKey) { return win::GetKeyState(virtualKey); }
+int16_t ShellHost::AsyncKeyState(int virtualKey) { return win::GetAsyncKeyState(virtualKey); }
+
+bool ShellHost::PeekKeyMessage(KeyMessage& message) {
+  win::MSG peeked;
+  if (!win::PeekMessage(&peeked, nullptr, win::WM_KEYFIRST, win::WM_KEYLAST, win::PM_NOREMOVE)) return false;
+  message = {peeked.message, static_cast<unsigned>(peeked.wParam)};
+  return true;
+}
+
+void ShellHost::PeekAnyMessage() {
+  win::MSG peeked;
+  win::PeekMessage(&peeked, nullptr, 0, 0, win::PM_NOREMOVE);
+}
+
+bool ShellHost::KeyOrButtonQueued() {
+  win::MSG peeked;
+  return win::PeekMessage(&peeked, nullptr, win::WM_KEYFIRST, win::WM_KEYLAST, win::PM_NOREMOVE) ||
+         win::PeekMessage(&peeked, nullptr, win::WM_LBUTTONDOWN, win::WM_LBUTTONDOWN, win::PM_NOREMOVE);
+}
+
+bool ShellHost::HasActivePane() { return ActivePane() != nullptr; }
+
+int ShellHost::AskDeclareName(int, const char*, const int*, int& kind) {
+  return kind == 1 ? kDeclareConstant : kind == 5 ? kDeclareFunction : kDeclareVariable;
+}
+
+SystemFontSpec ShellHost::SystemFont(char letter) {
+  switch (letter) {
+    case 'c':
+    case 'f': return {"Courier", 12, false, false, false};
+    case 'h':
+    case 'p':
+    case 'v': return {"Arial", 12, false, false, false};
+    case 's': return {"Symbol", 12, false, false, false};
+    default: return {"Times", 12, false, false, false};
+  }
+}
+
+char ShellHost::LanguageClass() { return GetLanguageClass(); }
+void ShellHost::RequestQuit(int code) { zv::RequestQuit(code); }
+
+void ShellHost::SaveRecoveryCopies() {
+  // Each notebook's path moves to its ".rec" name first, so the original is never written over.
+  for (void* item = ViewList().first(); item != nullptr; item = ViewList().next()) {
+    auto* view = static_cast<NotebookView*>(item);
+    if (view->untitled || !view->doc->modified) continue;
+    view->canCloseView(true);
+    const size_t length = std::strlen(view->path);
+    if (length < 4 || std::strcmp(view->path + length - 4, ".rec") != 0) continue;
+    RunGuarded([&] { SaveViewToItsPath(view); });
+  }
+}
+
+void ShellHost::CloseAllWindows(bool emergency) { CloseAllNotebooks(emergency); }
+
+void ShellHost::ExitProcess(int code) { std::_Exit(code); }
+
+ShellHost& TheShellHost() {
+  static ShellHost host;
+  return host;
+}
+
+}  // namespace zv

@@ -1,0 +1,46 @@
+// The host the engine talks to when the program runs with windows: message boxes and file
+// choices (answered by a script when one is set, as the end-to-end tests do), the clock, the key
+// state and the queue of our own windows, and the program-wide stops.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "base/host.h"
+
+namespace zv {
+
+class ShellHost : public Host {
+ public:
+  int MessageBox(const char* text, const char* caption, unsigned type) override;
+  bool AskFileName(const FileDialogRequest& request, std::string& path) override;
+  std::string ProgramFilePath(const char* name) override;
+  bool ChooseColour(uint32_t& rgb, int& error) override;
+  void Beep() override;
+  uint32_t Ticks() override;
+  std::tm LocalTime() override;
+  int16_t KeyState(int virtualKey) override;
+  int16_t AsyncKeyState(int virtualKey) override;
+  bool PeekKeyMessage(KeyMessage& message) override;
+  void PeekAnyMessage() override;
+  bool KeyOrButtonQueued() override;
+  bool HasActivePane() override;
+  void BeginBusyCursor() override {}
+  // An undeclared name typed into the notebook becomes what its place proposes.
+  int AskDeclareName(int dialogId, const char* name, const int meanings[3], int& kind) override;
+  SystemFontSpec SystemFont(char letter) override;
+  char LanguageClass() override;
+  void RequestQuit(int code) override;
+  void SaveRecoveryCopies() override;
+  void CloseAllWindows(bool emergency) override;
+  void ShutdownModules() override {}
+  [[noreturn]] void ExitProcess(int code) override;
+
+  // Scripts: when set they answer in place of the user.
+  std::function<int(const char* text, unsigned type)> messageBoxScript;
+  std::function<bool(const FileDialogRequest& request, std::string& path)> fileDialogScript;
+};
+
+ShellHost& TheShellHost();
+
+}  // namespace zv

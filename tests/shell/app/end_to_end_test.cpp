@@ -1,0 +1,218 @@
+// The program end to end under the offscreen platform, driven by real Qt key and mouse events:
+// an assumption typed into the first notebook, its right-hand side selected and simplified from
+// the Compute menu, the notebook saved through a scripted file dialog, the program quit, started
+// again with the saved path, and the same notebook found. ZV_SCREENSHOT_DIR names a folder to
+// write the window's picture into (docs/notebook_window.png).
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/child_ops.h"
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/notebook_doc.h"
+#include "core/notebook_view.h"
+#include "derive/step_nodes.h"
+#include "platform/win/native_window.h"
+#include "platform/win/window_object.h"
+#include "shell/app/application.h"
+#include "shell/app/menu_commands.h"
+#include "shell/app/notebook_window.h"
+#include "shell/app/shell_host.h"
+#include "shell/ui/main_menu.h"
+#include "shell/ui/menu_drawing.h"
+#include "shell/ui/popup_tracking.h"
+#include "exprtext/expr_text.h"
+
+namespace zv {
+namespace {
+
+QWidget* Client(win::HWND window) { return window->widget->client(); }
+
+void Pump() {
+  for (int i = 0; i < 5; ++i) {
+    QCoreApplication::processEvents();
+    PumpMessages();
+  }
+}
+
+void TypeText(const char* text) {
+  QWidget* client = Client(FrontNotebookWidget()->pane()->window());
+  for (const char* c = text; *c; ++c) {
+    const QChar ch = QLatin1Char(*c);
+    const auto key = static_cast<Qt::Key>(ch.toUpper().unicode());
+    QTest::sendKeyEvent(QTest::Press, client, key, QString(ch), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, client, key, QString(), Qt::NoModifier);
+    Pump();
+  }
+}
+
+// Clicks the title of top-level menu `menuPosition` and, once its pop-up is open, the item with
+// command `id`.
+void ChooseMenu(int menuPosition, int id) {
+  const Menu& menu = *FrameMenuBar()->ItemAt(menuPosition - 1)->submenu;
+  int position = -1;
+  for (int i = 0; i < menu.Count(); ++i)
+    if (menu.ItemAt(i)->id == id) position = i;
+  ASSERT_GE(position, 0) << id;
+  // The menu's loop runs once the click reaches the menu bar; until then the script waits.
+  static std::function<void()> whenOpen;
+  whenOpen = [&menu, position] {
+    win::HWND popup = PopupMenuWindow();
+    if (popup == nullptr) {
+      QTimer::singleShot(5, whenOpen);
+      return;
+    }
+    const PopupMenuLayout layout = LayoutPopupMenu(menu);
+    const QPoint item(20, layout.tops[static_cast<size_t>(position)] + kMenuItemHeight / 2);
+    QTest::mouseMove(Client(popup), item);
+    QTest::mouseClick(Client(popup), Qt::LeftButton, {}, item);
+  };
+  QTimer::singleShot(0, whenOpen);
+  const win::POINT title = MenuTitlePoint(menuPosition);
+  QTest::mouseClick(Client(MenuBarWindow()), Qt::LeftButton, {}, QPoint(title.x, title.y));
+  PumpMessages();
+  Pump();
+}
+
+constexpr int kFileMenu = 1, kEditMenu = 2, kComputeMenu = 4;
+
+// The assumptions and conclusions of the front notebook (after its declarations section).
+std::vector<ObjHandle> Statements() {
+  std::vector<ObjHandle> statements;
+  ObjHandle root = gCurDoc->root;
+  for (int i = FirstProp(root); i < ChildCount(root); ++i)
+    if (TypeOf(ChildAt(root, i)) == 'A' || TypeOf(ChildAt(root, i)) == 'C') statements.push_back(ChildAt(root, i));
+  return statements;
+}
+
+// A statement's expression as linear text, without the marks of declared names.
+std::string Text(ObjHandle statement) {
+  std::string text;
+  for (char c : test::Print(ChildAt(statement, 0)))
+    if (c != '\'') text += c;
+  return text;
+}
+
+std::string PrintSel() {
+  std::string text;
+  for (char c : test::Print(gCurDoc->selection.entries[0].obj))
+    if (c != '\'') text += c;
+  return text;
+}
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() / ("zv_end_to_end_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+    // No alert or question is expected: one would fail the test rather than wait for a person.
+    TheShellHost().messageBoxScript = [](const char* text, unsigned) {
+      ADD_FAILURE() << "message box: " << text;
+      return static_cast<int>(IDCANCEL);
+    };
+  }
+  void TearDown() override {
+    TheShellHost().fileDialogScript = nullptr;
+    TheShellHost().messageBoxScript = nullptr;
+    std::filesystem::remove_all(folder_);
+  }
+  std::filesystem::path folder_;
+};
+
+TEST_F(EndToEnd, TypeSimplifySaveQuitAndReopen) {
+  ASSERT_TRUE(StartApplication({}));
+  ASSERT_NE(MainFrame(), nullptr);
+  ASSERT_EQ(NotebookWindowCount(), 1);
+  Pump();
+
+  TypeText("y=x^2+2*x+x");
+  ASSERT_EQ(Statements().size(), 1u);
+  EXPECT_EQ(Text(Statements()[0]), "y=x^2+2*x+x");
+
+  // Select Out from the caret until the whole right-hand side is selected.
+  for (int k = 0; k < 4 && PrintSel() != "x^2+2*x+x"; ++k)
+    ChooseMenu(kEditMenu, kMenuSelectOut);
+  ASSERT_EQ(PrintSel(), "x^2+2*x+x");
+  const RangeKind kind = gCurDoc->selection.entries[0].range.kind;
+  EXPECT_TRUE(kind == RangeKind::kWhole || kind == RangeKind::kWholeOut);
+
+  ChooseMenu(kComputeMenu, kMenuSimplify);
+  ASSERT_EQ(Statements().size(), 2u);
+  ObjHandle assumption = Statements()[0];
+  ObjHandle conclusion = Statements()[1];
+  EXPECT_EQ(TypeOf(conclusion), 'C');
+  EXPECT_EQ(Text(conclusion), "y=x^2+3*x");
+  EXPECT_EQ(Hdr(conclusion).outlineLevel, Hdr(assumption).outlineLevel + 1);
+  EXPECT_EQ(StepSummary(conclusion), " Simplify");
+  Pump();
+  if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
+    MainFrame()->widget->grab().save(QString::fromLocal8Bit(docs) + "/notebook_window.png");
+
+  const std::string path = (folder_ / "squares.zvn").string();
+  TheShellHost().fileDialogScript = [&](const FileDialogRequest& request, std::string& chosen) {
+    EXPECT_TRUE(request.save);
+    chosen = path;
+    return true;
+  };
+  ChooseMenu(kFileMenu, kMenuSaveAs);
+  ASSERT_TRUE(std::filesystem::exists(path));
+  EXPECT_FALSE(gCurDoc->modified);
+
+  ChooseMenu(kFileMenu, kMenuExit);
+  EXPECT_TRUE(QuitRequested());
+  EXPECT_EQ(NotebookWindowCount(), 0);
+  ShutdownApplication();
+
+  ASSERT_TRUE(StartApplication({path}));
+  Pump();
+  ASSERT_EQ(NotebookWindowCount(), 1);
+  ASSERT_EQ(Statements().size(), 2u);
+  EXPECT_EQ(Text(Statements()[0]), "y=x^2+2*x+x");
+  EXPECT_EQ(Text(Statements()[1]), "y=x^2+3*x");
+  conclusion = Statements()[1];
+  EXPECT_EQ(TypeOf(conclusion), 'C');
+  EXPECT_EQ(StepSummary(conclusion), " Simplify");
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+TEST_F(EndToEnd, CancelKeepsAnUnsavedNotebookOpenAndDigitsAreChecked) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("a+b");
+  ASSERT_TRUE(gCurDoc->modified);
+
+  int asked = 0;
+  TheShellHost().messageBoxScript = [&asked](const char*, unsigned) {
+    ++asked;
+    return static_cast<int>(IDCANCEL);
+  };
+  ChooseMenu(kFileMenu, kMenuExit);
+  EXPECT_EQ(asked, 1);
+  EXPECT_FALSE(QuitRequested());
+  EXPECT_EQ(NotebookWindowCount(), 1);
+
+  // "7 digits" sets the notebook's precision and carries the check mark alone.
+  EXPECT_TRUE(DoMenuCommand(2567));
+  EXPECT_EQ(gCurSettings->displayDigits, 7);
+  for (int id = 2561; id <= 2570; ++id)
+    EXPECT_EQ((FrameMenuBar()->FindCommand(id)->flags & kMenuChecked) != 0, id == 2567) << id;
+
+  // No: the notebook closes without saving, and the last window closing ends the program.
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  ChooseMenu(kFileMenu, kMenuExit);
+  EXPECT_TRUE(QuitRequested());
+  EXPECT_EQ(NotebookWindowCount(), 0);
+  EXPECT_EQ(RunMainLoop(), 0);
+  ShutdownApplication();
+}
+
+}  // namespace
+}  // namespace zv

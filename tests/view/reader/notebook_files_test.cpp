@@ -1,0 +1,167 @@
+// Locked notebooks, opening, saving and autosave through real files.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "base/memory.h"
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/lock_streams.h"
+#include "core/notebook_files.h"
+#include "core/notebook_reader.h"
+#include "core/streams.h"
+#include "tests/view/reader/reader_fixture.h"
+
+namespace zv::test {
+namespace {
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(ZV_FIXTURES_DIR) + "/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string Header() {
+  std::string text = Fixture("notebook_default.zvn");
+  return text.substr(0, text.rfind("~e"));
+}
+
+const std::string kTwoStatements = Header() + "~A(x=1)~p0\r\n0 ~A(y=2)~p0\r\n0 ~e\r\n";
+
+std::string Scrambled(const std::string& text, uint32_t key) {
+  auto memory = NewMemoryOutStream(0);
+  {
+    oOLockStream filter(*memory, key);
+    filter.puts(text.c_str());
+  }
+  size_t length = 0;
+  char* bytes = memory->detach(length);
+  std::string result(bytes, length);
+  FreePtr(bytes);
+  return result;
+}
+
+TEST_F(ReaderTest, LockedNotebookRoundTrips) {
+  NotebookView* view = Open(kTwoStatements);
+  ASSERT_NE(view, nullptr);
+  view->doc->lockKey = 0x1F00D;
+  std::string locked = Written(view);
+  size_t start = locked.find("~k126989 ?\r\n");
+  ASSERT_NE(start, std::string::npos);
+  EXPECT_NE(locked.find("~v358 300\r\n"), std::string::npos);
+  // Settings and body are scrambled; spaces and line ends stay; the end record is plain.
+  EXPECT_EQ(locked.find("~A(", start), std::string::npos);
+  EXPECT_EQ(locked.find("Times", start), std::string::npos);
+  EXPECT_EQ(locked.substr(locked.size() - 4), "~e\r\n");
+
+  NotebookView* reread = Open(locked, "locked.zvn");
+  ASSERT_NE(reread, nullptr);
+  EXPECT_EQ(reread->doc->lockKey, 0x1F00Du);
+  EXPECT_EQ(reread->doc->locked, 1);
+  EXPECT_EQ(PropCount(reread->doc->root), 2);
+  // Saving a locked notebook is refused and leaves the file as it was.
+  std::string path = TempPath("locked.zvn");
+  EXPECT_FALSE(SaveViewToItsPath(reread));
+  EXPECT_EQ(ReadFile(path), locked);
+  // Opened for its author, it writes the same text again.
+  reread->doc->locked = 0;
+  EXPECT_EQ(Written(reread), locked);
+}
+
+TEST_F(ReaderTest, LockRecordInsideABodyDoesNotLock) {
+  std::string text = Header() + "~A(x=1)~p0\r\n0 ~k77 ?\r\n" +
+                     Scrambled("~A(y=2)~p0\n0 ~k0 ?\n", 77) + "~e\r\n";
+  NotebookView* view = Open(text);
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->doc->locked, 0);
+  EXPECT_EQ(view->doc->lockKey, 0u);
+  EXPECT_EQ(Written(view), kTwoStatements);
+}
+
+TEST(LockStreams, PasswordsAndLongLines) {
+  EXPECT_EQ(LockPasswordHash(""), 0u);
+  for (const char* password : {"a", "secret", "\x01", "0"}) {
+    uint32_t key = LockPasswordHash(password);
+    EXPECT_NE(key, 0u);
+    EXPECT_LE(key, kLockKeyMask);
+  }
+  // A line longer than a block is shifted with one key sequence across the boundary.
+  std::string line(3 * kLockBlockSize + 17, 'q');
+  std::string scrambled = Scrambled(line, 5);
+  oIMemoryStream below(scrambled.data(), scrambled.size());
+  oILockStream in(below, 5);
+  std::string back;
+  for (int c = in.getc(); c != kEndOfStream; c = in.getc()) back += static_cast<char>(c);
+  EXPECT_EQ(back, line);
+  EXPECT_NE(scrambled, line);
+}
+
+TEST_F(ReaderTest, OpeningAnOpenPathBringsItsWindowToTheFront) {
+  std::string path = TempPath("Shown.zvn");
+  WriteFile(path, kTwoStatements);
+  NotebookView* first = OpenNotebookByPath(path.c_str(), false);
+  ASSERT_NE(first, nullptr);
+  opened_.push_back(first);
+  EXPECT_NE(first->heldFile, nullptr);
+  view_->activate();
+  std::string otherCase = path;
+  otherCase.replace(otherCase.rfind("Shown"), 5, "sHOWN");
+  EXPECT_EQ(OpenNotebookByPath(otherCase.c_str(), false), first);
+  EXPECT_EQ(gFrontView, first);
+}
+
+TEST_F(ReaderTest, TemplateOpensUntitled) {
+  std::string path = TempPath("template.zvt");
+  WriteFile(path, kTwoStatements);
+  NotebookView* view = OpenNotebookByPath(path.c_str(), false);
+  ASSERT_NE(view, nullptr);
+  opened_.push_back(view);
+  EXPECT_EQ(view->untitled, 1);
+  EXPECT_EQ(view->heldFile, nullptr);
+  EXPECT_EQ(std::string(view->path).find("template"), std::string::npos);
+}
+
+TEST_F(ReaderTest, SaveFixesTheExtensionFirstAndKeepsTheOldFileOnFailure) {
+  NotebookView* view = Open(kTwoStatements);
+  ASSERT_NE(view, nullptr);
+  std::string path = TempPath("plain");
+  EXPECT_TRUE(SaveNotebookFile(*view->doc, path, view));
+  EXPECT_EQ(path, TempPath("plain.zvn"));
+  EXPECT_EQ(ReadFile(path), kTwoStatements);
+  std::string plugIn = TempPath("page.zvp");
+  EXPECT_TRUE(SaveNotebookFile(*view->doc, plugIn, view));
+  EXPECT_EQ(plugIn, TempPath("page.zvp"));
+  // A folder that does not exist: the failure is shown and reported, never success.
+  std::string missing = TempPath("no/such/folder/x.zvn");
+  size_t shown = host_.boxes.size();
+  EXPECT_FALSE(SaveNotebookFile(*view->doc, missing, view));
+  EXPECT_EQ(host_.boxes.size(), shown + 1);
+}
+
+TEST_F(ReaderTest, AutosaveWritesARecoveryCopyWhenEditsTimesIdleTicksPassTheThreshold) {
+  std::string path = TempPath("auto.zvn");
+  WriteFile(path, kTwoStatements);
+  NotebookView* view = OpenNotebookByPath(path.c_str(), false);
+  ASSERT_NE(view, nullptr);
+  opened_.push_back(view);
+  NotebookDoc& doc = *view->doc;
+  EXPECT_FALSE(AutosaveTick(doc));  // "AutoSave" off
+  doc.settings.autosave = 1;
+  doc.editCount = 100;
+  doc.idleTicks = 99;
+  EXPECT_TRUE(AutosaveTick(doc));  // 100 x 100 is not past 10000
+  EXPECT_EQ(doc.editCount, 100u);
+  EXPECT_TRUE(AutosaveTick(doc));  // 100 x 101 is
+  EXPECT_EQ(doc.editCount, 0u);
+  EXPECT_EQ(ReadFile(RecoveryPathOf(path.c_str())), Written(view));
+  EXPECT_EQ(ReadFile(path), kTwoStatements);
+  doc.editCount = 10001;
+  doc.idleTicks = 0;
+  EXPECT_TRUE(AutosaveTick(doc));
+  EXPECT_EQ(doc.editCount, 0u);
+}
+
+}  // namespace
+}  // namespace zv::test

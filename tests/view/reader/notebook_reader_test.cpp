@@ -1,0 +1,207 @@
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "base/errors.h"
+#include "core/containers.h"
+#include "core/input_streams.h"
+#include "core/notebook_reader.h"
+#include "core/outline_rows.h"
+#include "graphs/graph_record_ops.h"
+#include "tests/view/reader/reader_fixture.h"
+
+namespace zv::test {
+namespace {
+
+std::string Fixture(const std::string& name) {
+  std::ifstream in(std::string(ZV_FIXTURES_DIR) + "/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST_F(ReaderTest, GoldenNotebooksAreFixedPoints) {
+  for (const char* name : {"notebook_assumptions.zvn", "notebook_default.zvn"}) {
+    std::string text = Fixture(name);
+    ASSERT_FALSE(text.empty()) << name;
+    EXPECT_EQ(RoundTrip(text), text) << name;
+  }
+}
+
+// The header of a new notebook's file: everything before its end record.
+std::string Header() {
+  std::string text = Fixture("notebook_default.zvn");
+  return text.substr(0, text.rfind("~e"));
+}
+
+// A notebook file of body, which ends with its own end record when it has one.
+std::string Notebook(const std::string& body) { return Header() + body; }
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  size_t at = text.find(from);
+  if (at != std::string::npos) text.replace(at, from.size(), to);
+  return text;
+}
+
+// The writer's proposition records: statements with the definition flag, conclusions with their
+// steps and dependency records, a case theory, a page break, declarations, an independence,
+// rules, a table and a comment. (The typing of a function's argument followed by more text, and
+// of a call of an undeclared name, are the typing engine's; they are left out here.)
+TEST_F(ReaderTest, PropositionRecordsAreFixedPoints) {
+  std::string body = Fixture("text_propositions.txt");
+  body = Replaced(body, "(sqrt(y-1)=x)", "(y=x*x+1)");
+  body = Replaced(body, "g(t)", "g*t");
+  std::string text = Notebook(body + "~e\r\n");
+  EXPECT_EQ(RoundTrip(text), text);
+}
+
+TEST_F(ReaderTest, RecordsBuildTheTree) {
+  std::string text = Notebook("~A(x=1)~p0\n0 ~T~A(y=2)~p0\n0 ~A(z=3)~p0\n7 ~t~p0\n0 ~e\n");
+  ASSERT_EQ(OpenError(text), "");
+  NotebookView* view = opened_.back();
+  ObjHandle root = view->doc->root;
+  ASSERT_EQ(PropCount(root), 2);
+  ObjHandle theory = ChildAt(root, FirstProp(root) + 1);
+  ASSERT_EQ(TypeOf(theory), 'T');
+  ASSERT_EQ(PropCount(theory), 2);
+  EXPECT_EQ(TypeOf(ChildAt(theory, FirstProp(theory))), 'A');
+  // A level of 7 after a row of level 0 becomes 1; the first of a container is level 0.
+  EXPECT_EQ(OutlineLevel(ChildAt(theory, FirstProp(theory))), 0);
+  EXPECT_EQ(OutlineLevel(ChildAt(theory, FirstProp(theory) + 1)), 1);
+  EXPECT_EQ(view->doc->modified, 0);
+}
+
+struct BadFile {
+  const char* what;
+  std::string text;
+  int error;
+};
+
+TEST_F(ReaderTest, BadFilesGiveTheirErrors) {
+  std::string nested = "~A(" + std::string(100000, '(') + "x" + std::string(100000, ')') + ")";
+  const BadFile cases[] = {
+      {"empty file", "", 816},
+      {"a single x", "x", 617},
+      {"no version record", "hello world", 617},
+      {"bad record letter", Notebook("~A(x)~p0\n0 ~!"), 617},
+      {"letter outside the table", Notebook("~A(x)~p0\n0 ~z"), 617},
+      {"level out of range", Notebook("~A(x)~p0\n300 ~e\n"), 617},
+      {"flags out of range", Notebook("~A(x)~p9\n0 ~e\n"), 617},
+      {"truncated inside a record", Notebook("~A(x)~p0\n").substr(0, Header().size() + 8), 617},
+      {"truncated header", Header().substr(0, 60), 617},
+      {"no end record", Header() + "~A(x)~p0\r\n0 ", 617},
+      {"huge source count", Notebook("~c30001\n"), 617},
+      {"path past the notebook", Notebook("~A(x)~p0\n0 ~c0\n5 -1 "), 617},
+      {"huge skipped block", Notebook("~P16000000 abc"), 617},
+      {"lock end without start", Notebook("~k0 ?\n"), 617},
+      {"steps on a page break", Notebook("~B?~p0\n0 ~s^ _"), 617},
+      {"unterminated quote", Header().substr(0, Header().find("\"Times\"") + 3), 617},
+      {"too long token", Notebook("~p" + std::string(40, '1')), 617},
+      {"continuation without a space", Notebook("~A(x)~\nA"), 617},
+      {"theories nested too deep", Notebook([] {
+         std::string deep;
+         for (int i = 0; i < 100; ++i) deep += "~T";
+         return deep;
+       }()),
+       617},
+      {"100000 nested brackets", Notebook(nested + "~p0\n0 ~e\n"), 617},
+  };
+  for (const BadFile& bad : cases) EXPECT_TRUE(FailsWith(bad.text, bad.error)) << bad.what;
+}
+
+TEST_F(ReaderTest, ForceOpenClampsAndKeepsWhatWasRead) {
+  std::string big = Replaced(Notebook("~A(x=1)~p0\n0 ~e\n"), "~f? 14", "~f? 2000");
+  EXPECT_TRUE(FailsWith(big, 617));
+  gForceOpen = true;
+  NotebookView* view = Open(big);
+  std::string cut = OpenError(Notebook("~A(x=1)~p0\n0 ~!"));
+  gForceOpen = false;
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(view->doc->settings.mathFontSizes[0], 1024);
+  EXPECT_EQ(PropCount(view->doc->root), 1);
+  // A data error leaves the window open with what was read, and shows nothing.
+  EXPECT_EQ(cut, "");
+  EXPECT_EQ(PropCount(opened_.back()->doc->root), 1);
+}
+
+TEST_F(ReaderTest, ContinuationsAndSpacesChangeNothing) {
+  std::string plain = Notebook("~A(x+y)~p0\r\n0 ~e\r\n");
+  NotebookView* view = Open(Notebook("~A(x+~\n   y)~p0\n0 ~ ~e\n"));
+  ASSERT_NE(view, nullptr);
+  EXPECT_EQ(Written(view), plain);
+}
+
+}  // namespace
+}  // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+class GraphReaderTest : public ReaderTest {
+ protected:
+  void SetUp() override {
+    ReaderTest::SetUp();
+    RegisterGraphRecordOps();
+  }
+  // Write, read, write: the text once written and the same text read and written again.
+  void ExpectFixedPoint(const std::string& body) {
+    std::string first = RoundTrip(HeaderText() + body + "~e\r\n");
+    ASSERT_NE(first, "<failed>") << body;
+    EXPECT_EQ(RoundTrip(first), first);
+  }
+  static std::string HeaderText() {
+    std::ifstream in(std::string(ZV_FIXTURES_DIR) + "/notebook_default.zvn", std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string header = text.str();
+    return header.substr(0, header.rfind("~e"));
+  }
+};
+
+TEST_F(GraphReaderTest, GraphsAndEveryPlotKindAreFixedPoints) {
+  ExpectFixedPoint(
+      "~G20 10 220 310\r\n0 1 5 4 10\r\n(x=0...1):(?):(?):(?):(?)"
+      "~L1 16711680 ? (x^2)~p0\r\n0 ~S1 ? 255 ? ? (a):(b):(c)~p0\r\n0 ~X1 65280 (p):(q):(r)~p0\r\n0 "
+      "~Y22 0 ? ? 4210752 (u):(v)~p0\r\n0 ~R8405120 ? (a):(b):(c):(d)~p0\r\n0 "
+      "~F1 1 3 2 ? ? 128 ? ? (w)~p0\r\n0 ~O3 ? ? (x*y)~p0\r\n0 ~t~p0\r\n0 "
+      "~Z1 2 301 402 0\r\n1.00000 0.00000 0.00000\r\n0.00000 1.00000 0.00000\r\n"
+      "0.00000 0.00000 1.00000\r\n1 4 4 5 10 0 0 ? ?\r\n(?):(?):(?):(?):(?):(?)"
+      "~D1 3 1 255 ? ? (x+y)~p0\r\n0 ~t~p0\r\n0 ");
+}
+
+// Read as a body into the test's own notebook, before any layout places the boxes.
+TEST_F(GraphReaderTest, OldFilesWidenBoxesAndMotionResumes) {
+  std::string body =
+      "~v150\r\n~G100 100 200 200\r\n8 1 5 4 10\r\n(?):(?):(?):(?):(?)~t~p0\r\n0 "
+      "~Z100 100 200 200 0\r\n1 0 0\r\n0 1 0\r\n0 0 1\r\n1 4 4 5 10 3 4 ? ?\r\n"
+      "(?):(?):(?):(?):(?):(?)~t~p0\r\n0 ~e\r\n";
+  oIMemoryStream in(body.data(), body.size());
+  gReaderStream = &in;
+  ClearSelection();
+  ASSERT_EQ(RunGuarded([] { LoadNotebookBody(); }), 0);
+  gReaderStream = nullptr;
+  ObjHandle root = Root();
+  ASSERT_EQ(PropCount(root), 2);
+  ObjHandle graph2D = ChildAt(root, FirstProp(root));
+  ObjHandle graph3D = ChildAt(root, FirstProp(root) + 1);
+  const Zone& box = Hdr(graph2D).box;
+  EXPECT_EQ(box.top, 90);
+  EXPECT_EQ(box.left, 60);
+  EXPECT_EQ(box.bottom, 225);
+  EXPECT_EQ(box.right, 220);
+  EXPECT_EQ(Hdr(graph3D).box.top, 80);
+  EXPECT_EQ(Hdr(graph3D).box.right, 220);
+  EXPECT_EQ(view_->doc->animationToResume, graph2D);
+  EXPECT_EQ(view_->doc->spinToResume, graph3D);
+}
+
+TEST_F(GraphReaderTest, BadCachedDataIsADataError) {
+  std::string graph = "~G20 10 220 310\r\n0 1 5 4 10\r\n(?):(?):(?):(?):(?)~L1 0 ? (x)~p0\r\n0 ";
+  EXPECT_TRUE(FailsWith(HeaderText() + graph + "~gc-1 32001 ? ", 617));
+  EXPECT_TRUE(FailsWith(HeaderText() + graph + "~gs2 2 0 1 ? ", 617));
+  EXPECT_EQ(OpenError(HeaderText() + graph + "~gc-1 1 ? 5 0 0 0\r\n~t~p0\r\n0 ~e\r\n"), "");
+}
+
+}  // namespace
+}  // namespace zv::test

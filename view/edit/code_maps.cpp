@@ -1,0 +1,257 @@
+#include "view/edit/code_maps.h"
+
+#include <array>
+#include <cstring>
+#include <utility>
+
+#include "core/brackets.h"
+#include "view/edit/command_codes.h"
+
+namespace zv {
+namespace {
+
+using Pair = std::pair<unsigned char, unsigned char>;
+
+constexpr Pair kMenuKeySymbols[] = {
+    {0xDB, 0x83}, {0xB4, 0x84}, {0x40, 0x86}, {0x24, 0x80}, {0xA3, 0x82}, {0x23, 0xC7},
+    {0xC3, 0xC1}, {0xA6, 0xC0}, {0x25, 0xD4}, {0xD8, 0xD8}, {0xF0, 0xF2}, {0xD0, 0xF7},
+    {0xA2, 0xFD}, {0xA2, 0x85}, {0x61, 0x8C}, {0xC0, 0x81}, {0x62, 0xBA}, {0xE1, 0xF5},
+    {0x63, 0x8D}, {0x64, 0xB6}, {0x44, 0xEB}, {0x65, 0xE4}, {0x66, 0xC4}, {0x46, 0xEC},
+    {0x67, 0xA9}, {0x47, 0xED}, {0x68, 0xFA}, {0xC1, 0xE9}, {0x6A, 0xC6}, {0x4A, 0xEF},
+    {0x6B, 0xFB}, {0xF1, 0xF0}, {0x6C, 0xC2}, {0x4C, 0xF1}, {0x6D, 0xB5}, {0x6E, 0xF6},
+    {0xA5, 0xB0}, {0xB0, 0xA1}, {0x70, 0xB9}, {0x50, 0xB8}, {0x71, 0xCF}, {0x51, 0xCE},
+    {0x72, 0xA8}, {0xC2, 0xE5}, {0x73, 0xA7}, {0x53, 0xEA}, {0x74, 0xA0}, {0x75, 0xC3},
+    {0xA1, 0xD7}, {0x77, 0xB7}, {0x57, 0xE3}, {0x78, 0xC5}, {0x58, 0xF4}, {0x79, 0xB4},
+    {0x59, 0xE7}, {0x7A, 0xBD}, {0xD1, 0xF3}};
+static_assert(std::size(kMenuKeySymbols) == 57);
+
+constexpr Pair kLetterSymbols[] = {
+    {0x43, 0x85}, {0xA2, 0xFD}, {0x61, 0x8C}, {0x45, 0xDB}, {0x56, 0xB4}, {0xA2, 0x85},
+    {0x40, 0x86}, {0xA3, 0x82}, {0x24, 0x80}, {0x23, 0xC7}, {0xC3, 0xC1}, {0xA6, 0xC0},
+    {0x25, 0xD4}, {0xD8, 0xD8}, {0xF0, 0xF2}, {0xD0, 0xF7}, {0xA2, 0xFD}, {0x41, 0x81},
+    {0x62, 0xBA}, {0x42, 0xF5}, {0x63, 0x8D}, {0x64, 0xB6}, {0x44, 0xEB}, {0x65, 0xE4},
+    {0x66, 0xC4}, {0x46, 0xEC}, {0x67, 0xA9}, {0x47, 0xED}, {0x68, 0xFA}, {0x48, 0xEE},
+    {0x49, 0xE9}, {0x6A, 0xC6}, {0x4A, 0xEF}, {0x6B, 0xFB}, {0x4B, 0xF0}, {0x6C, 0xC2},
+    {0x4C, 0xF1}, {0x6D, 0xB5}, {0x6E, 0xF6}, {0x4E, 0xB0}, {0x6F, 0xA1}, {0x70, 0xB9},
+    {0x50, 0xB8}, {0x71, 0xCF}, {0x51, 0xCE}, {0x72, 0xA8}, {0x52, 0xE5}, {0x73, 0xA7},
+    {0x53, 0xEA}, {0x74, 0xA0}, {0x75, 0xC3}, {0x55, 0xD7}, {0x77, 0xB7}, {0x57, 0xE3},
+    {0x78, 0xC5}, {0x58, 0xF4}, {0x79, 0xB4}, {0x59, 0xE7}, {0x7A, 0xBD}, {0x5A, 0xF3}};
+static_assert(std::size(kLetterSymbols) == 60);
+
+template <size_t N>
+int Forward(const Pair (&table)[N], int key) {
+  if (key < 0 || key > 0xFF) return 0;
+  for (const Pair& p : table)
+    if (p.first == key) return p.second;
+  return 0;
+}
+
+template <size_t N>
+int Backward(const Pair (&table)[N], int symbol) {
+  if (symbol < 0 || symbol > 0xFF) return 0;
+  for (const Pair& p : table)
+    if (p.second == symbol) return p.first;
+  return 0;
+}
+
+constexpr std::array<uint8_t, 256> BuildClasses() {
+  std::array<uint8_t, 256> c{};
+  auto range = [&c](int first, int last, uint8_t cls) {
+    for (int i = first; i <= last; ++i) c[static_cast<size_t>(i)] = cls;
+  };
+  range(0x27, 0x27, kCharLetter);
+  range(0x41, 0x5A, kCharLetter);
+  range(0x61, 0x7A, kCharLetter);
+  range(0x80, 0x86, kCharLetter);
+  range(0x8C, 0x8D, kCharLetter);
+  range(0xA0, 0xA1, kCharLetter);
+  range(0xA7, 0xA9, kCharLetter);
+  range(0xB0, 0xB0, kCharLetter);
+  range(0xB4, 0xBA, kCharLetter);
+  range(0xBD, 0xBD, kCharLetter);
+  range(0xC0, 0xC7, kCharLetter);
+  range(0xCE, 0xCF, kCharLetter);
+  range(0xD4, 0xD4, kCharLetter);
+  range(0xD7, 0xD8, kCharLetter);
+  range(0xE3, 0xE5, kCharLetter);
+  range(0xE7, 0xE7, kCharLetter);
+  range(0xE9, 0xF8, kCharLetter);
+  range(0xFA, 0xFD, kCharLetter);
+  range(0x30, 0x39, kCharDigit);
+  range(0x21, 0x21, kCharOperator);
+  range(0x23, 0x24, kCharOperator);
+  range(0x28, 0x28, kCharOperator);
+  range(0x2A, 0x2F, kCharOperator);
+  range(0x3B, 0x3E, kCharOperator);
+  range(0x40, 0x40, kCharOperator);
+  range(0x5B, 0x5C, kCharOperator);
+  range(0x5E, 0x5F, kCharOperator);
+  range(0x7B, 0x7C, kCharOperator);
+  range(0xA2, 0xA6, kCharOperator);
+  range(0xAD, 0xAD, kCharOperator);
+  range(0xB2, 0xB3, kCharOperator);
+  range(0xD0, 0xD3, kCharOperator);
+  range(0x29, 0x29, kCharCloser);
+  range(0x5D, 0x5D, kCharCloser);
+  range(0x7D, 0x7D, kCharCloser);
+  return c;
+}
+constexpr std::array<uint8_t, 256> kCharClasses = BuildClasses();
+
+constexpr FunctionTemplate kTemplates[] = {
+    {"abs", '|', 1, 0, false},
+    {"sqrt", '%', 1, 0, false},
+    {"root", '$', 2, 0, false},
+    {"Diff", 'p', 1, kDerivPartial, false},
+    {"Partial", 'p', 1, kDerivPartial, false},
+    {"Derivative", 'p', 1, kDerivD, false},
+    {"POverPx", 'p', 2, kDerivPOverPx, true},
+    {"DOverDx", 'p', 2, kDerivDOverDx, true},
+    {"Adjoint", 'a', 1, 0, false},
+    {"CrossProduct", 'c', 2, 0, false},
+    {"DotProduct", 'd', 2, 0, false},
+    {"Conditional", '{', 1, 0, false},
+    {"Integral", 'j', 1, 0, false},
+    {"EvaluateAt", ')', 2, 0, false},
+    {"Summation", 's', 3, 0, false},
+    {"PiProduct", 'x', 4, 0, false},
+    {"Limit", 'l', 3, 0, false},
+    {"LimitP", 'l', 3, '+', false},
+    {"LimitN", 'l', 3, '-', false},
+};
+
+}  // namespace
+
+int MapPaletteCode(int code) {
+  if ((code & 0xFF00) == 0x4700) return code - 0x3800;
+  switch (code) {
+    case 0x4203:
+    case 0xC203:
+      return 0x0F5F;
+    case 0x4202:
+    case 0xC202:
+      return 0x0F5E;
+    case 0x4004:
+      return 0x0F7C;
+    case 0x4001:
+      return 0x0F28;
+    case 0x4807:
+      return 0x0F2D;
+    case 0x5330:
+      return 0x0F65;
+    default:
+      return code;
+  }
+}
+
+int MapCodeToChar(int code) {
+  if (CodeClass(code) == kClassTypedChar && code <= 0xFFFF) return code & 0xFF;
+  switch (code) {
+    case 0x5321:
+      return 0xEE;
+    case 0x5322:
+      return 0x80;
+    case 0x5323:
+      return 0x82;
+    case 0x5324:
+      return 0xDB;
+    case 0x5325:
+      return 0x85;
+    case 0x5326:
+      return 0xB4;
+    case 0x5327:
+      return 0x40;
+    default:
+      break;
+  }
+  if (CodeClass(code) == kClassSymbol && code <= 0xFFFF) {
+    int symbol = MenuKeyToSymbol(code & 0xFF);
+    if (symbol != 0) return symbol;
+  }
+  return code;
+}
+
+bool IsTypingCode(int code) {
+  switch (code) {
+    case kCmdCut:
+    case kCmdCopy:
+    case kCmdClear:
+    case kCmdCopyAsPicture:
+    case kCmdCopyAsExprcode:
+    case kCmdDelete:
+    case kCmdIndentLeft:
+    case kCmdIndentRight:
+      return false;
+    default:
+      return true;
+  }
+}
+
+int TypedCharClass(int code) {
+  if (code < 0 || code > 0xFF) return kCharOther;
+  return kCharClasses[static_cast<size_t>(code)];
+}
+bool IsLetterCode(int code) { return TypedCharClass(code) == kCharLetter; }
+bool IsDigitCode(int code) { return TypedCharClass(code) == kCharDigit; }
+
+int MenuKeyToSymbol(int key) { return Forward(kMenuKeySymbols, key); }
+int SymbolToMenuKey(int symbol) { return Backward(kMenuKeySymbols, symbol); }
+int LetterToSymbol(int letter) { return letter == '\'' ? letter : Forward(kLetterSymbols, letter); }
+int SymbolToLetter(int symbol) {
+  return symbol == '\'' ? symbol : Backward(kLetterSymbols, symbol);
+}
+
+ObjType OperatorKeyMap(int key) {
+  switch (key) {
+    case 0xB2:
+      return '[';
+    case 0xAD:
+      return '\\';
+    case 0xB3:
+      return ']';
+    case 0xA4:
+      return 'p';
+    case '\\':
+      return '%';
+    case '{':
+    case '[':
+      return '(';
+    case 0x40:
+      return 's';
+    case '#':
+      return 'x';
+    case '$':
+    case 0xA2:
+      return 'j';
+    case '.':
+      return ':';
+    case ';':
+    case ',':
+      return 'm';
+    case 0xA5:
+      return 'd';
+    case 0xA6:
+      return 'c';
+    case 0xA3:
+      return 'a';
+    case 0xD2:
+      return ')';
+    case 0xD3:
+      return '{';
+    case '-':
+    case 0xD1:
+      return '+';
+    case 0xD0:
+      return '-';
+    default:
+      return static_cast<ObjType>(key);
+  }
+}
+
+const FunctionTemplate* FindFunctionTemplate(const char* name) {
+  for (const FunctionTemplate& t : kTemplates)
+    if (std::strcmp(t.name, name) == 0) return &t;
+  return nullptr;
+}
+
+}  // namespace zv

@@ -1,0 +1,97 @@
+// Command codes: the integers every key, menu item, palette button and context-menu choice
+// becomes. The high byte is the class of the command.
+#pragma once
+
+namespace zv {
+
+// Classes (the high byte).
+constexpr int kClassTypedChar = 0x0F;
+constexpr int kClassSymbol = 0x12;
+constexpr int kClassMatrix = 0x52;
+constexpr int kClassWildcard = 0x55;
+constexpr int kClassNamePalette = 0x56;
+constexpr int kClassCommentStyle = 0x60;
+constexpr int kClassCommentColour = 0x67;
+constexpr int kClassComputation = 0x70;
+
+constexpr int CodeClass(int code) { return (code >> 8) & 0xFF; }
+
+// Characters with a meaning of their own.
+constexpr int kCharBackspace = 0x08;
+constexpr int kCharTab = 0x09;
+constexpr int kCharNewline = 0x0A;
+constexpr int kCharExponent = 0x90;  // the exponent mark inside a number text
+
+// Edit commands.
+constexpr int kCmdUndo = 0x6111;
+constexpr int kCmdCut = 0x6113;
+constexpr int kCmdCopy = 0x6114;
+constexpr int kCmdPaste = 0x6115;
+constexpr int kCmdClear = 0x6116;
+constexpr int kCmdCopyAsPicture = 0x6124;
+constexpr int kCmdCopyAsExprcode = 0x6125;
+constexpr int kCmdKeyDelete = 0x6106;  // the keystroke table's Delete, read as kCmdDelete
+constexpr int kCmdAutoSimplify = 0x6208;
+constexpr int kCmdAutoCasing = 0x6209;
+constexpr int kCmdShowRulers = 0x6203;
+constexpr int kCmdCommentFont = 0x6400;
+
+// Selection moves.
+constexpr int kCmdSelectIn = 0x6300;
+constexpr int kCmdSelectOut = 0x6301;
+constexpr int kCmdSelectProposition = 0x6302;
+constexpr int kCmdSelectHome = 0x6303;
+constexpr int kCmdSelectNext = 0x6304;
+constexpr int kCmdSelectGroup = 0x6305;
+constexpr int kCmdSelectExpression = 0x6306;
+constexpr int kCmdArrowLeft = 0x6310;
+constexpr int kCmdArrowRight = 0x6311;
+constexpr int kCmdArrowUp = 0x6312;
+constexpr int kCmdArrowDown = 0x6313;
+
+// Delete, indent and new statements.
+constexpr int kCmdDelete = 0x6602;
+constexpr int kCmdNewMatrixRow = 0x6603;
+constexpr int kCmdNewMatrixColumn = 0x6604;
+constexpr int kCmdIndentLeft = 0x6631;
+constexpr int kCmdIndentRight = 0x6632;
+constexpr int kCmdMathStatement = 0x6641;
+constexpr int kCmdTextComment = 0x6642;
+constexpr int kCmdIndependence = 0x6643;
+constexpr int kCmdTransformRule = 0x6644;
+constexpr int kCmdNameDeclaration = 0x6645;
+
+// Notebook and file commands.
+constexpr int kCmdDisplayPrecisionFirst = 0x7540;
+constexpr int kCmdDisplayPrecisionLast = 0x754F;
+constexpr int kCmdStartAnimating = 0x7461;
+constexpr int kCmdStopAnimating = 0x7462;
+constexpr int kCmdRedrawNow = 0x7481;
+constexpr int kCmdClarify = 0x7502;
+constexpr int kCmdCaseTheory = 0x7505;
+constexpr int kCmdStopWorkingStmt = 0x7506;
+constexpr int kCmdGetInfo = 0x7507;
+constexpr int kCmdExpose = 0x750A;
+constexpr int kCmdCollapse = 0x750B;
+constexpr int kCmdMakeWorkingStmt = 0x750D;
+constexpr int kCmdLockProposition = 0x750E;
+constexpr int kCmdGenerateTable = 0x7520;
+constexpr int kCmdReComputeNow = 0x7522;
+constexpr int kCmdNewNotebook = 0x7560;
+constexpr int kCmdOpenNotebook = 0x7561;
+constexpr int kCmdCloseNotebook = 0x7562;
+constexpr int kCmdSaveNotebook = 0x7563;
+constexpr int kCmdPrintNotebook = 0x7564;
+constexpr int kCmdExit = 0x7565;
+constexpr int kCmdStarterLibrary = 0x7566;
+constexpr int kCmdRevert = 0x7567;
+constexpr int kCmdSaveAs = 0x7568;
+constexpr int kCmdSaveAsWebPage = 0x7569;
+
+// Insertions.
+constexpr int kCmdGenerateIndexNumber = 0x5401;
+constexpr int kCmdRandomNumber = 0x8000;
+constexpr int kCmdComputedFirst = 0x8001;
+constexpr int kCmdComputedLast = 0x8008;
+
+}  // namespace zv

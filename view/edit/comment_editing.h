@@ -1,0 +1,34 @@
+// What the router and the Key handlers ask of the comment editor: whether a comment is being
+// edited, keys typed into it, new comments, editing a comment from its end, and comment styles.
+// The comment editor installs its implementation; the base class is what runs without one: no
+// comment is ever being edited, and the requests that need the editor beep.
+#pragma once
+
+#include "core/objects.h"
+
+namespace zv {
+
+class CommentEditing {
+ public:
+  virtual ~CommentEditing() = default;
+
+  // Whether a comment is being edited (the active text editor is set).
+  virtual bool Active() { return false; }
+  // A command code typed into the comment being edited.
+  virtual void KeyComment(int /*code*/) {}
+  // A new comment after `after` (none: at the selection), `indent` 1 to indent it, with the
+  // paragraph width given; it becomes the comment being edited.
+  virtual void NewCommentCommand(ObjHandle /*after*/, int /*indent*/, int /*width*/);
+  // Starts editing comment at its end; false when it cannot be edited.
+  virtual bool BeginCommentEditAtEnd(ObjHandle /*comment*/);
+  // A comment style, colour or font code over the selected comments.
+  virtual void ApplyStyleToComments(int /*code*/) {}
+};
+
+CommentEditing& Comments();
+// Installs `editing` (not owned; null for the base) and returns the one replaced.
+CommentEditing* InstallCommentEditing(CommentEditing* editing);
+
+constexpr int kNewCommentWidth = 99;
+
+}  // namespace zv

@@ -1,0 +1,362 @@
+#include "view/edit/key_handlers.h"
+
+#include <cstring>
+
+#include "base/host.h"
+#include "core/alert_obj.h"
+#include "core/brackets.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/containers.h"
+#include "core/declarations.h"
+#include "core/name_binding.h"
+#include "core/number_text.h"
+#include "core/numbers.h"
+#include "core/outline_edit.h"
+#include "core/scoped_obj.h"
+#include "core/statement_record.h"
+#include "core/view_services.h"
+#include "view/edit/code_maps.h"
+#include "view/edit/command_codes.h"
+#include "view/edit/comment_editing.h"
+#include "view/edit/computed_insertions.h"
+#include "view/edit/deletion.h"
+#include "view/edit/edit_bracket.h"
+#include "view/edit/navigation.h"
+#include "view/edit/operators.h"
+#include "view/edit/router_state.h"
+#include "view/edit/templates.h"
+#include "view/edit/text_keys.h"
+
+namespace zv {
+namespace {
+
+int Code() { return Router().currentKeyCode; }
+
+bool IsWholeTextRun(const SelEntry& entry) {
+  if (entry.range.kind != RangeKind::kRun) return false;
+  int length = RangeLength(entry.obj);
+  return RangeStart(entry.range, length) == 0 && RangeEnd(entry.range, length) == length;
+}
+
+void KeyGeneric(ObjHandle, const SelEntry& entry) {
+  if (IsDeletionCode(Code())) return DeleteToSlot(entry);
+  KeyInsert(entry);
+}
+
+void KeyWildcard(ObjHandle, const SelEntry& entry) {
+  if (IsDeletionCode(Code())) return DeleteToSlot(entry);
+  if (Code() == ' ') return SpaceInText(entry);
+  KeyInsert(entry);
+}
+
+void KeyTermList(ObjHandle, const SelEntry& entry) {
+  if (IsDeletionCode(Code())) return DeleteTermRun(entry);
+  KeyInsert(entry);
+}
+
+// A name followed by an opening bracket: a declared function is applied to a parenthesised
+// slot; a template name becomes its template.
+bool NameBeforeBracket(const SelEntry& entry) {
+  ObjHandle name = entry.obj;
+  const int length = RangeLength(name);
+  if (entry.range.kind != RangeKind::kRun || RangeStart(entry.range, length) != length)
+    return false;
+  ObjHandle decl = VarLookup(OwningContainer(name), name);
+  if (decl && DeclKind(decl) == kKindFunction) {
+    ObjHandle slot = NewQuestion();
+    ScopedObj call(NewCall(DupObj(name), NewUnary('(', slot)));
+    ReplaceObj(name, call.release());
+    SelectWith(slot, kRangeWhole);
+    return true;
+  }
+  const FunctionTemplate* t = FindFunctionTemplate(TextPayload(name));
+  if (!t) return false;
+  ScopedObj node(NewTemplateNode(t->type, t->slots, t->word));
+  ObjHandle first = NewUnary('(', NewQuestion());
+  SetChild(node.get(), 0, first);
+  if (t->parenthesisedSecond) SetChild(node.get(), 1, NewUnary('(', NewQuestion()));
+  ReplaceObj(name, node.release());
+  SelectWith(ChildAt(first, 0), kRangeWhole);
+  return true;
+}
+
+void KeyName(ObjHandle name, const SelEntry& entry) {
+  int code = Code();
+  if (IsLetterCode(code)) {
+    const SelRange& r = entry.range;
+    const int length = RangeLength(name);
+    const int caret = RangeStart(r, length);
+    if (r.kind == RangeKind::kRun && !r.edgeSpace && caret == RangeEnd(r, length) && caret > 0) {
+      int symbol = LetterToSymbol(code);
+      if (symbol != 0 && NameText(name)[caret - 1] == '\'') {
+        SelEntry widened{name, RunRange(caret - 1, caret)};
+        return KeyInText(widened, symbol);
+      }
+    }
+    return KeyInText(entry, code);
+  }
+  if (IsDeletionCode(code)) return DeleteInText(entry);
+  if (code == ' ') return SpaceInText(entry);
+  if ((code == '(' || code == '[' || code == '{') && NameBeforeBracket(entry)) return;
+  KeyInsert(entry);
+}
+
+void KeyNumber(ObjHandle number, const SelEntry& entry) {
+  int code = Code();
+  const char* text = TextPayload(number);
+  if (IsDigitCode(code)) return KeyInText(entry, code);
+  if (IsDeletionCode(code)) {
+    DeleteInText(entry);
+    if (IsLiveHandle(number) && TypeOf(number) == 'n' && TextPayload(number)[0] == kExponentMark) {
+      char fixed[kMaxTextChars + 2] = "1";
+      std::strncat(fixed, TextPayload(number), kMaxTextChars - 1);
+      SetTextPayload(number, fixed);
+      View().ReLayoutObj(number);
+    }
+    return;
+  }
+  if (code == '.' && !std::strchr(text, '.')) return KeyInText(entry, code);
+  if (entry.range.kind == RangeKind::kRun && !entry.range.edgeSpace && !IsWholeTextRun(entry)) {
+    bool hasExponent = std::strchr(text, kExponentMark) != nullptr;
+    if ((code == 'E' || code == 'e') && !hasExponent) return KeyInText(entry, kCharExponent);
+    const int caret = RangeStart(entry.range, static_cast<int>(std::strlen(text)));
+    if ((code == '+' || code == '-') && caret > 0 && text[caret - 1] == kExponentMark)
+      return KeyInText(entry, code);
+  }
+  if (code == ' ') return SpaceInText(entry);
+  KeyInsert(entry);
+}
+
+void KeyInteger(ObjHandle integer, const SelEntry& entry) {
+  BeginEdit(integer);
+  IntToNumberText(integer);
+  KeyNumber(integer, entry);
+}
+
+void KeyReal(ObjHandle real, const SelEntry& entry) {
+  int code = Code();
+  if (!(IsDigitCode(code) || IsDeletionCode(code) || code == '.' || code == 'e' || code == 'E'))
+    return KeyInsert(entry);
+  BeginEdit(real);
+  SelEntry converted = entry;
+  if (std::optional<RangeCode> stored = EncodeRange(entry.range)) {
+    RangeCode rangeCode = *stored;
+    RealToNumberText(real, &rangeCode);
+    converted.range = DecodeRange(real, rangeCode);
+  } else {
+    RealToNumberText(real, nullptr);
+  }
+  View().ReLayoutObj(real);
+  KeyNumber(real, converted);
+}
+
+void KeyVariable(ObjHandle variable, const SelEntry& entry) {
+  ObjHandle decl = getvardef(variable);
+  if (DeclNameText(decl)[0] == '\0') {
+    ExposeObj(decl);
+    SelectWith(DeclName(decl), kRangeWhole);
+    FailWithObj(kErrBadDeclaration, decl);
+  }
+  BeginEdit(variable);
+  UnbindVar(variable);
+  if (TypeOf(variable) == '?') return KeyQuestion(variable, entry);
+  KeyName(variable, entry);
+}
+
+void KeyMatrix(ObjHandle matrix, const SelEntry& entry) {
+  if (IsDeletionCode(Code())) return DeleteMatrixPart(entry);
+  if (entry.range.kind != RangeKind::kBlock) return KeyGeneric(matrix, entry);
+  if (!MatrixBlockKey(entry)) KeyInsert(entry);
+}
+
+void KeyProposition(ObjHandle prop, const SelEntry& entry) {
+  int code = Code();
+  switch (code) {
+    case kCmdSelectProposition:
+      return SelectProposition(prop);
+    case kCmdSelectIn:
+      return SelectIn(entry, false);
+    case kCmdSelectHome:
+      return SelectIn(entry, true);
+    case kCmdSelectOut:
+      return SelectOut(entry);
+    case kCmdIndentLeft:
+      return IndentLeft(entry);
+    case kCmdIndentRight:
+      return IndentRight(entry);
+    default:
+      break;
+  }
+  if (IsDeletionCode(code)) return DeletePropositions(entry);
+  if (KeyNavigate(code, prop, entry.range)) return;
+  if (IsStatement(prop)) {
+    ObjHandle expr = ChildAt(prop, 0);
+    if (expr && TypeOf(expr) == '?') return KeyQuestion(expr, {expr, kRangeWhole});
+    ObjHandle slot = NewQuestion();
+    InsertPropAfter(NewAssumption(slot), prop);
+    JournalPropInserted(ParentOf(slot));
+    return KeyQuestion(slot, {slot, kRangeWhole});
+  }
+  // A comment opens its editor at its end and takes the key there (only for the user's keys).
+  if (TypeOf(prop) == 'Q') {
+    if (Router().userEditing && Comments().BeginCommentEditAtEnd(prop)) Comments().KeyComment(code);
+    return;
+  }
+  Reselect(entry);
+}
+
+void KeyUnknown(ObjHandle, const SelEntry& entry) {
+  EditBeep();
+  Reselect(entry);
+}
+
+KeyTable BuildKeyTable() {
+  KeyTable table("UnKey", KeyUnknown);
+  table.Register("!#$%&()-/:;<=>[\\]^_acdfjlpsx{|", KeyGeneric);
+  table.Register("*+,", KeyTermList);
+  table.Register('m', KeyMatrix);
+  table.Register('?', KeyQuestion);
+  table.Register('\'', KeyName);
+  table.Register('`', KeyWildcard);
+  table.Register('n', KeyNumber);
+  table.Register('i', KeyInteger);
+  table.Register('r', KeyReal);
+  table.Register('v', KeyVariable);
+  table.Register("ABCDFGHILMNOPQRSTVXYZ", KeyProposition);
+  return table;
+}
+
+}  // namespace
+
+namespace {
+
+// The slot is the parenthesised denominator of a quotient whose numerator is a parenthesised
+// derivative operator with an empty operand: what typing the partial sign over a fraction left.
+bool IsEmptyDerivativeDenominator(ObjHandle slot) {
+  ObjHandle paren = ParentOf(slot);
+  if (!paren || TypeOf(paren) != '(') return false;
+  ObjHandle quotient = ParentOf(paren);
+  if (!quotient || TypeOf(quotient) != '/' || IndexInParent(paren) != 1 || !ParentOf(quotient))
+    return false;
+  ObjHandle numerator = ChildAt(quotient, 0);
+  if (!numerator || TypeOf(numerator) != '(' || ChildCount(numerator) < 1) return false;
+  ObjHandle op = ChildAt(numerator, 0);
+  return TypeOf(op) == 'p' && ChildCount(op) >= 1 && TypeOf(ChildAt(op, 0)) == '?';
+}
+
+}  // namespace
+
+bool IsDeletionCode(int code) { return code == kCmdDelete || code == kCmdClear || code == kCmdCut; }
+
+KeyTable& KeyOps() {
+  static KeyTable table = BuildKeyTable();
+  return table;
+}
+
+void KeyObj(const SelEntry& entry) {
+  if (!IsLiveEntry(entry) || !IsObjTypeChar(static_cast<unsigned char>(TypeOf(entry.obj)))) return;
+  KeyOps()(entry.obj, entry);
+}
+
+void KeyQuestion(ObjHandle slot, const SelEntry& entry) {
+  int code = Code();
+  if (IsDeletionCode(code) || code == kCharBackspace) return DeleteQuestion(entry);
+  if (IsWholeRange(entry.range) && CombineRelation(entry, code)) return;
+  bool afterQuestionMark = entry.range == RunRange(0, 1);
+  if (code == '.') {
+    ObjHandle number = NewNumberText("0.");
+    ReplaceObj(slot, number);
+    return SelectWith(number, RunRange(2, 2));
+  }
+  if (code == '?') return SelectWith(slot, RunRange(0, 1));
+  if (code >= 'a' && code <= 'z' && afterQuestionMark) {
+    ObjHandle wildcard = NewWildcard(static_cast<char>(code));
+    ReplaceObj(slot, wildcard);
+    return SelectWith(wildcard, RangeAtEnd(wildcard));
+  }
+  SelEntry next = entry;
+  if (afterQuestionMark) {
+    next.range = kRangeCaretAfter;
+    if (code == 0xA4 && IsEmptyDerivativeDenominator(slot)) {
+      ObjHandle quotient = ParentOf(ParentOf(slot));
+      ScopedObj taken(SwapInParent(slot, NewQuestion()));
+      ReplaceObj(quotient, taken.release());
+      next.obj = slot;
+    }
+  }
+  KeyInsert(next);
+}
+
+void KeyInsert(const SelEntry& entry) {
+  const int code = Code();
+  if ((code & 0xF000) == 0x4000 && WrapInTemplate(entry)) return;
+  switch (CodeClass(code)) {
+    case kClassNamePalette:
+      // The name palette comes with the comment editor's palettes.
+      EditBeep();
+      return Reselect(entry);
+    case kClassWildcard:
+      return WildcardKey(entry);
+    case kClassMatrix:
+      return InsertMatrixTemplate(entry);
+    default:
+      break;
+  }
+  if (code <= 0xFF) {
+    const char text[2] = {static_cast<char>(code), '\0'};
+    switch (TypedCharClass(code)) {
+      case kCharLetter: {
+        ObjHandle name = NewName(text);
+        return InsertAtSel(name, entry, name, RunRange(1, 1));
+      }
+      case kCharDigit: {
+        ObjHandle number = NewNumberText(text);
+        return InsertAtSel(number, entry, number, RunRange(1, 1));
+      }
+      case kCharOperator:
+        return TypeOperator(entry);
+      case kCharCloser:
+        return TypeCloser(entry);
+      default:
+        break;
+    }
+    if (code == '?') {
+      ObjHandle slot = NewQuestion();
+      return InsertAtSel(slot, entry, slot, RunRange(0, 1));
+    }
+  }
+  switch (code) {
+    case kCmdSelectProposition:
+      return SelectProposition(entry.obj);
+    case kCmdSelectHome:
+      return SelectIn(entry, true);
+    case kCmdSelectIn:
+      return SelectIn(entry, false);
+    case kCmdSelectOut:
+      return SelectOut(entry);
+    case kCmdSelectExpression:
+      return SelectExpression(entry.obj);
+    case kCmdIndentLeft:
+      return IndentLeft(entry);
+    case kCmdIndentRight:
+      return IndentRight(entry);
+    case kCmdNewMatrixColumn:
+      if (!AddMatrixRowOrColumn(entry)) Reselect(entry);
+      return;
+    case kCmdNewMatrixRow:
+      if (AddMatrixRowOrColumn(entry)) return;
+      break;
+    case kCmdRandomNumber:
+      return RandomNumberKey(entry);
+    case kCmdGenerateIndexNumber:
+      return InsertIndexNumber(entry);
+    default:
+      if (code >= kCmdComputedFirst && code <= kCmdComputedLast)
+        return ComputedInsertionKey(entry, code);
+      break;
+  }
+  if (!KeyNavigate(code, entry.obj, entry.range)) Reselect(entry);
+}
+
+}  // namespace zv

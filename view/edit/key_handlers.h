@@ -1,0 +1,28 @@
+// The Key operation: how one command code (Router().currentKeyCode) acts on one selected part.
+// Handlers by type delete, type characters into names and numbers, fill empty slots, or pass the
+// code on to KeyInsert, which inserts names, numbers, slots, templates and operators or hands
+// selection moves on. Each handler leaves the selection that should follow it.
+#pragma once
+
+#include "core/op_tables.h"
+#include "core/selection.h"
+
+namespace zv {
+
+constexpr int kErrNameTooLong = 801;
+constexpr int kErrBadDeclaration = 683;
+
+using KeyTable = OpTable<void(ObjHandle, const SelEntry&)>;
+// The Key handlers by type; a type the editor cannot edit beeps and keeps its selection.
+KeyTable& KeyOps();
+// Runs the Key handler of the entry's object type; an entry whose record is gone, or whose type
+// is no record type, is skipped.
+void KeyObj(const SelEntry& entry);
+
+void KeyInsert(const SelEntry& entry);
+void KeyQuestion(ObjHandle slot, const SelEntry& entry);
+
+// Whether the current key code is one of the deletion codes (Delete, Clear, Cut).
+bool IsDeletionCode(int code);
+
+}  // namespace zv
