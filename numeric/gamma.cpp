@@ -21,13 +21,6 @@ constexpr double kLanczos[7] = {1.000000000178,  76.180091729406, -86.5053203271
                                 -0.000005363820};
 constexpr double kSqrtTwoPi = 2.5066282746310007;
 
-double LanczosGamma(double x) {
-  double y = x - 1, t = y + 5.5;
-  double series = kLanczos[0];
-  for (int k = 1; k <= 6; ++k) series += kLanczos[k] / (y + k);
-  return std::exp(std::log(kSqrtTwoPi * series) + (y + 0.5) * std::log(t) - t);
-}
-
 Complex LanczosGamma(Complex z) {
   Complex y{z.re - 1, z.im};
   Complex t{y.re + 5.5, y.im};
@@ -54,7 +47,7 @@ void FactorialInt() {
 double GammaReal(double x) {
   // The reflection recurses once with w + 1 >= 1, which an undefined argument would never reach.
   if (std::isnan(x)) return NotANumber;
-  if (x >= 1) return LanczosGamma(x);
+  if (x >= 1) return std::tgamma(x);
   double w = 1 - x;
   return std::numbers::pi * w / (std::sin(std::numbers::pi * w) * GammaReal(w + 1));
 }
