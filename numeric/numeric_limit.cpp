@@ -118,12 +118,14 @@ class SignificanceGuard {
   bool Update(double previous, double v) {
     lastStep_ = std::fabs(v - previous);
     if (std::isnan(lastStep_)) return false;
-    if (!(lastStep_ >= smallestStep_)) {
+    // Once noise has shown, equal neighbours are chance, not convergence: the best stays put.
+    if (!lostDigits_ && !(lastStep_ >= smallestStep_)) {
       smallestStep_ = lastStep_;
       best_ = v;
       return false;
     }
-    return Noisy();
+    if (Noisy()) lostDigits_ = true;
+    return lostDigits_ && Noisy();
   }
   // The newest step is noise (the approach has lost its digits and not found them again).
   bool Noisy() const {
@@ -131,6 +133,8 @@ class SignificanceGuard {
     bool hadSettled = smallestStep_ <= kSettledFraction * scale;
     return hadSettled && lastStep_ > kNoiseGrowth * smallestStep_ && lastStep_ > kRounding * scale;
   }
+  // Some step so far was noise.
+  bool lostDigits() const { return lostDigits_; }
   double best() const { return best_; }
 
  private:
@@ -140,6 +144,7 @@ class SignificanceGuard {
   double smallestStep_ = PlusInfinity;
   double lastStep_ = NotANumber;
   double best_ = NotANumber;
+  bool lostDigits_ = false;
 };
 
 double SnapToZero(double limit) {
@@ -174,13 +179,17 @@ double OneSidedLimit(ObjHandle variable, double a, double h, ObjHandle body, cha
     // (x² - 1 over x - 1 is exact again next to 1), so there the guard is asked at the end.
     if (guard.Update(history[0], v) && infinite) return guard.best();
 
+    // Short and repeated values count only while the digits are sound: rounding noise repeats
+    // itself too, and collapses to short numbers such as 0.
     char text[kNumberBufferSize];
-    if (ShortText(v, text)) {
+    if (!guard.lostDigits() && ShortText(v, text)) {
       if (!(std::fabs(v - history[0]) >= kSameValue)) return ParseNumberText(text);
       double repeated = history.RepeatedValue();
       if (!std::isnan(repeated)) return repeated;
     }
     if (!(std::fabs(v) >= kExtremeLow) || std::fabs(v) > kExtremeHigh) {
+      // A value that collapses to 0 or explodes after the digits were lost is rounding's doing.
+      if (guard.lostDigits()) return guard.best();
       if (zeroSteps > 3) return 0;
       if (plusSteps > 0 && v > kHuge) return PlusInfinity;
       if (minusSteps > 0 && !(v >= -kHuge)) return MinusInfinity;

@@ -55,6 +55,9 @@ TEST_F(LimitTest, TwoSided) {
       // Close to π the sine's rounding outweighs the vanishing difference: the approach stops
       // where its steps were smallest instead of reaching the point (+∞ from sin(π)/0).
       {"lim(x, pi, sin(x)/(x-pi))", -1, 1e-8},
+      {"lim(x, 0, (sqrt(1+x)-1)/x)", 0.5, 1e-8},
+      {"limabove(x, 0, (sqrt(1+x)-1)/x)", 0.5, 1e-8},
+      {"limbelow(x, 0, (sqrt(1+x)-1)/x)", 0.5, 1e-8},
   });
 }
 
@@ -70,6 +73,7 @@ TEST_F(LimitTest, AtInfinity) {
       // before rounding took over (about 1e-7 from the limit), never the 1 or 0 of pure rounding.
       {"lim(x, inf, (1+1/x)^x)", std::exp(1.0), 1e-6},
       {"lim(x, inf, x*(e^(1/x)-1))", 1, 1e-6},
+      {"lim(x, inf, x/e^x)", 0, 0},
   });
 }
 
