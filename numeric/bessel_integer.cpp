@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/errors.h"
+#include "base/float_values.h"
 #include "base/interrupt_poll.h"
 #include "numeric/bessel.h"
 
@@ -225,6 +226,10 @@ double BesselJ(int32_t n, double x) {
 double BesselI(int32_t n, double x) {
   if (n < 2) AssertionFailure("Index n less than 2 in BesselI");
   if (x == 0.0) return 0.0;
+  if (std::isnan(x)) return NotANumber;
+  // From |x| = 1500 on, I_n(x) >= I_|x|(|x|) > e^(0.53|x|) overflows for every n up to |x|.
+  if (std::fabs(x) > 1500 && n <= std::fabs(x))
+    return (x < 0.0 && (n & 1)) ? MinusInfinity : PlusInfinity;
   // Miller's downward recurrence, normalised by I0 + 2 I1 + 2 I2 + ... = e^|x|. The start lies
   // far enough above both n and √|x| that the trial values have settled on I before they
   // reach n (I_k/I_0 falls like e^(-k²/2|x|) when k is below |x|).

@@ -71,6 +71,10 @@ TEST_F(BuiltinAccuracyTest, BesselFunctionsWhereRecurrencesAndReflectionsLoseDig
   // I3 by its power series; Y_-2.5 = J_2.5 (the reflection's cosine is exactly 0), by its series.
   EXPECT_LT(std::fabs(BesselIValue(3, 300) / 4.40910060958760161605e+128 - 1), kRelative);
   EXPECT_LT(std::fabs(BesselIValue(3, -300) / -4.40910060958760161605e+128 - 1), kRelative);
+  // Past e^700 the normalisation goes through logarithms; far beyond, the value overflows.
+  EXPECT_LT(std::fabs(BesselIValue(2, 705) / 2.25563794076390638262e+304 - 1), kRelative);
+  EXPECT_EQ(BesselIValue(3, -1e300), MinusInfinity);
+  EXPECT_TRUE(std::isnan(BesselIValue(3, NotANumber)));
   const double y[][2] = {{0.01, 5.31919241095508008035e-07},
                          {0.5, 9.23640781937972409066e-03},
                          {3, 4.12710032209715971252e-01}};
