@@ -9,6 +9,7 @@
 #include "numeric/builtin_groups.h"
 #include "numeric/builtin_ids.h"
 #include "numeric/builtin_values.h"
+#include "numeric/gamma.h"
 #include "numeric/stack_matrix.h"
 #include "numeric_fixture.h"
 
@@ -80,6 +81,16 @@ TEST_F(BuiltinAccuracyTest, BesselFunctionsWhereRecurrencesAndReflectionsLoseDig
                          {3, 4.12710032209715971252e-01}};
   for (const auto& [x, expected] : y)
     EXPECT_LT(std::fabs(BesselYValue(-2.5, x) / expected - 1), kRelative) << x;
+}
+
+TEST_F(BuiltinAccuracyTest, ComplexGamma) {
+  // Γ(1 + i) = i Γ(i); Γ(1/2) = √π; Γ(5.5) = 945 √π / 32.
+  const Complex cases[][2] = {{{1, 1}, {0.49801566811835604271, -0.15494982830181068512}},
+                              {{0, 1}, {-0.15494982830181068512, -0.49801566811835604271}},
+                              {{0.5, 0}, {1.77245385090551602730, 0}},
+                              {{5.5, 0}, {52.3427777845535201811, 0}}};
+  for (const auto& [z, expected] : cases)
+    EXPECT_LT(RelativeError(GammaComplex(z), expected), kRelative) << z.re << "+" << z.im << "i";
 }
 
 TEST_F(BuiltinAccuracyTest, BetaWhereTheGammasOverflow) {
