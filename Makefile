@@ -1,6 +1,7 @@
 # make run   : install what the build needs, build, start the program
 # make test  : install what the build needs, build, run every test
 BUILD ?= build
+BENCH_BUILD ?= build-bench
 GENERATOR ?= Ninja
 SANITIZE ?= OFF
 WERROR ?= OFF
@@ -31,6 +32,13 @@ test: build
 	@cd $(BUILD) && LOCPATH=$(CURDIR)/$(BUILD)/locales QT_QPA_PLATFORM=offscreen LC_ALL=C \
 	  ctest --output-on-failure -j$$(nproc)
 
+# Benchmarks measure the optimised program: their own build folder, Release with debug information.
+bench: deps
+	@cmake -S . -B $(BENCH_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZV_WERROR=$(WERROR) $(CMAKE_FLAGS)
+	@cmake --build $(BENCH_BUILD) --target benchmarks
+	@for b in $(BENCH_BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+
 # The window tests again on an X server (Xvfb): real Qt events on a real display. Under the
 # sanitizers, leaks of the system libraries Qt's X11 platform loads are not the program's.
 X11_TESTS = platform/platform_win_test ports/ports_widget_test shell/windows/shell_windows_test \
@@ -40,8 +48,5 @@ test-x11: build
 	  QT_QPA_PLATFORM=xcb LC_ALL=C LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_x11.supp \
 	  xvfb-run -a ./$$t --gtest_brief=1 || exit 1; done
 
-bench: build
-	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
-
 clean:
-	@rm -rf $(BUILD)
+	@rm -rf $(BUILD) $(BENCH_BUILD)

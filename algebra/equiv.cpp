@@ -13,6 +13,7 @@
 #include "core/declarations.h"
 #include "core/name_binding.h"
 #include "core/number_text.h"
+#include "core/owned_obj.h"
 
 namespace zv {
 namespace {
@@ -190,13 +191,13 @@ void ReplaceInside(ObjHandle e, ObjHandle old, ObjHandle replacement) {
 }  // namespace
 
 ObjHandle ReplaceAll(ObjHandle e, ObjHandle old, ObjHandle replacement) {
+  OwnedObj owner(e);
   if (ExprEqual(e, old)) {
-    ObjHandle copy = DupObj(replacement);
-    DisposeObj(e);
-    return copy;
+    owner.reset();
+    return DupObj(replacement);
   }
   ReplaceInside(e, old, replacement);
-  return e;
+  return owner.release();
 }
 
 }  // namespace zv

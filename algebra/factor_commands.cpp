@@ -21,7 +21,7 @@
 #include "core/quiet_dispose.h"
 #include "numeric/calculate.h"
 #include "numeric/expr_checks.h"
-#include "numeric/owned_obj.h"
+#include "core/owned_obj.h"
 
 namespace zv {
 namespace {

@@ -13,7 +13,7 @@
 #include "core/numbers.h"
 #include "core/quiet_dispose.h"
 #include "numeric/expr_checks.h"
-#include "numeric/owned_obj.h"
+#include "core/owned_obj.h"
 
 namespace zv {
 namespace {

@@ -11,7 +11,7 @@
 #include "core/constructors.h"
 #include "core/numbers.h"
 #include "core/quiet_dispose.h"
-#include "numeric/owned_obj.h"
+#include "core/owned_obj.h"
 
 namespace zv {
 namespace {

@@ -10,7 +10,7 @@
 #include "core/dup_dispose.h"
 #include "core/numbers.h"
 #include "numeric/expr_checks.h"
-#include "numeric/owned_obj.h"
+#include "core/owned_obj.h"
 
 namespace zv {
 namespace {

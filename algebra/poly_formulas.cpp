@@ -17,7 +17,7 @@
 #include "core/numbers.h"
 #include "numeric/calculate.h"
 #include "numeric/expr_checks.h"
-#include "numeric/owned_obj.h"
+#include "core/owned_obj.h"
 
 namespace zv {
 namespace {

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "algebra/free_of.h"
+#include "algebra/numeric_guard.h"
 #include "algebra/recursion_guard.h"
 #include "core/numbers.h"
 #include "numeric/expr_checks.h"
@@ -62,7 +64,14 @@ bool PowerOfPowerHolds(ObjHandle a, ObjHandle k, ObjHandle e) {
   if (IsSignedIntAtom(e)) return true;
   double kv;
   if (!NumericValue(k, kv)) return false;
-  return KnownNonNegative(a) || (kv > 0 && kv <= 1);
+  if (KnownNonNegative(a)) return true;
+  // A negative number to a fractional power has its real root where there is one (as Calc
+  // takes it), not the principal value the identity rests on.
+  if (IsFreeOf(a, kNoObj)) {
+    Complex value{};
+    if (!TryCalcComplex(a, value) || (value.im == 0 && value.re < 0)) return false;
+  }
+  return kv > 0 && kv <= 1;
 }
 
 bool ProductOfPowersHolds(ObjHandle a, ObjHandle b, ObjHandle e) {

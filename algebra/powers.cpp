@@ -1,7 +1,6 @@
 #include "algebra/powers.h"
 
 #include <cmath>
-#include <complex>
 #include <limits>
 
 #include "algebra/commute.h"
@@ -9,10 +8,12 @@
 #include "algebra/numeric_guard.h"
 #include "algebra/power_identities.h"
 #include "algebra/simp.h"
+#include "algebra/term_list.h"
 #include "algebra/uncalculate.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
 #include "numeric/calc.h"
 #include "numeric/complex.h"
 #include "numeric/expr_checks.h"
@@ -51,34 +52,28 @@ ObjHandle ConstantPower(ObjHandle b, ObjHandle e) {
   if (Commute(b) != kClassConstant || Commute(e) != kClassConstant) return kNoObj;
   int32_t exact;
   if (ExactIntPower(b, e, exact)) return NewInt(exact);
-  double re = 0, im = 0;
-  bool done = TryNumeric([&] {
-    Complex base = CalcComplex(b);
-    Complex exponent = CalcComplex(e);
-    std::complex<double> value = std::pow(std::complex<double>(base.re, base.im),
-                                          std::complex<double>(exponent.re, exponent.im));
-    if (base.im == 0 && exponent.im == 0 &&
-        (base.re >= 0 || exponent.re == std::floor(exponent.re)))
-      value = std::pow(base.re, exponent.re);
-    re = value.real();
-    im = value.imag();
-  });
-  if (!done || !std::isfinite(re) || !std::isfinite(im)) return kNoObj;
+  // The power is evaluated as Calc evaluates it (the value stack's power: a real root of a
+  // negative base where one exists), so that Simplify and Calc agree.
+  OwnedObj power(NewPower(DupObj(b), kNoObj));
+  SetChild1(power.get(), DupObj(e));
+  Complex value{};
+  if (!TryCalcComplex(power.get(), value)) return kNoObj;
+  double re = value.re, im = value.im;
+  if (!std::isfinite(re) || !std::isfinite(im)) return kNoObj;
   if (IsSignedReal(b)) return NewComplex(re, im);
-  ObjHandle form = UnCalcComplex(re, im);
-  if (IsType(form, '^')) {
-    DisposeObj(form);
-    return kNoObj;
-  }
-  return form;
+  OwnedObj form(UnCalcComplex(re, im));
+  if (IsType(form.get(), '^')) return kNoObj;
+  return form.release();
 }
 
 ObjHandle Simplified(ObjHandle e) { return SimpOne(e); }
 ObjHandle SimplifiedTwice(ObjHandle e) { return SimpOne(SimpOne(e)); }
 
 // a^(p/q) as a^k times the q-th root of a^r; the root of a power is written (root a)^r unless a
-// is known non-negative, where root(a^r) has the same value.
-ObjHandle SplitRationalPower(ObjHandle a, int32_t p, int32_t q, bool squareRootStyle) {
+// is known non-negative, where root(a^r) has the same value. Like every step below, it consumes
+// its expressions, also when it fails.
+ObjHandle SplitRationalPower(ObjHandle radicand, int32_t p, int32_t q, bool squareRootStyle) {
+  OwnedObj a(radicand);
   int32_t k = p / q, r = p % q;
   if (r < 0) {
     r += q;
@@ -87,16 +82,21 @@ ObjHandle SplitRationalPower(ObjHandle a, int32_t p, int32_t q, bool squareRootS
   auto rootOf = [&](ObjHandle x) {
     return q == 2 && squareRootStyle ? NewSqrt(x) : NewRoot(x, NewInt(q));
   };
-  ObjHandle root = kNoObj;
+  OwnedObj root;
   if (r != 0 && q != 1) {
-    if (r == 1) root = rootOf(DupObj(a));
-    else if (KnownNonNegative(a)) root = rootOf(NewPower(DupObj(a), NewInt(r)));
-    else root = NewPower(rootOf(DupObj(a)), NewInt(r));
+    ObjHandle copy = DupObj(a.get());
+    if (r == 1) root.reset(rootOf(copy));
+    else if (KnownNonNegative(a.get())) root.reset(rootOf(NewPower(copy, NewInt(r))));
+    else root.reset(NewPower(rootOf(copy), NewInt(r)));
   }
-  ObjHandle whole = k == 0 ? kNoObj : (k == 1 ? DupObj(a) : NewPower(DupObj(a), NewInt(k)));
-  DisposeObj(a);
-  if (!whole) return root ? root : NewOne();
-  return root ? NewProduct(whole, root) : whole;
+  OwnedObj whole;
+  if (k != 0) {
+    ObjHandle copy = DupObj(a.get());
+    whole.reset(k == 1 ? copy : NewPower(copy, NewInt(k)));
+  }
+  a.reset();
+  if (!whole) return root ? root.release() : NewOne();
+  return root ? NewProduct(whole.release(), root.release()) : whole.release();
 }
 
 bool IntQuotientParts(ObjHandle d, int32_t& p, int32_t& q) {
@@ -107,35 +107,16 @@ bool IntQuotientParts(ObjHandle d, int32_t& p, int32_t& q) {
 }
 
 // (root(a, n))^e0 with n a leaf: a^(e0/n) in root form.
-ObjHandle PowerOfRoot(ObjHandle a, ObjHandle n, ObjHandle e0) {
-  if (!IsLeaf(e0) || !IsLeaf(n)) {
-    ObjHandle root = IsTwo(n) ? NewSqrt(a) : NewRoot(a, n);
-    if (IsTwo(n)) DisposeObj(n);
-    return NewPower(root, e0);
+ObjHandle PowerOfRoot(ObjHandle radicand, ObjHandle index, ObjHandle exponent) {
+  OwnedObj a(radicand), n(index), e0(exponent);
+  if (!IsLeaf(e0.get()) || !IsLeaf(n.get())) {
+    ObjHandle root = IsTwo(n.get()) ? NewSqrt(a.release()) : NewRoot(a.release(), n.release());
+    return NewPower(root, e0.release());
   }
-  ObjHandle d = SimplifiedTwice(NewQuotient(e0, n));
+  OwnedObj d(SimplifiedTwice(NewQuotient(e0.release(), n.release())));
   int32_t p, q;
-  if (IntQuotientParts(d, p, q)) {
-    DisposeObj(d);
-    return SplitRationalPower(a, p, q, false);
-  }
-  return NewPower(a, d);
-}
-
-// (-u)^e; null when not handled.
-ObjHandle NegativeBasePower(ObjHandle u, ObjHandle e) {
-  if (!IsSignedIntAtom(e)) return kNoObj;
-  bool odd = SignedIntValue(e) % 2 != 0;
-  ObjHandle power = NewPower(u, e);
-  return odd ? NewNegation(power) : power;
-}
-
-ObjHandle ImaginaryUnitPower(ObjHandle b, ObjHandle e) {
-  uint32_t n = static_cast<uint32_t>(SignedIntValue(e));
-  ObjHandle result = (n & 1) ? b : NewOne();
-  if (!(n & 1)) DisposeObj(b);
-  DisposeObj(e);
-  return (n & 2) ? NewNegation(result) : result;
+  if (IntQuotientParts(d.get(), p, q)) return SplitRationalPower(a.release(), p, q, false);
+  return NewPower(a.release(), d.release());
 }
 
 // 1^e, 0^e and infinity^e for a constant e; null when not handled.
@@ -158,178 +139,163 @@ ObjHandle ZeroOrInfinityBase(ObjHandle b, ObjHandle e) {
 }
 
 // The last steps of a power b^e, both simplified.
-ObjHandle PlainPower(ObjHandle b, ObjHandle e) {
-  if (IsType(b, '-') && !IsOne(ChildAt(b, 0))) {
-    ObjHandle u = TakeChild0(b);
-    if (ObjHandle r = NegativeBasePower(u, e)) {
-      DisposeObj(b);
-      return r;
-    }
-    SetChild0(b, u);
+ObjHandle PlainPower(ObjHandle base, ObjHandle exponent) {
+  OwnedObj b(base), e(exponent);
+  if (IsType(base, '-') && !IsOne(ChildAt(base, 0)) && IsSignedIntAtom(exponent)) {
+    // (-u)^n
+    bool odd = SignedIntValue(exponent) % 2 != 0;
+    ObjHandle power = NewPower(TakeChild0(base), e.release());
+    return odd ? NewNegation(power) : power;
   }
-  if (IsImaginaryUnit(b) && IsSignedIntAtom(e)) return ImaginaryUnitPower(b, e);
-  if (IsSignedIntOrReal(b) || IsInfinityName(WithoutNegation(b))) {
-    if (ObjHandle r = ZeroOrInfinityBase(b, e)) {
-      DisposeObj(b);
-      DisposeObj(e);
-      return r;
-    }
+  if (IsImaginaryUnit(base) && IsSignedIntAtom(exponent)) {
+    auto n = static_cast<uint32_t>(SignedIntValue(exponent));
+    ObjHandle result = (n & 1) ? b.release() : NewOne();
+    return (n & 2) ? NewNegation(result) : result;
   }
-  if (IsSignedIntOrReal(e)) {
-    double x = GetRealValue(e);
-    if (x == 1.0) {
-      DisposeObj(e);
-      return b;
-    }
-    if (x == 0) {
-      DisposeObj(b);
-      DisposeObj(e);
-      return NewOne();
-    }
+  if (IsSignedIntOrReal(base) || IsInfinityName(WithoutNegation(base)))
+    if (ObjHandle r = ZeroOrInfinityBase(base, exponent)) return r;
+  if (IsSignedIntOrReal(exponent)) {
+    double x = GetRealValue(exponent);
+    if (x == 1.0) return b.release();
+    if (x == 0) return NewOne();
   }
-  if (IsType(e, 'i') && IsUserVariable(b) && IsType(b, 'v')) {
-    int order = FactsOfName(b).order;
-    if (order > 0 && IntPayload(e) >= order) {
-      DisposeObj(b);
-      DisposeObj(e);
-      return NewZero();
-    }
+  if (IsType(exponent, 'i') && IsUserVariable(base) && IsType(base, 'v')) {
+    int order = FactsOfName(base).order;
+    if (order > 0 && IntPayload(exponent) >= order) return NewZero();
   }
   bool reciprocal = false;
-  if (IsType(e, '-') && Commute(b) <= kClassScalar && Commute(b) >= Commute(e)) {
-    ObjHandle f = TakeChild0(e);
-    DisposeObj(e);
-    e = f;
+  if (IsType(e.get(), '-') && Commute(base) <= kClassScalar && Commute(base) >= Commute(e.get())) {
+    e.reset(TakeChild0(e.get()));
     reciprocal = true;
   }
   double half;
-  if (IsType(e, '/') && NumericValue(e, half) && half == 0.5) {
-    DisposeObj(e);
-    e = NewQuotient(NewOne(), NewTwo());
-  }
-  ObjHandle power = NewPower(b, e);
+  if (IsType(e.get(), '/') && NumericValue(e.get(), half) && half == 0.5)
+    e.reset(NewQuotient(NewOne(), NewTwo()));
+  ObjHandle power = NewPower(b.release(), e.release());
   return reciprocal ? NewReciprocal(power) : power;
 }
 
 }  // namespace
 
 ObjHandle SimpPower(ObjHandle node) {
-  ObjHandle b = TakeChild0(node), e = TakeChild1(node);
-  DisposeObj(node);
-  if (ObjHandle r = ConstantPower(b, e)) {
-    DisposeObj(b);
-    DisposeObj(e);
-    return r;
+  OwnedObj owner(node);
+  OwnedObj b(TakeChild0(node)), e(TakeChild1(node));
+  owner.reset();
+  if (ObjHandle r = ConstantPower(b.get(), e.get())) return r;
+  // A root base keeps its unsimplified parts for the power of a root below.
+  bool rootBase = IsType(b.get(), '$');
+  OwnedObj b0(rootBase ? DupObj(b.get()) : kNoObj);
+  OwnedObj e0(rootBase ? DupObj(e.get()) : kNoObj);
+  while (IsType(b.get(), '^') && PowerOfPowerHolds(ChildAt(b.get(), 0), ChildAt(b.get(), 1), e.get())) {
+    OwnedObj k(TakeChild1(b.get()));
+    b.reset(TakeChild0(b.get()));
+    e.reset(NewProduct(k.release(), e.release()));
   }
-  ObjHandle b0 = DupObj(b), e0 = DupObj(e);
-  while (IsType(b, '^') && PowerOfPowerHolds(ChildAt(b, 0), ChildAt(b, 1), e)) {
-    ObjHandle a = TakeChild0(b), k = TakeChild1(b);
-    DisposeObj(b);
-    b = a;
-    e = NewProduct(k, e);
+  e.reset(Simplified(e.release()));
+  b.reset(Simplified(b.release()));
+  if (IsType(b.get(), '%')) {
+    b.reset(TakeChild0(b.get()));
+    ObjHandle exponent = Simplified(NewQuotient(e.release(), NewTwo()));
+    return NewPower(b.release(), exponent);
   }
-  e = Simplified(e);
-  b = Simplified(b);
-  ObjHandle result;
-  if (IsType(b, '%')) {
-    ObjHandle a = TakeChild0(b);
-    DisposeObj(b);
-    result = NewPower(a, Simplified(NewQuotient(e, NewTwo())));
-  } else if (IsType(b0, '$')) {
-    DisposeObj(b);
-    DisposeObj(e);
-    result = PowerOfRoot(TakeChild0(b0), TakeChild1(b0), e0);
-    e0 = kNoObj;
-  } else {
-    result = PlainPower(b, e);
+  if (rootBase) {
+    ObjHandle a = TakeChild0(b0.get()), n = TakeChild1(b0.get());
+    return PowerOfRoot(a, n, e0.release());
   }
-  DisposeObj(b0);
-  DisposeObj(e0);
-  return result;
+  return PlainPower(b.release(), e.release());
 }
 
 namespace {
 
 // The scheme of square roots (index null) and roots: radicand^t in root form.
-ObjHandle SimpRootForm(ObjHandle x, ObjHandle index) {
-  bool square = !index;
-  ObjHandle original = square ? NewSqrt(DupObj(x)) : NewRoot(DupObj(x), DupObj(index));
-  ObjHandle t = square ? NewQuotient(NewOne(), NewTwo()) : Simplified(NewReciprocal(index));
-  while (IsType(x, '^') && PowerOfPowerHolds(ChildAt(x, 0), ChildAt(x, 1), t)) {
-    ObjHandle a = TakeChild0(x), k = TakeChild1(x);
-    DisposeObj(x);
-    x = a;
-    t = NewProduct(k, t);
-  }
-  ObjHandle e = Simplified(t);
-  ObjHandle b = Simplified(x);
-  if (!square) b = UnwrapTrivial(b);
-  auto asRootForm = [&](ObjHandle exponent) {
-    ObjHandle w = Simplified(NewPower(b, exponent));
-    if (IsType(w, '^') && IsType(ChildAt(w, 1), '/')) {
-      ObjHandle m = Simplified(NewReciprocal(DupObj(ChildAt(w, 1))));
-      ObjHandle base = TakeChild0(w);
-      DisposeObj(w);
-      if (IsTwo(m)) {
-        DisposeObj(m);
-        return NewSqrt(base);
-      }
-      return NewRoot(base, m);
-    }
-    return w;
-  };
-  ObjHandle result = kNoObj;
-  bool negated = IsType(e, '-');
-  ObjHandle q = WithoutNegation(e);
-  int32_t p, d;
-  if (IsLeaf(e) || (!IsType(e, '/') && !negated)) {
-    result = asRootForm(e);
-  } else if (negated && !IsType(q, '/')) {
-    ObjHandle g = Simplified(TakeChild0(e));
-    DisposeObj(e);
-    result = IsTwo(g) ? NewReciprocal(NewSqrt(b)) : NewReciprocal(NewPower(b, g));
-    if (IsTwo(g)) DisposeObj(g);
-  } else if (IntQuotientParts(q, p, d)) {
-    ObjHandle positive = negated ? TakeChild0(e) : e;
-    if (negated) DisposeObj(e);
-    if (p >= d) {
-      DisposeObj(positive);
-      result = SplitRationalPower(Simplified(b), p, d, square);
-    } else {
-      ObjHandle h = Simplified(NewReciprocal(positive));
-      int32_t l, m;
-      if (IntQuotientParts(h, l, m)) {
-        DisposeObj(h);
-        result = SplitRationalPower(b, m, l, square);
-      } else if (IsType(h, '-')) {
-        result = NewReciprocal(NewRoot(b, Simplified(TakeChild0(h))));
-        DisposeObj(h);
-      } else {
-        result = asRootForm(Simplified(NewReciprocal(h)));
-      }
-    }
-    if (negated) result = NewReciprocal(result);
+ObjHandle SimpRootForm(ObjHandle radicand, ObjHandle rootIndex) {
+  OwnedObj x(radicand), index(rootIndex);
+  bool square = !rootIndex;
+  OwnedObj original(DupObj(radicand));
+  if (square) {
+    original.reset(NewSqrt(original.release()));
   } else {
-    DisposeObj(e);
-    DisposeObj(b);
-    return SimpChildren(original);  // a symbolic exponent keeps the power in the radicand
+    ObjHandle indexCopy = DupObj(rootIndex);
+    original.reset(NewRoot(original.release(), indexCopy));
   }
-  DisposeObj(original);
-  return result;
+  OwnedObj t(square ? NewQuotient(NewOne(), NewTwo()) : Simplified(NewReciprocal(index.release())));
+  while (IsType(x.get(), '^') && PowerOfPowerHolds(ChildAt(x.get(), 0), ChildAt(x.get(), 1), t.get())) {
+    OwnedObj k(TakeChild1(x.get()));
+    x.reset(TakeChild0(x.get()));
+    t.reset(NewProduct(k.release(), t.release()));
+  }
+  OwnedObj e(Simplified(t.release()));
+  OwnedObj b(Simplified(x.release()));
+  if (!square) b.reset(UnwrapTrivial(b.release()));
+  int32_t p, d;
+  if (square && IsType(b.get(), 'i') && IntQuotientParts(e.get(), p, d) && p == 1 && d == 2) {
+    // sqrt(k^2 * v) = k * sqrt(v) for the square factors of an integer, as inside products.
+    int32_t v = IntPayload(b.get());
+    int32_t root = TakeSquareFactors(v);
+    if (root > 1) return v == 1 ? NewInt(root) : NewProduct(NewInt(root), NewSqrt(NewInt(v)));
+  }
+  auto asRootForm = [&](ObjHandle exponent) {
+    OwnedObj w(Simplified(NewPower(b.release(), exponent)));
+    if (IsType(w.get(), '^') && IsType(ChildAt(w.get(), 1), '/')) {
+      OwnedObj m(Simplified(NewReciprocal(DupObj(ChildAt(w.get(), 1)))));
+      OwnedObj base(TakeChild0(w.get()));
+      w.reset();
+      if (IsTwo(m.get())) return NewSqrt(base.release());
+      return NewRoot(base.release(), m.release());
+    }
+    return w.release();
+  };
+  OwnedObj result;
+  bool negated = IsType(e.get(), '-');
+  ObjHandle q = WithoutNegation(e.get());
+  if (IsLeaf(e.get()) || (!IsType(e.get(), '/') && !negated)) {
+    result.reset(asRootForm(e.release()));
+  } else if (negated && !IsType(q, '/')) {
+    OwnedObj g(Simplified(TakeChild0(e.get())));
+    e.reset();
+    if (IsTwo(g.get())) result.reset(NewReciprocal(NewSqrt(b.release())));
+    else result.reset(NewReciprocal(NewPower(b.release(), g.release())));
+  } else if (IntQuotientParts(q, p, d)) {
+    OwnedObj positive(negated ? TakeChild0(e.get()) : e.release());
+    e.reset();
+    if (p >= d) {
+      positive.reset();
+      result.reset(SplitRationalPower(Simplified(b.release()), p, d, square));
+    } else {
+      OwnedObj h(Simplified(NewReciprocal(positive.release())));
+      int32_t l, m;
+      if (IntQuotientParts(h.get(), l, m)) {
+        h.reset();
+        result.reset(SplitRationalPower(b.release(), m, l, square));
+      } else if (IsType(h.get(), '-')) {
+        ObjHandle rootOrder = Simplified(TakeChild0(h.get()));
+        result.reset(NewReciprocal(NewRoot(b.release(), rootOrder)));
+      } else {
+        result.reset(asRootForm(Simplified(NewReciprocal(h.release()))));
+      }
+    }
+    if (negated) result.reset(NewReciprocal(result.release()));
+  } else {
+    return SimpChildren(original.release());  // a symbolic exponent keeps the power in the radicand
+  }
+  original.reset();
+  return result.release();
 }
 
 }  // namespace
 
 ObjHandle SimpSqrt(ObjHandle node) {
-  ObjHandle x = TakeChild0(node);
-  DisposeObj(node);
-  return SimpRootForm(x, kNoObj);
+  OwnedObj owner(node);
+  OwnedObj x(TakeChild0(node));
+  owner.reset();
+  return SimpRootForm(x.release(), kNoObj);
 }
 
 ObjHandle SimpRoot(ObjHandle node) {
-  ObjHandle x = TakeChild0(node), n = TakeChild1(node);
-  DisposeObj(node);
-  return SimpRootForm(x, n);
+  OwnedObj owner(node);
+  OwnedObj x(TakeChild0(node)), n(TakeChild1(node));
+  owner.reset();
+  return SimpRootForm(x.release(), n.release());
 }
 
 }  // namespace zv

@@ -1,4 +1,5 @@
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "algebra/commute.h"
@@ -8,6 +9,8 @@
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "core/quiet_dispose.h"
 #include "numeric/expr_checks.h"
 
 namespace zv {
@@ -19,23 +22,28 @@ ObjHandle TakeTerm(TermEntry& entry) {
   return term;
 }
 
-// The factors as one expression: nothing is null, one is itself, more a product.
-ObjHandle ProductOf(std::vector<ObjHandle>& factors) {
+using Factors = std::vector<OwnedObj>;
+
+// The factors (taken) as one expression: nothing is null, one is itself, more a product.
+ObjHandle ProductOf(Factors& factors) {
   if (factors.empty()) return kNoObj;
-  if (factors.size() == 1) return factors[0];
+  if (factors.size() == 1) return factors[0].release();
   ObjHandle product = NewNary('*', static_cast<int>(factors.size()));
-  for (size_t i = 0; i < factors.size(); ++i) SetChild(product, static_cast<int>(i), factors[i]);
+  for (size_t i = 0; i < factors.size(); ++i)
+    SetChild(product, static_cast<int>(i), factors[i].release());
   return product;
 }
 
 // A run of commuting entries: positive exponents over negative ones.
 ObjHandle ProductOfRun(TermList& list, int start, int end) {
-  std::vector<ObjHandle> numerator, denominator;
+  Factors numerator, denominator;
   for (int i = start; i < end; ++i) {
     TermEntry& entry = list.entries[static_cast<size_t>(i)];
     if (entry.num == 0) continue;
-    if (entry.num > 0) numerator.push_back(PowerFromRational(TakeTerm(entry), entry.num, entry.den));
-    else denominator.push_back(PowerFromRational(TakeTerm(entry), -entry.num, entry.den));
+    if (entry.num > 0)
+      numerator.emplace_back(PowerFromRational(TakeTerm(entry), entry.num, entry.den));
+    else
+      denominator.emplace_back(PowerFromRational(TakeTerm(entry), -entry.num, entry.den));
   }
   ObjHandle top = ProductOf(numerator);
   if (!top) top = NewOne();
@@ -43,12 +51,14 @@ ObjHandle ProductOfRun(TermList& list, int start, int end) {
   return bottom ? NewQuotient(top, bottom) : top;
 }
 
-void Place(std::vector<ObjHandle>& factors, ObjHandle e) {
+// Adds e (taken) to the factors, a product as its factors.
+void Place(Factors& factors, ObjHandle e) {
+  OwnedObj owner(e);
   if (IsType(e, '*') && ChildCount(e) >= 2) {
-    for (int i = 0; i < ChildCount(e); ++i) factors.push_back(TakeChild(e, i));
-    DisposeObj(e);
+    for (int i = 0; i < ChildCount(e); ++i) factors.emplace_back(TakeChild(e, i));
+    owner.reset();
   } else {
-    factors.push_back(e);
+    factors.push_back(std::move(owner));
   }
 }
 
@@ -60,23 +70,25 @@ bool AllQuotients(ObjHandle product) {
 
 // x/a * y/b = (x*y)/(a*b).
 ObjHandle CombineQuotients(ObjHandle product) {
+  OwnedObj owner(product);
   int n = ChildCount(product);
-  ObjHandle top = NewNary('*', n), bottom = NewNary('*', n);
+  OwnedObj top(NewNary('*', n)), bottom(NewNary('*', n));
   for (int i = 0; i < n; ++i) {
-    ObjHandle q = TakeChild(product, i);
-    SetChild(top, i, TakeChild0(q));
-    SetChild(bottom, i, TakeChild1(q));
-    DisposeObj(q);
+    ObjHandle q = ChildAt(product, i);
+    SetChild(top.get(), i, TakeChild0(q));
+    SetChild(bottom.get(), i, TakeChild1(q));
   }
-  DisposeObj(product);
-  return NewQuotient(SimpOne(top), SimpOne(bottom));
+  owner.reset();
+  OwnedObj numerator(SimpOne(top.release()));
+  ObjHandle denominator = SimpOne(bottom.release());
+  return NewQuotient(numerator.release(), denominator);
 }
 
 // A factor 1 after the last factor, outside a leading negation.
 ObjHandle AppendOne(ObjHandle e) {
   bool negated = IsType(e, '-');
   ObjHandle body = negated ? TakeChild0(e) : e;
-  if (negated) DisposeObj(e);
+  if (negated) DisposeObjQuietly(e);  // the emptied negation alone
   if (IsType(body, '*')) InsertChild(body, ChildCount(body), NewOne());
   else body = NewProduct(body, NewOne());
   return negated ? NewNegation(body) : body;
@@ -119,7 +131,7 @@ void OrderFactors(TermList& list) {
 }
 
 ObjHandle TermListToProduct(TermListPtr list) {
-  std::vector<ObjHandle> factors;
+  Factors factors;
   int runStart = -1;
   auto closeRun = [&](int end) {
     if (runStart < 0) return;
@@ -137,17 +149,18 @@ ObjHandle TermListToProduct(TermListPtr list) {
     closeRun(i);
     ObjHandle term = TakeTerm(entry);
     if (c < kClassMatrix && entry.num < 0)
-      factors.push_back(NewReciprocal(PowerFromRational(term, -entry.num, entry.den)));
+      factors.emplace_back(NewReciprocal(PowerFromRational(term, -entry.num, entry.den)));
     else
-      factors.push_back(PowerFromRational(term, entry.num, entry.den));
+      factors.emplace_back(PowerFromRational(term, entry.num, entry.den));
   }
   closeRun(list->Count());
-  if (factors.size() > 1 && IsType(factors.back(), '*')) {
-    ObjHandle last = factors.back();
+  if (factors.size() > 1 && IsType(factors.back().get(), '*')) {
+    ObjHandle last = factors.back().release();
     factors.pop_back();
     Place(factors, last);
   }
-  ObjHandle product = ProductOf(factors);
+  OwnedObj owner(ProductOf(factors));
+  ObjHandle product = owner.get();
 
   // The coefficient: sign, numerator and denominator.
   bool negative = false;
@@ -181,37 +194,36 @@ ObjHandle TermListToProduct(TermListPtr list) {
     }
   }
   list.reset();
-  if (absorbing) {
-    DisposeObj(product);
-    DisposeObj(coefficientDen);
-    return coefficient ? coefficient : NewZero();
-  }
-  ObjHandle numerator = product, denominator = kNoObj;
+  OwnedObj coefficientOwner(coefficient), coefficientDenOwner(coefficientDen);
+  if (absorbing) return coefficient ? coefficientOwner.release() : NewZero();
+  OwnedObj numerator, denominator;
   if (IsType(product, '/')) {
-    numerator = TakeChild0(product);
-    denominator = TakeChild1(product);
-    DisposeObj(product);
-    if (IsOne(numerator)) {
-      DisposeObj(numerator);
-      numerator = kNoObj;
-    }
+    numerator.reset(TakeChild0(product));
+    denominator.reset(TakeChild1(product));
+    owner.reset();
+    if (IsOne(numerator.get())) numerator.reset();
+  } else {
+    numerator.reset(owner.release());
   }
-  ObjHandle result = PrependFactor(QuotientOrSelf(coefficient, coefficientDen),
-                                   QuotientOrSelf(numerator, denominator));
+  ObjHandle result =
+      PrependFactor(QuotientOrSelf(coefficientOwner.release(), coefficientDenOwner.release()),
+                    QuotientOrSelf(numerator.release(), denominator.release()));
   if (!result) result = NewOne();
   return negative ? NewNegation(result) : result;
 }
 
 ObjHandle SimpProduct(ObjHandle e) {
+  OwnedObj owner(e);
   int before = Commute(e);
   // Derivative operators stay factors until derivatives can be taken.
-  TermListPtr list = BuildTermList(e, '*', '/', '^');
+  TermListPtr list = BuildTermList(owner.release(), '*', '/', '^');
   OrderFactors(*list);
   MergeTermList(*list);
-  ObjHandle result = TermListToProduct(std::move(list));
-  if (Commute(result) > before) result = AppendOne(result);
-  if (IsType(result, '*') && AllQuotients(result)) result = CombineQuotients(result);
-  return result;
+  OwnedObj result(TermListToProduct(std::move(list)));
+  if (Commute(result.get()) > before) result.reset(AppendOne(result.release()));
+  if (IsType(result.get(), '*') && AllQuotients(result.get()))
+    return CombineQuotients(result.release());
+  return result.release();
 }
 
 ObjHandle SimpQuotient(ObjHandle e) {

@@ -1,6 +1,7 @@
 #include "algebra/questions.h"
 
 #include "base/host.h"
+#include "core/engine_services.h"
 
 namespace zv {
 namespace {
@@ -17,6 +18,8 @@ PendingQuestion::PendingQuestion(ObjHandle expr) : saved_(gPendingExpr) { gPendi
 PendingQuestion::~PendingQuestion() { gPendingExpr = saved_; }
 
 int AskBigExpand(ObjHandle obj, uint8_t& remembered, bool allowNumeric) {
+  int replayed = 0;
+  if (Engine().ReplayedBigExpandAnswer(replayed)) return replayed;
   if (remembered != 0) return remembered & ~kRememberedMark;
   CurrentHost().Beep();
   PendingQuestion pending(obj);
@@ -26,6 +29,7 @@ int AskBigExpand(ObjHandle obj, uint8_t& remembered, bool allowNumeric) {
       (answer == kBigExpandNumerically && !allowNumeric))
     answer = kBigExpandNo;
   if (dontAskAgain) remembered = static_cast<uint8_t>(answer | kRememberedMark);
+  Engine().NoteBigExpandAnswer(answer);
   return answer;
 }
 

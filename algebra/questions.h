@@ -13,9 +13,10 @@ constexpr int kBigExpandNo = 0;
 constexpr int kBigExpandYes = 1;
 constexpr int kBigExpandNumerically = 2;
 
-// "Big Expand?" about obj: a remembered answer (not 0) is given without asking; otherwise the
-// dialog asks, and its "Don't Ask Again" box stores the answer in `remembered` until the
-// program ends.
+// "Big Expand?" about obj: while a conclusion is recomputed, the answer its step recorded
+// (nobody is asked); else a remembered answer (not 0) is given without asking; otherwise the
+// dialog asks, its "Don't Ask Again" box stores the answer in `remembered` until the program
+// ends, and the answer is noted for the step being computed.
 int AskBigExpand(ObjHandle obj, uint8_t& remembered, bool allowNumeric);
 
 // Whether AskBigExpand would show the dialog rather than give a remembered answer.

@@ -11,6 +11,8 @@ class RecursionGuard {
   // Raises 604 when the nesting exceeds kMaxAlgebraDepth.
   RecursionGuard();
   ~RecursionGuard() { --depth_; }
+  // How many guards are held.
+  static int Depth() { return depth_; }
   RecursionGuard(const RecursionGuard&) = delete;
   RecursionGuard& operator=(const RecursionGuard&) = delete;
 

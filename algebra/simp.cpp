@@ -8,11 +8,11 @@
 #include "algebra/sums_products.h"
 #include "base/interrupt_poll.h"
 #include "core/child_ops.h"
+#include "core/current_document.h"
+#include "core/owned_obj.h"
 
 namespace zv {
 namespace {
-
-bool gAutoSimplify = true;
 
 constexpr OpTable<ObjHandle(ObjHandle)> MakeSimpOps() {
   OpTable<ObjHandle(ObjHandle)> table("UnSimp");
@@ -44,53 +44,55 @@ constinit OpTable<ObjHandle(ObjHandle)> gSimpOps = MakeSimpOps();
 
 OpTable<ObjHandle(ObjHandle)>& SimpOps() { return gSimpOps; }
 
-bool AutoSimplifyOn() { return gAutoSimplify; }
-void SetAutoSimplify(bool on) { gAutoSimplify = on; }
+bool AutoSimplifyOn() { return gAutoSimplifyOn != 0; }
+void SetAutoSimplify(bool on) { gAutoSimplifyOn = on ? 1 : 0; }
 
 ObjHandle SimpOne(ObjHandle expr) {
   if (!expr) AssertionFailure("SimpOne");
+  OwnedObj owned(expr);
   PollInterrupt();
+  // A tree deeper than the guard allows would reach it anyway, after copying its subtrees at
+  // every level on the way: the outermost pass refuses it at once.
+  if (RecursionGuard::Depth() == 0 && DeeperThan(expr, kMaxAlgebraDepth))
+    Fail(kErrRunawayRecursion);
   RecursionGuard guard;
-  ObjHandle result = ApplyUserRules(gSimpOps(expr), kComputationSimplify);
+  ObjHandle result = ApplyUserRules(gSimpOps(owned.release()), kComputationSimplify);
   Hdr(result).flags |= kObjCollapseCheck;
   return result;
 }
 
 ObjHandle SimpOneNoRules(ObjHandle expr) {
   if (!expr) AssertionFailure("SimpOne");
+  OwnedObj owned(expr);
   PollInterrupt();
-  return RebuildProduct(expr);
+  return RebuildProduct(owned.release());
 }
 
 ObjHandle AutoSimplify(ObjHandle expr) {
-  if (!gAutoSimplify) return expr;
+  if (!AutoSimplifyOn()) return expr;
+  OwnedObj e(expr);
   for (int pass = 0; pass < kMaxAutoSimplifyPasses; ++pass) {
-    ObjHandle before = DupObj(expr);
-    int failure = RunGuarded([&] { expr = SimpOne(expr); });
-    if (failure != 0) {
-      DisposeObj(before);
-      Fail(failure);
-    }
-    bool unchanged = ExprEqualNumeric(expr, before);
-    DisposeObj(before);
-    if (unchanged) break;
+    OwnedObj before(DupObj(e.get()));
+    e.reset(SimpOne(e.release()));
+    if (ExprEqualNumeric(e.get(), before.get())) break;
   }
-  return expr;
+  return e.release();
 }
 
 ObjHandle SimplifyStep(ObjHandle expr) {
-  return gAutoSimplify ? AutoSimplify(expr) : SimpOne(expr);
+  return AutoSimplifyOn() ? AutoSimplify(expr) : SimpOne(expr);
 }
 
 ObjHandle SimpKeep(ObjHandle expr) { return expr; }
 
 ObjHandle SimpChildren(ObjHandle expr) {
   // Derivative operators are applied to their operands once derivatives can be taken.
+  OwnedObj e(expr);
   for (int i = FirstChildIndex(expr); i < ChildCount(expr); ++i) {
     if (!ChildAt(expr, i)) continue;
     SetChild(expr, i, SimpOne(TakeChild(expr, i)));
   }
-  return expr;
+  return e.release();
 }
 
 }  // namespace zv

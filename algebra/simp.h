@@ -25,8 +25,8 @@ ObjHandle AutoSimplify(ObjHandle expr);
 // The Simplify computation on one object: AutoSimplify with the setting on, else one pass.
 ObjHandle SimplifyStep(ObjHandle expr);
 
-// The auto-simplify setting: the current notebook's toggle; commands that must not simplify
-// switch it off around their work.
+// The auto-simplify setting: the current notebook's "Auto Simplify" (gAutoSimplifyOn, set when a
+// notebook becomes current); commands that must not simplify switch it off around their work.
 bool AutoSimplifyOn();
 void SetAutoSimplify(bool on);
 

@@ -16,6 +16,7 @@
 #include "core/name_binding.h"
 #include "core/number_text.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
 #include "numeric/calc.h"
 #include "numeric/complex.h"
 #include "numeric/expr_checks.h"
@@ -114,83 +115,73 @@ bool CanEvaluateAt(ObjHandle e) {
 }  // namespace
 
 ObjHandle SimpParentheses(ObjHandle e) {
-  ObjHandle content = TakeChild0(e);
-  DisposeObj(e);
-  return SimpOne(content);
+  OwnedObj owner(e);
+  OwnedObj content(TakeChild0(e));
+  owner.reset();
+  return SimpOne(content.release());
 }
 
 ObjHandle SimpAbs(ObjHandle e) {
-  ObjHandle x = SimplifiedChild(e, 0);
-  if (IsType(x, '-')) {
-    ObjHandle inner = TakeChild0(x);
-    DisposeObj(x);
-    x = inner;
-  }
-  if (IsFreeOf(x, kNoObj)) {
+  OwnedObj owner(e);
+  OwnedObj x(SimplifiedChild(e, 0));
+  if (IsType(x.get(), '-')) x.reset(TakeChild0(x.get()));
+  if (IsFreeOf(x.get(), kNoObj)) {
     Complex value{};
-    if (TryCalcComplex(x, value)) {
+    if (TryCalcComplex(x.get(), value)) {
       double magnitude = std::hypot(value.re, value.im);
-      if (std::isfinite(magnitude)) {
-        if (ObjHandle form = UnCalcNumber(magnitude, false)) {
-          DisposeObj(x);
-          DisposeObj(e);
-          return form;
-        }
-      }
+      if (std::isfinite(magnitude))
+        if (ObjHandle form = UnCalcNumber(magnitude, false)) return form;
     }
   }
-  SetChild0(e, x);
-  return e;
+  SetChild0(e, x.release());
+  return owner.release();
 }
 
 ObjHandle SimpFunctionCall(ObjHandle e) {
+  OwnedObj owner(e);
   SetChild0(e, SimplifiedChild(e, 0));
   SetChild1(e, SimplifiedChild(e, 1));
   ObjHandle f = ChildAt(e, 0);
   if (IsType(f, '^')) {
     ObjHandle g = ChildAt(f, 0), k = ChildAt(f, 1);
     if (IsMinusOne(k) && GetBuiltinId(g) != 0) {
-      ObjHandle argument = TakeChild1(e);
-      if (ObjHandle inverse = ApplyInverseFunction(g, argument)) {
-        DisposeObj(e);
+      OwnedObj argument(TakeChild1(e));
+      if (ObjHandle inverse = ApplyInverseFunction(g, argument.get())) {
+        argument.release();
         return inverse;
       }
-      SetChild1(e, argument);
-      return e;
+      SetChild1(e, argument.release());
+      return owner.release();
     }
     // (f^k)(x) = (f(x))^k
     ObjHandle power = TakeChild0(e);
     SetChild0(e, TakeChild0(power));
-    SetChild0(power, e);
+    SetChild0(power, owner.release());
     return power;
   }
   if (IsFreeOf(e, kNoObj)) {
-    if (ObjHandle form = EvaluateExactly(e)) {
-      DisposeObj(e);
-      return form;
-    }
-    return e;
+    if (ObjHandle form = EvaluateExactly(e)) return form;
+    return owner.release();
   }
-  return GetBuiltinId(f) != 0 ? CancelInverseCall(e) : e;
+  return GetBuiltinId(f) != 0 ? CancelInverseCall(owner.release()) : owner.release();
 }
 
 ObjHandle SimpFactorial(ObjHandle e) {
+  OwnedObj owner(e);
   if (IsType(WithoutNegation(ChildAt(e, 0)), 'i')) {
     Complex value{};
-    if (TryCalcComplex(e, value) && std::isfinite(value.re)) {
-      DisposeObj(e);
-      return NewReal(value.re);
-    }
+    if (TryCalcComplex(e, value) && std::isfinite(value.re)) return NewReal(value.re);
   }
   SetChild0(e, SimplifiedChild(e, 0));
-  return e;
+  return owner.release();
 }
 
 ObjHandle SimpIndex(ObjHandle e) {
+  OwnedObj owner(e);
   SetChild0(e, SimplifiedChild(e, 0));
   SetChild1(e, SimplifiedChild(e, 1));
   ObjHandle a = ChildAt(e, 0), s = ChildAt(e, 1);
-  if (!IsFreeOf(s, kNoObj)) return e;
+  if (!IsFreeOf(s, kNoObj)) return owner.release();
   ObjHandle result = kNoObj;
   if (IsType(a, 'm')) {
     result = IndexMatrix(e, a, s);
@@ -199,14 +190,14 @@ ObjHandle SimpIndex(ObjHandle e) {
     TwoSubscripts(s, e, i, j);
     result = CalcInt(i) == CalcInt(j) ? DupObj(a) : NewZero();
   }
-  if (!result) return e;
-  DisposeObj(e);
-  return result;
+  return result ? result : owner.release();
 }
 
 ObjHandle SimpAdjoint(ObjHandle e) {
-  if (IsQuestion(ChildAt(e, 0))) return e;
-  ObjHandle x = SimplifiedChild(e, 0);
+  OwnedObj owner(e);
+  if (IsQuestion(ChildAt(e, 0))) return owner.release();
+  OwnedObj simplified(SimplifiedChild(e, 0));
+  ObjHandle x = simplified.get();
   ObjType t = TypeOf(x);
   if (t == '*' && Commute(x) == kClassMatrix) {
     for (int i = 0, j = ChildCount(x) - 1; i < j; ++i, --j) {
@@ -218,37 +209,22 @@ ObjHandle SimpAdjoint(ObjHandle e) {
   if (t == '*' || IsAdjointThrough(t)) {
     for (int i = FirstChildIndex(x); i < ChildCount(x); ++i)
       SetChild(x, i, SimpOne(NewUnary('a', TakeChild(x, i))));
-    DisposeObj(e);
-    return x;
+    return simplified.release();
   }
   if (t == ';' && GetBuiltinId(ChildAt(x, 0)) != 0) {
     SetChild1(x, SimpOne(NewUnary('a', TakeChild1(x))));
-    DisposeObj(e);
-    return x;
+    return simplified.release();
   }
-  if (t == '!' || t == '?' || t == 'i' || t == 'r' || t == '|') {
-    DisposeObj(e);
-    return x;
-  }
-  if (t == 'a') {
-    ObjHandle y = TakeChild0(x);
-    DisposeObj(x);
-    DisposeObj(e);
-    return y;
-  }
-  if (IsImaginaryUnit(x)) {
-    DisposeObj(e);
-    return NewNegation(x);
-  }
-  if ((t == 'v' || t == '\'') && GetBuiltinId(x) != 0) {
-    DisposeObj(e);
-    return x;
-  }
-  SetChild0(e, x);
-  return e;
+  if (t == '!' || t == '?' || t == 'i' || t == 'r' || t == '|') return simplified.release();
+  if (t == 'a') return TakeChild0(x);
+  if (IsImaginaryUnit(x)) return NewNegation(simplified.release());
+  if ((t == 'v' || t == '\'') && GetBuiltinId(x) != 0) return simplified.release();
+  SetChild0(e, simplified.release());
+  return owner.release();
 }
 
 ObjHandle SimpConditional(ObjHandle e) {
+  OwnedObj owner(e);
   ObjHandle m = ChildAt(e, 0);
   int rows = 0, columns = 0;
   if (IsType(m, 'm')) GetDimensions(m, rows, columns);
@@ -258,38 +234,35 @@ ObjHandle SimpConditional(ObjHandle e) {
     for (int r = 0; r < rows && !chosen; ++r)
       if (ConditionHolds(ChildAt(m, 2 * r + 1))) chosen = ChildAt(m, 2 * r);
   });
-  if (!decided) return SimpChildren(e);
-  ObjHandle result = chosen ? SimpOne(DupObj(chosen)) : NewQuestion();
-  DisposeObj(e);
-  return result;
+  if (!decided) return SimpChildren(owner.release());
+  return chosen ? SimpOne(DupObj(chosen)) : NewQuestion();
 }
 
-ObjHandle SimpEvaluateAt(ObjHandle e) {
-  e = SimpChildren(e);
+ObjHandle SimpEvaluateAt(ObjHandle expr) {
+  OwnedObj owner(SimpChildren(expr));
+  ObjHandle e = owner.get();
   int n = ChildCount(e);
   ObjHandle at = ChildOrNull(e, 1), to = ChildOrNull(e, 2);
   if (!IsType(at, '=') || (n > 2 && !IsType(to, '='))) FailWithObj(kErrBadEvaluateAt, e);
   ObjHandle x = ChildAt(at, 0);
-  if (!IsUserVariable(x) || (to && !ExprEqual(ChildAt(to, 0), x))) return e;
+  if (!IsUserVariable(x) || (to && !ExprEqual(ChildAt(to, 0), x))) return owner.release();
   ObjHandle body = ChildAt(e, 0);
   if (CanEvaluateAt(body)) {
-    ObjHandle atLower = ReplaceAll(DupObj(body), x, ChildAt(at, 1));
-    ObjHandle result =
-        to ? NewDifference(ReplaceAll(DupObj(body), x, ChildAt(to, 1)), atLower) : atLower;
-    DisposeObj(e);
-    return result;
+    OwnedObj atLower(ReplaceAll(DupObj(body), x, ChildAt(at, 1)));
+    if (!to) return atLower.release();
+    ObjHandle atUpper = ReplaceAll(DupObj(body), x, ChildAt(to, 1));
+    return NewDifference(atUpper, atLower.release());
   }
   if (IsType(body, '+') || IsType(body, '-')) {
-    ObjHandle sum = TakeChild0(e);
-    for (int i = 0; i < ChildCount(sum); ++i) {
-      ObjHandle copy = DupObj(e);
-      SetChild0(copy, TakeChild(sum, i));
-      SetChild(sum, i, copy);
+    OwnedObj sum(TakeChild0(e));
+    for (int i = 0; i < ChildCount(sum.get()); ++i) {
+      OwnedObj copy(DupObj(e));
+      SetChild0(copy.get(), TakeChild(sum.get(), i));
+      SetChild(sum.get(), i, copy.release());
     }
-    DisposeObj(e);
-    return sum;
+    return sum.release();
   }
-  return e;
+  return owner.release();
 }
 
 // Integrals stay as they are, with their parts simplified, until integration rules exist.

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 #include "algebra/commute.h"
@@ -9,6 +10,7 @@
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
 #include "numeric/expr_checks.h"
 
 namespace zv {
@@ -39,12 +41,12 @@ ObjHandle TermListToSum(TermListPtr list) {
   int count = 0;
   for (const TermEntry& entry : list->entries) count += entry.num != 0;
   bool constant = HasConstant(*list);
-  ObjHandle sum = NewNary('+', count + constant);
+  OwnedObj owner(NewNary('+', count + constant));
+  ObjHandle sum = owner.get();
   int k = 0;
   for (TermEntry& entry : list->entries) {
     if (entry.num == 0) continue;
-    ObjHandle term = entry.term;
-    entry.term = kNoObj;
+    ObjHandle term = std::exchange(entry.term, kNoObj);
     if (entry.num > 0) SetChild(sum, k++, TermWithCoefficient(term, entry.num, entry.den));
     else SetChild(sum, k++, NewNegation(TermWithCoefficient(term, -entry.num, entry.den)));
   }
@@ -58,39 +60,43 @@ ObjHandle TermListToSum(TermListPtr list) {
     }
   }
   list.reset();
-  return UnwrapTrivial(sum);
+  return UnwrapTrivial(owner.release());
 }
 
-ObjHandle FoldIntoRange(ObjHandle e) {
-  if (!IsType(e, '+')) return e;
+ObjHandle FoldIntoRange(ObjHandle expr) {
+  OwnedObj owner(expr);
+  ObjHandle e = expr;
+  if (!IsType(e, '+')) return owner.release();
   int range = -1;
   for (int i = 0; i < ChildCount(e); ++i) {
     if (!IsType(ChildAt(e, i), ':')) continue;
-    if (range >= 0) return e;
+    if (range >= 0) return owner.release();
     range = i;
   }
-  if (range < 0) return e;
-  ObjHandle r = TakeChild(e, range);
-  ObjHandle a = TakeChild0(r), b = TakeChild1(r);
-  int c = std::max(Commute(a), Commute(b));
-  std::vector<ObjHandle> rest;
+  if (range < 0) return owner.release();
+  OwnedObj r(TakeChild(e, range));
+  OwnedObj a(TakeChild0(r.get())), b(TakeChild1(r.get()));
+  int c = std::max(Commute(a.get()), Commute(b.get()));
+  std::vector<OwnedObj> rest;
   for (int i = 0; i < ChildCount(e); ++i) {
     if (i == range) continue;
-    ObjHandle t = TakeChild(e, i);
-    if (Commute(t) > c) {
-      rest.push_back(t);
+    OwnedObj t(TakeChild(e, i));
+    if (Commute(t.get()) > c) {
+      rest.push_back(std::move(t));
     } else {
-      a = NewSum(a, DupObj(t));
-      b = NewSum(b, t);
+      ObjHandle copy = DupObj(t.get());
+      a.reset(NewSum(a.release(), copy));
+      b.reset(NewSum(b.release(), t.release()));
     }
   }
-  DisposeObj(e);
-  SetChild0(r, AutoSimplify(a));
-  SetChild1(r, AutoSimplify(b));
-  ObjHandle sum = NewNary('+', static_cast<int>(rest.size()) + 1);
-  SetChild0(sum, r);
-  for (size_t i = 0; i < rest.size(); ++i) SetChild(sum, static_cast<int>(i) + 1, rest[i]);
-  return UnwrapTrivial(sum);
+  owner.reset();
+  SetChild0(r.get(), AutoSimplify(a.release()));
+  SetChild1(r.get(), AutoSimplify(b.release()));
+  OwnedObj sum(NewNary('+', static_cast<int>(rest.size()) + 1));
+  SetChild0(sum.get(), r.release());
+  for (size_t i = 0; i < rest.size(); ++i)
+    SetChild(sum.get(), static_cast<int>(i) + 1, rest[i].release());
+  return UnwrapTrivial(sum.release());
 }
 
 ObjHandle SimpSum(ObjHandle e) {

@@ -10,6 +10,8 @@
 #include "core/quiet_dispose.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "core/quiet_dispose.h"
 #include "numeric/expr_checks.h"
 
 namespace zv {
@@ -53,18 +55,32 @@ bool ScaleProductCoefficient(TermList& list, int32_t v, int32_t m) {
   return true;
 }
 
-// Folds base^count into the constant with multiplier m (a product list's coefficient).
-void FoldIntPower(TermList& list, int32_t base, int32_t count, int32_t m) {
-  for (int32_t i = 0; i < count && list.exact; ++i) {
-    if (!ScaleProductCoefficient(list, base, m)) {
-      list.MakeInexact();
-      count -= i;
-      break;
-    }
-    if (i + 1 == count) return;
+// base^count (count >= 0) when it fits 32 bits; at most 31 multiplications whatever the count.
+bool ExactIntPower(int32_t base, int64_t count, int32_t& out) {
+  if (count == 0 || base == 1) {
+    out = 1;
+    return true;
   }
-  if (list.exact) return;
-  double factor = std::pow(static_cast<double>(base), count);
+  if (base == 0 || base == -1) {
+    out = base == -1 && count % 2 == 0 ? 1 : base;
+    return true;
+  }
+  int32_t power = 1;
+  for (int64_t i = 0; i < count; ++i)
+    if (!CheckedMul(power, base, power)) return false;
+  out = power;
+  return true;
+}
+
+// Folds base^count into the constant with multiplier m (a product list's coefficient): exactly
+// when the power and the new coefficient fit, else as a real.
+void FoldIntPower(TermList& list, int32_t base, int64_t count, int32_t m) {
+  if (list.exact) {
+    int32_t power;
+    if (ExactIntPower(base, count, power) && ScaleProductCoefficient(list, power, m)) return;
+    list.MakeInexact();
+  }
+  double factor = std::pow(static_cast<double>(base), static_cast<double>(count));
   list.real = m > 0 ? list.real * factor : list.real / factor;
 }
 
@@ -79,44 +95,48 @@ bool IsIntQuotient(ObjHandle e) {
 
 // The leading factor of a product term is removed; one factor left stands alone.
 ObjHandle WithoutLeadingFactor(ObjHandle product) {
+  OwnedObj owner(product);
   DeleteChildRange(product, 0, 1);
-  return UnwrapTrivial(product);
+  return UnwrapTrivial(owner.release());
 }
 
 void CollectStructure(TermList& list, ObjHandle e, int32_t m, bool simplified);
 
 // An expression already simplified: numbers go to the constant, the rest become entries.
+// Like every collecting step, it consumes e also when it fails.
 void CollectSimplified(TermList& list, ObjHandle e, int32_t m) {
+  OwnedObj owner(e);
   if (IsListOp(list, e) || TypeOf(e) == InverseOf(list)) {
-    CollectStructure(list, e, m, true);
+    CollectStructure(list, owner.release(), m, true);
     return;
   }
   if (!list.IsSum() && TypeOf(e) == '-') {
     // -u in a product: the sign joins the coefficient.
-    ObjHandle u = TakeChild0(e);
-    DisposeObj(e);
+    OwnedObj u(TakeChild0(e));
+    owner.reset();
     AppConstant(list, NewMinusOne(), m);
-    CollectSimplified(list, u, m);
+    CollectSimplified(list, u.release(), m);
     return;
   }
   if (IsConstantRecord(e)) {
-    AppConstant(list, e, m);
+    AppConstant(list, owner.release(), m);
     return;
   }
   if (list.IsSum() && IsIntQuotient(e)) {
     int32_t num = IntPayload(ChildAt(e, 0)), den = IntPayload(ChildAt(e, 1));
     if (den != 0 && num != kInt32Min) {
-      DisposeObj(e);
+      owner.reset();
       AddToSumConstant(list, m < 0 ? -num : num, den);
       return;
     }
   }
-  CollectPowerTerm(list, e, m);
+  CollectPowerTerm(list, owner.release(), m);
 }
 
 // A node of the list's operator or its inverse is taken apart; anything else is simplified
 // (unless it already is) and collected.
 void CollectStructure(TermList& list, ObjHandle e, int32_t m, bool simplified) {
+  OwnedObj owner(e);
   RecursionGuard guard;
   if (IsListOp(list, e)) {
     int n = ChildCount(e);
@@ -124,28 +144,29 @@ void CollectStructure(TermList& list, ObjHandle e, int32_t m, bool simplified) {
       if (!list.IsSum() && Commute(ChildAt(e, i)) > kClassMatrix) {
         // Operators act on what follows them: the rest of the product stays one unit.
         DeleteChildRange(e, 0, i);
-        ObjHandle rest = simplified ? UnwrapTrivial(e) : SimpOne(e);
+        ObjHandle rest = simplified ? UnwrapTrivial(owner.release()) : SimpOne(owner.release());
         CollectPowerTerm(list, rest, m);
         return;
       }
       CollectStructure(list, TakeChild(e, i), m, simplified);
     }
-    DisposeObj(e);
+    owner.reset();
     return;
   }
   if (TypeOf(e) == InverseOf(list)) {
     if (list.IsSum()) {
       CollectStructure(list, TakeChild0(e), -m, simplified);
     } else {
-      ObjHandle numerator = TakeChild0(e), denominator = TakeChild1(e);
-      CollectStructure(list, denominator, -m, simplified);
-      CollectStructure(list, numerator, m, simplified);
+      OwnedObj numerator(TakeChild0(e));
+      CollectStructure(list, TakeChild1(e), -m, simplified);
+      CollectStructure(list, numerator.release(), m, simplified);
     }
-    DisposeObj(e);
+    owner.reset();
     return;
   }
-  if (!simplified) e = SimpOne(e);
-  CollectSimplified(list, e, m);
+  ObjHandle collected = owner.release();
+  if (!simplified) collected = SimpOne(collected);
+  CollectSimplified(list, collected, m);
 }
 
 }  // namespace
@@ -182,13 +203,14 @@ int CountTermLeaves(ObjHandle expr, char op, char inverse) {
 }
 
 TermListPtr BuildTermList(ObjHandle expr, char op, char inverse, char) {
+  OwnedObj owner(expr);
   auto list = std::make_unique<TermList>(2 * CountTermLeaves(expr, op, inverse) + 16, op);
   if (TypeOf(expr) == '*' && op == '*') {
     int n = ChildCount(expr);
     for (int i = 0; i < n; ++i) CollectTerm(*list, TakeChild(expr, i), 1);
-    DisposeObj(expr);
+    owner.reset();
   } else {
-    CollectTerm(*list, expr, 1);
+    CollectTerm(*list, owner.release(), 1);
   }
   return list;
 }
@@ -196,6 +218,7 @@ TermListPtr BuildTermList(ObjHandle expr, char op, char inverse, char) {
 void CollectTerm(TermList& list, ObjHandle e, int32_t m) { CollectStructure(list, e, m, false); }
 
 void CollectPowerTerm(TermList& list, ObjHandle e, int32_t m) {
+  OwnedObj owner(e);
   if (TypeOf(e) == PowerOf(list) && ChildCount(e) >= 1) {
     ObjHandle p = list.IsSum() ? ChildAt(e, 0) : ChildAt(e, 1);
     int32_t s = IsType(p, '-') ? -1 : 1;
@@ -212,18 +235,20 @@ void CollectPowerTerm(TermList& list, ObjHandle e, int32_t m) {
     if (den != 0) {
       if (list.IsSum()) {
         if (ChildCount(e) > 1) {
-          AppTermRaw(list, f, den, WithoutLeadingFactor(e));
+          AppTermRaw(list, f, den, WithoutLeadingFactor(owner.release()));
           return;
         }
       } else {
-        ObjHandle base = TakeChild0(e);
-        DisposeObj(e);
-        if (IsType(base, 'i') && f < 0) {
-          int32_t k = (-f) / den + 1;
-          FoldIntPower(list, IntPayload(base), k, -1);
-          f += k * den;
+        OwnedObj base(TakeChild0(e));
+        owner.reset();
+        if (IsType(base.get(), 'i') && f < 0) {
+          // The whole powers go to the coefficient; 0 < f <= den stays (64 bits: -f / den + 1
+          // passes the 32-bit range when den is 1).
+          int64_t k = -int64_t{f} / den + 1;
+          FoldIntPower(list, IntPayload(base.get()), k, -1);
+          f = static_cast<int32_t>(f + k * den);
         }
-        AppTermRaw(list, f, den, base);
+        AppTermRaw(list, f, den, base.release());
         return;
       }
     }
@@ -236,24 +261,27 @@ void CollectPowerTerm(TermList& list, ObjHandle e, int32_t m) {
         // 1/sqrt(v) = sqrt(v)/v
         AppTermRaw(list, 1, 2, DupObj(radicand));
         AppConstant(list, TakeChild0(e), -1);
-        DisposeObj(e);
         return;
       }
       if (v != 0) {
-        for (; v % 4 == 0; v /= 4) FoldIntPower(list, 2, 1, m);
-        for (; v % 9 == 0; v /= 9) FoldIntPower(list, 3, 1, m);
+        FoldIntPower(list, TakeSquareFactors(v), 1, m);
         IntPayload(radicand) = v;
-        if (v == 1) {
-          DisposeObj(e);
-          return;
-        }
+        if (v == 1) return;
       }
     } else if (IsImaginaryUnit(e) && m < 0) {
-      CollectSimplified(list, NewNegation(e), -m);
+      CollectSimplified(list, NewNegation(owner.release()), -m);
       return;
     }
   }
-  AppTermRaw(list, m, 1, e);
+  AppTermRaw(list, m, 1, owner.release());
+}
+
+int32_t TakeSquareFactors(int32_t& v) {
+  int32_t root = 1;
+  if (v == 0) return root;
+  for (; v % 4 == 0; v /= 4) root *= 2;
+  for (; v % 9 == 0; v /= 9) root *= 3;
+  return root;
 }
 
 void AppTermRaw(TermList& list, int32_t num, int32_t den, ObjHandle term) {
@@ -261,8 +289,9 @@ void AppTermRaw(TermList& list, int32_t num, int32_t den, ObjHandle term) {
 }
 
 void AppConstant(TermList& list, ObjHandle c, int32_t m) {
+  OwnedObj owner(c);
   if (!IsConstantRecord(c) && !(IsType(c, '-') && IsType(ChildAt(c, 0), 'i'))) {
-    AppTermRaw(list, m, 1, c);
+    AppTermRaw(list, m, 1, owner.release());
     return;
   }
   if (IsType(c, 'i') && list.exact) {
@@ -278,22 +307,19 @@ void AppConstant(TermList& list, ObjHandle c, int32_t m) {
     } else {
       done = ScaleProductCoefficient(list, v, m);
     }
-    if (done) {
-      DisposeObj(c);
-      return;
-    }
+    if (done) return;
   }
   if (IsType(c, '-') && IsType(ChildAt(c, 0), 'i') && list.exact && !list.IsSum()) {
     // -v in a product: the sign and the magnitude separately.
     ObjHandle v = TakeChild0(c);
-    DisposeObj(c);
+    owner.reset();
     ScaleProductCoefficient(list, -1, 1);
     AppConstant(list, v, m);
     return;
   }
   list.MakeInexact();
   double value = GetRealValue(c);
-  DisposeObj(c);
+  owner.reset();
   if (list.IsSum()) list.real += m * value;
   else if (m > 0) list.real *= value;
   else list.real /= value;

@@ -55,6 +55,10 @@ void AppTermRaw(TermList& list, int32_t num, int32_t den, ObjHandle term);
 // Folds a number (an integer, a real, either negated, or the infinity name) into the constant.
 void AppConstant(TermList& list, ObjHandle number, int32_t m);
 
+// The square factors 4 and 9 taken out of the radicand v of a square root, as often as they
+// divide it: returns their root (2 for each 4, 3 for each 9) and leaves the rest in v. 0 stays.
+int32_t TakeSquareFactors(int32_t& v);
+
 // Sorts entries [start, end) by their terms. A merge sort: safe with any comparator, stable,
 // O(n log n) comparisons; polls for an interrupt.
 void SortTermList(TermList& list, int start, int end, OrderComparator comparator);

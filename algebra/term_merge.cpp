@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "algebra/equiv.h"
@@ -12,7 +13,7 @@
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
-#include "core/quiet_dispose.h"
+#include "core/owned_obj.h"
 #include "numeric/expr_checks.h"
 
 namespace zv {
@@ -80,56 +81,48 @@ void MergeScaledTerms(TermEntry& P, TermEntry& Q) {
   Absorbed(P, Q);
 }
 
-// A factor split into base and exponent (both owned).
+// A factor split into base and exponent.
 struct PowerParts {
-  ObjType kind;  // '$', '%', '^' or 0 for a plain factor
-  ObjHandle base;
-  ObjHandle exponent;
-  ~PowerParts() {
-    DisposeObjQuietly(base);
-    DisposeObjQuietly(exponent);
-  }
+  ObjType kind = 0;  // '$', '%', '^' or 0 for a plain factor
+  OwnedObj base;
+  OwnedObj exponent;
 };
 
 ObjHandle Times(ObjHandle a, ObjHandle b) { return SimpOne(NewProduct(a, b)); }
 
 void SplitPower(const TermEntry& entry, PowerParts& parts) {
-  ObjHandle term = DupObj(entry.term);
-  parts.kind = TypeOf(term);
+  OwnedObj term(DupObj(entry.term));
+  parts.kind = TypeOf(term.get());
   switch (parts.kind) {
     case '$':
-      parts.exponent = SimpOne(NewReciprocal(TakeChild1(term)));
+      parts.exponent.reset(SimpOne(NewReciprocal(TakeChild1(term.get()))));
       break;
     case '^':
-      parts.exponent = TakeChild1(term);
+      parts.exponent.reset(TakeChild1(term.get()));
       break;
     case '%':
-      parts.exponent = NewQuotient(NewOne(), NewTwo());
+      parts.exponent.reset(NewQuotient(NewOne(), NewTwo()));
       break;
     default:
       parts.kind = 0;
-      parts.base = term;
-      parts.exponent = RationalExpr(entry.num, entry.den);
+      parts.base.reset(term.release());
+      parts.exponent.reset(RationalExpr(entry.num, entry.den));
       return;
   }
-  parts.base = TakeChild0(term);
-  DisposeObj(term);
-  parts.exponent = Times(RationalExpr(entry.num, entry.den), parts.exponent);
+  parts.base.reset(TakeChild0(term.get()));
+  term.reset();
+  parts.exponent.reset(Times(RationalExpr(entry.num, entry.den), parts.exponent.release()));
   // Powers of powers are unwrapped only where the identity holds.
   for (;;) {
-    ObjHandle b = parts.base;
-    ObjHandle inner;
-    if (IsType(b, '^')) inner = DupObj(ChildAt(b, 1));
-    else if (IsType(b, '$')) inner = SimpOne(NewReciprocal(DupObj(ChildAt(b, 1))));
-    else if (IsType(b, '%')) inner = NewQuotient(NewOne(), NewTwo());
+    ObjHandle b = parts.base.get();
+    OwnedObj inner;
+    if (IsType(b, '^')) inner.reset(DupObj(ChildAt(b, 1)));
+    else if (IsType(b, '$')) inner.reset(SimpOne(NewReciprocal(DupObj(ChildAt(b, 1)))));
+    else if (IsType(b, '%')) inner.reset(NewQuotient(NewOne(), NewTwo()));
     else break;
-    if (!PowerOfPowerHolds(ChildAt(b, 0), inner, parts.exponent)) {
-      DisposeObj(inner);
-      break;
-    }
-    parts.base = TakeChild0(b);
-    DisposeObj(b);
-    parts.exponent = Times(inner, parts.exponent);
+    if (!PowerOfPowerHolds(ChildAt(b, 0), inner.get(), parts.exponent.get())) break;
+    parts.base.reset(TakeChild0(b));
+    parts.exponent.reset(Times(inner.release(), parts.exponent.release()));
   }
 }
 
@@ -137,45 +130,42 @@ bool IsUnitExponent(ObjHandle e) { return IsOne(e) || IsMinusOne(e); }
 
 void MergePowers(TermEntry& P, TermEntry& Q) {
   if (IsType(P.term, 'V') || IsType(Q.term, 'V')) return;
-  PowerParts a{}, b{};
+  PowerParts a, b;
   SplitPower(P, a);
   SplitPower(Q, b);
-  ObjHandle merged = kNoObj;
+  OwnedObj merged;
   bool sums = IsType(P.term, '+') || IsType(Q.term, '+');
-  if (!sums && ExprEqual(a.exponent, b.exponent) &&
-      ProductOfPowersHolds(a.base, b.base, a.exponent)) {
-    ObjHandle e = SimpOne(DupObj(a.exponent));
+  if (!sums && ExprEqual(a.exponent.get(), b.exponent.get()) &&
+      ProductOfPowersHolds(a.base.get(), b.base.get(), a.exponent.get())) {
+    OwnedObj e(SimpOne(DupObj(a.exponent.get())));
     if (a.kind == '%' && b.kind == '%') {
-      merged = NewSqrt(NewProduct(a.base, b.base));
+      merged.reset(NewSqrt(NewProduct(a.base.release(), b.base.release())));
     } else if (a.kind == '$' && b.kind == '$') {
-      merged = NewRoot(NewProduct(a.base, b.base), SimpOne(NewReciprocal(DupObj(e))));
-    } else if (!IsUnitExponent(e) && !IsType(a.base, 'v') && !IsType(b.base, 'v')) {
-      merged = NewPower(NewProduct(a.base, b.base), DupObj(e));
+      ObjHandle index = SimpOne(NewReciprocal(e.release()));
+      merged.reset(NewRoot(NewProduct(a.base.release(), b.base.release()), index));
+    } else if (!IsUnitExponent(e.get()) && !IsType(a.base.get(), 'v') &&
+               !IsType(b.base.get(), 'v')) {
+      merged.reset(NewPower(NewProduct(a.base.release(), b.base.release()), e.release()));
     }
-    DisposeObj(e);
-    if (merged) a.base = b.base = kNoObj;
   }
-  if (!merged && ExprEqual(a.base, b.base)) {
+  if (!merged && ExprEqual(a.base.get(), b.base.get())) {
     if (a.kind == '%' && b.kind == '%') {
-      merged = NewSqrt(NewProduct(a.base, DupObj(b.base)));
-      a.base = kNoObj;
+      ObjHandle copy = DupObj(b.base.get());
+      merged.reset(NewSqrt(NewProduct(a.base.release(), copy)));
     } else {
-      ObjHandle sum = SimpOne(NewSum(a.exponent, b.exponent));
-      a.exponent = b.exponent = kNoObj;
-      if (a.kind == '$' && b.kind == '$')
-        merged = NewRoot(a.base, SimpOne(NewReciprocal(sum)));
-      else
-        merged = NewPower(a.base, sum);
-      a.base = kNoObj;
+      ObjHandle sum = SimpOne(NewSum(a.exponent.release(), b.exponent.release()));
+      if (a.kind == '$' && b.kind == '$') sum = SimpOne(NewReciprocal(sum));
+      merged.reset(a.kind == '$' && b.kind == '$' ? NewRoot(a.base.release(), sum)
+                                                   : NewPower(a.base.release(), sum));
     }
   }
   if (!merged) return;
-  DisposeObj(Q.term);
-  Q.term = merged;
+  ObjHandle old = std::exchange(Q.term, merged.release());
   P.num = 0;
   P.den = 0;
   Q.num = 1;
   Q.den = 1;
+  DisposeObj(old);
 }
 
 void MergeEqualTerms(TermList& list, TermEntry& P, TermEntry& Q, bool negatedSums) {
@@ -190,8 +180,7 @@ void MergeEqualTerms(TermList& list, TermEntry& P, TermEntry& Q, bool negatedSum
     Q.num = Q.den = 1;
   }
   if (negatedSums) {
-    DisposeObj(P.term);
-    P.term = NewMinusOne();
+    DisposeObj(std::exchange(P.term, NewMinusOne()));
   } else {
     P.num = 0;
     P.den = 1;

@@ -1,5 +1,7 @@
 #include "base/errors.h"
 
+#include <unistd.h>
+
 #include <csignal>
 #include <cstdlib>
 #include <cstdio>
@@ -21,19 +23,23 @@ void TripleBeep() {
   for (int i = 0; i < 3; ++i) PlayAlertBeep();
 }
 
-[[noreturn]] void FatalSignalHandler(int signal) {
-  std::signal(signal, FatalSignalHandler);
-  std::_Exit(-3);
+// The apology, prepared before the handlers are installed, since a handler may not load it.
+char gCrashMessage[512];
+size_t gCrashMessageLength = 0;
+
+void PrepareCrashMessage() {
+  std::snprintf(gCrashMessage, sizeof gCrashMessage, "%s\n", CrashText());
+  gCrashMessageLength = std::strlen(gCrashMessage);
 }
 
+// A crash signal: the process is in an unknown state, so the handler does only what is safe in
+// a signal handler: it writes the prepared apology and ends the process. Nothing is saved here
+// (a broken process must not write over the user's files); the notebooks' recovery copies are
+// offered at the next start.
 [[noreturn]] void CrashSignalHandler(int) {
-  for (int s : kCrashSignals) std::signal(s, FatalSignalHandler);
-  AlertById(kErrCrash);
-  Host& host = CurrentHost();
-  host.SaveRecoveryCopies();
-  host.CloseAllWindows(true);
-  host.ShutdownModules();
-  ExitProgram(-1);
+  ssize_t written = ::write(STDERR_FILENO, gCrashMessage, gCrashMessageLength);
+  static_cast<void>(written);
+  ::_exit(kCrashExitCode);
 }
 
 }  // namespace
@@ -110,8 +116,10 @@ void InitErrors(bool installCrashHandlers) {
   gDepth = 0;
   gAssertionInProgress = false;
   InitAlertTexts();
-  if (installCrashHandlers)
+  if (installCrashHandlers) {
+    PrepareCrashMessage();
     for (int s : kCrashSignals) std::signal(s, CrashSignalHandler);
+  }
 }
 
 void TermErrors() { FreeAlertTexts(); }

@@ -72,8 +72,12 @@ int RunGuarded(Body&& body) {
   }
 }
 
+// The exit status of a process ended by a crash signal.
+constexpr int kCrashExitCode = 255;
+
 // Module set-up and shutdown. InitErrors loads the crash text and the caption; with
-// `installCrashHandlers` it turns crash signals into the apology alert and an orderly shutdown.
+// `installCrashHandlers` a crash signal writes the apology to the standard error and ends the
+// process at once, saving nothing (only work that is safe in a signal handler).
 void InitErrors(bool installCrashHandlers);
 void TermErrors();
 

@@ -15,6 +15,7 @@ void EndBusyStretch() { Poll().count = 0; }
 void PollInterrupt() {
   PollState& poll = Poll();
   if (poll.currentDialog != 0 || poll.suppressed) return;
+  if (poll.failAfterPolls != 0 && --poll.failAfterPolls == 0) Fail(kErrUserInterrupt);
   Host& host = CurrentHost();
   uint32_t old = poll.count++;
   if (old == 0) {

@@ -16,6 +16,9 @@ struct PollState {
   uint32_t startTicks = 0;
   bool escapeReported = false;
   bool keyWhilePolling = false; // a key other than Escape was seen queued
+  // Fault injection for tests: when not 0, the poll this many polls from now raises 594 as a
+  // held Escape would (counting only polls that are not held off).
+  uint32_t failAfterPolls = 0;
 };
 PollState& Poll();
 

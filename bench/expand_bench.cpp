@@ -12,9 +12,9 @@
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "core/dup_dispose.h"
+#include "exprtext/expr_text.h"
 #include "numeric/value_stack.h"
 #include "tests/support/expr_eval.h"
-#include "tests/support/expr_text.h"
 #include "tests/support/scripted_host.h"
 
 namespace zv {

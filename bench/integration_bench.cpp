@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "algebra/engine_startup.h"
 #include "base/errors.h"
 #include "core/dup_dispose.h"
 #include "numeric/calc.h"
@@ -20,8 +21,7 @@ namespace {
 
 void IntegrateCase(benchmark::State& state, const test::IntegralCase& c) {
   test::ScriptedHost host;
-  InitErrors(false);
-  AllocValueStack();
+  StartEngine(false);
   test::DeclareBuiltinFunctionNames();
   ObjHandle integral = test::ParseForCalc(c.text);
   double value = 0;
@@ -42,8 +42,7 @@ void IntegrateCase(benchmark::State& state, const test::IntegralCase& c) {
   DisposeObj(integral);
   ClearKnowledge();
   test::ResetTestNames();
-  FreeValueStack();
-  TermErrors();
+  StopEngine();
 }
 
 const bool kRegistered = [] {

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "algebra/engine_startup.h"
 #include "base/errors.h"
 #include "numeric/calc.h"
 #include "numeric/name_bindings.h"
@@ -19,8 +20,7 @@ constexpr double kStart = -5.0;
 constexpr double kStep = 10.0 / kPoints;
 
 void InterpretedFormula(benchmark::State& state) {
-  InitErrors(false);
-  AllocValueStack();
+  StartEngine(false);
   {
     test::ExprBuilder builder;
     ObjHandle x = builder.Declare("x");
@@ -40,8 +40,7 @@ void InterpretedFormula(benchmark::State& state) {
     DisposeObj(expr);
     DisposeObj(variable);
   }
-  FreeValueStack();
-  TermErrors();
+  StopEngine();
   state.SetItemsProcessed(state.iterations() * kPoints);
 }
 BENCHMARK(InterpretedFormula)->Unit(benchmark::kMillisecond);

@@ -15,7 +15,7 @@
 #include "base/errors.h"
 #include "core/dup_dispose.h"
 #include "numeric/value_stack.h"
-#include "tests/support/expr_text.h"
+#include "exprtext/expr_text.h"
 #include "tests/support/scripted_host.h"
 
 namespace zv {

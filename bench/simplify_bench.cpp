@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "algebra/engine_startup.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "core/child_ops.h"
@@ -55,7 +56,7 @@ ObjHandle ProductOfSums(const Names& names, int m) {
 template <ObjHandle (*Make)(const Names&, int)>
 void BM_Simplify(benchmark::State& state) {
   test::ScriptedHost host;
-  InitErrors(false);
+  StartEngine(false);
   Names names;
   int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
@@ -70,7 +71,7 @@ void BM_Simplify(benchmark::State& state) {
   state.counters["per_term"] =
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
                                                      benchmark::Counter::kInvert);
-  TermErrors();
+  StopEngine();
 }
 
 BENCHMARK(BM_Simplify<ShuffledPolynomial>)->RangeMultiplier(4)->Range(16, 32000)->Unit(benchmark::kMillisecond);

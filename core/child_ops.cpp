@@ -5,6 +5,8 @@
 #include "base/errors.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "core/quiet_dispose.h"
 
 namespace zv {
 namespace {
@@ -35,7 +37,9 @@ ObjHandle TakeChild(ObjHandle obj, int i) {
 }
 
 void SetChild(ObjHandle obj, int i, ObjHandle child) {
-  DisposeIfDetached(TakeChild(obj, i));
+  // The new child is in place before the old one is freed, so an interrupt raised by that free
+  // leaves both owned.
+  ObjHandle old = TakeChild(obj, i);
   if (child) {
     ObjHeader& header = Hdr(child);
     if (header.parent) AssertionFailure("SetChild");
@@ -43,6 +47,7 @@ void SetChild(ObjHandle obj, int i, ObjHandle child) {
     header.indexInParent = i;
   }
   Slot(obj, i).handle = child;
+  DisposeIfDetached(old);
 }
 
 void InsertChild(ObjHandle obj, int i, ObjHandle child) {
@@ -72,14 +77,9 @@ ObjHandle CopyChildRange(ObjHandle obj, int a, int b) {
   b = std::clamp(b, 0, count);
   if (a >= b) return kNoObj;
   if (a == b - 1) return DupObj(ChildAt(obj, a));
-  ObjHandle node = NewNary(TypeOf(obj), b - a);
-  try {
-    for (int i = a; i < b; ++i) SetChild(node, i - a, DupObj(ChildAt(obj, i)));
-  } catch (...) {
-    DisposeObj(node);
-    throw;
-  }
-  return node;
+  OwnedObj node(NewNary(TypeOf(obj), b - a));
+  for (int i = a; i < b; ++i) SetChild(node.get(), i - a, DupObj(ChildAt(obj, i)));
+  return node.release();
 }
 
 ObjHandle SwapInParent(ObjHandle old, ObjHandle replacement) {
@@ -109,14 +109,15 @@ ObjHandle UnwrapTrivial(ObjHandle node) {
     } else if (type == '-' && TypeOf(ChildAt(node, 0)) == '-') {
       ObjHandle inner = TakeChild0(node);
       result = TakeChild0(inner);
-      DisposeIfDetached(inner);
+      DisposeObjQuietly(inner);  // one emptied node; the free of node below polls
     } else if (type == '(') {
       result = TakeChild0(node);
     } else {
       return node;
     }
+    OwnedObj kept(result);
     DisposeIfDetached(node);
-    node = result;
+    node = kept.release();
   }
 }
 

@@ -4,6 +4,7 @@
 #include <initializer_list>
 
 #include "base/errors.h"
+#include "base/file_errors.h"
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/numbers.h"
@@ -78,6 +79,8 @@ ObjHandle NewMatrixObj(int rows, int columns) {
   if (rows < 1 || rows > kMaxDimension || columns < 1 || columns > kMaxDimension)
     AssertionFailure("NewMatrixObj");
   size_t count = static_cast<size_t>(rows) * static_cast<size_t>(columns);
+  // The slots and the dimension word must fit one record.
+  if ((count + 1) * sizeof(ObjSlot) >= kMaxObjBlockSize - kObjHeaderSize) Fail(kErrTooMuchMemory);
   ObjHandle matrix = NewObj('m', (count + 1) * sizeof(ObjSlot));
   Hdr(matrix).childCount = static_cast<int>(count);
   Slot(matrix, static_cast<int>(count)).uint32 =

@@ -1,10 +1,15 @@
 #include "core/dup_dispose.h"
 
 #include <cstring>
+#include <utility>
+#include <vector>
 
 #include "base/interrupt_poll.h"
 #include "core/child_ops.h"
 #include "core/current_objects.h"
+#include "core/owned_obj.h"
+#include "core/quiet_dispose.h"
+#include "core/statement_record.h"
 
 namespace zv {
 namespace {
@@ -15,6 +20,9 @@ constexpr OpTable<ObjHandle(ObjHandle)> MakeDupOps() {
   table.Register(kOperatorTypes, DupDeep);
   table.Register("ABHINV", DupDeep);
   table.Register("MT", DupContainer);
+  table.Register('C', DupConclusion);
+  // Comments and embedded objects: their own payloads (boxes, pictures) come with their owners.
+  table.Register("QP", DupDeep);
   return table;
 }
 
@@ -25,6 +33,8 @@ constexpr OpTable<void(ObjHandle)> MakeDisposeOps() {
   table.Register('N', DisposeDeep);
   table.Register("ABHIV", DisposeProp);
   table.Register("MT", DisposeContainer);
+  table.Register('C', DisposeConclusion);
+  table.Register("QP", DisposeProp);
   return table;
 }
 
@@ -32,17 +42,62 @@ constinit OpTable<ObjHandle(ObjHandle)> gDupOps = MakeDupOps();
 constinit OpTable<void(ObjHandle)> gDisposeOps = MakeDisposeOps();
 PictureUncacher gUncachePicture = nullptr;
 
+// Copies and frees walk trees with a work list of their own rather than by recursion, so a chain
+// a million levels deep needs heap, not C++ stack. The outermost DupObj or DisposeObj owns the
+// list; nested calls (from the handlers) only add to it.
+struct DupTask {
+  ObjHandle source;
+  ObjHandle copy;
+};
+std::vector<DupTask>* gDupPending = nullptr;
+std::vector<ObjHandle>* gDisposePending = nullptr;
+
+// Points `active` at a work list for the life of the scope.
+template <class T>
+class ActiveList {
+ public:
+  ActiveList(T*& active, T& list) : active_(active) { active_ = &list; }
+  ~ActiveList() { active_ = nullptr; }
+  ActiveList(const ActiveList&) = delete;
+  ActiveList& operator=(const ActiveList&) = delete;
+
+ private:
+  T*& active_;
+};
+
+void CopyPendingChildren(std::vector<DupTask>& pending) {
+  while (!pending.empty()) {
+    DupTask task = pending.back();
+    pending.pop_back();
+    for (int i = FirstChildIndex(task.source), count = ChildCount(task.source); i < count; ++i)
+      if (ObjHandle child = ChildAt(task.source, i)) SetChild(task.copy, i, DupObj(child));
+  }
+}
+
 // Fills the copy's child slots with copies of the source's children. The slots are emptied
-// first, so a failure part-way leaves a copy that owns only what it copied, and frees it.
+// first, so a copy cut short owns only what it copied; the outermost copy then frees it.
 void CopyChildren(ObjHandle source, ObjHandle copy) {
-  int first = FirstChildIndex(source), count = ChildCount(source);
-  for (int i = first; i < count; ++i) Slot(copy, i).handle = kNoObj;
+  for (int i = FirstChildIndex(source), count = ChildCount(source); i < count; ++i)
+    Slot(copy, i).handle = kNoObj;
+  if (gDupPending) {
+    gDupPending->push_back({source, copy});
+    return;
+  }
+  std::vector<DupTask> pending{{source, copy}};
+  ActiveList scope(gDupPending, pending);
   try {
-    for (int i = first; i < count; ++i)
-      if (ObjHandle child = ChildAt(source, i)) SetChild(copy, i, DupObj(child));
+    CopyPendingChildren(pending);
   } catch (...) {
-    DisposeObj(copy);
+    DisposeObjQuietly(copy);
     throw;
+  }
+}
+
+void FreePending(std::vector<ObjHandle>& pending) {
+  while (!pending.empty()) {
+    ObjHandle obj = pending.back();
+    pending.pop_back();
+    gDisposeOps(obj);
   }
 }
 
@@ -64,13 +119,31 @@ ObjHandle DupObj(ObjHandle obj) {
 }
 
 void DisposeObj(ObjHandle obj) {
-  if (obj) gDisposeOps(obj);
+  if (!obj) return;
+  if (gDisposePending) {
+    gDisposePending->push_back(obj);
+    return;
+  }
+  std::vector<ObjHandle> pending{obj};
+  ActiveList scope(gDisposePending, pending);
+  try {
+    FreePending(pending);
+  } catch (...) {
+    // An interrupt during a free: the rest of the tree is freed without polling, then the
+    // failure goes on, so a free never leaves records behind.
+    PollState& poll = Poll();
+    bool suppressed = std::exchange(poll.suppressed, true);
+    FreePending(pending);
+    poll.suppressed = suppressed;
+    throw;
+  }
 }
 
 void DisposeIfDetached(ObjHandle obj) {
   if (!obj) return;
+  OwnedObj detached(ParentOf(obj) ? kNoObj : obj);
   PollInterrupt();
-  if (!ParentOf(obj)) DisposeObj(obj);
+  detached.reset();
 }
 
 ObjHandle DupFlat(ObjHandle obj) {

@@ -18,9 +18,10 @@ OpTable<void(ObjHandle)>& DisposeOps();
 
 // A deep copy; the copy's size-valid and drawn flags are cleared. Null or a type below 32 stops
 // the program ("DupObj"). A copy cut short by a failure (an interrupt) is freed before the
-// failure goes on.
+// failure goes on. Copy and free keep their own work lists, so deep trees do not deepen the stack.
 ObjHandle DupObj(ObjHandle obj);
-// Frees obj and everything it owns; null does nothing.
+// Frees obj and everything it owns; null does nothing. An interrupt raised on the way is raised
+// again once the whole tree is freed, so a free never leaves records behind.
 void DisposeObj(ObjHandle obj);
 // Polls for an interrupt, then frees obj unless it still has a parent; null does nothing.
 void DisposeIfDetached(ObjHandle obj);

@@ -4,12 +4,15 @@
 // runs without it: no conclusion depends on anything and nothing needs encoding.
 #pragma once
 
+#include <cstdint>
+
 #include "core/objects.h"
 
 namespace zv {
 
 constexpr int kMaxPredefinedMeanings = 3;
 
+class NotebookDoc;
 class stream;
 
 class EngineServices {
@@ -32,6 +35,22 @@ class EngineServices {
 
   // The built-in ids of up to three predefined meanings of a name's text (0 for none).
   virtual void PredefinedMeanings(const char* /*text*/, int meanings[kMaxPredefinedMeanings]);
+
+  // Looks for a statement of the current theory (or an enclosing one) that can define name with
+  // one of `kinds` and switches it on, when the notebook's "Guess Working Stmts" is on; true
+  // when one was found (the base finds none).
+  virtual bool GuessWorkingStatement(ObjHandle /*name*/, const char* /*kinds*/) { return false; }
+  // Applies computation `id` to the current selection, as its menu command does; false when
+  // the engine has no such command (the base has none).
+  virtual bool ApplyComputation(int /*id*/) { return false; }
+  // The document's recompute work for one idle pass; true when it did work (the base has
+  // nothing to recompute).
+  virtual bool ProcessReComputeQueue(NotebookDoc&) { return false; }
+  // The answers of the Big Expand question go with the step being computed: while a conclusion
+  // is recomputed the question takes the answer the step recorded (true, answer set) and asks
+  // nobody; an answer the user gives is noted for the step. The base replays nothing.
+  virtual bool ReplayedBigExpandAnswer(int& /*answer*/) { return false; }
+  virtual void NoteBigExpandAnswer(int /*answer*/) {}
 
   // Whether children start..end of a product may be taken out on their own: false when a
   // D-linear operator among them acts on a factor after them. Without the engine no factor is

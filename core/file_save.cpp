@@ -1,5 +1,7 @@
 #include "core/file_save.h"
 
+#include <unistd.h>
+
 #include <cerrno>
 #include <utility>
 
@@ -28,18 +30,38 @@ std::string TemporarySiblingName(const std::string& target, int n) {
   return name + "." + std::to_string(n);
 }
 
+// Follows symbolic links from path to what they finally name; entry describes that.
+int ResolveLinks(std::string& path, PathEntry& entry) {
+  FileSystem& files = CurrentFileSystem();
+  for (int hop = 0;; ++hop) {
+    if (int error = files.Inspect(path.c_str(), entry)) return error;
+    if (!entry.link) return 0;
+    if (hop == kMaxLinkHops) return ELOOP;
+    std::string link;
+    if (int error = files.ReadLink(path.c_str(), link)) return error;
+    path = link.starts_with('/') ? link : FolderOf(path) + "/" + link;
+  }
+}
+
 AtomicFileSave::AtomicFileSave(std::string target) : target_(std::move(target)) {
   FileSystem& files = CurrentFileSystem();
-  unsigned mode = 0666;
-  if (files.Mode(target_.c_str(), mode) != 0) mode = 0666;
+  PathEntry entry;
+  if (int error = ResolveLinks(target_, entry)) FailSave(error);
+  if (entry.exists && !entry.regular) FailSave(entry.directory ? EISDIR : EINVAL);
+  unsigned mode = entry.exists ? entry.mode : 0666;
   int error = EEXIST;
-  for (int n = 0; n < kTemporaryNameTries && error == EEXIST; ++n) {
-    std::string candidate = TemporarySiblingName(target_, n);
+  for (int n = 0; n < kTemporaryNameTries + kProcessTemporaryNameTries && error == EEXIST; ++n) {
+    std::string candidate =
+        n < kTemporaryNameTries
+            ? TemporarySiblingName(target_, n)
+            : target_ + "." + std::to_string(getpid()) + "-" + std::to_string(n) + ".tmp";
     if (candidate == target_) continue;
     error = files.CreateExclusive(candidate.c_str(), mode, fd_);
     if (error == 0) temporary_ = std::move(candidate);
   }
   if (error != 0) FailSave(error);
+  if (entry.exists)
+    if (int modeError = files.SetMode(fd_, mode)) FailSave(modeError);
 }
 
 AtomicFileSave::~AtomicFileSave() {

@@ -10,8 +10,14 @@
 
 namespace zv {
 
-// How many temporary names are tried beside the target before saving gives up.
+// How many temporary names of the usual form are tried beside the target; when every one is
+// taken (temporary files left by crashes, or someone's files), names with the process number
+// follow, so leftovers never block saving. Leftovers are not removed: a name of that form may
+// be a file of the user's.
 constexpr int kTemporaryNameTries = 100;
+constexpr int kProcessTemporaryNameTries = 1000;
+// Symbolic links followed from the target to the file saved.
+constexpr int kMaxLinkHops = 40;
 
 // The n-th temporary name for target: in the target's folder, its file name with the text after
 // the name's first '.' replaced by n (or ".n" appended when the name has no '.').
@@ -19,7 +25,10 @@ std::string TemporarySiblingName(const std::string& target, int n);
 
 class AtomicFileSave {
  public:
-  // Creates the temporary file, with the target's permission bits when the target exists.
+  // Creates the temporary file beside the file the target names: a symbolic link is followed to
+  // the file it points at, which is what gets replaced (the link stays). A target that exists but
+  // is no regular file (a folder, a device, a pipe) is refused. The new file gets the old one's
+  // permission bits exactly.
   explicit AtomicFileSave(std::string target);
   ~AtomicFileSave();
   AtomicFileSave(const AtomicFileSave&) = delete;

@@ -74,6 +74,31 @@ int PosixFileSystem::Mode(const char* path, unsigned& mode) {
   return 0;
 }
 
+int PosixFileSystem::SetMode(int fd, unsigned mode) {
+  return ::fchmod(fd, static_cast<mode_t>(mode)) != 0 ? LastError() : 0;
+}
+
+int PosixFileSystem::Inspect(const char* path, PathEntry& entry) {
+  entry = PathEntry{};
+  struct stat info;
+  if (::lstat(path, &info) != 0) return errno == ENOENT ? 0 : LastError();
+  entry.exists = true;
+  entry.link = S_ISLNK(info.st_mode);
+  entry.regular = S_ISREG(info.st_mode);
+  entry.directory = S_ISDIR(info.st_mode);
+  entry.mode = info.st_mode & 07777;
+  return 0;
+}
+
+int PosixFileSystem::ReadLink(const char* path, std::string& target) {
+  char buffer[4096];
+  ssize_t n = ::readlink(path, buffer, sizeof buffer);
+  if (n < 0) return LastError();
+  if (static_cast<size_t>(n) == sizeof buffer) return ENAMETOOLONG;
+  target.assign(buffer, static_cast<size_t>(n));
+  return 0;
+}
+
 bool PosixFileSystem::IsDirectory(const char* path) {
   struct stat info;
   return ::stat(path, &info) == 0 && S_ISDIR(info.st_mode);

@@ -5,8 +5,18 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 
 namespace zv {
+
+// What lies at a path, a final symbolic link not followed.
+struct PathEntry {
+  bool exists = false;
+  bool link = false;
+  bool regular = false;
+  bool directory = false;
+  unsigned mode = 0;  // permission bits
+};
 
 class FileSystem {
  public:
@@ -28,6 +38,12 @@ class FileSystem {
   virtual int Remove(const char* path) = 0;
   // The permission bits of an existing file.
   virtual int Mode(const char* path, unsigned& mode) = 0;
+  // Sets the permission bits of an open file exactly (the process's umask does not apply).
+  virtual int SetMode(int fd, unsigned mode) = 0;
+  // What is at path (nothing there is not an error: `exists` is false).
+  virtual int Inspect(const char* path, PathEntry& entry) = 0;
+  // The text of a symbolic link.
+  virtual int ReadLink(const char* path, std::string& target) = 0;
   virtual bool IsDirectory(const char* path) = 0;
   // Forces a folder's entries (a rename in it) to the disk; best effort.
   virtual void SyncDirectory(const char* path) = 0;
@@ -46,6 +62,9 @@ class PosixFileSystem : public FileSystem {
   int Rename(const char* from, const char* to) override;
   int Remove(const char* path) override;
   int Mode(const char* path, unsigned& mode) override;
+  int SetMode(int fd, unsigned mode) override;
+  int Inspect(const char* path, PathEntry& entry) override;
+  int ReadLink(const char* path, std::string& target) override;
   bool IsDirectory(const char* path) override;
   void SyncDirectory(const char* path) override;
 };

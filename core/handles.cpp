@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/errors.h"
+#include "base/file_errors.h"
 #include "base/memory.h"
 #include "core/objects.h"
 
@@ -51,18 +52,18 @@ MasterPointer& Entry(uint32_t number) {
 
 void AddMasterBlock() {
   if ((gPool.blockCount + 1) * uint64_t{kMasterBlockSize} > kMaxMasterPointers)
-    AssertionFailure("AllocObjHandle");
+    Fail(kErrOutOfMemory);
   if (gPool.blockCount == gPool.blockCapacity) {
     uint32_t capacity = gPool.blockCapacity ? gPool.blockCapacity * 2 : 64;
     auto** blocks = static_cast<MasterBlock**>(AllocBlock(capacity * sizeof(MasterBlock*)));
-    if (blocks == nullptr) AssertionFailure("AllocObjHandle");
+    if (blocks == nullptr) Fail(kErrOutOfMemory);
     if (gPool.blockCount) std::memcpy(blocks, gPool.blocks, gPool.blockCount * sizeof(MasterBlock*));
     FreeBlock(gPool.blocks);
     gPool.blocks = blocks;
     gPool.blockCapacity = capacity;
   }
   auto* block = static_cast<MasterBlock*>(AllocBlock(sizeof(MasterBlock)));
-  if (block == nullptr) AssertionFailure("AllocObjHandle");
+  if (block == nullptr) Fail(kErrOutOfMemory);
   uint32_t first = gPool.blockCount * kMasterBlockSize;
   gPool.blocks[gPool.blockCount++] = block;
   // Each entry leads to the next; the last leads to the old list head.
@@ -85,18 +86,19 @@ MasterPointer& LiveEntry(ObjHandle handle, const char* tag) {
   return Entry(number);
 }
 
-void* AllocRecordBlock(size_t size, const char* tag) {
-  if (size >= kMaxObjBlockSize) AssertionFailure(tag);
+// A record block; a size no record may have raises 607, memory that cannot be had 595.
+void* AllocRecordBlock(size_t size) {
+  if (size >= kMaxObjBlockSize) Fail(kErrTooMuchMemory);
   void* block = AllocBlock(size ? size : 1);
-  if (block == nullptr) AssertionFailure(tag);
+  if (block == nullptr) Fail(kErrOutOfMemory);
   return block;
 }
 
 }  // namespace
 
 ObjHandle AllocObjHandle(size_t size) {
-  void* block = AllocRecordBlock(size, "AllocObjHandle");
   if (gPool.freeHead == 0) AddMasterBlock();
+  void* block = AllocRecordBlock(size);
   uint32_t number = gPool.freeHead - 1;
   MasterPointer& entry = Entry(number);
   gPool.freeHead = entry.nextFree;
@@ -133,9 +135,9 @@ void ResizeObjHandle(ObjHandle handle, size_t size, size_t slack) {
   MasterPointer& entry = LiveEntry(handle, "ResizeObjHandle");
   size_t old = GetBlockSize(entry.block);
   if (old >= size) return;
-  if (size >= kMaxObjBlockSize) AssertionFailure("ResizeObjHandle");
+  if (size >= kMaxObjBlockSize) Fail(kErrTooMuchMemory);
   size_t total = size + slack < kMaxObjBlockSize ? size + slack : size;
-  void* block = AllocRecordBlock(total, "ResizeObjHandle");
+  void* block = AllocRecordBlock(total);
   std::memcpy(block, entry.block, old);
   FreeBlock(entry.block);
   entry.block = block;

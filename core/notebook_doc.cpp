@@ -13,7 +13,7 @@ namespace zv {
 
 NotebookDoc* gCurDoc = nullptr;
 NotebookSettings* gCurSettings = nullptr;
-uint8_t gAutoSimplifyOn = 0;
+uint8_t gAutoSimplifyOn = 1;  // as a new notebook has it
 uint8_t gAutoCasingOn = 0;
 NotebookView* gCurView = nullptr;
 NotebookView* gPrevView = nullptr;

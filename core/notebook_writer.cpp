@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "base/app_strings.h"
 #include "base/errors.h"
@@ -57,10 +58,15 @@ int ProgramVersion() {
 }
 
 bool ScanFormatFeatures(ObjHandle obj) {
-  if (!obj) return false;
-  if (NeedsNewerReader(obj)) return true;
-  for (int i = FirstChildIndex(obj), count = ChildCount(obj); i < count; ++i)
-    if (ScanFormatFeatures(ChildAt(obj, i))) return true;
+  std::vector<ObjHandle> pending;
+  if (obj) pending.push_back(obj);
+  while (!pending.empty()) {
+    ObjHandle next = pending.back();
+    pending.pop_back();
+    if (NeedsNewerReader(next)) return true;
+    for (int i = FirstChildIndex(next), count = ChildCount(next); i < count; ++i)
+      if (ObjHandle child = ChildAt(next, i)) pending.push_back(child);
+  }
   return false;
 }
 

@@ -5,12 +5,6 @@
 
 namespace zv {
 
-bool ObjList::Contains(ObjHandle obj) const {
-  for (Node* node = head_; node; node = node->next)
-    if (node->obj == obj) return true;
-  return false;
-}
-
 int ObjList::Count() const {
   int count = 0;
   for (Node* node = head_; node; node = node->next) ++count;
@@ -22,6 +16,7 @@ void ObjList::Push(ObjHandle obj) {
   if (node == nullptr) AssertionFailure("ObjList");
   *node = {obj, head_};
   head_ = node;
+  ++counts_[obj.value];
 }
 
 ObjHandle ObjList::Pop() {
@@ -30,10 +25,13 @@ ObjHandle ObjList::Pop() {
   ObjHandle obj = node->obj;
   head_ = node->next;
   FreePtr(node);
+  if (--counts_[obj.value] == 0) counts_.erase(obj.value);
   return obj;
 }
 
 bool ObjList::Remove(ObjHandle obj) {
+  if (!Contains(obj)) return false;
+  counts_.erase(obj.value);
   bool found = false;
   for (Node** link = &head_; *link;) {
     if ((*link)->obj == obj) {

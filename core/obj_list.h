@@ -2,6 +2,9 @@
 // first out, and its graph redraw list; the pending graph work). It does not own the records.
 #pragma once
 
+#include <cstdint>
+#include <unordered_map>
+
 #include "core/objects.h"
 
 namespace zv {
@@ -14,8 +17,11 @@ class ObjList {
   ObjList& operator=(const ObjList&) = delete;
 
   bool IsEmpty() const { return head_ == nullptr; }
-  bool Contains(ObjHandle obj) const;
+  // Constant time: the list keeps a count of each handle it holds.
+  bool Contains(ObjHandle obj) const { return counts_.count(obj.value) != 0; }
   int Count() const;
+  // The front handle, null when empty.
+  ObjHandle Front() const { return head_ ? head_->obj : kNoObj; }
   // Adds obj at the front.
   void Push(ObjHandle obj);
   // Removes and returns the front handle, null when empty.
@@ -30,6 +36,7 @@ class ObjList {
     Node* next;
   };
   Node* head_ = nullptr;
+  std::unordered_map<uint32_t, int> counts_;
 };
 
 }  // namespace zv

@@ -1,4 +1,6 @@
 // Type predicates on records and the small tree helpers every part of the engine uses.
+#include <vector>
+
 #include "core/current_objects.h"
 #include "core/objects.h"
 
@@ -57,6 +59,23 @@ NotebookDoc* DocOfObj(ObjHandle obj) {
   while (ObjHandle parent = ParentOf(obj)) obj = parent;
   if (TypeOf(obj) != 'M' || ChildCount(obj) <= kRootDocWord) return nullptr;
   return static_cast<NotebookDoc*>(Slot(obj, kRootDocWord).pointer);
+}
+
+bool DeeperThan(ObjHandle obj, int limit) {
+  struct Level {
+    ObjHandle obj;
+    int depth;
+  };
+  std::vector<Level> pending;
+  if (obj) pending.push_back({obj, 1});
+  while (!pending.empty()) {
+    Level level = pending.back();
+    pending.pop_back();
+    if (level.depth > limit) return true;
+    for (int i = FirstChildIndex(level.obj), count = ChildCount(level.obj); i < count; ++i)
+      if (ObjHandle child = ChildAt(level.obj, i)) pending.push_back({child, level.depth + 1});
+  }
+  return false;
 }
 
 bool IsSingleLetterName(const char* text) {

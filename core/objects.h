@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "base/zone.h"
 #include "core/object_types.h"
@@ -70,12 +71,16 @@ constexpr int kMasterBlockSize = 200;
 
 // ---- The handle pool ----
 
+constexpr int kErrOutOfMemory = 595;
+
 // A master pointer from the pool pointing at a new zero-filled block of `size` bytes. A size of
-// kMaxObjBlockSize or more stops the program ("AllocObjHandle").
+// kMaxObjBlockSize or more raises 607 "An attempt was made to allocate too much memory"; memory
+// (or master pointers) that cannot be had raise 595 "You are out of memory".
 ObjHandle AllocObjHandle(size_t size);
 // Frees the handle's block and puts its master pointer first on the free list.
 void DisposeHandle(ObjHandle handle);
 // Grows the block to at least `size` bytes (with `slack` more when it must move); never shrinks.
+// Raises as AllocObjHandle does.
 void ResizeObjHandle(ObjHandle handle, size_t size, size_t slack = 0);
 size_t GetHandleSize(ObjHandle handle);
 // Replaces the handle in `handle` by a new one holding a byte copy of its block.
@@ -155,15 +160,37 @@ NotebookDoc* DocOfObj(ObjHandle obj);
 constexpr int kRootDocWord = 1;
 
 // Calls pre(obj), then walks the children (from FirstChildIndex up to the child count read after
-// pre returned), then post(obj). Does nothing for null.
+// pre returned), then post(obj). Does nothing for null. The walk keeps its own stack, so a tree
+// of any depth walks in the C++ stack of one call.
 template <class Pre, class Post>
 void WalkTree(ObjHandle obj, Pre&& pre, Post&& post) {
   if (!obj) return;
+  struct Level {
+    ObjHandle obj;
+    int next;
+    int count;
+  };
+  std::vector<Level> levels;
   pre(obj);
-  int count = ChildCount(obj);
-  for (int i = FirstChildIndex(obj); i < count; ++i) WalkTree(ChildAt(obj, i), pre, post);
-  post(obj);
+  levels.push_back({obj, FirstChildIndex(obj), ChildCount(obj)});
+  while (!levels.empty()) {
+    Level& level = levels.back();
+    if (level.next >= level.count) {
+      ObjHandle done = level.obj;
+      levels.pop_back();
+      post(done);
+      continue;
+    }
+    ObjHandle child = ChildAt(level.obj, level.next++);
+    if (!child) continue;
+    pre(child);
+    levels.push_back({child, FirstChildIndex(child), ChildCount(child)});
+  }
 }
+
+// Whether the tree under obj has more than `limit` levels (obj alone is one level); stops
+// looking as soon as it knows.
+bool DeeperThan(ObjHandle obj, int limit);
 
 // One character followed by nothing but primes (').
 bool IsSingleLetterName(const char* text);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "core/child_ops.h"
+#include "core/dup_dispose.h"
 
 namespace zv {
 namespace {
@@ -43,6 +44,18 @@ ObjHandle ContingencyAt(ObjHandle conclusion, int i) {
   std::memcpy(&entry, block + sizeof(int32_t) + static_cast<size_t>(i) * sizeof(ObjHandle),
               sizeof entry);
   return entry;
+}
+
+ObjHandle DupConclusion(ObjHandle conclusion) {
+  ObjHandle copy = DupDeep(conclusion);
+  ObjHandle& list = Slot(copy, kStatementContingencyWord).handle;
+  if (list) HandToHand(list);
+  return copy;
+}
+
+void DisposeConclusion(ObjHandle conclusion) {
+  if (ObjHandle list = Slot(conclusion, kStatementContingencyWord).handle) DisposeHandle(list);
+  DisposeProp(conclusion);
 }
 
 bool DependsOn(ObjHandle holder, ObjHandle prop) {

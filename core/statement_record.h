@@ -28,6 +28,10 @@ bool DependsOn(ObjHandle holder, ObjHandle prop);
 // i-th (0 <= i < ContingencyCount). A count the list block cannot hold is cut to what it holds.
 int ContingencyCount(ObjHandle conclusion);
 ObjHandle ContingencyAt(ObjHandle conclusion, int i);
+// Copy and free of a conclusion: the copy gets its own contingency list. (Step lists come with
+// the derivation layer, which will copy them here too.)
+ObjHandle DupConclusion(ObjHandle conclusion);
+void DisposeConclusion(ObjHandle conclusion);
 // The flag word and the error code of the last recompute of an 'A' or 'C'.
 uint32_t StatementFlags(ObjHandle statement);
 int32_t StatementError(ObjHandle statement);

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "base/errors.h"
 #include "core/brackets.h"
 #include "core/constructors.h"
 #include "core/containers.h"
@@ -20,6 +21,19 @@ namespace {
 constexpr size_t kTextBufferSize = 512;
 
 std::unique_ptr<oOMemoryStream> gTextBuffer;
+int gTextDepth = 0;
+
+// One level of TextObj's recursion, bounded by kMaxTextDepth.
+class TextDepth {
+ public:
+  TextDepth() {
+    if (gTextDepth >= kMaxTextDepth) Fail(kErrRunawayRecursion);
+    ++gTextDepth;
+  }
+  ~TextDepth() { --gTextDepth; }
+  TextDepth(const TextDepth&) = delete;
+  TextDepth& operator=(const TextDepth&) = delete;
+};
 
 OpTable<void(ObjHandle)> MakeTextOps() {
   OpTable<void(ObjHandle)> table("UnText");
@@ -62,6 +76,7 @@ void TextObj(ObjHandle obj, bool parens) {
     out.putc('?');
     return;
   }
+  TextDepth depth;
   if (out.total() > gTextBreakPoint) {
     out.puts("~\n ");
     gTextBreakPoint = out.total() + kTextLineLength;

@@ -26,6 +26,8 @@ class stream;
 // Body lines are broken, between objects only, about every this many bytes.
 constexpr int kTextLineLength = 45;
 constexpr int kStrSaveSpotError = 796;
+// Objects nested deeper than this raise 604 "Runaway recursion" rather than overflow the stack.
+constexpr int kMaxTextDepth = 4000;
 
 // The writer state, shared by every handler.
 extern stream* gTextOut;

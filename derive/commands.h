@@ -1,9 +1,13 @@
-// The computation commands: each applies its step to the current selection.
+// The commands that apply computations to the current selection, as the menus and the command
+// router reach them (through EngineServices::ApplyComputation).
 #pragma once
 
 namespace zv {
 
-// Calculate on the current selection.
+void SimplifyCommand();
 void CalculateCommand();
+// Applies computation id (one with a step function) to the current selection; false when the
+// id has none.
+bool ApplyComputationCommand(int id);
 
 }  // namespace zv

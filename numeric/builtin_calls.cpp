@@ -12,6 +12,7 @@
 #include "core/builtin_names.h"
 #include "core/constructors.h"
 #include "core/dup_dispose.h"
+#include "core/owned_obj.h"
 #include "numeric/bessel.h"
 #include "numeric/builtin_groups.h"
 #include "numeric/builtin_ids.h"
@@ -22,7 +23,6 @@
 #include "numeric/knowledge.h"
 #include "numeric/math_errors.h"
 #include "numeric/name_bindings.h"
-#include "numeric/owned_obj.h"
 #include "numeric/value_stack.h"
 
 namespace zv {

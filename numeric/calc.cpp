@@ -8,6 +8,7 @@
 #include "core/constructors.h"
 #include "core/dup_dispose.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
 #include "numeric/calc_handlers.h"
 #include "numeric/knowledge.h"
 #include "numeric/value_stack.h"
@@ -173,14 +174,17 @@ bool IsCalculable(ObjHandle expr, char kind) {
   ObjHandle savedAlert = AlertObj();
   uint8_t savedMode = gCalcMode;
   if (!CalcInProgress()) gCalcMode = kCalcWithDefinitions;  // definitions are what it checks
-  ObjHandle trial = kNoObj;
+  OwnedObj trial;
   int failure;
   {
     ErrorFrame frame;
     try {
-      if (kind == 'd') trial = NewProduct(NameForBuiltin(kBuiltinDifferential), DupObj(expr));
-      else if (kind == 'f') trial = NewCall(DupObj(expr), NewInt(0));
-      Calc(trial ? trial : expr);
+      if (kind == 'd' || kind == 'f') {
+        ObjHandle copy = DupObj(expr);
+        trial.reset(kind == 'd' ? NewProduct(NameForBuiltin(kBuiltinDifferential), copy)
+                                : NewCall(copy, NewInt(0)));
+      }
+      Calc(trial ? trial.get() : expr);
       failure = 0;
     } catch (const Failure& f) {
       failure = f.id;
@@ -188,7 +192,6 @@ bool IsCalculable(ObjHandle expr, char kind) {
   }
   gCalcMode = savedMode;
   SetAlertObj(savedAlert);  // it may lie in the trial expression
-  DisposeObj(trial);
   RestoreStackPointer(saved);
   return failure != kErrCircularDefinition;
 }

@@ -146,11 +146,14 @@ void CalcIndex(ObjHandle node) {
     Subscript s = PopSubscript();
     if (IsInsideProposition(base)) AddContingency(base);
     AddDeclarationContingency(ChildAt(node, 0));
-    if (!s.single)
-      return CalcMatrixElement(base, s.row * cols + s.col,
-                               s.row >= 0 && s.row < rows && s.col >= 0 && s.col < cols);
-    if (rows == 1 || cols == 1)
-      return CalcMatrixElement(base, s.row, s.row >= 0 && s.row < rows * cols);
+    if (!s.single) {
+      bool inside = s.row >= 0 && s.row < rows && s.col >= 0 && s.col < cols;
+      return CalcMatrixElement(base, inside ? static_cast<int>(s.row * cols + s.col) : 0, inside);
+    }
+    if (rows == 1 || cols == 1) {
+      bool inside = s.row >= 0 && s.row < int64_t{rows} * cols;
+      return CalcMatrixElement(base, inside ? static_cast<int>(s.row) : 0, inside);
+    }
   }
   Calc(ChildAt(node, 0));
   Calc(subscript);

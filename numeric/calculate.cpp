@@ -6,10 +6,12 @@
 #include "base/errors.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
+#include "core/owned_obj.h"
+#include "core/quiet_dispose.h"
 #include "numeric/builtin_values.h"
 #include "numeric/calc.h"
 #include "numeric/knowledge.h"
-#include "numeric/owned_obj.h"
+#include "core/owned_obj.h"
 #include "numeric/pop_obj.h"
 #include "numeric/value_stack.h"
 
@@ -87,7 +89,8 @@ ObjHandle CalculateObj(ObjHandle expr) {
     }
   }
   if (failure == 0) {
-    DisposeIfDetached(expr);
+    // Freed without polling: a failure from here would leave the caller holding a freed record.
+    if (!ParentOf(expr)) DisposeObjQuietly(expr);
     return value.release();
   }
   if (std::find(kRecurseOn.begin(), kRecurseOn.end(), failure) == kRecurseOn.end()) Fail(failure);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <deque>
+#include <memory>
 #include <tuple>
 #include <unordered_map>
 #include <utility>
@@ -10,10 +11,13 @@
 #include "base/errors.h"
 #include "core/alert_obj.h"
 #include "core/constructors.h"
+#include "core/current_objects.h"
 #include "core/declarations.h"
+#include "core/engine_services.h"
 #include "core/name_binding.h"
 #include "core/numbers.h"
 #include "core/number_text.h"
+#include "core/statement_record.h"
 #include "numeric/calc.h"
 #include "numeric/contingencies.h"
 #include "numeric/value_stack.h"
@@ -31,16 +35,58 @@ struct Node {
   int32_t topRow = -1;                                 // a base entry's row in the top level
 };
 
-// Nodes never move (a deque grows at its end), so entry pointers stay valid.
-std::deque<Node> gNodes;
-std::unordered_map<uint32_t, size_t> gByDeclaration;  // base entries by declaration handle
-std::vector<size_t> gTopRows;                          // base entries in the order declared
+// One table: nodes never move (a deque grows at its end), so entry pointers stay valid while
+// the table lives.
+struct Table {
+  std::deque<Node> nodes;
+  std::unordered_map<uint32_t, size_t> byDeclaration;  // base entries by declaration handle
+  std::vector<size_t> topRows;                          // base entries in the order declared
+};
+
+// The tables of the notebook's containers, by container handle, and the table of names outside
+// any of them (tests and tools declare names there).
+std::unordered_map<uint32_t, std::unique_ptr<Table>> gTheoryTables;
+Table gLoose;
+
+Table* gPinned = nullptr;
+
+// The table for a lookup of obj: the current theory's, else that of the container obj lies in
+// (for a detached object, the current root's), else the loose one.
+Table& TableFor(ObjHandle obj) {
+  ObjHandle theory = CurrentTheory();
+  if (!theory) theory = obj ? OwningContainer(obj) : CurrentRoot();
+  if (theory) {
+    auto it = gTheoryTables.find(theory.value);
+    if (it != gTheoryTables.end()) return *it->second;
+  }
+  return gLoose;
+}
+
+// The table lookups use: the one pinned by the lookup in progress, else as for no object.
+Table& Current() { return gPinned ? *gPinned : TableFor(kNoObj); }
+
+// Keeps one table for a whole lookup (the outermost pins it).
+class PinTable {
+ public:
+  explicit PinTable(ObjHandle obj) : owner_(gPinned == nullptr) {
+    if (owner_) gPinned = &TableFor(obj);
+  }
+  ~PinTable() {
+    if (owner_) gPinned = nullptr;
+  }
+  PinTable(const PinTable&) = delete;
+  PinTable& operator=(const PinTable&) = delete;
+
+ private:
+  bool owner_;
+};
 bool gDefaultStepAllowed = false;
 constexpr double kDefaultStepFraction = 0.0001;
 
 const size_t* FindBase(ObjHandle declaration) {
-  auto it = gByDeclaration.find(declaration.value);
-  return it == gByDeclaration.end() ? nullptr : &it->second;
+  Table& table = Current();
+  auto it = table.byDeclaration.find(declaration.value);
+  return it == table.byDeclaration.end() ? nullptr : &it->second;
 }
 
 // An integer subscript n (or an integral real) gives 0x10000 + (n & 0xFFFF), a declared name
@@ -56,7 +102,7 @@ int32_t SubscriptCode(ObjHandle subscript) {
     }
     case 'v': {
       const size_t* index = FindBase(Slot(subscript, 0).handle);
-      return index ? kNameSubscriptCode + (gNodes[*index].topRow & 0xFFFF) : kBadSubscript;
+      return index ? kNameSubscriptCode + (Current().nodes[*index].topRow & 0xFFFF) : kBadSubscript;
     }
     default: return kBadSubscript;
   }
@@ -80,9 +126,10 @@ bool ForEachSubscriptCode(ObjHandle subscript, Visit&& visit) {
 
 // The node of a variable, creating sub-entries when `create`; null when there is none.
 Node* FindNode(ObjHandle obj, bool create) {
+  std::deque<Node>& nodes = Current().nodes;
   if (TypeOf(obj) == 'v') {
     const size_t* index = FindBase(Slot(obj, 0).handle);
-    return index ? &gNodes[*index] : nullptr;
+    return index ? &nodes[*index] : nullptr;
   }
   if (TypeOf(obj) != '_') return nullptr;
   Node* node = FindNode(ChildAt(obj, 0), create);
@@ -90,13 +137,13 @@ Node* FindNode(ObjHandle obj, bool create) {
   bool found = ForEachSubscriptCode(ChildAt(obj, 1), [&](int32_t code) {
     for (auto& [key, index] : node->subEntries)
       if (key == code) {
-        node = &gNodes[index];
+        node = &nodes[index];
         return true;
       }
     if (!create) return false;
-    gNodes.push_back({node->declaration, node->nameClass, {}, {}, -1});
-    node->subEntries.emplace_back(code, gNodes.size() - 1);
-    node = &gNodes.back();
+    nodes.push_back({node->declaration, node->nameClass, {}, {}, -1});
+    node->subEntries.emplace_back(code, nodes.size() - 1);
+    node = &nodes.back();
     return true;
   });
   return found ? node : nullptr;
@@ -105,25 +152,38 @@ Node* FindNode(ObjHandle obj, bool create) {
 }  // namespace
 
 void DeclareKnowledge(ObjHandle declaration, int nameClass) {
+  Table& table = Current();
   if (const size_t* index = FindBase(declaration)) {
-    gNodes[*index].nameClass = nameClass;
+    table.nodes[*index].nameClass = nameClass;
     return;
   }
-  gNodes.push_back({declaration, nameClass, {}, {}, static_cast<int32_t>(gTopRows.size())});
-  gByDeclaration.emplace(declaration.value, gNodes.size() - 1);
-  gTopRows.push_back(gNodes.size() - 1);
+  table.nodes.push_back(
+      {declaration, nameClass, {}, {}, static_cast<int32_t>(table.topRows.size())});
+  table.byDeclaration.emplace(declaration.value, table.nodes.size() - 1);
+  table.topRows.push_back(table.nodes.size() - 1);
 }
 
 void ClearKnowledge() {
-  gNodes.clear();
-  gByDeclaration.clear();
-  gTopRows.clear();
+  gPinned = nullptr;
+  gLoose = Table{};
+  gTheoryTables.clear();
+}
+
+void BeginTheoryKnowledge(ObjHandle container, ObjHandle enclosing) {
+  auto table = std::make_unique<Table>();
+  if (enclosing) {
+    auto it = gTheoryTables.find(enclosing.value);
+    if (it != gTheoryTables.end()) *table = *it->second;
+  }
+  gTheoryTables[container.value] = std::move(table);
 }
 
 int KnowledgeRowCount(KnowledgeTableId table) {
-  if (table == kTopKnowledgeTable) return static_cast<int>(gTopRows.size());
-  if (table < 0 || static_cast<size_t>(table) >= gNodes.size()) AssertionFailure("KnowledgeTable");
-  return static_cast<int>(gNodes[static_cast<size_t>(table)].subEntries.size());
+  Table& current = Current();
+  if (table == kTopKnowledgeTable) return static_cast<int>(current.topRows.size());
+  if (table < 0 || static_cast<size_t>(table) >= current.nodes.size())
+    AssertionFailure("KnowledgeTable");
+  return static_cast<int>(current.nodes[static_cast<size_t>(table)].subEntries.size());
 }
 
 KnowledgeRow KnowledgeRowAt(KnowledgeTableId table, int row) {
@@ -131,11 +191,12 @@ KnowledgeRow KnowledgeRowAt(KnowledgeTableId table, int row) {
   size_t index = 0;
   int32_t code = 0;
   if (table == kTopKnowledgeTable) {
-    index = gTopRows[static_cast<size_t>(row)];
+    index = Current().topRows[static_cast<size_t>(row)];
   } else {
-    std::tie(code, index) = gNodes[static_cast<size_t>(table)].subEntries[static_cast<size_t>(row)];
+    std::tie(code, index) =
+        Current().nodes[static_cast<size_t>(table)].subEntries[static_cast<size_t>(row)];
   }
-  const Node& node = gNodes[index];
+  const Node& node = Current().nodes[index];
   KnowledgeTableId subTable =
       node.subEntries.empty() ? kNoKnowledgeTable : static_cast<KnowledgeTableId>(index);
   return {node.declaration, code, subTable};
@@ -152,6 +213,7 @@ ObjHandle BindUndeclaredName(ObjHandle name) {
 }
 
 bool IsVariable(ObjHandle obj) {
+  PinTable pin(obj);
   if (TypeOf(obj) == '\'') obj = BindUndeclaredName(obj);
   if (TypeOf(obj) == 'v') return true;
   if (TypeOf(obj) != '_' || !IsVariable(ChildAt(obj, 0))) return false;
@@ -159,15 +221,17 @@ bool IsVariable(ObjHandle obj) {
 }
 
 int DeclaredClass(ObjHandle name) {
+  PinTable pin(name);
   if (TypeOf(name) == '\'') name = BindUndeclaredName(name);
   ObjHandle declaration = BaseDeclaration(name);
   if (!declaration) return kClassOperator;
   const size_t* index = FindBase(declaration);
-  return index ? gNodes[*index].nameClass : DeclKind(declaration);
+  return index ? Current().nodes[*index].nameClass : DeclKind(declaration);
 }
 
 KnowledgeEntry* GVK(ObjHandle obj) {
   if (!obj) AssertionFailure("GVK_NotElement");
+  PinTable pin(obj);
   if (!IsVariable(obj)) FailWithObj(kErrNoDeclaration, obj);
   Node* node = FindNode(obj, true);
   if (node == nullptr) FailWithObj(kErrPredefinedMisused, ParentOf(obj) ? ParentOf(obj) : obj);
@@ -175,6 +239,7 @@ KnowledgeEntry* GVK(ObjHandle obj) {
 }
 
 KnowledgeEntry* FindKnowledgeEntry(ObjHandle obj) {
+  PinTable pin(obj);
   Node* node = obj ? FindNode(obj, false) : nullptr;
   return node ? &node->entry : nullptr;
 }
@@ -197,12 +262,19 @@ NameFacts FactsOfName(ObjHandle name) {
 
 NameValue GetNameValue(ObjHandle name) {
   KnowledgeEntry* entry = GVK(name);
+  if (!entry->definition && !(entry->flags & kKnowValueBound) &&
+      Engine().GuessWorkingStatement(name, "=fn"))
+    entry = GVK(name);
   NameValue result;
   if (entry->flags & kKnowValueBound) {
     result.bindType = entry->bindType;
     result.value = entry->value;
   }
   if (ObjHandle definition = entry->definition) {
+    // A conclusion whose last recompute failed gives its failure, not a stale value.
+    ObjHandle statement = OwningProp(definition);
+    if (statement && TypeOf(statement) == 'C' && StatementError(statement) != 0)
+      FailWithObj(StatementError(statement), statement);
     if (TypeOf(definition) == 'N') result.source = definition;
     else if (TypeOf(definition) != '=') FailWithObj(kErrNoLongerEquation, definition);
     else result.source = ChildAt(definition, 1);

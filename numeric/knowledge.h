@@ -1,10 +1,12 @@
 // What the notebook knows of each declared name: its definition, its bounds and increment, and
 // the numeric value bound to it while an evaluation iterates over it.
 //
-// This is the small table numeric evaluation and the name lists need until the per-theory
-// knowledge tables are built from the notebook's working statements: one table for the whole
-// program, keyed by the declaration a name refers to, its rows in the order the declarations were
-// entered, with subscripted names in sub-tables of their own.
+// Each container of a notebook (the root, case theories) has its table, built by the encoding of
+// the derivation layer: the entries of the enclosing container's table first (with what it knew
+// of them), then one per declaration of its own. Lookups use the current theory's table (else
+// the current root's); names outside any notebook (tests, tools) live in a table of their own.
+// A table is keyed by the declaration a name refers to, its rows in the order the declarations
+// were entered, with subscripted names in sub-tables of their own.
 #pragma once
 
 #include <cstdint>
@@ -34,6 +36,7 @@ struct KnowledgeEntry {
   ObjHandle upperBound;  // a relation name < b or name <= b; null: none
   ObjHandle increment;   // an equation d·name = step; null: none
   ObjHandle independence;  // the independence declaration 'I' naming this variable; null: none
+  ObjHandle order;       // an equation name^n = 0 giving the order of approximation; null: none
   uint8_t flags = 0;
   char bindType = 0;     // '1', '2' or '3' while kKnowValueBound is set
   uint8_t value[16] = {};
@@ -49,11 +52,14 @@ struct NameFacts {
 };
 NameFacts FactsOfName(ObjHandle name);
 
-// Adds the entry of a declaration 'V' with the class it declares (again: keeps the entry and
-// changes the class).
+// Adds the entry of a declaration 'V' with the class it declares to the table lookups use
+// (again: keeps the entry and changes the class).
 void DeclareKnowledge(ObjHandle declaration, int nameClass);
-// Forgets every entry.
+// Forgets every entry of every table.
 void ClearKnowledge();
+// Gives container a new table holding a copy of the enclosing container's (null: empty);
+// DeclareKnowledge with the container as the current theory adds its own declarations.
+void BeginTheoryKnowledge(ObjHandle container, ObjHandle enclosing);
 
 // Walking the table, as the name lists do. The top-level table holds one row per declaration; a
 // row's sub-table holds the subscripted uses of its name, one row per subscript code (0x10000 +

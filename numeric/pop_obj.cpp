@@ -7,8 +7,8 @@
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
 #include "numeric/element_access.h"
-#include "numeric/owned_obj.h"
 #include "numeric/value_stack.h"
 
 namespace zv {

@@ -7,6 +7,7 @@
 #include "core/alert_obj.h"
 #include "core/dup_dispose.h"
 #include "core/numbers.h"
+#include "core/quiet_dispose.h"
 #include "numeric/calc.h"
 #include "numeric/knowledge.h"
 #include "numeric/name_bindings.h"
@@ -49,7 +50,7 @@ RangeIter::~RangeIter() { Clear(); }
 
 void RangeIter::Clear() {
   if (name_) ClearNameValue(name_);
-  if (list_ && !ParentOf(list_)) DisposeObj(list_);
+  if (list_ && !ParentOf(list_)) DisposeObjQuietly(list_);
   list_ = name_ = kNoObj;
   index_ = lastIndex_ = 0;
   start_ = end_ = step_ = 0;

@@ -251,16 +251,16 @@ void AdjointStack() { TransposeStack(true); }
 
 Subscript PopSubscript() {
   if (IsStackTopScalar()) {
-    int index = PopInt();
+    int64_t index = PopInt();
     return {index - 1, 0, true};
   }
   StackMatrix m;
   SetStackMatrix(m, 0);
   if (m.rows * m.cols != 2) Fail(kErrBadSubscript);
   PushVectorElement(m, 0);
-  int row = PopInt();
+  int64_t row = PopInt();
   PushVectorElement(m, 1);
-  int col = PopInt();
+  int64_t col = PopInt();
   PopBytes();
   return {row - 1, col - 1, false};
 }
@@ -283,17 +283,17 @@ void SubscriptStack() {
   int row = -1, col = -1;
   if (!sub.single) {
     if (sub.row >= 0 && sub.row < m.rows && sub.col >= 0 && sub.col < m.cols) {
-      row = sub.row;
-      col = sub.col;
+      row = static_cast<int>(sub.row);
+      col = static_cast<int>(sub.col);
     }
   } else if (m.rows == 1 || m.cols == 1) {
-    if (sub.row >= 0 && sub.row < m.rows * m.cols) {
-      row = m.rows == 1 ? 0 : sub.row;
-      col = m.rows == 1 ? sub.row : 0;
+    if (sub.row >= 0 && sub.row < int64_t{m.rows} * m.cols) {
+      row = m.rows == 1 ? 0 : static_cast<int>(sub.row);
+      col = m.rows == 1 ? static_cast<int>(sub.row) : 0;
     }
   } else if (sub.row >= 0 && sub.row < m.rows) {
     SMBlock result(m.type, 1, m.cols);
-    std::memcpy(result.matrix().data, ElementAddress(m, sub.row, 0),
+    std::memcpy(result.matrix().data, ElementAddress(m, static_cast<int>(sub.row), 0),
                 static_cast<size_t>(m.rowStride));
     result.ReplaceOperands(1, false);
     return;

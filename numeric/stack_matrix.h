@@ -83,8 +83,8 @@ void TransposeStack(bool conjugate);
 void AdjointStack();
 
 struct Subscript {
-  int row;
-  int col;
+  int64_t row;  // 64 bits: an index of -2^31 lowered by 1 still holds
+  int64_t col;
   bool single;  // one index (in `row`)
 };
 // Pops a subscript: a scalar gives one index, a pair (2 elements) gives row and column (715 for

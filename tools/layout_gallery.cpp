@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
 #include "core/brackets.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/dup_dispose.h"
-#include "base/errors.h"
 #include "core/notebook_settings.h"
+#include "exprtext/expr_text.h"
 #include "ports/bitmap_port.h"
 #include "ports/display.h"
 #include "ports/fonts.h"
-#include "tests/support/expr_text.h"
 #include "view/layout/box_tree_text.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_pass.h"

@@ -6,6 +6,7 @@
 #include <exception>
 #include <memory>
 
+#include "algebra/engine_startup.h"
 #include "base/app_strings.h"
 #include "base/errors.h"
 #include "base/file_errors.h"
@@ -15,7 +16,7 @@
 #include "core/statement_record.h"
 #include "core/streams.h"
 #include "core/text_output.h"
-#include "tests/support/expr_text.h"
+#include "exprtext/expr_text.h"
 
 namespace {
 
@@ -41,40 +42,44 @@ bool AddAssumptions(zv::NotebookDoc& doc, int count, char** texts) {
   return true;
 }
 
-int WriteNotebookFile(const char* path, zv::NotebookView* view) {
-  zv::ErrorFrame frame;
-  try {
-    std::unique_ptr<zv::oOFileStream> file = zv::NewFileOutStream(path, false);
-    zv::gTextOut = file.get();
-    zv::WriteNotebookText(view, *view->doc);
-    file->close();
-    zv::gTextOut = nullptr;
-    return 0;
-  } catch (const zv::Failure& failure) {
-    zv::gTextOut = nullptr;
-    char text[1024];
-    if (zv::IsFileErrorId(failure.id)) {
-      zv::FormatFileErrorText(failure.id, text, sizeof text);
-    } else {
-      const char* message = zv::LoadAppString(failure.id);
-      std::snprintf(text, sizeof text, "%s", message ? message : "failed");
-    }
-    std::fprintf(stderr, "zv_make_notebook: %s\n", text);
-    return 1;
+// Prints what a failure means.
+void ReportFailure(int id) {
+  char text[1024];
+  if (zv::IsFileErrorId(id)) {
+    zv::FormatFileErrorText(id, text, sizeof text);
+  } else {
+    const char* message = zv::LoadAppString(id);
+    std::snprintf(text, sizeof text, "%s", message ? message : "failed");
   }
+  std::fprintf(stderr, "zv_make_notebook: %s\n", text);
+}
+
+void WriteNotebookFile(const char* path, zv::NotebookView* view) {
+  std::unique_ptr<zv::oOFileStream> file = zv::NewFileOutStream(path, false);
+  zv::gTextOut = file.get();
+  zv::WriteNotebookText(view, *view->doc);
+  file->close();
+  zv::gTextOut = nullptr;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 3) return Usage();
-  zv::InitErrors(false);
+  if (!zv::StartEngine(false)) return 1;
   zv::NotebookView* view = zv::NewNotebookDocAndView(nullptr, true);
   view->activate();
-  bool built = AddAssumptions(*view->doc, argc - 2, argv + 2);
-  int status = built ? WriteNotebookFile(argv[1], view) : 1;
+  // Every failure, of the expressions as of the writing, is reported from this frame.
+  int status = 1;
+  int failure = zv::RunGuarded([&] {
+    if (!AddAssumptions(*view->doc, argc - 2, argv + 2)) return;
+    WriteNotebookFile(argv[1], view);
+    status = 0;
+  });
+  zv::gTextOut = nullptr;
+  if (failure != 0) ReportFailure(failure);
   delete view;
   zv::test::ResetTestNames();
-  zv::TermErrors();
+  zv::StopEngine();
   return status;
 }

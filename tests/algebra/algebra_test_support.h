@@ -6,13 +6,14 @@
 
 #include <string>
 
+#include "algebra/engine_startup.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "core/alert_obj.h"
 #include "core/dup_dispose.h"
 #include "core/objects.h"
 #include "numeric/value_stack.h"
-#include "tests/support/expr_text.h"
+#include "exprtext/expr_text.h"
 #include "tests/support/scripted_host.h"
 
 namespace zv::test {
@@ -20,8 +21,7 @@ namespace zv::test {
 class AlgebraTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitErrors(false);
-    ASSERT_TRUE(AllocValueStack());
+    ASSERT_TRUE(StartEngine(false));
     SetAutoSimplify(true);
     liveAtStart_ = GetObjPoolStats().liveHandles;
   }
@@ -31,17 +31,15 @@ class AlgebraTest : public ::testing::Test {
     if (checkLeaks_) {
       EXPECT_EQ(GetObjPoolStats().liveHandles, liveAtStart_) << "records leaked";
     }
-    FreeValueStack();
     ClearFailing();
-    TermErrors();
+    StopEngine();
   }
 
   // The text simplified by AutoSimplify (or one pass), printed; "fail <id>" when it raised.
   std::string Simplify(const std::string& text) { return Run(text, true); }
   std::string SimplifyOnce(const std::string& text) { return Run(text, false); }
 
-  // A computation abandoned by a failure leaves the records it was working on to its caller's
-  // undo; tests of failures do not count them.
+  // For the tests of Expand and Collect, whose failures are not yet leak-free; Simplify's are.
   void SkipLeakCheck() { checkLeaks_ = false; }
 
   ScriptedHost host;
@@ -55,7 +53,6 @@ class AlgebraTest : public ::testing::Test {
       printed = Print(e);
       DisposeObj(e);
     });
-    if (id != 0) SkipLeakCheck();
     return id == 0 ? printed : "fail " + std::to_string(id);
   }
 

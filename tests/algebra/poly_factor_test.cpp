@@ -8,7 +8,7 @@
 #include "algebra/expand.h"
 #include "algebra/questions.h"
 #include "numeric/expr_checks.h"
-#include "numeric/owned_obj.h"
+#include "core/owned_obj.h"
 #include "tests/algebra/poly_test_support.h"
 
 namespace zv::test {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "algebra/equiv.h"
+#include "algebra/numeric_guard.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
 #include "tests/algebra/algebra_test_support.h"
@@ -110,6 +111,47 @@ TEST_F(PropertyTest, TheOrderOfInputTermsDoesNotMatter) {
     DisposeObj(a);
     DisposeObj(b);
   }
+}
+
+// Constant expressions, negative bases under powers and roots among them: Simplify's result has
+// the value Calc gives the original.
+std::string ConstantExpr(Generator& gen, int depth) {
+  static const char* const kLeaves[] = {"-8", "-2", "3", "1/2", "5", "-27", "2", "(-1)"};
+  if (depth == 0) return kLeaves[gen.Pick(8)];
+  std::string a = ConstantExpr(gen, depth - 1), b = ConstantExpr(gen, depth - 1);
+  switch (gen.Pick(7)) {
+    case 0: return "(" + a + "+" + b + ")";
+    case 1: return "(" + a + "*" + b + ")";
+    case 2: return "(" + a + "/" + b + ")";
+    case 3:
+      return "(" + a + ")^(" + std::to_string(1 + gen.Pick(4)) + "/" +
+             std::to_string(1 + gen.Pick(5)) + ")";
+    case 4: return "root(" + a + "," + std::to_string(2 + gen.Pick(4)) + ")";
+    case 5: return "sqrt(" + a + ")";
+    default: return "(" + a + ")^" + std::to_string(gen.Pick(5) - 2);
+  }
+}
+
+TEST_F(PropertyTest, SimplifyAndCalcAgreeOnConstants) {
+  Generator gen(2026);
+  int compared = 0;
+  for (int n = 0; n < 400; ++n) {
+    std::string text = ConstantExpr(gen, 1 + gen.Pick(3));
+    ObjHandle original = Parse(text);
+    ObjHandle simplified = Simplified(DupObj(original));
+    zv::Complex calcBefore{}, calcAfter{};
+    if (TryCalcComplex(original, calcBefore) && TryCalcComplex(simplified, calcAfter) &&
+        std::isfinite(calcBefore.re) && std::isfinite(calcBefore.im) &&
+        std::abs(Complex(calcBefore.re, calcBefore.im)) < 1e8) {
+      ++compared;
+      Complex before(calcBefore.re, calcBefore.im), after(calcAfter.re, calcAfter.im);
+      EXPECT_LE(std::abs(after - before), 1e-9 * std::max(1.0, std::abs(before)))
+          << text << " = " << before << " became " << Print(simplified) << " = " << after;
+    }
+    DisposeObj(original);
+    DisposeObj(simplified);
+  }
+  EXPECT_GT(compared, 200);
 }
 
 }  // namespace

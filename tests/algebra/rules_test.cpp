@@ -12,10 +12,10 @@
 #include "core/current_objects.h"
 #include "core/rule_record.h"
 #include "core/statement_record.h"
+#include "exprtext/expr_text.h"
 #include "numeric/contingencies.h"
 #include "numeric/value_stack.h"
 #include "tests/core/notebook_test_support.h"
-#include "tests/support/expr_text.h"
 
 namespace zv::test {
 namespace {

@@ -91,7 +91,14 @@ TEST_F(SimpHandlersTest, DeepNestingRaisesRunawayRecursion) {
   for (int i = 0; i < 3 * kMaxAlgebraDepth; ++i) e = NewAbs(e);
   int id = RunGuarded([&] { e = AutoSimplify(e); });
   EXPECT_EQ(id, kErrRunawayRecursion);
-  SkipLeakCheck();
+}
+
+// x^x^...^x a hundred thousand levels deep: 604 from the depth guard at once (not after copying
+// the exponent at each of the guard's levels), and every record freed.
+TEST_F(SimpHandlersTest, DeepPowerChainRaisesRunawayRecursionWithoutCopying) {
+  ObjHandle e = Parse("x");
+  for (int i = 0; i < 100000; ++i) e = NewPower(Parse("x"), e);
+  EXPECT_EQ(RunGuarded([&] { e = AutoSimplify(e); }), kErrRunawayRecursion);
 }
 
 TEST_F(SimpHandlersTest, InterruptEndsTheWork) {
@@ -108,7 +115,6 @@ TEST_F(SimpHandlersTest, InterruptEndsTheWork) {
   host.HoldEscape(false);
   Poll() = PollState{};
   EXPECT_EQ(id, kErrUserInterrupt);
-  SkipLeakCheck();
 }
 
 }  // namespace

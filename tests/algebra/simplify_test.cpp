@@ -14,6 +14,32 @@ TEST_P(SimplifyCases, GivesCanonicalForm) {
   EXPECT_EQ(Simplify(GetParam().input), GetParam().expected) << GetParam().input;
 }
 
+// Exponents and coefficients at the ends of the integer range: exact while they fit, then
+// inexact, never wrapped, and quick (a loop as long as an exponent would take seconds).
+INSTANTIATE_TEST_SUITE_P(Boundaries, SimplifyCases, ::testing::Values(
+    Case{"1/2^2147483647/0", "?"},
+    Case{"x^2147483647*x", "x^2147483648.0"},
+    Case{"x^(-2147483647)/x", "1/x^2147483648.0"},
+    Case{"x^(-2147483647)/x^2", "1/x^2147483649.0"},
+    Case{"2147483647*x+x", "2147483648.0*x"},
+    Case{"(-2147483647-1)*x-x", "-(2147483649.0*x)"},
+    Case{"[1,2;3,4]_(-2147483647-1)", "fail 726"},
+    Case{"[1,2;3,4]_[1,-2147483647-1]", "fail 726"},
+    Case{"x^(2147483647/2)*x^(1/2)", "x^1073741824"}));
+
+// Roots of constants: the real root of a negative base where there is one, as Calc gives it, and
+// the square factors 4 and 9 out of an integer's square root alone as inside products.
+INSTANTIATE_TEST_SUITE_P(ConstantRoots, SimplifyCases, ::testing::Values(
+    Case{"root(-8,3)", "-2"},
+    Case{"(-8)^(1/3)", "-2"},
+    Case{"(-8)^(2/3)", "4"},
+    Case{"(-32)^(1/5)", "-2"},
+    Case{"root(-27,3)*x", "-(3*x)"},
+    Case{"sqrt(8)", "2*sqrt(2)"},
+    Case{"sqrt(36)", "6"},
+    Case{"sqrt(50)", "sqrt(50)"},
+    Case{"sqrt(7)", "sqrt(7)"}));
+
 // Sums and products: collecting, folding numbers, canonical order.
 INSTANTIATE_TEST_SUITE_P(SumsAndProducts, SimplifyCases, ::testing::Values(
     Case{"x+2*x", "3*x"},
@@ -65,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(Powers, SimplifyCases, ::testing::Values(
     Case{"root(x,2)", "sqrt(x)"},
     Case{"root(8,3)", "2"},
     Case{"root(x,y)", "root(x,y)"},
-    Case{"sqrt(72)", "sqrt(72)"}));
+    Case{"sqrt(72)", "6*sqrt(2)"}));
 
 // Identities that would change the value for negative or complex names are not applied.
 INSTANTIATE_TEST_SUITE_P(BranchSafety, SimplifyCases, ::testing::Values(

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+
 #include "tests/support/scripted_host.h"
 
 namespace zv {
@@ -123,6 +125,19 @@ TEST_F(ErrorsTest, FailIfErrorPassesZero) {
   EXPECT_EQ(FailIfError(0), 0);
   EXPECT_EQ(RunGuarded([] { FailIfError(2); }), 2);
   EXPECT_EQ(RunGuarded([] { FailUnimplemented(); }), kErrUnimplemented);
+}
+
+// A crash signal writes the apology and ends the process at once.
+TEST_F(ErrorsTest, CrashSignalWritesTheApologyAndEndsWithoutSaving) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (int signal : {SIGSEGV, SIGFPE, SIGABRT}) {
+    EXPECT_EXIT(
+        {
+          InitErrors(true);
+          std::raise(signal);
+        },
+        ::testing::ExitedWithCode(kCrashExitCode), "going to crash for an unplanned reason");
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-#include "core/child_ops.h"
 #include "base/app_strings.h"
+#include "base/file_errors.h"
+#include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
 #include "tests/core/object_test_support.h"
@@ -48,6 +49,13 @@ TEST_F(ConstructorsTest, MatrixDimensionWord) {
   EXPECT_THROW(GetDimensions(notMatrix, rows, columns), ProcessExit);
   EXPECT_EQ(LastAssertion(), "GetDimensions");
   DisposeObj(notMatrix);
+}
+
+// A matrix whose slots cannot fit one record is refused with the memory alert, not a stop.
+TEST_F(ConstructorsTest, MatrixTooLargeForARecordRaises607) {
+  for (int side : {5793, 65535})
+    EXPECT_EQ(RunGuarded([&] { NewMatrixObj(side, side); }), kErrTooMuchMemory) << side;
+  EXPECT_TRUE(host.boxes.empty());
 }
 
 // No rows or no columns: refused where the matrix would be made (layouts divide by both).

@@ -76,6 +76,67 @@ TEST_F(FileSaveTest, SavingOverAFileReplacesItAndKeepsItsPermissions) {
   EXPECT_EQ(info.st_mode & 0777, 0600u);
 }
 
+// The umask does not narrow the kept permissions.
+TEST_F(FileSaveTest, SavingKeepsPermissionsTheUmaskWouldNarrow) {
+  std::string path = folder / "shared.zvn";
+  WriteWholeFile(path, "old");
+  ASSERT_EQ(chmod(path.c_str(), 0666), 0);
+  mode_t mask = umask(022);
+  int id = Save(path, {"new"});
+  umask(mask);
+  ASSERT_EQ(id, 0);
+  struct stat info;
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0666u);
+}
+
+// A link is saved through: the file it names gets the content, the link stays a link.
+TEST_F(FileSaveTest, SavingThroughASymbolicLinkReplacesItsTarget) {
+  ASSERT_EQ(mkdir((folder / "real").c_str(), 0700), 0);
+  std::string real = folder / "real/notes.zvn";
+  WriteWholeFile(real, "old");
+  ASSERT_EQ(chmod(real.c_str(), 0640), 0);
+  ASSERT_EQ(symlink("real/notes.zvn", (folder / "near.zvn").c_str()), 0);
+  ASSERT_EQ(symlink((folder / "near.zvn").c_str(), (folder / "far.zvn").c_str()), 0);
+  for (const char* link : {"near.zvn", "far.zvn"}) {
+    ASSERT_EQ(Save(folder / link, {link}), 0);
+    EXPECT_EQ(ReadWholeFile(real), link);
+    struct stat info;
+    ASSERT_EQ(lstat((folder / link).c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(stat(real.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+  }
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"far.zvn", "near.zvn", "real"}));
+  // A loop of links is refused.
+  ASSERT_EQ(symlink("loop.zvn", (folder / "loop.zvn").c_str()), 0);
+  EXPECT_NE(Save(folder / "loop.zvn", {"x"}), 0);
+}
+
+// A folder, a pipe or a device is never replaced by a file.
+TEST_F(FileSaveTest, TargetsThatAreNoRegularFilesAreRefused) {
+  ASSERT_EQ(mkfifo((folder / "pipe").c_str(), 0600), 0);
+  ASSERT_EQ(mkdir((folder / "dir").c_str(), 0700), 0);
+  ASSERT_EQ(symlink("/dev/null", (folder / "null").c_str()), 0);
+  for (const char* name : {"pipe", "dir", "null"}) {
+    EXPECT_NE(Save(folder / name, {"x"}), 0) << name;
+    struct stat info;
+    ASSERT_EQ(stat((folder / name).c_str(), &info), 0);
+    EXPECT_FALSE(S_ISREG(info.st_mode)) << name;
+  }
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"dir", "null", "pipe"}));
+}
+
+// A hundred temporary files left behind do not block saving, and are left alone.
+TEST_F(FileSaveTest, LeftoverTemporaryFilesDoNotBlockSaving) {
+  std::string target = folder / "notes.zvn";
+  WriteWholeFile(target, "old");
+  for (int n = 0; n < kTemporaryNameTries; ++n) WriteWholeFile(TemporarySiblingName(target, n), "");
+  ASSERT_EQ(Save(target, {"new"}), 0);
+  EXPECT_EQ(ReadWholeFile(target), "new");
+  EXPECT_EQ(folder.Names().size(), static_cast<size_t>(kTemporaryNameTries) + 1);
+}
+
 TEST_F(FileSaveTest, TemporaryFileStandsBesideTheTargetUnderAFreeName) {
   ASSERT_EQ(mkdir((folder / "my.notebooks").c_str(), 0700), 0);
   std::string target = folder / "my.notebooks/notes";

@@ -1,6 +1,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/file_errors.h"
 #include "core/objects.h"
 #include "tests/core/object_test_support.h"
 
@@ -82,14 +83,16 @@ TEST_F(HandlesTest, HandToHandGivesAnIndependentCopy) {
   DisposeHandle(copy);
 }
 
-TEST_F(HandlesTest, OversizedRecordsStopTheProgram) {
-  EXPECT_THROW(AllocObjHandle(kMaxObjBlockSize), ProcessExit);
-  EXPECT_EQ(LastAssertion(), "AllocObjHandle");
-  ClearFailing();
+// A size no record may have is refused with the memory alert 607, and the program goes on.
+TEST_F(HandlesTest, OversizedRecordsRaiseTooMuchMemory) {
+  uint32_t live = GetObjPoolStats().liveHandles;
+  EXPECT_EQ(RunGuarded([] { AllocObjHandle(kMaxObjBlockSize); }), kErrTooMuchMemory);
+  EXPECT_EQ(GetObjPoolStats().liveHandles, live);
   ObjHandle h = AllocObjHandle(8);
-  EXPECT_THROW(ResizeObjHandle(h, kMaxObjBlockSize), ProcessExit);
-  EXPECT_EQ(LastAssertion(), "ResizeObjHandle");
+  EXPECT_EQ(RunGuarded([&] { ResizeObjHandle(h, kMaxObjBlockSize); }), kErrTooMuchMemory);
+  EXPECT_EQ(GetHandleSize(h), 8u);
   DisposeHandle(h);
+  EXPECT_TRUE(host.boxes.empty());
 }
 
 #ifndef NDEBUG

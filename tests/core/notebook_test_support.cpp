@@ -12,30 +12,9 @@
 #include "core/undo_journal.h"
 
 namespace zv::test {
-namespace {
-
-// Conclusions copy and free their contingency lists; the algebra engine registers the real
-// handlers.
-ObjHandle DupConclusion(ObjHandle obj) {
-  ObjHandle copy = DupDeep(obj);
-  ObjHandle& list = Slot(copy, kStatementContingencyWord).handle;
-  if (list) HandToHand(list);
-  return copy;
-}
-
-void DisposeConclusion(ObjHandle obj) {
-  if (ObjHandle list = Slot(obj, kStatementContingencyWord).handle) DisposeHandle(list);
-  DisposeProp(obj);
-}
-
-}  // namespace
 
 void NotebookTest::SetUp() {
   ObjectTest::SetUp();
-  DupOps().Register('C', DupConclusion);
-  DisposeOps().Register('C', DisposeConclusion);
-  DupOps().Register('Q', DupFlat);
-  DisposeOps().Register('Q', DisposeProp);
   SetAskToDeclare(true);
   UndoReset();
   view = NewNotebookDocAndView(nullptr, true);
@@ -62,7 +41,8 @@ ObjHandle MakeConclusion(ObjHandle expr, std::initializer_list<ObjHandle> source
   auto* block = static_cast<std::byte*>(HandleBlock(list));
   int32_t count = static_cast<int32_t>(sources.size());
   std::memcpy(block, &count, sizeof count);
-  std::memcpy(block + sizeof count, sources.begin(), sources.size() * sizeof(ObjHandle));
+  if (sources.size() != 0)
+    std::memcpy(block + sizeof count, sources.begin(), sources.size() * sizeof(ObjHandle));
   Slot(prop, kStatementContingencyWord).handle = list;
   return prop;
 }

@@ -1,5 +1,5 @@
 // Fixture of the notebook tests: a scripted host, one open untitled notebook that is current,
-// a reset undo journal, conclusions and comments that can be copied and freed, and a check that
+// a reset undo journal, and a check that
 // every record made is freed when the notebook closes.
 #pragma once
 

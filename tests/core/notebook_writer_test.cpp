@@ -16,7 +16,7 @@
 #include "tests/core/golden_text.h"
 #include "tests/core/notebook_test_support.h"
 #include "tests/core/stream_fixtures.h"
-#include "tests/support/expr_text.h"
+#include "exprtext/expr_text.h"
 
 namespace zv::test {
 namespace {

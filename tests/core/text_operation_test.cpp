@@ -21,7 +21,7 @@
 #include "tests/core/golden_text.h"
 #include "tests/core/notebook_test_support.h"
 #include "tests/core/text_test_support.h"
-#include "tests/support/expr_text.h"
+#include "exprtext/expr_text.h"
 
 namespace zv::test {
 namespace {

@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "algebra/engine_startup.h"
 #include "base/errors.h"
 #include "numeric/complex.h"
 #include "numeric/value_stack.h"
@@ -112,13 +113,11 @@ class RunningClockHost : public ScriptedHost {
 class NumericTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    InitErrors(false);
-    ASSERT_TRUE(AllocValueStack());
+    ASSERT_TRUE(StartEngine(false));
   }
   void TearDown() override {
-    FreeValueStack();
     ClearFailing();
-    TermErrors();
+    StopEngine();
   }
   // Runs `body` under an error frame: 0, or the id it failed with.
   template <class Body>

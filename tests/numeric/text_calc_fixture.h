@@ -12,7 +12,7 @@
 #include "numeric/knowledge.h"
 #include "numeric/value_stack.h"
 #include "numeric_fixture.h"
-#include "tests/support/expr_text.h"
+#include "exprtext/expr_text.h"
 #include "text_names.h"
 
 namespace zv::test {

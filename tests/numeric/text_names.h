@@ -7,9 +7,9 @@
 
 #include "core/builtin_names.h"
 #include "core/declarations.h"
+#include "exprtext/expr_text.h"
 #include "numeric/builtin_ids.h"
 #include "numeric/knowledge.h"
-#include "tests/support/expr_text.h"
 
 namespace zv::test {
 

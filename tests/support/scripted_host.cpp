@@ -66,7 +66,9 @@ int ScriptedHost::AskDeclareName(int dialogId, const char* name, const int*, int
 SystemFontSpec ScriptedHost::SystemFont(char) { return {"Times", 12, false, false, false}; }
 
 int16_t ScriptedHost::KeyState(int virtualKey) {
-  return virtualKey == VK_ESCAPE ? escapeKeyState_ : 0;
+  if (virtualKey == VK_ESCAPE) return escapeKeyState_;
+  auto it = keyStates_.find(virtualKey);
+  return it == keyStates_.end() ? 0 : it->second;
 }
 
 int16_t ScriptedHost::AsyncKeyState(int virtualKey) {

@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <functional>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -48,6 +49,8 @@ class ScriptedHost : public Host {
   // lands part-way through an operation.
   void PressEscapeAfter(int looks) { escapeCountdown_ = looks; }
   void SetEscapeKeyState(int16_t state) { escapeKeyState_ = state; }
+  // The state KeyState reports for another key (Alt is 18).
+  void SetKeyState(int virtualKey, int16_t state) { keyStates_[virtualKey] = state; }
   void QueueKey(unsigned virtualKey) { keys_.push_back({WM_KEYDOWN, virtualKey}); }
   void SetActivePane(bool active) { activePane_ = active; }
   void SetLocalTime(const std::tm& time) { time_ = time; }
@@ -126,6 +129,7 @@ class ScriptedHost : public Host {
   std::deque<BigExpandAnswer> bigExpandAnswers_;
   std::deque<int> chooseAnswers_;
   std::deque<KeyMessage> keys_;
+  std::map<int, int16_t> keyStates_;
   uint32_t ticks_ = 1000;
   bool escapeDown_ = false;
   int escapeCountdown_ = 0;

@@ -2,8 +2,8 @@
 // (ZV_UPDATE_GOLDEN=1 rewrites it).
 #include <string>
 
+#include "exprtext/expr_text.h"
 #include "tests/core/golden_text.h"
-#include "tests/support/expr_text.h"
 #include "tests/view/layout_fixture.h"
 #include "view/layout/box_tree_text.h"
 #include "view/layout/layout.h"

@@ -1,13 +1,13 @@
 // The layout context, the dispatchers, the size cache, automatic collapsing and brackets.
 #include <cstring>
 
-#include "core/constructors.h"
-#include "core/dup_dispose.h"
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
+#include "core/constructors.h"
+#include "core/dup_dispose.h"
 #include "core/view_services.h"
+#include "exprtext/expr_text.h"
 #include "numeric/range_iter.h"
-#include "tests/support/expr_text.h"
 #include "tests/view/layout_fixture.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_pass.h"

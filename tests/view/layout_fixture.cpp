@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "core/dup_dispose.h"
+#include "exprtext/expr_text.h"
 #include "ports/display.h"
 #include "ports/fonts.h"
-#include "tests/support/expr_text.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_services.h"
 #include "view/layout/math_style.h"

@@ -2,9 +2,9 @@
 #include "core/brackets.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
-#include "tests/support/expr_text.h"
-#include "tests/view/layout_fixture.h"
 #include "core/view_services.h"
+#include "exprtext/expr_text.h"
+#include "tests/view/layout_fixture.h"
 #include "view/layout/layout.h"
 
 namespace zv::test {

@@ -13,7 +13,7 @@
 #include "core/notebook_view.h"
 #include "core/numbers.h"
 #include "core/statement_record.h"
-#include "tests/support/expr_text.h"
+#include "exprtext/expr_text.h"
 #include "tests/view/layout_fixture.h"
 #include "view/layout/layout.h"
 #include "view/layout/math_style.h"

@@ -1,4 +1,4 @@
-#include "tests/support/expr_text.h"
+#include "exprtext/expr_text.h"
 
 #include <cctype>
 #include <charconv>

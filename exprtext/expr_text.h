@@ -1,5 +1,5 @@
-// Test support (never product code): expressions from a linear text such as "x^2+2*x*y", and
-// expressions printed back in that form, so that expectations read naturally.
+// Team tooling (never part of the program): expressions from a linear text such as "x^2+2*x*y",
+// and expressions printed back in that form, for the tests' expectations and the tools.
 //
 // Syntax, loosest first: relations = < > <= >= !=; ranges a:b; sums + -; products * / and
 // juxtaposition after a number (3x); unary minus; powers ^ (right to left); postfix ! and

@@ -1,0 +1,14 @@
+// The engine's start-up and shutdown, the same for the program, the tools, the benchmarks and
+// the tests, so that each gets every module ready in the same order.
+#pragma once
+
+namespace zv {
+
+// Floating-point modes, the string cache, error frames (with the crash-signal handlers when
+// asked: the program's), the value stack, and the simplifier Calculate runs on its results.
+// False when the value stack cannot be had.
+bool StartEngine(bool installCrashHandlers);
+// Undoes StartEngine, last step first.
+void StopEngine();
+
+}  // namespace zv

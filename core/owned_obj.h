@@ -1,0 +1,42 @@
+// An expression owned by a local scope: freed when the scope ends, also when a failure unwinds
+// through it, unless it was released to a new owner first. The scope's end frees quietly (no
+// interrupt poll), so the destructor never raises.
+#pragma once
+
+#include <utility>
+
+#include "core/dup_dispose.h"
+#include "core/objects.h"
+#include "core/quiet_dispose.h"
+
+namespace zv {
+
+class OwnedObj {
+ public:
+  explicit OwnedObj(ObjHandle obj = kNoObj) : obj_(obj) {}
+  ~OwnedObj() { DisposeObjQuietly(obj_); }
+  OwnedObj(const OwnedObj&) = delete;
+  OwnedObj& operator=(const OwnedObj&) = delete;
+  OwnedObj(OwnedObj&& other) noexcept : obj_(other.release()) {}
+  OwnedObj& operator=(OwnedObj&& other) noexcept {
+    if (this != &other) {
+      DisposeObjQuietly(obj_);
+      obj_ = other.release();
+    }
+    return *this;
+  }
+
+  ObjHandle get() const { return obj_; }
+  explicit operator bool() const { return static_cast<bool>(obj_); }
+  // Holds obj and frees the expression held before (which may poll; obj is held either way).
+  void reset(ObjHandle obj = kNoObj) {
+    ObjHandle old = std::exchange(obj_, obj);
+    if (old != obj) DisposeObj(old);
+  }
+  ObjHandle release() { return std::exchange(obj_, kNoObj); }
+
+ private:
+  ObjHandle obj_;
+};
+
+}  // namespace zv

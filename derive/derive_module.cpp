@@ -1,0 +1,73 @@
+#include "derive/derive_module.h"
+
+#include "algebra/dlinear_range.h"
+#include "algebra/simp.h"
+#include "core/dup_dispose.h"
+#include "core/engine_services.h"
+#include "core/notebook_doc.h"
+#include "derive/big_expand.h"
+#include "derive/cascades.h"
+#include "derive/commands.h"
+#include "derive/computations.h"
+#include "derive/conclusions.h"
+#include "derive/encode.h"
+#include "derive/recompute.h"
+#include "derive/step_history.h"
+#include "derive/working_statements.h"
+#include "numeric/calculate.h"
+#include "numeric/knowledge.h"
+
+namespace zv {
+namespace {
+
+class DeriveServices final : public EngineServices {
+ public:
+  void PropositionChanged(ObjHandle obj) override { zv::PropositionChanged(obj); }
+  void PropositionRemoved(ObjHandle prop) override { zv::PropositionRemoved(prop); }
+  void PropagateChange(ObjHandle container, ObjHandle changed, bool detach) override {
+    zv::PropagateChange(container, changed, detach);
+  }
+  bool CheckDLinearRange(ObjHandle product, int start, int end) override {
+    return zv::CheckDLinearRange(product, start, end);
+  }
+  void ReEncodeIfDirty() override { zv::ReEncodeIfDirty(); }
+  void ReEncodeAll(ObjHandle root) override { zv::ReEncodeAll(root); }
+  void MarkDeclarationsChanged() override { MarkKnowledgeDirty(); }
+  bool GuessWorkingStatement(ObjHandle name, const char* kinds) override {
+    return zv::GuessWorkingStatement(name, kinds);
+  }
+  bool ApplyComputation(int id) override { return ApplyComputationCommand(id); }
+  bool ProcessReComputeQueue(NotebookDoc& doc) override { return zv::ProcessReComputeQueue(doc); }
+  bool ReplayedBigExpandAnswer(int& answer) override { return zv::ReplayedBigExpandAnswer(answer); }
+  void NoteBigExpandAnswer(int answer) override { zv::NoteBigExpandAnswer(answer); }
+  void WriteStepHistory(stream& out, ObjHandle conclusion) override {
+    zv::WriteStepHistory(out, conclusion);
+  }
+};
+
+DeriveServices gServices;
+EngineServices* gReplaced = nullptr;
+ResultSimplifier gReplacedSimplifier = nullptr;
+
+}  // namespace
+
+void StartDeriveModule() {
+  RegisterConclusionOps();
+  RegisterBuiltinComputations();
+  // The first computation encodes everything.
+  MarkKnowledgeDirty();
+  // Calculate simplifies its result as the notebook's Auto Simplify setting says.
+  gReplacedSimplifier = InstallCalculateSimplifier(AutoSimplify);
+  EngineServices* previous = InstallEngineServices(&gServices);
+  if (previous != &gServices) gReplaced = previous;
+}
+
+void StopDeriveModule() {
+  InstallEngineServices(gReplaced);
+  gReplaced = nullptr;
+  InstallCalculateSimplifier(gReplacedSimplifier);
+  gReplacedSimplifier = nullptr;
+  ClearKnowledge();
+}
+
+}  // namespace zv

@@ -1,0 +1,313 @@
+#include "derive/encode.h"
+
+#include "base/alerts.h"
+#include "base/errors.h"
+#include "base/interrupt_poll.h"
+#include "core/alert_obj.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/containers.h"
+#include "core/current_objects.h"
+#include "core/declarations.h"
+#include "core/name_binding.h"
+#include "core/number_text.h"
+#include "core/selection.h"
+#include "core/statement_record.h"
+#include "core/undo_journal.h"
+#include "core/view_services.h"
+#include "derive/conclusions.h"
+#include "derive/recompute.h"
+#include "derive/working_statements.h"
+#include "numeric/knowledge.h"
+
+namespace zv {
+namespace {
+
+constexpr int kMaxEncodeDepth = 10000;
+
+bool gEncodeDirty = true;
+bool gKnowledgeDirty = true;
+bool gFullEncode = false;
+bool gReportDuplicates = true;
+int gEncodeDepth = 0;
+
+// Encoding recurses over the tree; a tree deeper than the engine handles stops with 604 before
+// the C++ stack does.
+class DepthGuard {
+ public:
+  DepthGuard() {
+    if (++gEncodeDepth > kMaxEncodeDepth) {
+      --gEncodeDepth;
+      Fail(kErrRunawayRecursion);
+    }
+  }
+  ~DepthGuard() { --gEncodeDepth; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+};
+
+bool IsFunctionClass(ObjHandle obj) { return obj && DeclaredClass(obj) > kClassOperator; }
+
+void EncodeChildren(ObjHandle obj) {
+  for (int i = FirstChildIndex(obj); i < ChildCount(obj); ++i)
+    if (ObjHandle child = ChildAt(obj, i)) EncodeObj(child);
+}
+
+void EncodeNothing(ObjHandle) {}
+
+void EncodeName(ObjHandle name) { BindOrDeclare(name, gFullEncode, false); }
+
+void EncodeNumberText(ObjHandle number) {
+  if (!gFullEncode) return;
+  ConvertNumberText(number);
+  View().ReLayoutObj(number);
+  PollInterrupt();
+}
+
+void EncodeParens(ObjHandle parens) {
+  if (!gFullEncode || ChildCount(parens) == 0 || !ParentOf(parens)) return EncodeChildren(parens);
+  EncodeChildren(parens);
+  ObjHandle parent = ParentOf(parens);
+  int index = IndexInParent(parens);
+  ObjHandle content = TakeChild(parens, 0);
+  SetChild(parent, index, content);
+  View().ReLayoutObj(content);
+}
+
+// A function followed by its argument in a product becomes an application.
+void EncodeProduct(ObjHandle product) {
+  EncodeChildren(product);
+  bool changed = false;
+  for (int i = ChildCount(product) - 2; i >= 0; --i) {
+    if (!IsFunctionClass(ChildAt(product, i)) || IsFunctionClass(ChildAt(product, i + 1))) continue;
+    UndoUpdateSaved(product);
+    changed = true;
+    if (ChildCount(product) == 2) {
+      Hdr(product).type = ';';
+      break;
+    }
+    ObjHandle function = TakeChild(product, i);
+    ObjHandle argument = TakeChild(product, i + 1);
+    DeleteChildRange(product, i + 1, i + 2);
+    SetChild(product, i, NewBinary(';', function, argument));
+  }
+  if (changed) View().ReLayoutObj(product);
+}
+
+// An application whose function is no longer one turns back into a product, merged into the
+// product around it.
+void EncodeApplication(ObjHandle application) {
+  EncodeChildren(application);
+  if (IsFunctionClass(ChildAt(application, 0)) && !IsFunctionClass(ChildAt(application, 1)))
+    return;
+  UndoUpdateSaved(application);
+  Hdr(application).type = '*';
+  ObjHandle parent = ParentOf(application);
+  if (parent && TypeOf(parent) == '*') {
+    int index = IndexInParent(application);
+    ObjHandle first = TakeChild(application, 0);
+    ObjHandle second = TakeChild(application, 1);
+    SetChild(parent, index, first);
+    InsertChild(parent, index + 1, second);
+    View().ReLayoutObj(parent);
+    return;
+  }
+  View().ReLayoutObj(application);
+}
+
+void EncodeDeclaration(ObjHandle declaration) {
+  while (ChildAt(declaration, 0) && TypeOf(ChildAt(declaration, 0)) == '(' &&
+         ChildCount(ChildAt(declaration, 0)) > 0)
+    SetChild(declaration, 0, TakeChild(ChildAt(declaration, 0), 0));
+}
+
+OpTable<void(ObjHandle)> MakeEncodeOps() {
+  OpTable<void(ObjHandle)> table("UnEncode");
+  table.Register(kOperatorTypes, EncodeChildren);
+  table.Register(kPlotTypes, EncodeChildren);
+  table.Register(kContainerTypes, EncodeChildren);
+  table.Register("ACHINP", EncodeChildren);
+  table.Register("?`inrvBQ", EncodeNothing);
+  table.Register('\'', EncodeName);
+  table.Register('n', EncodeNumberText);
+  table.Register('(', EncodeParens);
+  table.Register('*', EncodeProduct);
+  table.Register(';', EncodeApplication);
+  table.Register('V', EncodeDeclaration);
+  return table;
+}
+
+OpTable<void(ObjHandle)> gEncodeOps = MakeEncodeOps();
+
+// The container's own user declarations, into its table (the current theory's).
+void DeclareOwn(ObjHandle container) {
+  for (int i = FirstProp(container); i < ChildCount(container); ++i) {
+    ObjHandle prop = ChildAt(container, i);
+    if (!prop || TypeOf(prop) != 'V' || DeclBuiltinId(prop) != 0) continue;
+    int kind = DeclKind(prop);
+    DeclareKnowledge(prop, kind == kKindFunction ? kClassFunction : kind);
+  }
+}
+
+// The container's working statements and independence declarations, in order; a failure is
+// shown and ends this container's fill.
+void FillOwn(ObjHandle container) {
+  int failure = RunGuarded([&] {
+    for (int i = FirstProp(container); i < ChildCount(container); ++i) {
+      ObjHandle prop = ChildAt(container, i);
+      if (!prop) continue;
+      if (IsStatement(prop) && HasStatementFlag(prop, kStatementDefinition)) {
+        if (!IsRelation(ExpressionOf(prop))) {
+          SetDefinitionFlag(prop, false);
+          continue;
+        }
+        bool recorded = false;
+        for (char k : {'=', '<', '>', '[', ']', 'd', 'f', 'o'})
+          if (RecordDefinition(prop, kNoObj, k) == 0) {
+            recorded = true;
+            break;
+          }
+        if (!recorded) SetDefinitionFlag(prop, false);
+      } else if (TypeOf(prop) == 'I') {
+        RecordIndependence(prop, gFullEncode);
+      }
+    }
+  });
+  if (failure != 0 && failure != kErrIntermediateName) {
+    ClearFailing();
+    // No alert comes up while a conclusion is recomputed.
+    if (!gReplaying) AlertById(failure);
+  }
+}
+
+// The container's table: what the enclosing container knows, its own declarations, then (with
+// fill) its working statements; then the same for the containers inside it.
+void BuildKnowledge(ObjHandle container, ObjHandle enclosing, bool fill) {
+  BeginTheoryKnowledge(container, enclosing);
+  SetCurrentTheory(container);
+  DeclareOwn(container);
+  if (fill) FillOwn(container);
+  SetCurrentTheory(kNoObj);
+  for (int i = FirstProp(container); i < ChildCount(container); ++i)
+    if (ObjHandle prop = ChildAt(container, i); prop && IsContainer(prop))
+      BuildKnowledge(prop, container, fill);
+}
+
+void ReportDuplicate(ObjHandle declaration, ObjHandle other, ObjHandle name) {
+  ClearSelection();
+  View().ExposeObj(other);
+  if (Select_Nowin(other, kRangeWhole) != nullptr) {
+    View().ExposeObj(declaration);
+  } else {
+    ClearSelection();
+    View().ExposeObj(declaration);
+    Select_Nowin(declaration, kRangeWhole);
+  }
+  AlertWithObj(kErrDeclaredTwice, name);
+}
+
+void CheckDuplicateDeclarations(ObjHandle container) {
+  for (int i = FirstProp(container); i < ChildCount(container); ++i) {
+    ObjHandle prop = ChildAt(container, i);
+    if (!prop) continue;
+    if (IsContainer(prop)) CheckDuplicateDeclarations(prop);
+    if (TypeOf(prop) != 'V') continue;
+    ObjHandle name = DeclName(prop);
+    if (name && TypeOf(name) == '\'') {
+      ObjHandle first = FindDeclByName(container, TextPayload(name));
+      if (first && first != prop) ReportDuplicate(prop, first, name);
+      ObjHandle enclosing = ParentOf(container);
+      ObjHandle outer = enclosing ? FindDeclByName(enclosing, TextPayload(name)) : kNoObj;
+      if (outer) ReportDuplicate(prop, outer, name);
+    } else if (name && TypeOf(name) != '?') {
+      View().ExposeObj(prop);
+      ClearSelection();
+      Select_Nowin(prop, kRangeWhole);
+      FailWithObj(kErrBadDeclaredName, name);
+    }
+  }
+}
+
+// Clears the full-encode state when an encode ends, also by a failure.
+class EncodeScope {
+ public:
+  explicit EncodeScope(bool full) { gFullEncode = full; }
+  ~EncodeScope() { gFullEncode = false; }
+  EncodeScope(const EncodeScope&) = delete;
+  EncodeScope& operator=(const EncodeScope&) = delete;
+};
+
+}  // namespace
+
+OpTable<void(ObjHandle)>& EncodeOps() { return gEncodeOps; }
+
+void EncodeObj(ObjHandle obj) {
+  if (!obj) AssertionFailure("EncodeObj1");
+  DepthGuard depth;
+  gEncodeOps(obj);
+}
+
+void MarkEncodeDirty() { gEncodeDirty = true; }
+void MarkKnowledgeDirty() {
+  gEncodeDirty = true;
+  gKnowledgeDirty = true;
+}
+bool EncodeDirty() { return gEncodeDirty; }
+bool KnowledgeDirty() { return gKnowledgeDirty; }
+
+void EncodeNotebook(ObjHandle root, bool full) {
+  Selection* selection = CurrentSelection();
+  int count = selection ? SelectionCount(*selection) : 0;
+  // Entries on parentheses about to disappear move to what they hold.
+  for (int i = 0; full && i < count; ++i) {
+    SelEntry& entry = selection->entries[i];
+    if (!entry.obj || TypeOf(entry.obj) != '(') continue;
+    while (TypeOf(entry.obj) == '(' && ChildCount(entry.obj) > 0 && ChildAt(entry.obj, 0))
+      entry.obj = ChildAt(entry.obj, 0);
+    entry.range = kRangeWhole;
+  }
+  EncodeScope scope(full);
+  EncodeObj(root);
+  // An application has no runs: entries on one become the whole of it.
+  for (int i = 0; i < count; ++i) {
+    SelEntry& entry = selection->entries[i];
+    if (entry.obj && IsLiveHandle(entry.obj) && TypeOf(entry.obj) == ';' &&
+        !IsWholeRange(entry.range) && !IsCaretCode(entry.range))
+      entry.range = kRangeWhole;
+  }
+  EncodeKnowledgeTree(root);
+}
+
+void AllocKnowledgeTree(ObjHandle root) {
+  ClearKnowledge();
+  BuildKnowledge(root, kNoObj, false);
+}
+
+void EncodeKnowledgeTree(ObjHandle root) {
+  ClearKnowledge();
+  BuildKnowledge(root, kNoObj, true);
+}
+
+void ReEncodeAll(ObjHandle root) {
+  SetAskToDeclare(true);
+  for (int pass = 0; pass < kMaxEncodePasses; ++pass) {
+    gKnowledgeDirty = false;
+    AllocKnowledgeTree(root);
+    EncodeNotebook(root, true);
+    if (!gKnowledgeDirty) break;
+    PollInterrupt();
+  }
+  if (gReportDuplicates && !gReplaying) CheckDuplicateDeclarations(root);
+}
+
+void SetReportDuplicates(bool on) { gReportDuplicates = on; }
+
+void ReEncodeIfDirty() {
+  ObjHandle root = CurrentRoot();
+  if (!root || (!gEncodeDirty && !gKnowledgeDirty)) return;
+  if (gKnowledgeDirty) ReEncodeAll(root);
+  else EncodeNotebook(root, false);
+  gEncodeDirty = gKnowledgeDirty = false;
+}
+
+}  // namespace zv

@@ -1,0 +1,50 @@
+// Encoding: bringing typed formulas into the form the engine computes with. Names are bound to
+// their declarations, products of a function and its argument become applications (and back
+// again when the function stops being one), and in a full encode number texts become numbers
+// and typed parentheses disappear. After the expressions, the knowledge of names is rebuilt:
+// every user declaration gets its entry and the working statements are recorded again.
+#pragma once
+
+#include "core/objects.h"
+#include "core/op_tables.h"
+
+namespace zv {
+
+constexpr int kMaxEncodePasses = 16;
+constexpr int kErrDeclaredTwice = 681;
+constexpr int kErrBadDeclaredName = 682;
+
+OpTable<void(ObjHandle)>& EncodeOps();
+// The Encode operation: the handler of the object's type ("EncodeObj1" for null).
+void EncodeObj(ObjHandle obj);
+
+// The notebook must be encoded again before the next computation; declarations changed (the
+// next encode is a full one that rebuilds the knowledge).
+void MarkEncodeDirty();
+void MarkKnowledgeDirty();
+bool EncodeDirty();
+bool KnowledgeDirty();
+
+// The expression pass over a tree (full: parentheses and number texts too), then the knowledge
+// pass.
+void EncodeNotebook(ObjHandle root, bool full);
+// Full encodes until binding names declares nothing new (at most kMaxEncodePasses, polling for
+// an interrupt between passes); then, unless a conclusion is being recomputed, names declared
+// twice are shown (alert 681, both declarations selected) and a declaration whose name is no
+// name raises 682.
+void ReEncodeAll(ObjHandle root);
+// Whether ReEncodeAll reports names declared twice (on at start; picture rendering switches it
+// off around its own encode).
+void SetReportDuplicates(bool on);
+// Before a computation: a full re-encode when declarations changed, else an expression pass
+// when anything changed; both flags are cleared.
+void ReEncodeIfDirty();
+// Fresh tables for every container of the tree with an entry for each declaration it sees (the
+// classes the expression pass reads).
+void AllocKnowledgeTree(ObjHandle root);
+// The knowledge pass: each container's table is built afresh from the enclosing container's
+// (with what that knows), its own declarations, then its working statements and independence
+// declarations in order; a case theory's working statement is known only inside it.
+void EncodeKnowledgeTree(ObjHandle root);
+
+}  // namespace zv

@@ -1,0 +1,247 @@
+#include "derive/recompute.h"
+
+#include <unordered_set>
+#include <vector>
+
+#include "core/alert_obj.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/current_objects.h"
+#include "core/engine_services.h"
+#include "core/name_binding.h"
+#include "base/errors.h"
+#include "core/notebook_doc.h"
+#include "core/scoped_obj.h"
+#include "core/sel_range.h"
+#include "core/selection.h"
+#include "core/statement_record.h"
+#include "core/view_services.h"
+#include "derive/compute_scope.h"
+#include "derive/conclusions.h"
+#include "derive/selected_parts.h"
+#include "derive/step_nodes.h"
+#include "derive/step_paths.h"
+#include "base/interrupt_poll.h"
+
+namespace zv {
+namespace {
+
+bool gLastPassWaited = false;
+
+bool IsDirtyConclusion(ObjHandle obj) {
+  return obj && IsLiveHandle(obj) && TypeOf(obj) == 'C' && HasStatementFlag(obj, kStatementDirty);
+}
+
+void MarkCircular(const std::vector<ObjHandle>& visited, NotebookDoc& doc) {
+  for (ObjHandle c : visited) {
+    SetStatementError(c, kErrCircularCascade);
+    SetStatementFlag(c, kStatementDirty, false);
+    View().ReLayoutObj(c);
+    doc.recomputeQueue.Remove(c);
+  }
+}
+
+// Whether the conclusion waits for an assumption it was made from to have its empty slot filled.
+bool WaitsForEmptySlot(ObjHandle c) {
+  if (!HasStatementFlag(c, kStatementDerived)) return false;
+  int count = ContingencyCount(c);
+  if (count == 0) return false;
+  ObjHandle last = ContingencyAt(c, count - 1);
+  return IsLiveHandle(last) && TypeOf(last) == 'A' && HasEmptySlot(ChildAt(last, 0));
+}
+
+// Walks up from c to the first dirty conclusion whose sources are clean and recomputes it.
+bool ReComputeChain(ObjHandle c, NotebookDoc& doc) {
+  gLastPassWaited = false;
+  if (!IsDirtyConclusion(c)) {
+    doc.recomputeQueue.Remove(c);
+    return false;
+  }
+  QueueReCompute(c);
+  std::vector<ObjHandle> visited;
+  std::unordered_set<uint32_t> seen;
+  int steps = 0;
+  for (int i = 0; i < ContingencyCount(c);) {
+    ObjHandle s = ContingencyAt(c, i);
+    if (!IsDirtyConclusion(s)) {
+      ++i;
+      continue;
+    }
+    c = s;
+    QueueReCompute(s);
+    i = 0;
+    if (++steps <= kChainStepsBeforeCycleCheck) continue;
+    if (!seen.insert(s.value).second) {
+      MarkCircular(visited, doc);
+      return true;
+    }
+    visited.push_back(s);
+  }
+  if (WaitsForEmptySlot(c)) {
+    gLastPassWaited = true;
+    return true;
+  }
+  uint8_t savedAutoSimplify = gAutoSimplifyOn, savedAutoCasing = gAutoCasingOn;
+  bool savedEngineAutoSimplify = EngineAutoSimplify();
+  // No question is asked while a conclusion is recomputed: names stay undeclared.
+  bool savedAsk = AskToDeclare();
+  SetAskToDeclare(false);
+  gReplaying = true;
+  int failure = RunGuarded([&] {
+    ReComputeConclusion(c);
+    if (!doc.recomputeQueue.Remove(c)) AssertionFailure("couldn't remove conc");
+  });
+  View().SetSelHilite(true);
+  gAutoSimplifyOn = savedAutoSimplify;
+  gAutoCasingOn = savedAutoCasing;
+  SetEngineAutoSimplify(savedEngineAutoSimplify);
+  SetAskToDeclare(savedAsk);
+  gReplaying = false;
+  FailIfError(failure);
+  return true;
+}
+
+void QueueDirtyIn(ObjHandle container) {
+  for (int i = FirstProp(container); i < ChildCount(container); ++i) {
+    ObjHandle prop = ChildAt(container, i);
+    if (!prop) continue;
+    if (IsDirtyConclusion(prop)) QueueReCompute(prop);
+    if (IsContainer(prop)) QueueDirtyIn(prop);
+  }
+}
+
+// 1022 and 1023: the conclusion starts again from a copy of its source.
+void ReplayCopyOfSource(const StepNode& node, ObjHandle c) {
+  if (node.words.empty()) FailWithObj(kErrSelectionGone, ChildAt(c, 0));
+  ObjHandle source = StepPathChild(c, node.words[0]);
+  ObjHandle expr = ChildAt(source, 0);
+  ScopedObj copy(DupObj(expr));
+  if (!IsRelation(expr)) {
+    ScopedObj right(DupObj(expr));
+    copy.reset(NewEquation(copy.release(), right.release()));
+  }
+  SetChild(c, 0, copy.release());
+}
+
+// 1021: the right side becomes the source equation's left side minus its right side.
+void ReplaySourceDifference(const StepNode& node, ObjHandle c) {
+  if (node.words.empty()) FailWithObj(kErrSelectionGone, ChildAt(c, 0));
+  ObjHandle source = StepPathChild(c, node.words[0]);
+  ObjHandle equation = ChildAt(source, 0);
+  if (TypeOf(equation) != '=') FailWithObj(kErrNoLongerEquationForGraph, equation);
+  ObjHandle target = ChildAt(c, 0);
+  if (TypeOf(target) != '=') FailWithObj(kErrSelectionGone, target);
+  ScopedObj left(DupObj(ChildAt(equation, 0)));
+  ScopedObj right(DupObj(ChildAt(equation, 1)));
+  SetChild(target, 1, NewDifference(left.release(), right.release()));
+}
+
+// A computation replayed on the part its path names.
+void ReplayStepAtPath(ObjHandle c, const StepNode& node) {
+  ComputeScope scope(c);
+  DecodedSelection sel;
+  DecodeStepPath(c, node.words, 0, sel);
+  SelRange range = DecodeRange(sel.object, sel.range);
+  ScopedObj part(ExtractPart(sel.object, range, false));
+  if (!part.get()) FailWithObj(kErrSelectionGone, sel.object);
+  ObjHandle result = RunStep(node.op, part.release());
+  ReplacePart(sel.object, range, result);
+}
+
+bool IsReplayedElsewhere(int32_t op) {
+  switch (op) {
+    case 9: case 10: case 15: case 16: case 17:
+    case kStepVariantBase + 9: case kStepVariantBase + 10: case kStepVariantBase + 11:
+    case kStepVariantBase + 16: case kStepVariantBase + 17: return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool gReplaying = false;
+
+void QueueReCompute(ObjHandle conclusion) {
+  NotebookDoc* doc = DocOfObj(conclusion);
+  if (doc == nullptr) AssertionFailure("QueueReCompute");
+  if (!doc->recomputeQueue.Contains(conclusion)) doc->recomputeQueue.Push(conclusion);
+}
+
+void DequeueReCompute(ObjHandle prop) {
+  for (NotebookDoc* doc = DocList(); doc != nullptr; doc = doc->next) doc->recomputeQueue.Remove(prop);
+}
+
+bool ProcessReComputeQueue(NotebookDoc& doc) {
+  if (doc.recomputeQueue.IsEmpty()) return false;
+  while (!doc.recomputeQueue.IsEmpty())
+    if (ReComputeChain(doc.recomputeQueue.Front(), doc)) break;
+  if (doc.recomputeQueue.IsEmpty() && gFrontView != nullptr) View().InvalAllPanes(&doc);
+  return true;
+}
+
+void QueueDirtyConclusions() {
+  if (ObjHandle root = CurrentRoot()) QueueDirtyIn(root);
+}
+
+void ReComputeAll(NotebookDoc& doc) {
+  while (ProcessReComputeQueue(doc) && !gLastPassWaited) PollInterrupt();
+}
+
+bool ReComputeConclusion(ObjHandle c) {
+  if (!HasStatementFlag(c, kStatementDirty)) return false;
+  if (CurrentRoot()) Engine().ReEncodeIfDirty();
+  View().SetSelHilite(false);
+  Selection saved = SaveSelectionAround(c);
+  ClearAlertObj();
+  int failure = RunGuarded([&] {
+    for (const StepNode* node = StepsOf(c); node != nullptr; node = node->next) {
+      gAutoSimplifyOn = node->autoSimplify;
+      gAutoCasingOn = node->autoCasing;
+      SetEngineAutoSimplify(node->autoSimplify != 0);
+      gRecordedAnswers = node->answers;
+      ReplayStep(*node, c);
+    }
+  });
+  gRecordedAnswers = kNoRecordedAnswers;
+  SetSelection(saved);
+  SetStatementError(c, failure);
+  SetStatementFlag(c, kStatementDirty, false);
+  View().ReLayoutObj(c);
+  if (failure != 0) {
+    ClearFailing();
+    ClearAlertObj();
+  } else {
+    View().SetSelHilite(true);
+  }
+  return true;
+}
+
+void ReplayStep(const StepNode& node, ObjHandle c) {
+  switch (node.op) {
+    case kStepCopyNonRelation:
+    case kStepCopyRelation: return ReplayCopyOfSource(node, c);
+    case kStepSourceDifference: return ReplaySourceDifference(node, c);
+    case 13:
+      if (node.words.size() <= 1) FailWithObj(kErrApplyDataCorrupt, ChildAt(c, 0));
+      return;
+    default:
+      if (IsReplayedElsewhere(node.op)) return;
+      return ReplayStepAtPath(c, node);
+  }
+}
+
+bool HasEmptySlot(ObjHandle expr) {
+  std::vector<ObjHandle> pending{expr};
+  while (!pending.empty()) {
+    ObjHandle obj = pending.back();
+    pending.pop_back();
+    if (!obj) continue;
+    if (TypeOf(obj) == '?') return true;
+    for (int i = FirstChildIndex(obj); i < ChildCount(obj); ++i) pending.push_back(ChildAt(obj, i));
+  }
+  return false;
+}
+
+}  // namespace zv

@@ -1,0 +1,45 @@
+// Bringing dirty conclusions up to date: each document keeps a queue of conclusions to
+// recompute; its idle work takes one, walks up its sources to the first dirty conclusion whose
+// own sources are clean, and recomputes that one by replaying its recorded steps with the
+// settings each step recorded. A replay's failure is stored as the conclusion's error code,
+// never shown. Derivations that depend on themselves end with 750.
+#pragma once
+
+#include "core/objects.h"
+
+namespace zv {
+
+class NotebookDoc;
+struct StepNode;
+
+constexpr int kErrApplyDataCorrupt = 652;
+constexpr int kErrCircularCascade = 750;
+constexpr int kErrNoLongerEquationForGraph = 751;
+// The walk up a chain of sources starts recording what it meets after this many steps.
+constexpr int kChainStepsBeforeCycleCheck = 100;
+
+// Set while a conclusion is recomputed: questions answer from what the step recorded.
+extern bool gReplaying;
+
+// Pushes a conclusion on its document's queue unless it is there; a conclusion outside any
+// document stops the program ("QueueReCompute").
+void QueueReCompute(ObjHandle conclusion);
+// Takes every occurrence of prop off every document's queue.
+void DequeueReCompute(ObjHandle prop);
+// The document's idle work: recomputes one chain; false when the queue was empty.
+bool ProcessReComputeQueue(NotebookDoc& doc);
+// Queues every dirty conclusion of the current notebook, depth first through its containers.
+void QueueDirtyConclusions();
+// Recomputes every queued conclusion of the document (idle passes until the queue is empty,
+// each polling for an interrupt). Used by the ReCompute Now command and headless tools.
+void ReComputeAll(NotebookDoc& doc);
+
+// Replays the steps of one dirty conclusion; false when it was clean.
+bool ReComputeConclusion(ObjHandle conclusion);
+// Replays one step on the conclusion.
+void ReplayStep(const StepNode& node, ObjHandle conclusion);
+
+// Whether an expression holds an empty slot '?'.
+bool HasEmptySlot(ObjHandle expr);
+
+}  // namespace zv

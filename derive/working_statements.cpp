@@ -1,0 +1,240 @@
+#include "derive/working_statements.h"
+
+#include <vector>
+
+#include "algebra/equiv.h"
+#include "base/errors.h"
+#include "core/alert_obj.h"
+#include "core/builtin_names.h"
+#include "core/constructors.h"
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/current_objects.h"
+#include "core/engine_services.h"
+#include "core/notebook_settings.h"
+#include "core/selection.h"
+#include "core/statement_record.h"
+#include "core/view_services.h"
+#include "derive/cascades.h"
+#include "derive/conclusions.h"
+#include "derive/encode.h"
+#include "numeric/calc.h"
+#include "numeric/knowledge.h"
+
+namespace zv {
+namespace {
+
+bool IsRelationKind(char kind) { return kind == '<' || kind == '[' || kind == '>' || kind == ']'; }
+
+bool IsZero(ObjHandle obj) {
+  return (TypeOf(obj) == 'i' && IntPayload(obj) == 0) ||
+         (TypeOf(obj) == 'r' && RealPayload(obj) == 0.0);
+}
+
+ObjHandle WithoutParens(ObjHandle obj) {
+  while (obj && TypeOf(obj) == '(' && ChildCount(obj) > 0) obj = ChildAt(obj, 0);
+  return obj;
+}
+
+// The arguments of a function definition: a wildcard, or one row of different wildcards.
+int CheckFunctionArguments(ObjHandle argument) {
+  argument = WithoutParens(argument);
+  if (!argument) return kErrArgumentNotWildcard;
+  std::vector<ObjHandle> wildcards;
+  if (TypeOf(argument) == 'm') {
+    int rows, columns;
+    GetDimensions(argument, rows, columns);
+    if (rows > 1) return kErrArgumentsNotARow;
+    for (int i = 0; i < ChildCount(argument); ++i) wildcards.push_back(ChildAt(argument, i));
+  } else {
+    wildcards.push_back(argument);
+  }
+  for (size_t i = 0; i < wildcards.size(); ++i) {
+    if (!wildcards[i] || TypeOf(wildcards[i]) != '`') return kErrArgumentNotWildcard;
+    for (size_t j = 0; j < i; ++j)
+      if (ExprEqualNumeric(wildcards[i], wildcards[j])) return kErrRepeatedArgument;
+  }
+  return 0;
+}
+
+// The object statement s names as kind k defines, or the result code why it names none.
+int NamedObject(ObjHandle lhs, ObjHandle rhs, char k, ObjHandle& named) {
+  switch (k) {
+    case 'd': {
+      bool product = TypeOf(lhs) == '*' && ChildCount(lhs) >= 1 &&
+                     GetBuiltinId(ChildAt(lhs, 0)) == kBuiltinDifferential;
+      if (product && ChildCount(lhs) == 2 && IsVariable(ChildAt(lhs, 1))) {
+        named = ChildAt(lhs, 1);
+        return 0;
+      }
+      return product ? kErrBadIncrement : kErrCannotDefine;
+    }
+    case 'f': {
+      if (TypeOf(lhs) != ';') return kErrCannotDefine;
+      if (int problem = CheckFunctionArguments(ChildAt(lhs, 1))) return problem;
+      named = ChildAt(lhs, 0);
+      if (!IsVariable(named) || DeclaredClass(named) != kClassFunction) return kErrNotFunctionClass;
+      return 0;
+    }
+    case 'o': {
+      if (TypeOf(lhs) != '^') return kErrCannotDefine;
+      ObjHandle exponent = ChildAt(lhs, 1);
+      named = ChildAt(lhs, 0);
+      if (TypeOf(exponent) != 'i' || !IsVariable(named)) return kErrBadOrderSide;
+      return IsZero(rhs) ? 0 : kErrOrderNotZero;
+    }
+    default: {
+      if (!IsVariable(lhs)) return TypeOf(lhs) == '\'' ? kErrNoDeclaration : kErrDefinitionNotName;
+      if (DeclaredClass(lhs) > kClassOperator) return kErrDefinesFunctionName;
+      if (TypeOf(lhs) == TypeOf(rhs) && ExprEqual(lhs, rhs)) return kErrDefinesItself;
+      named = lhs;
+      return 0;
+    }
+  }
+}
+
+ObjHandle& FieldOf(KnowledgeEntry& entry, char kind) {
+  switch (kind) {
+    case '<':
+    case '[': return entry.upperBound;
+    case '>':
+    case ']': return entry.lowerBound;
+    case 'd': return entry.increment;
+    case 'o': return entry.order;
+    default: return entry.definition;
+  }
+}
+
+}  // namespace
+
+int RecordDefinition(ObjHandle s, ObjHandle name, char k) {
+  ObjHandle expr = ExpressionOf(s);
+  char wanted = IsRelationKind(k) ? k : '=';
+  if (!expr || TypeOf(expr) != wanted || ChildCount(expr) != 2) return kErrCannotDefine;
+  ObjHandle named;
+  if (int problem = NamedObject(ChildAt(expr, 0), ChildAt(expr, 1), k, named)) return problem;
+  if (name && !ExprEqual(name, named)) return kErrCannotDefine;
+  KnowledgeEntry* entry = nullptr;
+  int failure = RunGuarded([&] { entry = GVK(named); });
+  if (failure != 0) {
+    if (failure != kErrIntermediateName) SetDefinitionFlag(s, false);
+    Fail(failure);
+  }
+  if (k == 'o') {
+    int32_t order = IntPayload(ChildAt(ChildAt(expr, 0), 1));
+    if (order < kMinOrder || order > kMaxOrder) FailWithObj(kErrOrderOutOfRange, s);
+  }
+  ObjHandle& field = FieldOf(*entry, k);
+  ObjHandle holder = field ? OwningProp(field) : kNoObj;
+  if (holder && holder != s && ParentOf(holder) == ParentOf(s)) {
+    SetDeclarationOn(holder, false, false);
+    entry = GVK(named);
+  }
+  if (k == '<' || k == '[') {
+    entry->flags = static_cast<uint8_t>(k == '[' ? entry->flags | kKnowUpperInclusive
+                                                 : entry->flags & ~kKnowUpperInclusive);
+  } else if (k == '>' || k == ']') {
+    entry->flags = static_cast<uint8_t>(k == ']' ? entry->flags | kKnowLowerInclusive
+                                                 : entry->flags & ~kKnowLowerInclusive);
+  }
+  FieldOf(*entry, k) = expr;
+  return 0;
+}
+
+int CombineDefinitionResults(int a, int b) {
+  if (a == 0 || b == 0) return 0;
+  return a != kErrCannotDefine ? a : b;
+}
+
+void SetDefinitionFlag(ObjHandle prop, bool on) {
+  if (!IsStatement(prop)) return;
+  bool was = HasStatementFlag(prop, kStatementDefinition);
+  SetStatementFlag(prop, kStatementDefinition, on);
+  View().ReLayoutObj(prop);
+  if (was && !on) PropagateChange(ParentOf(prop), prop, false);
+}
+
+void SetDeclarationOn(ObjHandle p, bool on, bool record) {
+  int result = record ? kErrCannotDefine : 0;
+  if (IsStatement(p)) {
+    SetDefinitionFlag(p, on);
+    if (record) {
+      ObjHandle saved = CurrentTheory();
+      SetCurrentTheory(ParentOf(p));
+      int failure = RunGuarded([&] {
+        for (char k : {'f', '<', '>', '[', ']', 'd', 'o', '='})
+          result = CombineDefinitionResults(result, RecordDefinition(p, kNoObj, k));
+      });
+      SetCurrentTheory(saved);
+      // A statement whose recording raised (an order out of range) does not stay switched on.
+      if (failure != 0 && on) SetDefinitionFlag(p, false);
+      FailIfError(failure);
+    }
+  }
+  if (result != 0 && on) {
+    AlertWithObj(result, p);
+    SetDefinitionFlag(p, false);
+    return;
+  }
+  MarkEncodeDirty();
+}
+
+void RecordIndependence(ObjHandle declaration, bool full) {
+  auto set = [&](ObjHandle variable) {
+    KnowledgeEntry* entry = GVK(variable);
+    if (entry->independence && entry->independence != declaration) {
+      if (full) FailWithObj(kErrTwoIndependences, declaration);
+      return;
+    }
+    entry->independence = declaration;
+  };
+  ObjHandle list = WithoutParens(ChildAt(declaration, 0));
+  if (list && IsVariable(list)) return set(list);
+  if (!list || TypeOf(list) != 'm') {
+    if (full) FailWithObj(kErrBadIndependence, declaration);
+    return;
+  }
+  for (int i = 0; i < ChildCount(list); ++i) {
+    ObjHandle element = ChildAt(list, i);
+    if (!element || !IsVariable(element)) {
+      if (full) FailWithObj(kErrBadIndependence, declaration);
+      return;
+    }
+    set(element);
+  }
+}
+
+bool GuessWorkingStatement(ObjHandle name, const char* kinds) {
+  if (gCurDoc == nullptr || gCurSettings == nullptr || !gCurSettings->guessWorkingStatements)
+    return false;
+  ObjHandle found;
+  ObjHandle theory = CurrentTheory() ? CurrentTheory() : OwningContainer(name);
+  for (ObjHandle container = theory; container && !found;
+       container = ParentOf(container) ? OwningContainer(ParentOf(container)) : kNoObj) {
+    for (int i = FirstProp(container); i < ChildCount(container) && !found; ++i) {
+      ObjHandle prop = ChildAt(container, i);
+      if (!prop || !IsStatement(prop) || !ExpressionOf(prop)) continue;
+      for (const char* k = kinds; *k && !found; ++k)
+        if (*k != 'n' && RecordDefinition(prop, name, *k) == 0 && IsCalculable(name, *k))
+          found = prop;
+    }
+  }
+  if (!found) return false;
+  ObjHandle saved = CurrentTheory();
+  SetCurrentTheory(kNoObj);
+  SetDeclarationOn(found, true, false);
+  SetCurrentTheory(saved);
+  return true;
+}
+
+void DeclarationsOnOffCommand(bool on) {
+  if (gCurDoc == nullptr) return;
+  Engine().ReEncodeIfDirty();
+  if (Selection* selection = CurrentSelection())
+    for (int i = 0, n = SelectionCount(*selection); i < n; ++i)
+      SetDeclarationOn(GetSelProp(selection->entries[i]), on, true);
+  MarkNotebookChanged();
+  Engine().ReEncodeIfDirty();
+}
+
+}  // namespace zv

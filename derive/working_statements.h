@@ -1,0 +1,51 @@
+// Working statements: statements switched on as definitions of names. x = 3 gives x a value,
+// x > 0 a lower bound, f(?a) = ?a^2 defines the function f, d*x = 0.01 the increment of x,
+// x^3 = 0 the order of approximation of x. Switching one on records it in the knowledge entry of
+// the name it defines; a statement that cannot define anything is reported and switched off.
+#pragma once
+
+#include "core/objects.h"
+
+namespace zv {
+
+constexpr int kErrIntermediateName = 660;
+constexpr int kErrCannotDefine = 665;
+constexpr int kErrBadIncrement = 666;
+constexpr int kErrArgumentsNotARow = 667;
+constexpr int kErrArgumentNotWildcard = 668;
+constexpr int kErrRepeatedArgument = 669;
+constexpr int kErrNotFunctionClass = 670;
+constexpr int kErrBadOrderSide = 671;
+constexpr int kErrOrderNotZero = 672;
+constexpr int kErrDefinitionNotName = 673;
+constexpr int kErrDefinesFunctionName = 674;
+constexpr int kErrDefinesItself = 675;
+constexpr int kErrBadIndependence = 684;
+constexpr int kErrTwoIndependences = 685;
+constexpr int kErrOrderOutOfRange = 686;
+constexpr int kMinOrder = 2;
+constexpr int kMaxOrder = 250;
+
+// Records statement s as a definition of kind k ('=', 'f', '<', '[', '>', ']', 'd', 'o') of
+// the name it names (when `name` is given, only of that name) in the current knowledge; returns
+// 0, or 665 when s has not this kind's form, or the string id of what is wrong with it.
+int RecordDefinition(ObjHandle s, ObjHandle name, char kind);
+// 0 when either is 0; otherwise a unless a is 665, else b.
+int CombineDefinitionResults(int a, int b);
+// Sets or clears the working flag; clearing a flag that was set marks what depends on it.
+void SetDefinitionFlag(ObjHandle prop, bool on);
+// Switches a statement on or off; with `record`, records it under every kind (with its
+// container as the current theory). A statement switched on that defines nothing is shown
+// with the alert of what is wrong and switched off again.
+void SetDeclarationOn(ObjHandle prop, bool on, bool record);
+// An independence declaration 'I': each variable it lists gets it. During a full encode a bad
+// list raises 684 and a second declaration for a variable 685; otherwise they are passed over.
+void RecordIndependence(ObjHandle declaration, bool full);
+// With the notebook's "Guess Working Stmts" on: the first statement of the current theory (or
+// an enclosing one) that defines name with one of `kinds` and can be evaluated is switched on;
+// true when one was found.
+bool GuessWorkingStatement(ObjHandle name, const char* kinds);
+// "Make Working Stmt" (on) and "Stop Working Stmt" (off) on the selected statements.
+void DeclarationsOnOffCommand(bool on);
+
+}  // namespace zv

@@ -1,0 +1,126 @@
+// Copying, writing and undoing interrupted at every poll they reach: after each run the record
+// pool is back at its starting count and the notebook's tree is whole.
+#include "tests/support/fault_injection.h"
+
+#include <string>
+#include <utility>
+
+#include "base/memory.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/containers.h"
+#include "core/dup_dispose.h"
+#include "core/notebook_writer.h"
+#include "core/owned_obj.h"
+#include "core/statement_record.h"
+#include "core/streams.h"
+#include "core/text_output.h"
+#include "core/undo_journal.h"
+#include "exprtext/expr_text.h"
+#include "tests/core/notebook_test_support.h"
+#include "tests/core/text_test_support.h"
+
+namespace zv::test {
+namespace {
+
+class FaultInjectionTest : public NotebookTest {
+ protected:
+  void SetUp() override {
+    NotebookTest::SetUp();
+    Rebuild();
+    before_ = LiveRecords();
+    text_ = TextOf(Root());
+  }
+  void TearDown() override {
+    UndoReset();
+    ResetTestNames();
+    NotebookTest::TearDown();
+  }
+
+  // The notebook's three propositions made afresh, and an empty journal.
+  void Rebuild() {
+    UndoReset();
+    DeleteChildRange(Root(), FirstProp(Root()), ChildCount(Root()));
+    Append(Root(), {NewAssumption(Parse("x^2+2*x*y=(a+b)/c")), NewAssumption(Parse("[1,2;3,x]")),
+                    NewAssumption(Parse("sqrt(x+1)-y!"))});
+  }
+
+  // After a run: the pool and the notebook as they were.
+  bool Unchanged(InjectionRun run) {
+    EXPECT_TRUE(run.failure == 0 || run.failure == kErrUserInterrupt) << run.failure;
+    EXPECT_EQ(LiveRecords(), before_) << "interrupted at poll " << run.poll;
+    EXPECT_TRUE(TreeIntact(Root()));
+    EXPECT_EQ(TextOf(Root()), text_);
+    return LiveRecords() == before_ && !HasFailure();
+  }
+
+  uint32_t before_ = 0;
+  std::string text_;
+};
+
+TEST_F(FaultInjectionTest, Dup) {
+  EXPECT_GT(InjectInterrupts(
+                [&] {
+                  OwnedObj copy(DupObj(Root()));
+                  EXPECT_EQ(TextOf(copy.get()), text_);
+                  copy.reset();
+                },
+                [&](InjectionRun run) { return Unchanged(run); }),
+            0u);
+}
+
+TEST_F(FaultInjectionTest, Writer) {
+  std::string whole;
+  EXPECT_GT(InjectInterrupts(
+                [&] {
+                  BeginTextOutput();
+                  try {
+                    WriteNotebookText(nullptr, *view->doc);
+                  } catch (...) {
+                    size_t length;
+                    FreePtr(EndTextOutput(length));
+                    throw;
+                  }
+                  size_t length;
+                  char* text = EndTextOutput(length);
+                  std::string written(text, length);
+                  FreePtr(text);
+                  if (whole.empty()) whole = written;
+                  EXPECT_EQ(written, whole);
+                },
+                [&](InjectionRun run) { return Unchanged(run); }),
+            0u);
+}
+
+// A step that replaces an expression and deletes a proposition, journalled without polls; then
+// Undo, Redo and Undo, interrupted anywhere. The notebook stays whole and, made afresh, leaves
+// the pool as it was: the journal frees every copy it held.
+TEST_F(FaultInjectionTest, UndoJournal) {
+  PollState& poll = Poll();
+  EXPECT_GT(InjectInterrupts(
+                [&] {
+                  poll.suppressed = true;
+                  ObjHandle first = ChildAt(Root(), FirstProp(Root()));
+                  UndoSave(first, 0);
+                  SetChild(first, 0, Parse("a+c"));
+                  ObjHandle last = ChildAt(Root(), ChildCount(Root()) - 1);
+                  UndoSavePropDel(last);
+                  DeleteChildRange(Root(), IndexInParent(last), IndexInParent(last) + 1);
+                  poll.suppressed = false;
+                  EXPECT_TRUE(UndoPerform());
+                  EXPECT_EQ(TextOf(Root()), text_);
+                  EXPECT_FALSE(UndoPerform());
+                  EXPECT_TRUE(UndoPerform());
+                },
+                [&](InjectionRun run) {
+                  EXPECT_TRUE(TreeIntact(Root()));
+                  bool suppressed = std::exchange(poll.suppressed, true);
+                  Rebuild();
+                  poll.suppressed = suppressed;
+                  return Unchanged(run);
+                }),
+            0u);
+}
+
+}  // namespace
+}  // namespace zv::test

@@ -1,0 +1,84 @@
+#include "tests/derive/derive_test_support.h"
+
+#include "algebra/simp.h"
+#include "core/alert_obj.h"
+#include "core/child_ops.h"
+#include "core/containers.h"
+#include "core/engine_services.h"
+#include "base/errors.h"
+#include "core/notebook_doc.h"
+#include "core/statement_record.h"
+#include "core/undo_journal.h"
+#include "derive/conclusions.h"
+#include "derive/derive_module.h"
+#include "derive/recompute.h"
+#include "derive/step_nodes.h"
+#include "derive/step_words.h"
+#include "numeric/value_stack.h"
+
+namespace zv::test {
+
+void DeriveTest::SetUp() {
+  InitErrors(false);
+  ASSERT_TRUE(AllocValueStack());
+  StartDeriveModule();
+  SetAutoSimplify(true);
+  UndoReset();
+  liveAtStart_ = GetObjPoolStats().liveHandles;
+  view = NewNotebookDocAndView(nullptr, true);
+  view->activate();
+}
+
+void DeriveTest::TearDown() {
+  delete view;
+  UndoReset();
+  ResetTestNames();
+  // A failure leaves its fault expression's copy for the alert that shows it.
+  ClearAlertObj();
+  EXPECT_EQ(GetObjPoolStats().liveHandles, liveAtStart_) << "records leaked";
+  StopDeriveModule();
+  FreeValueStack();
+  ClearFailing();
+  TermErrors();
+}
+
+ObjHandle DeriveTest::Root() const { return view->doc->root; }
+NotebookDoc& DeriveTest::Doc() const { return *view->doc; }
+
+ObjHandle DeriveTest::Assume(const char* text) {
+  ObjHandle prop = NewAssumption(Parse(text));
+  AppendProp(prop, Root());
+  return prop;
+}
+
+ObjHandle DeriveTest::Derive(ObjHandle source, int op, int child) {
+  ObjHandle copy = DupObj(source);
+  AppendProp(copy, Root());
+  txconc(copy, source);
+  RememberSelPath(copy, child < 0 ? Rhs(copy) : ChildAt(Rhs(copy), child), -1);
+  RecordStep(op, copy);
+  SetStatementFlag(copy, kStatementDirty, true);
+  return copy;
+}
+
+void DeriveTest::Edit(ObjHandle statement, const char* text) {
+  SetChild(statement, 0, Parse(text));
+  Engine().PropositionChanged(ChildAt(statement, 0));
+}
+
+void DeriveTest::Select(ObjHandle obj) { Select_Nowin(obj, kRangeWhole); }
+
+int DeriveTest::Recompute() {
+  return RunGuarded([&] {
+    QueueDirtyConclusions();
+    ReComputeAll(Doc());
+  });
+}
+
+ObjHandle DeriveTest::PropAt(int i) const { return ChildAt(Root(), FirstProp(Root()) + i); }
+int DeriveTest::PropCount() const { return zv::PropCount(Root()); }
+
+std::string DeriveTest::Text(ObjHandle statement) { return Print(ChildAt(statement, 0)); }
+ObjHandle DeriveTest::Rhs(ObjHandle statement) { return ChildAt(ChildAt(statement, 0), 1); }
+
+}  // namespace zv::test

@@ -1,0 +1,224 @@
+// Working statements give names values and bounds; encoding binds the notebook's names and
+// rebuilds that knowledge, so a conclusion calculated from a definition follows its edits.
+#include <gtest/gtest.h>
+
+#include "base/errors.h"
+#include "core/child_ops.h"
+#include "core/current_document.h"
+#include "core/containers.h"
+#include "core/declarations.h"
+#include "core/notebook_doc.h"
+#include "core/engine_services.h"
+#include "core/selection.h"
+#include "core/statement_record.h"
+#include "derive/commands.h"
+#include "derive/conclusions.h"
+#include "derive/encode.h"
+#include "derive/step_paths.h"
+#include "derive/working_statements.h"
+#include "numeric/knowledge.h"
+#include "tests/derive/derive_test_support.h"
+
+namespace zv::test {
+namespace {
+
+class WorkingStatementsTest : public DeriveTest {
+ protected:
+  void SetUp() override {
+    DeriveTest::SetUp();
+    for (const char* name : {"x", "y"}) NewDeclarationByName(name, kKindVariable, Root());
+  }
+  // Switches the statement on with the Make Working Stmt command.
+  void MakeWorking(ObjHandle statement, bool on = true) {
+    ClearSelection();
+    Select(statement);
+    DeclarationsOnOffCommand(on);
+    ClearSelection();
+  }
+  KnowledgeEntry& EntryOfX() {
+    ObjHandle x = ChildAt(ChildAt(PropAt(3), 0), 0);
+    return *GVK(x);
+  }
+};
+
+TEST_F(WorkingStatementsTest, CalculatedConclusionFollowsItsDefinition) {
+  ObjHandle definition = Assume("'x=3");
+  ObjHandle a = Assume("'y='x+1");
+  MakeWorking(definition);
+  EXPECT_TRUE(StatementFlags(definition) & kStatementDefinition);
+  Select(Rhs(a));
+  ASSERT_EQ(RunGuarded(CalculateCommand), 0);
+  ObjHandle c = PropAt(PropCount() - 1);
+  EXPECT_EQ(Text(c), "y=4");
+  EXPECT_TRUE(DependsOn(c, definition));
+  Edit(definition, "'x=5");
+  EXPECT_EQ(Recompute(), 0);
+  EXPECT_EQ(Text(c), "y=6");
+}
+
+TEST_F(WorkingStatementsTest, GuessedWorkingStatementOnlyWithTheSettingOn) {
+  ObjHandle definition = Assume("'x=3");
+  ObjHandle a = Assume("'y='x+1");
+  Doc().settings.guessWorkingStatements = 0;
+  SetCurrentNotebook(&Doc());
+  Select(Rhs(a));
+  ASSERT_EQ(RunGuarded(CalculateCommand), 0);
+  EXPECT_EQ(PropCount(), 4);  // nothing to calculate: no conclusion
+  EXPECT_FALSE(StatementFlags(definition) & kStatementDefinition);
+  Doc().settings.guessWorkingStatements = 1;
+  SetCurrentNotebook(&Doc());
+  ClearSelection();
+  Select(Rhs(a));
+  ASSERT_EQ(RunGuarded(CalculateCommand), 0);
+  EXPECT_EQ(Text(PropAt(PropCount() - 1)), "y=4");
+  EXPECT_TRUE(StatementFlags(definition) & kStatementDefinition);
+}
+
+TEST_F(WorkingStatementsTest, DefinitionByAFailedConclusionGivesItsFailure) {
+  ObjHandle definition = Assume("'x=3");
+  MakeWorking(definition);
+  txconc(definition, kNoObj);
+  SetStatementError(definition, kErrSelectionGone);
+  ObjHandle a = Assume("'y='x+1");
+  Select(Rhs(a));
+  EXPECT_EQ(RunGuarded(CalculateCommand), kErrSelectionGone);
+}
+
+TEST_F(WorkingStatementsTest, BoundsAreRecordedWithTheirInclusiveness) {
+  ObjHandle lower = Assume("'x>0");
+  ObjHandle upper = Assume("'x<=5");
+  MakeWorking(lower);
+  MakeWorking(upper);
+  ReEncodeIfDirty();
+  KnowledgeEntry* entry = GVK(ChildAt(ChildAt(lower, 0), 0));
+  EXPECT_EQ(entry->lowerBound, ChildAt(lower, 0));
+  EXPECT_EQ(entry->upperBound, ChildAt(upper, 0));
+  EXPECT_EQ(entry->flags & (kKnowLowerInclusive | kKnowUpperInclusive), kKnowUpperInclusive);
+}
+
+TEST_F(WorkingStatementsTest, SecondDefinitionSwitchesTheFirstOff) {
+  ObjHandle first = Assume("'x=3");
+  ObjHandle second = Assume("'x=4");
+  MakeWorking(first);
+  MakeWorking(second);
+  EXPECT_FALSE(StatementFlags(first) & kStatementDefinition);
+  EXPECT_TRUE(StatementFlags(second) & kStatementDefinition);
+  EXPECT_EQ(GVK(ChildAt(ChildAt(second, 0), 0))->definition, ChildAt(second, 0));
+}
+
+TEST_F(WorkingStatementsTest, StatementsThatDefineNothingAreRefusedAndLeftOff) {
+  struct Case {
+    const char* text;
+    int alert;
+  } cases[] = {{"'x='x", kErrDefinesItself}, {"'x+1=3", kErrDefinitionNotName},
+               {"'x^300=0", kErrOrderOutOfRange}, {"'x^2=1", kErrOrderNotZero}};
+  for (const Case& c : cases) {
+    ObjHandle statement = Assume(c.text);
+    host.boxes.clear();
+    int failure = RunGuarded([&] { MakeWorking(statement); });
+    EXPECT_FALSE(StatementFlags(statement) & kStatementDefinition) << c.text;
+    bool shown = !host.boxes.empty();
+    EXPECT_TRUE(failure == c.alert || shown) << c.text << " " << failure;
+    ClearFailing();
+  }
+}
+
+TEST_F(WorkingStatementsTest, OrderOfApproximationIsRecorded) {
+  ObjHandle order = Assume("'x^3=0");
+  MakeWorking(order);
+  EXPECT_TRUE(StatementFlags(order) & kStatementDefinition);
+  EXPECT_EQ(GVK(ChildAt(ChildAt(ChildAt(order, 0), 0), 0))->order, ChildAt(order, 0));
+}
+
+TEST_F(WorkingStatementsTest, StopWorkingStatementMarksItsDependents) {
+  ObjHandle definition = Assume("'x=3");
+  ObjHandle a = Assume("'y='x+1");
+  MakeWorking(definition);
+  Select(Rhs(a));
+  ASSERT_EQ(RunGuarded(CalculateCommand), 0);
+  ObjHandle c = PropAt(PropCount() - 1);
+  ASSERT_FALSE(StatementFlags(c) & kStatementDirty);
+  MakeWorking(definition, false);
+  EXPECT_FALSE(StatementFlags(definition) & kStatementDefinition);
+  EXPECT_TRUE(StatementFlags(c) & kStatementDirty);
+}
+
+TEST_F(WorkingStatementsTest, CombinedResultsPreferAnySuccessThenTheSpecificProblem) {
+  EXPECT_EQ(CombineDefinitionResults(kErrCannotDefine, 0), 0);
+  EXPECT_EQ(CombineDefinitionResults(kErrCannotDefine, kErrDefinesItself), kErrDefinesItself);
+  EXPECT_EQ(CombineDefinitionResults(kErrDefinesItself, kErrCannotDefine), kErrDefinesItself);
+}
+
+TEST_F(WorkingStatementsTest, EncodingBindsNamesAndMakesApplications) {
+  ObjHandle f = NewDeclarationByName("f", kKindFunction, Root());
+  ASSERT_TRUE(f);
+  ObjHandle a = Assume("'y='f*'x");
+  ReEncodeAll(Root());
+  EXPECT_EQ(TypeOf(ChildAt(ChildAt(a, 0), 0)), 'v');
+  EXPECT_EQ(TypeOf(Rhs(a)), ';');
+  Decl(f).kind.value = kKindVariable;
+  ReEncodeAll(Root());
+  EXPECT_EQ(TypeOf(Rhs(a)), '*');
+}
+
+TEST_F(WorkingStatementsTest, CaseTheoryDefinitionShadowsTheRootsOnlyInside) {
+  ObjHandle rootDefinition = Assume("'x=3");
+  ObjHandle rootUse = Assume("'y='x+1");
+  ObjHandle theory = NewCaseTheory();
+  AppendProp(theory, Root());
+  ObjHandle innerUse = NewAssumption(Parse("'y='x+2"));
+  AppendProp(innerUse, theory);
+  MakeWorking(rootDefinition);
+  // Inside the case theory the root's definition is known too.
+  Select(Rhs(innerUse));
+  ASSERT_EQ(RunGuarded(CalculateCommand), 0);
+  EXPECT_EQ(Text(ChildAt(theory, FirstProp(theory) + 1)), "y=5");
+  ObjHandle innerDefinition = NewAssumption(Parse("'x=10"));
+  InsertChild(theory, FirstProp(theory), innerDefinition);
+  MakeWorking(innerDefinition);
+  EXPECT_TRUE(StatementFlags(rootDefinition) & kStatementDefinition);
+  ClearSelection();
+  Select(Rhs(innerUse));
+  Select(Rhs(rootUse));
+  ASSERT_EQ(RunGuarded(CalculateCommand), 0);
+  EXPECT_EQ(Text(PropAt(4)), "y=4");
+  // The new conclusion follows the earlier one, which stands indented under its source.
+  EXPECT_EQ(Text(ChildAt(theory, FirstProp(theory) + 3)), "y=12");
+}
+
+TEST_F(WorkingStatementsTest, FullEncodeDropsTypedParenthesesAndMovesTheSelection) {
+  ObjHandle a = Assume("'y=paren('x)+1");
+  ObjHandle parens = ChildAt(Rhs(a), 0);
+  ASSERT_EQ(TypeOf(parens), '(');
+  Select(parens);
+  ReEncodeAll(Root());
+  ObjHandle name = ChildAt(Rhs(a), 0);
+  EXPECT_EQ(TypeOf(name), 'v');
+  EXPECT_EQ(CurrentSelection()->entries[0].obj, name);
+}
+
+TEST_F(WorkingStatementsTest, RecomputeShowsNoAlertOfTheEncode) {
+  NewDeclarationByName("x", kKindVariable, Root());
+  ObjHandle a = Assume("'y='x+'x");
+  ObjHandle c = Derive(a, 1);
+  Edit(a, "'y='x+'x+'x");
+  EXPECT_EQ(Recompute(), 0);
+  EXPECT_EQ(Text(c), "y=3*x");
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(WorkingStatementsTest, NameDeclaredTwiceIsShownOncePerPair) {
+  NewDeclarationByName("x", kKindVariable, Root());
+  ObjHandle theory = NewCaseTheory();
+  AppendProp(theory, Root());
+  NewDeclarationByName("y", kKindVariable, theory);
+  ReEncodeAll(Root());
+  int shown = 0;
+  for (const auto& box : host.boxes) shown += box.text.find("declared twice") != std::string::npos;
+  EXPECT_EQ(shown, 2);
+  // The last pair reported leaves the root's declaration of y selected.
+  EXPECT_EQ(CurrentSelection()->entries[0].obj, PropAt(1));
+}
+
+}  // namespace
+}  // namespace zv::test
