@@ -1,7 +1,9 @@
 // The order dispatch of the Bessel functions.
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <numbers>
+#include <utility>
 
 #include "base/float_values.h"
 #include "numeric/bessel.h"
@@ -38,10 +40,24 @@ double NonNegativeFractionalOrder(Kind kind, double nu, double x) {
   return NotANumber;
 }
 
+// (cos πμ, sin πμ) with μ reduced by half-turns first, so that half-integral orders give an
+// exact zero instead of the rounding residue of cos(π/2).
+std::pair<double, double> CosSinPi(double mu) {
+  double halves = std::round(2 * mu);
+  double f = (mu - halves / 2) * std::numbers::pi;  // |f| <= π/4, the subtraction is exact
+  double c = std::cos(f), s = std::sin(f);
+  switch (static_cast<int64_t>(std::fmod(halves, 4.0) + 4) % 4) {
+    case 1: return {-s, c};
+    case 2: return {-c, -s};
+    case 3: return {s, -c};
+    default: return {c, s};
+  }
+}
+
 // Negative non-integer orders by reflection from μ = -ν.
 double NegativeFractionalOrder(Kind kind, double nu, double x) {
   double mu = -nu;
-  double c = std::cos(mu * std::numbers::pi), s = std::sin(mu * std::numbers::pi);
+  auto [c, s] = CosSinPi(mu);
   if (kind == Kind::kJ || kind == Kind::kY) {
     BesselFour f = BesselJYFrac(x, mu);
     return kind == Kind::kJ ? c * f.first - s * f.second : s * f.first + c * f.second;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "base/errors.h"
+#include "base/float_values.h"
 #include "base/interrupt_poll.h"
 #include "numeric/bessel.h"
 
@@ -225,20 +226,32 @@ double BesselJ(int32_t n, double x) {
 double BesselI(int32_t n, double x) {
   if (n < 2) AssertionFailure("Index n less than 2 in BesselI");
   if (x == 0.0) return 0.0;
-  double tox = 2.0 / std::fabs(x), above = 0.0, current = 1.0, result = 0.0;
-  for (int64_t j = 2 * (n + RecurrenceMargin(n)); j > 0; --j) {
+  if (std::isnan(x)) return NotANumber;
+  // From |x| = 1500 on, I_n(x) >= I_|x|(|x|) > e^(0.53|x|) overflows for every n up to |x|.
+  if (std::fabs(x) > 1500 && n <= std::fabs(x))
+    return (x < 0.0 && (n & 1)) ? MinusInfinity : PlusInfinity;
+  // Miller's downward recurrence, normalised by I0 + 2 I1 + 2 I2 + ... = e^|x|. The start lies
+  // far enough above both n and √|x| that the trial values have settled on I before they
+  // reach n (I_k/I_0 falls like e^(-k²/2|x|) when k is below |x|).
+  double ax = std::fabs(x), tox = 2.0 / ax, above = 0.0, current = 1.0, result = 0.0;
+  double sum = 0.0;
+  int64_t start = 2 * (n + RecurrenceMargin(n)) + static_cast<int64_t>(std::sqrt(100.0 * ax)) + 10;
+  for (int64_t j = start; j > 0; --j) {
     double below = above + static_cast<double>(j) * tox * current;
     above = current;
     current = below;
+    sum += above;
     if (std::fabs(current) > kRescaleAbove) {
       result *= kRescaleBy;
       current *= kRescaleBy;
       above *= kRescaleBy;
+      sum *= kRescaleBy;
     }
     if (j == n) result = above;
     PollInterrupt();
   }
-  result *= BesselI0(x) / current;
+  double ratio = result / (current + 2.0 * sum);
+  result = ax < 700.0 ? ratio * std::exp(ax) : std::exp(ax + std::log(ratio));
   return (x < 0.0 && (n & 1)) ? -result : result;
 }
 

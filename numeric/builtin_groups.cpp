@@ -92,6 +92,19 @@ void ModOfStackTop() {
   PushReal(NotANumber);
 }
 
+namespace {
+
+double RealBeta(double a, double b) {
+  // For positive arguments with a large sum the gammas themselves overflow while their quotient
+  // does not: take it through their logarithms. Elsewhere the quotient of gammas, which also
+  // keeps the poles at non-positive integers.
+  if (a > 0 && b > 0 && a + b > 20)
+    return std::exp(std::lgamma(a) + std::lgamma(b) - std::lgamma(a + b));
+  return GammaReal(a) * GammaReal(b) / GammaReal(a + b);
+}
+
+}  // namespace
+
 void BetaOfStackTop() {
   StackMatrix pair = ArgumentPair();
   if (pair.type == kIntElement) {
@@ -110,7 +123,7 @@ void BetaOfStackTop() {
   } else if (pair.type == kRealElement) {
     double a = GetSMReal(pair, 0, 0), b = GetSMReal(pair, 0, 1);
     PopBytes();
-    PushReal(GammaReal(a) * GammaReal(b) / GammaReal(a + b));
+    PushReal(RealBeta(a, b));
   } else {
     Complex a = GetSMComplex(pair, 0, 0), b = GetSMComplex(pair, 0, 1);
     PopBytes();

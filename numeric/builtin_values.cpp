@@ -51,8 +51,22 @@ double GammaAtInteger(double x) {
   return PopReal();
 }
 
+// 1/cosh x and 1/sinh x through e^-|x|, so that they fall smoothly to 0 where cosh and sinh
+// overflow.
+double RealSech(double x) {
+  double e = std::exp(-std::fabs(x));
+  return 2 * e / (1 + e * e);
+}
+
+double RealCsch(double x) {
+  double e = std::exp(-std::fabs(x));
+  return std::copysign(2 * e / -std::expm1(-2 * std::fabs(x)), x);
+}
+
 double RealFamily(int id, double x) {
   if (IsInverseReciprocal(id)) x = 1 / x;
+  if (id == kBuiltinSech) return RealSech(x);
+  if (id == kBuiltinCsch) return x == 0 ? NotANumber : RealCsch(x);
   double value;
   ClearMathError();
   switch (FamilyFunction(id)) {
@@ -69,9 +83,9 @@ double RealFamily(int id, double x) {
     case kBuiltinCosh: value = std::cosh(x); break;
     case kBuiltinTanh: value = std::tanh(x); break;
     case kBuiltinExp: value = std::exp(x); break;
-    case kBuiltinArcSinh: value = std::log(x + std::sqrt(x * x + 1)); break;
-    case kBuiltinArcCosh: value = std::log(x + std::sqrt(x * x - 1)); break;
-    case kBuiltinArcTanh: value = std::log((x + 1) / (1 - x)) / 2; break;
+    case kBuiltinArcSinh: value = std::asinh(x); break;
+    case kBuiltinArcCosh: value = std::acosh(x); break;
+    case kBuiltinArcTanh: value = std::log1p(2 * x / (1 - x)) / 2; break;
     case kBuiltinLn:
       value = !(x >= 0) ? NotANumber : x == 0 ? MinusInfinity : std::log(x);
       break;
@@ -82,29 +96,80 @@ double RealFamily(int id, double x) {
 }
 
 Complex TimesMinusI(Complex z) { return {z.im, -z.re}; }
+Complex TimesI(Complex z) { return {-z.im, z.re}; }
+// i z, which turns the circular functions into hyperbolic ones: cos z = cosh iz,
+// sin z = -i sinh iz, tanh z = -i tan iz.
+Complex RotateByI(double x, double y) { return {-y, x}; }
+
+// Log(a + b) where (a + b)(a - b) = k. When a + b cancels, k / (a - b) gives the same number
+// without the loss of digits; a zero imaginary part keeps the sign a + b gives it, so that the
+// value on the negative real axis keeps its side of the cut.
+Complex LogOfSum(Complex a, Complex b, double k) {
+  Complex sum = ComplexAdd(a, b), difference = ComplexSub(a, b);
+  if (!(ComplexAbs(sum) < ComplexAbs(difference))) return ComplexLog(sum);
+  Complex v = ComplexDiv({k, 0.0}, difference);
+  if (v.im == 0) v.im = std::copysign(0.0, sum.im);
+  return ComplexLog(v);
+}
+
+// a·b, except that a zero b gives 0 even when a overflowed to infinity.
+double ScaleBy(double a, double b) { return b == 0 ? 0.0 : a * b; }
+
+// tan z = (sin 2x, sinh 2y) / (cos 2x + cosh 2y), with numerator and denominator divided by
+// cosh 2y so that nothing overflows for large |y| (where tan z tends to ±i).
+Complex StableTan(double x, double y) {
+  double c = RealSech(2 * y), den = 1 + std::cos(2 * x) * c;
+  return {std::sin(2 * x) * c / den, std::tanh(2 * y) / den};
+}
+
+// Beyond this |Re z|, e^-2|Re z| is below the last digit and 1/cosh z and 1/sinh z are
+// 2 e^-|z| to full precision; there cosh and sinh themselves may already have overflowed.
+constexpr double kHyperbolicTail = 20;
+
+// 1/cosh z, and 1/sinh z when `odd`.
+Complex HyperbolicReciprocal(Complex z, bool odd) {
+  const double x = z.re, y = z.im;
+  if (std::fabs(x) > kHyperbolicTail) {
+    double m = 2 * std::exp(-std::fabs(x));
+    if (odd && x < 0) m = -m;
+    return {m * std::cos(y), (x < 0 ? m : -m) * std::sin(y)};
+  }
+  if (odd) return ComplexReciprocal({std::sinh(x) * std::cos(y), std::cosh(x) * std::sin(y)});
+  return ComplexReciprocal({std::cosh(x) * std::cos(y), std::sinh(x) * std::sin(y)});
+}
+
+// The reciprocals of sin, cos, sinh and cosh computed directly; other ids are not handled here.
+bool ReciprocalDirect(int id, Complex z, Complex* value) {
+  const Complex iz = RotateByI(z.re, z.im);
+  switch (id) {
+    case kBuiltinSech: *value = HyperbolicReciprocal(z, false); return true;
+    case kBuiltinCsch: *value = HyperbolicReciprocal(z, true); return true;
+    case kBuiltinSec: *value = HyperbolicReciprocal(iz, false); return true;
+    case kBuiltinCsc: *value = TimesI(HyperbolicReciprocal(iz, true)); return true;
+    default: return false;
+  }
+}
 
 Complex ComplexFamily(int id, Complex z) {
   if (IsInverseReciprocal(id)) z = ComplexReciprocal(z);
+  Complex direct;
+  if (ReciprocalDirect(id, z, &direct)) return direct;
   const Complex one{1, 0}, i{0, 1};
   const double x = z.re, y = z.im;
   Complex value;
   switch (FamilyFunction(id)) {
     case kBuiltinSin:
-      value = {std::sin(x) * std::cosh(y), std::cos(x) * std::sinh(y)};
+      value = {ScaleBy(std::cosh(y), std::sin(x)), ScaleBy(std::sinh(y), std::cos(x))};
       break;
     case kBuiltinCos:
-      value = {std::cos(x) * std::cosh(y), -std::sin(x) * std::sinh(y)};
+      value = {ScaleBy(std::cosh(y), std::cos(x)), -ScaleBy(std::sinh(y), std::sin(x))};
       break;
-    case kBuiltinTan: {
-      double den = std::cos(2 * x) + std::cosh(2 * y);
-      value = {std::sin(2 * x) / den, std::sinh(2 * y) / den};
-      break;
-    }
+    case kBuiltinTan: value = StableTan(x, y); break;
     case kBuiltinArcSin:
-      value = TimesMinusI(ComplexLog(ComplexAdd(ComplexMul(i, z), ComplexSqrtSquareShift(z, 1))));
+      value = TimesMinusI(LogOfSum(ComplexMul(i, z), ComplexSqrtSquareShift(z, 1), -1));
       break;
     case kBuiltinArcCos:
-      value = TimesMinusI(ComplexLog(ComplexAdd(z, ComplexMul(i, ComplexSqrtSquareShift(z, 1)))));
+      value = TimesMinusI(LogOfSum(z, ComplexMul(i, ComplexSqrtSquareShift(z, 1)), 1));
       break;
     case kBuiltinArcTan: {
       Complex iz = ComplexMul(i, z);
@@ -114,22 +179,19 @@ Complex ComplexFamily(int id, Complex z) {
       break;
     }
     case kBuiltinSinh:
-      value = {std::sinh(x) * std::cos(y), std::cosh(x) * std::sin(y)};
+      value = {ScaleBy(std::sinh(x), std::cos(y)), ScaleBy(std::cosh(x), std::sin(y))};
       break;
     case kBuiltinCosh:
-      value = {std::cosh(x) * std::cos(y), std::sinh(x) * std::sin(y)};
+      value = {ScaleBy(std::cosh(x), std::cos(y)), ScaleBy(std::sinh(x), std::sin(y))};
       break;
-    case kBuiltinTanh:
-      value = ComplexDiv({std::sinh(x) * std::cos(y), std::cosh(x) * std::sin(y)},
-                         {std::cosh(x) * std::cos(y), std::sinh(x) * std::sin(y)});
-      break;
+    case kBuiltinTanh: value = TimesMinusI(StableTan(-y, x)); break;
     case kBuiltinExp: value = ComplexExp(z); break;
     case kBuiltinLn: value = ComplexLog(z); break;
     case kBuiltinArcSinh:
-      value = ComplexLog(ComplexAdd(z, ComplexSqrtSquareShift(z, 0)));
+      value = LogOfSum(z, ComplexSqrtSquareShift(z, 0), -1);
       break;
     case kBuiltinArcCosh:
-      value = ComplexLog(ComplexAdd(z, ComplexSqrtSquareShift(z, 2)));
+      value = LogOfSum(z, ComplexSqrtSquareShift(z, 2), 1);
       break;
     case kBuiltinArcTanh: {
       Complex log = ComplexLog(ComplexDiv(ComplexAdd(one, z), ComplexSub(one, z)));

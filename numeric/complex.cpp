@@ -18,18 +18,35 @@ Complex ComplexMul(Complex a, Complex b) {
   return {a.re * b.re - a.im * b.im, b.re * a.im + a.re * b.im};
 }
 
+// Smith's division: divides by the larger part of b first, so that no square of b is formed
+// and neither a huge nor a tiny divisor overflows or underflows on the way.
 Complex ComplexDiv(Complex a, Complex b) {
-  double g = b.re * b.re + b.im * b.im;
-  return {(b.re * a.re + b.im * a.im) / g, (b.re * a.im - a.re * b.im) / g};
+  if (std::fabs(b.re) >= std::fabs(b.im)) {
+    double r = b.im / b.re, d = b.re + b.im * r;
+    return {(a.re + a.im * r) / d, (a.im - a.re * r) / d};
+  }
+  double r = b.re / b.im, d = b.re * r + b.im;
+  return {(a.re * r + a.im) / d, (a.im * r - a.re) / d};
 }
 
-Complex ComplexReciprocal(Complex a) {
-  double g = a.re * a.re + a.im * a.im;
-  return {a.re / g, -a.im / g};
+Complex ComplexReciprocal(Complex a) { return ComplexDiv({1.0, 0.0}, a); }
+
+namespace {
+
+// ln|a| without squaring the parts (which underflows below 1e-154 and overflows above 1e154);
+// near |a| = 1 through log1p so that a value close to zero keeps its digits.
+double LogModulus(Complex a) {
+  double big = std::fmax(std::fabs(a.re), std::fabs(a.im));
+  double small = std::fmin(std::fabs(a.re), std::fabs(a.im));
+  if (big > 0.5 && big < 2.0 && small < 1.0)
+    return std::log1p((big - 1) * (big + 1) + small * small) / 2;
+  return std::log(std::hypot(a.re, a.im));
 }
+
+}  // namespace
 
 Complex ComplexLog(Complex a) {
-  Complex result{std::log(a.re * a.re + a.im * a.im) / 2, std::atan2(a.im, a.re)};
+  Complex result{LogModulus(a), std::atan2(a.im, a.re)};
   PollInterrupt();
   return result;
 }
@@ -60,12 +77,17 @@ Complex ComplexSqrt(Complex a) {
 }
 
 Complex ComplexSqrtSquareShift(Complex a, int flags) {
-  Complex w{a.re * a.re - a.im * a.im, 2 * a.re * a.im};
+  // Beyond 1e150 the ±1 is far below the last digit of a²; a is scaled down by a power of two
+  // (exactly) so that a² does not overflow, and the root scaled back up.
+  double scale = ComplexAbs(a) > 1e150 ? 0x1p-520 : 1.0;
+  Complex s{a.re * scale, a.im * scale};
+  Complex w{(s.re - s.im) * (s.re + s.im), 2 * s.re * s.im};
   if (flags & 1) w = {-w.re, -w.im};
-  w.re += (flags & 2) ? -1.0 : 1.0;
-  return ComplexSqrt(w);
+  if (scale == 1.0) w.re += (flags & 2) ? -1.0 : 1.0;
+  Complex root = ComplexSqrt(w);
+  return {root.re / scale, root.im / scale};
 }
 
-double ComplexAbs(Complex a) { return std::sqrt(a.re * a.re + a.im * a.im); }
+double ComplexAbs(Complex a) { return std::hypot(a.re, a.im); }
 
 }  // namespace zv

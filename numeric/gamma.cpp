@@ -15,24 +15,20 @@ constexpr int32_t kSmallFactorials[13] = {1,      1,       2,        6,         
 // Past this every factorial is +infinity anyway.
 constexpr int32_t kLargestFactorialComputed = 1754;
 
-// Lanczos's coefficients for γ = 5 with six terms, to twelve decimal places.
-constexpr double kLanczos[7] = {1.000000000178,  76.180091729406, -86.505320327112,
-                                24.014098222230, -1.231739516140, 0.001208580030,
-                                -0.000005363820};
+// Lanczos's coefficients for g = 7 with nine terms, good to about 1e-15 relative.
+constexpr int kLanczosTerms = 9;
+constexpr double kLanczosG = 7;
+constexpr double kLanczos[kLanczosTerms] = {
+    0.99999999999980993,  676.5203681218851,     -1259.1392167224028,
+    771.32342877765313,   -176.61502916214059,   12.507343278686905,
+    -0.13857109526572012, 9.9843695780195716e-6, 1.5056327351493116e-7};
 constexpr double kSqrtTwoPi = 2.5066282746310007;
-
-double LanczosGamma(double x) {
-  double y = x - 1, t = y + 5.5;
-  double series = kLanczos[0];
-  for (int k = 1; k <= 6; ++k) series += kLanczos[k] / (y + k);
-  return std::exp(std::log(kSqrtTwoPi * series) + (y + 0.5) * std::log(t) - t);
-}
 
 Complex LanczosGamma(Complex z) {
   Complex y{z.re - 1, z.im};
-  Complex t{y.re + 5.5, y.im};
+  Complex t{y.re + kLanczosG + 0.5, y.im};
   Complex series = InitComplex(kLanczos[0]);
-  for (int k = 1; k <= 6; ++k)
+  for (int k = 1; k < kLanczosTerms; ++k)
     series = ComplexAdd(series, ComplexDiv(InitComplex(kLanczos[k]), {y.re + k, y.im}));
   Complex exponent = ComplexLog({kSqrtTwoPi * series.re, kSqrtTwoPi * series.im});
   exponent = ComplexAdd(exponent, ComplexMul({y.re + 0.5, y.im}, ComplexLog(t)));
@@ -54,7 +50,7 @@ void FactorialInt() {
 double GammaReal(double x) {
   // The reflection recurses once with w + 1 >= 1, which an undefined argument would never reach.
   if (std::isnan(x)) return NotANumber;
-  if (x >= 1) return LanczosGamma(x);
+  if (x >= 1) return std::tgamma(x);
   double w = 1 - x;
   return std::numbers::pi * w / (std::sin(std::numbers::pi * w) * GammaReal(w + 1));
 }

@@ -107,6 +107,46 @@ bool NotBelowOlder(double value, double older) { return !(older > value); }
 bool IsHugeNegative(double value) { return !(value >= -kHuge); }
 bool NotAboveOlder(double value, double older) { return older >= value; }
 
+// Watches the steps between successive values. An approach whose steps had shrunk to a small
+// fraction of the value and then grow by orders of magnitude has run out of significant digits
+// (1 + 1/x rounding towards 1, a difference of nearly equal numbers): the values from there on
+// are rounding noise, and the value where the steps were smallest is the best the arithmetic
+// can give.
+class SignificanceGuard {
+ public:
+  // Records the step to v; true once the steps, after settling, have grown past the noise bound.
+  bool Update(double previous, double v) {
+    lastStep_ = std::fabs(v - previous);
+    if (std::isnan(lastStep_)) return false;
+    // Once noise has shown, equal neighbours are chance, not convergence: the best stays put.
+    if (!lostDigits_ && !(lastStep_ >= smallestStep_)) {
+      smallestStep_ = lastStep_;
+      best_ = v;
+      return false;
+    }
+    if (Noisy()) lostDigits_ = true;
+    return lostDigits_ && Noisy();
+  }
+  // The newest step is noise (the approach has lost its digits and not found them again).
+  bool Noisy() const {
+    double scale = std::fmax(1.0, std::fabs(best_));
+    bool hadSettled = smallestStep_ <= kSettledFraction * scale;
+    return hadSettled && lastStep_ > kNoiseGrowth * smallestStep_ && lastStep_ > kRounding * scale;
+  }
+  // Some step so far was noise.
+  bool lostDigits() const { return lostDigits_; }
+  double best() const { return best_; }
+
+ private:
+  static constexpr double kSettledFraction = 1e-6;
+  static constexpr double kNoiseGrowth = 1e3;
+  static constexpr double kRounding = 1e-12;
+  double smallestStep_ = PlusInfinity;
+  double lastStep_ = NotANumber;
+  double best_ = NotANumber;
+  bool lostDigits_ = false;
+};
+
 double SnapToZero(double limit) {
   return !std::isnan(limit) && std::fabs(limit) < kSnapToZero ? 0.0 : limit;
 }
@@ -129,19 +169,27 @@ double OneSidedLimit(ObjHandle variable, double a, double h, ObjHandle body, cha
   LimitHistory history(EvalAtPoint(variable, body, x));
   double v = 0;
   int zeroSteps = 0, plusSteps = 0, minusSteps = 0, growingSteps = 0;
+  SignificanceGuard guard;
   for (int n = 0; n < kMaxLimitSteps; ++n) {
     x = infinite ? kInfinityFactor * x : (a + x) / 2;
     if (side == '+' ? !(x > a) : x >= a) break;
     v = EvalAtPoint(variable, body, x);
     PollInterrupt();
+    // Towards infinity the noise only grows; towards a point the arithmetic may recover
+    // (x² - 1 over x - 1 is exact again next to 1), so there the guard is asked at the end.
+    if (guard.Update(history[0], v) && infinite) return guard.best();
 
+    // Short and repeated values count only while the digits are sound: rounding noise repeats
+    // itself too, and collapses to short numbers such as 0.
     char text[kNumberBufferSize];
-    if (ShortText(v, text)) {
+    if (!guard.lostDigits() && ShortText(v, text)) {
       if (!(std::fabs(v - history[0]) >= kSameValue)) return ParseNumberText(text);
       double repeated = history.RepeatedValue();
       if (!std::isnan(repeated)) return repeated;
     }
     if (!(std::fabs(v) >= kExtremeLow) || std::fabs(v) > kExtremeHigh) {
+      // A value that collapses to 0 or explodes after the digits were lost is rounding's doing.
+      if (guard.lostDigits()) return guard.best();
       if (zeroSteps > 3) return 0;
       if (plusSteps > 0 && v > kHuge) return PlusInfinity;
       if (minusSteps > 0 && !(v >= -kHuge)) return MinusInfinity;
@@ -165,7 +213,9 @@ double OneSidedLimit(ObjHandle variable, double a, double h, ObjHandle body, cha
       if (minusSteps > kTrendSteps) return MinusInfinity;
     }
   }
-  // The approach reached the point: the value there decides.
+  // The approach reached the point. If its last values are rounding noise, the value where it
+  // was steadiest stands; otherwise the value at the point decides.
+  if (guard.Noisy()) return guard.best();
   double atPoint = EvalAtPoint(variable, body, a);
   if (atPoint > kHuge) return !(v >= 0) ? MinusInfinity : atPoint;
   if (atPoint < -kHuge) return !(v >= 0) ? atPoint : PlusInfinity;

@@ -143,8 +143,10 @@ void PushWideInt(int64_t value) {
 void PushReal(double value) { PushValue({kRealElement, 0, 0, 0}, sizeof value, &value); }
 
 void PushComplex(double re, double im) {
+  // An undefined imaginary part makes the whole value undefined; dropping it would leave a
+  // real part that looks trustworthy.
   if (im == 0 || std::isnan(im)) {
-    PushReal(re);
+    PushReal(std::isnan(im) ? im : re);
     return;
   }
   double parts[2] = {re, im};

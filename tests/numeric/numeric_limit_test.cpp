@@ -52,6 +52,12 @@ TEST_F(LimitTest, TwoSided) {
       // Sides of ±1e-14 each snap to 0.
       {"lim(x, 0, 0.00000000000001*x/abs(x))", 0, 0},
       {"lim(x, 0, (cos(x)-1)/x^2)", -0.5, 1e-5},
+      // Close to π the sine's rounding outweighs the vanishing difference: the approach stops
+      // where its steps were smallest instead of reaching the point (+∞ from sin(π)/0).
+      {"lim(x, pi, sin(x)/(x-pi))", -1, 1e-8},
+      {"lim(x, 0, (sqrt(1+x)-1)/x)", 0.5, 1e-8},
+      {"limabove(x, 0, (sqrt(1+x)-1)/x)", 0.5, 1e-8},
+      {"limbelow(x, 0, (sqrt(1+x)-1)/x)", 0.5, 1e-8},
   });
 }
 
@@ -63,6 +69,11 @@ TEST_F(LimitTest, AtInfinity) {
       {"lim(x, inf, atan(x))", std::acos(-1.0) / 2, 1e-15},
       {"lim(x, -inf, x^3)", MinusInfinity, 0},
       {"lim(x, -inf, e^x)", 0, 0},
+      // 1 + 1/x and e^(1/x) - 1 lose their digits as x grows; the answer is the value reached
+      // before rounding took over (about 1e-7 from the limit), never the 1 or 0 of pure rounding.
+      {"lim(x, inf, (1+1/x)^x)", std::exp(1.0), 1e-6},
+      {"lim(x, inf, x*(e^(1/x)-1))", 1, 1e-6},
+      {"lim(x, inf, x/e^x)", 0, 0},
   });
 }
 

@@ -1,5 +1,6 @@
 #include "numeric/value_stack.h"
 
+#include <cmath>
 #include <limits>
 
 #include "base/float_values.h"
@@ -32,9 +33,10 @@ TEST_F(ValueStackTest, PushComplexWithoutImaginaryPartStoresAReal) {
   Complex z = PopComplex();
   EXPECT_EQ(z.re, 3);
   EXPECT_EQ(z.im, 0);
+  // An undefined imaginary part leaves the undefined real, never the bare real part.
   PushComplex(3, NotANumber);
   EXPECT_EQ(StackTopType(), kRealElement);
-  EXPECT_EQ(PopReal(), 3);
+  EXPECT_TRUE(std::isnan(PopReal()));
   EXPECT_TRUE(ValueStackIsEmpty());
 }
 
