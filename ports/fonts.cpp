@@ -235,19 +235,27 @@ void BuildFontTable(win::HDC reference) {
 
 bool FontTableBuilt() { return gState != nullptr; }
 
-void InitFontCache() {
+namespace {
+
+// The cache owns the font objects of its entries.
+void FreeFontCache() {
+  if (gCache == nullptr) return;
+  for (FontEntry& entry : *gCache) win::DeleteObject(entry.spec.font);
   delete gCache;
+  gCache = nullptr;
+}
+
+}  // namespace
+
+void InitFontCache() {
+  FreeFontCache();
   gCache = new std::deque<FontEntry>;
   gDefaultFont = FontNumberForLetter('d');
   gDefaultLineHeight = FontMetricsAtSize(gDefaultFont, ScreenTextScale()).metrics.lineHeight;
 }
 
 void DeleteFontObjects() {
-  if (gCache != nullptr) {
-    for (FontEntry& entry : *gCache) win::DeleteObject(entry.spec.font);
-    delete gCache;
-    gCache = nullptr;
-  }
+  FreeFontCache();
   delete gState;
   gState = nullptr;
 }
