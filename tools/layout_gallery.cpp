@@ -4,7 +4,6 @@
 //
 //   zv_layout_gallery out.png [--dump] [EXPRESSION...]
 //   (QT_QPA_PLATFORM=offscreen runs it headless)
-#include <png.h>
 
 #include <algorithm>
 #include <array>
@@ -24,6 +23,7 @@
 #include "ports/bitmap_port.h"
 #include "ports/display.h"
 #include "ports/fonts.h"
+#include "tools/bitmap_png.h"
 #include "view/layout/box_tree_text.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_pass.h"
@@ -105,20 +105,6 @@ int LabelFont() {
   return zv::FontNumberForSpec(description);
 }
 
-bool WritePng(zv::BitmapPort& port, const char* path) {
-  const uint8_t* rows = nullptr;
-  int stride = 0;
-  port.getRows(rows, stride, false);
-  if (rows == nullptr) return false;
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(port.width);
-  image.height = static_cast<png_uint_32>(port.height);
-  image.format = PNG_FORMAT_RGB;
-  return png_image_write_to_file(&image, path, 0, rows, stride, nullptr) != 0;
-}
-
 // Sizes every entry at the three levels (copies for the smaller two) and returns each row's
 // height; the copies are kept in `copies`.
 std::vector<int> RowHeights(const std::vector<Entry>& entries, std::vector<std::array<ObjHandle, 3>>& copies) {
@@ -171,7 +157,7 @@ int DrawGallery(const std::vector<Entry>& entries, const zv::NotebookSettings& s
   }
   for (const auto& row : rows)
     for (ObjHandle expr : row) zv::DisposeObj(expr);
-  const bool written = WritePng(*port, path);
+  const bool written = zv::WriteBitmapPng(*port, path);
   if (!written) std::fprintf(stderr, "zv_layout_gallery: could not write %s\n", path);
   return written ? 0 : 1;
 }

@@ -4,7 +4,6 @@
 //
 //   zv_notebook_picture out.png
 //   (QT_QPA_PLATFORM=offscreen runs it headless)
-#include <png.h>
 
 #include <cstdio>
 #include <cstring>
@@ -23,6 +22,7 @@
 #include "ports/bitmap_port.h"
 #include "ports/display.h"
 #include "ports/fonts.h"
+#include "tools/bitmap_png.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_pass.h"
 #include "view/layout/relayout.h"
@@ -82,20 +82,6 @@ ObjHandle SampleNotebook() {
   return root;
 }
 
-bool WritePng(zv::BitmapPort& port, const char* path) {
-  const uint8_t* rows = nullptr;
-  int stride = 0;
-  port.getRows(rows, stride, false);
-  if (rows == nullptr) return false;
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(port.width);
-  image.height = static_cast<png_uint_32>(port.height);
-  image.format = PNG_FORMAT_RGB;
-  return png_image_write_to_file(&image, path, 0, rows, stride, nullptr) != 0;
-}
-
 // The rectangle of the selected term, exclusive-or painted as a view's overlay is.
 void PaintSelectedTerm(zv::BitmapPort& port, ObjHandle term) {
   zv::HiliteRect rect;
@@ -124,7 +110,7 @@ int Draw(const char* path) {
     PaintSelectedTerm(*port, zv::ChildAt(zv::ChildAt(equation, 1), 1));  // the term 2x
   }
   zv::DisposeObj(root);
-  const bool written = WritePng(*port, path);
+  const bool written = zv::WriteBitmapPng(*port, path);
   if (!written) std::fprintf(stderr, "zv_notebook_picture: could not write %s\n", path);
   return written ? 0 : 1;
 }

@@ -3,7 +3,6 @@
 // and wrapped text.
 //
 //   zv_test_sheet [out.png]     (default test_sheet.png; QT_QPA_PLATFORM=offscreen runs it headless)
-#include <png.h>
 
 #include <cstdio>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include "ports/display.h"
 #include "ports/fonts.h"
 #include "ports/region.h"
+#include "tools/bitmap_png.h"
 
 namespace {
 
@@ -126,20 +126,6 @@ void DrawWrapped(zv::BitmapPort& port) {
   port.drawRuler();
 }
 
-bool WritePng(zv::BitmapPort& port, const char* path) {
-  const uint8_t* rows = nullptr;
-  int stride = 0;
-  port.getRows(rows, stride, false);
-  if (rows == nullptr) return false;
-  png_image image;
-  std::memset(&image, 0, sizeof image);
-  image.version = PNG_IMAGE_VERSION;
-  image.width = static_cast<png_uint_32>(port.width);
-  image.height = static_cast<png_uint_32>(port.height);
-  image.format = PNG_FORMAT_RGB;
-  return png_image_write_to_file(&image, path, 0, rows, stride, nullptr) != 0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -152,7 +138,7 @@ int main(int argc, char** argv) {
   DrawText(*port);
   DrawIntegrals(*port);
   DrawWrapped(*port);
-  const bool written = WritePng(*port, path);
+  const bool written = zv::WriteBitmapPng(*port, path);
   port.reset();
   zv::ShutdownDisplay();
   zv::DeleteDefaultMeasurePort();
