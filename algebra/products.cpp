@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "algebra/commute.h"
+#include "algebra/deriv.h"
 #include "algebra/order.h"
 #include "algebra/simp.h"
 #include "algebra/sums_products.h"
@@ -204,7 +205,8 @@ ObjHandle TermListToProduct(TermListPtr list) {
 
 ObjHandle SimpProduct(ObjHandle e) {
   int before = Commute(e);
-  // Derivative operators stay factors until derivatives can be taken.
+  e = ApplyDerivOperators(e);
+  if (!IsType(e, '*')) return e;
   TermListPtr list = BuildTermList(e, '*', '/', '^');
   OrderFactors(*list);
   MergeTermList(*list);

@@ -85,7 +85,6 @@ ObjHandle SimplifyStep(ObjHandle expr) {
 ObjHandle SimpKeep(ObjHandle expr) { return expr; }
 
 ObjHandle SimpChildren(ObjHandle expr) {
-  // Derivative operators are applied to their operands once derivatives can be taken.
   for (int i = FirstChildIndex(expr); i < ChildCount(expr); ++i) {
     if (!ChildAt(expr, i)) continue;
     SetChild(expr, i, SimpOne(TakeChild(expr, i)));
