@@ -4,6 +4,7 @@
 #include "algebra/commute_step.h"
 #include "algebra/expand.h"
 #include "algebra/rules.h"
+#include "algebra/taylor.h"
 
 namespace zv {
 
@@ -19,6 +20,8 @@ ComputationStep StepOfComputation(int id) {
       return CollectObj;
     case kComputationCommute:
       return CommuteStep;
+    case kComputationTaylor:
+      return TaylorApply;
     default:
       return nullptr;
   }

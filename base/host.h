@@ -55,6 +55,15 @@ struct SystemFontSpec {
   bool bold, italic, underline;
 };
 
+// What dialog 4114 shows and answers: the highest order of the series (1 to 99), the row of
+// the variable in the name list (-1 for none), and the expansion point, 0 or the name on a row.
+struct TaylorSeriesRequest {
+  int highestOrder;
+  int variableRow;
+  bool pointIsName;
+  int pointRow;
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -100,6 +109,10 @@ class Host {
   // 4112 (four result panes) and 4113 (two) "Please Choose": 0 Cancel, 1 to 4 the result pane
   // clicked, 5 "More...", 6 "Back...".
   virtual int RunPleaseChooseDialog(int /*dialogId*/) { return 0; }
+  // 4114 "Taylor Series Generation" over the engine's list of declared names (algebra/name_list.h,
+  // the expression shown through algebra/questions.h): true for "OK" with the request filled,
+  // false for "Cancel" (the answer without windows).
+  virtual bool RunTaylorSeriesDialog(TaylorSeriesRequest& /*request*/) { return false; }
 
   // The system's font for a style letter ('c' and 'f' Courier, 'h' Helvetica, 'p' System,
   // 's' the symbol font, 'v' the variable-width system font, anything else Times).

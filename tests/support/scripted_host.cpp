@@ -73,4 +73,14 @@ int ScriptedHost::RunPleaseChooseDialog(int dialogId) {
   return answer;
 }
 
+bool ScriptedHost::RunTaylorSeriesDialog(TaylorSeriesRequest& request) {
+  dialogsShown.push_back(4114);
+  taylorOffered.push_back(request);
+  if (duringDialog) duringDialog(4114);
+  if (taylorAnswers_.empty()) return false;
+  request = taylorAnswers_.front();
+  taylorAnswers_.pop_front();
+  return true;
+}
+
 }  // namespace zv::test

@@ -54,6 +54,10 @@ class ScriptedHost : public Host {
     bigExpandAnswers_.push_back({answer, dontAskAgain});
   }
   void AnswerNextChoose(int answer) { chooseAnswers_.push_back(answer); }
+  // The next Taylor Series answer: OK with these settings (Cancel when none is queued). The
+  // request as the engine offered it is kept in taylorOffered.
+  void AnswerNextTaylor(const TaylorSeriesRequest& answer) { taylorAnswers_.push_back(answer); }
+  std::vector<TaylorSeriesRequest> taylorOffered;
   std::vector<int> dialogsShown;
   // Runs while each question dialog is up, as its panes would read the engine's services.
   std::function<void(int dialogId)> duringDialog;
@@ -86,6 +90,7 @@ class ScriptedHost : public Host {
   int AskDeclareName(int dialogId, const char* name, const int meanings[3], int& kind) override;
   int RunBigExpandDialog(bool allowNumeric, bool& dontAskAgain) override;
   int RunPleaseChooseDialog(int dialogId) override;
+  bool RunTaylorSeriesDialog(TaylorSeriesRequest& request) override;
   SystemFontSpec SystemFont(char letter) override;
   char LanguageClass() override { return languageClass_; }
   void RequestQuit(int code) override { quitRequests.push_back(code); }
@@ -108,6 +113,7 @@ class ScriptedHost : public Host {
   };
   std::deque<BigExpandAnswer> bigExpandAnswers_;
   std::deque<int> chooseAnswers_;
+  std::deque<TaylorSeriesRequest> taylorAnswers_;
   std::deque<KeyMessage> keys_;
   uint32_t ticks_ = 1000;
   bool escapeDown_ = false;
