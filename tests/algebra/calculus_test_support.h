@@ -1,5 +1,6 @@
 // Fixture of the calculus tests: the elementary functions declared under their usual names with
-// their built-in ids, scalar variables a, b, x, y, t, a constant c and a matrix M.
+// their built-in ids, the differential d, scalar variables a, b, x, y, t, a constant c and a
+// matrix M.
 #pragma once
 
 #include <vector>
@@ -36,6 +37,8 @@ class CalculusTest : public AlgebraTest {
     for (const char* name : {"a", "b", "x", "y", "t"})
       DeclareKnowledge(DeclareTestName(name, kKindVariable), kClassVariable);
     DeclareKnowledge(DeclareTestName("c", kKindConstant), kClassConstant);
+    // The differential acts on the factors after it, as a notebook declares it.
+    DeclareTestName("d", kKindDLinearOperator, kBuiltinDifferential);
     DeclareKnowledge(DeclareTestName("M", kKindMatrix), kClassMatrix);
   }
   void TearDown() override {
