@@ -4,6 +4,7 @@
 // reaches the window system any other way.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 
@@ -113,6 +114,17 @@ class Host {
   // the expression shown through algebra/questions.h): true for "OK" with the request filled,
   // false for "Cancel" (the answer without windows).
   virtual bool RunTaylorSeriesDialog(TaylorSeriesRequest& /*request*/) { return false; }
+  // 4109 "Must Introduce Predefined Name" for built-in builtinId with the suggested name (in the
+  // notebook's character set, empty for none): 1 "OK", 2 "Use a Different Name...", 0 "Cancel",
+  // -1 when no window can ask (the answer without windows).
+  virtual int RunMustIntroducePredefinedNameDialog(int /*builtinId*/, const char* /*suggestion*/) {
+    return -1;
+  }
+  // 4110 "Choose Name": typed (size bytes) comes in as the suggestion in typed form and leaves as
+  // the text entered; false for "Cancel".
+  virtual bool RunChooseNameDialog(int /*builtinId*/, char* /*typed*/, size_t /*size*/) {
+    return false;
+  }
 
   // The system's font for a style letter ('c' and 'f' Courier, 'h' Helvetica, 'p' System,
   // 's' the symbol font, 'v' the variable-width system font, anything else Times).
