@@ -163,37 +163,6 @@ ObjHandle FactorProduct(const FactorList& list, bool positive) {
   return UnwrapQuietly(product);
 }
 
-// The common factor of the terms of e; every term is divided by it. Returns null when there
-// is none.
-ObjHandle CommonFactors(ObjHandle e) {
-  for (int i = 0; i < ChildCount(e); ++i) SetChild(e, i, PrimeFactorNumbers(TakeChild(e, i)));
-  FactorList common;
-  bool first = true;
-  for (int i = 0; i < ChildCount(e); ++i) {
-    ObjHandle t = ChildAt(e, i);
-    if (IsZero(t)) continue;
-    FactorList factors;
-    AddTermFactors(factors, t, {1, 1});
-    if (first)
-      common = factors;
-    else
-      MergeCommonFactors(common, factors);
-    first = false;
-  }
-  Owned numerator(FactorProduct(common, true)), denominator(FactorProduct(common, false));
-  if (!numerator.get() && !denominator.get()) return kNoObj;
-  for (int i = 0; i < ChildCount(e); ++i) {
-    ObjHandle t = TakeChild(e, i);
-    if (denominator.get()) t = NewProduct(t, DupObj(denominator.get()));
-    if (numerator.get()) t = NewQuotient(t, DupObj(numerator.get()));
-    SetChild(e, i, SimpObj(SimpObj(t)));
-  }
-  ObjHandle top = numerator.release();
-  ObjHandle bottom = denominator.release();
-  if (!bottom) return top;
-  ObjHandle reciprocal = NewReciprocal(bottom);
-  return top ? NewProduct(top, reciprocal) : reciprocal;
-}
 
 // The i-th factor of a term from the front or the back; null when it has none.
 ObjHandle EndFactorOfTerm(ObjHandle t, int i, bool leading, int& position) {
@@ -371,6 +340,36 @@ constexpr OpTable<ObjHandle(ObjHandle)> MakeCollectOps() {
 constinit OpTable<ObjHandle(ObjHandle)> gCollectOps = MakeCollectOps();
 
 }  // namespace
+
+ObjHandle CommonFactors(ObjHandle e) {
+  for (int i = 0; i < ChildCount(e); ++i) SetChild(e, i, PrimeFactorNumbers(TakeChild(e, i)));
+  FactorList common;
+  bool first = true;
+  for (int i = 0; i < ChildCount(e); ++i) {
+    ObjHandle t = ChildAt(e, i);
+    if (IsZero(t)) continue;
+    FactorList factors;
+    AddTermFactors(factors, t, {1, 1});
+    if (first)
+      common = factors;
+    else
+      MergeCommonFactors(common, factors);
+    first = false;
+  }
+  Owned numerator(FactorProduct(common, true)), denominator(FactorProduct(common, false));
+  if (!numerator.get() && !denominator.get()) return kNoObj;
+  for (int i = 0; i < ChildCount(e); ++i) {
+    ObjHandle t = TakeChild(e, i);
+    if (denominator.get()) t = NewProduct(t, DupObj(denominator.get()));
+    if (numerator.get()) t = NewQuotient(t, DupObj(numerator.get()));
+    SetChild(e, i, SimpObj(SimpObj(t)));
+  }
+  ObjHandle top = numerator.release();
+  ObjHandle bottom = denominator.release();
+  if (!bottom) return top;
+  ObjHandle reciprocal = NewReciprocal(bottom);
+  return top ? NewProduct(top, reciprocal) : reciprocal;
+}
 
 OpTable<ObjHandle(ObjHandle)>& CollectOps() { return gCollectOps; }
 

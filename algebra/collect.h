@@ -16,6 +16,11 @@ constexpr int kMaxCommonFactors = 50;
 
 OpTable<ObjHandle(ObjHandle)>& CollectOps();
 
+// The common factor of the terms of the sum e (integers split into primes first), as the product
+// of its numerator factors and the reciprocal of its denominator factors; every term of e is
+// divided by it in place. Null when the terms have no factor in common.
+ObjHandle CommonFactors(ObjHandle e);
+
 // The Collect computation on one object (consumes it).
 ObjHandle CollectObj(ObjHandle e);
 

@@ -241,7 +241,7 @@ ObjHandle ExpandUnsupported(ObjHandle e) { FailWithObj(kErrUnimplemented, e); }
 
 constexpr OpTable<ObjHandle(ObjHandle)> MakeExpandOps() {
   OpTable<ObjHandle(ObjHandle)> table("UnExpand", ExpandUnsupported);
-  table.Register("!'():<=>?[\\]`impsv{l,f_", ExpandChildren);
+  table.Register("!'():<=>?[\\]`imprsv{l,f_", ExpandChildren);
   table.Register("%$", ExpandRootNode);
   table.Register('|', ExpandAbs);
   table.Register('a', ExpandAdjoint);

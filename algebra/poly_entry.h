@@ -1,6 +1,5 @@
 // What Expand and Collect ask of the polynomial module (polynomial division, partial fractions,
-// coefficient lists in the main variable). Until that module is part of the program these
-// answer that there is nothing to do, and quotients stay as they are.
+// coefficient lists in the main variable). Each keeps the main variable of its caller.
 #pragma once
 
 #include "core/objects.h"

@@ -18,6 +18,9 @@ constexpr int kBigExpandNumerically = 2;
 // program ends.
 int AskBigExpand(ObjHandle obj, uint8_t& remembered, bool allowNumeric);
 
+// Whether AskBigExpand would show the dialog rather than give a remembered answer.
+inline bool WouldAskBigExpand(uint8_t remembered) { return remembered == 0; }
+
 // The expression the open question shows (not owned), or null.
 ObjHandle PendingQuestionExpr();
 

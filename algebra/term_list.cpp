@@ -7,6 +7,7 @@
 #include "algebra/recursion_guard.h"
 #include "algebra/simp.h"
 #include "core/child_ops.h"
+#include "core/quiet_dispose.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
 #include "numeric/expr_checks.h"
@@ -155,7 +156,7 @@ TermList::TermList(int capacity, char listOp)
 }
 
 TermList::~TermList() {
-  for (TermEntry& entry : entries) DisposeObj(entry.term);
+  for (TermEntry& entry : entries) DisposeObjQuietly(entry.term);
 }
 
 double TermList::ConstantValue() const {

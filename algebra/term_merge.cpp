@@ -12,6 +12,7 @@
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "core/quiet_dispose.h"
 #include "numeric/expr_checks.h"
 
 namespace zv {
@@ -85,8 +86,8 @@ struct PowerParts {
   ObjHandle base;
   ObjHandle exponent;
   ~PowerParts() {
-    DisposeObj(base);
-    DisposeObj(exponent);
+    DisposeObjQuietly(base);
+    DisposeObjQuietly(exponent);
   }
 };
 

@@ -1,8 +1,9 @@
 // An expression owned by a local scope: freed when the scope ends, also when a failure unwinds
-// through it, unless it was released to a new owner first.
+// through it, unless it was released to a new owner first. Freeing never polls, so it never
+// raises.
 #pragma once
 
-#include "core/dup_dispose.h"
+#include "core/quiet_dispose.h"
 #include "core/objects.h"
 
 namespace zv {
@@ -10,14 +11,14 @@ namespace zv {
 class OwnedObj {
  public:
   explicit OwnedObj(ObjHandle obj = kNoObj) : obj_(obj) {}
-  ~OwnedObj() { DisposeObj(obj_); }
+  ~OwnedObj() { DisposeObjQuietly(obj_); }
   OwnedObj(const OwnedObj&) = delete;
   OwnedObj& operator=(const OwnedObj&) = delete;
 
   ObjHandle get() const { return obj_; }
   // Frees the held expression and holds obj.
   void reset(ObjHandle obj) {
-    if (obj != obj_) DisposeObj(obj_);
+    if (obj != obj_) DisposeObjQuietly(obj_);
     obj_ = obj;
   }
   ObjHandle release() {

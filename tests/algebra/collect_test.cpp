@@ -53,7 +53,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Case{"6*x^2+9*x", "3*x*(2*x+3)"},
                       Case{"x^(3/2)*y+z*x^(3/2)", "x^(3/2)*(y+z)"},
                       Case{"x^(1/2)*y+z*x^(1/2)",
-                           "y*sqrt(x)+z*sqrt(x)"},  // an exponent of 1/2 is not taken
+                           "sqrt(x)*y+sqrt(x)*z"},  // an exponent of 1/2 is not taken
                       Case{"a/x+b/x", "(a+b)/x"}, Case{"a*x^(-2)+b*x^(-1)", "(a+b*x)/x^2"},
                       Case{"A*x*B+A*y*B", "A*(x+y)*B"}, Case{"x+y", "x+y"}));
 

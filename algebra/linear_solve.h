@@ -1,0 +1,35 @@
+// Square linear systems for undetermined coefficients: by elimination on expressions
+// (simplifying every entry), or on complex doubles when every entry is a constant.
+#pragma once
+
+#include <vector>
+
+#include "core/objects.h"
+
+namespace zv {
+
+// A square matrix of owned expressions with a right-hand side; freed (quietly) with the object.
+class ExprSystem {
+ public:
+  explicit ExprSystem(int n);
+  ~ExprSystem();
+  ExprSystem(const ExprSystem&) = delete;
+  ExprSystem& operator=(const ExprSystem&) = delete;
+
+  int size() const { return n_; }
+  // Entry (row, column) and the right-hand side of a row, owned by the system.
+  ObjHandle& At(int row, int column) { return cells_[row * (n_ + 1) + column]; }
+  ObjHandle& Rhs(int row) { return At(row, n_); }
+  // Solves in place and hands over the unknowns (new expressions) in order; false when the
+  // system is singular as far as the simplifier can tell.
+  bool SolveSymbolic(std::vector<ObjHandle>& unknowns);
+  // Evaluates every entry and solves in complex doubles, the unknowns given their exact forms
+  // where recognised; false when an entry does not evaluate or the system is singular.
+  bool SolveNumeric(std::vector<ObjHandle>& unknowns);
+
+ private:
+  int n_;
+  std::vector<ObjHandle> cells_;
+};
+
+}  // namespace zv

@@ -1,0 +1,112 @@
+#include "algebra/poly_roots.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "base/float_values.h"
+#include "base/interrupt_poll.h"
+
+namespace zv {
+namespace {
+
+constexpr int kMaxIterations = 100;
+constexpr int kMaxRestarts = 99;
+constexpr int kSettledIteration = 6;
+
+bool SameComplex(Complex a, Complex b) { return a.re == b.re && a.im == b.im; }
+bool IsFiniteComplex(Complex a) { return !IsNotFinite(a.re) && !IsNotFinite(a.im); }
+
+// A polished root must leave a residual that rounding explains: at most a small multiple of the
+// sum of the terms' magnitudes at that point (at |x| = 1 for the points inside the unit circle,
+// so that a root at 0 is not measured against terms that vanish with it).
+constexpr double kResidualAllowance = 1e-9;
+bool HasSmallResidual(const Complex* a, int m, Complex x) {
+  Complex b = a[m];
+  double scale = ComplexAbs(b), abx = std::max(1.0, ComplexAbs(x));
+  for (int j = m - 1; j >= 0; --j) {
+    b = ComplexAdd(ComplexMul(x, b), a[j]);
+    scale = scale * abx + ComplexAbs(a[j]);
+  }
+  return ComplexAbs(b) <= kResidualAllowance * scale;
+}
+
+}  // namespace
+
+bool LaguerreRoot(const Complex* a, int m, Complex& x, double eps, bool polish) {
+  double lastStep = ComplexAbs(a[0]) + ComplexAbs(x) + 1;
+  for (int iter = 0; iter < kMaxIterations; ++iter) {
+    Complex b = a[m], d{0, 0}, f{0, 0};
+    double err = ComplexAbs(b), abx = ComplexAbs(x);
+    for (int j = m - 1; j >= 0; --j) {
+      f = ComplexAdd(ComplexMul(x, f), d);
+      d = ComplexAdd(ComplexMul(x, d), b);
+      b = ComplexAdd(ComplexMul(x, b), a[j]);
+      err = ComplexAbs(b) + abx * err;
+    }
+    err *= kRootTolerance;
+    if (ComplexAbs(b) <= err) return true;
+    Complex g = ComplexDiv(d, b);
+    Complex g2 = ComplexMul(g, g);
+    Complex h = ComplexSub(g2, ComplexMul(InitComplex(2), ComplexDiv(f, b)));
+    Complex sq =
+        ComplexSqrt(ComplexMul(InitComplex(m - 1), ComplexSub(ComplexMul(InitComplex(m), h), g2)));
+    Complex gp = ComplexAdd(g, sq), gm = ComplexSub(g, sq);
+    if (ComplexAbs(gm) > ComplexAbs(gp)) gp = gm;
+    if (gp.re == 0 && gp.im == 0) return false;
+    Complex dx = ComplexDiv(InitComplex(m), gp);
+    Complex x1 = ComplexSub(x, dx);
+    if (SameComplex(x1, x)) return true;
+    x = x1;
+    double step = ComplexAbs(dx);
+    if (!(step < lastStep)) {
+      if (iter > kSettledIteration) return true;
+      if (iter > 0) return false;
+    }
+    lastStep = step;
+    if (!polish && ComplexAbs(x) * eps >= step) return true;
+    PollInterrupt();
+  }
+  return false;
+}
+
+bool PolyRootsWithDeflation(const Complex* a, int m, Complex* roots) {
+  // Coefficients that are not finite, or a vanishing leading one, give no roots to trust.
+  bool usable = a[m].re != 0 || a[m].im != 0;
+  for (int j = 0; j <= m; ++j) usable = usable && IsFiniteComplex(a[j]);
+  if (!usable) {
+    for (int j = 0; j < m; ++j) roots[j] = {NotANumber, NotANumber};
+    return false;
+  }
+  std::vector<Complex> ad(a, a + m + 1);
+  Complex start = a[0];
+  for (int j = m; j >= 1; --j) {
+    Complex x = start;
+    for (int k = 1; k <= kMaxRestarts; ++k) {
+      if (LaguerreRoot(ad.data(), j, x, kRootTolerance, false)) break;
+      x.re *= k;
+      x.im /= k;
+    }
+    start = {x.re, -x.im};
+    if (std::fabs(x.re) * 2 * kRootTolerance >= std::fabs(x.im)) x.im = 0;
+    roots[j - 1] = x;
+    Complex b = ad[j];
+    for (int jj = j - 1; jj >= 0; --jj) {
+      Complex c = ad[jj];
+      ad[jj] = b;
+      b = ComplexAdd(ComplexMul(x, b), c);
+      PollInterrupt();
+    }
+  }
+  bool all = true;
+  for (int j = 0; j < m; ++j) {
+    if (!LaguerreRoot(a, m, roots[j], kRootTolerance, true) || !IsFiniteComplex(roots[j]) ||
+        !HasSmallResidual(a, m, roots[j])) {
+      roots[j] = {NotANumber, NotANumber};
+      all = false;
+    }
+  }
+  return all;
+}
+
+}  // namespace zv

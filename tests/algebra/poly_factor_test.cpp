@@ -1,0 +1,148 @@
+// Polynomial factoring: the table of factorisations, the questions about the cubic and quartic
+// formulas answered by the host, and products of factors that give the polynomial back.
+#include "algebra/poly_factor.h"
+
+#include <random>
+#include <string>
+
+#include "algebra/expand.h"
+#include "algebra/questions.h"
+#include "numeric/expr_checks.h"
+#include "numeric/owned_obj.h"
+#include "tests/algebra/poly_test_support.h"
+
+namespace zv::test {
+namespace {
+
+class FactorPolyTest : public PolyTest {
+ protected:
+  // Factors the polynomial and checks that the factors multiply back to it; returns the
+  // factorisation in canonical form.
+  std::string FactorText(const std::string& text) {
+    ObjHandle e = Parse(text);
+    EXPECT_TRUE(FindPolyVar(e)) << text;
+    ObjHandle f = FactorPolynomial(DupObj(e));
+    std::mt19937 rng(11);
+    ExpectSameFunction(e, f, rng);
+    DisposeObj(e);
+    return Canonical(f);
+  }
+  // The coefficient list of a copy of e, kept until the test ends.
+  ObjHandle CoeffListOf(ObjHandle e) {
+    lists_.reset(CoeffList(DupObj(e)));
+    return lists_.get();
+  }
+  void TearDown() override {
+    lists_.reset(kNoObj);
+    PolyTest::TearDown();
+  }
+  OwnedObj lists_;
+};
+
+struct FactorCase {
+  const char* input;
+  const char* expected;
+};
+
+class FactorCases : public FactorPolyTest, public ::testing::WithParamInterface<FactorCase> {};
+
+TEST_P(FactorCases, FactorWithoutQuestions) {
+  EXPECT_EQ(FactorText(GetParam().input), GetParam().expected);
+  EXPECT_TRUE(host.dialogsShown.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FactorCases,
+    ::testing::Values(FactorCase{"x^2-1", "(x+1)*(x-1)"}, FactorCase{"x^2+1", "(x-i)*(x+i)"},
+                      FactorCase{"3*x^2-3", "3*(x+1)*(x-1)"},
+                      FactorCase{"x^3-1", "(x-1)*(x+1/2-(1/2)*sqrt(3)*i)*(x+1/2+(1/2)*sqrt(3)*i)"},
+                      FactorCase{"x^4-1", "(x+1)*(x-1)*(x-i)*(x+i)"},
+                      // (x-1)^3 (x-2)^2 multiplied out.
+                      FactorCase{"x^5-7*x^4+19*x^3-25*x^2+16*x-4", "(x-2)^2*(x-1)^3"},
+                      FactorCase{"x^2-2*x+1", "(x-1)^2"}));
+
+TEST_F(FactorPolyTest, CubicFormulaWhenTheHostSaysYes) {
+  host.AnswerNextBigExpand(kBigExpandYes);
+  std::string text = FactorText("x^3-2");
+  EXPECT_NE(text.find("2^(1/3)"), std::string::npos) << text;
+  EXPECT_EQ(host.dialogsShown, std::vector<int>{kBigExpandDialog});
+}
+
+// Cardano's formula where the discriminant vanishes and two roots are 0: the roots are measured
+// against the polynomial near 0 without dividing by terms that vanish there.
+TEST_F(FactorPolyTest, CubicFormulaWithADoubleRootAtZero) {
+  host.AnswerNextBigExpand(kBigExpandYes);
+  std::string text = FactorText("x^3+3*x^2");
+  EXPECT_EQ(text.find("x^3"), std::string::npos) << text;
+}
+
+TEST_F(FactorPolyTest, CubicLeftWholeWhenTheHostSaysNo) {
+  host.AnswerNextBigExpand(kBigExpandNo);
+  EXPECT_EQ(FactorText("x^3-2"), "x^3-2");
+}
+
+TEST_F(FactorPolyTest, CubicNumericallyWhenAsked) {
+  host.AnswerNextBigExpand(kBigExpandNumerically);
+  std::string text = FactorText("x^3-2");
+  EXPECT_NE(text.find("1.25992104989"), std::string::npos) << text;
+}
+
+TEST_F(FactorPolyTest, QuarticFormulas) {
+  host.AnswerNextBigExpand(kBigExpandYes);
+  std::string text = FactorText("x^4-2");
+  EXPECT_EQ(host.dialogsShown.size(), 1u);
+  EXPECT_EQ(text.find("x^4"), std::string::npos) << text;
+  host.AnswerNextBigExpand(kBigExpandYes);
+  text = FactorText("x^4+3*x+5");
+  EXPECT_EQ(text.find("x^4"), std::string::npos) << text;
+  // A real coefficient makes the formulas numeric.
+  host.AnswerNextBigExpand(kBigExpandYes);
+  text = FactorText("x^4+0.5*x^3+3*x+5");
+  EXPECT_EQ(text.find("sqrt"), std::string::npos) << text;
+}
+
+TEST_F(FactorPolyTest, QuinticWithoutRationalRootsFactorsNumerically) {
+  std::string text = FactorText("x^5-x-1");
+  EXPECT_TRUE(host.dialogsShown.empty());
+  EXPECT_NE(text.find("x-1.16730397826"), std::string::npos) << text;
+}
+
+// Products of random linear factors with small integer roots, multiplied out, factor back into
+// linear factors whose product is the polynomial.
+TEST_F(FactorPolyTest, ExpandedProductsFactorBack) {
+  // The formulas always wanted, as after "Don't Ask Again".
+  gBigExpandAnswerCubic = gBigExpandAnswerQuartic = kBigExpandYes;
+  std::mt19937 rng(5);
+  for (int trial = 0; trial < 40; ++trial) {
+    int n = 2 + static_cast<int>(rng() % 5);
+    std::string product;
+    for (int k = 0; k < n; ++k) {
+      if (k > 0) product += "*";
+      // Roots other than 0: Factor takes powers of x out as a common factor first.
+      int root = static_cast<int>(rng() % 6) - 3;
+      product += "(x-(" + std::to_string(root >= 0 ? root + 1 : root) + "))";
+    }
+    SetAutoSimplify(true);
+    ObjHandle expanded = ExpandStep(Parse(product));
+    SetAutoSimplify(false);
+    std::string text = Print(expanded);
+    DisposeObj(expanded);
+    SCOPED_TRACE(product + " = " + text);
+    ObjHandle e = Parse(text);
+    ASSERT_TRUE(FindPolyVar(e));
+    ObjHandle f = FactorPolynomial(DupObj(e));
+    ExpectSameFunction(e, f, rng);
+    // Every factor linear, or a power of a linear one.
+    for (int k = 0; k < (IsType(f, '*') ? ChildCount(f) : 1); ++k) {
+      ObjHandle factor = IsType(f, '*') ? ChildAt(f, k) : f;
+      if (IsType(factor, '^')) factor = ChildAt(factor, 0);
+      EXPECT_LE(PolyTerms(CoeffListOf(factor)), 2) << Print(f);
+    }
+    DisposeObj(e);
+    DisposeObj(f);
+  }
+  gBigExpandAnswerCubic = gBigExpandAnswerQuartic = 0;
+}
+
+}  // namespace
+}  // namespace zv::test
