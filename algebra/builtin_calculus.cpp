@@ -6,6 +6,7 @@
 
 #include "algebra/deriv.h"
 #include "algebra/owned.h"
+#include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "core/child_ops.h"
@@ -71,7 +72,7 @@ class RuleBuilder {
 
   ObjHandle Build() {
     std::string_view word = NextWord();
-    if (word == "U") return DupObj(u_);
+    if (word == "U") return QuietCopy(u_);
     if (word == "E") return NameForBuiltin(kBuiltinE);
     if (word == "1") return NewOne();
     if (word == "2") return NewTwo();
@@ -131,8 +132,8 @@ ObjHandle AntiderivativeOfBuiltin(int id, ObjHandle u) {
 ObjHandle DerivChainRule(ObjHandle op, ObjHandle call, int id) {
   Owned ownOp(op);
   Owned ownCall(call);
-  SetChild1(call, SimpOne(TakeChild1(call)));
-  Owned derivative(DerivativeOfBuiltin(id, DupObj(ChildAt(call, 1))));
+  SetChildQuietly(call, 1, SimpOne(TakeChild1(call)));
+  Owned derivative(DerivativeOfBuiltin(id, QuietCopy(ChildAt(call, 1))));
   if (!derivative.get()) return NewProduct(ownOp.release(), ownCall.release());
   Owned inner(Deriv(NewProduct(ownOp.release(), TakeChild1(call))));
   return NewProduct(derivative.release(), inner.release());

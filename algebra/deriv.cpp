@@ -6,10 +6,12 @@
 #include "algebra/free_of.h"
 #include "algebra/name_queries.h"
 #include "algebra/owned.h"
+#include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
 #include "algebra/sums_products.h"
 #include "base/alerts.h"
 #include "base/errors.h"
+#include "base/interrupt_poll.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
@@ -28,7 +30,7 @@ ObjHandle DerivOf(ObjHandle op, ObjHandle e);
 // D(x): the derivative of x under a copy of op. Consumes x.
 ObjHandle D(ObjHandle op, ObjHandle x) {
   Owned operand(x);
-  Owned copy(DupObj(op));
+  Owned copy(QuietCopy(op));
   return DerivOf(copy.release(), operand.release());
 }
 
@@ -63,7 +65,7 @@ ObjHandle WildcardRule(Owned& op, Owned& e) {
 // Every child of e from `first` on becomes its derivative, in place.
 ObjHandle EachChild(Owned& op, Owned& e, int first) {
   for (int i = first; i < ChildCount(e.get()); ++i)
-    SetChild(e.get(), i, D(op.get(), TakeChild(e.get(), i)));
+    SetChildQuietly(e.get(), i, D(op.get(), TakeChild(e.get(), i)));
   return e.release();
 }
 
@@ -78,13 +80,13 @@ ObjHandle ProductRule(Owned& op, Owned& e) {
   Owned sum(NewNary('+', 0));
   int i = 0;
   for (; i < n && !StopsProductWalk(ChildAt(product, i)); ++i) {
-    Owned term(DupObj(product));
-    SetChild(term.get(), i, D(op.get(), TakeChild(term.get(), i)));
+    Owned term(QuietCopy(product));
+    SetChildQuietly(term.get(), i, D(op.get(), TakeChild(term.get(), i)));
     InsertChild(sum.get(), ChildCount(sum.get()), term.release());
   }
   if (i < n) {
     Owned rest(SimpOne(CopyChildRange(product, i, n)));
-    Owned term(NewProduct(DupObj(op.get()), rest.release()));
+    Owned term(NewProduct(QuietCopy(op.get()), rest.release()));
     if (i > 0) {
       Owned before(CopyChildRange(product, 0, i));
       term.reset(NewProduct(before.release(), term.release()));
@@ -99,28 +101,28 @@ ObjHandle PowerRule(Owned& op, Owned& e) {
   Owned r;
   if (!IsFreeOf(b, kNoObj)) {
     if (Commute(b) <= kClassScalar) {
-      Owned power(NewPower(DupObj(b), NewSum(DupObj(p), NewMinusOne())));
-      Owned inner(D(op.get(), DupObj(b)));
-      Owned exponent(DupObj(p));
+      Owned power(NewPower(QuietCopy(b), NewSum(QuietCopy(p), NewMinusOne())));
+      Owned inner(D(op.get(), QuietCopy(b)));
+      Owned exponent(QuietCopy(p));
       r.reset(NewProduct3(exponent.release(), power.release(), inner.release()));
     } else if (ExprEqual(b, op.get())) {
-      r.reset(NewPower(DupObj(b), NewSum(DupObj(p), NewOne())));
+      r.reset(NewPower(QuietCopy(b), NewSum(QuietCopy(p), NewOne())));
     } else if (TypeOf(p) != 'i') {
       return Unevaluated(op, e);
     } else {
-      Owned lower(SimpOne(NewPower(DupObj(b), NewSum(DupObj(p), NewMinusOne()))));
-      Owned left(NewProduct(NewProduct(DupObj(op.get()), DupObj(b)), DupObj(lower.get())));
-      Owned right(NewProduct3(DupObj(b), DupObj(op.get()), lower.release()));
+      Owned lower(SimpOne(NewPower(QuietCopy(b), NewSum(QuietCopy(p), NewMinusOne()))));
+      Owned left(NewProduct(NewProduct(QuietCopy(op.get()), QuietCopy(b)), QuietCopy(lower.get())));
+      Owned right(NewProduct3(QuietCopy(b), QuietCopy(op.get()), lower.release()));
       r.reset(NewSum(left.release(), right.release()));
     }
   }
   Owned s;
   if (!IsFreeOf(p, kNoObj)) {
-    Owned inner(D(op.get(), DupObj(p)));
+    Owned inner(D(op.get(), QuietCopy(p)));
     Owned factors(NewNary('*', 0));
-    InsertChild(factors.get(), 0, DupObj(e.get()));
+    InsertChild(factors.get(), 0, QuietCopy(e.get()));
     if (GetBuiltinId(b) != kBuiltinE)
-      InsertChild(factors.get(), 1, NewBuiltinCall(kBuiltinLn, DupObj(b)));
+      InsertChild(factors.get(), 1, NewBuiltinCall(kBuiltinLn, QuietCopy(b)));
     InsertChild(factors.get(), ChildCount(factors.get()), inner.release());
     s.reset(factors.release());
   }
@@ -132,16 +134,16 @@ ObjHandle PowerRule(Owned& op, Owned& e) {
 
 ObjHandle QuotientRule(Owned& op, Owned& e) {
   ObjHandle n = ChildAt(e.get(), 0), q = ChildAt(e.get(), 1);
-  Owned dq(D(op.get(), DupObj(q)));
-  Owned left(NewNegation(NewProduct(DupObj(n), dq.release())));
-  Owned dn(D(op.get(), DupObj(n)));
-  Owned right(NewProduct(DupObj(q), dn.release()));
+  Owned dq(D(op.get(), QuietCopy(q)));
+  Owned left(NewNegation(NewProduct(QuietCopy(n), dq.release())));
+  Owned dn(D(op.get(), QuietCopy(n)));
+  Owned right(NewProduct(QuietCopy(q), dn.release()));
   Owned numerator(NewSum(left.release(), right.release()));
-  return SimpObj(NewQuotient(numerator.release(), NewSquare(DupObj(q))));
+  return SimpObj(NewQuotient(numerator.release(), NewSquare(QuietCopy(q))));
 }
 
 ObjHandle SqrtRule(Owned& op, Owned& e) {
-  Owned du(D(op.get(), DupObj(ChildAt(e.get(), 0))));
+  Owned du(D(op.get(), QuietCopy(ChildAt(e.get(), 0))));
   Owned quotient(NewQuotient(du.release(), e.release()));
   return NewProduct(NewQuotient(NewOne(), NewTwo()), quotient.release());
 }
@@ -155,10 +157,10 @@ ObjHandle RootRule(Owned& op, Owned& e) {
 
 ObjHandle AbsRule(Owned& op, Owned& e) {
   ObjHandle u = ChildAt(e.get(), 0);
-  Owned up(D(op.get(), DupObj(u)));
-  Owned down(NewNegation(D(op.get(), DupObj(u))));
-  Owned positive(NewBinary('>', DupObj(u), NewZero()));
-  Owned negative(NewBinary('<', DupObj(u), NewZero()));
+  Owned up(D(op.get(), QuietCopy(u)));
+  Owned down(NewNegation(D(op.get(), QuietCopy(u))));
+  Owned positive(NewBinary('>', QuietCopy(u), NewZero()));
+  Owned negative(NewBinary('<', QuietCopy(u), NewZero()));
   return SimpObj(
       NewConditional2(up.release(), positive.release(), down.release(), negative.release()));
 }
@@ -168,16 +170,16 @@ ObjHandle LogWithBaseRule(Owned& op, Owned& e) {
   ObjHandle b = ChildAt(ChildAt(e.get(), 0), 1), u = ChildAt(e.get(), 1);
   Owned sum(NewNary('+', 0));
   if (!IsFreeOf(u, kNoObj)) {
-    Owned du(D(op.get(), DupObj(u)));
-    Owned lnb(NewBuiltinCall(kBuiltinLn, DupObj(b)));
-    Owned below(NewProduct(DupObj(u), lnb.release()));
+    Owned du(D(op.get(), QuietCopy(u)));
+    Owned lnb(NewBuiltinCall(kBuiltinLn, QuietCopy(b)));
+    Owned below(NewProduct(QuietCopy(u), lnb.release()));
     InsertChild(sum.get(), 0, NewQuotient(du.release(), below.release()));
   }
   if (!IsFreeOf(b, kNoObj)) {
-    Owned db(D(op.get(), DupObj(b)));
-    Owned lnb(NewBuiltinCall(kBuiltinLn, DupObj(b)));
-    Owned below(NewProduct(DupObj(b), lnb.release()));
-    Owned above(NewNegation(NewProduct(DupObj(e.get()), db.release())));
+    Owned db(D(op.get(), QuietCopy(b)));
+    Owned lnb(NewBuiltinCall(kBuiltinLn, QuietCopy(b)));
+    Owned below(NewProduct(QuietCopy(b), lnb.release()));
+    Owned above(NewNegation(NewProduct(QuietCopy(e.get()), db.release())));
     InsertChild(sum.get(), ChildCount(sum.get()), NewQuotient(above.release(), below.release()));
   }
   if (ChildCount(sum.get()) == 0) return NewZero();
@@ -199,7 +201,7 @@ ObjHandle SubscriptRule(Owned& op, Owned& e) {
   if (IsVariable(e.get())) return NameRule(op, e);
   ObjHandle x = OperatorVariable(op.get());
   if (x && !IsFreeOf(ChildAt(e.get(), 1), x)) return Unevaluated(op, e);
-  SetChild0(e.get(), D(op.get(), TakeChild0(e.get())));
+  SetChildQuietly(e.get(), 0, D(op.get(), TakeChild0(e.get())));
   return e.release();
 }
 
@@ -213,9 +215,9 @@ ObjHandle IteratedProductRule(Owned& op, Owned& e) {
   ObjHandle product = e.get();
   int ranges = ChildCount(product) - 1;
   Owned sigma(NewNary('s', ranges));
-  for (int k = 0; k < ranges; ++k) SetChild(sigma.get(), k, DupObj(ChildAt(product, k + 1)));
+  for (int k = 0; k < ranges; ++k) SetChildQuietly(sigma.get(), k, QuietCopy(ChildAt(product, k + 1)));
   ObjHandle f = ChildAt(product, 0);
-  Owned ratio(NewQuotient(NewProduct(op.release(), DupObj(f)), DupObj(f)));
+  Owned ratio(NewQuotient(NewProduct(op.release(), QuietCopy(f)), QuietCopy(f)));
   Owned whole(e.release());
   return NewProduct3(whole.release(), sigma.release(), ratio.release());
 }
@@ -223,6 +225,7 @@ ObjHandle IteratedProductRule(Owned& op, Owned& e) {
 ObjHandle DerivOf(ObjHandle opHandle, ObjHandle eHandle) {
   Owned op(opHandle);
   Owned e(eHandle);
+  PollInterrupt();
   switch (TypeOf(e.get())) {
     case '+': return EachChild(op, e, 0);
     case '-': return EachChild(op, e, 0);
@@ -291,7 +294,7 @@ ObjHandle ApplyDerivOperators(ObjHandle productHandle) {
   for (int i = ChildCount(product.get()) - 2; i >= 0; --i) {
     if (!IsDerivOperator(ChildAt(product.get(), i))) continue;
     Owned rest(SimpOne(CopyChildRange(product.get(), i + 1, ChildCount(product.get()))));
-    Owned derivative(Deriv(NewProduct(DupObj(ChildAt(product.get(), i)), rest.release())));
+    Owned derivative(Deriv(NewProduct(QuietCopy(ChildAt(product.get(), i)), rest.release())));
     if (i == 0) return derivative.release();
     DeleteChildRange(product.get(), i, ChildCount(product.get()));
     InsertChild(product.get(), i, derivative.release());

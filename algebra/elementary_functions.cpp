@@ -2,6 +2,7 @@
 
 #include "algebra/commute.h"
 #include "algebra/owned.h"
+#include "algebra/quiet_ops.h"
 #include "base/errors.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
@@ -74,7 +75,7 @@ ObjHandle LogProductToSum(ObjHandle product, ObjHandle function) {
     if (Commute(ChildAt(product, i)) > kClassScalar) return kNoObj;
   Owned sum(NewNary('+', n));
   for (int i = 0; i < n; ++i)
-    SetChild(sum.get(), i, NewCall(DupObj(function), DupObj(ChildAt(product, i))));
+    SetChildQuietly(sum.get(), i, NewCall(QuietCopy(function), QuietCopy(ChildAt(product, i))));
   return sum.release();
 }
 
@@ -87,7 +88,7 @@ ObjHandle ExpandLogCall(ObjHandle call) {
   if (TypeOf(argument) != '*') return call;
   ObjHandle sum = LogProductToSum(argument, ChildAt(call, 0));
   if (!sum) return call;
-  DisposeObj(call);
+  DisposeQuietly(call);
   return sum;
 }
 

@@ -1,6 +1,7 @@
 #include "algebra/integrate_by_parts.h"
 
 #include "algebra/owned.h"
+#include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
 #include "base/alerts.h"
 #include "core/alert_obj.h"
@@ -56,31 +57,31 @@ ObjHandle ReplacePartByOne(ObjHandle u, const SelEntry& entry) {
   ObjHandle parent = ParentOf(entry.obj);
   int index = IndexInParent(entry.obj);
   ObjHandle detached = DetachFromParent(entry.obj);
-  SetChild(parent, index, ReplaceSelPart(detached, entry.range, NewOne()));
+  SetChildQuietly(parent, index, ReplaceSelPart(detached, entry.range, NewOne()));
   return u;
 }
 
 ObjHandle IndefiniteIntegral(ObjHandle integrand) {
   ObjHandle integral = NewNary('j', 1);
-  SetChild0(integral, integrand);
+  SetChildQuietly(integral, 0, integrand);
   return integral;
 }
 
 // u·v - ∫ v du, v = ∫ dv; with limits [u·v] between them - ∫ (between them) v du.
 ObjHandle BuildPartsResult(ObjHandle integral, ObjHandle u, ObjHandle dv, ObjHandle x) {
-  Owned v(IndefiniteIntegral(DupObj(dv)));
-  Owned first(NewProduct(DupObj(u), DupObj(v.get())));
+  Owned v(IndefiniteIntegral(QuietCopy(dv)));
+  Owned first(NewProduct(QuietCopy(u), QuietCopy(v.get())));
   if (ChildCount(integral) >= 3) {
     Owned at(NewNary(')', 3));
-    SetChild0(at.get(), first.release());
-    SetChild1(at.get(), NewEquation(DupObj(x), DupObj(ChildAt(integral, 1))));
-    SetChild2(at.get(), NewEquation(DupObj(x), DupObj(ChildAt(integral, 2))));
+    SetChildQuietly(at.get(), 0, first.release());
+    SetChildQuietly(at.get(), 1, NewEquation(QuietCopy(x), QuietCopy(ChildAt(integral, 1))));
+    SetChildQuietly(at.get(), 2, NewEquation(QuietCopy(x), QuietCopy(ChildAt(integral, 2))));
     first.reset(at.release());
   }
-  Owned du(SimpObj(SimpObj(NewProduct(NameForBuiltin(kBuiltinDifferential), DupObj(u)))));
+  Owned du(SimpObj(SimpObj(NewProduct(NameForBuiltin(kBuiltinDifferential), QuietCopy(u)))));
   Owned vSimplified(SimpObj(SimpObj(v.release())));
-  Owned second(DupObj(integral));
-  SetChild0(second.get(), NewProduct(vSimplified.release(), du.release()));
+  Owned second(QuietCopy(integral));
+  SetChildQuietly(second.get(), 0, NewProduct(vSimplified.release(), du.release()));
   return NewDifference(first.release(), second.release());
 }
 
@@ -102,7 +103,7 @@ ObjHandle IntegrateByPartsAt(const Selection& parts) {
   ObjHandle parent = ParentOf(integral);
   int index = IndexInParent(integral);
   Owned taken(parent ? DetachFromParent(integral) : integral);
-  Owned fallback(DupObj(integral));
+  Owned fallback(QuietCopy(integral));
   Owned u(TakeChild0(integral));
   Owned dv(NewNary('*', 0));
   ObjHandle x = kNoObj;
@@ -114,16 +115,16 @@ ObjHandle IntegrateByPartsAt(const Selection& parts) {
   }
   Owned result;
   if (x) {
-    Owned variable(DupObj(x));
+    Owned variable(QuietCopy(x));
     dv.reset(UnwrapTrivial(dv.release()));
-    SetChild0(integral, NewQuestion());
+    SetChildQuietly(integral, 0, NewQuestion());
     result.reset(AutoSimplify(BuildPartsResult(integral, u.get(), dv.get(), variable.get())));
   } else {
     ShowAlert(kErrIntegrateByParts);
     result.reset(fallback.release());
   }
   ObjHandle placed = result.release();
-  if (parent) SetChild(parent, index, placed);
+  if (parent) SetChildQuietly(parent, index, placed);
   return placed;
 }
 

@@ -7,6 +7,7 @@
 #include "algebra/name_list.h"
 #include "algebra/name_queries.h"
 #include "algebra/owned.h"
+#include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
 #include "base/alerts.h"
 #include "base/host.h"
@@ -26,13 +27,13 @@ ObjHandle TaylorSeriesTerms(ObjHandle fHandle, int n, ObjHandle x, ObjHandle a) 
   Owned f(fHandle);
   Owned sum(NewNary('+', 0));
   for (int i = 0; i < n; ++i) {
-    Owned value(ReplaceAll(DupObj(f.get()), x, a));
-    Owned power(NewPower(NewDifference(DupObj(x), DupObj(a)), NewInt(i)));
+    Owned value(ReplaceAll(QuietCopy(f.get()), x, a));
+    Owned power(NewPower(NewDifference(QuietCopy(x), QuietCopy(a)), NewInt(i)));
     Owned product(NewProduct(value.release(), power.release()));
     ObjHandle term = NewQuotient(product.release(), NewUnary('!', NewInt(i)));
     InsertChild(sum.get(), ChildCount(sum.get()), term);
     if (i + 1 == n) break;
-    f.reset(SimpObj(SimpObj(NewProduct(NewUnary('p', DupObj(x)), f.release()))));
+    f.reset(SimpObj(SimpObj(NewProduct(NewUnary('p', QuietCopy(x)), f.release()))));
     if (HasDerivOperatorOn(f.get(), x)) {
       AlertWithObj(kErrTaylorDerivative, f.get());
       break;
@@ -94,14 +95,14 @@ ObjHandle TaylorExpand(ObjHandle eHandle, int n, ObjHandle x, ObjHandle a) {
     case '+':
     case '-':
       for (int i = 0; i < ChildCount(e.get()); ++i)
-        SetChild(e.get(), i, TaylorExpand(TakeChild(e.get(), i), n, x, a));
+        SetChildQuietly(e.get(), i, TaylorExpand(TakeChild(e.get(), i), n, x, a));
       return e.release();
     case '*': {
       int last = ChildCount(e.get()) - 1;
       bool othersFree = true;
       for (int i = 0; i < last && othersFree; ++i) othersFree = IsFreeOf(ChildAt(e.get(), i), x);
       if (!othersFree) break;
-      SetChild(e.get(), last, TaylorExpand(TakeChild(e.get(), last), n, x, a));
+      SetChildQuietly(e.get(), last, TaylorExpand(TakeChild(e.get(), last), n, x, a));
       return e.release();
     }
     case '^':
@@ -121,7 +122,7 @@ ObjHandle TaylorApply(ObjHandle eHandle) {
   Owned a;
   for (;;) {
     ObjHandle found = FindOtherVariable(e.get(), kNoObj, kNoObj, kClassScalar, false);
-    x.reset(found ? DupObj(found) : kNoObj);
+    x.reset(found ? QuietCopy(found) : kNoObj);
     a.reset(NewZero());
     if (!AskTaylorSettings(e.get(), n, x, a)) return e.release();
     if (!x.get()) {
@@ -143,7 +144,7 @@ TaylorChoice LastTaylorChoice() { return gLastChoice; }
 
 ObjHandle TaylorStep(ObjHandle e, int terms, ObjHandle variable, ObjHandle point) {
   Owned expression(e);
-  Owned a(point ? DupObj(point) : NewZero());
+  Owned a(point ? QuietCopy(point) : NewZero());
   if (ExprEqual(variable, a.get())) {
     ShowAlert(kErrTaylorPointIsVariable);
     return expression.release();
