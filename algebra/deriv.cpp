@@ -289,6 +289,24 @@ bool HasDerivOperatorOn(ObjHandle e, ObjHandle x) {
   return false;
 }
 
+ObjHandle SymbolicDerivative(ObjHandle f, ObjHandle x) {
+  ObjHandle result = kNoObj;
+  int failure = RunGuarded([&] {
+    Owned product(NewProduct(NewUnary('p', QuietCopy(x)), QuietCopy(f)));
+    result = SimpObj(SimpObj(product.release()));
+  });
+  if (failure == kErrUserInterrupt) Fail(failure);
+  if (failure != 0) {
+    ClearFailing();
+    return kNoObj;
+  }
+  if (HasDerivOperatorOn(result, x)) {
+    DisposeQuietly(result);
+    return kNoObj;
+  }
+  return result;
+}
+
 ObjHandle ApplyDerivOperators(ObjHandle productHandle) {
   Owned product(productHandle);
   for (int i = ChildCount(product.get()) - 2; i >= 0; --i) {

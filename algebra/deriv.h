@@ -16,6 +16,10 @@ ObjHandle Deriv(ObjHandle product);
 bool IsDerivOperator(ObjHandle e);
 // Whether e holds a partial-derivative operator over variable x.
 bool HasDerivOperatorOn(ObjHandle e, ObjHandle x);
+// The derivative of f by the variable x (neither consumed), simplified; null when a derivative
+// operator over x stays in it or taking it fails (other than by an interrupt). What the engine's
+// services give Newton's method.
+ObjHandle SymbolicDerivative(ObjHandle f, ObjHandle x);
 // The factors from index on of a detached product applied: each derivative operator among them,
 // from the last to the first, is applied to the product of the factors after it. Consumes product.
 ObjHandle ApplyDerivOperators(ObjHandle product);

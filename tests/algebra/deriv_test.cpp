@@ -8,6 +8,7 @@
 #include "algebra/builtin_calculus.h"
 #include "algebra/elementary_functions.h"
 #include "core/constructors.h"
+#include "core/engine_services.h"
 #include "core/name_binding.h"
 #include "numeric/calc.h"
 #include "numeric/central_difference.h"
@@ -227,6 +228,39 @@ std::string RandomExpression(std::mt19937& rng, int depth) {
 TEST_F(DerivTest, DerivativesOfGeneratedExpressionsAgreeWithACentralDifference) {
   std::mt19937 rng(2025);
   for (int k = 0; k < 60; ++k) ExpectAgreesWithDifference(RandomExpression(rng, 3), 0.1, 0.9, rng);
+}
+
+}  // namespace
+}  // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+// The engine's services as far as Newton's method asks them: the algebra's derivative.
+class DerivativeServices : public EngineServices {
+ public:
+  ObjHandle Derivative(ObjHandle f, ObjHandle x) override {
+    ++calls;
+    ObjHandle result = SymbolicDerivative(f, x);
+    if (result) ++taken;
+    return result;
+  }
+  int calls = 0;
+  int taken = 0;
+};
+
+TEST_F(DerivTest, SolveNewtonTakesItsSlopeFromTheDerivative) {
+  DeclareTestName("SolveNewton", kKindFunction, kBuiltinSolveNewton);
+  DerivativeServices services;
+  EngineServices* previous = InstallEngineServices(&services);
+  ObjHandle root = Keep(Parse("SolveNewton([x^2-2*cos(x), 1, 8])"));
+  double value = CalcReal(root);
+  InstallEngineServices(previous);
+  EXPECT_NEAR(value * value - 2 * std::cos(value), 0, 1e-12);
+  EXPECT_EQ(services.calls, 1);
+  EXPECT_EQ(services.taken, 1);
+  // Without a derivative from the engine the slope is numeric.
+  EXPECT_NEAR(CalcReal(root), value, 1e-9);
 }
 
 }  // namespace
