@@ -5,10 +5,13 @@
 #include <string_view>
 
 #include "algebra/deriv.h"
+#include "algebra/free_of.h"
+#include "algebra/linear.h"
 #include "algebra/owned.h"
 #include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
+#include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
@@ -16,6 +19,8 @@
 
 namespace zv {
 namespace {
+
+constexpr int kErrNoDifferential = 709;
 
 // The rules are written in prefix form, one token per word:
 //   U     a copy of the argument        E      the theory's e
@@ -127,6 +132,20 @@ ObjHandle AntiderivativeOfBuiltin(int id, ObjHandle u) {
     return kNoObj;
   }
   return BuildRule(rule->antiderivative, u);
+}
+
+ObjHandle IntegrateLogWithBase(ObjHandle variable, ObjHandle callHandle) {
+  Owned call(callHandle);
+  if (!variable) FailWithObj(kErrNoDifferential, call.get());
+  ObjHandle function = ChildAt(call.get(), 0), u = ChildAt(call.get(), 1);
+  if (!IsFreeOf(ChildAt(function, 1), variable) || !IsLinearIn(u, variable)) return kNoObj;
+  Owned slope(SimpObj(Deriv(NewProduct(NewUnary('p', QuietCopy(variable)), QuietCopy(u)))));
+  if (IsZero(slope.get())) return kNoObj;
+  Owned e(NameForBuiltin(kBuiltinE));
+  Owned log(NewCall(QuietCopy(function), NewQuotient(QuietCopy(u), e.release())));
+  Owned result(NewProduct(QuietCopy(u), log.release()));
+  if (IsOne(slope.get())) return result.release();
+  return NewQuotient(result.release(), slope.release());
 }
 
 ObjHandle DerivChainRule(ObjHandle op, ObjHandle call, int id) {

@@ -151,6 +151,7 @@ ObjHandle SqrtRule(Owned& op, Owned& e) {
 ObjHandle RootRule(Owned& op, Owned& e) {
   ObjHandle k = TakeChild1(e.get());
   ObjHandle u = TakeChild0(e.get());
+  DisposeQuietly(e.release());
   e.reset(NewPower(u, NewQuotient(NewOne(), k)));
   return PowerRule(op, e);
 }
@@ -186,6 +187,22 @@ ObjHandle LogWithBaseRule(Owned& op, Owned& e) {
   return UnwrapTrivial(sum.release());
 }
 
+// name_n(u) of a Bessel function: ½ · (name_(n-1)(u) ∓ name_(n+1)(u)) · D(u), - for J and Y,
+// + for I and K, the whole negated for K.
+ObjHandle BesselRule(Owned& op, Owned& e, int id) {
+  ObjHandle f = ChildAt(e.get(), 0), u = ChildAt(e.get(), 1);
+  ObjHandle base = ChildAt(f, 0), n = ChildAt(f, 1);
+  Owned du(D(op.get(), QuietCopy(u)));
+  Owned lower(NewCall(NewSubscript(QuietCopy(base), NewSum(QuietCopy(n), NewMinusOne())),
+                      QuietCopy(u)));
+  Owned upper(NewCall(NewSubscript(QuietCopy(base), NewSum(QuietCopy(n), NewOne())), QuietCopy(u)));
+  bool plus = id == kBuiltinBesselI || id == kBuiltinBesselK;
+  Owned c(plus ? NewSum(lower.release(), upper.release())
+               : NewDifference(lower.release(), upper.release()));
+  Owned result(NewProduct3(NewQuotient(NewOne(), NewTwo()), c.release(), du.release()));
+  return id == kBuiltinBesselK ? NewNegation(result.release()) : result.release();
+}
+
 ObjHandle CallRule(Owned& op, Owned& e) {
   ObjHandle f = ChildAt(e.get(), 0);
   if (int id = GetBuiltinId(f); id != 0 && TypeOf(ChildAt(e.get(), 1)) != 'm')
@@ -193,6 +210,7 @@ ObjHandle CallRule(Owned& op, Owned& e) {
   if (TypeOf(f) == '_') {
     int id = GetBuiltinId(ChildAt(f, 0));
     if (id == kBuiltinLog || id == kBuiltinLn) return LogWithBaseRule(op, e);
+    if (id >= kBuiltinBesselJ && id <= kBuiltinBesselK) return BesselRule(op, e, id);
   }
   return Unevaluated(op, e);
 }

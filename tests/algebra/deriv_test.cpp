@@ -19,6 +19,8 @@
 namespace zv::test {
 namespace {
 
+void ExpectAgreesWithDifference(const std::string& text, double lo, double hi, std::mt19937& rng);
+
 class DerivTest : public CalculusTest {
  protected:
   // Deriv of the product pd(x)·text, printed without simplification.
@@ -74,6 +76,45 @@ TEST_F(DerivTest, SimplifiedDerivatives) {
       {"pd(x)*abs(x)", "cond([1,x>0;-1,x<0])"},
   };
   for (const DerivCase& c : cases) EXPECT_EQ(Simplify(c.text), c.expected) << c.text;
+}
+
+TEST_F(DerivTest, SubscriptedFunctionsRootsAndIteratedProducts) {
+  DeclareTestName("J", kKindFunction, kBuiltinBesselJ);
+  DeclareTestName("K", kKindFunction, kBuiltinBesselK);
+  auto derivativeOfCall = [&](const char* function, const char* index, const char* argument) {
+    ObjHandle call = NewCall(NewSubscript(Parse(function), Parse(index)), Parse(argument));
+    ObjHandle result = AutoSimplify(Deriv(NewProduct(NewUnary('p', Parse("x")), call)));
+    std::string printed = Print(result);
+    DisposeObj(result);
+    return printed;
+  };
+  EXPECT_EQ(derivativeOfCall("log", "c", "x"), "1/(ln(c)*x)");
+  EXPECT_EQ(derivativeOfCall("log", "x", "c"), "-((log_x)(c)/(x*ln(x)))");
+  EXPECT_EQ(derivativeOfCall("J", "2", "x"), "(1/2)*(-(J_3)(x)+(J_1)(x))");
+  EXPECT_EQ(derivativeOfCall("K", "1", "2*x"), "-(K_2)(2*x)-(K_0)(2*x)");
+  EXPECT_EQ(Derivative("iprod(x+t,t,1,3)"), "iprod(x+t,t,1,3)*sum(t,1,3)*(pd(x)*(x+t)/(x+t))");
+  std::mt19937 rng(3);
+  ExpectAgreesWithDifference("root(x^2+1,3)", 0.1, 0.9, rng);
+}
+
+TEST_F(DerivTest, LogarithmWithABaseIntegratesWhenItsArgumentIsLinear) {
+  auto integrated = [&](const char* argument, const char* base) {
+    ObjHandle variable = Parse("x");
+    ObjHandle call = NewCall(NewSubscript(Parse("log"), Parse(base)), Parse(argument));
+    ObjHandle result = kNoObj;
+    int failure = RunGuarded([&] { result = IntegrateLogWithBase(variable, call); });
+    DisposeObj(variable);
+    std::string printed = failure ? "fail " + std::to_string(failure)
+                                  : result ? Print(result) : "null";
+    DisposeObj(result);
+    return printed;
+  };
+  EXPECT_EQ(integrated("x", "c"), "x*(log_c)(x/e)");
+  EXPECT_EQ(integrated("2*x+1", "c"), "(2*x+1)*(log_c)((2*x+1)/e)/2");
+  EXPECT_EQ(integrated("x^2", "c"), "null");
+  EXPECT_EQ(integrated("x", "x"), "null");  // the base varies
+  ObjHandle call = NewCall(NewSubscript(Parse("log"), Parse("c")), Parse("x"));
+  EXPECT_EQ(RunGuarded([&] { IntegrateLogWithBase(kNoObj, call); }), 709);
 }
 
 TEST_F(DerivTest, DeclaredIndependenceMakesDerivativesVanish) {
