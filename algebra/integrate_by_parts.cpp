@@ -8,6 +8,8 @@
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
+#include "core/current_document.h"
+#include "core/name_binding.h"
 #include "core/numbers.h"
 #include "core/sel_parts.h"
 
@@ -77,6 +79,11 @@ ObjHandle BuildPartsResult(ObjHandle integral, ObjHandle u, ObjHandle dv, ObjHan
     SetChildQuietly(at.get(), 1, NewEquation(QuietCopy(x), QuietCopy(ChildAt(integral, 1))));
     SetChildQuietly(at.get(), 2, NewEquation(QuietCopy(x), QuietCopy(ChildAt(integral, 2))));
     first.reset(at.release());
+  }
+  // With Auto Casing on, the antiderivative carries a fresh arbitrary constant.
+  if (gAutoCasingOn) {
+    Owned constant(NewFreshName('r'));
+    first.reset(NewSum(first.release(), constant.release()));
   }
   Owned du(SimpObj(SimpObj(NewProduct(NameForBuiltin(kBuiltinDifferential), QuietCopy(u)))));
   Owned vSimplified(SimpObj(SimpObj(v.release())));

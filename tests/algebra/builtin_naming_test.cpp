@@ -5,7 +5,11 @@
 
 #include "core/containers.h"
 #include "core/current_objects.h"
+#include "algebra/integrate_by_parts.h"
+#include "core/child_ops.h"
+#include "core/current_document.h"
 #include "core/declarations.h"
+#include "numeric/value_stack.h"
 #include "core/dup_dispose.h"
 #include "core/name_binding.h"
 #include "numeric/builtin_ids.h"
@@ -88,6 +92,35 @@ TEST_F(BuiltinNamingTest, TypedNamesRoundTrip) {
   EXPECT_EQ(text, "ab1");
   EXPECT_EQ(EncodeTypedName("ab1"), "ab1");
   for (std::string bad : {"", "a b", "a-b"}) EXPECT_FALSE(DecodeTypedName(bad)) << bad;
+}
+
+}  // namespace
+}  // namespace zv::test
+
+namespace zv::test {
+namespace {
+
+// Integration by parts in a notebook with Auto Casing on: the result carries one fresh arbitrary
+// constant.
+TEST_F(BuiltinNamingTest, IntegrationByPartsWithAutoCasingAddsOneFreshConstant) {
+  ASSERT_TRUE(AllocValueStack());
+  DeclareTestName("d", kKindDLinearOperator, kBuiltinDifferential);
+  ObjHandle statement = Parse("y=integral(x*e^x*d*x)");
+  Selection parts;
+  parts.entries[0] = {ChildAt(ChildAt(statement, 1), 0), RunRange(1, 4)};
+  host.AnswerNextDeclare(kDeclareConstant);  // the prefix of arbitrary real constants
+  uint8_t saved = gAutoCasingOn;
+  gAutoCasingOn = 1;
+  int failure = RunGuarded([&] { IntegrateByPartsAt(parts); });
+  gAutoCasingOn = saved;
+  EXPECT_EQ(failure, 0);
+  std::string printed = Print(ChildAt(statement, 1));
+  const std::string expected = "x*integral(e^x*d*x)-integral(integral(e^x*d*x)*d*x)+c_";
+  EXPECT_EQ(printed.substr(0, expected.size()), expected);
+  EXPECT_EQ(printed.find("c_", expected.size()), std::string::npos);
+  DisposeObj(statement);
+  ResetTestNames();
+  FreeValueStack();
 }
 
 }  // namespace
