@@ -60,8 +60,13 @@ TEST_F(DerivTest, RulesOfEachRecordTypeBeforeSimplification) {
       {"sum(t,1,3)", "0"},
       {"x=y", "pd(x)*(x=y)"},
       {"integral(x)", "pd(x)*integral(x)"},
+      {"'z", "pd(x)*'z"},      // an undeclared name stays
+      {"x*pd(t)*y", "1*pd(t)*y+x*(pd(x)*(pd(t)*y))"},  // the walk stops at another operator
+      {"root(x,3)", "(1/3)*x^(1/3-1)*1"},
   };
   for (const DerivCase& c : cases) EXPECT_EQ(Derivative(c.text), c.expected) << c.text;
+  ASSERT_EQ(host.boxes.size(), 1u);  // the relation's alert, shown without failing
+  EXPECT_NE(host.boxes[0].text.find("can't take the derivative"), std::string::npos);
 }
 
 TEST_F(DerivTest, SimplifiedDerivatives) {
@@ -74,6 +79,7 @@ TEST_F(DerivTest, SimplifiedDerivatives) {
       {"pd(x)*exp(x^2)", "2*x*exp(x^2)"},
       {"3*pd(x)*(x^2*t)", "3*((pd(x)*t)*x^2+2*t*x)"},  // t depends on x
       {"pd(x)*abs(x)", "cond([1,x>0;-1,x<0])"},
+      {"x*pd(x)*x^2", "2*x^2"},  // an operator inside a product acts on what follows it
   };
   for (const DerivCase& c : cases) EXPECT_EQ(Simplify(c.text), c.expected) << c.text;
 }
