@@ -6,7 +6,7 @@ SANITIZE ?= OFF
 WERROR ?= OFF
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build run test test-x11 bench clean
 
 all: build
 
@@ -30,6 +30,15 @@ test: build
 	@[ -d $(BUILD)/locales/de_DE.UTF-8 ] || localedef -i de_DE -f UTF-8 $(BUILD)/locales/de_DE.UTF-8 >/dev/null 2>&1 || true
 	@cd $(BUILD) && LOCPATH=$(CURDIR)/$(BUILD)/locales QT_QPA_PLATFORM=offscreen LC_ALL=C \
 	  ctest --output-on-failure -j$$(nproc)
+
+# The window tests again on an X server (Xvfb): real Qt events on a real display. Under the
+# sanitizers, leaks of the system libraries Qt's X11 platform loads are not the program's.
+X11_TESTS = platform/platform_win_test ports/ports_widget_test shell/windows/shell_windows_test \
+  shell/windows/shell_notebook_pane_test
+test-x11: build
+	@cd $(BUILD)/tests && for t in $(X11_TESTS); do \
+	  QT_QPA_PLATFORM=xcb LC_ALL=C LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_x11.supp \
+	  xvfb-run -a ./$$t --gtest_brief=1 || exit 1; done
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done

@@ -11,6 +11,11 @@ namespace {
 class NoUserHost final : public Host {
  public:
   int MessageBox(const char*, const char*, unsigned) override { return IDCANCEL; }
+  bool AskFileName(const FileDialogRequest&, std::string&) override { return false; }
+  bool ChooseColour(uint32_t&, int& error) override {
+    error = 0;
+    return false;
+  }
   void Beep() override {}
   uint32_t Ticks() override { return 0; }
   std::tm LocalTime() override { return std::tm{}; }

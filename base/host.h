@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <ctime>
+#include <string>
 
 namespace zv {
 
@@ -65,6 +66,20 @@ struct TaylorSeriesRequest {
   int pointRow;
 };
 
+// An open or save file dialog: its title, the filter list (pairs of a description and a pattern,
+// each ended by a NUL, the list ended by an empty text), the 1-based filter shown first, the
+// extension added to a typed name without one (without its dot), the folder it opens in and, for
+// saving, the name proposed.
+struct FileDialogRequest {
+  bool save = false;
+  std::string title;
+  std::string filter;
+  int filterIndex = 1;
+  std::string defaultExtension;
+  std::string initialFolder;
+  std::string fileName;
+};
+
 class Host {
  public:
   virtual ~Host() = default;
@@ -72,6 +87,11 @@ class Host {
   // A message box, modal over the whole application (its other windows are disabled while it is
   // up); returns the button chosen (MessageBoxAnswer).
   virtual int MessageBox(const char* text, const char* caption, unsigned type) = 0;
+  // Runs a file dialog; true with the chosen path when the user confirmed.
+  virtual bool AskFileName(const FileDialogRequest& request, std::string& path) = 0;
+  // Runs the colour chooser starting at rgb (0x00RRGGBB); true with the chosen colour when the
+  // user confirmed, false when cancelled; a failure of the chooser is its error code in `error`.
+  virtual bool ChooseColour(uint32_t& rgb, int& error) = 0;
   // The system's default beep.
   virtual void Beep() = 0;
 

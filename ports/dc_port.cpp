@@ -382,6 +382,28 @@ void DcPort::setColors(const RGBColour* foreground_, const RGBColour* background
   background = background_ != nullptr ? *background_ : kWhiteColour;
 }
 
+void DcPort::xorFrameZone(const Zone& zone, const RGBColour& colour) {
+  frameZone(zone, 1, colour, kSolidPattern, kXorMode);
+}
+
+void DcPort::hiliteZone(const Zone& zone) {
+  DrawingDc dc(*this);
+  const Zone device = toDevice(zone);
+  const win::HDC context = dc->dc();
+  const win::HGDIOBJ brush = win::SelectObject(context, HighlightBrush(background));
+  const win::HGDIOBJ pen = win::SelectObject(context, win::GetStockObject(win::NULL_PEN));
+  const int mode = win::SetROP2(context, win::R2_XORPEN);
+  win::Rectangle(context, device.left, device.top, device.right + 1, device.bottom + 1);
+  win::SetROP2(context, mode);
+  win::SelectObject(context, pen);
+  win::SelectObject(context, brush);
+}
+
+void DcPort::invertZone(const Zone& zone) {
+  DrawingDc dc(*this);
+  dc->invertRect(toDevice(zone));
+}
+
 void DcPort::invertRgn(const Region* region) {
   if (region == nullptr) return;
   DrawingDc dc(*this);

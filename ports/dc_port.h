@@ -50,6 +50,11 @@ class DcPort : public oGr {
   void clipToZone(const Zone* zone) override;
   void setColors(const RGBColour* foreground, const RGBColour* background) override;
 
+  // Feedback on zones, which a second call takes away: an exclusive-or outline in the colour,
+  // the highlight (the highlight colour exclusive-or the background), the inversion.
+  void xorFrameZone(const Zone& zone, const RGBColour& colour);
+  void hiliteZone(const Zone& zone);
+  void invertZone(const Zone& zone);
   // Feedback on regions: invert them, or frame them with the current pen width so that the
   // frame inverts what lies under it. A null region does nothing.
   void invertRgn(const Region* region);

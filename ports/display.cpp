@@ -3,8 +3,10 @@
 #include "ports/dc_port.h"
 #include "ports/fonts.h"
 #include "ports/line_patterns.h"
+#include "ports/picture_cache.h"
 #include "ports/port.h"
 #include "ports/port_dc.h"
+#include "ports/widget.h"
 
 namespace zv {
 namespace {
@@ -66,6 +68,7 @@ void InitDisplayColors() {
   ResetLinePatterns();
   for (int i = 0; i < win::COLOR_COUNT; ++i) gInterfaceColours[i] = win::GetSysColor(i);
   win::HDC dc = InitDisplayCaps();
+  InitRootPane();
   BuildFontTable(dc);
   win::DeleteDC(dc);
   InitFontCache();
@@ -73,6 +76,7 @@ void InitDisplayColors() {
 }
 
 void ShutdownDisplay() {
+  FreePictCache();
   ReleasePortDcs();
   gShuttingDown = true;
   DeleteHighlightBrush();

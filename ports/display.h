@@ -50,10 +50,11 @@ inline int ScreenTextScale() { return Display().screenScale; }
 
 // Fills the display facts; returns a "DISPLAY" context the caller deletes.
 win::HDC InitDisplayCaps();
-// Start-up: clears the line patterns, reads the interface colours and the display facts, builds
-// the font table and cache, and makes the default measuring port.
+// Start-up: clears the line patterns, reads the interface colours and the display facts, makes the
+// root of the pane tree, builds the font table and cache, and makes the default measuring port.
 void InitDisplayColors();
-// Shutdown: releases the device-context wrappers, the highlight brush and the fonts' wrappers.
+// Shutdown: frees the picture cache, releases the device-context wrappers, the highlight brush and
+// the fonts' wrappers.
 void ShutdownDisplay();
 // The palette messages: nothing to realize on a true-colour display; 0 entries changed.
 int PaletteChanged(win::HWND window, unsigned message);

@@ -414,6 +414,22 @@ void UsePaintContext(win::HDC context, int kind) {
 
 void DropPaintContext(int kind) { UsePaintContext(nullptr, kind); }
 
+namespace {
+win::PAINTSTRUCT gPaint;
+win::HWND gPaintWindow = nullptr;
+}  // namespace
+
+void BeginPortPaint(win::HWND window) {
+  UsePaintContext(win::BeginPaint(window, &gPaint), kWindowKind);
+  gPaintWindow = window;
+}
+
+void EndPortPaint(win::HWND window) {
+  DropPaintContext(kWindowKind);
+  if (window == gPaintWindow) win::EndPaint(window, &gPaint);
+  gPaintWindow = nullptr;
+}
+
 void SetPrinterDcSource(PrinterDcSource source) { gPrinterSource = source; }
 
 std::vector<win::POINT> FlattenBezier(const win::POINT* points, int count) {

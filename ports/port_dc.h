@@ -9,6 +9,7 @@
 
 #include "base/zone.h"
 #include "platform/gdi/gdi.h"
+#include "platform/win/win.h"
 #include "ports/colours.h"
 #include "ports/port.h"
 
@@ -135,6 +136,10 @@ void ReleasePortDcs();
 // While set, the window and screen kinds draw on `context` instead of obtaining their own.
 void UsePaintContext(win::HDC context, int kind);
 void DropPaintContext(int kind);
+// A window's paint: its paint context (clipped to the update region, which it validates) is the
+// context of the window kind until EndPortPaint.
+void BeginPortPaint(win::HWND window);
+void EndPortPaint(win::HWND window);
 
 // Where the printer kind gets the default printer's context; the printing code installs it.
 using PrinterDcSource = win::HDC (*)();

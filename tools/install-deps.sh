@@ -6,6 +6,7 @@ packages=(
   qt6-base-dev libpng-dev zlib1g-dev
   libgtest-dev googletest libbenchmark-dev
   fontconfig fonts-liberation2 fonts-urw-base35 locales
+  xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -88,7 +88,7 @@ void Blit(DeviceContext& target, int x, int y, const QImage& image, uint32_t rop
   QImage* surface = target.surface();
   if (surface == nullptr) return;
   QRegion area = QRegion(QRect(x, y, image.width(), image.height())).intersected(QRegion(surface->rect()));
-  if (target.clip) area = area.intersected(*target.clip);
+  if (auto clip = target.effectiveClip()) area = area.intersected(*clip);
   for (const QRect& rect : area) {
     for (int row = rect.top(); row <= rect.bottom(); ++row) {
       auto* out = reinterpret_cast<QRgb*>(surface->scanLine(row));
@@ -202,7 +202,7 @@ COLORREF GetPixel(HDC dc, int x, int y) {
 
 COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
   if (dc == nullptr || dc->surface() == nullptr || !dc->surface()->rect().contains(x, y) ||
-      (dc->clip && !dc->clip->contains(QPoint(x, y))))
+      (dc->effectiveClip() && !dc->effectiveClip()->contains(QPoint(x, y))))
     return CLR_INVALID;
   const QRgb pixel = DeviceColour(*dc, colour).rgb();
   dc->surface()->setPixel(x, y, pixel);

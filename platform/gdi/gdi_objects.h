@@ -81,13 +81,28 @@ struct DeviceContext {
   int rop2 = R2_COPYPEN;
   unsigned textAlign = TA_TOP;
   std::optional<QRegion> clip;  // device coordinates
+  // A window's context: the window, and the part of its client area drawing may reach (the
+  // update region while painting); SelectClipRgn works within it.
+  HWND window = nullptr;
+  std::optional<QRegion> systemClip;
   POINT position;
   bool inPath = false;
   QPainterPath path;
 
+  // The clip drawing obeys: the selected clip within the system clip.
+  std::optional<QRegion> effectiveClip() const {
+    if (!systemClip) return clip;
+    return clip ? clip->intersected(*systemClip) : *systemClip;
+  }
   QImage* surface() const { return bitmap != nullptr && !bitmap->image.isNull() ? &bitmap->image : nullptr; }
   bool monochrome() const { return bitmap != nullptr && bitmap->bitsPixel == 1; }
 };
+
+// The window layer's side of window contexts: the backing store a new context of the window
+// draws into (null for no window), and the notice that a context of it is gone (its drawing
+// is shown; the store of a window destroyed meanwhile is freed with its last context).
+Bitmap* WindowSurface(HWND window);
+void ReleaseWindowSurface(HWND window, Bitmap* store);
 
 // Qt must be running (a QGuiApplication, the pinned fonts) before fonts or text are used.
 void EnsureGuiApplication();

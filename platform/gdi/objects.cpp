@@ -93,7 +93,7 @@ SurfacePainter::SurfacePainter(const DeviceContext& dc, int rop2) {
   if (surface == nullptr || !painter_.begin(surface)) return;
   painter_.setRenderHint(QPainter::Antialiasing, false);
   painter_.setRenderHint(QPainter::TextAntialiasing, false);
-  if (dc.clip) painter_.setClipRegion(*dc.clip);
+  if (auto clip = dc.effectiveClip()) painter_.setClipRegion(*clip);
   switch (rop2) {
     case R2_XORPEN: painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
     case R2_NOT: painter_.setCompositionMode(QPainter::RasterOp_NotDestination); break;
@@ -147,10 +147,20 @@ HGDIOBJ GetStockObject(int index) {
 
 HDC CreateDC(const char*) { return NewContext(false); }
 HDC CreateCompatibleDC(HDC) { return NewContext(true); }
-HDC GetDC(HWND) { return NewContext(false); }
+HDC GetDC(HWND window) {
+  DeviceContext* dc = NewContext(false);
+  if (window != nullptr) {
+    dc->window = window;
+    dc->bitmap = WindowSurface(window);
+    if (dc->bitmap != nullptr) dc->systemClip = QRegion(dc->bitmap->image.rect());
+  }
+  return dc;
+}
+
 int ReleaseDC(HWND, HDC dc) { return DeleteDC(dc); }
 
 BOOL DeleteDC(HDC dc) {
+  if (dc != nullptr && dc->window != nullptr) ReleaseWindowSurface(dc->window, dc->bitmap);
   delete dc;
   return dc != nullptr;
 }

@@ -1,7 +1,7 @@
-// Starting Qt for the graphics layer: a QGuiApplication when the program has made none yet, and a
+// Starting Qt for the graphics and window layers: a QApplication when the program has made none yet, and a
 // font configuration that offers only the fonts the setup installs, so that text is measured the
 // same on every machine.
-#include <QGuiApplication>
+#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -65,8 +65,9 @@ void EnsureGuiApplication() {
   static int argc = 1;
   static char name[] = "zorvanta";
   static char* argv[] = {name, nullptr};
-  // Lives until the process ends; the window layer makes its own application before this runs.
-  static QGuiApplication* application = new QGuiApplication(argc, argv);
+  // A widget application, so that the window layer can make windows whoever starts Qt first;
+  // it lives until the process ends.
+  static QApplication* application = new QApplication(argc, argv);
   (void)application;
 }
 

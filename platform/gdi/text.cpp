@@ -206,7 +206,7 @@ BOOL ExtTextOut(HDC dc, int x, int y, unsigned options, const RECT* rect, const 
   const QRect box = rect != nullptr ? QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top)
                                     : QRect();
   if ((options & ETO_CLIPPED) != 0 && rect != nullptr) {
-    if (dc->clip) painter->setClipRegion(dc->clip->intersected(box));
+    if (auto clip = dc->effectiveClip()) painter->setClipRegion(clip->intersected(box));
     else painter->setClipRect(box);
   }
   if ((options & ETO_OPAQUE) != 0 && rect != nullptr) painter->fillRect(box, DeviceColour(*dc, dc->bkColour));

@@ -56,6 +56,25 @@ TEST_F(DcPortTest, PaintZoneFillsTheZoneAndFrameZoneOutlinesIt) {
   EXPECT_EQ(Ink(port), "###./#.#./###./....");
 }
 
+TEST_F(DcPortTest, ZoneFeedbackShowsAndASecondCallTakesItAway) {
+  BitmapPort& port = Port(Zone{0, 0, 6, 6, 0, 0});
+  port.paintZone(Zone{0, 0, 2, 5, 0, 0}, RGBColour{200, 30, 90, 255});
+  const std::string before = Snapshot(port);
+  port.xorFrameZone(Zone{1, 1, 4, 4, 0, 0}, kWhiteColour);
+  EXPECT_EQ(Row(Ink(port), 6, 2, 3, 5), "#..");  // the outline's right edge, not its inside
+  port.xorFrameZone(Zone{1, 1, 4, 4, 0, 0}, kWhiteColour);
+  EXPECT_EQ(Snapshot(port), before);
+  port.hiliteZone(Zone{1, 1, 4, 4, 0, 0});
+  EXPECT_NE(Pixel(port, 2, 2), 0xFFFFFFu);
+  EXPECT_EQ(Pixel(port, 5, 5), 0xFFFFFFu);
+  port.hiliteZone(Zone{1, 1, 4, 4, 0, 0});
+  EXPECT_EQ(Snapshot(port), before);
+  port.invertZone(Zone{3, 3, 5, 5, 0, 0});
+  EXPECT_EQ(Pixel(port, 3, 3), 0x000000u);
+  port.invertZone(Zone{3, 3, 5, 5, 0, 0});
+  EXPECT_EQ(Snapshot(port), before);
+}
+
 TEST_F(DcPortTest, ThickFramesStayInsideTheZone) {
   BitmapPort& port = Port(Zone{0, 0, 8, 8, 0, 0});
   port.frameZone(Zone{1, 1, 7, 7, 0, 0}, 2, kBlackColour, kSolidPattern, kCopyMode);

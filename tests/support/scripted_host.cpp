@@ -25,6 +25,33 @@ int ScriptedHost::MessageBox(const char* text, const char* caption, unsigned typ
   return answer;
 }
 
+bool ScriptedHost::AskFileName(const FileDialogRequest& request, std::string& path) {
+  fileDialogs.push_back(request);
+  if (fileAnswers_.empty()) {
+    ADD_FAILURE() << "unscripted file dialog: " << request.title;
+    return false;
+  }
+  std::string answer = fileAnswers_.front();
+  fileAnswers_.pop_front();
+  if (answer.empty()) return false;
+  path = answer;
+  return true;
+}
+
+bool ScriptedHost::ChooseColour(uint32_t& rgb, int& error) {
+  ++colourChoosers;
+  if (colourAnswers_.empty()) {
+    ADD_FAILURE() << "unscripted colour chooser";
+    error = 0;
+    return false;
+  }
+  ColourAnswer answer = colourAnswers_.front();
+  colourAnswers_.pop_front();
+  error = answer.error;
+  if (answer.chosen) rgb = answer.rgb;
+  return answer.chosen;
+}
+
 int ScriptedHost::AskDeclareName(int dialogId, const char* name, const int*, int& kind) {
   declareQuestions.push_back({dialogId, name ? name : "", kind});
   if (declareAnswers_.empty()) {

@@ -5,6 +5,7 @@
 #include <deque>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/host.h"
@@ -35,6 +36,11 @@ class ScriptedHost : public Host {
 
   // Script and observation.
   void AnswerNextBox(int answer) { answers_.push_back(answer); }
+  // The answer to the next file dialog: the path chosen, or cancelled when empty.
+  void AnswerNextFile(std::string path) { fileAnswers_.push_back(std::move(path)); }
+  // The answer to the next colour chooser: a colour, or a cancel with the chooser's error code.
+  void AnswerNextColour(uint32_t rgb) { colourAnswers_.push_back({true, rgb, 0}); }
+  void CancelNextColour(int error = 0) { colourAnswers_.push_back({false, 0, error}); }
   void Advance(uint32_t ms) { ticks_ += ms; }
   void SetTicks(uint32_t ticks) { ticks_ = ticks; }
   void HoldEscape(bool down) { escapeDown_ = down; }
@@ -72,6 +78,8 @@ class ScriptedHost : public Host {
   void SetLanguageClass(char languageClass) { languageClass_ = languageClass; }
 
   std::vector<Box> boxes;
+  std::vector<FileDialogRequest> fileDialogs;
+  int colourChoosers = 0;
   std::vector<DeclareQuestion> declareQuestions;
   int beeps = 0;
   int busyCursors = 0;
@@ -83,6 +91,8 @@ class ScriptedHost : public Host {
 
   // Host
   int MessageBox(const char* text, const char* caption, unsigned type) override;
+  bool AskFileName(const FileDialogRequest& request, std::string& path) override;
+  bool ChooseColour(uint32_t& rgb, int& error) override;
   void Beep() override { ++beeps; }
   uint32_t Ticks() override { return ticks_; }
   std::tm LocalTime() override { return time_; }
@@ -110,6 +120,13 @@ class ScriptedHost : public Host {
  private:
   Host* previous_;
   std::deque<int> answers_;
+  std::deque<std::string> fileAnswers_;
+  struct ColourAnswer {
+    bool chosen;
+    uint32_t rgb;
+    int error;
+  };
+  std::deque<ColourAnswer> colourAnswers_;
   struct DeclareAnswer {
     int result;
     int kind;

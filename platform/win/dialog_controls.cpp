@@ -1,0 +1,495 @@
+// The standard controls: each is a child window whose procedure keeps its state, paints it with
+// the graphics layer and tells its parent of changes through WM_COMMAND notifications. List and
+// combo boxes are owner-drawn: their items are painted by the parent's WM_DRAWITEM.
+#include "platform/win/dialog_controls.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/win/dialogs.h"
+
+namespace win {
+namespace {
+
+constexpr int kCheckBoxSize = 13;
+constexpr int kDefaultItemHeight = 16;
+
+struct Item {
+  std::string text;
+  uintptr_t data = 0;
+};
+
+struct ControlState {
+  UINT check = BST_UNCHECKED;
+  int selStart = 0, selEnd = 0;  // edit selection
+  std::vector<Item> items;       // list and combo boxes
+  int current = -1;
+  int itemHeight = kDefaultItemHeight;
+  int top = 0;  // first item shown in a list box
+  bool measured = false;
+  int group = 0;  // controls of one group share the number
+};
+
+std::map<HWND, ControlState>& States() {
+  static std::map<HWND, ControlState> states;
+  return states;
+}
+ControlState& StateOf(HWND control) { return States()[control]; }
+
+DWORD StyleOf(HWND control) { return static_cast<DWORD>(GetWindowLong(control, GWL_STYLE)); }
+int IdOf(HWND control) { return static_cast<int>(GetWindowLong(control, GWL_ID)); }
+
+void Notify(HWND control, UINT code) {
+  HWND parent = GetParent(control);
+  if (parent != nullptr)
+    SendMessage(parent, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(IdOf(control)), code),
+                reinterpret_cast<LPARAM>(control));
+}
+
+std::string TextOf(HWND control) {
+  int length = GetWindowTextLength(control);
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  GetWindowText(control, text.data(), length + 1);
+  text.resize(static_cast<size_t>(length));
+  return text;
+}
+
+// A painting pass with the interface font and transparent text; the client rectangle is erased
+// with `background` first.
+class ControlPaint {
+ public:
+  ControlPaint(HWND control, COLORREF background) : control_(control) {
+    dc_ = BeginPaint(control, &paint_);
+    GetClientRect(control, &client_);
+    Fill(client_, background);
+    oldFont_ = SelectObject(dc_, GetStockObject(DEFAULT_GUI_FONT));
+    SetBkMode(dc_, TRANSPARENT);
+    SetTextColor(dc_, GetSysColor(IsWindowEnabled(control) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+  }
+  ~ControlPaint() {
+    SelectObject(dc_, oldFont_);
+    EndPaint(control_, &paint_);
+  }
+  HDC dc() const { return dc_; }
+  const RECT& client() const { return client_; }
+  void Fill(const RECT& rect, COLORREF colour) {
+    HBRUSH brush = CreateSolidBrush(colour);
+    HGDIOBJ oldBrush = SelectObject(dc_, brush);
+    HGDIOBJ oldPen = SelectObject(dc_, GetStockObject(NULL_PEN));
+    Rectangle(dc_, rect.left, rect.top, rect.right + 1, rect.bottom + 1);
+    SelectObject(dc_, oldPen);
+    SelectObject(dc_, oldBrush);
+    DeleteObject(brush);
+  }
+  void Frame(const RECT& rect) {
+    HGDIOBJ oldBrush = SelectObject(dc_, GetStockObject(NULL_BRUSH));
+    HGDIOBJ oldPen = SelectObject(dc_, GetStockObject(BLACK_PEN));
+    Rectangle(dc_, rect.left, rect.top, rect.right, rect.bottom);
+    SelectObject(dc_, oldPen);
+    SelectObject(dc_, oldBrush);
+  }
+  void Text(int x, int y, const std::string& text) {
+    ExtTextOut(dc_, x, y, 0, nullptr, text.c_str(), static_cast<int>(text.size()), nullptr);
+  }
+  int TextHeight() {
+    TEXTMETRIC metrics;
+    GetTextMetrics(dc_, &metrics);
+    return metrics.tmHeight;
+  }
+
+ private:
+  HWND control_;
+  PAINTSTRUCT paint_;
+  HDC dc_;
+  RECT client_;
+  HGDIOBJ oldFont_;
+};
+
+// Asks the parent to draw item `index` of a list or combo box into rect.
+void DrawItem(HWND control, HDC dc, UINT type, int index, const RECT& rect, bool selected,
+              UINT extraState) {
+  ControlState& state = StateOf(control);
+  DRAWITEMSTRUCT draw;
+  draw.CtlType = type;
+  draw.CtlID = static_cast<UINT>(IdOf(control));
+  draw.itemID = static_cast<UINT>(index);
+  draw.itemAction = ODA_DRAWENTIRE;
+  draw.itemState =
+      (selected ? ODS_SELECTED : 0) | (IsWindowEnabled(control) ? 0 : ODS_DISABLED) | extraState;
+  draw.hwndItem = control;
+  draw.hDC = dc;
+  draw.rcItem = rect;
+  if (index >= 0 && index < static_cast<int>(state.items.size()))
+    draw.itemData = state.items[static_cast<size_t>(index)].data;
+  SendMessage(GetParent(control), WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
+}
+
+// Measures the fixed item height once, through the parent's WM_MEASUREITEM.
+void MeasureItems(HWND control, UINT type) {
+  ControlState& state = StateOf(control);
+  if (state.measured) return;
+  state.measured = true;
+  MEASUREITEMSTRUCT measure;
+  measure.CtlType = type;
+  measure.CtlID = static_cast<UINT>(IdOf(control));
+  measure.itemHeight = static_cast<UINT>(state.itemHeight);
+  SendMessage(GetParent(control), WM_MEASUREITEM, measure.CtlID,
+              reinterpret_cast<LPARAM>(&measure));
+  if (measure.itemHeight > 0) state.itemHeight = static_cast<int>(measure.itemHeight);
+}
+
+// Messages list and combo boxes share: items, the selection, item data.
+bool ItemMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  ControlState& state = StateOf(control);
+  const int count = static_cast<int>(state.items.size());
+  switch (message) {
+    case LB_ADDSTRING:
+    case CB_ADDSTRING: {
+      // Owner-drawn boxes without strings keep the value as the item's data.
+      Item item;
+      item.data = static_cast<uintptr_t>(lParam);
+      state.items.push_back(item);
+      result = count;
+      break;
+    }
+    case LB_RESETCONTENT:
+    case CB_RESETCONTENT:
+      state.items.clear();
+      state.current = -1;
+      state.top = 0;
+      result = 0;
+      break;
+    case LB_GETCOUNT:
+    case CB_GETCOUNT:
+      result = count;
+      break;
+    case LB_SETCURSEL:
+    case CB_SETCURSEL: {
+      int index = static_cast<int>(static_cast<intptr_t>(wParam));
+      state.current = index >= 0 && index < count ? index : -1;
+      result = state.current >= 0 ? state.current : LB_ERR;
+      break;
+    }
+    case LB_GETCURSEL:
+    case CB_GETCURSEL:
+      result = state.current;
+      break;
+    case CB_GETITEMDATA: {
+      int index = static_cast<int>(wParam);
+      result = index >= 0 && index < count
+                   ? static_cast<LRESULT>(state.items[static_cast<size_t>(index)].data)
+                   : CB_ERR;
+      return true;
+    }
+    case CB_SETITEMDATA: {
+      int index = static_cast<int>(wParam);
+      if (index < 0 || index >= count) {
+        result = CB_ERR;
+        return true;
+      }
+      state.items[static_cast<size_t>(index)].data = static_cast<uintptr_t>(lParam);
+      result = 0;
+      return true;
+    }
+    case LB_SETITEMHEIGHT:
+      state.itemHeight = std::max(1, static_cast<int>(lParam));
+      state.measured = true;
+      result = 0;
+      break;
+    case LB_GETITEMHEIGHT:
+      result = state.itemHeight;
+      return true;
+    default:
+      return false;
+  }
+  InvalidateRect(control, nullptr, 1);
+  return true;
+}
+
+LRESULT ButtonProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+  ControlState& state = StateOf(control);
+  const DWORD type = StyleOf(control) & BS_TYPEMASK;
+  switch (message) {
+    case BM_GETCHECK:
+      return state.check;
+    case BM_SETCHECK:
+      state.check = static_cast<UINT>(wParam) != 0 ? BST_CHECKED : BST_UNCHECKED;
+      InvalidateRect(control, nullptr, 1);
+      return 0;
+    case WM_LBUTTONUP: {
+      RECT client;
+      GetClientRect(control, &client);
+      int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+      if (x < client.left || x >= client.right || y < client.top || y >= client.bottom ||
+          type == BS_GROUPBOX)
+        return 0;
+      if (type == BS_AUTOCHECKBOX)
+        SendMessage(control, BM_SETCHECK, state.check == BST_CHECKED ? 0 : 1, 0);
+      if (type == BS_AUTORADIOBUTTON) {
+        // The other radio buttons of the group are cleared.
+        HWND parent = GetParent(control);
+        if (parent != nullptr) {
+          for (auto& [other, otherState] : States()) {
+            if (other != control && GetParent(other) == parent && otherState.group == state.group &&
+                (StyleOf(other) & BS_TYPEMASK) == BS_AUTORADIOBUTTON &&
+                otherState.check != BST_UNCHECKED) {
+              otherState.check = BST_UNCHECKED;
+              InvalidateRect(other, nullptr, 1);
+            }
+          }
+        }
+        SendMessage(control, BM_SETCHECK, 1, 0);
+      }
+      Notify(control, BN_CLICKED);
+      return 0;
+    }
+    case WM_PAINT: {
+      ControlPaint paint(control, GetSysColor(COLOR_BTNFACE));
+      const RECT& client = paint.client();
+      std::string text = TextOf(control);
+      text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+      int textY = (client.bottom - paint.TextHeight()) / 2;
+      if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) {
+        paint.Frame(client);
+        if (type == BS_DEFPUSHBUTTON) paint.Frame(RECT{1, 1, client.right - 1, client.bottom - 1});
+        SIZE size;
+        GetTextExtentPoint32(paint.dc(), text.c_str(), static_cast<int>(text.size()), &size);
+        paint.Text((client.right - size.cx) / 2, textY, text);
+      } else if (type == BS_GROUPBOX) {
+        paint.Frame(RECT{0, paint.TextHeight() / 2, client.right, client.bottom});
+        paint.Text(8, 0, text);
+      } else {
+        RECT box{0, (client.bottom - kCheckBoxSize) / 2, kCheckBoxSize,
+                 (client.bottom + kCheckBoxSize) / 2};
+        paint.Fill(box, GetSysColor(COLOR_WINDOW));
+        paint.Frame(box);
+        if (state.check == BST_CHECKED) {
+          RECT mark{box.left + 3, box.top + 3, box.right - 4, box.bottom - 4};
+          paint.Fill(mark, 0);
+        }
+        paint.Text(kCheckBoxSize + 4, textY, text);
+      }
+      return 0;
+    }
+    case WM_NCDESTROY:
+      States().erase(control);
+      return 0;
+    default:
+      return DefWindowProc(control, message, wParam, lParam);
+  }
+}
+
+LRESULT StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WM_PAINT) return DefWindowProc(control, message, wParam, lParam);
+  if ((StyleOf(control) & SS_TYPEMASK) == SS_OWNERDRAW) {
+    // The parent draws the whole item.
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(control, &paint);
+    DRAWITEMSTRUCT draw;
+    draw.CtlType = ODT_STATIC;
+    draw.CtlID = static_cast<UINT>(IdOf(control));
+    draw.itemAction = ODA_DRAWENTIRE;
+    draw.hwndItem = control;
+    draw.hDC = dc;
+    GetClientRect(control, &draw.rcItem);
+    SendMessage(GetParent(control), WM_DRAWITEM, draw.CtlID, reinterpret_cast<LPARAM>(&draw));
+    EndPaint(control, &paint);
+    return 0;
+  }
+  ControlPaint paint(control, GetSysColor(COLOR_BTNFACE));
+  paint.Text(0, 0, TextOf(control));
+  return 0;
+}
+
+LRESULT EditProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+  ControlState& state = StateOf(control);
+  switch (message) {
+    case EM_SETSEL: {
+      int length = GetWindowTextLength(control);
+      int start = static_cast<int>(static_cast<intptr_t>(wParam));
+      int end = static_cast<int>(lParam);
+      if (start < 0) {
+        state.selStart = state.selEnd = length;  // -1 removes the selection
+      } else {
+        state.selStart = std::min(start, length);
+        state.selEnd = end < 0 ? length : std::min(end, length);
+      }
+      InvalidateRect(control, nullptr, 1);
+      return 0;
+    }
+    case EM_GETSEL:
+      return static_cast<LRESULT>(
+          MAKELONG(static_cast<unsigned>(state.selStart), static_cast<unsigned>(state.selEnd)));
+    case WM_SETTEXT: {
+      LRESULT result = DefWindowProc(control, message, wParam, lParam);
+      state.selStart = state.selEnd = 0;
+      InvalidateRect(control, nullptr, 1);
+      return result;
+    }
+    case WM_LBUTTONDOWN:
+      SetFocus(control);
+      return 0;
+    case WM_CHAR: {
+      std::string text = TextOf(control);
+      int from = std::min(state.selStart, state.selEnd),
+          to = std::max(state.selStart, state.selEnd);
+      unsigned c = static_cast<unsigned>(wParam) & 0xFF;
+      if (c == '\b') {
+        if (from == to && from > 0) --from;
+        text.erase(static_cast<size_t>(from), static_cast<size_t>(to - from));
+      } else if (c >= 0x20) {
+        text.replace(static_cast<size_t>(from), static_cast<size_t>(to - from), 1,
+                     static_cast<char>(c));
+        ++from;
+      } else {
+        return 0;
+      }
+      DefWindowProc(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+      state.selStart = state.selEnd = from;
+      InvalidateRect(control, nullptr, 1);
+      Notify(control, EN_CHANGE);
+      return 0;
+    }
+    case WM_PAINT: {
+      ControlPaint paint(control, GetSysColor(COLOR_WINDOW));
+      paint.Frame(paint.client());
+      std::string text = TextOf(control);
+      int from = std::min(state.selStart, state.selEnd),
+          to = std::max(state.selStart, state.selEnd);
+      if (from < to) {
+        SIZE before, selected;
+        GetTextExtentPoint32(paint.dc(), text.c_str(), from, &before);
+        GetTextExtentPoint32(paint.dc(), text.c_str() + from, to - from, &selected);
+        paint.Fill(RECT{3 + before.cx, 2, 3 + before.cx + selected.cx, paint.client().bottom - 3},
+                   GetSysColor(COLOR_HIGHLIGHT));
+      }
+      paint.Text(3, (paint.client().bottom - paint.TextHeight()) / 2, text);
+      return 0;
+    }
+    case WM_NCDESTROY:
+      States().erase(control);
+      return 0;
+    default:
+      return DefWindowProc(control, message, wParam, lParam);
+  }
+}
+
+LRESULT ListBoxProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+  ControlState& state = StateOf(control);
+  LRESULT result = 0;
+  if (ItemMessage(control, message, wParam, lParam, result)) return result;
+  switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK: {
+      MeasureItems(control, ODT_LISTBOX);
+      SetFocus(control);
+      int index = state.top + GET_Y_LPARAM(lParam) / state.itemHeight;
+      if (index < 0 || index >= static_cast<int>(state.items.size())) return 0;
+      bool notify = StyleOf(control) & LBS_NOTIFY;
+      if (message == WM_LBUTTONDBLCLK) {
+        if (notify) Notify(control, LBN_DBLCLK);
+        return 0;
+      }
+      if (index != state.current) {
+        state.current = index;
+        InvalidateRect(control, nullptr, 1);
+        if (notify) Notify(control, LBN_SELCHANGE);
+      }
+      return 0;
+    }
+    case WM_PAINT: {
+      MeasureItems(control, ODT_LISTBOX);
+      ControlPaint paint(control, GetSysColor(COLOR_WINDOW));
+      const RECT& client = paint.client();
+      for (int i = state.top; i < static_cast<int>(state.items.size()); ++i) {
+        int y = (i - state.top) * state.itemHeight;
+        if (y >= client.bottom) break;
+        DrawItem(control, paint.dc(), ODT_LISTBOX, i,
+                 RECT{0, y, client.right, y + state.itemHeight}, i == state.current, 0);
+      }
+      paint.Frame(client);
+      return 0;
+    }
+    case WM_NCDESTROY:
+      States().erase(control);
+      return 0;
+    default:
+      return DefWindowProc(control, message, wParam, lParam);
+  }
+}
+
+LRESULT ComboBoxProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+  ControlState& state = StateOf(control);
+  LRESULT result = 0;
+  if (ItemMessage(control, message, wParam, lParam, result)) return result;
+  switch (message) {
+    case WM_KEYDOWN: {
+      // Up and Down choose the neighbouring entry.
+      int step = wParam == VK_DOWN ? 1 : wParam == VK_UP ? -1 : 0;
+      int next = state.current + step;
+      if (step == 0 || next < 0 || next >= static_cast<int>(state.items.size())) return 0;
+      state.current = next;
+      InvalidateRect(control, nullptr, 1);
+      Notify(control, CBN_SELCHANGE);
+      return 0;
+    }
+    case WM_LBUTTONDOWN:
+      SetFocus(control);
+      return 0;
+    case WM_PAINT: {
+      MeasureItems(control, ODT_COMBOBOX);
+      ControlPaint paint(control, GetSysColor(COLOR_WINDOW));
+      const RECT& client = paint.client();
+      int arrow = client.bottom;
+      DrawItem(control, paint.dc(), ODT_COMBOBOX, state.current,
+               RECT{1, 1, client.right - arrow, client.bottom - 1}, false, ODS_COMBOBOXEDIT);
+      paint.Frame(client);
+      RECT button{client.right - arrow, 0, client.right, client.bottom};
+      paint.Fill(RECT{button.left + 1, 1, button.right - 2, button.bottom - 2},
+                 GetSysColor(COLOR_BTNFACE));
+      paint.Frame(button);
+      POINT triangle[3] = {{button.left + arrow / 4, arrow * 2 / 5},
+                           {button.right - arrow / 4, arrow * 2 / 5},
+                           {button.left + arrow / 2, arrow * 3 / 5}};
+      HGDIOBJ oldBrush = SelectObject(paint.dc(), GetStockObject(BLACK_BRUSH));
+      Polygon(paint.dc(), triangle, 3);
+      SelectObject(paint.dc(), oldBrush);
+      return 0;
+    }
+    case WM_NCDESTROY:
+      States().erase(control);
+      return 0;
+    default:
+      return DefWindowProc(control, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+void SetControlGroup(HWND control, int group) { StateOf(control).group = group; }
+
+void RegisterDialogControls() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  struct {
+    const char* name;
+    WNDPROC procedure;
+    UINT style;
+  } classes[] = {{kButtonClass, ButtonProc, 0},
+                 {kStaticClass, StaticProc, 0},
+                 {kEditClass, EditProc, 0},
+                 {kListBoxClass, ListBoxProc, CS_DBLCLKS},
+                 {kComboBoxClass, ComboBoxProc, 0}};
+  for (const auto& entry : classes) {
+    WNDCLASS controlClass;
+    controlClass.style = entry.style;
+    controlClass.lpfnWndProc = entry.procedure;
+    controlClass.lpszClassName = entry.name;
+    RegisterClass(&controlClass);
+  }
+}
+
+}  // namespace win

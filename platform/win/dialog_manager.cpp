@@ -1,0 +1,204 @@
+// Dialogs: templates by id, the modal loop, and the item functions.
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/win/dialog_controls.h"
+#include "platform/win/dialogs.h"
+#include "platform/win/window_object.h"
+
+namespace win {
+namespace {
+
+constexpr const char* kDialogClass = "ZvDialog";
+
+struct DialogRecord {
+  DLGPROC procedure = nullptr;
+  bool ended = false;
+  INT_PTR result = 0;
+};
+
+std::map<int, DialogTemplate>& Templates() {
+  static std::map<int, DialogTemplate> templates;
+  return templates;
+}
+
+std::map<HWND, DialogRecord>& Dialogs() {
+  static std::map<HWND, DialogRecord> dialogs;
+  return dialogs;
+}
+
+// The dialog's window procedure: its dialog procedure first, the default for what it leaves.
+LRESULT DialogWindowProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  auto found = Dialogs().find(dialog);
+  if (found != Dialogs().end() && found->second.procedure != nullptr &&
+      found->second.procedure(dialog, message, wParam, lParam) != 0)
+    return 1;
+  if (message == WM_CLOSE) {
+    // Closing the window is Cancel.
+    SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    return 0;
+  }
+  return DefWindowProc(dialog, message, wParam, lParam);
+}
+
+void RegisterDialogClass() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  RegisterDialogControls();
+  WNDCLASS dialogClass;
+  dialogClass.lpfnWndProc = DialogWindowProc;
+  dialogClass.lpszClassName = kDialogClass;
+  dialogClass.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<uintptr_t>(COLOR_BTNFACE + 1));
+  RegisterClass(&dialogClass);
+}
+
+}  // namespace
+
+void RegisterDialogTemplate(DialogTemplate dialogTemplate) {
+  int id = dialogTemplate.id;
+  Templates()[id] = std::move(dialogTemplate);
+}
+
+const DialogTemplate* FindDialogTemplate(int id) {
+  auto found = Templates().find(id);
+  return found == Templates().end() ? nullptr : &found->second;
+}
+
+INT_PTR DialogBoxParam(HINSTANCE, int templateId, HWND owner, DLGPROC procedure, LPARAM param) {
+  const DialogTemplate* dialogTemplate = FindDialogTemplate(templateId);
+  if (dialogTemplate == nullptr) return -1;
+  RegisterDialogClass();
+  RECT work;
+  GetWorkArea(&work);
+  HWND dialog = CreateWindowEx(0, kDialogClass, dialogTemplate->title.c_str(),
+                               WS_POPUP | WS_CAPTION, work.left, work.top, dialogTemplate->width,
+                               dialogTemplate->height, owner, nullptr, nullptr, nullptr);
+  if (dialog == nullptr) return -1;
+  Dialogs()[dialog].procedure = procedure;
+  int group = 0;
+  HWND firstTab = nullptr;
+  for (const DialogItemTemplate& item : dialogTemplate->items) {
+    if (item.style & WS_GROUP) ++group;
+    HWND control =
+        CreateWindowEx(0, item.className.c_str(), item.text.c_str(),
+                       WS_CHILD | WS_VISIBLE | item.style, item.rect.left, item.rect.top,
+                       item.rect.right - item.rect.left, item.rect.bottom - item.rect.top, dialog,
+                       reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)), nullptr, nullptr);
+    if (control == nullptr) continue;
+    SetControlGroup(control, group);
+    if (firstTab == nullptr && (item.style & WS_TABSTOP)) firstTab = control;
+  }
+  bool ownerWasEnabled = owner != nullptr && IsWindowEnabled(owner);
+  if (ownerWasEnabled) EnableWindow(owner, 0);
+  if (SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstTab), param) != 0 &&
+      firstTab != nullptr)
+    SetFocus(firstTab);
+  DialogRecord* record = &Dialogs()[dialog];
+  if (!record->ended) ShowWindow(dialog, SW_SHOW);
+
+  // Our own modal loop, until EndDialog; a quit message ends it too and is kept for the main loop.
+  bool quit = false;
+  int quitCode = 0;
+  while (!Dialogs()[dialog].ended && IsWindow(dialog)) {
+    MSG message;
+    if (!PeekMessage(&message, nullptr, 0, 0, PM_REMOVE)) {
+      WaitMessage();
+      continue;
+    }
+    if (message.message == WM_QUIT) {
+      quit = true;
+      quitCode = static_cast<int>(message.wParam);
+      break;
+    }
+    TranslateMessage(&message);
+    DispatchMessage(&message);
+  }
+  INT_PTR result = Dialogs()[dialog].result;
+  Dialogs().erase(dialog);
+  if (ownerWasEnabled) EnableWindow(owner, 1);
+  if (IsWindow(dialog)) DestroyWindow(dialog);
+  if (quit) PostQuitMessage(quitCode);
+  return result;
+}
+
+BOOL EndDialog(HWND dialog, INT_PTR result) {
+  auto found = Dialogs().find(dialog);
+  if (found == Dialogs().end()) return 0;
+  found->second.ended = true;
+  found->second.result = result;
+  ShowWindow(dialog, SW_HIDE);
+  return 1;
+}
+
+HWND GetDlgItem(HWND dialog, int id) {
+  WindowHandle* handle = Live(dialog);
+  if (handle == nullptr) return nullptr;
+  for (HWND child : handle->children)
+    if (Live(child) != nullptr && GetWindowLong(child, GWL_ID) == id) return child;
+  return nullptr;
+}
+
+int GetDlgCtrlID(HWND control) {
+  return control != nullptr ? static_cast<int>(GetWindowLong(control, GWL_ID)) : 0;
+}
+
+LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND item = GetDlgItem(dialog, id);
+  return item != nullptr ? SendMessage(item, message, wParam, lParam) : 0;
+}
+
+BOOL CheckRadioButton(HWND dialog, int first, int last, int check) {
+  for (int id = first; id <= last; ++id)
+    SendDlgItemMessage(dialog, id, BM_SETCHECK, id == check ? 1 : 0, 0);
+  return 1;
+}
+
+BOOL CheckDlgButton(HWND dialog, int id, UINT check) {
+  return GetDlgItem(dialog, id) != nullptr &&
+         (SendDlgItemMessage(dialog, id, BM_SETCHECK, check, 0), true);
+}
+
+UINT IsDlgButtonChecked(HWND dialog, int id) {
+  return static_cast<UINT>(SendDlgItemMessage(dialog, id, BM_GETCHECK, 0, 0));
+}
+
+BOOL SetDlgItemText(HWND dialog, int id, const char* text) {
+  HWND item = GetDlgItem(dialog, id);
+  return item != nullptr && SetWindowText(item, text);
+}
+
+UINT GetDlgItemText(HWND dialog, int id, char* buffer, int size) {
+  if (buffer != nullptr && size > 0) buffer[0] = 0;
+  HWND item = GetDlgItem(dialog, id);
+  return item != nullptr ? static_cast<UINT>(GetWindowText(item, buffer, size)) : 0;
+}
+
+BOOL SetDlgItemInt(HWND dialog, int id, UINT value, BOOL isSigned) {
+  std::string text = isSigned ? std::to_string(static_cast<int>(value)) : std::to_string(value);
+  return SetDlgItemText(dialog, id, text.c_str());
+}
+
+UINT GetDlgItemInt(HWND dialog, int id, BOOL* translated, BOOL isSigned) {
+  char buffer[64];
+  GetDlgItemText(dialog, id, buffer, sizeof buffer);
+  const char* at = buffer;
+  while (*at == ' ') ++at;
+  bool negative = isSigned && *at == '-';
+  if (negative) ++at;
+  long long value = 0;
+  bool digits = false;
+  while (*at >= '0' && *at <= '9' && value < 0x100000000LL) {
+    value = value * 10 + (*at++ - '0');
+    digits = true;
+  }
+  while (*at == ' ') ++at;
+  bool ok =
+      digits && *at == 0 && value <= (isSigned ? 0x7FFFFFFFLL + (negative ? 1 : 0) : 0xFFFFFFFFLL);
+  if (translated != nullptr) *translated = ok ? 1 : 0;
+  if (!ok) return 0;
+  return static_cast<UINT>(negative ? -value : value);
+}
+
+}  // namespace win

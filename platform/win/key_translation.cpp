@@ -1,0 +1,99 @@
+#include "platform/win/key_translation.h"
+
+#include <QKeyEvent>
+
+#include "platform/win/native_window.h"
+#include "resources/cp1252.h"
+
+namespace win {
+namespace {
+
+struct DeadKey {
+  int qtKey;
+  int virtualKey;
+  uint32_t spacing;  // the character the dead key types on its own
+};
+// Where the US-International layout has them.
+constexpr DeadKey kDeadKeys[] = {
+    {Qt::Key_Dead_Grave, VK_OEM_3, '`'},      {Qt::Key_Dead_Acute, VK_OEM_7, 0xB4},
+    {Qt::Key_Dead_Circumflex, '6', '^'},      {Qt::Key_Dead_Tilde, VK_OEM_3, '~'},
+    {Qt::Key_Dead_Diaeresis, VK_OEM_7, 0xA8},
+};
+
+// The virtual key of a keypad key, 0 for none.
+int KeypadKey(int key) {
+  if (key >= Qt::Key_0 && key <= Qt::Key_9) return VK_NUMPAD0 + (key - Qt::Key_0);
+  switch (key) {
+    case Qt::Key_Asterisk:
+      return VK_MULTIPLY;
+    case Qt::Key_Plus:
+      return VK_ADD;
+    case Qt::Key_Minus:
+      return VK_SUBTRACT;
+    case Qt::Key_Period:
+      return VK_DECIMAL;
+    case Qt::Key_Slash:
+      return VK_DIVIDE;
+    default:
+      return 0;
+  }
+}
+
+bool NavigationKey(int virtualKey) {
+  switch (virtualKey) {
+    case VK_PRIOR:
+    case VK_NEXT:
+    case VK_END:
+    case VK_HOME:
+    case VK_LEFT:
+    case VK_UP:
+    case VK_RIGHT:
+    case VK_DOWN:
+    case VK_INSERT:
+    case VK_DELETE:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The byte of a character in the 8-bit set, 0 when the set has no such character.
+uint32_t Cp1252Byte(char32_t c) {
+  if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
+  for (uint32_t i = 0; i < 32; ++i)
+    if (zv::kCp1252High[i] == c) return 0x80 + i;
+  return 0;
+}
+
+}  // namespace
+
+QtKeyTranslation TranslateQtKey(const QKeyEvent& event) {
+  QtKeyTranslation key;
+  const int qtKey = event.key();
+  const bool keypad = event.modifiers() & Qt::KeypadModifier;
+  const DeadKey* dead = nullptr;
+  for (const DeadKey& d : kDeadKeys)
+    if (d.qtKey == qtKey) dead = &d;
+  if (dead != nullptr)
+    key.virtualKey = dead->virtualKey;
+  else if (keypad && KeypadKey(qtKey) != 0)
+    key.virtualKey = KeypadKey(qtKey);
+  else
+    key.virtualKey = VirtualKeyForQtKey(qtKey);
+  key.extended = qtKey == Qt::Key_Enter || (!keypad && NavigationKey(key.virtualKey));
+
+  const Qt::KeyboardModifiers modifiers = event.modifiers();
+  const QString text = event.text();
+  if ((modifiers & Qt::ControlModifier) && !(modifiers & Qt::AltModifier)) {
+    // Control with a letter types its control code.
+    if (key.virtualKey >= 'A' && key.virtualKey <= 'Z')
+      key.character = static_cast<uint32_t>(key.virtualKey - 'A' + 1);
+  } else if (dead != nullptr && text.isEmpty()) {
+    key.character = kDeadCharFlag | dead->spacing;
+  } else if (!text.isEmpty()) {
+    key.character = Cp1252Byte(text.toUcs4().value(0));
+  }
+  return key;
+}
+
+}  // namespace win

@@ -1,0 +1,26 @@
+// A Qt key event as the key messages of the program see it: the virtual key (keypad keys their
+// own), whether it is an extended key (the separate navigation block, keypad Enter), and the
+// character message the press makes: a character of the 8-bit set, a dead key's spacing
+// character (the press of a dead key the desktop has not composed yet), or none.
+#pragma once
+
+#include <cstdint>
+
+class QKeyEvent;
+
+namespace win {
+
+// MSG::character of a dead key: TranslateMessage makes WM_DEADCHAR (WM_SYSDEADCHAR with Alt) of
+// its low byte instead of WM_CHAR.
+constexpr uint32_t kDeadCharFlag = 0x10000;
+// The extended-key bit of a key message's lParam.
+constexpr intptr_t kExtendedKeyBit = intptr_t{1} << 24;
+
+struct QtKeyTranslation {
+  int virtualKey = 0;
+  bool extended = false;
+  uint32_t character = 0;  // for the press; kDeadCharFlag with the spacing character of a dead key
+};
+QtKeyTranslation TranslateQtKey(const QKeyEvent& event);
+
+}  // namespace win

@@ -1,0 +1,167 @@
+// The MDI client: its children, the active one, and maximising them together.
+#include "platform/win/mdi.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "platform/win/native_window.h"
+#include "platform/win/window_object.h"
+
+namespace win {
+namespace {
+
+// What an MDI client keeps, in its GWL_USERDATA.
+struct MdiClientState {
+  UINT nextId = 0;
+  HWND active = nullptr;
+  int cascade = 0;
+};
+
+MdiClientState* StateOf(HWND client) { return reinterpret_cast<MdiClientState*>(GetWindowLong(client, GWL_USERDATA)); }
+
+// The client's document children, last made first.
+std::vector<HWND> Documents(HWND client) {
+  std::vector<HWND> documents;
+  if (WindowHandle* handle = Live(client))
+    for (auto it = handle->children.rbegin(); it != handle->children.rend(); ++it)
+      if (!(*it)->destroying) documents.push_back(*it);
+  return documents;
+}
+
+void Activate(HWND client, HWND child) {
+  MdiClientState* state = StateOf(client);
+  if (state == nullptr || Live(child) == nullptr || GetParent(child) != client) return;
+  HWND old = Live(state->active);
+  if (old == child) return;
+  state->active = child;
+  if (old != nullptr) SendMessage(old, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(child));
+  if (Live(child) == nullptr) return;
+  if (child->widget) RaiseWidget(*child->widget);
+  SendMessage(child, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(child));
+  if (Live(child) != nullptr) SetFocus(child);
+}
+
+LRESULT CreateChild(HWND client, const MDICREATESTRUCT& create) {
+  MdiClientState* state = StateOf(client);
+  if (state == nullptr) return 0;
+  RECT area;
+  GetClientRect(client, &area);
+  int x = create.x, y = create.y, width = create.cx, height = create.cy;
+  if (x == CW_USEDEFAULT) {
+    const int step = 24 * (state->cascade++ % 6);
+    x = step;
+    y = step;
+  }
+  if (width == CW_USEDEFAULT) {
+    width = area.right * 3 / 4;
+    height = area.bottom * 3 / 4;
+  }
+  HWND previous = Live(state->active);
+  const bool maximise = previous != nullptr && IsZoomed(previous);
+  HWND child = CreateWindowEx(0, create.szClass, create.szTitle, (create.style | WS_CHILD) & ~WS_VISIBLE, x, y, width,
+                              height, client, reinterpret_cast<HMENU>(static_cast<uintptr_t>(state->nextId++)),
+                              create.hOwner, reinterpret_cast<void*>(create.lParam));
+  if (child == nullptr) return 0;
+  ShowWindow(child, maximise || (create.style & WS_MAXIMIZE) ? SW_MAXIMIZE : SW_SHOWNORMAL);
+  Activate(client, child);
+  return reinterpret_cast<LRESULT>(Live(child));
+}
+
+LRESULT MdiClientProc(HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
+  MdiClientState* state = StateOf(client);
+  switch (message) {
+    case WM_CREATE: {
+      const auto* create = reinterpret_cast<const CREATESTRUCT*>(lParam);
+      const auto* clientCreate = create != nullptr ? static_cast<const CLIENTCREATESTRUCT*>(create->lpCreateParams) : nullptr;
+      auto* made = new MdiClientState;
+      made->nextId = clientCreate != nullptr ? clientCreate->idFirstChild : 0;
+      SetWindowLong(client, GWL_USERDATA, reinterpret_cast<LONG_PTR>(made));
+      return 0;
+    }
+    case WM_NCDESTROY:
+      delete state;
+      SetWindowLong(client, GWL_USERDATA, 0);
+      return 0;
+    case WM_MDICREATE:
+      return lParam != 0 ? CreateChild(client, *reinterpret_cast<const MDICREATESTRUCT*>(lParam)) : 0;
+    case WM_MDIDESTROY: {
+      HWND child = reinterpret_cast<HWND>(wParam);
+      if (state == nullptr || Live(child) == nullptr || GetParent(child) != client) return 0;
+      const bool wasActive = state->active == child;
+      DestroyWindow(child);
+      if (wasActive) {
+        state->active = nullptr;
+        const auto rest = Documents(client);
+        if (!rest.empty()) Activate(client, rest.front());
+      }
+      return 0;
+    }
+    case WM_MDIACTIVATE: Activate(client, reinterpret_cast<HWND>(wParam)); return 0;
+    case WM_MDINEXT: {
+      const auto documents = Documents(client);
+      if (documents.size() > 1) Activate(client, documents.back());
+      return 0;
+    }
+    case WM_MDIGETACTIVE: {
+      HWND active = state != nullptr ? Live(state->active) : nullptr;
+      if (lParam != 0) *reinterpret_cast<BOOL*>(lParam) = active != nullptr && IsZoomed(active) ? 1 : 0;
+      return reinterpret_cast<LRESULT>(active);
+    }
+    case WM_MDIMAXIMIZE: ShowWindow(reinterpret_cast<HWND>(wParam), SW_MAXIMIZE); return 0;
+    case WM_MDIRESTORE: ShowWindow(reinterpret_cast<HWND>(wParam), SW_RESTORE); return 0;
+    case WM_MDISETMENU: return 0;
+    case WM_SIZE:
+      // Maximised children keep filling the client.
+      for (HWND child : Documents(client))
+        if (IsZoomed(child)) MoveWindow(child, 0, 0, LOWORD(static_cast<uintptr_t>(lParam)), HIWORD(static_cast<uintptr_t>(lParam)), 1);
+      return 0;
+    default: return DefWindowProc(client, message, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+void RegisterMdiClientClass() {
+  WNDCLASS existing;
+  if (GetClassInfo(nullptr, kMdiClientClass, &existing)) return;
+  WNDCLASS windowClass;
+  windowClass.lpfnWndProc = MdiClientProc;
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_APPWORKSPACE + 1);
+  windowClass.lpszClassName = kMdiClientClass;
+  RegisterClass(&windowClass);
+}
+
+LRESULT DefFrameProc(HWND frame, HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_SIZE:
+      if (Live(client) != nullptr)
+        MoveWindow(client, 0, 0, LOWORD(static_cast<uintptr_t>(lParam)), HIWORD(static_cast<uintptr_t>(lParam)), 1);
+      return 0;
+    case WM_SETFOCUS: {
+      HWND active = Live(client) != nullptr ? reinterpret_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE, 0, 0)) : nullptr;
+      if (active != nullptr) SetFocus(active);
+      return 0;
+    }
+    default: return DefWindowProc(frame, message, wParam, lParam);
+  }
+}
+
+LRESULT DefMDIChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  HWND client = GetParent(window);
+  switch (message) {
+    case WM_CLOSE:
+      if (client != nullptr) SendMessage(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(window), 0);
+      return 0;
+    case WM_CHILDACTIVATE:
+    case WM_SETFOCUS:
+      if (client != nullptr && reinterpret_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE, 0, 0)) != window)
+        SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(window), 0);
+      return 0;
+    default: return DefWindowProc(window, message, wParam, lParam);
+  }
+}
+
+BOOL TranslateMDISysAccel(HWND, const MSG*) { return 0; }
+UINT ArrangeIconicWindows(HWND) { return 0; }
+
+}  // namespace win

@@ -1,0 +1,338 @@
+// The Qt widgets of a window. Every handler here translates: it notes the input state (cursor,
+// async key table) and posts a message; no program code runs from a Qt event.
+#include "platform/win/native_window.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QWheelEvent>
+#include <cstdlib>
+
+#include "platform/win/key_translation.h"
+#include "platform/win/window_object.h"
+
+namespace win {
+namespace {
+
+constexpr int kScrollBarThickness = 16;
+
+// The last button press, for double clicks made the way the program expects: the second press of
+// the same button on the same window, soon and near enough, is a double click in a class that
+// asks for them (Qt's own double-click events are not used).
+struct LastPress {
+  HWND window = nullptr;
+  UINT message = 0;
+  DWORD time = 0;
+  QPoint point;
+};
+LastPress gLastPress;
+
+WPARAM MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
+  WPARAM flags = 0;
+  if (buttons & Qt::LeftButton) flags |= MK_LBUTTON;
+  if (buttons & Qt::RightButton) flags |= MK_RBUTTON;
+  if (buttons & Qt::MiddleButton) flags |= MK_MBUTTON;
+  if (modifiers & Qt::ShiftModifier) flags |= MK_SHIFT;
+  if (modifiers & Qt::ControlModifier) flags |= MK_CONTROL;
+  return flags;
+}
+
+void NoteModifiers(Qt::KeyboardModifiers modifiers) {
+  SetAsyncModifiers((modifiers & Qt::ShiftModifier) != 0, (modifiers & Qt::ControlModifier) != 0,
+                    (modifiers & Qt::AltModifier) != 0);
+}
+
+// The window mouse input goes to (the capture, else the window under the mouse) and the point in
+// its client coordinates.
+HWND MouseTarget(HWND window, QPoint screen, QPoint& client) {
+  HWND target = GetCapture() != nullptr ? GetCapture() : window;
+  WindowHandle* handle = Live(target);
+  client = handle != nullptr ? screen - ClientOrigin(*handle) : screen;
+  return target;
+}
+
+LPARAM PointParam(QPoint point) { return MAKELPARAM(static_cast<unsigned>(point.x()), static_cast<unsigned>(point.y())); }
+
+int ButtonKey(Qt::MouseButton button) {
+  switch (button) {
+    case Qt::LeftButton: return VK_LBUTTON;
+    case Qt::RightButton: return VK_RBUTTON;
+    case Qt::MiddleButton: return VK_MBUTTON;
+    default: return 0;
+  }
+}
+
+// Button-down, button-up and double-click messages of a button (0 for other buttons).
+UINT ButtonMessage(Qt::MouseButton button, bool down) {
+  switch (button) {
+    case Qt::LeftButton: return down ? WM_LBUTTONDOWN : WM_LBUTTONUP;
+    case Qt::RightButton: return down ? WM_RBUTTONDOWN : WM_RBUTTONUP;
+    case Qt::MiddleButton: return down ? WM_MBUTTONDOWN : WM_MBUTTONUP;
+    default: return 0;
+  }
+}
+
+}  // namespace
+
+int VirtualKeyForQtKey(int key) {
+  if ((key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9)) return key;
+  if (key >= Qt::Key_F1 && key <= Qt::Key_F24) return VK_F1 + (key - Qt::Key_F1);
+  switch (key) {
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Clear: return VK_CLEAR;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_Pause: return VK_PAUSE;
+    case Qt::Key_CapsLock: return VK_CAPITAL;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Help: return VK_HELP;
+    case Qt::Key_NumLock: return VK_NUMLOCK;
+    case Qt::Key_ScrollLock: return VK_SCROLL;
+    case Qt::Key_Asterisk: return VK_MULTIPLY;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal: return VK_OEM_PLUS;
+    case Qt::Key_Semicolon:
+    case Qt::Key_Colon: return VK_OEM_1;
+    case Qt::Key_Comma:
+    case Qt::Key_Less: return VK_OEM_COMMA;
+    case Qt::Key_Minus:
+    case Qt::Key_Underscore: return VK_OEM_MINUS;
+    case Qt::Key_Period:
+    case Qt::Key_Greater: return VK_OEM_PERIOD;
+    case Qt::Key_Slash:
+    case Qt::Key_Question: return VK_OEM_2;
+    case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde: return VK_OEM_3;
+    case Qt::Key_BracketLeft:
+    case Qt::Key_BraceLeft: return VK_OEM_4;
+    case Qt::Key_Backslash:
+    case Qt::Key_Bar: return VK_OEM_5;
+    case Qt::Key_BracketRight:
+    case Qt::Key_BraceRight: return VK_OEM_6;
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl: return VK_OEM_7;
+    default: return 0;
+  }
+}
+
+// ---- NativeWindow ---------------------------------------------------------------------------
+
+NativeWindow::NativeWindow(HWND window, QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), window_(window), client_(new ClientArea(window, this)) {
+  for (int bar = SB_HORZ; bar <= SB_VERT; ++bar) {
+    bars_[bar] = new QScrollBar(bar == SB_VERT ? Qt::Vertical : Qt::Horizontal, this);
+    bars_[bar]->hide();
+    bars_[bar]->setFocusPolicy(Qt::NoFocus);
+    connect(bars_[bar], &QAbstractSlider::actionTriggered, this, [this, bar](int action) { scrollAction(bar, action); });
+    connect(bars_[bar], &QAbstractSlider::sliderReleased, this, [this, bar] {
+      PostInput(window_, bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL,
+                MAKEWPARAM(SB_THUMBPOSITION, static_cast<unsigned>(bars_[bar]->sliderPosition())), 0, 0);
+    });
+  }
+  setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void NativeWindow::arrange() {
+  WindowHandle* handle = Live(window_);
+  if (handle == nullptr) return;
+  const QSize client = ClientSize(*handle);
+  client_->setGeometry(0, 0, client.width(), client.height());
+  bars_[SB_VERT]->setVisible(handle->bars[SB_VERT].shown() && (handle->style & WS_VSCROLL));
+  bars_[SB_HORZ]->setVisible(handle->bars[SB_HORZ].shown() && (handle->style & WS_HSCROLL));
+  bars_[SB_VERT]->setGeometry(client.width(), 0, kScrollBarThickness, client.height());
+  bars_[SB_HORZ]->setGeometry(0, client.height(), client.width(), kScrollBarThickness);
+}
+
+void NativeWindow::showScrollBar(int bar, int minimum, int maximum, int position) {
+  QScrollBar* scrollBar = bars_[bar];
+  const bool blocked = scrollBar->blockSignals(true);
+  scrollBar->setRange(minimum, maximum);
+  scrollBar->setValue(position);
+  scrollBar->blockSignals(blocked);
+}
+
+void NativeWindow::scrollAction(int bar, int action) {
+  int code;
+  switch (action) {
+    case QAbstractSlider::SliderSingleStepSub: code = SB_LINEUP; break;
+    case QAbstractSlider::SliderSingleStepAdd: code = SB_LINEDOWN; break;
+    case QAbstractSlider::SliderPageStepSub: code = SB_PAGEUP; break;
+    case QAbstractSlider::SliderPageStepAdd: code = SB_PAGEDOWN; break;
+    case QAbstractSlider::SliderToMinimum: code = SB_TOP; break;
+    case QAbstractSlider::SliderToMaximum: code = SB_BOTTOM; break;
+    case QAbstractSlider::SliderMove: code = SB_THUMBTRACK; break;
+    default: return;
+  }
+  const unsigned position = static_cast<unsigned>(bars_[bar]->sliderPosition());
+  PostInput(window_, bar == SB_VERT ? WM_VSCROLL : WM_HSCROLL, MAKEWPARAM(static_cast<unsigned>(code), position), 0,
+            0);
+}
+
+void NativeWindow::resizeEvent(QResizeEvent*) {
+  WindowHandle* handle = Live(window_);
+  if (handle == nullptr || programMove || size() == handle->rect.size()) return;
+  // The user (or the desktop) resized the window: the state follows at once, the program hears
+  // of it through a posted WM_SIZE.
+  handle->rect.setSize(size());
+  SyncClientSize(window_, false);
+  const QSize client = ClientSize(*handle);
+  handle->reportedClient = client;
+  PostCoalesced(window_, WM_SIZE, handle->maximised ? SIZE_MAXIMIZED : SIZE_RESTORED,
+                MAKELPARAM(static_cast<unsigned>(client.width()), static_cast<unsigned>(client.height())));
+}
+
+void NativeWindow::moveEvent(QMoveEvent*) {
+  WindowHandle* handle = Live(window_);
+  // The client's position, without the desktop's frame.
+  const QPoint client = geometry().topLeft();
+  if (handle == nullptr || programMove || !isWindow() || client == handle->rect.topLeft()) return;
+  handle->rect.moveTopLeft(client);
+}
+
+void NativeWindow::closeEvent(QCloseEvent* event) {
+  // The program decides: its WM_CLOSE destroys the window or keeps it.
+  event->ignore();
+  if (Live(window_) != nullptr) PostMessage(window_, WM_CLOSE, 0, 0);
+}
+
+void NativeWindow::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isWindow() && Live(window_) != nullptr)
+    PostMessage(window_, WM_ACTIVATE, isActiveWindow() ? WA_ACTIVE : WA_INACTIVE, 0);
+  QWidget::changeEvent(event);
+}
+
+// ---- ClientArea -----------------------------------------------------------------------------
+
+ClientArea::ClientArea(HWND window, QWidget* parent) : QWidget(parent), window_(window) {
+  setMouseTracking(true);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_InputMethodEnabled, false);
+}
+
+void ClientArea::paintEvent(QPaintEvent*) {
+  WindowHandle* handle = Live(window_);
+  QPainter painter(this);
+  if (handle == nullptr || handle->store == nullptr || handle->store->image.isNull()) {
+    painter.fillRect(rect(), Qt::white);
+    return;
+  }
+  painter.drawImage(0, 0, handle->store->image);
+  const CaretView caret = CaretIn(window_);
+  if (caret.visible) {
+    painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+    painter.fillRect(caret.rect, Qt::white);
+  }
+}
+
+void ClientArea::mouseButton(QMouseEvent* event, bool down) {
+  WindowHandle* handle = Live(window_);
+  const UINT message = ButtonMessage(event->button(), down);
+  if (handle == nullptr || message == 0) return;
+  const QPoint screen = ClientOrigin(*handle) + event->position().toPoint();
+  NoteCursor(screen);
+  NoteModifiers(event->modifiers());
+  SetAsyncKey(ButtonKey(event->button()), down);
+  QPoint client;
+  const HWND target = MouseTarget(window_, screen, client);
+  UINT posted = message;
+  if (down) {
+    const DWORD now = Now();
+    const WindowHandle* targetHandle = Live(target);
+    const bool wantsDouble = targetHandle != nullptr && (targetHandle->windowClass->info.style & CS_DBLCLKS);
+    const QPoint distance = screen - gLastPress.point;
+    if (wantsDouble && gLastPress.window == target && gLastPress.message == message &&
+        now - gLastPress.time <= GetDoubleClickTime() &&
+        std::abs(distance.x()) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+        std::abs(distance.y()) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2) {
+      posted = message + (WM_LBUTTONDBLCLK - WM_LBUTTONDOWN);
+      gLastPress = {};  // a third press starts again
+    } else {
+      gLastPress = {target, message, now, screen};
+    }
+  }
+  PostInput(target, posted, MouseKeyFlags(event->buttons(), event->modifiers()), PointParam(client), 0);
+}
+
+void ClientArea::mousePressEvent(QMouseEvent* event) { mouseButton(event, true); }
+void ClientArea::mouseReleaseEvent(QMouseEvent* event) { mouseButton(event, false); }
+// A second press arrives as a press of its own as well; double clicks are told apart there.
+void ClientArea::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+
+void ClientArea::mouseMoveEvent(QMouseEvent* event) {
+  WindowHandle* handle = Live(window_);
+  if (handle == nullptr) return;
+  const QPoint screen = ClientOrigin(*handle) + event->position().toPoint();
+  NoteCursor(screen);
+  NoteModifiers(event->modifiers());
+  QPoint client;
+  const HWND target = MouseTarget(window_, screen, client);
+  PostCoalesced(target, WM_MOUSEMOVE, MouseKeyFlags(event->buttons(), event->modifiers()), PointParam(client));
+}
+
+void ClientArea::wheelEvent(QWheelEvent* event) {
+  WindowHandle* handle = Live(window_);
+  const int delta = event->angleDelta().y();
+  if (handle == nullptr || delta == 0) return;
+  const QPoint screen = ClientOrigin(*handle) + event->position().toPoint();
+  NoteCursor(screen);
+  NoteModifiers(event->modifiers());
+  PostInput(window_, WM_MOUSEWHEEL,
+            MAKEWPARAM(static_cast<unsigned>(MouseKeyFlags(event->buttons(), event->modifiers())),
+                       static_cast<unsigned>(delta)),
+            PointParam(screen), 0);
+}
+
+void ClientArea::key(QKeyEvent* event, bool down) {
+  if (Live(window_) == nullptr) return;
+  const QtKeyTranslation translation = TranslateQtKey(*event);
+  const int virtualKey = translation.virtualKey;
+  Qt::KeyboardModifiers modifiers = event->modifiers();
+  // A modifier key's own event reports the state before it; the table wants the state after.
+  if (virtualKey == VK_SHIFT) modifiers.setFlag(Qt::ShiftModifier, down);
+  if (virtualKey == VK_CONTROL) modifiers.setFlag(Qt::ControlModifier, down);
+  if (virtualKey == VK_MENU) modifiers.setFlag(Qt::AltModifier, down);
+  NoteModifiers(modifiers);
+  if (virtualKey != 0) SetAsyncKey(virtualKey, down);
+  const bool system = (modifiers & Qt::AltModifier) && !(modifiers & Qt::ControlModifier);
+  const UINT message = down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+  LPARAM flags = 1;  // repeat count
+  if (system) flags |= LPARAM{1} << 29;
+  if (!down || event->isAutoRepeat()) flags |= LPARAM{1} << 30;
+  if (!down) flags |= LPARAM{1} << 31;
+  if (translation.extended) flags |= kExtendedKeyBit;
+  const HWND focus = GetFocus();
+  const HWND target = focus != nullptr ? focus : window_;
+  PostInput(target, message, static_cast<WPARAM>(virtualKey), flags, down ? translation.character : 0);
+}
+
+void ClientArea::keyPressEvent(QKeyEvent* event) { key(event, true); }
+void ClientArea::keyReleaseEvent(QKeyEvent* event) { key(event, false); }
+
+void ClientArea::focusInEvent(QFocusEvent*) {
+  // Qt moved the keyboard focus here (a click, the desktop): the program hears of it by message.
+  const HWND previous = GetFocus();
+  if (previous == window_ || Live(window_) == nullptr) return;
+  NoteQtFocus(window_);
+  if (previous != nullptr) PostMessage(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window_), 0);
+  PostMessage(window_, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);
+}
+
+}  // namespace win

@@ -1,0 +1,66 @@
+// The Qt widgets behind a window: a frame holding the client area and the scroll bars. Their
+// event handlers only record input state and post messages to our queue.
+#pragma once
+
+#include <QScrollBar>
+#include <QWidget>
+
+#include "platform/win/win.h"
+
+namespace win {
+
+class ClientArea;
+
+class NativeWindow : public QWidget {
+ public:
+  NativeWindow(HWND window, QWidget* parent, Qt::WindowFlags flags);
+  HWND handle() const { return window_; }
+  ClientArea* client() const { return client_; }
+  // Places the client area and the scroll bars as the window's state says.
+  void arrange();
+  // Shows a scroll bar's range and position without signalling.
+  void showScrollBar(int bar, int minimum, int maximum, int position);
+  // Set while the program moves or sizes the widget, so the handlers do not report it back.
+  bool programMove = false;
+
+ protected:
+  void resizeEvent(QResizeEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void scrollAction(int bar, int action);
+
+  HWND window_;
+  ClientArea* client_;
+  QScrollBar* bars_[2];
+};
+
+class ClientArea : public QWidget {
+ public:
+  ClientArea(HWND window, QWidget* parent);
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void keyReleaseEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  bool focusNextPrevChild(bool) override { return false; }  // Tab is a key like any other
+
+ private:
+  void mouseButton(QMouseEvent* event, bool down);
+  void key(QKeyEvent* event, bool down);
+
+  HWND window_;
+};
+
+// The virtual key of a Qt key (0 when there is none).
+int VirtualKeyForQtKey(int key);
+
+}  // namespace win

@@ -1,0 +1,88 @@
+// The dialog toolkit: RunDialog runs a dialog template modally with the other program windows
+// disabled; the control functions act on the dialog that is up (CurrentDialog), so a dialog
+// procedure never passes its window around. Also the owner-drawn list boxes and pop-up-menu combo
+// boxes of dialogs, the placement of dialogs where the user left them, and the colour chooser.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "base/dialog_list_box.h"
+#include "platform/win/dialogs.h"
+
+namespace zv {
+
+constexpr int kDialogTextLimit = 1023;
+
+// The dialog that is up (null for none), set by the dialog procedure at WM_INITDIALOG and
+// cleared when it ends the dialog.
+win::HWND CurrentDialog();
+void SetCurrentDialog(win::HWND dialog);
+// The running dialog's result: -1 until the procedure sets it.
+intptr_t& DialogResult();
+win::HWND& DialogOwner();
+// Set by a double click in a dialog list box; cleared before and after every dialog.
+bool& DoubleClick();
+
+// Runs the dialog, modal to the owner (the main frame when there is one); returns its result.
+intptr_t RunDialog(int templateId, win::DLGPROC procedure);
+
+// Where a dialog reopens: (-1, -1) the first time, which centres it.
+struct DialogPosition {
+  int left = -1;
+  int top = -1;
+};
+// Moves the dialog to its position (centred the first time, pulled back to 1 off the top-left
+// edge) and writes the position back.
+void PlaceDialog(win::HWND dialog, DialogPosition& position);
+// Keeps the dialog's place for next time (the procedure calls it at WM_DESTROY).
+void RememberDialogPosition(win::HWND dialog, DialogPosition& position);
+
+// Control functions on CurrentDialog.
+void SetDlgRadio(int first, int last, int index);
+int GetDlgRadio(int first, int last);  // -1 when none is checked
+void SetDlgRadioChecked(int first, int last, int id);
+void SetDlgCheck(int id, int on);  // any non-zero low byte is on
+bool GetDlgCheck(int id);
+void ToggleDlgCheck(int id);
+void EnableDlgItem(int id, int on);
+void SelectDlgEditText(int id, int start, int end);
+void SetDlgText(int id, const std::string& text);
+std::string GetDlgText(int id);  // at most kDialogTextLimit characters
+void SetDlgInt(int id, int n);
+int GetDlgInt(int id);  // 0 when the text is no number
+void SetDlgReal(int id, double x);
+double GetDlgReal(int id);  // its leading number; 0 when there is none
+
+// Owner-drawn list boxes: the record made by NewDialogListBox, attached to its item of the
+// current dialog.
+void FillDialogList(DialogListBox& list);
+void ResetDialogList(DialogListBox& list, int count);
+void SelectDialogListItem(DialogListBox& list, int index);
+int GetDialogListSelection(const DialogListBox& list);
+void SetDialogListNotifyCode(int code);
+// After a WM_COMMAND of the list: true for a selection change (recorded, double click cleared)
+// and for a double click (DoubleClick set); false for anything else.
+bool DialogListNotify(DialogListBox& list);
+void MeasureDialogListItem(const DialogListBox& list, win::MEASUREITEMSTRUCT& measure);
+// Draws a row through the list's callback, with box.rowZone the row's place in port coordinates
+// of DialogListPort().
+void DrawDialogListItem(DialogListBox& list, const win::DRAWITEMSTRUCT& draw);
+class oGr;
+// The port the list's draw callback draws through (only while it runs).
+oGr* DialogListPort();
+
+// Fills an owner-drawn combo box with the texts of pop-up menu n: one entry per item but the
+// separators, each with its position as item data; selects the entry of `current` (none when no
+// value matches) and widens the combo to its texts. Answers the index of the matching position
+// (-1 for none).
+int FillMenuCombo(int n, int comboId, const uint32_t* values, uint32_t current, int count);
+// The selected entry of the combo filled from pop-up menu n.
+int GetMenuComboSelection(int n);
+
+// The colour chooser, asked through the host: true with the colour's bytes when one was chosen.
+bool AskUserColor(uint8_t rgb[3]);
+// Shows the alert for a common dialog's error code; false for 0 (the user cancelled).
+bool ReportCommonDialogError(int code);
+
+}  // namespace zv

@@ -1,0 +1,50 @@
+// The owner-drawn items of the frame's menu bar, and a whole pop-up menu drawn into a bitmap the
+// way it shows when open.
+#pragma once
+
+#include <vector>
+
+#include "platform/gdi/gdi.h"
+#include "shell/ui/menu.h"
+
+namespace zv {
+
+// The height of a menu item on the 96-dpi screen.
+constexpr int kMenuItemHeight = 19;
+constexpr const char* kMenuAccessError = "Menu Access Error";
+
+// The draw request of one item, as the frame receives it.
+struct MenuDrawItem {
+  win::HDC dc = nullptr;
+  win::RECT rect;
+  int itemId = 0;
+  const Menu* menu = nullptr;  // the item's menu, used when the template has no such item
+  bool selected = false;
+  bool drawEntire = false;  // the whole item is drawn, not a selection change
+  bool disabled = false;
+  bool checked = false;
+};
+
+void DrawOwnerMenuItem(const MenuDrawItem& item);
+// The width and height of an item.
+win::SIZE MeasureOwnerMenuItem(int itemId, const Menu* menu);
+
+// Where the items of an open pop-up menu lie: its size and each position's top (a separator is a
+// thin line, an item kMenuItemHeight high).
+struct PopupMenuLayout {
+  int width = 0;
+  int height = 0;
+  std::vector<int> tops;
+};
+constexpr int kMenuSeparatorHeight = 9;
+PopupMenuLayout LayoutPopupMenu(const Menu& menu);
+// The position (from 0) of the item under y, or -1 (separators and the margins count as none).
+int PopupMenuPositionAt(const Menu& menu, const PopupMenuLayout& layout, int y);
+// Draws the open pop-up menu into dc at (0, 0), the item at `selectedPosition` (from 0, -1 for
+// none) highlighted.
+void DrawPopupMenu(win::HDC dc, const Menu& menu, const PopupMenuLayout& layout,
+                   int selectedPosition);
+// The same into a new bitmap, owned by the caller.
+win::HBITMAP DrawPopupMenuImage(const Menu& menu, int selectedPosition);
+
+}  // namespace zv

@@ -1,0 +1,149 @@
+#include "shell/windows/mouse_tracking.h"
+
+#include "base/interrupt_poll.h"
+#include "view/layout/layout_context.h"
+
+namespace zv {
+namespace {
+
+TrackingHover gHover;
+
+template <class... Args, class Fn>
+void CallQuietly(const Fn& fn, Args... args) {
+  if (!fn) return;
+  try {
+    fn(args...);
+  } catch (...) {
+    // Hover feedback is cosmetic; it never stops a drag from ending cleanly.
+  }
+}
+
+// The state a tracking loop changes, put back when the loop ends however it ends: the poll flag,
+// the capture, the hover tracking, and the layout context the callbacks draw their feedback with.
+class TrackingScope {
+ public:
+  TrackingScope(win::HWND window, bool hover) : window_(window), hover_(hover), pollWasSuppressed_(Poll().suppressed) {
+    Poll().suppressed = true;
+    if (hover_) CallQuietly(gHover.endBusyCursor);
+    win::SetCapture(window_);
+    if (hover_) CallQuietly(gHover.resetHoverTimer);
+  }
+  ~TrackingScope() {
+    Poll().suppressed = pollWasSuppressed_;
+    if (hover_) CallQuietly(gHover.cancelHover);
+    if (win::GetCapture() == window_) win::ReleaseCapture();
+  }
+  TrackingScope(const TrackingScope&) = delete;
+  TrackingScope& operator=(const TrackingScope&) = delete;
+
+  // The button is held, the window lives and still has the capture.
+  bool tracking() const {
+    return win::IsWindow(window_) && win::GetCapture() == window_ && win::GetAsyncKeyState(win::VK_LBUTTON) < 0;
+  }
+
+ private:
+  LayoutContextScope layout_;
+  win::HWND window_;
+  bool hover_;
+  bool pollWasSuppressed_;
+};
+
+win::POINT CursorInClient(win::HWND window) {
+  win::POINT point;
+  win::GetCursorPos(&point);
+  win::ScreenToClient(window, &point);
+  return point;
+}
+
+class ShellMouseTracker : public MouseTracker {
+ public:
+  int track(oWidget& widget, const TrackMove& move, const TrackEnd& end) override {
+    return TrackWidgetMouse(widget, move, end);
+  }
+  int trackPanorama(PanoramaWidget& panorama, const TrackMove& move, const TrackEnd& end,
+                    const TrackScroll& scroll) override {
+    return TrackPanoramaMouse(panorama, move, end, scroll);
+  }
+};
+
+}  // namespace
+
+void SetTrackingHover(TrackingHover hover) { gHover = std::move(hover); }
+
+int TrackWidgetMouse(oWidget& widget, const TrackMove& move, const TrackEnd& end) {
+  const win::HWND window = widget.window();
+  {
+    TrackingScope scope(window, true);
+    win::POINT last{INT32_MIN, INT32_MIN};
+    for (int counter = 0; scope.tracking(); ++counter) {
+      const win::POINT point = CursorInClient(window);
+      CallQuietly(gHover.trackHoverAt, window, point);
+      if (point.x != last.x || point.y != last.y) move(widget.fromClient({point.x, point.y}));
+      last = point;
+      win::MSG message;
+      if (counter % 8 == 7 && win::PeekMessage(&message, nullptr, win::WM_MOUSEMOVE, win::WM_MOUSEMOVE, win::PM_REMOVE))
+        CallQuietly(gHover.handleMouseMove, message);
+    }
+  }
+  if (!win::IsWindow(window)) return 0;  // the widget went with its window
+  const win::POINT point = CursorInClient(window);
+  return end(widget.fromClient({point.x, point.y}));
+}
+
+int TrackPanoramaMouse(PanoramaWidget& panorama, const TrackMove& move, const TrackEnd& end,
+                       const TrackScroll& scroll) {
+  const win::HWND window = panorama.window();
+  {
+    TrackingScope scope(window, false);
+    win::POINT last{INT32_MIN, INT32_MIN};
+    for (int counter = 0; scope.tracking(); ++counter) {
+      const win::POINT point = CursorInClient(window);
+      const ZonePoint portPoint = panorama.fromClient({point.x, point.y});
+      if (point.x != last.x || point.y != last.y) move(portPoint);
+      last = point;
+      if (!win::IsWindow(window)) break;
+      AutoScrollAt(panorama, portPoint, scroll);
+      win::MSG message;
+      if (counter % 32 == 31) win::PeekMessage(&message, nullptr, win::WM_MOUSEMOVE, win::WM_MBUTTONDBLCLK, win::PM_REMOVE);
+    }
+  }
+  if (!win::IsWindow(window)) return 0;
+  const win::POINT point = CursorInClient(window);
+  return end(panorama.fromClient({point.x, point.y}));
+}
+
+bool AutoScrollAt(PanoramaWidget& panorama, ZonePoint point, const TrackScroll& scroll) {
+  const ScrollBar* across = panorama.horizontalBar;
+  const ScrollBar* down = panorama.verticalBar;
+  const Zone& bounds = panorama.bounds;
+  win::UINT message;
+  int code;
+  if (down != nullptr && point.y >= bounds.bottom && down->position + down->page < down->total) {
+    message = win::WM_VSCROLL;
+    code = win::SB_LINEDOWN;
+  } else if (down != nullptr && point.y < bounds.top && down->position > 0) {
+    message = win::WM_VSCROLL;
+    code = win::SB_LINEUP;
+  } else if (across != nullptr && point.x >= bounds.right && across->position + across->page < across->total) {
+    message = win::WM_HSCROLL;
+    code = win::SB_LINEDOWN;
+  } else if (across != nullptr && point.x < bounds.left && across->position > 0) {
+    message = win::WM_HSCROLL;
+    code = win::SB_LINEUP;
+  } else {
+    return false;
+  }
+  const win::HWND window = panorama.window();
+  if (scroll) scroll(point);
+  win::SendMessage(window, message, static_cast<win::WPARAM>(code), 0);
+  win::UpdateWindow(window);
+  if (scroll && win::IsWindow(window)) scroll(point);
+  return true;
+}
+
+void InstallMouseTracking() {
+  static ShellMouseTracker tracker;
+  InstallMouseTracker(&tracker);
+}
+
+}  // namespace zv

@@ -1,0 +1,111 @@
+// Pop-up menus opened by the program, driven by real Qt events while their loop runs: choosing,
+// dismissing, and a pop-up choice of a plot sentence that reports what changed.
+#include "shell/ui/popup_tracking.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTimer>
+#include <functional>
+
+#include "shell/ui/menu_drawing.h"
+#include "shell/ui/popup_menus.h"
+#include "tests/ports/pane_fixture.h"
+#include "tests/support/scripted_host.h"
+
+namespace zv {
+namespace {
+
+// Runs `script` on the open menu's window once the menu's loop is running.
+void WhenOpen(std::function<void(win::HWND)> script) {
+  QTimer::singleShot(0, [script] {
+    win::HWND menu = PopupMenuWindow();
+    ASSERT_NE(menu, nullptr);
+    script(menu);
+  });
+}
+
+// The middle of the item at position (from 0) of the menu, in the menu window's coordinates.
+QPoint ItemPoint(const Menu& menu, int position) {
+  PopupMenuLayout layout = LayoutPopupMenu(menu);
+  return QPoint(20, layout.tops[static_cast<size_t>(position)] + kMenuItemHeight / 2);
+}
+
+QWidget* Client(win::HWND window) { return window->widget->client(); }
+
+class PopupTracking : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { test::RegisterPaneClasses(); }
+  void SetUp() override {
+    view_ = new test::RowsPanorama;
+    const Zone zone{20, 20, 320, 220, 0, 0};
+    pane_ = view_->openWindow("View", &zone, kDocumentPane);
+    test::DrainMessages();
+  }
+  void TearDown() override {
+    delete pane_;
+    test::DrainMessages();
+    FreePopupMenus();
+  }
+  test::ScriptedHost host_;
+  PaneWidget* pane_ = nullptr;
+  test::RowsPanorama* view_ = nullptr;
+};
+
+TEST_F(PopupTracking, ChoosingAndDismissing) {
+  Menu* menu = GetPopupMenu(55);  // "Cropping"
+  ASSERT_NE(menu, nullptr);
+  win::POINT at{100, 100};
+
+  // The release of the click that opened the menu does not choose; a click on an item does.
+  WhenOpen([menu](win::HWND window) {
+    QTest::mouseRelease(Client(window), Qt::LeftButton, {}, ItemPoint(*menu, 1));
+    QTest::mouseMove(Client(window), ItemPoint(*menu, 2));
+    QTest::mouseClick(Client(window), Qt::LeftButton, {}, ItemPoint(*menu, 2));
+  });
+  EXPECT_EQ(TrackPopupMenu(*menu, at, view_->window()), 55 * 256 + 3);
+  EXPECT_EQ(PopupMenuWindow(), nullptr);
+
+  WhenOpen([](win::HWND window) { QTest::keyClick(Client(window), Qt::Key_Escape); });
+  EXPECT_EQ(TrackPopupMenu(*menu, at, view_->window()), 0);
+
+  // A click outside the menu dismisses it.
+  WhenOpen([](win::HWND window) {
+    QTest::mouseClick(Client(window), Qt::LeftButton, {}, QPoint(-30, -30));
+  });
+  EXPECT_EQ(TrackPopupMenu(*menu, at, view_->window()), 0);
+
+  // Keys move through the items and Return chooses; a greyed item is passed over.
+  menu->EnableCommand(55 * 256 + 2, false);
+  WhenOpen([](win::HWND window) {
+    QTest::keyClick(Client(window), Qt::Key_Down);
+    QTest::keyClick(Client(window), Qt::Key_Down);
+    QTest::keyClick(Client(window), Qt::Key_Return);
+  });
+  EXPECT_EQ(TrackPopupMenu(*menu, at, view_->window()), 55 * 256 + 3);
+}
+
+TEST_F(PopupTracking, PopupChoiceReportsWhatChanged) {
+  PopupChoice choice{};
+  Menu* menu = InitPopupChoiceByValue(choice, 69, 1);  // "Up To": "in a cycle"
+  ASSERT_NE(menu, nullptr);
+  choice.zone = Zone{10, 10, 90, 30, 0, 0};
+
+  EXPECT_EQ(TrackPopupChoice(choice, {95, 15}, *view_, 0, 0), 0);  // outside: no menu
+  WhenOpen([menu](win::HWND window) {
+    QTest::mouseClick(Client(window), Qt::LeftButton, {}, ItemPoint(*menu, 1));
+  });
+  EXPECT_EQ(TrackPopupChoice(choice, {15, 15}, *view_, 0, 0), 1);  // the same item again
+  EXPECT_EQ(choice.item, 69 * 256 + 2);
+
+  WhenOpen([menu](win::HWND window) {
+    QTest::mouseClick(Client(window), Qt::LeftButton, {}, ItemPoint(*menu, 0));
+  });
+  // The zone reaches 3 pixels above its top once moved by dy - 3.
+  EXPECT_EQ(TrackPopupChoice(choice, {15, 8}, *view_, 0, 0), 2);
+  EXPECT_EQ(choice.item, 69 * 256 + 1);
+  EXPECT_EQ(choice.value, 0);
+}
+
+}  // namespace
+}  // namespace zv
