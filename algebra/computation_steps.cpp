@@ -5,6 +5,7 @@
 #include "algebra/expand.h"
 #include "algebra/factor_commands.h"
 #include "algebra/rules.h"
+#include "algebra/taylor.h"
 #include "algebra/uncalculate.h"
 
 namespace zv {
@@ -21,6 +22,8 @@ ComputationStep StepOfComputation(int id) {
       return CollectObj;
     case kComputationCommute:
       return CommuteStep;
+    case kComputationTaylor:
+      return TaylorApply;
     case kComputationFactor:
       return FactorStep;
     case kComputationUnCalculate:

@@ -1,6 +1,7 @@
 #include "algebra/expand.h"
 
 #include "algebra/commute.h"
+#include "algebra/elementary_functions.h"
 #include "algebra/owned.h"
 #include "algebra/poly_entry.h"
 #include "algebra/rules.h"
@@ -130,26 +131,8 @@ ObjHandle ExpandQuotient(ObjHandle e) {
   return numerator.release();
 }
 
-bool IsLogFunction(ObjHandle f) {
-  if (TypeOf(f) == '_') f = ChildAt(f, 0);
-  int id = GetBuiltinId(f);
-  return id == kBuiltinLog || id == kBuiltinLn;
-}
-
 // log(a·b·c) = log a + log b + log c when every factor but the last is a scalar.
-ObjHandle ExpandApply(ObjHandle e) {
-  e = ExpandChildren(e);
-  Owned owner(e);
-  ObjHandle f = ChildAt(e, 0), argument = ChildAt(e, 1);
-  if (!IsLogFunction(f) || TypeOf(argument) != '*') return owner.release();
-  int n = ChildCount(argument);
-  for (int i = 0; i + 1 < n; ++i)
-    if (Commute(ChildAt(argument, i)) > kClassScalar) return owner.release();
-  Owned sum(NewNary('+', n));
-  for (int i = 0; i < n; ++i)
-    SetChild(sum.get(), i, NewCall(DupObj(f), DupObj(ChildAt(argument, i))));
-  return sum.release();
-}
+ObjHandle ExpandApply(ObjHandle e) { return ExpandLogCall(ExpandChildren(e)); }
 
 bool VectorLength(ObjHandle m, int& length) {
   int rows, columns;

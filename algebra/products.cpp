@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "algebra/commute.h"
+#include "algebra/deriv.h"
 #include "algebra/order.h"
 #include "algebra/simp.h"
 #include "algebra/sums_products.h"
@@ -215,7 +216,8 @@ ObjHandle TermListToProduct(TermListPtr list) {
 ObjHandle SimpProduct(ObjHandle e) {
   OwnedObj owner(e);
   int before = Commute(e);
-  // Derivative operators stay factors until derivatives can be taken.
+  owner.reset(ApplyDerivOperators(owner.release()));
+  if (!IsType(owner.get(), '*')) return owner.release();
   TermListPtr list = BuildTermList(owner.release(), '*', '/', '^');
   OrderFactors(*list);
   MergeTermList(*list);

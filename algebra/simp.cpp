@@ -86,7 +86,6 @@ ObjHandle SimplifyStep(ObjHandle expr) {
 ObjHandle SimpKeep(ObjHandle expr) { return expr; }
 
 ObjHandle SimpChildren(ObjHandle expr) {
-  // Derivative operators are applied to their operands once derivatives can be taken.
   OwnedObj e(expr);
   for (int i = FirstChildIndex(expr); i < ChildCount(expr); ++i) {
     if (!ChildAt(expr, i)) continue;

@@ -4,6 +4,7 @@
 // reaches the window system any other way.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <string>
@@ -54,6 +55,15 @@ struct SystemFontSpec {
   char face[32];
   int size;
   bool bold, italic, underline;
+};
+
+// What dialog 4114 shows and answers: the highest order of the series (1 to 99), the row of
+// the variable in the name list (-1 for none), and the expansion point, 0 or the name on a row.
+struct TaylorSeriesRequest {
+  int highestOrder;
+  int variableRow;
+  bool pointIsName;
+  int pointRow;
 };
 
 // An open or save file dialog: its title, the filter list (pairs of a description and a pattern,
@@ -122,6 +132,21 @@ class Host {
   // 4112 (four result panes) and 4113 (two) "Please Choose": 0 Cancel, 1 to 4 the result pane
   // clicked, 5 "More...", 6 "Back...".
   virtual int RunPleaseChooseDialog(int /*dialogId*/) { return 0; }
+  // 4114 "Taylor Series Generation" over the engine's list of declared names (algebra/name_list.h,
+  // the expression shown through algebra/questions.h): true for "OK" with the request filled,
+  // false for "Cancel" (the answer without windows).
+  virtual bool RunTaylorSeriesDialog(TaylorSeriesRequest& /*request*/) { return false; }
+  // 4109 "Must Introduce Predefined Name" for built-in builtinId with the suggested name (in the
+  // notebook's character set, empty for none): 1 "OK", 2 "Use a Different Name...", 0 "Cancel",
+  // -1 when no window can ask (the answer without windows).
+  virtual int RunMustIntroducePredefinedNameDialog(int /*builtinId*/, const char* /*suggestion*/) {
+    return -1;
+  }
+  // 4110 "Choose Name": typed (size bytes) comes in as the suggestion in typed form and leaves as
+  // the text entered; false for "Cancel".
+  virtual bool RunChooseNameDialog(int /*builtinId*/, char* /*typed*/, size_t /*size*/) {
+    return false;
+  }
 
   // The system's font for a style letter ('c' and 'f' Courier, 'h' Helvetica, 'p' System,
   // 's' the symbol font, 'v' the variable-width system font, anything else Times).

@@ -58,6 +58,11 @@ class EngineServices {
   // known to be an operator.
   virtual bool CheckDLinearRange(ObjHandle /*product*/, int /*start*/, int /*end*/) { return true; }
 
+  // The derivative of f with respect to the variable x (neither consumed), as a new expression
+  // free of derivative operators, for Newton's method; null when it cannot be taken. Without the
+  // engine it never can, and the caller uses a numeric slope.
+  virtual ObjHandle Derivative(ObjHandle /*f*/, ObjHandle /*x*/) { return kNoObj; }
+
   // Writes the body of a conclusion's step-history record: each step, then the end mark with
   // the conclusion's dirty and error flags. Without the engine a conclusion has no steps, and
   // only the end mark is written.

@@ -36,6 +36,9 @@ ObjHandle DeclFor(std::string_view text, bool calledAsFunction);
 ObjHandle TestNameFor(int id) {
   for (const BuiltinName& name : kBuiltinNames)
     if (name.id == id) return NewBoundVar(DeclFor(name.text, false));
+  // A built-in function the test declared under its own name (DeclareTestName with the id).
+  for (const auto& [text, decl] : gDecls)
+    if (DeclBuiltinId(decl) == id) return NewBoundVar(decl);
   return gEngineNaming.nameFor(id);
 }
 
@@ -299,6 +302,7 @@ class Parser {
     if (name == "abs") return need(1), NewAbs(args[0]);
     if (name == "adj") return need(1), NewUnary('a', args[0]);
     if (name == "paren") return need(1), NewUnary('(', args[0]);
+    if (name == "pd") return need(1), NewUnary('p', args[0]);
     if (name == "cond") return need(1), NewUnary('{', args[0]);
     if (name == "integral") {
       if (n != 1 && n != 3) need(3);
@@ -454,6 +458,7 @@ std::string Print1(ObjHandle e) {
     case '|': return "abs(" + Joined(e, 0, ",") + ")";
     case 'a': return "adj(" + Joined(e, 0, ",") + ")";
     case '(': return "paren(" + Joined(e, 0, ",") + ")";
+    case 'p': return "pd(" + Joined(e, 0, ",") + ")";
     case '{': return "cond(" + Joined(e, 0, ",") + ")";
     case ')': return "at(" + Joined(e, 0, ",") + ")";
     case 'j': return "integral(" + Joined(e, 0, ",") + ")";

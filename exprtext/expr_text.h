@@ -4,7 +4,8 @@
 // Syntax, loosest first: relations = < > <= >= !=; ranges a:b; sums + -; products * / and
 // juxtaposition after a number (3x); unary minus; powers ^ (right to left); postfix ! and
 // subscripts x_1; atoms: integers (i), decimals (r), names, ?, [a,b;c,d] matrices, (grouping),
-// sqrt(x), root(x,n), abs(x), adj(x), paren(x) (a parenthesis node), cond([v,c;...]),
+// sqrt(x), root(x,n), abs(x), adj(x), paren(x) (a parenthesis node), pd(x) (the partial-derivative
+// operator over x, a factor acting on the factors after it), cond([v,c;...]),
 // at(e,x=a[,x=b]), integral(body[,a,b]), sum(i,1,n) or sum(i=1:n) (a summation operator),
 // iprod(body,i,1,n) (an iterated product), dot(a,b), cross(a,b), `a (a wildcard), lim(x,a,body) with limabove and limbelow for the
 // one-sided limits, and f(x) for any other name f (a function application).

@@ -12,6 +12,7 @@
 #include "core/builtin_names.h"
 #include "core/constructors.h"
 #include "core/dup_dispose.h"
+#include "core/engine_services.h"
 #include "core/owned_obj.h"
 #include "numeric/bessel.h"
 #include "numeric/builtin_groups.h"
@@ -294,17 +295,24 @@ void SolveNewton(ObjHandle app) {
   Calc(ChildAt(args, 2));
   int32_t steps = PopInt();
   if (MathErrorSince()) return PushReal(NotANumber);
-  // The unknown is bound to each trial value; the slope is a central difference.
+  // The unknown is bound to each trial value; the slope is the value of the derivative that the
+  // algebra takes, or a central difference when it cannot take one.
+  OwnedObj derivative(Engine().Derivative(function.get(), unknown));
   BindingKeeper keeper(unknown);
-  auto f = [&](double t) {
+  auto at = [&](ObjHandle g, double t) {
     SetNameReal(unknown, t);
-    return NestedReal(function.get());
+    return NestedReal(g);
   };
   constexpr double kRelativeStep = 6e-6;  // about the cube root of the double precision
   for (int32_t k = 0; k < steps; ++k) {
-    double h = kRelativeStep * std::fmax(1.0, std::fabs(x));
-    double slope = (f(x + h) - f(x - h)) / (2 * h);
-    x -= f(x) / slope;
+    double slope;
+    if (derivative.get()) {
+      slope = at(derivative.get(), x);
+    } else {
+      double h = kRelativeStep * std::fmax(1.0, std::fabs(x));
+      slope = (at(function.get(), x + h) - at(function.get(), x - h)) / (2 * h);
+    }
+    x -= at(function.get(), x) / slope;
     PollInterrupt();
   }
   PushReal(x);

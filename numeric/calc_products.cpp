@@ -12,6 +12,7 @@
 #include "core/number_text.h"
 #include "numeric/calc.h"
 #include "numeric/calc_handlers.h"
+#include "numeric/central_difference.h"
 #include "numeric/knowledge.h"
 #include "numeric/name_bindings.h"
 #include "numeric/range_iter.h"
@@ -78,8 +79,7 @@ void CalcOperatorFactor(ObjHandle product, int i) {
   ObjHandle factor = ChildAt(product, i);
   switch (TypeOf(factor)) {
     case 's': return CalcSummationFactor(product, i, factor);
-    // Numeric derivatives are evaluated by code that is not part of the program yet.
-    case 'p': FailWithObj(kErrUnimplemented, factor);
+    case 'p': return CalcCentralDifference(product, i, factor);
     default: return PushDifferentialStep(ChildAt(product, i + 1));
   }
 }

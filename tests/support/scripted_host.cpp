@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 #include "base/language_class.h"
 
 namespace zv::test {
@@ -100,6 +102,34 @@ int ScriptedHost::RunPleaseChooseDialog(int dialogId) {
   int answer = chooseAnswers_.front();
   chooseAnswers_.pop_front();
   return answer;
+}
+
+bool ScriptedHost::RunTaylorSeriesDialog(TaylorSeriesRequest& request) {
+  dialogsShown.push_back(4114);
+  taylorOffered.push_back(request);
+  if (duringDialog) duringDialog(4114);
+  if (taylorAnswers_.empty()) return false;
+  request = taylorAnswers_.front();
+  taylorAnswers_.pop_front();
+  return true;
+}
+
+int ScriptedHost::RunMustIntroducePredefinedNameDialog(int, const char* suggestion) {
+  dialogsShown.push_back(4109);
+  namesSuggested.push_back(suggestion);
+  if (predefinedAnswers_.empty()) return -1;
+  int answer = predefinedAnswers_.front();
+  predefinedAnswers_.pop_front();
+  return answer;
+}
+
+bool ScriptedHost::RunChooseNameDialog(int, char* typed, size_t size) {
+  dialogsShown.push_back(4110);
+  if (chooseNameAnswers_.empty() || size == 0) return false;
+  std::string text = chooseNameAnswers_.front();
+  chooseNameAnswers_.pop_front();
+  snprintf(typed, size, "%s", text.c_str());
+  return true;
 }
 
 }  // namespace zv::test

@@ -63,6 +63,16 @@ class ScriptedHost : public Host {
     bigExpandAnswers_.push_back({answer, dontAskAgain});
   }
   void AnswerNextChoose(int answer) { chooseAnswers_.push_back(answer); }
+  // The next Taylor Series answer: OK with these settings (Cancel when none is queued). The
+  // request as the engine offered it is kept in taylorOffered.
+  void AnswerNextTaylor(const TaylorSeriesRequest& answer) { taylorAnswers_.push_back(answer); }
+  std::vector<TaylorSeriesRequest> taylorOffered;
+  // The next answers of dialogs 4109 (1 OK, 2 a different name, 0 Cancel; -1, no window, when
+  // none is queued) and 4110 (the text typed; Cancel when none is queued). The suggestions
+  // offered by 4109 are kept.
+  void AnswerNextPredefinedName(int answer) { predefinedAnswers_.push_back(answer); }
+  void AnswerNextChooseName(const std::string& typed) { chooseNameAnswers_.push_back(typed); }
+  std::vector<std::string> namesSuggested;
   std::vector<int> dialogsShown;
   // Runs while each question dialog is up, as its panes would read the engine's services.
   std::function<void(int dialogId)> duringDialog;
@@ -99,6 +109,9 @@ class ScriptedHost : public Host {
   int AskDeclareName(int dialogId, const char* name, const int meanings[3], int& kind) override;
   int RunBigExpandDialog(bool allowNumeric, bool& dontAskAgain) override;
   int RunPleaseChooseDialog(int dialogId) override;
+  bool RunTaylorSeriesDialog(TaylorSeriesRequest& request) override;
+  int RunMustIntroducePredefinedNameDialog(int builtinId, const char* suggestion) override;
+  bool RunChooseNameDialog(int builtinId, char* typed, size_t size) override;
   SystemFontSpec SystemFont(char letter) override;
   char LanguageClass() override { return languageClass_; }
   void RequestQuit(int code) override { quitRequests.push_back(code); }
@@ -128,6 +141,9 @@ class ScriptedHost : public Host {
   };
   std::deque<BigExpandAnswer> bigExpandAnswers_;
   std::deque<int> chooseAnswers_;
+  std::deque<TaylorSeriesRequest> taylorAnswers_;
+  std::deque<int> predefinedAnswers_;
+  std::deque<std::string> chooseNameAnswers_;
   std::deque<KeyMessage> keys_;
   std::map<int, int16_t> keyStates_;
   uint32_t ticks_ = 1000;

@@ -1,0 +1,341 @@
+#include "algebra/deriv.h"
+
+#include "algebra/builtin_calculus.h"
+#include "algebra/commute.h"
+#include "algebra/equiv.h"
+#include "algebra/free_of.h"
+#include "algebra/name_queries.h"
+#include "algebra/owned.h"
+#include "algebra/quiet_ops.h"
+#include "algebra/simp.h"
+#include "algebra/sums_products.h"
+#include "base/alerts.h"
+#include "base/errors.h"
+#include "base/interrupt_poll.h"
+#include "core/alert_obj.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/numbers.h"
+#include "numeric/builtin_ids.h"
+#include "numeric/knowledge.h"
+
+namespace zv {
+namespace {
+
+constexpr int kErrBadPartialDerivative = 691;
+constexpr int kErrCannotDifferentiate = 700;
+
+ObjHandle DerivOf(ObjHandle op, ObjHandle e);
+
+// D(x): the derivative of x under a copy of op. Consumes x.
+ObjHandle D(ObjHandle op, ObjHandle x) {
+  Owned operand(x);
+  Owned copy(QuietCopy(op));
+  return DerivOf(copy.release(), operand.release());
+}
+
+ObjHandle Unevaluated(Owned& op, Owned& e) { return NewProduct(op.release(), e.release()); }
+
+// The variable of a partial-derivative operator, checked to be a scalar variable; null for d.
+ObjHandle OperatorVariable(ObjHandle op) {
+  if (TypeOf(op) != 'p') return kNoObj;
+  ObjHandle x = ChildAt(op, 0);
+  if (!IsVariable(x) || DeclaredClass(x) != kClassScalar) FailWithObj(kErrBadPartialDerivative, op);
+  return x;
+}
+
+ObjHandle NameRule(Owned& op, Owned& e) {
+  if (ObjHandle x = OperatorVariable(op.get())) {
+    if (ExprEqual(e.get(), x)) return NewOne();
+    int id = GetBuiltinId(e.get());
+    if (VarsInteract(x, e.get()) || (id != 0 && id != kBuiltinDifferential)) return NewZero();
+  }
+  if (IsFreeOf(e.get(), kNoObj)) return NewZero();
+  return Unevaluated(op, e);
+}
+
+ObjHandle WildcardRule(Owned& op, Owned& e) {
+  ObjHandle x = OperatorVariable(op.get());
+  if (!x) return Unevaluated(op, e);
+  if (ExprEqual(e.get(), x)) return NewOne();
+  if (Commute(e.get()) == kClassConstant) return NewZero();
+  return Unevaluated(op, e);
+}
+
+// Every child of e from `first` on becomes its derivative, in place.
+ObjHandle EachChild(Owned& op, Owned& e, int first) {
+  for (int i = first; i < ChildCount(e.get()); ++i)
+    SetChildQuietly(e.get(), i, D(op.get(), TakeChild(e.get(), i)));
+  return e.release();
+}
+
+// A factor that stops the product rule's walk: an operator that is not a summation.
+bool StopsProductWalk(ObjHandle factor) {
+  return Commute(factor) >= kClassOperator && !HasSummationFactor(factor);
+}
+
+ObjHandle ProductRule(Owned& op, Owned& e) {
+  ObjHandle product = e.get();
+  int n = ChildCount(product);
+  Owned sum(NewNary('+', 0));
+  int i = 0;
+  for (; i < n && !StopsProductWalk(ChildAt(product, i)); ++i) {
+    Owned term(QuietCopy(product));
+    SetChildQuietly(term.get(), i, D(op.get(), TakeChild(term.get(), i)));
+    InsertChild(sum.get(), ChildCount(sum.get()), term.release());
+  }
+  if (i < n) {
+    Owned rest(SimpOne(CopyChildRange(product, i, n)));
+    Owned term(NewProduct(QuietCopy(op.get()), rest.release()));
+    if (i > 0) {
+      Owned before(CopyChildRange(product, 0, i));
+      term.reset(NewProduct(before.release(), term.release()));
+    }
+    InsertChild(sum.get(), ChildCount(sum.get()), term.release());
+  }
+  return UnwrapTrivial(sum.release());
+}
+
+ObjHandle PowerRule(Owned& op, Owned& e) {
+  ObjHandle b = ChildAt(e.get(), 0), p = ChildAt(e.get(), 1);
+  Owned r;
+  if (!IsFreeOf(b, kNoObj)) {
+    if (Commute(b) <= kClassScalar) {
+      Owned power(NewPower(QuietCopy(b), NewSum(QuietCopy(p), NewMinusOne())));
+      Owned inner(D(op.get(), QuietCopy(b)));
+      Owned exponent(QuietCopy(p));
+      r.reset(NewProduct3(exponent.release(), power.release(), inner.release()));
+    } else if (ExprEqual(b, op.get())) {
+      r.reset(NewPower(QuietCopy(b), NewSum(QuietCopy(p), NewOne())));
+    } else if (TypeOf(p) != 'i') {
+      return Unevaluated(op, e);
+    } else {
+      Owned lower(SimpOne(NewPower(QuietCopy(b), NewSum(QuietCopy(p), NewMinusOne()))));
+      Owned left(NewProduct(NewProduct(QuietCopy(op.get()), QuietCopy(b)), QuietCopy(lower.get())));
+      Owned right(NewProduct3(QuietCopy(b), QuietCopy(op.get()), lower.release()));
+      r.reset(NewSum(left.release(), right.release()));
+    }
+  }
+  Owned s;
+  if (!IsFreeOf(p, kNoObj)) {
+    Owned inner(D(op.get(), QuietCopy(p)));
+    Owned factors(NewNary('*', 0));
+    InsertChild(factors.get(), 0, QuietCopy(e.get()));
+    if (GetBuiltinId(b) != kBuiltinE)
+      InsertChild(factors.get(), 1, NewBuiltinCall(kBuiltinLn, QuietCopy(b)));
+    InsertChild(factors.get(), ChildCount(factors.get()), inner.release());
+    s.reset(factors.release());
+  }
+  if (r.get() && s.get()) return NewSum(r.release(), s.release());
+  if (r.get()) return r.release();
+  if (s.get()) return s.release();
+  return NewZero();
+}
+
+ObjHandle QuotientRule(Owned& op, Owned& e) {
+  ObjHandle n = ChildAt(e.get(), 0), q = ChildAt(e.get(), 1);
+  Owned dq(D(op.get(), QuietCopy(q)));
+  Owned left(NewNegation(NewProduct(QuietCopy(n), dq.release())));
+  Owned dn(D(op.get(), QuietCopy(n)));
+  Owned right(NewProduct(QuietCopy(q), dn.release()));
+  Owned numerator(NewSum(left.release(), right.release()));
+  return SimpObj(NewQuotient(numerator.release(), NewSquare(QuietCopy(q))));
+}
+
+ObjHandle SqrtRule(Owned& op, Owned& e) {
+  Owned du(D(op.get(), QuietCopy(ChildAt(e.get(), 0))));
+  Owned quotient(NewQuotient(du.release(), e.release()));
+  return NewProduct(NewQuotient(NewOne(), NewTwo()), quotient.release());
+}
+
+ObjHandle RootRule(Owned& op, Owned& e) {
+  ObjHandle k = TakeChild1(e.get());
+  ObjHandle u = TakeChild0(e.get());
+  DisposeQuietly(e.release());
+  e.reset(NewPower(u, NewQuotient(NewOne(), k)));
+  return PowerRule(op, e);
+}
+
+ObjHandle AbsRule(Owned& op, Owned& e) {
+  ObjHandle u = ChildAt(e.get(), 0);
+  Owned up(D(op.get(), QuietCopy(u)));
+  Owned down(NewNegation(D(op.get(), QuietCopy(u))));
+  Owned positive(NewBinary('>', QuietCopy(u), NewZero()));
+  Owned negative(NewBinary('<', QuietCopy(u), NewZero()));
+  return SimpObj(
+      NewConditional2(up.release(), positive.release(), down.release(), negative.release()));
+}
+
+// log_b(u): D(u) / (u · ln b) - log_b(u) · D(b) / (b · ln b), each part only where it varies.
+ObjHandle LogWithBaseRule(Owned& op, Owned& e) {
+  ObjHandle b = ChildAt(ChildAt(e.get(), 0), 1), u = ChildAt(e.get(), 1);
+  Owned sum(NewNary('+', 0));
+  if (!IsFreeOf(u, kNoObj)) {
+    Owned du(D(op.get(), QuietCopy(u)));
+    Owned lnb(NewBuiltinCall(kBuiltinLn, QuietCopy(b)));
+    Owned below(NewProduct(QuietCopy(u), lnb.release()));
+    InsertChild(sum.get(), 0, NewQuotient(du.release(), below.release()));
+  }
+  if (!IsFreeOf(b, kNoObj)) {
+    Owned db(D(op.get(), QuietCopy(b)));
+    Owned lnb(NewBuiltinCall(kBuiltinLn, QuietCopy(b)));
+    Owned below(NewProduct(QuietCopy(b), lnb.release()));
+    Owned above(NewNegation(NewProduct(QuietCopy(e.get()), db.release())));
+    InsertChild(sum.get(), ChildCount(sum.get()), NewQuotient(above.release(), below.release()));
+  }
+  if (ChildCount(sum.get()) == 0) return NewZero();
+  return UnwrapTrivial(sum.release());
+}
+
+// name_n(u) of a Bessel function: ½ · (name_(n-1)(u) ∓ name_(n+1)(u)) · D(u), - for J and Y,
+// + for I and K, the whole negated for K.
+ObjHandle BesselRule(Owned& op, Owned& e, int id) {
+  ObjHandle f = ChildAt(e.get(), 0), u = ChildAt(e.get(), 1);
+  ObjHandle base = ChildAt(f, 0), n = ChildAt(f, 1);
+  Owned du(D(op.get(), QuietCopy(u)));
+  Owned lower(NewCall(NewSubscript(QuietCopy(base), NewSum(QuietCopy(n), NewMinusOne())),
+                      QuietCopy(u)));
+  Owned upper(NewCall(NewSubscript(QuietCopy(base), NewSum(QuietCopy(n), NewOne())), QuietCopy(u)));
+  bool plus = id == kBuiltinBesselI || id == kBuiltinBesselK;
+  Owned c(plus ? NewSum(lower.release(), upper.release())
+               : NewDifference(lower.release(), upper.release()));
+  Owned result(NewProduct3(NewQuotient(NewOne(), NewTwo()), c.release(), du.release()));
+  return id == kBuiltinBesselK ? NewNegation(result.release()) : result.release();
+}
+
+ObjHandle CallRule(Owned& op, Owned& e) {
+  ObjHandle f = ChildAt(e.get(), 0);
+  if (int id = GetBuiltinId(f); id != 0 && TypeOf(ChildAt(e.get(), 1)) != 'm')
+    return DerivChainRule(op.release(), e.release(), id);
+  if (TypeOf(f) == '_') {
+    int id = GetBuiltinId(ChildAt(f, 0));
+    if (id == kBuiltinLog || id == kBuiltinLn) return LogWithBaseRule(op, e);
+    if (id >= kBuiltinBesselJ && id <= kBuiltinBesselK) return BesselRule(op, e, id);
+  }
+  return Unevaluated(op, e);
+}
+
+ObjHandle SubscriptRule(Owned& op, Owned& e) {
+  if (IsVariable(e.get())) return NameRule(op, e);
+  ObjHandle x = OperatorVariable(op.get());
+  if (x && !IsFreeOf(ChildAt(e.get(), 1), x)) return Unevaluated(op, e);
+  SetChildQuietly(e.get(), 0, D(op.get(), TakeChild0(e.get())));
+  return e.release();
+}
+
+ObjHandle IntegralRule(Owned& op, Owned& e) {
+  if (TypeOf(op.get()) == 'p' || ChildCount(e.get()) > 2) return Unevaluated(op, e);
+  return TakeChild0(e.get());
+}
+
+// Π f: Π f · Σ · ((op · f) / f) over the same range.
+ObjHandle IteratedProductRule(Owned& op, Owned& e) {
+  ObjHandle product = e.get();
+  int ranges = ChildCount(product) - 1;
+  Owned sigma(NewNary('s', ranges));
+  for (int k = 0; k < ranges; ++k) SetChildQuietly(sigma.get(), k, QuietCopy(ChildAt(product, k + 1)));
+  ObjHandle f = ChildAt(product, 0);
+  Owned ratio(NewQuotient(NewProduct(op.release(), QuietCopy(f)), QuietCopy(f)));
+  Owned whole(e.release());
+  return NewProduct3(whole.release(), sigma.release(), ratio.release());
+}
+
+ObjHandle DerivOf(ObjHandle opHandle, ObjHandle eHandle) {
+  Owned op(opHandle);
+  Owned e(eHandle);
+  PollInterrupt();
+  switch (TypeOf(e.get())) {
+    case '+': return EachChild(op, e, 0);
+    case '-': return EachChild(op, e, 0);
+    case '*': return ProductRule(op, e);
+    case '^': return PowerRule(op, e);
+    case '/': return QuotientRule(op, e);
+    case '%': return SqrtRule(op, e);
+    case '$': return RootRule(op, e);
+    case ';': return CallRule(op, e);
+    case '(': {
+      Owned inner(TakeChild0(e.get()));
+      return NewProduct(op.release(), inner.release());
+    }
+    case 'v': return NameRule(op, e);
+    case '_': return SubscriptRule(op, e);
+    case '\'': {
+      e.reset(BindUndeclaredName(e.release()));
+      return TypeOf(e.get()) == 'v' ? NameRule(op, e) : Unevaluated(op, e);
+    }
+    case '`': return WildcardRule(op, e);
+    case 'i':
+    case 'n':
+    case 'r':
+    case 's': return NewZero();
+    case '?': return e.release();
+    case '|': return AbsRule(op, e);
+    case 'j': return IntegralRule(op, e);
+    case 'x': return IteratedProductRule(op, e);
+    case '<':
+    case '=':
+    case '>':
+    case '[':
+    case '\\':
+    case ']':
+      ShowAlert(kErrCannotDifferentiate);
+      return Unevaluated(op, e);
+    default: return Unevaluated(op, e);
+  }
+}
+
+}  // namespace
+
+bool IsDerivOperator(ObjHandle e) {
+  return TypeOf(e) == 'p' || GetBuiltinId(e) == kBuiltinDifferential;
+}
+
+ObjHandle Deriv(ObjHandle product) {
+  Owned whole(product);
+  if (TypeOf(product) != '*' || ChildCount(product) != 2) AssertionFailure("Deriv");
+  Owned op(TakeChild0(product));
+  Owned e(TakeChild1(product));
+  DisposeQuietly(whole.release());
+  return DerivOf(op.release(), e.release());
+}
+
+bool HasDerivOperatorOn(ObjHandle e, ObjHandle x) {
+  if (TypeOf(e) == 'p' && ExprEqual(ChildAt(e, 0), x)) return true;
+  if (IsLeaf(e)) return false;
+  for (int i = FirstChildIndex(e); i < ChildCount(e); ++i)
+    if (ObjHandle child = ChildAt(e, i); child && HasDerivOperatorOn(child, x)) return true;
+  return false;
+}
+
+ObjHandle SymbolicDerivative(ObjHandle f, ObjHandle x) {
+  ObjHandle result = kNoObj;
+  int failure = RunGuarded([&] {
+    Owned product(NewProduct(NewUnary('p', QuietCopy(x)), QuietCopy(f)));
+    result = SimpObj(SimpObj(product.release()));
+  });
+  if (failure == kErrUserInterrupt) Fail(failure);
+  if (failure != 0) {
+    ClearFailing();
+    return kNoObj;
+  }
+  if (HasDerivOperatorOn(result, x)) {
+    DisposeQuietly(result);
+    return kNoObj;
+  }
+  return result;
+}
+
+ObjHandle ApplyDerivOperators(ObjHandle productHandle) {
+  Owned product(productHandle);
+  for (int i = ChildCount(product.get()) - 2; i >= 0; --i) {
+    if (!IsDerivOperator(ChildAt(product.get(), i))) continue;
+    Owned rest(SimpOne(CopyChildRange(product.get(), i + 1, ChildCount(product.get()))));
+    Owned derivative(Deriv(NewProduct(QuietCopy(ChildAt(product.get(), i)), rest.release())));
+    if (i == 0) return derivative.release();
+    DeleteChildRange(product.get(), i, ChildCount(product.get()));
+    InsertChild(product.get(), i, derivative.release());
+  }
+  return product.release();
+}
+
+}  // namespace zv

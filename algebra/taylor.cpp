@@ -1,0 +1,156 @@
+#include "algebra/taylor.h"
+
+#include "algebra/deriv.h"
+#include "algebra/equiv.h"
+#include "algebra/free_of.h"
+#include "algebra/linear.h"
+#include "algebra/name_list.h"
+#include "algebra/name_queries.h"
+#include "algebra/owned.h"
+#include "algebra/quiet_ops.h"
+#include "algebra/simp.h"
+#include "base/alerts.h"
+#include "base/host.h"
+#include "core/alert_obj.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/numbers.h"
+#include "numeric/knowledge.h"
+
+namespace zv {
+namespace {
+
+TaylorChoice gLastChoice{kDefaultTaylorTerms, kNoObj, kNoObj};
+
+// Σ f^(i)(a) (x - a)^i / i! for i below n, ending early (alert 741) at a derivative that stays.
+ObjHandle TaylorSeriesTerms(ObjHandle fHandle, int n, ObjHandle x, ObjHandle a) {
+  Owned f(fHandle);
+  Owned sum(NewNary('+', 0));
+  for (int i = 0; i < n; ++i) {
+    Owned value(ReplaceAll(QuietCopy(f.get()), x, a));
+    Owned power(NewPower(NewDifference(QuietCopy(x), QuietCopy(a)), NewInt(i)));
+    Owned product(NewProduct(value.release(), power.release()));
+    ObjHandle term = NewQuotient(product.release(), NewUnary('!', NewInt(i)));
+    InsertChild(sum.get(), ChildCount(sum.get()), term);
+    if (i + 1 == n) break;
+    f.reset(SimpObj(SimpObj(NewProduct(NewUnary('p', QuietCopy(x)), f.release()))));
+    if (HasDerivOperatorOn(f.get(), x)) {
+      AlertWithObj(kErrTaylorDerivative, f.get());
+      break;
+    }
+  }
+  return SimpObj(UnwrapTrivial(sum.release()));
+}
+
+bool IsPowerOfVariableBelow(ObjHandle e, int n, ObjHandle x) {
+  if (TypeOf(e) != '^') return false;
+  ObjHandle k = ChildAt(e, 1);
+  return TypeOf(k) == 'i' && IntPayload(k) < n && ExprEqual(ChildAt(e, 0), x);
+}
+
+// The declaration a name (or a subscripted name over one) is bound to; null for 0.
+ObjHandle DeclarationOfName(ObjHandle name) { return name ? BaseDeclaration(name) : kNoObj; }
+
+// The row of the name list holding a name equal to x; -1 when none.
+int NameListRow(ObjHandle x) {
+  if (!x) return -1;
+  for (int row = 0; row < NameListCount(); ++row) {
+    Owned name(NameListItem(row));
+    if (name.get() && ExprEqual(name.get(), x)) return row;
+  }
+  return -1;
+}
+
+// Dialog 4114: false on Cancel; otherwise n, x and a take the answer (x null when no variable
+// was chosen).
+bool AskTaylorSettings(ObjHandle e, int& n, Owned& x, Owned& a) {
+  if (x.get()) GetVarKnowledge(x.get());
+  BuildNameList(false, true, false, false);
+  TaylorSeriesRequest request{n - 1, NameListRow(x.get()), a.get() && !IsZero(a.get()),
+                              NameListRow(a.get())};
+  SetAlertObj(e);  // the dialog's preview
+  bool ok = CurrentHost().RunTaylorSeriesDialog(request);
+  if (ok) {
+    n = ClampTaylorOrder(request.highestOrder) + 1;
+    DisposeQuietly(x.release());
+    x.reset(NameListItem(request.variableRow));
+    DisposeQuietly(a.release());
+    ObjHandle point = request.pointIsName ? NameListItem(request.pointRow) : kNoObj;
+    a.reset(point ? point : NewZero());
+  }
+  FreeNameList();
+  return ok;
+}
+
+}  // namespace
+
+int ClampTaylorOrder(int order) {
+  return order < 1 ? 1 : order > kMaxTaylorOrder ? kMaxTaylorOrder : order;
+}
+
+ObjHandle TaylorExpand(ObjHandle eHandle, int n, ObjHandle x, ObjHandle a) {
+  Owned e(eHandle);
+  if (IsLinearIn(e.get(), x)) return e.release();
+  switch (TypeOf(e.get())) {
+    case '+':
+    case '-':
+      for (int i = 0; i < ChildCount(e.get()); ++i)
+        SetChildQuietly(e.get(), i, TaylorExpand(TakeChild(e.get(), i), n, x, a));
+      return e.release();
+    case '*': {
+      int last = ChildCount(e.get()) - 1;
+      bool othersFree = true;
+      for (int i = 0; i < last && othersFree; ++i) othersFree = IsFreeOf(ChildAt(e.get(), i), x);
+      if (!othersFree) break;
+      SetChildQuietly(e.get(), last, TaylorExpand(TakeChild(e.get(), last), n, x, a));
+      return e.release();
+    }
+    case '^':
+      if (IsPowerOfVariableBelow(e.get(), n, x)) return e.release();
+      break;
+    default: break;
+  }
+  return TaylorSeriesTerms(e.release(), n, x, a);
+}
+
+ObjHandle TaylorApply(ObjHandle eHandle) {
+  Owned e(eHandle);
+  if (IsRelation(e.get())) FailWithObj(kErrTaylorRelation, e.get());
+  gLastChoice = {kDefaultTaylorTerms, kNoObj, kNoObj};
+  int n = kDefaultTaylorTerms;
+  Owned x;
+  Owned a;
+  for (;;) {
+    ObjHandle found = FindOtherVariable(e.get(), kNoObj, kNoObj, kClassScalar, false);
+    x.reset(found ? QuietCopy(found) : kNoObj);
+    a.reset(NewZero());
+    if (!AskTaylorSettings(e.get(), n, x, a)) return e.release();
+    if (!x.get()) {
+      ShowAlert(kErrTaylorNoVariable);
+    } else if (ExprEqual(x.get(), a.get())) {
+      ShowAlert(kErrTaylorPointIsVariable);
+    } else {
+      break;
+    }
+    DisposeQuietly(x.release());
+    DisposeQuietly(a.release());
+  }
+  Owned series(TaylorExpand(e.release(), n, x.get(), a.get()));
+  gLastChoice = {n, DeclarationOfName(x.get()), IsZero(a.get()) ? kNoObj : DeclarationOfName(a.get())};
+  return AutoSimplify(series.release());
+}
+
+TaylorChoice LastTaylorChoice() { return gLastChoice; }
+
+ObjHandle TaylorStep(ObjHandle e, int terms, ObjHandle variable, ObjHandle point) {
+  Owned expression(e);
+  Owned a(point ? QuietCopy(point) : NewZero());
+  if (ExprEqual(variable, a.get())) {
+    ShowAlert(kErrTaylorPointIsVariable);
+    return expression.release();
+  }
+  Owned series(TaylorExpand(expression.release(), terms, variable, a.get()));
+  return AutoSimplify(series.release());
+}
+
+}  // namespace zv

@@ -1,0 +1,16 @@
+// The numeric value of a partial derivative: the operator ∂/∂x standing as a factor of a product
+// applied to the factors after it, by a central difference over x's step.
+#pragma once
+
+#include "core/objects.h"
+
+namespace zv {
+
+constexpr int kErrBadPartialDerivative = 691;
+
+// Pushes (f(v + h/2) - f(v - h/2)) / h, f the factors after position index, v the value of the
+// operator's variable and h its declared step (else the default step). 691 when the operator's
+// variable is not a scalar variable.
+void CalcCentralDifference(ObjHandle product, int index, ObjHandle op);
+
+}  // namespace zv

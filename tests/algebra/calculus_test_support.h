@@ -1,0 +1,59 @@
+// Fixture of the calculus tests: the elementary functions declared under their usual names with
+// their built-in ids, the differential d, scalar variables a, b, x, y, t, a constant c and a
+// matrix M.
+#pragma once
+
+#include <vector>
+
+#include "core/declarations.h"
+#include "numeric/builtin_ids.h"
+#include "numeric/knowledge.h"
+#include "tests/algebra/algebra_test_support.h"
+
+namespace zv::test {
+
+struct NamedBuiltin {
+  const char* name;
+  int id;
+};
+
+inline constexpr NamedBuiltin kElementaryFunctions[] = {
+    {"log", kBuiltinLog},        {"sin", kBuiltinSin},         {"cos", kBuiltinCos},
+    {"tan", kBuiltinTan},        {"csc", kBuiltinCsc},         {"sec", kBuiltinSec},
+    {"cot", kBuiltinCot},        {"arcsin", kBuiltinArcSin},   {"arccos", kBuiltinArcCos},
+    {"arctan", kBuiltinArcTan},  {"arccsc", kBuiltinArcCsc},   {"arcsec", kBuiltinArcSec},
+    {"arccot", kBuiltinArcCot},  {"sinh", kBuiltinSinh},       {"cosh", kBuiltinCosh},
+    {"tanh", kBuiltinTanh},      {"exp", kBuiltinExp},         {"csch", kBuiltinCsch},
+    {"sech", kBuiltinSech},      {"coth", kBuiltinCoth},       {"arcsinh", kBuiltinArcSinh},
+    {"arccosh", kBuiltinArcCosh}, {"arctanh", kBuiltinArcTanh}, {"ln", kBuiltinLn},
+    {"arccsch", kBuiltinArcCsch}, {"arcsech", kBuiltinArcSech}, {"arccoth", kBuiltinArcCoth},
+};
+
+class CalculusTest : public AlgebraTest {
+ protected:
+  void SetUp() override {
+    AlgebraTest::SetUp();
+    for (const NamedBuiltin& f : kElementaryFunctions) DeclareTestName(f.name, kKindFunction, f.id);
+    for (const char* name : {"a", "b", "x", "y", "t"})
+      DeclareKnowledge(DeclareTestName(name, kKindVariable), kClassVariable);
+    DeclareKnowledge(DeclareTestName("c", kKindConstant), kClassConstant);
+    // The differential acts on the factors after it, as a notebook declares it.
+    DeclareTestName("d", kKindDLinearOperator, kBuiltinDifferential);
+    DeclareKnowledge(DeclareTestName("M", kKindMatrix), kClassMatrix);
+  }
+  void TearDown() override {
+    ClearKnowledge();
+    for (ObjHandle e : kept_) DisposeObj(e);
+    kept_.clear();
+    AlgebraTest::TearDown();
+  }
+  ObjHandle Keep(ObjHandle e) {
+    kept_.push_back(e);
+    return e;
+  }
+
+ private:
+  std::vector<ObjHandle> kept_;
+};
+
+}  // namespace zv::test
