@@ -8,13 +8,25 @@ RuleFields& Rule(ObjHandle rule) {
   return *reinterpret_cast<RuleFields*>(Payload(rule) + 2 * sizeof(ObjSlot));
 }
 
-ObjHandle NewUserRule(ObjHandle left, ObjHandle right) {
+namespace {
+
+ObjHandle NewRule(ObjHandle left, ObjHandle right, int computation) {
   ObjHandle rule = NewObj('H', 2 * sizeof(ObjSlot) + sizeof(RuleFields));
   Hdr(rule).childCount = 2;
   SetChild(rule, 0, left);
   SetChild(rule, 1, right);
-  SetRuleComputation(rule, kRuleTransform);
+  SetRuleComputation(rule, computation);
   return rule;
+}
+
+}  // namespace
+
+ObjHandle NewUserRule(ObjHandle left, ObjHandle right) {
+  return NewRule(left, right, kRuleTransform);
+}
+
+ObjHandle NewBuiltinRule(ObjHandle left, ObjHandle right) {
+  return NewRule(left, right, kRuleSimplify);
 }
 
 void SetRuleComputation(ObjHandle rule, int computation) {

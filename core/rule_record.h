@@ -21,6 +21,9 @@ struct RuleFields {
 RuleFields& Rule(ObjHandle rule);
 // A new 'H' of the two sides (taken over) serving Transform.
 ObjHandle NewUserRule(ObjHandle left, ObjHandle right);
+// A new 'H' of the two sides (taken over) serving Simplify: the rules of the built-in integral
+// table.
+ObjHandle NewBuiltinRule(ObjHandle left, ObjHandle right);
 // Sets the computation a rule serves (1 to 3; any other value is kept as it is and has no item).
 void SetRuleComputation(ObjHandle rule, int computation);
 
