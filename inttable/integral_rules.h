@@ -14,7 +14,13 @@ namespace zv {
 // Rule numbers run from 1 to kIntegralRuleCount; the last number is the theory sentinel.
 constexpr int kIntegralRuleCount = 1355;
 
+// Blocks 0 to 13 hold the numbers 100k + 1 to 100k + 100; the last block reaches past the count.
+constexpr int kIntegralRuleBlockCount = 14;
+
 using IntegralRuleBuilder = ObjHandle (*)(int32_t number);
+
+// The builder of block (0 to 13), or null for any other block.
+IntegralRuleBuilder IntegralRuleBlock(int block);
 
 ObjHandle BuildIntegralRules1To100(int32_t number);
 ObjHandle BuildIntegralRules101To200(int32_t number);
