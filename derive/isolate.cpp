@@ -1,0 +1,493 @@
+#include "derive/isolate.h"
+
+#include <utility>
+
+#include "algebra/commute.h"
+#include "algebra/equiv.h"
+#include "algebra/owned.h"
+#include "algebra/simp.h"
+#include "algebra/unwrap_steps.h"
+#include "base/alerts.h"
+#include "base/errors.h"
+#include "core/alert_obj.h"
+#include "core/child_ops.h"
+#include "core/commute_classes.h"
+#include "core/constructors.h"
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/current_objects.h"
+#include "core/dup_dispose.h"
+#include "core/engine_services.h"
+#include "core/notebook_doc.h"
+#include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "core/undo_journal.h"
+#include "core/view_services.h"
+#include "derive/compute_scope.h"
+#include "derive/recompute.h"
+#include "derive/selection_apply.h"
+#include "derive/step_nodes.h"
+#include "derive/step_paths.h"
+#include "derive/step_words.h"
+#include "derive/unwrap.h"
+
+namespace zv {
+namespace {
+
+// The classification of the selection being worked on.
+struct IsolateState {
+  IsolateKind kind = IsolateKind::kPlain;
+  ObjHandle pivot;  // the sum of a quadratic, the absolute value of the other special case
+  OwnedObj variable;
+  QuadraticTerms terms;
+  bool casingSwitched = false;
+  uint8_t savedCasing = 0;
+  int error = 0;
+};
+IsolateState gIsolate;
+
+void SwitchAutoCasingOn() {
+  if (!gIsolate.casingSwitched) {
+    gIsolate.savedCasing = gAutoCasingOn;
+    gIsolate.casingSwitched = true;
+  }
+  gAutoCasingOn = 1;
+}
+
+bool IsSquareBase(ObjHandle obj) {
+  ObjHandle parent = ParentOf(obj);
+  return parent && TypeOf(parent) == '^' && IndexInParent(obj) == 0 &&
+         IsTwo(ChildAt(parent, 1));
+}
+
+// Climbs from start through products and negations; the node reached and start's term index.
+ObjHandle ClimbToSum(ObjHandle start, int& index) {
+  ObjHandle at = start;
+  while (ParentOf(at) && (TypeOf(ParentOf(at)) == '*' || TypeOf(ParentOf(at)) == '-'))
+    at = ParentOf(at);
+  index = IndexInParent(at);
+  return ParentOf(at);
+}
+
+ObjHandle ClassifyQuadratic(ObjHandle first, ObjHandle second, ObjHandle third) {
+  SwitchAutoCasingOn();
+  gIsolate.kind = IsolateKind::kQuadratic;
+  if (third || IsStructuralObj(second) || !ExprEqual(first, second)) return kNoObj;
+  ObjHandle square = IsSquareBase(first) ? first : IsSquareBase(second) ? second : kNoObj;
+  if (!square) return kNoObj;
+  ObjHandle linear = square == first ? second : first;
+  int squareIndex = 0, linearIndex = 0;
+  ObjHandle sum = ClimbToSum(ParentOf(square), squareIndex);
+  if (!sum || sum != ClimbToSum(linear, linearIndex) || TypeOf(sum) != '+') return kNoObj;
+  if (squareIndex == linearIndex) return kNoObj;
+  gIsolate.pivot = sum;
+  gIsolate.variable.reset(DupObj(first));
+  gIsolate.terms = {squareIndex, linearIndex, gIsolate.variable.get()};
+  return sum;
+}
+
+void ClearSelectionList(Selection& list) {
+  for (SelEntry& entry : list.entries) entry = {};
+}
+
+ObjHandle EntryObj(const Selection& list, int i) { return list.entries[i].obj; }
+
+// The run of children a range selects taken out as a node of its own in the same place.
+ObjHandle PartOfEntry(const SelEntry& entry) {
+  ObjHandle obj = entry.obj;
+  const SelRange& range = entry.range;
+  if (TypeOf(obj) == 'm' && range.kind == RangeKind::kBlock) {
+    const CellRange& cells = range.cells;
+    if (cells.endRow - cells.firstRow != 1 || cells.endCol - cells.firstCol != 1) return obj;
+    int rows = 0, columns = 0;
+    GetDimensions(obj, rows, columns);
+    return ChildAt(obj, cells.firstRow * columns + cells.firstCol);
+  }
+  if (range.kind != RangeKind::kRun || (TypeOf(obj) != '+' && TypeOf(obj) != '*')) return obj;
+  int start = range.start, end = range.end;
+  if (start < 0 || end > ChildCount(obj) || start >= end) Fail(kErrCaretOnly);
+  if (start == 0 && end == ChildCount(obj)) return obj;
+  if (end - start == 1) return ChildAt(obj, start);
+  OwnedObj run(CopyChildRange(obj, start, end));
+  DeleteChildRange(obj, start + 1, end);
+  SetChild(obj, start, run.release());
+  return ChildAt(obj, start);
+}
+
+// ---- Isolate ----
+
+void Qsum(ObjHandle part) {
+  int side = 0;
+  ObjHandle equation = EquationAbove(part, side);
+  if (side == 1) FlipRelational(equation);
+  switch (gIsolate.kind) {
+    case IsolateKind::kQuadratic:
+      if (part != gIsolate.pivot) AssertionFailure("Qsum Quadradic");
+      SetQuadraticTerms(gIsolate.terms);
+      return UnWrapToTarget(part, kPeelQuadratic);
+    case IsolateKind::kAbsolute:
+      if (ParentOf(part) != gIsolate.pivot) AssertionFailure("Qsum absvalue");
+      return UnWrapToTarget(gIsolate.pivot, kPeelAbsolute);
+    case IsolateKind::kPlain:
+      if (ParentOf(part) == equation) return StartSingleCase(part);
+      return UnWrapToTarget(part);
+  }
+}
+
+// ---- Move Over ----
+
+void ToSingleCase(const UnWrapCase& c) {
+  UnWrapCases().assign(1, c);
+}
+
+// The side holding x becomes op(rest, x) and the walk carries x over.
+void MoveTermOrFactor(ObjHandle p, ObjHandle x) {
+  int k = IndexInParent(x);
+  ObjType type = TypeOf(p);
+  bool leadingMatrix = false;
+  if (type == '*') {
+    for (int i = 0; i <= k; ++i) {
+      int cls = Commute(ChildAt(p, i));
+      if (cls > kClassMatrix) return void(gIsolate.error = kErrCannotIsolateFurther);
+      bool atEnd = k == 0 || k == ChildCount(p) - 1;
+      if (cls == kClassMatrix && !atEnd)
+        return void(gIsolate.error = kErrCannotIsolateFurther);
+      if (cls == kClassMatrix && k == 0 && i == 0) leadingMatrix = true;
+    }
+  }
+  OwnedObj moved(TakeChild(p, k));
+  DeleteChildRange(p, k, k + 1);
+  ObjHandle equation = ParentOf(p);
+  int side = IndexInParent(p);
+  OwnedObj rest(UnwrapQuietly(TakeChild(equation, side)));
+  OwnedObj node(NewNary(type, 2));
+  ObjHandle restObj = rest.get();
+  SetChild(node.get(), leadingMatrix ? 1 : 0, rest.release());
+  SetChild(node.get(), leadingMatrix ? 0 : 1, moved.release());
+  SetChild(equation, side, node.release());
+  UnWrapToTarget(restObj);
+}
+
+void Reciprocate(ObjHandle equation, int side) {
+  ObjHandle s = ChildAt(equation, side);
+  if (TypeOf(s) == '/') {
+    ObjHandle n = TakeChild(s, 0);
+    SetChild(s, 0, TakeChild(s, 1));
+    SetChild(s, 1, n);
+    return;
+  }
+  SetChild(equation, side, NewReciprocal(TakeChild(equation, side)));
+}
+
+void MoveOverStep(ObjHandle equation, ObjHandle p, ObjHandle x) {
+  if (p == equation) {
+    int side = IndexInParent(x);
+    OwnedObj moved(TakeChild(equation, side));
+    SetChild(equation, side, NewZero());
+    SetChild(equation, 1 - side,
+             NewSum(TakeChild(equation, 1 - side), NewNegation(moved.release())));
+    UnWrapCase& c = UnWrapCases()[0];
+    c.node = ChildAt(equation, side);
+    return;
+  }
+  switch (TypeOf(p)) {
+    case '/':
+      if (IndexInParent(x) == 1) return UnWrapToTarget(ChildAt(p, 0));
+      UnWrapToTarget(ChildAt(p, 1));
+      if (UnWrapError() != 0) return;
+      for (UnWrapCase& c : UnWrapCases()) {
+        ObjHandle eq = ParentOf(c.node);
+        Reciprocate(eq, 0);
+        Reciprocate(eq, 1);
+        c.node = ChildAt(eq, 0);
+      }
+      return;
+    case '+':
+    case '*': return MoveTermOrFactor(p, x);
+    default:
+      if (ChildCount(p) == 2 && IsBinaryOp(p)) return UnWrapToTarget(ChildAt(p, 1 - IndexInParent(x)));
+      return UnWrapToTarget(x);
+  }
+}
+
+void MoveOverAt(ObjHandle part) {
+  int side = 0;
+  ObjHandle equation = EquationAbove(part, side);
+  for (ObjHandle p = ParentOf(part); p != equation; p = ParentOf(part)) {
+    bool unary = IsUnaryOp(p) && TypeOf(p) != '|';
+    if (!unary && !(TypeOf(p) == ';' && IndexInParent(part) != 0)) break;
+    part = p;
+  }
+  bool swapped = side == 1;
+  if (swapped) FlipRelational(equation);
+  ObjHandle p = ParentOf(part);
+  if (p == equation || ParentOf(p) == equation) {
+    StartSingleCase(part);
+  } else {
+    int k = IndexInParent(part);
+    ObjType type = TypeOf(p);
+    UnWrapToTarget(p);
+    if (UnWrapError() != 0) return;
+    for (UnWrapCase& c : UnWrapCases())
+      if (TypeOf(c.node) == type && ChildCount(c.node) > k) c.node = ChildAt(c.node, k);
+  }
+  std::vector<UnWrapCase> cases = UnWrapCases(), done;
+  for (const UnWrapCase& c : cases) {
+    ObjHandle eq = EquationAbove(c.node, side);
+    ToSingleCase(c);
+    MoveOverStep(eq, ParentOf(c.node), c.node);
+    for (UnWrapCase& result : UnWrapCases()) {
+      if (result.record[0].count == 1) result.record = c.record;
+      done.push_back(result);
+    }
+    if (swapped) FlipRelational(eq);
+    if (UnWrapError() != 0 || gIsolate.error != 0) break;
+  }
+  UnWrapCases() = std::move(done);
+}
+
+// ---- both ----
+
+void IsolateAt(ObjHandle target, const Selection& list, bool isolate) {
+  SetCurrentTheory(OwningContainer(target));
+  ObjHandle part = target;
+  if (gIsolate.kind == IsolateKind::kQuadratic) {
+    IsolateKind kind;
+    part = ClassifyIsolateSelection(EntryObj(list, 0), EntryObj(list, 1), EntryObj(list, 2), kind);
+  } else if (gIsolate.kind == IsolateKind::kAbsolute) {
+    IsolateKind kind;
+    part = ClassifyIsolateSelection(EntryObj(list, 0), EntryObj(list, 1), kNoObj, kind);
+  } else {
+    part = PartOfEntry(list.entries[0]);
+  }
+  if (!part) FailWithObj(kErrSelectionGone, target);
+  gIsolate.error = 0;
+  ResetUnWrap();
+  if (isolate) Qsum(part);
+  else MoveOverAt(part);
+  if (gIsolate.error == 0) gIsolate.error = UnWrapError();
+}
+
+void SimplifyEquation(ObjHandle equation) {
+  if (!AutoSimplifyOn()) return;
+  ObjHandle parent = ParentOf(equation);
+  int index = IndexInParent(equation);
+  SetCurrentTheory(OwningContainer(equation));
+  ObjHandle simplified = AutoSimplify(DupObj(equation));
+  SetChild(parent, index, simplified);
+}
+
+// Records the step on every case's conclusion and shows the results.
+void RecordCases(bool swapSides, bool isolate) {
+  SavedWords saved = SaveRemember();
+  for (UnWrapCase& c : UnWrapCases()) {
+    int side = 0;
+    ObjHandle equation = EquationAbove(c.node, side);
+    RestoreRemember(SavedWords{saved.words});
+    std::vector<int32_t> words = CaseWords(c.record);
+    RememberWords(words.data(), static_cast<int>(words.size()));
+    ObjHandle prop = OwningProp(equation);
+    RecordStep(isolate ? kComputationIsolate : kComputationMoveOver, prop);
+    SimplifyEquation(equation);
+    equation = ChildAt(prop, 0);
+    Select_Nowin(equation, kRangeWhole);
+    if (swapSides && isolate && TypeOf(equation) == '=') FlipRelational(equation);
+    View().RedrawObj(prop);
+  }
+  UnWrapCases().clear();
+}
+
+void RememberClassification(ObjHandle prop, const Selection& list) {
+  RememberSelPath(prop, list.entries[0].obj, list.entries[0].range);
+  RememberWord(static_cast<int32_t>(gIsolate.kind));
+  if (gIsolate.kind != IsolateKind::kPlain)
+    RememberSelPath(OwningProp(list.entries[1].obj), list.entries[1].obj, kRangeWhole);
+}
+
+void RollBack() {
+  int ignored = RunGuarded([] { UndoPerform(); });
+  if (ignored != 0) ClearFailing();
+  UndoReset();
+}
+
+void RunDriver(bool swapSides, bool isolate, Selection& list, ObjHandle target) {
+  Engine().ReEncodeIfDirty();
+  View().SetSelHilite(false);
+  TakeSelection(list);
+  Selection before = list;
+  int failure = RunGuarded([&] {
+    CopySelectedRoots(list.entries, nullptr, 0, false);
+    ObjHandle first = list.entries[0].obj;
+    ObjHandle prop = OwningProp(first);
+    ComputeScope scope(prop);
+    RememberClassification(prop, list);
+    IsolateAt(target, list, isolate);
+    Engine().ReEncodeIfDirty();
+    MarkNotebookChanged();
+    RecordCases(swapSides, isolate);
+  });
+  if (failure != 0) {
+    ClearRemember();
+    ResetUnWrap();
+    RollBack();
+    SetSelection(before);
+    View().SetSelHilite(true);
+    Fail(failure);
+  }
+  int error = gIsolate.error;
+  View().ShowSelection();
+  View().SetSelHilite(true);
+  if (error != 0 && error != kErrCannotIsolateFurther) AlertById(error);
+}
+
+}  // namespace
+
+ObjHandle ClassifyIsolateSelection(ObjHandle first, ObjHandle second, ObjHandle third,
+                                   IsolateKind& kind) {
+  gIsolate.kind = IsolateKind::kPlain;
+  gIsolate.pivot = kNoObj;
+  gIsolate.variable.reset();
+  gIsolate.terms = {};
+  ObjHandle result = kNoObj;
+  if (!first || IsStructuralObj(first)) {
+    result = kNoObj;
+  } else if (!second) {
+    result = first;
+  } else if (ParentOf(first) && TypeOf(ParentOf(first)) == '|') {
+    gIsolate.kind = IsolateKind::kAbsolute;
+    gIsolate.pivot = ParentOf(first);
+    SwitchAutoCasingOn();
+    result = first;
+  } else {
+    result = ClassifyQuadratic(first, second, third);
+  }
+  kind = gIsolate.kind;
+  return result;
+}
+
+void RestoreAutoCasing() {
+  if (gIsolate.casingSwitched) gAutoCasingOn = gIsolate.savedCasing;
+  gIsolate.casingSwitched = false;
+}
+
+ObjHandle EquationAbove(ObjHandle node, int& side) {
+  for (ObjHandle at = node; at;) {
+    ObjHandle parent = ParentOf(at);
+    if (!parent || IsStructuralObj(parent)) FailWithObj(kErrNotAnEquation, parent ? parent : at);
+    if (TypeOf(parent) == '=') {
+      side = IndexInParent(at);
+      return parent;
+    }
+    at = parent;
+  }
+  FailWithObj(kErrNotAnEquation, node);
+}
+
+void FlipRelational(ObjHandle equation) {
+  if (TypeOf(equation) != '=') AssertionFailure("FlipRelational");
+  ObjHandle left = TakeChild(equation, 0);
+  SetChild(equation, 0, TakeChild(equation, 1));
+  SetChild(equation, 1, left);
+}
+
+void IsolateDriver(bool swapSides, bool isolate) {
+  Selection* selection = gCurDoc ? CurrentSelection() : nullptr;
+  if (!selection || SelectionCount(*selection) == 0) return;
+  IsolateKind kind;
+  ObjHandle target = ClassifyIsolateSelection(EntryObj(*selection, 0), EntryObj(*selection, 1),
+                                              EntryObj(*selection, 2), kind);
+  if (!target || (!isolate && kind != IsolateKind::kPlain)) return;
+  for (ObjHandle at = target;; at = ParentOf(at)) {
+    ObjHandle parent = ParentOf(at);
+    if (!parent || IsStructuralObj(parent)) return;
+    if (TypeOf(parent) == '=') break;
+  }
+  Selection list;
+  ClearSelectionList(list);
+  gComputeInPlace = false;
+  RunDriver(swapSides, isolate, list, target);
+}
+
+void IsolateCommand() {
+  uint8_t saved = gAutoCasingOn;
+  int failure = RunGuarded([] { IsolateDriver(false, true); });
+  gIsolate.casingSwitched = false;
+  gAutoCasingOn = saved;
+  FailIfError(failure);
+}
+
+void MoveOverCommand() {
+  int failure = RunGuarded([] { IsolateDriver(false, false); });
+  RestoreAutoCasing();
+  FailIfError(failure);
+}
+
+// Gives Auto Casing back when a replay ends, also when it fails.
+struct CasingRestorer {
+  CasingRestorer() = default;
+  ~CasingRestorer() { RestoreAutoCasing(); }
+  CasingRestorer(const CasingRestorer&) = delete;
+  CasingRestorer& operator=(const CasingRestorer&) = delete;
+};
+
+void ReWrap(ObjHandle conclusion, const std::vector<int32_t>& words, bool isolate) {
+  ComputeScope scope(conclusion);
+  CasingRestorer restorer;
+  DecodedSelection first, second;
+  size_t pos = DecodeStepPath(conclusion, words, 0, first);
+  if (pos >= words.size()) FailWithObj(kErrSelectionGone, ChildAt(conclusion, 0));
+  auto kind = static_cast<IsolateKind>(words[pos++]);
+  if (kind == IsolateKind::kQuadratic || kind == IsolateKind::kAbsolute)
+    pos = DecodeStepPath(conclusion, words, pos, second);
+  IsolateKind classified;
+  ObjHandle target = ClassifyIsolateSelection(first.object, second.object, kNoObj, classified);
+  if (!target) FailWithObj(kErrSelectionGone, ChildAt(conclusion, 0));
+  int side = 0;
+  EquationAbove(target, side);
+  Selection list;
+  ClearSelectionList(list);
+  list.entries[0] = {first.object, DecodeRange(first.object, first.range)};
+  if (second.object) list.entries[1] = {second.object, kRangeWhole};
+  UnWrapReplay replay(RecordFromWords(words, pos));
+  IsolateAt(target, list, isolate);
+  int error = gIsolate.error;
+  for (const UnWrapCase& c : UnWrapCases()) SimplifyEquation(EquationAbove(c.node, side));
+  ResetUnWrap();
+  if (error != 0 && error != kErrCannotIsolateFurther) FailWithObj(error, ChildAt(conclusion, 0));
+}
+
+bool DropIsolateZoneAllowed(int zone) {
+  Selection* selection = gCurDoc ? CurrentSelection() : nullptr;
+  if (!selection || zone < 0 || zone > 3) return false;
+  IsolateKind kind;
+  ObjHandle target = ClassifyIsolateSelection(EntryObj(*selection, 0), EntryObj(*selection, 1),
+                                              EntryObj(*selection, 2), kind);
+  RestoreAutoCasing();
+  if (!target) return false;
+  int side = -1;
+  ObjHandle equation = kNoObj;
+  if (RunGuarded([&] { equation = EquationAbove(target, side); }) != 0) {
+    ClearFailing();
+    return false;
+  }
+  ObjHandle statement = ParentOf(equation);
+  if (!statement || (TypeOf(statement) != 'A' && TypeOf(statement) != 'C')) return false;
+  if (kind != IsolateKind::kPlain) return zone != 1 && zone != 2;
+  if (zone == side + 1) return false;
+  bool wholeSide = ParentOf(target) == equation &&
+                   selection->entries[0].range.kind == RangeKind::kWhole;
+  return !(wholeSide && zone == side * 3);
+}
+
+void DropIsolate(int zone) {
+  if (!DropIsolateZoneAllowed(zone)) return;
+  bool swap = zone == 2 || zone == 3;
+  bool isolate = zone == 0 || zone == 3;
+  uint8_t saved = gAutoCasingOn;
+  int failure = RunGuarded([&] { IsolateDriver(swap, isolate); });
+  gIsolate.casingSwitched = false;
+  gAutoCasingOn = saved;
+  FailIfError(failure);
+}
+
+}  // namespace zv
