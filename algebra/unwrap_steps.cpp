@@ -125,6 +125,8 @@ ObjHandle QuotientCondition(ObjHandle other, int k, int choice) {
   return NewBinary(nonZero ? '\\' : '=', Copy(other), NewZero());
 }
 
+ObjHandle PeriodicTerm(uint8_t flags);
+
 // ---- powers ----
 
 bool IntegerExponent(ObjHandle exponent, int& n) {
@@ -197,6 +199,9 @@ void PeelPower(OwnedObj& node, OwnedObj& other, int k, int choice) {
   ObjHandle exponent = ChildAt(node.get(), 1);
   if (k == 1) {
     other.reset(LogarithmOf(base, other.release()));
+    // The natural logarithm is periodic in the imaginary direction.
+    if (gAutoCasingOn && GetBuiltinId(base) == kBuiltinE)
+      other.reset(NewSum(other.release(), PeriodicTerm(kBranchPeriodic | kBranchImaginary)));
     return KeepChild(node, 1);
   }
   int n = 0;

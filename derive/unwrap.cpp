@@ -103,20 +103,23 @@ ObjHandle InsertCaseTheory(ObjHandle container, int at, uint8_t level, OwnedObj&
   return inserted;
 }
 
+// Declaring a fresh name on the way inserts at the top of the notebook, so slots are found
+// again after each step.
 void SplitIntoCaseTheories(int n, size_t i, int index, ObjHandle node, ObjHandle equation) {
   ObjHandle prop = OwningProp(equation);
   ObjHandle container = ParentOf(prop);
-  int at = IndexInParent(prop);
   uint8_t level = Hdr(prop).outlineLevel;
   for (int choice = 1; choice < n; ++choice) {
     OwnedObj copy(DupObj(prop));
     ObjHandle copiedNode = InsideObj(prop, node, copy.get());
-    ObjHandle theory = InsertCaseTheory(container, at + choice, kOutlineInline, copy);
+    int at = IndexInParent(prop) + choice;
+    ObjHandle theory = InsertCaseTheory(container, at, kOutlineInline, copy);
     AddCondition(theory, copiedNode, index, choice);
     PerformUnWrap(ParentOf(copiedNode), choice, index, i, n);
     if (gWalk.error != 0) return;
   }
   UndoSavePropDel(prop);
+  int at = IndexInParent(prop);
   OwnedObj detached(DetachFromParent(prop));
   DeleteChildRange(container, at, at + 1);
   ObjHandle theory = InsertCaseTheory(container, at, level, detached);
