@@ -79,10 +79,14 @@ void PeelProduct(OwnedObj& node, OwnedObj& other, int k, int choice) {
   OwnedObj before(ProductOfFactorRange(node.get(), 0, k));
   OwnedObj after(ProductOfFactorRange(node.get(), k + 1, n));
   KeepChild(node, k);
-  OwnedObj y(other.release());
-  if (before) y.reset(NewProduct(InverseFactor(before.release()), y.release()));
-  if (after) y.reset(NewProduct(y.release(), InverseFactor(after.release())));
-  other.reset(y.release());
+  if (before) {
+    OwnedObj inverse(InverseFactor(before.release()));
+    other.reset(NewProduct(inverse.release(), other.release()));
+  }
+  if (after) {
+    OwnedObj inverse(InverseFactor(after.release()));
+    other.reset(NewProduct(other.release(), inverse.release()));
+  }
 }
 
 ObjHandle ProductCondition(ObjHandle product, int k, int choice) {
@@ -152,19 +156,28 @@ int PowerCases(ObjHandle power, int k) {
 
 ObjHandle LogarithmOf(ObjHandle base, ObjHandle y) {
   OwnedObj arg(y);
-  if (IsSignedInt(base) && GetIntValue(base) == 10)
-    return NewCall(NameForBuiltin(kBuiltinLog), arg.release());
-  if (GetBuiltinId(base) == kBuiltinE) return NewCall(NameForBuiltin(kBuiltinLn), arg.release());
-  OwnedObj log(NewSubscript(NameForBuiltin(kBuiltinLog), Copy(base)));
+  bool ten = IsSignedInt(base) && GetIntValue(base) == 10;
+  bool natural = !ten && GetBuiltinId(base) == kBuiltinE;
+  OwnedObj log(NameForBuiltin(natural ? kBuiltinLn : kBuiltinLog));
+  if (!ten && !natural) {
+    OwnedObj subscript(Copy(base));
+    log.reset(NewSubscript(log.release(), subscript.release()));
+  }
   return NewCall(log.release(), arg.release());
 }
 
-ObjHandle ImaginaryTimes(ObjHandle y) { return NewProduct(NameForBuiltin(kBuiltinI), y); }
+// Takes y.
+ObjHandle ImaginaryTimes(ObjHandle y) {
+  OwnedObj factor(y);
+  OwnedObj i(NameForBuiltin(kBuiltinI));
+  return NewProduct(i.release(), factor.release());
+}
 
 // -1/2 + sign * i*sqrt(3)/2, a primitive cube root of unity.
 ObjHandle CubeRootOfUnity(bool upper) {
   OwnedObj half(NewQuotient(NewMinusOne(), NewTwo()));
-  OwnedObj imaginary(NewQuotient(ImaginaryTimes(NewSqrt(NewThree())), NewTwo()));
+  OwnedObj imaginary(ImaginaryTimes(NewSqrt(NewThree())));
+  imaginary.reset(NewQuotient(imaginary.release(), NewTwo()));
   if (!upper) imaginary.reset(NewNegation(imaginary.release()));
   return NewSum(half.release(), imaginary.release());
 }
@@ -190,8 +203,10 @@ ObjHandle RootsOfUnityFactor(ObjHandle exponent) {
   SetChild(angle.get(), 1, NameForBuiltin(kBuiltinPi));
   SetChild(angle.get(), 2, NameForBuiltin(kBuiltinI));
   SetChild(angle.get(), 3, k.release());
-  OwnedObj power(NewQuotient(angle.release(), Copy(exponent)));
-  return NewPower(NameForBuiltin(kBuiltinE), power.release());
+  OwnedObj divisor(Copy(exponent));
+  OwnedObj power(NewQuotient(angle.release(), divisor.release()));
+  OwnedObj e(NameForBuiltin(kBuiltinE));
+  return NewPower(e.release(), power.release());
 }
 
 void PeelPower(OwnedObj& node, OwnedObj& other, int k, int choice) {
@@ -211,8 +226,12 @@ void PeelPower(OwnedObj& node, OwnedObj& other, int k, int choice) {
     // A base that can only be negative takes the negative root.
     if (!(bits & (kSignPositive | kSignNonReal)) && (bits & kSignNegative)) choice = 1;
   }
-  OwnedObj root(NewPower(other.release(), NewReciprocal(Copy(exponent))));
-  if (!integer && gAutoCasingOn) root.reset(NewProduct(root.release(), RootsOfUnityFactor(exponent)));
+  OwnedObj reciprocal(NewReciprocal(Copy(exponent)));
+  OwnedObj root(NewPower(other.release(), reciprocal.release()));
+  if (!integer && gAutoCasingOn) {
+    OwnedObj rotation(RootsOfUnityFactor(exponent));
+    root.reset(NewProduct(root.release(), rotation.release()));
+  }
   if (integer && choice > 0 && n != 0) root.reset(RotateRoot(root.release(), choice * 360 / n));
   other.reset(root.release());
   KeepChild(node, 0);
@@ -257,20 +276,32 @@ ObjHandle PeriodicTerm(uint8_t flags) {
 void PeelCall(OwnedObj& node, OwnedObj& other, int choice) {
   ObjHandle f = ChildAt(node.get(), 0);
   if (IsBasedLogarithm(f)) {
-    other.reset(NewPower(Copy(ChildAt(f, 1)), other.release()));
+    OwnedObj base(Copy(ChildAt(f, 1)));
+    other.reset(NewPower(base.release(), other.release()));
     return KeepChild(node, 1);
   }
-  ObjHandle y = other.release();
-  OwnedObj result(ApplyInverseFunction(f, y));
-  if (!result) result.reset(NewCall(NewPower(Copy(f), NewMinusOne()), y));
+  OwnedObj result(ApplyInverseFunction(f, other.get()));
+  if (result) {
+    other.release();
+  } else {
+    // The formal inverse f^(-1)(y).
+    OwnedObj inverse(NewPower(Copy(f), NewMinusOne()));
+    result.reset(NewCall(inverse.release(), other.release()));
+  }
   int inverse = -1;
   uint8_t flags = InverseBranchInfo(GetBuiltinId(f), inverse);
   if (gAutoCasingOn) {
     if (choice == 1 && (flags & kBranchTwoCases)) {
       result.reset(NewNegation(result.release()));
-      if (flags & kBranchPiMinus) result.reset(NewSum(NameForBuiltin(kBuiltinPi), result.release()));
+      if (flags & kBranchPiMinus) {
+        OwnedObj pi(NameForBuiltin(kBuiltinPi));
+        result.reset(NewSum(pi.release(), result.release()));
+      }
     }
-    if (flags & kBranchPeriodic) result.reset(NewSum(result.release(), PeriodicTerm(flags)));
+    if (flags & kBranchPeriodic) {
+      OwnedObj term(PeriodicTerm(flags));
+      result.reset(NewSum(result.release(), term.release()));
+    }
   }
   other.reset(result.release());
   KeepChild(node, 1);
@@ -295,7 +326,9 @@ ObjHandle DivideOut(ObjHandle term, ObjHandle factor) {
       return copy.release();
     }
   }
-  return NewQuotient(Copy(term), Copy(factor));
+  OwnedObj numerator(Copy(term));
+  OwnedObj denominator(Copy(factor));
+  return NewQuotient(numerator.release(), denominator.release());
 }
 
 void PeelQuadratic(OwnedObj& node, OwnedObj& other, int choice) {
@@ -309,8 +342,10 @@ void PeelQuadratic(OwnedObj& node, OwnedObj& other, int choice) {
   SetChild(node.get(), q.square, NewZero());
   SetChild(node.get(), q.linear, NewZero());
   OwnedObj c(NewDifference(node.release(), other.release()));
-  OwnedObj discriminant(NewDifference(NewSquare(Copy(b.get())),
-                                      NewProduct3(NewInt(4), Copy(a.get()), c.release())));
+  OwnedObj aCopy(Copy(a.get()));
+  OwnedObj fourAC(NewProduct3(NewInt(4), aCopy.release(), c.release()));
+  OwnedObj bSquared(NewSquare(Copy(b.get())));
+  OwnedObj discriminant(NewDifference(bSquared.release(), fourAC.release()));
   OwnedObj root(NewSqrt(discriminant.release()));
   if (choice == 1) root.reset(NewNegation(root.release()));
   OwnedObj numerator(NewSum(NewNegation(b.release()), root.release()));
@@ -368,7 +403,8 @@ void UnWrapPerform(OwnedObj& node, OwnedObj& other, int index, int choice) {
   switch (TypeOf(node.get())) {
     case '+': {
       OwnedObj rest(WithoutChild(node.get(), index));
-      other.reset(NewSum(other.release(), NewNegation(rest.release())));
+      OwnedObj negated(NewNegation(rest.release()));
+      other.reset(NewSum(other.release(), negated.release()));
       return KeepChild(node, index);
     }
     case '-':
@@ -378,7 +414,10 @@ void UnWrapPerform(OwnedObj& node, OwnedObj& other, int index, int choice) {
       other.reset(NewSquare(other.release()));
       return KeepChild(node, 0);
     case '$':
-      other.reset(NewPower(other.release(), Copy(ChildAt(node.get(), 1))));
+    {
+      OwnedObj rootIndex(Copy(ChildAt(node.get(), 1)));
+      other.reset(NewPower(other.release(), rootIndex.release()));
+    }
       return KeepChild(node, 0);
     case '(': return KeepChild(node, 0);
     case 'm': {

@@ -335,6 +335,11 @@ void RunDriver(bool swapSides, bool isolate, Selection& list, ObjHandle target) 
     Fail(failure);
   }
   int error = gIsolate.error;
+  if (error == kErrCannotIsolateFurther) {
+    // Refused silently: the copy goes again.
+    RollBack();
+    SetSelection(before);
+  }
   View().ShowSelection();
   View().SetSelHilite(true);
   if (error != 0 && error != kErrCannotIsolateFurther) AlertById(error);
@@ -368,6 +373,10 @@ ObjHandle ClassifyIsolateSelection(ObjHandle first, ObjHandle second, ObjHandle 
 void RestoreAutoCasing() {
   if (gIsolate.casingSwitched) gAutoCasingOn = gIsolate.savedCasing;
   gIsolate.casingSwitched = false;
+  // The classification is over: its copy of the variable goes.
+  gIsolate.variable.reset();
+  gIsolate.terms = {};
+  gIsolate.pivot = kNoObj;
 }
 
 ObjHandle EquationAbove(ObjHandle node, int& side) {
@@ -411,7 +420,7 @@ void IsolateDriver(bool swapSides, bool isolate) {
 void IsolateCommand() {
   uint8_t saved = gAutoCasingOn;
   int failure = RunGuarded([] { IsolateDriver(false, true); });
-  gIsolate.casingSwitched = false;
+  RestoreAutoCasing();
   gAutoCasingOn = saved;
   FailIfError(failure);
 }
@@ -485,7 +494,7 @@ void DropIsolate(int zone) {
   bool isolate = zone == 0 || zone == 3;
   uint8_t saved = gAutoCasingOn;
   int failure = RunGuarded([&] { IsolateDriver(swap, isolate); });
-  gIsolate.casingSwitched = false;
+  RestoreAutoCasing();
   gAutoCasingOn = saved;
   FailIfError(failure);
 }

@@ -2,8 +2,6 @@
 // command on a selected part, and the conclusions (and case theories) it makes.
 #include <gtest/gtest.h>
 
-#include <cxxabi.h>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -22,7 +20,9 @@
 #include "core/statement_record.h"
 #include "derive/commands.h"
 #include "derive/isolate.h"
+#include "derive/unwrap.h"
 #include "tests/derive/derive_test_support.h"
+#include "tests/support/fault_injection.h"
 
 namespace zv::test {
 namespace {
@@ -54,6 +54,17 @@ class IsolateTest : public DeriveTest {
     if (IsLeaf(obj)) return;
     for (int i = 0; i < ChildCount(obj); ++i) Collect(ChildAt(obj, i), name, found);
   }
+  // The object at a path of child indexes from a statement's expression.
+  static ObjHandle At(ObjHandle statement, const std::vector<int>& path) {
+    ObjHandle obj = ChildAt(statement, 0);
+    for (int i : path) obj = ChildAt(obj, i);
+    return obj;
+  }
+  // Empties the notebook.
+  void Clear() {
+    ClearSelection();
+    while (PropCount() > 0) DeleteChildRange(Root(), FirstProp(Root()), FirstProp(Root()) + 1);
+  }
   // Isolates (or moves over) the nth occurrence of name in the statement; the failure id.
   int Run(ObjHandle statement, const char* name, bool isolate = true, int nth = 0) {
     ClearSelection();
@@ -75,19 +86,194 @@ class IsolateTest : public DeriveTest {
   }
 };
 
-TEST_F(IsolateTest, Probe) {
-  struct Case { const char* text; const char* name; bool isolate; int casing; int nth; };
-  for (Case c : std::vector<Case>{{"3*x+5=9","x",true,0,0},{"9=3*x+5","x",true,0,0},{"3*x+5=9","x",false,0,0},
-       {"x=3","x",false,0,0},{"a*x=y","x",true,1,0},{"x^2=y","x",true,1,0},{"x^2=4","x",true,1,0},{"x^3=y","x",true,1,0},
-       {"sin(x)=y","x",true,1,0},{"sin(x)=y","x",true,0,0},{"e^x=y","x",true,0,0},{"e^x=y","x",true,1,0},{"10^x=y","x",true,0,0},{"2^x=y","x",true,0,0},
-       {"sqrt(x)=y","x",true,0,0},{"ln(x)=y","x",true,1,0},{"a+x+b=y","x",true,0,0},{"1/x=y","x",true,1,0},{"x^4=y","x",true,1,0},{"cos(x)=y","x",true,1,0},{"3*x+5=9","5",false,0,0}}) {
-    gAutoCasingOn = static_cast<uint8_t>(c.casing);
-    host.AnswerNextDeclare(kDeclareConstant);
-    int r = -1;
-    try { ObjHandle a = Assume(c.text); r = Run(a, c.name, c.isolate, c.nth); } catch (const std::exception& e) { std::printf("EXC %s\n", e.what()); } catch (const Failure& f) { std::printf("FAIL %d\n", f.id); } catch (...) { std::printf("OTHER %s\n", abi::__cxa_current_exception_type()->name()); }
-    std::printf("%s [%s %d casing %d] -> %d: %s\n", c.text, c.name, c.isolate, c.casing, r, Outline().c_str());
-    try { while (PropCount() > 0) DeleteChildRange(Root(), FirstProp(Root()), FirstProp(Root()) + 1); } catch (...) { std::printf("DEL %s\n", abi::__cxa_current_exception_type()->name()); }
+struct IsolateCase {
+  const char* assumption;
+  const char* name;  // the part selected: the first occurrence of this name
+  bool autoCasing;
+  const char* outline;  // the notebook afterwards
+};
+
+TEST_F(IsolateTest, IsolatePeelsOneLevelAtATime) {
+  const IsolateCase cases[] = {
+      {"3*x+5=9", "x", false, "3*x+5=9 | x=4/3"},
+      {"9=3*x+5", "x", false, "9=3*x+5 | x=4/3"},  // the sides are swapped first
+      {"a+x+b=y", "x", false, "a+x+b=y | x=-a-b+y"},
+      {"sqrt(x)=y", "x", false, "sqrt(x)=y | x=y^2"},
+      {"10^x=y", "x", false, "10^x=y | x=log(y)"},
+      {"2^x=y", "x", false, "2^x=y | x=(log_2)(y)"},
+      {"e^x=y", "x", false, "e^x=y | x=ln(y)"},
+      {"ln(x)=y", "x", false, "ln(x)=y | x=exp(y)"},
+      {"sin(x)=y", "x", false, "sin(x)=y | x=arcsin(y)"},
+      {"x^2=y", "x", false, "x^2=y | x=y^(1/2)"},
+      {"3*x=y", "x", true, "3*x=y | x=(1/3)*y"},  // a nonzero factor: no cases
+  };
+  for (const IsolateCase& c : cases) {
+    SCOPED_TRACE(c.assumption);
+    gAutoCasingOn = c.autoCasing;
+    ObjHandle a = Assume(c.assumption);
+    ASSERT_EQ(Run(a, c.name), 0);
+    EXPECT_EQ(Outline(), c.outline);
+    EXPECT_EQ(gAutoCasingOn, c.autoCasing ? 1 : 0);
+    Clear();
   }
+}
+
+TEST_F(IsolateTest, AutoCasingSplitsIntoCaseTheoriesWithTheirConditions) {
+  const IsolateCase cases[] = {
+      {"x^2=4", "x", true, "x^2=4 | [x=2] | [x=-2]"},
+      {"a*x=y", "x", true, "a*x=y | [a!=0 | x=y/a] | [a=0 | 0=y]"},
+      {"1/x=y", "x", true, "1/x=y | [y!=0 | x=1/y] | [y=0 | x=inf]"},
+      {"x^3=y", "x", true,
+       "x^3=y | [x=y^(1/3)] | [x=(-(1/2)+(1/2)*sqrt(3)*i)*y^(1/3)] | "
+       "[x=(-(1/2)-(1/2)*sqrt(3)*i)*y^(1/3)]"},
+      {"x^4=y", "x", true,
+       "x^4=y | [x=y^(1/4)] | [x=i*y^(1/4)] | [x=-y^(1/4)] | [x=-(i*y^(1/4))]"},
+      // The periodic solutions carry a fresh integer constant; its declaration goes first.
+      {"sin(x)=y", "x", true, "'n | sin(x)=y | [x=arcsin(y)+2*n_101*pi] | [x=-arcsin(y)+2*n_100*pi+pi]"},
+      {"cos(x)=y", "x", true, "'n | cos(x)=y | [x=arccos(y)+2*n_101*pi] | [x=-arccos(y)+2*n_100*pi]"},
+      {"e^x=y", "x", true, "'n | e^x=y | x=ln(y)+2*n_100*pi*i"},
+  };
+  for (const IsolateCase& c : cases) {
+    SCOPED_TRACE(c.assumption);
+    gAutoCasingOn = 1;
+    Doc().settings.serialNumber = 100;
+    host.AnswerNextDeclare(kDeclareConstant);
+    ObjHandle a = Assume(c.assumption);
+    ASSERT_EQ(Run(a, c.name), 0);
+    EXPECT_EQ(Outline(), c.outline);
+    Clear();
+  }
+}
+
+TEST_F(IsolateTest, QuadraticSelectionSolvesWithTheFormulaAndRestoresAutoCasing) {
+  ObjHandle a = Assume("x^2-3*x+2=0");
+  ClearSelection();
+  Select(Find(a, "x", 0));
+  Select_Nowin(Find(a, "x", 1), kRangeWhole);
+  ASSERT_EQ(RunGuarded(IsolateCommand), 0);
+  EXPECT_EQ(Outline(), "x^2-3*x+2=0 | [x=2] | [x=1]");
+  EXPECT_EQ(gAutoCasingOn, 0);
+}
+
+TEST_F(IsolateTest, AbsoluteValueGivesItsTwoCases) {
+  ObjHandle a = Assume("abs(x-1)=2");
+  ClearSelection();
+  Select(At(a, {0, 0}));
+  Select_Nowin(At(a, {1}), kRangeWhole);
+  ASSERT_EQ(RunGuarded(IsolateCommand), 0);
+  EXPECT_EQ(Outline(), "abs(x-1)=2 | [x-1=2] | [-x+1=2]");
+  EXPECT_EQ(gAutoCasingOn, 0);
+}
+
+TEST_F(IsolateTest, MoveOverCarriesThePartAcross) {
+  struct MoveCase {
+    const char* assumption;
+    std::vector<int> path;  // the part moved, from the equation
+    const char* outline;
+  };
+  const MoveCase cases[] = {
+      {"3*x+5=9", {0, 1}, "3*x+5=9 | 3*x=4"},
+      {"x=3", {0}, "x=3 | 0=-x+3"},
+      {"3*x=9", {0, 0}, "3*x=9 | x=3"},
+      {"y=a+x", {1, 1}, "y=a+x | -x+y=a"},  // the sides are swapped back afterwards
+  };
+  for (const MoveCase& c : cases) {
+    SCOPED_TRACE(c.assumption);
+    ObjHandle a = Assume(c.assumption);
+    ClearSelection();
+    Select(At(a, c.path));
+    ASSERT_EQ(RunGuarded(MoveOverCommand), 0);
+    EXPECT_EQ(Outline(), c.outline);
+    Clear();
+  }
+}
+
+TEST_F(IsolateTest, MatrixFactorBetweenOthersIsRefusedSilently) {
+  ObjHandle a = Assume("A*B*C=Y");
+  Select(At(a, {0, 1}));
+  ASSERT_EQ(RunGuarded(MoveOverCommand), 0);
+  EXPECT_EQ(Outline(), "A*B*C=Y");
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(IsolateTest, DropZonesIsolateOrMoveOverAndSwapSides) {
+  ObjHandle a = Assume("x+1=y");
+  Select(Find(a, "x"));
+  EXPECT_FALSE(DropIsolateZoneAllowed(1));  // its own side
+  ASSERT_EQ(RunGuarded([] { DropIsolate(3); }), 0);
+  EXPECT_EQ(Text(PropAt(1)), "y-1=x");
+  ClearSelection();
+  Select(Find(a, "x"));
+  ASSERT_EQ(RunGuarded([] { DropIsolate(2); }), 0);
+  EXPECT_EQ(Text(PropAt(2)), "1=-x+y");
+}
+
+TEST_F(IsolateTest, TooManyCasesStopWithAnAlert) {
+  gAutoCasingOn = 1;
+  ObjHandle a = Assume("((x^4)^4)^4=y");
+  ASSERT_EQ(Run(a, "x"), 0);
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_NE(host.boxes[0].text.find("too many special cases"), std::string::npos);
+}
+
+TEST_F(IsolateTest, RecomputeReplaysTheStepAndTheRecordedCase) {
+  ObjHandle a = Assume("3*x+5=9");
+  ASSERT_EQ(Run(a, "x"), 0);
+  Edit(a, "3*x+5=12");
+  EXPECT_EQ(Recompute(), 0);
+  EXPECT_EQ(Outline(), "3*x+5=12 | x=7/3");
+
+  Clear();
+  gAutoCasingOn = 1;
+  a = Assume("x^2=4");
+  ASSERT_EQ(Run(a, "x"), 0);
+  gAutoCasingOn = 0;
+  Edit(a, "x^2=9");
+  EXPECT_EQ(Recompute(), 0);
+  EXPECT_EQ(Outline(), "x^2=9 | [x=3] | [x=-3]");
+}
+
+TEST_F(IsolateTest, ReplayThatNoLongerFitsStoresItsError) {
+  // The source is no longer an equation.
+  ObjHandle a = Assume("x+1=3");
+  ASSERT_EQ(Run(a, "x"), 0);
+  ObjHandle c = PropAt(1);
+  Edit(a, "x+1<3");
+  EXPECT_EQ(Recompute(), 0);
+  EXPECT_EQ(StatementError(c), kErrNotAnEquation);
+
+  // The fourth root's last case has no counterpart in a square.
+  Clear();
+  gAutoCasingOn = 1;
+  a = Assume("x^4=y");
+  ASSERT_EQ(Run(a, "x"), 0);
+  Edit(a, "x^2=y");
+  EXPECT_EQ(Recompute(), 0);
+  ObjHandle last = ChildAt(PropAt(4), FirstProp(PropAt(4)));
+  EXPECT_EQ(StatementError(last), kErrCaseGone);
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(IsolateTest, InterruptedIsolateLeavesTheNotebookAsItWas) {
+  gAutoCasingOn = 1;
+  ObjHandle a = Assume("a*x=y");
+  uint32_t live = LiveRecords();
+  uint32_t runs = InjectInterrupts(
+      [&] {
+        ClearSelection();
+        Select(Find(a, "x"));
+        IsolateCommand();
+      },
+      [&](const InjectionRun& run) {
+        if (run.failure == 0) return true;
+        EXPECT_EQ(run.failure, kErrUserInterrupt);
+        EXPECT_EQ(Outline(), "a*x=y") << "poll " << run.poll;
+        EXPECT_EQ(LiveRecords(), live) << "poll " << run.poll;
+        EXPECT_TRUE(TreeIntact(Root()));
+        return !HasFailure();
+      });
+  EXPECT_GT(runs, 0u);
+  EXPECT_EQ(Outline(), "a*x=y | [a!=0 | x=y/a] | [a=0 | 0=y]");
 }
 
 }  // namespace
