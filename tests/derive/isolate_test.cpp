@@ -9,11 +9,11 @@
 
 #include "base/errors.h"
 #include "base/host.h"
+#include "core/alert_obj.h"
 #include "core/child_ops.h"
-#include "core/declarations.h"
-#include "numeric/builtin_ids.h"
 #include "core/containers.h"
 #include "core/current_document.h"
+#include "core/declarations.h"
 #include "core/name_binding.h"
 #include "core/notebook_doc.h"
 #include "core/selection.h"
@@ -21,6 +21,7 @@
 #include "derive/commands.h"
 #include "derive/isolate.h"
 #include "derive/unwrap.h"
+#include "numeric/builtin_ids.h"
 #include "tests/derive/derive_test_support.h"
 #include "tests/support/fault_injection.h"
 
@@ -267,6 +268,8 @@ TEST_F(IsolateTest, InterruptedIsolateLeavesTheNotebookAsItWas) {
       [&](const InjectionRun& run) {
         if (run.failure == 0) return true;
         EXPECT_EQ(run.failure, kErrUserInterrupt);
+        // The alert keeps a copy of the object it would show.
+        ClearAlertObj();
         EXPECT_EQ(Outline(), "a*x=y") << "poll " << run.poll;
         EXPECT_EQ(LiveRecords(), live) << "poll " << run.poll;
         EXPECT_TRUE(TreeIntact(Root()));
