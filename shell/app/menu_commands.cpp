@@ -10,6 +10,7 @@
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
 #include "derive/commands.h"
+#include "derive/isolate.h"
 #include "shell/ui/main_menu.h"
 #include "view/edit/command_codes.h"
 #include "view/edit/router.h"
@@ -73,6 +74,15 @@ const std::vector<Entry>& ComputeItems() {
   return items;
 }
 
+// The Manipulations submenu of Compute.
+const std::vector<Entry>& ManipulationItems() {
+  static const std::vector<Entry> items = {
+      {4097, "&Isolate", 0, IsolateCommand},
+      {4104, "Move Over", 0, MoveOverCommand},
+  };
+  return items;
+}
+
 // Appends the items of one menu, with a separator in each gap of positions.
 void AppendItems(Menu& menu, const std::vector<Entry>& items) {
   int next = items.front().id;
@@ -93,7 +103,8 @@ std::unique_ptr<Menu> MenuOf(const std::vector<Entry>& items) {
 }
 
 const Entry* FindEntry(int id) {
-  for (const auto* list : {&FileItems(), &EditItems(), &SelectItems(), &NotebookItems(), &ComputeItems()})
+  for (const auto* list : {&FileItems(), &EditItems(), &SelectItems(), &NotebookItems(), &ComputeItems(),
+                            &ManipulationItems()})
     for (const Entry& entry : *list)
       if (entry.id == id) return &entry;
   return nullptr;
@@ -134,7 +145,13 @@ std::unique_ptr<Menu> BuildMainMenuTemplate() {
   notebook->AppendSeparator();
   notebook->AppendSubmenu(std::move(digits), "Display Precision");
   bar->AppendSubmenu(std::move(notebook), "&Notebook");
-  bar->AppendSubmenu(MenuOf(ComputeItems()), "&Compute");
+  auto compute = MenuOf(ComputeItems());
+  // Only some of the manipulations exist yet: no separators stand for the missing ones.
+  auto manipulations = std::make_unique<Menu>();
+  for (const Entry& entry : ManipulationItems()) manipulations->Append(entry.id, entry.text);
+  compute->AppendSeparator();
+  compute->AppendSubmenu(std::move(manipulations), "Manipulations");
+  bar->AppendSubmenu(std::move(compute), "&Compute");
   return bar;
 }
 

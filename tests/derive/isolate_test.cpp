@@ -21,6 +21,7 @@
 #include "derive/commands.h"
 #include "derive/isolate.h"
 #include "derive/unwrap.h"
+#include "derive/working_statements.h"
 #include "numeric/builtin_ids.h"
 #include "tests/derive/derive_test_support.h"
 #include "tests/support/fault_injection.h"
@@ -144,6 +145,41 @@ TEST_F(IsolateTest, AutoCasingSplitsIntoCaseTheoriesWithTheirConditions) {
     EXPECT_EQ(Outline(), c.outline);
     Clear();
   }
+}
+
+TEST_F(IsolateTest, DeclaredBoundsDecideTheSignsOfASquareRoot) {
+  const struct {
+    const char* name;
+    const char* bound;
+    const char* equation;
+    const char* conclusion;
+  } cases[] = {
+      {"p", "'p>0", "'p^2='y", "p=y^(1/2)"},
+      // Zero is allowed, but no negative base: still the principal root only.
+      {"q", "'q>=0", "'q^2='y", "q=y^(1/2)"},
+      {"r", "'r<0", "'r^2='y", "r=-y^(1/2)"},
+      {"s", "'s<=-1", "'s^2='y", "s=-y^(1/2)"},
+  };
+  for (const char* name : {"y", "p", "q", "r", "s"}) NewDeclarationByName(name, kKindVariable, Root());
+  gAutoCasingOn = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bound);
+    ObjHandle bound = Assume(c.bound);
+    ClearSelection();
+    Select(bound);
+    ASSERT_EQ(RunGuarded([] { DeclarationsOnOffCommand(true); }), 0);
+    ObjHandle a = Assume(c.equation);
+    int before = PropCount();
+    ASSERT_EQ(Run(a, c.name), 0);
+    ASSERT_EQ(PropCount(), before + 1);  // one conclusion, no case theories
+    EXPECT_EQ(Text(PropAt(IndexInParent(a) - FirstProp(Root()) + 1)), c.conclusion);
+  }
+  // Without a bound both roots are cases.
+  ObjHandle a = Assume("'y^2='p");
+  int before = PropCount();
+  ASSERT_EQ(Run(a, "y"), 0);
+  EXPECT_EQ(PropCount(), before + 2);
+  EXPECT_EQ(TypeOf(PropAt(before)), 'T');
 }
 
 TEST_F(IsolateTest, QuadraticSelectionSolvesWithTheFormulaAndRestoresAutoCasing) {
