@@ -370,7 +370,6 @@ bool CannotBePeeled(ObjType type) {
 }  // namespace
 
 void SetQuadraticTerms(const QuadraticTerms& terms) { gQuadratic = terms; }
-const QuadraticTerms& CurrentQuadraticTerms() { return gQuadratic; }
 
 ObjHandle InverseFactor(ObjHandle e) {
   OwnedObj factor(e);

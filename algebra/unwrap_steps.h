@@ -26,7 +26,6 @@ struct QuadraticTerms {
   ObjHandle variable;
 };
 void SetQuadraticTerms(const QuadraticTerms& terms);
-const QuadraticTerms& CurrentQuadraticTerms();
 
 // The number of solutions of peeling node (a side, `other` the other side) towards its child
 // `index`; 0 when the node cannot be peeled.

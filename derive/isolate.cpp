@@ -86,10 +86,6 @@ ObjHandle ClassifyQuadratic(ObjHandle first, ObjHandle second, ObjHandle third) 
   return sum;
 }
 
-void ClearSelectionList(Selection& list) {
-  for (SelEntry& entry : list.entries) entry = {};
-}
-
 ObjHandle EntryObj(const Selection& list, int i) { return list.entries[i].obj; }
 
 // The run of children a range selects taken out as a node of its own in the same place.
@@ -214,8 +210,7 @@ void MoveOverAt(ObjHandle part) {
   int side = 0;
   ObjHandle equation = EquationAbove(part, side);
   for (ObjHandle p = ParentOf(part); p != equation; p = ParentOf(part)) {
-    bool unary = IsUnaryOp(p) && TypeOf(p) != '|';
-    if (!unary && !(TypeOf(p) == ';' && IndexInParent(part) != 0)) break;
+    if (!IsUnaryOp(p) && !(TypeOf(p) == ';' && IndexInParent(part) != 0)) break;
     part = p;
   }
   bool swapped = side == 1;
@@ -412,7 +407,6 @@ void IsolateDriver(bool swapSides, bool isolate) {
     if (TypeOf(parent) == '=') break;
   }
   Selection list;
-  ClearSelectionList(list);
   gComputeInPlace = false;
   RunDriver(swapSides, isolate, list, target);
 }
@@ -454,7 +448,6 @@ void ReWrap(ObjHandle conclusion, const std::vector<int32_t>& words, bool isolat
   int side = 0;
   EquationAbove(target, side);
   Selection list;
-  ClearSelectionList(list);
   list.entries[0] = {first.object, DecodeRange(first.object, first.range)};
   if (second.object) list.entries[1] = {second.object, kRangeWhole};
   UnWrapReplay replay(RecordFromWords(words, pos));

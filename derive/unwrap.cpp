@@ -171,8 +171,6 @@ UnWrapReplay::~UnWrapReplay() {
   gWalk.replayNext = 0;
 }
 
-bool UnWrapReplaying() { return gWalk.replay; }
-
 void UnWrapToTarget(ObjHandle node, int special) {
   ObjHandle p = special != 0 ? node : ParentOf(node);
   int index = special != 0 ? special : IndexInParent(node);

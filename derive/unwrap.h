@@ -51,7 +51,6 @@ class UnWrapReplay {
   UnWrapReplay(const UnWrapReplay&) = delete;
   UnWrapReplay& operator=(const UnWrapReplay&) = delete;
 };
-bool UnWrapReplaying();
 
 // Peels every level above node, its parent's side first. `special` is kPeelQuadratic or
 // kPeelAbsolute to peel node itself with that step (after the levels above it).

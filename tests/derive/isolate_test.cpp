@@ -225,6 +225,13 @@ TEST_F(IsolateTest, MoveOverCarriesThePartAcross) {
   }
 }
 
+TEST_F(IsolateTest, MoveOverOfARunOfTermsMovesThemTogether) {
+  ObjHandle a = Assume("a+b+x=y");
+  Select_Nowin(At(a, {0}), RunRange(0, 2));
+  ASSERT_EQ(RunGuarded(MoveOverCommand), 0);
+  EXPECT_EQ(Outline(), "a+b+x=y | x=-a-b+y");
+}
+
 TEST_F(IsolateTest, MatrixFactorBetweenOthersIsRefusedSilently) {
   ObjHandle a = Assume("A*B*C=Y");
   Select(At(a, {0, 1}));
@@ -268,6 +275,35 @@ TEST_F(IsolateTest, RecomputeReplaysTheStepAndTheRecordedCase) {
   Edit(a, "x^2=9");
   EXPECT_EQ(Recompute(), 0);
   EXPECT_EQ(Outline(), "x^2=9 | [x=3] | [x=-3]");
+
+  // The special selections and Move Over replay too.
+  Clear();
+  a = Assume("x^2-3*x+2=0");
+  ClearSelection();
+  Select(Find(a, "x", 0));
+  Select_Nowin(Find(a, "x", 1), kRangeWhole);
+  ASSERT_EQ(RunGuarded(IsolateCommand), 0);
+  Edit(a, "x^2-5*x+6=0");
+  EXPECT_EQ(Recompute(), 0);
+  EXPECT_EQ(Outline(), "x^2-5*x+6=0 | [x=3] | [x=2]");
+
+  Clear();
+  a = Assume("abs(x-1)=2");
+  ClearSelection();
+  Select(At(a, {0, 0}));
+  Select_Nowin(At(a, {1}), kRangeWhole);
+  ASSERT_EQ(RunGuarded(IsolateCommand), 0);
+  Edit(a, "abs(x-1)=5");
+  EXPECT_EQ(Recompute(), 0);
+  EXPECT_EQ(Outline(), "abs(x-1)=5 | [x-1=5] | [-x+1=5]");
+
+  Clear();
+  a = Assume("3*x+5=9");
+  Select(At(a, {0, 1}));
+  ASSERT_EQ(RunGuarded(MoveOverCommand), 0);
+  Edit(a, "3*x+5=10");
+  EXPECT_EQ(Recompute(), 0);
+  EXPECT_EQ(Outline(), "3*x+5=10 | 3*x=5");
 }
 
 TEST_F(IsolateTest, ReplayThatNoLongerFitsStoresItsError) {
