@@ -88,10 +88,13 @@ ObjHandle ClassifyQuadratic(ObjHandle first, ObjHandle second, ObjHandle third) 
 
 ObjHandle EntryObj(const Selection& list, int i) { return list.entries[i].obj; }
 
-// The run of children a range selects taken out as a node of its own in the same place.
+// The part an entry selects: a run of children is taken out as a node of its own in the same
+// place, a block of one matrix cell is that cell; a caret selects nothing (723).
 ObjHandle PartOfEntry(const SelEntry& entry) {
   ObjHandle obj = entry.obj;
   const SelRange& range = entry.range;
+  if (range.kind == RangeKind::kCaretBefore || range.kind == RangeKind::kCaretAfter)
+    Fail(kErrCaretOnly);
   if (TypeOf(obj) == 'm' && range.kind == RangeKind::kBlock) {
     const CellRange& cells = range.cells;
     if (cells.endRow - cells.firstRow != 1 || cells.endCol - cells.firstCol != 1) return obj;

@@ -20,6 +20,7 @@
 #include "core/statement_record.h"
 #include "derive/commands.h"
 #include "derive/isolate.h"
+#include "derive/selection_apply.h"
 #include "derive/unwrap.h"
 #include "derive/working_statements.h"
 #include "numeric/builtin_ids.h"
@@ -230,6 +231,13 @@ TEST_F(IsolateTest, MoveOverOfARunOfTermsMovesThemTogether) {
   Select_Nowin(At(a, {0}), RunRange(0, 2));
   ASSERT_EQ(RunGuarded(MoveOverCommand), 0);
   EXPECT_EQ(Outline(), "a+b+x=y | x=-a-b+y");
+}
+
+TEST_F(IsolateTest, CaretIsNotEnoughToIsolate) {
+  ObjHandle a = Assume("x+1=y");
+  Select_Nowin(Find(a, "x"), SelRange{RangeKind::kCaretAfter, false, 0, 0, {}});
+  EXPECT_EQ(RunGuarded(IsolateCommand), kErrCaretOnly);
+  EXPECT_EQ(Outline(), "x+1=y");
 }
 
 TEST_F(IsolateTest, MatrixFactorBetweenOthersIsRefusedSilently) {
