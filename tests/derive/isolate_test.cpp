@@ -2,6 +2,7 @@
 // command on a selected part, and the conclusions (and case theories) it makes.
 #include <gtest/gtest.h>
 
+#include <complex>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -25,6 +26,7 @@
 #include "derive/working_statements.h"
 #include "numeric/builtin_ids.h"
 #include "tests/derive/derive_test_support.h"
+#include "tests/support/expr_eval.h"
 #include "tests/support/fault_injection.h"
 
 namespace zv::test {
@@ -181,6 +183,42 @@ TEST_F(IsolateTest, DeclaredBoundsDecideTheSignsOfASquareRoot) {
   ASSERT_EQ(Run(a, "y"), 0);
   EXPECT_EQ(PropCount(), before + 2);
   EXPECT_EQ(TypeOf(PropAt(before)), 'T');
+}
+
+// Every case's solution, put back into the equation it came from, satisfies it at sample values.
+TEST_F(IsolateTest, EveryCaseSatisfiesTheEquation) {
+  NameValues values = [](const std::string& name) -> Complex {
+    if (name == "y") return 5.0;
+    if (name == "a") return 3.0;
+    if (name == "b") return -7.0;
+    if (name == "c") return 2.0;
+    throw EvalError(name);
+  };
+  gAutoCasingOn = 1;
+  for (const char* text : {"x^2=y", "x^3=y", "x^4=y", "a*x=y", "a*x^2+b*x+c=0"}) {
+    SCOPED_TRACE(text);
+    ObjHandle a = Assume(text);
+    ClearSelection();
+    Select(Find(a, "x"));
+    if (Find(a, "x", 1)) Select_Nowin(Find(a, "x", 1), kRangeWhole);
+    ASSERT_EQ(RunGuarded(IsolateCommand), 0);
+    int solutions = 0;
+    for (int i = 1; i < PropCount(); ++i) {
+      ObjHandle theory = PropAt(i);
+      ObjHandle c = ChildAt(theory, ChildCount(theory) - 1);
+      ObjHandle left = ChildAt(ChildAt(c, 0), 0);
+      if (!NameText(left) || std::strcmp(NameText(left), "x") != 0) continue;
+      Complex x = EvalExpr(Rhs(c), values);
+      auto withX = [&](const std::string& name) { return name == "x" ? x : values(name); };
+      ObjHandle equation = ChildAt(a, 0);
+      EXPECT_LT(std::abs(EvalExpr(ChildAt(equation, 0), withX) - EvalExpr(ChildAt(equation, 1), withX)),
+                1e-9)
+          << Text(c);
+      ++solutions;
+    }
+    EXPECT_GE(solutions, 1);
+    Clear();
+  }
 }
 
 TEST_F(IsolateTest, QuadraticSelectionSolvesWithTheFormulaAndRestoresAutoCasing) {
