@@ -209,6 +209,63 @@ void MoveOverStep(ObjHandle equation, ObjHandle p, ObjHandle x) {
   }
 }
 
+bool IsProductOrQuotient(ObjHandle obj) {
+  return obj && (TypeOf(obj) == '*' || TypeOf(obj) == '/');
+}
+
+// n/d becomes n * (1/d) in place; a part that was d becomes the reciprocal.
+ObjHandle QuotientToProduct(ObjHandle q, ObjHandle& part) {
+  bool denominator = part == ChildAt(q, 1);
+  ObjHandle n = TakeChild(q, 0);
+  ObjHandle reciprocal = NewReciprocal(TakeChild(q, 1));
+  ObjHandle product = NewProduct(n, reciprocal);
+  ReplaceInParent(q, product);
+  if (denominator) part = reciprocal;
+  return product;
+}
+
+// One pass: the product q (part's parent) merges into its parent s.
+void MergeIntoParent(ObjHandle q, ObjHandle& part) {
+  ObjHandle s = ParentOf(q);
+  switch (TypeOf(s)) {
+    case '*': {
+      int at = IndexInParent(q);
+      for (int k = ChildCount(q) - 1; k >= 0; --k) InsertChild(s, at + 1, TakeChild(q, k));
+      DeleteChildRange(s, at, at + 1);
+      return;
+    }
+    case '-':
+      InsertChild(q, ChildCount(q), NewMinusOne());
+      return ReplaceInParent(s, DetachFromParent(q));
+    default:  // a quotient
+      if (IndexInParent(q) == 0) {
+        InsertChild(q, ChildCount(q), NewReciprocal(TakeChild(s, 1)));
+        return ReplaceInParent(s, DetachFromParent(q));
+      }
+      ObjHandle reciprocal = NewReciprocal(SwapInParent(part, NewOne()));
+      ObjHandle parent = ParentOf(s);
+      int index = IndexInParent(s);
+      SetChild(parent, index, NewProduct(reciprocal, TakeChild(parent, index)));
+      part = reciprocal;
+  }
+}
+
+// Flattens the products and quotients around part until it is a side or a term or factor of
+// one; false when that takes more than five passes or the part is not inside such a nest.
+bool FlattenForMoveOver(ObjHandle& part) {
+  for (int pass = 0; pass < 5; ++pass) {
+    ObjHandle q = ParentOf(part);
+    ObjHandle s = q ? ParentOf(q) : kNoObj;
+    if (!IsProductOrQuotient(q) || !(IsProductOrQuotient(s) || (s && TypeOf(s) == '-')))
+      return false;
+    if (TypeOf(q) == '/') q = QuotientToProduct(q, part);
+    MergeIntoParent(q, part);
+    ObjHandle parent = ParentOf(part);
+    if (TypeOf(parent) == '=' || TypeOf(ParentOf(parent)) == '=') return true;
+  }
+  return false;
+}
+
 void MoveOverAt(ObjHandle part) {
   int side = 0;
   ObjHandle equation = EquationAbove(part, side);
@@ -219,7 +276,7 @@ void MoveOverAt(ObjHandle part) {
   bool swapped = side == 1;
   if (swapped) FlipRelational(equation);
   ObjHandle p = ParentOf(part);
-  if (p == equation || ParentOf(p) == equation) {
+  if (p == equation || ParentOf(p) == equation || FlattenForMoveOver(part)) {
     StartSingleCase(part);
   } else {
     int k = IndexInParent(part);

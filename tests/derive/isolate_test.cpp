@@ -252,6 +252,10 @@ TEST_F(IsolateTest, MoveOverCarriesThePartAcross) {
       {"x=3", {0}, "x=3 | 0=-x+3"},
       {"3*x=9", {0, 0}, "3*x=9 | x=3"},
       {"y=a+x", {1, 1}, "y=a+x | -x+y=a"},  // the sides are swapped back afterwards
+      // Nested products and quotients are flattened around the part first.
+      {"-(a*x)=y", {0, 0, 0}, "-(a*x)=y | -x=y/a"},
+      {"(a*x)/b=y", {0, 0, 0}, "a*x/b=y | x/b=y/a"},
+      {"b/(a*x)=y", {0, 1, 0}, "b/(a*x)=y | b/x=a*y"},
   };
   for (const MoveCase& c : cases) {
     SCOPED_TRACE(c.assumption);
