@@ -1,7 +1,6 @@
 #include "derive/derive_module.h"
 
 #include "algebra/dlinear_range.h"
-#include "algebra/simp.h"
 #include "core/dup_dispose.h"
 #include "core/engine_services.h"
 #include "core/notebook_doc.h"
@@ -14,7 +13,6 @@
 #include "derive/recompute.h"
 #include "derive/step_history.h"
 #include "derive/working_statements.h"
-#include "numeric/calculate.h"
 #include "numeric/knowledge.h"
 
 namespace zv {
@@ -50,7 +48,6 @@ class DeriveServices final : public EngineServices {
 
 DeriveServices gServices;
 EngineServices* gReplaced = nullptr;
-ResultSimplifier gReplacedSimplifier = nullptr;
 
 }  // namespace
 
@@ -59,8 +56,6 @@ void StartDeriveModule() {
   RegisterBuiltinComputations();
   // The first computation encodes everything.
   MarkKnowledgeDirty();
-  // Calculate simplifies its result as the notebook's Auto Simplify setting says.
-  gReplacedSimplifier = InstallCalculateSimplifier(AutoSimplify);
   EngineServices* previous = InstallEngineServices(&gServices);
   if (previous != &gServices) gReplaced = previous;
 }
@@ -68,8 +63,6 @@ void StartDeriveModule() {
 void StopDeriveModule() {
   InstallEngineServices(gReplaced);
   gReplaced = nullptr;
-  InstallCalculateSimplifier(gReplacedSimplifier);
-  gReplacedSimplifier = nullptr;
   ClearKnowledge();
 }
 
