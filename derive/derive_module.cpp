@@ -1,5 +1,6 @@
 #include "derive/derive_module.h"
 
+#include "algebra/deriv.h"
 #include "algebra/dlinear_range.h"
 #include "core/dup_dispose.h"
 #include "core/engine_services.h"
@@ -25,6 +26,7 @@ class DeriveServices final : public EngineServices {
   void PropagateChange(ObjHandle container, ObjHandle changed, bool detach) override {
     zv::PropagateChange(container, changed, detach);
   }
+  ObjHandle Derivative(ObjHandle f, ObjHandle x) override { return SymbolicDerivative(f, x); }
   bool CheckDLinearRange(ObjHandle product, int start, int end) override {
     return zv::CheckDLinearRange(product, start, end);
   }
