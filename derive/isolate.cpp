@@ -518,6 +518,32 @@ void ReWrap(ObjHandle conclusion, const std::vector<int32_t>& words, bool isolat
   if (error != 0 && error != kErrCannotIsolateFurther) FailWithObj(error, ChildAt(conclusion, 0));
 }
 
+namespace {
+
+void ReplayIsolate(const StepNode& node, ObjHandle conclusion) {
+  ReWrap(conclusion, node.words, true);
+}
+
+void ReplayMoveOver(const StepNode& node, ObjHandle conclusion) {
+  ReWrap(conclusion, node.words, false);
+}
+
+}  // namespace
+
+void RegisterIsolateReplays() {
+  for (int32_t base : {0, kStepVariantBase}) {
+    RegisterStepReplay(base + kComputationIsolate, ReplayIsolate);
+    RegisterStepReplay(base + kComputationMoveOver, ReplayMoveOver);
+  }
+}
+
+void WithdrawIsolateReplays() {
+  for (int32_t base : {0, kStepVariantBase}) {
+    RegisterStepReplay(base + kComputationIsolate, nullptr);
+    RegisterStepReplay(base + kComputationMoveOver, nullptr);
+  }
+}
+
 bool DropIsolateZoneAllowed(int zone) {
   Selection* selection = gCurDoc ? CurrentSelection() : nullptr;
   if (!selection || zone < 0 || zone > 3) return false;

@@ -41,6 +41,10 @@ void FlipRelational(ObjHandle equation);
 
 // Replays a recorded Isolate or Move Over step on a conclusion being recomputed.
 void ReWrap(ObjHandle conclusion, const std::vector<int32_t>& words, bool isolate);
+// Registers (and withdraws) ReWrap as the recompute's replay of Isolate and Move Over steps,
+// and of their variants.
+void RegisterIsolateReplays();
+void WithdrawIsolateReplays();
 
 // What a drop of the selected part onto a zone of its equation does: zone 0 (left of the
 // statement) isolates it, 1 (left side) and 2 (right side) move it over, 3 (right of the right

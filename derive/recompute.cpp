@@ -23,7 +23,6 @@
 #include "core/view_services.h"
 #include "derive/compute_scope.h"
 #include "derive/conclusions.h"
-#include "derive/isolate.h"
 #include "derive/selected_parts.h"
 #include "derive/step_nodes.h"
 #include "derive/step_paths.h"
@@ -146,8 +145,8 @@ std::unordered_map<int32_t, StepReplay> gReplays;
 
 bool IsReplayedElsewhere(int32_t op) {
   switch (op) {
-    case 15: case 16: case 17:
-    case kStepVariantBase + 11:
+    case 9: case 10: case 15: case 16: case 17:
+    case kStepVariantBase + 9: case kStepVariantBase + 10: case kStepVariantBase + 11:
     case kStepVariantBase + 16: case kStepVariantBase + 17: return true;
     default: return false;
   }
@@ -238,10 +237,6 @@ void ReplayStep(const StepNode& node, ObjHandle c) {
     case kStepCopyNonRelation:
     case kStepCopyRelation: return ReplayCopyOfSource(node, c);
     case kStepSourceDifference: return ReplaySourceDifference(node, c);
-    case kComputationIsolate:
-    case kStepVariantBase + kComputationIsolate: return ReWrap(c, node.words, true);
-    case kComputationMoveOver:
-    case kStepVariantBase + kComputationMoveOver: return ReWrap(c, node.words, false);
     case 13:
       if (node.words.size() <= 1) FailWithObj(kErrApplyDataCorrupt, ChildAt(c, 0));
       return;
