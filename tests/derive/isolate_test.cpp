@@ -239,6 +239,12 @@ TEST_F(IsolateTest, AbsoluteValueGivesItsTwoCases) {
   ASSERT_EQ(RunGuarded(IsolateCommand), 0);
   EXPECT_EQ(Outline(), "abs(x-1)=2 | [x-1=2] | [-x+1=2]");
   EXPECT_EQ(gAutoCasingOn, 0);
+  // Isolating x inside each case theory finishes the two solutions there.
+  for (int i : {1, 2}) {
+    ObjHandle theory = PropAt(i);
+    ASSERT_EQ(Run(ChildAt(theory, FirstProp(theory)), "x"), 0);
+  }
+  EXPECT_EQ(Outline(), "abs(x-1)=2 | [x-1=2 | x=3] | [-x+1=2 | x=-1]");
 }
 
 TEST_F(IsolateTest, MoveOverCarriesThePartAcross) {
@@ -374,6 +380,15 @@ TEST_F(IsolateTest, ReplayThatNoLongerFitsStoresItsError) {
   EXPECT_EQ(Recompute(), 0);
   ObjHandle last = ChildAt(PropAt(4), FirstProp(PropAt(4)));
   EXPECT_EQ(StatementError(last), kErrCaseGone);
+
+  // The second of two square roots is not the last of three cube roots.
+  Clear();
+  a = Assume("x^2=y");
+  ASSERT_EQ(Run(a, "x"), 0);
+  Edit(a, "x^3=y");
+  EXPECT_EQ(Recompute(), 0);
+  EXPECT_EQ(StatementError(ChildAt(PropAt(1), FirstProp(PropAt(1)))), 0);
+  EXPECT_EQ(StatementError(ChildAt(PropAt(2), FirstProp(PropAt(2)))), kErrCaseNotLast);
   EXPECT_TRUE(host.boxes.empty());
 }
 
