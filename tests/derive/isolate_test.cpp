@@ -19,6 +19,7 @@
 #include "core/notebook_doc.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
+#include "core/undo_journal.h"
 #include "derive/commands.h"
 #include "derive/isolate.h"
 #include "derive/selection_apply.h"
@@ -414,6 +415,10 @@ TEST_F(IsolateTest, InterruptedIsolateLeavesTheNotebookAsItWas) {
       });
   EXPECT_GT(runs, 0u);
   EXPECT_EQ(Outline(), "a*x=y | [a!=0 | x=y/a] | [a=0 | 0=y]");
+  // Undo takes the whole split back.
+  UndoPerform();
+  EXPECT_EQ(Outline(), "a*x=y");
+  EXPECT_TRUE(TreeIntact(Root()));
 }
 
 }  // namespace
