@@ -289,11 +289,9 @@ void IsolateDriver(bool swapSides, bool isolate) {
   ObjHandle target = ClassifyIsolateSelection(EntryObj(*selection, 0), EntryObj(*selection, 1),
                                               EntryObj(*selection, 2), kind);
   if (!target || (!isolate && kind != IsolateKind::kPlain)) return;
-  for (ObjHandle at = target;; at = ParentOf(at)) {
-    ObjHandle parent = ParentOf(at);
-    if (!parent || IsStructuralObj(parent)) return;
-    if (TypeOf(parent) == '=') break;
-  }
+  // A part outside any equation is told so, before anything is copied.
+  int side = 0;
+  EquationAbove(target, side);
   Selection list;
   gComputeInPlace = false;
   RunDriver(swapSides, isolate, list, target);

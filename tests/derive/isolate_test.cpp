@@ -282,11 +282,15 @@ TEST_F(IsolateTest, MoveOverOfARunOfTermsMovesThemTogether) {
   EXPECT_EQ(Outline(), "a+b+x=y | x=-a-b+y");
 }
 
-TEST_F(IsolateTest, CaretIsNotEnoughToIsolate) {
+TEST_F(IsolateTest, SelectionsThatCannotBeIsolatedAreRefused) {
   ObjHandle a = Assume("x+1=y");
   Select_Nowin(Find(a, "x"), SelRange{RangeKind::kCaretAfter, false, 0, 0, {}});
   EXPECT_EQ(RunGuarded(IsolateCommand), kErrCaretOnly);
-  EXPECT_EQ(Outline(), "x+1=y");
+  ObjHandle b = Assume("x+1<y");
+  ClearSelection();
+  Select(Find(b, "x"));
+  EXPECT_EQ(RunGuarded(MoveOverCommand), kErrNotAnEquation);
+  EXPECT_EQ(Outline(), "x+1=y | x+1<y");
 }
 
 TEST_F(IsolateTest, MatrixFactorBetweenOthersIsRefusedSilently) {
