@@ -40,7 +40,9 @@ class IsolateTest : public DeriveTest {
     gAutoCasingOn = 0;
     for (auto [name, id] : {std::pair{"sin", kBuiltinSin}, {"cos", kBuiltinCos},
                             {"arcsin", kBuiltinArcSin}, {"arccos", kBuiltinArcCos},
-                            {"exp", kBuiltinExp}, {"ln", kBuiltinLn}, {"log", kBuiltinLog}})
+                            {"exp", kBuiltinExp}, {"ln", kBuiltinLn}, {"log", kBuiltinLog},
+                            {"tan", kBuiltinTan}, {"arctan", kBuiltinArcTan},
+                            {"cosh", kBuiltinCosh}, {"arccosh", kBuiltinArcCosh}})
       DeclareTestName(name, kKindFunction, id);
   }
   void TearDown() override {
@@ -138,6 +140,14 @@ TEST_F(IsolateTest, AutoCasingSplitsIntoCaseTheoriesWithTheirConditions) {
       {"sin(x)=y", "x", true, "'n | sin(x)=y | [x=arcsin(y)+2*n_101*pi] | [x=-arcsin(y)+2*n_100*pi+pi]"},
       {"cos(x)=y", "x", true, "'n | cos(x)=y | [x=arccos(y)+2*n_101*pi] | [x=-arccos(y)+2*n_100*pi]"},
       {"e^x=y", "x", true, "'n | e^x=y | x=ln(y)+2*n_100*pi*i"},
+      // The other roots of a power that is not an integer.
+      {"x^a=y", "x", true, "'n | x^a=y | x=e^(2*(n_100*pi*i/a))*y^(1/a)"},
+      {"tan(x)=y", "x", true, "'n | tan(x)=y | x=arctan(y)+n_100*pi"},
+      {"cosh(x)=y", "x", true, "cosh(x)=y | [x=arccosh(y)] | [x=-arccosh(y)]"},
+      // One solution each, or none.
+      {"[x,2;3,4]=M", "x", true, "[x,2;3,4]=M | x=M_[1,1]"},
+      {"root(x,3)=y", "x", true, "root(x,3)=y | x=y^3"},
+      {"f(x)=y", "x", true, "f(x)=y | f(x)=y"},
   };
   for (const IsolateCase& c : cases) {
     SCOPED_TRACE(c.assumption);
