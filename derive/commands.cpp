@@ -1,6 +1,8 @@
 #include "derive/commands.h"
 
 #include "algebra/simp.h"
+#include "algebra/taylor.h"
+#include "derive/calculus_commands.h"
 #include "derive/computations.h"
 #include "derive/isolate.h"
 #include "derive/selection_apply.h"
@@ -13,8 +15,18 @@ void SimplifyCommand() { ApplyToSelection(SimplifyStep, kComputationSimplify); }
 void CalculateCommand() { ApplyToSelection(CalculateStep, kComputationCalculate); }
 
 bool ApplyComputationCommand(int id) {
-  if (id == kComputationIsolate) return IsolateCommand(), true;
-  if (id == kComputationMoveOver) return MoveOverCommand(), true;
+  if (id == kComputationTaylor) {
+    TaylorCommand();
+    return true;
+  }
+  if (id == kComputationIsolate) {
+    IsolateCommand();
+    return true;
+  }
+  if (id == kComputationMoveOver) {
+    MoveOverCommand();
+    return true;
+  }
   StepFunction step = RegisteredStep(id);
   if (step == nullptr) return false;
   ApplyToSelection(step, id);

@@ -195,6 +195,7 @@ void RollBack() {
 
 void RunDriver(bool swapSides, bool isolate, Selection& list, ObjHandle target) {
   Engine().ReEncodeIfDirty();
+  Engine().FinishApply();
   View().SetSelHilite(false);
   TakeSelection(list);
   Selection before = list;
