@@ -19,6 +19,8 @@
 #include "core/notebook_doc.h"
 #include "core/notebook_view.h"
 #include "derive/step_nodes.h"
+#include "exprtext/expr_text.h"
+#include "platform/sys/instance_channel.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "shell/app/application.h"
@@ -28,7 +30,6 @@
 #include "shell/ui/main_menu.h"
 #include "shell/ui/menu_drawing.h"
 #include "shell/ui/popup_tracking.h"
-#include "exprtext/expr_text.h"
 
 namespace zv {
 namespace {
@@ -143,6 +144,9 @@ class EndToEnd : public ::testing::Test {
   void SetUp() override {
     folder_ = std::filesystem::temp_directory_path() / ("zv_end_to_end_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder_);
+    // The program's hand-off socket goes here, away from any other copy that runs.
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
     // No alert or question is expected: one would fail the test rather than wait for a person.
     TheShellHost().messageBoxScript = [](const char* text, unsigned) {
       ADD_FAILURE() << "message box: " << text;
@@ -210,6 +214,14 @@ TEST_F(EndToEnd, TypeSimplifySaveQuitAndReopen) {
   conclusion = Statements()[1];
   EXPECT_EQ(TypeOf(conclusion), 'C');
   EXPECT_EQ(StepSummary(conclusion), " Simplify");
+
+  // A copy started later hands its files over: a notebook opens beside the first; a path that
+  // is not a notebook file is not taken.
+  const std::string copy = (folder_ / "copy.zvn").string();
+  std::filesystem::copy_file(path, copy);
+  ASSERT_TRUE(SendPathsToRunningInstance({copy, "/etc/passwd"}));
+  Pump();
+  EXPECT_EQ(NotebookWindowCount(), 2);
   EXPECT_TRUE(CloseAllNotebooks(false));
   ShutdownApplication();
 }
