@@ -194,12 +194,19 @@ ObjHandle CubeRootOfUnity(bool upper) {
 ObjHandle RotateRoot(ObjHandle y, int degrees) {
   OwnedObj root(y);
   switch (degrees) {
-    case 90: return ImaginaryTimes(root.release());
-    case 120: return NewProduct(CubeRootOfUnity(true), root.release());
-    case 180: return NewNegation(root.release());
-    case 240: return NewProduct(CubeRootOfUnity(false), root.release());
-    case 270: return NewNegation(ImaginaryTimes(root.release()));
-    default: AssertionFailure("uwPower");
+    case 90:
+      return ImaginaryTimes(root.release());
+    case 120:
+    case 240: {
+      OwnedObj unity(CubeRootOfUnity(degrees == 120));
+      return NewProduct(unity.release(), root.release());
+    }
+    case 180:
+      return NewNegation(root.release());
+    case 270:
+      return NewNegation(ImaginaryTimes(root.release()));
+    default:
+      AssertionFailure("uwPower");
   }
 }
 
@@ -369,9 +376,19 @@ void PeelAbsolute(OwnedObj& node, int choice) {
 
 bool CannotBePeeled(ObjType type) {
   switch (type) {
-    case '+': case '-': case '%': case '$': case '(': case 'm': case '*': case '/': case '^':
-    case ';': return false;
-    default: return true;
+    case '+':
+    case '-':
+    case '%':
+    case '$':
+    case '(':
+    case 'm':
+    case '*':
+    case '/':
+    case '^':
+    case ';':
+      return false;
+    default:
+      return true;
   }
 }
 
@@ -395,12 +412,18 @@ int UnWrapCaseCount(ObjHandle node, ObjHandle other, int index) {
   if (CannotBePeeled(type)) return 0;
   if (index < 0 || index >= ChildCount(node)) return 0;
   switch (type) {
-    case '$': return index == 0 ? 1 : 0;
-    case '*': return ProductCases(node, index);
-    case '/': return QuotientCases(other, index);
-    case '^': return PowerCases(node, index);
-    case ';': return CallCases(node, index);
-    default: return 1;
+    case '$':
+      return index == 0 ? 1 : 0;
+    case '*':
+      return ProductCases(node, index);
+    case '/':
+      return QuotientCases(other, index);
+    case '^':
+      return PowerCases(node, index);
+    case ';':
+      return CallCases(node, index);
+    default:
+      return 1;
   }
 }
 
@@ -420,13 +443,13 @@ void UnWrapPerform(OwnedObj& node, OwnedObj& other, int index, int choice) {
     case '%':
       other.reset(NewSquare(other.release()));
       return KeepChild(node, 0);
-    case '$':
-    {
+    case '$': {
       OwnedObj rootIndex(Copy(ChildAt(node.get(), 1)));
       other.reset(NewPower(other.release(), rootIndex.release()));
     }
       return KeepChild(node, 0);
-    case '(': return KeepChild(node, 0);
+    case '(':
+      return KeepChild(node, 0);
     case 'm': {
       int rows = 0, columns = 0;
       GetDimensions(node.get(), rows, columns);
@@ -434,20 +457,28 @@ void UnWrapPerform(OwnedObj& node, OwnedObj& other, int index, int choice) {
       other.reset(NewSubscript(other.release(), cell.release()));
       return KeepChild(node, index);
     }
-    case '*': return PeelProduct(node, other, index, choice);
-    case '/': return PeelQuotient(node, other, index, choice);
-    case '^': return PeelPower(node, other, index, choice);
-    case ';': return PeelCall(node, other, choice);
-    default: AssertionFailure("UnUnWrap");
+    case '*':
+      return PeelProduct(node, other, index, choice);
+    case '/':
+      return PeelQuotient(node, other, index, choice);
+    case '^':
+      return PeelPower(node, other, index, choice);
+    case ';':
+      return PeelCall(node, other, choice);
+    default:
+      AssertionFailure("UnUnWrap");
   }
 }
 
 ObjHandle UnWrapCondition(ObjHandle node, ObjHandle other, int index, int choice) {
   if (index < 0) return kNoObj;
   switch (TypeOf(node)) {
-    case '*': return ProductCondition(node, index, choice);
-    case '/': return QuotientCondition(other, index, choice);
-    default: return kNoObj;
+    case '*':
+      return ProductCondition(node, index, choice);
+    case '/':
+      return QuotientCondition(other, index, choice);
+    default:
+      return kNoObj;
   }
 }
 

@@ -52,8 +52,7 @@ void SwitchAutoCasingOn() {
 
 bool IsSquareBase(ObjHandle obj) {
   ObjHandle parent = ParentOf(obj);
-  return parent && TypeOf(parent) == '^' && IndexInParent(obj) == 0 &&
-         IsTwo(ChildAt(parent, 1));
+  return parent && TypeOf(parent) == '^' && IndexInParent(obj) == 0 && IsTwo(ChildAt(parent, 1));
 }
 
 // Climbs from start through products and negations; the node reached and start's term index.
@@ -146,8 +145,10 @@ void IsolateAt(ObjHandle target, const Selection& list, bool isolate) {
   if (!part) FailWithObj(kErrSelectionGone, target);
   gIsolate.error = 0;
   ResetUnWrap();
-  if (isolate) Qsum(part);
-  else gIsolate.error = MoveOverAt(part);
+  if (isolate)
+    Qsum(part);
+  else
+    gIsolate.error = MoveOverAt(part);
   if (gIsolate.error == 0) gIsolate.error = UnWrapError();
 }
 
@@ -389,8 +390,8 @@ bool DropIsolateZoneAllowed(int zone) {
   if (!statement || (TypeOf(statement) != 'A' && TypeOf(statement) != 'C')) return false;
   if (kind != IsolateKind::kPlain) return zone != 1 && zone != 2;
   if (zone == side + 1) return false;
-  bool wholeSide = ParentOf(target) == equation &&
-                   selection->entries[0].range.kind == RangeKind::kWhole;
+  bool wholeSide =
+      ParentOf(target) == equation && selection->entries[0].range.kind == RangeKind::kWhole;
   return !(wholeSide && zone == side * 3);
 }
 

@@ -18,9 +18,7 @@ namespace {
 
 int gMoveError = 0;
 
-void ToSingleCase(const UnWrapCase& c) {
-  UnWrapCases().assign(1, c);
-}
+void ToSingleCase(const UnWrapCase& c) { UnWrapCases().assign(1, c); }
 
 // The side holding x becomes op(rest, x) and the walk carries x over.
 void MoveTermOrFactor(ObjHandle p, ObjHandle x) {
@@ -32,8 +30,7 @@ void MoveTermOrFactor(ObjHandle p, ObjHandle x) {
       int cls = Commute(ChildAt(p, i));
       if (cls > kClassMatrix) return void(gMoveError = kErrCannotIsolateFurther);
       bool atEnd = k == 0 || k == ChildCount(p) - 1;
-      if (cls == kClassMatrix && !atEnd)
-        return void(gMoveError = kErrCannotIsolateFurther);
+      if (cls == kClassMatrix && !atEnd) return void(gMoveError = kErrCannotIsolateFurther);
       if (cls == kClassMatrix && k == 0 && i == 0) leadingMatrix = true;
     }
   }
@@ -85,9 +82,11 @@ void MoveOverStep(ObjHandle equation, ObjHandle p, ObjHandle x) {
       }
       return;
     case '+':
-    case '*': return MoveTermOrFactor(p, x);
+    case '*':
+      return MoveTermOrFactor(p, x);
     default:
-      if (ChildCount(p) == 2 && IsBinaryOp(p)) return UnWrapToTarget(ChildAt(p, 1 - IndexInParent(x)));
+      if (ChildCount(p) == 2 && IsBinaryOp(p))
+        return UnWrapToTarget(ChildAt(p, 1 - IndexInParent(x)));
       return UnWrapToTarget(x);
   }
 }

@@ -79,8 +79,8 @@ void PerformUnWrap(ObjHandle equation, int choice, int index, size_t i, int coun
 // Puts the condition of case `choice` first in theory.
 void AddCondition(ObjHandle theory, ObjHandle node, int index, int choice) {
   ObjHandle equation = ParentOf(node);
-  OwnedObj condition(UnWrapCondition(node, ChildAt(equation, 1 - IndexInParent(node)), index,
-                                     choice));
+  OwnedObj condition(
+      UnWrapCondition(node, ChildAt(equation, 1 - IndexInParent(node)), index, choice));
   if (!condition) return;
   OwnedObj assumption(NewAssumption(condition.release()));
   InsertChild(theory, FirstProp(theory), assumption.get());

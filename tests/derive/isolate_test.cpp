@@ -1,5 +1,7 @@
 // Isolate and Move Over through the derivation layer: an assumption typed as linear text, the
 // command on a selected part, and the conclusions (and case theories) it makes.
+#include "derive/isolate.h"
+
 #include <gtest/gtest.h>
 
 #include <complex>
@@ -21,7 +23,6 @@
 #include "core/statement_record.h"
 #include "core/undo_journal.h"
 #include "derive/commands.h"
-#include "derive/isolate.h"
 #include "derive/selection_apply.h"
 #include "derive/unwrap.h"
 #include "derive/working_statements.h"
@@ -38,11 +39,17 @@ class IsolateTest : public DeriveTest {
   void SetUp() override {
     DeriveTest::SetUp();
     gAutoCasingOn = 0;
-    for (auto [name, id] : {std::pair{"sin", kBuiltinSin}, {"cos", kBuiltinCos},
-                            {"arcsin", kBuiltinArcSin}, {"arccos", kBuiltinArcCos},
-                            {"exp", kBuiltinExp}, {"ln", kBuiltinLn}, {"log", kBuiltinLog},
-                            {"tan", kBuiltinTan}, {"arctan", kBuiltinArcTan},
-                            {"cosh", kBuiltinCosh}, {"arccosh", kBuiltinArcCosh}})
+    for (auto [name, id] : {std::pair{"sin", kBuiltinSin},
+                            {"cos", kBuiltinCos},
+                            {"arcsin", kBuiltinArcSin},
+                            {"arccos", kBuiltinArcCos},
+                            {"exp", kBuiltinExp},
+                            {"ln", kBuiltinLn},
+                            {"log", kBuiltinLog},
+                            {"tan", kBuiltinTan},
+                            {"arctan", kBuiltinArcTan},
+                            {"cosh", kBuiltinCosh},
+                            {"arccosh", kBuiltinArcCosh}})
       DeclareTestName(name, kKindFunction, id);
   }
   void TearDown() override {
@@ -86,9 +93,14 @@ class IsolateTest : public DeriveTest {
     for (int i = FirstProp(container); i < ChildCount(container); ++i) {
       ObjHandle prop = ChildAt(container, i);
       if (!out.empty()) out += " | ";
-      if (!prop) { out += "<null>"; continue; }
-      if (TypeOf(prop) == 'T') out += "[" + OutlineOf(prop) + "]";
-      else out += Text(prop);
+      if (!prop) {
+        out += "<null>";
+        continue;
+      }
+      if (TypeOf(prop) == 'T')
+        out += "[" + OutlineOf(prop) + "]";
+      else
+        out += Text(prop);
     }
     return out;
   }
@@ -134,11 +146,12 @@ TEST_F(IsolateTest, AutoCasingSplitsIntoCaseTheoriesWithTheirConditions) {
       {"x^3=y", "x", true,
        "x^3=y | [x=y^(1/3)] | [x=(-(1/2)+(1/2)*sqrt(3)*i)*y^(1/3)] | "
        "[x=(-(1/2)-(1/2)*sqrt(3)*i)*y^(1/3)]"},
-      {"x^4=y", "x", true,
-       "x^4=y | [x=y^(1/4)] | [x=i*y^(1/4)] | [x=-y^(1/4)] | [x=-(i*y^(1/4))]"},
+      {"x^4=y", "x", true, "x^4=y | [x=y^(1/4)] | [x=i*y^(1/4)] | [x=-y^(1/4)] | [x=-(i*y^(1/4))]"},
       // The periodic solutions carry a fresh integer constant; its declaration goes first.
-      {"sin(x)=y", "x", true, "'n | sin(x)=y | [x=arcsin(y)+2*n_101*pi] | [x=-arcsin(y)+2*n_100*pi+pi]"},
-      {"cos(x)=y", "x", true, "'n | cos(x)=y | [x=arccos(y)+2*n_101*pi] | [x=-arccos(y)+2*n_100*pi]"},
+      {"sin(x)=y", "x", true,
+       "'n | sin(x)=y | [x=arcsin(y)+2*n_101*pi] | [x=-arcsin(y)+2*n_100*pi+pi]"},
+      {"cos(x)=y", "x", true,
+       "'n | cos(x)=y | [x=arccos(y)+2*n_101*pi] | [x=-arccos(y)+2*n_100*pi]"},
       {"e^x=y", "x", true, "'n | e^x=y | x=ln(y)+2*n_100*pi*i"},
       // The other roots of a power that is not an integer.
       {"x^a=y", "x", true, "'n | x^a=y | x=e^(2*(n_100*pi*i/a))*y^(1/a)"},
@@ -174,7 +187,8 @@ TEST_F(IsolateTest, DeclaredBoundsDecideTheSignsOfASquareRoot) {
       {"r", "'r<0", "'r^2='y", "r=-y^(1/2)"},
       {"s", "'s<=-1", "'s^2='y", "s=-y^(1/2)"},
   };
-  for (const char* name : {"y", "p", "q", "r", "s"}) NewDeclarationByName(name, kKindVariable, Root());
+  for (const char* name : {"y", "p", "q", "r", "s"})
+    NewDeclarationByName(name, kKindVariable, Root());
   gAutoCasingOn = 1;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bound);
@@ -222,8 +236,9 @@ TEST_F(IsolateTest, EveryCaseSatisfiesTheEquation) {
       Complex x = EvalExpr(Rhs(c), values);
       auto withX = [&](const std::string& name) { return name == "x" ? x : values(name); };
       ObjHandle equation = ChildAt(a, 0);
-      EXPECT_LT(std::abs(EvalExpr(ChildAt(equation, 0), withX) - EvalExpr(ChildAt(equation, 1), withX)),
-                1e-9)
+      EXPECT_LT(
+          std::abs(EvalExpr(ChildAt(equation, 0), withX) - EvalExpr(ChildAt(equation, 1), withX)),
+          1e-9)
           << Text(c);
       ++solutions;
     }
