@@ -230,8 +230,10 @@ void PeelPower(OwnedObj& node, OwnedObj& other, int k, int choice) {
   if (k == 1) {
     other.reset(LogarithmOf(base, other.release()));
     // The natural logarithm is periodic in the imaginary direction.
-    if (gAutoCasingOn && GetBuiltinId(base) == kBuiltinE)
-      other.reset(NewSum(other.release(), PeriodicTerm(kBranchPeriodic | kBranchImaginary)));
+    if (gAutoCasingOn && GetBuiltinId(base) == kBuiltinE) {
+      OwnedObj period(PeriodicTerm(kBranchPeriodic | kBranchImaginary));
+      other.reset(NewSum(other.release(), period.release()));
+    }
     return KeepChild(node, 1);
   }
   int n = 0;
