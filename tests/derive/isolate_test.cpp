@@ -13,10 +13,13 @@
 #include "base/errors.h"
 #include "base/host.h"
 #include "core/alert_obj.h"
+#include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/declarations.h"
+#include "core/dup_dispose.h"
+#include "core/engine_services.h"
 #include "core/name_binding.h"
 #include "core/notebook_doc.h"
 #include "core/selection.h"
@@ -448,6 +451,38 @@ TEST_F(IsolateTest, InterruptedIsolateLeavesTheNotebookAsItWas) {
   UndoPerform();
   EXPECT_EQ(Outline(), "a*x=y");
   EXPECT_TRUE(TreeIntact(Root()));
+}
+
+TEST_F(IsolateTest, InterruptedQuadraticAndRootsOfUnityLeaveNothingBehind) {
+  for (const char* text : {"x^2-3*x+2=0", "x^3=y"}) {
+    SCOPED_TRACE(text);
+    ObjHandle a = Assume(text);
+    // Encoding settles the notebook and the journal of the last command goes: what is counted
+    // is what this command leaves.
+    Engine().ReEncodeIfDirty();
+    UndoReset();
+    ClearAlertObj();
+    // The test's declaration of i is made the first time a result names it.
+    DisposeObj(NameForBuiltin(kBuiltinImaginaryUnit));
+    uint32_t live = LiveRecords();
+    std::string before = Outline();
+    InjectInterrupts(
+        [&] {
+          gAutoCasingOn = 1;
+          ClearSelection();
+          Select(Find(a, "x", 0));
+          if (Find(a, "x", 1)) Select_Nowin(Find(a, "x", 1), kRangeWhole);
+          IsolateCommand();
+        },
+        [&](const InjectionRun& run) {
+          if (run.failure == 0) return true;
+          ClearAlertObj();
+          EXPECT_EQ(Outline(), before) << "poll " << run.poll;
+          EXPECT_EQ(LiveRecords(), live) << "poll " << run.poll;
+          return !HasFailure();
+        });
+    Clear();
+  }
 }
 
 }  // namespace
