@@ -86,10 +86,16 @@ void ChooseMenu(int menuPosition, int id) {
   // The menu's loop runs once the click reaches the menu bar; until then the script waits.
   static std::function<void()> whenOpen;
   static std::function<void()> whenSubmenuOpen;
+  static win::HWND menuWindow = nullptr;
   whenSubmenuOpen = [holding, position] {
+    win::HWND submenu = PopupMenuWindow();
+    if (submenu == nullptr || submenu == menuWindow) {
+      QTimer::singleShot(5, whenSubmenuOpen);
+      return;
+    }
     const QPoint item = ItemMiddle(*holding, position);
-    QTest::mouseMove(Client(PopupMenuWindow()), item);
-    QTest::mouseClick(Client(PopupMenuWindow()), Qt::LeftButton, {}, item);
+    QTest::mouseMove(Client(submenu), item);
+    QTest::mouseClick(Client(submenu), Qt::LeftButton, {}, item);
   };
   whenOpen = [&menu, holding, position, opener] {
     win::HWND popup = PopupMenuWindow();
@@ -98,8 +104,9 @@ void ChooseMenu(int menuPosition, int id) {
       return;
     }
     if (opener >= 0) {
+      menuWindow = popup;
       QTest::mouseMove(Client(popup), ItemMiddle(menu, opener));
-      QTimer::singleShot(20, whenSubmenuOpen);
+      QTimer::singleShot(5, whenSubmenuOpen);
       return;
     }
     const QPoint item = ItemMiddle(*holding, position);
