@@ -81,22 +81,27 @@ TEST_F(RuleBuilders, RowsGiveTheirTreesNodeForNode) {
       // A leading minus covers the whole first term; -x^2 is the negation of a power.
       {19, "H(j(*(^(`B,-(^(`x,i2))),*(`x,*(`E,`x)))),+(-(*(/(i1,i2),^(`B,-(^(`x,i2))))),j(i0)))"},
       // Relations in the slots of a conditional; -1 is a negation over 1.
-      {20, "H(j(*(/(^(;(`G,`x),`n),`x),*(`E,`x))),{(m2x2(+(/(^(;(`G,`x),+(`n,i1)),+(`n,i1)),"
-           "j(i0)),\\(`n,-(i1)),+(;(`G,;(`G,`x)),j(i0)),=(`n,-(i1)))))"},
+      {20,
+       "H(j(*(/(^(;(`G,`x),`n),`x),*(`E,`x))),{(m2x2(+(/(^(;(`G,`x),+(`n,i1)),+(`n,i1)),"
+       "j(i0)),\\(`n,-(i1)),+(;(`G,;(`G,`x)),j(i0)),=(`n,-(i1)))))"},
       // The empty slot under a condition on the empty slot.
-      {456, "H(j(*(^(`x,`n),*(;(`N,/(`x,`a)),*(`E,`x)))),{(m2x2(+(*(/(^(`x,+(`n,i1)),+(`n,i1)),"
-            ";(`N,/(`x,`a))),+(-(*(/(i1,+(`n,i1)),j(*(/(^(`x,+(`n,i1)),%(+(^(`a,i2),-(^(`x,i2)))))"
-            ",*(`E,`x))))),j(i0))),\\(`n,-(i1)),?,](?,i0))))"},
+      {456,
+       "H(j(*(^(`x,`n),*(;(`N,/(`x,`a)),*(`E,`x)))),{(m2x2(+(*(/(^(`x,+(`n,i1)),+(`n,i1)),"
+       ";(`N,/(`x,`a))),+(-(*(/(i1,+(`n,i1)),j(*(/(^(`x,+(`n,i1)),%(+(^(`a,i2),-(^(`x,i2)))))"
+       ",*(`E,`x))))),j(i0))),\\(`n,-(i1)),?,](?,i0))))"},
       // One factor that is itself a product, against two factors of the chain.
-      {360, "H(j(*(*(^(;(`L,*(`a,`x)),i2),^(;(`J,*(`a,`x)),`n)),*(`E,`x))),+(/(^(;(`J,*(`a,`x)),"
-            "+(`n,i1)),*(`a,+(`n,i1))),j(i0)))"},
-      {361, "H(j(*(^(;(`J,`x),`n),*(^(;(`L,`x),i2),*(`E,`x)))),+(/(^(;(`J,`x),+(`n,i1)),+(`n,i1)),"
-            "j(i0)))"},
+      {360,
+       "H(j(*(*(^(;(`L,*(`a,`x)),i2),^(;(`J,*(`a,`x)),`n)),*(`E,`x))),+(/(^(;(`J,*(`a,`x)),"
+       "+(`n,i1)),*(`a,+(`n,i1))),j(i0)))"},
+      {361,
+       "H(j(*(^(;(`J,`x),`n),*(^(;(`L,`x),i2),*(`E,`x)))),+(/(^(;(`J,`x),+(`n,i1)),+(`n,i1)),"
+       "j(i0)))"},
       // -1·ln(...) keeps the factor 1 under the negation.
       {383, "H(j(*(/(i1,;(`M,`x)),*(`E,`x))),+(-(*(i1,;(`G,|(;(`I,`x))))),j(i0)))"},
       // Rewritten to another integral, with INT[0·d·x].
-      {468, "H(j(*(/(i1,^(;(`L,`x),`n)),*(`E,`x))),+(j(*(^(;(`I,`x),`n),*(`E,`x))),"
-            "j(*(i0,*(`E,`x)))))"},
+      {468,
+       "H(j(*(/(i1,^(;(`L,`x),`n)),*(`E,`x))),+(j(*(^(;(`I,`x),`n),*(`E,`x))),"
+       "j(*(i0,*(`E,`x)))))"},
       // pi, factorial of a sum, and a sum of a sum nested to the left.
       {31, nullptr},
   };
@@ -109,7 +114,8 @@ TEST_F(RuleBuilders, RowsGiveTheirTreesNodeForNode) {
   OwnedObj rule31(Build(31));
   ObjHandle right = ChildAt(rule31.get(), 1);
   EXPECT_EQ(Describe(ChildAt(right, 1)), "j(i0)");
-  EXPECT_EQ(Describe(ChildAt(right, 0)).substr(0, 42), "+(;(`G,|(`x)),+(/(^(`x,i2),*(i2,!(i2))),+(");
+  EXPECT_EQ(Describe(ChildAt(right, 0)).substr(0, 42),
+            "+(;(`G,|(`x)),+(/(^(`x,i2),*(i2,!(i2))),+(");
   // Rule 251 ends with INT[0] + 12.
   OwnedObj rule251(Build(251));
   EXPECT_NE(Describe(ChildAt(rule251.get(), 1)).find("+(j(i0),i12)"), std::string::npos);
@@ -143,7 +149,8 @@ TEST_F(RuleBuilders, OnlyTheLettersOfTheTableAppear) {
       char letter = static_cast<char>(WildcardPayload(r)[0]);
       EXPECT_NE(allowed.find(letter), std::string::npos) << "rule " << number << ": " << letter;
       // A name letter stands only for a built-in; a pattern letter for none.
-      EXPECT_EQ(BuiltinIdOfRuleLetter(letter) == 0, std::string("xabcmn").find(letter) != std::string::npos);
+      EXPECT_EQ(BuiltinIdOfRuleLetter(letter) == 0,
+                std::string("xabcmn").find(letter) != std::string::npos);
     }
   }
 }

@@ -25,7 +25,8 @@ int TableBuiltinId(ObjHandle obj) {
   if (TypeOf(obj) != '\'') return 0;
   static const std::unordered_map<std::string, int> ids = [] {
     std::unordered_map<std::string, int> byName;
-    for (const BuiltinEntry& entry : BuiltinTable()) byName.emplace(BuiltinNameText(entry), entry.id);
+    for (const BuiltinEntry& entry : BuiltinTable())
+      byName.emplace(BuiltinNameText(entry), entry.id);
     return byName;
   }();
   auto it = ids.find(TextPayload(obj));
@@ -62,8 +63,20 @@ ObjHandle ReplaceLetters(ObjHandle obj) {
 // ---- A compact tree for fast evaluation ----
 
 enum class Op {
-  kConst, kLetter, kX, kSum, kProduct, kQuotient, kPower, kNeg, kSqrt, kAbs, kFactorial, kCall,
-  kIntegral, kRelation
+  kConst,
+  kLetter,
+  kX,
+  kSum,
+  kProduct,
+  kQuotient,
+  kPower,
+  kNeg,
+  kSqrt,
+  kAbs,
+  kFactorial,
+  kCall,
+  kIntegral,
+  kRelation
 };
 
 struct ENode {
@@ -76,8 +89,8 @@ struct ENode {
 struct ETree {
   std::vector<ENode> nodes;
   int root = -1;
-  bool hasSeries = false;      // a factorial or an empty slot: a truncated series
-  bool hasQuestion = false;    // an empty slot in a condition makes it hold
+  bool hasSeries = false;    // a factorial or an empty slot: a truncated series
+  bool hasQuestion = false;  // an empty slot in a condition makes it hold
 };
 
 struct BadRule {
@@ -86,9 +99,7 @@ struct BadRule {
 struct OutOfDomain {};
 
 bool IsNamed(ObjHandle obj, int id) { return TypeOf(obj) == '\'' && GetBuiltinId(obj) == id; }
-bool IsVariableX(ObjHandle obj) {
-  return TypeOf(obj) == '`' && WildcardPayload(obj)[0] == 'x';
-}
+bool IsVariableX(ObjHandle obj) { return TypeOf(obj) == '`' && WildcardPayload(obj)[0] == 'x'; }
 
 // The factors of a product chain nested to the right.
 std::vector<ObjHandle> ChainFactors(ObjHandle obj) {
@@ -107,7 +118,8 @@ class Converter {
 
   int Convert(ObjHandle obj) {
     switch (TypeOf(obj)) {
-      case 'i': return Leaf(Op::kConst, 0, IntPayload(obj));
+      case 'i':
+        return Leaf(Op::kConst, 0, IntPayload(obj));
       case '?':
         tree_.hasSeries = true;
         tree_.hasQuestion = true;
@@ -125,13 +137,20 @@ class Converter {
         if (id == kBuiltinE) return Leaf(Op::kConst, 0, std::numbers::e);
         throw BadRule{std::string("name as a value: ") + TextPayload(obj)};
       }
-      case '+': return Node(Op::kSum, 0, obj);
-      case '*': return Node(Op::kProduct, 0, obj);
-      case '/': return Node(Op::kQuotient, 0, obj);
-      case '^': return Node(Op::kPower, 0, obj);
-      case '-': return Node(Op::kNeg, 0, obj);
-      case '%': return Node(Op::kSqrt, 0, obj);
-      case '|': return Node(Op::kAbs, 0, obj);
+      case '+':
+        return Node(Op::kSum, 0, obj);
+      case '*':
+        return Node(Op::kProduct, 0, obj);
+      case '/':
+        return Node(Op::kQuotient, 0, obj);
+      case '^':
+        return Node(Op::kPower, 0, obj);
+      case '-':
+        return Node(Op::kNeg, 0, obj);
+      case '%':
+        return Node(Op::kSqrt, 0, obj);
+      case '|':
+        return Node(Op::kAbs, 0, obj);
       case '!':
         tree_.hasSeries = true;
         return Node(Op::kFactorial, 0, obj);
@@ -141,13 +160,16 @@ class Converter {
         ENode node{Op::kCall, id, 0, {Convert(ChildAt(obj, 1))}};
         return Add(std::move(node));
       }
-      case 'j': return Integral(ChildAt(obj, 0));
+      case 'j':
+        return Integral(ChildAt(obj, 0));
       case '<':
       case '>':
       case ']':
       case '\\':
-      case '=': return Node(Op::kRelation, TypeOf(obj), obj);
-      default: throw BadRule{std::string("unexpected node ") + TypeOf(obj)};
+      case '=':
+        return Node(Op::kRelation, TypeOf(obj), obj);
+      default:
+        throw BadRule{std::string("unexpected node ") + TypeOf(obj)};
     }
   }
 
@@ -223,34 +245,72 @@ double CallBuiltin(int id, double u) {
     return d;
   };
   switch (id) {
-    case kBuiltinSin: return std::sin(u);
-    case kBuiltinCos: return std::cos(u);
-    case kBuiltinTan: return std::sin(u) / nonzero(std::cos(u));
-    case kBuiltinCsc: return 1 / nonzero(std::sin(u));
-    case kBuiltinSec: return 1 / nonzero(std::cos(u));
-    case kBuiltinCot: return std::cos(u) / nonzero(std::sin(u));
-    case kBuiltinArcSin: need(std::fabs(u) < 1); return std::asin(u);
-    case kBuiltinArcCos: need(std::fabs(u) < 1); return std::acos(u);
-    case kBuiltinArcTan: return std::atan(u);
-    case kBuiltinArcCsc: need(std::fabs(u) > 1); return std::asin(1 / u);
-    case kBuiltinArcSec: need(std::fabs(u) > 1); return std::acos(1 / u);
-    case kBuiltinArcCot: return std::numbers::pi / 2 - std::atan(u);
-    case kBuiltinSinh: return std::sinh(u);
-    case kBuiltinCosh: return std::cosh(u);
-    case kBuiltinTanh: return std::tanh(u);
-    case kBuiltinExp: return std::exp(u);
-    case kBuiltinCsch: return 1 / nonzero(std::sinh(u));
-    case kBuiltinSech: return 1 / std::cosh(u);
-    case kBuiltinCoth: return std::cosh(u) / nonzero(std::sinh(u));
-    case kBuiltinArcSinh: return std::asinh(u);
-    case kBuiltinArcCosh: need(u > 1); return std::acosh(u);
-    case kBuiltinArcTanh: need(std::fabs(u) < 1); return std::atanh(u);
-    case kBuiltinLn: need(u > 0); return std::log(u);
-    case kBuiltinLog: need(u > 0); return std::log10(u);
-    case kBuiltinArcCsch: return std::asinh(1 / nonzero(u));
-    case kBuiltinArcSech: need(u > 0 && u < 1); return std::acosh(1 / u);
-    case kBuiltinArcCoth: need(std::fabs(u) > 1); return std::atanh(1 / u);
-    default: throw BadRule{"a call of built-in " + std::to_string(id)};
+    case kBuiltinSin:
+      return std::sin(u);
+    case kBuiltinCos:
+      return std::cos(u);
+    case kBuiltinTan:
+      return std::sin(u) / nonzero(std::cos(u));
+    case kBuiltinCsc:
+      return 1 / nonzero(std::sin(u));
+    case kBuiltinSec:
+      return 1 / nonzero(std::cos(u));
+    case kBuiltinCot:
+      return std::cos(u) / nonzero(std::sin(u));
+    case kBuiltinArcSin:
+      need(std::fabs(u) < 1);
+      return std::asin(u);
+    case kBuiltinArcCos:
+      need(std::fabs(u) < 1);
+      return std::acos(u);
+    case kBuiltinArcTan:
+      return std::atan(u);
+    case kBuiltinArcCsc:
+      need(std::fabs(u) > 1);
+      return std::asin(1 / u);
+    case kBuiltinArcSec:
+      need(std::fabs(u) > 1);
+      return std::acos(1 / u);
+    case kBuiltinArcCot:
+      return std::numbers::pi / 2 - std::atan(u);
+    case kBuiltinSinh:
+      return std::sinh(u);
+    case kBuiltinCosh:
+      return std::cosh(u);
+    case kBuiltinTanh:
+      return std::tanh(u);
+    case kBuiltinExp:
+      return std::exp(u);
+    case kBuiltinCsch:
+      return 1 / nonzero(std::sinh(u));
+    case kBuiltinSech:
+      return 1 / std::cosh(u);
+    case kBuiltinCoth:
+      return std::cosh(u) / nonzero(std::sinh(u));
+    case kBuiltinArcSinh:
+      return std::asinh(u);
+    case kBuiltinArcCosh:
+      need(u > 1);
+      return std::acosh(u);
+    case kBuiltinArcTanh:
+      need(std::fabs(u) < 1);
+      return std::atanh(u);
+    case kBuiltinLn:
+      need(u > 0);
+      return std::log(u);
+    case kBuiltinLog:
+      need(u > 0);
+      return std::log10(u);
+    case kBuiltinArcCsch:
+      return std::asinh(1 / nonzero(u));
+    case kBuiltinArcSech:
+      need(u > 0 && u < 1);
+      return std::acosh(1 / u);
+    case kBuiltinArcCoth:
+      need(std::fabs(u) > 1);
+      return std::atanh(1 / u);
+    default:
+      throw BadRule{"a call of built-in " + std::to_string(id)};
   }
 }
 
@@ -268,9 +328,12 @@ double Eval(const ETree& t, int i, const Point& p) {
   const ENode& n = t.nodes[i];
   auto kid = [&](size_t k) { return Eval(t, n.kids[k], p); };
   switch (n.op) {
-    case Op::kConst: return n.value;
-    case Op::kLetter: return p.letters[n.detail];
-    case Op::kX: return p.x;
+    case Op::kConst:
+      return n.value;
+    case Op::kLetter:
+      return p.letters[n.detail];
+    case Op::kX:
+      return p.x;
     case Op::kSum: {
       double s = 0;
       for (size_t k = 0; k < n.kids.size(); ++k) s += kid(k);
@@ -286,22 +349,28 @@ double Eval(const ETree& t, int i, const Point& p) {
       if (std::fabs(den) < 1e-12) throw OutOfDomain{};
       return Checked(num / den);
     }
-    case Op::kPower: return Checked(Power(kid(0), kid(1)));
-    case Op::kNeg: return -kid(0);
+    case Op::kPower:
+      return Checked(Power(kid(0), kid(1)));
+    case Op::kNeg:
+      return -kid(0);
     case Op::kSqrt: {
       double u = kid(0);
       if (u < 0) throw OutOfDomain{};
       return std::sqrt(u);
     }
-    case Op::kAbs: return std::fabs(kid(0));
+    case Op::kAbs:
+      return std::fabs(kid(0));
     case Op::kFactorial: {
       double u = kid(0);
       if (u < 0 || std::fabs(u - std::round(u)) > 1e-12) throw OutOfDomain{};
       return Checked(std::tgamma(std::round(u) + 1));
     }
-    case Op::kCall: return Checked(CallBuiltin(n.detail, kid(0)));
-    case Op::kIntegral: return Checked(kid(0) * (p.x - p.x0));
-    case Op::kRelation: return Holds(t, i, p) ? 1 : 0;
+    case Op::kCall:
+      return Checked(CallBuiltin(n.detail, kid(0)));
+    case Op::kIntegral:
+      return Checked(kid(0) * (p.x - p.x0));
+    case Op::kRelation:
+      return Holds(t, i, p) ? 1 : 0;
   }
   return 0;
 }
@@ -313,12 +382,18 @@ bool Holds(const ETree& t, int i, const Point& p) {
   double l = Eval(t, n.kids[0], p), r = Eval(t, n.kids[1], p);
   bool equal = std::fabs(l - r) <= 1e-9 * (1 + std::fabs(l) + std::fabs(r));
   switch (n.detail) {
-    case '<': return l < r && !equal;
-    case '>': return l > r && !equal;
-    case ']': return l >= r || equal;
-    case '\\': return !equal;
-    case '=': return equal;
-    default: throw BadRule{"unknown relation"};
+    case '<':
+      return l < r && !equal;
+    case '>':
+      return l > r && !equal;
+    case ']':
+      return l >= r || equal;
+    case '\\':
+      return !equal;
+    case '=':
+      return equal;
+    default:
+      throw BadRule{"unknown relation"};
   }
 }
 
@@ -477,8 +552,8 @@ std::vector<RowCheck> CheckRuleRecord(int number, ObjHandle rule, const RuleDoma
   return rows;
 }
 
-std::vector<RowCheck> CheckRulesByDifferentiation(IntegralRuleBuilder builder, int first,
-                                                  int last, std::span<const RuleDomain> domains,
+std::vector<RowCheck> CheckRulesByDifferentiation(IntegralRuleBuilder builder, int first, int last,
+                                                  std::span<const RuleDomain> domains,
                                                   uint32_t seed) {
   std::vector<RowCheck> all;
   for (int number = first; number <= last; ++number) {
@@ -487,8 +562,8 @@ std::vector<RowCheck> CheckRulesByDifferentiation(IntegralRuleBuilder builder, i
     const RuleDomain* domain = nullptr;
     for (const RuleDomain& d : domains)
       if (d.number == number) domain = &d;
-    for (RowCheck& row : CheckRuleRecord(number, rule.get(), domain,
-                                         seed + 7919u * static_cast<uint32_t>(number)))
+    for (RowCheck& row :
+         CheckRuleRecord(number, rule.get(), domain, seed + 7919u * static_cast<uint32_t>(number)))
       all.push_back(std::move(row));
   }
   return all;

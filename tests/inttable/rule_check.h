@@ -44,8 +44,8 @@ int BuiltinIdOfRuleLetter(char letter);
 
 // Checks the rules first .. last that `builder` makes (numbers without a rule are skipped).
 // `domains` narrows the drawing for the rules it lists; the draws are reproducible from `seed`.
-std::vector<RowCheck> CheckRulesByDifferentiation(IntegralRuleBuilder builder, int first,
-                                                  int last, std::span<const RuleDomain> domains,
+std::vector<RowCheck> CheckRulesByDifferentiation(IntegralRuleBuilder builder, int first, int last,
+                                                  std::span<const RuleDomain> domains,
                                                   uint32_t seed);
 
 // Checks one rule record (not consumed) as rule `number`.

@@ -28,10 +28,16 @@ constexpr const char* kPositiveAB =
 
 // The rules verified only on part of the domain the checker draws from, and why.
 constexpr RuleDomain kRestricted[] = {
-    {.number = 21, .xLow = 0.8, .xHigh = 1.25, .reason =
-         "a series in ln(x), truncated after the tenth power: x near 1"},
-    {.number = 22, .xLow = 0.85, .xHigh = 1.15, .intLow = -2, .intHigh = 2, .reason =
-         "a series in (m + 1)·ln(x), truncated after the tenth power: x near 1, small m"},
+    {.number = 21,
+     .xLow = 0.8,
+     .xHigh = 1.25,
+     .reason = "a series in ln(x), truncated after the tenth power: x near 1"},
+    {.number = 22,
+     .xLow = 0.85,
+     .xHigh = 1.15,
+     .intLow = -2,
+     .intHigh = 2,
+     .reason = "a series in (m + 1)·ln(x), truncated after the tenth power: x near 1, small m"},
     {.number = 301, .positiveConstants = true, .reason = kPositiveB},
     {.number = 302, .positiveConstants = true, .reason = kPositiveB},
     {.number = 352, .positiveConstants = true, .reason = kPositiveB},
@@ -48,7 +54,10 @@ constexpr RuleDomain kRestricted[] = {
     {.number = 446, .positiveConstants = true, .reason = kPositiveA},
     {.number = 456, .positiveConstants = true, .reason = kPositiveA},
     {.number = 458, .positiveConstants = true, .reason = kPositiveA},
-    {.number = 510, .xLow = 1.05, .xHigh = 4, .reason =
+    {.number = 510,
+     .xLow = 1.05,
+     .xHigh = 4,
+     .reason =
          "arcsec(x) has the derivative 1/(abs(x)·sqrt(x^2 - 1)): an antiderivative for x > 1"},
     {.number = 620, .positiveConstants = true, .reason = kPositiveAB},
     {.number = 624, .positiveConstants = true, .reason = kPositiveAB},
@@ -61,9 +70,8 @@ class RuleVerification : public ObjectTest {};
 TEST_F(RuleVerification, EveryRuleDifferentiatesToItsIntegrand) {
   int rows = 0;
   for (int block = 0; block < 7; ++block) {
-    for (const RowCheck& row : CheckRulesByDifferentiation(kBlocks[block], 100 * block + 1,
-                                                           100 * block + 100, kRestricted,
-                                                           20261214u)) {
+    for (const RowCheck& row : CheckRulesByDifferentiation(
+             kBlocks[block], 100 * block + 1, 100 * block + 100, kRestricted, 20261214u)) {
       ++rows;
       EXPECT_EQ(row.failure, "") << "rule " << row.number << " row " << row.row;
     }
@@ -88,9 +96,12 @@ TEST_F(RuleVerification, AChangedRuleFails) {
   OwnedObj rule(BuildIntegralRules1To100(63));
   ASSERT_TRUE(CheckRuleRecord(63, rule.get(), nullptr, 7u)[0].failure.empty());
   ObjHandle exponent = kNoObj;
-  WalkTree(ChildAt(rule.get(), 1), [&](ObjHandle obj) {
-    if (TypeOf(obj) == 'i' && IntPayload(obj) == 2) exponent = obj;
-  }, [](ObjHandle) {});
+  WalkTree(
+      ChildAt(rule.get(), 1),
+      [&](ObjHandle obj) {
+        if (TypeOf(obj) == 'i' && IntPayload(obj) == 2) exponent = obj;
+      },
+      [](ObjHandle) {});
   ASSERT_TRUE(exponent);
   IntPayload(exponent) = 3;
   std::vector<RowCheck> rows = CheckRuleRecord(63, rule.get(), nullptr, 7u);
@@ -101,9 +112,12 @@ TEST_F(RuleVerification, AChangedRuleFails) {
 // A letter that names no built-in and is not a pattern letter is reported, not evaluated.
 TEST_F(RuleVerification, AStrayWildcardIsReported) {
   OwnedObj rule(BuildIntegralRules1To100(63));
-  WalkTree(ChildAt(rule.get(), 1), [](ObjHandle obj) {
-    if (TypeOf(obj) == '`' && WildcardPayload(obj)[0] == 'a') WildcardPayload(obj)[0] = 'q';
-  }, [](ObjHandle) {});
+  WalkTree(
+      ChildAt(rule.get(), 1),
+      [](ObjHandle obj) {
+        if (TypeOf(obj) == '`' && WildcardPayload(obj)[0] == 'a') WildcardPayload(obj)[0] = 'q';
+      },
+      [](ObjHandle) {});
   std::vector<RowCheck> rows = CheckRuleRecord(63, rule.get(), nullptr, 7u);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].failure, "wildcard left: q");
