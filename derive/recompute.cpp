@@ -3,6 +3,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "algebra/builtin_naming.h"
+#include "base/errors.h"
+#include "base/interrupt_poll.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
@@ -11,7 +14,6 @@
 #include "core/current_objects.h"
 #include "core/engine_services.h"
 #include "core/name_binding.h"
-#include "base/errors.h"
 #include "core/notebook_doc.h"
 #include "core/scoped_obj.h"
 #include "core/sel_range.h"
@@ -23,7 +25,6 @@
 #include "derive/selected_parts.h"
 #include "derive/step_nodes.h"
 #include "derive/step_paths.h"
-#include "base/interrupt_poll.h"
 
 namespace zv {
 namespace {
@@ -191,6 +192,8 @@ void ReComputeAll(NotebookDoc& doc) {
 
 bool ReComputeConclusion(ObjHandle c) {
   if (!HasStatementFlag(c, kStatementDirty)) return false;
+  // A replay never asks the user to name a built-in: such a step fails with a stored error.
+  NoNamingQuestions noQuestions;
   if (CurrentRoot()) Engine().ReEncodeIfDirty();
   View().SetSelHilite(false);
   Selection saved = SaveSelectionAround(c);
