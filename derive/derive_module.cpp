@@ -6,6 +6,7 @@
 #include "core/engine_services.h"
 #include "core/notebook_doc.h"
 #include "derive/big_expand.h"
+#include "derive/calculus_commands.h"
 #include "derive/cascades.h"
 #include "derive/commands.h"
 #include "derive/computations.h"
@@ -56,6 +57,7 @@ EngineServices* gReplaced = nullptr;
 void StartDeriveModule() {
   RegisterConclusionOps();
   RegisterBuiltinComputations();
+  RegisterCalculusReplays();
   // The first computation encodes everything.
   MarkKnowledgeDirty();
   EngineServices* previous = InstallEngineServices(&gServices);
@@ -63,6 +65,7 @@ void StartDeriveModule() {
 }
 
 void StopDeriveModule() {
+  WithdrawCalculusReplays();
   InstallEngineServices(gReplaced);
   gReplaced = nullptr;
   ClearKnowledge();

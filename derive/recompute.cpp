@@ -1,5 +1,6 @@
 #include "derive/recompute.h"
 
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -140,16 +141,7 @@ void ReplaySourceDifference(const StepNode& node, ObjHandle c) {
 }
 
 // A computation replayed on the part its path names.
-void ReplayStepAtPath(ObjHandle c, const StepNode& node) {
-  ComputeScope scope(c);
-  DecodedSelection sel;
-  DecodeStepPath(c, node.words, 0, sel);
-  SelRange range = DecodeRange(sel.object, sel.range);
-  ScopedObj part(ExtractPart(sel.object, range, false));
-  if (!part.get()) FailWithObj(kErrSelectionGone, sel.object);
-  ObjHandle result = RunStep(node.op, part.release());
-  ReplacePart(sel.object, range, result);
-}
+std::unordered_map<int32_t, StepReplay> gReplays;
 
 bool IsReplayedElsewhere(int32_t op) {
   switch (op) {
@@ -163,6 +155,23 @@ bool IsReplayedElsewhere(int32_t op) {
 }  // namespace
 
 bool gReplaying = false;
+
+void RegisterStepReplay(int32_t op, StepReplay replay) {
+  if (replay) gReplays[op] = replay;
+  else gReplays.erase(op);
+}
+
+void ReplayAtRecordedPath(ObjHandle c, const StepNode& node,
+                          const std::function<ObjHandle(ObjHandle part, size_t afterPath)>& compute) {
+  ComputeScope scope(c);
+  DecodedSelection sel;
+  size_t afterPath = DecodeStepPath(c, node.words, 0, sel);
+  SelRange range = DecodeRange(sel.object, sel.range);
+  ScopedObj part(ExtractPart(sel.object, range, false));
+  if (!part.get()) FailWithObj(kErrSelectionGone, sel.object);
+  ObjHandle result = compute(part.release(), afterPath);
+  ReplacePart(sel.object, range, result);
+}
 
 void QueueReCompute(ObjHandle conclusion) {
   NotebookDoc* doc = DocOfObj(conclusion);
@@ -222,6 +231,8 @@ bool ReComputeConclusion(ObjHandle c) {
 }
 
 void ReplayStep(const StepNode& node, ObjHandle c) {
+  auto registered = gReplays.find(node.op);
+  if (registered != gReplays.end()) return registered->second(node, c);
   switch (node.op) {
     case kStepCopyNonRelation:
     case kStepCopyRelation: return ReplayCopyOfSource(node, c);
@@ -231,7 +242,8 @@ void ReplayStep(const StepNode& node, ObjHandle c) {
       return;
     default:
       if (IsReplayedElsewhere(node.op)) return;
-      return ReplayStepAtPath(c, node);
+      return ReplayAtRecordedPath(
+          c, node, [&](ObjHandle part, size_t) { return RunStep(node.op, part); });
   }
 }
 
