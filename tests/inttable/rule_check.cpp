@@ -492,6 +492,7 @@ RowCheck CheckRow(int number, int row, const ETree& integrand, const ETree& valu
   for (int attempt = 0; attempt < kAttempts && result.points < kPointsWanted; ++attempt) {
     Point p = drawer.Draw();
     const double x0 = p.x0;
+    if (domain && domain->admit && !domain->admit(row, p.letters.data(), x0)) continue;
     const double h = 1e-4 * std::max(0.1, std::fabs(x0));
     try {
       if (condition) {

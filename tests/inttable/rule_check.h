@@ -28,6 +28,9 @@ struct RuleDomain {
   int intLow = -3;                 // m and n are drawn from intLow .. intHigh
   int intHigh = 6;
   const char* reason = "";
+  // When set, a drawn point counts only if it admits it: the row (0 for a plain right side), the
+  // letters a to q (letters[k] for the letter 'a' + k) and x.
+  bool (*admit)(int row, const double* letters, double x) = nullptr;
 };
 
 // One checked row: row 0 for a plain right side, 1 or 2 for a row of a conditional.
