@@ -103,7 +103,8 @@ struct Token {
   size_t column = 0;
 };
 
-std::vector<Token> Tokenize(const std::string& s) {
+// Columns count from 1 at the start of the line; `offset` is where s starts in it.
+std::vector<Token> Tokenize(const std::string& s, size_t offset) {
   std::vector<Token> out;
   size_t i = 0;
   while (i < s.size()) {
@@ -113,7 +114,7 @@ std::vector<Token> Tokenize(const std::string& s) {
       continue;
     }
     Token t;
-    t.column = i + 1;
+    t.column = offset + i + 1;
     if (std::isdigit(ch)) {
       t.kind = Tok::kNumber;
       while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) t.text += s[i++];
@@ -130,12 +131,13 @@ std::vector<Token> Tokenize(const std::string& s) {
         t.text = std::string(1, static_cast<char>(ch));
         ++i;
       } else {
-        throw ParseError{"unexpected character '" + std::string(1, static_cast<char>(ch)) + "'"};
+        throw ParseError{"column " + std::to_string(offset + i + 1) + ": unexpected character '" +
+                         std::string(1, static_cast<char>(ch)) + "'"};
       }
     }
     out.push_back(t);
   }
-  out.push_back(Token{Tok::kEnd, "", s.size() + 1});
+  out.push_back(Token{Tok::kEnd, "", offset + s.size() + 1});
   return out;
 }
 
@@ -370,8 +372,8 @@ struct Rule {
 };
 
 // Parses "integrand = right side" into the constructor call of the rule.
-std::string RuleCode(const std::string& text) {
-  std::vector<Token> tokens = Tokenize(text);
+std::string RuleCode(const std::string& text, size_t offset) {
+  std::vector<Token> tokens = Tokenize(text, offset);
   Parser p(std::move(tokens));
   NodePtr integrand = p.Sum();
   if (p.Integrands() != 1) p.Fail("the left side must be one integrand ending with dx");
@@ -430,7 +432,7 @@ int main(int argc, char** argv) {
       if (b != std::string::npos && body.substr(b) == "empty") {
         rules.push_back(Rule{number, ""});
       } else {
-        rules.push_back(Rule{number, RuleCode(body)});
+        rules.push_back(Rule{number, RuleCode(body, colon + 1)});
       }
     } catch (const ParseError& e) {
       std::fprintf(stderr, "%s:%d: %s\n", path.c_str(), lineNo, e.message.c_str());
