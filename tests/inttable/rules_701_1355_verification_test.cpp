@@ -38,6 +38,11 @@ constexpr const char* kPositiveLinear =
 constexpr const char* kArctanRow =
     "the arctan row has the derivative -sign(p·(p·x + q))/sqrt(A·B): it holds where p and "
     "p·x + q have opposite signs";
+// The second row of 1261 and 1262 where p and p·x + q have opposite signs; the first anywhere.
+bool ArctanRowAdmits(int row, const double* v, double x) {
+  return row != 2 || P(v) * (P(v) * x + Q(v)) < 0;
+}
+
 constexpr const char* kEqualParameters =
     "the second row, under the condition 1 > 0, is the value for a = b that the first row leaves "
     "out";
@@ -69,11 +74,13 @@ constexpr RuleDomain kRestricted[] = {
     {.number = 871,
      .xLow = 1.05,
      .xHigh = 4,
-     .reason = "arcsec(x) has the derivative 1/(abs(x)·sqrt(x^2 - 1)): an antiderivative for x > 1"},
+     .reason =
+         "arcsec(x) has the derivative 1/(abs(x)·sqrt(x^2 - 1)): an antiderivative for x > 1"},
     {.number = 872,
      .xLow = 1.05,
      .xHigh = 4,
-     .reason = "arccsc(x) has the derivative -1/(abs(x)·sqrt(x^2 - 1)): an antiderivative for x > 1"},
+     .reason =
+         "arccsc(x) has the derivative -1/(abs(x)·sqrt(x^2 - 1)): an antiderivative for x > 1"},
     {.number = 906, .positiveConstants = true, .reason = kPositiveA},
     {.number = 908, .positiveConstants = true, .reason = kPositiveA},
     {.number = 942,
@@ -104,16 +111,8 @@ constexpr RuleDomain kRestricted[] = {
     {.number = 1154,
      .reason = "arcsec(x/sqrt(a)) without an absolute value: an antiderivative for x > 0",
      .admit = [](int, const double*, double x) { return x > 0; }},
-    {.number = 1261,
-     .reason = kArctanRow,
-     .admit = [](int row, const double* v, double x) {
-       return row != 2 || P(v) * (P(v) * x + Q(v)) < 0;
-     }},
-    {.number = 1262,
-     .reason = kArctanRow,
-     .admit = [](int row, const double* v, double x) {
-       return row != 2 || P(v) * (P(v) * x + Q(v)) < 0;
-     }},
+    {.number = 1261, .reason = kArctanRow, .admit = ArctanRowAdmits},
+    {.number = 1262, .reason = kArctanRow, .admit = ArctanRowAdmits},
     {.number = 1263,
      .reason = "the arctan row holds only where both linear factors are negative",
      .admit = [](int row, const double* v, double x) { return row != 2 || x + Q(v) < 0; }},
