@@ -47,10 +47,10 @@ const std::string kPatternLetters = "abcdmnpqx";
 
 // A tree node: its C++ constructor call is made from its kind and children.
 struct Node {
-  enum Kind { kInt, kLetter, kUnary, kBinary, kCall, kConditional, kQuestion } kind;
+  enum Kind { kInt, kLetter, kQuestion, kConstructor } kind;
   long value = 0;       // kInt
   char letter = 0;      // kLetter
-  std::string ctor;     // kUnary, kBinary: the constructor name
+  std::string ctor;     // kConstructor: the constructor's name
   std::string typeArg;  // a type character passed before the children ("'j'")
   std::vector<std::unique_ptr<Node>> children;
 };
@@ -63,10 +63,10 @@ NodePtr MakeLetter(char letter) {
   return n;
 }
 
-NodePtr MakeNode(Node::Kind kind, const std::string& ctor, std::vector<NodePtr> children,
+NodePtr MakeNode(const std::string& ctor, std::vector<NodePtr> children,
                  const std::string& typeArg = "") {
   auto n = std::make_unique<Node>();
-  n->kind = kind;
+  n->kind = Node::kConstructor;
   n->ctor = ctor;
   n->typeArg = typeArg;
   n->children = std::move(children);
@@ -76,14 +76,14 @@ NodePtr MakeNode(Node::Kind kind, const std::string& ctor, std::vector<NodePtr> 
 NodePtr Unary(const std::string& ctor, NodePtr a, const std::string& typeArg = "") {
   std::vector<NodePtr> c;
   c.push_back(std::move(a));
-  return MakeNode(Node::kUnary, ctor, std::move(c), typeArg);
+  return MakeNode(ctor, std::move(c), typeArg);
 }
 
 NodePtr Binary(const std::string& ctor, NodePtr a, NodePtr b, const std::string& typeArg = "") {
   std::vector<NodePtr> c;
   c.push_back(std::move(a));
   c.push_back(std::move(b));
-  return MakeNode(Node::kBinary, ctor, std::move(c), typeArg);
+  return MakeNode(ctor, std::move(c), typeArg);
 }
 
 // The chain F1*(F2*(...*(Fk*(d*x)))) of an integrand.
@@ -282,7 +282,7 @@ class Parser {
         Expect("when");
         c.push_back(Relation());
         Expect("}");
-        return MakeNode(Node::kConditional, "NewConditional2", std::move(c));
+        return MakeNode("NewConditional2", std::move(c));
       }
       Fail("expected an operand");
     }
@@ -345,10 +345,7 @@ void Emit(const Node& n, std::string& out) {
     case Node::kQuestion:
       out += "NewQuestion()";
       return;
-    case Node::kUnary:
-    case Node::kBinary:
-    case Node::kCall:
-    case Node::kConditional: {
+    case Node::kConstructor: {
       out += n.ctor + "(";
       bool first = true;
       if (!n.typeArg.empty()) {
