@@ -129,7 +129,8 @@ class Converter {
       case '`': {
         char letter = static_cast<char>(WildcardPayload(obj)[0]);
         if (letter == 'x') return Leaf(Op::kX, 0, 0);
-        if (letter < 'a' || letter > 'q' || (letter > 'h' && letter < 'm') || letter == 'o')
+        // a to n are drawn, and p and q like constants; o and r to z (any expression) are not.
+        if (letter < 'a' || letter > 'q' || letter == 'o')
           throw BadRule{std::string("wildcard left: ") + letter};
         return Leaf(Op::kLetter, letter - 'a', 0);
       }
@@ -436,8 +437,7 @@ class Drawer {
     std::swap(rng_, pqRng_);
     int low = domain_ ? domain_->intLow : -3, high = domain_ ? domain_->intHigh : 6;
     std::uniform_int_distribution<int> integer(low, high);
-    p.letters['m' - 'a'] = integer(rng_);
-    p.letters['n' - 'a'] = integer(rng_);
+    for (int k = 'i' - 'a'; k <= 'n' - 'a'; ++k) p.letters[k] = integer(rng_);
     if (domain_ && domain_->xHigh > domain_->xLow) {
       p.x0 = std::uniform_real_distribution<double>(domain_->xLow, domain_->xHigh)(rng_);
     } else {
@@ -481,8 +481,28 @@ std::string Describe(const Point& p, double derivative, double integrand) {
   return text;
 }
 
+// The derivative of value at x0 by central differences of steps h and h/2 combined (Richardson),
+// the step shrunk while the two differ by more than their own error allows; false when they
+// never agree (a pole or a branch point close by). scale: the largest value used.
+bool Differentiate(const ETree& value, Point& p, double x0, double& h, double& d, double& scale) {
+  for (int shrink = 0; shrink < 4; ++shrink, h /= 4) {
+    double at[4];
+    const double offsets[4] = {h, -h, h / 2, -h / 2};
+    scale = 0;
+    for (int k = 0; k < 4; ++k) {
+      p.x = x0 + offsets[k];
+      at[k] = Eval(value, value.root, p);
+      scale = std::max(scale, std::fabs(at[k]));
+    }
+    const double d1 = (at[0] - at[1]) / (2 * h), d2 = (at[2] - at[3]) / h;
+    d = (4 * d2 - d1) / 3;
+    if (std::fabs(d1 - d2) <= 1e-5 * (1 + std::fabs(d2))) return true;
+  }
+  return false;
+}
+
 constexpr int kAttempts = 3000;
-constexpr int kPointsWanted = 5;
+constexpr int kPointsWanted = 16;
 
 // Checks one row: value (and condition, or -1) against the integrand.
 RowCheck CheckRow(int number, int row, const ETree& integrand, const ETree& value,
@@ -492,7 +512,7 @@ RowCheck CheckRow(int number, int row, const ETree& integrand, const ETree& valu
   for (int attempt = 0; attempt < kAttempts && result.points < kPointsWanted; ++attempt) {
     Point p = drawer.Draw();
     const double x0 = p.x0;
-    if (domain && domain->admit && !domain->admit(row, p.letters.data(), x0)) continue;
+    if (domain && domain->admit && !domain->admit(p.letters.data(), x0)) continue;
     const double h = 1e-4 * std::max(0.1, std::fabs(x0));
     try {
       if (condition) {
@@ -505,18 +525,9 @@ RowCheck CheckRow(int number, int row, const ETree& integrand, const ETree& valu
       }
       p.x = x0;
       const double f = Eval(integrand, integrand.root, p);
-      double at[4];
-      const double offsets[4] = {h, -h, h / 2, -h / 2};
-      double scale = 0;
-      for (int k = 0; k < 4; ++k) {
-        p.x = x0 + offsets[k];
-        at[k] = Eval(value, value.root, p);
-        scale = std::max(scale, std::fabs(at[k]));
-      }
-      const double d1 = (at[0] - at[1]) / (2 * h), d2 = (at[2] - at[3]) / h;
-      if (std::fabs(d1 - d2) > 1e-3 * (1 + std::fabs(d2))) continue;  // too close to a pole
-      const double d = (4 * d2 - d1) / 3;
-      const double tolerance = 1e-6 * (1 + std::fabs(f)) + 1e-11 * scale / h;
+      double d = 0, scale = 0, step = h;
+      if (!Differentiate(value, p, x0, step, d, scale)) continue;  // too close to a pole
+      const double tolerance = 1e-6 * (1 + std::fabs(f)) + 1e-13 * scale / step;
       if (std::fabs(d - f) > tolerance) {
         p.x0 = x0;
         result.failure = Describe(p, d, f);
@@ -526,9 +537,23 @@ RowCheck CheckRow(int number, int row, const ETree& integrand, const ETree& valu
     } catch (const OutOfDomain&) {
     }
   }
-  if (result.points < kPointsWanted)
+  if (domain && domain->noAdmissiblePoint) {
+    if (result.points > 0) result.failure = "an admissible point found for a row said to have none";
+  } else if (result.points < kPointsWanted) {
     result.failure = "only " + std::to_string(result.points) + " admissible points found";
+  }
   return result;
+}
+
+// The entry of `domains` for a row of rule `number`: one for that row before one for every row.
+const RuleDomain* DomainFor(std::span<const RuleDomain> domains, int number, int row) {
+  const RuleDomain* found = nullptr;
+  for (const RuleDomain& d : domains) {
+    if (d.number != number) continue;
+    if (d.row == row) return &d;
+    if (d.row == 0) found = &d;
+  }
+  return found;
 }
 
 }  // namespace
@@ -565,8 +590,8 @@ ObjHandle FindConditional(ObjHandle obj) {
 
 }  // namespace
 
-std::vector<RowCheck> CheckRuleRecord(int number, ObjHandle rule, const RuleDomain* domain,
-                                      uint32_t seed) {
+std::vector<RowCheck> CheckRuleRecord(int number, ObjHandle rule,
+                                      std::span<const RuleDomain> domains, uint32_t seed) {
   TableNaming naming;
   std::vector<RowCheck> rows;
   if (TypeOf(rule) != 'H' || ChildCount(rule) < 2) {
@@ -580,7 +605,8 @@ std::vector<RowCheck> CheckRuleRecord(int number, ObjHandle rule, const RuleDoma
     ObjHandle r = right.get();
     ObjHandle conditional = FindConditional(r);
     if (!conditional) {
-      rows.push_back(CheckRow(number, 0, integrand, Compile(r, false), nullptr, domain, seed));
+      rows.push_back(CheckRow(number, 0, integrand, Compile(r, false), nullptr,
+                              DomainFor(domains, number, 0), seed));
       return rows;
     }
     // Each row: the right side with the conditional standing for that row's value (the whole
@@ -591,7 +617,8 @@ std::vector<RowCheck> CheckRuleRecord(int number, ObjHandle rule, const RuleDoma
       if (TypeOf(value) == '?') continue;  // a row that holds no formula
       ETree conditionTree = Compile(condition, false);
       rows.push_back(CheckRow(number, row + 1, integrand, Compile(r, false, row + 1),
-                              &conditionTree, domain, seed + static_cast<uint32_t>(row)));
+                              &conditionTree, DomainFor(domains, number, row + 1),
+                              seed + static_cast<uint32_t>(row)));
     }
   } catch (const BadRule& bad) {
     rows.push_back({number, 0, 0, bad.why});
@@ -606,11 +633,8 @@ std::vector<RowCheck> CheckRulesByDifferentiation(IntegralRuleBuilder builder, i
   for (int number = first; number <= last; ++number) {
     OwnedObj rule(builder(number));
     if (TypeOf(rule.get()) != 'H') continue;  // a number without a rule
-    const RuleDomain* domain = nullptr;
-    for (const RuleDomain& d : domains)
-      if (d.number == number) domain = &d;
     for (RowCheck& row :
-         CheckRuleRecord(number, rule.get(), domain, seed + 7919u * static_cast<uint32_t>(number)))
+         CheckRuleRecord(number, rule.get(), domains, seed + 7919u * static_cast<uint32_t>(number)))
       all.push_back(std::move(row));
   }
   return all;

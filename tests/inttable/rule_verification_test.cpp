@@ -44,6 +44,7 @@ constexpr RuleDomain kRestricted[] = {
     {.number = 354, .positiveConstants = true, .reason = kPositiveB},
     {.number = 356, .positiveConstants = true, .reason = kPositiveB},
     {.number = 357, .positiveConstants = true, .reason = kPositiveB},
+    {.number = 359, .positiveConstants = true, .reason = kPositiveB},
     {.number = 434, .positiveConstants = true, .reason = kPositiveA},
     {.number = 437, .positiveConstants = true, .reason = kPositiveA},
     {.number = 438, .positiveConstants = true, .reason = kPositiveA},
@@ -65,13 +66,16 @@ constexpr RuleDomain kRestricted[] = {
     {.number = 632, .positiveConstants = true, .reason = kPositiveAB},
 };
 
+// The draws are reproducible: a failure names its point, and the same seed finds it again.
+constexpr uint32_t kSeed = 20261214u;
+
 class RuleVerification : public ObjectTest {};
 
 TEST_F(RuleVerification, EveryRuleDifferentiatesToItsIntegrand) {
   int rows = 0;
   for (int block = 0; block < 7; ++block) {
-    for (const RowCheck& row : CheckRulesByDifferentiation(
-             kBlocks[block], 100 * block + 1, 100 * block + 100, kRestricted, 20261214u)) {
+    for (const RowCheck& row : CheckRulesByDifferentiation(kBlocks[block], 100 * block + 1,
+                                                           100 * block + 100, kRestricted, kSeed)) {
       ++rows;
       EXPECT_EQ(row.failure, "") << "rule " << row.number << " row " << row.row;
     }
@@ -85,7 +89,7 @@ TEST_F(RuleVerification, RestrictedRulesFailOutsideTheirDomain) {
   for (const RuleDomain& domain : kRestricted) {
     OwnedObj rule(kBlocks[(domain.number - 1) / 100](domain.number));
     bool failed = false;
-    for (const RowCheck& row : CheckRuleRecord(domain.number, rule.get(), nullptr, 7u))
+    for (const RowCheck& row : CheckRuleRecord(domain.number, rule.get(), {}, 7u))
       failed = failed || !row.failure.empty();
     EXPECT_TRUE(failed) << "rule " << domain.number << " verifies without its restriction";
   }
@@ -94,7 +98,7 @@ TEST_F(RuleVerification, RestrictedRulesFailOutsideTheirDomain) {
 // A typo in a rule is caught: x·cosh(a·x) with cosh(a·x)/a^3 in place of cosh(a·x)/a^2.
 TEST_F(RuleVerification, AChangedRuleFails) {
   OwnedObj rule(BuildIntegralRules1To100(63));
-  ASSERT_TRUE(CheckRuleRecord(63, rule.get(), nullptr, 7u)[0].failure.empty());
+  ASSERT_TRUE(CheckRuleRecord(63, rule.get(), {}, 7u)[0].failure.empty());
   ObjHandle exponent = kNoObj;
   WalkTree(
       ChildAt(rule.get(), 1),
@@ -104,7 +108,7 @@ TEST_F(RuleVerification, AChangedRuleFails) {
       [](ObjHandle) {});
   ASSERT_TRUE(exponent);
   IntPayload(exponent) = 3;
-  std::vector<RowCheck> rows = CheckRuleRecord(63, rule.get(), nullptr, 7u);
+  std::vector<RowCheck> rows = CheckRuleRecord(63, rule.get(), {}, 7u);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_NE(rows[0].failure.find("derivative of the right side"), std::string::npos);
 }
@@ -118,7 +122,7 @@ TEST_F(RuleVerification, AStrayWildcardIsReported) {
         if (TypeOf(obj) == '`' && WildcardPayload(obj)[0] == 'a') WildcardPayload(obj)[0] = 'r';
       },
       [](ObjHandle) {});
-  std::vector<RowCheck> rows = CheckRuleRecord(63, rule.get(), nullptr, 7u);
+  std::vector<RowCheck> rows = CheckRuleRecord(63, rule.get(), {}, 7u);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_EQ(rows[0].failure, "wildcard left: r");
 }

@@ -38,10 +38,8 @@ constexpr const char* kPositiveLinear =
 constexpr const char* kArctanRow =
     "the arctan row has the derivative -sign(p·(p·x + q))/sqrt(A·B): it holds where p and "
     "p·x + q have opposite signs";
-// The second row of 1261 and 1262 where p and p·x + q have opposite signs; the first anywhere.
-bool ArctanRowAdmits(int row, const double* v, double x) {
-  return row != 2 || P(v) * (P(v) * x + Q(v)) < 0;
-}
+// The second row of 1261 and 1262 where p and p·x + q have opposite signs.
+bool ArctanRowAdmits(const double* v, double x) { return P(v) * (P(v) * x + Q(v)) < 0; }
 
 constexpr const char* kEqualParameters =
     "the second row, under the condition 1 > 0, is the value for a = b that the first row leaves "
@@ -51,22 +49,22 @@ constexpr const char* kEqualParameters =
 constexpr RuleDomain kRestricted[] = {
     {.number = 826,
      .reason = "the logarithm of tanh(x/2 + arctanh(1/b)/2): an antiderivative for b > 1",
-     .admit = [](int, const double* v, double) { return B(v) > 1; }},
+     .admit = [](const double* v, double) { return B(v) > 1; }},
     {.number = 827,
      .reason = "arctan(sinh(x + arctanh(1/a))): an antiderivative for a > 1",
-     .admit = [](int, const double* v, double) { return A(v) > 1; }},
+     .admit = [](const double* v, double) { return A(v) > 1; }},
     {.number = 832,
      .reason = "arctan(sinh(x - arctanh(1/a))): an antiderivative for a > 1",
-     .admit = [](int, const double* v, double) { return A(v) > 1; }},
+     .admit = [](const double* v, double) { return A(v) > 1; }},
     {.number = 833,
      .reason = "arctan(sinh(x - arctanh(b/a))): an antiderivative for a > abs(b)",
-     .admit = [](int, const double* v, double) { return A(v) > std::fabs(B(v)); }},
+     .admit = [](const double* v, double) { return A(v) > std::fabs(B(v)); }},
     {.number = 834,
      .reason = "the logarithm of tanh(x/2 - arctanh(1/b)/2): an antiderivative for b > 1",
-     .admit = [](int, const double* v, double) { return B(v) > 1; }},
+     .admit = [](const double* v, double) { return B(v) > 1; }},
     {.number = 836,
      .reason = "the logarithm of tanh(x/2 + arctanh(-a/b)/2): an antiderivative for b > abs(a)",
-     .admit = [](int, const double* v, double) { return B(v) > std::fabs(A(v)); }},
+     .admit = [](const double* v, double) { return B(v) > std::fabs(A(v)); }},
     {.number = 839, .positiveConstants = true, .reason = kPositiveA},
     {.number = 841, .positiveConstants = true, .reason = kPositiveA},
     {.number = 843, .positiveConstants = true, .reason = kPositiveA},
@@ -84,6 +82,7 @@ constexpr RuleDomain kRestricted[] = {
     {.number = 906, .positiveConstants = true, .reason = kPositiveA},
     {.number = 908, .positiveConstants = true, .reason = kPositiveA},
     {.number = 942,
+     .row = 2,
      .xLow = 0.05,
      .xHigh = 3,
      .reason = "the second row, arccos(sqrt(abs(a))/x), is an antiderivative for x > 0"},
@@ -92,48 +91,58 @@ constexpr RuleDomain kRestricted[] = {
      .reason = "abs(a)^(1/4) stands for the fourth root of a: an antiderivative for a > 0"},
     {.number = 1096,
      .reason = kInsideInterval,
-     .admit = [](int, const double* v, double x) { return A(v) > 0 && x > 0 && x < 2 * A(v); }},
+     .admit = [](const double* v, double x) { return A(v) > 0 && x > 0 && x < 2 * A(v); }},
     {.number = 1099,
      .reason = kInsideInterval,
-     .admit = [](int, const double* v, double x) { return A(v) > 0 && x > 0 && x < A(v); }},
+     .admit = [](const double* v, double x) { return A(v) > 0 && x > 0 && x < A(v); }},
     {.number = 1101,
      .reason = kInsideInterval,
-     .admit = [](int, const double* v, double x) { return A(v) > 0 && x > 0 && x < A(v); }},
+     .admit = [](const double* v, double x) { return A(v) > 0 && x > 0 && x < A(v); }},
     {.number = 1102,
      .reason = kInsideInterval,
-     .admit = [](int, const double* v, double x) { return A(v) > 0 && x > 0 && x < A(v); }},
+     .admit = [](const double* v, double x) { return A(v) > 0 && x > 0 && x < A(v); }},
     {.number = 1103,
      .reason = kInsideInterval,
-     .admit = [](int, const double* v, double x) { return A(v) > 0 && x > 0 && x < A(v); }},
+     .admit = [](const double* v, double x) { return A(v) > 0 && x > 0 && x < A(v); }},
     {.number = 1105,
      .reason = "arcsec(x·sqrt(b)/sqrt(a)) without an absolute value: an antiderivative for x > 0",
-     .admit = [](int, const double*, double x) { return x > 0; }},
+     .admit = [](const double*, double x) { return x > 0; }},
     {.number = 1154,
      .reason = "arcsec(x/sqrt(a)) without an absolute value: an antiderivative for x > 0",
-     .admit = [](int, const double*, double x) { return x > 0; }},
-    {.number = 1261, .reason = kArctanRow, .admit = ArctanRowAdmits},
-    {.number = 1262, .reason = kArctanRow, .admit = ArctanRowAdmits},
+     .admit = [](const double*, double x) { return x > 0; }},
+    {.number = 1261, .row = 2, .reason = kArctanRow, .admit = ArctanRowAdmits},
+    {.number = 1262, .row = 2, .reason = kArctanRow, .admit = ArctanRowAdmits},
     {.number = 1263,
+     .row = 2,
      .reason = "the arctan row holds only where both linear factors are negative",
-     .admit = [](int row, const double* v, double x) { return row != 2 || x + Q(v) < 0; }},
+     .admit = [](const double* v, double x) { return x + Q(v) < 0; }},
     {.number = 1273,
      .reason = kPositiveLinear,
-     .admit = [](int, const double* v, double x) { return A(v) * x + B(v) > 0; }},
+     .admit = [](const double* v, double x) { return A(v) * x + B(v) > 0; }},
     {.number = 1274,
      .reason = kPositiveLinear,
-     .admit = [](int, const double* v, double x) { return A(v) * x + B(v) > 0; }},
+     .admit = [](const double* v, double x) { return A(v) * x + B(v) > 0; }},
     {.number = 1275,
      .reason = kPositiveLinear,
-     .admit = [](int, const double* v, double x) { return x + B(v) > 0; }},
+     .admit = [](const double* v, double x) { return x + B(v) > 0; }},
     {.number = 1276,
      .reason = kPositiveLinear,
-     .admit = [](int, const double* v, double x) { return x + B(v) > 0; }},
+     .admit = [](const double* v, double x) { return x + B(v) > 0; }},
     {.number = 1353,
+     .row = 2,
      .reason = kEqualParameters,
-     .admit = [](int row, const double* v, double) { return row != 2 || A(v) == B(v); }},
+     .admit = [](const double* v, double) { return A(v) == B(v); }},
     {.number = 1354,
+     .row = 2,
      .reason = kEqualParameters,
-     .admit = [](int row, const double* v, double) { return row != 2 || A(v) == B(v); }},
+     .admit = [](const double* v, double) { return A(v) == B(v); }},
+    {.number = 854,
+     .noAdmissiblePoint = true,
+     .reason = "x^2·arccoth(x/a) needs abs(x) > abs(a), ln(a^2 - x^2) needs abs(x) < abs(a)"},
+    {.number = 969,
+     .row = 1,
+     .noAdmissiblePoint = true,
+     .reason = "ln(x^2 + a) needs x^2 > -a, arctanh(x/sqrt(-a)) needs x^2 < -a"},
 };
 
 // Rows whose condition admits a zero denominator: verified wherever the denominator is not 0
@@ -146,18 +155,6 @@ constexpr std::pair<int, const char*> kZeroDenominators[] = {
     {1354, "first row (a != b): -a^2 + b^2 is 0 for a = -b"},
 };
 
-// Rows without a real point at which both the integrand and the right side are defined.
-constexpr std::pair<int, int> kNoRealPoint[] = {
-    {854, 0},  // x^2·arccoth(x/a) needs abs(x) > abs(a); ln(a^2 - x^2) needs abs(x) < abs(a)
-    {969, 1},  // ln(x^2 + a) needs x^2 > -a; arctanh(x/sqrt(-a)) needs x^2 < -a
-};
-
-bool WithoutRealPoint(int number, int row) {
-  for (const auto& [n, r] : kNoRealPoint)
-    if (n == number && r == row) return true;
-  return false;
-}
-
 class RuleVerification701To1354 : public ObjectTest {};
 
 TEST_F(RuleVerification701To1354, EveryRuleDifferentiatesToItsIntegrand) {
@@ -167,10 +164,6 @@ TEST_F(RuleVerification701To1354, EveryRuleDifferentiatesToItsIntegrand) {
     for (const RowCheck& row :
          CheckRulesByDifferentiation(kBlocks[block], first, first + 99, kRestricted, 20261214u)) {
       ++rows;
-      if (WithoutRealPoint(row.number, row.row)) {
-        EXPECT_EQ(row.failure, "only 0 admissible points found") << "rule " << row.number;
-        continue;
-      }
       EXPECT_EQ(row.failure, "") << "rule " << row.number << " row " << row.row;
     }
   }
@@ -181,10 +174,11 @@ TEST_F(RuleVerification701To1354, EveryRuleDifferentiatesToItsIntegrand) {
 // Each restriction is needed: drawn from the whole domain, the rule fails.
 TEST_F(RuleVerification701To1354, RestrictedRulesFailOutsideTheirDomain) {
   for (const RuleDomain& domain : kRestricted) {
+    if (domain.noAdmissiblePoint) continue;
     OwnedObj rule(Build(domain.number));
     bool failed = false;
     for (uint32_t seed : {7u, 8u, 9u})
-      for (const RowCheck& row : CheckRuleRecord(domain.number, rule.get(), nullptr, seed))
+      for (const RowCheck& row : CheckRuleRecord(domain.number, rule.get(), {}, seed))
         failed = failed || !row.failure.empty();
     EXPECT_TRUE(failed) << "rule " << domain.number << " verifies without its restriction";
   }
@@ -194,10 +188,7 @@ TEST_F(RuleVerification701To1354, RestrictedRulesFailOutsideTheirDomain) {
 TEST_F(RuleVerification701To1354, ZeroDenominatorRowsVerifyElsewhere) {
   for (const auto& [number, why] : kZeroDenominators) {
     OwnedObj rule(Build(number));
-    const RuleDomain* domain = nullptr;
-    for (const RuleDomain& d : kRestricted)
-      if (d.number == number) domain = &d;
-    for (const RowCheck& row : CheckRuleRecord(number, rule.get(), domain, 11u))
+    for (const RowCheck& row : CheckRuleRecord(number, rule.get(), kRestricted, 11u))
       EXPECT_EQ(row.failure, "") << "rule " << number << " row " << row.row << ": " << why;
   }
 }
@@ -205,14 +196,14 @@ TEST_F(RuleVerification701To1354, ZeroDenominatorRowsVerifyElsewhere) {
 // A typo in a rule is caught: the reduction of sin(x)^n with sin(x)^(n - 3) in its integral.
 TEST_F(RuleVerification701To1354, AChangedRuleFails) {
   OwnedObj rule(Build(1039));
-  ASSERT_EQ(CheckRuleRecord(1039, rule.get(), nullptr, 7u)[0].failure, "");
+  ASSERT_EQ(CheckRuleRecord(1039, rule.get(), {}, 7u)[0].failure, "");
   ObjHandle remaining = ChildAt(ChildAt(ChildAt(rule.get(), 1), 1), 1);  // Integral(...)
   ASSERT_EQ(TypeOf(remaining), 'j');
   ObjHandle two = ChildAt(ChildAt(ChildAt(ChildAt(ChildAt(remaining, 0), 0), 1), 1), 0);
   ASSERT_EQ(TypeOf(two), 'i');
   ASSERT_EQ(IntPayload(two), 2);
   IntPayload(two) = 3;
-  std::vector<RowCheck> rows = CheckRuleRecord(1039, rule.get(), nullptr, 7u);
+  std::vector<RowCheck> rows = CheckRuleRecord(1039, rule.get(), {}, 7u);
   ASSERT_EQ(rows.size(), 1u);
   EXPECT_NE(rows[0].failure.find("derivative of the right side"), std::string::npos);
 }
