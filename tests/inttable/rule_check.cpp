@@ -450,12 +450,14 @@ class Drawer {
 
  private:
   // Mostly a value of either sign away from 0; now and then a small special value, so that
-  // conditions such as a = b or n = -1 hold for some draws.
+  // conditions such as a = b or n = -1 hold for some draws. A series keeps a·x small.
   double Constant(bool positive) {
     static constexpr double kSpecial[] = {1, 2, 0.5, 3, -1, -2};
+    static constexpr double kSeriesSpecial[] = {1, 0.5, 0.25, 0.75, -1, -0.5};
     if (std::uniform_real_distribution<double>(0, 1)(rng_) < 0.25) {
       int count = positive ? 4 : 6;
-      return kSpecial[std::uniform_int_distribution<int>(0, count - 1)(rng_)];
+      int k = std::uniform_int_distribution<int>(0, count - 1)(rng_);
+      return series_ ? kSeriesSpecial[k] : kSpecial[k];
     }
     double top = series_ ? 1.0 : 3.0;
     return Signed(std::uniform_real_distribution<double>(0.2, top)(rng_), positive);

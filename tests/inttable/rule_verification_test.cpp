@@ -23,8 +23,8 @@ constexpr const char* kPositiveA =
     "arcsin(x/a) and arccos(x/a) have the derivative ±1/sqrt(a^2 - x^2) with the sign of a: the "
     "right side is an antiderivative for a > 0";
 constexpr const char* kPositiveAB =
-    "for a, b < 0 every root is real but the right side has the wrong sign: a·e^x + b·e^(-x) is "
-    "then negative while the arctan term still increases";
+    "for a, b < 0 every root is real but the right side has the wrong sign: the integrand changes "
+    "sign with a and b while the right side, through sqrt(a·b) and sqrt(a/b), does not";
 
 // The rules verified only on part of the domain the checker draws from, and why.
 constexpr RuleDomain kRestricted[] = {
