@@ -27,13 +27,17 @@
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
 #include "shell/ui/dialog_toolkit.h"
+#include "shell/ui/hover_tips.h"
 #include "shell/ui/keyboard.h"
 #include "shell/ui/main_menu.h"
 #include "shell/ui/popup_menus.h"
 #include "shell/ui/popup_tracking.h"
+#include "shell/ui/preferences.h"
+#include "shell/windows/mouse_tracking.h"
 #include "shell/windows/scroll_steps.h"
 #include "view/edit/command_codes.h"
 #include "view/edit/router.h"
+#include "view/select/click.h"
 
 namespace zv {
 namespace {
@@ -191,6 +195,43 @@ win::LRESULT FrameProc(win::HWND window, win::UINT message, win::WPARAM wParam, 
   }
 }
 
+// Clears a flag however the scope ends.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = false; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+// A left button press or double click in a notebook window: the pane's click runs with the
+// point in its coordinates, its hover tracking on, a failure shown as an alert. A press that
+// comes while a click is still running (inside its drag) is dropped.
+void NotebookMouseDown(win::HWND window, PaneWidget& pane, win::UINT message, win::LPARAM lParam) {
+  static bool busy = false;
+  if (busy) return;
+  FlagScope running(busy);
+  ReadModifierKeys();
+  if (ActivePane() != &pane) pane.activate();
+  if (ActivePane() == nullptr) return;
+  HoverWidget* hover = HoverWidgetOf(window);
+  if (hover != nullptr) HoverTrackingOn(hover, true);
+  const ZonePoint point = pane.fromClient({win::GET_X_LPARAM(lParam), win::GET_Y_LPARAM(lParam)});
+  const int failure = RunGuarded([&] {
+    FlagScope doubleClick(DoubleClick());
+    DoubleClick() = message == win::WM_LBUTTONDBLCLK;
+    pane.click(point);  // the pane may be gone afterwards
+  });
+  if (failure != 0) {
+    ClearFailing();
+    AlertById(failure);
+  }
+  if (hover != nullptr) HoverTrackingOn(hover, false);
+}
+
 win::LRESULT NotebookWndProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
   PaneWidget* pane = PaneOfWindow(window);
   if (pane == nullptr) return win::DefMDIChildProc(window, message, wParam, lParam);
@@ -221,6 +262,18 @@ win::LRESULT NotebookWndProc(win::HWND window, win::UINT message, win::WPARAM wP
     case win::WM_CLOSE:
       pane->close();
       return 0;
+    case win::WM_LBUTTONDOWN:
+    case win::WM_LBUTTONDBLCLK:
+      NotebookMouseDown(window, *pane, message, lParam);
+      return 0;
+    case win::WM_LBUTTONUP:
+      if (ActivePane() != nullptr) UpdateCursorAtMouse();
+      return 0;
+    case win::WM_MOUSEMOVE:
+      HandleMouseMove(window, {win::GET_X_LPARAM(lParam), win::GET_Y_LPARAM(lParam)});
+      return 0;
+    case win::WM_SETCURSOR:
+      return SetCursorForHit(win::LOWORD(lParam)) ? 1 : win::DefMDIChildProc(window, message, wParam, lParam);
     default:
       return win::DefMDIChildProc(window, message, wParam, lParam);
   }
@@ -276,6 +329,7 @@ void IdlePass(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {
     });
     if (app.idlePasses % kCaretBlinkPasses == 0) widget->blinkCaret();
   }
+  TrackHover();
   app.inIdle = false;
 }
 
@@ -359,6 +413,12 @@ bool StartApplication(const std::vector<std::string>& arguments) {
     SetKeyCommandLookup(FromKeystrokeTable);
     SetShellCommandHandler(ShellCommand);
     InstallShellViewServices();
+    InitHoverTips(LoadPreferences());
+    InstallMouseTracking();
+    SetPopupChoiceTracker([](PopupChoice& choice, ZonePoint point, int dx, int dy) {
+      oWidget* port = ClickPort();
+      return port != nullptr ? TrackPopupChoice(choice, point, *port, dx, dy) : 0;
+    });
     win::SetWindowText(app.frame, LoadAppString(kStrAppTitle));
     SetStatusText(nullptr);
     win::ShowWindow(app.frame, win::SW_SHOW);
@@ -435,6 +495,8 @@ void ShutdownApplication() {
   SetKeyCommandLookup(nullptr);
   if (app.frame) win::DestroyWindow(app.frame);
   app.frame = app.client = app.menuBar = app.statusBar = nullptr;
+  SetPopupChoiceTracker(nullptr);
+  FreeHoverTips();
   FreeMainMenu();
   FreePopupMenus();
   InstallViewServices(nullptr);
