@@ -215,8 +215,10 @@ void NotebookMouseDown(win::HWND window, PaneWidget& pane, win::UINT message, wi
   if (busy) return;
   FlagScope running(busy);
   ReadModifierKeys();
+  // The window clicked becomes the active one (the MDI client says nothing when its child is
+  // active there already).
   if (ActivePane() != &pane) pane.activate();
-  if (ActivePane() == nullptr) return;
+  if (ActivePane() != &pane) pane.becomeActive();
   HoverWidget* hover = HoverWidgetOf(window);
   if (hover != nullptr) HoverTrackingOn(hover, true);
   const ZonePoint point = pane.fromClient({win::GET_X_LPARAM(lParam), win::GET_Y_LPARAM(lParam)});

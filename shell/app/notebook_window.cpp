@@ -57,9 +57,9 @@ NotebookWidget::~NotebookWidget() {
   ForgetViewHilite(view_);
   auto& widgets = Widgets();
   widgets.erase(std::remove(widgets.begin(), widgets.end(), this), widgets.end());
-  // The layout must not go on measuring with a window that is gone.
-  if (Layout().layoutPort == this) Layout().layoutPort = nullptr;
-  if (Layout().drawPort == this) Layout().drawPort = nullptr;
+  // The layout must not go on measuring with a window that is gone, nor a scope that ends later
+  // (a drag or a menu running when the window closed) put it back.
+  ForgetLayoutPort(this);
   delete view_;
 }
 
