@@ -6,6 +6,7 @@
 
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
+#include "derive/conclusions.h"
 #include "tests/view/select/notebook_fixture.h"
 
 namespace zv::test {
@@ -190,6 +191,19 @@ TEST_F(ClickTest, ADoubleClickOnAnIconFoldsARowWithRowsUnderItUnlessLocked) {
   entry = Click(icon(top), true);
   EXPECT_EQ(entry.obj, top);
   EXPECT_FALSE(Hdr(top).flags & kObjCollapsed);
+}
+
+TEST_F(ClickTest, AClickOnAConclusionThatNeedsItQueuesItsRecomputeAndSelectsNothing) {
+  const ObjHandle conclusion = Row("'p+'q");
+  Hdr(conclusion).type = 'C';
+  LayOut();
+  const ZonePoint onTerm = Mid(Abs(ChildAt(ChildAt(conclusion, 0), 0)));
+  EXPECT_TRUE(Click(onTerm).obj);  // up to date: the click selects
+  SetStatementFlag(conclusion, kStatementDirty, true);
+  EXPECT_FALSE(Click(onTerm).obj);
+  EXPECT_EQ(view_->doc->recomputeQueue.Count(), 1);
+  // Its icon still selects it.
+  EXPECT_EQ(Click({Abs(conclusion).left + 1, onTerm.y}).obj, conclusion);
 }
 
 TEST_F(ClickTest, AClickOutsideTheNotebookClaimsNothing) {
