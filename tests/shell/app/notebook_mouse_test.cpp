@@ -21,6 +21,7 @@
 #include "shell/app/shell_host.h"
 #include "view/layout/layout.h"
 #include "view/layout/relayout.h"
+#include "view/select/click.h"
 
 namespace zv::test {
 namespace {
@@ -79,29 +80,33 @@ class NotebookMouseTest : public ::testing::Test {
   static const SelEntry& First() { return gCurDoc->selection.entries[0]; }
   static RangeCode Code(const SelEntry& entry) { return EncodeRange(entry.range).value_or(kCodeWhole); }
 
-  // Presses at from, then moves to each point and releases at the last, one step per pass of
-  // Qt's event processing, which the window's drag loop drives; `meanwhile` runs before the
-  // release.
-  void Drag(QPoint from, std::vector<QPoint> through, std::function<void()> meanwhile = nullptr) {
-    QTest::mousePress(Client(), Qt::LeftButton, {}, from);
-    steps_.clear();
-    for (const QPoint& point : through) steps_.push_back([point] { QTest::mouseMove(Client(), point); });
-    if (meanwhile) steps_.push_back(meanwhile);
-    const QPoint last = through.back();
-    steps_.push_back([last] {
-      // A window closed meanwhile took the held button with it.
-      if (FrontNotebookWidget() != nullptr) QTest::mouseRelease(Client(), Qt::LeftButton, {}, last);
-    });
+  // Runs body while the steps run one per pass of Qt's event processing, each once the
+  // window's drag loop holds the capture.
+  void Scripted(std::vector<std::function<void()>> steps, const std::function<void()>& body) {
+    steps_ = std::move(steps);
     next_ = 0;
     QObject::disconnect(&script_, nullptr, nullptr, nullptr);
-    // The steps wait for the window's drag loop to hold the capture.
     QObject::connect(&script_, &QTimer::timeout, [this] {
       if (next_ < steps_.size() && win::GetCapture() != nullptr) steps_[next_++]();
     });
     script_.setInterval(0);
     script_.start();
-    Pump();
+    body();
     script_.stop();
+  }
+  // Presses at from, then moves to each point and releases at the last, through the window's
+  // messages; `meanwhile` runs before the release.
+  void Drag(QPoint from, std::vector<QPoint> through, std::function<void()> meanwhile = nullptr) {
+    QTest::mousePress(Client(), Qt::LeftButton, {}, from);
+    std::vector<std::function<void()>> steps;
+    for (const QPoint& point : through) steps.push_back([point] { QTest::mouseMove(Client(), point); });
+    if (meanwhile) steps.push_back(meanwhile);
+    const QPoint last = through.back();
+    steps.push_back([last] {
+      // A window closed meanwhile took the held button with it.
+      if (FrontNotebookWidget() != nullptr) QTest::mouseRelease(Client(), Qt::LeftButton, {}, last);
+    });
+    Scripted(std::move(steps), Pump);
   }
 
   QTimer script_;
@@ -182,6 +187,41 @@ TEST_F(NotebookMouseTest, ADoubleClickOnARowIconFoldsIt) {
   Pump();
   EXPECT_FALSE(Hdr(rows[2]).flags & kObjCollapsed);
   EXPECT_EQ(First().obj, rows[2]);
+}
+
+TEST_F(NotebookMouseTest, APushButtonShowsPressedWhileThePointerIsInsideAndActsOnAReleaseInside) {
+  NotebookWidget* widget = Front();
+  win::UpdateWindow(widget->pane()->window());
+  const Zone button{widget->bounds.left + 20, widget->bounds.top + 20, widget->bounds.left + 60,
+                    widget->bounds.top + 40, 0, 0};
+  const QPoint inside = ClientPoint({button.left + 5, button.top + 5});
+  const QPoint outside = ClientPoint({button.right + 30, button.bottom + 30});
+  const QImage& store = widget->pane()->window()->store->image;
+  const QRgb unpressed = store.pixel(inside);
+  int acted = 0;
+  QRgb shownPressed = 0, shownOutside = 0;
+  auto press = [&](QPoint release) {
+    QTest::mousePress(Client(), Qt::LeftButton, {}, inside);
+    Scripted({[&] { shownPressed = store.pixel(inside); },
+              [&] { QTest::mouseMove(Client(), outside); }, [] {},
+              [&] { shownOutside = store.pixel(inside); },
+              [&] { QTest::mouseMove(Client(), release); }, [] {},
+              [&] { QTest::mouseRelease(Client(), Qt::LeftButton, {}, release); }},
+             [&] { TrackDrag(button, *widget, [&](ObjHandle, oWidget&) { ++acted; }, kNoObj); });
+    // The press and release also went to the window's queue; the button was the push button's.
+    win::MSG message;
+    while (win::PeekMessage(&message, nullptr, win::WM_MOUSEFIRST, win::WM_MOUSELAST, win::PM_REMOVE)) {
+    }
+  };
+  press(inside);
+  EXPECT_EQ(acted, 1);
+  EXPECT_NE(shownPressed, unpressed);
+  EXPECT_EQ(shownOutside, unpressed);
+  EXPECT_EQ(store.pixel(inside), unpressed);
+  press(outside);
+  EXPECT_EQ(acted, 1);
+  EXPECT_EQ(store.pixel(inside), unpressed);
+  EXPECT_EQ(win::GetCapture(), nullptr);
 }
 
 TEST_F(NotebookMouseTest, TheWindowAnswersHoverWithTheNotebooksHelp) {
