@@ -274,6 +274,13 @@ win::LRESULT NotebookWndProc(win::HWND window, win::UINT message, win::WPARAM wP
     case win::WM_MOUSEMOVE:
       HandleMouseMove(window, {win::GET_X_LPARAM(lParam), win::GET_Y_LPARAM(lParam)});
       return 0;
+    case win::WM_KEYDOWN:
+    case win::WM_KEYUP:
+    case win::WM_SYSKEYDOWN:
+    case win::WM_SYSKEYUP:
+      // Control over the selection changes what the pointer would do.
+      if (wParam == win::VK_SHIFT || wParam == win::VK_CONTROL || wParam == win::VK_MENU) UpdateCursorAtMouse();
+      return win::DefMDIChildProc(window, message, wParam, lParam);
     case win::WM_SETCURSOR:
       return SetCursorForHit(win::LOWORD(lParam)) ? 1 : win::DefMDIChildProc(window, message, wParam, lParam);
     default:

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "core/current_document.h"
+#include "core/declarations.h"
+#include "core/numbers.h"
 #include "core/notebook_doc.h"
 #include "derive/conclusions.h"
 #include "tests/view/select/notebook_fixture.h"
@@ -204,6 +206,41 @@ TEST_F(ClickTest, AClickOnAConclusionThatNeedsItQueuesItsRecomputeAndSelectsNoth
   EXPECT_EQ(view_->doc->recomputeQueue.Count(), 1);
   // Its icon still selects it.
   EXPECT_EQ(Click({Abs(conclusion).left + 1, onTerm.y}).obj, conclusion);
+}
+
+TEST_F(ClickTest, AClickOnADeclarationsPopupTracksItsMenuAndAChangeIsRecorded) {
+  const ObjHandle decl = NewDeclaration(NewName("k"), kKindVariable);
+  AppendProp(decl, Root());
+  LayOut();
+  const Zone box = Abs(decl);
+  Zone popup = Decl(decl).kind.zone;
+  ASSERT_GT(popup.right, popup.left);
+  const ZonePoint onPopup{box.left + (popup.left + popup.right) / 2, box.top + (popup.top + popup.bottom) / 2};
+  int tracked = 0, answer = 2;
+  SetPopupChoiceTracker([&](PopupChoice& choice, ZonePoint point, int dx, int dy) {
+    ++tracked;
+    EXPECT_EQ(point, onPopup);
+    EXPECT_EQ(dx, box.left);
+    EXPECT_EQ(dy, box.top);
+    if (answer == 2) choice.value = kKindConstant;
+    return answer;
+  });
+  view_->doc->modified = 0;
+  EXPECT_FALSE(Click(onPopup).obj);  // the menu took the click
+  EXPECT_EQ(tracked, 1);
+  EXPECT_EQ(DeclKind(decl), kKindConstant);
+  EXPECT_TRUE(view_->doc->modified);
+  // Dismissed: nothing changes and nothing is selected.
+  answer = 0;
+  view_->doc->modified = 0;
+  EXPECT_FALSE(Click(onPopup).obj);
+  EXPECT_EQ(tracked, 2);
+  EXPECT_FALSE(view_->doc->modified);
+  // A drag passing over it never opens it: the declaration is selected instead.
+  CurrentClickKeys().dragging = true;
+  EXPECT_EQ(Click(onPopup).obj, decl);
+  EXPECT_EQ(tracked, 2);
+  SetPopupChoiceTracker(nullptr);
 }
 
 TEST_F(ClickTest, AClickOutsideTheNotebookClaimsNothing) {
