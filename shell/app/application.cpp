@@ -196,6 +196,31 @@ win::LRESULT FrameProc(win::HWND window, win::UINT message, win::WPARAM wParam, 
   }
 }
 
+// While one lives, only one item of a pop-up menu can be chosen; all are enabled again after.
+class OnlyMenuItem {
+ public:
+  OnlyMenuItem(Menu* menu, int item) : menu_(menu) {
+    for (int i = 0; menu_ != nullptr && i < menu_->Count(); ++i)
+      menu_->EnableCommand(menu_->ItemAt(i)->id, menu_->ItemAt(i)->id == item);
+  }
+  ~OnlyMenuItem() {
+    for (int i = 0; menu_ != nullptr && i < menu_->Count(); ++i) menu_->EnableCommand(menu_->ItemAt(i)->id, true);
+  }
+  OnlyMenuItem(const OnlyMenuItem&) = delete;
+  OnlyMenuItem& operator=(const OnlyMenuItem&) = delete;
+
+ private:
+  Menu* menu_;
+};
+
+// A pop-up choice of a notebook sentence clicked in the window the click runs in.
+int TrackNotebookPopup(PopupChoice& choice, ZonePoint point, int dx, int dy, int onlyItem) {
+  oWidget* port = ClickPort();
+  if (port == nullptr) return 0;
+  OnlyMenuItem only(onlyItem != 0 ? GetPopupMenu(choice.menu) : nullptr, onlyItem);
+  return TrackPopupChoice(choice, point, *port, dx, dy);
+}
+
 // Clears a flag however the scope ends.
 class FlagScope {
  public:
@@ -427,10 +452,7 @@ bool StartApplication(const std::vector<std::string>& arguments) {
     InstallShellViewServices();
     InitHoverTips(LoadPreferences());
     InstallMouseTracking();
-    SetPopupChoiceTracker([](PopupChoice& choice, ZonePoint point, int dx, int dy) {
-      oWidget* port = ClickPort();
-      return port != nullptr ? TrackPopupChoice(choice, point, *port, dx, dy) : 0;
-    });
+    SetPopupChoiceTracker(TrackNotebookPopup);
     win::SetWindowText(app.frame, LoadAppString(kStrAppTitle));
     SetStatusText(nullptr);
     win::ShowWindow(app.frame, win::SW_SHOW);

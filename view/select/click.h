@@ -64,12 +64,13 @@ void ClickPropIcon(ObjHandle prop, ZonePoint anchor, ZonePoint point, SelEntry& 
 
 // What tracks a pop-up choice's menu for a click at point, the choice being drawn at its zone
 // moved by (dx, dy): 0 when not chosen, 1 the same item again, 2 another item (the choice is
-// updated). The shell installs it; without one a pop-up is never opened.
-using PopupChoiceTracker = std::function<int(PopupChoice& choice, ZonePoint point, int dx, int dy)>;
+// updated). `onlyItem`, when not 0, is the one item of the menu that may be chosen this time.
+// The shell installs it; without one a pop-up is never opened.
+using PopupChoiceTracker = std::function<int(PopupChoice& choice, ZonePoint point, int dx, int dy, int onlyItem)>;
 void SetPopupChoiceTracker(PopupChoiceTracker tracker);
 // The pop-up under the point, tracked, its zone being relative to the current box: false when
 // the point is not on it; else true, with `changed` set when another item was chosen.
-bool ClickPopupChoice(PopupChoice& popup, ZonePoint point, bool& changed);
+bool ClickPopupChoice(PopupChoice& popup, ZonePoint point, bool& changed, int onlyItem = 0);
 
 // A push button over zone: shown pressed (inverted) while the pointer is inside it; on release
 // inside, finish(obj, port) runs. Nothing runs on a release outside.

@@ -3,19 +3,23 @@
 // choices a click opens.
 #include <algorithm>
 
+#include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/current_objects.h"
 #include "core/declarations.h"
 #include "core/engine_services.h"
 #include "core/notebook_doc.h"
+#include "core/numbers.h"
 #include "core/outline_edit.h"
+#include "core/owned_obj.h"
 #include "core/rule_record.h"
 #include "core/statement_record.h"
 #include "core/view_services.h"
 #include "derive/conclusions.h"
 #include "derive/recompute.h"
 #include "derive/step_history.h"
+#include "numeric/builtin_table.h"
 #include "ports/widget.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_context.h"
@@ -25,6 +29,8 @@ namespace zv {
 namespace {
 
 PopupChoiceTracker gPopupTracker;
+// The built-in id that stands for no meaning of its own.
+constexpr int kNoBuiltinMeaning = 1023;
 
 bool SideEffectsAllowed() { return !CurrentClickKeys().dragging; }
 
@@ -45,16 +51,16 @@ void ChangedRedraw(ObjHandle prop) {
   View().ReLayoutObj(prop);
 }
 
-// The first pop-up of the list the anchor is on: true when one took the click.
-bool ClickPopups(ObjHandle prop, PopupChoice* const* popups, int count, ZonePoint a, int& changedIndex) {
+// The first pop-up of the list the anchor is on: true when one took the click, with the index of
+// the pop-up whose choice changed (-1 for none). onlyItems[k], when given, limits what pop-up k
+// offers.
+bool ClickPopups(PopupChoice* const* popups, int count, ZonePoint a, int& changedIndex,
+                 const int* onlyItems = nullptr) {
   changedIndex = -1;
   for (int k = 0; k < count; ++k) {
     bool changed = false;
-    if (!ClickPopupChoice(*popups[k], a, changed)) continue;
-    if (changed) {
-      changedIndex = k;
-      ChangedRedraw(prop);
-    }
+    if (!ClickPopupChoice(*popups[k], a, changed, onlyItems != nullptr ? onlyItems[k] : 0)) continue;
+    if (changed) changedIndex = k;
     return true;
   }
   return false;
@@ -121,18 +127,38 @@ void ClickGraph(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   if (a.x < b.left + icon && a.y < b.top + icon) ClickPropIcon(obj, a, p, out, true);
 }
 
+bool MeansBuiltin(int id) { return id != 0 && id != -1 && id != kNoBuiltinMeaning; }
+
+// A declaration of '?' that is given a built-in meaning takes the built-in's name.
+void NameAfterBuiltin(ObjHandle decl, int builtinId) {
+  ObjHandle name = DeclName(decl);
+  if (!name || TypeOf(name) != '?' || !MeansBuiltin(builtinId)) return;
+  const BuiltinEntry* entry = FindBuiltinEntry(builtinId);
+  const char* text = entry != nullptr ? BuiltinNameText(*entry) : nullptr;
+  if (text == nullptr || *text == 0) return;
+  OwnedObj named(NewName(text));
+  SetChild(ParentOf(name), IndexInParent(name), named.release());
+  LayoutDeclaration(decl);
+}
+
 void ClickDeclaration(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   const int children[] = {0, -1};
   if (TryChildren(obj, children, a, p, out)) return;
   DeclFields& decl = Decl(obj);
   PopupChoice* popups[] = {&decl.kind, &decl.behaviour};
+  // A name with a built-in meaning keeps the class of that meaning.
+  const int onlyItems[] = {MeansBuiltin(DeclBuiltinId(obj)) ? MenuItemId(kClassMenu, DeclKind(obj)) : 0, 0};
   int changed = -1;
-  if (SideEffectsAllowed() && ClickPopups(obj, popups, 2, a, changed)) {
+  if (SideEffectsAllowed() && ClickPopups(popups, 2, a, changed, onlyItems)) {
     if (changed == 0) {
+      Engine().PropositionChanged(obj);
       Engine().MarkDeclarationsChanged();
+      MarkNotebookChanged();
       View().ResizeAll(gCurDoc);
     } else if (changed == 1) {
       SetDeclBehaviour(obj, decl.behaviour.value);
+      NameAfterBuiltin(obj, decl.behaviour.value);
+      ChangedRedraw(obj);
       Engine().ReEncodeAll(CurrentRoot());
     }
     return;
@@ -145,7 +171,10 @@ void ClickIndependence(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   if (TryChildren(obj, children, a, p, out)) return;
   PopupChoice* popups[] = {&Independence(obj).choice};
   int changed = -1;
-  if (SideEffectsAllowed() && ClickPopups(obj, popups, 1, a, changed)) return;
+  if (SideEffectsAllowed() && ClickPopups(popups, 1, a, changed)) {
+    if (changed >= 0) ChangedRedraw(obj);
+    return;
+  }
   ClickPropIcon(obj, a, p, out, true);
 }
 
@@ -154,7 +183,10 @@ void ClickRule(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   if (TryChildren(obj, children, a, p, out)) return;
   PopupChoice* popups[] = {&Rule(obj).computation};
   int changed = -1;
-  if (SideEffectsAllowed() && ClickPopups(obj, popups, 1, a, changed)) return;
+  if (SideEffectsAllowed() && ClickPopups(popups, 1, a, changed)) {
+    if (changed >= 0) ChangedRedraw(obj);
+    return;
+  }
   ClickPropIcon(obj, a, p, out, true);
 }
 
@@ -190,7 +222,7 @@ void ClickPropIcon(ObjHandle prop, ZonePoint a, ZonePoint p, SelEntry& out, bool
 
 void SetPopupChoiceTracker(PopupChoiceTracker tracker) { gPopupTracker = std::move(tracker); }
 
-bool ClickPopupChoice(PopupChoice& popup, ZonePoint point, bool& changed) {
+bool ClickPopupChoice(PopupChoice& popup, ZonePoint point, bool& changed, int onlyItem) {
   changed = false;
   const Zone& b = Layout().drawBox;
   Zone zone = popup.zone;
@@ -206,7 +238,7 @@ bool ClickPopupChoice(PopupChoice& popup, ZonePoint point, bool& changed) {
   {
     // The menu's loop lays out and draws on its own; the click goes on with its own context.
     LayoutContextScope keep;
-    result = gPopupTracker(popup, point, b.left, b.top);
+    result = gPopupTracker(popup, point, b.left, b.top, onlyItem);
   }
   changed = result == 2;
   return true;

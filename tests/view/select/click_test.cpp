@@ -9,6 +9,7 @@
 #include "core/numbers.h"
 #include "core/notebook_doc.h"
 #include "derive/conclusions.h"
+#include "numeric/builtin_table.h"
 #include "tests/view/select/notebook_fixture.h"
 
 namespace zv::test {
@@ -216,9 +217,10 @@ TEST_F(ClickTest, AClickOnADeclarationsPopupTracksItsMenuAndAChangeIsRecorded) {
   Zone popup = Decl(decl).kind.zone;
   ASSERT_GT(popup.right, popup.left);
   const ZonePoint onPopup{box.left + (popup.left + popup.right) / 2, box.top + (popup.top + popup.bottom) / 2};
-  int tracked = 0, answer = 2;
-  SetPopupChoiceTracker([&](PopupChoice& choice, ZonePoint point, int dx, int dy) {
+  int tracked = 0, answer = 2, only = -1;
+  SetPopupChoiceTracker([&](PopupChoice& choice, ZonePoint point, int dx, int dy, int onlyItem) {
     ++tracked;
+    only = onlyItem;
     EXPECT_EQ(point, onPopup);
     EXPECT_EQ(dx, box.left);
     EXPECT_EQ(dy, box.top);
@@ -228,6 +230,7 @@ TEST_F(ClickTest, AClickOnADeclarationsPopupTracksItsMenuAndAChangeIsRecorded) {
   view_->doc->modified = 0;
   EXPECT_FALSE(Click(onPopup).obj);  // the menu took the click
   EXPECT_EQ(tracked, 1);
+  EXPECT_EQ(only, 0);  // a name of the user's may take any class
   EXPECT_EQ(DeclKind(decl), kKindConstant);
   EXPECT_TRUE(view_->doc->modified);
   // Dismissed: nothing changes and nothing is selected.
@@ -236,11 +239,34 @@ TEST_F(ClickTest, AClickOnADeclarationsPopupTracksItsMenuAndAChangeIsRecorded) {
   EXPECT_FALSE(Click(onPopup).obj);
   EXPECT_EQ(tracked, 2);
   EXPECT_FALSE(view_->doc->modified);
+  // A name with a built-in meaning keeps the class of that meaning.
+  SetDeclBehaviour(decl, 100);
+  Click(onPopup);
+  EXPECT_EQ(only, MenuItemId(kClassMenu, kKindConstant));
   // A drag passing over it never opens it: the declaration is selected instead.
   CurrentClickKeys().dragging = true;
   EXPECT_EQ(Click(onPopup).obj, decl);
-  EXPECT_EQ(tracked, 2);
+  EXPECT_EQ(tracked, 3);
   SetPopupChoiceTracker(nullptr);
+}
+
+TEST_F(ClickTest, ADeclarationOfAnEmptySlotGivenABuiltInMeaningTakesItsName) {
+  const ObjHandle decl = NewDeclaration(NewQuestion(), kKindVariable);
+  AppendProp(decl, Root());
+  LayOut();
+  const BuiltinEntry& entry = BuiltinTable()[0];
+  const Zone box = Abs(decl);
+  const Zone popup = Decl(decl).behaviour.zone;
+  ASSERT_GT(popup.right, popup.left);
+  SetPopupChoiceTracker([&](PopupChoice& choice, ZonePoint, int, int, int) {
+    choice.value = entry.id;
+    return 2;
+  });
+  EXPECT_FALSE(Click({box.left + (popup.left + popup.right) / 2, box.top + (popup.top + popup.bottom) / 2}).obj);
+  SetPopupChoiceTracker(nullptr);
+  EXPECT_EQ(DeclBuiltinId(decl), entry.id);
+  ASSERT_EQ(TypeOf(DeclName(decl)), '\'');
+  EXPECT_STREQ(TextPayload(DeclName(decl)), BuiltinNameText(entry));
 }
 
 TEST_F(ClickTest, AClickOutsideTheNotebookClaimsNothing) {
