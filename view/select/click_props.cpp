@@ -21,6 +21,7 @@
 #include "derive/step_history.h"
 #include "numeric/builtin_table.h"
 #include "ports/widget.h"
+#include "view/edit/comment_editing.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_context.h"
 #include "view/select/click.h"
@@ -106,10 +107,13 @@ void ClickTheory(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   ClickPropIcon(obj, a, p, out, false);
 }
 
-// Elsewhere than on its icon, a click belongs to the comment editor, which is not built yet: it
-// selects nothing.
+// Elsewhere than on its icon, a click belongs to the comment editor and selects nothing.
 void ClickCommentProp(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
-  if (a.x < Layout().drawBox.left + Layout().iconSize) ClickPropIcon(obj, a, p, out, true);
+  if (a.x < Layout().drawBox.left + Layout().iconSize) {
+    ClickPropIcon(obj, a, p, out, true);
+    return;
+  }
+  if (SideEffectsAllowed()) Comments().ClickInComment(obj, a);
 }
 
 // The table's own buttons and cells come with tables; a click selects the table.

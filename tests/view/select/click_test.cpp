@@ -10,6 +10,7 @@
 #include "core/notebook_doc.h"
 #include "derive/conclusions.h"
 #include "numeric/builtin_table.h"
+#include "view/edit/comment_editing.h"
 #include "tests/view/select/notebook_fixture.h"
 
 namespace zv::test {
@@ -267,6 +268,29 @@ TEST_F(ClickTest, ADeclarationOfAnEmptySlotGivenABuiltInMeaningTakesItsName) {
   EXPECT_EQ(DeclBuiltinId(decl), entry.id);
   ASSERT_EQ(TypeOf(DeclName(decl)), '\'');
   EXPECT_STREQ(TextPayload(DeclName(decl)), BuiltinNameText(entry));
+}
+
+TEST_F(ClickTest, AClickInACommentsTextGoesToTheCommentEditor) {
+  struct Editor : CommentEditing {
+    void ClickInComment(ObjHandle comment, ZonePoint point) override {
+      clicked = comment;
+      at = point;
+    }
+    ObjHandle clicked;
+    ZonePoint at{};
+  } editor;
+  CommentEditing* previous = InstallCommentEditing(&editor);
+  const ObjHandle comment = NewObj('Q', 0);
+  AppendProp(comment, Root());
+  LayOut();
+  const Zone box = Abs(comment);
+  ASSERT_GT(box.right - box.left, Layout().iconSize + 2);
+  const ZonePoint text{box.right - 1, Mid(box).y};
+  EXPECT_FALSE(Click(text).obj);
+  EXPECT_EQ(editor.clicked, comment);
+  EXPECT_EQ(editor.at, text);
+  EXPECT_EQ(Click({box.left + 1, Mid(box).y}).obj, comment);  // its icon selects it
+  InstallCommentEditing(previous);
 }
 
 TEST_F(ClickTest, AClickOutsideTheNotebookClaimsNothing) {
