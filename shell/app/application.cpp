@@ -248,11 +248,9 @@ void NotebookMouseDown(win::HWND window, PaneWidget& pane, win::UINT message, wi
   HoverWidget* hover = HoverWidgetOf(window);
   if (hover != nullptr) HoverTrackingOn(hover, true);
   const ZonePoint point = pane.fromClient({win::GET_X_LPARAM(lParam), win::GET_Y_LPARAM(lParam)});
-  const int failure = RunGuarded([&] {
-    FlagScope doubleClick(DoubleClick());
-    DoubleClick() = message == win::WM_LBUTTONDBLCLK;
-    pane.click(point);  // the pane may be gone afterwards
-  });
+  DoubleClick() = message == win::WM_LBUTTONDBLCLK;
+  const int failure = RunGuarded([&] { pane.click(point); });  // the pane may be gone afterwards
+  DoubleClick() = false;
   if (failure != 0) {
     ClearFailing();
     AlertById(failure);
