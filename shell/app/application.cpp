@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "algebra/engine_startup.h"
 #include "base/alerts.h"
@@ -20,6 +21,7 @@
 #include "graphs/graph_record_ops.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_objects.h"
+#include "platform/sys/instance_channel.h"
 #include "platform/sys/paths.h"
 #include "platform/win/mdi.h"
 #include "ports/display.h"
@@ -168,6 +170,23 @@ win::HWND ActiveNotebookWindow() {
   return widget && widget->pane() ? widget->pane()->window() : nullptr;
 }
 
+// The message the frame gets when a copy started later handed it paths.
+win::UINT FileHandOffMessage() {
+  static const win::UINT message = win::RegisterWindowMessage("ZorvantaFileOpen");
+  return message;
+}
+
+bool OpenStartupFile(const std::string* path);
+
+// Opens what a later copy handed over: only an existing notebook file is taken.
+void OpenHandedFiles() {
+  while (std::optional<std::string> path = TakeHandedPath()) {
+    const char type = FileTypeOfExtension(PathExtension(path->c_str()));
+    const bool notebook = type == 'n' || type == 'N' || type == 'P';
+    if (notebook && FileTypeOfPath(path->c_str()) != 'd' && FileExists(*path)) OpenStartupFile(&*path);
+  }
+}
+
 win::LRESULT FrameProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
   AppState& app = App();
   switch (message) {
@@ -192,6 +211,10 @@ win::LRESULT FrameProc(win::HWND window, win::UINT message, win::WPARAM wParam, 
       CloseAllNotebooks(false);
       return 0;
     default:
+      if (message == FileHandOffMessage()) {
+        OpenHandedFiles();
+        return 0;
+      }
       return win::DefFrameProc(window, app.client, message, wParam, lParam);
   }
 }
@@ -425,6 +448,11 @@ bool OpenStartupFile(const std::string* path) {
 
 }  // namespace
 
+bool HandToRunningInstance(const std::vector<std::string>& arguments) {
+  const CommandLine line = ParseCommandLine(JoinArguments(arguments), [](const std::string& path) { return FileExists(path); });
+  return !line.embedding && SendPathsToRunningInstance(line.files);
+}
+
 bool StartApplication(const std::vector<std::string>& arguments) {
   AppState& app = App();
   app = AppState{};
@@ -454,6 +482,9 @@ bool StartApplication(const std::vector<std::string>& arguments) {
     win::SetWindowText(app.frame, LoadAppString(kStrAppTitle));
     SetStatusText(nullptr);
     win::ShowWindow(app.frame, win::SW_SHOW);
+    // Copies started later hand their files to this one (without a safe folder for the socket,
+    // each copy runs on its own).
+    if (!line.embedding) ListenForOtherInstances(app.frame, FileHandOffMessage());
   });
   if (failure != 0) {
     ClearFailing();
@@ -533,6 +564,7 @@ void ShutdownApplication() {
   FreePopupMenus();
   InstallViewServices(nullptr);
   InstallPaneServices(nullptr);
+  StopListening();
   StopDeriveModule();
   UndoReset();
   StopEngine();
