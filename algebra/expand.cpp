@@ -2,6 +2,7 @@
 
 #include "algebra/commute.h"
 #include "algebra/elementary_functions.h"
+#include "algebra/matrix_algebra.h"
 #include "algebra/owned.h"
 #include "algebra/poly_entry.h"
 #include "algebra/rules.h"
@@ -120,6 +121,12 @@ ObjHandle ExpandQuotient(ObjHandle e) {
     }
     SetChild0(e, remainder.release());
     p = ChildAt(e, 0);
+  }
+  if (TypeOf(p) == 'm') {
+    ObjHandle matrix = TakeChild0(e);
+    ObjHandle scale = NewReciprocal(TakeChild1(e));
+    DisposeQuietly(owner.release());
+    return MultiplyWithMatrix(scale, matrix);
   }
   if (TypeOf(p) != '+') return owner.release();
   Owned numerator(TakeChild0(e));

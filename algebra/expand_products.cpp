@@ -6,6 +6,7 @@
 
 #include "algebra/commute.h"
 #include "algebra/expand.h"
+#include "algebra/matrix_algebra.h"
 #include "algebra/owned.h"
 #include "algebra/simp.h"
 #include "algebra/sparse_poly.h"
@@ -178,6 +179,7 @@ ObjHandle MultiplyOut(ObjHandle left, ObjHandle right) {
     if (ObjHandle written = ExpIteration(right, left, '+')) return written;
   }
   ObjHandle lr = l.release();
+  if (TypeOf(left) == 'm' || TypeOf(right) == 'm') return MultiplyWithMatrix(lr, r.release());
   return NewProduct(lr, r.release());
 }
 
