@@ -1,8 +1,12 @@
 #include "derive/commands.h"
 
+#include "algebra/matrix_algebra.h"
 #include "algebra/simp.h"
+#include "core/child_ops.h"
+#include "core/selection.h"
 #include "derive/computations.h"
 #include "derive/selection_apply.h"
+#include "derive/step_nodes.h"
 #include "numeric/calculate.h"
 
 namespace zv {
@@ -11,7 +15,20 @@ void SimplifyCommand() { ApplyToSelection(SimplifyStep, kComputationSimplify); }
 
 void CalculateCommand() { ApplyToSelection(CalculateStep, kComputationCalculate); }
 
+void RowReduceCommand() {
+  Selection* selection = CurrentSelection();
+  if (!selection || !selection->entries[0].obj) return;
+  ObjHandle obj = selection->entries[0].obj;
+  if (TypeOf(obj) == '(') obj = ChildAt(obj, 0);
+  if (TypeOf(obj) != 'm') return;
+  ApplyToSelection(RowReduceStep, kComputationRowReduce);
+}
+
 bool ApplyComputationCommand(int id) {
+  if (id == kComputationRowReduce) {
+    RowReduceCommand();
+    return true;
+  }
   StepFunction step = RegisteredStep(id);
   if (step == nullptr) return false;
   ApplyToSelection(step, id);

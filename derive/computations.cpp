@@ -3,9 +3,11 @@
 #include <array>
 
 #include "algebra/computation_steps.h"
+#include "algebra/matrix_algebra.h"
 #include "algebra/multiply_by_one.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
+#include "derive/step_nodes.h"
 #include "numeric/calculate.h"
 
 namespace zv {
@@ -33,6 +35,7 @@ void RegisterBuiltinComputations() {
   RegisterComputation(kComputationSimplify, SimplifyStep);
   RegisterComputation(kComputationCalculate, CalculateStep);
   RegisterComputation(kComputationMultiplyByOne, MultiplyByOneStep);
+  RegisterComputation(kComputationRowReduce, RowReduceStep);
 }
 
 }  // namespace zv

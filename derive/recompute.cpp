@@ -10,6 +10,7 @@
 #include "core/current_document.h"
 #include "core/current_objects.h"
 #include "core/engine_services.h"
+#include "algebra/matrix_algebra.h"
 #include "core/name_binding.h"
 #include "base/errors.h"
 #include "core/notebook_doc.h"
@@ -201,9 +202,12 @@ bool ReComputeConclusion(ObjHandle c) {
       gAutoCasingOn = node->autoCasing;
       SetEngineAutoSimplify(node->autoSimplify != 0);
       gRecordedAnswers = node->answers;
+      gDeterminantByElimination = (node->flag & kStepFlagElimination) != 0;
       ReplayStep(*node, c);
     }
   });
+  gDeterminantByElimination = false;
+  TakeEliminationUsed();
   gRecordedAnswers = kNoRecordedAnswers;
   SetSelection(saved);
   SetStatementError(c, failure);

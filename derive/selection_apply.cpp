@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "algebra/equiv.h"
+#include "algebra/matrix_algebra.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/containers.h"
@@ -28,7 +29,10 @@
 namespace zv {
 namespace {
 
+constexpr int kVkControl = 17;
 constexpr int kVkMenu = 18;  // the Alt key
+
+bool KeyHeld(int virtualKey) { return (CurrentHost().KeyState(virtualKey) & 0x8000) != 0; }
 
 // The copy table of the last CopySelectedRoots.
 struct CopyTable {
@@ -242,7 +246,10 @@ void RetargetSelection(SelEntry* entries) {
 
 void ApplyToSelection(StepFunction step, int id) {
   if (gCurDoc == nullptr) return;
-  gComputeInPlace = (CurrentHost().KeyState(kVkMenu) & 0x8000) != 0;
+  gComputeInPlace = KeyHeld(kVkMenu);
+  // The determinant's method is the keys' choice now; the step records it for its replays.
+  gDeterminantByElimination = gComputeInPlace && KeyHeld(kVkControl);
+  TakeEliminationUsed();
   Selection* selection = CurrentSelection();
   int n = selection ? SelectionCount(*selection) : 0;
   if (n == 0) Fail(kErrNothingSelected);
