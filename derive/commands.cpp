@@ -7,6 +7,7 @@
 #include "derive/computations.h"
 #include "derive/selection_apply.h"
 #include "derive/step_nodes.h"
+#include "derive/substitute.h"
 #include "numeric/calculate.h"
 
 namespace zv {
@@ -25,9 +26,15 @@ void RowReduceCommand() {
 }
 
 bool ApplyComputationCommand(int id) {
-  if (id == kComputationRowReduce) {
-    RowReduceCommand();
-    return true;
+  switch (id) {
+    case kComputationRowReduce:
+      RowReduceCommand();
+      return true;
+    case kComputationSubstitute:
+      SubstituteCommand();
+      return true;
+    default:
+      break;
   }
   StepFunction step = RegisteredStep(id);
   if (step == nullptr) return false;

@@ -24,6 +24,7 @@
 #include "derive/selected_parts.h"
 #include "derive/step_nodes.h"
 #include "derive/step_paths.h"
+#include "derive/substitute.h"
 #include "base/interrupt_poll.h"
 
 namespace zv {
@@ -153,9 +154,9 @@ void ReplayStepAtPath(ObjHandle c, const StepNode& node) {
 
 bool IsReplayedElsewhere(int32_t op) {
   switch (op) {
-    case 9: case 10: case 15: case 16: case 17:
+    case 9: case 10: case 15: case 17:
     case kStepVariantBase + 9: case kStepVariantBase + 10: case kStepVariantBase + 11:
-    case kStepVariantBase + 16: case kStepVariantBase + 17: return true;
+    case kStepVariantBase + 17: return true;
     default: return false;
   }
 }
@@ -227,6 +228,12 @@ void ReplayStep(const StepNode& node, ObjHandle c) {
     case kStepCopyNonRelation:
     case kStepCopyRelation: return ReplayCopyOfSource(node, c);
     case kStepSourceDifference: return ReplaySourceDifference(node, c);
+    case kComputationSubstitute:
+    case kStepSubstituteByDrop: {
+      DecodedSelection sel;
+      size_t pos = DecodeStepPath(c, node.words, 0, sel);
+      return SubstituteReplay(c, sel, node.words, pos);
+    }
     case 13:
       if (node.words.size() <= 1) FailWithObj(kErrApplyDataCorrupt, ChildAt(c, 0));
       return;

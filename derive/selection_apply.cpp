@@ -244,6 +244,8 @@ void RetargetSelection(SelEntry* entries) {
   WithdrawCopies(entries, std::vector<bool>(gTable.copies.size(), true));
 }
 
+void WithdrawUnchangedCopies(SelEntry* entries) { RemoveUnchangedCopies(entries); }
+
 void ApplyToSelection(StepFunction step, int id) {
   if (gCurDoc == nullptr) return;
   gComputeInPlace = KeyHeld(kVkMenu);
