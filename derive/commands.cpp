@@ -1,6 +1,7 @@
 #include "derive/commands.h"
 
 #include "algebra/matrix_algebra.h"
+#include "derive/apply_command.h"
 #include "algebra/simp.h"
 #include "core/child_ops.h"
 #include "core/selection.h"
@@ -29,6 +30,9 @@ bool ApplyComputationCommand(int id) {
   switch (id) {
     case kComputationRowReduce:
       RowReduceCommand();
+      return true;
+    case kComputationApply:
+      ApplyCommand();
       return true;
     case kComputationSubstitute:
       SubstituteCommand();

@@ -5,6 +5,7 @@
 #include "core/dup_dispose.h"
 #include "core/engine_services.h"
 #include "core/notebook_doc.h"
+#include "derive/apply_command.h"
 #include "derive/big_expand.h"
 #include "derive/cascades.h"
 #include "derive/commands.h"
@@ -46,6 +47,9 @@ class DeriveServices final : public EngineServices {
   void ReadStepHistory(oIStream& in, ObjHandle conclusion, int fileVersion) override {
     zv::ReadStepHistory(conclusion, in, fileVersion);
   }
+  void ApplyKey(int code) override { zv::ApplyKey(code); }
+  void FinishApply() override { zv::FinishApply(); }
+  bool ApplyInProgress() override { return gApplying; }
 };
 
 DeriveServices gServices;

@@ -23,6 +23,7 @@
 #include "derive/conclusions.h"
 #include "derive/selected_parts.h"
 #include "derive/step_nodes.h"
+#include "derive/apply_command.h"
 #include "derive/step_paths.h"
 #include "derive/substitute.h"
 #include "base/interrupt_poll.h"
@@ -234,9 +235,7 @@ void ReplayStep(const StepNode& node, ObjHandle c) {
       size_t pos = DecodeStepPath(c, node.words, 0, sel);
       return SubstituteReplay(c, sel, node.words, pos);
     }
-    case 13:
-      if (node.words.size() <= 1) FailWithObj(kErrApplyDataCorrupt, ChildAt(c, 0));
-      return;
+    case kComputationApply: return ReplayApply(c, node.words);
     default:
       if (IsReplayedElsewhere(node.op)) return;
       return ReplayStepAtPath(c, node);

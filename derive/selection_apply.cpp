@@ -19,6 +19,7 @@
 #include "core/statement_record.h"
 #include "core/undo_journal.h"
 #include "core/view_services.h"
+#include "derive/apply_command.h"
 #include "derive/compute_scope.h"
 #include "derive/conclusions.h"
 #include "derive/contingency_lists.h"
@@ -256,6 +257,8 @@ void ApplyToSelection(StepFunction step, int id) {
   int n = selection ? SelectionCount(*selection) : 0;
   if (n == 0) Fail(kErrNothingSelected);
   if (n == 1 && TypeOf(selection->entries[0].obj) == '?') Fail(kErrOnlyEmptySlot);
+  // An Apply in progress is recorded so far and goes on in the result; a failure ends it.
+  SuspendApply();
   View().SetSelHilite(false);
   Engine().ReEncodeIfDirty();
   Selection working;
@@ -266,6 +269,7 @@ void ApplyToSelection(StepFunction step, int id) {
   });
   size_t copied = gTable.copies.size();
   if (failure != 0) {
+    gApplyResume = false;
     RemoveUnchangedCopies(working.entries);
     View().SetSelHilite(true);
     Fail(failure);
@@ -274,6 +278,7 @@ void ApplyToSelection(StepFunction step, int id) {
   if (copied > 1) View().InvalAllPanes(gCurDoc);
   View().SetSelHilite(true);
   View().ShowSelection();
+  ResumeApplying();
 }
 
 }  // namespace zv
