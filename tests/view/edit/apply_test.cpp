@@ -23,10 +23,17 @@ namespace {
 
 constexpr int kCmdApply = 0x700D;
 
+// The typing port draws no statement icons: a redraw only lays out again.
+class LayoutOnlyServices : public CountingViewServices {
+ public:
+  void RedrawObj(ObjHandle obj) override { ReLayoutObj(obj); }
+};
+
 class ApplyTest : public TypingTest {
  protected:
   void SetUp() override {
     TypingTest::SetUp();
+    InstallViewServices(&layoutOnly_);
     ASSERT_TRUE(AllocValueStack());
     StartDeriveModule();
   }
@@ -54,6 +61,8 @@ class ApplyTest : public TypingTest {
     QueueDirtyConclusions();
     ReComputeAll(*view_->doc);
   }
+  LayoutOnlyServices layoutOnly_;
+
   static const StepNode& LastStep(ObjHandle c) {
     const StepNode* node = StepsOf(c);
     while (node->next) node = node->next;
@@ -90,6 +99,27 @@ TEST_F(ApplyTest, OnASumBothSlotsAreOpenedAndSelected) {
   // A new assumption ends the Apply instead of being recorded.
   Engine().ApplyKey(kCmdGenerateIndexNumber);
   EXPECT_FALSE(gApplying);
+}
+
+TEST_F(ApplyTest, AComputationSuspendsTheApplyAndResumesItOnTheResult) {
+  ObjHandle a = AddStatement(Parse("y=x+x"));
+  ClearSelection();
+  Select_Nowin(ChildAt(a, 0), kRangeWhole);
+  DoCommand(kCmdApply);
+  ObjHandle first = ChildAt(Root(), ChildCount(Root()) - 1);
+  DoCommand(0x7001);  // Simplify, on both selected sides
+  EXPECT_TRUE(gApplying);
+  ObjHandle second = ChildAt(Root(), ChildCount(Root()) - 1);
+  ASSERT_NE(first, second);
+  EXPECT_EQ(Dump(ChildAt(second, 0)), "(= y (* 2 x))");
+  EXPECT_EQ(LastStep(first).op, kComputationApply);
+  EXPECT_EQ(LastStep(first).words.back(), 0);
+  Type("3");
+  Engine().FinishApply();
+  const StepNode& resumed = LastStep(second);
+  EXPECT_EQ(resumed.op, kComputationApply);
+  EXPECT_EQ(resumed.words.front(), kApplyResumed);
+  EXPECT_EQ(resumed.words[resumed.words.size() - 2], '3');
 }
 
 TEST_F(ApplyTest, AnApplyOnAnythingElseIsRefused) {
