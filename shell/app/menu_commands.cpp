@@ -9,7 +9,9 @@
 #include "base/host.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
+#include "derive/apply_command.h"
 #include "derive/commands.h"
+#include "derive/substitute.h"
 #include "shell/ui/main_menu.h"
 #include "view/edit/command_codes.h"
 #include "view/edit/router.h"
@@ -73,6 +75,15 @@ const std::vector<Entry>& ComputeItems() {
   return items;
 }
 
+// The manipulations sit in the Compute menu itself, after a separator.
+const std::vector<Entry>& ManipulationItems() {
+  static const std::vector<Entry> items = {
+      {kMenuApply, "&Apply", 0, ApplyCommand},
+      {kMenuSubstitute, "Substitute", 0, SubstituteCommand},
+  };
+  return items;
+}
+
 // Appends the items of one menu, with a separator in each gap of positions.
 void AppendItems(Menu& menu, const std::vector<Entry>& items) {
   int next = items.front().id;
@@ -93,7 +104,8 @@ std::unique_ptr<Menu> MenuOf(const std::vector<Entry>& items) {
 }
 
 const Entry* FindEntry(int id) {
-  for (const auto* list : {&FileItems(), &EditItems(), &SelectItems(), &NotebookItems(), &ComputeItems()})
+  for (const auto* list : {&FileItems(), &EditItems(), &SelectItems(), &NotebookItems(),
+                           &ComputeItems(), &ManipulationItems()})
     for (const Entry& entry : *list)
       if (entry.id == id) return &entry;
   return nullptr;
@@ -134,7 +146,10 @@ std::unique_ptr<Menu> BuildMainMenuTemplate() {
   notebook->AppendSeparator();
   notebook->AppendSubmenu(std::move(digits), "Display Precision");
   bar->AppendSubmenu(std::move(notebook), "&Notebook");
-  bar->AppendSubmenu(MenuOf(ComputeItems()), "&Compute");
+  auto compute = MenuOf(ComputeItems());
+  compute->AppendSeparator();
+  for (const Entry& entry : ManipulationItems()) compute->Append(entry.id, entry.text);
+  bar->AppendSubmenu(std::move(compute), "&Compute");
   return bar;
 }
 
