@@ -237,4 +237,13 @@ void ReplayApply(ObjHandle c, const std::vector<int32_t>& words) {
     if (!View().RouteCommand(words[k])) Fail(kErrUnimplemented);
 }
 
+namespace {
+
+void ReplayApplyStep(const StepNode& node, ObjHandle c) { ReplayApply(c, node.words); }
+
+}  // namespace
+
+void RegisterApplyReplay() { RegisterStepReplay(kComputationApply, ReplayApplyStep); }
+void WithdrawApplyReplay() { RegisterStepReplay(kComputationApply, nullptr); }
+
 }  // namespace zv

@@ -46,5 +46,8 @@ void SetUpApply(ObjHandle obj);
 // The replay of an Apply step: the slots opened again and the recorded keys sent through the
 // command router. A word that is no recordable key, or a step too short, raises 652.
 void ReplayApply(ObjHandle conclusion, const std::vector<int32_t>& words);
+// Registers (and withdraws) the replay of step 13 with the recompute engine.
+void RegisterApplyReplay();
+void WithdrawApplyReplay();
 
 }  // namespace zv

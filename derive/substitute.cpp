@@ -21,6 +21,7 @@
 #include "core/view_services.h"
 #include "derive/compute_scope.h"
 #include "derive/conclusions.h"
+#include "derive/recompute.h"
 #include "derive/selected_parts.h"
 #include "derive/selection_apply.h"
 #include "derive/step_nodes.h"
@@ -250,7 +251,7 @@ void SubstituteReplay(ObjHandle c, const DecodedSelection& sel, const std::vecto
     ObjHandle e = ChildAt(StepPathChild(c, words[pos]), 0);
     int32_t flags = words[pos + 1];
     pos += 2;
-    if (TypeOf(e) != '=') FailWithObj(kErrNoLongerEquation, e);
+    if (TypeOf(e) != '=') FailWithObj(kErrSubstituteNoEquation, e);
     if (gTable.equations.size() >= kMaxDropEquations) FailWithObj(kErrSelectionGone, ChildAt(c, 0));
     AddDropEquation(e);
     gTable.direction = flags & kSubstFlagReverse;
@@ -324,6 +325,26 @@ void SubstituteCommand() {
   View().ShowSelection();
   View().SetSelHilite(true);
   if (failure != 0) Fail(failure);
+}
+
+namespace {
+
+void ReplaySubstituteStep(const StepNode& node, ObjHandle c) {
+  DecodedSelection sel;
+  size_t pos = DecodeStepPath(c, node.words, 0, sel);
+  SubstituteReplay(c, sel, node.words, pos);
+}
+
+}  // namespace
+
+void RegisterSubstituteReplays() {
+  RegisterStepReplay(kComputationSubstitute, ReplaySubstituteStep);
+  RegisterStepReplay(kStepSubstituteByDrop, ReplaySubstituteStep);
+}
+
+void WithdrawSubstituteReplays() {
+  RegisterStepReplay(kComputationSubstitute, nullptr);
+  RegisterStepReplay(kStepSubstituteByDrop, nullptr);
 }
 
 SubstituteFeedback FindSubstituteMatches(ObjHandle within) {

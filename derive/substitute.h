@@ -18,7 +18,7 @@ namespace zv {
 constexpr int kComputationSubstitute = 16;
 constexpr int32_t kStepSubstituteByDrop = 1040;
 constexpr int kErrBadSubstitute = 735;
-constexpr int kErrNoLongerEquation = 761;
+constexpr int kErrSubstituteNoEquation = 761;
 constexpr int kMaxDropEquations = 32;
 constexpr int kMaxDropTargets = 32;
 // Drop feedback: every match's box is drawn up to this many; later ones are thinned out and
@@ -59,6 +59,9 @@ void RecordSubstSources(ObjHandle conclusion);
 // The replay of a substitution step: pairs {contingency index, flags} from words[pos] on.
 void SubstituteReplay(ObjHandle conclusion, const DecodedSelection& sel,
                       const std::vector<int32_t>& words, size_t pos);
+// Registers (and withdraws) the replay of steps 16 and 1040 with the recompute engine.
+void RegisterSubstituteReplays();
+void WithdrawSubstituteReplays();
 
 // What a drag of the table's equations onto a target would change, for the view to draw: the
 // matches whose boxes are drawn (every one of the first 256, then a thinning selection), and,

@@ -86,7 +86,7 @@ TEST_F(SubstituteTest, TheConclusionFollowsTheEquationUntilItIsNoEquation) {
   EXPECT_EQ(Text(c), "z=5*y");
   Edit(e, "x<5");
   Recompute();
-  EXPECT_EQ(StatementError(c), kErrNoLongerEquation);
+  EXPECT_EQ(StatementError(c), kErrSubstituteNoEquation);
 }
 
 TEST_F(SubstituteTest, AWholeStatementTargetIsSubstitutedInItsExpression) {
