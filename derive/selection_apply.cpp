@@ -250,9 +250,15 @@ void WithdrawUnchangedCopies(SelEntry* entries) { RemoveUnchangedCopies(entries)
 void ApplyToSelection(StepFunction step, int id) {
   if (gCurDoc == nullptr) return;
   gComputeInPlace = KeyHeld(kVkMenu);
-  // The determinant's method is the keys' choice now; the step records it for its replays.
-  gDeterminantByElimination = gComputeInPlace && KeyHeld(kVkControl);
-  TakeEliminationUsed();
+  // The determinant's method is the keys' choice for this command only; the step records it for
+  // its replays.
+  struct EliminationChoice {
+    explicit EliminationChoice(bool on) {
+      gDeterminantByElimination = on;
+      TakeEliminationUsed();
+    }
+    ~EliminationChoice() { gDeterminantByElimination = false; }
+  } elimination(gComputeInPlace && KeyHeld(kVkControl));
   Selection* selection = CurrentSelection();
   int n = selection ? SelectionCount(*selection) : 0;
   if (n == 0) Fail(kErrNothingSelected);

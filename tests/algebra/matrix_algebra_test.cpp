@@ -161,6 +161,13 @@ TEST_F(MatrixAlgebraTest, NonSquareAndOversizedDeterminantsAreRefused) {
               (j < 8 ? "," : (i < 8 ? ";" : "]"));
   EXPECT_EQ(Det(nine, false), "fail 654");
   EXPECT_EQ(Det(nine, true), "512");
+  // A column of 200 times a row of 200 would have 40,000 elements.
+  std::string column = "[1", row = "[1";
+  for (int k = 1; k < 200; ++k) {
+    column += ";1";
+    row += ",1";
+  }
+  EXPECT_EQ(Expand(column + "]*" + row + "]"), "fail 654");
 }
 
 class RowReduceCases : public MatrixAlgebraTest, public ::testing::WithParamInterface<Case> {};
