@@ -99,6 +99,15 @@ TEST_F(ApplyTest, OnASumBothSlotsAreOpenedAndSelected) {
   // A new assumption ends the Apply instead of being recorded.
   Engine().ApplyKey(kCmdGenerateIndexNumber);
   EXPECT_FALSE(gApplying);
+
+  // A negation outside a sum is first made the one term of a sum.
+  ObjHandle b = AddStatement(Parse("y=-a"));
+  ClearSelection();
+  Select_Nowin(ChildAt(ChildAt(b, 0), 1), kRangeWhole);
+  DoCommand(kCmdApply);
+  EXPECT_EQ(Dump(ChildAt(ChildAt(Root(), ChildCount(Root()) - 1), 0)),
+            "(= y (+ (- a) (( ?) (- (( ?))))");
+  Engine().FinishApply();
 }
 
 TEST_F(ApplyTest, AComputationSuspendsTheApplyAndResumesItOnTheResult) {
