@@ -327,6 +327,44 @@ void SubstituteCommand() {
   if (failure != 0) Fail(failure);
 }
 
+void SubstituteByDrop(ObjHandle target) {
+  if (gCurDoc == nullptr || gTable.equations.empty()) return;
+  target = WithoutParens(target);
+  Engine().FinishApply();
+  Engine().ReEncodeIfDirty();
+  View().SetSelHilite(false);
+  ClearSelection();
+  SelEntry entries[2] = {{target, kRangeWhole}, {kNoObj, kRangeWhole}};
+  std::vector<ObjHandle> rightSides;
+  for (const DropEquation& e : gTable.equations) rightSides.push_back(e.right);
+  gComputeInPlace = false;
+  CopySelectedRoots(entries, rightSides.data(), static_cast<int>(rightSides.size()), false);
+  ObjHandle part = entries[0].obj;
+  if (IsStructuralObj(part)) part = ChildAt(part, 0);
+  ObjHandle copy = OwningProp(part);
+  Select_Nowin(copy, kRangeWhole);
+  View().SetSelHilite(true);
+  MarkNotebookChanged();
+  UndoResetAndSave(copy);
+  gTable.direction = 0;
+  RememberSelPath(copy, part, kRangeWhole);
+  int failure = RunGuarded([&] {
+    ObjHandle now = SubstituteAtPath(part, kRangeWhole);
+    RecordSubstSources(copy);
+    RecordStep(kStepSubstituteByDrop, copy);
+    SimplifyDropTarget(OuterTermOf(now));
+  });
+  if (failure != 0) {
+    // The copy goes again, and the selection back to the target.
+    ClearRemember();
+    WithdrawUnchangedCopies(CurrentSelection()->entries);
+    View().ShowSelection();
+    Fail(failure);
+  }
+  View().RedrawObj(copy);
+  View().ShowSelection();
+}
+
 namespace {
 
 void ReplaySubstituteStep(const StepNode& node, ObjHandle c) {

@@ -50,6 +50,10 @@ bool MatchIntegralVar(ObjHandle integral);
 
 // The menu command and keyword "Substitute". Raises 735 without an equation and a target.
 void SubstituteCommand();
+// A drop of the table's equations onto target (an expression or a side of a statement): its
+// statement is copied into a conclusion and every match in the copy's target is replaced; the
+// step is recorded as 1040.
+void SubstituteByDrop(ObjHandle target);
 // Substitutes into the part of obj that range selects; returns what now stands in obj's place.
 ObjHandle SubstituteAtPath(ObjHandle obj, const SelRange& range);
 // Replaces every match inside obj (obj itself included, in its parent's slot).

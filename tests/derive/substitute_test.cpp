@@ -100,6 +100,22 @@ TEST_F(SubstituteTest, AWholeStatementTargetIsSubstitutedInItsExpression) {
   EXPECT_EQ(Text(PropAt(2)), "y+3=7");
 }
 
+TEST_F(SubstituteTest, ADropSubstitutesIntoTheWholeTargetAndReplays) {
+  ObjHandle e = Assume("x=2");
+  ObjHandle t = Assume("z=x*y+x");
+  DroppedEquations() = {};
+  AddDropEquation(ChildAt(e, 0));
+  ASSERT_EQ(RunGuarded([&] { SubstituteByDrop(Rhs(t)); }), 0);
+  ASSERT_EQ(PropCount(), 3);
+  ObjHandle c = PropAt(2);
+  EXPECT_EQ(Text(c), "z=2*y+2");
+  EXPECT_EQ(StepsOf(c)->next->op, kStepSubstituteByDrop);
+  Edit(e, "x=3");
+  EXPECT_EQ(Recompute(), 0);
+  EXPECT_EQ(Text(c), "z=3*y+3");
+  DroppedEquations() = {};
+}
+
 // x + x + ... with n terms, each a match of x = 1.
 ObjHandle SumOfX(int n) {
   ObjHandle sum = NewNary('+', n);
