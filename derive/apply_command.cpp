@@ -152,8 +152,13 @@ void ApplyCommand() {
   View().SetSelHilite(false);
   Selection working;
   TakeSelection(working);
-  working.entries[1] = {kNoObj, kRangeWhole};
-  CopySelectedRoots(working.entries, nullptr, 0, false);
+  int failure = RunGuarded([&] { CopySelectedRoots(working.entries, nullptr, 0, false); });
+  if (failure != 0) {
+    WithdrawUnchangedCopies(working.entries);
+    SetSelection(working);
+    View().SetSelHilite(true);
+    Fail(failure);
+  }
   ObjHandle obj = working.entries[0].obj;
   gApplyConclusion = OwningProp(obj);
   ClearRemember();

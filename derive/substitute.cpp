@@ -281,7 +281,16 @@ void SubstituteCommand() {
   for (const DropEquation& e : gTable.equations) rightSides.push_back(e.right);
   ClearSelection();
   gComputeInPlace = (CurrentHost().KeyState(kVkAlt) & 0x8000) != 0;
-  CopySelectedRoots(targets.data(), rightSides.data(), static_cast<int>(rightSides.size()), false);
+  int copyFailure = RunGuarded([&] {
+    CopySelectedRoots(targets.data(), rightSides.data(), static_cast<int>(rightSides.size()),
+                      false);
+  });
+  if (copyFailure != 0) {
+    gTable = {};
+    WithdrawUnchangedCopies(targets.data());
+    View().SetSelHilite(true);
+    Fail(copyFailure);
+  }
   MarkNotebookChanged();
   gTable.direction = 0;
   UndoReset();

@@ -11,7 +11,9 @@
 #include "core/constructors.h"
 #include "core/dup_dispose.h"
 #include "core/owned_obj.h"
+#include "core/alert_obj.h"
 #include "core/selection.h"
+#include "core/undo_journal.h"
 #include "core/statement_record.h"
 #include "derive/commands.h"
 #include "derive/conclusions.h"
@@ -114,6 +116,32 @@ TEST_F(SubstituteTest, ADropSubstitutesIntoTheWholeTargetAndReplays) {
   EXPECT_EQ(Recompute(), 0);
   EXPECT_EQ(Text(c), "z=3*y+3");
   DroppedEquations() = {};
+}
+
+// An interrupt anywhere in the command leaves the notebook as it was: no copy, nothing leaked.
+TEST_F(SubstituteTest, AnInterruptedSubstituteLeavesNoConclusion) {
+  ObjHandle e = Assume("f(`p)=`p+1");
+  ObjHandle t = Assume("z=f(a+b)*f(c)");
+  UndoReset();
+  uint32_t live = LiveRecords();
+  uint32_t interrupted = InjectInterrupts(
+      [&] {
+        ClearSelection();
+        Select(ChildAt(e, 0));
+        Select(Rhs(t));
+        SubstituteCommand();
+      },
+      [&](const InjectionRun& run) {
+        if (run.failure == 0) return false;
+        UndoReset();
+        ClearAlertObj();
+        ClearSelection();
+        EXPECT_EQ(PropCount(), 2) << "at poll " << run.poll;
+        EXPECT_EQ(LiveRecords(), live) << "at poll " << run.poll;
+        return PropCount() == 2 && LiveRecords() == live;
+      });
+  EXPECT_GT(interrupted, 3u);
+  EXPECT_EQ(PropCount(), 3);
 }
 
 // x + x + ... with n terms, each a match of x = 1.
