@@ -80,8 +80,9 @@ bool HasPolynomialShape(ObjHandle q) {
 // Q + R/q from a division that left a remainder, simplified with auto-simplify on for the while.
 ObjHandle QuotientWithRemainder(ObjHandle quotient, ObjHandle remainder, ObjHandle q) {
   bool wasOn = AutoSimplifyOn();
-  Owned top(quotient);
-  Owned fraction(NewQuotient(remainder, DupObj(q)));
+  Owned top(quotient), rest(remainder);
+  ObjHandle copy = DupObj(q);
+  Owned fraction(NewQuotient(rest.release(), copy));
   SetAutoSimplify(true);
   struct Restore {
     bool on;
@@ -132,8 +133,9 @@ ObjHandle ExpandQuotient(ObjHandle e) {
   Owned numerator(TakeChild0(e));
   p = numerator.get();
   for (int i = 0; i < ChildCount(p); ++i) {
+    ObjHandle copy = DupObj(q);
     ObjHandle t = TakeChild(p, i);
-    SetChild(p, i, NewQuotient(t, DupObj(q)));
+    SetChild(p, i, NewQuotient(t, copy));
   }
   return numerator.release();
 }

@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "algebra/collect.h"
 #include "algebra/expand.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
@@ -188,8 +189,7 @@ TEST_F(MatrixAlgebraTest, VectorNormIsTheRootOfTheSumOfSquares) {
   EXPECT_EQ(Run("[x,y]", VectorNorm), "sqrt(x^2+y^2)");
 }
 
-// An interrupt at any poll frees every record the operation made. (The elimination path runs
-// Expand and Collect, whose own failures are not yet leak-free.)
+// An interrupt at any poll frees every record the operation made.
 TEST_F(MatrixAlgebraTest, InterruptsLeaveThePoolAsItWas) {
   using Op = ObjHandle (*)(ObjHandle);
   struct Run {
@@ -199,7 +199,14 @@ TEST_F(MatrixAlgebraTest, InterruptsLeaveThePoolAsItWas) {
   };
   for (const Run& run : {Run{"[a,b,c;c,a+1,b;1,b,a]", Determinant, false},
                          Run{"[a,b,c;c,a+1,b;1,b,a]", MatrixInverse, false},
-                         Run{"[x,y,2]", VectorNorm, false}}) {
+                         Run{"[x,y,2]", VectorNorm, false},
+                         Run{"[0,a,2;1,1,a;a,1,3]", Determinant, true},
+                         Run{"[0,a;c,a+1]", RowReduceStep, false},
+                         Run{"[a,b;c,1]^(-1)", ExpandStep, false},
+                         Run{"[a,1]*[b;c]+abs([a,b;1,c])", ExpandStep, false},
+                         // What elimination expands and collects on the way.
+                         Run{"(a*u-b*c)/a+(b-(c/a)*(a+1))", ExpandStep, false},
+                         Run{"-(c*(1/a)*b)+(a+1)", CollectObj, false}}) {
     gDeterminantByElimination = run.elimination;
     ObjHandle source = Parse(run.text);
     uint32_t live = LiveRecords();
