@@ -1,10 +1,12 @@
 #include "derive/commands.h"
 
 #include "algebra/matrix_algebra.h"
-#include "derive/apply_command.h"
 #include "algebra/simp.h"
+#include "algebra/taylor.h"
 #include "core/child_ops.h"
 #include "core/selection.h"
+#include "derive/apply_command.h"
+#include "derive/calculus_commands.h"
 #include "derive/computations.h"
 #include "derive/selection_apply.h"
 #include "derive/step_nodes.h"
@@ -28,6 +30,9 @@ void RowReduceCommand() {
 
 bool ApplyComputationCommand(int id) {
   switch (id) {
+    case kComputationTaylor:
+      TaylorCommand();
+      return true;
     case kComputationRowReduce:
       RowReduceCommand();
       return true;
