@@ -25,6 +25,7 @@
 #include "derive/selected_parts.h"
 #include "derive/selection_apply.h"
 #include "derive/step_nodes.h"
+#include "derive/step_paths.h"
 #include "derive/step_words.h"
 #include "numeric/builtin_ids.h"
 

@@ -11,9 +11,10 @@
 #include "core/objects.h"
 #include "core/sel_range.h"
 #include "core/selection.h"
-#include "derive/step_paths.h"
 
 namespace zv {
+
+struct DecodedSelection;
 
 constexpr int kComputationSubstitute = 16;
 constexpr int32_t kStepSubstituteByDrop = 1040;
