@@ -8,6 +8,7 @@
 #include "derive/apply_command.h"
 #include "derive/calculus_commands.h"
 #include "derive/computations.h"
+#include "derive/isolate.h"
 #include "derive/selection_apply.h"
 #include "derive/step_nodes.h"
 #include "derive/substitute.h"
@@ -41,6 +42,12 @@ bool ApplyComputationCommand(int id) {
       return true;
     case kComputationSubstitute:
       SubstituteCommand();
+      return true;
+    case kComputationIsolate:
+      IsolateCommand();
+      return true;
+    case kComputationMoveOver:
+      MoveOverCommand();
       return true;
     default:
       break;

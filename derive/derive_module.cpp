@@ -13,6 +13,7 @@
 #include "derive/computations.h"
 #include "derive/conclusions.h"
 #include "derive/encode.h"
+#include "derive/isolate.h"
 #include "derive/recompute.h"
 #include "derive/step_history.h"
 #include "derive/substitute.h"
@@ -63,6 +64,7 @@ void StartDeriveModule() {
   RegisterConclusionOps();
   RegisterBuiltinComputations();
   RegisterCalculusReplays();
+  RegisterIsolateReplays();
   RegisterSubstituteReplays();
   RegisterApplyReplay();
   // The first computation encodes everything.
@@ -73,6 +75,7 @@ void StartDeriveModule() {
 
 void StopDeriveModule() {
   WithdrawCalculusReplays();
+  WithdrawIsolateReplays();
   WithdrawSubstituteReplays();
   WithdrawApplyReplay();
   InstallEngineServices(gReplaced);
