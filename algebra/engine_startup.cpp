@@ -5,6 +5,7 @@
 #include "base/errors.h"
 #include "base/float_values.h"
 #include "numeric/calculate.h"
+#include "numeric/ode_solver.h"
 #include "numeric/value_stack.h"
 
 namespace zv {
@@ -15,6 +16,7 @@ bool StartEngine(bool installCrashHandlers) {
   InitErrors(installCrashHandlers);
   if (!AllocValueStack()) return false;
   InstallCalculateSimplifier(AutoSimplify);
+  InitOdeRange();
   return true;
 }
 
