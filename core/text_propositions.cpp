@@ -108,6 +108,8 @@ void TextTable(ObjHandle table) {
   Out().printf(" %d ? ? ? ?\n", TableCount(table));
   PollInterrupt();
   WriteTableCells(table, Out());
+  // The values end their own lines: what was tabulated starts a fresh one.
+  gTextBreakPoint = Out().total() + kTextLineLength;
   TextObj(ChildAt(table, 0), false);
   WriteOutlineRecord(table);
 }
