@@ -30,8 +30,9 @@ void InsertTransformTable(ObjHandle result, ObjHandle source) {
   View().ShowSelection();
 }
 
-// The transform of one table as a new table (not yet placed).
-ObjHandle TransformTable(ObjHandle source, bool inverse) {
+}  // namespace
+
+ObjHandle FourierTransformTable(ObjHandle source, bool inverse) {
   int32_t count = TableCount(source);
   TransformSize size = PowerOfTwoSize(count);
   if (size.n == 0) Fail(kErrTooLargeOrStrangeCount);
@@ -58,6 +59,8 @@ ObjHandle TransformTable(ObjHandle source, bool inverse) {
   return result.release();
 }
 
+namespace {
+
 void TransformSelectedTables(bool inverse) {
   if (gCurDoc == nullptr) return;
   View().SetSelHilite(false);
@@ -67,7 +70,7 @@ void TransformSelectedTables(bool inverse) {
     if (!IsLiveEntry(taken.entries[i])) continue;
     ObjHandle source = GetSelProp(taken.entries[i]);
     if (TypeOf(source) != 'N') FailWithObj(kErrSelectTable, taken.entries[i].obj);
-    InsertTransformTable(TransformTable(source, inverse), source);
+    InsertTransformTable(FourierTransformTable(source, inverse), source);
   }
   MarkNotebookChanged();
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/objects.h"
+
 namespace zv {
 
 constexpr int kErrSelectTable = 831;
@@ -24,6 +26,12 @@ TransformSize PowerOfTwoSize(int64_t count);
 // by sum over j of value_j * e^(sign * 2 pi i j k / n), k = 0 .. n - 1, for sign +1 or -1.
 // Polls the interrupt.
 void FourierTransformData(std::vector<double>& work, int32_t n, int sign);
+
+// The transform of a table as a new detached table of the transform size: start 0, step
+// 1 / (size * the source's step), real when no imaginary part exceeds 1e-13. The forward
+// transform is (1/N) sum x_j e^(+2 pi i j k / N), the inverse sum X_k e^(-2 pi i j k / N).
+// More than kMaxTransformSize points raise 726.
+ObjHandle FourierTransformTable(ObjHandle source, bool inverse);
 
 // The menu commands, on the current document's selection; nothing without a current document.
 // A selected object outside a table raises 831 showing it; tables transformed before stay.
