@@ -132,8 +132,9 @@ void MakeOdeTables(OdeRun& run) {
   const OdeRange& range = CurrentOdeRange();
   for (OdeEquation& equation : run.equations) {
     OwnedObj table(NewRealTable(range.start, range.increment, range.points, nullptr));
-    SetChild(table.get(), 0,
-             NewBinary(';', DupObj(equation.dependent), DupObj(run.independent)));
+    OwnedObj y(DupObj(equation.dependent));
+    OwnedObj t(DupObj(run.independent));
+    SetChild(table.get(), 0, NewBinary(';', y.release(), t.release()));
     ObjHandle placed = table.release();
     InsertPropIndented(placed, equation.statement);
     equation.table = placed;

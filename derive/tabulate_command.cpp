@@ -1,5 +1,7 @@
 #include "derive/tabulate_command.h"
 
+#include <utility>
+
 #include "algebra/equiv.h"
 #include "algebra/name_list.h"
 #include "algebra/name_queries.h"
@@ -86,8 +88,23 @@ void FillTable(ObjHandle table, ObjHandle expr, ObjHandle variable) {
   EndCalc();
 }
 
+// Frees the dialog's name list when the scope ends, also when a failure passes, without
+// polling (a destructor never raises).
+struct NameListScope {
+  NameListScope() = default;
+  ~NameListScope() {
+    PollState& poll = Poll();
+    bool suppressed = std::exchange(poll.suppressed, true);
+    FreeNameList();
+    poll.suppressed = suppressed;
+  }
+  NameListScope(const NameListScope&) = delete;
+  NameListScope& operator=(const NameListScope&) = delete;
+};
+
 // The dialog: false on Cancel; otherwise the domain, the complex switch and the variable chosen.
 bool AskTableSettings(ObjHandle expr, bool& complex, OwnedObj& variable) {
+  NameListScope nameList;
   bool listed = RunGuarded([] { BuildNameList(true, true, false, false); }) == 0;
   NewTableRequest request{};
   SetFieldReal(request.start, gDomain.start);

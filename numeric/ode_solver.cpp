@@ -8,7 +8,8 @@
 namespace zv {
 namespace {
 
-OdeRange gOdeRange;
+constexpr OdeRange kInitialOdeRange{0, 6.3, 64, 6.3 / 64, 0};
+OdeRange gOdeRange = kInitialOdeRange;
 std::vector<OdeEquation> gOdeEquations;
 
 enum class Slope { kA, kB };
@@ -45,7 +46,7 @@ void RungeKuttaStep(std::span<OdeEquation> equations, ObjHandle independent, dou
 
 OdeRange& CurrentOdeRange() { return gOdeRange; }
 
-void InitOdeRange() { gOdeRange = {0, 6.3, 64, 6.3 / 64, 0}; }
+void InitOdeRange() { gOdeRange = kInitialOdeRange; }
 
 std::vector<OdeEquation>& OdeEquations() { return gOdeEquations; }
 
