@@ -25,6 +25,7 @@
 #include "derive/conclusions.h"
 #include "derive/encode.h"
 #include "numeric/calc.h"
+#include "numeric/knowledge.h"
 #include "numeric/name_bindings.h"
 #include "numeric/range_fields.h"
 #include "numeric/value_stack.h"
@@ -152,9 +153,20 @@ bool Tabulate(ObjHandle expr, ObjHandle proposed, ObjHandle anchor, ObjHandle co
   const TableDomain& d = gDomain;
   OwnedObj table(complex ? NewComplexTable(d.start, d.increment, d.points, nullptr)
                          : NewRealTable(d.start, d.increment, d.points, nullptr));
-  if (variable && TypeOf(expr) == '\'' && !ExprEqual(expr, variable.get()))
-    SetChild(table.get(), 0, NewBinary(';', DupObj(expr), DupObj(variable.get())));
+  bool header = variable && IsVariable(expr) && !ExprEqual(expr, variable.get());
+  if (header) {
+    OwnedObj y(DupObj(expr));
+    OwnedObj x(DupObj(variable.get()));
+    SetChild(table.get(), 0, NewBinary(';', y.release(), x.release()));
+  }
   failure = RunGuarded([&] { FillTable(table.get(), expr, variable.get()); });
+  // A name headed over a variable is to be defined by the table: without a value of its own,
+  // its table starts undefined, ready for values typed or read into it.
+  if (header && failure == kErrNoValueForVariable) {
+    ResetValueStack();
+    FillTableNaN(table.get(), 0, TableCount(table.get()));
+    failure = 0;
+  }
   SetCurrentTheory(kNoObj);
   FailIfError(failure);
   ObjHandle placed = table.release();

@@ -7,12 +7,14 @@
 #include <string>
 
 #include "base/errors.h"
+#include "algebra/name_list.h"
 #include "base/interrupt_poll.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/containers.h"
 #include "core/declarations.h"
 #include "core/outline_rows.h"
+#include "core/owned_obj.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
 #include "core/table_record.h"
@@ -242,6 +244,18 @@ TEST_F(TableCommandsTest, TabulateSamplesTheSelectedExpression) {
     return true;
   });
   EXPECT_EQ(Run(TabulateCommand, {named}), kErrTooLargeOrStrangeCount);
+  host.AnswerNextNewTable([](NewTableRequest& request) {
+    for (int row = 0; row < NameListCount(); ++row) {
+      OwnedObj name(NameListItem(row));
+      if (Print(name.get()) == "x") request.variableRow = row;
+    }
+    std::snprintf(request.points, sizeof request.points, "2.6");
+    return true;
+  });
+  ASSERT_EQ(Run(TabulateCommand, {named}), 0);
+  ObjHandle header = ChildAt(ChildAt(Root(), IndexInParent(named) + 1), 0);
+  EXPECT_EQ(Print(header), "z(x)");
+  EXPECT_EQ(TableCount(ChildAt(Root(), IndexInParent(named) + 1)), 3);
   int props = PropCount();
   EXPECT_EQ(Run(TabulateCommand, {named}), 0);
   EXPECT_EQ(PropCount(), props);
