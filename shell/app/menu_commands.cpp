@@ -10,6 +10,9 @@
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
 #include "derive/commands.h"
+#include "derive/ode_command.h"
+#include "derive/tabulate_command.h"
+#include "numeric/fourier.h"
 #include "shell/ui/main_menu.h"
 #include "view/edit/command_codes.h"
 #include "view/edit/router.h"
@@ -73,6 +76,17 @@ const std::vector<Entry>& ComputeItems() {
   return items;
 }
 
+// The Tabular items; they sit at the end of the Compute menu.
+const std::vector<Entry>& TabularItems() {
+  static const std::vector<Entry> items = {
+      {5889, "&Generate Table...", 0, TabulateCommand},
+      {5891, "Integrate Differential Equation...", 0, ODECommand},
+      {5892, "Fourier Transform", 0, FFTCommand},
+      {5893, "Inverse Fourier Transform", 0, InverseFFTCommand},
+  };
+  return items;
+}
+
 // Appends the items of one menu, with a separator in each gap of positions.
 void AppendItems(Menu& menu, const std::vector<Entry>& items) {
   int next = items.front().id;
@@ -93,7 +107,8 @@ std::unique_ptr<Menu> MenuOf(const std::vector<Entry>& items) {
 }
 
 const Entry* FindEntry(int id) {
-  for (const auto* list : {&FileItems(), &EditItems(), &SelectItems(), &NotebookItems(), &ComputeItems()})
+  for (const auto* list : {&FileItems(), &EditItems(), &SelectItems(), &NotebookItems(), &ComputeItems(),
+                           &TabularItems()})
     for (const Entry& entry : *list)
       if (entry.id == id) return &entry;
   return nullptr;
@@ -134,7 +149,10 @@ std::unique_ptr<Menu> BuildMainMenuTemplate() {
   notebook->AppendSeparator();
   notebook->AppendSubmenu(std::move(digits), "Display Precision");
   bar->AppendSubmenu(std::move(notebook), "&Notebook");
-  bar->AppendSubmenu(MenuOf(ComputeItems()), "&Compute");
+  auto compute = MenuOf(ComputeItems());
+  compute->AppendSeparator();
+  AppendItems(*compute, TabularItems());
+  bar->AppendSubmenu(std::move(compute), "&Compute");
   return bar;
 }
 
