@@ -37,8 +37,7 @@ struct TableData {
   int32_t editIndex;
   uint8_t flags;
   uint8_t dimension;  // always 1
-  uint8_t changed;    // bit 3: the cell editor's number changed
-  uint8_t unused;
+  uint8_t unused[2];
   int32_t capacity;
   int32_t metrics[6];  // thumbnail width and height, title width, button row top, value width,
                        // tabulated expression width (kept by the layout)

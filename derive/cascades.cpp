@@ -14,6 +14,7 @@
 #include "core/selection.h"
 #include "core/statement_record.h"
 #include "core/undo_journal.h"
+#include "core/table_record.h"
 #include "core/view_services.h"
 #include "derive/conclusions.h"
 #include "derive/contingency_lists.h"
@@ -120,6 +121,10 @@ void MarkDirty(ObjHandle prop) {
 void PropositionChanged(ObjHandle obj) {
   Engine().MarkDeclarationsChanged();
   MarkNotebookChanged();
+  // Typing into a table's cell editor leaves an edit to store.
+  if (ObjHandle parent = obj ? ParentOf(obj) : kNoObj;
+      parent && TypeOf(obj) == 'n' && TypeOf(parent) == 'N' && IndexInParent(obj) == 1)
+    TableOf(parent).flags |= kTableEditPending;
   ObjHandle prop = OwningProp(obj);
   if (!prop) return;
   switch (TypeOf(prop)) {
