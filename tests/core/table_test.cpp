@@ -1,7 +1,12 @@
 // Tables: the record and its growth, the limits on counts, and the data text read and written.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -13,6 +18,7 @@
 #include "core/notebook_reader.h"
 #include "core/owned_obj.h"
 #include "core/streams.h"
+#include "core/table_files.h"
 #include "core/table_record.h"
 #include "core/table_text.h"
 #include "tests/core/object_test_support.h"
@@ -181,6 +187,63 @@ TEST_F(TableTest, NotebookRecordsReadTheirCountAndGive617) {
   EXPECT_EQ(TableCount(table.get()), 0);
   for (const char* bad : {"1 2 3\n", "1\n2 3\n", "1\n"})
     EXPECT_EQ(Read(table.get(), bad, 3), kErrDataError) << bad;
+}
+
+class TableFilesTest : public TableTest {
+ protected:
+  void SetUp() override {
+    TableTest::SetUp();
+    folder_ = std::filesystem::temp_directory_path() /
+              ("zv_table_files_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(folder_);
+    TableTest::TearDown();
+  }
+  std::string PathOf(const char* name) const { return (folder_ / name).string(); }
+  void WriteText(const char* name, const std::string& text) const {
+    std::ofstream(PathOf(name), std::ios::binary) << text;
+  }
+  std::string ReadText(const char* name) const {
+    std::ifstream in(PathOf(name), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  std::filesystem::path folder_;
+};
+
+TEST_F(TableFilesTest, SavedValuesLoadBack) {
+  double values[] = {1.5, NotANumber, -2};
+  OwnedObj table(NewRealTable(0, 1, 3, values));
+  host.AnswerNextFile(PathOf("Data"));
+  SaveTableDataFile(table.get());
+  EXPECT_EQ(host.fileDialogs.back().fileName, "Data");
+  EXPECT_EQ(ReadText("Data.txt"), "1.5\r\n?\r\n-2\r\n");
+  OwnedObj copy(NewTable(1, false, 0));
+  host.AnswerNextFile(PathOf("Data.txt"));
+  LoadTableDataFile(copy.get());
+  EXPECT_EQ(Written(copy.get()), Written(table.get()));
+  host.AnswerNextFile("");  // cancelled: nothing changes
+  LoadTableDataFile(copy.get());
+  EXPECT_EQ(TableCount(copy.get()), 3);
+}
+
+TEST_F(TableFilesTest, LoadFailuresAreShownAndKeepWhatWasRead) {
+  WriteText("three.txt", "1 2 3\n");
+  WriteText("uneven.txt", "5\n6\n7 8\n");
+  OwnedObj table(NewTable(1, false, 0));
+  host.AnswerNextFile(PathOf("three.txt"));
+  LoadTableDataFile(table.get());
+  ASSERT_FALSE(host.boxes.empty());
+  EXPECT_NE(host.boxes.back().text.find("three columns"), std::string::npos);
+  host.AnswerNextFile(PathOf("uneven.txt"));
+  LoadTableDataFile(table.get());
+  EXPECT_NE(host.boxes.back().text.find("different numbers of values"), std::string::npos);
+  EXPECT_EQ(Cells(table.get()), std::vector<double>({5, 6, 7}));
+  size_t shown = host.boxes.size();
+  host.AnswerNextFile(PathOf("missing.txt"));
+  LoadTableDataFile(table.get());
+  EXPECT_EQ(host.boxes.size(), shown + 1);
 }
 
 }  // namespace
