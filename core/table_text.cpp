@@ -15,6 +15,7 @@
 #include "core/number_text.h"
 #include "core/streams.h"
 #include "core/table_record.h"
+#include "core/view_services.h"
 
 namespace zv {
 namespace {
@@ -188,6 +189,7 @@ void TableReader::FinishDomain() {
 }  // namespace
 
 void WriteTableCells(ObjHandle table, stream& out) {
+  View().CommitTableEdit(table);
   char re[kNumberBufferSize], im[kNumberBufferSize];
   for (int32_t k = 0, n = TableCount(table); k < n; ++k) {
     const double* cell = TableCells(table) + static_cast<size_t>(k) * CellWidth(table);

@@ -20,7 +20,7 @@ constexpr int kErrUnevenDomain = 774;
 // The longest value token read; a longer one is refused.
 constexpr int kMaxTableToken = 99;
 
-// Writes one line per point: each number with 17 significant digits and the exponent letter,
+// Stores a pending cell edit, then writes one line per point: each number with 17 significant digits and the exponent letter,
 // '?' for NaN, 0xB0 for infinity; polls after each line.
 void WriteTableCells(ObjHandle table, stream& out);
 

@@ -87,6 +87,9 @@ class ViewServices {
   // notebook reader does (nothing journalled, the reading flags set). The headless base has no
   // typing and returns false.
   virtual bool TypeNotebookKey(int /*byte*/) { return false; }
+  // Stores what was typed into a table's cell editor before the table's values are written.
+  // The headless base has no cell editing.
+  virtual void CommitTableEdit(ObjHandle /*table*/) {}
 
   // Notebook windows: bringing one to the front (the base makes the view the front one), placing
   // a new one at a file's window rectangle, and renaming its title and Window menu item after

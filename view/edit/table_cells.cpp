@@ -12,6 +12,7 @@
 #include "core/table_record.h"
 #include "core/view_services.h"
 #include "view/edit/text_keys.h"
+#include "view/layout/relayout.h"
 
 namespace zv {
 namespace {
@@ -166,6 +167,8 @@ void TableCellDelete(ObjHandle table) {
   }
   Changed(table);
 }
+
+void NotebookViewServices::CommitTableEdit(ObjHandle table) { CommitCellEdit(table); }
 
 bool TableCellKey(const SelEntry& entry, int code) {
   ObjHandle table = TableOfCellEditor(entry.obj);

@@ -7,7 +7,9 @@
 #include "base/errors.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
+#include "core/streams.h"
 #include "core/table_record.h"
+#include "core/table_text.h"
 #include "tests/view/edit/typing_fixture.h"
 #include "view/edit/table_cells.h"
 #include "view/layout/layout.h"
@@ -97,6 +99,17 @@ TEST_F(TableCellsTest, DeletingPoints) {
   Type(",");
   EXPECT_EQ(TableCount(single), 1);
   EXPECT_EQ(TableOf(single).editIndex, 0);
+}
+
+TEST_F(TableCellsTest, WritingTheTableStoresThePendingEdit) {
+  ObjHandle table = AddTable({1, 2});
+  Edit(table, 0);
+  Type("6");
+  EXPECT_EQ(TableCells(table)[0], 1);
+  oOMemoryStream out(64);
+  WriteTableCells(table, out);
+  EXPECT_EQ(TableCells(table)[0], 6);
+  EXPECT_EQ(out.total(), 4);  // "6\n2\n"
 }
 
 TEST_F(TableCellsTest, LayoutPlacesTheEditorOverItsField) {
