@@ -10,6 +10,7 @@
 #include "algebra/name_list.h"
 #include "base/interrupt_poll.h"
 #include "core/child_ops.h"
+#include "core/builtin_names.h"
 #include "core/constructors.h"
 #include "core/containers.h"
 #include "core/declarations.h"
@@ -120,6 +121,60 @@ TEST_F(TableCommandsTest, RungeKuttaAndEulerOnExponentialGrowth) {
   EXPECT_STREQ(first.increment, "0.0984375");
   EXPECT_STREQ(host.odeSolversOffered[1].points, "11");
   EXPECT_EQ(host.initialValuesOffered[1], "1");
+}
+
+TEST_F(TableCommandsTest, QuotientOfDifferentialsIsAccepted) {
+  DeclareTestName("d", kKindDLinearOperator, kBuiltinDifferential);
+  ObjHandle equation = Assume("(d*'y)/(d*'t)='y");
+  AnswerOde(0, 0.1, 11, kOdeRungeKutta, {"1"});
+  ASSERT_EQ(Run(ODECommand, {equation}), 0);
+  EXPECT_NEAR(LastCell(equation), 2.718279744135166, 1e-15);
+  ObjHandle bad = Assume("(d*'y)/'t='y");
+  EXPECT_EQ(Run(ODECommand, {bad}), kErrOdeBadLeftSide);
+}
+
+// Every poll of a transform or a tabulation may be the one that is interrupted: nothing leaks
+// and no half-made table is left in the notebook.
+TEST_F(TableCommandsTest, InterruptedTransformsAndTabulationsLeaveNothingBehind) {
+  ObjHandle equation = Assume("'y='x^2");
+  ObjHandle source = AddTable(Parse("?"), {0, 1, 0, 5, 2});
+  int props = PropCount();
+  uint32_t interrupted = InjectInterrupts(
+      [&] {
+        ClearSelection();
+        Select(source);
+        FFTCommand();
+      },
+      [&](const InjectionRun& run) {
+        if (run.failure != 0) {
+          EXPECT_EQ(PropCount(), props) << run.poll;
+        }
+        while (PropCount() > props) DeleteChildRange(Root(), FirstProp(Root()) + props, ChildCount(Root()));
+        return true;
+      });
+  EXPECT_GT(interrupted, 10u);
+  interrupted = InjectInterrupts(
+      [&] {
+        host.AnswerNextNewTable([](NewTableRequest& request) {
+          std::snprintf(request.points, sizeof request.points, "6");
+          return true;
+        });
+        ClearSelection();
+        Select(equation);
+        TabulateCommand();
+      },
+      [&](const InjectionRun& run) {
+        if (run.failure != 0) {
+          EXPECT_EQ(PropCount(), props) << run.poll;
+        }
+        // The table made goes right after the equation.
+        if (PropCount() > props) {
+          int at = IndexInParent(equation) + 1;
+          DeleteChildRange(Root(), at, at + 1);
+        }
+        return true;
+      });
+  EXPECT_GT(interrupted, 5u);
 }
 
 TEST_F(TableCommandsTest, HarmonicOscillatorFollowsItsClosedForm) {
