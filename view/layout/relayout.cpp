@@ -14,7 +14,9 @@
 #include "view/layout/propositions.h"
 #include "view/layout/sentence_props.h"
 #include "view/layout/table_layout.h"
+#include "view/select/click.h"
 #include "view/select/highlight.h"
+#include "view/select/hover.h"
 
 namespace zv {
 namespace {
@@ -219,6 +221,8 @@ void InstallNotebookViewServices() {
   RegisterRowLayout();
   RegisterSentenceLayout();
   RegisterTableLayout();
+  RegisterClickOps();
+  RegisterCursorOps();
   InstallViewServices(&services);
 }
 
