@@ -328,6 +328,22 @@ Zone TableCellBox(ObjHandle table, int32_t index) {
   return z;
 }
 
+int32_t TableFieldAt(ObjHandle table, ZonePoint point) {
+  const Zone start = TableCellBox(table, kTableEditStart);
+  if (point.y < TableButtonBox(table, 0).bottom) return kTableNoEdit;
+  if (point.y < CellsTop(table)) {
+    const bool second = point.y >= start.bottom, right = point.x >= start.right;
+    if (second) return right ? kTableEditIncrement : kTableEditPoints;
+    return right ? kTableEditEnd : kTableEditStart;
+  }
+  const int32_t count = TableCount(table);
+  const Zone first = TableCellBox(table, 0);
+  if (count == 0 || point.x < first.left) return kTableNoEdit;
+  const int32_t row = std::clamp<int32_t>((point.y - first.top) / TableRowHeight(), 0, count - 1);
+  if (!IsComplexTable(table)) return row;
+  return 2 * row + (point.x >= first.right ? 1 : 0);
+}
+
 Zone TableExpandBox(ObjHandle table) {
   const LayoutContext& c = Layout();
   const int32_t right = MetricOf(table, kTitleWidth) - c.halfUnit;

@@ -22,6 +22,11 @@ void RegisterTableLayout();
 Zone TableCellBox(ObjHandle table, int32_t index);
 Zone TableExpandBox(ObjHandle table);
 Zone TableButtonBox(ObjHandle table, int button);
+// The field under a point relative to the table's origin: in the three header rows the start
+// field's box picks the row and column; below them the cell of the row under the point
+// (clamped to the table's points; in a complex table right of the first column the imaginary
+// part). kTableNoEdit above the header, left of the cells, or for a table without points.
+int32_t TableFieldAt(ObjHandle table, ZonePoint point);
 // The height of a row of the body.
 int32_t TableRowHeight();
 
