@@ -6,6 +6,7 @@
 #include "base/errors.h"
 #include "base/float_values.h"
 #include "numeric/calculate.h"
+#include "numeric/ode_solver.h"
 #include "numeric/value_stack.h"
 
 namespace zv {
@@ -17,6 +18,7 @@ bool StartEngine(bool installCrashHandlers) {
   if (!AllocValueStack()) return false;
   InstallCalculateSimplifier(AutoSimplify);
   InstallTheoryBuiltinNaming();
+  InitOdeRange();
   return true;
 }
 

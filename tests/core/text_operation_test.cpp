@@ -17,6 +17,7 @@
 #include "core/rule_record.h"
 #include "core/statement_record.h"
 #include "core/streams.h"
+#include "core/table_record.h"
 #include "core/text_output.h"
 #include "tests/core/golden_text.h"
 #include "tests/core/notebook_test_support.h"
@@ -178,10 +179,8 @@ TEST_F(TextOperationTest, PropositionRecordsMatchGolden) {
   SetRuleComputation(rule, kRuleSimplify);
   ObjHandle inlineRule = NewUserRule(Parse("u"), Parse("v"));
   Hdr(inlineRule).outlineLevel = kOutlineInline;
-  ObjHandle table = NewObj('N', 2 * sizeof(ObjSlot));
-  Hdr(table).childCount = 2;
+  ObjHandle table = NewRealTable(0, 1, 0, nullptr);
   SetChild(table, 0, Parse("g(t)"));
-  SetChild(table, 1, NewNumberText("0"));
   ObjHandle comment = NewObj('Q', 0);
 
   Append(Root(), {definition, derived, theory, pageBreak, constant, independence, rule,

@@ -1,13 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "base/errors.h"
+#include "base/float_values.h"
 #include "core/containers.h"
 #include "core/input_streams.h"
 #include "core/notebook_reader.h"
 #include "core/outline_rows.h"
+#include "core/table_record.h"
 #include "graphs/graph_record_ops.h"
 #include "tests/view/reader/reader_fixture.h"
 
@@ -106,8 +109,40 @@ TEST_F(ReaderTest, BadFilesGiveTheirErrors) {
        }()),
        617},
       {"100000 nested brackets", Notebook(nested + "~p0\n0 ~e\n"), 617},
+      {"table count past the limit", Notebook("~NR1 0 0 1 9000000 ? ? ? ?\n1\n"), 617},
+      {"negative table count", Notebook("~NR1 0 0 1 -1 ? ? ? ?\n?~p0\n0 ~e\n"), 617},
+      {"fractional table count", Notebook("~NR1 0 0 1 1.5 ? ? ? ?\n1\n?~p0\n0 ~e\n"), 617},
+      {"table of two dimensions", Notebook("~NR2 0 0 1 0 ? ? ? ?\n?~p0\n0 ~e\n"), 617},
+      {"fewer table values than counted", Notebook("~NR1 0 0 1 3 ? ? ? ?\n1\n2\n"), 617},
+      {"three columns in a real table", Notebook("~NR1 0 0 1 1 ? ? ? ?\n1 2 3\n?~p0\n0 ~e\n"), 617},
+      {"too long table value", Notebook("~NR1 0 0 1 1 ? ? ? ?\n" + std::string(200, '1') + "\n"), 617},
   };
   for (const BadFile& bad : cases) EXPECT_TRUE(FailsWith(bad.text, bad.error)) << bad.what;
+}
+
+// Real and complex tables keep their domain, flags and values, undefined and infinite ones too.
+TEST_F(ReaderTest, TablesAreFixedPointsWithTheirValues) {
+  std::string text = Notebook(
+      "~NR1 1 2.5 0.5 3 ? ? ? ?\r\n1\r\n?\r\n-\xB0\r\ny~p0\r\n0 "
+      "~NC1 0 0 0.25 2 ? ? ? ?\r\n1\t-1\r\n0.10000000000000001\t2\r\nz~p1\r\n0 ~e\r\n");
+  EXPECT_EQ(RoundTrip(text), text);
+  NotebookView* view = Open(text);
+  ASSERT_NE(view, nullptr);
+  ObjHandle root = view->doc->root;
+  ASSERT_EQ(PropCount(root), 2);
+  ObjHandle real = ChildAt(root, FirstProp(root));
+  ASSERT_EQ(TypeOf(real), 'N');
+  EXPECT_EQ(TableOf(real).start, 2.5);
+  EXPECT_EQ(TableOf(real).increment, 0.5);
+  EXPECT_TRUE(TableOf(real).flags & kTableExpanded);
+  ASSERT_EQ(TableCount(real), 3);
+  EXPECT_EQ(TableCells(real)[0], 1);
+  EXPECT_TRUE(std::isnan(TableCells(real)[1]));
+  EXPECT_EQ(TableCells(real)[2], -PlusInfinity);
+  ObjHandle complex = ChildAt(root, FirstProp(root) + 1);
+  ASSERT_TRUE(IsComplexTable(complex));
+  ASSERT_EQ(TableCount(complex), 2);
+  EXPECT_EQ(TableCells(complex)[3], 2);
 }
 
 TEST_F(ReaderTest, ForceOpenClampsAndKeepsWhatWasRead) {
