@@ -16,6 +16,7 @@
 #include "platform/win/win.h"
 #include "ports/pane_widget.h"
 #include "shell/app/application.h"
+#include "shell/app/engine_dialogs.h"
 
 namespace zv {
 namespace {
@@ -111,6 +112,20 @@ bool ShellHost::HasActivePane() { return ActivePane() != nullptr; }
 
 int ShellHost::AskDeclareName(int, const char*, const int*, int& kind) {
   return kind == 1 ? kDeclareConstant : kind == 5 ? kDeclareFunction : kDeclareVariable;
+}
+
+int ShellHost::RunBigExpandDialog(bool allowNumeric, bool& dontAskAgain) {
+  return zv::RunBigExpandDialog(allowNumeric, dontAskAgain);
+}
+int ShellHost::RunPleaseChooseDialog(int dialogId) { return zv::RunPleaseChooseDialog(dialogId); }
+bool ShellHost::RunTaylorSeriesDialog(TaylorSeriesRequest& request) {
+  return zv::RunTaylorSeriesDialog(request);
+}
+int ShellHost::RunMustIntroducePredefinedNameDialog(int builtinId, const char* suggestion) {
+  return zv::RunMustIntroducePredefinedNameDialog(builtinId, suggestion);
+}
+bool ShellHost::RunChooseNameDialog(int builtinId, char* typed, size_t size) {
+  return zv::RunChooseNameDialog(builtinId, typed, size);
 }
 
 SystemFontSpec ShellHost::SystemFont(char letter) {
