@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "base/language_class.h"
 #include "base/errors.h"
@@ -144,14 +146,16 @@ char ShellHost::LanguageClass() { return GetLanguageClass(); }
 void ShellHost::RequestQuit(int code) { zv::RequestQuit(code); }
 
 void ShellHost::SaveRecoveryCopies() {
-  // Each notebook's path moves to its ".rec" name first, so the original is never written over.
+  // Each changed notebook with a file gets one copy beside it under its ".rec" name; the
+  // notebook's own file is never written here (the copy is written as it is, with no extension
+  // put right, so it cannot land on the original).
+  std::vector<const NotebookDoc*> written;
   for (void* item = ViewList().first(); item != nullptr; item = ViewList().next()) {
     auto* view = static_cast<NotebookView*>(item);
-    if (view->untitled || !view->doc->modified) continue;
-    view->canCloseView(true);
-    const size_t length = std::strlen(view->path);
-    if (length < 4 || std::strcmp(view->path + length - 4, ".rec") != 0) continue;
-    RunGuarded([&] { SaveViewToItsPath(view); });
+    if (view->untitled || !view->doc->modified || view->doc->locked) continue;
+    if (std::find(written.begin(), written.end(), view->doc) != written.end()) continue;
+    written.push_back(view->doc);
+    RunGuarded([&] { WriteRecoveryCopy(view); });
   }
 }
 
