@@ -13,13 +13,16 @@
 #include "algebra/questions.h"
 #include "algebra/rules.h"
 #include "base/errors.h"
+#include "core/child_ops.h"
 #include "core/containers.h"
+#include "core/current_objects.h"
 #include "core/current_document.h"
 #include "core/declarations.h"
 #include "core/notebook_doc.h"
 #include "core/dup_dispose.h"
 #include "core/objects.h"
 #include "core/owned_obj.h"
+#include "core/rule_record.h"
 #include "core/selection.h"
 #include "exprtext/expr_text.h"
 #include "numeric/builtin_table.h"
@@ -261,6 +264,47 @@ TEST_F(EngineDialogs, PleaseChooseWithNothingToOfferEndsOnlyByCancel) {
            [&] { answer = TheShellHost().RunPleaseChooseDialog(kPleaseChooseTwoDialog); });
   EXPECT_EQ(answer, 0);
   EXPECT_EQ(dialogs_, std::vector<std::string>{"Please Choose"});
+}
+
+TEST_F(EngineDialogs, PleaseChoosePagesThroughTheResultsAndTakesTheOneClicked) {
+  for (const char* right : {"r1", "r2", "r3", "r4", "r5"}) {
+    ObjHandle rule = NewUserRule(test::Parse("x"), test::Parse(right));
+    SetRuleComputation(rule, kRuleTransform);
+    InsertChild(gCurDoc->root, ChildCount(gCurDoc->root), rule);
+  }
+  SetCurrentTheory(gCurDoc->root);
+  ObjHandle result = kNoObj;
+  const QPoint middle(300, 32);
+  Scripted({[&] {
+              for (int pane = 0; pane < 4; ++pane) EXPECT_TRUE(ShowsSomething(kChooseFourFirstPane + pane));
+              EXPECT_TRUE(Enabled(kMoreButton));
+              EXPECT_FALSE(Enabled(kBackButton));
+              Click(kMoreButton);
+            },
+            [&] {
+              // The second page: the fifth result alone.
+              EXPECT_TRUE(ShowsSomething(kChooseFourPreview));
+              EXPECT_TRUE(ShowsSomething(kChooseFourFirstPane));
+              EXPECT_FALSE(ShowsSomething(kChooseFourFirstPane + 1));
+              EXPECT_FALSE(Enabled(kMoreButton));
+              EXPECT_TRUE(Enabled(kBackButton));
+              Click(kChooseFourFirstPane + 1, middle);  // empty: nothing happens
+            },
+            [&] {
+              // Pressed on a result and released outside it: no choice.
+              QWidget* pane = Client(Item(kChooseFourFirstPane));
+              QTest::mousePress(pane, Qt::LeftButton, {}, middle);
+              QTest::mouseRelease(pane, Qt::LeftButton, {}, QPoint(300, -20));
+            },
+            [&] {
+              ASSERT_NE(CurrentDialog(), nullptr);
+              Click(kChooseFourFirstPane, middle);
+            }},
+           [&] { result = LookupTrans(test::Parse("x")); });
+  SetCurrentTheory(kNoObj);
+  ASSERT_NE(result, kNoObj);
+  EXPECT_EQ(test::Print(result), "r5");
+  DisposeObj(result);
 }
 
 TEST_F(EngineDialogs, NamingABuiltinThroughBothDialogs) {
