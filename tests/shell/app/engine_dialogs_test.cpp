@@ -1,10 +1,12 @@
 // The engine's question dialogs in the running program, asked by the engine and answered with
 // real Qt mouse and key events: the Taylor series settings from the Compute menu's command, Big
-// Expand, Please Choose with no result to offer, and the naming of a built-in.
+// Expand, Please Choose paging through a transformation's results, and the naming of a built-in.
+// ZV_SCREENSHOT_DIR names a folder to write a picture of the Taylor dialog into.
 #include <gtest/gtest.h>
 
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -166,6 +168,12 @@ TEST_F(EngineDialogs, TaylorSeriesSettingsFromTheComputeMenu) {
               EXPECT_EQ(GetDlgText(kTaylorOrderEdit), "3");
               EXPECT_EQ(GetDlgText(kTaylorTermsText), "4");
               EXPECT_TRUE(ShowsSomething(kTaylorView));
+              if (const char* folder = std::getenv("ZV_SCREENSHOT_DIR")) {
+                win::HWND dialog = CurrentDialog();
+                win::UpdateWindow(dialog);
+                for (win::HWND child : dialog->children) win::UpdateWindow(child);
+                dialog->widget->grab().save(QString::fromLocal8Bit(folder) + "/taylor_dialog.png");
+              }
               TypeOver(kTaylorOrderEdit, "7");
             },
             [] { Click(win::IDCANCEL); }},
