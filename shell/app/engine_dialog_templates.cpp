@@ -62,8 +62,9 @@ void RegisterPleaseChoose() {
   four.Text(3941, kChooseText, {56, 10, 608, 46})
       .View(kChooseFourPreview, kView, {56, 52, 608, 122})
       .Button(win::IDCANCEL, "Cancel", {16, 396, 126, 424});
+  // The result panes, with a strip of the dialog's face between them.
   for (int i = 0; i < 4; ++i)
-    four.View(kChooseFourFirstPane + i, kChoiceView, {16, 128 + 64 * i, 608, 192 + 64 * i});
+    four.View(kChooseFourFirstPane + i, kChoiceView, {16, 130 + 64 * i, 608, 190 + 64 * i});
   four.Button(kMoreButton, "More...", {498, 396, 608, 424})
       .Button(kBackButton, "Back...", {380, 396, 490, 424})
       .Register();
@@ -71,8 +72,8 @@ void RegisterPleaseChoose() {
       .Text(4197, kChooseText, {56, 10, 660, 46})
       .View(kChooseTwoPreview, kView, {56, 52, 660, 114})
       .Button(win::IDCANCEL, "Cancel", {20, 468, 130, 496})
-      .View(kChooseTwoFirstPane, kChoiceView, {20, 120, 660, 284})
-      .View(kChooseTwoFirstPane + 1, kChoiceView, {20, 284, 660, 452})
+      .View(kChooseTwoFirstPane, kChoiceView, {20, 122, 660, 282})
+      .View(kChooseTwoFirstPane + 1, kChoiceView, {20, 286, 660, 450})
       .Register();
 }
 
