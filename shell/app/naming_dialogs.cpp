@@ -127,6 +127,7 @@ int RunMustIntroducePredefinedNameDialog(int builtinId, const char* suggestion) 
   gNaming.builtinId = builtinId;
   gNaming.suggestion = suggestion ? suggestion : "";
   const intptr_t result = RunDialog(kMustIntroduceNameDialog, IntroduceProc);
+  gNaming.view.reset();
   return result == 1 || result == 2 ? static_cast<int>(result) : 0;
 }
 

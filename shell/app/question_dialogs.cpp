@@ -24,7 +24,8 @@ struct BigExpandState {
 };
 BigExpandState gBigExpand;
 
-void DrawBigExpandView(DialogPicture& picture) { DrawExprView(picture, PendingQuestionExpr()); }
+// The expression the engine's question is about.
+void DrawPendingQuestion(DialogPicture& picture) { DrawExprView(picture, PendingQuestionExpr()); }
 
 win::INT_PTR BigExpandProc(win::HWND dialog, win::UINT message, win::WPARAM wParam,
                            win::LPARAM lParam) {
@@ -32,7 +33,7 @@ win::INT_PTR BigExpandProc(win::HWND dialog, win::UINT message, win::WPARAM wPar
     case win::WM_INITDIALOG:
       SetCurrentDialog(dialog);
       PlaceDialog(dialog, gBigExpand.position);
-      gBigExpand.view = NewDialogPicture(kBigExpandView, DrawBigExpandView);
+      gBigExpand.view = NewDialogPicture(kBigExpandView, DrawPendingQuestion);
       SetDlgCheck(kDontAskAgainCheck, gBigExpand.dontAskAgain);
       EnableDlgItem(kNumericallyButton, gBigExpand.allowNumeric);
       return 1;
@@ -67,8 +68,6 @@ int PaneCount() { return gChooser.dialogId == kChooseFourTemplate ? 4 : 2; }
 int FirstPane() { return gChooser.dialogId == kChooseFourTemplate ? kChooseFourFirstPane : kChooseTwoFirstPane; }
 DialogPosition& ChooserPosition() { return gChooser.position[gChooser.dialogId == kChooseFourTemplate ? 0 : 1]; }
 
-void DrawChooserPreview(DialogPicture& picture) { DrawExprView(picture, PendingQuestionExpr()); }
-
 void DrawChooserPane(DialogPicture& picture) {
   const int pane = win::GetDlgCtrlID(picture.window()) - FirstPane();
   DrawExprView(picture, RuleChooserItem(pane));
@@ -88,7 +87,7 @@ win::INT_PTR PleaseChooseProc(win::HWND dialog, win::UINT message, win::WPARAM w
       PlaceDialog(dialog, ChooserPosition());
       const bool four = gChooser.dialogId == kChooseFourTemplate;
       gChooser.preview =
-          NewDialogPicture(four ? kChooseFourPreview : kChooseTwoPreview, DrawChooserPreview);
+          NewDialogPicture(four ? kChooseFourPreview : kChooseTwoPreview, DrawPendingQuestion);
       for (int i = 0; i < PaneCount(); ++i)
         gChooser.panes[i] = NewDialogPicture(FirstPane() + i, DrawChooserPane);
       if (four) {
@@ -139,6 +138,7 @@ int RunBigExpandDialog(bool allowNumeric, bool& dontAskAgain) {
   gBigExpand.allowNumeric = allowNumeric;
   gBigExpand.dontAskAgain = false;
   const intptr_t result = RunDialog(kBigExpandTemplate, BigExpandProc);
+  gBigExpand.view.reset();  // also when the dialog ended without a button (a quit)
   dontAskAgain = result > 0 && gBigExpand.dontAskAgain;
   return result == 1 || result == 2 ? static_cast<int>(result) : 0;
 }
@@ -147,6 +147,8 @@ int RunPleaseChooseDialog(int dialogId) {
   RegisterEngineDialogTemplates();
   gChooser.dialogId = dialogId == kChooseTwoTemplate ? kChooseTwoTemplate : kChooseFourTemplate;
   const intptr_t result = RunDialog(gChooser.dialogId, PleaseChooseProc);
+  gChooser.preview.reset();
+  for (auto& pane : gChooser.panes) pane.reset();
   return result >= 1 && result <= 6 ? static_cast<int>(result) : 0;
 }
 

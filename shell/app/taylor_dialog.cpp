@@ -153,6 +153,7 @@ bool RunTaylorSeriesDialog(TaylorSeriesRequest& request) {
   RegisterEngineDialogTemplates();
   gTaylor.request = &request;
   const bool ok = RunDialog(kTaylorDialog, TaylorProc) == 1;
+  gTaylor.view.reset();
   gTaylor.variables.reset();
   gTaylor.points.reset();
   gTaylor.request = nullptr;
