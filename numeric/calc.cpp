@@ -64,6 +64,11 @@ CalcNesting::CalcNesting() {
 
 CalcNesting::~CalcNesting() { --gCalcDepth; }
 
+int CalcDepth() { return gCalcDepth; }
+
+CalcDepthOffset::CalcDepthOffset(int levels) : levels_(levels) { gCalcDepth += levels; }
+CalcDepthOffset::~CalcDepthOffset() { gCalcDepth -= levels_; }
+
 OpTable<void(ObjHandle)>& CalcOps() {
   static CalcTable table = BuildCalcTable();
   return table;
