@@ -182,9 +182,8 @@ bool DefaultStep(const CompiledName& name, CompiledRegisters& r, int dst) {
   return true;
 }
 
-}  // namespace
-
-bool RunCompiledInstr(const CompiledInstr& in, CompiledRegisters& r) {
+// One instruction that is no name, call-out or jump; inlined into the program's loop.
+[[gnu::always_inline]] inline bool Step(const CompiledInstr& in, CompiledRegisters& r) {
   switch (in.op) {
     case CompiledOp::kMove: Set(r, in.dst, Get(r, in.a)); return true;
     case CompiledOp::kAdd: Set(r, in.dst, Add(Get(r, in.a), Get(r, in.b))); return true;
@@ -228,6 +227,10 @@ bool RunCompiledInstr(const CompiledInstr& in, CompiledRegisters& r) {
   }
 }
 
+}  // namespace
+
+bool RunCompiledInstr(const CompiledInstr& in, CompiledRegisters& r) { return Step(in, r); }
+
 bool RunCompiledProgram(CompiledProgram& p) {
   CompiledRegisters& r = p.regs;
   const CompiledInstr* code = p.code.data();
@@ -260,10 +263,8 @@ bool RunCompiledProgram(CompiledProgram& p) {
         break;
       }
       case CompiledOp::kJump: pc = in.arg - 1; break;
-      case CompiledOp::kAddReal: SetReal(r, in.dst, r.value[in.b] + r.value[in.a]); break;
-      case CompiledOp::kMulReal: SetReal(r, in.dst, r.value[in.a] * r.value[in.b]); break;
       default:
-        if (!RunCompiledInstr(in, r)) return false;
+        if (!Step(in, r)) return false;
     }
   }
   return true;

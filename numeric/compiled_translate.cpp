@@ -70,11 +70,14 @@ bool IsUnary(CompiledOp op) {
 
 class Translator {
  public:
-  explicit Translator(CompiledProgram& p) : p_(p) {}
+  // With `hoistNames`, each name is read once at the start into a register of its own (only right
+  // for a program without call-outs, which might change a binding).
+  Translator(CompiledProgram& p, bool hoistNames) : p_(p), hoistNames_(hoistNames) {}
 
   bool Translate(ObjHandle root) {
     int result = Node(root, 0, 0, kNoObj);
     if (failed_ || rootIsCallOut_) return false;
+    if (hoistNames_) LoadNamesFirst();
     p_.result = static_cast<uint8_t>(result);
     p_.stackEntries = maxPending_ + kScratchRegisters + 1;
     return true;
@@ -116,6 +119,19 @@ class Translator {
     }
   }
 
+  void LoadNamesFirst() {
+    auto count = static_cast<int32_t>(nameRegisters_.size());
+    for (CompiledInstr& instr : p_.code)
+      if (instr.op == CompiledOp::kTest || instr.op == CompiledOp::kJump) {
+        instr.arg += count;
+        instr.arg2 += count;
+      }
+    std::vector<CompiledInstr> loads;
+    for (int32_t k = 0; k < count; ++k)
+      loads.push_back({CompiledOp::kLoadName, nameRegisters_[static_cast<size_t>(k)], 0, 0, k, 0});
+    p_.code.insert(p_.code.begin(), loads.begin(), loads.end());
+  }
+
   int Fail() {
     failed_ = true;
     return 0;
@@ -123,16 +139,17 @@ class Translator {
 
   int Constant(double v, bool isInt) {
     for (int k = nextConstant_ + 1; k < kMaxCompiledRegisters; ++k)
-      if (p_.regs.isInt[k] == isInt && std::memcmp(&p_.regs.value[k], &v, sizeof v) == 0)
+      if (constant_[k] && p_.regs.isInt[k] == isInt && std::memcmp(&p_.regs.value[k], &v, sizeof v) == 0)
         return k;
     if (nextConstant_ <= maxTemp_ + kScratchRegisters) return Fail();
     int k = nextConstant_--;
     p_.regs.value[k] = v;
     p_.regs.isInt[k] = isInt;
     known_[k] = isInt ? Known::kAny : Known::kReal;
+    constant_[k] = true;
     return k;
   }
-  bool IsConstant(int k) const { return k > nextConstant_; }
+  bool IsConstant(int k) const { return constant_[k]; }
   bool IsReal(int k) const { return known_[k] == Known::kReal; }
 
   // A typed number: an integer when its value is one in the 32-bit range.
@@ -198,7 +215,14 @@ class Translator {
     // A name with a definition is evaluated by Calc, which records it as a contingency.
     if (entry == nullptr || entry->definition) return CallOut(node, depth, s, caller, false);
     p_.readsNames = true;
-    return Emit(CompiledOp::kLoadName, s, 0, 0, Known::kAny, NameIndex(node));
+    int32_t index = NameIndex(node);
+    if (!hoistNames_) return Emit(CompiledOp::kLoadName, s, 0, 0, Known::kAny, index);
+    if (static_cast<size_t>(index) < nameRegisters_.size()) return nameRegisters_[static_cast<size_t>(index)];
+    if (nextConstant_ <= maxTemp_ + kScratchRegisters) return Fail();
+    int k = nextConstant_--;
+    known_[k] = Known::kAny;
+    nameRegisters_.push_back(static_cast<uint8_t>(k));
+    return k;
   }
 
   // Calc binds an undeclared name to the declaration visible from it, each time; a name no
@@ -258,7 +282,12 @@ class Translator {
       if (m == 0) break;
       base = Mul(square, base, base);
     }
-    if (acc == square || acc == product) return Emit(CompiledOp::kMove, dst, acc, 0, known_[acc]);
+    // The last instruction wrote the power: it writes dst instead.
+    if ((acc == square || acc == product) && !failed_) {
+      p_.code.back().dst = static_cast<uint8_t>(dst);
+      known_[dst] = known_[acc];
+      return dst;
+    }
     return acc;
   }
 
@@ -397,6 +426,9 @@ class Translator {
   }
 
   CompiledProgram& p_;
+  bool hoistNames_;
+  std::vector<uint8_t> nameRegisters_;  // by name index, when hoisted
+  bool constant_[kMaxCompiledRegisters] = {};
   std::vector<uint8_t> pending_;  // the registers of the values the stack holds, bottom first
   Known known_[kMaxCompiledRegisters] = {};
   int nextConstant_ = kMaxCompiledRegisters - 1;  // constants take registers from the top down
@@ -410,7 +442,11 @@ class Translator {
 
 bool TranslateToProgram(ObjHandle expr, CompiledProgram& program) {
   program.stamp = KnowledgeStamp::Now();
-  return Translator(program).Translate(expr);
+  if (!Translator(program, true).Translate(expr)) return false;
+  if (program.callOuts.empty()) return true;
+  program = CompiledProgram{};
+  program.stamp = KnowledgeStamp::Now();
+  return Translator(program, false).Translate(expr);
 }
 
 }  // namespace zv
