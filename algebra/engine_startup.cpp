@@ -1,5 +1,6 @@
 #include "algebra/engine_startup.h"
 
+#include "algebra/builtin_naming.h"
 #include "algebra/simp.h"
 #include "base/app_strings.h"
 #include "base/errors.h"
@@ -15,10 +16,12 @@ bool StartEngine(bool installCrashHandlers) {
   InitErrors(installCrashHandlers);
   if (!AllocValueStack()) return false;
   InstallCalculateSimplifier(AutoSimplify);
+  InstallTheoryBuiltinNaming();
   return true;
 }
 
 void StopEngine() {
+  RemoveTheoryBuiltinNaming();
   InstallCalculateSimplifier(nullptr);
   FreeValueStack();
   TermErrors();
