@@ -225,7 +225,12 @@ int FactorRankOrder(ObjHandle a, ObjHandle b) {
 
 int FactorOrder(ObjHandle a, ObjHandle b) {
   RecursionGuard guard;
-  int r = CompareRanks(Commute(a), Commute(b));
+  return FactorOrderOfClasses(a, Commute(a), b, Commute(b));
+}
+
+int FactorOrderOfClasses(ObjHandle a, int classA, ObjHandle b, int classB) {
+  RecursionGuard guard;
+  int r = CompareRanks(classA, classB);
   if (r != kOrderSame) return r;
   if (IsType(a, 'v') && IsType(b, '+')) return kOrderFirst;
   if (IsType(a, '+') && IsType(b, 'v')) return kOrderAfter;
@@ -277,7 +282,12 @@ int PowerOrder(ObjHandle a, ObjHandle b) {
 
 int SumTermOrder(ObjHandle a, ObjHandle b) {
   RecursionGuard guard;
-  int r = CompareRanks(Commute(b), Commute(a));  // the higher class first
+  return SumTermOrderOfClasses(a, Commute(a), b, Commute(b));
+}
+
+int SumTermOrderOfClasses(ObjHandle a, int classA, ObjHandle b, int classB) {
+  RecursionGuard guard;
+  int r = CompareRanks(classB, classA);  // the higher class first
   if (r != kOrderSame) return r;
   bool productA = IsType(a, '*'), productB = IsType(b, '*');
   if (productA && productB) {

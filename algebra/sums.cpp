@@ -101,7 +101,7 @@ ObjHandle FoldIntoRange(ObjHandle expr) {
 
 ObjHandle SimpSum(ObjHandle e) {
   TermListPtr list = BuildTermList(e, '+', '-', '*');
-  SortTermList(*list, 0, list->Count(), SumTermOrder);
+  SortTermList(*list, 0, list->Count(), SumTermOrderOfClasses);
   MergeTermList(*list);
   return FoldIntoRange(TermListToSum(std::move(list)));
 }

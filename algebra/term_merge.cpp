@@ -5,8 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "algebra/commute.h"
 #include "algebra/equiv.h"
 #include "algebra/power_identities.h"
+#include "algebra/recursion_guard.h"
 #include "algebra/simp.h"
 #include "algebra/term_list.h"
 #include "base/interrupt_poll.h"
@@ -187,6 +189,26 @@ void MergeEqualTerms(TermList& list, TermEntry& P, TermEntry& Q, bool negatedSum
   }
 }
 
+// Sorts items [start, end) bottom up, polling after each pass; before(b, a) is true when b goes
+// strictly before a, and only then does a later item move ahead: the sort is stable.
+template <class Item, class Before>
+void MergeSort(std::vector<Item>& items, int start, int end, Before&& before) {
+  std::vector<Item> buffer(static_cast<size_t>(end - start));
+  auto at = [&items](int k) -> Item& { return items[static_cast<size_t>(k)]; };
+  for (int width = 1; width < end - start; width *= 2) {
+    for (int left = start; left < end; left += 2 * width) {
+      int mid = std::min(left + width, end), right = std::min(left + 2 * width, end);
+      int i = left, j = mid, k = 0;
+      while (i < mid && j < right)
+        buffer[static_cast<size_t>(k++)] = before(at(j), at(i)) ? at(j++) : at(i++);
+      while (i < mid) buffer[static_cast<size_t>(k++)] = at(i++);
+      while (j < right) buffer[static_cast<size_t>(k++)] = at(j++);
+      std::copy(buffer.begin(), buffer.begin() + k, items.begin() + left);
+    }
+    PollInterrupt();
+  }
+}
+
 }  // namespace
 
 bool IsNegatedSum(ObjHandle a, ObjHandle b) {
@@ -203,22 +225,32 @@ bool IsNegatedSum(ObjHandle a, ObjHandle b) {
 void SortTermList(TermList& list, int start, int end, OrderComparator comparator) {
   PollInterrupt();
   if (end - start < 2) return;
-  std::vector<TermEntry>& entries = list.entries;
-  std::vector<TermEntry> buffer(static_cast<size_t>(end - start));
-  for (int width = 1; width < end - start; width *= 2) {
-    for (int left = start; left < end; left += 2 * width) {
-      int mid = std::min(left + width, end), right = std::min(left + 2 * width, end);
-      int i = left, j = mid, k = 0;
-      // A later entry moves ahead only when it goes strictly before: the sort is stable.
-      while (i < mid && j < right)
-        buffer[static_cast<size_t>(k++)] =
-            comparator(entries[j].term, entries[i].term) == kOrderFirst ? entries[j++] : entries[i++];
-      while (i < mid) buffer[static_cast<size_t>(k++)] = entries[i++];
-      while (j < right) buffer[static_cast<size_t>(k++)] = entries[j++];
-      std::copy(buffer.begin(), buffer.begin() + k, entries.begin() + left);
+  MergeSort(list.entries, start, end, [comparator](const TermEntry& a, const TermEntry& b) {
+    return comparator(a.term, b.term) == kOrderFirst;
+  });
+}
+
+void SortTermList(TermList& list, int start, int end, ClassOrderComparator comparator) {
+  PollInterrupt();
+  if (end - start < 2) return;
+  struct Classed {
+    TermEntry entry;
+    int commuteClass;
+  };
+  std::vector<Classed> items;
+  items.reserve(static_cast<size_t>(end - start));
+  {
+    RecursionGuard guard;
+    for (int k = start; k < end; ++k) {
+      const TermEntry& entry = list.entries[static_cast<size_t>(k)];
+      items.push_back({entry, Commute(entry.term)});
     }
-    PollInterrupt();
   }
+  MergeSort(items, 0, end - start, [comparator](const Classed& a, const Classed& b) {
+    return comparator(a.entry.term, a.commuteClass, b.entry.term, b.commuteClass) == kOrderFirst;
+  });
+  for (int k = start; k < end; ++k)
+    list.entries[static_cast<size_t>(k)] = items[static_cast<size_t>(k - start)].entry;
 }
 
 void MergeTermList(TermList& list) {

@@ -12,6 +12,7 @@
 #include "core/notebook_settings.h"
 #include "numeric/calc.h"
 #include "numeric/calc_handlers.h"
+#include "numeric/compiled_eval.h"
 #include "numeric/gauss_panels.h"
 #include "numeric/integral_variable.h"
 #include "numeric/knowledge.h"
@@ -59,30 +60,30 @@ AdaptiveLimits LimitsOfLevel() {
 // -u² of dx = -dt/t².
 class ExprIntegrand final : public Integrand {
  public:
-  ExprIntegrand(ObjHandle integrand, ObjHandle variable, double differential, bool substituted)
+  ExprIntegrand(CompiledExpr& integrand, NameSlot& variable, double differential,
+                bool substituted)
       : integrand_(integrand),
         variable_(variable),
         differential_(differential),
         substituted_(substituted) {}
 
   Complex ValueAt(double u) override {
+    Complex value;
     {
       NestingLevelScope level;
       ++gEvaluationCount;
-      SetNameReal(variable_, substituted_ ? 1 / u : u);
-      NameBindingScope binding(variable_);
+      NameSlotBinding binding(variable_, substituted_ ? 1 / u : u);
       DefaultStepScope step;
-      Calc(integrand_);
+      value = integrand_.ComplexValue();
     }
     PollInterrupt();
-    Complex value = PopComplex();
     double divisor = substituted_ ? differential_ * -(u * u) : differential_;
     return {value.re / divisor, value.im / divisor};
   }
 
  private:
-  ObjHandle integrand_;
-  ObjHandle variable_;
+  CompiledExpr& integrand_;
+  NameSlot& variable_;
   double differential_;
   bool substituted_;
 };
@@ -90,7 +91,7 @@ class ExprIntegrand final : public Integrand {
 class NumericIntegral {
  public:
   NumericIntegral(ObjHandle integrand, ObjHandle variable)
-      : integrand_(integrand), variable_(variable), limits_(LimitsOfLevel()) {}
+      : integrand_(integrand), variable_(variable), slot_(variable), limits_(LimitsOfLevel()) {}
 
   // Pushes the integral over [a, b], a <= b, either of them infinite.
   void CalcIntInfinity(double a, double b) {
@@ -137,13 +138,14 @@ class NumericIntegral {
       PushDifferentialStep(variable_);
       differential = PopReal();
     }
-    ExprIntegrand f(integrand_, variable_, differential, substituted);
+    ExprIntegrand f(integrand_, slot_, differential, substituted);
     GaussIntegrator integrator(f, limits_);
     return substituted ? integrator.Integrate(1 / a, 1 / b) : integrator.Integrate(a, b);
   }
 
-  ObjHandle integrand_;
+  CompiledExpr integrand_;
   ObjHandle variable_;
+  NameSlot slot_;
   AdaptiveLimits limits_;
 };
 

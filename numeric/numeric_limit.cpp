@@ -11,6 +11,7 @@
 #include "core/number_text.h"
 #include "numeric/calc.h"
 #include "numeric/calc_handlers.h"
+#include "numeric/compiled_eval.h"
 #include "numeric/expr_checks.h"
 #include "numeric/knowledge.h"
 #include "numeric/name_bindings.h"
@@ -147,6 +148,21 @@ class SignificanceGuard {
   bool lostDigits_ = false;
 };
 
+// The body with its variable bound to one point after another.
+class LimitBody {
+ public:
+  LimitBody(ObjHandle variable, ObjHandle body) : slot_(variable), body_(body) {}
+  // The real value at t, as EvalAtPoint gives it.
+  double At(double t) {
+    NameSlotBinding binding(slot_, t);
+    return body_.Real();
+  }
+
+ private:
+  NameSlot slot_;
+  CompiledExpr body_;
+};
+
 double SnapToZero(double limit) {
   return !std::isnan(limit) && std::fabs(limit) < kSnapToZero ? 0.0 : limit;
 }
@@ -166,14 +182,15 @@ double OneSidedLimit(ObjHandle variable, double a, double h, ObjHandle body, cha
   bool infinite = std::isinf(a);
   double x = infinite ? (a > 0 ? kInfinityStartUp : kInfinityStartDown)
                       : (side == '+' ? a + h : a - h);
-  LimitHistory history(EvalAtPoint(variable, body, x));
+  LimitBody f(variable, body);
+  LimitHistory history(f.At(x));
   double v = 0;
   int zeroSteps = 0, plusSteps = 0, minusSteps = 0, growingSteps = 0;
   SignificanceGuard guard;
   for (int n = 0; n < kMaxLimitSteps; ++n) {
     x = infinite ? kInfinityFactor * x : (a + x) / 2;
     if (side == '+' ? !(x > a) : x >= a) break;
-    v = EvalAtPoint(variable, body, x);
+    v = f.At(x);
     PollInterrupt();
     // Towards infinity the noise only grows; towards a point the arithmetic may recover
     // (x² - 1 over x - 1 is exact again next to 1), so there the guard is asked at the end.
@@ -216,7 +233,7 @@ double OneSidedLimit(ObjHandle variable, double a, double h, ObjHandle body, cha
   // The approach reached the point. If its last values are rounding noise, the value where it
   // was steadiest stands; otherwise the value at the point decides.
   if (guard.Noisy()) return guard.best();
-  double atPoint = EvalAtPoint(variable, body, a);
+  double atPoint = f.At(a);
   if (atPoint > kHuge) return !(v >= 0) ? MinusInfinity : atPoint;
   if (atPoint < -kHuge) return !(v >= 0) ? atPoint : PlusInfinity;
   if (std::isnan(atPoint)) return v;
