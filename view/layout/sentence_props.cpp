@@ -6,6 +6,7 @@
 
 #include "base/app_strings.h"
 #include "core/declarations.h"
+#include "core/graph_records.h"
 #include "core/rule_record.h"
 #include "ports/port.h"
 #include "view/layout/layout.h"
@@ -184,7 +185,8 @@ int32_t SentenceLineWidth(ObjHandle prop) {
   for (ObjHandle o = ParentOf(prop); o; o = ParentOf(o)) {
     if (TypeOf(o) == 'G' || TypeOf(o) == 'Z') {
       const LayoutContext& c = Layout();
-      return BoxWidth(o) * c.unit / 16 - c.iconSize - c.halfUnit;
+      const Zone& box = GraphOf(o).box;
+      return (box.right - box.left) * c.unit / 16 - c.iconSize - c.halfUnit;
     }
   }
   return 0;
