@@ -219,6 +219,7 @@ void InstallNotebookViewServices() {
   static NotebookViewServices services;
   RegisterRowLayout();
   RegisterSentenceLayout();
+  RegisterPlotSentenceLayout();
   RegisterClickOps();
   RegisterCursorOps();
   InstallViewServices(&services);

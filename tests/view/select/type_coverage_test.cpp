@@ -1,6 +1,5 @@
 // Every record type the object table knows is laid out and drawn by the view, except the kinds
-// listed as not laid out yet: the plot statements (their sentences come with the plot records),
-// embedded objects 'P', and the internal ',' and 'f' nodes.
+// listed as not laid out yet: embedded objects 'P', and the internal ',' and 'f' nodes.
 #include <string>
 
 #include "core/object_types.h"
@@ -15,7 +14,7 @@ using TypeCoverageTest = LayoutTest;
 
 TEST_F(TypeCoverageTest, EveryKnownTypeHasLayoutHandlers) {
   InstallNotebookViewServices();
-  const std::string pending = "LDOSFRXYP,f";
+  const std::string pending = "P,f";
   std::string missing;
   for (int c = kFirstObjType; c <= kLastObjType; ++c) {
     const auto type = static_cast<ObjType>(c);
