@@ -6,6 +6,8 @@
 #include "tests/view/layout_fixture.h"
 #include "view/layout/layout.h"
 #include "view/layout/relayout.h"
+#include "view/select/click.h"
+#include "view/select/hover.h"
 
 namespace zv::test {
 namespace {
@@ -20,6 +22,23 @@ TEST_F(TypeCoverageTest, EveryKnownTypeHasLayoutHandlers) {
     const auto type = static_cast<ObjType>(c);
     if (TypeInfo(type).type != type || pending.find(type) != std::string::npos) continue;
     if (SizeOps().Find(type) == nullptr || DrawOps().Find(type) == nullptr) missing += type;
+  }
+  EXPECT_EQ(missing, "");
+}
+
+// Every type the notebook reader can build (by typing or by a record) has the handlers of every
+// question the view asks about it: size, draw, click and cursor, and highlighting answers for it.
+TEST_F(TypeCoverageTest, EveryTypeTheReaderBuildsHasEveryViewHandler) {
+  InstallNotebookViewServices();
+  const std::string notBuilt = "P,f";
+  std::string missing;
+  for (int c = kFirstObjType; c <= kLastObjType; ++c) {
+    const auto type = static_cast<ObjType>(c);
+    if (TypeInfo(type).type != type || notBuilt.find(type) != std::string::npos) continue;
+    if (SizeOps().Find(type) == nullptr) missing += std::string("size ") + type + " ";
+    if (DrawOps().Find(type) == nullptr) missing += std::string("draw ") + type + " ";
+    if (!HasClickHandler(type)) missing += std::string("click ") + type + " ";
+    if (!HasCursorHandler(type)) missing += std::string("cursor ") + type + " ";
   }
   EXPECT_EQ(missing, "");
 }
