@@ -92,12 +92,14 @@ void WritePlotNumbers(ObjHandle plot) {
       Out().puts("? ");
       break;
     case 'F':
-      Out().printf("F%hd %hd %hd %hd ? ? ", Short(c[0].value), Short(c[1].value),
-                   Short(c[2].value), Short(c[3].value));
+      Out().printf("F%hd %hd %hd %hd ? ? ", Short(c[0].value), Short(c[1].value), Short(c[2].value),
+                   Short(c[3].value));
       WriteColour(plot);
       Out().puts("? ? ");
       break;
-    case 'O': Out().printf("O%hd ? ? ", Short(c[0].value - 1)); break;
+    case 'O':
+      Out().printf("O%hd ? ? ", Short(c[0].value - 1));
+      break;
     default: {
       const int mapping = c[2].value;
       Out().printf("D%hd %hd %hd ", Short(c[0].value), Short(c[1].value), Short(mapping));
@@ -124,8 +126,8 @@ void WriteCurveSamples(ObjHandle samples) {
     if (i % 256 == 0) PollInterrupt();
     const CurveSample s = SamplesOf(samples)[i];
     const bool drawn = (s.flags & kSampleValid) && !(s.flags & kSampleBreak);
-    Out().printf("%ld %hd %hd %hd\n", static_cast<long>(s.parameter), drawn ? s.x : kNoSampleX,
-                 s.y, s.z);
+    Out().printf("%ld %hd %hd %hd\n", static_cast<long>(s.parameter), drawn ? s.x : kNoSampleX, s.y,
+                 s.z);
   }
 }
 

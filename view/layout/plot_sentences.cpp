@@ -52,7 +52,9 @@ void SurfaceColouring(ObjHandle plot, PlotSentences& out) {
   PlotFields& f = PlotOf(plot);
   ObjHandle colouring = ChildAt(plot, 4);
   switch (f.choice[2].value) {
-    case kMappingSolid: out.Second(278, 4).Popup(f.colour); break;
+    case kMappingSolid:
+      out.Second(278, 4).Popup(f.colour);
+      break;
     case kMappingGradient: {
       PropSentence& s = out.Second(279, 4);
       s.Expr(colouring);
@@ -66,14 +68,17 @@ void SurfaceColouring(ObjHandle plot, PlotSentences& out) {
       s.Popup(f.choice[3]);
       break;
     }
-    case kMappingComplex: out.Second(281, 4).Expr(colouring); break;
+    case kMappingComplex:
+      out.Second(281, 4).Expr(colouring);
+      break;
     case kMappingDirect: {
       PropSentence& s = out.Second(282, 4);
       s.Expr(colouring);
       s.Popup(f.choice[3]);
       break;
     }
-    default: break;
+    default:
+      break;
   }
 }
 

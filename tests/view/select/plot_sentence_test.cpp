@@ -81,10 +81,10 @@ TEST_F(PlotSentenceTest, EveryKindPlacesItsExpressionsAndChoices) {
     bool colour;
     const char* drawnStart;
   } cases[] = {
-      {'L', 1, true, " Curve at "},         {'X', 1, true, " Axis at "},
-      {'R', 0, true, " Grid lines at "},    {'O', 1, false, " Contours at "},
-      {'D', 3, true, " Surface at "},       {'Y', 2, false, " Tag placing the "},
-      {'S', 1, true, " Scatter plot of "},  {'F', 4, true, " Vector field filled "},
+      {'L', 1, true, " Curve at "},        {'X', 1, true, " Axis at "},
+      {'R', 0, true, " Grid lines at "},   {'O', 1, false, " Contours at "},
+      {'D', 3, true, " Surface at "},      {'Y', 2, false, " Tag placing the "},
+      {'S', 1, true, " Scatter plot of "}, {'F', 4, true, " Vector field filled "},
   };
   for (const Case& c : cases) {
     ObjHandle plot = Plot(c.type);
