@@ -27,10 +27,12 @@ class PlotSentenceTest : public LayoutTest {
  protected:
   void SetUp() override {
     LayoutTest::SetUp();
+    sentencePort_.textScale = 16;
     UseLayoutPort(&sentencePort_);
     Layout().updateRect = sentencePort_.bounds;
     Layout().style.iconMode = 3;
     DisposeOps().Register(kPlotTypes, DisposeProp);
+    DisposeOps().Register("GZ", DisposeContainer);
     RegisterPlotSentenceLayout();
   }
   void TearDown() override {
@@ -137,6 +139,24 @@ TEST_F(PlotSentenceTest, ASurfaceShowsTheSentenceOfItsColouringMode) {
     EXPECT_EQ(Placed(PlotOf(surface).colour.zone), c.colour) << c.mode;
     EXPECT_EQ(Placed(PlotOf(surface).choice[3].zone), c.companion) << c.mode;
   }
+}
+
+// Inside a graph a sentence is broken to the graph's width, not to the page's.
+TEST_F(PlotSentenceTest, InsideAGraphTheSentenceTakesTheGraphsWidth) {
+  ObjHandle alone = Plot('L');
+  Size(alone);
+  ObjHandle graph = NewGraphRecord('G');
+  roots_.push_back(graph);
+  ObjHandle inside = Plot('L');
+  plots_.pop_back();  // the graph frees it
+  InsertChild(graph, ChildCount(graph), inside);
+  GraphOf(graph).box = Zone{0, 0, 10, 1, 0, 0};  // narrower than the least limit
+  Size(inside);
+  EXPECT_GT(Height(inside), Height(alone));
+  const int narrow = Height(inside);
+  GraphOf(graph).box.right = 4000;
+  Size(inside);
+  EXPECT_LT(Height(inside), narrow);
 }
 
 }  // namespace
