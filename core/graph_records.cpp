@@ -176,8 +176,10 @@ void AppendGridCurve(ObjHandle plot, ObjHandle curve) {
     slot.handle = NewBlock(size);
   } else if (GetHandleSize(slot.handle) < size) {
     ResizeObjHandle(slot.handle, size);
-    // A grown block's new room is not guaranteed to be cleared.
-    static_cast<ObjHandle*>(HandleBlock(slot.handle))[n] = kNoObj;
+    // The grown block's new room is not guaranteed to be cleared: the list ends at a null.
+    const size_t room = GetHandleSize(slot.handle) / sizeof(ObjHandle);
+    auto* curves = static_cast<ObjHandle*>(HandleBlock(slot.handle));
+    for (size_t i = static_cast<size_t>(n); i < room; ++i) curves[i] = kNoObj;
   }
   static_cast<ObjHandle*>(HandleBlock(Slot(plot, 0).handle))[n] = owner.held;
   owner.held = kNoObj;
