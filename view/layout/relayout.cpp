@@ -221,6 +221,7 @@ void InstallNotebookViewServices() {
   RegisterRowLayout();
   RegisterSentenceLayout();
   RegisterTableLayout();
+  RegisterPlotSentenceLayout();
   RegisterClickOps();
   RegisterCursorOps();
   InstallViewServices(&services);
