@@ -251,10 +251,10 @@ ObjHandle SimpRootForm(ObjHandle radicand, ObjHandle rootIndex) {
   if (IsLeaf(e.get()) || (!IsType(e.get(), '/') && !negated)) {
     result.reset(asRootForm(e.release()));
   } else if (negated && !IsType(q, '/')) {
+    // A whole negative exponent: the radicand's power b^(-g), never a root of b.
     OwnedObj g(Simplified(TakeChild0(e.get())));
     e.reset();
-    if (IsTwo(g.get())) result.reset(NewReciprocal(NewSqrt(b.release())));
-    else result.reset(NewReciprocal(NewPower(b.release(), g.release())));
+    result.reset(NewReciprocal(NewPower(b.release(), g.release())));
   } else if (IntQuotientParts(q, p, d)) {
     OwnedObj positive(negated ? TakeChild0(e.get()) : e.release());
     e.reset();

@@ -102,7 +102,24 @@ INSTANTIATE_TEST_SUITE_P(BranchSafety, SimplifyCases, ::testing::Values(
     Case{"sqrt(2)*sqrt(3)", "sqrt(6)"},
     Case{"sqrt(pi^2)", "pi"},
     Case{"sqrt(x^(4/5))", "root(x,5)^2"},
-    Case{"(-x)^(1/2)", "(-x)^(1/2)"}));
+    Case{"(-x)^(1/2)", "(-x)^(1/2)"},
+    Case{"x*(x^2)^(1/2)", "sqrt(x^2)*x"},
+    Case{"x*(x^2)^(-1/2)", "x/sqrt(x^2)"},
+    Case{"sqrt(x^2)*x", "sqrt(x^2)*x"},
+    Case{"x^(1/3)*x^(1/2)", "sqrt(x)*x^(1/3)"},
+    Case{"x^(1/3)*x^(2/3)", "x"},
+    Case{"y*(y^4)^(1/4)", "y*(y^4)^(1/4)"},
+    Case{"y*sqrt(y^2)", "y*sqrt(y^2)"},
+    Case{"(x^(2/3))^(3/2)", "(x^(2/3))^(3/2)"},
+    Case{"2*(2^2)^(1/2)", "4"},
+    Case{"pi*(pi^2)^(1/2)", "pi^2"}));
+
+// A combined exponent of a root's radicand: the root of b^(-2k) is b^(-k).
+INSTANTIATE_TEST_SUITE_P(NegativeEvenExponents, SimplifyCases, ::testing::Values(
+    Case{"sqrt(6^(-4))", "1/36"},
+    Case{"sqrt((2^(-2))^2)", "1/4"},
+    Case{"root(5^(-6),3)", "1/25"},
+    Case{"sqrt(x^(-4))", "sqrt(1/x^4)"}));
 
 // Single passes, where later passes would merge the pieces again.
 class OnePassCases : public AlgebraTest, public ::testing::WithParamInterface<Case> {};
@@ -117,7 +134,8 @@ INSTANTIATE_TEST_SUITE_P(Powers, OnePassCases, ::testing::Values(
     Case{"2.0^0.5", "1.4142135623730951"},
     Case{"paren(x)", "x"},
     Case{"sqrt(x^(-3))", "sqrt(1/x^3)"},
-    Case{"sqrt(4^(1/3))", "root(4,6)"}));
+    Case{"sqrt(4^(1/3))", "root(4,6)"},
+    Case{"(x^2)^(1/2)", "(x^2)^(1/2)"}));
 
 }  // namespace
 }  // namespace zv::test
