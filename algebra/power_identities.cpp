@@ -47,7 +47,8 @@ std::complex<double> UnitPower(std::complex<double> z, double v) {
   if (z.imag() == 0 && z.real() < 0 && RationalNumerator(v, k, q)) {
     if (q % 2 != 0) return k % 2 != 0 ? -1.0 : 1.0;
     // The angle pi*k/q reduced exactly first: a large exponent keeps its direction.
-    return std::polar(1.0, std::acos(-1.0) * static_cast<double>(k % (2 * q)) / static_cast<double>(q));
+    double turns = static_cast<double>(k % (2 * q)) / static_cast<double>(q);
+    return std::polar(1.0, std::acos(-1.0) * turns);
   }
   return std::polar(1.0, v * std::arg(z));
 }
