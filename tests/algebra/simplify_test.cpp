@@ -137,5 +137,14 @@ INSTANTIATE_TEST_SUITE_P(Powers, OnePassCases, ::testing::Values(
     Case{"sqrt(4^(1/3))", "root(4,6)"},
     Case{"(x^2)^(1/2)", "(x^2)^(1/2)"}));
 
+// The linear-text reader reads every number the printer writes, exponent forms included.
+TEST_F(AlgebraTest, LinearTextReadsItsOwnNumbers) {
+  for (const char* text : {"1e-09", "2.5e+18", "x+1e-200", "1.0715086071862673e+301", "2*e-9"}) {
+    ObjHandle e = Parse(text);
+    EXPECT_EQ(Print(e), text);
+    DisposeObj(e);
+  }
+}
+
 }  // namespace
 }  // namespace zv::test
