@@ -114,6 +114,17 @@ INSTANTIATE_TEST_SUITE_P(BranchSafety, SimplifyCases, ::testing::Values(
     Case{"2*(2^2)^(1/2)", "4"},
     Case{"pi*(pi^2)^(1/2)", "pi^2"}));
 
+// Large and tiny constants keep their value; undefined stays undefined as in Calc.
+INSTANTIATE_TEST_SUITE_P(ConstantRange, SimplifyCases, ::testing::Values(
+    Case{"10^200", "10^200"},
+    Case{"2^1000", "2^1000"},
+    Case{"10^(-200)", "1e-200"},
+    Case{"x+10^(-200)", "x+1e-200"},
+    Case{"x+1e-200", "x+1e-200"},
+    Case{"inf-inf", "?"},
+    Case{"x+inf-inf", "?"},
+    Case{"0^0", "1"}));
+
 // A combined exponent of a root's radicand: the root of b^(-2k) is b^(-k).
 INSTANTIATE_TEST_SUITE_P(NegativeEvenExponents, SimplifyCases, ::testing::Values(
     Case{"sqrt(6^(-4))", "1/36"},
