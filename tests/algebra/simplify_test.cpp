@@ -148,6 +148,16 @@ INSTANTIATE_TEST_SUITE_P(Powers, OnePassCases, ::testing::Values(
     Case{"sqrt(4^(1/3))", "root(4,6)"},
     Case{"(x^2)^(1/2)", "(x^2)^(1/2)"}));
 
+// Simplify is a fixed point: simplifying its result again changes nothing, also where the
+// canonical order has to place powers of a base beside roots of products with it.
+TEST_F(AlgebraTest, SimplifyIsIdempotent) {
+  for (const char* text : {"sqrt(2*y)*y*(x+1)*(-y)^(3/2)", "x*(x^2)^(1/2)", "y*(y^4)^(1/4)",
+                           "(-y)^(3/2)*sqrt(2*y)*y*(x+1)", "x^(1/3)*x^(1/2)*y", "sqrt(x)*(-x)^(1/2)*x"}) {
+    std::string once = Simplify(text);
+    EXPECT_EQ(Simplify(once), once) << text;
+  }
+}
+
 // The linear-text reader reads every number the printer writes, exponent forms included.
 TEST_F(AlgebraTest, LinearTextReadsItsOwnNumbers) {
   for (const char* text : {"1e-09", "2.5e+18", "x+1e-200", "1.0715086071862673e+301", "2*e-9"}) {
