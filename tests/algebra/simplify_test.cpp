@@ -151,8 +151,9 @@ INSTANTIATE_TEST_SUITE_P(Powers, OnePassCases, ::testing::Values(
 // Simplify is a fixed point: simplifying its result again changes nothing, also where the
 // canonical order has to place powers of a base beside roots of products with it.
 TEST_F(AlgebraTest, SimplifyIsIdempotent) {
-  for (const char* text : {"sqrt(2*y)*y*(x+1)*(-y)^(3/2)", "x*(x^2)^(1/2)", "y*(y^4)^(1/4)",
-                           "(-y)^(3/2)*sqrt(2*y)*y*(x+1)", "x^(1/3)*x^(1/2)*y", "sqrt(x)*(-x)^(1/2)*x"}) {
+  for (const char* text :
+       {"sqrt(2*y)*y*(x+1)*(-y)^(3/2)", "x*(x^2)^(1/2)", "y*(y^4)^(1/4)",
+        "(-y)^(3/2)*sqrt(2*y)*y*(x+1)", "x^(1/3)*x^(1/2)*y", "sqrt(x)*(-x)^(1/2)*x"}) {
     std::string once = Simplify(text);
     EXPECT_EQ(Simplify(once), once) << text;
   }
