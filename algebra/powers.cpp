@@ -192,7 +192,8 @@ ObjHandle PowerOfParts(ObjHandle baseObj, ObjHandle exponentObj, bool baseSimpli
   }
   e.reset(Simplified(e.release()));
   if (!baseSimplified) b.reset(Simplified(b.release()));
-  if (IsType(b.get(), '%')) {
+  OwnedObj half(NewQuotient(NewOne(), NewTwo()));
+  if (IsType(b.get(), '%') && PowerOfPowerHolds(ChildAt(b.get(), 0), half.get(), e.get())) {
     b.reset(TakeChild0(b.get()));
     ObjHandle exponent = Simplified(NewQuotient(e.release(), NewTwo()));
     return NewPower(b.release(), exponent);
