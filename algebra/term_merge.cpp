@@ -97,23 +97,31 @@ void SplitPower(const TermEntry& entry, PowerParts& parts) {
   parts.kind = TypeOf(term.get());
   switch (parts.kind) {
     case '$':
-      parts.exponent.reset(SimpOne(NewReciprocal(TakeChild1(term.get()))));
+      parts.exponent.reset(SimpOne(NewReciprocal(DupObj(ChildAt(term.get(), 1)))));
       break;
     case '^':
-      parts.exponent.reset(TakeChild1(term.get()));
+      parts.exponent.reset(DupObj(ChildAt(term.get(), 1)));
       break;
     case '%':
       parts.exponent.reset(NewQuotient(NewOne(), NewTwo()));
       break;
     default:
       parts.kind = 0;
-      parts.base.reset(term.release());
-      parts.exponent.reset(RationalExpr(entry.num, entry.den));
-      return;
+      break;
+  }
+  OwnedObj multiplier(RationalExpr(entry.num, entry.den));
+  // The entry's power of a power is unwrapped only where the identity holds.
+  if (parts.kind != 0 &&
+      !PowerOfPowerHolds(ChildAt(term.get(), 0), parts.exponent.get(), multiplier.get()))
+    parts.kind = 0;
+  if (parts.kind == 0) {
+    parts.base.reset(term.release());
+    parts.exponent.reset(multiplier.release());
+    return;
   }
   parts.base.reset(TakeChild0(term.get()));
   term.reset();
-  parts.exponent.reset(Times(RationalExpr(entry.num, entry.den), parts.exponent.release()));
+  parts.exponent.reset(Times(multiplier.release(), parts.exponent.release()));
   // Powers of powers are unwrapped only where the identity holds.
   for (;;) {
     ObjHandle b = parts.base.get();
@@ -126,6 +134,13 @@ void SplitPower(const TermEntry& entry, PowerParts& parts) {
     parts.base.reset(TakeChild0(b));
     parts.exponent.reset(Times(inner.release(), parts.exponent.release()));
   }
+}
+
+// a^p * a^q = a^(p+q) keeps the value (symbolic exponents are taken as principal powers).
+bool SameBaseMerges(const PowerParts& a, const PowerParts& b) {
+  double p, q;
+  if (!NumericValue(a.exponent.get(), p) || !NumericValue(b.exponent.get(), q)) return true;
+  return SameBaseMergeHolds(a.base.get(), p, q);
 }
 
 bool IsUnitExponent(ObjHandle e) { return IsOne(e) || IsMinusOne(e); }
@@ -150,7 +165,7 @@ void MergePowers(TermEntry& P, TermEntry& Q) {
       merged.reset(NewPower(NewProduct(a.base.release(), b.base.release()), e.release()));
     }
   }
-  if (!merged && ExprEqual(a.base.get(), b.base.get())) {
+  if (!merged && ExprEqual(a.base.get(), b.base.get()) && SameBaseMerges(a, b)) {
     if (a.kind == '%' && b.kind == '%') {
       ObjHandle copy = DupObj(b.base.get());
       merged.reset(NewSqrt(NewProduct(a.base.release(), copy)));
@@ -172,6 +187,9 @@ void MergePowers(TermEntry& P, TermEntry& Q) {
 
 void MergeEqualTerms(TermList& list, TermEntry& P, TermEntry& Q, bool negatedSums) {
   if (negatedSums && P.den != 1) return;  // (-1)^p * (-a)^p = a^p needs an integer p
+  if (!list.IsSum() && !negatedSums &&
+      !SameBaseMergeHolds(P.term, AsDouble(P.num, P.den), AsDouble(Q.num, Q.den)))
+    return;
   Rational sum;
   if (AddMultipliers(P, Q, sum)) {
     Q.num = sum.num;

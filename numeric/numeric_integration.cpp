@@ -13,6 +13,7 @@
 #include "numeric/calc.h"
 #include "numeric/calc_handlers.h"
 #include "numeric/compiled_eval.h"
+#include "numeric/double_exponential.h"
 #include "numeric/gauss_panels.h"
 #include "numeric/integral_variable.h"
 #include "numeric/knowledge.h"
@@ -93,7 +94,24 @@ class NumericIntegral {
   NumericIntegral(ObjHandle integrand, ObjHandle variable)
       : integrand_(integrand), variable_(variable), slot_(variable), limits_(LimitsOfLevel()) {}
 
-  // Pushes the integral over [a, b], a <= b, either of them infinite.
+  // Pushes the integral over [a, b], a <= b, either of them infinite. Where the adaptive
+  // panels give no value (a singular end, a slowly decaying tail, the budget spent), the
+  // double-exponential rule made for such integrals is tried before the value is undefined.
+  void Integrate(double a, double b) {
+    // An empty range (from +inf, or to -inf) is the integer 0.
+    if (!(a < b) || (std::isinf(a) && a > 0) || (std::isinf(b) && b < 0))
+      return CalcIntInfinity(a, b);
+    CalcIntInfinity(a, b);
+    Complex panels = PopComplex();
+    if (!std::isnan(panels.re) && !std::isnan(panels.im)) return PushComplex(panels);
+    ExprIntegrand f(integrand_, slot_, Differential(), false);
+    DoubleExponentialResult de =
+        IntegrateDoubleExponential(f, a, b, limits_.tolerance, limits_.maxEvaluations);
+    PushComplex(de.value);
+  }
+
+ private:
+  // Pushes the integral over [a, b], a <= b, either of them infinite, by adaptive panels.
   void CalcIntInfinity(double a, double b) {
     bool aInfinite = std::isinf(a), bInfinite = std::isinf(b);
     if ((aInfinite && a > 0) || (bInfinite && b < 0)) return PushInt(0);
@@ -119,7 +137,6 @@ class NumericIntegral {
     IntegratePiece(a, b, false);
   }
 
- private:
   // Pushes the integral over one piece; an undefined value is tried once more in two halves.
   void IntegratePiece(double a, double b, bool substituted) {
     Complex whole = IntegrateInterval(a, b, substituted);
@@ -131,14 +148,14 @@ class NumericIntegral {
     AddValues();
   }
 
+  double Differential() {
+    DefaultStepScope step;
+    PushDifferentialStep(variable_);
+    return PopReal();
+  }
+
   Complex IntegrateInterval(double a, double b, bool substituted) {
-    double differential;
-    {
-      DefaultStepScope step;
-      PushDifferentialStep(variable_);
-      differential = PopReal();
-    }
-    ExprIntegrand f(integrand_, slot_, differential, substituted);
+    ExprIntegrand f(integrand_, slot_, Differential(), substituted);
     GaussIntegrator integrator(f, limits_);
     return substituted ? integrator.Integrate(1 / a, 1 / b) : integrator.Integrate(a, b);
   }
@@ -169,7 +186,7 @@ void NumIntegrateCalc(ObjHandle integral) {
   if (std::isnan(a) || std::isnan(b)) return PushReal(NotANumber);
   bool reversed = a > b;
   if (reversed) std::swap(a, b);
-  NumericIntegral(integrand, variable).CalcIntInfinity(a, b);
+  NumericIntegral(integrand, variable).Integrate(a, b);
   if (reversed) NegateValue();
 }
 

@@ -163,6 +163,29 @@ class LimitBody {
   CompiledExpr body_;
 };
 
+// The limit at ±∞ of a body that loses its digits as x grows (1 + 1/x rounding towards 1):
+// Richardson extrapolation in 1/x from x = 1e3 .. 1e6, where the arithmetic still holds,
+// removing the 1/x, 1/x² and 1/x³ terms. `best` (the steadiest value of the approach) stands
+// when the extrapolation is undefined or disagrees with it.
+double ExtrapolatedAtInfinity(ObjHandle variable, ObjHandle body, double sign, double best) {
+  constexpr int kPoints = 4;
+  constexpr double kFirst = 1e3, kRatio = 10, kAgreement = 1e-4;
+  double v[kPoints];
+  double x = sign * kFirst;
+  for (double& value : v) {
+    value = EvalAtPoint(variable, body, x);
+    x *= kRatio;
+  }
+  double factor = 1;
+  for (int level = 1; level < kPoints; ++level) {
+    factor *= kRatio;
+    for (int k = 0; k + level < kPoints; ++k) v[k] = (factor * v[k + 1] - v[k]) / (factor - 1);
+  }
+  double scale = std::fmax(1.0, std::fabs(best));
+  if (!std::isfinite(v[0]) || !(std::fabs(v[0] - best) <= kAgreement * scale)) return best;
+  return v[0];
+}
+
 double SnapToZero(double limit) {
   return !std::isnan(limit) && std::fabs(limit) < kSnapToZero ? 0.0 : limit;
 }
@@ -194,7 +217,8 @@ double OneSidedLimit(ObjHandle variable, double a, double h, ObjHandle body, cha
     PollInterrupt();
     // Towards infinity the noise only grows; towards a point the arithmetic may recover
     // (x² - 1 over x - 1 is exact again next to 1), so there the guard is asked at the end.
-    if (guard.Update(history[0], v) && infinite) return guard.best();
+    if (guard.Update(history[0], v) && infinite)
+      return ExtrapolatedAtInfinity(variable, body, a > 0 ? 1 : -1, guard.best());
 
     // Short and repeated values count only while the digits are sound: rounding noise repeats
     // itself too, and collapses to short numbers such as 0.
