@@ -1,5 +1,7 @@
 #include "algebra/engine_startup.h"
 
+#include "algebra/integral.h"
+#include "algebra/integral_table.h"
 #include "algebra/simp.h"
 #include "base/app_strings.h"
 #include "base/errors.h"
@@ -19,6 +21,8 @@ bool StartEngine(bool installCrashHandlers) {
 }
 
 void StopEngine() {
+  FreeIntegralTables();
+  ForgetRefusedIntegrand();
   InstallCalculateSimplifier(nullptr);
   FreeValueStack();
   TermErrors();

@@ -1,0 +1,154 @@
+#include "algebra/integrate_rational.h"
+
+#include "algebra/free_of.h"
+#include "algebra/integral.h"
+#include "algebra/partial_fractions.h"
+#include "algebra/poly_divide.h"
+#include "algebra/poly_factor.h"
+#include "algebra/poly_lists.h"
+#include "algebra/simp.h"
+#include "base/errors.h"
+#include "core/alert_obj.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/current_document.h"
+#include "core/name_binding.h"
+#include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "numeric/builtin_ids.h"
+#include "numeric/calc.h"
+#include "numeric/expr_checks.h"
+#include "numeric/knowledge.h"
+
+namespace zv {
+namespace {
+
+ObjHandle Coeff(ObjHandle list, int i) {
+  return i < PolyTerms(list) ? DupObj(PolyCoeff(list, i)) : NewZero();
+}
+
+// 4ac - b^2 as a real; 1 when it has no value.
+double Discriminant(ObjHandle a, ObjHandle b, ObjHandle c) {
+  double value = 1;
+  int failure = RunGuarded([&] {
+    OwnedObj d(NewDifference(NewProduct3(NewInt(4), DupObj(a), DupObj(c)), NewSquare(DupObj(b))));
+    value = CalcReal(d.get());
+  });
+  if (failure == kErrUserInterrupt) Fail(failure);
+  if (failure != 0) {
+    ClearFailing();
+    return 1;
+  }
+  return value;
+}
+
+// ∫ (q + p x) / (a x^2 + b x + c) d x from the coefficient lists of R and D.
+ObjHandle QuadraticIntegral(ObjHandle x, ObjHandle r, ObjHandle d) {
+  OwnedObj c(Coeff(d, 0)), b(Coeff(d, 1)), a(Coeff(d, 2));
+  OwnedObj q(Coeff(r, 0));
+  OwnedObj log;
+  if (PolyTerms(r) > 1) {
+    OwnedObj p(Coeff(r, 1));
+    OwnedObj twoA(NewProduct(NewTwo(), DupObj(a.get())));
+    OwnedObj t(SimpOne(NewQuotient(NewProduct(DupObj(p.get()), DupObj(b.get())), DupObj(twoA.get()))));
+    q.reset(NewDifference(q.release(), t.release()));
+    OwnedObj quadratic(NewSum3(NewProduct(DupObj(a.get()), NewSquare(DupObj(x))),
+                               NewProduct(DupObj(b.get()), DupObj(x)), DupObj(c.get())));
+    OwnedObj ln(NewBuiltinCall(kBuiltinLn, quadratic.release()));
+    log.reset(NewProduct(NewQuotient(p.release(), twoA.release()), ln.release()));
+  }
+  double delta = Discriminant(a.get(), b.get(), c.get());
+  OwnedObj rest;
+  if (delta == 0) {
+    OwnedObj linear(NewSum(NewProduct(DupObj(a.get()), DupObj(x)), NewQuotient(DupObj(b.get()), NewTwo())));
+    rest.reset(NewNegation(NewQuotient(q.release(), linear.release())));
+  } else {
+    OwnedObj radicand(NewDifference(NewProduct3(NewInt(4), DupObj(a.get()), DupObj(c.get())),
+                                    NewSquare(DupObj(b.get()))));
+    if (delta < 0) radicand.reset(NewNegation(radicand.release()));
+    OwnedObj s(SimpOne(NewSqrt(radicand.release())));
+    OwnedObj u(NewQuotient(NewSum(NewProduct3(NewTwo(), DupObj(a.get()), DupObj(x)), DupObj(b.get())),
+                           DupObj(s.get())));
+    OwnedObj f(NewBuiltinCall(delta > 0 ? kBuiltinArcTan : kBuiltinArcTanh, u.release()));
+    rest.reset(NewProduct3(NewQuotient(NewTwo(), s.release()), q.release(), f.release()));
+    if (delta < 0) rest.reset(NewNegation(rest.release()));
+  }
+  if (!log) return rest.release();
+  return NewSum(log.release(), rest.release());
+}
+
+// ∫ R/D for a denominator of degree three or more, by partial fractions.
+ObjHandle PartialFractionIntegral(ObjHandle x, ObjHandle rList, ObjHandle dList) {
+  OwnedObj r(SimpOne(UnwrapTrivial(CoeffListToExpr(DupObj(rList)))));
+  OwnedObj d(SimpOne(FactorPolynomial(UnwrapTrivial(CoeffListToExpr(DupObj(dList))))));
+  bool negated = IsType(d.get(), '-');
+  if (negated) {
+    ObjHandle inner = TakeChild0(d.get());
+    d.reset(inner);
+  }
+  OwnedObj fractions(PartialFracs(r.get(), d.get()));
+  OwnedObj result;
+  if (fractions) {
+    result.reset(Integral(x, SimpOne(fractions.release())));
+  } else {
+    result.reset(UnevaluatedIntegral(x, NewQuotient(r.release(), d.release())));
+  }
+  if (negated) return NewNegation(result.release());
+  return result.release();
+}
+
+}  // namespace
+
+ObjHandle IntegrateRational(ObjHandle x, ObjHandle num, ObjHandle den) {
+  SavedPolyVar saved;
+  FindPolyVar(x);
+  if (!IsPolyInVar(den) || !(IsPolyInVar(num) || IsFreeOf(num, x))) return kNoObj;
+  OwnedObj n(CoeffList(DupObj(num))), d(CoeffList(DupObj(den)));
+  OwnedObj integralQ;
+  if (PolyTerms(n.get()) >= PolyTerms(d.get())) {
+    ObjHandle quotient = kNoObj, remainder = kNoObj;
+    PolyDivide(n.release(), DupObj(d.get()), quotient, remainder);
+    OwnedObj q(quotient);
+    n.reset(remainder);
+    integralQ.reset(Integral(x, UnwrapTrivial(CoeffListToExpr(q.release()))));
+  }
+  if (IsZeroRemainder(n.get()) || IsZeroPoly(n.get()))
+    return integralQ ? integralQ.release() : NewZero();
+  OwnedObj rest;
+  int degree = PolyTerms(d.get()) - 1;
+  if (degree == 1) {
+    OwnedObj r(UnwrapTrivial(CoeffListToExpr(DupObj(n.get()))));
+    OwnedObj dd(UnwrapTrivial(CoeffListToExpr(DupObj(d.get()))));
+    rest.reset(Integral(x, NewQuotient(r.release(), dd.release())));
+  } else if (degree == 2) {
+    rest.reset(QuadraticIntegral(x, n.get(), d.get()));
+  } else if (degree >= 3) {
+    rest.reset(PartialFractionIntegral(x, n.get(), d.get()));
+  }
+  if (!rest) return integralQ ? integralQ.release() : NewZero();
+  if (!integralQ) return rest.release();
+  return NewSum(integralQ.release(), rest.release());
+}
+
+ObjHandle ExpandRationalIntegral(ObjHandle integral) {
+  OwnedObj owned(integral);
+  if (ChildCount(integral) != 1) return owned.release();
+  ObjHandle product = ChildAt(integral, 0);
+  if (!IsType(product, '*') || ChildCount(product) != 3 || !IsType(ChildAt(product, 0), '/') ||
+      !IsDifferentialName(ChildAt(product, 1)) || !IsVariable(ChildAt(product, 2)))
+    return owned.release();
+  ObjHandle x = ChildAt(product, 2);
+  if (IsFreeOf(x, kNoObj)) FailWithObj(kErrConstantDifferential, x);
+  OwnedObj quotient(TakeChild0(product));
+  OwnedObj variable(TakeChild(product, 2));
+  owned.reset();
+  ObjHandle n = ChildAt(quotient.get(), 0), d = ChildAt(quotient.get(), 1);
+  if (OwnedObj result(IntegrateRational(variable.get(), n, d)); result) {
+    if (!gAutoCasingOn) return result.release();
+    ObjHandle constant = NewFreshName('r');
+    return NewSum(result.release(), constant);
+  }
+  return UnevaluatedIntegral(variable.get(), quotient.release());
+}
+
+}  // namespace zv
