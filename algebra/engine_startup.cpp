@@ -6,10 +6,21 @@
 #include "base/app_strings.h"
 #include "base/errors.h"
 #include "base/float_values.h"
+#include "inttable/integral_rules.h"
+#include "core/numbers.h"
 #include "numeric/calculate.h"
 #include "numeric/value_stack.h"
 
 namespace zv {
+namespace {
+
+// The rule of a number from the built-in table's builder of its block.
+ObjHandle BuiltinIntegralRule(int block, int32_t number) {
+  IntegralRuleBuilder builder = IntegralRuleBlock(block);
+  return builder ? builder(number) : NewZero();
+}
+
+}  // namespace
 
 bool StartEngine(bool installCrashHandlers) {
   InitFloatConstants();
@@ -17,6 +28,7 @@ bool StartEngine(bool installCrashHandlers) {
   InitErrors(installCrashHandlers);
   if (!AllocValueStack()) return false;
   InstallCalculateSimplifier(AutoSimplify);
+  InstallIntegralRuleSource(BuiltinIntegralRule);
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include "core/owned_obj.h"
 #include "numeric/expr_checks.h"
 #include "numeric/integral_variable.h"
+#include "numeric/knowledge.h"
 
 namespace zv {
 namespace {
@@ -20,6 +21,46 @@ ObjHandle LimitEquation(ObjHandle x, ObjHandle limit) {
   OwnedObj owned(limit);
   if (IsType(limit, '=')) return owned.release();
   return NewEquation(DupObj(x), owned.release());
+}
+
+// The differential at the end of an integrand product (d and x, or d·x), taken off as the
+// product d·x; null when the integrand does not end with one.
+ObjHandle TakeTrailingDifferential(ObjHandle f) {
+  if (!IsType(f, '*')) return kNoObj;
+  int n = ChildCount(f);
+  if (n >= 2 && IsDifferentialName(ChildAt(f, n - 2)) && IsVariable(ChildAt(f, n - 1))) {
+    OwnedObj differential(NewNary('*', 2));
+    SetChild1(differential.get(), TakeChild(f, n - 1));
+    SetChild0(differential.get(), TakeChild(f, n - 2));
+    DeleteChildRange(f, n - 2, n);
+    return differential.release();
+  }
+  if (n >= 1 && IsDifferentialProduct(ChildAt(f, n - 1))) {
+    ObjHandle differential = TakeChild(f, n - 1);
+    DeleteChildRange(f, n - 1, n);
+    return differential;
+  }
+  return kNoObj;
+}
+
+// The integrand simplified twice with its differential held aside, so that a derivative
+// operator among its factors never acts on the differential; d and x end the product again.
+ObjHandle SimplifyIntegrand(ObjHandle integrand) {
+  OwnedObj f(integrand);
+  OwnedObj differential(TakeTrailingDifferential(integrand));
+  if (differential) f.reset(UnwrapTrivial(f.release()));
+  f.reset(SimpOne(f.release()));
+  f.reset(SimpOne(f.release()));
+  if (!differential) return f.release();
+  if (!IsType(f.get(), '*')) {
+    OwnedObj product(NewNary('*', 1));
+    SetChild0(product.get(), f.release());
+    f.reset(product.release());
+  }
+  ObjHandle product = f.get();
+  InsertChild(product, ChildCount(product), TakeChild0(differential.get()));
+  InsertChild(product, ChildCount(product), TakeChild1(differential.get()));
+  return f.release();
 }
 
 }  // namespace
@@ -35,10 +76,7 @@ ObjHandle SimpIntegral(ObjHandle e) {
   }
   OwnedObj integrand(TakeChild0(e));
   SetChild0(e, NewQuestion());
-  if (AutoSimplifyOn()) {
-    integrand.reset(SimpOne(integrand.release()));
-    integrand.reset(SimpOne(integrand.release()));
-  }
+  if (AutoSimplifyOn()) integrand.reset(SimplifyIntegrand(integrand.release()));
   if (count == 1) {
     integral.reset();
     return Integral(kNoObj, integrand.release());
