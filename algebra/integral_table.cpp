@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "algebra/defined_value.h"
 #include "algebra/pattern.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
@@ -146,30 +147,6 @@ void MakeWorkingRules() {
   gTable[kIntegralSentinel] = std::move(tableSentinel);
 }
 
-// Whether a simplified value divides by zero somewhere.
-bool DividesByZero(ObjHandle e) {
-  if (!e || IsLeaf(e)) return false;
-  if (IsType(e, '/') && IsZero(ChildAt(e, 1))) return true;
-  if (IsType(e, '^') && IsZero(ChildAt(e, 0)) && IsType(ChildAt(e, 1), '-')) return true;
-  for (int i = FirstChildIndex(e); i < ChildCount(e); ++i)
-    if (DividesByZero(ChildAt(e, i))) return true;
-  return false;
-}
-
-// Whether an instantiated right side has a value: one simplification of a copy neither fails
-// nor leaves a division by zero (a row whose condition admits a zero denominator).
-bool ValueDefined(ObjHandle result) {
-  ObjHandle simplified = kNoObj;
-  int failure = RunGuarded([&] { simplified = SimpOne(DupObj(result)); });
-  if (failure == kErrUserInterrupt) Fail(failure);
-  if (failure != 0) {
-    ClearFailing();
-    return false;
-  }
-  OwnedObj owned(simplified);
-  return !DividesByZero(simplified);
-}
-
 // Frees the pattern bindings when the search ends, also when it fails.
 class BindingsScope {
  public:
@@ -236,8 +213,9 @@ ObjHandle ApplyIntegralTable(ObjHandle integral) {
     if (!MatchPattern(copy.get(), ChildAt(rule, 0))) continue;
     OwnedObj result(InstantiatePattern(DupObj(ChildAt(rule, 1))));
     ResetPatternBindings();
-    // Another rule may still answer where this one's value is undefined.
-    if (!ValueDefined(result.get())) continue;
+    // Where the first matching rule's value is undefined (a zero denominator under the row's
+    // own condition), the integral stays unevaluated.
+    if (!HasDefinedValue(result.get())) return owned.release();
     gLastRule = n;
     if (gHook) gHook(n);
     return result.release();

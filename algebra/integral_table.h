@@ -30,7 +30,8 @@ ObjHandle WorkingRuleEntry(int n);
 void PrepareWorkingRules();
 
 // The integral (consumed) rewritten by the first rule that matches it, or the integral itself.
-// A rule whose value is undefined for the matched constants leaves the integral unevaluated.
+// When the first rule that matches has no value for the matched constants, the integral stays
+// unevaluated.
 ObjHandle ApplyIntegralTable(ObjHandle integral);
 
 // The number of the rule that answered the last integral the table was asked for (0 when none

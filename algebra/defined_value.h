@@ -1,0 +1,13 @@
+// Whether a rule's instantiated right side has a value: no division by a constant that is 0 in
+// a row of a conditional that can be chosen (a row whose own condition admits a zero
+// denominator), and simplifying a copy of it does not fail.
+#pragma once
+
+#include "core/objects.h"
+
+namespace zv {
+
+// Not consumed. Only the user interrupt raises.
+bool HasDefinedValue(ObjHandle result);
+
+}  // namespace zv
