@@ -4,6 +4,8 @@
 
 #include "algebra/free_of.h"
 #include "algebra/numeric_guard.h"
+#include "algebra/owned.h"
+#include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "core/constructors.h"
@@ -59,7 +61,7 @@ bool DividesByZero(ObjHandle e) {
 bool HasDefinedValue(ObjHandle result) {
   if (DividesByZero(result)) return false;
   ObjHandle simplified = kNoObj;
-  int failure = RunGuarded([&] { simplified = SimpOne(DupObj(result)); });
+  int failure = RunGuarded([&] { simplified = SimpOne(QuietCopy(result)); });
   if (failure == kErrUserInterrupt) Fail(failure);
   if (failure != 0) {
     ClearFailing();

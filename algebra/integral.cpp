@@ -7,6 +7,8 @@
 #include "algebra/free_of.h"
 #include "algebra/integral_table.h"
 #include "algebra/linear.h"
+#include "algebra/owned.h"
+#include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
@@ -64,7 +66,7 @@ ObjHandle Unevaluated(ObjHandle x, OwnedObj& f) { return UnevaluatedIntegral(x, 
 
 // Step 1: an integrand free of the variable (of every variable when there is none).
 ObjHandle ConstantRule(ObjHandle x, OwnedObj& f) {
-  if (x) return NewProduct(f.release(), DupObj(x));
+  if (x) return NewProduct(f.release(), QuietCopy(x));
   if (!IsZero(f.get())) return NoDifferential(f);
   return WithArbitraryConstant(f.release());
 }
@@ -92,20 +94,20 @@ ObjHandle PowerHandler(ObjHandle x, OwnedObj& f) {
   ObjHandle b = ChildAt(f.get(), 0), p = ChildAt(f.get(), 1);
   if (IsFreeOf(p, x) && IsLinearIn(b, x)) {
     if (OwnedObj slope(LinearCoefficient(b, x)); slope) {
-      OwnedObj raised(SimpOne(NewSum(DupObj(p), NewOne())));
+      OwnedObj raised(SimpOne(NewSum(QuietCopy(p), NewOne())));
       // b^-1 has the logarithm for antiderivative, never a quotient by zero.
       if (IsZero(raised.get())) {
-        OwnedObj log(NewBuiltinCall(kBuiltinLn, DupObj(b)));
+        OwnedObj log(NewBuiltinCall(kBuiltinLn, QuietCopy(b)));
         return DividedBy(log.release(), slope.release());
       }
-      OwnedObj power(NewPower(DupObj(b), DupObj(raised.get())));
+      OwnedObj power(NewPower(QuietCopy(b), QuietCopy(raised.get())));
       OwnedObj quotient(NewQuotient(power.release(), raised.release()));
       return DividedBy(quotient.release(), slope.release());
     }
   }
   if (IsFreeOf(b, x) && IsLinearIn(p, x) && !IsOne(b)) {
     if (OwnedObj slope(LinearCoefficient(p, x)); slope) {
-      OwnedObj log(NewBuiltinCall(kBuiltinLn, DupObj(b)));
+      OwnedObj log(NewBuiltinCall(kBuiltinLn, QuietCopy(b)));
       OwnedObj quotient(NewQuotient(f.release(), log.release()));
       return DividedBy(quotient.release(), slope.release());
     }
@@ -118,7 +120,7 @@ ObjHandle SqrtHandler(ObjHandle x, OwnedObj& f) {
   ObjHandle u = ChildAt(f.get(), 0);
   if (IsLinearIn(u, x)) {
     if (OwnedObj slope(LinearCoefficient(u, x)); slope) {
-      OwnedObj power(NewPower(DupObj(u), NewQuotient(NewThree(), NewTwo())));
+      OwnedObj power(NewPower(QuietCopy(u), NewQuotient(NewThree(), NewTwo())));
       OwnedObj result(NewProduct(NewQuotient(NewTwo(), NewThree()), power.release()));
       return DividedBy(result.release(), slope.release());
     }
@@ -139,8 +141,8 @@ ObjHandle RootHandler(ObjHandle x, OwnedObj& f) {
   ObjHandle u = ChildAt(f.get(), 0), k = ChildAt(f.get(), 1);
   if (IsLinearIn(u, x) && PlainRootIndex(k)) {
     if (OwnedObj slope(LinearCoefficient(u, x)); slope) {
-      OwnedObj denominator(NewSum(NewQuotient(NewOne(), DupObj(k)), NewOne()));
-      OwnedObj numerator(NewProduct(DupObj(u), f.release()));
+      OwnedObj denominator(NewSum(NewQuotient(NewOne(), QuietCopy(k)), NewOne()));
+      OwnedObj numerator(NewProduct(QuietCopy(u), f.release()));
       OwnedObj quotient(NewQuotient(numerator.release(), denominator.release()));
       return DividedBy(quotient.release(), slope.release());
     }
@@ -162,21 +164,21 @@ ObjHandle CallHandler(ObjHandle x, OwnedObj& f) {
     SetChild1(f.get(), SimpOne(TakeChild1(f.get())));
     ObjHandle u = ChildAt(f.get(), 1);
     if (IsLinearIn(u, x)) {
-      OwnedObj antiderivative(AntiderivativeOfBuiltin(id, DupObj(u)));
+      OwnedObj antiderivative(AntiderivativeOfBuiltin(id, QuietCopy(u)));
       if (antiderivative) {
         if (OwnedObj slope(LinearCoefficient(u, x)); slope)
           return DividedBy(antiderivative.release(), slope.release());
       }
     }
   } else if (IsLogWithBase(function)) {
-    if (OwnedObj result(IntegrateLogWithBase(x, DupObj(f.get()))); result) return result.release();
+    if (OwnedObj result(IntegrateLogWithBase(x, QuietCopy(f.get()))); result) return result.release();
   }
   return Unevaluated(x, f);
 }
 
 ObjHandle NameHandler(ObjHandle x, OwnedObj& f) {
   if (!x) return NoDifferential(f);
-  if (IsFreeOf(f.get(), x)) return NewProduct(f.release(), DupObj(x));
+  if (IsFreeOf(f.get(), x)) return NewProduct(f.release(), QuietCopy(x));
   if (IsLinearIn(f.get(), x)) {
     if (OwnedObj slope(LinearCoefficient(f.get(), x)); slope) {
       OwnedObj square(NewSquare(f.release()));
@@ -191,7 +193,7 @@ ObjHandle NameHandler(ObjHandle x, OwnedObj& f) {
 ObjHandle RefusedHandler(ObjHandle x, OwnedObj& f) {
   if (!gLastRefused || !ExprEqualNumeric(f.get(), gLastRefused)) {
     AlertWithObj(kErrCannotIntegrate, f.get());
-    ObjHandle copy = DupObj(f.get());
+    ObjHandle copy = QuietCopy(f.get());
     DisposeObjQuietly(gLastRefused);
     gLastRefused = copy;
   }
@@ -232,14 +234,14 @@ ObjHandle SplitProduct(ObjHandle x, OwnedObj& f) {
   int count = ChildCount(dependent.get());
   OwnedObj integral;
   if (count == 0) {
-    integral.reset(DupObj(x));
+    integral.reset(QuietCopy(x));
   } else if (count == 1) {
     integral.reset(Integral(x, TakeChild0(dependent.get())));
   } else {
     integral.reset(UnevaluatedIntegral(x, dependent.release()));
   }
   InsertChild(constants.get(), ChildCount(constants.get()), integral.release());
-  return UnwrapTrivial(constants.release());
+  return UnwrapQuietly(constants.release());
 }
 
 ObjHandle ProductHandler(ObjHandle variable, OwnedObj& f) {
@@ -257,11 +259,11 @@ ObjHandle ProductHandler(ObjHandle variable, OwnedObj& f) {
     ObjHandle first = ChildAt(product, 0);
     if (x && IsType(first, 'p') && ExprEqual(ChildAt(first, 0), x)) {
       DeleteChildRange(product, 0, 1);
-      return UnwrapTrivial(f.release());
+      return UnwrapQuietly(f.release());
     }
     if (!x && IsDifferentialName(first)) {
       DeleteChildRange(product, 0, 1);
-      return WithArbitraryConstant(UnwrapTrivial(f.release()));
+      return WithArbitraryConstant(UnwrapQuietly(f.release()));
     }
   }
   if (!x) {
@@ -294,8 +296,8 @@ ObjHandle TakeConstantFactors(ObjHandle quotient, int side, ObjHandle x) {
     }
   }
   if (ChildCount(constants.get()) == 0) return kNoObj;
-  SetChild(quotient, side, UnwrapTrivial(TakeChild(quotient, side)));
-  return UnwrapTrivial(constants.release());
+  SetChild(quotient, side, UnwrapQuietly(TakeChild(quotient, side)));
+  return UnwrapQuietly(constants.release());
 }
 
 // n / q' when it is free of x (simplified three times): the coefficient of ln(q); else null. A
@@ -305,7 +307,7 @@ ObjHandle LogarithmicCoefficient(ObjHandle n, ObjHandle q, ObjHandle x) {
   if (!slope || IsZero(slope.get())) return kNoObj;
   ObjHandle s = kNoObj;
   int failure = RunGuarded([&] {
-    OwnedObj ratio(NewQuotient(DupObj(n), slope.release()));
+    OwnedObj ratio(NewQuotient(QuietCopy(n), slope.release()));
     for (int pass = 0; pass < 3; ++pass) ratio.reset(SimpOne(ratio.release()));
     s = ratio.release();
   });
@@ -328,10 +330,10 @@ ObjHandle QuotientHandler(ObjHandle x, OwnedObj& f) {
   }
   if (IsFreeOf(n, x) && (IsType(q, '^') || IsType(q, '%'))) {
     ObjHandle base = ChildAt(q, 0);
-    OwnedObj exponent(IsType(q, '^') ? NewNegation(DupObj(ChildAt(q, 1)))
+    OwnedObj exponent(IsType(q, '^') ? NewNegation(QuietCopy(ChildAt(q, 1)))
                                      : NewNegation(NewQuotient(NewOne(), NewTwo())));
-    OwnedObj power(NewPower(DupObj(base), exponent.release()));
-    OwnedObj product(NewProduct(DupObj(n), power.release()));
+    OwnedObj power(NewPower(QuietCopy(base), exponent.release()));
+    OwnedObj product(NewProduct(QuietCopy(n), power.release()));
     f.reset();
     OwnedObj result(Integral(x, product.release()));
     ObjHandle r = result.get();
@@ -406,7 +408,7 @@ bool IsDifferentialProduct(ObjHandle e) {
 }
 
 ObjHandle LinearCoefficient(ObjHandle e, ObjHandle variable) {
-  OwnedObj product(NewProduct(NewUnary('p', DupObj(variable)), DupObj(e)));
+  OwnedObj product(NewProduct(NewUnary('p', QuietCopy(variable)), QuietCopy(e)));
   product.reset(SimpOne(product.release()));
   product.reset(SimpOne(product.release()));
   if (IsZero(product.get())) return kNoObj;
@@ -428,7 +430,7 @@ ObjHandle UnevaluatedIntegral(ObjHandle variable, ObjHandle integrand) {
     }
     ObjHandle product = f.get();
     InsertChild(product, ChildCount(product), NameForBuiltin(kBuiltinDifferential));
-    InsertChild(product, ChildCount(product), DupObj(variable));
+    InsertChild(product, ChildCount(product), QuietCopy(variable));
   }
   return NewUnary('j', f.release());
 }

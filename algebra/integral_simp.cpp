@@ -2,6 +2,8 @@
 // the antiderivative evaluated at its limits.
 #include "algebra/free_of.h"
 #include "algebra/integral.h"
+#include "algebra/owned.h"
+#include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
 #include "algebra/simp_handlers.h"
 #include "core/alert_obj.h"
@@ -20,7 +22,7 @@ namespace {
 ObjHandle LimitEquation(ObjHandle x, ObjHandle limit) {
   OwnedObj owned(limit);
   if (IsType(limit, '=')) return owned.release();
-  return NewEquation(DupObj(x), owned.release());
+  return NewEquation(QuietCopy(x), owned.release());
 }
 
 // The differential at the end of an integrand product (d and x, or d·x), taken off as the
@@ -48,7 +50,7 @@ ObjHandle TakeTrailingDifferential(ObjHandle f) {
 ObjHandle SimplifyIntegrand(ObjHandle integrand) {
   OwnedObj f(integrand);
   OwnedObj differential(TakeTrailingDifferential(integrand));
-  if (differential) f.reset(UnwrapTrivial(f.release()));
+  if (differential) f.reset(UnwrapQuietly(f.release()));
   f.reset(SimpOne(f.release()));
   f.reset(SimpOne(f.release()));
   if (!differential) return f.release();
@@ -72,7 +74,7 @@ ObjHandle SimpIntegral(ObjHandle e) {
   OwnedObj x;
   if (ObjHandle found = FindIntegrationVar(ChildAt(e, 0))) {
     if (IsFreeOf(found, kNoObj)) FailWithObj(kErrConstantDifferential, found);
-    x.reset(DupObj(found));
+    x.reset(QuietCopy(found));
   }
   OwnedObj integrand(TakeChild0(e));
   SetChild0(e, NewQuestion());
@@ -87,7 +89,7 @@ ObjHandle SimpIntegral(ObjHandle e) {
   }
   OwnedObj at(NewNary(')', count == 2 ? 2 : 3));
   if (count == 2) {
-    SetChild1(at.get(), NewEquation(DupObj(x.get()), TakeChild1(e)));
+    SetChild1(at.get(), NewEquation(QuietCopy(x.get()), TakeChild1(e)));
   } else {
     SetChild1(at.get(), LimitEquation(x.get(), TakeChild1(e)));
     SetChild2(at.get(), LimitEquation(x.get(), TakeChild2(e)));

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "algebra/defined_value.h"
+#include "algebra/owned.h"
 #include "algebra/pattern.h"
+#include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
@@ -66,7 +68,7 @@ void AppendFactors(ObjHandle flat, ObjHandle e) {
     for (int i = 0; i < ChildCount(e); ++i) AppendFactors(flat, ChildAt(e, i));
     return;
   }
-  InsertChild(flat, ChildCount(flat), UnwrapTrivial(DupObj(e)));
+  InsertChild(flat, ChildCount(flat), UnwrapQuietly(QuietCopy(e)));
 }
 
 // A built rule with the integrand of its left side made one flat product; anything else as it
@@ -80,7 +82,7 @@ ObjHandle FlattenRule(ObjHandle built) {
   OwnedObj flat(NewNary('*', 0));
   AppendFactors(flat.get(), ChildAt(left, 0));
   OwnedObj pattern(NewUnary('j', flat.release()));
-  OwnedObj templ(DupObj(ChildAt(built, 1)));
+  OwnedObj templ(TakeChild1(built));
   return NewBuiltinRule(pattern.release(), templ.release());
 }
 
@@ -88,25 +90,30 @@ ObjHandle BuildEntry(int block, int number) {
   return gSource ? gSource(block, number) : NewZero();
 }
 
-// Every letter wildcard in e replaced by a copy of its name. Returns e (or the name's copy when
-// e is itself such a wildcard, e freed).
+// Every letter wildcard under e (attached, not owned here) replaced by a copy of its name.
+void ReplaceLettersInside(ObjHandle e, const std::vector<OwnedObj>& names) {
+  for (int i = FirstChildIndex(e); i < ChildCount(e); ++i) {
+    ObjHandle child = ChildAt(e, i);
+    if (!child) continue;
+    if (IsType(child, '`')) {
+      if (int k = LetterIndex(child); k >= 0) SetChildQuietly(e, i, QuietCopy(names[k].get()));
+    } else if (!IsLeaf(child)) {
+      ReplaceLettersInside(child, names);
+    }
+  }
+}
+
+// e (consumed) with its letter wildcards replaced by copies of their names; a copy of the name
+// when e is itself such a wildcard.
 ObjHandle ReplaceLetters(ObjHandle e, const std::vector<OwnedObj>& names) {
   OwnedObj owned(e);
   if (IsType(e, '`')) {
     int k = LetterIndex(e);
     if (k < 0) return owned.release();
     owned.reset();
-    return DupObj(names[k].get());
+    return QuietCopy(names[k].get());
   }
-  for (int i = FirstChildIndex(e); i < ChildCount(e); ++i) {
-    ObjHandle child = ChildAt(e, i);
-    if (!child) continue;
-    if (IsType(child, '`')) {
-      if (int k = LetterIndex(child); k >= 0) SetChild(e, i, DupObj(names[k].get()));
-    } else if (!IsLeaf(child)) {
-      ReplaceLetters(child, names);
-    }
-  }
+  ReplaceLettersInside(e, names);
   return owned.release();
 }
 
@@ -134,10 +141,10 @@ void MakeWorkingRules() {
   Entries copies(kIntegralTableSize + 1);
   for (int n = 1; n < kIntegralSentinel; ++n) {
     if (n % kRulesPerBlock == 0) PollInterrupt();
-    copies[n].reset(ReplaceLetters(DupObj(gTable[n].get()), names));
+    copies[n].reset(ReplaceLetters(QuietCopy(gTable[n].get()), names));
   }
-  OwnedObj tableSentinel(DupObj(names[1].get()));
-  copies[kIntegralSentinel].reset(DupObj(names[1].get()));
+  OwnedObj tableSentinel(QuietCopy(names[1].get()));
+  copies[kIntegralSentinel].reset(QuietCopy(names[1].get()));
   // Nothing below can fail: the old copies and names go, the new ones take their place.
   FreeEntries(gWorking);
   for (OwnedObj& name : gWorkingNames) DisposeObjQuietly(name.release());
@@ -205,13 +212,13 @@ ObjHandle ApplyIntegralTable(ObjHandle integral) {
   gLastRule = 0;
   PrepareWorkingRules();
   BindingsScope bindings;
-  OwnedObj copy(DupObj(integral));
+  OwnedObj copy(QuietCopy(integral));
   for (int n = 1; n < kIntegralSentinel; ++n) {
     if (n % kRulesPerPoll == 0) PollInterrupt();
     ObjHandle rule = gWorking[n].get();
     if (ChildCount(rule) < 2) continue;
     if (!MatchPattern(copy.get(), ChildAt(rule, 0))) continue;
-    OwnedObj result(InstantiatePattern(DupObj(ChildAt(rule, 1))));
+    OwnedObj result(InstantiatePattern(QuietCopy(ChildAt(rule, 1))));
     ResetPatternBindings();
     // Where the first matching rule's value is undefined (a zero denominator under the row's
     // own condition), the integral stays unevaluated.

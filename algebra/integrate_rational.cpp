@@ -2,10 +2,12 @@
 
 #include "algebra/free_of.h"
 #include "algebra/integral.h"
+#include "algebra/owned.h"
 #include "algebra/partial_fractions.h"
 #include "algebra/poly_divide.h"
 #include "algebra/poly_factor.h"
 #include "algebra/poly_lists.h"
+#include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "core/alert_obj.h"
@@ -24,14 +26,14 @@ namespace zv {
 namespace {
 
 ObjHandle Coeff(ObjHandle list, int i) {
-  return i < PolyTerms(list) ? DupObj(PolyCoeff(list, i)) : NewZero();
+  return i < PolyTerms(list) ? QuietCopy(PolyCoeff(list, i)) : NewZero();
 }
 
 // 4ac - b^2 as a real; 1 when it has no value.
 double Discriminant(ObjHandle a, ObjHandle b, ObjHandle c) {
   double value = 1;
   int failure = RunGuarded([&] {
-    OwnedObj d(NewDifference(NewProduct3(NewInt(4), DupObj(a), DupObj(c)), NewSquare(DupObj(b))));
+    OwnedObj d(NewDifference(NewProduct3(NewInt(4), QuietCopy(a), QuietCopy(c)), NewSquare(QuietCopy(b))));
     value = CalcReal(d.get());
   });
   if (failure == kErrUserInterrupt) Fail(failure);
@@ -49,26 +51,26 @@ ObjHandle QuadraticIntegral(ObjHandle x, ObjHandle r, ObjHandle d) {
   OwnedObj log;
   if (PolyTerms(r) > 1) {
     OwnedObj p(Coeff(r, 1));
-    OwnedObj twoA(NewProduct(NewTwo(), DupObj(a.get())));
-    OwnedObj t(SimpOne(NewQuotient(NewProduct(DupObj(p.get()), DupObj(b.get())), DupObj(twoA.get()))));
+    OwnedObj twoA(NewProduct(NewTwo(), QuietCopy(a.get())));
+    OwnedObj t(SimpOne(NewQuotient(NewProduct(QuietCopy(p.get()), QuietCopy(b.get())), QuietCopy(twoA.get()))));
     q.reset(NewDifference(q.release(), t.release()));
-    OwnedObj quadratic(NewSum3(NewProduct(DupObj(a.get()), NewSquare(DupObj(x))),
-                               NewProduct(DupObj(b.get()), DupObj(x)), DupObj(c.get())));
+    OwnedObj quadratic(NewSum3(NewProduct(QuietCopy(a.get()), NewSquare(QuietCopy(x))),
+                               NewProduct(QuietCopy(b.get()), QuietCopy(x)), QuietCopy(c.get())));
     OwnedObj ln(NewBuiltinCall(kBuiltinLn, quadratic.release()));
     log.reset(NewProduct(NewQuotient(p.release(), twoA.release()), ln.release()));
   }
   double delta = Discriminant(a.get(), b.get(), c.get());
   OwnedObj rest;
   if (delta == 0) {
-    OwnedObj linear(NewSum(NewProduct(DupObj(a.get()), DupObj(x)), NewQuotient(DupObj(b.get()), NewTwo())));
+    OwnedObj linear(NewSum(NewProduct(QuietCopy(a.get()), QuietCopy(x)), NewQuotient(QuietCopy(b.get()), NewTwo())));
     rest.reset(NewNegation(NewQuotient(q.release(), linear.release())));
   } else {
-    OwnedObj radicand(NewDifference(NewProduct3(NewInt(4), DupObj(a.get()), DupObj(c.get())),
-                                    NewSquare(DupObj(b.get()))));
+    OwnedObj radicand(NewDifference(NewProduct3(NewInt(4), QuietCopy(a.get()), QuietCopy(c.get())),
+                                    NewSquare(QuietCopy(b.get()))));
     if (delta < 0) radicand.reset(NewNegation(radicand.release()));
     OwnedObj s(SimpOne(NewSqrt(radicand.release())));
-    OwnedObj u(NewQuotient(NewSum(NewProduct3(NewTwo(), DupObj(a.get()), DupObj(x)), DupObj(b.get())),
-                           DupObj(s.get())));
+    OwnedObj u(NewQuotient(NewSum(NewProduct3(NewTwo(), QuietCopy(a.get()), QuietCopy(x)), QuietCopy(b.get())),
+                           QuietCopy(s.get())));
     OwnedObj f(NewBuiltinCall(delta > 0 ? kBuiltinArcTan : kBuiltinArcTanh, u.release()));
     rest.reset(NewProduct3(NewQuotient(NewTwo(), s.release()), q.release(), f.release()));
     if (delta < 0) rest.reset(NewNegation(rest.release()));
@@ -79,8 +81,8 @@ ObjHandle QuadraticIntegral(ObjHandle x, ObjHandle r, ObjHandle d) {
 
 // ∫ R/D for a denominator of degree three or more, by partial fractions.
 ObjHandle PartialFractionIntegral(ObjHandle x, ObjHandle rList, ObjHandle dList) {
-  OwnedObj r(SimpOne(UnwrapTrivial(CoeffListToExpr(DupObj(rList)))));
-  OwnedObj d(SimpOne(FactorPolynomial(UnwrapTrivial(CoeffListToExpr(DupObj(dList))))));
+  OwnedObj r(SimpOne(UnwrapQuietly(CoeffListToExpr(QuietCopy(rList)))));
+  OwnedObj d(SimpOne(FactorPolynomial(UnwrapQuietly(CoeffListToExpr(QuietCopy(dList))))));
   bool negated = IsType(d.get(), '-');
   if (negated) {
     ObjHandle inner = TakeChild0(d.get());
@@ -103,22 +105,22 @@ ObjHandle IntegrateRational(ObjHandle x, ObjHandle num, ObjHandle den) {
   SavedPolyVar saved;
   FindPolyVar(x);
   if (!IsPolyInVar(den) || !(IsPolyInVar(num) || IsFreeOf(num, x))) return kNoObj;
-  OwnedObj n(CoeffList(DupObj(num))), d(CoeffList(DupObj(den)));
+  OwnedObj n(CoeffList(QuietCopy(num))), d(CoeffList(QuietCopy(den)));
   OwnedObj integralQ;
   if (PolyTerms(n.get()) >= PolyTerms(d.get())) {
     ObjHandle quotient = kNoObj, remainder = kNoObj;
-    PolyDivide(n.release(), DupObj(d.get()), quotient, remainder);
+    PolyDivide(n.release(), QuietCopy(d.get()), quotient, remainder);
     OwnedObj q(quotient);
     n.reset(remainder);
-    integralQ.reset(Integral(x, UnwrapTrivial(CoeffListToExpr(q.release()))));
+    integralQ.reset(Integral(x, UnwrapQuietly(CoeffListToExpr(q.release()))));
   }
   if (IsZeroRemainder(n.get()) || IsZeroPoly(n.get()))
     return integralQ ? integralQ.release() : NewZero();
   OwnedObj rest;
   int degree = PolyTerms(d.get()) - 1;
   if (degree == 1) {
-    OwnedObj r(UnwrapTrivial(CoeffListToExpr(DupObj(n.get()))));
-    OwnedObj dd(UnwrapTrivial(CoeffListToExpr(DupObj(d.get()))));
+    OwnedObj r(UnwrapQuietly(CoeffListToExpr(QuietCopy(n.get()))));
+    OwnedObj dd(UnwrapQuietly(CoeffListToExpr(QuietCopy(d.get()))));
     rest.reset(Integral(x, NewQuotient(r.release(), dd.release())));
   } else if (degree == 2) {
     rest.reset(QuadraticIntegral(x, n.get(), d.get()));
