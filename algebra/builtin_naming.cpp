@@ -21,6 +21,7 @@ namespace {
 constexpr size_t kTypedNameSize = 256;
 
 int gNoQuestions = 0;
+bool gInstalled = false;
 BuiltinNaming gOutsideDocument{};
 
 // The first declaration of built-in id among a container's propositions, then its enclosing
@@ -83,7 +84,15 @@ ObjHandle TheoryNameForBuiltin(int id) {
 }
 
 void InstallTheoryBuiltinNaming() {
+  if (gInstalled) return;
   gOutsideDocument = InstallBuiltinNaming({NamingNameFor, NamingIdOf});
+  gInstalled = true;
+}
+
+void RemoveTheoryBuiltinNaming() {
+  if (!gInstalled) return;
+  InstallBuiltinNaming(gOutsideDocument);
+  gInstalled = false;
 }
 
 NoNamingQuestions::NoNamingQuestions() { ++gNoQuestions; }

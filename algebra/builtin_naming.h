@@ -22,6 +22,8 @@ ObjHandle TheoryNameForBuiltin(int id);
 // Installs TheoryNameForBuiltin as the engine's naming of built-ins (outside a document the
 // naming installed before stays in use). Called once when the engine starts.
 void InstallTheoryBuiltinNaming();
+// Puts back the naming that InstallTheoryBuiltinNaming replaced.
+void RemoveTheoryBuiltinNaming();
 
 // While one lives, naming a built-in never asks the user (replays and recomputes hold one).
 class NoNamingQuestions {

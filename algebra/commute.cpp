@@ -4,12 +4,13 @@
 
 #include "algebra/equiv.h"
 #include "algebra/free_of.h"
-#include "numeric/knowledge.h"
 #include "algebra/name_queries.h"
 #include "algebra/recursion_guard.h"
+#include "core/builtin_names.h"
 #include "core/constructors.h"
 #include "core/declarations.h"
 #include "core/name_binding.h"
+#include "numeric/knowledge.h"
 
 namespace zv {
 namespace {
@@ -105,7 +106,11 @@ int ClassOfEvaluateAt(ObjHandle e) {
 int ClassOfIntegral(ObjHandle e) { return Commute(ChildAt(e, 0)); }
 
 int ClassOfDeclaredName(ObjHandle e) {
-  int kind = DeclKind(getvardef(e));
+  ObjHandle declaration = getvardef(e);
+  // The differential d is an operator whatever class it was declared with: it acts on the
+  // factors after it, so it must never be moved past them.
+  if (DeclBuiltinId(declaration) == kBuiltinDifferential) return kClassOperator;
+  int kind = DeclKind(declaration);
   return kind >= kClassConstant && kind <= kClassOperator ? kind : kClassOperator;
 }
 

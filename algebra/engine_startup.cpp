@@ -1,13 +1,14 @@
 #include "algebra/engine_startup.h"
 
+#include "algebra/builtin_naming.h"
 #include "algebra/integral.h"
 #include "algebra/integral_table.h"
 #include "algebra/simp.h"
 #include "base/app_strings.h"
 #include "base/errors.h"
 #include "base/float_values.h"
-#include "inttable/integral_rules.h"
 #include "core/numbers.h"
+#include "inttable/integral_rules.h"
 #include "numeric/calculate.h"
 #include "numeric/value_stack.h"
 
@@ -28,6 +29,7 @@ bool StartEngine(bool installCrashHandlers) {
   InitErrors(installCrashHandlers);
   if (!AllocValueStack()) return false;
   InstallCalculateSimplifier(AutoSimplify);
+  InstallTheoryBuiltinNaming();
   InstallIntegralRuleSource(BuiltinIntegralRule);
   return true;
 }
@@ -35,6 +37,7 @@ bool StartEngine(bool installCrashHandlers) {
 void StopEngine() {
   FreeIntegralTables();
   ForgetRefusedIntegrand();
+  RemoveTheoryBuiltinNaming();
   InstallCalculateSimplifier(nullptr);
   FreeValueStack();
   TermErrors();

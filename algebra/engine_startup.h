@@ -5,7 +5,8 @@
 namespace zv {
 
 // Floating-point modes, the string cache, error frames (with the crash-signal handlers when
-// asked: the program's), the value stack, and the simplifier Calculate runs on its results.
+// asked: the program's), the value stack, the simplifier Calculate runs on its results and the
+// notebook's naming of built-ins.
 // False when the value stack cannot be had.
 bool StartEngine(bool installCrashHandlers);
 // Undoes StartEngine, last step first.

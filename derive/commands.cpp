@@ -1,6 +1,8 @@
 #include "derive/commands.h"
 
 #include "algebra/simp.h"
+#include "algebra/taylor.h"
+#include "derive/calculus_commands.h"
 #include "derive/computations.h"
 #include "derive/selection_apply.h"
 #include "numeric/calculate.h"
@@ -12,6 +14,10 @@ void SimplifyCommand() { ApplyToSelection(SimplifyStep, kComputationSimplify); }
 void CalculateCommand() { ApplyToSelection(CalculateStep, kComputationCalculate); }
 
 bool ApplyComputationCommand(int id) {
+  if (id == kComputationTaylor) {
+    TaylorCommand();
+    return true;
+  }
   StepFunction step = RegisteredStep(id);
   if (step == nullptr) return false;
   ApplyToSelection(step, id);

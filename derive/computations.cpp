@@ -2,9 +2,14 @@
 
 #include <array>
 
+#include "algebra/collect.h"
+#include "algebra/commute_step.h"
 #include "algebra/computation_steps.h"
+#include "algebra/expand.h"
+#include "algebra/factor_commands.h"
 #include "algebra/multiply_by_one.h"
 #include "algebra/simp.h"
+#include "algebra/uncalculate.h"
 #include "base/errors.h"
 #include "numeric/calculate.h"
 
@@ -12,6 +17,14 @@ namespace zv {
 namespace {
 
 std::array<StepFunction, kMaxComputationId + 1> gSteps = {};
+
+// Factor runs, and replays, with automatic simplification off: its result must not be
+// multiplied out again.
+ObjHandle FactorWithoutAutoSimplify(ObjHandle e) {
+  ObjHandle result = kNoObj;
+  WithAutoSimplifyOff([&] { result = StepOfComputation(kComputationFactor)(e); });
+  return result;
+}
 
 }  // namespace
 
@@ -26,10 +39,14 @@ StepFunction RegisteredStep(int32_t id) {
 }
 
 void RegisterBuiltinComputations() {
-  // Expand, MiniExpand, Collect and Commute come with the algebra; Transform replays with the
-  // rule it recorded, which its own replay will read.
-  for (int id : {2, 5, 6, 11})
+  // Expand, MiniExpand, Collect, Commute, UnCalculate and the Factor variants come with the
+  // algebra; Transform replays with the rule it recorded and Taylor Series with its choices,
+  // which their own replays read.
+  for (int id : {kComputationExpand, kComputationMiniExpand, kComputationCollect,
+                 kComputationCommute, kComputationUnCalculate, kComputationFactorNice,
+                 kComputationFactorRootBase, kComputationFactorOverReals})
     if (StepFunction step = StepOfComputation(id)) RegisterComputation(id, step);
+  RegisterComputation(kComputationFactor, FactorWithoutAutoSimplify);
   RegisterComputation(kComputationSimplify, SimplifyStep);
   RegisterComputation(kComputationCalculate, CalculateStep);
   RegisterComputation(kComputationMultiplyByOne, MultiplyByOneStep);

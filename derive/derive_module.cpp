@@ -1,11 +1,12 @@
 #include "derive/derive_module.h"
 
+#include "algebra/deriv.h"
 #include "algebra/dlinear_range.h"
-#include "algebra/simp.h"
 #include "core/dup_dispose.h"
 #include "core/engine_services.h"
 #include "core/notebook_doc.h"
 #include "derive/big_expand.h"
+#include "derive/calculus_commands.h"
 #include "derive/cascades.h"
 #include "derive/commands.h"
 #include "derive/computations.h"
@@ -14,7 +15,6 @@
 #include "derive/recompute.h"
 #include "derive/step_history.h"
 #include "derive/working_statements.h"
-#include "numeric/calculate.h"
 #include "numeric/knowledge.h"
 
 namespace zv {
@@ -27,6 +27,7 @@ class DeriveServices final : public EngineServices {
   void PropagateChange(ObjHandle container, ObjHandle changed, bool detach) override {
     zv::PropagateChange(container, changed, detach);
   }
+  ObjHandle Derivative(ObjHandle f, ObjHandle x) override { return SymbolicDerivative(f, x); }
   bool CheckDLinearRange(ObjHandle product, int start, int end) override {
     return zv::CheckDLinearRange(product, start, end);
   }
@@ -50,26 +51,23 @@ class DeriveServices final : public EngineServices {
 
 DeriveServices gServices;
 EngineServices* gReplaced = nullptr;
-ResultSimplifier gReplacedSimplifier = nullptr;
 
 }  // namespace
 
 void StartDeriveModule() {
   RegisterConclusionOps();
   RegisterBuiltinComputations();
+  RegisterCalculusReplays();
   // The first computation encodes everything.
   MarkKnowledgeDirty();
-  // Calculate simplifies its result as the notebook's Auto Simplify setting says.
-  gReplacedSimplifier = InstallCalculateSimplifier(AutoSimplify);
   EngineServices* previous = InstallEngineServices(&gServices);
   if (previous != &gServices) gReplaced = previous;
 }
 
 void StopDeriveModule() {
+  WithdrawCalculusReplays();
   InstallEngineServices(gReplaced);
   gReplaced = nullptr;
-  InstallCalculateSimplifier(gReplacedSimplifier);
-  gReplacedSimplifier = nullptr;
   ClearKnowledge();
 }
 

@@ -1,6 +1,6 @@
-// Starting and stopping the derivation layer: copying and freeing of conclusions, the
-// computations it can replay, Calculate's simplification of its results, and the engine
-// services through which the notebook core and the command router reach it.
+// Starting and stopping the derivation layer (after StartEngine, before StopEngine): copying and
+// freeing of conclusions, the computations it can replay, and the engine services through which
+// the notebook core and the command router reach it.
 #pragma once
 
 namespace zv {

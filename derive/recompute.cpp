@@ -1,8 +1,12 @@
 #include "derive/recompute.h"
 
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "algebra/builtin_naming.h"
+#include "base/errors.h"
+#include "base/interrupt_poll.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
@@ -11,7 +15,6 @@
 #include "core/current_objects.h"
 #include "core/engine_services.h"
 #include "core/name_binding.h"
-#include "base/errors.h"
 #include "core/notebook_doc.h"
 #include "core/scoped_obj.h"
 #include "core/sel_range.h"
@@ -23,7 +26,6 @@
 #include "derive/selected_parts.h"
 #include "derive/step_nodes.h"
 #include "derive/step_paths.h"
-#include "base/interrupt_poll.h"
 
 namespace zv {
 namespace {
@@ -139,16 +141,7 @@ void ReplaySourceDifference(const StepNode& node, ObjHandle c) {
 }
 
 // A computation replayed on the part its path names.
-void ReplayStepAtPath(ObjHandle c, const StepNode& node) {
-  ComputeScope scope(c);
-  DecodedSelection sel;
-  DecodeStepPath(c, node.words, 0, sel);
-  SelRange range = DecodeRange(sel.object, sel.range);
-  ScopedObj part(ExtractPart(sel.object, range, false));
-  if (!part.get()) FailWithObj(kErrSelectionGone, sel.object);
-  ObjHandle result = RunStep(node.op, part.release());
-  ReplacePart(sel.object, range, result);
-}
+std::unordered_map<int32_t, StepReplay> gReplays;
 
 bool IsReplayedElsewhere(int32_t op) {
   switch (op) {
@@ -162,6 +155,23 @@ bool IsReplayedElsewhere(int32_t op) {
 }  // namespace
 
 bool gReplaying = false;
+
+void RegisterStepReplay(int32_t op, StepReplay replay) {
+  if (replay) gReplays[op] = replay;
+  else gReplays.erase(op);
+}
+
+void ReplayAtRecordedPath(ObjHandle c, const StepNode& node,
+                          const std::function<ObjHandle(ObjHandle part, size_t afterPath)>& compute) {
+  ComputeScope scope(c);
+  DecodedSelection sel;
+  size_t afterPath = DecodeStepPath(c, node.words, 0, sel);
+  SelRange range = DecodeRange(sel.object, sel.range);
+  ScopedObj part(ExtractPart(sel.object, range, false));
+  if (!part.get()) FailWithObj(kErrSelectionGone, sel.object);
+  ObjHandle result = compute(part.release(), afterPath);
+  ReplacePart(sel.object, range, result);
+}
 
 void QueueReCompute(ObjHandle conclusion) {
   NotebookDoc* doc = DocOfObj(conclusion);
@@ -191,6 +201,8 @@ void ReComputeAll(NotebookDoc& doc) {
 
 bool ReComputeConclusion(ObjHandle c) {
   if (!HasStatementFlag(c, kStatementDirty)) return false;
+  // A replay never asks the user to name a built-in: such a step fails with a stored error.
+  NoNamingQuestions noQuestions;
   if (CurrentRoot()) Engine().ReEncodeIfDirty();
   View().SetSelHilite(false);
   Selection saved = SaveSelectionAround(c);
@@ -219,6 +231,8 @@ bool ReComputeConclusion(ObjHandle c) {
 }
 
 void ReplayStep(const StepNode& node, ObjHandle c) {
+  auto registered = gReplays.find(node.op);
+  if (registered != gReplays.end()) return registered->second(node, c);
   switch (node.op) {
     case kStepCopyNonRelation:
     case kStepCopyRelation: return ReplayCopyOfSource(node, c);
@@ -228,7 +242,8 @@ void ReplayStep(const StepNode& node, ObjHandle c) {
       return;
     default:
       if (IsReplayedElsewhere(node.op)) return;
-      return ReplayStepAtPath(c, node);
+      return ReplayAtRecordedPath(
+          c, node, [&](ObjHandle part, size_t) { return RunStep(node.op, part); });
   }
 }
 

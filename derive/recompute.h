@@ -5,6 +5,10 @@
 // never shown. Derivations that depend on themselves end with 750.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
 #include "core/objects.h"
 
 namespace zv {
@@ -38,6 +42,15 @@ void ReComputeAll(NotebookDoc& doc);
 bool ReComputeConclusion(ObjHandle conclusion);
 // Replays one step on the conclusion.
 void ReplayStep(const StepNode& node, ObjHandle conclusion);
+
+// The replay of a computation that records more than the path of its part: the module that
+// records such steps registers it at start-up (null withdraws it).
+using StepReplay = void (*)(const StepNode& node, ObjHandle conclusion);
+void RegisterStepReplay(int32_t op, StepReplay replay);
+// Finds the part at the path the node's words start with and replaces it by compute(part,
+// position of the first word after the path); compute takes the part over.
+void ReplayAtRecordedPath(ObjHandle conclusion, const StepNode& node,
+                          const std::function<ObjHandle(ObjHandle part, size_t afterPath)>& compute);
 
 // Whether an expression holds an empty slot '?'.
 bool HasEmptySlot(ObjHandle expr);

@@ -13,13 +13,17 @@
 #include <string>
 #include <vector>
 
+#include "algebra/engine_startup.h"
 #include "algebra/simp.h"
+#include "base/app_strings.h"
+#include "base/errors.h"
+#include "base/float_values.h"
+#include "base/memory.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/declarations.h"
 #include "core/engine_services.h"
-#include "base/errors.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_view.h"
 #include "core/sel_range.h"
@@ -33,11 +37,8 @@
 #include "derive/recompute.h"
 #include "derive/step_nodes.h"
 #include "derive/working_statements.h"
-#include "numeric/value_stack.h"
-#include "base/app_strings.h"
-#include "base/float_values.h"
-#include "base/memory.h"
 #include "exprtext/expr_text.h"
+#include "numeric/value_stack.h"
 
 namespace {
 
@@ -219,10 +220,7 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stdout);
     return 0;
   }
-  zv::InitFloatConstants();
-  zv::InitStringCache();
-  zv::InitErrors(false);
-  if (!zv::AllocValueStack()) return 1;
+  if (!zv::StartEngine(false)) return 1;
   zv::StartDeriveModule();
   zv::UndoReset();
   zv::NotebookView* view = zv::NewNotebookDocAndView(nullptr, true);
@@ -238,8 +236,6 @@ int main(int argc, char** argv) {
   zv::UndoReset();
   zv::test::ResetTestNames();
   zv::StopDeriveModule();
-  zv::FreeValueStack();
-  zv::TermErrors();
-  zv::FreeStringCache();
+  zv::StopEngine();
   return ok ? 0 : 1;
 }

@@ -4,16 +4,17 @@
 #include <cstring>
 #include <new>
 
+#include "algebra/engine_startup.h"
 #include "base/alerts.h"
 #include "base/app_strings.h"
 #include "base/errors.h"
-#include "base/float_values.h"
 #include "core/current_document.h"
 #include "core/engine_services.h"
 #include "core/file_types.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_files.h"
 #include "core/notebook_view.h"
+#include "core/objects.h"
 #include "core/undo_journal.h"
 #include "derive/derive_module.h"
 #include "graphs/graph_record_ops.h"
@@ -313,13 +314,12 @@ void CreateMainFrame() {
   LayoutFrame(rect.right, rect.bottom);
 }
 
-void StartEngineModules() {
-  InitFloatConstants();
-  InitStringCache();
-  InitErrors(true);
+bool StartEngineModules() {
+  if (!StartEngine(true)) return false;
   RegisterGraphRecordOps();
   StartDeriveModule();
   UndoReset();
+  return true;
 }
 
 bool OpenStartupFile(const std::string* path) {
@@ -346,7 +346,10 @@ bool StartApplication(const std::vector<std::string>& arguments) {
   SetHost(&TheShellHost());
   InitAppPaths();
   const CommandLine line = ParseCommandLine(JoinArguments(arguments), [](const std::string& path) { return FileExists(path); });
-  StartEngineModules();
+  if (!StartEngineModules()) {
+    AlertById(kErrOutOfMemory);
+    return false;
+  }
   static ShellPaneServices paneServices;
   InstallPaneServices(&paneServices);
   const int failure = RunGuarded([&] {
@@ -441,6 +444,7 @@ void ShutdownApplication() {
   InstallPaneServices(nullptr);
   StopDeriveModule();
   UndoReset();
+  StopEngine();
 }
 
 win::HWND MainFrame() { return App().frame; }

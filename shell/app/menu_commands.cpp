@@ -4,11 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "algebra/collect.h"
+#include "algebra/commute_step.h"
+#include "algebra/expand.h"
+#include "algebra/factor_commands.h"
+#include "algebra/multiply_by_one.h"
+#include "algebra/uncalculate.h"
 #include "base/alerts.h"
 #include "base/errors.h"
 #include "base/host.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
+#include "derive/calculus_commands.h"
+#include "derive/cascades.h"
 #include "derive/commands.h"
 #include "shell/ui/main_menu.h"
 #include "view/edit/command_codes.h"
@@ -30,47 +38,96 @@ struct Entry {
 constexpr int kDigitsMenu = 10;
 constexpr int kDigits[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 15};
 
-const std::vector<Entry>& FileItems() {
-  static const std::vector<Entry> items = {
-      {259, "&New Notebook", kCmdNewNotebook},   {260, "&Open Notebook...", kCmdOpenNotebook},
-      {261, "&Close Notebook", kCmdCloseNotebook}, {263, "&Save Notebook", kCmdSaveNotebook},
-      {264, "S&ave as...", kCmdSaveAs},          {267, "Revert to Saved", kCmdRevert},
-      {273, "&Exit", kCmdExit},
-  };
-  return items;
+// A computation on the selection by its id.
+template <int kId>
+void Computation() {
+  ApplyComputationCommand(kId);
 }
 
-const std::vector<Entry>& EditItems() {
-  static const std::vector<Entry> items = {
-      {513, "&Undo", kCmdUndo}, {515, "&Cut", kCmdCut}, {516, "C&opy", kCmdCopy},
-      {520, "P&aste", kCmdPaste}, {521, "Clear", kCmdClear},
+struct Submenu {
+  const char* title;
+  std::vector<Entry> items;
+};
+
+// One menu of the menu bar: its own items, then its submenus.
+struct MenuOfBar {
+  const char* title;
+  std::vector<Entry> items;
+  std::vector<Submenu> submenus;
+  bool displayPrecision = false;  // the Display Precision submenu comes before the submenus
+};
+
+const std::vector<MenuOfBar>& MenuBarMenus() {
+  static const std::vector<MenuOfBar> menus = {
+      {"&File",
+       {{259, "&New Notebook", kCmdNewNotebook},
+        {260, "&Open Notebook...", kCmdOpenNotebook},
+        {261, "&Close Notebook", kCmdCloseNotebook},
+        {263, "&Save Notebook", kCmdSaveNotebook},
+        {264, "S&ave as...", kCmdSaveAs},
+        {267, "Revert to Saved", kCmdRevert},
+        {273, "&Exit", kCmdExit}},
+       {}},
+      {"&Edit",
+       {{513, "&Undo", kCmdUndo},
+        {515, "&Cut", kCmdCut},
+        {516, "C&opy", kCmdCopy},
+        {520, "P&aste", kCmdPaste},
+        {521, "Clear", kCmdClear}},
+       {{"Select",
+         {{769, "&Select In", kCmdSelectIn},
+          {770, "S&elect Out", kCmdSelectOut},
+          {771, "Select Next", kCmdSelectNext},
+          {772, "Select Expression", kCmdSelectExpression},
+          {773, "Se&lect Proposition", kCmdSelectProposition}}}}},
+      {"&Notebook",
+       {},
+       {{"Formatting",
+         {{2822, "&Indent Left", kCmdIndentLeft}, {2823, "I&ndent Right", kCmdIndentRight}}},
+        {"Insert New",
+         {{3073, "Maths Statement", kCmdMathStatement},
+          {3074, "Text Comment", kCmdTextComment}}}},
+       true},
+      {"&Compute",
+       {{3841, "&Calculate", 0, CalculateCommand},
+        {3842, "&Simplify", 0, SimplifyCommand},
+        {3843, "&Expand", 0, Computation<kComputationExpand>},
+        {3844, "C&ollect", 0, Computation<kComputationCollect>},
+        {3845, "&UnCalculate", 0, Computation<kComputationUnCalculate>}},
+       {{"Manipulations",
+         {{4100, "&MiniExpand", 0, Computation<kComputationMiniExpand>},
+          {4103, "Commute", 0, Computation<kComputationCommute>}}},
+        {"Factoring",
+         {{4353, "&Factor", 0, Computation<kComputationFactor>},
+          {4354, "Factor Nice", 0, Computation<kComputationFactorNice>},
+          {4355, "Factor Over Reals", 0, Computation<kComputationFactorOverReals>}}},
+        {"Macros: Arithmetic",
+         {{4616, "Rationalize Denominator", 0, Computation<kComputationMultiplyByOne>}}},
+        {"Macros: Calculus",
+         {{5377, "Taylor Series", 0, TaylorCommand},
+          {5378, "Integrate by Parts", 0, IntegrateByPartsCommand}}},
+        {"Conclusions",
+         {{6145, "ReCompute Now", kCmdReComputeNow},
+          {6147, "Break Cascade Above", 0, BreakCascadeAbove},
+          {6148, "Break Cascade Below", 0, BreakCascadeBelow},
+          {6149, "Divert Cascade", 0, DivertCascadeCommand}}},
+        {"Computation Prefs",
+         {{kMenuAutoSimplify, "Auto Simplify", kCmdAutoSimplify},
+          {kMenuAutoCasing, "Auto Casing", kCmdAutoCasing}}}}},
   };
-  return items;
+  return menus;
 }
 
-const std::vector<Entry>& SelectItems() {
-  static const std::vector<Entry> items = {
-      {769, "&Select In", kCmdSelectIn}, {770, "S&elect Out", kCmdSelectOut},
-      {771, "Select Next", kCmdSelectNext}, {772, "Select Expression", kCmdSelectExpression},
-      {773, "Se&lect Proposition", kCmdSelectProposition},
-  };
-  return items;
-}
+constexpr int kComputeMenuIndex = 3;
 
-const std::vector<Entry>& NotebookItems() {
-  static const std::vector<Entry> items = {
-      {2822, "&Indent Left", kCmdIndentLeft}, {2823, "I&ndent Right", kCmdIndentRight},
-      {3073, "Maths Statement", kCmdMathStatement}, {3074, "Text Comment", kCmdTextComment},
-  };
-  return items;
-}
-
-const std::vector<Entry>& ComputeItems() {
-  static const std::vector<Entry> items = {
-      {3841, "&Calculate", 0, CalculateCommand},
-      {3842, "&Simplify", 0, SimplifyCommand},
-  };
-  return items;
+// Calls visit for every entry of the menu bar.
+template <class Visit>
+void ForEachEntry(Visit&& visit) {
+  for (const MenuOfBar& menu : MenuBarMenus()) {
+    for (const Entry& entry : menu.items) visit(entry);
+    for (const Submenu& submenu : menu.submenus)
+      for (const Entry& entry : submenu.items) visit(entry);
+  }
 }
 
 // Appends the items of one menu, with a separator in each gap of positions.
@@ -93,10 +150,11 @@ std::unique_ptr<Menu> MenuOf(const std::vector<Entry>& items) {
 }
 
 const Entry* FindEntry(int id) {
-  for (const auto* list : {&FileItems(), &EditItems(), &SelectItems(), &NotebookItems(), &ComputeItems()})
-    for (const Entry& entry : *list)
-      if (entry.id == id) return &entry;
-  return nullptr;
+  const Entry* found = nullptr;
+  ForEachEntry([&](const Entry& entry) {
+    if (entry.id == id && found == nullptr) found = &entry;
+  });
+  return found;
 }
 
 void RunEntry(int id, bool& handled) {
@@ -121,20 +179,20 @@ void RunEntry(int id, bool& handled) {
 
 std::unique_ptr<Menu> BuildMainMenuTemplate() {
   auto bar = std::make_unique<Menu>();
-  bar->AppendSubmenu(MenuOf(FileItems()), "&File");
-  // The selection moves sit in the Edit menu itself: our pop-up menus open no submenus.
-  auto edit = MenuOf(EditItems());
-  edit->AppendSeparator();
-  AppendItems(*edit, SelectItems());
-  bar->AppendSubmenu(std::move(edit), "&Edit");
-  auto notebook = MenuOf(NotebookItems());
-  auto digits = std::make_unique<Menu>();
-  for (int k = 0; k < 10; ++k)
-    digits->Append(kDigitsMenu * 256 + 1 + k, std::to_string(kDigits[k]) + (k == 0 ? " digit" : " digits"));
-  notebook->AppendSeparator();
-  notebook->AppendSubmenu(std::move(digits), "Display Precision");
-  bar->AppendSubmenu(std::move(notebook), "&Notebook");
-  bar->AppendSubmenu(MenuOf(ComputeItems()), "&Compute");
+  for (const MenuOfBar& spec : MenuBarMenus()) {
+    auto menu = spec.items.empty() ? std::make_unique<Menu>() : MenuOf(spec.items);
+    if (!spec.items.empty() && !spec.submenus.empty()) menu->AppendSeparator();
+    if (spec.displayPrecision) {
+      auto digits = std::make_unique<Menu>();
+      for (int k = 0; k < 10; ++k)
+        digits->Append(kDigitsMenu * 256 + 1 + k,
+                       std::to_string(kDigits[k]) + (k == 0 ? " digit" : " digits"));
+      menu->AppendSubmenu(std::move(digits), "Display Precision");
+    }
+    for (const Submenu& submenu : spec.submenus)
+      menu->AppendSubmenu(MenuOf(submenu.items), submenu.title);
+    bar->AppendSubmenu(std::move(menu), spec.title);
+  }
   return bar;
 }
 
@@ -163,7 +221,13 @@ void UpdateMenuChecks() {
   const NotebookSettings* settings = gCurSettings;
   for (int k = 0; k < 10; ++k)
     CheckMenuCommand(kDigitsMenu * 256 + 1 + k, settings != nullptr && settings->displayDigits == kDigits[k]);
-  EnableMenuCommand(kMenuSimplify, gCurDoc != nullptr);
+  // Computations need a notebook.
+  const MenuOfBar& compute = MenuBarMenus()[kComputeMenuIndex];
+  for (const Entry& entry : compute.items) EnableMenuCommand(entry.id, gCurDoc != nullptr);
+  for (const Submenu& submenu : compute.submenus)
+    for (const Entry& entry : submenu.items) EnableMenuCommand(entry.id, gCurDoc != nullptr);
+  CheckMenuCommand(kMenuAutoSimplify, gCurDoc != nullptr && gAutoSimplifyOn != 0);
+  CheckMenuCommand(kMenuAutoCasing, gCurDoc != nullptr && gAutoCasingOn != 0);
 }
 
 }  // namespace zv

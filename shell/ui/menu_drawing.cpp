@@ -26,9 +26,7 @@ struct ItemText {
   std::string left;
   std::string right;
 };
-ItemText TextOf(int itemId, const Menu* holding) {
-  const MenuItem* item = holding ? holding->FindCommand(itemId) : nullptr;
-  std::string text = item ? item->text : kMenuAccessError;
+ItemText SplitText(const std::string& text) {
   ItemText parts;
   std::string* into = &parts.left;
   for (char c : text) {
@@ -40,6 +38,35 @@ ItemText TextOf(int itemId, const Menu* holding) {
     *into += c;
   }
   return parts;
+}
+
+ItemText TextOf(int itemId, const Menu* holding) {
+  const MenuItem* item = holding ? holding->FindCommand(itemId) : nullptr;
+  return SplitText(item ? item->text : kMenuAccessError);
+}
+
+// The width of a text in the menu font.
+int MenuTextWidth(const std::string& text) {
+  win::HDC dc = win::CreateCompatibleDC(nullptr);
+  win::HGDIOBJ oldFont = win::SelectObject(dc, win::GetStockObject(win::DEFAULT_GUI_FONT));
+  win::SIZE size;
+  win::GetTextExtentPoint32(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  win::SelectObject(dc, oldFont);
+  win::DeleteDC(dc);
+  return size.cx;
+}
+
+// The arrow at the right end of an item that opens a submenu.
+void DrawSubmenuArrow(win::HDC dc, const win::RECT& rect, win::COLORREF ink) {
+  win::HPEN pen = win::CreatePen(win::PS_SOLID, 1, ink);
+  win::HGDIOBJ previous = win::SelectObject(dc, pen);
+  int x = rect.right - 10, middle = (rect.top + rect.bottom) / 2;
+  for (int i = 0; i < 4; ++i) {
+    win::MoveToEx(dc, x + i, middle - 3 + i, nullptr);
+    win::LineTo(dc, x + i, middle + 4 - i);
+  }
+  win::SelectObject(dc, previous);
+  win::DeleteObject(pen);
 }
 
 win::SIZE TextSize(win::HDC dc, const std::string& text) {
@@ -66,7 +93,7 @@ void DrawTick(win::HDC dc, const win::RECT& rect) {
 void DrawOwnerMenuItem(const MenuDrawItem& item) {
   const Menu* holding = HoldingMenu(item.itemId, item.menu);
   if (holding == nullptr) return;
-  ItemText text = TextOf(item.itemId, holding);
+  ItemText text = item.opener ? SplitText(item.opener->text) : TextOf(item.itemId, holding);
   win::COLORREF background = win::GetSysColor(win::COLOR_MENU);
   win::COLORREF ink = win::GetSysColor(win::COLOR_MENUTEXT);
   if (!item.drawEntire && item.selected) {
@@ -100,6 +127,7 @@ void DrawOwnerMenuItem(const MenuDrawItem& item) {
     win::ExtTextOut(dc, x, y, 0, nullptr, text.right.c_str(), static_cast<int>(text.right.size()),
                     nullptr);
   }
+  if (item.opener) DrawSubmenuArrow(dc, item.rect, ink);
   win::SelectObject(dc, oldFont);
 }
 
@@ -127,8 +155,10 @@ PopupMenuLayout LayoutPopupMenu(const Menu& menu) {
       y += kMenuSeparatorHeight;
       continue;
     }
-    layout.width =
-        std::max(layout.width, static_cast<int>(MeasureOwnerMenuItem(item->id, &menu).cx));
+    const int itemWidth =
+        item->submenu ? kMenuItemHeight + MenuTextWidth(SplitText(item->text).left) + 16
+                      : static_cast<int>(MeasureOwnerMenuItem(item->id, &menu).cx);
+    layout.width = std::max(layout.width, itemWidth);
     y += kMenuItemHeight;
   }
   layout.width += kShortcutGap + 4;
@@ -167,6 +197,7 @@ void DrawPopupMenu(win::HDC dc, const Menu& menu, const PopupMenuLayout& layout,
     draw.selected = i == selectedPosition;
     draw.disabled = item->flags & (kMenuGrayed | kMenuDisabled);
     draw.checked = item->flags & kMenuChecked;
+    if (item->submenu) draw.opener = item;
     DrawOwnerMenuItem(draw);
   }
   win::SelectObject(dc, oldPen);

@@ -23,6 +23,7 @@ struct MenuDrawItem {
   bool drawEntire = false;  // the whole item is drawn, not a selection change
   bool disabled = false;
   bool checked = false;
+  const MenuItem* opener = nullptr;  // an item that opens a submenu: drawn with its own text
 };
 
 void DrawOwnerMenuItem(const MenuDrawItem& item);

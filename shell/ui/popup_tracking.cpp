@@ -1,5 +1,8 @@
 #include "shell/ui/popup_tracking.h"
 
+#include <memory>
+#include <vector>
+
 #include "base/interrupt_poll.h"
 #include "ports/widget.h"
 #include "shell/ui/hover_tips.h"
@@ -11,27 +14,54 @@ namespace {
 
 constexpr const char* kPopupMenuClass = "ZvPopupMenu";
 
-struct OpenMenu {
+// One open menu of a cascade: the menu a submenu item opened sits to the right of that item.
+struct Level {
   const Menu* menu = nullptr;
   PopupMenuLayout layout;
   win::HWND window = nullptr;
+  win::POINT origin{};  // screen position of the top-left corner
   int selected = -1;
+};
+
+struct OpenMenus {
+  std::vector<std::unique_ptr<Level>> levels;  // the menu opened first comes first
   bool pressed = false;
   bool done = false;
   int chosen = 0;
 };
 
-OpenMenu* gOpen = nullptr;
+OpenMenus* gOpen = nullptr;
 
-bool Chooseable(const MenuItem* item) {
-  return item != nullptr && !(item->flags & (kMenuSeparator | kMenuGrayed | kMenuDisabled)) &&
-         !item->submenu;
+bool Enabled(const MenuItem* item) {
+  return item != nullptr && !(item->flags & (kMenuSeparator | kMenuGrayed | kMenuDisabled));
 }
 
-void Select(int position) {
-  if (position == gOpen->selected) return;
-  gOpen->selected = position;
-  win::InvalidateRect(gOpen->window, nullptr, 0);
+bool Chooseable(const MenuItem* item) { return Enabled(item) && !item->submenu; }
+
+bool Opens(const MenuItem* item) { return Enabled(item) && item->submenu; }
+
+Level& Deepest() { return *gOpen->levels.back(); }
+
+int LevelOfWindow(win::HWND window) {
+  for (size_t i = 0; i < gOpen->levels.size(); ++i)
+    if (gOpen->levels[i]->window == window) return static_cast<int>(i);
+  return -1;
+}
+
+// The deepest level whose menu lies under the screen point, or -1.
+int LevelAt(win::POINT screen) {
+  for (int i = static_cast<int>(gOpen->levels.size()) - 1; i >= 0; --i) {
+    const Level& level = *gOpen->levels[static_cast<size_t>(i)];
+    int x = screen.x - level.origin.x, y = screen.y - level.origin.y;
+    if (x >= 0 && x < level.layout.width && y >= 0 && y < level.layout.height) return i;
+  }
+  return -1;
+}
+
+void Select(Level& level, int position) {
+  if (position == level.selected) return;
+  level.selected = position;
+  win::InvalidateRect(level.window, nullptr, 0);
 }
 
 void Finish(int chosen) {
@@ -39,64 +69,141 @@ void Finish(int chosen) {
   gOpen->done = true;
 }
 
-// The next chooseable position from `from` in direction step, or `from` when there is none.
-int NextChooseable(int from, int step) {
-  const Menu& menu = *gOpen->menu;
+// Closes every level below `keep` (the level at index keep stays open).
+void CloseBelow(int keep) {
+  while (static_cast<int>(gOpen->levels.size()) > keep + 1) {
+    win::HWND window = gOpen->levels.back()->window;
+    gOpen->levels.pop_back();
+    if (window != nullptr && win::IsWindow(window)) win::DestroyWindow(window);
+  }
+}
+
+bool OpenLevel(const Menu& menu, win::POINT origin, win::HWND owner) {
+  auto level = std::make_unique<Level>();
+  level->menu = &menu;
+  level->layout = LayoutPopupMenu(menu);
+  level->origin = origin;
+  level->window = win::CreateWindowEx(win::WS_EX_TOPMOST, kPopupMenuClass, "", win::WS_POPUP,
+                                      origin.x, origin.y, level->layout.width,
+                                      level->layout.height, owner, nullptr, nullptr, nullptr);
+  if (level->window == nullptr) return false;
+  win::HWND window = level->window;
+  gOpen->levels.push_back(std::move(level));
+  win::ShowWindow(window, win::SW_SHOW);
+  return true;
+}
+
+// Opens the submenu of the item at position of level index, unless it is open already.
+void OpenSubmenu(int index, int position) {
+  Level& level = *gOpen->levels[static_cast<size_t>(index)];
+  const MenuItem* item = level.menu->ItemAt(position);
+  if (static_cast<int>(gOpen->levels.size()) > index + 1 &&
+      gOpen->levels[static_cast<size_t>(index) + 1]->menu == item->submenu.get())
+    return;
+  CloseBelow(index);
+  win::POINT origin{level.origin.x + level.layout.width - 3,
+                    level.origin.y + level.layout.tops[static_cast<size_t>(position)] - 2};
+  OpenLevel(*item->submenu, origin, gOpen->levels.front()->window);
+}
+
+// The next item from `from` in direction step that can be chosen or opened, or `from`.
+int NextItem(const Level& level, int from, int step) {
+  const Menu& menu = *level.menu;
   for (int i = from + step; i >= 0 && i < menu.Count(); i += step)
-    if (Chooseable(menu.ItemAt(i))) return i;
+    if (Enabled(menu.ItemAt(i))) return i;
   return from;
+}
+
+void MouseMoved(int index, int y) {
+  Level& level = *gOpen->levels[static_cast<size_t>(index)];
+  int position = PopupMenuPositionAt(*level.menu, level.layout, y);
+  const MenuItem* item = position >= 0 ? level.menu->ItemAt(position) : nullptr;
+  if (!Enabled(item)) position = -1;
+  Select(level, position);
+  if (position >= 0 && Opens(item)) {
+    OpenSubmenu(index, position);
+  } else {
+    CloseBelow(index);
+  }
+}
+
+void KeyDown(win::WPARAM key) {
+  const int depth = static_cast<int>(gOpen->levels.size()) - 1;
+  Level& level = Deepest();
+  const MenuItem* selected = level.selected >= 0 ? level.menu->ItemAt(level.selected) : nullptr;
+  switch (key) {
+    case win::VK_ESCAPE:
+    case win::VK_LEFT:
+      if (depth > 0) {
+        CloseBelow(depth - 1);
+      } else if (key == win::VK_ESCAPE) {
+        Finish(0);
+      }
+      break;
+    case win::VK_RETURN:
+    case win::VK_RIGHT:
+      if (Opens(selected)) {
+        OpenSubmenu(depth, level.selected);
+        Level& opened = Deepest();
+        Select(opened, NextItem(opened, -1, 1));
+      } else if (key == win::VK_RETURN && Chooseable(selected)) {
+        Finish(selected->id);
+      }
+      break;
+    case win::VK_DOWN:
+      Select(level, NextItem(level, level.selected, 1));
+      break;
+    case win::VK_UP:
+      Select(level, NextItem(level, level.selected < 0 ? level.menu->Count() : level.selected, -1));
+      break;
+    default:
+      break;
+  }
 }
 
 win::LRESULT PopupMenuProc(win::HWND window, win::UINT message, win::WPARAM wParam,
                            win::LPARAM lParam) {
-  if (gOpen == nullptr || window != gOpen->window)
-    return win::DefWindowProc(window, message, wParam, lParam);
-  const Menu& menu = *gOpen->menu;
-  int x = win::GET_X_LPARAM(lParam), y = win::GET_Y_LPARAM(lParam);
-  bool inside = x >= 0 && x < gOpen->layout.width && y >= 0 && y < gOpen->layout.height;
+  const int own = gOpen != nullptr ? LevelOfWindow(window) : -1;
+  if (own < 0) return win::DefWindowProc(window, message, wParam, lParam);
+  const Level& receiver = *gOpen->levels[static_cast<size_t>(own)];
+  // Mouse positions come relative to the window that receives them; the level under the
+  // pointer may be another one.
+  win::POINT screen{receiver.origin.x + win::GET_X_LPARAM(lParam),
+                    receiver.origin.y + win::GET_Y_LPARAM(lParam)};
+  const int under = LevelAt(screen);
+  const int y = under >= 0 ? screen.y - gOpen->levels[static_cast<size_t>(under)]->origin.y : 0;
   switch (message) {
     case win::WM_PAINT: {
       win::PAINTSTRUCT paint;
       win::HDC dc = win::BeginPaint(window, &paint);
-      DrawPopupMenu(dc, menu, gOpen->layout, gOpen->selected);
+      DrawPopupMenu(dc, *receiver.menu, receiver.layout, receiver.selected);
       win::EndPaint(window, &paint);
       return 0;
     }
-    case win::WM_MOUSEMOVE: {
-      int position = inside ? PopupMenuPositionAt(menu, gOpen->layout, y) : -1;
-      Select(position >= 0 && Chooseable(menu.ItemAt(position)) ? position : -1);
+    case win::WM_MOUSEMOVE:
+      if (under >= 0) {
+        MouseMoved(under, y);
+      } else {
+        Select(Deepest(), -1);
+      }
       return 0;
-    }
     case win::WM_LBUTTONDOWN:
     case win::WM_RBUTTONDOWN:
-      if (!inside) Finish(0);
+      if (under < 0) Finish(0);
       gOpen->pressed = true;
       return 0;
     case win::WM_LBUTTONUP:
     case win::WM_RBUTTONUP: {
-      if (!gOpen->pressed || !inside) return 0;
-      int position = PopupMenuPositionAt(menu, gOpen->layout, y);
-      if (position >= 0 && Chooseable(menu.ItemAt(position))) Finish(menu.ItemAt(position)->id);
+      if (!gOpen->pressed || under < 0) return 0;
+      const Level& level = *gOpen->levels[static_cast<size_t>(under)];
+      int position = PopupMenuPositionAt(*level.menu, level.layout, y);
+      if (position >= 0 && Chooseable(level.menu->ItemAt(position)))
+        Finish(level.menu->ItemAt(position)->id);
       return 0;
     }
     case win::WM_KEYDOWN:
     case win::WM_SYSKEYDOWN:
-      switch (wParam) {
-        case win::VK_ESCAPE:
-          Finish(0);
-          break;
-        case win::VK_RETURN:
-          if (gOpen->selected >= 0) Finish(menu.ItemAt(gOpen->selected)->id);
-          break;
-        case win::VK_DOWN:
-          Select(NextChooseable(gOpen->selected, 1));
-          break;
-        case win::VK_UP:
-          Select(NextChooseable(gOpen->selected < 0 ? menu.Count() : gOpen->selected, -1));
-          break;
-        default:
-          break;
-      }
+      KeyDown(wParam);
       return 0;
     default:
       return win::DefWindowProc(window, message, wParam, lParam);
@@ -118,21 +225,19 @@ void RegisterPopupMenuClass() {
 int TrackPopupMenu(const Menu& menu, win::POINT screen, win::HWND owner) {
   if (gOpen != nullptr || menu.Count() == 0) return 0;
   RegisterPopupMenuClass();
-  OpenMenu open;
-  open.menu = &menu;
-  open.layout = LayoutPopupMenu(menu);
-  open.window = win::CreateWindowEx(win::WS_EX_TOPMOST, kPopupMenuClass, "", win::WS_POPUP,
-                                    screen.x, screen.y, open.layout.width, open.layout.height,
-                                    owner, nullptr, nullptr, nullptr);
-  if (open.window == nullptr) return 0;
+  OpenMenus open;
   gOpen = &open;
+  if (!OpenLevel(menu, screen, owner)) {
+    gOpen = nullptr;
+    return 0;
+  }
+  win::HWND root = open.levels.front()->window;
   // A menu opening ends the busy stretch and puts the arrow back.
   EndBusyStretch();
   EnterIdleTips(2);
-  win::ShowWindow(open.window, win::SW_SHOW);
-  win::HWND previousCapture = win::SetCapture(open.window);
-  win::HWND previousFocus = win::SetFocus(open.window);
-  while (!open.done && win::IsWindow(open.window)) {
+  win::HWND previousCapture = win::SetCapture(root);
+  win::HWND previousFocus = win::SetFocus(root);
+  while (!open.done && win::IsWindow(root)) {
     win::MSG message;
     if (!win::PeekMessage(&message, nullptr, 0, 0, win::PM_REMOVE)) {
       win::WaitMessage();
@@ -142,22 +247,24 @@ int TrackPopupMenu(const Menu& menu, win::POINT screen, win::HWND owner) {
       win::PostQuitMessage(static_cast<int>(message.wParam));
       break;
     }
-    // Keys go to the menu, whichever window has the focus.
+    // Keys go to the menus, whichever window has the focus.
     if (message.message >= win::WM_KEYFIRST && message.message <= win::WM_KEYLAST)
-      message.hwnd = open.window;
+      message.hwnd = root;
     win::TranslateMessage(&message);
     win::DispatchMessage(&message);
   }
+  if (win::GetCapture() == root) win::ReleaseCapture();
+  CloseBelow(-1);
   gOpen = nullptr;
-  if (win::GetCapture() == open.window) win::ReleaseCapture();
-  if (win::IsWindow(open.window)) win::DestroyWindow(open.window);
   if (previousCapture != nullptr && win::IsWindow(previousCapture))
     win::SetCapture(previousCapture);
   if (previousFocus != nullptr && win::IsWindow(previousFocus)) win::SetFocus(previousFocus);
   return open.chosen;
 }
 
-win::HWND PopupMenuWindow() { return gOpen != nullptr ? gOpen->window : nullptr; }
+win::HWND PopupMenuWindow() {
+  return gOpen != nullptr && !gOpen->levels.empty() ? gOpen->levels.back()->window : nullptr;
+}
 
 int TrackPopupChoice(PopupChoice& choice, ZonePoint mouse, oWidget& port, int dx, int dy) {
   Zone zone = choice.zone;

@@ -12,11 +12,13 @@ namespace zv {
 class oWidget;
 
 // Shows the menu with its top-left corner at the screen point; answers the chosen item's id, or
-// 0 when the menu was dismissed (Escape, a click outside it, the program quitting). A release of
+// 0 when the menu was dismissed (Escape, a click outside it, the program quitting). An item with
+// a submenu opens it beside itself when the mouse rests on it or Right or Return is pressed;
+// Left or Escape closes it again. A release of
 // the button comes to an item only after a press inside the open menu, so the click that opened
 // the menu does not choose.
 int TrackPopupMenu(const Menu& menu, win::POINT screen, win::HWND owner);
-// The window of the open pop-up menu, or null.
+// The window of the open pop-up menu (the last opened of a cascade of submenus), or null.
 win::HWND PopupMenuWindow();
 
 // A click at `mouse` (port coordinates of `port`) on the choice drawn at its zone moved by

@@ -84,6 +84,14 @@ TEST_F(DerivTest, SimplifiedDerivatives) {
   for (const DerivCase& c : cases) EXPECT_EQ(Simplify(c.text), c.expected) << c.text;
 }
 
+TEST_F(DerivTest, TheDifferentialStaysAfterTheFactorsItFollows) {
+  // d is an operator, also when a notebook declares it as a variable: ordering never moves it
+  // in front of the factors before it, where it would differentiate them.
+  DeclareTestName("d", kKindVariable, kBuiltinDifferential);
+  for (const char* text : {"x^2*d*x", "e^x*d*x", "integral(x*sin(x)*d*x)"})
+    EXPECT_EQ(Simplify(text), text);
+}
+
 TEST_F(DerivTest, SubscriptedFunctionsRootsAndIteratedProducts) {
   DeclareTestName("J", kKindFunction, kBuiltinBesselJ);
   DeclareTestName("K", kKindFunction, kBuiltinBesselK);

@@ -107,15 +107,15 @@ TEST_F(ExpandTest, SmallPowersOfSumsAreExpandedWithoutAsking) {
 }
 
 TEST_F(ExpandTest, BigPowersAskFirstAndNoKeepsThePower) {
-  EXPECT_EQ(Expand("(a+b+c+d+e)^4"), "(a+b+c+d+e)^4");
+  EXPECT_EQ(Expand("(a+b+c+u+v)^4"), "(a+b+c+u+v)^4");
   ASSERT_EQ(host.dialogsShown.size(), 1u);
   EXPECT_EQ(host.dialogsShown[0], 4111);
 }
 
 TEST_F(ExpandTest, DontAskAgainRemembersTheAnswer) {
   host.AnswerNextBigExpand(0, true);
-  EXPECT_EQ(Expand("(a+b+c+d+e)^4"), "(a+b+c+d+e)^4");
-  EXPECT_EQ(Expand("(a+b+c+d+e)^4"), "(a+b+c+d+e)^4");
+  EXPECT_EQ(Expand("(a+b+c+u+v)^4"), "(a+b+c+u+v)^4");
+  EXPECT_EQ(Expand("(a+b+c+u+v)^4"), "(a+b+c+u+v)^4");
   EXPECT_EQ(host.dialogsShown.size(), 1u);
   gBigExpandAnswerExpand = 0;
   host.AnswerNextBigExpand(1, true);

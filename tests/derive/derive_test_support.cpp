@@ -1,11 +1,12 @@
 #include "tests/derive/derive_test_support.h"
 
+#include "algebra/engine_startup.h"
 #include "algebra/simp.h"
+#include "base/errors.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/engine_services.h"
-#include "base/errors.h"
 #include "core/notebook_doc.h"
 #include "core/statement_record.h"
 #include "core/undo_journal.h"
@@ -19,8 +20,7 @@
 namespace zv::test {
 
 void DeriveTest::SetUp() {
-  InitErrors(false);
-  ASSERT_TRUE(AllocValueStack());
+  ASSERT_TRUE(StartEngine(false));
   StartDeriveModule();
   SetAutoSimplify(true);
   UndoReset();
@@ -37,9 +37,8 @@ void DeriveTest::TearDown() {
   ClearAlertObj();
   EXPECT_EQ(GetObjPoolStats().liveHandles, liveAtStart_) << "records leaked";
   StopDeriveModule();
-  FreeValueStack();
   ClearFailing();
-  TermErrors();
+  StopEngine();
 }
 
 ObjHandle DeriveTest::Root() const { return view->doc->root; }

@@ -2,22 +2,27 @@
 // assumption recomputes what depends on it.
 #include <gtest/gtest.h>
 
+#include "algebra/builtin_naming.h"
+#include "base/errors.h"
+#include "core/builtin_names.h"
 #include "core/child_ops.h"
+#include "core/constructors.h"
 #include "core/containers.h"
 #include "core/declarations.h"
 #include "core/engine_services.h"
-#include "base/errors.h"
 #include "core/notebook_doc.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
 #include "core/undo_journal.h"
 #include "derive/cascades.h"
 #include "derive/commands.h"
+#include "derive/computations.h"
 #include "derive/conclusions.h"
 #include "derive/recompute.h"
 #include "derive/selection_apply.h"
 #include "derive/step_nodes.h"
 #include "derive/step_paths.h"
+#include "numeric/builtin_ids.h"
 #include "tests/derive/derive_test_support.h"
 
 namespace zv::test {
@@ -298,6 +303,21 @@ TEST_F(ScenarioTest, CopiedConclusionOwnsItsOwnDerivation) {
   EXPECT_EQ(ContingencyAt(copy, 0), a);
   DisposeObj(copy);
   EXPECT_EQ(StepCount(c), 2);
+}
+
+TEST_F(ScenarioTest, ReplayThatNeedsANewBuiltinNameFailsWithoutAsking) {
+  // A computation whose result writes a built-in the notebook has not named yet.
+  constexpr int kNamingComputation = kMaxComputationId;
+  RegisterComputation(kNamingComputation, [](ObjHandle e) {
+    return NewProduct(NameForBuiltin(kBuiltinArcCoth), e);
+  });
+  ObjHandle a = Assume("y=x");
+  ObjHandle c = Derive(a, kNamingComputation);
+  host.AnswerNextPredefinedName(1);
+  Recompute();
+  RegisterComputation(kNamingComputation, nullptr);
+  EXPECT_EQ(StatementError(c), kErrCannotAskForName);
+  EXPECT_TRUE(host.dialogsShown.empty());
 }
 
 }  // namespace

@@ -53,24 +53,55 @@ void TypeText(const char* text) {
   }
 }
 
+// The position of the item with command id in menu, or -1.
+int PositionOf(const Menu& menu, int id) {
+  for (int i = 0; i < menu.Count(); ++i)
+    if (menu.ItemAt(i)->id == id && !menu.ItemAt(i)->submenu) return i;
+  return -1;
+}
+
+// The middle of the item at position of an open menu, in its window's coordinates.
+QPoint ItemMiddle(const Menu& menu, int position) {
+  const PopupMenuLayout layout = LayoutPopupMenu(menu);
+  return QPoint(20, layout.tops[static_cast<size_t>(position)] + kMenuItemHeight / 2);
+}
+
 // Clicks the title of top-level menu `menuPosition` and, once its pop-up is open, the item with
-// command `id`.
+// command `id`; an item of a submenu is reached by resting the mouse on the submenu's item first.
 void ChooseMenu(int menuPosition, int id) {
   const Menu& menu = *FrameMenuBar()->ItemAt(menuPosition - 1)->submenu;
-  int position = -1;
-  for (int i = 0; i < menu.Count(); ++i)
-    if (menu.ItemAt(i)->id == id) position = i;
+  const Menu* holding = &menu;
+  int opener = -1;
+  int position = PositionOf(menu, id);
+  for (int i = 0; i < menu.Count() && position < 0; ++i) {
+    if (!menu.ItemAt(i)->submenu) continue;
+    position = PositionOf(*menu.ItemAt(i)->submenu, id);
+    if (position >= 0) {
+      holding = menu.ItemAt(i)->submenu.get();
+      opener = i;
+    }
+  }
   ASSERT_GE(position, 0) << id;
   // The menu's loop runs once the click reaches the menu bar; until then the script waits.
   static std::function<void()> whenOpen;
-  whenOpen = [&menu, position] {
+  static std::function<void()> whenSubmenuOpen;
+  whenSubmenuOpen = [holding, position] {
+    const QPoint item = ItemMiddle(*holding, position);
+    QTest::mouseMove(Client(PopupMenuWindow()), item);
+    QTest::mouseClick(Client(PopupMenuWindow()), Qt::LeftButton, {}, item);
+  };
+  whenOpen = [&menu, holding, position, opener] {
     win::HWND popup = PopupMenuWindow();
     if (popup == nullptr) {
       QTimer::singleShot(5, whenOpen);
       return;
     }
-    const PopupMenuLayout layout = LayoutPopupMenu(menu);
-    const QPoint item(20, layout.tops[static_cast<size_t>(position)] + kMenuItemHeight / 2);
+    if (opener >= 0) {
+      QTest::mouseMove(Client(popup), ItemMiddle(menu, opener));
+      QTimer::singleShot(20, whenSubmenuOpen);
+      return;
+    }
+    const QPoint item = ItemMiddle(*holding, position);
     QTest::mouseMove(Client(popup), item);
     QTest::mouseClick(Client(popup), Qt::LeftButton, {}, item);
   };

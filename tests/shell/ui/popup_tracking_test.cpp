@@ -7,6 +7,8 @@
 #include <QTest>
 #include <QTimer>
 #include <functional>
+#include <memory>
+#include <vector>
 
 #include "shell/ui/menu_drawing.h"
 #include "shell/ui/popup_menus.h"
@@ -83,6 +85,46 @@ TEST_F(PopupTracking, ChoosingAndDismissing) {
     QTest::keyClick(Client(window), Qt::Key_Return);
   });
   EXPECT_EQ(TrackPopupMenu(*menu, at, view_->window()), 55 * 256 + 3);
+}
+
+// Runs the steps one after the other, each once the menu's loop has handled what the one before
+// it sent; a menu still open after the last step is dismissed, so a failing step cannot hang.
+void Steps(std::vector<std::function<void()>> steps) {
+  int delay = 0;
+  for (auto& step : steps) QTimer::singleShot(delay += 20, step);
+  QTimer::singleShot(delay + 200, [] {
+    if (win::HWND open = PopupMenuWindow()) QTest::keyClick(Client(open), Qt::Key_Escape);
+  });
+}
+
+TEST_F(PopupTracking, SubmenusOpenBesideTheirItem) {
+  Menu menu;
+  menu.Append(1, "First");
+  auto inner = std::make_unique<Menu>();
+  inner->Append(10, "Ten");
+  inner->Append(11, "Eleven");
+  menu.AppendSubmenu(std::move(inner), "More");
+  const Menu& opened = *menu.ItemAt(1)->submenu;
+  win::POINT at{100, 100};
+  win::HWND root = nullptr;
+  auto key = [&root](Qt::Key k) { return [&root, k] { QTest::keyClick(Client(root), k); }; };
+
+  // Keys: Right opens the submenu on its first item, Left closes it, Return chooses.
+  Steps({[&root] { root = PopupMenuWindow(); }, key(Qt::Key_Down), key(Qt::Key_Down),
+         key(Qt::Key_Right), [&root] { EXPECT_NE(PopupMenuWindow(), root); },
+         key(Qt::Key_Left), [&root] { EXPECT_EQ(PopupMenuWindow(), root); },
+         key(Qt::Key_Return), key(Qt::Key_Down), key(Qt::Key_Return)});
+  EXPECT_EQ(TrackPopupMenu(menu, at, view_->window()), 11);
+
+  // The mouse: resting on the item opens the submenu, a click in it chooses.
+  Steps({[&] { QTest::mouseMove(Client(PopupMenuWindow()), ItemPoint(menu, 1)); },
+         [&] {
+           win::HWND sub = PopupMenuWindow();
+           QTest::mouseMove(Client(sub), ItemPoint(opened, 0));
+           QTest::mouseClick(Client(sub), Qt::LeftButton, {}, ItemPoint(opened, 0));
+         }});
+  EXPECT_EQ(TrackPopupMenu(menu, at, view_->window()), 10);
+  EXPECT_EQ(PopupMenuWindow(), nullptr);
 }
 
 TEST_F(PopupTracking, PopupChoiceReportsWhatChanged) {
