@@ -25,7 +25,8 @@ int TableBuiltinId(ObjHandle obj) {
   if (TypeOf(obj) != '\'') return 0;
   static const std::unordered_map<std::string, int> ids = [] {
     std::unordered_map<std::string, int> byName;
-    for (const BuiltinEntry& entry : BuiltinTable()) byName.emplace(BuiltinNameText(entry), entry.id);
+    for (const BuiltinEntry& entry : BuiltinTable())
+      byName.emplace(BuiltinNameText(entry), entry.id);
     return byName;
   }();
   auto it = ids.find(TextPayload(obj));
@@ -62,8 +63,20 @@ ObjHandle ReplaceLetters(ObjHandle obj) {
 // ---- A compact tree for fast evaluation ----
 
 enum class Op {
-  kConst, kLetter, kX, kSum, kProduct, kQuotient, kPower, kNeg, kSqrt, kAbs, kFactorial, kCall,
-  kIntegral, kRelation
+  kConst,
+  kLetter,
+  kX,
+  kSum,
+  kProduct,
+  kQuotient,
+  kPower,
+  kNeg,
+  kSqrt,
+  kAbs,
+  kFactorial,
+  kCall,
+  kIntegral,
+  kRelation
 };
 
 struct ENode {
@@ -76,8 +89,8 @@ struct ENode {
 struct ETree {
   std::vector<ENode> nodes;
   int root = -1;
-  bool hasSeries = false;      // a factorial or an empty slot: a truncated series
-  bool hasQuestion = false;    // an empty slot in a condition makes it hold
+  bool hasSeries = false;    // a factorial or an empty slot: a truncated series
+  bool hasQuestion = false;  // an empty slot in a condition makes it hold
 };
 
 struct BadRule {
@@ -86,9 +99,7 @@ struct BadRule {
 struct OutOfDomain {};
 
 bool IsNamed(ObjHandle obj, int id) { return TypeOf(obj) == '\'' && GetBuiltinId(obj) == id; }
-bool IsVariableX(ObjHandle obj) {
-  return TypeOf(obj) == '`' && WildcardPayload(obj)[0] == 'x';
-}
+bool IsVariableX(ObjHandle obj) { return TypeOf(obj) == '`' && WildcardPayload(obj)[0] == 'x'; }
 
 // The factors of a product chain nested to the right.
 std::vector<ObjHandle> ChainFactors(ObjHandle obj) {
@@ -107,7 +118,8 @@ class Converter {
 
   int Convert(ObjHandle obj) {
     switch (TypeOf(obj)) {
-      case 'i': return Leaf(Op::kConst, 0, IntPayload(obj));
+      case 'i':
+        return Leaf(Op::kConst, 0, IntPayload(obj));
       case '?':
         tree_.hasSeries = true;
         tree_.hasQuestion = true;
@@ -115,7 +127,7 @@ class Converter {
       case '`': {
         char letter = static_cast<char>(WildcardPayload(obj)[0]);
         if (letter == 'x') return Leaf(Op::kX, 0, 0);
-        if (letter < 'a' || letter > 'n' || (letter > 'h' && letter < 'm'))
+        if (letter < 'a' || letter > 'n')  // o to z: any expression, which is not drawn
           throw BadRule{std::string("wildcard left: ") + letter};
         return Leaf(Op::kLetter, letter - 'a', 0);
       }
@@ -125,13 +137,20 @@ class Converter {
         if (id == kBuiltinE) return Leaf(Op::kConst, 0, std::numbers::e);
         throw BadRule{std::string("name as a value: ") + TextPayload(obj)};
       }
-      case '+': return Node(Op::kSum, 0, obj);
-      case '*': return Node(Op::kProduct, 0, obj);
-      case '/': return Node(Op::kQuotient, 0, obj);
-      case '^': return Node(Op::kPower, 0, obj);
-      case '-': return Node(Op::kNeg, 0, obj);
-      case '%': return Node(Op::kSqrt, 0, obj);
-      case '|': return Node(Op::kAbs, 0, obj);
+      case '+':
+        return Node(Op::kSum, 0, obj);
+      case '*':
+        return Node(Op::kProduct, 0, obj);
+      case '/':
+        return Node(Op::kQuotient, 0, obj);
+      case '^':
+        return Node(Op::kPower, 0, obj);
+      case '-':
+        return Node(Op::kNeg, 0, obj);
+      case '%':
+        return Node(Op::kSqrt, 0, obj);
+      case '|':
+        return Node(Op::kAbs, 0, obj);
       case '!':
         tree_.hasSeries = true;
         return Node(Op::kFactorial, 0, obj);
@@ -141,13 +160,16 @@ class Converter {
         ENode node{Op::kCall, id, 0, {Convert(ChildAt(obj, 1))}};
         return Add(std::move(node));
       }
-      case 'j': return Integral(ChildAt(obj, 0));
+      case 'j':
+        return Integral(ChildAt(obj, 0));
       case '<':
       case '>':
       case ']':
       case '\\':
-      case '=': return Node(Op::kRelation, TypeOf(obj), obj);
-      default: throw BadRule{std::string("unexpected node ") + TypeOf(obj)};
+      case '=':
+        return Node(Op::kRelation, TypeOf(obj), obj);
+      default:
+        throw BadRule{std::string("unexpected node ") + TypeOf(obj)};
     }
   }
 
@@ -223,34 +245,72 @@ double CallBuiltin(int id, double u) {
     return d;
   };
   switch (id) {
-    case kBuiltinSin: return std::sin(u);
-    case kBuiltinCos: return std::cos(u);
-    case kBuiltinTan: return std::sin(u) / nonzero(std::cos(u));
-    case kBuiltinCsc: return 1 / nonzero(std::sin(u));
-    case kBuiltinSec: return 1 / nonzero(std::cos(u));
-    case kBuiltinCot: return std::cos(u) / nonzero(std::sin(u));
-    case kBuiltinArcSin: need(std::fabs(u) < 1); return std::asin(u);
-    case kBuiltinArcCos: need(std::fabs(u) < 1); return std::acos(u);
-    case kBuiltinArcTan: return std::atan(u);
-    case kBuiltinArcCsc: need(std::fabs(u) > 1); return std::asin(1 / u);
-    case kBuiltinArcSec: need(std::fabs(u) > 1); return std::acos(1 / u);
-    case kBuiltinArcCot: return std::numbers::pi / 2 - std::atan(u);
-    case kBuiltinSinh: return std::sinh(u);
-    case kBuiltinCosh: return std::cosh(u);
-    case kBuiltinTanh: return std::tanh(u);
-    case kBuiltinExp: return std::exp(u);
-    case kBuiltinCsch: return 1 / nonzero(std::sinh(u));
-    case kBuiltinSech: return 1 / std::cosh(u);
-    case kBuiltinCoth: return std::cosh(u) / nonzero(std::sinh(u));
-    case kBuiltinArcSinh: return std::asinh(u);
-    case kBuiltinArcCosh: need(u > 1); return std::acosh(u);
-    case kBuiltinArcTanh: need(std::fabs(u) < 1); return std::atanh(u);
-    case kBuiltinLn: need(u > 0); return std::log(u);
-    case kBuiltinLog: need(u > 0); return std::log10(u);
-    case kBuiltinArcCsch: return std::asinh(1 / nonzero(u));
-    case kBuiltinArcSech: need(u > 0 && u < 1); return std::acosh(1 / u);
-    case kBuiltinArcCoth: need(std::fabs(u) > 1); return std::atanh(1 / u);
-    default: throw BadRule{"a call of built-in " + std::to_string(id)};
+    case kBuiltinSin:
+      return std::sin(u);
+    case kBuiltinCos:
+      return std::cos(u);
+    case kBuiltinTan:
+      return std::sin(u) / nonzero(std::cos(u));
+    case kBuiltinCsc:
+      return 1 / nonzero(std::sin(u));
+    case kBuiltinSec:
+      return 1 / nonzero(std::cos(u));
+    case kBuiltinCot:
+      return std::cos(u) / nonzero(std::sin(u));
+    case kBuiltinArcSin:
+      need(std::fabs(u) < 1);
+      return std::asin(u);
+    case kBuiltinArcCos:
+      need(std::fabs(u) < 1);
+      return std::acos(u);
+    case kBuiltinArcTan:
+      return std::atan(u);
+    case kBuiltinArcCsc:
+      need(std::fabs(u) > 1);
+      return std::asin(1 / u);
+    case kBuiltinArcSec:
+      need(std::fabs(u) > 1);
+      return std::acos(1 / u);
+    case kBuiltinArcCot:
+      return std::numbers::pi / 2 - std::atan(u);
+    case kBuiltinSinh:
+      return std::sinh(u);
+    case kBuiltinCosh:
+      return std::cosh(u);
+    case kBuiltinTanh:
+      return std::tanh(u);
+    case kBuiltinExp:
+      return std::exp(u);
+    case kBuiltinCsch:
+      return 1 / nonzero(std::sinh(u));
+    case kBuiltinSech:
+      return 1 / std::cosh(u);
+    case kBuiltinCoth:
+      return std::cosh(u) / nonzero(std::sinh(u));
+    case kBuiltinArcSinh:
+      return std::asinh(u);
+    case kBuiltinArcCosh:
+      need(u > 1);
+      return std::acosh(u);
+    case kBuiltinArcTanh:
+      need(std::fabs(u) < 1);
+      return std::atanh(u);
+    case kBuiltinLn:
+      need(u > 0);
+      return std::log(u);
+    case kBuiltinLog:
+      need(u > 0);
+      return std::log10(u);
+    case kBuiltinArcCsch:
+      return std::asinh(1 / nonzero(u));
+    case kBuiltinArcSech:
+      need(u > 0 && u < 1);
+      return std::acosh(1 / u);
+    case kBuiltinArcCoth:
+      need(std::fabs(u) > 1);
+      return std::atanh(1 / u);
+    default:
+      throw BadRule{"a call of built-in " + std::to_string(id)};
   }
 }
 
@@ -268,9 +328,12 @@ double Eval(const ETree& t, int i, const Point& p) {
   const ENode& n = t.nodes[i];
   auto kid = [&](size_t k) { return Eval(t, n.kids[k], p); };
   switch (n.op) {
-    case Op::kConst: return n.value;
-    case Op::kLetter: return p.letters[n.detail];
-    case Op::kX: return p.x;
+    case Op::kConst:
+      return n.value;
+    case Op::kLetter:
+      return p.letters[n.detail];
+    case Op::kX:
+      return p.x;
     case Op::kSum: {
       double s = 0;
       for (size_t k = 0; k < n.kids.size(); ++k) s += kid(k);
@@ -286,22 +349,28 @@ double Eval(const ETree& t, int i, const Point& p) {
       if (std::fabs(den) < 1e-12) throw OutOfDomain{};
       return Checked(num / den);
     }
-    case Op::kPower: return Checked(Power(kid(0), kid(1)));
-    case Op::kNeg: return -kid(0);
+    case Op::kPower:
+      return Checked(Power(kid(0), kid(1)));
+    case Op::kNeg:
+      return -kid(0);
     case Op::kSqrt: {
       double u = kid(0);
       if (u < 0) throw OutOfDomain{};
       return std::sqrt(u);
     }
-    case Op::kAbs: return std::fabs(kid(0));
+    case Op::kAbs:
+      return std::fabs(kid(0));
     case Op::kFactorial: {
       double u = kid(0);
       if (u < 0 || std::fabs(u - std::round(u)) > 1e-12) throw OutOfDomain{};
       return Checked(std::tgamma(std::round(u) + 1));
     }
-    case Op::kCall: return Checked(CallBuiltin(n.detail, kid(0)));
-    case Op::kIntegral: return Checked(kid(0) * (p.x - p.x0));
-    case Op::kRelation: return Holds(t, i, p) ? 1 : 0;
+    case Op::kCall:
+      return Checked(CallBuiltin(n.detail, kid(0)));
+    case Op::kIntegral:
+      return Checked(kid(0) * (p.x - p.x0));
+    case Op::kRelation:
+      return Holds(t, i, p) ? 1 : 0;
   }
   return 0;
 }
@@ -313,12 +382,18 @@ bool Holds(const ETree& t, int i, const Point& p) {
   double l = Eval(t, n.kids[0], p), r = Eval(t, n.kids[1], p);
   bool equal = std::fabs(l - r) <= 1e-9 * (1 + std::fabs(l) + std::fabs(r));
   switch (n.detail) {
-    case '<': return l < r && !equal;
-    case '>': return l > r && !equal;
-    case ']': return l >= r || equal;
-    case '\\': return !equal;
-    case '=': return equal;
-    default: throw BadRule{"unknown relation"};
+    case '<':
+      return l < r && !equal;
+    case '>':
+      return l > r && !equal;
+    case ']':
+      return l >= r || equal;
+    case '\\':
+      return !equal;
+    case '=':
+      return equal;
+    default:
+      throw BadRule{"unknown relation"};
   }
 }
 
@@ -335,8 +410,7 @@ class Drawer {
     for (int k = 0; k < 8; ++k) p.letters[k] = Constant(positive);
     int low = domain_ ? domain_->intLow : -3, high = domain_ ? domain_->intHigh : 6;
     std::uniform_int_distribution<int> integer(low, high);
-    p.letters['m' - 'a'] = integer(rng_);
-    p.letters['n' - 'a'] = integer(rng_);
+    for (int k = 'i' - 'a'; k <= 'n' - 'a'; ++k) p.letters[k] = integer(rng_);
     if (domain_ && domain_->xHigh > domain_->xLow) {
       p.x0 = std::uniform_real_distribution<double>(domain_->xLow, domain_->xHigh)(rng_);
     } else {
@@ -349,12 +423,14 @@ class Drawer {
 
  private:
   // Mostly a value of either sign away from 0; now and then a small special value, so that
-  // conditions such as a = b or n = -1 hold for some draws.
+  // conditions such as a = b or n = -1 hold for some draws. A series keeps a·x small.
   double Constant(bool positive) {
     static constexpr double kSpecial[] = {1, 2, 0.5, 3, -1, -2};
+    static constexpr double kSeriesSpecial[] = {1, 0.5, 0.25, 0.75, -1, -0.5};
     if (std::uniform_real_distribution<double>(0, 1)(rng_) < 0.25) {
       int count = positive ? 4 : 6;
-      return kSpecial[std::uniform_int_distribution<int>(0, count - 1)(rng_)];
+      int k = std::uniform_int_distribution<int>(0, count - 1)(rng_);
+      return series_ ? kSeriesSpecial[k] : kSpecial[k];
     }
     double top = series_ ? 1.0 : 3.0;
     return Signed(std::uniform_real_distribution<double>(0.2, top)(rng_), positive);
@@ -379,8 +455,28 @@ std::string Describe(const Point& p, double derivative, double integrand) {
   return text;
 }
 
+// The derivative of value at x0 by central differences of steps h and h/2 combined (Richardson),
+// the step shrunk while the two differ by more than their own error allows; false when they
+// never agree (a pole or a branch point close by). scale: the largest value used.
+bool Differentiate(const ETree& value, Point& p, double x0, double& h, double& d, double& scale) {
+  for (int shrink = 0; shrink < 4; ++shrink, h /= 4) {
+    double at[4];
+    const double offsets[4] = {h, -h, h / 2, -h / 2};
+    scale = 0;
+    for (int k = 0; k < 4; ++k) {
+      p.x = x0 + offsets[k];
+      at[k] = Eval(value, value.root, p);
+      scale = std::max(scale, std::fabs(at[k]));
+    }
+    const double d1 = (at[0] - at[1]) / (2 * h), d2 = (at[2] - at[3]) / h;
+    d = (4 * d2 - d1) / 3;
+    if (std::fabs(d1 - d2) <= 1e-5 * (1 + std::fabs(d2))) return true;
+  }
+  return false;
+}
+
 constexpr int kAttempts = 3000;
-constexpr int kPointsWanted = 5;
+constexpr int kPointsWanted = 16;
 
 // Checks one row: value (and condition, or -1) against the integrand.
 RowCheck CheckRow(int number, int row, const ETree& integrand, const ETree& value,
@@ -402,18 +498,9 @@ RowCheck CheckRow(int number, int row, const ETree& integrand, const ETree& valu
       }
       p.x = x0;
       const double f = Eval(integrand, integrand.root, p);
-      double at[4];
-      const double offsets[4] = {h, -h, h / 2, -h / 2};
-      double scale = 0;
-      for (int k = 0; k < 4; ++k) {
-        p.x = x0 + offsets[k];
-        at[k] = Eval(value, value.root, p);
-        scale = std::max(scale, std::fabs(at[k]));
-      }
-      const double d1 = (at[0] - at[1]) / (2 * h), d2 = (at[2] - at[3]) / h;
-      if (std::fabs(d1 - d2) > 1e-3 * (1 + std::fabs(d2))) continue;  // too close to a pole
-      const double d = (4 * d2 - d1) / 3;
-      const double tolerance = 1e-6 * (1 + std::fabs(f)) + 1e-11 * scale / h;
+      double d = 0, scale = 0, step = h;
+      if (!Differentiate(value, p, x0, step, d, scale)) continue;  // too close to a pole
+      const double tolerance = 1e-6 * (1 + std::fabs(f)) + 1e-13 * scale / step;
       if (std::fabs(d - f) > tolerance) {
         p.x0 = x0;
         result.failure = Describe(p, d, f);
@@ -423,9 +510,23 @@ RowCheck CheckRow(int number, int row, const ETree& integrand, const ETree& valu
     } catch (const OutOfDomain&) {
     }
   }
-  if (result.points < kPointsWanted)
+  if (domain && domain->noAdmissiblePoint) {
+    if (result.points > 0) result.failure = "an admissible point found for a row said to have none";
+  } else if (result.points < kPointsWanted) {
     result.failure = "only " + std::to_string(result.points) + " admissible points found";
+  }
   return result;
+}
+
+// The entry of `domains` for a row of rule `number`: one for that row before one for every row.
+const RuleDomain* DomainFor(std::span<const RuleDomain> domains, int number, int row) {
+  const RuleDomain* found = nullptr;
+  for (const RuleDomain& d : domains) {
+    if (d.number != number) continue;
+    if (d.row == row) return &d;
+    if (d.row == 0) found = &d;
+  }
+  return found;
 }
 
 }  // namespace
@@ -446,8 +547,8 @@ int BuiltinIdOfRuleLetter(char letter) {
   return 0;
 }
 
-std::vector<RowCheck> CheckRuleRecord(int number, ObjHandle rule, const RuleDomain* domain,
-                                      uint32_t seed) {
+std::vector<RowCheck> CheckRuleRecord(int number, ObjHandle rule,
+                                      std::span<const RuleDomain> domains, uint32_t seed) {
   TableNaming naming;
   std::vector<RowCheck> rows;
   if (TypeOf(rule) != 'H' || ChildCount(rule) < 2) {
@@ -460,7 +561,8 @@ std::vector<RowCheck> CheckRuleRecord(int number, ObjHandle rule, const RuleDoma
     ETree integrand = Compile(left.get(), true);
     ObjHandle r = right.get();
     if (TypeOf(r) != '{') {
-      rows.push_back(CheckRow(number, 0, integrand, Compile(r, false), nullptr, domain, seed));
+      rows.push_back(CheckRow(number, 0, integrand, Compile(r, false), nullptr,
+                              DomainFor(domains, number, 0), seed));
       return rows;
     }
     ObjHandle matrix = ChildAt(r, 0);
@@ -469,7 +571,8 @@ std::vector<RowCheck> CheckRuleRecord(int number, ObjHandle rule, const RuleDoma
       if (TypeOf(value) == '?') continue;  // a row that holds no formula
       ETree conditionTree = Compile(condition, false);
       rows.push_back(CheckRow(number, row + 1, integrand, Compile(value, false), &conditionTree,
-                              domain, seed + static_cast<uint32_t>(row)));
+                              DomainFor(domains, number, row + 1),
+                              seed + static_cast<uint32_t>(row)));
     }
   } catch (const BadRule& bad) {
     rows.push_back({number, 0, 0, bad.why});
@@ -477,18 +580,15 @@ std::vector<RowCheck> CheckRuleRecord(int number, ObjHandle rule, const RuleDoma
   return rows;
 }
 
-std::vector<RowCheck> CheckRulesByDifferentiation(IntegralRuleBuilder builder, int first,
-                                                  int last, std::span<const RuleDomain> domains,
+std::vector<RowCheck> CheckRulesByDifferentiation(IntegralRuleBuilder builder, int first, int last,
+                                                  std::span<const RuleDomain> domains,
                                                   uint32_t seed) {
   std::vector<RowCheck> all;
   for (int number = first; number <= last; ++number) {
     OwnedObj rule(builder(number));
     if (TypeOf(rule.get()) != 'H') continue;  // a number without a rule
-    const RuleDomain* domain = nullptr;
-    for (const RuleDomain& d : domains)
-      if (d.number == number) domain = &d;
-    for (RowCheck& row : CheckRuleRecord(number, rule.get(), domain,
-                                         seed + 7919u * static_cast<uint32_t>(number)))
+    for (RowCheck& row :
+         CheckRuleRecord(number, rule.get(), domains, seed + 7919u * static_cast<uint32_t>(number)))
       all.push_back(std::move(row));
   }
   return all;

@@ -18,19 +18,23 @@
 
 namespace zv::test {
 
-// How the checker draws the values of one rule whose right side holds only on part of the
-// domain the checker would otherwise use.
+// How the checker draws the values of a rule (or of one row of it) whose right side holds only on
+// part of the domain the checker would otherwise use. Without an entry, the constants a to h
+// are drawn of either sign, the integers i to n from -3 to 6 and x from ±[0.05, 3] (±[0.05, 0.5]
+// for a truncated series).
 struct RuleDomain {
   int number;
+  int row = 0;      // the row of a conditional the entry is for; 0 for every row
   double xLow = 0;  // x is drawn from [xLow, xHigh] when xHigh > xLow
   double xHigh = 0;
   bool positiveConstants = false;  // a to h drawn positive only
-  int intLow = -3;                 // m and n are drawn from intLow .. intHigh
+  int intLow = -3;                 // i to n are drawn from intLow .. intHigh
   int intHigh = 6;
+  bool noAdmissiblePoint = false;  // the row has no real point: checked that none is found
   const char* reason = "";
 };
 
-// One checked row: row 0 for a plain right side, 1 or 2 for a row of a conditional.
+// One checked row: row 0 for a plain right side, 1, 2, ... for a row of a conditional.
 struct RowCheck {
   int number = 0;
   int row = 0;
@@ -44,12 +48,13 @@ int BuiltinIdOfRuleLetter(char letter);
 
 // Checks the rules first .. last that `builder` makes (numbers without a rule are skipped).
 // `domains` narrows the drawing for the rules it lists; the draws are reproducible from `seed`.
-std::vector<RowCheck> CheckRulesByDifferentiation(IntegralRuleBuilder builder, int first,
-                                                  int last, std::span<const RuleDomain> domains,
+std::vector<RowCheck> CheckRulesByDifferentiation(IntegralRuleBuilder builder, int first, int last,
+                                                  std::span<const RuleDomain> domains,
                                                   uint32_t seed);
 
-// Checks one rule record (not consumed) as rule `number`.
-std::vector<RowCheck> CheckRuleRecord(int number, ObjHandle rule, const RuleDomain* domain,
-                                      uint32_t seed);
+// Checks one rule record (not consumed) as rule `number`, with the entries of `domains` that
+// are for that number.
+std::vector<RowCheck> CheckRuleRecord(int number, ObjHandle rule,
+                                      std::span<const RuleDomain> domains, uint32_t seed);
 
 }  // namespace zv::test

@@ -51,8 +51,25 @@ struct ParseError {
   std::string message;
 };
 
-enum class Tok { kEnd, kNumber, kName, kTimes, kPlus, kMinus, kSlash, kCaret, kBang, kOpen,
-                 kClose, kOpenBracket, kCloseBracket, kComma, kSemicolon, kRelation, kQuestion };
+enum class Tok {
+  kEnd,
+  kNumber,
+  kName,
+  kTimes,
+  kPlus,
+  kMinus,
+  kSlash,
+  kCaret,
+  kBang,
+  kOpen,
+  kClose,
+  kOpenBracket,
+  kCloseBracket,
+  kComma,
+  kSemicolon,
+  kRelation,
+  kQuestion
+};
 
 struct Token {
   Tok kind = Tok::kEnd;
@@ -92,10 +109,10 @@ std::vector<Token> Tokenize(std::string_view s) {
       out.back().relation = static_cast<char>(c);
     } else {
       static const std::string_view kSigns = "+-/^!()[],;?";
-      static const Tok kKinds[] = {Tok::kPlus,        Tok::kMinus,        Tok::kSlash, Tok::kCaret,
-                                   Tok::kBang,        Tok::kOpen,         Tok::kClose, Tok::kOpenBracket,
-                                   Tok::kCloseBracket, Tok::kComma,       Tok::kSemicolon,
-                                   Tok::kQuestion};
+      static const Tok kKinds[] = {Tok::kPlus,  Tok::kMinus,       Tok::kSlash,
+                                   Tok::kCaret, Tok::kBang,        Tok::kOpen,
+                                   Tok::kClose, Tok::kOpenBracket, Tok::kCloseBracket,
+                                   Tok::kComma, Tok::kSemicolon,   Tok::kQuestion};
       size_t k = kSigns.find(static_cast<char>(c));
       if (k == std::string_view::npos)
         throw ParseError{"unexpected character '" + std::string(1, static_cast<char>(c)) + "'"};
@@ -140,7 +157,8 @@ NodePtr Wildcard(char letter) { return Make(Node::Kind::kWildcard, letter); }
 // Nests items to the right under binary nodes of `type`: a, b, c gives a type (b type c).
 NodePtr NestRight(char type, std::vector<NodePtr> items) {
   NodePtr tree = std::move(items.back());
-  for (size_t k = items.size() - 1; k-- > 0;) tree = Binary(type, std::move(items[k]), std::move(tree));
+  for (size_t k = items.size() - 1; k-- > 0;)
+    tree = Binary(type, std::move(items[k]), std::move(tree));
   return tree;
 }
 
@@ -309,9 +327,15 @@ std::string CharLiteral(char c) {
 void Emit(const Node& n, std::string& out) {
   auto child = [&](size_t k) { Emit(*n.children[k], out); };
   switch (n.kind) {
-    case Node::Kind::kWildcard: out += "NewWildcard(" + CharLiteral(n.type) + ")"; return;
-    case Node::Kind::kInt: out += "NewInt(" + n.number + ")"; return;
-    case Node::Kind::kQuestion: out += "NewQuestion()"; return;
+    case Node::Kind::kWildcard:
+      out += "NewWildcard(" + CharLiteral(n.type) + ")";
+      return;
+    case Node::Kind::kInt:
+      out += "NewInt(" + n.number + ")";
+      return;
+    case Node::Kind::kQuestion:
+      out += "NewQuestion()";
+      return;
     case Node::Kind::kCall:
       out += "NewCall(NewWildcard(" + CharLiteral(n.type) + "), ";
       child(0);
@@ -319,21 +343,39 @@ void Emit(const Node& n, std::string& out) {
       return;
     case Node::Kind::kUnary:
       switch (n.type) {
-        case '-': out += "NewNegation("; break;
-        case '%': out += "NewSqrt("; break;
-        case '|': out += "NewAbs("; break;
-        default: out += "NewUnary(" + CharLiteral(n.type) + ", "; break;
+        case '-':
+          out += "NewNegation(";
+          break;
+        case '%':
+          out += "NewSqrt(";
+          break;
+        case '|':
+          out += "NewAbs(";
+          break;
+        default:
+          out += "NewUnary(" + CharLiteral(n.type) + ", ";
+          break;
       }
       child(0);
       out += ")";
       return;
     case Node::Kind::kBinary:
       switch (n.type) {
-        case '+': out += "NewSum("; break;
-        case '*': out += "NewProduct("; break;
-        case '/': out += "NewQuotient("; break;
-        case '^': out += "NewPower("; break;
-        default: out += "NewBinary(" + CharLiteral(n.type) + ", "; break;
+        case '+':
+          out += "NewSum(";
+          break;
+        case '*':
+          out += "NewProduct(";
+          break;
+        case '/':
+          out += "NewQuotient(";
+          break;
+        case '^':
+          out += "NewPower(";
+          break;
+        default:
+          out += "NewBinary(" + CharLiteral(n.type) + ", ";
+          break;
       }
       child(0);
       out += ", ";
@@ -387,8 +429,8 @@ bool ReadRules(const std::string& path, int first, std::vector<Rule>& rules) {
     char* end = nullptr;
     long number = std::strtol(numberText.c_str(), &end, 10);
     if (numberText.empty() || *end != '\0' || number < first || number > first + 99) {
-      ok = Fail(where, "rule number \"" + numberText + "\" is not one of " +
-                           std::to_string(first) + " to " + std::to_string(first + 99));
+      ok = Fail(where, "rule number \"" + numberText + "\" is not one of " + std::to_string(first) +
+                           " to " + std::to_string(first + 99));
       continue;
     }
     if (auto s = seen.find(static_cast<int>(number)); s != seen.end()) {
@@ -405,7 +447,8 @@ bool ReadRules(const std::string& path, int first, std::vector<Rule>& rules) {
       try {
         trees[s] = Parser(sides[s]).Whole();
       } catch (const ParseError& e) {
-        ok = Fail(where, std::string("rule ") + numberText + ", " + sideNames[s] + ": " + e.message);
+        ok =
+            Fail(where, std::string("rule ") + numberText + ", " + sideNames[s] + ": " + e.message);
       }
     }
     if (!trees[0] || !trees[1]) continue;
@@ -435,7 +478,8 @@ std::string Generate(const std::string& source, const std::string& builder, int 
       << "  const uint32_t k = static_cast<uint32_t>(number) - " << first << "u;\n"
       << "  if (k > 99) return NewZero();\n"
       << "  switch (number) {\n";
-  for (const Rule& r : rules) out << "    case " << r.number << ": return Rule" << r.number << "();\n";
+  for (const Rule& r : rules)
+    out << "    case " << r.number << ": return Rule" << r.number << "();\n";
   out << "    default: return NewZero();\n  }\n}\n\n}  // namespace zv\n";
   return out.str();
 }
