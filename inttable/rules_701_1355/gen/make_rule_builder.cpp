@@ -47,10 +47,10 @@ const std::string kPatternLetters = "abcdmnpqx";
 
 // A tree node: its C++ constructor call is made from its kind and children.
 struct Node {
-  enum Kind { kInt, kLetter, kUnary, kBinary, kCall, kConditional, kQuestion } kind;
+  enum Kind { kInt, kLetter, kQuestion, kConstructor } kind;
   long value = 0;       // kInt
   char letter = 0;      // kLetter
-  std::string ctor;     // kUnary, kBinary: the constructor name
+  std::string ctor;     // kConstructor: the constructor's name
   std::string typeArg;  // a type character passed before the children ("'j'")
   std::vector<std::unique_ptr<Node>> children;
 };
@@ -63,10 +63,10 @@ NodePtr MakeLetter(char letter) {
   return n;
 }
 
-NodePtr MakeNode(Node::Kind kind, const std::string& ctor, std::vector<NodePtr> children,
+NodePtr MakeNode(const std::string& ctor, std::vector<NodePtr> children,
                  const std::string& typeArg = "") {
   auto n = std::make_unique<Node>();
-  n->kind = kind;
+  n->kind = Node::kConstructor;
   n->ctor = ctor;
   n->typeArg = typeArg;
   n->children = std::move(children);
@@ -76,14 +76,14 @@ NodePtr MakeNode(Node::Kind kind, const std::string& ctor, std::vector<NodePtr> 
 NodePtr Unary(const std::string& ctor, NodePtr a, const std::string& typeArg = "") {
   std::vector<NodePtr> c;
   c.push_back(std::move(a));
-  return MakeNode(Node::kUnary, ctor, std::move(c), typeArg);
+  return MakeNode(ctor, std::move(c), typeArg);
 }
 
 NodePtr Binary(const std::string& ctor, NodePtr a, NodePtr b, const std::string& typeArg = "") {
   std::vector<NodePtr> c;
   c.push_back(std::move(a));
   c.push_back(std::move(b));
-  return MakeNode(Node::kBinary, ctor, std::move(c), typeArg);
+  return MakeNode(ctor, std::move(c), typeArg);
 }
 
 // The chain F1*(F2*(...*(Fk*(d*x)))) of an integrand.
@@ -103,7 +103,8 @@ struct Token {
   size_t column = 0;
 };
 
-std::vector<Token> Tokenize(const std::string& s) {
+// Columns count from 1 at the start of the line; `offset` is where s starts in it.
+std::vector<Token> Tokenize(const std::string& s, size_t offset) {
   std::vector<Token> out;
   size_t i = 0;
   while (i < s.size()) {
@@ -113,7 +114,7 @@ std::vector<Token> Tokenize(const std::string& s) {
       continue;
     }
     Token t;
-    t.column = i + 1;
+    t.column = offset + i + 1;
     if (std::isdigit(ch)) {
       t.kind = Tok::kNumber;
       while (i < s.size() && std::isdigit(static_cast<unsigned char>(s[i]))) t.text += s[i++];
@@ -130,12 +131,13 @@ std::vector<Token> Tokenize(const std::string& s) {
         t.text = std::string(1, static_cast<char>(ch));
         ++i;
       } else {
-        throw ParseError{"unexpected character '" + std::string(1, static_cast<char>(ch)) + "'"};
+        throw ParseError{"column " + std::to_string(offset + i + 1) + ": unexpected character '" +
+                         std::string(1, static_cast<char>(ch)) + "'"};
       }
     }
     out.push_back(t);
   }
-  out.push_back(Token{Tok::kEnd, "", s.size() + 1});
+  out.push_back(Token{Tok::kEnd, "", offset + s.size() + 1});
   return out;
 }
 
@@ -280,7 +282,7 @@ class Parser {
         Expect("when");
         c.push_back(Relation());
         Expect("}");
-        return MakeNode(Node::kConditional, "NewConditional2", std::move(c));
+        return MakeNode("NewConditional2", std::move(c));
       }
       Fail("expected an operand");
     }
@@ -343,10 +345,7 @@ void Emit(const Node& n, std::string& out) {
     case Node::kQuestion:
       out += "NewQuestion()";
       return;
-    case Node::kUnary:
-    case Node::kBinary:
-    case Node::kCall:
-    case Node::kConditional: {
+    case Node::kConstructor: {
       out += n.ctor + "(";
       bool first = true;
       if (!n.typeArg.empty()) {
@@ -370,8 +369,8 @@ struct Rule {
 };
 
 // Parses "integrand = right side" into the constructor call of the rule.
-std::string RuleCode(const std::string& text) {
-  std::vector<Token> tokens = Tokenize(text);
+std::string RuleCode(const std::string& text, size_t offset) {
+  std::vector<Token> tokens = Tokenize(text, offset);
   Parser p(std::move(tokens));
   NodePtr integrand = p.Sum();
   if (p.Integrands() != 1) p.Fail("the left side must be one integrand ending with dx");
@@ -430,7 +429,7 @@ int main(int argc, char** argv) {
       if (b != std::string::npos && body.substr(b) == "empty") {
         rules.push_back(Rule{number, ""});
       } else {
-        rules.push_back(Rule{number, RuleCode(body)});
+        rules.push_back(Rule{number, RuleCode(body, colon + 1)});
       }
     } catch (const ParseError& e) {
       std::fprintf(stderr, "%s:%d: %s\n", path.c_str(), lineNo, e.message.c_str());
