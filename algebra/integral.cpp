@@ -107,6 +107,8 @@ ObjHandle PowerHandler(ObjHandle x, OwnedObj& f) {
   }
   if (IsFreeOf(b, x) && IsLinearIn(p, x) && !IsOne(b)) {
     if (OwnedObj slope(LinearCoefficient(p, x)); slope) {
+      // e^p needs no ln(e) factor.
+      if (GetBuiltinId(b) == kBuiltinE) return DividedBy(f.release(), slope.release());
       OwnedObj log(NewBuiltinCall(kBuiltinLn, QuietCopy(b)));
       OwnedObj quotient(NewQuotient(f.release(), log.release()));
       return DividedBy(quotient.release(), slope.release());
@@ -400,6 +402,13 @@ ObjHandle TypeHandler(ObjHandle x, OwnedObj& f) {
   }
 }
 
+// Whether an integrand is a product ending with the differential d and a variable.
+bool EndsWithDifferential(ObjHandle integrand) {
+  int n = IsType(integrand, '*') ? ChildCount(integrand) : 0;
+  return n >= 2 && IsDifferentialName(ChildAt(integrand, n - 2)) &&
+         IsScalarVariable(ChildAt(integrand, n - 1));
+}
+
 }  // namespace
 
 bool IsDifferentialProduct(ObjHandle e) {
@@ -442,9 +451,14 @@ ObjHandle Integral(ObjHandle variable, ObjHandle integrand) {
   if (depth.TooDeep()) return UnevaluatedIntegral(variable, f.release());
   if (IsFreeOf(f.get(), variable)) return ConstantRule(variable, f);
   OwnedObj result(TypeHandler(variable, f));
-  if (!IsType(result.get(), 'j')) return result.release();
+  // Every rule of the table integrates over a differential: without one, none can match.
+  if (!IsType(result.get(), 'j') || !EndsWithDifferential(ChildAt(result.get(), 0)))
+    return result.release();
   return ApplyIntegralTable(result.release());
 }
+
+NoArbitraryConstants::NoArbitraryConstants() : saved_(gAutoCasingOn) { gAutoCasingOn = 0; }
+NoArbitraryConstants::~NoArbitraryConstants() { gAutoCasingOn = saved_; }
 
 ObjHandle LastRefusedIntegrand() { return gLastRefused; }
 

@@ -6,6 +6,8 @@
 // unevaluated integral.
 #pragma once
 
+#include <cstdint>
+
 #include "core/objects.h"
 
 namespace zv {
@@ -29,6 +31,19 @@ bool IsDifferentialProduct(ObjHandle e);
 // The derivative of e (linear in variable) by variable, simplified; null when it is 0. Neither
 // argument is consumed.
 ObjHandle LinearCoefficient(ObjHandle e, ObjHandle variable);
+// While one lives, finished integrals get no arbitrary constant (Auto Casing held off): for
+// operations that add the one constant of their result themselves.
+class NoArbitraryConstants {
+ public:
+  NoArbitraryConstants();
+  ~NoArbitraryConstants();
+  NoArbitraryConstants(const NoArbitraryConstants&) = delete;
+  NoArbitraryConstants& operator=(const NoArbitraryConstants&) = delete;
+
+ private:
+  uint8_t saved_;
+};
+
 // The last integrand that was refused with alert 701 (null when none); ForgetRefusedIntegrand
 // frees it (engine shutdown).
 ObjHandle LastRefusedIntegrand();

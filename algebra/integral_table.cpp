@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "algebra/builtin_naming.h"
 #include "algebra/defined_value.h"
 #include "algebra/owned.h"
 #include "algebra/pattern.h"
@@ -210,7 +211,14 @@ void PrepareWorkingRules() {
 ObjHandle ApplyIntegralTable(ObjHandle integral) {
   OwnedObj owned(integral);
   gLastRule = 0;
-  PrepareWorkingRules();
+  // During a replay or a recompute the user cannot be asked for the built-ins' names: without
+  // them the table is not there, and the integral stays.
+  int failure = RunGuarded([] { PrepareWorkingRules(); });
+  if (failure == kErrCannotAskForName) {
+    ClearFailing();
+    return owned.release();
+  }
+  if (failure != 0) Fail(failure);
   BindingsScope bindings;
   OwnedObj copy(QuietCopy(integral));
   for (int n = 1; n < kIntegralSentinel; ++n) {

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "algebra/engine_startup.h"
+#include "algebra/integral.h"
+#include "algebra/integral_table.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "core/alert_obj.h"
@@ -26,6 +28,9 @@ class AlgebraTest : public ::testing::Test {
     liveAtStart_ = GetObjPoolStats().liveHandles;
   }
   void TearDown() override {
+    // The integral table and its working copies are kept for the run; a test's end frees them.
+    FreeIntegralTables();
+    ForgetRefusedIntegrand();
     ResetTestNames();
     ClearAlertObj();  // the fault expression's copy
     if (checkLeaks_) {

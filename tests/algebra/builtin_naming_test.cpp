@@ -114,10 +114,14 @@ TEST_F(BuiltinNamingTest, IntegrationByPartsWithAutoCasingAddsOneFreshConstant) 
   int failure = RunGuarded([&] { IntegrateByPartsAt(parts); });
   gAutoCasingOn = saved;
   EXPECT_EQ(failure, 0);
+  // x·e^x − e^x and one constant: the integrals the rewrite leaves add none of their own.
   std::string printed = Print(ChildAt(statement, 1));
-  const std::string expected = "x*integral(e^x*d*x)-integral(integral(e^x*d*x)*d*x)+c_";
-  EXPECT_EQ(printed.substr(0, expected.size()), expected);
-  EXPECT_EQ(printed.find("c_", expected.size()), std::string::npos);
+  EXPECT_NE(printed.find("e^x*x"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("-e^x"), std::string::npos) << printed;
+  size_t constant = printed.find("c_");
+  EXPECT_NE(constant, std::string::npos) << printed;
+  EXPECT_EQ(printed.find("c_", constant + 1), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("integral"), std::string::npos) << printed;
   DisposeObj(statement);
   ResetTestNames();
   FreeValueStack();
