@@ -3,6 +3,7 @@
 // declares nothing.
 #include "algebra/builtin_naming.h"
 
+#include "algebra/integral_table.h"
 #include "algebra/integrate_by_parts.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
@@ -11,6 +12,7 @@
 #include "core/declarations.h"
 #include "core/dup_dispose.h"
 #include "core/name_binding.h"
+#include "core/objects.h"
 #include "exprtext/expr_text.h"
 #include "numeric/builtin_ids.h"
 #include "numeric/value_stack.h"
@@ -125,6 +127,28 @@ TEST_F(BuiltinNamingTest, IntegrationByPartsWithAutoCasingAddsOneFreshConstant) 
   DisposeObj(statement);
   ResetTestNames();
   FreeValueStack();
+}
+
+
+// The rule table's working copies name 31 built-ins; a Cancel part-way leaves no copies and no
+// sentinel, and the next integral asks only for the names still missing.
+TEST_F(BuiltinNamingTest, CancelWhileNamingTheTableLeavesNoWorkingCopies) {
+  InstallTheoryBuiltinNaming();
+  for (int k = 0; k < 5; ++k) host.AnswerNextPredefinedName(1);
+  host.AnswerNextPredefinedName(0);
+  EXPECT_EQ(RunGuarded([] { PrepareWorkingRules(); }), kErrUserInterrupt);
+  ClearFailing();
+  EXPECT_FALSE(WorkingRuleEntry(1));
+  EXPECT_FALSE(WorkingRuleEntry(kIntegralSentinel));
+  EXPECT_EQ(host.dialogsShown.size(), 6u);
+  for (int k = 0; k < 26; ++k) host.AnswerNextPredefinedName(1);
+  EXPECT_EQ(RunGuarded([] { PrepareWorkingRules(); }), 0);
+  EXPECT_EQ(host.dialogsShown.size(), 32u);  // the five named before are not asked again
+  ObjHandle sentinel = WorkingRuleEntry(kIntegralSentinel);
+  ASSERT_TRUE(sentinel && TypeOf(sentinel) == 'v');
+  EXPECT_STREQ(DeclNameText(getvardef(sentinel)), "e");
+  FreeIntegralTables();
+  RemoveTheoryBuiltinNaming();
 }
 
 }  // namespace
