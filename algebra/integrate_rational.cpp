@@ -25,6 +25,8 @@
 namespace zv {
 namespace {
 
+constexpr int kMaxDivisionRounds = 8;
+
 ObjHandle Coeff(ObjHandle list, int i) {
   return i < PolyTerms(list) ? QuietCopy(PolyCoeff(list, i)) : NewZero();
 }
@@ -99,6 +101,26 @@ ObjHandle PartialFractionIntegral(ObjHandle x, ObjHandle rList, ObjHandle dList)
   return result.release();
 }
 
+// The quotient of num by den as an expression; num becomes the remainder, of lower degree than
+// den (or the integer 0). A division step leaves coefficients unsimplified, so that a remainder
+// may keep a leading coefficient that is 0 in fact: it is simplified and divided again.
+ObjHandle DivideFully(OwnedObj& num, ObjHandle den) {
+  OwnedObj quotient(NewZero());
+  for (int round = 0; round < kMaxDivisionRounds; ++round) {
+    if (IsZeroRemainder(num.get()) || PolyTerms(num.get()) < PolyTerms(den)) break;
+    ObjHandle q = kNoObj, r = kNoObj;
+    PolyDivide(num.release(), QuietCopy(den), q, r);
+    OwnedObj part(q), rest(r);
+    quotient.reset(NewSum(quotient.release(), UnwrapQuietly(CoeffListToExpr(part.release()))));
+    if (IsZeroRemainder(rest.get())) {
+      num.reset(NewZero());
+      break;
+    }
+    num.reset(CoeffList(SimpOne(UnwrapQuietly(CoeffListToExpr(rest.release())))));
+  }
+  return quotient.release();
+}
+
 }  // namespace
 
 ObjHandle IntegrateRational(ObjHandle x, ObjHandle num, ObjHandle den) {
@@ -108,11 +130,8 @@ ObjHandle IntegrateRational(ObjHandle x, ObjHandle num, ObjHandle den) {
   OwnedObj n(CoeffList(QuietCopy(num))), d(CoeffList(QuietCopy(den)));
   OwnedObj integralQ;
   if (PolyTerms(n.get()) >= PolyTerms(d.get())) {
-    ObjHandle quotient = kNoObj, remainder = kNoObj;
-    PolyDivide(n.release(), QuietCopy(d.get()), quotient, remainder);
-    OwnedObj q(quotient);
-    n.reset(remainder);
-    integralQ.reset(Integral(x, UnwrapQuietly(CoeffListToExpr(q.release()))));
+    OwnedObj q(DivideFully(n, d.get()));
+    integralQ.reset(Integral(x, SimpOne(q.release())));
   }
   if (IsZeroRemainder(n.get()) || IsZeroPoly(n.get()))
     return integralQ ? integralQ.release() : NewZero();

@@ -145,6 +145,28 @@ TEST_F(IntegralTest, RationalIntegralsUnderExpand) {
   EXPECT_NE(printed.find("ln(x^2+1)"), std::string::npos) << printed;
 }
 
+// Linear and quadratic denominators (each sign of the discriminant), with and without a
+// polynomial part: the antiderivative between 2 and 3 against the numeric integrator.
+TEST_F(IntegralTest, RationalIntegralsAgreeWithTheNumericIntegrator) {
+  for (const char* quotient : {"(x^2+1)/(x+1)", "(2*x+3)/(x^2+2*x+5)", "1/(x^2-1)", "x/(x^2-2*x+1)",
+                               "(x^3+x)/(x^2+4)"}) {
+    ObjHandle e = Parse(std::string("integral(") + quotient + "*d*x)");
+    std::string antiderivative;
+    ASSERT_EQ(RunGuarded([&] {
+                ObjHandle r = AutoSimplify(ExpandRationalIntegral(e));
+                antiderivative = Print(r);
+                DisposeObj(r);
+              }),
+              0)
+        << quotient;
+    ASSERT_EQ(antiderivative.find("integral"), std::string::npos) << quotient << ": " << antiderivative;
+    std::string between = Simplify("at(" + antiderivative + ",x=2,x=3)");
+    double expected = ValueOf(std::string("integral(") + quotient + "*d*x,2,3)");
+    EXPECT_NEAR(ValueOf(between), expected, 1e-7 * (1 + std::fabs(expected)))
+        << quotient << ": " << antiderivative;
+  }
+}
+
 TEST_F(IntegralTest, TableAnswersThroughSimplify) {
   const Case cases[] = {
       {"integral(x*sin(x)*d*x)", "-(x*cos(x))+sin(x)"},
