@@ -84,9 +84,7 @@ ObjHandle NegationHandler(ObjHandle x, OwnedObj& f) {
   return f.release();
 }
 
-ObjHandle ParenthesesHandler(ObjHandle x, OwnedObj& f) {
-  return Integral(x, TakeChild0(f.get()));
-}
+ObjHandle ParenthesesHandler(ObjHandle x, OwnedObj& f) { return Integral(x, TakeChild0(f.get())); }
 
 // b^p: the power rule for b linear in x, the exponential rule for p linear in x.
 ObjHandle PowerHandler(ObjHandle x, OwnedObj& f) {
@@ -173,7 +171,8 @@ ObjHandle CallHandler(ObjHandle x, OwnedObj& f) {
       }
     }
   } else if (IsLogWithBase(function)) {
-    if (OwnedObj result(IntegrateLogWithBase(x, QuietCopy(f.get()))); result) return result.release();
+    if (OwnedObj result(IntegrateLogWithBase(x, QuietCopy(f.get()))); result)
+      return result.release();
   }
   return Unevaluated(x, f);
 }
@@ -359,29 +358,43 @@ ObjHandle QuotientHandler(ObjHandle x, OwnedObj& f) {
 
 ObjHandle TypeHandler(ObjHandle x, OwnedObj& f) {
   switch (TypeOf(f.get())) {
-    case '+': return SumHandler(x, f);
-    case '-': return NegationHandler(x, f);
-    case '(': return ParenthesesHandler(x, f);
-    case '*': return ProductHandler(x, f);
-    case '/': return QuotientHandler(x, f);
-    case '^': return PowerHandler(x, f);
-    case '%': return SqrtHandler(x, f);
-    case '$': return RootHandler(x, f);
-    case ';': return CallHandler(x, f);
+    case '+':
+      return SumHandler(x, f);
+    case '-':
+      return NegationHandler(x, f);
+    case '(':
+      return ParenthesesHandler(x, f);
+    case '*':
+      return ProductHandler(x, f);
+    case '/':
+      return QuotientHandler(x, f);
+    case '^':
+      return PowerHandler(x, f);
+    case '%':
+      return SqrtHandler(x, f);
+    case '$':
+      return RootHandler(x, f);
+    case ';':
+      return CallHandler(x, f);
     case 'v':
-    case '_': return NameHandler(x, f);
-    case 'p': return x ? Unevaluated(x, f) : NoDifferential(f);
+    case '_':
+      return NameHandler(x, f);
+    case 'p':
+      return x ? Unevaluated(x, f) : NoDifferential(f);
     case 'i':
     case 'n':
-    case 'r': return ConstantRule(x, f);
-    case '?': return f.release();
+    case 'r':
+      return ConstantRule(x, f);
+    case '?':
+      return f.release();
     case '<':
     case '=':
     case '>':
     case '[':
     case '\\':
     case ']':
-    case '|': return RefusedHandler(x, f);
+    case '|':
+      return RefusedHandler(x, f);
     // Comma lists, summation operators and iterated products have no rule: they stay too.
     case '!':
     case ')':
@@ -396,9 +409,12 @@ ObjHandle TypeHandler(ObjHandle x, OwnedObj& f) {
     case ':':
     case ',':
     case 's':
-    case 'x': return Unevaluated(x, f);
-    case '\'': AssertionFailure("inSym");
-    default: AssertionFailure("UnIntegral");
+    case 'x':
+      return Unevaluated(x, f);
+    case '\'':
+      AssertionFailure("inSym");
+    default:
+      AssertionFailure("UnIntegral");
   }
 }
 

@@ -34,11 +34,10 @@ struct PatternLetter {
   int id;
 };
 constexpr std::array<PatternLetter, 31> kPatternLetters{{
-    {'A', 1},   {'B', 2},   {'C', 3},   {'D', 4},   {'E', 16},  {'F', 32},  {'G', 307},
-    {'H', 256}, {'I', 257}, {'J', 258}, {'K', 260}, {'L', 261}, {'M', 262}, {'N', 272},
-    {'O', 273}, {'P', 274}, {'Q', 276}, {'R', 277}, {'S', 278}, {'T', 288}, {'U', 289},
-    {'V', 290}, {'W', 292}, {'X', 293}, {'Y', 294}, {'Z', 304}, {'1', 305}, {'2', 306},
-    {'3', 308}, {'4', 309}, {'5', 310},
+    {'A', 1},   {'B', 2},   {'C', 3},   {'D', 4},   {'E', 16},  {'F', 32},  {'G', 307}, {'H', 256},
+    {'I', 257}, {'J', 258}, {'K', 260}, {'L', 261}, {'M', 262}, {'N', 272}, {'O', 273}, {'P', 274},
+    {'Q', 276}, {'R', 277}, {'S', 278}, {'T', 288}, {'U', 289}, {'V', 290}, {'W', 292}, {'X', 293},
+    {'Y', 294}, {'Z', 304}, {'1', 305}, {'2', 306}, {'3', 308}, {'4', 309}, {'5', 310},
 }};
 
 using Entries = std::vector<OwnedObj>;
@@ -87,9 +86,7 @@ ObjHandle FlattenRule(ObjHandle built) {
   return NewBuiltinRule(pattern.release(), templ.release());
 }
 
-ObjHandle BuildEntry(int block, int number) {
-  return gSource ? gSource(block, number) : NewZero();
-}
+ObjHandle BuildEntry(int block, int number) { return gSource ? gSource(block, number) : NewZero(); }
 
 // Every letter wildcard under e (attached, not owned here) replaced by a copy of its name.
 void ReplaceLettersInside(ObjHandle e, const std::vector<OwnedObj>& names) {
@@ -124,8 +121,8 @@ ObjHandle ReplaceLetters(ObjHandle e, const std::vector<OwnedObj>& names) {
 bool DeclarationStands(ObjHandle name) {
   if (!IsType(name, 'v')) return true;
   ObjHandle decl = Slot(name, 0).handle;
-  return IsLiveHandle(decl) && TypeOf(decl) == 'V' && ChildCount(decl) == 1 &&
-         ChildAt(decl, 0) && TypeOf(ChildAt(decl, 0)) == '\'';
+  return IsLiveHandle(decl) && TypeOf(decl) == 'V' && ChildCount(decl) == 1 && ChildAt(decl, 0) &&
+         TypeOf(ChildAt(decl, 0)) == '\'';
 }
 
 bool WorkingRulesGood() {

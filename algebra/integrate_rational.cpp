@@ -35,7 +35,8 @@ ObjHandle Coeff(ObjHandle list, int i) {
 double Discriminant(ObjHandle a, ObjHandle b, ObjHandle c) {
   double value = 1;
   int failure = RunGuarded([&] {
-    OwnedObj d(NewDifference(NewProduct3(NewInt(4), QuietCopy(a), QuietCopy(c)), NewSquare(QuietCopy(b))));
+    OwnedObj d(
+        NewDifference(NewProduct3(NewInt(4), QuietCopy(a), QuietCopy(c)), NewSquare(QuietCopy(b))));
     value = CalcReal(d.get());
   });
   if (failure == kErrUserInterrupt) Fail(failure);
@@ -54,7 +55,8 @@ ObjHandle QuadraticIntegral(ObjHandle x, ObjHandle r, ObjHandle d) {
   if (PolyTerms(r) > 1) {
     OwnedObj p(Coeff(r, 1));
     OwnedObj twoA(NewProduct(NewTwo(), QuietCopy(a.get())));
-    OwnedObj t(SimpOne(NewQuotient(NewProduct(QuietCopy(p.get()), QuietCopy(b.get())), QuietCopy(twoA.get()))));
+    OwnedObj t(SimpOne(
+        NewQuotient(NewProduct(QuietCopy(p.get()), QuietCopy(b.get())), QuietCopy(twoA.get()))));
     q.reset(NewDifference(q.release(), t.release()));
     OwnedObj quadratic(NewSum3(NewProduct(QuietCopy(a.get()), NewSquare(QuietCopy(x))),
                                NewProduct(QuietCopy(b.get()), QuietCopy(x)), QuietCopy(c.get())));
@@ -64,15 +66,17 @@ ObjHandle QuadraticIntegral(ObjHandle x, ObjHandle r, ObjHandle d) {
   double delta = Discriminant(a.get(), b.get(), c.get());
   OwnedObj rest;
   if (delta == 0) {
-    OwnedObj linear(NewSum(NewProduct(QuietCopy(a.get()), QuietCopy(x)), NewQuotient(QuietCopy(b.get()), NewTwo())));
+    OwnedObj linear(NewSum(NewProduct(QuietCopy(a.get()), QuietCopy(x)),
+                           NewQuotient(QuietCopy(b.get()), NewTwo())));
     rest.reset(NewNegation(NewQuotient(q.release(), linear.release())));
   } else {
     OwnedObj radicand(NewDifference(NewProduct3(NewInt(4), QuietCopy(a.get()), QuietCopy(c.get())),
                                     NewSquare(QuietCopy(b.get()))));
     if (delta < 0) radicand.reset(NewNegation(radicand.release()));
     OwnedObj s(SimpOne(NewSqrt(radicand.release())));
-    OwnedObj u(NewQuotient(NewSum(NewProduct3(NewTwo(), QuietCopy(a.get()), QuietCopy(x)), QuietCopy(b.get())),
-                           QuietCopy(s.get())));
+    OwnedObj u(NewQuotient(
+        NewSum(NewProduct3(NewTwo(), QuietCopy(a.get()), QuietCopy(x)), QuietCopy(b.get())),
+        QuietCopy(s.get())));
     OwnedObj f(NewBuiltinCall(delta > 0 ? kBuiltinArcTan : kBuiltinArcTanh, u.release()));
     rest.reset(NewProduct3(NewQuotient(NewTwo(), s.release()), q.release(), f.release()));
     if (delta < 0) rest.reset(NewNegation(rest.release()));

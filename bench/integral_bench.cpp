@@ -90,11 +90,10 @@ BENCHMARK(BM_FirstIntegralAfterStart)->Unit(benchmark::kMillisecond);
 // Twenty integrands, each with ten coefficients k = 1 .. 10.
 std::vector<std::string> Battery() {
   static const char* const kForms[] = {
-      "x^K",           "(K*x+1)^3",      "sin(K*x)",         "e^(K*x)",
-      "1/(K*x+1)",     "sqrt(K*x+1)",    "cosh(K*x)",        "x^2+K*x",
-      "K^x",           "ln(K*x)",        "x*sin(K*x)",       "x^2*e^(K*x)",
-      "1/(x^2+K)",     "x*cosh(K*x)",    "sin(K*x)^2",       "x^2*ln(K*x)",
-      "sinh(K*x)*cosh(2*x)", "x/(x^2+K)^2", "e^x*cos(K*x)", "1/(x^3+K)",
+      "x^K",         "(K*x+1)^3",           "sin(K*x)",    "e^(K*x)",      "1/(K*x+1)",
+      "sqrt(K*x+1)", "cosh(K*x)",           "x^2+K*x",     "K^x",          "ln(K*x)",
+      "x*sin(K*x)",  "x^2*e^(K*x)",         "1/(x^2+K)",   "x*cosh(K*x)",  "sin(K*x)^2",
+      "x^2*ln(K*x)", "sinh(K*x)*cosh(2*x)", "x/(x^2+K)^2", "e^x*cos(K*x)", "1/(x^3+K)",
   };
   std::vector<std::string> texts;
   for (const char* form : kForms) {

@@ -35,8 +35,7 @@ ObjHandle SelfReducingSource(int block, int32_t number) {
 ObjHandle OneRuleSource(int block, int32_t number) {
   if (block != 0 || number != 1) return NewZero();
   ObjHandle power = NewPower(NewCall(NewWildcard('H'), NewWildcard('x')), NewWildcard('x'));
-  ObjHandle left =
-      NewUnary('j', NewProduct(power, NewProduct(NewWildcard('E'), NewWildcard('x'))));
+  ObjHandle left = NewUnary('j', NewProduct(power, NewProduct(NewWildcard('E'), NewWildcard('x'))));
   return NewBuiltinRule(left, NewSum(NewWildcard('x'), NewUnary('j', NewZero())));
 }
 
@@ -165,8 +164,8 @@ TEST_F(IntegralTableTest, InterruptsAtEveryPollLeaveThePoolAsItWas) {
   RedeclareNames();
   // The built-ins the fixture lacks (pi, e, infinity ...) are declared on first naming, as a
   // notebook declares them: once, before counting.
-  for (int id : {1, 2, 3, 4, 16, 32, 307, 256, 257, 258, 260, 261, 262, 272, 273, 274, 276, 277,
-                 278, 288, 289, 290, 292, 293, 294, 304, 305, 306, 308, 309, 310})
+  for (int id : {1,   2,   3,   4,   16,  32,  307, 256, 257, 258, 260, 261, 262, 272, 273, 274,
+                 276, 277, 278, 288, 289, 290, 292, 293, 294, 304, 305, 306, 308, 309, 310})
     DisposeObj(NameForBuiltin(id));
   live = LiveRecords();
   ObjHandle old = WorkingRuleEntry(1);

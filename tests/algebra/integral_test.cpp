@@ -9,8 +9,8 @@
 #include "algebra/integrate_rational.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
-#include "core/name_binding.h"
 #include "core/current_document.h"
+#include "core/name_binding.h"
 #include "core/notebook_settings.h"
 #include "numeric/calc.h"
 #include "tests/algebra/calculus_test_support.h"
@@ -148,8 +148,8 @@ TEST_F(IntegralTest, RationalIntegralsUnderExpand) {
 // Linear and quadratic denominators (each sign of the discriminant), with and without a
 // polynomial part: the antiderivative between 2 and 3 against the numeric integrator.
 TEST_F(IntegralTest, RationalIntegralsAgreeWithTheNumericIntegrator) {
-  for (const char* quotient : {"(x^2+1)/(x+1)", "(2*x+3)/(x^2+2*x+5)", "1/(x^2-1)", "x/(x^2-2*x+1)",
-                               "(x^3+x)/(x^2+4)"}) {
+  for (const char* quotient :
+       {"(x^2+1)/(x+1)", "(2*x+3)/(x^2+2*x+5)", "1/(x^2-1)", "x/(x^2-2*x+1)", "(x^3+x)/(x^2+4)"}) {
     ObjHandle e = Parse(std::string("integral(") + quotient + "*d*x)");
     std::string antiderivative;
     ASSERT_EQ(RunGuarded([&] {
@@ -159,7 +159,8 @@ TEST_F(IntegralTest, RationalIntegralsAgreeWithTheNumericIntegrator) {
               }),
               0)
         << quotient;
-    ASSERT_EQ(antiderivative.find("integral"), std::string::npos) << quotient << ": " << antiderivative;
+    ASSERT_EQ(antiderivative.find("integral"), std::string::npos)
+        << quotient << ": " << antiderivative;
     std::string between = Simplify("at(" + antiderivative + ",x=2,x=3)");
     double expected = ValueOf(std::string("integral(") + quotient + "*d*x,2,3)");
     EXPECT_NEAR(ValueOf(between), expected, 1e-7 * (1 + std::fabs(expected)))
@@ -182,9 +183,21 @@ TEST_F(IntegralTest, TableAnswersThroughSimplify) {
 
 TEST_F(IntegralTest, DefiniteIntegralsAgreeWithTheNumericIntegrator) {
   const char* cases[] = {
-      "x*sin(x)", "x^2*e^x", "1/(x^2+1)", "sqrt(4-x^2)", "x*cosh(3*x)", "sin(x)^2",
-      "cos(x)^4", "x^2*ln(x)", "e^x*cos(2*x)^2", "sinh(2*x)*cosh(3*x)", "sinh(2*x)*sinh(2*x)",
-      "sinh(2*x)*sinh(-(2*x))", "sinh(2*x)*sinh(3*x)", "1/(x^3+2)", "x/(x^2+4)^3",
+      "x*sin(x)",
+      "x^2*e^x",
+      "1/(x^2+1)",
+      "sqrt(4-x^2)",
+      "x*cosh(3*x)",
+      "sin(x)^2",
+      "cos(x)^4",
+      "x^2*ln(x)",
+      "e^x*cos(2*x)^2",
+      "sinh(2*x)*cosh(3*x)",
+      "sinh(2*x)*sinh(2*x)",
+      "sinh(2*x)*sinh(-(2*x))",
+      "sinh(2*x)*sinh(3*x)",
+      "1/(x^3+2)",
+      "x/(x^2+4)^3",
   };
   for (const char* integrand : cases) {
     std::string definite = std::string("integral(") + integrand + "*d*x,1/2,3/2)";
@@ -202,12 +215,24 @@ TEST_F(IntegralTest, RulesThatAnswerTableSearches) {
     int rule;
   };
   const RuleCase cases[] = {
-      {"x*cosh(3*x)", 63},       {"e^x*cos(2*x)^2", 17},     {"sinh(2*x)^2", 39},
-      {"x^5*cosh(x)", 68},       {"sinh(2*x)*cosh(2*x)", 109}, {"e^x*cos(-x)^2", 720},
-      {"x*cosh(-x)", 782},       {"sinh(2*x)*cosh(3*x)", 800}, {"x^2*ln(x)", 532},
-      {"sin(x)^2", 543},         {"cos(x)^4", 544},          {"x^2*sin(x)", 539},
-      {"x/(x^2-4)^3", 1293},     {"x^2/(x^2-4)", 26},        {"1/((x^3+2)*x)", 225},
-      {"1/(4-x^2)^3", 1318},     {"x^2/(4-x^2)", 1307},      {"1/(x^3+2)", 1338},
+      {"x*cosh(3*x)", 63},
+      {"e^x*cos(2*x)^2", 17},
+      {"sinh(2*x)^2", 39},
+      {"x^5*cosh(x)", 68},
+      {"sinh(2*x)*cosh(2*x)", 109},
+      {"e^x*cos(-x)^2", 720},
+      {"x*cosh(-x)", 782},
+      {"sinh(2*x)*cosh(3*x)", 800},
+      {"x^2*ln(x)", 532},
+      {"sin(x)^2", 543},
+      {"cos(x)^4", 544},
+      {"x^2*sin(x)", 539},
+      {"x/(x^2-4)^3", 1293},
+      {"x^2/(x^2-4)", 26},
+      {"1/((x^3+2)*x)", 225},
+      {"1/(4-x^2)^3", 1318},
+      {"x^2/(4-x^2)", 1307},
+      {"1/(x^3+2)", 1338},
       {"e^(2*x)*sinh(3*x)", 1353},
   };
   for (const RuleCase& c : cases) EXPECT_EQ(TableRule(c.integrand), c.rule) << c.integrand;
