@@ -7,6 +7,7 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (zv::HandToRunningInstance(arguments)) return 1;
   if (!zv::StartApplication(arguments)) {
     zv::ShutdownApplication();
     return 1;

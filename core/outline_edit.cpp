@@ -286,6 +286,15 @@ bool ToggleCollapseSel() {
   return flipped;
 }
 
+bool FlipRowFold(ObjHandle row) {
+  if (!IsRowOfContainer(row) || IsInlineProp(row) || Flag(row, kObjLocked)) return false;
+  if (!HasRowsUnder(ParentOf(row), IndexInParent(row))) return false;
+  SetFlag(row, kObjCollapsed, !Flag(row, kObjCollapsed));
+  ReLayoutFoldedRow(row);
+  MarkNotebookChanged();
+  return true;
+}
+
 void IndentLeft(const SelEntry& entry) {
   ObjHandle p = GetSelProp(entry);
   ObjHandle container = ParentOf(p);

@@ -46,6 +46,10 @@ void ExposeCollapseSel(bool collapse);
 // Flips the fold of each selected row that has rows under it and is not locked; true when one
 // flipped.
 bool ToggleCollapseSel();
+// The fold toggle of a double click on a row's icon: flips the fold of a row that is not inline,
+// has rows under it and is not locked, re-lays it out and marks the notebook changed. False
+// (nothing changes) for any other row.
+bool FlipRowFold(ObjHandle row);
 // Indent Left and Right of the row of one entry (the caller took the selection; the entry is
 // selected again).
 void IndentLeft(const SelEntry& entry);

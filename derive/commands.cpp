@@ -4,6 +4,7 @@
 #include "algebra/taylor.h"
 #include "derive/calculus_commands.h"
 #include "derive/computations.h"
+#include "derive/isolate.h"
 #include "derive/selection_apply.h"
 #include "numeric/calculate.h"
 
@@ -16,6 +17,14 @@ void CalculateCommand() { ApplyToSelection(CalculateStep, kComputationCalculate)
 bool ApplyComputationCommand(int id) {
   if (id == kComputationTaylor) {
     TaylorCommand();
+    return true;
+  }
+  if (id == kComputationIsolate) {
+    IsolateCommand();
+    return true;
+  }
+  if (id == kComputationMoveOver) {
+    MoveOverCommand();
     return true;
   }
   StepFunction step = RegisteredStep(id);

@@ -12,6 +12,7 @@
 #include "derive/computations.h"
 #include "derive/conclusions.h"
 #include "derive/encode.h"
+#include "derive/isolate.h"
 #include "derive/recompute.h"
 #include "derive/step_history.h"
 #include "derive/working_statements.h"
@@ -58,6 +59,7 @@ void StartDeriveModule() {
   RegisterConclusionOps();
   RegisterBuiltinComputations();
   RegisterCalculusReplays();
+  RegisterIsolateReplays();
   // The first computation encodes everything.
   MarkKnowledgeDirty();
   EngineServices* previous = InstallEngineServices(&gServices);
@@ -66,6 +68,7 @@ void StartDeriveModule() {
 
 void StopDeriveModule() {
   WithdrawCalculusReplays();
+  WithdrawIsolateReplays();
   InstallEngineServices(gReplaced);
   gReplaced = nullptr;
   ClearKnowledge();

@@ -53,7 +53,8 @@ constexpr const char* kUsage =
     "  select N [PATH] [run A:B]   add proposition N, or the part at PATH (e.g. 1 or 1.0),\n"
     "                      or children A..B-1 of that part, to the selection\n"
     "  clear               empty the selection\n"
-    "  apply NAME|ID       simplify, expand, collect, calculate, multiplybyone, or a number\n"
+    "  apply NAME|ID       simplify, expand, collect, calculate, multiplybyone, isolate,\n"
+    "                      moveover, or a number\n"
     "  edit N TEXT         replace the expression of assumption N\n"
     "  recompute           recompute every dirty conclusion\n"
     "  declare NAME [constant|variable|matrix|function]   declare a name in the notebook;\n"
@@ -85,6 +86,8 @@ int ComputationId(const std::string& name) {
   if (name == "collect") return 6;
   if (name == "calculate") return 4;
   if (name == "multiplybyone") return 20;
+  if (name == "isolate") return 9;
+  if (name == "moveover") return 10;
   int id = std::atoi(name.c_str());
   if (id <= 0) throw CommandError{"unknown computation " + name};
   return id;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <optional>
 
 #include "algebra/engine_startup.h"
 #include "base/alerts.h"
@@ -20,6 +21,7 @@
 #include "graphs/graph_record_ops.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_objects.h"
+#include "platform/sys/instance_channel.h"
 #include "platform/sys/paths.h"
 #include "platform/win/mdi.h"
 #include "ports/display.h"
@@ -28,13 +30,17 @@
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
 #include "shell/ui/dialog_toolkit.h"
+#include "shell/ui/hover_tips.h"
 #include "shell/ui/keyboard.h"
 #include "shell/ui/main_menu.h"
 #include "shell/ui/popup_menus.h"
 #include "shell/ui/popup_tracking.h"
+#include "shell/ui/preferences.h"
+#include "shell/windows/mouse_tracking.h"
 #include "shell/windows/scroll_steps.h"
 #include "view/edit/command_codes.h"
 #include "view/edit/router.h"
+#include "view/select/click.h"
 
 namespace zv {
 namespace {
@@ -164,6 +170,23 @@ win::HWND ActiveNotebookWindow() {
   return widget && widget->pane() ? widget->pane()->window() : nullptr;
 }
 
+// The message the frame gets when a copy started later handed it paths.
+win::UINT FileHandOffMessage() {
+  static const win::UINT message = win::RegisterWindowMessage("ZorvantaFileOpen");
+  return message;
+}
+
+bool OpenStartupFile(const std::string* path);
+
+// Opens what a later copy handed over: only an existing notebook file is taken.
+void OpenHandedFiles() {
+  while (std::optional<std::string> path = TakeHandedPath()) {
+    const char type = FileTypeOfExtension(PathExtension(path->c_str()));
+    const bool notebook = type == 'n' || type == 'N' || type == 'P';
+    if (notebook && FileTypeOfPath(path->c_str()) != 'd' && FileExists(*path)) OpenStartupFile(&*path);
+  }
+}
+
 win::LRESULT FrameProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
   AppState& app = App();
   switch (message) {
@@ -188,8 +211,74 @@ win::LRESULT FrameProc(win::HWND window, win::UINT message, win::WPARAM wParam, 
       CloseAllNotebooks(false);
       return 0;
     default:
+      if (message == FileHandOffMessage()) {
+        OpenHandedFiles();
+        return 0;
+      }
       return win::DefFrameProc(window, app.client, message, wParam, lParam);
   }
+}
+
+// While one lives, only one item of a pop-up menu can be chosen; all are enabled again after.
+class OnlyMenuItem {
+ public:
+  OnlyMenuItem(Menu* menu, int item) : menu_(menu) {
+    for (int i = 0; menu_ != nullptr && i < menu_->Count(); ++i)
+      menu_->EnableCommand(menu_->ItemAt(i)->id, menu_->ItemAt(i)->id == item);
+  }
+  ~OnlyMenuItem() {
+    for (int i = 0; menu_ != nullptr && i < menu_->Count(); ++i) menu_->EnableCommand(menu_->ItemAt(i)->id, true);
+  }
+  OnlyMenuItem(const OnlyMenuItem&) = delete;
+  OnlyMenuItem& operator=(const OnlyMenuItem&) = delete;
+
+ private:
+  Menu* menu_;
+};
+
+// A pop-up choice of a notebook sentence clicked in the window the click runs in.
+int TrackNotebookPopup(PopupChoice& choice, ZonePoint point, int dx, int dy, int onlyItem) {
+  oWidget* port = ClickPort();
+  if (port == nullptr) return 0;
+  OnlyMenuItem only(onlyItem != 0 ? GetPopupMenu(choice.menu) : nullptr, onlyItem);
+  return TrackPopupChoice(choice, point, *port, dx, dy);
+}
+
+// Clears a flag however the scope ends.
+class FlagScope {
+ public:
+  explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+  ~FlagScope() { flag_ = false; }
+  FlagScope(const FlagScope&) = delete;
+  FlagScope& operator=(const FlagScope&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+// A left button press or double click in a notebook window: the pane's click runs with the
+// point in its coordinates, its hover tracking on, a failure shown as an alert. A press that
+// comes while a click is still running (inside its drag) is dropped.
+void NotebookMouseDown(win::HWND window, PaneWidget& pane, win::UINT message, win::LPARAM lParam) {
+  static bool busy = false;
+  if (busy) return;
+  FlagScope running(busy);
+  ReadModifierKeys();
+  // The window clicked becomes the active one (the MDI client says nothing when its child is
+  // active there already).
+  if (ActivePane() != &pane) pane.activate();
+  if (ActivePane() != &pane) pane.becomeActive();
+  HoverWidget* hover = HoverWidgetOf(window);
+  if (hover != nullptr) HoverTrackingOn(hover, true);
+  const ZonePoint point = pane.fromClient({win::GET_X_LPARAM(lParam), win::GET_Y_LPARAM(lParam)});
+  DoubleClick() = message == win::WM_LBUTTONDBLCLK;
+  const int failure = RunGuarded([&] { pane.click(point); });  // the pane may be gone afterwards
+  DoubleClick() = false;
+  if (failure != 0) {
+    ClearFailing();
+    AlertById(failure);
+  }
+  if (hover != nullptr) HoverTrackingOn(hover, false);
 }
 
 win::LRESULT NotebookWndProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
@@ -222,6 +311,25 @@ win::LRESULT NotebookWndProc(win::HWND window, win::UINT message, win::WPARAM wP
     case win::WM_CLOSE:
       pane->close();
       return 0;
+    case win::WM_LBUTTONDOWN:
+    case win::WM_LBUTTONDBLCLK:
+      NotebookMouseDown(window, *pane, message, lParam);
+      return 0;
+    case win::WM_LBUTTONUP:
+      if (ActivePane() != nullptr) UpdateCursorAtMouse();
+      return 0;
+    case win::WM_MOUSEMOVE:
+      HandleMouseMove(window, {win::GET_X_LPARAM(lParam), win::GET_Y_LPARAM(lParam)});
+      return 0;
+    case win::WM_KEYDOWN:
+    case win::WM_KEYUP:
+    case win::WM_SYSKEYDOWN:
+    case win::WM_SYSKEYUP:
+      // Control over the selection changes what the pointer would do.
+      if (wParam == win::VK_SHIFT || wParam == win::VK_CONTROL || wParam == win::VK_MENU) UpdateCursorAtMouse();
+      return win::DefMDIChildProc(window, message, wParam, lParam);
+    case win::WM_SETCURSOR:
+      return SetCursorForHit(win::LOWORD(lParam)) ? 1 : win::DefMDIChildProc(window, message, wParam, lParam);
     default:
       return win::DefMDIChildProc(window, message, wParam, lParam);
   }
@@ -277,6 +385,7 @@ void IdlePass(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {
     });
     if (app.idlePasses % kCaretBlinkPasses == 0) widget->blinkCaret();
   }
+  TrackHover();
   app.inIdle = false;
 }
 
@@ -339,6 +448,11 @@ bool OpenStartupFile(const std::string* path) {
 
 }  // namespace
 
+bool HandToRunningInstance(const std::vector<std::string>& arguments) {
+  const CommandLine line = ParseCommandLine(JoinArguments(arguments), [](const std::string& path) { return FileExists(path); });
+  return !line.embedding && SendPathsToRunningInstance(line.files);
+}
+
 bool StartApplication(const std::vector<std::string>& arguments) {
   AppState& app = App();
   app = AppState{};
@@ -362,9 +476,15 @@ bool StartApplication(const std::vector<std::string>& arguments) {
     SetKeyCommandLookup(FromKeystrokeTable);
     SetShellCommandHandler(ShellCommand);
     InstallShellViewServices();
+    InitHoverTips(LoadPreferences());
+    InstallMouseTracking();
+    SetPopupChoiceTracker(TrackNotebookPopup);
     win::SetWindowText(app.frame, LoadAppString(kStrAppTitle));
     SetStatusText(nullptr);
     win::ShowWindow(app.frame, win::SW_SHOW);
+    // Copies started later hand their files to this one (without a safe folder for the socket,
+    // each copy runs on its own).
+    if (!line.embedding) ListenForOtherInstances(app.frame, FileHandOffMessage());
   });
   if (failure != 0) {
     ClearFailing();
@@ -438,10 +558,13 @@ void ShutdownApplication() {
   SetKeyCommandLookup(nullptr);
   if (app.frame) win::DestroyWindow(app.frame);
   app.frame = app.client = app.menuBar = app.statusBar = nullptr;
+  SetPopupChoiceTracker(nullptr);
+  FreeHoverTips();
   FreeMainMenu();
   FreePopupMenus();
   InstallViewServices(nullptr);
   InstallPaneServices(nullptr);
+  StopListening();
   StopDeriveModule();
   UndoReset();
   StopEngine();

@@ -18,6 +18,9 @@ constexpr unsigned kIdleTimerMs = 100;
 // Starts the program with the process arguments (after the program's name); false when it is
 // not to run its loop (start-up failed, or nothing is left open).
 bool StartApplication(const std::vector<std::string>& arguments);
+// When a copy of the program already runs (and the line asks for no embedding), hands it the
+// command line's files and answers true: this copy then ends.
+bool HandToRunningInstance(const std::vector<std::string>& arguments);
 // Runs the main loop until the quit flag is set; answers the exit code.
 int RunMainLoop();
 // One pass of the loop over every waiting message (no waiting); true while the program runs.

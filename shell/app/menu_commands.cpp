@@ -18,6 +18,7 @@
 #include "derive/calculus_commands.h"
 #include "derive/cascades.h"
 #include "derive/commands.h"
+#include "derive/isolate.h"
 #include "shell/ui/main_menu.h"
 #include "view/edit/command_codes.h"
 #include "view/edit/router.h"
@@ -95,8 +96,10 @@ const std::vector<MenuOfBar>& MenuBarMenus() {
         {3844, "C&ollect", 0, Computation<kComputationCollect>},
         {3845, "&UnCalculate", 0, Computation<kComputationUnCalculate>}},
        {{"Manipulations",
-         {{4100, "&MiniExpand", 0, Computation<kComputationMiniExpand>},
-          {4103, "Commute", 0, Computation<kComputationCommute>}}},
+         {{4097, "&Isolate", 0, IsolateCommand},
+          {4100, "&MiniExpand", 0, Computation<kComputationMiniExpand>},
+          {4103, "Commute", 0, Computation<kComputationCommute>},
+          {4104, "Move Over", 0, MoveOverCommand}}},
         {"Factoring",
          {{4353, "&Factor", 0, Computation<kComputationFactor>},
           {4354, "Factor Nice", 0, Computation<kComputationFactorNice>},

@@ -9,12 +9,15 @@
 #include "core/notebook_files.h"
 #include "core/notebook_view.h"
 #include "core/view_services.h"
+#include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/file_dialogs.h"
 #include "view/edit/router.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_context.h"
 #include "view/layout/math_style.h"
 #include "view/select/highlight.h"
+#include "view/select/hover.h"
+#include "view/select/notebook_mouse.h"
 
 namespace zv {
 namespace {
@@ -54,9 +57,9 @@ NotebookWidget::~NotebookWidget() {
   ForgetViewHilite(view_);
   auto& widgets = Widgets();
   widgets.erase(std::remove(widgets.begin(), widgets.end(), this), widgets.end());
-  // The layout must not go on measuring with a window that is gone.
-  if (Layout().layoutPort == this) Layout().layoutPort = nullptr;
-  if (Layout().drawPort == this) Layout().drawPort = nullptr;
+  // The layout must not go on measuring with a window that is gone, nor a scope that ends later
+  // (a drag or a menu running when the window closed) put it back.
+  ForgetLayoutPort(this);
   delete view_;
 }
 
@@ -87,6 +90,27 @@ void NotebookWidget::LoseKeyFocus() {
 }
 
 void NotebookWidget::blinkCaret() { BlinkCaret(view_); }
+
+void NotebookWidget::click(ZonePoint point) {
+  ClickKeys keys;
+  keys.doubleClick = DoubleClick();
+  keys.shift = win::GetKeyState(win::VK_SHIFT) < 0;
+  keys.control = win::GetKeyState(win::VK_CONTROL) < 0;
+  const win::HWND own = window();
+  NotebookClick(view_, *this, point, keys);
+  // A window closed during the drag took this widget with it.
+  if (own != nullptr && win::IsWindow(own)) layOut();
+}
+
+void NotebookWidget::hoverAt(ZonePoint point, int& cursorKind, int& helpId, Zone& zone) {
+  const bool control = win::GetKeyState(win::VK_CONTROL) < 0;
+  const int32_t extentWidth = std::max(panoramaWidth, bounds.right - bounds.left);
+  const int32_t extentHeight = std::max(panoramaHeight, bounds.bottom - bounds.top);
+  const HoverAnswer answer = NotebookCursor(view_, *this, point, control, extentWidth, extentHeight);
+  cursorKind = answer.kind;
+  helpId = answer.help;
+  zone = answer.hot;
+}
 
 bool NotebookWidget::canClose() {
   if (!view_->doc->modified || view_->doc->viewCount > 1) return view_->canCloseView(false);

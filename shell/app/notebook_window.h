@@ -26,6 +26,11 @@ class NotebookWidget : public PanoramaWidget, public KeyFocus {
   void becomeActive() override;
   void resignActive() override;
   void blinkCaret() override;
+  // A click selects (and a drag a range) with the view's Click operation; the notebook is laid
+  // out again afterwards, unless the window was closed meanwhile.
+  void click(ZonePoint point) override;
+  // The view's hover help, with the Control key as of the last message.
+  void hoverAt(ZonePoint point, int& cursorKind, int& helpId, Zone& zone) override;
   // Closing asks about unsaved changes; Cancel keeps the window.
   bool canClose() override;
   // Takes the pane window's title from the view's path.

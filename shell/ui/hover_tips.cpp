@@ -273,6 +273,8 @@ void MouseMoved(win::HWND window, win::POINT client) {
 
 }  // namespace
 
+HoverWidget* HoverWidgetOf(win::HWND window) { return WidgetOf(window); }
+
 void SetWindowHoverWidget(win::HWND window, HoverWidget* widget) {
   if (widget != nullptr) {
     Widgets()[window] = widget;

@@ -38,6 +38,9 @@ class HoverWidget {
 };
 // The widget of a window (null to forget it).
 void SetWindowHoverWidget(win::HWND window, HoverWidget* widget);
+// The widget the tracker asks about a window: the one set for it, else its pane's; null for a
+// window without either. It stays valid until FreeHoverTips.
+HoverWidget* HoverWidgetOf(win::HWND window);
 
 // Start-up: the cursor manager, the tip window class and the switches from the preferences
 // ("Interface": "NotebookTips" on with "on", "yes" or "true"; "PaletteTips" off with an empty

@@ -72,6 +72,7 @@ enum class Op {
   kPower,
   kNeg,
   kSqrt,
+  kRoot,
   kAbs,
   kFactorial,
   kCall,
@@ -114,7 +115,8 @@ std::vector<ObjHandle> ChainFactors(ObjHandle obj) {
 
 class Converter {
  public:
-  explicit Converter(ETree& tree) : tree_(tree) {}
+  // `row` selects the value that a conditional inside the tree stands for (1 or 2; 0 for none).
+  Converter(ETree& tree, int row) : tree_(tree), row_(row) {}
 
   int Convert(ObjHandle obj) {
     switch (TypeOf(obj)) {
@@ -127,7 +129,8 @@ class Converter {
       case '`': {
         char letter = static_cast<char>(WildcardPayload(obj)[0]);
         if (letter == 'x') return Leaf(Op::kX, 0, 0);
-        if (letter < 'a' || letter > 'n')  // o to z: any expression, which is not drawn
+        // a to n are drawn, and p and q like constants; o and r to z (any expression) are not.
+        if (letter < 'a' || letter > 'q' || letter == 'o')
           throw BadRule{std::string("wildcard left: ") + letter};
         return Leaf(Op::kLetter, letter - 'a', 0);
       }
@@ -149,6 +152,8 @@ class Converter {
         return Node(Op::kNeg, 0, obj);
       case '%':
         return Node(Op::kSqrt, 0, obj);
+      case '$':
+        return Node(Op::kRoot, 0, obj);
       case '|':
         return Node(Op::kAbs, 0, obj);
       case '!':
@@ -162,8 +167,14 @@ class Converter {
       }
       case 'j':
         return Integral(ChildAt(obj, 0));
+      case '{':
+        // A conditional below the top of a right side: the value of the selected row.
+        if (row_ < 1 || row_ > ChildCount(ChildAt(obj, 0)) / 2)
+          throw BadRule{"a conditional without a selected row"};
+        return Convert(ChildAt(ChildAt(obj, 0), 2 * (row_ - 1)));
       case '<':
       case '>':
+      case '[':
       case ']':
       case '\\':
       case '=':
@@ -173,15 +184,19 @@ class Converter {
     }
   }
 
-  // The integrand of a pattern INT[f1·…·fk·d·x].
+  // The integrand of a pattern INT[f1·…·fk·d·x], or of INT[-(f1·…·fk·d·x)].
   int Pattern(ObjHandle integral) {
     if (TypeOf(integral) != 'j') throw BadRule{"the pattern is not an integral"};
-    std::vector<ObjHandle> factors = ChainFactors(ChildAt(integral, 0));
+    ObjHandle body = ChildAt(integral, 0);
+    const bool negated = TypeOf(body) == '-';
+    if (negated) body = ChildAt(body, 0);
+    std::vector<ObjHandle> factors = ChainFactors(body);
     if (factors.size() < 3 || !IsNamed(factors[factors.size() - 2], kBuiltinDifferential) ||
         !IsVariableX(factors.back()))
       throw BadRule{"the pattern does not end with d·x"};
     factors.resize(factors.size() - 2);
-    return Product(factors);
+    int product = Product(factors);
+    return negated ? Add({Op::kNeg, 0, 0, {product}}) : product;
   }
 
  private:
@@ -214,11 +229,12 @@ class Converter {
   }
 
   ETree& tree_;
+  int row_;
 };
 
-ETree Compile(ObjHandle obj, bool pattern) {
+ETree Compile(ObjHandle obj, bool pattern, int row = 0) {
   ETree tree;
-  Converter converter(tree);
+  Converter converter(tree, row);
   tree.root = pattern ? converter.Pattern(obj) : converter.Convert(obj);
   return tree;
 }
@@ -226,7 +242,7 @@ ETree Compile(ObjHandle obj, bool pattern) {
 // ---- Evaluation over the reals ----
 
 struct Point {
-  std::array<double, 14> letters{};  // a .. n
+  std::array<double, 17> letters{};  // a .. q
   double x = 0;
   double x0 = 0;
 };
@@ -358,6 +374,11 @@ double Eval(const ETree& t, int i, const Point& p) {
       if (u < 0) throw OutOfDomain{};
       return std::sqrt(u);
     }
+    case Op::kRoot: {
+      double u = kid(0), index = kid(1);
+      if (u < 0 || std::fabs(index) < 1e-12) throw OutOfDomain{};
+      return Checked(std::pow(u, 1 / index));
+    }
     case Op::kAbs:
       return std::fabs(kid(0));
     case Op::kFactorial: {
@@ -386,6 +407,8 @@ bool Holds(const ETree& t, int i, const Point& p) {
       return l < r && !equal;
     case '>':
       return l > r && !equal;
+    case '[':
+      return l <= r || equal;
     case ']':
       return l >= r || equal;
     case '\\':
@@ -402,12 +425,16 @@ bool Holds(const ETree& t, int i, const Point& p) {
 class Drawer {
  public:
   Drawer(const RuleDomain* domain, bool series, uint32_t seed)
-      : domain_(domain), series_(series), rng_(seed) {}
+      : domain_(domain), series_(series), rng_(seed), pqRng_(seed ^ 0x9e3779b9u) {}
 
   Point Draw() {
     Point p;
     bool positive = domain_ && domain_->positiveConstants;
     for (int k = 0; k < 8; ++k) p.letters[k] = Constant(positive);
+    // p and q from a generator of their own, so that their draws leave the others' alone.
+    std::swap(rng_, pqRng_);
+    for (char k : {'p', 'q'}) p.letters[k - 'a'] = Constant(positive);
+    std::swap(rng_, pqRng_);
     int low = domain_ ? domain_->intLow : -3, high = domain_ ? domain_->intHigh : 6;
     std::uniform_int_distribution<int> integer(low, high);
     for (int k = 'i' - 'a'; k <= 'n' - 'a'; ++k) p.letters[k] = integer(rng_);
@@ -443,6 +470,7 @@ class Drawer {
   const RuleDomain* domain_;
   bool series_;
   std::mt19937 rng_;
+  std::mt19937 pqRng_;
 };
 
 std::string Describe(const Point& p, double derivative, double integrand) {
@@ -486,6 +514,7 @@ RowCheck CheckRow(int number, int row, const ETree& integrand, const ETree& valu
   for (int attempt = 0; attempt < kAttempts && result.points < kPointsWanted; ++attempt) {
     Point p = drawer.Draw();
     const double x0 = p.x0;
+    if (domain && domain->admit && !domain->admit(p.letters.data(), x0)) continue;
     const double h = 1e-4 * std::max(0.1, std::fabs(x0));
     try {
       if (condition) {
@@ -547,6 +576,22 @@ int BuiltinIdOfRuleLetter(char letter) {
   return 0;
 }
 
+namespace {
+
+// The first conditional of a right side, searched from the top; kNoObj when there is none.
+ObjHandle FindConditional(ObjHandle obj) {
+  if (TypeOf(obj) == '{') return obj;
+  for (int i = FirstChildIndex(obj); i < ChildCount(obj); ++i) {
+    ObjHandle child = ChildAt(obj, i);
+    if (!child) continue;
+    ObjHandle found = FindConditional(child);
+    if (found) return found;
+  }
+  return kNoObj;
+}
+
+}  // namespace
+
 std::vector<RowCheck> CheckRuleRecord(int number, ObjHandle rule,
                                       std::span<const RuleDomain> domains, uint32_t seed) {
   TableNaming naming;
@@ -560,18 +605,21 @@ std::vector<RowCheck> CheckRuleRecord(int number, ObjHandle rule,
   try {
     ETree integrand = Compile(left.get(), true);
     ObjHandle r = right.get();
-    if (TypeOf(r) != '{') {
+    ObjHandle conditional = FindConditional(r);
+    if (!conditional) {
       rows.push_back(CheckRow(number, 0, integrand, Compile(r, false), nullptr,
                               DomainFor(domains, number, 0), seed));
       return rows;
     }
-    ObjHandle matrix = ChildAt(r, 0);
+    // Each row: the right side with the conditional standing for that row's value (the whole
+    // right side, or a term of it such as {…} + INT[0]).
+    ObjHandle matrix = ChildAt(conditional, 0);
     for (int row = 0; row < ChildCount(matrix) / 2; ++row) {
       ObjHandle value = ChildAt(matrix, 2 * row), condition = ChildAt(matrix, 2 * row + 1);
       if (TypeOf(value) == '?') continue;  // a row that holds no formula
       ETree conditionTree = Compile(condition, false);
-      rows.push_back(CheckRow(number, row + 1, integrand, Compile(value, false), &conditionTree,
-                              DomainFor(domains, number, row + 1),
+      rows.push_back(CheckRow(number, row + 1, integrand, Compile(r, false, row + 1),
+                              &conditionTree, DomainFor(domains, number, row + 1),
                               seed + static_cast<uint32_t>(row)));
     }
   } catch (const BadRule& bad) {

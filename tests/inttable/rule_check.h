@@ -32,6 +32,9 @@ struct RuleDomain {
   int intHigh = 6;
   bool noAdmissiblePoint = false;  // the row has no real point: checked that none is found
   const char* reason = "";
+  // When set, a drawn point counts only if it admits it: the letters a to q (letters[k] for the
+  // letter 'a' + k) and x.
+  bool (*admit)(const double* letters, double x) = nullptr;
 };
 
 // One checked row: row 0 for a plain right side, 1, 2, ... for a row of a conditional.

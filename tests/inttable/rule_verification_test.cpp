@@ -119,12 +119,12 @@ TEST_F(RuleVerification, AStrayWildcardIsReported) {
   WalkTree(
       ChildAt(rule.get(), 1),
       [](ObjHandle obj) {
-        if (TypeOf(obj) == '`' && WildcardPayload(obj)[0] == 'a') WildcardPayload(obj)[0] = 'q';
+        if (TypeOf(obj) == '`' && WildcardPayload(obj)[0] == 'a') WildcardPayload(obj)[0] = 'r';
       },
       [](ObjHandle) {});
   std::vector<RowCheck> rows = CheckRuleRecord(63, rule.get(), {}, 7u);
   ASSERT_EQ(rows.size(), 1u);
-  EXPECT_EQ(rows[0].failure, "wildcard left: q");
+  EXPECT_EQ(rows[0].failure, "wildcard left: r");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // comment is ever being edited, and the requests that need the editor beep.
 #pragma once
 
+#include "base/zone.h"
 #include "core/objects.h"
 
 namespace zv {
@@ -23,6 +24,8 @@ class CommentEditing {
   virtual bool BeginCommentEditAtEnd(ObjHandle /*comment*/);
   // A comment style, colour or font code over the selected comments.
   virtual void ApplyStyleToComments(int /*code*/) {}
+  // A click in a comment's text at point (view coordinates): editing starts there.
+  virtual void ClickInComment(ObjHandle /*comment*/, ZonePoint /*point*/) {}
 };
 
 CommentEditing& Comments();

@@ -8,13 +8,28 @@ namespace zv {
 namespace {
 
 LayoutContext gContext;
+// The scopes alive, innermost first.
+LayoutContextScope* gInnermostScope = nullptr;
 
 }  // namespace
 
 LayoutContext& Layout() { return gContext; }
 
-LayoutContextScope::LayoutContextScope() : saved_(gContext) {}
-LayoutContextScope::~LayoutContextScope() { gContext = saved_; }
+LayoutContextScope::LayoutContextScope() : saved_(gContext), outer_(gInnermostScope) { gInnermostScope = this; }
+LayoutContextScope::~LayoutContextScope() {
+  gContext = saved_;
+  gInnermostScope = outer_;
+}
+
+void ForgetLayoutPort(const oMeasurePort* port) {
+  if (port == nullptr) return;
+  auto forget = [port](LayoutContext& context) {
+    if (context.layoutPort == port) context.layoutPort = nullptr;
+    if (static_cast<const oMeasurePort*>(context.drawPort) == port) context.drawPort = nullptr;
+  };
+  forget(gContext);
+  for (LayoutContextScope* scope = gInnermostScope; scope != nullptr; scope = scope->outer_) forget(scope->saved_);
+}
 
 void SetLayoutPort(oMeasurePort* port) {
   LayoutContext& c = gContext;

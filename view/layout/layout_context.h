@@ -96,8 +96,14 @@ class LayoutContextScope {
   LayoutContextScope& operator=(const LayoutContextScope&) = delete;
 
  private:
+  friend void ForgetLayoutPort(const oMeasurePort* port);
   LayoutContext saved_;
+  LayoutContextScope* outer_;
 };
+
+// A port that goes away (a window closed, even during a modal loop) stops being the layout or
+// draw port of the context and of every saved one, so that no scope puts it back.
+void ForgetLayoutPort(const oMeasurePort* port);
 
 // Installs port as the layout port and derives every metric from its scales and the installed
 // style's sizes (SetMathStyle runs first).

@@ -13,7 +13,9 @@
 #include "view/layout/math_style.h"
 #include "view/layout/propositions.h"
 #include "view/layout/sentence_props.h"
+#include "view/select/click.h"
 #include "view/select/highlight.h"
+#include "view/select/hover.h"
 
 namespace zv {
 namespace {
@@ -217,6 +219,8 @@ void InstallNotebookViewServices() {
   static NotebookViewServices services;
   RegisterRowLayout();
   RegisterSentenceLayout();
+  RegisterClickOps();
+  RegisterCursorOps();
   InstallViewServices(&services);
 }
 

@@ -19,6 +19,8 @@
 #include "core/notebook_doc.h"
 #include "core/notebook_view.h"
 #include "derive/step_nodes.h"
+#include "exprtext/expr_text.h"
+#include "platform/sys/instance_channel.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "shell/app/application.h"
@@ -28,7 +30,7 @@
 #include "shell/ui/main_menu.h"
 #include "shell/ui/menu_drawing.h"
 #include "shell/ui/popup_tracking.h"
-#include "exprtext/expr_text.h"
+#include "view/layout/layout.h"
 
 namespace zv {
 namespace {
@@ -85,10 +87,16 @@ void ChooseMenu(int menuPosition, int id) {
   // The menu's loop runs once the click reaches the menu bar; until then the script waits.
   static std::function<void()> whenOpen;
   static std::function<void()> whenSubmenuOpen;
+  static win::HWND menuWindow = nullptr;
   whenSubmenuOpen = [holding, position] {
+    win::HWND submenu = PopupMenuWindow();
+    if (submenu == nullptr || submenu == menuWindow) {
+      QTimer::singleShot(5, whenSubmenuOpen);
+      return;
+    }
     const QPoint item = ItemMiddle(*holding, position);
-    QTest::mouseMove(Client(PopupMenuWindow()), item);
-    QTest::mouseClick(Client(PopupMenuWindow()), Qt::LeftButton, {}, item);
+    QTest::mouseMove(Client(submenu), item);
+    QTest::mouseClick(Client(submenu), Qt::LeftButton, {}, item);
   };
   whenOpen = [&menu, holding, position, opener] {
     win::HWND popup = PopupMenuWindow();
@@ -97,8 +105,9 @@ void ChooseMenu(int menuPosition, int id) {
       return;
     }
     if (opener >= 0) {
+      menuWindow = popup;
       QTest::mouseMove(Client(popup), ItemMiddle(menu, opener));
-      QTimer::singleShot(20, whenSubmenuOpen);
+      QTimer::singleShot(5, whenSubmenuOpen);
       return;
     }
     const QPoint item = ItemMiddle(*holding, position);
@@ -143,6 +152,9 @@ class EndToEnd : public ::testing::Test {
   void SetUp() override {
     folder_ = std::filesystem::temp_directory_path() / ("zv_end_to_end_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder_);
+    // The program's hand-off socket goes here, away from any other copy that runs.
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
     // No alert or question is expected: one would fail the test rather than wait for a person.
     TheShellHost().messageBoxScript = [](const char* text, unsigned) {
       ADD_FAILURE() << "message box: " << text;
@@ -210,6 +222,53 @@ TEST_F(EndToEnd, TypeSimplifySaveQuitAndReopen) {
   conclusion = Statements()[1];
   EXPECT_EQ(TypeOf(conclusion), 'C');
   EXPECT_EQ(StepSummary(conclusion), " Simplify");
+
+  // A copy started later hands its files over: a notebook opens beside the first; a path that
+  // is not a notebook file is not taken.
+  const std::string copy = (folder_ / "copy.zvn").string();
+  std::filesystem::copy_file(path, copy);
+  ASSERT_TRUE(SendPathsToRunningInstance({copy, "/etc/passwd"}));
+  Pump();
+  EXPECT_EQ(NotebookWindowCount(), 2);
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+// The point between two terms of a sum, in the front window's client coordinates.
+QPoint GapAfterTerm(ObjHandle sum, int term) {
+  GetAbsBox(ChildAt(sum, term));
+  const Zone left = Layout().drawBox;
+  GetAbsBox(ChildAt(sum, term + 1));
+  const Zone right = Layout().drawBox;
+  const NotebookWidget* widget = FrontNotebookWidget();
+  return QPoint((left.right + right.left) / 2 + widget->originX, (left.top + left.bottom) / 2 + widget->originY);
+}
+
+TEST_F(EndToEnd, TypeSelectByClickingAndSimplify) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("y=x^2+2*x+x");
+  ASSERT_EQ(Statements().size(), 1u);
+  const ObjHandle sum = ChildAt(ChildAt(Statements()[0], 0), 1);
+  ASSERT_EQ(TypeOf(sum), '+');
+
+  // A click between two terms puts the caret there; a second click soon after, a double click,
+  // takes the whole sum.
+  QWidget* client = Client(FrontNotebookWidget()->pane()->window());
+  const QPoint gap = GapAfterTerm(sum, 0);
+  QTest::mouseClick(client, Qt::LeftButton, {}, gap);
+  Pump();
+  ASSERT_EQ(gCurDoc->selection.entries[0].obj, sum);
+  EXPECT_EQ(gCurDoc->selection.entries[0].range, RunRange(1, 1));
+  QTest::mouseClick(client, Qt::LeftButton, {}, gap);
+  Pump();
+  ASSERT_EQ(PrintSel(), "x^2+2*x+x");
+  EXPECT_EQ(gCurDoc->selection.entries[0].range.kind, RangeKind::kWhole);
+
+  ChooseMenu(kComputeMenu, kMenuSimplify);
+  ASSERT_EQ(Statements().size(), 2u);
+  EXPECT_EQ(Text(Statements()[1]), "y=x^2+3*x");
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
   EXPECT_TRUE(CloseAllNotebooks(false));
   ShutdownApplication();
 }

@@ -87,14 +87,36 @@ TEST_F(PopupTracking, ChoosingAndDismissing) {
   EXPECT_EQ(TrackPopupMenu(*menu, at, view_->window()), 55 * 256 + 3);
 }
 
-// Runs the steps one after the other, each once the menu's loop has handled what the one before
-// it sent; a menu still open after the last step is dismissed, so a failing step cannot hang.
-void Steps(std::vector<std::function<void()>> steps) {
-  int delay = 0;
-  for (auto& step : steps) QTimer::singleShot(delay += 20, step);
-  QTimer::singleShot(delay + 200, [] {
-    if (win::HWND open = PopupMenuWindow()) QTest::keyClick(Client(open), Qt::Key_Escape);
-  });
+// A step of a script: it runs once `ready` holds (polled while the menu's loop runs).
+struct Step {
+  std::function<bool()> ready;
+  std::function<void()> action;
+};
+
+// Runs the steps in order; when one is not ready within two seconds the open menu is dismissed,
+// so a failing script cannot hang the test.
+void RunSteps(std::vector<Step> steps) {
+  auto remaining = std::make_shared<std::vector<Step>>(std::move(steps));
+  auto waited = std::make_shared<int>(0);
+  auto poll = std::make_shared<std::function<void()>>();
+  *poll = [remaining, waited, poll] {
+    if (remaining->empty()) return;
+    if (!remaining->front().ready()) {
+      if (++*waited > 400) {
+        ADD_FAILURE() << "script step never became ready";
+        if (win::HWND open = PopupMenuWindow()) QTest::keyClick(Client(open), Qt::Key_Escape);
+        return;
+      }
+      QTimer::singleShot(5, *poll);
+      return;
+    }
+    Step step = std::move(remaining->front());
+    remaining->erase(remaining->begin());
+    *waited = 0;
+    step.action();
+    QTimer::singleShot(5, *poll);
+  };
+  QTimer::singleShot(0, *poll);
 }
 
 TEST_F(PopupTracking, SubmenusOpenBesideTheirItem) {
@@ -107,22 +129,34 @@ TEST_F(PopupTracking, SubmenusOpenBesideTheirItem) {
   const Menu& opened = *menu.ItemAt(1)->submenu;
   win::POINT at{100, 100};
   win::HWND root = nullptr;
-  auto key = [&root](Qt::Key k) { return [&root, k] { QTest::keyClick(Client(root), k); }; };
+  auto open = [] { return PopupMenuWindow() != nullptr; };
+  auto submenuOpen = [&root] { return PopupMenuWindow() != nullptr && PopupMenuWindow() != root; };
+  auto submenuClosed = [&root] { return PopupMenuWindow() == root; };
+  auto keys = [&root](std::vector<Qt::Key> list) {
+    return [&root, list] {
+      for (Qt::Key key : list) QTest::keyClick(Client(root), key);
+    };
+  };
 
   // Keys: Right opens the submenu on its first item, Left closes it, Return chooses.
-  Steps({[&root] { root = PopupMenuWindow(); }, key(Qt::Key_Down), key(Qt::Key_Down),
-         key(Qt::Key_Right), [&root] { EXPECT_NE(PopupMenuWindow(), root); },
-         key(Qt::Key_Left), [&root] { EXPECT_EQ(PopupMenuWindow(), root); },
-         key(Qt::Key_Return), key(Qt::Key_Down), key(Qt::Key_Return)});
+  RunSteps({{open, [&root] { root = PopupMenuWindow(); }},
+            {open, keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Right})},
+            {submenuOpen, keys({Qt::Key_Left})},
+            {submenuClosed, keys({Qt::Key_Return})},
+            {submenuOpen, keys({Qt::Key_Down, Qt::Key_Return})}});
   EXPECT_EQ(TrackPopupMenu(menu, at, view_->window()), 11);
 
   // The mouse: resting on the item opens the submenu, a click in it chooses.
-  Steps({[&] { QTest::mouseMove(Client(PopupMenuWindow()), ItemPoint(menu, 1)); },
-         [&] {
-           win::HWND sub = PopupMenuWindow();
-           QTest::mouseMove(Client(sub), ItemPoint(opened, 0));
-           QTest::mouseClick(Client(sub), Qt::LeftButton, {}, ItemPoint(opened, 0));
-         }});
+  RunSteps({{open,
+             [&] {
+               root = PopupMenuWindow();
+               QTest::mouseMove(Client(root), ItemPoint(menu, 1));
+             }},
+            {submenuOpen, [&] {
+               win::HWND sub = PopupMenuWindow();
+               QTest::mouseMove(Client(sub), ItemPoint(opened, 0));
+               QTest::mouseClick(Client(sub), Qt::LeftButton, {}, ItemPoint(opened, 0));
+             }}});
   EXPECT_EQ(TrackPopupMenu(menu, at, view_->window()), 10);
   EXPECT_EQ(PopupMenuWindow(), nullptr);
 }

@@ -1,0 +1,265 @@
+// Click over propositions: the icon with its double-click fold, statements and conclusions that
+// ask to be recomputed, theories, comments, tables, graphs, and the sentences whose pop-up
+// choices a click opens.
+#include <algorithm>
+
+#include "core/child_ops.h"
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/current_objects.h"
+#include "core/declarations.h"
+#include "core/engine_services.h"
+#include "core/notebook_doc.h"
+#include "core/numbers.h"
+#include "core/outline_edit.h"
+#include "core/owned_obj.h"
+#include "core/rule_record.h"
+#include "core/statement_record.h"
+#include "core/view_services.h"
+#include "derive/conclusions.h"
+#include "derive/recompute.h"
+#include "derive/step_history.h"
+#include "numeric/builtin_table.h"
+#include "ports/widget.h"
+#include "view/edit/comment_editing.h"
+#include "view/layout/layout.h"
+#include "view/layout/layout_context.h"
+#include "view/select/click.h"
+
+namespace zv {
+namespace {
+
+PopupChoiceTracker gPopupTracker;
+// The built-in id that stands for no meaning of its own.
+constexpr int kNoBuiltinMeaning = 1023;
+
+bool SideEffectsAllowed() { return !CurrentClickKeys().dragging; }
+
+// Tries the children in `indexes` (a list ended by -1); true when one claimed the points.
+bool TryChildren(ObjHandle obj, const int* indexes, ZonePoint a, ZonePoint p, SelEntry& out) {
+  for (; *indexes >= 0; ++indexes) {
+    if (*indexes >= ChildCount(obj)) continue;
+    const ObjHandle child = ChildAt(obj, *indexes);
+    if (child && ClickObj(child, a, p, out)) return true;
+  }
+  return false;
+}
+
+// The proposition changed through a pop-up: recorded as changed, marked and laid out again.
+void ChangedRedraw(ObjHandle prop) {
+  Engine().PropositionChanged(prop);
+  MarkNotebookChanged();
+  View().ReLayoutObj(prop);
+}
+
+// The first pop-up of the list the anchor is on: true when one took the click, with the index of
+// the pop-up whose choice changed (-1 for none). onlyItems[k], when given, limits what pop-up k
+// offers.
+bool ClickPopups(PopupChoice* const* popups, int count, ZonePoint a, int& changedIndex,
+                 const int* onlyItems = nullptr) {
+  changedIndex = -1;
+  for (int k = 0; k < count; ++k) {
+    bool changed = false;
+    if (!ClickPopupChoice(*popups[k], a, changed, onlyItems != nullptr ? onlyItems[k] : 0)) continue;
+    if (changed) changedIndex = k;
+    return true;
+  }
+  return false;
+}
+
+bool IsConclusionToRecompute(ObjHandle c) {
+  return TypeOf(c) == 'C' && (HasStatementFlag(c, kStatementDirty) || StatementError(c) == kErrSavedWithError);
+}
+
+void ClickStatement(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
+  const Zone b = Layout().drawBox;
+  const LayoutContext& c = Layout();
+  const int32_t iconEnd = b.left + c.iconSize + c.doubleLine;
+  const bool outsideIcon = a.x >= iconEnd;
+  if (outsideIcon && IsConclusionToRecompute(obj)) {
+    if (SideEffectsAllowed()) {
+      SetStatementFlag(obj, kStatementDirty, true);
+      QueueReCompute(obj);
+    }
+    return;
+  }
+  const ObjHandle expr = ChildCount(obj) > 0 ? ChildAt(obj, 0) : kNoObj;
+  if (expr && ClickObj(expr, a, p, out)) return;
+  if (expr && outsideIcon) {
+    // A click beside the expression in its row is taken as a click at its nearest edge.
+    const int32_t left = b.left + Hdr(expr).box.left + c.doubleLine;
+    const int32_t right = b.left + Hdr(expr).box.right - c.lineWidth;
+    ZonePoint ca = a, cp = p;
+    ca.x = std::clamp(ca.x, left, std::max(left, right));
+    cp.x = std::clamp(cp.x, left, std::max(left, right));
+    if (ClickObj(expr, ca, cp, out)) return;
+  }
+  ClickPropIcon(obj, a, p, out, false);
+}
+
+void ClickPageBreak(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) { ClickPropIcon(obj, a, p, out, false); }
+
+void ClickTheory(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
+  for (int i = FirstChildIndex(obj); i < ChildCount(obj); ++i) {
+    const ObjHandle prop = ChildAt(obj, i);
+    if (prop && ClickObj(prop, a, p, out)) return;
+  }
+  ClickPropIcon(obj, a, p, out, false);
+}
+
+// Elsewhere than on its icon, a click belongs to the comment editor and selects nothing.
+void ClickCommentProp(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
+  if (a.x < Layout().drawBox.left + Layout().iconSize) {
+    ClickPropIcon(obj, a, p, out, true);
+    return;
+  }
+  if (SideEffectsAllowed()) Comments().ClickInComment(obj, a);
+}
+
+// The table's own buttons and cells come with tables; a click selects the table.
+void ClickTable(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
+  const int children[] = {0, -1};
+  if (TryChildren(obj, children, a, p, out)) return;
+  ClickPropIcon(obj, a, p, out, true);
+}
+
+// Only the icon square selects a graph; the rest of its box is the graph's own (zoom, pan and
+// its corner buttons, which come with the graphs), and selects nothing.
+void ClickGraph(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
+  const Zone& b = Layout().drawBox;
+  const int32_t icon = Layout().iconSize;
+  if (a.x < b.left + icon && a.y < b.top + icon) ClickPropIcon(obj, a, p, out, true);
+}
+
+bool MeansBuiltin(int id) { return id != 0 && id != -1 && id != kNoBuiltinMeaning; }
+
+// A declaration of '?' that is given a built-in meaning takes the built-in's name.
+void NameAfterBuiltin(ObjHandle decl, int builtinId) {
+  ObjHandle name = DeclName(decl);
+  if (!name || TypeOf(name) != '?' || !MeansBuiltin(builtinId)) return;
+  const BuiltinEntry* entry = FindBuiltinEntry(builtinId);
+  const char* text = entry != nullptr ? BuiltinNameText(*entry) : nullptr;
+  if (text == nullptr || *text == 0) return;
+  OwnedObj named(NewName(text));
+  SetChild(ParentOf(name), IndexInParent(name), named.release());
+  LayoutDeclaration(decl);
+}
+
+void ClickDeclaration(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
+  const int children[] = {0, -1};
+  if (TryChildren(obj, children, a, p, out)) return;
+  DeclFields& decl = Decl(obj);
+  PopupChoice* popups[] = {&decl.kind, &decl.behaviour};
+  // A name with a built-in meaning keeps the class of that meaning.
+  const int onlyItems[] = {MeansBuiltin(DeclBuiltinId(obj)) ? MenuItemId(kClassMenu, DeclKind(obj)) : 0, 0};
+  int changed = -1;
+  if (SideEffectsAllowed() && ClickPopups(popups, 2, a, changed, onlyItems)) {
+    if (changed == 0) {
+      Engine().PropositionChanged(obj);
+      Engine().MarkDeclarationsChanged();
+      MarkNotebookChanged();
+      View().ResizeAll(gCurDoc);
+    } else if (changed == 1) {
+      SetDeclBehaviour(obj, decl.behaviour.value);
+      NameAfterBuiltin(obj, decl.behaviour.value);
+      ChangedRedraw(obj);
+      Engine().ReEncodeAll(CurrentRoot());
+    }
+    return;
+  }
+  ClickPropIcon(obj, a, p, out, true);
+}
+
+void ClickIndependence(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
+  const int children[] = {0, -1};
+  if (TryChildren(obj, children, a, p, out)) return;
+  PopupChoice* popups[] = {&Independence(obj).choice};
+  int changed = -1;
+  if (SideEffectsAllowed() && ClickPopups(popups, 1, a, changed)) {
+    if (changed >= 0) ChangedRedraw(obj);
+    return;
+  }
+  ClickPropIcon(obj, a, p, out, true);
+}
+
+void ClickRule(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
+  const int children[] = {0, 1, -1};
+  if (TryChildren(obj, children, a, p, out)) return;
+  PopupChoice* popups[] = {&Rule(obj).computation};
+  int changed = -1;
+  if (SideEffectsAllowed() && ClickPopups(popups, 1, a, changed)) {
+    if (changed >= 0) ChangedRedraw(obj);
+    return;
+  }
+  ClickPropIcon(obj, a, p, out, true);
+}
+
+// Plot statements and embedded objects: their expressions, else the statement. (Their pop-up
+// choices come with the plot records.)
+void ClickPlot(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
+  for (int i = FirstChildIndex(obj); i < ChildCount(obj); ++i) {
+    const ObjHandle child = ChildAt(obj, i);
+    if (child && !IsStructuralObj(child) && ClickObj(child, a, p, out)) return;
+  }
+  ClickPropIcon(obj, a, p, out, true);
+}
+
+}  // namespace
+
+void ClickPropIcon(ObjHandle prop, ZonePoint a, ZonePoint p, SelEntry& out, bool always) {
+  SetSelEntry(out, kNoObj, kRangeWhole);
+  const int32_t iconRight = Layout().drawBox.left + Layout().iconSize;
+  const bool onIcon = ParentOf(prop) && a.x < iconRight && p.x < iconRight;
+  if (!onIcon && !always) return;
+  const ClickKeys& keys = CurrentClickKeys();
+  if (keys.doubleClick && SideEffectsAllowed() && FlipRowFold(prop)) {
+    View().ScrollViewsToSelection(prop, kRangeWhole);
+    // The rest of the click is the button's release.
+    if (oWidget* port = ClickPort()) {
+      LayoutContextScope keep;
+      port->trackMouse([](ZonePoint) {}, [](ZonePoint) { return 0; }, nullptr);
+    }
+    return;
+  }
+  SetSelEntry(out, prop, kRangeWhole);
+}
+
+void SetPopupChoiceTracker(PopupChoiceTracker tracker) { gPopupTracker = std::move(tracker); }
+
+bool ClickPopupChoice(PopupChoice& popup, ZonePoint point, bool& changed, int onlyItem) {
+  changed = false;
+  const Zone& b = Layout().drawBox;
+  Zone zone = popup.zone;
+  zone.left += b.left;
+  zone.right += b.left;
+  zone.top += b.top;
+  zone.bottom += b.top;
+  if (zone.right <= zone.left || point.x < zone.left || point.x >= zone.right || point.y < zone.top ||
+      point.y >= zone.bottom)
+    return false;
+  if (!gPopupTracker) return true;
+  int result = 0;
+  {
+    // The menu's loop lays out and draws on its own; the click goes on with its own context.
+    LayoutContextScope keep;
+    result = gPopupTracker(popup, point, b.left, b.top, onlyItem);
+  }
+  changed = result == 2;
+  return true;
+}
+
+void RegisterPropositionClickOps() {
+  auto& table = ClickOps();
+  table.Register("AC", ClickStatement);
+  table.Register('B', ClickPageBreak);
+  table.Register("MT", ClickTheory);
+  table.Register('Q', ClickCommentProp);
+  table.Register('N', ClickTable);
+  table.Register("GZ", ClickGraph);
+  table.Register('V', ClickDeclaration);
+  table.Register('I', ClickIndependence);
+  table.Register('H', ClickRule);
+  table.Register("LXRSYFODP", ClickPlot);
+}
+
+}  // namespace zv

@@ -1,0 +1,20 @@
+// The notebook view's mouse-down: the entry under the pointer is shown at once, worked out again
+// as the pointer moves with the button held (the panorama scrolls when it is held outside), and
+// stays selected when the button is released.
+#pragma once
+
+#include "base/zone.h"
+#include "view/select/click.h"
+
+namespace zv {
+
+class NotebookView;
+class oWidget;
+
+// A click at point (view coordinates) in view, whose window is port. Without Shift the
+// selection is emptied first; with it the entry is added (or removes an entry it covers or is
+// covered by). Returns once the button is up. When the window is closed during the drag,
+// nothing of the view is touched after the loop.
+void NotebookClick(NotebookView* view, oWidget& port, ZonePoint point, const ClickKeys& keys);
+
+}  // namespace zv
