@@ -10,6 +10,7 @@
 #include "base/errors.h"
 #include "core/constructors.h"
 #include "core/dup_dispose.h"
+#include "core/numbers.h"
 #include "numeric/expr_checks.h"
 
 namespace zv {
@@ -30,9 +31,9 @@ int Decide(ObjHandle condition) {
   return value.re != 0 ? 1 : 0;
 }
 
-// Whether e divides by a constant that is 0 where its value is taken: in a conditional only
-// the rows that can be chosen count (those up to the first whose condition holds, past those
-// whose condition fails).
+// Whether e divides by a constant that is 0 where its value is taken, or holds a conditional
+// none of whose conditions can hold. In a conditional only the rows that can be chosen count
+// (those up to the first whose condition holds, past those whose condition fails).
 bool DividesByZero(ObjHandle e) {
   if (!e || IsLeaf(e)) return false;
   if (IsType(e, '/') && EvaluatesToZero(ChildAt(e, 1))) return true;
@@ -48,7 +49,10 @@ bool DividesByZero(ObjHandle e) {
         if (DividesByZero(ChildAt(m, 2 * r))) return true;
         if (holds == 1) return false;
       }
-      return false;
+      // No row whose condition can hold: the conditional has no value.
+      for (int r = 0; r < rows; ++r)
+        if (Decide(ChildAt(m, 2 * r + 1)) != 0) return false;
+      return true;
     }
   }
   for (int i = FirstChildIndex(e); i < ChildCount(e); ++i)
@@ -67,8 +71,10 @@ bool HasDefinedValue(ObjHandle result) {
     ClearFailing();
     return false;
   }
+  // A value that is the empty slot alone is none.
+  bool empty = IsQuestion(simplified);
   DisposeObj(simplified);
-  return true;
+  return !empty;
 }
 
 }  // namespace zv

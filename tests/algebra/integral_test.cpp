@@ -183,21 +183,12 @@ TEST_F(IntegralTest, TableAnswersThroughSimplify) {
 
 TEST_F(IntegralTest, DefiniteIntegralsAgreeWithTheNumericIntegrator) {
   const char* cases[] = {
-      "x*sin(x)",
-      "x^2*e^x",
-      "1/(x^2+1)",
-      "sqrt(4-x^2)",
-      "x*cosh(3*x)",
-      "sin(x)^2",
-      "cos(x)^4",
-      "x^2*ln(x)",
-      "e^x*cos(2*x)^2",
-      "sinh(2*x)*cosh(3*x)",
-      "sinh(2*x)*sinh(2*x)",
-      "sinh(2*x)*sinh(-(2*x))",
-      "sinh(2*x)*sinh(3*x)",
-      "1/(x^3+2)",
-      "x/(x^2+4)^3",
+      "x*sin(x)", "x^2*e^x", "1/(x^2+1)", "sqrt(4-x^2)", "x*cosh(3*x)", "sin(x)^2", "cos(x)^4",
+      "x^2*ln(x)", "e^x*cos(2*x)^2", "sinh(2*x)*cosh(3*x)", "sinh(2*x)*sinh(2*x)",
+      "sinh(2*x)*sinh(-(2*x))", "sinh(2*x)*sinh(3*x)", "1/(x^3+2)", "x/(x^2+4)^3",
+      // rows whose own condition admits a zero denominator
+      "cosh(3*x)*cosh(-(3*x))", "sin(2*x)*cos(-(2*x))", "1/(sin(x)+1)", "1/(cosh(x)+sinh(x))",
+      "e^(2*x)*sinh(-(2*x))", "e^(-(2*x))*cosh(2*x)",
   };
   for (const char* integrand : cases) {
     std::string definite = std::string("integral(") + integrand + "*d*x,1/2,3/2)";
