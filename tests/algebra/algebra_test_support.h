@@ -12,6 +12,7 @@
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "core/alert_obj.h"
+#include "core/current_document.h"
 #include "core/dup_dispose.h"
 #include "core/objects.h"
 #include "numeric/value_stack.h"
@@ -25,6 +26,7 @@ class AlgebraTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(StartEngine(false));
     SetAutoSimplify(true);
+    gAutoCasingOn = 0;  // a test before may have left it on; integrals then add constants
     liveAtStart_ = GetObjPoolStats().liveHandles;
   }
   void TearDown() override {
