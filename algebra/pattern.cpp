@@ -160,15 +160,14 @@ ObjHandle InstantiatePattern(ObjHandle templ) {
   struct Owner {
     ObjHandle obj;
     ~Owner() { DisposeQuietly(obj); }
-  } owner{templ};
-  // A copy that fails part-way leaves the template whole: the owner frees it.
-  ObjHandle result = SubstitutePattern(templ);
-  owner.obj = result;
+  } owner{kNoObj};
+  // SubstitutePattern frees the template itself when a copy fails part-way.
+  owner.obj = SubstitutePattern(templ);
   if (ObjHandle lead = gBindings.slots[kLeadingRestSlot])
     owner.obj = RestWithResult(lead, gBindings.restOp[0], owner.obj, true);
   if (ObjHandle trail = gBindings.slots[kTrailingRestSlot])
     owner.obj = RestWithResult(trail, gBindings.restOp[1], owner.obj, false);
-  result = owner.obj;
+  ObjHandle result = owner.obj;
   owner.obj = kNoObj;
   return result;
 }
