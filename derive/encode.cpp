@@ -261,7 +261,7 @@ void EncodeNotebook(ObjHandle root, bool full) {
   // Entries on parentheses about to disappear move to what they hold.
   for (int i = 0; full && i < count; ++i) {
     SelEntry& entry = selection->entries[i];
-    if (!entry.obj || TypeOf(entry.obj) != '(') continue;
+    if (!entry.obj || !IsLiveHandle(entry.obj) || TypeOf(entry.obj) != '(') continue;
     while (TypeOf(entry.obj) == '(' && ChildCount(entry.obj) > 0 && ChildAt(entry.obj, 0))
       entry.obj = ChildAt(entry.obj, 0);
     entry.range = kRangeWhole;
