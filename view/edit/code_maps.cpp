@@ -254,4 +254,10 @@ const FunctionTemplate* FindFunctionTemplate(const char* name) {
   return nullptr;
 }
 
+bool IsFunctionTemplateType(ObjType type) {
+  for (const FunctionTemplate& t : kTemplates)
+    if (t.type == type) return true;
+  return false;
+}
+
 }  // namespace zv

@@ -49,5 +49,7 @@ struct FunctionTemplate {
 };
 // The template of a name, or null.
 const FunctionTemplate* FindFunctionTemplate(const char* name);
+// Whether a record type is one a name's template makes (sqrt, abs, Integral, ...).
+bool IsFunctionTemplateType(ObjType type);
 
 }  // namespace zv

@@ -474,7 +474,9 @@ void TypeCloser(const SelEntry& entry) {
   while (ParentOf(obj) && !IsStructuralObj(ParentOf(obj)) && !NeedsParens(ParentOf(obj), obj))
     obj = ParentOf(obj);
   ObjHandle stop = ParentOf(obj);
-  if (stop && TypeOf(stop) == ';')
+  // The bracket that closes a function's argument, or a template's written as sqrt(...),
+  // leaves the call or the template.
+  if (stop && (TypeOf(stop) == ';' || IsFunctionTemplateType(TypeOf(stop))))
     SelectWith(stop, kRangeCaretAfter);
   else
     SelectWith(obj, kRangeCaretAfter);

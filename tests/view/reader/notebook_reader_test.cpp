@@ -50,11 +50,10 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 
 // The writer's proposition records: statements with the definition flag, conclusions with their
 // steps and dependency records, a case theory, a page break, declarations, an independence,
-// rules, a table and a comment. (The typing of a function's argument followed by more text, and
-// of a call of an undeclared name, are the typing engine's; they are left out here.)
+// rules, a table and a comment. (A call of a name the notebook does not declare is typed as a
+// product, as the user's typing would make it; it is left out here.)
 TEST_F(ReaderTest, PropositionRecordsAreFixedPoints) {
   std::string body = Fixture("text_propositions.txt");
-  body = Replaced(body, "(sqrt(y-1)=x)", "(y=x*x+1)");
   body = Replaced(body, "g(t)", "g*t");
   std::string text = Notebook(body + "~e\r\n");
   EXPECT_EQ(RoundTrip(text), text);
