@@ -15,6 +15,7 @@
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
 #include "core/rationals.h"
 #include "numeric/knowledge.h"
 
@@ -151,15 +152,16 @@ void MergeCommonFactors(FactorList& common, const FactorList& term) {
 }
 
 ObjHandle FactorProduct(const FactorList& list, bool positive) {
-  std::vector<ObjHandle> parts;
+  std::vector<OwnedObj> parts;  // the copies poll: each is held until it is in the product
   for (const Factor& f : list) {
     if (f.exponent.num == 0 || (f.exponent.num > 0) != positive) continue;
     int32_t num = f.exponent.num < 0 ? -f.exponent.num : f.exponent.num;
-    parts.push_back(PowerFromRational(DupObj(f.base), num, f.exponent.den));
+    parts.emplace_back(PowerFromRational(DupObj(f.base), num, f.exponent.den));
   }
   if (parts.empty()) return kNoObj;
   ObjHandle product = NewNary('*', static_cast<int>(parts.size()));
-  for (size_t i = 0; i < parts.size(); ++i) SetChild(product, static_cast<int>(i), parts[i]);
+  for (size_t i = 0; i < parts.size(); ++i)
+    SetChild(product, static_cast<int>(i), parts[i].release());
   return UnwrapQuietly(product);
 }
 
@@ -201,7 +203,7 @@ void ClearFactor(ObjHandle sum, int termIndex, int position) {
 void CommonEndFactors(ObjHandle e, Owned& leadingOut, Owned& trailingOut) {
   for (int pass = 0; pass < 2; ++pass) {
     bool leading = pass == 0;
-    std::vector<ObjHandle> taken;
+    std::vector<OwnedObj> taken;  // held while the next factors are compared (which polls)
     for (int i = 0; i < kMaxEndFactors; ++i) {
       int position = 0;
       ObjHandle f = EndFactorOfTerm(ChildAt(e, 0), i, leading, position);
@@ -215,13 +217,14 @@ void CommonEndFactors(ObjHandle e, Owned& leadingOut, Owned& trailingOut) {
         positions.push_back(p);
       }
       if (!all) break;
-      taken.push_back(DupObj(f));
+      taken.emplace_back(DupObj(f));
       for (int k = 0; k < ChildCount(e); ++k) ClearFactor(e, k, positions[static_cast<size_t>(k)]);
     }
     if (taken.empty()) continue;
     if (!leading) std::reverse(taken.begin(), taken.end());
     ObjHandle product = NewNary('*', static_cast<int>(taken.size()));
-    for (size_t i = 0; i < taken.size(); ++i) SetChild(product, static_cast<int>(i), taken[i]);
+    for (size_t i = 0; i < taken.size(); ++i)
+      SetChild(product, static_cast<int>(i), taken[i].release());
     (leading ? leadingOut : trailingOut).reset(UnwrapQuietly(product));
   }
 }
@@ -359,9 +362,12 @@ ObjHandle CommonFactors(ObjHandle e) {
   Owned numerator(FactorProduct(common, true)), denominator(FactorProduct(common, false));
   if (!numerator.get() && !denominator.get()) return kNoObj;
   for (int i = 0; i < ChildCount(e); ++i) {
+    // The copies poll: they are made before the term leaves the sum, and held until attached.
+    OwnedObj below(denominator.get() ? DupObj(denominator.get()) : kNoObj);
+    OwnedObj above(numerator.get() ? DupObj(numerator.get()) : kNoObj);
     ObjHandle t = TakeChild(e, i);
-    if (denominator.get()) t = NewProduct(t, DupObj(denominator.get()));
-    if (numerator.get()) t = NewQuotient(t, DupObj(numerator.get()));
+    if (below) t = NewProduct(t, below.release());
+    if (above) t = NewQuotient(t, above.release());
     SetChild(e, i, SimpObj(SimpObj(t)));
   }
   ObjHandle top = numerator.release();

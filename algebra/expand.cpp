@@ -2,6 +2,7 @@
 
 #include "algebra/commute.h"
 #include "algebra/elementary_functions.h"
+#include "algebra/node_copies.h"
 #include "algebra/owned.h"
 #include "algebra/poly_entry.h"
 #include "algebra/rules.h"
@@ -80,7 +81,7 @@ bool HasPolynomialShape(ObjHandle q) {
 ObjHandle QuotientWithRemainder(ObjHandle quotient, ObjHandle remainder, ObjHandle q) {
   bool wasOn = AutoSimplifyOn();
   Owned top(quotient);
-  Owned fraction(NewQuotient(remainder, DupObj(q)));
+  Owned fraction(NodeWithCopy(NewQuotient, remainder, q));
   SetAutoSimplify(true);
   struct Restore {
     bool on;
@@ -125,8 +126,9 @@ ObjHandle ExpandQuotient(ObjHandle e) {
   Owned numerator(TakeChild0(e));
   p = numerator.get();
   for (int i = 0; i < ChildCount(p); ++i) {
+    ObjHandle divisor = DupObj(q);  // before the term leaves the sum: copying polls
     ObjHandle t = TakeChild(p, i);
-    SetChild(p, i, NewQuotient(t, DupObj(q)));
+    SetChild(p, i, NewQuotient(t, divisor));
   }
   return numerator.release();
 }
@@ -142,11 +144,15 @@ bool VectorLength(ObjHandle m, int& length) {
   return true;
 }
 
-ObjHandle Entry(ObjHandle m, int i) { return DupObj(ChildAt(m, i)); }
+// a_i · b_j from copies of the entries.
+ObjHandle EntryProduct(ObjHandle a, int i, ObjHandle b, int j) {
+  return NodeOfCopies(NewProduct, ChildAt(a, i), ChildAt(b, j));
+}
 
 ObjHandle CrossTerm(ObjHandle a, ObjHandle b, int i, int j) {
-  return NewSum(NewProduct(Entry(a, i), Entry(b, j)),
-                NewNegation(NewProduct(Entry(a, j), Entry(b, i))));
+  Owned first(EntryProduct(a, i, b, j));
+  ObjHandle second = NewNegation(EntryProduct(a, j, b, i));
+  return NewSum(first.release(), second);
 }
 
 ObjHandle ExpandVectorProduct(ObjHandle e) {
@@ -160,7 +166,7 @@ ObjHandle ExpandVectorProduct(ObjHandle e) {
   if (!VectorLength(a, na) || !VectorLength(b, nb) || na != nb) FailWithObj(error, e);
   if (dot) {
     Owned sum(NewNary('+', na));
-    for (int i = 0; i < na; ++i) SetChild(sum.get(), i, NewProduct(Entry(a, i), Entry(b, i)));
+    for (int i = 0; i < na; ++i) SetChild(sum.get(), i, EntryProduct(a, i, b, i));
     return sum.release();
   }
   if (na == 2) return CrossTerm(a, b, 0, 1);
@@ -173,10 +179,9 @@ ObjHandle ExpandVectorProduct(ObjHandle e) {
 }
 
 ObjHandle ExpandIterProduct(ObjHandle e) {
+  Owned owner(e);
   ObjHandle result = ExpIteration(ChildAt(e, 0), e, '*');
-  if (!result) return e;
-  DisposeQuietly(e);
-  return result;
+  return result ? result : owner.release();
 }
 
 // The adjoint of a matrix: transposed, each entry's adjoint.

@@ -6,6 +6,7 @@
 
 #include "algebra/commute.h"
 #include "algebra/expand.h"
+#include "algebra/node_copies.h"
 #include "algebra/owned.h"
 #include "algebra/simp.h"
 #include "algebra/sparse_poly.h"
@@ -54,7 +55,7 @@ ObjHandle MergedCrossProduct(ObjHandle left, ObjHandle right) {
   for (int j = 0; j < n; ++j) {
     for (int k = 0; k < m; ++k) {
       if (++formed % kPollEvery == 0) PollInterrupt();
-      CollectTerm(*list, NewProduct(DupObj(ChildAt(left, j)), DupObj(ChildAt(right, k))), 1);
+      CollectTerm(*list, NodeOfCopies(NewProduct, ChildAt(left, j), ChildAt(right, k)), 1);
       if (list->Count() >= mergeAt) {
         MergeEntries(*list);
         mergeAt = 2 * list->Count() + kFirstMergeAt;
@@ -74,8 +75,7 @@ ObjHandle CrossMultiplySums(ObjHandle left, ObjHandle right) {
   for (int j = 0; j < n; ++j) {
     for (int k = 0; k < m; ++k) {
       if (formed % kPollEvery == 0) PollInterrupt();
-      SetChild(sum.get(), formed++,
-               NewProduct(DupObj(ChildAt(left, j)), DupObj(ChildAt(right, k))));
+      SetChild(sum.get(), formed++, NodeOfCopies(NewProduct, ChildAt(left, j), ChildAt(right, k)));
     }
   }
   return SimpObj(sum.release());
@@ -86,8 +86,9 @@ ObjHandle DistributeOver(ObjHandle sum, ObjHandle other, bool otherOnRight) {
   Owned owner(sum);
   for (int i = 0; i < ChildCount(sum); ++i) {
     if (i % kPollEvery == 0) PollInterrupt();
+    ObjHandle copy = DupObj(other);  // before the term leaves the sum: copying polls
     ObjHandle t = TakeChild(sum, i);
-    SetChild(sum, i, otherOnRight ? NewProduct(t, DupObj(other)) : NewProduct(DupObj(other), t));
+    SetChild(sum, i, otherOnRight ? NewProduct(t, copy) : NewProduct(copy, t));
   }
   return SimpObj(owner.release());
 }
