@@ -15,7 +15,6 @@
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
-#include "core/owned_obj.h"
 #include "core/rationals.h"
 #include "numeric/knowledge.h"
 
@@ -151,18 +150,33 @@ void MergeCommonFactors(FactorList& common, const FactorList& term) {
     if (f.exponent.num == 1 && f.exponent.den == 2) f.exponent = {0, 1};
 }
 
+// Records held in a list until they are linked into a tree; an interrupt frees them.
+struct HeldList {
+  std::vector<ObjHandle> items;
+  HeldList() = default;
+  HeldList(const HeldList&) = delete;
+  HeldList& operator=(const HeldList&) = delete;
+  ~HeldList() {
+    for (ObjHandle item : items) DisposeQuietly(item);
+  }
+  // A new node of type holding the items in order; the list is left empty.
+  ObjHandle Into(ObjType type) {
+    ObjHandle node = NewNary(type, static_cast<int>(items.size()));
+    for (size_t i = 0; i < items.size(); ++i) SetChild(node, static_cast<int>(i), items[i]);
+    items.clear();
+    return node;
+  }
+};
+
 ObjHandle FactorProduct(const FactorList& list, bool positive) {
-  std::vector<OwnedObj> parts;  // the copies poll: each is held until it is in the product
+  HeldList parts;
   for (const Factor& f : list) {
     if (f.exponent.num == 0 || (f.exponent.num > 0) != positive) continue;
     int32_t num = f.exponent.num < 0 ? -f.exponent.num : f.exponent.num;
-    parts.emplace_back(PowerFromRational(DupObj(f.base), num, f.exponent.den));
+    parts.items.push_back(PowerFromRational(DupObj(f.base), num, f.exponent.den));
   }
-  if (parts.empty()) return kNoObj;
-  ObjHandle product = NewNary('*', static_cast<int>(parts.size()));
-  for (size_t i = 0; i < parts.size(); ++i)
-    SetChild(product, static_cast<int>(i), parts[i].release());
-  return UnwrapQuietly(product);
+  if (parts.items.empty()) return kNoObj;
+  return UnwrapQuietly(parts.Into('*'));
 }
 
 
@@ -203,7 +217,7 @@ void ClearFactor(ObjHandle sum, int termIndex, int position) {
 void CommonEndFactors(ObjHandle e, Owned& leadingOut, Owned& trailingOut) {
   for (int pass = 0; pass < 2; ++pass) {
     bool leading = pass == 0;
-    std::vector<OwnedObj> taken;  // held while the next factors are compared (which polls)
+    HeldList taken;
     for (int i = 0; i < kMaxEndFactors; ++i) {
       int position = 0;
       ObjHandle f = EndFactorOfTerm(ChildAt(e, 0), i, leading, position);
@@ -217,15 +231,12 @@ void CommonEndFactors(ObjHandle e, Owned& leadingOut, Owned& trailingOut) {
         positions.push_back(p);
       }
       if (!all) break;
-      taken.emplace_back(DupObj(f));
+      taken.items.push_back(DupObj(f));
       for (int k = 0; k < ChildCount(e); ++k) ClearFactor(e, k, positions[static_cast<size_t>(k)]);
     }
-    if (taken.empty()) continue;
-    if (!leading) std::reverse(taken.begin(), taken.end());
-    ObjHandle product = NewNary('*', static_cast<int>(taken.size()));
-    for (size_t i = 0; i < taken.size(); ++i)
-      SetChild(product, static_cast<int>(i), taken[i].release());
-    (leading ? leadingOut : trailingOut).reset(UnwrapQuietly(product));
+    if (taken.items.empty()) continue;
+    if (!leading) std::reverse(taken.items.begin(), taken.items.end());
+    (leading ? leadingOut : trailingOut).reset(UnwrapQuietly(taken.Into('*')));
   }
 }
 
@@ -362,13 +373,17 @@ ObjHandle CommonFactors(ObjHandle e) {
   Owned numerator(FactorProduct(common, true)), denominator(FactorProduct(common, false));
   if (!numerator.get() && !denominator.get()) return kNoObj;
   for (int i = 0; i < ChildCount(e); ++i) {
-    // The copies poll: they are made before the term leaves the sum, and held until attached.
-    OwnedObj below(denominator.get() ? DupObj(denominator.get()) : kNoObj);
-    OwnedObj above(numerator.get() ? DupObj(numerator.get()) : kNoObj);
-    ObjHandle t = TakeChild(e, i);
-    if (below) t = NewProduct(t, below.release());
-    if (above) t = NewQuotient(t, above.release());
-    SetChild(e, i, SimpObj(SimpObj(t)));
+    // The term is held while the copies are made: a copy can be interrupted.
+    Owned term(TakeChild(e, i));
+    if (denominator.get()) {
+      ObjHandle d = DupObj(denominator.get());
+      term.reset(NewProduct(term.release(), d));
+    }
+    if (numerator.get()) {
+      ObjHandle n = DupObj(numerator.get());
+      term.reset(NewQuotient(term.release(), n));
+    }
+    SetChild(e, i, SimpObj(SimpObj(term.release())));
   }
   ObjHandle top = numerator.release();
   ObjHandle bottom = denominator.release();

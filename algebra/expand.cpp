@@ -2,6 +2,7 @@
 
 #include "algebra/commute.h"
 #include "algebra/elementary_functions.h"
+#include "algebra/matrix_algebra.h"
 #include "algebra/node_copies.h"
 #include "algebra/owned.h"
 #include "algebra/poly_entry.h"
@@ -80,8 +81,9 @@ bool HasPolynomialShape(ObjHandle q) {
 // Q + R/q from a division that left a remainder, simplified with auto-simplify on for the while.
 ObjHandle QuotientWithRemainder(ObjHandle quotient, ObjHandle remainder, ObjHandle q) {
   bool wasOn = AutoSimplifyOn();
-  Owned top(quotient);
-  Owned fraction(NodeWithCopy(NewQuotient, remainder, q));
+  Owned top(quotient), rest(remainder);
+  ObjHandle copy = DupObj(q);
+  Owned fraction(NewQuotient(rest.release(), copy));
   SetAutoSimplify(true);
   struct Restore {
     bool on;
@@ -122,13 +124,19 @@ ObjHandle ExpandQuotient(ObjHandle e) {
     SetChild0(e, remainder.release());
     p = ChildAt(e, 0);
   }
+  if (TypeOf(p) == 'm') {
+    ObjHandle matrix = TakeChild0(e);
+    ObjHandle scale = NewReciprocal(TakeChild1(e));
+    DisposeQuietly(owner.release());
+    return MultiplyWithMatrix(scale, matrix);
+  }
   if (TypeOf(p) != '+') return owner.release();
   Owned numerator(TakeChild0(e));
   p = numerator.get();
   for (int i = 0; i < ChildCount(p); ++i) {
-    ObjHandle divisor = DupObj(q);  // before the term leaves the sum: copying polls
+    ObjHandle copy = DupObj(q);
     ObjHandle t = TakeChild(p, i);
-    SetChild(p, i, NewQuotient(t, divisor));
+    SetChild(p, i, NewQuotient(t, copy));
   }
   return numerator.release();
 }

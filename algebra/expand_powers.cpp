@@ -3,6 +3,7 @@
 // factor, and negative powers of matrix products as reversed products of inverses.
 #include "algebra/commute.h"
 #include "algebra/expand.h"
+#include "algebra/matrix_algebra.h"
 #include "algebra/free_of.h"
 #include "algebra/node_copies.h"
 #include "algebra/owned.h"
@@ -160,6 +161,16 @@ ObjHandle ExpandPower(ObjHandle e) {
       if (a == 0) return NewOne();
       if (a < limit) return RepeatedProduct(owner.release(), a);
     }
+  }
+  // M^-k: the k-th power, then its inverse when the power came out a square matrix.
+  if (TypeOf(b) == 'm' && ChildCount(b) >= 2 && SignedIntValue(ChildAt(e, 1), a) && a <= -1 &&
+      a >= -kMaxMatrixPower) {
+    a = -a;
+    SetChild1(e, NewInt(a));
+    Owned power(a == 1 ? TakeChild0(e) : RepeatedProduct(owner.release(), a));
+    if (a == 1) DisposeQuietly(owner.release());
+    if (TypeOf(power.get()) != 'm') return power.release();
+    return MatrixInverse(power.release());
   }
   return owner.release();
 }

@@ -6,7 +6,7 @@
 
 #include "algebra/commute.h"
 #include "algebra/expand.h"
-#include "algebra/node_copies.h"
+#include "algebra/matrix_algebra.h"
 #include "algebra/owned.h"
 #include "algebra/simp.h"
 #include "algebra/sparse_poly.h"
@@ -30,6 +30,13 @@ bool IsSum(ObjHandle e) { return TypeOf(e) == '+'; }
 // Whether the last multiplication gave a canonical polynomial that another pass of the
 // simplifier would leave as it is.
 bool gLastProductCanonical = false;
+
+// a · b of copies of both; the first copy is held while the second is made.
+ObjHandle ProductOfCopies2(ObjHandle a, ObjHandle b) {
+  Owned left(DupObj(a));
+  ObjHandle right = DupObj(b);
+  return NewProduct(left.release(), right);
+}
 
 // Sorts and merges the entries, dropping those that cancelled.
 void MergeEntries(TermList& list) {
@@ -55,7 +62,7 @@ ObjHandle MergedCrossProduct(ObjHandle left, ObjHandle right) {
   for (int j = 0; j < n; ++j) {
     for (int k = 0; k < m; ++k) {
       if (++formed % kPollEvery == 0) PollInterrupt();
-      CollectTerm(*list, NodeOfCopies(NewProduct, ChildAt(left, j), ChildAt(right, k)), 1);
+      CollectTerm(*list, ProductOfCopies2(ChildAt(left, j), ChildAt(right, k)), 1);
       if (list->Count() >= mergeAt) {
         MergeEntries(*list);
         mergeAt = 2 * list->Count() + kFirstMergeAt;
@@ -75,7 +82,7 @@ ObjHandle CrossMultiplySums(ObjHandle left, ObjHandle right) {
   for (int j = 0; j < n; ++j) {
     for (int k = 0; k < m; ++k) {
       if (formed % kPollEvery == 0) PollInterrupt();
-      SetChild(sum.get(), formed++, NodeOfCopies(NewProduct, ChildAt(left, j), ChildAt(right, k)));
+      SetChild(sum.get(), formed++, ProductOfCopies2(ChildAt(left, j), ChildAt(right, k)));
     }
   }
   return SimpObj(sum.release());
@@ -86,7 +93,8 @@ ObjHandle DistributeOver(ObjHandle sum, ObjHandle other, bool otherOnRight) {
   Owned owner(sum);
   for (int i = 0; i < ChildCount(sum); ++i) {
     if (i % kPollEvery == 0) PollInterrupt();
-    ObjHandle copy = DupObj(other);  // before the term leaves the sum: copying polls
+    // The copy first: it can be interrupted, and the term is then still in its slot.
+    ObjHandle copy = DupObj(other);
     ObjHandle t = TakeChild(sum, i);
     SetChild(sum, i, otherOnRight ? NewProduct(t, copy) : NewProduct(copy, t));
   }
@@ -179,6 +187,7 @@ ObjHandle MultiplyOut(ObjHandle left, ObjHandle right) {
     if (ObjHandle written = ExpIteration(right, left, '+')) return written;
   }
   ObjHandle lr = l.release();
+  if (TypeOf(left) == 'm' || TypeOf(right) == 'm') return MultiplyWithMatrix(lr, r.release());
   return NewProduct(lr, r.release());
 }
 

@@ -2,6 +2,7 @@
 // the absolute value of a matrix is its determinant or, for a vector, its length.
 #include "algebra/commute.h"
 #include "algebra/expand.h"
+#include "algebra/matrix_algebra.h"
 #include "algebra/owned.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
@@ -12,8 +13,6 @@
 
 namespace zv {
 namespace {
-
-constexpr int kErrMatrixNotSquare = 714;
 
 bool IsSquareRoot(ObjHandle root) { return TypeOf(root) == '%' || IsTwo(ChildAt(root, 1)); }
 
@@ -134,8 +133,9 @@ ObjHandle ExpandAbs(ObjHandle e) {
   int rows, columns;
   GetDimensions(x, rows, columns);
   if (rows != columns && rows != 1 && columns != 1) FailWithObj(kErrMatrixNotSquare, e);
-  // Determinants and vector lengths come with the matrix algebra.
-  FailWithObj(kErrUnimplemented, e);
+  ObjHandle matrix = TakeChild0(e);
+  DisposeQuietly(owner.release());
+  return rows == columns ? Determinant(matrix) : VectorNorm(matrix);
 }
 
 }  // namespace zv

@@ -144,11 +144,13 @@ ObjHandle SubstitutePattern(ObjHandle templ) {
 }
 
 ObjHandle InstantiatePattern(ObjHandle templ) {
-  ObjHandle result = SubstitutePattern(templ);
   struct Owner {
     ObjHandle obj;
     ~Owner() { DisposeQuietly(obj); }
-  } owner{result};
+  } owner{templ};
+  // A copy that fails part-way leaves the template whole: the owner frees it.
+  ObjHandle result = SubstitutePattern(templ);
+  owner.obj = result;
   if (ObjHandle lead = gBindings.slots[kLeadingRestSlot])
     owner.obj = RestWithResult(lead, gBindings.restOp[0], owner.obj, true);
   if (ObjHandle trail = gBindings.slots[kTrailingRestSlot])

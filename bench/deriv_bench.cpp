@@ -5,6 +5,7 @@
 #include <string>
 
 #include "algebra/deriv.h"
+#include "algebra/engine_startup.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "core/constructors.h"
@@ -40,8 +41,7 @@ std::string Composition(int n) {
 template <std::string (*Text)(int)>
 void BM_Deriv(benchmark::State& state) {
   test::ScriptedHost host;
-  InitErrors(false);
-  AllocValueStack();
+  StartEngine(false);
   SetAutoSimplify(true);
   test::DeclareTestName("sin", kKindFunction, kBuiltinSin);
   test::DeclareTestName("cos", kKindFunction, kBuiltinCos);
@@ -69,8 +69,7 @@ void BM_Deriv(benchmark::State& state) {
   DisposeObj(op);
   ClearKnowledge();
   test::ResetTestNames();
-  FreeValueStack();
-  TermErrors();
+  StopEngine();
 }
 
 BENCHMARK(BM_Deriv<SumOfProducts>)->Arg(1000)->Unit(benchmark::kMillisecond);

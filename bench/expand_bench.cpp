@@ -8,6 +8,7 @@
 #include <complex>
 #include <string>
 
+#include "algebra/engine_startup.h"
 #include "algebra/expand.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
@@ -36,8 +37,7 @@ std::complex<double> ValueAtPoint(ObjHandle e) {
 template <std::string (*Text)(int)>
 void BM_Expand(benchmark::State& state) {
   test::ScriptedHost host;
-  InitErrors(false);
-  AllocValueStack();
+  StartEngine(false);
   SetAutoSimplify(true);
   host.AnswerNextBigExpand(1, true);  // "Yes, go ahead", don't ask again
   std::string text = Text(static_cast<int>(state.range(0)));
@@ -62,8 +62,7 @@ void BM_Expand(benchmark::State& state) {
   state.counters["rel_error"] = relativeError;
   DisposeObj(input);
   test::ResetTestNames();
-  FreeValueStack();
-  TermErrors();
+  StopEngine();
   gBigExpandAnswerExpand = 0;
 }
 

@@ -8,14 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "algebra/engine_startup.h"
 #include "algebra/expand.h"
 #include "algebra/factor_commands.h"
 #include "algebra/poly_roots.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "core/dup_dispose.h"
-#include "numeric/value_stack.h"
 #include "exprtext/expr_text.h"
+#include "numeric/value_stack.h"
 #include "tests/support/scripted_host.h"
 
 namespace zv {
@@ -23,13 +24,11 @@ namespace {
 
 struct Engine {
   Engine() {
-    InitErrors(false);
-    AllocValueStack();
+    StartEngine(false);
   }
   ~Engine() {
     test::ResetTestNames();
-    FreeValueStack();
-    TermErrors();
+    StopEngine();
   }
   test::ScriptedHost host;
 };

@@ -3,12 +3,13 @@
 // whole chain. Reported per conclusion recomputed.
 #include <benchmark/benchmark.h>
 
+#include "algebra/engine_startup.h"
 #include "algebra/simp.h"
+#include "base/errors.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/dup_dispose.h"
 #include "core/engine_services.h"
-#include "base/errors.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_view.h"
 #include "core/statement_record.h"
@@ -18,8 +19,8 @@
 #include "derive/recompute.h"
 #include "derive/step_nodes.h"
 #include "derive/step_words.h"
-#include "numeric/value_stack.h"
 #include "exprtext/expr_text.h"
+#include "numeric/value_stack.h"
 
 namespace zv {
 namespace {
@@ -34,8 +35,7 @@ ObjHandle DeriveFrom(ObjHandle source, ObjHandle root) {
 }
 
 void BM_RecomputeChain(benchmark::State& state) {
-  InitErrors(false);
-  AllocValueStack();
+  StartEngine(false);
   StartDeriveModule();
   UndoReset();
   NotebookView* view = NewNotebookDocAndView(nullptr, true);
@@ -60,8 +60,7 @@ void BM_RecomputeChain(benchmark::State& state) {
   UndoReset();
   test::ResetTestNames();
   StopDeriveModule();
-  FreeValueStack();
-  TermErrors();
+  StopEngine();
 }
 BENCHMARK(BM_RecomputeChain)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 

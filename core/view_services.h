@@ -87,6 +87,10 @@ class ViewServices {
   // notebook reader does (nothing journalled, the reading flags set). The headless base has no
   // typing and returns false.
   virtual bool TypeNotebookKey(int /*byte*/) { return false; }
+  // Sends a command code through the command router, as a key of the user would (the replay of
+  // an Apply types its recorded keys this way). The headless base has no router and returns
+  // false.
+  virtual bool RouteCommand(int /*code*/) { return false; }
 
   // Notebook windows: bringing one to the front (the base makes the view the front one), placing
   // a new one at a file's window rectangle, and renaming its title and Window menu item after

@@ -15,6 +15,7 @@
 #include "core/statement_record.h"
 #include "core/undo_journal.h"
 #include "core/view_services.h"
+#include "derive/apply_command.h"
 #include "derive/conclusions.h"
 #include "derive/contingency_lists.h"
 #include "derive/recompute.h"
@@ -120,6 +121,8 @@ void MarkDirty(ObjHandle prop) {
 void PropositionChanged(ObjHandle obj) {
   Engine().MarkDeclarationsChanged();
   MarkNotebookChanged();
+  // An Apply types into its conclusion; that edit is its step, recorded by the Apply.
+  if (gApplying) return;
   ObjHandle prop = OwningProp(obj);
   if (!prop) return;
   switch (TypeOf(prop)) {

@@ -7,10 +7,12 @@
 #include "algebra/computation_steps.h"
 #include "algebra/expand.h"
 #include "algebra/factor_commands.h"
+#include "algebra/matrix_algebra.h"
 #include "algebra/multiply_by_one.h"
 #include "algebra/simp.h"
 #include "algebra/uncalculate.h"
 #include "base/errors.h"
+#include "derive/step_nodes.h"
 #include "numeric/calculate.h"
 
 namespace zv {
@@ -50,6 +52,7 @@ void RegisterBuiltinComputations() {
   RegisterComputation(kComputationSimplify, SimplifyStep);
   RegisterComputation(kComputationCalculate, CalculateStep);
   RegisterComputation(kComputationMultiplyByOne, MultiplyByOneStep);
+  RegisterComputation(kComputationRowReduce, RowReduceStep);
 }
 
 }  // namespace zv

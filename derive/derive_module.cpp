@@ -5,6 +5,7 @@
 #include "core/dup_dispose.h"
 #include "core/engine_services.h"
 #include "core/notebook_doc.h"
+#include "derive/apply_command.h"
 #include "derive/big_expand.h"
 #include "derive/calculus_commands.h"
 #include "derive/cascades.h"
@@ -15,6 +16,7 @@
 #include "derive/isolate.h"
 #include "derive/recompute.h"
 #include "derive/step_history.h"
+#include "derive/substitute.h"
 #include "derive/working_statements.h"
 #include "numeric/knowledge.h"
 
@@ -48,6 +50,9 @@ class DeriveServices final : public EngineServices {
   void ReadStepHistory(oIStream& in, ObjHandle conclusion, int fileVersion) override {
     zv::ReadStepHistory(conclusion, in, fileVersion);
   }
+  void ApplyKey(int code) override { zv::ApplyKey(code); }
+  void FinishApply() override { zv::FinishApply(); }
+  bool ApplyInProgress() override { return gApplying; }
 };
 
 DeriveServices gServices;
@@ -60,6 +65,8 @@ void StartDeriveModule() {
   RegisterBuiltinComputations();
   RegisterCalculusReplays();
   RegisterIsolateReplays();
+  RegisterSubstituteReplays();
+  RegisterApplyReplay();
   // The first computation encodes everything.
   MarkKnowledgeDirty();
   EngineServices* previous = InstallEngineServices(&gServices);
@@ -69,6 +76,8 @@ void StartDeriveModule() {
 void StopDeriveModule() {
   WithdrawCalculusReplays();
   WithdrawIsolateReplays();
+  WithdrawSubstituteReplays();
+  WithdrawApplyReplay();
   InstallEngineServices(gReplaced);
   gReplaced = nullptr;
   ClearKnowledge();

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "algebra/builtin_naming.h"
+#include "algebra/matrix_algebra.h"
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
 #include "core/alert_obj.h"
@@ -145,9 +146,9 @@ std::unordered_map<int32_t, StepReplay> gReplays;
 
 bool IsReplayedElsewhere(int32_t op) {
   switch (op) {
-    case 9: case 10: case 15: case 16: case 17:
+    case 9: case 10: case 15: case 17:
     case kStepVariantBase + 9: case kStepVariantBase + 10: case kStepVariantBase + 11:
-    case kStepVariantBase + 16: case kStepVariantBase + 17: return true;
+    case kStepVariantBase + 17: return true;
     default: return false;
   }
 }
@@ -213,9 +214,12 @@ bool ReComputeConclusion(ObjHandle c) {
       gAutoCasingOn = node->autoCasing;
       SetEngineAutoSimplify(node->autoSimplify != 0);
       gRecordedAnswers = node->answers;
+      gDeterminantByElimination = (node->flag & kStepFlagElimination) != 0;
       ReplayStep(*node, c);
     }
   });
+  gDeterminantByElimination = false;
+  TakeEliminationUsed();
   gRecordedAnswers = kNoRecordedAnswers;
   SetSelection(saved);
   SetStatementError(c, failure);
@@ -237,9 +241,6 @@ void ReplayStep(const StepNode& node, ObjHandle c) {
     case kStepCopyNonRelation:
     case kStepCopyRelation: return ReplayCopyOfSource(node, c);
     case kStepSourceDifference: return ReplaySourceDifference(node, c);
-    case 13:
-      if (node.words.size() <= 1) FailWithObj(kErrApplyDataCorrupt, ChildAt(c, 0));
-      return;
     default:
       if (IsReplayedElsewhere(node.op)) return;
       return ReplayAtRecordedPath(

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "algebra/equiv.h"
+#include "algebra/matrix_algebra.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/containers.h"
@@ -18,6 +19,7 @@
 #include "core/statement_record.h"
 #include "core/undo_journal.h"
 #include "core/view_services.h"
+#include "derive/apply_command.h"
 #include "derive/compute_scope.h"
 #include "derive/conclusions.h"
 #include "derive/contingency_lists.h"
@@ -28,7 +30,10 @@
 namespace zv {
 namespace {
 
+constexpr int kVkControl = 17;
 constexpr int kVkMenu = 18;  // the Alt key
+
+bool KeyHeld(int virtualKey) { return (CurrentHost().KeyState(virtualKey) & 0x8000) != 0; }
 
 // The copy table of the last CopySelectedRoots.
 struct CopyTable {
@@ -240,13 +245,26 @@ void RetargetSelection(SelEntry* entries) {
   WithdrawCopies(entries, std::vector<bool>(gTable.copies.size(), true));
 }
 
+void WithdrawUnchangedCopies(SelEntry* entries) { RemoveUnchangedCopies(entries); }
+
 void ApplyToSelection(StepFunction step, int id) {
   if (gCurDoc == nullptr) return;
-  gComputeInPlace = (CurrentHost().KeyState(kVkMenu) & 0x8000) != 0;
+  gComputeInPlace = KeyHeld(kVkMenu);
+  // The determinant's method is the keys' choice for this command only; the step records it for
+  // its replays.
+  struct EliminationChoice {
+    explicit EliminationChoice(bool on) {
+      gDeterminantByElimination = on;
+      TakeEliminationUsed();
+    }
+    ~EliminationChoice() { gDeterminantByElimination = false; }
+  } elimination(gComputeInPlace && KeyHeld(kVkControl));
   Selection* selection = CurrentSelection();
   int n = selection ? SelectionCount(*selection) : 0;
   if (n == 0) Fail(kErrNothingSelected);
   if (n == 1 && TypeOf(selection->entries[0].obj) == '?') Fail(kErrOnlyEmptySlot);
+  // An Apply in progress is recorded so far and goes on in the result; a failure ends it.
+  SuspendApply();
   View().SetSelHilite(false);
   Engine().ReEncodeIfDirty();
   Selection working;
@@ -257,6 +275,7 @@ void ApplyToSelection(StepFunction step, int id) {
   });
   size_t copied = gTable.copies.size();
   if (failure != 0) {
+    gApplyResume = false;
     RemoveUnchangedCopies(working.entries);
     View().SetSelHilite(true);
     Fail(failure);
@@ -265,6 +284,7 @@ void ApplyToSelection(StepFunction step, int id) {
   if (copied > 1) View().InvalAllPanes(gCurDoc);
   View().SetSelHilite(true);
   View().ShowSelection();
+  ResumeApplying();
 }
 
 }  // namespace zv

@@ -34,6 +34,9 @@ void CopySelectedRoots(SelEntry* entries, const ObjHandle* extraSources, int ext
                        bool forceAsIs);
 // Withdraws every copy of the last CopySelectedRoots: entries go back into the sources.
 void RetargetSelection(SelEntry* entries);
+// Withdraws the copies of the last CopySelectedRoots that came out equal to their sources;
+// entries (ended by a null object) pointing into them go back into the sources.
+void WithdrawUnchangedCopies(SelEntry* entries);
 // The object of copyRoot at the position obj has under sourceRoot (the deepest one there is,
 // should copyRoot be shaped differently); "InsideObj" stops the program when obj does not lie
 // under sourceRoot.

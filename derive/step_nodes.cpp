@@ -4,6 +4,7 @@
 #include <memory>
 #include <utility>
 
+#include "algebra/matrix_algebra.h"
 #include "core/current_document.h"
 #include "core/statement_record.h"
 #include "derive/step_words.h"
@@ -76,6 +77,7 @@ int StepCount(ObjHandle statement) {
 }
 
 void RecordStep(int32_t op, ObjHandle proposition) {
+  bool elimination = TakeEliminationUsed();
   if (TypeOf(proposition) != 'C') {
     ClearRemember();
     gRecordedAnswers = kNoRecordedAnswers;
@@ -87,7 +89,8 @@ void RecordStep(int32_t op, ObjHandle proposition) {
   uint32_t c = static_cast<uint32_t>(gRecordedAnswers);
   while (c != 0 && (c & 1) == 0) c >>= 2;
   node->answers = static_cast<int32_t>(c >> 1);
-  if (op == kComputationRowReduce) node->flag = 1;
+  if (op == kComputationRowReduce) node->flag |= kStepFlagRowReduce;
+  if (elimination) node->flag |= kStepFlagElimination;
   AppendStep(proposition, node);
   gRecordedAnswers = kNoRecordedAnswers;
 }

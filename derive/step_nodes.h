@@ -17,6 +17,9 @@ constexpr int32_t kStepCopyNonRelation = 1022;   // starts as e = e of a non-rel
 constexpr int32_t kStepCopyRelation = 1023;      // starts as a copy of a relation source
 constexpr int32_t kStepVariantBase = 1024;       // 1024 + id: a variant of computation id
 constexpr int32_t kComputationRowReduce = 39;
+// The flag bits of a step: a row reduction; determinants taken by elimination.
+constexpr int32_t kStepFlagRowReduce = 1;
+constexpr int32_t kStepFlagElimination = 2;
 
 struct StepNode {
   StepNode* next = nullptr;
@@ -24,7 +27,7 @@ struct StepNode {
   uint8_t autoSimplify = 0;
   uint8_t autoCasing = 0;
   int32_t answers = 0;  // 2 bits per answer, the first in bits 0-1
-  int32_t flag = 0;     // 1 for a row-reduction step
+  int32_t flag = 0;     // kStepFlag... bits
   std::vector<int32_t> words;
 };
 
@@ -47,8 +50,9 @@ constexpr int32_t kNoRecordedAnswers = 0x4000;
 extern int32_t gRecordedAnswers;
 
 // Records the words collected in the step word buffer as a step `op` of the proposition when it
-// is a 'C' (appended to its list with the current settings and answers); empties the buffer in
-// any case and resets the recorded answers.
+// is a 'C' (appended to its list with the current settings and answers, and whether a
+// determinant was taken by elimination); empties the buffer in any case and resets the recorded
+// answers.
 void RecordStep(int32_t op, ObjHandle proposition);
 
 // The text shown beside a conclusion: the names of its steps separated by blanks, cut with

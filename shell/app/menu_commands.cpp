@@ -15,10 +15,12 @@
 #include "base/host.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
+#include "derive/apply_command.h"
 #include "derive/calculus_commands.h"
 #include "derive/cascades.h"
 #include "derive/commands.h"
 #include "derive/isolate.h"
+#include "derive/substitute.h"
 #include "shell/ui/main_menu.h"
 #include "view/edit/command_codes.h"
 #include "view/edit/router.h"
@@ -97,7 +99,9 @@ const std::vector<MenuOfBar>& MenuBarMenus() {
         {3845, "&UnCalculate", 0, Computation<kComputationUnCalculate>}},
        {{"Manipulations",
          {{4097, "&Isolate", 0, IsolateCommand},
+          {kMenuApply, "&Apply", 0, ApplyCommand},
           {4100, "&MiniExpand", 0, Computation<kComputationMiniExpand>},
+          {kMenuSubstitute, "Substitute", 0, SubstituteCommand},
           {4103, "Commute", 0, Computation<kComputationCommute>},
           {4104, "Move Over", 0, MoveOverCommand}}},
         {"Factoring",

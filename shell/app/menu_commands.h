@@ -10,6 +10,8 @@
 namespace zv {
 
 constexpr int kMenuSimplify = 3842;
+constexpr int kMenuApply = 4098;
+constexpr int kMenuSubstitute = 4102;
 constexpr int kMenuAutoSimplify = 6657;
 constexpr int kMenuAutoCasing = 6658;
 constexpr int kMenuExit = 273;

@@ -11,38 +11,17 @@
 #include "core/rule_record.h"
 #include "inttable/integral_rules.h"
 #include "tests/core/object_test_support.h"
+#include "tests/inttable/builder_test_support.h"
 #include "tests/inttable/rule_check.h"
 
 namespace zv::test {
 namespace {
 
-constexpr IntegralRuleBuilder kBlocks[] = {
-    BuildIntegralRules1To100,   BuildIntegralRules101To200, BuildIntegralRules201To300,
-    BuildIntegralRules301To400, BuildIntegralRules401To500, BuildIntegralRules501To600,
-    BuildIntegralRules601To700,
-};
-
-ObjHandle Build(int number) { return kBlocks[(number - 1) / 100](number); }
-
-bool IsIntegerZero(ObjHandle obj) { return TypeOf(obj) == 'i' && IntPayload(obj) == 0; }
-
-// Every record of the tree, checking on the way that each child knows its parent.
-void CollectRecords(ObjHandle obj, std::vector<ObjHandle>& records) {
-  records.push_back(obj);
-  for (int i = FirstChildIndex(obj); i < ChildCount(obj); ++i) {
-    ObjHandle child = ChildAt(obj, i);
-    ASSERT_TRUE(child);
-    EXPECT_EQ(ParentOf(child), obj);
-    EXPECT_EQ(IndexInParent(child), i);
-    CollectRecords(child, records);
-  }
-}
-
 using RuleBuilders = ObjectTest;
 
 TEST_F(RuleBuilders, EveryNumberOfABlockGivesARuleExcept256) {
   for (int number = 1; number <= 700; ++number) {
-    OwnedObj rule(Build(number));
+    OwnedObj rule(BuildRule(number));
     if (number == 256) {
       EXPECT_TRUE(IsIntegerZero(rule.get()));
       continue;
@@ -64,7 +43,7 @@ TEST_F(RuleBuilders, NumbersOutsideTheBlockGiveIntegerZero) {
   for (int block = 0; block < 7; ++block) {
     const int first = 100 * block + 1;
     for (int number : {first - 1, first + 100, 0, -5, -first, INT_MIN, INT_MAX}) {
-      OwnedObj result(kBlocks[block](number));
+      OwnedObj result(IntegralRuleBlock(block)(number));
       EXPECT_TRUE(IsIntegerZero(result.get())) << "block " << block << " number " << number;
     }
   }
@@ -107,17 +86,17 @@ TEST_F(RuleBuilders, RowsGiveTheirTreesNodeForNode) {
   };
   for (const Case& c : cases) {
     if (!c.tree) continue;
-    OwnedObj rule(Build(c.number));
+    OwnedObj rule(BuildRule(c.number));
     EXPECT_EQ(Describe(rule.get()), c.tree) << "rule " << c.number;
   }
   // Rule 31: (ln(abs(x)) + x^2/(2·2!) + … + x^16/(16·16!)) + INT[0], the group nested to the left.
-  OwnedObj rule31(Build(31));
+  OwnedObj rule31(BuildRule(31));
   ObjHandle right = ChildAt(rule31.get(), 1);
   EXPECT_EQ(Describe(ChildAt(right, 1)), "j(i0)");
   EXPECT_EQ(Describe(ChildAt(right, 0)).substr(0, 42),
             "+(;(`G,|(`x)),+(/(^(`x,i2),*(i2,!(i2))),+(");
   // Rule 251 ends with INT[0] + 12.
-  OwnedObj rule251(Build(251));
+  OwnedObj rule251(BuildRule(251));
   EXPECT_NE(Describe(ChildAt(rule251.get(), 1)).find("+(j(i0),i12)"), std::string::npos);
 }
 
@@ -125,11 +104,11 @@ TEST_F(RuleBuilders, NoRecordIsSharedWithinOrBetweenRules) {
   std::vector<OwnedObj> rules;
   std::vector<ObjHandle> records;
   for (int number = 1; number <= 700; ++number) {
-    rules.emplace_back(Build(number));
+    rules.emplace_back(BuildRule(number));
     if (TypeOf(rules.back().get()) == 'H') CollectRecords(rules.back().get(), records);
   }
   // Building a number again gives an equal tree of new records.
-  rules.emplace_back(Build(97));
+  rules.emplace_back(BuildRule(97));
   CollectRecords(rules.back().get(), records);
   EXPECT_EQ(Describe(rules.back().get()), Describe(rules[96].get()));
   std::set<uint32_t> distinct;
@@ -140,7 +119,7 @@ TEST_F(RuleBuilders, NoRecordIsSharedWithinOrBetweenRules) {
 TEST_F(RuleBuilders, OnlyTheLettersOfTheTableAppear) {
   const std::string allowed = "xabcmnABEGHIJKLMNOPRSTUVWXY1";
   for (int number = 1; number <= 700; ++number) {
-    OwnedObj rule(Build(number));
+    OwnedObj rule(BuildRule(number));
     if (TypeOf(rule.get()) != 'H') continue;
     std::vector<ObjHandle> records;
     CollectRecords(rule.get(), records);

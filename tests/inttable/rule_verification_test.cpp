@@ -5,16 +5,11 @@
 #include "core/dup_dispose.h"
 #include "core/owned_obj.h"
 #include "tests/core/object_test_support.h"
+#include "tests/inttable/builder_test_support.h"
 #include "tests/inttable/rule_check.h"
 
 namespace zv::test {
 namespace {
-
-constexpr IntegralRuleBuilder kBlocks[] = {
-    BuildIntegralRules1To100,   BuildIntegralRules101To200, BuildIntegralRules201To300,
-    BuildIntegralRules301To400, BuildIntegralRules401To500, BuildIntegralRules501To600,
-    BuildIntegralRules601To700,
-};
 
 constexpr const char* kPositiveB =
     "the phase arctan(c/b) (or the square root of (b - c)/(b + c)) is the one of b > 0; for b < 0 "
@@ -74,7 +69,7 @@ class RuleVerification : public ObjectTest {};
 TEST_F(RuleVerification, EveryRuleDifferentiatesToItsIntegrand) {
   int rows = 0;
   for (int block = 0; block < 7; ++block) {
-    for (const RowCheck& row : CheckRulesByDifferentiation(kBlocks[block], 100 * block + 1,
+    for (const RowCheck& row : CheckRulesByDifferentiation(IntegralRuleBlock(block), 100 * block + 1,
                                                            100 * block + 100, kRestricted, kSeed)) {
       ++rows;
       EXPECT_EQ(row.failure, "") << "rule " << row.number << " row " << row.row;
@@ -87,7 +82,7 @@ TEST_F(RuleVerification, EveryRuleDifferentiatesToItsIntegrand) {
 // Each restriction is needed: drawn from the whole domain, the rule fails.
 TEST_F(RuleVerification, RestrictedRulesFailOutsideTheirDomain) {
   for (const RuleDomain& domain : kRestricted) {
-    OwnedObj rule(kBlocks[(domain.number - 1) / 100](domain.number));
+    OwnedObj rule(BuildRule(domain.number));
     bool failed = false;
     for (const RowCheck& row : CheckRuleRecord(domain.number, rule.get(), {}, 7u))
       failed = failed || !row.failure.empty();

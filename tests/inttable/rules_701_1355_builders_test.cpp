@@ -11,38 +11,17 @@
 #include "core/rule_record.h"
 #include "inttable/integral_rules.h"
 #include "tests/core/object_test_support.h"
+#include "tests/inttable/builder_test_support.h"
 #include "tests/inttable/rule_check.h"
 
 namespace zv::test {
 namespace {
 
-constexpr IntegralRuleBuilder kBlocks[] = {
-    BuildIntegralRules701To800,   BuildIntegralRules801To900,   BuildIntegralRules901To1000,
-    BuildIntegralRules1001To1100, BuildIntegralRules1101To1200, BuildIntegralRules1201To1300,
-    BuildIntegralRules1301To1400,
-};
-
-ObjHandle Build(int number) { return kBlocks[(number - 701) / 100](number); }
-
-bool IsIntegerZero(ObjHandle obj) { return TypeOf(obj) == 'i' && IntPayload(obj) == 0; }
-
-// Every record of the tree, checking on the way that each child knows its parent.
-void CollectRecords(ObjHandle obj, std::vector<ObjHandle>& records) {
-  records.push_back(obj);
-  for (int i = FirstChildIndex(obj); i < ChildCount(obj); ++i) {
-    ObjHandle child = ChildAt(obj, i);
-    ASSERT_TRUE(child);
-    EXPECT_EQ(ParentOf(child), obj);
-    EXPECT_EQ(IndexInParent(child), i);
-    CollectRecords(child, records);
-  }
-}
-
 using RuleBuilders701To1400 = ObjectTest;
 
 TEST_F(RuleBuilders701To1400, EveryNumberGivesARuleExceptTheEmptyOnes) {
   for (int number = 701; number <= 1400; ++number) {
-    OwnedObj rule(Build(number));
+    OwnedObj rule(BuildRule(number));
     // 1140 and 1143 hold no rule; 1355 is the theory sentinel, which the Integral operation
     // makes itself; 1356 to 1400 lie past the table.
     if (number == 1140 || number == 1143 || number >= 1355) {
@@ -69,7 +48,7 @@ TEST_F(RuleBuilders701To1400, NumbersOutsideTheBlockGiveIntegerZero) {
   for (int block = 0; block < 7; ++block) {
     const int first = 701 + 100 * block;
     for (int number : {first - 1, first + 100, 0, -1, -first, 700, 1501, INT_MIN, INT_MAX}) {
-      OwnedObj result(kBlocks[block](number));
+      OwnedObj result(IntegralRuleBlock(block + 7)(number));
       EXPECT_TRUE(IsIntegerZero(result.get())) << "block " << first << " number " << number;
     }
   }
@@ -104,25 +83,25 @@ TEST_F(RuleBuilders701To1400, RowsGiveTheirTreesNodeForNode) {
        "`n))),j(*(i0,*(`E,`x)))))"},
   };
   for (const Case& c : cases) {
-    OwnedObj rule(Build(c.number));
+    OwnedObj rule(BuildRule(c.number));
     EXPECT_EQ(Describe(rule.get()), c.tree) << "rule " << c.number;
   }
   // 1322: the empty slot as the value of the second row.
-  OwnedObj rule1322(Build(1322));
+  OwnedObj rule1322(BuildRule(1322));
   EXPECT_NE(Describe(rule1322.get()).find(",<(^(`x,i2),`a),?,>(^(`x,i2),`a))))"),
             std::string::npos);
   // 1338: the cube root root(a, 3) in x + root(a, 3).
-  OwnedObj rule1338(Build(1338));
+  OwnedObj rule1338(BuildRule(1338));
   EXPECT_NE(Describe(rule1338.get()).find("+(`x,$(`a,i3))"), std::string::npos);
   // 1242: the conditional is the first term of a sum that ends with INT[0], and b <= 0 is '['.
-  OwnedObj rule1242(Build(1242));
+  OwnedObj rule1242(BuildRule(1242));
   ObjHandle right = ChildAt(rule1242.get(), 1);
   EXPECT_EQ(TypeOf(right), '+');
   EXPECT_EQ(TypeOf(ChildAt(right, 0)), '{');
   EXPECT_EQ(Describe(ChildAt(right, 1)), "j(i0)");
   EXPECT_NE(Describe(right).find("[(`b,i0)"), std::string::npos);
   // 741 repeats 738 whole, as separate records.
-  OwnedObj rule738(Build(738)), rule741(Build(741));
+  OwnedObj rule738(BuildRule(738)), rule741(BuildRule(741));
   EXPECT_EQ(Describe(rule741.get()), Describe(rule738.get()));
 }
 
@@ -130,11 +109,11 @@ TEST_F(RuleBuilders701To1400, NoRecordIsSharedWithinOrBetweenRules) {
   std::vector<OwnedObj> rules;
   std::vector<ObjHandle> records;
   for (int number = 701; number <= 1400; ++number) {
-    rules.emplace_back(Build(number));
+    rules.emplace_back(BuildRule(number));
     if (TypeOf(rules.back().get()) == 'H') CollectRecords(rules.back().get(), records);
   }
   // Building a number again gives an equal tree of new records.
-  rules.emplace_back(Build(1354));
+  rules.emplace_back(BuildRule(1354));
   CollectRecords(rules.back().get(), records);
   EXPECT_EQ(Describe(rules.back().get()), Describe(rules[1354 - 701].get()));
   std::set<uint32_t> distinct;
@@ -145,7 +124,7 @@ TEST_F(RuleBuilders701To1400, NoRecordIsSharedWithinOrBetweenRules) {
 TEST_F(RuleBuilders701To1400, NodesAreOfTheTableKinds) {
   const std::string letters = "xabcdmnpqBEGHIJKLMNOPQRSTUVWXYZ1245";
   for (int number = 701; number <= 1354; ++number) {
-    OwnedObj rule(Build(number));
+    OwnedObj rule(BuildRule(number));
     if (TypeOf(rule.get()) != 'H') continue;
     std::vector<ObjHandle> records;
     CollectRecords(rule.get(), records);

@@ -9,18 +9,11 @@
 
 #include "core/owned_obj.h"
 #include "tests/core/object_test_support.h"
+#include "tests/inttable/builder_test_support.h"
 #include "tests/inttable/rule_check.h"
 
 namespace zv::test {
 namespace {
-
-constexpr IntegralRuleBuilder kBlocks[] = {
-    BuildIntegralRules701To800,   BuildIntegralRules801To900,   BuildIntegralRules901To1000,
-    BuildIntegralRules1001To1100, BuildIntegralRules1101To1200, BuildIntegralRules1201To1300,
-    BuildIntegralRules1301To1400,
-};
-
-ObjHandle Build(int number) { return kBlocks[(number - 701) / 100](number); }
 
 double A(const double* v) { return v['a' - 'a']; }
 double B(const double* v) { return v['b' - 'a']; }
@@ -162,7 +155,7 @@ TEST_F(RuleVerification701To1354, EveryRuleDifferentiatesToItsIntegrand) {
   for (int block = 0; block < 7; ++block) {
     const int first = 701 + 100 * block;
     for (const RowCheck& row :
-         CheckRulesByDifferentiation(kBlocks[block], first, first + 99, kRestricted, 20261214u)) {
+         CheckRulesByDifferentiation(IntegralRuleBlock(block + 7), first, first + 99, kRestricted, 20261214u)) {
       ++rows;
       EXPECT_EQ(row.failure, "") << "rule " << row.number << " row " << row.row;
     }
@@ -175,7 +168,7 @@ TEST_F(RuleVerification701To1354, EveryRuleDifferentiatesToItsIntegrand) {
 TEST_F(RuleVerification701To1354, RestrictedRulesFailOutsideTheirDomain) {
   for (const RuleDomain& domain : kRestricted) {
     if (domain.noAdmissiblePoint) continue;
-    OwnedObj rule(Build(domain.number));
+    OwnedObj rule(BuildRule(domain.number));
     bool failed = false;
     for (uint32_t seed : {7u, 8u, 9u})
       for (const RowCheck& row : CheckRuleRecord(domain.number, rule.get(), {}, seed))
@@ -187,7 +180,7 @@ TEST_F(RuleVerification701To1354, RestrictedRulesFailOutsideTheirDomain) {
 // The zero-denominator rows verify at every other point.
 TEST_F(RuleVerification701To1354, ZeroDenominatorRowsVerifyElsewhere) {
   for (const auto& [number, why] : kZeroDenominators) {
-    OwnedObj rule(Build(number));
+    OwnedObj rule(BuildRule(number));
     for (const RowCheck& row : CheckRuleRecord(number, rule.get(), kRestricted, 11u))
       EXPECT_EQ(row.failure, "") << "rule " << number << " row " << row.row << ": " << why;
   }
@@ -195,7 +188,7 @@ TEST_F(RuleVerification701To1354, ZeroDenominatorRowsVerifyElsewhere) {
 
 // A typo in a rule is caught: the reduction of sin(x)^n with sin(x)^(n - 3) in its integral.
 TEST_F(RuleVerification701To1354, AChangedRuleFails) {
-  OwnedObj rule(Build(1039));
+  OwnedObj rule(BuildRule(1039));
   ASSERT_EQ(CheckRuleRecord(1039, rule.get(), {}, 7u)[0].failure, "");
   ObjHandle remaining = ChildAt(ChildAt(ChildAt(rule.get(), 1), 1), 1);  // Integral(...)
   ASSERT_EQ(TypeOf(remaining), 'j');

@@ -25,6 +25,7 @@
 #include "view/edit/key_handlers.h"
 #include "view/edit/navigation.h"
 #include "view/edit/router_state.h"
+#include "view/layout/relayout.h"
 
 namespace zv {
 namespace {
@@ -411,6 +412,11 @@ bool NotebookViewKey(NotebookView* view, int keyCode) {
 bool NotebookViewDeadKey(NotebookView* view, int key, bool dead) {
   if (!dead || key != '^' || Comments().Active()) return false;
   return NotebookViewKey(view, '^');
+}
+
+bool NotebookViewServices::RouteCommand(int code) {
+  DoCommand(code);
+  return true;
 }
 
 }  // namespace zv

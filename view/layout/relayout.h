@@ -52,6 +52,7 @@ class NotebookViewServices : public LayoutServices {
   void ZoomRowRect(ObjHandle obj, int dir) override;
   // The notebook reader's typing: the byte through the Key step, reading (view/edit).
   bool TypeNotebookKey(int byte) override;
+  bool RouteCommand(int code) override;
 };
 // Registers the row handlers and installs the services (once).
 void InstallNotebookViewServices();

@@ -18,6 +18,8 @@
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_view.h"
+#include "core/selection.h"
+#include "core/statement_record.h"
 #include "derive/step_nodes.h"
 #include "exprtext/expr_text.h"
 #include "platform/sys/instance_channel.h"
@@ -300,6 +302,31 @@ TEST_F(EndToEnd, CancelKeepsAnUnsavedNotebookOpenAndDigitsAreChecked) {
   ChooseMenu(kFileMenu, kMenuExit);
   EXPECT_TRUE(QuitRequested());
   EXPECT_EQ(NotebookWindowCount(), 0);
+  EXPECT_EQ(RunMainLoop(), 0);
+  ShutdownApplication();
+}
+
+// Compute > Substitute on an equation and a target selected together.
+TEST_F(EndToEnd, SubstituteFromTheComputeMenu) {
+  ASSERT_TRUE(StartApplication({}));
+  Pump();
+  ObjHandle equation = NewAssumption(test::Parse("x=2"));
+  AppendProp(equation, gCurDoc->root);
+  ObjHandle target = NewAssumption(test::Parse("z=x*y"));
+  AppendProp(target, gCurDoc->root);
+  ClearSelection();
+  Select_Nowin(ChildAt(equation, 0), kRangeWhole);
+  Select_Nowin(ChildAt(ChildAt(target, 0), 1), kRangeWhole);
+  const size_t before = Statements().size();
+  ChooseMenu(kComputeMenu, kMenuSubstitute);
+  ASSERT_EQ(Statements().size(), before + 1);
+  ObjHandle conclusion = Statements().back();
+  EXPECT_EQ(TypeOf(conclusion), 'C');
+  EXPECT_EQ(Text(conclusion), "z=2*y");
+  EXPECT_EQ(StepSummary(conclusion), " Substitute");
+
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  ChooseMenu(kFileMenu, kMenuExit);
   EXPECT_EQ(RunMainLoop(), 0);
   ShutdownApplication();
 }

@@ -1,0 +1,52 @@
+// Symbolic matrix algebra: products and scalar multiples (what Expand multiplies with), the
+// determinant by cofactors or by elimination, the adjugate inverse, the Euclidean norm of a
+// vector, and row reduction to echelon form. Elements are any expressions; arithmetic on them
+// builds expressions and simplifies them. Every function here consumes the expressions it is
+// given and returns a new or rewritten one; a failure frees what it was given.
+#pragma once
+
+#include "core/objects.h"
+
+namespace zv {
+
+constexpr int kErrMatrixNotSquare = 714;
+// Cofactor expansion builds n! products: beyond this size it is refused (654), and the
+// elimination (Alt and Ctrl held) is the way to go.
+constexpr int kMaxCofactorSize = 8;
+
+// Whether determinants beyond 2 x 2 are taken by elimination instead of cofactors. The command
+// that starts a computation sets it from the Alt-and-Ctrl state; a replay sets it from the
+// recorded step, so that it takes the same path.
+extern bool gDeterminantByElimination;
+// Whether a determinant took the elimination path since the last call (which clears it).
+bool TakeEliminationUsed();
+
+// Class 2 or below, a derivative operator or a summation: it may scale a matrix.
+bool IsScalarFactor(ObjHandle e);
+// a · b where one of them is a matrix: the matrix product, or the matrix scaled on the side the
+// scalar stands; otherwise the plain product. A 1 x 1 result is its element.
+ObjHandle MultiplyWithMatrix(ObjHandle a, ObjHandle b);
+// The product of two matrices; the plain product a · b when the columns of a are not the rows
+// of b. A product of more than 32,000 elements raises 654.
+ObjHandle MatrixProduct(ObjHandle a, ObjHandle b);
+// Every element e becomes s · e (left) or e · s, in place; s is consumed.
+ObjHandle ScaleMatrix(ObjHandle matrix, ObjHandle s, bool left);
+
+// The determinant (714 when not square), simplified when Auto Simplify is on.
+ObjHandle Determinant(ObjHandle matrix);
+ObjHandle DeterminantByElimination(ObjHandle matrix);
+// (1 / det) · adjugate; 714 when not square.
+ObjHandle MatrixInverse(ObjHandle matrix);
+// √(Σ e²) of a matrix of one row or one column.
+ObjHandle VectorNorm(ObjHandle vector);
+
+// The first row from start whose element in column is not zero after expanding; -1 when none.
+int FindPivotRow(ObjHandle matrix, int start, int column);
+void SwapRows(ObjHandle matrix, int a, int b);
+// Clears column k below row k by subtracting multiples of row k.
+void EliminateBelow(ObjHandle matrix, int k);
+// Row reduction (computation 39): rows below each pivot cleared in the pivot's column; a
+// non-matrix is returned as it is.
+ObjHandle RowReduceStep(ObjHandle matrix);
+
+}  // namespace zv

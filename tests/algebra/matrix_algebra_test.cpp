@@ -1,0 +1,228 @@
+// Matrix algebra: products and scalar multiples through Expand, determinants by cofactors and by
+// elimination, the adjugate inverse, vector norms and row reduction; interrupts at every poll
+// leave nothing behind.
+#include "algebra/matrix_algebra.h"
+
+#include <random>
+
+#include "algebra/collect.h"
+#include "algebra/expand.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "tests/algebra/algebra_test_support.h"
+#include "tests/support/expr_eval.h"
+#include "tests/support/fault_injection.h"
+
+namespace zv::test {
+namespace {
+
+class MatrixAlgebraTest : public AlgebraTest {
+ protected:
+  void TearDown() override {
+    gDeterminantByElimination = false;
+    TakeEliminationUsed();
+    AlgebraTest::TearDown();
+  }
+  // The step on the parsed text, printed; "fail <id>" when it raised.
+  std::string Run(const std::string& text, ObjHandle (*step)(ObjHandle)) {
+    ObjHandle e = Parse(text);
+    std::string printed;
+    int id = RunGuarded([&] {
+      e = step(e);
+      printed = Print(e);
+      DisposeObj(e);
+    });
+    return id == 0 ? printed : "fail " + std::to_string(id);
+  }
+  std::string Expand(const std::string& text) { return Run(text, ExpandStep); }
+  std::string Det(const std::string& text, bool elimination) {
+    gDeterminantByElimination = elimination;
+    return Run(text, Determinant);
+  }
+};
+
+struct Case {
+  const char* input;
+  const char* expected;
+};
+
+class MatrixExpandCases : public MatrixAlgebraTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(MatrixExpandCases, Expands) {
+  std::string expected = GetParam().expected;
+  if (expected.rfind("fail", 0) != 0) expected = Simplify(expected);
+  EXPECT_EQ(Expand(GetParam().input), expected) << GetParam().input;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ProductsAndDeterminants, MatrixExpandCases,
+    ::testing::Values(Case{"[1,2;3,4]*[5,6;7,8]", "[19,22;43,50]"},
+                      Case{"[1,2,3]*[4;5;6]", "32"},
+                      Case{"[1,2,3;4,5,6]*[1,2,3;4,5,6]", "[1,2,3;4,5,6]*[1,2,3;4,5,6]"},
+                      Case{"2*[1,x]", "[2,2*x]"}, Case{"[1,x]*3", "[3,3*x]"},
+                      Case{"[2,4]/2", "[1,2]"}, Case{"abs([1,2;3,4])", "-2"},
+                      Case{"abs([a,b;c,u])", "a*u-b*c"}, Case{"abs([3,4])", "5"},
+                      Case{"abs([2,0,0;0,3,0;1,1,4])", "24"},
+                      Case{"abs([1,2,3;4,5,6])", "fail 714"},
+                      Case{"[1,2;3,4]^(-1)", "(1/(-2))*[4,-2;-3,1]"},
+                      Case{"[2,0;0,4]^(-2)", "(1/64)*[16,0;0,4]"}));
+
+// Each matrix's determinant by both methods.
+class BothMethods : public MatrixAlgebraTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(BothMethods, CofactorsAndEliminationAgree) {
+  std::string expected = Simplify(GetParam().expected);
+  EXPECT_EQ(Det(GetParam().input, false), expected) << GetParam().input;
+  EXPECT_EQ(Det(GetParam().input, true), expected) << GetParam().input;
+}
+
+INSTANTIATE_TEST_SUITE_P(Numeric, BothMethods,
+                         ::testing::Values(Case{"[1,2;3,4]", "-2"}, Case{"[7]", "7"},
+                                           Case{"[2,1,3;0,4,5;1,0,6]", "41"},
+                                           Case{"[0,1,2;3,4,5;6,7,9]", "-3"},
+                                           Case{"[1,0,2;2,0,5;3,0,7]", "0"}));
+
+TEST_F(MatrixAlgebraTest, TheTwoByTwoSymbolicDeterminant) {
+  EXPECT_EQ(Det("[a,b;c,u]", false), Simplify("a*u-c*b"));
+}
+
+// Random symbolic matrices: both methods give the same value at sample points.
+TEST_F(MatrixAlgebraTest, SymbolicDeterminantsAgreeNumerically) {
+  std::mt19937 random(27);
+  std::uniform_int_distribution<int> pick(0, 6);
+  const char* atoms[] = {"a", "b", "c", "1", "2", "-3", "a*b"};
+  auto values = [](const std::string& name) -> Complex {
+    return name == "a" ? 1.3 : name == "b" ? -0.7 : name == "c" ? 2.1 : 0.0;
+  };
+  for (int size : {3, 4}) {
+    for (int trial = 0; trial < 2; ++trial) {
+      std::string text = "[";
+      for (int i = 0; i < size; ++i) {
+        for (int j = 0; j < size; ++j) {
+          text += atoms[pick(random)];
+          text += j + 1 < size ? "," : (i + 1 < size ? ";" : "]");
+        }
+      }
+      ObjHandle m = Parse(text);
+      ObjHandle byCofactors = kNoObj, byElimination = kNoObj;
+      ASSERT_EQ(RunGuarded([&] {
+                  gDeterminantByElimination = false;
+                  byCofactors = Determinant(DupObj(m));
+                  gDeterminantByElimination = true;
+                  byElimination = Determinant(m);
+                }),
+                0)
+          << text;
+      EXPECT_TRUE(TakeEliminationUsed());
+      Complex x = EvalExpr(byCofactors, values), y = EvalExpr(byElimination, values);
+      EXPECT_NEAR(std::abs(x - y), 0.0, 1e-9 * (1 + std::abs(x))) << text;
+      DisposeObj(byCofactors);
+      DisposeObj(byElimination);
+    }
+  }
+}
+
+// Exactly for numbers; at a sample point for symbols, whose quotients the simplifier leaves
+// apart.
+TEST_F(MatrixAlgebraTest, InverseTimesTheMatrixIsTheIdentity) {
+  auto values = [](const std::string& name) -> Complex {
+    return name == "a" ? 1.5 : name == "b" ? 2.0 : name == "c" ? -0.5 : 3.0;
+  };
+  for (const char* text : {"[a,b;c,u]", "[a,b,1;c,u,2;1,a,b]", "[2,1,3;0,4,5;1,0,6]", "[1,2;3,4]"}) {
+    ObjHandle m = Parse(text);
+    ObjHandle product = kNoObj;
+    ASSERT_EQ(RunGuarded([&] {
+                ObjHandle inverse = MatrixInverse(DupObj(m));
+                product = ExpandStep(NewProduct(inverse, m));
+              }),
+              0);
+    ASSERT_EQ(TypeOf(product), 'm') << Print(product);
+    int n = ChildCount(product) == 4 ? 2 : 3;
+    for (int i = 0; i < n; ++i) {
+      for (int j = 0; j < n; ++j) {
+        Complex value = EvalExpr(ChildAt(product, i * n + j), values);
+        EXPECT_NEAR(std::abs(value - Complex(i == j ? 1.0 : 0.0)), 0.0, 1e-12) << text;
+      }
+    }
+    if (std::string(text).find('a') == std::string::npos) {
+      EXPECT_EQ(Print(product), Simplify(n == 2 ? "[1,0;0,1]" : "[1,0,0;0,1,0;0,0,1]"));
+    }
+    DisposeObj(product);
+  }
+}
+
+TEST_F(MatrixAlgebraTest, NonSquareAndOversizedDeterminantsAreRefused) {
+  EXPECT_EQ(Det("[1,2,3;4,5,6]", false), "fail 714");
+  EXPECT_EQ(Run("[1,2,3;4,5,6]", MatrixInverse), "fail 714");
+  // Nine rows: 9! cofactor products are refused; elimination takes it.
+  std::string nine = "[";
+  for (int i = 0; i < 9; ++i)
+    for (int j = 0; j < 9; ++j)
+      nine += std::string(i == j ? "2" : (j == i + 1 ? "1" : "0")) +
+              (j < 8 ? "," : (i < 8 ? ";" : "]"));
+  EXPECT_EQ(Det(nine, false), "fail 654");
+  EXPECT_EQ(Det(nine, true), "512");
+  // A column of 200 times a row of 200 would have 40,000 elements.
+  std::string column = "[1", row = "[1";
+  for (int k = 1; k < 200; ++k) {
+    column += ";1";
+    row += ",1";
+  }
+  EXPECT_EQ(Expand(column + "]*" + row + "]"), "fail 654");
+}
+
+class RowReduceCases : public MatrixAlgebraTest, public ::testing::WithParamInterface<Case> {};
+
+TEST_P(RowReduceCases, ClearsBelowEachPivot) {
+  EXPECT_EQ(Run(GetParam().input, RowReduceStep), Simplify(GetParam().expected))
+      << GetParam().input;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Echelon, RowReduceCases,
+    ::testing::Values(Case{"[0,1;2,3]", "[2,3;0,1]"}, Case{"[1,2;3,4]", "[1,2;0,-2]"},
+                      Case{"[0,1,2;0,3,4]", "[0,1,2;0,3,4]"},
+                      Case{"[1,2,3;2,4,7;3,6,11]", "[1,2,3;0,0,1;0,0,2]"},
+                      Case{"[a,b;c,u]", "[a,b;0,(a*u-b*c)/a]"}, Case{"x+1", "x+1"}));
+
+TEST_F(MatrixAlgebraTest, VectorNormIsTheRootOfTheSumOfSquares) {
+  EXPECT_EQ(Run("[x,y]", VectorNorm), "sqrt(x^2+y^2)");
+}
+
+// An interrupt at any poll frees every record the operation made.
+TEST_F(MatrixAlgebraTest, InterruptsLeaveThePoolAsItWas) {
+  using Op = ObjHandle (*)(ObjHandle);
+  struct Run {
+    const char* text;
+    Op op;
+    bool elimination;
+  };
+  for (const Run& run : {Run{"[a,b,c;c,a+1,b;1,b,a]", Determinant, false},
+                         Run{"[a,b,c;c,a+1,b;1,b,a]", MatrixInverse, false},
+                         Run{"[x,y,2]", VectorNorm, false},
+                         Run{"[0,a,2;1,1,a;a,1,3]", Determinant, true},
+                         Run{"[0,a;c,a+1]", RowReduceStep, false},
+                         Run{"[a,b;c,1]^(-1)", ExpandStep, false},
+                         Run{"[a,1]*[b;c]+abs([a,b;1,c])", ExpandStep, false},
+                         // What elimination expands and collects on the way.
+                         Run{"(a*u-b*c)/a+(b-(c/a)*(a+1))", ExpandStep, false},
+                         Run{"-(c*(1/a)*b)+(a+1)", CollectObj, false}}) {
+    gDeterminantByElimination = run.elimination;
+    ObjHandle source = Parse(run.text);
+    uint32_t live = LiveRecords();
+    uint32_t interrupted = InjectInterrupts(
+        [&] {
+          ObjHandle result = run.op(DupObj(source));
+          DisposeObj(result);
+        },
+        [&](const InjectionRun& r) {
+          EXPECT_EQ(LiveRecords(), live) << run.text << " at poll " << r.poll;
+          return LiveRecords() == live;
+        });
+    EXPECT_GT(interrupted, 2u) << run.text;
+    DisposeObj(source);
+  }
+}
+
+}  // namespace
+}  // namespace zv::test
