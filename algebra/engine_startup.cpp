@@ -1,14 +1,28 @@
 #include "algebra/engine_startup.h"
 
 #include "algebra/builtin_naming.h"
+#include "algebra/integral.h"
+#include "algebra/integral_table.h"
 #include "algebra/simp.h"
 #include "base/app_strings.h"
 #include "base/errors.h"
 #include "base/float_values.h"
+#include "core/numbers.h"
+#include "inttable/integral_rules.h"
 #include "numeric/calculate.h"
+#include "numeric/ode_solver.h"
 #include "numeric/value_stack.h"
 
 namespace zv {
+namespace {
+
+// The rule of a number from the built-in table's builder of its block.
+ObjHandle BuiltinIntegralRule(int block, int32_t number) {
+  IntegralRuleBuilder builder = IntegralRuleBlock(block);
+  return builder ? builder(number) : NewZero();
+}
+
+}  // namespace
 
 bool StartEngine(bool installCrashHandlers) {
   InitFloatConstants();
@@ -17,10 +31,14 @@ bool StartEngine(bool installCrashHandlers) {
   if (!AllocValueStack()) return false;
   InstallCalculateSimplifier(AutoSimplify);
   InstallTheoryBuiltinNaming();
+  InitOdeRange();
+  InstallIntegralRuleSource(BuiltinIntegralRule);
   return true;
 }
 
 void StopEngine() {
+  FreeIntegralTables();
+  ForgetRefusedIntegrand();
   RemoveTheoryBuiltinNaming();
   InstallCalculateSimplifier(nullptr);
   FreeValueStack();

@@ -2,6 +2,7 @@
 
 #include "algebra/commute.h"
 #include "algebra/elementary_functions.h"
+#include "algebra/integrate_rational.h"
 #include "algebra/matrix_algebra.h"
 #include "algebra/node_copies.h"
 #include "algebra/owned.h"
@@ -210,9 +211,13 @@ ObjHandle ExpandAdjoint(ObjHandle e) {
   return result.release();
 }
 
-// The integral of a matrix, entry by entry; of anything else, its parts expanded.
+// The integral of a matrix, entry by entry; of a rational function, its integral; of anything
+// else, its parts expanded.
 ObjHandle ExpandIntegral(ObjHandle e) {
-  if (!IsMatrix(ChildAt(e, 0))) return ExpandChildren(e);
+  if (!IsMatrix(ChildAt(e, 0))) {
+    ObjHandle result = ExpandRationalIntegral(e);
+    return TypeOf(result) == 'j' ? ExpandChildren(result) : result;
+  }
   Owned owner(e);
   ObjHandle m = ChildAt(e, 0);
   int rows, columns;

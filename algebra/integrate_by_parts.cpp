@@ -1,5 +1,6 @@
 #include "algebra/integrate_by_parts.h"
 
+#include "algebra/integral.h"
 #include "algebra/owned.h"
 #include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
@@ -85,6 +86,9 @@ ObjHandle BuildPartsResult(ObjHandle integral, ObjHandle u, ObjHandle dv, ObjHan
     Owned constant(NewFreshName('r'));
     first.reset(NewSum(first.release(), constant.release()));
   }
+  // The integrals made on the way are parts of this one result: they add no constants of their
+  // own, which would differ between the two copies of v.
+  NoArbitraryConstants oneConstant;
   Owned du(SimpObj(SimpObj(NewProduct(NameForBuiltin(kBuiltinDifferential), QuietCopy(u)))));
   Owned vSimplified(SimpObj(SimpObj(v.release())));
   Owned second(QuietCopy(integral));
@@ -125,7 +129,9 @@ ObjHandle IntegrateByPartsAt(const Selection& parts) {
     Owned variable(QuietCopy(x));
     dv.reset(UnwrapTrivial(dv.release()));
     SetChildQuietly(integral, 0, NewQuestion());
-    result.reset(AutoSimplify(BuildPartsResult(integral, u.get(), dv.get(), variable.get())));
+    Owned built(BuildPartsResult(integral, u.get(), dv.get(), variable.get()));
+    NoArbitraryConstants oneConstant;
+    result.reset(AutoSimplify(built.release()));
   } else {
     ShowAlert(kErrIntegrateByParts);
     result.reset(fallback.release());

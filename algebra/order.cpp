@@ -21,7 +21,7 @@ struct RankRow {
 };
 
 constexpr RankRow kRankRows[] = {
-    {'^', 10, 10},  {'!', 12, 12},  {'_', 13, 13},   {'+', 15, 15},   {'-', 16, 16},
+    {'^', 10, 10},  {'!', 12, 12},  {'_', 13, 13},   {'+', 15, 46},   {'-', 16, 16},
     {':', 17, 17},  {'%', 23, 18},  {'$', 23, 19},   {'(', 19, 19},   {'|', 19, 19},
     {',', 20, 20},  {'/', 21, 21},  {'?', 22, 22},   {';', 27, 91},   {'*', 29, 101},
     {'i', 40, 5},   {'n', 40, 7},   {'r', 40, 9},    {'v', 45, 45},   {'\'', 49, 48},
@@ -225,7 +225,12 @@ int FactorRankOrder(ObjHandle a, ObjHandle b) {
 
 int FactorOrder(ObjHandle a, ObjHandle b) {
   RecursionGuard guard;
-  int r = CompareRanks(Commute(a), Commute(b));
+  return FactorOrderOfClasses(a, Commute(a), b, Commute(b));
+}
+
+int FactorOrderOfClasses(ObjHandle a, int classA, ObjHandle b, int classB) {
+  RecursionGuard guard;
+  int r = CompareRanks(classA, classB);
   if (r != kOrderSame) return r;
   if (IsType(a, 'v') && IsType(b, '+')) return kOrderFirst;
   if (IsType(a, '+') && IsType(b, 'v')) return kOrderAfter;
@@ -277,7 +282,12 @@ int PowerOrder(ObjHandle a, ObjHandle b) {
 
 int SumTermOrder(ObjHandle a, ObjHandle b) {
   RecursionGuard guard;
-  int r = CompareRanks(Commute(b), Commute(a));  // the higher class first
+  return SumTermOrderOfClasses(a, Commute(a), b, Commute(b));
+}
+
+int SumTermOrderOfClasses(ObjHandle a, int classA, ObjHandle b, int classB) {
+  RecursionGuard guard;
+  int r = CompareRanks(classB, classA);  // the higher class first
   if (r != kOrderSame) return r;
   bool productA = IsType(a, '*'), productB = IsType(b, '*');
   if (productA && productB) {

@@ -14,6 +14,8 @@ constexpr int kOrderAfter = 2;
 constexpr int kOrderSame = 3;
 
 using OrderComparator = int (*)(ObjHandle, ObjHandle);
+// A comparator given the commutativity classes (Commute) of both expressions.
+using ClassOrderComparator = int (*)(ObjHandle, int, ObjHandle, int);
 
 OpTable<int(ObjHandle, ObjHandle)>& OrderOps();
 
@@ -25,8 +27,10 @@ int Order(ObjHandle a, ObjHandle b);
 int FactorRankOrder(ObjHandle a, ObjHandle b);
 // The comparator of product factors, and of children inside the Order handlers.
 int FactorOrder(ObjHandle a, ObjHandle b);
+int FactorOrderOfClasses(ObjHandle a, int classA, ObjHandle b, int classB);
 // The comparator of sum terms.
 int SumTermOrder(ObjHandle a, ObjHandle b);
+int SumTermOrderOfClasses(ObjHandle a, int classA, ObjHandle b, int classB);
 int PowerOrder(ObjHandle a, ObjHandle b);
 // Signed bytes up to the shorter length, then the shorter text first.
 int CompareText(const char* s, const char* t);

@@ -59,6 +59,21 @@ ObjHandle RestWithResult(ObjHandle rest, char op, ObjHandle result, bool leading
   return leading ? NewBinary(op, copy, result) : NewBinary(op, result, copy);
 }
 
+// Every bound wildcard under templ (attached, not owned here) replaced by a copy of its binding.
+void SubstituteInside(ObjHandle templ) {
+  RecursionGuard guard;
+  for (int i = FirstChildIndex(templ); i < ChildCount(templ); ++i) {
+    ObjHandle child = ChildAt(templ, i);
+    if (!child) continue;
+    if (TypeOf(child) == '`') {
+      ObjHandle bound = PatternBinding(SlotOfWildcard(child));
+      if (bound) SetChild(templ, i, DupObj(bound));
+    } else {
+      SubstituteInside(child);
+    }
+  }
+}
+
 }  // namespace
 
 ObjHandle PatternBinding(int slot) {
@@ -123,23 +138,21 @@ bool MatchPattern(ObjHandle expr, ObjHandle pattern) {
 
 ObjHandle SubstitutePattern(ObjHandle templ) {
   RecursionGuard guard;
+  // Held until the substitution is done: a copy that fails part-way frees the template.
+  struct Owner {
+    ObjHandle obj;
+    ~Owner() { DisposeQuietly(obj); }
+  } owner{templ};
   if (TypeOf(templ) == '`') {
     ObjHandle bound = PatternBinding(SlotOfWildcard(templ));
-    if (!bound) return templ;
-    ObjHandle copy = DupObj(bound);
-    DisposeQuietly(templ);
-    return copy;
-  }
-  for (int i = FirstChildIndex(templ); i < ChildCount(templ); ++i) {
-    ObjHandle child = ChildAt(templ, i);
-    if (!child) continue;
-    if (TypeOf(child) == '`') {
-      ObjHandle bound = PatternBinding(SlotOfWildcard(child));
-      if (bound) SetChild(templ, i, DupObj(bound));
-    } else {
-      SubstitutePattern(child);
+    if (!bound) {
+      owner.obj = kNoObj;
+      return templ;
     }
+    return DupObj(bound);
   }
+  SubstituteInside(templ);
+  owner.obj = kNoObj;
   return templ;
 }
 
@@ -147,15 +160,14 @@ ObjHandle InstantiatePattern(ObjHandle templ) {
   struct Owner {
     ObjHandle obj;
     ~Owner() { DisposeQuietly(obj); }
-  } owner{templ};
-  // A copy that fails part-way leaves the template whole: the owner frees it.
-  ObjHandle result = SubstitutePattern(templ);
-  owner.obj = result;
+  } owner{kNoObj};
+  // SubstitutePattern frees the template itself when a copy fails part-way.
+  owner.obj = SubstitutePattern(templ);
   if (ObjHandle lead = gBindings.slots[kLeadingRestSlot])
     owner.obj = RestWithResult(lead, gBindings.restOp[0], owner.obj, true);
   if (ObjHandle trail = gBindings.slots[kTrailingRestSlot])
     owner.obj = RestWithResult(trail, gBindings.restOp[1], owner.obj, false);
-  result = owner.obj;
+  ObjHandle result = owner.obj;
   owner.obj = kNoObj;
   return result;
 }

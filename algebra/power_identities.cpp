@@ -1,6 +1,9 @@
 #include "algebra/power_identities.h"
 
 #include <cmath>
+#include <complex>
+#include <cstdint>
+#include <numeric>
 
 #include "algebra/free_of.h"
 #include "algebra/numeric_guard.h"
@@ -19,6 +22,49 @@ bool AllChildrenNonNegative(ObjHandle e) {
 }
 
 bool IsSignedIntAtom(ObjHandle e) { return IsType(WithoutNegation(e), 'i'); }
+
+// The numerator k of v read as a rational k/q with q dividing 5040, as Calc reads an exponent
+// of a negative base; false when v is no such rational.
+bool RationalNumerator(double v, int64_t& k, int64_t& q) {
+  if (!std::isfinite(v)) return false;
+  double m = std::floor(5040 * v + 0.5);
+  if (m == 0) {
+    k = 0, q = 1;
+    return v == 0;
+  }
+  if (std::fabs((m - 5040 * v) / m) >= 1e-11) return false;
+  k = static_cast<int64_t>(m);
+  int64_t g = std::gcd(k < 0 ? -k : k, int64_t{5040});
+  k /= g;
+  q = 5040 / g;
+  return true;
+}
+
+// The direction of z^v for |z| = 1 as Calc takes it: a negative real z to a rational v with an
+// odd denominator is real (its real root), any other power is the principal value.
+std::complex<double> UnitPower(std::complex<double> z, double v) {
+  int64_t k, q;
+  if (z.imag() == 0 && z.real() < 0 && RationalNumerator(v, k, q)) {
+    if (q % 2 != 0) return k % 2 != 0 ? -1.0 : 1.0;
+    // The angle pi*k/q reduced exactly first: a large exponent keeps its direction.
+    double turns = static_cast<double>(k % (2 * q)) / static_cast<double>(q);
+    return std::polar(1.0, std::acos(-1.0) * turns);
+  }
+  return std::polar(1.0, v * std::arg(z));
+}
+
+bool SameDirection(std::complex<double> a, std::complex<double> b) {
+  return std::abs(a - b) < 1e-9;
+}
+
+// Whether a may be a negative real number: the one case where Calc's real odd roots differ
+// from principal values.
+bool MayBeNegativeReal(ObjHandle a) {
+  if (KnownNonNegative(a)) return false;
+  if (!IsFreeOf(a, kNoObj)) return true;
+  Complex value{};
+  return !TryCalcComplex(a, value) || (value.im == 0 && value.re < 0);
+}
 
 }  // namespace
 
@@ -65,13 +111,21 @@ bool PowerOfPowerHolds(ObjHandle a, ObjHandle k, ObjHandle e) {
   double kv;
   if (!NumericValue(k, kv)) return false;
   if (KnownNonNegative(a)) return true;
+  bool constant = IsFreeOf(a, kNoObj);
   // A negative number to a fractional power has its real root where there is one (as Calc
   // takes it), not the principal value the identity rests on.
-  if (IsFreeOf(a, kNoObj)) {
-    Complex value{};
-    if (!TryCalcComplex(a, value) || (value.im == 0 && value.re < 0)) return false;
-  }
-  return kv > 0 && kv <= 1;
+  if (constant && MayBeNegativeReal(a)) return false;
+  if (kv <= 0 || kv > 1) return false;
+  if (constant) return true;
+  // A name may be a negative real: (a^k)^e and a^(k*e) must point the same way at a = -1.
+  double ev;
+  if (!NumericValue(e, ev)) return false;
+  return SameDirection(UnitPower(UnitPower(-1.0, kv), ev), UnitPower(-1.0, kv * ev));
+}
+
+bool SameBaseMergeHolds(ObjHandle a, double p, double q) {
+  if (!MayBeNegativeReal(a)) return true;
+  return SameDirection(UnitPower(-1.0, p) * UnitPower(-1.0, q), UnitPower(-1.0, p + q));
 }
 
 bool ProductOfPowersHolds(ObjHandle a, ObjHandle b, ObjHandle e) {

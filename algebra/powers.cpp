@@ -7,6 +7,7 @@
 #include "algebra/free_of.h"
 #include "algebra/numeric_guard.h"
 #include "algebra/power_identities.h"
+#include "algebra/rules.h"
 #include "algebra/simp.h"
 #include "algebra/term_list.h"
 #include "algebra/uncalculate.h"
@@ -175,12 +176,10 @@ ObjHandle PlainPower(ObjHandle base, ObjHandle exponent) {
   return reciprocal ? NewReciprocal(power) : power;
 }
 
-}  // namespace
-
-ObjHandle SimpPower(ObjHandle node) {
-  OwnedObj owner(node);
-  OwnedObj b(TakeChild0(node)), e(TakeChild1(node));
-  owner.reset();
+// b^e from its parts; a base simplified already is not simplified again (a root's radicand
+// would be simplified twice at every level of nesting, in time exponential in the depth).
+ObjHandle PowerOfParts(ObjHandle baseObj, ObjHandle exponentObj, bool baseSimplified) {
+  OwnedObj b(baseObj), e(exponentObj);
   if (ObjHandle r = ConstantPower(b.get(), e.get())) return r;
   // A root base keeps its unsimplified parts for the power of a root below.
   bool rootBase = IsType(b.get(), '$');
@@ -192,8 +191,9 @@ ObjHandle SimpPower(ObjHandle node) {
     e.reset(NewProduct(k.release(), e.release()));
   }
   e.reset(Simplified(e.release()));
-  b.reset(Simplified(b.release()));
-  if (IsType(b.get(), '%')) {
+  if (!baseSimplified) b.reset(Simplified(b.release()));
+  OwnedObj half(NewQuotient(NewOne(), NewTwo()));
+  if (IsType(b.get(), '%') && PowerOfPowerHolds(ChildAt(b.get(), 0), half.get(), e.get())) {
     b.reset(TakeChild0(b.get()));
     ObjHandle exponent = Simplified(NewQuotient(e.release(), NewTwo()));
     return NewPower(b.release(), exponent);
@@ -203,6 +203,15 @@ ObjHandle SimpPower(ObjHandle node) {
     return PowerOfRoot(a, n, e0.release());
   }
   return PlainPower(b.release(), e.release());
+}
+
+}  // namespace
+
+ObjHandle SimpPower(ObjHandle node) {
+  OwnedObj owner(node);
+  OwnedObj b(TakeChild0(node)), e(TakeChild1(node));
+  owner.reset();
+  return PowerOfParts(b.release(), e.release(), false);
 }
 
 namespace {
@@ -235,7 +244,7 @@ ObjHandle SimpRootForm(ObjHandle radicand, ObjHandle rootIndex) {
     if (root > 1) return v == 1 ? NewInt(root) : NewProduct(NewInt(root), NewSqrt(NewInt(v)));
   }
   auto asRootForm = [&](ObjHandle exponent) {
-    OwnedObj w(Simplified(NewPower(b.release(), exponent)));
+    OwnedObj w(ApplyUserRules(PowerOfParts(b.release(), exponent, true), kComputationSimplify));
     if (IsType(w.get(), '^') && IsType(ChildAt(w.get(), 1), '/')) {
       OwnedObj m(Simplified(NewReciprocal(DupObj(ChildAt(w.get(), 1)))));
       OwnedObj base(TakeChild0(w.get()));
@@ -251,10 +260,10 @@ ObjHandle SimpRootForm(ObjHandle radicand, ObjHandle rootIndex) {
   if (IsLeaf(e.get()) || (!IsType(e.get(), '/') && !negated)) {
     result.reset(asRootForm(e.release()));
   } else if (negated && !IsType(q, '/')) {
+    // A whole negative exponent: the radicand's power b^(-g), never a root of b.
     OwnedObj g(Simplified(TakeChild0(e.get())));
     e.reset();
-    if (IsTwo(g.get())) result.reset(NewReciprocal(NewSqrt(b.release())));
-    else result.reset(NewReciprocal(NewPower(b.release(), g.release())));
+    result.reset(NewReciprocal(NewPower(b.release(), g.release())));
   } else if (IntQuotientParts(q, p, d)) {
     OwnedObj positive(negated ? TakeChild0(e.get()) : e.release());
     e.reset();

@@ -126,7 +126,7 @@ void OrderFactors(TermList& list) {
   int start = 0;
   for (int i = 0; i <= list.Count(); ++i) {
     if (i < list.Count() && Commute(entries[static_cast<size_t>(i)].term) < kClassMatrix) continue;
-    SortTermList(list, start, i, FactorOrder);
+    SortTermList(list, start, i, FactorOrderOfClasses);
     start = i + 1;
   }
 }

@@ -265,9 +265,6 @@ ObjHandle SimpEvaluateAt(ObjHandle expr) {
   return owner.release();
 }
 
-// Integrals stay as they are, with their parts simplified, until integration rules exist.
-ObjHandle SimpIntegral(ObjHandle e) { return SimpChildren(e); }
-
 ObjHandle SimpNumberText(ObjHandle e) {
   ConvertNumberText(e);
   return e;

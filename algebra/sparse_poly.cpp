@@ -155,7 +155,7 @@ std::vector<int> FactorOrderOfNames(const Names& names) {
   } unborrow{list};
   for (size_t i = 0; i < names.records.size(); ++i)
     AppTermRaw(list, static_cast<int32_t>(i), 1, names.records[i]);
-  SortTermList(list, 0, list.Count(), FactorOrder);
+  SortTermList(list, 0, list.Count(), FactorOrderOfClasses);
   std::vector<int> order;
   for (const TermEntry& entry : list.entries) order.push_back(entry.num);
   return order;

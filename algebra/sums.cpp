@@ -38,6 +38,8 @@ bool IsImaginaryTerm(ObjHandle t) {
 }  // namespace
 
 ObjHandle TermListToSum(TermListPtr list) {
+  // inf - inf and the like: the sum has no value, as Calc finds.
+  if (!list->exact && std::isnan(list->real)) return NewQuestion();
   int count = 0;
   for (const TermEntry& entry : list->entries) count += entry.num != 0;
   bool constant = HasConstant(*list);
@@ -101,7 +103,7 @@ ObjHandle FoldIntoRange(ObjHandle expr) {
 
 ObjHandle SimpSum(ObjHandle e) {
   TermListPtr list = BuildTermList(e, '+', '-', '*');
-  SortTermList(*list, 0, list->Count(), SumTermOrder);
+  SortTermList(*list, 0, list->Count(), SumTermOrderOfClasses);
   MergeTermList(*list);
   return FoldIntoRange(TermListToSum(std::move(list)));
 }

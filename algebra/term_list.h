@@ -62,6 +62,9 @@ int32_t TakeSquareFactors(int32_t& v);
 // Sorts entries [start, end) by their terms. A merge sort: safe with any comparator, stable,
 // O(n log n) comparisons; polls for an interrupt.
 void SortTermList(TermList& list, int start, int end, OrderComparator comparator);
+// The same sort with a comparator that starts from the terms' commutativity classes: each
+// term's class is found once, not at every comparison.
+void SortTermList(TermList& list, int start, int end, ClassOrderComparator comparator);
 // Merges adjacent entries of a sorted list: equal terms add their multipliers into the later one.
 void MergeTermList(TermList& list);
 

@@ -5,8 +5,10 @@
 #include <utility>
 #include <vector>
 
+#include "algebra/commute.h"
 #include "algebra/equiv.h"
 #include "algebra/power_identities.h"
+#include "algebra/recursion_guard.h"
 #include "algebra/simp.h"
 #include "algebra/term_list.h"
 #include "base/interrupt_poll.h"
@@ -95,23 +97,31 @@ void SplitPower(const TermEntry& entry, PowerParts& parts) {
   parts.kind = TypeOf(term.get());
   switch (parts.kind) {
     case '$':
-      parts.exponent.reset(SimpOne(NewReciprocal(TakeChild1(term.get()))));
+      parts.exponent.reset(SimpOne(NewReciprocal(DupObj(ChildAt(term.get(), 1)))));
       break;
     case '^':
-      parts.exponent.reset(TakeChild1(term.get()));
+      parts.exponent.reset(DupObj(ChildAt(term.get(), 1)));
       break;
     case '%':
       parts.exponent.reset(NewQuotient(NewOne(), NewTwo()));
       break;
     default:
       parts.kind = 0;
-      parts.base.reset(term.release());
-      parts.exponent.reset(RationalExpr(entry.num, entry.den));
-      return;
+      break;
+  }
+  OwnedObj multiplier(RationalExpr(entry.num, entry.den));
+  // The entry's power of a power is unwrapped only where the identity holds.
+  if (parts.kind != 0 &&
+      !PowerOfPowerHolds(ChildAt(term.get(), 0), parts.exponent.get(), multiplier.get()))
+    parts.kind = 0;
+  if (parts.kind == 0) {
+    parts.base.reset(term.release());
+    parts.exponent.reset(multiplier.release());
+    return;
   }
   parts.base.reset(TakeChild0(term.get()));
   term.reset();
-  parts.exponent.reset(Times(RationalExpr(entry.num, entry.den), parts.exponent.release()));
+  parts.exponent.reset(Times(multiplier.release(), parts.exponent.release()));
   // Powers of powers are unwrapped only where the identity holds.
   for (;;) {
     ObjHandle b = parts.base.get();
@@ -124,6 +134,13 @@ void SplitPower(const TermEntry& entry, PowerParts& parts) {
     parts.base.reset(TakeChild0(b));
     parts.exponent.reset(Times(inner.release(), parts.exponent.release()));
   }
+}
+
+// a^p * a^q = a^(p+q) keeps the value (symbolic exponents are taken as principal powers).
+bool SameBaseMerges(const PowerParts& a, const PowerParts& b) {
+  double p, q;
+  if (!NumericValue(a.exponent.get(), p) || !NumericValue(b.exponent.get(), q)) return true;
+  return SameBaseMergeHolds(a.base.get(), p, q);
 }
 
 bool IsUnitExponent(ObjHandle e) { return IsOne(e) || IsMinusOne(e); }
@@ -148,7 +165,7 @@ void MergePowers(TermEntry& P, TermEntry& Q) {
       merged.reset(NewPower(NewProduct(a.base.release(), b.base.release()), e.release()));
     }
   }
-  if (!merged && ExprEqual(a.base.get(), b.base.get())) {
+  if (!merged && ExprEqual(a.base.get(), b.base.get()) && SameBaseMerges(a, b)) {
     if (a.kind == '%' && b.kind == '%') {
       ObjHandle copy = DupObj(b.base.get());
       merged.reset(NewSqrt(NewProduct(a.base.release(), copy)));
@@ -170,6 +187,9 @@ void MergePowers(TermEntry& P, TermEntry& Q) {
 
 void MergeEqualTerms(TermList& list, TermEntry& P, TermEntry& Q, bool negatedSums) {
   if (negatedSums && P.den != 1) return;  // (-1)^p * (-a)^p = a^p needs an integer p
+  if (!list.IsSum() && !negatedSums &&
+      !SameBaseMergeHolds(P.term, AsDouble(P.num, P.den), AsDouble(Q.num, Q.den)))
+    return;
   Rational sum;
   if (AddMultipliers(P, Q, sum)) {
     Q.num = sum.num;
@@ -184,6 +204,26 @@ void MergeEqualTerms(TermList& list, TermEntry& P, TermEntry& Q, bool negatedSum
   } else {
     P.num = 0;
     P.den = 1;
+  }
+}
+
+// Sorts items [start, end) bottom up, polling after each pass; before(b, a) is true when b goes
+// strictly before a, and only then does a later item move ahead: the sort is stable.
+template <class Item, class Before>
+void MergeSort(std::vector<Item>& items, int start, int end, Before&& before) {
+  std::vector<Item> buffer(static_cast<size_t>(end - start));
+  auto at = [&items](int k) -> Item& { return items[static_cast<size_t>(k)]; };
+  for (int width = 1; width < end - start; width *= 2) {
+    for (int left = start; left < end; left += 2 * width) {
+      int mid = std::min(left + width, end), right = std::min(left + 2 * width, end);
+      int i = left, j = mid, k = 0;
+      while (i < mid && j < right)
+        buffer[static_cast<size_t>(k++)] = before(at(j), at(i)) ? at(j++) : at(i++);
+      while (i < mid) buffer[static_cast<size_t>(k++)] = at(i++);
+      while (j < right) buffer[static_cast<size_t>(k++)] = at(j++);
+      std::copy(buffer.begin(), buffer.begin() + k, items.begin() + left);
+    }
+    PollInterrupt();
   }
 }
 
@@ -203,22 +243,32 @@ bool IsNegatedSum(ObjHandle a, ObjHandle b) {
 void SortTermList(TermList& list, int start, int end, OrderComparator comparator) {
   PollInterrupt();
   if (end - start < 2) return;
-  std::vector<TermEntry>& entries = list.entries;
-  std::vector<TermEntry> buffer(static_cast<size_t>(end - start));
-  for (int width = 1; width < end - start; width *= 2) {
-    for (int left = start; left < end; left += 2 * width) {
-      int mid = std::min(left + width, end), right = std::min(left + 2 * width, end);
-      int i = left, j = mid, k = 0;
-      // A later entry moves ahead only when it goes strictly before: the sort is stable.
-      while (i < mid && j < right)
-        buffer[static_cast<size_t>(k++)] =
-            comparator(entries[j].term, entries[i].term) == kOrderFirst ? entries[j++] : entries[i++];
-      while (i < mid) buffer[static_cast<size_t>(k++)] = entries[i++];
-      while (j < right) buffer[static_cast<size_t>(k++)] = entries[j++];
-      std::copy(buffer.begin(), buffer.begin() + k, entries.begin() + left);
+  MergeSort(list.entries, start, end, [comparator](const TermEntry& a, const TermEntry& b) {
+    return comparator(a.term, b.term) == kOrderFirst;
+  });
+}
+
+void SortTermList(TermList& list, int start, int end, ClassOrderComparator comparator) {
+  PollInterrupt();
+  if (end - start < 2) return;
+  struct Classed {
+    TermEntry entry;
+    int commuteClass;
+  };
+  std::vector<Classed> items;
+  items.reserve(static_cast<size_t>(end - start));
+  {
+    RecursionGuard guard;
+    for (int k = start; k < end; ++k) {
+      const TermEntry& entry = list.entries[static_cast<size_t>(k)];
+      items.push_back({entry, Commute(entry.term)});
     }
-    PollInterrupt();
   }
+  MergeSort(items, 0, end - start, [comparator](const Classed& a, const Classed& b) {
+    return comparator(a.entry.term, a.commuteClass, b.entry.term, b.commuteClass) == kOrderFirst;
+  });
+  for (int k = start; k < end; ++k)
+    list.entries[static_cast<size_t>(k)] = items[static_cast<size_t>(k - start)].entry;
 }
 
 void MergeTermList(TermList& list) {

@@ -76,8 +76,11 @@ ObjHandle ExpansionForm(double x, double& value) {
   return SurdFromTerms(terms, n, x, value);
 }
 
-// A form of x only when its value agrees with x.
+// A form of x only when its value agrees with x. The callers' squares, cubes and quotients
+// overflow or underflow for large and tiny values: x outside the normal range has no form, so a
+// finite value is never replaced by an infinite or zero one.
 ObjHandle CheckedForm(double x, double& value) {
+  if (x != 0 && !std::isnormal(x)) return kNoObj;
   ObjHandle c = ExpansionForm(x, value);
   if (c && !Agrees(value, x)) {
     DisposeObjQuietly(c);
@@ -162,6 +165,7 @@ ObjHandle UnCalcNumber(double x, bool extended) {
   if (ObjHandle f = CheckedForm(x, c)) return f;
   if (ObjHandle f = CheckedForm(x / kPi, c)) return TimesBuiltin(f, kBuiltinPi);
   if (ObjHandle f = CheckedForm(x / kE, c)) return TimesBuiltin(f, kBuiltinE);
+  if (x * x == 0) return kNoObj;  // so tiny that its square and cube are no longer numbers
   if (ObjHandle f = CheckedForm(x * x, c)) return Signed(RootOfForm(f, false), x);
   if (!extended) return kNoObj;
   if (ObjHandle f = CheckedForm(x / (kPi * kPi), c)) {

@@ -66,6 +66,26 @@ struct TaylorSeriesRequest {
   int pointRow;
 };
 
+// The texts of the numeric fields of the table and ODE dialogs (240 bytes each, NUL ended).
+constexpr size_t kDialogFieldSize = 240;
+using DialogField = char[kDialogFieldSize];
+
+// What dialog 4115 "New Table" shows and answers: the domain's start (item 4720), end (4722),
+// number of points (4724) and increment (4727) as texts, the complex switch, and the row of the
+// domain variable in the engine's list of declared names (algebra/name_list.h; -1 for none).
+struct NewTableRequest {
+  DialogField start, end, points, increment;
+  bool complex;
+  int variableRow;
+};
+
+// What dialog 4116 "ODE Solver" shows and answers: the method (0 "4th order Runge-Kutta",
+// 1 "Euler's Method") and the start (4972), end (4974), points (4976) and increment (4979).
+struct OdeSolverRequest {
+  int method;
+  DialogField start, end, points, increment;
+};
+
 // An open or save file dialog: its title, the filter list (pairs of a description and a pattern,
 // each ended by a NUL, the list ended by an empty text), the 1-based filter shown first, the
 // extension added to a typed name without one (without its dot), the folder it opens in and, for
@@ -147,6 +167,15 @@ class Host {
   virtual bool RunChooseNameDialog(int /*builtinId*/, char* /*typed*/, size_t /*size*/) {
     return false;
   }
+
+  // 4115 "New Table", 4116 "ODE Solver" and 4117 "Initial Value" (item 5225, the value as
+  // text). The expressions they show are the engine's alert object (core/alert_obj.h). While
+  // the user edits, the dialogs keep their fields consistent with the engine's field routines
+  // (numeric/range_fields.h). True for "OK" with the request filled; false for "Cancel" (the
+  // answer without windows).
+  virtual bool RunNewTableDialog(NewTableRequest& /*request*/) { return false; }
+  virtual bool RunOdeSolverDialog(OdeSolverRequest& /*request*/) { return false; }
+  virtual bool RunInitialValueDialog(DialogField& /*value*/) { return false; }
 
   // The system's font for a style letter ('c' and 'f' Courier, 'h' Helvetica, 'p' System,
   // 's' the symbol font, 'v' the variable-width system font, anything else Times).

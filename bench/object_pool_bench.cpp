@@ -1,5 +1,6 @@
 // Allocating, copying and freeing a tree of 100,000 records through the handle pool.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include "core/child_ops.h"
 #include "core/constructors.h"
@@ -22,6 +23,21 @@ ObjHandle BuildTree() {
   }
   return sum;
 }
+
+// The heap bytes a record costs, master pointer included: the growth of the heap in use while
+// the first tree of the process is built (later trees reuse the pool's blocks).
+void BM_BytesPerRecord(benchmark::State& state) {
+  static const double bytesPerRecord = [] {
+    size_t before = mallinfo2().uordblks;
+    ObjHandle tree = BuildTree();
+    size_t after = mallinfo2().uordblks;
+    DisposeObj(tree);
+    return static_cast<double>(after - before) / kTreeRecords;
+  }();
+  for (auto _ : state) benchmark::DoNotOptimize(bytesPerRecord);
+  state.counters["bytes_per_record"] = bytesPerRecord;
+}
+BENCHMARK(BM_BytesPerRecord);
 
 void BM_BuildAndDispose(benchmark::State& state) {
   for (auto _ : state) DisposeObj(BuildTree());

@@ -1,13 +1,17 @@
 // Evaluating a plotted expression, sin(x)·x^2 + sqrt(1 + x^2), at 1,000,000 points the way a
-// graph does (x bound to each point, CalcReal), next to the same formula compiled as plain C++.
-// The ratio of the two times is the interpreter's overhead per point.
+// graph does (x bound to each point, a whole calculation per point): by the tree walk (CalcReal),
+// by the expression's compiled form, and as the same formula compiled as plain C++. Each of the
+// first two reports its time per point over the C++ loop's as `vs_cpp`.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 
 #include "algebra/engine_startup.h"
 #include "base/errors.h"
 #include "numeric/calc.h"
+#include "numeric/compiled_eval.h"
 #include "numeric/name_bindings.h"
 #include "numeric/value_stack.h"
 #include "tests/numeric/expr_builders.h"
@@ -19,7 +23,34 @@ constexpr int kPoints = 1000000;
 constexpr double kStart = -5.0;
 constexpr double kStep = 10.0 / kPoints;
 
-void InterpretedFormula(benchmark::State& state) {
+double CppLoop() {
+  double total = 0;
+  for (int k = 0; k < kPoints; ++k) {
+    double x = kStart + k * kStep;
+    benchmark::DoNotOptimize(x);
+    total += std::sin(x) * x * x + std::sqrt(1 + x * x);
+  }
+  return total;
+}
+
+// Seconds per run of the C++ loop: the best of a few runs.
+double CppSeconds() {
+  static const double seconds = [] {
+    double best = 1e9;
+    for (int run = 0; run < 5; ++run) {
+      auto start = std::chrono::steady_clock::now();
+      benchmark::DoNotOptimize(CppLoop());
+      std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+      best = std::min(best, elapsed.count());
+    }
+    return best;
+  }();
+  return seconds;
+}
+
+// The plotted formula, x and its variable, made and freed around a benchmark.
+template <class Body>
+void WithFormula(Body&& body) {
   StartEngine(false);
   {
     test::ExprBuilder builder;
@@ -29,6 +60,21 @@ void InterpretedFormula(benchmark::State& state) {
                                 NewSqrt(test::Sum({test::I(1), NewPower(test::V(x), test::I(2))}))});
     ObjHandle variable = test::V(x);
     ErrorFrame frame;
+    body(expr, variable);
+    DisposeObj(expr);
+    DisposeObj(variable);
+  }
+  StopEngine();
+}
+
+void ReportAgainstCpp(benchmark::State& state) {
+  state.SetItemsProcessed(state.iterations() * kPoints);
+  state.counters["vs_cpp"] = benchmark::Counter(
+      CppSeconds(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+void InterpretedFormula(benchmark::State& state) {
+  WithFormula([&](ObjHandle expr, ObjHandle variable) {
     for (auto _ : state) {
       double total = 0;
       for (int k = 0; k < kPoints; ++k) {
@@ -37,24 +83,31 @@ void InterpretedFormula(benchmark::State& state) {
       }
       benchmark::DoNotOptimize(total);
     }
-    DisposeObj(expr);
-    DisposeObj(variable);
-  }
-  StopEngine();
-  state.SetItemsProcessed(state.iterations() * kPoints);
+  });
+  ReportAgainstCpp(state);
 }
 BENCHMARK(InterpretedFormula)->Unit(benchmark::kMillisecond);
 
-void CompiledFormula(benchmark::State& state) {
-  for (auto _ : state) {
-    double total = 0;
-    for (int k = 0; k < kPoints; ++k) {
-      double x = kStart + k * kStep;
-      benchmark::DoNotOptimize(x);
-      total += std::sin(x) * x * x + std::sqrt(1 + x * x);
+void CompiledForm(benchmark::State& state) {
+  WithFormula([&](ObjHandle expr, ObjHandle variable) {
+    CompiledExpr compiled(expr);
+    NameSlot slot(variable);
+    for (auto _ : state) {
+      double total = 0;
+      for (int k = 0; k < kPoints; ++k) {
+        slot.SetReal(kStart + k * kStep);
+        total += compiled.WholeReal();
+      }
+      benchmark::DoNotOptimize(total);
     }
-    benchmark::DoNotOptimize(total);
-  }
+    if (compiled.calcRuns() != 0) state.SkipWithError("points were left to Calc");
+  });
+  ReportAgainstCpp(state);
+}
+BENCHMARK(CompiledForm)->Unit(benchmark::kMillisecond);
+
+void CompiledFormula(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(CppLoop());
   state.SetItemsProcessed(state.iterations() * kPoints);
 }
 BENCHMARK(CompiledFormula)->Unit(benchmark::kMillisecond);

@@ -75,6 +75,7 @@ void BM_Simplify(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Simplify<ShuffledPolynomial>)->RangeMultiplier(4)->Range(16, 32000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Simplify<ShuffledPolynomial>)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Simplify<ProductOfSums>)->RangeMultiplier(4)->Range(4, 1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -30,8 +30,7 @@ constexpr OpTable<void(ObjHandle)> MakeDisposeOps() {
   OpTable<void(ObjHandle)> table("UnDispose");
   table.Register(kLeafTypes, DisposeDeep);
   table.Register(kOperatorTypes, DisposeDeep);
-  table.Register('N', DisposeDeep);
-  table.Register("ABHIV", DisposeProp);
+  table.Register("ABHINV", DisposeProp);
   table.Register("MT", DisposeContainer);
   table.Register('C', DisposeConclusion);
   table.Register("QP", DisposeProp);

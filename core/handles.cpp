@@ -8,6 +8,7 @@
 #include "base/file_errors.h"
 #include "base/memory.h"
 #include "core/objects.h"
+#include "core/record_blocks.h"
 
 namespace zv {
 namespace {
@@ -20,23 +21,11 @@ constexpr bool kCheckHandles = true;
 
 // A handle is the master pointer's number + 1 in its low 24 bits and the master pointer's
 // generation (bumped at every free) in its high 8 bits.
-constexpr uint32_t kIndexBits = 24;
-constexpr uint32_t kIndexMask = (1u << kIndexBits) - 1;
+constexpr uint32_t kIndexBits = kHandleIndexBits;
+constexpr uint32_t kIndexMask = kHandleIndexMask;
 constexpr uint32_t kMaxMasterPointers = kIndexMask;
 
-struct MasterPointer {
-  void* block;        // the record block; null while free
-  uint32_t nextFree;  // while free: the next free master pointer's number + 1 (0 ends the list)
-  uint8_t generation;
-  bool inUse;
-};
-
-struct MasterBlock {
-  MasterPointer entries[kMasterBlockSize];
-};
-
 struct Pool {
-  MasterBlock** blocks = nullptr;  // grows by copying; the master blocks themselves never move
   uint32_t blockCount = 0;
   uint32_t blockCapacity = 0;
   uint32_t freeHead = 0;
@@ -47,7 +36,7 @@ struct Pool {
 Pool gPool;
 
 MasterPointer& Entry(uint32_t number) {
-  return gPool.blocks[number / kMasterBlockSize]->entries[number % kMasterBlockSize];
+  return gMasterBlocks[number / kMasterBlockSize]->entries[number % kMasterBlockSize];
 }
 
 void AddMasterBlock() {
@@ -57,15 +46,15 @@ void AddMasterBlock() {
     uint32_t capacity = gPool.blockCapacity ? gPool.blockCapacity * 2 : 64;
     auto** blocks = static_cast<MasterBlock**>(AllocBlock(capacity * sizeof(MasterBlock*)));
     if (blocks == nullptr) Fail(kErrOutOfMemory);
-    if (gPool.blockCount) std::memcpy(blocks, gPool.blocks, gPool.blockCount * sizeof(MasterBlock*));
-    FreeBlock(gPool.blocks);
-    gPool.blocks = blocks;
+    if (gPool.blockCount) std::memcpy(blocks, gMasterBlocks, gPool.blockCount * sizeof(MasterBlock*));
+    FreeBlock(gMasterBlocks);
+    gMasterBlocks = blocks;
     gPool.blockCapacity = capacity;
   }
   auto* block = static_cast<MasterBlock*>(AllocBlock(sizeof(MasterBlock)));
   if (block == nullptr) Fail(kErrOutOfMemory);
   uint32_t first = gPool.blockCount * kMasterBlockSize;
-  gPool.blocks[gPool.blockCount++] = block;
+  gMasterBlocks[gPool.blockCount++] = block;
   // Each entry leads to the next; the last leads to the old list head.
   for (int i = 0; i < kMasterBlockSize - 1; ++i) block->entries[i].nextFree = first + i + 2;
   block->entries[kMasterBlockSize - 1].nextFree = gPool.freeHead;
@@ -86,24 +75,29 @@ MasterPointer& LiveEntry(ObjHandle handle, const char* tag) {
   return Entry(number);
 }
 
-// A record block; a size no record may have raises 607, memory that cannot be had 595.
+// A record block of `size` bytes (1 or more); a size no record may have raises 607, memory that
+// cannot be had 595.
 void* AllocRecordBlock(size_t size) {
   if (size >= kMaxObjBlockSize) Fail(kErrTooMuchMemory);
-  void* block = AllocBlock(size ? size : 1);
+  void* block = AllocRecordMemory(size);
   if (block == nullptr) Fail(kErrOutOfMemory);
   return block;
 }
 
 }  // namespace
 
+// Grows by copying; the master blocks themselves never move.
+MasterBlock** gMasterBlocks = nullptr;
+
 ObjHandle AllocObjHandle(size_t size) {
   if (gPool.freeHead == 0) AddMasterBlock();
+  if (size == 0) size = 1;
   void* block = AllocRecordBlock(size);
   uint32_t number = gPool.freeHead - 1;
   MasterPointer& entry = Entry(number);
   gPool.freeHead = entry.nextFree;
   entry.block = block;
-  entry.nextFree = 0;
+  entry.size = static_cast<uint32_t>(size);
   entry.inUse = true;
   ++gPool.live;
   return ObjHandle{(uint32_t{entry.generation} << kIndexBits) | (number + 1)};
@@ -111,7 +105,7 @@ ObjHandle AllocObjHandle(size_t size) {
 
 void DisposeHandle(ObjHandle handle) {
   MasterPointer& entry = LiveEntry(handle, "DisposeHandle");
-  FreeBlock(entry.block);
+  FreeRecordMemory(entry.block, entry.size);
   entry.block = nullptr;
   entry.inUse = false;
   ++entry.generation;
@@ -120,7 +114,7 @@ void DisposeHandle(ObjHandle handle) {
   --gPool.live;
 }
 
-void* HandleBlock(ObjHandle handle) { return LiveEntry(handle, "ObjHandle").block; }
+void* CheckedHandleBlock(ObjHandle handle) { return LiveEntry(handle, "ObjHandle").block; }
 
 bool IsLiveHandle(ObjHandle handle) {
   uint32_t number = NumberOf(handle);
@@ -129,18 +123,19 @@ bool IsLiveHandle(ObjHandle handle) {
   return entry.inUse && entry.generation == (handle.value >> kIndexBits);
 }
 
-size_t GetHandleSize(ObjHandle handle) { return GetBlockSize(HandleBlock(handle)); }
+size_t GetHandleSize(ObjHandle handle) { return LiveEntry(handle, "ObjHandle").size; }
 
 void ResizeObjHandle(ObjHandle handle, size_t size, size_t slack) {
   MasterPointer& entry = LiveEntry(handle, "ResizeObjHandle");
-  size_t old = GetBlockSize(entry.block);
+  size_t old = entry.size;
   if (old >= size) return;
   if (size >= kMaxObjBlockSize) Fail(kErrTooMuchMemory);
   size_t total = size + slack < kMaxObjBlockSize ? size + slack : size;
   void* block = AllocRecordBlock(total);
   std::memcpy(block, entry.block, old);
-  FreeBlock(entry.block);
+  FreeRecordMemory(entry.block, old);
   entry.block = block;
+  entry.size = static_cast<uint32_t>(total);
 }
 
 void HandToHand(ObjHandle& handle) {
@@ -170,11 +165,11 @@ void SetTextPayload(ObjHandle obj, const char* text) {
   std::memcpy(payload, text, length);
 }
 
-ObjSlot& Slot(ObjHandle obj, int i) {
-  void* block = HandleBlock(obj);
-  if (kCheckHandles && (i < 0 || SlotsSize(static_cast<size_t>(i) + 1) > GetBlockSize(block)))
+ObjSlot& CheckedSlot(ObjHandle obj, int i) {
+  MasterPointer& entry = LiveEntry(obj, "ObjHandle");
+  if (kCheckHandles && (i < 0 || SlotsSize(static_cast<size_t>(i) + 1) > entry.size))
     AssertionFailure("ObjSlot");
-  return reinterpret_cast<ObjSlot*>(static_cast<std::byte*>(block) + kObjHeaderSize)[i];
+  return reinterpret_cast<ObjSlot*>(static_cast<std::byte*>(entry.block) + kObjHeaderSize)[i];
 }
 
 }  // namespace zv

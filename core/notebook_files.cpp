@@ -302,6 +302,10 @@ std::string RecoveryPathOf(const char* path) {
   return buffer;
 }
 
+void WriteRecoveryCopy(NotebookView* view) {
+  WriteNotebookFile(*view->doc, RecoveryPathOf(view->path), view);
+}
+
 bool AutosaveDue(const NotebookDoc& doc) {
   return uint64_t{doc.editCount} * doc.idleTicks > kAutosaveThreshold;
 }
@@ -315,7 +319,7 @@ bool AutosaveTick(NotebookDoc& doc) {
     NotebookDoc& viewDoc = *view->doc;
     if (view->untitled || viewDoc.locked || !AutosaveDue(viewDoc)) continue;
     PlayAlertBeep();
-    int failure = RunGuarded([&] { WriteNotebookFile(viewDoc, RecoveryPathOf(view->path), view); });
+    int failure = RunGuarded([&] { WriteRecoveryCopy(view); });
     if (failure != 0) AlertById(failure);
     viewDoc.editCount = 0;
   }

@@ -60,6 +60,9 @@ bool ChooseSavePath(int promptId);
 
 // The recovery path of a notebook path: its file name cut at the first '.', then ".rec".
 std::string RecoveryPathOf(const char* path);
+// Writes the view's notebook to the recovery path of its file, as it stands (never over the
+// notebook itself, whose path and held file stay as they are). Failures are raised.
+void WriteRecoveryCopy(NotebookView* view);
 // One idle tick of the document's autosave: nothing when its "AutoSave" is off (false);
 // otherwise its idle ticks go up by one and every view whose document's edit count times idle
 // ticks exceeds 10000 gets a recovery copy beside its file (never over the notebook itself) and

@@ -85,8 +85,35 @@ void ResizeObjHandle(ObjHandle handle, size_t size, size_t slack = 0);
 size_t GetHandleSize(ObjHandle handle);
 // Replaces the handle in `handle` by a new one holding a byte copy of its block.
 void HandToHand(ObjHandle& handle);
+// The pool's table of master pointers, read by the inline HandleBlock: blocks of
+// kMasterBlockSize that never move.
+struct MasterPointer {
+  void* block;  // the record block; null while free
+  union {
+    uint32_t nextFree;  // while free: the next free master pointer's number + 1 (0 ends the list)
+    uint32_t size;      // while in use: the block's size
+  };
+  uint8_t generation;
+  bool inUse;
+};
+struct MasterBlock {
+  MasterPointer entries[kMasterBlockSize];
+};
+extern MasterBlock** gMasterBlocks;
+constexpr uint32_t kHandleIndexBits = 24;
+constexpr uint32_t kHandleIndexMask = (1u << kHandleIndexBits) - 1;
+
+// HandleBlock with the checks of debug builds: stops on a stale or freed handle.
+void* CheckedHandleBlock(ObjHandle handle);
 // The block's current address; valid until the block is resized or freed.
-void* HandleBlock(ObjHandle handle);
+inline void* HandleBlock(ObjHandle handle) {
+#ifdef NDEBUG
+  uint32_t number = (handle.value & kHandleIndexMask) - 1;
+  return gMasterBlocks[number / kMasterBlockSize]->entries[number % kMasterBlockSize].block;
+#else
+  return CheckedHandleBlock(handle);
+#endif
+}
 // Whether handle names a block that has not been freed since the handle was made (checked by
 // the master pointer's generation, in every build).
 bool IsLiveHandle(ObjHandle handle);
@@ -114,7 +141,14 @@ inline std::byte* Payload(ObjHandle obj) {
   return static_cast<std::byte*>(HandleBlock(obj)) + kObjHeaderSize;
 }
 // Payload word i; debug builds stop on a word outside the block ("ObjSlot").
-ObjSlot& Slot(ObjHandle obj, int i);
+ObjSlot& CheckedSlot(ObjHandle obj, int i);
+inline ObjSlot& Slot(ObjHandle obj, int i) {
+#ifdef NDEBUG
+  return reinterpret_cast<ObjSlot*>(static_cast<std::byte*>(HandleBlock(obj)) + kObjHeaderSize)[i];
+#else
+  return CheckedSlot(obj, i);
+#endif
+}
 // The handle in slot i (no ownership change).
 inline ObjHandle ChildAt(ObjHandle obj, int i) { return Slot(obj, i).handle; }
 // The block size that holds `count` payload words.

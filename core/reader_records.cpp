@@ -1,6 +1,7 @@
 // The notebook reader's handlers of proposition records: statements, page breaks, theories,
 // outline, flag, steps and dependency records, rules, declarations, tables, skipped blocks, the
 // end record and locked sections.
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -20,6 +21,8 @@
 #include "core/rule_record.h"
 #include "core/scoped_obj.h"
 #include "core/statement_record.h"
+#include "core/table_record.h"
+#include "core/table_text.h"
 
 namespace zv {
 namespace {
@@ -233,21 +236,25 @@ void DecodeDeclarationRecord(const SelEntry& entry) {
   SelectFirstSlot(decl.release());
 }
 
-// A table's record: its kind, dimension, flags and abscissae. Tables keep no values of their
-// own yet, so a record that carries values is refused as a data error.
+// A table's record: its kind, dimension and flags, the domain start and step and the count,
+// then the values. A count that is not a whole number of points within the table limit is a
+// data error, found before any room is made for it.
 void DecodeTableRecord(const SelEntry& entry) {
   int kind = ReadByteOrFail();
   if (kind != 'R' && kind != 'C') Fail(kErrDataError);
   if (ReadShortInRange(1, 1) != 1) Fail(kErrDataError);
-  ReadShortInRange(0, 15);
-  ReadRealToken();
-  ReadRealToken();
+  int flags = ReadShortInRange(0, 15);
+  double start = ReadRealToken();
+  double increment = ReadRealToken();
   double count = ReadRealToken();
   SkipLine();
-  if (count != 0) Fail(kErrDataError);
-  ScopedObj table(NewObj('N', 2 * sizeof(ObjSlot)));
-  Hdr(table.get()).childCount = 1;
-  SetChild(table.get(), 0, NewQuestion());
+  if (!(count >= 0 && count <= kMaxTablePoints) || count != std::floor(count)) Fail(kErrDataError);
+  ScopedObj table(NewTable(1, kind == 'C', static_cast<int32_t>(count)));
+  TableData& data = TableOf(table.get());
+  data.start = start;
+  data.increment = increment;
+  data.flags |= static_cast<uint8_t>(((flags & 1) ? kTableExpanded : 0) | ((flags & 2) ? kTableWorking : 0));
+  ReadTableData(table.get(), static_cast<int32_t>(count), *gReaderStream);
   InsertReadProp(table.get(), entry);
   SelectFirstSlot(table.release());
 }

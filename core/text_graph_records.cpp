@@ -1,26 +1,30 @@
-// Graphs and plots as records of the notebook text format. Until the graph records keep their
-// settings here, each is written with its box and children and the settings of a new graph or
-// plot; no cached samples are written, so a graph is sampled again when it is read.
+// Graphs and plots as records of the notebook text format: each graph's box, flags, pop-up
+// choices and view, each plot's choices and colour, and with gTextWithGraphCache the plots'
+// cached samples and meshes, so that a graph read back draws as it was saved.
 #include "base/interrupt_poll.h"
 #include "core/containers.h"
+#include "core/graph_records.h"
+#include "core/notebook_doc.h"
 #include "core/streams.h"
 #include "core/text_output.h"
 
 namespace zv {
 namespace {
 
-// Settings of a new graph: aspect ratio "Stretch to Fit", resolution exponent 5, cropping
-// "Moderately", animation speed 10; for a 3D graph perspective "Normal".
-constexpr int kNewAspectRatio = 1;
-constexpr int kNewResolution = 5;
-constexpr int kNewCropping = 4;
-constexpr int kNewAnimationSpeed = 10;
-constexpr int kNewPerspective = 4;
+constexpr int16_t kNoSampleX = -32768;
 
 stream& Out() { return *gTextOut; }
 
+// The graph flags as the file has them.
+int FileFlags(ObjHandle graph) {
+  const GraphFields& g = GraphOf(graph);
+  const NotebookDoc* doc = DocOfObj(graph);
+  return ((g.flags & kGraphHeaderShown) ? 1 : 0) | ((g.flags & kGraphAnimated) ? 2 : 0) |
+         (g.upTo.value == 0 ? 4 : 0) | (doc && doc->animationToResume == graph ? 8 : 0);
+}
+
 void WriteGraphBox(ObjHandle graph) {
-  const Zone& box = Hdr(graph).box;
+  const Zone& box = GraphOf(graph).box;
   Out().printf("%hd %hd %hd %hd", Short(box.top), Short(box.left), Short(box.bottom),
                Short(box.right));
 }
@@ -33,54 +37,134 @@ void WriteGraphChildren(ObjHandle graph) {
 }
 
 void TextGraph2D(ObjHandle graph) {
+  const GraphFields& g = GraphOf(graph);
   Out().puts("~G");
   WriteGraphBox(graph);
-  Out().printf("\n%hd %hd %hd %hd %hd\n", Short(0), Short(kNewAspectRatio), Short(kNewResolution),
-               Short(kNewCropping), Short(kNewAnimationSpeed));
+  Out().printf("\n%hd %hd %hd %hd %hd\n", Short(FileFlags(graph)), Short(g.aspect.value),
+               Short(g.resolution), Short(g.cropping.value), Short(g.speed.value));
   WriteGraphChildren(graph);
 }
 
 void TextGraph3D(ObjHandle graph) {
+  const GraphFields& g = GraphOf(graph);
   Out().puts("~Z");
   WriteGraphBox(graph);
-  Out().printf(" %hd\n", Short(0));
-  for (int row = 0; row < 3; ++row)
-    Out().printf("%1.5f %1.5f %1.5f\n", row == 0 ? 1.0 : 0.0, row == 1 ? 1.0 : 0.0,
-                 row == 2 ? 1.0 : 0.0);
-  Out().printf("%hd %hd %hd %hd %hd ", Short(kNewAspectRatio), Short(kNewPerspective),
-               Short(kNewCropping), Short(kNewResolution), Short(kNewAnimationSpeed));
-  Out().puts("0 0 ? ?\n");
+  Out().printf(" %hd\n", Short(FileFlags(graph)));
+  for (const auto& row : g.view)
+    Out().printf("%1.5f %1.5f %1.5f\n", static_cast<double>(row[0]), static_cast<double>(row[1]),
+                 static_cast<double>(row[2]));
+  Out().printf("%hd %hd %hd %hd %hd ", Short(g.aspect.value), Short(g.perspective.value),
+               Short(g.cropping.value), Short(g.resolution), Short(g.speed.value));
+  const NotebookDoc* doc = DocOfObj(graph);
+  const bool spinning = doc && doc->spinToResume == graph;
+  Out().printf("%hd %hd ? ?\n", Short(spinning ? g.spin[0] : 0), Short(spinning ? g.spin[1] : 0));
   WriteGraphChildren(graph);
 }
 
-// The plot's letter and the values of its pop-up choices as a new plot has them, then, for the
-// plots that have one, the colour and the placeholders after it.
-struct PlotRecordText {
-  ObjType type;
-  const char* numbers;
-  const char* afterColour;  // null: no colour
-};
-constexpr PlotRecordText kPlotRecordTexts[] = {
-    {'L', "L1 ", "? "},          {'S', "S1 ? ", "? ? "},       {'X', "X1 ", ""},
-    {'Y', "Y22 0 ? ? ", ""},     {'R', "R", "? "},             {'F', "F1 1 3 2 ? ? ", "? ? "},
-    {'O', "O3 ? ? ", nullptr},   {'D', "D1 3 1 ", "? ? "},
-};
+void WriteColour(ObjHandle plot) {
+  Out().printf("%ld ", static_cast<long>(Hdr(plot).foreground & 0xFFFFFF));
+}
+
+void WritePlotNumbers(ObjHandle plot) {
+  const PopupChoice* c = PlotOf(plot).choice;
+  switch (TypeOf(plot)) {
+    case 'L':
+      Out().printf("L%hd ", Short(c[0].value));
+      WriteColour(plot);
+      Out().puts("? ");
+      break;
+    case 'S':
+      Out().printf("S%hd ? ", Short(c[0].value));
+      WriteColour(plot);
+      Out().puts("? ? ");
+      break;
+    case 'X':
+      Out().printf("X%hd ", Short(c[0].value));
+      WriteColour(plot);
+      break;
+    case 'Y':
+      Out().printf("Y%hd %hd ? ? ", Short(c[0].value), Short(c[1].value));
+      WriteColour(plot);
+      break;
+    case 'R':
+      Out().puts("R");
+      WriteColour(plot);
+      Out().puts("? ");
+      break;
+    case 'F':
+      Out().printf("F%hd %hd %hd %hd ? ? ", Short(c[0].value), Short(c[1].value), Short(c[2].value),
+                   Short(c[3].value));
+      WriteColour(plot);
+      Out().puts("? ? ");
+      break;
+    case 'O':
+      Out().printf("O%hd ? ? ", Short(c[0].value - 1));
+      break;
+    default: {
+      const int mapping = c[2].value;
+      Out().printf("D%hd %hd %hd ", Short(c[0].value), Short(c[1].value), Short(mapping));
+      if (mapping == kMappingSolid) {
+        WriteColour(plot);
+        Out().puts("? ? ");
+      } else if (mapping == kMappingGradient) {
+        WriteColour(plot);
+        Out().printf("%ld ? ", static_cast<long>(c[3].value & 0xFFFFFF));
+      } else if (mapping == kMappingCustom || mapping == kMappingDirect) {
+        Out().printf("%hd ? ? ", Short(c[3].value));
+      } else {
+        Out().puts("? ? ? ");
+      }
+      break;
+    }
+  }
+}
+
+void WriteCurveSamples(ObjHandle samples) {
+  const CurveSamplesHeader header = SamplesHeader(samples);
+  Out().printf("~gc%d %ld ? ", static_cast<int>(header.state), static_cast<long>(header.count));
+  for (int i = 0; i < header.count; ++i) {
+    if (i % 256 == 0) PollInterrupt();
+    const CurveSample s = SamplesOf(samples)[i];
+    const bool drawn = (s.flags & kSampleValid) && !(s.flags & kSampleBreak);
+    Out().printf("%ld %hd %hd %hd\n", static_cast<long>(s.parameter), drawn ? s.x : kNoSampleX, s.y,
+                 s.z);
+  }
+}
+
+void WriteMeshGrid(ObjHandle mesh) {
+  const MeshGridHeader header = MeshHeader(mesh);
+  Out().printf("~gs%hd %hd %Lg %Lg ? ", Short(header.rows), Short(header.columns),
+               static_cast<long double>(header.range[0]),
+               static_cast<long double>(header.range[1]));
+  const int points = header.rows * header.columns;
+  for (int i = 0; i < points; ++i) {
+    if (i % 256 == 0) PollInterrupt();
+    const MeshPoint p = MeshPointsOf(mesh)[i];
+    Out().printf("%ld %hd %hd %hd\n", static_cast<long>(static_cast<int32_t>(p.word)), p.x, p.y,
+                 p.z);
+  }
+}
+
+void WritePlotCache(ObjHandle plot) {
+  const ObjType type = TypeOf(plot);
+  if (type == 'R') {
+    for (int i = 0, n = GridCurveCount(plot); i < n; ++i) WriteCurveSamples(GridCurve(plot, i));
+  } else if (ObjHandle data = ChildAt(plot, 0)) {
+    if (type == 'D' || type == 'O') {
+      WriteMeshGrid(data);
+    } else {
+      WriteCurveSamples(data);
+    }
+  }
+}
 
 void TextPlot(ObjHandle plot) {
-  for (const PlotRecordText& record : kPlotRecordTexts) {
-    if (record.type != TypeOf(plot)) continue;
-    Out().putc('~');
-    Out().puts(record.numbers);
-    if (record.afterColour) {
-      Out().printf("%ld ", static_cast<long>(Hdr(plot).foreground & 0xFFFFFF));
-      Out().puts(record.afterColour);
-    }
-    PollInterrupt();
-    WriteParenthesizedChildren(plot, FirstChildIndex(plot), ChildCount(plot));
-    WriteOutlineRecord(plot);
-    return;
-  }
-  AssertionFailure("UnText");
+  Out().putc('~');
+  WritePlotNumbers(plot);
+  PollInterrupt();
+  WriteParenthesizedChildren(plot, FirstChildIndex(plot), ChildCount(plot));
+  WriteOutlineRecord(plot);
+  if (gTextWithGraphCache) WritePlotCache(plot);
 }
 
 }  // namespace

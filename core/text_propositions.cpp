@@ -10,8 +10,11 @@
 #include "core/declarations.h"
 #include "core/engine_services.h"
 #include "core/rule_record.h"
+#include "core/number_text.h"
 #include "core/statement_record.h"
 #include "core/streams.h"
+#include "core/table_record.h"
+#include "core/table_text.h"
 #include "core/text_output.h"
 #include "core/view_services.h"
 
@@ -90,12 +93,24 @@ void TextComment(ObjHandle comment) {
   WriteOutlineRecord(comment);
 }
 
-// Until the table records keep their values here, a table is written as an empty real table
-// over what it tabulated.
+// The kind, dimension and flags, the domain start and step, the count, the values (one line
+// each), what was tabulated and the outline record.
 void TextTable(ObjHandle table) {
-  Out().puts("~NR1 0 0 1 0 ? ? ? ?\n");
+  const TableData& data = TableOf(table);
+  int flags = ((data.flags & kTableExpanded) ? 1 : 0) + ((data.flags & kTableWorking) ? 2 : 0);
+  Out().printf("~N%c%d %d ", IsComplexTable(table) ? 'C' : 'R', data.dimension, flags);
+  char number[kNumberBufferSize];
+  FormatReal(data.start, number, true, 1);
+  Out().puts(number);
+  Out().putc(' ');
+  FormatReal(TableOf(table).increment, number, true, 1);
+  Out().puts(number);
+  Out().printf(" %d ? ? ? ?\n", TableCount(table));
   PollInterrupt();
-  TextObj(ChildCount(table) > 0 ? ChildAt(table, 0) : kNoObj, false);
+  WriteTableCells(table, Out());
+  // The values end their own lines: what was tabulated starts a fresh one.
+  gTextBreakPoint = Out().total() + kTextLineLength;
+  TextObj(ChildAt(table, 0), false);
   WriteOutlineRecord(table);
 }
 

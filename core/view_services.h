@@ -91,6 +91,9 @@ class ViewServices {
   // an Apply types its recorded keys this way). The headless base has no router and returns
   // false.
   virtual bool RouteCommand(int /*code*/) { return false; }
+  // Stores what was typed into a table's cell editor before the table's values are written.
+  // The headless base has no cell editing.
+  virtual void CommitTableEdit(ObjHandle /*table*/) {}
 
   // Notebook windows: bringing one to the front (the base makes the view the front one), placing
   // a new one at a file's window rectangle, and renaming its title and Window menu item after

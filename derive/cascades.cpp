@@ -2,17 +2,18 @@
 
 #include <utility>
 
+#include "base/errors.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/current_objects.h"
 #include "core/engine_services.h"
-#include "base/errors.h"
 #include "core/notebook_settings.h"
 #include "core/outline_rows.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
+#include "core/table_record.h"
 #include "core/undo_journal.h"
 #include "core/view_services.h"
 #include "derive/apply_command.h"
@@ -121,6 +122,10 @@ void MarkDirty(ObjHandle prop) {
 void PropositionChanged(ObjHandle obj) {
   Engine().MarkDeclarationsChanged();
   MarkNotebookChanged();
+  // Typing into a table's cell editor leaves an edit to store.
+  if (ObjHandle parent = obj ? ParentOf(obj) : kNoObj;
+      parent && TypeOf(obj) == 'n' && TypeOf(parent) == 'N' && IndexInParent(obj) == 1)
+    TableOf(parent).flags |= kTableEditPending;
   // An Apply types into its conclusion; that edit is its step, recorded by the Apply.
   if (gApplying) return;
   ObjHandle prop = OwningProp(obj);

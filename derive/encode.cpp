@@ -13,6 +13,7 @@
 #include "core/number_text.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
+#include "core/table_record.h"
 #include "core/undo_journal.h"
 #include "core/view_services.h"
 #include "derive/conclusions.h"
@@ -115,6 +116,25 @@ void EncodeApplication(ObjHandle application) {
   View().ReLayoutObj(application);
 }
 
+// A table's header: a product of two factors, y x, becomes the application y(x); the parts of an
+// application are encoded without turning it back into a product. The cell editor is left as
+// typed.
+void EncodeTable(ObjHandle table) {
+  ObjHandle header = ChildAt(table, 0);
+  if (!header) return;
+  if ((TypeOf(header) == '*' && ChildCount(header) == 2) || TypeOf(header) == ';') {
+    EncodeChildren(header);
+    if (TypeOf(header) == '*') {
+      UndoUpdateSaved(header);
+      Hdr(header).type = ';';
+      InvalSizeUp(header);
+    }
+  } else {
+    EncodeObj(header);
+  }
+  View().ReLayoutObj(table);
+}
+
 void EncodeDeclaration(ObjHandle declaration) {
   while (ChildAt(declaration, 0) && TypeOf(ChildAt(declaration, 0)) == '(' &&
          ChildCount(ChildAt(declaration, 0)) > 0)
@@ -126,7 +146,8 @@ OpTable<void(ObjHandle)> MakeEncodeOps() {
   table.Register(kOperatorTypes, EncodeChildren);
   table.Register(kPlotTypes, EncodeChildren);
   table.Register(kContainerTypes, EncodeChildren);
-  table.Register("ACHINP", EncodeChildren);
+  table.Register("ACHIP", EncodeChildren);
+  table.Register('N', EncodeTable);
   table.Register("?`inrvBQ", EncodeNothing);
   table.Register('\'', EncodeName);
   table.Register('n', EncodeNumberText);
@@ -170,6 +191,8 @@ void FillOwn(ObjHandle container) {
         if (!recorded) SetDefinitionFlag(prop, false);
       } else if (TypeOf(prop) == 'I') {
         RecordIndependence(prop, gFullEncode);
+      } else if (TypeOf(prop) == 'N' && (TableOf(prop).flags & kTableWorking)) {
+        TableDefines(prop, kNoObj, gFullEncode);
       }
     }
   });
@@ -261,7 +284,7 @@ void EncodeNotebook(ObjHandle root, bool full) {
   // Entries on parentheses about to disappear move to what they hold.
   for (int i = 0; full && i < count; ++i) {
     SelEntry& entry = selection->entries[i];
-    if (!entry.obj || TypeOf(entry.obj) != '(') continue;
+    if (!entry.obj || !IsLiveHandle(entry.obj) || TypeOf(entry.obj) != '(') continue;
     while (TypeOf(entry.obj) == '(' && ChildCount(entry.obj) > 0 && ChildAt(entry.obj, 0))
       entry.obj = ChildAt(entry.obj, 0);
     entry.range = kRangeWhole;

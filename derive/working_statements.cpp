@@ -1,5 +1,6 @@
 #include "derive/working_statements.h"
 
+#include <cstring>
 #include <vector>
 
 #include "algebra/equiv.h"
@@ -14,6 +15,7 @@
 #include "core/notebook_settings.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
+#include "core/table_record.h"
 #include "core/view_services.h"
 #include "derive/cascades.h"
 #include "derive/conclusions.h"
@@ -147,9 +149,17 @@ int CombineDefinitionResults(int a, int b) {
 }
 
 void SetDefinitionFlag(ObjHandle prop, bool on) {
-  if (!IsStatement(prop)) return;
-  bool was = HasStatementFlag(prop, kStatementDefinition);
-  SetStatementFlag(prop, kStatementDefinition, on);
+  bool was;
+  if (TypeOf(prop) == 'N') {
+    TableData& data = TableOf(prop);
+    was = (data.flags & kTableWorking) != 0;
+    data.flags = static_cast<uint8_t>(on ? data.flags | kTableWorking : data.flags & ~kTableWorking);
+  } else if (IsStatement(prop)) {
+    was = HasStatementFlag(prop, kStatementDefinition);
+    SetStatementFlag(prop, kStatementDefinition, on);
+  } else {
+    return;
+  }
   View().ReLayoutObj(prop);
   if (was && !on) PropagateChange(ParentOf(prop), prop, false);
 }
@@ -170,6 +180,17 @@ void SetDeclarationOn(ObjHandle p, bool on, bool record) {
       if (failure != 0 && on) SetDefinitionFlag(p, false);
       FailIfError(failure);
     }
+  } else if (TypeOf(p) == 'N') {
+    SetDefinitionFlag(p, on);
+    if (record) {
+      ObjHandle saved = CurrentTheory();
+      SetCurrentTheory(ParentOf(p));
+      bool defined = false;
+      int failure = RunGuarded([&] { defined = TableDefines(p, kNoObj, false); });
+      SetCurrentTheory(saved);
+      FailIfError(failure);
+      if (defined) result = 0;
+    }
   }
   if (result != 0 && on) {
     AlertWithObj(result, p);
@@ -177,6 +198,28 @@ void SetDeclarationOn(ObjHandle p, bool on, bool record) {
     return;
   }
   MarkEncodeDirty();
+}
+
+bool TableDefines(ObjHandle t, ObjHandle name, bool full) {
+  ObjHandle header = ChildAt(t, 0);
+  if (!header || TypeOf(header) == '?') return false;
+  bool applied = TypeOf(header) == ';';
+  ObjHandle named = applied ? ChildAt(header, 0) : header;
+  bool variable = named && IsVariable(named);
+  bool function = variable && DeclaredClass(named) == kClassFunction;
+  if (!variable || function == applied) {
+    if (full) FailWithObj(kErrCannotTabulate, named ? named : header);
+    return false;
+  }
+  if (name && !ExprEqual(name, named)) return false;
+  KnowledgeEntry* entry = GVK(named);
+  ObjHandle holder = entry->definition ? OwningProp(entry->definition) : kNoObj;
+  if (holder && holder != t) {
+    SetDeclarationOn(holder, false, false);
+    entry = GVK(named);
+  }
+  entry->definition = t;
+  return true;
 }
 
 void RecordIndependence(ObjHandle declaration, bool full) {
@@ -213,7 +256,9 @@ bool GuessWorkingStatement(ObjHandle name, const char* kinds) {
        container = ParentOf(container) ? OwningContainer(ParentOf(container)) : kNoObj) {
     for (int i = FirstProp(container); i < ChildCount(container) && !found; ++i) {
       ObjHandle prop = ChildAt(container, i);
-      if (!prop || !IsStatement(prop) || !ExpressionOf(prop)) continue;
+      if (prop && TypeOf(prop) == 'N' && std::strchr(kinds, 'n') && TableDefines(prop, name, false))
+        found = prop;
+      if (found || !prop || !IsStatement(prop) || !ExpressionOf(prop)) continue;
       for (const char* k = kinds; *k && !found; ++k)
         if (*k != 'n' && RecordDefinition(prop, name, *k) == 0 && IsCalculable(name, *k))
           found = prop;

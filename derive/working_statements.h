@@ -23,6 +23,7 @@ constexpr int kErrDefinesItself = 675;
 constexpr int kErrBadIndependence = 684;
 constexpr int kErrTwoIndependences = 685;
 constexpr int kErrOrderOutOfRange = 686;
+constexpr int kErrCannotTabulate = 770;
 constexpr int kMinOrder = 2;
 constexpr int kMaxOrder = 250;
 
@@ -32,12 +33,17 @@ constexpr int kMaxOrder = 250;
 int RecordDefinition(ObjHandle s, ObjHandle name, char kind);
 // 0 when either is 0; otherwise a unless a is 665, else b.
 int CombineDefinitionResults(int a, int b);
-// Sets or clears the working flag; clearing a flag that was set marks what depends on it.
+// Sets or clears the working flag (of a statement or a table); clearing a flag that was set marks what depends on it.
 void SetDefinitionFlag(ObjHandle prop, bool on);
 // Switches a statement on or off; with `record`, records it under every kind (with its
 // container as the current theory). A statement switched on that defines nothing is shown
 // with the alert of what is wrong and switched off again.
 void SetDeclarationOn(ObjHandle prop, bool on, bool record);
+// Records table t as the definition of the name its header names: f alone for f of class
+// Function, y(x) for any other variable y (when `name` is given, only of that name); a
+// definition recorded before by another table or statement is switched off. A header of
+// neither form raises 770 during a full encode and gives false otherwise.
+bool TableDefines(ObjHandle t, ObjHandle name, bool full);
 // An independence declaration 'I': each variable it lists gets it. During a full encode a bad
 // list raises 684 and a second declaration for a variable 685; otherwise they are passed over.
 void RecordIndependence(ObjHandle declaration, bool full);

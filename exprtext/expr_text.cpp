@@ -259,12 +259,25 @@ class Parser {
     return m;
   }
 
+  // The exponent part the printer writes (1e-09, 2.5e+18): e, an optional sign and digits.
+  // An e not followed by digits is the name e (2e is 2*e).
+  void AcceptExponent() {
+    size_t p = pos_;
+    if (p >= text_.size() || (text_[p] != 'e' && text_[p] != 'E')) return;
+    ++p;
+    if (p < text_.size() && (text_[p] == '+' || text_[p] == '-')) ++p;
+    if (p >= text_.size() || !std::isdigit(static_cast<unsigned char>(text_[p]))) return;
+    while (p < text_.size() && std::isdigit(static_cast<unsigned char>(text_[p]))) ++p;
+    pos_ = p;
+  }
+
   ObjHandle Number() {
     size_t start = pos_;
     while (pos_ < text_.size() && (std::isdigit(static_cast<unsigned char>(text_[pos_])) || text_[pos_] == '.'))
       ++pos_;
+    AcceptExponent();
     std::string_view digits = text_.substr(start, pos_ - start);
-    if (digits.find('.') == std::string_view::npos) {
+    if (digits.find_first_of(".eE") == std::string_view::npos) {
       int32_t value;
       auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
       if (ec == std::errc() && end == digits.data() + digits.size()) {

@@ -122,6 +122,26 @@ Complex StableTan(double x, double y) {
   return {std::sin(2 * x) * c / den, std::tanh(2 * y) / den};
 }
 
+// Beyond this |z|, (1 - x)² + y² would overflow and arctanh z is 1/z ± iπ/2 to full precision.
+constexpr double kArcTanhFar = 1e150;
+
+// arctanh z = ¼ log1p(4x / ((1 - x)² + y²)) + ½ i atan2(2y, (1 - x)(1 + x) - y²): no quotient
+// (1 + z)/(1 - z) whose logarithm loses the digits of a small z. On the real axis beyond ±1 the
+// logarithm of that quotient keeps the side of the cut the real argument takes.
+Complex StableArcTanh(Complex z) {
+  const double x = z.re, y = z.im;
+  if (y == 0 && std::fabs(x) > 1) {
+    Complex log = ComplexLog(ComplexDiv(ComplexAdd({1, 0}, z), ComplexSub({1, 0}, z)));
+    return {log.re / 2, log.im / 2};
+  }
+  if (std::fabs(x) > kArcTanhFar || std::fabs(y) > kArcTanhFar) {
+    Complex r = ComplexReciprocal(z);
+    return {r.re, r.im + std::copysign(kPi / 2, y)};
+  }
+  double d = (1 - x) * (1 - x) + y * y;
+  return {std::log1p(4 * x / d) / 4, std::atan2(2 * y, (1 - x) * (1 + x) - y * y) / 2};
+}
+
 // Beyond this |Re z|, e^-2|Re z| is below the last digit and 1/cosh z and 1/sinh z are
 // 2 e^-|z| to full precision; there cosh and sinh themselves may already have overflowed.
 constexpr double kHyperbolicTail = 20;
@@ -193,11 +213,7 @@ Complex ComplexFamily(int id, Complex z) {
     case kBuiltinArcCosh:
       value = LogOfSum(z, ComplexSqrtSquareShift(z, 2), 1);
       break;
-    case kBuiltinArcTanh: {
-      Complex log = ComplexLog(ComplexDiv(ComplexAdd(one, z), ComplexSub(one, z)));
-      value = {log.re / 2, log.im / 2};
-      break;
-    }
+    case kBuiltinArcTanh: value = StableArcTanh(z); break;
     default: Fail(kErrBuiltinMisused);
   }
   return IsReciprocal(id) ? ComplexReciprocal(value) : value;

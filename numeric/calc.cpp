@@ -64,6 +64,11 @@ CalcNesting::CalcNesting() {
 
 CalcNesting::~CalcNesting() { --gCalcDepth; }
 
+int CalcDepth() { return gCalcDepth; }
+
+CalcDepthOffset::CalcDepthOffset(int levels) : levels_(levels) { gCalcDepth += levels; }
+CalcDepthOffset::~CalcDepthOffset() { gCalcDepth -= levels_; }
+
 OpTable<void(ObjHandle)>& CalcOps() {
   static CalcTable table = BuildCalcTable();
   return table;
@@ -82,7 +87,11 @@ uint8_t CalcMode() { return gCalcMode; }
 void BeginCalc(uint8_t mode) {
   ResetValueStack();
   gCalcMode = mode;
-  gWildcardSlots.fill(nullptr);
+  // Mostly the slots are clear already: reading them all is cheaper than the string store a
+  // fill becomes.
+  uintptr_t any = 0;
+  for (const uint8_t* slot : gWildcardSlots) any |= reinterpret_cast<uintptr_t>(slot);
+  if (any != 0) gWildcardSlots.fill(nullptr);
 }
 
 void EndCalc() {

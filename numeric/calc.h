@@ -36,6 +36,22 @@ class CalcNesting {
   CalcNesting& operator=(const CalcNesting&) = delete;
 };
 
+// The levels of evaluation nesting in progress.
+int CalcDepth();
+// Counts `levels` more levels for the length of a scope without the check CalcNesting makes:
+// compiled evaluation, having checked that there is room, evaluates a part of an expression at
+// the depth the part has in the whole.
+class CalcDepthOffset {
+ public:
+  explicit CalcDepthOffset(int levels);
+  ~CalcDepthOffset();
+  CalcDepthOffset(const CalcDepthOffset&) = delete;
+  CalcDepthOffset& operator=(const CalcDepthOffset&) = delete;
+
+ private:
+  int levels_;
+};
+
 using CalcHandler = void (*)(ObjHandle);
 // The handler table; types without a handler stop the program ("UndefCalc").
 OpTable<void(ObjHandle)>& CalcOps();

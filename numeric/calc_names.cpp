@@ -16,6 +16,7 @@
 #include "numeric/graph_bounds.h"
 #include "numeric/knowledge.h"
 #include "numeric/stack_matrix.h"
+#include "numeric/table_lookup.h"
 #include "numeric/value_stack.h"
 
 namespace zv {
@@ -61,15 +62,14 @@ void CalcDefinition(ObjHandle definition) {
   EndCalcHook();
 }
 
-// Tables are looked up by code that is not part of the program yet.
-[[noreturn]] void TableLookupUnavailable(ObjHandle table) {
-  FailWithObj(kErrUnimplemented, table);
-}
-
 void CalcUserFunction(ObjHandle head, ObjHandle app) {
   NameValue value = GetNameValue(head);
   if (!value.source) FailWithObj(kErrCannotEvaluateFunction, app);
-  if (TypeOf(value.source) == 'N') TableLookupUnavailable(value.source);
+  if (TypeOf(value.source) == 'N') {
+    TableLookup(ChildAt(app, 1), value.source);
+    AddDeclarationContingency(head);
+    return;
+  }
   ObjHandle equation = ParentOf(value.source);
   BeginCalcHook(app);
   {
@@ -189,7 +189,11 @@ bool PushNameValue(ObjHandle name) {
     PushReal(NotANumber);  // a trial evaluation only wants the shape
     return true;
   }
-  if (TypeOf(value.source) == 'N') TableLookupUnavailable(value.source);
+  if (TypeOf(value.source) == 'N') {
+    TableLookup(kNoObj, value.source);
+    AddDeclarationContingency(name);
+    return true;
+  }
   CalcDefinition(value.source);
   AddContingency(ParentOf(value.source));
   AddDeclarationContingency(name);

@@ -49,6 +49,7 @@ std::unordered_map<uint32_t, std::unique_ptr<Table>> gTheoryTables;
 Table gLoose;
 
 Table* gPinned = nullptr;
+uint32_t gGeneration = 0;
 
 // The table for a lookup of obj: the current theory's, else that of the container obj lies in
 // (for a detached object, the current root's), else the loose one.
@@ -81,7 +82,6 @@ class PinTable {
   bool owner_;
 };
 bool gDefaultStepAllowed = false;
-constexpr double kDefaultStepFraction = 0.0001;
 
 const size_t* FindBase(ObjHandle declaration) {
   Table& table = Current();
@@ -164,12 +164,14 @@ void DeclareKnowledge(ObjHandle declaration, int nameClass) {
 }
 
 void ClearKnowledge() {
+  ++gGeneration;
   gPinned = nullptr;
   gLoose = Table{};
   gTheoryTables.clear();
 }
 
 void BeginTheoryKnowledge(ObjHandle container, ObjHandle enclosing) {
+  ++gGeneration;
   auto table = std::make_unique<Table>();
   if (enclosing) {
     auto it = gTheoryTables.find(enclosing.value);
@@ -177,6 +179,8 @@ void BeginTheoryKnowledge(ObjHandle container, ObjHandle enclosing) {
   }
   gTheoryTables[container.value] = std::move(table);
 }
+
+uint32_t KnowledgeGeneration() { return gGeneration; }
 
 int KnowledgeRowCount(KnowledgeTableId table) {
   Table& current = Current();
@@ -315,6 +319,8 @@ void PushDifferentialStep(ObjHandle name) {
   double low = PopReal();
   PushReal(kDefaultStepFraction * (high - low));
 }
+
+bool DefaultStepAllowed() { return gDefaultStepAllowed; }
 
 DefaultStepScope::DefaultStepScope() : saved_(gDefaultStepAllowed) { gDefaultStepAllowed = true; }
 DefaultStepScope::~DefaultStepScope() { gDefaultStepAllowed = saved_; }

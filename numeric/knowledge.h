@@ -61,6 +61,11 @@ void ClearKnowledge();
 // DeclareKnowledge with the container as the current theory adds its own declarations.
 void BeginTheoryKnowledge(ObjHandle container, ObjHandle enclosing);
 
+// Changes whenever a table is cleared or replaced, so that an entry found once (see
+// FindKnowledgeEntry) can be used again while the generation and the current theory and root
+// are the same.
+uint32_t KnowledgeGeneration();
+
 // Walking the table, as the name lists do. The top-level table holds one row per declaration; a
 // row's sub-table holds the subscripted uses of its name, one row per subscript code (0x10000 +
 // an integer subscript's low 16 bits, 0x20000 + a declared name's top-level row).
@@ -113,7 +118,10 @@ void GetNameBounds(ObjHandle name, ObjHandle& lower, ObjHandle& upper, int& incl
 // differentiation): then it pushes 0.0001 × (upper − lower) for a variable with both bounds,
 // else 0.0001.
 void PushDifferentialStep(ObjHandle name);
+constexpr double kDefaultStepFraction = 0.0001;
 
+// Whether a DefaultStepScope is open.
+bool DefaultStepAllowed();
 // Lets a variable without an increment take the default step while it lives; the previous state
 // comes back when it ends, so a nested integration leaves its caller's switch as it was.
 class DefaultStepScope {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/errors.h"
+#include "core/current_objects.h"
 #include "numeric/knowledge.h"
 #include "numeric/value_stack.h"
 
@@ -13,6 +14,27 @@ void SetNameReal(ObjHandle name, double x) {
   entry->bindType = kRealElement;
   std::memcpy(entry->value, &x, sizeof x);
   entry->flags |= kKnowValueBound;
+}
+
+KnowledgeStamp KnowledgeStamp::Now() {
+  return {KnowledgeGeneration(), CurrentTheory(), CurrentRoot()};
+}
+
+void NameSlot::SetReal(double x) {
+  if (!Valid()) {
+    entry_ = nullptr;
+    KnowledgeEntry* entry = GVK(name_);
+    stamp_ = KnowledgeStamp::Now();
+    entry_ = entry;
+  }
+  entry_->bindType = kRealElement;
+  std::memcpy(entry_->value, &x, sizeof x);
+  entry_->flags |= kKnowValueBound;
+}
+
+void NameSlot::Clear() {
+  if (Valid()) entry_->flags &= ~kKnowValueBound;
+  else ClearNameValue(name_);
 }
 
 void SetNameFromStack(ObjHandle name) {

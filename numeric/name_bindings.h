@@ -3,7 +3,10 @@
 // precedence over every definition of the name.
 #pragma once
 
+#include <cstdint>
+
 #include "core/objects.h"
+#include "numeric/knowledge.h"
 
 namespace zv {
 
@@ -14,6 +17,45 @@ void SetNameReal(ObjHandle name, double x);
 void SetNameFromStack(ObjHandle name);
 // Removes the binding; never raises (nothing happens for a name without an entry).
 void ClearNameValue(ObjHandle name);
+
+// Where a knowledge entry found once stays valid: the same generation of the tables and the same
+// current theory and root.
+struct KnowledgeStamp {
+  uint32_t generation = 0;
+  ObjHandle theory, root;
+  static KnowledgeStamp Now();
+  bool operator==(const KnowledgeStamp&) const = default;
+};
+
+// The binding of one variable for a loop that binds it to point after point: SetReal and Clear
+// do what SetNameReal and ClearNameValue do, finding the entry only again when the tables have
+// changed.
+class NameSlot {
+ public:
+  explicit NameSlot(ObjHandle name) : name_(name) {}
+  void SetReal(double x);
+  void Clear();
+
+ private:
+  bool Valid() const { return entry_ != nullptr && stamp_ == KnowledgeStamp::Now(); }
+
+  ObjHandle name_;
+  KnowledgeEntry* entry_ = nullptr;
+  KnowledgeStamp stamp_;
+};
+
+// Binds a NameSlot's variable to x for the length of a scope, and clears it after, also when a
+// failure unwinds.
+class NameSlotBinding {
+ public:
+  NameSlotBinding(NameSlot& slot, double x) : slot_(slot) { slot.SetReal(x); }
+  ~NameSlotBinding() { slot_.Clear(); }
+  NameSlotBinding(const NameSlotBinding&) = delete;
+  NameSlotBinding& operator=(const NameSlotBinding&) = delete;
+
+ private:
+  NameSlot& slot_;
+};
 
 // Clears the binding of a name when the scope ends, also when a failure unwinds through it.
 class NameBindingScope {

@@ -12,6 +12,8 @@
 #include "core/notebook_settings.h"
 #include "numeric/calc.h"
 #include "numeric/calc_handlers.h"
+#include "numeric/compiled_eval.h"
+#include "numeric/double_exponential.h"
 #include "numeric/gauss_panels.h"
 #include "numeric/integral_variable.h"
 #include "numeric/knowledge.h"
@@ -59,30 +61,30 @@ AdaptiveLimits LimitsOfLevel() {
 // -u² of dx = -dt/t².
 class ExprIntegrand final : public Integrand {
  public:
-  ExprIntegrand(ObjHandle integrand, ObjHandle variable, double differential, bool substituted)
+  ExprIntegrand(CompiledExpr& integrand, NameSlot& variable, double differential,
+                bool substituted)
       : integrand_(integrand),
         variable_(variable),
         differential_(differential),
         substituted_(substituted) {}
 
   Complex ValueAt(double u) override {
+    Complex value;
     {
       NestingLevelScope level;
       ++gEvaluationCount;
-      SetNameReal(variable_, substituted_ ? 1 / u : u);
-      NameBindingScope binding(variable_);
+      NameSlotBinding binding(variable_, substituted_ ? 1 / u : u);
       DefaultStepScope step;
-      Calc(integrand_);
+      value = integrand_.ComplexValue();
     }
     PollInterrupt();
-    Complex value = PopComplex();
     double divisor = substituted_ ? differential_ * -(u * u) : differential_;
     return {value.re / divisor, value.im / divisor};
   }
 
  private:
-  ObjHandle integrand_;
-  ObjHandle variable_;
+  CompiledExpr& integrand_;
+  NameSlot& variable_;
   double differential_;
   bool substituted_;
 };
@@ -90,9 +92,26 @@ class ExprIntegrand final : public Integrand {
 class NumericIntegral {
  public:
   NumericIntegral(ObjHandle integrand, ObjHandle variable)
-      : integrand_(integrand), variable_(variable), limits_(LimitsOfLevel()) {}
+      : integrand_(integrand), variable_(variable), slot_(variable), limits_(LimitsOfLevel()) {}
 
-  // Pushes the integral over [a, b], a <= b, either of them infinite.
+  // Pushes the integral over [a, b], a <= b, either of them infinite. Where the adaptive
+  // panels give no value (a singular end, a slowly decaying tail, the budget spent), the
+  // double-exponential rule made for such integrals is tried before the value is undefined.
+  void Integrate(double a, double b) {
+    // An empty range (from +inf, or to -inf) is the integer 0.
+    if (!(a < b) || (std::isinf(a) && a > 0) || (std::isinf(b) && b < 0))
+      return CalcIntInfinity(a, b);
+    CalcIntInfinity(a, b);
+    Complex panels = PopComplex();
+    if (!std::isnan(panels.re) && !std::isnan(panels.im)) return PushComplex(panels);
+    ExprIntegrand f(integrand_, slot_, Differential(), false);
+    DoubleExponentialResult de =
+        IntegrateDoubleExponential(f, a, b, limits_.tolerance, limits_.maxEvaluations);
+    PushComplex(de.value);
+  }
+
+ private:
+  // Pushes the integral over [a, b], a <= b, either of them infinite, by adaptive panels.
   void CalcIntInfinity(double a, double b) {
     bool aInfinite = std::isinf(a), bInfinite = std::isinf(b);
     if ((aInfinite && a > 0) || (bInfinite && b < 0)) return PushInt(0);
@@ -118,7 +137,6 @@ class NumericIntegral {
     IntegratePiece(a, b, false);
   }
 
- private:
   // Pushes the integral over one piece; an undefined value is tried once more in two halves.
   void IntegratePiece(double a, double b, bool substituted) {
     Complex whole = IntegrateInterval(a, b, substituted);
@@ -130,20 +148,21 @@ class NumericIntegral {
     AddValues();
   }
 
+  double Differential() {
+    DefaultStepScope step;
+    PushDifferentialStep(variable_);
+    return PopReal();
+  }
+
   Complex IntegrateInterval(double a, double b, bool substituted) {
-    double differential;
-    {
-      DefaultStepScope step;
-      PushDifferentialStep(variable_);
-      differential = PopReal();
-    }
-    ExprIntegrand f(integrand_, variable_, differential, substituted);
+    ExprIntegrand f(integrand_, slot_, Differential(), substituted);
     GaussIntegrator integrator(f, limits_);
     return substituted ? integrator.Integrate(1 / a, 1 / b) : integrator.Integrate(a, b);
   }
 
-  ObjHandle integrand_;
+  CompiledExpr integrand_;
   ObjHandle variable_;
+  NameSlot slot_;
   AdaptiveLimits limits_;
 };
 
@@ -167,7 +186,7 @@ void NumIntegrateCalc(ObjHandle integral) {
   if (std::isnan(a) || std::isnan(b)) return PushReal(NotANumber);
   bool reversed = a > b;
   if (reversed) std::swap(a, b);
-  NumericIntegral(integrand, variable).CalcIntInfinity(a, b);
+  NumericIntegral(integrand, variable).Integrate(a, b);
   if (reversed) NegateValue();
 }
 

@@ -11,6 +11,7 @@
 #include "core/number_text.h"
 #include "numeric/calc.h"
 #include "numeric/calc_handlers.h"
+#include "numeric/compiled_eval.h"
 #include "numeric/expr_checks.h"
 #include "numeric/knowledge.h"
 #include "numeric/name_bindings.h"
@@ -147,6 +148,44 @@ class SignificanceGuard {
   bool lostDigits_ = false;
 };
 
+// The body with its variable bound to one point after another.
+class LimitBody {
+ public:
+  LimitBody(ObjHandle variable, ObjHandle body) : slot_(variable), body_(body) {}
+  // The real value at t, as EvalAtPoint gives it.
+  double At(double t) {
+    NameSlotBinding binding(slot_, t);
+    return body_.Real();
+  }
+
+ private:
+  NameSlot slot_;
+  CompiledExpr body_;
+};
+
+// The limit at ±∞ of a body that loses its digits as x grows (1 + 1/x rounding towards 1):
+// Richardson extrapolation in 1/x from x = 1e3 .. 1e6, where the arithmetic still holds,
+// removing the 1/x, 1/x² and 1/x³ terms. `best` (the steadiest value of the approach) stands
+// when the extrapolation is undefined or disagrees with it.
+double ExtrapolatedAtInfinity(ObjHandle variable, ObjHandle body, double sign, double best) {
+  constexpr int kPoints = 4;
+  constexpr double kFirst = 1e3, kRatio = 10, kAgreement = 1e-4;
+  double v[kPoints];
+  double x = sign * kFirst;
+  for (double& value : v) {
+    value = EvalAtPoint(variable, body, x);
+    x *= kRatio;
+  }
+  double factor = 1;
+  for (int level = 1; level < kPoints; ++level) {
+    factor *= kRatio;
+    for (int k = 0; k + level < kPoints; ++k) v[k] = (factor * v[k + 1] - v[k]) / (factor - 1);
+  }
+  double scale = std::fmax(1.0, std::fabs(best));
+  if (!std::isfinite(v[0]) || !(std::fabs(v[0] - best) <= kAgreement * scale)) return best;
+  return v[0];
+}
+
 double SnapToZero(double limit) {
   return !std::isnan(limit) && std::fabs(limit) < kSnapToZero ? 0.0 : limit;
 }
@@ -166,18 +205,20 @@ double OneSidedLimit(ObjHandle variable, double a, double h, ObjHandle body, cha
   bool infinite = std::isinf(a);
   double x = infinite ? (a > 0 ? kInfinityStartUp : kInfinityStartDown)
                       : (side == '+' ? a + h : a - h);
-  LimitHistory history(EvalAtPoint(variable, body, x));
+  LimitBody f(variable, body);
+  LimitHistory history(f.At(x));
   double v = 0;
   int zeroSteps = 0, plusSteps = 0, minusSteps = 0, growingSteps = 0;
   SignificanceGuard guard;
   for (int n = 0; n < kMaxLimitSteps; ++n) {
     x = infinite ? kInfinityFactor * x : (a + x) / 2;
     if (side == '+' ? !(x > a) : x >= a) break;
-    v = EvalAtPoint(variable, body, x);
+    v = f.At(x);
     PollInterrupt();
     // Towards infinity the noise only grows; towards a point the arithmetic may recover
     // (x² - 1 over x - 1 is exact again next to 1), so there the guard is asked at the end.
-    if (guard.Update(history[0], v) && infinite) return guard.best();
+    if (guard.Update(history[0], v) && infinite)
+      return ExtrapolatedAtInfinity(variable, body, a > 0 ? 1 : -1, guard.best());
 
     // Short and repeated values count only while the digits are sound: rounding noise repeats
     // itself too, and collapses to short numbers such as 0.
@@ -216,7 +257,7 @@ double OneSidedLimit(ObjHandle variable, double a, double h, ObjHandle body, cha
   // The approach reached the point. If its last values are rounding noise, the value where it
   // was steadiest stands; otherwise the value at the point decides.
   if (guard.Noisy()) return guard.best();
-  double atPoint = EvalAtPoint(variable, body, a);
+  double atPoint = f.At(a);
   if (atPoint > kHuge) return !(v >= 0) ? MinusInfinity : atPoint;
   if (atPoint < -kHuge) return !(v >= 0) ? atPoint : PlusInfinity;
   if (std::isnan(atPoint)) return v;

@@ -243,30 +243,40 @@ void IntPowerValues() {
   DropStackValues(1, 1);
 }
 
-void RealPowerValues() {
-  double y = PopReal();
-  double x = PopReal();
+RealPowerResult RealPower(double x, double y) {
   PowerSign sign = PowerSign::kPlus;
   if (!(x >= 0)) {
-    if (std::isnan(y) || std::fabs(y) > 1e9) return PushReal(NotANumber);
-    if (y == 0) return PushInt(1);
-    if (!SignOfNegativeBase(y, sign)) return PushReal(NotANumber);
+    if (std::isnan(y) || std::fabs(y) > 1e9) return {kRealElement, NotANumber, 0};
+    if (y == 0) return {kIntElement, 1, 0};
+    if (!SignOfNegativeBase(y, sign)) return {kRealElement, NotANumber, 0};
     x = -x;
   }
   ClearMathError();
   double r = std::pow(x, y);
   if (!MathErrorSince()) {
     switch (sign) {
-      case PowerSign::kPlus: return PushReal(r);
-      case PowerSign::kMinus: return PushReal(-r);
+      case PowerSign::kPlus: return {kRealElement, r, 0};
+      case PowerSign::kMinus: return {kRealElement, -r, 0};
       case PowerSign::kComplex:
-        return PushComplex(r * std::cos(kPi * y), r * std::sin(kPi * y));
+        return {kComplexElement, r * std::cos(kPi * y), r * std::sin(kPi * y)};
     }
   }
-  if (!MathRangeErrorSince() || std::isnan(x) || std::isnan(y)) return PushReal(NotANumber);
+  if (!MathRangeErrorSince() || std::isnan(x) || std::isnan(y))
+    return {kRealElement, NotANumber, 0};
   // Too large or too small: 0 when exactly one of (x > 1) and (y > 0) holds, else +infinity.
-  if ((x > 1) != (y > 0)) PushInt(0);
-  else PushReal(PlusInfinity);
+  if ((x > 1) != (y > 0)) return {kIntElement, 0, 0};
+  return {kRealElement, PlusInfinity, 0};
+}
+
+void RealPowerValues() {
+  double y = PopReal();
+  double x = PopReal();
+  RealPowerResult p = RealPower(x, y);
+  switch (p.type) {
+    case kIntElement: return PushInt(static_cast<int32_t>(p.re));
+    case kRealElement: return PushReal(p.re);
+    default: return PushComplex(p.re, p.im);
+  }
 }
 
 void SqrtValue() {

@@ -32,6 +32,13 @@ void IntPowerValues();
 // second ^ top for real scalars; a negative base takes a rational exponent k/q: real for odd q,
 // complex for even q, undefined for an exponent that is no such rational.
 void RealPowerValues();
+// The value RealPowerValues pushes for x ^ y: an integer (type '1', the value in re), a real
+// ('2') or a complex number ('3'; PushComplex may still make it a real).
+struct RealPowerResult {
+  char type;
+  double re, im;
+};
+RealPowerResult RealPower(double x, double y);
 void SqrtValue();
 // |top|: a real for scalars, the length of a vector, the determinant of a square matrix (714
 // for other matrices).

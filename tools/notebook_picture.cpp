@@ -1,10 +1,12 @@
 // Draws a sample notebook through an offscreen port into a PNG: a declaration sentence with its
 // pop-ups, assumptions, conclusions, a case theory, a folded row with its dots, a conclusion
-// that failed to recompute, and a selected term highlighted over them.
+// that failed to recompute, and a selected term highlighted over them. With --table: an
+// equation with the expanded table of its values under it, one cell open in the cell editor.
 //
-//   zv_notebook_picture out.png
+//   zv_notebook_picture [--table] out.png
 //   (QT_QPA_PLATFORM=offscreen runs it headless)
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -16,8 +18,10 @@
 #include "core/declarations.h"
 #include "core/dup_dispose.h"
 #include "core/notebook_settings.h"
+#include "core/number_text.h"
 #include "core/numbers.h"
 #include "core/statement_record.h"
+#include "core/table_record.h"
 #include "exprtext/expr_text.h"
 #include "ports/bitmap_port.h"
 #include "ports/display.h"
@@ -36,6 +40,8 @@ using zv::Zone;
 
 constexpr int kWidth = 560;
 constexpr int kHeight = 240;
+constexpr int kTableWidth = 700;
+constexpr int kTableHeight = 400;
 constexpr int kMargin = 12;
 
 // The menu texts of the two pop-ups a declaration shows.
@@ -82,6 +88,26 @@ ObjHandle SampleNotebook() {
   return root;
 }
 
+ObjHandle TableNotebook() {
+  ObjHandle root = zv::NewMainTheory(nullptr);
+  ObjHandle decl = zv::NewDeclaration(zv::NewName("x"), zv::kKindVariable);
+  zv::Decl(decl).kind.menu = zv::kClassMenu;
+  Append(root, decl);
+  Append(root, Statement("y=sin(x)", 0));
+  double values[9];
+  for (int k = 0; k < 9; ++k) values[k] = std::sin(0.25 * k);
+  ObjHandle table = zv::NewRealTable(0, 0.25, 9, values);
+  zv::SetChild(table, 0, zv::test::Parse("y(x)"));
+  zv::TableOf(table).flags |= zv::kTableExpanded | zv::kTableWorking;
+  zv::TableOf(table).editIndex = 4;
+  char edited[zv::kNumberBufferSize];
+  zv::FormatReal(values[4], edited, true, 0);
+  zv::SetTextPayload(zv::ChildAt(table, 1), edited);
+  zv::Hdr(table).outlineLevel = 1;
+  Append(root, table);
+  return root;
+}
+
 // The rectangle of the selected term, exclusive-or painted as a view's overlay is.
 void PaintSelectedTerm(zv::BitmapPort& port, ObjHandle term) {
   zv::HiliteRect rect;
@@ -93,13 +119,15 @@ void PaintSelectedTerm(zv::BitmapPort& port, ObjHandle term) {
   port.paintPolygon(4, corners, &white, zv::kXorMode, 0);
 }
 
-int Draw(const char* path) {
+int Draw(const char* path, bool tableNotebook) {
   static zv::NotebookSettings settings;
   zv::DefaultNotebookSettings(settings);
   settings.showIcons = 3;
   std::unique_ptr<zv::BitmapPort> port(
-      zv::NewBitmapPort(Zone{0, 0, kWidth, kHeight, 0, 0}, zv::ScreenTextScale(), zv::kRgbDepth));
-  ObjHandle root = SampleNotebook();
+      zv::NewBitmapPort(Zone{0, 0, tableNotebook ? kTableWidth : kWidth,
+                             tableNotebook ? kTableHeight : kHeight, 0, 0},
+                        zv::ScreenTextScale(), zv::kRgbDepth));
+  ObjHandle root = tableNotebook ? TableNotebook() : SampleNotebook();
   {
     zv::LayoutPass pass(*port, &settings);
     port->eraseZone(port->bounds);
@@ -107,7 +135,7 @@ int Draw(const char* path) {
     zv::OffsetObjBox(root, kMargin, kMargin);
     zv::DrawAtOrigin(root);
     ObjHandle equation = zv::ChildAt(zv::ChildAt(root, zv::FirstProp(root) + 1), 0);
-    PaintSelectedTerm(*port, zv::ChildAt(zv::ChildAt(equation, 1), 1));  // the term 2x
+    if (!tableNotebook) PaintSelectedTerm(*port, zv::ChildAt(zv::ChildAt(equation, 1), 1));  // 2x
   }
   zv::DisposeObj(root);
   const bool written = zv::WriteBitmapPng(*port, path);
@@ -118,10 +146,12 @@ int Draw(const char* path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 2) {
-    std::fprintf(stderr, "usage: zv_notebook_picture OUT.png\n");
+  const bool tableNotebook = argc == 3 && std::strcmp(argv[1], "--table") == 0;
+  if (argc != 2 && !tableNotebook) {
+    std::fprintf(stderr, "usage: zv_notebook_picture [--table] OUT.png\n");
     return 2;
   }
+  const char* path = argv[argc - 1];
   zv::InitErrors(false);
   zv::InitStringCache();
   zv::InitDisplayColors();
@@ -131,7 +161,7 @@ int main(int argc, char** argv) {
   if (zv::DisposeOps().Find('C') == nullptr) zv::DisposeOps().Register('C', zv::DisposeProp);
   int status = 1;
   try {
-    status = Draw(argv[1]);
+    status = Draw(path, tableNotebook);
   } catch (const zv::test::ParseError& error) {
     std::fprintf(stderr, "zv_notebook_picture: %s\n", error.what());
   }
@@ -142,6 +172,6 @@ int main(int argc, char** argv) {
   zv::DeleteFontObjects();
   zv::FreeStringCache();
   zv::TermErrors();
-  if (status == 0) std::printf("%s\n", argv[1]);
+  if (status == 0) std::printf("%s\n", path);
   return status;
 }

@@ -281,7 +281,39 @@ LRESULT ButtonProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+// The words of text in lines no wider than width (a word wider than a line stands alone).
+std::vector<std::string> WrapText(HDC dc, const std::string& text, int width) {
+  std::vector<std::string> lines;
+  std::string line;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find(' ', at);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(at, end - at);
+    std::string longer = line.empty() ? word : line + " " + word;
+    SIZE size;
+    GetTextExtentPoint32(dc, longer.c_str(), static_cast<int>(longer.size()), &size);
+    if (size.cx > width && !line.empty()) {
+      lines.push_back(line);
+      line = word;
+    } else {
+      line = longer;
+    }
+    at = end + 1;
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
+}
+
 LRESULT StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_LBUTTONUP && (StyleOf(control) & SS_NOTIFY) != 0) {
+    RECT client;
+    GetClientRect(control, &client);
+    int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
+    if (x >= client.left && x < client.right && y >= client.top && y < client.bottom)
+      Notify(control, STN_CLICKED);
+    return 0;
+  }
   if (message != WM_PAINT) return DefWindowProc(control, message, wParam, lParam);
   if ((StyleOf(control) & SS_TYPEMASK) == SS_OWNERDRAW) {
     // The parent draws the whole item.
@@ -298,8 +330,13 @@ LRESULT StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
     EndPaint(control, &paint);
     return 0;
   }
+  // A text wider than the item runs on over as many lines as it needs.
   ControlPaint paint(control, GetSysColor(COLOR_BTNFACE));
-  paint.Text(0, 0, TextOf(control));
+  int y = 0;
+  for (const std::string& line : WrapText(paint.dc(), TextOf(control), paint.client().right)) {
+    paint.Text(0, y, line);
+    y += paint.TextHeight();
+  }
   return 0;
 }
 

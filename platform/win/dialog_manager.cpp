@@ -54,6 +54,29 @@ void RegisterDialogClass() {
   RegisterClass(&dialogClass);
 }
 
+// Enter presses the dialog's enabled default button and Escape its Cancel button, when it has
+// them; true when the key was used so.
+bool DialogKey(HWND dialog, const MSG& message) {
+  if (message.message != WM_KEYDOWN || (message.hwnd != dialog && !IsChild(dialog, message.hwnd)))
+    return false;
+  int id = 0;
+  if (message.wParam == static_cast<WPARAM>(VK_ESCAPE)) {
+    id = GetDlgItem(dialog, IDCANCEL) != nullptr ? IDCANCEL : 0;
+  } else if (message.wParam == static_cast<WPARAM>(VK_RETURN)) {
+    for (HWND child : Live(dialog)->children) {
+      const WindowHandle* handle = Live(child);
+      if (handle == nullptr || !handle->enabled || handle->windowClass == nullptr) continue;
+      if (handle->windowClass->name == kButtonClass &&
+          (handle->style & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+        id = GetDlgCtrlID(child);
+    }
+  }
+  if (id == 0) return false;
+  SendMessage(dialog, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(id), BN_CLICKED),
+              reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+  return true;
+}
+
 }  // namespace
 
 void RegisterDialogTemplate(DialogTemplate dialogTemplate) {
@@ -112,6 +135,7 @@ INT_PTR DialogBoxParam(HINSTANCE, int templateId, HWND owner, DLGPROC procedure,
       quitCode = static_cast<int>(message.wParam);
       break;
     }
+    if (DialogKey(dialog, message)) continue;
     TranslateMessage(&message);
     DispatchMessage(&message);
   }

@@ -35,6 +35,7 @@ constexpr DWORD BS_AUTORADIOBUTTON = 0x9;
 constexpr DWORD BS_TYPEMASK = 0xF;
 constexpr DWORD SS_OWNERDRAW = 0xD;
 constexpr DWORD SS_TYPEMASK = 0x1F;
+constexpr DWORD SS_NOTIFY = 0x100;  // a click (released inside) is told to the parent
 constexpr DWORD LBS_NOTIFY = 0x1;
 constexpr DWORD LBS_OWNERDRAWFIXED = 0x10;
 constexpr DWORD CBS_DROPDOWNLIST = 0x3;
@@ -64,6 +65,7 @@ constexpr LRESULT CB_ERR = -1;
 
 // Notifications (the high word of WM_COMMAND's wParam).
 constexpr UINT BN_CLICKED = 0;
+constexpr UINT STN_CLICKED = 0;
 constexpr UINT LBN_SELCHANGE = 1;
 constexpr UINT LBN_DBLCLK = 2;
 constexpr UINT CBN_SELCHANGE = 1;

@@ -20,7 +20,10 @@
 #include "derive/cascades.h"
 #include "derive/commands.h"
 #include "derive/isolate.h"
+#include "derive/ode_command.h"
 #include "derive/substitute.h"
+#include "derive/tabulate_command.h"
+#include "numeric/fourier.h"
 #include "shell/ui/main_menu.h"
 #include "view/edit/command_codes.h"
 #include "view/edit/router.h"
@@ -113,6 +116,11 @@ const std::vector<MenuOfBar>& MenuBarMenus() {
         {"Macros: Calculus",
          {{5377, "Taylor Series", 0, TaylorCommand},
           {5378, "Integrate by Parts", 0, IntegrateByPartsCommand}}},
+        {"Tabular",
+         {{5889, "&Generate Table...", 0, TabulateCommand},
+          {5891, "Integrate Differential Equation...", 0, ODECommand},
+          {5892, "Fourier Transform", 0, FFTCommand},
+          {5893, "Inverse Fourier Transform", 0, InverseFFTCommand}}},
         {"Conclusions",
          {{6145, "ReCompute Now", kCmdReComputeNow},
           {6147, "Break Cascade Above", 0, BreakCascadeAbove},

@@ -14,6 +14,7 @@
 #include "view/edit/router.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_context.h"
+#include "view/layout/layout_pass.h"
 #include "view/layout/math_style.h"
 #include "view/select/highlight.h"
 #include "view/select/hover.h"
@@ -207,6 +208,11 @@ void ShellViewServices::BringViewToFront(NotebookView* view) {
 
 void ShellViewServices::RenameViewWindow(NotebookView* view) {
   if (NotebookWidget* widget = WidgetOfView(view)) widget->retitle();
+}
+
+void ShellViewServices::DrawNameCentred(ObjHandle name, const Zone&) {
+  // The list's port covers just the row, so centring in the port centres in the row.
+  if (oGr* port = DialogListPort()) DrawPreviewExpr(*port, name, gCurDoc ? &gCurDoc->settings : nullptr);
 }
 
 void InstallShellViewServices() {

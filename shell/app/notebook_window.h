@@ -66,6 +66,8 @@ class ShellViewServices : public NotebookViewServices {
   void ActivateView(NotebookView* view) override;
   void BringViewToFront(NotebookView* view) override;
   void RenameViewWindow(NotebookView* view) override;
+  // A name of a dialog's name list, centred in the row being drawn.
+  void DrawNameCentred(ObjHandle name, const Zone& zone) override;
 };
 // Installs the services and the pane invalidator (once).
 void InstallShellViewServices();

@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <vector>
 
 #include "base/language_class.h"
 #include "base/errors.h"
@@ -16,6 +18,7 @@
 #include "platform/win/win.h"
 #include "ports/pane_widget.h"
 #include "shell/app/application.h"
+#include "shell/app/engine_dialogs.h"
 
 namespace zv {
 namespace {
@@ -113,6 +116,20 @@ int ShellHost::AskDeclareName(int, const char*, const int*, int& kind) {
   return kind == 1 ? kDeclareConstant : kind == 5 ? kDeclareFunction : kDeclareVariable;
 }
 
+int ShellHost::RunBigExpandDialog(bool allowNumeric, bool& dontAskAgain) {
+  return zv::RunBigExpandDialog(allowNumeric, dontAskAgain);
+}
+int ShellHost::RunPleaseChooseDialog(int dialogId) { return zv::RunPleaseChooseDialog(dialogId); }
+bool ShellHost::RunTaylorSeriesDialog(TaylorSeriesRequest& request) {
+  return zv::RunTaylorSeriesDialog(request);
+}
+int ShellHost::RunMustIntroducePredefinedNameDialog(int builtinId, const char* suggestion) {
+  return zv::RunMustIntroducePredefinedNameDialog(builtinId, suggestion);
+}
+bool ShellHost::RunChooseNameDialog(int builtinId, char* typed, size_t size) {
+  return zv::RunChooseNameDialog(builtinId, typed, size);
+}
+
 SystemFontSpec ShellHost::SystemFont(char letter) {
   switch (letter) {
     case 'c':
@@ -129,14 +146,16 @@ char ShellHost::LanguageClass() { return GetLanguageClass(); }
 void ShellHost::RequestQuit(int code) { zv::RequestQuit(code); }
 
 void ShellHost::SaveRecoveryCopies() {
-  // Each notebook's path moves to its ".rec" name first, so the original is never written over.
+  // Each changed notebook with a file gets one copy beside it under its ".rec" name; the
+  // notebook's own file is never written here (the copy is written as it is, with no extension
+  // put right, so it cannot land on the original).
+  std::vector<const NotebookDoc*> written;
   for (void* item = ViewList().first(); item != nullptr; item = ViewList().next()) {
     auto* view = static_cast<NotebookView*>(item);
-    if (view->untitled || !view->doc->modified) continue;
-    view->canCloseView(true);
-    const size_t length = std::strlen(view->path);
-    if (length < 4 || std::strcmp(view->path + length - 4, ".rec") != 0) continue;
-    RunGuarded([&] { SaveViewToItsPath(view); });
+    if (view->untitled || !view->doc->modified || view->doc->locked) continue;
+    if (std::find(written.begin(), written.end(), view->doc) != written.end()) continue;
+    written.push_back(view->doc);
+    RunGuarded([&] { WriteRecoveryCopy(view); });
   }
 }
 

@@ -28,6 +28,12 @@ class ShellHost : public Host {
   void BeginBusyCursor() override {}
   // An undeclared name typed into the notebook becomes what its place proposes.
   int AskDeclareName(int dialogId, const char* name, const int meanings[3], int& kind) override;
+  // The engine's questions as dialogs of the program (shell/app/engine_dialogs.h).
+  int RunBigExpandDialog(bool allowNumeric, bool& dontAskAgain) override;
+  int RunPleaseChooseDialog(int dialogId) override;
+  bool RunTaylorSeriesDialog(TaylorSeriesRequest& request) override;
+  int RunMustIntroducePredefinedNameDialog(int builtinId, const char* suggestion) override;
+  bool RunChooseNameDialog(int builtinId, char* typed, size_t size) override;
   SystemFontSpec SystemFont(char letter) override;
   char LanguageClass() override;
   void RequestQuit(int code) override;

@@ -1,5 +1,6 @@
 #include "shell/ui/dialog_picture.h"
 
+#include "platform/win/dialogs.h"
 #include "ports/port_dc.h"
 #include "shell/ui/dialog_toolkit.h"
 
@@ -50,6 +51,14 @@ DialogPicture* DialogPictureOf(win::HWND item) {
   return item != nullptr
              ? reinterpret_cast<DialogPicture*>(win::GetWindowLong(item, win::GWL_USERDATA))
              : nullptr;
+}
+
+bool PaintDialogPictureItem(win::LPARAM lParam) {
+  const auto* draw = reinterpret_cast<const win::DRAWITEMSTRUCT*>(lParam);
+  DialogPicture* picture = draw != nullptr ? DialogPictureOf(draw->hwndItem) : nullptr;
+  if (picture == nullptr) return false;
+  picture->paint(draw->hDC);
+  return true;
 }
 
 }  // namespace zv

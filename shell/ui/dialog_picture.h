@@ -29,5 +29,8 @@ class DialogPicture : public oWidget {
 std::unique_ptr<DialogPicture> NewDialogPicture(int itemId, DialogPicture::Draw draw);
 // The picture of an item window, or null.
 DialogPicture* DialogPictureOf(win::HWND item);
+// A dialog procedure's WM_DRAWITEM (lParam the DRAWITEMSTRUCT): paints the item's picture;
+// false when the item has none.
+bool PaintDialogPictureItem(win::LPARAM lParam);
 
 }  // namespace zv

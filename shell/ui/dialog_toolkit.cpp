@@ -81,6 +81,12 @@ intptr_t RunDialog(int templateId, win::DLGPROC procedure) {
   return state.result;
 }
 
+void CloseDialog(win::HWND dialog, intptr_t result) {
+  DialogResult() = result;
+  SetCurrentDialog(nullptr);
+  win::EndDialog(dialog, result);
+}
+
 void PlaceDialog(win::HWND dialog, DialogPosition& position) {
   win::RECT work, rect;
   win::GetWorkArea(&work);

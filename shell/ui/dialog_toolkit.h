@@ -26,6 +26,8 @@ bool& DoubleClick();
 
 // Runs the dialog, modal to the owner (the main frame when there is one); returns its result.
 intptr_t RunDialog(int templateId, win::DLGPROC procedure);
+// Ends the current dialog with result (after its procedure copied back what it reports).
+void CloseDialog(win::HWND dialog, intptr_t result);
 
 // Where a dialog reopens: (-1, -1) the first time, which centres it.
 struct DialogPosition {

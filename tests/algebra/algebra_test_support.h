@@ -7,9 +7,12 @@
 #include <string>
 
 #include "algebra/engine_startup.h"
+#include "algebra/integral.h"
+#include "algebra/integral_table.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "core/alert_obj.h"
+#include "core/current_document.h"
 #include "core/dup_dispose.h"
 #include "core/objects.h"
 #include "numeric/value_stack.h"
@@ -23,9 +26,13 @@ class AlgebraTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(StartEngine(false));
     SetAutoSimplify(true);
+    gAutoCasingOn = 0;  // a test before may have left it on; integrals then add constants
     liveAtStart_ = GetObjPoolStats().liveHandles;
   }
   void TearDown() override {
+    // The integral table and its working copies are kept for the run; a test's end frees them.
+    FreeIntegralTables();
+    ForgetRefusedIntegrand();
     ResetTestNames();
     ClearAlertObj();  // the fault expression's copy
     if (checkLeaks_) {

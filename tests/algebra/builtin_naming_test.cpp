@@ -3,6 +3,7 @@
 // declares nothing.
 #include "algebra/builtin_naming.h"
 
+#include "algebra/integral_table.h"
 #include "algebra/integrate_by_parts.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
@@ -11,6 +12,7 @@
 #include "core/declarations.h"
 #include "core/dup_dispose.h"
 #include "core/name_binding.h"
+#include "core/objects.h"
 #include "exprtext/expr_text.h"
 #include "numeric/builtin_ids.h"
 #include "numeric/value_stack.h"
@@ -114,13 +116,39 @@ TEST_F(BuiltinNamingTest, IntegrationByPartsWithAutoCasingAddsOneFreshConstant) 
   int failure = RunGuarded([&] { IntegrateByPartsAt(parts); });
   gAutoCasingOn = saved;
   EXPECT_EQ(failure, 0);
+  // x·e^x − e^x and one constant: the integrals the rewrite leaves add none of their own.
   std::string printed = Print(ChildAt(statement, 1));
-  const std::string expected = "x*integral(e^x*d*x)-integral(integral(e^x*d*x)*d*x)+c_";
-  EXPECT_EQ(printed.substr(0, expected.size()), expected);
-  EXPECT_EQ(printed.find("c_", expected.size()), std::string::npos);
+  EXPECT_NE(printed.find("e^x*x"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("-e^x"), std::string::npos) << printed;
+  size_t constant = printed.find("c_");
+  EXPECT_NE(constant, std::string::npos) << printed;
+  EXPECT_EQ(printed.find("c_", constant + 1), std::string::npos) << printed;
+  EXPECT_EQ(printed.find("integral"), std::string::npos) << printed;
   DisposeObj(statement);
   ResetTestNames();
   FreeValueStack();
+}
+
+
+// The rule table's working copies name 31 built-ins; a Cancel part-way leaves no copies and no
+// sentinel, and the next integral asks only for the names still missing.
+TEST_F(BuiltinNamingTest, CancelWhileNamingTheTableLeavesNoWorkingCopies) {
+  InstallTheoryBuiltinNaming();
+  for (int k = 0; k < 5; ++k) host.AnswerNextPredefinedName(1);
+  host.AnswerNextPredefinedName(0);
+  EXPECT_EQ(RunGuarded([] { PrepareWorkingRules(); }), kErrUserInterrupt);
+  ClearFailing();
+  EXPECT_FALSE(WorkingRuleEntry(1));
+  EXPECT_FALSE(WorkingRuleEntry(kIntegralSentinel));
+  EXPECT_EQ(host.dialogsShown.size(), 6u);
+  for (int k = 0; k < 26; ++k) host.AnswerNextPredefinedName(1);
+  EXPECT_EQ(RunGuarded([] { PrepareWorkingRules(); }), 0);
+  EXPECT_EQ(host.dialogsShown.size(), 32u);  // the five named before are not asked again
+  ObjHandle sentinel = WorkingRuleEntry(kIntegralSentinel);
+  ASSERT_TRUE(sentinel && TypeOf(sentinel) == 'v');
+  EXPECT_STREQ(DeclNameText(getvardef(sentinel)), "e");
+  FreeIntegralTables();
+  RemoveTheoryBuiltinNaming();
 }
 
 }  // namespace

@@ -33,6 +33,10 @@ class CalculusTest : public AlgebraTest {
  protected:
   void SetUp() override {
     AlgebraTest::SetUp();
+    DeclareCalculusNames();
+  }
+  // The names of the fixture, declared afresh.
+  void DeclareCalculusNames() {
     for (const NamedBuiltin& f : kElementaryFunctions) DeclareTestName(f.name, kKindFunction, f.id);
     for (const char* name : {"a", "b", "x", "y", "t"})
       DeclareKnowledge(DeclareTestName(name, kKindVariable), kClassVariable);

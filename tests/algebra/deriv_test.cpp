@@ -88,7 +88,7 @@ TEST_F(DerivTest, TheDifferentialStaysAfterTheFactorsItFollows) {
   // d is an operator, also when a notebook declares it as a variable: ordering never moves it
   // in front of the factors before it, where it would differentiate them.
   DeclareTestName("d", kKindVariable, kBuiltinDifferential);
-  for (const char* text : {"x^2*d*x", "e^x*d*x", "integral(x*sin(x)*d*x)"})
+  for (const char* text : {"x^2*d*x", "e^x*d*x", "integral(x^x*sin(x)*d*x)"})
     EXPECT_EQ(Simplify(text), text);
 }
 

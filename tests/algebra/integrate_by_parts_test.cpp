@@ -47,13 +47,12 @@ class ByPartsTest : public CalculusTest {
 };
 
 TEST_F(ByPartsTest, ExponentialTimesX) {
-  EXPECT_EQ(ByParts("y=integral(x*e^x*d*x)", 1, 4),
-            "x*integral(e^x*d*x)-integral(integral(e^x*d*x)*d*x)");
+  // The integrals left by the rewrite are integrated as it simplifies.
+  EXPECT_EQ(ByParts("y=integral(x*e^x*d*x)", 1, 4), "-e^x+e^x*x");
 }
 
 TEST_F(ByPartsTest, LogTimesX) {
-  EXPECT_EQ(ByParts("y=integral(ln(x)*x*d*x)", 1, 4),
-            "-integral(integral(x*d*x)*(1/x)*d*x)+ln(x)*integral(x*d*x)");
+  EXPECT_EQ(ByParts("y=integral(ln(x)*x*d*x)", 1, 4), "(1/2)*x^2*ln(x)-(1/4)*x^2");
 }
 
 TEST_F(ByPartsTest, WithLimitsTheBoundaryTermIsUVBetweenThem) {

@@ -154,5 +154,57 @@ TEST_F(PropertyTest, SimplifyAndCalcAgreeOnConstants) {
   EXPECT_GT(compared, 200);
 }
 
+// Products, powers and roots of one name w: merging powers of a base that may be negative or
+// complex must keep the value Calc gives (real odd roots of negative reals).
+std::string PowersOfOneBase(Generator& gen, int depth) {
+  static const char* const kLeaves[] = {"w",         "w^2",     "w^3",      "sqrt(w)",
+                                        "root(w,3)", "w^(1/3)", "w^(2/3)",  "w^(1/2)",
+                                        "(-w)",      "w^(3/2)", "w^(-1/3)", "(w^2)"};
+  if (depth == 0) return kLeaves[gen.Pick(12)];
+  std::string a = PowersOfOneBase(gen, depth - 1);
+  switch (gen.Pick(5)) {
+    case 0: return "(" + a + "*" + PowersOfOneBase(gen, depth - 1) + ")";
+    case 1:
+      return "(" + a + ")^(" + std::to_string(1 + gen.Pick(4)) + "/" +
+             std::to_string(1 + gen.Pick(4)) + ")";
+    case 2: return "(" + a + ")^(-" + std::to_string(1 + gen.Pick(3)) + "/" +
+                   std::to_string(1 + gen.Pick(3)) + ")";
+    case 3: return "sqrt(" + a + ")";
+    default: return "root(" + a + ",3)";
+  }
+}
+
+// The text with every w replaced by the point's value.
+std::string AtPoint(const std::string& text, const std::string& point) {
+  std::string out;
+  for (char c : text) out += c == 'w' ? "(" + point + ")" : std::string(1, c);
+  return out;
+}
+
+TEST_F(PropertyTest, SimplifyAndCalcAgreeOnPowersOfOneBase) {
+  Generator gen(4242);
+  const char* const points[] = {"-1.7", "-0.6", "0.8", "2.3", "0.7+1.1*i", "-1.3-0.4*i"};
+  int compared = 0;
+  for (int n = 0; n < 300; ++n) {
+    std::string text = PowersOfOneBase(gen, 1 + gen.Pick(2));
+    std::string simplified = Simplify(text);
+    for (const char* point : points) {
+      ObjHandle before = Parse(AtPoint(text, point));
+      ObjHandle after = Parse(AtPoint(simplified, point));
+      zv::Complex a{}, b{};
+      if (TryCalcComplex(before, a) && TryCalcComplex(after, b) && std::isfinite(a.re) &&
+          std::isfinite(a.im) && std::abs(Complex(a.re, a.im)) < 1e8) {
+        ++compared;
+        Complex x(a.re, a.im), y(b.re, b.im);
+        EXPECT_LE(std::abs(x - y), 1e-9 * std::max(1.0, std::abs(x)))
+            << text << " became " << simplified << "; at w = " << point << ": " << x << " vs " << y;
+      }
+      DisposeObj(before);
+      DisposeObj(after);
+    }
+  }
+  EXPECT_GT(compared, 1000);
+}
+
 }  // namespace
 }  // namespace zv::test

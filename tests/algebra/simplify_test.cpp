@@ -108,7 +108,35 @@ INSTANTIATE_TEST_SUITE_P(BranchSafety, SimplifyCases, ::testing::Values(
     Case{"sqrt(2)*sqrt(3)", "sqrt(6)"},
     Case{"sqrt(pi^2)", "pi"},
     Case{"sqrt(x^(4/5))", "root(x,5)^2"},
-    Case{"(-x)^(1/2)", "(-x)^(1/2)"}));
+    Case{"(-x)^(1/2)", "(-x)^(1/2)"},
+    Case{"x*(x^2)^(1/2)", "sqrt(x^2)*x"},
+    Case{"x*(x^2)^(-1/2)", "x/sqrt(x^2)"},
+    Case{"sqrt(x^2)*x", "sqrt(x^2)*x"},
+    Case{"x^(1/3)*x^(1/2)", "sqrt(x)*x^(1/3)"},
+    Case{"x^(1/3)*x^(2/3)", "x"},
+    Case{"y*(y^4)^(1/4)", "y*(y^4)^(1/4)"},
+    Case{"y*sqrt(y^2)", "y*sqrt(y^2)"},
+    Case{"(x^(2/3))^(3/2)", "(x^(2/3))^(3/2)"},
+    Case{"2*(2^2)^(1/2)", "4"},
+    Case{"pi*(pi^2)^(1/2)", "pi^2"}));
+
+// Large and tiny constants keep their value; undefined stays undefined as in Calc.
+INSTANTIATE_TEST_SUITE_P(ConstantRange, SimplifyCases, ::testing::Values(
+    Case{"10^200", "10^200"},
+    Case{"2^1000", "2^1000"},
+    Case{"10^(-200)", "1e-200"},
+    Case{"x+10^(-200)", "x+1e-200"},
+    Case{"x+1e-200", "x+1e-200"},
+    Case{"inf-inf", "?"},
+    Case{"x+inf-inf", "?"},
+    Case{"0^0", "1"}));
+
+// A combined exponent of a root's radicand: the root of b^(-2k) is b^(-k).
+INSTANTIATE_TEST_SUITE_P(NegativeEvenExponents, SimplifyCases, ::testing::Values(
+    Case{"sqrt(6^(-4))", "1/36"},
+    Case{"sqrt((2^(-2))^2)", "1/4"},
+    Case{"root(5^(-6),3)", "1/25"},
+    Case{"sqrt(x^(-4))", "sqrt(1/x^4)"}));
 
 // Single passes, where later passes would merge the pieces again.
 class OnePassCases : public AlgebraTest, public ::testing::WithParamInterface<Case> {};
@@ -123,7 +151,28 @@ INSTANTIATE_TEST_SUITE_P(Powers, OnePassCases, ::testing::Values(
     Case{"2.0^0.5", "1.4142135623730951"},
     Case{"paren(x)", "x"},
     Case{"sqrt(x^(-3))", "sqrt(1/x^3)"},
-    Case{"sqrt(4^(1/3))", "root(4,6)"}));
+    Case{"sqrt(4^(1/3))", "root(4,6)"},
+    Case{"(x^2)^(1/2)", "(x^2)^(1/2)"}));
+
+// Simplify is a fixed point: simplifying its result again changes nothing, also where the
+// canonical order has to place powers of a base beside roots of products with it.
+TEST_F(AlgebraTest, SimplifyIsIdempotent) {
+  for (const char* text :
+       {"sqrt(2*y)*y*(x+1)*(-y)^(3/2)", "x*(x^2)^(1/2)", "y*(y^4)^(1/4)",
+        "(-y)^(3/2)*sqrt(2*y)*y*(x+1)", "x^(1/3)*x^(1/2)*y", "sqrt(x)*(-x)^(1/2)*x"}) {
+    std::string once = Simplify(text);
+    EXPECT_EQ(Simplify(once), once) << text;
+  }
+}
+
+// The linear-text reader reads every number the printer writes, exponent forms included.
+TEST_F(AlgebraTest, LinearTextReadsItsOwnNumbers) {
+  for (const char* text : {"1e-09", "2.5e+18", "x+1e-200", "1.0715086071862673e+301", "2*e-9"}) {
+    ObjHandle e = Parse(text);
+    EXPECT_EQ(Print(e), text);
+    DisposeObj(e);
+  }
+}
 
 }  // namespace
 }  // namespace zv::test

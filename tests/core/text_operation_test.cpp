@@ -12,11 +12,13 @@
 #include "core/constructors.h"
 #include "core/containers.h"
 #include "core/declarations.h"
+#include "core/graph_records.h"
 #include "core/number_text.h"
 #include "core/numbers.h"
 #include "core/rule_record.h"
 #include "core/statement_record.h"
 #include "core/streams.h"
+#include "core/table_record.h"
 #include "core/text_output.h"
 #include "tests/core/golden_text.h"
 #include "tests/core/notebook_test_support.h"
@@ -178,10 +180,8 @@ TEST_F(TextOperationTest, PropositionRecordsMatchGolden) {
   SetRuleComputation(rule, kRuleSimplify);
   ObjHandle inlineRule = NewUserRule(Parse("u"), Parse("v"));
   Hdr(inlineRule).outlineLevel = kOutlineInline;
-  ObjHandle table = NewObj('N', 2 * sizeof(ObjSlot));
-  Hdr(table).childCount = 2;
+  ObjHandle table = NewRealTable(0, 1, 0, nullptr);
   SetChild(table, 0, Parse("g(t)"));
-  SetChild(table, 1, NewNumberText("0"));
   ObjHandle comment = NewObj('Q', 0);
 
   Append(Root(), {definition, derived, theory, pageBreak, constant, independence, rule,
@@ -225,24 +225,24 @@ TEST_F(TextOperationTest, UnplacedSourceIsReportedAndKeepsTheRecordWhole) {
   DisposeObj(detached);
 }
 
-// Graphs are written with their box, their range children and plots, and a new graph's
-// settings; plots with their colour. The record's numbers count toward the line length.
+// Graphs are written with their box, settings, range children and plots; plots with their
+// choices and colour. The record's numbers count toward the line length.
 TEST_F(TextOperationTest, GraphRecordsCarryBoxChildrenAndPlots) {
   DisposeOps().Register("GL", DisposeProp);
-  ObjHandle graph = NewObj('G', 77 * sizeof(ObjSlot));
-  Hdr(graph).childCount = 77;
-  Hdr(graph).box = Zone{10, 20, 310, 220, 0, 0};
+  ObjHandle graph = NewGraphRecord('G');
+  GraphOf(graph).box = Zone{10, 20, 310, 220, 0, 0};
+  DisposeObj(TakeChild(graph, 71));
   SetChild(graph, 71, Parse("x=0:1"));
-  for (int i = 72; i < 76; ++i) SetChild(graph, i, NewQuestion());
-  ObjHandle curve = NewObj('L', 2 * sizeof(ObjSlot));
-  Hdr(curve).childCount = 2;
-  Hdr(curve).foreground = 0xFF0000;
+  ObjHandle curve = NewPlotRecord('L');
+  SetPlotColour(curve, 0xFF0000);
+  SetChoiceByValue(PlotOf(curve).choice[0], kLineStyleMenu, 3);
+  DisposeObj(TakeChild(curve, 1));
   SetChild(curve, 1, Parse("x^2"));
-  SetChild(graph, 76, curve);
+  InsertChild(graph, 76, curve);
   Append(Root(), {graph});
   EXPECT_EQ(TextOf(graph),
             "~G20 10 220 310\r\n0 1 5 4 10\r\n(x=0...1):(?):(?):(~\r\n ?):(?)"
-            "~L1 16711680 ? (x^2)~p0\r\n0 ~t~p0\r\n0 ");
+            "~L3 16711680 ? (x^2):(?)~p0\r\n0 ~t~p0\r\n0 ");
 }
 
 TEST_F(TextOperationTest, NumbersIgnoreTheProcessLocale) {

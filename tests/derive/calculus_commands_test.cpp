@@ -75,11 +75,13 @@ TEST_F(CalculusCommandsTest, IntegrateByPartsIsReplayedFromTheRecordedParts) {
   ASSERT_EQ(RunGuarded(IntegrateByPartsCommand), 0);
   ASSERT_EQ(PropCount(), 5);
   ObjHandle c = PropAt(4);
-  EXPECT_EQ(Text(c), "y=x*integral(e^x*d*x)-integral(integral(e^x*d*x)*d*x)");
+  EXPECT_EQ(Text(c), "y=-e^x+e^x*x");
   Edit(a, "'y=integral('x^2*e^'x*'d*'x)");
   EXPECT_EQ(Recompute(), 0);
   EXPECT_EQ(StatementError(c), 0);
-  EXPECT_EQ(Text(c), "y=x^2*integral(e^x*d*x)-integral(2*integral(e^x*d*x)*x*d*x)");
+  // A recompute cannot ask for the names of the built-ins the rule table needs: the integral
+  // that only the table would answer stays.
+  EXPECT_EQ(Text(c), "y=-(2*integral(e^x*x*d*x))+e^x*x^2");
 }
 
 TEST_F(CalculusCommandsTest, IntegrateByPartsOutsideAnIntegralIsRefused) {

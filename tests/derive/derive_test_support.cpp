@@ -1,6 +1,8 @@
 #include "tests/derive/derive_test_support.h"
 
 #include "algebra/engine_startup.h"
+#include "algebra/integral.h"
+#include "algebra/integral_table.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "core/alert_obj.h"
@@ -31,6 +33,9 @@ void DeriveTest::SetUp() {
 
 void DeriveTest::TearDown() {
   delete view;
+  // The integral table and its working copies are kept for the run; a test's end frees them.
+  FreeIntegralTables();
+  ForgetRefusedIntegrand();
   UndoReset();
   ResetTestNames();
   // A failure leaves its fault expression's copy for the alert that shows it.

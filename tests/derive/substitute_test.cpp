@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(
     Targets, SubstituteCases,
     ::testing::Values(Case{"x=2", "z=x^2+y", "z=y+4"},
                       Case{"f(`p)=`p+1", "z=f(3)+f(y)", "z=y+5"},
-                      Case{"x=2", "z=integral(x*d*x)+x", "z=integral(x*d*x)+2"},
+                      Case{"x=2", "z=integral(x^x*d*x)+x", "z=integral(x^x*d*x)+2"},
                       Case{"a+b=c", "z=a+b+u", "z=c+u"}));
 
 TEST_F(SubstituteTest, WithoutATargetNothingIsCopied) {

@@ -4,11 +4,12 @@
 
 #include "base/errors.h"
 #include "core/child_ops.h"
-#include "core/current_document.h"
 #include "core/containers.h"
+#include "core/current_document.h"
 #include "core/declarations.h"
-#include "core/notebook_doc.h"
+#include "core/dup_dispose.h"
 #include "core/engine_services.h"
+#include "core/notebook_doc.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
 #include "derive/commands.h"
@@ -195,6 +196,17 @@ TEST_F(WorkingStatementsTest, FullEncodeDropsTypedParenthesesAndMovesTheSelectio
   ObjHandle name = ChildAt(Rhs(a), 0);
   EXPECT_EQ(TypeOf(name), 'v');
   EXPECT_EQ(CurrentSelection()->entries[0].obj, name);
+}
+
+TEST_F(WorkingStatementsTest, EncodingPassesOverASelectionEntryWhoseRecordWasFreed) {
+  ObjHandle a = Assume("'y='x+1");
+  ObjHandle sum = Rhs(a);
+  Select(ChildAt(sum, 0));
+  // The entry's record goes away without the selection being told.
+  DisposeObj(TakeChild(sum, 0));
+  SetChild(sum, 0, Parse("'x"));
+  ReEncodeAll(Root());
+  EXPECT_EQ(Text(a), "y=x+1");
 }
 
 TEST_F(WorkingStatementsTest, RecomputeShowsNoAlertOfTheEncode) {

@@ -59,6 +59,18 @@ TEST_F(BuiltinAccuracyTest, ElementaryFunctionsAtLargeAndTinyArguments) {
       {kBuiltinArcCosh, {-1e200, 0}, {-461.210165779369082113, kPi}},
       {kBuiltinLn, {-1e-300, 0}, {-690.775527898213681510, kPi}},
       {kBuiltinLn, {1e-300, 1e-300}, {-690.428954307933732551, kPi / 4}},
+      // arctanh z = z + z³/3 + ... for a small z; ¼ ln 5 + ½ i atan 2 at 0.5 + 0.5i; next to
+      // the branch point 1; 1/z + iπ/2 far out.
+      {kBuiltinArcTanh,
+       {1e-10, 1e-10},
+       {9.99999999999999999993333e-11, 1.00000000000000000000667e-10}},
+      {kBuiltinArcTanh,
+       {0.5, 0.5},
+       {0.402359478108525093650189833307, 0.553574358897045251508532730089}},
+      {kBuiltinArcTanh,
+       {1, 1e-10},
+       {11.8594990552502010747991983342, 0.785398163422448309615660845820}},
+      {kBuiltinArcTanh, {-1e200, 1e200}, {-5e-201, kPi / 2}},
   };
   for (const Case& c : cases) {
     Complex value = Evaluate(c.id, c.z);

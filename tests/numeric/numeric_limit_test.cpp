@@ -69,10 +69,11 @@ TEST_F(LimitTest, AtInfinity) {
       {"lim(x, inf, atan(x))", std::acos(-1.0) / 2, 1e-15},
       {"lim(x, -inf, x^3)", MinusInfinity, 0},
       {"lim(x, -inf, e^x)", 0, 0},
-      // 1 + 1/x and e^(1/x) - 1 lose their digits as x grows; the answer is the value reached
-      // before rounding took over (about 1e-7 from the limit), never the 1 or 0 of pure rounding.
-      {"lim(x, inf, (1+1/x)^x)", std::exp(1.0), 1e-6},
-      {"lim(x, inf, x*(e^(1/x)-1))", 1, 1e-6},
+      // 1 + 1/x and e^(1/x) - 1 lose their digits as x grows; the answer is extrapolated from
+      // values before rounding took over, never the 1 or 0 of pure rounding.
+      {"lim(x, inf, (1+1/x)^x)", std::exp(1.0), 1e-8},
+      {"lim(x, inf, x*(e^(1/x)-1))", 1, 1e-8},
+      {"lim(x, -inf, (1+1/x)^x)", std::exp(1.0), 1e-8},
       {"lim(x, inf, x/e^x)", 0, 0},
   });
 }

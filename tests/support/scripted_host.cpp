@@ -114,6 +114,33 @@ bool ScriptedHost::RunTaylorSeriesDialog(TaylorSeriesRequest& request) {
   return true;
 }
 
+bool ScriptedHost::RunNewTableDialog(NewTableRequest& request) {
+  dialogsShown.push_back(4115);
+  newTablesOffered.push_back(request);
+  if (newTableAnswers_.empty()) return false;
+  auto answer = std::move(newTableAnswers_.front());
+  newTableAnswers_.pop_front();
+  return answer(request);
+}
+
+bool ScriptedHost::RunOdeSolverDialog(OdeSolverRequest& request) {
+  dialogsShown.push_back(4116);
+  odeSolversOffered.push_back(request);
+  if (odeSolverAnswers_.empty()) return false;
+  auto answer = std::move(odeSolverAnswers_.front());
+  odeSolverAnswers_.pop_front();
+  return answer(request);
+}
+
+bool ScriptedHost::RunInitialValueDialog(DialogField& value) {
+  dialogsShown.push_back(4117);
+  initialValuesOffered.push_back(value);
+  if (initialValueAnswers_.empty()) return false;
+  std::snprintf(value, sizeof value, "%s", initialValueAnswers_.front().c_str());
+  initialValueAnswers_.pop_front();
+  return true;
+}
+
 int ScriptedHost::RunMustIntroducePredefinedNameDialog(int, const char* suggestion) {
   dialogsShown.push_back(4109);
   namesSuggested.push_back(suggestion);

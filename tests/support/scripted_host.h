@@ -73,6 +73,19 @@ class ScriptedHost : public Host {
   void AnswerNextPredefinedName(int answer) { predefinedAnswers_.push_back(answer); }
   void AnswerNextChooseName(const std::string& typed) { chooseNameAnswers_.push_back(typed); }
   std::vector<std::string> namesSuggested;
+  // Answers of dialogs 4115 "New Table", 4116 "ODE Solver" and 4117 "Initial Value", in order:
+  // each edits the request as the user would and returns whether OK was pressed; Cancel when
+  // none is queued. The requests as offered are kept.
+  void AnswerNextNewTable(std::function<bool(NewTableRequest&)> answer) {
+    newTableAnswers_.push_back(std::move(answer));
+  }
+  void AnswerNextOdeSolver(std::function<bool(OdeSolverRequest&)> answer) {
+    odeSolverAnswers_.push_back(std::move(answer));
+  }
+  void AnswerNextInitialValue(std::string text) { initialValueAnswers_.push_back(std::move(text)); }
+  std::vector<NewTableRequest> newTablesOffered;
+  std::vector<OdeSolverRequest> odeSolversOffered;
+  std::vector<std::string> initialValuesOffered;
   std::vector<int> dialogsShown;
   // Runs while each question dialog is up, as its panes would read the engine's services.
   std::function<void(int dialogId)> duringDialog;
@@ -111,6 +124,9 @@ class ScriptedHost : public Host {
   int RunPleaseChooseDialog(int dialogId) override;
   bool RunTaylorSeriesDialog(TaylorSeriesRequest& request) override;
   int RunMustIntroducePredefinedNameDialog(int builtinId, const char* suggestion) override;
+  bool RunNewTableDialog(NewTableRequest& request) override;
+  bool RunOdeSolverDialog(OdeSolverRequest& request) override;
+  bool RunInitialValueDialog(DialogField& value) override;
   bool RunChooseNameDialog(int builtinId, char* typed, size_t size) override;
   SystemFontSpec SystemFont(char letter) override;
   char LanguageClass() override { return languageClass_; }
@@ -143,6 +159,9 @@ class ScriptedHost : public Host {
   std::deque<int> chooseAnswers_;
   std::deque<TaylorSeriesRequest> taylorAnswers_;
   std::deque<int> predefinedAnswers_;
+  std::deque<std::function<bool(NewTableRequest&)>> newTableAnswers_;
+  std::deque<std::function<bool(OdeSolverRequest&)>> odeSolverAnswers_;
+  std::deque<std::string> initialValueAnswers_;
   std::deque<std::string> chooseNameAnswers_;
   std::deque<KeyMessage> keys_;
   std::map<int, int16_t> keyStates_;

@@ -15,6 +15,7 @@
 #include "core/outline_edit.h"
 #include "core/scoped_obj.h"
 #include "core/statement_record.h"
+#include "core/table_record.h"
 #include "core/view_services.h"
 #include "view/edit/code_maps.h"
 #include "view/edit/command_codes.h"
@@ -24,6 +25,7 @@
 #include "view/edit/edit_bracket.h"
 #include "view/edit/navigation.h"
 #include "view/edit/operators.h"
+#include "view/edit/table_cells.h"
 #include "view/edit/router_state.h"
 #include "view/edit/templates.h"
 #include "view/edit/text_keys.h"
@@ -102,10 +104,43 @@ void KeyName(ObjHandle name, const SelEntry& entry) {
   KeyInsert(entry);
 }
 
+// The characters a number text takes: digits, one point, and after the first character an
+// exponent mark and its sign. True when the key was typed into the text.
+bool KeyNumberText(ObjHandle number, const SelEntry& entry, int code) {
+  const char* text = TextPayload(number);
+  if (IsDigitCode(code) || (code == '.' && !std::strchr(text, '.'))) {
+    KeyInText(entry, code);
+    return true;
+  }
+  if (entry.range.kind == RangeKind::kRun && !entry.range.edgeSpace && !IsWholeTextRun(entry)) {
+    bool hasExponent = std::strchr(text, kExponentMark) != nullptr;
+    if ((code == 'E' || code == 'e') && !hasExponent) {
+      KeyInText(entry, kCharExponent);
+      return true;
+    }
+    const int caret = RangeStart(entry.range, static_cast<int>(std::strlen(text)));
+    if ((code == '+' || code == '-') && caret > 0 && text[caret - 1] == kExponentMark) {
+      KeyInText(entry, code);
+      return true;
+    }
+  }
+  return false;
+}
+
+// A table's cell editor: what the number takes leaves an edit to store; the other keys are the
+// table's own.
+void KeyTableCell(ObjHandle table, ObjHandle number, const SelEntry& entry, int code) {
+  if (IsDeletionCode(code)) return TableCellDelete(table);
+  if (KeyNumberText(number, entry, code)) {
+    TableOf(table).flags |= kTableEditPending;
+    return;
+  }
+  if (!TableCellKey(entry, code)) Select_Nowin(number, entry.range);
+}
+
 void KeyNumber(ObjHandle number, const SelEntry& entry) {
   int code = Code();
-  const char* text = TextPayload(number);
-  if (IsDigitCode(code)) return KeyInText(entry, code);
+  if (ObjHandle table = TableOfCellEditor(number)) return KeyTableCell(table, number, entry, code);
   if (IsDeletionCode(code)) {
     DeleteInText(entry);
     if (IsLiveHandle(number) && TypeOf(number) == 'n' && TextPayload(number)[0] == kExponentMark) {
@@ -116,14 +151,7 @@ void KeyNumber(ObjHandle number, const SelEntry& entry) {
     }
     return;
   }
-  if (code == '.' && !std::strchr(text, '.')) return KeyInText(entry, code);
-  if (entry.range.kind == RangeKind::kRun && !entry.range.edgeSpace && !IsWholeTextRun(entry)) {
-    bool hasExponent = std::strchr(text, kExponentMark) != nullptr;
-    if ((code == 'E' || code == 'e') && !hasExponent) return KeyInText(entry, kCharExponent);
-    const int caret = RangeStart(entry.range, static_cast<int>(std::strlen(text)));
-    if ((code == '+' || code == '-') && caret > 0 && text[caret - 1] == kExponentMark)
-      return KeyInText(entry, code);
-  }
+  if (KeyNumberText(number, entry, code)) return;
   if (code == ' ') return SpaceInText(entry);
   KeyInsert(entry);
 }

@@ -24,7 +24,7 @@ constexpr RGBColour kDependencyErrorColour{0x70, 0x00, 0x20, 255};
 constexpr RGBColour kErrorColour{0xCF, 0x00, 0x20, 255};
 constexpr int32_t kErrorColumnLevelSizes = 30;
 constexpr int32_t kTableRounding = 32;
-// Boxes shown for the records whose layout belongs to the graph, table and comment modules
+// Boxes shown for the records whose layout belongs to the graph and comment modules
 // until those are in place: an icon and a frame.
 constexpr int32_t kScaffoldUnits = 12;
 
@@ -229,8 +229,8 @@ void RegisterRowLayout() {
   DrawOps().Register("AC", DrawStatement);
   SizeOps().Register('B', SizePageBreak);
   DrawOps().Register('B', DrawPageBreak);
-  SizeOps().Register("GZNQ", SizeScaffold);
-  DrawOps().Register("GZNQ", DrawScaffold);
+  SizeOps().Register("GZQ", SizeScaffold);
+  DrawOps().Register("GZQ", DrawScaffold);
 }
 
 Zone IconRect(int32_t x, int32_t y) {

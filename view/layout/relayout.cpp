@@ -13,6 +13,7 @@
 #include "view/layout/math_style.h"
 #include "view/layout/propositions.h"
 #include "view/layout/sentence_props.h"
+#include "view/layout/table_layout.h"
 #include "view/select/click.h"
 #include "view/select/highlight.h"
 #include "view/select/hover.h"
@@ -219,6 +220,8 @@ void InstallNotebookViewServices() {
   static NotebookViewServices services;
   RegisterRowLayout();
   RegisterSentenceLayout();
+  RegisterTableLayout();
+  RegisterPlotSentenceLayout();
   RegisterClickOps();
   RegisterCursorOps();
   InstallViewServices(&services);

@@ -53,6 +53,8 @@ class NotebookViewServices : public LayoutServices {
   // The notebook reader's typing: the byte through the Key step, reading (view/edit).
   bool TypeNotebookKey(int byte) override;
   bool RouteCommand(int code) override;
+  // The table's pending cell edit, stored (view/edit).
+  void CommitTableEdit(ObjHandle table) override;
 };
 // Registers the row handlers and installs the services (once).
 void InstallNotebookViewServices();

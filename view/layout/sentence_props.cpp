@@ -1,11 +1,14 @@
 #include "view/layout/sentence_props.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "base/app_strings.h"
 #include "core/declarations.h"
+#include "core/graph_records.h"
 #include "core/rule_record.h"
 #include "ports/port.h"
 #include "view/layout/layout.h"
@@ -35,25 +38,12 @@ const SentenceKind& KindOf(ObjHandle prop) {
   return kSentenceKinds[0];
 }
 
-// The arguments of a proposition's sentence, in the order of its template's tokens.
-struct PropSentence {
-  std::array<SentenceArg, 4> args;
-  int count = 0;
-  void Icon(const int* ids) {
-    args[static_cast<size_t>(count++)] = {SentenceArg::Kind::kIcon, ids, nullptr, {}};
-  }
-  void Popup(PopupChoice& choice) {
-    args[static_cast<size_t>(count++)] = {SentenceArg::Kind::kPopup, nullptr, &choice, {}};
-  }
-  void Expr(ObjHandle obj) {
-    args[static_cast<size_t>(count++)] = {SentenceArg::Kind::kExpr, nullptr, nullptr, obj};
-  }
-  SentenceArgs Args() const { return SentenceArgs(args.data(), static_cast<size_t>(count)); }
-};
-
-PropSentence ArgsOf(ObjHandle prop) {
+PropSentence SentenceOf(ObjHandle prop) {
+  const SentenceKind& kind = KindOf(prop);
   PropSentence s;
-  s.Icon(KindOf(prop).icons);
+  s.templateId = kind.templateId;
+  s.lines = kind.lines;
+  s.Icon(kind.icons);
   switch (TypeOf(prop)) {
     case 'V':
       s.Popup(Decl(prop).kind);
@@ -79,26 +69,13 @@ void TemplateText(int id, char (&text)[kMaxTemplate + 1]) {
 }
 
 void SizeSentenceProp(ObjHandle prop) {
-  const SentenceKind& kind = KindOf(prop);
-  PropSentence s = ArgsOf(prop);
-  SentenceLine table[kMaxSentenceLines];
-  SizeSentence(0, kind.templateId, SentenceLineWidth(prop), kind.lines, table, s.Args());
+  const PropSentence s = SentenceOf(prop);
+  SizeSentences(prop, std::span<const PropSentence>(&s, 1));
 }
 
 void DrawSentenceProp(ObjHandle prop) {
-  if (!(Hdr(prop).flags & kObjSizeValid)) return;
-  const SentenceKind& kind = KindOf(prop);
-  PropSentence s = ArgsOf(prop);
-  char text[kMaxTemplate + 1];
-  TemplateText(kind.templateId, text);
-  SentenceLine table[kMaxSentenceLines];
-  {
-    // Laying the lines out again finds where each starts; the boxes land where they were.
-    LayoutContextScope scope;
-    SizeSentenceText(0, text, SentenceLineWidth(prop), kind.lines, table, s.Args());
-  }
-  DrawSentenceLines(text, kind.lines, table, s.Args());
-  DrawPropMarks(prop);
+  const PropSentence s = SentenceOf(prop);
+  DrawSentences(prop, std::span<const PropSentence>(&s, 1));
 }
 
 void DrawPopupChoice(const PopupChoice& choice, const Zone& at) {
@@ -173,6 +150,66 @@ void DrawSentenceLine(const char* text, int start, int end, int32_t x, int32_t y
 
 }  // namespace
 
+void PropSentence::Icon(const int* ids) {
+  args[static_cast<size_t>(count++)] = {SentenceArg::Kind::kIcon, ids, nullptr, {}};
+}
+void PropSentence::Popup(PopupChoice& choice) {
+  args[static_cast<size_t>(count++)] = {SentenceArg::Kind::kPopup, nullptr, &choice, {}};
+}
+void PropSentence::Expr(ObjHandle obj) {
+  args[static_cast<size_t>(count++)] = {SentenceArg::Kind::kExpr, nullptr, nullptr, obj};
+}
+
+// The layout of each sentence from the y where the one before ended.
+template <class Each>
+SentenceBox LayOutSentences(ObjHandle prop, std::span<const PropSentence> sentences, Each each) {
+  const int32_t width = SentenceLineWidth(prop);
+  SentenceBox total;
+  int32_t y = 0;
+  for (size_t i = 0; i < sentences.size(); ++i) {
+    const PropSentence& s = sentences[i];
+    char text[kMaxTemplate + 1];
+    TemplateText(s.templateId, text);
+    SentenceLine table[kMaxSentenceLines];
+    const SentenceBox box = SizeSentenceText(y, text, width, s.lines, table, s.Args());
+    each(text, s, table);
+    total.width = std::max(total.width, box.width);
+    if (i == 0) total.axis = box.axis;
+    y = box.height;
+  }
+  total.height = y;
+  return total;
+}
+
+void SizeSentences(ObjHandle prop, std::span<const PropSentence> sentences) {
+  const SentenceBox box =
+      LayOutSentences(prop, sentences, [](const char*, const PropSentence&, SentenceLine*) {});
+  SetBoxResult(box.width, box.height, box.axis);
+}
+
+void DrawSentences(ObjHandle prop, std::span<const PropSentence> sentences) {
+  if (!(Hdr(prop).flags & kObjSizeValid)) return;
+  struct Laid {
+    char text[kMaxTemplate + 1];
+    SentenceLine table[kMaxSentenceLines];
+  };
+  std::vector<Laid> laid(sentences.size());
+  {
+    // Laying the lines out again finds where each starts; the boxes land where they were.
+    LayoutContextScope scope;
+    size_t i = 0;
+    LayOutSentences(prop, sentences,
+                    [&](const char* text, const PropSentence& s, SentenceLine* table) {
+                      std::snprintf(laid[i].text, sizeof laid[i].text, "%s", text);
+                      std::copy(table, table + s.lines, laid[i].table);
+                      ++i;
+                    });
+  }
+  for (size_t i = 0; i < sentences.size(); ++i)
+    DrawSentenceLines(laid[i].text, sentences[i].lines, laid[i].table, sentences[i].Args());
+  DrawPropMarks(prop);
+}
+
 void RegisterSentenceLayout() {
   for (const SentenceKind& kind : kSentenceKinds) {
     SizeOps().Register(kind.type, SizeSentenceProp);
@@ -184,7 +221,8 @@ int32_t SentenceLineWidth(ObjHandle prop) {
   for (ObjHandle o = ParentOf(prop); o; o = ParentOf(o)) {
     if (TypeOf(o) == 'G' || TypeOf(o) == 'Z') {
       const LayoutContext& c = Layout();
-      return BoxWidth(o) * c.unit / 16 - c.iconSize - c.halfUnit;
+      const Zone& box = GraphOf(o).box;
+      return (box.right - box.left) * c.unit / 16 - c.iconSize - c.halfUnit;
     }
   }
   return 0;

@@ -2,6 +2,7 @@
 // edited as text and matrices.
 #include "view/select/click.h"
 
+#include <cassert>
 #include <algorithm>
 #include <cstring>
 #include <string>
@@ -169,9 +170,20 @@ oWidget*& ClickPort() {
   return port;
 }
 
+// A record of a type the view cannot handle: the click selects nothing (debug builds stop).
+void ClickUnhandled(ObjHandle, ZonePoint, ZonePoint, SelEntry&) {
+  assert(!"UnClick");
+}
+
 OpTable<void(ObjHandle, ZonePoint, ZonePoint, SelEntry&)>& ClickOps() {
-  static OpTable<void(ObjHandle, ZonePoint, ZonePoint, SelEntry&)> table("UnClick");
+  static OpTable<void(ObjHandle, ZonePoint, ZonePoint, SelEntry&)> table("UnClick",
+                                                                          ClickUnhandled);
   return table;
+}
+
+bool HasClickHandler(ObjType type) {
+  const auto handler = ClickOps().Find(type);
+  return handler != nullptr && handler != ClickUnhandled;
 }
 
 bool ClickRoot(ObjHandle root, ZonePoint anchor, ZonePoint point, SelEntry& out) {

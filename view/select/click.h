@@ -35,7 +35,10 @@ ClickKeys& CurrentClickKeys();
 oWidget*& ClickPort();
 
 using ClickHandler = void (*)(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
+// The click of each type; a type without a handler of its own selects nothing (debug builds
+// stop on it).
 OpTable<void(ObjHandle, ZonePoint, ZonePoint, SelEntry&)>& ClickOps();
+bool HasClickHandler(ObjType type);
 
 // The entry for the two points over a root; false when the root does not hold them. Starts
 // from an all-zero current box.

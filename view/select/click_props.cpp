@@ -2,7 +2,10 @@
 // ask to be recomputed, theories, comments, tables, graphs, and the sentences whose pop-up
 // choices a click opens.
 #include <algorithm>
+#include <cstring>
+#include <functional>
 
+#include "base/host.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_document.h"
@@ -15,6 +18,8 @@
 #include "core/owned_obj.h"
 #include "core/rule_record.h"
 #include "core/statement_record.h"
+#include "core/table_files.h"
+#include "core/table_record.h"
 #include "core/view_services.h"
 #include "derive/conclusions.h"
 #include "derive/recompute.h"
@@ -22,8 +27,10 @@
 #include "numeric/builtin_table.h"
 #include "ports/widget.h"
 #include "view/edit/comment_editing.h"
+#include "view/edit/table_cells.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_context.h"
+#include "view/layout/table_layout.h"
 #include "view/select/click.h"
 
 namespace zv {
@@ -116,8 +123,59 @@ void ClickCommentProp(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   if (SideEffectsAllowed()) Comments().ClickInComment(obj, a);
 }
 
-// The table's own buttons and cells come with tables; a click selects the table.
+bool InsideZone(const Zone& zone, ZonePoint point) {
+  return point.x >= zone.left && point.x < zone.right && point.y >= zone.top && point.y < zone.bottom;
+}
+
+void ToggleTableExpanded(ObjHandle table) {
+  StartEditCell(table, kTableNoEdit);
+  TableOf(table).flags ^= kTableExpanded;
+  View().ReLayoutObj(table);
+  MarkNotebookChanged();
+  View().ShowSelectionInViews(table, kRangeWhole);
+}
+
+// The buttons of the row: Save and Load the table's data file. Copy and Paste need the
+// clipboard, which the program does not have yet: they beep.
+void RunTableButton(ObjHandle table, int button) {
+  if (button == 0) return SaveTableDataFile(table);
+  if (button == 1) return LoadTableDataFile(table);
+  CurrentHost().Beep();
+}
+
+// Runs the action of the button or the expand box under a, tracked as a push button when
+// there is a window; true when a was on one of them.
+bool ClickTableControl(ObjHandle table, const Zone& zone, ZonePoint a, const std::function<void()>& action) {
+  const Zone& b = Layout().drawBox;
+  const Zone absolute{zone.left + b.left, zone.top + b.top, zone.right + b.left, zone.bottom + b.top, 0, 0};
+  if (!InsideZone(absolute, a)) return false;
+  if (!SideEffectsAllowed()) return true;
+  if (oWidget* port = ClickPort()) {
+    TrackDrag(absolute, *port, [&](ObjHandle, oWidget&) { action(); }, table);
+  } else {
+    action();
+  }
+  return true;
+}
+
+// The expand box shows or hides the cells; in the shown body the buttons run their actions
+// and a header field or cell opens the cell editor over it with its text selected; elsewhere
+// a click selects what was tabulated, or the table.
 void ClickTable(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
+  if (ClickTableControl(obj, TableExpandBox(obj), a, [&] { ToggleTableExpanded(obj); })) return;
+  if (TableOf(obj).flags & kTableExpanded) {
+    for (int button = 0; button < 4; ++button)
+      if (ClickTableControl(obj, TableButtonBox(obj, button), a, [&] { RunTableButton(obj, button); }))
+        return;
+    const Zone& b = Layout().drawBox;
+    const int32_t field = TableFieldAt(obj, ZonePoint{a.x - b.left, a.y - b.top});
+    if (field != kTableNoEdit) {
+      if (SideEffectsAllowed() && field != TableOf(obj).editIndex) StartEditCell(obj, field);
+      ObjHandle editor = ChildAt(obj, 1);
+      SetSelEntryRun(out, editor, 0, static_cast<int32_t>(std::strlen(TextPayload(editor))));
+      return;
+    }
+  }
   const int children[] = {0, -1};
   if (TryChildren(obj, children, a, p, out)) return;
   ClickPropIcon(obj, a, p, out, true);

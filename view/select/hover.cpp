@@ -1,5 +1,6 @@
 #include "view/select/hover.h"
 
+#include <cassert>
 #include <cstring>
 #include <iterator>
 #include <string>
@@ -195,9 +196,17 @@ Zone PointZone(ZonePoint point) { return Zone{point.x, point.y, point.x + 1, poi
 
 }  // namespace
 
+// A record of a type the view cannot handle: no help (debug builds stop).
+void CursorUnhandled(ObjHandle, ZonePoint, HoverAnswer&) { assert(!"UnCursor"); }
+
 OpTable<void(ObjHandle, ZonePoint, HoverAnswer&)>& CursorOps() {
-  static OpTable<void(ObjHandle, ZonePoint, HoverAnswer&)> table("UnCursor");
+  static OpTable<void(ObjHandle, ZonePoint, HoverAnswer&)> table("UnCursor", CursorUnhandled);
   return table;
+}
+
+bool HasCursorHandler(ObjType type) {
+  const auto handler = CursorOps().Find(type);
+  return handler != nullptr && handler != CursorUnhandled;
 }
 
 void RegisterCursorOps() {

@@ -32,7 +32,10 @@ struct HoverAnswer {
 
 // The per-type handlers: each sets the help id and may narrow the hot rectangle; drawBox holds
 // the object's absolute box.
+// The hover help of each type; a type without a handler of its own gives none (debug builds
+// stop on it).
 OpTable<void(ObjHandle, ZonePoint, HoverAnswer&)>& CursorOps();
+bool HasCursorHandler(ObjType type);
 void RegisterCursorOps();
 
 // Whether the point lies in obj; answer filled from the innermost object holding it.

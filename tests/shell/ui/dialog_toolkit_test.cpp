@@ -287,6 +287,21 @@ TEST_F(DialogToolkit, ReopensWhereLeftAndPullsBackOffscreenPlaces) {
   EXPECT_EQ(gOutcome.placed.top, 1);
 }
 
+TEST_F(DialogToolkit, EnterPressesTheDefaultButtonAndEscapeCancels) {
+  gPosition = DialogPosition{};
+  gScript = {[](win::HWND d) { QTest::keyClick(Client(win::GetDlgItem(d, kEdit)), Qt::Key_Return); }};
+  EXPECT_EQ(RunDialog(kSampleDialog, SampleProc), 1);
+  gScript = {[](win::HWND d) { QTest::keyClick(Client(win::GetDlgItem(d, kCheck)), Qt::Key_Escape); }};
+  EXPECT_EQ(RunDialog(kSampleDialog, SampleProc), 0);
+  // A disabled default button is not pressed.
+  gScript = {[](win::HWND d) {
+               win::EnableWindow(win::GetDlgItem(d, win::IDOK), 0);
+               QTest::keyClick(Client(win::GetDlgItem(d, kEdit)), Qt::Key_Return);
+             },
+             [](win::HWND d) { QTest::keyClick(Client(win::GetDlgItem(d, kEdit)), Qt::Key_Escape); }};
+  EXPECT_EQ(RunDialog(kSampleDialog, SampleProc), 0);
+}
+
 TEST_F(DialogToolkit, ColourChooserAndCommonDialogErrors) {
   uint8_t rgb[3] = {};
   host_.AnswerNextColour(0x336699);

@@ -99,24 +99,31 @@ void RunSteps(std::vector<Step> steps) {
   auto remaining = std::make_shared<std::vector<Step>>(std::move(steps));
   auto waited = std::make_shared<int>(0);
   auto poll = std::make_shared<std::function<void()>>();
-  *poll = [remaining, waited, poll] {
-    if (remaining->empty()) return;
+  // The pending timer holds the poll; the poll holds itself only weakly, so it is freed once
+  // the script ends.
+  std::weak_ptr<std::function<void()>> self = poll;
+  auto later = [](const std::shared_ptr<std::function<void()>>& next, int ms) {
+    QTimer::singleShot(ms, [next] { (*next)(); });
+  };
+  *poll = [remaining, waited, self, later] {
+    std::shared_ptr<std::function<void()>> next = self.lock();
+    if (!next || remaining->empty()) return;
     if (!remaining->front().ready()) {
       if (++*waited > 400) {
         ADD_FAILURE() << "script step never became ready";
         if (win::HWND open = PopupMenuWindow()) QTest::keyClick(Client(open), Qt::Key_Escape);
         return;
       }
-      QTimer::singleShot(5, *poll);
+      later(next, 5);
       return;
     }
     Step step = std::move(remaining->front());
     remaining->erase(remaining->begin());
     *waited = 0;
     step.action();
-    QTimer::singleShot(5, *poll);
+    later(next, 5);
   };
-  QTimer::singleShot(0, *poll);
+  later(poll, 0);
 }
 
 TEST_F(PopupTracking, SubmenusOpenBesideTheirItem) {

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
 #include "base/errors.h"
+#include "base/float_values.h"
 #include "core/containers.h"
+#include "core/graph_records.h"
 #include "core/input_streams.h"
 #include "core/notebook_reader.h"
 #include "core/outline_rows.h"
+#include "core/table_record.h"
 #include "graphs/graph_record_ops.h"
 #include "tests/view/reader/reader_fixture.h"
 
@@ -106,8 +110,40 @@ TEST_F(ReaderTest, BadFilesGiveTheirErrors) {
        }()),
        617},
       {"100000 nested brackets", Notebook(nested + "~p0\n0 ~e\n"), 617},
+      {"table count past the limit", Notebook("~NR1 0 0 1 9000000 ? ? ? ?\n1\n"), 617},
+      {"negative table count", Notebook("~NR1 0 0 1 -1 ? ? ? ?\n?~p0\n0 ~e\n"), 617},
+      {"fractional table count", Notebook("~NR1 0 0 1 1.5 ? ? ? ?\n1\n?~p0\n0 ~e\n"), 617},
+      {"table of two dimensions", Notebook("~NR2 0 0 1 0 ? ? ? ?\n?~p0\n0 ~e\n"), 617},
+      {"fewer table values than counted", Notebook("~NR1 0 0 1 3 ? ? ? ?\n1\n2\n"), 617},
+      {"three columns in a real table", Notebook("~NR1 0 0 1 1 ? ? ? ?\n1 2 3\n?~p0\n0 ~e\n"), 617},
+      {"too long table value", Notebook("~NR1 0 0 1 1 ? ? ? ?\n" + std::string(200, '1') + "\n"), 617},
   };
   for (const BadFile& bad : cases) EXPECT_TRUE(FailsWith(bad.text, bad.error)) << bad.what;
+}
+
+// Real and complex tables keep their domain, flags and values, undefined and infinite ones too.
+TEST_F(ReaderTest, TablesAreFixedPointsWithTheirValues) {
+  std::string text = Notebook(
+      "~NR1 1 2.5 0.5 3 ? ? ? ?\r\n1\r\n?\r\n-\xB0\r\ny~p0\r\n0 "
+      "~NC1 0 0 0.25 2 ? ? ? ?\r\n1\t-1\r\n0.10000000000000001\t2\r\nz~p1\r\n0 ~e\r\n");
+  EXPECT_EQ(RoundTrip(text), text);
+  NotebookView* view = Open(text);
+  ASSERT_NE(view, nullptr);
+  ObjHandle root = view->doc->root;
+  ASSERT_EQ(PropCount(root), 2);
+  ObjHandle real = ChildAt(root, FirstProp(root));
+  ASSERT_EQ(TypeOf(real), 'N');
+  EXPECT_EQ(TableOf(real).start, 2.5);
+  EXPECT_EQ(TableOf(real).increment, 0.5);
+  EXPECT_TRUE(TableOf(real).flags & kTableExpanded);
+  ASSERT_EQ(TableCount(real), 3);
+  EXPECT_EQ(TableCells(real)[0], 1);
+  EXPECT_TRUE(std::isnan(TableCells(real)[1]));
+  EXPECT_EQ(TableCells(real)[2], -PlusInfinity);
+  ObjHandle complex = ChildAt(root, FirstProp(root) + 1);
+  ASSERT_TRUE(IsComplexTable(complex));
+  ASSERT_EQ(TableCount(complex), 2);
+  EXPECT_EQ(TableCells(complex)[3], 2);
 }
 
 TEST_F(ReaderTest, ForceOpenClampsAndKeepsWhatWasRead) {
@@ -162,12 +198,65 @@ class GraphReaderTest : public ReaderTest {
 TEST_F(GraphReaderTest, GraphsAndEveryPlotKindAreFixedPoints) {
   ExpectFixedPoint(
       "~G20 10 220 310\r\n0 1 5 4 10\r\n(x=0...1):(?):(?):(?):(?)"
-      "~L1 16711680 ? (x^2)~p0\r\n0 ~S1 ? 255 ? ? (a):(b):(c)~p0\r\n0 ~X1 65280 (p):(q):(r)~p0\r\n0 "
-      "~Y22 0 ? ? 4210752 (u):(v)~p0\r\n0 ~R8405120 ? (a):(b):(c):(d)~p0\r\n0 "
-      "~F1 1 3 2 ? ? 128 ? ? (w)~p0\r\n0 ~O3 ? ? (x*y)~p0\r\n0 ~t~p0\r\n0 "
+      "~L1 16711680 ? (x^2):(?)~p0\r\n0 ~S1 ? 255 ? ? (a):(b):(c)~p0\r\n0 "
+      "~X1 65280 (p):(q):(r)~p0\r\n0 ~Y22 0 ? ? 4210752 (u):(v)~p0\r\n0 "
+      "~R8405120 ? (a):(b):(c):(d)~p0\r\n0 ~F1 1 3 2 ? ? 128 ? ? (w):(?):(?)~p0\r\n0 "
+      "~O3 ? ? (x*y):(?):(?):(?)~p0\r\n0 ~t~p0\r\n0 "
       "~Z1 2 301 402 0\r\n1.00000 0.00000 0.00000\r\n0.00000 1.00000 0.00000\r\n"
       "0.00000 0.00000 1.00000\r\n1 4 4 5 10 0 0 ? ?\r\n(?):(?):(?):(?):(?):(?)"
-      "~D1 3 1 255 ? ? (x+y)~p0\r\n0 ~t~p0\r\n0 ");
+      "~D1 3 1 255 ? ? (x+y):(?):(?):(?)~p0\r\n0 ~t~p0\r\n0 ");
+}
+
+// Every setting a graph or plot record carries, away from the defaults, and cached samples and
+// meshes of each kind of plot that has them: read back and written again, nothing is lost.
+TEST_F(GraphReaderTest, SettingsAndCachedDataSurviveOpenAndSave) {
+  const std::string body =
+      "~G20 10 220 310\r\n13 2 7 6 30\r\n(x=0...1):(?):(?):(?):(?)"
+      "~L4 16711680 ? (x^2):(t=0...1)~p0\r\n0 ~gc-1 4 ? 0 1 2 3\r\n100 4 5 6\r\n50 7 8 9\r\n"
+      "300 -32768 1 1\r\n"
+      "~S3 ? 255 ? ? (a):(b):(c)~p0\r\n0 ~gc1 2 ? 1 1 1 1\r\n9 9 9 9\r\n"
+      "~X2 65280 (p):(q):(r)~p0\r\n0 ~Y33 1 ? ? 4210752 (u):(v)~p0\r\n0 "
+      "~R-1 ? (a):(b):(c):(d)~p0\r\n0 ~gc-1 1 ? 5 1 2 3\r\n~gc0 2 ? 1 1 1 1\r\n2 2 2 2\r\n"
+      "~F6 0 5 4 ? ? 128 ? ? (w):(s):(r)~p0\r\n0 ~gc1 1 ? 7 1 1 1\r\n"
+      "~O5 ? ? (x*y):(x=0...1):(y=0...1):(z)~p0\r\n0 "
+      "~gs1 2 0.5 1.25 ? -2147483648 1 2 3\r\n5 4 5 6\r\n~t~p0\r\n0 "
+      "~Z1 2 301 402 1\r\n0.90731 0.42048 0.00000\r\n0.04288 -0.09253 -0.99478\r\n"
+      "-0.41829 0.90257 -0.10198\r\n2 6 7 9 60 12 -7 ? ?\r\n(?):(?):(?):(?):(?):(?)"
+      "~D2 4 2 255 65280 ? (x+y):(a):(b):(c)~p0\r\n0 ~gs1 1 0 1 ? 268435711 0 0 0\r\n"
+      "~D1 3 3 5 ? ? (1):(2):(3):(4)~p0\r\n0 ~D1 3 6 2 ? ? (1):(2):(3):(4)~p0\r\n0 "
+      "~D1 3 5 0 0 ? (1):(2):(3):(4)~p0\r\n0 ~O1 ? ? (q):(?):(?):(?)~p0\r\n0 ~t~p0\r\n0 ";
+  // The notebook saves its graphs' cached data.
+  std::string header = HeaderText();
+  const size_t cacheOff = header.find("1 0 0 2 1 1 0 0 0 0");
+  ASSERT_NE(cacheOff, std::string::npos);
+  header.replace(cacheOff, 3, "1 1");
+  const std::string first = RoundTrip(header + body + "~e\r\n");
+  ASSERT_NE(first, "<failed>");
+  EXPECT_EQ(RoundTrip(first), first);
+  for (const char* kept : {
+           "~G20 10 220 310\r\n13 2 7 6 30\r\n",
+           "~L4 16711680 ? (x^2):(t=",
+           // The first sample and one whose parameter ran backwards are kept as not valid.
+           "~gc-1 4 ? 0 -32768 2 3\r\n25 -32768 5 6\r\n50 7 8 9\r\n300 -32768 1 1\r\n",
+           "~S3 ? 255 ? ? ",
+           "~gc1 2 ? 1 -32768 1 1\r\n9 9 9 9\r\n",
+           "~X2 65280 ",
+           "~Y33 1 ? ? 4210752 ",
+           "~R8405120 ? ",
+           "~gc-1 1 ? 5 -32768 2 3\r\n~gc0 2 ? 1 -32768 1 1\r\n2 2 2 2\r\n",
+           "~F6 0 5 4 ? ? 128 ? ? ",
+           "~O5 ? ? ",
+           "~gs1 2 0.5 1.25 ? -2147483648 1 2 3\r\n5 4 5 6\r\n",
+           "~Z1 2 301 402 1\r\n0.90731 0.42048 0.00000\r\n0.04288 -0.09253 -0.99478\r\n"
+           "-0.41829 0.90257 -0.10198\r\n2 6 7 9 60 12 -7 ? ?\r\n",
+           "~D2 4 2 255 65280 ? ",
+           "~gs1 1 0 1 ? 268435711 0 0 0\r\n",
+           "~D1 3 3 5 ? ? ",
+           "~D1 3 6 2 ? ? ",
+           "~D1 3 5 ? ? ? ",
+           "~O1 ? ? ",
+       })
+    EXPECT_NE(first.find(kept), std::string::npos) << kept << "\nin\n" << first;
 }
 
 // Read as a body into the test's own notebook, before any layout places the boxes.
@@ -185,13 +274,13 @@ TEST_F(GraphReaderTest, OldFilesWidenBoxesAndMotionResumes) {
   ASSERT_EQ(PropCount(root), 2);
   ObjHandle graph2D = ChildAt(root, FirstProp(root));
   ObjHandle graph3D = ChildAt(root, FirstProp(root) + 1);
-  const Zone& box = Hdr(graph2D).box;
+  const Zone& box = GraphOf(graph2D).box;
   EXPECT_EQ(box.top, 90);
   EXPECT_EQ(box.left, 60);
   EXPECT_EQ(box.bottom, 225);
   EXPECT_EQ(box.right, 220);
-  EXPECT_EQ(Hdr(graph3D).box.top, 80);
-  EXPECT_EQ(Hdr(graph3D).box.right, 220);
+  EXPECT_EQ(GraphOf(graph3D).box.top, 80);
+  EXPECT_EQ(GraphOf(graph3D).box.right, 220);
   EXPECT_EQ(view_->doc->animationToResume, graph2D);
   EXPECT_EQ(view_->doc->spinToResume, graph3D);
 }
@@ -200,7 +289,16 @@ TEST_F(GraphReaderTest, BadCachedDataIsADataError) {
   std::string graph = "~G20 10 220 310\r\n0 1 5 4 10\r\n(?):(?):(?):(?):(?)~L1 0 ? (x)~p0\r\n0 ";
   EXPECT_TRUE(FailsWith(HeaderText() + graph + "~gc-1 32001 ? ", 617));
   EXPECT_TRUE(FailsWith(HeaderText() + graph + "~gs2 2 0 1 ? ", 617));
+  // A mesh of the largest size with its points missing fails on the input, not on memory.
+  EXPECT_TRUE(FailsWith(HeaderText() + graph + "~gs1029 1029 0 1 ? 0 0 0 0\r\n", 617));
+  EXPECT_TRUE(FailsWith(HeaderText() + graph + "~gc-1 32000 ? 0 0 0 0\r\n", 617));
   EXPECT_EQ(OpenError(HeaderText() + graph + "~gc-1 1 ? 5 0 0 0\r\n~t~p0\r\n0 ~e\r\n"), "");
+  // A grid plot keeps at most 500 cached curves.
+  std::string grid = "~G20 10 220 310\r\n0 1 5 4 10\r\n(?):(?):(?):(?):(?)~R-1 ? (a):(b):(c):(d)~p0\r\n0 ";
+  std::string curves;
+  for (int i = 0; i < 500; ++i) curves += "~gc-1 0 ? ";
+  EXPECT_EQ(OpenError(HeaderText() + grid + curves + "~t~p0\r\n0 ~e\r\n"), "");
+  EXPECT_TRUE(FailsWith(HeaderText() + grid + curves + "~gc-1 0 ? ~t~p0\r\n0 ~e\r\n", 785));
 }
 
 }  // namespace

@@ -4,13 +4,17 @@
 
 #include <string>
 
+#include "core/child_ops.h"
+#include "core/containers.h"
 #include "core/current_document.h"
 #include "core/declarations.h"
 #include "core/numbers.h"
+#include "core/table_record.h"
 #include "core/notebook_doc.h"
 #include "derive/conclusions.h"
 #include "numeric/builtin_table.h"
 #include "view/edit/comment_editing.h"
+#include "view/layout/table_layout.h"
 #include "tests/view/select/notebook_fixture.h"
 
 namespace zv::test {
@@ -299,6 +303,31 @@ TEST_F(ClickTest, AClickOutsideTheNotebookClaimsNothing) {
   SelEntry none{};
   EXPECT_FALSE(ClickRoot(Root(), {-50, -50}, {-50, -50}, none));
   EXPECT_FALSE(none.obj);
+}
+
+// A table: the expand box shows the cells, a cell opens the editor over it, a header field
+// the editor over the field.
+TEST_F(ClickTest, TableExpandBoxAndFields) {
+  double values[] = {1, 2, 3};
+  ObjHandle table = NewRealTable(0, 1, 3, values);
+  AppendProp(table, Root());
+  LayOut();
+  const Zone box = Abs(table);
+  auto at = [&](const Zone& z) { return ZonePoint{box.left + (z.left + z.right) / 2, box.top + (z.top + z.bottom) / 2}; };
+  Click(at(TableExpandBox(table)));
+  EXPECT_TRUE(TableOf(table).flags & kTableExpanded);
+  LayOut();
+  SelEntry cell = Click(at(TableCellBox(table, 2)));
+  EXPECT_EQ(TableOf(table).editIndex, 2);
+  EXPECT_EQ(cell.obj, ChildAt(table, 1));
+  EXPECT_STREQ(TextPayload(ChildAt(table, 1)), "3");
+  LayOut();
+  Click(at(TableCellBox(table, kTableEditIncrement)));
+  EXPECT_EQ(TableOf(table).editIndex, kTableEditIncrement);
+  LayOut();
+  Click(at(TableExpandBox(table)));
+  EXPECT_FALSE(TableOf(table).flags & kTableExpanded);
+  EXPECT_EQ(TableOf(table).editIndex, kTableNoEdit);
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "core/notebook_view.h"
 #include "core/numbers.h"
 #include "core/statement_record.h"
+#include "core/table_record.h"
 #include "tests/view/layout_fixture.h"
 #include "view/layout/layout.h"
 #include "view/layout/math_style.h"
@@ -130,8 +131,7 @@ TEST_F(RelayoutTest, AChainOfThirtyFallsBackToResizingAll) {
 }
 
 TEST_F(RelayoutTest, TheSecondChildOfATableOnlyInvalidatesItsOldBox) {
-  ObjHandle table = NewObj('N', 2 * sizeof(ObjSlot));
-  Hdr(table).childCount = 2;
+  ObjHandle table = NewTable(1, false, 0);
   SetChild(table, 0, NewName("t"));
   SetChild(table, 1, NewName("u"));
   AppendProp(table, Root());

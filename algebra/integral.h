@@ -1,0 +1,52 @@
+// Symbolic integration. An integral 'j' holds its integrand, a product ending with the
+// differential d and the variable x, and for a definite integral the two limits. Integral works
+// in three stages: the constant rule for an integrand free of x, one handler per record type
+// (power rule, linear substitution, logarithmic integrands, the elementary functions), and the
+// built-in rule table for what the handlers leave unevaluated. What none of them can do stays an
+// unevaluated integral.
+#pragma once
+
+#include <cstdint>
+
+#include "core/objects.h"
+
+namespace zv {
+
+constexpr int kErrCannotIntegrate = 701;
+constexpr int kErrNoSuitableDifferential = 709;
+constexpr int kErrConstantDifferential = 711;
+// How deeply integrations may nest (through the handlers and the integrals that simplifying an
+// integrand meets); deeper ones stay unevaluated.
+constexpr int kMaxIntegralDepth = 32;
+
+// ∫ integrand d variable; with a null variable the handlers find the differential in the
+// integrand. Consumes the integrand; the result is the caller's.
+ObjHandle Integral(ObjHandle variable, ObjHandle integrand);
+// The unevaluated integral of integrand (consumed, simplified once); with a variable the
+// integrand becomes a product ending with d and a copy of the variable. Notes that an integral
+// remains.
+ObjHandle UnevaluatedIntegral(ObjHandle variable, ObjHandle integrand);
+// A product of exactly two factors: the differential d and a variable of a scalar class.
+bool IsDifferentialProduct(ObjHandle e);
+// The derivative of e (linear in variable) by variable, simplified; null when it is 0. Neither
+// argument is consumed.
+ObjHandle LinearCoefficient(ObjHandle e, ObjHandle variable);
+// While one lives, finished integrals get no arbitrary constant (Auto Casing held off): for
+// operations that add the one constant of their result themselves.
+class NoArbitraryConstants {
+ public:
+  NoArbitraryConstants();
+  ~NoArbitraryConstants();
+  NoArbitraryConstants(const NoArbitraryConstants&) = delete;
+  NoArbitraryConstants& operator=(const NoArbitraryConstants&) = delete;
+
+ private:
+  uint8_t saved_;
+};
+
+// The last integrand that was refused with alert 701 (null when none); ForgetRefusedIntegrand
+// frees it (engine shutdown).
+ObjHandle LastRefusedIntegrand();
+void ForgetRefusedIntegrand();
+
+}  // namespace zv

@@ -1,0 +1,179 @@
+#include "algebra/integrate_rational.h"
+
+#include "algebra/free_of.h"
+#include "algebra/integral.h"
+#include "algebra/owned.h"
+#include "algebra/partial_fractions.h"
+#include "algebra/poly_divide.h"
+#include "algebra/poly_factor.h"
+#include "algebra/poly_lists.h"
+#include "algebra/quiet_ops.h"
+#include "algebra/simp.h"
+#include "base/errors.h"
+#include "core/alert_obj.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/current_document.h"
+#include "core/name_binding.h"
+#include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "numeric/builtin_ids.h"
+#include "numeric/calc.h"
+#include "numeric/expr_checks.h"
+#include "numeric/knowledge.h"
+
+namespace zv {
+namespace {
+
+constexpr int kMaxDivisionRounds = 8;
+
+ObjHandle Coeff(ObjHandle list, int i) {
+  return i < PolyTerms(list) ? QuietCopy(PolyCoeff(list, i)) : NewZero();
+}
+
+// 4ac - b^2 as a real; 1 when it has no value.
+double Discriminant(ObjHandle a, ObjHandle b, ObjHandle c) {
+  double value = 1;
+  int failure = RunGuarded([&] {
+    OwnedObj d(
+        NewDifference(NewProduct3(NewInt(4), QuietCopy(a), QuietCopy(c)), NewSquare(QuietCopy(b))));
+    value = CalcReal(d.get());
+  });
+  if (failure == kErrUserInterrupt) Fail(failure);
+  if (failure != 0) {
+    ClearFailing();
+    return 1;
+  }
+  return value;
+}
+
+// ∫ (q + p x) / (a x^2 + b x + c) d x from the coefficient lists of R and D.
+ObjHandle QuadraticIntegral(ObjHandle x, ObjHandle r, ObjHandle d) {
+  OwnedObj c(Coeff(d, 0)), b(Coeff(d, 1)), a(Coeff(d, 2));
+  OwnedObj q(Coeff(r, 0));
+  OwnedObj log;
+  if (PolyTerms(r) > 1) {
+    OwnedObj p(Coeff(r, 1));
+    OwnedObj twoA(NewProduct(NewTwo(), QuietCopy(a.get())));
+    OwnedObj t(SimpOne(
+        NewQuotient(NewProduct(QuietCopy(p.get()), QuietCopy(b.get())), QuietCopy(twoA.get()))));
+    q.reset(NewDifference(q.release(), t.release()));
+    OwnedObj quadratic(NewSum3(NewProduct(QuietCopy(a.get()), NewSquare(QuietCopy(x))),
+                               NewProduct(QuietCopy(b.get()), QuietCopy(x)), QuietCopy(c.get())));
+    OwnedObj ln(NewBuiltinCall(kBuiltinLn, quadratic.release()));
+    log.reset(NewProduct(NewQuotient(p.release(), twoA.release()), ln.release()));
+  }
+  double delta = Discriminant(a.get(), b.get(), c.get());
+  OwnedObj rest;
+  if (delta == 0) {
+    OwnedObj linear(NewSum(NewProduct(QuietCopy(a.get()), QuietCopy(x)),
+                           NewQuotient(QuietCopy(b.get()), NewTwo())));
+    rest.reset(NewNegation(NewQuotient(q.release(), linear.release())));
+  } else {
+    OwnedObj radicand(NewDifference(NewProduct3(NewInt(4), QuietCopy(a.get()), QuietCopy(c.get())),
+                                    NewSquare(QuietCopy(b.get()))));
+    if (delta < 0) radicand.reset(NewNegation(radicand.release()));
+    OwnedObj s(SimpOne(NewSqrt(radicand.release())));
+    OwnedObj u(NewQuotient(
+        NewSum(NewProduct3(NewTwo(), QuietCopy(a.get()), QuietCopy(x)), QuietCopy(b.get())),
+        QuietCopy(s.get())));
+    OwnedObj f(NewBuiltinCall(delta > 0 ? kBuiltinArcTan : kBuiltinArcTanh, u.release()));
+    rest.reset(NewProduct3(NewQuotient(NewTwo(), s.release()), q.release(), f.release()));
+    if (delta < 0) rest.reset(NewNegation(rest.release()));
+  }
+  if (!log) return rest.release();
+  return NewSum(log.release(), rest.release());
+}
+
+// ∫ R/D for a denominator of degree three or more, by partial fractions.
+ObjHandle PartialFractionIntegral(ObjHandle x, ObjHandle rList, ObjHandle dList) {
+  OwnedObj r(SimpOne(UnwrapQuietly(CoeffListToExpr(QuietCopy(rList)))));
+  OwnedObj d(SimpOne(FactorPolynomial(UnwrapQuietly(CoeffListToExpr(QuietCopy(dList))))));
+  bool negated = IsType(d.get(), '-');
+  if (negated) {
+    ObjHandle inner = TakeChild0(d.get());
+    d.reset(inner);
+  }
+  OwnedObj fractions(PartialFracs(r.get(), d.get()));
+  OwnedObj result;
+  if (fractions) {
+    result.reset(Integral(x, SimpOne(fractions.release())));
+  } else {
+    result.reset(UnevaluatedIntegral(x, NewQuotient(r.release(), d.release())));
+  }
+  if (negated) return NewNegation(result.release());
+  return result.release();
+}
+
+// The quotient of num by den as an expression; num becomes the remainder, of lower degree than
+// den (or the integer 0). A division step leaves coefficients unsimplified, so that a remainder
+// may keep a leading coefficient that is 0 in fact: it is simplified and divided again.
+ObjHandle DivideFully(OwnedObj& num, ObjHandle den) {
+  OwnedObj quotient(NewZero());
+  for (int round = 0; round < kMaxDivisionRounds; ++round) {
+    if (IsZeroRemainder(num.get()) || PolyTerms(num.get()) < PolyTerms(den)) break;
+    ObjHandle q = kNoObj, r = kNoObj;
+    PolyDivide(num.release(), QuietCopy(den), q, r);
+    OwnedObj part(q), rest(r);
+    quotient.reset(NewSum(quotient.release(), UnwrapQuietly(CoeffListToExpr(part.release()))));
+    if (IsZeroRemainder(rest.get())) {
+      num.reset(NewZero());
+      break;
+    }
+    num.reset(CoeffList(SimpOne(UnwrapQuietly(CoeffListToExpr(rest.release())))));
+  }
+  return quotient.release();
+}
+
+}  // namespace
+
+ObjHandle IntegrateRational(ObjHandle x, ObjHandle num, ObjHandle den) {
+  SavedPolyVar saved;
+  FindPolyVar(x);
+  if (!IsPolyInVar(den) || !(IsPolyInVar(num) || IsFreeOf(num, x))) return kNoObj;
+  OwnedObj n(CoeffList(QuietCopy(num))), d(CoeffList(QuietCopy(den)));
+  OwnedObj integralQ;
+  if (PolyTerms(n.get()) >= PolyTerms(d.get())) {
+    OwnedObj q(DivideFully(n, d.get()));
+    integralQ.reset(Integral(x, SimpOne(q.release())));
+  }
+  if (IsZeroRemainder(n.get()) || IsZeroPoly(n.get()))
+    return integralQ ? integralQ.release() : NewZero();
+  OwnedObj rest;
+  int degree = PolyTerms(d.get()) - 1;
+  if (degree == 1) {
+    OwnedObj r(UnwrapQuietly(CoeffListToExpr(QuietCopy(n.get()))));
+    OwnedObj dd(UnwrapQuietly(CoeffListToExpr(QuietCopy(d.get()))));
+    rest.reset(Integral(x, NewQuotient(r.release(), dd.release())));
+  } else if (degree == 2) {
+    rest.reset(QuadraticIntegral(x, n.get(), d.get()));
+  } else if (degree >= 3) {
+    rest.reset(PartialFractionIntegral(x, n.get(), d.get()));
+  }
+  if (!rest) return integralQ ? integralQ.release() : NewZero();
+  if (!integralQ) return rest.release();
+  return NewSum(integralQ.release(), rest.release());
+}
+
+ObjHandle ExpandRationalIntegral(ObjHandle integral) {
+  OwnedObj owned(integral);
+  if (ChildCount(integral) != 1) return owned.release();
+  ObjHandle product = ChildAt(integral, 0);
+  if (!IsType(product, '*') || ChildCount(product) != 3 || !IsType(ChildAt(product, 0), '/') ||
+      !IsDifferentialName(ChildAt(product, 1)) || !IsVariable(ChildAt(product, 2)))
+    return owned.release();
+  ObjHandle x = ChildAt(product, 2);
+  if (IsFreeOf(x, kNoObj)) FailWithObj(kErrConstantDifferential, x);
+  OwnedObj quotient(TakeChild0(product));
+  OwnedObj variable(TakeChild(product, 2));
+  owned.reset();
+  ObjHandle n = ChildAt(quotient.get(), 0), d = ChildAt(quotient.get(), 1);
+  if (OwnedObj result(IntegrateRational(variable.get(), n, d)); result) {
+    if (!gAutoCasingOn) return result.release();
+    ObjHandle constant = NewFreshName('r');
+    return NewSum(result.release(), constant);
+  }
+  return UnevaluatedIntegral(variable.get(), quotient.release());
+}
+
+}  // namespace zv

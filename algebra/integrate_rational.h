@@ -1,0 +1,17 @@
+// Integrals of rational functions: the polynomial part by division, then a linear denominator
+// through Integral, a quadratic one by its closed form, and higher degrees by partial fractions.
+#pragma once
+
+#include "core/objects.h"
+
+namespace zv {
+
+// ∫ num/den d x (nothing consumed), or null when den is not a polynomial in x or num is neither
+// a polynomial in x nor free of it. The main polynomial variable is restored on every way out.
+ObjHandle IntegrateRational(ObjHandle x, ObjHandle num, ObjHandle den);
+// Expand of an integral of one quotient N/D times d and x: its rational integral (with a fresh
+// constant under Auto Casing), or the integral unchanged. Consumes integral; 711 for a constant
+// differential variable.
+ObjHandle ExpandRationalIntegral(ObjHandle integral);
+
+}  // namespace zv

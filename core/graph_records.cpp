@@ -1,0 +1,194 @@
+#include "core/graph_records.h"
+
+#include <cstring>
+
+#include "base/errors.h"
+#include "core/child_ops.h"
+#include "core/numbers.h"
+#include "resources/menu_resources.h"
+
+namespace zv {
+namespace {
+
+constexpr int kErrTooManyGridLines = 785;
+constexpr int kGraph2DExprs = 5;
+constexpr int kGraph3DExprs = 6;
+
+static_assert(kGraphFieldsWord * sizeof(ObjSlot) + sizeof(GraphFields) <= 71 * sizeof(ObjSlot),
+              "graph fields overlap the expression children");
+
+size_t PlotFieldsOffset(ObjHandle plot) {
+  return static_cast<size_t>(ChildCount(plot)) * sizeof(ObjSlot);
+}
+
+// The item of the menu's value table holding value, or 0.
+int32_t ItemOfValue(int menu, int32_t value) {
+  for (const PopupValues& table : PopupValueResource()) {
+    if (table.menu != menu) continue;
+    for (size_t i = 0; i < table.values.size(); ++i)
+      if (table.values[i] != kSeparatorValue && static_cast<int32_t>(table.values[i]) == value)
+        return MenuItemId(menu, static_cast<int32_t>(i) + 1);
+    // "Other..." is the last item of the colour menu.
+    if (menu == kColourMenu) return MenuItemId(menu, static_cast<int32_t>(table.values.size()));
+  }
+  return 0;
+}
+
+struct PlotDefaults {
+  ObjType type;
+  int exprs;
+  int menus[kPlotChoices];
+  int32_t values[kPlotChoices];
+  bool coloured;
+};
+// The expression children, and the menus and values of a new plot's choices.
+constexpr PlotDefaults kPlotDefaults[] = {
+    {'L', 2, {kLineStyleMenu}, {1}, true},
+    {'S', 3, {kMarkerMenu}, {1}, true},
+    {'X', 3, {kSidesMenu}, {1}, true},
+    {'Y', 2, {kAlignmentMenu, kStemMenu}, {22, 0}, true},
+    {'R', 4, {}, {}, true},
+    {'F', 3, {kArmsMenu, kArrowheadMenu, kDensityMenu, kArrowSizeMenu}, {1, 1, 3, 2}, true},
+    {'O', 4, {kContourSpacingMenu}, {4}, false},
+    {'D', 4, {kMeshMenu, kOpticalMenu, kColourMappingMenu}, {1, 3, kMappingSolid}, true},
+};
+
+const PlotDefaults& DefaultsOf(ObjType type) {
+  for (const PlotDefaults& d : kPlotDefaults)
+    if (d.type == type) return d;
+  AssertionFailure("PlotRecord");
+}
+
+ObjHandle NewBlock(size_t size) { return AllocObjHandle(size); }
+
+}  // namespace
+
+GraphFields& GraphOf(ObjHandle graph) {
+  return *reinterpret_cast<GraphFields*>(&Slot(graph, kGraphFieldsWord));
+}
+
+PlotFields& PlotOf(ObjHandle plot) {
+  return *reinterpret_cast<PlotFields*>(Payload(plot) + PlotFieldsOffset(plot));
+}
+
+int PlotExprCount(ObjType type) { return DefaultsOf(type).exprs; }
+
+void SetChoiceByValue(PopupChoice& choice, int menu, int32_t value) {
+  choice = PopupChoice{};
+  choice.menu = menu;
+  choice.value = value;
+  choice.item = ItemOfValue(menu, value);
+}
+
+void SetPlotColour(ObjHandle plot, uint32_t colour) {
+  Hdr(plot).foreground = colour & 0xFFFFFF;
+  SetChoiceByValue(PlotOf(plot).colour, kColourMenu, static_cast<int32_t>(colour & 0xFFFFFF));
+}
+
+ObjHandle NewGraphRecord(ObjType type) {
+  const int first = TypeInfo(type).firstChild;
+  const int count = first + (type == 'Z' ? kGraph3DExprs : kGraph2DExprs);
+  ObjHandle graph = NewObj(type, static_cast<size_t>(count) * sizeof(ObjSlot));
+  Hdr(graph).childCount = count;
+  for (int i = first; i < count; ++i) SetChild(graph, i, NewQuestion());
+  GraphFields& g = GraphOf(graph);
+  g.flags = kGraphRedraw;
+  g.resolution = kDefaultResolution;
+  SetChoiceByValue(g.speed, kSpeedMenu, 10);
+  SetChoiceByValue(g.upTo, kUpToMenu, 1);
+  SetChoiceByValue(g.aspect, kAspectMenu, 1);
+  SetChoiceByValue(g.cropping, kCroppingMenu, 4);
+  SetChoiceByValue(g.perspective, kPerspectiveMenu, 4);
+  for (int i = 0; i < 3; ++i) g.view[i][i] = 1.0f;
+  return graph;
+}
+
+ObjHandle NewPlotRecord(ObjType type) {
+  const PlotDefaults& d = DefaultsOf(type);
+  const int count = 1 + d.exprs;
+  ObjHandle plot = NewObj(type, static_cast<size_t>(count) * sizeof(ObjSlot) + sizeof(PlotFields));
+  Hdr(plot).childCount = count;
+  for (int i = 1; i < count; ++i) SetChild(plot, i, NewQuestion());
+  PlotFields& p = PlotOf(plot);
+  for (int i = 0; i < kPlotChoices; ++i)
+    if (d.menus[i] != 0) SetChoiceByValue(p.choice[i], d.menus[i], d.values[i]);
+  if (d.coloured) SetPlotColour(plot, kDefaultPlotColour);
+  return plot;
+}
+
+ObjHandle NewCurveSamples(int8_t state, const CurveSample* samples, int count) {
+  const size_t bytes = static_cast<size_t>(count) * sizeof(CurveSample);
+  ObjHandle block = NewBlock(sizeof(CurveSamplesHeader) + bytes);
+  SamplesHeader(block) = CurveSamplesHeader{state, count};
+  if (bytes != 0) std::memcpy(SamplesOf(block), samples, bytes);
+  return block;
+}
+
+ObjHandle NewMeshGrid(int rows, int columns, const double range[2], const MeshPoint* points) {
+  const size_t bytes = static_cast<size_t>(rows) * static_cast<size_t>(columns) * sizeof(MeshPoint);
+  ObjHandle block = NewBlock(sizeof(MeshGridHeader) + bytes);
+  MeshHeader(block) = MeshGridHeader{rows, columns, 0, {range[0], range[1]}};
+  if (bytes != 0) std::memcpy(MeshPointsOf(block), points, bytes);
+  return block;
+}
+
+CurveSamplesHeader& SamplesHeader(ObjHandle samples) {
+  return *static_cast<CurveSamplesHeader*>(HandleBlock(samples));
+}
+CurveSample* SamplesOf(ObjHandle samples) {
+  return reinterpret_cast<CurveSample*>(static_cast<std::byte*>(HandleBlock(samples)) +
+                                        sizeof(CurveSamplesHeader));
+}
+MeshGridHeader& MeshHeader(ObjHandle mesh) {
+  return *static_cast<MeshGridHeader*>(HandleBlock(mesh));
+}
+MeshPoint* MeshPointsOf(ObjHandle mesh) {
+  return reinterpret_cast<MeshPoint*>(static_cast<std::byte*>(HandleBlock(mesh)) +
+                                      sizeof(MeshGridHeader));
+}
+
+int GridCurveCount(ObjHandle plot) {
+  ObjHandle cache = ChildAt(plot, 0);
+  if (!cache) return 0;
+  const auto* curves = static_cast<const ObjHandle*>(HandleBlock(cache));
+  const size_t room = GetHandleSize(cache) / sizeof(ObjHandle);
+  int n = 0;
+  while (static_cast<size_t>(n) < room && curves[n]) ++n;
+  return n;
+}
+
+ObjHandle GridCurve(ObjHandle plot, int i) {
+  return static_cast<const ObjHandle*>(HandleBlock(ChildAt(plot, 0)))[i];
+}
+
+void AppendGridCurve(ObjHandle plot, ObjHandle curve) {
+  struct Owner {
+    ObjHandle held;
+    ~Owner() {
+      if (held) DisposeHandle(held);
+    }
+  } owner{curve};
+  const int n = GridCurveCount(plot);
+  if (n >= kMaxGridCurves) Fail(kErrTooManyGridLines);
+  const size_t size = static_cast<size_t>(n + 1) * sizeof(ObjHandle);
+  ObjSlot& slot = Slot(plot, 0);
+  if (!slot.handle) {
+    slot.handle = NewBlock(size);
+  } else if (GetHandleSize(slot.handle) < size) {
+    ResizeObjHandle(slot.handle, size);
+    // The grown block's new room is not guaranteed to be cleared: the list ends at a null.
+    const size_t room = GetHandleSize(slot.handle) / sizeof(ObjHandle);
+    auto* curves = static_cast<ObjHandle*>(HandleBlock(slot.handle));
+    for (size_t i = static_cast<size_t>(n); i < room; ++i) curves[i] = kNoObj;
+  }
+  static_cast<ObjHandle*>(HandleBlock(Slot(plot, 0).handle))[n] = owner.held;
+  owner.held = kNoObj;
+}
+
+void ReplacePlotData(ObjHandle plot, ObjHandle data) {
+  ObjSlot& slot = Slot(plot, 0);
+  if (slot.handle) DisposeHandle(slot.handle);
+  slot.handle = data;
+}
+
+}  // namespace zv

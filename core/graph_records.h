@@ -1,0 +1,139 @@
+// The fields of graph and plot records that the notebook text format carries, and the blocks of
+// a plot's cached data. A graph ('G', 'Z') keeps its fields in payload words from
+// kGraphFieldsWord on, below its first expression child; a plot keeps its computed data as a
+// handle in slot 0, its expressions from slot 1, and its fields after its last child.
+#pragma once
+
+#include <cstdint>
+
+#include "base/popup_choice.h"
+#include "core/objects.h"
+
+namespace zv {
+
+// Pop-up menus of graphs and plots.
+constexpr int kPerspectiveMenu = 54;
+constexpr int kCroppingMenu = 55;
+constexpr int kAspectMenu = 56;
+constexpr int kOpticalMenu = 57;
+constexpr int kMeshMenu = 58;
+constexpr int kColourMappingMenu = 60;
+constexpr int kCustomMappingMenu = 61;
+constexpr int kDirectMappingMenu = 62;
+constexpr int kSidesMenu = 63;
+constexpr int kAlignmentMenu = 65;
+constexpr int kStemMenu = 66;
+constexpr int kSpeedMenu = 68;
+constexpr int kUpToMenu = 69;
+constexpr int kLineStyleMenu = 70;
+constexpr int kContourSpacingMenu = 71;
+constexpr int kMarkerMenu = 76;
+constexpr int kArmsMenu = 77;
+constexpr int kArrowheadMenu = 78;
+constexpr int kDensityMenu = 79;
+constexpr int kArrowSizeMenu = 80;
+constexpr int kColourMenu = 82;
+
+// Graph flag byte.
+constexpr uint8_t kGraphHeaderShown = 0x01;
+constexpr uint8_t kGraphRedraw = 0x04;
+constexpr uint8_t kGraphAnimated = 0x10;
+
+// Surface colouring modes (the "Colour Mapping" values).
+constexpr int kMappingSolid = 1;
+constexpr int kMappingGradient = 2;
+constexpr int kMappingCustom = 3;
+constexpr int kMappingComplex = 5;
+constexpr int kMappingDirect = 6;
+
+constexpr int kGraphFieldsWord = 2;  // after the knowledge and contingency words
+constexpr int kDefaultResolution = 5;
+constexpr uint32_t kDefaultPlotColour = 0x804080;
+
+struct GraphFields {
+  Zone box;  // in record units: top, left, bottom and right as the file has them
+  uint8_t flags;
+  uint8_t resolution;
+  PopupChoice speed;
+  PopupChoice upTo;
+  PopupChoice aspect;
+  PopupChoice cropping;
+  PopupChoice perspective;  // 3D only
+  float view[3][3];         // 3D only
+  int16_t spin[2];          // 3D: the spin speeds as the file has them
+};
+
+// A plot's pop-up choices. choice[] by kind: 'L' line style; 'S' marker; 'X' sides; 'Y'
+// alignment, stem; 'F' arms, arrowhead, density, size; 'O' spacing; 'D' mesh, optical, colour
+// mapping and the mapping's companion (the second colour, custom or direct mapping).
+constexpr int kPlotChoices = 4;
+struct PlotFields {
+  PopupChoice choice[kPlotChoices];
+  PopupChoice colour;
+};
+
+GraphFields& GraphOf(ObjHandle graph);
+PlotFields& PlotOf(ObjHandle plot);
+
+// The expression children of each plot kind (after the data slot 0).
+int PlotExprCount(ObjType type);
+
+// Sets a choice of menu to the item holding value; a value no item holds is kept with no item,
+// and a colour no item names chooses "Other...".
+void SetChoiceByValue(PopupChoice& choice, int menu, int32_t value);
+// Sets a plot's colour and its "Colour" choice.
+void SetPlotColour(ObjHandle plot, uint32_t colour);
+
+// A graph with empty expression slots and the settings of a new graph: redraw requested,
+// resolution 5, "6 frames/second", "in a cycle", "Stretch to Fit", "Moderately", "Normal", the
+// identity view.
+ObjHandle NewGraphRecord(ObjType type);
+// A plot with empty expression slots, no data and its kind's default choices, in the default
+// plot colour.
+ObjHandle NewPlotRecord(ObjType type);
+
+// ---- Cached data, the block in a plot's slot 0 ----
+constexpr uint8_t kSampleValid = 0x01;
+constexpr uint8_t kSampleBreak = 0x08;
+constexpr int kMaxCurveSamples = 32000;
+constexpr int kMaxMeshSide = 1029;
+constexpr int kMaxGridCurves = 500;
+
+struct CurveSample {
+  uint16_t parameter;
+  uint8_t flags;
+  int16_t x, y, z;
+};
+struct CurveSamplesHeader {
+  int8_t state;
+  int32_t count;
+};
+// A mesh point's word: bits 28-31 its flags 0-3, bits 0-23 its colour.
+struct MeshPoint {
+  uint32_t word;
+  int16_t x, y, z;
+};
+struct MeshGridHeader {
+  int32_t rows, columns;
+  uint8_t state;
+  double range[2];
+};
+
+// New blocks (owned by the caller until stored in a plot) holding a copy of the items.
+ObjHandle NewCurveSamples(int8_t state, const CurveSample* samples, int count);
+ObjHandle NewMeshGrid(int rows, int columns, const double range[2], const MeshPoint* points);
+CurveSamplesHeader& SamplesHeader(ObjHandle samples);
+CurveSample* SamplesOf(ObjHandle samples);
+MeshGridHeader& MeshHeader(ObjHandle mesh);
+MeshPoint* MeshPointsOf(ObjHandle mesh);
+
+// A grid-lines plot's cached curves, in order (null-terminated block of handles).
+int GridCurveCount(ObjHandle plot);
+ObjHandle GridCurve(ObjHandle plot, int i);
+// Appends curve (taken over, also when it fails) to the grid plot's cache; more than
+// kMaxGridCurves raises 785.
+void AppendGridCurve(ObjHandle plot, ObjHandle curve);
+// Replaces the plot's data block by data (taken over); the old one is freed.
+void ReplacePlotData(ObjHandle plot, ObjHandle data);
+
+}  // namespace zv

@@ -1,0 +1,104 @@
+#include "numeric/compiled_eval.h"
+
+#include "base/interrupt_poll.h"
+#include "core/alert_obj.h"
+#include "numeric/calc.h"
+#include "numeric/knowledge.h"
+#include "numeric/value_stack.h"
+
+namespace zv {
+namespace {
+
+// The room a value-stack entry of an integer or real scalar takes, with a margin.
+constexpr size_t kEntryRoom = 24;
+// After this many points left to Calc, a program that leaves more than a quarter of its points to
+// Calc is given up: each of them costs a run of the program besides.
+constexpr uint64_t kFallbacksBeforeReview = 32;
+
+class RunningFlag {
+ public:
+  explicit RunningFlag(bool& flag) : flag_(flag) { flag = true; }
+  ~RunningFlag() { flag_ = false; }
+  RunningFlag(const RunningFlag&) = delete;
+  RunningFlag& operator=(const RunningFlag&) = delete;
+
+ private:
+  bool& flag_;
+};
+
+}  // namespace
+
+CompiledExpr::CompiledExpr(ObjHandle expr) : expr_(expr) {
+  usable_ = TranslateToProgram(expr, program_);
+}
+
+// The names, their entries and declarations may all have changed with the tables.
+bool CompiledExpr::TranslateAgain() {
+  program_ = CompiledProgram{};
+  usable_ = TranslateToProgram(expr_, program_);
+  return usable_;
+}
+
+bool CompiledExpr::Run(double& value, bool& isInt) {
+  if (!usable_ || running_) return false;
+  CompiledProgram& p = program_;
+  // The tree walk would fail where the program does not: names need definitions allowed, and
+  // its nesting and its entries on the value stack need room.
+  if (p.readsNames && CalcMode() != kCalcWithDefinitions) return false;
+  if (CalcDepth() + p.maxDepth + 2 >= kMaxCalcDepth) return false;
+  if (SaveStackPointer() <= static_cast<size_t>(p.stackEntries) * kEntryRoom + 16) return false;
+  if (!(p.stamp == KnowledgeStamp::Now()) && !TranslateAgain()) return false;
+  ObjHandle savedAlert = AlertObj();
+  SetAlertObj(expr_);
+  bool done;
+  {
+    RunningFlag running(running_);
+    if (p.polls) PollInterrupt();
+    done = RunCompiledProgram(p);
+  }
+  SetAlertObj(savedAlert);
+  if (!done) {
+    ++fallbacks_;
+    if (fallbacks_ >= kFallbacksBeforeReview && fallbacks_ * 4 > runs_ + fallbacks_)
+      usable_ = false;
+    return false;
+  }
+  ++runs_;
+  value = p.regs.value[p.result];
+  isInt = p.regs.isInt[p.result] != 0;
+  return true;
+}
+
+void CompiledExpr::Push() {
+  double value;
+  bool isInt;
+  if (!Run(value, isInt)) return Calc(expr_);
+  if (isInt) PushInt(static_cast<int32_t>(value));
+  else PushReal(value);
+}
+
+double CompiledExpr::Real() {
+  double value;
+  bool isInt;
+  if (Run(value, isInt)) return value;
+  Calc(expr_);
+  return PopReal();
+}
+
+Complex CompiledExpr::ComplexValue() {
+  double value;
+  bool isInt;
+  if (Run(value, isInt)) return InitComplex(value);
+  Calc(expr_);
+  return PopComplex();
+}
+
+double CompiledExpr::WholeReal() {
+  BeginCalc(kCalcWithDefinitions);
+  double value;
+  bool isInt;
+  if (Run(value, isInt)) return value;
+  return CalcReal(expr_);
+}
+
+}  // namespace zv

@@ -1,0 +1,50 @@
+// The compiled form of an expression that is evaluated many times (integrands, the bodies of
+// limits, plotted points): translated once into a program over registers (names bound to their
+// knowledge entries, constants folded, built-ins resolved, small integer powers multiplied out)
+// that evaluates integer and real values without the value stack. A point the program does not
+// handle (a complex or matrix value, a name without a plain numeric binding, too little room
+// left for the tree walk) is evaluated by Calc, so that every value, failure, alert and
+// contingency is Calc's own.
+#pragma once
+
+#include <cstdint>
+
+#include "core/objects.h"
+#include "numeric/compiled_program.h"
+#include "numeric/complex.h"
+
+namespace zv {
+
+class CompiledExpr {
+ public:
+  explicit CompiledExpr(ObjHandle expr);
+  CompiledExpr(const CompiledExpr&) = delete;
+  CompiledExpr& operator=(const CompiledExpr&) = delete;
+
+  // What Calc(expr) pushes, within the calculation in progress.
+  void Push();
+  // Calc(expr), then PopReal or PopComplex.
+  double Real();
+  Complex ComplexValue();
+  // CalcReal(expr): a whole calculation of its own.
+  double WholeReal();
+
+  // Whether the expression has a program (else every point goes to Calc).
+  bool compiled() const { return usable_; }
+  // Points the program evaluated, and points it left to Calc.
+  uint64_t programRuns() const { return runs_; }
+  uint64_t calcRuns() const { return fallbacks_; }
+
+ private:
+  // The program's value: false when Calc is to evaluate this point.
+  bool Run(double& value, bool& isInt);
+  bool TranslateAgain();
+
+  ObjHandle expr_;
+  CompiledProgram program_;
+  bool usable_ = false;
+  bool running_ = false;
+  uint64_t runs_ = 0, fallbacks_ = 0;
+};
+
+}  // namespace zv

@@ -1,0 +1,273 @@
+#include "numeric/compiled_program.h"
+
+#include <cmath>
+#include <cstring>
+
+#include "base/float_values.h"
+#include "core/alert_obj.h"
+#include "numeric/builtin_values.h"
+#include "numeric/calc.h"
+#include "numeric/calc_products.h"
+#include "numeric/complex.h"
+#include "numeric/knowledge.h"
+#include "numeric/stack_arithmetic.h"
+#include "numeric/value_stack.h"
+
+namespace zv {
+namespace {
+
+constexpr double kIntMin = -2147483648.0;
+constexpr double kIntMax = 2147483647.0;
+
+// One register's content.
+struct Value {
+  double v;
+  bool isInt;
+};
+
+bool FitsInt(double v) { return v >= kIntMin && v <= kIntMax; }
+
+Value Get(const CompiledRegisters& r, int k) { return {r.value[k], r.isInt[k] != 0}; }
+void Set(CompiledRegisters& r, int k, Value x) {
+  r.value[k] = x.v;
+  r.isInt[k] = x.isInt;
+}
+void SetReal(CompiledRegisters& r, int k, double v) {
+  r.value[k] = v;
+  r.isInt[k] = 0;
+}
+void SetInt(CompiledRegisters& r, int k, double v) {
+  r.value[k] = v;
+  r.isInt[k] = 1;
+}
+
+// An exact integer: an integer when it fits in 32 bits, else its real (PushWideInt).
+Value WideInt(int64_t v) {
+  return {static_cast<double>(v), v >= INT32_MIN && v <= INT32_MAX};
+}
+
+// What PushComplex keeps of a value computed as complex: false when it stays complex.
+bool RealOfComplex(double re, double im, double& out) {
+  if (im == 0 || std::isnan(im)) {
+    out = std::isnan(im) ? im : re;
+    return true;
+  }
+  return false;
+}
+
+Value Add(Value second, Value top) {
+  double sum = top.v + second.v;  // exact for two integers
+  return {sum, second.isInt && top.isInt && FitsInt(sum)};
+}
+
+Value Mul(Value second, Value top) {
+  double product = second.v * top.v;  // for two integers the exact product, rounded once
+  if (second.isInt && top.isInt && FitsInt(product)) return {product + 0.0, true};  // no -0
+  return {product, false};
+}
+
+Value Div(Value n, Value d) {
+  if (!n.isInt || !d.isInt) return {n.v / d.v, false};
+  int64_t num = static_cast<int64_t>(n.v), den = static_cast<int64_t>(d.v);
+  if (den == 0) return {num == 0 ? NotANumber : num < 0 ? MinusInfinity : PlusInfinity, false};
+  if (num % den == 0) return WideInt(num / den);
+  return {static_cast<double>(num) / static_cast<double>(den), false};
+}
+
+Value Neg(Value x) {
+  if (!x.isInt) return {-x.v, false};
+  if (x.v == kIntMin) return {2147483648.0, false};
+  return {x.v == 0 ? 0.0 : -x.v, true};
+}
+
+// base ^ exponent by repeated squaring, as IntPowerValues multiplies.
+Value IntPower(Value base, int32_t exponent) {
+  if (exponent == 0) return {1, true};
+  if (exponent < 0) base = {1 / base.v, false};
+  uint32_t n = exponent < 0 ? static_cast<uint32_t>(-int64_t{exponent})
+                            : static_cast<uint32_t>(exponent);
+  Value acc{1, true};
+  for (;;) {
+    if (n & 1) acc = Mul(acc, base);
+    n >>= 1;
+    if (n == 0) break;
+    base = Mul(base, base);
+  }
+  return acc;
+}
+
+bool RealPowerInto(CompiledRegisters& r, int dst, double x, double y) {
+  RealPowerResult p = RealPower(x, y);
+  if (p.type == kIntElement) {
+    SetInt(r, dst, p.re);
+    return true;
+  }
+  double value = p.re;
+  if (p.type == kComplexElement && !RealOfComplex(p.re, p.im, value)) return false;
+  SetReal(r, dst, value);
+  return true;
+}
+
+bool Builtin(CompiledRegisters& r, int dst, int id, double x) {
+  double value = RealBuiltin(id, x);
+  if (std::isnan(value)) {
+    Complex z = ComplexBuiltin(id, InitComplex(x));
+    if (!RealOfComplex(z.re, z.im, value)) return false;
+  }
+  SetReal(r, dst, value);
+  return true;
+}
+
+template <class Holds>
+void Compare(CompiledRegisters& r, const CompiledInstr& in, Holds&& holds) {
+  double a = r.value[in.a], b = r.value[in.b];
+  if (std::isnan(a) || std::isnan(b)) SetReal(r, in.dst, NotANumber);
+  else SetInt(r, in.dst, holds(a, b) ? 1 : 0);
+}
+
+// The binding PushBinding pushes: a real with an integral value in range becomes an integer.
+bool LoadName(const CompiledName& name, CompiledRegisters& r, int dst) {
+  const KnowledgeEntry* entry = name.entry;
+  if (entry == nullptr || entry->definition || !(entry->flags & kKnowValueBound)) return false;
+  if (entry->bindType == kIntElement) {
+    int32_t n;
+    std::memcpy(&n, entry->value, sizeof n);
+    SetInt(r, dst, n);
+    return true;
+  }
+  if (entry->bindType != kRealElement) return false;
+  double x;
+  std::memcpy(&x, entry->value, sizeof x);
+  if (x >= kIntMin && x <= kIntMax && static_cast<int32_t>(x) == x)
+    SetInt(r, dst, static_cast<int32_t>(x));
+  else
+    SetReal(r, dst, x);
+  return true;
+}
+
+bool RunCallOut(const CompiledCallOut& c, CompiledRegisters& r, int dst) {
+  size_t saved = SaveStackPointer();
+  for (uint8_t k : c.live) {
+    if (r.isInt[k]) PushInt(static_cast<int32_t>(r.value[k]));
+    else PushReal(r.value[k]);
+  }
+  SetAlertObj(c.parent);
+  {
+    CalcDepthOffset offset(c.depth);
+    if (c.step) PushDifferentialStep(c.node);
+    else Calc(c.node);
+  }
+  const uint8_t* top = StackEntryAt(0);
+  bool scalar = EntryIsScalar(top) && (top[0] == kIntElement || top[0] == kRealElement);
+  if (scalar && top[0] == kIntElement) {
+    int32_t n;
+    std::memcpy(&n, top + sizeof(StackHeader), sizeof n);
+    SetInt(r, dst, n);
+  } else if (scalar) {
+    double x;
+    std::memcpy(&x, top + sizeof(StackHeader), sizeof x);
+    SetReal(r, dst, x);
+  }
+  RestoreStackPointer(saved);
+  return scalar;
+}
+
+// The default step PushDifferentialStep gives a variable without increment or bounds.
+bool DefaultStep(const CompiledName& name, CompiledRegisters& r, int dst) {
+  const KnowledgeEntry* entry = name.entry;
+  if (entry == nullptr || entry->increment || entry->lowerBound || entry->upperBound ||
+      !DefaultStepAllowed())
+    return false;
+  SetReal(r, dst, kDefaultStepFraction);
+  return true;
+}
+
+// One instruction that is no name, call-out or jump; inlined into the program's loop.
+[[gnu::always_inline]] inline bool Step(const CompiledInstr& in, CompiledRegisters& r) {
+  switch (in.op) {
+    case CompiledOp::kMove: Set(r, in.dst, Get(r, in.a)); return true;
+    case CompiledOp::kAdd: Set(r, in.dst, Add(Get(r, in.a), Get(r, in.b))); return true;
+    case CompiledOp::kAddReal: SetReal(r, in.dst, r.value[in.b] + r.value[in.a]); return true;
+    case CompiledOp::kMul: Set(r, in.dst, Mul(Get(r, in.a), Get(r, in.b))); return true;
+    case CompiledOp::kMulReal: SetReal(r, in.dst, r.value[in.a] * r.value[in.b]); return true;
+    case CompiledOp::kDiv: Set(r, in.dst, Div(Get(r, in.a), Get(r, in.b))); return true;
+    case CompiledOp::kDivReal: SetReal(r, in.dst, r.value[in.a] / r.value[in.b]); return true;
+    case CompiledOp::kNeg: Set(r, in.dst, Neg(Get(r, in.a))); return true;
+    case CompiledOp::kReciprocal: SetReal(r, in.dst, 1 / r.value[in.a]); return true;
+    case CompiledOp::kPow:
+      if (r.isInt[in.b]) {
+        Set(r, in.dst, IntPower(Get(r, in.a), static_cast<int32_t>(r.value[in.b])));
+        return true;
+      }
+      return RealPowerInto(r, in.dst, r.value[in.a], r.value[in.b]);
+    case CompiledOp::kPowInt: Set(r, in.dst, IntPower(Get(r, in.a), in.arg)); return true;
+    case CompiledOp::kPowReal: return RealPowerInto(r, in.dst, r.value[in.a], r.value[in.b]);
+    case CompiledOp::kSqrt: {
+      double x = r.value[in.a];
+      if (std::isnan(x)) SetReal(r, in.dst, NotANumber);
+      else if (x >= 0) SetReal(r, in.dst, std::sqrt(x));
+      else return false;
+      return true;
+    }
+    case CompiledOp::kAbs: SetReal(r, in.dst, std::fabs(r.value[in.a])); return true;
+    case CompiledOp::kBuiltin: return Builtin(r, in.dst, in.arg, r.value[in.a]);
+    case CompiledOp::kLess: Compare(r, in, [](double a, double b) { return a < b; }); return true;
+    case CompiledOp::kGreater:
+      Compare(r, in, [](double a, double b) { return a > b; });
+      return true;
+    case CompiledOp::kLessOrEqual:
+      Compare(r, in, [](double a, double b) { return a <= b; });
+      return true;
+    case CompiledOp::kGreaterOrEqual:
+      Compare(r, in, [](double a, double b) { return a >= b; });
+      return true;
+    case CompiledOp::kEqual: Compare(r, in, NearlyEqual); return true;
+    case CompiledOp::kUndefined: SetReal(r, in.dst, NotANumber); return true;
+    default: return false;
+  }
+}
+
+}  // namespace
+
+bool RunCompiledInstr(const CompiledInstr& in, CompiledRegisters& r) { return Step(in, r); }
+
+bool RunCompiledProgram(CompiledProgram& p) {
+  CompiledRegisters& r = p.regs;
+  const CompiledInstr* code = p.code.data();
+  const int count = static_cast<int>(p.code.size());
+  for (int pc = 0; pc < count; ++pc) {
+    const CompiledInstr& in = code[pc];
+    switch (in.op) {
+      case CompiledOp::kLoadName:
+        if (!LoadName(p.names[static_cast<size_t>(in.arg)], r, in.dst)) return false;
+        break;
+      // A call-out may change the knowledge tables: the names' entries are then found again
+      // before the next run.
+      case CompiledOp::kCallOut:
+        if (!RunCallOut(p.callOuts[static_cast<size_t>(in.arg)], r, in.dst)) return false;
+        if (!(p.stamp == KnowledgeStamp::Now())) return false;
+        break;
+      case CompiledOp::kStep:
+        if (DefaultStep(p.names[static_cast<size_t>(in.arg)], r, in.dst)) break;
+        if (!RunCallOut(p.callOuts[static_cast<size_t>(in.arg2)], r, in.dst)) return false;
+        if (!(p.stamp == KnowledgeStamp::Now())) return false;
+        break;
+      case CompiledOp::kTest: {
+        double c = r.value[in.a];
+        if (std::isnan(c)) {
+          SetReal(r, in.dst, NotANumber);
+          pc = in.arg2 - 1;
+        } else if (c == 0) {
+          pc = in.arg - 1;
+        }
+        break;
+      }
+      case CompiledOp::kJump: pc = in.arg - 1; break;
+      default:
+        if (!Step(in, r)) return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace zv

@@ -1,0 +1,102 @@
+// The program of an expression's compiled form: instructions over a file of registers, each an
+// integer or a real scalar, with the meaning the value stack gives the same operations (integers
+// stay exact while they fit in 32 bits, a sum is top + second, a product second · top). A
+// register holds an integer as its exact double value (never -0) and a flag that it is one.
+//
+// Constants sit in registers filled once; the value a node would push lies in the register of
+// its depth on the value stack. Parts the instructions do not cover are call-outs: Calc of that
+// part, with the values that the value stack would hold beneath it pushed first. An instruction
+// whose value would be complex, or a name without a plain numeric binding, stops the program;
+// the caller then evaluates the whole expression with Calc.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/objects.h"
+#include "numeric/name_bindings.h"
+
+namespace zv {
+
+constexpr int kMaxCompiledRegisters = 256;
+
+enum class CompiledOp : uint8_t {
+  kLoadName,   // dst = the binding of names[arg]
+  kCallOut,    // dst = the value of callOuts[arg]
+  kStep,       // dst = the differential step of names[arg], else callOuts[arg2]
+  kMove,       // dst = a
+  kAdd,        // dst = a + b (a the left operand, second on the stack)
+  kAddReal,    // the same when both are known to be reals
+  kMul,
+  kMulReal,
+  kDiv,
+  kDivReal,
+  kNeg,
+  kReciprocal,  // dst = 1 / a, a real
+  kPow,         // dst = a ^ b, the exponent's type chosen at run time
+  kPowInt,      // dst = a ^ arg by repeated squaring
+  kPowReal,     // dst = a ^ b for a real exponent
+  kSqrt,
+  kAbs,
+  kBuiltin,     // dst = built-in arg applied to a
+  kLess,
+  kGreater,
+  kLessOrEqual,
+  kGreaterOrEqual,
+  kEqual,
+  kTest,        // condition a of a conditional: undefined sets dst undefined and goes to arg2;
+                // false goes to arg
+  kJump,        // goes to arg
+  kUndefined,   // dst = the undefined real
+};
+
+struct CompiledInstr {
+  CompiledOp op;
+  uint8_t dst = 0, a = 0, b = 0;
+  int32_t arg = 0, arg2 = 0;
+};
+
+struct CompiledRegisters {
+  double value[kMaxCompiledRegisters];
+  uint8_t isInt[kMaxCompiledRegisters];
+};
+
+// A part evaluated by Calc: `node` (or, for `step`, the differential step of the variable
+// `node`) at `depth` levels below the root, the alert object showing `parent` as the tree walk
+// would, with the registers `live` pushed first as the value stack would hold them.
+struct CompiledCallOut {
+  ObjHandle node, parent;
+  int depth = 0;
+  bool step = false;
+  std::vector<uint8_t> live;
+};
+
+// A name read from its knowledge entry, found again when the tables change.
+struct CompiledName {
+  ObjHandle name;
+  KnowledgeEntry* entry = nullptr;
+};
+
+struct CompiledProgram {
+  std::vector<CompiledInstr> code;
+  std::vector<CompiledName> names;
+  std::vector<CompiledCallOut> callOuts;
+  CompiledRegisters regs{};  // the constant registers are set once, the others by each run
+  uint8_t result = 0;
+  int maxDepth = 0;       // the deepest node below the root
+  int stackEntries = 0;   // the most entries the value stack would hold at once
+  bool polls = false;     // the tree walk polls the interrupt
+  bool readsNames = false;
+  KnowledgeStamp stamp;   // when the names' entries were found
+};
+
+// Translates expr into `program`; false when it has no program (a part that is never a real
+// scalar, more registers than there are, or nothing but one call-out).
+bool TranslateToProgram(ObjHandle expr, CompiledProgram& program);
+// Runs the program; false when it stopped for the tree walk to take over.
+bool RunCompiledProgram(CompiledProgram& program);
+// Runs the one instruction `instr` (no name or call-out) on regs: false when its value is not an
+// integer or real scalar.
+bool RunCompiledInstr(const CompiledInstr& instr, CompiledRegisters& regs);
+
+}  // namespace zv

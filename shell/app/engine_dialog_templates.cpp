@@ -1,0 +1,133 @@
+// The templates of the engine's question dialogs: their titles, sizes and items in pixels.
+#include "platform/win/dialogs.h"
+#include "shell/app/engine_dialogs.h"
+
+namespace zv {
+namespace {
+
+using win::DialogTemplate;
+using win::DWORD;
+using win::RECT;
+
+constexpr DWORD kView = win::SS_OWNERDRAW;
+constexpr DWORD kChoiceView = win::SS_OWNERDRAW | win::SS_NOTIFY;
+constexpr DWORD kList = win::LBS_OWNERDRAWFIXED | win::LBS_NOTIFY | win::WS_TABSTOP;
+
+class Builder {
+ public:
+  Builder(int id, const char* title, int width, int height) {
+    t_.id = id;
+    t_.title = title;
+    t_.width = width;
+    t_.height = height;
+  }
+  Builder& Text(int id, const char* text, RECT rect) { return Add(win::kStaticClass, 0, id, text, rect); }
+  Builder& View(int id, DWORD style, RECT rect) { return Add(win::kStaticClass, style, id, "", rect); }
+  Builder& Button(int id, const char* text, RECT rect, bool isDefault = false) {
+    return Add(win::kButtonClass, isDefault ? win::BS_DEFPUSHBUTTON : win::BS_PUSHBUTTON, id, text, rect);
+  }
+  Builder& Add(const char* cls, DWORD style, int id, const char* text, RECT rect) {
+    t_.items.push_back({cls, style, id, text, rect});
+    return *this;
+  }
+  void Register() { win::RegisterDialogTemplate(std::move(t_)); }
+
+ private:
+  DialogTemplate t_;
+};
+
+void RegisterBigExpand() {
+  Builder(kBigExpandTemplate, "Big Expand?", 480, 250)
+      .Button(kGoAheadButton, "Yes, go ahead", {12, 206, 152, 234}, true)
+      .Button(win::IDCANCEL, "No, not this time", {164, 206, 314, 234})
+      .Button(kNumericallyButton, "do it Numerically", {326, 206, 468, 234})
+      .View(kBigExpandView, kView, {12, 62, 468, 150})
+      .Text(3689,
+            "Zorvanta is about to process this expression.  It may take a long time and/or grow "
+            "to be very large.  Are you sure you want to do it?",
+            {12, 10, 468, 56})
+      .Add(win::kButtonClass, win::BS_AUTOCHECKBOX | win::WS_GROUP, kDontAskAgainCheck,
+           "Don't Ask Again", {12, 160, 160, 178})
+      .Text(3691, "(Check here so that this answer will be used in all such future situations.)",
+            {166, 160, 468, 196})
+      .Register();
+}
+
+constexpr const char* kChooseText =
+    "This expression can transform into more than one possible result.  Please click on the "
+    "desired result:";
+
+void RegisterPleaseChoose() {
+  Builder four(kChooseFourTemplate, "Please Choose", 624, 440);
+  four.Text(3941, kChooseText, {56, 10, 608, 46})
+      .View(kChooseFourPreview, kView, {56, 52, 608, 122})
+      .Button(win::IDCANCEL, "Cancel", {16, 396, 126, 424});
+  // The result panes, with a strip of the dialog's face between them.
+  for (int i = 0; i < 4; ++i)
+    four.View(kChooseFourFirstPane + i, kChoiceView, {16, 130 + 64 * i, 608, 190 + 64 * i});
+  four.Button(kMoreButton, "More...", {498, 396, 608, 424})
+      .Button(kBackButton, "Back...", {380, 396, 490, 424})
+      .Register();
+  Builder(kChooseTwoTemplate, "Please Choose", 680, 510)
+      .Text(4197, kChooseText, {56, 10, 660, 46})
+      .View(kChooseTwoPreview, kView, {56, 52, 660, 114})
+      .Button(win::IDCANCEL, "Cancel", {20, 468, 130, 496})
+      .View(kChooseTwoFirstPane, kChoiceView, {20, 122, 660, 282})
+      .View(kChooseTwoFirstPane + 1, kChoiceView, {20, 286, 660, 450})
+      .Register();
+}
+
+void RegisterNaming() {
+  Builder(kMustIntroduceNameDialog, "Must Introduce Predefined Name", 420, 214)
+      .Button(win::IDOK, "OK", {20, 170, 120, 198}, true)
+      .Button(win::IDCANCEL, "Cancel", {312, 170, 400, 198})
+      .Button(kDifferentNameButton, "Use a Different Name...", {132, 170, 300, 198})
+      .Text(kIntroducePromptText,
+            "We must introduce a new name to represent %s.  We suggest this name.  Please "
+            "confirm that this is the right name to use.",
+            {20, 10, 400, 70})
+      .View(kSuggestedNameView, kChoiceView, {20, 80, 272, 132})
+      .Register();
+  Builder(kChooseNameDialog, "Choose Name", 420, 196)
+      .Button(win::IDOK, "OK", {196, 150, 296, 178}, true)
+      .Button(win::IDCANCEL, "Cancel", {308, 150, 408, 178})
+      .Text(kChooseNamePromptText, "What name should be used to represent %s?", {12, 10, 408, 40})
+      .Text(3432, "To enter greek alpha, type in ' a.  Similarly...", {12, 44, 408, 74})
+      .Add(win::kEditClass, win::WS_TABSTOP, kChooseNameEdit, "", {12, 84, 408, 106})
+      .Register();
+}
+
+void RegisterTaylor() {
+  Builder(kTaylorDialog, "Taylor Series Generation", 440, 412)
+      .Text(4453, "Taylor Expand:", {12, 10, 120, 28})
+      .View(kTaylorView, kView, {124, 6, 428, 70})
+      .Text(4455, "to be a polynomial in variable:", {12, 80, 210, 98})
+      .Add(win::kListBoxClass, kList, kTaylorVariableList, "", {12, 100, 210, 260})
+      .Text(4457, "expansion point:", {224, 80, 428, 98})
+      .Add(win::kButtonClass, win::BS_AUTORADIOBUTTON | win::WS_GROUP, kTaylorZeroRadio, "zero",
+           {224, 100, 330, 118})
+      .Add(win::kButtonClass, win::BS_AUTORADIOBUTTON, kTaylorNameRadio, "variable:",
+           {224, 120, 330, 138})
+      .Add(win::kListBoxClass, kList | win::WS_GROUP, kTaylorPointList, "", {224, 140, 428, 260})
+      .Text(4461, "Highest order term:", {12, 276, 170, 294})
+      .Add(win::kEditClass, win::WS_TABSTOP, kTaylorOrderEdit, "", {176, 272, 226, 294})
+      .Text(4463, "Number of terms (including vanished):", {12, 304, 250, 322})
+      .Text(kTaylorTermsText, "4", {256, 304, 300, 322})
+      .Button(win::IDOK, "OK", {216, 366, 316, 394}, true)
+      .Button(win::IDCANCEL, "Cancel", {328, 366, 428, 394})
+      .Register();
+}
+
+}  // namespace
+
+void RegisterEngineDialogTemplates() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  RegisterBigExpand();
+  RegisterPleaseChoose();
+  RegisterNaming();
+  RegisterTaylor();
+}
+
+}  // namespace zv

@@ -1,0 +1,66 @@
+// The engine's question dialogs as dialogs of the program: "Big Expand?", "Please Choose" (four
+// and two results), "Must Introduce Predefined Name", "Choose Name" and "Taylor Series
+// Generation". The shell's host runs them for the engine; their expression views draw what the
+// engine has pending (the question's expression, the chooser's results, the Taylor preview).
+#pragma once
+
+#include <cstddef>
+
+#include "base/host.h"
+#include "core/objects.h"
+
+namespace zv {
+
+class DialogPicture;
+
+// Templates and their items.
+constexpr int kMustIntroduceNameDialog = 4109;
+constexpr int kDifferentNameButton = 3175;
+constexpr int kIntroducePromptText = 3176;
+constexpr int kSuggestedNameView = 3177;
+constexpr int kChooseNameDialog = 4110;
+constexpr int kChooseNamePromptText = 3431;
+constexpr int kChooseNameEdit = 3434;
+constexpr int kBigExpandTemplate = 4111;
+constexpr int kGoAheadButton = 3685;
+constexpr int kNumericallyButton = 3687;
+constexpr int kBigExpandView = 3688;
+constexpr int kDontAskAgainCheck = 3690;
+constexpr int kChooseFourTemplate = 4112;
+constexpr int kChooseFourPreview = 3943;
+constexpr int kChooseFourFirstPane = 3945;
+constexpr int kMoreButton = 3949;
+constexpr int kBackButton = 3950;
+constexpr int kChooseTwoTemplate = 4113;
+constexpr int kChooseTwoPreview = 4199;
+constexpr int kChooseTwoFirstPane = 4201;
+constexpr int kTaylorDialog = 4114;
+constexpr int kTaylorView = 4454;
+constexpr int kTaylorVariableList = 4456;
+constexpr int kTaylorZeroRadio = 4458;
+constexpr int kTaylorNameRadio = 4459;
+constexpr int kTaylorPointList = 4460;
+constexpr int kTaylorOrderEdit = 4462;
+constexpr int kTaylorTermsText = 4464;
+
+// Makes the templates known to the dialog layer (once; later calls do nothing).
+void RegisterEngineDialogTemplates();
+
+// 1 "Yes, go ahead", 0 "No, not this time", 2 "do it Numerically" (enabled only when
+// allowNumeric); dontAskAgain receives the check box's state on 1 and 2 and false on 0.
+int RunBigExpandDialog(bool allowNumeric, bool& dontAskAgain);
+// Dialog 4112 or 4113 over the rule chooser's results: 0 Cancel, 1 to 4 the pane clicked,
+// 5 "More...", 6 "Back...".
+int RunPleaseChooseDialog(int dialogId);
+// 1 "OK" or a click on the suggested name, 2 "Use a Different Name...", 0 "Cancel".
+int RunMustIntroducePredefinedNameDialog(int builtinId, const char* suggestion);
+// true for "OK" with the edit's text in typed (cut to size - 1 bytes); false for "Cancel".
+bool RunChooseNameDialog(int builtinId, char* typed, size_t size);
+// true for "OK" with request filled from the dialog; false for "Cancel" (request untouched).
+bool RunTaylorSeriesDialog(TaylorSeriesRequest& request);
+
+// Paints a dialog's expression view: cleared to white, then expr (null for none) centred in it
+// in the current notebook's style. A failure while drawing leaves the view blank.
+void DrawExprView(DialogPicture& picture, ObjHandle expr);
+
+}  // namespace zv

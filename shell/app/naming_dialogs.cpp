@@ -1,0 +1,146 @@
+// "Must Introduce Predefined Name" and "Choose Name": the name under which a built-in quantity a
+// computation needs enters the notebook, confirmed as suggested or typed by the user.
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "base/errors.h"
+#include "core/current_document.h"
+#include "core/notebook_doc.h"
+#include "numeric/builtin_table.h"
+#include "ports/colours.h"
+#include "shell/app/engine_dialogs.h"
+#include "shell/ui/dialog_picture.h"
+#include "shell/ui/dialog_toolkit.h"
+#include "view/layout/layout_pass.h"
+#include "view/layout/math_style.h"
+
+namespace zv {
+namespace {
+
+struct NamingState {
+  int builtinId = 0;
+  std::string suggestion;
+  char* typed = nullptr;
+  size_t size = 0;
+  std::unique_ptr<DialogPicture> view;
+  DialogPosition introducePosition;
+  DialogPosition choosePosition;
+};
+NamingState gNaming;
+
+// The item's own text with its "%s" replaced by the built-in's name.
+void FillWithBuiltinName(int itemId) {
+  const BuiltinEntry* entry = FindBuiltinEntry(gNaming.builtinId);
+  const std::string name = entry ? BuiltinNameText(*entry) : "";
+  std::string text = GetDlgText(itemId);
+  const size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, name);
+  SetDlgText(itemId, text);
+}
+
+// The suggested name as the notebook shows a name, centred in the view.
+void DrawSuggestedName(DialogPicture& picture) {
+  picture.paintZone(picture.bounds, kWhiteColour);
+  if (gNaming.suggestion.empty()) return;
+  RunGuarded([&] {
+    LayoutPass pass(picture, gCurDoc ? &gCurDoc->settings : nullptr);
+    Zone box;
+    SizeTextBox(kNormalLevel, kNameFontSet, gNaming.suggestion.c_str(), box);
+    const int32_t dx = (picture.bounds.right - (box.right - box.left)) / 2 - box.left;
+    const int32_t dy = (picture.bounds.bottom - (box.bottom - box.top)) / 2 - box.top;
+    box.left += dx;
+    box.right += dx;
+    box.top += dy;
+    box.bottom += dy;
+    DrawRun(kNormalLevel, kNameFontSet, gNaming.suggestion.c_str(), box);
+  });
+}
+
+win::INT_PTR IntroduceProc(win::HWND dialog, win::UINT message, win::WPARAM wParam,
+                           win::LPARAM lParam) {
+  switch (message) {
+    case win::WM_INITDIALOG:
+      SetCurrentDialog(dialog);
+      PlaceDialog(dialog, gNaming.introducePosition);
+      FillWithBuiltinName(kIntroducePromptText);
+      gNaming.view = NewDialogPicture(kSuggestedNameView, DrawSuggestedName);
+      return 1;
+    case win::WM_DRAWITEM:
+      return PaintDialogPictureItem(lParam);
+    case win::WM_COMMAND: {
+      const int id = win::LOWORD(wParam);
+      // A click on the suggested name accepts it, as OK does.
+      const int result = id == win::IDOK || id == kSuggestedNameView ? 1
+                         : id == kDifferentNameButton                ? 2
+                         : id == win::IDCANCEL                       ? 0
+                                                                     : -1;
+      if (result < 0) return 0;
+      gNaming.view.reset();
+      CloseDialog(dialog, result);
+      return 1;
+    }
+    case win::WM_DESTROY:
+      RememberDialogPosition(dialog, gNaming.introducePosition);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+win::INT_PTR ChooseNameProc(win::HWND dialog, win::UINT message, win::WPARAM wParam, win::LPARAM) {
+  switch (message) {
+    case win::WM_INITDIALOG:
+      SetCurrentDialog(dialog);
+      PlaceDialog(dialog, gNaming.choosePosition);
+      SetDlgText(kChooseNameEdit, gNaming.typed);
+      FillWithBuiltinName(kChooseNamePromptText);
+      return 1;
+    case win::WM_COMMAND: {
+      const int id = win::LOWORD(wParam);
+      if (id == win::IDOK) {
+        // The text is cut to the caller's buffer.
+        const std::string text = GetDlgText(kChooseNameEdit);
+        const size_t length = std::min(text.size(), gNaming.size - 1);
+        std::memcpy(gNaming.typed, text.data(), length);
+        gNaming.typed[length] = '\0';
+        CloseDialog(dialog, 1);
+        return 1;
+      }
+      if (id != win::IDCANCEL) return 0;
+      CloseDialog(dialog, 0);
+      return 1;
+    }
+    case win::WM_DESTROY:
+      RememberDialogPosition(dialog, gNaming.choosePosition);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+int RunMustIntroducePredefinedNameDialog(int builtinId, const char* suggestion) {
+  RegisterEngineDialogTemplates();
+  gNaming.builtinId = builtinId;
+  gNaming.suggestion = suggestion ? suggestion : "";
+  const intptr_t result = RunDialog(kMustIntroduceNameDialog, IntroduceProc);
+  gNaming.view.reset();
+  return result == 1 || result == 2 ? static_cast<int>(result) : 0;
+}
+
+bool RunChooseNameDialog(int builtinId, char* typed, size_t size) {
+  if (typed == nullptr || size == 0) return false;
+  RegisterEngineDialogTemplates();
+  gNaming.builtinId = builtinId;
+  gNaming.typed = typed;
+  gNaming.size = size;
+  typed[size - 1] = '\0';
+  const bool ok = RunDialog(kChooseNameDialog, ChooseNameProc) == 1;
+  gNaming.typed = nullptr;
+  return ok;
+}
+
+}  // namespace zv

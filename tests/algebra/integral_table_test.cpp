@@ -1,0 +1,193 @@
+// The built-in integral table: what filling it keeps, the working copies and their theory
+// sentinel, interrupts at every poll of filling, copying and matching, and reductions that would
+// re-enter Integral without end.
+#include "algebra/integral_table.h"
+
+#include "algebra/integral.h"
+#include "core/builtin_names.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/numbers.h"
+#include "core/rule_record.h"
+#include "numeric/expr_checks.h"
+#include "tests/algebra/calculus_test_support.h"
+#include "tests/support/fault_injection.h"
+
+namespace zv::test {
+namespace {
+
+int gLargestNumberAsked = 0;
+int gRulesAnswered = 0;
+
+// A source of one rule at number 1 whose right side is its own integral again (a reduction
+// that never ends): ∫ sin(x)^x d x = ∫ sin(x)^x d x. Every other number has no rule.
+ObjHandle SelfReducingSource(int block, int32_t number) {
+  gLargestNumberAsked = number > gLargestNumberAsked ? number : gLargestNumberAsked;
+  if (block != 0 || number != 1) return NewZero();
+  auto integral = [] {
+    ObjHandle power = NewPower(NewCall(NewWildcard('H'), NewWildcard('x')), NewWildcard('x'));
+    return NewUnary('j', NewProduct(power, NewProduct(NewWildcard('E'), NewWildcard('x'))));
+  };
+  return NewBuiltinRule(integral(), integral());
+}
+
+// One rule at number 1: ∫ sin(x)^x d x = x + ∫ 0 (a made-up answer, cheap to find).
+ObjHandle OneRuleSource(int block, int32_t number) {
+  if (block != 0 || number != 1) return NewZero();
+  ObjHandle power = NewPower(NewCall(NewWildcard('H'), NewWildcard('x')), NewWildcard('x'));
+  ObjHandle left = NewUnary('j', NewProduct(power, NewProduct(NewWildcard('E'), NewWildcard('x'))));
+  return NewBuiltinRule(left, NewSum(NewWildcard('x'), NewUnary('j', NewZero())));
+}
+
+void CountAnswer(int) { ++gRulesAnswered; }
+
+class IntegralTableTest : public CalculusTest {
+ protected:
+  void TearDown() override {
+    SetIntegralRuleHook(nullptr);
+    FreeIntegralTables();
+    if (replaced_) InstallIntegralRuleSource(saved_);
+    Poll() = PollState{};
+    CalculusTest::TearDown();
+  }
+  void UseSource(IntegralRuleSource source) {
+    saved_ = InstallIntegralRuleSource(source);
+    replaced_ = true;
+  }
+  // Declares the fixture's names again: the declarations the working copies used are gone.
+  void RedeclareNames() {
+    ResetTestNames();
+    DeclareCalculusNames();
+  }
+
+ private:
+  IntegralRuleSource saved_ = nullptr;
+  bool replaced_ = false;
+};
+
+TEST_F(IntegralTableTest, FillingKeepsEveryRuleFlatAndNothingPastTheEnd) {
+  ASSERT_EQ(RunGuarded([] { FillIntegralTable(); }), 0);
+  int rules = 0;
+  for (int n = 1; n < kIntegralSentinel; ++n) {
+    ObjHandle entry = IntegralTableEntry(n);
+    ASSERT_TRUE(entry) << n;
+    if (ChildCount(entry) < 2) {
+      EXPECT_TRUE(IsZero(entry)) << n;
+      continue;
+    }
+    ++rules;
+    ObjHandle left = ChildAt(entry, 0);
+    ASSERT_TRUE(IsType(left, 'j')) << n;
+    ObjHandle product = ChildAt(left, 0);
+    if (!IsType(product, '*')) continue;  // an integrand that is not a product stays as built
+    for (int i = 0; i < ChildCount(product); ++i)
+      EXPECT_FALSE(IsType(ChildAt(product, i), '*')) << "rule " << n << " is not flat";
+    EXPECT_EQ(Rule(entry).computation.value, kRuleSimplify) << n;
+  }
+  std::string empty;
+  for (int n = 1; n < kIntegralSentinel; ++n)
+    if (ChildCount(IntegralTableEntry(n)) < 2) empty += std::to_string(n) + " ";
+  EXPECT_EQ(rules, 1351) << "numbers without a rule: " << empty;  // 256, 1140 and 1143
+  for (int n : {256, 1140, 1143}) EXPECT_TRUE(IsZero(IntegralTableEntry(n))) << n;
+  EXPECT_FALSE(IntegralTableEntry(1356));
+
+  // The last block reaches 1,400: the numbers past the table are never built or stored.
+  UseSource(SelfReducingSource);
+  gLargestNumberAsked = 0;
+  ASSERT_EQ(RunGuarded([] { FillIntegralTable(); }), 0);
+  EXPECT_EQ(gLargestNumberAsked, kIntegralTableSize);
+}
+
+TEST_F(IntegralTableTest, WorkingCopiesNameTheBuiltinsAndFollowTheirDeclarations) {
+  ASSERT_EQ(RunGuarded([] { PrepareWorkingRules(); }), 0);
+  ObjHandle sentinel = WorkingRuleEntry(kIntegralSentinel);
+  ASSERT_TRUE(IsType(sentinel, 'v'));
+  EXPECT_EQ(Print(sentinel), "e");
+  EXPECT_EQ(Print(IntegralTableEntry(kIntegralSentinel)), "e");
+  // No letter that stands for a built-in is left in a working copy.
+  std::vector<ObjHandle> pending;
+  for (int n = 1; n < kIntegralSentinel; ++n) pending.push_back(WorkingRuleEntry(n));
+  while (!pending.empty()) {
+    ObjHandle e = pending.back();
+    pending.pop_back();
+    if (IsType(e, '`')) {
+      char letter = static_cast<char>(WildcardPayload(e)[0]);
+      ASSERT_TRUE(letter >= 'a' && letter <= 'z') << "letter " << letter << " left";
+    }
+    if (IsLeaf(e)) continue;
+    for (int i = FirstChildIndex(e); i < ChildCount(e); ++i)
+      if (ChildAt(e, i)) pending.push_back(ChildAt(e, i));
+  }
+  ObjHandle before = WorkingRuleEntry(1);
+  // The declarations go (the sentinel's among them): the copies are made again from the new
+  // ones, and the old, now naming freed declarations, are never read.
+  RedeclareNames();
+  EXPECT_EQ(Simplify("integral(x*sin(x)*d*x)"), "-(x*cos(x))+sin(x)");
+  EXPECT_NE(WorkingRuleEntry(1), before);
+  EXPECT_TRUE(IsLiveHandle(Slot(WorkingRuleEntry(kIntegralSentinel), 0).handle));
+}
+
+TEST_F(IntegralTableTest, HookReportsTheAnsweringRule) {
+  gRulesAnswered = 0;
+  SetIntegralRuleHook(CountAnswer);
+  EXPECT_EQ(Simplify("integral(x*cosh(3*x)*d*x)").find("integral"), std::string::npos);
+  EXPECT_EQ(LastIntegralRule(), 63);
+  EXPECT_EQ(gRulesAnswered, 1);
+  EXPECT_EQ(Simplify("integral(x^x*d*x)"), "integral(x^x*d*x)");
+  EXPECT_EQ(LastIntegralRule(), 0);
+  EXPECT_EQ(gRulesAnswered, 1);
+}
+
+TEST_F(IntegralTableTest, ReductionThatNeverEndsStopsAtTheDepthBound) {
+  UseSource(SelfReducingSource);
+  std::string result = Simplify("integral(sin(x)^x*d*x)");
+  EXPECT_EQ(result.rfind("integral(sin(x)^x*", 0), 0u) << result;
+}
+
+// An interrupt at any poll of filling leaves no table and no record behind; one at any poll of
+// making the copies keeps the old copies; one anywhere in an integral through the table leaves
+// the pool as it was.
+TEST_F(IntegralTableTest, InterruptsAtEveryPollLeaveThePoolAsItWas) {
+  // A table of one rule, so that every poll of filling, copying and matching can be reached.
+  UseSource(OneRuleSource);
+  uint32_t live = LiveRecords();
+  uint32_t runs = InjectInterrupts([] { FillIntegralTable(); },
+                                   [&](InjectionRun run) {
+                                     if (run.failure == 0) return true;
+                                     EXPECT_EQ(LiveRecords(), live) << "fill, poll " << run.poll;
+                                     EXPECT_FALSE(IntegralTableFilled());
+                                     return !HasFailure();
+                                   });
+  EXPECT_GE(runs, 14u);
+
+  ASSERT_EQ(RunGuarded([] { PrepareWorkingRules(); }), 0);
+  RedeclareNames();
+  // The built-ins the fixture lacks (pi, e, infinity ...) are declared on first naming, as a
+  // notebook declares them: once, before counting.
+  for (int id : {1,   2,   3,   4,   16,  32,  307, 256, 257, 258, 260, 261, 262, 272, 273, 274,
+                 276, 277, 278, 288, 289, 290, 292, 293, 294, 304, 305, 306, 308, 309, 310})
+    DisposeObj(NameForBuiltin(id));
+  live = LiveRecords();
+  ObjHandle old = WorkingRuleEntry(1);
+  runs = InjectInterrupts([] { PrepareWorkingRules(); },
+                          [&](InjectionRun run) {
+                            if (run.failure == 0) return true;
+                            EXPECT_EQ(LiveRecords(), live) << "copies, poll " << run.poll;
+                            EXPECT_EQ(WorkingRuleEntry(1), old);
+                            return !HasFailure();
+                          });
+  EXPECT_GE(runs, 13u);
+
+  ObjHandle integral = Keep(Parse("integral(sin(x)^x*d*x)"));
+  EXPECT_EQ(Simplify("integral(sin(x)^x*d*x)"), "x");
+  live = LiveRecords();
+  runs = InjectInterrupts([&] { DisposeObj(AutoSimplify(DupObj(integral))); },
+                          [&](InjectionRun run) {
+                            EXPECT_EQ(LiveRecords(), live) << "integral, poll " << run.poll;
+                            return !HasFailure();
+                          });
+  EXPECT_GT(runs, 20u);
+}
+
+}  // namespace
+}  // namespace zv::test

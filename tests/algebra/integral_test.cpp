@@ -1,0 +1,241 @@
+// Integration: the constant rule and the handler of each record type, definite integrals, the
+// alerts, the built-in rule table reached through Simplify, and the numbers of the rules that
+// answer.
+#include "algebra/integral.h"
+
+#include <cmath>
+
+#include "algebra/integral_table.h"
+#include "algebra/integrate_rational.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/current_document.h"
+#include "core/name_binding.h"
+#include "core/notebook_settings.h"
+#include "numeric/calc.h"
+#include "tests/algebra/calculus_test_support.h"
+
+namespace zv::test {
+namespace {
+
+struct Case {
+  const char* text;
+  const char* expected;
+};
+
+class IntegralTest : public CalculusTest {
+ protected:
+  void TearDown() override {
+    FreeIntegralTables();
+    ForgetRefusedIntegrand();
+    gAutoCasingOn = 0;
+    CalculusTest::TearDown();
+  }
+
+  // The number of the rule that answers a table search for ∫ integrand d x, the integrand as
+  // written (0: none; minus the error id of a failure).
+  int TableRule(const std::string& integrand) {
+    ObjHandle f = Parse(integrand);
+    ObjHandle product = f;
+    if (TypeOf(f) != '*') {
+      product = NewNary('*', 1);
+      SetChild0(product, f);
+    }
+    InsertChild(product, ChildCount(product), Parse("d"));
+    InsertChild(product, ChildCount(product), Parse("x"));
+    ObjHandle integral = NewUnary('j', product);
+    int rule = -1;
+    int id = RunGuarded([&] {
+      DisposeObj(ApplyIntegralTable(integral));
+      rule = LastIntegralRule();
+    });
+    return id == 0 ? rule : -id;
+  }
+
+  // The value of a simplified expression, NaN when it has none.
+  double ValueOf(const std::string& text) {
+    ObjHandle e = Parse(text);
+    double value = NAN;
+    RunGuarded([&] { value = CalcReal(e); });
+    ClearFailing();
+    DisposeObj(e);
+    return value;
+  }
+};
+
+TEST_F(IntegralTest, HandlerOfEachRecordType) {
+  const Case cases[] = {
+      {"integral(5*d*x)", "5*x"},
+      {"integral(c*d*x)", "c*x"},
+      {"integral(x*d*x)", "(1/2)*x^2"},
+      {"integral((2*x+1)^3*d*x)", "(1/8)*(2*x+1)^4"},
+      {"integral(2^x*d*x)", "2^x/ln(2)"},
+      {"integral(1/x*d*x)", "ln(x)"},
+      {"integral(x^(-1)*d*x)", "ln(x)"},  // never x^0/0
+      {"integral(1/(3*x+1)*d*x)", "(1/3)*ln(3*x+1)"},
+      {"integral(sin(3*x)*d*x)", "-((1/3)*cos(3*x))"},
+      {"integral(e^(2*x)*d*x)", "(1/2)*e^(2*x)"},
+      {"integral(sqrt(2*x+1)*d*x)", "(1/3)*(2*x+1)^(3/2)"},
+      {"integral(pd(x)*y*d*x)", "y"},  // the integral of a derivative
+      {"integral(d*y)", "y"},
+      {"integral(x*d*x)+integral(e^x*d*x)", "e^x+(1/2)*x^2"},
+      {"integral((x^2+x)*d*x)", "(1/3)*x^3+(1/2)*x^2"},
+      {"integral(-(x)*d*x)", "-((1/2)*x^2)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Simplify(c.text), c.expected) << c.text;
+}
+
+TEST_F(IntegralTest, WhatCannotBeDoneStaysUnevaluated) {
+  const Case cases[] = {
+      {"integral(x^x*d*x)", "integral(x^x*d*x)"},
+      {"integral(sin(x)^x*d*x)", "integral(sin(x)^x*d*x)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Simplify(c.text), c.expected) << c.text;
+}
+
+TEST_F(IntegralTest, DefiniteIntegralIsTheAntiderivativeBetweenItsLimits) {
+  EXPECT_EQ(Simplify("integral(x^2*d*x,0,1)"), "1/3");
+  EXPECT_EQ(Simplify("integral(x^2*d*x,x=1,x=2)"), "7/3");
+  // Without a differential the limits cannot be placed: the integral stays.
+  EXPECT_EQ(Simplify("integral(x^2,0,1)"), "integral(x^2,0,1)");
+}
+
+TEST_F(IntegralTest, AlertsForNoDifferentialAndRefusedIntegrands) {
+  EXPECT_EQ(Simplify("integral(sin(x))"), "integral(sin(x))");
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_NE(host.boxes[0].text.find("no suitable differential"), std::string::npos);
+  host.boxes.clear();
+  // 701 once per distinct integrand.
+  EXPECT_EQ(Simplify("integral(abs(x)*d*x)"), "integral(abs(x)*d*x)");
+  EXPECT_EQ(Simplify("integral(abs(x)*d*x)"), "integral(abs(x)*d*x)");
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_NE(host.boxes[0].text.find("can't take the integral"), std::string::npos);
+  EXPECT_EQ(Simplify("integral(abs(x+1)*d*x)"), "integral(abs(x+1)*d*x)");
+  EXPECT_EQ(host.boxes.size(), 2u);
+}
+
+TEST_F(IntegralTest, ConstantDifferentialVariableRaises711) {
+  EXPECT_EQ(Simplify("integral(x*d*c)"), "fail 711");
+}
+
+TEST_F(IntegralTest, AutoCasingAddsOneArbitraryConstant) {
+  NotebookSettings settings;
+  DefaultNotebookSettings(settings);
+  gCurSettings = &settings;
+  gAutoCasingOn = 1;
+  SetAskToDeclare(false);
+  std::string result = Simplify("integral(x*d*x)");
+  SetAskToDeclare(true);
+  EXPECT_NE(result.find("(1/2)*x^2"), std::string::npos) << result;
+  EXPECT_NE(result.find("_"), std::string::npos) << result;
+  EXPECT_EQ(result.find('+'), result.rfind('+')) << result;
+  gCurSettings = nullptr;
+}
+
+TEST_F(IntegralTest, RationalIntegralsUnderExpand) {
+  ObjHandle e = Parse("integral((x+1)/(x^2+1)*d*x)");
+  std::string printed;
+  ASSERT_EQ(RunGuarded([&] {
+              ObjHandle r = AutoSimplify(ExpandRationalIntegral(e));
+              printed = Print(r);
+              DisposeObj(r);
+            }),
+            0);
+  EXPECT_NE(printed.find("arctan(x)"), std::string::npos) << printed;
+  EXPECT_NE(printed.find("ln(x^2+1)"), std::string::npos) << printed;
+}
+
+// Linear and quadratic denominators (each sign of the discriminant), with and without a
+// polynomial part: the antiderivative between 2 and 3 against the numeric integrator.
+TEST_F(IntegralTest, RationalIntegralsAgreeWithTheNumericIntegrator) {
+  for (const char* quotient :
+       {"(x^2+1)/(x+1)", "(2*x+3)/(x^2+2*x+5)", "1/(x^2-1)", "x/(x^2-2*x+1)", "(x^3+x)/(x^2+4)"}) {
+    ObjHandle e = Parse(std::string("integral(") + quotient + "*d*x)");
+    std::string antiderivative;
+    ASSERT_EQ(RunGuarded([&] {
+                ObjHandle r = AutoSimplify(ExpandRationalIntegral(e));
+                antiderivative = Print(r);
+                DisposeObj(r);
+              }),
+              0)
+        << quotient;
+    ASSERT_EQ(antiderivative.find("integral"), std::string::npos)
+        << quotient << ": " << antiderivative;
+    std::string between = Simplify("at(" + antiderivative + ",x=2,x=3)");
+    double expected = ValueOf(std::string("integral(") + quotient + "*d*x,2,3)");
+    EXPECT_NEAR(ValueOf(between), expected, 1e-7 * (1 + std::fabs(expected)))
+        << quotient << ": " << antiderivative;
+  }
+}
+
+TEST_F(IntegralTest, TableAnswersThroughSimplify) {
+  const Case cases[] = {
+      {"integral(x*sin(x)*d*x)", "-(x*cos(x))+sin(x)"},
+      {"integral(1/(x^2+1)*d*x)", "arctan(x)"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Simplify(c.text), c.expected) << c.text;
+  // Forms without a fixed printing: no integral is left.
+  for (const char* text : {"integral(x^2*e^x*d*x)", "integral(sqrt(c^2-x^2)*d*x)"}) {
+    std::string result = Simplify(text);
+    EXPECT_EQ(result.find("integral"), std::string::npos) << text << " gives " << result;
+  }
+}
+
+TEST_F(IntegralTest, DefiniteIntegralsAgreeWithTheNumericIntegrator) {
+  const char* cases[] = {
+      "x*sin(x)", "x^2*e^x", "1/(x^2+1)", "sqrt(4-x^2)", "x*cosh(3*x)", "sin(x)^2", "cos(x)^4",
+      "x^2*ln(x)", "e^x*cos(2*x)^2", "sinh(2*x)*cosh(3*x)", "sinh(2*x)*sinh(2*x)",
+      "sinh(2*x)*sinh(-(2*x))", "sinh(2*x)*sinh(3*x)", "1/(x^3+2)", "x/(x^2+4)^3",
+      // rows whose own condition admits a zero denominator
+      "cosh(3*x)*cosh(-(3*x))", "sin(2*x)*cos(-(2*x))", "1/(sin(x)+1)", "1/(cosh(x)+sinh(x))",
+      "e^(2*x)*sinh(-(2*x))", "e^(-(2*x))*cosh(2*x)",
+  };
+  for (const char* integrand : cases) {
+    std::string definite = std::string("integral(") + integrand + "*d*x,1/2,3/2)";
+    std::string symbolic = Simplify(definite);
+    ASSERT_EQ(symbolic.find("fail"), std::string::npos) << definite;
+    if (symbolic.find("integral") != std::string::npos) continue;  // unevaluated is never wrong
+    double expected = ValueOf(definite), got = ValueOf(symbolic);
+    EXPECT_NEAR(got, expected, 1e-7 * (1 + std::fabs(expected))) << integrand << ": " << symbolic;
+  }
+}
+
+TEST_F(IntegralTest, RulesThatAnswerTableSearches) {
+  struct RuleCase {
+    const char* integrand;
+    int rule;
+  };
+  const RuleCase cases[] = {
+      {"x*cosh(3*x)", 63},
+      {"e^x*cos(2*x)^2", 17},
+      {"sinh(2*x)^2", 39},
+      {"x^5*cosh(x)", 68},
+      {"sinh(2*x)*cosh(2*x)", 109},
+      {"e^x*cos(-x)^2", 720},
+      {"x*cosh(-x)", 782},
+      {"sinh(2*x)*cosh(3*x)", 800},
+      {"x^2*ln(x)", 532},
+      {"sin(x)^2", 543},
+      {"cos(x)^4", 544},
+      {"x^2*sin(x)", 539},
+      {"x/(x^2-4)^3", 1293},
+      {"x^2/(x^2-4)", 26},
+      {"1/((x^3+2)*x)", 225},
+      {"1/(4-x^2)^3", 1318},
+      {"x^2/(4-x^2)", 1307},
+      {"1/(x^3+2)", 1338},
+      {"e^(2*x)*sinh(3*x)", 1353},
+  };
+  for (const RuleCase& c : cases) EXPECT_EQ(TableRule(c.integrand), c.rule) << c.integrand;
+}
+
+// Rule 44 (sinh(a·x)·sinh(b·x)) divides by a - b in the row chosen for a = b: the search
+// survives it and answers nothing; Simplify meets sinh(2x)^2 instead, which rule 39 answers.
+TEST_F(IntegralTest, RowWithZeroDenominatorLeavesTheIntegralUnevaluated) {
+  EXPECT_EQ(TableRule("sinh(2*x)*sinh(2*x)"), 0);
+  EXPECT_EQ(TableRule("sinh(2*x)*sinh(-(2*x))"), 0);
+  EXPECT_EQ(TableRule("sinh(2*x)*sinh(3*x)"), 44);
+}
+
+}  // namespace
+}  // namespace zv::test

@@ -1,0 +1,248 @@
+// The compiled form against Calc: for a table of formulas and for generated ones, at points
+// that include undefined and infinite values, -0, integers at the edges of 32 bits and points
+// where Calc fails, the value pushed (its type and its bits), the failure, the alert object and
+// the contingencies must be Calc's.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/float_values.h"
+#include "core/alert_obj.h"
+#include "numeric/builtin_ids.h"
+#include "numeric/compiled_eval.h"
+#include "numeric/knowledge.h"
+#include "numeric/name_bindings.h"
+#include "text_calc_fixture.h"
+
+namespace zv::test {
+namespace {
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+const double kPoints[] = {-2.5, -1,        -0.0,          0,           0.5,      1,
+                          2,    3,         46341,         1e10,        -1e-310,  2147483647,
+                          -2147483648.0,   NotANumber,    kInf,        -kInf,    0.1};
+
+// What one evaluation did.
+struct Outcome {
+  int failure = 0;
+  std::vector<uint8_t> entry;  // the pushed entry, header and data
+  ObjHandle alert;
+  std::vector<ObjHandle> contingencies;
+};
+
+template <class Body>
+Outcome Evaluate(Body&& evaluate) {
+  Outcome o;
+  BeginCalc(kCalcWithDefinitions);
+  ClearContingencies();
+  SetAlertObj(kNoObj);
+  o.failure = RunGuarded(evaluate);
+  if (o.failure == 0) {
+    const uint8_t* top = StackEntryAt(0);
+    o.entry.assign(top, top + StackEntrySize(top));
+    PopBytes();
+  }
+  o.alert = AlertObj();
+  o.contingencies = RecordedContingencies();
+  return o;
+}
+
+// Entries agree when their bytes do, or when both are the undefined real (whose sign and
+// payload the arithmetic does not fix).
+bool SameEntry(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  if (a == b) return true;
+  if (a.size() != 12 || b.size() != 12 || a[0] != kRealElement || b[0] != kRealElement)
+    return false;
+  double x, y;
+  std::memcpy(&x, a.data() + 4, 8);
+  std::memcpy(&y, b.data() + 4, 8);
+  return std::isnan(x) && std::isnan(y);
+}
+
+std::string Describe(const Outcome& o) {
+  if (o.failure) return "failure " + std::to_string(o.failure);
+  std::string text = "type ";
+  text += static_cast<char>(o.entry[0]);
+  if (o.entry.size() == 8) {
+    int32_t n;
+    std::memcpy(&n, o.entry.data() + 4, 4);
+    return text + " " + std::to_string(n);
+  }
+  if (o.entry.size() == 12) {
+    double x;
+    std::memcpy(&x, o.entry.data() + 4, 8);
+    char buffer[40];
+    std::snprintf(buffer, sizeof buffer, " %.17g", x);
+    return text + buffer;
+  }
+  return text + " size " + std::to_string(o.entry.size());
+}
+
+class CompiledEvalTest : public TextCalcTest {
+ protected:
+  void SetUp() override {
+    TextCalcTest::SetUp();
+    const std::pair<const char*, int> more[] = {
+        {"tan", kBuiltinTan},     {"asin", kBuiltinArcSin}, {"acosh", kBuiltinArcCosh},
+        {"sech", kBuiltinSech},   {"csch", kBuiltinCsch},   {"coth", kBuiltinCoth},
+        {"log", kBuiltinLog},     {"round", kBuiltinRound}, {"ceil", kBuiltinCeiling},
+        {"step", kBuiltinUnitStep}, {"gamma", kBuiltinGamma}, {"re", kBuiltinRe},
+        {"acot", kBuiltinArcCot}, {"mod", kBuiltinMod}};
+    for (auto [name, id] : more) DeclareTestName(name, kKindFunction, id);
+    x_ = Expr("x");
+    // a = 3 and f(?u) = ?u^2 + 1: a definition and a user function, both left to Calc.
+    Define(Expr("a=3"));
+    Define(Expr("f(`u)=`u^2+1"));
+  }
+  void Define(ObjHandle equation) {
+    ObjHandle left = ChildAt(equation, 0);
+    ObjHandle name = TypeOf(left) == ';' ? ChildAt(left, 0) : left;
+    FindKnowledgeEntry(name)->definition = equation;
+  }
+
+  // Compares the compiled form of text with Calc at every point; returns the compiled form's
+  // counts of program runs and Calc runs through `runs`.
+  void Compare(const std::string& text, uint64_t* programRuns = nullptr) {
+    ObjHandle expr = Expr(text);
+    CompiledExpr compiled(expr);
+    for (double t : kPoints) {
+      SetNameReal(x_, t);
+      Outcome calc = Evaluate([&] { Calc(expr); });
+      Outcome fast = Evaluate([&] { compiled.Push(); });
+      ClearNameValue(x_);
+      SCOPED_TRACE(text + " at x = " + std::to_string(t));
+      EXPECT_EQ(calc.failure, fast.failure);
+      EXPECT_TRUE(SameEntry(calc.entry, fast.entry)) << Describe(calc) << " vs " << Describe(fast);
+      EXPECT_EQ(calc.alert, fast.alert);
+      EXPECT_EQ(calc.contingencies, fast.contingencies);
+    }
+    if (programRuns) *programRuns = compiled.programRuns();
+  }
+
+  ObjHandle x_;
+};
+
+TEST_F(CompiledEvalTest, TableOfFormulasAgreesWithCalcBitForBit) {
+  const char* formulas[] = {
+      // arithmetic, integers overflowing to reals, -0
+      "x", "-x", "x+1", "x-1", "1-x", "2*x", "x*x", "0*x", "x*0", "-(0*x)", "x/3", "3/x", "x/x",
+      "0/x", "x/0", "1/((0*x)*0.5)", "1/(x-x)", "1/((x*0)^3*0.5)", "x*2147483647", "x+2147483647", "x*46341*46341", "-x-2147483647-1",
+      "(-2147483647-1)/x", "x*1.5", "x+0.25",
+      // powers
+      "x^2", "x^3", "x^4", "x^5", "x^-1", "x^-3", "x^0", "x^1", "x^70", "x^-70", "2^x", "x^x",
+      "x^0.5", "x^2.5", "x^(1/3)", "x^(2/3)", "x^(1/2)", "(x-1)^(1/5)", "root(x,3)", "root(x,2)",
+      "x^(1/0)", "1.5^x",
+      // roots, abs and the built-ins with their complex retries
+      "sqrt(x)", "sqrt(x^2+1)", "abs(x)", "abs(-x)", "sin(x)", "cos(x)", "tan(x)", "exp(x)",
+      "exp(1000*x)", "ln(x)", "log(x)", "atan(x)", "acot(x)", "asin(x)", "acosh(x)", "sech(x)",
+      "csch(x)", "coth(x)", "floor(x/2)", "ceil(x)", "round(x)", "step(x)", "re(x)",
+      "sin(x)*x^2+sqrt(1+x^2)", "1/(1+x^2)", "exp(-x^2)", "x*exp(-x)", "sqrt(x)*ln(x)",
+      // constants
+      "pi*x", "e^x", "inf*x", "?*x", "x+pi-pi", "2^10*x", "sqrt(2)*x", "sin(1)+x",
+      // relations and conditionals
+      "x<1", "x>1", "x<=2", "x>=2", "x=2", "x!=2", "x=x", "cond([-x,x<0;x^2,x>=0])",
+      "cond([1,x>10])", "cond([x,x])", "cond([1/x,x!=0;5,1])",
+      // parts left to Calc: definitions, user functions, factorials, other built-ins, operators,
+      // integrals, names without a value, the complex unit, matrices
+      "a*x", "x+a^2", "f(x)+1", "f(x)*x", "x!", "gamma(x)", "mod([x,3])", "x^2*d*x",
+      "integral(t^2*d*t,0,x)", "x*integral(1/(1+t^2)*d*t,0,1)", "y*x", "x+y", "i*x", "x+i",
+      "[x,1]", "sum(k,1,3)*k*x", "paren(x)+1", "at(t^2,t=x)"};
+  for (const char* text : formulas) Compare(text);
+}
+
+TEST_F(CompiledEvalTest, PlainFormulasRunTheProgramAndOthersFallBackToCalc) {
+  uint64_t runs = 0;
+  Compare("sin(x)*x^2+sqrt(1+x^2)", &runs);
+  EXPECT_EQ(runs, std::size(kPoints));
+  // Points whose value is complex, and every point of a formula whose name has no value, are
+  // Calc's.
+  ObjHandle root = Expr("sqrt(x)");
+  CompiledExpr compiled(root);
+  EXPECT_TRUE(compiled.compiled());
+  for (double t : {4.0, -4.0, 9.0}) {
+    SetNameReal(x_, t);
+    BeginCalc(kCalcWithDefinitions);
+    compiled.Push();
+    PopBytes();
+  }
+  ClearNameValue(x_);
+  EXPECT_EQ(compiled.programRuns(), 2u);
+  EXPECT_EQ(compiled.calcRuns(), 1u);
+  EXPECT_FALSE(CompiledExpr(Expr("i*x")).compiled());
+  EXPECT_FALSE(CompiledExpr(Expr("[x,1]")).compiled());
+  EXPECT_FALSE(CompiledExpr(Expr("x!")).compiled());  // nothing but one call to Calc
+}
+
+TEST_F(CompiledEvalTest, WholeCalculationsAndBoundVariablesAgree) {
+  ObjHandle expr = Expr("x^3-2*x");
+  CompiledExpr compiled(expr);
+  NameSlot slot(x_);
+  for (double t : kPoints) {
+    double fast, calc;
+    {
+      NameSlotBinding binding(slot, t);
+      fast = compiled.WholeReal();
+    }
+    EXPECT_FALSE(IsBound("x"));
+    SetNameReal(x_, t);
+    calc = CalcReal(expr);
+    ClearNameValue(x_);
+    if (std::isnan(calc)) EXPECT_TRUE(std::isnan(fast));
+    else EXPECT_EQ(std::memcmp(&fast, &calc, sizeof fast), 0) << t;
+  }
+  // The slot finds its entry again after the tables were rebuilt.
+  ClearKnowledge();
+  ObjHandle again = Expr("x");
+  NameSlot fresh(again);
+  EXPECT_EQ(FailureOf([&] { fresh.SetReal(1); }), 0);
+  EXPECT_EQ(FailureOf([&] { slot.SetReal(1); }), 0);
+  slot.Clear();
+}
+
+// Random formulas over the operations the program runs, with integer, real and undefined
+// constants.
+class FormulaGenerator {
+ public:
+  explicit FormulaGenerator(uint32_t seed) : random_(seed) {}
+  std::string Make(int depth) {
+    if (depth == 0 || Pick(4) == 0) return Leaf();
+    switch (Pick(11)) {
+      case 0: return "(" + Make(depth - 1) + "+" + Make(depth - 1) + ")";
+      case 1: return "(" + Make(depth - 1) + "-" + Make(depth - 1) + ")";
+      case 2: return "(" + Make(depth - 1) + "*" + Make(depth - 1) + ")";
+      case 3: return "(" + Make(depth - 1) + "/" + Make(depth - 1) + ")";
+      case 4: return "(" + Make(depth - 1) + ")^" + std::to_string(Pick(9) - 3);
+      case 5: return "(" + Make(depth - 1) + ")^(" + Make(depth - 1) + ")";
+      case 6: return "sqrt(" + Make(depth - 1) + ")";
+      case 7: return "abs(" + Make(depth - 1) + ")";
+      case 8: {
+        const char* functions[] = {"sin", "cos", "exp", "ln", "atan", "floor", "asin", "log"};
+        return std::string(functions[Pick(8)]) + "(" + Make(depth - 1) + ")";
+      }
+      case 9: return "(" + Make(depth - 1) + "<" + Make(depth - 1) + ")";
+      default: return "cond([" + Make(depth - 1) + "," + Make(depth - 1) + ";" + Make(depth - 1) + ",1])";
+    }
+  }
+
+ private:
+  int Pick(int n) { return static_cast<int>(random_() % static_cast<uint32_t>(n)); }
+  std::string Leaf() {
+    const char* leaves[] = {"x", "x", "x", "2", "3", "0", "1", "0.5", "2147483647", "46341",
+                            "?", "pi", "1.5", "x", "7"};
+    return leaves[Pick(15)];
+  }
+  std::mt19937 random_;
+};
+
+TEST_F(CompiledEvalTest, GeneratedFormulasAgreeWithCalc) {
+  FormulaGenerator generator(20261214);
+  for (int k = 0; k < 300; ++k) Compare(generator.Make(4));
+}
+
+}  // namespace
+}  // namespace zv::test

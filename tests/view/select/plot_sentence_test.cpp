@@ -1,0 +1,163 @@
+// Plot statements laid out and drawn as their sentences: every expression and pop-up choice of
+// each plot kind is placed, and the second sentences of tags and surfaces come and go with the
+// stem and the colouring mode.
+#include <string>
+#include <vector>
+
+#include "core/child_ops.h"
+#include "core/dup_dispose.h"
+#include "core/graph_records.h"
+#include "core/numbers.h"
+#include "tests/view/layout_fixture.h"
+#include "view/layout/layout.h"
+#include "view/layout/sentence_props.h"
+
+namespace zv::test {
+namespace {
+
+// Records pop-up frames and icons besides text.
+class SentencePort : public FixedWidthPort {
+ public:
+  void strImage(int id, const Zone&) override { ops.push_back("icon " + std::to_string(id)); }
+  void frameZone(const Zone&, int, const RGBColour&, int, int) override { ops.push_back("frame"); }
+  void setColors(const RGBColour*, const RGBColour*) override {}
+};
+
+class PlotSentenceTest : public LayoutTest {
+ protected:
+  void SetUp() override {
+    LayoutTest::SetUp();
+    sentencePort_.textScale = 16;
+    UseLayoutPort(&sentencePort_);
+    Layout().updateRect = sentencePort_.bounds;
+    Layout().style.iconMode = 3;
+    DisposeOps().Register(kPlotTypes, DisposeProp);
+    DisposeOps().Register("GZ", DisposeContainer);
+    RegisterPlotSentenceLayout();
+  }
+  void TearDown() override {
+    for (ObjHandle plot : plots_) DisposeObj(plot);
+    LayoutTest::TearDown();
+  }
+  // A plot of type whose expression slots hold the names e1, e2, ...
+  ObjHandle Plot(ObjType type) {
+    ObjHandle plot = NewPlotRecord(type);
+    plots_.push_back(plot);
+    for (int i = 1; i < ChildCount(plot); ++i) {
+      DisposeObj(TakeChild(plot, i));
+      SetChild(plot, i, NewName(("e" + std::to_string(i)).c_str()));
+    }
+    return plot;
+  }
+  // Lays the plot out after marking every piece unplaced.
+  void Size(ObjHandle plot) {
+    for (int i = 1; i < ChildCount(plot); ++i) Hdr(ChildAt(plot, i)).box = Zone{};
+    PlotFields& f = PlotOf(plot);
+    for (PopupChoice& choice : f.choice) choice.zone = Zone{};
+    f.colour.zone = Zone{};
+    Hdr(plot).flags &= static_cast<uint8_t>(~kObjSizeValid);
+    SizeAtLevel(plot, kNormalLevel);
+  }
+  static bool Placed(const Zone& zone) { return zone.right > zone.left; }
+  static bool ChildPlaced(ObjHandle plot, int i) { return Placed(Hdr(ChildAt(plot, i)).box); }
+  // Draws a sized plot; the texts drawn, joined by '|', and how many pop-up frames.
+  std::string Drawn(ObjHandle plot, int& frames) {
+    sentencePort_.texts.clear();
+    sentencePort_.ops.clear();
+    Hdr(plot).flags |= kObjSizeValid;
+    DrawAtOrigin(plot);
+    std::string all;
+    for (const FixedWidthPort::Text& t : sentencePort_.texts) all += t.text + "|";
+    frames = 0;
+    for (const std::string& op : sentencePort_.ops) frames += op == "frame";
+    return all;
+  }
+  SentencePort sentencePort_;
+  std::vector<ObjHandle> plots_;
+};
+
+TEST_F(PlotSentenceTest, EveryKindPlacesItsExpressionsAndChoices) {
+  struct Case {
+    ObjType type;
+    int choices;  // how many of choice[] its sentence shows
+    bool colour;
+    const char* drawnStart;
+  } cases[] = {
+      {'L', 1, true, " Curve at "},        {'X', 1, true, " Axis at "},
+      {'R', 0, true, " Grid lines at "},   {'O', 1, false, " Contours at "},
+      {'D', 3, true, " Surface at "},      {'Y', 2, false, " Tag placing the "},
+      {'S', 1, true, " Scatter plot of "}, {'F', 4, true, " Vector field filled "},
+  };
+  for (const Case& c : cases) {
+    ObjHandle plot = Plot(c.type);
+    Size(plot);
+    EXPECT_GT(Width(plot), 0) << c.type;
+    for (int i = 1; i < ChildCount(plot); ++i)
+      // A tag without a stem hides its stem; a solid surface its colouring expression.
+      EXPECT_EQ(ChildPlaced(plot, i), !((c.type == 'Y' && i == 2) || (c.type == 'D' && i == 4)))
+          << c.type << " child " << i;
+    const PlotFields& f = PlotOf(plot);
+    for (int i = 0; i < kPlotChoices; ++i)
+      EXPECT_EQ(Placed(f.choice[i].zone), i < c.choices) << c.type << " choice " << i;
+    EXPECT_EQ(Placed(f.colour.zone), c.colour) << c.type;
+    int frames = 0;
+    const std::string drawn = Drawn(plot, frames);
+    EXPECT_EQ(drawn.find(c.drawnStart), 0u) << drawn;
+    EXPECT_EQ(frames, c.choices + (c.colour ? 1 : 0)) << c.type;
+  }
+}
+
+TEST_F(PlotSentenceTest, ATagWithAStemAddsTheStemSentenceBelow) {
+  ObjHandle tag = Plot('Y');
+  Size(tag);
+  const int oneSentence = Height(tag);
+  SetChoiceByValue(PlotOf(tag).choice[1], kStemMenu, 1);
+  Size(tag);
+  EXPECT_GT(Height(tag), oneSentence);
+  EXPECT_TRUE(ChildPlaced(tag, 2));
+  EXPECT_GE(Hdr(ChildAt(tag, 2)).box.top, oneSentence);
+  EXPECT_TRUE(Placed(PlotOf(tag).colour.zone));
+}
+
+TEST_F(PlotSentenceTest, ASurfaceShowsTheSentenceOfItsColouringMode) {
+  struct Case {
+    int mode;
+    bool colouring;  // the colouring expression is shown
+    bool colour;
+    bool companion;
+  } cases[] = {
+      {kMappingSolid, false, true, false},   {kMappingGradient, true, true, true},
+      {kMappingCustom, true, false, true},   {4, false, false, false},
+      {kMappingComplex, true, false, false}, {kMappingDirect, true, false, true},
+  };
+  for (const Case& c : cases) {
+    ObjHandle surface = Plot('D');
+    SetChoiceByValue(PlotOf(surface).choice[2], kColourMappingMenu, c.mode);
+    SetChoiceByValue(PlotOf(surface).choice[3], kColourMenu, 0xFF);
+    Size(surface);
+    EXPECT_EQ(ChildPlaced(surface, 4), c.colouring) << c.mode;
+    EXPECT_EQ(Placed(PlotOf(surface).colour.zone), c.colour) << c.mode;
+    EXPECT_EQ(Placed(PlotOf(surface).choice[3].zone), c.companion) << c.mode;
+  }
+}
+
+// Inside a graph a sentence is broken to the graph's width, not to the page's.
+TEST_F(PlotSentenceTest, InsideAGraphTheSentenceTakesTheGraphsWidth) {
+  ObjHandle alone = Plot('L');
+  Size(alone);
+  ObjHandle graph = NewGraphRecord('G');
+  roots_.push_back(graph);
+  ObjHandle inside = Plot('L');
+  plots_.pop_back();  // the graph frees it
+  InsertChild(graph, ChildCount(graph), inside);
+  GraphOf(graph).box = Zone{0, 0, 10, 1, 0, 0};  // narrower than the least limit
+  Size(inside);
+  EXPECT_GT(Height(inside), Height(alone));
+  const int narrow = Height(inside);
+  GraphOf(graph).box.right = 4000;
+  Size(inside);
+  EXPECT_LT(Height(inside), narrow);
+}
+
+}  // namespace
+}  // namespace zv::test
