@@ -4,6 +4,7 @@
 #include "algebra/elementary_functions.h"
 #include "algebra/integrate_rational.h"
 #include "algebra/matrix_algebra.h"
+#include "algebra/node_copies.h"
 #include "algebra/owned.h"
 #include "algebra/poly_entry.h"
 #include "algebra/rules.h"
@@ -152,11 +153,15 @@ bool VectorLength(ObjHandle m, int& length) {
   return true;
 }
 
-ObjHandle Entry(ObjHandle m, int i) { return DupObj(ChildAt(m, i)); }
+// a_i · b_j from copies of the entries.
+ObjHandle EntryProduct(ObjHandle a, int i, ObjHandle b, int j) {
+  return NodeOfCopies(NewProduct, ChildAt(a, i), ChildAt(b, j));
+}
 
 ObjHandle CrossTerm(ObjHandle a, ObjHandle b, int i, int j) {
-  return NewSum(NewProduct(Entry(a, i), Entry(b, j)),
-                NewNegation(NewProduct(Entry(a, j), Entry(b, i))));
+  Owned first(EntryProduct(a, i, b, j));
+  ObjHandle second = NewNegation(EntryProduct(a, j, b, i));
+  return NewSum(first.release(), second);
 }
 
 ObjHandle ExpandVectorProduct(ObjHandle e) {
@@ -170,7 +175,7 @@ ObjHandle ExpandVectorProduct(ObjHandle e) {
   if (!VectorLength(a, na) || !VectorLength(b, nb) || na != nb) FailWithObj(error, e);
   if (dot) {
     Owned sum(NewNary('+', na));
-    for (int i = 0; i < na; ++i) SetChild(sum.get(), i, NewProduct(Entry(a, i), Entry(b, i)));
+    for (int i = 0; i < na; ++i) SetChild(sum.get(), i, EntryProduct(a, i, b, i));
     return sum.release();
   }
   if (na == 2) return CrossTerm(a, b, 0, 1);
@@ -183,10 +188,9 @@ ObjHandle ExpandVectorProduct(ObjHandle e) {
 }
 
 ObjHandle ExpandIterProduct(ObjHandle e) {
+  Owned owner(e);
   ObjHandle result = ExpIteration(ChildAt(e, 0), e, '*');
-  if (!result) return e;
-  DisposeQuietly(e);
-  return result;
+  return result ? result : owner.release();
 }
 
 // The adjoint of a matrix: transposed, each entry's adjoint.

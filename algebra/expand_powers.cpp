@@ -5,6 +5,7 @@
 #include "algebra/expand.h"
 #include "algebra/matrix_algebra.h"
 #include "algebra/free_of.h"
+#include "algebra/node_copies.h"
 #include "algebra/owned.h"
 #include "algebra/questions.h"
 #include "core/child_ops.h"
@@ -63,12 +64,12 @@ ObjHandle PowerOfProduct(ObjHandle power) {
   ObjHandle b = ChildAt(power, 0), n = ChildAt(power, 1);
   Owned sign;
   if (TypeOf(b) == '-') {
-    sign.reset(NewPower(NewMinusOne(), DupObj(n)));
+    sign.reset(NodeWithCopy(NewPower, NewMinusOne(), n));
     b = ChildAt(b, 0);
   }
   Owned result;
   if (TypeOf(b) != '*') {
-    result.reset(NewPower(DupObj(b), DupObj(n)));
+    result.reset(NodeOfCopies(NewPower, b, n));
   } else {
     int count = ChildCount(b), stop = count;
     for (int i = 0; i + 1 < count; ++i) {
@@ -79,11 +80,10 @@ ObjHandle PowerOfProduct(ObjHandle power) {
     }
     result.reset(NewNary('*', stop < count ? stop + 1 : count));
     for (int i = 0; i < stop; ++i)
-      SetChild(result.get(), i, ExpandObj(NewPower(DupObj(ChildAt(b, i)), DupObj(n))));
+      SetChild(result.get(), i, ExpandObj(NodeOfCopies(NewPower, ChildAt(b, i), n)));
     if (stop < count) {
-      Owned rest(CopyChildRange(b, stop, count));
-      ObjHandle r = rest.release();
-      SetChild(result.get(), stop, ExpandObj(NewPower(r, DupObj(n))));
+      ObjHandle rest = CopyChildRange(b, stop, count);
+      SetChild(result.get(), stop, ExpandObj(NodeWithCopy(NewPower, rest, n)));
     }
   }
   if (sign.get()) {
@@ -99,7 +99,8 @@ ObjHandle PowerOfMatrixProduct(ObjHandle power, int n) {
   ObjHandle b = ChildAt(power, 0);
   if (n >= 2 && n <= kMaxMatrixPower) return ProductOfCopies(b, n);
   if (n < 0 && n >= -kMaxMatrixPower) {
-    Owned factors(TypeOf(b) == '-' ? NewProduct(NewMinusOne(), DupObj(ChildAt(b, 0))) : DupObj(b));
+    Owned factors(TypeOf(b) == '-' ? NodeWithCopy(NewProduct, NewMinusOne(), ChildAt(b, 0))
+                                   : DupObj(b));
     if (TypeOf(factors.get()) == '*' && TypeOf(ChildAt(factors.get(), 1)) == '*') {
       ObjHandle inner = TakeChild1(factors.get());
       DeleteChildRange(factors.get(), 1, 2);
@@ -112,8 +113,10 @@ ObjHandle PowerOfMatrixProduct(ObjHandle power, int n) {
     Owned result(NewNary('*', m * copies));
     int k = 0;
     for (int c = 0; c < copies; ++c)
-      for (int i = m - 1; i >= 0; --i)
-        SetChild(result.get(), k++, NewPower(DupObj(ChildAt(f, i)), NewMinusOne()));
+      for (int i = m - 1; i >= 0; --i) {
+        ObjHandle base = DupObj(ChildAt(f, i));
+        SetChild(result.get(), k++, NewPower(base, NewMinusOne()));
+      }
     return result.release();
   }
   SetChild1(power, ExpandObj(TakeChild1(power)));
@@ -136,7 +139,7 @@ ObjHandle ExpandPower(ObjHandle e) {
   if (TypeOf(b) == '/') {
     ObjHandle p = TakeChild0(b), q = TakeChild1(b);
     Owned top(NewPower(p, TakeChild1(e)));
-    Owned bottom(NewPower(q, DupObj(ChildAt(top.get(), 1))));
+    Owned bottom(NodeWithCopy(NewPower, q, ChildAt(top.get(), 1)));
     DisposeQuietly(owner.release());
     bottom.reset(ExpandObj(bottom.release()));
     top.reset(ExpandObj(top.release()));

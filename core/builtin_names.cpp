@@ -23,7 +23,7 @@ constexpr PlainName kPlainNames[] = {
 ObjHandle PlainNameFor(int id) {
   for (const PlainName& name : kPlainNames)
     if (name.id == id) return NewName(name.text);
-  AssertionFailure("NameForBuiltin");
+  Fail(kErrBuiltinUnnamed);
 }
 
 int PlainIdOf(ObjHandle obj) {

@@ -14,6 +14,10 @@ constexpr int kBuiltinInfinity = 3;
 constexpr int kBuiltinImaginaryUnit = 4;
 constexpr int kBuiltinDifferential = 16;
 
+// A built-in that cannot be named where it is needed ("can't be used in this way"): outside a
+// notebook only the constants above have plain names.
+constexpr int kErrBuiltinUnnamed = 661;
+
 struct BuiltinNaming {
   ObjHandle (*nameFor)(int id);  // a new name standing for the built-in (may raise)
   int (*idOf)(ObjHandle obj);    // the built-in a record names, 0 when none

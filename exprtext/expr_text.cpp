@@ -304,6 +304,8 @@ class Parser {
   ObjHandle Call(const std::string& name) {
     std::vector<ObjHandle> args = Arguments();
     size_t n = args.size();
+    // Every call takes something: an empty argument row would be a matrix with no columns.
+    if (n == 0) Error("empty argument list");
     auto need = [&](size_t count) {
       if (n != count) {
         for (ObjHandle a : args) DisposeObj(a);

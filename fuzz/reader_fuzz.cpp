@@ -5,14 +5,8 @@
 // error id; a crash, a hang, a leak or a stopped program is a finding.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <string>
 
 #include "base/errors.h"
-#include "base/host.h"
 #include "base/memory.h"
 #include "core/input_streams.h"
 #include "core/notebook_files.h"
@@ -21,6 +15,7 @@
 #include "core/notebook_writer.h"
 #include "core/text_output.h"
 #include "core/view_services.h"
+#include "fuzz/fuzz_host.h"
 #include "graphs/graph_record_ops.h"
 
 namespace {
@@ -30,43 +25,9 @@ class SilentTyping : public zv::ViewServices {
   bool TypeNotebookKey(int) override { return true; }
 };
 
-// No user: alerts are answered at once; a stopped program (a failed internal check) aborts, so
-// that the fuzzer keeps the input, with the check's tag on the standard error.
-class FuzzHost final : public zv::Host {
- public:
-  int MessageBox(const char* text, const char* caption, unsigned) override {
-    if (caption && std::strcmp(caption, "Assertion Failure") == 0)
-      std::fprintf(stderr, "assertion: %s\n", text ? text : "");
-    return 2;
-  }
-  bool AskFileName(const zv::FileDialogRequest&, std::string&) override { return false; }
-  bool ChooseColour(uint32_t&, int& error) override {
-    error = 0;
-    return false;
-  }
-  void Beep() override {}
-  uint32_t Ticks() override { return 0; }
-  std::tm LocalTime() override { return std::tm{}; }
-  int16_t KeyState(int) override { return 0; }
-  int16_t AsyncKeyState(int) override { return 0; }
-  bool PeekKeyMessage(zv::KeyMessage&) override { return false; }
-  void PeekAnyMessage() override {}
-  bool KeyOrButtonQueued() override { return false; }
-  bool HasActivePane() override { return false; }
-  void BeginBusyCursor() override {}
-  int AskDeclareName(int, const char*, const int*, int&) override { return 0; }
-  zv::SystemFontSpec SystemFont(char) override { return {"Times", 12, false, false, false}; }
-  char LanguageClass() override { return 'r'; }
-  void RequestQuit(int) override {}
-  void SaveRecoveryCopies() override {}
-  void CloseAllWindows(bool) override {}
-  void ShutdownModules() override {}
-  [[noreturn]] void ExitProcess(int) override { std::abort(); }
-};
-
 bool Prepare() {
   static SilentTyping typing;
-  static FuzzHost host;
+  static zv::fuzz::FuzzHost host;
   zv::InitErrors(false);
   zv::SetHost(&host);
   zv::InstallViewServices(&typing);

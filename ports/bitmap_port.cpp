@@ -164,10 +164,10 @@ void BitmapPort::getRows(const uint8_t*& rows, int& stride, bool wide) {
   stride = wide ? 4 * width : (width * 24 + 31) / 32 * 4;
   if (bits_ == nullptr) return;
   win::GdiFlush();
-  rows_.assign(static_cast<size_t>(4) * width * height, 0);
+  rows_.assign(static_cast<size_t>(4) * static_cast<size_t>(width) * static_cast<size_t>(height), 0);
   for (int y = 0; y < height; ++y) {
-    const uint8_t* in = bits_ + static_cast<size_t>(y) * 4 * width;
-    uint8_t* out = rows_.data() + static_cast<size_t>(y) * stride;
+    const uint8_t* in = bits_ + static_cast<size_t>(y) * 4 * static_cast<size_t>(width);
+    uint8_t* out = rows_.data() + static_cast<size_t>(y) * static_cast<size_t>(stride);
     for (int x = 0; x < width; ++x, in += 4) {
       if (wide) *out++ = 0;
       *out++ = in[2];
@@ -183,8 +183,8 @@ void BitmapPort::putRows(const uint8_t* rows, int, bool wide) {
   win::GdiFlush();
   const int stride = wide ? 4 * width : (width * 24 + 31) / 32 * 4;
   for (int y = 0; y < height; ++y) {
-    const uint8_t* in = rows + static_cast<size_t>(y) * stride;
-    uint8_t* out = bits_ + static_cast<size_t>(y) * 4 * width;
+    const uint8_t* in = rows + static_cast<size_t>(y) * static_cast<size_t>(stride);
+    uint8_t* out = bits_ + static_cast<size_t>(y) * 4 * static_cast<size_t>(width);
     for (int x = 0; x < width; ++x, out += 4) {
       if (wide) ++in;
       out[2] = *in++;

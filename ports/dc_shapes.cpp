@@ -74,10 +74,10 @@ std::array<win::POINT, 40> IntegralGlyphPoints(const Zone& box, int penWidth, bo
       {half - s + k, top}, {half - s, top},
       {s / 3, top}, {-s, h0 + 3 * q / 4}, {-s, h0}};
   std::array<win::POINT, 40> points;
-  for (int i = 0; i < 19; ++i) points[i] = local[i];
+  for (size_t i = 0; i < 19; ++i) points[i] = local[i];
   points[19] = {-s, h0};
   points[20] = {-s, -h0};
-  for (int i = 0; i < 19; ++i) points[21 + i] = {-local[i].x, -local[i].y};
+  for (size_t i = 0; i < 19; ++i) points[21 + i] = {-local[i].x, -local[i].y};
   for (auto& p : points) {
     // Local x to the right and y upward from the centre; stacked glyphs lie on their side.
     const int x = stacked ? -p.y : p.x;

@@ -125,7 +125,7 @@ void CreateFontForEntry(FontSpec spec, int font) {
   lf.lfItalic = (spec.style & kFontItalic) ? 1 : 0;
   lf.lfUnderline = (spec.style & kFontUnderline) ? 1 : 0;
   if (FaceCount() > 0) {
-    const win::LOGFONT& record = state.faces[face];
+    const win::LOGFONT& record = state.faces[static_cast<size_t>(face)];
     lf.lfCharSet = static_cast<uint8_t>(record.lfCharSet == win::SYMBOL_CHARSET ? win::SYMBOL_CHARSET
                                                                                 : state.referenceCharSet);
     lf.lfPitchAndFamily = record.lfPitchAndFamily;
@@ -150,7 +150,7 @@ void CreateFontForEntry(FontSpec spec, int font) {
   spec.overhang = tm.tmOverhang;
   spec.pitchAndFamily = tm.tmPitchAndFamily;
 
-  FontEntry& entry = Cache()[font];
+  FontEntry& entry = Cache()[static_cast<size_t>(font)];
   if (entry.spec.font != nullptr) {
     win::DeleteObject(entry.spec.font);
   } else {
@@ -158,8 +158,9 @@ void CreateFontForEntry(FontSpec spec, int font) {
     state.ring[state.ringCursor] = font;
     state.ringCursor = (state.ringCursor + 1) % kFontRingSize;
     if (evicted >= 0 && evicted != font) {
-      win::DeleteObject(Cache()[evicted].spec.font);
-      Cache()[evicted].spec.font = nullptr;
+      FontEntry& old = Cache()[static_cast<size_t>(evicted)];
+      win::DeleteObject(old.spec.font);
+      old.spec.font = nullptr;
     }
   }
   spec.font = made;

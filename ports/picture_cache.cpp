@@ -51,7 +51,7 @@ int FindCachedPict(PictKey key) {
   const int home = PictCacheHash(key);
   for (int i = 0; i < kPictProbe; ++i) {
     const int index = Wrap(home + i);
-    PictCacheEntry& entry = gTable[index];
+    PictCacheEntry& entry = gTable.get()[index];
     if (entry.key != key) continue;
     if (entry.image == nullptr || entry.image->isEmpty()) {
       EvictCachedPict(index);
@@ -65,7 +65,7 @@ int FindCachedPict(PictKey key) {
 
 BitmapPort* GetCachedPict(PictKey key) {
   const int index = FindCachedPict(key);
-  return index >= 0 ? gTable[index].image : nullptr;
+  return index >= 0 ? gTable.get()[index].image : nullptr;
 }
 
 int PictCacheSlot(PictKey key) {
@@ -93,12 +93,12 @@ void CachePict(PictKey key, BitmapPort* image) {
   if (key == 0 || image == nullptr) return;
   // Storing an image that is cached already under another entry would leave two owners.
   for (int i = 0; i < kPictCacheSize && gTable; ++i)
-    if (gTable[i].image == image) {
-      gTable[i].image = nullptr;
-      gTable[i].key = 0;
+    if (gTable.get()[i].image == image) {
+      gTable.get()[i].image = nullptr;
+      gTable.get()[i].key = 0;
     }
   const int index = PictCacheSlot(key);
-  PictCacheEntry& entry = gTable[index];
+  PictCacheEntry& entry = gTable.get()[index];
   entry.key = key;
   entry.image = image;
   entry.stamp = gCounter;
@@ -107,7 +107,7 @@ void CachePict(PictKey key, BitmapPort* image) {
 BitmapPort* TakeCachedPict(PictKey key) {
   const int index = FindCachedPict(key);
   if (index < 0) return nullptr;
-  PictCacheEntry& entry = gTable[index];
+  PictCacheEntry& entry = gTable.get()[index];
   BitmapPort* image = entry.image;
   entry.image = nullptr;
   entry.key = 0;
@@ -121,14 +121,14 @@ void UncachePict(PictKey key) {
 
 void EvictCachedPict(int index) {
   if (!gTable || index < 0 || index >= kPictCacheSize) return;
-  DeleteImage(gTable[index]);
-  gTable[index].key = 0;
+  DeleteImage(gTable.get()[index]);
+  gTable.get()[index].key = 0;
 }
 
 void EvictAllCachedPicts() {
   if (!gTable) return;
   for (int i = 0; i < kPictCacheSize; ++i)
-    if (gTable[i].key != 0) EvictCachedPict(i);
+    if (gTable.get()[i].key != 0) EvictCachedPict(i);
 }
 
 void FreePictCache() {

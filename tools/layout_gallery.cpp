@@ -47,7 +47,7 @@ struct Entry {
 
 ObjHandle Node(zv::ObjType type, std::initializer_list<const char*> children, int32_t word = 0, bool hasWord = false) {
   const int count = static_cast<int>(children.size());
-  ObjHandle node = zv::NewObj(type, (count + (hasWord ? 1 : 0)) * sizeof(zv::ObjSlot));
+  ObjHandle node = zv::NewObj(type, (children.size() + (hasWord ? 1 : 0)) * sizeof(zv::ObjSlot));
   zv::Hdr(node).childCount = count;
   int i = 0;
   for (const char* child : children) zv::SetChild(node, i++, zv::test::Parse(child));
@@ -113,8 +113,9 @@ std::vector<int> RowHeights(const std::vector<Entry>& entries, std::vector<std::
     std::array<ObjHandle, 3> row = {entry.expr, zv::DupObj(entry.expr), zv::DupObj(entry.expr)};
     int height = 0;
     for (int level = 0; level < 3; ++level) {
-      zv::SizeAtLevel(row[level], level);
-      height = std::max(height, zv::BoxHeight(row[level]));
+      ObjHandle expr = row[static_cast<size_t>(level)];
+      zv::SizeAtLevel(expr, level);
+      height = std::max(height, zv::BoxHeight(expr));
     }
     copies.push_back(row);
     heights.push_back(height + kRowGap);
@@ -147,7 +148,7 @@ int DrawGallery(const std::vector<Entry>& entries, const zv::NotebookSettings& s
     for (size_t i = 0; i < entries.size(); ++i) {
       port->drawDeluxeString(entries[i].label.c_str(), label, 10, y + 12, kGrey, zv::kCopyMode);
       for (int level = 0; level < 3; ++level) {
-        ObjHandle expr = rows[i][level];
+        ObjHandle expr = rows[i][static_cast<size_t>(level)];
         const zv::Zone box = zv::Hdr(expr).box;
         zv::OffsetObjBox(expr, kColumnX[level] - box.left + 6, y);
         zv::DrawAtOrigin(expr);

@@ -167,7 +167,8 @@ long GetBitmapBits(HBITMAP handle, long size, void* bits) {
   const long total = std::min<long>(size, long{image.width()} * 4 * image.height());
   for (long i = 0; i < total; i += image.width() * 4) {
     const long rowBytes = std::min<long>(total - i, image.width() * 4);
-    std::memcpy(out + i, image.constScanLine(static_cast<int>(i / (image.width() * 4))), rowBytes);
+    std::memcpy(out + i, image.constScanLine(static_cast<int>(i / (image.width() * 4))),
+                static_cast<size_t>(rowBytes));
   }
   return total;
 }

@@ -77,8 +77,15 @@ GdiObject::GdiObject(ObjectType objectType) : type(objectType) { ++gLiveObjects;
 GdiObject::~GdiObject() { --gLiveObjects; }
 int LiveGdiObjects() { return gLiveObjects; }
 
-QRgb ToQRgb(COLORREF colour) { return qRgb(GetRValue(colour), GetGValue(colour), GetBValue(colour)); }
-COLORREF FromQRgb(QRgb pixel) { return RGB(qRed(pixel), qGreen(pixel), qBlue(pixel)); }
+QRgb ToQRgb(COLORREF colour) {
+  return qRgb(static_cast<int>(GetRValue(colour)), static_cast<int>(GetGValue(colour)),
+              static_cast<int>(GetBValue(colour)));
+}
+COLORREF FromQRgb(QRgb pixel) {
+  // Each channel is 0..255.
+  return RGB(static_cast<unsigned>(qRed(pixel)), static_cast<unsigned>(qGreen(pixel)),
+             static_cast<unsigned>(qBlue(pixel)));
+}
 
 QColor DeviceColour(const DeviceContext& dc, COLORREF colour) {
   if (dc.monochrome()) {

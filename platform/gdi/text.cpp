@@ -80,7 +80,7 @@ TEXTMETRIC MetricsOf(const Font& font) {
   const bool fixed = QFontInfo(font.qfont).fixedPitch();
   tm.tmPitchAndFamily = static_cast<uint8_t>(TMPF_TRUETYPE | TMPF_VECTOR | (fixed ? 0 : TMPF_FIXED_PITCH) |
                                              (font.logFont.lfPitchAndFamily & 0xF0));
-  tm.tmCharSet = font.symbolCharset ? SYMBOL_CHARSET : ANSI_CHARSET;
+  tm.tmCharSet = static_cast<uint8_t>(font.symbolCharset ? SYMBOL_CHARSET : ANSI_CHARSET);
   return tm;
 }
 
@@ -90,7 +90,7 @@ LOGFONT FaceRecord(const char* face, const QString& family) {
   std::snprintf(lf.lfFaceName, LF_FACESIZE, "%s", face);
   const bool symbol = IsSymbolFamily(family);
   const bool fixed = QFontDatabase::isFixedPitch(family);
-  lf.lfCharSet = symbol ? SYMBOL_CHARSET : ANSI_CHARSET;
+  lf.lfCharSet = static_cast<uint8_t>(symbol ? SYMBOL_CHARSET : ANSI_CHARSET);
   lf.lfPitchAndFamily = static_cast<uint8_t>(fixed ? (FIXED_PITCH | FF_MODERN)
                                                    : (VARIABLE_PITCH | (symbol ? FF_DECORATIVE : FF_DONTCARE)));
   lf.lfHeight = -16;

@@ -21,7 +21,7 @@ constexpr char kShiftedDigits[] = ")!@#$%^&*(";
 unsigned MapVirtualKeyA(unsigned code, unsigned mapType) {
   if (mapType != MAPVK_VK_TO_CHAR) return 0;
   if ((code >= '0' && code <= '9') || (code >= 'A' && code <= 'Z')) return code;
-  if (code >= 0x6A && code <= 0x6F && code != 0x6C) return "*+ -./"[code - 0x6A];
+  if (code >= 0x6A && code <= 0x6F && code != 0x6C) return static_cast<unsigned char>("*+ -./"[code - 0x6A]);
   switch (code) {
     case 0x08:
     case 0x09:

@@ -7,8 +7,8 @@ namespace zv {
 namespace {
 
 bool HasControl(const std::string& text) {
-  for (unsigned char c : text)
-    if (c < 0x20 && c != '\t') return true;
+  for (char c : text)
+    if (static_cast<unsigned char>(c) < 0x20 && c != '\t') return true;
   return false;
 }
 

@@ -329,7 +329,7 @@ win::LRESULT NotebookWndProc(win::HWND window, win::UINT message, win::WPARAM wP
       if (wParam == win::VK_SHIFT || wParam == win::VK_CONTROL || wParam == win::VK_MENU) UpdateCursorAtMouse();
       return win::DefMDIChildProc(window, message, wParam, lParam);
     case win::WM_SETCURSOR:
-      return SetCursorForHit(win::LOWORD(lParam)) ? 1 : win::DefMDIChildProc(window, message, wParam, lParam);
+      return SetCursorForHit(win::LOWORD(static_cast<uintptr_t>(lParam))) ? 1 : win::DefMDIChildProc(window, message, wParam, lParam);
     default:
       return win::DefMDIChildProc(window, message, wParam, lParam);
   }

@@ -26,7 +26,6 @@ class CollectTest : public AlgebraTest {
       printed = Print(e);
       DisposeObj(e);
     });
-    if (id != 0) SkipLeakCheck();
     return id == 0 ? printed : "fail " + std::to_string(id);
   }
 };

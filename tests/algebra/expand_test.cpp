@@ -36,7 +36,6 @@ class ExpandTest : public AlgebraTest {
       printed = Print(e);
       DisposeObj(e);
     });
-    if (id != 0) SkipLeakCheck();
     return id == 0 ? printed : "fail " + std::to_string(id);
   }
   std::string Expand(const std::string& text) { return Run(text, ExpandStep); }
@@ -211,7 +210,6 @@ TEST_F(ExpandTest, MergedProductsAreNotLimitedByTheCrossProduct) {
   right = Parse(b);
   id = RunGuarded([&] { product = MultiplyOut(left, right); });
   EXPECT_EQ(id, kErrExpressionTooLarge);
-  SkipLeakCheck();
 }
 
 }  // namespace

@@ -93,6 +93,12 @@ INSTANTIATE_TEST_SUITE_P(Powers, SimplifyCases, ::testing::Values(
     Case{"root(x,y)", "root(x,y)"},
     Case{"sqrt(72)", "6*sqrt(2)"}));
 
+// Outside a notebook, a derivative that needs a built-in the engine has no name for (ln) fails
+// with 661 instead of stopping the program.
+INSTANTIATE_TEST_SUITE_P(UnnamedBuiltins, SimplifyCases, ::testing::Values(
+    Case{"pd(x)*2^x", "fail 661"},
+    Case{"pd(x)*x^y", "fail 661"}));
+
 // Identities that would change the value for negative or complex names are not applied.
 INSTANTIATE_TEST_SUITE_P(BranchSafety, SimplifyCases, ::testing::Values(
     Case{"sqrt(x^2)", "sqrt(x^2)"},

@@ -1,5 +1,6 @@
 #include "base/app_strings.h"
 #include "base/file_errors.h"
+#include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
@@ -129,8 +130,8 @@ TEST_F(ConstructorsTest, ShapesOfTheSpecificConstructors) {
 // A built-in name that cannot be had frees the argument the constructor was given.
 TEST_F(ConstructorsTest, FailedBuiltinNameFreesTheArgument) {
   uint32_t live = GetObjPoolStats().liveHandles;
-  EXPECT_THROW(NewBuiltinCall(256, NewName("x")), ProcessExit);  // no theory lookup installed
-  EXPECT_EQ(LastAssertion(), "NameForBuiltin");
+  // No theory lookup installed: only the constants have names.
+  EXPECT_EQ(RunGuarded([] { NewBuiltinCall(256, NewName("x")); }), kErrBuiltinUnnamed);
   EXPECT_EQ(GetObjPoolStats().liveHandles, live);
 }
 

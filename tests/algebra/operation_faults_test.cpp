@@ -1,0 +1,86 @@
+// Expand, MiniExpand, Collect and Simplify of products interrupted at every poll they reach:
+// each run ends with 594 or the uninterrupted result, and leaves the record pool as it found it.
+#include "algebra/collect.h"
+#include "algebra/expand.h"
+#include "core/declarations.h"
+#include "numeric/knowledge.h"
+#include "tests/algebra/algebra_test_support.h"
+#include "tests/support/fault_injection.h"
+
+namespace zv::test {
+namespace {
+
+struct FaultCase {
+  const char* name;
+  ObjHandle (*operation)(ObjHandle);
+  const char* input;
+};
+
+void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name << " " << c.input; }
+
+class OperationFaultTest : public AlgebraTest, public ::testing::WithParamInterface<FaultCase> {
+ protected:
+  void SetUp() override {
+    AlgebraTest::SetUp();
+    gBigExpandAnswerExpand = 0;
+    // Summation variables take values while an iteration is written out; Collect gathers x.
+    for (const char* name : {"k", "n", "c", "x"})
+      DeclareKnowledge(DeclareTestName(name, kKindVariable), kClassVariable);
+  }
+  void TearDown() override {
+    ClearKnowledge();
+    AlgebraTest::TearDown();
+  }
+  // The printed result of the operation on a fresh parse of the input, or "fail <id>".
+  std::string RunOnce() {
+    ObjHandle e = Parse(GetParam().input);
+    std::string printed;
+    int id = RunGuarded([&] {
+      e = GetParam().operation(e);
+      printed = Print(e);
+      DisposeObj(e);
+    });
+    return id == 0 ? printed : "fail " + std::to_string(id);
+  }
+};
+
+TEST_P(OperationFaultTest, EveryInterruptLeavesThePoolAsItWas) {
+  std::string expected = RunOnce();  // declares the input's names before the count is taken
+  uint32_t before = LiveRecords();
+  std::string outcome;
+  uint32_t runs = InjectInterrupts(
+      [&] {
+        outcome.clear();
+        outcome = RunOnce();
+      },
+      [&](InjectionRun run) {
+        EXPECT_TRUE(outcome == expected || outcome == "fail 594")
+            << outcome << " at poll " << run.poll;
+        EXPECT_EQ(LiveRecords(), before) << "interrupted at poll " << run.poll;
+        return LiveRecords() == before;
+      });
+  EXPECT_GT(runs, 0u);
+  EXPECT_EQ(RunOnce(), expected);  // nothing was left half-done by the interrupted runs
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, OperationFaultTest,
+    ::testing::Values(FaultCase{"expand", ExpandStep, "(a+b)^4*(x-1)"},
+                      FaultCase{"expand", ExpandStep, "(x+1)*(x+2)*(x+3)*(y+z)"},
+                      FaultCase{"expand", ExpandStep, "sum(k,1,4)*x^k*(x+k)"},
+                      FaultCase{"expand", ExpandStep, "iprod(x+k,k,1,3)"},
+                      FaultCase{"expand", ExpandStep, "log(a*b*c)+sqrt(a*b)*abs(a/b)"},
+                      FaultCase{"expand", ExpandStep, "dot([a,b,c],[x,y,z])*(A*B)^(-2)"},
+                      FaultCase{"expand", ExpandStep, "dot([a,b],[x,y,z])+(x+1)^2"},
+                      FaultCase{"miniexpand", MiniExpandStep, "(a+b)*(c+x)*(x-1)"},
+                      FaultCase{"collect", CollectObj, "6*x^2+9*x+3*x*y"},
+                      FaultCase{"collect", CollectObj, "a*x^(-2)+b*x^(-1)+A*x*B+A*y*B"},
+                      FaultCase{"collect", CollectObj, "12*x^3+a^(b+c)"},
+                      FaultCase{"collect", CollectObj, "at(integral(x^2),x=0,x=1)"},
+                      FaultCase{"simplify", AutoSimplify, "(x+1)^2*(x+1)*x^3*y/(x*y^2)"},
+                      FaultCase{"simplify", AutoSimplify, "2*x*sqrt(72)*x^(1/2)*3*root(-8,3)"},
+                      FaultCase{"simplify", AutoSimplify, "[1,2;3,4]*[x,y;1,2]*x*(x+1)^2"},
+                      FaultCase{"simplify", AutoSimplify, "(a*b)^3*(a/b)^2*abs(a*b)*f(x)^2"}));
+
+}  // namespace
+}  // namespace zv::test
