@@ -101,6 +101,18 @@ class LayoutContextScope {
   LayoutContextScope* outer_;
 };
 
+// Restores the context's drawBox when it goes out of scope (a walk leaving an object).
+class DrawBoxScope {
+ public:
+  DrawBoxScope() : saved_(Layout().drawBox) {}
+  ~DrawBoxScope() { Layout().drawBox = saved_; }
+  DrawBoxScope(const DrawBoxScope&) = delete;
+  DrawBoxScope& operator=(const DrawBoxScope&) = delete;
+
+ private:
+  Zone saved_;
+};
+
 // A port that goes away (a window closed, even during a modal loop) stops being the layout or
 // draw port of the context and of every saved one, so that no scope puts it back.
 void ForgetLayoutPort(const oMeasurePort* port);

@@ -34,18 +34,6 @@ Zone EnterBox(ObjHandle obj) {
 
 bool Holds(const Zone& b, ZonePoint a, ZonePoint p) { return PtInZone(b, a) && PtInZone(b, p); }
 
-// Restores drawBox when a handler or the walk leaves an object.
-class BoxScope {
- public:
-  BoxScope() : saved_(Layout().drawBox) {}
-  ~BoxScope() { Layout().drawBox = saved_; }
-  BoxScope(const BoxScope&) = delete;
-  BoxScope& operator=(const BoxScope&) = delete;
-
- private:
-  Zone saved_;
-};
-
 int32_t Width(ObjHandle obj) { return Hdr(obj).box.right - Hdr(obj).box.left; }
 int Level(ObjHandle obj) { return Hdr(obj).sizeLevel & 3; }
 
@@ -187,7 +175,7 @@ bool HasClickHandler(ObjType type) {
 }
 
 bool ClickRoot(ObjHandle root, ZonePoint anchor, ZonePoint point, SelEntry& out) {
-  BoxScope scope;
+  DrawBoxScope scope;
   Layout().drawBox = Zone{};
   SetSelEntry(out, kNoObj, kRangeWhole);
   return root && ClickObj(root, anchor, point, out);
@@ -196,7 +184,7 @@ bool ClickRoot(ObjHandle root, ZonePoint anchor, ZonePoint point, SelEntry& out)
 bool ClickObj(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   const ObjHeader& header = Hdr(obj);
   if (header.flags & kObjHidden) return false;
-  BoxScope scope;
+  DrawBoxScope scope;
   const Zone b = EnterBox(obj);
   Layout().drawBox = b;
   if (Holds(b, a, p)) {

@@ -180,18 +180,6 @@ void CursorIconProp(ObjHandle obj, ZonePoint point, HoverAnswer& answer) {
   CursorPropIcon(point, answer);
 }
 
-// Restores drawBox when the walk leaves an object.
-class BoxScope {
- public:
-  BoxScope() : saved_(Layout().drawBox) {}
-  ~BoxScope() { Layout().drawBox = saved_; }
-  BoxScope(const BoxScope&) = delete;
-  BoxScope& operator=(const BoxScope&) = delete;
-
- private:
-  Zone saved_;
-};
-
 Zone PointZone(ZonePoint point) { return Zone{point.x, point.y, point.x + 1, point.y + 1, 0, 0}; }
 
 }  // namespace
@@ -233,7 +221,7 @@ bool CursorObj(ObjHandle obj, ZonePoint point, HoverAnswer& answer) {
     const ObjHandle child = ChildAt(obj, i);
     if (!child) continue;
     {
-      BoxScope scope;
+      DrawBoxScope scope;
       if (CursorObj(child, point, answer)) return true;
     }
     const Zone& c = Hdr(child).box;
