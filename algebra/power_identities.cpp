@@ -33,6 +33,8 @@ bool RationalNumerator(double v, int64_t& k, int64_t& q) {
     return v == 0;
   }
   if (std::fabs((m - 5040 * v) / m) >= 1e-11) return false;
+  // Past 2^53 a double holds no fraction to read, and the numerator would not fit.
+  if (std::fabs(m) > 9007199254740992.0) return false;
   k = static_cast<int64_t>(m);
   int64_t g = std::gcd(k < 0 ? -k : k, int64_t{5040});
   k /= g;
