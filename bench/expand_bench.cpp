@@ -8,11 +8,11 @@
 #include <complex>
 #include <string>
 
-#include "algebra/engine_startup.h"
 #include "algebra/expand.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "core/dup_dispose.h"
+#include "derive/engine_startup.h"
 #include "exprtext/expr_text.h"
 #include "numeric/value_stack.h"
 #include "tests/support/expr_eval.h"

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "algebra/engine_startup.h"
 #include "algebra/integral_table.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "core/declarations.h"
 #include "core/dup_dispose.h"
+#include "derive/engine_startup.h"
 #include "exprtext/expr_text.h"
 #include "numeric/builtin_ids.h"
 #include "numeric/knowledge.h"

@@ -5,9 +5,9 @@
 
 #include <cmath>
 
-#include "algebra/engine_startup.h"
 #include "base/errors.h"
 #include "core/dup_dispose.h"
+#include "derive/engine_startup.h"
 #include "numeric/calc.h"
 #include "numeric/knowledge.h"
 #include "numeric/numeric_integration.h"

@@ -4,10 +4,10 @@
 
 #include <string>
 
-#include "algebra/engine_startup.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "core/dup_dispose.h"
+#include "derive/engine_startup.h"
 #include "exprtext/expr_text.h"
 #include "tests/support/scripted_host.h"
 

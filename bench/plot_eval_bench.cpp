@@ -8,8 +8,8 @@
 #include <chrono>
 #include <cmath>
 
-#include "algebra/engine_startup.h"
 #include "base/errors.h"
+#include "derive/engine_startup.h"
 #include "numeric/calc.h"
 #include "numeric/compiled_eval.h"
 #include "numeric/name_bindings.h"

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "algebra/engine_startup.h"
 #include "algebra/expand.h"
 #include "algebra/factor_commands.h"
 #include "algebra/poly_roots.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "core/dup_dispose.h"
+#include "derive/engine_startup.h"
 #include "exprtext/expr_text.h"
 #include "numeric/value_stack.h"
 #include "tests/support/scripted_host.h"

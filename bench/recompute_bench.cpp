@@ -3,7 +3,6 @@
 // whole chain. Reported per conclusion recomputed.
 #include <benchmark/benchmark.h>
 
-#include "algebra/engine_startup.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "core/child_ops.h"
@@ -16,6 +15,7 @@
 #include "core/undo_journal.h"
 #include "derive/conclusions.h"
 #include "derive/derive_module.h"
+#include "derive/engine_startup.h"
 #include "derive/recompute.h"
 #include "derive/step_nodes.h"
 #include "derive/step_words.h"

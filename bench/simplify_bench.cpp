@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "algebra/engine_startup.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "core/child_ops.h"
@@ -16,6 +15,7 @@
 #include "core/dup_dispose.h"
 #include "core/name_binding.h"
 #include "core/numbers.h"
+#include "derive/engine_startup.h"
 #include "tests/support/scripted_host.h"
 
 namespace zv {

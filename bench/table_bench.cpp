@@ -6,10 +6,10 @@
 #include <cmath>
 #include <vector>
 
-#include "algebra/engine_startup.h"
 #include "base/errors.h"
 #include "core/dup_dispose.h"
 #include "core/table_record.h"
+#include "derive/engine_startup.h"
 #include "numeric/fourier.h"
 #include "numeric/name_bindings.h"
 #include "numeric/ode_solver.h"

@@ -13,7 +13,6 @@
 #include <string>
 #include <string_view>
 
-#include "algebra/engine_startup.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
@@ -23,6 +22,7 @@
 #include "core/objects.h"
 #include "core/streams.h"
 #include "core/text_output.h"
+#include "derive/engine_startup.h"
 #include "exprtext/expr_text.h"
 #include "fuzz/fuzz_host.h"
 

@@ -9,7 +9,6 @@
 #include <exception>
 #include <memory>
 
-#include "algebra/engine_startup.h"
 #include "base/app_strings.h"
 #include "base/errors.h"
 #include "base/file_errors.h"
@@ -21,6 +20,7 @@
 #include "core/statement_record.h"
 #include "core/streams.h"
 #include "core/text_output.h"
+#include "derive/engine_startup.h"
 #include "exprtext/expr_text.h"
 #include "graphs/graph_record_ops.h"
 #include "ports/display.h"

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "algebra/engine_startup.h"
 #include "algebra/simp.h"
 #include "base/app_strings.h"
 #include "base/errors.h"
@@ -34,6 +33,7 @@
 #include "core/undo_journal.h"
 #include "derive/cascades.h"
 #include "derive/derive_module.h"
+#include "derive/engine_startup.h"
 #include "derive/recompute.h"
 #include "derive/step_nodes.h"
 #include "derive/working_statements.h"

@@ -5,7 +5,6 @@
 #include <new>
 #include <optional>
 
-#include "algebra/engine_startup.h"
 #include "base/alerts.h"
 #include "base/app_strings.h"
 #include "base/errors.h"
@@ -18,6 +17,7 @@
 #include "core/objects.h"
 #include "core/undo_journal.h"
 #include "derive/derive_module.h"
+#include "derive/engine_startup.h"
 #include "graphs/graph_record_ops.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_objects.h"

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "algebra/engine_startup.h"
 #include "algebra/integral.h"
 #include "algebra/integral_table.h"
 #include "algebra/simp.h"
@@ -15,8 +14,9 @@
 #include "core/current_document.h"
 #include "core/dup_dispose.h"
 #include "core/objects.h"
-#include "numeric/value_stack.h"
+#include "derive/engine_startup.h"
 #include "exprtext/expr_text.h"
+#include "numeric/value_stack.h"
 #include "tests/support/scripted_host.h"
 
 namespace zv::test {

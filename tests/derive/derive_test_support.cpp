@@ -1,6 +1,5 @@
 #include "tests/derive/derive_test_support.h"
 
-#include "algebra/engine_startup.h"
 #include "algebra/integral.h"
 #include "algebra/integral_table.h"
 #include "algebra/simp.h"
@@ -14,6 +13,7 @@
 #include "core/undo_journal.h"
 #include "derive/conclusions.h"
 #include "derive/derive_module.h"
+#include "derive/engine_startup.h"
 #include "derive/recompute.h"
 #include "derive/step_nodes.h"
 #include "derive/step_words.h"

@@ -1,8 +1,8 @@
 # Fails when a library includes a header of a library above it, or when the engine includes the
 # drawing or platform layers. Run with -DROOT=<source folder>.
-set(order resources base platform core numeric inttable algebra derive ports view richtext graphs
+set(order resources base platform core numeric algebra inttable derive ports view richtext graphs
     dialogs ole examples shell app)
-set(engine base core numeric inttable algebra derive)
+set(engine base core numeric algebra inttable derive)
 set(violations "")
 foreach(from ${order})
   list(FIND order ${from} fromRank)

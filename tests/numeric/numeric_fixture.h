@@ -10,8 +10,8 @@
 #include <initializer_list>
 #include <vector>
 
-#include "algebra/engine_startup.h"
 #include "base/errors.h"
+#include "derive/engine_startup.h"
 #include "numeric/complex.h"
 #include "numeric/value_stack.h"
 #include "tests/support/scripted_host.h"

@@ -1,4 +1,4 @@
-#include "algebra/engine_startup.h"
+#include "derive/engine_startup.h"
 
 #include "algebra/builtin_naming.h"
 #include "algebra/integral.h"
