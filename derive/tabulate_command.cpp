@@ -72,7 +72,7 @@ void FillTable(ObjHandle table, ObjHandle expr, ObjHandle variable) {
   for (int32_t k = 0, n = data.count; k < n; ++k) {
     if (variable) SetNameReal(variable, TableOf(table).start + k * TableOf(table).increment);
     Calc(expr);
-    double* cell = TableCells(table) + static_cast<size_t>(k) * CellWidth(table);
+    double* cell = PointCells(table, k);
     if (complex) {
       if (!IsStackTopScalar()) FailWithObj(kErrScalarExpected, expr);
       Complex z = PopComplex();
