@@ -53,22 +53,7 @@ TEST_F(IntegrationTest, ThresholdFloorAndEvaluationBudget) {
 // narrow peaks): the double-exponential fallback gives them to 1e-8; divergent ones stay
 // undefined.
 TEST_F(IntegrationTest, FallbackForSingularEndsAndTails) {
-  const struct {
-    const char* text;
-    double expected;
-  } cases[] = {
-      {"integral(1/sqrt(x)*d*x, 0, 3)", 2 * std::sqrt(3.0)},
-      {"integral(1/sqrt(1-x^2)*d*x, -1, 1)", kPi},
-      {"integral(exp(-x)*d*x, 100, inf)", std::exp(-100.0)},
-      {"integral(exp(-1000*x^2)*d*x, -1, 1)", std::sqrt(kPi / 1000) * std::erf(std::sqrt(1000.0))},
-      {"integral(x^3/(exp(x)-1)*d*x, 0, inf)", std::pow(kPi, 4) / 15},
-      {"integral(exp(-x)/sqrt(x)*d*x, 0, inf)", std::sqrt(kPi)},
-      {"integral(x^(-0.9)*d*x, 0, 1)", 10},
-      {"integral(exp(-x^2)*d*x, 3, inf)", std::sqrt(kPi) / 2 * std::erfc(3.0)},
-      {"integral(1/x*d*x, -1, 1)", NotANumber},
-      {"integral(1/x*d*x, 0, 1)", NotANumber},
-  };
-  for (const auto& c : cases) {
+  for (const HardIntegralCase& c : kHardIntegrals) {
     double value = RealOf(c.text);
     if (std::isnan(c.expected)) {
       EXPECT_TRUE(std::isnan(value)) << c.text << " gave " << value;
