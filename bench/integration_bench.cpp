@@ -38,6 +38,7 @@ void IntegrateCase(benchmark::State& state, const char* text, double expected) {
     if (failure != 0) state.SkipWithError("the integral failed");
   }
   state.counters["evaluations"] = static_cast<double>(evaluations);
+  state.counters["value"] = value;
   state.counters["error"] = std::isnan(expected) ? 0 : std::fabs(value - expected);
   DisposeObj(integral);
   ClearKnowledge();

@@ -50,8 +50,8 @@ TEST_F(IntegrationTest, ThresholdFloorAndEvaluationBudget) {
 }
 
 // Convergent integrals the adaptive panels cannot finish (singular ends, slow or distant tails,
-// narrow peaks): the double-exponential fallback gives them to 1e-8; divergent ones stay
-// undefined.
+// narrow peaks, oscillating tails): the double-exponential fallback or the method for oscillating
+// tails gives them to 1e-8; divergent ones stay undefined.
 TEST_F(IntegrationTest, FallbackForSingularEndsAndTails) {
   for (const HardIntegralCase& c : kHardIntegrals) {
     double value = RealOf(c.text);
