@@ -11,6 +11,7 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include "numeric/complex.h"
@@ -35,10 +36,10 @@ constexpr double kThresholdFloorRatio = 1e-3;
 // magnitude, is settled: its relative error is far below what is asked of the whole. Never
 // below the rounding of a few dozen operations.
 constexpr double kRoundingFloorRatio = 1e-4;
-constexpr double kRoundingFloorLeast = 64 * 2.220446049250313e-16;
+constexpr double kRoundingFloorLeast = 64 * std::numeric_limits<double>::epsilon();
 
 struct GaussPanel {
-  double lo = 0, hi = 0;         // the ends (lo > hi integrates backwards)
+  double lo = 0, hi = 0;          // the ends (lo > hi integrates backwards)
   double x1 = 0, xm = 0, x3 = 0;  // the nodes xm - δ, xm, xm + δ
   Complex f1{}, fm{}, f3{};       // the integrand at the nodes
 };

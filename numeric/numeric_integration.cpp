@@ -52,9 +52,10 @@ class NestingLevelScope {
 AdaptiveLimits LimitsOfLevel() {
   const NotebookSettings* s = gCurSettings;
   double single = s ? s->yTolerance : kDefaultIntegrationTolerance;
-  double tolerance = gNestingLevel <= 1   ? single
-                     : gNestingLevel == 2 ? (s ? s->doubleIntegralTolerance : std::sqrt(single))
-                     : (s ? s->tripleIntegralTolerance : std::sqrt(std::sqrt(single)));
+  double tolerance = gNestingLevel <= 1 ? single
+                     : gNestingLevel == 2
+                         ? (s ? s->doubleIntegralTolerance : std::sqrt(single))
+                         : (s ? s->tripleIntegralTolerance : std::sqrt(std::sqrt(single)));
   if (!(tolerance >= kLeastTolerance)) tolerance = kLeastTolerance;
   return {tolerance, s ? s->coarsestResolution : kDefaultCoarsestResolution,
           s ? s->finestResolution : kDefaultFinestResolution, kMaxIntegrandEvaluations};
@@ -95,8 +96,8 @@ class TailWatch {
 // -u² of dx = -dt/t².
 class ExprIntegrand final : public Integrand {
  public:
-  ExprIntegrand(CompiledExpr& integrand, NameSlot& variable, double differential,
-                bool substituted, TailWatch* watch = nullptr)
+  ExprIntegrand(CompiledExpr& integrand, NameSlot& variable, double differential, bool substituted,
+                TailWatch* watch = nullptr)
       : integrand_(integrand),
         variable_(variable),
         differential_(differential),

@@ -265,8 +265,7 @@ OscillatingTailResult IntegrateOscillatingTail(Integrand& f, double start, int d
     Decay decay = PartsDecay(parts, positions);
     // Parts that keep failing the decay over many waves (sin(x), x·sin(x)) end the work; a few
     // waves may still be the rise before an envelope falls.
-    if (decay == Decay::kDiverges && positions.back() >= kGiveUpSpan * positions[1])
-      return result;
+    if (decay == Decay::kDiverges && positions.back() >= kGiveUpSpan * positions[1]) return result;
     if (estimates.size() < kAgreements) continue;
     double estimate = estimates.back(), scale = std::fabs(estimate);
     for (size_t j = first; j < sums.size(); ++j) scale = std::max(scale, std::fabs(sums[j]));

@@ -16,8 +16,8 @@
 namespace zv {
 
 struct OscillatingTailResult {
-  Complex value;     // undefined (NaN) unless the sums converged
-  bool oscillates;   // false where no zeros were found: the integrand is no wave here
+  Complex value;    // undefined (NaN) unless the sums converged
+  bool oscillates;  // false where no zeros were found: the integrand is no wave here
   uint32_t evaluations;
 };
 

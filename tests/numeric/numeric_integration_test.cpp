@@ -1,3 +1,5 @@
+#include "numeric/numeric_integration.h"
+
 #include <cmath>
 #include <string>
 
@@ -8,7 +10,6 @@
 #include "integral_battery.h"
 #include "numeric/calculate.h"
 #include "numeric/gauss_panels.h"
-#include "numeric/numeric_integration.h"
 #include "text_calc_fixture.h"
 
 namespace zv::test {
