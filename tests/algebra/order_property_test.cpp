@@ -20,19 +20,32 @@ class TermGenerator {
     if (depth == 0) return Leaf();
     std::string a = Term(depth - 1), b = Term(depth - 1);
     switch (Pick(13)) {
-      case 0: return "(" + a + "+" + b + ")";
-      case 1: return "(" + a + "-" + b + ")";
-      case 2: return "(" + a + "*" + b + ")";
-      case 3: return "(-" + a + ")";
-      case 4: return "(" + a + ")^" + std::to_string(2 + Pick(2));
-      case 5: return "(" + a + ")^(-1)";
-      case 6: return "(" + a + ")^(1/" + std::to_string(2 + Pick(2)) + ")";
-      case 7: return "sqrt(" + a + ")";
-      case 8: return "(" + a + ")^n";
-      case 9: return kFunctions[Pick(4)] + std::string("(") + a + ")";
-      case 10: return "(" + a + "/" + b + ")";
-      case 11: return "[" + a + "," + b + ";1,0]";
-      default: return a;
+      case 0:
+        return "(" + a + "+" + b + ")";
+      case 1:
+        return "(" + a + "-" + b + ")";
+      case 2:
+        return "(" + a + "*" + b + ")";
+      case 3:
+        return "(-" + a + ")";
+      case 4:
+        return "(" + a + ")^" + std::to_string(2 + Pick(2));
+      case 5:
+        return "(" + a + ")^(-1)";
+      case 6:
+        return "(" + a + ")^(1/" + std::to_string(2 + Pick(2)) + ")";
+      case 7:
+        return "sqrt(" + a + ")";
+      case 8:
+        return "(" + a + ")^n";
+      case 9:
+        return kFunctions[Pick(4)] + std::string("(") + a + ")";
+      case 10:
+        return "(" + a + "/" + b + ")";
+      case 11:
+        return "[" + a + "," + b + ";1,0]";
+      default:
+        return a;
     }
   }
 
@@ -40,9 +53,9 @@ class TermGenerator {
   static constexpr const char* kFunctions[] = {"sin", "exp", "ln", "abs"};
 
   std::string Leaf() {
-    static const char* const kLeaves[] = {"x", "y", "z", "a", "2", "3", "1/2",
-                                          "2.5", "pi", "i", "e", "0.1", "x1", "7"};
-    return kLeaves[Pick(14)];
+    static const char* const kLeaves[] = {"x",  "y", "z", "a",   "2",  "3", "1/2", "2.5",
+                                          "pi", "i", "e", "0.1", "x1", "7", "x_1", "2^x"};
+    return kLeaves[Pick(16)];
   }
 
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
@@ -88,7 +101,7 @@ class OrderPropertyTest : public AlgebraTest {
     int faults = 0;
     for (size_t i = 0; i < n && faults < 5; ++i) {
       for (size_t j = 0; j < n && faults < 5; ++j) {
-        int mirror = at(i, j) == kOrderFirst ? kOrderAfter
+        int mirror = at(i, j) == kOrderFirst   ? kOrderAfter
                      : at(i, j) == kOrderAfter ? kOrderFirst
                                                : kOrderSame;
         if (at(j, i) != mirror) {
@@ -120,13 +133,36 @@ class OrderPropertyTest : public AlgebraTest {
   std::vector<ObjHandle> terms_;
 };
 
+// Products and sums of generated terms simplify to the same text whatever the order of the
+// operands, and simplifying again changes nothing. Matrices are left out (a product keeps the
+// place of a factor that may not commute, so scalars stay on their side of it), and so are
+// decimals (their sums and products round differently in another order).
+TEST_F(OrderPropertyTest, ProductsAndSumsAreCanonicalWhateverTheOperandOrder) {
+  TermGenerator gen(29);
+  int faults = 0;
+  for (int n = 0; n < 400 && faults < 8; ++n) {
+    std::string a = gen.Term(n % 2), b = gen.Term(1), c = gen.Term(0);
+    if ((a + b + c).find_first_of("[.") != std::string::npos) continue;
+    const char* op = n % 2 ? "*" : "+";
+    std::string forward = Simplify("(" + a + ")" + op + "(" + b + ")" + op + "(" + c + ")");
+    std::string backward = Simplify("(" + c + ")" + op + "(" + b + ")" + op + "(" + a + ")");
+    if (forward.rfind("fail", 0) == 0) continue;
+    std::string again = Simplify(forward);
+    if (forward != backward || again != forward) {
+      ++faults;
+      ADD_FAILURE() << a << op << b << op << c << ": " << forward << " / reversed " << backward
+                    << " / again " << again;
+    }
+  }
+}
+
 TEST_F(OrderPropertyTest, FactorOrderIsAntisymmetricAndTransitive) {
-  Generate(150);
+  Generate(500);
   ExpectConsistent(FactorOrder, "FactorOrder");
 }
 
 TEST_F(OrderPropertyTest, SumTermOrderIsAntisymmetricAndTransitive) {
-  Generate(150);
+  Generate(500);
   ExpectConsistent(SumTermOrder, "SumTermOrder");
 }
 
