@@ -68,9 +68,12 @@ AdaptiveLimits LimitsOfLevel() {
 class TailWatch {
  public:
   bool oscillates() const { return oscillates_; }
+  // Whether any value sampled had an imaginary part.
+  bool complex() const { return complex_; }
 
-  void Record(double x, double value) {
-    samples_.emplace_back(x, value);
+  void Record(double x, Complex value) {
+    samples_.push_back({x, value.re, value.im});
+    complex_ = complex_ || value.im != 0;
     if (samples_.size() < nextCheck_) return;
     nextCheck_ *= 2;
     Check();
@@ -78,17 +81,40 @@ class TailWatch {
 
   // Checks the samples of panels that finished before the next check was due.
   void Check() {
-    std::sort(samples_.begin(), samples_.end());
-    std::vector<double> values;
-    values.reserve(samples_.size());
-    for (const auto& sample : samples_) values.push_back(sample.second);
-    oscillates_ = ValuesOscillate(values);
+    std::sort(samples_.begin(), samples_.end(),
+              [](const Sample& p, const Sample& q) { return p.x < q.x; });
+    std::vector<double> re, im;
+    re.reserve(samples_.size());
+    for (const Sample& sample : samples_) re.push_back(sample.re);
+    oscillates_ = ValuesOscillate(re);
+    if (oscillates_ || !complex_) return;
+    im.reserve(samples_.size());
+    for (const Sample& sample : samples_) im.push_back(sample.im);
+    oscillates_ = ValuesOscillate(im);
   }
 
  private:
-  std::vector<std::pair<double, double>> samples_;
+  struct Sample {
+    double x, re, im;
+  };
+  std::vector<Sample> samples_;
   size_t nextCheck_ = kFirstTailCheck;
   bool oscillates_ = false;
+  bool complex_ = false;
+};
+
+// The real or the imaginary part of an integrand, as a real integrand.
+class ComplexPart final : public Integrand {
+ public:
+  ComplexPart(Integrand& f, bool imaginary) : f_(f), imaginary_(imaginary) {}
+  Complex ValueAt(double x) override {
+    Complex value = f_.ValueAt(x);
+    return {imaginary_ ? value.im : value.re, 0};
+  }
+
+ private:
+  Integrand& f_;
+  bool imaginary_;
 };
 
 // The integrand as a function of u: x = u, or x = 1/u when the piece is substituted, divided
@@ -115,7 +141,7 @@ class ExprIntegrand final : public Integrand {
       value = integrand_.ComplexValue();
     }
     PollInterrupt();
-    if (watch_) watch_->Record(1 / u, value.re);
+    if (watch_) watch_->Record(1 / u, value);
     double divisor = substituted_ ? differential_ * -(u * u) : differential_;
     return {value.re / divisor, value.im / divisor};
   }
@@ -210,11 +236,19 @@ class NumericIntegral {
     if (!watch.oscillates()) watch.Check();
     if (!watch.oscillates()) return value;
     ExprIntegrand f(integrand_, slot_, Differential(), false);
-    bool upper = std::isinf(b);
-    OscillatingTailResult tail =
-        IntegrateOscillatingTail(f, upper ? a : b, upper ? 1 : -1, limits_);
-    oscillating = tail.oscillates;
-    return oscillating ? tail.value : value;
+    double start = std::isinf(b) ? a : b;
+    int direction = std::isinf(b) ? 1 : -1;
+    if (!watch.complex()) {
+      OscillatingTailResult tail = IntegrateOscillatingTail(f, start, direction, limits_);
+      oscillating = tail.oscillates;
+      return oscillating ? tail.value : value;
+    }
+    // The real and imaginary parts have zeros of their own.
+    ComplexPart re(f, false), im(f, true);
+    OscillatingTailResult reTail = IntegrateOscillatingTail(re, start, direction, limits_);
+    OscillatingTailResult imTail = IntegrateOscillatingTail(im, start, direction, limits_);
+    oscillating = reTail.oscillates || imTail.oscillates;
+    return oscillating ? Complex{reTail.value.re, imTail.value.re} : value;
   }
 
   Complex IntegrateInterval(double a, double b, bool substituted) {

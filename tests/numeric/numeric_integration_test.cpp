@@ -62,6 +62,11 @@ TEST_F(IntegrationTest, FallbackForSingularEndsAndTails) {
       EXPECT_NEAR(value, c.expected, 1e-8 * std::fabs(c.expected)) << c.text;
     }
   }
+  // A complex integrand: the real and imaginary parts of the tail are cut at their own zeros.
+  // ∫ sin(x)/(1+x²) over [0, ∞) is (Ei(1)/e − e·Ei(−1))/2.
+  Entry wave = ValueOf("integral(e^(i*x)/(1+x^2)*d*x, 0, inf)");
+  EXPECT_NEAR(wave.Re(), kPi / (2 * kE), 1e-8);
+  EXPECT_NEAR(wave.Im(), 0.64676112277913007, 1e-8);
 }
 
 TEST_F(IntegrationTest, MiddleMagnitudeIsTheMiddleOfTheNonZeroParts) {
