@@ -40,6 +40,18 @@ TEST_F(IntegrationTest, ThresholdFloorAndEvaluationBudget) {
   EXPECT_NEAR(value.re, -2 * kE + 14.8 / kE, 1e-11);
   EXPECT_LT(integrator.evaluations(), 1000u);
 
+  // Values near one end far above those at the first nodes (e^-100 against e^-150 in the
+  // middle): the threshold from the first nodes is below what rounding lets the panels there
+  // meet, so they settle on the change rounding leaves of their own value instead of spending
+  // the budget.
+  struct Tail final : Integrand {
+    Complex ValueAt(double x) override { return {std::exp(-x), 0}; }
+  } tail;
+  GaussIntegrator steep(tail, {1e-8, 1, 43, kMaxIntegrandEvaluations});
+  double expected = std::exp(-100.0) - std::exp(-200.0);
+  EXPECT_NEAR(steep.Integrate(100, 200).re, expected, 1e-10 * expected);
+  EXPECT_LT(steep.evaluations(), 20000u);
+
   // An integrand the panels cannot resolve, with no depth limit to stop them: the budget ends
   // the work and the value is undefined.
   struct Noise final : Integrand {
