@@ -17,6 +17,8 @@ constexpr int kMaxScanSteps = 512;
 // A zero is located to this fraction of the scan step: an error δ in a cut changes a part by
 // about f'·δ² at a sign change (f''·δ³ at a dip), far below the tolerance.
 constexpr double kZeroPrecision = 1e-7;
+// A bound on the bisection and golden-section steps, whatever the rounding far out.
+constexpr int kMaxSearchSteps = 100;
 // A local minimum of |f| counts as a dip to zero when it is this far below the peak since the
 // last zero.
 constexpr double kDipFraction = 0.25;
@@ -87,8 +89,10 @@ class TailScanner {
 
  private:
   double Bisect(double a, double fa, double b, double precision) {
-    while (std::fabs(b - a) > precision) {
-      double m = (a + b) / 2, fm = Value(m);
+    for (int i = 0; i < kMaxSearchSteps && std::fabs(b - a) > precision; ++i) {
+      double m = (a + b) / 2;
+      if (m == a || m == b) break;  // far out, the step is below the spacing of doubles
+      double fm = Value(m);
       if (fm == 0) return m;
       if ((fm < 0) == (fa < 0)) {
         a = m;
@@ -104,7 +108,7 @@ class TailScanner {
     const double kGolden = 0.6180339887498949;
     double c = b - kGolden * (b - a), d = a + kGolden * (b - a);
     double fc = std::fabs(Value(c)), fd = std::fabs(Value(d));
-    while (std::fabs(b - a) > precision) {
+    for (int i = 0; i < kMaxSearchSteps && std::fabs(b - a) > precision && c != d; ++i) {
       if (fc < fd) {
         b = d, d = c, fd = fc;
         c = b - kGolden * (b - a);

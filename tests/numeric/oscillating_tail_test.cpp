@@ -86,6 +86,17 @@ TEST(OscillatingTailTest, ConvergentAndDivergentTails) {
   }
 }
 
+// Far out the scan steps and the precision of a zero fall below the spacing of doubles: the
+// searches end and the work stays within the budget.
+TEST(OscillatingTailTest, FarOutTheWorkEnds) {
+  Function wave([](double x) { return std::sin(x) / x; });
+  OscillatingTailResult r = IntegrateOscillatingTail(wave, 1e9, 1, kLimits);
+  EXPECT_LE(r.evaluations, kLimits.maxEvaluations + 1000);
+  if (!std::isnan(r.value.re)) {
+    EXPECT_LT(std::fabs(r.value.re), 1e-16);
+  }
+}
+
 TEST(OscillatingTailTest, AnIntegrandWithoutZerosIsNoWave) {
   Function decay([](double x) { return std::exp(-x); });
   OscillatingTailResult r = IntegrateOscillatingTail(decay, 3, 1, kLimits);
