@@ -246,6 +246,8 @@ OscillatingTailResult IntegrateOscillatingTail(Integrand& f, double start, int d
       return result;
     }
     result.oscillates = true;
+    // Far out a step may not move off the last zero: no part can be cut there.
+    if (zero == from) return result;
     GaussIntegrator panels(f, partLimits);
     Complex part = panels.Integrate(std::min(from, zero), std::max(from, zero));
     panelEvaluations += panels.evaluations();
