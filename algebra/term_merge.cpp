@@ -10,6 +10,7 @@
 #include "algebra/power_identities.h"
 #include "algebra/recursion_guard.h"
 #include "algebra/simp.h"
+#include "algebra/sum_term_keys.h"
 #include "algebra/term_list.h"
 #include "base/interrupt_poll.h"
 #include "core/child_ops.h"
@@ -269,6 +270,32 @@ void SortTermList(TermList& list, int start, int end, ClassOrderComparator compa
   });
   for (int k = start; k < end; ++k)
     list.entries[static_cast<size_t>(k)] = items[static_cast<size_t>(k - start)].entry;
+}
+
+void SortSumTerms(TermList& list, int start, int end) {
+  PollInterrupt();
+  if (end - start < 2) return;
+  struct Keyed {
+    int32_t num;
+    int32_t den;
+    SumTermKey key;
+  };
+  std::vector<Keyed> items;
+  items.reserve(static_cast<size_t>(end - start));
+  {
+    RecursionGuard guard;
+    for (int k = start; k < end; ++k) {
+      const TermEntry& entry = list.entries[static_cast<size_t>(k)];
+      items.push_back({entry.num, entry.den, MakeSumTermKey(entry.term, Commute(entry.term))});
+    }
+  }
+  MergeSort(items, 0, end - start, [](const Keyed& a, const Keyed& b) {
+    return SumTermKeyOrder(a.key, b.key) == kOrderFirst;
+  });
+  for (int k = start; k < end; ++k) {
+    const Keyed& item = items[static_cast<size_t>(k - start)];
+    list.entries[static_cast<size_t>(k)] = {item.num, item.den, item.key.term};
+  }
 }
 
 void MergeTermList(TermList& list) {
