@@ -70,11 +70,15 @@ ObjHandle SimpOneNoRules(ObjHandle expr) {
 
 ObjHandle AutoSimplify(ObjHandle expr) {
   if (!AutoSimplifyOn()) return expr;
+  // Each pass works on a fresh copy and the expression before it is kept to compare: the copy
+  // lies in memory in the order the pass walks it, where the records of the last pass's
+  // result lie in the order of its input.
   OwnedObj e(expr);
   for (int pass = 0; pass < kMaxAutoSimplifyPasses; ++pass) {
-    OwnedObj before(DupObj(e.get()));
-    e.reset(SimpOne(e.release()));
-    if (ExprEqualNumeric(e.get(), before.get())) break;
+    OwnedObj after(SimpOne(DupObj(e.get())));
+    bool unchanged = ExprEqualNumeric(after.get(), e.get());
+    e.reset(after.release());
+    if (unchanged) break;
   }
   return e.release();
 }

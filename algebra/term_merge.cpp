@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -212,7 +213,8 @@ void MergeEqualTerms(TermList& list, TermEntry& P, TermEntry& Q, bool negatedSum
 // strictly before a, and only then does a later item move ahead: the sort is stable.
 template <class Item, class Before>
 void MergeSort(std::vector<Item>& items, int start, int end, Before&& before) {
-  std::vector<Item> buffer(static_cast<size_t>(end - start));
+  // Left uninitialised: every slot is written before it is read.
+  auto buffer = std::make_unique_for_overwrite<Item[]>(static_cast<size_t>(end - start));
   auto at = [&items](int k) -> Item& { return items[static_cast<size_t>(k)]; };
   for (int width = 1; width < end - start; width *= 2) {
     for (int left = start; left < end; left += 2 * width) {
@@ -222,7 +224,7 @@ void MergeSort(std::vector<Item>& items, int start, int end, Before&& before) {
         buffer[static_cast<size_t>(k++)] = before(at(j), at(i)) ? at(j++) : at(i++);
       while (i < mid) buffer[static_cast<size_t>(k++)] = at(i++);
       while (j < right) buffer[static_cast<size_t>(k++)] = at(j++);
-      std::copy(buffer.begin(), buffer.begin() + k, items.begin() + left);
+      std::copy(buffer.get(), buffer.get() + k, items.begin() + left);
     }
     PollInterrupt();
   }
