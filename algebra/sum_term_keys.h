@@ -16,7 +16,7 @@ struct LeafKey {
   uint32_t bits;  // the integer's bits, or the declaration's handle
 };
 
-// A factor: a leaf, or a power ('^') of a leaf to a leaf; kind 0 for anything else.
+// A factor: a leaf (kind 'l'), or a power ('^') of a leaf to a leaf; kind 0 for anything else.
 struct FactorKey {
   ObjType kind;
   LeafKey base;
