@@ -38,6 +38,33 @@ bool IsNumber(ObjType t) { return t == 'i' || t == 'r'; }
 
 }  // namespace
 
+// The arrays of finished snapshots are kept with their room for the next ones: a snapshot of a
+// large expression is taken on every pass, and a new array each time would grow by copying and
+// give its memory back to the system only to fault it in again. Arrays past kMaxSpareNodes go.
+constexpr size_t kMaxSpareNodes = size_t{1} << 20;
+
+std::vector<std::vector<ExprSnapshot::Node>>& ExprSnapshot::SpareArrays() {
+  static std::vector<std::vector<Node>> spares;
+  return spares;
+}
+
+ExprSnapshot::ExprSnapshot() {
+  std::vector<std::vector<Node>>& spares = SpareArrays();
+  if (spares.empty()) return;
+  nodes_ = std::move(spares.back());
+  spares.pop_back();
+}
+
+ExprSnapshot::~ExprSnapshot() {
+  if (nodes_.capacity() > kMaxSpareNodes) return;
+  nodes_.clear();
+  try {
+    SpareArrays().push_back(std::move(nodes_));
+  } catch (...) {
+    // Without room to keep it, the array is freed with the snapshot.
+  }
+}
+
 bool ExprSnapshot::Take(ObjHandle e) {
   nodes_.clear();
   if (Add(e, 0)) return true;

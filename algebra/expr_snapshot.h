@@ -13,6 +13,11 @@ namespace zv {
 
 class ExprSnapshot {
  public:
+  ExprSnapshot();
+  ~ExprSnapshot();
+  ExprSnapshot(const ExprSnapshot&) = delete;
+  ExprSnapshot& operator=(const ExprSnapshot&) = delete;
+
   // False, with nothing kept, when e holds a record the snapshot does not cover (undeclared
   // names, number text, containers and other records outside expressions) or is too deep.
   bool Take(ObjHandle e);
@@ -25,6 +30,7 @@ class ExprSnapshot {
     int32_t count;
     uint64_t bits;  // an integer, a real's bits, a declaration, a matrix's size, a wildcard letter
   };
+  static std::vector<std::vector<Node>>& SpareArrays();
   bool Add(ObjHandle e, int depth);
   bool Equal(ObjHandle a, size_t& at) const;
   bool EqualChildren(ObjHandle a, const Node& b, size_t& at) const;
