@@ -1,5 +1,7 @@
 // Simplify of large generated sums: the canonical text stays what it was when it was recorded
 // (tests/fixtures/large_sum_simplified.txt), and simplifying the result again changes nothing.
+// A change of the canonical order made on purpose records the new text there: the one line
+// Simplify(GeneratedSum(3000, 14)) prints.
 #include <cstdint>
 #include <fstream>
 #include <sstream>
