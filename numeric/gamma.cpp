@@ -23,6 +23,8 @@ constexpr double kLanczos[kLanczosTerms] = {
     771.32342877765313,   -176.61502916214059,   12.507343278686905,
     -0.13857109526572012, 9.9843695780195716e-6, 1.5056327351493116e-7};
 constexpr double kSqrtTwoPi = 2.5066282746310007;
+// The approximation holds from this real part on; below it the reflection takes over.
+constexpr double kLanczosFrom = 0.5;
 
 Complex LanczosGamma(Complex z) {
   Complex y{z.re - 1, z.im};
@@ -50,14 +52,19 @@ void FactorialInt() {
 double GammaReal(double x) {
   // The reflection recurses once with w + 1 >= 1, which an undefined argument would never reach.
   if (std::isnan(x)) return NotANumber;
-  if (x >= 1) return std::tgamma(x);
+  // The C library's gamma keeps its digits next to 0 and at large negative arguments, where
+  // 1 - x drops the digits of x and sin(π(1 - x)) loses them; the reflection stays for the
+  // non-positive integers, where it gives a large finite value rather than a pole.
+  if (x >= 1 || std::floor(x) != x) return std::tgamma(x);
   double w = 1 - x;
   return std::numbers::pi * w / (std::sin(std::numbers::pi * w) * GammaReal(w + 1));
 }
 
 Complex GammaComplex(Complex z) {
   if (std::isnan(z.re)) return {NotANumber, NotANumber};
-  if (z.re >= 1) return LanczosGamma(z);
+  if (z.re >= kLanczosFrom) return LanczosGamma(z);
+  // Next to 0, Γ(z) = Γ(1 + z) / z keeps the digits of z that 1 - z would drop.
+  if (ComplexAbs(z) < kLanczosFrom) return ComplexDiv(LanczosGamma({z.re + 1, z.im}), z);
   Complex w{1 - z.re, -z.im};
   double u = std::numbers::pi * w.re, v = std::numbers::pi * w.im;
   Complex sine{std::sin(u) * std::cosh(v), std::cos(u) * std::sinh(v)};
