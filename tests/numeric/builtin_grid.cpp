@@ -99,8 +99,7 @@ void DeclareGridFunctionNames() {
   for (auto [name, id] : functions) DeclareTestName(name, kKindFunction, id);
 }
 
-Complex EvaluateGridCase(const GridCase& c, int* failure) {
-  ObjHandle expr = ParseForCalc(c.text);
+Complex EvaluateGridExpr(ObjHandle expr, int* failure) {
   Complex value{NotANumber, NotANumber};
   *failure = RunGuarded([&] {
     BeginCalc(kCalcWithDefinitions);
@@ -108,6 +107,12 @@ Complex EvaluateGridCase(const GridCase& c, int* failure) {
     value = PopComplex();
     EndCalc();
   });
+  return value;
+}
+
+Complex EvaluateGridCase(const GridCase& c, int* failure) {
+  ObjHandle expr = ParseForCalc(c.text);
+  Complex value = EvaluateGridExpr(expr, failure);
   DisposeObj(expr);
   return value;
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "core/objects.h"
 #include "numeric/complex.h"
 
 namespace zv::test {
@@ -32,8 +33,10 @@ std::vector<GridCase> LoadBuiltinGrid();
 // Declares the names the cases use (sin, arccoth, gamma, beta, J, Ai, ...) as their built-ins.
 void DeclareGridFunctionNames();
 
-// The value of the case's expression through Calc; the undefined value when evaluation fails.
-// *failure is the alert id it failed with, 0 when it succeeded.
+// The value of a parsed expression through a whole calculation; the undefined value when it
+// fails. *failure is the alert id it failed with, 0 when it succeeded.
+Complex EvaluateGridExpr(ObjHandle expr, int* failure);
+// The same for the case's text, parsed for the calculation and freed after it.
 Complex EvaluateGridCase(const GridCase& c, int* failure);
 
 // The error of `value` against the case: |value - reference| / scale for a value, with the
