@@ -85,6 +85,16 @@ bool ComplexInverseReciprocal(int id, Complex z, Complex* value) {
     return true;
   }
   const StdComplex s{z.re, z.im};
+  if (id == kBuiltinArcCot) {
+    // -(i/2) Log((z + i)/(z - i)), plus π for Re z < 0: the quotient is large next to ±i. On
+    // the imaginary axis 1/z lies on the cut of arctan, which takes the side of a +0 real part.
+    const StdComplex i{0, 1};
+    if (z.re == 0 || (std::abs(s - i) >= kNearBranchPoint && std::abs(s + i) >= kNearBranchPoint))
+      return false;
+    StdComplex log = std::log((s + i) / (s - i));
+    *value = {log.imag() / 2 + (z.re < 0 ? kPi : 0.0), -log.real() / 2};
+    return true;
+  }
   if (id == kBuiltinArcCoth) {
     // ½ Log((z + 1)/(z - 1)): principal off the real axis, and the quotient is large here.
     if (std::abs(s - 1.0) >= kNearBranchPoint && std::abs(s + 1.0) >= kNearBranchPoint)

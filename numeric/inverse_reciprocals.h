@@ -1,5 +1,6 @@
-// arccsc, arcsec, arcsech and arccoth where taking 1/x first would lose digits: the inverse
-// functions magnify the rounding of 1/x next to ±1, where their derivatives grow without bound.
+// arccsc, arcsec, arcsech, arccoth and arccot where taking 1/x first would lose digits: the
+// inverse functions magnify the rounding of 1/x next to their branch points (±1, and ±i for
+// arctan), where their derivatives grow without bound.
 #pragma once
 
 #include "numeric/complex.h"
@@ -12,7 +13,7 @@ double RealInverseReciprocal(int id, double x);
 
 // The complex value when it can be had without 1/z: at a real x != 0 outside the real domain
 // (the limit from above of 1/x's cut, as for the complex argument x + 0i), and next to the branch
-// point 1 of arcsec and arcsech and ±1 of arccoth. False elsewhere.
+// point 1 of arcsec and arcsech, ±1 of arccoth and ±i of arccot. False elsewhere.
 bool ComplexInverseReciprocal(int id, Complex z, Complex* value);
 
 }  // namespace zv

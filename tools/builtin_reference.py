@@ -238,7 +238,10 @@ COMPLEX_POINTS = [(1.0, 1.0), (0.5, -0.25), (-2.0, 3.0), (-0.5, -0.5), (1e-10, 1
                   (0.0, 1e-8), (0.0, 0.5), (0.0, 1.0), (0.0, 2.0), (0.0, -2.0), (0.0, 1e300),
                   (2.0, 1e-300), (1e-300, 2.0), (1.0, 1e-10), (-1.0, 1e-10), (3.0, -400.0),
                   (0.0, 800.0), (800.0, 1.0), (-710.0, 2.0), (20.0, -30.0), (1e8, -1.0),
-                  (-1e200, 1e200), (1e-300, 1e-300), (math.pi / 2, 1e-10)]
+                  (-1e200, 1e200), (1e-300, 1e-300), (math.pi / 2, 1e-10), (2.0, -1e-300),
+                  (-2.0, -1e-10), (0.5, -1e-20), (1e-10, 1.0), (-1e-10, -1.0), (1.0, -1e-10),
+                  (-1.0, -1e-10), (0.0, -0.5), (1e15, 1e-5), (-3.0, 0.0), (2.0, 0.0),
+                  (0.5, 0.0), (0.0, -3.0)]
 
 
 def family_cases():
@@ -308,6 +311,11 @@ def bessel_cases():
                 cases.append(evaluate(f, text, lambda o, t: bessel(f, o, t), [exact(order), exact(x)],
                                       scale_of=lambda o, t: envelope(f, o, t) if t > 0 else None))
         cases.append(evaluate(f, "%s(0)" % f, lambda t: bessel(f, 0, t), [mpf(0)]))
+    # The continued fractions of other orders stop after 10,000 steps, which they need near
+    # x = 10,000: beyond, the value is undefined (a known limitation of the method).
+    for f in "JY":
+        cases.append(evaluate(f, "%s_0.5(20000.0)" % f, lambda t: fns[f](0.5, t), [mpf(20000)],
+                              scale_of=lambda t: envelope(f, 0.5, t)))
     cases.append(evaluate("I", "I_3(300.0)", lambda t: mpmath.besseli(3, t), [mpf(300)]))
     cases.append(evaluate("I", "I_2(705.0)", lambda t: mpmath.besseli(2, t), [mpf(705)]))
     cases.append(evaluate("K", "K_2(700.0)", lambda t: mpmath.besselk(2, t), [mpf(700)]))
