@@ -95,6 +95,10 @@ void ModOfStackTop() {
 namespace {
 
 double RealBeta(double a, double b) {
+  // Γ(a + b) has a pole where a + b is a non-positive integer: B(a, b) is 0 there unless Γ(a)
+  // or Γ(b) has one too.
+  auto isPole = [](double x) { return x <= 0 && std::floor(x) == x; };
+  if (isPole(a + b) && !isPole(a) && !isPole(b)) return 0;
   // For positive arguments with a large sum the gammas themselves overflow while their quotient
   // does not: take it through their logarithms. Elsewhere the quotient of gammas, which also
   // keeps the poles at non-positive integers.

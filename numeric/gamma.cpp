@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "base/float_values.h"
+#include "numeric/cos_sin_pi.h"
 #include "numeric/value_stack.h"
 
 namespace zv {
@@ -66,8 +67,10 @@ Complex GammaComplex(Complex z) {
   // Next to 0, Γ(z) = Γ(1 + z) / z keeps the digits of z that 1 - z would drop.
   if (ComplexAbs(z) < kLanczosFrom) return ComplexDiv(LanczosGamma({z.re + 1, z.im}), z);
   Complex w{1 - z.re, -z.im};
-  double u = std::numbers::pi * w.re, v = std::numbers::pi * w.im;
-  Complex sine{std::sin(u) * std::cosh(v), std::cos(u) * std::sinh(v)};
+  // sin πw with the real part reduced exactly, so that next to a pole it keeps its digits.
+  auto [cosU, sinU] = CosSinPi(w.re);
+  double v = std::numbers::pi * w.im;
+  Complex sine{sinU * std::cosh(v), cosU * std::sinh(v)};
   Complex piW{std::numbers::pi * w.re, std::numbers::pi * w.im};
   return ComplexDiv(piW, ComplexMul(sine, GammaComplex({w.re + 1, w.im})));
 }

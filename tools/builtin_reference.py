@@ -264,7 +264,14 @@ def gamma_value(z):
     return mpmath.gamma(z)
 
 
+def is_pole(z):
+    z = mpc(z)
+    return z.imag == 0 and z.real <= 0 and z.real == int(z.real)
+
+
 def beta_value(a, b):
+    if is_pole(a + b) and not is_pole(a) and not is_pole(b):
+        return mpf(0)  # 1/gamma(a + b) is 0 there
     return gamma_value(a) * gamma_value(b) / gamma_value(a + b)
 
 
@@ -273,14 +280,24 @@ def special_cases():
     for x in [0.5, 1.5, 2.5, 3.0, 10.0, 20.5, 100.5, 170.5, 171.7, 1e-8, 1e-300, -1e-8, -0.5,
               -1.5, -2.5, -10.5, -100.5, -170.5, -180.5, 0.0, -1.0, -3.0, 5, 12, 13, 20, 0, -1]:
         cases.append(evaluate("gamma", "gamma(%s)" % arg_text(x), gamma_value, [exact(x)]))
+    for x in [-150.3, -2.0000001, -0.9999999, 0.9999999, 1.0000001, 2.0000001, 171.6, 7.5e-5,
+              -7.5e-5, 142.7, -20.000000001]:
+        cases.append(evaluate("gamma", "gamma(%s)" % arg_text(x), gamma_value, [exact(x)]))
     for p in [(1.0, 1.0), (0.0, 1.0), (0.5, 10.0), (-3.5, 0.5), (5.0, 100.0), (20.0, 20.0),
-              (1e-10, 1e-10), (-0.5, -1e-8), (100.0, -1.0), (2.5, -3.0)]:
+              (1e-10, 1e-10), (-0.5, -1e-8), (100.0, -1.0), (2.5, -3.0), (-2.0, 1e-10),
+              (-2.5, 1e-10), (-20.5, 3.0), (-150.3, 1.0), (0.5, -150.0), (1e-300, 1e-300),
+              (0.0, 1e-8), (-1.0, -1e-5), (0.75, 0.0), (170.0, 1.0), (3.0, 0.0), (-0.3, 0.0),
+              (30.0, -60.0), (0.25, 0.999)]:
         cases.append(evaluate("gamma", "gamma(%s)" % arg_text(p), gamma_value, [exact(p)]))
     for a, b in [(2, 3), (10, 10), (0.5, 0.5), (100.5, 100.5), (170.5, 1.5), (1e-5, 1.0),
-                 (-0.5, 2.5), (3.5, 1e-8), (300.5, 300.5), (0.3, 0.7)]:
+                 (-0.5, 2.5), (3.5, 1e-8), (300.5, 300.5), (0.3, 0.7), (1000.5, 0.5),
+                 (-2.5, -1.5), (50.0, 1e-300), (25.5, 1.5), (1e-3, 1e-3), (5, 0.5)]:
         text = "beta(%s,%s)" % (arg_text(a), arg_text(b))
         cases.append(evaluate("beta", text, beta_value, [exact(a), exact(b)]))
-    cases.append(evaluate("beta", "beta(1.5+i,2.0)", beta_value, [mpc(1.5, 1), mpf(2)]))
+    for a, b in [((1.5, 1.0), 2.0), ((0.5, -2.0), (3.0, 1.0)), ((-1.5, 0.5), 2.5),
+                 ((30.0, 10.0), (20.0, -5.0))]:
+        text = "beta(%s,%s)" % (arg_text(a), arg_text(b))
+        cases.append(evaluate("beta", text, beta_value, [exact(a), exact(b)]))
     return cases
 
 
@@ -365,7 +382,8 @@ def simple_cases():
                           [mpf(2), mpf(-8)]))
     for x in [2.0, 1e300, 1e-300, -4.0, (3.0, 4.0), (-3.0, -4.0), (-1e300, 1e-300)]:
         cases.append(evaluate("sqrt", "sqrt(%s)" % arg_text(x), psqrt_value, [exact(x)]))
-    for x in [2.5, 0.5, 170.5, -0.5, 10.0, (1.0, 1.0)]:
+    for x in [2.5, 0.5, 170.5, -0.5, 10.0, (1.0, 1.0), -1.5, 1e-10, -0.9999999, (-0.5, 2.0),
+              (1e-10, 0.0), 25.0]:
         cases.append(evaluate("factorial", "paren(%s)!" % arg_text(x),
                               lambda t: gamma_value(t + 1), [exact(x)]))
     return cases
