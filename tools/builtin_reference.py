@@ -333,6 +333,17 @@ def bessel_cases():
     for f in "JY":
         cases.append(evaluate(f, "%s_0.5(20000.0)" % f, lambda t: fns[f](0.5, t), [mpf(20000)],
                               scale_of=lambda t: envelope(f, 0.5, t)))
+    # Large orders and arguments.
+    for f in "JYIK":
+        for nu, x in [(100, 1.0), (100, 50.0), (100, 200.0), (50.3, 1.0), (50.3, 100.0),
+                      (10.5, 0.1), (2, 1e4), (0, 1e5), (1, 3e4), (7.25, 5000.0), (-4.5, 1e-3),
+                      (0, 2.404825557695773), (1, 3.8317059702075125)]:
+            if f == "I" and x > 700:
+                continue
+            order = arg_text(float(nu) if int(nu) != nu else int(nu))
+            cases.append(evaluate(f, "%s_%s(%s)" % (f, order, arg_text(x)),
+                                  lambda o, t: bessel(f, o, t), [exact(nu), exact(x)],
+                                  scale_of=lambda o, t: envelope(f, o, t)))
     cases.append(evaluate("I", "I_3(300.0)", lambda t: mpmath.besseli(3, t), [mpf(300)]))
     cases.append(evaluate("I", "I_2(705.0)", lambda t: mpmath.besseli(2, t), [mpf(705)]))
     cases.append(evaluate("K", "K_2(700.0)", lambda t: mpmath.besselk(2, t), [mpf(700)]))
@@ -341,8 +352,8 @@ def bessel_cases():
         return mpmath.hypot(mpmath.airyai(x), mpmath.airybi(x)) if x < 0 else None
 
     for name, f in (("Ai", mpmath.airyai), ("Bi", mpmath.airybi)):
-        for x in [-100.0, -10.0, -2.5, -1.0, -1e-3, 0, 1e-3, 0.5, 1.0, 2.0, 5.0, 10.0, 50.0,
-                  100.0]:
+        for x in [-1000.0, -300.0, -100.0, -10.0, -2.5, -2.338107410459767, -1.0, -1e-3, 0, 1e-8, 1e-3,
+                  0.5, 1.0, 2.0, 5.0, 10.0, 50.0, 100.0, 200.0]:
             cases.append(evaluate(name, "%s(%s)" % (name, arg_text(x)), f, [exact(x)],
                                   scale_of=airy_envelope))
     return cases

@@ -45,10 +45,13 @@ double ToleranceOf(const std::string& group) {
 // - The exponential's range error gives the undefined value: beyond e^709.78 the value exceeds
 //   the largest double (e^x through the power operator gives +infinity there instead).
 // - Bessel functions of orders that are not integers stop their continued fractions after
-//   10,000 steps, which they need near x = 10,000.
+//   10,000 steps, which they need near x = 10,000; the Airy functions use those of order 1/3 at
+//   (2/3)|x|^(3/2), so they stop below about x = -600.
 bool IsKnownLimitation(const GridCase& c) {
   if (c.group == "exp" && c.kind == GridKind::kOverflow) return true;
-  return c.text == "J_0.5(20000.0)" || c.text == "Y_0.5(20000.0)";
+  for (const char* text : {"J_0.5(20000.0)", "Y_0.5(20000.0)", "Ai((-1000.0))", "Bi((-1000.0))"})
+    if (c.text == text) return true;
+  return false;
 }
 
 class BuiltinGridTest : public TextCalcTest {
