@@ -217,11 +217,19 @@ class Parser {
     ObjHandle e = Atom();
     for (;;) {
       if (Accept("!")) e = NewUnary('!', e);
-      else if (Accept("_")) e = NewSubscript(e, Guarded(e, [&] { return Atom(); }));
+      else if (Accept("_")) e = NewSubscript(e, Guarded(e, [&] { return SubscriptAtom(); }));
       else if (TypeOf(e) == '_' && TypeOf(ChildAt(e, 0)) == 'v' && Accept("("))
         e = AppliedTo(e);  // J_2(x), log_2(x)
       else return e;
     }
+  }
+
+  // A subscript: an atom, except that a name is the name alone, so that J_n(x) applies J_n.
+  ObjHandle SubscriptAtom() {
+    Skip();
+    if (pos_ < text_.size() && std::isalpha(static_cast<unsigned char>(text_[pos_])))
+      return NewBoundVar(DeclFor(Identifier(), false));
+    return Atom();
   }
 
   std::vector<ObjHandle> Arguments() {

@@ -18,7 +18,7 @@ TEST_F(ExprTextTest, MalformedTextIsRefusedAndLeavesNothing) {
 
 TEST_F(ExprTextTest, ReadAndPrintedBack) {
   for (const char* text : {"f(x)+f(y)", "f(x,y)", "sum(i=1:n)*i", "[1,2;3,4]_0", "J_2(x)+1",
-                           "J_(-2.5)(3.0)", "log_2.5(x)"}) {
+                           "J_(-2.5)(3.0)", "log_2.5(x)", "log_b(x)*J_n(x)"}) {
     ObjHandle e = Parse(text);
     EXPECT_EQ(Print(e), text);
     DisposeObj(e);
