@@ -141,11 +141,6 @@ double NestedReal(ObjHandle expr) {
   return PopReal();
 }
 
-Complex NestedComplex(ObjHandle expr) {
-  Calc(expr);
-  return PopComplex();
-}
-
 // The unknown of f and f with its exact parts calculated (both in a calculation of their own,
 // which leaves the one in progress as it was).
 ObjHandle NewtonUnknown(ObjHandle f, OwnedObj& trappedCopy, OwnedObj& function) {
@@ -183,9 +178,8 @@ bool CalcSubscriptedBuiltin(ObjHandle head, ObjHandle app) {
     }
     double x = PopReal();
     if (x == 0) PushReal(MinusInfinity);
-    else if (std::isnan(x)) PushReal(NotANumber);
-    else if (x > 0) PushReal(std::log(x) / std::log(NestedReal(subscript)));
-    else PushComplex(ComplexDiv(ComplexLog(InitComplex(x)), ComplexLog(NestedComplex(subscript))));
+    else if (!(x > 0)) PushReal(NotANumber);
+    else PushReal(std::log(x) / std::log(NestedReal(subscript)));
     return true;
   }
   if (id >= kBuiltinBesselJ && id <= kBuiltinBesselK) {

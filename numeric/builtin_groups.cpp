@@ -38,22 +38,23 @@ void CoordinateConversionOfStackTop(int id) {
       return Push2Vector(a * std::cos(b), a * std::sin(b));
     case kBuiltinToPolar:
       Pop2Vector(a, b);
-      return Push2Vector(std::sqrt(a * a + b * b), std::atan2(b, a));
+      return Push2Vector(std::hypot(a, b), std::atan2(b, a));
     case kBuiltinFromCylindrical:
       Pop3Vector(a, b, c);
       return Push3Vector(a * std::cos(b), a * std::sin(b), c);
     case kBuiltinToCylindrical:
       Pop3Vector(a, b, c);
-      return Push3Vector(std::sqrt(a * a + b * b), std::atan2(b, a), c);
+      return Push3Vector(std::hypot(a, b), std::atan2(b, a), c);
     case kBuiltinFromSpherical:  // (ρ, φ from the z axis, θ)
       Pop3Vector(a, b, c);
       return Push3Vector(a * std::sin(b) * std::cos(c), a * std::sin(b) * std::sin(c),
                          a * std::cos(b));
     case kBuiltinToSpherical: {
       Pop3Vector(a, b, c);
-      double planar = std::sqrt(a * a + b * b);
-      return Push3Vector(std::sqrt(a * a + b * b + c * c), std::atan2(planar, c),
-                         std::atan2(b, a));
+      // Lengths through hypot: the sums of squares overflow above 1e154 and underflow below
+      // 1e-154.
+      double planar = std::hypot(a, b);
+      return Push3Vector(std::hypot(planar, c), std::atan2(planar, c), std::atan2(b, a));
     }
     default: Fail(kErrBuiltinMisused);
   }

@@ -400,6 +400,33 @@ def simple_cases():
     return cases
 
 
+def conversion_cases():
+    """The coordinate conversions, element by element (the subscript counts from 1)."""
+    cases = []
+    hyp = lambda *v: mpmath.sqrt(sum(t * t for t in v))
+    conversions = {
+        "ToPolar": lambda x, y: [hyp(x, y), mpmath.atan2(y, x)],
+        "FromPolar": lambda r, t: [r * mpmath.cos(t), r * mpmath.sin(t)],
+        "ToCylindrical": lambda x, y, z: [hyp(x, y), mpmath.atan2(y, x), z],
+        "FromCylindrical": lambda r, t, z: [r * mpmath.cos(t), r * mpmath.sin(t), z],
+        "ToSpherical": lambda x, y, z: [hyp(x, y, z), mpmath.atan2(hyp(x, y), z),
+                                        mpmath.atan2(y, x)],
+        "FromSpherical": lambda r, p, t: [r * mpmath.sin(p) * mpmath.cos(t),
+                                          r * mpmath.sin(p) * mpmath.sin(t), r * mpmath.cos(p)],
+    }
+    pairs = [(1.0, 1.0), (-3.0, 4.0), (0.0, -2.0), (1e200, 1e200), (1e-200, -1e-200),
+             (-1.0, 0.0), (2.0, math.pi / 3), (1e300, 1.0), (-1.0, 1e22)]
+    triples = [(1.0, 2.0, 3.0), (1e200, 1e200, 1e200), (1e-200, 1e-200, -1e-200),
+               (0.0, 0.0, -1.0), (-1.0, -1.0, 0.0), (2.0, math.pi / 4, math.pi / 3)]
+    for name, f in conversions.items():
+        for args in (pairs if name.endswith("Polar") else triples):
+            vector = "[" + ",".join(repr(float(a)) for a in args) + "]"
+            for k in range(len(args)):
+                text = "%s(%s)_%d" % (name, vector, k + 1)
+                cases.append(evaluate(name, text, lambda *a: f(*a)[k], [exact(a) for a in args]))
+    return cases
+
+
 def psqrt_value(z):
     # A negative real gives i sqrt(|x|) (the real square root's complex retry); complex arguments
     # take the principal root.
@@ -410,7 +437,8 @@ def psqrt_value(z):
 
 def main():
     mp.dps = 60
-    cases = family_cases() + special_cases() + bessel_cases() + simple_cases()
+    cases = (family_cases() + special_cases() + bessel_cases() + simple_cases() +
+             conversion_cases())
     os.makedirs(os.path.dirname(OUT), exist_ok=True)
     with open(OUT, "w", newline="\n") as out:
         out.write("# Built-in functions against 30-digit references: written by "

@@ -95,7 +95,12 @@ void DeclareGridFunctionNames() {
       {"gamma", kBuiltinGamma},     {"beta", kBuiltinBeta},
       {"J", kBuiltinBesselJ},       {"Y", kBuiltinBesselY},
       {"I", kBuiltinBesselI},       {"K", kBuiltinBesselK},
-      {"Ai", kBuiltinAiryAi},       {"Bi", kBuiltinAiryBi}};
+      {"Ai", kBuiltinAiryAi},       {"Bi", kBuiltinAiryBi},
+      {"ToPolar", kBuiltinToPolar}, {"FromPolar", kBuiltinFromPolar},
+      {"ToCylindrical", kBuiltinToCylindrical},
+      {"FromCylindrical", kBuiltinFromCylindrical},
+      {"ToSpherical", kBuiltinToSpherical},
+      {"FromSpherical", kBuiltinFromSpherical}};
   for (auto [name, id] : functions) DeclareTestName(name, kKindFunction, id);
 }
 

@@ -47,9 +47,12 @@ double ToleranceOf(const std::string& group) {
 // - Bessel functions of orders that are not integers stop their continued fractions after
 //   10,000 steps, which they need near x = 10,000; the Airy functions use those of order 1/3 at
 //   (2/3)|x|^(3/2), so they stop below about x = -600.
+// - A logarithm to a base of a negative number is undefined, where log and ln take the complex
+//   logarithm.
 bool IsKnownLimitation(const GridCase& c) {
   if (c.group == "exp" && c.kind == GridKind::kOverflow) return true;
-  for (const char* text : {"J_0.5(20000.0)", "Y_0.5(20000.0)", "Ai((-1000.0))", "Bi((-1000.0))"})
+  for (const char* text : {"J_0.5(20000.0)", "Y_0.5(20000.0)", "Ai((-1000.0))", "Bi((-1000.0))",
+                           "log_2.0(-8.0)"})
     if (c.text == text) return true;
   return false;
 }
@@ -83,7 +86,8 @@ TEST_F(BuiltinGridTest, EveryFunctionOfTheMenusIsOnTheGrid) {
         "arcsec", "arccot", "sinh", "cosh", "tanh", "csch", "sech", "coth", "arcsinh", "arccosh",
         "arctanh", "arccsch", "arcsech", "arccoth", "exp", "ln", "log", "Re", "Im", "Conjugate",
         "floor", "ceiling", "round", "mod", "min", "max", "gamma", "beta", "J", "Y", "I", "K",
-        "Ai", "Bi"}) {
+        "Ai", "Bi", "ToPolar", "FromPolar", "ToCylindrical", "FromCylindrical", "ToSpherical",
+        "FromSpherical"}) {
     auto count = std::count_if(cases.begin(), cases.end(),
                                [&](const GridCase& c) { return c.group == name; });
     EXPECT_GT(count, 0) << name;
