@@ -160,8 +160,9 @@ bool ReciprocalDirect(int id, Complex z, Complex* value) {
 }
 
 Complex ComplexFamily(int id, Complex z) {
-  Complex closeForm;
-  if (IsInverseReciprocal(id) && ComplexInverseReciprocal(id, z, &closeForm)) return closeForm;
+  Complex withoutReciprocal;
+  if (IsInverseReciprocal(id) && ComplexInverseReciprocal(id, z, &withoutReciprocal))
+    return withoutReciprocal;
   if (IsInverseReciprocal(id)) z = ComplexReciprocal(z);
   Complex direct;
   if (ReciprocalDirect(id, z, &direct)) return direct;
