@@ -101,10 +101,9 @@ double RealBeta(double a, double b) {
   auto isPole = [](double x) { return x <= 0 && std::floor(x) == x; };
   if (isPole(a + b) && !isPole(a) && !isPole(b)) return 0;
   // For positive arguments with a large sum the gammas themselves overflow while their quotient
-  // does not: take it through their logarithms. Elsewhere the quotient of gammas, which also
-  // keeps the poles at non-positive integers.
-  if (a > 0 && b > 0 && a + b > 20)
-    return std::exp(std::lgamma(a) + std::lgamma(b) - std::lgamma(a + b));
+  // does not. Elsewhere the quotient of gammas, which also keeps the poles at non-positive
+  // integers.
+  if (a > 0 && b > 0 && a + b > 20) return BetaOfPositives(a, b);
   return GammaReal(a) * GammaReal(b) / GammaReal(a + b);
 }
 

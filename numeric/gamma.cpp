@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "base/float_values.h"
 #include "numeric/cos_sin_pi.h"
@@ -26,6 +27,13 @@ constexpr double kLanczos[kLanczosTerms] = {
 constexpr double kSqrtTwoPi = 2.5066282746310007;
 // The approximation holds from this real part on; below it the reflection takes over.
 constexpr double kLanczosFrom = 0.5;
+
+// Lanczos's sum c0 + Σ ck / (x - 1 + k), for x >= 1/2.
+double LanczosSum(double x) {
+  double sum = kLanczos[0];
+  for (int k = 1; k < kLanczosTerms; ++k) sum += kLanczos[k] / (x - 1 + k);
+  return sum;
+}
 
 Complex LanczosGamma(Complex z) {
   Complex y{z.re - 1, z.im};
@@ -73,6 +81,21 @@ Complex GammaComplex(Complex z) {
   Complex sine{sinU * std::cosh(v), cosU * std::sinh(v)};
   Complex piW{std::numbers::pi * w.re, std::numbers::pi * w.im};
   return ComplexDiv(piW, ComplexMul(sine, GammaComplex({w.re + 1, w.im})));
+}
+
+double BetaOfPositives(double a, double b) {
+  if (a < b) std::swap(a, b);
+  // B(a, b) = B(a, b + 1) (a + b) / b keeps b in the approximation's range.
+  if (b < kLanczosFrom) return BetaOfPositives(a, b + 1) * ((a + b) / b);
+  // With Γ(x) = √(2π) A(x) (x + h)^(x - 1/2) e^-(x + h), h = g - 1/2, the exponentials leave
+  // e^-h and the powers combine into ((a + h)/(c + h))^(a - 1/2) ((b + h)/(c + h))^b / √(b + h),
+  // c = a + b, both ratios taken so that their logarithms keep their digits.
+  const double h = kLanczosG - 0.5, tc = a + b + h;
+  const double ratioB = (b + h) / tc;
+  double exponent = (a - 0.5) * std::log1p(-b / tc) +
+                    b * (ratioB < 0.5 ? std::log(ratioB) : std::log1p(-a / tc));
+  return kSqrtTwoPi * std::exp(exponent - h) * LanczosSum(a) * LanczosSum(b) /
+         (LanczosSum(a + b) * std::sqrt(b + h));
 }
 
 void FactorialValue() {
