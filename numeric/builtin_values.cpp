@@ -3,6 +3,7 @@
 #include <cmath>
 #include <complex>
 #include <initializer_list>
+#include <limits>
 #include <numbers>
 
 #include "base/errors.h"
@@ -123,8 +124,21 @@ Complex StableTan(double x, double y) {
     double den = c * c + sh * sh;
     return {s * c / den, sh * std::cosh(y) / den};
   }
-  double c = RealSech(2 * y), den = 1 + std::cos(2 * x) * c;
-  return {std::sin(2 * x) * c / den, std::tanh(2 * y) / den};
+  // sin 2x and cos 2x from sin x and cos x: 2x may overflow.
+  double sx = std::sin(x), cx = std::cos(x);
+  double c = RealSech(2 * y), den = 1 + (cx - sx) * (cx + sx) * c;
+  return {2 * sx * cx * c / den, std::tanh(2 * y) / den};
+}
+
+// 1/z for the inverse reciprocal functions. A part that underflows to zero becomes the
+// smallest double of its sign, so that the function takes the side of its cut that z lies on
+// (a zero part would be read as +0).
+Complex ReciprocalKeepingSides(Complex z) {
+  Complex r = ComplexReciprocal(z);
+  constexpr double kSmallest = std::numeric_limits<double>::denorm_min();
+  if (r.re == 0 && z.re != 0) r.re = std::copysign(kSmallest, z.re);
+  if (r.im == 0 && z.im != 0) r.im = std::copysign(kSmallest, -z.im);
+  return r;
 }
 
 // The inverse functions in the C library's complex arithmetic, which keeps their digits at tiny
@@ -163,7 +177,7 @@ Complex ComplexFamily(int id, Complex z) {
   Complex withoutReciprocal;
   if (IsInverseReciprocal(id) && ComplexInverseReciprocal(id, z, &withoutReciprocal))
     return withoutReciprocal;
-  if (IsInverseReciprocal(id)) z = ComplexReciprocal(z);
+  if (IsInverseReciprocal(id)) z = ReciprocalKeepingSides(z);
   Complex direct;
   if (ReciprocalDirect(id, z, &direct)) return direct;
   const double x = z.re, y = z.im;

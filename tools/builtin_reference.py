@@ -5,7 +5,8 @@ on a grid of real and complex arguments, with reference values to 30 digits.
 Run by hand after changing the grid (needs mpmath); the build only reads the file it writes.
 
 Each line: group, expression (the tests' linear text), kind, real part, imaginary part, scale.
-  kind value      the reference is finite; the error is |computed - reference| / scale
+  kind value      the reference is finite; the error is |computed - reference| / scale (none
+                  when the difference is below the smallest normal double: underflow)
   kind overflow   a part's magnitude is beyond the largest double: that part must be an
                   infinity of the same sign, the other part is checked as for a value
   kind pole       the function has a pole there: an infinity or the undefined value
@@ -242,7 +243,8 @@ COMPLEX_POINTS = [(1.0, 1.0), (0.5, -0.25), (-2.0, 3.0), (-0.5, -0.5), (1e-10, 1
                   (-2.0, -1e-10), (0.5, -1e-20), (1e-10, 1.0), (-1e-10, -1.0), (1.0, -1e-10),
                   (-1.0, -1e-10), (0.0, -0.5), (1e15, 1e-5), (-3.0, 0.0), (2.0, 0.0),
                   (0.5, 0.0), (0.0, -3.0), (1e22, 1.0), (1.0, 1e22), (710.0, 1e-300),
-                  (-1e-300, -710.0), (1e-8, -1e-8), (-30.0, 20.0), (3.0, 4.0)]
+                  (-1e-300, -710.0), (1e-8, -1e-8), (-30.0, 20.0), (3.0, 4.0), (1e308, 1e308),
+                  (-1e308, 5.0), (2.5e-308, -1e300)]
 
 
 def family_cases():

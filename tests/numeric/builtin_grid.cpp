@@ -132,9 +132,11 @@ double GridError(const GridCase& c, Complex value) {
     case GridKind::kOverflow: break;
   }
   if (IsUndefined(value)) return kInfinity;
-  return std::hypot(PartDifference(value.re, c.expected.re),
-                    PartDifference(value.im, c.expected.im)) /
-         c.scale;
+  double difference = std::hypot(PartDifference(value.re, c.expected.re),
+                                 PartDifference(value.im, c.expected.im));
+  // Below the smallest normal double the digits underflow: such a difference counts as none.
+  if (difference < std::numeric_limits<double>::min()) return 0;
+  return difference / c.scale;
 }
 
 }  // namespace zv::test

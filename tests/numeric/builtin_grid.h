@@ -39,7 +39,8 @@ Complex EvaluateGridExpr(ObjHandle expr, int* failure);
 // The same for the case's text, parsed for the calculation and freed after it.
 Complex EvaluateGridCase(const GridCase& c, int* failure);
 
-// The error of `value` against the case: |value - reference| / scale for a value, with the
+// The error of `value` against the case: |value - reference| / scale for a value (0 when the
+// difference is below the smallest normal double, where digits underflow), with the
 // overflowing parts of an overflow required to be infinities of their sign; for a pole 0 when
 // the value is infinite or undefined, for an undefined case 0 when the value is undefined.
 // A value the case does not allow (a wrong infinity, a number where there is none, the
