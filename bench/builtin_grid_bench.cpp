@@ -37,7 +37,7 @@ void GridOfOneFunction(benchmark::State& state, const std::vector<test::GridCase
     for (size_t k = 0; k < cases.size(); ++k) {
       int failure = 0;
       double error = test::GridError(cases[k], test::EvaluateGridExpr(exprs[k], &failure));
-      if (std::isinf(error)) ++disallowed;
+      if (!std::isfinite(error)) ++disallowed;
       else worst = std::max(worst, error);
     }
   }

@@ -203,6 +203,9 @@ class Case:
         if self.kind == "value" and (abs(re) > DBL_MAX or abs(im) > DBL_MAX):
             self.kind = "overflow"
         scale = self.scale if self.scale is not None else abs(self.value)
+        if self.kind == "overflow":  # the part that does not overflow is checked on its own
+            finite = [abs(p) for p in (re, im) if abs(p) <= DBL_MAX]
+            scale = finite[0] if finite else mpf(1)
         scale = max(scale, DBL_MIN)
         if self.kind in ("pole", "undefined"):
             re = im = mpf(0)
@@ -234,7 +237,7 @@ def evaluate(group, text, f, args, scale_of=None):
 REAL_POINTS = [0, 1e-300, 1e-20, 1e-8, 1e-3, 0.1, 0.5, 0.75, 0.99, 0.9999999, 1.0, 1.0000001,
                1.01, 1.5,
                2.0, 3.0, math.pi / 2, math.pi, 10.0, 22.0, 100.0, 709.0, 710.0, 1000.0, 1e8,
-               1e15, 1e22, 1e100, 1e300]
+               1e15, 1e22, 1e100, 1e300, 1e308, 2.5e-308, 1.5e154, 7e-155]
 COMPLEX_POINTS = [(1.0, 1.0), (0.5, -0.25), (-2.0, 3.0), (-0.5, -0.5), (1e-10, 1e-10),
                   (0.0, 1e-8), (0.0, 0.5), (0.0, 1.0), (0.0, 2.0), (0.0, -2.0), (0.0, 1e300),
                   (2.0, 1e-300), (1e-300, 2.0), (1.0, 1e-10), (-1.0, 1e-10), (3.0, -400.0),
@@ -284,7 +287,7 @@ def special_cases():
               -1.5, -2.5, -10.5, -100.5, -170.5, -180.5, 0.0, -1.0, -3.0, 5, 12, 13, 20, 0, -1]:
         cases.append(evaluate("gamma", "gamma(%s)" % arg_text(x), gamma_value, [exact(x)]))
     for x in [-150.3, -2.0000001, -0.9999999, 0.9999999, 1.0000001, 2.0000001, 171.6, 7.5e-5,
-              -7.5e-5, 142.7, -20.000000001]:
+              -7.5e-5, 142.7, -20.000000001, 1e308, -1e308, -1e15 - 0.5]:
         cases.append(evaluate("gamma", "gamma(%s)" % arg_text(x), gamma_value, [exact(x)]))
     for p in [(1.0, 1.0), (0.0, 1.0), (0.5, 10.0), (-3.5, 0.5), (5.0, 100.0), (20.0, 20.0),
               (1e-10, 1e-10), (-0.5, -1e-8), (100.0, -1.0), (2.5, -3.0), (-2.0, 1e-10),

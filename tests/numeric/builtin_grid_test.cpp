@@ -49,10 +49,12 @@ double ToleranceOf(const std::string& group) {
 //   (2/3)|x|^(3/2), so they stop below about x = -600.
 // - A logarithm to a base of a negative number is undefined, where log and ln take the complex
 //   logarithm.
+// - Gamma of an integral real takes the exact factorial, which refuses an argument beyond the
+//   integer range (alert 726) where the value is beyond the largest double.
 bool IsKnownLimitation(const GridCase& c) {
   if (c.group == "exp" && c.kind == GridKind::kOverflow) return true;
   for (const char* text : {"J_0.5(20000.0)", "Y_0.5(20000.0)", "Ai((-1000.0))", "Bi((-1000.0))",
-                           "log_2.0(-8.0)"})
+                           "log_2.0(-8.0)", "gamma(1e+308)"})
     if (c.text == text) return true;
   return false;
 }
