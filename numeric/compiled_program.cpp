@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "base/float_values.h"
 #include "core/alert_obj.h"
+#include "numeric/builtin_ids.h"
 #include "numeric/builtin_values.h"
 #include "numeric/calc.h"
 #include "numeric/calc_products.h"
@@ -182,6 +184,25 @@ bool DefaultStep(const CompiledName& name, CompiledRegisters& r, int dst) {
   return true;
 }
 
+// The functions whose finite values are the real values of their built-ins: those built-ins
+// give anything else (undefined points, overflows, complex retries) through Builtin.
+using RealFunction = double (*)(double);
+constexpr RealFunction kRealFunctions[] = {
+    [](double x) { return std::sin(x); },   [](double x) { return std::cos(x); },
+    [](double x) { return std::tan(x); },   [](double x) { return std::asin(x); },
+    [](double x) { return std::acos(x); },  [](double x) { return std::atan(x); },
+    [](double x) { return std::sinh(x); },  [](double x) { return std::cosh(x); },
+    [](double x) { return std::tanh(x); },  [](double x) { return std::exp(x); },
+    [](double x) { return std::asinh(x); }, [](double x) { return std::acosh(x); },
+    [](double x) { return std::log(x); },   [](double x) { return std::log10(x); },
+    [](double x) { return std::floor(x); }, [](double x) { return std::ceil(x); },
+};
+constexpr int kRealFunctionIds[] = {
+    kBuiltinSin,  kBuiltinCos,     kBuiltinTan,     kBuiltinArcSin, kBuiltinArcCos, kBuiltinArcTan,
+    kBuiltinSinh, kBuiltinCosh,    kBuiltinTanh,    kBuiltinExp,    kBuiltinArcSinh, kBuiltinArcCosh,
+    kBuiltinLn,   kBuiltinLog,     kBuiltinFloor,   kBuiltinCeiling};
+static_assert(std::size(kRealFunctions) == std::size(kRealFunctionIds));
+
 // One instruction that is no name, call-out or jump; inlined into the program's loop.
 [[gnu::always_inline]] inline bool Step(const CompiledInstr& in, CompiledRegisters& r) {
   switch (in.op) {
@@ -193,6 +214,7 @@ bool DefaultStep(const CompiledName& name, CompiledRegisters& r, int dst) {
     case CompiledOp::kDiv: Set(r, in.dst, Div(Get(r, in.a), Get(r, in.b))); return true;
     case CompiledOp::kDivReal: SetReal(r, in.dst, r.value[in.a] / r.value[in.b]); return true;
     case CompiledOp::kNeg: Set(r, in.dst, Neg(Get(r, in.a))); return true;
+    case CompiledOp::kNegReal: SetReal(r, in.dst, -r.value[in.a]); return true;
     case CompiledOp::kReciprocal: SetReal(r, in.dst, 1 / r.value[in.a]); return true;
     case CompiledOp::kPow:
       if (r.isInt[in.b]) {
@@ -204,13 +226,20 @@ bool DefaultStep(const CompiledName& name, CompiledRegisters& r, int dst) {
     case CompiledOp::kPowReal: return RealPowerInto(r, in.dst, r.value[in.a], r.value[in.b]);
     case CompiledOp::kSqrt: {
       double x = r.value[in.a];
-      if (std::isnan(x)) SetReal(r, in.dst, NotANumber);
-      else if (x >= 0) SetReal(r, in.dst, std::sqrt(x));
+      if (x >= 0) SetReal(r, in.dst, std::sqrt(x));
+      else if (std::isnan(x)) SetReal(r, in.dst, NotANumber);
       else return false;
       return true;
     }
     case CompiledOp::kAbs: SetReal(r, in.dst, std::fabs(r.value[in.a])); return true;
     case CompiledOp::kBuiltin: return Builtin(r, in.dst, in.arg, r.value[in.a]);
+    case CompiledOp::kFunction: {
+      double x = r.value[in.a];
+      double y = kRealFunctions[in.arg2](x);
+      if (!std::isfinite(y)) return Builtin(r, in.dst, in.arg, x);
+      SetReal(r, in.dst, y);
+      return true;
+    }
     case CompiledOp::kLess: Compare(r, in, [](double a, double b) { return a < b; }); return true;
     case CompiledOp::kGreater:
       Compare(r, in, [](double a, double b) { return a > b; });
@@ -227,16 +256,11 @@ bool DefaultStep(const CompiledName& name, CompiledRegisters& r, int dst) {
   }
 }
 
-}  // namespace
-
-bool RunCompiledInstr(const CompiledInstr& in, CompiledRegisters& r) { return Step(in, r); }
-
-bool RunCompiledProgram(CompiledProgram& p) {
+// Runs code[0, count) on the program's registers.
+bool RunCode(CompiledProgram& p, const CompiledInstr* code, int count) {
   CompiledRegisters& r = p.regs;
-  const CompiledInstr* code = p.code.data();
-  const int count = static_cast<int>(p.code.size());
   for (int pc = 0; pc < count; ++pc) {
-    const CompiledInstr& in = code[pc];
+    const CompiledInstr in = code[pc];
     switch (in.op) {
       case CompiledOp::kLoadName:
         if (!LoadName(p.names[static_cast<size_t>(in.arg)], r, in.dst)) return false;
@@ -268,6 +292,28 @@ bool RunCompiledProgram(CompiledProgram& p) {
     }
   }
   return true;
+}
+
+}  // namespace
+
+int RealFunctionIndex(int id) {
+  for (size_t k = 0; k < std::size(kRealFunctionIds); ++k)
+    if (kRealFunctionIds[k] == id) return static_cast<int>(k);
+  return -1;
+}
+
+bool RunCompiledInstr(const CompiledInstr& in, CompiledRegisters& regs) { return Step(in, regs); }
+
+bool RunCompiledProgram(CompiledProgram& p) {
+  // The names read first: the real code serves when none of them holds an integer.
+  bool allReal = true;
+  for (size_t k = 0; k < p.nameRegisters.size(); ++k) {
+    uint8_t dst = p.nameRegisters[k];
+    if (!LoadName(p.names[k], p.regs, dst)) return false;
+    allReal &= !p.regs.isInt[dst];
+  }
+  const std::vector<CompiledInstr>& code = allReal && !p.realCode.empty() ? p.realCode : p.code;
+  return RunCode(p, code.data(), static_cast<int>(code.size()));
 }
 
 }  // namespace zv
