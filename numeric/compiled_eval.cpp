@@ -1,5 +1,6 @@
 #include "numeric/compiled_eval.h"
 
+#include "base/errors.h"
 #include "base/interrupt_poll.h"
 #include "core/alert_obj.h"
 #include "numeric/calc.h"
@@ -48,15 +49,7 @@ bool CompiledExpr::Run(double& value, bool& isInt) {
   if (CalcDepth() + p.maxDepth + 2 >= kMaxCalcDepth) return false;
   if (SaveStackPointer() <= static_cast<size_t>(p.stackEntries) * kEntryRoom + 16) return false;
   if (!(p.stamp == KnowledgeStamp::Now()) && !TranslateAgain()) return false;
-  ObjHandle savedAlert = AlertObj();
-  SetAlertObj(expr_);
-  bool done;
-  {
-    RunningFlag running(running_);
-    if (p.polls) PollInterrupt();
-    done = RunCompiledProgram(p);
-  }
-  SetAlertObj(savedAlert);
+  bool done = p.callOuts.empty() ? RunPlain() : RunWithCallOuts();
   if (!done) {
     ++fallbacks_;
     if (fallbacks_ >= kFallbacksBeforeReview && fallbacks_ * 4 > runs_ + fallbacks_)
@@ -67,6 +60,34 @@ bool CompiledExpr::Run(double& value, bool& isInt) {
   value = p.regs.value[p.result];
   isInt = p.regs.isInt[p.result] != 0;
   return true;
+}
+
+// Without call-outs the program fails nowhere but in its poll, and calls nothing that could run
+// this expression again: the alert object shows the expression when that poll raises.
+bool CompiledExpr::RunPlain() {
+  if (program_.polls) {
+    try {
+      PollInterrupt();
+    } catch (const Failure&) {
+      SetAlertObj(expr_);
+      throw;
+    }
+  }
+  return RunCompiledProgram(program_);
+}
+
+// Call-outs evaluate parts with Calc, which shows them as the alert object while they run.
+bool CompiledExpr::RunWithCallOuts() {
+  ObjHandle savedAlert = AlertObj();
+  SetAlertObj(expr_);
+  bool done;
+  {
+    RunningFlag running(running_);
+    if (program_.polls) PollInterrupt();
+    done = RunCompiledProgram(program_);
+  }
+  SetAlertObj(savedAlert);
+  return done;
 }
 
 void CompiledExpr::Push() {

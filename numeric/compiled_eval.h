@@ -38,6 +38,8 @@ class CompiledExpr {
  private:
   // The program's value: false when Calc is to evaluate this point.
   bool Run(double& value, bool& isInt);
+  bool RunPlain();
+  bool RunWithCallOuts();
   bool TranslateAgain();
 
   ObjHandle expr_;

@@ -54,7 +54,9 @@ enum class CompiledOp : uint8_t {
                 // false goes to arg
   kJump,        // goes to arg
   kUndefined,   // dst = the undefined real
+  kEnd,         // the end of code whose registers all hold reals
 };
+constexpr int kCompiledOpCount = static_cast<int>(CompiledOp::kEnd) + 1;
 
 struct CompiledInstr {
   CompiledOp op;
@@ -89,6 +91,8 @@ struct CompiledProgram {
   // the register of each name.
   std::vector<CompiledInstr> realCode;
   std::vector<uint8_t> nameRegisters;
+  // Every register the real code writes, and its result, holds a real: the code ends in kEnd.
+  bool realOnly = false;
   std::vector<CompiledName> names;
   std::vector<CompiledCallOut> callOuts;
   CompiledRegisters regs{};  // the constant registers are set once, the others by each run

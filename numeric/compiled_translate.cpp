@@ -81,7 +81,7 @@ class Translator {
     if (failed_ || rootIsCallOut_) return false;
     if (hoistNames_) {
       p_.nameRegisters = nameRegisters_;
-      p_.realCode = CodeForRealNames();
+      p_.realCode = CodeForRealNames(result);
     }
     p_.result = static_cast<uint8_t>(result);
     p_.stackEntries = maxPending_ + kScratchRegisters + 1;
@@ -126,8 +126,9 @@ class Translator {
 
   // The code with the types that follow when every name holds a real that is not an integer: an
   // operation with a real operand is the real one. Where paths join, only constants and names
-  // keep their known types.
-  std::vector<CompiledInstr> CodeForRealNames() const {
+  // keep their known types. Sets realOnly when the code writes nothing but reals and its result
+  // is one.
+  std::vector<CompiledInstr> CodeForRealNames(int result) {
     Known known[kMaxCompiledRegisters];
     bool fixed[kMaxCompiledRegisters] = {};
     for (int k = 0; k < kMaxCompiledRegisters; ++k) {
@@ -144,6 +145,7 @@ class Translator {
       if (in.op == CompiledOp::kJump) joins[static_cast<size_t>(in.arg)] = true;
     }
     std::vector<CompiledInstr> code = p_.code;
+    bool realOnly = true;
     for (size_t pc = 0; pc < code.size(); ++pc) {
       if (joins[pc])
         for (int k = 0; k < kMaxCompiledRegisters; ++k)
@@ -169,7 +171,11 @@ class Translator {
         case CompiledOp::kTest: case CompiledOp::kJump: break;
         default: known[in.dst] = Known::kAny;
       }
+      if (in.op == CompiledOp::kTest || in.op == CompiledOp::kJump || known[in.dst] != Known::kReal)
+        realOnly = false;
     }
+    p_.realOnly = realOnly && known[result] == Known::kReal;
+    if (p_.realOnly) code.push_back({CompiledOp::kEnd, 0, 0, 0, 0, 0});
     return code;
   }
 
@@ -230,11 +236,14 @@ class Translator {
                 static_cast<int32_t>(p_.callOuts.size() - 1));
   }
 
-  // The index of name in the program's names.
+  // The index of name in the program's names: one for all the records of a name that share its
+  // knowledge entry, and so its binding.
   int32_t NameIndex(ObjHandle name) {
+    KnowledgeEntry* entry = FindKnowledgeEntry(name);
     for (size_t k = 0; k < p_.names.size(); ++k)
-      if (p_.names[k].name == name) return static_cast<int32_t>(k);
-    p_.names.push_back({name, FindKnowledgeEntry(name)});
+      if (p_.names[k].name == name || (entry && p_.names[k].entry == entry))
+        return static_cast<int32_t>(k);
+    p_.names.push_back({name, entry});
     return static_cast<int32_t>(p_.names.size() - 1);
   }
 
