@@ -49,31 +49,36 @@ bool CompiledExpr::Run(double& value, bool& isInt) {
   if (CalcDepth() + p.maxDepth + 2 >= kMaxCalcDepth) return false;
   if (SaveStackPointer() <= static_cast<size_t>(p.stackEntries) * kEntryRoom + 16) return false;
   if (!(p.stamp == KnowledgeStamp::Now()) && !TranslateAgain()) return false;
-  bool done = p.callOuts.empty() ? RunPlain() : RunWithCallOuts();
-  if (!done) {
-    ++fallbacks_;
-    if (fallbacks_ >= kFallbacksBeforeReview && fallbacks_ * 4 > runs_ + fallbacks_)
-      usable_ = false;
-    return false;
+  bool done;
+  if (p.callOuts.empty()) {
+    // Without call-outs the program fails nowhere but in its poll, and calls nothing that could
+    // run this expression again: the alert object shows the expression when that poll raises.
+    if (p.polls) PollShowingExpr();
+    done = RunCompiledProgram(p);
+  } else {
+    done = RunWithCallOuts();
   }
+  if (!done) return CountFallback();
   ++runs_;
   value = p.regs.value[p.result];
-  isInt = p.regs.isInt[p.result] != 0;
+  isInt = p.regs.isInt[p.result];
   return true;
 }
 
-// Without call-outs the program fails nowhere but in its poll, and calls nothing that could run
-// this expression again: the alert object shows the expression when that poll raises.
-bool CompiledExpr::RunPlain() {
-  if (program_.polls) {
-    try {
-      PollInterrupt();
-    } catch (const Failure&) {
-      SetAlertObj(expr_);
-      throw;
-    }
+void CompiledExpr::PollShowingExpr() {
+  try {
+    PollInterrupt();
+  } catch (const Failure&) {
+    SetAlertObj(expr_);
+    throw;
   }
-  return RunCompiledProgram(program_);
+}
+
+// A program that leaves too many of its points to Calc is given up.
+bool CompiledExpr::CountFallback() {
+  ++fallbacks_;
+  if (fallbacks_ >= kFallbacksBeforeReview && fallbacks_ * 4 > runs_ + fallbacks_) usable_ = false;
+  return false;
 }
 
 // Call-outs evaluate parts with Calc, which shows them as the alert object while they run.

@@ -198,9 +198,9 @@ constexpr RealFunction kRealFunctions[] = {
     [](double x) { return std::floor(x); }, [](double x) { return std::ceil(x); },
 };
 constexpr int kRealFunctionIds[] = {
-    kBuiltinSin,  kBuiltinCos,     kBuiltinTan,     kBuiltinArcSin, kBuiltinArcCos, kBuiltinArcTan,
-    kBuiltinSinh, kBuiltinCosh,    kBuiltinTanh,    kBuiltinExp,    kBuiltinArcSinh, kBuiltinArcCosh,
-    kBuiltinLn,   kBuiltinLog,     kBuiltinFloor,   kBuiltinCeiling};
+    kBuiltinSin,  kBuiltinCos,  kBuiltinTan,   kBuiltinArcSin, kBuiltinArcCos,  kBuiltinArcTan,
+    kBuiltinSinh, kBuiltinCosh, kBuiltinTanh,  kBuiltinExp,    kBuiltinArcSinh, kBuiltinArcCosh,
+    kBuiltinLn,   kBuiltinLog,  kBuiltinFloor, kBuiltinCeiling};
 static_assert(std::size(kRealFunctions) == std::size(kRealFunctionIds));
 
 // Runs code[0, count) on r: one switch over every instruction, so that each costs one jump.
@@ -298,7 +298,9 @@ bool RunCode(const CompiledProgram* p, const CompiledInstr* code, int count, Com
   static const void* kHandlers[kCompiledOpCount];
   if (!kHandlers[0]) {
     for (const void*& handler : kHandlers) handler = &&kOther;
-    auto set = [](CompiledOp op, const void* handler) { kHandlers[static_cast<int>(op)] = handler; };
+    auto set = [](CompiledOp op, const void* handler) {
+      kHandlers[static_cast<int>(op)] = handler;
+    };
     set(CompiledOp::kMove, &&kMove);
     set(CompiledOp::kAddReal, &&kAddReal);
     set(CompiledOp::kMulReal, &&kMulReal);

@@ -141,8 +141,9 @@ class Translator {
     }
     std::vector<bool> joins(p_.code.size() + 1);
     for (const CompiledInstr& in : p_.code) {
-      if (in.op == CompiledOp::kTest) joins[static_cast<size_t>(in.arg)] = joins[static_cast<size_t>(in.arg2)] = true;
-      if (in.op == CompiledOp::kJump) joins[static_cast<size_t>(in.arg)] = true;
+      if (in.op == CompiledOp::kTest) joins[static_cast<size_t>(in.arg2)] = true;
+      if (in.op == CompiledOp::kTest || in.op == CompiledOp::kJump)
+        joins[static_cast<size_t>(in.arg)] = true;
     }
     std::vector<CompiledInstr> code = p_.code;
     bool realOnly = true;

@@ -63,7 +63,8 @@ void FillWithCalc(ObjHandle table, ObjHandle expr, ObjHandle variable) {
 // The ODE Solver's steps as they were: CalcReal of each right side. Fills `values` with each
 // point's values, equation by equation.
 void IntegrateWithCalc(std::vector<ObjHandle> names, std::vector<ObjHandle> sides, ObjHandle t,
-                       OdeMethod method, double start, double h, int points, std::vector<double>& values) {
+                       OdeMethod method, double start, double h, int points,
+                       std::vector<double>& values) {
   size_t n = names.size();
   std::vector<double> y(n, 1), trial(n), k1(n), a(n), b(n);
   auto slopes = [&](double at, std::vector<double>& into) {
@@ -115,7 +116,9 @@ class CompiledCallersTest : public TextCalcTest {
     SCOPED_TRACE(text);
     ObjHandle expr = Expr(text);
     ObjHandle x = Expr("x");
-    auto make = [&] { return complex ? NewComplexTable(-2, 0.25, 17, nullptr) : NewRealTable(-2, 0.25, 17, nullptr); };
+    auto make = [&] {
+      return complex ? NewComplexTable(-2, 0.25, 17, nullptr) : NewRealTable(-2, 0.25, 17, nullptr);
+    };
     ObjHandle before = make(), after = make();
     int calcFailure = RunGuarded([&] { FillWithCalc(before, expr, x); });
     ObjHandle calcAlert = AlertObj();
@@ -136,7 +139,8 @@ TEST_F(CompiledCallersTest, TabulatedCellsAreCalcsBitForBit) {
        {"x^2", "sin(x)*x^2+sqrt(1+x^2)", "sin(x)/x", "1/(x-1)", "2147483647*x*4", "x^x", "sqrt(x)",
         "ln(x)", "cond([-x,x<0;x^2,1])", "a*x+f(x)", "x!", "[x,x^2]", "y*x", "7", "pi"})
     CompareTable(text, false);
-  for (const char* text : {"sqrt(x)", "x+i", "exp(i*x)", "x^0.5*2", "[x,1]"}) CompareTable(text, true);
+  for (const char* text : {"sqrt(x)", "x+i", "exp(i*x)", "x^0.5*2", "[x,1]"})
+    CompareTable(text, true);
 }
 
 TEST_F(CompiledCallersTest, OdeSolutionsAreCalcsBitForBit) {
