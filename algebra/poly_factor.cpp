@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "algebra/numeric_guard.h"
-#include "algebra/owned.h"
 #include "algebra/poly_divide.h"
 #include "algebra/poly_lists.h"
 #include "algebra/poly_roots.h"
@@ -17,9 +16,9 @@
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
 #include "numeric/expr_checks.h"
-#include "core/owned_obj.h"
 
 namespace zv {
 
