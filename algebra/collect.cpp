@@ -314,8 +314,9 @@ ObjHandle CollectPower(ObjHandle e) {
   if (TypeOf(n) == '*') {
     OwnedObj power(DupObj(b));
     for (int i = 0; i < ChildCount(n); ++i) {
-      ObjHandle inner = power.release();
-      power.reset(NewPower(inner, DupObj(ChildAt(n, i))));
+      // The power so far stays held while the exponent is copied: a copy can be interrupted.
+      ObjHandle exponent = DupObj(ChildAt(n, i));
+      power.reset(NewPower(power.release(), exponent));
     }
     return power.release();
   }
