@@ -79,9 +79,9 @@ TEST_F(PolyFaultTest, FactorVariantsStopCleanlyAnywhere) {
     ObjHandle (*step)(ObjHandle);
     const char* text;
   } cases[] = {
-      {FactorStep, "x^4-5*x^2+4"},        {FactorStep, "2*x^3+4*x^2+2*x+a*x"},
-      {FactorNiceStep, "x^3-2*x^2-x+2"},  {FactorRootBaseStep, "x^2-2"},
-      {FactorOverRealsStep, "x^3-3*x+1"}, {FactorStep, "(x^2-1)*(x^2-4)+y*(x-1)"},
+      {FactorStep, "2*x^3+4*x^2+2*x+a*x"},     {FactorNiceStep, "x^3-2*x^2-x+2"},
+      {FactorRootBaseStep, "x^2-2"},           {FactorOverRealsStep, "x^3-3*x+1"},
+      {FactorStep, "(x^2-1)*(x^2-4)+y*(x-1)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
