@@ -152,7 +152,6 @@ ObjHandle SqrtRule(OwnedObj& op, OwnedObj& e) {
 ObjHandle RootRule(OwnedObj& op, OwnedObj& e) {
   ObjHandle k = TakeChild1(e.get());
   ObjHandle u = TakeChild0(e.get());
-  DisposeObjQuietly(e.release());
   e.reset(NewPower(u, NewQuotient(NewOne(), k)));
   return PowerRule(op, e);
 }

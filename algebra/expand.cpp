@@ -290,7 +290,6 @@ ObjHandle ExpandObj(ObjHandle e) {
   ++gExpandCount;
   if (ChildCount(e) >= 2) {
     if (ObjHandle rewritten = FindUserRuleResult(e, kComputationExpand)) {
-      DisposeObjQuietly(owner.release());
       owner.reset(rewritten);
     }
   }

@@ -42,7 +42,6 @@ ObjHandle RootOfProduct(ObjHandle node) {
   OwnedObj radicand(TakeChild0(node));
   if (TypeOf(radicand.get()) == '-') {
     ObjHandle x = TakeChild0(radicand.get());
-    DisposeObjQuietly(radicand.release());
     radicand.reset(NewProduct(NewMinusOne(), x));
   } else if (TypeOf(radicand.get()) == '^' && TypeOf(ChildAt(radicand.get(), 0)) == '*') {
     radicand.reset(ExpandObj(radicand.release()));
@@ -123,7 +122,6 @@ ObjHandle ExpandAbs(ObjHandle e) {
   if (t == '*' || t == '/' || t == '%' || t == '^') {
     bool wrapped = false;
     ObjHandle inside = AbsInside(TakeChild0(e), wrapped);
-    DisposeObjQuietly(owner.release());
     owner.reset(inside);
     if (wrapped && ExpandDescends()) return ExpandObj(owner.release());
     return owner.release();

@@ -73,9 +73,7 @@ bool AskTaylorSettings(ObjHandle e, int& n, OwnedObj& x, OwnedObj& a) {
   bool ok = CurrentHost().RunTaylorSeriesDialog(request);
   if (ok) {
     n = ClampTaylorOrder(request.highestOrder) + 1;
-    DisposeObjQuietly(x.release());
     x.reset(NameListItem(request.variableRow));
-    DisposeObjQuietly(a.release());
     ObjHandle point = request.pointIsName ? NameListItem(request.pointRow) : kNoObj;
     a.reset(point ? point : NewZero());
   }
