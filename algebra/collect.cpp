@@ -5,6 +5,7 @@
 
 #include "algebra/commute.h"
 #include "algebra/equiv.h"
+#include "algebra/node_copies.h"
 #include "algebra/poly_entry.h"
 #include "algebra/rules.h"
 #include "algebra/simp.h"
@@ -308,7 +309,7 @@ ObjHandle CollectPower(ObjHandle e) {
   if (TypeOf(n) == '+') {
     OwnedObj product(NewNary('*', ChildCount(n)));
     for (int i = 0; i < ChildCount(n); ++i)
-      SetChild(product.get(), i, NewPower(DupObj(b), DupObj(ChildAt(n, i))));
+      SetChild(product.get(), i, NodeOfCopies(NewPower, b, ChildAt(n, i)));
     return product.release();
   }
   if (TypeOf(n) == '*') {

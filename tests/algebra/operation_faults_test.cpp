@@ -78,6 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"collect", CollectObj, "12*x^3+a^(b+c)"},
                       FaultCase{"collect", CollectObj, "at(integral(x^2),x=0,x=1)"},
                       FaultCase{"collect", CollectObj, "(x+1)^(a*b*c)"},
+                      FaultCase{"collect", CollectObj, "(x+1)^(-3)"},
+                      FaultCase{"collect", CollectObj, "(x+1)^(a+b+c)"},
                       FaultCase{"simplify", AutoSimplify, "(x+1)^2*(x+1)*x^3*y/(x*y^2)"},
                       FaultCase{"simplify", AutoSimplify, "2*x*sqrt(72)*x^(1/2)*3*root(-8,3)"},
                       FaultCase{"simplify", AutoSimplify, "[1,2;3,4]*[x,y;1,2]*x*(x+1)^2"},
