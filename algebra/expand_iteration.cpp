@@ -23,9 +23,12 @@ bool SkipsIteration(int id) {
          id == kErrComplexNotReal || id == kErrTooLargeOrStrange;
 }
 
-// upper − lower + 1 from copies of the bound expressions.
+// upper − lower + 1 from copies of the bound expressions, the first copy held while the second
+// is made (a copy can be interrupted).
 ObjHandle TermCount(ObjHandle lower, ObjHandle upper) {
-  return NewSum3(DupObj(upper), NewNegation(DupObj(lower)), NewOne());
+  OwnedObj top(DupObj(upper));
+  ObjHandle bottom = NewNegation(DupObj(lower));
+  return NewSum3(top.release(), bottom, NewOne());
 }
 
 // The bounds cannot be evaluated because a name has no value: a body free of the variable is

@@ -68,6 +68,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FaultCase{"expand", ExpandStep, "(a+b)^4*(x-1)"},
                       FaultCase{"expand", ExpandStep, "(x+1)*(x+2)*(x+3)*(y+z)"},
                       FaultCase{"expand", ExpandStep, "sum(k,1,4)*x^k*(x+k)"},
+                      FaultCase{"expand", ExpandStep, "sum(k,n+1,c*n)*5"},
                       FaultCase{"expand", ExpandStep, "iprod(x+k,k,1,3)"},
                       FaultCase{"expand", ExpandStep, "log(a*b*c)+sqrt(a*b)*abs(a/b)"},
                       FaultCase{"expand", ExpandStep, "dot([a,b,c],[x,y,z])*(A*B)^(-2)"},
