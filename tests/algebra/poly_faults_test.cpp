@@ -96,7 +96,10 @@ TEST_F(PolyFaultTest, PartialFractionsStopCleanlyAnywhere) {
   struct Case {
     const char* num;
     const char* den;
-  } cases[] = {{"x+3", "(x-1)*(x+2)*x"}, {"x^2+1", "(x-1)^2*(x+3)"}, {"1", "(x^2+1)*(x-2)"}};
+  } cases[] = {{"x+3", "(x-1)*(x+2)*x"},
+               {"x^2+1", "(x-1)^2*(x+3)"},
+               {"1", "(x^2+1)*(x-2)"},
+               {"x", "(x-1)*(x+2)*(x+3)*(x-4)"}};
   for (const Case& c : cases) {
     ObjHandle num = Parse(c.num), den = Parse(c.den);
     InterruptEverywhere([&] { DisposeObj(PartialFracs(num, den)); });
