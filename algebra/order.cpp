@@ -125,8 +125,7 @@ int MixedNumbers(ObjHandle a, ObjHandle b) {
 
 int CompareInts(ObjHandle a, ObjHandle b) {
   if (TypeOf(b) != 'i') return MixedNumbers(a, b);
-  int32_t x = IntPayload(a), y = IntPayload(b);
-  return x > y ? kOrderFirst : (x < y ? kOrderAfter : kOrderSame);
+  return CompareIntValues(IntPayload(a), IntPayload(b));
 }
 
 int CompareReals(ObjHandle a, ObjHandle b) {
@@ -145,11 +144,7 @@ int AlwaysSame(ObjHandle, ObjHandle) { return kOrderSame; }
 
 int CompareDeclaredNames(ObjHandle a, ObjHandle b) {
   if (TypeOf(b) != 'v') return kOrderSame;
-  ObjHandle da = getvardef(a), db = getvardef(b);
-  if (da == db) return kOrderSame;
-  if (DeclBuiltinId(da) == kBuiltinImaginaryUnit) return kOrderAfter;
-  if (DeclBuiltinId(db) == kBuiltinImaginaryUnit) return kOrderFirst;
-  return CompareText(DeclNameText(da), DeclNameText(db));
+  return CompareDeclarations(getvardef(a), getvardef(b));
 }
 
 constexpr OpTable<int(ObjHandle, ObjHandle)> MakeOrderOps() {
@@ -206,6 +201,17 @@ int CompareText(const char* s, const char* t) {
     if (cs != ct) return cs < ct ? kOrderFirst : kOrderAfter;
   }
   return CompareRanks(static_cast<int>(ls), static_cast<int>(lt));
+}
+
+int CompareIntValues(int32_t x, int32_t y) {
+  return x > y ? kOrderFirst : (x < y ? kOrderAfter : kOrderSame);
+}
+
+int CompareDeclarations(ObjHandle da, ObjHandle db) {
+  if (da == db) return kOrderSame;
+  if (DeclBuiltinId(da) == kBuiltinImaginaryUnit) return kOrderAfter;
+  if (DeclBuiltinId(db) == kBuiltinImaginaryUnit) return kOrderFirst;
+  return CompareText(DeclNameText(da), DeclNameText(db));
 }
 
 int Order(ObjHandle a, ObjHandle b) {
