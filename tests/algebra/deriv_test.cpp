@@ -32,7 +32,6 @@ class DerivTest : public CalculusTest {
       printed = Print(result);
       DisposeObj(result);
     });
-    if (id != 0) SkipLeakCheck();
     return id == 0 ? printed : "fail " + std::to_string(id);
   }
 };
