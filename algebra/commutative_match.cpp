@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <vector>
 
 #include "algebra/commute.h"
 #include "algebra/equiv.h"
@@ -26,6 +25,19 @@ namespace {
 constexpr int kMatchStepBudget = 100000;
 constexpr int kStepsPerPoll = 64;
 
+// A value for each term position of a sum or product, indexed by the int positions the child
+// accessors take: 0 .. kMaxCommutativeTerms - 1, as CommutativeMatch refuses longer ones.
+template <class T>
+class PerTerm {
+ public:
+  T& operator[](int i) { return values_[static_cast<size_t>(i)]; }
+  const T& operator[](int i) const { return values_[static_cast<size_t>(i)]; }
+  void fill(const T& value) { values_.fill(value); }
+
+ private:
+  std::array<T, kMaxCommutativeTerms> values_{};
+};
+
 class CommutativeSearch {
  public:
   CommutativeSearch(ObjHandle e, ObjHandle p)
@@ -40,10 +52,11 @@ class CommutativeSearch {
     if (!BuildRelation()) return false;
     // Pattern terms that bind their own wildcards go first, so that the wildcards standing as
     // terms compare with those bindings when they collect.
+    int k = 0;
     for (int j = 0; j < m_; ++j)
-      if (!IsCollector(j)) order_.push_back(j);
+      if (!IsCollector(j)) order_[k++] = j;
     for (int j = 0; j < m_; ++j)
-      if (IsCollector(j)) order_.push_back(j);
+      if (IsCollector(j)) order_[k++] = j;
     return Assign(0);
   }
 
@@ -99,7 +112,7 @@ class CommutativeSearch {
   // they accept, then the order and the rests are checked and bound.
   bool Complete() {
     int mark = BindingMark();
-    std::array<int, kMaxCommutativeTerms> group{};  // pattern position of each term, -1 rest
+    PerTerm<int> group{};  // pattern position of each term, -1 rest
     group.fill(-1);
     for (int j = 0; j < m_; ++j) group[assigned_[j]] = j;
     for (int i = 0; i < n_; ++i) {
@@ -125,7 +138,7 @@ class CommutativeSearch {
   }
 
   // The terms of one group, in the expression's order, as one expression (a copy).
-  ObjHandle GroupExpr(const std::array<int, kMaxCommutativeTerms>& group, int j) const {
+  ObjHandle GroupExpr(const PerTerm<int>& group, int j) const {
     int count = 0;
     for (int i = 0; i < n_; ++i) count += group[i] == j;
     OwnedObj node(NewNary(op_, count));
@@ -137,7 +150,7 @@ class CommutativeSearch {
 
   // A collector binds its whole collection, or failing that its own term alone (the others
   // then stay as rests).
-  bool BindCollection(int j, std::array<int, kMaxCommutativeTerms>& group) {
+  bool BindCollection(int j, PerTerm<int>& group) {
     ObjHandle wildcard = ChildAt(p_, j);
     OwnedObj collected(GroupExpr(group, j));
     if (BindWildcard(collected.get(), wildcard)) return true;
@@ -153,12 +166,12 @@ class CommutativeSearch {
 
   // Where each term stands once the matched terms stand together in the pattern's order, the
   // block where the first pattern term stands: the terms before it lead, the others trail.
-  bool OrderAllowed(const std::array<int, kMaxCommutativeTerms>& group) const {
+  bool OrderAllowed(const PerTerm<int>& group) const {
     if (op_ != '*') return true;
     int anchor = n_;
     for (int i = 0; i < n_; ++i)
       if (group[i] == 0) anchor = std::min(anchor, i);
-    std::array<int, kMaxCommutativeTerms> rank{};
+    PerTerm<int> rank{};
     for (int i = 0; i < n_; ++i) {
       if (group[i] >= 0)
         rank[i] = 1000 + group[i] * kMaxCommutativeTerms + i;
@@ -171,11 +184,11 @@ class CommutativeSearch {
     return true;
   }
 
-  bool RestsAllowed(const std::array<int, kMaxCommutativeTerms>& group) {
+  bool RestsAllowed(const PerTerm<int>& group) {
     int anchor = n_;
     for (int i = 0; i < n_; ++i)
       if (group[i] == 0) anchor = std::min(anchor, i);
-    std::array<int, kMaxCommutativeTerms> side{};
+    PerTerm<int> side{};
     bool lead = false, trail = false;
     for (int i = 0; i < n_; ++i) {
       if (group[i] >= 0) {
@@ -196,8 +209,8 @@ class CommutativeSearch {
     return true;
   }
 
-  bool BindRest(const std::array<int, kMaxCommutativeTerms>& side, int which, int slot) {
-    std::array<int, kMaxCommutativeTerms> group{};
+  bool BindRest(const PerTerm<int>& side, int which, int slot) {
+    PerTerm<int> group{};
     for (int i = 0; i < n_; ++i) group[i] = side[i] == which ? 0 : -1;
     OwnedObj rest(GroupExpr(group, 0));
     return BindRestSlot(rest.get(), slot, op_);
@@ -207,10 +220,10 @@ class CommutativeSearch {
   int n_, m_;
   char op_;
   bool top_;
-  std::array<uint16_t, kMaxCommutativeTerms> mask_{};
-  std::array<int, kMaxCommutativeTerms> assigned_{};
-  std::array<bool, kMaxCommutativeTerms> used_{};
-  std::vector<int> order_;
+  PerTerm<uint16_t> mask_{};
+  PerTerm<int> assigned_{};
+  PerTerm<bool> used_{};
+  PerTerm<int> order_;  // the pattern terms in the order they are assigned
   int steps_ = 0;
   bool exhausted_ = false;
 };

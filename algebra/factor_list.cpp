@@ -1,6 +1,7 @@
 #include "algebra/factor_list.h"
 
 #include "algebra/poly_lists.h"
+#include "base/errors.h"
 #include "core/dup_dispose.h"
 #include "core/numbers.h"
 #include "core/quiet_dispose.h"
@@ -17,9 +18,14 @@ int FactorList::Append(ObjHandle poly, int32_t multiplicity) {
   return size() - 1;
 }
 
+FactorEntry& FactorList::operator[](int i) {
+  if (i < 0 || i >= size()) AssertionFailure("FactorList");
+  return entries_[static_cast<size_t>(i)];
+}
+
 int FactorList::IndexOf(int serial) const {
-  for (int i = 0; i < size(); ++i) {
-    if (entries_[i].serial == serial) return i;
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (entries_[i].serial == serial) return static_cast<int>(i);
   }
   return -1;
 }
@@ -31,17 +37,17 @@ int FactorList::CountUpTo(int serial) const {
 }
 
 void FactorList::RemoveSpent() {
-  for (int i = size() - 1; i >= 0; --i) {
-    if (entries_[i].multiplicity == 0 || IsUnitPoly(entries_[i].poly)) {
-      DisposeObjQuietly(entries_[i].poly);
-      entries_.erase(entries_.begin() + i);
-    }
-  }
+  std::erase_if(entries_, [](FactorEntry& e) {
+    if (e.multiplicity != 0 && !IsUnitPoly(e.poly)) return false;
+    DisposeObjQuietly(e.poly);
+    return true;
+  });
 }
 
 ObjHandle FactorList::Take(int i) {
-  ObjHandle poly = entries_[i].poly;
-  entries_[i].poly = kNoObj;
+  FactorEntry& entry = (*this)[i];
+  ObjHandle poly = entry.poly;
+  entry.poly = kNoObj;
   return poly;
 }
 

@@ -26,7 +26,8 @@ class FactorList {
   FactorList& operator=(const FactorList&) = delete;
 
   int size() const { return static_cast<int>(entries_.size()); }
-  FactorEntry& operator[](int i) { return entries_[i]; }
+  // Entry i, 0 <= i < size() (another index stops the program).
+  FactorEntry& operator[](int i);
   // Appends poly (consumed) and returns its index.
   int Append(ObjHandle poly, int32_t multiplicity);
   // The index of the entry with this serial, or -1 once removed.

@@ -1,6 +1,7 @@
 #include "algebra/integral_table.h"
 
 #include <array>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -49,16 +50,19 @@ std::vector<OwnedObj> gWorkingNames;
 int gLastRule = 0;
 IntegralRuleHook gHook = nullptr;
 
+// The entry of rule number n (1 .. kIntegralTableSize) of a filled table.
+OwnedObj& RuleAt(Entries& entries, int n) { return entries[static_cast<size_t>(n)]; }
+
 void FreeEntries(Entries& entries) {
   for (OwnedObj& e : entries) DisposeObjQuietly(e.release());
   entries.clear();
 }
 
-int LetterIndex(ObjHandle wildcard) {
+std::optional<size_t> LetterIndex(ObjHandle wildcard) {
   char letter = static_cast<char>(WildcardPayload(wildcard)[0]);
   for (size_t i = 0; i < kPatternLetters.size(); ++i)
-    if (kPatternLetters[i].letter == letter) return static_cast<int>(i);
-  return -1;
+    if (kPatternLetters[i].letter == letter) return i;
+  return std::nullopt;
 }
 
 // Appends the factors of a nested product chain to flat, each tidied.
@@ -93,7 +97,7 @@ void ReplaceLettersInside(ObjHandle e, const std::vector<OwnedObj>& names) {
     ObjHandle child = ChildAt(e, i);
     if (!child) continue;
     if (IsType(child, '`')) {
-      if (int k = LetterIndex(child); k >= 0) SetChildQuietly(e, i, QuietCopy(names[k].get()));
+      if (auto k = LetterIndex(child)) SetChildQuietly(e, i, QuietCopy(names[*k].get()));
     } else if (!IsLeaf(child)) {
       ReplaceLettersInside(child, names);
     }
@@ -105,10 +109,10 @@ void ReplaceLettersInside(ObjHandle e, const std::vector<OwnedObj>& names) {
 ObjHandle ReplaceLetters(ObjHandle e, const std::vector<OwnedObj>& names) {
   OwnedObj owned(e);
   if (IsType(e, '`')) {
-    int k = LetterIndex(e);
-    if (k < 0) return owned.release();
+    auto k = LetterIndex(e);
+    if (!k) return owned.release();
     owned.reset();
-    return QuietCopy(names[k].get());
+    return QuietCopy(names[*k].get());
   }
   ReplaceLettersInside(e, names);
   return owned.release();
@@ -138,17 +142,17 @@ void MakeWorkingRules() {
   Entries copies(kIntegralTableSize + 1);
   for (int n = 1; n < kIntegralSentinel; ++n) {
     if (n % kRulesPerBlock == 0) PollInterrupt();
-    copies[n].reset(ReplaceLetters(QuietCopy(gTable[n].get()), names));
+    RuleAt(copies, n).reset(ReplaceLetters(QuietCopy(RuleAt(gTable, n).get()), names));
   }
   OwnedObj tableSentinel(QuietCopy(names[1].get()));
-  copies[kIntegralSentinel].reset(QuietCopy(names[1].get()));
+  RuleAt(copies, kIntegralSentinel).reset(QuietCopy(names[1].get()));
   // Nothing below can fail: the old copies and names go, the new ones take their place.
   FreeEntries(gWorking);
   for (OwnedObj& name : gWorkingNames) DisposeObjQuietly(name.release());
   gWorking = std::move(copies);
   gWorkingNames = std::move(names);
-  DisposeObjQuietly(gTable[kIntegralSentinel].release());
-  gTable[kIntegralSentinel] = std::move(tableSentinel);
+  DisposeObjQuietly(RuleAt(gTable, kIntegralSentinel).release());
+  RuleAt(gTable, kIntegralSentinel) = std::move(tableSentinel);
 }
 
 // Frees the pattern bindings when the search ends, also when it fails.
@@ -169,7 +173,7 @@ IntegralRuleSource InstallIntegralRuleSource(IntegralRuleSource source) {
 
 void FillIntegralTable() {
   Entries entries(kIntegralTableSize + 1);
-  for (int n = 1; n <= kIntegralTableSize; ++n) entries[n].reset(NewZero());
+  for (int n = 1; n <= kIntegralTableSize; ++n) RuleAt(entries, n).reset(NewZero());
   // The blocks reach 1,400; the numbers past the table have no entry.
   for (int block = 0; block < kRuleBlocks; ++block) {
     PollInterrupt();
@@ -177,7 +181,7 @@ void FillIntegralTable() {
       int n = kRulesPerBlock * block + j;
       if (n > kIntegralTableSize) break;
       OwnedObj built(BuildEntry(block, n));
-      entries[n].reset(FlattenRule(built.release()));
+      RuleAt(entries, n).reset(FlattenRule(built.release()));
     }
   }
   FreeEntries(gWorking);
@@ -191,12 +195,12 @@ bool IntegralTableFilled() { return !gTable.empty(); }
 
 ObjHandle IntegralTableEntry(int n) {
   if (gTable.empty() || n < 1 || n > kIntegralTableSize) return kNoObj;
-  return gTable[n].get();
+  return RuleAt(gTable, n).get();
 }
 
 ObjHandle WorkingRuleEntry(int n) {
   if (gWorking.empty() || n < 1 || n > kIntegralTableSize) return kNoObj;
-  return gWorking[n].get();
+  return RuleAt(gWorking, n).get();
 }
 
 void PrepareWorkingRules() {
@@ -219,7 +223,7 @@ ObjHandle ApplyIntegralTable(ObjHandle integral) {
   OwnedObj copy(QuietCopy(integral));
   for (int n = 1; n < kIntegralSentinel; ++n) {
     if (n % kRulesPerPoll == 0) PollInterrupt();
-    ObjHandle rule = gWorking[n].get();
+    ObjHandle rule = RuleAt(gWorking, n).get();
     if (ChildCount(rule) < 2) continue;
     if (!MatchPattern(copy.get(), ChildAt(rule, 0))) continue;
     OwnedObj result(InstantiatePattern(QuietCopy(ChildAt(rule, 1))));

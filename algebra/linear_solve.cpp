@@ -7,11 +7,12 @@
 #include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
 #include "algebra/uncalculate.h"
+#include "base/errors.h"
 #include "base/interrupt_poll.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
-#include "core/quiet_dispose.h"
 #include "core/owned_obj.h"
+#include "core/quiet_dispose.h"
 
 namespace zv {
 namespace {
@@ -24,7 +25,10 @@ void SwapRows(ExprSystem& s, int a, int b) {
 
 }  // namespace
 
-ExprSystem::ExprSystem(int n) : n_(n), cells_(static_cast<size_t>(n) * (n + 1)) {}
+ExprSystem::ExprSystem(int n) : n_(n) {
+  if (n < 0) AssertionFailure("ExprSystem");
+  cells_.resize(static_cast<size_t>(n) * static_cast<size_t>(n + 1));
+}
 
 ExprSystem::~ExprSystem() {
   for (ObjHandle c : cells_) DisposeObjQuietly(c);
@@ -61,22 +65,24 @@ bool ExprSystem::SolveNumeric(std::vector<ObjHandle>& unknowns) {
   for (size_t i = 0; i < cells_.size(); ++i) {
     if (!TryCalcComplex(cells_[i], m[i])) return false;
   }
+  auto at = [&m, w](int row, int column) -> Complex& {
+    return m[static_cast<size_t>(row * w + column)];
+  };
   for (int c = 0; c < n_; ++c) {
     int pivot = c;
     for (int r = c + 1; r < n_; ++r) {
-      if (ComplexAbs(m[r * w + c]) > ComplexAbs(m[pivot * w + c])) pivot = r;
+      if (ComplexAbs(at(r, c)) > ComplexAbs(at(pivot, c))) pivot = r;
     }
-    if (!(ComplexAbs(m[pivot * w + c]) > kSingularPivot)) return false;
-    for (int k = 0; k < w; ++k) std::swap(m[c * w + k], m[pivot * w + k]);
+    if (!(ComplexAbs(at(pivot, c)) > kSingularPivot)) return false;
+    for (int k = 0; k < w; ++k) std::swap(at(c, k), at(pivot, k));
     for (int r = 0; r < n_; ++r) {
       if (r == c) continue;
-      Complex f = ComplexDiv(m[r * w + c], m[c * w + c]);
-      for (int k = c; k < w; ++k)
-        m[r * w + k] = ComplexSub(m[r * w + k], ComplexMul(f, m[c * w + k]));
+      Complex f = ComplexDiv(at(r, c), at(c, c));
+      for (int k = c; k < w; ++k) at(r, k) = ComplexSub(at(r, k), ComplexMul(f, at(c, k)));
     }
   }
   for (int c = 0; c < n_; ++c) {
-    Complex a = ComplexDiv(m[c * w + n_], m[c * w + c]);
+    Complex a = ComplexDiv(at(c, n_), at(c, c));
     ObjHandle exact = UnCalcComplex(a.re, a.im);
     unknowns.push_back(exact ? exact : NewComplex(a.re, a.im));
   }

@@ -18,7 +18,9 @@ class ExprSystem {
 
   int size() const { return n_; }
   // Entry (row, column) and the right-hand side of a row, owned by the system.
-  ObjHandle& At(int row, int column) { return cells_[row * (n_ + 1) + column]; }
+  ObjHandle& At(int row, int column) {
+    return cells_[static_cast<size_t>(row * (n_ + 1) + column)];
+  }
   ObjHandle& Rhs(int row) { return At(row, n_); }
   // Solves in place and hands over the unknowns (new expressions) in order; false when the
   // system is singular as far as the simplifier can tell.

@@ -34,13 +34,16 @@ struct RankTables {
   std::array<uint8_t, 96> factor{};
 };
 
+// The row of a type character (32 .. 127) in the rank tables.
+constexpr size_t RankIndex(int c) { return static_cast<size_t>(c - 32); }
+
 constexpr RankTables MakeRankTables() {
   RankTables tables;
   tables.order.fill(255);
   tables.factor.fill(255);
   for (const RankRow& row : kRankRows) {
-    tables.order[row.type - 32] = row.order;
-    tables.factor[row.type - 32] = row.factor;
+    tables.order[RankIndex(row.type)] = row.order;
+    tables.factor[RankIndex(row.type)] = row.factor;
   }
   return tables;
 }
@@ -49,7 +52,7 @@ constexpr RankTables kRanks = MakeRankTables();
 
 int RankOf(const std::array<uint8_t, 96>& table, ObjType type) {
   int c = static_cast<unsigned char>(type);
-  return c >= 32 && c < 128 ? table[c - 32] : 255;
+  return c >= 32 && c < 128 ? table[RankIndex(c)] : 255;
 }
 
 int CompareRanks(int ra, int rb) {

@@ -1,5 +1,6 @@
 #include "algebra/partial_fractions.h"
 
+#include <utility>
 #include <vector>
 
 #include "algebra/free_of.h"
@@ -12,9 +13,9 @@
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
 #include "numeric/expr_checks.h"
-#include "core/owned_obj.h"
 
 namespace zv {
 namespace {
@@ -136,8 +137,7 @@ ObjHandle PartialFracs(ObjHandle num, ObjHandle den) {
     for (int k = 0; k < w.factors[i].multiplicity; ++k) {
       for (int j = 0; j < w.factors[i].degree; ++j, ++u) {
         ObjHandle power = CoeffListToExpr(NewMonomialList(NewOne(), j));
-        ObjHandle a = w.unknowns[u];
-        w.unknowns[u] = kNoObj;
+        ObjHandle a = std::exchange(w.unknowns[static_cast<size_t>(u)], kNoObj);
         ObjHandle base = CoeffListToExpr(QuietCopy(w.factors[i].base));
         SetChildQuietly(result.get(), u,
                         NewQuotient(NewProduct(power, a), NewPower(base, NewInt(k + 1))));

@@ -203,10 +203,10 @@ void AddLinearFactor(FactorList& list, ObjHandle root, int32_t m) {
 
 bool NumericFactorRoots(FactorList& list, int i) {
   ObjHandle poly = list[i].poly;
-  int n = PolyTerms(poly) - 1;
-  std::vector<Complex> a(n + 1), roots(n);
-  for (int j = 0; j <= n; ++j) {
-    if (!TryCalcComplex(PolyCoeff(poly, j), a[j])) return false;
+  int n = PolyTerms(poly) - 1;  // above 4: FactorEntryPass factors the lower degrees itself
+  std::vector<Complex> a(static_cast<size_t>(n) + 1), roots(static_cast<size_t>(n));
+  for (size_t j = 0; j < a.size(); ++j) {
+    if (!TryCalcComplex(PolyCoeff(poly, static_cast<int>(j)), a[j])) return false;
   }
   if (!PolyRootsWithDeflation(a.data(), n, roots.data())) return false;
   int serial = list[i].serial;

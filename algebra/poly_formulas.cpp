@@ -65,17 +65,16 @@ Complex ValueOr(ObjHandle e, Complex fallback) {
 // without a value (symbolic ones) cannot be checked and pass.
 bool RootsSatisfy(ObjHandle poly, OwnedObj* roots, int n) {
   constexpr double kAllowance = 1e-7;
-  int m = PolyTerms(poly);
-  std::vector<Complex> a(m);
-  for (int j = 0; j < m; ++j) {
-    if (!TryCalcComplex(PolyCoeff(poly, j), a[j])) return true;
+  std::vector<Complex> a(static_cast<size_t>(PolyTerms(poly)));  // 3 to 5: the formulas' degrees
+  for (size_t j = 0; j < a.size(); ++j) {
+    if (!TryCalcComplex(PolyCoeff(poly, static_cast<int>(j)), a[j])) return true;
   }
   for (int k = 0; k < n; ++k) {
     Complex x;
     if (!TryCalcComplex(roots[k].get(), x)) return true;
-    Complex b = a[m - 1];
+    Complex b = a.back();
     double scale = ComplexAbs(b);
-    for (int j = m - 2; j >= 0; --j) {
+    for (size_t j = a.size() - 1; j-- > 0;) {
       b = ComplexAdd(ComplexMul(x, b), a[j]);
       scale = scale * std::max(1.0, ComplexAbs(x)) + ComplexAbs(a[j]);
     }

@@ -80,10 +80,10 @@ bool PolyRootsWithDeflation(const Complex* a, int m, Complex* roots) {
   }
   std::vector<Complex> ad(a, a + m + 1);
   Complex start = a[0];
-  for (int j = m; j >= 1; --j) {
+  for (size_t j = static_cast<size_t>(m); j >= 1; --j) {  // m, the degree, is not negative
     Complex x = start;
     for (int k = 1; k <= kMaxRestarts; ++k) {
-      if (LaguerreRoot(ad.data(), j, x, kRootTolerance, false)) break;
+      if (LaguerreRoot(ad.data(), static_cast<int>(j), x, kRootTolerance, false)) break;
       x.re *= k;
       x.im /= k;
     }
@@ -91,7 +91,7 @@ bool PolyRootsWithDeflation(const Complex* a, int m, Complex* roots) {
     if (std::fabs(x.re) * 2 * kRootTolerance >= std::fabs(x.im)) x.im = 0;
     roots[j - 1] = x;
     Complex b = ad[j];
-    for (int jj = j - 1; jj >= 0; --jj) {
+    for (size_t jj = j; jj-- > 0;) {
       Complex c = ad[jj];
       ad[jj] = b;
       b = ComplexAdd(ComplexMul(x, b), c);

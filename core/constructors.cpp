@@ -35,7 +35,7 @@ constexpr StrengthTable BuildStrengths(uint8_t crossAndDot) {
   StrengthTable table{};
   table.fill(255);
   auto set = [&table](const char* types, uint8_t strength) {
-    for (; *types; ++types) table[*types - kFirstObjType] = strength;
+    for (; *types; ++types) table[ObjTypeIndex(*types)] = strength;
   };
   set("(", 10);
   set("f", 20);
@@ -161,7 +161,7 @@ ObjHandle NewConditional3(ObjHandle value1, ObjHandle cond1, ObjHandle value2, O
 
 int BindingStrength(ObjType type) {
   int c = static_cast<unsigned char>(type);
-  return IsObjTypeChar(c) ? (*gStrengths)[c - kFirstObjType] : 255;
+  return IsObjTypeChar(c) ? (*gStrengths)[ObjTypeIndex(c)] : 255;
 }
 
 void SelectBindingTable(bool old) { gStrengths = old ? &kOldStrengths : &kStrengths; }

@@ -56,7 +56,7 @@ void AddMasterBlock() {
   uint32_t first = gPool.blockCount * kMasterBlockSize;
   gMasterBlocks[gPool.blockCount++] = block;
   // Each entry leads to the next; the last leads to the old list head.
-  for (int i = 0; i < kMasterBlockSize - 1; ++i) block->entries[i].nextFree = first + i + 2;
+  for (uint32_t i = 0; i < kMasterBlockSize - 1; ++i) block->entries[i].nextFree = first + i + 2;
   block->entries[kMasterBlockSize - 1].nextFree = gPool.freeHead;
   gPool.freeHead = first + 1;
 }

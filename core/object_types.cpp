@@ -87,8 +87,8 @@ constexpr Row kRows[] = {
 constexpr std::array<ObjTypeInfo, kObjTypeCount + 1> BuildTypeTable() {
   std::array<ObjTypeInfo, kObjTypeCount + 1> table{};  // the extra row answers unknown types
   for (const Row& row : kRows)
-    table[row.type - kFirstObjType] = {row.type, row.nameId, row.flagsA, row.flagsB,
-                                       row.firstChild, true};
+    table[ObjTypeIndex(row.type)] = {row.type,   row.nameId,     row.flagsA,
+                                     row.flagsB, row.firstChild, true};
   return table;
 }
 
@@ -98,7 +98,7 @@ constexpr std::array<ObjTypeInfo, kObjTypeCount + 1> kTypeTable = BuildTypeTable
 
 const ObjTypeInfo& TypeInfo(ObjType type) {
   int c = static_cast<unsigned char>(type);
-  return IsObjTypeChar(c) ? kTypeTable[c - kFirstObjType] : kTypeTable[kObjTypeCount];
+  return IsObjTypeChar(c) ? kTypeTable[ObjTypeIndex(c)] : kTypeTable[kObjTypeCount];
 }
 
 bool IsUnaryType(ObjType type) { return (TypeFlagsA(type) & kTypeOneChild) != 0; }

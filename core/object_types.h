@@ -2,6 +2,7 @@
 // children it has, and the properties the engine and the layout read. One table row per type.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace zv {
@@ -37,6 +38,8 @@ struct ObjTypeInfo {
 // The row of a type character; an empty row for characters that name no type.
 const ObjTypeInfo& TypeInfo(ObjType type);
 constexpr bool IsObjTypeChar(int c) { return c >= kFirstObjType && c <= kLastObjType; }
+// The row of a type character in tables indexed from kFirstObjType; c must be IsObjTypeChar.
+constexpr size_t ObjTypeIndex(int c) { return static_cast<size_t>(c - kFirstObjType); }
 
 inline uint8_t TypeFlagsA(ObjType type) { return TypeInfo(type).flagsA; }
 inline uint8_t TypeFlagsB(ObjType type) { return TypeInfo(type).flagsB; }

@@ -22,9 +22,7 @@ size_t TableBytes(int32_t capacity, int width) {
 }
 
 void FillCells(ObjHandle table, int32_t from, int32_t to) {
-  int width = CellWidth(table);
-  std::fill(TableCells(table) + static_cast<size_t>(from) * width,
-            TableCells(table) + static_cast<size_t>(to) * width, NotANumber);
+  std::fill(PointCells(table, from), PointCells(table, to), NotANumber);
 }
 
 ObjHandle NewFilledTable(bool complex, double start, double increment, int32_t count,

@@ -9,8 +9,10 @@
 // turned into an oversized or overflowing allocation.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
+#include "base/errors.h"
 #include "core/objects.h"
 
 namespace zv {
@@ -58,6 +60,11 @@ inline bool IsComplexTable(ObjHandle table) { return (TableOf(table).flags & kTa
 // Doubles per point: 1 real, 2 complex.
 inline int CellWidth(ObjHandle table) { return IsComplexTable(table) ? 2 : 1; }
 inline int32_t TableCount(ObjHandle table) { return TableOf(table).count; }
+// The cells of point k (0 <= k <= capacity; k == capacity is the end of the cells).
+inline double* PointCells(ObjHandle table, int32_t k) {
+  if (k < 0 || k > TableOf(table).capacity) AssertionFailure("PointCells");
+  return TableCells(table) + static_cast<size_t>(k) * static_cast<size_t>(CellWidth(table));
+}
 
 // Raises 726 unless 0 <= n <= kMaxTablePoints.
 void CheckTablePoints(double n);

@@ -192,7 +192,7 @@ void WriteTableCells(ObjHandle table, stream& out) {
   View().CommitTableEdit(table);
   char re[kNumberBufferSize], im[kNumberBufferSize];
   for (int32_t k = 0, n = TableCount(table); k < n; ++k) {
-    const double* cell = TableCells(table) + static_cast<size_t>(k) * CellWidth(table);
+    const double* cell = PointCells(table, k);
     FormatReal(cell[0], re, true, 1);
     out.puts(re);
     if (IsComplexTable(table)) {

@@ -29,7 +29,7 @@ struct Entry {
 struct Journal {
   bool ready = false;
   std::array<Entry, kUndoCapacity> entries;
-  int count = 0;
+  size_t count = 0;  // at most kUndoCapacity
   bool redo = false;
   bool missed = false;  // a change could not be journalled: Undo warns like a full journal
   NotebookDoc* owner = nullptr;
@@ -82,7 +82,7 @@ ObjHandle CopyUnbound(ObjHandle obj) {
 }
 
 void ClearEntries() noexcept {
-  for (int i = 0; i < gJournal.count; ++i) {
+  for (size_t i = 0; i < gJournal.count; ++i) {
     DisposeObjQuietly(gJournal.entries[i].copy);
     gJournal.entries[i] = Entry{};
   }
@@ -204,7 +204,7 @@ void UndoSavePropDel(ObjHandle prop) {
 void UndoUpdateSaved(ObjHandle obj) {
   Path path;
   if (!gJournal.ready || !PathFromRoot(OwnerRoot(), obj, path) || path.empty()) return;
-  for (int i = 0; i < gJournal.count; ++i) {
+  for (size_t i = 0; i < gJournal.count; ++i) {
     Entry& entry = gJournal.entries[i];
     if (entry.kind != UndoKind::kChildReplaced || entry.container != path) continue;
     if (entry.index < FirstChildIndex(obj) || entry.index >= ChildCount(obj)) return;
@@ -231,9 +231,9 @@ bool UndoPerform() {
   View().SetSelHilite(false);
   ClearSelection();
   if (gJournal.redo) {
-    for (int i = 0; i < gJournal.count; ++i) Perform(gJournal.entries[i], doc->root);
+    for (size_t i = 0; i < gJournal.count; ++i) Perform(gJournal.entries[i], doc->root);
   } else {
-    for (int i = gJournal.count - 1; i >= 0; --i) Perform(gJournal.entries[i], doc->root);
+    for (size_t i = gJournal.count; i > 0; --i) Perform(gJournal.entries[i - 1], doc->root);
   }
   Engine().ReEncodeAll(doc->root);
   View().SetSelHilite(true);
@@ -250,8 +250,11 @@ void UnbindVarsIn(ObjHandle tree) {
       [](ObjHandle) {});
 }
 
-int UndoEntryCount() { return gJournal.count; }
-UndoKind UndoEntryKind(int i) { return gJournal.entries[i].kind; }
+int UndoEntryCount() { return static_cast<int>(gJournal.count); }
+UndoKind UndoEntryKind(int i) {
+  if (i < 0 || i >= UndoEntryCount()) AssertionFailure("UndoEntryKind");
+  return gJournal.entries[static_cast<size_t>(i)].kind;
+}
 NotebookDoc* UndoOwner() { return gJournal.owner; }
 bool UndoRedoFlag() { return gJournal.redo; }
 

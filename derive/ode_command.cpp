@@ -70,17 +70,17 @@ void ReadLeftSide(ObjHandle lhs, OdeEquation& equation, ObjHandle& independent) 
 OdeRun CollectOdeEquations() {
   ReEncodeIfDirty();
   Selection* selection = CurrentSelection();
-  int n = selection ? SelectionCount(*selection) : 0;
-  for (int i = 0; i < n; ++i) {
+  size_t n = selection ? static_cast<size_t>(SelectionCount(*selection)) : 0;
+  for (size_t i = 0; i < n; ++i) {
     char type = TypeOf(GetSelProp(selection->entries[i]));
     if (type != 'A' && type != 'C') Fail(kErrOdeNotEquations);
   }
   if (n == 0) Fail(kErrOdeNoSelection);
   std::vector<OdeEquation>& all = OdeEquations();
-  if (all.size() < static_cast<size_t>(n)) all.resize(n, OdeEquation{});
+  if (all.size() < n) all.resize(n, OdeEquation{});
   OdeRun run;
   run.equations = std::span<OdeEquation>(all.data(), n);
-  for (int i = 0; i < n; ++i) {
+  for (size_t i = 0; i < n; ++i) {
     OdeEquation& equation = run.equations[i];
     equation.statement = GetSelProp(selection->entries[i]);
     equation.table = kNoObj;

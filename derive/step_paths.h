@@ -7,11 +7,11 @@
 #include <cstdint>
 #include <vector>
 
+#include "algebra/commute_step.h"  // kErrSelectionGone, raised when a path cannot be followed
 #include "core/objects.h"
 
 namespace zv {
 
-constexpr int kErrSelectionGone = 746;
 constexpr int kErrSourceHasError = 755;
 constexpr int kMaxPathMismatch = 30;
 

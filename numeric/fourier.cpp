@@ -41,7 +41,7 @@ ObjHandle FourierTransformTable(ObjHandle source, bool inverse) {
   double scaleIn = inverse ? n : 1;
   std::vector<double> work(2 * static_cast<size_t>(n), 0.0);
   for (int32_t k = 0; k < count; ++k) {
-    const double* cell = TableCells(source) + static_cast<size_t>(k) * width;
+    const double* cell = PointCells(source, k);
     work[2 * static_cast<size_t>(k)] = cell[0] * scaleIn;
     work[2 * static_cast<size_t>(k) + 1] = width == 2 ? cell[1] * scaleIn : 0;
     PollInterrupt();

@@ -33,7 +33,8 @@ void NameSlot::SetReal(double x) {
 }
 
 void NameSlot::Clear() {
-  if (Valid()) entry_->flags &= ~kKnowValueBound;
+  if (Valid())
+    entry_->flags &= static_cast<uint8_t>(~kKnowValueBound);
   else ClearNameValue(name_);
 }
 
@@ -50,7 +51,8 @@ void SetNameFromStack(ObjHandle name) {
 }
 
 void ClearNameValue(ObjHandle name) {
-  if (KnowledgeEntry* entry = FindKnowledgeEntry(name)) entry->flags &= ~kKnowValueBound;
+  if (KnowledgeEntry* entry = FindKnowledgeEntry(name))
+    entry->flags &= static_cast<uint8_t>(~kKnowValueBound);
 }
 
 }  // namespace zv

@@ -39,10 +39,9 @@ constexpr double kInfinityFactor = 100;
 // The body's latest values, newest first.
 class LimitHistory {
  public:
-  static constexpr int kSize = 20;
+  static constexpr size_t kSize = 20;
   explicit LimitHistory(double start) { values_[0] = start; }
-  int count() const { return count_; }
-  double operator[](int i) const { return values_[static_cast<size_t>(i)]; }
+  double operator[](size_t i) const { return values_[i]; }
   void ReplaceNewest(double v) { values_[0] = v; }
   void Add(double v) {
     std::copy_backward(values_.begin(), values_.end() - 1, values_.end());
@@ -52,9 +51,9 @@ class LimitHistory {
   // Whether every entry from H1 on satisfies own(H[i]) and pair(H[i], H[j]) for each older H[j].
   template <class Own, class Pair>
   bool TrendFromSecond(Own&& own, Pair&& pair) const {
-    for (int i = 1; i < count_; ++i) {
+    for (size_t i = 1; i < count_; ++i) {
       if (!own(values_[i])) return false;
-      for (int j = i + 1; j < count_; ++j)
+      for (size_t j = i + 1; j < count_; ++j)
         if (!pair(values_[i], values_[j])) return false;
     }
     return true;
@@ -62,7 +61,7 @@ class LimitHistory {
   // Some three consecutive entries whose newer difference is more than three times the older
   // (which is not zero).
   bool DifferencesGrow() const {
-    for (int i = 0; i <= 16 && i + 2 < count_; ++i) {
+    for (size_t i = 0; i <= 16 && i + 2 < count_; ++i) {
       double newer = std::fabs(values_[i] - values_[i + 1]);
       double older = std::fabs(values_[i + 1] - values_[i + 2]);
       if (!(3 * older >= newer) && older > 0) return true;
@@ -71,9 +70,9 @@ class LimitHistory {
   }
   // An entry that the next three older entries all repeat; NaN when there is none.
   double RepeatedValue() const {
-    for (int i = 0; i + 3 < count_; ++i) {
+    for (size_t i = 0; i + 3 < count_; ++i) {
       bool repeated = true;
-      for (int j = i + 1; j <= i + 3; ++j)
+      for (size_t j = i + 1; j <= i + 3; ++j)
         if (std::fabs(values_[i] - values_[j]) > kSameValue) repeated = false;
       if (repeated) return values_[i];
     }
@@ -81,15 +80,15 @@ class LimitHistory {
   }
   // The five newest entries agree to within kTiny.
   bool NewestAreConstant() const {
-    for (int i = 0; i < 5; ++i)
-      for (int j = i + 1; j < 5; ++j)
+    for (size_t i = 0; i < 5; ++i)
+      for (size_t j = i + 1; j < 5; ++j)
         if (std::fabs(values_[i] - values_[j]) > kTiny) return false;
     return true;
   }
 
  private:
   std::array<double, kSize> values_{};
-  int count_ = 1;
+  size_t count_ = 1;
 };
 
 // Writes v's 14-digit text; true when it has fewer than ten characters (a short number).

@@ -195,10 +195,11 @@ double LevinU(std::span<const double> sums, std::span<const double> terms, int f
   int k = static_cast<int>(sums.size()) - 1;
   double last = firstIndex + k, numerator = 0, denominator = 0, binomial = 1;
   for (int j = 0; j <= k; ++j) {
-    double n = firstIndex + j, omega = n * terms[j];
+    const size_t at = static_cast<size_t>(j);  // 0 .. size - 1 of both spans
+    double n = firstIndex + j, omega = n * terms[at];
     if (omega == 0) return NotANumber;
     double c = (j % 2 ? -binomial : binomial) * std::pow(n / last, k - 1);
-    numerator += c * sums[j] / omega;
+    numerator += c * sums[at] / omega;
     denominator += c / omega;
     binomial = binomial * (k - j) / (j + 1);
   }

@@ -56,7 +56,8 @@ ObjHandle PopObj() {
   OwnedObj matrix(NewMatrixObj(rows, cols));
   // The entry stays on the stack until the matrix is complete (making records never pushes).
   for (int k = 0; k < rows * cols; ++k)
-    SetChild(matrix.get(), k, ScalarToObj(header.type, StackEntryAt(0) + 4 + size * k));
+    SetChild(matrix.get(), k,
+             ScalarToObj(header.type, StackEntryAt(0) + 4 + size * static_cast<size_t>(k)));
   PopBytes();
   return matrix.release();
 }

@@ -75,6 +75,8 @@ void InitScalarSM(StackMatrix& m, int n) {
 void SMBlock::Free::operator()(uint8_t* p) const { FreePtr(p); }
 
 SMBlock::SMBlock(char type, int rows, int cols) {
+  // The result replaces its operands as one stack entry, whose header holds each size in a byte.
+  if (rows < 1 || rows > 255 || cols < 1 || cols > 255) AssertionFailure("SMBlock");
   size_t dataSize = ElementSize(type) * static_cast<size_t>(rows) * static_cast<size_t>(cols);
   owner_.reset(static_cast<uint8_t*>(AllocClear(sizeof(StackHeader) + dataSize)));
   if (!owner_) Fail(kErrOutOfCalcSpace);
@@ -92,7 +94,7 @@ void SMBlock::ReplaceOperands(int operands, bool scalarIfSingle) {
   bool scalar = scalarIfSingle && m_.rows == 1 && m_.cols == 1;
   StackHeader header{m_.type, static_cast<uint8_t>(scalar ? 0 : m_.rows),
                      static_cast<uint8_t>(scalar ? 0 : m_.cols), 0};
-  PushValue(header, static_cast<size_t>(m_.rowStride) * m_.rows, m_.data);
+  PushValue(header, static_cast<size_t>(m_.rowStride) * static_cast<size_t>(m_.rows), m_.data);
 }
 
 double GetSMReal(const StackMatrix& m, int row, int col) {
@@ -152,7 +154,7 @@ void BuildStackMatrix(int rows, int cols) {
   SMBlock result(type, rows, cols);
   StackMatrix& m = result.matrix();
   for (int k = count - 1; k >= 0; --k) {
-    uint8_t* p = m.data + static_cast<size_t>(k) * m.elementSize;
+    uint8_t* p = m.data + static_cast<size_t>(k * m.elementSize);
     switch (type) {
       case kIntElement: Write(p, PopInt()); break;
       case kRealElement: Write(p, PopReal()); break;

@@ -23,7 +23,7 @@ void FillTableSamples(ObjHandle table, ObjHandle expr, ObjHandle variable) {
   for (int32_t k = 0, n = data.count; k < n; ++k) {
     if (slot) slot->SetReal(TableOf(table).start + k * TableOf(table).increment);
     compiled.Push();
-    double* cell = TableCells(table) + static_cast<size_t>(k) * CellWidth(table);
+    double* cell = PointCells(table, k);
     if (complex) {
       if (!IsStackTopScalar()) FailWithObj(kErrScalarExpected, expr);
       Complex z = PopComplex();

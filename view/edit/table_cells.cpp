@@ -152,9 +152,10 @@ void TableCellDelete(ObjHandle table) {
   // Remove the edited point: the later points move down by one.
   const int width = CellWidth(table);
   const int32_t point = data.editIndex / width;
-  double* cells = TableCells(table);
-  std::memmove(cells + static_cast<size_t>(point) * width, cells + static_cast<size_t>(point + 1) * width,
-               static_cast<size_t>(data.count - point - 1) * width * sizeof(double));
+  if (point >= data.count) return;  // an index past the cells (as CommitCellEdit) has no point
+  double* const cellsEnd = PointCells(table, data.count);
+  std::memmove(PointCells(table, point), PointCells(table, point + 1),
+               static_cast<size_t>(cellsEnd - PointCells(table, point + 1)) * sizeof(double));
   data.flags &= static_cast<uint8_t>(~kTableEditPending);
   data.editIndex = kTableNoEdit;
   ResizeTable(table, data.count - 1, false);

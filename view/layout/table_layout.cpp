@@ -57,9 +57,8 @@ TitleSentence TitleOf(ObjHandle table) {
 void MeasureValueRange(ObjHandle table) {
   TableData& data = TableOf(table);
   double low = NotANumber, high = NotANumber;
-  const int width = CellWidth(table);
   for (int32_t k = 0; k < data.count; ++k) {
-    double v = TableCells(table)[static_cast<size_t>(k) * width];
+    double v = PointCells(table, k)[0];
     if (std::isfinite(v)) {
       low = std::isnan(low) ? v : std::min(low, v);
       high = std::isnan(high) ? v : std::max(high, v);
@@ -247,7 +246,8 @@ void DrawTableCells(ObjHandle table) {
   const int32_t top = c.drawBox.top + CellsTop(table);
   // Only the rows inside the area being drawn.
   int32_t first = std::max<int32_t>(0, (c.updateRect.top - top) / r - 1);
-  int32_t last = std::min<int64_t>(data.count, int64_t{c.updateRect.bottom - top} / r + 2);
+  int32_t last = static_cast<int32_t>(
+      std::min<int64_t>(data.count, int64_t{c.updateRect.bottom - top} / r + 2));  // <= count
   if (c.updateRect.bottom <= c.updateRect.top) {
     first = 0;
     last = data.count;
@@ -259,7 +259,7 @@ void DrawTableCells(ObjHandle table) {
     for (int p = 0; p < width; ++p) {
       if (data.editIndex == k * width + p) continue;
       const Zone cell = Absolute(TableCellBox(table, k * width + p));
-      DrawNumber(TableCells(table)[static_cast<size_t>(k) * width + p], cell.left, Baseline(cell));
+      DrawNumber(PointCells(table, k)[p], cell.left, Baseline(cell));
     }
     PollInterrupt();
   }

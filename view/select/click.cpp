@@ -160,7 +160,7 @@ oWidget*& ClickPort() {
 
 // A record of a type the view cannot handle: the click selects nothing (debug builds stop).
 void ClickUnhandled(ObjHandle, ZonePoint, ZonePoint, SelEntry&) {
-  assert(!"UnClick");
+  assert(false && "UnClick");
 }
 
 OpTable<void(ObjHandle, ZonePoint, ZonePoint, SelEntry&)>& ClickOps() {

@@ -185,7 +185,7 @@ Zone PointZone(ZonePoint point) { return Zone{point.x, point.y, point.x + 1, poi
 }  // namespace
 
 // A record of a type the view cannot handle: no help (debug builds stop).
-void CursorUnhandled(ObjHandle, ZonePoint, HoverAnswer&) { assert(!"UnCursor"); }
+void CursorUnhandled(ObjHandle, ZonePoint, HoverAnswer&) { assert(false && "UnCursor"); }
 
 OpTable<void(ObjHandle, ZonePoint, HoverAnswer&)>& CursorOps() {
   static OpTable<void(ObjHandle, ZonePoint, HoverAnswer&)> table("UnCursor", CursorUnhandled);
