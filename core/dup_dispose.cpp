@@ -14,26 +14,30 @@
 namespace zv {
 namespace {
 
+// The Dup and Dispose columns of the record-type table. Graphs and plots have none here: the
+// graph subsystem installs its own at start-up, and derive wraps a conclusion's.
+struct CopyFreeRow {
+  ObjType type;
+  DupHandler dup;
+  DisposeHandler dispose;
+};
+
+constexpr CopyFreeRow kCopyFreeRows[] = {
+#define ZV_RECORD_TYPE(type, name, nameId, children, props, first, reader, dup, dispose, ...) \
+  {type, dup, dispose},
+#include "core/record_types.def"
+#undef ZV_RECORD_TYPE
+};
+
 constexpr OpTable<ObjHandle(ObjHandle)> MakeDupOps() {
   OpTable<ObjHandle(ObjHandle)> table("UnDup");
-  table.Register(kLeafTypes, DupFlat);
-  table.Register(kOperatorTypes, DupDeep);
-  table.Register("ABHINV", DupDeep);
-  table.Register("MT", DupContainer);
-  table.Register('C', DupConclusion);
-  // Comments and embedded objects: their own payloads (boxes, pictures) come with their owners.
-  table.Register("QP", DupDeep);
+  for (const CopyFreeRow& row : kCopyFreeRows) table.Register(row.type, row.dup);
   return table;
 }
 
 constexpr OpTable<void(ObjHandle)> MakeDisposeOps() {
   OpTable<void(ObjHandle)> table("UnDispose");
-  table.Register(kLeafTypes, DisposeDeep);
-  table.Register(kOperatorTypes, DisposeDeep);
-  table.Register("ABHINV", DisposeProp);
-  table.Register("MT", DisposeContainer);
-  table.Register('C', DisposeConclusion);
-  table.Register("QP", DisposeProp);
+  for (const CopyFreeRow& row : kCopyFreeRows) table.Register(row.type, row.dispose);
   return table;
 }
 

@@ -1,9 +1,9 @@
 // Copying and freeing record trees through the Dup and Dispose operation tables.
 //
-// This module registers the handlers of the expression types, the propositions 'A', 'B', 'H',
-// 'I', 'N', 'V' and the theories 'M', 'T'. The modules that own other record kinds register
-// theirs from their own files, built on the steps below (a conclusion copies its derivation, a
-// graph its settings block, a plot its data, a comment its boxes).
+// The tables start from the dup and dispose columns of the record-type table
+// (core/record_types.def). The modules above the core that own more of a record kind register
+// theirs at start-up, built on the steps below (a conclusion copies its derivation, a graph its
+// settings block, a plot its data).
 #pragma once
 
 #include "core/objects.h"

@@ -33,7 +33,6 @@ class PlotSentenceTest : public LayoutTest {
     Layout().style.iconMode = 3;
     DisposeOps().Register(kPlotTypes, DisposeProp);
     DisposeOps().Register("GZ", DisposeContainer);
-    RegisterPlotSentenceLayout();
   }
   void TearDown() override {
     for (ObjHandle plot : plots_) DisposeObj(plot);
