@@ -33,8 +33,8 @@ struct ViewRow {
 constexpr TypeUse Built = TypeUse::kBuilt, Refused = TypeUse::kRefused;
 
 constexpr ViewRow kViewRows[] = {
-#define ZV_RECORD_TYPE(type, name, nameId, children, props, first, built, dup, dispose, size, \
-                       draw, click, cursor, help, hilite, key)                                 \
+#define ZV_RECORD_TYPE(type, name, nameId, children, props, first, built, dup, dispose, text, \
+                       size, draw, click, cursor, help, hilite, key)                           \
   {type, built, size, draw, click, cursor, help, hilite, key},
 #include "core/record_types.def"
 #undef ZV_RECORD_TYPE
