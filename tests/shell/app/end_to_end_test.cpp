@@ -32,6 +32,7 @@
 #include "shell/ui/main_menu.h"
 #include "shell/ui/menu_drawing.h"
 #include "shell/ui/popup_tracking.h"
+#include "tests/support/pointer_moves.h"
 #include "view/layout/layout.h"
 
 namespace zv {
@@ -97,7 +98,7 @@ void ChooseMenu(int menuPosition, int id) {
       return;
     }
     const QPoint item = ItemMiddle(*holding, position);
-    QTest::mouseMove(Client(submenu), item);
+    test::MovePointer(Client(submenu), item);
     QTest::mouseClick(Client(submenu), Qt::LeftButton, {}, item);
   };
   whenOpen = [&menu, holding, position, opener] {
@@ -108,12 +109,12 @@ void ChooseMenu(int menuPosition, int id) {
     }
     if (opener >= 0) {
       menuWindow = popup;
-      QTest::mouseMove(Client(popup), ItemMiddle(menu, opener));
+      test::MovePointer(Client(popup), ItemMiddle(menu, opener));
       QTimer::singleShot(5, whenSubmenuOpen);
       return;
     }
     const QPoint item = ItemMiddle(*holding, position);
-    QTest::mouseMove(Client(popup), item);
+    test::MovePointer(Client(popup), item);
     QTest::mouseClick(Client(popup), Qt::LeftButton, {}, item);
   };
   QTimer::singleShot(0, whenOpen);

@@ -13,6 +13,7 @@
 #include "shell/ui/menu_drawing.h"
 #include "shell/ui/popup_menus.h"
 #include "tests/ports/pane_fixture.h"
+#include "tests/support/pointer_moves.h"
 #include "tests/support/scripted_host.h"
 
 namespace zv {
@@ -62,7 +63,7 @@ TEST_F(PopupTracking, ChoosingAndDismissing) {
   // The release of the click that opened the menu does not choose; a click on an item does.
   WhenOpen([menu](win::HWND window) {
     QTest::mouseRelease(Client(window), Qt::LeftButton, {}, ItemPoint(*menu, 1));
-    QTest::mouseMove(Client(window), ItemPoint(*menu, 2));
+    test::MovePointer(Client(window), ItemPoint(*menu, 2));
     QTest::mouseClick(Client(window), Qt::LeftButton, {}, ItemPoint(*menu, 2));
   });
   EXPECT_EQ(TrackPopupMenu(*menu, at, view_->window()), 55 * 256 + 3);
@@ -157,11 +158,11 @@ TEST_F(PopupTracking, SubmenusOpenBesideTheirItem) {
   RunSteps({{open,
              [&] {
                root = PopupMenuWindow();
-               QTest::mouseMove(Client(root), ItemPoint(menu, 1));
+               test::MovePointer(Client(root), ItemPoint(menu, 1));
              }},
             {submenuOpen, [&] {
                win::HWND sub = PopupMenuWindow();
-               QTest::mouseMove(Client(sub), ItemPoint(opened, 0));
+               test::MovePointer(Client(sub), ItemPoint(opened, 0));
                QTest::mouseClick(Client(sub), Qt::LeftButton, {}, ItemPoint(opened, 0));
              }}});
   EXPECT_EQ(TrackPopupMenu(menu, at, view_->window()), 10);
