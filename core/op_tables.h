@@ -4,8 +4,9 @@
 // fallback handler, or, when there is none, a stop through AssertionFailure tagged "Un" + the
 // operation's name ("UnSimp", "UnDup").
 //
-// Each operation owns its table and fills it from its own files, so a new handler never edits a
-// central array:
+// The tables of the core and the view (Dup, Dispose, Text; Size, Draw, Click, Cursor, Hilite,
+// Key) are built from the record-type table (core/record_types.def), one row per type. The
+// engine's other operations own their tables and fill them by groups of types:
 //
 //   OpTable<ObjHandle(ObjHandle)>& SimpOps();   // algebra/simp.h
 //   SimpOps().Register("+", SimpSum);           // algebra/sums.cpp, in the module's init

@@ -3,6 +3,8 @@
 // and only the types no notebook holds go without layout.
 #include <string>
 
+#include "core/constructors.h"
+#include "core/dup_dispose.h"
 #include "core/object_types.h"
 #include "tests/view/layout_fixture.h"
 #include "view/edit/key_handlers.h"
@@ -24,7 +26,7 @@ TEST_F(TypeCoverageTest, EveryKnownTypeHasLayoutHandlers) {
     const auto type = static_cast<ObjType>(c);
     if (!TypeInfo(type).known) continue;
     if (TypeInfo(type).use == TypeUse::kRefused) refused += type;
-    if (SizeOps().Find(type) == nullptr || DrawOps().Find(type) == nullptr) missing += type;
+    if (!HasLayoutHandlers(type)) missing += type;
   }
   EXPECT_EQ(refused, ",Pf");
   EXPECT_EQ(missing, refused);
@@ -40,14 +42,34 @@ TEST_F(TypeCoverageTest, EveryTypeTheReaderBuildsHasEveryViewHandler) {
     const ObjTypeInfo& info = TypeInfo(type);
     if (!info.known || info.use != TypeUse::kBuilt) continue;
     const std::string name = std::string(" ") + info.name + "; ";
-    if (SizeOps().Find(type) == nullptr) missing += "size" + name;
-    if (DrawOps().Find(type) == nullptr) missing += "draw" + name;
+    if (!HasLayoutHandlers(type)) missing += "size and draw" + name;
     if (!HasClickHandler(type)) missing += "click" + name;
     if (!HasCursorHandler(type)) missing += "cursor" + name;
     if (!HasHiliteHandler(type)) missing += "highlight" + name;
     if (KeyOps().Find(type) == nullptr || KeyOps().Find(type) == KeyUnknown) missing += "key" + name;
   }
   EXPECT_EQ(missing, "");
+}
+
+// A record of a type the view has no handlers for (here '#', a character that names no type)
+// gets answers that mean nothing: an empty box, no drawing, no selection, no help, no highlight.
+// Debug builds stop at each such question, to show the gap.
+TEST_F(TypeCoverageTest, QuestionsAboutATypeWithoutHandlersAnswerNothing) {
+  ObjHandle node = NewNary('#', 2);
+  const ZonePoint p{0, 0};
+  SelEntry out{};
+  HoverAnswer answer;
+  Zone rect{};
+  EXPECT_DEBUG_DEATH(SizeOps()(node), "UnSize");
+  EXPECT_DEBUG_DEATH(DrawOps()(node), "UnDraw");
+  EXPECT_DEBUG_DEATH(ClickOps()(node, p, p, out), "UnClick");
+  EXPECT_DEBUG_DEATH(CursorOps()(node, p, answer), "UnCursor");
+  bool shown = false;
+  EXPECT_DEBUG_DEATH(shown = HiliteOps()(node, SelRange{}, rect), "UnHilite");
+  EXPECT_FALSE(shown);
+  EXPECT_EQ(out.obj, kNoObj);
+  EXPECT_EQ(answer.help, 0);
+  DisposeDeep(node);
 }
 
 }  // namespace
