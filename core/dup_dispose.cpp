@@ -7,6 +7,7 @@
 #include "base/interrupt_poll.h"
 #include "core/child_ops.h"
 #include "core/current_objects.h"
+#include "core/graph_records.h"
 #include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
 #include "core/statement_record.h"
@@ -14,8 +15,7 @@
 namespace zv {
 namespace {
 
-// The Dup and Dispose columns of the record-type table. Graphs and plots have none here: the
-// graph subsystem installs its own at start-up, and derive wraps a conclusion's.
+// The Dup and Dispose columns of the record-type table (derive wraps a conclusion's at start-up).
 struct CopyFreeRow {
   ObjType type;
   DupHandler dup;
@@ -28,6 +28,14 @@ constexpr CopyFreeRow kCopyFreeRows[] = {
 #include "core/record_types.def"
 #undef ZV_RECORD_TYPE
 };
+
+constexpr bool EveryTypeCopiedAndFreed() {
+  for (const CopyFreeRow& row : kCopyFreeRows)
+    if (!row.dup || !row.dispose) return false;
+  return true;
+}
+static_assert(EveryTypeCopiedAndFreed(),
+              "a record type has no dup or dispose handler in core/record_types.def");
 
 constexpr OpTable<ObjHandle(ObjHandle)> MakeDupOps() {
   OpTable<ObjHandle(ObjHandle)> table("UnDup");

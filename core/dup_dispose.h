@@ -1,9 +1,9 @@
 // Copying and freeing record trees through the Dup and Dispose operation tables.
 //
-// The tables start from the dup and dispose columns of the record-type table
-// (core/record_types.def). The modules above the core that own more of a record kind register
-// theirs at start-up, built on the steps below (a conclusion copies its derivation, a graph its
-// settings block, a plot its data).
+// The tables come from the dup and dispose columns of the record-type table
+// (core/record_types.def), whose handlers are built on the steps below (a graph copies its own
+// block, a plot its data). A layer above that owns more of a record kind wraps its handler at
+// start-up (derive: a conclusion's steps).
 #pragma once
 
 #include "core/objects.h"

@@ -14,7 +14,6 @@
 #include "core/object_types.h"
 #include "core/outline_rows.h"
 #include "core/table_record.h"
-#include "graphs/graph_record_ops.h"
 #include "tests/view/reader/reader_fixture.h"
 
 namespace zv::test {
@@ -177,10 +176,6 @@ namespace {
 
 class GraphReaderTest : public ReaderTest {
  protected:
-  void SetUp() override {
-    ReaderTest::SetUp();
-    RegisterGraphRecordOps();
-  }
   // Write, read, write: the text once written and the same text read and written again.
   void ExpectFixedPoint(const std::string& body) {
     std::string first = RoundTrip(HeaderText() + body + "~e\r\n");
