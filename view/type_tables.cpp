@@ -62,9 +62,9 @@ constexpr Table Column(Table table, Handler ViewRow::*column) {
 }
 
 constinit OpTable<void(ObjHandle)> gSizeOps =
-    Column(OpTable<void(ObjHandle)>("UnSize", SizeUnhandled), &ViewRow::size);
+    Column(OpTable<void(ObjHandle)>("UnSize"), &ViewRow::size);
 constinit OpTable<void(ObjHandle)> gDrawOps =
-    Column(OpTable<void(ObjHandle)>("UnDraw", DrawUnhandled), &ViewRow::draw);
+    Column(OpTable<void(ObjHandle)>("UnDraw"), &ViewRow::draw);
 constinit OpTable<void(ObjHandle, ZonePoint, ZonePoint, SelEntry&)> gClickOps =
     Column(OpTable<void(ObjHandle, ZonePoint, ZonePoint, SelEntry&)>("UnClick", ClickUnhandled),
            &ViewRow::click);

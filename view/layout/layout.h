@@ -19,13 +19,11 @@ namespace zv {
 class RangeIter;
 
 // The Size and Draw tables. A Size handler leaves the box in the result registers; a Draw handler
-// paints with drawBox holding the object's absolute box. A type without handlers of its own
-// gets an empty box and draws nothing (debug builds stop on it).
+// paints with drawBox holding the object's absolute box. Entries without a handler stop the
+// program ("UnSize", "UnDraw").
 using LayoutHandler = void (*)(ObjHandle);
 OpTable<void(ObjHandle)>& SizeOps();
 OpTable<void(ObjHandle)>& DrawOps();
-void SizeUnhandled(ObjHandle obj);
-void DrawUnhandled(ObjHandle obj);
 // Whether the type has Size and Draw handlers of its own.
 bool HasLayoutHandlers(ObjType type);
 

@@ -52,16 +52,14 @@ TEST_F(TypeCoverageTest, EveryTypeTheReaderBuildsHasEveryViewHandler) {
 }
 
 // A record of a type the view has no handlers for (here '#', a character that names no type)
-// gets answers that mean nothing: an empty box, no drawing, no selection, no help, no highlight.
-// Debug builds stop at each such question, to show the gap.
+// gets answers that mean nothing: no selection, no help, no highlight. Debug builds stop at each
+// such question, to show the gap. (Laying such a record out stops the program.)
 TEST_F(TypeCoverageTest, QuestionsAboutATypeWithoutHandlersAnswerNothing) {
   ObjHandle node = NewNary('#', 2);
   const ZonePoint p{0, 0};
   SelEntry out{};
   HoverAnswer answer;
   Zone rect{};
-  EXPECT_DEBUG_DEATH(SizeOps()(node), "UnSize");
-  EXPECT_DEBUG_DEATH(DrawOps()(node), "UnDraw");
   EXPECT_DEBUG_DEATH(ClickOps()(node, p, p, out), "UnClick");
   EXPECT_DEBUG_DEATH(CursorOps()(node, p, answer), "UnCursor");
   bool shown = false;
