@@ -18,8 +18,8 @@ namespace {
 // The Dup and Dispose columns of the record-type table (derive wraps a conclusion's at start-up).
 struct CopyFreeRow {
   ObjType type;
-  DupHandler dup;
-  DisposeHandler dispose;
+  OpCell<DupHandler> dup;
+  OpCell<DisposeHandler> dispose;
 };
 
 constexpr CopyFreeRow kCopyFreeRows[] = {
@@ -31,7 +31,7 @@ constexpr CopyFreeRow kCopyFreeRows[] = {
 
 constexpr bool EveryTypeCopiedAndFreed() {
   for (const CopyFreeRow& row : kCopyFreeRows)
-    if (!row.dup || !row.dispose) return false;
+    if (!row.dup.present || !row.dispose.present) return false;
   return true;
 }
 static_assert(EveryTypeCopiedAndFreed(),
@@ -39,13 +39,13 @@ static_assert(EveryTypeCopiedAndFreed(),
 
 constexpr OpTable<ObjHandle(ObjHandle)> MakeDupOps() {
   OpTable<ObjHandle(ObjHandle)> table("UnDup");
-  for (const CopyFreeRow& row : kCopyFreeRows) table.Register(row.type, row.dup);
+  for (const CopyFreeRow& row : kCopyFreeRows) table.Register(row.type, row.dup.handler);
   return table;
 }
 
 constexpr OpTable<void(ObjHandle)> MakeDisposeOps() {
   OpTable<void(ObjHandle)> table("UnDispose");
-  for (const CopyFreeRow& row : kCopyFreeRows) table.Register(row.type, row.dispose);
+  for (const CopyFreeRow& row : kCopyFreeRows) table.Register(row.type, row.dispose.handler);
   return table;
 }
 

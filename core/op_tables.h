@@ -15,12 +15,24 @@
 // registered later replace entries, so an owner may wrap the handler it finds (Find) in its own.
 #pragma once
 
+#include <cstddef>
 #include <utility>
 
 #include "base/errors.h"
 #include "core/objects.h"
 
 namespace zv {
+
+// A cell of the record-type table: a handler, or none (written nullptr). Whether there is one is
+// known without comparing a function's address with null, which sanitizer builds cannot do in
+// a constant expression. Implicit, so that the table's rows initialise cells directly.
+template <class Handler>
+struct OpCell {
+  Handler handler = nullptr;
+  bool present = false;
+  constexpr OpCell(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+  constexpr OpCell(Handler h) : handler(h), present(true) {}  // NOLINT(google-explicit-constructor)
+};
 
 template <class Signature>
 class OpTable;

@@ -39,7 +39,7 @@ class TextDepth {
 struct TextRow {
   ObjType type;
   TypeUse use;
-  void (*text)(ObjHandle);
+  OpCell<void (*)(ObjHandle)> text;
 };
 constexpr TypeUse Built = TypeUse::kBuilt, Refused = TypeUse::kRefused;
 
@@ -52,7 +52,7 @@ constexpr TextRow kTextRows[] = {
 
 constexpr bool EveryBuiltTypeWritten() {
   for (const TextRow& row : kTextRows)
-    if (row.use == TypeUse::kBuilt && !row.text) return false;
+    if (row.use == TypeUse::kBuilt && !row.text.present) return false;
   return true;
 }
 static_assert(EveryBuiltTypeWritten(),
@@ -61,7 +61,7 @@ static_assert(EveryBuiltTypeWritten(),
 constexpr OpTable<void(ObjHandle)> MakeTextOps() {
   OpTable<void(ObjHandle)> table("UnText");
   for (const TextRow& row : kTextRows)
-    if (row.text) table.Register(row.type, row.text);
+    if (row.text.present) table.Register(row.type, row.text.handler);
   return table;
 }
 

@@ -21,13 +21,13 @@ namespace {
 struct ViewRow {
   ObjType type;
   TypeUse use;
-  LayoutHandler size;
-  LayoutHandler draw;
-  void (*click)(ObjHandle, ZonePoint, ZonePoint, SelEntry&);
-  void (*cursor)(ObjHandle, ZonePoint, HoverAnswer&);
+  OpCell<LayoutHandler> size;
+  OpCell<LayoutHandler> draw;
+  OpCell<void (*)(ObjHandle, ZonePoint, ZonePoint, SelEntry&)> click;
+  OpCell<void (*)(ObjHandle, ZonePoint, HoverAnswer&)> cursor;
   int help;
-  bool (*hilite)(ObjHandle, const SelRange&, Zone&);
-  void (*key)(ObjHandle, const SelEntry&);
+  OpCell<bool (*)(ObjHandle, const SelRange&, Zone&)> hilite;
+  OpCell<void (*)(ObjHandle, const SelEntry&)> key;
 };
 
 constexpr TypeUse Built = TypeUse::kBuilt, Refused = TypeUse::kRefused;
@@ -41,7 +41,8 @@ constexpr ViewRow kViewRows[] = {
 };
 
 constexpr bool HasEveryViewHandler(const ViewRow& row) {
-  return row.size && row.draw && row.click && row.cursor && row.hilite && row.key;
+  return row.size.present && row.draw.present && row.click.present && row.cursor.present &&
+         row.hilite.present && row.key.present;
 }
 
 constexpr bool EveryBuiltTypeHandled() {
@@ -55,9 +56,9 @@ static_assert(EveryBuiltTypeHandled(),
 
 // One table of an operation from its column; an empty cell keeps the table's default.
 template <class Table, class Handler>
-constexpr Table Column(Table table, Handler ViewRow::*column) {
+constexpr Table Column(Table table, OpCell<Handler> ViewRow::*column) {
   for (const ViewRow& row : kViewRows)
-    if (row.*column) table.Register(row.type, row.*column);
+    if ((row.*column).present) table.Register(row.type, (row.*column).handler);
   return table;
 }
 
