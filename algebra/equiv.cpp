@@ -21,16 +21,6 @@ namespace {
 MatchSwitches gSwitches;
 ObjHandle gFirstDifference;
 
-// Undeclared names are bound where they can be, number text becomes a number.
-ObjHandle NormalizeLeaf(ObjHandle obj) {
-  while (TypeOf(obj) == '(') obj = ChildAt(obj, 0);
-  if (TypeOf(obj) == '\'')
-    TryBindName(obj);
-  else if (TypeOf(obj) == 'n')
-    ConvertNumberText(obj);
-  return obj;
-}
-
 bool EquivChildrenFrom(ObjHandle a, ObjHandle b, int first) {
   int n = ChildCount(a);
   if (n != ChildCount(b)) return false;
@@ -77,20 +67,10 @@ bool EquivText(ObjHandle a, ObjHandle b) {
   return std::strncmp(TextPayload(a), TextPayload(b), kObjTextSize) == 0;
 }
 
-bool EquivReal(ObjHandle a, ObjHandle b) {
-  double x = RealPayload(a), y = RealPayload(b);
-  if (x == 0 && y == 0) return true;
-  return std::fabs((x - y) / (x + y)) < 1e-13;
-}
+bool EquivReal(ObjHandle a, ObjHandle b) { return RealsEquiv(RealPayload(a), RealPayload(b)); }
 
-// Two declarations of one container are different names; declarations of different containers
-// declare the same name when the names, kinds and meanings agree.
 bool EquivDeclaredName(ObjHandle a, ObjHandle b) {
-  ObjHandle da = getvardef(a), db = getvardef(b);
-  if (da == db) return true;
-  if (ParentOf(da) == ParentOf(db)) return false;
-  return DeclKind(da) == DeclKind(db) && DeclBuiltinId(da) == DeclBuiltinId(db) &&
-         Equiv(ChildAt(da, 0), ChildAt(db, 0));
+  return DeclarationsEquiv(getvardef(a), getvardef(b));
 }
 
 // Propositions and theories: their children pairwise; the first difference is remembered.
@@ -137,6 +117,27 @@ bool EquivInMode(ObjHandle a, ObjHandle b, bool numeric) {
 }
 
 }  // namespace
+
+ObjHandle NormalizeLeaf(ObjHandle obj) {
+  while (TypeOf(obj) == '(') obj = ChildAt(obj, 0);
+  if (TypeOf(obj) == '\'')
+    TryBindName(obj);
+  else if (TypeOf(obj) == 'n')
+    ConvertNumberText(obj);
+  return obj;
+}
+
+bool RealsEquiv(double x, double y) {
+  if (x == 0 && y == 0) return true;
+  return std::fabs((x - y) / (x + y)) < 1e-13;
+}
+
+bool DeclarationsEquiv(ObjHandle da, ObjHandle db) {
+  if (da == db) return true;
+  if (ParentOf(da) == ParentOf(db)) return false;
+  return DeclKind(da) == DeclKind(db) && DeclBuiltinId(da) == DeclBuiltinId(db) &&
+         Equiv(ChildAt(da, 0), ChildAt(db, 0));
+}
 
 MatchSwitches& CurrentMatchSwitches() { return gSwitches; }
 MatchSwitchScope::MatchSwitchScope(const MatchSwitches& switches) : saved_(gSwitches) {

@@ -38,6 +38,15 @@ bool Equiv(ObjHandle a, ObjHandle b);
 bool ExprEqual(ObjHandle a, ObjHandle b);
 bool ExprEqualNumeric(ObjHandle a, ObjHandle b);
 
+// What Equiv does before comparing: parentheses are looked through, undeclared names bound where
+// they can be, number text becomes a number. Returns the record to compare.
+ObjHandle NormalizeLeaf(ObjHandle obj);
+// Reals are equal within a relative 1e-13.
+bool RealsEquiv(double x, double y);
+// Two declarations of one container are different names; declarations of different containers
+// declare the same name when the names, kinds and meanings agree.
+bool DeclarationsEquiv(ObjHandle da, ObjHandle db);
+
 // Replaces, in place, every subexpression of e equal to old by a copy of replacement; returns e,
 // or a copy of replacement (e disposed) when e itself equals old.
 ObjHandle ReplaceAll(ObjHandle e, ObjHandle old, ObjHandle replacement);

@@ -40,7 +40,7 @@ ObjHandle ProductOfCopies2(ObjHandle a, ObjHandle b) {
 
 // Sorts and merges the entries, dropping those that cancelled.
 void MergeEntries(TermList& list) {
-  SortTermList(list, 0, list.Count(), SumTermOrderOfClasses);
+  SortSumTerms(list, 0, list.Count());
   MergeTermList(list);
   size_t kept = 0;
   for (TermEntry& entry : list.entries) {

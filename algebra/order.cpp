@@ -8,7 +8,6 @@
 #include "algebra/recursion_guard.h"
 #include "core/declarations.h"
 #include "core/name_binding.h"
-#include "core/number_text.h"
 #include "numeric/expr_checks.h"
 
 namespace zv {
@@ -21,14 +20,13 @@ struct RankRow {
 };
 
 constexpr RankRow kRankRows[] = {
-    {'^', 10, 10},  {'!', 12, 12},  {'_', 13, 13},   {'+', 15, 46},   {'-', 16, 16},
-    {':', 17, 17},  {'%', 23, 18},  {'$', 23, 19},   {'(', 19, 19},   {'|', 19, 19},
-    {',', 20, 20},  {'/', 21, 21},  {'?', 22, 22},   {';', 27, 91},   {'*', 29, 101},
-    {'i', 40, 5},   {'n', 40, 7},   {'r', 40, 9},    {'v', 45, 45},   {'\'', 49, 48},
-    {'`', 51, 51},  {'d', 255, 57}, {'c', 255, 61},  {'a', 255, 66},  {']', 72, 72},
-    {'\\', 73, 73}, {'[', 74, 74},  {'>', 75, 75},   {'=', 76, 76},   {'<', 78, 78},
-    {'m', 255, 81}, {'j', 255, 83}, {'f', 255, 85},  {'l', 255, 87},  {'x', 255, 94},
-    {'s', 255, 96}, {'p', 110, 100},
+    {'^', 10, 10},   {'!', 12, 12},  {'_', 13, 13},  {'+', 15, 46},  {'-', 16, 16},  {':', 17, 17},
+    {'%', 23, 18},   {'$', 23, 19},  {'(', 19, 19},  {'|', 19, 19},  {',', 20, 20},  {'/', 21, 21},
+    {'?', 22, 22},   {';', 27, 91},  {'*', 29, 101}, {'i', 40, 5},   {'n', 40, 7},   {'r', 40, 9},
+    {'v', 45, 45},   {'\'', 49, 48}, {'`', 51, 51},  {'d', 255, 57}, {'c', 255, 61}, {'a', 255, 66},
+    {']', 72, 72},   {'\\', 73, 73}, {'[', 74, 74},  {'>', 75, 75},  {'=', 76, 76},  {'<', 78, 78},
+    {'m', 255, 81},  {'j', 255, 83}, {'f', 255, 85}, {'l', 255, 87}, {'x', 255, 94}, {'s', 255, 96},
+    {'p', 110, 100},
 };
 
 struct RankTables {
@@ -108,25 +106,26 @@ int CompareTextLeaves(ObjHandle a, ObjHandle b) {
   return CompareText(TextPayload(a), TextPayload(b));
 }
 
-double NumberValue(ObjHandle obj) {
-  switch (TypeOf(obj)) {
-    case 'i': return IntPayload(obj);
-    case 'r': return RealPayload(obj);
-    default: return NumberTextValue(obj);
-  }
-}
-
-// Numbers of different kinds share a rank; they compare by value, smaller first.
+// Numbers of different kinds share a rank. Integers go larger first and reals smaller first, so
+// no order by value can agree with both: the kinds go in a fixed order (integers, number texts,
+// reals), each kind keeping its own order inside.
 int MixedNumbers(ObjHandle a, ObjHandle b) {
-  double x = NumberValue(a), y = NumberValue(b);
-  if (std::isnan(x) || std::isnan(y)) return kOrderFirst;
-  return x < y ? kOrderFirst : (x > y ? kOrderAfter : kOrderSame);
+  auto kind = [](ObjHandle e) {
+    switch (TypeOf(e)) {
+      case 'i':
+        return 0;
+      case 'n':
+        return 1;
+      default:
+        return 2;
+    }
+  };
+  return CompareRanks(kind(a), kind(b));
 }
 
 int CompareInts(ObjHandle a, ObjHandle b) {
   if (TypeOf(b) != 'i') return MixedNumbers(a, b);
-  int32_t x = IntPayload(a), y = IntPayload(b);
-  return x > y ? kOrderFirst : (x < y ? kOrderAfter : kOrderSame);
+  return CompareIntValues(IntPayload(a), IntPayload(b));
 }
 
 int CompareReals(ObjHandle a, ObjHandle b) {
@@ -145,11 +144,7 @@ int AlwaysSame(ObjHandle, ObjHandle) { return kOrderSame; }
 
 int CompareDeclaredNames(ObjHandle a, ObjHandle b) {
   if (TypeOf(b) != 'v') return kOrderSame;
-  ObjHandle da = getvardef(a), db = getvardef(b);
-  if (da == db) return kOrderSame;
-  if (DeclBuiltinId(da) == kBuiltinImaginaryUnit) return kOrderAfter;
-  if (DeclBuiltinId(db) == kBuiltinImaginaryUnit) return kOrderFirst;
-  return CompareText(DeclNameText(da), DeclNameText(db));
+  return CompareDeclarations(getvardef(a), getvardef(b));
 }
 
 constexpr OpTable<int(ObjHandle, ObjHandle)> MakeOrderOps() {
@@ -184,11 +179,6 @@ bool IsDifferentialProduct(ObjHandle e) {
   return IsType(e, '*') && ChildCount(e) == 2 && IsDifferentialName(ChildAt(e, 0));
 }
 
-bool ImaginaryGoesAfter(ObjHandle other) {
-  ObjType t = TypeOf(other);
-  return t == 'i' || t == 'v' || t == '%' || t == '$';
-}
-
 // Power-like for the order of sum terms: '^', '%' and '$', the base their first child.
 bool IsPowerOrRoot(ObjHandle e) { return IsType(e, '^') || IsRootLike(e); }
 
@@ -206,6 +196,17 @@ int CompareText(const char* s, const char* t) {
     if (cs != ct) return cs < ct ? kOrderFirst : kOrderAfter;
   }
   return CompareRanks(static_cast<int>(ls), static_cast<int>(lt));
+}
+
+int CompareIntValues(int32_t x, int32_t y) {
+  return x > y ? kOrderFirst : (x < y ? kOrderAfter : kOrderSame);
+}
+
+int CompareDeclarations(ObjHandle da, ObjHandle db) {
+  if (da == db) return kOrderSame;
+  if (DeclBuiltinId(da) == kBuiltinImaginaryUnit) return kOrderAfter;
+  if (DeclBuiltinId(db) == kBuiltinImaginaryUnit) return kOrderFirst;
+  return CompareText(DeclNameText(da), DeclNameText(db));
 }
 
 int Order(ObjHandle a, ObjHandle b) {
@@ -232,30 +233,31 @@ int FactorOrderOfClasses(ObjHandle a, int classA, ObjHandle b, int classB) {
   RecursionGuard guard;
   int r = CompareRanks(classA, classB);
   if (r != kOrderSame) return r;
+  // The imaginary unit goes after every other factor of its class. (Once only after integers,
+  // names and roots, which made i before a sum before a root before i.)
+  bool imaginaryA = IsImaginaryUnit(a), imaginaryB = IsImaginaryUnit(b);
+  if (imaginaryA != imaginaryB) return imaginaryA ? kOrderAfter : kOrderFirst;
   if (IsType(a, 'v') && IsType(b, '+')) return kOrderFirst;
   if (IsType(a, '+') && IsType(b, 'v')) return kOrderAfter;
-  if (IsImaginaryUnit(a) && ImaginaryGoesAfter(b)) return kOrderAfter;
-  if (IsImaginaryUnit(b) && ImaginaryGoesAfter(a)) return kOrderFirst;
-  if (IsPowerLike(a)) {
-    if (IsPowerLike(b) || IsRootLike(b)) {
-      r = FactorRankOrder(ChildAt(a, 0), ChildAt(b, 0));
-      if (r != kOrderSame) return r;
-      if (TypeOf(a) != TypeOf(b)) return TypeOf(a) > TypeOf(b) ? kOrderFirst : kOrderAfter;
-      return FactorRankOrder(ChildAt(a, 1), ChildAt(b, 1));
-    }
+  // Powers and roots go by their bases, after a plain factor equal to the base; of the same
+  // base, the type with the higher character code first. (Roots once went against powers and
+  // names by type rank and plain factors always before roots, which no order can agree with:
+  // sqrt(pi)·e and e·sqrt(pi) each sorted to the other.)
+  bool powerA = IsPowerLike(a) || IsRootLike(a), powerB = IsPowerLike(b) || IsRootLike(b);
+  if (powerA && powerB) {
+    r = FactorRankOrder(ChildAt(a, 0), ChildAt(b, 0));
+    if (r != kOrderSame) return r;
+    if (TypeOf(a) != TypeOf(b)) return TypeOf(a) > TypeOf(b) ? kOrderFirst : kOrderAfter;
+    return IsPowerLike(a) ? FactorRankOrder(ChildAt(a, 1), ChildAt(b, 1)) : FactorRankOrder(a, b);
+  }
+  if (powerA) {
     r = FactorRankOrder(ChildAt(a, 0), b);
     return r != kOrderSame ? r : kOrderAfter;
   }
-  if (IsRootLike(a)) {
-    if (IsPowerLike(b) || IsRootLike(b) || IsType(b, 'v')) return FactorRankOrder(a, b);
-    r = FactorRankOrder(ChildAt(a, 0), b);
-    return r != kOrderSame ? r : kOrderAfter;
-  }
-  if (IsPowerLike(b)) {
+  if (powerB) {
     r = FactorRankOrder(a, ChildAt(b, 0));
     return r != kOrderSame ? r : kOrderFirst;
   }
-  if (IsRootLike(b)) return kOrderFirst;
   return FactorRankOrder(a, b);
 }
 

@@ -4,6 +4,8 @@
 // sorts first against anything), so only sorts that are safe with any comparator use them.
 #pragma once
 
+#include <cstdint>
+
 #include "core/objects.h"
 #include "core/op_tables.h"
 
@@ -32,6 +34,11 @@ int FactorOrderOfClasses(ObjHandle a, int classA, ObjHandle b, int classB);
 int SumTermOrder(ObjHandle a, ObjHandle b);
 int SumTermOrderOfClasses(ObjHandle a, int classA, ObjHandle b, int classB);
 int PowerOrder(ObjHandle a, ObjHandle b);
+// Integers: the larger first.
+int CompareIntValues(int32_t x, int32_t y);
+// Names by their declarations: one declaration ties, the imaginary unit goes last, the rest by
+// their names' text.
+int CompareDeclarations(ObjHandle da, ObjHandle db);
 // Signed bytes up to the shorter length, then the shorter text first.
 int CompareText(const char* s, const char* t);
 

@@ -1,6 +1,7 @@
 #include "algebra/simp.h"
 
 #include "algebra/equiv.h"
+#include "algebra/expr_snapshot.h"
 #include "algebra/powers.h"
 #include "algebra/recursion_guard.h"
 #include "algebra/rules.h"
@@ -70,11 +71,21 @@ ObjHandle SimpOneNoRules(ObjHandle expr) {
 
 ObjHandle AutoSimplify(ObjHandle expr) {
   if (!AutoSimplifyOn()) return expr;
+  // A pass changed nothing when its result equals what went in: a snapshot of the expression
+  // is kept to compare it with, or a copy where the snapshot does not cover the expression.
   OwnedObj e(expr);
+  ExprSnapshot before;
   for (int pass = 0; pass < kMaxAutoSimplifyPasses; ++pass) {
-    OwnedObj before(DupObj(e.get()));
-    e.reset(SimpOne(e.release()));
-    if (ExprEqualNumeric(e.get(), before.get())) break;
+    bool unchanged;
+    if (before.Take(e.get())) {
+      e.reset(SimpOne(e.release()));
+      unchanged = before.EqualNumeric(e.get());
+    } else {
+      OwnedObj copy(DupObj(e.get()));
+      e.reset(SimpOne(e.release()));
+      unchanged = ExprEqualNumeric(e.get(), copy.get());
+    }
+    if (unchanged) break;
   }
   return e.release();
 }

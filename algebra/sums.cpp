@@ -103,7 +103,7 @@ ObjHandle FoldIntoRange(ObjHandle expr) {
 
 ObjHandle SimpSum(ObjHandle e) {
   TermListPtr list = BuildTermList(e, '+', '-', '*');
-  SortTermList(*list, 0, list->Count(), SumTermOrderOfClasses);
+  SortSumTerms(*list, 0, list->Count());
   MergeTermList(*list);
   return FoldIntoRange(TermListToSum(std::move(list)));
 }

@@ -65,6 +65,9 @@ void SortTermList(TermList& list, int start, int end, OrderComparator comparator
 // The same sort with a comparator that starts from the terms' commutativity classes: each
 // term's class is found once, not at every comparison.
 void SortTermList(TermList& list, int start, int end, ClassOrderComparator comparator);
+// The sort of sum terms: SortTermList with SumTermOrderOfClasses, most comparisons answered
+// from keys taken from each term once (sum_term_keys.h).
+void SortSumTerms(TermList& list, int start, int end);
 // Merges adjacent entries of a sorted list: equal terms add their multipliers into the later one.
 void MergeTermList(TermList& list);
 

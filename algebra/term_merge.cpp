@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "algebra/power_identities.h"
 #include "algebra/recursion_guard.h"
 #include "algebra/simp.h"
+#include "algebra/sum_term_keys.h"
 #include "algebra/term_list.h"
 #include "base/interrupt_poll.h"
 #include "core/child_ops.h"
@@ -211,7 +213,8 @@ void MergeEqualTerms(TermList& list, TermEntry& P, TermEntry& Q, bool negatedSum
 // strictly before a, and only then does a later item move ahead: the sort is stable.
 template <class Item, class Before>
 void MergeSort(std::vector<Item>& items, int start, int end, Before&& before) {
-  std::vector<Item> buffer(static_cast<size_t>(end - start));
+  // Left uninitialised: every slot is written before it is read.
+  auto buffer = std::make_unique_for_overwrite<Item[]>(static_cast<size_t>(end - start));
   auto at = [&items](int k) -> Item& { return items[static_cast<size_t>(k)]; };
   for (int width = 1; width < end - start; width *= 2) {
     for (int left = start; left < end; left += 2 * width) {
@@ -221,7 +224,7 @@ void MergeSort(std::vector<Item>& items, int start, int end, Before&& before) {
         buffer[static_cast<size_t>(k++)] = before(at(j), at(i)) ? at(j++) : at(i++);
       while (i < mid) buffer[static_cast<size_t>(k++)] = at(i++);
       while (j < right) buffer[static_cast<size_t>(k++)] = at(j++);
-      std::copy(buffer.begin(), buffer.begin() + k, items.begin() + left);
+      std::copy(buffer.get(), buffer.get() + k, items.begin() + left);
     }
     PollInterrupt();
   }
@@ -269,6 +272,32 @@ void SortTermList(TermList& list, int start, int end, ClassOrderComparator compa
   });
   for (int k = start; k < end; ++k)
     list.entries[static_cast<size_t>(k)] = items[static_cast<size_t>(k - start)].entry;
+}
+
+void SortSumTerms(TermList& list, int start, int end) {
+  PollInterrupt();
+  if (end - start < 2) return;
+  struct Keyed {
+    int32_t num;
+    int32_t den;
+    SumTermKey key;
+  };
+  std::vector<Keyed> items;
+  items.reserve(static_cast<size_t>(end - start));
+  {
+    RecursionGuard guard;
+    for (int k = start; k < end; ++k) {
+      const TermEntry& entry = list.entries[static_cast<size_t>(k)];
+      items.push_back({entry.num, entry.den, MakeSumTermKey(entry.term, Commute(entry.term))});
+    }
+  }
+  MergeSort(items, 0, end - start, [](const Keyed& a, const Keyed& b) {
+    return SumTermKeyOrder(a.key, b.key) == kOrderFirst;
+  });
+  for (int k = start; k < end; ++k) {
+    const Keyed& item = items[static_cast<size_t>(k - start)];
+    list.entries[static_cast<size_t>(k)] = {item.num, item.den, item.key.term};
+  }
 }
 
 void MergeTermList(TermList& list) {

@@ -19,11 +19,11 @@
 namespace zv {
 namespace {
 
-void IntegrateCase(benchmark::State& state, const test::IntegralCase& c) {
+void IntegrateCase(benchmark::State& state, const char* text, double expected) {
   test::ScriptedHost host;
   StartEngine(false);
   test::DeclareBuiltinFunctionNames();
-  ObjHandle integral = test::ParseForCalc(c.text);
+  ObjHandle integral = test::ParseForCalc(text);
   double value = 0;
   uint64_t evaluations = 0;
   for (auto _ : state) {
@@ -38,7 +38,8 @@ void IntegrateCase(benchmark::State& state, const test::IntegralCase& c) {
     if (failure != 0) state.SkipWithError("the integral failed");
   }
   state.counters["evaluations"] = static_cast<double>(evaluations);
-  state.counters["error"] = std::isnan(c.expected) ? 0 : std::fabs(value - c.expected);
+  state.counters["value"] = value;
+  state.counters["error"] = std::isnan(expected) ? 0 : std::fabs(value - expected);
   DisposeObj(integral);
   ClearKnowledge();
   test::ResetTestNames();
@@ -47,7 +48,11 @@ void IntegrateCase(benchmark::State& state, const test::IntegralCase& c) {
 
 const bool kRegistered = [] {
   for (const test::IntegralCase& c : test::kIntegralBattery)
-    benchmark::RegisterBenchmark(c.text, IntegrateCase, c)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark(c.text, IntegrateCase, c.text, c.expected)
+        ->Unit(benchmark::kMicrosecond);
+  for (const test::HardIntegralCase& c : test::kHardIntegrals)
+    benchmark::RegisterBenchmark(c.text, IntegrateCase, c.text, c.expected)
+        ->Unit(benchmark::kMicrosecond);
   return true;
 }();
 

@@ -61,6 +61,15 @@ void GaussIntegrator::RaiseThresholdToFloor(const GaussPanel (&parts)[3]) {
   floorSet_ = scale > 0;
 }
 
+double GaussIntegrator::RoundingFloor(const GaussPanel (&parts)[3], Complex whole) const {
+  double magnitude = std::fabs(whole.re) + std::fabs(whole.im);
+  for (const GaussPanel& part : parts) {
+    Complex value = GaussPanelRule(part);
+    magnitude += std::fabs(value.re) + std::fabs(value.im);
+  }
+  return magnitude * std::max(limits_.tolerance * kRoundingFloorRatio, kRoundingFloorLeast);
+}
+
 Complex GaussIntegrator::AdaptGaussPanel(const GaussPanel& panel, int depth) {
   Complex whole = GaussPanelRule(panel);
   if (evaluations_ >= limits_.maxEvaluations) return {NotANumber, whole.im};
@@ -72,7 +81,7 @@ Complex GaussIntegrator::AdaptGaussPanel(const GaussPanel& panel, int depth) {
   if (HasUndefinedPart(sum)) return sum;
   if (depth >= limits_.maxDepth) return {NotANumber, sum.im};
   double change = std::fabs(sum.re - whole.re) + std::fabs(sum.im - whole.im);
-  if (depth >= limits_.minDepth && change <= threshold_)
+  if (depth >= limits_.minDepth && change <= std::max(threshold_, RoundingFloor(parts, whole)))
     return {(3 * sum.re - whole.re) / 2, (3 * sum.im - whole.im) / 2};
   // The middle sub-panel is about half the parent's width and goes one level deeper, the outer
   // ones, about a quarter of it, two levels.

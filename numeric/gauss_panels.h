@@ -5,10 +5,13 @@
 // tolerance times the middle magnitude of the integrand's first node values, never less than a
 // small fraction of the magnitude seen at the first refinement (so an integrand that happens to
 // vanish at its first nodes cannot make the threshold zero), and the whole interval has a
-// budget of evaluations.
+// budget of evaluations. A panel whose change is below what rounding leaves of its own value is
+// accepted too: where the integrand is many orders of magnitude above its first node values
+// (next to the cut of a tail, at a narrow peak) the threshold could never be met otherwise.
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <span>
 
 #include "numeric/complex.h"
@@ -29,9 +32,14 @@ class Integrand {
 constexpr double kGaussNodeOffset = 0.3872983346207417;
 // The threshold's floor as a fraction of the magnitude seen at the first refinement.
 constexpr double kThresholdFloorRatio = 1e-3;
+// A panel whose change is below this fraction of the tolerance, relative to the panel's own
+// magnitude, is settled: its relative error is far below what is asked of the whole. Never
+// below the rounding of a few dozen operations.
+constexpr double kRoundingFloorRatio = 1e-4;
+constexpr double kRoundingFloorLeast = 64 * std::numeric_limits<double>::epsilon();
 
 struct GaussPanel {
-  double lo = 0, hi = 0;         // the ends (lo > hi integrates backwards)
+  double lo = 0, hi = 0;          // the ends (lo > hi integrates backwards)
   double x1 = 0, xm = 0, x3 = 0;  // the nodes xm - δ, xm, xm + δ
   Complex f1{}, fm{}, f3{};       // the integrand at the nodes
 };
@@ -63,6 +71,8 @@ class GaussIntegrator {
   void FillGaussPanel(GaussPanel& panel);
   // The three sub-panels centred on the parent's nodes, filled.
   void SplitGaussPanel(const GaussPanel& panel, GaussPanel (&parts)[3]);
+  // The change that rounding alone can cause in a panel split into `parts`.
+  double RoundingFloor(const GaussPanel (&parts)[3], Complex whole) const;
   // The refined value of a panel.
   Complex AdaptGaussPanel(const GaussPanel& panel, int depth);
   // Raises the threshold to its floor, taken from the first refinement that saw a value that is

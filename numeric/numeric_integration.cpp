@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "base/errors.h"
 #include "base/float_values.h"
@@ -18,6 +19,7 @@
 #include "numeric/integral_variable.h"
 #include "numeric/knowledge.h"
 #include "numeric/name_bindings.h"
+#include "numeric/oscillating_tail.h"
 #include "numeric/stack_arithmetic.h"
 #include "numeric/value_stack.h"
 
@@ -34,6 +36,8 @@ constexpr double kRetryWeightLow = 0.512345;
 constexpr double kRetryWeightHigh = 0.487655;
 // The ends of the finite middle of a range that is infinite.
 constexpr double kInfiniteRangeCut = 3;
+// The sample counts at which a tail's values are first checked for waves; then at each doubling.
+constexpr size_t kFirstTailCheck = 128;
 
 class NestingLevelScope {
  public:
@@ -48,27 +52,86 @@ class NestingLevelScope {
 AdaptiveLimits LimitsOfLevel() {
   const NotebookSettings* s = gCurSettings;
   double single = s ? s->yTolerance : kDefaultIntegrationTolerance;
-  double tolerance = gNestingLevel <= 1   ? single
-                     : gNestingLevel == 2 ? (s ? s->doubleIntegralTolerance : std::sqrt(single))
-                     : (s ? s->tripleIntegralTolerance : std::sqrt(std::sqrt(single)));
+  double tolerance = gNestingLevel <= 1 ? single
+                     : gNestingLevel == 2
+                         ? (s ? s->doubleIntegralTolerance : std::sqrt(single))
+                         : (s ? s->tripleIntegralTolerance : std::sqrt(std::sqrt(single)));
   if (!(tolerance >= kLeastTolerance)) tolerance = kLeastTolerance;
   return {tolerance, s ? s->coarsestResolution : kDefaultCoarsestResolution,
           s ? s->finestResolution : kDefaultFinestResolution, kMaxIntegrandEvaluations};
 }
+
+// Watches the values the panels sample in a tail: once they swing like a wave, the panels (which
+// alias the waves that crowd towards 1/x = 0 and may settle on a wrong value) are stopped, every
+// later value being undefined, so that the tail goes to the method for oscillating integrands
+// before the evaluation budget is spent.
+class TailWatch {
+ public:
+  bool oscillates() const { return oscillates_; }
+  // Whether any value sampled had an imaginary part.
+  bool complex() const { return complex_; }
+
+  void Record(double x, Complex value) {
+    samples_.push_back({x, value.re, value.im});
+    complex_ = complex_ || value.im != 0;
+    if (samples_.size() < nextCheck_) return;
+    nextCheck_ *= 2;
+    Check();
+  }
+
+  // Checks the samples of panels that finished before the next check was due.
+  void Check() {
+    std::sort(samples_.begin(), samples_.end(),
+              [](const Sample& p, const Sample& q) { return p.x < q.x; });
+    std::vector<double> re, im;
+    re.reserve(samples_.size());
+    for (const Sample& sample : samples_) re.push_back(sample.re);
+    oscillates_ = ValuesOscillate(re);
+    if (oscillates_ || !complex_) return;
+    im.reserve(samples_.size());
+    for (const Sample& sample : samples_) im.push_back(sample.im);
+    oscillates_ = ValuesOscillate(im);
+  }
+
+ private:
+  struct Sample {
+    double x, re, im;
+  };
+  std::vector<Sample> samples_;
+  size_t nextCheck_ = kFirstTailCheck;
+  bool oscillates_ = false;
+  bool complex_ = false;
+};
+
+// The real or the imaginary part of an integrand, as a real integrand.
+class ComplexPart final : public Integrand {
+ public:
+  ComplexPart(Integrand& f, bool imaginary) : f_(f), imaginary_(imaginary) {}
+  Complex ValueAt(double x) override {
+    Complex value = f_.ValueAt(x);
+    return {imaginary_ ? value.im : value.re, 0};
+  }
+
+ private:
+  Integrand& f_;
+  bool imaginary_;
+};
 
 // The integrand as a function of u: x = u, or x = 1/u when the piece is substituted, divided
 // by the differential's value (the integrand carries the factor d·x) and, substituted, by the
 // -u² of dx = -dt/t².
 class ExprIntegrand final : public Integrand {
  public:
-  ExprIntegrand(CompiledExpr& integrand, NameSlot& variable, double differential,
-                bool substituted)
+  ExprIntegrand(CompiledExpr& integrand, NameSlot& variable, double differential, bool substituted,
+                TailWatch* watch = nullptr)
       : integrand_(integrand),
         variable_(variable),
         differential_(differential),
-        substituted_(substituted) {}
+        substituted_(substituted),
+        watch_(watch) {}
 
   Complex ValueAt(double u) override {
+    if (watch_ && watch_->oscillates()) return {NotANumber, NotANumber};
     Complex value;
     {
       NestingLevelScope level;
@@ -78,6 +141,7 @@ class ExprIntegrand final : public Integrand {
       value = integrand_.ComplexValue();
     }
     PollInterrupt();
+    if (watch_) watch_->Record(1 / u, value);
     double divisor = substituted_ ? differential_ * -(u * u) : differential_;
     return {value.re / divisor, value.im / divisor};
   }
@@ -87,6 +151,7 @@ class ExprIntegrand final : public Integrand {
   NameSlot& variable_;
   double differential_;
   bool substituted_;
+  TailWatch* watch_;
 };
 
 class NumericIntegral {
@@ -138,9 +203,13 @@ class NumericIntegral {
   }
 
   // Pushes the integral over one piece; an undefined value is tried once more in two halves.
+  // A tail whose integrand oscillates has its own method, and no retry.
   void IntegratePiece(double a, double b, bool substituted) {
-    Complex whole = IntegrateInterval(a, b, substituted);
-    if (!std::isnan(whole.re) && !std::isnan(whole.im)) return PushComplex(whole);
+    bool oscillating = false;
+    Complex whole = substituted && (std::isinf(a) || std::isinf(b))
+                        ? IntegrateTail(a, b, oscillating)
+                        : IntegrateInterval(a, b, substituted);
+    if (oscillating || (!std::isnan(whole.re) && !std::isnan(whole.im))) return PushComplex(whole);
     double split = substituted ? 1 / (kRetryWeightLow / a + kRetryWeightHigh / b)
                                : kRetryWeightLow * a + kRetryWeightHigh * b;
     PushComplex(IntegrateInterval(a, split, substituted));
@@ -152,6 +221,34 @@ class NumericIntegral {
     DefaultStepScope step;
     PushDifferentialStep(variable_);
     return PopReal();
+  }
+
+  // The integral over a tail, [a, inf) or (-inf, b], by panels in 1/x, or where their samples
+  // swing like a wave and the integrand has zeros there, by the method for oscillating tails.
+  Complex IntegrateTail(double a, double b, bool& oscillating) {
+    TailWatch watch;
+    Complex value;
+    {
+      ExprIntegrand f(integrand_, slot_, Differential(), true, &watch);
+      GaussIntegrator integrator(f, limits_);
+      value = integrator.Integrate(1 / a, 1 / b);
+    }
+    if (!watch.oscillates()) watch.Check();
+    if (!watch.oscillates()) return value;
+    ExprIntegrand f(integrand_, slot_, Differential(), false);
+    double start = std::isinf(b) ? a : b;
+    int direction = std::isinf(b) ? 1 : -1;
+    if (!watch.complex()) {
+      OscillatingTailResult tail = IntegrateOscillatingTail(f, start, direction, limits_);
+      oscillating = tail.oscillates;
+      return oscillating ? tail.value : value;
+    }
+    // The real and imaginary parts have zeros of their own.
+    ComplexPart re(f, false), im(f, true);
+    OscillatingTailResult reTail = IntegrateOscillatingTail(re, start, direction, limits_);
+    OscillatingTailResult imTail = IntegrateOscillatingTail(im, start, direction, limits_);
+    oscillating = reTail.oscillates || imTail.oscillates;
+    return oscillating ? Complex{reTail.value.re, imTail.value.re} : value;
   }
 
   Complex IntegrateInterval(double a, double b, bool substituted) {

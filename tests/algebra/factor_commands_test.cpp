@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{FactorStep, "x^2-1", "(x+1)*(x-1)"},
                       StepCase{FactorStep, "x^3-x", "x*(x+1)*(x-1)"},
                       StepCase{FactorStep, "x^5-7*x^4+19*x^3-25*x^2+16*x-4", "(x-2)^2*(x-1)^3"},
-                      StepCase{FactorStep, "x^2+1", "(x-i)*(x+i)"},
+                      StepCase{FactorStep, "x^2+1", "(x+i)*(x-i)"},
                       StepCase{FactorStep, "-x^2+1", "-((x+1)*(x-1))"},
                       StepCase{FactorStep, "a*x^2-a", "a*(x+1)*(x-1)"},
                       StepCase{FactorStep, "2.5*x^2-2.5", "2.5*(x+1)*(x-1)"},

@@ -1,7 +1,11 @@
 #include <cmath>
+#include <cstdio>
 #include <limits>
+#include <vector>
 
+#include "algebra/commute.h"
 #include "algebra/order.h"
+#include "algebra/sum_term_keys.h"
 #include "algebra/term_list.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
@@ -91,6 +95,58 @@ TEST_F(OrderTest, SortIsStableForTermsThatCompareEqual) {
   for (int i = 0; i < 4; ++i) AppTermRaw(list, i + 1, 1, NewQuestion());
   SortTermList(list, 0, list.Count(), Order);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(list.entries[static_cast<size_t>(i)].num, i + 1);
+}
+
+// Terms of every shape the keys read and of some they do not: the keys' answer, where they
+// give one, is the comparator's for every ordered pair.
+TEST_F(OrderTest, SumTermKeysAgreeWithTheComparator) {
+  const char* terms[] = {"x",       "y",       "i",         "2",         "7",       "x^2",
+                         "x^3",     "y^2",     "x^y",       "2^x",       "x^i",     "i^2",
+                         "x*y",     "y*x",     "x^2*y",     "y*x^2",     "x*y^3",   "x^2*y^2*z",
+                         "x*y*z*a", "i*x",     "x*i",       "2*x",       "x*2",     "x^2*2",
+                         "sqrt(x)", "x^(1/2)", "x^2.5",     "2.5*x",     "A",       "A*x",
+                         "x^2*A",   "sin(x)",  "sin(x)*x",  "x*sin(x)",  "(x+1)^2", "x^2*x",
+                         "a",       "b",       "x1",        "x^(-2)",    "-x",      "x^2*y^2"};
+  std::vector<ObjHandle> parsed;
+  std::vector<SumTermKey> keys;
+  for (const char* t : terms) {
+    parsed.push_back(Parse(t));
+    keys.push_back(MakeSumTermKey(parsed.back(), Commute(parsed.back())));
+  }
+  int settled = 0;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    for (size_t j = 0; j < keys.size(); ++j) {
+      int expected = SumTermOrder(parsed[i], parsed[j]);
+      int fromKeys = SumTermKeyOrderOrZero(keys[i], keys[j]);
+      if (fromKeys != 0) {
+        ++settled;
+        EXPECT_EQ(fromKeys, expected) << terms[i] << " vs " << terms[j];
+      }
+      EXPECT_EQ(SumTermKeyOrder(keys[i], keys[j]), expected) << terms[i] << " vs " << terms[j];
+    }
+  }
+  EXPECT_GT(settled, static_cast<int>(keys.size() * keys.size() / 2));
+  for (ObjHandle e : parsed) DisposeObj(e);
+}
+
+// The keyed sort of sum terms puts a long list of mixed terms in the order the plain sort does.
+TEST_F(OrderTest, KeyedSortOfSumTermsMatchesThePlainSort) {
+  const char* shapes[] = {"x^%d", "y^%d*x", "%d*x*y", "x^%d*y^2*z", "sin(x)^%d", "x^(1/%d)",
+                          "%d",   "y^%d",   "x*i^%d", "a^%d*b*x*y", "z^%d.5",    "2^x*x^%d"};
+  TermList keyed(4096, '+'), plain(4096, '+');
+  uint32_t state = 7;
+  for (int k = 0; k < 3000; ++k) {
+    state = state * 1664525u + 1013904223u;
+    char text[32];
+    std::snprintf(text, sizeof text, shapes[(state >> 8) % 12], static_cast<int>(state >> 20) % 9 + 1);
+    AppTermRaw(keyed, k, 1, Parse(text));
+    AppTermRaw(plain, k, 1, Parse(text));
+  }
+  SortSumTerms(keyed, 0, keyed.Count());
+  SortTermList(plain, 0, plain.Count(), SumTermOrder);
+  for (int k = 0; k < keyed.Count(); ++k)
+    ASSERT_EQ(keyed.entries[static_cast<size_t>(k)].num, plain.entries[static_cast<size_t>(k)].num)
+        << "at " << k;
 }
 
 }  // namespace

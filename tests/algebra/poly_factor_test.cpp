@@ -53,10 +53,10 @@ TEST_P(FactorCases, FactorWithoutQuestions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FactorCases,
-    ::testing::Values(FactorCase{"x^2-1", "(x+1)*(x-1)"}, FactorCase{"x^2+1", "(x-i)*(x+i)"},
+    ::testing::Values(FactorCase{"x^2-1", "(x+1)*(x-1)"}, FactorCase{"x^2+1", "(x+i)*(x-i)"},
                       FactorCase{"3*x^2-3", "3*(x+1)*(x-1)"},
-                      FactorCase{"x^3-1", "(x-1)*(x+1/2-(1/2)*sqrt(3)*i)*(x+1/2+(1/2)*sqrt(3)*i)"},
-                      FactorCase{"x^4-1", "(x+1)*(x-1)*(x-i)*(x+i)"},
+                      FactorCase{"x^3-1", "(x-1)*(x+1/2+(1/2)*sqrt(3)*i)*(x+1/2-(1/2)*sqrt(3)*i)"},
+                      FactorCase{"x^4-1", "(x+1)*(x-1)*(x+i)*(x-i)"},
                       // (x-1)^3 (x-2)^2 multiplied out.
                       FactorCase{"x^5-7*x^4+19*x^3-25*x^2+16*x-4", "(x-2)^2*(x-1)^3"},
                       FactorCase{"x^2-2*x+1", "(x-1)^2"}));

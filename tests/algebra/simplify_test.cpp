@@ -112,10 +112,11 @@ INSTANTIATE_TEST_SUITE_P(BranchSafety, SimplifyCases, ::testing::Values(
     Case{"x*(x^2)^(1/2)", "sqrt(x^2)*x"},
     Case{"x*(x^2)^(-1/2)", "x/sqrt(x^2)"},
     Case{"sqrt(x^2)*x", "sqrt(x^2)*x"},
-    Case{"x^(1/3)*x^(1/2)", "sqrt(x)*x^(1/3)"},
+    Case{"x^(1/3)*x^(1/2)", "x^(1/3)*sqrt(x)"},
+    Case{"sqrt(x)*x^(1/3)", "x^(1/3)*sqrt(x)"},
     Case{"x^(1/3)*x^(2/3)", "x"},
     Case{"y*(y^4)^(1/4)", "y*(y^4)^(1/4)"},
-    Case{"y*sqrt(y^2)", "y*sqrt(y^2)"},
+    Case{"y*sqrt(y^2)", "sqrt(y^2)*y"},
     Case{"(x^(2/3))^(3/2)", "(x^(2/3))^(3/2)"},
     Case{"2*(2^2)^(1/2)", "4"},
     Case{"pi*(pi^2)^(1/2)", "pi^2"}));

@@ -43,4 +43,36 @@ inline const IntegralCase kIntegralBattery[] = {
     {"integral(1/x*d*x, -1, 1)", NotANumber, 0, 3 * kMaxIntegrandEvaluations},
 };
 
+// Convergent integrals the adaptive panels cannot finish (singular ends, slow or distant tails,
+// narrow peaks, oscillating tails) and divergent ones, each to 1e-8 relative or undefined. Si(1)
+// = 0.946083070367183.
+struct HardIntegralCase {
+  const char* text;
+  double expected;  // NaN: the undefined value
+};
+
+inline const HardIntegralCase kHardIntegrals[] = {
+    {"integral(1/sqrt(x)*d*x, 0, 3)", 2 * std::sqrt(3.0)},
+    {"integral(1/sqrt(1-x^2)*d*x, -1, 1)", kPi},
+    {"integral(exp(-x)*d*x, 100, inf)", std::exp(-100.0)},
+    {"integral(exp(-1000*x^2)*d*x, -1, 1)", std::sqrt(kPi / 1000) * std::erf(std::sqrt(1000.0))},
+    {"integral(x^3/(exp(x)-1)*d*x, 0, inf)", std::pow(kPi, 4) / 15},
+    {"integral(exp(-x)/sqrt(x)*d*x, 0, inf)", std::sqrt(kPi)},
+    {"integral(x^(-0.9)*d*x, 0, 1)", 10},
+    {"integral(exp(-x^2)*d*x, 3, inf)", std::sqrt(kPi) / 2 * std::erfc(3.0)},
+    {"integral(1/x*d*x, -1, 1)", NotANumber},
+    {"integral(1/x*d*x, 0, 1)", NotANumber},
+    {"integral(sin(x)/x*d*x, 0, inf)", kPi / 2},
+    {"integral(cos(x)/(1+x^2)*d*x, 0, inf)", kPi / (2 * kE)},
+    {"integral(sin(x)^2/x^2*d*x, 0, inf)", kPi / 2},
+    {"integral(exp(-x)*cos(x)*d*x, 0, inf)", 0.5},
+    {"integral(sin(x^2)*d*x, 0, inf)", std::sqrt(kPi / 8)},
+    {"integral(sin(x)/x*d*x, -inf, inf)", kPi},
+    {"integral(cos(x)/(1+x^2)*d*x, -inf, inf)", kPi / kE},
+    {"integral(sin(x)/x*d*x, -inf, -1)", kPi / 2 - 0.946083070367183},
+    {"integral(sin(x)*d*x, 0, inf)", NotANumber},
+    {"integral(sin(x)*(1+10/x)*d*x, 1, inf)", NotANumber},
+    {"integral(x*sin(x)*d*x, 0, inf)", NotANumber},
+};
+
 }  // namespace zv::test

@@ -1,3 +1,5 @@
+#include "numeric/numeric_integration.h"
+
 #include <cmath>
 #include <string>
 
@@ -8,7 +10,6 @@
 #include "integral_battery.h"
 #include "numeric/calculate.h"
 #include "numeric/gauss_panels.h"
-#include "numeric/numeric_integration.h"
 #include "text_calc_fixture.h"
 
 namespace zv::test {
@@ -39,6 +40,18 @@ TEST_F(IntegrationTest, ThresholdFloorAndEvaluationBudget) {
   EXPECT_NEAR(value.re, -2 * kE + 14.8 / kE, 1e-11);
   EXPECT_LT(integrator.evaluations(), 1000u);
 
+  // Values near one end far above those at the first nodes (e^-100 against e^-150 in the
+  // middle): the threshold from the first nodes is below what rounding lets the panels there
+  // meet, so they settle on the change rounding leaves of their own value instead of spending
+  // the budget.
+  struct Tail final : Integrand {
+    Complex ValueAt(double x) override { return {std::exp(-x), 0}; }
+  } tail;
+  GaussIntegrator steep(tail, {1e-8, 1, 43, kMaxIntegrandEvaluations});
+  double expected = std::exp(-100.0) - std::exp(-200.0);
+  EXPECT_NEAR(steep.Integrate(100, 200).re, expected, 1e-10 * expected);
+  EXPECT_LT(steep.evaluations(), 20000u);
+
   // An integrand the panels cannot resolve, with no depth limit to stop them: the budget ends
   // the work and the value is undefined.
   struct Noise final : Integrand {
@@ -50,25 +63,10 @@ TEST_F(IntegrationTest, ThresholdFloorAndEvaluationBudget) {
 }
 
 // Convergent integrals the adaptive panels cannot finish (singular ends, slow or distant tails,
-// narrow peaks): the double-exponential fallback gives them to 1e-8; divergent ones stay
-// undefined.
+// narrow peaks, oscillating tails): the double-exponential fallback or the method for oscillating
+// tails gives them to 1e-8; divergent ones stay undefined.
 TEST_F(IntegrationTest, FallbackForSingularEndsAndTails) {
-  const struct {
-    const char* text;
-    double expected;
-  } cases[] = {
-      {"integral(1/sqrt(x)*d*x, 0, 3)", 2 * std::sqrt(3.0)},
-      {"integral(1/sqrt(1-x^2)*d*x, -1, 1)", kPi},
-      {"integral(exp(-x)*d*x, 100, inf)", std::exp(-100.0)},
-      {"integral(exp(-1000*x^2)*d*x, -1, 1)", std::sqrt(kPi / 1000) * std::erf(std::sqrt(1000.0))},
-      {"integral(x^3/(exp(x)-1)*d*x, 0, inf)", std::pow(kPi, 4) / 15},
-      {"integral(exp(-x)/sqrt(x)*d*x, 0, inf)", std::sqrt(kPi)},
-      {"integral(x^(-0.9)*d*x, 0, 1)", 10},
-      {"integral(exp(-x^2)*d*x, 3, inf)", std::sqrt(kPi) / 2 * std::erfc(3.0)},
-      {"integral(1/x*d*x, -1, 1)", NotANumber},
-      {"integral(1/x*d*x, 0, 1)", NotANumber},
-  };
-  for (const auto& c : cases) {
+  for (const HardIntegralCase& c : kHardIntegrals) {
     double value = RealOf(c.text);
     if (std::isnan(c.expected)) {
       EXPECT_TRUE(std::isnan(value)) << c.text << " gave " << value;
@@ -76,6 +74,11 @@ TEST_F(IntegrationTest, FallbackForSingularEndsAndTails) {
       EXPECT_NEAR(value, c.expected, 1e-8 * std::fabs(c.expected)) << c.text;
     }
   }
+  // A complex integrand: the real and imaginary parts of the tail are cut at their own zeros.
+  // ∫ sin(x)/(1+x²) over [0, ∞) is (Ei(1)/e − e·Ei(−1))/2.
+  Entry wave = ValueOf("integral(e^(i*x)/(1+x^2)*d*x, 0, inf)");
+  EXPECT_NEAR(wave.Re(), kPi / (2 * kE), 1e-8);
+  EXPECT_NEAR(wave.Im(), 0.64676112277913007, 1e-8);
 }
 
 TEST_F(IntegrationTest, MiddleMagnitudeIsTheMiddleOfTheNonZeroParts) {

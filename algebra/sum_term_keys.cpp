@@ -1,0 +1,100 @@
+#include "algebra/sum_term_keys.h"
+
+#include "algebra/order.h"
+#include "core/child_ops.h"
+#include "core/name_binding.h"
+
+namespace zv {
+namespace {
+
+constexpr int kUnsettled = 0;
+
+LeafKey MakeLeafKey(ObjHandle e) {
+  switch (TypeOf(e)) {
+    case 'i': return {'i', static_cast<uint32_t>(IntPayload(e))};
+    case 'v': return {'v', getvardef(e).value};
+    default: return {0, 0};
+  }
+}
+
+FactorKey MakeFactorKey(ObjHandle e) {
+  if (TypeOf(e) == '^' && ChildCount(e) == 2) {
+    FactorKey key{'^', MakeLeafKey(ChildAt(e, 0)), MakeLeafKey(ChildAt(e, 1))};
+    return key.base.type && key.exponent.type ? key : FactorKey{};
+  }
+  FactorKey key{'l', MakeLeafKey(e), {0, 0}};
+  return key.base.type ? key : FactorKey{};
+}
+
+// Order of two leaves: by rank, then integers by value (CompareInts) and names by their
+// declarations (CompareDeclaredNames).
+int LeafOrder(const LeafKey& a, const LeafKey& b) {
+  int ra = OrderRank(a.type), rb = OrderRank(b.type);
+  if (ra != rb) return ra < rb ? kOrderFirst : kOrderAfter;
+  if (a.type != b.type) return kUnsettled;
+  if (a.type == 'i')
+    return CompareIntValues(static_cast<int32_t>(a.bits), static_cast<int32_t>(b.bits));
+  return CompareDeclarations(ObjHandle{a.bits}, ObjHandle{b.bits});
+}
+
+// PowerOrder of two factors.
+int FactorOrder(const FactorKey& a, const FactorKey& b) {
+  bool pa = a.kind == '^', pb = b.kind == '^';
+  int r = LeafOrder(a.base, b.base);
+  if (r == kUnsettled) return kUnsettled;
+  if (pa && pb) return r != kOrderSame ? r : LeafOrder(a.exponent, b.exponent);
+  if (pa) return r != kOrderSame ? r : kOrderFirst;
+  if (pb) return r != kOrderSame ? r : kOrderAfter;
+  return r;
+}
+
+}  // namespace
+
+SumTermKey MakeSumTermKey(ObjHandle term, int commuteClass) {
+  SumTermKey key{term, commuteClass, -1, {}};
+  if (TypeOf(term) != '*') {
+    key.factors[0] = MakeFactorKey(term);
+    if (key.factors[0].kind) key.factorCount = 0;
+    return key;
+  }
+  int n = ChildCount(term);
+  if (n < 1 || n > kMaxKeyFactors) return key;
+  for (int i = 0; i < n; ++i) {
+    key.factors[i] = MakeFactorKey(ChildAt(term, i));
+    if (!key.factors[i].kind) return key;
+  }
+  key.factorCount = n;
+  return key;
+}
+
+// Follows SumTermOrderOfClasses: the higher class first; products factor by factor from the
+// last; a product against a leaf or power by its last factor, and where that ties, the product
+// first (its rank is below those of names and integers); else PowerOrder of the two.
+int SumTermKeyOrderOrZero(const SumTermKey& a, const SumTermKey& b) {
+  if (a.commuteClass != b.commuteClass)
+    return a.commuteClass > b.commuteClass ? kOrderFirst : kOrderAfter;
+  if (a.factorCount < 0 || b.factorCount < 0) return kUnsettled;
+  if (a.factorCount > 0 && b.factorCount > 0) {
+    for (int i = a.factorCount - 1, j = b.factorCount - 1; i >= 0 && j >= 0; --i, --j) {
+      int r = FactorOrder(a.factors[i], b.factors[j]);
+      if (r != kOrderSame) return r;
+    }
+    return kUnsettled;  // the products themselves decide, factor by factor in FactorOrder
+  }
+  if (a.factorCount > 0) {
+    int r = FactorOrder(a.factors[a.factorCount - 1], b.factors[0]);
+    return r != kOrderSame ? r : kOrderFirst;
+  }
+  if (b.factorCount > 0) {
+    int r = FactorOrder(a.factors[0], b.factors[b.factorCount - 1]);
+    return r != kOrderSame ? r : kOrderAfter;
+  }
+  return FactorOrder(a.factors[0], b.factors[0]);
+}
+
+int SumTermKeyOrder(const SumTermKey& a, const SumTermKey& b) {
+  int r = SumTermKeyOrderOrZero(a, b);
+  return r != kUnsettled ? r : SumTermOrderOfClasses(a.term, a.commuteClass, b.term, b.commuteClass);
+}
+
+}  // namespace zv

@@ -1,0 +1,42 @@
+// What the order of sum terms reads from a term, taken once per sort: the commutativity class
+// and, for terms made of names and integers (x, x^3, x^2*y^k), their types and values, so that
+// most comparisons of a long sum never reach the records. A comparison the keys cannot settle
+// is left to SumTermOrderOfClasses, whose result the keys always agree with.
+#pragma once
+
+#include <cstdint>
+
+#include "core/objects.h"
+
+namespace zv {
+
+// A name (its declaration) or an integer; type 0 for anything else.
+struct LeafKey {
+  ObjType type;
+  uint32_t bits;  // the integer's bits, or the declaration's handle
+};
+
+// A factor: a leaf (kind 'l'), or a power ('^') of a leaf to a leaf; kind 0 for anything else.
+struct FactorKey {
+  ObjType kind;
+  LeafKey base;
+  LeafKey exponent;
+};
+
+constexpr int kMaxKeyFactors = 3;
+
+struct SumTermKey {
+  ObjHandle term;
+  int commuteClass;
+  int factorCount;  // a product's factors; 0: no product, the term's key in factors[0]; -1: no key
+  FactorKey factors[kMaxKeyFactors];
+};
+
+SumTermKey MakeSumTermKey(ObjHandle term, int commuteClass);
+// SumTermOrderOfClasses of the two terms: from the keys where they settle it, else from the
+// records.
+int SumTermKeyOrder(const SumTermKey& a, const SumTermKey& b);
+// The keys' own answer, 0 where they cannot settle the order (for the tests).
+int SumTermKeyOrderOrZero(const SumTermKey& a, const SumTermKey& b);
+
+}  // namespace zv
