@@ -1,6 +1,8 @@
-// Tables: the Fourier transform of 2^20 points (the largest), and 10^6 classical Runge-Kutta steps
-// of a three-equation system (the Lorenz equations) evaluated through Calc the way the ODE
-// Solver does, four evaluations of every right side per step.
+// Tables: the Fourier transform of 2^20 points (the largest); 10^6 classical Runge-Kutta steps
+// of a three-equation system (the Lorenz equations) the way the ODE Solver takes them, four
+// evaluations of every right side per step; and a table of 10^6 samples of the plotted formula
+// sin(x)·x^2 + sqrt(1 + x^2) filled the way Tabulate fills it, beside the same samples taken
+// with Calc at every point.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -10,9 +12,12 @@
 #include "core/dup_dispose.h"
 #include "core/table_record.h"
 #include "derive/engine_startup.h"
+#include "numeric/calc.h"
 #include "numeric/fourier.h"
 #include "numeric/name_bindings.h"
 #include "numeric/ode_solver.h"
+#include "numeric/table_samples.h"
+#include "numeric/value_stack.h"
 #include "tests/numeric/expr_builders.h"
 
 namespace zv {
@@ -71,6 +76,60 @@ void RungeKuttaLorenzMillionSteps(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kSteps);
 }
 BENCHMARK(RungeKuttaLorenzMillionSteps)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+constexpr int32_t kSamples = 1000000;
+
+// The plotted formula and its variable x, made and freed around a benchmark.
+template <class Body>
+void WithTabulatedFormula(Body&& body) {
+  StartEngine(false);
+  {
+    using namespace test;
+    ExprBuilder builder;
+    ObjHandle x = builder.Declare("x");
+    ObjHandle expr = Sum({Prod({Fn("sin", V(x)), NewPower(V(x), I(2))}),
+                          NewSqrt(Sum({I(1), NewPower(V(x), I(2))}))});
+    ObjHandle variable = V(x);
+    ErrorFrame frame;
+    ObjHandle table = NewRealTable(-5, 10.0 / kSamples, kSamples, nullptr);
+    body(table, expr, variable);
+    DisposeObj(table);
+    DisposeObj(expr);
+    DisposeObj(variable);
+  }
+  StopEngine();
+}
+
+void TabulateMillionSamples(benchmark::State& state) {
+  WithTabulatedFormula([&](ObjHandle table, ObjHandle expr, ObjHandle variable) {
+    for (auto _ : state) {
+      FillTableSamples(table, expr, variable);
+      benchmark::DoNotOptimize(TableCells(table)[kSamples - 1]);
+    }
+  });
+  state.SetItemsProcessed(state.iterations() * kSamples);
+}
+BENCHMARK(TabulateMillionSamples)->Unit(benchmark::kMillisecond);
+
+// The same cells with Calc at every point, as Tabulate filled them before the compiled form.
+void TabulateMillionSamplesByCalc(benchmark::State& state) {
+  WithTabulatedFormula([&](ObjHandle table, ObjHandle expr, ObjHandle variable) {
+    for (auto _ : state) {
+      NameBindingScope binding(variable);
+      BeginCalc(kCalcWithDefinitions);
+      double* cells = TableCells(table);
+      for (int32_t k = 0; k < kSamples; ++k) {
+        SetNameReal(variable, -5 + k * (10.0 / kSamples));
+        Calc(expr);
+        cells[k] = PopReal();
+      }
+      EndCalc();
+      benchmark::DoNotOptimize(cells[kSamples - 1]);
+    }
+  });
+  state.SetItemsProcessed(state.iterations() * kSamples);
+}
+BENCHMARK(TabulateMillionSamplesByCalc)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zv

@@ -28,6 +28,7 @@
 #include "numeric/knowledge.h"
 #include "numeric/name_bindings.h"
 #include "numeric/range_fields.h"
+#include "numeric/table_samples.h"
 #include "numeric/value_stack.h"
 
 namespace zv {
@@ -62,31 +63,6 @@ bool ProbeComplex(ObjHandle expr, ObjHandle variable, double x) {
   });
   ResetValueStack();
   return complex;
-}
-
-void FillTable(ObjHandle table, ObjHandle expr, ObjHandle variable) {
-  const TableData& data = TableOf(table);
-  bool complex = IsComplexTable(table);
-  NameBindingScope binding(variable);
-  BeginCalc(kCalcWithDefinitions);
-  for (int32_t k = 0, n = data.count; k < n; ++k) {
-    if (variable) SetNameReal(variable, TableOf(table).start + k * TableOf(table).increment);
-    Calc(expr);
-    double* cell = TableCells(table) + static_cast<size_t>(k) * CellWidth(table);
-    if (complex) {
-      if (!IsStackTopScalar()) FailWithObj(kErrScalarExpected, expr);
-      Complex z = PopComplex();
-      cell[0] = z.re;
-      cell[1] = z.im;
-    } else if (!IsStackTopScalar()) {
-      double x;
-      Pop2Vector(x, cell[0]);
-    } else {
-      cell[0] = PopReal();
-    }
-    PollInterrupt();
-  }
-  EndCalc();
 }
 
 // Frees the dialog's name list when the scope ends, also when a failure passes, without
@@ -159,7 +135,7 @@ bool Tabulate(ObjHandle expr, ObjHandle proposed, ObjHandle anchor, ObjHandle co
     OwnedObj x(DupObj(variable.get()));
     SetChild(table.get(), 0, NewBinary(';', y.release(), x.release()));
   }
-  failure = RunGuarded([&] { FillTable(table.get(), expr, variable.get()); });
+  failure = RunGuarded([&] { FillTableSamples(table.get(), expr, variable.get()); });
   // A name headed over a variable is to be defined by the table: without a value of its own,
   // its table starts undefined, ready for values typed or read into it.
   if (header && failure == kErrNoValueForVariable) {

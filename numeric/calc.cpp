@@ -18,6 +18,9 @@ namespace {
 
 uint8_t gCalcMode = kCalcWithDefinitions;
 WildcardSlots gWildcardSlots{};
+// False while the slots are known to be clear: nothing has reached them since BeginCalc cleared
+// them. Every write goes through CalcWildcardSlots or CalcStateSaver, which set it.
+bool gWildcardsTouched = false;
 int gCalcDepth = 0;
 std::vector<ObjHandle> gDefinitions;  // being evaluated, innermost last
 
@@ -87,8 +90,10 @@ uint8_t CalcMode() { return gCalcMode; }
 void BeginCalc(uint8_t mode) {
   ResetValueStack();
   gCalcMode = mode;
-  // Mostly the slots are clear already: reading them all is cheaper than the string store a
-  // fill becomes.
+  // Mostly the slots are clear already, and untouched since they were cleared: a whole
+  // calculation per plotted point then reads none of them.
+  if (!gWildcardsTouched) return;
+  gWildcardsTouched = false;
   uintptr_t any = 0;
   for (const uint8_t* slot : gWildcardSlots) any |= reinterpret_cast<uintptr_t>(slot);
   if (any != 0) gWildcardSlots.fill(nullptr);
@@ -98,7 +103,10 @@ void EndCalc() {
   if (!ValueStackIsEmpty()) AssertionFailure("EndCalc");
 }
 
-WildcardSlots& CalcWildcardSlots() { return gWildcardSlots; }
+WildcardSlots& CalcWildcardSlots() {
+  gWildcardsTouched = true;
+  return gWildcardSlots;
+}
 
 int WildcardSlotIndex(ObjHandle wildcard) {
   int letter = WildcardPayload(wildcard)[0];
@@ -121,6 +129,7 @@ CalcStateSaver::~CalcStateSaver() {
   if (!stack_.empty()) std::memcpy(StackEntryAt(0), stack_.data(), stack_.size());
   gCalcMode = mode_;
   gWildcardSlots = slots_;
+  gWildcardsTouched = true;
 }
 
 bool CalcInProgress() { return gCalcDepth > 0; }

@@ -1,5 +1,6 @@
 #include "numeric/compiled_eval.h"
 
+#include "base/errors.h"
 #include "base/interrupt_poll.h"
 #include "core/alert_obj.h"
 #include "numeric/calc.h"
@@ -48,25 +49,50 @@ bool CompiledExpr::Run(double& value, bool& isInt) {
   if (CalcDepth() + p.maxDepth + 2 >= kMaxCalcDepth) return false;
   if (SaveStackPointer() <= static_cast<size_t>(p.stackEntries) * kEntryRoom + 16) return false;
   if (!(p.stamp == KnowledgeStamp::Now()) && !TranslateAgain()) return false;
+  bool done;
+  if (p.callOuts.empty()) {
+    // Without call-outs the program fails nowhere but in its poll, and calls nothing that could
+    // run this expression again: the alert object shows the expression when that poll raises.
+    if (p.polls) PollShowingExpr();
+    done = RunCompiledProgram(p);
+  } else {
+    done = RunWithCallOuts();
+  }
+  if (!done) return CountFallback();
+  ++runs_;
+  value = p.regs.value[p.result];
+  isInt = p.regs.isInt[p.result];
+  return true;
+}
+
+void CompiledExpr::PollShowingExpr() {
+  try {
+    PollInterrupt();
+  } catch (const Failure&) {
+    SetAlertObj(expr_);
+    throw;
+  }
+}
+
+// A program that leaves too many of its points to Calc is given up.
+bool CompiledExpr::CountFallback() {
+  ++fallbacks_;
+  if (fallbacks_ >= kFallbacksBeforeReview && fallbacks_ * 4 > runs_ + fallbacks_) usable_ = false;
+  return false;
+}
+
+// Call-outs evaluate parts with Calc, which shows them as the alert object while they run.
+bool CompiledExpr::RunWithCallOuts() {
   ObjHandle savedAlert = AlertObj();
   SetAlertObj(expr_);
   bool done;
   {
     RunningFlag running(running_);
-    if (p.polls) PollInterrupt();
-    done = RunCompiledProgram(p);
+    if (program_.polls) PollInterrupt();
+    done = RunCompiledProgram(program_);
   }
   SetAlertObj(savedAlert);
-  if (!done) {
-    ++fallbacks_;
-    if (fallbacks_ >= kFallbacksBeforeReview && fallbacks_ * 4 > runs_ + fallbacks_)
-      usable_ = false;
-    return false;
-  }
-  ++runs_;
-  value = p.regs.value[p.result];
-  isInt = p.regs.isInt[p.result] != 0;
-  return true;
+  return done;
 }
 
 void CompiledExpr::Push() {

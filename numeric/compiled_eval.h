@@ -38,7 +38,12 @@ class CompiledExpr {
  private:
   // The program's value: false when Calc is to evaluate this point.
   bool Run(double& value, bool& isInt);
-  bool TranslateAgain();
+  // The poll the tree walk makes; when it raises, the alert object shows the expression.
+  void PollShowingExpr();
+  // The parts of a run that most points never reach, kept out of its way.
+  [[gnu::noinline]] bool RunWithCallOuts();
+  [[gnu::noinline]] bool CountFallback();
+  [[gnu::noinline]] bool TranslateAgain();
 
   ObjHandle expr_;
   CompiledProgram program_;

@@ -2,9 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 #include "base/float_values.h"
 #include "core/alert_obj.h"
+#include "numeric/builtin_ids.h"
 #include "numeric/builtin_values.h"
 #include "numeric/calc.h"
 #include "numeric/calc_products.h"
@@ -182,76 +184,80 @@ bool DefaultStep(const CompiledName& name, CompiledRegisters& r, int dst) {
   return true;
 }
 
-// One instruction that is no name, call-out or jump; inlined into the program's loop.
-[[gnu::always_inline]] inline bool Step(const CompiledInstr& in, CompiledRegisters& r) {
-  switch (in.op) {
-    case CompiledOp::kMove: Set(r, in.dst, Get(r, in.a)); return true;
-    case CompiledOp::kAdd: Set(r, in.dst, Add(Get(r, in.a), Get(r, in.b))); return true;
-    case CompiledOp::kAddReal: SetReal(r, in.dst, r.value[in.b] + r.value[in.a]); return true;
-    case CompiledOp::kMul: Set(r, in.dst, Mul(Get(r, in.a), Get(r, in.b))); return true;
-    case CompiledOp::kMulReal: SetReal(r, in.dst, r.value[in.a] * r.value[in.b]); return true;
-    case CompiledOp::kDiv: Set(r, in.dst, Div(Get(r, in.a), Get(r, in.b))); return true;
-    case CompiledOp::kDivReal: SetReal(r, in.dst, r.value[in.a] / r.value[in.b]); return true;
-    case CompiledOp::kNeg: Set(r, in.dst, Neg(Get(r, in.a))); return true;
-    case CompiledOp::kReciprocal: SetReal(r, in.dst, 1 / r.value[in.a]); return true;
-    case CompiledOp::kPow:
-      if (r.isInt[in.b]) {
-        Set(r, in.dst, IntPower(Get(r, in.a), static_cast<int32_t>(r.value[in.b])));
-        return true;
-      }
-      return RealPowerInto(r, in.dst, r.value[in.a], r.value[in.b]);
-    case CompiledOp::kPowInt: Set(r, in.dst, IntPower(Get(r, in.a), in.arg)); return true;
-    case CompiledOp::kPowReal: return RealPowerInto(r, in.dst, r.value[in.a], r.value[in.b]);
-    case CompiledOp::kSqrt: {
-      double x = r.value[in.a];
-      if (std::isnan(x)) SetReal(r, in.dst, NotANumber);
-      else if (x >= 0) SetReal(r, in.dst, std::sqrt(x));
-      else return false;
-      return true;
-    }
-    case CompiledOp::kAbs: SetReal(r, in.dst, std::fabs(r.value[in.a])); return true;
-    case CompiledOp::kBuiltin: return Builtin(r, in.dst, in.arg, r.value[in.a]);
-    case CompiledOp::kLess: Compare(r, in, [](double a, double b) { return a < b; }); return true;
-    case CompiledOp::kGreater:
-      Compare(r, in, [](double a, double b) { return a > b; });
-      return true;
-    case CompiledOp::kLessOrEqual:
-      Compare(r, in, [](double a, double b) { return a <= b; });
-      return true;
-    case CompiledOp::kGreaterOrEqual:
-      Compare(r, in, [](double a, double b) { return a >= b; });
-      return true;
-    case CompiledOp::kEqual: Compare(r, in, NearlyEqual); return true;
-    case CompiledOp::kUndefined: SetReal(r, in.dst, NotANumber); return true;
-    default: return false;
-  }
-}
+// The functions whose finite values are the real values of their built-ins: those built-ins
+// give anything else (undefined points, overflows, complex retries) through Builtin.
+using RealFunction = double (*)(double);
+constexpr RealFunction kRealFunctions[] = {
+    [](double x) { return std::sin(x); },   [](double x) { return std::cos(x); },
+    [](double x) { return std::tan(x); },   [](double x) { return std::asin(x); },
+    [](double x) { return std::acos(x); },  [](double x) { return std::atan(x); },
+    [](double x) { return std::sinh(x); },  [](double x) { return std::cosh(x); },
+    [](double x) { return std::tanh(x); },  [](double x) { return std::exp(x); },
+    [](double x) { return std::asinh(x); }, [](double x) { return std::acosh(x); },
+    [](double x) { return std::log(x); },   [](double x) { return std::log10(x); },
+    [](double x) { return std::floor(x); }, [](double x) { return std::ceil(x); },
+};
+constexpr int kRealFunctionIds[] = {
+    kBuiltinSin,  kBuiltinCos,  kBuiltinTan,   kBuiltinArcSin, kBuiltinArcCos,  kBuiltinArcTan,
+    kBuiltinSinh, kBuiltinCosh, kBuiltinTanh,  kBuiltinExp,    kBuiltinArcSinh, kBuiltinArcCosh,
+    kBuiltinLn,   kBuiltinLog,  kBuiltinFloor, kBuiltinCeiling};
+static_assert(std::size(kRealFunctions) == std::size(kRealFunctionIds));
 
-}  // namespace
-
-bool RunCompiledInstr(const CompiledInstr& in, CompiledRegisters& r) { return Step(in, r); }
-
-bool RunCompiledProgram(CompiledProgram& p) {
-  CompiledRegisters& r = p.regs;
-  const CompiledInstr* code = p.code.data();
-  const int count = static_cast<int>(p.code.size());
+// Runs code[0, count) on r: one switch over every instruction, so that each costs one jump.
+// `p` holds the names and call-outs, and is null for code that uses neither (folding).
+bool RunCode(const CompiledProgram* p, const CompiledInstr* code, int count, CompiledRegisters& r) {
   for (int pc = 0; pc < count; ++pc) {
-    const CompiledInstr& in = code[pc];
+    const CompiledInstr in = code[pc];
     switch (in.op) {
-      case CompiledOp::kLoadName:
-        if (!LoadName(p.names[static_cast<size_t>(in.arg)], r, in.dst)) return false;
+      case CompiledOp::kAddReal: SetReal(r, in.dst, r.value[in.b] + r.value[in.a]); break;
+      case CompiledOp::kMulReal: SetReal(r, in.dst, r.value[in.a] * r.value[in.b]); break;
+      case CompiledOp::kDivReal: SetReal(r, in.dst, r.value[in.a] / r.value[in.b]); break;
+      case CompiledOp::kNegReal: SetReal(r, in.dst, -r.value[in.a]); break;
+      case CompiledOp::kReciprocal: SetReal(r, in.dst, 1 / r.value[in.a]); break;
+      case CompiledOp::kAbs: SetReal(r, in.dst, std::fabs(r.value[in.a])); break;
+      case CompiledOp::kMove: Set(r, in.dst, Get(r, in.a)); break;
+      case CompiledOp::kAdd: Set(r, in.dst, Add(Get(r, in.a), Get(r, in.b))); break;
+      case CompiledOp::kMul: Set(r, in.dst, Mul(Get(r, in.a), Get(r, in.b))); break;
+      case CompiledOp::kDiv: Set(r, in.dst, Div(Get(r, in.a), Get(r, in.b))); break;
+      case CompiledOp::kNeg: Set(r, in.dst, Neg(Get(r, in.a))); break;
+      case CompiledOp::kSqrt: {
+        double x = r.value[in.a];
+        if (x >= 0) SetReal(r, in.dst, std::sqrt(x));
+        else if (std::isnan(x)) SetReal(r, in.dst, NotANumber);
+        else return false;
         break;
-      // A call-out may change the knowledge tables: the names' entries are then found again
-      // before the next run.
-      case CompiledOp::kCallOut:
-        if (!RunCallOut(p.callOuts[static_cast<size_t>(in.arg)], r, in.dst)) return false;
-        if (!(p.stamp == KnowledgeStamp::Now())) return false;
+      }
+      case CompiledOp::kFunction: {
+        double x = r.value[in.a];
+        double y = kRealFunctions[in.arg2](x);
+        if (std::isfinite(y)) SetReal(r, in.dst, y);
+        else if (!Builtin(r, in.dst, in.arg, x)) return false;
         break;
-      case CompiledOp::kStep:
-        if (DefaultStep(p.names[static_cast<size_t>(in.arg)], r, in.dst)) break;
-        if (!RunCallOut(p.callOuts[static_cast<size_t>(in.arg2)], r, in.dst)) return false;
-        if (!(p.stamp == KnowledgeStamp::Now())) return false;
+      }
+      case CompiledOp::kBuiltin:
+        if (!Builtin(r, in.dst, in.arg, r.value[in.a])) return false;
         break;
+      case CompiledOp::kPow:
+        if (r.isInt[in.b]) {
+          Set(r, in.dst, IntPower(Get(r, in.a), static_cast<int32_t>(r.value[in.b])));
+          break;
+        }
+        if (!RealPowerInto(r, in.dst, r.value[in.a], r.value[in.b])) return false;
+        break;
+      case CompiledOp::kPowInt: Set(r, in.dst, IntPower(Get(r, in.a), in.arg)); break;
+      case CompiledOp::kPowReal:
+        if (!RealPowerInto(r, in.dst, r.value[in.a], r.value[in.b])) return false;
+        break;
+      case CompiledOp::kLess: Compare(r, in, [](double a, double b) { return a < b; }); break;
+      case CompiledOp::kGreater: Compare(r, in, [](double a, double b) { return a > b; }); break;
+      case CompiledOp::kLessOrEqual:
+        Compare(r, in, [](double a, double b) { return a <= b; });
+        break;
+      case CompiledOp::kGreaterOrEqual:
+        Compare(r, in, [](double a, double b) { return a >= b; });
+        break;
+      case CompiledOp::kEqual: Compare(r, in, NearlyEqual); break;
+      case CompiledOp::kUndefined: SetReal(r, in.dst, NotANumber); break;
       case CompiledOp::kTest: {
         double c = r.value[in.a];
         if (std::isnan(c)) {
@@ -263,11 +269,131 @@ bool RunCompiledProgram(CompiledProgram& p) {
         break;
       }
       case CompiledOp::kJump: pc = in.arg - 1; break;
-      default:
-        if (!Step(in, r)) return false;
+      case CompiledOp::kLoadName:
+        if (!LoadName(p->names[static_cast<size_t>(in.arg)], r, in.dst)) return false;
+        break;
+      // A call-out may change the knowledge tables: the names' entries are then found again
+      // before the next run.
+      case CompiledOp::kCallOut:
+        if (!RunCallOut(p->callOuts[static_cast<size_t>(in.arg)], r, in.dst)) return false;
+        if (!(p->stamp == KnowledgeStamp::Now())) return false;
+        break;
+      case CompiledOp::kStep:
+        if (DefaultStep(p->names[static_cast<size_t>(in.arg)], r, in.dst)) break;
+        if (!RunCallOut(p->callOuts[static_cast<size_t>(in.arg2)], r, in.dst)) return false;
+        if (!(p->stamp == KnowledgeStamp::Now())) return false;
+        break;
+      case CompiledOp::kEnd: return true;
     }
   }
   return true;
+}
+
+// Runs code whose registers all hold reals (realOnly) up to its kEnd: no register's type is read
+// or written. Threaded: each instruction jumps straight to the next one's handler.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpedantic"  // labels as values
+[[gnu::noinline]] bool RunRealCode(const CompiledInstr* in, CompiledRegisters& r) {
+  // Filled on the first run: labels are known only inside the function.
+  static const void* kHandlers[kCompiledOpCount];
+  if (!kHandlers[0]) {
+    for (const void*& handler : kHandlers) handler = &&kOther;
+    auto set = [](CompiledOp op, const void* handler) {
+      kHandlers[static_cast<int>(op)] = handler;
+    };
+    set(CompiledOp::kMove, &&kMove);
+    set(CompiledOp::kAddReal, &&kAddReal);
+    set(CompiledOp::kMulReal, &&kMulReal);
+    set(CompiledOp::kDivReal, &&kDivReal);
+    set(CompiledOp::kNegReal, &&kNegReal);
+    set(CompiledOp::kReciprocal, &&kReciprocal);
+    set(CompiledOp::kAbs, &&kAbs);
+    set(CompiledOp::kPowInt, &&kPowInt);
+    set(CompiledOp::kUndefined, &&kUndefined);
+    set(CompiledOp::kSqrt, &&kSqrt);
+    set(CompiledOp::kFunction, &&kFunction);
+    set(CompiledOp::kBuiltin, &&kBuiltin);
+    set(CompiledOp::kEnd, &&kEnd);
+  }
+  double* const v = r.value;
+  goto *kHandlers[static_cast<int>(in->op)];
+kMove:
+  v[in->dst] = v[in->a];
+  goto *kHandlers[static_cast<int>((++in)->op)];
+kAddReal:
+  v[in->dst] = v[in->b] + v[in->a];
+  goto *kHandlers[static_cast<int>((++in)->op)];
+kMulReal:
+  v[in->dst] = v[in->a] * v[in->b];
+  goto *kHandlers[static_cast<int>((++in)->op)];
+kDivReal:
+  v[in->dst] = v[in->a] / v[in->b];
+  goto *kHandlers[static_cast<int>((++in)->op)];
+kNegReal:
+  v[in->dst] = -v[in->a];
+  goto *kHandlers[static_cast<int>((++in)->op)];
+kReciprocal:
+  v[in->dst] = 1 / v[in->a];
+  goto *kHandlers[static_cast<int>((++in)->op)];
+kAbs:
+  v[in->dst] = std::fabs(v[in->a]);
+  goto *kHandlers[static_cast<int>((++in)->op)];
+kPowInt:
+  v[in->dst] = IntPower({v[in->a], false}, in->arg).v;
+  goto *kHandlers[static_cast<int>((++in)->op)];
+kUndefined:
+  v[in->dst] = NotANumber;
+  goto *kHandlers[static_cast<int>((++in)->op)];
+kSqrt: {
+  double x = v[in->a];
+  if (x >= 0) v[in->dst] = std::sqrt(x);
+  else if (std::isnan(x)) v[in->dst] = NotANumber;
+  else return false;
+  goto *kHandlers[static_cast<int>((++in)->op)];
+}
+kFunction: {
+  double x = v[in->a];
+  double y = kRealFunctions[in->arg2](x);
+  if (std::isfinite(y)) v[in->dst] = y;
+  else if (!Builtin(r, in->dst, in->arg, x)) return false;
+  goto *kHandlers[static_cast<int>((++in)->op)];
+}
+kBuiltin:
+  if (!Builtin(r, in->dst, in->arg, v[in->a])) return false;
+  goto *kHandlers[static_cast<int>((++in)->op)];
+kEnd:
+  return true;
+kOther:
+  __builtin_unreachable();
+}
+#pragma GCC diagnostic pop
+
+}  // namespace
+
+int RealFunctionIndex(int id) {
+  for (size_t k = 0; k < std::size(kRealFunctionIds); ++k)
+    if (kRealFunctionIds[k] == id) return static_cast<int>(k);
+  return -1;
+}
+
+bool RunCompiledInstr(const CompiledInstr& in, CompiledRegisters& regs) {
+  return RunCode(nullptr, &in, 1, regs);
+}
+
+bool RunCompiledProgram(CompiledProgram& p) {
+  // The names read first: the real code serves when none of them holds an integer.
+  bool allReal = true;
+  for (size_t k = 0; k < p.nameRegisters.size(); ++k) {
+    uint8_t dst = p.nameRegisters[k];
+    if (!LoadName(p.names[k], p.regs, dst)) return false;
+    allReal &= !p.regs.isInt[dst];
+  }
+  if (allReal && p.realOnly) {
+    p.regs.isInt[p.result] = false;
+    return RunRealCode(p.realCode.data(), p.regs);
+  }
+  const std::vector<CompiledInstr>& code = allReal && !p.realCode.empty() ? p.realCode : p.code;
+  return RunCode(&p, code.data(), static_cast<int>(code.size()), p.regs);
 }
 
 }  // namespace zv

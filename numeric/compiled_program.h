@@ -8,6 +8,10 @@
 // part, with the values that the value stack would hold beneath it pushed first. An instruction
 // whose value would be complex, or a name without a plain numeric binding, stops the program;
 // the caller then evaluates the whole expression with Calc.
+//
+// A program without call-outs reads its names once, first, into registers of their own, and has
+// a second version of its code for the usual case that every name holds a real that is not an
+// integer: there the type of most registers is known, and their instructions are the real ones.
 #pragma once
 
 #include <cstdint>
@@ -32,6 +36,7 @@ enum class CompiledOp : uint8_t {
   kDiv,
   kDivReal,
   kNeg,
+  kNegReal,
   kReciprocal,  // dst = 1 / a, a real
   kPow,         // dst = a ^ b, the exponent's type chosen at run time
   kPowInt,      // dst = a ^ arg by repeated squaring
@@ -39,6 +44,7 @@ enum class CompiledOp : uint8_t {
   kSqrt,
   kAbs,
   kBuiltin,     // dst = built-in arg applied to a
+  kFunction,    // the same for a built-in whose finite values are those of the function arg2
   kLess,
   kGreater,
   kLessOrEqual,
@@ -48,7 +54,9 @@ enum class CompiledOp : uint8_t {
                 // false goes to arg
   kJump,        // goes to arg
   kUndefined,   // dst = the undefined real
+  kEnd,         // the end of code whose registers all hold reals
 };
+constexpr int kCompiledOpCount = static_cast<int>(CompiledOp::kEnd) + 1;
 
 struct CompiledInstr {
   CompiledOp op;
@@ -58,7 +66,7 @@ struct CompiledInstr {
 
 struct CompiledRegisters {
   double value[kMaxCompiledRegisters];
-  uint8_t isInt[kMaxCompiledRegisters];
+  bool isInt[kMaxCompiledRegisters];
 };
 
 // A part evaluated by Calc: `node` (or, for `step`, the differential step of the variable
@@ -79,6 +87,12 @@ struct CompiledName {
 
 struct CompiledProgram {
   std::vector<CompiledInstr> code;
+  // With the names read first: the code for names that all hold reals that are not integers, and
+  // the register of each name.
+  std::vector<CompiledInstr> realCode;
+  std::vector<uint8_t> nameRegisters;
+  // Every register the real code writes, and its result, holds a real: the code ends in kEnd.
+  bool realOnly = false;
   std::vector<CompiledName> names;
   std::vector<CompiledCallOut> callOuts;
   CompiledRegisters regs{};  // the constant registers are set once, the others by each run
@@ -95,6 +109,8 @@ struct CompiledProgram {
 bool TranslateToProgram(ObjHandle expr, CompiledProgram& program);
 // Runs the program; false when it stopped for the tree walk to take over.
 bool RunCompiledProgram(CompiledProgram& program);
+// The index of the function kFunction runs for built-in `id`, or -1 when it has none.
+int RealFunctionIndex(int id);
 // Runs the one instruction `instr` (no name or call-out) on regs: false when its value is not an
 // integer or real scalar.
 bool RunCompiledInstr(const CompiledInstr& instr, CompiledRegisters& regs);

@@ -59,11 +59,13 @@ bool IsUnary(CompiledOp op) {
   switch (op) {
     case CompiledOp::kMove:
     case CompiledOp::kNeg:
+    case CompiledOp::kNegReal:
     case CompiledOp::kReciprocal:
     case CompiledOp::kPowInt:
     case CompiledOp::kSqrt:
     case CompiledOp::kAbs:
-    case CompiledOp::kBuiltin: return true;
+    case CompiledOp::kBuiltin:
+    case CompiledOp::kFunction: return true;
     default: return false;
   }
 }
@@ -77,7 +79,10 @@ class Translator {
   bool Translate(ObjHandle root) {
     int result = Node(root, 0, 0, kNoObj);
     if (failed_ || rootIsCallOut_) return false;
-    if (hoistNames_) LoadNamesFirst();
+    if (hoistNames_) {
+      p_.nameRegisters = nameRegisters_;
+      p_.realCode = CodeForRealNames(result);
+    }
     p_.result = static_cast<uint8_t>(result);
     p_.stackEntries = maxPending_ + kScratchRegisters + 1;
     return true;
@@ -119,17 +124,60 @@ class Translator {
     }
   }
 
-  void LoadNamesFirst() {
-    auto count = static_cast<int32_t>(nameRegisters_.size());
-    for (CompiledInstr& instr : p_.code)
-      if (instr.op == CompiledOp::kTest || instr.op == CompiledOp::kJump) {
-        instr.arg += count;
-        instr.arg2 += count;
+  // The code with the types that follow when every name holds a real that is not an integer: an
+  // operation with a real operand is the real one. Where paths join, only constants and names
+  // keep their known types. Sets realOnly when the code writes nothing but reals and its result
+  // is one.
+  std::vector<CompiledInstr> CodeForRealNames(int result) {
+    Known known[kMaxCompiledRegisters];
+    bool fixed[kMaxCompiledRegisters] = {};
+    for (int k = 0; k < kMaxCompiledRegisters; ++k) {
+      fixed[k] = constant_[k];
+      known[k] = constant_[k] ? known_[k] : Known::kAny;
+    }
+    for (uint8_t k : nameRegisters_) {
+      fixed[k] = true;
+      known[k] = Known::kReal;
+    }
+    std::vector<bool> joins(p_.code.size() + 1);
+    for (const CompiledInstr& in : p_.code) {
+      if (in.op == CompiledOp::kTest) joins[static_cast<size_t>(in.arg2)] = true;
+      if (in.op == CompiledOp::kTest || in.op == CompiledOp::kJump)
+        joins[static_cast<size_t>(in.arg)] = true;
+    }
+    std::vector<CompiledInstr> code = p_.code;
+    bool realOnly = true;
+    for (size_t pc = 0; pc < code.size(); ++pc) {
+      if (joins[pc])
+        for (int k = 0; k < kMaxCompiledRegisters; ++k)
+          if (!fixed[k]) known[k] = Known::kAny;
+      CompiledInstr& in = code[pc];
+      bool real = known[in.a] == Known::kReal || known[in.b] == Known::kReal;
+      switch (in.op) {
+        case CompiledOp::kAdd: if (real) in.op = CompiledOp::kAddReal; break;
+        case CompiledOp::kMul: if (real) in.op = CompiledOp::kMulReal; break;
+        case CompiledOp::kDiv: if (real) in.op = CompiledOp::kDivReal; break;
+        case CompiledOp::kNeg: if (known[in.a] == Known::kReal) in.op = CompiledOp::kNegReal; break;
+        case CompiledOp::kPow: if (known[in.b] == Known::kReal) in.op = CompiledOp::kPowReal; break;
+        default: break;
       }
-    std::vector<CompiledInstr> loads;
-    for (int32_t k = 0; k < count; ++k)
-      loads.push_back({CompiledOp::kLoadName, nameRegisters_[static_cast<size_t>(k)], 0, 0, k, 0});
-    p_.code.insert(p_.code.begin(), loads.begin(), loads.end());
+      switch (in.op) {
+        case CompiledOp::kAddReal: case CompiledOp::kMulReal: case CompiledOp::kDivReal:
+        case CompiledOp::kNegReal: case CompiledOp::kReciprocal: case CompiledOp::kSqrt:
+        case CompiledOp::kAbs: case CompiledOp::kBuiltin: case CompiledOp::kFunction:
+        case CompiledOp::kUndefined: known[in.dst] = Known::kReal; break;
+        case CompiledOp::kMove: known[in.dst] = known[in.a]; break;
+        // A base that is a real makes every integer power a real.
+        case CompiledOp::kPowInt: known[in.dst] = known[in.a]; break;
+        case CompiledOp::kTest: case CompiledOp::kJump: break;
+        default: known[in.dst] = Known::kAny;
+      }
+      if (in.op == CompiledOp::kTest || in.op == CompiledOp::kJump || known[in.dst] != Known::kReal)
+        realOnly = false;
+    }
+    p_.realOnly = realOnly && known[result] == Known::kReal;
+    if (p_.realOnly) code.push_back({CompiledOp::kEnd, 0, 0, 0, 0, 0});
+    return code;
   }
 
   int Fail() {
@@ -189,11 +237,14 @@ class Translator {
                 static_cast<int32_t>(p_.callOuts.size() - 1));
   }
 
-  // The index of name in the program's names.
+  // The index of name in the program's names: one for all the records of a name that share its
+  // knowledge entry, and so its binding.
   int32_t NameIndex(ObjHandle name) {
+    KnowledgeEntry* entry = FindKnowledgeEntry(name);
     for (size_t k = 0; k < p_.names.size(); ++k)
-      if (p_.names[k].name == name) return static_cast<int32_t>(k);
-    p_.names.push_back({name, FindKnowledgeEntry(name)});
+      if (p_.names[k].name == name || (entry && p_.names[k].entry == entry))
+        return static_cast<int32_t>(k);
+    p_.names.push_back({name, entry});
     return static_cast<int32_t>(p_.names.size() - 1);
   }
 
@@ -368,6 +419,8 @@ class Translator {
     int id = TypeOf(head) == 'v' || TypeOf(head) == '\'' ? GetBuiltinId(head) : 0;
     if (!IsPlainBuiltin(id)) return CallOut(node, depth, s, caller, false);
     int a = Node(ChildAt(node, 1), depth + 1, s, node);
+    int function = RealFunctionIndex(id);
+    if (function >= 0) return Emit(CompiledOp::kFunction, s, a, 0, Known::kReal, id, function);
     return Emit(CompiledOp::kBuiltin, s, a, 0, Known::kReal, id);
   }
 

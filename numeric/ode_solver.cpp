@@ -1,8 +1,10 @@
 #include "numeric/ode_solver.h"
 
+#include <memory>
+
 #include "base/interrupt_poll.h"
 #include "core/table_record.h"
-#include "numeric/calc.h"
+#include "numeric/compiled_eval.h"
 #include "numeric/name_bindings.h"
 
 namespace zv {
@@ -14,31 +16,48 @@ std::vector<OdeEquation> gOdeEquations;
 
 enum class Slope { kA, kB };
 
-// Binds t and every y to its trial value, then evaluates each right side into its slope.
-void EvaluateSlopes(std::span<OdeEquation> equations, ObjHandle independent, double t, Slope slot) {
-  SetNameReal(independent, t);
-  for (OdeEquation& e : equations) SetNameReal(e.dependent, e.trial);
-  for (OdeEquation& e : equations) {
-    (slot == Slope::kA ? e.slopeA : e.slopeB) = CalcReal(e.rightSide);
-    PollInterrupt();
+// What a run evaluates: the right sides in their compiled forms, and the slots of the names it
+// binds (the independent variable's, then each equation's dependent variable's).
+class OdeSystem {
+ public:
+  OdeSystem(std::span<OdeEquation> equations, ObjHandle independent) : independent_(independent) {
+    for (const OdeEquation& e : equations) {
+      rightSides_.push_back(std::make_unique<CompiledExpr>(e.rightSide));
+      dependents_.emplace_back(e.dependent);
+    }
   }
-}
+
+  // Binds t and every y to its trial value, then evaluates each right side into its slope.
+  void EvaluateSlopes(std::span<OdeEquation> equations, double t, Slope slot) {
+    independent_.SetReal(t);
+    for (size_t i = 0; i < equations.size(); ++i) dependents_[i].SetReal(equations[i].trial);
+    for (size_t i = 0; i < equations.size(); ++i) {
+      (slot == Slope::kA ? equations[i].slopeA : equations[i].slopeB) = rightSides_[i]->WholeReal();
+      PollInterrupt();
+    }
+  }
+
+ private:
+  NameSlot independent_;
+  std::vector<NameSlot> dependents_;
+  std::vector<std::unique_ptr<CompiledExpr>> rightSides_;
+};
 
 void EulerStep(std::span<OdeEquation> equations, double h) {
   for (OdeEquation& e : equations) e.value += h * e.k1;
 }
 
-void RungeKuttaStep(std::span<OdeEquation> equations, ObjHandle independent, double t, double h) {
+void RungeKuttaStep(std::span<OdeEquation> equations, OdeSystem& system, double t, double h) {
   double half = h / 2, sixth = h / 6;
   for (OdeEquation& e : equations) e.trial = e.value + half * e.k1;
-  EvaluateSlopes(equations, independent, t + half, Slope::kA);
+  system.EvaluateSlopes(equations, t + half, Slope::kA);
   for (OdeEquation& e : equations) e.trial = e.value + half * e.slopeA;
-  EvaluateSlopes(equations, independent, t + half, Slope::kB);
+  system.EvaluateSlopes(equations, t + half, Slope::kB);
   for (OdeEquation& e : equations) {
     e.trial = e.value + h * e.slopeB;
     e.slopeB += e.slopeA;
   }
-  EvaluateSlopes(equations, independent, t + h, Slope::kA);
+  system.EvaluateSlopes(equations, t + h, Slope::kA);
   for (OdeEquation& e : equations) e.value += (e.k1 + e.slopeA + 2 * e.slopeB) * sixth;
 }
 
@@ -54,6 +73,7 @@ void IntegrateOde(std::span<OdeEquation> equations, ObjHandle independent, OdeMe
                   OdeRange& range) {
   double h = range.increment;
   range.stored = 0;
+  OdeSystem system(equations, independent);
   for (;;) {
     int32_t k = range.stored;
     // From the index each time, so that no rounding accumulates.
@@ -62,10 +82,10 @@ void IntegrateOde(std::span<OdeEquation> equations, ObjHandle independent, OdeMe
     range.stored = k + 1;
     if (range.stored >= range.points) return;
     for (OdeEquation& e : equations) e.trial = e.value;
-    EvaluateSlopes(equations, independent, t, Slope::kA);
+    system.EvaluateSlopes(equations, t, Slope::kA);
     for (OdeEquation& e : equations) e.k1 = e.slopeA;
     if (method == kOdeEuler) EulerStep(equations, h);
-    else RungeKuttaStep(equations, independent, t, h);
+    else RungeKuttaStep(equations, system, t, h);
   }
 }
 

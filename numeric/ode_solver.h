@@ -1,7 +1,8 @@
 // Numeric integration of a system of first-order differential equations dy_i/dt = f_i(t, y_1,
 // ..., y_n) by Euler's method or the classical fourth-order Runge-Kutta method, writing each
-// dependent variable's values into its table. The right sides are evaluated with Calc while the
-// independent variable and every dependent variable are bound to numbers.
+// dependent variable's values into its table. The right sides are evaluated in their compiled
+// forms (each a whole calculation, as CalcReal makes it) while the independent variable and every
+// dependent variable are bound to numbers.
 #pragma once
 
 #include <cstdint>

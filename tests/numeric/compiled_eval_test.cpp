@@ -92,7 +92,9 @@ class CompiledEvalTest : public TextCalcTest {
         {"sech", kBuiltinSech},   {"csch", kBuiltinCsch},   {"coth", kBuiltinCoth},
         {"log", kBuiltinLog},     {"round", kBuiltinRound}, {"ceil", kBuiltinCeiling},
         {"step", kBuiltinUnitStep}, {"gamma", kBuiltinGamma}, {"re", kBuiltinRe},
-        {"acot", kBuiltinArcCot}, {"mod", kBuiltinMod}};
+        {"acot", kBuiltinArcCot}, {"mod", kBuiltinMod},   {"acos", kBuiltinArcCos},
+        {"sinh", kBuiltinSinh},   {"cosh", kBuiltinCosh}, {"tanh", kBuiltinTanh},
+        {"asinh", kBuiltinArcSinh}};
     for (auto [name, id] : more) DeclareTestName(name, kKindFunction, id);
     x_ = Expr("x");
     // a = 3 and f(?u) = ?u^2 + 1: a definition and a user function, both left to Calc.
@@ -142,6 +144,8 @@ TEST_F(CompiledEvalTest, TableOfFormulasAgreesWithCalcBitForBit) {
       "exp(1000*x)", "ln(x)", "log(x)", "atan(x)", "acot(x)", "asin(x)", "acosh(x)", "sech(x)",
       "csch(x)", "coth(x)", "floor(x/2)", "ceil(x)", "round(x)", "step(x)", "re(x)",
       "sin(x)*x^2+sqrt(1+x^2)", "1/(1+x^2)", "exp(-x^2)", "x*exp(-x)", "sqrt(x)*ln(x)",
+      "acos(x)", "acos(x/4)", "sinh(x)", "cosh(x)", "tanh(x)", "asinh(x)", "sinh(1000*x)",
+      "cosh(1000*x)", "exp(-1000*x)", "tan(x*pi/2)", "acosh(x/2)", "ln(x-x)", "log(x-x)",
       // constants
       "pi*x", "e^x", "inf*x", "?*x", "x+pi-pi", "2^10*x", "sqrt(2)*x", "sin(1)+x",
       // relations and conditionals

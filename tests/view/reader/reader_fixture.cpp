@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <fstream>
 #include <sstream>
+#include <unistd.h>
 
 #include "base/alerts.h"
 #include "base/app_strings.h"
@@ -25,7 +26,8 @@ void ReaderTest::TearDown() {
 
 std::string ReaderTest::TempPath(const std::string& name) const {
   const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-  return ::testing::TempDir() + info->name() + "_" + name;
+  // The process id keeps runs of the same test from sharing a file.
+  return ::testing::TempDir() + std::to_string(::getpid()) + "_" + info->name() + "_" + name;
 }
 
 void ReaderTest::WriteFile(const std::string& path, const std::string& bytes) {
