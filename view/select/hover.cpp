@@ -2,7 +2,6 @@
 
 #include <cassert>
 #include <cstring>
-#include <iterator>
 #include <string>
 
 #include "core/current_document.h"
