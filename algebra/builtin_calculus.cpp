@@ -7,7 +7,6 @@
 #include "algebra/deriv.h"
 #include "algebra/free_of.h"
 #include "algebra/linear.h"
-#include "algebra/owned.h"
 #include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
@@ -15,6 +14,8 @@
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "core/quiet_dispose.h"
 #include "numeric/builtin_ids.h"
 
 namespace zv {
@@ -89,8 +90,8 @@ class RuleBuilder {
       int id = std::atoi(std::string(word.substr(1)).c_str());
       return NewBuiltinCall(id, Build());
     }
-    Owned a(Build());
-    Owned b(Build());
+    OwnedObj a(Build());
+    OwnedObj b(Build());
     if (word == "d") return NewDifference(a.release(), b.release());
     if (word.size() != 1) AssertionFailure("RuleBuilder");
     return NewBinary(static_cast<ObjType>(word[0]), a.release(), b.release());
@@ -110,7 +111,7 @@ class RuleBuilder {
 };
 
 ObjHandle BuildRule(const char* code, ObjHandle u) {
-  Owned argument(u);
+  OwnedObj argument(u);
   return RuleBuilder(code, u).Build();
 }
 
@@ -119,7 +120,7 @@ ObjHandle BuildRule(const char* code, ObjHandle u) {
 ObjHandle DerivativeOfBuiltin(int id, ObjHandle u) {
   const Rule* rule = FindRule(id);
   if (!rule) {
-    DisposeQuietly(u);
+    DisposeObjQuietly(u);
     return kNoObj;
   }
   return BuildRule(rule->derivative, u);
@@ -128,33 +129,33 @@ ObjHandle DerivativeOfBuiltin(int id, ObjHandle u) {
 ObjHandle AntiderivativeOfBuiltin(int id, ObjHandle u) {
   const Rule* rule = FindRule(id);
   if (!rule) {
-    DisposeQuietly(u);
+    DisposeObjQuietly(u);
     return kNoObj;
   }
   return BuildRule(rule->antiderivative, u);
 }
 
 ObjHandle IntegrateLogWithBase(ObjHandle variable, ObjHandle callHandle) {
-  Owned call(callHandle);
+  OwnedObj call(callHandle);
   if (!variable) FailWithObj(kErrNoDifferential, call.get());
   ObjHandle function = ChildAt(call.get(), 0), u = ChildAt(call.get(), 1);
   if (!IsFreeOf(ChildAt(function, 1), variable) || !IsLinearIn(u, variable)) return kNoObj;
-  Owned slope(SimpObj(Deriv(NewProduct(NewUnary('p', QuietCopy(variable)), QuietCopy(u)))));
+  OwnedObj slope(SimpObj(Deriv(NewProduct(NewUnary('p', QuietCopy(variable)), QuietCopy(u)))));
   if (IsZero(slope.get())) return kNoObj;
-  Owned e(NameForBuiltin(kBuiltinE));
-  Owned log(NewCall(QuietCopy(function), NewQuotient(QuietCopy(u), e.release())));
-  Owned result(NewProduct(QuietCopy(u), log.release()));
+  OwnedObj e(NameForBuiltin(kBuiltinE));
+  OwnedObj log(NewCall(QuietCopy(function), NewQuotient(QuietCopy(u), e.release())));
+  OwnedObj result(NewProduct(QuietCopy(u), log.release()));
   if (IsOne(slope.get())) return result.release();
   return NewQuotient(result.release(), slope.release());
 }
 
 ObjHandle DerivChainRule(ObjHandle op, ObjHandle call, int id) {
-  Owned ownOp(op);
-  Owned ownCall(call);
+  OwnedObj ownOp(op);
+  OwnedObj ownCall(call);
   SetChildQuietly(call, 1, SimpOne(TakeChild1(call)));
-  Owned derivative(DerivativeOfBuiltin(id, QuietCopy(ChildAt(call, 1))));
+  OwnedObj derivative(DerivativeOfBuiltin(id, QuietCopy(ChildAt(call, 1))));
   if (!derivative.get()) return NewProduct(ownOp.release(), ownCall.release());
-  Owned inner(Deriv(NewProduct(ownOp.release(), TakeChild1(call))));
+  OwnedObj inner(Deriv(NewProduct(ownOp.release(), TakeChild1(call))));
   return NewProduct(derivative.release(), inner.release());
 }
 

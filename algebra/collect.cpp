@@ -5,7 +5,7 @@
 
 #include "algebra/commute.h"
 #include "algebra/equiv.h"
-#include "algebra/owned.h"
+#include "algebra/node_copies.h"
 #include "algebra/poly_entry.h"
 #include "algebra/rules.h"
 #include "algebra/simp.h"
@@ -15,6 +15,8 @@
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "core/quiet_dispose.h"
 #include "core/rationals.h"
 #include "numeric/knowledge.h"
 
@@ -112,10 +114,10 @@ ObjHandle PrimeFactorNumbers(ObjHandle e) {
     }
     if (v > 1) factors.push_back(NewInt(v));
     if (factors.size() == 1 && TypeOf(factors[0]) == 'i') {
-      DisposeQuietly(factors[0]);
+      DisposeObjQuietly(factors[0]);
       return e;
     }
-    DisposeQuietly(e);
+    DisposeObjQuietly(e);
     ObjHandle product = NewNary('*', static_cast<int>(factors.size()));
     for (size_t i = 0; i < factors.size(); ++i) SetChild(product, static_cast<int>(i), factors[i]);
     return product;
@@ -157,7 +159,7 @@ struct HeldList {
   HeldList(const HeldList&) = delete;
   HeldList& operator=(const HeldList&) = delete;
   ~HeldList() {
-    for (ObjHandle item : items) DisposeQuietly(item);
+    for (ObjHandle item : items) DisposeObjQuietly(item);
   }
   // A new node of type holding the items in order; the list is left empty.
   ObjHandle Into(ObjType type) {
@@ -214,7 +216,7 @@ void ClearFactor(ObjHandle sum, int termIndex, int position) {
 
 // Pulls the factors every term starts (and ends) with out of the terms; returns them as
 // (leading, trailing) products, either null.
-void CommonEndFactors(ObjHandle e, Owned& leadingOut, Owned& trailingOut) {
+void CommonEndFactors(ObjHandle e, OwnedObj& leadingOut, OwnedObj& trailingOut) {
   for (int pass = 0; pass < 2; ++pass) {
     bool leading = pass == 0;
     HeldList taken;
@@ -241,20 +243,20 @@ void CommonEndFactors(ObjHandle e, Owned& leadingOut, Owned& trailingOut) {
 }
 
 ObjHandle CollectSum(ObjHandle e) {
-  Owned owner(e);
+  OwnedObj owner(e);
   if (ChildCount(e) == 0) return owner.release();
-  Owned common(CommonFactors(e));
+  OwnedObj common(CommonFactors(e));
   if (TypeOf(e) == 'm') {
     // The entries of a matrix give up their common factor; the matrix itself stays.
     if (!common.get() || IsOne(common.get())) return owner.release();
     ObjHandle c = common.release();
     return SimpOneNoRules(NewProduct(c, owner.release()));
   }
-  Owned leading, trailing;
+  OwnedObj leading, trailing;
   CommonEndFactors(e, leading, trailing);
-  Owned rest(CollectLikePowers(owner.release()));
+  OwnedObj rest(CollectLikePowers(owner.release()));
   int parts = (leading.get() ? 1 : 0) + 1 + (trailing.get() ? 1 : 0);
-  Owned middle(NewNary('*', parts));
+  OwnedObj middle(NewNary('*', parts));
   int k = 0;
   if (leading.get()) SetChild(middle.get(), k++, leading.release());
   SetChild(middle.get(), k++, rest.release());
@@ -266,11 +268,11 @@ ObjHandle CollectSum(ObjHandle e) {
 }
 
 ObjHandle CollectProduct(ObjHandle e) {
-  Owned sum(NewNary('+', 1));
+  OwnedObj sum(NewNary('+', 1));
   SetChild0(sum.get(), e);
-  Owned common(CommonFactors(sum.get()));
+  OwnedObj common(CommonFactors(sum.get()));
   ObjHandle remaining = TakeChild0(sum.get());
-  Owned rest(remaining);
+  OwnedObj rest(remaining);
   if (!common.get()) return rest.release();
   if (IsOne(remaining)) return common.release();
   // The factors left over follow the common factor's, one by one.
@@ -292,29 +294,30 @@ ObjHandle CollectProduct(ObjHandle e) {
 }
 
 ObjHandle CollectPower(ObjHandle e) {
-  Owned owner(e);
+  OwnedObj owner(e);
   ObjHandle b = ChildAt(e, 0), n = ChildAt(e, 1);
   int32_t value = 0;
   bool negative = TypeOf(n) == '-' && TypeOf(ChildAt(n, 0)) == 'i';
   if (TypeOf(n) == 'i' || negative) {
     value = IntPayload(negative ? ChildAt(n, 0) : n);
     if (value > kMaxCollectPower) return owner.release();
-    Owned product(NewNary('*', value));
+    OwnedObj product(NewNary('*', value));
     for (int i = 0; i < value; ++i)
       SetChild(product.get(), i, negative ? NewReciprocal(DupObj(b)) : DupObj(b));
     return product.release();
   }
   if (TypeOf(n) == '+') {
-    Owned product(NewNary('*', ChildCount(n)));
+    OwnedObj product(NewNary('*', ChildCount(n)));
     for (int i = 0; i < ChildCount(n); ++i)
-      SetChild(product.get(), i, NewPower(DupObj(b), DupObj(ChildAt(n, i))));
+      SetChild(product.get(), i, NodeOfCopies(NewPower, b, ChildAt(n, i)));
     return product.release();
   }
   if (TypeOf(n) == '*') {
-    Owned power(DupObj(b));
+    OwnedObj power(DupObj(b));
     for (int i = 0; i < ChildCount(n); ++i) {
-      ObjHandle inner = power.release();
-      power.reset(NewPower(inner, DupObj(ChildAt(n, i))));
+      // The power so far stays held while the exponent is copied: a copy can be interrupted.
+      ObjHandle exponent = DupObj(ChildAt(n, i));
+      power.reset(NewPower(power.release(), exponent));
     }
     return power.release();
   }
@@ -322,7 +325,7 @@ ObjHandle CollectPower(ObjHandle e) {
 }
 
 ObjHandle CollectEvaluateAt(ObjHandle e) {
-  Owned owner(e);
+  OwnedObj owner(e);
   for (int i = 1; i < ChildCount(e); ++i)
     if (TypeOf(ChildAt(e, i)) != '=') FailWithObj(kErrStrangeEvaluateAt, e);
   ObjHandle body = ChildAt(e, 0);
@@ -332,7 +335,7 @@ ObjHandle CollectEvaluateAt(ObjHandle e) {
   if (ChildCount(e) > 2 && !ExprEqual(ChildAt(ChildAt(e, 2), 0), ChildAt(from, 0)))
     return owner.release();
   ObjHandle integral = TakeChild0(e);
-  Owned result(integral);
+  OwnedObj result(integral);
   InsertChild(integral, 1, DupObj(ChildAt(from, 1)));
   if (ChildCount(e) > 2) InsertChild(integral, 2, DupObj(ChildAt(ChildAt(e, 2), 1)));
   return result.release();
@@ -370,11 +373,11 @@ ObjHandle CommonFactors(ObjHandle e) {
       MergeCommonFactors(common, factors);
     first = false;
   }
-  Owned numerator(FactorProduct(common, true)), denominator(FactorProduct(common, false));
+  OwnedObj numerator(FactorProduct(common, true)), denominator(FactorProduct(common, false));
   if (!numerator.get() && !denominator.get()) return kNoObj;
   for (int i = 0; i < ChildCount(e); ++i) {
     // The term is held while the copies are made: a copy can be interrupted.
-    Owned term(TakeChild(e, i));
+    OwnedObj term(TakeChild(e, i));
     if (denominator.get()) {
       ObjHandle d = DupObj(denominator.get());
       term.reset(NewProduct(term.release(), d));
@@ -396,7 +399,7 @@ OpTable<ObjHandle(ObjHandle)>& CollectOps() { return gCollectOps; }
 
 ObjHandle CollectObj(ObjHandle e) {
   if (ObjHandle rewritten = FindUserRuleResult(e, -2)) {
-    DisposeQuietly(e);
+    DisposeObjQuietly(e);
     return rewritten;
   }
   return gCollectOps(e);

@@ -12,12 +12,13 @@
 
 #include "algebra/commute.h"
 #include "algebra/equiv.h"
-#include "algebra/owned.h"
 #include "algebra/pattern.h"
 #include "base/interrupt_poll.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "core/quiet_dispose.h"
 
 namespace zv {
 namespace {
@@ -127,7 +128,7 @@ class CommutativeSearch {
   ObjHandle GroupExpr(const std::array<int, kMaxCommutativeTerms>& group, int j) const {
     int count = 0;
     for (int i = 0; i < n_; ++i) count += group[i] == j;
-    Owned node(NewNary(op_, count));
+    OwnedObj node(NewNary(op_, count));
     int k = 0;
     for (int i = 0; i < n_; ++i)
       if (group[i] == j) SetChild(node.get(), k++, DupObj(ChildAt(e_, i)));
@@ -138,7 +139,7 @@ class CommutativeSearch {
   // then stay as rests).
   bool BindCollection(int j, std::array<int, kMaxCommutativeTerms>& group) {
     ObjHandle wildcard = ChildAt(p_, j);
-    Owned collected(GroupExpr(group, j));
+    OwnedObj collected(GroupExpr(group, j));
     if (BindWildcard(collected.get(), wildcard)) return true;
     bool extras = false;
     for (int i = 0; i < n_; ++i) {
@@ -198,7 +199,7 @@ class CommutativeSearch {
   bool BindRest(const std::array<int, kMaxCommutativeTerms>& side, int which, int slot) {
     std::array<int, kMaxCommutativeTerms> group{};
     for (int i = 0; i < n_; ++i) group[i] = side[i] == which ? 0 : -1;
-    Owned rest(GroupExpr(group, 0));
+    OwnedObj rest(GroupExpr(group, 0));
     return BindRestSlot(rest.get(), slot, op_);
   }
 

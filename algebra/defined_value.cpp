@@ -4,7 +4,6 @@
 
 #include "algebra/free_of.h"
 #include "algebra/numeric_guard.h"
-#include "algebra/owned.h"
 #include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
 #include "base/errors.h"

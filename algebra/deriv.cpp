@@ -5,7 +5,6 @@
 #include "algebra/equiv.h"
 #include "algebra/free_of.h"
 #include "algebra/name_queries.h"
-#include "algebra/owned.h"
 #include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
 #include "algebra/sums_products.h"
@@ -16,6 +15,8 @@
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "core/quiet_dispose.h"
 #include "numeric/builtin_ids.h"
 #include "numeric/knowledge.h"
 
@@ -29,12 +30,12 @@ ObjHandle DerivOf(ObjHandle op, ObjHandle e);
 
 // D(x): the derivative of x under a copy of op. Consumes x.
 ObjHandle D(ObjHandle op, ObjHandle x) {
-  Owned operand(x);
-  Owned copy(QuietCopy(op));
+  OwnedObj operand(x);
+  OwnedObj copy(QuietCopy(op));
   return DerivOf(copy.release(), operand.release());
 }
 
-ObjHandle Unevaluated(Owned& op, Owned& e) { return NewProduct(op.release(), e.release()); }
+ObjHandle Unevaluated(OwnedObj& op, OwnedObj& e) { return NewProduct(op.release(), e.release()); }
 
 // The variable of a partial-derivative operator, checked to be a scalar variable; null for d.
 ObjHandle OperatorVariable(ObjHandle op) {
@@ -44,7 +45,7 @@ ObjHandle OperatorVariable(ObjHandle op) {
   return x;
 }
 
-ObjHandle NameRule(Owned& op, Owned& e) {
+ObjHandle NameRule(OwnedObj& op, OwnedObj& e) {
   if (ObjHandle x = OperatorVariable(op.get())) {
     if (ExprEqual(e.get(), x)) return NewOne();
     int id = GetBuiltinId(e.get());
@@ -54,7 +55,7 @@ ObjHandle NameRule(Owned& op, Owned& e) {
   return Unevaluated(op, e);
 }
 
-ObjHandle WildcardRule(Owned& op, Owned& e) {
+ObjHandle WildcardRule(OwnedObj& op, OwnedObj& e) {
   ObjHandle x = OperatorVariable(op.get());
   if (!x) return Unevaluated(op, e);
   if (ExprEqual(e.get(), x)) return NewOne();
@@ -63,7 +64,7 @@ ObjHandle WildcardRule(Owned& op, Owned& e) {
 }
 
 // Every child of e from `first` on becomes its derivative, in place.
-ObjHandle EachChild(Owned& op, Owned& e, int first) {
+ObjHandle EachChild(OwnedObj& op, OwnedObj& e, int first) {
   for (int i = first; i < ChildCount(e.get()); ++i)
     SetChildQuietly(e.get(), i, D(op.get(), TakeChild(e.get(), i)));
   return e.release();
@@ -74,21 +75,21 @@ bool StopsProductWalk(ObjHandle factor) {
   return Commute(factor) >= kClassOperator && !HasSummationFactor(factor);
 }
 
-ObjHandle ProductRule(Owned& op, Owned& e) {
+ObjHandle ProductRule(OwnedObj& op, OwnedObj& e) {
   ObjHandle product = e.get();
   int n = ChildCount(product);
-  Owned sum(NewNary('+', 0));
+  OwnedObj sum(NewNary('+', 0));
   int i = 0;
   for (; i < n && !StopsProductWalk(ChildAt(product, i)); ++i) {
-    Owned term(QuietCopy(product));
+    OwnedObj term(QuietCopy(product));
     SetChildQuietly(term.get(), i, D(op.get(), TakeChild(term.get(), i)));
     InsertChild(sum.get(), ChildCount(sum.get()), term.release());
   }
   if (i < n) {
-    Owned rest(SimpOne(CopyChildRange(product, i, n)));
-    Owned term(NewProduct(QuietCopy(op.get()), rest.release()));
+    OwnedObj rest(SimpOne(CopyChildRange(product, i, n)));
+    OwnedObj term(NewProduct(QuietCopy(op.get()), rest.release()));
     if (i > 0) {
-      Owned before(CopyChildRange(product, 0, i));
+      OwnedObj before(CopyChildRange(product, 0, i));
       term.reset(NewProduct(before.release(), term.release()));
     }
     InsertChild(sum.get(), ChildCount(sum.get()), term.release());
@@ -96,30 +97,30 @@ ObjHandle ProductRule(Owned& op, Owned& e) {
   return UnwrapTrivial(sum.release());
 }
 
-ObjHandle PowerRule(Owned& op, Owned& e) {
+ObjHandle PowerRule(OwnedObj& op, OwnedObj& e) {
   ObjHandle b = ChildAt(e.get(), 0), p = ChildAt(e.get(), 1);
-  Owned r;
+  OwnedObj r;
   if (!IsFreeOf(b, kNoObj)) {
     if (Commute(b) <= kClassScalar) {
-      Owned power(NewPower(QuietCopy(b), NewSum(QuietCopy(p), NewMinusOne())));
-      Owned inner(D(op.get(), QuietCopy(b)));
-      Owned exponent(QuietCopy(p));
+      OwnedObj power(NewPower(QuietCopy(b), NewSum(QuietCopy(p), NewMinusOne())));
+      OwnedObj inner(D(op.get(), QuietCopy(b)));
+      OwnedObj exponent(QuietCopy(p));
       r.reset(NewProduct3(exponent.release(), power.release(), inner.release()));
     } else if (ExprEqual(b, op.get())) {
       r.reset(NewPower(QuietCopy(b), NewSum(QuietCopy(p), NewOne())));
     } else if (TypeOf(p) != 'i') {
       return Unevaluated(op, e);
     } else {
-      Owned lower(SimpOne(NewPower(QuietCopy(b), NewSum(QuietCopy(p), NewMinusOne()))));
-      Owned left(NewProduct(NewProduct(QuietCopy(op.get()), QuietCopy(b)), QuietCopy(lower.get())));
-      Owned right(NewProduct3(QuietCopy(b), QuietCopy(op.get()), lower.release()));
+      OwnedObj lower(SimpOne(NewPower(QuietCopy(b), NewSum(QuietCopy(p), NewMinusOne()))));
+      OwnedObj left(NewProduct(NewProduct(QuietCopy(op.get()), QuietCopy(b)), QuietCopy(lower.get())));
+      OwnedObj right(NewProduct3(QuietCopy(b), QuietCopy(op.get()), lower.release()));
       r.reset(NewSum(left.release(), right.release()));
     }
   }
-  Owned s;
+  OwnedObj s;
   if (!IsFreeOf(p, kNoObj)) {
-    Owned inner(D(op.get(), QuietCopy(p)));
-    Owned factors(NewNary('*', 0));
+    OwnedObj inner(D(op.get(), QuietCopy(p)));
+    OwnedObj factors(NewNary('*', 0));
     InsertChild(factors.get(), 0, QuietCopy(e.get()));
     if (GetBuiltinId(b) != kBuiltinE)
       InsertChild(factors.get(), 1, NewBuiltinCall(kBuiltinLn, QuietCopy(b)));
@@ -132,55 +133,54 @@ ObjHandle PowerRule(Owned& op, Owned& e) {
   return NewZero();
 }
 
-ObjHandle QuotientRule(Owned& op, Owned& e) {
+ObjHandle QuotientRule(OwnedObj& op, OwnedObj& e) {
   ObjHandle n = ChildAt(e.get(), 0), q = ChildAt(e.get(), 1);
-  Owned dq(D(op.get(), QuietCopy(q)));
-  Owned left(NewNegation(NewProduct(QuietCopy(n), dq.release())));
-  Owned dn(D(op.get(), QuietCopy(n)));
-  Owned right(NewProduct(QuietCopy(q), dn.release()));
-  Owned numerator(NewSum(left.release(), right.release()));
+  OwnedObj dq(D(op.get(), QuietCopy(q)));
+  OwnedObj left(NewNegation(NewProduct(QuietCopy(n), dq.release())));
+  OwnedObj dn(D(op.get(), QuietCopy(n)));
+  OwnedObj right(NewProduct(QuietCopy(q), dn.release()));
+  OwnedObj numerator(NewSum(left.release(), right.release()));
   return SimpObj(NewQuotient(numerator.release(), NewSquare(QuietCopy(q))));
 }
 
-ObjHandle SqrtRule(Owned& op, Owned& e) {
-  Owned du(D(op.get(), QuietCopy(ChildAt(e.get(), 0))));
-  Owned quotient(NewQuotient(du.release(), e.release()));
+ObjHandle SqrtRule(OwnedObj& op, OwnedObj& e) {
+  OwnedObj du(D(op.get(), QuietCopy(ChildAt(e.get(), 0))));
+  OwnedObj quotient(NewQuotient(du.release(), e.release()));
   return NewProduct(NewQuotient(NewOne(), NewTwo()), quotient.release());
 }
 
-ObjHandle RootRule(Owned& op, Owned& e) {
+ObjHandle RootRule(OwnedObj& op, OwnedObj& e) {
   ObjHandle k = TakeChild1(e.get());
   ObjHandle u = TakeChild0(e.get());
-  DisposeQuietly(e.release());
   e.reset(NewPower(u, NewQuotient(NewOne(), k)));
   return PowerRule(op, e);
 }
 
-ObjHandle AbsRule(Owned& op, Owned& e) {
+ObjHandle AbsRule(OwnedObj& op, OwnedObj& e) {
   ObjHandle u = ChildAt(e.get(), 0);
-  Owned up(D(op.get(), QuietCopy(u)));
-  Owned down(NewNegation(D(op.get(), QuietCopy(u))));
-  Owned positive(NewBinary('>', QuietCopy(u), NewZero()));
-  Owned negative(NewBinary('<', QuietCopy(u), NewZero()));
+  OwnedObj up(D(op.get(), QuietCopy(u)));
+  OwnedObj down(NewNegation(D(op.get(), QuietCopy(u))));
+  OwnedObj positive(NewBinary('>', QuietCopy(u), NewZero()));
+  OwnedObj negative(NewBinary('<', QuietCopy(u), NewZero()));
   return SimpObj(
       NewConditional2(up.release(), positive.release(), down.release(), negative.release()));
 }
 
 // log_b(u): D(u) / (u · ln b) - log_b(u) · D(b) / (b · ln b), each part only where it varies.
-ObjHandle LogWithBaseRule(Owned& op, Owned& e) {
+ObjHandle LogWithBaseRule(OwnedObj& op, OwnedObj& e) {
   ObjHandle b = ChildAt(ChildAt(e.get(), 0), 1), u = ChildAt(e.get(), 1);
-  Owned sum(NewNary('+', 0));
+  OwnedObj sum(NewNary('+', 0));
   if (!IsFreeOf(u, kNoObj)) {
-    Owned du(D(op.get(), QuietCopy(u)));
-    Owned lnb(NewBuiltinCall(kBuiltinLn, QuietCopy(b)));
-    Owned below(NewProduct(QuietCopy(u), lnb.release()));
+    OwnedObj du(D(op.get(), QuietCopy(u)));
+    OwnedObj lnb(NewBuiltinCall(kBuiltinLn, QuietCopy(b)));
+    OwnedObj below(NewProduct(QuietCopy(u), lnb.release()));
     InsertChild(sum.get(), 0, NewQuotient(du.release(), below.release()));
   }
   if (!IsFreeOf(b, kNoObj)) {
-    Owned db(D(op.get(), QuietCopy(b)));
-    Owned lnb(NewBuiltinCall(kBuiltinLn, QuietCopy(b)));
-    Owned below(NewProduct(QuietCopy(b), lnb.release()));
-    Owned above(NewNegation(NewProduct(QuietCopy(e.get()), db.release())));
+    OwnedObj db(D(op.get(), QuietCopy(b)));
+    OwnedObj lnb(NewBuiltinCall(kBuiltinLn, QuietCopy(b)));
+    OwnedObj below(NewProduct(QuietCopy(b), lnb.release()));
+    OwnedObj above(NewNegation(NewProduct(QuietCopy(e.get()), db.release())));
     InsertChild(sum.get(), ChildCount(sum.get()), NewQuotient(above.release(), below.release()));
   }
   if (ChildCount(sum.get()) == 0) return NewZero();
@@ -189,21 +189,21 @@ ObjHandle LogWithBaseRule(Owned& op, Owned& e) {
 
 // name_n(u) of a Bessel function: ½ · (name_(n-1)(u) ∓ name_(n+1)(u)) · D(u), - for J and Y,
 // + for I and K, the whole negated for K.
-ObjHandle BesselRule(Owned& op, Owned& e, int id) {
+ObjHandle BesselRule(OwnedObj& op, OwnedObj& e, int id) {
   ObjHandle f = ChildAt(e.get(), 0), u = ChildAt(e.get(), 1);
   ObjHandle base = ChildAt(f, 0), n = ChildAt(f, 1);
-  Owned du(D(op.get(), QuietCopy(u)));
-  Owned lower(NewCall(NewSubscript(QuietCopy(base), NewSum(QuietCopy(n), NewMinusOne())),
+  OwnedObj du(D(op.get(), QuietCopy(u)));
+  OwnedObj lower(NewCall(NewSubscript(QuietCopy(base), NewSum(QuietCopy(n), NewMinusOne())),
                       QuietCopy(u)));
-  Owned upper(NewCall(NewSubscript(QuietCopy(base), NewSum(QuietCopy(n), NewOne())), QuietCopy(u)));
+  OwnedObj upper(NewCall(NewSubscript(QuietCopy(base), NewSum(QuietCopy(n), NewOne())), QuietCopy(u)));
   bool plus = id == kBuiltinBesselI || id == kBuiltinBesselK;
-  Owned c(plus ? NewSum(lower.release(), upper.release())
+  OwnedObj c(plus ? NewSum(lower.release(), upper.release())
                : NewDifference(lower.release(), upper.release()));
-  Owned result(NewProduct3(NewQuotient(NewOne(), NewTwo()), c.release(), du.release()));
+  OwnedObj result(NewProduct3(NewQuotient(NewOne(), NewTwo()), c.release(), du.release()));
   return id == kBuiltinBesselK ? NewNegation(result.release()) : result.release();
 }
 
-ObjHandle CallRule(Owned& op, Owned& e) {
+ObjHandle CallRule(OwnedObj& op, OwnedObj& e) {
   ObjHandle f = ChildAt(e.get(), 0);
   if (int id = GetBuiltinId(f); id != 0 && TypeOf(ChildAt(e.get(), 1)) != 'm')
     return DerivChainRule(op.release(), e.release(), id);
@@ -215,7 +215,7 @@ ObjHandle CallRule(Owned& op, Owned& e) {
   return Unevaluated(op, e);
 }
 
-ObjHandle SubscriptRule(Owned& op, Owned& e) {
+ObjHandle SubscriptRule(OwnedObj& op, OwnedObj& e) {
   if (IsVariable(e.get())) return NameRule(op, e);
   ObjHandle x = OperatorVariable(op.get());
   if (x && !IsFreeOf(ChildAt(e.get(), 1), x)) return Unevaluated(op, e);
@@ -223,26 +223,26 @@ ObjHandle SubscriptRule(Owned& op, Owned& e) {
   return e.release();
 }
 
-ObjHandle IntegralRule(Owned& op, Owned& e) {
+ObjHandle IntegralRule(OwnedObj& op, OwnedObj& e) {
   if (TypeOf(op.get()) == 'p' || ChildCount(e.get()) > 2) return Unevaluated(op, e);
   return TakeChild0(e.get());
 }
 
 // Π f: Π f · Σ · ((op · f) / f) over the same range.
-ObjHandle IteratedProductRule(Owned& op, Owned& e) {
+ObjHandle IteratedProductRule(OwnedObj& op, OwnedObj& e) {
   ObjHandle product = e.get();
   int ranges = ChildCount(product) - 1;
-  Owned sigma(NewNary('s', ranges));
+  OwnedObj sigma(NewNary('s', ranges));
   for (int k = 0; k < ranges; ++k) SetChildQuietly(sigma.get(), k, QuietCopy(ChildAt(product, k + 1)));
   ObjHandle f = ChildAt(product, 0);
-  Owned ratio(NewQuotient(NewProduct(op.release(), QuietCopy(f)), QuietCopy(f)));
-  Owned whole(e.release());
+  OwnedObj ratio(NewQuotient(NewProduct(op.release(), QuietCopy(f)), QuietCopy(f)));
+  OwnedObj whole(e.release());
   return NewProduct3(whole.release(), sigma.release(), ratio.release());
 }
 
 ObjHandle DerivOf(ObjHandle opHandle, ObjHandle eHandle) {
-  Owned op(opHandle);
-  Owned e(eHandle);
+  OwnedObj op(opHandle);
+  OwnedObj e(eHandle);
   PollInterrupt();
   switch (TypeOf(e.get())) {
     case '+': return EachChild(op, e, 0);
@@ -254,7 +254,7 @@ ObjHandle DerivOf(ObjHandle opHandle, ObjHandle eHandle) {
     case '$': return RootRule(op, e);
     case ';': return CallRule(op, e);
     case '(': {
-      Owned inner(TakeChild0(e.get()));
+      OwnedObj inner(TakeChild0(e.get()));
       return NewProduct(op.release(), inner.release());
     }
     case 'v': return NameRule(op, e);
@@ -291,11 +291,11 @@ bool IsDerivOperator(ObjHandle e) {
 }
 
 ObjHandle Deriv(ObjHandle product) {
-  Owned whole(product);
+  OwnedObj whole(product);
   if (TypeOf(product) != '*' || ChildCount(product) != 2) AssertionFailure("Deriv");
-  Owned op(TakeChild0(product));
-  Owned e(TakeChild1(product));
-  DisposeQuietly(whole.release());
+  OwnedObj op(TakeChild0(product));
+  OwnedObj e(TakeChild1(product));
+  DisposeObjQuietly(whole.release());
   return DerivOf(op.release(), e.release());
 }
 
@@ -310,7 +310,7 @@ bool HasDerivOperatorOn(ObjHandle e, ObjHandle x) {
 ObjHandle SymbolicDerivative(ObjHandle f, ObjHandle x) {
   ObjHandle result = kNoObj;
   int failure = RunGuarded([&] {
-    Owned product(NewProduct(NewUnary('p', QuietCopy(x)), QuietCopy(f)));
+    OwnedObj product(NewProduct(NewUnary('p', QuietCopy(x)), QuietCopy(f)));
     result = SimpObj(SimpObj(product.release()));
   });
   if (failure == kErrUserInterrupt) Fail(failure);
@@ -319,18 +319,18 @@ ObjHandle SymbolicDerivative(ObjHandle f, ObjHandle x) {
     return kNoObj;
   }
   if (HasDerivOperatorOn(result, x)) {
-    DisposeQuietly(result);
+    DisposeObjQuietly(result);
     return kNoObj;
   }
   return result;
 }
 
 ObjHandle ApplyDerivOperators(ObjHandle productHandle) {
-  Owned product(productHandle);
+  OwnedObj product(productHandle);
   for (int i = ChildCount(product.get()) - 2; i >= 0; --i) {
     if (!IsDerivOperator(ChildAt(product.get(), i))) continue;
-    Owned rest(SimpOne(CopyChildRange(product.get(), i + 1, ChildCount(product.get()))));
-    Owned derivative(Deriv(NewProduct(QuietCopy(ChildAt(product.get(), i)), rest.release())));
+    OwnedObj rest(SimpOne(CopyChildRange(product.get(), i + 1, ChildCount(product.get()))));
+    OwnedObj derivative(Deriv(NewProduct(QuietCopy(ChildAt(product.get(), i)), rest.release())));
     if (i == 0) return derivative.release();
     DeleteChildRange(product.get(), i, ChildCount(product.get()));
     InsertChild(product.get(), i, derivative.release());

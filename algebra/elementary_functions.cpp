@@ -1,12 +1,13 @@
 #include "algebra/elementary_functions.h"
 
 #include "algebra/commute.h"
-#include "algebra/owned.h"
 #include "algebra/quiet_ops.h"
 #include "base/errors.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "core/quiet_dispose.h"
 #include "numeric/builtin_ids.h"
 
 namespace zv {
@@ -55,7 +56,7 @@ ObjHandle CancelInverseCall(ObjHandle call) {
   if (TypeOf(inner) != ';') return call;
   int id = GetBuiltinId(ChildAt(call, 0));
   if (id == 0 || GetBuiltinId(ChildAt(inner, 0)) != InverseBuiltinId(id)) return call;
-  Owned outer(call);
+  OwnedObj outer(call);
   return TakeChild1(inner);
 }
 
@@ -73,7 +74,7 @@ ObjHandle LogProductToSum(ObjHandle product, ObjHandle function) {
   int n = ChildCount(product);
   for (int i = 0; i + 1 < n; ++i)
     if (Commute(ChildAt(product, i)) > kClassScalar) return kNoObj;
-  Owned sum(NewNary('+', n));
+  OwnedObj sum(NewNary('+', n));
   for (int i = 0; i < n; ++i)
     SetChildQuietly(sum.get(), i, NewCall(QuietCopy(function), QuietCopy(ChildAt(product, i))));
   return sum.release();
@@ -88,7 +89,7 @@ ObjHandle ExpandLogCall(ObjHandle call) {
   if (TypeOf(argument) != '*') return call;
   ObjHandle sum = LogProductToSum(argument, ChildAt(call, 0));
   if (!sum) return call;
-  DisposeQuietly(call);
+  DisposeObjQuietly(call);
   return sum;
 }
 

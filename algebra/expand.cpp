@@ -5,7 +5,6 @@
 #include "algebra/integrate_rational.h"
 #include "algebra/matrix_algebra.h"
 #include "algebra/node_copies.h"
-#include "algebra/owned.h"
 #include "algebra/poly_entry.h"
 #include "algebra/rules.h"
 #include "algebra/simp.h"
@@ -17,6 +16,8 @@
 #include "core/constructors.h"
 #include "core/number_text.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "core/quiet_dispose.h"
 #include "numeric/builtin_ids.h"
 
 namespace zv {
@@ -42,7 +43,7 @@ bool IsMatrix(ObjHandle e) { return TypeOf(e) == 'm'; }
 // add entry by entry. Any mismatch keeps the node.
 ObjHandle ExpandMatrixSum(ObjHandle e) {
   e = ExpandChildren(e);
-  Owned owner(e);
+  OwnedObj owner(e);
   int rows = -1, columns = -1;
   for (int i = 0; i < ChildCount(e); ++i) {
     ObjHandle c = ChildAt(e, i);
@@ -58,7 +59,7 @@ ObjHandle ExpandMatrixSum(ObjHandle e) {
     ObjHandle c = ChildAt(e, i);
     if (!IsMatrix(c) && (Commute(c) > kClassScalar || rows != columns)) return owner.release();
   }
-  Owned result(NewMatrixObj(rows, columns));
+  OwnedObj result(NewMatrixObj(rows, columns));
   int n = ChildCount(e);
   for (int j = 0; j < rows; ++j) {
     for (int k = 0; k < columns; ++k) {
@@ -82,9 +83,9 @@ bool HasPolynomialShape(ObjHandle q) {
 // Q + R/q from a division that left a remainder, simplified with auto-simplify on for the while.
 ObjHandle QuotientWithRemainder(ObjHandle quotient, ObjHandle remainder, ObjHandle q) {
   bool wasOn = AutoSimplifyOn();
-  Owned top(quotient), rest(remainder);
+  OwnedObj top(quotient), rest(remainder);
   ObjHandle copy = DupObj(q);
-  Owned fraction(NewQuotient(rest.release(), copy));
+  OwnedObj fraction(NewQuotient(rest.release(), copy));
   SetAutoSimplify(true);
   struct Restore {
     bool on;
@@ -97,7 +98,7 @@ ObjHandle QuotientWithRemainder(ObjHandle quotient, ObjHandle remainder, ObjHand
 
 // Quotients: partial fractions, polynomial division, then a sum numerator divided term by term.
 ObjHandle ExpandQuotient(ObjHandle e) {
-  Owned owner(e);
+  OwnedObj owner(e);
   if (HasPolynomialShape(ChildAt(e, 1))) {
     if (ObjHandle fractions = PartialFractionsOf(ChildAt(e, 0), ChildAt(e, 1))) return fractions;
   }
@@ -113,7 +114,7 @@ ObjHandle ExpandQuotient(ObjHandle e) {
     divided = DividePolynomials(p, q, division);
   }
   if (divided) {
-    Owned quotient(division.quotient), remainder(division.remainder);
+    OwnedObj quotient(division.quotient), remainder(division.remainder);
     if (quotient.get() && IsZero(remainder.get())) {
       ObjHandle result = ExpandObj(quotient.release());
       return AutoSimplifyOn() ? SimpObj(result) : result;
@@ -128,11 +129,11 @@ ObjHandle ExpandQuotient(ObjHandle e) {
   if (TypeOf(p) == 'm') {
     ObjHandle matrix = TakeChild0(e);
     ObjHandle scale = NewReciprocal(TakeChild1(e));
-    DisposeQuietly(owner.release());
+    DisposeObjQuietly(owner.release());
     return MultiplyWithMatrix(scale, matrix);
   }
   if (TypeOf(p) != '+') return owner.release();
-  Owned numerator(TakeChild0(e));
+  OwnedObj numerator(TakeChild0(e));
   p = numerator.get();
   for (int i = 0; i < ChildCount(p); ++i) {
     ObjHandle copy = DupObj(q);
@@ -159,14 +160,14 @@ ObjHandle EntryProduct(ObjHandle a, int i, ObjHandle b, int j) {
 }
 
 ObjHandle CrossTerm(ObjHandle a, ObjHandle b, int i, int j) {
-  Owned first(EntryProduct(a, i, b, j));
+  OwnedObj first(EntryProduct(a, i, b, j));
   ObjHandle second = NewNegation(EntryProduct(a, j, b, i));
   return NewSum(first.release(), second);
 }
 
 ObjHandle ExpandVectorProduct(ObjHandle e) {
   e = ExpandChildren(e);
-  Owned owner(e);
+  OwnedObj owner(e);
   ObjHandle a = ChildAt(e, 0), b = ChildAt(e, 1);
   if (!IsMatrix(a) || !IsMatrix(b)) return owner.release();
   bool dot = TypeOf(e) == 'd';
@@ -174,13 +175,13 @@ ObjHandle ExpandVectorProduct(ObjHandle e) {
   int na, nb;
   if (!VectorLength(a, na) || !VectorLength(b, nb) || na != nb) FailWithObj(error, e);
   if (dot) {
-    Owned sum(NewNary('+', na));
+    OwnedObj sum(NewNary('+', na));
     for (int i = 0; i < na; ++i) SetChild(sum.get(), i, EntryProduct(a, i, b, i));
     return sum.release();
   }
   if (na == 2) return CrossTerm(a, b, 0, 1);
   if (na != 3) FailWithObj(error, e);
-  Owned row(NewMatrixObj(1, 3));
+  OwnedObj row(NewMatrixObj(1, 3));
   SetChild(row.get(), 0, CrossTerm(a, b, 1, 2));
   SetChild(row.get(), 1, CrossTerm(a, b, 2, 0));
   SetChild(row.get(), 2, CrossTerm(a, b, 0, 1));
@@ -188,20 +189,20 @@ ObjHandle ExpandVectorProduct(ObjHandle e) {
 }
 
 ObjHandle ExpandIterProduct(ObjHandle e) {
-  Owned owner(e);
+  OwnedObj owner(e);
   ObjHandle result = ExpIteration(ChildAt(e, 0), e, '*');
   return result ? result : owner.release();
 }
 
 // The adjoint of a matrix: transposed, each entry's adjoint.
 ObjHandle ExpandAdjoint(ObjHandle e) {
-  Owned owner(e);
+  OwnedObj owner(e);
   if (ExpandDescends()) SetChild0(e, ExpandObj(TakeChild0(e)));
   ObjHandle m = ChildAt(e, 0);
   if (!IsMatrix(m)) return owner.release();
   int rows, columns;
   GetDimensions(m, rows, columns);
-  Owned result(NewMatrixObj(columns, rows));
+  OwnedObj result(NewMatrixObj(columns, rows));
   for (int i = 0; i < rows; ++i) {
     for (int j = 0; j < columns; ++j) {
       ObjHandle entry = NewUnary('a', DupObj(ChildAt(m, i * columns + j)));
@@ -218,13 +219,13 @@ ObjHandle ExpandIntegral(ObjHandle e) {
     ObjHandle result = ExpandRationalIntegral(e);
     return TypeOf(result) == 'j' ? ExpandChildren(result) : result;
   }
-  Owned owner(e);
+  OwnedObj owner(e);
   ObjHandle m = ChildAt(e, 0);
   int rows, columns;
   GetDimensions(m, rows, columns);
-  Owned result(NewMatrixObj(rows, columns));
+  OwnedObj result(NewMatrixObj(rows, columns));
   for (int k = 0; k < rows * columns; ++k) {
-    Owned integral(DupObj(e));
+    OwnedObj integral(DupObj(e));
     SetChild0(integral.get(), ExpandObj(DupObj(ChildAt(m, k))));
     SetChild(result.get(), k, integral.release());
   }
@@ -275,7 +276,7 @@ bool ExpandDescends() { return gExpandDeep && gExpandCount < kExpandDispatchBudg
 
 ObjHandle ExpandChildren(ObjHandle e) {
   if (!gExpandDeep || gExpandCount > kExpandDispatchBudget) return e;
-  Owned owner(e);
+  OwnedObj owner(e);
   for (int i = FirstChildIndex(e); i < ChildCount(e); ++i) {
     if (!ChildAt(e, i)) continue;
     SetChild(e, i, ExpandObj(TakeChild(e, i)));
@@ -284,12 +285,11 @@ ObjHandle ExpandChildren(ObjHandle e) {
 }
 
 ObjHandle ExpandObj(ObjHandle e) {
-  Owned owner(e);
+  OwnedObj owner(e);
   PollInterrupt();
   ++gExpandCount;
   if (ChildCount(e) >= 2) {
     if (ObjHandle rewritten = FindUserRuleResult(e, kComputationExpand)) {
-      DisposeQuietly(owner.release());
       owner.reset(rewritten);
     }
   }
@@ -299,7 +299,7 @@ ObjHandle ExpandObj(ObjHandle e) {
 
 ObjHandle ExpandStep(ObjHandle e) {
   gExpandCount = 0;
-  Owned owner(e);
+  OwnedObj owner(e);
   ObjHandle result;
   {
     DeepScope deep(true);

@@ -2,11 +2,12 @@
 #include "algebra/equiv.h"
 #include "algebra/expand.h"
 #include "algebra/free_of.h"
-#include "algebra/owned.h"
 #include "base/errors.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "core/quiet_dispose.h"
 #include "numeric/calc.h"
 #include "numeric/knowledge.h"
 #include "numeric/range_iter.h"
@@ -22,9 +23,12 @@ bool SkipsIteration(int id) {
          id == kErrComplexNotReal || id == kErrTooLargeOrStrange;
 }
 
-// upper − lower + 1 from copies of the bound expressions.
+// upper − lower + 1 from copies of the bound expressions, the first copy held while the second
+// is made (a copy can be interrupted).
 ObjHandle TermCount(ObjHandle lower, ObjHandle upper) {
-  return NewSum3(DupObj(upper), NewNegation(DupObj(lower)), NewOne());
+  OwnedObj top(DupObj(upper));
+  ObjHandle bottom = NewNegation(DupObj(lower));
+  return NewSum3(top.release(), bottom, NewOne());
 }
 
 // The bounds cannot be evaluated because a name has no value: a body free of the variable is
@@ -32,7 +36,7 @@ ObjHandle TermCount(ObjHandle lower, ObjHandle upper) {
 ObjHandle SymbolicRepeat(ObjHandle body, ObjHandle variable, ObjHandle lower, ObjHandle upper,
                          char op) {
   if (!IsFreeOf(body, variable)) return kNoObj;
-  Owned count(TermCount(lower, upper));
+  OwnedObj count(TermCount(lower, upper));
   ObjHandle copy = DupObj(body);
   ObjHandle n = count.release();
   return op == '+' ? NewProduct(copy, n) : NewPower(copy, n);
@@ -42,11 +46,11 @@ ObjHandle WriteOut(ObjHandle body, RangeIter& it, char op) {
   if (!it.Variable()) return kNoObj;
   if (it.NumValues() < 0) return op == '+' ? NewZero() : NewOne();
   ObjHandle variable = DupObj(it.Variable());
-  Owned var(variable);
-  Owned node(NewNary(static_cast<ObjType>(op), it.NumValues()));
+  OwnedObj var(variable);
+  OwnedObj node(NewNary(static_cast<ObjType>(op), it.NumValues()));
   int index = 0;
   for (it.Reset(); !it.Done() && index < it.NumValues(); it.Next()) {
-    Owned value(it.CurrentValue());
+    OwnedObj value(it.CurrentValue());
     SetChild(node.get(), index++, ReplaceAll(DupObj(body), variable, value.get()));
   }
   return UnwrapQuietly(node.release());

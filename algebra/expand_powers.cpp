@@ -3,14 +3,15 @@
 // factor, and negative powers of matrix products as reversed products of inverses.
 #include "algebra/commute.h"
 #include "algebra/expand.h"
-#include "algebra/matrix_algebra.h"
 #include "algebra/free_of.h"
+#include "algebra/matrix_algebra.h"
 #include "algebra/node_copies.h"
-#include "algebra/owned.h"
 #include "algebra/questions.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "core/quiet_dispose.h"
 
 namespace zv {
 namespace {
@@ -37,7 +38,7 @@ bool SignedIntValue(ObjHandle n, int& value) {
 }
 
 ObjHandle ProductOfCopies(ObjHandle b, int count) {
-  Owned product(NewNary('*', count));
+  OwnedObj product(NewNary('*', count));
   for (int i = 0; i < count; ++i) SetChild(product.get(), i, DupObj(b));
   return product.release();
 }
@@ -45,7 +46,7 @@ ObjHandle ProductOfCopies(ObjHandle b, int count) {
 // b^a written as a product of a copies of b and multiplied out; the power itself when the user
 // declines a big one. Consumes power.
 ObjHandle RepeatedProduct(ObjHandle power, int a) {
-  Owned owner(power);
+  OwnedObj owner(power);
   ObjHandle b = ChildAt(power, 0);
   long long children = ChildCount(b);
   long long estimate = (TypeOf(b) == '+' ? children * children : children) * a;
@@ -53,21 +54,21 @@ ObjHandle RepeatedProduct(ObjHandle power, int a) {
       AskBigExpand(power, gBigExpandAnswerExpand, false) != kBigExpandYes)
     return owner.release();
   ObjHandle product = ProductOfCopies(b, a);
-  DisposeQuietly(owner.release());
+  DisposeObjQuietly(owner.release());
   return ExpandProduct(product);
 }
 
 // (f1·f2·…)^n = f1^n · f2^n · …, scalars only: from the first factor that is not a scalar on,
 // the rest of the product is raised as one.
 ObjHandle PowerOfProduct(ObjHandle power) {
-  Owned owner(power);
+  OwnedObj owner(power);
   ObjHandle b = ChildAt(power, 0), n = ChildAt(power, 1);
-  Owned sign;
+  OwnedObj sign;
   if (TypeOf(b) == '-') {
     sign.reset(NodeWithCopy(NewPower, NewMinusOne(), n));
     b = ChildAt(b, 0);
   }
-  Owned result;
+  OwnedObj result;
   if (TypeOf(b) != '*') {
     result.reset(NodeOfCopies(NewPower, b, n));
   } else {
@@ -95,22 +96,22 @@ ObjHandle PowerOfProduct(ObjHandle power) {
 
 // (A·B)^n for matrices: n copies, or for negative n the inverses in reverse order.
 ObjHandle PowerOfMatrixProduct(ObjHandle power, int n) {
-  Owned owner(power);
+  OwnedObj owner(power);
   ObjHandle b = ChildAt(power, 0);
   if (n >= 2 && n <= kMaxMatrixPower) return ProductOfCopies(b, n);
   if (n < 0 && n >= -kMaxMatrixPower) {
-    Owned factors(TypeOf(b) == '-' ? NodeWithCopy(NewProduct, NewMinusOne(), ChildAt(b, 0))
+    OwnedObj factors(TypeOf(b) == '-' ? NodeWithCopy(NewProduct, NewMinusOne(), ChildAt(b, 0))
                                    : DupObj(b));
     if (TypeOf(factors.get()) == '*' && TypeOf(ChildAt(factors.get(), 1)) == '*') {
       ObjHandle inner = TakeChild1(factors.get());
       DeleteChildRange(factors.get(), 1, 2);
       for (int i = 0; i < ChildCount(inner); ++i)
         InsertChild(factors.get(), ChildCount(factors.get()), TakeChild(inner, i));
-      DisposeQuietly(inner);
+      DisposeObjQuietly(inner);
     }
     ObjHandle f = factors.get();
     int m = ChildCount(f), copies = -n;
-    Owned result(NewNary('*', m * copies));
+    OwnedObj result(NewNary('*', m * copies));
     int k = 0;
     for (int c = 0; c < copies; ++c)
       for (int i = m - 1; i >= 0; --i) {
@@ -127,7 +128,7 @@ ObjHandle PowerOfMatrixProduct(ObjHandle power, int n) {
 }  // namespace
 
 ObjHandle ExpandPower(ObjHandle e) {
-  Owned owner(e);
+  OwnedObj owner(e);
   ObjHandle b = ChildAt(e, 0);
   int n = 0;
   if (TypeOf(b) == '*' || TypeOf(b) == '-') {
@@ -138,9 +139,9 @@ ObjHandle ExpandPower(ObjHandle e) {
   }
   if (TypeOf(b) == '/') {
     ObjHandle p = TakeChild0(b), q = TakeChild1(b);
-    Owned top(NewPower(p, TakeChild1(e)));
-    Owned bottom(NodeWithCopy(NewPower, q, ChildAt(top.get(), 1)));
-    DisposeQuietly(owner.release());
+    OwnedObj top(NewPower(p, TakeChild1(e)));
+    OwnedObj bottom(NodeWithCopy(NewPower, q, ChildAt(top.get(), 1)));
+    DisposeObjQuietly(owner.release());
     bottom.reset(ExpandObj(bottom.release()));
     top.reset(ExpandObj(top.release()));
     ObjHandle t = top.release();
@@ -167,8 +168,8 @@ ObjHandle ExpandPower(ObjHandle e) {
       a >= -kMaxMatrixPower) {
     a = -a;
     SetChild1(e, NewInt(a));
-    Owned power(a == 1 ? TakeChild0(e) : RepeatedProduct(owner.release(), a));
-    if (a == 1) DisposeQuietly(owner.release());
+    OwnedObj power(a == 1 ? TakeChild0(e) : RepeatedProduct(owner.release(), a));
+    if (a == 1) DisposeObjQuietly(owner.release());
     if (TypeOf(power.get()) != 'm') return power.release();
     return MatrixInverse(power.release());
   }

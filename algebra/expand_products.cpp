@@ -7,7 +7,6 @@
 #include "algebra/commute.h"
 #include "algebra/expand.h"
 #include "algebra/matrix_algebra.h"
-#include "algebra/owned.h"
 #include "algebra/simp.h"
 #include "algebra/sparse_poly.h"
 #include "algebra/sums_products.h"
@@ -17,6 +16,8 @@
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "core/quiet_dispose.h"
 
 namespace zv {
 namespace {
@@ -33,7 +34,7 @@ bool gLastProductCanonical = false;
 
 // a · b of copies of both; the first copy is held while the second is made.
 ObjHandle ProductOfCopies2(ObjHandle a, ObjHandle b) {
-  Owned left(DupObj(a));
+  OwnedObj left(DupObj(a));
   ObjHandle right = DupObj(b);
   return NewProduct(left.release(), right);
 }
@@ -45,7 +46,7 @@ void MergeEntries(TermList& list) {
   size_t kept = 0;
   for (TermEntry& entry : list.entries) {
     if (entry.num == 0) {
-      DisposeQuietly(entry.term);
+      DisposeObjQuietly(entry.term);
       entry.term = kNoObj;
       continue;
     }
@@ -77,7 +78,7 @@ ObjHandle MergedCrossProduct(ObjHandle left, ObjHandle right) {
 ObjHandle CrossMultiplySums(ObjHandle left, ObjHandle right) {
   int n = ChildCount(left), m = ChildCount(right);
   long long count = static_cast<long long>(n) * m;
-  Owned sum(NewNary('+', count > kMaxNaryChildren ? kMaxNaryChildren + 1 : n * m));
+  OwnedObj sum(NewNary('+', count > kMaxNaryChildren ? kMaxNaryChildren + 1 : n * m));
   int formed = 0;
   for (int j = 0; j < n; ++j) {
     for (int k = 0; k < m; ++k) {
@@ -90,7 +91,7 @@ ObjHandle CrossMultiplySums(ObjHandle left, ObjHandle right) {
 
 // Each term of sum multiplied by a copy of other, on the side given.
 ObjHandle DistributeOver(ObjHandle sum, ObjHandle other, bool otherOnRight) {
-  Owned owner(sum);
+  OwnedObj owner(sum);
   for (int i = 0; i < ChildCount(sum); ++i) {
     if (i % kPollEvery == 0) PollInterrupt();
     // The copy first: it can be interrupted, and the term is then still in its slot.
@@ -133,7 +134,7 @@ ObjHandle DropDanglingOperators(ObjHandle e) {
       break;
     default:
       if (IsDanglingOperator(e)) {
-        DisposeQuietly(e);
+        DisposeObjQuietly(e);
         return NewZero();
       }
   }
@@ -152,7 +153,7 @@ ObjHandle Simplified(ObjHandle e) { return AutoSimplifyOn() ? SimpObj(e) : e; }
 struct Factors {
   std::vector<ObjHandle> list;
   ~Factors() {
-    for (ObjHandle f : list) DisposeQuietly(f);
+    for (ObjHandle f : list) DisposeObjQuietly(f);
   }
 };
 
@@ -169,7 +170,7 @@ void SplitIntegerPowers(Factors& factors) {
     }
     int k = IntPayload(exponent);
     for (int c = 0; c < k; ++c) split.list.push_back(DupObj(ChildAt(f, 0)));
-    DisposeQuietly(f);
+    DisposeObjQuietly(f);
     f = kNoObj;
   }
   factors.list.swap(split.list);
@@ -178,7 +179,7 @@ void SplitIntegerPowers(Factors& factors) {
 }  // namespace
 
 ObjHandle MultiplyOut(ObjHandle left, ObjHandle right) {
-  Owned l(left), r(right);
+  OwnedObj l(left), r(right);
   gLastProductCanonical = false;
   if (IsSum(left) && IsSum(right)) return MultiplySums(left, right);
   if (IsSum(left)) return DistributeOver(l.release(), right, true);
@@ -192,11 +193,11 @@ ObjHandle MultiplyOut(ObjHandle left, ObjHandle right) {
 }
 
 ObjHandle ExpandProduct(ObjHandle e) {
-  Owned owner(e);
+  OwnedObj owner(e);
   if (ChildCount(e) >= 2 && TypeOf(ChildAt(e, 0)) == 's') {
-    Owned summation(TakeChild0(e));
+    OwnedObj summation(TakeChild0(e));
     DeleteChildRange(e, 0, 1);
-    Owned body(UnwrapQuietly(owner.release()));
+    OwnedObj body(UnwrapQuietly(owner.release()));
     if (ObjHandle written = ExpIteration(body.get(), summation.get(), '+')) return written;
     ObjHandle s = summation.release();
     owner.reset(NewProduct(s, body.release()));
@@ -205,7 +206,7 @@ ObjHandle ExpandProduct(ObjHandle e) {
   int productClass = Commute(e);
   Factors factors;
   for (int i = 0; i < ChildCount(e); ++i) factors.list.push_back(TakeChild(e, i));
-  DisposeQuietly(owner.release());
+  DisposeObjQuietly(owner.release());
   SplitIntegerPowers(factors);
   if (factors.list.empty()) return NewOne();
   // Each factor expanded, the last first.
@@ -215,7 +216,7 @@ ObjHandle ExpandProduct(ObjHandle e) {
     f = ExpandObj(f);
     factors.list[i] = IsCanonicalResult(f) ? f : Simplified(f);
   }
-  Owned acc;
+  OwnedObj acc;
   bool canonical = false;
   if (AutoSimplifyOn() && HasSum(factors.list)) {
     acc.reset(SparseProduct(factors.list.data(), static_cast<int>(factors.list.size())));

@@ -3,13 +3,14 @@
 #include "algebra/commute.h"
 #include "algebra/expand.h"
 #include "algebra/matrix_algebra.h"
-#include "algebra/owned.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "core/quiet_dispose.h"
 
 namespace zv {
 namespace {
@@ -19,13 +20,13 @@ bool IsSquareRoot(ObjHandle root) { return TypeOf(root) == '%' || IsTwo(ChildAt(
 // The root of the node's kind over radicand (taken over).
 ObjHandle RootLike(ObjHandle node, ObjHandle radicand) {
   if (IsSquareRoot(node)) return NewSqrt(radicand);
-  Owned r(radicand);
+  OwnedObj r(radicand);
   ObjHandle index = DupObj(ChildAt(node, 1));
   return NewRoot(r.release(), index);
 }
 
 // The factors of a product, products inside it opened two levels deep, as copies.
-void CollectFactors(ObjHandle e, int levels, Owned& into) {
+void CollectFactors(ObjHandle e, int levels, OwnedObj& into) {
   for (int i = 0; i < ChildCount(e); ++i) {
     ObjHandle f = ChildAt(e, i);
     if (TypeOf(f) == '*' && levels > 0) {
@@ -37,17 +38,16 @@ void CollectFactors(ObjHandle e, int levels, Owned& into) {
 }
 
 ObjHandle RootOfProduct(ObjHandle node) {
-  Owned owner(node);
-  Owned radicand(TakeChild0(node));
+  OwnedObj owner(node);
+  OwnedObj radicand(TakeChild0(node));
   if (TypeOf(radicand.get()) == '-') {
     ObjHandle x = TakeChild0(radicand.get());
-    DisposeQuietly(radicand.release());
     radicand.reset(NewProduct(NewMinusOne(), x));
   } else if (TypeOf(radicand.get()) == '^' && TypeOf(ChildAt(radicand.get(), 0)) == '*') {
     radicand.reset(ExpandObj(radicand.release()));
   }
   if (TypeOf(radicand.get()) == '^') return SimpObj(RootLike(node, radicand.release()));
-  Owned factors(NewNary('*', 0));
+  OwnedObj factors(NewNary('*', 0));
   if (TypeOf(radicand.get()) == '*')
     CollectFactors(radicand.get(), 2, factors);
   else
@@ -71,7 +71,7 @@ ObjHandle ExpandRootNode(ObjHandle e) {
   if (SplitsAsProduct(radicand)) return RootOfProduct(e);
   if (TypeOf(radicand) != '^') return e;
   if (TypeOf(e) == '$') return SimpOne(e);
-  Owned owner(e);
+  OwnedObj owner(e);
   ObjHandle power = TakeChild0(e);
   return SimpOne(NewPower(power, NewQuotient(NewOne(), NewTwo())));
 }
@@ -80,7 +80,7 @@ namespace {
 
 // |x| moved onto the parts of a product, quotient, root or power.
 ObjHandle AbsInside(ObjHandle x, bool& wrapped) {
-  Owned owner(x);
+  OwnedObj owner(x);
   switch (TypeOf(x)) {
     case '*': {
       int n = ChildCount(x), stop = n;
@@ -91,7 +91,7 @@ ObjHandle AbsInside(ObjHandle x, bool& wrapped) {
         }
       }
       if (stop < n) {
-        Owned rest(CopyChildRange(x, stop, n));
+        OwnedObj rest(CopyChildRange(x, stop, n));
         DeleteChildRange(x, stop + 1, n);
         SetChild(x, stop, NewAbs(rest.release()));
       }
@@ -117,12 +117,11 @@ ObjHandle AbsInside(ObjHandle x, bool& wrapped) {
 }  // namespace
 
 ObjHandle ExpandAbs(ObjHandle e) {
-  Owned owner(e);
+  OwnedObj owner(e);
   ObjType t = TypeOf(ChildAt(e, 0));
   if (t == '*' || t == '/' || t == '%' || t == '^') {
     bool wrapped = false;
     ObjHandle inside = AbsInside(TakeChild0(e), wrapped);
-    DisposeQuietly(owner.release());
     owner.reset(inside);
     if (wrapped && ExpandDescends()) return ExpandObj(owner.release());
     return owner.release();
@@ -134,7 +133,7 @@ ObjHandle ExpandAbs(ObjHandle e) {
   GetDimensions(x, rows, columns);
   if (rows != columns && rows != 1 && columns != 1) FailWithObj(kErrMatrixNotSquare, e);
   ObjHandle matrix = TakeChild0(e);
-  DisposeQuietly(owner.release());
+  DisposeObjQuietly(owner.release());
   return rows == columns ? Determinant(matrix) : VectorNorm(matrix);
 }
 

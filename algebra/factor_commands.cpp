@@ -8,7 +8,6 @@
 #include "algebra/expand.h"
 #include "algebra/factor_numbers.h"
 #include "algebra/numeric_guard.h"
-#include "algebra/owned.h"
 #include "algebra/poly_factor.h"
 #include "algebra/poly_lists.h"
 #include "algebra/quiet_ops.h"
@@ -18,10 +17,10 @@
 #include "core/constructors.h"
 #include "core/number_text.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
 #include "numeric/calculate.h"
 #include "numeric/expr_checks.h"
-#include "core/owned_obj.h"
 
 namespace zv {
 namespace {

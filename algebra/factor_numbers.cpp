@@ -4,16 +4,15 @@
 #include <cstdint>
 #include <vector>
 
-#include "algebra/owned.h"
 #include "algebra/quiet_ops.h"
 #include "algebra/uncalculate.h"
 #include "base/interrupt_poll.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
 #include "numeric/expr_checks.h"
-#include "core/owned_obj.h"
 
 namespace zv {
 namespace {

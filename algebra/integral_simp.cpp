@@ -2,7 +2,6 @@
 // the antiderivative evaluated at its limits.
 #include "algebra/free_of.h"
 #include "algebra/integral.h"
-#include "algebra/owned.h"
 #include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
 #include "algebra/simp_handlers.h"
@@ -11,6 +10,7 @@
 #include "core/constructors.h"
 #include "core/numbers.h"
 #include "core/owned_obj.h"
+#include "core/quiet_dispose.h"
 #include "numeric/expr_checks.h"
 #include "numeric/integral_variable.h"
 #include "numeric/knowledge.h"

@@ -6,7 +6,6 @@
 
 #include "algebra/builtin_naming.h"
 #include "algebra/defined_value.h"
-#include "algebra/owned.h"
 #include "algebra/pattern.h"
 #include "algebra/quiet_ops.h"
 #include "algebra/simp.h"

@@ -1,7 +1,6 @@
 #include "algebra/integrate_by_parts.h"
 
 #include "algebra/integral.h"
-#include "algebra/owned.h"
 #include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
 #include "base/alerts.h"
@@ -12,6 +11,7 @@
 #include "core/current_document.h"
 #include "core/name_binding.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
 #include "core/sel_parts.h"
 
 namespace zv {
@@ -72,10 +72,10 @@ ObjHandle IndefiniteIntegral(ObjHandle integrand) {
 
 // u·v - ∫ v du, v = ∫ dv; with limits [u·v] between them - ∫ (between them) v du.
 ObjHandle BuildPartsResult(ObjHandle integral, ObjHandle u, ObjHandle dv, ObjHandle x) {
-  Owned v(IndefiniteIntegral(QuietCopy(dv)));
-  Owned first(NewProduct(QuietCopy(u), QuietCopy(v.get())));
+  OwnedObj v(IndefiniteIntegral(QuietCopy(dv)));
+  OwnedObj first(NewProduct(QuietCopy(u), QuietCopy(v.get())));
   if (ChildCount(integral) >= 3) {
-    Owned at(NewNary(')', 3));
+    OwnedObj at(NewNary(')', 3));
     SetChildQuietly(at.get(), 0, first.release());
     SetChildQuietly(at.get(), 1, NewEquation(QuietCopy(x), QuietCopy(ChildAt(integral, 1))));
     SetChildQuietly(at.get(), 2, NewEquation(QuietCopy(x), QuietCopy(ChildAt(integral, 2))));
@@ -83,15 +83,15 @@ ObjHandle BuildPartsResult(ObjHandle integral, ObjHandle u, ObjHandle dv, ObjHan
   }
   // With Auto Casing on, the antiderivative carries a fresh arbitrary constant.
   if (gAutoCasingOn) {
-    Owned constant(NewFreshName('r'));
+    OwnedObj constant(NewFreshName('r'));
     first.reset(NewSum(first.release(), constant.release()));
   }
   // The integrals made on the way are parts of this one result: they add no constants of their
   // own, which would differ between the two copies of v.
   NoArbitraryConstants oneConstant;
-  Owned du(SimpObj(SimpObj(NewProduct(NameForBuiltin(kBuiltinDifferential), QuietCopy(u)))));
-  Owned vSimplified(SimpObj(SimpObj(v.release())));
-  Owned second(QuietCopy(integral));
+  OwnedObj du(SimpObj(SimpObj(NewProduct(NameForBuiltin(kBuiltinDifferential), QuietCopy(u)))));
+  OwnedObj vSimplified(SimpObj(SimpObj(v.release())));
+  OwnedObj second(QuietCopy(integral));
   SetChildQuietly(second.get(), 0, NewProduct(vSimplified.release(), du.release()));
   return NewDifference(first.release(), second.release());
 }
@@ -113,10 +113,10 @@ ObjHandle IntegrateByPartsAt(const Selection& parts) {
   ObjHandle integral = FindPartsIntegral(parts);
   ObjHandle parent = ParentOf(integral);
   int index = IndexInParent(integral);
-  Owned taken(parent ? DetachFromParent(integral) : integral);
-  Owned fallback(QuietCopy(integral));
-  Owned u(TakeChild0(integral));
-  Owned dv(NewNary('*', 0));
+  OwnedObj taken(parent ? DetachFromParent(integral) : integral);
+  OwnedObj fallback(QuietCopy(integral));
+  OwnedObj u(TakeChild0(integral));
+  OwnedObj dv(NewNary('*', 0));
   ObjHandle x = kNoObj;
   for (int i = 0; parts.entries[i].obj; ++i) {
     const SelEntry& entry = parts.entries[i];
@@ -124,12 +124,12 @@ ObjHandle IntegrateByPartsAt(const Selection& parts) {
     if (!x) x = DifferentialVariable(ChildAt(dv.get(), 0));
     u.reset(ReplacePartByOne(u.release(), entry));
   }
-  Owned result;
+  OwnedObj result;
   if (x) {
-    Owned variable(QuietCopy(x));
+    OwnedObj variable(QuietCopy(x));
     dv.reset(UnwrapTrivial(dv.release()));
     SetChildQuietly(integral, 0, NewQuestion());
-    Owned built(BuildPartsResult(integral, u.get(), dv.get(), variable.get()));
+    OwnedObj built(BuildPartsResult(integral, u.get(), dv.get(), variable.get()));
     NoArbitraryConstants oneConstant;
     result.reset(AutoSimplify(built.release()));
   } else {

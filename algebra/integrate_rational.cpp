@@ -2,7 +2,6 @@
 
 #include "algebra/free_of.h"
 #include "algebra/integral.h"
-#include "algebra/owned.h"
 #include "algebra/partial_fractions.h"
 #include "algebra/poly_divide.h"
 #include "algebra/poly_factor.h"
@@ -17,6 +16,7 @@
 #include "core/name_binding.h"
 #include "core/numbers.h"
 #include "core/owned_obj.h"
+#include "core/quiet_dispose.h"
 #include "numeric/builtin_ids.h"
 #include "numeric/calc.h"
 #include "numeric/expr_checks.h"

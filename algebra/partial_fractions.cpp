@@ -71,7 +71,11 @@ uint8_t gBigExpandAnswerPartialFracs = 0;
 
 ObjHandle PartialFracs(ObjHandle num, ObjHandle den) {
   if (ChildCount(den) > 3) {
-    OwnedObj shown(NewQuotient(SimpObj(QuietCopy(num)), SimpObj(QuietCopy(den))));
+    // The simplified numerator is held while the denominator is simplified, which can be
+    // interrupted.
+    OwnedObj top(SimpObj(QuietCopy(num)));
+    ObjHandle bottom = SimpObj(QuietCopy(den));
+    OwnedObj shown(NewQuotient(top.release(), bottom));
     if (AskBigExpand(shown.get(), gBigExpandAnswerPartialFracs, false) == kBigExpandNo) {
       return kNoObj;
     }

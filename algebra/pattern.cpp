@@ -5,10 +5,11 @@
 #include "algebra/commute.h"
 #include "algebra/equiv.h"
 #include "algebra/free_of.h"
-#include "algebra/owned.h"
 #include "algebra/recursion_guard.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
+#include "core/owned_obj.h"
+#include "core/quiet_dispose.h"
 
 namespace zv {
 namespace {
@@ -82,7 +83,7 @@ ObjHandle PatternBinding(int slot) {
 
 void ResetPatternBindings() {
   for (ObjHandle& slot : gBindings.slots) {
-    DisposeQuietly(slot);
+    DisposeObjQuietly(slot);
     slot = kNoObj;
   }
   gBindings.restOp[0] = gBindings.restOp[1] = 0;
@@ -96,7 +97,7 @@ void UndoBindingsTo(int mark) {
   while (static_cast<int>(gBindings.log.size()) > mark) {
     int slot = gBindings.log.back();
     gBindings.log.pop_back();
-    DisposeQuietly(gBindings.slots[slot]);
+    DisposeObjQuietly(gBindings.slots[slot]);
     gBindings.slots[slot] = kNoObj;
     if (slot >= kLeadingRestSlot) gBindings.restOp[slot - kLeadingRestSlot] = 0;
   }
@@ -141,7 +142,7 @@ ObjHandle SubstitutePattern(ObjHandle templ) {
   // Held until the substitution is done: a copy that fails part-way frees the template.
   struct Owner {
     ObjHandle obj;
-    ~Owner() { DisposeQuietly(obj); }
+    ~Owner() { DisposeObjQuietly(obj); }
   } owner{templ};
   if (TypeOf(templ) == '`') {
     ObjHandle bound = PatternBinding(SlotOfWildcard(templ));
@@ -159,7 +160,7 @@ ObjHandle SubstitutePattern(ObjHandle templ) {
 ObjHandle InstantiatePattern(ObjHandle templ) {
   struct Owner {
     ObjHandle obj;
-    ~Owner() { DisposeQuietly(obj); }
+    ~Owner() { DisposeObjQuietly(obj); }
   } owner{kNoObj};
   // SubstitutePattern frees the template itself when a copy fails part-way.
   owner.obj = SubstitutePattern(templ);

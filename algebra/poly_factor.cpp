@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "algebra/numeric_guard.h"
-#include "algebra/owned.h"
 #include "algebra/poly_divide.h"
 #include "algebra/poly_lists.h"
 #include "algebra/poly_roots.h"
@@ -17,9 +16,9 @@
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
 #include "numeric/expr_checks.h"
-#include "core/owned_obj.h"
 
 namespace zv {
 
@@ -100,7 +99,10 @@ void MergeFactor(FactorList& list, int serial) {
 ObjHandle MonicList(ObjHandle poly) {
   OwnedObj p(poly);
   ObjHandle lead = QuietCopy(PolyCoeff(poly, PolyTerms(poly) - 1));
-  OwnedObj result(PolyMul(p.release(), CoeffList(NewReciprocal(lead))));
+  // The reciprocal's list is made before p is handed over: making it can be interrupted, and the
+  // order in which arguments are evaluated is the compiler's.
+  ObjHandle reciprocal = CoeffList(NewReciprocal(lead));
+  OwnedObj result(PolyMul(p.release(), reciprocal));
   ObjHandle list = result.get();
   for (int i = 0; i < PolyTerms(list); ++i) {
     ObjHandle term = ChildAt(list, i);

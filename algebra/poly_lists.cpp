@@ -6,15 +6,14 @@
 #include "algebra/equiv.h"
 #include "algebra/expand.h"
 #include "algebra/free_of.h"
-#include "algebra/owned.h"
 #include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
 #include "numeric/expr_checks.h"
-#include "core/owned_obj.h"
 
 namespace zv {
 namespace {

@@ -2,7 +2,6 @@
 
 #include <vector>
 
-#include "algebra/owned.h"
 #include "algebra/pattern.h"
 #include "algebra/questions.h"
 #include "algebra/simp.h"
@@ -13,6 +12,8 @@
 #include "core/containers.h"
 #include "core/current_objects.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "core/quiet_dispose.h"
 #include "core/rule_record.h"
 #include "core/undo_journal.h"
 #include "numeric/contingencies.h"
@@ -33,7 +34,7 @@ struct FoundRules {
   int matchedSide = 0;  // 0: left side matched, right side instantiated; 1: the reverse
 
   void Clear() {
-    for (FoundRule& entry : found) DisposeQuietly(entry.result);
+    for (FoundRule& entry : found) DisposeObjQuietly(entry.result);
     found.clear();
     page = 0;
   }
@@ -68,7 +69,7 @@ bool RuleMatches(ObjHandle expr, ObjHandle rule) {
   ResetPatternBindings();
   if (gFound.found.size() >= static_cast<size_t>(kMaxFoundRules)) {
     // The record holds twenty results; later matches are left out.
-    DisposeQuietly(result);
+    DisposeObjQuietly(result);
     return true;
   }
   gFound.found.push_back({result, rule});
@@ -130,7 +131,7 @@ bool HasUserRules(int id) {
 ObjHandle ApplyUserRules(ObjHandle expr, int id) {
   ObjHandle result = FindUserRuleResult(expr, id);
   if (!result) return expr;
-  DisposeQuietly(expr);
+  DisposeObjQuietly(expr);
   return result;
 }
 
@@ -149,7 +150,7 @@ ObjHandle LookupTrans(ObjHandle expr) {
   if (chosen < 0) return expr;
   gLastTransformRule = gFound.found[static_cast<size_t>(chosen)].rule;
   AddContingency(gLastTransformRule);
-  DisposeQuietly(expr);
+  DisposeObjQuietly(expr);
   return gFound.Take(static_cast<size_t>(chosen));
 }
 
@@ -163,7 +164,7 @@ ObjHandle TransformStep(ObjHandle expr, ObjHandle rule) {
     if (MatchPattern(expr, ChildAt(rule, 0))) {
       ObjHandle result = InstantiatePattern(DupObj(ChildAt(rule, 1)));
       ResetPatternBindings();
-      DisposeQuietly(expr);
+      DisposeObjQuietly(expr);
       expr = result;
     }
   }
@@ -192,7 +193,7 @@ ObjHandle RuleFromProp(ObjHandle prop) {
       ObjHandle left = DupObj(ChildAt(e, 0));
       struct Owner {
         ObjHandle obj;
-        ~Owner() { DisposeQuietly(obj); }
+        ~Owner() { DisposeObjQuietly(obj); }
       } owner{left};
       ObjHandle right = DupObj(ChildAt(e, 1));
       owner.obj = kNoObj;

@@ -9,7 +9,6 @@
 
 #include "algebra/commute.h"
 #include "algebra/order.h"
-#include "algebra/owned.h"
 #include "algebra/sums_products.h"
 #include "algebra/term_list.h"
 #include "base/interrupt_poll.h"
@@ -18,6 +17,8 @@
 #include "core/constructors.h"
 #include "core/name_binding.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "core/quiet_dispose.h"
 
 namespace zv {
 namespace {
@@ -165,7 +166,7 @@ std::vector<int> FactorOrderOfNames(const Names& names) {
 ObjHandle Monomial(Packed key, const Names& names, const std::vector<int>& order) {
   int count = 0;
   for (int index : order) count += ((key >> (index * kExponentBits)) & kMaxExponent) != 0;
-  Owned product(NewNary('*', count));
+  OwnedObj product(NewNary('*', count));
   int k = 0;
   for (int index : order) {
     int32_t exponent = static_cast<int32_t>((key >> (index * kExponentBits)) & kMaxExponent);
@@ -197,7 +198,7 @@ class MonomialOrder {
   MonomialOrder(const Names& names, const std::vector<int>& order)
       : names_(names), order_(order), atoms_(order.size() * (kMaxExponent + 1)) {}
   ~MonomialOrder() {
-    for (ObjHandle atom : atoms_) DisposeQuietly(atom);
+    for (ObjHandle atom : atoms_) DisposeObjQuietly(atom);
   }
   MonomialOrder(const MonomialOrder&) = delete;
   MonomialOrder& operator=(const MonomialOrder&) = delete;
@@ -275,7 +276,7 @@ class MonomialOrder {
 // A real coefficient's term as the simplifier writes it: the real first, then the monomial's
 // factors; the sign goes to the entry.
 ObjHandle RealTerm(double magnitude, ObjHandle monomial) {
-  Owned m(monomial);
+  OwnedObj m(monomial);
   if (TypeOf(monomial) != '*') return NewProduct(NewReal(magnitude), m.release());
   InsertChild(monomial, 0, NewReal(magnitude));
   return m.release();
@@ -285,7 +286,7 @@ ObjHandle RealTerm(double magnitude, ObjHandle monomial) {
 struct ResultTerms {
   std::vector<ResultTerm> terms;
   ~ResultTerms() {
-    for (ResultTerm& t : terms) DisposeQuietly(t.entry.term);
+    for (ResultTerm& t : terms) DisposeObjQuietly(t.entry.term);
   }
 };
 

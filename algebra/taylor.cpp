@@ -6,7 +6,6 @@
 #include "algebra/linear.h"
 #include "algebra/name_list.h"
 #include "algebra/name_queries.h"
-#include "algebra/owned.h"
 #include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
 #include "base/alerts.h"
@@ -15,6 +14,8 @@
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "core/quiet_dispose.h"
 #include "numeric/knowledge.h"
 
 namespace zv {
@@ -24,12 +25,12 @@ TaylorChoice gLastChoice{kDefaultTaylorTerms, kNoObj, kNoObj};
 
 // Σ f^(i)(a) (x - a)^i / i! for i below n, ending early (alert 741) at a derivative that stays.
 ObjHandle TaylorSeriesTerms(ObjHandle fHandle, int n, ObjHandle x, ObjHandle a) {
-  Owned f(fHandle);
-  Owned sum(NewNary('+', 0));
+  OwnedObj f(fHandle);
+  OwnedObj sum(NewNary('+', 0));
   for (int i = 0; i < n; ++i) {
-    Owned value(ReplaceAll(QuietCopy(f.get()), x, a));
-    Owned power(NewPower(NewDifference(QuietCopy(x), QuietCopy(a)), NewInt(i)));
-    Owned product(NewProduct(value.release(), power.release()));
+    OwnedObj value(ReplaceAll(QuietCopy(f.get()), x, a));
+    OwnedObj power(NewPower(NewDifference(QuietCopy(x), QuietCopy(a)), NewInt(i)));
+    OwnedObj product(NewProduct(value.release(), power.release()));
     ObjHandle term = NewQuotient(product.release(), NewUnary('!', NewInt(i)));
     InsertChild(sum.get(), ChildCount(sum.get()), term);
     if (i + 1 == n) break;
@@ -55,7 +56,7 @@ ObjHandle DeclarationOfName(ObjHandle name) { return name ? BaseDeclaration(name
 int NameListRow(ObjHandle x) {
   if (!x) return -1;
   for (int row = 0; row < NameListCount(); ++row) {
-    Owned name(NameListItem(row));
+    OwnedObj name(NameListItem(row));
     if (name.get() && ExprEqual(name.get(), x)) return row;
   }
   return -1;
@@ -63,7 +64,7 @@ int NameListRow(ObjHandle x) {
 
 // Dialog 4114: false on Cancel; otherwise n, x and a take the answer (x null when no variable
 // was chosen).
-bool AskTaylorSettings(ObjHandle e, int& n, Owned& x, Owned& a) {
+bool AskTaylorSettings(ObjHandle e, int& n, OwnedObj& x, OwnedObj& a) {
   if (x.get()) GetVarKnowledge(x.get());
   BuildNameList(false, true, false, false);
   TaylorSeriesRequest request{n - 1, NameListRow(x.get()), a.get() && !IsZero(a.get()),
@@ -72,9 +73,7 @@ bool AskTaylorSettings(ObjHandle e, int& n, Owned& x, Owned& a) {
   bool ok = CurrentHost().RunTaylorSeriesDialog(request);
   if (ok) {
     n = ClampTaylorOrder(request.highestOrder) + 1;
-    DisposeQuietly(x.release());
     x.reset(NameListItem(request.variableRow));
-    DisposeQuietly(a.release());
     ObjHandle point = request.pointIsName ? NameListItem(request.pointRow) : kNoObj;
     a.reset(point ? point : NewZero());
   }
@@ -89,7 +88,7 @@ int ClampTaylorOrder(int order) {
 }
 
 ObjHandle TaylorExpand(ObjHandle eHandle, int n, ObjHandle x, ObjHandle a) {
-  Owned e(eHandle);
+  OwnedObj e(eHandle);
   if (IsLinearIn(e.get(), x)) return e.release();
   switch (TypeOf(e.get())) {
     case '+':
@@ -114,12 +113,12 @@ ObjHandle TaylorExpand(ObjHandle eHandle, int n, ObjHandle x, ObjHandle a) {
 }
 
 ObjHandle TaylorApply(ObjHandle eHandle) {
-  Owned e(eHandle);
+  OwnedObj e(eHandle);
   if (IsRelation(e.get())) FailWithObj(kErrTaylorRelation, e.get());
   gLastChoice = {kDefaultTaylorTerms, kNoObj, kNoObj};
   int n = kDefaultTaylorTerms;
-  Owned x;
-  Owned a;
+  OwnedObj x;
+  OwnedObj a;
   for (;;) {
     ObjHandle found = FindOtherVariable(e.get(), kNoObj, kNoObj, kClassScalar, false);
     x.reset(found ? QuietCopy(found) : kNoObj);
@@ -132,10 +131,10 @@ ObjHandle TaylorApply(ObjHandle eHandle) {
     } else {
       break;
     }
-    DisposeQuietly(x.release());
-    DisposeQuietly(a.release());
+    DisposeObjQuietly(x.release());
+    DisposeObjQuietly(a.release());
   }
-  Owned series(TaylorExpand(e.release(), n, x.get(), a.get()));
+  OwnedObj series(TaylorExpand(e.release(), n, x.get(), a.get()));
   gLastChoice = {n, DeclarationOfName(x.get()), IsZero(a.get()) ? kNoObj : DeclarationOfName(a.get())};
   return AutoSimplify(series.release());
 }
@@ -143,13 +142,13 @@ ObjHandle TaylorApply(ObjHandle eHandle) {
 TaylorChoice LastTaylorChoice() { return gLastChoice; }
 
 ObjHandle TaylorStep(ObjHandle e, int terms, ObjHandle variable, ObjHandle point) {
-  Owned expression(e);
-  Owned a(point ? QuietCopy(point) : NewZero());
+  OwnedObj expression(e);
+  OwnedObj a(point ? QuietCopy(point) : NewZero());
   if (ExprEqual(variable, a.get())) {
     ShowAlert(kErrTaylorPointIsVariable);
     return expression.release();
   }
-  Owned series(TaylorExpand(expression.release(), terms, variable, a.get()));
+  OwnedObj series(TaylorExpand(expression.release(), terms, variable, a.get()));
   return AutoSimplify(series.release());
 }
 

@@ -3,7 +3,6 @@
 #include "algebra/commute.h"
 #include "algebra/elementary_functions.h"
 #include "algebra/equiv.h"
-#include "algebra/owned.h"
 #include "algebra/sign_possibilities.h"
 #include "base/errors.h"
 #include "core/brackets.h"
@@ -15,6 +14,8 @@
 #include "core/dup_dispose.h"
 #include "core/name_binding.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "core/quiet_dispose.h"
 #include "numeric/builtin_ids.h"
 
 namespace zv {

@@ -12,7 +12,7 @@
 #include "core/notebook_doc.h"
 #include "core/notebook_reader.h"
 #include "core/numbers.h"
-#include "core/scoped_obj.h"
+#include "core/owned_obj.h"
 #include "core/view_services.h"
 
 namespace zv {
@@ -63,14 +63,14 @@ void ReadChoice(PopupChoice& choice, int menu, int low, int high) {
 }
 
 // Inserts a graph, selects its first slot and opens it for the plots that follow.
-void InsertGraph(ScopedObj& graph, const SelEntry& entry) {
+void InsertGraph(OwnedObj& graph, const SelEntry& entry) {
   if (++CurrentPlace().depth > kMaxReaderDepth) Fail(kErrDataError);
   InsertReadProp(graph.get(), entry);
   SelectFirstSlot(graph.release());
 }
 
 void DecodeGraph2DRecord(const SelEntry& entry) {
-  ScopedObj graph(NewGraphRecord('G'));
+  OwnedObj graph(NewGraphRecord('G'));
   GraphFields& g = GraphOf(graph.get());
   ReadBoxRecord(g.box);
   ReadGraphFlags(graph.get());
@@ -88,7 +88,7 @@ void DecodeGraph2DRecord(const SelEntry& entry) {
 }
 
 void DecodeGraph3DRecord(const SelEntry& entry) {
-  ScopedObj graph(NewGraphRecord('Z'));
+  OwnedObj graph(NewGraphRecord('Z'));
   GraphFields& g = GraphOf(graph.get());
   ReadBoxRecord(g.box);
   if (Reader().upTo150)
@@ -196,7 +196,7 @@ void ReadPlotNumbers(ObjType type, ObjHandle plot) {
 
 // A plot goes into the graph that holds the entry (or after the plot the entry is in).
 void DecodePlotRecord(const SelEntry& entry, ObjType type) {
-  ScopedObj plot(NewPlotRecord(type));
+  OwnedObj plot(NewPlotRecord(type));
   ReadPlotNumbers(type, plot.get());
   InsertReadProp(plot.get(), entry);
   SelectFirstSlot(plot.release());

@@ -8,8 +8,8 @@
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
-#include "core/scoped_obj.h"
 
 namespace zv {
 namespace {
@@ -37,7 +37,7 @@ ObjHandle ExtractMatrixBlock(ObjHandle matrix, const CellRange& cells) {
   CellRange c = Clamped(cells, rows, columns);
   int height = c.endRow - c.firstRow, width = c.endCol - c.firstCol;
   if (height == 0 || width == 0) return kNoObj;
-  ScopedObj block(NewMatrixObj(height, width));
+  OwnedObj block(NewMatrixObj(height, width));
   for (int i = 0; i < height; ++i)
     for (int j = 0; j < width; ++j)
       SetChild(block.get(), i * width + j,
@@ -46,7 +46,7 @@ ObjHandle ExtractMatrixBlock(ObjHandle matrix, const CellRange& cells) {
 }
 
 void InsertMatrixAt(ObjHandle matrix, const CellRange& cells, ObjHandle other) {
-  ScopedObj value(other);
+  OwnedObj value(other);
   PollInterrupt();
   if (TypeOf(value.get()) != 'm') {
     ObjHandle single = NewMatrixObj(1, 1);
@@ -71,7 +71,7 @@ void InsertMatrixAt(ObjHandle matrix, const CellRange& cells, ObjHandle other) {
 
   // Everything that can fail happens on a scratch matrix: the copies of the value and the '?'
   // of opened cells. The cells kept from the old matrix are moved over afterwards.
-  ScopedObj grown(NewMatrixObj(newRows, newColumns));
+  OwnedObj grown(NewMatrixObj(newRows, newColumns));
   for (int i = 0; i < newRows; ++i) {
     for (int j = 0; j < newColumns; ++j) {
       int k = i * newColumns + j;

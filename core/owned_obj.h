@@ -1,6 +1,6 @@
-// An expression owned by a local scope: freed when the scope ends, also when a failure unwinds
-// through it, unless it was released to a new owner first. The scope's end frees quietly (no
-// interrupt poll), so the destructor never raises.
+// A record tree owned by a local scope: freed when the scope ends, also when a failure unwinds
+// through it, unless it was released to a new owner first. Every free is quiet (no interrupt
+// poll), so neither the destructor nor reset ever raises.
 #pragma once
 
 #include <utility>
@@ -28,10 +28,11 @@ class OwnedObj {
 
   ObjHandle get() const { return obj_; }
   explicit operator bool() const { return static_cast<bool>(obj_); }
-  // Holds obj and frees the expression held before (which may poll; obj is held either way).
+  // Holds obj from now on; the tree held before is freed quietly. A tree that was attached
+  // elsewhere in the meantime must be release()d first.
   void reset(ObjHandle obj = kNoObj) {
     ObjHandle old = std::exchange(obj_, obj);
-    if (old != obj) DisposeObj(old);
+    if (old != obj) DisposeObjQuietly(old);
   }
   ObjHandle release() { return std::exchange(obj_, kNoObj); }
 

@@ -18,8 +18,8 @@
 #include "core/notebook_reader.h"
 #include "core/numbers.h"
 #include "core/outline_rows.h"
+#include "core/owned_obj.h"
 #include "core/rule_record.h"
-#include "core/scoped_obj.h"
 #include "core/statement_record.h"
 #include "core/table_record.h"
 #include "core/table_text.h"
@@ -44,20 +44,20 @@ void DeeperPlace() {
 }
 
 void DecodeAssumptionRecord(const SelEntry& entry) {
-  ScopedObj statement(NewAssumption(NewQuestion()));
+  OwnedObj statement(NewAssumption(NewQuestion()));
   InsertReadProp(statement.get(), entry);
   SelectFirstSlot(statement.release());
 }
 
 void DecodePageBreakRecord(const SelEntry& entry) {
-  ScopedObj pageBreak(NewObj('B', 0));
+  OwnedObj pageBreak(NewObj('B', 0));
   InsertReadProp(pageBreak.get(), entry);
   Select_Nowin(pageBreak.release(), kRangeWhole);
 }
 
 void DecodeCaseTheoryRecord(const SelEntry& entry) {
   DeeperPlace();
-  ScopedObj theory(NewCaseTheory());
+  OwnedObj theory(NewCaseTheory());
   InsertReadProp(theory.get(), entry);
   Select_Nowin(theory.release(), kRangeWhole);
 }
@@ -182,7 +182,7 @@ void DecodeRuleRecord(const SelEntry& entry) {
                     : letter == 'e' ? kRuleExpand
                     : letter == 't' ? kRuleTransform
                                     : 4;
-  ScopedObj rule(NewUserRule(NewQuestion(), NewQuestion()));
+  OwnedObj rule(NewUserRule(NewQuestion(), NewQuestion()));
   SetRuleComputation(rule.get(), computation);
   InsertReadProp(rule.get(), entry);
   SelectFirstSlot(rule.release());
@@ -190,7 +190,7 @@ void DecodeRuleRecord(const SelEntry& entry) {
 
 void DecodeIndependenceRecord(const SelEntry& entry) {
   int kind = ReadByteOrFail() == 'a' ? kIndependentOfAll : kIndependentOfEachOther;
-  ScopedObj decl(NewIndependence(NewQuestion(), kind));
+  OwnedObj decl(NewIndependence(NewQuestion(), kind));
   InsertReadProp(decl.get(), entry);
   SelectFirstSlot(decl.release());
 }
@@ -230,7 +230,7 @@ void DecodeDeclarationRecord(const SelEntry& entry) {
   ReadByteOrFail();  // '?'
   int kind = DeclarationKind(ReadByteOrFail());
   int behaviour = ReadBehaviour();
-  ScopedObj decl(NewDeclaration(NewQuestion(), kind));
+  OwnedObj decl(NewDeclaration(NewQuestion(), kind));
   if (behaviour != 0) SetDeclBehaviour(decl.get(), behaviour);
   InsertReadProp(decl.get(), entry);
   SelectFirstSlot(decl.release());
@@ -249,7 +249,7 @@ void DecodeTableRecord(const SelEntry& entry) {
   double count = ReadRealToken();
   SkipLine();
   if (!(count >= 0 && count <= kMaxTablePoints) || count != std::floor(count)) Fail(kErrDataError);
-  ScopedObj table(NewTable(1, kind == 'C', static_cast<int32_t>(count)));
+  OwnedObj table(NewTable(1, kind == 'C', static_cast<int32_t>(count)));
   TableData& data = TableOf(table.get());
   data.start = start;
   data.increment = increment;
@@ -263,7 +263,7 @@ void DecodeTableRecord(const SelEntry& entry) {
 // its text line is skipped.
 void DecodeCommentRecord(const SelEntry& entry) {
   SkipLine();
-  ScopedObj comment(NewObj('Q', 0));
+  OwnedObj comment(NewObj('Q', 0));
   InsertReadProp(comment.get(), entry);
   Select_Nowin(comment.release(), kRangeWhole);
 }

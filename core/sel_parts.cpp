@@ -10,8 +10,8 @@
 #include "core/matrix_cells.h"
 #include "core/name_binding.h"
 #include "core/number_text.h"
+#include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
-#include "core/scoped_obj.h"
 
 namespace zv {
 namespace {
@@ -23,7 +23,7 @@ ObjHandle ExtractTextRun(const SelEntry& entry, bool computing) {
   ObjHandle obj = entry.obj;
   int length = RangeLength(obj);
   int start = RangeStart(entry.range, length), end = RangeEnd(entry.range, length);
-  ScopedObj copy(DupObj(obj));
+  OwnedObj copy(DupObj(obj));
   switch (TypeOf(obj)) {
     case '\'':
     case 'n':
@@ -62,8 +62,8 @@ ObjHandle ExtractTextRun(const SelEntry& entry, bool computing) {
 // Replaces children start..end of a term list by newObj (taken over) without polling, so that
 // a failure can never leave the list half changed.
 void ReplaceChildRun(ObjHandle list, int start, int end, ObjHandle newObj) {
-  ScopedObj owned(newObj);
-  ScopedObj removed(NewNary(TypeOf(list), end - start));
+  OwnedObj owned(newObj);
+  OwnedObj removed(NewNary(TypeOf(list), end - start));
   for (int i = start; i < end; ++i) SetChild(removed.get(), i - start, TakeChild(list, i));
   int count = ChildCount(list);
   for (int i = end; i < count; ++i) SetChild(list, i - (end - start), TakeChild(list, i));

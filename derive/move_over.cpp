@@ -4,12 +4,12 @@
 #include <vector>
 
 #include "algebra/commute.h"
-#include "algebra/owned.h"
 #include "core/child_ops.h"
 #include "core/commute_classes.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
 #include "core/owned_obj.h"
+#include "core/quiet_dispose.h"
 #include "derive/isolate.h"
 #include "derive/unwrap.h"
 

@@ -17,7 +17,7 @@
 #include "core/engine_services.h"
 #include "core/name_binding.h"
 #include "core/notebook_doc.h"
-#include "core/scoped_obj.h"
+#include "core/owned_obj.h"
 #include "core/sel_range.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
@@ -120,9 +120,9 @@ void ReplayCopyOfSource(const StepNode& node, ObjHandle c) {
   if (node.words.empty()) FailWithObj(kErrSelectionGone, ChildAt(c, 0));
   ObjHandle source = StepPathChild(c, node.words[0]);
   ObjHandle expr = ChildAt(source, 0);
-  ScopedObj copy(DupObj(expr));
+  OwnedObj copy(DupObj(expr));
   if (!IsRelation(expr)) {
-    ScopedObj right(DupObj(expr));
+    OwnedObj right(DupObj(expr));
     copy.reset(NewEquation(copy.release(), right.release()));
   }
   SetChild(c, 0, copy.release());
@@ -136,8 +136,8 @@ void ReplaySourceDifference(const StepNode& node, ObjHandle c) {
   if (TypeOf(equation) != '=') FailWithObj(kErrNoLongerEquationForGraph, equation);
   ObjHandle target = ChildAt(c, 0);
   if (TypeOf(target) != '=') FailWithObj(kErrSelectionGone, target);
-  ScopedObj left(DupObj(ChildAt(equation, 0)));
-  ScopedObj right(DupObj(ChildAt(equation, 1)));
+  OwnedObj left(DupObj(ChildAt(equation, 0)));
+  OwnedObj right(DupObj(ChildAt(equation, 1)));
   SetChild(target, 1, NewDifference(left.release(), right.release()));
 }
 
@@ -168,7 +168,7 @@ void ReplayAtRecordedPath(ObjHandle c, const StepNode& node,
   DecodedSelection sel;
   size_t afterPath = DecodeStepPath(c, node.words, 0, sel);
   SelRange range = DecodeRange(sel.object, sel.range);
-  ScopedObj part(ExtractPart(sel.object, range, false));
+  OwnedObj part(ExtractPart(sel.object, range, false));
   if (!part.get()) FailWithObj(kErrSelectionGone, sel.object);
   ObjHandle result = compute(part.release(), afterPath);
   ReplacePart(sel.object, range, result);

@@ -5,16 +5,16 @@
 
 #include "algebra/equiv.h"
 #include "algebra/matrix_algebra.h"
+#include "base/errors.h"
+#include "base/host.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/engine_services.h"
-#include "base/errors.h"
-#include "base/host.h"
 #include "core/notebook_doc.h"
 #include "core/outline_rows.h"
-#include "core/scoped_obj.h"
+#include "core/owned_obj.h"
 #include "core/sel_range.h"
 #include "core/statement_record.h"
 #include "core/undo_journal.h"
@@ -106,12 +106,12 @@ void PlaceCopy(ObjHandle copy, ObjHandle source, const ObjHandle* extras, int ex
 
 void MakeCopies(const ObjHandle* extras, int extraCount, bool forceAsIs) {
   for (ObjHandle source : gTable.sources) {
-    ScopedObj copy(DupObj(source));
+    OwnedObj copy(DupObj(source));
     SetStatementFlag(copy.get(), kStatementDefinition, false);
     bool relation = IsRelation(ExpressionOf(source)) || forceAsIs;
     gTable.relation.push_back(relation);
     if (!relation) {
-      ScopedObj right(DupObj(ExpressionOf(copy.get())));
+      OwnedObj right(DupObj(ExpressionOf(copy.get())));
       ObjHandle left = TakeChild(copy.get(), 0);
       SetChild(copy.get(), 0, NewEquation(left, right.release()));
     }
@@ -173,7 +173,7 @@ void RemoveUnchangedCopies(SelEntry* entries) {
 
 // Runs the step on a copy of part, recording the step in the entry's proposition.
 ObjHandle ComputePart(StepFunction step, int id, ObjHandle prop, ObjHandle part) {
-  ScopedObj result;
+  OwnedObj result;
   int failure = RunGuarded([&] {
     result.reset(RunStepFunction(step, part));
     RecordStep(id, prop);

@@ -15,7 +15,7 @@
 #include "core/current_document.h"
 #include "core/current_objects.h"
 #include "core/engine_services.h"
-#include "core/scoped_obj.h"
+#include "core/owned_obj.h"
 #include "core/selection.h"
 #include "core/undo_journal.h"
 #include "core/view_services.h"
@@ -101,7 +101,7 @@ struct BindingsScope {
 
 // The other side of the equation last matched, its wildcards filled in.
 ObjHandle Instantiated(int index) {
-  ScopedObj copy(DupObj(PutInSide(Equation(index))));
+  OwnedObj copy(DupObj(PutInSide(Equation(index))));
   ObjHandle result = InstantiatePattern(copy.release());
   ResetPatternBindings();
   return result;
@@ -220,7 +220,7 @@ void SubstituteInto(ObjHandle obj) {
 ObjHandle SubstituteAtPath(ObjHandle obj, const SelRange& range) {
   ComputeScope scope(OwningProp(obj));
   BindingsScope bindings;
-  ScopedObj part(ExtractPart(obj, range, false));
+  OwnedObj part(ExtractPart(obj, range, false));
   if (!part.get()) FailWithObj(kErrSelectionGone, obj);
   int index = FindDropEquation(part.get());
   if (index >= 0) {
@@ -228,7 +228,7 @@ ObjHandle SubstituteAtPath(ObjHandle obj, const SelRange& range) {
   } else {
     // The part's root matches nothing: hold it in a parenthesis so that SubstituteInto can
     // replace any child in place.
-    ScopedObj holder(NewUnary('(', part.release()));
+    OwnedObj holder(NewUnary('(', part.release()));
     SubstituteInto(ChildAt(holder.get(), 0));
     part.reset(TakeChild0(holder.get()));
   }

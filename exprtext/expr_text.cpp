@@ -217,9 +217,19 @@ class Parser {
     ObjHandle e = Atom();
     for (;;) {
       if (Accept("!")) e = NewUnary('!', e);
-      else if (Accept("_")) e = NewSubscript(e, Guarded(e, [&] { return Atom(); }));
+      else if (Accept("_")) e = NewSubscript(e, Guarded(e, [&] { return SubscriptAtom(); }));
+      else if (TypeOf(e) == '_' && TypeOf(ChildAt(e, 0)) == 'v' && Accept("("))
+        e = AppliedTo(e);  // J_2(x), log_2(x)
       else return e;
     }
+  }
+
+  // A subscript: an atom, except that a name is the name alone, so that J_n(x) applies J_n.
+  ObjHandle SubscriptAtom() {
+    Skip();
+    if (pos_ < text_.size() && std::isalpha(static_cast<unsigned char>(text_[pos_])))
+      return NewBoundVar(DeclFor(Identifier(), false));
+    return Atom();
   }
 
   std::vector<ObjHandle> Arguments() {
@@ -342,13 +352,33 @@ class Parser {
       for (size_t i = 0; i < n; ++i) SetChild(node, static_cast<int>(i), args[i]);
       return node;
     }
-    ObjHandle argument = args.size() == 1 ? args[0] : kNoObj;
-    if (!argument) {
-      ObjHandle row = NewMatrixObj(1, static_cast<int>(n));
-      for (size_t i = 0; i < n; ++i) SetChild(row, static_cast<int>(i), args[i]);
-      argument = row;
+    return Applied(NewBoundVar(DeclFor(name, true)), args);
+  }
+
+  // The application of `head` to the arguments that follow its "(".
+  ObjHandle AppliedTo(ObjHandle head) {
+    std::vector<ObjHandle> args;
+    try {
+      args = Arguments();
+    } catch (...) {
+      DisposeObj(head);
+      throw;
     }
-    return NewCall(NewBoundVar(DeclFor(name, true)), argument);
+    return Applied(head, args);
+  }
+
+  // The application of `head` to the arguments, several of them as one row.
+  ObjHandle Applied(ObjHandle head, const std::vector<ObjHandle>& args) {
+    if (args.empty()) {
+      DisposeObj(head);
+      Error("empty argument list");
+    }
+    ObjHandle argument = args[0];
+    if (args.size() > 1) {
+      argument = NewMatrixObj(1, static_cast<int>(args.size()));
+      for (size_t i = 0; i < args.size(); ++i) SetChild(argument, static_cast<int>(i), args[i]);
+    }
+    return NewCall(head, argument);
   }
 
   ObjHandle Atom() {
@@ -489,7 +519,8 @@ std::string Print1(ObjHandle e) {
       ObjHandle argument = ChildAt(e, 1);
       std::string args = TypeOf(argument) == 'm' ? MatrixText(argument) : PrintAt(argument, kRelation);
       if (TypeOf(argument) == 'm') args = args.substr(1, args.size() - 2);
-      return PrintAt(ChildAt(e, 0), kAtom) + "(" + args + ")";
+      ObjHandle head = ChildAt(e, 0);
+      return PrintAt(head, TypeOf(head) == '_' ? kPostfix : kAtom) + "(" + args + ")";
     }
     case '<': case '=': case '>': case '[': case '\\': case ']': {
       const char* op = TypeOf(e) == '[' ? "<=" : TypeOf(e) == ']' ? ">=" : TypeOf(e) == '\\' ? "!=" : nullptr;

@@ -8,7 +8,8 @@
 // operator over x, a factor acting on the factors after it), cond([v,c;...]),
 // at(e,x=a[,x=b]), integral(body[,a,b]), sum(i,1,n) or sum(i=1:n) (a summation operator),
 // iprod(body,i,1,n) (an iterated product), dot(a,b), cross(a,b), `a (a wildcard), lim(x,a,body) with limabove and limbelow for the
-// one-sided limits, and f(x) for any other name f (a function application).
+// one-sided limits, and f(x) for any other name f (a function application); a subscripted name
+// applies too: J_2(x), J_n(x), log_(2.5)(x).
 //
 // Names are declared on first use in a test scope: single capital letters as matrices, f g h
 // and the names followed by "(" as functions, i pi e inf as the built-in constants, everything

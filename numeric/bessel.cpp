@@ -7,6 +7,7 @@
 
 #include "base/float_values.h"
 #include "numeric/bessel.h"
+#include "numeric/cos_sin_pi.h"
 
 namespace zv {
 namespace {
@@ -38,20 +39,6 @@ double NonNegativeFractionalOrder(Kind kind, double nu, double x) {
     case Kind::kK: return BesselIKFrac(x, nu).second;
   }
   return NotANumber;
-}
-
-// (cos πμ, sin πμ) with μ reduced by half-turns first, so that half-integral orders give an
-// exact zero instead of the rounding residue of cos(π/2).
-std::pair<double, double> CosSinPi(double mu) {
-  double halves = std::round(2 * mu);
-  double f = (mu - halves / 2) * std::numbers::pi;  // |f| <= π/4, the subtraction is exact
-  double c = std::cos(f), s = std::sin(f);
-  switch (static_cast<int64_t>(std::fmod(halves, 4.0) + 4) % 4) {
-    case 1: return {-s, c};
-    case 2: return {-c, -s};
-    case 3: return {s, -c};
-    default: return {c, s};
-  }
 }
 
 // Negative non-integer orders by reflection from μ = -ν.

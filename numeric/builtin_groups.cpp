@@ -38,22 +38,23 @@ void CoordinateConversionOfStackTop(int id) {
       return Push2Vector(a * std::cos(b), a * std::sin(b));
     case kBuiltinToPolar:
       Pop2Vector(a, b);
-      return Push2Vector(std::sqrt(a * a + b * b), std::atan2(b, a));
+      return Push2Vector(std::hypot(a, b), std::atan2(b, a));
     case kBuiltinFromCylindrical:
       Pop3Vector(a, b, c);
       return Push3Vector(a * std::cos(b), a * std::sin(b), c);
     case kBuiltinToCylindrical:
       Pop3Vector(a, b, c);
-      return Push3Vector(std::sqrt(a * a + b * b), std::atan2(b, a), c);
+      return Push3Vector(std::hypot(a, b), std::atan2(b, a), c);
     case kBuiltinFromSpherical:  // (ρ, φ from the z axis, θ)
       Pop3Vector(a, b, c);
       return Push3Vector(a * std::sin(b) * std::cos(c), a * std::sin(b) * std::sin(c),
                          a * std::cos(b));
     case kBuiltinToSpherical: {
       Pop3Vector(a, b, c);
-      double planar = std::sqrt(a * a + b * b);
-      return Push3Vector(std::sqrt(a * a + b * b + c * c), std::atan2(planar, c),
-                         std::atan2(b, a));
+      // Lengths through hypot: the sums of squares overflow above 1e154 and underflow below
+      // 1e-154.
+      double planar = std::hypot(a, b);
+      return Push3Vector(std::hypot(planar, c), std::atan2(planar, c), std::atan2(b, a));
     }
     default: Fail(kErrBuiltinMisused);
   }
@@ -95,11 +96,14 @@ void ModOfStackTop() {
 namespace {
 
 double RealBeta(double a, double b) {
+  // Γ(a + b) has a pole where a + b is a non-positive integer: B(a, b) is 0 there unless Γ(a)
+  // or Γ(b) has one too.
+  auto isPole = [](double x) { return x <= 0 && std::floor(x) == x; };
+  if (isPole(a + b) && !isPole(a) && !isPole(b)) return 0;
   // For positive arguments with a large sum the gammas themselves overflow while their quotient
-  // does not: take it through their logarithms. Elsewhere the quotient of gammas, which also
-  // keeps the poles at non-positive integers.
-  if (a > 0 && b > 0 && a + b > 20)
-    return std::exp(std::lgamma(a) + std::lgamma(b) - std::lgamma(a + b));
+  // does not. Elsewhere the quotient of gammas, which also keeps the poles at non-positive
+  // integers.
+  if (a > 0 && b > 0 && a + b > 20) return BetaOfPositives(a, b);
   return GammaReal(a) * GammaReal(b) / GammaReal(a + b);
 }
 

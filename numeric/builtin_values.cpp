@@ -1,7 +1,9 @@
 #include "numeric/builtin_values.h"
 
 #include <cmath>
+#include <complex>
 #include <initializer_list>
+#include <limits>
 #include <numbers>
 
 #include "base/errors.h"
@@ -10,6 +12,7 @@
 #include "numeric/bessel.h"
 #include "numeric/builtin_ids.h"
 #include "numeric/gamma.h"
+#include "numeric/inverse_reciprocals.h"
 #include "numeric/math_errors.h"
 #include "numeric/stack_arithmetic.h"
 #include "numeric/value_stack.h"
@@ -64,6 +67,8 @@ double RealCsch(double x) {
 }
 
 double RealFamily(int id, double x) {
+  if (IsInverseReciprocal(id) && id != kBuiltinArcCot && id != kBuiltinArcCsch)
+    return RealInverseReciprocal(id, x);
   if (IsInverseReciprocal(id)) x = 1 / x;
   if (id == kBuiltinSech) return RealSech(x);
   if (id == kBuiltinCsch) return x == 0 ? NotANumber : RealCsch(x);
@@ -85,7 +90,9 @@ double RealFamily(int id, double x) {
     case kBuiltinExp: value = std::exp(x); break;
     case kBuiltinArcSinh: value = std::asinh(x); break;
     case kBuiltinArcCosh: value = std::acosh(x); break;
-    case kBuiltinArcTanh: value = std::log1p(2 * x / (1 - x)) / 2; break;
+    case kBuiltinArcTanh:  // odd, so that log1p never meets an argument next to -1
+      value = std::copysign(std::log1p(2 * std::fabs(x) / (1 - std::fabs(x))) / 2, x);
+      break;
     case kBuiltinLn:
       value = !(x >= 0) ? NotANumber : x == 0 ? MinusInfinity : std::log(x);
       break;
@@ -101,50 +108,46 @@ Complex TimesI(Complex z) { return {-z.im, z.re}; }
 // sin z = -i sinh iz, tanh z = -i tan iz.
 Complex RotateByI(double x, double y) { return {-y, x}; }
 
-// Log(a + b) where (a + b)(a - b) = k. When a + b cancels, k / (a - b) gives the same number
-// without the loss of digits; a zero imaginary part keeps the sign a + b gives it, so that the
-// value on the negative real axis keeps its side of the cut.
-Complex LogOfSum(Complex a, Complex b, double k) {
-  Complex sum = ComplexAdd(a, b), difference = ComplexSub(a, b);
-  if (!(ComplexAbs(sum) < ComplexAbs(difference))) return ComplexLog(sum);
-  Complex v = ComplexDiv({k, 0.0}, difference);
-  if (v.im == 0) v.im = std::copysign(0.0, sum.im);
-  return ComplexLog(v);
-}
-
 // a·b, except that a zero b gives 0 even when a overflowed to infinity.
 double ScaleBy(double a, double b) { return b == 0 ? 0.0 : a * b; }
-
-// tan z = (sin 2x, sinh 2y) / (cos 2x + cosh 2y), with numerator and denominator divided by
-// cosh 2y so that nothing overflows for large |y| (where tan z tends to ±i).
-Complex StableTan(double x, double y) {
-  double c = RealSech(2 * y), den = 1 + std::cos(2 * x) * c;
-  return {std::sin(2 * x) * c / den, std::tanh(2 * y) / den};
-}
-
-// Beyond this |z|, (1 - x)² + y² would overflow and arctanh z is 1/z ± iπ/2 to full precision.
-constexpr double kArcTanhFar = 1e150;
-
-// arctanh z = ¼ log1p(4x / ((1 - x)² + y²)) + ½ i atan2(2y, (1 - x)(1 + x) - y²): no quotient
-// (1 + z)/(1 - z) whose logarithm loses the digits of a small z. On the real axis beyond ±1 the
-// logarithm of that quotient keeps the side of the cut the real argument takes.
-Complex StableArcTanh(Complex z) {
-  const double x = z.re, y = z.im;
-  if (y == 0 && std::fabs(x) > 1) {
-    Complex log = ComplexLog(ComplexDiv(ComplexAdd({1, 0}, z), ComplexSub({1, 0}, z)));
-    return {log.re / 2, log.im / 2};
-  }
-  if (std::fabs(x) > kArcTanhFar || std::fabs(y) > kArcTanhFar) {
-    Complex r = ComplexReciprocal(z);
-    return {r.re, r.im + std::copysign(kPi / 2, y)};
-  }
-  double d = (1 - x) * (1 - x) + y * y;
-  return {std::log1p(4 * x / d) / 4, std::atan2(2 * y, (1 - x) * (1 + x) - y * y) / 2};
-}
 
 // Beyond this |Re z|, e^-2|Re z| is below the last digit and 1/cosh z and 1/sinh z are
 // 2 e^-|z| to full precision; there cosh and sinh themselves may already have overflowed.
 constexpr double kHyperbolicTail = 20;
+
+// tan z = (sin 2x, sinh 2y) / (cos 2x + cosh 2y). For moderate |y| the denominator is taken as
+// 2 (cos² x + sinh² y), which does not cancel next to the poles; for large |y| numerator and
+// denominator are divided by cosh 2y so that nothing overflows (tan z tends to ±i there).
+Complex StableTan(double x, double y) {
+  if (std::fabs(y) < kHyperbolicTail) {
+    double c = std::cos(x), s = std::sin(x), sh = std::sinh(y);
+    double den = c * c + sh * sh;
+    return {s * c / den, sh * std::cosh(y) / den};
+  }
+  // sin 2x and cos 2x from sin x and cos x: 2x may overflow.
+  double sx = std::sin(x), cx = std::cos(x);
+  double c = RealSech(2 * y), den = 1 + (cx - sx) * (cx + sx) * c;
+  return {2 * sx * cx * c / den, std::tanh(2 * y) / den};
+}
+
+// 1/z for the inverse reciprocal functions. A part that underflows to zero becomes the
+// smallest double of its sign, so that the function takes the side of its cut that z lies on
+// (a zero part would be read as +0).
+Complex ReciprocalKeepingSides(Complex z) {
+  Complex r = ComplexReciprocal(z);
+  constexpr double kSmallest = std::numeric_limits<double>::denorm_min();
+  if (r.re == 0 && z.re != 0) r.re = std::copysign(kSmallest, z.re);
+  if (r.im == 0 && z.im != 0) r.im = std::copysign(kSmallest, -z.im);
+  return r;
+}
+
+// The inverse functions in the C library's complex arithmetic, which keeps their digits at tiny
+// and huge arguments and next to the branch points. A zero part is made +0 first: on a cut the
+// value is then the limit from above (cuts on the real axis) or from the right (cuts on the
+// imaginary axis), whichever way the zero was computed.
+using StdComplex = std::complex<double>;
+StdComplex ToStd(Complex z) { return {z.re + 0.0, z.im + 0.0}; }
+Complex FromStd(StdComplex z) { return {z.real(), z.imag()}; }
 
 // 1/cosh z, and 1/sinh z when `odd`.
 Complex HyperbolicReciprocal(Complex z, bool odd) {
@@ -171,10 +174,12 @@ bool ReciprocalDirect(int id, Complex z, Complex* value) {
 }
 
 Complex ComplexFamily(int id, Complex z) {
-  if (IsInverseReciprocal(id)) z = ComplexReciprocal(z);
+  Complex withoutReciprocal;
+  if (IsInverseReciprocal(id) && ComplexInverseReciprocal(id, z, &withoutReciprocal))
+    return withoutReciprocal;
+  if (IsInverseReciprocal(id)) z = ReciprocalKeepingSides(z);
   Complex direct;
   if (ReciprocalDirect(id, z, &direct)) return direct;
-  const Complex one{1, 0}, i{0, 1};
   const double x = z.re, y = z.im;
   Complex value;
   switch (FamilyFunction(id)) {
@@ -185,19 +190,12 @@ Complex ComplexFamily(int id, Complex z) {
       value = {ScaleBy(std::cosh(y), std::cos(x)), -ScaleBy(std::sinh(y), std::sin(x))};
       break;
     case kBuiltinTan: value = StableTan(x, y); break;
-    case kBuiltinArcSin:
-      value = TimesMinusI(LogOfSum(ComplexMul(i, z), ComplexSqrtSquareShift(z, 1), -1));
+    case kBuiltinArcSin: value = FromStd(std::asin(ToStd(z))); break;
+    case kBuiltinArcCos: value = FromStd(std::acos(ToStd(z))); break;
+    case kBuiltinArcTan:
+      value = FromStd(std::atan(ToStd(z)));
+      if (id == kBuiltinArcCot && x < 0) value.re += kPi;  // Re arccot in (0, π]
       break;
-    case kBuiltinArcCos:
-      value = TimesMinusI(LogOfSum(z, ComplexMul(i, ComplexSqrtSquareShift(z, 1)), 1));
-      break;
-    case kBuiltinArcTan: {
-      Complex iz = ComplexMul(i, z);
-      Complex log = ComplexLog(ComplexDiv(ComplexAdd(one, iz), ComplexSub(one, iz)));
-      if (id == kBuiltinArcCot && x < 0) log.im += 2 * kPi;
-      value = {log.im / 2, -log.re / 2};  // -(i/2) Log
-      break;
-    }
     case kBuiltinSinh:
       value = {ScaleBy(std::sinh(x), std::cos(y)), ScaleBy(std::cosh(x), std::sin(y))};
       break;
@@ -207,13 +205,9 @@ Complex ComplexFamily(int id, Complex z) {
     case kBuiltinTanh: value = TimesMinusI(StableTan(-y, x)); break;
     case kBuiltinExp: value = ComplexExp(z); break;
     case kBuiltinLn: value = ComplexLog(z); break;
-    case kBuiltinArcSinh:
-      value = LogOfSum(z, ComplexSqrtSquareShift(z, 0), -1);
-      break;
-    case kBuiltinArcCosh:
-      value = LogOfSum(z, ComplexSqrtSquareShift(z, 2), 1);
-      break;
-    case kBuiltinArcTanh: value = StableArcTanh(z); break;
+    case kBuiltinArcSinh: value = FromStd(std::asinh(ToStd(z))); break;
+    case kBuiltinArcCosh: value = FromStd(std::acosh(ToStd(z))); break;
+    case kBuiltinArcTanh: value = FromStd(std::atanh(ToStd(z))); break;
     default: Fail(kErrBuiltinMisused);
   }
   return IsReciprocal(id) ? ComplexReciprocal(value) : value;
@@ -267,6 +261,7 @@ double RealBuiltin(int id, double x) {
     case kBuiltinCeiling: return std::ceil(x);
     case kBuiltinRound: {
       // Halves go to the even neighbour.
+      if (!(std::fabs(x) < 0x1p52)) return x;  // every double this large is an integer
       double r = std::floor(x + 0.5);
       if (x + 0.5 == r && std::fmod(r, 2.0) != 0) r -= 1;
       return r;

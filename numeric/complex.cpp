@@ -76,18 +76,6 @@ Complex ComplexSqrt(Complex a) {
   return {y / (2 * im), im};
 }
 
-Complex ComplexSqrtSquareShift(Complex a, int flags) {
-  // Beyond 1e150 the ±1 is far below the last digit of a²; a is scaled down by a power of two
-  // (exactly) so that a² does not overflow, and the root scaled back up.
-  double scale = ComplexAbs(a) > 1e150 ? 0x1p-520 : 1.0;
-  Complex s{a.re * scale, a.im * scale};
-  Complex w{(s.re - s.im) * (s.re + s.im), 2 * s.re * s.im};
-  if (flags & 1) w = {-w.re, -w.im};
-  if (scale == 1.0) w.re += (flags & 2) ? -1.0 : 1.0;
-  Complex root = ComplexSqrt(w);
-  return {root.re / scale, root.im / scale};
-}
-
 double ComplexAbs(Complex a) { return std::hypot(a.re, a.im); }
 
 }  // namespace zv

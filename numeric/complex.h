@@ -22,9 +22,6 @@ Complex ComplexExp(Complex a);
 // The principal square root, except on the negative real axis: there the imaginary part takes
 // the sign -, so -4 gives -2i.
 Complex ComplexSqrt(Complex a);
-// sqrt(±a² ± 1): flag bit 0 negates a², bit 1 subtracts 1 instead of adding it. So flags 0
-// gives sqrt(a² + 1), 1 sqrt(1 - a²), 2 sqrt(a² - 1), 3 sqrt(-a² - 1).
-Complex ComplexSqrtSquareShift(Complex a, int flags);
 double ComplexAbs(Complex a);
 
 }  // namespace zv

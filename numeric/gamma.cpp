@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 #include "base/float_values.h"
+#include "numeric/cos_sin_pi.h"
 #include "numeric/value_stack.h"
 
 namespace zv {
@@ -23,6 +25,15 @@ constexpr double kLanczos[kLanczosTerms] = {
     771.32342877765313,   -176.61502916214059,   12.507343278686905,
     -0.13857109526572012, 9.9843695780195716e-6, 1.5056327351493116e-7};
 constexpr double kSqrtTwoPi = 2.5066282746310007;
+// The approximation holds from this real part on; below it the reflection takes over.
+constexpr double kLanczosFrom = 0.5;
+
+// Lanczos's sum c0 + Σ ck / (x - 1 + k), for x >= 1/2.
+double LanczosSum(double x) {
+  double sum = kLanczos[0];
+  for (int k = 1; k < kLanczosTerms; ++k) sum += kLanczos[k] / (x - 1 + k);
+  return sum;
+}
 
 Complex LanczosGamma(Complex z) {
   Complex y{z.re - 1, z.im};
@@ -50,19 +61,41 @@ void FactorialInt() {
 double GammaReal(double x) {
   // The reflection recurses once with w + 1 >= 1, which an undefined argument would never reach.
   if (std::isnan(x)) return NotANumber;
-  if (x >= 1) return std::tgamma(x);
+  // The C library's gamma keeps its digits next to 0 and at large negative arguments, where
+  // 1 - x drops the digits of x and sin(π(1 - x)) loses them; the reflection stays for the
+  // non-positive integers, where it gives a large finite value rather than a pole.
+  if (x >= 1 || std::floor(x) != x) return std::tgamma(x);
   double w = 1 - x;
   return std::numbers::pi * w / (std::sin(std::numbers::pi * w) * GammaReal(w + 1));
 }
 
 Complex GammaComplex(Complex z) {
   if (std::isnan(z.re)) return {NotANumber, NotANumber};
-  if (z.re >= 1) return LanczosGamma(z);
+  if (z.re >= kLanczosFrom) return LanczosGamma(z);
+  // Next to 0, Γ(z) = Γ(1 + z) / z keeps the digits of z that 1 - z would drop.
+  if (ComplexAbs(z) < kLanczosFrom) return ComplexDiv(LanczosGamma({z.re + 1, z.im}), z);
   Complex w{1 - z.re, -z.im};
-  double u = std::numbers::pi * w.re, v = std::numbers::pi * w.im;
-  Complex sine{std::sin(u) * std::cosh(v), std::cos(u) * std::sinh(v)};
+  // sin πw with the real part reduced exactly, so that next to a pole it keeps its digits.
+  auto [cosU, sinU] = CosSinPi(w.re);
+  double v = std::numbers::pi * w.im;
+  Complex sine{sinU * std::cosh(v), cosU * std::sinh(v)};
   Complex piW{std::numbers::pi * w.re, std::numbers::pi * w.im};
   return ComplexDiv(piW, ComplexMul(sine, GammaComplex({w.re + 1, w.im})));
+}
+
+double BetaOfPositives(double a, double b) {
+  if (a < b) std::swap(a, b);
+  // B(a, b) = B(a, b + 1) (a + b) / b keeps b in the approximation's range.
+  if (b < kLanczosFrom) return BetaOfPositives(a, b + 1) * ((a + b) / b);
+  // With Γ(x) = √(2π) A(x) (x + h)^(x - 1/2) e^-(x + h), h = g - 1/2, the exponentials leave
+  // e^-h and the powers combine into ((a + h)/(c + h))^(a - 1/2) ((b + h)/(c + h))^b / √(b + h),
+  // c = a + b, both ratios taken so that their logarithms keep their digits.
+  const double h = kLanczosG - 0.5, tc = a + b + h;
+  const double ratioB = (b + h) / tc;
+  double exponent = (a - 0.5) * std::log1p(-b / tc) +
+                    b * (ratioB < 0.5 ? std::log(ratioB) : std::log1p(-a / tc));
+  return kSqrtTwoPi * std::exp(exponent - h) * LanczosSum(a) * LanczosSum(b) /
+         (LanczosSum(a + b) * std::sqrt(b + h));
 }
 
 void FactorialValue() {

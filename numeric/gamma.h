@@ -8,10 +8,14 @@ namespace zv {
 // Pops an integer n (rounded; 726 out of range) and pushes n!: exact integers up to 12!, reals
 // above (+infinity from 171! on), +infinity for odd negative n and -infinity for even ones.
 void FactorialInt();
-// Γ(x) by the Lanczos approximation (γ = 5, six terms) for x >= 1 and reflection below; at the
-// poles a large finite value; the undefined value for an undefined argument.
+// Γ(x) from the C library; at the non-positive integers the reflection's large finite value;
+// the undefined value for an undefined argument.
 double GammaReal(double x);
+// Γ(z) by Lanczos's approximation from Re z = 1/2 on, Γ(1 + z)/z next to 0, reflection below.
 Complex GammaComplex(Complex z);
+// B(a, b) = Γ(a) Γ(b) / Γ(a + b) for positive a and b, without forming the gammas (which
+// overflow when a + b is large) or their logarithms (which cancel).
+double BetaOfPositives(double a, double b);
 // Replaces the top value by its factorial: integers exactly, reals and complex numbers as
 // Γ(x + 1).
 void FactorialValue();

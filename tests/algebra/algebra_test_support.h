@@ -35,9 +35,7 @@ class AlgebraTest : public ::testing::Test {
     ForgetRefusedIntegrand();
     ResetTestNames();
     ClearAlertObj();  // the fault expression's copy
-    if (checkLeaks_) {
-      EXPECT_EQ(GetObjPoolStats().liveHandles, liveAtStart_) << "records leaked";
-    }
+    EXPECT_EQ(GetObjPoolStats().liveHandles, liveAtStart_) << "records leaked";
     ClearFailing();
     StopEngine();
   }
@@ -45,9 +43,6 @@ class AlgebraTest : public ::testing::Test {
   // The text simplified by AutoSimplify (or one pass), printed; "fail <id>" when it raised.
   std::string Simplify(const std::string& text) { return Run(text, true); }
   std::string SimplifyOnce(const std::string& text) { return Run(text, false); }
-
-  // For the tests of Expand and Collect, whose failures are not yet leak-free; Simplify's are.
-  void SkipLeakCheck() { checkLeaks_ = false; }
 
   ScriptedHost host;
 
@@ -64,7 +59,6 @@ class AlgebraTest : public ::testing::Test {
   }
 
   uint32_t liveAtStart_ = 0;
-  bool checkLeaks_ = true;
 };
 
 }  // namespace zv::test

@@ -1,8 +1,11 @@
-// An interrupt at any poll of a derivative leaves no record behind.
+// An interrupt at any poll of a derivative or a Taylor series leaves no record behind.
 #include "algebra/deriv.h"
+#include "algebra/taylor.h"
 #include "base/interrupt_poll.h"
 #include "core/constructors.h"
+#include "core/owned_obj.h"
 #include "tests/algebra/calculus_test_support.h"
+#include "tests/support/fault_injection.h"
 
 namespace zv::test {
 namespace {
@@ -55,10 +58,75 @@ class CalculusInterruptTest : public CalculusTest {
 // series and integration by parts, which simplify throughout, inherit the simplifier's own
 // handling of an interrupt).
 TEST_F(CalculusInterruptTest, DerivativesLeaveNothingBehind) {
-  InterruptEverywhere("x^3*t+x*t^2*y+(x^5+t)*x*(y+x)^2", [](ObjHandle e) {
-    return Deriv(NewProduct(NewUnary('p', Parse("x")), e));
-  });
+  InterruptEverywhere("x^3*t+x*t^2*y+(x^5+t)*x*(y+x)^2",
+                      [](ObjHandle e) { return Deriv(NewProduct(NewUnary('p', Parse("x")), e)); });
 }
+
+struct CalculusFaultCase {
+  const char* name;
+  ObjHandle (*operation)(ObjHandle);
+  const char* input;
+};
+
+void PrintTo(const CalculusFaultCase& c, std::ostream* out) { *out << c.name << " " << c.input; }
+
+ObjHandle DerivativeInX(ObjHandle e) { return Deriv(NewProduct(NewUnary('p', Parse("x")), e)); }
+ObjHandle SeriesInX(ObjHandle e) {
+  OwnedObj x(Parse("x"));
+  return TaylorStep(e, 4, x.get(), kNoObj);
+}
+ObjHandle SeriesAroundC(ObjHandle e) {
+  OwnedObj x(Parse("x")), c(Parse("c"));
+  return TaylorStep(e, 4, x.get(), c.get());
+}
+
+class CalculusFaultTest : public CalculusTest,
+                          public ::testing::WithParamInterface<CalculusFaultCase> {
+ protected:
+  // The printed result of the operation on a fresh parse of the input, or "fail <id>". The copy
+  // an alert keeps of its expression is dropped, so that only the operation's records count.
+  std::string RunOnce() {
+    ObjHandle e = Parse(GetParam().input);
+    std::string printed;
+    int id = RunGuarded([&] {
+      e = GetParam().operation(e);
+      printed = Print(e);
+      DisposeObj(e);
+    });
+    ClearAlertObj();
+    return id == 0 ? printed : "fail " + std::to_string(id);
+  }
+};
+
+TEST_P(CalculusFaultTest, EveryInterruptLeavesThePoolAsItWas) {
+  std::string expected = RunOnce();
+  uint32_t before = LiveRecords();
+  std::string outcome;
+  uint32_t runs = InjectInterrupts([&] { outcome = RunOnce(); },
+                                   [&](InjectionRun run) {
+                                     EXPECT_TRUE(outcome == expected || outcome == "fail 594")
+                                         << outcome << " at poll " << run.poll;
+                                     EXPECT_EQ(LiveRecords(), before)
+                                         << "interrupted at poll " << run.poll;
+                                     return LiveRecords() == before;
+                                   });
+  EXPECT_GT(runs, 0u);
+  EXPECT_EQ(RunOnce(), expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Operations, CalculusFaultTest,
+    ::testing::Values(CalculusFaultCase{"deriv", DerivativeInX, "x^x*sin(x)/(1+x^2)"},
+                      CalculusFaultCase{"deriv", DerivativeInX, "sqrt(x)*root(x,3)*abs(x)*ln(x)"},
+                      CalculusFaultCase{"deriv", DerivativeInX, "arctan(x*y)^2+exp(-x^2)*t+M*x"},
+                      CalculusFaultCase{"deriv", DerivativeInX,
+                                        "pd(t)*(x*t)+sum(x*k,k,1,3)+integral(x*t)"},
+                      CalculusFaultCase{"deriv", AutoSimplify, "pd(x)*(x^3*sin(x)+cos(x)^2/x)"},
+                      CalculusFaultCase{"taylor", SeriesInX, "sin(x)*exp(x)"},
+                      CalculusFaultCase{"taylor", SeriesInX, "1/(1-x)+ln(1+x)*a"},
+                      CalculusFaultCase{"taylor", SeriesInX, "x^2*cos(x)+tan(x)"},
+                      CalculusFaultCase{"taylor", SeriesAroundC, "x^4+sin(x)"},
+                      CalculusFaultCase{"taylor", SeriesInX, "pd(y)*x+f(x)"}));
 
 }  // namespace
 }  // namespace zv::test

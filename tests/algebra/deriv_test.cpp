@@ -32,7 +32,6 @@ class DerivTest : public CalculusTest {
       printed = Print(result);
       DisposeObj(result);
     });
-    if (id != 0) SkipLeakCheck();
     return id == 0 ? printed : "fail " + std::to_string(id);
   }
 };
@@ -103,9 +102,9 @@ TEST_F(DerivTest, SubscriptedFunctionsRootsAndIteratedProducts) {
     return printed;
   };
   EXPECT_EQ(derivativeOfCall("log", "c", "x"), "1/(ln(c)*x)");
-  EXPECT_EQ(derivativeOfCall("log", "x", "c"), "-((log_x)(c)/(x*ln(x)))");
-  EXPECT_EQ(derivativeOfCall("J", "2", "x"), "(1/2)*(-(J_3)(x)+(J_1)(x))");
-  EXPECT_EQ(derivativeOfCall("K", "1", "2*x"), "-(K_2)(2*x)-(K_0)(2*x)");
+  EXPECT_EQ(derivativeOfCall("log", "x", "c"), "-(log_x(c)/(x*ln(x)))");
+  EXPECT_EQ(derivativeOfCall("J", "2", "x"), "(1/2)*(-J_3(x)+J_1(x))");
+  EXPECT_EQ(derivativeOfCall("K", "1", "2*x"), "-K_2(2*x)-K_0(2*x)");
   EXPECT_EQ(Derivative("iprod(x+t,t,1,3)"), "iprod(x+t,t,1,3)*sum(t,1,3)*(pd(x)*(x+t)/(x+t))");
   std::mt19937 rng(3);
   ExpectAgreesWithDifference("root(x^2+1,3)", 0.1, 0.9, rng);
@@ -123,8 +122,8 @@ TEST_F(DerivTest, LogarithmWithABaseIntegratesWhenItsArgumentIsLinear) {
     DisposeObj(result);
     return printed;
   };
-  EXPECT_EQ(integrated("x", "c"), "x*(log_c)(x/e)");
-  EXPECT_EQ(integrated("2*x+1", "c"), "(2*x+1)*(log_c)((2*x+1)/e)/2");
+  EXPECT_EQ(integrated("x", "c"), "x*log_c(x/e)");
+  EXPECT_EQ(integrated("2*x+1", "c"), "(2*x+1)*log_c((2*x+1)/e)/2");
   EXPECT_EQ(integrated("x^2", "c"), "null");
   EXPECT_EQ(integrated("x", "x"), "null");  // the base varies
   ObjHandle call = NewCall(NewSubscript(Parse("log"), Parse("c")), Parse("x"));

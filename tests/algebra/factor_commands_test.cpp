@@ -29,7 +29,6 @@ class FactorCommandTest : public PolyTest {
       text = Print(f);
       DisposeObj(f);
     });
-    if (id != 0) SkipLeakCheck();
     return id == 0 ? text : "fail " + std::to_string(id);
   }
   std::string Run(Step step, const std::string& text) { return Run(step, Parse(text)); }

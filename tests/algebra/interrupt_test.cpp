@@ -1,9 +1,9 @@
 // An interrupt at any poll of a commutative match or a sparse product leaves no record behind.
 #include "algebra/equiv.h"
-#include "algebra/owned.h"
 #include "algebra/pattern.h"
 #include "algebra/sparse_poly.h"
 #include "base/interrupt_poll.h"
+#include "core/owned_obj.h"
 #include "tests/algebra/algebra_test_support.h"
 
 namespace zv::test {
@@ -62,7 +62,7 @@ class InterruptTest : public AlgebraTest {
 TEST_F(InterruptTest, MatchingLeavesNothingBehind) {
   extra_ = "`p+`q+`o+a";
   InterruptEverywhere("a+b+c+d+e+f+g+u+v+w", [](ObjHandle e) {
-    Owned expr(e), pattern(Parse("`p+`q+`o+a"));
+    OwnedObj expr(e), pattern(Parse("`p+`q+`o+a"));
     MatchPattern(expr.get(), pattern.get());
     return expr.release();
   });
@@ -70,7 +70,7 @@ TEST_F(InterruptTest, MatchingLeavesNothingBehind) {
 
 TEST_F(InterruptTest, SparseProductsLeaveNothingBehind) {
   InterruptEverywhere("x^2+2*x*y+y^2+3*z+1", [](ObjHandle e) {
-    Owned sum(e);
+    OwnedObj sum(e);
     ObjHandle factors[] = {e, e, e};
     return SparseProduct(factors, 3);
   });

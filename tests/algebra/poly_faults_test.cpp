@@ -1,20 +1,20 @@
 // Failures part-way: the user's interrupt injected at every poll an operation reaches, one run
-// each. Every run ends in the interrupt or the result; the operations that do not go through
-// the simplifier (which keeps what it was working on when it fails) leave the record pool as
-// they found it.
+// each. Every run ends in the interrupt or the result and leaves the record pool as it found
+// it.
 #include <functional>
 #include <string>
 
 #include "algebra/factor_commands.h"
 #include "algebra/factor_numbers.h"
 #include "algebra/partial_fractions.h"
+#include "algebra/poly_divide.h"
 #include "algebra/uncalculate.h"
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
-#include "core/quiet_dispose.h"
 #include "core/owned_obj.h"
+#include "core/quiet_dispose.h"
 #include "tests/algebra/poly_test_support.h"
 
 namespace zv::test {
@@ -38,9 +38,12 @@ class EscapeAtHost : public ScriptedHost {
 class PolyFaultTest : public PolyTest {
  protected:
   // Runs op with the interrupt at the 1st, 2nd, ... look until it finishes; returns the runs.
-  int InterruptEverywhere(const std::function<void()>& op, bool countRecords = true) {
+  // Every interrupted run leaves the pool as it found it (the copy an alert keeps of its
+  // expression, one at a time, aside).
+  int InterruptEverywhere(const std::function<void()>& op) {
     int runs = 0;
     for (uint32_t n = 1; n < 100000; ++n) {
+      ClearAlertObj();
       uint32_t live = GetObjPoolStats().liveHandles;
       int id;
       {
@@ -49,11 +52,11 @@ class PolyFaultTest : public PolyTest {
         id = RunGuarded(op);
         Poll() = PollState{};
       }
+      ClearAlertObj();
       ++runs;
       if (id == 0) break;
       EXPECT_EQ(id, kErrUserInterrupt);
       ClearFailing();
-      if (!countRecords) continue;
       EXPECT_EQ(GetObjPoolStats().liveHandles, live)
           << "records left by a run stopped at look " << n;
       if (GetObjPoolStats().liveHandles != live) break;
@@ -63,21 +66,61 @@ class PolyFaultTest : public PolyTest {
 };
 
 TEST_F(PolyFaultTest, FactoringStopsCleanlyAnywhere) {
-  SkipLeakCheck();
   for (const char* text : {"x^2-1", "x^3-2*x+1", "360*x^2-360"}) {
     ObjHandle e = Parse(text);
-    int runs = InterruptEverywhere([&] { DisposeObj(FactorStep(DupObj(e))); }, false);
+    int runs = InterruptEverywhere([&] { DisposeObj(FactorStep(DupObj(e))); });
     EXPECT_GT(runs, 1) << text;
     DisposeObj(e);
   }
 }
 
+TEST_F(PolyFaultTest, FactorVariantsStopCleanlyAnywhere) {
+  struct Case {
+    ObjHandle (*step)(ObjHandle);
+    const char* text;
+  } cases[] = {
+      {FactorStep, "2*x^3+4*x^2+2*x+a*x"},     {FactorNiceStep, "x^3-2*x^2-x+2"},
+      {FactorRootBaseStep, "x^2-2"},           {FactorOverRealsStep, "x^3-3*x+1"},
+      {FactorStep, "(x^2-1)*(x^2-4)+y*(x-1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    ObjHandle e = Parse(c.text);
+    int runs = InterruptEverywhere([&] { DisposeObj(c.step(DupObj(e))); });
+    EXPECT_GT(runs, 1) << c.text;
+    DisposeObj(e);
+  }
+}
+
 TEST_F(PolyFaultTest, PartialFractionsStopCleanlyAnywhere) {
-  SkipLeakCheck();
-  ObjHandle num = Parse("x+3"), den = Parse("(x-1)*(x+2)*x");
-  InterruptEverywhere([&] { DisposeObj(PartialFracs(num, den)); }, false);
-  DisposeObj(num);
-  DisposeObj(den);
+  struct Case {
+    const char* num;
+    const char* den;
+  } cases[] = {{"x+3", "(x-1)*(x+2)*x"},
+               {"x^2+1", "(x-1)^2*(x+3)"},
+               {"1", "(x^2+1)*(x-2)"},
+               {"x", "(x-1)*(x+2)*(x+3)*(x-4)"}};
+  for (const Case& c : cases) {
+    ObjHandle num = Parse(c.num), den = Parse(c.den);
+    InterruptEverywhere([&] { DisposeObj(PartialFracs(num, den)); });
+    DisposeObj(num);
+    DisposeObj(den);
+  }
+}
+
+TEST_F(PolyFaultTest, DivisionAndGcdStopCleanlyAnywhere) {
+  UseVar("x");
+  ObjHandle a = CoeffList(Parse("x^4-1")), b = CoeffList(Parse("x^3+2*x^2-x-2"));
+  InterruptEverywhere([&] { DisposeObj(PolyGcd(a, b)); });
+  InterruptEverywhere([&] {
+    OwnedObj num(DupObj(a));
+    ObjHandle den = DupObj(b);
+    ObjHandle quotient = kNoObj, remainder = kNoObj;
+    PolyDivide(num.release(), den, quotient, remainder);
+    OwnedObj q(quotient), r(remainder);
+  });
+  DisposeObj(a);
+  DisposeObj(b);
 }
 
 TEST_F(PolyFaultTest, NumbersListsAndUnCalculateLeaveNothingBehind) {

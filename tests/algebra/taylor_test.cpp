@@ -28,7 +28,6 @@ class TaylorTest : public CalculusTest {
     });
     DisposeObj(x);
     DisposeObj(a);
-    if (id != 0) SkipLeakCheck();
     return id == 0 ? printed : "fail " + std::to_string(id);
   }
   // The row of a name in the dialog's name list.
@@ -53,7 +52,6 @@ class TaylorTest : public CalculusTest {
       printed = Print(e);
       DisposeObj(e);
     });
-    if (id != 0) SkipLeakCheck();
     return id == 0 ? printed : "fail " + std::to_string(id);
   }
 };

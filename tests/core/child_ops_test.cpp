@@ -47,9 +47,11 @@ TEST_F(ChildOpsTest, SetChildFreesTheOccupantUnlessItWasTakenFirst) {
   SetChild2(sum, b);
   EXPECT_EQ(Describe(sum), "+('x,'y,'b)");
   ExpectLinks(sum);
+  ObjHandle x = ChildAt(sum, 0);  // taken out before the stop
   EXPECT_THROW(SetChild(sum, 0, b), ProcessExit);  // still linked elsewhere
   EXPECT_EQ(LastAssertion(), "SetChild");
-  SkipLeakCheck();
+  DisposeObj(x);
+  DisposeObj(sum);
 }
 
 TEST_F(ChildOpsTest, InsertChildShiftsLaterChildrenAndTheirIndexes) {
@@ -181,7 +183,8 @@ TEST_F(ChildOpsTest, SwapReplaceAndDetach) {
   ObjHandle loose = NewName("z");
   EXPECT_THROW(DetachFromParent(loose), ProcessExit);
   EXPECT_EQ(LastAssertion(), "DetachFromParent");
-  SkipLeakCheck();
+  DisposeObj(loose);
+  DisposeObj(sum);
 }
 
 TEST_F(ChildOpsTest, UnwrapTrivialRemovesWrappersUntilNoneApplies) {

@@ -43,9 +43,9 @@ TEST_F(ContainersTest, FirstPropByContainerType) {
   Hdr(graph).type = 'G';
   EXPECT_EQ(FirstProp(graph), 76);
   Hdr(graph).type = 'A';
-  SkipLeakCheck();
   EXPECT_THROW(FirstProp(graph), test::ProcessExit);
   EXPECT_EQ(LastAssertion(), "FirstProp");
+  DisposeHandle(graph);  // a bare record, never filled
 }
 
 TEST_F(ContainersTest, WhereANewPropositionGoes) {
@@ -97,9 +97,10 @@ TEST_F(ContainersTest, DeclarationsGoAfterALeadingComment) {
 
   ObjHandle detached = NewCaseTheory();
   ObjHandle decl = NewDeclaration(NewName("s"), kKindVariable);
-  SkipLeakCheck();
   EXPECT_THROW(InsertDecl(decl, detached), test::ProcessExit);
   EXPECT_EQ(LastAssertion(), "InsertDecl");
+  DisposeObj(decl);
+  DisposeObj(detached);
 }
 
 // Lays each proposition out as a box as wide as its outline level + 10 and 5 high.

@@ -60,9 +60,9 @@ TEST_F(NamesTest, UnbindingGivesTheDeclaredTextOrAnEmptySlot) {
   DisposeObj(sum);
 
   ObjHandle notBound = NewName("n");
-  SkipLeakCheck();
   EXPECT_THROW(getvardef(notBound), test::ProcessExit);
   EXPECT_EQ(LastAssertion(), "getvardef");
+  DisposeObj(notBound);
 }
 
 TEST_F(NamesTest, BindOrDeclareAsksAndDeclaresAtTheTopOfTheNotebook) {

@@ -172,7 +172,6 @@ TEST_F(NotebookDocTest, RecoveryClosingMovesAnOnlyViewToTheRecName) {
 
 TEST_F(NotebookDocTest, DivorcingAStrangerStops) {
   NotebookView* other = NewNotebookDocAndView(nullptr, true);
-  SkipLeakCheck();
   EXPECT_THROW(divorce(view->doc, other), test::ProcessExit);
   EXPECT_EQ(LastAssertion(), "divorce");
   ClearFailing();

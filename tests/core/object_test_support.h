@@ -21,14 +21,10 @@ class ObjectTest : public ::testing::Test {
   }
   void TearDown() override {
     ClearAlertObj();  // the fault expression's copy
-    if (checkLeaks_) {
-      EXPECT_EQ(GetObjPoolStats().liveHandles, liveAtStart_) << "records leaked";
-    }
+    EXPECT_EQ(GetObjPoolStats().liveHandles, liveAtStart_) << "records leaked";
     ClearFailing();
     TermErrors();
   }
-  // For tests that stop the program on purpose part-way through.
-  void SkipLeakCheck() { checkLeaks_ = false; }
   // The tag of the last assertion the program stopped with.
   std::string LastAssertion() const { return host.boxes.empty() ? "" : host.boxes.back().text; }
 
@@ -36,7 +32,6 @@ class ObjectTest : public ::testing::Test {
 
  private:
   uint32_t liveAtStart_ = 0;
-  bool checkLeaks_ = true;
 };
 
 // A compact prefix form of a tree for comparisons: i3, r2.5, 'x, ?, +(i1,-(i2)), m2x2(...).

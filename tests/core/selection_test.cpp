@@ -132,7 +132,6 @@ TEST_F(SelectionTest, HiddenEntriesAreDropped) {
 TEST_F(SelectionTest, GetSelPropOfADetachedObjectStops) {
   ObjHandle loose = NewName("x");
   SelEntry entry{loose, kRangeWhole};
-  SkipLeakCheck();
   EXPECT_THROW(GetSelProp(entry), test::ProcessExit);
   EXPECT_EQ(LastAssertion(), "GetSelProp detached");
   DisposeObj(loose);

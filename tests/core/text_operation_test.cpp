@@ -142,7 +142,7 @@ TEST_F(TextOperationTest, NullIsAnEmptySlotAndUnknownTypesStop) {
   ObjHandle internal = NewBinary('f', NewInt(1), NewInt(2));
   EXPECT_THROW(TextOf(internal), ProcessExit);
   EXPECT_EQ(LastAssertion(), "UnText");
-  SkipLeakCheck();
+  DisposeObj(internal);
 }
 
 // Lines are broken only between objects, once the line has passed 45 bytes, and the count

@@ -123,7 +123,7 @@ TEST_F(IsolateTest, IsolatePeelsOneLevelAtATime) {
       {"a+x+b=y", "x", false, "a+x+b=y | x=-a-b+y"},
       {"sqrt(x)=y", "x", false, "sqrt(x)=y | x=y^2"},
       {"10^x=y", "x", false, "10^x=y | x=log(y)"},
-      {"2^x=y", "x", false, "2^x=y | x=(log_2)(y)"},
+      {"2^x=y", "x", false, "2^x=y | x=log_2(y)"},
       {"e^x=y", "x", false, "e^x=y | x=ln(y)"},
       {"ln(x)=y", "x", false, "ln(x)=y | x=exp(y)"},
       {"sin(x)=y", "x", false, "sin(x)=y | x=arcsin(y)"},

@@ -54,9 +54,9 @@ TEST_F(BuiltinAccuracyTest, ElementaryFunctionsAtLargeAndTinyArguments) {
       {kBuiltinCsch, {-710, 2}, {-kSech710 * kCos2, -kSech710 * kSin2}},
       {kBuiltinSec, {2, 710}, {kSech710 * kCos2, kSech710 * kSin2}},
       {kBuiltinArcSinh, {-1e8, 0}, {-kLn2e8, 0}},
-      {kBuiltinArcCosh, {-1e8, 0}, {-kLn2e8, kPi}},
+      {kBuiltinArcCosh, {-1e8, 0}, {kLn2e8, kPi}},
       {kBuiltinArcSin, {1e8, 0}, {kPi / 2, kLn2e8}},
-      {kBuiltinArcCosh, {-1e200, 0}, {-461.210165779369082113, kPi}},
+      {kBuiltinArcCosh, {-1e200, 0}, {461.210165779369082113, kPi}},
       {kBuiltinLn, {-1e-300, 0}, {-690.775527898213681510, kPi}},
       {kBuiltinLn, {1e-300, 1e-300}, {-690.428954307933732551, kPi / 4}},
       // arctanh z = z + z³/3 + ... for a small z; ¼ ln 5 + ½ i atan 2 at 0.5 + 0.5i; next to

@@ -242,11 +242,12 @@ TEST_F(BuiltinTest, OutsideTheRealDomainTheComplexValueTakesOver) {
       {kBuiltinLog, Int(100), Real(2)},
       {kBuiltinLog, Int(0), Real(MinusInfinity)},
       {kBuiltinLn, Int(-1), Cx(0, kPi)},
-      // On the cuts the root of a negative real is -i·√|x| and a zero imaginary part keeps its
-      // sign, which chooses the side: arccosh(0.5) = -iπ/3 and arctanh(2) lies below the cut.
+      // On a cut along the real axis a real argument takes the limit from above, whatever the
+      // sign of its zero imaginary part: arccosh(0.5) = iπ/3, arctanh(2) = ln 3 / 2 + iπ/2.
       {kBuiltinArcSin, Int(2), Cx(kPi / 2, std::log(2 + std::sqrt(3.0)))},
-      {kBuiltinArcCosh, Real(0.5), Cx(0, -std::acos(0.5))},
-      {kBuiltinArcTanh, Int(2), Cx(std::log(3.0) / 2, -kPi / 2)},
+      {kBuiltinArcCosh, Real(0.5), Cx(0, std::acos(0.5))},
+      {kBuiltinArcTanh, Int(2), Cx(std::log(3.0) / 2, kPi / 2)},
+      {kBuiltinArcCosh, Int(-2), Cx(std::log(2 + std::sqrt(3.0)), kPi)},
       {kBuiltinArcCot, Int(-1), Real(3 * kPi / 4)},
       {kBuiltinConjugate, Cx(2, 3), Cx(2, -3)},
       {kBuiltinRe, Cx(2, 3), Real(2)},

@@ -238,11 +238,6 @@ TEST_F(ArithmeticTest, ComplexRoutines) {
   Complex e = ComplexExp({0, kPi / 2});
   EXPECT_NEAR(e.re, 0, 1e-15);
   EXPECT_NEAR(e.im, 1, 1e-15);
-  // flags: 0 sqrt(a²+1), 1 sqrt(1-a²), 2 sqrt(a²-1), 3 sqrt(-a²-1), at a = 2.
-  EXPECT_NEAR(ComplexSqrtSquareShift({2, 0}, 0).re, std::sqrt(5.0), 1e-15);
-  EXPECT_NEAR(ComplexSqrtSquareShift({2, 0}, 1).im, -std::sqrt(3.0), 1e-15);
-  EXPECT_NEAR(ComplexSqrtSquareShift({2, 0}, 2).re, std::sqrt(3.0), 1e-15);
-  EXPECT_NEAR(ComplexSqrtSquareShift({2, 0}, 3).im, -std::sqrt(5.0), 1e-15);
   EXPECT_EQ(ComplexAbs({3, 4}), 5);
 }
 

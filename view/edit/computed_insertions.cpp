@@ -15,7 +15,7 @@
 #include "core/engine_services.h"
 #include "core/name_binding.h"
 #include "core/numbers.h"
-#include "core/scoped_obj.h"
+#include "core/owned_obj.h"
 #include "core/sel_parts.h"
 #include "core/statement_record.h"
 #include "core/view_services.h"
@@ -52,7 +52,7 @@ int BuiltinOfKey(int code) {
 
 // Puts prop (taken over) at index of container, at `level`, journalled, and selects it whole.
 ObjHandle PlaceProposition(ObjHandle prop, ObjHandle container, int index, uint8_t level) {
-  ScopedObj owned(prop);
+  OwnedObj owned(prop);
   Hdr(prop).outlineLevel = level;
   InsertChild(container, index, owned.release());
   JournalPropInserted(prop);
@@ -131,7 +131,7 @@ void ComputedInsertionKey(const SelEntry& entry, int code) {
   const int index = IndexInParent(prop) + 1;
   if (int builtin = BuiltinOfKey(code)) {
     ObjHandle part = ExtractSelPart(entry, true);
-    ScopedObj owned(part ? part : DupObj(entry.obj));
+    OwnedObj owned(part ? part : DupObj(entry.obj));
     ObjHandle call = NewBuiltinCall(builtin, owned.release());
     PlaceProposition(NewAssumption(call), container, index, Hdr(prop).outlineLevel);
     // A failed Calculate leaves the new assumption in place, its alert shown.

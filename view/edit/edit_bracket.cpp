@@ -9,7 +9,7 @@
 #include "core/engine_services.h"
 #include "core/notebook_doc.h"
 #include "core/numbers.h"
-#include "core/scoped_obj.h"
+#include "core/owned_obj.h"
 #include "core/statement_record.h"
 #include "core/undo_journal.h"
 #include "core/view_services.h"
@@ -42,7 +42,7 @@ void ConvertEditedConclusion(ObjHandle obj) {
   ObjHandle container = ParentOf(prop);
   if (!container) return;
   JournalSlot(prop, 0);
-  ScopedObj copy(NewAssumption(DupObj(ChildAt(prop, 0))));
+  OwnedObj copy(NewAssumption(DupObj(ChildAt(prop, 0))));
   ObjHandle edited = TakeChild(prop, 0);
   SetChild(prop, 0, TakeChild(copy.get(), 0));
   SetChild(copy.get(), 0, edited);
@@ -91,7 +91,7 @@ ObjHandle EditableParent(ObjHandle obj) {
 }
 
 void ReplaceObj(ObjHandle obj, ObjHandle replacement) {
-  ScopedObj owned(replacement);
+  OwnedObj owned(replacement);
   EditableParent(obj);
   BeginEdit(obj);
   ReplaceInParent(obj, owned.release());

@@ -13,7 +13,7 @@
 #include "core/number_text.h"
 #include "core/numbers.h"
 #include "core/outline_edit.h"
-#include "core/scoped_obj.h"
+#include "core/owned_obj.h"
 #include "core/statement_record.h"
 #include "core/table_record.h"
 #include "core/view_services.h"
@@ -25,8 +25,8 @@
 #include "view/edit/edit_bracket.h"
 #include "view/edit/navigation.h"
 #include "view/edit/operators.h"
-#include "view/edit/table_cells.h"
 #include "view/edit/router_state.h"
+#include "view/edit/table_cells.h"
 #include "view/edit/templates.h"
 #include "view/edit/text_keys.h"
 
@@ -71,14 +71,14 @@ bool NameBeforeBracket(const SelEntry& entry) {
   ObjHandle decl = VarLookup(OwningContainer(name), name);
   if (decl && DeclKind(decl) == kKindFunction) {
     ObjHandle slot = NewQuestion();
-    ScopedObj call(NewCall(DupObj(name), NewUnary('(', slot)));
+    OwnedObj call(NewCall(DupObj(name), NewUnary('(', slot)));
     ReplaceObj(name, call.release());
     SelectWith(slot, kRangeWhole);
     return true;
   }
   const FunctionTemplate* t = FindFunctionTemplate(TextPayload(name));
   if (!t) return false;
-  ScopedObj node(NewTemplateNode(t->type, t->slots, t->word));
+  OwnedObj node(NewTemplateNode(t->type, t->slots, t->word));
   ObjHandle first = NewUnary('(', NewQuestion());
   SetChild(node.get(), 0, first);
   if (t->parenthesisedSecond) SetChild(node.get(), 1, NewUnary('(', NewQuestion()));
@@ -295,7 +295,7 @@ void KeyQuestion(ObjHandle slot, const SelEntry& entry) {
     next.range = kRangeCaretAfter;
     if (code == 0xA4 && IsEmptyDerivativeDenominator(slot)) {
       ObjHandle quotient = ParentOf(ParentOf(slot));
-      ScopedObj taken(SwapInParent(slot, NewQuestion()));
+      OwnedObj taken(SwapInParent(slot, NewQuestion()));
       ReplaceObj(quotient, taken.release());
       next.obj = slot;
     }

@@ -10,7 +10,7 @@
 #include "core/matrix_edit.h"
 #include "core/notebook_settings.h"
 #include "core/numbers.h"
-#include "core/scoped_obj.h"
+#include "core/owned_obj.h"
 #include "view/edit/code_maps.h"
 #include "view/edit/edit_bracket.h"
 #include "view/edit/router_state.h"
@@ -68,7 +68,7 @@ ObjHandle NewOperatorShell(bool after, int& childIndex, int& operandIndex) {
     node = (TypeFlagsA(op.type) & kTypeNary) ? NewNary(op.type, slots)
                                              : NewTemplateNode(op.type, slots, 0);
   }
-  ScopedObj owned(node);
+  OwnedObj owned(node);
   FillSlots(node);
   Hdr(node).flags |= kObjCollapseCheck;
   if (slots == 1) {
@@ -108,7 +108,7 @@ bool IsPrefixOp(ObjType type) { return IsUnaryType(type) && type != '!' && type 
 int GroupRun(ObjHandle list, int s, int e) {
   if (e - s == 1) return s;
   ObjHandle group = e > s ? CopyChildRange(list, s, e) : NewQuestion();
-  ScopedObj owned(group);
+  OwnedObj owned(group);
   BeginEdit(list);
   DeleteChildRange(list, s, e);
   InsertChild(list, s, owned.release());
@@ -126,7 +126,7 @@ bool RetypeProduct(ObjHandle slot, ObjType type, bool whole) {
   }
   if (i == 0) return false;
   ObjHandle node = NewBinary(type, NewQuestion(), NewQuestion());
-  ScopedObj owned(node);
+  OwnedObj owned(node);
   if (!whole) {
     BeginEdit(product);
     ObjHandle factor = ChildAt(product, i - 1);
@@ -155,7 +155,7 @@ ObjHandle NewTemplateNode(ObjType type, int slots, int32_t word) {
   ObjHandle node = NewObj(type, static_cast<size_t>(slots + 1) * sizeof(ObjSlot));
   Hdr(node).childCount = slots;
   Slot(node, slots).int32 = word;
-  ScopedObj owned(node);
+  OwnedObj owned(node);
   FillSlots(node);
   return owned.release();
 }
@@ -326,7 +326,7 @@ void TypeUnaryOperator(const SelEntry& entry) {
 
 void InsertOperator(const SelEntry& entry, ObjHandle newOperand, bool after, ObjHandle select,
                     const SelRange& range) {
-  ScopedObj operand(newOperand);
+  OwnedObj operand(newOperand);
   const PendingOperatorState& op = PendingOperator();
   const int strength = BindingStrength(op.type);
   ObjHandle node = entry.obj;
@@ -365,7 +365,7 @@ void InsertOperator(const SelEntry& entry, ObjHandle newOperand, bool after, Obj
 
 void InsertIntoOperator(ObjHandle node, int index, ObjHandle newOperand, bool after,
                         ObjHandle select, const SelRange& range) {
-  ScopedObj operand(newOperand);
+  OwnedObj operand(newOperand);
   const PendingOperatorState& op = PendingOperator();
   if (op.type == TypeOf(node) && IsTermList(node)) {
     if (op.type == '+' && op.flag) operand.reset(NewNegation(operand.release()));
@@ -405,11 +405,11 @@ void InsertIntoOperator(ObjHandle node, int index, ObjHandle newOperand, bool af
 }
 
 void WrapChild(ObjHandle node, int index, ObjHandle newOperand, bool after) {
-  ScopedObj operand(newOperand);
+  OwnedObj operand(newOperand);
   if (operand.get() && PendingOperator().type == '+' && PendingOperator().flag)
     operand.reset(NewNegation(operand.release()));
   int childIndex = 0, operandIndex = 0;
-  ScopedObj wrapper(NewOperatorShell(after, childIndex, operandIndex));
+  OwnedObj wrapper(NewOperatorShell(after, childIndex, operandIndex));
   if (operandIndex >= 0 && operand.get()) SetChild(wrapper.get(), operandIndex, operand.release());
   ObjHandle child = ChildAt(node, index);
   BeginEdit(child);
@@ -483,7 +483,7 @@ void TypeCloser(const SelEntry& entry) {
 }
 
 void InsertAtSel(ObjHandle newObj, const SelEntry& entry, ObjHandle select, const SelRange& range) {
-  ScopedObj owned(newObj);
+  OwnedObj owned(newObj);
   ObjHandle obj = entry.obj;
   if (!IsTermList(obj) || IsWholeRange(entry.range) || IsCaretCode(entry.range)) {
     int side = SelectionSide(entry);

@@ -13,7 +13,7 @@
 #include "core/matrix_cells.h"
 #include "core/matrix_edit.h"
 #include "core/numbers.h"
-#include "core/scoped_obj.h"
+#include "core/owned_obj.h"
 #include "core/sel_parts.h"
 #include "numeric/calc.h"
 #include "view/edit/code_maps.h"
@@ -59,7 +59,7 @@ bool NeedsVariable(int code) {
 // The variable a template binds: where evaluating the part stops at an unbound name, that name;
 // else an undeclared name of the part; else a new '?'.
 ObjHandle GuessVariable(ObjHandle part) {
-  ScopedObj trial(DupObj(part));
+  OwnedObj trial(DupObj(part));
   if (ObjHandle stopped = CalcTrapped(trial.get())) return DupObj(stopped);
   ObjHandle undeclared = kNoObj;
   WalkTree(
@@ -90,8 +90,8 @@ ObjHandle Integral(std::initializer_list<ObjHandle> children) {
 // The template of code around x (taken over); `select` receives the new slot to select when
 // the template names one. Null for a code that is no template.
 ObjHandle BuildTemplate(int code, ObjHandle x, ObjHandle& select) {
-  ScopedObj part(x);
-  ScopedObj variable(NeedsVariable(code) ? GuessVariable(x) : kNoObj);
+  OwnedObj part(x);
+  OwnedObj variable(NeedsVariable(code) ? GuessVariable(x) : kNoObj);
   auto v = [&variable]() { return DupObj(variable.get()); };
   switch (code) {
     case 0x4004:
@@ -109,7 +109,7 @@ ObjHandle BuildTemplate(int code, ObjHandle x, ObjHandle& select) {
     case 0x4600:
       return Integral({NewProduct3(part.release(), Differential(), v()), Slot(), Slot()});
     case 0x4608: {
-      ScopedObj node(NewTemplateNode(')', 3, 0));
+      OwnedObj node(NewTemplateNode(')', 3, 0));
       SetChild(node.get(), 1, NewEquation(v(), NewInt(-1)));
       SetChild(node.get(), 2, NewEquation(v(), NewOne()));
       SetChild(node.get(), 0, part.release());
@@ -192,7 +192,7 @@ bool WrapInTemplate(const SelEntry& entry) {
   ObjHandle select = kNoObj;
   ObjHandle built = BuildTemplate(Router().currentKeyCode, part, select);
   if (!built) return false;
-  ScopedObj node(built);
+  OwnedObj node(built);
   if (!select) {
     if (partIsSlot)
       select = partHandle;
@@ -212,7 +212,7 @@ void InsertMatrixTemplate(const SelEntry& entry) {
   }
   ObjHandle obj = entry.obj;
   EditableParent(obj);
-  ScopedObj matrix(NewMatrixObj(rows, columns));
+  OwnedObj matrix(NewMatrixObj(rows, columns));
   for (int i = 0; i < rows * columns; ++i) SetChild(matrix.get(), i, NewQuestion());
   const bool wasSlot = TypeOf(obj) == '?';
   BeginEdit(obj);

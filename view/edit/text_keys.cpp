@@ -7,7 +7,7 @@
 #include "core/constructors.h"
 #include "core/name_binding.h"
 #include "core/numbers.h"
-#include "core/scoped_obj.h"
+#include "core/owned_obj.h"
 #include "core/view_services.h"
 #include "view/edit/command_codes.h"
 #include "view/edit/edit_bracket.h"
@@ -86,7 +86,7 @@ void SpaceInText(const SelEntry& entry) {
     return SelectWith(obj, spaced);
   }
   bool caret = s == e;
-  ScopedObj product(NewNary('*', caret ? 2 : 3));
+  OwnedObj product(NewNary('*', caret ? 2 : 3));
   SetChild(product.get(), 0, NewTextLike(obj, text.substr(0, static_cast<size_t>(s))));
   if (caret) {
     SetChild(product.get(), 1, NewTextLike(obj, text.substr(static_cast<size_t>(s))));

@@ -4,7 +4,7 @@
 
 #include "core/alert_obj.h"
 #include "core/dup_dispose.h"
-#include "core/scoped_obj.h"
+#include "core/owned_obj.h"
 #include "ports/port.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_pass.h"
@@ -21,7 +21,7 @@ void DrawAlertObj(oGr& port, const Zone& rect) {
   if (!fault) return;
   LayoutPass pass(port, nullptr);
   // The copy is sized and moved; the fault expression's own copy stays as it was.
-  ScopedObj copy(DupObj(fault));
+  OwnedObj copy(DupObj(fault));
   SizeAtLevel(copy.get(), kNormalLevel);
   const Zone& box = Hdr(copy.get()).box;
   OffsetObjBox(copy.get(), (rect.left + rect.right - box.right) / 2,
