@@ -7,6 +7,7 @@
 #include "base/interrupt_poll.h"
 #include "core/child_ops.h"
 #include "core/current_objects.h"
+#include "core/graph_records.h"
 #include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
 #include "core/statement_record.h"
@@ -14,26 +15,37 @@
 namespace zv {
 namespace {
 
+// The Dup and Dispose columns of the record-type table (derive wraps a conclusion's at start-up).
+struct CopyFreeRow {
+  ObjType type;
+  OpCell<DupHandler> dup;
+  OpCell<DisposeHandler> dispose;
+};
+
+constexpr CopyFreeRow kCopyFreeRows[] = {
+#define ZV_RECORD_TYPE(type, name, nameId, children, props, first, reader, dup, dispose, ...) \
+  {type, dup, dispose},
+#include "core/record_types.def"
+#undef ZV_RECORD_TYPE
+};
+
+constexpr bool EveryTypeCopiedAndFreed() {
+  for (const CopyFreeRow& row : kCopyFreeRows)
+    if (!row.dup.present || !row.dispose.present) return false;
+  return true;
+}
+static_assert(EveryTypeCopiedAndFreed(),
+              "a record type has no dup or dispose handler in core/record_types.def");
+
 constexpr OpTable<ObjHandle(ObjHandle)> MakeDupOps() {
   OpTable<ObjHandle(ObjHandle)> table("UnDup");
-  table.Register(kLeafTypes, DupFlat);
-  table.Register(kOperatorTypes, DupDeep);
-  table.Register("ABHINV", DupDeep);
-  table.Register("MT", DupContainer);
-  table.Register('C', DupConclusion);
-  // Comments and embedded objects: their own payloads (boxes, pictures) come with their owners.
-  table.Register("QP", DupDeep);
+  for (const CopyFreeRow& row : kCopyFreeRows) table.Register(row.type, row.dup.handler);
   return table;
 }
 
 constexpr OpTable<void(ObjHandle)> MakeDisposeOps() {
   OpTable<void(ObjHandle)> table("UnDispose");
-  table.Register(kLeafTypes, DisposeDeep);
-  table.Register(kOperatorTypes, DisposeDeep);
-  table.Register("ABHINV", DisposeProp);
-  table.Register("MT", DisposeContainer);
-  table.Register('C', DisposeConclusion);
-  table.Register("QP", DisposeProp);
+  for (const CopyFreeRow& row : kCopyFreeRows) table.Register(row.type, row.dispose.handler);
   return table;
 }
 

@@ -1,9 +1,9 @@
 // Copying and freeing record trees through the Dup and Dispose operation tables.
 //
-// This module registers the handlers of the expression types, the propositions 'A', 'B', 'H',
-// 'I', 'N', 'V' and the theories 'M', 'T'. The modules that own other record kinds register
-// theirs from their own files, built on the steps below (a conclusion copies its derivation, a
-// graph its settings block, a plot its data, a comment its boxes).
+// The tables come from the dup and dispose columns of the record-type table
+// (core/record_types.def), whose handlers are built on the steps below (a graph copies its own
+// block, a plot its data). A layer above that owns more of a record kind wraps its handler at
+// start-up (derive: a conclusion's steps).
 #pragma once
 
 #include "core/objects.h"

@@ -136,4 +136,22 @@ void AppendGridCurve(ObjHandle plot, ObjHandle curve);
 // Replaces the plot's data block by data (taken over); the old one is freed.
 void ReplacePlotData(ObjHandle plot, ObjHandle data);
 
+// ---- Copying and freeing (core/graph_copies.cpp), the record-type table's handlers ----
+constexpr int kGraphSettingsWord = 1;  // a graph's own block
+constexpr int kPlotDataWord = 0;       // a plot's data; for a grid plot its curve cache
+// Copies get their own blocks; a grid plot's copy starts with an empty cache.
+ObjHandle DupGraph(ObjHandle graph);
+ObjHandle DupPlot(ObjHandle plot);
+ObjHandle DupGridPlot(ObjHandle plot);
+void DisposeGraph(ObjHandle graph);
+void DisposePlot(ObjHandle plot);
+void DisposeGridPlot(ObjHandle plot);
+// A grid plot's curve cache: clearing empties a copied cache without freeing the curves (they
+// belong to the source); freeing frees the curves and the cache.
+void ClearGridCache(ObjHandle plot);
+void FreeGridCache(ObjHandle plot);
+// What the graph subsystem does when a graph is freed (its motion must stop); none by default.
+using GraphFreedHook = void (*)(ObjHandle graph);
+void SetGraphFreedHook(GraphFreedHook hook);
+
 }  // namespace zv

@@ -1,5 +1,6 @@
 // The one-character record types (32..126) and what each one is: its display name, how many
-// children it has, and the properties the engine and the layout read. One table row per type.
+// children it has, and the properties the engine and the layout read. One row per type of the
+// record-type table (core/record_types.def), which also names every per-type handler.
 #pragma once
 
 #include <cstddef>
@@ -26,12 +27,20 @@ constexpr uint8_t kTypeTextLeaf = 0x08;
 constexpr uint8_t kTypeRowLayout = 0x10;
 constexpr uint8_t kTypeCachedPicture = 0x40;
 
+// Whether notebooks hold records of a type (the reader makes them, typed or from a record, or
+// the engine computes them), so that the view must handle them; or whether none is ever built
+// (the reader skips its record and nothing else makes one).
+enum class TypeUse : uint8_t { kBuilt, kRefused };
+
+// One row of the record-type table (core/record_types.def), as the core sees it.
 struct ObjTypeInfo {
   ObjType type = 0;
+  const char* name = "";   // what the type is, for messages
   int16_t nameId = 0;      // string-table id of the display name; 0 when the type has none
   uint8_t flagsA = 0;
   uint8_t flagsB = 0;
   int8_t firstChild = 0;   // index of the first child slot
+  TypeUse use = TypeUse::kRefused;
   bool known = false;      // a type of the table (others get the default handlers)
 };
 

@@ -4,8 +4,9 @@
 // fallback handler, or, when there is none, a stop through AssertionFailure tagged "Un" + the
 // operation's name ("UnSimp", "UnDup").
 //
-// Each operation owns its table and fills it from its own files, so a new handler never edits a
-// central array:
+// The tables of the core and the view (Dup, Dispose, Text; Size, Draw, Click, Cursor, Hilite,
+// Key) are built from the record-type table (core/record_types.def), one row per type. The
+// engine's other operations own their tables and fill them by groups of types:
 //
 //   OpTable<ObjHandle(ObjHandle)>& SimpOps();   // algebra/simp.h
 //   SimpOps().Register("+", SimpSum);           // algebra/sums.cpp, in the module's init
@@ -14,12 +15,24 @@
 // registered later replace entries, so an owner may wrap the handler it finds (Find) in its own.
 #pragma once
 
+#include <cstddef>
 #include <utility>
 
 #include "base/errors.h"
 #include "core/objects.h"
 
 namespace zv {
+
+// A cell of the record-type table: a handler, or none (written nullptr). Whether there is one is
+// known without comparing a function's address with null, which sanitizer builds cannot do in
+// a constant expression. Implicit, so that the table's rows initialise cells directly.
+template <class Handler>
+struct OpCell {
+  Handler handler = nullptr;
+  bool present = false;
+  constexpr OpCell(std::nullptr_t) {}  // NOLINT(google-explicit-constructor)
+  constexpr OpCell(Handler h) : handler(h), present(true) {}  // NOLINT(google-explicit-constructor)
+};
 
 template <class Signature>
 class OpTable;

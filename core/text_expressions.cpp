@@ -30,13 +30,19 @@ void TextJoined(ObjHandle obj, const char* separator) {
   }
 }
 
+}  // namespace
+
 void TextTypeJoined(ObjHandle obj) {
   const char separator[2] = {TypeOf(obj), '\0'};
   TextJoined(obj, separator);
 }
+
 void TextRange(ObjHandle obj) { TextJoined(obj, "..."); }
+
 void TextLessOrEqual(ObjHandle obj) { TextJoined(obj, "<="); }
+
 void TextNotEqual(ObjHandle obj) { TextJoined(obj, "<>"); }
+
 void TextGreaterOrEqual(ObjHandle obj) { TextJoined(obj, ">="); }
 
 // A difference is a sum whose later child is a negation: written a-b, not a+-b.
@@ -74,14 +80,20 @@ void TextAdjoint(ObjHandle obj) {
   Put("^*");
 }
 
+namespace {
+
 // The two operands around an infix token.
 void TextInfix(ObjHandle obj, const char* token) {
   TextObj(ChildAt(obj, 0), true);
   Put(token);
   TextObj(ChildAt(obj, 1), true);
 }
+}  // namespace
+
 void TextCrossProduct(ObjHandle obj) { TextInfix(obj, "*#"); }
+
 void TextDotProduct(ObjHandle obj) { TextInfix(obj, "*@"); }
+
 void TextIndex(ObjHandle obj) { TextInfix(obj, "_"); }
 
 void TextCall(ObjHandle obj) {
@@ -110,6 +122,8 @@ void TextMatrix(ObjHandle matrix) {
   }
   if (alone) Put(')');
 }
+
+namespace {
 
 void TextKeyword(ObjHandle obj, const char* keyword) {
   Put(keyword);
@@ -142,6 +156,8 @@ const char* KeywordOf(ObjHandle obj) {
     default: AssertionFailure("UnText");
   }
 }
+
+}  // namespace
 
 void TextKeywordForm(ObjHandle obj) { TextKeyword(obj, KeywordOf(obj)); }
 
@@ -192,33 +208,5 @@ void TextWildcard(ObjHandle obj) {
 void TextQuestion(ObjHandle) { Put('?'); }
 
 void TextDeclaredName(ObjHandle obj) { TextObj(ChildAt(getvardef(obj), 0), false); }
-
-}  // namespace
-
-void RegisterExpressionTexts(OpTable<void(ObjHandle)>& table) {
-  table.Register('+', TextSum);
-  table.Register('-', TextNegation);
-  table.Register("*,/<=>^", TextTypeJoined);
-  table.Register(':', TextRange);
-  table.Register('[', TextLessOrEqual);
-  table.Register('\\', TextNotEqual);
-  table.Register(']', TextGreaterOrEqual);
-  table.Register('!', TextFactorial);
-  table.Register('a', TextAdjoint);
-  table.Register('c', TextCrossProduct);
-  table.Register('d', TextDotProduct);
-  table.Register('_', TextIndex);
-  table.Register(';', TextCall);
-  table.Register('(', TextGrouping);
-  table.Register('m', TextMatrix);
-  table.Register("%$|sxj){pl", TextKeywordForm);
-  table.Register('i', TextInteger);
-  table.Register('r', TextReal);
-  table.Register('n', TextNumberText);
-  table.Register('\'', TextUndeclaredName);
-  table.Register('`', TextWildcard);
-  table.Register('?', TextQuestion);
-  table.Register('v', TextDeclaredName);
-}
 
 }  // namespace zv

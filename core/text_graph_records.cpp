@@ -36,6 +36,8 @@ void WriteGraphChildren(ObjHandle graph) {
   WriteOutlineRecord(graph);
 }
 
+}  // namespace
+
 void TextGraph2D(ObjHandle graph) {
   const GraphFields& g = GraphOf(graph);
   Out().puts("~G");
@@ -60,6 +62,8 @@ void TextGraph3D(ObjHandle graph) {
   Out().printf("%hd %hd ? ?\n", Short(spinning ? g.spin[0] : 0), Short(spinning ? g.spin[1] : 0));
   WriteGraphChildren(graph);
 }
+
+namespace {
 
 void WriteColour(ObjHandle plot) {
   Out().printf("%ld ", static_cast<long>(Hdr(plot).foreground & 0xFFFFFF));
@@ -158,6 +162,8 @@ void WritePlotCache(ObjHandle plot) {
   }
 }
 
+}  // namespace
+
 void TextPlot(ObjHandle plot) {
   Out().putc('~');
   WritePlotNumbers(plot);
@@ -165,14 +171,6 @@ void TextPlot(ObjHandle plot) {
   WriteParenthesizedChildren(plot, FirstChildIndex(plot), ChildCount(plot));
   WriteOutlineRecord(plot);
   if (gTextWithGraphCache) WritePlotCache(plot);
-}
-
-}  // namespace
-
-void RegisterGraphRecordTexts(OpTable<void(ObjHandle)>& table) {
-  table.Register('G', TextGraph2D);
-  table.Register('Z', TextGraph3D);
-  table.Register(kPlotTypes, TextPlot);
 }
 
 }  // namespace zv

@@ -35,13 +35,37 @@ class TextDepth {
   TextDepth& operator=(const TextDepth&) = delete;
 };
 
-OpTable<void(ObjHandle)> MakeTextOps() {
+// The text column of the record-type table.
+struct TextRow {
+  ObjType type;
+  TypeUse use;
+  OpCell<void (*)(ObjHandle)> text;
+};
+constexpr TypeUse Built = TypeUse::kBuilt, Refused = TypeUse::kRefused;
+
+constexpr TextRow kTextRows[] = {
+#define ZV_RECORD_TYPE(type, name, nameId, children, props, first, built, dup, dispose, text, ...) \
+  {type, built, text},
+#include "core/record_types.def"
+#undef ZV_RECORD_TYPE
+};
+
+constexpr bool EveryBuiltTypeWritten() {
+  for (const TextRow& row : kTextRows)
+    if (row.use == TypeUse::kBuilt && !row.text.present) return false;
+  return true;
+}
+static_assert(EveryBuiltTypeWritten(),
+              "a record type that notebooks hold has no text handler in core/record_types.def");
+
+constexpr OpTable<void(ObjHandle)> MakeTextOps() {
   OpTable<void(ObjHandle)> table("UnText");
-  RegisterExpressionTexts(table);
-  RegisterPropositionTexts(table);
-  RegisterGraphRecordTexts(table);
+  for (const TextRow& row : kTextRows)
+    if (row.text.present) table.Register(row.type, row.text.handler);
   return table;
 }
+
+constinit OpTable<void(ObjHandle)> gTextOps = MakeTextOps();
 
 bool ParenthesizedInParent(ObjHandle obj) {
   ObjHandle parent = ParentOf(obj);
@@ -65,10 +89,7 @@ char* EndTextOutput(size_t& length) {
   return text;
 }
 
-OpTable<void(ObjHandle)>& TextOps() {
-  static OpTable<void(ObjHandle)> table = MakeTextOps();
-  return table;
-}
+OpTable<void(ObjHandle)>& TextOps() { return gTextOps; }
 
 void TextObj(ObjHandle obj, bool parens) {
   stream& out = *gTextOut;

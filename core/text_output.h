@@ -44,8 +44,8 @@ void BeginTextOutput();
 // (free it with FreePtr) and its length, and drops the stream. gTextOut becomes null.
 char* EndTextOutput(size_t& length);
 
-// The handlers by type; a type without one stops the program ("UnText"). The owners of record
-// kinds not written here (tables, comments, graphs) may register their own.
+// The handlers by type, from the text column of the record-type table; a type without one stops
+// the program ("UnText").
 OpTable<void(ObjHandle)>& TextOps();
 
 // Writes obj ("?" for null). With `parens` set, obj is put in parentheses when its parent needs
@@ -65,9 +65,43 @@ void WriteChildTexts(ObjHandle container);
 // A 16-bit field of a record, written as the format's "%hd" writes it.
 inline int16_t Short(int32_t value) { return static_cast<int16_t>(value); }
 
-// Registration of the handlers, by the files that hold them.
-void RegisterExpressionTexts(OpTable<void(ObjHandle)>& table);
-void RegisterPropositionTexts(OpTable<void(ObjHandle)>& table);
-void RegisterGraphRecordTexts(OpTable<void(ObjHandle)>& table);
+// The handlers of the record-type table: expressions (text_expressions.cpp), propositions and
+// theories (text_propositions.cpp), graphs and plots (text_graph_records.cpp).
+void TextSum(ObjHandle obj);
+void TextNegation(ObjHandle obj);
+void TextTypeJoined(ObjHandle obj);
+void TextRange(ObjHandle obj);
+void TextLessOrEqual(ObjHandle obj);
+void TextNotEqual(ObjHandle obj);
+void TextGreaterOrEqual(ObjHandle obj);
+void TextFactorial(ObjHandle obj);
+void TextAdjoint(ObjHandle obj);
+void TextCrossProduct(ObjHandle obj);
+void TextDotProduct(ObjHandle obj);
+void TextIndex(ObjHandle obj);
+void TextCall(ObjHandle obj);
+void TextGrouping(ObjHandle obj);
+void TextMatrix(ObjHandle obj);
+void TextKeywordForm(ObjHandle obj);
+void TextInteger(ObjHandle obj);
+void TextReal(ObjHandle obj);
+void TextNumberText(ObjHandle obj);
+void TextUndeclaredName(ObjHandle obj);
+void TextWildcard(ObjHandle obj);
+void TextQuestion(ObjHandle obj);
+void TextDeclaredName(ObjHandle obj);
+void TextAssumption(ObjHandle obj);
+void TextConclusion(ObjHandle obj);
+void TextMainTheory(ObjHandle obj);
+void TextCaseTheory(ObjHandle obj);
+void TextPageBreak(ObjHandle obj);
+void TextDeclaration(ObjHandle obj);
+void TextIndependence(ObjHandle obj);
+void TextRule(ObjHandle obj);
+void TextTable(ObjHandle obj);
+void TextComment(ObjHandle obj);
+void TextGraph2D(ObjHandle obj);
+void TextGraph3D(ObjHandle obj);
+void TextPlot(ObjHandle obj);
 
 }  // namespace zv

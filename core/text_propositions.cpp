@@ -35,6 +35,8 @@ void WriteStatementRecord(ObjHandle statement) {
   if (StatementFlags(statement) & kStatementDefinition) Out().puts("~d");
 }
 
+}  // namespace
+
 void TextAssumption(ObjHandle statement) { WriteStatementRecord(statement); }
 
 // A conclusion is stored as an assumption record; the step history that follows makes it a
@@ -60,10 +62,14 @@ void TextPageBreak(ObjHandle prop) {
   WriteOutlineRecord(prop);
 }
 
+namespace {
+
 // A letter of `letters` by a choice's value; the first letter for a value outside them.
 char LetterFor(const char* letters, int size, int32_t value) {
   return value >= 0 && value < size ? letters[value] : letters[0];
 }
+
+}  // namespace
 
 void TextDeclaration(ObjHandle decl) {
   constexpr char kKindLetters[] = "-cvmdf";
@@ -113,6 +119,8 @@ void TextTable(ObjHandle table) {
   TextObj(ChildAt(table, 0), false);
   WriteOutlineRecord(table);
 }
+
+namespace {
 
 // ---- Dependency records
 
@@ -168,24 +176,11 @@ void WriteContingencyRecords(ObjHandle container, ObjHandle root) {
   }
 }
 
+}  // namespace
+
 void TextMainTheory(ObjHandle root) {
   WriteChildTexts(root);
   WriteContingencyRecords(root, root);
-}
-
-}  // namespace
-
-void RegisterPropositionTexts(OpTable<void(ObjHandle)>& table) {
-  table.Register('A', TextAssumption);
-  table.Register('C', TextConclusion);
-  table.Register('M', TextMainTheory);
-  table.Register('T', TextCaseTheory);
-  table.Register('B', TextPageBreak);
-  table.Register('V', TextDeclaration);
-  table.Register('I', TextIndependence);
-  table.Register('H', TextRule);
-  table.Register('N', TextTable);
-  table.Register('Q', TextComment);
 }
 
 }  // namespace zv

@@ -16,7 +16,6 @@
 #include "core/text_output.h"
 #include "core/view_services.h"
 #include "fuzz/fuzz_host.h"
-#include "graphs/graph_record_ops.h"
 
 namespace {
 
@@ -31,7 +30,6 @@ bool Prepare() {
   zv::InitErrors(false);
   zv::SetHost(&host);
   zv::InstallViewServices(&typing);
-  zv::RegisterGraphRecordOps();
   return true;
 }
 

@@ -1,17 +1,15 @@
-// Copying and freeing graph and plot records: each copy gets its own settings block (graphs,
-// payload word 1) or data block (plots, payload word 0); a grid plot's copy starts with an empty
-// curve cache. Also the motion state that a freed graph must leave.
+// The motion state of graphs (the graph being animated, the 3D graph being spun), which a freed
+// graph must leave. Copying and freeing graph and plot records is the core's
+// (core/graph_records.h).
 #pragma once
 
+#include "core/graph_records.h"
 #include "core/objects.h"
 
 namespace zv {
 
-constexpr int kGraphSettingsWord = 1;
-constexpr int kPlotDataWord = 0;  // for a grid plot: its curve cache
-
-// Registers the Dup and Dispose handlers of 'G', 'Z' and the plots; called at engine start.
-void RegisterGraphRecordOps();
+// Makes freeing a graph stop spinning and animation; called at start-up.
+void InstallGraphMotionHook();
 
 // The graph being animated and the 3D graph being spun (null when none).
 extern ObjHandle gAnimatingGraph;
@@ -20,10 +18,5 @@ extern ObjHandle gSpinningGraph;
 void StopGraphMotion();
 // Discards the animation frames when they belong to graph.
 void DropAnimationFrames(ObjHandle graph);
-
-// A grid plot's curve cache: a block of curve handles. Clearing empties a copied cache without
-// freeing the curves (they belong to the source); freeing frees the curves and the cache.
-void ClearGridCache(ObjHandle plot);
-void FreeGridCache(ObjHandle plot);
 
 }  // namespace zv

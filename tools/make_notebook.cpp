@@ -22,7 +22,6 @@
 #include "core/text_output.h"
 #include "derive/engine_startup.h"
 #include "exprtext/expr_text.h"
-#include "graphs/graph_record_ops.h"
 #include "ports/display.h"
 #include "ports/fonts.h"
 #include "ports/port.h"
@@ -97,8 +96,6 @@ int ReadAndWrite(const char* in, const char* out) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   zv::InitDisplayColors();
   zv::InstallNotebookViewServices();
-  // Graphs and plots are copied and freed with their settings and cached data.
-  zv::RegisterGraphRecordOps();
   zv::NotebookView* view = nullptr;
   int failure = zv::RunGuarded([&] {
     view = zv::OpenNotebookFile(in, true);

@@ -425,7 +425,7 @@ void CreateMainFrame() {
 
 bool StartEngineModules() {
   if (!StartEngine(true)) return false;
-  RegisterGraphRecordOps();
+  InstallGraphMotionHook();
   StartDeriveModule();
   UndoReset();
   return true;

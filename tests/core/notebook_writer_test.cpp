@@ -23,10 +23,6 @@ namespace {
 
 class NotebookWriterTest : public NotebookTest {
  protected:
-  void SetUp() override {
-    NotebookTest::SetUp();
-    DisposeOps().Register(kPlotTypes, DisposeProp);
-  }
   void TearDown() override {
     ResetTestNames();
     NotebookTest::TearDown();

@@ -228,7 +228,6 @@ TEST_F(TextOperationTest, UnplacedSourceIsReportedAndKeepsTheRecordWhole) {
 // Graphs are written with their box, settings, range children and plots; plots with their
 // choices and colour. The record's numbers count toward the line length.
 TEST_F(TextOperationTest, GraphRecordsCarryBoxChildrenAndPlots) {
-  DisposeOps().Register("GL", DisposeProp);
   ObjHandle graph = NewGraphRecord('G');
   GraphOf(graph).box = Zone{10, 20, 310, 220, 0, 0};
   DisposeObj(TakeChild(graph, 71));

@@ -16,7 +16,7 @@ class GraphRecordOpsTest : public test::ObjectTest {
  protected:
   void SetUp() override {
     ObjectTest::SetUp();
-    RegisterGraphRecordOps();
+    InstallGraphMotionHook();
   }
   static ObjHandle NewBlock(int value) {
     ObjHandle block = AllocObjHandle(sizeof(int));

@@ -41,6 +41,8 @@ bool IsWholeTextRun(const SelEntry& entry) {
   return RangeStart(entry.range, length) == 0 && RangeEnd(entry.range, length) == length;
 }
 
+}  // namespace
+
 void KeyGeneric(ObjHandle, const SelEntry& entry) {
   if (IsDeletionCode(Code())) return DeleteToSlot(entry);
   KeyInsert(entry);
@@ -56,6 +58,8 @@ void KeyTermList(ObjHandle, const SelEntry& entry) {
   if (IsDeletionCode(Code())) return DeleteTermRun(entry);
   KeyInsert(entry);
 }
+
+namespace {
 
 // A name followed by an opening bracket: a declared function is applied to a parenthesised
 // slot; a template name becomes its template.
@@ -83,6 +87,8 @@ bool NameBeforeBracket(const SelEntry& entry) {
   return true;
 }
 
+}  // namespace
+
 void KeyName(ObjHandle name, const SelEntry& entry) {
   int code = Code();
   if (IsLetterCode(code)) {
@@ -103,6 +109,8 @@ void KeyName(ObjHandle name, const SelEntry& entry) {
   if ((code == '(' || code == '[' || code == '{') && NameBeforeBracket(entry)) return;
   KeyInsert(entry);
 }
+
+namespace {
 
 // The characters a number text takes: digits, one point, and after the first character an
 // exponent mark and its sign. True when the key was typed into the text.
@@ -137,6 +145,8 @@ void KeyTableCell(ObjHandle table, ObjHandle number, const SelEntry& entry, int 
   }
   if (!TableCellKey(entry, code)) Select_Nowin(number, entry.range);
 }
+
+}  // namespace
 
 void KeyNumber(ObjHandle number, const SelEntry& entry) {
   int code = Code();
@@ -239,24 +249,6 @@ void KeyUnknown(ObjHandle, const SelEntry& entry) {
   Reselect(entry);
 }
 
-KeyTable BuildKeyTable() {
-  KeyTable table("UnKey", KeyUnknown);
-  table.Register("!#$%&()-/:;<=>[\\]^_acdfjlpsx{|", KeyGeneric);
-  table.Register("*+,", KeyTermList);
-  table.Register('m', KeyMatrix);
-  table.Register('?', KeyQuestion);
-  table.Register('\'', KeyName);
-  table.Register('`', KeyWildcard);
-  table.Register('n', KeyNumber);
-  table.Register('i', KeyInteger);
-  table.Register('r', KeyReal);
-  table.Register('v', KeyVariable);
-  table.Register("ABCDFGHILMNOPQRSTVXYZ", KeyProposition);
-  return table;
-}
-
-}  // namespace
-
 namespace {
 
 // The slot is the parenthesised denominator of a quotient whose numerator is a parenthesised
@@ -276,11 +268,6 @@ bool IsEmptyDerivativeDenominator(ObjHandle slot) {
 }  // namespace
 
 bool IsDeletionCode(int code) { return code == kCmdDelete || code == kCmdClear || code == kCmdCut; }
-
-KeyTable& KeyOps() {
-  static KeyTable table = BuildKeyTable();
-  return table;
-}
 
 void KeyObj(const SelEntry& entry) {
   if (!IsLiveEntry(entry) || !IsObjTypeChar(static_cast<unsigned char>(TypeOf(entry.obj)))) return;

@@ -20,7 +20,21 @@ KeyTable& KeyOps();
 void KeyObj(const SelEntry& entry);
 
 void KeyInsert(const SelEntry& entry);
+
+// The handlers of the record-type table.
+void KeyGeneric(ObjHandle obj, const SelEntry& entry);
+void KeyTermList(ObjHandle list, const SelEntry& entry);
+void KeyMatrix(ObjHandle matrix, const SelEntry& entry);
 void KeyQuestion(ObjHandle slot, const SelEntry& entry);
+void KeyName(ObjHandle name, const SelEntry& entry);
+void KeyWildcard(ObjHandle wildcard, const SelEntry& entry);
+void KeyNumber(ObjHandle number, const SelEntry& entry);
+void KeyInteger(ObjHandle number, const SelEntry& entry);
+void KeyReal(ObjHandle number, const SelEntry& entry);
+void KeyVariable(ObjHandle variable, const SelEntry& entry);
+void KeyProposition(ObjHandle prop, const SelEntry& entry);
+// A type the editor cannot edit: a beep, and the selection stays.
+void KeyUnknown(ObjHandle obj, const SelEntry& entry);
 
 // Whether the current key code is one of the deletion codes (Delete, Clear, Cut).
 bool IsDeletionCode(int code);

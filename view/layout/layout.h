@@ -20,10 +20,12 @@ class RangeIter;
 
 // The Size and Draw tables. A Size handler leaves the box in the result registers; a Draw handler
 // paints with drawBox holding the object's absolute box. Entries without a handler stop the
-// program ("UnSize").
+// program ("UnSize", "UnDraw").
 using LayoutHandler = void (*)(ObjHandle);
 OpTable<void(ObjHandle)>& SizeOps();
 OpTable<void(ObjHandle)>& DrawOps();
+// Whether the type has Size and Draw handlers of its own.
+bool HasLayoutHandlers(ObjType type);
 
 // Computes obj's box at the current size and bracket levels and leaves it in the result
 // registers (brackets included when the parent brackets obj); the stored box gets left = top = 0

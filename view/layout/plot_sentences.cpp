@@ -144,14 +144,10 @@ PlotSentences SentencesOf(ObjHandle plot) {
   return out;
 }
 
-void SizePlotStatement(ObjHandle plot) { SizeSentences(plot, SentencesOf(plot).All()); }
-void DrawPlotStatement(ObjHandle plot) { DrawSentences(plot, SentencesOf(plot).All()); }
-
 }  // namespace
 
-void RegisterPlotSentenceLayout() {
-  SizeOps().Register(kPlotTypes, SizePlotStatement);
-  DrawOps().Register(kPlotTypes, DrawPlotStatement);
-}
+void SizePlotStatement(ObjHandle plot) { SizeSentences(plot, SentencesOf(plot).All()); }
+
+void DrawPlotStatement(ObjHandle plot) { DrawSentences(plot, SentencesOf(plot).All()); }
 
 }  // namespace zv

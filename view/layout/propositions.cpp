@@ -57,6 +57,8 @@ void ResetColours() {
 
 // ---- Theories ----
 
+}  // namespace
+
 void SizeMainTheory(ObjHandle theory) {
   Zone zone;
   LayoutOutline(theory, zone);
@@ -103,6 +105,8 @@ void DrawCaseTheory(ObjHandle theory) {
   DrawPropMarks(theory);
 }
 
+namespace {
+
 // ---- Statements ----
 
 bool IsConclusion(ObjHandle statement) { return TypeOf(statement) == 'C'; }
@@ -112,6 +116,8 @@ int32_t ErrorOf(ObjHandle statement) {
 
 // The width of the error message column of a conclusion.
 int32_t ErrorColumnWidth() { return kErrorColumnLevelSizes * Layout().levelSize[kScriptLevel]; }
+
+}  // namespace
 
 void SizeStatement(ObjHandle statement) {
   ObjHandle expr = ChildCount(statement) > 0 ? ChildAt(statement, 0) : kNoObj;
@@ -135,6 +141,8 @@ void SizeStatement(ObjHandle statement) {
   SetBoxResult(w, h, boxAxis);
 }
 
+namespace {
+
 const IconIds& StatementIcons(ObjHandle statement) {
   const bool working = (StatementFlags(statement) & kStatementDefinition) != 0;
   if (IsConclusion(statement)) return working ? kWorkingConclusionIcons : kConclusionIcons;
@@ -153,6 +161,8 @@ void DrawErrorMessage(int32_t error, const Zone& box) {
   zone.left = std::max(box.left, box.right - ErrorColumnWidth());
   DrawTextInZone(*Port(), text, Layout().style.fonts[kItalicFonts][kScriptLevel], zone);
 }
+
+}  // namespace
 
 void DrawStatement(ObjHandle statement) {
   const LayoutContext& c = Layout();
@@ -181,7 +191,11 @@ void DrawStatement(ObjHandle statement) {
   }
 }
 
+namespace {
+
 // ---- Page breaks and the boxes of other records ----
+
+}  // namespace
 
 void SizePageBreak(ObjHandle) {
   const LayoutContext& c = Layout();
@@ -197,9 +211,13 @@ void DrawPageBreak(ObjHandle page) {
   Port()->frameZone(box, c.lineWidth, kWhiteColour, kSolidPattern, kCopyMode);
 }
 
+namespace {
+
 int32_t RoundedWidth(int32_t width) {
   return (width + 3 + kTableRounding - 1) / kTableRounding * kTableRounding;
 }
+
+}  // namespace
 
 void SizeScaffold(ObjHandle) {
   const LayoutContext& c = Layout();
@@ -216,21 +234,6 @@ void DrawScaffold(ObjHandle obj) {
   frame.left += c.iconSize + c.quarterUnit;
   Port()->frameZone(frame, c.lineWidth, kBlackColour, kDottedPattern, kCopyMode);
   DrawPropMarks(obj);
-}
-
-}  // namespace
-
-void RegisterRowLayout() {
-  SizeOps().Register('M', SizeMainTheory);
-  DrawOps().Register('M', DrawMainTheory);
-  SizeOps().Register('T', SizeCaseTheory);
-  DrawOps().Register('T', DrawCaseTheory);
-  SizeOps().Register("AC", SizeStatement);
-  DrawOps().Register("AC", DrawStatement);
-  SizeOps().Register('B', SizePageBreak);
-  DrawOps().Register('B', DrawPageBreak);
-  SizeOps().Register("GZQ", SizeScaffold);
-  DrawOps().Register("GZQ", DrawScaffold);
 }
 
 Zone IconRect(int32_t x, int32_t y) {

@@ -20,8 +20,18 @@ inline constexpr IconIds kCaseTheoryIcons{8218, 8217, 13904};
 inline constexpr IconIds kCommentIcons{8222, 8221, 13936};
 inline constexpr IconIds kPageBreakIcons{8224, 8223, 13952};
 
-// Registers the row handlers in the Size and Draw tables.
-void RegisterRowLayout();
+// The Size and Draw handlers of the theories, statements and page breaks, and the scaffold box
+// of graphs and comments.
+void SizeMainTheory(ObjHandle obj);
+void DrawMainTheory(ObjHandle obj);
+void SizeCaseTheory(ObjHandle obj);
+void DrawCaseTheory(ObjHandle obj);
+void SizeStatement(ObjHandle obj);
+void DrawStatement(ObjHandle obj);
+void SizePageBreak(ObjHandle obj);
+void DrawPageBreak(ObjHandle obj);
+void SizeScaffold(ObjHandle obj);
+void DrawScaffold(ObjHandle obj);
 
 // The icon square at (x, y).
 Zone IconRect(int32_t x, int32_t y);

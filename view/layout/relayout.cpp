@@ -11,12 +11,7 @@
 #include "ports/port.h"
 #include "view/layout/layout.h"
 #include "view/layout/math_style.h"
-#include "view/layout/propositions.h"
-#include "view/layout/sentence_props.h"
-#include "view/layout/table_layout.h"
-#include "view/select/click.h"
 #include "view/select/highlight.h"
-#include "view/select/hover.h"
 
 namespace zv {
 namespace {
@@ -218,12 +213,6 @@ void NotebookViewServices::ZoomRowRect(ObjHandle obj, int) { zv::InvalObj(obj); 
 
 void InstallNotebookViewServices() {
   static NotebookViewServices services;
-  RegisterRowLayout();
-  RegisterSentenceLayout();
-  RegisterTableLayout();
-  RegisterPlotSentenceLayout();
-  RegisterClickOps();
-  RegisterCursorOps();
   InstallViewServices(&services);
 }
 

@@ -68,6 +68,8 @@ void TemplateText(int id, char (&text)[kMaxTemplate + 1]) {
   std::snprintf(text, sizeof text, "%s", source ? source : "");
 }
 
+}  // namespace
+
 void SizeSentenceProp(ObjHandle prop) {
   const PropSentence s = SentenceOf(prop);
   SizeSentences(prop, std::span<const PropSentence>(&s, 1));
@@ -77,6 +79,8 @@ void DrawSentenceProp(ObjHandle prop) {
   const PropSentence s = SentenceOf(prop);
   DrawSentences(prop, std::span<const PropSentence>(&s, 1));
 }
+
+namespace {
 
 void DrawPopupChoice(const PopupChoice& choice, const Zone& at) {
   LayoutContext& c = Layout();
@@ -208,13 +212,6 @@ void DrawSentences(ObjHandle prop, std::span<const PropSentence> sentences) {
   for (size_t i = 0; i < sentences.size(); ++i)
     DrawSentenceLines(laid[i].text, sentences[i].lines, laid[i].table, sentences[i].Args());
   DrawPropMarks(prop);
-}
-
-void RegisterSentenceLayout() {
-  for (const SentenceKind& kind : kSentenceKinds) {
-    SizeOps().Register(kind.type, SizeSentenceProp);
-    DrawOps().Register(kind.type, DrawSentenceProp);
-  }
 }
 
 int32_t SentenceLineWidth(ObjHandle prop) {

@@ -12,10 +12,12 @@
 
 namespace zv {
 
-// Registers the Size and Draw handlers of 'V', 'I' and 'H'.
-void RegisterSentenceLayout();
-// Registers those of the plot statements 'L', 'D', 'O', 'S', 'F', 'R', 'X' and 'Y'.
-void RegisterPlotSentenceLayout();
+// The Size and Draw handlers of 'V', 'I' and 'H'.
+void SizeSentenceProp(ObjHandle prop);
+void DrawSentenceProp(ObjHandle prop);
+// Those of the plot statements 'L', 'D', 'O', 'S', 'F', 'R', 'X' and 'Y'.
+void SizePlotStatement(ObjHandle plot);
+void DrawPlotStatement(ObjHandle plot);
 // The width a proposition's sentence may take: inside a graph the graph's width less an icon
 // and half a unit; elsewhere 0 (27 times the text scale).
 int32_t SentenceLineWidth(ObjHandle prop);

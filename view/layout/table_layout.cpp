@@ -103,6 +103,8 @@ int32_t BodyWidth(ObjHandle table) {
   return std::max({cells, header, MetricOf(table, kTitleWidth)});
 }
 
+}  // namespace
+
 void SizeTableProp(ObjHandle table) {
   const LayoutContext& c = Layout();
   TitleSentence title = TitleOf(table);
@@ -137,6 +139,8 @@ void SizeTableProp(ObjHandle table) {
   const int32_t height = CellsTop(table) + data.count * TableRowHeight() + c.halfUnit;
   SetBoxResult(BodyWidth(table), height, sentence.axis);
 }
+
+namespace {
 
 // ---- Drawing ----
 
@@ -265,6 +269,8 @@ void DrawTableCells(ObjHandle table) {
   }
 }
 
+}  // namespace
+
 void DrawTableProp(ObjHandle table) {
   if (!(Hdr(table).flags & kObjSizeValid)) return;
   const LayoutContext& c = Layout();
@@ -300,8 +306,6 @@ void DrawTableProp(ObjHandle table) {
   if (editor && TableOf(table).editIndex != kTableNoEdit && !(Hdr(editor).flags & kObjHidden))
     DrawObj(editor);
 }
-
-}  // namespace
 
 int32_t TableRowHeight() { return TextUnit() + TextUnit() / 4; }
 
@@ -356,11 +360,6 @@ Zone TableButtonBox(ObjHandle table, int button) {
   const int32_t left = Layout().halfUnit + width * button / 4;
   const int32_t top = MetricOf(table, kButtonTop) + Layout().quarterUnit;
   return Zone{left, top, Layout().halfUnit + width * (button + 1) / 4, top + ButtonRowHeight(), 0, 0};
-}
-
-void RegisterTableLayout() {
-  SizeOps().Register('N', SizeTableProp);
-  DrawOps().Register('N', DrawTableProp);
 }
 
 }  // namespace zv

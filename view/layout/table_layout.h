@@ -13,8 +13,9 @@
 
 namespace zv {
 
-// Registers the Size and Draw handlers of 'N'.
-void RegisterTableLayout();
+// The Size and Draw handlers of 'N'.
+void SizeTableProp(ObjHandle table);
+void DrawTableProp(ObjHandle table);
 
 // Boxes relative to the table's origin, from the metrics of its last layout: a header field
 // (kTableEditStart .. kTableEditIncrement) or a cell index (2k, 2k + 1 for the parts of a

@@ -57,6 +57,8 @@ int32_t CaretXText(const char* text, ObjHandle obj, int i) {
   return MeasureRun(Level(obj), kTextFontSet, text, i);
 }
 
+}  // namespace
+
 void ClickOperator(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   for (int i = FirstChildIndex(obj); i < ChildCount(obj); ++i) {
     const ObjHandle child = ChildAt(obj, i);
@@ -82,22 +84,30 @@ void ClickTermList(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   ClickTextGrid(Layout().drawBox.left, ChildCount(obj), obj, a, p, out, CaretXTerms, true);
 }
 
+namespace {
+
 void ClickLeaf(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out, int n, CaretXFn caretX) {
   ClickTextGrid(Layout().drawBox.left, n, obj, a, p, out, caretX, false);
 }
 
+}  // namespace
+
 void ClickTypedName(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   ClickLeaf(obj, a, p, out, static_cast<int>(strnlen(TextPayload(obj), kObjTextSize)), CaretXName);
 }
+
 void ClickNumber(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   ClickLeaf(obj, a, p, out, static_cast<int>(strnlen(TextPayload(obj), kObjTextSize)), CaretXNumber);
 }
+
 void ClickVariable(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   ClickLeaf(obj, a, p, out, kRegisterPositions, CaretXVariable);
 }
+
 void ClickInteger(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   ClickLeaf(obj, a, p, out, kRegisterPositions, CaretXInteger);
 }
+
 void ClickReal(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   ClickLeaf(obj, a, p, out, kRegisterPositions, CaretXReal);
 }
@@ -146,8 +156,6 @@ void ClickMatrix(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   SetSelEntryCells(out, obj, firstRow, firstCol, endRow, endCol);
 }
 
-}  // namespace
-
 ClickKeys& CurrentClickKeys() {
   static ClickKeys keys;
   return keys;
@@ -161,12 +169,6 @@ oWidget*& ClickPort() {
 // A record of a type the view cannot handle: the click selects nothing (debug builds stop).
 void ClickUnhandled(ObjHandle, ZonePoint, ZonePoint, SelEntry&) {
   assert(false && "UnClick");
-}
-
-OpTable<void(ObjHandle, ZonePoint, ZonePoint, SelEntry&)>& ClickOps() {
-  static OpTable<void(ObjHandle, ZonePoint, ZonePoint, SelEntry&)> table("UnClick",
-                                                                          ClickUnhandled);
-  return table;
 }
 
 bool HasClickHandler(ObjType type) {
@@ -287,23 +289,6 @@ void ClickTextGrid(int32_t left, int n, ObjHandle obj, ZonePoint a, ZonePoint p,
   }
   if (CurrentClickKeys().doubleClick) SetSelEntry(out, obj, kRangeWhole);
   else SetSelEntryRun(out, obj, start, std::max(start, end));
-}
-
-void RegisterClickOps() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
-  auto& table = ClickOps();
-  table.Register("!#$%()/:;<=>[\\]^_acdfjlpsx{|?`,", ClickOperator);
-  table.Register('-', ClickNegation);
-  table.Register("+*", ClickTermList);
-  table.Register('\'', ClickTypedName);
-  table.Register('n', ClickNumber);
-  table.Register('v', ClickVariable);
-  table.Register('i', ClickInteger);
-  table.Register('r', ClickReal);
-  table.Register('m', ClickMatrix);
-  RegisterPropositionClickOps();
 }
 
 }  // namespace zv

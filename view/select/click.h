@@ -79,9 +79,26 @@ bool ClickPopupChoice(PopupChoice& popup, ZonePoint point, bool& changed, int on
 // inside, finish(obj, port) runs. Nothing runs on a release outside.
 void TrackDrag(const Zone& zone, oWidget& port, const std::function<void(ObjHandle, oWidget&)>& finish, ObjHandle obj);
 
-// Registers the handlers of every type (once); the propositions' handlers are registered by
-// RegisterPropositionClickOps (click_props.cpp).
-void RegisterClickOps();
-void RegisterPropositionClickOps();
+// The handlers of the record-type table: expressions (here) and propositions (click_props.cpp).
+void ClickUnhandled(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
+void ClickOperator(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
+void ClickNegation(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
+void ClickTermList(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
+void ClickTypedName(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
+void ClickNumber(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
+void ClickVariable(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
+void ClickInteger(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
+void ClickReal(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
+void ClickMatrix(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
+void ClickStatement(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
+void ClickPageBreak(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
+void ClickTheory(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
+void ClickCommentProp(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
+void ClickTable(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
+void ClickGraph(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
+void ClickDeclaration(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
+void ClickIndependence(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
+void ClickRule(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
+void ClickPlot(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
 
 }  // namespace zv

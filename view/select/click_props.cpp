@@ -78,6 +78,8 @@ bool IsConclusionToRecompute(ObjHandle c) {
   return TypeOf(c) == 'C' && (HasStatementFlag(c, kStatementDirty) || StatementError(c) == kErrSavedWithError);
 }
 
+}  // namespace
+
 void ClickStatement(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   const Zone b = Layout().drawBox;
   const LayoutContext& c = Layout();
@@ -123,6 +125,8 @@ void ClickCommentProp(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   if (SideEffectsAllowed()) Comments().ClickInComment(obj, a);
 }
 
+namespace {
+
 bool InsideZone(const Zone& zone, ZonePoint point) {
   return point.x >= zone.left && point.x < zone.right && point.y >= zone.top && point.y < zone.bottom;
 }
@@ -158,6 +162,8 @@ bool ClickTableControl(ObjHandle table, const Zone& zone, ZonePoint a, const std
   return true;
 }
 
+}  // namespace
+
 // The expand box shows or hides the cells; in the shown body the buttons run their actions
 // and a header field or cell opens the cell editor over it with its text selected; elsewhere
 // a click selects what was tabulated, or the table.
@@ -189,6 +195,8 @@ void ClickGraph(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   if (a.x < b.left + icon && a.y < b.top + icon) ClickPropIcon(obj, a, p, out, true);
 }
 
+namespace {
+
 bool MeansBuiltin(int id) { return id != 0 && id != -1 && id != kNoBuiltinMeaning; }
 
 // A declaration of '?' that is given a built-in meaning takes the built-in's name.
@@ -202,6 +210,8 @@ void NameAfterBuiltin(ObjHandle decl, int builtinId) {
   SetChild(ParentOf(name), IndexInParent(name), named.release());
   LayoutDeclaration(decl);
 }
+
+}  // namespace
 
 void ClickDeclaration(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   const int children[] = {0, -1};
@@ -262,8 +272,6 @@ void ClickPlot(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   ClickPropIcon(obj, a, p, out, true);
 }
 
-}  // namespace
-
 void ClickPropIcon(ObjHandle prop, ZonePoint a, ZonePoint p, SelEntry& out, bool always) {
   SetSelEntry(out, kNoObj, kRangeWhole);
   const int32_t iconRight = Layout().drawBox.left + Layout().iconSize;
@@ -304,20 +312,6 @@ bool ClickPopupChoice(PopupChoice& popup, ZonePoint point, bool& changed, int on
   }
   changed = result == 2;
   return true;
-}
-
-void RegisterPropositionClickOps() {
-  auto& table = ClickOps();
-  table.Register("AC", ClickStatement);
-  table.Register('B', ClickPageBreak);
-  table.Register("MT", ClickTheory);
-  table.Register('Q', ClickCommentProp);
-  table.Register('N', ClickTable);
-  table.Register("GZ", ClickGraph);
-  table.Register('V', ClickDeclaration);
-  table.Register('I', ClickIndependence);
-  table.Register('H', ClickRule);
-  table.Register("LXRSYFODP", ClickPlot);
 }
 
 }  // namespace zv

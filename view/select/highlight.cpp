@@ -1,6 +1,7 @@
 #include "view/select/highlight.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <map>
 #include <string>
@@ -121,6 +122,10 @@ Zone MatrixRect(ObjHandle matrix, const Zone& b, const SelRange& range) {
               0};
 }
 
+bool IsPartial(const SelRange& range) {
+  return range.kind == RangeKind::kRun || range.kind == RangeKind::kBlock;
+}
+
 // A row with the rows of its outline block that are shown.
 Zone RowRect(ObjHandle prop, const Zone& b) {
   Zone rect = b;
@@ -153,41 +158,63 @@ void InvalidateSelection(NotebookView* view) {
 
 }  // namespace
 
-bool HiliteObj(ObjHandle obj, const SelRange& range, Zone& rect) {
-  GetAbsBox(obj);
+bool HiliteUnhandled(ObjHandle, const SelRange&, Zone&) {
+  assert(!"UnHilite");
+  return false;
+}
+
+bool HiliteRow(ObjHandle obj, const SelRange&, Zone& rect) {
+  rect = RowRect(obj, Layout().drawBox);
+  return true;
+}
+
+bool HiliteTerms(ObjHandle obj, const SelRange& range, Zone& rect) {
   const Zone b = Layout().drawBox;
-  if (b.right < b.left) return false;
-  const ObjType type = TypeOf(obj);
-  if (IsStructuralObj(obj)) {
-    rect = RowRect(obj, b);
-    return true;
-  }
-  if (!IsObjTypeChar(static_cast<unsigned char>(type))) return false;
-  const bool partial = range.kind == RangeKind::kRun || range.kind == RangeKind::kBlock;
-  if (!partial) {
+  rect = IsPartial(range) ? RunRect(obj, b, range, CaretXTerms, ChildCount(obj))
+                          : HiliteBox(obj, b, range.kind);
+  return true;
+}
+
+bool HiliteMatrix(ObjHandle obj, const SelRange& range, Zone& rect) {
+  const Zone b = Layout().drawBox;
+  rect = IsPartial(range) ? MatrixRect(obj, b, range) : HiliteBox(obj, b, range.kind);
+  return true;
+}
+
+bool HiliteSlot(ObjHandle obj, const SelRange& range, Zone& rect) {
+  const Zone b = Layout().drawBox;
+  if (!IsPartial(range)) {
     rect = HiliteBox(obj, b, range.kind);
     return true;
   }
-  switch (type) {
-    case '+':
-    case '*':
-      rect = RunRect(obj, b, range, CaretXTerms, ChildCount(obj));
-      return true;
-    case 'm':
-      rect = MatrixRect(obj, b, range);
-      return true;
-    case '?':
-      rect = b;
-      rect.left = rect.right = (b.left + b.right) / 2;
-      return true;
-    default:
-      if (TakesRuns(obj)) {
-        rect = RunRect(obj, b, range, CaretXText, RangeLength(obj));
-      } else {
-        rect = HiliteBox(obj, b, RangeKind::kWhole);
-      }
-      return true;
+  rect = b;
+  rect.left = rect.right = (b.left + b.right) / 2;
+  return true;
+}
+
+bool HiliteExpression(ObjHandle obj, const SelRange& range, Zone& rect) {
+  const Zone b = Layout().drawBox;
+  if (!IsPartial(range)) {
+    rect = HiliteBox(obj, b, range.kind);
+  } else if (TakesRuns(obj)) {
+    rect = RunRect(obj, b, range, CaretXText, RangeLength(obj));
+  } else {
+    rect = HiliteBox(obj, b, RangeKind::kWhole);
   }
+  return true;
+}
+
+bool HiliteObj(ObjHandle obj, const SelRange& range, Zone& rect) {
+  GetAbsBox(obj);
+  const Zone& b = Layout().drawBox;
+  if (b.right < b.left) return false;
+  if (!IsObjTypeChar(static_cast<unsigned char>(TypeOf(obj)))) return false;
+  return HiliteOps()(obj, range, rect);
+}
+
+bool HasHiliteHandler(ObjType type) {
+  const auto handler = HiliteOps().Find(type);
+  return handler != nullptr && handler != HiliteUnhandled;
 }
 
 bool HiliteSelEntry(const SelEntry& entry, HiliteRect& rect) {

@@ -10,6 +10,7 @@
 
 #include "base/zone.h"
 #include "core/objects.h"
+#include "core/op_tables.h"
 #include "core/selection.h"
 
 namespace zv {
@@ -21,6 +22,20 @@ class Region;
 // The absolute rectangle that shows (obj, range). False (nothing to show) for a record the
 // view cannot highlight, or whose box is not laid out.
 bool HiliteObj(ObjHandle obj, const SelRange& range, Zone& rect);
+
+// The rectangle of each type, drawBox holding the object's absolute box; a type without a
+// handler of its own shows nothing (debug builds stop on it).
+OpTable<bool(ObjHandle, const SelRange&, Zone&)>& HiliteOps();
+bool HasHiliteHandler(ObjType type);
+bool HiliteUnhandled(ObjHandle obj, const SelRange& range, Zone& rect);
+// A row with the shown rows of its outline block.
+bool HiliteRow(ObjHandle obj, const SelRange& range, Zone& rect);
+// Runs of terms, blocks of matrix cells, the caret in the middle of an empty slot.
+bool HiliteTerms(ObjHandle obj, const SelRange& range, Zone& rect);
+bool HiliteMatrix(ObjHandle obj, const SelRange& range, Zone& rect);
+bool HiliteSlot(ObjHandle obj, const SelRange& range, Zone& rect);
+// Other expressions: runs of characters in a leaf, else the whole box.
+bool HiliteExpression(ObjHandle obj, const SelRange& range, Zone& rect);
 
 // One rectangle of the overlay: a solid block, or a caret (a one-pixel bar that blinks).
 struct HiliteRect {

@@ -2,7 +2,6 @@
 
 #include <cassert>
 #include <cstring>
-#include <iterator>
 #include <string>
 
 #include "core/current_document.h"
@@ -75,6 +74,8 @@ bool DeclaredNameHelp(ObjHandle name, int& help) {
   return true;
 }
 
+}  // namespace
+
 void CursorName(ObjHandle name, ZonePoint, HoverAnswer& answer) {
   if (DeclaredNameHelp(name, answer.help)) return;
   const ObjHandle parent = ParentOf(name);
@@ -99,6 +100,8 @@ void CursorMatrix(ObjHandle m, ZonePoint, HoverAnswer& answer) {
   answer.help = parent && TypeOf(parent) == '{' ? 359 : 363;
 }
 
+namespace {
+
 // The icon of a proposition, beside its axis.
 void CursorPropIcon(ZonePoint point, HoverAnswer& answer) {
   const Zone& b = Layout().drawBox;
@@ -113,6 +116,8 @@ void CursorPropIcon(ZonePoint point, HoverAnswer& answer) {
 }
 
 bool IsWorking(ObjHandle statement) { return (StatementFlags(statement) & kStatementDefinition) != 0; }
+
+}  // namespace
 
 void CursorAssumption(ObjHandle obj, ZonePoint point, HoverAnswer& answer) {
   answer.help = IsWorking(obj) ? kHelpWorkingStatement : 376;
@@ -135,50 +140,16 @@ void CursorDeclaration(ObjHandle obj, ZonePoint point, HoverAnswer& answer) {
   CursorPropIcon(point, answer);
 }
 
-// Help ids of the types whose answer is one id, and of the propositions with an icon.
-struct TypeHelp {
-  const char* types;
-  int help;
-};
-constexpr TypeHelp kPlainHelp[] = {
-    {"!#$%(*/:^_acdp|,f", kHelpExpression},
-    {"=", 351},
-    {"<>[\\]", 352},
-    {"+", 353},
-    {"j", 354},
-    {"s", 355},
-    {"x", 356},
-    {"-", 357},
-    {"?", 358},
-    {"{", 359},
-    {"`", 360},
-    {")", 361},
-    {"l", 362},
-    {"inr", 374},
-    {"T", 381},
-    {"MP", 0},
-    {"G", 396},
-    {"Z", 397},
-};
-constexpr TypeHelp kIconHelp[] = {
-    {"B", 380}, {"I", 384}, {"H", 385}, {"N", 386}, {"Q", 387}, {"D", 388}, {"O", 389},
-    {"S", 390}, {"F", 391}, {"L", 392}, {"X", 393}, {"Y", 394}, {"R", 395},
-};
-
-int HelpOf(const TypeHelp* table, size_t count, ObjType type) {
-  for (size_t k = 0; k < count; ++k)
-    if (std::strchr(table[k].types, type) != nullptr) return table[k].help;
-  return 0;
-}
-
 void CursorPlain(ObjHandle obj, ZonePoint, HoverAnswer& answer) {
-  answer.help = HelpOf(kPlainHelp, std::size(kPlainHelp), TypeOf(obj));
+  answer.help = TypeHoverHelp(TypeOf(obj));
 }
 
 void CursorIconProp(ObjHandle obj, ZonePoint point, HoverAnswer& answer) {
-  answer.help = HelpOf(kIconHelp, std::size(kIconHelp), TypeOf(obj));
+  answer.help = TypeHoverHelp(TypeOf(obj));
   CursorPropIcon(point, answer);
 }
+
+namespace {
 
 Zone PointZone(ZonePoint point) { return Zone{point.x, point.y, point.x + 1, point.y + 1, 0, 0}; }
 
@@ -187,26 +158,9 @@ Zone PointZone(ZonePoint point) { return Zone{point.x, point.y, point.x + 1, poi
 // A record of a type the view cannot handle: no help (debug builds stop).
 void CursorUnhandled(ObjHandle, ZonePoint, HoverAnswer&) { assert(false && "UnCursor"); }
 
-OpTable<void(ObjHandle, ZonePoint, HoverAnswer&)>& CursorOps() {
-  static OpTable<void(ObjHandle, ZonePoint, HoverAnswer&)> table("UnCursor", CursorUnhandled);
-  return table;
-}
-
 bool HasCursorHandler(ObjType type) {
   const auto handler = CursorOps().Find(type);
   return handler != nullptr && handler != CursorUnhandled;
-}
-
-void RegisterCursorOps() {
-  auto& table = CursorOps();
-  for (const TypeHelp& entry : kPlainHelp) table.Register(entry.types, CursorPlain);
-  for (const TypeHelp& entry : kIconHelp) table.Register(entry.types, CursorIconProp);
-  table.Register("'v", CursorName);
-  table.Register(';', CursorCall);
-  table.Register('m', CursorMatrix);
-  table.Register('A', CursorAssumption);
-  table.Register('C', CursorConclusion);
-  table.Register('V', CursorDeclaration);
 }
 
 bool CursorObj(ObjHandle obj, ZonePoint point, HoverAnswer& answer) {

@@ -36,7 +36,20 @@ struct HoverAnswer {
 // stop on it).
 OpTable<void(ObjHandle, ZonePoint, HoverAnswer&)>& CursorOps();
 bool HasCursorHandler(ObjType type);
-void RegisterCursorOps();
+// The help id of a type whose hover help is one id (the record-type table's help column).
+int TypeHoverHelp(ObjType type);
+
+// The handlers of the record-type table: one help id for the type (Plain), the same with the
+// icon of a proposition (IconProp), and the types whose help depends on what they hold.
+void CursorUnhandled(ObjHandle obj, ZonePoint point, HoverAnswer& answer);
+void CursorPlain(ObjHandle obj, ZonePoint point, HoverAnswer& answer);
+void CursorIconProp(ObjHandle obj, ZonePoint point, HoverAnswer& answer);
+void CursorName(ObjHandle name, ZonePoint point, HoverAnswer& answer);
+void CursorCall(ObjHandle call, ZonePoint point, HoverAnswer& answer);
+void CursorMatrix(ObjHandle matrix, ZonePoint point, HoverAnswer& answer);
+void CursorAssumption(ObjHandle obj, ZonePoint point, HoverAnswer& answer);
+void CursorConclusion(ObjHandle obj, ZonePoint point, HoverAnswer& answer);
+void CursorDeclaration(ObjHandle obj, ZonePoint point, HoverAnswer& answer);
 
 // Whether the point lies in obj; answer filled from the innermost object holding it.
 bool CursorObj(ObjHandle obj, ZonePoint point, HoverAnswer& answer);

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "base/errors.h"
@@ -10,9 +11,9 @@
 #include "core/graph_records.h"
 #include "core/input_streams.h"
 #include "core/notebook_reader.h"
+#include "core/object_types.h"
 #include "core/outline_rows.h"
 #include "core/table_record.h"
-#include "graphs/graph_record_ops.h"
 #include "tests/view/reader/reader_fixture.h"
 
 namespace zv::test {
@@ -175,10 +176,6 @@ namespace {
 
 class GraphReaderTest : public ReaderTest {
  protected:
-  void SetUp() override {
-    ReaderTest::SetUp();
-    RegisterGraphRecordOps();
-  }
   // Write, read, write: the text once written and the same text read and written again.
   void ExpectFixedPoint(const std::string& body) {
     std::string first = RoundTrip(HeaderText() + body + "~e\r\n");
@@ -299,6 +296,44 @@ TEST_F(GraphReaderTest, BadCachedDataIsADataError) {
   EXPECT_EQ(OpenError(HeaderText() + grid + curves + "~t~p0\r\n0 ~e\r\n"), "");
   EXPECT_TRUE(FailsWith(HeaderText() + grid + curves + "~gc-1 0 ? ~t~p0\r\n0 ~e\r\n", 785));
 }
+
+// Every type the reader builds, by typing or from a record, is one the record-type table marks
+// as built (whose view handlers the view's build checks). The notebook holds the writer's
+// expression forms, every proposition record and a graph of each kind with every plot kind; of
+// the built types it reaches all but those the engine makes (integers and reals: typed numbers
+// are number texts; names bound to their declarations; calls of declared functions) and the
+// keyword forms of several slots, which this reading leaves as their last slot.
+TEST_F(GraphReaderTest, EveryTypeReadIsOneTheTypeTableMarksBuilt) {
+  std::string body = Replaced(Fixture("text_propositions.txt"), "g(t)", "g*t");
+  std::istringstream expressions(Fixture("text_expressions.txt") + "relation | a<b\r\n");
+  for (std::string line; std::getline(expressions, line);) {
+    const size_t bar = line.find(" | ");
+    if (bar != std::string::npos) body += "~A(" + line.substr(bar + 3, line.find('\r') - bar - 3) + ")~p0\r\n0 ";
+  }
+  body +=
+      "~G20 10 220 310\r\n0 1 5 4 10\r\n(x=0...1):(?):(?):(?):(?)"
+      "~L1 16711680 ? (x^2):(?)~p0\r\n0 ~S1 ? 255 ? ? (a):(b):(c)~p0\r\n0 "
+      "~X1 65280 (p):(q):(r)~p0\r\n0 ~Y22 0 ? ? 4210752 (u):(v)~p0\r\n0 "
+      "~R8405120 ? (a):(b):(c):(d)~p0\r\n0 ~F1 1 3 2 ? ? 128 ? ? (w):(?):(?)~p0\r\n0 "
+      "~O3 ? ? (x*y):(?):(?):(?)~p0\r\n0 ~t~p0\r\n0 "
+      "~Z1 2 301 402 0\r\n1.00000 0.00000 0.00000\r\n0.00000 1.00000 0.00000\r\n"
+      "0.00000 0.00000 1.00000\r\n1 4 4 5 10 0 0 ? ?\r\n(?):(?):(?):(?):(?):(?)"
+      "~D1 3 1 255 ? ? (x+y):(?):(?):(?)~p0\r\n0 ~t~p0\r\n0 ~e\r\n";
+  ASSERT_EQ(OpenError(HeaderText() + body), "");
+  std::set<ObjType> read;
+  WalkTree(opened_.back()->doc->root, [&](ObjHandle obj) { read.insert(TypeOf(obj)); }, [](ObjHandle) {});
+  std::string notBuilt, notRead;
+  for (ObjType type : read)
+    if (!TypeInfo(type).known || TypeInfo(type).use != TypeUse::kBuilt) notBuilt += type;
+  for (int c = kFirstObjType; c <= kLastObjType; ++c) {
+    const auto type = static_cast<ObjType>(c);
+    if (TypeInfo(type).known && TypeInfo(type).use == TypeUse::kBuilt && !read.count(type))
+      notRead += type;
+  }
+  EXPECT_EQ(notBuilt, "");
+  EXPECT_EQ(notRead, ");ilrsvx");
+}
+
 
 }  // namespace
 }  // namespace zv::test

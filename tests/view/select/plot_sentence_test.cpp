@@ -31,9 +31,6 @@ class PlotSentenceTest : public LayoutTest {
     UseLayoutPort(&sentencePort_);
     Layout().updateRect = sentencePort_.bounds;
     Layout().style.iconMode = 3;
-    DisposeOps().Register(kPlotTypes, DisposeProp);
-    DisposeOps().Register("GZ", DisposeContainer);
-    RegisterPlotSentenceLayout();
   }
   void TearDown() override {
     for (ObjHandle plot : plots_) DisposeObj(plot);

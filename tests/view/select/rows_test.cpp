@@ -38,7 +38,6 @@ class RowsTest : public LayoutTest {
  protected:
   void SetUp() override {
     LayoutTest::SetUp();
-    RegisterRowLayout();
     UseLayoutPort(&rowPort_);
     Layout().updateRect = rowPort_.bounds;
     Layout().style.iconMode = 3;
@@ -138,7 +137,6 @@ TEST_F(RowsTest, APageBreakIsAnIconSquare) {
 
 TEST_F(RowsTest, ADeclarationIsASentenceWithItsPopupsAndName) {
   InitStringCache();
-  RegisterSentenceLayout();
   ObjHandle decl = NewDeclaration(NewName("alpha"), kKindVariable);
   InsertChild(root_, ChildCount(root_), decl);
   Paint();
