@@ -79,7 +79,7 @@ constinit KeyTable gKeyOps = Column(KeyTable("UnKey", KeyUnknown), &ViewRow::key
 
 constexpr std::array<int16_t, kObjTypeCount> BuildHelpIds() {
   std::array<int16_t, kObjTypeCount> ids{};
-  for (const ViewRow& row : kViewRows) ids[row.type - kFirstObjType] = static_cast<int16_t>(row.help);
+  for (const ViewRow& row : kViewRows) ids[ObjTypeIndex(row.type)] = static_cast<int16_t>(row.help);
   return ids;
 }
 constexpr std::array<int16_t, kObjTypeCount> kHelpIds = BuildHelpIds();
@@ -95,7 +95,7 @@ KeyTable& KeyOps() { return gKeyOps; }
 
 int TypeHoverHelp(ObjType type) {
   const int c = static_cast<unsigned char>(type);
-  return IsObjTypeChar(c) ? kHelpIds[c - kFirstObjType] : 0;
+  return IsObjTypeChar(c) ? kHelpIds[ObjTypeIndex(c)] : 0;
 }
 
 }  // namespace zv
