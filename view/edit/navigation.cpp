@@ -121,7 +121,12 @@ bool KeyNavigate(int code, ObjHandle obj, const SelRange& range) {
       return true;
     case ':':
       if (!obj) return false;
-      NextSlot(obj);
+      if (obj == Router().closedTemplate && range.kind == RangeKind::kCaretAfter &&
+          Router().closedSlot < ChildCount(obj)) {
+        NextSlot(ChildAt(obj, Router().closedSlot));
+      } else {
+        NextSlot(obj);
+      }
       return true;
     case '`':
     case kCmdSelectGroup:

@@ -476,6 +476,10 @@ void TypeCloser(const SelEntry& entry) {
   ObjHandle stop = ParentOf(obj);
   // The bracket that closes a function's argument, or a template's written as sqrt(...),
   // leaves the call or the template.
+  if (stop && IsFunctionTemplateType(TypeOf(stop))) {
+    Router().closedTemplate = stop;
+    Router().closedSlot = IndexInParent(obj);
+  }
   if (stop && (TypeOf(stop) == ';' || IsFunctionTemplateType(TypeOf(stop))))
     SelectWith(stop, kRangeCaretAfter);
   else

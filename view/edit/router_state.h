@@ -3,6 +3,8 @@
 // failure or an early return always puts them back.
 #pragma once
 
+#include "core/objects.h"
+
 namespace zv {
 
 struct RouterState {
@@ -23,6 +25,11 @@ struct RouterState {
   // Counts the times a command emptied the journal to journal its own edits.
   unsigned journalEpoch = 0;
   int commandDepth = 0;  // DoCommand entered and not yet left
+  // The template a closing bracket last left, and the slot it closed there: ':' typed with the
+  // caret still after that template goes on to its following slot, so a keyword form written
+  // root(x):(3) is typed back as it was written.
+  ObjHandle closedTemplate = kNoObj;
+  int closedSlot = 0;
 };
 
 RouterState& Router();

@@ -76,6 +76,18 @@ TEST_F(ReaderTest, RecordsBuildTheTree) {
   EXPECT_EQ(view->doc->modified, 0);
 }
 
+// Keyword forms of several slots, root(x):(3), read back with every slot: the closing bracket
+// of a slot leaves the form and the ':' after it goes on to the form's next slot.
+TEST_F(ReaderTest, KeywordFormsOfSeveralSlotsAreFixedPoints) {
+  std::string body;
+  for (const char* form : {"y=root(x):(3)", "root(x):(3)+1", "Summation(i^2):(i):(n)", "PiProduct(k):(k):(1):(n)",
+                           "Limit(f):(x):(0)", "LimitP(f):(x):(0)", "EvaluateAt(x^2):(x=1):(x=2)",
+                           "Integral(f):(x)", "DOverDx(y):(x)", "sqrt(x)*root(y):(n)"})
+    body += std::string("~A(") + form + ")~p0\r\n0 ";
+  std::string text = Notebook(body + "~e\r\n");
+  EXPECT_EQ(RoundTrip(text), text);
+}
+
 struct BadFile {
   const char* what;
   std::string text;
@@ -301,8 +313,7 @@ TEST_F(GraphReaderTest, BadCachedDataIsADataError) {
 // as built (whose view handlers the view's build checks). The notebook holds the writer's
 // expression forms, every proposition record and a graph of each kind with every plot kind; of
 // the built types it reaches all but those the engine makes (integers and reals: typed numbers
-// are number texts; names bound to their declarations; calls of declared functions) and the
-// keyword forms of several slots, which this reading leaves as their last slot.
+// are number texts; names bound to their declarations; calls of declared functions).
 TEST_F(GraphReaderTest, EveryTypeReadIsOneTheTypeTableMarksBuilt) {
   std::string body = Replaced(Fixture("text_propositions.txt"), "g(t)", "g*t");
   std::istringstream expressions(Fixture("text_expressions.txt") + "relation | a<b\r\n");
@@ -331,7 +342,7 @@ TEST_F(GraphReaderTest, EveryTypeReadIsOneTheTypeTableMarksBuilt) {
       notRead += type;
   }
   EXPECT_EQ(notBuilt, "");
-  EXPECT_EQ(notRead, ");ilrsvx");
+  EXPECT_EQ(notRead, ";irv");
 }
 
 
