@@ -14,7 +14,6 @@ namespace zv {
 
 void FillTableSamples(ObjHandle table, ObjHandle expr, ObjHandle variable) {
   const TableData& data = TableOf(table);
-  bool complex = IsComplexTable(table);
   NameBindingScope binding(variable);
   std::optional<NameSlot> slot;
   if (variable) slot.emplace(variable);
@@ -23,21 +22,25 @@ void FillTableSamples(ObjHandle table, ObjHandle expr, ObjHandle variable) {
   for (int32_t k = 0, n = data.count; k < n; ++k) {
     if (slot) slot->SetReal(TableOf(table).start + k * TableOf(table).increment);
     compiled.Push();
-    double* cell = PointCells(table, k);
-    if (complex) {
-      if (!IsStackTopScalar()) FailWithObj(kErrScalarExpected, expr);
-      Complex z = PopComplex();
-      cell[0] = z.re;
-      cell[1] = z.im;
-    } else if (!IsStackTopScalar()) {
-      double x;
-      Pop2Vector(x, cell[0]);
-    } else {
-      cell[0] = PopReal();
-    }
+    PopTableCell(table, k, expr);
     PollInterrupt();
   }
   EndCalc();
+}
+
+void PopTableCell(ObjHandle table, int32_t k, ObjHandle expr) {
+  double* cell = PointCells(table, k);
+  if (IsComplexTable(table)) {
+    if (!IsStackTopScalar()) FailWithObj(kErrScalarExpected, expr);
+    Complex z = PopComplex();
+    cell[0] = z.re;
+    cell[1] = z.im;
+  } else if (!IsStackTopScalar()) {
+    double x;
+    Pop2Vector(x, cell[0]);
+  } else {
+    cell[0] = PopReal();
+  }
 }
 
 }  // namespace zv

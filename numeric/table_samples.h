@@ -2,6 +2,8 @@
 // way Tabulate fills the table it makes.
 #pragma once
 
+#include <cstdint>
+
 #include "core/objects.h"
 
 namespace zv {
@@ -12,5 +14,9 @@ namespace zv {
 // of a 2-vector, the y of a point. Binds the variable as it goes and clears it after, also
 // after a failure.
 void FillTableSamples(ObjHandle table, ObjHandle expr, ObjHandle variable);
+
+// Pops the value on the stack top into cell k of `table`, as FillTableSamples stores each
+// sample (expr is the alert object of a value a complex table cannot take).
+void PopTableCell(ObjHandle table, int32_t k, ObjHandle expr);
 
 }  // namespace zv

@@ -17,6 +17,7 @@
 #include "derive/engine_startup.h"
 #include "exprtext/expr_text.h"
 #include "numeric/value_stack.h"
+#include "tests/support/fault_injection.h"
 #include "tests/support/scripted_host.h"
 
 namespace zv::test {
@@ -60,5 +61,37 @@ class AlgebraTest : public ::testing::Test {
 
   uint32_t liveAtStart_ = 0;
 };
+
+// The printed result of operation on a fresh parse of input, or "fail <id>". The copy an alert
+// keeps of its expression is dropped, so that only the operation's records count.
+inline std::string PrintedOutcome(ObjHandle (*operation)(ObjHandle), const char* input) {
+  ObjHandle e = Parse(input);
+  std::string printed;
+  int id = RunGuarded([&] {
+    e = operation(e);
+    printed = Print(e);
+    DisposeObj(e);
+  });
+  ClearAlertObj();
+  return id == 0 ? printed : "fail " + std::to_string(id);
+}
+
+// Runs operation on input with the interrupt raised at every poll it reaches in turn: each run
+// ends with 594 or the uninterrupted result and leaves the record pool as it found it, and a run
+// afterwards gives the uninterrupted result again.
+inline void ExpectInterruptsLeaveThePool(ObjHandle (*operation)(ObjHandle), const char* input) {
+  std::string expected = PrintedOutcome(operation, input);  // declares the input's names first
+  uint32_t before = LiveRecords();
+  std::string outcome;
+  uint32_t runs = InjectInterrupts([&] { outcome = PrintedOutcome(operation, input); },
+                                   [&](InjectionRun run) {
+                                     EXPECT_TRUE(outcome == expected || outcome == "fail 594")
+                                         << outcome << " at poll " << run.poll;
+                                     EXPECT_EQ(LiveRecords(), before) << "interrupted at poll " << run.poll;
+                                     return LiveRecords() == before;
+                                   });
+  EXPECT_GT(runs, 0u);
+  EXPECT_EQ(PrintedOutcome(operation, input), expected);
+}
 
 }  // namespace zv::test

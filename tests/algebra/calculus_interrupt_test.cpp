@@ -81,37 +81,10 @@ ObjHandle SeriesAroundC(ObjHandle e) {
 }
 
 class CalculusFaultTest : public CalculusTest,
-                          public ::testing::WithParamInterface<CalculusFaultCase> {
- protected:
-  // The printed result of the operation on a fresh parse of the input, or "fail <id>". The copy
-  // an alert keeps of its expression is dropped, so that only the operation's records count.
-  std::string RunOnce() {
-    ObjHandle e = Parse(GetParam().input);
-    std::string printed;
-    int id = RunGuarded([&] {
-      e = GetParam().operation(e);
-      printed = Print(e);
-      DisposeObj(e);
-    });
-    ClearAlertObj();
-    return id == 0 ? printed : "fail " + std::to_string(id);
-  }
-};
+                          public ::testing::WithParamInterface<CalculusFaultCase> {};
 
 TEST_P(CalculusFaultTest, EveryInterruptLeavesThePoolAsItWas) {
-  std::string expected = RunOnce();
-  uint32_t before = LiveRecords();
-  std::string outcome;
-  uint32_t runs = InjectInterrupts([&] { outcome = RunOnce(); },
-                                   [&](InjectionRun run) {
-                                     EXPECT_TRUE(outcome == expected || outcome == "fail 594")
-                                         << outcome << " at poll " << run.poll;
-                                     EXPECT_EQ(LiveRecords(), before)
-                                         << "interrupted at poll " << run.poll;
-                                     return LiveRecords() == before;
-                                   });
-  EXPECT_GT(runs, 0u);
-  EXPECT_EQ(RunOnce(), expected);
+  ExpectInterruptsLeaveThePool(GetParam().operation, GetParam().input);
 }
 
 INSTANTIATE_TEST_SUITE_P(

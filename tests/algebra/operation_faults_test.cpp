@@ -31,36 +31,10 @@ class OperationFaultTest : public AlgebraTest, public ::testing::WithParamInterf
     ClearKnowledge();
     AlgebraTest::TearDown();
   }
-  // The printed result of the operation on a fresh parse of the input, or "fail <id>".
-  std::string RunOnce() {
-    ObjHandle e = Parse(GetParam().input);
-    std::string printed;
-    int id = RunGuarded([&] {
-      e = GetParam().operation(e);
-      printed = Print(e);
-      DisposeObj(e);
-    });
-    return id == 0 ? printed : "fail " + std::to_string(id);
-  }
 };
 
 TEST_P(OperationFaultTest, EveryInterruptLeavesThePoolAsItWas) {
-  std::string expected = RunOnce();  // declares the input's names before the count is taken
-  uint32_t before = LiveRecords();
-  std::string outcome;
-  uint32_t runs = InjectInterrupts(
-      [&] {
-        outcome.clear();
-        outcome = RunOnce();
-      },
-      [&](InjectionRun run) {
-        EXPECT_TRUE(outcome == expected || outcome == "fail 594")
-            << outcome << " at poll " << run.poll;
-        EXPECT_EQ(LiveRecords(), before) << "interrupted at poll " << run.poll;
-        return LiveRecords() == before;
-      });
-  EXPECT_GT(runs, 0u);
-  EXPECT_EQ(RunOnce(), expected);  // nothing was left half-done by the interrupted runs
+  ExpectInterruptsLeaveThePool(GetParam().operation, GetParam().input);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -43,18 +43,7 @@ void FillWithCalc(ObjHandle table, ObjHandle expr, ObjHandle variable) {
   for (int32_t k = 0; k < TableCount(table); ++k) {
     if (variable) SetNameReal(variable, TableOf(table).start + k * TableOf(table).increment);
     Calc(expr);
-    double* cell = TableCells(table) + static_cast<size_t>(k) * CellWidth(table);
-    if (IsComplexTable(table)) {
-      if (!IsStackTopScalar()) FailWithObj(kErrScalarExpected, expr);
-      Complex z = PopComplex();
-      cell[0] = z.re;
-      cell[1] = z.im;
-    } else if (!IsStackTopScalar()) {
-      double x;
-      Pop2Vector(x, cell[0]);
-    } else {
-      cell[0] = PopReal();
-    }
+    PopTableCell(table, k, expr);
     PollInterrupt();
   }
   EndCalc();
