@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "algebra/integral.h"
@@ -61,6 +62,15 @@ class AlgebraTest : public ::testing::Test {
 
   uint32_t liveAtStart_ = 0;
 };
+
+// An operation on an expression, the input it runs on, and a name for the test's output.
+struct FaultCase {
+  const char* name;
+  ObjHandle (*operation)(ObjHandle);
+  const char* input;
+};
+
+inline void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name << " " << c.input; }
 
 // The printed result of operation on a fresh parse of input, or "fail <id>". The copy an alert
 // keeps of its expression is dropped, so that only the operation's records count.

@@ -62,14 +62,6 @@ TEST_F(CalculusInterruptTest, DerivativesLeaveNothingBehind) {
                       [](ObjHandle e) { return Deriv(NewProduct(NewUnary('p', Parse("x")), e)); });
 }
 
-struct CalculusFaultCase {
-  const char* name;
-  ObjHandle (*operation)(ObjHandle);
-  const char* input;
-};
-
-void PrintTo(const CalculusFaultCase& c, std::ostream* out) { *out << c.name << " " << c.input; }
-
 ObjHandle DerivativeInX(ObjHandle e) { return Deriv(NewProduct(NewUnary('p', Parse("x")), e)); }
 ObjHandle SeriesInX(ObjHandle e) {
   OwnedObj x(Parse("x"));
@@ -81,7 +73,7 @@ ObjHandle SeriesAroundC(ObjHandle e) {
 }
 
 class CalculusFaultTest : public CalculusTest,
-                          public ::testing::WithParamInterface<CalculusFaultCase> {};
+                          public ::testing::WithParamInterface<FaultCase> {};
 
 TEST_P(CalculusFaultTest, EveryInterruptLeavesThePoolAsItWas) {
   ExpectInterruptsLeaveThePool(GetParam().operation, GetParam().input);
@@ -89,17 +81,17 @@ TEST_P(CalculusFaultTest, EveryInterruptLeavesThePoolAsItWas) {
 
 INSTANTIATE_TEST_SUITE_P(
     Operations, CalculusFaultTest,
-    ::testing::Values(CalculusFaultCase{"deriv", DerivativeInX, "x^x*sin(x)/(1+x^2)"},
-                      CalculusFaultCase{"deriv", DerivativeInX, "sqrt(x)*root(x,3)*abs(x)*ln(x)"},
-                      CalculusFaultCase{"deriv", DerivativeInX, "arctan(x*y)^2+exp(-x^2)*t+M*x"},
-                      CalculusFaultCase{"deriv", DerivativeInX,
+    ::testing::Values(FaultCase{"deriv", DerivativeInX, "x^x*sin(x)/(1+x^2)"},
+                      FaultCase{"deriv", DerivativeInX, "sqrt(x)*root(x,3)*abs(x)*ln(x)"},
+                      FaultCase{"deriv", DerivativeInX, "arctan(x*y)^2+exp(-x^2)*t+M*x"},
+                      FaultCase{"deriv", DerivativeInX,
                                         "pd(t)*(x*t)+sum(x*k,k,1,3)+integral(x*t)"},
-                      CalculusFaultCase{"deriv", AutoSimplify, "pd(x)*(x^3*sin(x)+cos(x)^2/x)"},
-                      CalculusFaultCase{"taylor", SeriesInX, "sin(x)*exp(x)"},
-                      CalculusFaultCase{"taylor", SeriesInX, "1/(1-x)+ln(1+x)*a"},
-                      CalculusFaultCase{"taylor", SeriesInX, "x^2*cos(x)+tan(x)"},
-                      CalculusFaultCase{"taylor", SeriesAroundC, "x^4+sin(x)"},
-                      CalculusFaultCase{"taylor", SeriesInX, "pd(y)*x+f(x)"}));
+                      FaultCase{"deriv", AutoSimplify, "pd(x)*(x^3*sin(x)+cos(x)^2/x)"},
+                      FaultCase{"taylor", SeriesInX, "sin(x)*exp(x)"},
+                      FaultCase{"taylor", SeriesInX, "1/(1-x)+ln(1+x)*a"},
+                      FaultCase{"taylor", SeriesInX, "x^2*cos(x)+tan(x)"},
+                      FaultCase{"taylor", SeriesAroundC, "x^4+sin(x)"},
+                      FaultCase{"taylor", SeriesInX, "pd(y)*x+f(x)"}));
 
 }  // namespace
 }  // namespace zv::test

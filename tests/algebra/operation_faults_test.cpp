@@ -10,14 +10,6 @@
 namespace zv::test {
 namespace {
 
-struct FaultCase {
-  const char* name;
-  ObjHandle (*operation)(ObjHandle);
-  const char* input;
-};
-
-void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.name << " " << c.input; }
-
 class OperationFaultTest : public AlgebraTest, public ::testing::WithParamInterface<FaultCase> {
  protected:
   void SetUp() override {
