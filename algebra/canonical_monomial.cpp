@@ -1,0 +1,115 @@
+#include "algebra/canonical_monomial.h"
+
+#include "algebra/commute.h"
+#include "algebra/order.h"
+#include "algebra/rules.h"
+#include "algebra/simp.h"
+#include "numeric/expr_checks.h"
+#include "numeric/knowledge.h"
+
+namespace zv {
+namespace {
+
+bool gShortcutOn = true;
+
+// A name of a constant or a scalar whose simplification keeps it and that a product collects
+// as a factor: no infinity (a number), imaginary unit (its own rules) or differential (an
+// operator); its class, or 0 when it is no such name.
+int SimpleNameClass(ObjHandle e) {
+  if (!IsType(e, 'v')) return 0;
+  int id = GetBuiltinId(e);
+  if (id != 0 && id != kBuiltinPi && id != kBuiltinE) return 0;
+  int c = Commute(e);
+  return c == kClassConstant || c == kClassScalar ? c : 0;
+}
+
+// A whole exponent of 2 or more: 1 and 0 are simplified away, a negative one goes to a
+// denominator.
+bool IsPlainExponent(ObjHandle e) { return IsType(e, 'i') && IntPayload(e) >= 2; }
+
+// base^exponent for a scalar name and a plain exponent that its declared order (powers at or
+// above it vanish) leaves alone. A constant's power is evaluated and may change form.
+bool IsNamePower(ObjHandle e) {
+  if (!IsType(e, '^') || ChildCount(e) != 2) return false;
+  ObjHandle base = ChildAt(e, 0), exponent = ChildAt(e, 1);
+  if (SimpleNameClass(base) != kClassScalar || !IsPlainExponent(exponent)) return false;
+  int order = IsUserVariable(base) ? FactsOfName(base).order : 0;
+  return order <= 0 || IntPayload(exponent) < order;
+}
+
+// The base of a factor of a canonical product, or null when the factor is none.
+ObjHandle FactorBase(ObjHandle factor) {
+  if (SimpleNameClass(factor) != 0) return factor;
+  return IsNamePower(factor) ? ChildAt(factor, 0) : kNoObj;
+}
+
+bool IsCanonicalProduct(ObjHandle e) {
+  if (!IsType(e, '*')) return false;
+  int n = ChildCount(e);
+  int first = n > 0 && IsType(ChildAt(e, 0), 'i') ? 1 : 0;
+  if (n - first < 1 || n < 2) return false;
+  if (first == 1 && IntPayload(ChildAt(e, 0)) < 2) return false;
+  ObjHandle previous = kNoObj;
+  int previousClass = 0;
+  for (int i = first; i < n; ++i) {
+    ObjHandle base = FactorBase(ChildAt(e, i));
+    if (!base) return false;
+    int c = Commute(base);
+    // Strictly before: names order by class and text, a total order, so the sort keeps them
+    // where they are and no two merge.
+    if (previous && FactorOrderOfClasses(previous, previousClass, base, c) != kOrderFirst)
+      return false;
+    previous = base;
+    previousClass = c;
+  }
+  return !HasUserRules(kComputationSimplify);
+}
+
+// The header a record built anew has (NewObj's); its place in its parent stays.
+void AsNewRecord(ObjHandle e) {
+  ObjHeader& h = Hdr(e);
+  h.outlineLevel = 0;
+  h.flags = 0;
+  h.sizeLevel = 0;
+  h.box = Zone{};
+  h.background = kDefaultBackground;
+  h.foreground = 0;
+  if (!h.parent) h.indexInParent = -1;
+}
+
+// A record the full path passes through SimpOne and keeps.
+void AsSimplified(ObjHandle e) { Hdr(e).flags |= kObjCollapseCheck; }
+
+}  // namespace
+
+ObjHandle KeepCanonicalProduct(ObjHandle e) {
+  if (!gShortcutOn || !IsCanonicalProduct(e)) return kNoObj;
+  // The full path builds the product, its coefficient and the powers anew from the names.
+  AsNewRecord(e);
+  for (int i = 0; i < ChildCount(e); ++i) {
+    ObjHandle factor = ChildAt(e, i);
+    if (IsType(factor, 'i')) {
+      AsNewRecord(factor);
+    } else if (IsType(factor, '^')) {
+      AsNewRecord(factor);
+      AsNewRecord(ChildAt(factor, 1));
+      AsSimplified(ChildAt(factor, 0));
+    } else {
+      AsSimplified(factor);
+    }
+  }
+  return e;
+}
+
+ObjHandle KeepCanonicalPower(ObjHandle e) {
+  if (!gShortcutOn || !IsNamePower(e) || HasUserRules(kComputationSimplify)) return kNoObj;
+  // The full path keeps the base and the exponent and builds the power anew.
+  AsNewRecord(e);
+  AsSimplified(ChildAt(e, 0));
+  AsSimplified(ChildAt(e, 1));
+  return e;
+}
+
+void SetCanonicalMonomialShortcut(bool on) { gShortcutOn = on; }
+
+}  // namespace zv
