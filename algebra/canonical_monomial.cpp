@@ -14,33 +14,48 @@ bool gShortcutOn = true;
 
 // A name of a constant or a scalar whose simplification keeps it and that a product collects
 // as a factor: no infinity (a number), imaginary unit (its own rules) or differential (an
-// operator); its class, or 0 when it is no such name.
-int SimpleNameClass(ObjHandle e) {
-  if (!IsType(e, 'v')) return 0;
+// operator).
+struct SimpleName {
+  int commuteClass = 0;  // 0 when e is no such name
+  bool builtin = false;  // pi or e
+};
+
+SimpleName SimpleNameOf(ObjHandle e) {
+  if (!IsType(e, 'v')) return {};
   int id = GetBuiltinId(e);
-  if (id != 0 && id != kBuiltinPi && id != kBuiltinE) return 0;
+  if (id != 0 && id != kBuiltinPi && id != kBuiltinE) return {};
   int c = Commute(e);
-  return c == kClassConstant || c == kClassScalar ? c : 0;
+  if (c != kClassConstant && c != kClassScalar) return {};
+  return {c, id != 0};
 }
 
 // A whole exponent of 2 or more: 1 and 0 are simplified away, a negative one goes to a
 // denominator.
 bool IsPlainExponent(ObjHandle e) { return IsType(e, 'i') && IntPayload(e) >= 2; }
 
-// base^exponent for a scalar name and a plain exponent that its declared order (powers at or
-// above it vanish) leaves alone. A constant's power is evaluated and may change form.
-bool IsNamePower(ObjHandle e) {
-  if (!IsType(e, '^') || ChildCount(e) != 2) return false;
-  ObjHandle base = ChildAt(e, 0), exponent = ChildAt(e, 1);
-  if (SimpleNameClass(base) != kClassScalar || !IsPlainExponent(exponent)) return false;
-  int order = IsUserVariable(base) ? FactsOfName(base).order : 0;
+// base^exponent for a scalar name and a plain exponent that the base's declared order (powers
+// at or above it vanish) leaves alone. A constant's power is evaluated and may change form.
+bool IsNamePower(ObjHandle e, SimpleName base) {
+  ObjHandle exponent = ChildAt(e, 1);
+  if (base.commuteClass != kClassScalar || !IsPlainExponent(exponent)) return false;
+  int order = base.builtin ? 0 : FactsOfName(ChildAt(e, 0)).order;
   return order <= 0 || IntPayload(exponent) < order;
 }
 
-// The base of a factor of a canonical product, or null when the factor is none.
-ObjHandle FactorBase(ObjHandle factor) {
-  if (SimpleNameClass(factor) != 0) return factor;
-  return IsNamePower(factor) ? ChildAt(factor, 0) : kNoObj;
+bool IsTwoChildPower(ObjHandle e) { return IsType(e, '^') && ChildCount(e) == 2; }
+
+bool IsCanonicalPower(ObjHandle e) {
+  return IsTwoChildPower(e) && IsNamePower(e, SimpleNameOf(ChildAt(e, 0)));
+}
+
+// The base of a factor of a canonical product and its class, or null when the factor is none.
+ObjHandle FactorBase(ObjHandle factor, int& commuteClass) {
+  bool power = IsTwoChildPower(factor);
+  ObjHandle base = power ? ChildAt(factor, 0) : factor;
+  SimpleName name = SimpleNameOf(base);
+  commuteClass = name.commuteClass;
+  if (commuteClass == 0 || (power && !IsNamePower(factor, name))) return kNoObj;
+  return base;
 }
 
 bool IsCanonicalProduct(ObjHandle e) {
@@ -52,9 +67,9 @@ bool IsCanonicalProduct(ObjHandle e) {
   ObjHandle previous = kNoObj;
   int previousClass = 0;
   for (int i = first; i < n; ++i) {
-    ObjHandle base = FactorBase(ChildAt(e, i));
+    int c;
+    ObjHandle base = FactorBase(ChildAt(e, i), c);
     if (!base) return false;
-    int c = Commute(base);
     // Strictly before: names order by class and text, a total order, so the sort keeps them
     // where they are and no two merge.
     if (previous && FactorOrderOfClasses(previous, previousClass, base, c) != kOrderFirst)
@@ -102,7 +117,7 @@ ObjHandle KeepCanonicalProduct(ObjHandle e) {
 }
 
 ObjHandle KeepCanonicalPower(ObjHandle e) {
-  if (!gShortcutOn || !IsNamePower(e) || HasUserRules(kComputationSimplify)) return kNoObj;
+  if (!gShortcutOn || !IsCanonicalPower(e) || HasUserRules(kComputationSimplify)) return kNoObj;
   // The full path keeps the base and the exponent and builds the power anew.
   AsNewRecord(e);
   AsSimplified(ChildAt(e, 0));
