@@ -64,9 +64,9 @@ std::string Difference(ObjHandle a, ObjHandle b, const std::string& at = "") {
   return "";
 }
 
-// Monomials and near-monomials: coefficients from -3 to 3 and large ones, scalars, a declared
-// constant, the built-in constants, an operator and a matrix, exponents from -2 to 5, names
-// repeated and out of order, nested products and quotients.
+// Monomials and near-monomials, and sums of them: coefficients from -3 to 3 and large ones,
+// scalars, a declared constant, the built-in constants, an operator and a matrix, exponents from -2
+// to 5, names repeated and out of order, nested products and quotients.
 class MonomialGenerator {
  public:
   explicit MonomialGenerator(unsigned seed) : rng_(seed) {}
@@ -84,6 +84,12 @@ class MonomialGenerator {
       text << Factor();
     }
     return text.str();
+  }
+  // Two to four of them added or subtracted.
+  std::string Sum() {
+    std::string text = Product();
+    for (int terms = 1 + Pick(3); terms > 0; --terms) text += (Pick(2) ? "+" : "-") + Product();
+    return text;
   }
 
  private:
@@ -160,10 +166,10 @@ class CanonicalMonomialTest : public AlgebraTest {
   }
 };
 
-TEST_F(CanonicalMonomialTest, RandomProductsSimplifyAsWithoutTheShortcut) {
+TEST_F(CanonicalMonomialTest, RandomProductsAndSumsSimplifyAsWithoutTheShortcut) {
   MonomialGenerator generator(20261214);
   for (int n = 0; n < 1500; ++n) {
-    std::string text = generator.Product();
+    std::string text = n % 3 == 0 ? generator.Sum() : generator.Product();
     ObjHandle e = Parse(text);
     DisposeObj(ExpectSameWithShortcut(e, AutoSimplify, text));
     // One pass, and one pass again on its result: the result of a pass is mostly in the form
