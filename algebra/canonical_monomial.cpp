@@ -61,9 +61,9 @@ ObjHandle FactorBase(ObjHandle factor, int& commuteClass) {
 bool IsCanonicalProduct(ObjHandle e) {
   if (!IsType(e, '*')) return false;
   int n = ChildCount(e);
-  int first = n > 0 && IsType(ChildAt(e, 0), 'i') ? 1 : 0;
-  if (n - first < 1 || n < 2) return false;
-  if (first == 1 && IntPayload(ChildAt(e, 0)) < 2) return false;
+  if (n < 2) return false;  // a single factor stands alone
+  int first = IsType(ChildAt(e, 0), 'i') ? 1 : 0;
+  if (first == 1 && IntPayload(ChildAt(e, 0)) < 2) return false;  // 0 absorbs, 1 goes
   ObjHandle previous = kNoObj;
   int previousClass = 0;
   for (int i = first; i < n; ++i) {
@@ -80,16 +80,16 @@ bool IsCanonicalProduct(ObjHandle e) {
   return !HasUserRules(kComputationSimplify);
 }
 
-// The header a record built anew has (NewObj's); its place in its parent stays.
+// The header a record built anew has (as NewObj leaves it); its place in its parent stays.
 void AsNewRecord(ObjHandle e) {
   ObjHeader& h = Hdr(e);
-  h.outlineLevel = 0;
-  h.flags = 0;
-  h.sizeLevel = 0;
-  h.box = Zone{};
-  h.background = kDefaultBackground;
-  h.foreground = 0;
-  if (!h.parent) h.indexInParent = -1;
+  ObjHeader fresh{};
+  fresh.type = h.type;
+  fresh.childCount = h.childCount;
+  fresh.parent = h.parent;
+  fresh.indexInParent = h.parent ? h.indexInParent : -1;
+  fresh.background = kDefaultBackground;
+  h = fresh;
 }
 
 // A record the full path passes through SimpOne and keeps.

@@ -143,6 +143,7 @@ class CanonicalMonomialTest : public AlgebraTest {
     Outcome outcome;
     ObjHandle copy = DupObj(e);
     MarkHeaders(copy);
+    Hdr(copy).indexInParent = 7;  // as a detached child keeps its old place
     outcome.error = RunGuarded([&] { copy = step(copy); });
     outcome.result = outcome.error == 0 ? copy : kNoObj;
     outcome.alerts = host.boxes.size() + static_cast<size_t>(host.beeps) - alertsBefore;
