@@ -1,30 +1,33 @@
 #include "algebra/known_fixed_points.h"
 
-#include "algebra/commute.h"
 #include "algebra/order.h"
 #include "algebra/sum_term_keys.h"
+#include "core/commute_classes.h"
 #include "core/declarations.h"
 #include "core/name_binding.h"
 
 namespace zv {
 namespace {
 
-// A variable of its own declaration (not a built-in such as i, e or infinity).
-bool IsPlainVariable(ObjHandle e) {
-  if (TypeOf(e) != 'v') return false;
+// The commutativity class of a variable of its own declaration (not a built-in such as i, e or
+// infinity) that commutes with everything, else 0; the class Commute gives it.
+int ScalarVariableClass(ObjHandle e) {
+  if (TypeOf(e) != 'v') return 0;
   ObjHandle declaration = getvardef(e);
-  return DeclBuiltinId(declaration) == 0;
+  int kind = DeclKind(declaration);
+  if (DeclBuiltinId(declaration) != 0 || kind < kClassConstant || kind > kClassScalar) return 0;
+  return kind;
 }
 
 bool IsPositiveInt(ObjHandle e, int32_t atLeast) {
   return TypeOf(e) == 'i' && IntPayload(e) >= atLeast;
 }
 
-// x or x^k with a whole k of 2 or more.
-bool IsSimplifiedFactor(ObjHandle e) {
-  if (TypeOf(e) == '^')
-    return ChildCount(e) == 2 && IsPlainVariable(ChildAt(e, 0)) && IsPositiveInt(ChildAt(e, 1), 2);
-  return IsPlainVariable(e);
+// The class of x or x^k (a whole k of 2 or more) for such a variable x, else 0.
+int SimplifiedFactorClass(ObjHandle e) {
+  if (TypeOf(e) != '^') return ScalarVariableClass(e);
+  if (ChildCount(e) != 2 || !IsPositiveInt(ChildAt(e, 1), 2)) return 0;
+  return ScalarVariableClass(ChildAt(e, 0));
 }
 
 // The term's key without its coefficient, or a key with factorCount -1 where the term is not a
@@ -35,10 +38,8 @@ SumTermKey MonomialKey(ObjHandle term) {
     if (ChildCount(term) != 2 || !IsPositiveInt(ChildAt(term, 0), 2)) return none;
     term = ChildAt(term, 1);
   }
-  if (!IsSimplifiedFactor(term)) return none;
-  int commuteClass = Commute(term);
-  if (commuteClass > kClassScalar) return none;
-  return MakeSumTermKey(term, commuteClass);
+  int commuteClass = SimplifiedFactorClass(term);
+  return commuteClass ? MakeSumTermKey(term, commuteClass) : none;
 }
 
 }  // namespace
