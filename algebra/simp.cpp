@@ -95,6 +95,10 @@ ObjHandle AutoSimplify(ObjHandle expr) {
   // A pass changed nothing when its result equals what went in: a snapshot of the expression
   // is kept to compare it with, or a copy where the snapshot does not cover the expression.
   OwnedObj e(expr);
+  if (IsKnownFixedPoint(e.get())) {
+    Hdr(e.get()).flags |= kObjCollapseCheck;
+    return e.release();
+  }
   ExprSnapshot before;
   for (int pass = 0; pass < kMaxAutoSimplifyPasses; ++pass) {
     bool unchanged;

@@ -43,5 +43,13 @@ TEST_F(KnownFixedPointsTest, SumsOutOfOrderOrWithLikeTermsAreNot) {
   }
 }
 
+TEST_F(KnownFixedPointsTest, AutoSimplifyHandsASimplifiedSumBackAsItIs) {
+  ObjHandle e = Parse(Simplify("x+5+3*x^2"));
+  ObjHandle result = AutoSimplify(e);
+  EXPECT_EQ(result, e);
+  EXPECT_TRUE(Hdr(result).flags & kObjCollapseCheck);
+  DisposeObj(result);
+}
+
 }  // namespace
 }  // namespace zv::test
