@@ -77,7 +77,7 @@ bool IsCanonicalProduct(ObjHandle e) {
     previous = base;
     previousClass = c;
   }
-  return !HasUserRules(kComputationSimplify);
+  return true;
 }
 
 // The header a record built anew has (as NewObj leaves it); its place in its parent stays.
@@ -98,7 +98,7 @@ void AsSimplified(ObjHandle e) { Hdr(e).flags |= kObjCollapseCheck; }
 }  // namespace
 
 ObjHandle KeepCanonicalProduct(ObjHandle e) {
-  if (!gShortcutOn || !IsCanonicalProduct(e)) return kNoObj;
+  if (!gShortcutOn || !IsCanonicalProduct(e) || HasUserRules(kComputationSimplify)) return kNoObj;
   // The full path builds the product, its coefficient and the powers anew from the names.
   AsNewRecord(e);
   for (int i = 0; i < ChildCount(e); ++i) {
@@ -123,6 +123,10 @@ ObjHandle KeepCanonicalPower(ObjHandle e) {
   AsSimplified(ChildAt(e, 0));
   AsSimplified(ChildAt(e, 1));
   return e;
+}
+
+bool IsCanonicalMonomial(ObjHandle e) {
+  return IsCanonicalProduct(e) || IsCanonicalPower(e) || SimpleNameOf(e).commuteClass != 0;
 }
 
 void SetCanonicalMonomialShortcut(bool on) { gShortcutOn = on; }

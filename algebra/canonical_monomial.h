@@ -18,6 +18,10 @@ ObjHandle KeepCanonicalProduct(ObjHandle e);
 // The same for a power ('^').
 ObjHandle KeepCanonicalPower(ObjHandle e);
 
+// Whether e is such a product or power, or a name such a product may hold, whatever rules are
+// in scope: one pass of Simplify without rules gives it back unchanged.
+bool IsCanonicalMonomial(ObjHandle e);
+
 // The shortcut is on by default; tests switch it off to compare with the full path.
 void SetCanonicalMonomialShortcut(bool on);
 
