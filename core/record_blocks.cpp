@@ -1,5 +1,7 @@
 #include "core/record_blocks.h"
 
+#include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
@@ -8,81 +10,172 @@
 namespace zv {
 namespace {
 
-// Under AddressSanitizer every block is a heap block of its own, so that overruns and uses
-// after free are still caught.
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kPoolBlocks = false;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kPoolBlocks = false;
-#else
-constexpr bool kPoolBlocks = true;
-#endif
-#else
-constexpr bool kPoolBlocks = true;
-#endif
-
 constexpr size_t kGranule = 8;
 constexpr size_t kClassCount = kMaxPooledBlock / kGranule;
-constexpr size_t kSlabBytes = 64 * 1024;
+// A slab is aligned to its size, so a block finds its slab by masking its address. Slabs are cut
+// from regions of several, since an aligned heap block costs up to a slab of padding.
+constexpr size_t kSlabBytes = kRecordSlabBytes;
+constexpr size_t kSlabsPerRegion = 32;
+constexpr size_t kRegionBytes = kSlabBytes * kSlabsPerRegion;
 
-struct FreeNode {
-  FreeNode* next;
+// The start of every slab: which blocks are free, one bit each (set = free), behind this header.
+struct SlabHeader {
+  uint32_t position;   // the slab's place in its class's slabs
+  uint32_t freeCount;
+  uint32_t lowWord;    // no free bit below this word
+  uint32_t unused;
 };
 
+uint64_t* FreeBits(SlabHeader* slab) { return reinterpret_cast<uint64_t*>(slab + 1); }
+
+// A class hands out its first free block: the lowest address in its first slab (in the order the
+// slabs were added) that has one. Blocks taken one after another sit side by side, and a tree
+// built after a burst of frees gets its blocks in order however scattered the frees were.
 struct SizeClass {
-  FreeNode* free = nullptr;
-  char* next = nullptr;  // the uncut rest of the newest slab
-  char* end = nullptr;
+  SlabHeader** slabs = nullptr;  // in the order they were added
+  uint64_t* withFree = nullptr;  // bit per slab: has a free block
+  uint32_t slabCount = 0;
+  uint32_t slabCapacity = 0;
+  uint32_t lowSlab = 0;  // no slab below this one has a free block
+  uint32_t blockSize = 0;
+  uint32_t blockCount = 0;  // per slab
+  uint32_t firstBlock = 0;  // offset of block 0 in a slab
+  uint32_t reciprocal = 0;  // ceil(2^32 / blockSize): offset / blockSize without a division
 };
 
 // Slabs are never given back: their blocks are reused by later records of the same class.
 SizeClass gClasses[kClassCount];
+char* gRegionNext = nullptr;
+char* gRegionEnd = nullptr;
 size_t gSlabBytes = 0;
 
 size_t ClassOf(size_t size) { return (size + kGranule - 1) / kGranule - 1; }
 
-void* CutBlock(SizeClass& c, size_t blockSize) {
-  if (c.next == nullptr || static_cast<size_t>(c.end - c.next) < blockSize) {
-    auto* slab = static_cast<char*>(std::malloc(kSlabBytes));
-    if (slab == nullptr) return nullptr;
-    gSlabBytes += kSlabBytes;
-    c.next = slab;
-    c.end = slab + kSlabBytes - kSlabBytes % blockSize;
+size_t BitWords(size_t blocks) { return (blocks + 63) / 64; }
+
+// Fills in a class's block geometry on its first use: as many blocks as fit beside the header
+// and their free bits.
+void SetUpClass(SizeClass& c, size_t index) {
+  size_t blockSize = (index + 1) * kGranule;
+  size_t count = (kSlabBytes - sizeof(SlabHeader)) / blockSize;
+  while (sizeof(SlabHeader) + BitWords(count) * 8 + count * blockSize > kSlabBytes) --count;
+  c.blockSize = static_cast<uint32_t>(blockSize);
+  c.blockCount = static_cast<uint32_t>(count);
+  c.firstBlock = static_cast<uint32_t>(sizeof(SlabHeader) + BitWords(count) * 8);
+  c.reciprocal = static_cast<uint32_t>(((uint64_t{1} << 32) + blockSize - 1) / blockSize);
+}
+
+// Room for one more slab in the class's arrays; false when memory runs out.
+bool ReserveSlab(SizeClass& c) {
+  if (c.slabCount < c.slabCapacity) return true;
+  uint32_t capacity = c.slabCapacity ? c.slabCapacity * 2 : 64;
+  auto* slabs = static_cast<SlabHeader**>(std::realloc(c.slabs, capacity * sizeof(SlabHeader*)));
+  if (slabs == nullptr) return false;
+  c.slabs = slabs;
+  auto* withFree = static_cast<uint64_t*>(std::realloc(c.withFree, capacity / 64 * 8));
+  if (withFree == nullptr) return false;
+  std::memset(withFree + c.slabCapacity / 64, 0, (capacity - c.slabCapacity) / 64 * 8);
+  c.withFree = withFree;
+  c.slabCapacity = capacity;
+  return true;
+}
+
+char* CutSlab() {
+  if (gRegionNext == gRegionEnd) {
+    auto* region = static_cast<char*>(std::aligned_alloc(kSlabBytes, kRegionBytes));
+    if (region == nullptr) return nullptr;
+    gSlabBytes += kRegionBytes;
+    gRegionNext = region;
+    gRegionEnd = region + kRegionBytes;
   }
-  void* block = c.next;
-  c.next += blockSize;
-  return block;
+  char* slab = gRegionNext;
+  gRegionNext += kSlabBytes;
+  return slab;
+}
+
+void MarkWithFree(SizeClass& c, uint32_t position) {
+  c.withFree[position / 64] |= uint64_t{1} << (position % 64);
+}
+
+// A new slab, all blocks free, after the class's others; false when memory runs out.
+bool AddSlab(SizeClass& c) {
+  if (!ReserveSlab(c)) return false;
+  char* memory = CutSlab();
+  if (memory == nullptr) return false;
+  auto* slab = reinterpret_cast<SlabHeader*>(memory);
+  uint64_t* bits = FreeBits(slab);
+  size_t fullWords = c.blockCount / 64;
+  std::memset(bits, 0xFF, fullWords * 8);
+  if (c.blockCount % 64) bits[fullWords] = (uint64_t{1} << (c.blockCount % 64)) - 1;
+  slab->position = c.slabCount;
+  slab->freeCount = c.blockCount;
+  slab->lowWord = 0;
+  c.slabs[c.slabCount++] = slab;
+  MarkWithFree(c, slab->position);
+  return true;
+}
+
+// The first slab at or after lowSlab with a free block, or slabCount when none has one.
+uint32_t FirstSlabWithFree(const SizeClass& c) {
+  size_t word = c.lowSlab / 64;
+  size_t words = BitWords(c.slabCount);
+  if (word >= words) return c.slabCount;
+  uint64_t bits = c.withFree[word] & (~uint64_t{0} << (c.lowSlab % 64));
+  while (bits == 0) {
+    if (++word == words) return c.slabCount;
+    bits = c.withFree[word];
+  }
+  return static_cast<uint32_t>(word * 64 + static_cast<size_t>(std::countr_zero(bits)));
+}
+
+void* TakeBlock(SizeClass& c) {
+  uint32_t position = FirstSlabWithFree(c);
+  if (position == c.slabCount) {
+    if (!AddSlab(c)) return nullptr;
+    position = FirstSlabWithFree(c);
+  }
+  c.lowSlab = position;
+  SlabHeader* slab = c.slabs[position];
+  uint64_t* bits = FreeBits(slab);
+  uint32_t word = slab->lowWord;
+  while (bits[word] == 0) ++word;  // the slab has a free block at or above lowWord
+  slab->lowWord = word;
+  uint32_t index = word * 64 + static_cast<uint32_t>(std::countr_zero(bits[word]));
+  bits[word] &= bits[word] - 1;
+  if (--slab->freeCount == 0) c.withFree[position / 64] &= ~(uint64_t{1} << (position % 64));
+  return reinterpret_cast<char*>(slab) + c.firstBlock + size_t{index} * c.blockSize;
+}
+
+void GiveBlock(SizeClass& c, void* block) {
+  auto* slab = reinterpret_cast<SlabHeader*>(reinterpret_cast<uintptr_t>(block) & ~(kSlabBytes - 1));
+  auto offset = static_cast<uint64_t>(static_cast<char*>(block) - reinterpret_cast<char*>(slab) -
+                                      c.firstBlock);
+  auto index = static_cast<uint32_t>((offset * c.reciprocal) >> 32);
+  FreeBits(slab)[index / 64] |= uint64_t{1} << (index % 64);
+  if (index / 64 < slab->lowWord) slab->lowWord = index / 64;
+  if (slab->freeCount++ == 0) MarkWithFree(c, slab->position);
+  if (slab->position < c.lowSlab) c.lowSlab = slab->position;
 }
 
 }  // namespace
 
 void* AllocRecordMemory(size_t size) {
-  if (!kPoolBlocks || size > kMaxPooledBlock) return AllocClear(size);
-  SizeClass& c = gClasses[ClassOf(size)];
-  size_t blockSize = (ClassOf(size) + 1) * kGranule;
-  void* block;
-  if (c.free != nullptr) {
-    block = c.free;
-    c.free = c.free->next;
-  } else {
-    block = CutBlock(c, blockSize);
-    if (block == nullptr) return nullptr;
-  }
-  std::memset(block, 0, blockSize);
+  if (!kPooledRecordBlocks || size > kMaxPooledBlock) return AllocClear(size);
+  size_t index = ClassOf(size);
+  SizeClass& c = gClasses[index];
+  if (c.blockSize == 0) SetUpClass(c, index);
+  void* block = TakeBlock(c);
+  if (block != nullptr) std::memset(block, 0, c.blockSize);
   return block;
 }
 
 void FreeRecordMemory(void* block, size_t size) {
   if (block == nullptr) return;
-  if (!kPoolBlocks || size > kMaxPooledBlock) {
+  if (!kPooledRecordBlocks || size > kMaxPooledBlock) {
     FreePtr(block);
     return;
   }
-  SizeClass& c = gClasses[ClassOf(size)];
-  auto* node = static_cast<FreeNode*>(block);
-  node->next = c.free;
-  c.free = node;
+  GiveBlock(gClasses[ClassOf(size)], block);
 }
 
 size_t RecordSlabBytes() { return gSlabBytes; }
