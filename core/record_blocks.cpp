@@ -20,10 +20,8 @@ constexpr size_t kRegionBytes = kSlabBytes * kSlabsPerRegion;
 
 // The start of every slab: which blocks are free, one bit each (set = free), behind this header.
 struct SlabHeader {
-  uint32_t position;   // the slab's place in its class's slabs
-  uint32_t freeCount;
-  uint32_t lowWord;    // no free bit below this word
-  uint32_t unused;
+  uint32_t position;  // the slab's place in its class's slabs
+  uint32_t lowWord;   // no free bit below this word (kept by the class while the slab is current)
 };
 
 uint64_t* FreeBits(SlabHeader* slab) { return reinterpret_cast<uint64_t*>(slab + 1); }
@@ -32,15 +30,21 @@ uint64_t* FreeBits(SlabHeader* slab) { return reinterpret_cast<uint64_t*>(slab +
 // slabs were added) that has one. Blocks taken one after another sit side by side, and a tree
 // built after a burst of frees gets its blocks in order however scattered the frees were.
 struct SizeClass {
-  SlabHeader** slabs = nullptr;  // in the order they were added
-  uint64_t* withFree = nullptr;  // bit per slab: has a free block
+  // The current slab: the first with a free block. A block is taken from the word `word` of its
+  // free bits when that word has one.
+  uint64_t* bits = nullptr;
+  char* blocks = nullptr;  // its block 0
+  uint32_t word = 0;       // no free bit below this word
+  uint32_t current = 0;    // its position
+  uint32_t blockSize = 0;
+  uint32_t reciprocal = 0;  // ceil(2^32 / blockSize): offset / blockSize without a division
+  uint32_t blockCount = 0;  // per slab
+  uint32_t wordCount = 0;   // words of free bits per slab
+  uint32_t firstBlock = 0;  // offset of block 0 in a slab
   uint32_t slabCount = 0;
   uint32_t slabCapacity = 0;
-  uint32_t lowSlab = 0;  // no slab below this one has a free block
-  uint32_t blockSize = 0;
-  uint32_t blockCount = 0;  // per slab
-  uint32_t firstBlock = 0;  // offset of block 0 in a slab
-  uint32_t reciprocal = 0;  // ceil(2^32 / blockSize): offset / blockSize without a division
+  SlabHeader** slabs = nullptr;  // in the order they were added
+  uint64_t* withFree = nullptr;  // bit per slab: may have a free block (clear: has none)
 };
 
 // Slabs are never given back: their blocks are reused by later records of the same class.
@@ -54,15 +58,16 @@ size_t ClassOf(size_t size) { return (size + kGranule - 1) / kGranule - 1; }
 size_t BitWords(size_t blocks) { return (blocks + 63) / 64; }
 
 // Fills in a class's block geometry on its first use: as many blocks as fit beside the header
-// and their free bits.
+// and their free bits, which end in a word that stays zero (where a full slab's search stops).
 void SetUpClass(SizeClass& c, size_t index) {
   size_t blockSize = (index + 1) * kGranule;
   size_t count = (kSlabBytes - sizeof(SlabHeader)) / blockSize;
-  while (sizeof(SlabHeader) + BitWords(count) * 8 + count * blockSize > kSlabBytes) --count;
+  while (sizeof(SlabHeader) + (BitWords(count) + 1) * 8 + count * blockSize > kSlabBytes) --count;
   c.blockSize = static_cast<uint32_t>(blockSize);
-  c.blockCount = static_cast<uint32_t>(count);
-  c.firstBlock = static_cast<uint32_t>(sizeof(SlabHeader) + BitWords(count) * 8);
   c.reciprocal = static_cast<uint32_t>(((uint64_t{1} << 32) + blockSize - 1) / blockSize);
+  c.blockCount = static_cast<uint32_t>(count);
+  c.wordCount = static_cast<uint32_t>(BitWords(count));
+  c.firstBlock = static_cast<uint32_t>(sizeof(SlabHeader) + (BitWords(count) + 1) * 8);
 }
 
 // Room for one more slab in the class's arrays; false when memory runs out.
@@ -93,10 +98,6 @@ char* CutSlab() {
   return slab;
 }
 
-void MarkWithFree(SizeClass& c, uint32_t position) {
-  c.withFree[position / 64] |= uint64_t{1} << (position % 64);
-}
-
 // A new slab, all blocks free, after the class's others; false when memory runs out.
 bool AddSlab(SizeClass& c) {
   if (!ReserveSlab(c)) return false;
@@ -107,54 +108,71 @@ bool AddSlab(SizeClass& c) {
   size_t fullWords = c.blockCount / 64;
   std::memset(bits, 0xFF, fullWords * 8);
   if (c.blockCount % 64) bits[fullWords] = (uint64_t{1} << (c.blockCount % 64)) - 1;
+  bits[c.wordCount] = 0;
   slab->position = c.slabCount;
-  slab->freeCount = c.blockCount;
   slab->lowWord = 0;
-  c.slabs[c.slabCount++] = slab;
-  MarkWithFree(c, slab->position);
+  c.slabs[c.slabCount] = slab;
+  c.withFree[c.slabCount / 64] |= uint64_t{1} << (c.slabCount % 64);
+  ++c.slabCount;
   return true;
 }
 
-// The first slab at or after lowSlab with a free block, or slabCount when none has one.
-uint32_t FirstSlabWithFree(const SizeClass& c) {
-  size_t word = c.lowSlab / 64;
-  size_t words = BitWords(c.slabCount);
-  if (word >= words) return c.slabCount;
-  uint64_t bits = c.withFree[word] & (~uint64_t{0} << (c.lowSlab % 64));
-  while (bits == 0) {
-    if (++word == words) return c.slabCount;
-    bits = c.withFree[word];
+void MakeCurrent(SizeClass& c, SlabHeader* slab) {
+  if (c.bits != nullptr) c.slabs[c.current]->lowWord = c.word;
+  c.bits = FreeBits(slab);
+  c.blocks = reinterpret_cast<char*>(slab) + c.firstBlock;
+  c.word = slab->lowWord;
+  c.current = slab->position;
+}
+
+// Moves the class on to its first slab with a free block, at or after the current one, adding a
+// slab when none has one; false when memory runs out.
+bool FindFreeBlock(SizeClass& c) {
+  uint32_t position = c.current;
+  for (;;) {
+    size_t word = position / 64;
+    size_t words = BitWords(c.slabCount);
+    uint64_t found = word < words ? c.withFree[word] & (~uint64_t{0} << (position % 64)) : 0;
+    while (found == 0 && ++word < words) found = c.withFree[word];
+    if (found == 0) {
+      if (!AddSlab(c)) return false;
+      continue;
+    }
+    position = static_cast<uint32_t>(word * 64 + static_cast<size_t>(std::countr_zero(found)));
+    SlabHeader* slab = c.slabs[position];
+    if (slab != c.slabs[c.current] || c.bits == nullptr) MakeCurrent(c, slab);
+    while (c.word < c.wordCount && c.bits[c.word] == 0) ++c.word;
+    if (c.word < c.wordCount) return true;
+    // The slab is full after all: the next one.
+    c.withFree[position / 64] &= ~(uint64_t{1} << (position % 64));
   }
-  return static_cast<uint32_t>(word * 64 + static_cast<size_t>(std::countr_zero(bits)));
 }
 
 void* TakeBlock(SizeClass& c) {
-  uint32_t position = FirstSlabWithFree(c);
-  if (position == c.slabCount) {
-    if (!AddSlab(c)) return nullptr;
-    position = FirstSlabWithFree(c);
+  if (c.bits == nullptr || c.bits[c.word] == 0) {
+    if (!FindFreeBlock(c)) return nullptr;
   }
-  c.lowSlab = position;
-  SlabHeader* slab = c.slabs[position];
-  uint64_t* bits = FreeBits(slab);
-  uint32_t word = slab->lowWord;
-  while (bits[word] == 0) ++word;  // the slab has a free block at or above lowWord
-  slab->lowWord = word;
-  uint32_t index = word * 64 + static_cast<uint32_t>(std::countr_zero(bits[word]));
-  bits[word] &= bits[word] - 1;
-  if (--slab->freeCount == 0) c.withFree[position / 64] &= ~(uint64_t{1} << (position % 64));
-  return reinterpret_cast<char*>(slab) + c.firstBlock + size_t{index} * c.blockSize;
+  uint64_t& bits = c.bits[c.word];
+  uint32_t index = c.word * 64 + static_cast<uint32_t>(std::countr_zero(bits));
+  bits &= bits - 1;
+  return c.blocks + size_t{index} * c.blockSize;
 }
 
 void GiveBlock(SizeClass& c, void* block) {
   auto* slab = reinterpret_cast<SlabHeader*>(reinterpret_cast<uintptr_t>(block) & ~(kSlabBytes - 1));
+  uint64_t* bits = FreeBits(slab);
   auto offset = static_cast<uint64_t>(static_cast<char*>(block) - reinterpret_cast<char*>(slab) -
                                       c.firstBlock);
   auto index = static_cast<uint32_t>((offset * c.reciprocal) >> 32);
-  FreeBits(slab)[index / 64] |= uint64_t{1} << (index % 64);
-  if (index / 64 < slab->lowWord) slab->lowWord = index / 64;
-  if (slab->freeCount++ == 0) MarkWithFree(c, slab->position);
-  if (slab->position < c.lowSlab) c.lowSlab = slab->position;
+  uint32_t word = index / 64;
+  bits[word] |= uint64_t{1} << (index % 64);
+  if (bits == c.bits) {
+    if (word < c.word) c.word = word;
+    return;
+  }
+  if (word < slab->lowWord) slab->lowWord = word;
+  c.withFree[slab->position / 64] |= uint64_t{1} << (slab->position % 64);
+  if (slab->position < c.current) MakeCurrent(c, slab);
 }
 
 }  // namespace
