@@ -53,7 +53,8 @@ void MarkFree(uint32_t number) {
   if (word < gPool.lowWord) gPool.lowWord = word;
 }
 
-// Copies `used` bytes of *array into a new zero-filled array of `bytes`; false when memory runs out.
+// Copies `used` bytes of *array into a new zero-filled array of `bytes`; false when memory runs
+// out.
 template <class T>
 bool GrowArray(T*& array, size_t used, size_t bytes) {
   auto* grown = static_cast<T*>(AllocBlock(bytes));
@@ -71,7 +72,8 @@ void AddMasterBlock() {
     uint32_t capacity = gPool.blockCapacity ? gPool.blockCapacity * 2 : 64;
     uint32_t words = WordsFor(uint64_t{gPool.blockCapacity} * kMasterBlockSize);
     uint32_t newWords = WordsFor(uint64_t{capacity} * kMasterBlockSize);
-    if (!GrowArray(gMasterBlocks, gPool.blockCount * sizeof(MasterBlock*), capacity * sizeof(MasterBlock*)) ||
+    if (!GrowArray(gMasterBlocks, gPool.blockCount * sizeof(MasterBlock*),
+                   capacity * sizeof(MasterBlock*)) ||
         !GrowArray(gFree, words * 8u, newWords * 8u) ||
         !GrowArray(gFreeWords, WordsFor(words) * 8u, WordsFor(newWords) * 8u))
       Fail(kErrOutOfMemory);
@@ -90,7 +92,8 @@ uint32_t LowestFreeNumber() {
   uint32_t words = WordsFor(uint64_t{gPool.blockCount} * kMasterBlockSize);
   if (word >= words || gFree[word] == 0) {
     uint32_t summary = word / 64;
-    uint64_t bits = summary < WordsFor(words) ? gFreeWords[summary] & (~uint64_t{0} << (word % 64)) : 0;
+    uint64_t bits =
+        summary < WordsFor(words) ? gFreeWords[summary] & (~uint64_t{0} << (word % 64)) : 0;
     while (bits == 0 && ++summary < WordsFor(words)) bits = gFreeWords[summary];
     if (bits == 0) {
       AddMasterBlock();

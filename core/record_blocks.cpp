@@ -1,5 +1,7 @@
 #include "core/record_blocks.h"
 
+#include <sys/mman.h>
+
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -13,7 +15,8 @@ namespace {
 constexpr size_t kGranule = 8;
 constexpr size_t kClassCount = kMaxPooledBlock / kGranule;
 // A slab is aligned to its size, so a block finds its slab by masking its address. Slabs are cut
-// from regions of several, since an aligned heap block costs up to a slab of padding.
+// from regions of several mapped from the system; a region's pages cost memory only once a slab
+// cut from it is used.
 constexpr size_t kSlabBytes = kRecordSlabBytes;
 constexpr size_t kSlabsPerRegion = 32;
 constexpr size_t kRegionBytes = kSlabBytes * kSlabsPerRegion;
@@ -85,16 +88,31 @@ bool ReserveSlab(SizeClass& c) {
   return true;
 }
 
+// A region aligned to the slab size: a slab more is mapped, and what lies outside the aligned
+// part is unmapped again. Null when memory runs out.
+char* MapRegion() {
+  size_t bytes = kRegionBytes + kSlabBytes;
+  void* mapped = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (mapped == MAP_FAILED) return nullptr;
+  auto start = reinterpret_cast<uintptr_t>(mapped);
+  uintptr_t region = (start + kSlabBytes - 1) & ~(kSlabBytes - 1);
+  if (region > start) munmap(mapped, region - start);
+  uintptr_t end = start + bytes;
+  if (end > region + kRegionBytes)
+    munmap(reinterpret_cast<void*>(region + kRegionBytes), end - region - kRegionBytes);
+  return reinterpret_cast<char*>(region);
+}
+
 char* CutSlab() {
   if (gRegionNext == gRegionEnd) {
-    auto* region = static_cast<char*>(std::aligned_alloc(kSlabBytes, kRegionBytes));
+    char* region = MapRegion();
     if (region == nullptr) return nullptr;
-    gSlabBytes += kRegionBytes;
     gRegionNext = region;
     gRegionEnd = region + kRegionBytes;
   }
   char* slab = gRegionNext;
   gRegionNext += kSlabBytes;
+  gSlabBytes += kSlabBytes;
   return slab;
 }
 
@@ -159,7 +177,8 @@ void* TakeBlock(SizeClass& c) {
 }
 
 void GiveBlock(SizeClass& c, void* block) {
-  auto* slab = reinterpret_cast<SlabHeader*>(reinterpret_cast<uintptr_t>(block) & ~(kSlabBytes - 1));
+  auto* slab =
+      reinterpret_cast<SlabHeader*>(reinterpret_cast<uintptr_t>(block) & ~(kSlabBytes - 1));
   uint64_t* bits = FreeBits(slab);
   auto offset = static_cast<uint64_t>(static_cast<char*>(block) - reinterpret_cast<char*>(slab) -
                                       c.firstBlock);

@@ -32,7 +32,8 @@ constexpr bool kPooledRecordBlocks = true;
 void* AllocRecordMemory(size_t size);
 // Gives back a block of `size` bytes from AllocRecordMemory.
 void FreeRecordMemory(void* block, size_t size);
-// Bytes the pool holds from the heap for its slabs (in use or free).
+// Bytes of the slabs the pool has cut for its classes (in use or free). They come from regions
+// mapped from the system, outside the heap.
 size_t RecordSlabBytes();
 
 }  // namespace zv

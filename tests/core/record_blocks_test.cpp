@@ -30,7 +30,8 @@ void GiveScrambled(std::vector<char*> blocks, size_t size, unsigned seed) {
 bool SideBySideInEachSlab(const std::vector<char*>& blocks, size_t blockSize) {
   for (size_t i = 1; i < blocks.size(); ++i) {
     auto slab = [](const char* b) { return reinterpret_cast<uintptr_t>(b) / kRecordSlabBytes; };
-    if (slab(blocks[i]) == slab(blocks[i - 1]) && blocks[i] != blocks[i - 1] + blockSize) return false;
+    if (slab(blocks[i]) == slab(blocks[i - 1]) && blocks[i] != blocks[i - 1] + blockSize)
+      return false;
   }
   return true;
 }
