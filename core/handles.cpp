@@ -37,8 +37,10 @@ Pool gPool;
 // Which master pointers are free, bit per number (set = free), and which words of that hold a
 // free one, bit per word: the pool hands out the lowest free number first, so records made one
 // after another have neighbouring master pointers however scattered the earlier frees were.
-uint64_t* gFree = nullptr;
-uint64_t* gFreeWords = nullptr;
+// Both start as one word with no free bit.
+uint64_t gNoFreeWord[1] = {0};
+uint64_t* gFree = gNoFreeWord;
+uint64_t* gFreeWords = gNoFreeWord;
 
 uint32_t WordsFor(uint64_t bits) { return static_cast<uint32_t>((bits + 63) / 64); }
 
@@ -53,14 +55,16 @@ void MarkFree(uint32_t number) {
   if (word < gPool.lowWord) gPool.lowWord = word;
 }
 
-// Copies `used` bytes of *array into a new zero-filled array of `bytes`; false when memory runs
-// out.
+// Copies `used` bytes of *array into a new zero-filled array of `bytes`, freeing the old one
+// unless it held nothing; false when memory runs out.
 template <class T>
 bool GrowArray(T*& array, size_t used, size_t bytes) {
   auto* grown = static_cast<T*>(AllocBlock(bytes));
   if (grown == nullptr) return false;
-  if (used) std::memcpy(grown, array, used);
-  FreeBlock(array);
+  if (used) {
+    std::memcpy(grown, array, used);
+    FreeBlock(array);
+  }
   array = grown;
   return true;
 }
@@ -86,23 +90,20 @@ void AddMasterBlock() {
   for (uint32_t i = 0; i < kMasterBlockSize; ++i) MarkFree(first + i);
 }
 
-// The lowest free master pointer's number, adding a block when every one is taken.
-uint32_t LowestFreeNumber() {
-  uint32_t word = gPool.lowWord;
-  uint32_t words = WordsFor(uint64_t{gPool.blockCount} * kMasterBlockSize);
-  if (word >= words || gFree[word] == 0) {
-    uint32_t summary = word / 64;
-    uint64_t bits =
-        summary < WordsFor(words) ? gFreeWords[summary] & (~uint64_t{0} << (word % 64)) : 0;
-    while (bits == 0 && ++summary < WordsFor(words)) bits = gFreeWords[summary];
-    if (bits == 0) {
-      AddMasterBlock();
-      return LowestFreeNumber();
-    }
-    word = summary * 64 + static_cast<uint32_t>(std::countr_zero(bits));
-    gPool.lowWord = word;
+// Moves lowWord on to the first word with a free master pointer, adding a block when every one
+// is taken.
+void FindFreeWord() {
+  uint32_t summaryWords = WordsFor(WordsFor(uint64_t{gPool.blockCount} * kMasterBlockSize));
+  uint32_t summary = gPool.lowWord / 64;
+  uint64_t bits = 0;
+  if (summary < summaryWords) bits = gFreeWords[summary] & (~uint64_t{0} << (gPool.lowWord % 64));
+  while (bits == 0 && ++summary < summaryWords) bits = gFreeWords[summary];
+  if (bits == 0) {
+    AddMasterBlock();
+    FindFreeWord();
+    return;
   }
-  return word * 64 + static_cast<uint32_t>(std::countr_zero(gFree[word]));
+  gPool.lowWord = summary * 64 + static_cast<uint32_t>(std::countr_zero(bits));
 }
 
 uint32_t NumberOf(ObjHandle handle) { return (handle.value & kIndexMask) - 1; }
@@ -134,11 +135,13 @@ void* AllocRecordBlock(size_t size) {
 MasterBlock** gMasterBlocks = nullptr;
 
 ObjHandle AllocObjHandle(size_t size) {
-  uint32_t number = LowestFreeNumber();
+  if (gFree[gPool.lowWord] == 0) FindFreeWord();
   if (size == 0) size = 1;
   void* block = AllocRecordBlock(size);
-  uint32_t word = number / 64;
-  gFree[word] &= gFree[word] - 1;
+  uint32_t word = gPool.lowWord;
+  uint64_t bits = gFree[word];
+  uint32_t number = word * 64 + static_cast<uint32_t>(std::countr_zero(bits));
+  gFree[word] = bits & (bits - 1);
   if (gFree[word] == 0) gFreeWords[word / 64] &= ~(uint64_t{1} << (word % 64));
   MasterPointer& entry = Entry(number);
   entry.block = block;

@@ -67,7 +67,7 @@ static_assert(sizeof(ObjSlot) == 8);
 constexpr size_t kObjHeaderSize = sizeof(ObjHeader);
 constexpr size_t kObjTextSize = 32;  // names and number texts: at most 31 characters and a NUL
 constexpr size_t kMaxObjBlockSize = 0x10000000;
-constexpr int kMasterBlockSize = 200;
+constexpr int kMasterBlockSize = 256;
 
 // ---- The handle pool ----
 

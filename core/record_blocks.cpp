@@ -32,10 +32,13 @@ uint64_t* FreeBits(SlabHeader* slab) { return reinterpret_cast<uint64_t*>(slab +
 // A class hands out its first free block: the lowest address in its first slab (in the order the
 // slabs were added) that has one. Blocks taken one after another sit side by side, and a tree
 // built after a burst of frees gets its blocks in order however scattered the frees were.
+// Stands for a class's free bits before its first slab: no block free.
+uint64_t gNoFreeBits[1] = {0};
+
 struct SizeClass {
   // The current slab: the first with a free block. A block is taken from the word `word` of its
   // free bits when that word has one.
-  uint64_t* bits = nullptr;
+  uint64_t* bits = gNoFreeBits;
   char* blocks = nullptr;  // its block 0
   uint32_t word = 0;       // no free bit below this word
   uint32_t current = 0;    // its position
@@ -136,7 +139,7 @@ bool AddSlab(SizeClass& c) {
 }
 
 void MakeCurrent(SizeClass& c, SlabHeader* slab) {
-  if (c.bits != nullptr) c.slabs[c.current]->lowWord = c.word;
+  if (c.bits != gNoFreeBits) c.slabs[c.current]->lowWord = c.word;
   c.bits = FreeBits(slab);
   c.blocks = reinterpret_cast<char*>(slab) + c.firstBlock;
   c.word = slab->lowWord;
@@ -145,7 +148,8 @@ void MakeCurrent(SizeClass& c, SlabHeader* slab) {
 
 // Moves the class on to its first slab with a free block, at or after the current one, adding a
 // slab when none has one; false when memory runs out.
-bool FindFreeBlock(SizeClass& c) {
+bool FindFreeBlock(SizeClass& c, size_t index) {
+  if (c.blockSize == 0) SetUpClass(c, index);
   uint32_t position = c.current;
   for (;;) {
     size_t word = position / 64;
@@ -158,7 +162,7 @@ bool FindFreeBlock(SizeClass& c) {
     }
     position = static_cast<uint32_t>(word * 64 + static_cast<size_t>(std::countr_zero(found)));
     SlabHeader* slab = c.slabs[position];
-    if (slab != c.slabs[c.current] || c.bits == nullptr) MakeCurrent(c, slab);
+    if (FreeBits(slab) != c.bits) MakeCurrent(c, slab);
     while (c.word < c.wordCount && c.bits[c.word] == 0) ++c.word;
     if (c.word < c.wordCount) return true;
     // The slab is full after all: the next one.
@@ -166,10 +170,8 @@ bool FindFreeBlock(SizeClass& c) {
   }
 }
 
-void* TakeBlock(SizeClass& c) {
-  if (c.bits == nullptr || c.bits[c.word] == 0) {
-    if (!FindFreeBlock(c)) return nullptr;
-  }
+void* TakeBlock(SizeClass& c, size_t classIndex) {
+  if (c.bits[c.word] == 0 && !FindFreeBlock(c, classIndex)) return nullptr;
   uint64_t& bits = c.bits[c.word];
   uint32_t index = c.word * 64 + static_cast<uint32_t>(std::countr_zero(bits));
   bits &= bits - 1;
@@ -199,10 +201,9 @@ void GiveBlock(SizeClass& c, void* block) {
 void* AllocRecordMemory(size_t size) {
   if (!kPooledRecordBlocks || size > kMaxPooledBlock) return AllocClear(size);
   size_t index = ClassOf(size);
-  SizeClass& c = gClasses[index];
-  if (c.blockSize == 0) SetUpClass(c, index);
-  void* block = TakeBlock(c);
-  if (block != nullptr) std::memset(block, 0, c.blockSize);
+  void* block = TakeBlock(gClasses[index], index);
+  // The size spelled out as whole words lets the compiler clear the block inline.
+  if (block != nullptr) std::memset(block, 0, (index + 1) * kGranule);
   return block;
 }
 
