@@ -2,6 +2,7 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -21,31 +22,35 @@ constexpr size_t kSlabBytes = kRecordSlabBytes;
 constexpr size_t kSlabsPerRegion = 32;
 constexpr size_t kRegionBytes = kSlabBytes * kSlabsPerRegion;
 
+// At most this many blocks per slab, so that one word tells which words of free bits have any.
+constexpr size_t kMaxSlabBlocks = 64 * 64;
+
 // The start of every slab: which blocks are free, one bit each (set = free), behind this header.
 struct SlabHeader {
-  uint32_t position;  // the slab's place in its class's slabs
-  uint32_t lowWord;   // no free bit below this word (kept by the class while the slab is current)
+  uint64_t wordsWithFree;  // bit per word of free bits: the word has a free block
+  uint32_t position;       // the slab's place in its class's slabs
+  uint32_t unused;
 };
 
 uint64_t* FreeBits(SlabHeader* slab) { return reinterpret_cast<uint64_t*>(slab + 1); }
 
-// A class hands out its first free block: the lowest address in its first slab (in the order the
-// slabs were added) that has one. Blocks taken one after another sit side by side, and a tree
-// built after a burst of frees gets its blocks in order however scattered the frees were.
 // Stands for a class's free bits before its first slab: no block free.
 uint64_t gNoFreeBits[1] = {0};
 
+// A class hands out its first free block: the lowest address in its first slab (in the order the
+// slabs were added) that has one. Blocks taken one after another sit side by side, and a tree
+// built after a burst of frees gets its blocks in order however scattered the frees were.
 struct SizeClass {
   // The current slab: the first with a free block. A block is taken from the word `word` of its
-  // free bits when that word has one.
+  // free bits while that word has one; no word below it has.
+  SlabHeader* slab = nullptr;
   uint64_t* bits = gNoFreeBits;
   char* blocks = nullptr;  // its block 0
-  uint32_t word = 0;       // no free bit below this word
-  uint32_t current = 0;    // its position
+  uint32_t word = 0;
+  uint32_t current = 0;  // its position
   uint32_t blockSize = 0;
   uint32_t reciprocal = 0;  // ceil(2^32 / blockSize): offset / blockSize without a division
   uint32_t blockCount = 0;  // per slab
-  uint32_t wordCount = 0;   // words of free bits per slab
   uint32_t firstBlock = 0;  // offset of block 0 in a slab
   uint32_t slabCount = 0;
   uint32_t slabCapacity = 0;
@@ -64,16 +69,15 @@ size_t ClassOf(size_t size) { return (size + kGranule - 1) / kGranule - 1; }
 size_t BitWords(size_t blocks) { return (blocks + 63) / 64; }
 
 // Fills in a class's block geometry on its first use: as many blocks as fit beside the header
-// and their free bits, which end in a word that stays zero (where a full slab's search stops).
+// and their free bits.
 void SetUpClass(SizeClass& c, size_t index) {
   size_t blockSize = (index + 1) * kGranule;
-  size_t count = (kSlabBytes - sizeof(SlabHeader)) / blockSize;
-  while (sizeof(SlabHeader) + (BitWords(count) + 1) * 8 + count * blockSize > kSlabBytes) --count;
+  size_t count = std::min((kSlabBytes - sizeof(SlabHeader)) / blockSize, kMaxSlabBlocks);
+  while (sizeof(SlabHeader) + BitWords(count) * 8 + count * blockSize > kSlabBytes) --count;
   c.blockSize = static_cast<uint32_t>(blockSize);
   c.reciprocal = static_cast<uint32_t>(((uint64_t{1} << 32) + blockSize - 1) / blockSize);
   c.blockCount = static_cast<uint32_t>(count);
-  c.wordCount = static_cast<uint32_t>(BitWords(count));
-  c.firstBlock = static_cast<uint32_t>(sizeof(SlabHeader) + (BitWords(count) + 1) * 8);
+  c.firstBlock = static_cast<uint32_t>(sizeof(SlabHeader) + BitWords(count) * 8);
 }
 
 // Room for one more slab in the class's arrays; false when memory runs out.
@@ -119,6 +123,10 @@ char* CutSlab() {
   return slab;
 }
 
+void MarkWithFree(SizeClass& c, uint32_t position) {
+  c.withFree[position / 64] |= uint64_t{1} << (position % 64);
+}
+
 // A new slab, all blocks free, after the class's others; false when memory runs out.
 bool AddSlab(SizeClass& c) {
   if (!ReserveSlab(c)) return false;
@@ -129,44 +137,42 @@ bool AddSlab(SizeClass& c) {
   size_t fullWords = c.blockCount / 64;
   std::memset(bits, 0xFF, fullWords * 8);
   if (c.blockCount % 64) bits[fullWords] = (uint64_t{1} << (c.blockCount % 64)) - 1;
-  bits[c.wordCount] = 0;
+  size_t words = BitWords(c.blockCount);
+  slab->wordsWithFree = words == 64 ? ~uint64_t{0} : (uint64_t{1} << words) - 1;
   slab->position = c.slabCount;
-  slab->lowWord = 0;
   c.slabs[c.slabCount] = slab;
-  c.withFree[c.slabCount / 64] |= uint64_t{1} << (c.slabCount % 64);
-  ++c.slabCount;
+  MarkWithFree(c, c.slabCount++);
   return true;
 }
 
 void MakeCurrent(SizeClass& c, SlabHeader* slab) {
-  if (c.bits != gNoFreeBits) c.slabs[c.current]->lowWord = c.word;
+  c.slab = slab;
   c.bits = FreeBits(slab);
   c.blocks = reinterpret_cast<char*>(slab) + c.firstBlock;
-  c.word = slab->lowWord;
   c.current = slab->position;
 }
 
-// Moves the class on to its first slab with a free block, at or after the current one, adding a
-// slab when none has one; false when memory runs out.
+// Moves the class on to its first free block: in the current slab, else in the first slab after
+// it that has one, else in a new slab; false when memory runs out.
 bool FindFreeBlock(SizeClass& c, size_t index) {
   if (c.blockSize == 0) SetUpClass(c, index);
-  uint32_t position = c.current;
   for (;;) {
-    size_t word = position / 64;
+    if (c.slab != nullptr) {
+      if (c.slab->wordsWithFree != 0) {
+        c.word = static_cast<uint32_t>(std::countr_zero(c.slab->wordsWithFree));
+        return true;
+      }
+      c.withFree[c.current / 64] &= ~(uint64_t{1} << (c.current % 64));
+    }
+    size_t word = c.current / 64;
     size_t words = BitWords(c.slabCount);
-    uint64_t found = word < words ? c.withFree[word] & (~uint64_t{0} << (position % 64)) : 0;
+    uint64_t found = word < words ? c.withFree[word] & (~uint64_t{0} << (c.current % 64)) : 0;
     while (found == 0 && ++word < words) found = c.withFree[word];
     if (found == 0) {
       if (!AddSlab(c)) return false;
       continue;
     }
-    position = static_cast<uint32_t>(word * 64 + static_cast<size_t>(std::countr_zero(found)));
-    SlabHeader* slab = c.slabs[position];
-    if (FreeBits(slab) != c.bits) MakeCurrent(c, slab);
-    while (c.word < c.wordCount && c.bits[c.word] == 0) ++c.word;
-    if (c.word < c.wordCount) return true;
-    // The slab is full after all: the next one.
-    c.withFree[position / 64] &= ~(uint64_t{1} << (position % 64));
+    MakeCurrent(c, c.slabs[word * 64 + static_cast<size_t>(std::countr_zero(found))]);
   }
 }
 
@@ -175,25 +181,28 @@ void* TakeBlock(SizeClass& c, size_t classIndex) {
   uint64_t& bits = c.bits[c.word];
   uint32_t index = c.word * 64 + static_cast<uint32_t>(std::countr_zero(bits));
   bits &= bits - 1;
+  if (bits == 0) c.slab->wordsWithFree &= ~(uint64_t{1} << c.word);
   return c.blocks + size_t{index} * c.blockSize;
 }
 
 void GiveBlock(SizeClass& c, void* block) {
   auto* slab =
       reinterpret_cast<SlabHeader*>(reinterpret_cast<uintptr_t>(block) & ~(kSlabBytes - 1));
-  uint64_t* bits = FreeBits(slab);
   auto offset = static_cast<uint64_t>(static_cast<char*>(block) - reinterpret_cast<char*>(slab) -
                                       c.firstBlock);
   auto index = static_cast<uint32_t>((offset * c.reciprocal) >> 32);
   uint32_t word = index / 64;
-  bits[word] |= uint64_t{1} << (index % 64);
-  if (bits == c.bits) {
+  FreeBits(slab)[word] |= uint64_t{1} << (index % 64);
+  slab->wordsWithFree |= uint64_t{1} << word;
+  if (slab == c.slab) {
     if (word < c.word) c.word = word;
     return;
   }
-  if (word < slab->lowWord) slab->lowWord = word;
-  c.withFree[slab->position / 64] |= uint64_t{1} << (slab->position % 64);
-  if (slab->position < c.current) MakeCurrent(c, slab);
+  MarkWithFree(c, slab->position);
+  if (slab->position < c.current) {
+    MakeCurrent(c, slab);
+    c.word = static_cast<uint32_t>(std::countr_zero(slab->wordsWithFree));
+  }
 }
 
 }  // namespace
