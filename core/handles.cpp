@@ -142,7 +142,12 @@ ObjHandle AllocObjHandle(size_t size) {
   uint64_t bits = gFree[word];
   uint32_t number = word * 64 + static_cast<uint32_t>(std::countr_zero(bits));
   gFree[word] = bits & (bits - 1);
-  if (gFree[word] == 0) gFreeWords[word / 64] &= ~(uint64_t{1} << (word % 64));
+  if (gFree[word] == 0) {
+    // On to the next word with a free master pointer, if the same summary word shows one.
+    uint64_t& words = gFreeWords[word / 64];
+    words &= ~(uint64_t{1} << (word % 64));
+    if (words != 0) gPool.lowWord = word / 64 * 64 + static_cast<uint32_t>(std::countr_zero(words));
+  }
   MasterPointer& entry = Entry(number);
   entry.block = block;
   entry.size = static_cast<uint32_t>(size);

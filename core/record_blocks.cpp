@@ -181,7 +181,12 @@ void* TakeBlock(SizeClass& c, size_t classIndex) {
   uint64_t& bits = c.bits[c.word];
   uint32_t index = c.word * 64 + static_cast<uint32_t>(std::countr_zero(bits));
   bits &= bits - 1;
-  if (bits == 0) c.slab->wordsWithFree &= ~(uint64_t{1} << c.word);
+  if (bits == 0) {
+    // On to the next word with a free block, if the slab has one.
+    uint64_t& words = c.slab->wordsWithFree;
+    words &= ~(uint64_t{1} << c.word);
+    if (words != 0) c.word = static_cast<uint32_t>(std::countr_zero(words));
+  }
   return c.blocks + size_t{index} * c.blockSize;
 }
 
