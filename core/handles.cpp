@@ -50,8 +50,9 @@ MasterPointer& Entry(uint32_t number) {
 
 void MarkFree(uint32_t number) {
   uint32_t word = number / 64;
-  gFree[word] |= uint64_t{1} << (number % 64);
-  gFreeWords[word / 64] |= uint64_t{1} << (word % 64);
+  uint64_t bits = gFree[word];
+  gFree[word] = bits | uint64_t{1} << (number % 64);
+  if (bits == 0) gFreeWords[word / 64] |= uint64_t{1} << (word % 64);
   if (word < gPool.lowWord) gPool.lowWord = word;
 }
 
@@ -92,7 +93,7 @@ void AddMasterBlock() {
 
 // Moves lowWord on to the first word with a free master pointer, adding a block when every one
 // is taken.
-void FindFreeWord() {
+[[gnu::noinline]] void FindFreeWord() {
   uint32_t summaryWords = WordsFor(WordsFor(uint64_t{gPool.blockCount} * kMasterBlockSize));
   uint32_t summary = gPool.lowWord / 64;
   uint64_t bits = 0;

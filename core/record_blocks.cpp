@@ -153,8 +153,9 @@ void MakeCurrent(SizeClass& c, SlabHeader* slab) {
 }
 
 // Moves the class on to its first free block: in the current slab, else in the first slab after
-// it that has one, else in a new slab; false when memory runs out.
-bool FindFreeBlock(SizeClass& c, size_t index) {
+// it that has one, else in a new slab; false when memory runs out. Kept out of line, so that the
+// common case of taking a block stays small enough to inline.
+[[gnu::noinline]] bool FindFreeBlock(SizeClass& c, size_t index) {
   if (c.blockSize == 0) SetUpClass(c, index);
   for (;;) {
     if (c.slab != nullptr) {
@@ -190,6 +191,16 @@ void* TakeBlock(SizeClass& c, size_t classIndex) {
   return c.blocks + size_t{index} * c.blockSize;
 }
 
+// A block was freed in a slab other than the current one: the slab may have free blocks now, and
+// becomes the current one if it comes first.
+[[gnu::noinline]] void FreedInOtherSlab(SizeClass& c, SlabHeader* slab) {
+  MarkWithFree(c, slab->position);
+  if (slab->position < c.current) {
+    MakeCurrent(c, slab);
+    c.word = static_cast<uint32_t>(std::countr_zero(slab->wordsWithFree));
+  }
+}
+
 void GiveBlock(SizeClass& c, void* block) {
   auto* slab =
       reinterpret_cast<SlabHeader*>(reinterpret_cast<uintptr_t>(block) & ~(kSlabBytes - 1));
@@ -197,17 +208,14 @@ void GiveBlock(SizeClass& c, void* block) {
                                       c.firstBlock);
   auto index = static_cast<uint32_t>((offset * c.reciprocal) >> 32);
   uint32_t word = index / 64;
-  FreeBits(slab)[word] |= uint64_t{1} << (index % 64);
-  slab->wordsWithFree |= uint64_t{1} << word;
+  uint64_t& bits = FreeBits(slab)[word];
+  if (bits == 0) slab->wordsWithFree |= uint64_t{1} << word;
+  bits |= uint64_t{1} << (index % 64);
   if (slab == c.slab) {
     if (word < c.word) c.word = word;
     return;
   }
-  MarkWithFree(c, slab->position);
-  if (slab->position < c.current) {
-    MakeCurrent(c, slab);
-    c.word = static_cast<uint32_t>(std::countr_zero(slab->wordsWithFree));
-  }
+  FreedInOtherSlab(c, slab);
 }
 
 }  // namespace
