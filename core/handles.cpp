@@ -1,5 +1,5 @@
-// The handle pool: master pointers in blocks of 200 that are never released, the free ones
-// handed out lowest number first, and the record blocks they point at.
+// The handle pool: master pointers in blocks of kMasterBlockSize that are never released, the
+// free ones handed out lowest number first, and the record blocks they point at.
 #include <algorithm>
 #include <bit>
 #include <cstring>

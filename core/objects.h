@@ -67,6 +67,8 @@ static_assert(sizeof(ObjSlot) == 8);
 constexpr size_t kObjHeaderSize = sizeof(ObjHeader);
 constexpr size_t kObjTextSize = 32;  // names and number texts: at most 31 characters and a NUL
 constexpr size_t kMaxObjBlockSize = 0x10000000;
+// Master pointers per block: a power of two, so that finding a handle's master pointer is a shift
+// and a mask.
 constexpr int kMasterBlockSize = 256;
 
 // ---- The handle pool ----

@@ -63,13 +63,13 @@ TEST_F(HandlesTest, FreedMasterPointersAreReusedLowestNumberFirst) {
   for (ObjHandle h : again) DisposeHandle(h);
 }
 
-TEST_F(HandlesTest, PoolAddsABlockOf200OnlyWhenEveryMasterPointerIsTaken) {
+TEST_F(HandlesTest, PoolAddsABlockOnlyWhenEveryMasterPointerIsTaken) {
   ObjPoolStats start = GetObjPoolStats();
   uint32_t free = start.masterBlocks * kMasterBlockSize - start.liveHandles;
   std::vector<ObjHandle> handles;
   for (uint32_t i = 0; i < free; ++i) handles.push_back(AllocObjHandle(4));
   EXPECT_EQ(GetObjPoolStats().masterBlocks, start.masterBlocks);
-  handles.push_back(AllocObjHandle(4));  // the 201st of a full block
+  handles.push_back(AllocObjHandle(4));  // one past a full block
   EXPECT_EQ(GetObjPoolStats().masterBlocks, start.masterBlocks + 1);
   for (uint32_t i = 0; i < kMasterBlockSize - 1; ++i) handles.push_back(AllocObjHandle(4));
   EXPECT_EQ(GetObjPoolStats().masterBlocks, start.masterBlocks + 1);
