@@ -29,7 +29,6 @@ constexpr size_t kMaxSlabBlocks = 64 * 64;
 struct SlabHeader {
   uint64_t wordsWithFree;  // bit per word of free bits: the word has a free block
   uint32_t position;       // the slab's place in its class's slabs
-  uint32_t unused;
 };
 
 uint64_t* FreeBits(SlabHeader* slab) { return reinterpret_cast<uint64_t*>(slab + 1); }
