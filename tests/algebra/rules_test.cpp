@@ -66,6 +66,14 @@ TEST_F(RulesTest, SimplifyRulesApplyAndBecomeContingencies) {
   EXPECT_EQ(Run("sin(t)^2+cos(u)^2", AutoSimplify), Run("sin(t)^2+cos(u)^2", AutoSimplify));
 }
 
+// A sum in simplified form normally ends AutoSimplify's passes; with Simplify rules in force each
+// pass applies them again.
+TEST_F(RulesTest, SimplifyRulesKeepEveryPassOfAutoSimplify) {
+  AddRule(Root(), "x^2", "2*x^2", kRuleSimplify);
+  EXPECT_EQ(Run("x^2+y", SimpOne), "2*x^2+y");
+  EXPECT_NE(Run("x^2+y", AutoSimplify), "2*x^2+y");
+}
+
 TEST_F(RulesTest, ExpandRulesRunForwardInExpandAndBackwardInCollect) {
   AddRule(Root(), "f(`p)", "g(`p)+1", kRuleExpand);
   EXPECT_EQ(Run("f(x*y)", ExpandStep), Run("g(x*y)+1", AutoSimplify));
@@ -87,6 +95,17 @@ TEST_F(RulesTest, TheInnermostTheoryWins) {
   EXPECT_EQ(Run("u", SimpOne), "1");
   SetCurrentTheory(kNoObj);
   EXPECT_EQ(Run("u", SimpOne), "u");
+}
+
+// A product or power already in simplest form is still taken apart while a Simplify rule is in
+// scope: the rules apply to each factor.
+TEST_F(RulesTest, SimplifyRulesReachTheFactorsOfProductsInSimplestForm) {
+  AddRule(Root(), "x^2", "w", kRuleSimplify);
+  AddRule(Root(), "y", "2", kRuleSimplify);
+  EXPECT_EQ(Run("3*x^2*z", SimpOne), "3*w*z");
+  EXPECT_EQ(Run("x*y*z", SimpOne), "2*x*z");
+  EXPECT_EQ(Run("x^2", SimpOne), "w");
+  EXPECT_EQ(Run("y^3", AutoSimplify), "8");
 }
 
 TEST_F(RulesTest, TransformOffersEveryMatchAndCancelKeepsTheExpression) {
