@@ -176,7 +176,9 @@ void MakeCurrent(SizeClass& c, SlabHeader* slab) {
   }
 }
 
-void* TakeBlock(SizeClass& c, size_t classIndex) {
+// Taking and giving a block are inlined into AllocRecordMemory and FreeRecordMemory: as calls of
+// their own they cost about a tenth of building and freeing a tree.
+[[gnu::always_inline]] inline void* TakeBlock(SizeClass& c, size_t classIndex) {
   if (c.bits[c.word] == 0 && !FindFreeBlock(c, classIndex)) return nullptr;
   uint64_t& bits = c.bits[c.word];
   uint32_t index = c.word * 64 + static_cast<uint32_t>(std::countr_zero(bits));
@@ -200,7 +202,7 @@ void* TakeBlock(SizeClass& c, size_t classIndex) {
   }
 }
 
-void GiveBlock(SizeClass& c, void* block) {
+[[gnu::always_inline]] inline void GiveBlock(SizeClass& c, void* block) {
   auto* slab =
       reinterpret_cast<SlabHeader*>(reinterpret_cast<uintptr_t>(block) & ~(kSlabBytes - 1));
   auto offset = static_cast<uint64_t>(static_cast<char*>(block) - reinterpret_cast<char*>(slab) -
