@@ -51,7 +51,7 @@ class RecordBlocksTest : public ::testing::Test {
 constexpr size_t kMany = 5000;
 
 TEST_F(RecordBlocksTest, BlocksFreedInAnyOrderComeBackInAddressOrderAndZeroed) {
-  for (size_t size : {56u, 60u, 200u}) {  // 60 shares 56's class of 64 bytes
+  for (size_t size : {56u, 60u, 200u}) {  // 60 is rounded up to 64
     std::vector<char*> first = Take(kMany, size);
     GiveScrambled(first, size, 7);
     std::vector<char*> again = Take(kMany, size);
@@ -102,14 +102,18 @@ TEST_F(RecordBlocksTest, MixedSizesKeepTheirOrderPerClass) {
   for (char* s : small2) FreeRecordMemory(s, kSmall);
 }
 
+// More blocks than one region of slabs holds: the pool grows once, and the second run reuses
+// every slab in the same order.
 TEST_F(RecordBlocksTest, SlabsAreHeldOnceAndReused) {
-  std::vector<char*> blocks = Take(kMany, 64);
+  constexpr size_t kBlocks = 40000;  // 2.5 MB of 64-byte blocks
+  std::vector<char*> first = Take(kBlocks, 64);
   size_t held = RecordSlabBytes();
-  EXPECT_GE(held, kMany * 64);
-  GiveScrambled(blocks, 64, 5);
-  blocks = Take(kMany, 64);
+  EXPECT_GE(held, kBlocks * 64);
+  GiveScrambled(first, 64, 5);
+  std::vector<char*> again = Take(kBlocks, 64);
   EXPECT_EQ(RecordSlabBytes(), held);
-  for (char* block : blocks) FreeRecordMemory(block, 64);
+  EXPECT_EQ(again, first);
+  for (char* block : again) FreeRecordMemory(block, 64);
 }
 
 }  // namespace
