@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include <malloc.h>
+
 namespace zv {
 namespace {
 
@@ -15,6 +17,8 @@ constexpr size_t kHeader = alignof(std::max_align_t) > sizeof(size_t) ? alignof(
 size_t* HeaderOf(const void* block) {
   return reinterpret_cast<size_t*>(static_cast<char*>(const_cast<void*>(block)) - kHeader);
 }
+
+constexpr int kKeptMappingBytes = 32 << 20;
 
 }  // namespace
 
@@ -48,6 +52,12 @@ void* AllocVarRecord(size_t baseSize, size_t elementSize, size_t count) {
 }
 
 void FreeVarRecord(void* block) { FreePtr(block); }
+
+void KeepFreedHeapForReuse() {
+  // Blocks up to 32 MB come from the heap, and up to 64 MB of free heap stays in the process.
+  mallopt(M_MMAP_THRESHOLD, kKeptMappingBytes);
+  mallopt(M_TRIM_THRESHOLD, 2 * kKeptMappingBytes);
+}
 
 bool HasFreeMemory() {
   // Linux overcommits, so the only honest test is whether a small block can still be had.

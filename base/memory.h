@@ -26,6 +26,11 @@ T* AllocClearAs(size_t count = 1) {
   return static_cast<T*>(AllocClear(sizeof(T) * count));
 }
 
+// Keeps freed heap memory in the process for reuse: the working arrays of one computation (term
+// lists, sort buffers) are freed and asked for again many times a second, and giving them back
+// to the system at every free costs a system call and fresh page faults each time.
+void KeepFreedHeapForReuse();
+
 // Whether the process can still get memory for idle work.
 bool HasFreeMemory();
 

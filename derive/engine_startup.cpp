@@ -7,6 +7,7 @@
 #include "base/app_strings.h"
 #include "base/errors.h"
 #include "base/float_values.h"
+#include "base/memory.h"
 #include "core/numbers.h"
 #include "inttable/integral_rules.h"
 #include "numeric/calculate.h"
@@ -25,6 +26,7 @@ ObjHandle BuiltinIntegralRule(int block, int32_t number) {
 }  // namespace
 
 bool StartEngine(bool installCrashHandlers) {
+  KeepFreedHeapForReuse();
   InitFloatConstants();
   InitStringCache();
   InitErrors(installCrashHandlers);
