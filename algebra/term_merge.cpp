@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -209,22 +211,46 @@ void MergeEqualTerms(TermList& list, TermEntry& P, TermEntry& Q, bool negatedSum
   }
 }
 
+// Scratch room for n items of a trivially copyable type, left uninitialised: every slot is
+// written before it is read.
+template <class Item>
+class SortScratch {
+  static_assert(std::is_trivially_copyable_v<Item> && std::is_trivially_destructible_v<Item>);
+
+ public:
+  explicit SortScratch(size_t n) : n_(n), items_(std::allocator<Item>().allocate(n)) {}
+  ~SortScratch() { std::allocator<Item>().deallocate(items_, n_); }
+  SortScratch(const SortScratch&) = delete;
+  SortScratch& operator=(const SortScratch&) = delete;
+  void Put(size_t k, const Item& item) { std::construct_at(items_ + k, item); }
+  const Item* begin() const { return items_; }
+
+ private:
+  size_t n_;
+  Item* items_;
+};
+
 // Sorts items [start, end) bottom up, polling after each pass; before(b, a) is true when b goes
-// strictly before a, and only then does a later item move ahead: the sort is stable.
+// strictly before a, and only then does a later item move ahead: the sort is stable. With
+// ordered runs set, the comparator must be a strict weak order: two runs already in order (the
+// first of the right one not before the last of the left one) are left as they are, so a
+// sorted input costs one comparison per item.
 template <class Item, class Before>
-void MergeSort(std::vector<Item>& items, int start, int end, Before&& before) {
-  // Left uninitialised: every slot is written before it is read.
-  auto buffer = std::make_unique_for_overwrite<Item[]>(static_cast<size_t>(end - start));
+void MergeSort(std::vector<Item>& items, int start, int end, Before&& before,
+               bool orderedRuns = false) {
+  std::optional<SortScratch<Item>> buffer;
   auto at = [&items](int k) -> Item& { return items[static_cast<size_t>(k)]; };
   for (int width = 1; width < end - start; width *= 2) {
     for (int left = start; left < end; left += 2 * width) {
       int mid = std::min(left + width, end), right = std::min(left + 2 * width, end);
-      int i = left, j = mid, k = 0;
-      while (i < mid && j < right)
-        buffer[static_cast<size_t>(k++)] = before(at(j), at(i)) ? at(j++) : at(i++);
-      while (i < mid) buffer[static_cast<size_t>(k++)] = at(i++);
-      while (j < right) buffer[static_cast<size_t>(k++)] = at(j++);
-      std::copy(buffer.get(), buffer.get() + k, items.begin() + left);
+      if (mid == right || (orderedRuns && !before(at(mid), at(mid - 1)))) continue;
+      if (!buffer) buffer.emplace(static_cast<size_t>(end - start));
+      int i = left, j = mid;
+      size_t k = 0;
+      while (i < mid && j < right) buffer->Put(k++, before(at(j), at(i)) ? at(j++) : at(i++));
+      while (i < mid) buffer->Put(k++, at(i++));
+      // What is left of the right run is in place already.
+      std::copy(buffer->begin(), buffer->begin() + k, items.begin() + left);
     }
     PollInterrupt();
   }
@@ -291,9 +317,10 @@ void SortSumTerms(TermList& list, int start, int end) {
       items.push_back({entry.num, entry.den, MakeSumTermKey(entry.term, Commute(entry.term))});
     }
   }
-  MergeSort(items, 0, end - start, [](const Keyed& a, const Keyed& b) {
-    return SumTermKeyOrder(a.key, b.key) == kOrderFirst;
-  });
+  MergeSort(
+      items, 0, end - start,
+      [](const Keyed& a, const Keyed& b) { return SumTermKeyOrder(a.key, b.key) == kOrderFirst; },
+      true);
   for (int k = start; k < end; ++k) {
     const Keyed& item = items[static_cast<size_t>(k - start)];
     list.entries[static_cast<size_t>(k)] = {item.num, item.den, item.key.term};
