@@ -46,8 +46,7 @@ void MergeEntries(TermList& list) {
   size_t kept = 0;
   for (TermEntry& entry : list.entries) {
     if (entry.num == 0) {
-      DisposeObjQuietly(entry.term);
-      entry.term = kNoObj;
+      DisposeEntry(entry);
       continue;
     }
     list.entries[kept++] = entry;

@@ -35,6 +35,24 @@ bool IsImaginaryTerm(ObjHandle t) {
   return IsType(u, '*') && ChildCount(u) > 0 && IsImaginaryUnit(ChildAt(u, ChildCount(u) - 1));
 }
 
+// Whether the product kept with a sum term (TermEntry::shell) gives, with the term back in its
+// second slot, what TermWithCoefficient(term, magnitude, den) would build.
+bool IsShellFor(ObjHandle shell, ObjHandle term, int32_t magnitude, int32_t den) {
+  return den == 1 && magnitude != 1 && IntPayload(ChildAt(shell, 0)) == magnitude &&
+         !IsType(term, '*');
+}
+
+// A record taken over for the result looks as a new one would: no layout, flags or colours.
+void ClearPresentation(ObjHandle record) {
+  ObjHeader& header = Hdr(record);
+  header.outlineLevel = 0;
+  header.flags = 0;
+  header.sizeLevel = 0;
+  header.box = Zone{};
+  header.background = kDefaultBackground;
+  header.foreground = 0;
+}
+
 }  // namespace
 
 ObjHandle TermListToSum(TermListPtr list) {
@@ -48,9 +66,19 @@ ObjHandle TermListToSum(TermListPtr list) {
   int k = 0;
   for (TermEntry& entry : list->entries) {
     if (entry.num == 0) continue;
-    ObjHandle term = std::exchange(entry.term, kNoObj);
-    if (entry.num > 0) SetChild(sum, k++, TermWithCoefficient(term, entry.num, entry.den));
-    else SetChild(sum, k++, NewNegation(TermWithCoefficient(term, -entry.num, entry.den)));
+    int32_t magnitude = entry.num > 0 ? entry.num : -entry.num;
+    OwnedObj term(std::exchange(entry.term, kNoObj)), shell(std::exchange(entry.shell, kNoObj));
+    if (shell.get() && IsShellFor(shell.get(), term.get(), magnitude, entry.den)) {
+      ClearPresentation(shell.get());
+      ClearPresentation(ChildAt(shell.get(), 0));
+      SetChild(shell.get(), 1, term.release());
+      term.reset(shell.release());
+    } else {
+      shell.reset();
+      term.reset(TermWithCoefficient(term.release(), magnitude, entry.den));
+    }
+    if (entry.num < 0) term.reset(NewNegation(term.release()));
+    SetChild(sum, k++, term.release());
   }
   if (constant) {
     SetChild(sum, k, ConstantOf(*list));

@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "algebra/commute.h"
 #include "algebra/recursion_guard.h"
 #include "algebra/simp.h"
 #include "core/child_ops.h"
-#include "core/quiet_dispose.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
 #include "core/owned_obj.h"
@@ -100,6 +100,15 @@ ObjHandle WithoutLeadingFactor(ObjHandle product) {
   return UnwrapTrivial(owner.release());
 }
 
+// Terms a sum keeps in the product they came in (TermEntry::shell): names, powers, roots and
+// calls, which the rebuild of c*term would put back as they are.
+bool IsShellTerm(ObjHandle term) {
+  switch (TypeOf(term)) {
+    case 'v': case '^': case '%': case '$': case ';': return true;
+    default: return false;
+  }
+}
+
 void CollectStructure(TermList& list, ObjHandle e, int32_t m, bool simplified);
 
 // An expression already simplified: numbers go to the constant, the rest become entries.
@@ -177,7 +186,7 @@ TermList::TermList(int capacity, char listOp)
 }
 
 TermList::~TermList() {
-  for (TermEntry& entry : entries) DisposeObjQuietly(entry.term);
+  for (TermEntry& entry : entries) DisposeEntry(entry);
 }
 
 double TermList::ConstantValue() const {
@@ -234,6 +243,13 @@ void CollectPowerTerm(TermList& list, ObjHandle e, int32_t m) {
     }
     if (den != 0) {
       if (list.IsSum()) {
+        if (ChildCount(e) == 2 && den == 1 && IsType(ChildAt(e, 0), 'i') &&
+            IsShellTerm(ChildAt(e, 1))) {
+          // c*term: the product stays whole apart from its term (see TermEntry::shell).
+          ObjHandle term = TakeChild(e, 1);
+          AppTermRaw(list, f, den, term, owner.release());
+          return;
+        }
         if (ChildCount(e) > 1) {
           AppTermRaw(list, f, den, WithoutLeadingFactor(owner.release()));
           return;
@@ -284,8 +300,13 @@ int32_t TakeSquareFactors(int32_t& v) {
   return root;
 }
 
-void AppTermRaw(TermList& list, int32_t num, int32_t den, ObjHandle term) {
-  list.entries.push_back({num, den, term});
+void AppTermRaw(TermList& list, int32_t num, int32_t den, ObjHandle term, ObjHandle shell) {
+  list.entries.push_back({num, den, term, shell});
+}
+
+void DisposeEntry(TermEntry& entry) {
+  DisposeObjQuietly(std::exchange(entry.term, kNoObj));
+  DisposeObjQuietly(std::exchange(entry.shell, kNoObj));
 }
 
 void AppConstant(TermList& list, ObjHandle c, int32_t m) {

@@ -303,28 +303,29 @@ void SortTermList(TermList& list, int start, int end, ClassOrderComparator compa
 void SortSumTerms(TermList& list, int start, int end) {
   PollInterrupt();
   if (end - start < 2) return;
+  // The keys are sorted with the place their entry had; the entries follow at the end, so an
+  // interrupt leaves them as they were.
   struct Keyed {
-    int32_t num;
-    int32_t den;
     SumTermKey key;
+    int from;
   };
   std::vector<Keyed> items;
   items.reserve(static_cast<size_t>(end - start));
   {
     RecursionGuard guard;
     for (int k = start; k < end; ++k) {
-      const TermEntry& entry = list.entries[static_cast<size_t>(k)];
-      items.push_back({entry.num, entry.den, MakeSumTermKey(entry.term, Commute(entry.term))});
+      ObjHandle term = list.entries[static_cast<size_t>(k)].term;
+      items.push_back({MakeSumTermKey(term, Commute(term)), k});
     }
   }
   MergeSort(
       items, 0, end - start,
       [](const Keyed& a, const Keyed& b) { return SumTermKeyOrder(a.key, b.key) == kOrderFirst; },
       true);
-  for (int k = start; k < end; ++k) {
-    const Keyed& item = items[static_cast<size_t>(k - start)];
-    list.entries[static_cast<size_t>(k)] = {item.num, item.den, item.key.term};
-  }
+  std::vector<TermEntry> sorted;
+  sorted.reserve(items.size());
+  for (const Keyed& item : items) sorted.push_back(list.entries[static_cast<size_t>(item.from)]);
+  std::copy(sorted.begin(), sorted.end(), list.entries.begin() + start);
 }
 
 void MergeTermList(TermList& list) {
