@@ -38,5 +38,8 @@ SumTermKey MakeSumTermKey(ObjHandle term, int commuteClass);
 int SumTermKeyOrder(const SumTermKey& a, const SumTermKey& b);
 // The keys' own answer, 0 where they cannot settle the order (for the tests).
 int SumTermKeyOrderOrZero(const SumTermKey& a, const SumTermKey& b);
+// True when both keys describe their whole terms (names, integers, powers of them and products
+// of those) and the terms are not ExprEqual; false where the records must decide.
+bool SumTermKeysShowUnequal(const SumTermKey& a, const SumTermKey& b);
 
 }  // namespace zv

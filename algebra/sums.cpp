@@ -131,8 +131,7 @@ ObjHandle FoldIntoRange(ObjHandle expr) {
 
 ObjHandle SimpSum(ObjHandle e) {
   TermListPtr list = BuildTermList(e, '+', '-', '*');
-  SortSumTerms(*list, 0, list->Count());
-  MergeTermList(*list);
+  SortAndMergeSumTerms(*list);
   return FoldIntoRange(TermListToSum(std::move(list)));
 }
 

@@ -76,6 +76,9 @@ void SortTermList(TermList& list, int start, int end, ClassOrderComparator compa
 void SortSumTerms(TermList& list, int start, int end);
 // Merges adjacent entries of a sorted list: equal terms add their multipliers into the later one.
 void MergeTermList(TermList& list);
+// SortSumTerms of the whole list and MergeTermList, the merge passing over pairs of terms the
+// sort's keys show unequal.
+void SortAndMergeSumTerms(TermList& list);
 
 // Builders: base^(num/den) written as base, base^n, sqrt(base) or base^(n/d); and the term with
 // its coefficient num/den as a leading factor.

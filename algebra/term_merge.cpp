@@ -300,7 +300,11 @@ void SortTermList(TermList& list, int start, int end, ClassOrderComparator compa
     list.entries[static_cast<size_t>(k)] = items[static_cast<size_t>(k - start)].entry;
 }
 
-void SortSumTerms(TermList& list, int start, int end) {
+namespace {
+
+// The keyed sort of entries [start, end); with `unequal` given, (*unequal)[k] tells afterwards
+// whether the keys show the terms of sorted entries start + k - 1 and start + k unequal.
+void SortSumTermsKeyed(TermList& list, int start, int end, std::vector<bool>* unequal) {
   PollInterrupt();
   if (end - start < 2) return;
   // The keys are sorted with the place their entry had; the entries follow at the end, so an
@@ -326,14 +330,26 @@ void SortSumTerms(TermList& list, int start, int end) {
   sorted.reserve(items.size());
   for (const Keyed& item : items) sorted.push_back(list.entries[static_cast<size_t>(item.from)]);
   std::copy(sorted.begin(), sorted.end(), list.entries.begin() + start);
+  if (!unequal) return;
+  unequal->assign(items.size(), false);
+  for (size_t k = 1; k < items.size(); ++k)
+    (*unequal)[k] = SumTermKeysShowUnequal(items[k - 1].key, items[k].key);
 }
 
-void MergeTermList(TermList& list) {
+// MergeTermList; with `unequal` (from the sort of the whole list), a pair of terms the keys
+// show unequal is passed over, as long as the earlier one has not taken in a merge since.
+void MergeTerms(TermList& list, const std::vector<bool>* unequal) {
+  bool mergedInto = false;
   for (int i = 1; i < list.Count(); ++i) {
     PollInterrupt();
     TermEntry& P = list.entries[static_cast<size_t>(i - 1)];
     TermEntry& Q = list.entries[static_cast<size_t>(i)];
-    if (P.num == 0) continue;
+    if (P.num == 0) {
+      mergedInto = false;
+      continue;
+    }
+    // Terms a key describes whole hold no real factor: no scaled merge either.
+    if (unequal && !mergedInto && (*unequal)[static_cast<size_t>(i)]) continue;
     if (ExprEqual(P.term, Q.term)) {
       MergeEqualTerms(list, P, Q, false);
     } else if (!list.IsSum() && IsNegatedSum(P.term, Q.term)) {
@@ -343,7 +359,22 @@ void MergeTermList(TermList& list) {
     } else {
       MergePowers(P, Q);
     }
+    mergedInto = P.num == 0;
   }
+}
+
+}  // namespace
+
+void SortSumTerms(TermList& list, int start, int end) {
+  SortSumTermsKeyed(list, start, end, nullptr);
+}
+
+void MergeTermList(TermList& list) { MergeTerms(list, nullptr); }
+
+void SortAndMergeSumTerms(TermList& list) {
+  std::vector<bool> unequal;
+  SortSumTermsKeyed(list, 0, list.Count(), &unequal);
+  MergeTerms(list, unequal.empty() ? nullptr : &unequal);
 }
 
 ObjHandle PowerFromRational(ObjHandle base, int32_t num, int32_t den) {
