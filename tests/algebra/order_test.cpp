@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "algebra/commute.h"
+#include "algebra/equiv.h"
 #include "algebra/order.h"
 #include "algebra/sum_term_keys.h"
 #include "algebra/term_list.h"
@@ -126,6 +127,31 @@ TEST_F(OrderTest, SumTermKeysAgreeWithTheComparator) {
     }
   }
   EXPECT_GT(settled, static_cast<int>(keys.size() * keys.size() / 2));
+  for (ObjHandle e : parsed) DisposeObj(e);
+}
+
+// Where the keys of two sum terms show them unequal, ExprEqual finds them unequal, and the keys
+// of whole-described terms answer most pairs.
+TEST_F(OrderTest, SumTermKeysShowUnequalOnlyTermsThatAreUnequal) {
+  const char* terms[] = {"x",     "x",     "y",     "2",       "2",     "7",     "x^2",
+                         "x^2",   "x^3",   "2^x",   "x^y",     "x*y",   "x*y",   "y*x",
+                         "x^2*y", "x^2*y", "x*y^2", "x*y*z",   "x*y*z", "i",     "i*x",
+                         "x*i",   "2.5*x", "x^2.5", "sqrt(x)", "sin(x)", "(x+1)^2", "x*y*z*a"};
+  std::vector<ObjHandle> parsed;
+  std::vector<SumTermKey> keys;
+  for (const char* t : terms) {
+    parsed.push_back(Parse(t));
+    keys.push_back(MakeSumTermKey(parsed.back(), Commute(parsed.back())));
+  }
+  int shown = 0;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    for (size_t j = 0; j < keys.size(); ++j) {
+      if (!SumTermKeysShowUnequal(keys[i], keys[j])) continue;
+      ++shown;
+      EXPECT_FALSE(ExprEqual(parsed[i], parsed[j])) << terms[i] << " vs " << terms[j];
+    }
+  }
+  EXPECT_GT(shown, static_cast<int>(keys.size() * keys.size() / 3));
   for (ObjHandle e : parsed) DisposeObj(e);
 }
 
