@@ -104,8 +104,14 @@ ObjHandle WithoutLeadingFactor(ObjHandle product) {
 // calls, which the rebuild of c*term would put back as they are.
 bool IsShellTerm(ObjHandle term) {
   switch (TypeOf(term)) {
-    case 'v': case '^': case '%': case '$': case ';': return true;
-    default: return false;
+    case 'v':
+    case '^':
+    case '%':
+    case '$':
+    case ';':
+      return true;
+    default:
+      return false;
   }
 }
 

@@ -133,9 +133,9 @@ TEST_F(OrderTest, SumTermKeysAgreeWithTheComparator) {
 // Where the keys of two sum terms show them unequal, ExprEqual finds them unequal, and the keys
 // of whole-described terms answer most pairs.
 TEST_F(OrderTest, SumTermKeysShowUnequalOnlyTermsThatAreUnequal) {
-  const char* terms[] = {"x",     "x",     "y",     "2",       "2",     "7",     "x^2",
-                         "x^2",   "x^3",   "2^x",   "x^y",     "x*y",   "x*y",   "y*x",
-                         "x^2*y", "x^2*y", "x*y^2", "x*y*z",   "x*y*z", "i",     "i*x",
+  const char* terms[] = {"x",     "x",     "y",     "2",       "2",      "7",       "x^2",
+                         "x^2",   "x^3",   "2^x",   "x^y",     "x*y",    "x*y",     "y*x",
+                         "x^2*y", "x^2*y", "x*y^2", "x*y*z",   "x*y*z",  "i",       "i*x",
                          "x*i",   "2.5*x", "x^2.5", "sqrt(x)", "sin(x)", "(x+1)^2", "x*y*z*a"};
   std::vector<ObjHandle> parsed;
   std::vector<SumTermKey> keys;
