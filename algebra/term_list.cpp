@@ -187,8 +187,9 @@ void CollectStructure(TermList& list, ObjHandle e, int32_t m, bool simplified) {
 }  // namespace
 
 TermList::TermList(int capacity, char listOp)
-    : op(listOp), coefficient{listOp == '*' ? 1 : 0, 1} {
+    : op(listOp), coefficient{listOp == '*' ? 1 : 0, 1}, keepingSumKeys(listOp == '+') {
   entries.reserve(static_cast<size_t>(capacity));
+  if (keepingSumKeys) sumKeys.reserve(static_cast<size_t>(capacity));
 }
 
 TermList::~TermList() {
@@ -308,6 +309,7 @@ int32_t TakeSquareFactors(int32_t& v) {
 
 void AppTermRaw(TermList& list, int32_t num, int32_t den, ObjHandle term, ObjHandle shell) {
   list.entries.push_back({num, den, term, shell});
+  if (list.keepingSumKeys) list.sumKeys.push_back(MakeSumTermKey(term, Commute(term)));
 }
 
 void DisposeEntry(TermEntry& entry) {

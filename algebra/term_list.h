@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "algebra/order.h"
+#include "algebra/sum_term_keys.h"
 #include "core/objects.h"
 #include "core/rationals.h"
 
@@ -44,6 +45,11 @@ struct TermList {
   double real = 0;       // once inexact
   bool exact = true;
   std::vector<TermEntry> entries;
+  // A sum list's sort keys, one per entry in order, taken as AppTermRaw appends the entry, while
+  // its records are fresh in the cache. The first sort uses them and stops their keeping: the
+  // entries it merges and moves would no longer match them.
+  std::vector<SumTermKey> sumKeys;
+  bool keepingSumKeys;
 };
 
 using TermListPtr = std::unique_ptr<TermList>;

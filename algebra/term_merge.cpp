@@ -302,11 +302,28 @@ void SortTermList(TermList& list, int start, int end, ClassOrderComparator compa
 
 namespace {
 
+// Whether the keys kept with a sum list are those of entries [start, end): the whole list, each
+// key taken from the term its entry holds.
+bool HasAllSumKeys(const TermList& list, int start, int end) {
+  if (start != 0 || end != list.Count() || list.sumKeys.size() != list.entries.size()) return false;
+  for (size_t k = 0; k < list.entries.size(); ++k)
+    if (list.sumKeys[k].term != list.entries[k].term) return false;
+  return true;
+}
+
+void StopKeepingSumKeys(TermList& list) {
+  list.keepingSumKeys = false;
+  std::vector<SumTermKey>().swap(list.sumKeys);
+}
+
 // The keyed sort of entries [start, end); with `unequal` given, (*unequal)[k] tells afterwards
 // whether the keys show the terms of sorted entries start + k - 1 and start + k unequal.
 void SortSumTermsKeyed(TermList& list, int start, int end, std::vector<bool>* unequal) {
   PollInterrupt();
-  if (end - start < 2) return;
+  if (end - start < 2) {
+    StopKeepingSumKeys(list);
+    return;
+  }
   // The keys are sorted with the place their entry had; the entries follow at the end, so an
   // interrupt leaves them as they were.
   struct Keyed {
@@ -315,13 +332,16 @@ void SortSumTermsKeyed(TermList& list, int start, int end, std::vector<bool>* un
   };
   std::vector<Keyed> items;
   items.reserve(static_cast<size_t>(end - start));
-  {
+  if (HasAllSumKeys(list, start, end)) {
+    for (int k = start; k < end; ++k) items.push_back({list.sumKeys[static_cast<size_t>(k)], k});
+  } else {
     RecursionGuard guard;
     for (int k = start; k < end; ++k) {
       ObjHandle term = list.entries[static_cast<size_t>(k)].term;
       items.push_back({MakeSumTermKey(term, Commute(term)), k});
     }
   }
+  StopKeepingSumKeys(list);
   MergeSort(
       items, 0, end - start,
       [](const Keyed& a, const Keyed& b) { return SumTermKeyOrder(a.key, b.key) == kOrderFirst; },
