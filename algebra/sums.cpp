@@ -37,20 +37,9 @@ bool IsImaginaryTerm(ObjHandle t) {
 
 // Whether the product kept with a sum term (TermEntry::shell) gives, with the term back in its
 // second slot, what TermWithCoefficient(term, magnitude, den) would build.
-bool IsShellFor(ObjHandle shell, ObjHandle term, int32_t magnitude, int32_t den) {
-  return den == 1 && magnitude != 1 && IntPayload(ChildAt(shell, 0)) == magnitude &&
-         !IsType(term, '*');
-}
-
-// A record taken over for the result looks as a new one would: no layout, flags or colours.
-void ClearPresentation(ObjHandle record) {
-  ObjHeader& header = Hdr(record);
-  header.outlineLevel = 0;
-  header.flags = 0;
-  header.sizeLevel = 0;
-  header.box = Zone{};
-  header.background = kDefaultBackground;
-  header.foreground = 0;
+bool ShellFits(const TermEntry& entry, int32_t magnitude) {
+  return entry.den == 1 && magnitude != 1 && entry.shellCoefficient == magnitude &&
+         !IsType(entry.term, '*');
 }
 
 }  // namespace
@@ -67,10 +56,9 @@ ObjHandle TermListToSum(TermListPtr list) {
   for (TermEntry& entry : list->entries) {
     if (entry.num == 0) continue;
     int32_t magnitude = entry.num > 0 ? entry.num : -entry.num;
+    bool fits = entry.shell && ShellFits(entry, magnitude);
     OwnedObj term(std::exchange(entry.term, kNoObj)), shell(std::exchange(entry.shell, kNoObj));
-    if (shell.get() && IsShellFor(shell.get(), term.get(), magnitude, entry.den)) {
-      ClearPresentation(shell.get());
-      ClearPresentation(ChildAt(shell.get(), 0));
+    if (fits) {
       SetChild(shell.get(), 1, term.release());
       term.reset(shell.release());
     } else {

@@ -115,6 +115,17 @@ bool IsShellTerm(ObjHandle term) {
   }
 }
 
+// A record taken over for a result looks as a new one would: no layout, flags or colours.
+void ClearPresentation(ObjHandle record) {
+  ObjHeader& header = Hdr(record);
+  header.outlineLevel = 0;
+  header.flags = 0;
+  header.sizeLevel = 0;
+  header.box = Zone{};
+  header.background = kDefaultBackground;
+  header.foreground = 0;
+}
+
 void CollectStructure(TermList& list, ObjHandle e, int32_t m, bool simplified);
 
 // An expression already simplified: numbers go to the constant, the rest become entries.
@@ -253,8 +264,12 @@ void CollectPowerTerm(TermList& list, ObjHandle e, int32_t m) {
         if (ChildCount(e) == 2 && den == 1 && IsType(ChildAt(e, 0), 'i') &&
             IsShellTerm(ChildAt(e, 1))) {
           // c*term: the product stays whole apart from its term (see TermEntry::shell).
-          ObjHandle term = TakeChild(e, 1);
-          AppTermRaw(list, f, den, term, owner.release());
+          ObjHandle c = ChildAt(e, 0);
+          ClearPresentation(e);
+          ClearPresentation(c);
+          AppTermRaw(list, f, den, TakeChild(e, 1));
+          list.entries.back().shell = owner.release();
+          list.entries.back().shellCoefficient = IntPayload(c);
           return;
         }
         if (ChildCount(e) > 1) {
@@ -307,8 +322,8 @@ int32_t TakeSquareFactors(int32_t& v) {
   return root;
 }
 
-void AppTermRaw(TermList& list, int32_t num, int32_t den, ObjHandle term, ObjHandle shell) {
-  list.entries.push_back({num, den, term, shell});
+void AppTermRaw(TermList& list, int32_t num, int32_t den, ObjHandle term) {
+  list.entries.push_back({num, den, term});
   if (list.keepingSumKeys) list.sumKeys.push_back(MakeSumTermKey(term, Commute(term)));
 }
 

@@ -22,8 +22,10 @@ struct TermEntry {
   ObjHandle term;  // owned by the list until taken
   // A sum term met as c*term (c an integer record, term no product) keeps that product here,
   // with c and an empty second slot, so that the sum can be rebuilt from the same records when
-  // the coefficient stays c. Owned by the list like the term.
+  // the coefficient stays c. Owned by the list like the term; its records look as new ones
+  // would (no layout, flags or colours).
   ObjHandle shell = kNoObj;
+  int32_t shellCoefficient = 0;  // c
 };
 
 // The list kind is its operator: '+' for a sum list, '*' for a product list.
@@ -61,7 +63,7 @@ TermListPtr BuildTermList(ObjHandle expr, char op, char inverse, char power);
 // Adds e (consumed) with the integer multiplier m.
 void CollectTerm(TermList& list, ObjHandle e, int32_t m);
 void CollectPowerTerm(TermList& list, ObjHandle e, int32_t m);
-void AppTermRaw(TermList& list, int32_t num, int32_t den, ObjHandle term, ObjHandle shell = kNoObj);
+void AppTermRaw(TermList& list, int32_t num, int32_t den, ObjHandle term);
 // Frees the entry's term and shell quietly and leaves it empty.
 void DisposeEntry(TermEntry& entry);
 // Folds a number (an integer, a real, either negated, or the infinity name) into the constant.
