@@ -77,7 +77,8 @@ bool ExprSnapshot::Add(ObjHandle e, int depth) {
     nodes_.push_back({'\0', 0, 0});
     return true;
   }
-  if (depth > kMaxAlgebraDepth) return false;
+  // Deeper trees than SimpOne accepts are not covered, so a snapshot vouches for the depth.
+  if (depth >= kMaxAlgebraDepth) return false;
   ObjType t = TypeOf(e);
   switch (t) {
     case 'i':

@@ -19,7 +19,8 @@ class ExprSnapshot {
   ExprSnapshot& operator=(const ExprSnapshot&) = delete;
 
   // False, with nothing kept, when e holds a record the snapshot does not cover (undeclared
-  // names, number text, containers and other records outside expressions) or is too deep.
+  // names, number text, containers and other records outside expressions) or is deeper than
+  // kMaxAlgebraDepth (counting e as depth 1).
   bool Take(ObjHandle e);
   // ExprEqualNumeric(e, the expression as taken).
   bool EqualNumeric(ObjHandle e) const;

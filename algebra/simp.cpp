@@ -2,6 +2,7 @@
 
 #include "algebra/equiv.h"
 #include "algebra/expr_snapshot.h"
+#include "algebra/known_fixed_points.h"
 #include "algebra/powers.h"
 #include "algebra/recursion_guard.h"
 #include "algebra/rules.h"
@@ -10,6 +11,7 @@
 #include "base/interrupt_poll.h"
 #include "core/child_ops.h"
 #include "core/current_document.h"
+#include "core/dup_dispose.h"
 #include "core/owned_obj.h"
 
 namespace zv {
@@ -48,19 +50,38 @@ OpTable<ObjHandle(ObjHandle)>& SimpOps() { return gSimpOps; }
 bool AutoSimplifyOn() { return gAutoSimplifyOn != 0; }
 void SetAutoSimplify(bool on) { gAutoSimplifyOn = on ? 1 : 0; }
 
-ObjHandle SimpOne(ObjHandle expr) {
+namespace {
+
+// One pass of the handlers and the user rules; `depthChecked` when the caller already knows the
+// expression is within the depth limit.
+ObjHandle SimpOneChecked(ObjHandle expr, bool depthChecked) {
   if (!expr) AssertionFailure("SimpOne");
   OwnedObj owned(expr);
   PollInterrupt();
   // A tree deeper than the guard allows would reach it anyway, after copying its subtrees at
   // every level on the way: the outermost pass refuses it at once.
-  if (RecursionGuard::Depth() == 0 && DeeperThan(expr, kMaxAlgebraDepth))
+  if (!depthChecked && RecursionGuard::Depth() == 0 && DeeperThan(expr, kMaxAlgebraDepth))
     Fail(kErrRunawayRecursion);
   RecursionGuard guard;
   ObjHandle result = ApplyUserRules(gSimpOps(owned.release()), kComputationSimplify);
   Hdr(result).flags |= kObjCollapseCheck;
   return result;
 }
+
+// Whether the next pass is known to give e back unchanged. Debug builds run that pass anyway and
+// stop if it changes anything.
+bool IsKnownFixedPoint(ObjHandle e) {
+  if (!IsKnownSimplifiedSum(e) || HasUserRules(kComputationSimplify)) return false;
+#ifndef NDEBUG
+  OwnedObj again(SimpOne(DupObj(e)));
+  if (!ExprEqualNumeric(again.get(), e)) AssertionFailure("IsKnownFixedPoint");
+#endif
+  return true;
+}
+
+}  // namespace
+
+ObjHandle SimpOne(ObjHandle expr) { return SimpOneChecked(expr, false); }
 
 ObjHandle SimpOneNoRules(ObjHandle expr) {
   if (!expr) AssertionFailure("SimpOne");
@@ -74,11 +95,16 @@ ObjHandle AutoSimplify(ObjHandle expr) {
   // A pass changed nothing when its result equals what went in: a snapshot of the expression
   // is kept to compare it with, or a copy where the snapshot does not cover the expression.
   OwnedObj e(expr);
+  if (IsKnownFixedPoint(e.get())) {
+    Hdr(e.get()).flags |= kObjCollapseCheck;
+    return e.release();
+  }
   ExprSnapshot before;
   for (int pass = 0; pass < kMaxAutoSimplifyPasses; ++pass) {
     bool unchanged;
     if (before.Take(e.get())) {
-      e.reset(SimpOne(e.release()));
+      // A snapshot is only taken of a tree within the depth limit.
+      e.reset(SimpOneChecked(e.release(), true));
       unchanged = before.EqualNumeric(e.get());
     } else {
       OwnedObj copy(DupObj(e.get()));
@@ -86,6 +112,7 @@ ObjHandle AutoSimplify(ObjHandle expr) {
       unchanged = ExprEqualNumeric(e.get(), copy.get());
     }
     if (unchanged) break;
+    if (IsKnownFixedPoint(e.get())) break;
   }
   return e.release();
 }

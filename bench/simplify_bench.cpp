@@ -45,6 +45,17 @@ ObjHandle ShuffledPolynomial(const Names& names, int n) {
   return sum;
 }
 
+// n*x^n + ... + 2*x^2 + x: the same terms as Simplify writes them.
+ObjHandle SortedPolynomial(const Names& names, int n) {
+  ObjHandle sum = NewNary('+', n);
+  for (int i = 0; i < n; ++i) {
+    int k = n - i;
+    ObjHandle power = k == 1 ? names.Var(0) : NewPower(names.Var(0), NewInt(k));
+    SetChild(sum, i, k == 1 ? power : NewProduct(NewInt(k), power));
+  }
+  return sum;
+}
+
 // (x + y + 1) * (x + 2y + 2) * ...: m sums of three terms.
 ObjHandle ProductOfSums(const Names& names, int m) {
   ObjHandle product = NewNary('*', m);
@@ -76,6 +87,7 @@ void BM_Simplify(benchmark::State& state) {
 
 BENCHMARK(BM_Simplify<ShuffledPolynomial>)->RangeMultiplier(4)->Range(16, 32000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Simplify<ShuffledPolynomial>)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Simplify<SortedPolynomial>)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Simplify<ProductOfSums>)->RangeMultiplier(4)->Range(4, 1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -66,6 +66,14 @@ TEST_F(RulesTest, SimplifyRulesApplyAndBecomeContingencies) {
   EXPECT_EQ(Run("sin(t)^2+cos(u)^2", AutoSimplify), Run("sin(t)^2+cos(u)^2", AutoSimplify));
 }
 
+// A sum in simplified form normally ends AutoSimplify's passes; with Simplify rules in force each
+// pass applies them again.
+TEST_F(RulesTest, SimplifyRulesKeepEveryPassOfAutoSimplify) {
+  AddRule(Root(), "x^2", "2*x^2", kRuleSimplify);
+  EXPECT_EQ(Run("x^2+y", SimpOne), "2*x^2+y");
+  EXPECT_NE(Run("x^2+y", AutoSimplify), "2*x^2+y");
+}
+
 TEST_F(RulesTest, ExpandRulesRunForwardInExpandAndBackwardInCollect) {
   AddRule(Root(), "f(`p)", "g(`p)+1", kRuleExpand);
   EXPECT_EQ(Run("f(x*y)", ExpandStep), Run("g(x*y)+1", AutoSimplify));
