@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -167,6 +168,37 @@ TEST_F(OrderTest, KeyedSortOfSumTermsMatchesThePlainSort) {
     std::snprintf(text, sizeof text, shapes[(state >> 8) % 12], static_cast<int>(state >> 20) % 9 + 1);
     AppTermRaw(keyed, k, 1, Parse(text));
     AppTermRaw(plain, k, 1, Parse(text));
+  }
+  SortSumTerms(keyed, 0, keyed.Count());
+  SortTermList(plain, 0, plain.Count(), SumTermOrder);
+  for (int k = 0; k < keyed.Count(); ++k)
+    ASSERT_EQ(keyed.entries[static_cast<size_t>(k)].num, plain.entries[static_cast<size_t>(k)].num)
+        << "at " << k;
+}
+
+// Input partly in order already, so that the keyed sort leaves runs in order as they are:
+// the sorted terms in two swapped halves, one block reversed and repeats of some terms.
+TEST_F(OrderTest, KeyedSortOfPartlySortedSumTermsMatchesThePlainSort) {
+  const char* shapes[] = {"x^%d", "y^%d*x", "%d*x*y", "sin(x)^%d", "x^(1/%d)", "%d", "a^%d*b*x*y"};
+  TermList sorted(2048, '+');
+  uint32_t state = 11;
+  for (int k = 0; k < 1500; ++k) {
+    state = state * 1664525u + 1013904223u;
+    char text[32];
+    std::snprintf(text, sizeof text, shapes[(state >> 8) % 7], static_cast<int>(state >> 20) % 40 + 1);
+    AppTermRaw(sorted, k, 1, Parse(text));
+  }
+  SortTermList(sorted, 0, sorted.Count(), SumTermOrder);
+  std::vector<int> order;
+  for (int k = 750; k < 1500; ++k) order.push_back(k);
+  for (int k = 0; k < 750; ++k) order.push_back(k);
+  std::reverse(order.begin() + 300, order.begin() + 420);
+  for (int k = 0; k < 1500; k += 97) order.push_back(k);
+  TermList keyed(2048, '+'), plain(2048, '+');
+  for (size_t k = 0; k < order.size(); ++k) {
+    ObjHandle term = sorted.entries[static_cast<size_t>(order[k])].term;
+    AppTermRaw(keyed, static_cast<int32_t>(k), 1, DupObj(term));
+    AppTermRaw(plain, static_cast<int32_t>(k), 1, DupObj(term));
   }
   SortSumTerms(keyed, 0, keyed.Count());
   SortTermList(plain, 0, plain.Count(), SumTermOrder);
