@@ -1,45 +1,29 @@
 #include "algebra/known_fixed_points.h"
 
+#include "algebra/canonical_monomial.h"
+#include "algebra/commute.h"
 #include "algebra/order.h"
 #include "algebra/sum_term_keys.h"
-#include "core/commute_classes.h"
-#include "core/declarations.h"
-#include "core/name_binding.h"
 
 namespace zv {
 namespace {
-
-// The commutativity class of a variable of its own declaration (not a built-in such as i, e or
-// infinity) that commutes with everything, else 0; the class Commute gives it.
-int ScalarVariableClass(ObjHandle e) {
-  if (TypeOf(e) != 'v') return 0;
-  ObjHandle declaration = getvardef(e);
-  int kind = DeclKind(declaration);
-  if (DeclBuiltinId(declaration) != 0 || kind < kClassConstant || kind > kClassScalar) return 0;
-  return kind;
-}
 
 bool IsPositiveInt(ObjHandle e, int32_t atLeast) {
   return TypeOf(e) == 'i' && IntPayload(e) >= atLeast;
 }
 
-// The class of x or x^k (a whole k of 2 or more) for such a variable x, else 0.
-int SimplifiedFactorClass(ObjHandle e) {
-  if (TypeOf(e) != '^') return ScalarVariableClass(e);
-  if (ChildCount(e) != 2 || !IsPositiveInt(ChildAt(e, 1), 2)) return 0;
-  return ScalarVariableClass(ChildAt(e, 0));
-}
-
-// The term's key without its coefficient, or a key with factorCount -1 where the term is not a
-// simplified monomial.
+// The key the sum's sort gives the term without its coefficient, or a key with factorCount -1
+// where the term is not a monomial one pass leaves as it is. A product's coefficient is an
+// integer of 2 or more (Simplify writes others apart), which the sum takes off and puts back.
 SumTermKey MonomialKey(ObjHandle term) {
   SumTermKey none{term, 0, -1, {}};
-  if (TypeOf(term) == '*') {
-    if (ChildCount(term) != 2 || !IsPositiveInt(ChildAt(term, 0), 2)) return none;
-    term = ChildAt(term, 1);
-  }
-  int commuteClass = SimplifiedFactorClass(term);
-  return commuteClass ? MakeSumTermKey(term, commuteClass) : none;
+  if (!IsCanonicalMonomial(term)) return none;
+  int commuteClass = Commute(term);
+  if (commuteClass > kClassScalar) return none;
+  if (TypeOf(term) != '*' || !IsPositiveInt(ChildAt(term, 0), 2))
+    return MakeSumTermKey(term, commuteClass);
+  if (ChildCount(term) == 2) return MakeSumTermKey(ChildAt(term, 1), commuteClass);
+  return MakeSumTermKeyOfFactors(term, 1, commuteClass);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "algebra/canonical_monomial.h"
 #include "algebra/commute.h"
 #include "algebra/free_of.h"
 #include "algebra/numeric_guard.h"
@@ -208,6 +209,7 @@ ObjHandle PowerOfParts(ObjHandle baseObj, ObjHandle exponentObj, bool baseSimpli
 }  // namespace
 
 ObjHandle SimpPower(ObjHandle node) {
+  if (ObjHandle kept = KeepCanonicalPower(node)) return kept;
   OwnedObj owner(node);
   OwnedObj b(TakeChild0(node)), e(TakeChild1(node));
   owner.reset();

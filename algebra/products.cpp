@@ -2,6 +2,7 @@
 #include <utility>
 #include <vector>
 
+#include "algebra/canonical_monomial.h"
 #include "algebra/commute.h"
 #include "algebra/deriv.h"
 #include "algebra/order.h"
@@ -214,6 +215,7 @@ ObjHandle TermListToProduct(TermListPtr list) {
 }
 
 ObjHandle SimpProduct(ObjHandle e) {
+  if (ObjHandle kept = KeepCanonicalProduct(e)) return kept;
   OwnedObj owner(e);
   int before = Commute(e);
   owner.reset(ApplyDerivOperators(owner.release()));

@@ -71,10 +71,15 @@ SumTermKey MakeSumTermKey(ObjHandle term, int commuteClass) {
     if (key.factors[0].kind) key.factorCount = 0;
     return key;
   }
-  int n = ChildCount(term);
+  return MakeSumTermKeyOfFactors(term, 0, commuteClass);
+}
+
+SumTermKey MakeSumTermKeyOfFactors(ObjHandle product, int first, int commuteClass) {
+  SumTermKey key{product, commuteClass, -1, {}};
+  int n = ChildCount(product) - first;
   if (n < 1 || n > kMaxKeyFactors) return key;
   for (int i = 0; i < n; ++i) {
-    key.factors[i] = MakeFactorKey(ChildAt(term, i));
+    key.factors[i] = MakeFactorKey(ChildAt(product, first + i));
     if (!key.factors[i].kind) return key;
   }
   key.factorCount = n;

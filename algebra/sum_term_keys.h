@@ -33,6 +33,10 @@ struct SumTermKey {
 };
 
 SumTermKey MakeSumTermKey(ObjHandle term, int commuteClass);
+// The key of the product of the factors of `product` from `first` on (at least two of them), as
+// MakeSumTermKey would give it for a product of those factors alone; `term` is `product`, so
+// only the keys' own answers (SumTermKeyOrderOrZero) apply to it.
+SumTermKey MakeSumTermKeyOfFactors(ObjHandle product, int first, int commuteClass);
 // SumTermOrderOfClasses of the two terms: from the keys where they settle it, else from the
 // records.
 int SumTermKeyOrder(const SumTermKey& a, const SumTermKey& b);

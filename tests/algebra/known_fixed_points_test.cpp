@@ -17,12 +17,14 @@ struct FixedPointCase {
 
 TEST_F(KnownFixedPointsTest, SimplifiedPolynomialsAreKnownAndAPassKeepsThem) {
   const FixedPointCase cases[] = {
-      {"3*x^2+x+5", true},    {"x^3-2*x+1", true},     {"y+x", true},
-      {"2*x+3*y^2-4", true},  {"-x-y", true},          {"x^2+x", true},
-      {"x", false},           {"x*y+x", false},        {"x+i", false},
-      {"x+pi", false},        {"x+2.5", false},        {"x/2+1", false},
-      {"x+1/2", false},       {"sin(x)+x", false},     {"x^(-1)+x", false},
-      {"2.5*x+y", false},     {"x^y+x", false},        {"x+y+z", true},
+      {"3*x^2+x+5", true},       {"x^3-2*x+1", true},      {"y+x", true},
+      {"2*x+3*y^2-4", true},     {"-x-y", true},           {"x^2+x", true},
+      {"x*y+x", true},           {"3*x*y^2-2*x*y+y", true}, {"x+pi", true},
+      {"2*pi*x+e", true},        {"x+y+z", true},          {"x", false},
+      {"x+i", false},            {"x+2.5", false},         {"x/2+1", false},
+      {"x+1/2", false},          {"sin(x)+x", false},      {"x^(-1)+x", false},
+      {"2.5*x+y", false},        {"x^y+x", false},         {"pi^2+x", false},
+      {"x*y*z*x^2+1", true},      {"w*x*y*z+1", false},
   };
   for (const FixedPointCase& c : cases) {
     std::string simplified = Simplify(c.text);

@@ -97,6 +97,17 @@ TEST_F(RulesTest, TheInnermostTheoryWins) {
   EXPECT_EQ(Run("u", SimpOne), "u");
 }
 
+// A product or power already in simplest form is still taken apart while a Simplify rule is in
+// scope: the rules apply to each factor.
+TEST_F(RulesTest, SimplifyRulesReachTheFactorsOfProductsInSimplestForm) {
+  AddRule(Root(), "x^2", "w", kRuleSimplify);
+  AddRule(Root(), "y", "2", kRuleSimplify);
+  EXPECT_EQ(Run("3*x^2*z", SimpOne), "3*w*z");
+  EXPECT_EQ(Run("x*y*z", SimpOne), "2*x*z");
+  EXPECT_EQ(Run("x^2", SimpOne), "w");
+  EXPECT_EQ(Run("y^3", AutoSimplify), "8");
+}
+
 TEST_F(RulesTest, TransformOffersEveryMatchAndCancelKeepsTheExpression) {
   AddRule(Root(), "x", "a", kRuleTransform);
   AddRule(Root(), "x", "b", kRuleTransform);

@@ -1,0 +1,28 @@
+// Products and powers already in the form Simplify gives them, which Simplify hands back as they
+// are instead of taking them apart and building them again. Such a product is an optional
+// integer coefficient of 2 or more followed by factors that are each a name of a constant or a
+// scalar (no built-in but pi and e), or a scalar name to a whole power of 2 or more, the names in
+// the canonical factor order with no name twice; such a power is a scalar name to a whole power
+// of 2 or more. Only while no Simplify rule is in scope: the full path applies the rules to every
+// factor. The records kept get the headers the full path would give them (records it builds
+// anew start with a fresh header, names it keeps are marked for the collapse check).
+#pragma once
+
+#include "core/objects.h"
+
+namespace zv {
+
+// e itself when it is a product ('*') as above, its headers as the full path leaves them;
+// otherwise null, e untouched.
+ObjHandle KeepCanonicalProduct(ObjHandle e);
+// The same for a power ('^').
+ObjHandle KeepCanonicalPower(ObjHandle e);
+
+// Whether e is such a product or power, or a name such a product may hold, whatever rules are
+// in scope: one pass of Simplify without rules gives it back unchanged.
+bool IsCanonicalMonomial(ObjHandle e);
+
+// The shortcut is on by default; tests switch it off to compare with the full path.
+void SetCanonicalMonomialShortcut(bool on);
+
+}  // namespace zv

@@ -1,0 +1,211 @@
+// Products and powers already in simplest form are handed back as they are: random monomials
+// and near-monomials simplify to the same records (structure, values and headers), the same
+// text and the same alerts with the shortcut as without it.
+#include "algebra/canonical_monomial.h"
+
+#include <random>
+#include <sstream>
+#include <string>
+
+#include "core/child_ops.h"
+#include "core/declarations.h"
+#include "core/name_binding.h"
+#include "core/numbers.h"
+#include "tests/algebra/algebra_test_support.h"
+
+namespace zv::test {
+namespace {
+
+// Header fields a layout leaves on records: the shortcut must not keep them where the full path
+// builds a record anew.
+void MarkHeaders(ObjHandle e) {
+  ObjHeader& h = Hdr(e);
+  h.outlineLevel = 3;
+  h.flags |= kObjSizeValid | kObjDrawn | kObjCollapsed;
+  h.sizeLevel = 2;
+  h.box = Zone{1, 2, 3, 4, 5, 6};
+  h.background = 0x123456;
+  h.foreground = 0x654321;
+  for (int i = FirstChildIndex(e); i < ChildCount(e); ++i)
+    if (ChildAt(e, i)) MarkHeaders(ChildAt(e, i));
+}
+
+// The first difference of two trees, records and headers, as text; empty when there is none.
+std::string Difference(ObjHandle a, ObjHandle b, const std::string& at = "") {
+  std::string where = at.empty() ? "root" : at;
+  if (!a || !b) return a || b ? where + ": one null" : "";
+  if (TypeOf(a) != TypeOf(b)) return where + ": type " + TypeOf(a) + " vs " + TypeOf(b);
+  if (ChildCount(a) != ChildCount(b)) return where + ": child count";
+  const ObjHeader &ha = Hdr(a), &hb = Hdr(b);
+  if (ha.flags != hb.flags)
+    return where + ": flags " + std::to_string(ha.flags) + " vs " + std::to_string(hb.flags);
+  if (ha.outlineLevel != hb.outlineLevel || ha.sizeLevel != hb.sizeLevel || !(ha.box == hb.box) ||
+      ha.background != hb.background || ha.foreground != hb.foreground ||
+      ha.indexInParent != hb.indexInParent)
+    return where + ": header";
+  switch (TypeOf(a)) {
+    case 'i':
+      if (IntPayload(a) != IntPayload(b)) return where + ": integer";
+      break;
+    case 'r':
+      if (RealPayload(a) != RealPayload(b)) return where + ": real";
+      break;
+    case 'v':
+      if (getvardef(a) != getvardef(b)) return where + ": name";
+      break;
+    default:
+      if (IsLeaf(a) && Print(a) != Print(b)) return where + ": leaf";
+      break;
+  }
+  for (int i = FirstChildIndex(a); i < ChildCount(a); ++i) {
+    std::string d = Difference(ChildAt(a, i), ChildAt(b, i), where + "/" + std::to_string(i));
+    if (!d.empty()) return d;
+  }
+  return "";
+}
+
+// Monomials and near-monomials, and sums of them: coefficients from -3 to 3 and large ones,
+// scalars, a declared constant, the built-in constants, an operator and a matrix, exponents from -2
+// to 5, names repeated and out of order, nested products and quotients.
+class MonomialGenerator {
+ public:
+  explicit MonomialGenerator(unsigned seed) : rng_(seed) {}
+
+  std::string Product() {
+    std::ostringstream text;
+    int coefficient = Pick(10);
+    if (coefficient < 7)
+      text << coefficient - 3 << "*";
+    else if (coefficient == 7)
+      text << kLarge[Pick(3)] << "*";
+    int factors = 1 + Pick(4);
+    for (int f = 0; f < factors; ++f) {
+      if (f > 0) text << (Pick(12) == 0 ? "/" : "*");
+      text << Factor();
+    }
+    return text.str();
+  }
+  // Two to four of them added or subtracted.
+  std::string Sum() {
+    std::string text = Product();
+    for (int terms = 1 + Pick(3); terms > 0; --terms) text += (Pick(2) ? "+" : "-") + Product();
+    return text;
+  }
+
+ private:
+  static constexpr const char* kNames[] = {"x",  "y", "z", "x",   "y", "z", "c",
+                                           "pi", "e", "i", "inf", "q", "M"};
+  static constexpr const char* kLarge[] = {"1000000", "2147483647", "65536"};
+
+  std::string Factor() {
+    switch (Pick(14)) {
+      case 0:
+        return "(" + Name() + "*" + Name() + ")";
+      case 1:
+        return "(" + Name() + "/" + Name() + ")";
+      default: {
+        std::string name = Name();
+        int exponent = Pick(9) - 2;
+        if (exponent == 1 || Pick(3) == 0) return name;
+        return exponent < 0 ? name + "^(" + std::to_string(exponent) + ")"
+                            : name + "^" + std::to_string(exponent);
+      }
+    }
+  }
+  std::string Name() { return kNames[Pick(static_cast<int>(std::size(kNames)))]; }
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+
+  std::mt19937 rng_;
+};
+
+class CanonicalMonomialTest : public AlgebraTest {
+ protected:
+  void SetUp() override {
+    AlgebraTest::SetUp();
+    DeclareTestName("c", kKindConstant);
+    DeclareTestName("q", kKindDLinearOperator);
+  }
+  void TearDown() override {
+    SetCanonicalMonomialShortcut(true);
+    AlgebraTest::TearDown();
+  }
+
+  struct Outcome {
+    ObjHandle result = kNoObj;  // owned by the caller
+    int error = 0;
+    size_t alerts = 0;
+  };
+
+  // step on a copy of e (marked as a laid-out expression), with the shortcut on or off.
+  Outcome Run(ObjHandle e, ObjHandle (*step)(ObjHandle), bool shortcut) {
+    SetCanonicalMonomialShortcut(shortcut);
+    size_t alertsBefore = host.boxes.size() + static_cast<size_t>(host.beeps);
+    Outcome outcome;
+    ObjHandle copy = DupObj(e);
+    MarkHeaders(copy);
+    Hdr(copy).indexInParent = 7;  // as a detached child keeps its old place
+    outcome.error = RunGuarded([&] { copy = step(copy); });
+    outcome.result = outcome.error == 0 ? copy : kNoObj;
+    outcome.alerts = host.boxes.size() + static_cast<size_t>(host.beeps) - alertsBefore;
+    SetCanonicalMonomialShortcut(true);
+    return outcome;
+  }
+
+  // The same result, text and alerts with the shortcut as without it; the result without it.
+  ObjHandle ExpectSameWithShortcut(ObjHandle e, ObjHandle (*step)(ObjHandle),
+                                   const std::string& text) {
+    Outcome fast = Run(e, step, true), full = Run(e, step, false);
+    EXPECT_EQ(fast.error, full.error) << text;
+    EXPECT_EQ(fast.alerts, full.alerts) << text;
+    if (fast.result && full.result) {
+      EXPECT_EQ(Print(fast.result), Print(full.result)) << text;
+      EXPECT_EQ(Difference(fast.result, full.result), "")
+          << text << " gives " << Print(full.result);
+    }
+    DisposeObj(fast.result);
+    return full.result;
+  }
+};
+
+TEST_F(CanonicalMonomialTest, RandomProductsAndSumsSimplifyAsWithoutTheShortcut) {
+  MonomialGenerator generator(20261214);
+  for (int n = 0; n < 1500; ++n) {
+    std::string text = n % 3 == 0 ? generator.Sum() : generator.Product();
+    ObjHandle e = Parse(text);
+    DisposeObj(ExpectSameWithShortcut(e, AutoSimplify, text));
+    // One pass, and one pass again on its result: the result of a pass is mostly in the form
+    // the shortcut takes as it is.
+    ObjHandle once = ExpectSameWithShortcut(e, SimpOne, text);
+    if (once) {
+      DisposeObj(ExpectSameWithShortcut(once, SimpOne, text + " twice"));
+      DisposeObj(once);
+    }
+    DisposeObj(e);
+  }
+}
+
+TEST_F(CanonicalMonomialTest, SimplestFormsAreKeptAndOthersRebuilt) {
+  struct Case {
+    const char* text;
+    bool kept;
+  };
+  const Case cases[] = {
+      {"3*x^2*y", true},        {"x*y*z", true},  {"2147483647*x", true}, {"pi*x^5", true},
+      {"2*c*e*pi*x*y^3", true}, {"x^4", true},    {"e*x", true},          {"y*x", false},
+      {"x*x", false},           {"x^2*x", false}, {"1*x*y", false},       {"x*3", false},
+      {"x^1*y", false},         {"x^0*y", false}, {"x^(-2)*y", false},    {"pi^2*x", false},
+      {"i*x", false},           {"x*M", false},   {"x*q", false},         {"(x*y)*z", false},
+      {"x^(-1)", false},        {"x^1", false},   {"pi^2", false},        {"0*x", false},
+  };
+  for (const Case& c : cases) {
+    // A product or power the shortcut keeps is the same record; the full path builds a new one.
+    ObjHandle e = Parse(c.text);
+    ObjHandle result = e;
+    ASSERT_EQ(RunGuarded([&] { result = SimpOne(e); }), 0) << c.text;
+    EXPECT_EQ(result == e, c.kept) << c.text << " gives " << Print(result);
+    DisposeObj(result);
+  }
+}
+
+}  // namespace
+}  // namespace zv::test
