@@ -116,14 +116,14 @@ int SumTermKeyOrder(const SumTermKey& a, const SumTermKey& b) {
   return r != kUnsettled ? r : SumTermOrderOfClasses(a.term, a.commuteClass, b.term, b.commuteClass);
 }
 
-bool SumTermKeysShowUnequal(const SumTermKey& a, const SumTermKey& b) {
-  if (a.factorCount < 0 || b.factorCount < 0) return false;
+KeyEquality SumTermKeysEquality(const SumTermKey& a, const SumTermKey& b) {
+  if (a.factorCount < 0 || b.factorCount < 0) return KeyEquality::kUnknown;
   // A product's factors stand position by position; a product and a non-product differ.
-  if (a.factorCount != b.factorCount) return true;
+  if (a.factorCount != b.factorCount) return KeyEquality::kUnequal;
   int n = a.factorCount > 0 ? a.factorCount : 1;
   for (int i = 0; i < n; ++i)
-    if (!FactorsEqual(a.factors[i], b.factors[i])) return true;
-  return false;
+    if (!FactorsEqual(a.factors[i], b.factors[i])) return KeyEquality::kUnequal;
+  return KeyEquality::kEqual;
 }
 
 }  // namespace zv

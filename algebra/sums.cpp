@@ -36,10 +36,10 @@ bool IsImaginaryTerm(ObjHandle t) {
 }
 
 // Whether the product kept with a sum term (TermEntry::shell) gives, with the term back in its
-// second slot, what TermWithCoefficient(term, magnitude, den) would build.
+// second slot and magnitude for its integer, what TermWithCoefficient(term, magnitude, den)
+// would build.
 bool ShellFits(const TermEntry& entry, int32_t magnitude) {
-  return entry.den == 1 && magnitude != 1 && entry.shellCoefficient == magnitude &&
-         !IsType(entry.term, '*');
+  return entry.den == 1 && magnitude != 1 && !IsType(entry.term, '*');
 }
 
 }  // namespace
@@ -59,6 +59,7 @@ ObjHandle TermListToSum(TermListPtr list) {
     bool fits = entry.shell && ShellFits(entry, magnitude);
     OwnedObj term(std::exchange(entry.term, kNoObj)), shell(std::exchange(entry.shell, kNoObj));
     if (fits) {
+      if (entry.shellCoefficient != magnitude) IntPayload(ChildAt(shell.get(), 0)) = magnitude;
       SetChild(shell.get(), 1, term.release());
       term.reset(shell.release());
     } else {

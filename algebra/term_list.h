@@ -21,9 +21,9 @@ struct TermEntry {
   int32_t den;
   ObjHandle term;  // owned by the list until taken
   // A sum term met as c*term (c an integer record, term no product) keeps that product here,
-  // with c and an empty second slot, so that the sum can be rebuilt from the same records when
-  // the coefficient stays c. Owned by the list like the term; its records look as new ones
-  // would (no layout, flags or colours).
+  // with c and an empty second slot, so that the sum can be rebuilt from the same records while
+  // the coefficient is an integer other than 1 and -1 (c then takes its magnitude). Owned by the
+  // list like the term; its records look as new ones would (no layout, flags or colours).
   ObjHandle shell = kNoObj;
   int32_t shellCoefficient = 0;  // c
 };
@@ -84,8 +84,8 @@ void SortTermList(TermList& list, int start, int end, ClassOrderComparator compa
 void SortSumTerms(TermList& list, int start, int end);
 // Merges adjacent entries of a sorted list: equal terms add their multipliers into the later one.
 void MergeTermList(TermList& list);
-// SortSumTerms of the whole list and MergeTermList, the merge passing over pairs of terms the
-// sort's keys show unequal.
+// SortSumTerms of the whole list and MergeTermList, the merge taking from the sort's keys
+// whether neighbouring terms are equal wherever the keys show it.
 void SortAndMergeSumTerms(TermList& list);
 
 // Builders: base^(num/den) written as base, base^n, sqrt(base) or base^(n/d); and the term with

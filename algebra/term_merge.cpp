@@ -316,9 +316,9 @@ void StopKeepingSumKeys(TermList& list) {
   std::vector<SumTermKey>().swap(list.sumKeys);
 }
 
-// The keyed sort of entries [start, end); with `unequal` given, (*unequal)[k] tells afterwards
-// whether the keys show the terms of sorted entries start + k - 1 and start + k unequal.
-void SortSumTermsKeyed(TermList& list, int start, int end, std::vector<bool>* unequal) {
+// The keyed sort of entries [start, end); with `equality` given, (*equality)[k] tells afterwards
+// what the keys show of the terms of sorted entries start + k - 1 and start + k.
+void SortSumTermsKeyed(TermList& list, int start, int end, std::vector<KeyEquality>* equality) {
   PollInterrupt();
   if (end - start < 2) {
     StopKeepingSumKeys(list);
@@ -350,36 +350,38 @@ void SortSumTermsKeyed(TermList& list, int start, int end, std::vector<bool>* un
   sorted.reserve(items.size());
   for (const Keyed& item : items) sorted.push_back(list.entries[static_cast<size_t>(item.from)]);
   std::copy(sorted.begin(), sorted.end(), list.entries.begin() + start);
-  if (!unequal) return;
-  unequal->assign(items.size(), false);
+  if (!equality) return;
+  equality->assign(items.size(), KeyEquality::kUnknown);
   for (size_t k = 1; k < items.size(); ++k)
-    (*unequal)[k] = SumTermKeysShowUnequal(items[k - 1].key, items[k].key);
+    (*equality)[k] = SumTermKeysEquality(items[k - 1].key, items[k].key);
 }
 
-// MergeTermList; with `unequal` (from the sort of the whole list), a pair of terms the keys
-// show unequal is passed over, as long as the earlier one has not taken in a merge since.
-void MergeTerms(TermList& list, const std::vector<bool>* unequal) {
-  bool mergedInto = false;
+// MergeTermList; with `equality` (from the sort of the whole list), the keys answer for a pair
+// of terms where they can, as long as the earlier term is still the one its key was taken from.
+void MergeTerms(TermList& list, const std::vector<KeyEquality>* equality) {
+  bool changed = false;  // the term of entry i - 1 since its key was taken
   for (int i = 1; i < list.Count(); ++i) {
     PollInterrupt();
     TermEntry& P = list.entries[static_cast<size_t>(i - 1)];
     TermEntry& Q = list.entries[static_cast<size_t>(i)];
-    if (P.num == 0) {
-      mergedInto = false;
-      continue;
-    }
+    KeyEquality known = equality && !changed ? (*equality)[static_cast<size_t>(i)]
+                                             : KeyEquality::kUnknown;
+    changed = false;
+    if (P.num == 0) continue;
     // Terms a key describes whole hold no real factor: no scaled merge either.
-    if (unequal && !mergedInto && (*unequal)[static_cast<size_t>(i)]) continue;
-    if (ExprEqual(P.term, Q.term)) {
+    if (known == KeyEquality::kUnequal) continue;
+    ObjHandle before = Q.term;
+    if (known == KeyEquality::kEqual || ExprEqual(P.term, Q.term)) {
       MergeEqualTerms(list, P, Q, false);
     } else if (!list.IsSum() && IsNegatedSum(P.term, Q.term)) {
       MergeEqualTerms(list, P, Q, true);
     } else if (list.IsSum()) {
       MergeScaledTerms(P, Q);
+      changed = P.num == 0;  // the merge may change Q's term in place
     } else {
       MergePowers(P, Q);
     }
-    mergedInto = P.num == 0;
+    changed = changed || Q.term != before;
   }
 }
 
@@ -392,9 +394,9 @@ void SortSumTerms(TermList& list, int start, int end) {
 void MergeTermList(TermList& list) { MergeTerms(list, nullptr); }
 
 void SortAndMergeSumTerms(TermList& list) {
-  std::vector<bool> unequal;
-  SortSumTermsKeyed(list, 0, list.Count(), &unequal);
-  MergeTerms(list, unequal.empty() ? nullptr : &unequal);
+  std::vector<KeyEquality> equality;
+  SortSumTermsKeyed(list, 0, list.Count(), &equality);
+  MergeTerms(list, equality.empty() ? nullptr : &equality);
 }
 
 ObjHandle PowerFromRational(ObjHandle base, int32_t num, int32_t den) {

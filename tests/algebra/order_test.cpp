@@ -131,9 +131,9 @@ TEST_F(OrderTest, SumTermKeysAgreeWithTheComparator) {
   for (ObjHandle e : parsed) DisposeObj(e);
 }
 
-// Where the keys of two sum terms show them unequal, ExprEqual finds them unequal, and the keys
-// of whole-described terms answer most pairs.
-TEST_F(OrderTest, SumTermKeysShowUnequalOnlyTermsThatAreUnequal) {
+// Where the keys of two sum terms show them equal or unequal, ExprEqual agrees, and the keys of
+// whole-described terms answer most pairs.
+TEST_F(OrderTest, SumTermKeysShowEqualityAsExprEqualFindsIt) {
   const char* terms[] = {"x",     "x",     "y",     "2",       "2",      "7",       "x^2",
                          "x^2",   "x^3",   "2^x",   "x^y",     "x*y",    "x*y",     "y*x",
                          "x^2*y", "x^2*y", "x*y^2", "x*y*z",   "x*y*z",  "i",       "i*x",
@@ -147,9 +147,11 @@ TEST_F(OrderTest, SumTermKeysShowUnequalOnlyTermsThatAreUnequal) {
   int shown = 0;
   for (size_t i = 0; i < keys.size(); ++i) {
     for (size_t j = 0; j < keys.size(); ++j) {
-      if (!SumTermKeysShowUnequal(keys[i], keys[j])) continue;
+      KeyEquality known = SumTermKeysEquality(keys[i], keys[j]);
+      if (known == KeyEquality::kUnknown) continue;
       ++shown;
-      EXPECT_FALSE(ExprEqual(parsed[i], parsed[j])) << terms[i] << " vs " << terms[j];
+      EXPECT_EQ(ExprEqual(parsed[i], parsed[j]), known == KeyEquality::kEqual)
+          << terms[i] << " vs " << terms[j];
     }
   }
   EXPECT_GT(shown, static_cast<int>(keys.size() * keys.size() / 3));
