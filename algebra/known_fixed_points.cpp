@@ -8,6 +8,8 @@
 namespace zv {
 namespace {
 
+constexpr int kLookAhead = 8;
+
 bool IsPositiveInt(ObjHandle e, int32_t atLeast) {
   return TypeOf(e) == 'i' && IntPayload(e) >= atLeast;
 }
@@ -34,6 +36,9 @@ bool IsKnownSimplifiedSum(ObjHandle e) {
   if (n < 2) return false;
   SumTermKey previous{};
   for (int i = 0; i < n; ++i) {
+    // The terms of a sum just sorted lie anywhere in memory: their records are asked for ahead.
+    if (i + kLookAhead < n)
+      if (ObjHandle ahead = ChildAt(e, i + kLookAhead)) __builtin_prefetch(HandleBlock(ahead));
     ObjHandle term = ChildAt(e, i);
     if (!term) return false;
     if (TypeOf(term) == '-') term = ChildAt(term, 0);
