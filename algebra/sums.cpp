@@ -42,6 +42,15 @@ bool ShellFits(const TermEntry& entry, int32_t magnitude) {
   return entry.den == 1 && magnitude != 1 && !IsType(entry.term, '*');
 }
 
+// -term, in one of the list's spare negations while it has any.
+ObjHandle NegationOf(TermList& list, ObjHandle term) {
+  if (list.spareNegations.empty()) return NewNegation(term);
+  ObjHandle negation = list.spareNegations.back();
+  list.spareNegations.pop_back();
+  SetChild(negation, 0, term);
+  return negation;
+}
+
 }  // namespace
 
 ObjHandle TermListToSum(TermListPtr list) {
@@ -66,7 +75,7 @@ ObjHandle TermListToSum(TermListPtr list) {
       shell.reset();
       term.reset(TermWithCoefficient(term.release(), magnitude, entry.den));
     }
-    if (entry.num < 0) term.reset(NewNegation(term.release()));
+    if (entry.num < 0) term.reset(NegationOf(*list, term.release()));
     SetChild(sum, k++, term.release());
   }
   if (constant) {

@@ -182,11 +182,15 @@ void CollectStructure(TermList& list, ObjHandle e, int32_t m, bool simplified) {
   if (TypeOf(e) == InverseOf(list)) {
     if (list.IsSum()) {
       CollectStructure(list, TakeChild0(e), -m, simplified);
-    } else {
-      OwnedObj numerator(TakeChild0(e));
-      CollectStructure(list, TakeChild1(e), -m, simplified);
-      CollectStructure(list, numerator.release(), m, simplified);
+      // The emptied negation waits for a negative term of the rebuilt sum.
+      ClearPresentation(e);
+      list.spareNegations.push_back(e);
+      owner.release();
+      return;
     }
+    OwnedObj numerator(TakeChild0(e));
+    CollectStructure(list, TakeChild1(e), -m, simplified);
+    CollectStructure(list, numerator.release(), m, simplified);
     owner.reset();
     return;
   }
@@ -205,6 +209,7 @@ TermList::TermList(int capacity, char listOp)
 
 TermList::~TermList() {
   for (TermEntry& entry : entries) DisposeEntry(entry);
+  for (ObjHandle negation : spareNegations) DisposeObjQuietly(negation);
 }
 
 double TermList::ConstantValue() const {

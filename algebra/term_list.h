@@ -52,6 +52,9 @@ struct TermList {
   // entries it merges and moves would no longer match them.
   std::vector<SumTermKey> sumKeys;
   bool keepingSumKeys;
+  // Negations a sum list met, emptied and owned by the list: TermListToSum writes negative
+  // terms into them instead of new ones.
+  std::vector<ObjHandle> spareNegations;
 };
 
 using TermListPtr = std::unique_ptr<TermList>;

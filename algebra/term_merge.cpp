@@ -364,8 +364,8 @@ void MergeTerms(TermList& list, const std::vector<KeyEquality>* equality) {
     PollInterrupt();
     TermEntry& P = list.entries[static_cast<size_t>(i - 1)];
     TermEntry& Q = list.entries[static_cast<size_t>(i)];
-    KeyEquality known = equality && !changed ? (*equality)[static_cast<size_t>(i)]
-                                             : KeyEquality::kUnknown;
+    KeyEquality known =
+        equality && !changed ? (*equality)[static_cast<size_t>(i)] : KeyEquality::kUnknown;
     changed = false;
     if (P.num == 0) continue;
     // Terms a key describes whole hold no real factor: no scaled merge either.
