@@ -89,6 +89,8 @@ TEST_F(TermListTest, SumsRebuiltFromTheTermsOwnProductsAreTheNewlyBuiltOnes) {
       {"3*x^2+x^2*3+2*y^x-y^x", "6*x^2+y^x"},
       {"3*x-2*x+5*y^2-7*y^2", "x-2*y^2"},
       {"2*x-3*x+4*y-2*y-2*y+z", "-x+z"},
+      {"-x-y-z+2*z-(a-b)", "-a+b-x-y+z"},
+      {"x+y-3*x-(-y)", "-(2*x)+2*y"},
   };
   for (const Case& c : cases) {
     std::string once = Simplify(c.text);
