@@ -5,6 +5,7 @@
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "core/record_blocks.h"
 
 namespace {
 
@@ -24,13 +25,16 @@ ObjHandle BuildTree() {
   return sum;
 }
 
+// The heap bytes in use and the record pool's slabs (mapped outside the heap).
+size_t HeapInUse() { return mallinfo2().uordblks + RecordSlabBytes(); }
+
 // The heap bytes a record costs, master pointer included: the growth of the heap in use while
 // the first tree of the process is built (later trees reuse the pool's blocks).
 void BM_BytesPerRecord(benchmark::State& state) {
   static const double bytesPerRecord = [] {
-    size_t before = mallinfo2().uordblks;
+    size_t before = HeapInUse();
     ObjHandle tree = BuildTree();
-    size_t after = mallinfo2().uordblks;
+    size_t after = HeapInUse();
     DisposeObj(tree);
     return static_cast<double>(after - before) / kTreeRecords;
   }();

@@ -1,7 +1,7 @@
-// The handle pool: master pointers in blocks of 200 that are never released, a free list threaded
-// through the free ones (the most recently freed is reused first), and the record blocks they
-// point at.
+// The handle pool: master pointers in blocks of kMasterBlockSize that are never released, the
+// free ones handed out lowest number first, and the record blocks they point at.
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "base/errors.h"
@@ -28,15 +28,46 @@ constexpr uint32_t kMaxMasterPointers = kIndexMask;
 struct Pool {
   uint32_t blockCount = 0;
   uint32_t blockCapacity = 0;
-  uint32_t freeHead = 0;
   uint32_t live = 0;
+  uint32_t lowWord = 0;  // no free master pointer in the words of gFree below this one
 };
 
 // Reachable for the life of the process (the pool is never torn down).
 Pool gPool;
+// Which master pointers are free, bit per number (set = free), and which words of that hold a
+// free one, bit per word: the pool hands out the lowest free number first, so records made one
+// after another have neighbouring master pointers however scattered the earlier frees were.
+// Both start as one word with no free bit.
+uint64_t gNoFreeWord[1] = {0};
+uint64_t* gFree = gNoFreeWord;
+uint64_t* gFreeWords = gNoFreeWord;
+
+uint32_t WordsFor(uint64_t bits) { return static_cast<uint32_t>((bits + 63) / 64); }
 
 MasterPointer& Entry(uint32_t number) {
   return gMasterBlocks[number / kMasterBlockSize]->entries[number % kMasterBlockSize];
+}
+
+void MarkFree(uint32_t number) {
+  uint32_t word = number / 64;
+  uint64_t bits = gFree[word];
+  gFree[word] = bits | uint64_t{1} << (number % 64);
+  if (bits == 0) gFreeWords[word / 64] |= uint64_t{1} << (word % 64);
+  if (word < gPool.lowWord) gPool.lowWord = word;
+}
+
+// Copies `used` bytes of *array into a new zero-filled array of `bytes`, freeing the old one
+// unless it held nothing; false when memory runs out.
+template <class T>
+bool GrowArray(T*& array, size_t used, size_t bytes) {
+  auto* grown = static_cast<T*>(AllocBlock(bytes));
+  if (grown == nullptr) return false;
+  if (used) {
+    std::memcpy(grown, array, used);
+    FreeBlock(array);
+  }
+  array = grown;
+  return true;
 }
 
 void AddMasterBlock() {
@@ -44,21 +75,36 @@ void AddMasterBlock() {
     Fail(kErrOutOfMemory);
   if (gPool.blockCount == gPool.blockCapacity) {
     uint32_t capacity = gPool.blockCapacity ? gPool.blockCapacity * 2 : 64;
-    auto** blocks = static_cast<MasterBlock**>(AllocBlock(capacity * sizeof(MasterBlock*)));
-    if (blocks == nullptr) Fail(kErrOutOfMemory);
-    if (gPool.blockCount) std::memcpy(blocks, gMasterBlocks, gPool.blockCount * sizeof(MasterBlock*));
-    FreeBlock(gMasterBlocks);
-    gMasterBlocks = blocks;
+    uint32_t words = WordsFor(uint64_t{gPool.blockCapacity} * kMasterBlockSize);
+    uint32_t newWords = WordsFor(uint64_t{capacity} * kMasterBlockSize);
+    if (!GrowArray(gMasterBlocks, gPool.blockCount * sizeof(MasterBlock*),
+                   capacity * sizeof(MasterBlock*)) ||
+        !GrowArray(gFree, words * 8u, newWords * 8u) ||
+        !GrowArray(gFreeWords, WordsFor(words) * 8u, WordsFor(newWords) * 8u))
+      Fail(kErrOutOfMemory);
     gPool.blockCapacity = capacity;
   }
   auto* block = static_cast<MasterBlock*>(AllocBlock(sizeof(MasterBlock)));
   if (block == nullptr) Fail(kErrOutOfMemory);
   uint32_t first = gPool.blockCount * kMasterBlockSize;
   gMasterBlocks[gPool.blockCount++] = block;
-  // Each entry leads to the next; the last leads to the old list head.
-  for (uint32_t i = 0; i < kMasterBlockSize - 1; ++i) block->entries[i].nextFree = first + i + 2;
-  block->entries[kMasterBlockSize - 1].nextFree = gPool.freeHead;
-  gPool.freeHead = first + 1;
+  for (uint32_t i = 0; i < kMasterBlockSize; ++i) MarkFree(first + i);
+}
+
+// Moves lowWord on to the first word with a free master pointer, adding a block when every one
+// is taken.
+[[gnu::noinline]] void FindFreeWord() {
+  uint32_t summaryWords = WordsFor(WordsFor(uint64_t{gPool.blockCount} * kMasterBlockSize));
+  uint32_t summary = gPool.lowWord / 64;
+  uint64_t bits = 0;
+  if (summary < summaryWords) bits = gFreeWords[summary] & (~uint64_t{0} << (gPool.lowWord % 64));
+  while (bits == 0 && ++summary < summaryWords) bits = gFreeWords[summary];
+  if (bits == 0) {
+    AddMasterBlock();
+    FindFreeWord();
+    return;
+  }
+  gPool.lowWord = summary * 64 + static_cast<uint32_t>(std::countr_zero(bits));
 }
 
 uint32_t NumberOf(ObjHandle handle) { return (handle.value & kIndexMask) - 1; }
@@ -90,12 +136,20 @@ void* AllocRecordBlock(size_t size) {
 MasterBlock** gMasterBlocks = nullptr;
 
 ObjHandle AllocObjHandle(size_t size) {
-  if (gPool.freeHead == 0) AddMasterBlock();
+  if (gFree[gPool.lowWord] == 0) FindFreeWord();
   if (size == 0) size = 1;
   void* block = AllocRecordBlock(size);
-  uint32_t number = gPool.freeHead - 1;
+  uint32_t word = gPool.lowWord;
+  uint64_t bits = gFree[word];
+  uint32_t number = word * 64 + static_cast<uint32_t>(std::countr_zero(bits));
+  gFree[word] = bits & (bits - 1);
+  if (gFree[word] == 0) {
+    // On to the next word with a free master pointer, if the same summary word shows one.
+    uint64_t& words = gFreeWords[word / 64];
+    words &= ~(uint64_t{1} << (word % 64));
+    if (words != 0) gPool.lowWord = word / 64 * 64 + static_cast<uint32_t>(std::countr_zero(words));
+  }
   MasterPointer& entry = Entry(number);
-  gPool.freeHead = entry.nextFree;
   entry.block = block;
   entry.size = static_cast<uint32_t>(size);
   entry.inUse = true;
@@ -109,8 +163,7 @@ void DisposeHandle(ObjHandle handle) {
   entry.block = nullptr;
   entry.inUse = false;
   ++entry.generation;
-  entry.nextFree = gPool.freeHead;
-  gPool.freeHead = NumberOf(handle) + 1;
+  MarkFree(NumberOf(handle));
   --gPool.live;
 }
 

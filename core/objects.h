@@ -67,7 +67,9 @@ static_assert(sizeof(ObjSlot) == 8);
 constexpr size_t kObjHeaderSize = sizeof(ObjHeader);
 constexpr size_t kObjTextSize = 32;  // names and number texts: at most 31 characters and a NUL
 constexpr size_t kMaxObjBlockSize = 0x10000000;
-constexpr int kMasterBlockSize = 200;
+// Master pointers per block: a power of two, so that finding a handle's master pointer is a shift
+// and a mask.
+constexpr int kMasterBlockSize = 256;
 
 // ---- The handle pool ----
 
@@ -77,7 +79,7 @@ constexpr int kErrOutOfMemory = 595;
 // kMaxObjBlockSize or more raises 607 "An attempt was made to allocate too much memory"; memory
 // (or master pointers) that cannot be had raise 595 "You are out of memory".
 ObjHandle AllocObjHandle(size_t size);
-// Frees the handle's block and puts its master pointer first on the free list.
+// Frees the handle's block and its master pointer (the lowest free one is reused first).
 void DisposeHandle(ObjHandle handle);
 // Grows the block to at least `size` bytes (with `slack` more when it must move); never shrinks.
 // Raises as AllocObjHandle does.
@@ -88,11 +90,8 @@ void HandToHand(ObjHandle& handle);
 // The pool's table of master pointers, read by the inline HandleBlock: blocks of
 // kMasterBlockSize that never move.
 struct MasterPointer {
-  void* block;  // the record block; null while free
-  union {
-    uint32_t nextFree;  // while free: the next free master pointer's number + 1 (0 ends the list)
-    uint32_t size;      // while in use: the block's size
-  };
+  void* block;    // the record block; null while free
+  uint32_t size;  // the block's size
   uint8_t generation;
   bool inUse;
 };

@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <cstring>
+#include <random>
 #include <vector>
 
 #include "base/file_errors.h"
@@ -32,24 +34,42 @@ TEST_F(HandlesTest, NewRecordHasAFreshHeaderAndZeroPayload) {
   DisposeHandle(obj);
 }
 
-TEST_F(HandlesTest, MostRecentlyFreedHandleIsReusedFirst) {
-  ObjHandle a = AllocObjHandle(8), b = AllocObjHandle(8), c = AllocObjHandle(8);
-  uint32_t ia = MasterPointerIndex(a), ib = MasterPointerIndex(b);
-  DisposeHandle(a);
-  DisposeHandle(b);
-  ObjHandle first = AllocObjHandle(8), second = AllocObjHandle(8);
-  EXPECT_EQ(MasterPointerIndex(first), ib);
-  EXPECT_EQ(MasterPointerIndex(second), ia);
-  for (ObjHandle h : {first, second, c}) DisposeHandle(h);
+// Master pointers freed in any order come back lowest number first, so records made one after
+// another have neighbouring master pointers; handles to the old records stay stale.
+TEST_F(HandlesTest, FreedMasterPointersAreReusedLowestNumberFirst) {
+  constexpr int kCount = 3 * kMasterBlockSize;
+  std::vector<ObjHandle> first;
+  for (int i = 0; i < kCount; ++i) first.push_back(AllocObjHandle(8 + i % 100));
+  std::vector<uint32_t> numbers;
+  for (ObjHandle h : first) numbers.push_back(MasterPointerIndex(h));
+  EXPECT_TRUE(std::is_sorted(numbers.begin(), numbers.end()));
+  std::vector<ObjHandle> scrambled = first;
+  std::shuffle(scrambled.begin(), scrambled.end(), std::mt19937(17));
+  for (ObjHandle h : scrambled) DisposeHandle(h);
+  std::vector<ObjHandle> again;
+  for (int i = 0; i < kCount; ++i) {
+    again.push_back(AllocObjHandle(16));
+    EXPECT_EQ(MasterPointerIndex(again.back()), numbers[static_cast<size_t>(i)]);
+    EXPECT_NE(again.back(), first[static_cast<size_t>(i)]);
+    EXPECT_FALSE(IsLiveHandle(first[static_cast<size_t>(i)]));
+    EXPECT_TRUE(IsLiveHandle(again.back()));
+  }
+  // A gap in the middle is filled before the numbers above it.
+  ObjHandle gap = again[kCount / 2];
+  DisposeHandle(gap);
+  again[kCount / 2] = AllocObjHandle(4);
+  EXPECT_EQ(MasterPointerIndex(again[kCount / 2]), MasterPointerIndex(gap));
+  EXPECT_FALSE(IsLiveHandle(gap));
+  for (ObjHandle h : again) DisposeHandle(h);
 }
 
-TEST_F(HandlesTest, PoolAddsABlockOf200OnlyWhenEveryMasterPointerIsTaken) {
+TEST_F(HandlesTest, PoolAddsABlockOnlyWhenEveryMasterPointerIsTaken) {
   ObjPoolStats start = GetObjPoolStats();
   uint32_t free = start.masterBlocks * kMasterBlockSize - start.liveHandles;
   std::vector<ObjHandle> handles;
   for (uint32_t i = 0; i < free; ++i) handles.push_back(AllocObjHandle(4));
   EXPECT_EQ(GetObjPoolStats().masterBlocks, start.masterBlocks);
-  handles.push_back(AllocObjHandle(4));  // the 201st of a full block
+  handles.push_back(AllocObjHandle(4));  // one past a full block
   EXPECT_EQ(GetObjPoolStats().masterBlocks, start.masterBlocks + 1);
   for (uint32_t i = 0; i < kMasterBlockSize - 1; ++i) handles.push_back(AllocObjHandle(4));
   EXPECT_EQ(GetObjPoolStats().masterBlocks, start.masterBlocks + 1);
