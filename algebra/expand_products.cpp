@@ -41,13 +41,11 @@ ObjHandle ProductOfCopies2(ObjHandle a, ObjHandle b) {
 
 // Sorts and merges the entries, dropping those that cancelled.
 void MergeEntries(TermList& list) {
-  SortSumTerms(list, 0, list.Count());
-  MergeTermList(list);
+  SortAndMergeSumTerms(list);
   size_t kept = 0;
   for (TermEntry& entry : list.entries) {
     if (entry.num == 0) {
-      DisposeObjQuietly(entry.term);
-      entry.term = kNoObj;
+      DisposeEntry(entry);
       continue;
     }
     list.entries[kept++] = entry;

@@ -1,5 +1,6 @@
 #include "algebra/sum_term_keys.h"
 
+#include "algebra/equiv.h"
 #include "algebra/order.h"
 #include "core/child_ops.h"
 #include "core/name_binding.h"
@@ -46,6 +47,19 @@ int FactorOrder(const FactorKey& a, const FactorKey& b) {
   if (pa) return r != kOrderSame ? r : kOrderFirst;
   if (pb) return r != kOrderSame ? r : kOrderAfter;
   return r;
+}
+
+// Leaves read by a key are equal as ExprEqual finds them: integers by value, names by their
+// declarations.
+bool LeavesEqual(const LeafKey& a, const LeafKey& b) {
+  if (a.type != b.type) return false;
+  if (a.type == 'i' || a.bits == b.bits) return a.bits == b.bits;
+  return DeclarationsEquiv(ObjHandle{a.bits}, ObjHandle{b.bits});
+}
+
+bool FactorsEqual(const FactorKey& a, const FactorKey& b) {
+  return a.kind == b.kind && LeavesEqual(a.base, b.base) &&
+         (a.kind != '^' || LeavesEqual(a.exponent, b.exponent));
 }
 
 }  // namespace
@@ -100,6 +114,16 @@ int SumTermKeyOrderOrZero(const SumTermKey& a, const SumTermKey& b) {
 int SumTermKeyOrder(const SumTermKey& a, const SumTermKey& b) {
   int r = SumTermKeyOrderOrZero(a, b);
   return r != kUnsettled ? r : SumTermOrderOfClasses(a.term, a.commuteClass, b.term, b.commuteClass);
+}
+
+KeyEquality SumTermKeysEquality(const SumTermKey& a, const SumTermKey& b) {
+  if (a.factorCount < 0 || b.factorCount < 0) return KeyEquality::kUnknown;
+  // A product's factors stand position by position; a product and a non-product differ.
+  if (a.factorCount != b.factorCount) return KeyEquality::kUnequal;
+  int n = a.factorCount > 0 ? a.factorCount : 1;
+  for (int i = 0; i < n; ++i)
+    if (!FactorsEqual(a.factors[i], b.factors[i])) return KeyEquality::kUnequal;
+  return KeyEquality::kEqual;
 }
 
 }  // namespace zv

@@ -42,5 +42,10 @@ SumTermKey MakeSumTermKeyOfFactors(ObjHandle product, int first, int commuteClas
 int SumTermKeyOrder(const SumTermKey& a, const SumTermKey& b);
 // The keys' own answer, 0 where they cannot settle the order (for the tests).
 int SumTermKeyOrderOrZero(const SumTermKey& a, const SumTermKey& b);
+// Whether two terms are ExprEqual, as far as their keys show it: where both keys describe their
+// whole terms (names, integers, powers of them and products of those) they answer; elsewhere
+// the records must decide.
+enum class KeyEquality : uint8_t { kUnknown, kEqual, kUnequal };
+KeyEquality SumTermKeysEquality(const SumTermKey& a, const SumTermKey& b);
 
 }  // namespace zv

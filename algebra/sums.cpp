@@ -35,6 +35,22 @@ bool IsImaginaryTerm(ObjHandle t) {
   return IsType(u, '*') && ChildCount(u) > 0 && IsImaginaryUnit(ChildAt(u, ChildCount(u) - 1));
 }
 
+// Whether the product kept with a sum term (TermEntry::shell) gives, with the term back in its
+// second slot and magnitude for its integer, what TermWithCoefficient(term, magnitude, den)
+// would build.
+bool ShellFits(const TermEntry& entry, int32_t magnitude) {
+  return entry.den == 1 && magnitude != 1 && !IsType(entry.term, '*');
+}
+
+// -term, in one of the list's spare negations while it has any.
+ObjHandle NegationOf(TermList& list, ObjHandle term) {
+  if (list.spareNegations.empty()) return NewNegation(term);
+  ObjHandle negation = list.spareNegations.back();
+  list.spareNegations.pop_back();
+  SetChild(negation, 0, term);
+  return negation;
+}
+
 }  // namespace
 
 ObjHandle TermListToSum(TermListPtr list) {
@@ -48,9 +64,19 @@ ObjHandle TermListToSum(TermListPtr list) {
   int k = 0;
   for (TermEntry& entry : list->entries) {
     if (entry.num == 0) continue;
-    ObjHandle term = std::exchange(entry.term, kNoObj);
-    if (entry.num > 0) SetChild(sum, k++, TermWithCoefficient(term, entry.num, entry.den));
-    else SetChild(sum, k++, NewNegation(TermWithCoefficient(term, -entry.num, entry.den)));
+    int32_t magnitude = entry.num > 0 ? entry.num : -entry.num;
+    bool fits = entry.shell && ShellFits(entry, magnitude);
+    OwnedObj term(std::exchange(entry.term, kNoObj)), shell(std::exchange(entry.shell, kNoObj));
+    if (fits) {
+      if (entry.shellCoefficient != magnitude) IntPayload(ChildAt(shell.get(), 0)) = magnitude;
+      SetChild(shell.get(), 1, term.release());
+      term.reset(shell.release());
+    } else {
+      shell.reset();
+      term.reset(TermWithCoefficient(term.release(), magnitude, entry.den));
+    }
+    if (entry.num < 0) term.reset(NegationOf(*list, term.release()));
+    SetChild(sum, k++, term.release());
   }
   if (constant) {
     SetChild(sum, k, ConstantOf(*list));
@@ -103,8 +129,7 @@ ObjHandle FoldIntoRange(ObjHandle expr) {
 
 ObjHandle SimpSum(ObjHandle e) {
   TermListPtr list = BuildTermList(e, '+', '-', '*');
-  SortSumTerms(*list, 0, list->Count());
-  MergeTermList(*list);
+  SortAndMergeSumTerms(*list);
   return FoldIntoRange(TermListToSum(std::move(list)));
 }
 

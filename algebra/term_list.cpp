@@ -2,12 +2,12 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "algebra/commute.h"
 #include "algebra/recursion_guard.h"
 #include "algebra/simp.h"
 #include "core/child_ops.h"
-#include "core/quiet_dispose.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
 #include "core/owned_obj.h"
@@ -100,6 +100,32 @@ ObjHandle WithoutLeadingFactor(ObjHandle product) {
   return UnwrapTrivial(owner.release());
 }
 
+// Terms a sum keeps in the product they came in (TermEntry::shell): names, powers, roots and
+// calls, which the rebuild of c*term would put back as they are.
+bool IsShellTerm(ObjHandle term) {
+  switch (TypeOf(term)) {
+    case 'v':
+    case '^':
+    case '%':
+    case '$':
+    case ';':
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A record taken over for a result looks as a new one would: no layout, flags or colours.
+void ClearPresentation(ObjHandle record) {
+  ObjHeader& header = Hdr(record);
+  header.outlineLevel = 0;
+  header.flags = 0;
+  header.sizeLevel = 0;
+  header.box = Zone{};
+  header.background = kDefaultBackground;
+  header.foreground = 0;
+}
+
 void CollectStructure(TermList& list, ObjHandle e, int32_t m, bool simplified);
 
 // An expression already simplified: numbers go to the constant, the rest become entries.
@@ -156,11 +182,15 @@ void CollectStructure(TermList& list, ObjHandle e, int32_t m, bool simplified) {
   if (TypeOf(e) == InverseOf(list)) {
     if (list.IsSum()) {
       CollectStructure(list, TakeChild0(e), -m, simplified);
-    } else {
-      OwnedObj numerator(TakeChild0(e));
-      CollectStructure(list, TakeChild1(e), -m, simplified);
-      CollectStructure(list, numerator.release(), m, simplified);
+      // The emptied negation waits for a negative term of the rebuilt sum.
+      ClearPresentation(e);
+      list.spareNegations.push_back(e);
+      owner.release();
+      return;
     }
+    OwnedObj numerator(TakeChild0(e));
+    CollectStructure(list, TakeChild1(e), -m, simplified);
+    CollectStructure(list, numerator.release(), m, simplified);
     owner.reset();
     return;
   }
@@ -172,12 +202,14 @@ void CollectStructure(TermList& list, ObjHandle e, int32_t m, bool simplified) {
 }  // namespace
 
 TermList::TermList(int capacity, char listOp)
-    : op(listOp), coefficient{listOp == '*' ? 1 : 0, 1} {
+    : op(listOp), coefficient{listOp == '*' ? 1 : 0, 1}, keepingSumKeys(listOp == '+') {
   entries.reserve(static_cast<size_t>(capacity));
+  if (keepingSumKeys) sumKeys.reserve(static_cast<size_t>(capacity));
 }
 
 TermList::~TermList() {
-  for (TermEntry& entry : entries) DisposeObjQuietly(entry.term);
+  for (TermEntry& entry : entries) DisposeEntry(entry);
+  for (ObjHandle negation : spareNegations) DisposeObjQuietly(negation);
 }
 
 double TermList::ConstantValue() const {
@@ -234,6 +266,17 @@ void CollectPowerTerm(TermList& list, ObjHandle e, int32_t m) {
     }
     if (den != 0) {
       if (list.IsSum()) {
+        if (ChildCount(e) == 2 && den == 1 && IsType(ChildAt(e, 0), 'i') &&
+            IsShellTerm(ChildAt(e, 1))) {
+          // c*term: the product stays whole apart from its term (see TermEntry::shell).
+          ObjHandle c = ChildAt(e, 0);
+          ClearPresentation(e);
+          ClearPresentation(c);
+          AppTermRaw(list, f, den, TakeChild(e, 1));
+          list.entries.back().shell = owner.release();
+          list.entries.back().shellCoefficient = IntPayload(c);
+          return;
+        }
         if (ChildCount(e) > 1) {
           AppTermRaw(list, f, den, WithoutLeadingFactor(owner.release()));
           return;
@@ -286,6 +329,12 @@ int32_t TakeSquareFactors(int32_t& v) {
 
 void AppTermRaw(TermList& list, int32_t num, int32_t den, ObjHandle term) {
   list.entries.push_back({num, den, term});
+  if (list.keepingSumKeys) list.sumKeys.push_back(MakeSumTermKey(term, Commute(term)));
+}
+
+void DisposeEntry(TermEntry& entry) {
+  DisposeObjQuietly(std::exchange(entry.term, kNoObj));
+  DisposeObjQuietly(std::exchange(entry.shell, kNoObj));
 }
 
 void AppConstant(TermList& list, ObjHandle c, int32_t m) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "algebra/order.h"
+#include "algebra/sum_term_keys.h"
 #include "core/objects.h"
 #include "core/rationals.h"
 
@@ -19,6 +20,12 @@ struct TermEntry {
   int32_t num;
   int32_t den;
   ObjHandle term;  // owned by the list until taken
+  // A sum term met as c*term (c an integer record, term no product) keeps that product here,
+  // with c and an empty second slot, so that the sum can be rebuilt from the same records while
+  // the coefficient is an integer other than 1 and -1 (c then takes its magnitude). Owned by the
+  // list like the term; its records look as new ones would (no layout, flags or colours).
+  ObjHandle shell = kNoObj;
+  int32_t shellCoefficient = 0;  // c
 };
 
 // The list kind is its operator: '+' for a sum list, '*' for a product list.
@@ -40,6 +47,14 @@ struct TermList {
   double real = 0;       // once inexact
   bool exact = true;
   std::vector<TermEntry> entries;
+  // A sum list's sort keys, one per entry in order, taken as AppTermRaw appends the entry, while
+  // its records are fresh in the cache. The first sort uses them and stops their keeping: the
+  // entries it merges and moves would no longer match them.
+  std::vector<SumTermKey> sumKeys;
+  bool keepingSumKeys;
+  // Negations a sum list met, emptied and owned by the list: TermListToSum writes negative
+  // terms into them instead of new ones.
+  std::vector<ObjHandle> spareNegations;
 };
 
 using TermListPtr = std::unique_ptr<TermList>;
@@ -52,6 +67,8 @@ TermListPtr BuildTermList(ObjHandle expr, char op, char inverse, char power);
 void CollectTerm(TermList& list, ObjHandle e, int32_t m);
 void CollectPowerTerm(TermList& list, ObjHandle e, int32_t m);
 void AppTermRaw(TermList& list, int32_t num, int32_t den, ObjHandle term);
+// Frees the entry's term and shell quietly and leaves it empty.
+void DisposeEntry(TermEntry& entry);
 // Folds a number (an integer, a real, either negated, or the infinity name) into the constant.
 void AppConstant(TermList& list, ObjHandle number, int32_t m);
 
@@ -70,6 +87,9 @@ void SortTermList(TermList& list, int start, int end, ClassOrderComparator compa
 void SortSumTerms(TermList& list, int start, int end);
 // Merges adjacent entries of a sorted list: equal terms add their multipliers into the later one.
 void MergeTermList(TermList& list);
+// SortSumTerms of the whole list and MergeTermList, the merge taking from the sort's keys
+// whether neighbouring terms are equal wherever the keys show it.
+void SortAndMergeSumTerms(TermList& list);
 
 // Builders: base^(num/den) written as base, base^n, sqrt(base) or base^(n/d); and the term with
 // its coefficient num/den as a leading factor.

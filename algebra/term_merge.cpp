@@ -3,6 +3,8 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -209,22 +211,46 @@ void MergeEqualTerms(TermList& list, TermEntry& P, TermEntry& Q, bool negatedSum
   }
 }
 
+// Scratch room for n items of a trivially copyable type, left uninitialised: every slot is
+// written before it is read.
+template <class Item>
+class SortScratch {
+  static_assert(std::is_trivially_copyable_v<Item> && std::is_trivially_destructible_v<Item>);
+
+ public:
+  explicit SortScratch(size_t n) : n_(n), items_(std::allocator<Item>().allocate(n)) {}
+  ~SortScratch() { std::allocator<Item>().deallocate(items_, n_); }
+  SortScratch(const SortScratch&) = delete;
+  SortScratch& operator=(const SortScratch&) = delete;
+  void Put(size_t k, const Item& item) { std::construct_at(items_ + k, item); }
+  const Item* begin() const { return items_; }
+
+ private:
+  size_t n_;
+  Item* items_;
+};
+
 // Sorts items [start, end) bottom up, polling after each pass; before(b, a) is true when b goes
-// strictly before a, and only then does a later item move ahead: the sort is stable.
+// strictly before a, and only then does a later item move ahead: the sort is stable. With
+// ordered runs set, the comparator must be a strict weak order: two runs already in order (the
+// first of the right one not before the last of the left one) are left as they are, so a
+// sorted input costs one comparison per item.
 template <class Item, class Before>
-void MergeSort(std::vector<Item>& items, int start, int end, Before&& before) {
-  // Left uninitialised: every slot is written before it is read.
-  auto buffer = std::make_unique_for_overwrite<Item[]>(static_cast<size_t>(end - start));
+void MergeSort(std::vector<Item>& items, int start, int end, Before&& before,
+               bool orderedRuns = false) {
+  std::optional<SortScratch<Item>> buffer;
   auto at = [&items](int k) -> Item& { return items[static_cast<size_t>(k)]; };
   for (int width = 1; width < end - start; width *= 2) {
     for (int left = start; left < end; left += 2 * width) {
       int mid = std::min(left + width, end), right = std::min(left + 2 * width, end);
-      int i = left, j = mid, k = 0;
-      while (i < mid && j < right)
-        buffer[static_cast<size_t>(k++)] = before(at(j), at(i)) ? at(j++) : at(i++);
-      while (i < mid) buffer[static_cast<size_t>(k++)] = at(i++);
-      while (j < right) buffer[static_cast<size_t>(k++)] = at(j++);
-      std::copy(buffer.get(), buffer.get() + k, items.begin() + left);
+      if (mid == right || (orderedRuns && !before(at(mid), at(mid - 1)))) continue;
+      if (!buffer) buffer.emplace(static_cast<size_t>(end - start));
+      int i = left, j = mid;
+      size_t k = 0;
+      while (i < mid && j < right) buffer->Put(k++, before(at(j), at(i)) ? at(j++) : at(i++));
+      while (i < mid) buffer->Put(k++, at(i++));
+      // What is left of the right run is in place already.
+      std::copy(buffer->begin(), buffer->begin() + k, items.begin() + left);
     }
     PollInterrupt();
   }
@@ -274,48 +300,103 @@ void SortTermList(TermList& list, int start, int end, ClassOrderComparator compa
     list.entries[static_cast<size_t>(k)] = items[static_cast<size_t>(k - start)].entry;
 }
 
-void SortSumTerms(TermList& list, int start, int end) {
+namespace {
+
+// Whether the keys kept with a sum list are those of entries [start, end): the whole list, each
+// key taken from the term its entry holds.
+bool HasAllSumKeys(const TermList& list, int start, int end) {
+  if (start != 0 || end != list.Count() || list.sumKeys.size() != list.entries.size()) return false;
+  for (size_t k = 0; k < list.entries.size(); ++k)
+    if (list.sumKeys[k].term != list.entries[k].term) return false;
+  return true;
+}
+
+void StopKeepingSumKeys(TermList& list) {
+  list.keepingSumKeys = false;
+  std::vector<SumTermKey>().swap(list.sumKeys);
+}
+
+// The keyed sort of entries [start, end); with `equality` given, (*equality)[k] tells afterwards
+// what the keys show of the terms of sorted entries start + k - 1 and start + k.
+void SortSumTermsKeyed(TermList& list, int start, int end, std::vector<KeyEquality>* equality) {
   PollInterrupt();
-  if (end - start < 2) return;
+  if (end - start < 2) {
+    StopKeepingSumKeys(list);
+    return;
+  }
+  // The keys are sorted with the place their entry had; the entries follow at the end, so an
+  // interrupt leaves them as they were.
   struct Keyed {
-    int32_t num;
-    int32_t den;
     SumTermKey key;
+    int from;
   };
   std::vector<Keyed> items;
   items.reserve(static_cast<size_t>(end - start));
-  {
+  if (HasAllSumKeys(list, start, end)) {
+    for (int k = start; k < end; ++k) items.push_back({list.sumKeys[static_cast<size_t>(k)], k});
+  } else {
     RecursionGuard guard;
     for (int k = start; k < end; ++k) {
-      const TermEntry& entry = list.entries[static_cast<size_t>(k)];
-      items.push_back({entry.num, entry.den, MakeSumTermKey(entry.term, Commute(entry.term))});
+      ObjHandle term = list.entries[static_cast<size_t>(k)].term;
+      items.push_back({MakeSumTermKey(term, Commute(term)), k});
     }
   }
-  MergeSort(items, 0, end - start, [](const Keyed& a, const Keyed& b) {
-    return SumTermKeyOrder(a.key, b.key) == kOrderFirst;
-  });
-  for (int k = start; k < end; ++k) {
-    const Keyed& item = items[static_cast<size_t>(k - start)];
-    list.entries[static_cast<size_t>(k)] = {item.num, item.den, item.key.term};
-  }
+  StopKeepingSumKeys(list);
+  MergeSort(
+      items, 0, end - start,
+      [](const Keyed& a, const Keyed& b) { return SumTermKeyOrder(a.key, b.key) == kOrderFirst; },
+      true);
+  std::vector<TermEntry> sorted;
+  sorted.reserve(items.size());
+  for (const Keyed& item : items) sorted.push_back(list.entries[static_cast<size_t>(item.from)]);
+  std::copy(sorted.begin(), sorted.end(), list.entries.begin() + start);
+  if (!equality) return;
+  equality->assign(items.size(), KeyEquality::kUnknown);
+  for (size_t k = 1; k < items.size(); ++k)
+    (*equality)[k] = SumTermKeysEquality(items[k - 1].key, items[k].key);
 }
 
-void MergeTermList(TermList& list) {
+// MergeTermList; with `equality` (from the sort of the whole list), the keys answer for a pair
+// of terms where they can, as long as the earlier term is still the one its key was taken from.
+void MergeTerms(TermList& list, const std::vector<KeyEquality>* equality) {
+  bool changed = false;  // the term of entry i - 1 since its key was taken
   for (int i = 1; i < list.Count(); ++i) {
     PollInterrupt();
     TermEntry& P = list.entries[static_cast<size_t>(i - 1)];
     TermEntry& Q = list.entries[static_cast<size_t>(i)];
+    KeyEquality known =
+        equality && !changed ? (*equality)[static_cast<size_t>(i)] : KeyEquality::kUnknown;
+    changed = false;
     if (P.num == 0) continue;
-    if (ExprEqual(P.term, Q.term)) {
+    // Terms a key describes whole hold no real factor: no scaled merge either.
+    if (known == KeyEquality::kUnequal) continue;
+    ObjHandle before = Q.term;
+    if (known == KeyEquality::kEqual || ExprEqual(P.term, Q.term)) {
       MergeEqualTerms(list, P, Q, false);
     } else if (!list.IsSum() && IsNegatedSum(P.term, Q.term)) {
       MergeEqualTerms(list, P, Q, true);
     } else if (list.IsSum()) {
       MergeScaledTerms(P, Q);
+      changed = P.num == 0;  // the merge may change Q's term in place
     } else {
       MergePowers(P, Q);
     }
+    changed = changed || Q.term != before;
   }
+}
+
+}  // namespace
+
+void SortSumTerms(TermList& list, int start, int end) {
+  SortSumTermsKeyed(list, start, end, nullptr);
+}
+
+void MergeTermList(TermList& list) { MergeTerms(list, nullptr); }
+
+void SortAndMergeSumTerms(TermList& list) {
+  std::vector<KeyEquality> equality;
+  SortSumTermsKeyed(list, 0, list.Count(), &equality);
+  MergeTerms(list, equality.empty() ? nullptr : &equality);
 }
 
 ObjHandle PowerFromRational(ObjHandle base, int32_t num, int32_t den) {

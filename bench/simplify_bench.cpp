@@ -45,6 +45,21 @@ ObjHandle ShuffledPolynomial(const Names& names, int n) {
   return sum;
 }
 
+// k*x^(k/2) for k = 2..n+1 in shuffled order, every third one negated: pairs of like terms
+// that merge, some keeping a coefficient, some changing it, some cancelling.
+ObjHandle ShuffledLikeTerms(const Names& names, int n) {
+  std::vector<int> order(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) order[static_cast<size_t>(k)] = k + 2;
+  std::shuffle(order.begin(), order.end(), std::mt19937(42));
+  ObjHandle sum = NewNary('+', n);
+  for (int i = 0; i < n; ++i) {
+    int k = order[static_cast<size_t>(i)];
+    ObjHandle term = NewProduct(NewInt(k), NewPower(names.Var(0), NewInt(k / 2)));
+    SetChild(sum, i, k % 3 == 0 ? NewNegation(term) : term);
+  }
+  return sum;
+}
+
 // n*x^n + ... + 2*x^2 + x: the same terms as Simplify writes them.
 ObjHandle SortedPolynomial(const Names& names, int n) {
   ObjHandle sum = NewNary('+', n);
@@ -87,6 +102,7 @@ void BM_Simplify(benchmark::State& state) {
 
 BENCHMARK(BM_Simplify<ShuffledPolynomial>)->RangeMultiplier(4)->Range(16, 32000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Simplify<ShuffledPolynomial>)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Simplify<ShuffledLikeTerms>)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Simplify<SortedPolynomial>)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Simplify<ProductOfSums>)->RangeMultiplier(4)->Range(4, 1024)->Unit(benchmark::kMillisecond);
 

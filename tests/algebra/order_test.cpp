@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 #include <vector>
 
 #include "algebra/commute.h"
+#include "algebra/equiv.h"
 #include "algebra/order.h"
 #include "algebra/sum_term_keys.h"
 #include "algebra/term_list.h"
@@ -129,6 +131,33 @@ TEST_F(OrderTest, SumTermKeysAgreeWithTheComparator) {
   for (ObjHandle e : parsed) DisposeObj(e);
 }
 
+// Where the keys of two sum terms show them equal or unequal, ExprEqual agrees, and the keys of
+// whole-described terms answer most pairs.
+TEST_F(OrderTest, SumTermKeysShowEqualityAsExprEqualFindsIt) {
+  const char* terms[] = {"x",     "x",     "y",     "2",       "2",      "7",       "x^2",
+                         "x^2",   "x^3",   "2^x",   "x^y",     "x*y",    "x*y",     "y*x",
+                         "x^2*y", "x^2*y", "x*y^2", "x*y*z",   "x*y*z",  "i",       "i*x",
+                         "x*i",   "2.5*x", "x^2.5", "sqrt(x)", "sin(x)", "(x+1)^2", "x*y*z*a"};
+  std::vector<ObjHandle> parsed;
+  std::vector<SumTermKey> keys;
+  for (const char* t : terms) {
+    parsed.push_back(Parse(t));
+    keys.push_back(MakeSumTermKey(parsed.back(), Commute(parsed.back())));
+  }
+  int shown = 0;
+  for (size_t i = 0; i < keys.size(); ++i) {
+    for (size_t j = 0; j < keys.size(); ++j) {
+      KeyEquality known = SumTermKeysEquality(keys[i], keys[j]);
+      if (known == KeyEquality::kUnknown) continue;
+      ++shown;
+      EXPECT_EQ(ExprEqual(parsed[i], parsed[j]), known == KeyEquality::kEqual)
+          << terms[i] << " vs " << terms[j];
+    }
+  }
+  EXPECT_GT(shown, static_cast<int>(keys.size() * keys.size() / 3));
+  for (ObjHandle e : parsed) DisposeObj(e);
+}
+
 // The keyed sort of sum terms puts a long list of mixed terms in the order the plain sort does.
 TEST_F(OrderTest, KeyedSortOfSumTermsMatchesThePlainSort) {
   const char* shapes[] = {"x^%d", "y^%d*x", "%d*x*y", "x^%d*y^2*z", "sin(x)^%d", "x^(1/%d)",
@@ -141,6 +170,37 @@ TEST_F(OrderTest, KeyedSortOfSumTermsMatchesThePlainSort) {
     std::snprintf(text, sizeof text, shapes[(state >> 8) % 12], static_cast<int>(state >> 20) % 9 + 1);
     AppTermRaw(keyed, k, 1, Parse(text));
     AppTermRaw(plain, k, 1, Parse(text));
+  }
+  SortSumTerms(keyed, 0, keyed.Count());
+  SortTermList(plain, 0, plain.Count(), SumTermOrder);
+  for (int k = 0; k < keyed.Count(); ++k)
+    ASSERT_EQ(keyed.entries[static_cast<size_t>(k)].num, plain.entries[static_cast<size_t>(k)].num)
+        << "at " << k;
+}
+
+// Input partly in order already, so that the keyed sort leaves runs in order as they are:
+// the sorted terms in two swapped halves, one block reversed and repeats of some terms.
+TEST_F(OrderTest, KeyedSortOfPartlySortedSumTermsMatchesThePlainSort) {
+  const char* shapes[] = {"x^%d", "y^%d*x", "%d*x*y", "sin(x)^%d", "x^(1/%d)", "%d", "a^%d*b*x*y"};
+  TermList sorted(2048, '+');
+  uint32_t state = 11;
+  for (int k = 0; k < 1500; ++k) {
+    state = state * 1664525u + 1013904223u;
+    char text[32];
+    std::snprintf(text, sizeof text, shapes[(state >> 8) % 7], static_cast<int>(state >> 20) % 40 + 1);
+    AppTermRaw(sorted, k, 1, Parse(text));
+  }
+  SortTermList(sorted, 0, sorted.Count(), SumTermOrder);
+  std::vector<int> order;
+  for (int k = 750; k < 1500; ++k) order.push_back(k);
+  for (int k = 0; k < 750; ++k) order.push_back(k);
+  std::reverse(order.begin() + 300, order.begin() + 420);
+  for (int k = 0; k < 1500; k += 97) order.push_back(k);
+  TermList keyed(2048, '+'), plain(2048, '+');
+  for (size_t k = 0; k < order.size(); ++k) {
+    ObjHandle term = sorted.entries[static_cast<size_t>(order[k])].term;
+    AppTermRaw(keyed, static_cast<int32_t>(k), 1, DupObj(term));
+    AppTermRaw(plain, static_cast<int32_t>(k), 1, DupObj(term));
   }
   SortSumTerms(keyed, 0, keyed.Count());
   SortTermList(plain, 0, plain.Count(), SumTermOrder);

@@ -64,5 +64,40 @@ TEST_F(TermListTest, BuildersWriteRationalPowersAndCoefficients) {
   }
 }
 
+// Sum terms c*t keep their product for the rebuild: whether their coefficient stays, changes,
+// comes back to c after merges or cancels, the sum is the one new records would make.
+TEST_F(TermListTest, SumsRebuiltFromTheTermsOwnProductsAreTheNewlyBuiltOnes) {
+  struct Case {
+    const char* text;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"3*x^2+5*x^2", "8*x^2"},
+      {"3*x^2-3*x^2+3*x^2", "3*x^2"},
+      {"2*x^2+x^2-x^2", "2*x^2"},
+      {"3*y+2*x-3*y", "2*x"},
+      {"3*x-3*x", "0"},
+      {"3*x+1/2*x", "(7/2)*x"},
+      {"3*x+2.5*x", "5.5*x"},
+      {"2.5*x+3*x+y", "5.5*x+y"},
+      {"-3*x^2+5*y-2*y", "-(3*x^2)+3*y"},
+      {"4*sin(x)+4*sqrt(y)+4*root(z,3)+4*y-4*sin(x)", "4*sqrt(y)+4*y+4*root(z,3)"},
+      {"3*paren(x+1)+2*paren(x+1)", "5*(x+1)"},
+      {"2147483647*x+2147483647*x", "4294967294.0*x"},
+      {"3*x*y+3*x*y+3*x", "3*x+6*x*y"},
+      {"3*(x+y)+3*x+i*2+2*i", "3*(x+y)+3*x+4*i"},
+      {"3*x^2+x^2*3+2*y^x-y^x", "6*x^2+y^x"},
+      {"3*x-2*x+5*y^2-7*y^2", "x-2*y^2"},
+      {"2*x-3*x+4*y-2*y-2*y+z", "-x+z"},
+      {"-x-y-z+2*z-(a-b)", "-a+b-x-y+z"},
+      {"x+y-3*x-(-y)", "-(2*x)+2*y"},
+  };
+  for (const Case& c : cases) {
+    std::string once = Simplify(c.text);
+    EXPECT_EQ(once, c.expected) << c.text;
+    EXPECT_EQ(Simplify(once), once) << c.text;
+  }
+}
+
 }  // namespace
 }  // namespace zv::test
