@@ -68,10 +68,11 @@ ObjHandle SimpOneChecked(ObjHandle expr, bool depthChecked) {
   return result;
 }
 
-// Whether the next pass is known to give e back unchanged. Debug builds run that pass anyway and
-// stop if it changes anything.
-bool IsKnownFixedPoint(ObjHandle e) {
-  if (!IsKnownSimplifiedSum(e) || HasUserRules(kComputationSimplify)) return false;
+// Whether the next pass is known to give e back unchanged: the SimpSum that built it said so,
+// or the terms show it. Debug builds run that pass anyway and stop if it changes anything.
+bool IsKnownFixedPoint(ObjHandle e, bool notedBySimpSum) {
+  if (!(notedBySimpSum || IsKnownSimplifiedSum(e)) || HasUserRules(kComputationSimplify))
+    return false;
 #ifndef NDEBUG
   OwnedObj again(SimpOne(DupObj(e)));
   if (!ExprEqualNumeric(again.get(), e)) AssertionFailure("IsKnownFixedPoint");
@@ -95,12 +96,15 @@ ObjHandle AutoSimplify(ObjHandle expr) {
   // A pass changed nothing when its result equals what went in: a snapshot of the expression
   // is kept to compare it with, or a copy where the snapshot does not cover the expression.
   OwnedObj e(expr);
-  if (IsKnownFixedPoint(e.get())) {
+  if (IsKnownFixedPoint(e.get(), false)) {
     Hdr(e.get()).flags |= kObjCollapseCheck;
     return e.release();
   }
   ExprSnapshot before;
   for (int pass = 0; pass < kMaxAutoSimplifyPasses; ++pass) {
+    // The sum handler is the last to run on a sum, so what it notes is about this pass's result.
+    bool sumPass = TypeOf(e.get()) == '+' || TypeOf(e.get()) == '-';
+    NoteSimpSumResult(kNoObj);
     bool unchanged;
     if (before.Take(e.get())) {
       // A snapshot is only taken of a tree within the depth limit.
@@ -112,7 +116,9 @@ ObjHandle AutoSimplify(ObjHandle expr) {
       unchanged = ExprEqualNumeric(e.get(), copy.get());
     }
     if (unchanged) break;
-    if (IsKnownFixedPoint(e.get())) break;
+    bool noted = sumPass && e.get() == LastKnownSimplifiedSum();
+    NoteSimpSumResult(kNoObj);
+    if (IsKnownFixedPoint(e.get(), noted)) break;
   }
   return e.release();
 }

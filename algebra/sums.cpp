@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "algebra/commute.h"
+#include "algebra/known_fixed_points.h"
 #include "algebra/order.h"
 #include "algebra/simp.h"
 #include "algebra/sums_products.h"
@@ -49,6 +50,17 @@ ObjHandle NegationOf(TermList& list, ObjHandle term) {
   list.spareNegations.pop_back();
   SetChild(negation, 0, term);
   return negation;
+}
+
+// Whether the sum rebuilt from a sorted and merged list is known to come out of one more pass
+// unchanged: simplified monomials in strict order, whole coefficients and constant.
+bool IsFinalSumList(const TermList& list) {
+  if (!list.termsSimplified || !list.termsInStrictOrder || !list.exact ||
+      list.coefficient.den != 1)
+    return false;
+  for (const TermEntry& entry : list.entries)
+    if (entry.den != 1) return false;
+  return true;
 }
 
 }  // namespace
@@ -130,7 +142,10 @@ ObjHandle FoldIntoRange(ObjHandle expr) {
 ObjHandle SimpSum(ObjHandle e) {
   TermListPtr list = BuildTermList(e, '+', '-', '*');
   SortAndMergeSumTerms(*list);
-  return FoldIntoRange(TermListToSum(std::move(list)));
+  bool final = IsFinalSumList(*list);
+  ObjHandle result = FoldIntoRange(TermListToSum(std::move(list)));
+  NoteSimpSumResult(final && IsType(result, '+') ? result : kNoObj);
+  return result;
 }
 
 }  // namespace zv

@@ -4,6 +4,7 @@
 #include <limits>
 #include <utility>
 
+#include "algebra/canonical_monomial.h"
 #include "algebra/commute.h"
 #include "algebra/recursion_guard.h"
 #include "algebra/simp.h"
@@ -329,7 +330,15 @@ int32_t TakeSquareFactors(int32_t& v) {
 
 void AppTermRaw(TermList& list, int32_t num, int32_t den, ObjHandle term) {
   list.entries.push_back({num, den, term});
-  if (list.keepingSumKeys) list.sumKeys.push_back(MakeSumTermKey(term, Commute(term)));
+  if (!list.keepingSumKeys) {
+    list.termsSimplified = false;
+    return;
+  }
+  list.sumKeys.push_back(MakeSumTermKey(term, Commute(term)));
+  // The sum writes the coefficient before the term: the term itself must have none.
+  if (list.termsSimplified)
+    list.termsSimplified = IsCanonicalMonomial(term) &&
+                           !(IsType(term, '*') && IsType(ChildAt(term, 0), 'i'));
 }
 
 void DisposeEntry(TermEntry& entry) {

@@ -52,6 +52,12 @@ struct TermList {
   // entries it merges and moves would no longer match them.
   std::vector<SumTermKey> sumKeys;
   bool keepingSumKeys;
+  // A sum list: every term appended while its keys were kept is a monomial one pass of Simplify
+  // leaves as it is (see canonical_monomial.h), checked while the term is fresh in the cache.
+  bool termsSimplified = true;
+  // Set by SortAndMergeSumTerms: the keys put every term strictly before the next, so no two
+  // merged and the sort moves none of them again.
+  bool termsInStrictOrder = false;
   // Negations a sum list met, emptied and owned by the list: TermListToSum writes negative
   // terms into them instead of new ones.
   std::vector<ObjHandle> spareNegations;

@@ -352,8 +352,12 @@ void SortSumTermsKeyed(TermList& list, int start, int end, std::vector<KeyEquali
   std::copy(sorted.begin(), sorted.end(), list.entries.begin() + start);
   if (!equality) return;
   equality->assign(items.size(), KeyEquality::kUnknown);
-  for (size_t k = 1; k < items.size(); ++k)
+  list.termsInStrictOrder = true;
+  for (size_t k = 1; k < items.size(); ++k) {
     (*equality)[k] = SumTermKeysEquality(items[k - 1].key, items[k].key);
+    if (SumTermKeyOrderOrZero(items[k - 1].key, items[k].key) != kOrderFirst)
+      list.termsInStrictOrder = false;
+  }
 }
 
 // MergeTermList; with `equality` (from the sort of the whole list), the keys answer for a pair

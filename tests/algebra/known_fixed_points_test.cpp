@@ -45,6 +45,22 @@ TEST_F(KnownFixedPointsTest, SumsOutOfOrderOrWithLikeTermsAreNot) {
   }
 }
 
+// The sum handler tells from its sorted term list, without reading the rebuilt terms again,
+// when one more pass would give its result back.
+TEST_F(KnownFixedPointsTest, TheSumHandlerNotesAResultItKnowsIsFinal) {
+  const FixedPointCase cases[] = {
+      {"x+3*x^2+5", true}, {"y*x-x^3+2*x*y^2", true}, {"x+x+x^2", false}, {"x/2+x^2", false},
+      {"x+sin(x)", false}, {"x+2.5", false},        {"x^2+x+1/3", false}, {"x", false},
+  };
+  for (const FixedPointCase& c : cases) {
+    NoteSimpSumResult(kNoObj);
+    ObjHandle result = SimpOne(Parse(c.text));
+    EXPECT_EQ(LastKnownSimplifiedSum() == result, c.known) << c.text << " as " << Print(result);
+    DisposeObj(result);
+  }
+  NoteSimpSumResult(kNoObj);
+}
+
 TEST_F(KnownFixedPointsTest, AutoSimplifyHandsASimplifiedSumBackAsItIs) {
   ObjHandle e = Parse(Simplify("x+5+3*x^2"));
   ObjHandle result = AutoSimplify(e);
