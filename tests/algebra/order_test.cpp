@@ -28,6 +28,24 @@ class OrderTest : public AlgebraTest {
   }
 };
 
+// Terms parsed from text with their sum-term keys; freed with the object.
+struct KeyedTerms {
+  template <size_t N>
+  explicit KeyedTerms(const char* const (&texts)[N]) {
+    for (const char* t : texts) {
+      parsed.push_back(Parse(t));
+      keys.push_back(MakeSumTermKey(parsed.back(), Commute(parsed.back())));
+    }
+  }
+  ~KeyedTerms() {
+    for (ObjHandle e : parsed) DisposeObj(e);
+  }
+  KeyedTerms(const KeyedTerms&) = delete;
+  KeyedTerms& operator=(const KeyedTerms&) = delete;
+  std::vector<ObjHandle> parsed;
+  std::vector<SumTermKey> keys;
+};
+
 struct OrderCase {
   OrderComparator comparator;
   const char* a;
@@ -109,12 +127,9 @@ TEST_F(OrderTest, SumTermKeysAgreeWithTheComparator) {
                          "sqrt(x)", "x^(1/2)", "x^2.5",     "2.5*x",     "A",       "A*x",
                          "x^2*A",   "sin(x)",  "sin(x)*x",  "x*sin(x)",  "(x+1)^2", "x^2*x",
                          "a",       "b",       "x1",        "x^(-2)",    "-x",      "x^2*y^2"};
-  std::vector<ObjHandle> parsed;
-  std::vector<SumTermKey> keys;
-  for (const char* t : terms) {
-    parsed.push_back(Parse(t));
-    keys.push_back(MakeSumTermKey(parsed.back(), Commute(parsed.back())));
-  }
+  KeyedTerms keyed(terms);
+  const std::vector<ObjHandle>& parsed = keyed.parsed;
+  const std::vector<SumTermKey>& keys = keyed.keys;
   int settled = 0;
   for (size_t i = 0; i < keys.size(); ++i) {
     for (size_t j = 0; j < keys.size(); ++j) {
@@ -128,7 +143,6 @@ TEST_F(OrderTest, SumTermKeysAgreeWithTheComparator) {
     }
   }
   EXPECT_GT(settled, static_cast<int>(keys.size() * keys.size() / 2));
-  for (ObjHandle e : parsed) DisposeObj(e);
 }
 
 // Where the keys of two sum terms show them equal or unequal, ExprEqual agrees, and the keys of
@@ -138,12 +152,9 @@ TEST_F(OrderTest, SumTermKeysShowEqualityAsExprEqualFindsIt) {
                          "x^2",   "x^3",   "2^x",   "x^y",     "x*y",    "x*y",     "y*x",
                          "x^2*y", "x^2*y", "x*y^2", "x*y*z",   "x*y*z",  "i",       "i*x",
                          "x*i",   "2.5*x", "x^2.5", "sqrt(x)", "sin(x)", "(x+1)^2", "x*y*z*a"};
-  std::vector<ObjHandle> parsed;
-  std::vector<SumTermKey> keys;
-  for (const char* t : terms) {
-    parsed.push_back(Parse(t));
-    keys.push_back(MakeSumTermKey(parsed.back(), Commute(parsed.back())));
-  }
+  KeyedTerms keyed(terms);
+  const std::vector<ObjHandle>& parsed = keyed.parsed;
+  const std::vector<SumTermKey>& keys = keyed.keys;
   int shown = 0;
   for (size_t i = 0; i < keys.size(); ++i) {
     for (size_t j = 0; j < keys.size(); ++j) {
@@ -155,7 +166,6 @@ TEST_F(OrderTest, SumTermKeysShowEqualityAsExprEqualFindsIt) {
     }
   }
   EXPECT_GT(shown, static_cast<int>(keys.size() * keys.size() / 3));
-  for (ObjHandle e : parsed) DisposeObj(e);
 }
 
 // The keyed sort of sum terms puts a long list of mixed terms in the order the plain sort does.
