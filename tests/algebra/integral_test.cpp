@@ -229,6 +229,19 @@ TEST_F(IntegralTest, RulesThatAnswerTableSearches) {
   for (const RuleCase& c : cases) EXPECT_EQ(TableRule(c.integrand), c.rule) << c.integrand;
 }
 
+// The table's letters p and q stand for constants like a and b: an expression in the variable
+// never binds them (rule 1234 (a·x+b)/(p·x+q) must not take p := x+2, rule 1219 must not take
+// q := x^2+1, rule 1252 must not take q := sqrt(1+sqrt(1+x))).
+TEST_F(IntegralTest, TableLettersBindOnlyConstantsOfTheVariable) {
+  for (const char* integrand : {"(2*x+1)/(x^2+2*x-3)", "1/((x+1)*(x^2+x+1))",
+                                "sqrt(x+1)/(x+sqrt(1+sqrt(1+x)))", "(3*x+2)/(x^2+4*x+8)"}) {
+    int rule = TableRule(integrand);
+    EXPECT_TRUE(rule != 1234 && rule != 1219 && rule != 1252) << integrand << ": rule " << rule;
+  }
+  EXPECT_EQ(TableRule("(2*x+1)/(3*x+c)"), 1234);
+  EXPECT_EQ(TableRule("1/((x+1)*(x+c))"), 1219);
+}
+
 // Rule 44 (sinh(a·x)·sinh(b·x)) divides by a - b in the row chosen for a = b: the search
 // survives it and answers nothing; Simplify meets sinh(2x)^2 instead, which rule 39 answers.
 TEST_F(IntegralTest, RowWithZeroDenominatorLeavesTheIntegralUnevaluated) {
