@@ -131,8 +131,10 @@ void TrialFactors(FactorList& list, int k) {
 
 void SquareFreeSplit(FactorList& list) {
   for (int i = 0; i < list.size(); ++i) {
-    if (!IsType(list[i].poly, '+') || PolyTerms(list[i].poly) <= 5) continue;
-    OwnedObj derivative(PolyDerivative(QuietCopy(list[i].poly)));
+    if (!IsType(list[i].poly, '+') || PolyTerms(list[i].poly) < 3) continue;
+    // Owned before it is differentiated in place: the derivative simplifies, and can be stopped.
+    OwnedObj derivative(QuietCopy(list[i].poly));
+    PolyDerivative(derivative.get());
     OwnedObj g(PolyGcd(list[i].poly, derivative.get()));
     if (!g.get() || PolyTerms(g.get()) < 2) continue;
     AddTrialFactor(list, MonicList(g.release()));
@@ -186,6 +188,16 @@ ObjHandle MonicPolynomial(ObjHandle s, OwnedObj& lc) {
   return MonicList(list.release());
 }
 
+// Whether poly (a list, borrowed) is exactly divisible by x - root (borrowed).
+bool VanishesAt(ObjHandle poly, ObjHandle root) {
+  OwnedObj linear(NewLinearList(QuietCopy(root)));
+  OwnedObj dividend(QuietCopy(poly));
+  ObjHandle q = kNoObj, r = kNoObj;
+  PolyDivide(dividend.release(), linear.release(), q, r);
+  OwnedObj quotient(q), remainder(r);
+  return IsZeroRemainder(r);
+}
+
 }  // namespace
 
 int32_t TakeFactorMultiplicity(FactorList& list, int i) {
@@ -209,14 +221,18 @@ bool NumericFactorRoots(FactorList& list, int i) {
     if (!TryCalcComplex(PolyCoeff(poly, static_cast<int>(j)), a[j])) return false;
   }
   if (!PolyRootsWithDeflation(a.data(), n, roots.data())) return false;
-  int serial = list[i].serial;
-  int32_t m = TakeFactorMultiplicity(list, i);
+  // A root becomes an exact number only when the polynomial vanishes there exactly; otherwise
+  // it stays the approximate number it is (never 7 for 6.99999992, nor the reverse).
+  std::vector<OwnedObj> factors;
   for (const Complex& x : roots) {
-    if (IsNaNValue(x.re)) continue;
-    ObjHandle exact = UnCalcComplex(x.re, x.im);
-    AddLinearFactor(list, exact ? exact : NewComplex(x.re, x.im), m);
+    OwnedObj root(UnCalcComplex(x.re, x.im));
+    if (root && !VanishesAt(poly, root.get())) root.reset();
+    factors.emplace_back(root ? root.release() : NewComplex(x.re, x.im));
     PollInterrupt();
   }
+  int serial = list[i].serial;
+  int32_t m = TakeFactorMultiplicity(list, i);
+  for (OwnedObj& root : factors) AddLinearFactor(list, root.release(), m);
   if (int k = list.IndexOf(serial); k >= 0 && IsUnitPoly(list[k].poly)) list.RemoveSpent();
   return true;
 }
