@@ -192,6 +192,14 @@ TEST_F(DerivTest, InverseCallsCancelOnlyOnThePrincipalRange) {
   ExpectAgreesWithDifference("arcsin(sin(x^2))", 1.3, 1.7, rng);
 }
 
+// A zero factor does not cancel an undefined one; a constant without a value is not undefined.
+TEST_F(DerivTest, ZeroTimesUndefinedIsUndefined) {
+  for (const char* text : {"0*ln(0)", "ln(-3/0)*sqrt(0)", "0^2*ln(0)", "0*x*ln(0)"})
+    EXPECT_EQ(Simplify(text), "?") << text;
+  EXPECT_EQ(Simplify("0*c"), "0");
+  EXPECT_EQ(Simplify("0*ln(2)"), "0");
+}
+
 TEST_F(DerivTest, NumericPartialDerivativeIsACentralDifference) {
   ObjHandle x = Keep(Parse("x"));
   SetNameReal(x, 1.0);
