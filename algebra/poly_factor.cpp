@@ -141,6 +141,88 @@ void SquareFreeSplit(FactorList& list) {
   }
 }
 
+// The coefficients of a list (borrowed) as whole numbers with no common scale left out: the
+// values times the smallest L up to kMaxScale that makes them all whole. False when some
+// coefficient has no real value or no such L exists.
+constexpr int64_t kMaxScale = 1000;
+constexpr double kMaxRationalRootTerm = 1e6;
+bool WholeCoefficients(ObjHandle poly, std::vector<double>& whole) {
+  std::vector<double> values(static_cast<size_t>(PolyTerms(poly)));
+  for (size_t j = 0; j < values.size(); ++j) {
+    Complex v{};
+    if (!TryCalcComplex(PolyCoeff(poly, static_cast<int>(j)), v) || v.im != 0 ||
+        !std::isfinite(v.re))
+      return false;
+    values[j] = v.re;
+  }
+  for (int64_t scale = 1; scale <= kMaxScale; ++scale) {
+    bool all = true;
+    for (size_t j = 0; j < values.size() && all; ++j) {
+      double w = values[j] * static_cast<double>(scale);
+      all = std::fabs(w - std::round(w)) <= 1e-9 * std::max(1.0, std::fabs(w));
+    }
+    if (!all) continue;
+    whole.resize(values.size());
+    for (size_t j = 0; j < values.size(); ++j)
+      whole[j] = std::round(values[j] * static_cast<double>(scale));
+    return true;
+  }
+  return false;
+}
+
+std::vector<double> PositiveDivisors(double n) {
+  std::vector<double> divisors;
+  for (double d = 1; d * d <= n; ++d) {
+    if (std::fmod(n, d) != 0) continue;
+    divisors.push_back(d);
+    if (d * d != n) divisors.push_back(n / d);
+  }
+  return divisors;
+}
+
+// Whether the whole-number polynomial nearly vanishes at r (rounding aside).
+bool NearlyVanishes(const std::vector<double>& a, double r) {
+  long double value = 0, size = 0;
+  for (size_t j = a.size(); j-- > 0;) {
+    value = value * r + a[j];
+    size = size * std::fabs(r) + std::fabs(a[j]);
+  }
+  return std::fabs(value) <= 1e-9L * size;
+}
+
+// The rational-root test runs on the cubics and quartics, before their formulas are offered:
+// the quadratic formula is exact, and higher degrees take numeric roots checked exactly.
+constexpr int kFirstFormulaTerms = 4, kLastFormulaTerms = 5;
+
+// The rational-root test: every p/q with p dividing the lowest and q the highest whole-number
+// coefficient (0 for a vanishing constant term) that nearly makes the polynomial vanish is
+// tried as an exact factor x - p/q, which divides out only where it divides exactly.
+void RationalRootFactors(FactorList& list) {
+  std::vector<std::pair<double, double>> candidates;
+  for (int i = 0; i < list.size(); ++i) {
+    std::vector<double> a;
+    int terms = IsType(list[i].poly, '+') ? PolyTerms(list[i].poly) : 0;
+    if (terms < kFirstFormulaTerms || terms > kLastFormulaTerms || !WholeCoefficients(list[i].poly, a))
+      continue;
+    size_t low = 0;
+    while (low < a.size() && a[low] == 0) ++low;
+    if (low > 0) candidates.emplace_back(0, 1);
+    double lead = std::fabs(a.back()), constant = low < a.size() ? std::fabs(a[low]) : 0;
+    if (constant == 0 || constant > kMaxRationalRootTerm || lead > kMaxRationalRootTerm) continue;
+    std::vector<double> rest(a.begin() + static_cast<std::ptrdiff_t>(low), a.end());
+    for (double p : PositiveDivisors(constant))
+      for (double q : PositiveDivisors(lead))
+        for (double sign : {1.0, -1.0})
+          if (NearlyVanishes(rest, sign * p / q)) candidates.emplace_back(sign * p, q);
+  }
+  for (const auto& [p, q] : candidates) {
+    PollInterrupt();
+    ObjHandle root = q == 1 ? NewInt(static_cast<int32_t>(p))
+                            : NewQuotient(NewInt(static_cast<int32_t>(p)), NewInt(static_cast<int32_t>(q)));
+    AddTrialFactor(list, NewDifference(QuietCopy(PolyVar()), root));
+  }
+}
+
 // The degree left by one pass over entry i (its polynomial of k coefficients).
 int FactorEntryPass(FactorList& list, int i, bool ask) {
   int k = PolyTerms(list[i].poly);
@@ -242,6 +324,7 @@ ObjHandle FactorPolynomial(ObjHandle s) {
   FactorList list;
   list.Append(MonicPolynomial(s, lc), 1);
   if (PolyTerms(list[0].poly) > 3) SquareFreeSplit(list);
+  RationalRootFactors(list);
   FactorPass(list, false);
   if (gFactorMaxDegree > 1) {
     TrialFactors(list, 1);

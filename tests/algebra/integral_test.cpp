@@ -168,6 +168,37 @@ TEST_F(IntegralTest, RationalIntegralsAgreeWithTheNumericIntegrator) {
   }
 }
 
+// Denominators with repeated, zero and complex roots: no term is dropped (∫1/(x^6-x^3) once gave
+// -1/(5x^5), ∫(3+2x^3)/(x^5-9x) -3/(4x^4)-2/x), and complex roots pair into real quadratics. An
+// integral left (irrational roots the partial fractions do not take) is never wrong.
+TEST_F(IntegralTest, ExpandRationalIntegralsKeepEveryTerm) {
+  struct RationalCase {
+    const char* quotient;
+    bool solved;
+  };
+  const RationalCase cases[] = {{"1/(x^6-x^3)", true},         {"(3+2*x^3)/(x^5-9*x)", false},
+                                {"1/(x^3+x)", true},           {"1/(x^3-x)", true},
+                                {"(x^2+2*x+3)/(x^3-x)", true}};
+  for (const auto& [quotient, solved] : cases) {
+    ObjHandle e = Parse(std::string("integral(") + quotient + "*d*x)");
+    std::string antiderivative;
+    ASSERT_EQ(RunGuarded([&] {
+                ObjHandle r = AutoSimplify(ExpandRationalIntegral(e));
+                antiderivative = Print(r);
+                DisposeObj(r);
+              }),
+              0)
+        << quotient;
+    bool left = antiderivative.find("integral") != std::string::npos;
+    EXPECT_TRUE(!solved || !left) << quotient << ": " << antiderivative;
+    if (left) continue;
+    std::string between = Simplify("at(" + antiderivative + ",x=4,x=5)");
+    double expected = ValueOf(std::string("integral(") + quotient + "*d*x,4,5)");
+    EXPECT_NEAR(ValueOf(between), expected, 1e-7 * (1 + std::fabs(expected)))
+        << quotient << ": " << antiderivative;
+  }
+}
+
 TEST_F(IntegralTest, TableAnswersThroughSimplify) {
   const Case cases[] = {
       {"integral(x*sin(x)*d*x)", "-(x*cos(x))+sin(x)"},
