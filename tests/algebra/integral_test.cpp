@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "algebra/expand.h"
 #include "algebra/integral_table.h"
 #include "algebra/integrate_rational.h"
 #include "core/child_ops.h"
@@ -196,6 +197,25 @@ TEST_F(IntegralTest, ExpandRationalIntegralsKeepEveryTerm) {
     double expected = ValueOf(std::string("integral(") + quotient + "*d*x,4,5)");
     EXPECT_NEAR(ValueOf(between), expected, 1e-7 * (1 + std::fabs(expected)))
         << quotient << ": " << antiderivative;
+  }
+}
+
+// A fractional power of a polynomial in the denominator has no partial fractions, and the
+// products that build the system of a large one keep simplified coefficients: both inputs once
+// ran for minutes or out of memory.
+TEST_F(IntegralTest, LargeDenominatorsUnderExpandFinishWithTheIntegralKept) {
+  for (const char* text : {"integral(1/((3-2*x)^(41/2)*(1+x+2*x^2)^20)*d*x)",
+                           "integral((b+c*x)/(a+2*b*x+c*x^2)^4*d*x)"}) {
+    ObjHandle e = Parse(text);
+    std::string printed;
+    ASSERT_EQ(RunGuarded([&] {
+                ObjHandle r = AutoSimplify(ExpandObj(AutoSimplify(e)));
+                printed = Print(r);
+                DisposeObj(r);
+              }),
+              0)
+        << text;
+    EXPECT_NE(printed.find("integral"), std::string::npos) << text << ": " << printed;
   }
 }
 
