@@ -225,6 +225,9 @@ TEST_F(IntegralTest, TableAnswersThroughSimplify) {
       {"integral(1/(x^2+1)*d*x)", "arctan(x)"},
   };
   for (const Case& c : cases) EXPECT_EQ(Simplify(c.text), c.expected) << c.text;
+  // The logarithm of a root is the logarithm over the root's index.
+  EXPECT_EQ(Simplify("integral(ln(sqrt(x))*d*x)"), "(1/2)*(x*ln(x)-x)");
+  EXPECT_EQ(Simplify("integral(ln(x^(1/3))*d*x)"), "(1/3)*(x*ln(x)-x)");
   // Forms without a fixed printing: no integral is left.
   for (const char* text : {"integral(x^2*e^x*d*x)", "integral(sqrt(c^2-x^2)*d*x)"}) {
     std::string result = Simplify(text);
