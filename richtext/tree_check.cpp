@@ -77,8 +77,7 @@ std::string DumpTree(const eExpr& root) {
   while (!stack.empty()) {
     auto [n, depth] = stack.back();
     stack.pop_back();
-    out.append(static_cast<size_t>(depth), ' ');
-    out += KindOf(*n);
+    out += std::to_string(depth) + " " + KindOf(*n);
     if (n->isWord()) out += " \"" + static_cast<const eWord&>(*n).text() + "\"";
     if (n->isCharLeaf()) {
       const auto& c = static_cast<const eChar&>(*n);
