@@ -4,6 +4,7 @@
 
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
+#include "richtext/editor.h"
 #include "richtext/editor_selection.h"
 
 namespace zv {
@@ -189,6 +190,9 @@ void ReplaceNode(eExpr* old, eExpr* replacement) {
     old->parent->setChild(old->index, replacement);
   } else {
     RedirectRanges(old, replacement);
+    // The edited tree's root follows its replacement.
+    EditorState* state = Editor().bound;
+    if (state != nullptr && state->root == old) state->root = replacement;
     DestroyNode(old);
   }
 }
