@@ -191,6 +191,28 @@ TEST_F(EditorTest, NeighbouringWordsJoinAfterACommand) {
   EXPECT_EQ(Only(), (EditRange{At(0), 2, 2}));
 }
 
+// A keystroke lays out again only its own paragraph's path: the other paragraphs keep their layout.
+TEST_F(EditorTest, AKeystrokeRelaysOutOnlyItsParagraph) {
+  eRow* comment = NewRow(20);
+  for (int i = 0; i < 20; ++i) comment->setChild(i, RowOf("one two three four five six seven eight"));
+  InitEditorState(state_, comment);
+  BindEditor(&state_);
+  LayOut();
+  const int32_t paragraphNodes = 1 + Root()->child(9)->childCount;
+  for (const char* keys : {"x", " ", "+"}) {
+    Caret(Root()->child(9)->child(2), 1);
+    Type(keys);
+    Layout().nodesLaidOut = 0;
+    SizeEObjectInPort(*Root(), *port_, false, false, false);
+    EXPECT_LE(Layout().nodesLaidOut, paragraphNodes + 1) << keys;
+    for (int i = 0; i < 20; ++i) {
+      if (i != 9) {
+        EXPECT_TRUE(Root()->child(i)->laidOut()) << i;
+      }
+    }
+  }
+}
+
 TEST_F(EditorTest, AnInterruptedEditLeavesThePreviousTree) {
   Edit("ab cd ef");
   Caret(At(2), 1, 2);
