@@ -1,6 +1,7 @@
 #include "richtext/size_ladder.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "richtext/style_table.h"
 
@@ -16,6 +17,10 @@ LadderState& Ladder() {
   static LadderState state;
   return state;
 }
+
+// A size above the ladder's top as a ladder size v and the factor c with v * c about the size
+// (halving v until it is on the ladder's scale).
+std::pair<int32_t, int32_t> IntoLadder(int32_t n);
 
 }  // namespace
 
@@ -50,6 +55,21 @@ void BuildFontSizeLadder() {
   ladder.sizes = std::move(p);
 }
 
+namespace {
+
+std::pair<int32_t, int32_t> IntoLadder(int32_t n) {
+  const int32_t top = SizeLadder().back();
+  int32_t c = 1;
+  int32_t v = n;
+  while (v > top) {
+    v /= 2;
+    c *= 2;
+  }
+  return {v, c};
+}
+
+}  // namespace
+
 const std::vector<int32_t>& SizeLadder() {
   if (Ladder().sizes.empty()) BuildFontSizeLadder();
   return Ladder().sizes;
@@ -58,12 +78,7 @@ const std::vector<int32_t>& SizeLadder() {
 int32_t FontSizeUp(int32_t n) {
   if (n >= kLargestFontSize) return kLargestFontSize;
   const std::vector<int32_t>& p = SizeLadder();
-  int32_t c = 1;
-  int32_t v = n;
-  while (v > p.back()) {
-    v /= 2;
-    c *= 2;
-  }
+  const auto [v, c] = IntoLadder(n);
   for (int32_t size : p)
     if (size > v) {
       const int32_t r = c * size;
@@ -74,12 +89,7 @@ int32_t FontSizeUp(int32_t n) {
 
 int32_t FontSizeDown(int32_t n) {
   const std::vector<int32_t>& p = SizeLadder();
-  int32_t c = 1;
-  int32_t v = n;
-  while (v > p.back()) {
-    v /= 2;
-    c *= 2;
-  }
+  const auto [v, c] = IntoLadder(n);
   for (auto it = p.rbegin(); it != p.rend(); ++it)
     if (*it < v) return std::max(6, c * *it);
   return n > 6 ? n - 1 : 6;
