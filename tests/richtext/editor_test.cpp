@@ -3,6 +3,7 @@
 // words, interrupted edits, and random edit sequences. The tree is checked after every command.
 #include <random>
 
+#include "richtext/editor_drawing.h"
 #include "tests/richtext/richtext_fixture.h"
 #include "tests/support/fault_injection.h"
 
@@ -189,6 +190,41 @@ TEST_F(EditorTest, NeighbouringWordsJoinAfterACommand) {
   Command(kCmdCaretUp);
   EXPECT_EQ(Words(*Root()), "ab");
   EXPECT_EQ(Only(), (EditRange{At(0), 2, 2}));
+}
+
+TEST_F(EditorTest, DraggingSelectsAndClampsToTheText) {
+  Edit("ab cd ef");
+  LayOut();
+  Layout().paneOrigin = ZonePoint{0, 0};
+  const int32_t y = Root()->zone.axis;
+  ASSERT_TRUE(BeginEditorDrag(ZonePoint{1, y}));
+  EXPECT_EQ(DragRange().node, At(0));
+  TrackEditorDrag(ZonePoint{At(0)->zone.right - 1, y});  // within the word
+  EXPECT_EQ(DragRange(), (EditRange{At(0), 0, 2}));
+  TrackEditorDrag(ZonePoint{Root()->zone.right + 50, y});  // beyond the text: to its end
+  EXPECT_EQ(DragRange().node, Root());
+  EXPECT_EQ(DragRange().start, 0);
+  EXPECT_EQ(DragRange().end, 5);
+  EndEditorDrag();
+  EXPECT_EQ(Only().end, 5);
+  EXPECT_EQ(CheckEditor(state_), "");
+}
+
+TEST_F(EditorTest, CaretAndSelectionAreDrawnOverTheText) {
+  Edit("ab cd");
+  LayOut();
+  Layout().paneOrigin = ZonePoint{0, 0};
+  BitmapPort& port = Port(Zone{0, 0, 60, 30, 0, 0});
+  Caret(At(0), 1);
+  DrawEditorHilites(port, true, true);
+  EXPECT_EQ(InkCount(port), At(0)->height());  // a one-pixel column as tall as the word
+  DrawEditorHilites(port, true, true);
+  EXPECT_EQ(InkCount(port), 0);  // inverted back
+  DrawEditorHilites(port, false, true);
+  EXPECT_EQ(InkCount(port), 0);  // caret phase off
+  Caret(Root(), 0, 3);
+  DrawEditorHilites(port, true, true);
+  EXPECT_EQ(InkCount(port), Root()->width() * Root()->height());
 }
 
 // A keystroke lays out again only its own paragraph's path: the other paragraphs keep their layout.
