@@ -227,6 +227,27 @@ TEST_F(EditorTest, CaretAndSelectionAreDrawnOverTheText) {
   EXPECT_EQ(InkCount(port), Root()->width() * Root()->height());
 }
 
+TEST_F(EditorTest, DoubleByteKeysKeepEvenPositions) {
+  InitEditorState(state_, NewEmptyRow());
+  BindEditor(&state_);
+  Caret(Root(), 0);
+  EditorAddKey(0x82A0);
+  EditorAddKey(0x82A2);
+  ASSERT_EQ(CheckEditor(state_), "");
+  ASSERT_EQ(Root()->childCount, 1);
+  ASSERT_TRUE(static_cast<eWord*>(At(0))->isWide());
+  EXPECT_EQ(static_cast<eWord*>(At(0))->length(), 4);
+  EXPECT_EQ(Only(), (EditRange{At(0), 4, 4}));
+  Command(kCmdCaretLeft);
+  EXPECT_EQ(Only(), (EditRange{At(0), 2, 2}));
+  EditorAddKey(0x82A4);  // into the wide word itself
+  EXPECT_EQ(static_cast<eWord*>(At(0))->text(), "\x82\xA0\x82\xA4\x82\xA2");
+  EXPECT_EQ(Only(), (EditRange{At(0), 4, 4}));
+  Command(kCmdBackspace);
+  EXPECT_EQ(static_cast<eWord*>(At(0))->length(), 4);
+  EXPECT_EQ(Only(), (EditRange{At(0), 2, 2}));
+}
+
 // A keystroke lays out again only its own paragraph's path: the other paragraphs keep their layout.
 TEST_F(EditorTest, AKeystrokeRelaysOutOnlyItsParagraph) {
   eRow* comment = NewRow(20);
