@@ -20,6 +20,8 @@
 namespace zv {
 namespace {
 
+using richtext::Layout;
+
 constexpr int kParagraphs = 50;
 constexpr int kWordsPerParagraph = 100;
 

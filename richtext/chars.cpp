@@ -10,8 +10,12 @@
 #include "richtext/editor_selection.h"
 #include "richtext/layout.h"
 #include "richtext/rows.h"
+#include "richtext/style_table.h"
 
 namespace zv {
+
+using richtext::Layout;
+using richtext::LayoutContext;
 namespace {
 
 oMeasurePort& MeasurePort() {
@@ -432,7 +436,7 @@ void eWideWord::addKey(uint16_t key) {
   const EditRange range = Editor().current;
   NodeOwner keyWord(NewWideWordFromKey(key));
   auto* made = static_cast<eWord*>(keyWord.get());
-  TextStyle natural = Layout().inherited;
+  const TextStyle& natural = StyleRecord(kNaturalStyle);
   TextStyle typing = natural;
   TextStyle own = natural;
   TextStyle change;

@@ -7,6 +7,9 @@
 #include "richtext/layout.h"
 
 namespace zv {
+
+using richtext::Layout;
+using richtext::LayoutContext;
 namespace {
 
 struct DragState {

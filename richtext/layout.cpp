@@ -10,6 +10,9 @@
 #include "richtext/style_table.h"
 
 namespace zv {
+
+using richtext::Layout;
+using richtext::LayoutContext;
 namespace {
 
 void MoveZoneToOrigin(eExpr& node) {
@@ -26,10 +29,14 @@ void StepSize(int32_t steps) {
 
 }  // namespace
 
+namespace richtext {
+
 LayoutContext& Layout() {
   static LayoutContext context;
   return context;
 }
+
+}  // namespace richtext
 
 bool& DoubleClickFlag() {
   static bool flag = false;

@@ -16,6 +16,10 @@ namespace zv {
 class oMeasurePort;
 class oGr;
 
+// The view lays formulas out with a layout context of its own under the same names: this one
+// lives in namespace richtext.
+namespace richtext {
+
 struct LayoutContext {
   Zone current;  // absolute zone of the node being handled
   int32_t currentWidth = 0;
@@ -42,6 +46,8 @@ struct LayoutContext {
 };
 
 LayoutContext& Layout();
+
+}  // namespace richtext
 
 // UnmarkTree, then SizeEObjectInPort with every mode off.
 void SizeEObject(eExpr& node, oMeasurePort& port);

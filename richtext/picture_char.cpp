@@ -6,6 +6,9 @@
 
 namespace zv {
 
+using richtext::Layout;
+using richtext::LayoutContext;
+
 // Copying a picture can be long: the poll comes before anything is made, so an interrupt leaves
 // nothing behind.
 eExpr* ePictureChar::cloneNode() const {

@@ -12,6 +12,9 @@
 
 namespace zv {
 
+using richtext::Layout;
+using richtext::LayoutContext;
+
 eSequence::eSequence(int32_t slots) : slots_(static_cast<size_t>(std::max(0, slots)), nullptr) {
   childCount = static_cast<int32_t>(slots_.size());
 }

@@ -19,6 +19,8 @@
 
 namespace zv::test {
 
+using richtext::Layout;
+
 // A row holding the plain text split into words and spaces.
 inline eRow* RowOf(std::string_view text) {
   ExprBuilderState& builder = ExprBuilder();
