@@ -36,8 +36,9 @@ Setup& Shared() {
 }
 
 eRow* Paragraph(int seed, int words) {
-  static const char* const kWords[] = {"the", "notebook", "derives", "each", "conclusion", "from", "its",
-                                       "assumptions", "and", "records", "steps", "quickly"};
+  static const char* const kWords[] = {"the",        "notebook", "derives", "each",
+                                       "conclusion", "from",     "its",     "assumptions",
+                                       "and",        "records",  "steps",   "quickly"};
   TextStyle bold = NoChangeStyle();
   bold.bold = 1;
   TextStyle larger = NoChangeStyle();
@@ -54,13 +55,15 @@ eRow* Paragraph(int seed, int words) {
 
 eRow* Comment() {
   eRow* root = NewRow(kParagraphs);
-  for (int p = 0; p < kParagraphs; ++p) root->setChild(p, Paragraph(p * kWordsPerParagraph, kWordsPerParagraph));
+  for (int p = 0; p < kParagraphs; ++p)
+    root->setChild(p, Paragraph(p * kWordsPerParagraph, kWordsPerParagraph));
   return root;
 }
 
 void BM_LayOutTenPageComment(benchmark::State& state) {
   Shared();
-  std::unique_ptr<BitmapPort> port(NewBitmapPort(Zone{0, 0, 16, 16, 0, 0}, ScreenTextScale(), kScreenDepth));
+  std::unique_ptr<BitmapPort> port(
+      NewBitmapPort(Zone{0, 0, 16, 16, 0, 0}, ScreenTextScale(), kScreenDepth));
   NodeOwner comment(Comment());
   for (auto _ : state) SizeEObject(*comment, *port);
   state.counters["words"] = kParagraphs * kWordsPerParagraph;
@@ -69,7 +72,8 @@ BENCHMARK(BM_LayOutTenPageComment)->Unit(benchmark::kMillisecond);
 
 void BM_KeystrokeRelayout(benchmark::State& state) {
   Shared();
-  std::unique_ptr<BitmapPort> port(NewBitmapPort(Zone{0, 0, 16, 16, 0, 0}, ScreenTextScale(), kScreenDepth));
+  std::unique_ptr<BitmapPort> port(
+      NewBitmapPort(Zone{0, 0, 16, 16, 0, 0}, ScreenTextScale(), kScreenDepth));
   EditorState editor;
   InitEditorState(editor, Comment());
   BindEditor(&editor);
@@ -104,12 +108,17 @@ BENCHMARK(BM_KeystrokeRelayout)->Unit(benchmark::kMicrosecond);
 
 void BM_LayOutOneRow(benchmark::State& state) {
   Shared();
-  std::unique_ptr<BitmapPort> port(NewBitmapPort(Zone{0, 0, 16, 16, 0, 0}, ScreenTextScale(), kScreenDepth));
+  std::unique_ptr<BitmapPort> port(
+      NewBitmapPort(Zone{0, 0, 16, 16, 0, 0}, ScreenTextScale(), kScreenDepth));
   NodeOwner row(Paragraph(0, static_cast<int>(state.range(0))));
   for (auto _ : state) SizeEObject(*row, *port);
   state.SetComplexityN(state.range(0));
 }
-BENCHMARK(BM_LayOutOneRow)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
+BENCHMARK(BM_LayOutOneRow)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 }  // namespace
 }  // namespace zv

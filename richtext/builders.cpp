@@ -50,7 +50,8 @@ void ExprAppendPlainText(std::string_view text) {
   int previous = -1;
   for (const char ch : text) {
     const int b = CharWordClass(static_cast<uint8_t>(ch));
-    if ((b != previous || previous == 2 || buffer.size() > 10) && previous >= 0 && previous <= 2 && !buffer.empty()) {
+    if ((b != previous || previous == 2 || buffer.size() > 10) && previous >= 0 && previous <= 2 &&
+        !buffer.empty()) {
       ExprAppendText(buffer);
       buffer.clear();
     }

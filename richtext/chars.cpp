@@ -68,9 +68,11 @@ TextStyle eChar::layoutStyle() const {
   TextStyle own;
   UnpackTextStyle(own, ownStyle);
   MergeTextStyle(style, own);
-  if (context.doubleMode) style.size = style.size >= context.maximumSize / 2 ? context.maximumSize : 2 * style.size;
+  if (context.doubleMode)
+    style.size = style.size >= context.maximumSize / 2 ? context.maximumSize : 2 * style.size;
   if (style.italicCode() == kItalicAlphabetics && !isLetterLike()) style.italic = 0;
-  if (style.italicCode() == kItalicNonFunctions && !(isLetterLike() && !isUprightName())) style.italic = 0;
+  if (style.italicCode() == kItalicNonFunctions && !(isLetterLike() && !isUprightName()))
+    style.italic = 0;
   return style;
 }
 
@@ -98,7 +100,9 @@ void eChar::click(ZonePoint anchor, ZonePoint current, EditRange& out) {
   }
 }
 
-void eChar::rightClick(ZonePoint anchor, ZonePoint current, EditRange& out) { eChar::click(anchor, current, out); }
+void eChar::rightClick(ZonePoint anchor, ZonePoint current, EditRange& out) {
+  eChar::click(anchor, current, out);
+}
 void eChar::getHiliteArea(const EditRange&, Zone&) { AssertionFailure("CharGHA"); }
 eExpr* eChar::extract(const EditRange&) const { AssertionFailure("CharE"); }
 void eChar::insert(const EditRange&, eExpr*) { AssertionFailure("CharI"); }
@@ -139,7 +143,8 @@ eExpr* eWord::cloneNode() const {
 }
 
 eWord* eWord::sibling(std::string_view text, int capacity) const {
-  eWord* w = isWide() ? static_cast<eWord*>(new eWideWord(text, capacity)) : new eWord(text, capacity);
+  eWord* w =
+      isWide() ? static_cast<eWord*>(new eWideWord(text, capacity)) : new eWord(text, capacity);
   w->capacity_ = std::max<int32_t>(capacity, static_cast<int32_t>(text.size()) + 1);
   w->ownStyle = ownStyle;
   w->colour = colour;
@@ -198,7 +203,9 @@ void eWord::click(ZonePoint anchor, ZonePoint current, EditRange& out) {
   out.end = CharIndexAtWidth(text_.c_str(), font, std::max(a, c) + emSize / 16);
 }
 
-void eWord::rightClick(ZonePoint anchor, ZonePoint current, EditRange& out) { eWord::click(anchor, current, out); }
+void eWord::rightClick(ZonePoint anchor, ZonePoint current, EditRange& out) {
+  eWord::click(anchor, current, out);
+}
 
 EditRange eWord::getEnclosingSel() const {
   return EditRange{const_cast<eWord*>(this), length(), length()};
@@ -209,7 +216,9 @@ eExpr* eWord::extract(const EditRange& range) const {
   const int32_t start = std::clamp(std::min(range.start, range.end), 0, length());
   const int32_t end = std::clamp(std::max(range.start, range.end), 0, length());
   if (start == end) return nullptr;
-  return sibling(std::string_view(text_).substr(static_cast<size_t>(start), static_cast<size_t>(end - start)), 0);
+  return sibling(
+      std::string_view(text_).substr(static_cast<size_t>(start), static_cast<size_t>(end - start)),
+      0);
 }
 
 eWord* eWord::replaceChars(int32_t start, int32_t end, std::string_view text) {
@@ -223,7 +232,8 @@ eWord* eWord::replaceChars(int32_t start, int32_t end, std::string_view text) {
     unmark();
     return this;
   }
-  const int capacity = std::max<int>(std::min(2 * length(), 256), static_cast<int>(result.size()) + 1);
+  const int capacity =
+      std::max<int>(std::min(2 * length(), 256), static_cast<int>(result.size()) + 1);
   eWord* fresh = sibling(result, capacity);
   RedirectRanges(this, fresh);
   ReplaceNode(this, fresh);
@@ -274,15 +284,17 @@ void eWord::insert(const EditRange& range, eExpr* node) {
   row->insert(EditRange{row, i + 1, i + 1}, owned.release());
 }
 
-void eWord::traverseSel(const EditRange& range, bool split, bool recurse, const NodeCallback& onNode,
-                        const NodeCallback& onLeaf, const CaretCallback& onCaret) {
+void eWord::traverseSel(const EditRange& range, bool split, bool recurse,
+                        const NodeCallback& onNode, const NodeCallback& onLeaf,
+                        const CaretCallback& onCaret) {
   if (!split) {
     if (onNode) onNode(*this);
     if (onLeaf) onLeaf(*this);
     if (range.isCaret() && onCaret) onCaret(range);
     return;
   }
-  const bool whole = std::min(range.start, range.end) <= 0 && std::max(range.start, range.end) >= length();
+  const bool whole =
+      std::min(range.start, range.end) <= 0 && std::max(range.start, range.end) >= length();
   if (whole) {
     if (onNode) onNode(*this);
     if (onLeaf) onLeaf(*this);
@@ -331,8 +343,12 @@ void eWord::caretRight(const EditRange& range) {
 
 void eWord::caretUp(const EditRange& range) { AddRangeRec(&range); }
 void eWord::caretDown(const EditRange& range) { AddRangeRec(&range); }
-void eWord::caretToStart(const EditRange& range) { PlaceCaret(this, std::min(step(), length()), 0, range); }
-void eWord::caretToEnd(const EditRange& range) { PlaceCaret(this, std::max(0, length() - step()), 0, range); }
+void eWord::caretToStart(const EditRange& range) {
+  PlaceCaret(this, std::min(step(), length()), 0, range);
+}
+void eWord::caretToEnd(const EditRange& range) {
+  PlaceCaret(this, std::max(0, length() - step()), 0, range);
+}
 void eWord::selectIn(const EditRange& range) { AddRangeRec(&range); }
 void eWord::selectFirst(const EditRange& range) { AddRangeRec(&range); }
 
@@ -341,7 +357,8 @@ void eWord::selectOut(const EditRange& range) {
     AddRangeRec(&range);
     return;
   }
-  const bool whole = std::min(range.start, range.end) == 0 && std::max(range.start, range.end) == length();
+  const bool whole =
+      std::min(range.start, range.end) == 0 && std::max(range.start, range.end) == length();
   if (whole && parent->childCount == 1 && parent->parent != nullptr) {
     const EditRange outer = parent->parent->getSelfSel();
     if (outer.node != nullptr) {
@@ -358,8 +375,8 @@ namespace {
 // Puts the typed object where a word is split at [start, end): the word keeps text before start;
 // with a tail, either the tail goes after the key object as a word of its own (`separate`) or the
 // key joins the tail in one new word. The caret goes after the key.
-void SplitWordForKey(eWord* word, int32_t start, int32_t end, NodeOwner key, bool separate, std::string_view keyBytes,
-                     uint8_t typingColour) {
+void SplitWordForKey(eWord* word, int32_t start, int32_t end, NodeOwner key, bool separate,
+                     std::string_view keyBytes, uint8_t typingColour) {
   eExpr* up = word->parent;
   if (up == nullptr) AssertionFailure("eWord::insert(middle)");
   auto* row = static_cast<eSequence*>(up);
@@ -389,9 +406,11 @@ void SplitWordForKey(eWord* word, int32_t start, int32_t end, NodeOwner key, boo
   if (!emptied) word->replaceChars(start, word->length(), {});
   const int32_t at = emptied ? i : i + 1;
   eExpr* keyNode = pieces[0].get();
-  for (int32_t k = 0; k < count; ++k) fresh->setChild(at + k, pieces[static_cast<size_t>(k)].release());
+  for (int32_t k = 0; k < count; ++k)
+    fresh->setChild(at + k, pieces[static_cast<size_t>(k)].release());
   if (!tail.empty() && !separate) {
-    caret = EditRange{keyNode, static_cast<int32_t>(keyBytes.size()), static_cast<int32_t>(keyBytes.size())};
+    caret = EditRange{keyNode, static_cast<int32_t>(keyBytes.size()),
+                      static_cast<int32_t>(keyBytes.size())};
   } else {
     caret = keyNode->getEnclosingSel();
   }
@@ -412,7 +431,8 @@ void eWord::keystroke() {
   const int32_t end = std::max(range.start, range.end);
   const int keyClass = CharWordClass(key);
   const bool styleDiffers = !TextStyleEquals(typing, own) || typingColour != colour;
-  const bool classDiffers = length() > 0 && keyClass != CharWordClass(static_cast<uint8_t>(text_[0]));
+  const bool classDiffers =
+      length() > 0 && keyClass != CharWordClass(static_cast<uint8_t>(text_[0]));
   const bool split = length() > kWordSplitLength || styleDiffers || classDiffers || keyClass == 3;
   if (!split) {
     const char c = static_cast<char>(key);
@@ -423,9 +443,11 @@ void eWord::keystroke() {
   }
   const char c = static_cast<char>(key);
   const bool separate = styleDiffers || classDiffers || keyClass == 3;
-  NodeOwner keyObj(end >= length() ? static_cast<eExpr*>(CharFromTextChar(key, &typing, typingColour))
-                                   : NewTypedChar());
-  SplitWordForKey(this, start, end, std::move(keyObj), separate, std::string_view(&c, 1), typingColour);
+  NodeOwner keyObj(end >= length()
+                       ? static_cast<eExpr*>(CharFromTextChar(key, &typing, typingColour))
+                       : NewTypedChar());
+  SplitWordForKey(this, start, end, std::move(keyObj), separate, std::string_view(&c, 1),
+                  typingColour);
 }
 
 void eWideWord::keystroke() { ReplaceSelection(NewTypedChar(), false); }
@@ -502,7 +524,9 @@ int32_t eWord::whereChar(uint8_t c) const {
   return width() - MeasurePort().stringWidth(text_.c_str() + at, font);
 }
 
-bool eWord::isLetterLike() const { return length() > 0 && CharWordClass(static_cast<uint8_t>(text_[0])) == 0; }
+bool eWord::isLetterLike() const {
+  return length() > 0 && CharWordClass(static_cast<uint8_t>(text_[0])) == 0;
+}
 
 bool eWord::isUprightName() const {
   const auto& declared = Layout().declaredLetter;
@@ -522,7 +546,8 @@ eExpr* eWideWord::cloneNode() const {
 void eWideWord::drawSelf() {
   const Zone& z = Layout().current;
   oGr& port = *Layout().draw;
-  port.drawAsianString(text_.c_str(), font, z.left + overhang, z.top + zone.baseline, port.foreground, 1, 0);
+  port.drawAsianString(text_.c_str(), font, z.left + overhang, z.top + zone.baseline,
+                       port.foreground, 1, 0);
 }
 
 void eWideWord::click(ZonePoint anchor, ZonePoint current, EditRange& out) {
@@ -531,7 +556,9 @@ void eWideWord::click(ZonePoint anchor, ZonePoint current, EditRange& out) {
   out.end += out.end & 1;
 }
 
-void eWideWord::rightClick(ZonePoint anchor, ZonePoint current, EditRange& out) { eWideWord::click(anchor, current, out); }
+void eWideWord::rightClick(ZonePoint anchor, ZonePoint current, EditRange& out) {
+  eWideWord::click(anchor, current, out);
+}
 int32_t eWideWord::whereChar(uint8_t) const { return kCharNotFound; }
 
 // ---- eSpecialChar ----
@@ -588,7 +615,8 @@ void eSpecialChar::drawSelf() {
   }
   if ((code_ == 's' || code_ == 't') && (context.frameMode || context.showRulers)) {
     const int32_t w = std::max(1, port.textScale / (code_ == 's' ? 16 : 32));
-    port.paintZone(Zone{(z.left + z.right - w) / 2, z.top + zone.axis, (z.left + z.right + w) / 2, z.top + zone.axis + w},
+    port.paintZone(Zone{(z.left + z.right - w) / 2, z.top + zone.axis, (z.left + z.right + w) / 2,
+                        z.top + zone.axis + w},
                    port.foreground);
   }
 }
@@ -625,7 +653,8 @@ eWord* NewWord(std::string_view text, int minimumCapacity, const TextStyle* styl
   return Styled(new eWord(text, capacity), style, colour);
 }
 
-eWord* NewWideWord(std::string_view text, int minimumCapacity, const TextStyle* style, uint8_t colour) {
+eWord* NewWideWord(std::string_view text, int minimumCapacity, const TextStyle* style,
+                   uint8_t colour) {
   const int capacity = std::max<int>(static_cast<int>(text.size()) + 1, minimumCapacity);
   eWord* w = Styled(static_cast<eWord*>(new eWideWord(text, capacity)), style, colour);
   w->font = 0;

@@ -152,7 +152,8 @@ class eSpecialChar : public eChar {
 
 // Factories. A null style is the no-change style.
 eWord* NewWord(std::string_view text, int minimumCapacity, const TextStyle* style, uint8_t colour);
-eWord* NewWideWord(std::string_view text, int minimumCapacity, const TextStyle* style, uint8_t colour);
+eWord* NewWideWord(std::string_view text, int minimumCapacity, const TextStyle* style,
+                   uint8_t colour);
 eSpecialChar* NewSpecialChar(char code, const TextStyle* style, uint8_t colour);
 // A tab or space becomes its special character, anything else a one-character word.
 eChar* CharFromTextChar(uint8_t character, const TextStyle* style, uint8_t colour);

@@ -38,7 +38,8 @@ TextStyle SelectionStyle(const EditRange& range) {
       if (start > 0) source = LastLeaf(node->child(start - 1));
     } else {
       const eExpr* first = node->child(start);
-      while (first != nullptr && !first->isCharLeaf() && first->childCount > 0) first = first->child(0);
+      while (first != nullptr && !first->isCharLeaf() && first->childCount > 0)
+        first = first->child(0);
       if (first != nullptr && first->isCharLeaf()) source = static_cast<const eChar*>(first);
     }
   }
@@ -61,7 +62,8 @@ bool WordsJoinable(const eWord& left, const eWord& right) {
   if (left.colour != right.colour || left.isWide() != right.isWide()) return false;
   if (left.length() + right.length() >= kWordSplitLength) return false;
   if (left.length() == 0 || right.length() == 0) return false;
-  if (CharWordClass(static_cast<uint8_t>(left.text()[0])) != CharWordClass(static_cast<uint8_t>(right.text()[0])))
+  if (CharWordClass(static_cast<uint8_t>(left.text()[0])) !=
+      CharWordClass(static_cast<uint8_t>(right.text()[0])))
     return false;
   TextStyle a = StyleRecord(kNaturalStyle);
   TextStyle b = a;
@@ -165,14 +167,30 @@ bool EditorCommand(int command) {
     RunEditorFrame(kAnyEdit, [op](const EditRange& r) { (r.node->*op)(r); });
   };
   switch (command) {
-    case kCmdSelectIn: moves(&eExpr::selectIn); return true;
-    case kCmdSelectOut: moves(&eExpr::selectOut); return true;
-    case kCmdSelectFirst: moves(&eExpr::selectFirst); return true;
-    case kCmdExitToEnd: moves(&eExpr::exitToEnd); return true;
-    case kCmdCaretLeft: moves(&eExpr::caretLeft); return true;
-    case kCmdCaretRight: moves(&eExpr::caretRight); return true;
-    case kCmdCaretUp: moves(&eExpr::caretUp); return true;
-    case kCmdCaretDown: moves(&eExpr::caretDown); return true;
+    case kCmdSelectIn:
+      moves(&eExpr::selectIn);
+      return true;
+    case kCmdSelectOut:
+      moves(&eExpr::selectOut);
+      return true;
+    case kCmdSelectFirst:
+      moves(&eExpr::selectFirst);
+      return true;
+    case kCmdExitToEnd:
+      moves(&eExpr::exitToEnd);
+      return true;
+    case kCmdCaretLeft:
+      moves(&eExpr::caretLeft);
+      return true;
+    case kCmdCaretRight:
+      moves(&eExpr::caretRight);
+      return true;
+    case kCmdCaretUp:
+      moves(&eExpr::caretUp);
+      return true;
+    case kCmdCaretDown:
+      moves(&eExpr::caretDown);
+      return true;
     case kCmdBackspace:
       ResetPendingStyle();
       RunEditorFrame(kBackspaceEdit, [](const EditRange& r) { r.node->backspace(-1); });
@@ -187,7 +205,8 @@ bool EditorCommand(int command) {
         ReplaceSelection(NewSpecialChar('T', nullptr, 0), true);
       });
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -266,16 +285,17 @@ void DiscardTypingSnapshot() {
 bool FindPlaceholder(EditRange& range) {
   eExpr* found = nullptr;
   int32_t position = 0;
-  range.node->traverseSel(range, false, true, nullptr,
-                          [&found, &position](eExpr& leaf) {
-                            if (found != nullptr || !leaf.isWord()) return;
-                            const std::string& text = static_cast<eWord&>(leaf).text();
-                            const size_t at = text.rfind('?');
-                            if (at == std::string::npos) return;
-                            found = &leaf;
-                            position = static_cast<int32_t>(at);
-                          },
-                          nullptr);
+  range.node->traverseSel(
+      range, false, true, nullptr,
+      [&found, &position](eExpr& leaf) {
+        if (found != nullptr || !leaf.isWord()) return;
+        const std::string& text = static_cast<eWord&>(leaf).text();
+        const size_t at = text.rfind('?');
+        if (at == std::string::npos) return;
+        found = &leaf;
+        position = static_cast<int32_t>(at);
+      },
+      nullptr);
   if (found == nullptr) return false;
   range = EditRange{found, position, position + 1};
   return true;
@@ -301,7 +321,8 @@ void ReplaceSelection(eExpr* node, bool fillPlaceholder) {
   if (FindPlaceholder(placed)) {
     AddRangeRec(&placed);
   } else {
-    const EditRange caret{editor.lastInserted.node, editor.lastInserted.end, editor.lastInserted.end};
+    const EditRange caret{editor.lastInserted.node, editor.lastInserted.end,
+                          editor.lastInserted.end};
     AddRangeRec(&caret);
   }
   ShowEdit(*editor.lastInserted.node);
@@ -350,7 +371,8 @@ void MergeAdjacentWords() {
 
 uint8_t EditorColourOfSelection(const EditRange& range) {
   EditorState* state = Editor().bound;
-  if (state != nullptr && state->pendingColour >= 0) return static_cast<uint8_t>(state->pendingColour);
+  if (state != nullptr && state->pendingColour >= 0)
+    return static_cast<uint8_t>(state->pendingColour);
   eExpr* node = range.node;
   if (node == nullptr) return 0;
   const int32_t start = std::min(range.start, range.end);
@@ -374,12 +396,13 @@ void SetEditorColour(const EditRange& range, int command) {
     AddRangeRec(&range);
     return;
   }
-  range.node->traverseSel(range, true, true,
-                          [colour](eExpr& n) {
-                            n.colour = colour;
-                            if (n.isParagraph()) InvalidateUpwards(n);
-                          },
-                          nullptr, nullptr);
+  range.node->traverseSel(
+      range, true, true,
+      [colour](eExpr& n) {
+        n.colour = colour;
+        if (n.isParagraph()) InvalidateUpwards(n);
+      },
+      nullptr, nullptr);
   const EditRange done = Editor().lastInserted;
   AddRangeRec(&done);
   ShowEdit(*done.node);

@@ -39,8 +39,8 @@ constexpr int kCmdBackspace = 26114;
 constexpr int kCmdDeleteKey = 24838;
 
 struct EditorState {
-  eExpr* root = nullptr;              // owned by the state's holder
-  std::vector<EditRange> ranges;      // the live list
+  eExpr* root = nullptr;          // owned by the state's holder
+  std::vector<EditRange> ranges;  // the live list
   TextStyle pendingStyle;
   int32_t pendingColour = -1;
   bool frameMode = false;

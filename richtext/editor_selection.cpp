@@ -8,7 +8,9 @@
 namespace zv {
 namespace {
 
-bool Related(const eExpr* a, const eExpr* b) { return IsAncestorOrSelf(a, b) || IsAncestorOrSelf(b, a); }
+bool Related(const eExpr* a, const eExpr* b) {
+  return IsAncestorOrSelf(a, b) || IsAncestorOrSelf(b, a);
+}
 
 // Climbs from node (with its span) at most three levels looking for target; on success the span
 // is the one at target's level.
@@ -58,7 +60,8 @@ void AddRangeRec(const EditRange* range) {
 }
 
 void RemoveRangeOf(EditorState& state, const eExpr* node) {
-  auto it = std::find_if(state.ranges.begin(), state.ranges.end(), [node](const EditRange& r) { return r.node == node; });
+  auto it = std::find_if(state.ranges.begin(), state.ranges.end(),
+                         [node](const EditRange& r) { return r.node == node; });
   if (it != state.ranges.end()) state.ranges.erase(it);
 }
 
@@ -99,7 +102,8 @@ void RedirectRanges(const eExpr* old, eExpr* replacement) {
     if (r.node == old) RedirectRange(r, replacement);
   // A range whose node is gone leaves the list; the others stay.
   if (replacement == nullptr)
-    live.erase(std::remove_if(live.begin(), live.end(), [](const EditRange& r) { return r.node == nullptr; }),
+    live.erase(std::remove_if(live.begin(), live.end(),
+                              [](const EditRange& r) { return r.node == nullptr; }),
                live.end());
 }
 
@@ -108,8 +112,8 @@ void PlaceCaret(eExpr* node, int32_t p, int32_t row, const EditRange& old) {
   if (ShiftDown() && old.node != nullptr) {
     EditRange span;
     if (ClimbTo(old.node, old, node, span)) {
-      fresh = EditRange{node, std::min(span.start, p), std::max(span.end, p), std::min(span.firstRow, row),
-                        std::max(span.endRow, row)};
+      fresh = EditRange{node, std::min(span.start, p), std::max(span.end, p),
+                        std::min(span.firstRow, row), std::max(span.endRow, row)};
     } else if (ClimbTo(node, fresh, old.node, span)) {
       fresh = EditRange{old.node, std::min(old.start, span.start), std::max(old.end, span.end),
                         std::min(old.firstRow, span.firstRow), std::max(old.endRow, span.endRow)};

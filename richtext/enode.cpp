@@ -162,7 +162,8 @@ eExpr* CopyEObject(const eExpr& node) {
 eExpr* ExtractSelection(const EditRange& range) { return range.node->extract(range); }
 
 void UnmarkTree(eExpr& node) {
-  TraverseTree(node, true, [](eExpr& n) { n.unmark(); }, nullptr);
+  TraverseTree(
+      node, true, [](eExpr& n) { n.unmark(); }, nullptr);
 }
 
 void InvalidateUpwards(eExpr& node) {
@@ -197,7 +198,8 @@ void ReplaceNode(eExpr* old, eExpr* replacement) {
   }
 }
 
-void TraverseTree(eExpr& node, bool recurse, const NodeCallback& onNode, const NodeCallback& onLeaf) {
+void TraverseTree(eExpr& node, bool recurse, const NodeCallback& onNode,
+                  const NodeCallback& onLeaf) {
   std::vector<std::pair<eExpr*, int32_t>> stack{{&node, -1}};
   while (!stack.empty()) {
     auto& [n, next] = stack.back();

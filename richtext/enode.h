@@ -32,8 +32,8 @@ struct EditRange {
   bool operator==(const EditRange&) const = default;
 };
 
-constexpr uint8_t kLaidOutFlag = 1;    // the zone is valid
-constexpr uint8_t kPositionedFlag = 2; // laid out at least once since it was made
+constexpr uint8_t kLaidOutFlag = 1;     // the zone is valid
+constexpr uint8_t kPositionedFlag = 2;  // laid out at least once since it was made
 constexpr int32_t kCharNotFound = -7777;
 
 using NodeCallback = std::function<void(eExpr&)>;
@@ -76,8 +76,9 @@ class eExpr {
   virtual eExpr* extract(const EditRange& range) const;
   virtual void insert(const EditRange& range, eExpr* node);
   virtual int32_t insertInto(const EditRange& range, eExpr* target);
-  virtual void traverseSel(const EditRange& range, bool split, bool recurse, const NodeCallback& onNode,
-                           const NodeCallback& onLeaf, const CaretCallback& onCaret);
+  virtual void traverseSel(const EditRange& range, bool split, bool recurse,
+                           const NodeCallback& onNode, const NodeCallback& onLeaf,
+                           const CaretCallback& onCaret);
 
   // Commands on the editor's current range.
   virtual void exitToEnd(const EditRange& range);
@@ -146,7 +147,8 @@ eExpr* RootOf(eExpr& node);
 void ReplaceNode(eExpr* old, eExpr* replacement);
 // Node callback on every node; leaf callback on the eChar leaves; children visited in order when
 // recurse is set. Without recursion on the call stack.
-void TraverseTree(eExpr& node, bool recurse, const NodeCallback& onNode, const NodeCallback& onLeaf);
+void TraverseTree(eExpr& node, bool recurse, const NodeCallback& onNode,
+                  const NodeCallback& onLeaf);
 // The node at the same path of child indexes in copy as node has in root.
 eExpr* CorrespondingNode(eExpr* node, eExpr* root, eExpr* copy);
 

@@ -16,7 +16,9 @@ constexpr uint8_t kSymbolOperators[] = {0xB9, 0xA3, 0xB3, 0xB1, 0xA4, 0xB4, 0xAB
                                         0xCC, 0xCD, 0xCE, 0xCF, 0xD7, 0xD9, 0xDA, 0xDB, 0xDC, 0xDE};
 constexpr uint8_t kHighOperators[] = {149, 150, 151, 171, 172, 173, 177, 183, 187, 215, 247};
 
-bool IsSymbolFontName(const char* name) { return std::strcmp(name, "Symbol") == 0 || std::strcmp(name, "Dravin") == 0; }
+bool IsSymbolFontName(const char* name) {
+  return std::strcmp(name, "Symbol") == 0 || std::strcmp(name, "Dravin") == 0;
+}
 
 const char* NameAt(int32_t offset) { return FunctionNames().buffer.c_str() + offset; }
 
@@ -41,7 +43,8 @@ void InitFunctionNames() {
 // Byte-wise order; a library sort keeps the stack flat whatever order the names come in.
 void SortFunctionNames() {
   std::vector<int32_t>& offsets = FunctionNames().offsets;
-  std::sort(offsets.begin(), offsets.end(), [](int32_t a, int32_t b) { return std::strcmp(NameAt(a), NameAt(b)) < 0; });
+  std::sort(offsets.begin(), offsets.end(),
+            [](int32_t a, int32_t b) { return std::strcmp(NameAt(a), NameAt(b)) < 0; });
 }
 
 bool IsFunctionName(std::string_view text) {
@@ -68,7 +71,8 @@ int LongestFunctionNameEnding(const eWord& word, int32_t p) {
   for (int32_t offset : FunctionNames().offsets) {
     const std::string_view name(NameAt(offset));
     const auto n = static_cast<int32_t>(name.size());
-    if (n > longest && n <= p && std::string_view(text).substr(static_cast<size_t>(p - n), name.size()) == name)
+    if (n > longest && n <= p &&
+        std::string_view(text).substr(static_cast<size_t>(p - n), name.size()) == name)
       longest = n;
   }
   return longest;
@@ -77,18 +81,21 @@ int LongestFunctionNameEnding(const eWord& word, int32_t p) {
 bool IsOperatorChar(int code) {
   const auto c = static_cast<uint8_t>(code & 0xFF);
   if (c != 0 && std::strchr("*+-/<=>", c) != nullptr) return true;
-  return std::find(std::begin(kHighOperators), std::end(kHighOperators), c) != std::end(kHighOperators);
+  return std::find(std::begin(kHighOperators), std::end(kHighOperators), c) !=
+         std::end(kHighOperators);
 }
 
 bool IsSymbolOperatorChar(uint8_t code) {
-  return std::find(std::begin(kSymbolOperators), std::end(kSymbolOperators), code) != std::end(kSymbolOperators);
+  return std::find(std::begin(kSymbolOperators), std::end(kSymbolOperators), code) !=
+         std::end(kSymbolOperators);
 }
 
 bool IsOperatorKey(int key) {
   if (IsOperatorChar(key)) return true;
   if (key < 4096 || key > 8191) return false;
   const TextStyle& record = StyleRecord((key >> 8) & 15);
-  return IsSymbolFontName(record.fontName) && IsSymbolOperatorChar(static_cast<uint8_t>(key & 0xFF));
+  return IsSymbolFontName(record.fontName) &&
+         IsSymbolOperatorChar(static_cast<uint8_t>(key & 0xFF));
 }
 
 bool IsSpaceOrTabKey() {
@@ -102,7 +109,8 @@ bool KeyStartsNewWord(const eWord& word, const char* fontName, int key) {
   const int32_t caret = std::min(Editor().current.start, Editor().current.end);
   const int c = key & 0xFF;
   if (caret > 0 && c != ' ' && c != '\t') {
-    const auto before = static_cast<uint8_t>(word.text()[static_cast<size_t>(std::min(caret, word.length()) - 1)]);
+    const auto before =
+        static_cast<uint8_t>(word.text()[static_cast<size_t>(std::min(caret, word.length()) - 1)]);
     if (IsOperatorChar(before)) return true;
     if (IsSymbolFontName(fontName) && IsSymbolOperatorChar(before)) return true;
   }

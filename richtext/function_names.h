@@ -12,7 +12,7 @@ namespace zv {
 class eWord;
 
 struct FunctionNameList {
-  std::string buffer;            // names, each ended by a NUL
+  std::string buffer;  // names, each ended by a NUL
   int count = 0;
   std::vector<int32_t> offsets;  // sorted by byte-wise comparison of the names
 };

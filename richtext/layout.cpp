@@ -58,7 +58,8 @@ void SetLayoutModes(bool frame, bool doubleMode, bool rulers) {
 void ResolveInheritedStyle(const eExpr& node) {
   Layout().inherited = StyleRecord(kNaturalStyle);
   int32_t steps = 0;
-  for (const eExpr* n = &node; n->parent != nullptr; n = n->parent) steps += n->parent->childSizeSteps(n->index);
+  for (const eExpr* n = &node; n->parent != nullptr; n = n->parent)
+    steps += n->parent->childSizeSteps(n->index);
   StepSize(steps);
 }
 
@@ -140,7 +141,14 @@ void DrawChild(eExpr& node) {
   };
   LayoutContext& context = Layout();
   auto enter = [&context](eExpr* n, std::vector<Frame>& stack) {
-    Frame frame{n, context.current, context.currentWidth, context.currentHeight, context.colour, false, false, 0};
+    Frame frame{n,
+                context.current,
+                context.currentWidth,
+                context.currentHeight,
+                context.colour,
+                false,
+                false,
+                0};
     if (!context.frameMode && n->colour != context.colour) {
       const RGBColour rgb = Color332ToRGB(n->colour);
       context.draw->setColors(&rgb, &context.draw->background);
@@ -151,7 +159,8 @@ void DrawChild(eExpr& node) {
     OffsetZone(z, frame.savedZone.left, frame.savedZone.top);
     context.current = z;
     const Zone& clip = context.draw->clip;
-    frame.visible = z.left < clip.right && z.right > clip.left && z.top < clip.bottom && z.bottom > clip.top;
+    frame.visible =
+        z.left < clip.right && z.right > clip.left && z.top < clip.bottom && z.bottom > clip.top;
     if (frame.visible) {
       context.currentWidth = z.right - z.left;
       context.currentHeight = z.bottom - z.top;
@@ -186,7 +195,8 @@ void DrawChild(eExpr& node) {
   }
 }
 
-void DrawEObjectInPort(eExpr& node, oGr& port, bool frame, bool doubleMode, bool rulers, int32_t x, int32_t y) {
+void DrawEObjectInPort(eExpr& node, oGr& port, bool frame, bool doubleMode, bool rulers, int32_t x,
+                       int32_t y) {
   LayoutContext& context = Layout();
   context.drawing = true;
   context.draw = &port;
@@ -229,7 +239,9 @@ void OffsetChildZone(eExpr& node, int32_t dx, int32_t dy) { OffsetZone(node.zone
 
 namespace {
 
-bool BothInside(const Zone& z, ZonePoint a, ZonePoint c) { return PtInZone(z, a) && PtInZone(z, c); }
+bool BothInside(const Zone& z, ZonePoint a, ZonePoint c) {
+  return PtInZone(z, a) && PtInZone(z, c);
+}
 
 bool OfferPress(eExpr& node, ZonePoint anchor, ZonePoint current, EditRange& out, bool right) {
   LayoutContext& context = Layout();

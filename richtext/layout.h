@@ -35,9 +35,9 @@ struct LayoutContext {
   int32_t sizeUnit = 1;
   bool interruptible = false;
   bool drawing = false;
-  uint8_t colour = 0;        // the colour code the drawing port is set to
-  ZonePoint paneOrigin;      // the editor pane origin
-  int32_t maximumSize = 1024; // the document's largest text size (double mode)
+  uint8_t colour = 0;          // the colour code the drawing port is set to
+  ZonePoint paneOrigin;        // the editor pane origin
+  int32_t maximumSize = 1024;  // the document's largest text size (double mode)
   // True when a one-letter word names a declared name where the tree is laid out (such a word is
   // not an upright name). None: no word is a declared name.
   std::function<bool(const char* text)> declaredLetter;
@@ -53,7 +53,8 @@ LayoutContext& Layout();
 void SizeEObject(eExpr& node, oMeasurePort& port);
 void SizeEObjectInPort(eExpr& node, oMeasurePort& port, bool frame, bool doubleMode, bool rulers);
 // Draws the tree with its top-left at (x, y); the port also measures.
-void DrawEObjectInPort(eExpr& node, oGr& port, bool frame, bool doubleMode, bool rulers, int32_t x, int32_t y);
+void DrawEObjectInPort(eExpr& node, oGr& port, bool frame, bool doubleMode, bool rulers, int32_t x,
+                       int32_t y);
 void SetLayoutModes(bool frame, bool doubleMode, bool rulers);
 void ResolveInheritedStyle(const eExpr& node);
 void ApplyChildSizeSteps(const eExpr& node);

@@ -49,7 +49,8 @@ void ePictureChar::click(ZonePoint anchor, ZonePoint current, EditRange& out) {
   eChar::click(anchor, current, out);
 }
 
-ePictureChar* NewPictureChar(std::unique_ptr<TextPicture> picture, const TextStyle* style, uint8_t colour) {
+ePictureChar* NewPictureChar(std::unique_ptr<TextPicture> picture, const TextStyle* style,
+                             uint8_t colour) {
   auto* node = new ePictureChar(std::move(picture));
   PackTextStyle(style != nullptr ? *style : NoChangeStyle(), node->ownStyle);
   node->colour = colour;

@@ -38,6 +38,7 @@ class ePictureChar : public eChar {
 };
 
 // A null style is the no-change style; the node owns the picture.
-ePictureChar* NewPictureChar(std::unique_ptr<TextPicture> picture, const TextStyle* style, uint8_t colour);
+ePictureChar* NewPictureChar(std::unique_ptr<TextPicture> picture, const TextStyle* style,
+                             uint8_t colour);
 
 }  // namespace zv

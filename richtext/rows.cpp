@@ -144,13 +144,19 @@ void eSequence::hitTest(ZonePoint anchor, ZonePoint current, EditRange& out) {
   }
 }
 
-void eSequence::click(ZonePoint anchor, ZonePoint current, EditRange& out) { hitTest(anchor, current, out); }
-void eSequence::rightClick(ZonePoint anchor, ZonePoint current, EditRange& out) { hitTest(anchor, current, out); }
+void eSequence::click(ZonePoint anchor, ZonePoint current, EditRange& out) {
+  hitTest(anchor, current, out);
+}
+void eSequence::rightClick(ZonePoint anchor, ZonePoint current, EditRange& out) {
+  hitTest(anchor, current, out);
+}
 
 EditRange eSequence::getEnclosingSel() const {
   return EditRange{const_cast<eSequence*>(this), childCount, childCount};
 }
-EditRange eSequence::getSelfSel() const { return EditRange{const_cast<eSequence*>(this), 0, childCount}; }
+EditRange eSequence::getSelfSel() const {
+  return EditRange{const_cast<eSequence*>(this), 0, childCount};
+}
 
 eExpr* eSequence::extract(const EditRange& range) const {
   const int32_t start = std::clamp(std::min(range.start, range.end), 0, childCount);
@@ -262,7 +268,8 @@ void eSequence::selectIn(const EditRange& range) {
 }
 
 void eSequence::selectOut(const EditRange& range) {
-  const bool whole = std::min(range.start, range.end) <= 0 && std::max(range.start, range.end) >= childCount;
+  const bool whole =
+      std::min(range.start, range.end) <= 0 && std::max(range.start, range.end) >= childCount;
   if (whole && parent != nullptr && parent->parent != nullptr) {
     const EditRange outer = parent->getSelfSel();
     AddRangeRec(&outer);
@@ -313,7 +320,8 @@ void eSequence::backspace(int direction) {
       return;
     }
     eExpr* leaf = child(start - 1);
-    while (leaf->childCount > 0 && leaf->child(leaf->childCount - 1) != nullptr) leaf = leaf->child(leaf->childCount - 1);
+    while (leaf->childCount > 0 && leaf->child(leaf->childCount - 1) != nullptr)
+      leaf = leaf->child(leaf->childCount - 1);
     const EditRange before = leaf->getEnclosingSel();
     if (before.node != this) {
       editor.current = before;

@@ -51,7 +51,8 @@ void ResetTextStyle(TextStyle& style) {
 }
 
 void MergeTextStyle(TextStyle& base, const TextStyle& change) {
-  if (!NameUnchanged(change.fontName)) std::memcpy(base.fontName, change.fontName, sizeof base.fontName);
+  if (!NameUnchanged(change.fontName))
+    std::memcpy(base.fontName, change.fontName, sizeof base.fontName);
   const int32_t c = change.size;
   if (c >= 0 || c == kSizeMixed) {
     base.size = c;
@@ -78,7 +79,8 @@ void MergeTextStyle(TextStyle& base, const TextStyle& change) {
 }
 
 void CombineTextStyles(TextStyle& accumulator, const TextStyle& other) {
-  if (std::strncmp(accumulator.fontName, other.fontName, kFontNameBytes) != 0) accumulator.setName("?");
+  if (std::strncmp(accumulator.fontName, other.fontName, kFontNameBytes) != 0)
+    accumulator.setName("?");
   if (accumulator.size != other.size) accumulator.size = kSizeMixed;
   if (accumulator.bold != other.bold) accumulator.bold = kStyleMixed;
   if (accumulator.underline != other.underline) accumulator.underline = kStyleMixed;
@@ -109,16 +111,19 @@ void NormalizeTextStyle(TextStyle& style) {
 }
 
 bool TextStyleEquals(const TextStyle& a, const TextStyle& b) {
-  return std::strncmp(a.fontName, b.fontName, kFontNameBytes) == 0 && a.size == b.size && a.bold == b.bold &&
-         a.underline == b.underline && a.italicCode() == b.italicCode() && a.squeeze() == b.squeeze();
+  return std::strncmp(a.fontName, b.fontName, kFontNameBytes) == 0 && a.size == b.size &&
+         a.bold == b.bold && a.underline == b.underline && a.italicCode() == b.italicCode() &&
+         a.squeeze() == b.squeeze();
 }
 
 bool StyleMatchesTemplate(const TextStyle& style, const TextStyle& templ) {
   auto fixed = [](uint8_t t, uint8_t s) { return t == kStyleUnchanged || t == s; };
-  return (std::strcmp(templ.fontName, "*") == 0 || std::strncmp(templ.fontName, style.fontName, kFontNameBytes) == 0) &&
-         (templ.size == kSizeUnchanged || templ.size == style.size) && fixed(templ.bold, style.bold) &&
-         fixed(templ.italic, style.italic) && fixed(templ.underline, style.underline) &&
-         fixed(templ.italicCode(), style.italicCode()) && fixed(templ.squeeze(), style.squeeze());
+  return (std::strcmp(templ.fontName, "*") == 0 ||
+          std::strncmp(templ.fontName, style.fontName, kFontNameBytes) == 0) &&
+         (templ.size == kSizeUnchanged || templ.size == style.size) &&
+         fixed(templ.bold, style.bold) && fixed(templ.italic, style.italic) &&
+         fixed(templ.underline, style.underline) && fixed(templ.italicCode(), style.italicCode()) &&
+         fixed(templ.squeeze(), style.squeeze());
 }
 
 void StyleRelativeTo(TextStyle& style, const TextStyle& reference) {
@@ -162,7 +167,8 @@ int32_t InternFontName(const char* name) {
   std::vector<char>& pool = Pool();
   const size_t length = strnlen(name, kFontNameBytes - 1);
   for (size_t at = 0; at < pool.size(); at += std::strlen(pool.data() + at) + 1)
-    if (std::strlen(pool.data() + at) == length && std::strncmp(pool.data() + at, name, length) == 0)
+    if (std::strlen(pool.data() + at) == length &&
+        std::strncmp(pool.data() + at, name, length) == 0)
       return static_cast<int32_t>(at);
   const auto offset = static_cast<int32_t>(pool.size());
   pool.insert(pool.end(), name, name + length);

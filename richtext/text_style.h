@@ -36,8 +36,12 @@ struct TextStyle {
 
   uint8_t italicCode() const { return faceCodes & 0x0F; }
   uint8_t squeeze() const { return (faceCodes >> 4) & 0x07; }
-  void setItalicCode(uint8_t code) { faceCodes = static_cast<uint8_t>((faceCodes & 0xF0) | (code & 0x0F)); }
-  void setSqueeze(uint8_t code) { faceCodes = static_cast<uint8_t>((faceCodes & 0x8F) | ((code & 0x07) << 4)); }
+  void setItalicCode(uint8_t code) {
+    faceCodes = static_cast<uint8_t>((faceCodes & 0xF0) | (code & 0x0F));
+  }
+  void setSqueeze(uint8_t code) {
+    faceCodes = static_cast<uint8_t>((faceCodes & 0x8F) | ((code & 0x07) << 4));
+  }
   void setName(const char* name);
 };
 

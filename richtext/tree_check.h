@@ -15,7 +15,8 @@ struct EditorState;
 // The first fault found, or "" for a sound tree.
 std::string CheckTree(const eExpr& root);
 std::string CheckEditor(const EditorState& state);
-// The tree as text: one line per node with its depth, class, text, style and colour (for comparisons).
+// The tree as text: one line per node with its depth, class, text, style and colour (for
+// comparisons).
 std::string DumpTree(const eExpr& root);
 
 }  // namespace zv

@@ -77,26 +77,61 @@ int main(int argc, char** argv) {
   const TextStyle mono = With([](TextStyle& s) { s.setName("Courier"); });
 
   std::vector<eRow*> lines;
-  lines.push_back(Line({{"Comments", &heading, 0}, {" ", nullptr, 0}, {"in", &heading, 0}, {" ", nullptr, 0},
-                        {"rich", &heading, kBlue}, {" ", nullptr, 0}, {"text", &heading, kBlue}}));
-  lines.push_back(Line({{"Words", nullptr, 0}, {" ", nullptr, 0}, {"in", nullptr, 0}, {" ", nullptr, 0},
-                        {"bold", &bold, 0}, {",", nullptr, 0}, {" ", nullptr, 0}, {"italic", &italic, 0},
-                        {",", nullptr, 0}, {" ", nullptr, 0}, {"underlined", &underline, 0}, {",", nullptr, 0},
-                        {" ", nullptr, 0}, {"red", nullptr, kRed}, {" ", nullptr, 0}, {"and", nullptr, 0},
-                        {" ", nullptr, 0}, {"green", nullptr, kGreen}, {".", nullptr, 0}}));
-  lines.push_back(Line({{"Sizes", nullptr, 0}, {" ", nullptr, 0}, {"step", &smaller, 0}, {" ", nullptr, 0},
-                        {"down", &smaller, 0}, {" ", nullptr, 0}, {"and", nullptr, 0}, {" ", nullptr, 0},
-                        {"up", &larger, 0}, {" ", nullptr, 0}, {"the", &larger, 0}, {" ", nullptr, 0},
-                        {"ladder", &larger, 0}, {";", nullptr, 0}, {" ", nullptr, 0}, {"faces", &sans, 0},
-                        {" ", nullptr, 0}, {"change", &mono, 0}, {".", nullptr, 0}}));
-  lines.push_back(Line({{"Symbols:", nullptr, 0}, {" ", nullptr, 0}, {"a", &symbol, 0}, {" \xB9 ", &symbol, 0},
-                        {"b", &symbol, 0}, {",", nullptr, 0}, {" ", nullptr, 0}, {"\xA5", &symbol, kBlue},
-                        {",", nullptr, 0}, {" ", nullptr, 0}, {"\xF2", &symbol, 0}, {" ", nullptr, 0},
-                        {"\xAD\xAF", &symbol, kRed}, {",", nullptr, 0}, {" ", nullptr, 0}, {"h-bar", nullptr, 0},
-                        {" ", nullptr, 0}, {"=", nullptr, 0}, {" ", nullptr, 0}, {"h/2", nullptr, 0},
-                        {"p", &symbol, 0}}));
+  lines.push_back(Line({{"Comments", &heading, 0},
+                        {" ", nullptr, 0},
+                        {"in", &heading, 0},
+                        {" ", nullptr, 0},
+                        {"rich", &heading, kBlue},
+                        {" ", nullptr, 0},
+                        {"text", &heading, kBlue}}));
+  lines.push_back(Line({{"Words", nullptr, 0},
+                        {" ", nullptr, 0},
+                        {"in", nullptr, 0},
+                        {" ", nullptr, 0},
+                        {"bold", &bold, 0},
+                        {",", nullptr, 0},
+                        {" ", nullptr, 0},
+                        {"italic", &italic, 0},
+                        {",", nullptr, 0},
+                        {" ", nullptr, 0},
+                        {"underlined", &underline, 0},
+                        {",", nullptr, 0},
+                        {" ", nullptr, 0},
+                        {"red", nullptr, kRed},
+                        {" ", nullptr, 0},
+                        {"and", nullptr, 0},
+                        {" ", nullptr, 0},
+                        {"green", nullptr, kGreen},
+                        {".", nullptr, 0}}));
+  lines.push_back(Line({{"Sizes", nullptr, 0},
+                        {" ", nullptr, 0},
+                        {"step", &smaller, 0},
+                        {" ", nullptr, 0},
+                        {"down", &smaller, 0},
+                        {" ", nullptr, 0},
+                        {"and", nullptr, 0},
+                        {" ", nullptr, 0},
+                        {"up", &larger, 0},
+                        {" ", nullptr, 0},
+                        {"the", &larger, 0},
+                        {" ", nullptr, 0},
+                        {"ladder", &larger, 0},
+                        {";", nullptr, 0},
+                        {" ", nullptr, 0},
+                        {"faces", &sans, 0},
+                        {" ", nullptr, 0},
+                        {"change", &mono, 0},
+                        {".", nullptr, 0}}));
+  lines.push_back(Line({{"Symbols:", nullptr, 0},    {" ", nullptr, 0},        {"a", &symbol, 0},
+                        {" \xB9 ", &symbol, 0},      {"b", &symbol, 0},        {",", nullptr, 0},
+                        {" ", nullptr, 0},           {"\xA5", &symbol, kBlue}, {",", nullptr, 0},
+                        {" ", nullptr, 0},           {"\xF2", &symbol, 0},     {" ", nullptr, 0},
+                        {"\xAD\xAF", &symbol, kRed}, {",", nullptr, 0},        {" ", nullptr, 0},
+                        {"h-bar", nullptr, 0},       {" ", nullptr, 0},        {"=", nullptr, 0},
+                        {" ", nullptr, 0},           {"h/2", nullptr, 0},      {"p", &symbol, 0}}));
 
-  std::unique_ptr<BitmapPort> port(NewBitmapPort(Zone{0, 0, kWidth, kHeight, 0, 0}, ScreenTextScale(), kRgbDepth));
+  std::unique_ptr<BitmapPort> port(
+      NewBitmapPort(Zone{0, 0, kWidth, kHeight, 0, 0}, ScreenTextScale(), kRgbDepth));
   port->eraseZone(port->bounds);
   int32_t y = 10;
   for (eRow* line : lines) {

@@ -26,12 +26,8 @@ TEST_F(EditorTest, TypingJoinsOrSplitsWords) {
     const char* keys;
     const char* words;
   } cases[] = {
-      {"abc", 0, 1, "x", "axbc"},
-      {"ab", 0, 2, " ", "ab|_"},
-      {"12", 0, 2, "a", "12|a"},
-      {"a", 0, 1, "+", "a|+"},
-      {"a", 0, 1, "+b", "a|+|b"},
-      {"ab cd", 2, 0, "x", "ab|_|xcd"},
+      {"abc", 0, 1, "x", "axbc"},    {"ab", 0, 2, " ", "ab|_"},  {"12", 0, 2, "a", "12|a"},
+      {"a", 0, 1, "+", "a|+"},       {"a", 0, 1, "+b", "a|+|b"}, {"ab cd", 2, 0, "x", "ab|_|xcd"},
       {"", -1, 0, "hello", "hello"},
   };
   for (const Case& c : cases) {
@@ -114,11 +110,13 @@ TEST_F(EditorTest, CaretMoves) {
     return Only();
   };
   EXPECT_EQ(run(At(0), 1, 1, false, kCmdCaretRight), (EditRange{At(0), 2, 2}));
-  EXPECT_EQ(run(At(0), 3, 3, false, kCmdCaretRight), (EditRange{Root(), 2, 2}));  // steps over the space
+  EXPECT_EQ(run(At(0), 3, 3, false, kCmdCaretRight),
+            (EditRange{Root(), 2, 2}));  // steps over the space
   EXPECT_EQ(run(At(0), 1, 1, true, kCmdCaretRight), (EditRange{At(0), 1, 2}));
   EXPECT_EQ(run(At(0), 1, 3, false, kCmdCaretLeft), (EditRange{At(0), 1, 1}));
   EXPECT_EQ(run(At(2), 0, 0, false, kCmdCaretLeft), (EditRange{Root(), 1, 1}));
-  EXPECT_EQ(run(Root(), 2, 2, false, kCmdCaretRight), (EditRange{At(2), 1, 1}));  // into a word: after its first
+  EXPECT_EQ(run(Root(), 2, 2, false, kCmdCaretRight),
+            (EditRange{At(2), 1, 1}));  // into a word: after its first
   EXPECT_EQ(run(Root(), 2, 2, false, kCmdCaretLeft), (EditRange{Root(), 1, 1}));
   EXPECT_EQ(run(Root(), 0, 0, false, kCmdCaretLeft), (EditRange{Root(), 0, 0}));  // the start stays
   EXPECT_EQ(run(At(0), 1, 1, false, kCmdCaretUp), (EditRange{At(0), 1, 1}));
@@ -251,7 +249,8 @@ TEST_F(EditorTest, DoubleByteKeysKeepEvenPositions) {
 // A keystroke lays out again only its own paragraph's path: the other paragraphs keep their layout.
 TEST_F(EditorTest, AKeystrokeRelaysOutOnlyItsParagraph) {
   eRow* comment = NewRow(20);
-  for (int i = 0; i < 20; ++i) comment->setChild(i, RowOf("one two three four five six seven eight"));
+  for (int i = 0; i < 20; ++i)
+    comment->setChild(i, RowOf("one two three four five six seven eight"));
   InitEditorState(state_, comment);
   BindEditor(&state_);
   LayOut();
@@ -277,7 +276,9 @@ TEST_F(EditorTest, AnInterruptedEditLeavesThePreviousTree) {
   const int64_t nodes = LiveNodeCount();
   bool completed = false;
   const uint32_t runs = InjectInterrupts(
-      [] { RunEditorFrame(kAnyEdit, [](const EditRange&) { ReplaceSelection(RowOf("(?)"), true); }); },
+      [] {
+        RunEditorFrame(kAnyEdit, [](const EditRange&) { ReplaceSelection(RowOf("(?)"), true); });
+      },
       [&](const InjectionRun& run) {
         EXPECT_EQ(CheckEditor(state_), "") << run.poll;
         if (run.failure == 0) {
@@ -314,15 +315,26 @@ TEST_F(EditorTest, RandomEditsKeepTheTreeSoundAndUndoIsExact) {
       }
     }
     const auto a = static_cast<int32_t>(random() % static_cast<uint32_t>(limit + 1));
-    const auto b = random() % 3 == 0 ? static_cast<int32_t>(random() % static_cast<uint32_t>(limit + 1)) : a;
+    const auto b =
+        random() % 3 == 0 ? static_cast<int32_t>(random() % static_cast<uint32_t>(limit + 1)) : a;
     Caret(node, std::min(a, b), std::max(a, b));
     const std::string before = DumpTree(*Root());
     switch (random() % 6) {
-      case 0: Type(std::string(1, keys[random() % (sizeof keys - 1)])); break;
-      case 1: Command(kCmdBackspace); break;
-      case 2: Command(kCmdClear); break;
-      case 3: Command(random() % 2 ? kCmdCaretLeft : kCmdCaretRight); break;
-      case 4: Command(kCmdTab); break;
+      case 0:
+        Type(std::string(1, keys[random() % (sizeof keys - 1)]));
+        break;
+      case 1:
+        Command(kCmdBackspace);
+        break;
+      case 2:
+        Command(kCmdClear);
+        break;
+      case 3:
+        Command(random() % 2 ? kCmdCaretLeft : kCmdCaretRight);
+        break;
+      case 4:
+        Command(kCmdTab);
+        break;
       default:
         RunEditorFrame(kAnyEdit, [](const EditRange&) { ReplaceSelection(RowOf("?/?"), true); });
         ASSERT_EQ(CheckEditor(state_), "");

@@ -132,7 +132,9 @@ TEST_F(LayoutTest, HighlightAreas) {
 class CountingPicture : public TextPicture {
  public:
   explicit CountingPicture(int* draws) : draws_(draws) {}
-  std::unique_ptr<TextPicture> duplicate() const override { return std::make_unique<CountingPicture>(draws_); }
+  std::unique_ptr<TextPicture> duplicate() const override {
+    return std::make_unique<CountingPicture>(draws_);
+  }
   void size(int32_t& w, int32_t& h, int32_t& b) const override {
     w = 100;
     h = 40;
@@ -156,7 +158,8 @@ TEST_F(LayoutTest, PicturesScaleAndCopyIndependently) {
   EXPECT_EQ(picture->zone.baseline, 60);
   EXPECT_EQ(picture->zone.axis, 60 - picture->emSize / 4);
   eExpr* copy = CopyEObject(*row);
-  EXPECT_NE(&static_cast<ePictureChar*>(copy->child(0))->picture(), &static_cast<const ePictureChar*>(picture)->picture());
+  EXPECT_NE(&static_cast<ePictureChar*>(copy->child(0))->picture(),
+            &static_cast<const ePictureChar*>(picture)->picture());
   DestroyNode(copy);
 
   // Outside the clip nothing is drawn; inside, once.

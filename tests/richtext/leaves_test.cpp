@@ -45,7 +45,8 @@ TEST_F(LeavesTest, FunctionNamesAndOperators) {
   EXPECT_FALSE(IsFunctionName("sin"));  // the list starts empty
   InitFunctionNames();
   EXPECT_EQ(FunctionNames().count, kBuiltinFunctionNames);
-  for (const char* name : {"lim", "sin", "arccoth", "ln"}) EXPECT_TRUE(IsFunctionName(name)) << name;
+  for (const char* name : {"lim", "sin", "arccoth", "ln"})
+    EXPECT_TRUE(IsFunctionName(name)) << name;
   for (const char* name : {"si", "sinx", "", "Sin"}) EXPECT_FALSE(IsFunctionName(name)) << name;
   eWord* word = NewWord("xarcsinh", 0, nullptr, 0);
   EXPECT_EQ(LongestFunctionNameEnding(*word, 8), 7);
@@ -95,9 +96,9 @@ TEST_F(LeavesTest, SpecialCharactersAnswerAsTheirCode) {
 TEST_F(LeavesTest, MacRomanUpperHalf) {
   struct Case {
     uint8_t mac, result;
-  } cases[] = {{0x80, 0xC4}, {0x86, 0x23}, {0x8E, 0xE9}, {0xA5, 0x23}, {0xCA, 0xA0}, {0xD0, 0x96}, {0xD1, 0xAF},
-               {0xD4, 0x91}, {0xD5, 0x92}, {0xD8, 0x23}, {0xDB, 0xA4}, {0xDC, 0x86}, {0xE1, 0x23}, {0xF8, 0x23},
-               {0xFF, 0xD8}, {0x00, 0xC4}};
+  } cases[] = {{0x80, 0xC4}, {0x86, 0x23}, {0x8E, 0xE9}, {0xA5, 0x23}, {0xCA, 0xA0}, {0xD0, 0x96},
+               {0xD1, 0xAF}, {0xD4, 0x91}, {0xD5, 0x92}, {0xD8, 0x23}, {0xDB, 0xA4}, {0xDC, 0x86},
+               {0xE1, 0x23}, {0xF8, 0x23}, {0xFF, 0xD8}, {0x00, 0xC4}};
   for (const Case& c : cases) EXPECT_EQ(MacRomanHighChar(c.mac), c.result) << int{c.mac};
 }
 

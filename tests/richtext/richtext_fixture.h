@@ -37,10 +37,14 @@ inline std::string Words(const eExpr& row) {
   for (int32_t i = 0; i < row.childCount; ++i) {
     if (i > 0) out += '|';
     const eExpr* c = row.child(i);
-    if (c->isWord()) out += static_cast<const eWord*>(c)->text();
-    else if (c->isSpace()) out += '_';
-    else if (c->isTab()) out += "\\t";
-    else out += '#';
+    if (c->isWord())
+      out += static_cast<const eWord*>(c)->text();
+    else if (c->isSpace())
+      out += '_';
+    else if (c->isTab())
+      out += "\\t";
+    else
+      out += '#';
   }
   return out;
 }

@@ -1,11 +1,12 @@
 // Text styles: merging changes, combining and normalising, packing, and the size ladder.
+#include "richtext/text_style.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "richtext/size_ladder.h"
 #include "richtext/style_table.h"
-#include "richtext/text_style.h"
 
 namespace zv {
 namespace {
@@ -31,7 +32,8 @@ TEST_F(TextStyleTest, LadderFromTheNaturalSize) {
 }
 
 TEST_F(TextStyleTest, StepsUpAndDown) {
-  const int32_t ups[][2] = {{24, 28}, {28, 36}, {36, 40}, {40, 48}, {48, 56}, {56, 72}, {12, 14}, {1024, 1024}, {5000, 1024}};
+  const int32_t ups[][2] = {{24, 28}, {28, 36}, {36, 40},     {40, 48},    {48, 56},
+                            {56, 72}, {12, 14}, {1024, 1024}, {5000, 1024}};
   for (const auto& [from, to] : ups) EXPECT_EQ(FontSizeUp(from), to) << from;
   const int32_t downs[][2] = {{6, 6}, {5, 6}, {12, 10}, {14, 12}, {28, 24}};
   for (const auto& [from, to] : downs) EXPECT_EQ(FontSizeDown(from), to) << from;
@@ -40,7 +42,8 @@ TEST_F(TextStyleTest, StepsUpAndDown) {
 TEST_F(TextStyleTest, MergingSizes) {
   struct Case {
     int32_t base, change, result;
-  } cases[] = {{12, -1000, 12}, {12, -998, 18}, {-1001, -999, -1000}, {-2000, -998, -998}, {12, 9, 9}, {12, -2000, -2000}};
+  } cases[] = {{12, -1000, 12},     {12, -998, 18}, {-1001, -999, -1000},
+               {-2000, -998, -998}, {12, 9, 9},     {12, -2000, -2000}};
   for (const Case& c : cases) {
     TextStyle base = Sized(c.base);
     MergeTextStyle(base, Sized(c.change));
