@@ -114,6 +114,25 @@ TEST_F(LayoutTest, PressesInsideARowPickCaretsAndCharacters) {
   EXPECT_EQ(whole, (EditRange{At(0), 0, 1}));
 }
 
+TEST_F(LayoutTest, PressesInsideAWordPickCharacterBoundaries) {
+  Edit("abcdef");
+  LayOut();
+  const auto* word = static_cast<eWord*>(At(0));
+  const int32_t y = word->zone.axis;
+  for (int32_t i = 0; i <= word->length(); ++i) {
+    const int32_t x = word->xOfIndex(i);
+    EditRange hit;
+    ASSERT_TRUE(ClickChildIfInside(*Root(), ZonePoint{std::max(0, x - (i == word->length())), y},
+                                   ZonePoint{std::max(0, x - (i == word->length())), y}, hit));
+    EXPECT_EQ(hit.node, word);
+    EXPECT_EQ(hit.start, i) << i;
+  }
+  DoubleClickFlag() = true;
+  EditRange whole;
+  ASSERT_TRUE(ClickChildIfInside(*Root(), ZonePoint{2, y}, ZonePoint{2, y}, whole));
+  EXPECT_EQ(whole, (EditRange{At(0), 0, 6}));
+}
+
 TEST_F(LayoutTest, HighlightAreas) {
   Edit("ab cd");
   LayOut();
