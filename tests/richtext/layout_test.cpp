@@ -60,6 +60,8 @@ TEST_F(LayoutTest, DeepAndLargeTreesLayOutWithoutRecursion) {
   EXPECT_GT(Root()->width(), 0);
   eExpr* copy = CopyEObject(*Root());
   EXPECT_EQ(DumpTree(*copy), DumpTree(*Root()));
+  EXPECT_EQ(CheckTree(*copy), "");
+  EXPECT_FALSE(copy->laidOut());
   DestroyNode(copy);
   BitmapPort& port = Port(Zone{0, 0, 64, 32, 0, 0});
   DrawEObjectInPort(*Root(), port, false, false, false, 0, 0);
@@ -131,6 +133,22 @@ TEST_F(LayoutTest, PressesInsideAWordPickCharacterBoundaries) {
   EditRange whole;
   ASSERT_TRUE(ClickChildIfInside(*Root(), ZonePoint{2, y}, ZonePoint{2, y}, whole));
   EXPECT_EQ(whole, (EditRange{At(0), 0, 6}));
+}
+
+TEST_F(LayoutTest, AbsoluteZoneAddsThePaneOriginAndEveryAncestor) {
+  eRow* outer = NewRow(2);
+  outer->setChild(0, RowOf("ab"));
+  outer->setChild(1, RowOf("cd ef"));
+  InitEditorState(state_, outer);
+  LayOut();
+  Layout().paneOrigin = ZonePoint{30, 40};
+  eExpr* word = outer->child(1)->child(2);
+  AbsoluteZoneOf(*word);
+  const Zone& z = Layout().current;
+  EXPECT_EQ(z.left, 30 + outer->zone.left + outer->child(1)->zone.left + word->zone.left);
+  EXPECT_EQ(z.top, 40 + outer->zone.top + outer->child(1)->zone.top + word->zone.top);
+  EXPECT_EQ(z.right, z.left + word->width());
+  Layout().paneOrigin = ZonePoint{};
 }
 
 TEST_F(LayoutTest, HighlightAreas) {
