@@ -198,12 +198,9 @@ win::LRESULT FrameProc(win::HWND window, win::UINT message, win::WPARAM wParam, 
       // notebook run.
       if (win::HWND child = ActiveNotebookWindow()) {
         if (win::SendMessage(child, message, wParam, lParam) == 0) return 0;
-      } else {
-        const int id = win::LOWORD(wParam);
-        if (id == kMenuExit || id == 259 || id == 260) {
-          DoMenuCommand(id);
-          return 0;
-        }
+      } else if (DoMenuCommand(win::LOWORD(wParam))) {
+        // Commands that need a notebook do nothing here.
+        return 0;
       }
       return win::DefFrameProc(window, app.client, message, wParam, lParam);
     }
@@ -344,30 +341,6 @@ class ShellPaneServices : public PaneServices {
   }
 };
 
-// The shell's share of the router's commands: files and windows.
-void ShellCommand(int code) {
-  switch (code) {
-    case kCmdNewNotebook:
-      NewNotebook();
-      break;
-    case kCmdOpenNotebook:
-      OpenNotebookDialog();
-      break;
-    case kCmdCloseNotebook:
-      if (NotebookWidget* widget = FrontNotebookWidget()) widget->pane()->close();
-      break;
-    case kCmdSaveNotebook:
-      SaveFrontNotebook();
-      break;
-    case kCmdSaveAs:
-      SaveFrontNotebookAs();
-      break;
-    default:
-      CurrentHost().Beep();
-      break;
-  }
-}
-
 int FromKeystrokeTable(int keyCode) {
   return keyCode >= 0 && keyCode < 2048 ? static_cast<int>(KeyCommandTable()[static_cast<size_t>(keyCode)]) : 0;
 }
@@ -470,11 +443,10 @@ bool StartApplication(const std::vector<std::string>& arguments) {
     InitDisplayColors();
     RegisterWindowClasses();
     CreateMainFrame();
-    InitMainMenu(BuildMainMenuTemplate(), [](intptr_t) {});
+    InitMainMenu(BuildMainMenuTemplate(), [](intptr_t) { DoMenuCommand(kMenuAbout); });
     InstallPopupChoiceTexts();
     InitKeyboard();
     SetKeyCommandLookup(FromKeystrokeTable);
-    SetShellCommandHandler(ShellCommand);
     InstallShellViewServices();
     InitHoverTips(LoadPreferences());
     InstallMouseTracking();
@@ -554,7 +526,6 @@ void ShutdownApplication() {
   AppState& app = App();
   CloseAllNotebooks(true);
   win::KillTimer(nullptr, 0);
-  SetShellCommandHandler(nullptr);
   SetKeyCommandLookup(nullptr);
   if (app.frame) win::DestroyWindow(app.frame);
   app.frame = app.client = app.menuBar = app.statusBar = nullptr;

@@ -41,7 +41,6 @@
 namespace zv {
 namespace {
 
-constexpr int kMenuTaylorSeries = 5377;
 
 QWidget* Client(win::HWND window) { return window->widget->client(); }
 win::HWND Item(int id) { return win::GetDlgItem(CurrentDialog(), id); }
