@@ -24,13 +24,11 @@
 namespace zv {
 namespace {
 
-constexpr int kStrNotBuilt = 1391;
-
 using enum CommandLayer;
 using enum EnableRule;
 
 void Route(int code) { DoCommand(code); }
-void SayNotBuilt(int) { SetStatusText(AppText(kStrNotBuilt).c_str()); }
+void SayNotBuilt(int) { SetStatusText(AppText(kStrCommandNotBuilt).c_str()); }
 
 constexpr CommandEntry Router(int code, const char* name, EnableRule enable = kNotebook) {
   return {code, code, name, kRouter, Route, enable};
@@ -80,7 +78,11 @@ constexpr CommandEntry kCommands[] = {
     Router(kCmdAutoCasing, "kCmdAutoCasing"),
     RouterRun(0x6300, 0x63FF, "selection moves"),
     Router(kCmdCommentFont, "kCmdCommentFont"),
-    RouterRun(0x6600, 0x66FF, "delete, indent and new statements"),
+    RouterRun(0x6600, 0x6641, "delete, indent and new statements"),
+    NotBuilt(kCmdTextComment, "kCmdTextComment"),
+    RouterRun(kCmdIndependence, kCmdIndependence, "kCmdIndependence"),
+    NotBuilt(kCmdTransformRule, "kCmdTransformRule"),
+    RouterRun(kCmdNameDeclaration, 0x66FF, "name declarations and the rest of the class"),
     RouterRun(0x6700, 0x67FF, "comment colours"),
     // Computations on the selection: the router's selection step.
     Router(kCmdSimplify, "kCmdSimplify"),

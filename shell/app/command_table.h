@@ -33,6 +33,9 @@ struct CommandEntry {
   EnableRule enable;
 };
 
+// The status line's text for a command this version does not have yet.
+constexpr int kStrCommandNotBuilt = 1391;
+
 // Codes of commands that only a menu item sends (the router has no number for them): above
 // every router code, so none of them can be typed.
 constexpr int kMenuOnlyCommandBase = 0x10000;
