@@ -345,8 +345,19 @@ int FromKeystrokeTable(int keyCode) {
   return keyCode >= 0 && keyCode < 2048 ? static_cast<int>(KeyCommandTable()[static_cast<size_t>(keyCode)]) : 0;
 }
 
+// One autosave tick for every open notebook (each writes its recovery copy when due).
+void AutosaveOpenNotebooks() {
+  std::vector<NotebookDoc*> docs;
+  PtrList& views = ViewList();
+  for (void* item = views.first(); item != nullptr; item = views.next()) {
+    NotebookDoc* doc = static_cast<NotebookView*>(item)->doc;
+    if (doc != nullptr && std::find(docs.begin(), docs.end(), doc) == docs.end()) docs.push_back(doc);
+  }
+  for (NotebookDoc* doc : docs) AutosaveTick(*doc);
+}
+
 // The idle pass: the caret blinks, dirty conclusions are recomputed, panoramas follow their
-// notebooks. Nothing runs while a dialog is up.
+// notebooks, every open notebook takes its autosave tick. Nothing runs while a dialog is up.
 void IdlePass(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {
   AppState& app = App();
   if (app.inIdle || CurrentDialog() != nullptr) return;
@@ -358,6 +369,7 @@ void IdlePass(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {
     });
     if (app.idlePasses % kCaretBlinkPasses == 0) widget->blinkCaret();
   }
+  AutosaveOpenNotebooks();
   TrackHover();
   app.inIdle = false;
 }

@@ -129,7 +129,7 @@ constexpr CommandEntry kCommands[] = {
     NotBuilt(kCmdPrintNotebook, "kCmdPrintNotebook"),
     Router(kCmdExit, "kCmdExit", kAlways),
     NotBuilt(kCmdStarterLibrary, "kCmdStarterLibrary"),
-    NotBuilt(kCmdRevert, "kCmdRevert"),
+    Shell(kCmdRevert, "kCmdRevert", RevertCommand),
     Shell(kCmdSaveAs, "kCmdSaveAs", SaveAsCommand),
     NotBuilt(kCmdSaveAsWebPage, "kCmdSaveAsWebPage"),
     // Insertions computed from the selection (rounding, parts of complex numbers, random numbers).

@@ -6,11 +6,13 @@
 
 #include "base/alerts.h"
 #include "base/errors.h"
+#include "base/host.h"
 #include "base/memory.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_files.h"
 #include "core/notebook_settings.h"
+#include "core/notebook_view.h"
 #include "core/selection.h"
 #include "core/text_output.h"
 #include "core/view_services.h"
@@ -32,6 +34,8 @@ namespace {
 constexpr int kStrNothingToCopy = 1392;
 constexpr int kStrClipboardMissing = 1393;
 constexpr int kStrPartCannotBeCopied = 1394;
+constexpr int kStrRevertQuestion = 1395;
+constexpr int kStrNeverSaved = 1396;
 
 // The notebook text of every selected entry, one line each; empty when an entry selects less
 // than a whole object (a caret, a run of terms or characters, a block of cells), whose text is
@@ -123,6 +127,27 @@ void CloseNotebookCommand(int) {
 
 void SaveNotebookCommand(int) { SaveFrontNotebook(); }
 void SaveAsCommand(int) { SaveFrontNotebookAs(); }
+
+void RevertCommand(int) {
+  NotebookWidget* widget = FrontNotebookWidget();
+  if (widget == nullptr) return;
+  NotebookView* view = widget->view();
+  if (view->untitled) {
+    SetStatusText(AppText(kStrNeverSaved).c_str());
+    return;
+  }
+  const std::string path = view->path;
+  if (view->doc->modified) {
+    const std::string question = AppTextWith(kStrRevertQuestion, path);
+    const std::string caption = AppText(kStrAppName);
+    if (CurrentHost().MessageBox(question.c_str(), caption.c_str(), MB_YESNO | MB_ICONINFORMATION) != IDYES)
+      return;
+    // The changes are given up: closing asks nothing more.
+    view->doc->modified = false;
+  }
+  if (!widget->pane()->close()) return;
+  OpenNotebookByPath(path.c_str(), false);
+}
 
 void CopyCommand(int) { CopySelection(); }
 

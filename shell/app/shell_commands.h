@@ -10,6 +10,9 @@ void OpenNotebookCommand(int code);
 void CloseNotebookCommand(int code);
 void SaveNotebookCommand(int code);
 void SaveAsCommand(int code);
+// Revert to Saved: the front notebook is read again from its file, its changes given up once
+// the user agrees; a notebook never saved has nothing to go back to.
+void RevertCommand(int code);
 
 // Copy puts the selection's notebook text on the system clipboard. Cut copies first and deletes
 // only what was copied: when nothing could be copied, nothing is deleted and the status line

@@ -7,7 +7,9 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QTest>
 #include <QTimer>
+#include <filesystem>
 #include <memory>
 #include <set>
 #include <string>
@@ -17,6 +19,7 @@
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
+#include "core/notebook_files.h"
 #include "core/sel_range.h"
 #include "core/selection.h"
 #include "exprtext/expr_text.h"
@@ -40,6 +43,7 @@ using test::ChooseMenu;
 using test::Pump;
 using test::TypeText;
 
+constexpr int kFileMenuPosition = 1;
 constexpr int kEditMenuPosition = 2;
 constexpr const char* kEquation = "y=2*x+3*x";
 constexpr int kNotebookMenuPosition = 3;
@@ -217,6 +221,67 @@ TEST_F(MenuWalk, ExposeAllAndCollapseAllFromTheMenuFoldEveryRow) {
   EXPECT_NE(Hdr(FirstAssumption()).flags & kObjCollapsed, 0);
   ChooseMenu(kNotebookMenuPosition, kMenuExposeAll);
   EXPECT_EQ(Hdr(FirstAssumption()).flags & kObjCollapsed, 0);
+}
+
+TEST_F(MenuWalk, RevertToSavedReadsTheFileAgainOnceTheUserAgrees) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("zv_menu_walk_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "revert.zvn").string();
+  TypeText("y=2*x");
+  TheShellHost().fileDialogScript = [&](const FileDialogRequest&, std::string& chosen) {
+    chosen = path;
+    return true;
+  };
+  ChooseMenu(kFileMenuPosition, kMenuSaveAs);
+  ASSERT_TRUE(std::filesystem::exists(path));
+  SelectSide(1);
+  TypeText("3*x");
+  ASSERT_EQ(Statements(), std::vector<std::string>{"y=3*x"});
+
+  // Said no: the changes stay.
+  ChooseMenu(kFileMenuPosition, kMenuRevert);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(Statements(), std::vector<std::string>{"y=3*x"});
+  TheShellHost().messageBoxScript = [this](const char* text, unsigned) {
+    messages_.push_back(text);
+    return static_cast<int>(IDYES);
+  };
+  ChooseMenu(kFileMenuPosition, kMenuRevert);
+  Pump();
+  EXPECT_EQ(NotebookWindowCount(), 1);
+  EXPECT_EQ(Statements(), std::vector<std::string>{"y=2*x"});
+  EXPECT_FALSE(gCurDoc->modified);
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(MenuWalk, AutoSaveWritesTheRecoveryCopyFromIdleNeverOverTheNotebook) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("zv_autosave_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "auto.zvn").string();
+  TypeText("y=2*x");
+  TheShellHost().fileDialogScript = [&](const FileDialogRequest&, std::string& chosen) {
+    chosen = path;
+    return true;
+  };
+  ChooseMenu(kFileMenuPosition, kMenuSaveAs);
+  const auto saved = std::filesystem::last_write_time(path);
+  ChooseMenu(kFileMenuPosition, kMenuAutoSave);
+  EXPECT_NE(FrameMenuBar()->FindCommand(kMenuAutoSave)->flags & kMenuChecked, 0u);
+  SelectSide(1);
+  TypeText("3*x+1");
+  const std::string recovery = RecoveryPathOf(path.c_str());
+  ASSERT_FALSE(std::filesystem::exists(recovery));
+  // Many edits make the copy due after a few idle passes.
+  gCurDoc->editCount = 5000;
+  for (int i = 0; i < 100 && !std::filesystem::exists(recovery); ++i) {
+    QTest::qWait(20);
+    Pump();
+  }
+  EXPECT_TRUE(std::filesystem::exists(recovery));
+  EXPECT_EQ(std::filesystem::last_write_time(path), saved);
+  std::filesystem::remove_all(folder);
 }
 
 }  // namespace
