@@ -22,8 +22,12 @@
 #include "core/notebook_files.h"
 #include "core/sel_range.h"
 #include "core/selection.h"
+#include "core/statement_record.h"
+#include "derive/conclusions.h"
 #include "exprtext/expr_text.h"
 #include "platform/win/dialogs.h"
+#include "platform/win/native_window.h"
+#include "platform/win/window_object.h"
 #include "shell/app/application.h"
 #include "shell/app/command_table.h"
 #include "shell/app/menu_commands.h"
@@ -47,6 +51,7 @@ constexpr int kFileMenuPosition = 1;
 constexpr int kEditMenuPosition = 2;
 constexpr const char* kEquation = "y=2*x+3*x";
 constexpr int kNotebookMenuPosition = 3;
+constexpr int kComputeMenuPosition = 4;
 
 // The expressions of the front notebook's statements as linear text, without name marks.
 std::vector<std::string> Statements() {
@@ -215,7 +220,7 @@ TEST_F(MenuWalk, CutCopiesThenDeletesAndDeletesNothingItCouldNotCopy) {
 TEST_F(MenuWalk, ExposeAllAndCollapseAllFromTheMenuFoldEveryRow) {
   TypeText("y=x^2+2*x+x");
   SelectSide(1);
-  ChooseMenu(4, kMenuSimplify);
+  ChooseMenu(kComputeMenuPosition, kMenuSimplify);
   ASSERT_EQ(Statements().size(), 2u);
   ChooseMenu(kNotebookMenuPosition, kMenuCollapseAll);
   EXPECT_NE(Hdr(FirstAssumption()).flags & kObjCollapsed, 0);
@@ -282,6 +287,38 @@ TEST_F(MenuWalk, AutoSaveWritesTheRecoveryCopyFromIdleNeverOverTheNotebook) {
   EXPECT_TRUE(std::filesystem::exists(recovery));
   EXPECT_EQ(std::filesystem::last_write_time(path), saved);
   std::filesystem::remove_all(folder);
+}
+
+TEST_F(MenuWalk, ReComputeNowUpdatesAStaleConclusionAndCtrlDMakesAWorkingStatement) {
+  TypeText("y=2*x+3*x");
+  SelectSide(1);
+  ChooseMenu(kComputeMenuPosition, kMenuSimplify);
+  ASSERT_EQ(Statements(), (std::vector<std::string>{"y=2*x+3*x", "y=5*x"}));
+  // With "Always ReCompute" off a changed assumption leaves its conclusion as it was.
+  ChooseMenu(kComputeMenuPosition, kMenuAlwaysReCompute);
+  ASSERT_EQ(gCurSettings->alwaysRecompute, 0);
+  SelectSide(1);
+  TypeText("2*x+4*x");
+  for (int i = 0; i < 5; ++i) {
+    QTest::qWait(20);
+    Pump();
+  }
+  ASSERT_EQ(Statements(), (std::vector<std::string>{"y=2*x+4*x", "y=5*x"}));
+  ChooseMenu(kComputeMenuPosition, kMenuReComputeNow);
+  for (int i = 0; i < 50 && Statements()[1] != "y=6*x"; ++i) {
+    QTest::qWait(20);
+    Pump();
+  }
+  EXPECT_EQ(Statements(), (std::vector<std::string>{"y=2*x+4*x", "y=6*x"}));
+
+  // Ctrl+D on a selected statement makes it a working statement.
+  ClearSelection();
+  Select_Nowin(FirstAssumption(), kRangeWhole);
+  QWidget* client = FrontNotebookWidget()->pane()->window()->widget->client();
+  QTest::keyClick(client, Qt::Key_D, Qt::ControlModifier);
+  Pump();
+  EXPECT_TRUE(HasStatementFlag(FirstAssumption(), kStatementDefinition));
+  EXPECT_EQ(TheShellHost().beeps, 0);
 }
 
 }  // namespace
