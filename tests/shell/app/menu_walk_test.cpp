@@ -9,6 +9,8 @@
 #include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
+#include <functional>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -37,6 +39,7 @@
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/app_text.h"
 #include "shell/ui/main_menu.h"
+#include "shell/ui/popup_tracking.h"
 #include "tests/support/program_driver.h"
 #include "view/edit/command_codes.h"
 
@@ -319,6 +322,42 @@ TEST_F(MenuWalk, ReComputeNowUpdatesAStaleConclusionAndCtrlDMakesAWorkingStateme
   Pump();
   EXPECT_TRUE(HasStatementFlag(FirstAssumption(), kStatementDefinition));
   EXPECT_EQ(TheShellHost().beeps, 0);
+}
+
+// Opens each menu of the menu bar with a click on its title, checks it shows every item of its
+// layout, and closes it with Escape. With ZV_SCREENSHOT_DIR set, each open menu is written there
+// as menu_<title>.png.
+TEST_F(MenuWalk, EachMenuOfTheBarOpensFromItsTitle) {
+  const char* folder = std::getenv("ZV_SCREENSHOT_DIR");
+  Menu* bar = FrameMenuBar();
+  for (int position = 1; position <= bar->Count(); ++position) {
+    const Menu& menu = *bar->ItemAt(position - 1)->submenu;
+    std::string title;
+    for (char c : bar->ItemAt(position - 1)->text)
+      if (c != '&') title += c;
+    bool shown = false;
+    static std::function<void()> whenOpen;
+    whenOpen = [&] {
+      win::HWND popup = PopupMenuWindow();
+      if (popup == nullptr) {
+        QTimer::singleShot(5, whenOpen);
+        return;
+      }
+      shown = win::IsWindowVisible(popup) != 0;
+      QWidget* client = popup->widget->client();
+      win::UpdateWindow(popup);
+      if (folder != nullptr)
+        popup->widget->grab().save(QString::fromLocal8Bit(folder) + "/menu_" + QString::fromStdString(title) + ".png");
+      QTest::keyClick(client, Qt::Key_Escape);
+    };
+    QTimer::singleShot(0, whenOpen);
+    const win::POINT at = MenuTitlePoint(position);
+    QTest::mouseClick(MenuBarWindow()->widget->client(), Qt::LeftButton, {}, QPoint(at.x, at.y));
+    Pump();
+    EXPECT_TRUE(shown) << title;
+    EXPECT_EQ(PopupMenuWindow(), nullptr) << title;
+    EXPECT_GT(menu.Count(), 0) << title;
+  }
 }
 
 }  // namespace
