@@ -64,6 +64,7 @@ struct AppState {
   int exitCode = 0;
   int idlePasses = 0;
   bool inIdle = false;
+  win::UINT_PTR idleTimer = 0;  // the id the idle timer was given, to end it by
 };
 
 AppState& App() {
@@ -147,6 +148,10 @@ win::LRESULT MenuBarProc(win::HWND window, win::UINT message, win::WPARAM wParam
     case win::WM_LBUTTONDOWN:
       OpenMenuAt(window, win::GET_X_LPARAM(lParam));
       return 0;
+    case win::WM_SETFOCUS:
+      // The menu bar takes no keys: a click on it leaves them with the front notebook.
+      if (App().frame != nullptr) win::SetFocus(App().frame);
+      return 0;
     default:
       return win::DefWindowProc(window, message, wParam, lParam);
   }
@@ -154,6 +159,10 @@ win::LRESULT MenuBarProc(win::HWND window, win::UINT message, win::WPARAM wParam
 
 win::LRESULT StatusBarProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
   if (message == win::WM_PAINT) return PaintStrip(window, {App().status}, false);
+  if (message == win::WM_SETFOCUS && App().frame != nullptr) {
+    win::SetFocus(App().frame);
+    return 0;
+  }
   return win::DefWindowProc(window, message, wParam, lParam);
 }
 
@@ -389,7 +398,7 @@ void RegisterWindowClasses() {
   RegisterClass(kMenuBarClass, MenuBarProc, win::COLOR_BTNFACE);
   RegisterClass(kStatusBarClass, StatusBarProc, win::COLOR_BTNFACE);
   RegisterClass(kNotebookPaneClass, NotebookWndProc, win::COLOR_WINDOW);
-  win::SetTimer(nullptr, 0, kIdleTimerMs, IdlePass);
+  App().idleTimer = win::SetTimer(nullptr, 0, kIdleTimerMs, IdlePass);
 }
 
 void CreateMainFrame() {
@@ -537,7 +546,9 @@ bool QuitRequested() { return App().quit; }
 void ShutdownApplication() {
   AppState& app = App();
   CloseAllNotebooks(true);
-  win::KillTimer(nullptr, 0);
+  // A timer of no window is known by the id it was given; a start-up after this one makes its own.
+  win::KillTimer(nullptr, app.idleTimer);
+  app.idleTimer = 0;
   SetKeyCommandLookup(nullptr);
   if (app.frame) win::DestroyWindow(app.frame);
   app.frame = app.client = app.menuBar = app.statusBar = nullptr;

@@ -107,13 +107,15 @@ class MenuWalk : public ::testing::Test {
       return false;
     };
     ASSERT_TRUE(StartApplication({"/NoSplash"}));
-    // Any dialog a command opens is cancelled once it shows.
+    TheShellHost().beeps = 0;
+    // Any dialog a command opens is cancelled once it shows, as its Cancel button (or Escape)
+    // does.
     canceller_ = std::make_unique<QTimer>();
     QObject::connect(canceller_.get(), &QTimer::timeout, [this] {
       win::HWND dialog = CurrentDialog();
       if (dialog == nullptr || !win::IsWindowVisible(dialog)) return;
       ++dialogs_;
-      win::EndDialog(dialog, IDCANCEL);
+      win::PostMessage(dialog, win::WM_COMMAND, IDCANCEL, 0);
     });
     canceller_->setInterval(5);
     canceller_->start();
@@ -176,6 +178,7 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
       EXPECT_EQ(TheShellHost().beeps, beeps) << spec->text;
     }
     EXPECT_NE(StatusText(), AppText(kStrCommandNotBuilt)) << spec->text;
+    EXPECT_EQ(CurrentDialog(), nullptr) << spec->text;
   }
   EXPECT_FALSE(greyed.empty());
   // Generate Table..., Integrate Differential Equation..., Taylor Series and others asked.
