@@ -6,6 +6,11 @@
 #include <functional>
 #include <gtest/gtest.h>
 
+#include "core/child_ops.h"
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/notebook_doc.h"
+#include "exprtext/expr_text.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "shell/app/application.h"
@@ -106,5 +111,19 @@ void ChooseMenu(int menuPosition, int id) {
   Pump();
 }
 
+
+std::vector<std::string> StatementTexts() {
+  std::vector<std::string> texts;
+  ObjHandle root = gCurDoc->root;
+  for (int i = FirstProp(root); i < ChildCount(root); ++i) {
+    ObjHandle prop = ChildAt(root, i);
+    if (TypeOf(prop) != 'A' && TypeOf(prop) != 'C') continue;
+    std::string text;
+    for (char c : Print(ChildAt(prop, 0)))
+      if (c != '\'') text += c;
+    texts.push_back(text);
+  }
+  return texts;
+}
 
 }  // namespace zv::test

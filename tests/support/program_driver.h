@@ -3,6 +3,8 @@
 #pragma once
 
 #include <QPoint>
+#include <string>
+#include <vector>
 
 class QWidget;
 
@@ -16,5 +18,8 @@ void TypeText(const char* text);
 // item with command `id`; an item of a submenu is reached by resting the mouse on the submenu's
 // item first.
 void ChooseMenu(int menuPosition, int id);
+// The expressions of the front notebook's assumptions and conclusions as linear text, without
+// the marks of declared names.
+std::vector<std::string> StatementTexts();
 
 }  // namespace zv::test

@@ -47,6 +47,7 @@ namespace zv {
 namespace {
 
 using test::ChooseMenu;
+using test::StatementTexts;
 using test::Pump;
 using test::TypeText;
 
@@ -55,21 +56,6 @@ constexpr int kEditMenuPosition = 2;
 constexpr const char* kEquation = "y=2*x+3*x";
 constexpr int kNotebookMenuPosition = 3;
 constexpr int kComputeMenuPosition = 4;
-
-// The expressions of the front notebook's statements as linear text, without name marks.
-std::vector<std::string> Statements() {
-  std::vector<std::string> texts;
-  ObjHandle root = gCurDoc->root;
-  for (int i = FirstProp(root); i < ChildCount(root); ++i) {
-    ObjHandle prop = ChildAt(root, i);
-    if (TypeOf(prop) != 'A' && TypeOf(prop) != 'C') continue;
-    std::string text;
-    for (char c : test::Print(ChildAt(prop, 0)))
-      if (c != '\'') text += c;
-    texts.push_back(text);
-  }
-  return texts;
-}
 
 ObjHandle FirstAssumption() {
   ObjHandle root = gCurDoc->root;
@@ -122,6 +108,7 @@ class MenuWalk : public ::testing::Test {
     Pump();
   }
   void TearDown() override {
+    std::filesystem::remove_all(folder_);
     canceller_.reset();
     TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
     CloseAllNotebooks(false);
@@ -130,6 +117,20 @@ class MenuWalk : public ::testing::Test {
     TheShellHost().fileDialogScript = nullptr;
   }
 
+  // Saves the front notebook from File > Save as... under name in a folder of the test's own.
+  std::string SaveAs(const char* name) {
+    std::filesystem::create_directories(folder_);
+    const std::string path = (folder_ / name).string();
+    TheShellHost().fileDialogScript = [path](const FileDialogRequest&, std::string& chosen) {
+      chosen = path;
+      return true;
+    };
+    ChooseMenu(kFileMenuPosition, kMenuSaveAs);
+    return path;
+  }
+
+  const std::filesystem::path folder_ =
+      std::filesystem::temp_directory_path() / ("zv_menu_walk_" + std::to_string(::getpid()));
   std::unique_ptr<QTimer> canceller_;
   std::vector<std::string> messages_;
   int dialogs_ = 0;
@@ -138,7 +139,7 @@ class MenuWalk : public ::testing::Test {
 
 TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
   TypeText(kEquation);
-  ASSERT_EQ(Statements(), std::vector<std::string>{kEquation});
+  ASSERT_EQ(StatementTexts(), std::vector<std::string>{kEquation});
   UpdateMenuChecks();
   std::vector<const MenuItem*> items;
   CollectItems(*FrameMenuBar(), items);
@@ -161,11 +162,11 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
     }
     if (notHere.count(item->id)) continue;
     // Each item starts from the same assumption, its right-hand side selected.
-    if (FirstAssumption() == kNoObj || Statements()[0] != kEquation) {
+    if (FirstAssumption() == kNoObj || StatementTexts()[0] != kEquation) {
       if (FirstAssumption() != kNoObj) SelectSide(-1);
       TypeText(kEquation);
     }
-    ASSERT_EQ(Statements()[0], kEquation) << "after " << spec->text;
+    ASSERT_EQ(StatementTexts()[0], kEquation) << "after " << spec->text;
     SelectSide(1);
     SetStatusText(nullptr);
     const int beeps = TheShellHost().beeps;
@@ -207,19 +208,19 @@ TEST_F(MenuWalk, CutCopiesThenDeletesAndDeletesNothingItCouldNotCopy) {
   ClearSelection();
   Select_Nowin(sum, RunRange(0, 1));
   ChooseMenu(kEditMenuPosition, kMenuCut);
-  EXPECT_EQ(Statements(), std::vector<std::string>{"y=x^2+2*x"});
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=x^2+2*x"});
   EXPECT_EQ(ClipboardText(), "before");
   EXPECT_EQ(StatusText(), AppText(1394));
 
   SelectSide(1);
   ChooseMenu(kEditMenuPosition, kMenuCopy);
   EXPECT_EQ(ClipboardText(), "x^2+2*x");
-  EXPECT_EQ(Statements(), std::vector<std::string>{"y=x^2+2*x"});
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=x^2+2*x"});
   QGuiApplication::clipboard()->setText("before");
   SelectSide(1);
   ChooseMenu(kEditMenuPosition, kMenuCut);
   EXPECT_EQ(ClipboardText(), "x^2+2*x");
-  EXPECT_EQ(Statements(), std::vector<std::string>{"y=?"});
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=?"});
   EXPECT_EQ(TheShellHost().beeps, 0);
 }
 
@@ -227,7 +228,7 @@ TEST_F(MenuWalk, ExposeAllAndCollapseAllFromTheMenuFoldEveryRow) {
   TypeText("y=x^2+2*x+x");
   SelectSide(1);
   ChooseMenu(kComputeMenuPosition, kMenuSimplify);
-  ASSERT_EQ(Statements().size(), 2u);
+  ASSERT_EQ(StatementTexts().size(), 2u);
   ChooseMenu(kNotebookMenuPosition, kMenuCollapseAll);
   EXPECT_NE(Hdr(FirstAssumption()).flags & kObjCollapsed, 0);
   ChooseMenu(kNotebookMenuPosition, kMenuExposeAll);
@@ -235,25 +236,17 @@ TEST_F(MenuWalk, ExposeAllAndCollapseAllFromTheMenuFoldEveryRow) {
 }
 
 TEST_F(MenuWalk, RevertToSavedReadsTheFileAgainOnceTheUserAgrees) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("zv_menu_walk_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  const std::string path = (folder / "revert.zvn").string();
   TypeText("y=2*x");
-  TheShellHost().fileDialogScript = [&](const FileDialogRequest&, std::string& chosen) {
-    chosen = path;
-    return true;
-  };
-  ChooseMenu(kFileMenuPosition, kMenuSaveAs);
+  const std::string path = SaveAs("revert.zvn");
   ASSERT_TRUE(std::filesystem::exists(path));
   SelectSide(1);
   TypeText("3*x");
-  ASSERT_EQ(Statements(), std::vector<std::string>{"y=3*x"});
+  ASSERT_EQ(StatementTexts(), std::vector<std::string>{"y=3*x"});
 
   // Said no: the changes stay.
   ChooseMenu(kFileMenuPosition, kMenuRevert);
   ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_EQ(Statements(), std::vector<std::string>{"y=3*x"});
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=3*x"});
   TheShellHost().messageBoxScript = [this](const char* text, unsigned) {
     messages_.push_back(text);
     return static_cast<int>(IDYES);
@@ -261,22 +254,13 @@ TEST_F(MenuWalk, RevertToSavedReadsTheFileAgainOnceTheUserAgrees) {
   ChooseMenu(kFileMenuPosition, kMenuRevert);
   Pump();
   EXPECT_EQ(NotebookWindowCount(), 1);
-  EXPECT_EQ(Statements(), std::vector<std::string>{"y=2*x"});
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=2*x"});
   EXPECT_FALSE(gCurDoc->modified);
-  std::filesystem::remove_all(folder);
 }
 
 TEST_F(MenuWalk, AutoSaveWritesTheRecoveryCopyFromIdleNeverOverTheNotebook) {
-  const std::filesystem::path folder =
-      std::filesystem::temp_directory_path() / ("zv_autosave_" + std::to_string(::getpid()));
-  std::filesystem::create_directories(folder);
-  const std::string path = (folder / "auto.zvn").string();
   TypeText("y=2*x");
-  TheShellHost().fileDialogScript = [&](const FileDialogRequest&, std::string& chosen) {
-    chosen = path;
-    return true;
-  };
-  ChooseMenu(kFileMenuPosition, kMenuSaveAs);
+  const std::string path = SaveAs("auto.zvn");
   const auto saved = std::filesystem::last_write_time(path);
   ChooseMenu(kFileMenuPosition, kMenuAutoSave);
   EXPECT_NE(FrameMenuBar()->FindCommand(kMenuAutoSave)->flags & kMenuChecked, 0u);
@@ -292,14 +276,13 @@ TEST_F(MenuWalk, AutoSaveWritesTheRecoveryCopyFromIdleNeverOverTheNotebook) {
   }
   EXPECT_TRUE(std::filesystem::exists(recovery));
   EXPECT_EQ(std::filesystem::last_write_time(path), saved);
-  std::filesystem::remove_all(folder);
 }
 
 TEST_F(MenuWalk, ReComputeNowUpdatesAStaleConclusionAndCtrlDMakesAWorkingStatement) {
   TypeText("y=2*x+3*x");
   SelectSide(1);
   ChooseMenu(kComputeMenuPosition, kMenuSimplify);
-  ASSERT_EQ(Statements(), (std::vector<std::string>{"y=2*x+3*x", "y=5*x"}));
+  ASSERT_EQ(StatementTexts(), (std::vector<std::string>{"y=2*x+3*x", "y=5*x"}));
   // With "Always ReCompute" off a changed assumption leaves its conclusion as it was.
   ChooseMenu(kComputeMenuPosition, kMenuAlwaysReCompute);
   ASSERT_EQ(gCurSettings->alwaysRecompute, 0);
@@ -309,13 +292,13 @@ TEST_F(MenuWalk, ReComputeNowUpdatesAStaleConclusionAndCtrlDMakesAWorkingStateme
     QTest::qWait(20);
     Pump();
   }
-  ASSERT_EQ(Statements(), (std::vector<std::string>{"y=2*x+4*x", "y=5*x"}));
+  ASSERT_EQ(StatementTexts(), (std::vector<std::string>{"y=2*x+4*x", "y=5*x"}));
   ChooseMenu(kComputeMenuPosition, kMenuReComputeNow);
-  for (int i = 0; i < 50 && Statements()[1] != "y=6*x"; ++i) {
+  for (int i = 0; i < 50 && StatementTexts()[1] != "y=6*x"; ++i) {
     QTest::qWait(20);
     Pump();
   }
-  EXPECT_EQ(Statements(), (std::vector<std::string>{"y=2*x+4*x", "y=6*x"}));
+  EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"y=2*x+4*x", "y=6*x"}));
 
   // Ctrl+D on a selected statement makes it a working statement.
   ClearSelection();
