@@ -417,14 +417,6 @@ void CreateMainFrame() {
   LayoutFrame(rect.right, rect.bottom);
 }
 
-bool StartEngineModules() {
-  if (!StartEngine(true)) return false;
-  InstallGraphMotionHook();
-  StartDeriveModule();
-  UndoReset();
-  return true;
-}
-
 bool OpenStartupFile(const std::string* path) {
   const int failure = RunGuarded([&] {
     if (path != nullptr) {
@@ -442,6 +434,20 @@ bool OpenStartupFile(const std::string* path) {
 
 }  // namespace
 
+bool StartEngineModules(bool installCrashHandlers) {
+  if (!StartEngine(installCrashHandlers)) return false;
+  InstallGraphMotionHook();
+  StartDeriveModule();
+  UndoReset();
+  return true;
+}
+
+void StopEngineModules() {
+  StopDeriveModule();
+  UndoReset();
+  StopEngine();
+}
+
 bool HandToRunningInstance(const std::vector<std::string>& arguments) {
   const CommandLine line = ParseCommandLine(JoinArguments(arguments), [](const std::string& path) { return FileExists(path); });
   return !line.embedding && SendPathsToRunningInstance(line.files);
@@ -454,7 +460,7 @@ bool StartApplication(const std::vector<std::string>& arguments) {
   SetHost(&TheShellHost());
   InitAppPaths();
   const CommandLine line = ParseCommandLine(JoinArguments(arguments), [](const std::string& path) { return FileExists(path); });
-  if (!StartEngineModules()) {
+  if (!StartEngineModules(true)) {
     AlertById(kErrOutOfMemory);
     return false;
   }
@@ -559,9 +565,7 @@ void ShutdownApplication() {
   InstallViewServices(nullptr);
   InstallPaneServices(nullptr);
   StopListening();
-  StopDeriveModule();
-  UndoReset();
-  StopEngine();
+  StopEngineModules();
 }
 
 win::HWND MainFrame() { return App().frame; }
