@@ -48,11 +48,6 @@ class ScopedGlobal {
   T saved_;
 };
 
-void CopyPath(char* field, const std::string& text) {
-  std::strncpy(field, text.c_str(), kViewPathSize - 1);
-  field[kViewPathSize - 1] = '\0';
-}
-
 // Skips to just after the next byte equal to mark; 617 at the end.
 void SkipPast(int mark) {
   for (int c = ReadByteOrFail(); c != mark; c = ReadByteOrFail()) {
@@ -237,7 +232,11 @@ bool SaveNotebookFile(NotebookDoc& doc, std::string& path, NotebookView* view) {
   char type = path.find(".zvp") != std::string::npos ? 'P' : gForceOpen ? 't' : 'n';
   std::string target = path;
   SetPathFileType(target, type);
-  int failure = RunGuarded([&] { WriteNotebookFile(doc, target, view); });
+  int failure = RunGuarded([&] {
+    // The path the view keeps must be the path written.
+    RefuseUnkeptPath(target.c_str(), true);
+    WriteNotebookFile(doc, target, view);
+  });
   if (failure != 0) {
     AlertById(failure);
     return false;
@@ -258,7 +257,7 @@ bool SaveViewToItsPath(NotebookView* view) {
   std::string path = view->path;
   ReleaseHeldFile(view);
   bool saved = SaveNotebookFile(*view->doc, path, view);
-  CopyPath(view->path, path);
+  if (saved) CopyViewPath(view->path, path.c_str(), true);
   if (!view->untitled && !HoldFile(view)) Fail(kErrFileMissing);
   if (saved) view->doc->editCount = 0;
   return saved;
@@ -288,7 +287,11 @@ bool ChooseSavePath(int promptId) {
   request.fileName = view->path;
   std::string path;
   if (!CurrentHost().AskFileName(request, path)) return false;
-  CopyPath(view->path, path);
+  int failure = RunGuarded([&] { CopyViewPath(view->path, path.c_str(), true); });
+  if (failure != 0) {
+    AlertById(failure);
+    return false;
+  }
   view->untitled = 0;
   View().RenameViewWindow(view);
   return true;

@@ -1,8 +1,10 @@
 #include "core/notebook_view.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 
+#include "base/file_errors.h"
 #include "core/current_document.h"
 #include "core/view_services.h"
 #include "resources/string_resources.h"
@@ -12,12 +14,18 @@ namespace {
 
 int gUntitledCounter = 1;
 
-void CopyPath(char* field, const char* text) {
-  std::strncpy(field, text ? text : "", kViewPathSize - 1);
-  field[kViewPathSize - 1] = '\0';
+}  // namespace
+
+void RefuseUnkeptPath(const char* path, bool saving) {
+  if (path && std::strlen(path) >= static_cast<size_t>(kViewPathSize))
+    FailFileError(saving ? FileAction::kSave : FileAction::kRead, ENAMETOOLONG, path);
 }
 
-}  // namespace
+void CopyViewPath(char* field, const char* path, bool saving) {
+  const char* text = path ? path : "";
+  RefuseUnkeptPath(text, saving);
+  std::memcpy(field, text, std::strlen(text) + 1);
+}
 
 PtrList& ViewList() {
   static PtrList views;
@@ -56,12 +64,13 @@ bool NotebookView::canCloseView(bool recovery) {
 }
 
 NotebookView* NewNotebookDocAndView(const char* path, bool untitled) {
+  RefuseUnkeptPath(path, false);
   auto* view = new NotebookView(new NotebookDoc);
   if (untitled)
     NextUntitledName(view->path, kViewPathSize);
   else
-    CopyPath(view->path, path);
-  if (path) CopyPath(view->openingPath, path);
+    CopyViewPath(view->path, path, false);
+  if (path) CopyViewPath(view->openingPath, path, false);
   view->untitled = untitled ? 1 : 0;
   view->doc->modified = 0;
   return view;

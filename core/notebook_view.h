@@ -37,8 +37,15 @@ class NotebookView {
   uint8_t untitled = 0;
 };
 
+// A path is never cut short: one that a view cannot keep (kViewPathSize bytes with its end)
+// raises the failure of reading or of saving that file with the reason "File name too long".
+void RefuseUnkeptPath(const char* path, bool saving);
+// Copies path into a view's path field, refusing it as above when it does not fit.
+void CopyViewPath(char* field, const char* path, bool saving);
+
 // A new document with its first view: an untitled one takes the next untitled name as its path;
-// otherwise path (also the opening path). Not modified, no file held.
+// otherwise path (also the opening path). Not modified, no file held. A path too long to keep
+// raises (nothing is made).
 NotebookView* NewNotebookDocAndView(const char* path, bool untitled);
 // The next "Untitled n.zvn" name; the counter goes up by one.
 void NextUntitledName(char* buffer, int size);
