@@ -16,6 +16,7 @@
 #include "base/memory.h"
 #include "core/alert_obj.h"
 #include "core/containers.h"
+#include "core/dup_dispose.h"
 #include "core/input_streams.h"
 #include "core/notebook_files.h"
 #include "core/notebook_view.h"
