@@ -169,7 +169,12 @@ NotebookView* ReadNotebookOrClose(NotebookView* view) {
 void FinishOpenedView(NotebookView* view) {
   NotebookDoc* doc = view->doc;
   SetCurrentNotebook(doc);
-  int failure = RunGuarded([&] { Engine().ReEncodeAll(doc->root); });
+  int failure = 0;
+  {
+    // Encoding changes numbers and brackets all over the notebook: it is laid out once, below.
+    DeferredRelayout deferred;
+    failure = RunGuarded([&] { Engine().ReEncodeAll(doc->root); });
+  }
   if (failure != 0 && failure != kErrUserInterrupt) AlertById(failure);
   if (ObjHandle slot = TrailingEmptySlot(doc->root)) {
     ClearSelection();
@@ -295,14 +300,6 @@ bool ChooseSavePath(int promptId) {
   view->untitled = 0;
   View().RenameViewWindow(view);
   return true;
-}
-
-std::string RecoveryPathOf(const char* path) {
-  char buffer[kViewPathSize];
-  std::strncpy(buffer, path, sizeof buffer - 1);
-  buffer[sizeof buffer - 1] = '\0';
-  MakeRecoveryPath(buffer, sizeof buffer);
-  return buffer;
 }
 
 void WriteRecoveryCopy(NotebookView* view) {

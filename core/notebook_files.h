@@ -58,8 +58,6 @@ bool SaveFrontNotebookAs();
 // untitled. False when there is no front view or the dialog was cancelled.
 bool ChooseSavePath(int promptId);
 
-// The recovery path of a notebook path: its file name cut at the first '.', then ".rec".
-std::string RecoveryPathOf(const char* path);
 // Writes the view's notebook to the recovery path of its file, as it stands (never over the
 // notebook itself, whose path and held file stay as they are). Failures are raised.
 void WriteRecoveryCopy(NotebookView* view);

@@ -59,7 +59,14 @@ void NotebookView::deactivate() {
 }
 
 bool NotebookView::canCloseView(bool recovery) {
-  if (recovery && doc->viewCount == 1) MakeRecoveryPath(path, kViewPathSize);
+  if (recovery && doc->viewCount == 1) {
+    // A recovery name the view cannot keep leaves it untitled: a later save then asks where.
+    const std::string recoveryPath = RecoveryPathOf(path);
+    if (recoveryPath.size() < static_cast<size_t>(kViewPathSize))
+      std::memcpy(path, recoveryPath.c_str(), recoveryPath.size() + 1);
+    else
+      untitled = 1;
+  }
   return true;
 }
 
@@ -105,14 +112,9 @@ void PrepareViewForDoc(NotebookView* view, NotebookDoc* doc) {
   MoveObjBoxTo(doc->root, margin, margin);
 }
 
-void MakeRecoveryPath(char* path, int size) {
-  char* slash = std::strrchr(path, '/');
-  char* name = slash ? slash + 1 : path;
-  char* dot = std::strchr(name, '.');
-  char* end = dot ? dot : path + std::strlen(path);
+std::string RecoveryPathOf(const char* path) {
   static constexpr char kExtension[] = ".rec";
-  if ((end - path) + static_cast<int>(sizeof kExtension) > size) return;
-  std::memcpy(end, kExtension, sizeof kExtension);
+  return std::string(path ? path : "") + kExtension;
 }
 
 }  // namespace zv
