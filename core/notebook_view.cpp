@@ -6,6 +6,7 @@
 
 #include "base/file_errors.h"
 #include "core/current_document.h"
+#include "core/notebook_files.h"
 #include "core/view_services.h"
 #include "resources/string_resources.h"
 

@@ -27,7 +27,7 @@ class NotebookView {
   void activate();
   void deactivate();
   // Closing never asks about unsaved changes. When every window is closing for recovery and
-  // this is the document's only view, the path first moves to its recovery path (below), so
+  // this is the document's only view, the path first moves to its recovery path, so
   // that a later save never overwrites the notebook's own file.
   bool canCloseView(bool recovery);
 
@@ -50,10 +50,6 @@ void CopyViewPath(char* field, const char* path, bool saving);
 NotebookView* NewNotebookDocAndView(const char* path, bool untitled);
 // The next "Untitled n.zvn" name; the counter goes up by one.
 void NextUntitledName(char* buffer, int size);
-// The recovery path of a notebook path: beside it, its whole file name with ".rec" appended
-// ("paper.v1.zvn.rec"), so that it never names the notebook itself and two notebooks never
-// share one.
-std::string RecoveryPathOf(const char* path);
 
 // Every view (items are NotebookView*).
 PtrList& ViewList();

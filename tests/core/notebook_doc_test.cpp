@@ -6,6 +6,7 @@
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/current_objects.h"
+#include "core/notebook_files.h"
 #include "core/notebook_view.h"
 #include "core/view_services.h"
 #include "tests/core/notebook_test_support.h"
