@@ -54,7 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    for (auto picture : {zv::PictureFromPng(data, size), zv::PictureFromRecorded(bytes), zv::PictureFromSvg(bytes)})
+    std::unique_ptr<zv::PictureObject> pictures[] = {zv::PictureFromPng(data, size), zv::PictureFromRecorded(bytes),
+                                                     zv::PictureFromSvg(bytes)};
+    for (auto& picture : pictures)
       if (picture != nullptr) Use(*picture);
   }
   if (zv::LivePictureCount() != before) std::abort();

@@ -213,6 +213,28 @@ constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
 constexpr int SIZEPALETTE = 104;
 
+// Palettes. The display is true colour: a palette selected into a context changes no colour, and
+// the system palette has no entries to read or change.
+using HPALETTE = GdiObject*;
+constexpr uint8_t PC_NOCOLLAPSE = 0x04;
+struct PALETTEENTRY {
+  uint8_t peRed = 0;
+  uint8_t peGreen = 0;
+  uint8_t peBlue = 0;
+  uint8_t peFlags = 0;
+};
+struct LOGPALETTE {
+  uint16_t palVersion = 0x300;
+  uint16_t palNumEntries = 0;
+  PALETTEENTRY palPalEntry[1];
+};
+HPALETTE CreatePalette(const PALETTEENTRY* entries, int count);
+HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL background);
+// The number of system palette entries that changed.
+unsigned RealizePalette(HDC dc);
+unsigned GetSystemPaletteEntries(HDC dc, unsigned start, unsigned count, PALETTEENTRY* entries);
+int GetPaletteEntries(HPALETTE palette, unsigned start, unsigned count, PALETTEENTRY* entries);
+
 // Metafiles: recorded drawing that plays back on any context, with comment records (escape
 // MFCOMMENT) the program finds again. A metafile context records what is drawn on it; its
 // bits are a self-contained byte form of the recording that SetMetaFileBitsEx reads back.

@@ -10,12 +10,13 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/gdi/gdi.h"
 
 namespace win {
 
-enum class ObjectType { Pen, Brush, Font, Bitmap, Region };
+enum class ObjectType { Pen, Brush, Font, Bitmap, Region, Palette };
 
 struct GdiObject {
   explicit GdiObject(ObjectType objectType);
@@ -64,6 +65,12 @@ struct Region : GdiObject {
   QRegion region;
 };
 
+struct Palette : GdiObject {
+  static constexpr ObjectType kType = ObjectType::Palette;
+  Palette() : GdiObject(kType) {}
+  std::vector<PALETTEENTRY> entries;
+};
+
 // The object behind a handle when it has type T, else null.
 template <class T>
 T* As(HGDIOBJ object) {
@@ -88,6 +95,7 @@ struct DeviceContext {
   Pen* pen = nullptr;
   Brush* brush = nullptr;
   Font* font = nullptr;
+  Palette* palette = nullptr;
   COLORREF textColour = 0;
   COLORREF bkColour = 0xFFFFFF;
   int bkMode = OPAQUE;

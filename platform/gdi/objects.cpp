@@ -197,6 +197,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     case ObjectType::Region:
       SelectClipRgn(dc, static_cast<HRGN>(object));
       return nullptr;
+    case ObjectType::Palette: return nullptr;  // SelectPalette
   }
   return nullptr;
 }

@@ -330,8 +330,7 @@ void PictureObject::draw(oGr& port, int x, int y) {
     win::DeleteDC(source);
     return;
   }
-  const win::RECT rect{left, top, left + w, top + h};
-  win::PlayMetaFileInRect(dc, metafile_->hMF, &rect);
+  ref.dc().playEnhMetaFile(metafile_->hMF, win::RECT{left, top, left + w, top + h});
 }
 
 std::unique_ptr<PictureObject> DupPicture(const PictureObject& picture) {

@@ -19,6 +19,7 @@
 #include "ports/pictures/picture_object.h"
 #include "ports/pictures/picture_records.h"
 #include "ports/pictures/png_pictures.h"
+#include "platform/win/win.h"
 #include "ports/print_ports.h"
 #include "tests/ports/drawing_fixture.h"
 
@@ -263,6 +264,27 @@ TEST_F(PictureTest, PrinterPortWritesAPdfFile) {
   EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
   EXPECT_GT(pdf.size(), 500u);
   EXPECT_EQ(RunGuarded([] { PrinterPort port; }), kErrNoPrinter);
+}
+
+TEST_F(PictureTest, PaletteTakesTheProgramColoursWhereTheSystemHasNone) {
+  {
+    DisplayContext display;
+    BuildPalette(display.get(), 256);
+  }
+  ASSERT_NE(ProgramPalette(), nullptr);
+  win::PALETTEENTRY entries[256];
+  ASSERT_EQ(win::GetPaletteEntries(ProgramPalette(), 0, 256, entries), 256);
+  EXPECT_EQ(entries[1].peRed, 128);
+  EXPECT_EQ(entries[10].peBlue, 202);
+  EXPECT_EQ(entries[10].peFlags, win::PC_NOCOLLAPSE);
+  EXPECT_EQ(entries[255].peGreen, 255);
+  // A true-colour display changes no entry when the palette is realised.
+  EXPECT_EQ(PaletteChanged(nullptr, win::WM_PALETTECHANGED), 0);
+  ShutdownDisplay();
+  EXPECT_EQ(ProgramPalette(), nullptr);
+  EXPECT_EQ(PaletteChanged(nullptr, win::WM_QUERYNEWPALETTE), 0);
+  EXPECT_EQ(ProgramPalette(), nullptr);  // not built again after shutdown
+  InitDisplayColors();
 }
 
 }  // namespace
