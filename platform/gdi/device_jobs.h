@@ -2,7 +2,9 @@
 // the graphics layer.
 #pragma once
 
+#include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPicture>
 #include <QPrinter>
 #include <memory>
@@ -28,9 +30,12 @@ struct MetafileRecorder {
   QPainter painter;
 };
 
+// A PDF file is written by Qt's PDF writer, which needs no print system; the system's printer
+// through QPrinter.
 struct PrinterJob {
   explicit PrinterJob(const char* pdfPath);
-  std::unique_ptr<QPrinter> printer;
+  std::unique_ptr<QPagedPaintDevice> device;
+  QPrinter* printer = nullptr;  // the device when it is a printer
   QPainter painter;
   bool pageOpen = false;
   bool firstPage = true;

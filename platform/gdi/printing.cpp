@@ -15,19 +15,26 @@ PrinterJob* JobOf(HDC dc) { return dc != nullptr ? dc->printer.get() : nullptr; 
 
 }  // namespace
 
-PrinterJob::PrinterJob(const char* pdfPath) : printer(std::make_unique<QPrinter>(QPrinter::HighResolution)) {
-  printer->setResolution(kPrinterDpi);
-  printer->setFullPage(true);
+PrinterJob::PrinterJob(const char* pdfPath) {
   if (pdfPath != nullptr) {
-    printer->setOutputFormat(QPrinter::PdfFormat);
-    printer->setOutputFileName(QString::fromLocal8Bit(pdfPath));
+    auto writer = std::make_unique<QPdfWriter>(QString::fromLocal8Bit(pdfPath));
+    writer->setResolution(kPrinterDpi);
+    writer->setPageMargins(QMarginsF(0, 0, 0, 0));
+    device = std::move(writer);
+  } else {
+    auto system = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    system->setResolution(kPrinterDpi);
+    system->setFullPage(true);
+    printer = system.get();
+    device = std::move(system);
   }
 }
 
 int PrinterDeviceCaps(const PrinterJob& job, int index) {
-  const QPrinter& printer = *job.printer;
-  const QRect pixels = printer.pageLayout().fullRectPixels(printer.resolution());
-  const QRectF millimetres = printer.pageLayout().fullRect(QPageLayout::Millimeter);
+  const QPagedPaintDevice& device = *job.device;
+  const int resolution = device.logicalDpiX();
+  const QRect pixels = device.pageLayout().fullRectPixels(resolution);
+  const QRectF millimetres = device.pageLayout().fullRect(QPageLayout::Millimeter);
   switch (index) {
     case HORZRES:
     case PHYSICALWIDTH: return pixels.width();
@@ -36,10 +43,10 @@ int PrinterDeviceCaps(const PrinterJob& job, int index) {
     case HORZSIZE: return static_cast<int>(millimetres.width());
     case VERTSIZE: return static_cast<int>(millimetres.height());
     case LOGPIXELSX:
-    case LOGPIXELSY: return printer.resolution();
+    case LOGPIXELSY: return resolution;
     case BITSPIXEL: return 24;
     case PLANES: return 1;
-    case NUMCOLORS: return printer.colorMode() == QPrinter::Color ? -1 : 2;
+    case NUMCOLORS: return job.printer != nullptr && job.printer->colorMode() == QPrinter::GrayScale ? 2 : -1;
     default: return 0;
   }
 }
@@ -55,12 +62,13 @@ HDC CreatePrinterDC(const char* pdfPath) {
 int StartDoc(HDC dc, const DOCINFO* info) {
   PrinterJob* job = JobOf(dc);
   if (job == nullptr || job->painter.isActive()) return SP_ERROR;
-  if (info != nullptr && info->lpszDocName != nullptr) job->printer->setDocName(QString::fromLocal8Bit(info->lpszDocName));
-  if (info != nullptr && info->lpszOutput != nullptr) {
+  if (job->printer != nullptr && info != nullptr && info->lpszDocName != nullptr)
+    job->printer->setDocName(QString::fromLocal8Bit(info->lpszDocName));
+  if (job->printer != nullptr && info != nullptr && info->lpszOutput != nullptr) {
     job->printer->setOutputFormat(QPrinter::PdfFormat);
     job->printer->setOutputFileName(QString::fromLocal8Bit(info->lpszOutput));
   }
-  if (!job->painter.begin(job->printer.get())) return SP_ERROR;
+  if (!job->painter.begin(job->device.get())) return SP_ERROR;
   job->firstPage = true;
   return 1;
 }
@@ -68,7 +76,7 @@ int StartDoc(HDC dc, const DOCINFO* info) {
 int StartPage(HDC dc) {
   PrinterJob* job = JobOf(dc);
   if (job == nullptr || !job->painter.isActive() || job->pageOpen) return SP_ERROR;
-  if (!job->firstPage && !job->printer->newPage()) return SP_ERROR;
+  if (!job->firstPage && !job->device->newPage()) return SP_ERROR;
   job->firstPage = false;
   job->pageOpen = true;
   dc->devicePainter = &job->painter;
@@ -98,7 +106,7 @@ int AbortDoc(HDC dc) {
   job->pageOpen = false;
   dc->devicePainter = nullptr;
   if (job->painter.isActive()) {
-    job->printer->abort();
+    if (job->printer != nullptr) job->printer->abort();
     job->painter.end();
   }
   return 1;

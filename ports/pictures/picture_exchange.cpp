@@ -159,15 +159,7 @@ win::HBITMAP PictureToBitmap(PictureObject& picture) {
   std::unique_ptr<BitmapPort> port = Rendered(picture);
   if (port == nullptr) return nullptr;
   win::HBITMAP bitmap = win::CreateCompatibleBitmap(nullptr, port->width, port->height);
-  win::HDC target = win::CreateCompatibleDC(nullptr);
-  win::HDC source = win::CreateCompatibleDC(nullptr);
-  win::HGDIOBJ t = win::SelectObject(target, bitmap);
-  win::HGDIOBJ s = win::SelectObject(source, port->bitmap());
-  win::BitBlt(target, 0, 0, port->width, port->height, source, 0, 0, win::SRCCOPY);
-  win::SelectObject(target, t);
-  win::SelectObject(source, s);
-  win::DeleteDC(target);
-  win::DeleteDC(source);
+  CopyBitmapPixels(bitmap, port->bitmap(), port->width, port->height);
   return bitmap;
 }
 
@@ -178,15 +170,7 @@ std::unique_ptr<PictureObject> PictureFromBitmap(win::HBITMAP bitmap) {
     return nullptr;
   std::unique_ptr<BitmapPort> port(
       NewBitmapPort(Zone{0, 0, info.bmWidth, info.bmHeight, 0, 0}, ScreenTextScale(), kRgbDepth));
-  win::HDC target = win::CreateCompatibleDC(nullptr);
-  win::HDC source = win::CreateCompatibleDC(nullptr);
-  win::HGDIOBJ t = win::SelectObject(target, port->bitmap());
-  win::HGDIOBJ s = win::SelectObject(source, bitmap);
-  win::BitBlt(target, 0, 0, info.bmWidth, info.bmHeight, source, 0, 0, win::SRCCOPY);
-  win::SelectObject(target, t);
-  win::SelectObject(source, s);
-  win::DeleteDC(target);
-  win::DeleteDC(source);
+  CopyBitmapPixels(port->bitmap(), bitmap, info.bmWidth, info.bmHeight);
   return NonEmpty(NewPictureFromPort(*port, 2));
 }
 

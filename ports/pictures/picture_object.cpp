@@ -82,6 +82,18 @@ std::unique_ptr<BitmapPort> PortFromRows(const uint8_t* rows, int width, int hei
 
 }  // namespace
 
+void CopyBitmapPixels(win::HBITMAP target, win::HBITMAP source, int width, int height) {
+  win::HDC to = win::CreateCompatibleDC(nullptr);
+  win::HDC from = win::CreateCompatibleDC(nullptr);
+  win::HGDIOBJ previousTo = win::SelectObject(to, target);
+  win::HGDIOBJ previousFrom = win::SelectObject(from, source);
+  win::BitBlt(to, 0, 0, width, height, from, 0, 0, win::SRCCOPY);
+  win::SelectObject(to, previousTo);
+  win::SelectObject(from, previousFrom);
+  win::DeleteDC(to);
+  win::DeleteDC(from);
+}
+
 std::unique_ptr<win::METAFILEPICT> NewMetafilePict(int mapMode, int xExt, int yExt, win::HMETAFILE metafile) {
   if (metafile == nullptr) return nullptr;
   auto picture = std::make_unique<win::METAFILEPICT>();
@@ -131,15 +143,7 @@ void PictureObject::copyFrom(const PictureObject* other) {
     if (!rows.empty()) {
       std::unique_ptr<BitmapPort> port = PortFromRows(rows.data(), w, h);
       bitmap_ = win::CreateCompatibleBitmap(nullptr, w, h);
-      win::HDC target = win::CreateCompatibleDC(nullptr);
-      win::HDC source = win::CreateCompatibleDC(nullptr);
-      win::HGDIOBJ t = win::SelectObject(target, bitmap_);
-      win::HGDIOBJ s = win::SelectObject(source, port->bitmap());
-      win::BitBlt(target, 0, 0, w, h, source, 0, 0, win::SRCCOPY);
-      win::SelectObject(target, t);
-      win::SelectObject(source, s);
-      win::DeleteDC(target);
-      win::DeleteDC(source);
+      CopyBitmapPixels(bitmap_, port->bitmap(), w, h);
     }
   }
 }
@@ -153,15 +157,7 @@ void PictureObject::recordFromPort(BitmapPort& port, int colourMode) {
   setMetafilePict(recorder->closeToMetafilePict());
   recorder.reset();
   bitmap_ = win::CreateCompatibleBitmap(nullptr, port.width, port.height);
-  win::HDC target = win::CreateCompatibleDC(nullptr);
-  win::HDC source = win::CreateCompatibleDC(nullptr);
-  win::HGDIOBJ t = win::SelectObject(target, bitmap_);
-  win::HGDIOBJ s = win::SelectObject(source, port.bitmap());
-  win::BitBlt(target, 0, 0, port.width, port.height, source, 0, 0, win::SRCCOPY);
-  win::SelectObject(target, t);
-  win::SelectObject(source, s);
-  win::DeleteDC(target);
-  win::DeleteDC(source);
+  CopyBitmapPixels(bitmap_, port.bitmap(), port.width, port.height);
 }
 
 void PictureObject::setFromWmfRecord(const uint8_t* data, size_t length) {

@@ -85,6 +85,9 @@ void GetPictureSize(PictureObject& picture, int* width, int* height, int* pictur
 // The number of live pictures (every one is listed until destroyed).
 int LivePictureCount();
 
+// Copies width x height pixels from the top-left of one bitmap to the other's.
+void CopyBitmapPixels(win::HBITMAP target, win::HBITMAP source, int width, int height);
+
 // A metafile picture holding the metafile (its holder deletes the metafile with it).
 std::unique_ptr<win::METAFILEPICT> NewMetafilePict(int mapMode, int xExt, int yExt, win::HMETAFILE metafile);
 

@@ -9,6 +9,7 @@
 #include "core/notebook_settings.h"
 #include "exprtext/expr_text.h"
 #include "ports/display.h"
+#include "tests/ports/drawing_fixture.h"
 #include "ports/pictures/expr_pictures.h"
 #include "ports/pictures/picture_exchange.h"
 #include "ports/pictures/picture_object.h"
@@ -48,13 +49,8 @@ class LinearTextServices : public ExprPictureServices {
   const NotebookSettings& settings_;
 };
 
-class ExprPictureTest : public ::testing::Test {
+class ExprPictureTest : public test::DrawingTest {
  protected:
-  static void SetUpTestSuite() {
-    static bool initialised = false;
-    if (!initialised) InitDisplayColors();
-    initialised = true;
-  }
   void SetUp() override {
     InstallLayoutServices();
     DefaultNotebookSettings(settings_);

@@ -239,12 +239,10 @@ TEST_F(PictureTest, DescentCommentGivesTheBaseline) {
 }
 
 TEST_F(PictureTest, PrinterPortWritesAPdfFile) {
-  static std::string path;
-  path = ::testing::TempDir() + "zv_printer_port.pdf";
-  SetPrinterDcSource([]() -> win::HDC {
-    static win::HDC dc = win::CreatePrinterDC(path.c_str());
-    return dc;
-  });
+  const std::string path = ::testing::TempDir() + "zv_printer_port.pdf";
+  static win::HDC printer = nullptr;
+  printer = win::CreatePrinterDC(path.c_str());
+  SetPrinterDcSource([] { return printer; });
   {
     PrinterPort port;
     EXPECT_NEAR(port.subclassWord, 600, 3);  // from the page's whole millimetres
@@ -259,6 +257,7 @@ TEST_F(PictureTest, PrinterPortWritesAPdfFile) {
   }
   SetPrinterDcSource(nullptr);
   ReleasePortDcs();
+  win::DeleteDC(printer);
   auto in = NewFileInStream(path.c_str());
   const std::string pdf = in->readAll();
   EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);

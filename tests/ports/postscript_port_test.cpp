@@ -9,6 +9,7 @@
 #include "core/streams.h"
 #include "ports/bitmap_port.h"
 #include "ports/display.h"
+#include "tests/ports/drawing_fixture.h"
 #include "ports/fonts.h"
 #include "ports/postscript/ps_port.h"
 #include "tests/support/scripted_host.h"
@@ -16,13 +17,8 @@
 namespace zv {
 namespace {
 
-class PostScriptPortTest : public ::testing::Test {
+class PostScriptPortTest : public test::DrawingTest {
  protected:
-  static void SetUpTestSuite() {
-    static bool initialised = false;
-    if (!initialised) InitDisplayColors();
-    initialised = true;
-  }
   void SetUp() override {
     PSContext().mode = kPSEncapsulated;
     PSContext().grouped = false;
@@ -32,12 +28,12 @@ class PostScriptPortTest : public ::testing::Test {
   void TearDown() override { PSContext().mode = kPSEncapsulated; }
 
   oPostScriptPort& Port(int scale = 16, int rotation = 0, bool flip = true, const Zone& zone = {0, 0, 100, 100, 0, 0}) {
-    port_.reset(NewPostScriptPort(*out_, zone, nullptr, nullptr, scale, rotation, flip, true));
-    return *port_;
+    psPort_.reset(NewPostScriptPort(*out_, zone, nullptr, nullptr, scale, rotation, flip, true));
+    return *psPort_;
   }
   // Everything written so far (the port closed first when `finish`), line ends as LF.
   std::string Text(bool finish = true) {
-    if (finish) port_.reset();
+    if (finish) psPort_.reset();
     size_t length = 0;
     char* data = out_->detach(length);
     std::string text;
@@ -53,7 +49,7 @@ class PostScriptPortTest : public ::testing::Test {
   }
 
   std::unique_ptr<oOMemoryStream> out_;
-  std::unique_ptr<oPostScriptPort> port_;
+  std::unique_ptr<oPostScriptPort> psPort_;
 };
 
 TEST_F(PostScriptPortTest, EncapsulatedFileHasItsHeaderAndTrailer) {

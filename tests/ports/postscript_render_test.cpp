@@ -17,6 +17,7 @@
 #include "core/notebook_settings.h"
 #include "ports/bitmap_port.h"
 #include "ports/display.h"
+#include "tests/ports/drawing_fixture.h"
 #include "tools/eps_output.h"
 #include "tools/gallery_drawing.h"
 #include "tools/test_sheet_drawing.h"
@@ -77,13 +78,8 @@ double DifferentBlocks(const Grey& a, const Grey& b) {
   return blocks == 0 ? 1.0 : static_cast<double>(different) / blocks;
 }
 
-class PostScriptRenderTest : public ::testing::Test {
+class PostScriptRenderTest : public test::DrawingTest {
  protected:
-  static void SetUpTestSuite() {
-    static bool initialised = false;
-    if (!initialised) InitDisplayColors();
-    initialised = true;
-  }
 
   void SetUp() override {
     if (std::system("command -v gs >/dev/null 2>&1") != 0) {
