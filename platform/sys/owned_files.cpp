@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/sys/unique_fd.h"
+
 extern char** environ;
 
 namespace zv {
@@ -18,28 +20,6 @@ namespace {
 // The program's own files are small; anything larger is not one of them.
 constexpr off_t kOwnedFileLimit = 1 << 20;
 constexpr int kTemporaryNameTries = 8;
-
-class Descriptor {
- public:
-  explicit Descriptor(int fd = -1) : fd_(fd) {}
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  ~Descriptor() { Reset(-1); }
-  void Reset(int fd) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = fd;
-  }
-  int Get() const { return fd_; }
-  // Closes and tells whether the close succeeded.
-  bool Close() {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd < 0 || ::close(fd) == 0;
-  }
-
- private:
-  int fd_;
-};
 
 bool SplitRelativePath(const std::string& path, std::vector<std::string>& parts) {
   size_t start = 0;
@@ -57,23 +37,23 @@ bool SplitRelativePath(const std::string& path, std::vector<std::string>& parts)
 // Opens the folder that holds the file's last part, never following a symbolic link below the
 // base folder; with `create`, missing folders are made. False (errno set) when that fails.
 bool OpenParentFolder(const std::string& base, const std::vector<std::string>& parts, bool create,
-                      Descriptor& folder) {
+                      UniqueFd& folder) {
   if (create) {
     std::error_code error;
     std::filesystem::create_directories(base, error);
   }
-  folder.Reset(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.Get() < 0) return false;
+  folder.reset(::open(base.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() < 0) return false;
   for (size_t i = 0; i + 1 < parts.size(); ++i) {
     const char* name = parts[i].c_str();
     const int flags = O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC;
-    int next = ::openat(folder.Get(), name, flags);
+    int next = ::openat(folder.get(), name, flags);
     if (next < 0 && errno == ENOENT && create) {
-      if (::mkdirat(folder.Get(), name, 0755) != 0 && errno != EEXIST) return false;
-      next = ::openat(folder.Get(), name, flags);
+      if (::mkdirat(folder.get(), name, 0755) != 0 && errno != EEXIST) return false;
+      next = ::openat(folder.get(), name, flags);
     }
     if (next < 0) return false;
-    folder.Reset(next);
+    folder.reset(next);
   }
   return true;
 }
@@ -87,12 +67,12 @@ Found Inspect(int folder, const std::string& name, const std::string& mark, std:
     return errno == ENOENT ? Found::kAbsent : Found::kError;
   if (!S_ISREG(info.st_mode) || info.st_uid != ::geteuid() || info.st_size > kOwnedFileLimit)
     return Found::kOther;
-  Descriptor file(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-  if (file.Get() < 0) return Found::kError;
+  UniqueFd file(::openat(folder, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  if (file.get() < 0) return Found::kError;
   text.clear();
   char buffer[4096];
   for (;;) {
-    const ssize_t count = ::read(file.Get(), buffer, sizeof buffer);
+    const ssize_t count = ::read(file.get(), buffer, sizeof buffer);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) return Found::kError;
     if (count == 0) break;
@@ -118,14 +98,14 @@ bool ReplaceAtomically(int folder, const std::string& name, const std::string& t
   for (int attempt = 0; attempt < kTemporaryNameTries; ++attempt) {
     const std::string temporary =
         "." + name + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(attempt);
-    Descriptor file(::openat(folder, temporary.c_str(),
+    UniqueFd file(::openat(folder, temporary.c_str(),
                              O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (file.Get() < 0) {
+    if (file.get() < 0) {
       if (errno == EEXIST) continue;
       return false;
     }
-    const bool written = WriteAll(file.Get(), text) && ::fsync(file.Get()) == 0;
-    if (file.Close() && written &&
+    const bool written = WriteAll(file.get(), text) && ::fsync(file.get()) == 0;
+    if (file.closeChecked() && written &&
         ::renameat(folder, temporary.c_str(), folder, name.c_str()) == 0) {
       ::fsync(folder);
       return true;
@@ -141,12 +121,12 @@ bool ReplaceAtomically(int folder, const std::string& name, const std::string& t
 OwnedFileResult WriteOwnedFile(const std::string& baseFolder, const std::string& relativePath,
                                const std::string& text, const std::string& mark) {
   std::vector<std::string> parts;
-  Descriptor folder;
+  UniqueFd folder;
   if (mark.empty() || text.find(mark) == std::string::npos ||
       !SplitRelativePath(relativePath, parts) || !OpenParentFolder(baseFolder, parts, true, folder))
     return OwnedFileResult::kFailed;
   std::string present;
-  switch (Inspect(folder.Get(), parts.back(), mark, present)) {
+  switch (Inspect(folder.get(), parts.back(), mark, present)) {
     case Found::kOther:
       return OwnedFileResult::kNotOurs;
     case Found::kError:
@@ -157,19 +137,19 @@ OwnedFileResult WriteOwnedFile(const std::string& baseFolder, const std::string&
     case Found::kAbsent:
       break;
   }
-  return ReplaceAtomically(folder.Get(), parts.back(), text) ? OwnedFileResult::kWritten
+  return ReplaceAtomically(folder.get(), parts.back(), text) ? OwnedFileResult::kWritten
                                                               : OwnedFileResult::kFailed;
 }
 
 OwnedFileResult RemoveOwnedFile(const std::string& baseFolder, const std::string& relativePath,
                                 const std::string& mark) {
   std::vector<std::string> parts;
-  Descriptor folder;
+  UniqueFd folder;
   if (mark.empty() || !SplitRelativePath(relativePath, parts)) return OwnedFileResult::kFailed;
   if (!OpenParentFolder(baseFolder, parts, false, folder))
     return errno == ENOENT ? OwnedFileResult::kAbsent : OwnedFileResult::kFailed;
   std::string present;
-  switch (Inspect(folder.Get(), parts.back(), mark, present)) {
+  switch (Inspect(folder.get(), parts.back(), mark, present)) {
     case Found::kAbsent:
       return OwnedFileResult::kAbsent;
     case Found::kOther:
@@ -179,18 +159,18 @@ OwnedFileResult RemoveOwnedFile(const std::string& baseFolder, const std::string
     case Found::kOurs:
       break;
   }
-  return ::unlinkat(folder.Get(), parts.back().c_str(), 0) == 0 ? OwnedFileResult::kRemoved
+  return ::unlinkat(folder.get(), parts.back().c_str(), 0) == 0 ? OwnedFileResult::kRemoved
                                                                  : OwnedFileResult::kFailed;
 }
 
 bool IsOwnedFile(const std::string& baseFolder, const std::string& relativePath,
                  const std::string& mark) {
   std::vector<std::string> parts;
-  Descriptor folder;
+  UniqueFd folder;
   std::string present;
   return !mark.empty() && SplitRelativePath(relativePath, parts) &&
          OpenParentFolder(baseFolder, parts, false, folder) &&
-         Inspect(folder.Get(), parts.back(), mark, present) == Found::kOurs;
+         Inspect(folder.get(), parts.back(), mark, present) == Found::kOurs;
 }
 
 bool RunTool(const std::string& program, const std::vector<std::string>& arguments) {
