@@ -7,6 +7,7 @@ packages=(
   libgtest-dev googletest libbenchmark-dev
   fontconfig fonts-liberation2 fonts-urw-base35 locales
   xvfb xauth ghostscript
+  xdg-utils desktop-file-utils shared-mime-info libglib2.0-bin
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -26,6 +26,7 @@
 #include "platform/win/mdi.h"
 #include "ports/display.h"
 #include "shell/app/command_line.h"
+#include "shell/app/desktop_registration.h"
 #include "shell/app/menu_commands.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
@@ -417,6 +418,12 @@ void CreateMainFrame() {
   LayoutFrame(rect.right, rect.bottom);
 }
 
+void UpdateRegistrationFor(const CommandLine& line) {
+  const AppPaths& paths = CurrentAppPaths();
+  UpdateDesktopRegistration(RegistrationRequestOf(line), paths.userDataHome,
+                            paths.programFolder + paths.programName);
+}
+
 bool OpenStartupFile(const std::string* path) {
   const int failure = RunGuarded([&] {
     if (path != nullptr) {
@@ -450,6 +457,11 @@ void StopEngineModules() {
 
 bool HandToRunningInstance(const std::vector<std::string>& arguments) {
   const CommandLine line = ParseCommandLine(JoinArguments(arguments), [](const std::string& path) { return FileExists(path); });
+  // The registration switches take effect even when the files go to a copy already running.
+  if (line.setup || line.uninstall) {
+    InitAppPaths();
+    UpdateRegistrationFor(line);
+  }
   return !line.embedding && SendPathsToRunningInstance(line.files);
 }
 
@@ -460,6 +472,7 @@ bool StartApplication(const std::vector<std::string>& arguments) {
   SetHost(&TheShellHost());
   InitAppPaths();
   const CommandLine line = ParseCommandLine(JoinArguments(arguments), [](const std::string& path) { return FileExists(path); });
+  UpdateRegistrationFor(line);
   if (!StartEngineModules(true)) {
     AlertById(kErrOutOfMemory);
     return false;
