@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <utility>
 #include <vector>
 
 #include "base/alerts.h"
@@ -59,10 +61,14 @@ ObjHandle Resolve(ObjHandle root, const Path& path) {
 
 ObjHandle OwnerRoot() { return gJournal.owner ? gJournal.owner->root : kNoObj; }
 
-// Appends an entry for (container, index), taking ownership of copy. A container outside the
+// Adds an entry for (container, index), taking ownership of copy. A container outside the
 // owner's notebook cannot be found again: the copy is dropped and Undo will warn.
+// Each entry's place is valid in the notebook as the perform that reaches it finds it. After an
+// undo the next perform redoes, first entry first: a change journalled now (a name declared
+// while the undone step is encoded again) goes in front, so the redo takes it back before the
+// entries recorded without it.
 void Append(UndoKind kind, ObjHandle container, int index, ObjHandle copy) {
-  Entry& entry = gJournal.entries[gJournal.count];
+  Entry entry;
   if (!PathFromRoot(OwnerRoot(), container, entry.container)) {
     gJournal.missed = true;
     DisposeObjQuietly(copy);
@@ -71,6 +77,14 @@ void Append(UndoKind kind, ObjHandle container, int index, ObjHandle copy) {
   entry.copy = copy;
   entry.index = index;
   entry.kind = kind;
+  auto& entries = gJournal.entries;
+  const auto end = entries.begin() + static_cast<std::ptrdiff_t>(gJournal.count);
+  if (gJournal.redo) {
+    std::move_backward(entries.begin(), end, end + 1);
+    entries.front() = std::move(entry);
+  } else {
+    *end = std::move(entry);
+  }
   ++gJournal.count;
 }
 
@@ -235,9 +249,11 @@ bool UndoPerform() {
   } else {
     for (size_t i = gJournal.count; i > 0; --i) Perform(gJournal.entries[i - 1], doc->root);
   }
+  // Every entry is now its opposite: the direction turns before encoding, which may declare a
+  // name (journalled for the next perform) or fail.
+  gJournal.redo = !gJournal.redo;
   Engine().ReEncodeAll(doc->root);
   View().SetSelHilite(true);
-  gJournal.redo = !gJournal.redo;
   return gJournal.redo;
 }
 

@@ -445,7 +445,6 @@ bool StartEngineModules(bool installCrashHandlers) {
   if (!StartEngine(installCrashHandlers)) return false;
   InstallGraphMotionHook();
   StartDeriveModule();
-  UndoReset();
   return true;
 }
 
