@@ -42,6 +42,21 @@ constexpr int kTaylorNameRadio = 4459;
 constexpr int kTaylorPointList = 4460;
 constexpr int kTaylorOrderEdit = 4462;
 constexpr int kTaylorTermsText = 4464;
+constexpr int kNewTableDialog = 4115;
+constexpr int kTableRealRadio = 4713;
+constexpr int kTableComplexRadio = 4714;
+constexpr int kTableView = 4716;
+constexpr int kTableVariableList = 4718;
+constexpr int kTableRangeEdits[4] = {4720, 4722, 4724, 4727};  // from, to, points, separation
+constexpr int kOdeSolverDialog = 4116;
+constexpr int kOdeMethodCombo = 4969;
+constexpr int kOdeView = 4970;
+constexpr int kOdeRangeEdits[4] = {4972, 4974, 4976, 4979};
+constexpr int kInitialValueDialog = 4117;
+constexpr int kInitialValueView = 5223;
+constexpr int kInitialValueEdit = 5225;
+// Where the range edits' texts go in a request, in the order of the edits.
+enum RangeEdit { kRangeFrom, kRangeTo, kRangePoints, kRangeSeparation };
 
 // Makes the templates known to the dialog layer (once; later calls do nothing).
 void RegisterEngineDialogTemplates();
@@ -58,6 +73,12 @@ int RunMustIntroducePredefinedNameDialog(int builtinId, const char* suggestion);
 bool RunChooseNameDialog(int builtinId, char* typed, size_t size);
 // true for "OK" with request filled from the dialog; false for "Cancel" (request untouched).
 bool RunTaylorSeriesDialog(TaylorSeriesRequest& request);
+// "New Table", "ODE Solver" and "Initial Value": true for "OK" with the request filled (the
+// range fields kept consistent while they are typed, a count of points that no table can hold
+// refused at "OK"); false for "Cancel" (request untouched).
+bool RunNewTableDialog(NewTableRequest& request);
+bool RunOdeSolverDialog(OdeSolverRequest& request);
+bool RunInitialValueDialog(DialogField& value);
 
 // Paints a dialog's expression view: cleared to white, then expr (null for none) centred in it
 // in the current notebook's style. A failure while drawing leaves the view blank.

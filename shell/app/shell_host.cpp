@@ -133,6 +133,10 @@ bool ShellHost::RunChooseNameDialog(int builtinId, char* typed, size_t size) {
   return zv::RunChooseNameDialog(builtinId, typed, size);
 }
 
+bool ShellHost::RunNewTableDialog(NewTableRequest& request) { return zv::RunNewTableDialog(request); }
+bool ShellHost::RunOdeSolverDialog(OdeSolverRequest& request) { return zv::RunOdeSolverDialog(request); }
+bool ShellHost::RunInitialValueDialog(DialogField& value) { return zv::RunInitialValueDialog(value); }
+
 SystemFontSpec ShellHost::SystemFont(char letter) {
   switch (letter) {
     case 'c':

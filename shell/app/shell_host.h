@@ -34,6 +34,9 @@ class ShellHost : public Host {
   bool RunTaylorSeriesDialog(TaylorSeriesRequest& request) override;
   int RunMustIntroducePredefinedNameDialog(int builtinId, const char* suggestion) override;
   bool RunChooseNameDialog(int builtinId, char* typed, size_t size) override;
+  bool RunNewTableDialog(NewTableRequest& request) override;
+  bool RunOdeSolverDialog(OdeSolverRequest& request) override;
+  bool RunInitialValueDialog(DialogField& value) override;
   SystemFontSpec SystemFont(char letter) override;
   char LanguageClass() override;
   void RequestQuit(int code) override;
