@@ -170,6 +170,41 @@ void RegisterTableAndOde() {
       .Register();
 }
 
+// The Declare Name variants: the explanation and the name, a row per predefined meaning, the row
+// of the user-defined class, and Cancel.
+void RegisterDeclareName(int templateId) {
+  const DeclareNameVariant& v = *FindDeclareNameVariant(templateId);
+  const int userTop = 114 + 34 * v.meanings;
+  const int bottom = userTop + 44;
+  const bool userButton = v.userButton != win::IDOK;
+  const int left = userButton ? 120 : 12;
+  Builder b(templateId, "Declare Name", 640, bottom + 44);
+  b.Text(v.explanationText,
+         "This name hasn't been declared yet.  You need to declare it to continue.  To do so, "
+         "simply select one of the options below.  (See manual for more info.)",
+         {56, 10, 628, 58})
+      .View(v.view, kView, {56, 64, 628, 104});
+  for (int i = 0; i < v.meanings; ++i) {
+    const int top = 114 + 34 * i;
+    b.Button(v.predefinedButtons[i], "PreDefined", {12, top, 112, top + 28})
+        .Text(v.behavesTexts[i], "Declare it as a predefined name that behaves as %s.",
+              {120, top + 5, 628, top + 25});
+  }
+  if (userButton) b.Button(v.userButton, "User Defined", {12, userTop, 112, userTop + 28});
+  b.Text(v.typicalText, "Declare it as a typical", {left, userTop + 5, left + 150, userTop + 25})
+      .Add(win::kComboBoxClass, kCombo, v.combo, "", {left + 156, userTop + 3, left + 330, userTop + 25})
+      .Text(v.userText,
+            !userButton             ? "user defined"
+            : v.meanings == 1       ? "with behavior defined by you"
+                                    : "with behaviour defined by you.",
+            {left + 336, userTop + 5, 628, userTop + 25});
+  if (v.mistakeText != 0)
+    b.Text(v.mistakeText, "There must be some mistake.", {300, bottom + 5, 516, bottom + 25});
+  else
+    b.Button(win::IDOK, "OK", {416, bottom, 516, bottom + 28}, true);
+  b.Button(win::IDCANCEL, "Cancel", {528, bottom, 628, bottom + 28}).Register();
+}
+
 }  // namespace
 
 void RegisterEngineDialogTemplates() {
@@ -181,6 +216,9 @@ void RegisterEngineDialogTemplates() {
   RegisterNaming();
   RegisterTaylor();
   RegisterTableAndOde();
+  for (int id : {kDeclareNameDialog, kDeclareNameOneMeaningDialog, kDeclareNameTwoMeaningsDialog,
+                 kDeclareNameThreeMeaningsDialog})
+    RegisterDeclareName(id);
 }
 
 }  // namespace zv

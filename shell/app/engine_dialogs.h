@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "base/host.h"
 #include "core/objects.h"
@@ -58,6 +59,18 @@ constexpr int kInitialValueEdit = 5225;
 // Where the range edits' texts go in a request, in the order of the edits.
 enum RangeEdit { kRangeFrom, kRangeTo, kRangePoints, kRangeSeparation };
 
+// The Declare Name dialogs, for a name with no, one, two or three predefined meanings (their
+// template ids are in base/host.h).
+struct DeclareNameVariant {
+  int templateId;
+  int meanings;  // how many predefined meanings it offers
+  int view, combo, userButton;
+  int predefinedButtons[3];
+  int behavesTexts[3];
+  int explanationText, typicalText, userText, mistakeText;  // mistakeText 0 for none
+};
+const DeclareNameVariant* FindDeclareNameVariant(int templateId);
+
 // Makes the templates known to the dialog layer (once; later calls do nothing).
 void RegisterEngineDialogTemplates();
 
@@ -73,6 +86,9 @@ int RunMustIntroducePredefinedNameDialog(int builtinId, const char* suggestion);
 bool RunChooseNameDialog(int builtinId, char* typed, size_t size);
 // true for "OK" with request filled from the dialog; false for "Cancel" (request untouched).
 bool RunTaylorSeriesDialog(TaylorSeriesRequest& request);
+// Asks how to declare `name` with dialog templateId: the result of the host's AskDeclareName
+// (base/host.h), with kind the class chosen in the combo for every result but Cancel.
+int RunDeclareNameDialog(int templateId, const char* name, const int meanings[3], int& kind);
 // "New Table", "ODE Solver" and "Initial Value": true for "OK" with the request filled (the
 // range fields kept consistent while they are typed, a count of points that no table can hold
 // refused at "OK"); false for "Cancel" (request untouched).
@@ -80,6 +96,11 @@ bool RunNewTableDialog(NewTableRequest& request);
 bool RunOdeSolverDialog(OdeSolverRequest& request);
 bool RunInitialValueDialog(DialogField& value);
 
+// The dialog item's own text with its "%s" replaced by the name of built-in builtinId.
+void FillItemWithBuiltinName(int itemId, int builtinId);
+// Paints a dialog's name view: cleared to white, then the name (in the notebook's character set)
+// centred in it as the notebook shows names.
+void DrawNameView(DialogPicture& picture, const std::string& name);
 // Paints a dialog's expression view: cleared to white, then expr (null for none) centred in it
 // in the current notebook's style. A failure while drawing leaves the view blank.
 void DrawExprView(DialogPicture& picture, ObjHandle expr);

@@ -55,15 +55,6 @@ std::vector<double> LastTableValues() {
   return {};
 }
 
-// Widens the selection from the caret until it is the whole statement.
-void SelectStatement() {
-  for (int k = 0; k < 8; ++k) {
-    const SelEntry& entry = gCurDoc->selection.entries[0];
-    if (entry.obj && ParentOf(entry.obj) == gCurDoc->root) return;
-    DoMenuCommand(kMenuSelectOut);
-  }
-}
-
 class RangeDialogs : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -88,7 +79,7 @@ class RangeDialogs : public ::testing::Test {
 
 TEST_F(RangeDialogs, TabulateFromTheMenu) {
   test::TypeText("y=x^2");
-  SelectStatement();
+  test::SelectStatement();
   script_.Run({[] {
                  EXPECT_TRUE(test::ShowsSomething(kTableView));
                  // The variable of the expression is chosen.
@@ -115,7 +106,7 @@ TEST_F(RangeDialogs, TabulateFromTheMenu) {
 
 TEST_F(RangeDialogs, IntegrateFromTheMenu) {
   test::TypeText("Diff(x)*y=y");
-  SelectStatement();
+  test::SelectStatement();
   script_.Run({[] {
                  EXPECT_TRUE(test::ShowsSomething(kOdeView));
                  TypeOver(kOdeRangeEdits[kRangeTo], "1");
@@ -169,7 +160,7 @@ TEST_F(RangeDialogs, InvalidPointsAreRefusedAndCancelChangesNothing) {
     TearDown();
     SetUp();
     test::TypeText(c.statement);
-    SelectStatement();
+    test::SelectStatement();
     ASSERT_EQ(test::StatementTexts().size(), 1u);
     std::string offered;
     const int pointsEdit = c.edits[kRangePoints];
