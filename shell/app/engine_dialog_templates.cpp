@@ -170,6 +170,18 @@ void RegisterTableAndOde() {
       .Register();
 }
 
+void RegisterGetInfo() {
+  Builder(kGetInfoDialog, "Get Info", 440, 260)
+      .Button(win::IDOK, "OK", {328, 216, 428, 244}, true)
+      .Button(kMoreInfoButton, "More Info", {12, 216, 112, 244})
+      .View(kGetInfoView, kView, {12, 10, 428, 80})
+      .Text(kInfoKindText, "This is a: %s", {12, 90, 428, 110})
+      .Text(kInfoClassText, "Class: %s", {12, 114, 428, 134})
+      .Text(kInfoSubexpressionsText, "It contains %d subexpression(s).", {12, 138, 428, 158})
+      .Text(kInfoPropositionsText, "It contains %d proposition(s).", {12, 162, 428, 182})
+      .Register();
+}
+
 // The Declare Name variants: the explanation and the name, a row per predefined meaning, the row
 // of the user-defined class, and Cancel.
 void RegisterDeclareName(int templateId) {
@@ -216,6 +228,7 @@ void RegisterEngineDialogTemplates() {
   RegisterNaming();
   RegisterTaylor();
   RegisterTableAndOde();
+  RegisterGetInfo();
   for (int id : {kDeclareNameDialog, kDeclareNameOneMeaningDialog, kDeclareNameTwoMeaningsDialog,
                  kDeclareNameThreeMeaningsDialog})
     RegisterDeclareName(id);

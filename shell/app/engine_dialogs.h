@@ -56,6 +56,13 @@ constexpr int kOdeRangeEdits[4] = {4972, 4974, 4976, 4979};
 constexpr int kInitialValueDialog = 4117;
 constexpr int kInitialValueView = 5223;
 constexpr int kInitialValueEdit = 5225;
+constexpr int kGetInfoDialog = 4122;
+constexpr int kMoreInfoButton = 6502;
+constexpr int kGetInfoView = 6503;
+constexpr int kInfoKindText = 6504;
+constexpr int kInfoClassText = 6505;
+constexpr int kInfoSubexpressionsText = 6506;
+constexpr int kInfoPropositionsText = 6507;
 // Where the range edits' texts go in a request, in the order of the edits.
 enum RangeEdit { kRangeFrom, kRangeTo, kRangePoints, kRangeSeparation };
 

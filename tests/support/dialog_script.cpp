@@ -30,6 +30,8 @@ void PressKey(int id, Qt::Key key) {
   QTest::keyClick(Client(DialogItem(id)), key);
 }
 
+void PressDialogKey(Qt::Key key) { QTest::keyClick(Client(CurrentDialog()), key); }
+
 bool ItemEnabled(int id) { return win::IsWindowEnabled(DialogItem(id)) != 0; }
 
 bool ShowsSomething(int id) {

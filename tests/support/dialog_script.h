@@ -21,6 +21,8 @@ void ClickItem(int id, QPoint at = QPoint(6, 6));
 void TypeOver(int id, const char* text);
 // Presses a key on the item (after clicking it to give it the focus).
 void PressKey(int id, Qt::Key key);
+// Presses a key in the dialog itself, as on its surface.
+void PressDialogKey(Qt::Key key);
 bool ItemEnabled(int id);
 // Whether the item's picture on screen has anything but white in it.
 bool ShowsSomething(int id);
