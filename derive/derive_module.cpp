@@ -18,6 +18,7 @@
 #include "derive/step_history.h"
 #include "derive/substitute.h"
 #include "derive/working_statements.h"
+#include "numeric/builtin_table.h"
 #include "numeric/knowledge.h"
 
 namespace zv {
@@ -54,6 +55,9 @@ class DeriveServices final : public EngineServices {
   void ApplyKey(int code) override { zv::ApplyKey(code); }
   void FinishApply() override { zv::FinishApply(); }
   bool ApplyInProgress() override { return gApplying; }
+  void PredefinedMeanings(const char* text, int meanings[kMaxPredefinedMeanings]) override {
+    BuiltinIdsNamed(text, meanings, kMaxPredefinedMeanings);
+  }
 };
 
 DeriveServices gServices;

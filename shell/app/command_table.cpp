@@ -15,6 +15,7 @@
 #include "derive/working_statements.h"
 #include "numeric/fourier.h"
 #include "shell/app/application.h"
+#include "shell/app/get_info.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/shell_commands.h"
 #include "shell/ui/app_text.h"
@@ -112,7 +113,7 @@ constexpr CommandEntry kCommands[] = {
     NotBuilt(kCmdKeystrokeReservedB, "kCmdKeystrokeReservedB"),
     Router(kCmdCaseTheory, "kCmdCaseTheory"),
     Engine(kCmdStopWorkingStmt, "kCmdStopWorkingStmt", [](int) { DeclarationsOnOffCommand(false); }),
-    NotBuilt(kCmdGetInfo, "kCmdGetInfo"),
+    Shell(kCmdGetInfo, "GetInfoCommand", [](int) { GetInfoCommand(); }),
     Router(kCmdExpose, "kCmdExpose"),
     Router(kCmdCollapse, "kCmdCollapse"),
     Engine(kCmdMakeWorkingStmt, "kCmdMakeWorkingStmt", [](int) { DeclarationsOnOffCommand(true); }),

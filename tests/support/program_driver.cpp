@@ -14,7 +14,10 @@
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "shell/app/application.h"
+#include "shell/app/menu_commands.h"
+#include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
+#include "shell/app/shell_host.h"
 #include "shell/ui/main_menu.h"
 #include "shell/ui/menu_drawing.h"
 #include "shell/ui/popup_tracking.h"
@@ -37,6 +40,13 @@ QPoint ItemMiddle(const Menu& menu, int position) {
   const PopupMenuLayout layout = LayoutPopupMenu(menu);
   return QPoint(20, layout.tops[static_cast<size_t>(position)] + kMenuItemHeight / 2);
 }
+
+// The program's tests type names without declaring them: each is declared as what its place
+// proposes, as a user-defined name, unless a test answers the Declare Name dialog itself.
+const bool kDeclareAsProposed = [] {
+  TheShellHost().declareNameScript = [](int, const char*, int&) { return 2; };
+  return true;
+}();
 
 }  // namespace
 
@@ -111,6 +121,14 @@ void ChooseMenu(int menuPosition, int id) {
   Pump();
 }
 
+
+void SelectStatement() {
+  for (int k = 0; k < 8; ++k) {
+    const SelEntry& entry = gCurDoc->selection.entries[0];
+    if (entry.obj && ParentOf(entry.obj) == gCurDoc->root) return;
+    DoMenuCommand(kMenuSelectOut);
+  }
+}
 
 std::vector<std::string> StatementTexts() {
   std::vector<std::string> texts;

@@ -18,6 +18,8 @@ void TypeText(const char* text);
 // item with command `id`; an item of a submenu is reached by resting the mouse on the submenu's
 // item first.
 void ChooseMenu(int menuPosition, int id);
+// Widens the selection from the caret with Select Out until it is the whole statement.
+void SelectStatement();
 // The expressions of the front notebook's assumptions and conclusions as linear text, without
 // the marks of declared names.
 std::vector<std::string> StatementTexts();

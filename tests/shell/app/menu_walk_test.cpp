@@ -95,13 +95,15 @@ class MenuWalk : public ::testing::Test {
     ASSERT_TRUE(StartApplication({"/NoSplash"}));
     TheShellHost().beeps = 0;
     // Any dialog a command opens is cancelled once it shows, as its Cancel button (or Escape)
-    // does.
+    // does; one that only informs, and stays up after Cancel, is closed with OK.
     canceller_ = std::make_unique<QTimer>();
     QObject::connect(canceller_.get(), &QTimer::timeout, [this] {
       win::HWND dialog = CurrentDialog();
       if (dialog == nullptr || !win::IsWindowVisible(dialog)) return;
-      ++dialogs_;
-      win::PostMessage(dialog, win::WM_COMMAND, IDCANCEL, 0);
+      const bool cancelled = dialog == cancelled_;
+      if (!cancelled) ++dialogs_;
+      cancelled_ = dialog;
+      win::PostMessage(dialog, win::WM_COMMAND, cancelled ? IDOK : IDCANCEL, 0);
     });
     canceller_->setInterval(5);
     canceller_->start();
@@ -134,6 +136,7 @@ class MenuWalk : public ::testing::Test {
   std::unique_ptr<QTimer> canceller_;
   std::vector<std::string> messages_;
   int dialogs_ = 0;
+  win::HWND cancelled_ = nullptr;
   int fileDialogs_ = 0;
 };
 
