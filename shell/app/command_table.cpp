@@ -17,6 +17,7 @@
 #include "shell/app/application.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/shell_commands.h"
+#include "shell/print/printing.h"
 #include "shell/ui/app_text.h"
 #include "view/edit/command_codes.h"
 #include "view/edit/router.h"
@@ -126,7 +127,7 @@ constexpr CommandEntry kCommands[] = {
     Shell(kCmdOpenNotebook, "kCmdOpenNotebook", OpenNotebookCommand, kAlways),
     Shell(kCmdCloseNotebook, "kCmdCloseNotebook", CloseNotebookCommand),
     Shell(kCmdSaveNotebook, "kCmdSaveNotebook", SaveNotebookCommand),
-    NotBuilt(kCmdPrintNotebook, "kCmdPrintNotebook"),
+    Shell(kCmdPrintNotebook, "kCmdPrintNotebook", PrintNotebookCommand),
     Router(kCmdExit, "kCmdExit", kAlways),
     NotBuilt(kCmdStarterLibrary, "kCmdStarterLibrary"),
     Shell(kCmdRevert, "kCmdRevert", RevertCommand),
