@@ -6,6 +6,7 @@
 
 #include <QProcess>
 #include <QRegularExpression>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -128,6 +129,10 @@ TEST_F(Printing, ANotebookPrintsToPdfWithItsFormulasInOrder) {
   EXPECT_LT(b, c);
   EXPECT_NE(text.find("page1a"), std::string::npos) << text;  // the header
   EXPECT_TRUE(alerts_.empty());
+  // ZV_SCREENSHOT_DIR=docs: the first page as a picture (docs/printed_page.png).
+  if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
+    Tool("pdftoppm", {"-png", "-singlefile", "-r", "50", "-f", "1", "-l", "1", QString::fromStdString(path),
+                      QString::fromLocal8Bit(docs) + "/printed_page"});
 }
 
 TEST_F(Printing, APageBreakStartsANewPageAndLongNotebooksRunOn) {
