@@ -23,6 +23,7 @@
 #include "core/statement_record.h"
 #include "core/table_record.h"
 #include "core/table_text.h"
+#include "core/undo_journal.h"
 
 namespace zv {
 namespace {
@@ -328,6 +329,7 @@ void InsertReadProp(ObjHandle prop, const SelEntry& entry) {
   }
   Hdr(prop).outlineLevel = static_cast<uint8_t>(level);
   InsertChild(container, index, prop);
+  if (Reader().journalInserts) UndoSavePropIns(prop);
   if (gCurDoc) gCurDoc->modified = 1;
 }
 

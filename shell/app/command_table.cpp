@@ -18,6 +18,7 @@
 #include "shell/app/get_info.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/shell_commands.h"
+#include "shell/print/printing.h"
 #include "shell/ui/app_text.h"
 #include "view/edit/command_codes.h"
 #include "view/edit/router.h"
@@ -70,9 +71,9 @@ constexpr CommandEntry kCommands[] = {
     Router(kCmdUndo, "kCmdUndo"),
     Shell(kCmdCut, "kCmdCut", CutCommand),
     Shell(kCmdCopy, "kCmdCopy", CopyCommand),
-    NotBuilt(kCmdPaste, "kCmdPaste"),
+    Shell(kCmdPaste, "kCmdPaste", PasteCommand),
     Router(kCmdClear, "kCmdClear"),
-    NotBuilt(kCmdCopyAsPicture, "kCmdCopyAsPicture"),
+    Shell(kCmdCopyAsPicture, "kCmdCopyAsPicture", CopyAsPictureCommand),
     NotBuilt(kCmdCopyAsExprcode, "kCmdCopyAsExprcode"),
     Router(kCmdShowRulers, "kCmdShowRulers"),
     Router(kCmdAutoSimplify, "kCmdAutoSimplify"),
@@ -127,7 +128,7 @@ constexpr CommandEntry kCommands[] = {
     Shell(kCmdOpenNotebook, "kCmdOpenNotebook", OpenNotebookCommand, kAlways),
     Shell(kCmdCloseNotebook, "kCmdCloseNotebook", CloseNotebookCommand),
     Shell(kCmdSaveNotebook, "kCmdSaveNotebook", SaveNotebookCommand),
-    NotBuilt(kCmdPrintNotebook, "kCmdPrintNotebook"),
+    Shell(kCmdPrintNotebook, "kCmdPrintNotebook", PrintNotebookCommand),
     Router(kCmdExit, "kCmdExit", kAlways),
     NotBuilt(kCmdStarterLibrary, "kCmdStarterLibrary"),
     Shell(kCmdRevert, "kCmdRevert", RevertCommand),
