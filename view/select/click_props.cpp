@@ -74,11 +74,11 @@ bool ClickPopups(PopupChoice* const* popups, int count, ZonePoint a, int& change
   return false;
 }
 
+}  // namespace
+
 bool IsConclusionToRecompute(ObjHandle c) {
   return TypeOf(c) == 'C' && (HasStatementFlag(c, kStatementDirty) || StatementError(c) == kErrSavedWithError);
 }
-
-}  // namespace
 
 void ClickStatement(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   const Zone b = Layout().drawBox;
@@ -309,6 +309,18 @@ bool ClickPopupChoice(PopupChoice& popup, ZonePoint point, bool& changed, int on
     // The menu's loop lays out and draws on its own; the click goes on with its own context.
     LayoutContextScope keep;
     result = gPopupTracker(popup, point, b.left, b.top, onlyItem);
+  }
+  changed = result == 2;
+  return true;
+}
+
+bool TrackContextMenu(PopupChoice& popup, ZonePoint point, bool& changed) {
+  changed = false;
+  if (!gPopupTracker) return false;
+  int result = 0;
+  {
+    LayoutContextScope keep;
+    result = gPopupTracker(popup, point, 0, 0, 0);
   }
   changed = result == 2;
   return true;
