@@ -83,6 +83,9 @@ bool ClickPopupChoice(PopupChoice& popup, ZonePoint point, bool& changed, int on
 // A context menu built on the spot, its zone in view coordinates: false when no tracker is
 // installed; else true, with `changed` set when an item other than the current one was chosen.
 bool TrackContextMenu(PopupChoice& popup, ZonePoint point, bool& changed);
+// The two points with their x clamped into the extent of a statement's expression (drawBox
+// holding the statement's box): a click beside the expression in its row is taken at its edge.
+void ClampIntoExpression(ObjHandle expr, ZonePoint& anchor, ZonePoint& point);
 // A conclusion that needs recomputing or was saved with an error: a click on it asks for it.
 bool IsConclusionToRecompute(ObjHandle conclusion);
 

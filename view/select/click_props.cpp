@@ -96,14 +96,20 @@ void ClickStatement(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   if (expr && ClickObj(expr, a, p, out)) return;
   if (expr && outsideIcon) {
     // A click beside the expression in its row is taken as a click at its nearest edge.
-    const int32_t left = b.left + Hdr(expr).box.left + c.doubleLine;
-    const int32_t right = b.left + Hdr(expr).box.right - c.lineWidth;
     ZonePoint ca = a, cp = p;
-    ca.x = std::clamp(ca.x, left, std::max(left, right));
-    cp.x = std::clamp(cp.x, left, std::max(left, right));
+    ClampIntoExpression(expr, ca, cp);
     if (ClickObj(expr, ca, cp, out)) return;
   }
   ClickPropIcon(obj, a, p, out, false);
+}
+
+void ClampIntoExpression(ObjHandle expr, ZonePoint& a, ZonePoint& p) {
+  const Zone& b = Layout().drawBox;
+  const LayoutContext& c = Layout();
+  const int32_t left = b.left + Hdr(expr).box.left + c.doubleLine;
+  const int32_t right = std::max(left, b.left + Hdr(expr).box.right - c.lineWidth);
+  a.x = std::clamp(a.x, left, right);
+  p.x = std::clamp(p.x, left, right);
 }
 
 void ClickPageBreak(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) { ClickPropIcon(obj, a, p, out, false); }

@@ -93,12 +93,19 @@ bool DropEquationsAt(ZonePoint point, bool commit, Zone* target) {
   const ObjHandle expr = ChildAt(prop, 0);
   for (const DropEquation& equation : table.equations)
     if (equation.equation == expr) return false;
-  table.direction = 0;
-  ObjHandle found = MatchAlong(expr, point);
-  if (!found) found = WholeTarget(expr, point);
+  // Left sides along the point, then right sides (substituting back), then a whole statement.
+  ObjHandle found = kNoObj;
+  for (int direction = 0; direction < 2 && !found; ++direction) {
+    table.direction = direction;
+    found = MatchAlong(expr, point);
+  }
+  if (!found) {
+    table.direction = 0;
+    found = WholeTarget(expr, point);
+  }
   if (!found) return false;
   if (commit)
-    SubstituteByDrop(found);
+    SubstituteByDrop(found, table.direction);
   else if (target != nullptr)
     *target = AbsBoxOf(found);
   return true;

@@ -11,7 +11,8 @@
 namespace zv {
 
 // Selected equations (and nothing else) onto the part of a statement under the point that one
-// of them matches by its left side, or onto a whole statement holding a match.
+// of them matches by its left side (or else by its right side: substituting back), or onto a
+// whole statement holding a match.
 bool DropEquationsAt(ZonePoint point, bool commit, Zone* target);
 // A selected part of a statement onto an empty slot of another statement: the slot's statement
 // is copied with the part taken into the slot.

@@ -2,7 +2,6 @@
 // it opens.
 #include "view/select/right_click.h"
 
-#include <algorithm>
 #include <cassert>
 
 #include "core/brackets.h"
@@ -67,11 +66,8 @@ void RClickStatement(ObjHandle obj, ZonePoint a, ZonePoint p, ContextChoice& out
   const ObjHandle expr = ChildCount(obj) > 0 ? ChildAt(obj, 0) : kNoObj;
   if (expr && RClickObj(expr, a, p, out)) return;
   if (expr && outsideIcon) {
-    const int32_t left = b.left + Hdr(expr).box.left + c.doubleLine;
-    const int32_t right = std::max(left, b.left + Hdr(expr).box.right - c.lineWidth);
     ZonePoint ca = a, cp = p;
-    ca.x = std::clamp(ca.x, left, right);
-    cp.x = std::clamp(cp.x, left, right);
+    ClampIntoExpression(expr, ca, cp);
     if (RClickObj(expr, ca, cp, out)) return;
   }
   StatementMenu(p, out);

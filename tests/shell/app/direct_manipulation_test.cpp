@@ -32,6 +32,7 @@
 #include "shell/ui/app_text.h"
 #include "shell/ui/popup_menus.h"
 #include "shell/ui/popup_tracking.h"
+#include "tests/support/notebook_window_fixture.h"
 #include "tests/support/program_driver.h"
 #include "view/layout/layout.h"
 #include "view/layout/relayout.h"
@@ -41,89 +42,12 @@
 namespace zv::test {
 namespace {
 
-class DirectManipulation : public ::testing::Test {
+class DirectManipulation : public NotebookWindowTest {
  protected:
-  void SetUp() override {
-    TheShellHost().messageBoxScript = [](const char* text, unsigned) {
-      ADD_FAILURE() << "message box: " << text;
-      return static_cast<int>(IDCANCEL);
-    };
-    ASSERT_TRUE(StartApplication({"/NoSplash"}));
-    Pump();
-  }
-  void TearDown() override {
-    script_.stop();
-    TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-    CloseAllNotebooks(false);
-    ShutdownApplication();
-    TheShellHost().messageBoxScript = nullptr;
-  }
-
-  static NotebookWidget* Front() { return FrontNotebookWidget(); }
-  static QWidget* Client() { return Front()->pane()->window()->widget->client(); }
-
-  // Assumptions of the expressions at the end of the notebook, laid out in the window.
-  static std::vector<ObjHandle> Rows(std::initializer_list<const char*> rows) {
-    std::vector<ObjHandle> made;
-    for (const char* text : rows) {
-      ObjHandle prop = NewAssumption(Parse(text));
-      AppendProp(prop, gCurDoc->root);
-      made.push_back(prop);
-    }
-    ClearLayoutFlags(gCurDoc->root);
-    Front()->layOut();
-    win::UpdateWindow(Front()->pane()->window());
-    return made;
-  }
-  static Zone Abs(ObjHandle obj) {
-    GetAbsBox(obj);
-    return Layout().drawBox;
-  }
-  static QPoint ClientPoint(ZonePoint point) {
-    return QPoint(point.x + Front()->originX, point.y + Front()->originY);
-  }
-  // The middle of an object, or the point dx from its left edge.
-  static QPoint At(ObjHandle obj, int dx = -1) {
-    const Zone z = Abs(obj);
-    return ClientPoint({dx < 0 ? (z.left + z.right) / 2 : z.left + dx, (z.top + z.bottom) / 2});
-  }
-
-  // Runs body while the steps run one per pass of Qt's event processing, each once the window's
-  // drag loop holds the capture.
-  void Scripted(std::vector<std::function<void()>> steps, const std::function<void()>& body) {
-    steps_ = std::move(steps);
-    next_ = 0;
-    QObject::disconnect(&script_, nullptr, nullptr, nullptr);
-    QObject::connect(&script_, &QTimer::timeout, [this] {
-      if (next_ < steps_.size() && win::GetCapture() != nullptr) steps_[next_++]();
-    });
-    script_.setInterval(0);
-    script_.start();
-    body();
-    script_.stop();
-  }
-  // Presses at from, moves through the points and releases at the last, with `modifiers` held.
-  void Drag(QPoint from, std::vector<QPoint> through, Qt::KeyboardModifiers modifiers = {}) {
-    QTest::mousePress(Client(), Qt::LeftButton, modifiers, from);
-    std::vector<std::function<void()>> steps;
-    for (const QPoint& point : through)
-      steps.push_back([point, modifiers] { QTest::mouseMove(Client(), point); });
-    const QPoint last = through.back();
-    steps.push_back(
-        [last, modifiers] { QTest::mouseRelease(Client(), Qt::LeftButton, modifiers, last); });
-    Scripted(std::move(steps), Pump);
-  }
   // Picks the selection up with Control held at from and drops it at `to`.
   void DragSelectionTo(QPoint from, QPoint to, std::function<void()> meanwhile = nullptr) {
-    QTest::mousePress(Client(), Qt::LeftButton, Qt::ControlModifier, from);
-    std::vector<std::function<void()>> steps;
     const QPoint middle((from.x() + to.x()) / 2, (from.y() + to.y()) / 2);
-    steps.push_back([middle] { QTest::mouseMove(Client(), middle); });
-    steps.push_back([to] { QTest::mouseMove(Client(), to); });
-    if (meanwhile) steps.push_back(meanwhile);
-    steps.push_back(
-        [to] { QTest::mouseRelease(Client(), Qt::LeftButton, Qt::ControlModifier, to); });
-    Scripted(std::move(steps), Pump);
+    Drag(from, {middle, to}, std::move(meanwhile), Qt::ControlModifier);
   }
   // Lets the program run (its idle passes too) until done() or two seconds have passed.
   static void WaitFor(const std::function<bool()>& done) {
@@ -157,10 +81,6 @@ class DirectManipulation : public ::testing::Test {
     QTest::mouseClick(Client(), Qt::RightButton, {}, point);
     Pump();
   }
-
-  QTimer script_;
-  std::vector<std::function<void()>> steps_;
-  size_t next_ = 0;
 };
 
 constexpr int kSimplifyItem = MenuItemId(kContextMenuEditing, 42);
@@ -235,6 +155,19 @@ TEST_F(DirectManipulation, DroppingAnEquationOnANameSubstitutesAndRecomputes) {
   WaitFor([] { return StatementTexts()[3] != "y^2+y=2*x+y^2"; });
   EXPECT_EQ(StatementTexts()[1], "y=3*x");
   EXPECT_EQ(StatementTexts()[3], "y^2+y=3*x+y^2");
+}
+
+TEST_F(DirectManipulation, AnEquationDroppedOnItsRightSideElsewhereSubstitutesBack) {
+  const std::vector<ObjHandle> rows = Rows({"'x=2", "'z=2+'y"});
+  const ObjHandle two = ChildAt(ChildAt(ChildAt(rows[1], 0), 1), 0);
+  Select(ChildAt(rows[0], 0));
+  DragSelectionTo(At(ChildAt(ChildAt(rows[0], 0), 0)), At(two));
+  ASSERT_EQ(StatementTexts().size(), 4u);
+  EXPECT_EQ(StatementTexts()[3], "z=x+y");
+  // Its own statement takes no drop of it.
+  Select(ChildAt(rows[0], 0));
+  DragSelectionTo(At(ChildAt(ChildAt(rows[0], 0), 0)), At(ChildAt(ChildAt(rows[0], 0), 1)));
+  EXPECT_EQ(StatementTexts().size(), 4u);
 }
 
 TEST_F(DirectManipulation, PointingAPartIntoAnEmptySlotTakesIt) {
