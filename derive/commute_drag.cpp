@@ -23,7 +23,7 @@ namespace {
 bool IsTermList(ObjHandle obj) {
   if (!obj) return false;
   const ObjType type = TypeOf(obj);
-  return type == '+' || type == '*' || type == '.';
+  return type == '+' || type == '*' || type == 'd';
 }
 
 // A run over every character of a leaf selects the leaf as a term.

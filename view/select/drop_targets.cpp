@@ -76,7 +76,7 @@ ObjHandle StatementAt(ObjHandle container, ZonePoint point) {
   for (int i = FirstProp(container); i < ChildCount(container); ++i) {
     const ObjHandle prop = ChildAt(container, i);
     if (!Shown(prop) || !PtInZone(AbsBoxOf(prop), point)) continue;
-    if (TypeOf(prop) == 'A' || TypeOf(prop) == 'C') return prop;
+    if (IsStatement(prop)) return prop;
     if (IsContainer(prop))
       if (ObjHandle inner = StatementAt(prop, point)) return inner;
   }

@@ -3,7 +3,6 @@
 #include "base/errors.h"
 #include "ports/widget.h"
 #include "view/select/drop_targets.h"
-#include "view/select/highlight.h"
 #include "view/select/row_drops.h"
 
 namespace zv {
