@@ -192,6 +192,7 @@ int FindDropEquation(ObjHandle obj) {
 }
 
 bool MatchIntegralVar(ObjHandle integral) {
+  if (TypeOf(integral) != 'j') return false;
   ObjHandle x = IntegrationVariable(integral);
   if (!x) return false;
   for (const DropEquation& e : gTable.equations) {
@@ -337,7 +338,7 @@ void SubstituteCommand() {
   if (failure != 0) Fail(failure);
 }
 
-void SubstituteByDrop(ObjHandle target) {
+void SubstituteByDrop(ObjHandle target, int direction) {
   if (gCurDoc == nullptr || gTable.equations.empty()) return;
   target = WithoutParens(target);
   Engine().FinishApply();
@@ -356,7 +357,7 @@ void SubstituteByDrop(ObjHandle target) {
   View().SetSelHilite(true);
   MarkNotebookChanged();
   UndoResetAndSave(copy);
-  gTable.direction = 0;
+  gTable.direction = direction;
   RememberSelPath(copy, part, kRangeWhole);
   int failure = RunGuarded([&] {
     ObjHandle now = SubstituteAtPath(part, kRangeWhole);

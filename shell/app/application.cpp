@@ -26,6 +26,7 @@
 #include "platform/win/mdi.h"
 #include "ports/display.h"
 #include "shell/app/command_line.h"
+#include "shell/app/context_menus.h"
 #include "shell/app/desktop_registration.h"
 #include "shell/app/menu_commands.h"
 #include "shell/app/notebook_window.h"
@@ -42,6 +43,7 @@
 #include "view/edit/command_codes.h"
 #include "view/edit/router.h"
 #include "view/select/click.h"
+#include "view/select/right_click.h"
 
 namespace zv {
 namespace {
@@ -248,6 +250,8 @@ int TrackNotebookPopup(PopupChoice& choice, ZonePoint point, int dx, int dy, int
   oWidget* port = ClickPort();
   if (port == nullptr) return 0;
   OnlyMenuItem only(onlyItem != 0 ? GetPopupMenu(choice.menu) : nullptr, onlyItem);
+  if (choice.menu == kContextMenuEditing || choice.menu == kContextMenuComment)
+    if (Menu* menu = GetPopupMenu(choice.menu)) EnableContextMenuItems(*menu);
   return TrackPopupChoice(choice, point, *port, dx, dy);
 }
 
@@ -263,9 +267,9 @@ class FlagScope {
   bool& flag_;
 };
 
-// A left button press or double click in a notebook window: the pane's click runs with the
-// point in its coordinates, its hover tracking on, a failure shown as an alert. A press that
-// comes while a click is still running (inside its drag) is dropped.
+// A button press or double click in a notebook window: the pane's click (the right button: its
+// right click) runs with the point in its coordinates, its hover tracking on, a failure shown as
+// an alert. A press that comes while a click is still running (inside its drag) is dropped.
 void NotebookMouseDown(win::HWND window, PaneWidget& pane, win::UINT message, win::LPARAM lParam) {
   static bool busy = false;
   if (busy) return;
@@ -279,7 +283,9 @@ void NotebookMouseDown(win::HWND window, PaneWidget& pane, win::UINT message, wi
   if (hover != nullptr) HoverTrackingOn(hover, true);
   const ZonePoint point = pane.fromClient({win::GET_X_LPARAM(lParam), win::GET_Y_LPARAM(lParam)});
   DoubleClick() = message == win::WM_LBUTTONDBLCLK;
-  const int failure = RunGuarded([&] { pane.click(point); });  // the pane may be gone afterwards
+  const bool right = message == win::WM_RBUTTONDOWN;
+  // The pane may be gone afterwards.
+  const int failure = RunGuarded([&] { right ? pane.rightClick(point) : pane.click(point); });
   DoubleClick() = false;
   if (failure != 0) {
     ClearFailing();
@@ -320,6 +326,7 @@ win::LRESULT NotebookWndProc(win::HWND window, win::UINT message, win::WPARAM wP
       return 0;
     case win::WM_LBUTTONDOWN:
     case win::WM_LBUTTONDBLCLK:
+    case win::WM_RBUTTONDOWN:
       NotebookMouseDown(window, *pane, message, lParam);
       return 0;
     case win::WM_LBUTTONUP:

@@ -29,6 +29,9 @@ class NotebookWidget : public PanoramaWidget, public KeyFocus {
   // A click selects (and a drag a range) with the view's Click operation; the notebook is laid
   // out again afterwards, unless the window was closed meanwhile.
   void click(ZonePoint point) override;
+  // A right click opens the context menu of what is under the pointer; the chosen item's command
+  // acts on the selection, and the notebook is laid out again.
+  void rightClick(ZonePoint point) override;
   // The view's hover help, with the Control key as of the last message.
   void hoverAt(ZonePoint point, int& cursorKind, int& helpId, Zone& zone) override;
   // Closing asks about unsaved changes; Cancel keeps the window.

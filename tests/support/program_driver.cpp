@@ -1,6 +1,7 @@
 #include "tests/support/program_driver.h"
 
 #include <QCoreApplication>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -121,6 +122,41 @@ void ChooseMenu(int menuPosition, int id) {
   Pump();
 }
 
+void ChooseWhenPopupOpens(const Menu& menu, int id, std::function<void()> seen) {
+  static std::function<void()> whenOpen;
+  whenOpen = [&menu, id, seen] {
+    win::HWND popup = PopupMenuWindow();
+    if (popup == nullptr) {
+      QTimer::singleShot(5, whenOpen);
+      return;
+    }
+    if (seen) {
+      win::UpdateWindow(popup);
+      seen();
+    }
+    if (id == 0) {
+      QTest::keyClick(Client(popup), Qt::Key_Escape);
+      return;
+    }
+    const int position = PositionOf(menu, id);
+    ASSERT_GE(position, 0) << id;
+    const QPoint item = ItemMiddle(menu, position);
+    test::MovePointer(Client(popup), item);
+    QTest::mouseClick(Client(popup), Qt::LeftButton, {}, item);
+  };
+  QTimer::singleShot(0, whenOpen);
+}
+
+QPixmap FrameWithPopup() {
+  QWidget* frame = MainFrame()->widget;
+  QPixmap picture = frame->grab();
+  if (win::HWND popup = PopupMenuWindow()) {
+    QPainter painter(&picture);
+    const QPoint at = popup->widget->mapToGlobal(QPoint(0, 0)) - frame->mapToGlobal(QPoint(0, 0));
+    painter.drawPixmap(at, popup->widget->grab());
+  }
+  return picture;
+}
 
 void SelectStatement() {
   for (int k = 0; k < 8; ++k) {

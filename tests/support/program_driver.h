@@ -2,11 +2,17 @@
 // front notebook window, items chosen from the menu bar with the mouse.
 #pragma once
 
+#include <QPixmap>
 #include <QPoint>
+#include <functional>
 #include <string>
 #include <vector>
 
 class QWidget;
+
+namespace zv {
+class Menu;
+}
 
 namespace zv::test {
 
@@ -20,6 +26,12 @@ void TypeText(const char* text);
 void ChooseMenu(int menuPosition, int id);
 // Widens the selection from the caret with Select Out until it is the whole statement.
 void SelectStatement();
+// Arms a script that, once the next pop-up menu is open, moves onto and clicks its item with
+// command `id` (or, with id 0, presses Escape); `menu` is the menu that opens. `seen`, when
+// given, runs first, with the menu open and drawn.
+void ChooseWhenPopupOpens(const zv::Menu& menu, int id, std::function<void()> seen = nullptr);
+// The main window with the open pop-up menu drawn over it where it stands on the screen.
+QPixmap FrameWithPopup();
 // The expressions of the front notebook's assumptions and conclusions as linear text, without
 // the marks of declared names.
 std::vector<std::string> StatementTexts();
