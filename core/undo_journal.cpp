@@ -228,7 +228,6 @@ bool UndoPerform() {
   if (gJournal.count == kUndoCapacity || gJournal.missed) AlertById(kErrUndoIncomplete);
   View().InvalAllPanes(doc);
   if (gJournal.count == 0) return gJournal.redo;
-  View().SetSelHilite(false);
   ClearSelection();
   if (gJournal.redo) {
     for (size_t i = 0; i < gJournal.count; ++i) Perform(gJournal.entries[i], doc->root);
@@ -236,7 +235,6 @@ bool UndoPerform() {
     for (size_t i = gJournal.count; i > 0; --i) Perform(gJournal.entries[i - 1], doc->root);
   }
   Engine().ReEncodeAll(doc->root);
-  View().SetSelHilite(true);
   gJournal.redo = !gJournal.redo;
   return gJournal.redo;
 }

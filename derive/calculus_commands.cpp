@@ -100,7 +100,6 @@ void IntegrateByPartsCommand() {
   if (gCurDoc == nullptr || selection == nullptr || SelectionCount(*selection) == 0) return;
   FindPartsIntegral(*selection);
   Engine().FinishApply();
-  View().SetSelHilite(false);
   Engine().ReEncodeIfDirty();
   Selection working;
   TakeSelection(working);
@@ -114,17 +113,15 @@ void IntegrateByPartsCommand() {
     RecordStep(kComputationIntegrateByParts, conclusion);
     Select_Nowin(result, kRangeWhole);
     View().ReLayoutObj(result);
-    View().RedrawObj(conclusion);
+    View().ReLayoutObj(conclusion);
     MarkNotebookChanged();
   });
   if (failure != 0) {
     ClearRemember();
     RetargetSelection(working.entries);
     SetSelection(working);
-    View().SetSelHilite(true);
     Fail(failure);
   }
-  View().SetSelHilite(true);
   View().ShowSelection();
 }
 

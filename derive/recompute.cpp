@@ -96,7 +96,6 @@ bool ReComputeChain(ObjHandle c, NotebookDoc& doc) {
     ReComputeConclusion(c);
     if (!doc.recomputeQueue.Remove(c)) AssertionFailure("couldn't remove conc");
   });
-  View().SetSelHilite(true);
   gAutoSimplifyOn = savedAutoSimplify;
   gAutoCasingOn = savedAutoCasing;
   SetEngineAutoSimplify(savedEngineAutoSimplify);
@@ -205,7 +204,6 @@ bool ReComputeConclusion(ObjHandle c) {
   // A replay never asks the user to name a built-in: such a step fails with a stored error.
   NoNamingQuestions noQuestions;
   if (CurrentRoot()) Engine().ReEncodeIfDirty();
-  View().SetSelHilite(false);
   Selection saved = SaveSelectionAround(c);
   ClearAlertObj();
   int failure = RunGuarded([&] {
@@ -228,8 +226,6 @@ bool ReComputeConclusion(ObjHandle c) {
   if (failure != 0) {
     ClearFailing();
     ClearAlertObj();
-  } else {
-    View().SetSelHilite(true);
   }
   return true;
 }

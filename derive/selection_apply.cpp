@@ -199,7 +199,7 @@ void ApplyToEntry(StepFunction step, SelEntry entry, int id) {
     if (matrix) Select_Nowin(placed, entry.range);
     else Select_Nowin(result, kRangeWhole);
     MarkNotebookChanged();
-    View().RedrawObj(OwningProp(placed));
+    View().ReLayoutObj(OwningProp(placed));
     return;
   }
   if (IsStatement(obj)) {
@@ -207,7 +207,7 @@ void ApplyToEntry(StepFunction step, SelEntry entry, int id) {
     ObjHandle result = ComputePart(step, id, obj, DupObj(ExpressionOf(obj)));
     SetChild(obj, 0, result);
     Select_Nowin(result, kRangeWhole);
-    View().RedrawObj(obj);
+    View().ReLayoutObj(obj);
     return;
   }
   Select_Nowin(obj, kRangeWhole);
@@ -265,7 +265,6 @@ void ApplyToSelection(StepFunction step, int id) {
   if (n == 1 && TypeOf(selection->entries[0].obj) == '?') Fail(kErrOnlyEmptySlot);
   // An Apply in progress is recorded so far and goes on in the result; a failure ends it.
   SuspendApply();
-  View().SetSelHilite(false);
   Engine().ReEncodeIfDirty();
   Selection working;
   TakeSelection(working);
@@ -277,12 +276,10 @@ void ApplyToSelection(StepFunction step, int id) {
   if (failure != 0) {
     gApplyResume = false;
     RemoveUnchangedCopies(working.entries);
-    View().SetSelHilite(true);
     Fail(failure);
   }
   RemoveUnchangedCopies(selection->entries);
   if (copied > 1) View().InvalAllPanes(gCurDoc);
-  View().SetSelHilite(true);
   View().ShowSelection();
   ResumeApplying();
 }

@@ -41,6 +41,7 @@
 #include "view/edit/command_codes.h"
 #include "view/edit/router.h"
 #include "view/select/click.h"
+#include "view/select/highlight.h"
 
 namespace zv {
 namespace {
@@ -508,7 +509,10 @@ bool PumpMessages() {
       app.exitCode = static_cast<int>(message.wParam);
       break;
     }
-    if (PreTranslateKey(message)) continue;
+    if (PreTranslateKey(message)) {
+      SyncSelectionHilites();
+      continue;
+    }
     win::TranslateMessage(&message);
     try {
       win::DispatchMessage(&message);
@@ -518,6 +522,8 @@ bool PumpMessages() {
       CloseAllNotebooks(true);
       RequestQuit(1);
     }
+    // What the message changed in selections and layouts shows at the next paint.
+    SyncSelectionHilites();
   }
   return !app.quit;
 }

@@ -19,6 +19,7 @@
 #include "view/edit/comment_editing.h"
 #include "view/edit/operators.h"
 #include "view/edit/router_state.h"
+#include "view/select/highlight.h"
 
 namespace zv::test {
 namespace {
@@ -151,7 +152,6 @@ void NestedShellCommand(int) {
 }
 
 TEST_F(TypingTest, HighlightIsShownAgainOnEveryWayOutAndANestedCommandLeavesItAlone) {
-  services_.hides = services_.shows = 0;
   Type("x");
   DoCommand(kCmdExit);  // the file step ends the command at once
   EXPECT_EQ(host_.windowCloses, 1);
@@ -160,8 +160,7 @@ TEST_F(TypingTest, HighlightIsShownAgainOnEveryWayOutAndANestedCommandLeavesItAl
   SetShellCommandHandler(nullptr);
   EXPECT_EQ(gDepthSeen, 1);
   EXPECT_EQ(Tree(), "A:xq");
-  EXPECT_EQ(services_.hides, 3);
-  EXPECT_EQ(services_.shows, 3);
+  EXPECT_EQ(HiliteOf(gCurView).hidden, 0);
   EXPECT_EQ(Router().commandDepth, 0);
 }
 
