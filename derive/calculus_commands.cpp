@@ -35,8 +35,9 @@ constexpr int32_t kStepWordsMark = -1;
 // contingency indexes of the point's and of the variable's declarations (-1: none). Older steps
 // hold the number of terms first and no reserved word.
 ObjHandle TaylorRecordingStep(ObjHandle e) {
-  OwnedObj result(TaylorApply(e));
-  const TaylorChoice choice = LastTaylorChoice();
+  const TaylorResult applied = TaylorApplyChoosing(e);
+  OwnedObj result(applied.series);
+  const TaylorChoice& choice = applied.choice;
   const int32_t words[] = {kStepWordsMark, choice.terms, 0, kStepWordsMark};
   RememberWords(words, 4);
   ObjHandle conclusion = ComputingProp();
