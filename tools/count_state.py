@@ -77,7 +77,7 @@ def strip(text):
 
 
 NOT_A_VARIABLE = re.compile(
-    r"^\s*(template\b|using\b|typedef\b|namespace\b|friend\b|static_assert\b|extern\b|"
+    r"^\s*(__extension__\s+typedef\b|template\b|using\b|typedef\b|namespace\b|friend\b|static_assert\b|extern\b|"
     r"class\b|struct\b|union\b|enum\b|return\b|public:|private:|protected:)")
 
 
