@@ -204,14 +204,9 @@ void eSequence::traverseSel(const EditRange& range, bool, bool recurse, const No
   Editor().lastInserted = range;
 }
 
-void eSequence::exitToEnd(const EditRange& range) {
-  if (parent == nullptr) {
-    const EditRange end = getEnclosingSel();
-    AddRangeRec(&end);
-    (void)range;
-    return;
-  }
-  const EditRange after = parent->getEnclosingSel();
+// The caret after the enclosing box; at the top of the text, the end of the text.
+void eSequence::exitToEnd(const EditRange&) {
+  const EditRange after = parent != nullptr ? parent->getEnclosingSel() : getEnclosingSel();
   AddRangeRec(&after);
 }
 

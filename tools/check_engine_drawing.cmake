@@ -1,11 +1,12 @@
 # Fails when engine code (base, core, numeric, algebra, inttable, derive) calls a drawing
 # function: the engine reports what changed and the view invalidates; only a window's paint
-# draws. A drawing function is one whose name starts with Draw, Redraw, Paint, Erase or Invert,
-# a port method named draw..., paint..., erase... or invert... and a capital (drawString, not a
-# container's erase), or UpdateWindow. Comments are not read. Run with -DROOT=<source folder>.
+# draws. A drawing function is one whose name starts with Draw, Redraw, Paint or Erase (not
+# Invert: the algebra inverts functions), a port method named draw..., paint..., erase... or
+# invert... and a capital (drawString, not a container's erase), or UpdateWindow. Comments are
+# not read. Run with -DROOT=<source folder>.
 set(engine base core numeric algebra inttable derive)
 cmake_policy(SET CMP0007 NEW)
-set(call "(^|[^A-Za-z0-9_])(Redraw|Draw|Paint|Erase|Invert|(redraw|draw|paint|erase|invert)[A-Z])[A-Za-z0-9_]*[ \t]*\\(")
+set(call "(^|[^A-Za-z0-9_])(Redraw|Draw|Paint|Erase|(redraw|draw|paint|erase|invert)[A-Z])[A-Za-z0-9_]*[ \t]*\\(")
 set(update "(^|[^A-Za-z0-9_])UpdateWindow[ \t]*\\(")
 set(violations "")
 foreach(folder ${engine})

@@ -94,6 +94,24 @@ TEST_F(EditorTest, AWordThatOutgrowsItsRoomIsReplacedAndCaretsFollow) {
   EXPECT_EQ(Only(), (EditRange{grown, 4, 4}));
 }
 
+TEST_F(EditorTest, RowsAreRebuiltWhenTheirChildCountChanges) {
+  Edit("ab cd");
+  Caret(Root(), 2);
+  eExpr* old = Root();
+  eSequence* same = static_cast<eSequence*>(old)->resize(1, 1, 0);
+  EXPECT_NE(same, old);
+  EXPECT_EQ(Root(), same);
+  EXPECT_EQ(Words(*same), "ab|_|cd");
+  EXPECT_EQ(Only(), (EditRange{same, 2, 2}));  // the caret followed
+
+  const int64_t nodes = LiveNodeCount();
+  eRow* empty = NewEmptyRow();
+  eSequence* filled = InsertIntoRow(empty, 0, 0, RowOf("x y"));
+  EXPECT_EQ(Words(*filled), "x|_|y");
+  EXPECT_EQ(LiveNodeCount(), nodes + 4);  // the inserted row and the empty one are gone
+  DestroyNode(filled);
+}
+
 TEST_F(EditorTest, CaretMoves) {
   Edit("abc de");
   struct Case {

@@ -60,6 +60,8 @@ TEST_F(LayoutTest, DeepAndLargeTreesLayOutWithoutRecursion) {
   EXPECT_GT(Root()->width(), 0);
   eExpr* copy = CopyEObject(*Root());
   EXPECT_EQ(DumpTree(*copy), DumpTree(*Root()));
+  EXPECT_EQ(CheckTree(*copy), "");
+  EXPECT_FALSE(copy->laidOut());
   DestroyNode(copy);
   BitmapPort& port = Port(Zone{0, 0, 64, 32, 0, 0});
   DrawEObjectInPort(*Root(), port, false, false, false, 0, 0);
@@ -112,6 +114,41 @@ TEST_F(LayoutTest, PressesInsideARowPickCaretsAndCharacters) {
   EditRange whole;
   ASSERT_TRUE(ClickChildIfInside(*Root(), ZonePoint{1, 2}, ZonePoint{1, 2}, whole));
   EXPECT_EQ(whole, (EditRange{At(0), 0, 1}));
+}
+
+TEST_F(LayoutTest, PressesInsideAWordPickCharacterBoundaries) {
+  Edit("abcdef");
+  LayOut();
+  const auto* word = static_cast<eWord*>(At(0));
+  const int32_t y = word->zone.axis;
+  for (int32_t i = 0; i <= word->length(); ++i) {
+    const int32_t x = word->xOfIndex(i);
+    EditRange hit;
+    ASSERT_TRUE(ClickChildIfInside(*Root(), ZonePoint{std::max(0, x - (i == word->length())), y},
+                                   ZonePoint{std::max(0, x - (i == word->length())), y}, hit));
+    EXPECT_EQ(hit.node, word);
+    EXPECT_EQ(hit.start, i) << i;
+  }
+  DoubleClickFlag() = true;
+  EditRange whole;
+  ASSERT_TRUE(ClickChildIfInside(*Root(), ZonePoint{2, y}, ZonePoint{2, y}, whole));
+  EXPECT_EQ(whole, (EditRange{At(0), 0, 6}));
+}
+
+TEST_F(LayoutTest, AbsoluteZoneAddsThePaneOriginAndEveryAncestor) {
+  eRow* outer = NewRow(2);
+  outer->setChild(0, RowOf("ab"));
+  outer->setChild(1, RowOf("cd ef"));
+  InitEditorState(state_, outer);
+  LayOut();
+  Layout().paneOrigin = ZonePoint{30, 40};
+  eExpr* word = outer->child(1)->child(2);
+  AbsoluteZoneOf(*word);
+  const Zone& z = Layout().current;
+  EXPECT_EQ(z.left, 30 + outer->zone.left + outer->child(1)->zone.left + word->zone.left);
+  EXPECT_EQ(z.top, 40 + outer->zone.top + outer->child(1)->zone.top + word->zone.top);
+  EXPECT_EQ(z.right, z.left + word->width());
+  Layout().paneOrigin = ZonePoint{};
 }
 
 TEST_F(LayoutTest, HighlightAreas) {
