@@ -11,11 +11,11 @@
 #include "base/errors.h"
 #include "core/declarations.h"
 #include "core/dup_dispose.h"
-#include "derive/engine_startup.h"
 #include "exprtext/expr_text.h"
 #include "numeric/builtin_ids.h"
 #include "numeric/knowledge.h"
 #include "tests/algebra/integral_battery.h"
+#include "shell/app/application.h"
 #include "tests/support/scripted_host.h"
 
 namespace zv {
@@ -42,7 +42,7 @@ constexpr NamedFunction kFunctions[] = {
 class Engine {
  public:
   Engine() {
-    StartEngine(false);
+    StartEngineModules(false);
     SetAutoSimplify(true);
     for (const NamedFunction& f : kFunctions) test::DeclareTestName(f.name, kKindFunction, f.id);
     DeclareKnowledge(test::DeclareTestName("x", kKindVariable), kClassVariable);
@@ -52,7 +52,7 @@ class Engine {
     FreeIntegralTables();
     ClearKnowledge();
     test::ResetTestNames();
-    StopEngine();
+    StopEngineModules();
   }
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;

@@ -26,6 +26,7 @@
 #include "platform/win/mdi.h"
 #include "ports/display.h"
 #include "shell/app/command_line.h"
+#include "shell/app/desktop_registration.h"
 #include "shell/app/menu_commands.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
@@ -418,12 +419,10 @@ void CreateMainFrame() {
   LayoutFrame(rect.right, rect.bottom);
 }
 
-bool StartEngineModules() {
-  if (!StartEngine(true)) return false;
-  InstallGraphMotionHook();
-  StartDeriveModule();
-  UndoReset();
-  return true;
+void UpdateRegistrationFor(const CommandLine& line) {
+  const AppPaths& paths = CurrentAppPaths();
+  UpdateDesktopRegistration(RegistrationRequestOf(line), paths.userDataHome,
+                            paths.programFolder + paths.programName);
 }
 
 bool OpenStartupFile(const std::string* path) {
@@ -443,8 +442,27 @@ bool OpenStartupFile(const std::string* path) {
 
 }  // namespace
 
+bool StartEngineModules(bool installCrashHandlers) {
+  if (!StartEngine(installCrashHandlers)) return false;
+  InstallGraphMotionHook();
+  StartDeriveModule();
+  UndoReset();
+  return true;
+}
+
+void StopEngineModules() {
+  StopDeriveModule();
+  UndoReset();
+  StopEngine();
+}
+
 bool HandToRunningInstance(const std::vector<std::string>& arguments) {
   const CommandLine line = ParseCommandLine(JoinArguments(arguments), [](const std::string& path) { return FileExists(path); });
+  // The registration switches take effect even when the files go to a copy already running.
+  if (line.setup || line.uninstall) {
+    InitAppPaths();
+    UpdateRegistrationFor(line);
+  }
   return !line.embedding && SendPathsToRunningInstance(line.files);
 }
 
@@ -455,7 +473,8 @@ bool StartApplication(const std::vector<std::string>& arguments) {
   SetHost(&TheShellHost());
   InitAppPaths();
   const CommandLine line = ParseCommandLine(JoinArguments(arguments), [](const std::string& path) { return FileExists(path); });
-  if (!StartEngineModules()) {
+  UpdateRegistrationFor(line);
+  if (!StartEngineModules(true)) {
     AlertById(kErrOutOfMemory);
     return false;
   }
@@ -565,9 +584,7 @@ void ShutdownApplication() {
   InstallViewServices(nullptr);
   InstallPaneServices(nullptr);
   StopListening();
-  StopDeriveModule();
-  UndoReset();
-  StopEngine();
+  StopEngineModules();
 }
 
 win::HWND MainFrame() { return App().frame; }

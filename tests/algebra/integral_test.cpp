@@ -148,39 +148,21 @@ TEST_F(IntegralTest, RationalIntegralsUnderExpand) {
 }
 
 // Linear and quadratic denominators (each sign of the discriminant), with and without a
-// polynomial part: the antiderivative between 2 and 3 against the numeric integrator.
-TEST_F(IntegralTest, RationalIntegralsAgreeWithTheNumericIntegrator) {
-  for (const char* quotient :
-       {"(x^2+1)/(x+1)", "(2*x+3)/(x^2+2*x+5)", "1/(x^2-1)", "x/(x^2-2*x+1)", "(x^3+x)/(x^2+4)"}) {
-    ObjHandle e = Parse(std::string("integral(") + quotient + "*d*x)");
-    std::string antiderivative;
-    ASSERT_EQ(RunGuarded([&] {
-                ObjHandle r = AutoSimplify(ExpandRationalIntegral(e));
-                antiderivative = Print(r);
-                DisposeObj(r);
-              }),
-              0)
-        << quotient;
-    ASSERT_EQ(antiderivative.find("integral"), std::string::npos)
-        << quotient << ": " << antiderivative;
-    std::string between = Simplify("at(" + antiderivative + ",x=2,x=3)");
-    double expected = ValueOf(std::string("integral(") + quotient + "*d*x,2,3)");
-    EXPECT_NEAR(ValueOf(between), expected, 1e-7 * (1 + std::fabs(expected)))
-        << quotient << ": " << antiderivative;
-  }
-}
-
-// Denominators with repeated, zero and complex roots: no term is dropped (∫1/(x^6-x^3) once gave
-// -1/(5x^5), ∫(3+2x^3)/(x^5-9x) -3/(4x^4)-2/x), and complex roots pair into real quadratics. An
+// polynomial part, and denominators with repeated, zero and complex roots: the antiderivative
+// between 2 and 3 against the numeric integrator. No term is dropped (∫1/(x^6-x^3) once gave
+// -1/(5x^5), ∫(3+2x^3)/(x^5-9x) -3/(4x^4)-2/x), and complex roots pair into real quadratics; an
 // integral left (irrational roots the partial fractions do not take) is never wrong.
-TEST_F(IntegralTest, ExpandRationalIntegralsKeepEveryTerm) {
+TEST_F(IntegralTest, RationalIntegralsAgreeWithTheNumericIntegrator) {
   struct RationalCase {
     const char* quotient;
     bool solved;
   };
-  const RationalCase cases[] = {{"1/(x^6-x^3)", true},         {"(3+2*x^3)/(x^5-9*x)", false},
-                                {"1/(x^3+x)", true},           {"1/(x^3-x)", true},
-                                {"(x^2+2*x+3)/(x^3-x)", true}};
+  const RationalCase cases[] = {
+      {"(x^2+1)/(x+1)", true}, {"(2*x+3)/(x^2+2*x+5)", true}, {"1/(x^2-1)", true},
+      {"x/(x^2-2*x+1)", true}, {"(x^3+x)/(x^2+4)", true},     {"1/(x^6-x^3)", true},
+      {"1/(x^3+x)", true},     {"1/(x^3-x)", true},           {"(x^2+2*x+3)/(x^3-x)", true},
+      {"(3+2*x^3)/(x^5-9*x)", false},
+  };
   for (const auto& [quotient, solved] : cases) {
     ObjHandle e = Parse(std::string("integral(") + quotient + "*d*x)");
     std::string antiderivative;
@@ -194,8 +176,8 @@ TEST_F(IntegralTest, ExpandRationalIntegralsKeepEveryTerm) {
     bool left = antiderivative.find("integral") != std::string::npos;
     EXPECT_TRUE(!solved || !left) << quotient << ": " << antiderivative;
     if (left) continue;
-    std::string between = Simplify("at(" + antiderivative + ",x=4,x=5)");
-    double expected = ValueOf(std::string("integral(") + quotient + "*d*x,4,5)");
+    std::string between = Simplify("at(" + antiderivative + ",x=2,x=3)");
+    double expected = ValueOf(std::string("integral(") + quotient + "*d*x,2,3)");
     EXPECT_NEAR(ValueOf(between), expected, 1e-7 * (1 + std::fabs(expected)))
         << quotient << ": " << antiderivative;
   }

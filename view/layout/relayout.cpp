@@ -184,7 +184,13 @@ void ResizeAll(NotebookDoc* doc) {
   WalkTree(doc->root, ClearLayoutFlags, [](ObjHandle) {});
 }
 
-void NotebookViewServices::ReLayoutObj(ObjHandle obj) { zv::ReLayoutObj(obj); }
+void NotebookViewServices::ReLayoutObj(ObjHandle obj) {
+  if (deferredRelayouts_ > 0)
+    InvalSizeUp(obj);
+  else
+    zv::ReLayoutObj(obj);
+}
+void NotebookViewServices::DeferRelayout(bool on) { deferredRelayouts_ += on ? 1 : -1; }
 void NotebookViewServices::InvalObj(ObjHandle obj) { zv::InvalObj(obj); }
 void NotebookViewServices::InvalAllPanes(NotebookDoc* doc) { zv::InvalAllPanes(doc); }
 void NotebookViewServices::ResizeAll(NotebookDoc* doc) { zv::ResizeAll(doc); }

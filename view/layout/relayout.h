@@ -40,6 +40,7 @@ void ClearLayoutFlags(ObjHandle obj);
 class NotebookViewServices : public LayoutServices {
  public:
   void ReLayoutObj(ObjHandle obj) override;
+  void DeferRelayout(bool on) override;
   void InvalObj(ObjHandle obj) override;
   void InvalAllPanes(NotebookDoc* doc) override;
   void ResizeAll(NotebookDoc* doc) override;
@@ -51,6 +52,8 @@ class NotebookViewServices : public LayoutServices {
   bool RouteCommand(int code) override;
   // The table's pending cell edit, stored (view/edit).
   void CommitTableEdit(ObjHandle table) override;
+ private:
+  int deferredRelayouts_ = 0;  // DeferRelayout(true) calls not yet ended
 };
 // Registers the row handlers and installs the services (once).
 void InstallNotebookViewServices();
