@@ -242,7 +242,6 @@ bool UndoPerform() {
   if (gJournal.count == kUndoCapacity || gJournal.missed) AlertById(kErrUndoIncomplete);
   View().InvalAllPanes(doc);
   if (gJournal.count == 0) return gJournal.redo;
-  View().SetSelHilite(false);
   ClearSelection();
   if (gJournal.redo) {
     for (size_t i = 0; i < gJournal.count; ++i) Perform(gJournal.entries[i], doc->root);
@@ -253,7 +252,6 @@ bool UndoPerform() {
   // name (journalled for the next perform) or fail.
   gJournal.redo = !gJournal.redo;
   Engine().ReEncodeAll(doc->root);
-  View().SetSelHilite(true);
   return gJournal.redo;
 }
 

@@ -176,7 +176,7 @@ void RecordCases(bool swapSides, bool isolate) {
     equation = ChildAt(prop, 0);
     Select_Nowin(equation, kRangeWhole);
     if (swapSides && isolate && TypeOf(equation) == '=') FlipRelational(equation);
-    View().RedrawObj(prop);
+    View().ReLayoutObj(prop);
   }
   UnWrapCases().clear();
 }
@@ -197,7 +197,6 @@ void RollBack() {
 void RunDriver(bool swapSides, bool isolate, Selection& list, ObjHandle target) {
   Engine().ReEncodeIfDirty();
   Engine().FinishApply();
-  View().SetSelHilite(false);
   TakeSelection(list);
   Selection before = list;
   int failure = RunGuarded([&] {
@@ -216,7 +215,6 @@ void RunDriver(bool swapSides, bool isolate, Selection& list, ObjHandle target) 
     ResetUnWrap();
     RollBack();
     SetSelection(before);
-    View().SetSelHilite(true);
     Fail(failure);
   }
   int error = gIsolate.error;
@@ -226,7 +224,6 @@ void RunDriver(bool swapSides, bool isolate, Selection& list, ObjHandle target) 
     SetSelection(before);
   }
   View().ShowSelection();
-  View().SetSelHilite(true);
   if (error != 0 && error != kErrCannotIsolateFurther) AlertById(error);
 }
 

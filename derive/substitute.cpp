@@ -269,12 +269,10 @@ void SubstituteCommand() {
   Selection* selection = CurrentSelection();
   if (!selection || SelectionCount(*selection) == 0) return;
   Engine().FinishApply();
-  View().SetSelHilite(false);
   Engine().ReEncodeIfDirty();
   CollectDropEquations();
   if (gTable.equations.empty() || gTable.targets.empty()) {
     gTable = {};
-    View().SetSelHilite(true);
     Fail(kErrBadSubstitute);
   }
   std::vector<SelEntry> targets = gTable.targets;
@@ -290,7 +288,6 @@ void SubstituteCommand() {
   if (copyFailure != 0) {
     gTable = {};
     WithdrawUnchangedCopies(targets.data());
-    View().SetSelHilite(true);
     Fail(copyFailure);
   }
   MarkNotebookChanged();
@@ -332,9 +329,8 @@ void SubstituteCommand() {
   // The copy of a target that failed is withdrawn again.
   if (failure != 0) WithdrawUnchangedCopies(CurrentSelection()->entries);
   gTable = {};
-  if (lastConclusion) View().RedrawObj(lastConclusion);
+  if (lastConclusion) View().ReLayoutObj(lastConclusion);
   View().ShowSelection();
-  View().SetSelHilite(true);
   if (failure != 0) Fail(failure);
 }
 
@@ -343,7 +339,6 @@ void SubstituteByDrop(ObjHandle target, int direction) {
   target = WithoutParens(target);
   Engine().FinishApply();
   Engine().ReEncodeIfDirty();
-  View().SetSelHilite(false);
   ClearSelection();
   SelEntry entries[2] = {{target, kRangeWhole}, {kNoObj, kRangeWhole}};
   std::vector<ObjHandle> rightSides;
@@ -354,7 +349,6 @@ void SubstituteByDrop(ObjHandle target, int direction) {
   if (IsStructuralObj(part)) part = ChildAt(part, 0);
   ObjHandle copy = OwningProp(part);
   Select_Nowin(copy, kRangeWhole);
-  View().SetSelHilite(true);
   MarkNotebookChanged();
   UndoResetAndSave(copy);
   gTable.direction = direction;
@@ -372,7 +366,7 @@ void SubstituteByDrop(ObjHandle target, int direction) {
     View().ShowSelection();
     Fail(failure);
   }
-  View().RedrawObj(copy);
+  View().ReLayoutObj(copy);
   View().ShowSelection();
 }
 

@@ -157,7 +157,6 @@ bool Tabulate(ObjHandle expr, ObjHandle proposed, ObjHandle anchor, ObjHandle co
 
 void TabulateCommand() {
   if (gCurDoc == nullptr) return;
-  View().SetSelHilite(false);
   ReEncodeIfDirty();
   Selection taken;
   TakeSelection(taken);
@@ -175,7 +174,6 @@ void TabulateCommand() {
     OwnedObj question(NewQuestion());
     Tabulate(question.get(), kNoObj, kNoObj, CurrentRoot());
   }
-  View().SetSelHilite(true);
 }
 
 }  // namespace zv

@@ -19,11 +19,12 @@ constexpr int kScrollBarThickness = 16;
 
 // The last button press, for double clicks made the way the program expects: the second press of
 // the same button on the same window, soon and near enough, is a double click in a class that
-// asks for them (Qt's own double-click events are not used).
+// asks for them (Qt's own double-click events are not used). Times are the input events' own, so
+// a double click made while the program was busy is still one when its presses are handled late.
 struct LastPress {
   HWND window = nullptr;
   UINT message = 0;
-  DWORD time = 0;
+  quint64 time = 0;
   QPoint point;
 };
 LastPress gLastPress;
@@ -254,12 +255,12 @@ void ClientArea::mouseButton(QMouseEvent* event, bool down) {
   const HWND target = MouseTarget(window_, screen, client);
   UINT posted = message;
   if (down) {
-    const DWORD now = Now();
+    const quint64 now = event->timestamp();
     const WindowHandle* targetHandle = Live(target);
     const bool wantsDouble = targetHandle != nullptr && (targetHandle->windowClass->info.style & CS_DBLCLKS);
     const QPoint distance = screen - gLastPress.point;
     if (wantsDouble && gLastPress.window == target && gLastPress.message == message &&
-        now - gLastPress.time <= GetDoubleClickTime() &&
+        now >= gLastPress.time && now - gLastPress.time <= GetDoubleClickTime() &&
         std::abs(distance.x()) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
         std::abs(distance.y()) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2) {
       posted = message + (WM_LBUTTONDBLCLK - WM_LBUTTONDOWN);

@@ -44,6 +44,7 @@
 #include "view/edit/router.h"
 #include "view/select/click.h"
 #include "view/select/right_click.h"
+#include "view/select/highlight.h"
 
 namespace zv {
 namespace {
@@ -526,7 +527,10 @@ bool PumpMessages() {
       app.exitCode = static_cast<int>(message.wParam);
       break;
     }
-    if (PreTranslateKey(message)) continue;
+    if (PreTranslateKey(message)) {
+      SyncSelectionHilites();
+      continue;
+    }
     win::TranslateMessage(&message);
     try {
       win::DispatchMessage(&message);
@@ -536,6 +540,8 @@ bool PumpMessages() {
       CloseAllNotebooks(true);
       RequestQuit(1);
     }
+    // What the message changed in selections and layouts shows at the next paint.
+    SyncSelectionHilites();
   }
   return !app.quit;
 }

@@ -202,11 +202,6 @@ void ShellViewServices::ReLayoutObj(ObjHandle obj) {
   NotebookViewServices::ReLayoutObj(obj);
 }
 
-void ShellViewServices::RedrawObj(ObjHandle obj) {
-  UseFrontViewPort();
-  NotebookViewServices::RedrawObj(obj);
-}
-
 void ShellViewServices::ResizeAll(NotebookDoc* doc) {
   UseFrontViewPort();
   NotebookViewServices::ResizeAll(doc);
@@ -231,11 +226,6 @@ void ShellViewServices::BringViewToFront(NotebookView* view) {
 
 void ShellViewServices::RenameViewWindow(NotebookView* view) {
   if (NotebookWidget* widget = WidgetOfView(view)) widget->retitle();
-}
-
-void ShellViewServices::DrawNameCentred(ObjHandle name, const Zone&) {
-  // The list's port covers just the row, so centring in the port centres in the row.
-  if (oGr* port = DialogListPort()) DrawPreviewExpr(*port, name, gCurDoc ? &gCurDoc->settings : nullptr);
 }
 
 bool ShellViewServices::RouteCommand(int code) {

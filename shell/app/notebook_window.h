@@ -64,13 +64,10 @@ class ShellViewServices : public NotebookViewServices {
   // Relayout measures with the front view's window, which is made first when the view has none
   // yet (a notebook being read).
   void ReLayoutObj(ObjHandle obj) override;
-  void RedrawObj(ObjHandle obj) override;
   void ResizeAll(NotebookDoc* doc) override;
   void ActivateView(NotebookView* view) override;
   void BringViewToFront(NotebookView* view) override;
   void RenameViewWindow(NotebookView* view) override;
-  // A name of a dialog's name list, centred in the row being drawn.
-  void DrawNameCentred(ObjHandle name, const Zone& zone) override;
   // A command a macro's replay sends runs as if chosen: through the command table.
   bool RouteCommand(int code) override;
 };

@@ -6,9 +6,13 @@
 
 #include "algebra/name_list.h"
 #include "core/alert_obj.h"
+#include "core/current_document.h"
+#include "core/notebook_doc.h"
+#include "ports/port.h"
 #include "shell/app/engine_dialogs.h"
 #include "shell/ui/dialog_picture.h"
 #include "shell/ui/dialog_toolkit.h"
+#include "view/layout/layout_pass.h"
 
 namespace zv {
 namespace {
@@ -29,9 +33,27 @@ TaylorState gTaylor;
 
 void DrawTaylorView(DialogPicture& picture) { DrawExprView(picture, AlertObj()); }
 
+// A row of a name list: its name centred (the list's port covers just the row), or its title
+// with a rule under it.
+void DrawNameListRow(DialogListBox& box, int row) {
+  oGr* port = DialogListPort();
+  if (port == nullptr) return;
+  const NameListRow shown = NameListRowOf(box, row);
+  if (shown.name) {
+    DrawPreviewExpr(*port, shown.name, gCurDoc ? &gCurDoc->settings : nullptr);
+  } else if (shown.title != nullptr) {
+    const Zone& zone = port->bounds;
+    port->drawString(shown.title, 0, zone.left + 2, zone.bottom - 4);
+    port->startLine(1);
+    port->moveTo(zone.left, zone.bottom - 1);
+    port->lineTo(zone.right, zone.bottom - 1);
+    port->endLine();
+  }
+}
+
 // The name list on item itemId with `row` selected (none when it is no row of the list).
 std::unique_ptr<DialogListBox> NameList(int itemId, int row) {
-  std::unique_ptr<DialogListBox> list = PrepVarListBox(itemId, kNoObj, nullptr);
+  std::unique_ptr<DialogListBox> list = PrepVarListBox(itemId, kNoObj, nullptr, DrawNameListRow);
   list->selected = row >= 0 && row < list->rows ? row : -1;
   FillDialogList(*list);
   SelectDialogListItem(*list, list->selected);

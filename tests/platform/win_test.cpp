@@ -8,6 +8,7 @@
 #include "platform/win/mdi.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
+#include "tests/support/pointer_moves.h"
 
 namespace {
 
@@ -108,14 +109,23 @@ TEST_F(WinTest, QtMouseEventsArriveThroughOurQueueOnly) {
   EXPECT_EQ(clicks[0].wParam, MK_LBUTTON | MK_SHIFT);
   EXPECT_EQ(clicks[1].message, WM_LBUTTONUP);
 
-  // A second click soon after at the same place is a double click in a class that wants them.
+  // A second click soon after at the same place is a double click in a class that wants them,
+  // by the times the clicks were made, not by when they are handled.
   QTest::mouseClick(Client(), Qt::LeftButton, {}, QPoint(30, 40));
-  QTest::mouseClick(Client(), Qt::LeftButton, {}, QPoint(31, 40));
+  QTest::qSleep(static_cast<int>(GetDoubleClickTime()) + 100);
+  zv::test::SecondClickOfDouble(Client(), QPoint(31, 40));
   Drain();
   auto twice = Take({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK});
   ASSERT_EQ(twice.size(), 4u);
   EXPECT_EQ(twice[0].message, WM_LBUTTONDOWN);
   EXPECT_EQ(twice[2].message, WM_LBUTTONDBLCLK);
+  // Clicks made the double-click time apart are two single clicks, however fast they arrive.
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, QPoint(30, 40));
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, QPoint(30, 40));
+  Drain();
+  auto apart = Take({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK});
+  ASSERT_EQ(apart.size(), 4u);
+  EXPECT_EQ(apart[2].message, WM_LBUTTONDOWN);
 }
 
 TEST_F(WinTest, QtKeyEventsBecomeKeyAndCharacterMessages) {

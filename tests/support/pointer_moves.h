@@ -1,8 +1,9 @@
 #pragma once
-// Moving the pointer over a widget in window tests.
+// The pointer in window tests: moving it over a widget, and the second click of a double click.
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 
 namespace zv::test {
@@ -14,6 +15,15 @@ inline void MovePointer(QWidget* widget, QPoint position) {
   QMouseEvent move(QEvent::MouseMove, QPointF(position), QPointF(widget->mapToGlobal(position)), Qt::NoButton,
                    Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(widget, &move);
+}
+
+// A left click whose events carry times a few milliseconds after the previous click's, as the
+// second click of a person's double click arrives, however long the program took over the first.
+// (QTest moves its event clock on by the double-click time after every release, so two plain
+// QTest clicks are two single clicks.)
+inline void SecondClickOfDouble(QWidget* widget, QPoint position, Qt::KeyboardModifiers modifiers = {}) {
+  QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
+  QTest::mouseClick(widget, Qt::LeftButton, modifiers, position);
 }
 
 }  // namespace zv::test

@@ -13,6 +13,7 @@
 #include "ports/port.h"
 #include "view/layout/layout.h"
 #include "view/layout/math_style.h"
+#include "view/layout/outline_draw.h"
 #include "view/select/fault_view.h"
 
 namespace zv {

@@ -23,6 +23,7 @@
 #include "tests/support/program_driver.h"
 #include "view/layout/layout.h"
 #include "view/layout/relayout.h"
+#include "tests/support/pointer_moves.h"
 #include "view/select/click.h"
 
 namespace zv::test {
@@ -95,7 +96,7 @@ TEST_F(NotebookMouseTest, ADoubleClickOnARowIconFoldsIt) {
   QTest::mouseClick(Client(), Qt::LeftButton, {}, icon);
   Pump();
   EXPECT_EQ(First().obj, top);  // one click selects the row
-  QTest::mouseClick(Client(), Qt::LeftButton, {}, icon);
+  SecondClickOfDouble(Client(), icon);
   Pump();
   EXPECT_TRUE(Hdr(top).flags & kObjCollapsed);
   EXPECT_TRUE(Hdr(rows[1]).flags & kObjHidden);
@@ -103,7 +104,7 @@ TEST_F(NotebookMouseTest, ADoubleClickOnARowIconFoldsIt) {
   // A row with nothing under it is selected, not folded.
   QTest::mouseClick(Client(), Qt::LeftButton, {}, At(rows[2], 1));
   Pump();
-  QTest::mouseClick(Client(), Qt::LeftButton, {}, At(rows[2], 1));
+  SecondClickOfDouble(Client(), At(rows[2], 1));
   Pump();
   EXPECT_FALSE(Hdr(rows[2]).flags & kObjCollapsed);
   EXPECT_EQ(First().obj, rows[2]);
@@ -158,10 +159,10 @@ TEST_F(NotebookMouseTest, TheWindowAnswersHoverWithTheNotebooksHelp) {
   EXPECT_EQ(help(At(ChildAt(equation, 0))), 364);
   // With Control over the selection (a name chosen whole by a double click): the selection is
   // to be picked up.
-  for (int i = 0; i < 2; ++i) {
-    QTest::mouseClick(Client(), Qt::LeftButton, {}, At(ChildAt(equation, 1)));
-    Pump();
-  }
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, At(ChildAt(equation, 1)));
+  Pump();
+  SecondClickOfDouble(Client(), At(ChildAt(equation, 1)));
+  Pump();
   ASSERT_EQ(First().obj, ChildAt(equation, 1));
   QTest::keyPress(Client(), Qt::Key_Control, Qt::ControlModifier);
   Pump();

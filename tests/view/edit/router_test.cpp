@@ -19,6 +19,7 @@
 #include "view/edit/comment_editing.h"
 #include "view/edit/operators.h"
 #include "view/edit/router_state.h"
+#include "view/select/highlight.h"
 
 namespace zv::test {
 namespace {
@@ -145,14 +146,12 @@ TEST_F(TypingTest, TheReaderTypesHeadlessWithoutJournal) {
 }
 
 TEST_F(TypingTest, HighlightIsShownAgainOnEveryWayOut) {
-  services_.hides = services_.shows = 0;
   Type("x");
   DoCommand(kCmdExit);  // the file step ends the command at once
   EXPECT_EQ(host_.windowCloses, 1);
   DoCommand(kCmdCopy);  // the shell's command: the router claims it and changes nothing
   EXPECT_EQ(Tree(), "A:x");
-  EXPECT_EQ(services_.hides, 3);
-  EXPECT_EQ(services_.shows, 3);
+  EXPECT_EQ(HiliteOf(gCurView).hidden, 0);
   EXPECT_EQ(Router().commandDepth, 0);
 }
 
