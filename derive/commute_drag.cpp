@@ -92,7 +92,6 @@ bool CanCommuteRunTo(const CommuteRun& run, int target) {
 
 void CommuteTerms(const CommuteRun& run, int target) {
   Engine().FinishApply();
-  View().SetSelHilite(false);
   Engine().ReEncodeIfDirty();
   Selection working;
   TakeSelection(working);
@@ -117,16 +116,14 @@ void CommuteTerms(const CommuteRun& run, int target) {
     const int start = target > run.start ? target - length : target;
     Select_Nowin(list, RunRange(start, start + length));
     View().ReLayoutObj(list);
-    View().RedrawObj(prop);
+    View().ReLayoutObj(prop);
   });
   if (failure != 0) {
     ClearRemember();
     WithdrawUnchangedCopies(working.entries);
     SetSelection(working);
-    View().SetSelHilite(true);
     Fail(failure);
   }
-  View().SetSelHilite(true);
   View().ShowSelection();
 }
 

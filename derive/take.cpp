@@ -69,7 +69,6 @@ bool IsTakeSlot(ObjHandle obj, const SelEntry& source) {
 void TakeIntoSlot(const SelEntry& source, ObjHandle slot) {
   Engine().FinishApply();
   Engine().ReEncodeIfDirty();
-  View().SetSelHilite(false);
   ClearSelection();
   SelEntry entries[2] = {{slot, kRangeWhole}, {kNoObj, kRangeWhole}};
   gComputeInPlace = false;
@@ -91,8 +90,7 @@ void TakeIntoSlot(const SelEntry& source, ObjHandle slot) {
     Fail(failure);
   }
   Select_Nowin(copy, kRangeWhole);
-  View().RedrawObj(copy);
-  View().SetSelHilite(true);
+  View().ReLayoutObj(copy);
   View().ShowSelection();
 }
 

@@ -151,7 +151,6 @@ bool PasteClipboard() {
     }
   }
   if (text.empty()) return false;
-  View().SetSelHilite(false);
   const int failure = RunGuarded([&] { PasteTextAsNumbersOrExpr(text); });
   if (failure != 0 && UndoOwner() == gCurDoc && UndoEntryCount() > 0 && !UndoRedoFlag()) {
     // Nothing of a failed paste stays.
@@ -167,7 +166,6 @@ bool PasteClipboard() {
   View().ShowSelection();
   MarkNotebookChanged();
   SelDropHidden();
-  View().SetSelHilite(true);
   FailIfError(failure != 0 ? failure : encoding);
   return true;
 }

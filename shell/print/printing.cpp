@@ -140,9 +140,7 @@ void PrintNotebookCommand(int) {
   request.filter += '\0';
   request.defaultExtension = "pdf";
   std::string path;
-  View().SetSelHilite(false);
   const bool chosen = CurrentHost().AskFileName(request, path);
-  View().SetSelHilite(true);
   if (!chosen || path.empty()) return;
   NotebookView* view = doc->views[0];
   const std::string title = view != nullptr ? GetFileNamePart(view->path) : std::string();
