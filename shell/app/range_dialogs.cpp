@@ -14,6 +14,7 @@
 #include "core/table_record.h"
 #include "numeric/range_fields.h"
 #include "shell/app/engine_dialogs.h"
+#include "shell/app/name_list_row.h"
 #include "shell/ui/dialog_picture.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/popup_menus.h"
@@ -147,7 +148,7 @@ void OpenRangeDialog(win::HWND dialog, DialogPosition& position, int viewId) {
 void InitTableDialog(win::HWND dialog) {
   OpenRangeDialog(dialog, gRange.tablePosition, kTableView);
   SetDlgRadio(kTableRealRadio, kTableComplexRadio, gRange.table.complex ? 1 : 0);
-  gRange.variables = PrepVarListBox(kTableVariableList, kNoObj, nullptr);
+  gRange.variables = PrepVarListBox(kTableVariableList, kNoObj, nullptr, DrawNameListRow);
   const int row = gRange.table.variableRow;
   gRange.variables->selected = row >= 0 && row < gRange.variables->rows ? row : -1;
   FillDialogList(*gRange.variables);

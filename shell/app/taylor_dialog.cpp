@@ -10,6 +10,7 @@
 #include "core/notebook_doc.h"
 #include "ports/port.h"
 #include "shell/app/engine_dialogs.h"
+#include "shell/app/name_list_row.h"
 #include "shell/ui/dialog_picture.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "view/layout/layout_pass.h"
@@ -32,24 +33,6 @@ struct TaylorState {
 TaylorState gTaylor;
 
 void DrawTaylorView(DialogPicture& picture) { DrawExprView(picture, AlertObj()); }
-
-// A row of a name list: its name centred (the list's port covers just the row), or its title
-// with a rule under it.
-void DrawNameListRow(DialogListBox& box, int row) {
-  oGr* port = DialogListPort();
-  if (port == nullptr) return;
-  const NameListRow shown = NameListRowOf(box, row);
-  if (shown.name) {
-    DrawPreviewExpr(*port, shown.name, gCurDoc ? &gCurDoc->settings : nullptr);
-  } else if (shown.title != nullptr) {
-    const Zone& zone = port->bounds;
-    port->drawString(shown.title, 0, zone.left + 2, zone.bottom - 4);
-    port->startLine(1);
-    port->moveTo(zone.left, zone.bottom - 1);
-    port->lineTo(zone.right, zone.bottom - 1);
-    port->endLine();
-  }
-}
 
 // The name list on item itemId with `row` selected (none when it is no row of the list).
 std::unique_ptr<DialogListBox> NameList(int itemId, int row) {
