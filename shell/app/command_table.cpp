@@ -17,7 +17,7 @@
 #include "shell/app/application.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/shell_commands.h"
-#include "shell/ui/app_text.h"
+#include "base/app_text.h"
 #include "view/edit/command_codes.h"
 #include "view/edit/router.h"
 
