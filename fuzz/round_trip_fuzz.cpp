@@ -5,8 +5,9 @@
 // standard error, as does a crash, a leak or a stopped program. Left out are expressions no
 // notebook can hold as they stand: calls of a function name (the notebook holds no declaration
 // of it, and its reader rightly types such a call as a product), names and wildcards typing
-// cannot make, and matrices of one cell. Opening asks how to declare the notebook's names: the
-// answer is Cancel, so that they stay undeclared, as the file has them.
+// cannot make, matrices of one cell, and sums or products with more parts than slots. Opening
+// asks how to declare the notebook's names: the answer is Cancel, so that they stay undeclared,
+// as the file has them.
 #include <cctype>
 #include <cstddef>
 #include <cstdint>
@@ -68,9 +69,16 @@ bool UntypableWildcard(zv::ObjHandle obj) {
 // A matrix of one cell, written like a bracket: editing turns such a matrix into its cell.
 bool OneCellMatrix(zv::ObjHandle obj) { return zv::TypeOf(obj) == 'm' && zv::ChildCount(obj) == 1; }
 
+// A sum or product with more parts than its template has slots.
+bool OverfullSumOrProduct(zv::ObjHandle obj) {
+  return (zv::TypeOf(obj) == 's' && zv::ChildCount(obj) > 3) ||
+         (zv::TypeOf(obj) == 'x' && zv::ChildCount(obj) > 4);
+}
+
 bool LeftOut(zv::ObjHandle obj) {
   if (!obj) return false;
-  if (zv::TypeOf(obj) == ';' || UntypableName(obj) || UntypableWildcard(obj) || OneCellMatrix(obj))
+  if (zv::TypeOf(obj) == ';' || UntypableName(obj) || UntypableWildcard(obj) ||
+      OneCellMatrix(obj) || OverfullSumOrProduct(obj))
     return true;
   for (int i = 0; i < zv::ChildCount(obj); ++i)
     if (LeftOut(zv::ChildAt(obj, i))) return true;

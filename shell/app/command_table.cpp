@@ -2,6 +2,7 @@
 
 #include "algebra/factor_commands.h"
 #include "algebra/multiply_by_one.h"
+#include "base/app_text.h"
 #include "base/alerts.h"
 #include "base/errors.h"
 #include "core/current_document.h"
@@ -19,7 +20,6 @@
 #include "shell/app/menu_ids.h"
 #include "shell/app/shell_commands.h"
 #include "shell/print/printing.h"
-#include "shell/ui/app_text.h"
 #include "view/edit/command_codes.h"
 #include "view/edit/router.h"
 

@@ -16,7 +16,7 @@
 #include "core/objects.h"
 #include "core/selection.h"
 #include "shell/app/engine_dialogs.h"
-#include "shell/ui/app_text.h"
+#include "base/app_text.h"
 #include "shell/ui/dialog_picture.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/popup_menus.h"

@@ -12,7 +12,7 @@
 #include "shell/app/application.h"
 #include "shell/app/command_table.h"
 #include "shell/app/context_menus.h"
-#include "shell/ui/app_text.h"
+#include "base/app_text.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/file_dialogs.h"
 #include "view/edit/router.h"

@@ -20,7 +20,7 @@
 #include "shell/app/menu_commands.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
-#include "shell/ui/app_text.h"
+#include "base/app_text.h"
 #include "view/edit/command_codes.h"
 #include "view/edit/router.h"
 #include "view/layout/math_style.h"

@@ -29,7 +29,7 @@
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
-#include "shell/ui/app_text.h"
+#include "base/app_text.h"
 #include "shell/ui/popup_menus.h"
 #include "shell/ui/popup_tracking.h"
 #include "tests/support/notebook_window_fixture.h"

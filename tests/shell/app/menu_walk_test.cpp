@@ -37,7 +37,7 @@
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
 #include "shell/ui/dialog_toolkit.h"
-#include "shell/ui/app_text.h"
+#include "base/app_text.h"
 #include "shell/ui/main_menu.h"
 #include "shell/ui/popup_tracking.h"
 #include "tests/support/program_driver.h"
