@@ -67,8 +67,10 @@ QImage ContactSheet(const std::vector<Shot>& shots) {
   for (size_t i = 0; i < shots.size(); ++i) {
     const int x = kGap + static_cast<int>(i % kColumns) * (kCell + kGap);
     const int y = kGap + static_cast<int>(i / kColumns) * (kCell + kCaption + kGap);
-    painter.drawText(QRect(x, y, kCell, kCaption), Qt::AlignCenter, QString::fromStdString(shots[i].title));
-    const QImage thumb = shots[i].image.scaled(kCell, kCell, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    painter.drawText(QRect(x, y, kCell, kCaption), Qt::AlignCenter,
+                     QString::fromStdString(shots[i].title));
+    const QImage thumb =
+        shots[i].image.scaled(kCell, kCell, Qt::KeepAspectRatio, Qt::SmoothTransformation);
     painter.drawImage(x + (kCell - thumb.width()) / 2, y + kCaption, thumb);
   }
   return sheet;
