@@ -20,10 +20,28 @@ constexpr int kPredefinedResults[3] = {kDeclareFirstMeaning, kDeclareSecondMeani
 constexpr DeclareNameVariant kVariants[] = {
     {kDeclareNameDialog, 0, 2151, 2152, win::IDOK, {}, {}, 2153, 2154, 2155, 0},
     {kDeclareNameOneMeaningDialog, 1, 2408, 2409, 2407, {2405}, {2410}, 2412, 2413, 2415, 2411},
-    {kDeclareNameTwoMeaningsDialog, 2, 2665, 2666, 2664, {2661, 2662}, {2667, 2668}, 2669, 2670,
-     2673, 2671},
-    {kDeclareNameThreeMeaningsDialog, 3, 2922, 2923, 2921, {2917, 2918, 2919}, {2924, 2925, 2926},
-     2927, 2928, 2931, 2929},
+    {kDeclareNameTwoMeaningsDialog,
+     2,
+     2665,
+     2666,
+     2664,
+     {2661, 2662},
+     {2667, 2668},
+     2669,
+     2670,
+     2673,
+     2671},
+    {kDeclareNameThreeMeaningsDialog,
+     3,
+     2922,
+     2923,
+     2921,
+     {2917, 2918, 2919},
+     {2924, 2925, 2926},
+     2927,
+     2928,
+     2931,
+     2929},
 };
 
 struct DeclareState {
@@ -46,7 +64,8 @@ void InitDeclareName(win::HWND dialog) {
   const std::span<const uint32_t> classes = PopupValueTable(kClassMenu);
   FillMenuCombo(kClassMenu, v.combo, classes.data(), static_cast<uint32_t>(gDeclare.kind),
                 static_cast<int>(classes.size()));
-  for (int i = 0; i < v.meanings; ++i) FillItemWithBuiltinName(v.behavesTexts[i], gDeclare.meanings[i]);
+  for (int i = 0; i < v.meanings; ++i)
+    FillItemWithBuiltinName(v.behavesTexts[i], gDeclare.meanings[i]);
   EnableDlgItem(v.userButton, 1);
 }
 
@@ -68,7 +87,8 @@ win::INT_PTR DeclareNameProc(win::HWND dialog, win::UINT message, win::WPARAM wP
       return 1;
     case win::WM_DRAWITEM: {
       const auto* draw = reinterpret_cast<const win::DRAWITEMSTRUCT*>(lParam);
-      if (static_cast<int>(draw->CtlID) != gDeclare.variant->combo) return PaintDialogPictureItem(lParam);
+      if (static_cast<int>(draw->CtlID) != gDeclare.variant->combo)
+        return PaintDialogPictureItem(lParam);
       DrawMenuComboEntry(kClassMenu, *draw);
       return 1;
     }
@@ -77,7 +97,8 @@ win::INT_PTR DeclareNameProc(win::HWND dialog, win::UINT message, win::WPARAM wP
       if (result < 0) return 0;
       // Every answer but Cancel reports the class shown, also for a predefined meaning.
       if (result != kDeclareCancel)
-        gDeclare.kind = static_cast<int>(GetMenuComboValue(kClassMenu, static_cast<uint32_t>(gDeclare.kind)));
+        gDeclare.kind =
+            static_cast<int>(GetMenuComboValue(kClassMenu, static_cast<uint32_t>(gDeclare.kind)));
       gDeclare.view.reset();
       CloseDialog(dialog, result);
       return 1;

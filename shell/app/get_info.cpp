@@ -62,14 +62,19 @@ void InitGetInfo(win::HWND dialog) {
   gInfo.view = NewDialogPicture(kGetInfoView, DrawInfoView);
   // Describing a name's knowledge or a conclusion's sources is not offered in this version.
   EnableDlgItem(kMoreInfoButton, 0);
-  FillItem(kInfoSubexpressionsText, info.subexpressions > 0 ? std::to_string(info.subexpressions) : "");
-  if (info.propositions >= 0) FillItem(kInfoPropositionsText, std::to_string(info.propositions));
-  else SetDlgText(kInfoPropositionsText, info.rows || info.columns ? DimensionsText(info.rows, info.columns) : "");
+  FillItem(kInfoSubexpressionsText,
+           info.subexpressions > 0 ? std::to_string(info.subexpressions) : "");
+  if (info.propositions >= 0)
+    FillItem(kInfoPropositionsText, std::to_string(info.propositions));
+  else
+    SetDlgText(kInfoPropositionsText,
+               info.rows || info.columns ? DimensionsText(info.rows, info.columns) : "");
   FillItem(kInfoClassText, info.classText);
   FillItem(kInfoKindText, info.kindText);
 }
 
-win::INT_PTR GetInfoProc(win::HWND dialog, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+win::INT_PTR GetInfoProc(win::HWND dialog, win::UINT message, win::WPARAM wParam,
+                         win::LPARAM lParam) {
   switch (message) {
     case win::WM_INITDIALOG:
       InitGetInfo(dialog);
@@ -109,7 +114,8 @@ ObjectInfo DescribeObject(ObjHandle obj) {
   }
   if (!IsStructuralObj(obj) && TypeOf(obj) != '\'') {
     const int objectClass = Commute(obj);
-    if (objectClass >= 1 && objectClass <= 5) info.classText = GetMenuItemText(kClassMenu * 256 + objectClass);
+    if (objectClass >= 1 && objectClass <= 5)
+      info.classText = GetMenuItemText(kClassMenu * 256 + objectClass);
   }
   return info;
 }

@@ -11,10 +11,11 @@ namespace zv {
 // what it holds).
 struct ObjectInfo {
   ObjHandle obj = kNoObj;
-  std::string kindText;   // the name of its type
-  std::string classText;  // its class ("Constant" .. "Function"); empty for structure and undeclared names
+  std::string kindText;  // the name of its type
+  std::string
+      classText;  // its class ("Constant" .. "Function"); empty for structure and undeclared names
   int subexpressions = 0;
-  int propositions = -1;  // for a container; -1 for anything else
+  int propositions = -1;      // for a container; -1 for anything else
   int rows = 0, columns = 0;  // for a matrix
 };
 ObjectInfo DescribeObject(ObjHandle obj);

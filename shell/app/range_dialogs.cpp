@@ -95,13 +95,17 @@ void RangeEdited(const RangeEdits& range, int index, void (*update)(int index)) 
 }
 
 void UpdateTable(int index) {
-  if (index == kRangeSeparation) UpdateTableEnd(gRange.table);
-  else UpdateTableIncrement(gRange.table);
+  if (index == kRangeSeparation)
+    UpdateTableEnd(gRange.table);
+  else
+    UpdateTableIncrement(gRange.table);
 }
 
 void UpdateOde(int index) {
-  if (index == kRangePoints) ODEPointsChanged(gRange.ode);
-  else ODERangeChanged(gRange.ode);
+  if (index == kRangePoints)
+    ODEPointsChanged(gRange.ode);
+  else
+    ODERangeChanged(gRange.ode);
 }
 
 // "OK" with the points as typed: false, after saying why, when no table can hold them.

@@ -1,8 +1,9 @@
 #include "tests/support/dialog_script.h"
 
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
@@ -17,7 +18,9 @@ QWidget* Client(win::HWND window) { return window->widget->client(); }
 
 win::HWND DialogItem(int id) { return win::GetDlgItem(CurrentDialog(), id); }
 
-void ClickItem(int id, QPoint at) { QTest::mouseClick(Client(DialogItem(id)), Qt::LeftButton, {}, at); }
+void ClickItem(int id, QPoint at) {
+  QTest::mouseClick(Client(DialogItem(id)), Qt::LeftButton, {}, at);
+}
 
 void TypeOver(int id, const char* text) {
   ClickItem(id);
@@ -44,7 +47,8 @@ bool ShowsSomething(int id) {
   return false;
 }
 
-void DialogScript::Run(std::vector<std::function<void()>> steps, const std::function<void()>& body) {
+void DialogScript::Run(std::vector<std::function<void()>> steps,
+                       const std::function<void()>& body) {
   steps_ = std::move(steps);
   next_ = 0;
   dialogs_.clear();

@@ -10,12 +10,12 @@
 #include <vector>
 
 #include "base/host.h"
+#include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/declarations.h"
 #include "core/notebook_doc.h"
-#include "core/builtin_names.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/window_object.h"
 #include "shell/app/application.h"
@@ -54,7 +54,8 @@ std::vector<Declared> Declarations() {
     ObjHandle prop = ChildAt(root, i);
     if (TypeOf(prop) != 'V') continue;
     const char* name = DeclNameText(prop);
-    found.push_back({name ? name : "", DeclKind(prop), DeclBuiltinId(prop) == kBehaviourUserDefined ? 0 : DeclBuiltinId(prop)});
+    found.push_back({name ? name : "", DeclKind(prop),
+                     DeclBuiltinId(prop) == kBehaviourUserDefined ? 0 : DeclBuiltinId(prop)});
   }
   return found;
 }
@@ -121,11 +122,11 @@ TEST_F(DeclareNameDialogs, AnswersMakeTheirDeclarations) {
       {"e=1",
        {"Variable"},
        {[] {
-          EXPECT_EQ(Variant().meanings, 1);
-          EXPECT_EQ(GetDlgText(Variant().behavesTexts[0]),
-                    "Declare it as a predefined name that behaves as e.");
-          ClickItem(Variant().predefinedButtons[0]);
-        }},
+         EXPECT_EQ(Variant().meanings, 1);
+         EXPECT_EQ(GetDlgText(Variant().behavesTexts[0]),
+                   "Declare it as a predefined name that behaves as e.");
+         ClickItem(Variant().predefinedButtons[0]);
+       }},
        {{"e", kKindVariable, kBuiltinE}}},
   };
   for (const Case& c : cases) {
@@ -152,7 +153,8 @@ TEST_F(DeclareNameDialogs, AnswersMakeTheirDeclarations) {
     std::vector<Declared> made;
     for (const Declared& d : Declarations())
       if (std::find(before.begin(), before.end(), d) == before.end()) made.push_back(d);
-    std::sort(made.begin(), made.end(), [](const Declared& a, const Declared& b) { return a.name < b.name; });
+    std::sort(made.begin(), made.end(),
+              [](const Declared& a, const Declared& b) { return a.name < b.name; });
     EXPECT_EQ(made, c.declared);
   }
 }

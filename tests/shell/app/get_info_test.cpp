@@ -54,7 +54,8 @@ TEST_F(GetInfo, DescribesTheSelectionAndClosesOnlyWithOK) {
   test::SelectStatement();
   std::vector<std::string> texts;
   script_.Run({[&] {
-                 for (int id : {kInfoKindText, kInfoClassText, kInfoSubexpressionsText, kInfoPropositionsText})
+                 for (int id : {kInfoKindText, kInfoClassText, kInfoSubexpressionsText,
+                                kInfoPropositionsText})
                    texts.push_back(GetDlgText(id));
                  EXPECT_TRUE(test::ShowsSomething(kGetInfoView));
                  EXPECT_FALSE(test::ItemEnabled(kMoreInfoButton));
@@ -66,7 +67,8 @@ TEST_F(GetInfo, DescribesTheSelectionAndClosesOnlyWithOK) {
                  ClickItem(win::IDOK);
                }},
               [] { test::ChooseMenu(kNotebookMenuPosition, kMenuGetInfo); });
-  EXPECT_EQ(texts, (std::vector<std::string>{"This is a: Assumption", "", "It contains 1 subexpression(s).", ""}));
+  EXPECT_EQ(texts, (std::vector<std::string>{"This is a: Assumption", "",
+                                             "It contains 1 subexpression(s).", ""}));
   EXPECT_TRUE(messages_.empty());
 }
 

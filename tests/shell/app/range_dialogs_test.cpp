@@ -80,22 +80,24 @@ class RangeDialogs : public ::testing::Test {
 TEST_F(RangeDialogs, TabulateFromTheMenu) {
   test::TypeText("y=x^2");
   test::SelectStatement();
-  script_.Run({[] {
-                 EXPECT_TRUE(test::ShowsSomething(kTableView));
-                 // The variable of the expression is chosen.
-                 EXPECT_GE(win::SendMessage(test::DialogItem(kTableVariableList), win::LB_GETCURSEL, 0, 0), 0);
-                 TypeOver(kTableRangeEdits[kRangeTo], "1");
-               },
-               [] {
-                 // From 0 to 1 with the 11 points offered: 0.1 apart.
-                 EXPECT_EQ(GetDlgText(kTableRangeEdits[kRangeSeparation]), "0.1");
-                 TypeOver(kTableRangeEdits[kRangePoints], "5");
-               },
-               [] {
-                 EXPECT_EQ(GetDlgText(kTableRangeEdits[kRangeSeparation]), "0.25");
-                 ClickItem(win::IDOK);
-               }},
-              [] { test::ChooseMenu(kComputeMenuPosition, kMenuGenerateTable); });
+  script_.Run(
+      {[] {
+         EXPECT_TRUE(test::ShowsSomething(kTableView));
+         // The variable of the expression is chosen.
+         EXPECT_GE(win::SendMessage(test::DialogItem(kTableVariableList), win::LB_GETCURSEL, 0, 0),
+                   0);
+         TypeOver(kTableRangeEdits[kRangeTo], "1");
+       },
+       [] {
+         // From 0 to 1 with the 11 points offered: 0.1 apart.
+         EXPECT_EQ(GetDlgText(kTableRangeEdits[kRangeSeparation]), "0.1");
+         TypeOver(kTableRangeEdits[kRangePoints], "5");
+       },
+       [] {
+         EXPECT_EQ(GetDlgText(kTableRangeEdits[kRangeSeparation]), "0.25");
+         ClickItem(win::IDOK);
+       }},
+      [] { test::ChooseMenu(kComputeMenuPosition, kMenuGenerateTable); });
   Pump();
   EXPECT_EQ(LastTableValues(), (std::vector<double>{0, 0.0625, 0.25, 0.5625, 1}));
   const std::vector<std::string> tables = TableTexts();
