@@ -13,10 +13,9 @@
 
 namespace zv {
 
-// The program's own forms on the clipboard: the notebook text of a selection (a copy between two
-// notebooks keeps everything) and the exprcode of rich text.
+// The program's own form on the clipboard: the notebook text of a selection, so that a copy
+// between two notebooks keeps everything.
 constexpr char kNotebookTextMime[] = "application/x-zorvanta-notebook-text";
-constexpr char kExprcodeMime[] = "application/x-zorvanta-exprcode";
 
 // The collection being made, in the exchange context; empty when none is open.
 struct ClipCollection {

@@ -22,7 +22,6 @@
 #include "core/view_services.h"
 #include "derive/encode.h"
 #include "ole/clip_data.h"
-#include "view/edit/router_state.h"
 
 namespace zv {
 namespace {
@@ -152,12 +151,14 @@ bool PasteClipboard() {
   }
   if (text.empty()) return false;
   const int failure = RunGuarded([&] { PasteTextAsNumbersOrExpr(text); });
+  if (failure != 0) ClearFailing();
   if (failure != 0 && UndoOwner() == gCurDoc && UndoEntryCount() > 0 && !UndoRedoFlag()) {
     // Nothing of a failed paste stays.
     RunGuarded([] {
       UndoPerform();
       UndoReset();
     });
+    ClearFailing();
     ClearSelection();
   }
   // Encoding binds the names read and drops the brackets that were only typed to group.
