@@ -39,8 +39,6 @@ void InvalSizeUp(ObjHandle obj) {
 
 void ViewServices::BringViewToFront(NotebookView* view) { view->activate(); }
 
-void ViewServices::WriteCommentRecord(stream& out, ObjHandle) { out.puts("~Q\n"); }
-
 void MoveObjBoxTo(ObjHandle obj, int32_t x, int32_t y) {
   Zone& box = Hdr(obj).box;
   box.right += x - box.left;

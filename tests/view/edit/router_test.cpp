@@ -19,6 +19,7 @@
 #include "view/edit/comment_editing.h"
 #include "view/edit/operators.h"
 #include "view/edit/router_state.h"
+#include "tests/support/test_comment.h"
 
 namespace zv::test {
 namespace {
@@ -294,9 +295,7 @@ class CommentRouterTest : public TypingTest {
 
 TEST_F(CommentRouterTest, ALetterOnASelectedCommentIsTypedAtItsEndAndLaterKeysGoToTheEditor) {
   // A comment's record as far as the router sees it (its contents are the comment editor's).
-  const bool registered = DisposeOps().Find('Q') == nullptr;
-  if (registered) DisposeOps().Register('Q', DisposeDeep);
-  ObjHandle comment = NewObj('Q', 0);
+  ObjHandle comment = NewTestComment();
   AppendProp(comment, Root());
   Select_Nowin(comment, kRangeWhole);
   Type("x");
@@ -305,7 +304,6 @@ TEST_F(CommentRouterTest, ALetterOnASelectedCommentIsTypedAtItsEndAndLaterKeysGo
   EXPECT_EQ(Tree(), "Q:");
   ClearSelection();
   DeleteChildRange(Root(), IndexInParent(comment), IndexInParent(comment) + 1);
-  if (registered) DisposeOps().Register('Q', nullptr);
 }
 
 TEST_F(CommentRouterTest, WithTextCommentAsTheReturnRoleTypingStartsAComment) {
