@@ -2,7 +2,6 @@
 
 #include "core/notebook_doc.h"
 #include "core/notebook_view.h"
-#include "core/streams.h"
 
 namespace zv {
 namespace {
