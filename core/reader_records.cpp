@@ -260,15 +260,6 @@ void DecodeTableRecord(const SelEntry& entry) {
   SelectFirstSlot(table.release());
 }
 
-// A comment record. Until comments read their own records, a comment reads as an empty one and
-// its text line is skipped.
-void DecodeCommentRecord(const SelEntry& entry) {
-  SkipLine();
-  OwnedObj comment(NewObj('Q', 0));
-  InsertReadProp(comment.get(), entry);
-  Select_Nowin(comment.release(), kRangeWhole);
-}
-
 void DecodeSkippedBlock(const SelEntry& entry) {
   int32_t length = ReadLongInRange(kMinSkippedBlock, kMaxSkippedBlock);
   for (int32_t i = 0; i < length; ++i) ReadByteOrFail();
@@ -361,7 +352,6 @@ void RegisterPropositionDecoders() {
   RegisterDecodeHandler('I', DecodeIndependenceRecord);
   RegisterDecodeHandler('V', DecodeDeclarationRecord);
   RegisterDecodeHandler('N', DecodeTableRecord);
-  RegisterDecodeHandler('Q', DecodeCommentRecord);
   RegisterDecodeHandler('P', DecodeSkippedBlock);
   RegisterDecodeHandler('`', DecodeSkippedBlock);
   RegisterDecodeHandler('e', DecodeEndRecord);

@@ -108,9 +108,6 @@ class ViewServices {
   // The letter that, typed after an apostrophe in a name, gives the symbol character c; the
   // apostrophe for an apostrophe; 0 when none (the headless base knows no symbols).
   virtual int SymbolToLetter(int c) { return c == '\'' ? c : 0; }
-  // Writes a comment's record of the notebook format: "~Q", a line end and the comment's text.
-  // The headless base knows no comment contents and writes the record of an empty comment.
-  virtual void WriteCommentRecord(stream& out, ObjHandle comment);
   // The layout metrics of the layout port: its unit and the width of rules (fraction bars).
   virtual int LayoutUnit() { return 16; }
   virtual int RuleWidth() { return 1; }

@@ -25,6 +25,7 @@
 #include "platform/sys/paths.h"
 #include "platform/win/mdi.h"
 #include "ports/display.h"
+#include "richtext/comments.h"
 #include "shell/app/command_line.h"
 #include "shell/app/context_menus.h"
 #include "shell/app/desktop_registration.h"
@@ -452,6 +453,7 @@ bool OpenStartupFile(const std::string* path) {
 bool StartEngineModules(bool installCrashHandlers) {
   if (!StartEngine(installCrashHandlers)) return false;
   InstallGraphMotionHook();
+  RegisterCommentRecords();
   StartDeriveModule();
   return true;
 }

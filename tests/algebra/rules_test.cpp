@@ -16,6 +16,7 @@
 #include "numeric/contingencies.h"
 #include "numeric/value_stack.h"
 #include "tests/core/notebook_test_support.h"
+#include "tests/support/test_comment.h"
 
 namespace zv::test {
 namespace {
@@ -158,7 +159,7 @@ TEST_F(RulesTest, TheChooserPagesByFour) {
 
 TEST_F(RulesTest, MakeRuleTakesTheSidesOfAnEquation) {
   ObjHandle equation = NewAssumption(Parse("a=b+1"));
-  ObjHandle comment = NewObj('Q', 0);
+  ObjHandle comment = NewTestComment();
   Append(Root(), {equation, comment});
   ObjHandle props[] = {equation, comment};
   MakeRules(props, 2, kNoObj);

@@ -12,6 +12,7 @@
 #include "core/undo_journal.h"
 #include "core/view_services.h"
 #include "tests/core/notebook_test_support.h"
+#include "tests/support/test_comment.h"
 
 namespace zv {
 namespace {
@@ -87,7 +88,7 @@ TEST_F(ContainersTest, DeclarationsGoAfterALeadingComment) {
   view->doc->modified = 0;
   EXPECT_TRUE(InsertDecl(NewDeclaration(NewName("p"), kKindVariable), Root()));
   EXPECT_EQ(view->doc->modified, 1);
-  ObjHandle comment = NewObj('Q', 0);
+  ObjHandle comment = test::NewTestComment();
   InsertChild(Root(), FirstProp(Root()), comment);
   InsertChild(Root(), FirstProp(Root()) + 1, Assume("i", kOutlineInline));
   EXPECT_TRUE(InsertDecl(NewDeclaration(NewName("q"), kKindVariable), Root()));

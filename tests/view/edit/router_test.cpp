@@ -20,6 +20,7 @@
 #include "view/edit/operators.h"
 #include "view/edit/router_state.h"
 #include "view/select/highlight.h"
+#include "tests/support/test_comment.h"
 
 namespace zv::test {
 namespace {
@@ -293,9 +294,7 @@ class CommentRouterTest : public TypingTest {
 
 TEST_F(CommentRouterTest, ALetterOnASelectedCommentIsTypedAtItsEndAndLaterKeysGoToTheEditor) {
   // A comment's record as far as the router sees it (its contents are the comment editor's).
-  const bool registered = DisposeOps().Find('Q') == nullptr;
-  if (registered) DisposeOps().Register('Q', DisposeDeep);
-  ObjHandle comment = NewObj('Q', 0);
+  ObjHandle comment = NewTestComment();
   AppendProp(comment, Root());
   Select_Nowin(comment, kRangeWhole);
   Type("x");
@@ -304,7 +303,6 @@ TEST_F(CommentRouterTest, ALetterOnASelectedCommentIsTypedAtItsEndAndLaterKeysGo
   EXPECT_EQ(Tree(), "Q:");
   ClearSelection();
   DeleteChildRange(Root(), IndexInParent(comment), IndexInParent(comment) + 1);
-  if (registered) DisposeOps().Register('Q', nullptr);
 }
 
 TEST_F(CommentRouterTest, WithTextCommentAsTheReturnRoleTypingStartsAComment) {
