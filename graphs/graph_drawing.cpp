@@ -218,7 +218,7 @@ BitmapPort* RenderGraphImage(ObjHandle graph) {
   const Zone box = GraphPixelBox(graph, 0, 0);
   std::unique_ptr<BitmapPort> image(NewBitmapPort(box, ScreenTextScale(), kScreenDepth));
   LayoutContextScope scope;
-  Layout().drawPort = image.get();
+  UseLayoutPort(image.get());
   Layout().updateRect = box;
   image->eraseZone(box);
   DrawGraphImage(*image, graph, 0, 0);

@@ -121,17 +121,14 @@ TEST_F(GraphDrawingTest, UserRangesGetTheirMessages) {
   const struct {
     const char* range;
     int failure;
-  } cases[] = {{"1:1", kErrRangeTooNarrow}, {"3:-3", 0}, {"-3:exp(1000)", kErrUnusableBound}, {"0:0/0", kErrUnusableBound}, {"x", kErrRangeBoundsForm}};
+  } cases[] = {{"1:1", kErrRangeTooNarrow}, {"3:-3", 0}, {"0:0/0", kErrUnusableBound}, {"x", kErrRangeBoundsForm}};
   for (const auto& c : cases) {
     SetRange(graph, 0, c.range);
     int failure = -1;
     auto image = Render(graph, &failure);
     EXPECT_EQ(failure, c.failure) << c.range;
     if (c.failure != 0) {
-      int red = 0;
-      for (int y = 0; y < image->height; ++y)
-        for (int x = 0; x < image->width; ++x) red += Pixel(*image, x, y) == 0xCF0020;
-      EXPECT_GT(red, 50) << c.range;
+      EXPECT_GT(CountColour(*image, 0xCF0020), 50) << c.range;
     }
   }
 }

@@ -1,5 +1,6 @@
 #include "tests/graphs/graph_fixture.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -67,20 +68,38 @@ std::unique_ptr<BitmapPort> GraphTest::Render(ObjHandle graph, int* failure) {
   return image;
 }
 
-uint32_t GraphTest::Pixel(BitmapPort& image, int x, int y) {
-  const uint8_t* rows = nullptr;
+namespace {
+
+// The image's rows, read once per question (reading them converts the whole image).
+struct Rows {
+  explicit Rows(BitmapPort& image) { image.getRows(data, stride, true); }
+  uint32_t at(int x, int y) const {
+    const uint8_t* p = data + y * stride + x * 4;
+    return (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+  }
+  const uint8_t* data = nullptr;
   int stride = 0;
-  image.getRows(rows, stride, true);
-  const uint8_t* p = rows + y * stride + x * 4;
-  return (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
-}
+};
+
+}  // namespace
+
+uint32_t GraphTest::Pixel(BitmapPort& image, int x, int y) { return Rows(image).at(x, y); }
 
 bool GraphTest::Ink(BitmapPort& image, int x, int y) { return Pixel(image, x, y) != 0xFFFFFF; }
 
 int GraphTest::InkIn(BitmapPort& image, int left, int top, int right, int bottom) {
+  const Rows rows(image);
   int count = 0;
-  for (int y = top; y < bottom; ++y)
-    for (int x = left; x < right; ++x) count += Ink(image, x, y);
+  for (int y = std::max(top, 0); y < std::min(bottom, image.height); ++y)
+    for (int x = std::max(left, 0); x < std::min(right, image.width); ++x) count += rows.at(x, y) != 0xFFFFFF;
+  return count;
+}
+
+int GraphTest::CountColour(BitmapPort& image, uint32_t colour) {
+  const Rows rows(image);
+  int count = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) count += rows.at(x, y) == colour;
   return count;
 }
 
