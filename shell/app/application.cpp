@@ -10,6 +10,7 @@
 #include "base/errors.h"
 #include "core/current_document.h"
 #include "core/engine_services.h"
+#include "core/view_services.h"
 #include "core/file_types.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_files.h"
@@ -19,6 +20,7 @@
 #include "derive/derive_module.h"
 #include "derive/engine_startup.h"
 #include "graphs/graph_record_ops.h"
+#include "graphs/graph_services.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/sys/instance_channel.h"
@@ -375,8 +377,8 @@ void AutosaveOpenNotebooks() {
   for (NotebookDoc* doc : docs) AutosaveTick(*doc);
 }
 
-// The idle pass: the caret blinks, dirty conclusions are recomputed, panoramas follow their
-// notebooks, every open notebook takes its autosave tick. Nothing runs while a dialog is up.
+// The idle pass: the caret blinks, dirty conclusions are recomputed, the next waiting graph is
+// drawn, panoramas follow their notebooks, every open notebook takes its autosave tick. Nothing runs while a dialog is up.
 void IdlePass(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {
   AppState& app = App();
   if (app.inIdle || CurrentDialog() != nullptr) return;
@@ -385,6 +387,10 @@ void IdlePass(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {
   if (NotebookWidget* widget = FrontNotebookWidget()) {
     RunGuarded([&] {
       if (Engine().ProcessReComputeQueue(*widget->view()->doc)) widget->layOut();
+    });
+    RunGuarded([&] {
+      View().UseViewPort(widget->view());
+      GraphIdleStep(*widget->view()->doc);
     });
     if (app.idlePasses % kCaretBlinkPasses == 0) widget->blinkCaret();
   }
@@ -455,10 +461,12 @@ bool StartEngineModules(bool installCrashHandlers) {
   InstallGraphMotionHook();
   RegisterCommentRecords();
   StartDeriveModule();
+  InstallGraphServices();
   return true;
 }
 
 void StopEngineModules() {
+  RemoveGraphServices();
   StopDeriveModule();
   UndoReset();
   StopEngine();

@@ -14,6 +14,7 @@
 #include "derive/recompute.h"
 #include "derive/tabulate_command.h"
 #include "derive/working_statements.h"
+#include "graphs/graph_creation.h"
 #include "numeric/fourier.h"
 #include "shell/app/application.h"
 #include "shell/app/get_info.h"
@@ -103,7 +104,8 @@ constexpr CommandEntry kCommands[] = {
     Engine(kCmdIntegrateByParts, "kCmdIntegrateByParts", [](int) { IntegrateByPartsCommand(); }),
     Router(kCmdSubstitute, "kCmdSubstitute"),
     // Graphs.
-    NotBuilt(kCmdNewGraphFirst, kCmdNewGraphLast, "new graphs"),
+    Engine(kCmdGraphCurve, "kCmdGraphCurve", [](int) { NewGraphCommand(kKindCurve); }),
+    NotBuilt(kCmdGraphCurve + 1, kCmdNewGraphLast, "new graphs"),
     NotBuilt(kCmdAddCurvePlot, kCmdAddTitleTag, "graph additions"),
     NotBuilt(kCmdStartAnimating, "kCmdStartAnimating"),
     NotBuilt(kCmdStopAnimating, "kCmdStopAnimating"),

@@ -32,6 +32,7 @@
 #include "view/layout/layout_context.h"
 #include "view/layout/table_layout.h"
 #include "view/select/click.h"
+#include "view/layout/graph_props.h"
 
 namespace zv {
 namespace {
@@ -193,12 +194,13 @@ void ClickTable(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   ClickPropIcon(obj, a, p, out, true);
 }
 
-// Only the icon square selects a graph; the rest of its box is the graph's own (zoom, pan and
-// its corner buttons, which come with the graphs), and selects nothing.
+// Only the icon square selects a graph; the rest of its box is the graph's own mouse handling,
+// and selects nothing.
 void ClickGraph(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   const Zone& b = Layout().drawBox;
   const int32_t icon = Layout().iconSize;
-  if (a.x < b.left + icon && a.y < b.top + icon) ClickPropIcon(obj, a, p, out, true);
+  if (a.x < b.left + icon && a.y < b.top + icon) return ClickPropIcon(obj, a, p, out, true);
+  if (GraphBodies* bodies = InstalledGraphBodies()) bodies->click(obj, p, a == p);
 }
 
 namespace {
