@@ -116,7 +116,6 @@ ObjHandle MakeCurveGraph(ObjHandle anchor, ObjHandle x, ObjHandle y) {
 
 void NewGraphCommand(GraphKind kind) {
   if (gCurDoc == nullptr || kind != kKindCurve) return;
-  View().SetSelHilite(false);
   ReEncodeIfDirty();
   ObjHandle statement = SelectedEquation();
   if (statement) SetDeclarationOn(statement, true, true);
@@ -124,12 +123,10 @@ void NewGraphCommand(GraphKind kind) {
   ObjHandle y = equation ? FindOtherVariable(ChildAt(equation, 0), kNoObj, kNoObj, kScalarClass, false) : kNoObj;
   ObjHandle x = equation ? FindOtherVariable(ChildAt(equation, 1), y, kNoObj, kScalarClass, false) : kNoObj;
   if (!x || !y) {
-    View().SetSelHilite(true);
     return ShowAlert(!x ? kErrNoIndependent : kErrNoDependent);
   }
   OwnedObj xCopy(DupObj(x)), yCopy(DupObj(y));
   MakeCurveGraph(statement, xCopy.get(), yCopy.get());
-  View().SetSelHilite(true);
 }
 
 }  // namespace zv
