@@ -114,9 +114,9 @@ TEST_F(DirectManipulation, ARightClickOnALeafShowsNoMenuAndCancelChangesNothing)
   if (TypeOf(sum) == '(') sum = ChildAt(sum, 0);
   RightClickChoose(At(ChildAt(sum, 0)), kContextMenuEditing, 0);
   EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"?", "(a+b)/c"}));
-  // Items whose command this version lacks are greyed.
+  // The menu's items run through the command table: built commands are live.
   const Menu* menu = GetPopupMenu(kContextMenuEditing);
-  EXPECT_TRUE(menu->FindCommand(kPasteItem)->flags & kMenuGrayed);
+  EXPECT_FALSE(menu->FindCommand(kPasteItem)->flags & kMenuGrayed);
   EXPECT_FALSE(menu->FindCommand(kSimplifyItem)->flags & kMenuGrayed);
 }
 
