@@ -19,7 +19,6 @@ namespace zv {
 namespace {
 
 MatchSwitches gSwitches;
-ObjHandle gFirstDifference;
 
 bool EquivChildrenFrom(ObjHandle a, ObjHandle b, int first) {
   int n = ChildCount(a);
@@ -73,17 +72,11 @@ bool EquivDeclaredName(ObjHandle a, ObjHandle b) {
   return DeclarationsEquiv(getvardef(a), getvardef(b));
 }
 
-// Propositions and theories: their children pairwise; the first difference is remembered.
+// Propositions and theories: their children pairwise.
 bool EquivContainer(ObjHandle a, ObjHandle b) {
-  if (ChildCount(a) != ChildCount(b)) {
-    if (!gFirstDifference) gFirstDifference = a;
-    return false;
-  }
-  for (int i = FirstChildIndex(a); i < ChildCount(a); ++i) {
-    if (Equiv(ChildAt(a, i), ChildAt(b, i))) continue;
-    if (!gFirstDifference) gFirstDifference = ChildAt(a, i);
-    return false;
-  }
+  if (ChildCount(a) != ChildCount(b)) return false;
+  for (int i = FirstChildIndex(a); i < ChildCount(a); ++i)
+    if (!Equiv(ChildAt(a, i), ChildAt(b, i))) return false;
   return true;
 }
 
@@ -171,9 +164,6 @@ bool Equiv(ObjHandle a, ObjHandle b) {
 
 bool ExprEqual(ObjHandle a, ObjHandle b) { return EquivInMode(a, b, false); }
 bool ExprEqualNumeric(ObjHandle a, ObjHandle b) { return EquivInMode(a, b, true); }
-
-ObjHandle FirstDifference() { return gFirstDifference; }
-void ClearFirstDifference() { gFirstDifference = kNoObj; }
 
 namespace {
 

@@ -54,11 +54,6 @@ bool DeclarationsEquiv(ObjHandle da, ObjHandle db);
 // or a copy of replacement (e disposed) when e itself equals old.
 ObjHandle ReplaceAll(ObjHandle e, ObjHandle old, ObjHandle replacement);
 
-// The first child found to differ when a comparison of propositions or theories failed (the
-// container itself when the child counts differ); null until one is found. Cleared by callers.
-ObjHandle FirstDifference();
-void ClearFirstDifference();
-
 // Commutative matching of two sums or two products (algebra/commutative_match.cpp).
 bool CommutativeMatch(ObjHandle e, ObjHandle p);
 constexpr int kMaxCommutativeTerms = 16;

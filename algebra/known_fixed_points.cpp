@@ -10,8 +10,6 @@ namespace {
 
 constexpr int kLookAhead = 8;
 
-ObjHandle gLastKnownSimplifiedSum;
-
 bool IsPositiveInt(ObjHandle e, int32_t atLeast) {
   return TypeOf(e) == 'i' && IntPayload(e) >= atLeast;
 }
@@ -52,11 +50,5 @@ bool IsKnownSimplifiedSum(ObjHandle e) {
   }
   return true;
 }
-
-void NoteSimpSumResult(ObjHandle sumKnownSimplified) {
-  gLastKnownSimplifiedSum = sumKnownSimplified;
-}
-
-ObjHandle LastKnownSimplifiedSum() { return gLastKnownSimplifiedSum; }
 
 }  // namespace zv

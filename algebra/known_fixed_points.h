@@ -12,10 +12,4 @@ namespace zv {
 // False wherever unsure.
 bool IsKnownSimplifiedSum(ObjHandle e);
 
-// What the last SimpSum to finish knew of its result: the sum itself when it is a sum whose terms
-// it found to be such monomials, none alike and in strict order, with whole coefficients;
-// otherwise null. AutoSimplify clears it before each pass.
-void NoteSimpSumResult(ObjHandle sumKnownSimplified);
-ObjHandle LastKnownSimplifiedSum();
-
 }  // namespace zv

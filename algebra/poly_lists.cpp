@@ -19,7 +19,6 @@ namespace zv {
 namespace {
 
 ObjHandle gPolyVar;
-bool gPolyVarSeen = false;
 
 constexpr int kMaxListDegree = 1000;
 constexpr double kTrimFactor = 1e-14;
@@ -78,21 +77,23 @@ ObjHandle CandidateIn(ObjHandle t) {
   }
 }
 
-bool IsPolyTerm(ObjHandle t) {
+// Whether t is a term of a polynomial in the main variable; varSeen is set when the variable
+// occurs in it.
+bool IsPolyTerm(ObjHandle t, bool& varSeen) {
   if (IsFreeOf(t, gPolyVar)) return true;
   switch (TypeOf(t)) {
     case '*':
       for (int i = 0; i < ChildCount(t); ++i) {
-        if (!IsPolyTerm(ChildAt(t, i))) return false;
+        if (!IsPolyTerm(ChildAt(t, i), varSeen)) return false;
       }
       return true;
     case '-':
-      return IsPolyTerm(ChildAt(t, 0));
+      return IsPolyTerm(ChildAt(t, 0), varSeen);
     case '/':
-      return IsPolyTerm(ChildAt(t, 0)) && IsFreeOf(ChildAt(t, 1), gPolyVar);
+      return IsPolyTerm(ChildAt(t, 0), varSeen) && IsFreeOf(ChildAt(t, 1), gPolyVar);
     default:
       if (PolyVarPowerDegree(t) >= 0 || IsPolyVarName(t)) {
-        gPolyVarSeen = true;
+        varSeen = true;
         return true;
       }
       return false;
@@ -191,14 +192,14 @@ bool FindPolyVar(ObjHandle e) {
 
 bool IsPolyInVar(ObjHandle e) {
   if (!gPolyVar) return false;
-  gPolyVarSeen = false;
+  bool varSeen = false;
   if (IsType(e, '+')) {
     for (int i = 0; i < ChildCount(e); ++i) {
-      if (!IsPolyTerm(ChildAt(e, i))) return false;
+      if (!IsPolyTerm(ChildAt(e, i), varSeen)) return false;
     }
     return true;
   }
-  return IsPolyTerm(e) && gPolyVarSeen;
+  return IsPolyTerm(e, varSeen) && varSeen;
 }
 
 ObjHandle PolyCoeff(ObjHandle list, int i) { return ChildAt(ChildAt(list, i), 0); }

@@ -52,9 +52,10 @@ void SetAutoSimplify(bool on) { gAutoSimplifyOn = on ? 1 : 0; }
 
 namespace {
 
-// One pass of the handlers and the user rules; `depthChecked` when the caller already knows the
-// expression is within the depth limit.
-ObjHandle SimpOneChecked(ObjHandle expr, bool depthChecked) {
+// One pass of the handlers and the user rules, and whether the sum handler knows its result is
+// final (see SimpSumKnowingFinal); `depthChecked` when the caller already knows the expression is
+// within the depth limit.
+SimplifiedSum SimpPass(ObjHandle expr, bool depthChecked) {
   if (!expr) AssertionFailure("SimpOne");
   OwnedObj owned(expr);
   PollInterrupt();
@@ -63,15 +64,22 @@ ObjHandle SimpOneChecked(ObjHandle expr, bool depthChecked) {
   if (!depthChecked && RecursionGuard::Depth() == 0 && DeeperThan(expr, kMaxAlgebraDepth))
     Fail(kErrRunawayRecursion);
   RecursionGuard guard;
-  ObjHandle result = ApplyUserRules(gSimpOps(owned.release()), kComputationSimplify);
-  Hdr(result).flags |= kObjCollapseCheck;
-  return result;
+  SimplifiedSum pass;
+  if (gSimpOps.Find(TypeOf(expr)) == SimpSum)
+    pass = SimpSumKnowingFinal(owned.release());
+  else
+    pass.result = gSimpOps(owned.release());
+  ObjHandle handled = pass.result;
+  pass.result = ApplyUserRules(handled, kComputationSimplify);
+  pass.knownFinal = pass.knownFinal && pass.result == handled;
+  Hdr(pass.result).flags |= kObjCollapseCheck;
+  return pass;
 }
 
-// Whether the next pass is known to give e back unchanged: the SimpSum that built it said so,
+// Whether the next pass is known to give e back unchanged: the sum handler that built it said so,
 // or the terms show it. Debug builds run that pass anyway and stop if it changes anything.
-bool IsKnownFixedPoint(ObjHandle e, bool notedBySimpSum) {
-  if (!(notedBySimpSum || IsKnownSimplifiedSum(e)) || HasUserRules(kComputationSimplify))
+bool IsKnownFixedPoint(ObjHandle e, bool knownBySumHandler) {
+  if (!(knownBySumHandler || IsKnownSimplifiedSum(e)) || HasUserRules(kComputationSimplify))
     return false;
 #ifndef NDEBUG
   OwnedObj again(SimpOne(DupObj(e)));
@@ -82,7 +90,7 @@ bool IsKnownFixedPoint(ObjHandle e, bool notedBySimpSum) {
 
 }  // namespace
 
-ObjHandle SimpOne(ObjHandle expr) { return SimpOneChecked(expr, false); }
+ObjHandle SimpOne(ObjHandle expr) { return SimpPass(expr, false).result; }
 
 ObjHandle SimpOneNoRules(ObjHandle expr) {
   if (!expr) AssertionFailure("SimpOne");
@@ -102,23 +110,21 @@ ObjHandle AutoSimplify(ObjHandle expr) {
   }
   ExprSnapshot before;
   for (int pass = 0; pass < kMaxAutoSimplifyPasses; ++pass) {
-    // The sum handler is the last to run on a sum, so what it notes is about this pass's result.
-    bool sumPass = TypeOf(e.get()) == '+' || TypeOf(e.get()) == '-';
-    NoteSimpSumResult(kNoObj);
+    SimplifiedSum simplified;
     bool unchanged;
     if (before.Take(e.get())) {
       // A snapshot is only taken of a tree within the depth limit.
-      e.reset(SimpOneChecked(e.release(), true));
+      simplified = SimpPass(e.release(), true);
+      e.reset(simplified.result);
       unchanged = before.EqualNumeric(e.get());
     } else {
       OwnedObj copy(DupObj(e.get()));
-      e.reset(SimpOne(e.release()));
+      simplified = SimpPass(e.release(), false);
+      e.reset(simplified.result);
       unchanged = ExprEqualNumeric(e.get(), copy.get());
     }
     if (unchanged) break;
-    bool noted = sumPass && e.get() == LastKnownSimplifiedSum();
-    NoteSimpSumResult(kNoObj);
-    if (IsKnownFixedPoint(e.get(), noted)) break;
+    if (IsKnownFixedPoint(e.get(), simplified.knownFinal)) break;
   }
   return e.release();
 }

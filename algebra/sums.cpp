@@ -4,7 +4,6 @@
 #include <vector>
 
 #include "algebra/commute.h"
-#include "algebra/known_fixed_points.h"
 #include "algebra/order.h"
 #include "algebra/simp.h"
 #include "algebra/sums_products.h"
@@ -139,13 +138,14 @@ ObjHandle FoldIntoRange(ObjHandle expr) {
   return UnwrapTrivial(sum.release());
 }
 
-ObjHandle SimpSum(ObjHandle e) {
+SimplifiedSum SimpSumKnowingFinal(ObjHandle e) {
   TermListPtr list = BuildTermList(e, '+', '-', '*');
   SortAndMergeSumTerms(*list);
   bool final = IsFinalSumList(*list);
   ObjHandle result = FoldIntoRange(TermListToSum(std::move(list)));
-  NoteSimpSumResult(final && IsType(result, '+') ? result : kNoObj);
-  return result;
+  return {result, final && IsType(result, '+')};
 }
+
+ObjHandle SimpSum(ObjHandle e) { return SimpSumKnowingFinal(e).result; }
 
 }  // namespace zv

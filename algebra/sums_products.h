@@ -10,6 +10,14 @@
 namespace zv {
 
 ObjHandle SimpSum(ObjHandle e);
+// SimpSum's result, and whether the sum handler knows from its sorted term list, without reading
+// the rebuilt terms again, that one more pass gives that result back unchanged: a sum whose terms
+// are monomials with whole coefficients, none alike and in strict order.
+struct SimplifiedSum {
+  ObjHandle result;
+  bool knownFinal = false;
+};
+SimplifiedSum SimpSumKnowingFinal(ObjHandle e);
 ObjHandle SimpProduct(ObjHandle e);
 ObjHandle SimpQuotient(ObjHandle e);
 

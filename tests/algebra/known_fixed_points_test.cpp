@@ -3,6 +3,7 @@
 #include <string>
 
 #include "algebra/known_fixed_points.h"
+#include "algebra/sums_products.h"
 #include "tests/algebra/algebra_test_support.h"
 
 namespace zv::test {
@@ -47,18 +48,18 @@ TEST_F(KnownFixedPointsTest, SumsOutOfOrderOrWithLikeTermsAreNot) {
 
 // The sum handler tells from its sorted term list, without reading the rebuilt terms again,
 // when one more pass would give its result back.
-TEST_F(KnownFixedPointsTest, TheSumHandlerNotesAResultItKnowsIsFinal) {
+TEST_F(KnownFixedPointsTest, TheSumHandlerTellsWhenItKnowsItsResultIsFinal) {
   const FixedPointCase cases[] = {
       {"x+3*x^2+5", true}, {"y*x-x^3+2*x*y^2", true}, {"x+x+x^2", false}, {"x/2+x^2", false},
       {"x+sin(x)", false}, {"x+2.5", false},        {"x^2+x+1/3", false}, {"x", false},
   };
   for (const FixedPointCase& c : cases) {
-    NoteSimpSumResult(kNoObj);
-    ObjHandle result = SimpOne(Parse(c.text));
-    EXPECT_EQ(LastKnownSimplifiedSum() == result, c.known) << c.text << " as " << Print(result);
-    DisposeObj(result);
+    ObjHandle e = Parse(c.text);
+    bool sum = TypeOf(e) == '+' || TypeOf(e) == '-';
+    SimplifiedSum simplified = sum ? SimpSumKnowingFinal(e) : SimplifiedSum{SimpOne(e)};
+    EXPECT_EQ(simplified.knownFinal, c.known) << c.text << " as " << Print(simplified.result);
+    DisposeObj(simplified.result);
   }
-  NoteSimpSumResult(kNoObj);
 }
 
 TEST_F(KnownFixedPointsTest, AutoSimplifyHandsASimplifiedSumBackAsItIs) {
