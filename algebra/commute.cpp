@@ -105,8 +105,7 @@ int ClassOfEvaluateAt(ObjHandle e) {
 // The integrand's class; the integration variable's class joins in once integrals name it.
 int ClassOfIntegral(ObjHandle e) { return Commute(ChildAt(e, 0)); }
 
-int ClassOfDeclaredName(ObjHandle e) {
-  ObjHandle declaration = getvardef(e);
+int ClassOfDeclaration(ObjHandle declaration) {
   // The differential d is an operator whatever class it was declared with: it acts on the
   // factors after it, so it must never be moved past them.
   if (DeclBuiltinId(declaration) == kBuiltinDifferential) return kClassOperator;
@@ -114,8 +113,12 @@ int ClassOfDeclaredName(ObjHandle e) {
   return kind >= kClassConstant && kind <= kClassOperator ? kind : kClassOperator;
 }
 
+int ClassOfDeclaredName(ObjHandle e) { return ClassOfDeclaration(getvardef(e)); }
+
+// A name not bound yet has the class of the declaration it would be bound to; the name is left
+// as it is.
 int ClassOfUndeclaredName(ObjHandle e) {
-  if (TryBindName(e) == 'v') return ClassOfDeclaredName(e);
+  if (ObjHandle declaration = DeclarationToBind(e)) return ClassOfDeclaration(declaration);
   return kClassOperator;
 }
 

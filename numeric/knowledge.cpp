@@ -83,6 +83,14 @@ class PinTable {
 };
 bool gDefaultStepAllowed = false;
 
+// The declaration of a name: the one a declared name is bound to, or the one an undeclared name
+// would be bound to (the name is left as it is); null for anything else.
+ObjHandle NameDeclaration(ObjHandle name) {
+  if (TypeOf(name) == 'v') return Slot(name, 0).handle;
+  if (TypeOf(name) == '\'') return DeclarationToBind(name);
+  return kNoObj;
+}
+
 const size_t* FindBase(ObjHandle declaration) {
   Table& table = Current();
   auto it = table.byDeclaration.find(declaration.value);
@@ -127,11 +135,11 @@ bool ForEachSubscriptCode(ObjHandle subscript, Visit&& visit) {
 // The node of a variable, creating sub-entries when `create`; null when there is none.
 Node* FindNode(ObjHandle obj, bool create) {
   std::deque<Node>& nodes = Current().nodes;
-  if (TypeOf(obj) == 'v') {
-    const size_t* index = FindBase(Slot(obj, 0).handle);
+  if (TypeOf(obj) != '_') {
+    ObjHandle declaration = NameDeclaration(obj);
+    const size_t* index = declaration ? FindBase(declaration) : nullptr;
     return index ? &nodes[*index] : nullptr;
   }
-  if (TypeOf(obj) != '_') return nullptr;
   Node* node = FindNode(ChildAt(obj, 0), create);
   if (node == nullptr) return nullptr;
   bool found = ForEachSubscriptCode(ChildAt(obj, 1), [&](int32_t code) {
@@ -208,7 +216,7 @@ KnowledgeRow KnowledgeRowAt(KnowledgeTableId table, int row) {
 
 ObjHandle BaseDeclaration(ObjHandle name) {
   while (TypeOf(name) == '_') name = ChildAt(name, 0);
-  return TypeOf(name) == 'v' ? Slot(name, 0).handle : kNoObj;
+  return NameDeclaration(name);
 }
 
 ObjHandle BindUndeclaredName(ObjHandle name) {
@@ -218,15 +226,13 @@ ObjHandle BindUndeclaredName(ObjHandle name) {
 
 bool IsVariable(ObjHandle obj) {
   PinTable pin(obj);
-  if (TypeOf(obj) == '\'') obj = BindUndeclaredName(obj);
-  if (TypeOf(obj) == 'v') return true;
-  if (TypeOf(obj) != '_' || !IsVariable(ChildAt(obj, 0))) return false;
+  if (TypeOf(obj) != '_') return NameDeclaration(obj) != kNoObj;
+  if (!IsVariable(ChildAt(obj, 0))) return false;
   return ForEachSubscriptCode(ChildAt(obj, 1), [](int32_t) { return true; });
 }
 
 int DeclaredClass(ObjHandle name) {
   PinTable pin(name);
-  if (TypeOf(name) == '\'') name = BindUndeclaredName(name);
   ObjHandle declaration = BaseDeclaration(name);
   if (!declaration) return kClassOperator;
   const size_t* index = FindBase(declaration);

@@ -84,12 +84,14 @@ int KnowledgeRowCount(KnowledgeTableId table);
 // Row `row` (0 <= row < KnowledgeRowCount) of a table.
 KnowledgeRow KnowledgeRowAt(KnowledgeTableId table, int row);
 
-// The declaration a name refers to through any number of '_' levels, or null.
+// The declaration a name refers to through any number of '_' levels, or null. An undeclared name
+// answers with the declaration it would be bound to. The queries here leave their names as they
+// are.
 ObjHandle BaseDeclaration(ObjHandle name);
 // An undeclared name bound to the declaration visible from it; the name itself when none is.
 ObjHandle BindUndeclaredName(ObjHandle name);
-// A declared name 'v', or a subscripted name whose base is a variable and whose subscripts are
-// integers or declared names (an undeclared name is bound first).
+// A declared name 'v' (or an undeclared one that has a declaration to be bound to), or a
+// subscripted name whose base is a variable and whose subscripts are integers or declared names.
 bool IsVariable(ObjHandle obj);
 // The class a name's declaration gives it; 4 for a name without one.
 int DeclaredClass(ObjHandle name);
