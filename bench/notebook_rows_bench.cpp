@@ -8,10 +8,10 @@
 #include <map>
 #include <string>
 
-#include "base/memory.h"
 #include "core/notebook_files.h"
 #include "core/notebook_view.h"
 #include "core/notebook_writer.h"
+#include "core/streams.h"
 #include "core/text_output.h"
 #include "derive/derive_module.h"
 #include "derive/engine_startup.h"
@@ -29,12 +29,9 @@ struct Setup {
     InitDisplayColors();
     InstallNotebookViewServices();
     NotebookView* empty = NewNotebookDocAndView(nullptr, true);
-    BeginTextOutput();
-    WriteNotebookText(nullptr, *empty->doc);
-    size_t length = 0;
-    char* text = EndTextOutput(length);
-    header.assign(text, length);
-    FreePtr(text);
+    oOMemoryStream buffer(kTextBufferSize);
+    WriteNotebookText(buffer, nullptr, *empty->doc);
+    header = buffer.text();
     delete empty;
     header.erase(header.rfind("~e"));
   }

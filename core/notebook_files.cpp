@@ -89,8 +89,7 @@ void ReleaseHeldFile(NotebookView* view) {
 void WriteNotebookFile(NotebookDoc& doc, const std::string& path, NotebookView* view) {
   RefuseIfLocked(&doc);
   std::unique_ptr<oOFileStream> out = NewFileOutStream(path.c_str(), false);
-  ScopedGlobal<stream*> target(gTextOut, out.get());
-  WriteNotebookText(view, doc);
+  WriteNotebookText(*out, view, doc);
   out->close();
 }
 

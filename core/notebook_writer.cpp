@@ -78,48 +78,39 @@ int NotebookFormatVersion(const NotebookDoc& doc) {
 
 void WriteHeaderHook(NotebookDoc&) {}
 
-void WriteWindowRecord(NotebookView* view) {
+void WriteWindowRecord(stream& out, NotebookView* view) {
   WindowPlacement window;
   if (!view || !View().GetWindowPlacement(view, window)) {
-    gTextOut->puts(kNoWindowRecord);
+    out.puts(kNoWindowRecord);
     return;
   }
-  gTextOut->printf("~w%ld %ld %ld %ld ", static_cast<long>(window.top),
-                   static_cast<long>(window.left), static_cast<long>(window.height),
-                   static_cast<long>(window.width));
-  gTextOut->printf("%ld %ld %ld %ld ", static_cast<long>(window.verticalScroll),
-                   static_cast<long>(std::max(window.scrollableHeight, 0)),
-                   static_cast<long>(window.horizontalScroll),
-                   static_cast<long>(std::max(window.scrollableWidth, 0)));
+  out.printf("~w%ld %ld %ld %ld ", static_cast<long>(window.top), static_cast<long>(window.left),
+             static_cast<long>(window.height), static_cast<long>(window.width));
+  out.printf("%ld %ld %ld %ld ", static_cast<long>(window.verticalScroll),
+             static_cast<long>(std::max(window.scrollableHeight, 0)),
+             static_cast<long>(window.horizontalScroll),
+             static_cast<long>(std::max(window.scrollableWidth, 0)));
 }
 
-void WriteNotebookText(NotebookView* view, NotebookDoc& doc) {
-  stream& out = *gTextOut;
+void WriteNotebookText(stream& out, NotebookView* view, NotebookDoc& doc) {
   char digits[4];
   ProgramVersionDigits(digits);
   out.printf("~v%s %hd\n", digits, Short(NotebookFormatVersion(doc)));
   WriteHeaderHook(doc);
-  WriteWindowRecord(view);
-  // A locked notebook's settings and body go through the scrambling filter, which gTextOut
-  // leaves again whatever happens.
+  WriteWindowRecord(out, view);
+  // A locked notebook's settings and body go through the scrambling filter.
   std::unique_ptr<oOLockStream> filter;
   if (doc.lockKey != 0) {
     out.printf("~k%ld ?\n", static_cast<long>(doc.lockKey));
     filter = NewLockOutStream(out, doc.lockKey);
-    gTextOut = filter.get();
   }
-  struct Restore {
-    stream* saved;
-    ~Restore() { gTextOut = saved; }
-  } restore{&out};
-  WriteNotebookSettings(doc.settings);
-  gTextRoundNumbers = false;
-  gTextWithSteps = true;
-  gTextWithGraphCache = (doc.settings.graphCache & 1) != 0;
-  gTextBreakPoint = gTextOut->total() + kTextLineLength;
-  TextObj(doc.root, false);
-  if (filter) gTextOut->puts("~k0 ?\n");
-  gTextOut = &out;
+  stream& body = filter ? *filter : out;
+  WriteNotebookSettings(body, doc.settings);
+  const TextModes modes{.roundNumbers = false,
+                        .withSteps = true,
+                        .withGraphCache = (doc.settings.graphCache & 1) != 0};
+  WriteObjText(body, doc.root, modes);
+  if (filter) filter->puts("~k0 ?\n");
   out.puts("~e\n");
 }
 

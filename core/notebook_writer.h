@@ -1,7 +1,7 @@
 // The notebook text format around the body: the version record, the window record, the
 // settings record with its escaped print header, the body written by the Text operation
-// (core/text_output.h) and the end record. Written to gTextOut; a file stream turns each line
-// end into CR LF.
+// (core/text_output.h) and the end record. Written to the stream the caller gives; a file stream
+// turns each line end into CR LF.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +12,7 @@ namespace zv {
 
 class NotebookDoc;
 class NotebookView;
+class stream;
 struct NotebookSettings;
 
 constexpr int kStrProgramVersion = 581;
@@ -35,17 +36,17 @@ bool ScanFormatFeatures(ObjHandle obj);
 // end records. The Text operation writes reals in full, conclusions with their steps and plots
 // with their cached data when the graph-cache setting's bit 0 says so. A notebook with a lock
 // key has its settings and body scrambled between the lock records (core/lock_streams.h).
-void WriteNotebookText(NotebookView* view, NotebookDoc& doc);
+void WriteNotebookText(stream& out, NotebookView* view, NotebookDoc& doc);
 // Called after the version line; writes nothing (the author fields are never written).
 void WriteHeaderHook(NotebookDoc& doc);
 // "~w" and the window's rectangle and scroll state; a fixed record without a window.
-void WriteWindowRecord(NotebookView* view);
+void WriteWindowRecord(stream& out, NotebookView* view);
 
 // "~f" and every field of settings, over seven lines.
-void WriteNotebookSettings(const NotebookSettings& settings);
+void WriteNotebookSettings(stream& out, const NotebookSettings& settings);
 // The print header: the math font's class letter, then the text in double quotes with control
 // characters, bytes of 128 or more, '\' and '"' written as '\' and two letters 'a' + nibble,
 // lines continued by '\' and a line end after 60 columns.
-void WriteEscapedString(const NotebookSettings& settings);
+void WriteEscapedString(stream& out, const NotebookSettings& settings);
 
 }  // namespace zv

@@ -13,8 +13,6 @@ namespace {
 
 constexpr int kEscapedLineColumns = 60;
 
-stream& Out() { return *gTextOut; }
-
 // A byte field, written as 0 or 1.
 int16_t Flag(uint8_t value) { return value != 0 ? 1 : 0; }
 
@@ -29,22 +27,22 @@ bool HasBreakingByte(const char* text) {
 // A name prefix is a text running to the next space, or, when it holds a space or is empty, a
 // text in double quotes. One that no reader could take back whole (a quote or a control
 // character in it, or a leading '?', which reads as "no value") is written as the default.
-void WritePrefix(const char* prefix, const char* fallback) {
+void WritePrefix(stream& out, const char* prefix, const char* fallback) {
   if (HasBreakingByte(prefix) || prefix[0] == '?') prefix = fallback;
   bool quoted = prefix[0] == '\0' || std::strchr(prefix, ' ') != nullptr;
-  Out().printf(quoted ? "\"%s\" " : "%s ", prefix);
+  out.printf(quoted ? "\"%s\" " : "%s ", prefix);
 }
 
 // The math font's name in double quotes; a name the quotes cannot hold is written as the
 // system's Times face, which new notebooks use.
-void WriteMathFontName(const char* name) {
+void WriteMathFontName(stream& out, const char* name) {
   SystemFontSpec times{};
   if (HasBreakingByte(name)) {
     times = CurrentHost().SystemFont('t');
     times.face[sizeof times.face - 1] = '\0';
     name = HasBreakingByte(times.face) ? "Times" : times.face;
   }
-  Out().printf("\"%s\" ", name);
+  out.printf("\"%s\" ", name);
 }
 
 // The packed 0x00RRGGBB of red, green, blue and alpha; -1 (no colour) when alpha is 0.
@@ -55,29 +53,28 @@ long PackedColour(const uint8_t (&colour)[4]) {
 
 }  // namespace
 
-void WriteNotebookSettings(const NotebookSettings& s) {
-  stream& out = Out();
+void WriteNotebookSettings(stream& out, const NotebookSettings& s) {
   out.printf("~f? %hd %hd %hd\n", Short(s.mathFontSizes[0]), Short(s.mathFontSizes[1]),
              Short(s.mathFontSizes[2]));
 
   out.printf("? %hd %hd %hd %hd ", Short(s.showIcons), Short(s.palette), Flag(s.autoSimplify),
              Flag(s.autoCasing));
   out.puts("? ? ? ");
-  WriteMathFontName(s.mathFontName);
+  WriteMathFontName(out, s.mathFontName);
   out.printf("? ? ? %hd ? ", Flag(s.optionA));
   out.printf("%hd %hd\n", Flag(s.fortranish), Short(s.optionB));
 
   // The comment font is always written as Times 12, whatever the fields hold.
   out.puts("\"Times\" 12 ? ? ");
   out.printf("%hd %hd ", Short(s.displayDigits), Flag(s.autoCollapse));
-  WritePrefix(s.constantPrefix, "c");
-  WritePrefix(s.integerPrefix, "n");
+  WritePrefix(out, s.constantPrefix, "c");
+  WritePrefix(out, s.integerPrefix, "n");
   out.printf("%ld ", static_cast<long>(s.serialNumber));
   out.printf("%hd %hd %hd ", Flag(s.pixmapPictures), Flag(s.alwaysRedrawOff), Short(s.useItalics));
-  WritePrefix(s.variablePrefix, "k");
+  WritePrefix(out, s.variablePrefix, "k");
   out.printf("%hd\n", Short(s.commentWidth));
 
-  WriteEscapedString(s);
+  WriteEscapedString(out, s);
   out.putc('\n');
 
   out.printf("? %hd ", Flag(s.showStepDescriptions));
@@ -102,8 +99,7 @@ void WriteNotebookSettings(const NotebookSettings& s) {
   out.puts("? ? ? ? ? ? ? ? \n");
 }
 
-void WriteEscapedString(const NotebookSettings& s) {
-  stream& out = Out();
+void WriteEscapedString(stream& out, const NotebookSettings& s) {
   char fontClass = View().FontClassOfFace(s.mathFontName);
   out.putc(fontClass == 'i' || fontClass == 'm' ? fontClass : 'f');
   out.putc('"');

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <new>
 
 #include "base/errors.h"
@@ -126,6 +127,8 @@ void oOMemoryStream::grow(size_t n) {
   buffer_.reset(fresh);
   capacity_ = capacity;
 }
+
+std::string oOMemoryStream::text() const { return std::string(buffer_.get(), size_); }
 
 char* oOMemoryStream::detach(size_t& length) {
   char* text = static_cast<char*>(AllocClear(size_ + 1));

@@ -68,6 +68,8 @@ class oOMemoryStream : public stream {
   // Hands over the data as a new NUL-terminated block (free it with FreePtr) and its length
   // without the NUL; the stream is left empty.
   char* detach(size_t& length);
+  // What was written so far.
+  std::string text() const;
 
  private:
   std::unique_ptr<char[]> buffer_;

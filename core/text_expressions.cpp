@@ -14,8 +14,8 @@
 namespace zv {
 namespace {
 
-void Put(const char* text) { gTextOut->puts(text); }
-void Put(char c) { gTextOut->putc(c); }
+void Put(const char* text) { CurrentTextWriter().out.puts(text); }
+void Put(char c) { CurrentTextWriter().out.putc(c); }
 
 // The children (p) joined by `separator`; "?" when there are none.
 void TextJoined(ObjHandle obj, const char* separator) {
@@ -162,13 +162,13 @@ const char* KeywordOf(ObjHandle obj) {
 void TextKeywordForm(ObjHandle obj) { TextKeyword(obj, KeywordOf(obj)); }
 
 void TextInteger(ObjHandle obj) {
-  gTextOut->printf("%-1ld", static_cast<long>(IntPayload(obj)));
+  CurrentTextWriter().out.printf("%-1ld", static_cast<long>(IntPayload(obj)));
   PollInterrupt();
 }
 
 void TextReal(ObjHandle obj) {
   char text[kNumberBufferSize];
-  FormatReal(RealPayload(obj), text, true, gTextRoundNumbers ? 0 : 1);
+  FormatReal(RealPayload(obj), text, true, CurrentTextWriter().modes.roundNumbers ? 0 : 1);
   Put(text);
   PollInterrupt();
 }

@@ -1,5 +1,5 @@
 // Graphs and plots as records of the notebook text format: each graph's box, flags, pop-up
-// choices and view, each plot's choices and colour, and with gTextWithGraphCache the plots'
+// choices and view, each plot's choices and colour, and with the graph-cache mode the plots'
 // cached samples and meshes, so that a graph read back draws as it was saved.
 #include "base/interrupt_poll.h"
 #include "core/containers.h"
@@ -13,7 +13,7 @@ namespace {
 
 constexpr int16_t kNoSampleX = -32768;
 
-stream& Out() { return *gTextOut; }
+stream& Out() { return CurrentTextWriter().out; }
 
 // The graph flags as the file has them.
 int FileFlags(ObjHandle graph) {
@@ -170,7 +170,7 @@ void TextPlot(ObjHandle plot) {
   PollInterrupt();
   WriteParenthesizedChildren(plot, FirstChildIndex(plot), ChildCount(plot));
   WriteOutlineRecord(plot);
-  if (gTextWithGraphCache) WritePlotCache(plot);
+  if (CurrentTextWriter().modes.withGraphCache) WritePlotCache(plot);
 }
 
 }  // namespace zv

@@ -1,7 +1,5 @@
 #include "core/text_output.h"
 
-#include <memory>
-
 #include "base/errors.h"
 #include "core/brackets.h"
 #include "core/constructors.h"
@@ -9,30 +7,23 @@
 #include "core/streams.h"
 
 namespace zv {
-
-stream* gTextOut = nullptr;
-int64_t gTextBreakPoint = 0;
-bool gTextRoundNumbers = false;
-bool gTextWithSteps = false;
-bool gTextWithGraphCache = false;
-
 namespace {
 
-constexpr size_t kTextBufferSize = 512;
-
-std::unique_ptr<oOMemoryStream> gTextBuffer;
-int gTextDepth = 0;
+TextWriter* gWriter = nullptr;
 
 // One level of TextObj's recursion, bounded by kMaxTextDepth.
 class TextDepth {
  public:
-  TextDepth() {
-    if (gTextDepth >= kMaxTextDepth) Fail(kErrRunawayRecursion);
-    ++gTextDepth;
+  explicit TextDepth(TextWriter& writer) : writer_(writer) {
+    if (writer_.depth >= kMaxTextDepth) Fail(kErrRunawayRecursion);
+    ++writer_.depth;
   }
-  ~TextDepth() { --gTextDepth; }
+  ~TextDepth() { --writer_.depth; }
   TextDepth(const TextDepth&) = delete;
   TextDepth& operator=(const TextDepth&) = delete;
+
+ private:
+  TextWriter& writer_;
 };
 
 // The text column of the record-type table.
@@ -77,30 +68,41 @@ bool ParenthesizedInParent(ObjHandle obj) {
 
 }  // namespace
 
-void BeginTextOutput() {
-  gTextBuffer = NewMemoryOutStream(kTextBufferSize);
-  gTextOut = gTextBuffer.get();
+TextWriter::TextWriter(stream& target, const TextModes& textModes)
+    : out(target), modes(textModes), breakPoint(target.total() + kTextLineLength), outer_(gWriter) {
+  gWriter = this;
 }
 
-char* EndTextOutput(size_t& length) {
-  char* text = gTextBuffer->detach(length);
-  gTextBuffer.reset();
-  gTextOut = nullptr;
-  return text;
+TextWriter::~TextWriter() { gWriter = outer_; }
+
+TextWriter& CurrentTextWriter() {
+  if (gWriter == nullptr) AssertionFailure("TextObj");
+  return *gWriter;
+}
+
+void StartTextLine() {
+  TextWriter& writer = CurrentTextWriter();
+  writer.breakPoint = writer.out.total() + kTextLineLength;
+}
+
+void WriteObjText(stream& out, ObjHandle obj, const TextModes& modes) {
+  TextWriter writer(out, modes);
+  TextObj(obj, false);
 }
 
 OpTable<void(ObjHandle)>& TextOps() { return gTextOps; }
 
 void TextObj(ObjHandle obj, bool parens) {
-  stream& out = *gTextOut;
+  TextWriter& writer = CurrentTextWriter();
+  stream& out = writer.out;
   if (!obj) {
     out.putc('?');
     return;
   }
-  TextDepth depth;
-  if (out.total() > gTextBreakPoint) {
+  TextDepth depth(writer);
+  if (out.total() > writer.breakPoint) {
     out.puts("~\n ");
-    gTextBreakPoint = out.total() + kTextLineLength;
+    StartTextLine();
   }
   if (parens && ParenthesizedInParent(obj)) {
     out.putc('(');
@@ -114,16 +116,17 @@ void TextObj(ObjHandle obj, bool parens) {
 void WriteOutlineRecord(ObjHandle prop) {
   const ObjHeader& header = Hdr(prop);
   int flags = ((header.flags & kObjCollapsed) ? 1 : 0) + ((header.flags & kObjLocked) ? 2 : 0);
-  gTextOut->printf("~p%hd\n%hd ", Short(flags), Short(header.outlineLevel));
-  gTextBreakPoint = gTextOut->total() + kTextLineLength;
+  CurrentTextWriter().out.printf("~p%hd\n%hd ", Short(flags), Short(header.outlineLevel));
+  StartTextLine();
 }
 
 void WriteParenthesizedChildren(ObjHandle obj, int first, int count) {
+  stream& out = CurrentTextWriter().out;
   for (int i = first; i < count; ++i) {
-    if (i > first) gTextOut->putc(':');
-    gTextOut->putc('(');
+    if (i > first) out.putc(':');
+    out.putc('(');
     TextObj(ChildAt(obj, i), false);
-    gTextOut->putc(')');
+    out.putc(')');
   }
 }
 

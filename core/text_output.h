@@ -4,13 +4,14 @@
 // the notebook file's body, the clipboard's notebook fragments and the text copy of an
 // expression; the reader types the expression text back in as keys and decodes each record.
 //
-// A caller sets the writer state below, calls TextObj and collects what was written:
+// A caller hands the stream and the modes to an entry point:
 //
-//   BeginTextOutput();
-//   gTextRoundNumbers = ...; gTextWithSteps = ...; gTextWithGraphCache = ...;
-//   gTextBreakPoint = gTextOut->total() + kTextLineLength;
-//   TextObj(obj, false);
-//   char* text = EndTextOutput(length);   // the caller frees it with FreePtr
+//   oOMemoryStream buffer(kTextBufferSize);
+//   WriteObjText(buffer, obj, TextModes{.withSteps = true});
+//   std::string text = buffer.text();
+//
+// The handlers share the writer of the text being written (CurrentTextWriter), which the entry
+// points set up for the length of the write.
 #pragma once
 
 #include <cstddef>
@@ -23,26 +24,48 @@ namespace zv {
 
 class stream;
 
+// The first capacity of a memory stream that takes a text.
+constexpr size_t kTextBufferSize = 512;
 // Body lines are broken, between objects only, about every this many bytes.
 constexpr int kTextLineLength = 45;
 constexpr int kStrSaveSpotError = 796;
 // Objects nested deeper than this raise 604 "Runaway recursion" rather than overflow the stack.
 constexpr int kMaxTextDepth = 4000;
 
-// The writer state, shared by every handler.
-extern stream* gTextOut;
-// A total() of gTextOut: once the stream has passed it, the next object starts on a
-// continuation line "~\n ".
-extern int64_t gTextBreakPoint;
-extern bool gTextRoundNumbers;    // reals with the document's display digits, not in full
-extern bool gTextWithSteps;       // conclusions carry their step-history record
-extern bool gTextWithGraphCache;  // plots append their cached sample data
+// How a text is written.
+struct TextModes {
+  bool roundNumbers = false;    // reals with the document's display digits, not in full
+  bool withSteps = false;       // conclusions carry their step-history record
+  bool withGraphCache = false;  // plots append their cached sample data
+};
 
-// Makes a new 512-byte memory stream gTextOut.
-void BeginTextOutput();
-// Detaches what was written to the memory stream of BeginTextOutput as a NUL-terminated block
-// (free it with FreePtr) and its length, and drops the stream. gTextOut becomes null.
-char* EndTextOutput(size_t& length);
+// The writer of one text: where it goes, how, and where the current line ends. A write installs
+// its writer for the handlers and puts the one before it back when it ends, however it ends.
+class TextWriter {
+ public:
+  TextWriter(stream& out, const TextModes& modes);
+  ~TextWriter();
+  TextWriter(const TextWriter&) = delete;
+  TextWriter& operator=(const TextWriter&) = delete;
+
+  stream& out;
+  const TextModes modes;
+  // A total() of out: once the stream has passed it, the next object starts on a continuation
+  // line "~\n ".
+  int64_t breakPoint;
+  int depth = 0;  // of TextObj's recursion, bounded by kMaxTextDepth
+
+ private:
+  TextWriter* outer_;
+};
+
+// The writer of the text being written; a handler called outside a write stops the program.
+TextWriter& CurrentTextWriter();
+// Starts a new line of the current text: the next break comes kTextLineLength bytes on.
+void StartTextLine();
+
+// Writes obj's text to out ("?" for null).
+void WriteObjText(stream& out, ObjHandle obj, const TextModes& modes);
 
 // The handlers by type, from the text column of the record-type table; a type without one stops
 // the program ("UnText").

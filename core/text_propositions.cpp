@@ -21,7 +21,7 @@
 namespace zv {
 namespace {
 
-stream& Out() { return *gTextOut; }
+stream& Out() { return CurrentTextWriter().out; }
 
 // The children of a proposition record, then its outline record.
 void WriteRecordBody(ObjHandle prop) {
@@ -43,7 +43,7 @@ void TextAssumption(ObjHandle statement) { WriteStatementRecord(statement); }
 // conclusion again when it is read.
 void TextConclusion(ObjHandle conclusion) {
   WriteStatementRecord(conclusion);
-  if (gTextWithSteps) {
+  if (CurrentTextWriter().modes.withSteps) {
     Out().puts("~s");
     Engine().WriteStepHistory(Out(), conclusion);
   }
@@ -115,7 +115,7 @@ void TextTable(ObjHandle table) {
   PollInterrupt();
   WriteTableCells(table, Out());
   // The values end their own lines: what was tabulated starts a fresh one.
-  gTextBreakPoint = Out().total() + kTextLineLength;
+  StartTextLine();
   TextObj(ChildAt(table, 0), false);
   WriteOutlineRecord(table);
 }

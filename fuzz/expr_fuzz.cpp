@@ -16,7 +16,6 @@
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
-#include "base/memory.h"
 #include "core/alert_obj.h"
 #include "core/dup_dispose.h"
 #include "core/objects.h"
@@ -42,11 +41,8 @@ bool Prepare() {
 
 // The Text writer's output of expr, dropped: only its not failing wrongly matters here.
 void WriteText(zv::ObjHandle expr) {
-  zv::BeginTextOutput();
-  zv::gTextBreakPoint = zv::gTextOut->total() + zv::kTextLineLength;
-  zv::RunGuarded([&] { zv::TextObj(expr, false); });
-  size_t length = 0;
-  zv::FreePtr(zv::EndTextOutput(length));
+  zv::oOMemoryStream buffer(zv::kTextBufferSize);
+  zv::RunGuarded([&] { zv::WriteObjText(buffer, expr, {}); });
 }
 
 }  // namespace

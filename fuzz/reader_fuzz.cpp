@@ -7,12 +7,12 @@
 #include <cstdint>
 
 #include "base/errors.h"
-#include "base/memory.h"
 #include "core/input_streams.h"
 #include "core/notebook_files.h"
 #include "core/notebook_reader.h"
 #include "core/notebook_view.h"
 #include "core/notebook_writer.h"
+#include "core/streams.h"
 #include "core/text_output.h"
 #include "core/view_services.h"
 #include "fuzz/fuzz_host.h"
@@ -46,10 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   zv::NotebookView* view = nullptr;
   zv::RunGuarded([&] { view = zv::OpenNotebookStream(in, "fuzz.zvn", true); });
   if (view) {
-    zv::BeginTextOutput();
-    zv::RunGuarded([&] { zv::WriteNotebookText(nullptr, *view->doc); });
-    size_t length = 0;
-    zv::FreePtr(zv::EndTextOutput(length));
+    zv::oOMemoryStream buffer(zv::kTextBufferSize);
+    zv::RunGuarded([&] { zv::WriteNotebookText(buffer, nullptr, *view->doc); });
     delete view;
   }
   zv::gForceOpen = false;

@@ -17,7 +17,6 @@
 #include <string_view>
 
 #include "base/errors.h"
-#include "base/memory.h"
 #include "core/alert_obj.h"
 #include "core/containers.h"
 #include "core/dup_dispose.h"
@@ -27,6 +26,7 @@
 #include "core/notebook_view.h"
 #include "core/notebook_writer.h"
 #include "core/statement_record.h"
+#include "core/streams.h"
 #include "core/text_output.h"
 #include "derive/derive_module.h"
 #include "derive/engine_startup.h"
@@ -87,13 +87,9 @@ bool LeftOut(zv::ObjHandle obj) {
 
 // The notebook's text, or "" when writing it failed.
 std::string Written(zv::NotebookView* view) {
-  zv::BeginTextOutput();
-  int failure = zv::RunGuarded([&] { zv::WriteNotebookText(nullptr, *view->doc); });
-  size_t length = 0;
-  char* text = zv::EndTextOutput(length);
-  std::string result = failure == 0 ? std::string(text, length) : std::string();
-  zv::FreePtr(text);
-  return result;
+  zv::oOMemoryStream buffer(zv::kTextBufferSize);
+  int failure = zv::RunGuarded([&] { zv::WriteNotebookText(buffer, nullptr, *view->doc); });
+  return failure == 0 ? buffer.text() : std::string();
 }
 
 // The text opened as a notebook file and written again; "" when it did not open.

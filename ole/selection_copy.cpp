@@ -8,7 +8,6 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "base/memory.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/containers.h"
@@ -22,6 +21,7 @@
 #include "core/sel_parts.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
+#include "core/streams.h"
 #include "core/text_output.h"
 #include "derive/conclusions.h"
 #include "derive/contingency_lists.h"
@@ -49,18 +49,14 @@ bool SelectionEmpty(const Selection* selection) {
 
 // The written text of obj (TextObj under the options given).
 std::string WriteText(ObjHandle obj, bool withSteps) {
-  BeginTextOutput();
-  gTextRoundNumbers = !withSteps && gCurSettings != nullptr && gCurSettings->roundedCopies != 0;
-  gTextWithSteps = withSteps;
-  gTextWithGraphCache = withSteps && gCurSettings != nullptr && (gCurSettings->graphCache & 1) != 0;
-  gTextBreakPoint = kTextLineLength;
-  const int error = RunGuarded([&] { TextObj(obj, false); });
-  size_t length = 0;
-  char* written = EndTextOutput(length);
-  std::string text(written, length);
-  FreePtr(written);
-  FailIfError(error);
-  return text;
+  const TextModes modes{
+      .roundNumbers = !withSteps && gCurSettings != nullptr && gCurSettings->roundedCopies != 0,
+      .withSteps = withSteps,
+      .withGraphCache =
+          withSteps && gCurSettings != nullptr && (gCurSettings->graphCache & 1) != 0};
+  oOMemoryStream buffer(kTextBufferSize);
+  WriteObjText(buffer, obj, modes);
+  return buffer.text();
 }
 
 // The selected part of an entry, owned by the caller (a copy of it when the part is the object

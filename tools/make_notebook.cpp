@@ -12,7 +12,6 @@
 #include "base/app_strings.h"
 #include "base/errors.h"
 #include "base/file_errors.h"
-#include "base/memory.h"
 #include "core/child_ops.h"
 #include "core/notebook_files.h"
 #include "core/notebook_view.h"
@@ -67,27 +66,16 @@ void ReportFailure(int id) {
 
 void WriteNotebookFile(const char* path, zv::NotebookView* view) {
   std::unique_ptr<zv::oOFileStream> file = zv::NewFileOutStream(path, false);
-  zv::gTextOut = file.get();
-  zv::WriteNotebookText(view, *view->doc);
+  zv::WriteNotebookText(*file, view, *view->doc);
   file->close();
-  zv::gTextOut = nullptr;
 }
 
 // Prints the notebook's text (without its window) on the standard output.
 void PrintNotebook(zv::NotebookView* view) {
-  zv::BeginTextOutput();
-  size_t length = 0;
-  char* text = nullptr;
-  try {
-    zv::WriteNotebookText(nullptr, *view->doc);
-  } catch (...) {
-    text = zv::EndTextOutput(length);
-    zv::FreePtr(text);
-    throw;
-  }
-  text = zv::EndTextOutput(length);
-  std::fwrite(text, 1, length, stdout);
-  zv::FreePtr(text);
+  zv::oOMemoryStream buffer(zv::kTextBufferSize);
+  zv::WriteNotebookText(buffer, nullptr, *view->doc);
+  const std::string text = buffer.text();
+  std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
 // Reads in (as opening does) and writes it back, to out or the standard output.
@@ -106,7 +94,6 @@ int ReadAndWrite(const char* in, const char* out) {
       PrintNotebook(view);
     }
   });
-  zv::gTextOut = nullptr;
   if (failure != 0) ReportFailure(failure);
   delete view;
   zv::InstallViewServices(nullptr);
@@ -135,7 +122,6 @@ int main(int argc, char** argv) {
     WriteNotebookFile(argv[1], view);
     status = 0;
   });
-  zv::gTextOut = nullptr;
   if (failure != 0) ReportFailure(failure);
   delete view;
   zv::test::ResetTestNames();

@@ -17,7 +17,6 @@
 #include "base/app_strings.h"
 #include "base/errors.h"
 #include "base/float_values.h"
-#include "base/memory.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
@@ -168,15 +167,11 @@ void RunCommand(zv::NotebookDoc& doc, const std::string& line) {
 }
 
 void PrintNotebook(zv::ObjHandle root) {
-  zv::BeginTextOutput();
-  zv::gTextWithSteps = true;
-  zv::gTextBreakPoint = zv::gTextOut->total() + zv::kTextLineLength;
-  zv::TextObj(root, false);
-  size_t length = 0;
-  char* text = zv::EndTextOutput(length);
-  std::fwrite(text, 1, length, stdout);
+  zv::oOMemoryStream buffer(zv::kTextBufferSize);
+  zv::WriteObjText(buffer, root, zv::TextModes{.withSteps = true});
+  const std::string text = buffer.text();
+  std::fwrite(text.data(), 1, text.size(), stdout);
   std::printf("\n");
-  zv::FreePtr(text);
   // And an outline people read: number, type, expression, a conclusion's steps and error.
   for (int i = zv::FirstProp(root); i < zv::ChildCount(root); ++i) {
     zv::ObjHandle prop = zv::ChildAt(root, i);

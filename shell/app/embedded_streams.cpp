@@ -5,21 +5,15 @@
 #include <cstring>
 
 #include "base/errors.h"
-#include "base/memory.h"
 #include "core/input_streams.h"
 #include "core/notebook_files.h"
 #include "core/notebook_reader.h"
 #include "core/notebook_writer.h"
+#include "core/streams.h"
 #include "core/text_output.h"
 
 namespace zv {
 namespace {
-
-// The bytes of NUL-terminated text written by the notebook writer, freed when the owner ends.
-struct TextBlock {
-  char* text = nullptr;
-  ~TextBlock() { FreePtr(text); }
-};
 
 void PutFloat(uint8_t* at, float value) {
   const uint32_t bits = std::bit_cast<uint32_t>(value);
@@ -36,18 +30,11 @@ float GetFloat(const uint8_t* at) {
 }  // namespace
 
 std::vector<uint8_t> WriteContentsStream(NotebookView* view, NotebookDoc& doc) {
-  BeginTextOutput();
-  TextBlock block;
-  size_t length = 0;
-  try {
-    WriteNotebookText(view, doc);
-  } catch (...) {
-    block.text = EndTextOutput(length);
-    throw;
-  }
-  block.text = EndTextOutput(length);
+  oOMemoryStream buffer(kTextBufferSize);
+  WriteNotebookText(buffer, view, doc);
+  const std::string text = buffer.text();
   // The text with its terminating 0, which the stream keeps.
-  return std::vector<uint8_t>(block.text, block.text + length + 1);
+  return std::vector<uint8_t>(text.c_str(), text.c_str() + text.size() + 1);
 }
 
 int ReadContentsStream(const uint8_t* bytes, size_t length, const char* name, NotebookView*& view) {

@@ -5,7 +5,6 @@
 #include <string>
 #include <utility>
 
-#include "base/memory.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/containers.h"
@@ -73,18 +72,9 @@ TEST_F(FaultInjectionTest, Writer) {
   std::string whole;
   EXPECT_GT(InjectInterrupts(
                 [&] {
-                  BeginTextOutput();
-                  try {
-                    WriteNotebookText(nullptr, *view->doc);
-                  } catch (...) {
-                    size_t length;
-                    FreePtr(EndTextOutput(length));
-                    throw;
-                  }
-                  size_t length;
-                  char* text = EndTextOutput(length);
-                  std::string written(text, length);
-                  FreePtr(text);
+                  oOMemoryStream buffer(kTextBufferSize);
+                  WriteNotebookText(buffer, nullptr, *view->doc);
+                  std::string written = buffer.text();
                   if (whole.empty()) whole = written;
                   EXPECT_EQ(written, whole);
                 },

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "base/errors.h"
-#include "base/memory.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/dup_dispose.h"
@@ -32,24 +31,16 @@ class NotebookWriterTest : public NotebookTest {
 
   // The whole notebook as WriteNotebookText writes it into memory.
   std::string NotebookText(NotebookView* withView = nullptr) {
-    BeginTextOutput();
-    int failure = RunGuarded([&] { WriteNotebookText(withView, Doc()); });
-    size_t length;
-    char* text = EndTextOutput(length);
-    std::string result(text, length);
-    FreePtr(text);
+    oOMemoryStream buffer(kTextBufferSize);
+    int failure = RunGuarded([&] { WriteNotebookText(buffer, withView, Doc()); });
     if (failure) return "failed " + std::to_string(failure);
-    return result;
+    return buffer.text();
   }
 
   std::string SettingsText() {
-    BeginTextOutput();
-    WriteNotebookSettings(Doc().settings);
-    size_t length;
-    char* text = EndTextOutput(length);
-    std::string result(text, length);
-    FreePtr(text);
-    return result;
+    oOMemoryStream buffer(kTextBufferSize);
+    WriteNotebookSettings(buffer, Doc().settings);
+    return buffer.text();
   }
 };
 
@@ -78,10 +69,8 @@ TEST_F(NotebookWriterTest, FileHoldsTheMemoryTextExactly) {
   std::string path = folder / "saved.zvn";
   {
     std::unique_ptr<oOFileStream> file = NewFileOutStream(path.c_str(), false);
-    gTextOut = file.get();
-    WriteNotebookText(nullptr, Doc());
+    WriteNotebookText(*file, nullptr, Doc());
     file->close();
-    gTextOut = nullptr;
   }
   EXPECT_EQ(ReadWholeFile(path), NotebookText());
 }

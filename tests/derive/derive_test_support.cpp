@@ -4,7 +4,6 @@
 #include "algebra/integral_table.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
-#include "base/memory.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
@@ -12,6 +11,7 @@
 #include "core/notebook_doc.h"
 #include "core/notebook_writer.h"
 #include "core/statement_record.h"
+#include "core/streams.h"
 #include "core/text_output.h"
 #include "core/undo_journal.h"
 #include "derive/conclusions.h"
@@ -79,11 +79,8 @@ bool DeriveTest::NotebookWholeAndSaves() const {
   for (int i = FirstProp(root); i < ChildCount(root); ++i)
     if (!ChildAt(root, i)) return false;
   if (!TreeIntact(root)) return false;
-  BeginTextOutput();
-  int failure = RunGuarded([&] { WriteNotebookText(nullptr, Doc()); });
-  size_t length = 0;
-  FreePtr(EndTextOutput(length));
-  return failure == 0;
+  oOMemoryStream buffer(kTextBufferSize);
+  return RunGuarded([&] { WriteNotebookText(buffer, nullptr, Doc()); }) == 0;
 }
 
 void DeriveTest::Select(ObjHandle obj) { Select_Nowin(obj, kRangeWhole); }

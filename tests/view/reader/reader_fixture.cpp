@@ -10,7 +10,6 @@
 #include "base/alerts.h"
 #include "base/app_strings.h"
 #include "base/errors.h"
-#include "base/memory.h"
 #include "core/notebook_files.h"
 #include "core/notebook_writer.h"
 #include "core/streams.h"
@@ -53,13 +52,9 @@ NotebookView* ReaderTest::Open(const std::string& text, const std::string& name)
 }
 
 std::string ReaderTest::Written(NotebookView* view) {
-  BeginTextOutput();
-  WriteNotebookText(nullptr, *view->doc);
-  size_t length = 0;
-  char* text = EndTextOutput(length);
-  std::string result(text, length);
-  FreePtr(text);
-  return result;
+  oOMemoryStream buffer(kTextBufferSize);
+  WriteNotebookText(buffer, nullptr, *view->doc);
+  return buffer.text();
 }
 
 std::string ReaderTest::RoundTrip(const std::string& text) {
