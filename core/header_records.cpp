@@ -60,7 +60,7 @@ void ReadEscapedHeader(NotebookSettings& s) {
   while (c == ' ') c = ReadByteOrFail();
   if (c == '\n') Fail(kErrPcTextFile);
   if (c != 'm' && c != 'i' && c != 'f') {
-    gReaderStream->ungetc(c);
+    ReaderStream().ungetc(c);
     char plain[kPlainHeaderRoom];
     ReadQuotedString(plain, sizeof plain);
     std::strcpy(s.printHeader, std::strcmp(plain, "?") == 0 ? LoadAppString(kStrDefaultPrintHeader) : plain);
@@ -225,9 +225,9 @@ void ReadFormatVersion() {
 
 void ReadAuthorFields(char* name, char* address) {
   ReadFormatVersion();
-  for (int c = gReaderStream->getc(); c != kEndOfStream; c = gReaderStream->getc()) {
+  for (int c = ReaderStream().getc(); c != kEndOfStream; c = ReaderStream().getc()) {
     if (c == '~') {
-      gReaderStream->ungetc(c);
+      ReaderStream().ungetc(c);
       return;
     }
     if (c != '#' && c != '$') continue;

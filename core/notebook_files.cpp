@@ -37,20 +37,6 @@ constexpr int kStrChangedOnDisk = 903;
 constexpr int kErrFileMissing = 606;
 constexpr int kRecordMarkAlternative = 0xFF;
 
-// Sets a global for a scope and puts the old value back when it ends.
-template <class T>
-class ScopedGlobal {
- public:
-  ScopedGlobal(T& global, T value) : global_(global), saved_(global) { global_ = value; }
-  ~ScopedGlobal() { global_ = saved_; }
-  ScopedGlobal(const ScopedGlobal&) = delete;
-  ScopedGlobal& operator=(const ScopedGlobal&) = delete;
-
- private:
-  T& global_;
-  T saved_;
-};
-
 // Skips to just after the next byte equal to mark; 617 at the end.
 void SkipPast(int mark) {
   for (int c = ReadByteOrFail(); c != mark; c = ReadByteOrFail()) {
@@ -59,7 +45,7 @@ void SkipPast(int mark) {
 
 // The header of a file up to and including its window record.
 void ReadNotebookHeader(char* name, char* address, WindowRecord& window) {
-  int c = gReaderStream->getc();
+  int c = ReaderStream().getc();
   if (c == kEndOfStream) Fail(kErrEmptyFile);
   if (c == 'x') c = ReadByteOrFail();
   if (c == kRecordMarkAlternative) {
@@ -147,7 +133,7 @@ NotebookView* OpenNotebookFile(const char* path, bool asCopy) {
 }
 
 NotebookView* OpenNotebookStream(oIStream& in, const char* path, bool asCopy) {
-  ScopedGlobal<oIStream*> reading(gReaderStream, &in);
+  ReadingFrom reading(in);
   char name[kAuthorFieldSize] = {}, address[kAuthorFieldSize] = {};
   WindowRecord window{};
   ReadNotebookHeader(name, address, window);

@@ -88,7 +88,7 @@ void DecodeRecord(const SelEntry& entry) {
     do {
       c = ReadByteOrFail();
     } while (c == ' ');
-    gReaderStream->ungetc(c);
+    ReaderStream().ungetc(c);
     letter = ' ';
   }
   if (letter == ' ') {
@@ -120,9 +120,9 @@ void DecodeRecordGroup() {
     DecodeRecord(taken.entries[0]);
     return;
   }
-  int64_t start = gReaderStream->tell();
+  int64_t start = ReaderStream().tell();
   for (int i = 0; i < count; ++i) {
-    gReaderStream->seek(start);
+    ReaderStream().seek(start);
     r.currentEntry = i;
     DecodeRecord(taken.entries[i]);
   }
@@ -138,7 +138,7 @@ void ReadNotebookStream() {
   r.closedEmpty = kNoObj;
   r.bracketDepth = 0;
   while (r.reading) {
-    int c = gReaderStream->getc();
+    int c = ReaderStream().getc();
     if (c == kEndOfStream) break;
     if (c == '~' || c == kRecordMarkAlternative) {
       DecodeRecordGroup();

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "core/objects.h"
 #include "core/selection.h"
@@ -53,12 +54,31 @@ struct ReaderState {
   // A theory or graph closed while still empty: records after it go after it, not into it.
   ObjHandle closedEmpty;
   ReaderPlace places[kMaxSelEntries] = {};
+  // The stream being read (see ReadingFrom); while a locked section is open, the filter that
+  // unscrambles the stream beneath it.
+  oIStream* in = nullptr;
+  std::unique_ptr<oIStream> lockFilter;
+  oIStream* beneathLock = nullptr;
 };
 
-extern oIStream* gReaderStream;
 extern bool gForceOpen;
 ReaderState& Reader();
 ReaderPlace& CurrentPlace();
+
+// Makes in the stream the reader reads for the scope's length; at its end a locked section still
+// open is left and the stream read before comes back.
+class ReadingFrom {
+ public:
+  explicit ReadingFrom(oIStream& in);
+  ~ReadingFrom();
+  ReadingFrom(const ReadingFrom&) = delete;
+  ReadingFrom& operator=(const ReadingFrom&) = delete;
+
+ private:
+  oIStream* outer_;
+};
+// The stream being read; reading outside a ReadingFrom stops the program.
+oIStream& ReaderStream();
 
 // ---- Tokens (core/reader_tokens.cpp)
 // Reads n tokens into buffer (room bytes): each token with the byte that ended it (a space, a
@@ -106,7 +126,7 @@ void RegisterDecodeHandler(char letter, DecodeHandler handler);
 // flags cleared after, every object marked for layout and the selection emptied. Failures are
 // raised again after the clean-up.
 void LoadNotebookBody();
-// The reading loop over gReaderStream into the current selection (the caller sets the stream).
+// The reading loop over ReaderStream() into the current selection.
 void ReadNotebookStream();
 void DecodeRecordGroup();
 void DecodeRecord(const SelEntry& entry);
@@ -121,7 +141,7 @@ void SelectAgain(const SelEntry& entry);
 void RegisterPropositionDecoders();
 void RegisterGraphDecoders();
 // Leaves a locked section still open (a body that failed inside one): the filter is dropped and
-// the stream below becomes gReaderStream again.
+// the stream beneath it is read again.
 void EndLockedSection();
 
 }  // namespace zv

@@ -32,9 +32,6 @@ constexpr int kMaxSources = 30000;
 constexpr int32_t kMinSkippedBlock = 10;
 constexpr int32_t kMaxSkippedBlock = 16000000;
 
-std::unique_ptr<oILockStream> gLockFilter;
-oIStream* gKeptStream = nullptr;
-
 ObjHandle EntryProp(const SelEntry& entry) {
   if (!entry.obj) Fail(kErrDataError);
   return GetSelProp(entry);
@@ -128,7 +125,7 @@ void MakeConclusion(ObjHandle statement) { Hdr(statement).type = 'C'; }
 void DecodeStepsRecord(const SelEntry& entry) {
   ObjHandle statement = StatementOf(entry);
   MakeConclusion(statement);
-  Engine().ReadStepHistory(*gReaderStream, statement, Reader().fileVersion);
+  Engine().ReadStepHistory(ReaderStream(), statement, Reader().fileVersion);
   Select_Nowin(statement, kRangeWhole);
 }
 
@@ -255,7 +252,7 @@ void DecodeTableRecord(const SelEntry& entry) {
   data.start = start;
   data.increment = increment;
   data.flags |= static_cast<uint8_t>(((flags & 1) ? kTableExpanded : 0) | ((flags & 2) ? kTableWorking : 0));
-  ReadTableData(table.get(), static_cast<int32_t>(count), *gReaderStream);
+  ReadTableData(table.get(), static_cast<int32_t>(count), ReaderStream());
   InsertReadProp(table.get(), entry);
   SelectFirstSlot(table.release());
 }
@@ -268,7 +265,7 @@ void DecodeSkippedBlock(const SelEntry& entry) {
 
 void DecodeEndRecord(const SelEntry& entry) {
   Reader().reading = false;
-  gReaderStream->getc();
+  ReaderStream().getc();
   SelectAgain(entry);
 }
 
@@ -278,16 +275,17 @@ void DecodeEndRecord(const SelEntry& entry) {
 void DecodeLockRecord(const SelEntry& entry) {
   uint32_t key = static_cast<uint32_t>(ReadLongInRange(0, static_cast<int32_t>(kLockKeyMask)));
   ReadLongInRange(-1, 0x7FFFFFFF);
+  ReaderState& r = Reader();
   if (key == 0) {
-    if (!gLockFilter) Fail(kErrDataError);
+    if (!r.lockFilter) Fail(kErrDataError);
     EndLockedSection();
   } else {
-    if (gLockFilter) Fail(kErrDataError);
-    gKeptStream = gReaderStream;
-    gLockFilter = NewLockInStream(*gReaderStream, key);
-    gReaderStream = gLockFilter.get();
+    if (r.lockFilter) Fail(kErrDataError);
+    r.beneathLock = &ReaderStream();
+    r.lockFilter = NewLockInStream(*r.beneathLock, key);
+    r.in = r.lockFilter.get();
     NotebookDoc* doc = gCurDoc;
-    if (Reader().wholeBody && doc && PropCount(doc->root) == 0) {
+    if (r.wholeBody && doc && PropCount(doc->root) == 0) {
       doc->lockKey = key;
       doc->locked = 1;
     }
@@ -298,10 +296,11 @@ void DecodeLockRecord(const SelEntry& entry) {
 }  // namespace
 
 void EndLockedSection() {
-  if (!gLockFilter) return;
-  gReaderStream = gKeptStream;
-  gKeptStream = nullptr;
-  gLockFilter.reset();
+  ReaderState& r = Reader();
+  if (!r.lockFilter) return;
+  r.in = r.beneathLock;
+  r.beneathLock = nullptr;
+  r.lockFilter.reset();
 }
 
 void InsertReadProp(ObjHandle prop, const SelEntry& entry) {

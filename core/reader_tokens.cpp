@@ -10,7 +10,6 @@
 
 namespace zv {
 
-oIStream* gReaderStream = nullptr;
 bool gForceOpen = false;
 
 namespace {
@@ -27,18 +26,18 @@ bool IsBlank(int c) { return c == ' ' || c == '\n' || c == '\r'; }
 bool ReadOneToken(char*& out, char* end) {
   int c;
   do {
-    c = gReaderStream->getc();
+    c = ReaderStream().getc();
     if (c == kEndOfStream) Fail(kErrDataError);
   } while (IsBlank(c));
   for (;;) {
     if (end - out <= 3) {
       if (!gForceOpen) Fail(kErrDataError);
-      gReaderStream->ungetc(c);
+      ReaderStream().ungetc(c);
       return false;
     }
     *out++ = static_cast<char>(c);
     if (IsBlank(c)) return true;
-    c = gReaderStream->getc();
+    c = ReaderStream().getc();
     if (c == kEndOfStream) return true;
   }
 }
@@ -70,6 +69,18 @@ long long ReadInRange(long long low, long long high, size_t room) {
 }  // namespace
 
 ReaderState& Reader() { return gReader; }
+
+ReadingFrom::ReadingFrom(oIStream& in) : outer_(gReader.in) { gReader.in = &in; }
+
+ReadingFrom::~ReadingFrom() {
+  EndLockedSection();
+  gReader.in = outer_;
+}
+
+oIStream& ReaderStream() {
+  if (gReader.in == nullptr) AssertionFailure("ReaderStream");
+  return *gReader.in;
+}
 ReaderPlace& CurrentPlace() { return gReader.places[gReader.currentEntry]; }
 
 void ReadTokens(char* buffer, int n, size_t room) {
@@ -91,14 +102,14 @@ void ReadQuotedString(char* buffer, size_t room) {
   while (quoted ? c != '"' : !IsBlank(c)) {
     if (used + 1 >= room) Fail(kErrDataError);
     buffer[used++] = static_cast<char>(c);
-    c = gReaderStream->getc();
+    c = ReaderStream().getc();
     if (c == kEndOfStream) {
       if (quoted) Fail(kErrDataError);
       break;
     }
   }
   buffer[used] = '\0';
-  if (quoted) gReaderStream->getc();  // the byte after the closing quote
+  if (quoted) ReaderStream().getc();  // the byte after the closing quote
 }
 
 int16_t ReadShortInRange(int low, int high) {
@@ -127,11 +138,11 @@ void SkipToken() {
 }
 
 void SkipLine() {
-  for (int c = gReaderStream->getc(); c != kEndOfStream && c != '\n';) c = gReaderStream->getc();
+  for (int c = ReaderStream().getc(); c != kEndOfStream && c != '\n';) c = ReaderStream().getc();
 }
 
 int ReadByteOrFail() {
-  int c = gReaderStream->getc();
+  int c = ReaderStream().getc();
   if (c == kEndOfStream) Fail(kErrDataError);
   return c;
 }

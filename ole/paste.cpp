@@ -95,11 +95,10 @@ void PlaceMatrixResult(MatrixTarget& target) {
 // Reads text through the notebook reader into the selection, in the linear typing mode.
 void ReadPastedText(const std::string& text) {
   std::unique_ptr<oIStream> in = NewMemoryInStream(text.data(), text.size());
-  gReaderStream = in.get();
+  ReadingFrom reading(*in);
   struct Restore {
     uint8_t saved = gCurSettings != nullptr ? gCurSettings->fortranish : 0;
     ~Restore() {
-      gReaderStream = nullptr;
       Reader().journalInserts = false;
       if (gCurSettings != nullptr) gCurSettings->fortranish = saved;
     }

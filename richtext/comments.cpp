@@ -86,9 +86,9 @@ void ReadCommentRecord(const SelEntry& entry) {
     c = ReadByteOrFail();
   }
   if (c == '\n') c = ReadByteOrFail();
-  gReaderStream->ungetc(c);
+  ReaderStream().ungetc(c);
   if (c != ']') Fail(kErrDataError);
-  NodeOwner root(ReadExprCode(*gReaderStream));
+  NodeOwner root(ReadExprCode(ReaderStream()));
   if (!root->isParagraph()) Fail(kErrDataError);
   OwnedObj comment(NewCommentObject(static_cast<eParagraph*>(root.release()), kind, value));
   InsertReadProp(comment.get(), entry);

@@ -83,6 +83,26 @@ TEST_F(ReaderTest, LockRecordInsideABodyDoesNotLock) {
   EXPECT_EQ(Written(view), kTwoStatements);
 }
 
+// A text read into the selection (as a paste is) that opens a locked section and ends without
+// closing it takes its unscrambling filter with it: the next locked notebook opens.
+TEST_F(ReaderTest, ALockedSectionLeftOpenEndsWithItsText) {
+  NotebookView* view = Open(kTwoStatements);
+  ASSERT_NE(view, nullptr);
+  view->doc->lockKey = 77;
+  const std::string locked = Written(view);
+  const std::string fragment = "~A(z=3)~p0\n0 ~k77 ?\n";
+  oIMemoryStream in(fragment.data(), fragment.size());
+  {
+    ReadingFrom reading(in);
+    ASSERT_EQ(RunGuarded([] { ReadNotebookStream(); }), 0);
+    EXPECT_TRUE(Reader().lockFilter);
+  }
+  EXPECT_FALSE(Reader().lockFilter);
+  NotebookView* reread = Open(locked, "locked.zvn");
+  ASSERT_NE(reread, nullptr);
+  EXPECT_EQ(PropCount(reread->doc->root), 2);
+}
+
 TEST(LockStreams, PasswordsAndLongLines) {
   EXPECT_EQ(LockPasswordHash(""), 0u);
   for (const char* password : {"a", "secret", "\x01", "0"}) {

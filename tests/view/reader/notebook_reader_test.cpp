@@ -369,10 +369,11 @@ TEST_F(GraphReaderTest, OldFilesWidenBoxesAndMotionResumes) {
       "~Z100 100 200 200 0\r\n1 0 0\r\n0 1 0\r\n0 0 1\r\n1 4 4 5 10 3 4 ? ?\r\n"
       "(?):(?):(?):(?):(?):(?)~t~p0\r\n0 ~e\r\n";
   oIMemoryStream in(body.data(), body.size());
-  gReaderStream = &in;
   ClearSelection();
-  ASSERT_EQ(RunGuarded([] { LoadNotebookBody(); }), 0);
-  gReaderStream = nullptr;
+  {
+    ReadingFrom reading(in);
+    ASSERT_EQ(RunGuarded([] { LoadNotebookBody(); }), 0);
+  }
   ObjHandle root = Root();
   ASSERT_EQ(PropCount(root), 2);
   ObjHandle graph2D = ChildAt(root, FirstProp(root));
