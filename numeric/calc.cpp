@@ -16,13 +16,18 @@
 namespace zv {
 namespace {
 
-uint8_t gCalcMode = kCalcWithDefinitions;
-WildcardSlots gWildcardSlots{};
-// False while the slots are known to be clear: nothing has reached them since BeginCalc cleared
-// them. Every write goes through CalcWildcardSlots or CalcStateSaver, which set it.
-bool gWildcardsTouched = false;
-int gCalcDepth = 0;
-std::vector<ObjHandle> gDefinitions;  // being evaluated, innermost last
+// The calculation in progress, kept together.
+struct CalcState {
+  uint8_t mode = kCalcWithDefinitions;
+  WildcardSlots wildcardSlots{};
+  // False while the slots are known to be clear: nothing has reached them since BeginCalc
+  // cleared them. Every write goes through CalcWildcardSlots or CalcStateSaver, which set it.
+  bool wildcardsTouched = false;
+  int depth = 0;                       // of Calc's nesting (CalcNesting)
+  std::vector<ObjHandle> definitions;  // being evaluated, innermost last
+};
+
+CalcState gCalc;
 
 CalcTable BuildCalcTable() {
   CalcTable table("UndefCalc");
@@ -58,19 +63,19 @@ ObjHandle TrappedVariable() {
 
 // The level is given back also when a failure unwinds through it.
 CalcNesting::CalcNesting() {
-  if (gCalcDepth >= kMaxCalcDepth) {
-    if (!gDefinitions.empty()) FailWithObj(kErrCircularDefinition, gDefinitions.back());
+  if (gCalc.depth >= kMaxCalcDepth) {
+    if (!gCalc.definitions.empty()) FailWithObj(kErrCircularDefinition, gCalc.definitions.back());
     Fail(kErrRunawayRecursion);
   }
-  ++gCalcDepth;
+  ++gCalc.depth;
 }
 
-CalcNesting::~CalcNesting() { --gCalcDepth; }
+CalcNesting::~CalcNesting() { --gCalc.depth; }
 
-int CalcDepth() { return gCalcDepth; }
+int CalcDepth() { return gCalc.depth; }
 
-CalcDepthOffset::CalcDepthOffset(int levels) : levels_(levels) { gCalcDepth += levels; }
-CalcDepthOffset::~CalcDepthOffset() { gCalcDepth -= levels_; }
+CalcDepthOffset::CalcDepthOffset(int levels) : levels_(levels) { gCalc.depth += levels; }
+CalcDepthOffset::~CalcDepthOffset() { gCalc.depth -= levels_; }
 
 OpTable<void(ObjHandle)>& CalcOps() {
   static CalcTable table = BuildCalcTable();
@@ -85,18 +90,18 @@ void Calc(ObjHandle expr) {
   SetAlertObj(savedAlert);
 }
 
-uint8_t CalcMode() { return gCalcMode; }
+uint8_t CalcMode() { return gCalc.mode; }
 
 void BeginCalc(uint8_t mode) {
   ResetValueStack();
-  gCalcMode = mode;
+  gCalc.mode = mode;
   // Mostly the slots are clear already, and untouched since they were cleared: a whole
   // calculation per plotted point then reads none of them.
-  if (!gWildcardsTouched) return;
-  gWildcardsTouched = false;
+  if (!gCalc.wildcardsTouched) return;
+  gCalc.wildcardsTouched = false;
   uintptr_t any = 0;
-  for (const uint8_t* slot : gWildcardSlots) any |= reinterpret_cast<uintptr_t>(slot);
-  if (any != 0) gWildcardSlots.fill(nullptr);
+  for (const uint8_t* slot : gCalc.wildcardSlots) any |= reinterpret_cast<uintptr_t>(slot);
+  if (any != 0) gCalc.wildcardSlots.fill(nullptr);
 }
 
 void EndCalc() {
@@ -104,8 +109,8 @@ void EndCalc() {
 }
 
 WildcardSlots& CalcWildcardSlots() {
-  gWildcardsTouched = true;
-  return gWildcardSlots;
+  gCalc.wildcardsTouched = true;
+  return gCalc.wildcardSlots;
 }
 
 int WildcardSlotIndex(ObjHandle wildcard) {
@@ -113,11 +118,11 @@ int WildcardSlotIndex(ObjHandle wildcard) {
   return letter >= 'a' && letter <= 'z' ? letter - 'a' : -1;
 }
 
-DefinitionScope::DefinitionScope(ObjHandle definition) { gDefinitions.push_back(definition); }
-DefinitionScope::~DefinitionScope() { gDefinitions.pop_back(); }
+DefinitionScope::DefinitionScope(ObjHandle definition) { gCalc.definitions.push_back(definition); }
+DefinitionScope::~DefinitionScope() { gCalc.definitions.pop_back(); }
 
 CalcStateSaver::CalcStateSaver()
-    : stackPointer_(SaveStackPointer()), mode_(gCalcMode), slots_(gWildcardSlots) {
+    : stackPointer_(SaveStackPointer()), mode_(gCalc.mode), slots_(gCalc.wildcardSlots) {
   if (stackPointer_ < kValueStackSize) {
     const uint8_t* top = StackEntryAt(0);
     stack_.assign(top, top + (kValueStackSize - stackPointer_));
@@ -127,12 +132,12 @@ CalcStateSaver::CalcStateSaver()
 CalcStateSaver::~CalcStateSaver() {
   RestoreStackPointer(stackPointer_);
   if (!stack_.empty()) std::memcpy(StackEntryAt(0), stack_.data(), stack_.size());
-  gCalcMode = mode_;
-  gWildcardSlots = slots_;
-  gWildcardsTouched = true;
+  gCalc.mode = mode_;
+  gCalc.wildcardSlots = slots_;
+  gCalc.wildcardsTouched = true;
 }
 
-bool CalcInProgress() { return gCalcDepth > 0; }
+bool CalcInProgress() { return gCalc.depth > 0; }
 
 double CalcRealWithin(ObjHandle expr) {
   if (!CalcInProgress()) return CalcReal(expr);
@@ -190,8 +195,8 @@ bool IsCalculable(ObjHandle expr, char kind) {
   if (kind != '=' && kind != 'd' && kind != 'f') return true;
   size_t saved = SaveStackPointer();
   ObjHandle savedAlert = AlertObj();
-  uint8_t savedMode = gCalcMode;
-  if (!CalcInProgress()) gCalcMode = kCalcWithDefinitions;  // definitions are what it checks
+  uint8_t savedMode = gCalc.mode;
+  if (!CalcInProgress()) gCalc.mode = kCalcWithDefinitions;  // definitions are what it checks
   OwnedObj trial;
   int failure;
   {
@@ -208,7 +213,7 @@ bool IsCalculable(ObjHandle expr, char kind) {
       failure = f.id;
     }
   }
-  gCalcMode = savedMode;
+  gCalc.mode = savedMode;
   SetAlertObj(savedAlert);  // it may lie in the trial expression
   RestoreStackPointer(saved);
   return failure != kErrCircularDefinition;

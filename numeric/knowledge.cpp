@@ -43,13 +43,19 @@ struct Table {
   std::vector<size_t> topRows;                          // base entries in the order declared
 };
 
-// The tables of the notebook's containers, by container handle, and the table of names outside
-// any of them (tests and tools declare names there).
-std::unordered_map<uint32_t, std::unique_ptr<Table>> gTheoryTables;
-Table gLoose;
+// What the engine knows of the names of the notebook being worked on, kept together.
+struct KnowledgeState {
+  // The tables of the notebook's containers, by container handle, and the table of names
+  // outside any of them (tests and tools declare names there).
+  std::unordered_map<uint32_t, std::unique_ptr<Table>> theoryTables;
+  Table loose;
+  Table* pinned = nullptr;  // by the lookup in progress (PinTable)
+  uint32_t generation = 0;  // counts the rebuilds of the tables
+  // Whether a name without a value may be stepped from its default (DefaultStepScope).
+  bool defaultStepAllowed = false;
+};
 
-Table* gPinned = nullptr;
-uint32_t gGeneration = 0;
+KnowledgeState gKnowledge;
 
 // The table for a lookup of obj: the current theory's, else that of the container obj lies in
 // (for a detached object, the current root's), else the loose one.
@@ -57,23 +63,23 @@ Table& TableFor(ObjHandle obj) {
   ObjHandle theory = CurrentTheory();
   if (!theory) theory = obj ? OwningContainer(obj) : CurrentRoot();
   if (theory) {
-    auto it = gTheoryTables.find(theory.value);
-    if (it != gTheoryTables.end()) return *it->second;
+    auto it = gKnowledge.theoryTables.find(theory.value);
+    if (it != gKnowledge.theoryTables.end()) return *it->second;
   }
-  return gLoose;
+  return gKnowledge.loose;
 }
 
 // The table lookups use: the one pinned by the lookup in progress, else as for no object.
-Table& Current() { return gPinned ? *gPinned : TableFor(kNoObj); }
+Table& Current() { return gKnowledge.pinned ? *gKnowledge.pinned : TableFor(kNoObj); }
 
 // Keeps one table for a whole lookup (the outermost pins it).
 class PinTable {
  public:
-  explicit PinTable(ObjHandle obj) : owner_(gPinned == nullptr) {
-    if (owner_) gPinned = &TableFor(obj);
+  explicit PinTable(ObjHandle obj) : owner_(gKnowledge.pinned == nullptr) {
+    if (owner_) gKnowledge.pinned = &TableFor(obj);
   }
   ~PinTable() {
-    if (owner_) gPinned = nullptr;
+    if (owner_) gKnowledge.pinned = nullptr;
   }
   PinTable(const PinTable&) = delete;
   PinTable& operator=(const PinTable&) = delete;
@@ -81,7 +87,6 @@ class PinTable {
  private:
   bool owner_;
 };
-bool gDefaultStepAllowed = false;
 
 // The declaration of a name: the one a declared name is bound to, or the one an undeclared name
 // would be bound to (the name is left as it is); null for anything else.
@@ -172,23 +177,23 @@ void DeclareKnowledge(ObjHandle declaration, int nameClass) {
 }
 
 void ClearKnowledge() {
-  ++gGeneration;
-  gPinned = nullptr;
-  gLoose = Table{};
-  gTheoryTables.clear();
+  ++gKnowledge.generation;
+  gKnowledge.pinned = nullptr;
+  gKnowledge.loose = Table{};
+  gKnowledge.theoryTables.clear();
 }
 
 void BeginTheoryKnowledge(ObjHandle container, ObjHandle enclosing) {
-  ++gGeneration;
+  ++gKnowledge.generation;
   auto table = std::make_unique<Table>();
   if (enclosing) {
-    auto it = gTheoryTables.find(enclosing.value);
-    if (it != gTheoryTables.end()) *table = *it->second;
+    auto it = gKnowledge.theoryTables.find(enclosing.value);
+    if (it != gKnowledge.theoryTables.end()) *table = *it->second;
   }
-  gTheoryTables[container.value] = std::move(table);
+  gKnowledge.theoryTables[container.value] = std::move(table);
 }
 
-uint32_t KnowledgeGeneration() { return gGeneration; }
+uint32_t KnowledgeGeneration() { return gKnowledge.generation; }
 
 int KnowledgeRowCount(KnowledgeTableId table) {
   Table& current = Current();
@@ -314,7 +319,7 @@ void PushDifferentialStep(ObjHandle name) {
     AddContingency(increment);
     return Calc(ChildAt(increment, 1));
   }
-  if (!gDefaultStepAllowed) FailWithObj(kErrNoValueForVariable, name);
+  if (!gKnowledge.defaultStepAllowed) FailWithObj(kErrNoValueForVariable, name);
   ObjHandle lower, upper;
   int inclusive;
   GetNameBounds(name, lower, upper, inclusive);
@@ -326,9 +331,9 @@ void PushDifferentialStep(ObjHandle name) {
   PushReal(kDefaultStepFraction * (high - low));
 }
 
-bool DefaultStepAllowed() { return gDefaultStepAllowed; }
+bool DefaultStepAllowed() { return gKnowledge.defaultStepAllowed; }
 
-DefaultStepScope::DefaultStepScope() : saved_(gDefaultStepAllowed) { gDefaultStepAllowed = true; }
-DefaultStepScope::~DefaultStepScope() { gDefaultStepAllowed = saved_; }
+DefaultStepScope::DefaultStepScope() : saved_(gKnowledge.defaultStepAllowed) { gKnowledge.defaultStepAllowed = true; }
+DefaultStepScope::~DefaultStepScope() { gKnowledge.defaultStepAllowed = saved_; }
 
 }  // namespace zv
