@@ -15,6 +15,7 @@
 #include "base/host.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
+#include "core/undo_journal.h"
 #include "derive/apply_command.h"
 #include "derive/calculus_commands.h"
 #include "derive/cascades.h"
@@ -76,6 +77,7 @@ const std::vector<MenuOfBar>& MenuBarMenus() {
        {}},
       {"&Edit",
        {{513, "&Undo", kCmdUndo},
+        {514, "&Redo", kCmdRedo},
         {515, "&Cut", kCmdCut},
         {516, "C&opy", kCmdCopy},
         {520, "P&aste", kCmdPaste},
@@ -241,6 +243,8 @@ void UpdateMenuChecks() {
   for (const Entry& entry : compute.items) EnableMenuCommand(entry.id, gCurDoc != nullptr);
   for (const Submenu& submenu : compute.submenus)
     for (const Entry& entry : submenu.items) EnableMenuCommand(entry.id, gCurDoc != nullptr);
+  EnableMenuCommand(kMenuUndo, CanUndo());
+  EnableMenuCommand(kMenuRedo, CanRedo());
   CheckMenuCommand(kMenuAutoSimplify, gCurDoc != nullptr && gAutoSimplifyOn != 0);
   CheckMenuCommand(kMenuAutoCasing, gCurDoc != nullptr && gAutoCasingOn != 0);
 }

@@ -18,6 +18,8 @@ constexpr int kMenuExit = 273;
 constexpr int kMenuSaveAs = 264;
 constexpr int kMenuSave = 263;
 constexpr int kMenuSelectOut = 770;
+constexpr int kMenuUndo = 513;
+constexpr int kMenuRedo = 514;
 constexpr int kAboutCommand = 15999;
 
 // The main menu template: File, Edit, Notebook, Compute and Help, ids menu x 256 + position.

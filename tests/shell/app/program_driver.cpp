@@ -1,0 +1,167 @@
+#include "tests/shell/app/program_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QTest>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+
+#include "base/memory.h"
+#include "core/child_ops.h"
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/notebook_doc.h"
+#include "core/notebook_writer.h"
+#include "core/text_output.h"
+#include "exprtext/expr_text.h"
+#include "platform/win/native_window.h"
+#include "platform/win/window_object.h"
+#include "shell/app/application.h"
+#include "shell/app/notebook_window.h"
+#include "shell/ui/main_menu.h"
+#include "shell/ui/menu_drawing.h"
+#include "shell/ui/popup_tracking.h"
+#include "tests/support/pointer_moves.h"
+#include "view/layout/layout.h"
+
+namespace zv::test {
+namespace {
+
+QWidget* Client(win::HWND window) { return window->widget->client(); }
+
+// The position of the item with command id in menu, or -1.
+int PositionOf(const Menu& menu, int id) {
+  for (int i = 0; i < menu.Count(); ++i)
+    if (menu.ItemAt(i)->id == id && !menu.ItemAt(i)->submenu) return i;
+  return -1;
+}
+
+// The middle of the item at position of an open menu, in its window's coordinates.
+QPoint ItemMiddle(const Menu& menu, int position) {
+  const PopupMenuLayout layout = LayoutPopupMenu(menu);
+  return QPoint(20, layout.tops[static_cast<size_t>(position)] + kMenuItemHeight / 2);
+}
+
+std::string WithoutNameMarks(const std::string& text) {
+  std::string plain;
+  for (char c : text)
+    if (c != '\'') plain += c;
+  return plain;
+}
+
+}  // namespace
+
+void Pump() {
+  for (int i = 0; i < 5; ++i) {
+    QCoreApplication::processEvents();
+    PumpMessages();
+  }
+}
+
+QWidget* NotebookClient() { return Client(FrontNotebookWidget()->pane()->window()); }
+
+void TypeText(const char* text) {
+  QWidget* client = NotebookClient();
+  for (const char* c = text; *c; ++c) {
+    const QChar ch = QLatin1Char(*c);
+    const auto key = static_cast<Qt::Key>(ch.toUpper().unicode());
+    QTest::sendKeyEvent(QTest::Press, client, key, QString(ch), Qt::NoModifier);
+    QTest::sendKeyEvent(QTest::Release, client, key, QString(), Qt::NoModifier);
+    Pump();
+  }
+}
+
+void PressKey(int qtKey, int modifiers) {
+  QTest::keyClick(NotebookClient(), static_cast<Qt::Key>(qtKey), Qt::KeyboardModifiers(modifiers));
+  Pump();
+}
+
+void ChooseMenu(int menuPosition, int id) {
+  const Menu& menu = *FrameMenuBar()->ItemAt(menuPosition - 1)->submenu;
+  const Menu* holding = &menu;
+  int opener = -1;
+  int position = PositionOf(menu, id);
+  for (int i = 0; i < menu.Count() && position < 0; ++i) {
+    if (!menu.ItemAt(i)->submenu) continue;
+    position = PositionOf(*menu.ItemAt(i)->submenu, id);
+    if (position >= 0) {
+      holding = menu.ItemAt(i)->submenu.get();
+      opener = i;
+    }
+  }
+  ASSERT_GE(position, 0) << id;
+  // The menu's loop runs once the click reaches the menu bar; until then the script waits.
+  static std::function<void()> whenOpen;
+  static std::function<void()> whenSubmenuOpen;
+  static win::HWND menuWindow = nullptr;
+  whenSubmenuOpen = [holding, position] {
+    win::HWND submenu = PopupMenuWindow();
+    if (submenu == nullptr || submenu == menuWindow) {
+      QTimer::singleShot(5, whenSubmenuOpen);
+      return;
+    }
+    const QPoint item = ItemMiddle(*holding, position);
+    MovePointer(Client(submenu), item);
+    QTest::mouseClick(Client(submenu), Qt::LeftButton, {}, item);
+  };
+  whenOpen = [&menu, holding, position, opener] {
+    win::HWND popup = PopupMenuWindow();
+    if (popup == nullptr) {
+      QTimer::singleShot(5, whenOpen);
+      return;
+    }
+    if (opener >= 0) {
+      menuWindow = popup;
+      MovePointer(Client(popup), ItemMiddle(menu, opener));
+      QTimer::singleShot(5, whenSubmenuOpen);
+      return;
+    }
+    const QPoint item = ItemMiddle(*holding, position);
+    MovePointer(Client(popup), item);
+    QTest::mouseClick(Client(popup), Qt::LeftButton, {}, item);
+  };
+  QTimer::singleShot(0, whenOpen);
+  const win::POINT title = MenuTitlePoint(menuPosition);
+  QTest::mouseClick(Client(MenuBarWindow()), Qt::LeftButton, {}, QPoint(title.x, title.y));
+  PumpMessages();
+  Pump();
+}
+
+void DoubleClick(QWidget* widget, QPoint at) {
+  QWindow* window = widget->window()->windowHandle();
+  const QPoint inWindow = widget->mapTo(widget->window(), at);
+  QTest::mouseDClick(window, Qt::LeftButton, {}, inWindow);
+  Pump();
+}
+
+std::vector<std::string> StatementTexts() {
+  std::vector<std::string> texts;
+  ObjHandle root = gCurDoc->root;
+  for (int i = FirstProp(root); i < ChildCount(root); ++i) {
+    ObjHandle prop = ChildAt(root, i);
+    if (TypeOf(prop) == 'A' || TypeOf(prop) == 'C')
+      texts.push_back(WithoutNameMarks(Print(ChildAt(prop, 0))));
+  }
+  return texts;
+}
+
+std::string NotebookText() {
+  BeginTextOutput();
+  WriteNotebookText(nullptr, *gCurDoc);
+  size_t length = 0;
+  char* text = EndTextOutput(length);
+  std::string result(text, length);
+  FreePtr(text);
+  return result;
+}
+
+QPoint MiddleOf(ObjHandle obj) {
+  GetAbsBox(obj);
+  const Zone box = Layout().drawBox;
+  const NotebookWidget* widget = FrontNotebookWidget();
+  return QPoint((box.left + box.right) / 2 + widget->originX, (box.top + box.bottom) / 2 + widget->originY);
+}
+
+}  // namespace zv::test
