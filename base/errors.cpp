@@ -33,9 +33,8 @@ void PrepareCrashMessage() {
 }
 
 // A crash signal: the process is in an unknown state, so the handler does only what is safe in
-// a signal handler: it writes the prepared apology and ends the process. Nothing is saved here
-// (a broken process must not write over the user's files); the notebooks' recovery copies are
-// offered at the next start.
+// a signal handler: it writes the prepared apology and ends the process. Nothing is saved and
+// nothing is promised: a broken process must not write over the user's files.
 [[noreturn]] void CrashSignalHandler(int) {
   ssize_t written = ::write(STDERR_FILENO, gCrashMessage, gCrashMessageLength);
   static_cast<void>(written);

@@ -1,6 +1,7 @@
 #include "core/child_ops.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "base/errors.h"
 #include "core/constructors.h"
@@ -66,9 +67,21 @@ void DeleteChildRange(ObjHandle obj, int a, int b) {
   a = std::clamp(a, 0, count);
   b = std::clamp(b, 0, count);
   if (a >= b) return;
-  for (int i = a; i < b; ++i) DisposeObj(TakeChild(obj, i));
+  // The gap is closed before anything is freed: a free can poll and raise, and the tree must be
+  // whole when it does. What is taken out is freed to the end even then.
+  std::vector<ObjHandle> taken;
+  taken.reserve(static_cast<size_t>(b - a));
+  for (int i = a; i < b; ++i) taken.push_back(TakeChild(obj, i));
   for (int i = b; i < count; ++i) SetChild(obj, i - (b - a), TakeChild(obj, i));
   Hdr(obj).childCount = count - (b - a);
+  for (size_t i = 0; i < taken.size(); ++i) {
+    try {
+      DisposeObj(taken[i]);
+    } catch (...) {
+      for (size_t j = i + 1; j < taken.size(); ++j) DisposeObjQuietly(taken[j]);
+      throw;
+    }
+  }
 }
 
 ObjHandle CopyChildRange(ObjHandle obj, int a, int b) {

@@ -48,6 +48,8 @@ AtomicFileSave::AtomicFileSave(std::string target) : target_(std::move(target)) 
   PathEntry entry;
   if (int error = ResolveLinks(target_, entry)) FailSave(error);
   if (entry.exists && !entry.regular) FailSave(entry.directory ? EISDIR : EINVAL);
+  // A file marked read-only is the user's choice not to have it changed.
+  if (entry.exists && !entry.writable) FailSave(EACCES);
   unsigned mode = entry.exists ? entry.mode : 0666;
   int error = EEXIST;
   for (int n = 0; n < kTemporaryNameTries + kProcessTemporaryNameTries && error == EEXIST; ++n) {

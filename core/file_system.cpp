@@ -87,6 +87,7 @@ int PosixFileSystem::Inspect(const char* path, PathEntry& entry) {
   entry.regular = S_ISREG(info.st_mode);
   entry.directory = S_ISDIR(info.st_mode);
   entry.mode = info.st_mode & 07777;
+  entry.writable = (entry.mode & 0222) != 0 && ::access(path, W_OK) == 0;
   return 0;
 }
 

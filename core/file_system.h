@@ -16,6 +16,9 @@ struct PathEntry {
   bool regular = false;
   bool directory = false;
   unsigned mode = 0;  // permission bits
+  // The file may be written: it has a write permission bit and the process may write it (a file
+  // marked read-only counts as such even for the superuser).
+  bool writable = true;
 };
 
 class FileSystem {

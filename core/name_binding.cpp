@@ -104,6 +104,17 @@ void UnbindVar(ObjHandle v) {
   }
 }
 
+void UnbindVarsOf(ObjHandle root, ObjHandle decl) {
+  WalkTree(
+      root,
+      [&](ObjHandle obj) {
+        if (TypeOf(obj) != 'v' || Slot(obj, 0).handle != decl) return;
+        UnbindVar(obj);
+        InvalSizeUp(obj);
+      },
+      [](ObjHandle) {});
+}
+
 ObjHandle getvardef(ObjHandle v) {
   if (!v || TypeOf(v) != 'v') AssertionFailure("getvardef");
   ObjHandle decl = Slot(v, 0).handle;

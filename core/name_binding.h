@@ -22,6 +22,9 @@ ObjHandle NewBoundVar(ObjHandle decl);
 // Turns a 'v' back into the ''' of its declaration's name, or into '?' when the declaration
 // has no name yet.
 void UnbindVar(ObjHandle v);
+// Unbinds every variable under root bound to decl, so that none goes on naming the declaration
+// once it is freed.
+void UnbindVarsOf(ObjHandle root, ObjHandle decl);
 // The declaration of a bound name ("getvardef" for a record that is not a 'v',
 // "getvardef_notprop" for one without declaration).
 ObjHandle getvardef(ObjHandle v);

@@ -48,11 +48,6 @@ class ScopedGlobal {
   T saved_;
 };
 
-void CopyPath(char* field, const std::string& text) {
-  std::strncpy(field, text.c_str(), kViewPathSize - 1);
-  field[kViewPathSize - 1] = '\0';
-}
-
 // Skips to just after the next byte equal to mark; 617 at the end.
 void SkipPast(int mark) {
   for (int c = ReadByteOrFail(); c != mark; c = ReadByteOrFail()) {
@@ -174,7 +169,12 @@ NotebookView* ReadNotebookOrClose(NotebookView* view) {
 void FinishOpenedView(NotebookView* view) {
   NotebookDoc* doc = view->doc;
   SetCurrentNotebook(doc);
-  int failure = RunGuarded([&] { Engine().ReEncodeAll(doc->root); });
+  int failure = 0;
+  {
+    // Encoding changes numbers and brackets all over the notebook: it is laid out once, below.
+    DeferredRelayout deferred;
+    failure = RunGuarded([&] { Engine().ReEncodeAll(doc->root); });
+  }
   if (failure != 0 && failure != kErrUserInterrupt) AlertById(failure);
   if (ObjHandle slot = TrailingEmptySlot(doc->root)) {
     ClearSelection();
@@ -237,7 +237,11 @@ bool SaveNotebookFile(NotebookDoc& doc, std::string& path, NotebookView* view) {
   char type = path.find(".zvp") != std::string::npos ? 'P' : gForceOpen ? 't' : 'n';
   std::string target = path;
   SetPathFileType(target, type);
-  int failure = RunGuarded([&] { WriteNotebookFile(doc, target, view); });
+  int failure = RunGuarded([&] {
+    // The path the view keeps must be the path written.
+    RefuseUnkeptPath(target.c_str(), true);
+    WriteNotebookFile(doc, target, view);
+  });
   if (failure != 0) {
     AlertById(failure);
     return false;
@@ -258,7 +262,7 @@ bool SaveViewToItsPath(NotebookView* view) {
   std::string path = view->path;
   ReleaseHeldFile(view);
   bool saved = SaveNotebookFile(*view->doc, path, view);
-  CopyPath(view->path, path);
+  if (saved) CopyViewPath(view->path, path.c_str(), true);
   if (!view->untitled && !HoldFile(view)) Fail(kErrFileMissing);
   if (saved) view->doc->editCount = 0;
   return saved;
@@ -288,18 +292,14 @@ bool ChooseSavePath(int promptId) {
   request.fileName = view->path;
   std::string path;
   if (!CurrentHost().AskFileName(request, path)) return false;
-  CopyPath(view->path, path);
+  int failure = RunGuarded([&] { CopyViewPath(view->path, path.c_str(), true); });
+  if (failure != 0) {
+    AlertById(failure);
+    return false;
+  }
   view->untitled = 0;
   View().RenameViewWindow(view);
   return true;
-}
-
-std::string RecoveryPathOf(const char* path) {
-  char buffer[kViewPathSize];
-  std::strncpy(buffer, path, sizeof buffer - 1);
-  buffer[sizeof buffer - 1] = '\0';
-  MakeRecoveryPath(buffer, sizeof buffer);
-  return buffer;
 }
 
 void WriteRecoveryCopy(NotebookView* view) {

@@ -1,9 +1,12 @@
 #include "core/notebook_view.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cstring>
 
+#include "base/file_errors.h"
 #include "core/current_document.h"
+#include "core/notebook_files.h"
 #include "core/view_services.h"
 #include "resources/string_resources.h"
 
@@ -12,12 +15,18 @@ namespace {
 
 int gUntitledCounter = 1;
 
-void CopyPath(char* field, const char* text) {
-  std::strncpy(field, text ? text : "", kViewPathSize - 1);
-  field[kViewPathSize - 1] = '\0';
+}  // namespace
+
+void RefuseUnkeptPath(const char* path, bool saving) {
+  if (path && std::strlen(path) >= static_cast<size_t>(kViewPathSize))
+    FailFileError(saving ? FileAction::kSave : FileAction::kRead, ENAMETOOLONG, path);
 }
 
-}  // namespace
+void CopyViewPath(char* field, const char* path, bool saving) {
+  const char* text = path ? path : "";
+  RefuseUnkeptPath(text, saving);
+  std::memcpy(field, text, std::strlen(text) + 1);
+}
 
 PtrList& ViewList() {
   static PtrList views;
@@ -51,17 +60,25 @@ void NotebookView::deactivate() {
 }
 
 bool NotebookView::canCloseView(bool recovery) {
-  if (recovery && doc->viewCount == 1) MakeRecoveryPath(path, kViewPathSize);
+  if (recovery && doc->viewCount == 1) {
+    // A recovery name the view cannot keep leaves it untitled: a later save then asks where.
+    const std::string recoveryPath = RecoveryPathOf(path);
+    if (recoveryPath.size() < static_cast<size_t>(kViewPathSize))
+      std::memcpy(path, recoveryPath.c_str(), recoveryPath.size() + 1);
+    else
+      untitled = 1;
+  }
   return true;
 }
 
 NotebookView* NewNotebookDocAndView(const char* path, bool untitled) {
+  RefuseUnkeptPath(path, false);
   auto* view = new NotebookView(new NotebookDoc);
   if (untitled)
     NextUntitledName(view->path, kViewPathSize);
   else
-    CopyPath(view->path, path);
-  if (path) CopyPath(view->openingPath, path);
+    CopyViewPath(view->path, path, false);
+  if (path) CopyViewPath(view->openingPath, path, false);
   view->untitled = untitled ? 1 : 0;
   view->doc->modified = 0;
   return view;
@@ -96,14 +113,9 @@ void PrepareViewForDoc(NotebookView* view, NotebookDoc* doc) {
   MoveObjBoxTo(doc->root, margin, margin);
 }
 
-void MakeRecoveryPath(char* path, int size) {
-  char* slash = std::strrchr(path, '/');
-  char* name = slash ? slash + 1 : path;
-  char* dot = std::strchr(name, '.');
-  char* end = dot ? dot : path + std::strlen(path);
+std::string RecoveryPathOf(const char* path) {
   static constexpr char kExtension[] = ".rec";
-  if ((end - path) + static_cast<int>(sizeof kExtension) > size) return;
-  std::memcpy(end, kExtension, sizeof kExtension);
+  return std::string(path ? path : "") + kExtension;
 }
 
 }  // namespace zv

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <string>
 
 #include "base/ptr_list.h"
 #include "core/notebook_doc.h"
@@ -26,8 +27,8 @@ class NotebookView {
   void activate();
   void deactivate();
   // Closing never asks about unsaved changes. When every window is closing for recovery and
-  // this is the document's only view, the path first moves to the ".rec" name beside the file,
-  // so that a later save never overwrites the notebook's own file.
+  // this is the document's only view, the path first moves to its recovery path, so
+  // that a later save never overwrites the notebook's own file.
   bool canCloseView(bool recovery);
 
   NotebookDoc* doc;
@@ -37,13 +38,18 @@ class NotebookView {
   uint8_t untitled = 0;
 };
 
+// A path is never cut short: one that a view cannot keep (kViewPathSize bytes with its end)
+// raises the failure of reading or of saving that file with the reason "File name too long".
+void RefuseUnkeptPath(const char* path, bool saving);
+// Copies path into a view's path field, refusing it as above when it does not fit.
+void CopyViewPath(char* field, const char* path, bool saving);
+
 // A new document with its first view: an untitled one takes the next untitled name as its path;
-// otherwise path (also the opening path). Not modified, no file held.
+// otherwise path (also the opening path). Not modified, no file held. A path too long to keep
+// raises (nothing is made).
 NotebookView* NewNotebookDocAndView(const char* path, bool untitled);
 // The next "Untitled n.zvn" name; the counter goes up by one.
 void NextUntitledName(char* buffer, int size);
-// The path with the file name cut at its first '.' and ".rec" appended, in place (when it fits).
-void MakeRecoveryPath(char* path, int size);
 
 // Every view (items are NotebookView*).
 PtrList& ViewList();

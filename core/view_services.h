@@ -42,6 +42,10 @@ class ViewServices {
   // Re-sizes a changed object and its ancestors and invalidates what moved. Without a view
   // the size flags are cleared so that the next layout measures again.
   virtual void ReLayoutObj(ObjHandle obj);
+  // While deferred, ReLayoutObj only marks the object and its ancestors as unmeasured: a caller
+  // that changes many objects at once (opening re-encodes every number and bracket) lays the
+  // notebook out once at its end (DeferredRelayout below).
+  virtual void DeferRelayout(bool /*on*/) {}
   // Re-lays out an object and draws it at once.
   virtual void RedrawObj(ObjHandle obj) { ReLayoutObj(obj); }
   // The Size and Draw dispatchers. Without a view an object keeps the box it has.
@@ -135,6 +139,15 @@ class ViewServices {
 };
 
 ViewServices& View();
+
+// Relayouts deferred for the lifetime of the object.
+class DeferredRelayout {
+ public:
+  DeferredRelayout() { View().DeferRelayout(true); }
+  ~DeferredRelayout() { View().DeferRelayout(false); }
+  DeferredRelayout(const DeferredRelayout&) = delete;
+  DeferredRelayout& operator=(const DeferredRelayout&) = delete;
+};
 // Installs `services` (not owned; null for the headless base) and returns the one replaced.
 ViewServices* InstallViewServices(ViewServices* services);
 

@@ -183,7 +183,8 @@ ObjHandle ComputePart(StepFunction step, int id, ObjHandle prop, ObjHandle part)
   return result.release();
 }
 
-void ApplyToEntry(StepFunction step, SelEntry entry, int id) {
+// Applies the step to the entry's part and returns what now stands there; the entry follows it.
+ObjHandle ApplyToEntry(StepFunction step, SelEntry& entry, int id) {
   ObjHandle obj = entry.obj;
   ObjHandle prop = OwningProp(obj);
   ComputeScope scope(prop);
@@ -198,7 +199,8 @@ void ApplyToEntry(StepFunction step, SelEntry entry, int id) {
     else Select_Nowin(result, kRangeWhole);
     MarkNotebookChanged();
     View().RedrawObj(OwningProp(placed));
-    return;
+    entry = {placed, matrix ? entry.range : kRangeWhole};
+    return placed;
   }
   if (IsStatement(obj)) {
     RememberSelPath(obj, ExpressionOf(obj), kCodeWhole);
@@ -206,9 +208,27 @@ void ApplyToEntry(StepFunction step, SelEntry entry, int id) {
     SetChild(obj, 0, result);
     Select_Nowin(result, kRangeWhole);
     View().RedrawObj(obj);
-    return;
+    return obj;
   }
   Select_Nowin(obj, kRangeWhole);
+  return obj;
+}
+
+// Applies the step to every entry in turn. A part's result replaces the records of that part,
+// so an entry inside an earlier part is freed by it: such an entry then stands for that part's
+// result and is not computed again, and the entries never name a freed record.
+void ApplyToEntries(StepFunction step, SelEntry* entries, int count, int id) {
+  std::vector<bool> done(static_cast<size_t>(count), false);
+  for (int j = 0; j < count; ++j) {
+    if (done[static_cast<size_t>(j)]) continue;
+    ObjHandle placed = ApplyToEntry(step, entries[j], id);
+    for (int k = 0; k < count; ++k) {
+      if (IsLiveHandle(entries[k].obj)) continue;
+      entries[k] = {placed, kRangeWhole};
+      done[static_cast<size_t>(k)] = true;
+    }
+    SelDropFreed();
+  }
 }
 
 }  // namespace
@@ -268,12 +288,14 @@ void ApplyToSelection(StepFunction step, int id) {
   TakeSelection(working);
   int failure = RunGuarded([&] {
     CopySelectedRoots(working.entries, nullptr, 0, false);
-    for (int j = 0; j < n; ++j) ApplyToEntry(step, working.entries[j], id);
+    ApplyToEntries(step, working.entries, n, id);
   });
   size_t copied = gTable.copies.size();
   if (failure != 0) {
     gApplyResume = false;
     RemoveUnchangedCopies(working.entries);
+    // The results selected so far may have gone with their copies.
+    SelDropFreed();
     View().SetSelHilite(true);
     Fail(failure);
   }

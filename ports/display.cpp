@@ -1,5 +1,13 @@
 #include "ports/display.h"
 
+#include <vector>
+
+#include "base/alerts.h"
+#include "base/errors.h"
+#include "base/resource_data.h"
+#include "platform/win/win.h"
+#include "resources/drawing_resources.h"
+
 #include "ports/dc_port.h"
 #include "ports/fonts.h"
 #include "ports/line_patterns.h"
@@ -15,6 +23,13 @@ DisplayFacts gFacts;
 bool gFactsRead = false;
 bool gShuttingDown = false;
 win::COLORREF gInterfaceColours[win::COLOR_COUNT] = {};
+win::HPALETTE gProgramPalette = nullptr;
+
+constexpr int kErrPaletteMemory = 608;
+constexpr int kErrPaletteResource = 609;
+constexpr unsigned kFlushEntries = 236;
+constexpr int kDefaultPaletteSize = 256;
+constexpr size_t kPaletteRecordSize = 8;
 
 void ReadFacts(win::HDC dc) {
   DisplayFacts& f = gFacts;
@@ -60,6 +75,8 @@ win::HDC InitDisplayCaps() {
   win::HDC dc = win::CreateDC("DISPLAY");
   ReadFacts(dc);
   // A display of more than 8 bits per pixel needs no palette.
+  const int size = win::GetDeviceCaps(dc, win::SIZEPALETTE);
+  if (gFacts.colourClass > 2 && gFacts.bitsPixel <= 8 && size > 0) BuildPalette(dc, size);
   return dc;
 }
 
@@ -79,10 +96,65 @@ void ShutdownDisplay() {
   FreePictCache();
   ReleasePortDcs();
   gShuttingDown = true;
+  if (gProgramPalette != nullptr) win::DeleteObject(gProgramPalette);
+  gProgramPalette = nullptr;
   DeleteHighlightBrush();
 }
 
-int PaletteChanged(win::HWND, unsigned) { return 0; }
+void BuildPalette(win::HDC context, int size) {
+  if (gProgramPalette != nullptr || size <= 0 || size > kDefaultPaletteSize) return;
+  const int failure = RunGuarded([&] {
+    std::vector<win::PALETTEENTRY> entries(static_cast<size_t>(size));
+    // Black pushed into the system palette's free entries, so that what stays black after
+    // reading it back is free for the program's colours.
+    std::vector<win::PALETTEENTRY> flush(kFlushEntries, win::PALETTEENTRY{0, 0, 0, win::PC_NOCOLLAPSE});
+    win::HPALETTE black = win::CreatePalette(flush.data(), static_cast<int>(flush.size()));
+    if (black == nullptr) Fail(kErrPaletteMemory);
+    win::HPALETTE previous = win::SelectPalette(context, black, 0);
+    win::RealizePalette(context);
+    win::SelectPalette(context, previous, 0);
+    win::DeleteObject(black);
+    const unsigned half = static_cast<unsigned>(size) / 2;
+    win::GetSystemPaletteEntries(context, 0, half, entries.data());
+    win::GetSystemPaletteEntries(context, static_cast<unsigned>(size) - half, half, entries.data() + size - half);
+    ResourceData resource;
+    resource.loadById(kRcPalette);
+    if (resource.data == nullptr || resource.size < kPaletteRecordSize * static_cast<size_t>(size))
+      Fail(kErrPaletteResource);
+    for (size_t i = 0; i < entries.size(); ++i) {
+      win::PALETTEENTRY& entry = entries[i];
+      if (entry.peRed != 0 || entry.peGreen != 0 || entry.peBlue != 0) continue;
+      const uint8_t* record = resource.data + i * kPaletteRecordSize;  // the low byte of each value
+      entry = win::PALETTEENTRY{record[0], record[2], record[4], record[6]};
+    }
+    gProgramPalette = win::CreatePalette(entries.data(), size);
+    if (gProgramPalette == nullptr) Fail(kErrPaletteMemory);
+    previous = win::SelectPalette(context, gProgramPalette, 0);
+    win::RealizePalette(context);
+    win::SelectPalette(context, previous, 0);
+    win::RealizePalette(context);
+  });
+  if (failure != 0) AlertById(failure);
+}
+
+win::HPALETTE ProgramPalette() { return gProgramPalette; }
+
+int PaletteChanged(win::HWND window, unsigned message) {
+  if (gShuttingDown) return 0;
+  if (gProgramPalette == nullptr) {
+    DisplayContext display;
+    BuildPalette(display.get(), kDefaultPaletteSize);
+  }
+  if (gProgramPalette == nullptr) return 0;
+  win::HDC dc = win::GetDC(window);
+  win::HPALETTE previous = win::SelectPalette(dc, gProgramPalette, message == win::WM_QUERYNEWPALETTE ? 0 : 1);
+  const auto changed = static_cast<int>(win::RealizePalette(dc));
+  win::SelectPalette(dc, previous, 1);
+  win::ReleaseDC(window, dc);
+  // Every window of the program is drawn again in the new colours.
+  if (changed > 0) win::InvalidateRect(nullptr, nullptr, 1);
+  return changed;
+}
 
 win::COLORREF InterfaceColour(int index) {
   return index >= 0 && index < win::COLOR_COUNT ? gInterfaceColours[index] : 0;

@@ -56,7 +56,15 @@ void InitDisplayColors();
 // Shutdown: frees the picture cache, releases the device-context wrappers, the highlight brush and
 // the fonts' wrappers.
 void ShutdownDisplay();
-// The palette messages: nothing to realize on a true-colour display; 0 entries changed.
+// Builds the program palette once (nothing when it exists): the system palette's entries, with
+// those that are black taken from the default palette resource. A failure is shown (608, 609)
+// and leaves the program without a palette.
+void BuildPalette(win::HDC context, int size);
+// The program palette (also the offscreen one), or null.
+win::HPALETTE ProgramPalette();
+// The palette messages (WM_QUERYNEWPALETTE in the foreground, any other in the background): the
+// palette, built first when missing, is realised in the window's context; when entries changed,
+// every window is invalidated. The number of entries changed; 0 once shutdown has begun.
 int PaletteChanged(win::HWND window, unsigned message);
 // An interface colour read at start-up (COLOR_* index).
 win::COLORREF InterfaceColour(int index);

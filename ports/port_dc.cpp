@@ -465,6 +465,16 @@ int endDoc() { return Printer() != nullptr ? checkError(win::EndDoc(Printer()->d
 int startPage() { return Printer() != nullptr ? checkError(win::StartPage(Printer()->dc())) : checkError(0); }
 int endPage() { return Printer() != nullptr ? checkError(win::EndPage(Printer()->dc())) : checkError(0); }
 int abortDoc() { return Printer() != nullptr ? win::AbortDoc(Printer()->dc()) : 0; }
+int setAbortProc(win::ABORTPROC procedure) {
+  return Printer() != nullptr ? win::SetAbortProc(Printer()->dc(), procedure) : 0;
+}
+int escape(int number, int size, const void* in, void* out) {
+  return Printer() != nullptr ? win::Escape(Printer()->dc(), number, size, in, out) : 0;
+}
+int getDeviceCaps(int index) { return Printer() != nullptr ? win::GetDeviceCaps(Printer()->dc(), index) : 0; }
+int lpToDp(win::POINT* points, int count) {
+  return Printer() != nullptr ? win::LPtoDP(Printer()->dc(), points, count) : 0;
+}
 
 }  // namespace PrintEnv
 

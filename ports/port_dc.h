@@ -67,6 +67,9 @@ class GdiDc : public PortDc {
   win::COLORREF getPixel(int x, int y) override { return win::GetPixel(dc_, x, y); }
   void drawIcon(int x, int y, win::HICON icon) override { win::DrawIcon(dc_, x, y, icon); }
   win::HDC createCompatibleDC() override { return win::CreateCompatibleDC(dc_); }
+  // Metafile playback: at 1:1 from the origin, or with its extent fitted to the rectangle.
+  void playMetaFile(win::HMETAFILE metafile) { win::PlayMetaFile(dc_, metafile); }
+  void playEnhMetaFile(win::HMETAFILE metafile, const win::RECT& rect) { win::PlayMetaFileInRect(dc_, metafile, &rect); }
   void fillBezier(const win::POINT* points, int count) override;
   void strokeBezier(const win::POINT* points, int count) override;
 
@@ -157,6 +160,10 @@ int endDoc();
 int startPage();
 int endPage();
 int abortDoc();
+int setAbortProc(win::ABORTPROC procedure);
+int escape(int number, int size, const void* in, void* out);
+int getDeviceCaps(int index);
+int lpToDp(win::POINT* points, int count);
 // Raises the failure of a page-call result that is not above 0 (nothing for -2, an abort).
 int checkError(int result);
 }  // namespace PrintEnv

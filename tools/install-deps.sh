@@ -3,10 +3,11 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config
-  qt6-base-dev libpng-dev zlib1g-dev
+  qt6-base-dev qt6-svg-dev libpng-dev zlib1g-dev libfreetype-dev libfontconfig-dev
   libgtest-dev googletest libbenchmark-dev
   fontconfig fonts-liberation2 fonts-urw-base35 locales
-  xvfb xauth
+  xvfb xauth ghostscript openbox xdotool xclip poppler-utils
+  xdg-utils desktop-file-utils shared-mime-info libglib2.0-bin
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,145 +1,34 @@
-// Draws a test sheet of the drawing ports into an offscreen image and writes it as PNG: shapes,
-// every line pattern in every direction, text at three sizes in the mapped faces, integral signs
-// and wrapped text.
+// Draws the drawing ports' test sheet (tools/test_sheet_drawing.h) into an offscreen image and
+// writes it as PNG, or with --eps through the PostScript port as an Encapsulated PostScript file.
 //
-//   zv_test_sheet [out.png]     (default test_sheet.png; QT_QPA_PLATFORM=offscreen runs it headless)
+//   zv_test_sheet [out.png]          (default test_sheet.png)
+//   zv_test_sheet --eps out.eps
+//   (QT_QPA_PLATFORM=offscreen runs it headless)
 
 #include <cstdio>
 #include <cstring>
 #include <memory>
-#include <string>
 
 #include "ports/bitmap_port.h"
 #include "ports/display.h"
 #include "ports/fonts.h"
-#include "ports/region.h"
 #include "tools/bitmap_png.h"
-
-namespace {
-
-using zv::RGBColour;
-using zv::Zone;
-
-constexpr int kWidth = 820;
-constexpr int kHeight = 620;
-constexpr RGBColour kBlue{30, 60, 200, 255};
-constexpr RGBColour kRed{210, 40, 40, 255};
-constexpr RGBColour kGreen{20, 150, 60, 255};
-constexpr RGBColour kGrey{160, 160, 160, 255};
-
-int Font(const char* face, int size, int style = 0) {
-  zv::FontDescription description;
-  std::snprintf(description.face, sizeof description.face, "%s", face);
-  description.size = size;
-  description.bold = (style & zv::kFontBold) ? 1 : 0;
-  description.italic = (style & zv::kFontItalic) ? 1 : 0;
-  return zv::FontNumberForSpec(description);
-}
-
-void Heading(zv::BitmapPort& port, const char* text, int x, int y) {
-  port.drawDeluxeString(text, Font("Helvetica", 10, zv::kFontBold), x, y, kGrey, zv::kCopyMode);
-}
-
-void DrawShapes(zv::BitmapPort& port) {
-  Heading(port, "Shapes", 20, 30);
-  port.paintZone(Zone{20, 40, 80, 90, 0, 0}, kBlue);
-  port.frameZone(Zone{90, 40, 150, 90, 0, 0}, 1, zv::kBlackColour, zv::kSolidPattern, zv::kCopyMode);
-  port.frameZone(Zone{160, 40, 220, 90, 0, 0}, 4, kRed, zv::kSolidPattern, zv::kCopyMode);
-  port.frameZone(Zone{230, 40, 290, 90, 0, 0}, 1, zv::kBlackColour, zv::kDottedPattern, zv::kCopyMode);
-  port.setColors(&kGreen, nullptr);
-  port.paintCircle(Zone{300, 40, 360, 90, 0, 0});
-  port.setColors(nullptr, nullptr);
-  const zv::ZonePoint star[] = {{400, 40}, {415, 90}, {375, 58}, {425, 58}, {385, 90}};
-  port.paintPolygon(5, star, &kRed, zv::kCopyMode, 1);
-  port.paintHorn(Zone{440, 40, 470, 90, 0, 0}, 4, 0, 1);
-  port.paintHorn(Zone{480, 40, 510, 90, 0, 0}, 4, 3, 0);
-  // Exclusive-or over the shapes, and a region erased out of a filled block.
-  port.paintZone(Zone{530, 40, 620, 90, 0, 0}, kBlue);
-  port.paintZone(Zone{560, 55, 660, 75, 0, 0}, kRed);
-  const Zone hole{675, 45, 735, 85, 0, 0};
-  port.paintZone(Zone{670, 40, 800, 90, 0, 0}, kGreen);
-  zv::Region* region = zv::NewZoneRgn(&hole);
-  zv::XorRgnZone(*region, Zone{705, 55, 795, 75, 0, 0});
-  port.eraseArea(*region);
-  zv::DisposeRgn(region);
-}
-
-void DrawLinePatterns(zv::BitmapPort& port) {
-  Heading(port, "Line patterns: solid, dotted, dashed, sparse; widths 1 and 3", 20, 125);
-  for (int pattern = zv::kSolidPattern; pattern <= zv::kSparsePattern; ++pattern) {
-    for (int width : {1, 3}) {
-      const int x = 20 + pattern * 200 + (width == 3 ? 100 : 0);
-      port.startDeluxeLine(width, zv::kBlackColour, pattern, zv::kCopyMode);
-      port.moveTo(x, 140);
-      port.lineTo(x + 80, 140);  // flat
-      port.moveTo(x, 150);
-      port.lineTo(x + 80, 190);  // falling
-      port.moveTo(x, 230);
-      port.lineTo(x + 80, 190);  // rising
-      port.moveTo(x + 90, 140);
-      port.lineTo(x + 90, 230);  // steep
-      port.endLine();
-    }
-  }
-}
-
-void DrawText(zv::BitmapPort& port) {
-  Heading(port, "Faces at 9, 12 and 18 points", 20, 265);
-  const char* faces[] = {"Times", "Helvetica", "Courier"};
-  const int sizes[] = {9, 12, 18};
-  int y = 290;
-  for (const char* face : faces) {
-    int x = 20;
-    for (int size : sizes) {
-      const int font = Font(face, size);
-      const std::string text = std::string(face) + " " + std::to_string(size);
-      port.drawString(text.c_str(), font, x, y);
-      x += port.stringWidth(text.c_str(), font) + 20;
-    }
-    port.drawString("italic", Font(face, 12, zv::kFontItalic), x, y);
-    y += 30;
-  }
-  // Symbol bytes: alpha beta gamma, integral, sum, plus-minus, not equal.
-  port.drawString("abg \xF2 \xE5 \xB1 \xB9", Font("Symbol", 18), 20, y);
-  port.drawDeluxeString("Exclusive-or text", Font("Times", 18, zv::kFontBold), 250, y, kRed, zv::kXorMode);
-}
-
-void DrawIntegrals(zv::BitmapPort& port) {
-  Heading(port, "Integral signs", 440, 265);
-  port.integralSign(Zone{440, 280, 456, 360, 0, 0}, 18, 1, 0, 4, 0);
-  port.integralSign(Zone{480, 280, 496, 360, 0, 0}, 14, 2, 1, 4, 0);
-  port.integralSign(Zone{540, 280, 556, 360, 0, 0}, 14, 3, 0x12, 4, 0);
-  port.integralSign(Zone{620, 280, 636, 360, 0, 0}, 14, 2, 3, 4, 0);
-  port.integralSign(Zone{700, 280, 716, 360, 0, 0}, 14, 1, 0x10, 3, 0);
-}
-
-void DrawWrapped(zv::BitmapPort& port) {
-  Heading(port, "Wrapped text in a zone", 20, 430);
-  const Zone zone{20, 440, 420, 600, 0, 0};
-  port.frameZone(Zone{18, 438, 422, 602, 0, 0}, 1, kGrey, zv::kSolidPattern, zv::kCopyMode);
-  char text[] =
-      "A notebook is an outline of assumptions you type and conclusions the program derives from "
-      "them. Each conclusion records the steps that made it, and when an assumption changes every "
-      "dependent conclusion is recomputed.\r\nA word too wide for the zone, "
-      "Supercalifragilisticexpialidociousandthensomemoretextthatgoesonandonwithoutanyblank, is cut.";
-  zv::DrawTextInZone(port, text, Font("Times", 12), zone);
-  port.drawRuler();
-}
-
-}  // namespace
+#include "tools/eps_output.h"
+#include "tools/test_sheet_drawing.h"
 
 int main(int argc, char** argv) {
-  const char* path = argc > 1 ? argv[1] : "test_sheet.png";
+  const bool eps = argc > 2 && std::strcmp(argv[1], "--eps") == 0;
+  const char* path = eps ? argv[2] : argc > 1 ? argv[1] : "test_sheet.png";
   zv::InitDisplayColors();
-  std::unique_ptr<zv::BitmapPort> port(
-      zv::NewBitmapPort(Zone{0, 0, kWidth, kHeight, 0, 0}, zv::ScreenTextScale(), zv::kRgbDepth));
-  DrawShapes(*port);
-  DrawLinePatterns(*port);
-  DrawText(*port);
-  DrawIntegrals(*port);
-  DrawWrapped(*port);
-  const bool written = zv::WriteBitmapPng(*port, path);
-  port.reset();
+  const zv::Zone sheet{0, 0, zv::kTestSheetWidth, zv::kTestSheetHeight, 0, 0};
+  bool written = false;
+  if (eps) {
+    written = zv::WriteEpsFile(path, sheet, zv::ScreenTextScale(), [](zv::oGr& port) { zv::DrawTestSheet(port); });
+  } else {
+    std::unique_ptr<zv::BitmapPort> port(zv::NewBitmapPort(sheet, zv::ScreenTextScale(), zv::kRgbDepth));
+    zv::DrawTestSheet(*port);
+    written = zv::WriteBitmapPng(*port, path);
+  }
   zv::ShutdownDisplay();
   zv::DeleteDefaultMeasurePort();
   zv::DeleteFontObjects();

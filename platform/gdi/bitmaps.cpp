@@ -86,7 +86,13 @@ QRgb Combine(QRgb source, QRgb target, uint32_t rop) {
 // Writes `image` at (x, y) of the target's surface with the raster operation, within its clip.
 void Blit(DeviceContext& target, int x, int y, const QImage& image, uint32_t rop) {
   QImage* surface = target.surface();
-  if (surface == nullptr) return;
+  if (surface == nullptr) {
+    // A metafile or a printer records the image itself; the raster operations need pixels
+    // underneath, so every copy lands as a plain copy there.
+    SurfacePainter painter(target, R2_COPYPEN);
+    if (painter.active()) painter->drawImage(x, y, image);
+    return;
+  }
   QRegion area = QRegion(QRect(x, y, image.width(), image.height())).intersected(QRegion(surface->rect()));
   if (auto clip = target.effectiveClip()) area = area.intersected(*clip);
   for (const QRect& rect : area) {

@@ -213,8 +213,51 @@ constexpr int LOGPIXELSX = 88;
 constexpr int LOGPIXELSY = 90;
 constexpr int SIZEPALETTE = 104;
 
+// Palettes. The display is true colour: a palette selected into a context changes no colour, and
+// the system palette has no entries to read or change.
+using HPALETTE = GdiObject*;
+constexpr uint8_t PC_NOCOLLAPSE = 0x04;
+struct PALETTEENTRY {
+  uint8_t peRed = 0;
+  uint8_t peGreen = 0;
+  uint8_t peBlue = 0;
+  uint8_t peFlags = 0;
+};
+struct LOGPALETTE {
+  uint16_t palVersion = 0x300;
+  uint16_t palNumEntries = 0;
+  PALETTEENTRY palPalEntry[1];
+};
+HPALETTE CreatePalette(const PALETTEENTRY* entries, int count);
+HPALETTE SelectPalette(HDC dc, HPALETTE palette, BOOL background);
+// The number of system palette entries that changed.
+unsigned RealizePalette(HDC dc);
+unsigned GetSystemPaletteEntries(HDC dc, unsigned start, unsigned count, PALETTEENTRY* entries);
+int GetPaletteEntries(HPALETTE palette, unsigned start, unsigned count, PALETTEENTRY* entries);
+
+// Metafiles: recorded drawing that plays back on any context, with comment records (escape
+// MFCOMMENT) the program finds again. A metafile context records what is drawn on it; its
+// bits are a self-contained byte form of the recording that SetMetaFileBitsEx reads back.
+struct MetafileData;
+using HMETAFILE = MetafileData*;
+constexpr int MM_TEXT = 1;
+constexpr int MM_ANISOTROPIC = 8;
+constexpr int MFCOMMENT = 15;
+struct METAFILEPICT {
+  int32_t mm = 0;
+  int32_t xExt = 0;  // hundredths of a millimetre for MM_ANISOTROPIC
+  int32_t yExt = 0;
+  HMETAFILE hMF = nullptr;
+};
+// A picture that is larger than this in bytes is refused when read.
+constexpr uint32_t kMaxMetafileBits = 32u << 20;
+
 // Printing: the results of the page calls.
 constexpr int SP_ERROR = -1;
+constexpr int NUMCOLORS = 24;
+constexpr int PHYSICALWIDTH = 110;
+constexpr int PHYSICALHEIGHT = 111;
+using ABORTPROC = BOOL (*)(HDC dc, int error);
 struct DOCINFO {
   int32_t cbSize = sizeof(DOCINFO);
   const char* lpszDocName = nullptr;
@@ -343,6 +386,50 @@ int EndDoc(HDC dc);
 int StartPage(HDC dc);
 int EndPage(HDC dc);
 int AbortDoc(HDC dc);
+
+// The installed file that draws a font (through fontconfig): 2 when styleMode asks for the
+// font's own weight and slant and a file of exactly that style exists, 1 for the face's first file
+// otherwise, 0 when the face has no file; the path is set for 1 and 2.
+int FindFontFile(HFONT font, bool styleMode, std::string& path);
+// The PostScript name (name record 6) of a TrueType or OpenType font file; false when the file
+// does not open, is of another kind, or has no such name.
+bool ReadPostScriptName(const char* path, std::string& name);
+
+// Metafiles. CreateMetaFile takes no file name: metafiles live in memory.
+HDC CreateMetaFile(const char* path);
+HMETAFILE CloseMetaFile(HDC dc);
+BOOL DeleteMetaFile(HMETAFILE metafile);
+HMETAFILE CopyMetaFile(HMETAFILE metafile, const char* path);
+// The byte form: the size when data is null, else the bytes copied (0 when size is too small).
+uint32_t GetMetaFileBitsEx(HMETAFILE metafile, uint32_t size, void* data);
+// A metafile from its byte form; null when the bytes are not a whole, sound one.
+HMETAFILE SetMetaFileBitsEx(uint32_t size, const uint8_t* data);
+int SetMapMode(HDC dc, int mode);
+BOOL SetWindowExtEx(HDC dc, int x, int y, SIZE* previous);
+BOOL SetViewportExtEx(HDC dc, int x, int y, SIZE* previous);
+// MFCOMMENT on a metafile context records a comment; other escapes and contexts answer 0.
+int Escape(HDC dc, int escape, int size, const void* in, void* out);
+// Calls proc with each comment in recorded order until it returns 0; returns the last answer.
+using MFCOMMENTPROC = int (*)(const uint8_t* data, uint32_t size, intptr_t param);
+int EnumMetaFileComments(HMETAFILE metafile, MFCOMMENTPROC proc, intptr_t param);
+// Adds a comment after the metafile's last one.
+BOOL AppendMetaFileComment(HMETAFILE metafile, const void* data, uint32_t size);
+// Plays the metafile with its window extent mapped onto the rectangle (device coordinates).
+BOOL PlayMetaFileInRect(HDC dc, HMETAFILE metafile, const RECT* rect);
+// Plays the metafile at 1:1 from the context's origin.
+BOOL PlayMetaFile(HDC dc, HMETAFILE metafile);
+// The metafile as an SVG document of width x height pixels (its window extent scaled to that),
+// with a title and a description; empty on failure.
+std::string MetaFileToSvg(HMETAFILE metafile, int width, int height, const char* title, const char* description);
+// A metafile recording the drawing of an SVG document, with its window extent the document's
+// size in pixels; null when the document does not parse.
+HMETAFILE MetaFileFromSvg(const std::string& svg, SIZE* size);
+
+// A printer's context: the system's default printer, or with `pdfPath` a PDF file. Null when
+// there is no printer. Deleted with DeleteDC.
+HDC CreatePrinterDC(const char* pdfPath);
+int SetAbortProc(HDC dc, ABORTPROC proc);
+BOOL LPtoDP(HDC dc, POINT* points, int count);
 
 // Restricts the fonts Qt sees to the ones the setup installs, so text measures the same on every
 // machine. The window layer calls it before it makes the application object; the graphics calls

@@ -8,13 +8,15 @@
 #include <QPainterPath>
 #include <QRegion>
 #include <QString>
+#include <memory>
 #include <optional>
+#include <vector>
 
 #include "platform/gdi/gdi.h"
 
 namespace win {
 
-enum class ObjectType { Pen, Brush, Font, Bitmap, Region };
+enum class ObjectType { Pen, Brush, Font, Bitmap, Region, Palette };
 
 struct GdiObject {
   explicit GdiObject(ObjectType objectType);
@@ -63,18 +65,37 @@ struct Region : GdiObject {
   QRegion region;
 };
 
+struct Palette : GdiObject {
+  static constexpr ObjectType kType = ObjectType::Palette;
+  Palette() : GdiObject(kType) {}
+  std::vector<PALETTEENTRY> entries;
+};
+
 // The object behind a handle when it has type T, else null.
 template <class T>
 T* As(HGDIOBJ object) {
   return object != nullptr && object->type == T::kType ? static_cast<T*>(object) : nullptr;
 }
 
+struct MetafileRecorder;
+struct PrinterJob;
+
 struct DeviceContext {
+  DeviceContext();
+  ~DeviceContext();
+  DeviceContext(const DeviceContext&) = delete;
+  DeviceContext& operator=(const DeviceContext&) = delete;
   bool memory = false;  // a memory context draws into its selected bitmap; others have no surface
   Bitmap* bitmap = nullptr;
+  // A metafile context records, a printer context prints: both draw through one painter that
+  // stays open (the recording's, or the page's between StartDoc and EndDoc).
+  std::unique_ptr<MetafileRecorder> recorder;
+  std::unique_ptr<PrinterJob> printer;
+  QPainter* devicePainter = nullptr;
   Pen* pen = nullptr;
   Brush* brush = nullptr;
   Font* font = nullptr;
+  Palette* palette = nullptr;
   COLORREF textColour = 0;
   COLORREF bkColour = 0xFFFFFF;
   int bkMode = OPAQUE;
@@ -95,6 +116,8 @@ struct DeviceContext {
     return clip ? clip->intersected(*systemClip) : *systemClip;
   }
   QImage* surface() const { return bitmap != nullptr && !bitmap->image.isNull() ? &bitmap->image : nullptr; }
+  // Whether drawing reaches anything: a surface or an open device painter.
+  bool drawable() const { return surface() != nullptr || (devicePainter != nullptr && devicePainter->isActive()); }
   bool monochrome() const { return bitmap != nullptr && bitmap->bitsPixel == 1; }
 };
 
@@ -118,12 +141,17 @@ COLORREF FromQRgb(QRgb pixel);
 class SurfacePainter {
  public:
   SurfacePainter(const DeviceContext& dc, int rop2);
-  bool active() const { return painter_.isActive(); }
-  QPainter& operator*() { return painter_; }
-  QPainter* operator->() { return &painter_; }
+  ~SurfacePainter();
+  SurfacePainter(const SurfacePainter&) = delete;
+  SurfacePainter& operator=(const SurfacePainter&) = delete;
+  bool active() const { return painter_ != nullptr && painter_->isActive(); }
+  QPainter& operator*() { return *painter_; }
+  QPainter* operator->() { return painter_; }
 
  private:
-  QPainter painter_;
+  QPainter own_;
+  QPainter* painter_ = nullptr;
+  bool saved_ = false;  // drawing on a device painter: its state is restored afterwards
 };
 
 // The brush a context fills with: solid, or the pattern in the text and background colours.

@@ -3,6 +3,7 @@
 #include <QScreen>
 #include <cmath>
 
+#include "platform/gdi/device_jobs.h"
 #include "platform/gdi/gdi_objects.h"
 
 namespace win {
@@ -96,16 +97,28 @@ QColor DeviceColour(const DeviceContext& dc, COLORREF colour) {
 }
 
 SurfacePainter::SurfacePainter(const DeviceContext& dc, int rop2) {
-  QImage* surface = dc.surface();
-  if (surface == nullptr || !painter_.begin(surface)) return;
-  painter_.setRenderHint(QPainter::Antialiasing, false);
-  painter_.setRenderHint(QPainter::TextAntialiasing, false);
-  if (auto clip = dc.effectiveClip()) painter_.setClipRegion(*clip);
-  switch (rop2) {
-    case R2_XORPEN: painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
-    case R2_NOT: painter_.setCompositionMode(QPainter::RasterOp_NotDestination); break;
-    default: painter_.setCompositionMode(QPainter::CompositionMode_Source); break;
+  if (QImage* surface = dc.surface(); surface != nullptr) {
+    if (!own_.begin(surface)) return;
+    painter_ = &own_;
+  } else if (dc.devicePainter != nullptr && dc.devicePainter->isActive()) {
+    painter_ = dc.devicePainter;
+    painter_->save();
+    saved_ = true;
+  } else {
+    return;
   }
+  painter_->setRenderHint(QPainter::Antialiasing, false);
+  painter_->setRenderHint(QPainter::TextAntialiasing, false);
+  if (auto clip = dc.effectiveClip()) painter_->setClipRegion(*clip);
+  switch (rop2) {
+    case R2_XORPEN: painter_->setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
+    case R2_NOT: painter_->setCompositionMode(QPainter::RasterOp_NotDestination); break;
+    default: painter_->setCompositionMode(QPainter::CompositionMode_Source); break;
+  }
+}
+
+SurfacePainter::~SurfacePainter() {
+  if (saved_) painter_->restore();
 }
 
 QBrush FillBrush(const DeviceContext& dc, const Brush& brush) {
@@ -184,6 +197,7 @@ HGDIOBJ SelectObject(HDC dc, HGDIOBJ object) {
     case ObjectType::Region:
       SelectClipRgn(dc, static_cast<HRGN>(object));
       return nullptr;
+    case ObjectType::Palette: return nullptr;  // SelectPalette
   }
   return nullptr;
 }
@@ -211,6 +225,7 @@ COLORREF GetNearestColor(HDC dc, COLORREF colour) {
 
 BOOL GdiFlush() { return 1; }
 
+
 HPEN CreatePen(int style, int width, COLORREF colour) {
   auto* pen = new Pen;
   pen->style = style;
@@ -234,6 +249,7 @@ HBRUSH CreatePatternBrush(HBITMAP handle) {
 }
 
 int GetDeviceCaps(HDC dc, int index) {
+  if (dc != nullptr && dc->printer != nullptr) return PrinterDeviceCaps(*dc->printer, index);
   const bool mono = dc != nullptr && dc->monochrome();
   const ScreenFacts screen = Screen();
   switch (index) {
@@ -265,10 +281,5 @@ COLORREF GetSysColor(int index) {
   return index >= 0 && index < COLOR_COUNT ? kColours[index] : 0;
 }
 
-int StartDoc(HDC, const DOCINFO*) { return SP_ERROR; }
-int EndDoc(HDC) { return SP_ERROR; }
-int StartPage(HDC) { return SP_ERROR; }
-int EndPage(HDC) { return SP_ERROR; }
-int AbortDoc(HDC) { return SP_ERROR; }
 
 }  // namespace win

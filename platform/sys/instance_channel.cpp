@@ -14,6 +14,8 @@
 #include <deque>
 #include <memory>
 
+#include "platform/sys/unique_fd.h"
+
 namespace zv {
 namespace {
 
@@ -31,26 +33,6 @@ bool FillAddress(sockaddr_un& address, const std::string& path) {
   std::memcpy(address.sun_path, path.c_str(), path.size());
   return true;
 }
-
-// A socket file descriptor closed when the scope ends.
-class SocketFd {
- public:
-  explicit SocketFd(int fd = -1) : fd_(fd) {}
-  ~SocketFd() {
-    if (fd_ >= 0) close(fd_);
-  }
-  SocketFd(const SocketFd&) = delete;
-  SocketFd& operator=(const SocketFd&) = delete;
-  int get() const { return fd_; }
-  int release() {
-    int fd = fd_;
-    fd_ = -1;
-    return fd;
-  }
-
- private:
-  int fd_;
-};
 
 bool WriteAll(int fd, const std::string& text) {
   size_t written = 0;
@@ -106,7 +88,7 @@ void ReadSender(int fd) {
 }
 
 void AcceptSender() {
-  SocketFd sender(accept(gListener.fd, nullptr, nullptr));
+  UniqueFd sender(accept(gListener.fd, nullptr, nullptr));
   if (sender.get() >= 0) ReadSender(sender.get());
 }
 
@@ -125,7 +107,7 @@ std::string InstanceSocketPath() {
 bool SendPathsToRunningInstance(const std::vector<std::string>& paths) {
   sockaddr_un address;
   if (!FillAddress(address, InstanceSocketPath())) return false;
-  SocketFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+  UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
   if (fd.get() < 0) return false;
   if (connect(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) return false;
   std::string text;
@@ -139,12 +121,12 @@ bool ListenForOtherInstances(win::HWND target, win::UINT message) {
   const std::string path = InstanceSocketPath();
   sockaddr_un address;
   if (!FillAddress(address, path)) return false;
-  SocketFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+  UniqueFd fd(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
   if (fd.get() < 0) return false;
   // A socket file left by a copy that ended without removing it answers no one: replace it.
   if (bind(fd.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
     if (errno != EADDRINUSE) return false;
-    SocketFd probe(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    UniqueFd probe(socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (connect(probe.get(), reinterpret_cast<sockaddr*>(&address), sizeof address) == 0)
       return false;  // another copy listens
     unlink(path.c_str());

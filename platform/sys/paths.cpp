@@ -70,6 +70,7 @@ AppPaths MakeAppPaths(const PathEnvironment& environment) {
   if (!named.empty() && named[0] == '/') paths.dataFolders.push_back(WithSlash(named));
 
   std::string dataHome = XdgFolder(environment.dataHome, environment.home, ".local/share/");
+  paths.userDataHome = dataHome;
   if (!dataHome.empty()) paths.dataFolders.push_back(dataHome + kProgramFolderName + "/");
   std::string dirs =
       environment.dataDirs.empty() ? "/usr/local/share/:/usr/share/" : environment.dataDirs;

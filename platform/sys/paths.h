@@ -37,6 +37,7 @@ struct AppPaths {
   std::string programName;    // the program file's name
   std::string configFolder;   // the program's folder under the user's configuration folder
   std::string settingsPath;   // the per-user settings file in configFolder
+  std::string userDataHome;   // the user's data folder ($XDG_DATA_HOME, else ~/.local/share/)
   std::string dataFolder;     // the folder the settings name, else the first data folder
   std::string helpIndexPath;  // "matindex.htm" in the data folder
   std::vector<std::string> dataFolders;  // searched in this order by FindDataFile

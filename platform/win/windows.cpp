@@ -415,7 +415,10 @@ BOOL EnableWindow(HWND window, BOOL enable) {
   const BOOL wasDisabled = handle->enabled ? 0 : 1;
   if (handle->enabled != (enable != 0)) {
     handle->enabled = enable != 0;
-    if (handle->widget) handle->widget->setEnabled(handle->enabled);
+    // Qt would disable a top-level widget's owned windows with it; a disabled owner keeps its
+    // dialogs working.
+    if (handle->widget && (handle->style & WS_CHILD)) handle->widget->setEnabled(handle->enabled);
+    else if (handle->widget) handle->widget->setInputEnabled(handle->enabled);
     SendMessage(window, WM_ENABLE, enable != 0 ? 1 : 0, 0);
   }
   return wasDisabled;

@@ -47,7 +47,9 @@ CommandLine ParseCommandLine(const std::string& text, const std::function<bool(c
       const char* name = token.c_str() + 1;
       if (strcasecmp(name, "nosplash") == 0) line.showSplash = false;
       if (strcasecmp(name, "embedding") == 0) line.embedding = true;
-      continue;  // "setup" and "uninstaller" concern the desktop registration; others are ignored
+      if (strcasecmp(name, "setup") == 0) line.setup = true;
+      if (strcasecmp(name, "uninstaller") == 0) line.uninstall = true;
+      continue;  // any other switch is ignored
     }
     line.files.push_back(token);
   }

@@ -15,6 +15,8 @@ struct CommandLine {
   std::vector<std::string> files;  // in command-line order
   bool showSplash = true;          // cleared by "nosplash"
   bool embedding = false;          // set by "EMBEDDING"
+  bool setup = false;              // set by "SETUP": register with the desktop
+  bool uninstall = false;          // set by "UNINSTALLER": remove that registration
 };
 
 // The next token from `position` (a token longer than 1,023 characters is cut there); false at

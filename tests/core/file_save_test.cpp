@@ -127,6 +127,21 @@ TEST_F(FileSaveTest, TargetsThatAreNoRegularFilesAreRefused) {
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"dir", "null", "pipe"}));
 }
 
+// A notebook marked read-only is refused with the system's reason, even for the superuser, and
+// stays as it was.
+TEST_F(FileSaveTest, AReadOnlyTargetIsRefusedAndKept) {
+  std::string path = folder / "kept.zvn";
+  WriteWholeFile(path, "old");
+  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  int failure = Save(path, {"new"});
+  EXPECT_EQ(failure, FileErrorId(FileAction::kSave, EACCES));
+  EXPECT_EQ(ReadWholeFile(path), "old");
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"kept.zvn"});
+  struct stat info;
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 0777, 0444u);
+}
+
 // A hundred temporary files left behind do not block saving, and are left alone.
 TEST_F(FileSaveTest, LeftoverTemporaryFilesDoNotBlockSaving) {
   std::string target = folder / "notes.zvn";

@@ -6,6 +6,7 @@
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/current_objects.h"
+#include "core/notebook_files.h"
 #include "core/notebook_view.h"
 #include "core/view_services.h"
 #include "tests/core/notebook_test_support.h"
@@ -167,7 +168,23 @@ TEST_F(NotebookDocTest, RecoveryClosingMovesAnOnlyViewToTheRecName) {
   EXPECT_TRUE(view->canCloseView(false));
   EXPECT_STREQ(view->path, "/home/u/my.notes.zvn");
   EXPECT_TRUE(view->canCloseView(true));
-  EXPECT_STREQ(view->path, "/home/u/my.rec");
+  EXPECT_STREQ(view->path, "/home/u/my.notes.zvn.rec");
+}
+
+// Autosave and recovery closing write to the recovery path: it must never be the notebook's own
+// file, and two notebooks must never share one.
+TEST_F(NotebookDocTest, RecoveryPathsNeverNameTheNotebookAndNeverCollide) {
+  const std::string longNoDot = "/home/u/" + std::string(kViewPathSize - 12, 'n');
+  for (const std::string& path : {std::string("/home/u/paper.v1.zvn"), std::string("/home/u/x.rec"),
+                                  std::string("/home/u/plain"), longNoDot})
+    EXPECT_NE(RecoveryPathOf(path.c_str()), path);
+  EXPECT_NE(RecoveryPathOf("/home/u/paper.v1.zvn"), RecoveryPathOf("/home/u/paper.v2.zvn"));
+  EXPECT_NE(RecoveryPathOf("/home/u/a.zvn"), RecoveryPathOf("/home/u/a.zvt"));
+  // A recovery path the view cannot keep leaves the view untitled instead of on its own file.
+  std::strcpy(view->path, longNoDot.c_str());
+  EXPECT_TRUE(view->canCloseView(true));
+  EXPECT_EQ(std::string(view->path), longNoDot);
+  EXPECT_EQ(view->untitled, 1);
 }
 
 TEST_F(NotebookDocTest, DivorcingAStrangerStops) {

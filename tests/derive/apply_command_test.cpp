@@ -34,6 +34,7 @@ TEST_F(ApplyCommandTest, AnInterruptedApplyLeavesNoConclusion) {
         EXPECT_FALSE(gApplying);
         EXPECT_EQ(PropCount(), 1) << "at poll " << run.poll;
         EXPECT_EQ(LiveRecords(), live) << "at poll " << run.poll;
+        EXPECT_TRUE(NotebookWholeAndSaves()) << "at poll " << run.poll;
         return PropCount() == 1 && LiveRecords() == live;
       });
   EXPECT_GT(interrupted, 0u);

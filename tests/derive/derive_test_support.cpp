@@ -4,12 +4,15 @@
 #include "algebra/integral_table.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
+#include "base/memory.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/engine_services.h"
 #include "core/notebook_doc.h"
+#include "core/notebook_writer.h"
 #include "core/statement_record.h"
+#include "core/text_output.h"
 #include "core/undo_journal.h"
 #include "derive/conclusions.h"
 #include "derive/derive_module.h"
@@ -18,6 +21,7 @@
 #include "derive/step_nodes.h"
 #include "derive/step_words.h"
 #include "numeric/value_stack.h"
+#include "tests/support/fault_injection.h"
 
 namespace zv::test {
 
@@ -68,6 +72,18 @@ ObjHandle DeriveTest::Derive(ObjHandle source, int op, int child) {
 void DeriveTest::Edit(ObjHandle statement, const char* text) {
   SetChild(statement, 0, Parse(text));
   Engine().PropositionChanged(ChildAt(statement, 0));
+}
+
+bool DeriveTest::NotebookWholeAndSaves() const {
+  ObjHandle root = Root();
+  for (int i = FirstProp(root); i < ChildCount(root); ++i)
+    if (!ChildAt(root, i)) return false;
+  if (!TreeIntact(root)) return false;
+  BeginTextOutput();
+  int failure = RunGuarded([&] { WriteNotebookText(nullptr, Doc()); });
+  size_t length = 0;
+  FreePtr(EndTextOutput(length));
+  return failure == 0;
 }
 
 void DeriveTest::Select(ObjHandle obj) { Select_Nowin(obj, kRangeWhole); }

@@ -40,6 +40,9 @@ class DeriveTest : public ::testing::Test {
   static std::string Text(ObjHandle statement);
   // The right side of a statement's relation.
   static ObjHandle Rhs(ObjHandle statement);
+  // Whether every row of the notebook holds a proposition, every record names its parent rightly
+  // and the notebook can be written out: what an interrupted command must leave.
+  bool NotebookWholeAndSaves() const;
 
   ScriptedHost host;
   NotebookView* view = nullptr;

@@ -3,11 +3,22 @@
 // (the fixture counts them).
 #include <gtest/gtest.h>
 
+#include "algebra/collect.h"
+#include "algebra/expand.h"
+#include "algebra/factor_commands.h"
+#include "algebra/multiply_by_one.h"
+#include "algebra/simp.h"
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
+#include "core/alert_obj.h"
+#include "core/child_ops.h"
+#include "core/containers.h"
+#include "core/selection.h"
 #include "core/statement_record.h"
+#include "core/undo_journal.h"
 #include "derive/commands.h"
 #include "tests/derive/derive_test_support.h"
+#include "tests/support/fault_injection.h"
 
 namespace zv::test {
 namespace {
@@ -57,6 +68,41 @@ TEST_F(InterruptTest, InterruptedRecomputeStoresTheInterrupt) {
   EXPECT_EQ(StatementError(c), kErrUserInterrupt);
   EXPECT_FALSE(StatementFlags(c) & kStatementDirty);
   EXPECT_TRUE(host.boxes.empty());
+}
+
+// A computation that changes nothing withdraws its copy at the very end; Escape there must not
+// leave the copy's row empty, which the next save, autosave or recovery copy would trip over.
+TEST_F(InterruptTest, EscapeNearTheEndOfAComputationThatChangedNothingLeavesNoEmptyRow) {
+  struct Case {
+    int id;
+    const char* text;
+  };
+  static constexpr Case kCases[] = {
+      {kComputationSimplify, "y=x+1"},       {kComputationExpand, "y=x+1"},
+      {kComputationCollect, "y=x+1"},        {kComputationFactor, "y=x+1"},
+      {kComputationMultiplyByOne, "y=x+1"},  {kComputationSimplify, "y=x^3+3*x^2+3*x+1"},
+  };
+  for (const Case& c : kCases) {
+    ObjHandle a = Assume(c.text);
+    UndoReset();
+    uint32_t interrupted = InjectInterrupts(
+        [&] {
+          ClearSelection();
+          Select(Rhs(a));
+          ApplyComputationCommand(c.id);
+        },
+        [&](const InjectionRun& run) {
+          ClearAlertObj();
+          ClearSelection();
+          UndoReset();
+          const bool sound = NotebookWholeAndSaves();
+          EXPECT_TRUE(sound) << c.text << " computation " << c.id << " at poll " << run.poll;
+          DeleteChildRange(Root(), FirstProp(Root()) + 1, ChildCount(Root()));
+          return sound;
+        });
+    EXPECT_GT(interrupted, 0u) << c.text << " computation " << c.id;
+    DeleteChildRange(Root(), FirstProp(Root()), ChildCount(Root()));
+  }
 }
 
 }  // namespace

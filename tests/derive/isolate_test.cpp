@@ -442,7 +442,7 @@ TEST_F(IsolateTest, InterruptedIsolateLeavesTheNotebookAsItWas) {
         ClearAlertObj();
         EXPECT_EQ(Outline(), "a*x=y") << "poll " << run.poll;
         EXPECT_EQ(LiveRecords(), live) << "poll " << run.poll;
-        EXPECT_TRUE(TreeIntact(Root()));
+        EXPECT_TRUE(NotebookWholeAndSaves()) << "poll " << run.poll;
         return !HasFailure();
       });
   EXPECT_GT(runs, 0u);
@@ -479,6 +479,7 @@ TEST_F(IsolateTest, InterruptedQuadraticAndRootsOfUnityLeaveNothingBehind) {
           ClearAlertObj();
           EXPECT_EQ(Outline(), before) << "poll " << run.poll;
           EXPECT_EQ(LiveRecords(), live) << "poll " << run.poll;
+          EXPECT_TRUE(NotebookWholeAndSaves()) << "poll " << run.poll;
           return !HasFailure();
         });
     Clear();

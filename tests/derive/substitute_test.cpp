@@ -138,6 +138,7 @@ TEST_F(SubstituteTest, AnInterruptedSubstituteLeavesNoConclusion) {
         ClearSelection();
         EXPECT_EQ(PropCount(), 2) << "at poll " << run.poll;
         EXPECT_EQ(LiveRecords(), live) << "at poll " << run.poll;
+        EXPECT_TRUE(NotebookWholeAndSaves()) << "at poll " << run.poll;
         return PropCount() == 2 && LiveRecords() == live;
       });
   EXPECT_GT(interrupted, 3u);

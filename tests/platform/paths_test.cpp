@@ -49,6 +49,7 @@ TEST_F(PathsTest, FoldersComeFromTheXdgEnvironment) {
   EXPECT_EQ(paths.programName, "zorvanta");
   EXPECT_EQ(paths.settingsPath, home_ + "/.config/zorvanta/settings.ini");
   EXPECT_EQ(paths.dataFolder, userData_);
+  EXPECT_EQ(paths.userDataHome, home_ + "/.local/share/");
   EXPECT_EQ(paths.helpIndexPath, userData_ + "matindex.htm");
   EXPECT_EQ(paths.currentFolder, work_);
 
@@ -58,6 +59,7 @@ TEST_F(PathsTest, FoldersComeFromTheXdgEnvironment) {
   Init();
   EXPECT_EQ(CurrentAppPaths().settingsPath, home_ + "/.config/zorvanta/settings.ini");
   EXPECT_EQ(CurrentAppPaths().dataFolder, root_.string() + "/xdg-data/zorvanta/");
+  EXPECT_EQ(CurrentAppPaths().userDataHome, root_.string() + "/xdg-data/");
 }
 
 TEST_F(PathsTest, FindDataFileSearchesOnlyTheDataFolders) {

@@ -8,6 +8,8 @@
 #include "core/engine_services.h"
 #include "core/matrix_cells.h"
 #include "core/matrix_edit.h"
+#include "core/name_binding.h"
+#include "core/notebook_doc.h"
 #include "core/numbers.h"
 #include "core/outline_rows.h"
 #include "core/view_services.h"
@@ -157,6 +159,22 @@ void DeleteMatrixPart(const SelEntry& entry) {
   SelectWith(matrix, entry.range);
 }
 
+namespace {
+
+// The names bound to a declaration in the rows going become plain names: nothing may draw or
+// read a declaration that is freed.
+void UnbindVarsOfDeclarationsIn(ObjHandle removed) {
+  if (!gCurDoc) return;
+  WalkTree(
+      removed,
+      [](ObjHandle obj) {
+        if (TypeOf(obj) == 'V') UnbindVarsOf(gCurDoc->root, obj);
+      },
+      [](ObjHandle) {});
+}
+
+}  // namespace
+
 void DeletePropositions(const SelEntry& entry) {
   ObjHandle prop = entry.obj;
   ObjHandle container = ParentOf(prop);
@@ -168,6 +186,7 @@ void DeletePropositions(const SelEntry& entry) {
     PollInterrupt();
     ObjHandle removed = ChildAt(container, row);
     declaration |= TypeOf(removed) == 'V';
+    UnbindVarsOfDeclarationsIn(removed);
     JournalPropDeleted(removed);
     Engine().PropositionRemoved(removed);
     InvalSizeUp(removed);

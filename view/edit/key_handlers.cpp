@@ -135,6 +135,22 @@ bool KeyNumberText(ObjHandle number, const SelEntry& entry, int code) {
   return false;
 }
 
+// A second point typed right after a number's trailing point begins a range ("0..." is 0 to
+// something): the trailing point was the range's, not the number's.
+SelEntry RangeAfterWholeNumber(ObjHandle number, const SelEntry& entry) {
+  const char* text = TextPayload(number);
+  size_t length = std::strlen(text);
+  if (entry.range.kind != RangeKind::kRun || length < 2 || text[length - 1] != '.' ||
+      RangeStart(entry.range, static_cast<int>(length)) != static_cast<int>(length))
+    return entry;
+  char whole[kObjTextSize] = {};
+  std::memcpy(whole, text, length - 1);
+  BeginEdit(number);
+  SetTextPayload(number, whole);
+  View().ReLayoutObj(number);
+  return {number, RangeAtEnd(number)};
+}
+
 // A table's cell editor: what the number takes leaves an edit to store; the other keys are the
 // table's own.
 void KeyTableCell(ObjHandle table, ObjHandle number, const SelEntry& entry, int code) {
@@ -163,6 +179,7 @@ void KeyNumber(ObjHandle number, const SelEntry& entry) {
   }
   if (KeyNumberText(number, entry, code)) return;
   if (code == ' ') return SpaceInText(entry);
+  if (code == '.') return KeyInsert(RangeAfterWholeNumber(number, entry));
   KeyInsert(entry);
 }
 

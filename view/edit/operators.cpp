@@ -228,7 +228,9 @@ void TypeOperator(const SelEntry& entry) {
   if (key == '-') {
     int side = SelectionSide(entry);
     bool hyphenSubtracts = gCurSettings && (gCurSettings->keystrokeBits & kHyphenSubtracts);
-    if (TypeOf(entry.obj) == '?' || side == -1 || (side == 0 && !hyphenSubtracts)) {
+    // An empty slot typed as "?" and left with the caret after it is an operand like any other.
+    bool emptySlot = TypeOf(entry.obj) == '?' && side != 1;
+    if (emptySlot || side == -1 || (side == 0 && !hyphenSubtracts)) {
       op.type = '-';
       op.flag = false;
       unary = true;
@@ -347,7 +349,9 @@ void InsertOperator(const SelEntry& entry, ObjHandle newOperand, bool after, Obj
       return;
     }
     int t = BindingStrength(TypeOf(node));
-    bool bracketed = child && ParenthesisedIn2D(node, child);
+    // Notebook text is linear: what follows a closed bracket or an exponent binds by strength,
+    // where a user's caret after them stays in the raised or bracketed part.
+    bool bracketed = child && !Router().readingNotebook && ParenthesisedIn2D(node, child);
     bool joins = t == strength && (op.type == '*' || op.type == '+' || op.type == 'm');
     if ((t < strength || joins || bracketed) && index >= 0) {
       InsertIntoOperator(node, index, operand.release(), after, select, range);

@@ -202,7 +202,13 @@ void ResizeAll(NotebookDoc* doc) {
   WalkTree(doc->root, ClearLayoutFlags, [](ObjHandle) {});
 }
 
-void NotebookViewServices::ReLayoutObj(ObjHandle obj) { zv::ReLayoutObj(obj); }
+void NotebookViewServices::ReLayoutObj(ObjHandle obj) {
+  if (deferredRelayouts_ > 0)
+    InvalSizeUp(obj);
+  else
+    zv::ReLayoutObj(obj);
+}
+void NotebookViewServices::DeferRelayout(bool on) { deferredRelayouts_ += on ? 1 : -1; }
 void NotebookViewServices::RedrawObj(ObjHandle obj) { zv::RedrawObj(obj); }
 void NotebookViewServices::InvalObj(ObjHandle obj) { zv::InvalObj(obj); }
 void NotebookViewServices::InvalAllPanes(NotebookDoc* doc) { zv::InvalAllPanes(doc); }

@@ -42,6 +42,7 @@ void ClearLayoutFlags(ObjHandle obj);
 class NotebookViewServices : public LayoutServices {
  public:
   void ReLayoutObj(ObjHandle obj) override;
+  void DeferRelayout(bool on) override;
   void RedrawObj(ObjHandle obj) override;
   void InvalObj(ObjHandle obj) override;
   void InvalAllPanes(NotebookDoc* doc) override;
@@ -55,6 +56,8 @@ class NotebookViewServices : public LayoutServices {
   bool RouteCommand(int code) override;
   // The table's pending cell edit, stored (view/edit).
   void CommitTableEdit(ObjHandle table) override;
+ private:
+  int deferredRelayouts_ = 0;  // DeferRelayout(true) calls not yet ended
 };
 // Registers the row handlers and installs the services (once).
 void InstallNotebookViewServices();

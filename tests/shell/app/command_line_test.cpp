@@ -26,13 +26,16 @@ TEST(CommandLine, TokensQuotesAndSwitches) {
     std::vector<std::string> files;
     bool splash;
     bool embedding;
+    bool setup = false;
+    bool uninstall = false;
   };
   const Case cases[] = {
       {"", {}, true, false},
       {"/NoSplash", {}, false, false},
       {"-nosplash a.zvn b.zvn", {"a.zvn", "b.zvn"}, false, false},
       {"\"my notes.zvn\" /embedding", {"my notes.zvn"}, true, true},
-      {"/setup /uninstaller /whatever x.zvn", {"x.zvn"}, true, false},
+      {"/setup /whatever x.zvn", {"x.zvn"}, true, false, true, false},
+      {"-Uninstaller", {}, true, false, false, true},
       {"\t\"unclosed quote", {"unclosed quote"}, true, false},
   };
   for (const Case& c : cases) {
@@ -40,6 +43,8 @@ TEST(CommandLine, TokensQuotesAndSwitches) {
     EXPECT_EQ(line.files, c.files) << c.text;
     EXPECT_EQ(line.showSplash, c.splash) << c.text;
     EXPECT_EQ(line.embedding, c.embedding) << c.text;
+    EXPECT_EQ(line.setup, c.setup) << c.text;
+    EXPECT_EQ(line.uninstall, c.uninstall) << c.text;
   }
 }
 

@@ -73,7 +73,7 @@ TEST_F(NotebookFilesInShell, RecoveryCopiesNeverWriteOverTheOriginal) {
 
   TheShellHost().SaveRecoveryCopies();
   EXPECT_EQ(ReadAll(notebook_), original);
-  const std::string copy = ReadAll(folder_ / "mine.rec");
+  const std::string copy = ReadAll(folder_ / "mine.zvn.rec");
   EXPECT_NE(copy, original);
   EXPECT_NE(copy.find("z=3"), std::string::npos);
   EXPECT_EQ(std::string(view->path), notebook_);  // the notebook keeps its own path

@@ -19,6 +19,7 @@
 #include "shell/app/application.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
+#include "tests/support/pointer_moves.h"
 #include "view/layout/layout.h"
 #include "view/layout/relayout.h"
 #include "view/select/click.h"
@@ -175,7 +176,7 @@ TEST_F(NotebookMouseTest, ADoubleClickOnARowIconFoldsIt) {
   QTest::mouseClick(Client(), Qt::LeftButton, {}, icon);
   Pump();
   EXPECT_EQ(First().obj, top);  // one click selects the row
-  QTest::mouseClick(Client(), Qt::LeftButton, {}, icon);
+  test::DoubleClick(Client(), icon);
   Pump();
   EXPECT_TRUE(Hdr(top).flags & kObjCollapsed);
   EXPECT_TRUE(Hdr(rows[1]).flags & kObjHidden);

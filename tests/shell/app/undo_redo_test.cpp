@@ -13,10 +13,10 @@
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
 #include "core/undo_journal.h"
-#include "shell/app/menu_commands.h"
+#include "shell/app/menu_ids.h"
 #include "shell/app/application.h"
 #include "shell/app/shell_host.h"
-#include "tests/shell/app/program_driver.h"
+#include "tests/support/program_driver.h"
 
 namespace zv {
 namespace {
@@ -26,10 +26,6 @@ using test::NotebookText;
 using test::Pump;
 using test::StatementTexts;
 using test::TypeText;
-
-constexpr int kMenuCalculate = 3841;
-constexpr int kMenuSelectExpression = 772;
-constexpr int kMenuNewNotebook = 259;
 
 class UndoRedo : public ::testing::Test {
  protected:

@@ -18,6 +18,7 @@
 #include "ports/port.h"
 #include "shell/ui/dialog_picture.h"
 #include "shell/ui/popup_menus.h"
+#include "tests/support/pointer_moves.h"
 #include "tests/support/scripted_host.h"
 
 namespace zv {
@@ -221,9 +222,8 @@ TEST_F(DialogToolkit, SampleDialogDrivenByEvents) {
       },
       [](win::HWND d) {
         EXPECT_FALSE(DoubleClick());
-        // A second click soon after at the same place is a double click.
-        QTest::mouseClick(Client(win::GetDlgItem(d, kList)), Qt::LeftButton, {},
-                          QPoint(20, 18 * 2 + 5));
+        // A double click on the item chosen.
+        test::DoubleClick(Client(win::GetDlgItem(d, kList)), QPoint(20, 18 * 2 + 5));
         Click(d, kCombo);
       },
       [](win::HWND d) { QTest::keyClick(Client(win::GetDlgItem(d, kCombo)), Qt::Key_Up); },

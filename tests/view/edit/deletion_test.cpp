@@ -1,6 +1,9 @@
 // Deleting, splitting names with a space, and typing on whole propositions.
 #include "core/child_ops.h"
 #include "core/constructors.h"
+#include "core/selection.h"
+#include "core/name_binding.h"
+#include "core/declarations.h"
 #include "core/numbers.h"
 #include "tests/view/edit/typing_fixture.h"
 #include "view/edit/operators.h"
@@ -70,6 +73,22 @@ TEST_F(TypingTest, TypingOnAWholeStatementStartsANewOneBelowIt) {
   Type("y");
   EXPECT_EQ(Tree(), "A:x; A:y; A:z");
   EXPECT_EQ(Sel(), "y [1,1]");
+}
+
+// A declaration deleted while names are bound to it: they become plain names, so the notebook
+// draws and writes them instead of reading a freed declaration.
+TEST_F(TypingTest, DeletingADeclarationLeavesNoNameBoundToIt) {
+  ObjHandle decl = NewDeclarationByName("n", kKindConstant, Root());
+  ObjHandle statement = AddStatement(NewEquation(NewName("y"), NewBoundVar(decl)));
+  ASSERT_EQ(TypeOf(ChildAt(ChildAt(statement, 0), 1)), 'v');
+  ClearSelection();
+  Select_Nowin(decl, kRangeWhole);
+  Type("{Del}");
+  ObjHandle name = ChildAt(ChildAt(statement, 0), 1);
+  EXPECT_EQ(TypeOf(name), '\'');
+  EXPECT_STREQ(NameText(name), "n");
+  ReLayoutObj(Root());
+  EXPECT_EQ(Tree(), "A:(= y n)");
 }
 
 }  // namespace

@@ -1,15 +1,18 @@
 // Locked notebooks, opening, saving and autosave through real files.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "base/errors.h"
 #include "base/memory.h"
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/lock_streams.h"
 #include "core/notebook_files.h"
 #include "core/notebook_reader.h"
+#include "core/notebook_view.h"
 #include "core/streams.h"
 #include "tests/view/reader/reader_fixture.h"
 
@@ -161,6 +164,47 @@ TEST_F(ReaderTest, AutosaveWritesARecoveryCopyWhenEditsTimesIdleTicksPassTheThre
   doc.idleTicks = 0;
   EXPECT_TRUE(AutosaveTick(doc));
   EXPECT_EQ(doc.editCount, 0u);
+}
+
+// A folder made under the test's temporary folder whose path has about `length` bytes, with
+// names short enough for the file system.
+std::string LongFolder(const std::string& base, size_t length) {
+  std::string folder = base;
+  std::filesystem::create_directory(folder);
+  while (folder.size() < length) {
+    folder += "/" + std::string(200, 'd');
+    std::filesystem::create_directory(folder);
+  }
+  return folder;
+}
+
+// A path the view cannot keep is refused with the system's reason; it is never cut to a shorter
+// path that a later save would write over.
+TEST_F(ReaderTest, APathTooLongToKeepIsRefusedNeverCut) {
+  const std::string folder = LongFolder(TempPath("long"), kViewPathSize + 20);
+  const std::string path = folder + "/n.zvn";
+  WriteFile(path, kTwoStatements);
+  ASSERT_EQ(ReadFile(path), kTwoStatements);
+  NotebookView* opened = nullptr;
+  int failure = RunGuarded([&] { opened = OpenNotebookFile(path.c_str(), false); });
+  EXPECT_NE(failure, 0);
+  EXPECT_EQ(opened, nullptr);
+
+  NotebookView* view = Open(kTwoStatements);
+  ASSERT_NE(view, nullptr);
+  view->activate();
+  const std::string before = view->path;
+  host_.AnswerNextFile(path);
+  size_t shown = host_.boxes.size();
+  EXPECT_FALSE(ChooseSavePath(kStrSavePrompt));
+  ASSERT_EQ(host_.boxes.size(), shown + 1);
+  EXPECT_EQ(host_.boxes.back().text.rfind("Could not save the file", 0), 0u);
+  EXPECT_EQ(view->path, before);
+  // A save to that path refuses too, and writes nothing anywhere.
+  std::string target = folder + "/m.zvn";
+  EXPECT_FALSE(SaveNotebookFile(*view->doc, target, view));
+  EXPECT_FALSE(std::filesystem::exists(target));
+  std::filesystem::remove_all(TempPath("long"));
 }
 
 }  // namespace

@@ -23,9 +23,6 @@ void PressKey(int qtKey, int modifiers = 0);
 // Clicks the title of top-level menu `menuPosition` (1 for File) and the item with command `id`,
 // resting on a submenu's item first when the item is in a submenu.
 void ChooseMenu(int menuPosition, int id);
-// A real double click: press, release, press, release through the window system, which Qt
-// delivers to the widget as a press, a release, a double click and a release.
-void DoubleClick(QWidget* widget, QPoint at);
 
 // The front notebook's assumptions and conclusions as linear text, without name marks.
 std::vector<std::string> StatementTexts();

@@ -1,11 +1,10 @@
-#include "tests/shell/app/program_driver.h"
+#include "tests/support/program_driver.h"
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
-#include <QWindow>
 #include <functional>
 
 #include "base/memory.h"
@@ -126,13 +125,6 @@ void ChooseMenu(int menuPosition, int id) {
   const win::POINT title = MenuTitlePoint(menuPosition);
   QTest::mouseClick(Client(MenuBarWindow()), Qt::LeftButton, {}, QPoint(title.x, title.y));
   PumpMessages();
-  Pump();
-}
-
-void DoubleClick(QWidget* widget, QPoint at) {
-  QWindow* window = widget->window()->windowHandle();
-  const QPoint inWindow = widget->mapTo(widget->window(), at);
-  QTest::mouseDClick(window, Qt::LeftButton, {}, inWindow);
   Pump();
 }
 

@@ -1,0 +1,110 @@
+// libFuzzer target of the notebook writer and reader together: each input is an expression in
+// the tests' linear text ("x^(a+b)+1"), put in a notebook as an assumption and written; that
+// text is opened as a notebook file is (typed back through the typing engine, then encoded) and
+// written again. The two texts must be the same bytes: a difference aborts with both on the
+// standard error, as does a crash, a leak or a stopped program. Expressions that call a
+// function name are left out, since the notebook holds no declaration of it and its reader
+// rightly types such a call as a product.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "base/errors.h"
+#include "base/memory.h"
+#include "core/alert_obj.h"
+#include "core/containers.h"
+#include "core/dup_dispose.h"
+#include "core/input_streams.h"
+#include "core/notebook_files.h"
+#include "core/notebook_view.h"
+#include "core/notebook_writer.h"
+#include "core/statement_record.h"
+#include "core/text_output.h"
+#include "derive/derive_module.h"
+#include "derive/engine_startup.h"
+#include "exprtext/expr_text.h"
+#include "fuzz/fuzz_host.h"
+#include "ports/display.h"
+#include "view/layout/relayout.h"
+
+namespace {
+
+bool Prepare() {
+  static zv::fuzz::FuzzHost host;
+  // Text is measured through the graphics layer, which needs no screen here.
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  zv::SetHost(&host);
+  if (!zv::StartEngine(false)) std::abort();
+  zv::StartDeriveModule();
+  zv::InitDisplayColors();
+  zv::InstallNotebookViewServices();
+  return true;
+}
+
+bool CallsAFunction(zv::ObjHandle obj) {
+  if (!obj) return false;
+  if (zv::TypeOf(obj) == ';') return true;
+  for (int i = 0; i < zv::ChildCount(obj); ++i)
+    if (CallsAFunction(zv::ChildAt(obj, i))) return true;
+  return false;
+}
+
+// The notebook's text, or "" when writing it failed.
+std::string Written(zv::NotebookView* view) {
+  zv::BeginTextOutput();
+  int failure = zv::RunGuarded([&] { zv::WriteNotebookText(nullptr, *view->doc); });
+  size_t length = 0;
+  char* text = zv::EndTextOutput(length);
+  std::string result = failure == 0 ? std::string(text, length) : std::string();
+  zv::FreePtr(text);
+  return result;
+}
+
+// The text opened as a notebook file and written again; "" when it did not open.
+std::string ReadAndWritten(const std::string& text) {
+  zv::oIMemoryStream in(reinterpret_cast<const uint8_t*>(text.data()), text.size());
+  zv::NotebookView* view = nullptr;
+  zv::RunGuarded([&] { view = zv::OpenNotebookStream(in, "fuzz.zvn", true); });
+  if (!view) return "";
+  std::string again = Written(view);
+  delete view;
+  return again;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static bool ready = Prepare();
+  (void)ready;
+  std::string_view text(reinterpret_cast<const char*>(data), size);
+  zv::ObjHandle expr = zv::kNoObj;
+  try {
+    expr = zv::test::Parse(text);
+  } catch (const zv::test::ParseError&) {
+  }
+  if (expr && CallsAFunction(expr)) {
+    zv::DisposeObj(expr);
+    expr = zv::kNoObj;
+  }
+  if (expr) {
+    zv::NotebookView* view = zv::NewNotebookDocAndView(nullptr, true);
+    zv::AppendProp(zv::NewAssumption(expr), view->doc->root);
+    std::string first = Written(view);
+    delete view;
+    if (!first.empty()) {
+      std::string again = ReadAndWritten(first);
+      if (again != first) {
+        std::fprintf(stderr, "written:\n%s\nread and written again:\n%s\n", first.c_str(),
+                     again.c_str());
+        std::abort();
+      }
+    }
+  }
+  zv::test::ResetTestNames();
+  zv::ClearAlertObj();
+  zv::ClearFailing();
+  return 0;
+}

@@ -1,0 +1,47 @@
+// What a metafile context records into and what a printer context prints with, for the files of
+// the graphics layer.
+#pragma once
+
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPicture>
+#include <QPrinter>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/gdi/gdi_objects.h"
+
+namespace win {
+
+// A recorded metafile: the drawing as a picture, the mapping it was recorded with, and its
+// comments in the order they were written.
+struct MetafileData {
+  QPicture picture;
+  int32_t mapMode = MM_TEXT;
+  SIZE windowExt;
+  SIZE viewportExt;
+  std::vector<std::string> comments;
+};
+
+struct MetafileRecorder {
+  MetafileData data;
+  QPainter painter;
+};
+
+// A PDF file is written by Qt's PDF writer, which needs no print system; the system's printer
+// through QPrinter.
+struct PrinterJob {
+  explicit PrinterJob(const char* pdfPath);
+  std::unique_ptr<QPagedPaintDevice> device;
+  QPrinter* printer = nullptr;  // the device when it is a printer
+  QPainter painter;
+  bool pageOpen = false;
+  bool firstPage = true;
+  ABORTPROC abortProc = nullptr;
+};
+
+int PrinterDeviceCaps(const PrinterJob& job, int index);
+
+}  // namespace win

@@ -1,0 +1,127 @@
+// Printer contexts on Qt's print support: the system's default printer, or a PDF file. The page
+// calls open the painter at StartDoc, start a new page at each StartPage after the first, and
+// close it at EndDoc; drawing between them goes through the printer's painter.
+#include <QPageLayout>
+#include <QPrinterInfo>
+
+#include "platform/gdi/device_jobs.h"
+
+namespace win {
+namespace {
+
+constexpr int kPrinterDpi = 600;
+
+PrinterJob* JobOf(HDC dc) { return dc != nullptr ? dc->printer.get() : nullptr; }
+
+}  // namespace
+
+PrinterJob::PrinterJob(const char* pdfPath) {
+  if (pdfPath != nullptr) {
+    auto writer = std::make_unique<QPdfWriter>(QString::fromLocal8Bit(pdfPath));
+    writer->setResolution(kPrinterDpi);
+    writer->setPageMargins(QMarginsF(0, 0, 0, 0));
+    device = std::move(writer);
+  } else {
+    auto system = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    system->setResolution(kPrinterDpi);
+    system->setFullPage(true);
+    printer = system.get();
+    device = std::move(system);
+  }
+}
+
+int PrinterDeviceCaps(const PrinterJob& job, int index) {
+  const QPagedPaintDevice& device = *job.device;
+  const int resolution = device.logicalDpiX();
+  const QRect pixels = device.pageLayout().fullRectPixels(resolution);
+  const QRectF millimetres = device.pageLayout().fullRect(QPageLayout::Millimeter);
+  switch (index) {
+    case HORZRES:
+    case PHYSICALWIDTH: return pixels.width();
+    case VERTRES:
+    case PHYSICALHEIGHT: return pixels.height();
+    case HORZSIZE: return static_cast<int>(millimetres.width());
+    case VERTSIZE: return static_cast<int>(millimetres.height());
+    case LOGPIXELSX:
+    case LOGPIXELSY: return resolution;
+    case BITSPIXEL: return 24;
+    case PLANES: return 1;
+    case NUMCOLORS: return job.printer != nullptr && job.printer->colorMode() == QPrinter::GrayScale ? 2 : -1;
+    default: return 0;
+  }
+}
+
+HDC CreatePrinterDC(const char* pdfPath) {
+  EnsureGuiApplication();
+  if (pdfPath == nullptr && QPrinterInfo::defaultPrinter().isNull()) return nullptr;
+  HDC dc = CreateDC("DISPLAY");
+  dc->printer = std::make_unique<PrinterJob>(pdfPath);
+  return dc;
+}
+
+int StartDoc(HDC dc, const DOCINFO* info) {
+  PrinterJob* job = JobOf(dc);
+  if (job == nullptr || job->painter.isActive()) return SP_ERROR;
+  if (job->printer != nullptr && info != nullptr && info->lpszDocName != nullptr)
+    job->printer->setDocName(QString::fromLocal8Bit(info->lpszDocName));
+  if (job->printer != nullptr && info != nullptr && info->lpszOutput != nullptr) {
+    job->printer->setOutputFormat(QPrinter::PdfFormat);
+    job->printer->setOutputFileName(QString::fromLocal8Bit(info->lpszOutput));
+  }
+  if (!job->painter.begin(job->device.get())) return SP_ERROR;
+  job->firstPage = true;
+  return 1;
+}
+
+int StartPage(HDC dc) {
+  PrinterJob* job = JobOf(dc);
+  if (job == nullptr || !job->painter.isActive() || job->pageOpen) return SP_ERROR;
+  if (!job->firstPage && !job->device->newPage()) return SP_ERROR;
+  job->firstPage = false;
+  job->pageOpen = true;
+  dc->devicePainter = &job->painter;
+  return 1;
+}
+
+int EndPage(HDC dc) {
+  PrinterJob* job = JobOf(dc);
+  if (job == nullptr || !job->pageOpen) return SP_ERROR;
+  job->pageOpen = false;
+  dc->devicePainter = nullptr;
+  if (job->abortProc != nullptr && job->abortProc(dc, 0) == 0) return -2;
+  return 1;
+}
+
+int EndDoc(HDC dc) {
+  PrinterJob* job = JobOf(dc);
+  if (job == nullptr || !job->painter.isActive()) return SP_ERROR;
+  job->pageOpen = false;
+  dc->devicePainter = nullptr;
+  return job->painter.end() ? 1 : SP_ERROR;
+}
+
+int AbortDoc(HDC dc) {
+  PrinterJob* job = JobOf(dc);
+  if (job == nullptr) return SP_ERROR;
+  job->pageOpen = false;
+  dc->devicePainter = nullptr;
+  if (job->painter.isActive()) {
+    if (job->printer != nullptr) job->printer->abort();
+    job->painter.end();
+  }
+  return 1;
+}
+
+int SetAbortProc(HDC dc, ABORTPROC proc) {
+  PrinterJob* job = JobOf(dc);
+  if (job == nullptr) return SP_ERROR;
+  job->abortProc = proc;
+  return 1;
+}
+
+BOOL LPtoDP(HDC dc, POINT*, int count) {
+  // Contexts map logical to device coordinates one to one.
+  return dc != nullptr && count >= 0;
+}
+
+}  // namespace win

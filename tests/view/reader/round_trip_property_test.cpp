@@ -1,0 +1,181 @@
+// The writer and the reader agree: a notebook of random expressions of every type, written, read
+// back through the typing engine and written again, gives the same bytes and the same trees; and
+// the forms that once came back changed each read back as they were written.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/child_ops.h"
+#include "core/containers.h"
+#include "base/host.h"
+#include "derive/derive_module.h"
+#include "derive/engine_startup.h"
+#include "exprtext/expr_text.h"
+#include "tests/view/reader/reader_fixture.h"
+
+namespace zv::test {
+namespace {
+
+std::string HeaderText() {
+  std::ifstream in(std::string(ZV_FIXTURES_DIR) + "/notebook_default.zvn", std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  std::string header = text.str();
+  return header.substr(0, header.rfind("~e"));
+}
+
+// Random expressions in the tests' linear text: every operator, template and leaf the notebook
+// writer has a form for, nested a few levels deep.
+class ExpressionSource {
+ public:
+  explicit ExpressionSource(uint32_t seed) : random_(seed) {}
+
+  std::string Next() { return Relation(3); }
+
+ private:
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+  std::string Leaf() {
+    static const char* const kLeaves[] = {"x", "y", "a", "b", "n", "0", "1", "3", "17", "2.5",
+                                          "0.125", "pi", "e", "?", "`a", "x_1"};
+    return kLeaves[Pick(static_cast<int>(std::size(kLeaves)))];
+  }
+
+  std::string Relation(int depth) {
+    static const char* const kRelations[] = {"=", "<", ">", "<=", ">=", "!="};
+    std::string left = Expr(depth);
+    if (Pick(3) == 0) return left;
+    return left + kRelations[Pick(6)] + Expr(depth);
+  }
+
+  std::string Expr(int depth) {
+    if (depth <= 0) return Leaf();
+    const int d = depth - 1;
+    switch (Pick(24)) {
+      case 0: return Expr(d) + "+" + Expr(d);
+      case 1: return Expr(d) + "-" + Expr(d);
+      case 2: return Expr(d) + "*" + Expr(d);
+      case 3: return Expr(d) + "/" + Expr(d);
+      case 4: return "(" + Expr(d) + ")^(" + Expr(d) + ")";
+      case 5: return Leaf() + "^(" + Expr(d) + ")+" + Expr(d);
+      case 6: return "-(" + Expr(d) + ")";
+      case 7: return "(" + Expr(d) + ")!";
+      case 8: return "sqrt(" + Expr(d) + ")";
+      case 9: return "root(" + Expr(d) + "," + Expr(d) + ")";
+      case 10: return "abs(" + Expr(d) + ")";
+      case 11: return "sum(k,1," + Expr(d) + ")*" + Expr(d);
+      case 12: return "iprod(" + Expr(d) + ",k,1,n)";
+      case 13: return "integral(" + Expr(d) + ")";
+      case 14: return "integral(" + Expr(d) + "," + Leaf() + "," + Leaf() + ")";
+      case 15: return "lim(x," + Leaf() + "," + Expr(d) + ")";
+      case 16: return "pd(x)*" + Expr(d);
+      case 17: return "[" + Expr(d) + "," + Leaf() + ";" + Leaf() + "," + Expr(d) + "]";
+      case 18: return "at(" + Expr(d) + ",x=" + Leaf() + ",x=" + Leaf() + ")";
+      case 19: return "x^(" + Expr(d) + ")*" + Expr(d);
+      case 20: return "(" + Expr(d) + ")_(" + Leaf() + ")";
+      case 21: return "dot(" + Leaf() + "," + Leaf() + ")+cross(" + Leaf() + "," + Leaf() + ")";
+      case 22: return "adj(" + Expr(d) + ")";
+      default: return Leaf() + "^-" + Leaf() + "*" + Expr(d);
+    }
+  }
+
+  std::mt19937 random_;
+};
+
+// Opening encodes what was read, so the derivation layer runs as in the program.
+class RoundTripTest : public ReaderTest {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(StartEngine(false));
+    StartDeriveModule();
+    ReaderTest::SetUp();
+  }
+  void TearDown() override {
+    ReaderTest::TearDown();
+    ResetTestNames();
+    StopDeriveModule();
+    StopEngine();
+  }
+
+  // The trees of the notebook's statements, one per line.
+  static std::string Trees(NotebookView* view) {
+    std::string out;
+    ObjHandle root = view->doc->root;
+    for (int i = FirstProp(root); i < ChildCount(root); ++i) {
+      ObjHandle prop = ChildAt(root, i);
+      out += ChildCount(prop) > 0 ? Dump(ChildAt(prop, 0)) : std::string("-");
+      out += "\n";
+    }
+    return out;
+  }
+
+  // Opens text as a file is opened. Encoding what was read asks once about the names the
+  // notebook does not declare; they stay undeclared, as the file has them.
+  NotebookView* Reopen(const std::string& text) {
+    if (!answerQueued_) host_.AnswerNextDeclare(kDeclareCancel);
+    size_t asked = host_.declareQuestions.size();
+    NotebookView* view = Open(text, "again.zvn");
+    answerQueued_ = host_.declareQuestions.size() == asked;
+    return view;
+  }
+  bool answerQueued_ = false;
+
+  // Written once from view, read and written again: the same bytes and the same trees.
+  void ExpectStable(NotebookView* view, const std::string& what) {
+    const std::string first = Written(view);
+    NotebookView* read = Reopen(first);
+    ASSERT_NE(read, nullptr) << what << "\n" << first;
+    EXPECT_EQ(Written(read), first) << what;
+    EXPECT_EQ(Trees(read), Trees(view)) << what;
+  }
+};
+
+TEST_F(RoundTripTest, RandomExpressionsOfEveryTypeReadBackAsWritten) {
+  for (uint32_t seed = 1; seed <= 100; ++seed) {
+    ExpressionSource source(seed);
+    std::string texts;
+    for (int i = 0; i < 10; ++i) {
+      std::string text = source.Next();
+      texts += text + "\n";
+      AddStatement(Parse(text));
+    }
+    ExpectStable(view_, "seed " + std::to_string(seed) + ":\n" + texts);
+    ASSERT_FALSE(HasFailure());
+    DeleteChildRange(Root(), FirstProp(Root()), ChildCount(Root()));
+  }
+}
+
+// The forms that once came back changed: an exponent followed by more terms, a negative
+// exponent on a relation, a range from an integer, a summation of one slot, an empty slot
+// before a minus.
+TEST_F(RoundTripTest, WrittenFormsThatOnceReadBackChangedAreFixedPoints) {
+  struct Case {
+    const char* expression;
+    const char* tree;
+  };
+  static constexpr Case kCases[] = {
+      {"y=x^(a+b)+1", "(= y (+ (^ x (+ a b)) 1))"},
+      {"y=e^(-x^2)+1", "(= y (+ (^ e (- (^ x 2))) 1))"},
+      {"x^(-3)=y*x", "(= (^ x (- 3)) (* y x))"},
+      {"x=0...1", "(= x (: 0 1))"},
+      {"Summation(i=a...b)", "(s (= i (: a b)))"},
+      {"y=2^x*3", "(= y (* (^ 2 x) 3))"},
+      {"y=a*(b+c)+d", "(= y (+ (* a (+ b c)) d))"},
+      {"Integral(-(?-a))>=b", "(] (j (- (+ ? (- a)))) b)"},
+  };
+  for (const Case& c : kCases) {
+    const std::string text =
+        HeaderText() + "~A(" + c.expression + ")~p0\r\n0 ~e\r\n";
+    NotebookView* read = Reopen(text);
+    ASSERT_NE(read, nullptr) << c.expression;
+    EXPECT_EQ(Written(read), text) << c.expression;
+    EXPECT_EQ(Trees(read), std::string(c.tree) + "\n") << c.expression;
+  }
+}
+
+}  // namespace
+}  // namespace zv::test
