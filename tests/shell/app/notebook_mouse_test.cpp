@@ -173,18 +173,14 @@ TEST_F(NotebookMouseTest, ADoubleClickOnARowIconFoldsIt) {
   const std::vector<ObjHandle> rows = Rows({{"'a", 0}, {"'b", 1}, {"'c", 0}});
   const ObjHandle top = rows[0];
   const QPoint icon = At(top, 1);
-  QTest::mouseClick(Client(), Qt::LeftButton, {}, icon);
+  test::DoubleClick(Client(), icon);  // the first press selects the row, the second folds it
   Pump();
-  EXPECT_EQ(First().obj, top);  // one click selects the row
-  test::DoubleClick(Client(), icon);
-  Pump();
+  EXPECT_EQ(First().obj, top);
   EXPECT_TRUE(Hdr(top).flags & kObjCollapsed);
   EXPECT_TRUE(Hdr(rows[1]).flags & kObjHidden);
   EXPECT_EQ(win::GetCapture(), nullptr);
   // A row with nothing under it is selected, not folded.
-  QTest::mouseClick(Client(), Qt::LeftButton, {}, At(rows[2], 1));
-  Pump();
-  QTest::mouseClick(Client(), Qt::LeftButton, {}, At(rows[2], 1));
+  test::DoubleClick(Client(), At(rows[2], 1));
   Pump();
   EXPECT_FALSE(Hdr(rows[2]).flags & kObjCollapsed);
   EXPECT_EQ(First().obj, rows[2]);
@@ -239,10 +235,8 @@ TEST_F(NotebookMouseTest, TheWindowAnswersHoverWithTheNotebooksHelp) {
   EXPECT_EQ(help(At(ChildAt(equation, 0))), 364);
   // With Control over the selection (a name chosen whole by a double click): the selection is
   // to be picked up.
-  for (int i = 0; i < 2; ++i) {
-    QTest::mouseClick(Client(), Qt::LeftButton, {}, At(ChildAt(equation, 1)));
-    Pump();
-  }
+  test::DoubleClick(Client(), At(ChildAt(equation, 1)));
+  Pump();
   ASSERT_EQ(First().obj, ChildAt(equation, 1));
   QTest::keyPress(Client(), Qt::Key_Control, Qt::ControlModifier);
   Pump();
