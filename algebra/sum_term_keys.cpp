@@ -62,6 +62,20 @@ bool FactorsEqual(const FactorKey& a, const FactorKey& b) {
          (a.kind != '^' || LeavesEqual(a.exponent, b.exponent));
 }
 
+bool SameLeaf(const LeafKey& a, const LeafKey& b) { return a.type == b.type && a.bits == b.bits; }
+
+// The same number of factors, each the same integer or name (one declaration) to the same power.
+bool SameFactors(const SumTermKey& a, const SumTermKey& b) {
+  if (a.factorCount != b.factorCount) return false;
+  for (int i = 0; i < a.factorCount; ++i) {
+    const FactorKey& fa = a.factors[i];
+    const FactorKey& fb = b.factors[i];
+    if (fa.kind != fb.kind || !SameLeaf(fa.base, fb.base)) return false;
+    if (fa.kind == '^' && !SameLeaf(fa.exponent, fb.exponent)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 SumTermKey MakeSumTermKey(ObjHandle term, int commuteClass) {
@@ -98,6 +112,9 @@ int SumTermKeyOrderOrZero(const SumTermKey& a, const SumTermKey& b) {
       int r = FactorOrder(a.factors[i], b.factors[j]);
       if (r != kOrderSame) return r;
     }
+    // Products of the very same factors are the same term, however the records would compare
+    // them; like terms of a long sum meet here most often.
+    if (SameFactors(a, b)) return kOrderSame;
     return kUnsettled;  // the products themselves decide, factor by factor in FactorOrder
   }
   if (a.factorCount > 0) {

@@ -60,6 +60,23 @@ ObjHandle ShuffledLikeTerms(const Names& names, int n) {
   return sum;
 }
 
+// ±c*x^a*y^b as a person types them: c from 2 to 1000 with a random sign (a minus sign before the
+// product), a and b from 1 to 32 (x^1 typed as x); the same sequence as the peer benchmark draws:
+// many terms, some of them alike.
+ObjHandle RandomMonomials(const Names& names, int n) {
+  std::mt19937 random(42);
+  std::uniform_int_distribution<int> coefficient(2, 1000), exponent(1, 32), sign(0, 1);
+  auto power = [&](int k, int e) { return e == 1 ? names.Var(k) : NewPower(names.Var(k), NewInt(e)); };
+  ObjHandle sum = NewNary('+', n);
+  for (int i = 0; i < n; ++i) {
+    int c = coefficient(random), a = exponent(random), b = exponent(random);
+    bool negative = sign(random) == 1;
+    ObjHandle term = NewProduct3(NewInt(c), power(0, a), power(1, b));
+    SetChild(sum, i, negative ? NewNegation(term) : term);
+  }
+  return sum;
+}
+
 // n*x^n + ... + 2*x^2 + x: the same terms as Simplify writes them.
 ObjHandle SortedPolynomial(const Names& names, int n) {
   ObjHandle sum = NewNary('+', n);
@@ -101,7 +118,8 @@ void BM_Simplify(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Simplify<ShuffledPolynomial>)->RangeMultiplier(4)->Range(16, 32000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Simplify<ShuffledPolynomial>)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Simplify<ShuffledPolynomial>)->Arg(100)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Simplify<RandomMonomials>)->Arg(100)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Simplify<ShuffledLikeTerms>)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Simplify<SortedPolynomial>)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Simplify<ProductOfSums>)->RangeMultiplier(4)->Range(4, 1024)->Unit(benchmark::kMillisecond);

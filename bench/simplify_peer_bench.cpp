@@ -1,0 +1,80 @@
+// The same sums as simplify_bench.cpp, brought to normal form by GiNaC, so that the two programs
+// can be compared on one machine in one run. GiNaC puts each product and the sum in normal form
+// as it builds them, so building them from the numbers is what is timed here, as Simplify of the
+// unsimplified sum is there. Built only where GiNaC is installed; neither the program nor its
+// tests depend on it.
+#include <benchmark/benchmark.h>
+#include <ginac/ginac.h>
+
+#include <algorithm>
+#include <random>
+#include <vector>
+
+namespace {
+
+// A term c * x^a * y^b; `negate` puts a minus sign before it.
+struct Term {
+  int c, a, b;
+  bool negate;
+};
+
+// k*x^k in shuffled order: n distinct terms.
+std::vector<Term> ShuffledPolynomial(int n) {
+  std::vector<int> order(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) order[static_cast<size_t>(k)] = k + 1;
+  std::shuffle(order.begin(), order.end(), std::mt19937(42));
+  std::vector<Term> terms;
+  for (int k : order) terms.push_back({k, k, 0, false});
+  return terms;
+}
+
+// k*x^(k/2) for k = 2..n+1 shuffled, every third one negated: like terms that merge.
+std::vector<Term> ShuffledLikeTerms(int n) {
+  std::vector<int> order(static_cast<size_t>(n));
+  for (int k = 0; k < n; ++k) order[static_cast<size_t>(k)] = k + 2;
+  std::shuffle(order.begin(), order.end(), std::mt19937(42));
+  std::vector<Term> terms;
+  for (int k : order) terms.push_back({k, k / 2, 0, k % 3 == 0});
+  return terms;
+}
+
+// ±c*x^a*y^b, c from 2 to 1000, a and b from 1 to 32, as simplify_bench.cpp draws them.
+std::vector<Term> RandomMonomials(int n) {
+  std::mt19937 random(42);
+  std::uniform_int_distribution<int> coefficient(2, 1000), exponent(1, 32), sign(0, 1);
+  std::vector<Term> terms;
+  for (int i = 0; i < n; ++i) {
+    int c = coefficient(random), a = exponent(random), b = exponent(random);
+    bool negative = sign(random) == 1;
+    terms.push_back({c, a, b, negative});
+  }
+  return terms;
+}
+
+template <std::vector<Term> (*Make)(int)>
+void BM_PeerSimplify(benchmark::State& state) {
+  static const GiNaC::symbol x("x"), y("y");
+  int n = static_cast<int>(state.range(0));
+  std::vector<Term> terms = Make(n);
+  for (auto _ : state) {
+    GiNaC::exvector sum;
+    sum.reserve(terms.size());
+    for (const Term& t : terms) {
+      GiNaC::ex term = GiNaC::ex(t.c) * GiNaC::pow(x, t.a) * GiNaC::pow(y, t.b);
+      sum.push_back(t.negate ? -term : term);
+    }
+    GiNaC::ex result = GiNaC::add(sum);
+    benchmark::DoNotOptimize(result.nops());
+  }
+  state.counters["per_term"] =
+      benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
+                                                     benchmark::Counter::kInvert);
+}
+
+BENCHMARK(BM_PeerSimplify<ShuffledPolynomial>)->Arg(100)->Arg(1000)->Arg(10000)->Arg(30000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerSimplify<RandomMonomials>)->Arg(100)->Arg(1000)->Arg(10000)->Arg(30000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerSimplify<ShuffledLikeTerms>)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
