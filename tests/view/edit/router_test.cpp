@@ -27,8 +27,10 @@ TEST_F(TypingTest, UndoReversesExactlyOneCommand) {
   Type("x+y");
   Type("{Undo}");
   EXPECT_EQ(Tree(), "A:(+ x ?)");
-  Type("{Undo}");  // a second Undo redoes
+  Type("{Redo}");
   EXPECT_EQ(Tree(), "A:(+ x y)");
+  Type("{Undo}");
+  EXPECT_EQ(Tree(), "A:(+ x ?)");
 }
 
 TEST_F(TypingTest, FiveEntriesGiveOneRelayoutAndOneFullInvalidation) {
