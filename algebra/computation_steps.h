@@ -1,7 +1,7 @@
 // The per-object step of each computation this library provides, by computation id, for the
 // commands of the derivation layer to apply to the selection (and to replay): Expand 2,
 // Transform 3, MiniExpand 5, Collect 6, Factor 7, Commute 11, Taylor Series 12 (its choice for
-// the step record from LastTaylorChoice, its replay TaylorStep, both in algebra/taylor.h),
+// the step record from TaylorApplyChoosing, its replay TaylorStep, both in algebra/taylor.h),
 // UnCalculate 14, Factor Nice 18, Factor Root Base 19, Factor Over Reals 21.
 #pragma once
 

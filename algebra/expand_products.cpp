@@ -28,9 +28,12 @@ constexpr int kFirstMergeAt = 64;
 
 bool IsSum(ObjHandle e) { return TypeOf(e) == '+'; }
 
-// Whether the last multiplication gave a canonical polynomial that another pass of the
+// A product multiplied out, and whether it is a canonical polynomial that another pass of the
 // simplifier would leave as it is.
-bool gLastProductCanonical = false;
+struct MultipliedOut {
+  ObjHandle product;
+  bool canonical;
+};
 
 // a · b of copies of both; the first copy is held while the second is made.
 ObjHandle ProductOfCopies2(ObjHandle a, ObjHandle b) {
@@ -100,14 +103,11 @@ ObjHandle DistributeOver(ObjHandle sum, ObjHandle other, bool otherOnRight) {
   return SimpObj(owner.release());
 }
 
-ObjHandle MultiplySums(ObjHandle left, ObjHandle right) {
-  if (!AutoSimplifyOn()) return CrossMultiplySums(left, right);
+MultipliedOut MultiplySums(ObjHandle left, ObjHandle right) {
+  if (!AutoSimplifyOn()) return {CrossMultiplySums(left, right), false};
   ObjHandle both[2] = {left, right};
-  if (ObjHandle product = SparseProduct(both, 2)) {
-    gLastProductCanonical = true;
-    return product;
-  }
-  return MergedCrossProduct(left, right);
+  if (ObjHandle product = SparseProduct(both, 2)) return {product, true};
+  return {MergedCrossProduct(left, right), false};
 }
 
 bool IsDanglingOperator(ObjHandle e) {
@@ -174,20 +174,24 @@ void SplitIntegerPowers(Factors& factors) {
   factors.list.swap(split.list);
 }
 
+MultipliedOut MultiplyOutNoting(ObjHandle left, ObjHandle right) {
+  OwnedObj l(left), r(right);
+  if (IsSum(left) && IsSum(right)) return MultiplySums(left, right);
+  if (IsSum(left)) return {DistributeOver(l.release(), right, true), false};
+  if (IsSum(right)) return {DistributeOver(r.release(), left, false), false};
+  if (TypeOf(left) == 's') {
+    if (ObjHandle written = ExpIteration(right, left, '+')) return {written, false};
+  }
+  ObjHandle lr = l.release();
+  if (TypeOf(left) == 'm' || TypeOf(right) == 'm')
+    return {MultiplyWithMatrix(lr, r.release()), false};
+  return {NewProduct(lr, r.release()), false};
+}
+
 }  // namespace
 
 ObjHandle MultiplyOut(ObjHandle left, ObjHandle right) {
-  OwnedObj l(left), r(right);
-  gLastProductCanonical = false;
-  if (IsSum(left) && IsSum(right)) return MultiplySums(left, right);
-  if (IsSum(left)) return DistributeOver(l.release(), right, true);
-  if (IsSum(right)) return DistributeOver(r.release(), left, false);
-  if (TypeOf(left) == 's') {
-    if (ObjHandle written = ExpIteration(right, left, '+')) return written;
-  }
-  ObjHandle lr = l.release();
-  if (TypeOf(left) == 'm' || TypeOf(right) == 'm') return MultiplyWithMatrix(lr, r.release());
-  return NewProduct(lr, r.release());
+  return MultiplyOutNoting(left, right).product;
 }
 
 ObjHandle ExpandProduct(ObjHandle e) {
@@ -226,8 +230,9 @@ ObjHandle ExpandProduct(ObjHandle e) {
     while (!factors.list.empty()) {
       ObjHandle f = factors.list.back();
       factors.list.pop_back();
-      acc.reset(MultiplyOut(f, acc.release()));
-      canonical = gLastProductCanonical;
+      const MultipliedOut multiplied = MultiplyOutNoting(f, acc.release());
+      acc.reset(multiplied.product);
+      canonical = multiplied.canonical;
       if (!canonical) acc.reset(Simplified(acc.release()));
     }
   }

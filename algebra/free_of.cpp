@@ -7,12 +7,12 @@
 #include "algebra/recursion_guard.h"
 #include "core/builtin_names.h"
 #include "core/declarations.h"
+#include "core/engine_services.h"
 #include "core/name_binding.h"
+#include "core/owned_obj.h"
 #include "numeric/knowledge.h"
 
 namespace zv {
-
-bool gKnowledgeDirty = false;
 
 namespace {
 
@@ -59,8 +59,11 @@ bool DeclaredNameFree(ObjHandle e, ObjHandle variable) {
 }
 
 bool UndeclaredNameFree(ObjHandle e, ObjHandle variable) {
-  if (TryBindName(e) == 'v') return DeclaredNameFree(e, variable);
-  gKnowledgeDirty = true;
+  if (ObjHandle decl = DeclarationToBind(e)) {
+    OwnedObj bound(NewBoundVar(decl));
+    return DeclaredNameFree(bound.get(), variable);
+  }
+  Engine().MarkDeclarationsChanged();
   return true;
 }
 

@@ -9,8 +9,9 @@ namespace zv {
 
 OpTable<bool(ObjHandle, ObjHandle)>& FreeOfOps();
 
+// Leaves expr as it is: an undeclared name is answered for as the declaration it would be bound
+// to; one without a declaration is free, and marks the declarations changed so that the next
+// encoding rebuilds the knowledge tables.
 bool IsFreeOf(ObjHandle expr, ObjHandle variable);
-// Set when a test meets a name it cannot bind, so that the next encoding rebuilds the tables.
-extern bool gKnowledgeDirty;
 
 }  // namespace zv

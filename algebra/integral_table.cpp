@@ -47,7 +47,6 @@ Entries gTable;    // indexed 1 to 1,355; empty until filled
 Entries gWorking;  // the same numbering; empty until made
 // The names the working copies were made with (B, the theory's e, is the sentinel).
 std::vector<OwnedObj> gWorkingNames;
-int gLastRule = 0;
 IntegralRuleHook gHook = nullptr;
 
 // The entry of rule number n (1 .. kIntegralTableSize) of a filled table.
@@ -216,15 +215,14 @@ void PrepareWorkingRules() {
   if (!WorkingRulesGood()) MakeWorkingRules();
 }
 
-ObjHandle ApplyIntegralTable(ObjHandle integral) {
+TableIntegral ApplyIntegralTableNumbered(ObjHandle integral) {
   OwnedObj owned(integral);
-  gLastRule = 0;
   // During a replay or a recompute the user cannot be asked for the built-ins' names: without
   // them the table is not there, and the integral stays.
   int failure = RunGuarded([] { PrepareWorkingRules(); });
   if (failure == kErrCannotAskForName) {
     ClearFailing();
-    return owned.release();
+    return {owned.release(), 0};
   }
   if (failure != 0) Fail(failure);
   BindingsScope bindings;
@@ -239,15 +237,16 @@ ObjHandle ApplyIntegralTable(ObjHandle integral) {
     ResetPatternBindings();
     // Where the first matching rule's value is undefined (a zero denominator under the row's
     // own condition), the integral stays unevaluated.
-    if (!HasDefinedValue(result.get())) return owned.release();
-    gLastRule = n;
+    if (!HasDefinedValue(result.get())) return {owned.release(), 0};
     if (gHook) gHook(n);
-    return result.release();
+    return {result.release(), n};
   }
-  return owned.release();
+  return {owned.release(), 0};
 }
 
-int LastIntegralRule() { return gLastRule; }
+ObjHandle ApplyIntegralTable(ObjHandle integral) {
+  return ApplyIntegralTableNumbered(integral).value;
+}
 
 IntegralRuleHook SetIntegralRuleHook(IntegralRuleHook hook) { return std::exchange(gHook, hook); }
 
@@ -256,7 +255,6 @@ void FreeIntegralTables() {
   for (OwnedObj& name : gWorkingNames) DisposeObjQuietly(name.release());
   gWorkingNames.clear();
   FreeEntries(gTable);
-  gLastRule = 0;
 }
 
 }  // namespace zv

@@ -31,12 +31,16 @@ void PrepareWorkingRules();
 
 // The integral (consumed) rewritten by the first rule that matches it, or the integral itself.
 // When the first rule that matches has no value for the matched constants, the integral stays
-// unevaluated.
+// unevaluated. With the number of the rule that answered (0 when none did); the caller owns the
+// value.
+struct TableIntegral {
+  ObjHandle value;
+  int rule;
+};
+TableIntegral ApplyIntegralTableNumbered(ObjHandle integral);
 ObjHandle ApplyIntegralTable(ObjHandle integral);
 
-// The number of the rule that answered the last integral the table was asked for (0 when none
-// did), and an observer told each number that answers (null for none); returns the one replaced.
-int LastIntegralRule();
+// An observer told each number that answers (null for none); returns the one replaced.
 using IntegralRuleHook = void (*)(int rule);
 IntegralRuleHook SetIntegralRuleHook(IntegralRuleHook hook);
 

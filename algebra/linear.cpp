@@ -6,8 +6,10 @@
 #include "algebra/recursion_guard.h"
 #include "core/alert_obj.h"
 #include "core/builtin_names.h"
+#include "core/engine_services.h"
 #include "core/name_binding.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
 #include "numeric/knowledge.h"
 
 namespace zv {
@@ -91,8 +93,11 @@ bool DeclaredNameLinear(ObjHandle e, ObjHandle v) {
 }
 
 bool UndeclaredNameLinear(ObjHandle e, ObjHandle v) {
-  if (TryBindName(e) == 'v') return DeclaredNameLinear(e, v);
-  gKnowledgeDirty = true;
+  if (ObjHandle decl = DeclarationToBind(e)) {
+    OwnedObj bound(NewBoundVar(decl));
+    return DeclaredNameLinear(bound.get(), v);
+  }
+  Engine().MarkDeclarationsChanged();
   FailWithObj(kErrNameNotDeclared, e);
 }
 

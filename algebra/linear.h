@@ -11,7 +11,8 @@ constexpr int kErrNameNotDeclared = 680;
 
 OpTable<bool(ObjHandle, ObjHandle)>& LinearOps();
 
-// 680 showing the name for an undeclared name that cannot be bound.
+// Leaves expr as it is, as IsFreeOf does; 680 showing the name for an undeclared name without a
+// declaration (the declarations are marked changed first).
 bool IsLinearIn(ObjHandle expr, ObjHandle variable);
 
 }  // namespace zv

@@ -138,7 +138,8 @@ ObjHandle GenSubAppear(int32_t code) {
   AssertionFailure("GenSubAppear");
 }
 
-std::unique_ptr<DialogListBox> PrepVarListBox(int itemId, ObjHandle selected, const char* title) {
+std::unique_ptr<DialogListBox> PrepVarListBox(int itemId, ObjHandle selected, const char* title,
+                                              DrawListRow drawRow) {
   if (!gList.built) AssertionFailure("must call PrepVarListBox");
   int selectedRow = -1;
   if (selected && IsVariable(selected)) {
@@ -161,19 +162,19 @@ std::unique_ptr<DialogListBox> PrepVarListBox(int itemId, ObjHandle selected, co
   ViewServices& view = View();
   int rows = static_cast<int>(gList.entries.size()) + FirstNameRow();
   return NewDialogListBox(itemId, rows, selectedRow, 3 * view.LayoutUnit() + view.RuleWidth(),
-                          drawNameItem);
+                          drawRow);
 }
 
-void drawNameItem(DialogListBox& box, int row) {
+NameListRow NameListRowOf(const DialogListBox& box, int row) {
   if (gList.noneItem && row == 0) {
     const ListBoxRegistration* registration = RegistrationOf(box.itemId);
     if (!registration) AssertionFailure("drawNameItem");
-    View().DrawTitleRow(registration->title.c_str(), box.rowZone);
-    return;
+    return {registration->title.c_str(), kNoObj};
   }
   int index = row - FirstNameRow();
   if (index >= 0 && static_cast<size_t>(index) < gList.entries.size())
-    View().DrawNameCentred(gList.entries[static_cast<size_t>(index)], box.rowZone);
+    return {nullptr, gList.entries[static_cast<size_t>(index)]};
+  return {};
 }
 
 ObjHandle NameListItem(int row) {

@@ -31,12 +31,17 @@ ObjHandle GenSubAppear(int32_t code);
 // one; the row of the first name equal to `selected` (when that is a variable) selected, else
 // none. A title registers the box, so that its "none" row shows it; an eighth registration stops
 // the program ("expand MAXLISTBOXES"), as does a list that was never built ("must call
-// PrepVarListBox").
-std::unique_ptr<DialogListBox> PrepVarListBox(int itemId, ObjHandle selected, const char* title);
-// Draws one row of a name list box in box.rowZone: the "none" row as the box's title with a rule
-// under it (a box without registration stops the program, "drawNameItem"), any other the name
-// centred.
-void drawNameItem(DialogListBox& box, int row);
+// PrepVarListBox"). The dialog's window draws the rows with drawRow, from NameListRowOf.
+std::unique_ptr<DialogListBox> PrepVarListBox(int itemId, ObjHandle selected, const char* title,
+                                              DrawListRow drawRow);
+// What one row of a name list box shows: the "none" row the box's title, drawn with a rule under
+// it (a box without registration stops the program, "drawNameItem"); any other row its name,
+// centred (the list's own record, not a copy; none outside the list).
+struct NameListRow {
+  const char* title = nullptr;
+  ObjHandle name = kNoObj;
+};
+NameListRow NameListRowOf(const DialogListBox& box, int row);
 // A copy of the name on a row; null for the "none" row or a row outside the list.
 ObjHandle NameListItem(int row);
 

@@ -47,7 +47,6 @@ struct FoundRules {
 };
 
 FoundRules gFound;
-ObjHandle gLastTransformRule;
 
 // Clears the results when a search ends, whichever way it ends.
 struct SearchScope {
@@ -135,26 +134,25 @@ ObjHandle ApplyUserRules(ObjHandle expr, int id) {
   return result;
 }
 
-ObjHandle LookupTrans(ObjHandle expr) {
+TransformLookup LookupTransRule(ObjHandle expr) {
   PollInterrupt();
   ObjHandle theory = CurrentTheory();
   if (!theory) AssertionFailure("LookupTrans");
   SearchScope scope(false, 0);
-  gLastTransformRule = kNoObj;
   FindRules(expr, kRuleTransform, theory);
   int chosen = -1;
   if (gFound.found.size() == 1)
     chosen = 0;
   else if (gFound.found.size() > 1)
     chosen = ChooseRuleResult(expr);
-  if (chosen < 0) return expr;
-  gLastTransformRule = gFound.found[static_cast<size_t>(chosen)].rule;
-  AddContingency(gLastTransformRule);
+  if (chosen < 0) return {expr, kNoObj};
+  const ObjHandle rule = gFound.found[static_cast<size_t>(chosen)].rule;
+  AddContingency(rule);
   DisposeObjQuietly(expr);
-  return gFound.Take(static_cast<size_t>(chosen));
+  return {gFound.Take(static_cast<size_t>(chosen)), rule};
 }
 
-ObjHandle LastTransformRule() { return gLastTransformRule; }
+ObjHandle LookupTrans(ObjHandle expr) { return LookupTransRule(expr).result; }
 
 ObjHandle TransformWithChosenRule(ObjHandle expr) { return SimpOneNoRules(LookupTrans(expr)); }
 

@@ -24,10 +24,14 @@ ObjHandle ApplyUserRules(ObjHandle expr, int id);
 
 // The Transform lookup: every matching Transform rule; one result is taken, several are offered
 // in the Please Choose dialog (Cancel keeps expr). Consumes expr. The rule used, if any, is
-// recorded as a contingency.
+// recorded as a contingency and returned with the result (null when none was used); the caller
+// owns the result.
+struct TransformLookup {
+  ObjHandle result;
+  ObjHandle rule;
+};
+TransformLookup LookupTransRule(ObjHandle expr);
 ObjHandle LookupTrans(ObjHandle expr);
-// The rule the last Transform lookup used, for the step to record; null when it used none.
-ObjHandle LastTransformRule();
 // The Transform computation on one object.
 ObjHandle TransformWithChosenRule(ObjHandle expr);
 // The replay of a Transform step that used `rule` (null when none was used): 747 showing expr

@@ -21,8 +21,6 @@
 namespace zv {
 namespace {
 
-TaylorChoice gLastChoice{kDefaultTaylorTerms, kNoObj, kNoObj};
-
 // Σ f^(i)(a) (x - a)^i / i! for i below n, ending early (alert 741) at a derivative that stays.
 ObjHandle TaylorSeriesTerms(ObjHandle fHandle, int n, ObjHandle x, ObjHandle a) {
   OwnedObj f(fHandle);
@@ -112,10 +110,9 @@ ObjHandle TaylorExpand(ObjHandle eHandle, int n, ObjHandle x, ObjHandle a) {
   return TaylorSeriesTerms(e.release(), n, x, a);
 }
 
-ObjHandle TaylorApply(ObjHandle eHandle) {
+TaylorResult TaylorApplyChoosing(ObjHandle eHandle) {
   OwnedObj e(eHandle);
   if (IsRelation(e.get())) FailWithObj(kErrTaylorRelation, e.get());
-  gLastChoice = {kDefaultTaylorTerms, kNoObj, kNoObj};
   int n = kDefaultTaylorTerms;
   OwnedObj x;
   OwnedObj a;
@@ -123,7 +120,8 @@ ObjHandle TaylorApply(ObjHandle eHandle) {
     ObjHandle found = FindOtherVariable(e.get(), kNoObj, kNoObj, kClassScalar, false);
     x.reset(found ? QuietCopy(found) : kNoObj);
     a.reset(NewZero());
-    if (!AskTaylorSettings(e.get(), n, x, a)) return e.release();
+    if (!AskTaylorSettings(e.get(), n, x, a))
+      return {e.release(), {kDefaultTaylorTerms, kNoObj, kNoObj}};
     if (!x.get()) {
       ShowAlert(kErrTaylorNoVariable);
     } else if (ExprEqual(x.get(), a.get())) {
@@ -135,11 +133,12 @@ ObjHandle TaylorApply(ObjHandle eHandle) {
     DisposeObjQuietly(a.release());
   }
   OwnedObj series(TaylorExpand(e.release(), n, x.get(), a.get()));
-  gLastChoice = {n, DeclarationOfName(x.get()), IsZero(a.get()) ? kNoObj : DeclarationOfName(a.get())};
-  return AutoSimplify(series.release());
+  const TaylorChoice choice{n, DeclarationOfName(x.get()),
+                            IsZero(a.get()) ? kNoObj : DeclarationOfName(a.get())};
+  return {AutoSimplify(series.release()), choice};
 }
 
-TaylorChoice LastTaylorChoice() { return gLastChoice; }
+ObjHandle TaylorApply(ObjHandle e) { return TaylorApplyChoosing(e).series; }
 
 ObjHandle TaylorStep(ObjHandle e, int terms, ObjHandle variable, ObjHandle point) {
   OwnedObj expression(e);

@@ -22,19 +22,24 @@ int ClampTaylorOrder(int order);
 // cannot be taken, alert 741 and the series ends with the terms made so far.
 ObjHandle TaylorExpand(ObjHandle e, int n, ObjHandle x, ObjHandle a);
 
-// The Taylor Series computation on one selected part: asks for the variable, the point and the
-// order (dialog 4114 through the host), expands and simplifies. Cancel returns e unchanged. 740
-// for a relation. Consumes e.
-ObjHandle TaylorApply(ObjHandle e);
-
-// What the last TaylorApply used, for its step record: the number of terms, and the declarations
-// of the variable and of the point (null when the point was 0, and both null after a Cancel).
+// What a Taylor Series computation used, for its step record: the number of terms, and the
+// declarations of the variable and of the point (null when the point was 0, and both null after
+// a Cancel).
 struct TaylorChoice {
   int terms;
   ObjHandle variableDecl;
   ObjHandle pointDecl;
 };
-TaylorChoice LastTaylorChoice();
+// The Taylor Series computation on one selected part: asks for the variable, the point and the
+// order (dialog 4114 through the host), expands and simplifies. Cancel returns e unchanged. 740
+// for a relation. Consumes e; the caller owns the series.
+struct TaylorResult {
+  ObjHandle series;
+  TaylorChoice choice;
+};
+TaylorResult TaylorApplyChoosing(ObjHandle e);
+// The series alone, as the computation's step.
+ObjHandle TaylorApply(ObjHandle e);
 
 // The replay of a recorded step: the expansion with the recorded choice, without asking;
 // point null for 0. Alert 742 (and e unchanged) when point and variable are the same. Consumes e

@@ -107,7 +107,6 @@ void GroupIntoCaseTheory() {
 
   UndoReset();
   ObjHandle theory = NewCaseTheory();
-  View().SetSelHilite(false);
   ObjHandle outermost;
   {
     ErrorFrame frame;
@@ -116,12 +115,10 @@ void GroupIntoCaseTheory() {
     } catch (const Failure& failure) {
       // The theory is linked by now (or freed by a failed insertion), so the journal holds it.
       RollBack();
-      View().SetSelHilite(true);
       Fail(failure.id);
     }
   }
-  View().SetSelHilite(true);
-  View().RedrawObj(theory);
+  View().ReLayoutObj(theory);
   Engine().ReEncodeAll(outermost);
   View().ShowSelection();
   ForgetMovedProps();

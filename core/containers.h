@@ -5,6 +5,8 @@
 // outline layout.
 #pragma once
 
+#include <vector>
+
 #include "core/objects.h"
 
 namespace zv {
@@ -61,10 +63,7 @@ void GroupIntoCaseTheory();
 // container's extent in zone. Rows under a collapsed row, and rows deeper than level 250, are
 // hidden.
 void LayoutOutline(ObjHandle container, Zone& zone);
-// Draws every proposition that is present and not hidden, then restores the port's colours.
-void DrawContainer(ObjHandle container);
-// Paints the part of zone that the container's shown propositions do not cover (their boxes
-// moved by the drawing origin) in the port's background colour.
-void PropRegion(const Zone& zone, ObjHandle container);
+// The parts of zone that the container's shown propositions cover, their boxes moved by origin.
+std::vector<Zone> ShownPropZones(ObjHandle container, const Zone& zone, ZonePoint origin);
 
 }  // namespace zv

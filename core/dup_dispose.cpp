@@ -6,6 +6,7 @@
 
 #include "base/interrupt_poll.h"
 #include "core/child_ops.h"
+#include "core/comment_record.h"
 #include "core/current_objects.h"
 #include "core/graph_records.h"
 #include "core/owned_obj.h"

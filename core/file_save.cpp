@@ -43,6 +43,12 @@ int ResolveLinks(std::string& path, PathEntry& entry) {
   }
 }
 
+PathEntry FileStateOf(std::string path) {
+  PathEntry entry;
+  if (ResolveLinks(path, entry) != 0) return PathEntry{};
+  return entry;
+}
+
 AtomicFileSave::AtomicFileSave(std::string target) : target_(std::move(target)) {
   FileSystem& files = CurrentFileSystem();
   PathEntry entry;
@@ -62,8 +68,10 @@ AtomicFileSave::AtomicFileSave(std::string target) : target_(std::move(target)) 
     if (error == 0) temporary_ = std::move(candidate);
   }
   if (error != 0) FailSave(error);
-  if (entry.exists)
-    if (int modeError = files.SetMode(fd_, mode)) FailSave(modeError);
+  if (!entry.exists) return;
+  if (int modeError = files.SetMode(fd_, mode)) FailSave(modeError);
+  const bool ownerKept = files.SetOwner(fd_, entry.owner, entry.group) == 0;
+  intoTarget_ = entry.links > 1 || !ownerKept;
 }
 
 AtomicFileSave::~AtomicFileSave() {
@@ -83,9 +91,30 @@ void AtomicFileSave::Commit() {
   int fd = fd_;
   fd_ = -1;  // closed even when the close reports a failure
   if (int error = files.Close(fd)) FailSave(error);
+  if (intoTarget_ && CopyIntoTarget()) {
+    committed_ = true;
+    files.Remove(temporary_.c_str());
+    return;
+  }
   if (int error = files.Rename(temporary_.c_str(), target_.c_str())) FailSave(error);
   committed_ = true;
   files.SyncDirectory(FolderOf(target_).c_str());
+}
+
+bool AtomicFileSave::CopyIntoTarget() {
+  FileSystem& files = CurrentFileSystem();
+  int in = -1;
+  int out = -1;
+  int error = files.OpenRead(temporary_.c_str(), in);
+  if (error == 0) error = files.OpenEmptied(target_.c_str(), out);
+  char buffer[65536];
+  size_t got = 0;
+  while (error == 0 && (error = files.Read(in, buffer, sizeof buffer, got)) == 0 && got > 0)
+    error = files.WriteAll(out, buffer, got);
+  if (error == 0) error = files.Sync(out);
+  if (out >= 0 && files.Close(out) != 0 && error == 0) error = EIO;
+  if (in >= 0) files.Close(in);
+  return error == 0;
 }
 
 void AtomicFileSave::Discard() {

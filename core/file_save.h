@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <string>
 
+#include "core/file_system.h"
+
 namespace zv {
 
 // How many temporary names of the usual form are tried beside the target; when every one is
@@ -19,6 +21,10 @@ constexpr int kProcessTemporaryNameTries = 1000;
 // Symbolic links followed from the target to the file saved.
 constexpr int kMaxLinkHops = 40;
 
+// What the file path names (symbolic links followed) is now; `exists` is false when there is
+// none or it cannot be inspected.
+PathEntry FileStateOf(std::string path);
+
 // The n-th temporary name for target: in the target's folder, its file name with the text after
 // the name's first '.' replaced by n (or ".n" appended when the name has no '.').
 std::string TemporarySiblingName(const std::string& target, int n);
@@ -28,7 +34,10 @@ class AtomicFileSave {
   // Creates the temporary file beside the file the target names: a symbolic link is followed to
   // the file it points at, which is what gets replaced (the link stays). A target that exists but
   // is no regular file (a folder, a device, a pipe) is refused. The new file gets the old one's
-  // permission bits exactly.
+  // permission bits exactly, and its owner and group when the process may give them. A target
+  // with other names (hard links), or whose owner the new file cannot get, keeps its own inode:
+  // Commit copies the finished temporary file into it (and, should that copy fail, renames the
+  // temporary file over it as usual, so the content is never lost).
   explicit AtomicFileSave(std::string target);
   ~AtomicFileSave();
   AtomicFileSave(const AtomicFileSave&) = delete;
@@ -46,12 +55,15 @@ class AtomicFileSave {
   // again, so the file is never written after a failure.
   [[noreturn]] void FailSave(int errorNumber);
   void Discard();
+  // Copies the closed temporary file into the target's own inode; false when any step failed.
+  bool CopyIntoTarget();
 
   std::string target_;
   std::string temporary_;
   int fd_ = -1;
   int failure_ = 0;     // the error number the save failed with
   bool committed_ = false;
+  bool intoTarget_ = false;  // Commit copies into the target rather than renaming over it
 };
 
 }  // namespace zv

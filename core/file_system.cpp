@@ -78,6 +78,16 @@ int PosixFileSystem::SetMode(int fd, unsigned mode) {
   return ::fchmod(fd, static_cast<mode_t>(mode)) != 0 ? LastError() : 0;
 }
 
+int PosixFileSystem::SetOwner(int fd, uint32_t owner, uint32_t group) {
+  return ::fchown(fd, static_cast<uid_t>(owner), static_cast<gid_t>(group)) != 0 ? LastError() : 0;
+}
+
+int PosixFileSystem::OpenEmptied(const char* path, int& fd) {
+  do fd = ::open(path, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
+  while (fd < 0 && errno == EINTR);
+  return fd < 0 ? LastError() : 0;
+}
+
 int PosixFileSystem::Inspect(const char* path, PathEntry& entry) {
   entry = PathEntry{};
   struct stat info;
@@ -88,6 +98,13 @@ int PosixFileSystem::Inspect(const char* path, PathEntry& entry) {
   entry.directory = S_ISDIR(info.st_mode);
   entry.mode = info.st_mode & 07777;
   entry.writable = (entry.mode & 0222) != 0 && ::access(path, W_OK) == 0;
+  entry.device = static_cast<uint64_t>(info.st_dev);
+  entry.inode = static_cast<uint64_t>(info.st_ino);
+  entry.size = static_cast<int64_t>(info.st_size);
+  entry.modifiedNs = static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  entry.owner = static_cast<uint32_t>(info.st_uid);
+  entry.group = static_cast<uint32_t>(info.st_gid);
+  entry.links = static_cast<uint64_t>(info.st_nlink);
   return 0;
 }
 
@@ -110,6 +127,11 @@ void PosixFileSystem::SyncDirectory(const char* path) {
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
+}
+
+bool SameFileState(const PathEntry& a, const PathEntry& b) {
+  return a.exists == b.exists && a.device == b.device && a.inode == b.inode && a.size == b.size &&
+         a.modifiedNs == b.modifiedNs;
 }
 
 FileSystem& CurrentFileSystem() { return *gFiles; }

@@ -19,7 +19,19 @@ struct PathEntry {
   // The file may be written: it has a write permission bit and the process may write it (a file
   // marked read-only counts as such even for the superuser).
   bool writable = true;
+  // Which file it is, and its state: a file replaced on disk has another device or inode, one
+  // changed in place another size or modification time.
+  uint64_t device = 0;
+  uint64_t inode = 0;
+  int64_t size = 0;
+  int64_t modifiedNs = 0;
+  uint32_t owner = 0;
+  uint32_t group = 0;
+  uint64_t links = 0;  // how many names the file has
 };
+
+// Whether two entries describe the same file in the same state.
+bool SameFileState(const PathEntry& a, const PathEntry& b);
 
 class FileSystem {
  public:
@@ -43,6 +55,11 @@ class FileSystem {
   virtual int Mode(const char* path, unsigned& mode) = 0;
   // Sets the permission bits of an open file exactly (the process's umask does not apply).
   virtual int SetMode(int fd, unsigned mode) = 0;
+  // Gives an open file an owner and group.
+  virtual int SetOwner(int fd, uint32_t owner, uint32_t group) = 0;
+  // Opens an existing regular file for writing from its start, emptied; a symbolic link there
+  // is not followed.
+  virtual int OpenEmptied(const char* path, int& fd) = 0;
   // What is at path (nothing there is not an error: `exists` is false).
   virtual int Inspect(const char* path, PathEntry& entry) = 0;
   // The text of a symbolic link.
@@ -66,6 +83,8 @@ class PosixFileSystem : public FileSystem {
   int Remove(const char* path) override;
   int Mode(const char* path, unsigned& mode) override;
   int SetMode(int fd, unsigned mode) override;
+  int SetOwner(int fd, uint32_t owner, uint32_t group) override;
+  int OpenEmptied(const char* path, int& fd) override;
   int Inspect(const char* path, PathEntry& entry) override;
   int ReadLink(const char* path, std::string& target) override;
   bool IsDirectory(const char* path) override;

@@ -70,9 +70,13 @@ ObjHandle VarLookup(ObjHandle container, ObjHandle nameObj) {
   return FindDeclByName(container, TextPayload(nameObj));
 }
 
+ObjHandle DeclarationToBind(ObjHandle nameObj) {
+  const ObjHandle decl = VarLookup(OwningContainer(nameObj), nameObj);
+  return decl != OwningProp(nameObj) ? decl : kNoObj;
+}
+
 ObjType TryBindName(ObjHandle nameObj) {
-  ObjHandle decl = VarLookup(OwningContainer(nameObj), nameObj);
-  if (decl && decl != OwningProp(nameObj)) BindVar(nameObj, decl);
+  if (ObjHandle decl = DeclarationToBind(nameObj)) BindVar(nameObj, decl);
   return TypeOf(nameObj);
 }
 

@@ -13,8 +13,10 @@ namespace zv {
 ObjHandle FindDeclByName(ObjHandle container, const char* text);
 // The same for a ''' ("VarLookup_badname" for anything else).
 ObjHandle VarLookup(ObjHandle container, ObjHandle nameObj);
-// Binds nameObj to the declaration seen from where it stands (not to the declaration holding
-// it); returns its type afterwards, ''' or 'v'.
+// The declaration a ''' would be bound to: the one seen from where it stands, unless that is the
+// declaration holding it; null when none.
+ObjHandle DeclarationToBind(ObjHandle nameObj);
+// Binds nameObj to DeclarationToBind(nameObj); returns its type afterwards, ''' or 'v'.
 ObjType TryBindName(ObjHandle nameObj);
 // Makes obj a 'v' bound to decl; a new 'v' bound to decl.
 void BindVar(ObjHandle obj, ObjHandle decl);

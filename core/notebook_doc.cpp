@@ -94,13 +94,11 @@ void NotebookDoc::activateView(NotebookView* view) {
   gCurView = view;
   SetCurrentNotebook(this);
   View().ActivateView(view);
-  View().SetSelHilite(true);
 }
 
 void NotebookDoc::deactivateView(NotebookView* view) {
   View().DeactivateView(view);
   View().StopGraphMotion();
-  View().SetSelHilite(false);
   ClearCurrentNotebook();
   gCurView = nullptr;
 }

@@ -7,6 +7,7 @@
 
 #include "base/alerts.h"
 #include "base/app_strings.h"
+#include "base/app_text.h"
 #include "base/errors.h"
 #include "base/host.h"
 #include "base/system_utils.h"
@@ -14,6 +15,7 @@
 #include "core/current_document.h"
 #include "core/declarations.h"
 #include "core/engine_services.h"
+#include "core/file_save.h"
 #include "core/file_types.h"
 #include "core/input_streams.h"
 #include "core/lock_streams.h"
@@ -31,6 +33,7 @@
 namespace zv {
 namespace {
 
+constexpr int kStrChangedOnDisk = 903;
 constexpr int kErrFileMissing = 606;
 constexpr int kRecordMarkAlternative = 0xFF;
 
@@ -91,6 +94,17 @@ void WriteNotebookFile(NotebookDoc& doc, const std::string& path, NotebookView* 
   out->close();
 }
 
+// A save over the file the notebook came from goes ahead only when nobody changed or replaced
+// that file since it was opened or last saved here, or when the user says so.
+bool MaySaveOver(const NotebookView& view) {
+  if (view.untitled || !view.savedFile.exists) return true;
+  const PathEntry now = FileStateOf(view.path);
+  if (!now.exists || SameFileState(now, view.savedFile)) return true;
+  const std::string question = AppTextWith(kStrChangedOnDisk, view.path);
+  const std::string caption = AppText(kStrAppName);
+  return CurrentHost().MessageBox(question.c_str(), caption.c_str(), MB_YESNO | MB_ICONINFORMATION) == IDYES;
+}
+
 // The empty slot of the root's last proposition, when that is an assumption of one.
 ObjHandle TrailingEmptySlot(ObjHandle root) {
   if (PropCount(root) == 0) return kNoObj;
@@ -144,9 +158,13 @@ NotebookView* OpenNotebookStream(oIStream& in, const char* path, bool asCopy) {
   View().PlaceNewView(view, window.top, window.left, window.bottom, window.right);
   view = ReadNotebookOrClose(view);
   if (!view) return nullptr;
-  if (!asCopy && !HoldFile(view)) {
-    view->untitled = 1;
-    AlertById(kErrFileInUse);
+  if (!asCopy) {
+    if (HoldFile(view)) {
+      view->savedFile = FileStateOf(view->path);
+    } else {
+      view->untitled = 1;
+      AlertById(kErrFileInUse);
+    }
   }
   FinishOpenedView(view);
   return view;
@@ -259,10 +277,14 @@ bool SaveViewFile(NotebookView* view, std::string& path) {
 }
 
 bool SaveViewToItsPath(NotebookView* view) {
+  if (!MaySaveOver(*view)) return false;
   std::string path = view->path;
   ReleaseHeldFile(view);
   bool saved = SaveNotebookFile(*view->doc, path, view);
-  if (saved) CopyViewPath(view->path, path.c_str(), true);
+  if (saved) {
+    CopyViewPath(view->path, path.c_str(), true);
+    view->savedFile = FileStateOf(view->path);
+  }
   if (!view->untitled && !HoldFile(view)) Fail(kErrFileMissing);
   if (saved) view->doc->editCount = 0;
   return saved;
@@ -298,6 +320,8 @@ bool ChooseSavePath(int promptId) {
     return false;
   }
   view->untitled = 0;
+  // The file dialog asked before a file there is replaced.
+  view->savedFile = PathEntry{};
   View().RenameViewWindow(view);
   return true;
 }

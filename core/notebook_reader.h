@@ -42,6 +42,8 @@ struct ReaderPlace {
 struct ReaderState {
   bool reading = false;    // cleared by the end record
   bool wholeBody = false;  // a notebook's body, not a pasted fragment
+  // Propositions read are journalled as inserted, so that Undo takes a paste back.
+  bool journalInserts = false;
   int fileVersion = 0;
   bool version100 = false;
   bool upTo110 = false;

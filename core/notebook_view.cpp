@@ -67,6 +67,7 @@ bool NotebookView::canCloseView(bool recovery) {
       std::memcpy(path, recoveryPath.c_str(), recoveryPath.size() + 1);
     else
       untitled = 1;
+    savedFile = PathEntry{};
   }
   return true;
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "base/ptr_list.h"
+#include "core/file_system.h"
 #include "core/notebook_doc.h"
 
 namespace zv {
@@ -35,6 +36,9 @@ class NotebookView {
   char path[kViewPathSize] = {};
   char openingPath[kViewPathSize] = {};
   std::FILE* heldFile = nullptr;
+  // The file at path as it was opened or last saved here (`exists` false when not known): a
+  // save over a file changed or replaced since then asks first.
+  PathEntry savedFile;
   uint8_t untitled = 0;
 };
 

@@ -52,15 +52,6 @@ void ReLayoutFoldedRow(ObjHandle prop) {
   }
 }
 
-// Hides the selection highlight for a scope and shows it again, also when a failure unwinds.
-class HiliteHidden {
- public:
-  HiliteHidden() { View().SetSelHilite(false); }
-  ~HiliteHidden() { View().SetSelHilite(true); }
-  HiliteHidden(const HiliteHidden&) = delete;
-  HiliteHidden& operator=(const HiliteHidden&) = delete;
-};
-
 // The nearest row before index i (down to the container's first proposition) whose level
 // satisfies `match`; -1 when there is none.
 template <class Match>
@@ -215,21 +206,18 @@ void ExposeAndSelect(ObjHandle obj) {
 void ExposeOrCollapseAll(bool collapse) {
   NotebookDoc* doc = gCurDoc;
   if (doc == nullptr) return;
-  {
-    HiliteHidden hidden;
-    WalkTree(
-        doc->root,
-        [collapse](ObjHandle obj) {
-          PollInterrupt();
-          if (IsRowOfContainer(obj)) {
-            SetFolded(obj, collapse);
-          } else if (!IsStructuralObj(obj) && !collapse) {
-            SetFlag(obj, kObjCollapsed, false);
-          }
-        },
-        [](ObjHandle) {});
-    View().ResizeAll(doc);
-  }
+  WalkTree(
+      doc->root,
+      [collapse](ObjHandle obj) {
+        PollInterrupt();
+        if (IsRowOfContainer(obj)) {
+          SetFolded(obj, collapse);
+        } else if (!IsStructuralObj(obj) && !collapse) {
+          SetFlag(obj, kObjCollapsed, false);
+        }
+      },
+      [](ObjHandle) {});
+  View().ResizeAll(doc);
   View().ShowSelection();
   MarkNotebookChanged();
   if (collapse) ClearSelection();
@@ -240,22 +228,19 @@ void ExposeCollapseSel(bool collapse) {
   if (gCurDoc == nullptr || selection == nullptr) return;
   SelDropFreed();
   if (SelectionCount(*selection) == 0) Fail(kErrNothingToExpose);
-  {
-    HiliteHidden hidden;
-    for (int k = 0; k < SelectionCount(*selection); ++k) {
-      SelEntry& entry = selection->entries[k];
-      ObjHandle obj = entry.obj;
-      bool v = collapse;
-      ObjType type = TypeOf(obj);
-      if (!collapse && (type == '+' || type == '*') && Flag(obj, kObjCollapsed) &&
-          ShiftFoldedTerm(entry))
-        v = true;
-      SetFolded(obj, v);
-      if (IsRowOfContainer(obj)) {
-        ReLayoutFoldedRow(obj);
-      } else {
-        View().ReLayoutObj(obj);
-      }
+  for (int k = 0; k < SelectionCount(*selection); ++k) {
+    SelEntry& entry = selection->entries[k];
+    ObjHandle obj = entry.obj;
+    bool v = collapse;
+    ObjType type = TypeOf(obj);
+    if (!collapse && (type == '+' || type == '*') && Flag(obj, kObjCollapsed) &&
+        ShiftFoldedTerm(entry))
+      v = true;
+    SetFolded(obj, v);
+    if (IsRowOfContainer(obj)) {
+      ReLayoutFoldedRow(obj);
+    } else {
+      View().ReLayoutObj(obj);
     }
   }
   MarkNotebookChanged();
@@ -267,19 +252,16 @@ bool ToggleCollapseSel() {
   if (selection == nullptr) return false;
   SelDropFreed();
   bool flipped = false;
-  {
-    HiliteHidden hidden;
-    for (int k = 0; k < SelectionCount(*selection); ++k) {
-      ObjHandle obj = selection->entries[k].obj;
-      if (!IsRowOfContainer(obj) || Flag(obj, kObjLocked)) continue;
-      if (HasRowsUnder(ParentOf(obj), IndexInParent(obj))) {
-        SetFlag(obj, kObjCollapsed, !Flag(obj, kObjCollapsed));
-        ReLayoutFoldedRow(obj);
-        MarkNotebookChanged();
-        flipped = true;
-      } else {
-        SetFlag(obj, kObjCollapsed, false);
-      }
+  for (int k = 0; k < SelectionCount(*selection); ++k) {
+    ObjHandle obj = selection->entries[k].obj;
+    if (!IsRowOfContainer(obj) || Flag(obj, kObjLocked)) continue;
+    if (HasRowsUnder(ParentOf(obj), IndexInParent(obj))) {
+      SetFlag(obj, kObjCollapsed, !Flag(obj, kObjCollapsed));
+      ReLayoutFoldedRow(obj);
+      MarkNotebookChanged();
+      flipped = true;
+    } else {
+      SetFlag(obj, kObjCollapsed, false);
     }
   }
   View().ShowSelection();

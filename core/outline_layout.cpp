@@ -1,4 +1,4 @@
-// The outline layout and drawing of a container's propositions.
+// The outline layout of a container's propositions.
 #include <algorithm>
 #include <vector>
 
@@ -63,17 +63,7 @@ void LayoutOutline(ObjHandle container, Zone& zone) {
   zone.axis = 8;
 }
 
-void DrawContainer(ObjHandle container) {
-  for (int i = FirstProp(container); i < ChildCount(container); ++i) {
-    ObjHandle prop = ChildAt(container, i);
-    if (prop && !(Hdr(prop).flags & kObjHidden)) View().DrawObj(prop);
-  }
-  View().ResetPortColors();
-}
-
-void PropRegion(const Zone& zone, ObjHandle container) {
-  ViewServices& view = View();
-  ZonePoint origin = view.DrawingOrigin();
+std::vector<Zone> ShownPropZones(ObjHandle container, const Zone& zone, ZonePoint origin) {
   std::vector<Zone> covered;
   for (int i = FirstProp(container); i < ChildCount(container); ++i) {
     ObjHandle prop = ChildAt(container, i);
@@ -83,7 +73,7 @@ void PropRegion(const Zone& zone, ObjHandle container) {
              std::min(zone.right, box.right + origin.x), std::min(zone.bottom, box.bottom + origin.y)};
     if (cut.left < cut.right && cut.top < cut.bottom) covered.push_back(cut);
   }
-  view.EraseZoneExcept(zone, covered);
+  return covered;
 }
 
 }  // namespace zv

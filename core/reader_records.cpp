@@ -23,6 +23,7 @@
 #include "core/statement_record.h"
 #include "core/table_record.h"
 #include "core/table_text.h"
+#include "core/undo_journal.h"
 
 namespace zv {
 namespace {
@@ -259,15 +260,6 @@ void DecodeTableRecord(const SelEntry& entry) {
   SelectFirstSlot(table.release());
 }
 
-// A comment record. Until comments read their own records, a comment reads as an empty one and
-// its text line is skipped.
-void DecodeCommentRecord(const SelEntry& entry) {
-  SkipLine();
-  OwnedObj comment(NewObj('Q', 0));
-  InsertReadProp(comment.get(), entry);
-  Select_Nowin(comment.release(), kRangeWhole);
-}
-
 void DecodeSkippedBlock(const SelEntry& entry) {
   int32_t length = ReadLongInRange(kMinSkippedBlock, kMaxSkippedBlock);
   for (int32_t i = 0; i < length; ++i) ReadByteOrFail();
@@ -328,6 +320,7 @@ void InsertReadProp(ObjHandle prop, const SelEntry& entry) {
   }
   Hdr(prop).outlineLevel = static_cast<uint8_t>(level);
   InsertChild(container, index, prop);
+  if (Reader().journalInserts) UndoSavePropIns(prop);
   if (gCurDoc) gCurDoc->modified = 1;
 }
 
@@ -359,7 +352,6 @@ void RegisterPropositionDecoders() {
   RegisterDecodeHandler('I', DecodeIndependenceRecord);
   RegisterDecodeHandler('V', DecodeDeclarationRecord);
   RegisterDecodeHandler('N', DecodeTableRecord);
-  RegisterDecodeHandler('Q', DecodeCommentRecord);
   RegisterDecodeHandler('P', DecodeSkippedBlock);
   RegisterDecodeHandler('`', DecodeSkippedBlock);
   RegisterDecodeHandler('e', DecodeEndRecord);

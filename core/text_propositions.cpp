@@ -5,6 +5,7 @@
 
 #include "base/alerts.h"
 #include "base/interrupt_poll.h"
+#include "core/comment_record.h"
 #include "core/constructors.h"
 #include "core/containers.h"
 #include "core/declarations.h"
@@ -16,7 +17,6 @@
 #include "core/table_record.h"
 #include "core/table_text.h"
 #include "core/text_output.h"
-#include "core/view_services.h"
 
 namespace zv {
 namespace {
@@ -95,7 +95,7 @@ void TextRule(ObjHandle rule) {
 }
 
 void TextComment(ObjHandle comment) {
-  View().WriteCommentRecord(Out(), comment);
+  WriteCommentRecord(Out(), comment);
   WriteOutlineRecord(comment);
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <utility>
 #include <vector>
 
 #include "base/alerts.h"
@@ -296,7 +297,6 @@ void PerformStep(Step& step, NotebookDoc& doc, bool backwards) {
   if (step.entries.size() >= kUndoCapacity || step.missed) AlertById(kErrUndoIncomplete);
   View().InvalAllPanes(&doc);
   if (step.entries.empty()) return;
-  View().SetSelHilite(false);
   ClearSelection();
   if (backwards) {
     for (size_t i = step.entries.size(); i > 0; --i) Perform(step.entries[i - 1], doc.root);
@@ -305,7 +305,6 @@ void PerformStep(Step& step, NotebookDoc& doc, bool backwards) {
   }
   KeepSelectionIn(doc.root);
   Engine().ReEncodeAll(doc.root);
-  View().SetSelHilite(true);
 }
 
 // Moves the last step of `from` to `to`, performed on the current notebook, when the notebook

@@ -2,7 +2,6 @@
 
 #include "core/notebook_doc.h"
 #include "core/notebook_view.h"
-#include "core/streams.h"
 
 namespace zv {
 namespace {
@@ -38,8 +37,6 @@ void InvalSizeUp(ObjHandle obj) {
 }
 
 void ViewServices::BringViewToFront(NotebookView* view) { view->activate(); }
-
-void ViewServices::WriteCommentRecord(stream& out, ObjHandle) { out.puts("~Q\n"); }
 
 void MoveObjBoxTo(ObjHandle obj, int32_t x, int32_t y) {
   Zone& box = Hdr(obj).box;

@@ -1,7 +1,9 @@
 // What the notebook core asks of the notebook view, the comment editor and the graphs: layout
-// and redrawing, the selection highlight, scrolling, the name palette, the comment-editing
-// session and graph motion. The view installs its implementation at start-up; the base class
-// is what runs without a view (headless tools and tests): nothing is drawn or scrolled.
+// (which invalidates what moved), scrolling, the name palette, the comment-editing session and
+// graph motion. Nothing here draws: the engine reports what changed, the view invalidates those
+// areas and only a window's paint draws; the selection's highlight follows the selection by
+// itself. The view installs its implementation at start-up; the base class is what runs
+// without a view (headless tools and tests): nothing is laid out or scrolled.
 #pragma once
 
 #include <cstdint>
@@ -46,13 +48,8 @@ class ViewServices {
   // that changes many objects at once (opening re-encodes every number and bracket) lays the
   // notebook out once at its end (DeferredRelayout below).
   virtual void DeferRelayout(bool /*on*/) {}
-  // Re-lays out an object and draws it at once.
-  virtual void RedrawObj(ObjHandle obj) { ReLayoutObj(obj); }
-  // The Size and Draw dispatchers. Without a view an object keeps the box it has.
+  // The Size dispatcher. Without a view an object keeps the box it has.
   virtual void SizeObj(ObjHandle) {}
-  virtual void DrawObj(ObjHandle) {}
-  // Sets the current port's colours back to the default foreground and background.
-  virtual void ResetPortColors() {}
   // The indent unit of the outline (8 shifted by the port's scale) and the icon display mode
   // of the installed math style.
   virtual int IconSize() { return 8; }
@@ -60,8 +57,7 @@ class ViewServices {
   // Measures a declared name at a size level; false when there is nothing to measure with.
   virtual bool MeasureName(ObjHandle, int /*sizeLevel*/, Zone&) { return false; }
 
-  // The selection highlight of the front view, and bringing a selection into view.
-  virtual void SetSelHilite(bool) {}
+  // Bringing a selection into view.
   virtual void ShowSelectionInViews(ObjHandle, const SelRange&) {}
   virtual void ScrollViewsToSelection(ObjHandle, const SelRange&) {}
   virtual void ShowSelection() {}
@@ -112,22 +108,11 @@ class ViewServices {
   // The letter that, typed after an apostrophe in a name, gives the symbol character c; the
   // apostrophe for an apostrophe; 0 when none (the headless base knows no symbols).
   virtual int SymbolToLetter(int c) { return c == '\'' ? c : 0; }
-  // Writes a comment's record of the notebook format: "~Q", a line end and the comment's text.
-  // The headless base knows no comment contents and writes the record of an empty comment.
-  virtual void WriteCommentRecord(stream& out, ObjHandle comment);
   // The layout metrics of the layout port: its unit and the width of rules (fraction bars).
   virtual int LayoutUnit() { return 16; }
   virtual int RuleWidth() { return 1; }
   // Makes the view's port the layout port and installs its document's math style.
   virtual void UseViewPort(NotebookView*) {}
-  // Where the boxes of the object being drawn are moved to on the current port.
-  virtual ZonePoint DrawingOrigin() { return {}; }
-  // Paints zone in the current port's background colour, except where `covered` lies.
-  virtual void EraseZoneExcept(const Zone&, const std::vector<Zone>& /*covered*/) {}
-  // The rows of a dialog's name list: a name at size level 0 centred in the row; a title with a
-  // rule under it across the row.
-  virtual void DrawNameCentred(ObjHandle, const Zone&) {}
-  virtual void DrawTitleRow(const char*, const Zone&) {}
 
   // Fonts by number. The class letter of a typeface ('s' symbol, 'i' ANSI, 'f' far-east, '?'
   // unknown); the font number of a face at a point size with style bits; the heights of a line

@@ -149,14 +149,12 @@ void ApplyCommand() {
   if (gApplying) return FinishApply();
   if (SelectionCount(*selection) != 1 || !CanApplyTo(selection->entries[0].obj))
     Fail(kErrBadApply);
-  View().SetSelHilite(false);
   Selection working;
   TakeSelection(working);
   int failure = RunGuarded([&] { CopySelectedRoots(working.entries, nullptr, 0, false); });
   if (failure != 0) {
     WithdrawUnchangedCopies(working.entries);
     SetSelection(working);
-    View().SetSelHilite(true);
     Fail(failure);
   }
   ObjHandle obj = working.entries[0].obj;
@@ -166,7 +164,6 @@ void ApplyCommand() {
   RememberSelPath(gApplyConclusion, obj, working.entries[0].range);
   SetUpApply(obj);
   View().ShowSelection();
-  View().SetSelHilite(true);
 }
 
 void FinishApply() {

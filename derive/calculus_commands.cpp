@@ -35,8 +35,9 @@ constexpr int32_t kStepWordsMark = -1;
 // contingency indexes of the point's and of the variable's declarations (-1: none). Older steps
 // hold the number of terms first and no reserved word.
 ObjHandle TaylorRecordingStep(ObjHandle e) {
-  OwnedObj result(TaylorApply(e));
-  const TaylorChoice choice = LastTaylorChoice();
+  const TaylorResult applied = TaylorApplyChoosing(e);
+  OwnedObj result(applied.series);
+  const TaylorChoice& choice = applied.choice;
   const int32_t words[] = {kStepWordsMark, choice.terms, 0, kStepWordsMark};
   RememberWords(words, 4);
   ObjHandle conclusion = ComputingProp();
@@ -100,7 +101,6 @@ void IntegrateByPartsCommand() {
   if (gCurDoc == nullptr || selection == nullptr || SelectionCount(*selection) == 0) return;
   FindPartsIntegral(*selection);
   Engine().FinishApply();
-  View().SetSelHilite(false);
   Engine().ReEncodeIfDirty();
   Selection working;
   TakeSelection(working);
@@ -114,17 +114,15 @@ void IntegrateByPartsCommand() {
     RecordStep(kComputationIntegrateByParts, conclusion);
     Select_Nowin(result, kRangeWhole);
     View().ReLayoutObj(result);
-    View().RedrawObj(conclusion);
+    View().ReLayoutObj(conclusion);
     MarkNotebookChanged();
   });
   if (failure != 0) {
     ClearRemember();
     RetargetSelection(working.entries);
     SetSelection(working);
-    View().SetSelHilite(true);
     Fail(failure);
   }
-  View().SetSelHilite(true);
   View().ShowSelection();
 }
 

@@ -10,6 +10,7 @@
 #include "derive/calculus_commands.h"
 #include "derive/cascades.h"
 #include "derive/commands.h"
+#include "derive/commute_drag.h"
 #include "derive/computations.h"
 #include "derive/conclusions.h"
 #include "derive/encode.h"
@@ -17,7 +18,9 @@
 #include "derive/recompute.h"
 #include "derive/step_history.h"
 #include "derive/substitute.h"
+#include "derive/take.h"
 #include "derive/working_statements.h"
+#include "numeric/builtin_table.h"
 #include "numeric/knowledge.h"
 
 namespace zv {
@@ -54,6 +57,9 @@ class DeriveServices final : public EngineServices {
   void ApplyKey(int code) override { zv::ApplyKey(code); }
   void FinishApply() override { zv::FinishApply(); }
   bool ApplyInProgress() override { return gApplying; }
+  void PredefinedMeanings(const char* text, int meanings[kMaxPredefinedMeanings]) override {
+    BuiltinIdsNamed(text, meanings, kMaxPredefinedMeanings);
+  }
 };
 
 DeriveServices gServices;
@@ -67,6 +73,8 @@ void StartDeriveModule() {
   RegisterCalculusReplays();
   RegisterIsolateReplays();
   RegisterSubstituteReplays();
+  RegisterTakeReplay();
+  RegisterCommuteMoveReplay();
   RegisterApplyReplay();
   // The first computation encodes everything.
   MarkKnowledgeDirty();
@@ -78,6 +86,8 @@ void StopDeriveModule() {
   WithdrawCalculusReplays();
   WithdrawIsolateReplays();
   WithdrawSubstituteReplays();
+  WithdrawTakeReplay();
+  WithdrawCommuteMoveReplay();
   WithdrawApplyReplay();
   InstallEngineServices(gReplaced);
   gReplaced = nullptr;

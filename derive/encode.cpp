@@ -26,23 +26,34 @@ namespace {
 
 constexpr int kMaxEncodeDepth = 10000;
 
-bool gEncodeDirty = true;
-bool gKnowledgeDirty = true;
-bool gFullEncode = false;
-bool gReportDuplicates = true;
-int gEncodeDepth = 0;
+// The encoder's state, one for the process (the notebooks are encoded one at a time).
+struct EncodeState {
+  // Something was typed or changed since the last encoding: the next computation encodes again.
+  bool encodeDirty = true;
+  // Declarations changed: the knowledge tables must be rebuilt, by a full re-encode. Set by
+  // changes and removals of propositions, by declaring names, and by the dependence and
+  // linearity tests when they meet a name without a declaration.
+  bool knowledgeDirty = true;
+  // The pass under way is a full one: names are bound or declared, number texts converted.
+  bool fullEncode = false;
+  // Declarations of one name twice in a theory are reported after a full re-encode.
+  bool reportDuplicates = true;
+  // How deep the encoding is in the tree.
+  int depth = 0;
+};
+EncodeState gEncode;
 
 // Encoding recurses over the tree; a tree deeper than the engine handles stops with 604 before
 // the C++ stack does.
 class DepthGuard {
  public:
   DepthGuard() {
-    if (++gEncodeDepth > kMaxEncodeDepth) {
-      --gEncodeDepth;
+    if (++gEncode.depth > kMaxEncodeDepth) {
+      --gEncode.depth;
       Fail(kErrRunawayRecursion);
     }
   }
-  ~DepthGuard() { --gEncodeDepth; }
+  ~DepthGuard() { --gEncode.depth; }
   DepthGuard(const DepthGuard&) = delete;
   DepthGuard& operator=(const DepthGuard&) = delete;
 };
@@ -56,17 +67,18 @@ void EncodeChildren(ObjHandle obj) {
 
 void EncodeNothing(ObjHandle) {}
 
-void EncodeName(ObjHandle name) { BindOrDeclare(name, gFullEncode, false); }
+void EncodeName(ObjHandle name) { BindOrDeclare(name, gEncode.fullEncode, false); }
 
 void EncodeNumberText(ObjHandle number) {
-  if (!gFullEncode) return;
+  if (!gEncode.fullEncode) return;
   ConvertNumberText(number);
   View().ReLayoutObj(number);
   PollInterrupt();
 }
 
 void EncodeParens(ObjHandle parens) {
-  if (!gFullEncode || ChildCount(parens) == 0 || !ParentOf(parens)) return EncodeChildren(parens);
+  if (!gEncode.fullEncode || ChildCount(parens) == 0 || !ParentOf(parens))
+    return EncodeChildren(parens);
   EncodeChildren(parens);
   ObjHandle parent = ParentOf(parens);
   int index = IndexInParent(parens);
@@ -190,9 +202,9 @@ void FillOwn(ObjHandle container) {
           }
         if (!recorded) SetDefinitionFlag(prop, false);
       } else if (TypeOf(prop) == 'I') {
-        RecordIndependence(prop, gFullEncode);
+        RecordIndependence(prop, gEncode.fullEncode);
       } else if (TypeOf(prop) == 'N' && (TableOf(prop).flags & kTableWorking)) {
-        TableDefines(prop, kNoObj, gFullEncode);
+        TableDefines(prop, kNoObj, gEncode.fullEncode);
       }
     }
   });
@@ -254,8 +266,8 @@ void CheckDuplicateDeclarations(ObjHandle container) {
 // Clears the full-encode state when an encode ends, also by a failure.
 class EncodeScope {
  public:
-  explicit EncodeScope(bool full) { gFullEncode = full; }
-  ~EncodeScope() { gFullEncode = false; }
+  explicit EncodeScope(bool full) { gEncode.fullEncode = full; }
+  ~EncodeScope() { gEncode.fullEncode = false; }
   EncodeScope(const EncodeScope&) = delete;
   EncodeScope& operator=(const EncodeScope&) = delete;
 };
@@ -270,13 +282,13 @@ void EncodeObj(ObjHandle obj) {
   gEncodeOps(obj);
 }
 
-void MarkEncodeDirty() { gEncodeDirty = true; }
+void MarkEncodeDirty() { gEncode.encodeDirty = true; }
 void MarkKnowledgeDirty() {
-  gEncodeDirty = true;
-  gKnowledgeDirty = true;
+  gEncode.encodeDirty = true;
+  gEncode.knowledgeDirty = true;
 }
-bool EncodeDirty() { return gEncodeDirty; }
-bool KnowledgeDirty() { return gKnowledgeDirty; }
+bool EncodeDirty() { return gEncode.encodeDirty; }
+bool KnowledgeDirty() { return gEncode.knowledgeDirty; }
 
 void EncodeNotebook(ObjHandle root, bool full) {
   Selection* selection = CurrentSelection();
@@ -314,23 +326,23 @@ void EncodeKnowledgeTree(ObjHandle root) {
 void ReEncodeAll(ObjHandle root) {
   SetAskToDeclare(true);
   for (int pass = 0; pass < kMaxEncodePasses; ++pass) {
-    gKnowledgeDirty = false;
+    gEncode.knowledgeDirty = false;
     AllocKnowledgeTree(root);
     EncodeNotebook(root, true);
-    if (!gKnowledgeDirty) break;
+    if (!gEncode.knowledgeDirty) break;
     PollInterrupt();
   }
-  if (gReportDuplicates && !gReplaying) CheckDuplicateDeclarations(root);
+  if (gEncode.reportDuplicates && !gReplaying) CheckDuplicateDeclarations(root);
 }
 
-void SetReportDuplicates(bool on) { gReportDuplicates = on; }
+void SetReportDuplicates(bool on) { gEncode.reportDuplicates = on; }
 
 void ReEncodeIfDirty() {
   ObjHandle root = CurrentRoot();
-  if (!root || (!gEncodeDirty && !gKnowledgeDirty)) return;
-  if (gKnowledgeDirty) ReEncodeAll(root);
+  if (!root || (!gEncode.encodeDirty && !gEncode.knowledgeDirty)) return;
+  if (gEncode.knowledgeDirty) ReEncodeAll(root);
   else EncodeNotebook(root, false);
-  gEncodeDirty = gKnowledgeDirty = false;
+  gEncode.encodeDirty = gEncode.knowledgeDirty = false;
 }
 
 }  // namespace zv

@@ -9,6 +9,7 @@
 #include "base/float_values.h"
 #include "base/memory.h"
 #include "core/numbers.h"
+#include "core/undo_journal.h"
 #include "inttable/integral_rules.h"
 #include "numeric/calculate.h"
 #include "numeric/ode_solver.h"
@@ -35,6 +36,7 @@ bool StartEngine(bool installCrashHandlers) {
   InstallTheoryBuiltinNaming();
   InitOdeRange();
   InstallIntegralRuleSource(BuiltinIntegralRule);
+  UndoReset();
   return true;
 }
 

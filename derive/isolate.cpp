@@ -176,7 +176,7 @@ void RecordCases(bool swapSides, bool isolate) {
     equation = ChildAt(prop, 0);
     Select_Nowin(equation, kRangeWhole);
     if (swapSides && isolate && TypeOf(equation) == '=') FlipRelational(equation);
-    View().RedrawObj(prop);
+    View().ReLayoutObj(prop);
   }
   UnWrapCases().clear();
 }
@@ -198,7 +198,6 @@ void RollBack() {
 void RunDriver(bool swapSides, bool isolate, Selection& list, ObjHandle target) {
   Engine().ReEncodeIfDirty();
   Engine().FinishApply();
-  View().SetSelHilite(false);
   TakeSelection(list);
   Selection before = list;
   int failure = RunGuarded([&] {
@@ -217,7 +216,6 @@ void RunDriver(bool swapSides, bool isolate, Selection& list, ObjHandle target) 
     ResetUnWrap();
     RollBack();
     SetSelection(before);
-    View().SetSelHilite(true);
     Fail(failure);
   }
   int error = gIsolate.error;
@@ -227,7 +225,6 @@ void RunDriver(bool swapSides, bool isolate, Selection& list, ObjHandle target) 
     SetSelection(before);
   }
   View().ShowSelection();
-  View().SetSelHilite(true);
   if (error != 0 && error != kErrCannotIsolateFurther) AlertById(error);
 }
 
@@ -373,27 +370,31 @@ void WithdrawIsolateReplays() {
   }
 }
 
-bool DropIsolateZoneAllowed(int zone) {
+bool FindIsolateDrop(IsolateDrop& drop) {
   Selection* selection = gCurDoc ? CurrentSelection() : nullptr;
-  if (!selection || zone < 0 || zone > 3) return false;
-  IsolateKind kind;
-  ObjHandle target = ClassifyIsolateSelection(EntryObj(*selection, 0), EntryObj(*selection, 1),
-                                              EntryObj(*selection, 2), kind);
+  if (!selection) return false;
+  drop.target = ClassifyIsolateSelection(EntryObj(*selection, 0), EntryObj(*selection, 1),
+                                         EntryObj(*selection, 2), drop.kind);
   RestoreAutoCasing();
-  if (!target) return false;
-  int side = -1;
-  ObjHandle equation = kNoObj;
-  if (RunGuarded([&] { equation = EquationAbove(target, side); }) != 0) {
+  if (!drop.target) return false;
+  drop.side = -1;
+  if (RunGuarded([&] { drop.equation = EquationAbove(drop.target, drop.side); }) != 0) {
     ClearFailing();
     return false;
   }
-  ObjHandle statement = ParentOf(equation);
+  ObjHandle statement = ParentOf(drop.equation);
   if (!statement || (TypeOf(statement) != 'A' && TypeOf(statement) != 'C')) return false;
-  if (kind != IsolateKind::kPlain) return zone != 1 && zone != 2;
-  if (zone == side + 1) return false;
-  bool wholeSide =
-      ParentOf(target) == equation && selection->entries[0].range.kind == RangeKind::kWhole;
-  return !(wholeSide && zone == side * 3);
+  drop.wholeSide = ParentOf(drop.target) == drop.equation &&
+                   selection->entries[0].range.kind == RangeKind::kWhole;
+  return true;
+}
+
+bool DropIsolateZoneAllowed(int zone) {
+  IsolateDrop drop;
+  if (zone < 0 || zone > 3 || !FindIsolateDrop(drop)) return false;
+  if (drop.kind != IsolateKind::kPlain) return zone != 1 && zone != 2;
+  if (zone == drop.side + 1) return false;
+  return !(drop.wholeSide && zone == drop.side * 3);
 }
 
 void DropIsolate(int zone) {

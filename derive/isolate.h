@@ -51,6 +51,17 @@ void WithdrawIsolateReplays();
 // side) isolates it on the right. False when the zone is excluded for the current selection.
 // The view finds the zone under the mouse and draws the feedback.
 bool DropIsolateZoneAllowed(int zone);
+// What a drop would isolate or move: the selected part, its equation (the statement of an
+// assumption or conclusion), the side holding the part, the kind of selection, and whether the
+// part is a whole side. False when the selection is not one Isolate takes.
+struct IsolateDrop {
+  ObjHandle target = kNoObj;
+  ObjHandle equation = kNoObj;
+  int side = -1;
+  IsolateKind kind = IsolateKind::kPlain;
+  bool wholeSide = false;
+};
+bool FindIsolateDrop(IsolateDrop& drop);
 void DropIsolate(int zone);
 
 }  // namespace zv

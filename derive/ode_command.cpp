@@ -98,7 +98,7 @@ int32_t ReadPointCount(const char* text) {
   while (*text == ' ') ++text;
   int64_t points = 0;
   auto error = std::from_chars(text, text + std::strlen(text), points).ec;
-  if (error == std::errc::result_out_of_range || points < 1 || points > kMaxTablePoints)
+  if (error == std::errc::result_out_of_range || !PointsFitATable(static_cast<double>(points)))
     Fail(kErrTooLargeOrStrangeCount);
   return static_cast<int32_t>(points);
 }

@@ -31,7 +31,10 @@
 namespace zv {
 namespace {
 
-bool gLastPassWaited = false;
+// What one step of the queue did: nothing to stop the pass (the conclusion was clean, or was
+// recomputed and others may follow), the pass stopped (a conclusion was recomputed or a cycle
+// marked), or it stopped at a conclusion that waits for an empty slot to be filled.
+enum class ChainStep { kGoOn, kStopped, kWaits };
 
 bool IsDirtyConclusion(ObjHandle obj) {
   return obj && IsLiveHandle(obj) && TypeOf(obj) == 'C' && HasStatementFlag(obj, kStatementDirty);
@@ -56,11 +59,10 @@ bool WaitsForEmptySlot(ObjHandle c) {
 }
 
 // Walks up from c to the first dirty conclusion whose sources are clean and recomputes it.
-bool ReComputeChain(ObjHandle c, NotebookDoc& doc) {
-  gLastPassWaited = false;
+ChainStep ReComputeChain(ObjHandle c, NotebookDoc& doc) {
   if (!IsDirtyConclusion(c)) {
     doc.recomputeQueue.Remove(c);
-    return false;
+    return ChainStep::kGoOn;
   }
   QueueReCompute(c);
   std::vector<ObjHandle> visited;
@@ -78,14 +80,11 @@ bool ReComputeChain(ObjHandle c, NotebookDoc& doc) {
     if (++steps <= kChainStepsBeforeCycleCheck) continue;
     if (!seen.insert(s.value).second) {
       MarkCircular(visited, doc);
-      return true;
+      return ChainStep::kStopped;
     }
     visited.push_back(s);
   }
-  if (WaitsForEmptySlot(c)) {
-    gLastPassWaited = true;
-    return true;
-  }
+  if (WaitsForEmptySlot(c)) return ChainStep::kWaits;
   uint8_t savedAutoSimplify = gAutoSimplifyOn, savedAutoCasing = gAutoCasingOn;
   bool savedEngineAutoSimplify = EngineAutoSimplify();
   // No question is asked while a conclusion is recomputed: names stay undeclared.
@@ -96,14 +95,30 @@ bool ReComputeChain(ObjHandle c, NotebookDoc& doc) {
     ReComputeConclusion(c);
     if (!doc.recomputeQueue.Remove(c)) AssertionFailure("couldn't remove conc");
   });
-  View().SetSelHilite(true);
   gAutoSimplifyOn = savedAutoSimplify;
   gAutoCasingOn = savedAutoCasing;
   SetEngineAutoSimplify(savedEngineAutoSimplify);
   SetAskToDeclare(savedAsk);
   gReplaying = false;
   FailIfError(failure);
-  return true;
+  return ChainStep::kStopped;
+}
+
+// What one pass over the queue did: nothing (the queue was empty), some work, or it stopped at
+// a conclusion that waits for an empty slot to be filled.
+enum class QueuePass { kEmpty, kWorked, kWaits };
+
+QueuePass RunQueuePass(NotebookDoc& doc) {
+  if (doc.recomputeQueue.IsEmpty()) return QueuePass::kEmpty;
+  QueuePass pass = QueuePass::kWorked;
+  while (!doc.recomputeQueue.IsEmpty()) {
+    const ChainStep step = ReComputeChain(doc.recomputeQueue.Front(), doc);
+    if (step == ChainStep::kGoOn) continue;
+    if (step == ChainStep::kWaits) pass = QueuePass::kWaits;
+    break;
+  }
+  if (doc.recomputeQueue.IsEmpty() && gFrontView != nullptr) View().InvalAllPanes(&doc);
+  return pass;
 }
 
 void QueueDirtyIn(ObjHandle container) {
@@ -184,20 +199,14 @@ void DequeueReCompute(ObjHandle prop) {
   for (NotebookDoc* doc = DocList(); doc != nullptr; doc = doc->next) doc->recomputeQueue.Remove(prop);
 }
 
-bool ProcessReComputeQueue(NotebookDoc& doc) {
-  if (doc.recomputeQueue.IsEmpty()) return false;
-  while (!doc.recomputeQueue.IsEmpty())
-    if (ReComputeChain(doc.recomputeQueue.Front(), doc)) break;
-  if (doc.recomputeQueue.IsEmpty() && gFrontView != nullptr) View().InvalAllPanes(&doc);
-  return true;
-}
+bool ProcessReComputeQueue(NotebookDoc& doc) { return RunQueuePass(doc) != QueuePass::kEmpty; }
 
 void QueueDirtyConclusions() {
   if (ObjHandle root = CurrentRoot()) QueueDirtyIn(root);
 }
 
 void ReComputeAll(NotebookDoc& doc) {
-  while (ProcessReComputeQueue(doc) && !gLastPassWaited) PollInterrupt();
+  while (RunQueuePass(doc) == QueuePass::kWorked) PollInterrupt();
 }
 
 bool ReComputeConclusion(ObjHandle c) {
@@ -205,7 +214,6 @@ bool ReComputeConclusion(ObjHandle c) {
   // A replay never asks the user to name a built-in: such a step fails with a stored error.
   NoNamingQuestions noQuestions;
   if (CurrentRoot()) Engine().ReEncodeIfDirty();
-  View().SetSelHilite(false);
   Selection saved = SaveSelectionAround(c);
   ClearAlertObj();
   int failure = RunGuarded([&] {
@@ -228,8 +236,6 @@ bool ReComputeConclusion(ObjHandle c) {
   if (failure != 0) {
     ClearFailing();
     ClearAlertObj();
-  } else {
-    View().SetSelHilite(true);
   }
   return true;
 }

@@ -198,7 +198,7 @@ ObjHandle ApplyToEntry(StepFunction step, SelEntry& entry, int id) {
     if (matrix) Select_Nowin(placed, entry.range);
     else Select_Nowin(result, kRangeWhole);
     MarkNotebookChanged();
-    View().RedrawObj(OwningProp(placed));
+    View().ReLayoutObj(OwningProp(placed));
     entry = {placed, matrix ? entry.range : kRangeWhole};
     return placed;
   }
@@ -207,7 +207,7 @@ ObjHandle ApplyToEntry(StepFunction step, SelEntry& entry, int id) {
     ObjHandle result = ComputePart(step, id, obj, DupObj(ExpressionOf(obj)));
     SetChild(obj, 0, result);
     Select_Nowin(result, kRangeWhole);
-    View().RedrawObj(obj);
+    View().ReLayoutObj(obj);
     return obj;
   }
   Select_Nowin(obj, kRangeWhole);
@@ -282,7 +282,6 @@ void ApplyToSelection(StepFunction step, int id) {
   if (n == 1 && TypeOf(selection->entries[0].obj) == '?') Fail(kErrOnlyEmptySlot);
   // An Apply in progress is recorded so far and goes on in the result; a failure ends it.
   SuspendApply();
-  View().SetSelHilite(false);
   Engine().ReEncodeIfDirty();
   Selection working;
   TakeSelection(working);
@@ -296,12 +295,10 @@ void ApplyToSelection(StepFunction step, int id) {
     RemoveUnchangedCopies(working.entries);
     // The results selected so far may have gone with their copies.
     SelDropFreed();
-    View().SetSelHilite(true);
     Fail(failure);
   }
   RemoveUnchangedCopies(selection->entries);
   if (copied > 1) View().InvalAllPanes(gCurDoc);
-  View().SetSelHilite(true);
   View().ShowSelection();
   ResumeApplying();
 }

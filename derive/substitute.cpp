@@ -192,6 +192,7 @@ int FindDropEquation(ObjHandle obj) {
 }
 
 bool MatchIntegralVar(ObjHandle integral) {
+  if (TypeOf(integral) != 'j') return false;
   ObjHandle x = IntegrationVariable(integral);
   if (!x) return false;
   for (const DropEquation& e : gTable.equations) {
@@ -268,12 +269,10 @@ void SubstituteCommand() {
   Selection* selection = CurrentSelection();
   if (!selection || SelectionCount(*selection) == 0) return;
   Engine().FinishApply();
-  View().SetSelHilite(false);
   Engine().ReEncodeIfDirty();
   CollectDropEquations();
   if (gTable.equations.empty() || gTable.targets.empty()) {
     gTable = {};
-    View().SetSelHilite(true);
     Fail(kErrBadSubstitute);
   }
   std::vector<SelEntry> targets = gTable.targets;
@@ -289,7 +288,6 @@ void SubstituteCommand() {
   if (copyFailure != 0) {
     gTable = {};
     WithdrawUnchangedCopies(targets.data());
-    View().SetSelHilite(true);
     Fail(copyFailure);
   }
   MarkNotebookChanged();
@@ -331,18 +329,16 @@ void SubstituteCommand() {
   // The copy of a target that failed is withdrawn again.
   if (failure != 0) WithdrawUnchangedCopies(CurrentSelection()->entries);
   gTable = {};
-  if (lastConclusion) View().RedrawObj(lastConclusion);
+  if (lastConclusion) View().ReLayoutObj(lastConclusion);
   View().ShowSelection();
-  View().SetSelHilite(true);
   if (failure != 0) Fail(failure);
 }
 
-void SubstituteByDrop(ObjHandle target) {
+void SubstituteByDrop(ObjHandle target, int direction) {
   if (gCurDoc == nullptr || gTable.equations.empty()) return;
   target = WithoutParens(target);
   Engine().FinishApply();
   Engine().ReEncodeIfDirty();
-  View().SetSelHilite(false);
   ClearSelection();
   SelEntry entries[2] = {{target, kRangeWhole}, {kNoObj, kRangeWhole}};
   std::vector<ObjHandle> rightSides;
@@ -353,10 +349,9 @@ void SubstituteByDrop(ObjHandle target) {
   if (IsStructuralObj(part)) part = ChildAt(part, 0);
   ObjHandle copy = OwningProp(part);
   Select_Nowin(copy, kRangeWhole);
-  View().SetSelHilite(true);
   MarkNotebookChanged();
   UndoResetAndSave(copy);
-  gTable.direction = 0;
+  gTable.direction = direction;
   RememberSelPath(copy, part, kRangeWhole);
   int failure = RunGuarded([&] {
     ObjHandle now = SubstituteAtPath(part, kRangeWhole);
@@ -371,7 +366,7 @@ void SubstituteByDrop(ObjHandle target) {
     View().ShowSelection();
     Fail(failure);
   }
-  View().RedrawObj(copy);
+  View().ReLayoutObj(copy);
   View().ShowSelection();
 }
 

@@ -46,15 +46,16 @@ void AddDropEquation(ObjHandle equation);
 // The index of the first equation whose matched side matches obj (bindings left for
 // InstantiatePattern), or -1.
 int FindDropEquation(ObjHandle obj);
-// Whether the variable of an integral matches a side of an equation of the table.
+// Whether obj is an integral whose variable matches a side of an equation of the table.
 bool MatchIntegralVar(ObjHandle integral);
 
 // The menu command and keyword "Substitute". Raises 735 without an equation and a target.
 void SubstituteCommand();
 // A drop of the table's equations onto target (an expression or a side of a statement): its
 // statement is copied into a conclusion and every match in the copy's target is replaced; the
-// step is recorded as 1040.
-void SubstituteByDrop(ObjHandle target);
+// step is recorded as 1040. Direction 1 matches the equations' right sides and puts in their
+// left sides.
+void SubstituteByDrop(ObjHandle target, int direction = 0);
 // Substitutes into the part of obj that range selects; returns what now stands in obj's place.
 ObjHandle SubstituteAtPath(ObjHandle obj, const SelRange& range);
 // Replaces every match inside obj (obj itself included, in its parent's slot).

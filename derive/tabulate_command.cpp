@@ -93,8 +93,7 @@ bool AskTableSettings(ObjHandle expr, bool& complex, OwnedObj& variable) {
   SetAlertObj(expr);
   if (!CurrentHost().RunNewTableDialog(request)) return false;
   RangeFields fields = ReadTableRangeFields(request);
-  CheckTablePoints(fields.points);
-  if (fields.points < 1) Fail(kErrTooLargeOrStrangeCount);
+  if (!PointsFitATable(fields.points)) Fail(kErrTooLargeOrStrangeCount);
   gDomain = {fields.start, fields.end, fields.increment, static_cast<int32_t>(fields.points)};
   complex = request.complex;
   variable.reset(listed && request.variableRow >= 0 ? NameListItem(request.variableRow) : kNoObj);
@@ -158,7 +157,6 @@ bool Tabulate(ObjHandle expr, ObjHandle proposed, ObjHandle anchor, ObjHandle co
 
 void TabulateCommand() {
   if (gCurDoc == nullptr) return;
-  View().SetSelHilite(false);
   ReEncodeIfDirty();
   Selection taken;
   TakeSelection(taken);
@@ -176,7 +174,6 @@ void TabulateCommand() {
     OwnedObj question(NewQuestion());
     Tabulate(question.get(), kNoObj, kNoObj, CurrentRoot());
   }
-  View().SetSelHilite(true);
 }
 
 }  // namespace zv

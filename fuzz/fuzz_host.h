@@ -36,7 +36,8 @@ class FuzzHost final : public Host {
   bool KeyOrButtonQueued() override { return false; }
   bool HasActivePane() override { return false; }
   void BeginBusyCursor() override {}
-  int AskDeclareName(int, const char*, const int*, int&) override { return 0; }
+  // The Declare Name question: declared with the proposed kind unless a target says otherwise.
+  int AskDeclareName(int, const char*, const int*, int&) override { return declareAnswer; }
   SystemFontSpec SystemFont(char) override { return {"Times", 12, false, false, false}; }
   char LanguageClass() override { return 'r'; }
   void RequestQuit(int) override {}
@@ -44,6 +45,8 @@ class FuzzHost final : public Host {
   void CloseAllWindows(bool) override {}
   void ShutdownModules() override {}
   [[noreturn]] void ExitProcess(int) override { std::abort(); }
+
+  int declareAnswer = 0;
 };
 
 }  // namespace zv::fuzz

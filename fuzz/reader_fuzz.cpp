@@ -16,6 +16,7 @@
 #include "core/text_output.h"
 #include "core/view_services.h"
 #include "fuzz/fuzz_host.h"
+#include "richtext/comments.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ bool Prepare() {
   zv::InitErrors(false);
   zv::SetHost(&host);
   zv::InstallViewServices(&typing);
+  zv::RegisterCommentRecords();
   return true;
 }
 

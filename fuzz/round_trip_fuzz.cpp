@@ -2,9 +2,13 @@
 // the tests' linear text ("x^(a+b)+1"), put in a notebook as an assumption and written; that
 // text is opened as a notebook file is (typed back through the typing engine, then encoded) and
 // written again. The two texts must be the same bytes: a difference aborts with both on the
-// standard error, as does a crash, a leak or a stopped program. Expressions that call a
-// function name are left out, since the notebook holds no declaration of it and its reader
-// rightly types such a call as a product.
+// standard error, as does a crash, a leak or a stopped program. Left out are expressions no
+// notebook can hold as they stand: calls of a function name (the notebook holds no declaration
+// of it, and its reader rightly types such a call as a product), names and wildcards typing
+// cannot make, matrices of one cell, and sums or products with more parts than slots. Opening
+// asks how to declare the notebook's names: the answer is Cancel, so that they stay undeclared,
+// as the file has them.
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -18,6 +22,7 @@
 #include "core/containers.h"
 #include "core/dup_dispose.h"
 #include "core/input_streams.h"
+#include "core/name_binding.h"
 #include "core/notebook_files.h"
 #include "core/notebook_view.h"
 #include "core/notebook_writer.h"
@@ -34,6 +39,7 @@ namespace {
 
 bool Prepare() {
   static zv::fuzz::FuzzHost host;
+  host.declareAnswer = zv::kDeclareCancel;
   // Text is measured through the graphics layer, which needs no screen here.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   zv::SetHost(&host);
@@ -44,11 +50,38 @@ bool Prepare() {
   return true;
 }
 
-bool CallsAFunction(zv::ObjHandle obj) {
+// A name typing cannot make: the linear text takes digits and primes into a name ("a9a"),
+// where typing ends the name at the digit, and makes an empty name of a lone prime.
+bool UntypableName(zv::ObjHandle obj) {
+  const char* text = zv::NameText(obj);
+  if (!text) return false;
+  if (!*text) return true;
+  for (; *text; ++text)
+    if (!std::isalpha(static_cast<unsigned char>(*text))) return true;
+  return false;
+}
+
+// The same for a wildcard: typing makes one of '?' and a small letter.
+bool UntypableWildcard(zv::ObjHandle obj) {
+  return zv::TypeOf(obj) == '`' && !std::islower(zv::WildcardPayload(obj)[0]);
+}
+
+// A matrix of one cell, written like a bracket: editing turns such a matrix into its cell.
+bool OneCellMatrix(zv::ObjHandle obj) { return zv::TypeOf(obj) == 'm' && zv::ChildCount(obj) == 1; }
+
+// A sum or product with more parts than its template has slots.
+bool OverfullSumOrProduct(zv::ObjHandle obj) {
+  return (zv::TypeOf(obj) == 's' && zv::ChildCount(obj) > 3) ||
+         (zv::TypeOf(obj) == 'x' && zv::ChildCount(obj) > 4);
+}
+
+bool LeftOut(zv::ObjHandle obj) {
   if (!obj) return false;
-  if (zv::TypeOf(obj) == ';') return true;
+  if (zv::TypeOf(obj) == ';' || UntypableName(obj) || UntypableWildcard(obj) ||
+      OneCellMatrix(obj) || OverfullSumOrProduct(obj))
+    return true;
   for (int i = 0; i < zv::ChildCount(obj); ++i)
-    if (CallsAFunction(zv::ChildAt(obj, i))) return true;
+    if (LeftOut(zv::ChildAt(obj, i))) return true;
   return false;
 }
 
@@ -85,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     expr = zv::test::Parse(text);
   } catch (const zv::test::ParseError&) {
   }
-  if (expr && CallsAFunction(expr)) {
+  if (expr && LeftOut(expr)) {
     zv::DisposeObj(expr);
     expr = zv::kNoObj;
   }

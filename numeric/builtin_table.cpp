@@ -1,5 +1,7 @@
 #include "numeric/builtin_table.h"
 
+#include <cstring>
+
 #include "numeric/builtin_ids.h"
 #include "resources/string_resources.h"
 
@@ -95,6 +97,16 @@ const BuiltinEntry* FindBuiltinEntry(int id) {
 
 const char* BuiltinNameText(const BuiltinEntry& entry) {
   return entry.nameStringId != 0 ? FindStringResource(entry.nameStringId) : entry.name;
+}
+
+void BuiltinIdsNamed(const char* text, int* ids, int count) {
+  int found = 0;
+  for (const BuiltinEntry& entry : BuiltinTable()) {
+    if (found == count) break;
+    const char* name = BuiltinNameText(entry);
+    if (name != nullptr && std::strcmp(name, text) == 0) ids[found++] = entry.id;
+  }
+  for (int i = found; i < count; ++i) ids[i] = 0;
 }
 
 }  // namespace zv

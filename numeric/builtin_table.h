@@ -21,5 +21,7 @@ std::span<const BuiltinEntry> BuiltinTable();
 const BuiltinEntry* FindBuiltinEntry(int id);
 // The name of a row: its string-table text, or the name it holds.
 const char* BuiltinNameText(const BuiltinEntry& entry);
+// The ids of the first `count` rows whose name is `text` (exactly), the rest of ids[] 0.
+void BuiltinIdsNamed(const char* text, int* ids, int count);
 
 }  // namespace zv

@@ -63,7 +63,6 @@ namespace {
 
 void TransformSelectedTables(bool inverse) {
   if (gCurDoc == nullptr) return;
-  View().SetSelHilite(false);
   Selection taken;
   TakeSelection(taken);
   for (int i = 0; taken.entries[i].obj; ++i) {

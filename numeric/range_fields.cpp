@@ -5,6 +5,7 @@
 
 #include "core/c_locale_format.h"
 #include "core/number_text.h"
+#include "core/table_record.h"
 
 namespace zv {
 namespace {
@@ -31,6 +32,8 @@ RangeFields ReadFields(DialogField& start, DialogField& end, DialogField& points
 }
 
 }  // namespace
+
+bool PointsFitATable(double points) { return points >= 1 && points <= kMaxTablePoints; }
 
 void SetFieldReal(DialogField& field, double x) { FormatField(field, "%lg", x); }
 

@@ -12,6 +12,9 @@ struct RangeFields {
   double points;  // a whole number, not yet checked against any limit
 };
 
+// Whether a table can hold this many points (at least one, at most the table limit).
+bool PointsFitATable(double points);
+
 // Writes x as "%lg" does, in the C locale.
 void SetFieldReal(DialogField& field, double x);
 

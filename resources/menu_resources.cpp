@@ -131,6 +131,9 @@ constexpr const char* kItems71[] = {"at zero only", "very sparsely", "sparsely",
 constexpr const char* kItems76[] = {"octagons", "crosses", "x's", "triangles", "squares", "diamonds", "-", "spots", "solid squares"};
 constexpr const char* kItems77[] = {"One variable-length arm", "Two variable-length arms", "-", "One unit-vector arm", "Two unit-vector arms"};
 constexpr const char* kItems78[] = {"no arrowhead", "an arrowhead"};
+// The context menus: the editing menu and the comment menu.
+constexpr const char* kItems91[] = {"Cancel", "Clarify", "-", "Cut", "Copy", "Copy As Picture", "Copy for Brisko", "Paste", "Clear", "-", "Subscript", "Superscript", "Square Root", "General Root", "Absolute Value", "-", "Piecewise-Defined", "Evaluate At (Limits)", "Derivative", "Differential", "-", "Definite Integral", "Indefinite Integral", "-", "Limit (2-sided)", "Limit (right-sided)", "Limit (left-sided)", "-", "Dot Product", "Cross Product", "-", "Summation", "Pi Product", "Additional Row", "Additional Column", "-", "Inverse", "Transpose", "Determinant", "Calculate", "UnCalculate", "Simplify", "Expand", "-", "Factor", "Collect", "-", "Isolate", "Transform", "MoveOver"};
+constexpr const char* kItems94[] = {"Cancel", "-", "Cut", "Copy", "Copy As Picture", "Copy for Brisko", "Paste", "Clear", "Comment Font...", "Plain", "-", "Bold", "Italic", "Underline", "White", "Light Gray", "Dark Gray", "Black", "-", "Red", "Orange", "Yellow", "Green", "Cyan", "Blue", "Purple", "Magenta", "-", "Camel", "Brown", "-", "Other...", "-", "Square Root", "General Root", "-", "Limit", "Left Limit", "Right Limit", "Indefinite Integral", "Definite Integral", "Loop Integral", "Double Integral", "Triple Integral", "-", "Tensor"};
 
 constexpr MenuResource kPopupMenus[] = {
     {46, "Style Change", kItems46},
@@ -157,6 +160,8 @@ constexpr MenuResource kPopupMenus[] = {
     {76, "Marker Type", kItems76},
     {77, "Vector Field - number of Arms", kItems77},
     {78, "Vector Field Arrowhead", kItems78},
+    {91, "Edit", kItems91},
+    {94, "Comment", kItems94},
 };
 
 }  // namespace

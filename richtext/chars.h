@@ -64,6 +64,7 @@ class eWord : public eChar {
  public:
   eWord(std::string_view text, int capacity);
   eExpr* cloneNode() const override;
+  void writeExprCode(ExprCodeWriter& writer) const override;
 
   void sizeSelf() override;
   void drawSelf() override;
@@ -122,6 +123,7 @@ class eWideWord : public eWord {
  public:
   using eWord::eWord;
   eExpr* cloneNode() const override;
+  void writeExprCode(ExprCodeWriter& writer) const override;
   void drawSelf() override;
   void click(ZonePoint anchor, ZonePoint current, EditRange& out) override;
   void rightClick(ZonePoint anchor, ZonePoint current, EditRange& out) override;
@@ -137,6 +139,7 @@ class eSpecialChar : public eChar {
  public:
   explicit eSpecialChar(char code) : code_(code) {}
   eExpr* cloneNode() const override;
+  void writeExprCode(ExprCodeWriter& writer) const override;
   void sizeSelf() override;
   void drawSelf() override;
   void inkExtent(int32_t& left, int32_t& right, int32_t& overhang) override;

@@ -1,5 +1,6 @@
 #include "richtext/enode.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "base/errors.h"
@@ -235,6 +236,41 @@ eExpr* CorrespondingNode(eExpr* node, eExpr* root, eExpr* copy) {
   eExpr* at = copy;
   for (auto it = path.rbegin(); it != path.rend() && at != nullptr; ++it) at = at->child(*it);
   return at;
+}
+
+eSlotNode::eSlotNode(int32_t count) : slots_(static_cast<size_t>(std::max(0, count)), nullptr) {
+  childCount = static_cast<int32_t>(slots_.size());
+}
+
+eSlotNode::~eSlotNode() {
+  for (eExpr*& slot : slots_) {
+    if (slot == nullptr) continue;
+    slot->parent = nullptr;
+    DestroyNode(slot);
+    slot = nullptr;
+  }
+}
+
+eExpr* eSlotNode::child(int32_t i) const {
+  return i >= 0 && i < childCount ? slots_[static_cast<size_t>(i)] : nullptr;
+}
+
+eExpr* eSlotNode::detachChild(int32_t i) {
+  if (i < 0 || i >= childCount) return nullptr;
+  eExpr* node = slots_[static_cast<size_t>(i)];
+  slots_[static_cast<size_t>(i)] = nullptr;
+  if (node != nullptr) node->parent = nullptr;
+  return node;
+}
+
+void eSlotNode::setChild(int32_t i, eExpr* node) {
+  if (i < 0 || i >= childCount) AssertionFailure("ExS");
+  if (slots_[static_cast<size_t>(i)] != nullptr) DestroyNode(detachChild(i));
+  slots_[static_cast<size_t>(i)] = node;
+  if (node != nullptr) {
+    node->parent = this;
+    node->index = i;
+  }
 }
 
 }  // namespace zv

@@ -13,12 +13,14 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "base/zone.h"
 
 namespace zv {
 
 class eExpr;
+class ExprCodeWriter;
 
 // A range of the editor: in a word, text positions; in a sequence, child positions; in a grid,
 // columns with the rows giving the row span. start == end is a caret.
@@ -96,6 +98,9 @@ class eExpr {
   virtual void backspaceIntoChild(int32_t i);
   virtual void addKey(uint16_t key);
 
+  // The node's exprcode (the base writes only the common step).
+  virtual void writeExprCode(ExprCodeWriter& writer) const;
+
   // Predicates.
   virtual bool isWord() const { return false; }
   virtual bool isSpace() const { return false; }
@@ -120,6 +125,19 @@ class eExpr {
   int32_t emSize = 0;
   uint8_t flags = 0;
   uint8_t colour = 0;  // 3-3-2 bits
+};
+
+// A node whose children stand in a fixed number of slots, set when it is made.
+class eSlotNode : public eExpr {
+ public:
+  explicit eSlotNode(int32_t count);
+  ~eSlotNode() override;
+  eExpr* child(int32_t i) const override;
+  eExpr* detachChild(int32_t i) override;
+  void setChild(int32_t i, eExpr* node) override;
+
+ protected:
+  std::vector<eExpr*> slots_;
 };
 
 // Frees a node and its whole subtree, children before parents, without recursion. Null is

@@ -38,6 +38,7 @@ struct LayoutContext {
   uint8_t colour = 0;          // the colour code the drawing port is set to
   ZonePoint paneOrigin;        // the editor pane origin
   int32_t maximumSize = 1024;  // the document's largest text size (double mode)
+  int32_t rulerUnits = 3;      // the notebook's ruler unit: 0 inches, 1 cm, 2 points, 3 picas
   // True when a one-letter word names a declared name where the tree is laid out (such a word is
   // not an upright name). None: no word is a declared name.
   std::function<bool(const char* text)> declaredLetter;

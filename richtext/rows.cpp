@@ -15,41 +15,6 @@ namespace zv {
 using richtext::Layout;
 using richtext::LayoutContext;
 
-eSequence::eSequence(int32_t slots) : slots_(static_cast<size_t>(std::max(0, slots)), nullptr) {
-  childCount = static_cast<int32_t>(slots_.size());
-}
-
-eSequence::~eSequence() {
-  for (eExpr*& slot : slots_) {
-    if (slot == nullptr) continue;
-    slot->parent = nullptr;
-    DestroyNode(slot);
-    slot = nullptr;
-  }
-}
-
-eExpr* eSequence::child(int32_t i) const {
-  return i >= 0 && i < childCount ? slots_[static_cast<size_t>(i)] : nullptr;
-}
-
-eExpr* eSequence::detachChild(int32_t i) {
-  if (i < 0 || i >= childCount) return nullptr;
-  eExpr* node = slots_[static_cast<size_t>(i)];
-  slots_[static_cast<size_t>(i)] = nullptr;
-  if (node != nullptr) node->parent = nullptr;
-  return node;
-}
-
-void eSequence::setChild(int32_t i, eExpr* node) {
-  if (i < 0 || i >= childCount) AssertionFailure("ExS");
-  if (slots_[static_cast<size_t>(i)] != nullptr) DestroyNode(detachChild(i));
-  slots_[static_cast<size_t>(i)] = node;
-  if (node != nullptr) {
-    node->parent = this;
-    node->index = i;
-  }
-}
-
 eSequence* eSequence::moveInto(eSequence* fresh, int32_t from, int32_t to, int32_t n) {
   fresh->zone = zone;
   fresh->colour = colour;
@@ -162,7 +127,7 @@ eExpr* eSequence::extract(const EditRange& range) const {
   const int32_t start = std::clamp(std::min(range.start, range.end), 0, childCount);
   const int32_t end = std::clamp(std::max(range.start, range.end), 0, childCount);
   if (start == end) return nullptr;
-  NodeOwner row(NewRow(end - start));
+  NodeOwner row(emptyLike(end - start));
   for (int32_t i = start; i < end; ++i) row->setChild(i - start, child(i)->copy());
   row->colour = colour;
   return row.release();
@@ -383,11 +348,13 @@ void eRow::drawAfterChildren() {
   port.endLine();
 }
 
-eSequence* eRow::resize(int32_t from, int32_t to, int32_t n) {
+eSequence* eSequence::resize(int32_t from, int32_t to, int32_t n) {
   from = std::clamp(from, 0, childCount);
   to = std::clamp(to, from, childCount);
-  return moveInto(NewRow(childCount - (to - from) + n), from, to, n);
+  return moveInto(emptyLike(childCount - (to - from) + n), from, to, n);
 }
+
+eSequence* eRow::emptyLike(int32_t count) const { return NewRow(count); }
 
 eRow* NewRow(int32_t count) { return new eRow(count); }
 eRow* NewEmptyRow() { return NewRow(0); }

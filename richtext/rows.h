@@ -11,14 +11,10 @@
 
 namespace zv {
 
-class eSequence : public eExpr {
+class eSequence : public eSlotNode {
  public:
-  explicit eSequence(int32_t slots);
-  ~eSequence() override;
+  explicit eSequence(int32_t count) : eSlotNode(count) {}
 
-  eExpr* child(int32_t i) const override;
-  eExpr* detachChild(int32_t i) override;
-  void setChild(int32_t i, eExpr* node) override;
   void getHiliteArea(const EditRange& range, Zone& area) override;
   void inkExtent(int32_t& left, int32_t& right, int32_t& overhang) override;
   void click(ZonePoint anchor, ZonePoint current, EditRange& out) override;
@@ -44,7 +40,10 @@ class eSequence : public eExpr {
 
   // Removes children [from, to) and opens n empty slots at from, in a replacement that takes this
   // node's place; returns the replacement (this node is destroyed).
-  virtual eSequence* resize(int32_t from, int32_t to, int32_t n) = 0;
+  eSequence* resize(int32_t from, int32_t to, int32_t n);
+  // A new empty sequence of the same class with `count` slots, carrying what this one keeps
+  // beside its children (a paragraph's ruler).
+  virtual eSequence* emptyLike(int32_t count) const = 0;
 
  protected:
   // Moves the children around the gap into fresh, puts fresh in this node's place and destroys
@@ -53,8 +52,6 @@ class eSequence : public eExpr {
   // The layout of a row (children on a common axis), shared by rows and paragraphs' lines.
   void layOutRow();
   void hitTest(ZonePoint anchor, ZonePoint current, EditRange& out);
-
-  std::vector<eExpr*> slots_;
 };
 
 class eRow : public eSequence {
@@ -63,7 +60,8 @@ class eRow : public eSequence {
   eExpr* cloneNode() const override;
   void sizeSelf() override;
   void drawAfterChildren() override;
-  eSequence* resize(int32_t from, int32_t to, int32_t n) override;
+  void writeExprCode(ExprCodeWriter& writer) const override;
+  eSequence* emptyLike(int32_t count) const override;
 };
 
 eRow* NewRow(int32_t count);

@@ -8,6 +8,7 @@
 #include "view/edit/key_handlers.h"
 #include "view/layout/handlers.h"
 #include "view/layout/layout.h"
+#include "view/layout/graph_props.h"
 #include "view/layout/propositions.h"
 #include "view/layout/sentence_props.h"
 #include "view/layout/table_layout.h"

@@ -7,6 +7,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <cstdlib>
 
 #include "platform/win/key_translation.h"
 #include "platform/win/window_object.h"
@@ -15,6 +16,18 @@ namespace win {
 namespace {
 
 constexpr int kScrollBarThickness = 16;
+
+// The last button press, for double clicks made the way the program expects: the second press of
+// the same button on the same window, soon and near enough, is a double click in a class that
+// asks for them (Qt's own double-click events are not used). Times are the input events' own, so
+// a double click made while the program was busy is still one when its presses are handled late.
+struct LastPress {
+  HWND window = nullptr;
+  UINT message = 0;
+  quint64 time = 0;
+  QPoint point;
+};
+LastPress gLastPress;
 
 WPARAM MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers) {
   WPARAM flags = 0;
@@ -235,7 +248,7 @@ void ClientArea::paintEvent(QPaintEvent*) {
   }
 }
 
-void ClientArea::mouseButton(QMouseEvent* event, bool down, bool doubleClick) {
+void ClientArea::mouseButton(QMouseEvent* event, bool down) {
   WindowHandle* handle = Live(window_);
   const UINT message = ButtonMessage(event->button(), down);
   if (handle == nullptr || message == 0) return;
@@ -245,19 +258,29 @@ void ClientArea::mouseButton(QMouseEvent* event, bool down, bool doubleClick) {
   SetAsyncKey(ButtonKey(event->button()), down);
   QPoint client;
   const HWND target = MouseTarget(window_, screen, client);
-  // Qt tells a double click by its own interval and distance and hands it over in place of the
-  // second press; a class that does not ask for double clicks gets a plain press.
-  const WindowHandle* targetHandle = Live(target);
-  const bool wantsDouble = targetHandle != nullptr && (targetHandle->windowClass->info.style & CS_DBLCLKS);
-  const UINT posted = doubleClick && wantsDouble ? message + (WM_LBUTTONDBLCLK - WM_LBUTTONDOWN) : message;
+  UINT posted = message;
+  if (down) {
+    const quint64 now = event->timestamp();
+    const WindowHandle* targetHandle = Live(target);
+    const bool wantsDouble = targetHandle != nullptr && (targetHandle->windowClass->info.style & CS_DBLCLKS);
+    const QPoint distance = screen - gLastPress.point;
+    if (wantsDouble && gLastPress.window == target && gLastPress.message == message &&
+        now >= gLastPress.time && now - gLastPress.time <= GetDoubleClickTime() &&
+        std::abs(distance.x()) <= GetSystemMetrics(SM_CXDOUBLECLK) / 2 &&
+        std::abs(distance.y()) <= GetSystemMetrics(SM_CYDOUBLECLK) / 2) {
+      posted = message + (WM_LBUTTONDBLCLK - WM_LBUTTONDOWN);
+      gLastPress = {};  // a third press starts again
+    } else {
+      gLastPress = {target, message, now, screen};
+    }
+  }
   PostInput(target, posted, MouseKeyFlags(event->buttons(), event->modifiers()), PointParam(client), 0);
 }
 
 void ClientArea::mousePressEvent(QMouseEvent* event) { mouseButton(event, true); }
 void ClientArea::mouseReleaseEvent(QMouseEvent* event) { mouseButton(event, false); }
-// Qt delivers a double click as press, release, double click, release: the double click is the
-// second press.
-void ClientArea::mouseDoubleClickEvent(QMouseEvent* event) { mouseButton(event, true, true); }
+// A second press arrives as a press of its own as well; double clicks are told apart there.
+void ClientArea::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
 
 void ClientArea::mouseMoveEvent(QMouseEvent* event) {
   WindowHandle* handle = Live(window_);

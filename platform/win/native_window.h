@@ -58,7 +58,7 @@ class ClientArea : public QWidget {
   bool focusNextPrevChild(bool) override { return false; }  // Tab is a key like any other
 
  private:
-  void mouseButton(QMouseEvent* event, bool down, bool doubleClick = false);
+  void mouseButton(QMouseEvent* event, bool down);
   void key(QKeyEvent* event, bool down);
 
   HWND window_;

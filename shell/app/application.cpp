@@ -10,6 +10,7 @@
 #include "base/errors.h"
 #include "core/current_document.h"
 #include "core/engine_services.h"
+#include "core/view_services.h"
 #include "core/file_types.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_files.h"
@@ -19,13 +20,16 @@
 #include "derive/derive_module.h"
 #include "derive/engine_startup.h"
 #include "graphs/graph_record_ops.h"
+#include "graphs/graph_services.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/sys/instance_channel.h"
 #include "platform/sys/paths.h"
 #include "platform/win/mdi.h"
 #include "ports/display.h"
+#include "richtext/comments.h"
 #include "shell/app/command_line.h"
+#include "shell/app/context_menus.h"
 #include "shell/app/desktop_registration.h"
 #include "shell/app/menu_commands.h"
 #include "shell/app/notebook_window.h"
@@ -42,6 +46,8 @@
 #include "view/edit/command_codes.h"
 #include "view/edit/router.h"
 #include "view/select/click.h"
+#include "view/select/right_click.h"
+#include "view/select/highlight.h"
 
 namespace zv {
 namespace {
@@ -249,6 +255,8 @@ int TrackNotebookPopup(PopupChoice& choice, ZonePoint point, int dx, int dy, int
   oWidget* port = ClickPort();
   if (port == nullptr) return 0;
   OnlyMenuItem only(onlyItem != 0 ? GetPopupMenu(choice.menu) : nullptr, onlyItem);
+  if (choice.menu == kContextMenuEditing || choice.menu == kContextMenuComment)
+    if (Menu* menu = GetPopupMenu(choice.menu)) EnableContextMenuItems(*menu);
   return TrackPopupChoice(choice, point, *port, dx, dy);
 }
 
@@ -264,9 +272,9 @@ class FlagScope {
   bool& flag_;
 };
 
-// A left button press or double click in a notebook window: the pane's click runs with the
-// point in its coordinates, its hover tracking on, a failure shown as an alert. A press that
-// comes while a click is still running (inside its drag) is dropped.
+// A button press or double click in a notebook window: the pane's click (the right button: its
+// right click) runs with the point in its coordinates, its hover tracking on, a failure shown as
+// an alert. A press that comes while a click is still running (inside its drag) is dropped.
 void NotebookMouseDown(win::HWND window, PaneWidget& pane, win::UINT message, win::LPARAM lParam) {
   static bool busy = false;
   if (busy) return;
@@ -280,7 +288,9 @@ void NotebookMouseDown(win::HWND window, PaneWidget& pane, win::UINT message, wi
   if (hover != nullptr) HoverTrackingOn(hover, true);
   const ZonePoint point = pane.fromClient({win::GET_X_LPARAM(lParam), win::GET_Y_LPARAM(lParam)});
   DoubleClick() = message == win::WM_LBUTTONDBLCLK;
-  const int failure = RunGuarded([&] { pane.click(point); });  // the pane may be gone afterwards
+  const bool right = message == win::WM_RBUTTONDOWN;
+  // The pane may be gone afterwards.
+  const int failure = RunGuarded([&] { right ? pane.rightClick(point) : pane.click(point); });
   DoubleClick() = false;
   if (failure != 0) {
     ClearFailing();
@@ -321,6 +331,7 @@ win::LRESULT NotebookWndProc(win::HWND window, win::UINT message, win::WPARAM wP
       return 0;
     case win::WM_LBUTTONDOWN:
     case win::WM_LBUTTONDBLCLK:
+    case win::WM_RBUTTONDOWN:
       NotebookMouseDown(window, *pane, message, lParam);
       return 0;
     case win::WM_LBUTTONUP:
@@ -367,8 +378,8 @@ void AutosaveOpenNotebooks() {
   for (NotebookDoc* doc : docs) AutosaveTick(*doc);
 }
 
-// The idle pass: the caret blinks, dirty conclusions are recomputed, panoramas follow their
-// notebooks, every open notebook takes its autosave tick. Nothing runs while a dialog is up.
+// The idle pass: the caret blinks, dirty conclusions are recomputed, the next waiting graph is
+// drawn, panoramas follow their notebooks, every open notebook takes its autosave tick. Nothing runs while a dialog is up.
 void IdlePass(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {
   AppState& app = App();
   if (app.inIdle || CurrentDialog() != nullptr) return;
@@ -377,6 +388,10 @@ void IdlePass(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {
   if (NotebookWidget* widget = FrontNotebookWidget()) {
     RunGuarded([&] {
       if (Engine().ProcessReComputeQueue(*widget->view()->doc)) widget->layOut();
+    });
+    RunGuarded([&] {
+      View().UseViewPort(widget->view());
+      GraphIdleStep(*widget->view()->doc);
     });
     if (app.idlePasses % kCaretBlinkPasses == 0) widget->blinkCaret();
   }
@@ -447,12 +462,14 @@ bool OpenStartupFile(const std::string* path) {
 bool StartEngineModules(bool installCrashHandlers) {
   if (!StartEngine(installCrashHandlers)) return false;
   InstallGraphMotionHook();
+  RegisterCommentRecords();
   StartDeriveModule();
-  UndoReset();
+  InstallGraphServices();
   return true;
 }
 
 void StopEngineModules() {
+  RemoveGraphServices();
   StopDeriveModule();
   UndoReset();
   StopEngine();
@@ -523,7 +540,10 @@ bool PumpMessages() {
       app.exitCode = static_cast<int>(message.wParam);
       break;
     }
-    if (PreTranslateKey(message)) continue;
+    if (PreTranslateKey(message)) {
+      SyncSelectionHilites();
+      continue;
+    }
     win::TranslateMessage(&message);
     try {
       win::DispatchMessage(&message);
@@ -533,6 +553,8 @@ bool PumpMessages() {
       CloseAllNotebooks(true);
       RequestQuit(1);
     }
+    // What the message changed in selections and layouts shows at the next paint.
+    SyncSelectionHilites();
   }
   return !app.quit;
 }

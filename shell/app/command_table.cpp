@@ -2,6 +2,7 @@
 
 #include "algebra/factor_commands.h"
 #include "algebra/multiply_by_one.h"
+#include "base/app_text.h"
 #include "base/alerts.h"
 #include "base/errors.h"
 #include "core/current_document.h"
@@ -14,11 +15,13 @@
 #include "derive/recompute.h"
 #include "derive/tabulate_command.h"
 #include "derive/working_statements.h"
+#include "graphs/graph_creation.h"
 #include "numeric/fourier.h"
 #include "shell/app/application.h"
+#include "shell/app/get_info.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/shell_commands.h"
-#include "shell/ui/app_text.h"
+#include "shell/print/printing.h"
 #include "view/edit/command_codes.h"
 #include "view/edit/router.h"
 
@@ -71,9 +74,9 @@ constexpr CommandEntry kCommands[] = {
     Router(kCmdRedo, "kCmdRedo", kCanRedo),
     Shell(kCmdCut, "kCmdCut", CutCommand),
     Shell(kCmdCopy, "kCmdCopy", CopyCommand),
-    NotBuilt(kCmdPaste, "kCmdPaste"),
+    Shell(kCmdPaste, "kCmdPaste", PasteCommand),
     Router(kCmdClear, "kCmdClear"),
-    NotBuilt(kCmdCopyAsPicture, "kCmdCopyAsPicture"),
+    Shell(kCmdCopyAsPicture, "kCmdCopyAsPicture", CopyAsPictureCommand),
     NotBuilt(kCmdCopyAsExprcode, "kCmdCopyAsExprcode"),
     Router(kCmdShowRulers, "kCmdShowRulers"),
     Router(kCmdAutoSimplify, "kCmdAutoSimplify"),
@@ -103,7 +106,8 @@ constexpr CommandEntry kCommands[] = {
     Engine(kCmdIntegrateByParts, "kCmdIntegrateByParts", [](int) { IntegrateByPartsCommand(); }),
     Router(kCmdSubstitute, "kCmdSubstitute"),
     // Graphs.
-    NotBuilt(kCmdNewGraphFirst, kCmdNewGraphLast, "new graphs"),
+    Engine(kCmdGraphCurve, "kCmdGraphCurve", [](int) { NewGraphCommand(kKindCurve); }),
+    NotBuilt(kCmdGraphCurve + 1, kCmdNewGraphLast, "new graphs"),
     NotBuilt(kCmdAddCurvePlot, kCmdAddTitleTag, "graph additions"),
     NotBuilt(kCmdStartAnimating, "kCmdStartAnimating"),
     NotBuilt(kCmdStopAnimating, "kCmdStopAnimating"),
@@ -114,7 +118,7 @@ constexpr CommandEntry kCommands[] = {
     NotBuilt(kCmdKeystrokeReservedB, "kCmdKeystrokeReservedB"),
     Router(kCmdCaseTheory, "kCmdCaseTheory"),
     Engine(kCmdStopWorkingStmt, "kCmdStopWorkingStmt", [](int) { DeclarationsOnOffCommand(false); }),
-    NotBuilt(kCmdGetInfo, "kCmdGetInfo"),
+    Shell(kCmdGetInfo, "GetInfoCommand", [](int) { GetInfoCommand(); }),
     Router(kCmdExpose, "kCmdExpose"),
     Router(kCmdCollapse, "kCmdCollapse"),
     Engine(kCmdMakeWorkingStmt, "kCmdMakeWorkingStmt", [](int) { DeclarationsOnOffCommand(true); }),
@@ -128,7 +132,7 @@ constexpr CommandEntry kCommands[] = {
     Shell(kCmdOpenNotebook, "kCmdOpenNotebook", OpenNotebookCommand, kAlways),
     Shell(kCmdCloseNotebook, "kCmdCloseNotebook", CloseNotebookCommand),
     Shell(kCmdSaveNotebook, "kCmdSaveNotebook", SaveNotebookCommand),
-    NotBuilt(kCmdPrintNotebook, "kCmdPrintNotebook"),
+    Shell(kCmdPrintNotebook, "kCmdPrintNotebook", PrintNotebookCommand),
     Router(kCmdExit, "kCmdExit", kAlways),
     NotBuilt(kCmdStarterLibrary, "kCmdStarterLibrary"),
     Shell(kCmdRevert, "kCmdRevert", RevertCommand),

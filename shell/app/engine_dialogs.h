@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 
 #include "base/host.h"
 #include "core/objects.h"
@@ -42,6 +43,40 @@ constexpr int kTaylorNameRadio = 4459;
 constexpr int kTaylorPointList = 4460;
 constexpr int kTaylorOrderEdit = 4462;
 constexpr int kTaylorTermsText = 4464;
+constexpr int kNewTableDialog = 4115;
+constexpr int kTableRealRadio = 4713;
+constexpr int kTableComplexRadio = 4714;
+constexpr int kTableView = 4716;
+constexpr int kTableVariableList = 4718;
+constexpr int kTableRangeEdits[4] = {4720, 4722, 4724, 4727};  // from, to, points, separation
+constexpr int kOdeSolverDialog = 4116;
+constexpr int kOdeMethodCombo = 4969;
+constexpr int kOdeView = 4970;
+constexpr int kOdeRangeEdits[4] = {4972, 4974, 4976, 4979};
+constexpr int kInitialValueDialog = 4117;
+constexpr int kInitialValueView = 5223;
+constexpr int kInitialValueEdit = 5225;
+constexpr int kGetInfoDialog = 4122;
+constexpr int kMoreInfoButton = 6502;
+constexpr int kGetInfoView = 6503;
+constexpr int kInfoKindText = 6504;
+constexpr int kInfoClassText = 6505;
+constexpr int kInfoSubexpressionsText = 6506;
+constexpr int kInfoPropositionsText = 6507;
+// Where the range edits' texts go in a request, in the order of the edits.
+enum RangeEdit { kRangeFrom, kRangeTo, kRangePoints, kRangeSeparation };
+
+// The Declare Name dialogs, for a name with no, one, two or three predefined meanings (their
+// template ids are in base/host.h).
+struct DeclareNameVariant {
+  int templateId;
+  int meanings;  // how many predefined meanings it offers
+  int view, combo, userButton;
+  int predefinedButtons[3];
+  int behavesTexts[3];
+  int explanationText, typicalText, userText, mistakeText;  // mistakeText 0 for none
+};
+const DeclareNameVariant* FindDeclareNameVariant(int templateId);
 
 // Makes the templates known to the dialog layer (once; later calls do nothing).
 void RegisterEngineDialogTemplates();
@@ -58,7 +93,21 @@ int RunMustIntroducePredefinedNameDialog(int builtinId, const char* suggestion);
 bool RunChooseNameDialog(int builtinId, char* typed, size_t size);
 // true for "OK" with request filled from the dialog; false for "Cancel" (request untouched).
 bool RunTaylorSeriesDialog(TaylorSeriesRequest& request);
+// Asks how to declare `name` with dialog templateId: the result of the host's AskDeclareName
+// (base/host.h), with kind the class chosen in the combo for every result but Cancel.
+int RunDeclareNameDialog(int templateId, const char* name, const int meanings[3], int& kind);
+// "New Table", "ODE Solver" and "Initial Value": true for "OK" with the request filled (the
+// range fields kept consistent while they are typed, a count of points that no table can hold
+// refused at "OK"); false for "Cancel" (request untouched).
+bool RunNewTableDialog(NewTableRequest& request);
+bool RunOdeSolverDialog(OdeSolverRequest& request);
+bool RunInitialValueDialog(DialogField& value);
 
+// The dialog item's own text with its "%s" replaced by the name of built-in builtinId.
+void FillItemWithBuiltinName(int itemId, int builtinId);
+// Paints a dialog's name view: cleared to white, then the name (in the notebook's character set)
+// centred in it as the notebook shows names.
+void DrawNameView(DialogPicture& picture, const std::string& name);
 // Paints a dialog's expression view: cleared to white, then expr (null for none) centred in it
 // in the current notebook's style. A failure while drawing leaves the view blank.
 void DrawExprView(DialogPicture& picture, ObjHandle expr);

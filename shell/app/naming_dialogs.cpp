@@ -30,33 +30,7 @@ struct NamingState {
 };
 NamingState gNaming;
 
-// The item's own text with its "%s" replaced by the built-in's name.
-void FillWithBuiltinName(int itemId) {
-  const BuiltinEntry* entry = FindBuiltinEntry(gNaming.builtinId);
-  const std::string name = entry ? BuiltinNameText(*entry) : "";
-  std::string text = GetDlgText(itemId);
-  const size_t at = text.find("%s");
-  if (at != std::string::npos) text.replace(at, 2, name);
-  SetDlgText(itemId, text);
-}
-
-// The suggested name as the notebook shows a name, centred in the view.
-void DrawSuggestedName(DialogPicture& picture) {
-  picture.paintZone(picture.bounds, kWhiteColour);
-  if (gNaming.suggestion.empty()) return;
-  RunGuarded([&] {
-    LayoutPass pass(picture, gCurDoc ? &gCurDoc->settings : nullptr);
-    Zone box;
-    SizeTextBox(kNormalLevel, kNameFontSet, gNaming.suggestion.c_str(), box);
-    const int32_t dx = (picture.bounds.right - (box.right - box.left)) / 2 - box.left;
-    const int32_t dy = (picture.bounds.bottom - (box.bottom - box.top)) / 2 - box.top;
-    box.left += dx;
-    box.right += dx;
-    box.top += dy;
-    box.bottom += dy;
-    DrawRun(kNormalLevel, kNameFontSet, gNaming.suggestion.c_str(), box);
-  });
-}
+void DrawSuggestedName(DialogPicture& picture) { DrawNameView(picture, gNaming.suggestion); }
 
 win::INT_PTR IntroduceProc(win::HWND dialog, win::UINT message, win::WPARAM wParam,
                            win::LPARAM lParam) {
@@ -64,7 +38,7 @@ win::INT_PTR IntroduceProc(win::HWND dialog, win::UINT message, win::WPARAM wPar
     case win::WM_INITDIALOG:
       SetCurrentDialog(dialog);
       PlaceDialog(dialog, gNaming.introducePosition);
-      FillWithBuiltinName(kIntroducePromptText);
+      FillItemWithBuiltinName(kIntroducePromptText, gNaming.builtinId);
       gNaming.view = NewDialogPicture(kSuggestedNameView, DrawSuggestedName);
       return 1;
     case win::WM_DRAWITEM:
@@ -95,7 +69,7 @@ win::INT_PTR ChooseNameProc(win::HWND dialog, win::UINT message, win::WPARAM wPa
       SetCurrentDialog(dialog);
       PlaceDialog(dialog, gNaming.choosePosition);
       SetDlgText(kChooseNameEdit, gNaming.typed);
-      FillWithBuiltinName(kChooseNamePromptText);
+      FillItemWithBuiltinName(kChooseNamePromptText, gNaming.builtinId);
       return 1;
     case win::WM_COMMAND: {
       const int id = win::LOWORD(wParam);
@@ -121,6 +95,32 @@ win::INT_PTR ChooseNameProc(win::HWND dialog, win::UINT message, win::WPARAM wPa
 }
 
 }  // namespace
+
+void FillItemWithBuiltinName(int itemId, int builtinId) {
+  const BuiltinEntry* entry = FindBuiltinEntry(builtinId);
+  const std::string name = entry ? BuiltinNameText(*entry) : "";
+  std::string text = GetDlgText(itemId);
+  const size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, name);
+  SetDlgText(itemId, text);
+}
+
+void DrawNameView(DialogPicture& picture, const std::string& name) {
+  picture.paintZone(picture.bounds, kWhiteColour);
+  if (name.empty()) return;
+  RunGuarded([&] {
+    LayoutPass pass(picture, gCurDoc ? &gCurDoc->settings : nullptr);
+    Zone box;
+    SizeTextBox(kNormalLevel, kNameFontSet, name.c_str(), box);
+    const int32_t dx = (picture.bounds.right - (box.right - box.left)) / 2 - box.left;
+    const int32_t dy = (picture.bounds.bottom - (box.bottom - box.top)) / 2 - box.top;
+    box.left += dx;
+    box.right += dx;
+    box.top += dy;
+    box.bottom += dy;
+    DrawRun(kNormalLevel, kNameFontSet, name.c_str(), box);
+  });
+}
 
 int RunMustIntroducePredefinedNameDialog(int builtinId, const char* suggestion) {
   RegisterEngineDialogTemplates();

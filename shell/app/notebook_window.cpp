@@ -9,7 +9,10 @@
 #include "core/notebook_files.h"
 #include "core/notebook_view.h"
 #include "core/view_services.h"
+#include "shell/app/application.h"
 #include "shell/app/command_table.h"
+#include "shell/app/context_menus.h"
+#include "base/app_text.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/file_dialogs.h"
 #include "view/edit/router.h"
@@ -20,6 +23,7 @@
 #include "view/select/highlight.h"
 #include "view/select/hover.h"
 #include "view/select/notebook_mouse.h"
+#include "view/select/right_click.h"
 
 namespace zv {
 namespace {
@@ -99,8 +103,16 @@ void NotebookWidget::click(ZonePoint point) {
   keys.shift = win::GetKeyState(win::VK_SHIFT) < 0;
   keys.control = win::GetKeyState(win::VK_CONTROL) < 0;
   const win::HWND own = window();
-  NotebookClick(view_, *this, point, keys);
+  const int status = NotebookClick(view_, *this, point, keys);
+  if (status != 0) SetStatusText(AppText(status).c_str());
   // A window closed during the drag took this widget with it.
+  if (own != nullptr && win::IsWindow(own)) layOut();
+}
+
+void NotebookWidget::rightClick(ZonePoint point) {
+  const win::HWND own = window();
+  const int item = NotebookRightClick(view_, *this, point);
+  if (item != 0 && own != nullptr && win::IsWindow(own)) DoContextCommand(view_, item);
   if (own != nullptr && win::IsWindow(own)) layOut();
 }
 
@@ -190,11 +202,6 @@ void ShellViewServices::ReLayoutObj(ObjHandle obj) {
   NotebookViewServices::ReLayoutObj(obj);
 }
 
-void ShellViewServices::RedrawObj(ObjHandle obj) {
-  UseFrontViewPort();
-  NotebookViewServices::RedrawObj(obj);
-}
-
 void ShellViewServices::ResizeAll(NotebookDoc* doc) {
   UseFrontViewPort();
   NotebookViewServices::ResizeAll(doc);
@@ -219,11 +226,6 @@ void ShellViewServices::BringViewToFront(NotebookView* view) {
 
 void ShellViewServices::RenameViewWindow(NotebookView* view) {
   if (NotebookWidget* widget = WidgetOfView(view)) widget->retitle();
-}
-
-void ShellViewServices::DrawNameCentred(ObjHandle name, const Zone&) {
-  // The list's port covers just the row, so centring in the port centres in the row.
-  if (oGr* port = DialogListPort()) DrawPreviewExpr(*port, name, gCurDoc ? &gCurDoc->settings : nullptr);
 }
 
 bool ShellViewServices::RouteCommand(int code) {

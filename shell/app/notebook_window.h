@@ -29,6 +29,9 @@ class NotebookWidget : public PanoramaWidget, public KeyFocus {
   // A click selects (and a drag a range) with the view's Click operation; the notebook is laid
   // out again afterwards, unless the window was closed meanwhile.
   void click(ZonePoint point) override;
+  // A right click opens the context menu of what is under the pointer; the chosen item's command
+  // acts on the selection, and the notebook is laid out again.
+  void rightClick(ZonePoint point) override;
   // The view's hover help, with the Control key as of the last message.
   void hoverAt(ZonePoint point, int& cursorKind, int& helpId, Zone& zone) override;
   // Closing asks about unsaved changes; Cancel keeps the window.
@@ -61,13 +64,10 @@ class ShellViewServices : public NotebookViewServices {
   // Relayout measures with the front view's window, which is made first when the view has none
   // yet (a notebook being read).
   void ReLayoutObj(ObjHandle obj) override;
-  void RedrawObj(ObjHandle obj) override;
   void ResizeAll(NotebookDoc* doc) override;
   void ActivateView(NotebookView* view) override;
   void BringViewToFront(NotebookView* view) override;
   void RenameViewWindow(NotebookView* view) override;
-  // A name of a dialog's name list, centred in the row being drawn.
-  void DrawNameCentred(ObjHandle name, const Zone& zone) override;
   // A command a macro's replay sends runs as if chosen: through the command table.
   bool RouteCommand(int code) override;
 };

@@ -1,29 +1,26 @@
 #include "shell/app/shell_commands.h"
 
 #include <cstdint>
-#include <limits>
 #include <string>
 
 #include "base/alerts.h"
-#include "base/errors.h"
 #include "base/host.h"
-#include "base/memory.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_files.h"
 #include "core/notebook_settings.h"
 #include "core/notebook_view.h"
 #include "core/selection.h"
-#include "core/text_output.h"
 #include "core/view_services.h"
 #include "derive/recompute.h"
-#include "platform/sys/clipboard.h"
+#include "ole/paste.h"
+#include "ole/selection_copy.h"
 #include "shell/app/application.h"
 #include "shell/app/command_table.h"
 #include "shell/app/menu_commands.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
-#include "shell/ui/app_text.h"
+#include "base/app_text.h"
 #include "view/edit/command_codes.h"
 #include "view/edit/router.h"
 #include "view/layout/math_style.h"
@@ -33,56 +30,18 @@ namespace {
 
 constexpr int kStrNothingToCopy = 1392;
 constexpr int kStrClipboardMissing = 1393;
-constexpr int kStrPartCannotBeCopied = 1394;
 constexpr int kStrRevertQuestion = 1395;
 constexpr int kStrNeverSaved = 1396;
-
-// The notebook text of every selected entry, one line each; empty when an entry selects less
-// than a whole object (a caret, a run of terms or characters, a block of cells), whose text is
-// not the text of an object.
-bool SelectionText(std::string& text, int& failure) {
-  const Selection* selection = CurrentSelection();
-  if (selection == nullptr || selection->entries[0].obj == kNoObj) {
-    failure = kStrNothingToCopy;
-    return false;
-  }
-  for (int i = 0; selection->entries[i].obj; ++i) {
-    const SelEntry& entry = selection->entries[i];
-    if (!IsLiveEntry(entry)) continue;
-    if (entry.range.kind != RangeKind::kWhole && entry.range.kind != RangeKind::kWholeOut) {
-      failure = kStrPartCannotBeCopied;
-      return false;
-    }
-    BeginTextOutput();
-    gTextRoundNumbers = gCurSettings != nullptr && gCurSettings->roundedCopies != 0;
-    gTextWithSteps = false;
-    gTextWithGraphCache = false;
-    gTextBreakPoint = std::numeric_limits<int64_t>::max();
-    size_t length = 0;
-    char* written = nullptr;
-    const int error = RunGuarded([&] { TextObj(entry.obj, false); });
-    written = EndTextOutput(length);
-    if (error != 0) {
-      FreePtr(written);
-      Fail(error);
-    }
-    if (!text.empty()) text += "\r\n";
-    text.append(written, length);
-    FreePtr(written);
-  }
-  if (text.empty()) failure = kStrNothingToCopy;
-  return !text.empty();
-}
+constexpr int kStrNothingToPaste = 1397;
 
 // Copies the selection; on failure says why in the status line.
 bool CopySelection() {
-  std::string text;
-  int failure = 0;
-  if (!SelectionText(text, failure)) {
-    SetStatusText(AppText(failure).c_str());
+  const Selection* selection = CurrentSelection();
+  if (selection == nullptr || selection->entries[0].obj == kNoObj) {
+    SetStatusText(AppText(kStrNothingToCopy).c_str());
     return false;
   }
-  if (!PutClipboardText(text)) {
+  if (!CopySelectionAsText()) {
     SetStatusText(AppText(kStrClipboardMissing).c_str());
     return false;
   }
@@ -113,8 +72,10 @@ struct IconChoice {
   int menuId;
   int32_t mode;
 };
-constexpr IconChoice kIconChoices[] = {
-    {kMenuIconsAlways, 3}, {kMenuIconsGraphsOnly, 4}, {kMenuIconsUnlessPrinting, 2}, {kMenuIconsNever, 0}};
+constexpr IconChoice kIconChoices[] = {{kMenuIconsAlways, 3},
+                                       {kMenuIconsGraphsOnly, 4},
+                                       {kMenuIconsUnlessPrinting, 2},
+                                       {kMenuIconsNever, 0}};
 
 }  // namespace
 
@@ -140,7 +101,8 @@ void RevertCommand(int) {
   if (view->doc->modified) {
     const std::string question = AppTextWith(kStrRevertQuestion, path);
     const std::string caption = AppText(kStrAppName);
-    if (CurrentHost().MessageBox(question.c_str(), caption.c_str(), MB_YESNO | MB_ICONINFORMATION) != IDYES)
+    if (CurrentHost().MessageBox(question.c_str(), caption.c_str(),
+                                 MB_YESNO | MB_ICONINFORMATION) != IDYES)
       return;
     // The changes are given up: closing asks nothing more.
     view->doc->modified = false;
@@ -153,6 +115,12 @@ void CopyCommand(int) { CopySelection(); }
 
 void CutCommand(int) {
   if (CopySelection()) DoCommand(kCmdCut);
+}
+
+void CopyAsPictureCommand(int) { CopySelectionAsPicture(); }
+
+void PasteCommand(int) {
+  if (!PasteClipboard()) SetStatusText(AppText(kStrNothingToPaste).c_str());
 }
 
 void ToggleOptionCommand(int code) {

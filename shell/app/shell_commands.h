@@ -19,6 +19,10 @@ void RevertCommand(int code);
 // says why.
 void CopyCommand(int code);
 void CutCommand(int code);
+// Copy as Picture: the selected part as a picture (recorded, SVG and PNG).
+void CopyAsPictureCommand(int code);
+// Paste: the clipboard's notebook text or plain text into the selection, as one undo step.
+void PasteCommand(int code);
 
 // The notebook options a menu item flips: the toggle of each item's own command code.
 void ToggleOptionCommand(int code);

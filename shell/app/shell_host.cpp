@@ -124,8 +124,9 @@ bool ShellHost::KeyOrButtonQueued() {
 
 bool ShellHost::HasActivePane() { return ActivePane() != nullptr; }
 
-int ShellHost::AskDeclareName(int, const char*, const int*, int& kind) {
-  return kind == 1 ? kDeclareConstant : kind == 5 ? kDeclareFunction : kDeclareVariable;
+int ShellHost::AskDeclareName(int dialogId, const char* name, const int meanings[3], int& kind) {
+  if (declareNameScript) return declareNameScript(dialogId, name, kind);
+  return RunDeclareNameDialog(dialogId, name, meanings, kind);
 }
 
 int ShellHost::RunBigExpandDialog(bool allowNumeric, bool& dontAskAgain) {
@@ -141,6 +142,10 @@ int ShellHost::RunMustIntroducePredefinedNameDialog(int builtinId, const char* s
 bool ShellHost::RunChooseNameDialog(int builtinId, char* typed, size_t size) {
   return zv::RunChooseNameDialog(builtinId, typed, size);
 }
+
+bool ShellHost::RunNewTableDialog(NewTableRequest& request) { return zv::RunNewTableDialog(request); }
+bool ShellHost::RunOdeSolverDialog(OdeSolverRequest& request) { return zv::RunOdeSolverDialog(request); }
+bool ShellHost::RunInitialValueDialog(DialogField& value) { return zv::RunInitialValueDialog(value); }
 
 SystemFontSpec ShellHost::SystemFont(char letter) {
   switch (letter) {

@@ -26,7 +26,7 @@ class ShellHost : public Host {
   bool KeyOrButtonQueued() override;
   bool HasActivePane() override;
   void BeginBusyCursor() override {}
-  // An undeclared name typed into the notebook becomes what its place proposes.
+  // An undeclared name met by a full encoding: the Declare Name dialog asks how to declare it.
   int AskDeclareName(int dialogId, const char* name, const int meanings[3], int& kind) override;
   // The engine's questions as dialogs of the program (shell/app/engine_dialogs.h).
   int RunBigExpandDialog(bool allowNumeric, bool& dontAskAgain) override;
@@ -34,6 +34,9 @@ class ShellHost : public Host {
   bool RunTaylorSeriesDialog(TaylorSeriesRequest& request) override;
   int RunMustIntroducePredefinedNameDialog(int builtinId, const char* suggestion) override;
   bool RunChooseNameDialog(int builtinId, char* typed, size_t size) override;
+  bool RunNewTableDialog(NewTableRequest& request) override;
+  bool RunOdeSolverDialog(OdeSolverRequest& request) override;
+  bool RunInitialValueDialog(DialogField& value) override;
   SystemFontSpec SystemFont(char letter) override;
   char LanguageClass() override;
   void RequestQuit(int code) override;
@@ -45,6 +48,7 @@ class ShellHost : public Host {
   // Scripts: when set they answer in place of the user.
   std::function<int(const char* text, unsigned type)> messageBoxScript;
   std::function<bool(const FileDialogRequest& request, std::string& path)> fileDialogScript;
+  std::function<int(int dialogId, const char* name, int& kind)> declareNameScript;
   // Beeps sounded since start-up: no command should end in one.
   int beeps = 0;
 };

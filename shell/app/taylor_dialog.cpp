@@ -6,9 +6,14 @@
 
 #include "algebra/name_list.h"
 #include "core/alert_obj.h"
+#include "core/current_document.h"
+#include "core/notebook_doc.h"
+#include "ports/port.h"
 #include "shell/app/engine_dialogs.h"
+#include "shell/app/name_list_row.h"
 #include "shell/ui/dialog_picture.h"
 #include "shell/ui/dialog_toolkit.h"
+#include "view/layout/layout_pass.h"
 
 namespace zv {
 namespace {
@@ -31,7 +36,7 @@ void DrawTaylorView(DialogPicture& picture) { DrawExprView(picture, AlertObj());
 
 // The name list on item itemId with `row` selected (none when it is no row of the list).
 std::unique_ptr<DialogListBox> NameList(int itemId, int row) {
-  std::unique_ptr<DialogListBox> list = PrepVarListBox(itemId, kNoObj, nullptr);
+  std::unique_ptr<DialogListBox> list = PrepVarListBox(itemId, kNoObj, nullptr, DrawNameListRow);
   list->selected = row >= 0 && row < list->rows ? row : -1;
   FillDialogList(*list);
   SelectDialogListItem(*list, list->selected);

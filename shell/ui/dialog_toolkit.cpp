@@ -290,6 +290,25 @@ int GetMenuComboSelection(int n) {
   return static_cast<int>(win::SendMessage(Item(comboId), win::CB_GETCURSEL, 0, 0));
 }
 
+uint32_t GetMenuComboValue(int n, uint32_t fallback) {
+  const int entry = GetMenuComboSelection(n);
+  if (entry < 0) return fallback;
+  // The entry's item data is its position in the menu, separators included.
+  const Menu* menu = FindCachedPopupMenu(n);
+  const int comboId = menu != nullptr && menu->Count() > 0 ? static_cast<int>(menu->ItemAt(0)->data) : n;
+  const auto position = win::SendMessage(Item(comboId), win::CB_GETITEMDATA, static_cast<win::WPARAM>(entry), 0);
+  const std::span<const uint32_t> values = PopupValueTable(n);
+  return position >= 0 && static_cast<size_t>(position) < values.size() ? values[static_cast<size_t>(position)] : fallback;
+}
+
+void DrawMenuComboEntry(int n, const win::DRAWITEMSTRUCT& draw) {
+  if (draw.itemID == static_cast<win::UINT>(-1)) return;
+  const std::string text = GetMenuItemText(n * 256 + static_cast<int>(draw.itemData) + 1);
+  win::SetBkMode(draw.hDC, win::TRANSPARENT);
+  win::ExtTextOut(draw.hDC, draw.rcItem.left + 2, draw.rcItem.top + 2, 0, nullptr, text.c_str(),
+                  static_cast<int>(text.size()), nullptr);
+}
+
 bool AskUserColor(uint8_t rgb[3]) {
   PollState& poll = Poll();
   intptr_t saved = poll.currentDialog;

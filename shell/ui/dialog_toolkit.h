@@ -81,6 +81,10 @@ oGr* DialogListPort();
 int FillMenuCombo(int n, int comboId, const uint32_t* values, uint32_t current, int count);
 // The selected entry of the combo filled from pop-up menu n.
 int GetMenuComboSelection(int n);
+// The value of that entry in the menu's value table (fallback when none is selected).
+uint32_t GetMenuComboValue(int n, uint32_t fallback);
+// The combo's WM_DRAWITEM: the entry's text from pop-up menu n.
+void DrawMenuComboEntry(int n, const win::DRAWITEMSTRUCT& draw);
 
 // The colour chooser, asked through the host: true with the colour's bytes when one was chosen.
 bool AskUserColor(uint8_t rgb[3]);

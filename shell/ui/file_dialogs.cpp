@@ -7,7 +7,7 @@
 #include "base/interrupt_poll.h"
 #include "core/file_types.h"
 #include "platform/sys/paths.h"
-#include "shell/ui/app_text.h"
+#include "base/app_text.h"
 
 namespace zv {
 namespace {

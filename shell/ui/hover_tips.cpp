@@ -10,7 +10,7 @@
 #include "base/host.h"
 #include "base/interrupt_poll.h"
 #include "ports/pane_widget.h"
-#include "shell/ui/app_text.h"
+#include "base/app_text.h"
 #include "shell/ui/cursor_manager.h"
 #include "shell/windows/mouse_tracking.h"
 

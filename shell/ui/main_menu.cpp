@@ -3,7 +3,7 @@
 #include <list>
 
 #include "base/errors.h"
-#include "shell/ui/app_text.h"
+#include "base/app_text.h"
 #include "shell/ui/popup_menus.h"
 
 namespace zv {

@@ -2,6 +2,7 @@
 #include "algebra/commute.h"
 #include "algebra/equiv.h"
 #include "algebra/free_of.h"
+#include "core/engine_services.h"
 #include "core/numbers.h"
 #include "numeric/expr_checks.h"
 #include "numeric/integral_variable.h"
@@ -106,9 +107,25 @@ TEST_F(EngineQueriesTest, DependenceOnVariables) {
   EXPECT_FALSE(Free("sin(y)", "x"));  // y may depend on x unless declared independent
   EXPECT_TRUE(Free("sin(2)", "x"));
   EXPECT_TRUE(Free("pi*i", nullptr));
-  gKnowledgeDirty = false;
-  EXPECT_TRUE(Free("'u", "x"));  // an unbound name counts as free and asks for a re-encode
-  EXPECT_TRUE(gKnowledgeDirty);
+}
+
+// Counts the engine's notices that declarations changed.
+class DeclarationNotices : public EngineServices {
+ public:
+  void MarkDeclarationsChanged() override { ++count; }
+  int count = 0;
+};
+
+TEST_F(EngineQueriesTest, AnUnboundNameIsFreeLeftAsItIsAndAsksForAReEncode) {
+  DeclarationNotices notices;
+  EngineServices* previous = InstallEngineServices(&notices);
+  ObjHandle e = Parse("'u+1"), x = Parse("x");
+  EXPECT_TRUE(IsFreeOf(e, x));
+  EXPECT_EQ(notices.count, 1);
+  EXPECT_EQ(Print(e), "'u+1");  // the query binds nothing in its argument
+  InstallEngineServices(previous);
+  DisposeObj(e);
+  DisposeObj(x);
 }
 
 }  // namespace

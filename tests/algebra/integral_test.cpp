@@ -47,8 +47,9 @@ class IntegralTest : public CalculusTest {
     ObjHandle integral = NewUnary('j', product);
     int rule = -1;
     int id = RunGuarded([&] {
-      DisposeObj(ApplyIntegralTable(integral));
-      rule = LastIntegralRule();
+      const TableIntegral answer = ApplyIntegralTableNumbered(integral);
+      DisposeObj(answer.value);
+      rule = answer.rule;
     });
     return id == 0 ? rule : -id;
   }

@@ -135,58 +135,57 @@ TEST_F(NamesTest, TheSwitchesChooseTheKindsAndTheSubscriptedNames) {
   EXPECT_EQ(host.boxes.back().text, "GenSubAppear");
 }
 
-// Records the rows the name list boxes draw; layout unit 10, rules 2 wide.
-class RowRecorder : public ViewServices {
+// Layout unit 10, rules 2 wide.
+class RowMetrics : public ViewServices {
  public:
   int LayoutUnit() override { return 10; }
   int RuleWidth() override { return 2; }
-  void DrawNameCentred(ObjHandle name, const Zone& row) override {
-    drawn.push_back(Print(name) + "@" + std::to_string(row.top));
-  }
-  void DrawTitleRow(const char* title, const Zone& row) override {
-    drawn.push_back(std::string("title ") + title + "@" + std::to_string(row.top));
-  }
-  std::vector<std::string> drawn;
 };
+
+void IgnoreRow(DialogListBox&, int) {}
 
 TEST_F(NamesTest, ListBoxesShowTheNoneRowWithTheirTitleAndPreselect) {
   Known("x");
   Known("y");
   GetVarKnowledge(P("x_3"));
-  RowRecorder recorder;
-  ViewServices* previous = InstallViewServices(&recorder);
+  RowMetrics metrics;
+  ViewServices* previous = InstallViewServices(&metrics);
   BuildNameList(true, false, false, true);
-  std::unique_ptr<DialogListBox> box = PrepVarListBox(4456, P("x_3"), "arbitrary variable");
+  std::unique_ptr<DialogListBox> box =
+      PrepVarListBox(4456, P("x_3"), "arbitrary variable", IgnoreRow);
   EXPECT_EQ(box->itemId, 4456);
   EXPECT_EQ(box->rows, NameListCount() + 1);
   EXPECT_EQ(box->selected, 2);  // after the none row and x
   EXPECT_EQ(box->rowHeight, 32);
+  EXPECT_EQ(box->draw, IgnoreRow);
+  std::vector<std::string> shown;
   for (int row = 0; row < box->rows + 1; ++row) {
-    box->rowZone = Zone{0, row * 32, 100, (row + 1) * 32, 0, 0};
-    box->draw(*box, row);
+    const NameListRow content = NameListRowOf(*box, row);
+    shown.push_back(content.title  ? std::string("title ") + content.title
+                    : content.name ? Print(content.name)
+                                   : "-");
   }
-  EXPECT_EQ(recorder.drawn, (std::vector<std::string>{"title arbitrary variable@0", "x@32",
-                                                      "x_3@64", "y@96"}));
+  EXPECT_EQ(shown, (std::vector<std::string>{"title arbitrary variable", "x", "x_3", "y", "-"}));
   EXPECT_EQ(NameListItem(0), kNoObj);
   EXPECT_EQ(NameListItem(4), kNoObj);
-  EXPECT_EQ(PrepVarListBox(4460, P("z"), nullptr)->selected, -1);  // not in the list
+  EXPECT_EQ(PrepVarListBox(4460, P("z"), nullptr, IgnoreRow)->selected, -1);  // not in the list
 
   // Seven boxes may carry titles; building the list again frees them.
-  for (int i = 1; i < kMaxNameListBoxes; ++i) PrepVarListBox(5000 + i, kNoObj, "t");
+  for (int i = 1; i < kMaxNameListBoxes; ++i) PrepVarListBox(5000 + i, kNoObj, "t", IgnoreRow);
   BuildNameList(true, false, false, true);
-  PrepVarListBox(6000, kNoObj, "again");
-  std::unique_ptr<DialogListBox> untitled = PrepVarListBox(6001, kNoObj, nullptr);
-  for (int i = 1; i < kMaxNameListBoxes; ++i) PrepVarListBox(7000 + i, kNoObj, "t");
+  PrepVarListBox(6000, kNoObj, "again", IgnoreRow);
+  std::unique_ptr<DialogListBox> untitled = PrepVarListBox(6001, kNoObj, nullptr, IgnoreRow);
+  for (int i = 1; i < kMaxNameListBoxes; ++i) PrepVarListBox(7000 + i, kNoObj, "t", IgnoreRow);
   InstallViewServices(previous);
 
-  EXPECT_THROW(PrepVarListBox(8000, kNoObj, "eighth"), ProcessExit);
+  EXPECT_THROW(PrepVarListBox(8000, kNoObj, "eighth", IgnoreRow), ProcessExit);
   EXPECT_EQ(host.boxes.back().text, "expand MAXLISTBOXES");
   ClearFailing();
-  EXPECT_THROW(drawNameItem(*untitled, 0), ProcessExit);
+  EXPECT_THROW(NameListRowOf(*untitled, 0), ProcessExit);
   EXPECT_EQ(host.boxes.back().text, "drawNameItem");
   ClearFailing();
   FreeNameList();
-  EXPECT_THROW(PrepVarListBox(4456, kNoObj, nullptr), ProcessExit);
+  EXPECT_THROW(PrepVarListBox(4456, kNoObj, nullptr, IgnoreRow), ProcessExit);
   EXPECT_EQ(host.boxes.back().text, "must call PrepVarListBox");
 }
 

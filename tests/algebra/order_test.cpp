@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <string>
 #include <vector>
 
 #include "algebra/commute.h"
@@ -11,6 +12,7 @@
 #include "algebra/term_list.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
+#include "core/number_text.h"
 #include "core/numbers.h"
 #include "tests/algebra/algebra_test_support.h"
 
@@ -217,6 +219,51 @@ TEST_F(OrderTest, KeyedSortOfPartlySortedSumTermsMatchesThePlainSort) {
   for (int k = 0; k < keyed.Count(); ++k)
     ASSERT_EQ(keyed.entries[static_cast<size_t>(k)].num, plain.entries[static_cast<size_t>(k)].num)
         << "at " << k;
+}
+
+// Numbers typed as text ('n') against the integers and reals core's conversion makes of the same
+// texts: reals go smaller first by the value the text reads as, integers larger first, number
+// texts by their text; the kinds stand in a fixed order (integers, texts, reals) whatever the
+// values; and the sum-term keys order them all as the comparator does.
+TEST_F(OrderTest, NumberTextsAndTheirConvertedNumbersKeepOneCanonicalOrder) {
+  const char* texts[] = {"10", "9", "2.5", "2.50", "0.001", "1\2203", "123456789012", "0", "7"};
+  std::vector<ObjHandle> numbers;
+  std::vector<double> values;
+  for (const char* text : texts) {
+    ObjHandle typed = NewNumberText(text);
+    ObjHandle converted = NewNumberText(text);
+    ConvertNumberText(converted);
+    for (ObjHandle n : {typed, converted}) {
+      numbers.push_back(n);
+      values.push_back(ParseNumberText(text));
+    }
+  }
+  auto kind = [](ObjHandle e) { return TypeOf(e) == 'i' ? 0 : TypeOf(e) == 'n' ? 1 : 2; };
+  std::vector<SumTermKey> keys;
+  for (ObjHandle n : numbers) keys.push_back(MakeSumTermKey(n, Commute(n)));
+  for (size_t i = 0; i < numbers.size(); ++i) {
+    for (size_t j = 0; j < numbers.size(); ++j) {
+      const ObjHandle a = numbers[i], b = numbers[j];
+      const double x = values[i], y = values[j];
+      const int order = Order(a, b);
+      SCOPED_TRACE(std::string(1, static_cast<char>(TypeOf(a))) + " " + texts[i / 2] + " vs " +
+                   static_cast<char>(TypeOf(b)) + " " + texts[j / 2]);
+      if (kind(a) != kind(b)) {
+        EXPECT_EQ(order, kind(a) < kind(b) ? kOrderFirst : kOrderAfter);
+      } else if (TypeOf(a) == 'r') {
+        EXPECT_EQ(order, x < y ? kOrderFirst : x > y ? kOrderAfter : kOrderSame);
+      } else if (TypeOf(a) == 'i') {
+        EXPECT_EQ(order, x > y ? kOrderFirst : x < y ? kOrderAfter : kOrderSame);
+      } else {
+        EXPECT_EQ(order, CompareText(texts[i / 2], texts[j / 2]));
+      }
+      EXPECT_EQ(Order(b, a), order == kOrderFirst   ? kOrderAfter
+                             : order == kOrderAfter ? kOrderFirst
+                                                    : kOrderSame);
+      EXPECT_EQ(SumTermKeyOrder(keys[i], keys[j]), SumTermOrder(a, b));
+    }
+  }
+  for (ObjHandle n : numbers) DisposeObj(n);
 }
 
 }  // namespace

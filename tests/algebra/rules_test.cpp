@@ -16,6 +16,7 @@
 #include "numeric/contingencies.h"
 #include "numeric/value_stack.h"
 #include "tests/core/notebook_test_support.h"
+#include "tests/support/test_comment.h"
 
 namespace zv::test {
 namespace {
@@ -111,14 +112,18 @@ TEST_F(RulesTest, SimplifyRulesReachTheFactorsOfProductsInSimplestForm) {
 TEST_F(RulesTest, TransformOffersEveryMatchAndCancelKeepsTheExpression) {
   AddRule(Root(), "x", "a", kRuleTransform);
   AddRule(Root(), "x", "b", kRuleTransform);
-  EXPECT_EQ(Run("x", LookupTrans), "x");
+  TransformLookup cancelled = LookupTransRule(Parse("x"));
+  EXPECT_EQ(Print(cancelled.result), "x");
+  DisposeObj(cancelled.result);
   ASSERT_EQ(host.dialogsShown.size(), 1u);
   EXPECT_EQ(host.dialogsShown[0], kPleaseChooseFourDialog);
-  EXPECT_FALSE(LastTransformRule());
+  EXPECT_FALSE(cancelled.rule);
   host.AnswerNextChoose(2);
-  EXPECT_EQ(Run("x", LookupTrans), "b");
-  ASSERT_TRUE(LastTransformRule());
-  EXPECT_EQ(Print(ChildAt(LastTransformRule(), 1)), "b");
+  TransformLookup chosen = LookupTransRule(Parse("x"));
+  EXPECT_EQ(Print(chosen.result), "b");
+  DisposeObj(chosen.result);
+  ASSERT_TRUE(chosen.rule);
+  EXPECT_EQ(Print(ChildAt(chosen.rule, 1)), "b");
   // Without a match nothing is asked, and the expression is only tidied.
   EXPECT_EQ(Run("y+x*0", TransformWithChosenRule), "y");
   EXPECT_EQ(host.dialogsShown.size(), 2u);
@@ -154,7 +159,7 @@ TEST_F(RulesTest, TheChooserPagesByFour) {
 
 TEST_F(RulesTest, MakeRuleTakesTheSidesOfAnEquation) {
   ObjHandle equation = NewAssumption(Parse("a=b+1"));
-  ObjHandle comment = NewObj('Q', 0);
+  ObjHandle comment = NewTestComment();
   Append(Root(), {equation, comment});
   ObjHandle props[] = {equation, comment};
   MakeRules(props, 2, kNoObj);

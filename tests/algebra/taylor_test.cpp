@@ -44,6 +44,14 @@ class TaylorTest : public CalculusTest {
     FreeNameList();
     return found;
   }
+  // The series TaylorApplyChoosing makes of text, and what it chose.
+  std::string AppliedChoosing(const std::string& text, TaylorChoice& choice) {
+    const TaylorResult result = TaylorApplyChoosing(Parse(text));
+    choice = result.choice;
+    std::string printed = Print(result.series);
+    DisposeObj(result.series);
+    return printed;
+  }
   std::string Applied(const std::string& text) {
     ObjHandle e = Parse(text);
     std::string printed;
@@ -97,16 +105,16 @@ TEST_F(TaylorTest, DialogChoosesVariablePointAndOrder) {
   EXPECT_EQ(host.taylorOffered[0].variableRow, RowOf("x"));
 
   host.AnswerNextTaylor({5, RowOf("x"), false, -1});
-  EXPECT_EQ(Applied("sin(x)"), "(1/120)*x^5-(1/6)*x^3+x");
-  TaylorChoice choice = LastTaylorChoice();
+  TaylorChoice choice{};
+  EXPECT_EQ(AppliedChoosing("sin(x)", choice), "(1/120)*x^5-(1/6)*x^3+x");
   EXPECT_EQ(choice.terms, 6);
   EXPECT_TRUE(choice.variableDecl);
   EXPECT_FALSE(choice.pointDecl);
 
   host.AnswerNextTaylor({0, RowOf("x"), true, RowOf("c")});  // order 0 is taken as 1
-  EXPECT_EQ(Applied("exp(x)"), "exp(c)*(x-c)+exp(c)");
-  EXPECT_EQ(LastTaylorChoice().terms, 2);
-  EXPECT_TRUE(LastTaylorChoice().pointDecl);
+  EXPECT_EQ(AppliedChoosing("exp(x)", choice), "exp(c)*(x-c)+exp(c)");
+  EXPECT_EQ(choice.terms, 2);
+  EXPECT_TRUE(choice.pointDecl);
 }
 
 TEST_F(TaylorTest, BadAnswersAreAskedAgainAndRelationsRefused) {

@@ -12,6 +12,7 @@
 #include "core/undo_journal.h"
 #include "core/view_services.h"
 #include "tests/core/notebook_test_support.h"
+#include "tests/support/test_comment.h"
 
 namespace zv {
 namespace {
@@ -87,7 +88,7 @@ TEST_F(ContainersTest, DeclarationsGoAfterALeadingComment) {
   view->doc->modified = 0;
   EXPECT_TRUE(InsertDecl(NewDeclaration(NewName("p"), kKindVariable), Root()));
   EXPECT_EQ(view->doc->modified, 1);
-  ObjHandle comment = NewObj('Q', 0);
+  ObjHandle comment = test::NewTestComment();
   InsertChild(Root(), FirstProp(Root()), comment);
   InsertChild(Root(), FirstProp(Root()) + 1, Assume("i", kOutlineInline));
   EXPECT_TRUE(InsertDecl(NewDeclaration(NewName("q"), kKindVariable), Root()));
@@ -139,21 +140,7 @@ TEST_F(ContainersTest, OutlineLayoutHidesCollapsedAndTooDeepRows) {
   EXPECT_EQ(zone, (Zone{4, 6, 23, 24, 8, 0}));
 }
 
-// Records what the container drawing erases, with the drawing origin at (100, 50).
-class ErasingPort : public FixedBoxes {
- public:
-  ZonePoint DrawingOrigin() override { return {100, 50}; }
-  void EraseZoneExcept(const Zone& zone, const std::vector<Zone>& covered) override {
-    erased = zone;
-    kept = covered;
-  }
-  Zone erased;
-  std::vector<Zone> kept;
-};
-
-TEST_F(ContainersTest, PropRegionErasesWhatTheShownRowsDoNotCover) {
-  ErasingPort port;
-  ViewServices* previous = InstallViewServices(&port);
+TEST_F(ContainersTest, ShownRowsCoverTheirBoxesMovedByTheOrigin) {
   ObjHandle first = Assume("a");
   ObjHandle hidden = Assume("b");
   ObjHandle partly = Assume("c");
@@ -164,12 +151,10 @@ TEST_F(ContainersTest, PropRegionErasesWhatTheShownRowsDoNotCover) {
   Hdr(hidden).flags |= kObjHidden;
   Hdr(partly).box = Zone{0, 20, 40, 30, 0, 0};
   Hdr(outside).box = Zone{0, 60, 20, 70, 0, 0};
-  PropRegion(Zone{105, 50, 130, 100, 0, 0}, Root());
-  InstallViewServices(previous);
-  EXPECT_EQ(port.erased, (Zone{105, 50, 130, 100, 0, 0}));
   // Boxes moved by the origin and cut to the zone; the hidden row and the row outside are not
-  // there to keep.
-  EXPECT_EQ(port.kept, (std::vector<Zone>{{105, 50, 120, 60, 0, 0}, {105, 70, 130, 80, 0, 0}}));
+  // there.
+  EXPECT_EQ(ShownPropZones(Root(), Zone{105, 50, 130, 100, 0, 0}, ZonePoint{100, 50}),
+            (std::vector<Zone>{{105, 50, 120, 60, 0, 0}, {105, 70, 130, 80, 0, 0}}));
 }
 
 TEST_F(ContainersTest, HooksPollBeforeEvaluationAndLeaveTheStarterPathAlone) {

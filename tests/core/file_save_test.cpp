@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <string>
@@ -74,6 +75,48 @@ TEST_F(FileSaveTest, SavingOverAFileReplacesItAndKeepsItsPermissions) {
   struct stat info;
   ASSERT_EQ(stat(path.c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 0777, 0600u);
+}
+
+// A notebook with a second name (a hard link) keeps it: both names show the saved content, and
+// the file stays the same inode. When the copy into it fails, the new content still replaces
+// the old under the target's name (the link is given up, never the content).
+TEST_F(FileSaveTest, SavingKeepsTheFilesOtherNamesAndNeverLosesTheContent) {
+  std::string path = folder / "notes.zvn";
+  std::string other = folder / "linked.zvn";
+  WriteWholeFile(path, "old");
+  ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+  struct stat before;
+  ASSERT_EQ(stat(path.c_str(), &before), 0);
+  ASSERT_EQ(Save(path, {"new"}), 0);
+  EXPECT_EQ(ReadWholeFile(path), "new");
+  EXPECT_EQ(ReadWholeFile(other), "new");
+  struct stat after;
+  ASSERT_EQ(stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"linked.zvn", "notes.zvn"}));
+
+  {
+    FaultyFileSystem faulty;
+    faulty.failWriteNumber = 2;  // the first write fills the temporary file, the second the copy
+    ASSERT_EQ(Save(path, {"newer"}), 0);
+  }
+  EXPECT_EQ(ReadWholeFile(path), "newer");
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"linked.zvn", "notes.zvn"}));
+}
+
+// Another user's file saved by a process that may give files away (the superuser) keeps its
+// owner and group.
+TEST_F(FileSaveTest, SavingKeepsTheFilesOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to another owner";
+  std::string path = folder / "theirs.zvn";
+  WriteWholeFile(path, "old");
+  ASSERT_EQ(chown(path.c_str(), 4242, 4343), 0);
+  ASSERT_EQ(Save(path, {"new"}), 0);
+  struct stat info;
+  ASSERT_EQ(stat(path.c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 4242u);
+  EXPECT_EQ(info.st_gid, 4343u);
+  EXPECT_EQ(ReadWholeFile(path), "new");
 }
 
 // The umask does not narrow the kept permissions.

@@ -24,6 +24,7 @@
 #include "tests/core/notebook_test_support.h"
 #include "tests/core/text_test_support.h"
 #include "exprtext/expr_text.h"
+#include "tests/support/test_comment.h"
 
 namespace zv::test {
 namespace {
@@ -182,7 +183,7 @@ TEST_F(TextOperationTest, PropositionRecordsMatchGolden) {
   Hdr(inlineRule).outlineLevel = kOutlineInline;
   ObjHandle table = NewRealTable(0, 1, 0, nullptr);
   SetChild(table, 0, Parse("g(t)"));
-  ObjHandle comment = NewObj('Q', 0);
+  ObjHandle comment = NewTestComment();
 
   Append(Root(), {definition, derived, theory, pageBreak, constant, independence, rule,
                   inlineRule, table, comment});

@@ -26,6 +26,7 @@
 #include "core/statement_record.h"
 #include "core/undo_journal.h"
 #include "derive/commands.h"
+#include "derive/encode.h"
 #include "derive/selection_apply.h"
 #include "derive/unwrap.h"
 #include "derive/working_statements.h"
@@ -200,6 +201,7 @@ TEST_F(IsolateTest, DeclaredBoundsDecideTheSignsOfASquareRoot) {
     Select(bound);
     ASSERT_EQ(RunGuarded([] { DeclarationsOnOffCommand(true); }), 0);
     ObjHandle a = Assume(c.equation);
+    MarkEncodeDirty();  // as typing the equation does: its names are bound before the walk
     int before = PropCount();
     ASSERT_EQ(Run(a, c.name), 0);
     ASSERT_EQ(PropCount(), before + 1);  // one conclusion, no case theories

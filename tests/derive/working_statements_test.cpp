@@ -162,6 +162,18 @@ TEST_F(WorkingStatementsTest, EncodingBindsNamesAndMakesApplications) {
   EXPECT_EQ(TypeOf(Rhs(a)), '*');
 }
 
+// A name the user declares while a full encode runs (the host answers the question) is bound in
+// the same re-encode, and what its kind decides is encoded with it: f declared a function turns
+// f*x into f applied to x.
+TEST_F(WorkingStatementsTest, ANameDeclaredWhileEncodingIsEncodedAsItsKindSays) {
+  ObjHandle a = Assume("'y='f*'x");
+  host.AnswerNextDeclare(kDeclareFunction);
+  ReEncodeAll(Root());
+  ASSERT_EQ(host.declareQuestions.size(), 1u);
+  EXPECT_EQ(host.declareQuestions[0].name, "f");
+  EXPECT_EQ(TypeOf(Rhs(a)), ';');
+}
+
 TEST_F(WorkingStatementsTest, CaseTheoryDefinitionShadowsTheRootsOnlyInside) {
   ObjHandle rootDefinition = Assume("'x=3");
   ObjHandle rootUse = Assume("'y='x+1");

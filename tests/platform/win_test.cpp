@@ -109,19 +109,23 @@ TEST_F(WinTest, QtMouseEventsArriveThroughOurQueueOnly) {
   EXPECT_EQ(clicks[0].wParam, MK_LBUTTON | MK_SHIFT);
   EXPECT_EQ(clicks[1].message, WM_LBUTTONUP);
 
-  // Two single clicks at the same place stay two clicks; a real double click (the window system
-  // tells it) is a press, a release, a double click and a release in a class that wants them.
+  // A second click soon after at the same place is a double click in a class that wants them,
+  // by the times the clicks were made, not by when they are handled.
   QTest::mouseClick(Client(), Qt::LeftButton, {}, QPoint(30, 40));
-  QTest::mouseClick(Client(), Qt::LeftButton, {}, QPoint(30, 40));
-  zv::test::DoubleClick(Client(), QPoint(30, 40));
+  QTest::qSleep(static_cast<int>(GetDoubleClickTime()) + 100);
+  zv::test::SecondClickOfDouble(Client(), QPoint(31, 40));
   Drain();
   auto twice = Take({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK});
-  const std::vector<UINT> expected = {WM_LBUTTONDOWN, WM_LBUTTONUP,    WM_LBUTTONDOWN, WM_LBUTTONUP,
-                                      WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK, WM_LBUTTONUP};
-  std::vector<UINT> messages;
-  for (const Seen& seen : twice) messages.push_back(seen.message);
-  ASSERT_EQ(messages, expected);
-  EXPECT_EQ(GET_X_LPARAM(twice[6].lParam), 30);
+  ASSERT_EQ(twice.size(), 4u);
+  EXPECT_EQ(twice[0].message, WM_LBUTTONDOWN);
+  EXPECT_EQ(twice[2].message, WM_LBUTTONDBLCLK);
+  // Clicks made the double-click time apart are two single clicks, however fast they arrive.
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, QPoint(30, 40));
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, QPoint(30, 40));
+  Drain();
+  auto apart = Take({WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK});
+  ASSERT_EQ(apart.size(), 4u);
+  EXPECT_EQ(apart[2].message, WM_LBUTTONDOWN);
 }
 
 TEST_F(WinTest, QtKeyEventsBecomeKeyAndCharacterMessages) {

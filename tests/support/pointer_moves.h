@@ -1,5 +1,5 @@
 #pragma once
-// Moving the pointer over a widget, and double clicks, in window tests.
+// The pointer in window tests: moving it over a widget, and the second click of a double click.
 
 #include <QApplication>
 #include <QMouseEvent>
@@ -17,12 +17,13 @@ inline void MovePointer(QWidget* widget, QPoint position) {
   QApplication::sendEvent(widget, &move);
 }
 
-// A real double click at position of widget: press, release, press, release through the window
-// system, which tells the double click by its own rules and hands the widget a press, a release,
-// a double click and a release. (Two QTest::mouseClick calls on the widget are two single clicks.)
-inline void DoubleClick(QWidget* widget, QPoint position) {
-  QWidget* top = widget->window();
-  QTest::mouseDClick(top->windowHandle(), Qt::LeftButton, {}, widget->mapTo(top, position));
+// A left click whose events carry times a few milliseconds after the previous click's, as the
+// second click of a person's double click arrives, however long the program took over the first.
+// (QTest moves its event clock on by the double-click time after every release, so two plain
+// QTest clicks are two single clicks.)
+inline void SecondClickOfDouble(QWidget* widget, QPoint position, Qt::KeyboardModifiers modifiers = {}) {
+  QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
+  QTest::mouseClick(widget, Qt::LeftButton, modifiers, position);
 }
 
 }  // namespace zv::test

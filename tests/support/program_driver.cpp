@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCoreApplication>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -18,7 +20,10 @@
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "shell/app/application.h"
+#include "shell/app/menu_commands.h"
+#include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
+#include "shell/app/shell_host.h"
 #include "shell/ui/main_menu.h"
 #include "shell/ui/menu_drawing.h"
 #include "shell/ui/popup_tracking.h"
@@ -43,12 +48,12 @@ QPoint ItemMiddle(const Menu& menu, int position) {
   return QPoint(20, layout.tops[static_cast<size_t>(position)] + kMenuItemHeight / 2);
 }
 
-std::string WithoutNameMarks(const std::string& text) {
-  std::string plain;
-  for (char c : text)
-    if (c != '\'') plain += c;
-  return plain;
-}
+// The program's tests type names without declaring them: each is declared as what its place
+// proposes, as a user-defined name, unless a test answers the Declare Name dialog itself.
+const bool kDeclareAsProposed = [] {
+  TheShellHost().declareNameScript = [](int, const char*, int&) { return 2; };
+  return true;
+}();
 
 }  // namespace
 
@@ -128,13 +133,60 @@ void ChooseMenu(int menuPosition, int id) {
   Pump();
 }
 
+void ChooseWhenPopupOpens(const Menu& menu, int id, std::function<void()> seen) {
+  static std::function<void()> whenOpen;
+  whenOpen = [&menu, id, seen] {
+    win::HWND popup = PopupMenuWindow();
+    if (popup == nullptr) {
+      QTimer::singleShot(5, whenOpen);
+      return;
+    }
+    if (seen) {
+      win::UpdateWindow(popup);
+      seen();
+    }
+    if (id == 0) {
+      QTest::keyClick(Client(popup), Qt::Key_Escape);
+      return;
+    }
+    const int position = PositionOf(menu, id);
+    ASSERT_GE(position, 0) << id;
+    const QPoint item = ItemMiddle(menu, position);
+    test::MovePointer(Client(popup), item);
+    QTest::mouseClick(Client(popup), Qt::LeftButton, {}, item);
+  };
+  QTimer::singleShot(0, whenOpen);
+}
+
+QPixmap FrameWithPopup() {
+  QWidget* frame = MainFrame()->widget;
+  QPixmap picture = frame->grab();
+  if (win::HWND popup = PopupMenuWindow()) {
+    QPainter painter(&picture);
+    const QPoint at = popup->widget->mapToGlobal(QPoint(0, 0)) - frame->mapToGlobal(QPoint(0, 0));
+    painter.drawPixmap(at, popup->widget->grab());
+  }
+  return picture;
+}
+
+void SelectStatement() {
+  for (int k = 0; k < 8; ++k) {
+    const SelEntry& entry = gCurDoc->selection.entries[0];
+    if (entry.obj && ParentOf(entry.obj) == gCurDoc->root) return;
+    DoMenuCommand(kMenuSelectOut);
+  }
+}
+
 std::vector<std::string> StatementTexts() {
   std::vector<std::string> texts;
   ObjHandle root = gCurDoc->root;
   for (int i = FirstProp(root); i < ChildCount(root); ++i) {
     ObjHandle prop = ChildAt(root, i);
-    if (TypeOf(prop) == 'A' || TypeOf(prop) == 'C')
-      texts.push_back(WithoutNameMarks(Print(ChildAt(prop, 0))));
+    if (TypeOf(prop) != 'A' && TypeOf(prop) != 'C') continue;
+    std::string text;
+    for (char c : Print(ChildAt(prop, 0)))
+      if (c != '\'') text += c;
+    texts.push_back(text);
   }
   return texts;
 }

@@ -2,13 +2,19 @@
 // window, menus chosen by clicking their titles and items, the notebook read back as text.
 #pragma once
 
+#include <QPixmap>
 #include <QPoint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/objects.h"
 
 class QWidget;
+
+namespace zv {
+class Menu;
+}
 
 namespace zv::test {
 
@@ -23,8 +29,16 @@ void PressKey(int qtKey, int modifiers = 0);
 // Clicks the title of top-level menu `menuPosition` (1 for File) and the item with command `id`,
 // resting on a submenu's item first when the item is in a submenu.
 void ChooseMenu(int menuPosition, int id);
-
-// The front notebook's assumptions and conclusions as linear text, without name marks.
+// Widens the selection from the caret with Select Out until it is the whole statement.
+void SelectStatement();
+// Arms a script that, once the next pop-up menu is open, moves onto and clicks its item with
+// command `id` (or, with id 0, presses Escape); `menu` is the menu that opens. `seen`, when
+// given, runs first, with the menu open and drawn.
+void ChooseWhenPopupOpens(const zv::Menu& menu, int id, std::function<void()> seen = nullptr);
+// The main window with the open pop-up menu drawn over it where it stands on the screen.
+QPixmap FrameWithPopup();
+// The expressions of the front notebook's assumptions and conclusions as linear text, without
+// the marks of declared names.
 std::vector<std::string> StatementTexts();
 // The front notebook written in the notebook text format.
 std::string NotebookText();

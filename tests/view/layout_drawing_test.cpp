@@ -4,8 +4,11 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/child_ops.h"
+#include "core/containers.h"
 #include "core/dup_dispose.h"
 #include "core/notebook_settings.h"
+#include "core/statement_record.h"
 #include "core/view_services.h"
 #include "exprtext/expr_text.h"
 #include "ports/bitmap_port.h"
@@ -15,6 +18,7 @@
 #include "view/layout/layout.h"
 #include "view/layout/layout_pass.h"
 #include "view/layout/layout_services.h"
+#include "view/layout/outline_draw.h"
 
 namespace zv::test {
 namespace {
@@ -80,11 +84,19 @@ TEST_F(LayoutDrawingTest, AnExpressionIsDrawnWhereItWasPlaced) {
 
 TEST_F(LayoutDrawingTest, TheRestOfAnAreaIsErasedAroundWhatCoversIt) {
   port_->paintZone(Zone{0, 0, 200, 60, 0, 0}, kBlackColour);
-  LayoutPass pass(*port_, &settings_);
-  View().EraseZoneExcept(Zone{0, 0, 100, 40, 0, 0}, {Zone{10, 10, 30, 20, 0, 0}});
+  ObjHandle theory = NewCaseTheory();
+  ObjHandle prop = NewAssumption(Parse("x"));
+  InsertChild(theory, ChildCount(theory), prop);
+  Hdr(prop).box = Zone{10, 10, 30, 20, 0, 0};
+  {
+    LayoutPass pass(*port_, &settings_);
+    Layout().drawBox = Zone{};
+    PropRegion(Zone{0, 0, 100, 40, 0, 0}, theory);
+  }
   EXPECT_EQ(Pixel(5, 5), 0xFFFFFFu);
-  EXPECT_EQ(Pixel(15, 15), 0u);   // covered
+  EXPECT_EQ(Pixel(15, 15), 0u);   // covered by the proposition's row
   EXPECT_EQ(Pixel(150, 50), 0u);  // outside the area
+  DisposeObj(theory);
 }
 
 TEST_F(LayoutDrawingTest, NamesAreMeasuredForTheirDeclarations) {

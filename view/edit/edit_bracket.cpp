@@ -68,7 +68,7 @@ void AfterEdit(ObjHandle obj) {
   if (Router().userEditing) {
     BeginEdit(obj);
     Engine().PropositionChanged(obj);
-    View().RedrawObj(obj);
+    View().ReLayoutObj(obj);
   } else {
     Engine().PropositionChanged(obj);
     InvalSizeUp(obj);

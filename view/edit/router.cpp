@@ -26,6 +26,7 @@
 #include "view/edit/navigation.h"
 #include "view/edit/router_state.h"
 #include "view/layout/relayout.h"
+#include "view/select/highlight.h"
 
 namespace zv {
 namespace {
@@ -160,10 +161,10 @@ void KeyStep(int code) {
 class HiddenSelection {
  public:
   explicit HiddenSelection(bool active) : active_(active) {
-    if (active_) View().SetSelHilite(false);
+    if (active_) SetSelHilite(false);
   }
   ~HiddenSelection() {
-    if (active_) View().SetSelHilite(true);
+    if (active_) SetSelHilite(true);
   }
   HiddenSelection(const HiddenSelection&) = delete;
   HiddenSelection& operator=(const HiddenSelection&) = delete;

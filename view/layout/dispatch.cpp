@@ -5,6 +5,7 @@
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
 #include "view/layout/layout.h"
+#include "view/layout/outline_draw.h"
 #include "view/layout/parens.h"
 #include "ports/port.h"
 

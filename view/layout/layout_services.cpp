@@ -10,15 +10,6 @@
 namespace zv {
 
 void LayoutServices::SizeObj(ObjHandle obj) { zv::SizeObj(obj); }
-void LayoutServices::DrawObj(ObjHandle obj) { zv::DrawObj(obj); }
-
-void LayoutServices::ResetPortColors() {
-  oGr* port = Layout().drawPort;
-  if (port == nullptr) return;
-  port->foreground = kBlackColour;
-  port->background = kWhiteColour;
-  port->setColors(nullptr, nullptr);
-}
 
 int LayoutServices::IconSize() { return Layout().iconSize; }
 int LayoutServices::IconMode() { return Layout().style.iconMode; }
@@ -39,16 +30,6 @@ bool LayoutServices::MeasureName(ObjHandle name, int sizeLevel, Zone& box) {
 
 int LayoutServices::LayoutUnit() { return Layout().unit; }
 int LayoutServices::RuleWidth() { return Layout().thinRule[Layout().sizeLevel]; }
-ZonePoint LayoutServices::DrawingOrigin() { return {Layout().drawBox.left, Layout().drawBox.top}; }
-
-void LayoutServices::EraseZoneExcept(const Zone& zone, const std::vector<Zone>& covered) {
-  oGr* port = Layout().drawPort;
-  if (port == nullptr) return;
-  Region* area = NewZoneRgn(&zone);
-  for (const Zone& part : covered) XorRgnZone(*area, part);
-  port->eraseArea(*area);
-  DisposeRgn(area);
-}
 
 char LayoutServices::FontClassOfFace(const char* face) { return zv::FontClassOfFace(face); }
 

@@ -1,4 +1,4 @@
-// The view's side of the engine's view services: the engine sizes, draws and measures names
+// The view's side of the engine's view services: the engine sizes and measures names
 // through these once the view has installed them.
 #pragma once
 
@@ -9,15 +9,11 @@ namespace zv {
 class LayoutServices : public ViewServices {
  public:
   void SizeObj(ObjHandle obj) override;
-  void DrawObj(ObjHandle obj) override;
-  void ResetPortColors() override;
   int IconSize() override;
   int IconMode() override;
   bool MeasureName(ObjHandle name, int sizeLevel, Zone& box) override;
   int LayoutUnit() override;
   int RuleWidth() override;
-  ZonePoint DrawingOrigin() override;
-  void EraseZoneExcept(const Zone& zone, const std::vector<Zone>& covered) override;
   char FontClassOfFace(const char* face) override;
   int FontNumberFor(const char* face, int size, int style) override;
   bool MeasureTextHeights(int font, const char* text, TextHeights& heights) override;

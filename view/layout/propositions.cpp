@@ -13,6 +13,7 @@
 #include "ports/port.h"
 #include "view/layout/layout.h"
 #include "view/layout/math_style.h"
+#include "view/layout/outline_draw.h"
 #include "view/select/fault_view.h"
 
 namespace zv {
@@ -211,18 +212,14 @@ void DrawPageBreak(ObjHandle page) {
   Port()->frameZone(box, c.lineWidth, kWhiteColour, kSolidPattern, kCopyMode);
 }
 
-namespace {
-
-int32_t RoundedWidth(int32_t width) {
+int32_t RoundedTableWidth(int32_t width) {
   return (width + 3 + kTableRounding - 1) / kTableRounding * kTableRounding;
 }
-
-}  // namespace
 
 void SizeScaffold(ObjHandle) {
   const LayoutContext& c = Layout();
   const int32_t side = kScaffoldUnits * c.halfUnit;
-  SetBoxResult(RoundedWidth(c.iconSize + side), side, side / 2);
+  SetBoxResult(RoundedTableWidth(c.iconSize + side), side, side / 2);
 }
 
 void DrawScaffold(ObjHandle obj) {

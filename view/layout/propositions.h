@@ -32,6 +32,8 @@ void SizePageBreak(ObjHandle obj);
 void DrawPageBreak(ObjHandle obj);
 void SizeScaffold(ObjHandle obj);
 void DrawScaffold(ObjHandle obj);
+// A row's width rounded up as tables and graphs round theirs.
+int32_t RoundedTableWidth(int32_t width);
 
 // The icon square at (x, y).
 Zone IconRect(int32_t x, int32_t y);

@@ -132,24 +132,6 @@ void ReLayoutObj(ObjHandle obj) {
   if (chain[n - 1].obj == root) InvalidateMoved(chain, n);
 }
 
-void RedrawObj(ObjHandle obj) {
-  ReLayoutObj(obj);
-  oGr* port = Layout().drawPort;
-  if (port == nullptr || !obj) return;
-  LayoutContextScope scope;
-  UseLayoutPort(port);
-  const Zone box = AbsBox(obj);
-  if (box.right <= box.left || box.bottom <= box.top) return;
-  port->eraseZone(box);
-  LayoutContext& c = Layout();
-  c.updateRect = box;
-  c.bracketLevel = (Hdr(obj).flags & kObjBracketMask) >> kObjBracketShift;
-  const Zone own = Hdr(obj).box;
-  OffsetObjBox(obj, box.left - own.left, box.top - own.top);
-  DrawAtOrigin(obj);
-  OffsetObjBox(obj, own.left - box.left, own.top - box.top);
-}
-
 void InvalFromChild(ObjHandle row, int index) {
   ClearDrawn(row);
   Zone box = AbsBox(row);
@@ -209,11 +191,9 @@ void NotebookViewServices::ReLayoutObj(ObjHandle obj) {
     zv::ReLayoutObj(obj);
 }
 void NotebookViewServices::DeferRelayout(bool on) { deferredRelayouts_ += on ? 1 : -1; }
-void NotebookViewServices::RedrawObj(ObjHandle obj) { zv::RedrawObj(obj); }
 void NotebookViewServices::InvalObj(ObjHandle obj) { zv::InvalObj(obj); }
 void NotebookViewServices::InvalAllPanes(NotebookDoc* doc) { zv::InvalAllPanes(doc); }
 void NotebookViewServices::ResizeAll(NotebookDoc* doc) { zv::ResizeAll(doc); }
-void NotebookViewServices::SetSelHilite(bool on) { zv::SetSelHilite(on); }
 void NotebookViewServices::ExposeObj(ObjHandle obj) { zv::ExposeObj(obj); }
 void NotebookViewServices::ZoomRowRect(ObjHandle obj, int) { zv::InvalObj(obj); }
 

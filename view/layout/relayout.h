@@ -27,8 +27,6 @@ void InvalObj(ObjHandle obj);
 // invalidates what moved: a row that only grew wider to the right edge of the pane, one that
 // grew taller down to the pane's bottom.
 void ReLayoutObj(ObjHandle obj);
-// ReLayoutObj, then paints obj at once into the current port.
-void RedrawObj(ObjHandle obj);
 // Invalidates row from its child at index to its right edge.
 void InvalFromChild(ObjHandle row, int index);
 // Invalidates the row at index of container, or everything from it down to the pane's bottom.
@@ -43,11 +41,9 @@ class NotebookViewServices : public LayoutServices {
  public:
   void ReLayoutObj(ObjHandle obj) override;
   void DeferRelayout(bool on) override;
-  void RedrawObj(ObjHandle obj) override;
   void InvalObj(ObjHandle obj) override;
   void InvalAllPanes(NotebookDoc* doc) override;
   void ResizeAll(NotebookDoc* doc) override;
-  void SetSelHilite(bool on) override;
   void ExposeObj(ObjHandle obj) override;
   // The shown term of a folded sum moved: its row is painted again (without a sliding scroll).
   void ZoomRowRect(ObjHandle obj, int dir) override;

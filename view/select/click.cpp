@@ -20,7 +20,8 @@ namespace {
 
 constexpr int kRegisterPositions = 32;  // positions of the leaves shown formatted ('v', 'i', 'r')
 
-// The current box of the object being entered: its zone moved by the parent's box.
+}  // namespace
+
 Zone EnterBox(ObjHandle obj) {
   const Zone parent = Layout().drawBox;
   const Zone& z = Hdr(obj).box;
@@ -31,6 +32,16 @@ Zone EnterBox(ObjHandle obj) {
   b.bottom = parent.top + z.bottom;
   return b;
 }
+
+Zone BracketsWidened(const Zone& b) {
+  const int32_t pad = (b.bottom - b.top) / 16 + Layout().quarterUnit;
+  Zone wide = b;
+  wide.left -= pad;
+  wide.right += pad;
+  return wide;
+}
+
+namespace {
 
 bool Holds(const Zone& b, ZonePoint a, ZonePoint p) { return PtInZone(b, a) && PtInZone(b, p); }
 
@@ -204,11 +215,7 @@ bool ClickObj(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   if (!parent || !NeedsParens(parent, obj)) return false;
   // The brackets: the left one puts the caret before, the right one after, between them the
   // object is taken with its brackets.
-  const int32_t pad = (b.bottom - b.top) / 16 + Layout().quarterUnit;
-  Zone wide = b;
-  wide.left -= pad;
-  wide.right += pad;
-  if (!Holds(wide, a, p)) return false;
+  if (!Holds(BracketsWidened(b), a, p)) return false;
   const int32_t e = Layout().doubleLine;
   const int32_t left = b.left + e, right = b.right - e;
   RangeCode code = kCodeCaretAfter;

@@ -46,6 +46,12 @@ bool ClickRoot(ObjHandle root, ZonePoint anchor, ZonePoint point, SelEntry& out)
 // Whether obj claims the points; out is its entry (a null object: nothing to select).
 bool ClickObj(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
 
+// The current box of the object being entered: its zone moved by the parent's box (the layout
+// context's drawBox).
+Zone EnterBox(ObjHandle obj);
+// An object's box widened by the width of the brackets drawn around it.
+Zone BracketsWidened(const Zone& box);
+
 // The x offset of caret i from the object's left edge.
 using CaretXFn = int32_t (*)(ObjHandle obj, int i);
 int32_t CaretXTerms(ObjHandle list, int i);
@@ -74,6 +80,14 @@ void SetPopupChoiceTracker(PopupChoiceTracker tracker);
 // The pop-up under the point, tracked, its zone being relative to the current box: false when
 // the point is not on it; else true, with `changed` set when another item was chosen.
 bool ClickPopupChoice(PopupChoice& popup, ZonePoint point, bool& changed, int onlyItem = 0);
+// A context menu built on the spot, its zone in view coordinates: false when no tracker is
+// installed; else true, with `changed` set when an item other than the current one was chosen.
+bool TrackContextMenu(PopupChoice& popup, ZonePoint point, bool& changed);
+// The two points with their x clamped into the extent of a statement's expression (drawBox
+// holding the statement's box): a click beside the expression in its row is taken at its edge.
+void ClampIntoExpression(ObjHandle expr, ZonePoint& anchor, ZonePoint& point);
+// A conclusion that needs recomputing or was saved with an error: a click on it asks for it.
+bool IsConclusionToRecompute(ObjHandle conclusion);
 
 // A push button over zone: shown pressed (inverted) while the pointer is inside it; on release
 // inside, finish(obj, port) runs. Nothing runs on a release outside.

@@ -32,6 +32,7 @@
 #include "view/layout/layout_context.h"
 #include "view/layout/table_layout.h"
 #include "view/select/click.h"
+#include "view/layout/graph_props.h"
 
 namespace zv {
 namespace {
@@ -74,11 +75,11 @@ bool ClickPopups(PopupChoice* const* popups, int count, ZonePoint a, int& change
   return false;
 }
 
+}  // namespace
+
 bool IsConclusionToRecompute(ObjHandle c) {
   return TypeOf(c) == 'C' && (HasStatementFlag(c, kStatementDirty) || StatementError(c) == kErrSavedWithError);
 }
-
-}  // namespace
 
 void ClickStatement(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   const Zone b = Layout().drawBox;
@@ -96,14 +97,20 @@ void ClickStatement(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   if (expr && ClickObj(expr, a, p, out)) return;
   if (expr && outsideIcon) {
     // A click beside the expression in its row is taken as a click at its nearest edge.
-    const int32_t left = b.left + Hdr(expr).box.left + c.doubleLine;
-    const int32_t right = b.left + Hdr(expr).box.right - c.lineWidth;
     ZonePoint ca = a, cp = p;
-    ca.x = std::clamp(ca.x, left, std::max(left, right));
-    cp.x = std::clamp(cp.x, left, std::max(left, right));
+    ClampIntoExpression(expr, ca, cp);
     if (ClickObj(expr, ca, cp, out)) return;
   }
   ClickPropIcon(obj, a, p, out, false);
+}
+
+void ClampIntoExpression(ObjHandle expr, ZonePoint& a, ZonePoint& p) {
+  const Zone& b = Layout().drawBox;
+  const LayoutContext& c = Layout();
+  const int32_t left = b.left + Hdr(expr).box.left + c.doubleLine;
+  const int32_t right = std::max(left, b.left + Hdr(expr).box.right - c.lineWidth);
+  a.x = std::clamp(a.x, left, right);
+  p.x = std::clamp(p.x, left, right);
 }
 
 void ClickPageBreak(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) { ClickPropIcon(obj, a, p, out, false); }
@@ -187,12 +194,13 @@ void ClickTable(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   ClickPropIcon(obj, a, p, out, true);
 }
 
-// Only the icon square selects a graph; the rest of its box is the graph's own (zoom, pan and
-// its corner buttons, which come with the graphs), and selects nothing.
+// Only the icon square selects a graph; the rest of its box is the graph's own mouse handling,
+// and selects nothing.
 void ClickGraph(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   const Zone& b = Layout().drawBox;
   const int32_t icon = Layout().iconSize;
-  if (a.x < b.left + icon && a.y < b.top + icon) ClickPropIcon(obj, a, p, out, true);
+  if (a.x < b.left + icon && a.y < b.top + icon) return ClickPropIcon(obj, a, p, out, true);
+  if (GraphBodies* bodies = InstalledGraphBodies()) bodies->click(obj, p, a == p);
 }
 
 namespace {
@@ -309,6 +317,18 @@ bool ClickPopupChoice(PopupChoice& popup, ZonePoint point, bool& changed, int on
     // The menu's loop lays out and draws on its own; the click goes on with its own context.
     LayoutContextScope keep;
     result = gPopupTracker(popup, point, b.left, b.top, onlyItem);
+  }
+  changed = result == 2;
+  return true;
+}
+
+bool TrackContextMenu(PopupChoice& popup, ZonePoint point, bool& changed) {
+  changed = false;
+  if (!gPopupTracker) return false;
+  int result = 0;
+  {
+    LayoutContextScope keep;
+    result = gPopupTracker(popup, point, 0, 0, 0);
   }
   changed = result == 2;
   return true;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "core/brackets.h"
 #include "core/constructors.h"
@@ -269,6 +271,39 @@ void SetSelHilite(bool on) {
   const bool wasShown = state.hidden == 0;
   state.hidden = on ? std::max(0, state.hidden - 1) : state.hidden + 1;
   if ((state.hidden == 0) != wasShown) InvalidateSelection(view);
+}
+
+namespace {
+
+// The rectangles the view's highlight shows now: none while hidden.
+std::vector<Zone> ShownZones(NotebookView* view) {
+  std::vector<Zone> zones;
+  if (HiliteOf(view).hidden > 0 || view->doc == nullptr) return zones;
+  const Selection& selection = view->doc->selection;
+  for (int k = 0, n = SelectionCount(selection); k < n; ++k) {
+    HiliteRect rect;
+    if (HiliteSelEntry(selection.entries[k], rect)) zones.push_back(rect.zone);
+  }
+  return zones;
+}
+
+void SyncSelectionHilite(NotebookView* view) {
+  std::vector<Zone> now = ShownZones(view);
+  ViewHilite& state = HiliteOf(view);
+  if (now == state.shown) return;
+  for (const Zone& zone : state.shown) InvalidatePane(view, &zone);
+  for (const Zone& zone : now) InvalidatePane(view, &zone);
+  state.shown = std::move(now);
+}
+
+}  // namespace
+
+void SyncSelectionHilites() {
+  // The list's cursor is shared: the views are taken first, in case invalidating walks it.
+  std::vector<NotebookView*> views;
+  for (void* item = ViewList().first(); item != nullptr; item = ViewList().next())
+    views.push_back(static_cast<NotebookView*>(item));
+  for (NotebookView* view : views) SyncSelectionHilite(view);
 }
 
 void PaintSelection(NotebookView* view, oGr& port) {

@@ -8,6 +8,8 @@
 // command can never leave stale inverted pixels.
 #pragma once
 
+#include <vector>
+
 #include "base/zone.h"
 #include "core/objects.h"
 #include "core/op_tables.h"
@@ -53,11 +55,12 @@ bool FindSelAtPoint(ZonePoint point, Zone* rect, ObjHandle* obj);
 // exclusive or; owned by the caller (DisposeRgn).
 Region* SelectionRgn();
 
-// The highlight state of a view: hidden while its count is above zero, and the caret's blink
-// phase.
+// The highlight state of a view: hidden while its count is above zero, the caret's blink phase,
+// and the rectangles the highlight showed when it was last brought up to date.
 struct ViewHilite {
   int hidden = 0;
   bool caretOn = true;
+  std::vector<Zone> shown;
 };
 ViewHilite& HiliteOf(NotebookView* view);
 void ForgetViewHilite(NotebookView* view);
@@ -65,6 +68,11 @@ void ForgetViewHilite(NotebookView* view);
 // Hides (false) or shows (true) the selection in the current view; calls nest. The area of the
 // selection is invalidated when the visible state changes.
 void SetSelHilite(bool on);
+// Brings the highlight of every view up to date with its selection and layout: where the
+// rectangles it shows now differ from those it showed, both are invalidated. The engine changes
+// selections and layouts without a word about the highlight; the main loop calls this after
+// each message it handles.
+void SyncSelectionHilites();
 // Paints the selection of the view's document over what was drawn (exclusive or), when shown.
 void PaintSelection(NotebookView* view, oGr& port);
 // A view's paint: the document's rows that meet `update`, with the document's style on port,

@@ -8,6 +8,8 @@
 #include "view/layout/layout_context.h"
 #include "view/layout/math_style.h"
 #include "view/select/highlight.h"
+#include "view/select/right_click.h"
+#include "view/select/selection_drag.h"
 
 namespace zv {
 namespace {
@@ -51,14 +53,16 @@ void ShowEntry(const Selection& base, const SelEntry& entry) {
 
 }  // namespace
 
-void NotebookClick(NotebookView* view, oWidget& port, ZonePoint point, const ClickKeys& keys) {
+int NotebookClick(NotebookView* view, oWidget& port, ZonePoint point, const ClickKeys& keys) {
   NotebookDoc* doc = view != nullptr ? view->doc : nullptr;
-  if (doc == nullptr || !doc->root) return;
+  if (doc == nullptr || !doc->root) return 0;
   view->activate();
   CountEdits(0);
   ClickScope scope(port, keys);
   SetMathStyle(&doc->settings);
   UseLayoutPort(&port);
+  if (keys.control && !keys.doubleClick && FindSelAtPoint(point, nullptr, nullptr))
+    return DragStatusText(DragSelection(port, point));
   if (!keys.shift) {
     HiliteOff off;
     ClearSelection();
@@ -66,10 +70,10 @@ void NotebookClick(NotebookView* view, oWidget& port, ZonePoint point, const Cli
   const Selection base = doc->selection;
   SelEntry entry;
   ClickRoot(doc->root, point, point, entry);
-  if (!entry.obj) return;
+  if (!entry.obj) return 0;
   ShowEntry(base, entry);
   const win::HWND window = port.window();
-  if (window == nullptr) return;
+  if (window == nullptr) return 0;
   win::UpdateWindow(window);
   // From here on the points only choose the entry: nothing is folded, opened or queued again.
   CurrentClickKeys().dragging = true;
@@ -84,6 +88,17 @@ void NotebookClick(NotebookView* view, oWidget& port, ZonePoint point, const Cli
     follow(current);
     return 1;
   }, nullptr);
+  return 0;
+}
+
+int NotebookRightClick(NotebookView* view, oWidget& port, ZonePoint point) {
+  NotebookDoc* doc = view != nullptr ? view->doc : nullptr;
+  if (doc == nullptr || !doc->root) return 0;
+  view->activate();
+  ClickScope scope(port, ClickKeys{});
+  SetMathStyle(&doc->settings);
+  UseLayoutPort(&port);
+  return RClickRoot(doc->root, point, point).item;
 }
 
 void TrackDrag(const Zone& zone, oWidget& port, const std::function<void(ObjHandle, oWidget&)>& finish, ObjHandle obj) {

@@ -14,7 +14,9 @@ class oWidget;
 // A click at point (view coordinates) in view, whose window is port. Without Shift the
 // selection is emptied first; with it the entry is added (or removes an entry it covers or is
 // covered by). Returns once the button is up. When the window is closed during the drag,
-// nothing of the view is touched after the loop.
-void NotebookClick(NotebookView* view, oWidget& port, ZonePoint point, const ClickKeys& keys);
+// nothing of the view is touched after the loop. With Control, a press inside the highlighted
+// selection drags it instead (see selection_drag.h). Returns the id of a text for the status
+// line (a drag that made no drop says why), or 0.
+int NotebookClick(NotebookView* view, oWidget& port, ZonePoint point, const ClickKeys& keys);
 
 }  // namespace zv

@@ -185,7 +185,7 @@ TEST_F(EndToEnd, TypeSelectByClickingAndSimplify) {
   Pump();
   ASSERT_EQ(gCurDoc->selection.entries[0].obj, sum);
   EXPECT_EQ(gCurDoc->selection.entries[0].range, RunRange(1, 1));
-  test::DoubleClick(client, gap);
+  test::SecondClickOfDouble(client, gap);
   Pump();
   ASSERT_EQ(PrintSel(), "x^2+2*x+x");
   EXPECT_EQ(gCurDoc->selection.entries[0].range.kind, RangeKind::kWhole);

@@ -36,6 +36,7 @@
 #include "shell/app/menu_commands.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
+#include "tests/support/dialog_script.h"
 #include "tests/support/program_driver.h"
 #include "shell/ui/dialog_toolkit.h"
 
@@ -47,32 +48,6 @@ using test::TypeText;
 std::vector<std::string> Statements() { return test::StatementTexts(); }
 
 QWidget* Client(win::HWND window) { return window->widget->client(); }
-win::HWND Item(int id) { return win::GetDlgItem(CurrentDialog(), id); }
-
-void Click(int id, QPoint at = QPoint(6, 6)) {
-  QTest::mouseClick(Client(Item(id)), Qt::LeftButton, {}, at);
-}
-
-// Replaces the text of an edit by typing over all of it.
-void TypeOver(int id, const char* text) {
-  Click(id);
-  SelectDlgEditText(id, 0, 999);
-  QTest::keyClicks(Client(Item(id)), text);
-}
-
-bool Enabled(int id) { return win::IsWindowEnabled(Item(id)) != 0; }
-
-// Whether the item's picture on screen has anything but white in it.
-bool ShowsSomething(int id) {
-  win::HWND item = Item(id);
-  win::UpdateWindow(item);
-  const QImage shot = item->widget->grab().toImage();
-  for (int y = 0; y < shot.height(); ++y)
-    for (int x = 0; x < shot.width(); ++x)
-      if ((shot.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) return true;
-  return false;
-}
-
 
 class EngineDialogs : public ::testing::Test {
  protected:
@@ -85,40 +60,18 @@ class EngineDialogs : public ::testing::Test {
     Pump();
   }
   void TearDown() override {
-    script_.stop();
+    script_.Stop();
     TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
     CloseAllNotebooks(false);
     ShutdownApplication();
     TheShellHost().messageBoxScript = nullptr;
   }
 
-  // Runs body while the steps run one at a time, each while a dialog is up and shown and the
-  // message queue is empty; every step must have run when body returns.
   void Scripted(std::vector<std::function<void()>> steps, const std::function<void()>& body) {
-    steps_ = std::move(steps);
-    next_ = 0;
-    dialogs_.clear();
-    QObject::disconnect(&script_, nullptr, nullptr, nullptr);
-    QObject::connect(&script_, &QTimer::timeout, [this] {
-      win::HWND dialog = CurrentDialog();
-      if (next_ >= steps_.size() || dialog == nullptr || !win::IsWindowVisible(dialog)) return;
-      // The messages of the step before are handled first.
-      win::MSG queued;
-      if (win::PeekMessage(&queued, nullptr, 0, 0, win::PM_NOREMOVE)) return;
-      if (dialogs_.empty() || dialogs_.back() != dialog->title) dialogs_.push_back(dialog->title);
-      steps_[next_++]();
-    });
-    script_.setInterval(0);
-    script_.start();
-    body();
-    script_.stop();
-    EXPECT_EQ(next_, steps_.size());
+    script_.Run(std::move(steps), body);
   }
 
-  QTimer script_;
-  std::vector<std::function<void()>> steps_;
-  size_t next_ = 0;
-  std::vector<std::string> dialogs_;
+  test::DialogScript script_;
 };
 
 TEST_F(EngineDialogs, TaylorSeriesSettingsFromTheComputeMenu) {
@@ -138,16 +91,16 @@ TEST_F(EngineDialogs, TaylorSeriesSettingsFromTheComputeMenu) {
   Scripted({[] {
               EXPECT_EQ(GetDlgText(kTaylorOrderEdit), "3");
               EXPECT_EQ(GetDlgText(kTaylorTermsText), "4");
-              EXPECT_TRUE(ShowsSomething(kTaylorView));
+              EXPECT_TRUE(test::ShowsSomething(kTaylorView));
               if (const char* folder = std::getenv("ZV_SCREENSHOT_DIR")) {
                 win::HWND dialog = CurrentDialog();
                 win::UpdateWindow(dialog);
                 for (win::HWND child : dialog->children) win::UpdateWindow(child);
                 dialog->widget->grab().save(QString::fromLocal8Bit(folder) + "/taylor_dialog.png");
               }
-              TypeOver(kTaylorOrderEdit, "7");
+              test::TypeOver(kTaylorOrderEdit, "7");
             },
-            [] { Click(win::IDCANCEL); }},
+            [] { test::ClickItem(win::IDCANCEL); }},
            [] { DoMenuCommand(kMenuTaylorSeries); });
   Pump();
   ASSERT_EQ(Statements().size(), 1u);
@@ -155,38 +108,38 @@ TEST_F(EngineDialogs, TaylorSeriesSettingsFromTheComputeMenu) {
   Scripted(
       {[] {
          // The variable found in the expression is chosen; "variable:" waits for a name.
-         EXPECT_GE(SendMessage(Item(kTaylorVariableList), win::LB_GETCURSEL, 0, 0), 0);
-         EXPECT_FALSE(Enabled(kTaylorNameRadio));
+         EXPECT_GE(SendMessage(test::DialogItem(kTaylorVariableList), win::LB_GETCURSEL, 0, 0), 0);
+         EXPECT_FALSE(test::ItemEnabled(kTaylorNameRadio));
          EXPECT_EQ(GetDlgRadio(kTaylorZeroRadio, kTaylorNameRadio), 0);
          const int rowHeight = static_cast<int>(
-             win::SendMessage(Item(kTaylorPointList), win::LB_GETITEMHEIGHT, 0, 0));
-         Click(kTaylorPointList, QPoint(20, rowHeight / 2));
+             win::SendMessage(test::DialogItem(kTaylorPointList), win::LB_GETITEMHEIGHT, 0, 0));
+         test::ClickItem(kTaylorPointList, QPoint(20, rowHeight / 2));
        },
        [] {
          EXPECT_EQ(GetDlgRadio(kTaylorZeroRadio, kTaylorNameRadio), 1);
-         Click(kTaylorZeroRadio);
+         test::ClickItem(kTaylorZeroRadio);
        },
        [] {
          EXPECT_EQ(GetDlgRadio(kTaylorZeroRadio, kTaylorNameRadio), 0);
-         TypeOver(kTaylorOrderEdit, "150");
+         test::TypeOver(kTaylorOrderEdit, "150");
        },
        [] {
          EXPECT_EQ(GetDlgText(kTaylorOrderEdit), "99");
          EXPECT_EQ(GetDlgText(kTaylorTermsText), "100");
-         TypeOver(kTaylorOrderEdit, "0");
+         test::TypeOver(kTaylorOrderEdit, "0");
        },
        [] {
          EXPECT_EQ(GetDlgText(kTaylorOrderEdit), "1");
          EXPECT_EQ(GetDlgText(kTaylorTermsText), "2");
-         TypeOver(kTaylorOrderEdit, "x");
+         test::TypeOver(kTaylorOrderEdit, "x");
        },
        [] {
          EXPECT_EQ(GetDlgText(kTaylorOrderEdit), "1");
-         TypeOver(kTaylorOrderEdit, "2");
+         test::TypeOver(kTaylorOrderEdit, "2");
        },
        [] {
          EXPECT_EQ(GetDlgText(kTaylorTermsText), "3");
-         Click(win::IDOK);
+         test::ClickItem(win::IDOK);
        }},
       [] { DoMenuCommand(kMenuTaylorSeries); });
   Pump();
@@ -202,20 +155,20 @@ TEST_F(EngineDialogs, BigExpandAsksAndRemembersOnlyWhatItWasTold) {
   int answer = -1;
   // "No" with the box checked asks again next time.
   Scripted({[] {
-              EXPECT_FALSE(Enabled(kNumericallyButton));
-              EXPECT_TRUE(ShowsSomething(kBigExpandView));
-              Click(kDontAskAgainCheck);
+              EXPECT_FALSE(test::ItemEnabled(kNumericallyButton));
+              EXPECT_TRUE(test::ShowsSomething(kBigExpandView));
+              test::ClickItem(kDontAskAgainCheck);
             },
-            [] { Click(win::IDCANCEL); }},
+            [] { test::ClickItem(win::IDCANCEL); }},
            [&] { answer = AskBigExpand(expr.get(), remembered, false); });
   EXPECT_EQ(answer, kBigExpandNo);
   EXPECT_EQ(remembered, 0);
 
   Scripted({[] {
-              EXPECT_TRUE(Enabled(kNumericallyButton));
-              Click(kDontAskAgainCheck);
+              EXPECT_TRUE(test::ItemEnabled(kNumericallyButton));
+              test::ClickItem(kDontAskAgainCheck);
             },
-            [] { Click(kNumericallyButton); }},
+            [] { test::ClickItem(kNumericallyButton); }},
            [&] { answer = AskBigExpand(expr.get(), remembered, true); });
   EXPECT_EQ(answer, kBigExpandNumerically);
   // Remembered: the next question is answered without a dialog.
@@ -228,21 +181,21 @@ TEST_F(EngineDialogs, PleaseChooseWithNothingToOfferEndsOnlyByCancel) {
   PendingQuestion pending(expr.get());
   int answer = -1;
   Scripted({[] {
-              EXPECT_FALSE(Enabled(kMoreButton));
-              EXPECT_FALSE(Enabled(kBackButton));
-              EXPECT_TRUE(ShowsSomething(kChooseFourPreview));
-              Click(kChooseFourFirstPane, QPoint(100, 30));  // an empty pane chooses nothing
+              EXPECT_FALSE(test::ItemEnabled(kMoreButton));
+              EXPECT_FALSE(test::ItemEnabled(kBackButton));
+              EXPECT_TRUE(test::ShowsSomething(kChooseFourPreview));
+              test::ClickItem(kChooseFourFirstPane, QPoint(100, 30));  // an empty pane chooses nothing
             },
             [] {
               ASSERT_NE(CurrentDialog(), nullptr);
-              Click(win::IDCANCEL);
+              test::ClickItem(win::IDCANCEL);
             }},
            [&] { answer = TheShellHost().RunPleaseChooseDialog(kPleaseChooseFourDialog); });
   EXPECT_EQ(answer, 0);
-  Scripted({[] { Click(win::IDCANCEL); }},
+  Scripted({[] { test::ClickItem(win::IDCANCEL); }},
            [&] { answer = TheShellHost().RunPleaseChooseDialog(kPleaseChooseTwoDialog); });
   EXPECT_EQ(answer, 0);
-  EXPECT_EQ(dialogs_, std::vector<std::string>{"Please Choose"});
+  EXPECT_EQ(script_.Dialogs(), std::vector<std::string>{"Please Choose"});
 }
 
 TEST_F(EngineDialogs, PleaseChoosePagesThroughTheResultsAndTakesTheOneClicked) {
@@ -255,29 +208,29 @@ TEST_F(EngineDialogs, PleaseChoosePagesThroughTheResultsAndTakesTheOneClicked) {
   ObjHandle result = kNoObj;
   const QPoint middle(300, 32);
   Scripted({[&] {
-              for (int pane = 0; pane < 4; ++pane) EXPECT_TRUE(ShowsSomething(kChooseFourFirstPane + pane));
-              EXPECT_TRUE(Enabled(kMoreButton));
-              EXPECT_FALSE(Enabled(kBackButton));
-              Click(kMoreButton);
+              for (int pane = 0; pane < 4; ++pane) EXPECT_TRUE(test::ShowsSomething(kChooseFourFirstPane + pane));
+              EXPECT_TRUE(test::ItemEnabled(kMoreButton));
+              EXPECT_FALSE(test::ItemEnabled(kBackButton));
+              test::ClickItem(kMoreButton);
             },
             [&] {
               // The second page: the fifth result alone.
-              EXPECT_TRUE(ShowsSomething(kChooseFourPreview));
-              EXPECT_TRUE(ShowsSomething(kChooseFourFirstPane));
-              EXPECT_FALSE(ShowsSomething(kChooseFourFirstPane + 1));
-              EXPECT_FALSE(Enabled(kMoreButton));
-              EXPECT_TRUE(Enabled(kBackButton));
-              Click(kChooseFourFirstPane + 1, middle);  // empty: nothing happens
+              EXPECT_TRUE(test::ShowsSomething(kChooseFourPreview));
+              EXPECT_TRUE(test::ShowsSomething(kChooseFourFirstPane));
+              EXPECT_FALSE(test::ShowsSomething(kChooseFourFirstPane + 1));
+              EXPECT_FALSE(test::ItemEnabled(kMoreButton));
+              EXPECT_TRUE(test::ItemEnabled(kBackButton));
+              test::ClickItem(kChooseFourFirstPane + 1, middle);  // empty: nothing happens
             },
             [&] {
               // Pressed on a result and released outside it: no choice.
-              QWidget* pane = Client(Item(kChooseFourFirstPane));
+              QWidget* pane = Client(test::DialogItem(kChooseFourFirstPane));
               QTest::mousePress(pane, Qt::LeftButton, {}, middle);
               QTest::mouseRelease(pane, Qt::LeftButton, {}, QPoint(300, -20));
             },
             [&] {
               ASSERT_NE(CurrentDialog(), nullptr);
-              Click(kChooseFourFirstPane, middle);
+              test::ClickItem(kChooseFourFirstPane, middle);
             }},
            [&] { result = LookupTrans(test::Parse("x")); });
   SetCurrentTheory(kNoObj);
@@ -291,31 +244,31 @@ TEST_F(EngineDialogs, NamingABuiltinThroughBothDialogs) {
   const std::string builtinName = BuiltinNameText(entry);
   ObjHandle named = kNoObj;
   // Cancel in the first dialog abandons the computation.
-  Scripted({[] { Click(win::IDCANCEL); }},
+  Scripted({[] { test::ClickItem(win::IDCANCEL); }},
            [&] { EXPECT_EQ(RunGuarded([&] { named = TheoryNameForBuiltin(entry.id); }), kErrUserInterrupt); });
   EXPECT_EQ(named, kNoObj);
 
   Scripted({[&] {
               EXPECT_NE(GetDlgText(kIntroducePromptText).find(builtinName), std::string::npos);
-              Click(kDifferentNameButton);
+              test::ClickItem(kDifferentNameButton);
             },
             [&] {
               EXPECT_EQ(GetDlgText(kChooseNameEdit), EncodeTypedName(builtinName));
               EXPECT_NE(GetDlgText(kChooseNamePromptText).find(builtinName), std::string::npos);
-              TypeOver(kChooseNameEdit, "qq");
+              test::TypeOver(kChooseNameEdit, "qq");
             },
-            [] { Click(win::IDOK); }},
+            [] { test::ClickItem(win::IDOK); }},
            [&] { EXPECT_EQ(RunGuarded([&] { named = TheoryNameForBuiltin(entry.id); }), 0); });
   ASSERT_NE(named, kNoObj);
   EXPECT_EQ(test::Print(named), "qq");
-  EXPECT_EQ(dialogs_, (std::vector<std::string>{"Must Introduce Predefined Name", "Choose Name"}));
+  EXPECT_EQ(script_.Dialogs(), (std::vector<std::string>{"Must Introduce Predefined Name", "Choose Name"}));
   DisposeObj(named);
 
   // A click on the suggested name accepts it.
   const BuiltinEntry& other = BuiltinTable()[1];
   Scripted({[] {
-             EXPECT_TRUE(ShowsSomething(kSuggestedNameView));
-             Click(kSuggestedNameView, QPoint(120, 26));
+             EXPECT_TRUE(test::ShowsSomething(kSuggestedNameView));
+             test::ClickItem(kSuggestedNameView, QPoint(120, 26));
            }},
            [&] { EXPECT_EQ(RunGuarded([&] { named = TheoryNameForBuiltin(other.id); }), 0); });
   ASSERT_NE(named, kNoObj);

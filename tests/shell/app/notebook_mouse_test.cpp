@@ -19,100 +19,20 @@
 #include "shell/app/application.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
-#include "tests/support/pointer_moves.h"
+#include "tests/support/notebook_window_fixture.h"
+#include "tests/support/program_driver.h"
 #include "view/layout/layout.h"
 #include "view/layout/relayout.h"
+#include "tests/support/pointer_moves.h"
 #include "view/select/click.h"
 
 namespace zv::test {
 namespace {
 
-class NotebookMouseTest : public ::testing::Test {
+class NotebookMouseTest : public NotebookWindowTest {
  protected:
-  void SetUp() override {
-    TheShellHost().messageBoxScript = [](const char* text, unsigned) {
-      ADD_FAILURE() << "message box: " << text;
-      return static_cast<int>(IDCANCEL);
-    };
-    ASSERT_TRUE(StartApplication({"/NoSplash"}));
-    Pump();
-  }
-  void TearDown() override {
-    script_.stop();
-    TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-    CloseAllNotebooks(false);
-    ShutdownApplication();
-    TheShellHost().messageBoxScript = nullptr;
-  }
-
-  static void Pump() {
-    for (int i = 0; i < 5; ++i) {
-      QCoreApplication::processEvents();
-      PumpMessages();
-    }
-  }
-  static NotebookWidget* Front() { return FrontNotebookWidget(); }
-  static QWidget* Client() { return Front()->pane()->window()->widget->client(); }
-
-  // Assumptions of the expressions at the end of the notebook, laid out in the window.
-  static std::vector<ObjHandle> Rows(std::initializer_list<std::pair<const char*, int>> rows) {
-    std::vector<ObjHandle> made;
-    for (const auto& [text, level] : rows) {
-      ObjHandle prop = NewAssumption(Parse(text));
-      AppendProp(prop, gCurDoc->root);
-      Hdr(prop).outlineLevel = static_cast<uint8_t>(level);
-      made.push_back(prop);
-    }
-    ClearLayoutFlags(gCurDoc->root);
-    Front()->layOut();
-    win::UpdateWindow(Front()->pane()->window());
-    return made;
-  }
-  static Zone Abs(ObjHandle obj) {
-    GetAbsBox(obj);
-    return Layout().drawBox;
-  }
-  // A point of the notebook in the window's client coordinates.
-  static QPoint ClientPoint(ZonePoint point) { return QPoint(point.x + Front()->originX, point.y + Front()->originY); }
-  static QPoint At(ObjHandle obj, int dx = -1) {
-    const Zone z = Abs(obj);
-    return ClientPoint({dx < 0 ? (z.left + z.right) / 2 : z.left + dx, (z.top + z.bottom) / 2});
-  }
   static const SelEntry& First() { return gCurDoc->selection.entries[0]; }
   static RangeCode Code(const SelEntry& entry) { return EncodeRange(entry.range).value_or(kCodeWhole); }
-
-  // Runs body while the steps run one per pass of Qt's event processing, each once the
-  // window's drag loop holds the capture.
-  void Scripted(std::vector<std::function<void()>> steps, const std::function<void()>& body) {
-    steps_ = std::move(steps);
-    next_ = 0;
-    QObject::disconnect(&script_, nullptr, nullptr, nullptr);
-    QObject::connect(&script_, &QTimer::timeout, [this] {
-      if (next_ < steps_.size() && win::GetCapture() != nullptr) steps_[next_++]();
-    });
-    script_.setInterval(0);
-    script_.start();
-    body();
-    script_.stop();
-  }
-  // Presses at from, then moves to each point and releases at the last, through the window's
-  // messages; `meanwhile` runs before the release.
-  void Drag(QPoint from, std::vector<QPoint> through, std::function<void()> meanwhile = nullptr) {
-    QTest::mousePress(Client(), Qt::LeftButton, {}, from);
-    std::vector<std::function<void()>> steps;
-    for (const QPoint& point : through) steps.push_back([point] { QTest::mouseMove(Client(), point); });
-    if (meanwhile) steps.push_back(meanwhile);
-    const QPoint last = through.back();
-    steps.push_back([last] {
-      // A window closed meanwhile took the held button with it.
-      if (FrontNotebookWidget() != nullptr) QTest::mouseRelease(Client(), Qt::LeftButton, {}, last);
-    });
-    Scripted(std::move(steps), Pump);
-  }
-
-  QTimer script_;
-  std::vector<std::function<void()>> steps_;
-  size_t next_ = 0;
 };
 
 TEST_F(NotebookMouseTest, ClicksAndDragsSelectThroughTheWindow) {
@@ -173,14 +93,19 @@ TEST_F(NotebookMouseTest, ADoubleClickOnARowIconFoldsIt) {
   const std::vector<ObjHandle> rows = Rows({{"'a", 0}, {"'b", 1}, {"'c", 0}});
   const ObjHandle top = rows[0];
   const QPoint icon = At(top, 1);
-  test::DoubleClick(Client(), icon);  // the first press selects the row, the second folds it
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, icon);
+  Pump();
+  EXPECT_EQ(First().obj, top);  // one click selects the row
+  SecondClickOfDouble(Client(), icon);
   Pump();
   EXPECT_EQ(First().obj, top);
   EXPECT_TRUE(Hdr(top).flags & kObjCollapsed);
   EXPECT_TRUE(Hdr(rows[1]).flags & kObjHidden);
   EXPECT_EQ(win::GetCapture(), nullptr);
   // A row with nothing under it is selected, not folded.
-  test::DoubleClick(Client(), At(rows[2], 1));
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, At(rows[2], 1));
+  Pump();
+  SecondClickOfDouble(Client(), At(rows[2], 1));
   Pump();
   EXPECT_FALSE(Hdr(rows[2]).flags & kObjCollapsed);
   EXPECT_EQ(First().obj, rows[2]);
@@ -235,7 +160,9 @@ TEST_F(NotebookMouseTest, TheWindowAnswersHoverWithTheNotebooksHelp) {
   EXPECT_EQ(help(At(ChildAt(equation, 0))), 364);
   // With Control over the selection (a name chosen whole by a double click): the selection is
   // to be picked up.
-  test::DoubleClick(Client(), At(ChildAt(equation, 1)));
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, At(ChildAt(equation, 1)));
+  Pump();
+  SecondClickOfDouble(Client(), At(ChildAt(equation, 1)));
   Pump();
   ASSERT_EQ(First().obj, ChildAt(equation, 1));
   QTest::keyPress(Client(), Qt::Key_Control, Qt::ControlModifier);

@@ -222,8 +222,8 @@ TEST_F(DialogToolkit, SampleDialogDrivenByEvents) {
       },
       [](win::HWND d) {
         EXPECT_FALSE(DoubleClick());
-        // A double click on the item chosen.
-        test::DoubleClick(Client(win::GetDlgItem(d, kList)), QPoint(20, 18 * 2 + 5));
+        // A second click soon after at the same place is a double click.
+        test::SecondClickOfDouble(Client(win::GetDlgItem(d, kList)), QPoint(20, 18 * 2 + 5));
         Click(d, kCombo);
       },
       [](win::HWND d) { QTest::keyClick(Client(win::GetDlgItem(d, kCombo)), Qt::Key_Up); },

@@ -1,5 +1,5 @@
 // The file dialogs and the save-changes question, answered by the scripted host.
-#include "shell/ui/app_text.h"
+#include "base/app_text.h"
 #include "shell/ui/file_dialogs.h"
 
 #include <gtest/gtest.h>

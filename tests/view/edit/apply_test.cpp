@@ -23,17 +23,11 @@ namespace {
 
 constexpr int kCmdApply = 0x700D;
 
-// The typing port draws no statement icons: a redraw only lays out again.
-class LayoutOnlyServices : public CountingViewServices {
- public:
-  void RedrawObj(ObjHandle obj) override { ReLayoutObj(obj); }
-};
-
 class ApplyTest : public TypingTest {
  protected:
   void SetUp() override {
     TypingTest::SetUp();
-    InstallViewServices(&layoutOnly_);
+    InstallViewServices(&services_);
     ASSERT_TRUE(AllocValueStack());
     StartDeriveModule();
   }
@@ -61,7 +55,7 @@ class ApplyTest : public TypingTest {
     QueueDirtyConclusions();
     ReComputeAll(*view_->doc);
   }
-  LayoutOnlyServices layoutOnly_;
+  CountingViewServices services_;
 
   static const StepNode& LastStep(ObjHandle c) {
     const StepNode* node = StepsOf(c);

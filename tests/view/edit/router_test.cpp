@@ -19,6 +19,8 @@
 #include "view/edit/comment_editing.h"
 #include "view/edit/operators.h"
 #include "view/edit/router_state.h"
+#include "view/select/highlight.h"
+#include "tests/support/test_comment.h"
 
 namespace zv::test {
 namespace {
@@ -147,14 +149,12 @@ TEST_F(TypingTest, TheReaderTypesHeadlessWithoutJournal) {
 }
 
 TEST_F(TypingTest, HighlightIsShownAgainOnEveryWayOut) {
-  services_.hides = services_.shows = 0;
   Type("x");
   DoCommand(kCmdExit);  // the file step ends the command at once
   EXPECT_EQ(host_.windowCloses, 1);
   DoCommand(kCmdCopy);  // the shell's command: the router claims it and changes nothing
   EXPECT_EQ(Tree(), "A:x");
-  EXPECT_EQ(services_.hides, 3);
-  EXPECT_EQ(services_.shows, 3);
+  EXPECT_EQ(HiliteOf(gCurView).hidden, 0);
   EXPECT_EQ(Router().commandDepth, 0);
 }
 
@@ -296,9 +296,7 @@ class CommentRouterTest : public TypingTest {
 
 TEST_F(CommentRouterTest, ALetterOnASelectedCommentIsTypedAtItsEndAndLaterKeysGoToTheEditor) {
   // A comment's record as far as the router sees it (its contents are the comment editor's).
-  const bool registered = DisposeOps().Find('Q') == nullptr;
-  if (registered) DisposeOps().Register('Q', DisposeDeep);
-  ObjHandle comment = NewObj('Q', 0);
+  ObjHandle comment = NewTestComment();
   AppendProp(comment, Root());
   Select_Nowin(comment, kRangeWhole);
   Type("x");
@@ -307,7 +305,6 @@ TEST_F(CommentRouterTest, ALetterOnASelectedCommentIsTypedAtItsEndAndLaterKeysGo
   EXPECT_EQ(Tree(), "Q:");
   ClearSelection();
   DeleteChildRange(Root(), IndexInParent(comment), IndexInParent(comment) + 1);
-  if (registered) DisposeOps().Register('Q', nullptr);
 }
 
 TEST_F(CommentRouterTest, WithTextCommentAsTheReturnRoleTypingStartsAComment) {

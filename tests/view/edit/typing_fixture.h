@@ -37,18 +37,12 @@ class CountingViewServices : public NotebookViewServices {
     ++scrolls;
     NotebookViewServices::ScrollViewsToSelection(obj, range);
   }
-  void SetSelHilite(bool on) override {
-    (on ? shows : hides) += 1;
-    NotebookViewServices::SetSelHilite(on);
-  }
   int relayouts = 0;
   int fullInvalidations = 0;
-  int hides = 0;
   int scrolls = 0;
-  int shows = 0;
 };
 
-// The fixed-width port that also takes the painting a redraw after each edit does.
+// The fixed-width port that takes any painting without drawing.
 class TypingPort : public FixedWidthPort {
  public:
   void eraseZone(const Zone&) override {}

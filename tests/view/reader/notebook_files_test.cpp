@@ -207,5 +207,33 @@ TEST_F(ReaderTest, APathTooLongToKeepIsRefusedNeverCut) {
   std::filesystem::remove_all(TempPath("long"));
 }
 
+// The notebook's file changed in place, or replaced by another file (even one of the same
+// bytes), since it was opened or last saved here: Save asks before writing over it.
+TEST_F(ReaderTest, SavingOverAFileChangedOrReplacedOnDiskAsksFirst) {
+  NotebookView* view = Open(kTwoStatements, "changed.zvn");
+  ASSERT_NE(view, nullptr);
+  const std::string path = TempPath("changed.zvn");
+  const std::string theirs = Header() + "~A(z=3)~p0\r\n0 ~e\r\n";
+  WriteFile(path, theirs);
+  host_.AnswerNextBox(IDNO);
+  EXPECT_FALSE(SaveViewToItsPath(view));
+  EXPECT_EQ(ReadFile(path), theirs);
+  ASSERT_FALSE(host_.boxes.empty());
+  EXPECT_NE(host_.boxes.back().text.find("was changed or replaced on disk"), std::string::npos);
+  host_.AnswerNextBox(IDYES);
+  EXPECT_TRUE(SaveViewToItsPath(view));
+  EXPECT_EQ(ReadFile(path), kTwoStatements);
+  // Saved here: the next save asks nothing (an unscripted question fails the test).
+  EXPECT_TRUE(SaveViewToItsPath(view));
+
+  const std::string copy = TempPath("copy.zvn");
+  std::filesystem::copy_file(path, copy);
+  std::filesystem::rename(copy, path);
+  size_t shown = host_.boxes.size();
+  host_.AnswerNextBox(IDNO);
+  EXPECT_FALSE(SaveViewToItsPath(view));
+  EXPECT_EQ(host_.boxes.size(), shown + 1);
+}
+
 }  // namespace
 }  // namespace zv::test

@@ -14,6 +14,11 @@
 #include "core/object_types.h"
 #include "core/outline_rows.h"
 #include "core/table_record.h"
+#include "core/dup_dispose.h"
+#include "core/owned_obj.h"
+#include "richtext/builders.h"
+#include "richtext/chars.h"
+#include "richtext/exprcode.h"
 #include "tests/view/reader/reader_fixture.h"
 
 namespace zv::test {
@@ -178,6 +183,96 @@ TEST_F(ReaderTest, ContinuationsAndSpacesChangeNothing) {
   NotebookView* view = Open(Notebook("~A(x+~\n   y)~p0\n0 ~ ~e\n"));
   ASSERT_NE(view, nullptr);
   EXPECT_EQ(Written(view), plain);
+}
+
+// The exprcode of a comment paragraph holding text, with the writer's line prefix (a memory
+// stream writes its line ends as CR LF, as files have them).
+std::string CommentCode(std::string_view text, bool boldSecondWord) {
+  ExprBuilderState& builder = ExprBuilder();
+  builder.row = NewEmptyRow();
+  ExprAppendPlainText(text);
+  NodeOwner row(builder.row);
+  builder.row = nullptr;
+  NodeOwner paragraph(NewParagraph(row->childCount, nullptr));
+  for (int32_t i = 0; i < row->childCount; ++i) paragraph->setChild(i, row->detachChild(i));
+  if (boldSecondWord) {
+    TextStyle bold = NoChangeStyle();
+    bold.bold = kStyleOn;
+    static_cast<eChar*>(paragraph->child(2))->applyStyle(bold);
+  }
+  ExprCodeOptions options;
+  options.linePrefix = "\n  ";
+  return ExprCodeText(*paragraph, options);
+}
+
+std::string CommentWords(ObjHandle comment) {
+  const eParagraph& paragraph = CommentParagraphOf(comment);
+  std::string words;
+  for (int32_t i = 0; i < paragraph.childCount; ++i) {
+    const eExpr* c = paragraph.child(i);
+    words += c->isWord() ? static_cast<const eWord*>(c)->text() : std::string(c->isSpace() ? "_" : "#");
+  }
+  return words;
+}
+
+// A comment keeps its whole content through open and save, in its own kind and value too.
+TEST_F(ReaderTest, CommentsKeepTheirWholeContent) {
+  std::string words;
+  for (int i = 0; i < 40; ++i) words += "word" + std::to_string(i) + " ";
+  const std::string plain = "~Q\r\n" + CommentCode(words + "end", true) + "~p0\r\n0 ";
+  const std::string other = "~Qz 12 ? ?\r\n" + CommentCode("other kind", false) + "~p0\r\n0 ";
+  const std::string text = Notebook("~A(x=1)~p0\r\n0 " + plain + other + "~e\r\n");
+  EXPECT_EQ(RoundTrip(text), text);
+  ASSERT_EQ(OpenError(text), "");
+  ObjHandle root = opened_.back()->doc->root;
+  ASSERT_EQ(PropCount(root), 3);
+  ObjHandle comment = ChildAt(root, FirstProp(root) + 1);
+  ASSERT_EQ(TypeOf(comment), 'Q');
+  EXPECT_EQ(CommentOf(comment).kind, 'c');
+  EXPECT_EQ(CommentOf(comment).value, -1);
+  EXPECT_EQ(CommentWords(comment).substr(0, 12), "word0_word1_");
+  TextStyle style;
+  UnpackTextStyle(style, static_cast<const eChar*>(CommentParagraphOf(comment).child(2))->ownStyle);
+  EXPECT_EQ(style.bold, kStyleOn);
+  ObjHandle second = ChildAt(root, FirstProp(root) + 2);
+  EXPECT_EQ(CommentOf(second).kind, 'z');
+  EXPECT_EQ(CommentOf(second).value, 12);
+  // A copy keeps the content, as a comment made here.
+  OwnedObj copy(DupObj(second));
+  EXPECT_EQ(CommentWords(copy.get()), "other_kind");
+  EXPECT_EQ(CommentOf(copy.get()).value, -1);
+}
+
+TEST_F(ReaderTest, ACommentRecordMayStartItsExprcodeAtOnce) {
+  ASSERT_EQ(OpenError(Notebook("~Q" + CommentCode("ab", false) + "~p0\r\n0 ~e\r\n")), "");
+  ObjHandle root = opened_.back()->doc->root;
+  ObjHandle comment = ChildAt(root, FirstProp(root));
+  ASSERT_EQ(TypeOf(comment), 'Q');
+  EXPECT_EQ(CommentWords(comment), "ab");
+  EXPECT_EQ(CommentOf(comment).kind, 'c');
+}
+
+// A comment the reader cannot understand is refused, never read as an empty comment and the
+// rest as typed text.
+TEST_F(ReaderTest, CommentsTheReaderCannotReadAreRefused) {
+  const std::string good = CommentCode("ab", false);
+  const BadFile cases[] = {
+      {"empty comment of an older writer", Notebook("~Q\r\n~p0\r\n0 ~e\r\n"), 617},
+      {"old text and style scrap", Notebook("~Q0 300 5 0 hello~p0\r\n0 ~e\r\n"), 617},
+      {"truncated exprcode", Notebook("~Q\r\n" + good.substr(0, good.size() / 2)), 617},
+      {"a row instead of a paragraph", Notebook("~Q\r\n]|Expr|[_]|[~p0\r\n0 ~e\r\n"), 617},
+      {"value out of range", Notebook("~Qz 99999999 ? ?\r\n" + good + "~p0\r\n0 ~e\r\n"), 617},
+      {"font table without its end", Notebook("~m1 \"Geneva\" 2 \"Times\""), 617},
+  };
+  for (const BadFile& bad : cases) EXPECT_TRUE(FailsWith(bad.text, bad.error)) << bad.what;
+}
+
+TEST_F(ReaderTest, FontTablesOfOldFilesAreRead) {
+  ASSERT_EQ(OpenError(Notebook("~m3 \"Geneva\" 20 \"Times\" -1 ~A(x)~p0\r\n0 ~e\r\n")), "");
+  ASSERT_EQ(CommentFontTable().size(), 2u);
+  EXPECT_EQ(CommentFontTable()[0].number, 3);
+  EXPECT_EQ(CommentFontTable()[1].name, "Times");
+  ClearCommentFontTable();
 }
 
 }  // namespace

@@ -8,12 +8,18 @@
 #include <vector>
 
 #include "core/notebook_view.h"
+#include "richtext/comments.h"
 #include "tests/view/edit/typing_fixture.h"
 
 namespace zv::test {
 
 class ReaderTest : public TypingTest {
  protected:
+  // Comments are read as the program reads them.
+  void SetUp() override {
+    TypingTest::SetUp();
+    RegisterCommentRecords();
+  }
   void TearDown() override;
 
   // A path in the test's temporary folder.

@@ -16,6 +16,7 @@
 #include "view/edit/comment_editing.h"
 #include "view/layout/table_layout.h"
 #include "tests/view/select/notebook_fixture.h"
+#include "tests/support/test_comment.h"
 
 namespace zv::test {
 namespace {
@@ -284,7 +285,7 @@ TEST_F(ClickTest, AClickInACommentsTextGoesToTheCommentEditor) {
     ZonePoint at{};
   } editor;
   CommentEditing* previous = InstallCommentEditing(&editor);
-  const ObjHandle comment = NewObj('Q', 0);
+  const ObjHandle comment = NewTestComment();
   AppendProp(comment, Root());
   LayOut();
   const Zone box = Abs(comment);

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "core/containers.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_view.h"
 #include "core/numbers.h"
+#include "core/selection.h"
 #include "core/statement_record.h"
+#include "exprtext/expr_text.h"
 #include "ports/bitmap_port.h"
 #include "tests/view/layout_fixture.h"
 #include "view/layout/layout.h"
@@ -67,6 +70,34 @@ TEST_F(PaintTest, TheSelectionIsPaintedOverTheRowsAndNeverLeftBehind) {
   SetSelHilite(true);
   Paint();
   EXPECT_EQ(Pixel(x, y), selected);
+}
+
+std::vector<Zone> gInvalidated;
+void RecordInvalidation(NotebookView*, const Zone* zone) {
+  if (zone != nullptr) gInvalidated.push_back(*zone);
+}
+
+TEST_F(PaintTest, AfterEachMessageTheHighlightInvalidatesWhereTheSelectionWasAndIsNow) {
+  ObjHandle a = NewAssumption(Parse("abc+de"));
+  AppendProp(a, view_->doc->root);
+  const ObjHandle sum = ChildAt(a, 0);
+  SizeAtLevel(view_->doc->root, kNormalLevel);
+  Select_Nowin(ChildAt(sum, 0), kRangeWhole);
+  SyncSelectionHilites();
+  HiliteRect was, now;
+  ASSERT_TRUE(HiliteSelEntry(view_->doc->selection.entries[0], was));
+  SetPaneInvalidator(RecordInvalidation);
+  // The engine moves the selection and says nothing about the highlight.
+  ClearSelection();
+  Select_Nowin(ChildAt(sum, 1), kRangeWhole);
+  ASSERT_TRUE(HiliteSelEntry(view_->doc->selection.entries[0], now));
+  ASSERT_NE(now.zone, was.zone);
+  SyncSelectionHilites();
+  EXPECT_EQ(gInvalidated, (std::vector<Zone>{was.zone, now.zone}));
+  gInvalidated.clear();
+  SyncSelectionHilites();  // nothing changed since
+  EXPECT_TRUE(gInvalidated.empty());
+  SetPaneInvalidator(nullptr);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "shell/ui/app_text.h"
+#include "base/app_text.h"
 
 #include "base/app_strings.h"
 

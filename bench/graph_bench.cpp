@@ -1,0 +1,88 @@
+// Graphs: y = sin(x)·exp(−x²/3) on a 600 × 400 graph drawn from nothing (its axes and curve
+// sampled, refined and drawn into a new image) and from the picture cache (the image copied to
+// the window's port, as every repaint of an unchanged graph does).
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+#include "base/errors.h"
+#include "core/child_ops.h"
+#include "core/containers.h"
+#include "core/graph_records.h"
+#include "core/notebook_doc.h"
+#include "core/notebook_view.h"
+#include "core/selection.h"
+#include "core/statement_record.h"
+#include "exprtext/expr_text.h"
+#include "graphs/graph_creation.h"
+#include "graphs/graph_drawing.h"
+#include "ports/bitmap_port.h"
+#include "ports/display.h"
+#include "ports/picture_cache.h"
+#include "shell/app/application.h"
+#include "view/layout/layout_context.h"
+#include "view/layout/layout_pass.h"
+
+namespace zv {
+namespace {
+
+constexpr int kWidth = 600, kHeight = 400;
+
+// A notebook holding the equation and its graph, sized 600 x 400.
+class GraphBench {
+ public:
+  GraphBench() {
+    StartEngineModules(false);
+    InitDisplayColors();
+    view_ = NewNotebookDocAndView(nullptr, true);
+    view_->activate();
+    ObjHandle statement = NewAssumption(test::Parse("y=sin(x)*exp(-x^2/3)"));
+    AppendProp(statement, view_->doc->root);
+    Select_Nowin(statement, kRangeWhole);
+    NewGraphCommand(kKindCurve);
+    graph_ = ChildAt(view_->doc->root, IndexInParent(statement) + 1);
+    Zone& box = GraphOf(graph_).box;
+    box.right = box.left + kWidth;
+    box.bottom = box.top + kHeight;
+    window_.reset(NewBitmapPort(Zone{0, 0, kWidth + 40, kHeight + 40, 0, 0}, ScreenTextScale(), kScreenDepth));
+  }
+  ~GraphBench() {
+    EvictAllCachedPicts();
+    delete view_;
+    StopEngineModules();
+  }
+  ObjHandle graph() const { return graph_; }
+  BitmapPort& window() { return *window_; }
+  const NotebookSettings* settings() const { return &view_->doc->settings; }
+
+ private:
+  NotebookView* view_ = nullptr;
+  ObjHandle graph_;
+  std::unique_ptr<BitmapPort> window_;
+};
+
+void GraphFromNothing(benchmark::State& state) {
+  GraphBench bench;
+  LayoutPass pass(bench.window(), bench.settings());
+  ErrorFrame frame;
+  for (auto _ : state) {
+    RedrawGraph(bench.graph(), false);
+    std::unique_ptr<BitmapPort> image(RenderGraphImage(bench.graph()));
+    benchmark::DoNotOptimize(image.get());
+  }
+}
+BENCHMARK(GraphFromNothing)->Unit(benchmark::kMillisecond);
+
+void GraphFromTheCache(benchmark::State& state) {
+  GraphBench bench;
+  LayoutPass pass(bench.window(), bench.settings());
+  ErrorFrame frame;
+  ImageOneGraph(bench.graph());
+  Layout().drawBox = Zone{0, 0, kWidth + 20, kHeight + 20, 0, 0};
+  Layout().updateRect = bench.window().bounds;
+  for (auto _ : state) DrawGraph(bench.graph());
+}
+BENCHMARK(GraphFromTheCache)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,21 @@
+// Classifying a text pasted into the notebook, and rewriting a table of numbers as matrix text,
+// so that one reading path serves a copied fragment, a formula from another program and a table.
+#pragma once
+
+#include <string>
+
+namespace zv {
+
+// What a pasted text looks like: 'j' double-byte (East Asian) text, 'n' a table of numbers,
+// 't' a formula, 0 prose or a web address. languageClass is the interface's ('j' and 'a' look
+// for double-byte text).
+char LooksLikeExpression(const std::string& text, char languageClass);
+// Whether text is rows of numbers in cells separated by blanks or tabs (as other programs copy
+// number tables): only numbers, blanks, tabs and line ends, with at least one line end.
+bool IsNumberTable(const std::string& text);
+// Rewrites a table-like text (numbers in rows of tab-separated cells) as matrix text: line ends
+// (CR LF as one) become ';', tabs ',', and the trailing separators blanks. Texts under 3 bytes and
+// texts that score as words are left alone.
+void TableTextToMatrixText(std::string& text);
+
+}  // namespace zv

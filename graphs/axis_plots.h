@@ -1,0 +1,34 @@
+// Axis plots ('X'): an axis path drawn like a curve, tick marks with numeric labels at round
+// values, and the axis label expression half a step after the first tick.
+#pragma once
+
+#include <string>
+
+#include "core/objects.h"
+
+namespace zv {
+
+class oGr;
+
+// The ticks of an axis over a...b: the first and last tick and the step (its sign that of b - a).
+// An automatic step (0) is the rounding step of a third of the span and leaves out ticks lying
+// on an end; an explicit step keeps ticks within a thousandth of a step of either end.
+struct AxisTicks {
+  double first = 0, last = 0, step = 0;
+  int count = 0;  // how many ticks
+  double Value(int k) const { return first + step * k; }
+};
+AxisTicks AxisTickSpacing(double a, double b, double explicitStep);
+
+// The digits of the labels for ticks of the step over start...end.
+int AxisLabelPrecision(double step, double start, double end);
+// A tick's label text: "%-1.*g" with the integer and fraction digits grouped in threes; an
+// exponent is returned apart (empty when none), to be drawn raised after "x10".
+std::string AxisTickText(double value, int precision, std::string& exponent);
+// Groups the digits in threes from the decimal point: 12345.6789 -> "12 345.678 9".
+std::string GroupDigits(const std::string& text);
+
+// The 2D pass entry of an axis plot.
+void DrawAxisPlot(oGr& port, ObjHandle plot);
+
+}  // namespace zv

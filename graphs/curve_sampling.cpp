@@ -1,0 +1,235 @@
+#include "graphs/curve_sampling.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+#include "algebra/linear.h"
+#include "base/errors.h"
+#include "base/interrupt_poll.h"
+#include "core/alert_obj.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "graphs/graph_coords.h"
+#include "graphs/graph_defaults.h"
+#include "numeric/compiled_eval.h"
+#include "numeric/knowledge.h"
+#include "numeric/name_bindings.h"
+#include "numeric/range_iter.h"
+
+namespace zv {
+namespace {
+
+constexpr int kTurnStraight = 0;
+constexpr int kTurnSomeInvalid = -2;
+constexpr int kTurnAllInvalid = -3;
+constexpr int kTurnTolerance = 29;
+constexpr int kFreshState = -1;
+
+// Evaluates the components of a point expression at bound values of the range variable.
+class PointEvaluator {
+ public:
+  explicit PointEvaluator(ObjHandle point) {
+    int rows = 0, columns = 0;
+    if (TypeOf(point) == 'm') GetDimensions(point, rows, columns);
+    if (rows * columns < 2) FailWithObj(kErrRangeSpecForm, point);
+    x_ = std::make_unique<CompiledExpr>(ChildAt(point, 0));
+    y_ = std::make_unique<CompiledExpr>(ChildAt(point, 1));
+  }
+
+  // The graph point of the sample: invalid where a component fails or is not finite. The user's
+  // interrupt is raised on.
+  void Evaluate(CurveSample& sample) {
+    double x = 0, y = 0;
+    const int failure = RunGuarded([&] {
+      x = x_->WholeReal();
+      y = y_->WholeReal();
+    });
+    if (failure == kErrUserInterrupt) Fail(failure);
+    if (failure != 0 && firstFailure_ == 0) firstFailure_ = failure;
+    FixedPoint p;
+    if (failure != 0 || !std::isfinite(x) || !std::isfinite(y)) {
+      p.flags = kPointComputed | kPointInvalid;
+    } else {
+      GraphToFixedPoint(x, y, 0, p);
+      defined_ = true;
+    }
+    sample.flags = p.flags;
+    sample.x = p.x;
+    sample.y = p.y;
+    sample.z = p.z;
+  }
+
+  // A curve no point of which could be evaluated raises the failure of its first point, with
+  // the point expression.
+  void FailWhenNowhereDefined(ObjHandle point) const {
+    if (!defined_ && firstFailure_ != 0) {
+      FailWithObj(firstFailure_, point);
+    }
+  }
+
+ private:
+  std::unique_ptr<CompiledExpr> x_, y_;
+  int firstFailure_ = 0;
+  bool defined_ = false;
+};
+
+// One sampling: the range's variable bound to sample after sample.
+class Sampler {
+ public:
+  Sampler(ObjHandle point, ObjHandle variable, double start, double step, int turnThreshold)
+      : evaluator_(point), slot_(variable), binding_(variable), start_(start), step_(step),
+        threshold_(turnThreshold) {}
+
+  void Compute(CurveSample& s) {
+    if ((s.flags & kPointComputed) != 0) return;
+    PollInterrupt();
+    slot_.SetReal(start_ + step_ * s.parameter);
+    evaluator_.Evaluate(s);
+  }
+
+  void FailWhenNowhereDefined(ObjHandle point) const { evaluator_.FailWhenNowhereDefined(point); }
+
+  std::vector<CurveSample> Refine(std::vector<CurveSample>& in) {
+    out_.clear();
+    out_.reserve(in.size() * 2 + 2);
+    out_.push_back(in.front());
+    if (in.size() < 3) {
+      CurveSample mid = Fresh((in[0].parameter + in[1].parameter) / 2);
+      Subdivide(mid, in[1]);
+    } else {
+      for (size_t i = 1; i + 1 < in.size(); ++i) Subdivide(in[i], in[i + 1]);
+    }
+    out_.push_back(in.back());
+    return std::move(out_);
+  }
+
+ private:
+  CurveSample Fresh(int parameter) {
+    CurveSample s{static_cast<uint16_t>(parameter), 0, kFixedInvalid, kFixedInvalid, kFixedInvalid};
+    Compute(s);
+    return s;
+  }
+
+  static bool Pixel(const CurveSample& s, int32_t& x, int32_t& y) {
+    FixedPoint p{s.flags, s.x, s.y, s.z};
+    return ProjectToScreen(p, x, y);
+  }
+
+  // An octant approximation of the turn at p1 in degrees; negative codes for invalid points.
+  static int TurnAngle(const CurveSample& p0, const CurveSample& p1, const CurveSample& p2, int& tol, int& len1,
+                       int& len2) {
+    tol = 0;
+    int32_t x[3], y[3];
+    const bool v0 = Pixel(p0, x[0], y[0]), v1 = Pixel(p1, x[1], y[1]), v2 = Pixel(p2, x[2], y[2]);
+    if (!v0 || !v1 || !v2) return v0 || v1 || v2 ? kTurnSomeInvalid : kTurnAllInvalid;
+    const int64_t d1x = x[1] - x[0], d1y = y[1] - y[0], d2x = x[2] - x[1], d2y = y[2] - y[1];
+    if ((d1x == 0 && d1y == 0) || (d2x == 0 && d2y == 0)) return kTurnStraight;
+    len1 = static_cast<int>(std::max(std::llabs(d1x), std::llabs(d1y)));
+    len2 = static_cast<int>(std::max(std::llabs(d2x), std::llabs(d2y)));
+    tol = kTurnTolerance / std::min(len1, len2);
+    const int64_t dot = d1x * d2x + d1y * d2y;
+    const int64_t cross = std::llabs(d1x * d2y - d1y * d2x);
+    if (std::llabs(dot) > cross) return static_cast<int>(dot > 0 ? cross * 45 / dot : cross * 45 / dot + 180);
+    return static_cast<int>(90 - dot * 45 / cross);
+  }
+
+  // Decides about cur, the last appended sample standing before it.
+  void Subdivide(CurveSample cur, const CurveSample& next) {
+    const CurveSample prev = out_.back();
+    if (prev.parameter > cur.parameter || cur.parameter > next.parameter) AssertionFailure("BackwardsAngle");
+    int tol = 0, len1 = 0, len2 = 0;
+    const int c = TurnAngle(prev, cur, next, tol, len1, len2);
+    if (c > threshold_ + tol) {
+      if (len1 > 2) Split(prev, 5, cur);
+      out_.push_back(cur);
+      if (len2 > 2) Split(cur, 3, next);
+    } else if (c > 0) {
+      out_.push_back(cur);
+    } else if (c == kTurnSomeInvalid) {
+      if (cur.parameter - prev.parameter > 5) Split(prev, 4, cur);
+      out_.push_back(cur);
+      if (next.parameter - cur.parameter > 5) Split(cur, 4, next);
+    }
+  }
+
+  void Split(const CurveSample& p, int k, const CurveSample& q) {
+    if (std::abs(p.parameter - q.parameter) < 2) return;
+    const CurveSample q0 = q;
+    Subdivide(Fresh((p.parameter * (8 - k) + k * q0.parameter) / 8), q0);
+  }
+
+  PointEvaluator evaluator_;
+  NameSlot slot_;
+  NameBindingScope binding_;
+  double start_, step_;
+  int threshold_;
+  std::vector<CurveSample> out_;
+};
+
+ObjHandle RangeVariable(ObjHandle range) {
+  if (!range || TypeOf(range) != '=' || !IsVariable(ChildAt(range, 0))) FailWithObj(kErrRangeSpecForm, range);
+  return ChildAt(range, 0);
+}
+
+}  // namespace
+
+void InitCurveSamples(std::vector<CurveSample>& samples, int count) {
+  samples.assign(static_cast<size_t>(count), CurveSample{0, 0, kFixedInvalid, kFixedInvalid, kFixedInvalid});
+  if (count < 2) return;
+  const int spacing = kLastParameter / (count - 1);
+  const int jitter = std::max(1, spacing / 8);
+  for (int i = 0; i < count; ++i) {
+    int u = static_cast<int>(static_cast<int64_t>(i) * kLastParameter / (count - 1));
+    if (i > 0 && i < count - 1 && (i % 3 == 1 || i == count - 2)) u += i % 2 == 1 ? jitter : -jitter;
+    samples[static_cast<size_t>(i)].parameter = static_cast<uint16_t>(u);
+  }
+}
+
+SampledCurve SampleCurve(ObjHandle point, ObjHandle range, int resolution) {
+  PollInterrupt();
+  ObjHandle variable = RangeVariable(range);
+  const int r = 1 << std::clamp(resolution, 0, 12);
+  SampledCurve curve;
+  curve.straight = !CurrentGraphCoords().is3D && IsLinearIn(point, variable);
+  RangeIter iter;
+  iter.InitFromSpec(range, kLastParameter, kStepByCount);
+  curve.start = iter.Start();
+  const double step = iter.Step();
+  curve.end = curve.start + step * kLastParameter;
+  iter.Clear();
+
+  Sampler sampler(point, variable, curve.start, step, 90 / r);
+  InitCurveSamples(curve.samples, curve.straight ? 2 : 4 * r);
+  for (CurveSample& s : curve.samples) sampler.Compute(s);
+  const bool anyInvalid =
+      std::any_of(curve.samples.begin(), curve.samples.end(), [](const CurveSample& s) { return (s.flags & kPointInvalid) != 0; });
+  if (curve.straight && anyInvalid) {
+    curve.straight = false;
+    InitCurveSamples(curve.samples, 4 * r);
+    for (CurveSample& s : curve.samples) sampler.Compute(s);
+  }
+  if (!curve.straight) curve.samples = sampler.Refine(curve.samples);
+  sampler.FailWhenNowhereDefined(point);
+  return curve;
+}
+
+SampledCurve CachedCurve(ObjHandle plot, int pointChild, int rangeChild) {
+  ObjHandle data = Slot(plot, kPlotDataWord).handle;
+  if (data && SamplesHeader(data).state != kFreshState && SamplesHeader(data).count > 0) {
+    SampledCurve curve;
+    curve.straight = SamplesHeader(data).state == 1;
+    const CurveSample* s = SamplesOf(data);
+    curve.samples.assign(s, s + SamplesHeader(data).count);
+    return curve;
+  }
+  SampledCurve curve =
+      SampleCurve(ChildAt(plot, pointChild), ChildAt(plot, rangeChild), GetGraphResolution(plot));
+  ReplacePlotData(plot, NewCurveSamples(curve.straight ? 1 : 0, curve.samples.data(), static_cast<int>(curve.samples.size())));
+  return curve;
+}
+
+void ResetCurveCache(ObjHandle plot) { ReplacePlotData(plot, NewCurveSamples(kFreshState, nullptr, 0)); }
+
+}  // namespace zv

@@ -1,0 +1,38 @@
+// Adaptive sampling of a curve: a point expression (a 2-vector in a 2D graph) evaluated while one
+// variable runs over "variable = a...b". Samples start evenly spread (slightly jittered so that
+// periodic functions do not alias) and are refined where the drawn line turns, so that the
+// refinement stops at pixel scale; points where the expression fails or leaves the graph are
+// invalid and break the line. Points evaluate through the compiled form of each component.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/graph_records.h"
+#include "core/objects.h"
+
+namespace zv {
+
+constexpr uint16_t kLastParameter = 65535;
+
+// The sampled curve of a plot in the current graph's coordinates.
+struct SampledCurve {
+  bool straight = false;
+  double start = 0, end = 0;  // the range the parameter 0...65535 maps onto
+  std::vector<CurveSample> samples;
+};
+
+// The evenly spread, jittered parameters of count samples, none computed yet.
+void InitCurveSamples(std::vector<CurveSample>& samples, int count);
+
+// Samples and refines point over range (656 when the range is not "variable = a...b"; the
+// range's own errors as the range iterator raises them). `resolution` is the graph's exponent n:
+// 4 x 2^n starting samples and a turn threshold of 90 / 2^n degrees.
+SampledCurve SampleCurve(ObjHandle point, ObjHandle range, int resolution);
+
+// The plot's cached samples, sampled anew when the cache is empty; the cache then holds them.
+SampledCurve CachedCurve(ObjHandle plot, int pointChild, int rangeChild);
+// Empties a plot's cached samples (the graph changed).
+void ResetCurveCache(ObjHandle plot);
+
+}  // namespace zv

@@ -1,0 +1,294 @@
+#include "graphs/graph_drawing.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "base/app_strings.h"
+#include "base/errors.h"
+#include "base/interrupt_poll.h"
+#include "core/alert_obj.h"
+#include "core/containers.h"
+#include "core/current_objects.h"
+#include "core/graph_records.h"
+#include "core/notebook_doc.h"
+#include "core/view_services.h"
+#include "derive/encode.h"
+#include "graphs/axis_plots.h"
+#include "graphs/curve_plots.h"
+#include "graphs/curve_sampling.h"
+#include "graphs/graph_coords.h"
+#include "graphs/graph_metrics.h"
+#include "graphs/theory_scope.h"
+#include "ports/bitmap_port.h"
+#include "ports/colours.h"
+#include "ports/display.h"
+#include "ports/picture_cache.h"
+#include "ports/port.h"
+#include "ports/zone_utils.h"
+#include "view/layout/layout_context.h"
+#include "view/layout/math_style.h"
+#include "view/select/fault_view.h"
+
+namespace zv {
+namespace {
+
+constexpr int kStrStandBy = 253;
+constexpr int kStrGraphFailure = 254;
+constexpr int kStrClickToRedraw = 255;
+constexpr int kStrClickToAnimate = 256;
+constexpr uint8_t kQuickDraw = 0x20;
+constexpr int64_t kQuickUnderMs = 1000;
+constexpr int64_t kStaysQuickUnderMs = 2000;
+constexpr RGBColour kFailureColour{kFailureRed, kFailureGreen, kFailureBlue, 255};
+
+// The drawing state: a graph is being rendered (changes meanwhile do not redraw it).
+bool gDrawInProgress = false;
+
+class DrawInProgress {
+ public:
+  DrawInProgress() { gDrawInProgress = true; }
+  ~DrawInProgress() { gDrawInProgress = false; }
+  DrawInProgress(const DrawInProgress&) = delete;
+  DrawInProgress& operator=(const DrawInProgress&) = delete;
+};
+
+int32_t TextFont(int level) { return Layout().style.fonts[kTextFontSet][level]; }
+
+// A message in the text font, its box erased, placed 'c' centred in the box or 'b' at the bottom
+// left of the projection box.
+void DrawGraphMessage(oGr& port, const char* text, char placement) {
+  const GraphCoords& c = CurrentGraphCoords();
+  const GraphMetrics m = CurrentGraphMetrics();
+  Zone run{};
+  SizeTextBox(kNormalLevel, kTextFontSet, text, run);
+  const int32_t w = run.right - run.left, h = run.bottom - run.top;
+  int32_t left = 0, top = 0;
+  if (placement == 'c') {
+    left = (c.box.left + c.box.right - w) / 2;
+    top = (c.box.top + c.box.bottom - h) / 2;
+  } else if (placement == 'b') {
+    left = c.projection.left + m.unit / 4;
+    top = c.projection.bottom - m.unit / 4 - h;
+  } else {
+    AssertionFailure("DrawGraphMessage");
+  }
+  OffsetZone(run, left - run.left, top - run.top);
+  Zone erase = run;
+  InsetZone(erase, -m.gap, -m.gap);
+  Zone clipped = erase;
+  if (SectZone(erase, c.box, clipped)) port.eraseZone(clipped);
+  port.clipToZone(&c.box);
+  DrawRun(kNormalLevel, kTextFontSet, text, run);
+  port.clipToZone(nullptr);
+}
+
+void DrawGraphFrame(oGr& port) {
+  const GraphCoords& c = CurrentGraphCoords();
+  port.frameZone(c.box, CurrentGraphMetrics().rule, kBlackColour, kSolidPattern, kCopyMode);
+}
+
+void DrawClickToRedraw(oGr& port, ObjHandle graph) {
+  const GraphCoords& c = CurrentGraphCoords();
+  port.eraseZone(c.box);
+  HatchRect(c.box);
+  const bool animated = (GraphOf(graph).flags & kGraphAnimated) != 0;
+  DrawGraphMessage(port, LoadAppString(animated ? kStrClickToAnimate : kStrClickToRedraw), 'c');
+  DrawGraphFrame(port);
+}
+
+// The failure's text word-wrapped in a red frame inside the graph, the expression it concerns
+// below it.
+void DrawGraphFailure(oGr& port, int code) {
+  const GraphCoords& c = CurrentGraphCoords();
+  const GraphMetrics m = CurrentGraphMetrics();
+  Zone zone = c.box;
+  InsetZone(zone, m.unit + m.unit / 2, m.unit / 2);
+  if (zone.right <= zone.left || zone.bottom <= zone.top) return;
+  port.frameZone(zone, std::max<int32_t>(1, m.unit / 4), kFailureColour, kSolidPattern, kCopyMode);
+  InsetZone(zone, m.unit, m.unit);
+  if (zone.right - zone.left <= Layout().levelSize[0] && zone.bottom - zone.top <= Layout().levelSize[0]) return;
+  port.eraseZone(zone);
+  std::string text = LoadAppString(kStrGraphFailure);
+  text += LoadAppString(code);
+  const RGBColour saved = port.foreground;
+  port.foreground = kFailureColour;
+  port.setColors(&port.foreground, &port.background);
+  Zone words = zone;
+  if (AlertObj()) words.bottom = zone.top + (zone.bottom - zone.top) * 2 / 3;
+  DrawTextInZone(port, text.data(), TextFont(0), words);
+  port.foreground = saved;
+  port.setColors(&port.foreground, &port.background);
+  if (AlertObj()) DrawAlertObj(port, Zone{zone.left, words.bottom, zone.right, zone.bottom, 0, 0});
+}
+
+// Runs body for each proposition of the container that is one of `types`, entering case
+// theories as the current theory; the interrupt is polled after each.
+template <class Body>
+void ForEachPlot(ObjHandle container, const char* types, Body&& body) {
+  for (int i = FirstProp(container); i < ChildCount(container); ++i) {
+    ObjHandle prop = ChildAt(container, i);
+    const ObjType type = TypeOf(prop);
+    if (type == 'T') {
+      CurrentTheoryScope theory(prop);
+      ForEachPlot(prop, types, body);
+    } else if (std::strchr(types, type) != nullptr) {
+      body(prop);
+    }
+    PollInterrupt();
+  }
+}
+
+// The plots of a 2D graph: axes first, then the data plots over them.
+void DrawGraphPasses(oGr& port, ObjHandle graph) {
+  CurrentTheoryScope theory(graph);
+  const auto t0 = std::chrono::steady_clock::now();
+  port.eraseZone(CurrentGraphCoords().box);
+  ForEachPlot(graph, "X", [&](ObjHandle plot) { DrawAxisPlot(port, plot); });
+  ForEachPlot(graph, "L", [&](ObjHandle plot) { DrawCurvePlot(port, plot); });
+  port.setColors(&kBlackColour, &kWhiteColour);
+  if (UserInputPending()) return;
+  const int64_t ms =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
+  uint8_t& flags = GraphOf(graph).flags;
+  const bool quick = (flags & kQuickDraw) != 0 ? ms < kStaysQuickUnderMs : ms < kQuickUnderMs;
+  flags = static_cast<uint8_t>(quick ? flags | kQuickDraw : flags & ~kQuickDraw);
+}
+
+// What the graph's redraw list and requests need to know of the notebook.
+bool RedrawsByItself(ObjHandle graph) {
+  NotebookDoc* doc = DocOfObj(graph);
+  const bool always = doc == nullptr || (doc->settings.alwaysRedrawOff == 0 && doc->settings.rippleChanges != 0);
+  return always || (GraphOf(graph).flags & kGraphRedraw) != 0;
+}
+
+void QueueGraphRedraw(oGr& port, ObjHandle graph) {
+  if (NotebookDoc* doc = DocOfObj(graph); doc != nullptr && !doc->graphRedrawList.Contains(graph))
+    doc->graphRedrawList.Push(graph);
+  port.eraseZone(CurrentGraphCoords().box);
+  DrawGraphFrame(port);
+  const std::string text = std::string(10, ' ') + LoadAppString(kStrStandBy) + std::string(10, ' ');
+  DrawGraphMessage(port, text.c_str(), 'c');
+}
+
+}  // namespace
+
+void MeasureGraph(ObjHandle graph, int32_t& width, int32_t& height, int32_t& baseline) {
+  SetupGraphCoords(graph, 0, 0);
+  const GraphCoords& c = CurrentGraphCoords();
+  const GraphMetrics m = CurrentGraphMetrics();
+  for (int i = FirstChildIndex(graph); i < ChildCount(graph); ++i)
+    if (ObjHandle child = ChildAt(graph, i)) Hdr(child).flags |= kObjHidden;
+  width = c.box.right + m.gap;
+  height = c.box.bottom + m.gap;
+  baseline = m.icon / 2;
+}
+
+int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY) {
+  GraphOf(graph).flags = static_cast<uint8_t>(GraphOf(graph).flags & ~kGraphRedraw);
+  DrawInProgress drawing;
+  SetupGraphCoords(graph, originX, originY);
+  int failure = RunGuarded([&] {
+    if (!Slot(graph, 0).handle) {
+      if (NotebookDoc* doc = DocOfObj(graph)) ReEncodeAll(doc->root);
+    }
+    SetupGraphTransform(graph, originX, originY);
+    Zone clip = CurrentGraphCoords().box;
+    InsetZone(clip, CurrentGraphMetrics().gap, CurrentGraphMetrics().gap);
+    port.clipToZone(&clip);
+    DrawGraphPasses(port, graph);
+    port.clipToZone(nullptr);
+  });
+  port.clipToZone(nullptr);
+  port.setColors(&kBlackColour, &kWhiteColour);
+  if (failure == kErrUserInterrupt) {
+    DrawClickToRedraw(port, graph);
+  } else if (failure != 0) {
+    port.eraseZone(CurrentGraphCoords().box);
+    DrawGraphFailure(port, failure);
+  }
+  ClearAlertObj();
+  DrawGraphFrame(port);
+  return failure;
+}
+
+BitmapPort* RenderGraphImage(ObjHandle graph) {
+  const Zone box = GraphPixelBox(graph, 0, 0);
+  std::unique_ptr<BitmapPort> image(NewBitmapPort(box, ScreenTextScale(), kScreenDepth));
+  LayoutContextScope scope;
+  UseLayoutPort(image.get());
+  Layout().updateRect = box;
+  image->eraseZone(box);
+  DrawGraphImage(*image, graph, 0, 0);
+  return image.release();
+}
+
+void ImageOneGraph(ObjHandle graph) {
+  CachePict(KeyOf(graph), RenderGraphImage(graph));
+  View().InvalObj(graph);
+}
+
+bool GraphIdle(NotebookDoc& doc) {
+  while (!doc.graphRedrawList.IsEmpty()) {
+    ObjHandle graph = doc.graphRedrawList.Pop();
+    if (IsLiveHandle(graph) && IsGraph(graph) && DocOfObj(graph) == &doc) {
+      ImageOneGraph(graph);
+      return true;
+    }
+  }
+  return false;
+}
+
+void DrawGraph(ObjHandle graph) {
+  LayoutContext& lc = Layout();
+  oGr& port = *lc.drawPort;
+  const int32_t ox = lc.drawBox.left, oy = lc.drawBox.top;
+  SetupGraphCoords(graph, ox, oy);
+  const GraphCoords& c = CurrentGraphCoords();
+  Zone exposed;
+  if (!SectZone(c.box, lc.updateRect, exposed)) return;
+  if (BitmapPort* image = GetCachedPict(KeyOf(graph)); image != nullptr && !image->isEmpty()) {
+    port.restorePix(image->bounds.left + ox, image->bounds.top + oy, *image);
+  } else if (RedrawsByItself(graph)) {
+    QueueGraphRedraw(port, graph);
+  } else {
+    DrawClickToRedraw(port, graph);
+  }
+}
+
+void DeDrawGraph(ObjHandle graph, bool request) {
+  UncachePict(KeyOf(graph));
+  uint8_t& flags = GraphOf(graph).flags;
+  flags = static_cast<uint8_t>(request ? flags | kGraphRedraw : flags & ~kGraphRedraw);
+  View().InvalObj(graph);
+}
+
+void ClearPlotCaches(ObjHandle container) {
+  for (int i = FirstProp(container); i < ChildCount(container); ++i) {
+    ObjHandle prop = ChildAt(container, i);
+    switch (TypeOf(prop)) {
+      case 'L':
+      case 'X': ResetCurveCache(prop); break;
+      case 'T': ClearPlotCaches(prop); break;
+      default: break;
+    }
+  }
+}
+
+void RedrawGraph(ObjHandle graph, bool request) {
+  if (gDrawInProgress) return;
+  DeDrawGraph(graph, request);
+  ClearPlotCaches(graph);
+}
+
+void RedrawAllGraphs(ObjHandle container) {
+  for (int i = FirstProp(container); i < ChildCount(container); ++i) {
+    ObjHandle prop = ChildAt(container, i);
+    if (IsGraph(prop)) RedrawGraph(prop, false);
+    else if (IsContainer(prop)) RedrawAllGraphs(prop);
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,50 @@
+// Drawing graphs. A graph's body is expensive (every plot is computed when it is drawn), so a
+// repaint copies the graph's cached image from the picture cache; a graph without an image shows
+// "stand by..." and waits on its document's redraw list for the idle pass, which renders it
+// offscreen once and caches the image, or, when the notebook does not redraw by itself, shows
+// "Click to Redraw". Rendering runs the plots under an error frame: a failure draws its message
+// inside the graph, and Escape leaves "Click to Redraw"; either way the image is whole.
+#pragma once
+
+#include <cstdint>
+
+#include "base/zone.h"
+#include "core/objects.h"
+
+namespace zv {
+
+class BitmapPort;
+class NotebookDoc;
+class oGr;
+
+// The failure colour of messages inside a graph.
+constexpr uint8_t kFailureRed = 0xCF, kFailureGreen = 0x00, kFailureBlue = 0x20;
+
+// The Size handler body: width, height and baseline of the graph's layout box.
+void MeasureGraph(ObjHandle graph, int32_t& width, int32_t& height, int32_t& baseline);
+// The Draw handler body, at the layout's draw box on its draw port.
+void DrawGraph(ObjHandle graph);
+
+// Renders the graph into port with its layout box's top-left at (originX, originY): the plots
+// (or the failure message, or "Click to Redraw" after an interrupt) and the frame. Returns the
+// failure id, 0 when the plots were drawn.
+int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY);
+// A new image of the graph (its box, relative to the graph's top-left), rendered now.
+BitmapPort* RenderGraphImage(ObjHandle graph);
+// Renders and caches the graph's image.
+void ImageOneGraph(ObjHandle graph);
+// Renders the next graph waiting on the document's redraw list; false when none waits.
+bool GraphIdle(NotebookDoc& doc);
+
+// Drops the graph's image; with `request` the graph redraws by itself even when the notebook
+// does not. Then the graph's views are asked to repaint.
+void DeDrawGraph(ObjHandle graph, bool request);
+// The graph changed: its image and its plots' samples are dropped (nothing while a graph is
+// being drawn).
+void RedrawGraph(ObjHandle graph, bool request);
+// Empties the samples its plots keep (case theories included).
+void ClearPlotCaches(ObjHandle container);
+// RedrawGraph for every graph in the container, nested ones included.
+void RedrawAllGraphs(ObjHandle container);
+
+}  // namespace zv

@@ -1,0 +1,52 @@
+#include "graphs/graph_services.h"
+
+#include <unordered_map>
+
+#include "core/notebook_doc.h"
+#include "graphs/graph_drawing.h"
+#include "ports/bitmap_port.h"
+#include "ports/picture_cache.h"
+#include "view/layout/graph_props.h"
+
+namespace zv {
+namespace {
+
+class GraphBodiesOfGraphs final : public GraphBodies {
+ public:
+  void measure(ObjHandle graph, int32_t& width, int32_t& height, int32_t& baseline) override {
+    MeasureGraph(graph, width, height, baseline);
+  }
+  void draw(ObjHandle graph) override { DrawGraph(graph); }
+  void click(ObjHandle graph, ZonePoint, bool first) override { ClickInGraph(graph, first); }
+};
+
+GraphBodiesOfGraphs gBodies;
+
+// The edit count of each document when its graphs were last brought up to date.
+std::unordered_map<const NotebookDoc*, uint32_t> gSeenEdits;
+
+}  // namespace
+
+void InstallGraphServices() { InstallGraphBodies(&gBodies); }
+
+void RemoveGraphServices() {
+  if (InstalledGraphBodies() == &gBodies) InstallGraphBodies(nullptr);
+  gSeenEdits.clear();
+}
+
+bool GraphIdleStep(NotebookDoc& doc) {
+  auto [seen, first] = gSeenEdits.try_emplace(&doc, doc.editCount);
+  if (!first && seen->second != doc.editCount) {
+    seen->second = doc.editCount;
+    RedrawAllGraphs(doc.root);
+  }
+  return GraphIdle(doc);
+}
+
+void ClickInGraph(ObjHandle graph, bool first) {
+  if (!first) return;
+  BitmapPort* image = GetCachedPict(KeyOf(graph));
+  if (image == nullptr || image->isEmpty()) RedrawGraph(graph, true);
+}
+
+}  // namespace zv

@@ -1,0 +1,171 @@
+#include "ole/paste.h"
+
+#include <cctype>
+#include <memory>
+
+#include "base/errors.h"
+#include "base/language_class.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/current_document.h"
+#include "core/dup_dispose.h"
+#include "core/input_streams.h"
+#include "core/matrix_cells.h"
+#include "core/notebook_doc.h"
+#include "core/notebook_reader.h"
+#include "core/notebook_settings.h"
+#include "core/owned_obj.h"
+#include "core/paste_text.h"
+#include "core/sel_range.h"
+#include "core/selection.h"
+#include "core/undo_journal.h"
+#include "core/view_services.h"
+#include "derive/encode.h"
+#include "ole/clip_data.h"
+
+namespace zv {
+namespace {
+
+constexpr int kKeyBackspace = 8;
+
+bool IsStructural(ObjHandle obj) {
+  return std::isupper(static_cast<unsigned char>(TypeOf(obj))) != 0;
+}
+
+// Cells separated by runs of blanks, as other programs write number tables, become tab-separated.
+std::string BlanksToTabs(const std::string& text) {
+  std::string out;
+  for (size_t k = 0; k < text.size(); ++k) {
+    if (text[k] != ' ') {
+      out += text[k];
+      continue;
+    }
+    while (k + 1 < text.size() && text[k + 1] == ' ') ++k;
+    const bool inside = !out.empty() && out.back() != '\n' && out.back() != '\r' &&
+                        k + 1 < text.size() && text[k + 1] != '\r' && text[k + 1] != '\n';
+    if (inside) out += '\t';
+  }
+  return out;
+}
+
+// The matrix a paste goes into: the selected matrix and the cells its range covers.
+struct MatrixTarget {
+  ObjHandle matrix = kNoObj;
+  CellRange cells;
+  SelRange range;
+  bool whole = false;
+  OwnedObj keptCell;  // the cell as it was, put back once the result is taken out
+  int cellIndex = 0;
+};
+
+// Selects the first selected cell of the matrix alone, keeping a copy of it.
+void TargetFirstCell(MatrixTarget& target, const SelEntry& entry) {
+  target.matrix = entry.obj;
+  target.range = entry.range;
+  int rows = 0, columns = 0;
+  GetDimensions(entry.obj, rows, columns);
+  target.cells = RangeToCells(entry.obj, entry.range);
+  target.whole = IsWholeMatrix(target.cells, rows, columns);
+  int index = target.cells.firstRow * columns + target.cells.firstCol;
+  if (index < 0 || index >= rows * columns) index = 0;
+  target.cellIndex = index;
+  ObjHandle cell = ChildAt(entry.obj, index);
+  target.keptCell.reset(DupObj(cell));
+  ClearSelection();
+  Select_Nowin(cell, kRangeWhole);
+}
+
+// Takes what was read into the cell out, puts the cell back, and sets the result into the matrix.
+void PlaceMatrixResult(MatrixTarget& target) {
+  OwnedObj result(UnwrapTrivial(
+      SwapInParent(ChildAt(target.matrix, target.cellIndex), target.keptCell.release())));
+  ClearSelection();
+  if (target.whole) {
+    ObjHandle value = result.release();
+    ReplaceInParent(target.matrix, value);
+    Select_Nowin(value, kRangeWhole);
+    InvalSizeUp(value);
+    return;
+  }
+  InsertMatrixAt(target.matrix, target.cells, result.release());
+  Select_Nowin(target.matrix, target.range);
+  InvalSizeUp(target.matrix);
+}
+
+// Reads text through the notebook reader into the selection, in the linear typing mode.
+void ReadPastedText(const std::string& text) {
+  std::unique_ptr<oIStream> in = NewMemoryInStream(text.data(), text.size());
+  gReaderStream = in.get();
+  struct Restore {
+    uint8_t saved = gCurSettings != nullptr ? gCurSettings->fortranish : 0;
+    ~Restore() {
+      gReaderStream = nullptr;
+      Reader().journalInserts = false;
+      if (gCurSettings != nullptr) gCurSettings->fortranish = saved;
+    }
+  } restore;
+  if (gCurSettings != nullptr) gCurSettings->fortranish = 1;
+  Reader().journalInserts = true;
+  ReadNotebookStream();
+}
+
+}  // namespace
+
+void PasteTextAsNumbersOrExpr(std::string text) {
+  Selection* selection = CurrentSelection();
+  if (selection == nullptr || gCurDoc == nullptr) return;
+  MatrixTarget target;
+  const SelEntry first = selection->entries[0];
+  if (first.obj != kNoObj && TypeOf(first.obj) == 'm') {
+    TargetFirstCell(target, first);
+    TableTextToMatrixText(text);
+  }
+  UndoReset();
+  for (int i = 0; selection->entries[i].obj; ++i) {
+    ObjHandle obj = selection->entries[i].obj;
+    if (ParentOf(obj) != kNoObj) UndoSave(ParentOf(obj), IndexInParent(obj));
+  }
+  if (target.matrix != kNoObj) UndoSave(ParentOf(target.matrix), IndexInParent(target.matrix));
+  ObjHandle firstObj = selection->entries[0].obj;
+  if (firstObj != kNoObj && !IsStructural(firstObj)) {
+    View().TypeNotebookKey('(');
+    if (TypeOf(firstObj) != '?') View().TypeNotebookKey(kKeyBackspace);
+  }
+  ReadPastedText(text);
+  if (target.matrix != kNoObj) PlaceMatrixResult(target);
+}
+
+bool PasteClipboard() {
+  std::string text;
+  if (!GetClipboardData(kNotebookTextMime, text) || text.empty()) {
+    GetClipboardText(text);
+    const Selection* selection = CurrentSelection();
+    const bool intoMatrix = selection != nullptr && selection->entries[0].obj != kNoObj &&
+                            TypeOf(selection->entries[0].obj) == 'm';
+    const char kind = intoMatrix ? 't' : LooksLikeExpression(text, GetLanguageClass());
+    if (kind == 'n' || (kind != 't' && IsNumberTable(text))) {
+      // A table of numbers becomes a matrix.
+      text = BlanksToTabs(text);
+      TableTextToMatrixText(text);
+    }
+  }
+  if (text.empty()) return false;
+  const int failure = RunGuarded([&] { PasteTextAsNumbersOrExpr(text); });
+  if (failure != 0) ClearFailing();
+  if (failure != 0 && UndoOwner() == gCurDoc && UndoEntryCount() > 0) {
+    // Nothing of a failed paste stays.
+    RunGuarded([] { UndoRollBack(); });
+    ClearFailing();
+    ClearSelection();
+  }
+  // Encoding binds the names read and drops the brackets that were only typed to group.
+  const int encoding = RunGuarded([] { ReEncodeAll(gCurDoc->root); });
+  View().ResizeAll(gCurDoc);
+  View().ShowSelection();
+  MarkNotebookChanged();
+  SelDropHidden();
+  FailIfError(failure != 0 ? failure : encoding);
+  return true;
+}
+
+}  // namespace zv

@@ -1,0 +1,223 @@
+#include "ole/selection_copy.h"
+
+#include <cctype>
+#include <cstdint>
+#include <limits>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+#include "base/errors.h"
+#include "base/memory.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/dup_dispose.h"
+#include "core/lock_streams.h"
+#include "core/notebook_settings.h"
+#include "core/numbers.h"
+#include "core/outline_rows.h"
+#include "core/owned_obj.h"
+#include "core/sel_parts.h"
+#include "core/selection.h"
+#include "core/statement_record.h"
+#include "core/text_output.h"
+#include "derive/conclusions.h"
+#include "derive/contingency_lists.h"
+#include "ole/clip_data.h"
+#include "ports/display.h"
+#include "ports/pictures/picture_exchange.h"
+#include "ports/pictures/picture_object.h"
+#include "ports/port.h"
+#include "ports/print_ports.h"
+#include "view/layout/layout.h"
+#include "view/layout/layout_context.h"
+#include "view/layout/layout_pass.h"
+
+namespace zv {
+namespace {
+
+// Structural records (propositions, containers, plots) have upper-case type letters.
+bool IsStructural(ObjHandle obj) {
+  return std::isupper(static_cast<unsigned char>(TypeOf(obj))) != 0;
+}
+
+bool SelectionEmpty(const Selection* selection) {
+  return selection == nullptr || selection->entries[0].obj == kNoObj;
+}
+
+// The written text of obj (TextObj under the options given).
+std::string WriteText(ObjHandle obj, bool withSteps) {
+  BeginTextOutput();
+  gTextRoundNumbers = !withSteps && gCurSettings != nullptr && gCurSettings->roundedCopies != 0;
+  gTextWithSteps = withSteps;
+  gTextWithGraphCache = withSteps && gCurSettings != nullptr && (gCurSettings->graphCache & 1) != 0;
+  gTextBreakPoint = kTextLineLength;
+  const int error = RunGuarded([&] { TextObj(obj, false); });
+  size_t length = 0;
+  char* written = EndTextOutput(length);
+  std::string text(written, length);
+  FreePtr(written);
+  FailIfError(error);
+  return text;
+}
+
+// The selected part of an entry, owned by the caller (a copy of it when the part is the object
+// in place); an empty slot when there is none.
+OwnedObj EntryPart(const SelEntry& entry) {
+  ObjHandle part = IsLiveEntry(entry) ? ExtractSelPart(entry, false) : kNoObj;
+  if (part == kNoObj) return OwnedObj(NewQuestion());
+  if (ParentOf(part) != kNoObj) part = DupObj(part);
+  return OwnedObj(part);
+}
+
+// Copied propositions by the handle number of their originals.
+using CopyPairs = std::unordered_map<uint32_t, ObjHandle>;
+
+// Pairs every proposition of original (and of containers inside it) with its copy.
+void RecordCopyPairs(ObjHandle original, ObjHandle copy, CopyPairs& pairs) {
+  pairs[original.value] = copy;
+  if (!IsContainer(original)) return;
+  const int first = FirstProp(original);
+  for (int i = first; i < ChildCount(original) && i < ChildCount(copy); ++i)
+    RecordCopyPairs(ChildAt(original, i), ChildAt(copy, i), pairs);
+}
+
+// Points every conclusion under container at the copies of its sources; a conclusion with a
+// source left out of the copy becomes an assumption.
+void RelinkCopiedDependencies(ObjHandle container, const CopyPairs& pairs) {
+  for (int i = FirstProp(container); i < ChildCount(container); ++i) {
+    ObjHandle prop = ChildAt(container, i);
+    if (IsContainer(prop)) RelinkCopiedDependencies(prop, pairs);
+    if (TypeOf(prop) != 'C') continue;
+    std::vector<ObjHandle> sources;
+    for (int k = 0, n = ContingencyCount(prop); k < n; ++k) {
+      const auto found = pairs.find(ContingencyAt(prop, k).value);
+      if (found == pairs.end()) {
+        sources.clear();
+        ConclusionToAssumption(prop);
+        break;
+      }
+      sources.push_back(found->second);
+    }
+    if (TypeOf(prop) != 'C') continue;
+    SetContingencyList(prop, NewContingencyList(0));
+    for (ObjHandle source : sources) AddStatementSource(prop, source);
+  }
+}
+
+void AppendRow(ObjHandle root, ObjHandle prop) { InsertChild(root, ChildCount(root), prop); }
+
+// Appends a copy of the outline block of the structural entry's row to root, its levels made
+// relative to the row's.
+void AppendBlockCopy(ObjHandle root, ObjHandle row, CopyPairs& pairs) {
+  ObjHandle container = ParentOf(row);
+  const int start = IndexInParent(row);
+  const int end = container != kNoObj ? BlockEnd(container, start) : start + 1;
+  const int base = OutlineLevel(row) == kOutlineInline ? 0 : OutlineLevel(row);
+  for (int i = start; i < end; ++i) {
+    ObjHandle original = container != kNoObj ? ChildAt(container, i) : row;
+    OwnedObj copy(DupObj(original));
+    if (!IsInlineProp(copy.get()))
+      Hdr(copy.get()).outlineLevel = static_cast<uint8_t>(OutlineLevel(original) - base);
+    RecordCopyPairs(original, copy.get(), pairs);
+    AppendRow(root, copy.release());
+  }
+}
+
+}  // namespace
+
+int CountCopiedObjects(ObjHandle obj) {
+  if (!IsContainer(obj)) return 1;
+  int count = 1;
+  for (int i = FirstProp(obj); i < ChildCount(obj); ++i)
+    count += CountCopiedObjects(ChildAt(obj, i));
+  return count;
+}
+
+std::string ExprToNotebookText(ObjHandle obj) { return WriteText(obj, false); }
+
+std::string SelectedPropositionsText() {
+  const Selection* selection = CurrentSelection();
+  if (SelectionEmpty(selection)) return {};
+  OwnedObj root(NewMainTheory(nullptr));
+  CopyPairs pairs;
+  for (int i = 0; selection->entries[i].obj; ++i) {
+    const SelEntry& entry = selection->entries[i];
+    if (!IsLiveEntry(entry)) continue;
+    if (IsStructural(entry.obj)) {
+      AppendBlockCopy(root.get(), entry.obj, pairs);
+    } else {
+      OwnedObj part = EntryPart(entry);
+      AppendRow(root.get(), NewAssumption(part.release()));
+    }
+  }
+  RelinkCopiedDependencies(root.get(), pairs);
+  return WriteText(root.get(), true);
+}
+
+std::string SelectionAsText() {
+  const Selection* selection = CurrentSelection();
+  if (SelectionEmpty(selection)) return {};
+  RefuseIfLocked(nullptr);
+  int entries = 0;
+  bool propositions = false;
+  for (int i = 0; selection->entries[i].obj; ++i) {
+    ++entries;
+    if (IsLiveEntry(selection->entries[i]) && IsStructural(selection->entries[i].obj))
+      propositions = true;
+  }
+  if (propositions) return SelectedPropositionsText();
+  if (entries == 1) {
+    OwnedObj part = EntryPart(selection->entries[0]);
+    return ExprToNotebookText(part.get());
+  }
+  OwnedObj matrix(NewMatrixObj(1, entries));
+  for (int i = 0; i < entries; ++i) {
+    OwnedObj part = EntryPart(selection->entries[i]);
+    SetChild(matrix.get(), i, part.release());
+  }
+  return ExprToNotebookText(matrix.get());
+}
+
+bool CopySelectionAsText() {
+  const std::string text = SelectionAsText();
+  if (text.empty() || !BeginClipboardData()) return false;
+  OfferClipboardData(kNotebookTextMime, text);
+  OfferClipboardText(text);
+  return EndClipboardData();
+}
+
+bool CopySelectionAsPicture() {
+  const Selection* selection = CurrentSelection();
+  if (SelectionEmpty(selection)) return false;
+  RefuseIfLocked(nullptr);
+  if (selection->entries[1].obj != kNoObj) Fail(kErrMultipleSelectionCopy);
+  OwnedObj part = EntryPart(selection->entries[0]);
+  Zone zone;
+  {
+    std::unique_ptr<oMeasurePort> measure(NewMeasurePort(ScreenTextScale(), false));
+    LayoutPass pass(*measure, gCurSettings);
+    SizeAtLevel(part.get(), kNormalLevel);
+    zone = Hdr(part.get()).box;
+  }
+  if (zone.right <= zone.left || zone.bottom <= zone.top) return false;
+  std::unique_ptr<MetafilePort> port(NewMetafilePort(zone, 0, 1, 0, 0));
+  if (port == nullptr) return false;
+  {
+    LayoutPass pass(*port, gCurSettings);
+    port->eraseZone(port->bounds);
+    SizeAtLevel(part.get(), kNormalLevel);
+    DrawAtOrigin(part.get());
+  }
+  std::unique_ptr<PictureObject> picture = port->makePicture();
+  if (picture == nullptr || !BeginClipboardData()) return false;
+  OfferClipboardData(kRecordedPictureMime, PictureToRecorded(*picture));
+  OfferClipboardData(kSvgMime, PictureToSvg(*picture));
+  const std::vector<uint8_t> png = PictureToPng(*picture);
+  OfferClipboardData(kPngMime, std::string(png.begin(), png.end()));
+  return EndClipboardData();
+}
+
+}  // namespace zv

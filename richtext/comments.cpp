@@ -1,0 +1,118 @@
+#include "richtext/comments.h"
+
+#include <memory>
+
+#include "base/errors.h"
+#include "core/input_streams.h"
+#include "core/notebook_reader.h"
+#include "core/owned_obj.h"
+#include "core/selection.h"
+#include "richtext/exprcode.h"
+
+namespace zv {
+namespace {
+
+constexpr int32_t kMaxCommentValue = 16000000;
+constexpr size_t kMaxFontNameLength = 50;
+constexpr size_t kMaxCommentFonts = 1000;
+constexpr int kEndOfFontTable = -1;
+
+// The content of a comment record: its box, which owns the paragraph.
+class RichComment final : public CommentContent {
+ public:
+  explicit RichComment(eCommentBox* box) : box_(box) {}
+
+  std::unique_ptr<CommentContent> clone() const override {
+    NodeOwner copy(box_->copy());
+    return std::make_unique<RichComment>(static_cast<eCommentBox*>(copy.release()));
+  }
+
+  void attach(ObjHandle record) override { box().owner = record; }
+
+  // The content paragraph as exprcode, continuation lines starting "  |", on a white background,
+  // pictures written both ways, styles relative.
+  void write(stream& out) const override {
+    ExprCodeOptions options;
+    options.linePrefix = "\n  ";
+    options.picturePng = true;
+    options.pictureNative = true;
+    WriteExprCode(out, *box_->child(0), options);
+  }
+
+  eCommentBox& box() const { return static_cast<eCommentBox&>(*box_); }
+
+ private:
+  NodeOwner box_;
+};
+
+}  // namespace
+
+ObjHandle NewCommentObject(eParagraph* paragraph, int32_t kind, int32_t value) {
+  NodeOwner box(NewCommentBox(paragraph, kNoObj));
+  auto content = std::make_unique<RichComment>(static_cast<eCommentBox*>(box.release()));
+  return NewCommentRecord(std::move(content), kind, value);
+}
+
+eCommentBox& CommentBoxOf(ObjHandle comment) {
+  CommentContent* content = CommentOf(comment).content;
+  return static_cast<RichComment&>(*content).box();
+}
+
+eParagraph& CommentParagraphOf(ObjHandle comment) {
+  eParagraph* paragraph = CommentBoxOf(comment).paragraph();
+  if (paragraph == nullptr) AssertionFailure("CommentParagraphOf");
+  return *paragraph;
+}
+
+std::vector<CommentFont>& CommentFontTable() {
+  static std::vector<CommentFont> table;
+  return table;
+}
+
+void ClearCommentFontTable() { CommentFontTable().clear(); }
+
+// "~Q", then for a comment of another kind its letter, value and two ignored fields, then the
+// content's exprcode. The old form (a text and a style scrap) is refused: it is not read by this
+// reader, and a comment it cannot read is never turned into anything else.
+void ReadCommentRecord(const SelEntry& entry) {
+  int32_t kind = kCommentKind;
+  int32_t value = -1;
+  int c = ReadByteOrFail();
+  if (c >= 'a' && c <= 'z') {
+    value = ReadLongInRange(-kMaxCommentValue, kMaxCommentValue);
+    ReadLongInRange(-kMaxCommentValue, kMaxCommentValue);
+    ReadLongInRange(-kMaxCommentValue, kMaxCommentValue);
+    kind = c;
+    c = ReadByteOrFail();
+  }
+  if (c == '\n') c = ReadByteOrFail();
+  gReaderStream->ungetc(c);
+  if (c != ']') Fail(kErrDataError);
+  NodeOwner root(ReadExprCode(*gReaderStream));
+  if (!root->isParagraph()) Fail(kErrDataError);
+  OwnedObj comment(NewCommentObject(static_cast<eParagraph*>(root.release()), kind, value));
+  InsertReadProp(comment.get(), entry);
+  Select_Nowin(comment.release(), kRangeWhole);
+}
+
+void ReadCommentFontTable(const SelEntry& entry) {
+  ClearCommentFontTable();
+  std::vector<CommentFont>& table = CommentFontTable();
+  for (;;) {
+    const int16_t number = ReadShortInRange(-32768, 32767);
+    if (number == kEndOfFontTable) break;
+    if (table.size() >= kMaxCommentFonts) Fail(kErrDataError);
+    char name[kMaxFontNameLength + 1] = {};
+    ReadQuotedString(name, sizeof name);
+    table.push_back({number, name});
+  }
+  ReadByteOrFail();
+  SelectAgain(entry);
+}
+
+void RegisterCommentRecords() {
+  RegisterDecodeHandler('Q', ReadCommentRecord);
+  RegisterDecodeHandler('m', ReadCommentFontTable);
+}
+
+}  // namespace zv

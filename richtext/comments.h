@@ -1,0 +1,38 @@
+// Comment propositions: the rich-text content of a 'Q' record (its comment box and paragraph),
+// making comments, and the comment records of the notebook text ("~Q" with the content's
+// exprcode, and the 'm' font table of old files).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "core/comment_record.h"
+#include "richtext/boxes.h"
+#include "richtext/paragraph.h"
+
+namespace zv {
+
+struct SelEntry;
+
+// A new comment holding paragraph (taken over) of the kind and value given.
+ObjHandle NewCommentObject(eParagraph* paragraph, int32_t kind, int32_t value);
+// The comment's box; its only child is the content paragraph.
+eCommentBox& CommentBoxOf(ObjHandle comment);
+eParagraph& CommentParagraphOf(ObjHandle comment);
+
+// The font table that 'm' records of old files fill: font numbers and names.
+struct CommentFont {
+  int16_t number;
+  std::string name;
+};
+std::vector<CommentFont>& CommentFontTable();
+void ClearCommentFontTable();
+
+// The record handlers 'Q' and 'm' of the notebook reader.
+void ReadCommentRecord(const SelEntry& entry);
+void ReadCommentFontTable(const SelEntry& entry);
+// Registers both with the reader (start-up).
+void RegisterCommentRecords();
+
+}  // namespace zv

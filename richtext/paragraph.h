@@ -1,0 +1,61 @@
+// Paragraphs: the sequence that holds running text. A paragraph breaks its children (each an
+// unbreakable item) into lines no wider than its width, places items by its ten tab stops of
+// five kinds, aligns lines left, centred or right, and keeps the lines in a line table.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "richtext/rows.h"
+
+namespace zv {
+
+enum class VerticalAlign : uint8_t { kTop = 0, kCentre = 1, kBottom = 2, kAxis = 3, kBaseline = 4 };
+enum TabKind : uint16_t { kTabLeft = 0, kTabCentre = 1, kTabRight = 2, kTabDecimal = 3, kTabRelation = 4 };
+
+constexpr int kTabStops = 10;
+constexpr uint16_t kUnusedTabStop = 0xFFF8;  // position 8191, kind left
+constexpr int32_t kUnusedTabPosition = 8191;
+constexpr int32_t kDefaultParagraphWidth = 300;
+constexpr int32_t kParagraphRightMargin = 20;
+
+inline int32_t TabPosition(uint16_t stop) { return stop >> 3; }
+inline uint16_t TabKindOf(uint16_t stop) { return stop & 7; }
+inline uint16_t MakeTabStop(uint16_t kind, int32_t position) {
+  return static_cast<uint16_t>((kind & 7) | (position << 3));
+}
+
+struct ParagraphLine {
+  int32_t first;  // index of the line's first child
+  int32_t top;    // from the paragraph's top, in device units
+};
+
+class eParagraph : public eSequence {
+ public:
+  explicit eParagraph(int32_t count) : eSequence(count) {}
+  eExpr* cloneNode() const override;
+  void sizeSelf() override;
+  void writeExprCode(ExprCodeWriter& writer) const override;
+  bool isParagraph() const override { return true; }
+  eSequence* emptyLike(int32_t count) const override;
+
+  // Takes alignment, ruler link, width, tab stops and colour from another paragraph.
+  void copyRuler(const eParagraph& other);
+
+  VerticalAlign verticalAlign = VerticalAlign::kAxis;
+  uint8_t horizontalAlign = 0;  // 0 left, 1 centre, 2 right
+  bool rulerLink = false;
+  bool inheritedRuler = false;
+  int32_t width = kDefaultParagraphWidth;  // points
+  std::array<uint16_t, kTabStops> tabs{};
+  // The lines of the last layout, closed by {child count + 1, total height}.
+  std::vector<ParagraphLine> lines;
+};
+
+// A paragraph of `count` empty slots; with a template, its ruler; without one, the default ruler
+// (axis alignment, left, width 300, six left stops one inch apart, or 2.5 cm apart when the
+// ruler unit of the layout context is centimetres).
+eParagraph* NewParagraph(int32_t count, const eParagraph* ruler);
+
+}  // namespace zv

@@ -1,0 +1,89 @@
+// Names declared while the notebook is encoded, and the undo journal: a declaration the encoding
+// makes is journalled, in any host, and in the order the next Undo or Redo needs.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/host.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/declarations.h"
+#include "core/name_binding.h"
+#include "core/numbers.h"
+#include "core/notebook_view.h"
+#include "core/statement_record.h"
+#include "core/undo_journal.h"
+#include "derive/derive_module.h"
+#include "derive/encode.h"
+#include "derive/engine_startup.h"
+#include "tests/derive/derive_test_support.h"
+#include "tests/support/scripted_host.h"
+
+namespace zv::test {
+namespace {
+
+// The notebook's rows: each statement as linear text, each declaration as "V name".
+std::string Rows(ObjHandle root) {
+  std::string rows;
+  for (int i = FirstProp(root); i < ChildCount(root); ++i) {
+    ObjHandle prop = ChildAt(root, i);
+    if (!rows.empty()) rows += "; ";
+    if (TypeOf(prop) == 'V') rows += std::string("V ") + NameText(DeclName(prop));
+    else rows += Print(ChildAt(prop, 0));
+  }
+  return rows;
+}
+
+// Before the fix only the program's shell readied the journal, so encoding in any other host
+// (the round-trip fuzz target, the tools) stopped the program when it declared a name.
+TEST(UndoDeclareStartTest, ANameDeclaredWhileEncodingIsJournalledWithOnlyTheEngineStarted) {
+  ScriptedHost host;
+  ASSERT_TRUE(StartEngine(false));
+  StartDeriveModule();
+  NotebookView* view = NewNotebookDocAndView(nullptr, true);
+  SetCurrentNotebook(view->doc);
+  AppendProp(NewAssumption(NewSum(NewName("x"), NewInt(1))), view->doc->root);
+  host.AnswerNextDeclare(kDeclareVariable);
+  ASSERT_EQ(RunGuarded([&] { ReEncodeAll(view->doc->root); }), 0);
+  EXPECT_EQ(Rows(view->doc->root), "V x; x+1");
+  ASSERT_EQ(UndoEntryCount(), 1);
+  EXPECT_EQ(UndoEntryKind(0), UndoKind::kPropInserted);
+  ClearCurrentNotebook();
+  delete view;
+  StopDeriveModule();
+  StopEngine();
+}
+
+using UndoDeclareTest = DeriveTest;
+
+// Undoing a deleted row brings back its names unbound; the encoding after the Undo asks about
+// them, and a declaration goes to the top of the notebook. The Redo that follows walks the
+// entries first to last: before the fix the declaration's entry came last, so the Redo deleted
+// the row standing where the deleted row had been (one higher now) and kept the deleted one.
+TEST_F(UndoDeclareTest, ADeclarationMadeWhileUndoingIsTakenBackFirstOnRedo) {
+  Assume("a=1");
+  ObjHandle deleted = Assume("b=q");
+  Assume("c=2");
+  UndoReset();
+  UndoSavePropDel(deleted);
+  DeleteChildRange(Root(), IndexInParent(deleted), IndexInParent(deleted) + 1);
+  ASSERT_EQ(Rows(Root()), "a=1; c=2");
+
+  host.AnswerNextDeclare(kDeclareVariable);
+  host.AnswerNextDeclare(kDeclareCancel);
+  UndoPerform();
+  EXPECT_EQ(Rows(Root()), "V b; a=1; b='q; c=2");
+
+  UndoPerform();
+  EXPECT_EQ(Rows(Root()), "a=1; c=2");
+
+  // Undo again: the declaration comes back with the row; q is asked about once more.
+  host.AnswerNextDeclare(kDeclareCancel);
+  UndoPerform();
+  EXPECT_EQ(Rows(Root()), "V b; a=1; b='q; c=2");
+}
+
+}  // namespace
+}  // namespace zv::test

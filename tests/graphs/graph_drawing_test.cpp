@@ -1,0 +1,177 @@
+// Graphs made by the Curve command and drawn through an offscreen port: the records the command
+// builds, the pixels of axes, ticks and curves (golden images for a parabola, a pole and a
+// jump), ranges the user got wrong, undefined points, and the user's interrupt.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "base/interrupt_poll.h"
+#include "core/child_ops.h"
+#include "core/containers.h"
+#include "core/graph_records.h"
+#include "core/notebook_doc.h"
+#include "graphs/graph_coords.h"
+#include "graphs/graph_defaults.h"
+#include "graphs/graph_drawing.h"
+#include "graphs/graph_services.h"
+#include "ports/picture_cache.h"
+#include "tests/graphs/graph_fixture.h"
+
+namespace zv::test {
+namespace {
+
+using GraphDrawingTest = GraphTest;
+
+// Pixel column and row of a graph point in a rendered image of the default graph (-3...3 on
+// both axes).
+struct Mapping {
+  Zone area;
+  int X(double x) const { return area.left + static_cast<int>(std::lround((x + 3) / 6 * (area.right - area.left))); }
+  int Y(double y) const { return area.bottom - static_cast<int>(std::lround((y + 3) / 6 * (area.bottom - area.top))); }
+};
+
+TEST_F(GraphDrawingTest, NewGraphRecordsHaveTheCommandDefaults) {
+  ObjHandle graph = NewGraph2D(DefaultAxisRange(), DefaultAxisRange());
+  EXPECT_EQ(ChildCount(graph), 76);
+  EXPECT_EQ(Print(ChildAt(graph, 71)), "-3:3");
+  EXPECT_EQ(Print(ChildAt(graph, 75)), "10");
+  EXPECT_EQ(zv::GraphOf(graph).flags, kGraphRedraw);
+  EXPECT_EQ(zv::GraphOf(graph).resolution, 5);
+  EXPECT_EQ(zv::GraphOf(graph).cropping.value, 4);
+  EXPECT_EQ(zv::GraphOf(graph).box.right, 22 * 16);
+  EXPECT_EQ(zv::GraphOf(graph).box.bottom, 10 * 16);
+  DisposeObj(graph);
+  graph = NewGraph3D(DefaultAxisRange(), DefaultAxisRange(), DefaultAxisRange());
+  EXPECT_EQ(ChildCount(graph), 102);
+  EXPECT_FLOAT_EQ(zv::GraphOf(graph).view[0][0], 0.907306075f);
+  EXPECT_FLOAT_EQ(zv::GraphOf(graph).view[2][2], -0.1019805f);
+  DisposeObj(graph);
+}
+
+TEST_F(GraphDrawingTest, CurveCommandBuildsBoundNamesAxesAndTheCurve) {
+  ObjHandle graph = GraphOf("'y='x^2+1");
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(IsGraph(graph));
+  std::string plots;
+  for (int i = FirstProp(graph); i < ChildCount(graph); ++i) plots += static_cast<char>(TypeOf(ChildAt(graph, i)));
+  EXPECT_EQ(plots, "XXVVVVL");
+  ObjHandle curve = ChildAt(graph, ChildCount(graph) - 1);
+  EXPECT_EQ(Print(ChildAt(curve, 1)), "[x,y]");
+  EXPECT_EQ(Print(ChildAt(curve, 2)), "x=left:right");
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(GraphDrawingTest, ParabolaDrawsWithAxesAndTicks) {
+  ObjHandle graph = GraphOf("'y='x^2+1");
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  const Mapping m{plotArea};
+  // The curve passes (0, 1), (1, 2) and (-1, 2); nothing lies at (0, -1).
+  for (const auto& [x, y] : {std::pair{0.0, 1.0}, {1.0, 2.0}, {-1.0, 2.0}})
+    EXPECT_GT(InkIn(*image, m.X(x) - 2, m.Y(y) - 2, m.X(x) + 3, m.Y(y) + 3), 0) << x << "," << y;
+  EXPECT_EQ(InkIn(*image, m.X(0) - 3, m.Y(-1) - 3, m.X(0) + 4, m.Y(-1) + 4), 0);
+  // The horizontal axis runs along the bottom, with tick labels under it; the vertical one on
+  // the left with its labels before it.
+  EXPECT_GT(InkIn(*image, m.X(-2.5), m.area.bottom, m.X(2.5), m.area.bottom + 1), m.X(2.5) - m.X(-2.5) - 2);
+  EXPECT_GT(InkIn(*image, m.X(1) - 8, m.area.bottom - 14, m.X(1) + 8, m.area.bottom + 22), 0);
+  EXPECT_GT(InkIn(*image, m.area.left - 30, m.Y(2) - 8, m.area.left - 4, m.Y(2) + 8), 0);
+  ExpectMatchesGolden(*image, "parabola");
+}
+
+TEST_F(GraphDrawingTest, TangentBreaksAtItsPoles) {
+  ObjHandle graph = GraphOf("'y=tan('x)");
+  auto image = Render(graph);
+  const Mapping m{plotArea};
+  // Near a pole the curve runs steeply but the line never crosses the plot from top to bottom.
+  for (double pole : {-M_PI / 2, M_PI / 2}) {
+    const int x = m.X(pole);
+    int column = 0;
+    for (int dx = -1; dx <= 1; ++dx) column = std::max(column, InkIn(*image, x + dx, m.area.top + 4, x + dx + 1, m.area.bottom - 4));
+    EXPECT_LT(column, (m.area.bottom - m.area.top) / 2) << pole;
+  }
+  EXPECT_GT(InkIn(*image, m.X(0) - 2, m.Y(0) - 2, m.X(0) + 3, m.Y(0) + 3), 0);
+  ExpectMatchesGolden(*image, "tangent");
+}
+
+TEST_F(GraphDrawingTest, FloorDrawsItsSteps) {
+  ObjHandle graph = GraphOf("'y=floor('x)");
+  auto image = Render(graph);
+  const Mapping m{plotArea};
+  EXPECT_GT(InkIn(*image, m.X(0.5) - 1, m.Y(0) - 1, m.X(0.5) + 2, m.Y(0) + 2), 0);
+  EXPECT_GT(InkIn(*image, m.X(1.5) - 1, m.Y(1) - 1, m.X(1.5) + 2, m.Y(1) + 2), 0);
+  EXPECT_EQ(InkIn(*image, m.X(0.5) - 1, m.Y(0.5) - 1, m.X(0.5) + 2, m.Y(0.5) + 2), 0);
+  ExpectMatchesGolden(*image, "floor");
+}
+
+TEST_F(GraphDrawingTest, UndefinedPointsLeaveGaps) {
+  ObjHandle graph = GraphOf("'y=sqrt('x)");
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  EXPECT_EQ(failure, 0);
+  const Mapping m{plotArea};
+  EXPECT_GT(InkIn(*image, m.X(1) - 2, m.Y(1) - 2, m.X(1) + 3, m.Y(1) + 3), 0);
+  EXPECT_EQ(InkIn(*image, m.X(-1) - 2, m.Y(0) - 8, m.X(-1) + 3, m.Y(0) + 8), 0);
+
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+TEST_F(GraphDrawingTest, UserRangesGetTheirMessages) {
+  ObjHandle graph = GraphOf("'y='x^2+1");
+  const struct {
+    const char* range;
+    int failure;
+  } cases[] = {{"1:1", kErrRangeTooNarrow}, {"3:-3", 0}, {"0:0/0", kErrUnusableBound}, {"x", kErrRangeBoundsForm}};
+  for (const auto& c : cases) {
+    SetRange(graph, 0, c.range);
+    int failure = -1;
+    auto image = Render(graph, &failure);
+    EXPECT_EQ(failure, c.failure) << c.range;
+    if (c.failure != 0) {
+      EXPECT_GT(CountColour(*image, 0xCF0020), 50) << c.range;
+    }
+  }
+}
+
+TEST_F(GraphDrawingTest, EscapeLeavesClickToRedrawAndAWholeImage) {
+  ObjHandle graph = GraphOf("'y=sin('x)*exp(-'x^2/3)");
+  Poll().suppressed = false;
+  for (uint32_t n = 1; n < 40; n += 3) {
+    RedrawGraph(graph, false);
+    Poll().failAfterPolls = n;
+    ImageOneGraph(graph);
+    Poll().failAfterPolls = 0;
+    BitmapPort* cached = GetCachedPict(KeyOf(graph));
+    ASSERT_NE(cached, nullptr) << n;
+    EXPECT_GT(cached->width, 300) << n;
+  }
+  RedrawGraph(graph, false);
+  Poll().failAfterPolls = 2;
+  int failure = -1;
+  auto stopped = Render(graph, &failure);
+  Poll().failAfterPolls = 0;
+  EXPECT_EQ(failure, kErrUserInterrupt);
+  EXPECT_GT(InkIn(*stopped, 0, 0, stopped->width, stopped->height), 0);
+  // A click on the stopped graph with no image draws it again.
+  UncachePict(KeyOf(graph));
+  ClickInGraph(graph, true);
+  EXPECT_NE(zv::GraphOf(graph).flags & kGraphRedraw, 0);
+  EXPECT_TRUE(Doc().graphRedrawList.IsEmpty() || Doc().graphRedrawList.Contains(graph));
+  Poll().suppressed = true;
+}
+
+TEST_F(GraphDrawingTest, IdleRendersWaitingGraphsAndAnEditRedrawsThem) {
+  ObjHandle statement = Assume("'y='x^2+1");
+  Select(statement);
+  ObjHandle graph = GraphOf("'v='u");
+  Doc().graphRedrawList.Push(graph);
+  EXPECT_TRUE(GraphIdleStep(Doc()));
+  EXPECT_NE(GetCachedPict(KeyOf(graph)), nullptr);
+  EXPECT_FALSE(GraphIdleStep(Doc()));
+  Doc().editCount += 1;
+  GraphIdleStep(Doc());
+  EXPECT_EQ(GetCachedPict(KeyOf(graph)), nullptr);
+}
+
+}  // namespace
+}  // namespace zv::test

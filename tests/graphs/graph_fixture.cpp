@@ -1,0 +1,137 @@
+#include "tests/graphs/graph_fixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "base/errors.h"
+#include "core/child_ops.h"
+#include "core/containers.h"
+#include "core/declarations.h"
+#include "core/graph_records.h"
+#include "core/selection.h"
+#include "derive/encode.h"
+#include "exprtext/expr_text.h"
+#include "graphs/graph_coords.h"
+#include "graphs/graph_creation.h"
+#include "graphs/graph_drawing.h"
+#include "graphs/graph_services.h"
+#include "ports/display.h"
+#include "ports/picture_cache.h"
+#include "ports/pictures/png_pictures.h"
+#include "view/layout/layout_pass.h"
+
+namespace zv::test {
+
+void GraphTest::SetUp() {
+  static bool displayReady = false;
+  if (!displayReady) InitDisplayColors();
+  displayReady = true;
+  DeriveTest::SetUp();
+  InstallGraphServices();
+  for (const char* name : {"x", "y", "t", "u", "v", "w", "z"}) NewDeclarationByName(name, kKindVariable, Root());
+}
+
+void GraphTest::TearDown() {
+  EvictAllCachedPicts();
+  RemoveGraphServices();
+  DeriveTest::TearDown();
+}
+
+ObjHandle GraphTest::GraphOf(const char* equation) {
+  ObjHandle statement = Assume(equation);
+  ReEncodeAll(Root());
+  Select(statement);
+  const int failure = RunGuarded([] { NewGraphCommand(kKindCurve); });
+  EXPECT_EQ(failure, 0) << "the Curve command failed";
+  const int index = IndexInParent(statement) + 1;
+  return index < ChildCount(Root()) ? ChildAt(Root(), index) : kNoObj;
+}
+
+void GraphTest::SetRange(ObjHandle graph, int axis, const char* text) {
+  SetChild(graph, FirstChildIndex(graph) + axis, Parse(text));
+  ReEncodeAll(Root());
+  RedrawGraph(graph, false);
+}
+
+std::unique_ptr<BitmapPort> GraphTest::Render(ObjHandle graph, int* failure) {
+  const Zone area{0, 0, kImageWidth, kImageHeight, 0, 0};
+  std::unique_ptr<BitmapPort> image(NewBitmapPort(area, ScreenTextScale(), kRgbDepth));
+  LayoutPass pass(*image, &Doc().settings);
+  image->eraseZone(area);
+  const int code = DrawGraphImage(*image, graph, 0, 0);
+  SetupGraphCoords(graph, 0, 0);
+  plotArea = CurrentGraphCoords().plotArea;
+  if (failure != nullptr) *failure = code;
+  return image;
+}
+
+namespace {
+
+// The image's rows, read once per question (reading them converts the whole image).
+struct Rows {
+  explicit Rows(BitmapPort& image) { image.getRows(data, stride, true); }
+  uint32_t at(int x, int y) const {
+    const uint8_t* p = data + y * stride + x * 4;
+    return (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+  }
+  const uint8_t* data = nullptr;
+  int stride = 0;
+};
+
+}  // namespace
+
+uint32_t GraphTest::Pixel(BitmapPort& image, int x, int y) { return Rows(image).at(x, y); }
+
+bool GraphTest::Ink(BitmapPort& image, int x, int y) { return Pixel(image, x, y) != 0xFFFFFF; }
+
+int GraphTest::InkIn(BitmapPort& image, int left, int top, int right, int bottom) {
+  const Rows rows(image);
+  int count = 0;
+  for (int y = std::max(top, 0); y < std::min(bottom, image.height); ++y)
+    for (int x = std::max(left, 0); x < std::min(right, image.width); ++x) count += rows.at(x, y) != 0xFFFFFF;
+  return count;
+}
+
+int GraphTest::CountColour(BitmapPort& image, uint32_t colour) {
+  const Rows rows(image);
+  int count = 0;
+  for (int y = 0; y < image.height; ++y)
+    for (int x = 0; x < image.width; ++x) count += rows.at(x, y) == colour;
+  return count;
+}
+
+void GraphTest::ExpectMatchesGolden(BitmapPort& image, const std::string& name, double tolerance) {
+  const std::string path = std::string(ZV_FIXTURES_DIR) + "/graphs/" + name + ".png";
+  const uint8_t* rows = nullptr;
+  int stride = 0;
+  image.getRows(rows, stride, true);
+  if (std::getenv("ZV_UPDATE_GOLDEN") != nullptr) {
+    const std::vector<uint8_t> png = EncodePngRGB(rows, image.width, image.height, stride, "");
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    return;
+  }
+  std::ifstream in(path, std::ios::binary);
+  ASSERT_TRUE(in) << "no golden image " << path << " (run with ZV_UPDATE_GOLDEN=1 to write it)";
+  const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  int width = 0, height = 0;
+  ASSERT_TRUE(PngImageSize(png.data(), png.size(), width, height));
+  ASSERT_EQ(width, image.width);
+  ASSERT_EQ(height, image.height);
+  std::vector<uint8_t> golden(static_cast<size_t>(stride) * static_cast<size_t>(height));
+  DecodePngRGB(golden.data(), width, height, stride, png.data(), png.size());
+  int differing = 0;
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) {
+      const uint8_t* a = rows + y * stride + x * 4;
+      const uint8_t* b = golden.data() + y * stride + x * 4;
+      int d = 0;
+      for (int c = 1; c < 4; ++c) d = std::max(d, std::abs(a[c] - b[c]));
+      differing += d > 64;
+    }
+  EXPECT_LT(differing, tolerance * width * height) << name << ": " << differing << " pixels differ";
+}
+
+}  // namespace zv::test

@@ -1,0 +1,39 @@
+// Fixture of the graph drawing tests: a notebook with the derivation layer started, graphs made
+// in it as the graph command makes them, and their images rendered through an offscreen port;
+// golden images compared with a tolerance for the odd pixel of antialiased text.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ports/bitmap_port.h"
+#include "tests/derive/derive_test_support.h"
+
+namespace zv::test {
+
+class GraphTest : public DeriveTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // The assumption y = ... selected and graphed by the Curve command; the graph made.
+  ObjHandle GraphOf(const char* equation);
+  // Sets a range child of the graph (0 x, 1 y) to the linear text.
+  void SetRange(ObjHandle graph, int axis, const char* text);
+  // The graph rendered into a new port with its top-left at the origin; the failure id in
+  // `failure`, the plot area drawn into in `plotArea`.
+  std::unique_ptr<BitmapPort> Render(ObjHandle graph, int* failure = nullptr);
+  static constexpr int kImageWidth = 520, kImageHeight = 260;
+  Zone plotArea;
+
+  // Pixels of an image: whether (x, y) is ink (not white), and the ink in a rectangle.
+  static bool Ink(BitmapPort& image, int x, int y);
+  static int InkIn(BitmapPort& image, int left, int top, int right, int bottom);
+  static uint32_t Pixel(BitmapPort& image, int x, int y);
+  static int CountColour(BitmapPort& image, uint32_t colour);
+  // Compares the image with tests/fixtures/graphs/<name>.png (written instead when
+  // ZV_UPDATE_GOLDEN is set): the share of pixels that differ must stay under `tolerance`.
+  static void ExpectMatchesGolden(BitmapPort& image, const std::string& name, double tolerance = 0.01);
+};
+
+}  // namespace zv::test

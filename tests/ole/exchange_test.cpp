@@ -1,0 +1,244 @@
+// Copy, Cut and Paste in the running program, chosen from the Edit menu with the mouse. Under
+// the offscreen platform the clipboard is the program's own; on an X server (make test-x11) the
+// clipboard is the system's, and xclip reads what the program wrote and writes what it pastes.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QProcess>
+#include <string>
+#include <vector>
+
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/notebook_doc.h"
+#include "core/selection.h"
+#include "core/statement_record.h"
+#include "ole/clip_data.h"
+#include "ole/selection_copy.h"
+#include "shell/app/application.h"
+#include "shell/app/menu_ids.h"
+#include "shell/app/notebook_window.h"
+#include "shell/app/shell_host.h"
+#include "tests/support/program_driver.h"
+
+namespace zv {
+namespace {
+
+using test::ChooseMenu;
+using test::Pump;
+using test::StatementTexts;
+using test::TypeText;
+
+constexpr int kFileMenu = 1, kEditMenu = 2, kComputeMenu = 4;
+
+std::vector<ObjHandle> Statements() {
+  std::vector<ObjHandle> statements;
+  ObjHandle root = gCurDoc->root;
+  for (int i = FirstProp(root); i < ChildCount(root); ++i)
+    if (TypeOf(ChildAt(root, i)) == 'A' || TypeOf(ChildAt(root, i)) == 'C')
+      statements.push_back(ChildAt(root, i));
+  return statements;
+}
+
+void SelectWhole(ObjHandle obj) {
+  ClearSelection();
+  Select_Nowin(obj, kRangeWhole);
+}
+
+std::string Held(const char* mime) {
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  if (data == nullptr || !data->hasFormat(mime)) return {};
+  const QByteArray bytes = data->data(mime);
+  return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
+}
+
+bool OnX11() { return QGuiApplication::platformName() == "xcb"; }
+
+// Runs a program to its end while this one keeps serving the clipboard it owns.
+QByteArray RunTool(const QString& program, const QStringList& arguments,
+                   const QByteArray& input = {}) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForStarted(5000)) return "not started";
+  if (!input.isNull()) {
+    process.write(input);
+    process.closeWriteChannel();
+  }
+  for (int k = 0; k < 1000 && process.state() != QProcess::NotRunning; ++k) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    process.waitForFinished(5);
+  }
+  return process.readAllStandardOutput();
+}
+
+class Exchange : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TheShellHost().messageBoxScript = [this](const char* text, unsigned) {
+      alerts_.push_back(text);
+      return static_cast<int>(IDOK);
+    };
+    ASSERT_TRUE(StartApplication({"/NoSplash"}));
+    Pump();
+  }
+  void TearDown() override {
+    TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+    CloseAllNotebooks(false);
+    ShutdownApplication();
+    TheShellHost().messageBoxScript = nullptr;
+  }
+  std::vector<std::string> alerts_;
+};
+
+TEST_F(Exchange, ACopiedRowPastesIntoAnotherNotebookAsTheSameText) {
+  TypeText("y=x^2+2*x");
+  ObjHandle row = Statements()[0];
+  SelectWhole(row);
+  const std::string text = SelectionAsText();
+  ChooseMenu(kEditMenu, kMenuCopy);
+  EXPECT_EQ(Held(kNotebookTextMime), text);
+  // Other programs get the system's line ends.
+  const std::string plain = QString::fromStdString(text).replace("\r\n", "\n").toStdString();
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), plain);
+  if (OnX11()) {
+    EXPECT_EQ(RunTool("xclip", {"-o", "-selection", "clipboard", "-t", "text/plain"}).toStdString(),
+              plain);
+    EXPECT_EQ(
+        RunTool("xclip", {"-o", "-selection", "clipboard", "-t", kNotebookTextMime}).toStdString(),
+        text);
+  }
+
+  ChooseMenu(kFileMenu, kMenuNewNotebook);
+  ASSERT_EQ(NotebookWindowCount(), 2);
+  // A new notebook holds one empty statement; the row goes after it.
+  ASSERT_EQ(StatementTexts(), std::vector<std::string>{"?"});
+  ChooseMenu(kEditMenu, kMenuPaste);
+  ASSERT_EQ(StatementTexts(), (std::vector<std::string>{"?", "y=x^2+2*x"}));
+  SelectWhole(Statements()[1]);
+  EXPECT_EQ(SelectionAsText(), text);
+  EXPECT_TRUE(alerts_.empty());
+}
+
+TEST_F(Exchange, ACopiedConclusionKeepsItsSourceOnlyWhenTheSourceIsCopied) {
+  TypeText("y=x+x");
+  SelectWhole(ChildAt(ChildAt(Statements()[0], 0), 1));
+  ChooseMenu(kComputeMenu, kMenuSimplify);
+  ASSERT_EQ(StatementTexts(), (std::vector<std::string>{"y=x+x", "y=2*x"}));
+  const ObjHandle assumption = Statements()[0];
+
+  // The assumption's row with the block indented under it: the pasted conclusion depends on the
+  // pasted assumption, one level below it as before.
+  SelectWhole(assumption);
+  ChooseMenu(kEditMenu, kMenuCopy);
+  ChooseMenu(kFileMenu, kMenuNewNotebook);
+  ChooseMenu(kEditMenu, kMenuPaste);
+  ASSERT_EQ(StatementTexts(), (std::vector<std::string>{"?", "y=x+x", "y=2*x"}));
+  EXPECT_EQ(TypeOf(Statements()[2]), 'C');
+  EXPECT_TRUE(DependsOn(Statements()[2], Statements()[1]));
+  EXPECT_EQ(Hdr(Statements()[2]).outlineLevel, Hdr(Statements()[1]).outlineLevel + 1);
+
+  // The conclusion alone arrives as an assumption.
+  SelectWhole(Statements()[2]);
+  ChooseMenu(kEditMenu, kMenuCopy);
+  ChooseMenu(kFileMenu, kMenuNewNotebook);
+  ChooseMenu(kEditMenu, kMenuPaste);
+  ASSERT_EQ(StatementTexts(), (std::vector<std::string>{"?", "y=2*x"}));
+  EXPECT_EQ(TypeOf(Statements()[1]), 'A');
+}
+
+TEST_F(Exchange, CutIsOneUndoStepAndPasteAnother) {
+  TypeText("y=x^2+2*x");
+  SelectWhole(ChildAt(ChildAt(Statements()[0], 0), 1));
+  ChooseMenu(kEditMenu, kMenuCut);
+  ASSERT_EQ(StatementTexts(), std::vector<std::string>{"y=?"});
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "x^2+2*x");
+  ChooseMenu(kEditMenu, kMenuUndo);
+  ASSERT_EQ(StatementTexts(), std::vector<std::string>{"y=x^2+2*x"});
+
+  // Pasted into the selected slot; Undo takes the paste back whole.
+  SelectWhole(ChildAt(ChildAt(Statements()[0], 0), 1));
+  ChooseMenu(kEditMenu, kMenuCut);
+  SelectWhole(ChildAt(ChildAt(Statements()[0], 0), 1));
+  ChooseMenu(kEditMenu, kMenuPaste);
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=x^2+2*x"});
+  ChooseMenu(kEditMenu, kMenuUndo);
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=?"});
+  EXPECT_TRUE(alerts_.empty());
+}
+
+// Puts plain text on the clipboard as another program does.
+void OfferPlainText(const char* text) {
+  if (OnX11()) {
+    RunTool("xclip", {"-i", "-selection", "clipboard"}, text);
+    Pump();
+  } else {
+    QGuiApplication::clipboard()->setText(text);
+  }
+}
+
+TEST_F(Exchange, PlainTextPastesAsAFormulaOrAMatrix) {
+  TypeText("y=2");
+  ObjHandle right = ChildAt(ChildAt(Statements()[0], 0), 1);
+  OfferPlainText("a+b^2");
+  SelectWhole(right);
+  ChooseMenu(kEditMenu, kMenuPaste);
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=a+b^2"});
+
+  OfferPlainText("1 2 3\n4 5 6\n");
+  SelectWhole(ChildAt(ChildAt(Statements()[0], 0), 1));
+  ChooseMenu(kEditMenu, kMenuPaste);
+  ObjHandle matrix = ChildAt(ChildAt(Statements()[0], 0), 1);
+  ASSERT_EQ(TypeOf(matrix), 'm') << StatementTexts()[0];
+  int rows = 0, columns = 0;
+  GetDimensions(matrix, rows, columns);
+  EXPECT_EQ(rows, 2);
+  EXPECT_EQ(columns, 3);
+
+  // One number into a selected cell replaces that cell.
+  OfferPlainText("7");
+  SelectWhole(ChildAt(matrix, 4));
+  ChooseMenu(kEditMenu, kMenuPaste);
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=[1,2,3;4,7,6]"});
+  EXPECT_TRUE(alerts_.empty());
+}
+
+TEST_F(Exchange, APasteThatFailsChangesNothing) {
+  TypeText("y=2");
+  const std::string before = StatementTexts()[0];
+  // Brackets nested deeper than the reader takes.
+  OfferPlainText(std::string(1000, '(').c_str());
+  SelectWhole(ChildAt(ChildAt(Statements()[0], 0), 1));
+  ChooseMenu(kEditMenu, kMenuPaste);
+  EXPECT_EQ(alerts_.size(), 1u);
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{before});
+}
+
+TEST_F(Exchange, CopyAsPictureOffersSvgAndPng) {
+  TypeText("y=x^2+2*x");
+  SelectWhole(ChildAt(Statements()[0], 0));
+  ChooseMenu(kEditMenu, kMenuCopyAsPicture);
+  const std::string png =
+      OnX11() ? RunTool("xclip", {"-o", "-selection", "clipboard", "-t", "image/png"}).toStdString()
+              : Held("image/png");
+  QImage image;
+  ASSERT_TRUE(image.loadFromData(reinterpret_cast<const uchar*>(png.data()),
+                                 static_cast<int>(png.size()), "PNG"));
+  EXPECT_GT(image.width(), 20);
+  EXPECT_GT(image.height(), 5);
+  // Some pixels are ink.
+  bool ink = false;
+  for (int y = 0; y < image.height() && !ink; ++y)
+    for (int x = 0; x < image.width() && !ink; ++x) ink = qGray(image.pixel(x, y)) < 128;
+  EXPECT_TRUE(ink);
+  EXPECT_NE(Held("image/svg+xml").find("<svg"), std::string::npos);
+  EXPECT_TRUE(alerts_.empty());
+}
+
+}  // namespace
+}  // namespace zv

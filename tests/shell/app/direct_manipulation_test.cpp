@@ -1,0 +1,223 @@
+// Working on the notebook by hand in the running program, through real Qt mouse events under
+// the offscreen platform: the context menu a right click opens and its commands acting on the
+// selection; the selection picked up with Control and dropped onto a target (moved over its
+// equals sign, substituted, taken into an empty slot), a drop on nothing and a drag given up
+// with Escape. ZV_SCREENSHOT_DIR names a folder for the picture of the open context menu
+// (docs/context_menu.png).
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/notebook_doc.h"
+#include "core/statement_record.h"
+#include "derive/commute_drag.h"
+#include "derive/isolate.h"
+#include "derive/step_nodes.h"
+#include "derive/substitute.h"
+#include "derive/take.h"
+#include "exprtext/expr_text.h"
+#include "platform/win/native_window.h"
+#include "platform/win/window_object.h"
+#include "shell/app/application.h"
+#include "shell/app/menu_ids.h"
+#include "shell/app/notebook_window.h"
+#include "shell/app/shell_host.h"
+#include "base/app_text.h"
+#include "shell/ui/popup_menus.h"
+#include "shell/ui/popup_tracking.h"
+#include "tests/support/notebook_window_fixture.h"
+#include "tests/support/program_driver.h"
+#include "view/layout/layout.h"
+#include "view/layout/relayout.h"
+#include "view/select/right_click.h"
+#include "view/select/selection_drag.h"
+
+namespace zv::test {
+namespace {
+
+class DirectManipulation : public NotebookWindowTest {
+ protected:
+  // Picks the selection up with Control held at from and drops it at `to`.
+  void DragSelectionTo(QPoint from, QPoint to, std::function<void()> meanwhile = nullptr) {
+    const QPoint middle((from.x() + to.x()) / 2, (from.y() + to.y()) / 2);
+    Drag(from, {middle, to}, std::move(meanwhile), Qt::ControlModifier);
+  }
+  // Lets the program run (its idle passes too) until done() or two seconds have passed.
+  static void WaitFor(const std::function<bool()>& done) {
+    for (int i = 0; i < 200 && !done(); ++i) {
+      QTest::qWait(10);
+      Pump();
+    }
+  }
+  // The last conclusion of the notebook.
+  static ObjHandle LastConclusion() {
+    ObjHandle last = kNoObj;
+    for (int i = FirstProp(gCurDoc->root); i < ChildCount(gCurDoc->root); ++i)
+      if (TypeOf(ChildAt(gCurDoc->root, i)) == 'C') last = ChildAt(gCurDoc->root, i);
+    return last;
+  }
+  // The first step of a conclusion after its source step.
+  static int FirstStepOp(ObjHandle conclusion) { return StepsOf(conclusion)->next->op; }
+  static std::string Status() { return StatusText(); }
+
+  // Selects obj whole by dragging across it.
+  void Select(ObjHandle obj) {
+    const Zone z = Abs(obj);
+    const int y = (z.top + z.bottom) / 2;
+    Drag(ClientPoint({z.left + 1, y}),
+         {ClientPoint({(z.left + z.right) / 2, y}), ClientPoint({z.right - 1, y})});
+  }
+  // A right click at point, the context menu answered by choosing the item with command id.
+  static void RightClickChoose(QPoint point, int menu, int id,
+                               std::function<void()> seen = nullptr) {
+    ChooseWhenPopupOpens(*GetPopupMenu(menu), id, std::move(seen));
+    QTest::mouseClick(Client(), Qt::RightButton, {}, point);
+    Pump();
+  }
+};
+
+constexpr int kSimplifyItem = MenuItemId(kContextMenuEditing, 42);
+constexpr int kPasteItem = MenuItemId(kContextMenuEditing, 8);
+
+TEST_F(DirectManipulation, SimplifyFromTheContextMenuOfATerm) {
+  const ObjHandle equation = ChildAt(Rows({"'y='x+'x"})[0], 0);
+  const ObjHandle sum = ChildAt(equation, 1);
+  Select(sum);
+  ASSERT_EQ(gCurDoc->selection.entries[0].obj, sum);
+  // The right click on a term of the sum opens the editing menu (the sum takes it); the
+  // selection is what Simplify works on.
+  // With ZV_SCREENSHOT_DIR set, the open menu is pictured over the notebook.
+  RightClickChoose(At(ChildAt(sum, 1)), kContextMenuEditing, kSimplifyItem, [] {
+    if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
+      FrameWithPopup().save(QString::fromLocal8Bit(docs) + "/context_menu.png");
+  });
+  EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"?", "y=x+x", "y=2*x"}));
+  EXPECT_EQ(win::GetCapture(), nullptr);
+}
+
+TEST_F(DirectManipulation, ARightClickOnALeafShowsNoMenuAndCancelChangesNothing) {
+  const ObjHandle quotient = ChildAt(Rows({"('a+'b)/'c"})[0], 0);
+  const ObjHandle c = ChildAt(quotient, 1);
+  // On c nothing opens: the click returns at once and nothing changes.
+  QTest::mouseClick(Client(), Qt::RightButton, {}, At(c));
+  Pump();
+  EXPECT_EQ(PopupMenuWindow(), nullptr);
+  // On a, the menu of the sum opens; Escape closes it without a command.
+  ObjHandle sum = ChildAt(quotient, 0);
+  if (TypeOf(sum) == '(') sum = ChildAt(sum, 0);
+  RightClickChoose(At(ChildAt(sum, 0)), kContextMenuEditing, 0);
+  EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"?", "(a+b)/c"}));
+  // The menu's items run through the command table: built commands are live.
+  const Menu* menu = GetPopupMenu(kContextMenuEditing);
+  EXPECT_FALSE(menu->FindCommand(kPasteItem)->flags & kMenuGrayed);
+  EXPECT_FALSE(menu->FindCommand(kSimplifyItem)->flags & kMenuGrayed);
+}
+
+TEST_F(DirectManipulation, DraggingATermAcrossTheEqualsSignMovesItOver) {
+  const ObjHandle equation = ChildAt(Rows({"3*'x+5=9"})[0], 0);
+  const ObjHandle five = ChildAt(ChildAt(equation, 0), 1);
+  // Without Auto Simplify the moved term stays as it was moved.
+  ASSERT_TRUE(gCurDoc->settings.autoSimplify);
+  ChooseMenu(4, kMenuAutoSimplify);
+  ASSERT_FALSE(gCurDoc->settings.autoSimplify);
+  Select(five);
+  DragSelectionTo(At(five), At(ChildAt(equation, 1)));
+  ASSERT_EQ(StatementTexts(), (std::vector<std::string>{"?", "3*x+5=9", "3*x=9-5"}));
+  const ObjHandle conclusion = LastConclusion();
+  EXPECT_EQ(FirstStepOp(conclusion), kComputationMoveOver);
+  EXPECT_EQ(win::GetCapture(), nullptr);
+  // The drop is one undo step.
+  ChooseMenu(2, kMenuUndo);
+  EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"?", "3*x+5=9"}));
+}
+
+TEST_F(DirectManipulation, DroppingAnEquationOnANameSubstitutesAndRecomputes) {
+  const std::vector<ObjHandle> rows = Rows({"'y=2*'x", "'y^2+'y"});
+  const ObjHandle target = ChildAt(ChildAt(rows[1], 0), 1);
+  Select(ChildAt(rows[0], 0));
+  DragSelectionTo(At(ChildAt(ChildAt(rows[0], 0), 0)), At(target));
+  ASSERT_EQ(StatementTexts().size(), 4u);
+  EXPECT_EQ(StatementTexts()[3], "y^2+y=2*x+y^2");
+  const ObjHandle conclusion = LastConclusion();
+  EXPECT_EQ(FirstStepOp(conclusion), kStepSubstituteByDrop);
+  // y = 2x becomes y = 3x: the conclusion follows.
+  const ObjHandle two = ChildAt(ChildAt(ChildAt(rows[0], 0), 1), 0);
+  Select(two);
+  TypeText("3");
+  ChooseMenu(4, kMenuReComputeNow);
+  WaitFor([] { return StatementTexts()[3] != "y^2+y=2*x+y^2"; });
+  EXPECT_EQ(StatementTexts()[1], "y=3*x");
+  EXPECT_EQ(StatementTexts()[3], "y^2+y=3*x+y^2");
+}
+
+TEST_F(DirectManipulation, AnEquationDroppedOnItsRightSideElsewhereSubstitutesBack) {
+  const std::vector<ObjHandle> rows = Rows({"'x=2", "'z=2+'y"});
+  const ObjHandle two = ChildAt(ChildAt(ChildAt(rows[1], 0), 1), 0);
+  Select(ChildAt(rows[0], 0));
+  DragSelectionTo(At(ChildAt(ChildAt(rows[0], 0), 0)), At(two));
+  ASSERT_EQ(StatementTexts().size(), 4u);
+  EXPECT_EQ(StatementTexts()[3], "z=x+y");
+  // Its own statement takes no drop of it.
+  Select(ChildAt(rows[0], 0));
+  DragSelectionTo(At(ChildAt(ChildAt(rows[0], 0), 0)), At(ChildAt(ChildAt(rows[0], 0), 1)));
+  EXPECT_EQ(StatementTexts().size(), 4u);
+}
+
+TEST_F(DirectManipulation, PointingAPartIntoAnEmptySlotTakesIt) {
+  const std::vector<ObjHandle> rows = Rows({"'a+'b", "'x=?"});
+  const ObjHandle b = ChildAt(ChildAt(rows[0], 0), 1);
+  const ObjHandle slot = ChildAt(ChildAt(rows[1], 0), 1);
+  ASSERT_EQ(TypeOf(slot), '?');
+  Select(b);
+  DragSelectionTo(At(b), At(slot));
+  ASSERT_EQ(StatementTexts(), (std::vector<std::string>{"?", "a+b", "x=?", "x=b"}));
+  EXPECT_EQ(FirstStepOp(LastConclusion()), kStepTakeByPointing);
+  // The source changes: the conclusion takes the new part.
+  Select(ChildAt(ChildAt(rows[0], 0), 1));
+  TypeText("c");
+  ChooseMenu(4, kMenuReComputeNow);
+  WaitFor([] { return StatementTexts()[3] != "x=b"; });
+  EXPECT_EQ(StatementTexts()[1], "a+c");
+  EXPECT_EQ(StatementTexts()[3], "x=c");
+}
+
+TEST_F(DirectManipulation, DraggingATermToAnotherGapOfItsSumCommutes) {
+  const ObjHandle sum = ChildAt(Rows({"'a+'b+'c"})[0], 0);
+  const ObjHandle a = ChildAt(sum, 0);
+  Select(a);
+  const Zone c = Abs(ChildAt(sum, 2));
+  DragSelectionTo(At(a), ClientPoint({c.right + 1, (c.top + c.bottom) / 2}));
+  ASSERT_EQ(StatementTexts(), (std::vector<std::string>{"?", "a+b+c", "a+b+c=b+c+a"}));
+  EXPECT_EQ(FirstStepOp(LastConclusion()), kStepCommuteMove);
+}
+
+TEST_F(DirectManipulation, ADropOnNothingOrAfterEscapeChangesNothingAndSaysWhy) {
+  const std::vector<ObjHandle> rows = Rows({"'y=2*'x", "'y^2+'y"});
+  const ObjHandle equation = ChildAt(rows[0], 0);
+  Select(equation);
+  // Released far right of every row: no target.
+  const Zone root = Abs(gCurDoc->root);
+  DragSelectionTo(At(ChildAt(equation, 0)), ClientPoint({root.right - 2, root.bottom - 2}));
+  EXPECT_EQ(StatementTexts().size(), 3u);
+  EXPECT_EQ(Status(), AppText(kStrDropNoTarget));
+  EXPECT_EQ(gCurDoc->selection.entries[0].obj, equation);
+  // Escape during the drag: the release on a target does nothing. (The press is away from the
+  // last one, so that it is no double click.)
+  DragSelectionTo(At(ChildAt(equation, 1)), At(ChildAt(ChildAt(rows[1], 0), 1)),
+                  [] { QTest::keyPress(Client(), Qt::Key_Escape); });
+  QTest::keyRelease(Client(), Qt::Key_Escape);
+  Pump();
+  EXPECT_EQ(StatementTexts().size(), 3u);
+  EXPECT_EQ(Status(), AppText(kStrDropCancelled));
+  EXPECT_EQ(win::GetCapture(), nullptr);
+}
+
+}  // namespace
+}  // namespace zv::test

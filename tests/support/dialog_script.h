@@ -1,0 +1,46 @@
+// Answering the program's dialogs as a person does: a script of steps, each run while a dialog is
+// up and shown and the message queue is empty, with real Qt mouse clicks and key presses on the
+// dialog's items.
+#pragma once
+
+#include <QPoint>
+#include <QTimer>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/win/win.h"
+
+namespace zv::test {
+
+// The item id of the dialog that is up.
+win::HWND DialogItem(int id);
+// A left click on the item at `at` (its client coordinates).
+void ClickItem(int id, QPoint at = QPoint(6, 6));
+// Replaces the text of an edit by clicking it, selecting all of it and typing text.
+void TypeOver(int id, const char* text);
+// Presses a key on the item (after clicking it to give it the focus).
+void PressKey(int id, Qt::Key key);
+// Presses a key in the dialog itself, as on its surface.
+void PressDialogKey(Qt::Key key);
+bool ItemEnabled(int id);
+// Whether the item's picture on screen has anything but white in it.
+bool ShowsSomething(int id);
+
+class DialogScript {
+ public:
+  // Runs body while the steps run one at a time; every step must have run when body returns.
+  void Run(std::vector<std::function<void()>> steps, const std::function<void()>& body);
+  void Stop() { timer_.stop(); }
+  // The titles of the dialogs the steps ran in, in order (one entry per run of steps in the same
+  // dialog).
+  const std::vector<std::string>& Dialogs() const { return dialogs_; }
+
+ private:
+  QTimer timer_;
+  std::vector<std::function<void()>> steps_;
+  size_t next_ = 0;
+  std::vector<std::string> dialogs_;
+};
+
+}  // namespace zv::test

@@ -1,0 +1,122 @@
+// zv_dialog_sheet [out.png]: starts the program offscreen, opens each dialog of the program once
+// (the engine's questions, the settings of Tabulate and the ODE Solver, Get Info), photographs it
+// and writes a contact sheet of them all, a grid of thumbnails with their titles
+// (docs/dialogs.png).
+#include <QApplication>
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QTimer>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "algebra/name_list.h"
+#include "base/host.h"
+#include "core/current_document.h"
+#include "core/notebook_doc.h"
+#include "platform/win/native_window.h"
+#include "platform/win/window_object.h"
+#include "shell/app/application.h"
+#include "shell/app/engine_dialogs.h"
+#include "shell/app/get_info.h"
+#include "shell/ui/dialog_toolkit.h"
+
+namespace zv {
+namespace {
+
+struct Shot {
+  std::string title;
+  QImage image;
+};
+
+// Runs open() and photographs the first dialog it shows, then ends it with Cancel (or OK when
+// Cancel leaves it up).
+Shot Photograph(const std::function<void()>& open) {
+  Shot shot;
+  QTimer timer;
+  win::HWND cancelled = nullptr;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    win::HWND dialog = CurrentDialog();
+    if (dialog == nullptr || !win::IsWindowVisible(dialog)) return;
+    win::MSG queued;
+    if (win::PeekMessage(&queued, nullptr, 0, 0, win::PM_NOREMOVE)) return;
+    if (shot.image.isNull()) {
+      win::UpdateWindow(dialog);
+      for (win::HWND child : dialog->children) win::UpdateWindow(child);
+      shot.title = dialog->title;
+      shot.image = dialog->widget->grab().toImage();
+    }
+    win::PostMessage(dialog, win::WM_COMMAND, dialog == cancelled ? win::IDOK : win::IDCANCEL, 0);
+    cancelled = dialog;
+  });
+  timer.start(10);
+  open();
+  return shot;
+}
+
+QImage ContactSheet(const std::vector<Shot>& shots) {
+  constexpr int kCell = 320, kCaption = 24, kColumns = 3, kGap = 12;
+  const int rows = (static_cast<int>(shots.size()) + kColumns - 1) / kColumns;
+  QImage sheet(kColumns * (kCell + kGap) + kGap, rows * (kCell + kCaption + kGap) + kGap,
+               QImage::Format_RGB32);
+  sheet.fill(QColor(232, 232, 232));
+  QPainter painter(&sheet);
+  painter.setFont(QFont("Sans", 10));
+  for (size_t i = 0; i < shots.size(); ++i) {
+    const int x = kGap + static_cast<int>(i % kColumns) * (kCell + kGap);
+    const int y = kGap + static_cast<int>(i / kColumns) * (kCell + kCaption + kGap);
+    painter.drawText(QRect(x, y, kCell, kCaption), Qt::AlignCenter,
+                     QString::fromStdString(shots[i].title));
+    const QImage thumb =
+        shots[i].image.scaled(kCell, kCell, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    painter.drawImage(x + (kCell - thumb.width()) / 2, y + kCaption, thumb);
+  }
+  return sheet;
+}
+
+std::vector<Shot> PhotographDialogs() {
+  std::vector<Shot> shots;
+  const int meanings[3] = {2, 2, 2};  // "e", three times over, for the variants' texts
+  for (int id : {kDeclareNameDialog, kDeclareNameOneMeaningDialog, kDeclareNameTwoMeaningsDialog,
+                 kDeclareNameThreeMeaningsDialog}) {
+    shots.push_back(Photograph([&] {
+      int kind = 2;
+      RunDeclareNameDialog(id, "e", meanings, kind);
+    }));
+  }
+  BuildNameList(true, true, false, false);
+  shots.push_back(Photograph([] {
+    NewTableRequest request{"0", "10", "11", "1", false, 0};
+    RunNewTableDialog(request);
+  }));
+  FreeNameList();
+  shots.push_back(Photograph([] {
+    OdeSolverRequest request{0, "0", "6.3", "64", "0.0984375"};
+    RunOdeSolverDialog(request);
+  }));
+  shots.push_back(Photograph([] {
+    DialogField value = "1";
+    RunInitialValueDialog(value);
+  }));
+  shots.push_back(Photograph([] { RunGetInfoDialog(DescribeObject(gCurDoc->root)); }));
+  return shots;
+}
+
+}  // namespace
+}  // namespace zv
+
+int main(int argc, char** argv) {
+  const char* out = argc > 1 ? argv[1] : "docs/dialogs.png";
+  if (!zv::StartApplication({"/NoSplash"})) {
+    zv::ShutdownApplication();
+    return 1;
+  }
+  const std::vector<zv::Shot> shots = zv::PhotographDialogs();
+  const bool saved = zv::ContactSheet(shots).save(QString::fromLocal8Bit(out));
+  zv::CloseAllNotebooks(false);
+  zv::ShutdownApplication();
+  if (!saved) std::fprintf(stderr, "zv_dialog_sheet: cannot write %s\n", out);
+  return saved ? 0 : 1;
+}

@@ -1,0 +1,33 @@
+// Graphs as notebook rows. The graph subsystem stands above the view and installs the bodies of
+// a graph's Size, Draw and click handling here at start-up; until it has, a graph shows as an
+// empty dotted box.
+#pragma once
+
+#include <cstdint>
+
+#include "base/zone.h"
+#include "core/objects.h"
+
+namespace zv {
+
+class GraphBodies {
+ public:
+  virtual ~GraphBodies() = default;
+  // The graph's layout box: width, height and the baseline.
+  virtual void measure(ObjHandle graph, int32_t& width, int32_t& height, int32_t& baseline) = 0;
+  // Draws the graph at the layout's draw box.
+  virtual void draw(ObjHandle graph) = 0;
+  // A click at `point` in the graph's box outside its icon square (the box at the layout's draw
+  // box); `first` on the button's first call of a drag.
+  virtual void click(ObjHandle graph, ZonePoint point, bool first) = 0;
+};
+
+// Installs the bodies (null: none); returns the ones they replace.
+GraphBodies* InstallGraphBodies(GraphBodies* bodies);
+GraphBodies* InstalledGraphBodies();
+
+// The Size and Draw handlers of 'G' and 'Z'.
+void SizeGraphProp(ObjHandle graph);
+void DrawGraphProp(ObjHandle graph);
+
+}  // namespace zv

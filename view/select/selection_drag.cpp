@@ -1,0 +1,115 @@
+#include "view/select/selection_drag.h"
+
+#include "base/errors.h"
+#include "ports/widget.h"
+#include "view/select/drop_targets.h"
+#include "view/select/row_drops.h"
+
+namespace zv {
+namespace {
+
+using DropHandler = bool (*)(ZonePoint point, bool commit, Zone* target);
+
+// In the order they are asked.
+constexpr DropHandler kDropHandlers[] = {DropEquationsAt, DropTakeAt, DropIsolateAt, DropCommuteAt,
+                                         DragRowsTo};
+
+bool SameZone(const Zone& a, const Zone& b) {
+  return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+bool EscapeHeld() { return win::GetAsyncKeyState(win::VK_ESCAPE) < 0; }
+
+// The lit-up target of the drag, inverted on the port while shown.
+class TargetFeedback {
+ public:
+  explicit TargetFeedback(oWidget& port) : port_(port) {}
+  ~TargetFeedback() { hide(); }
+  TargetFeedback(const TargetFeedback&) = delete;
+  TargetFeedback& operator=(const TargetFeedback&) = delete;
+
+  void showAt(ZonePoint point) {
+    Zone target{};
+    bool found = false;
+    for (DropHandler handler : kDropHandlers) {
+      if (handler(point, false, &target)) {
+        found = true;
+        break;
+      }
+    }
+    if (found == shown_ && (!found || SameZone(target, zone_))) return;
+    hide();
+    if (!found) return;
+    zone_ = target;
+    port_.invertZone(zone_);
+    shown_ = true;
+  }
+  void hide() {
+    if (shown_) port_.invertZone(zone_);
+    shown_ = false;
+  }
+
+ private:
+  oWidget& port_;
+  Zone zone_{};
+  bool shown_ = false;
+};
+
+}  // namespace
+
+DragResult DragSelection(oWidget& port, ZonePoint point) {
+  bool cancelled = false;
+  ZonePoint last = point;
+  {
+    TargetFeedback feedback(port);
+    auto follow = [&](ZonePoint current) {
+      last = current;
+      if (!cancelled && EscapeHeld()) cancelled = true;
+      if (cancelled)
+        feedback.hide();
+      else
+        feedback.showAt(current);
+    };
+    follow(point);
+    const int released = port.trackMouse(
+        follow,
+        [&](ZonePoint current) {
+          follow(current);
+          return 1;
+        },
+        nullptr);
+    if (released == 0) cancelled = true;  // the window went away
+    if (!cancelled) feedback.hide();
+  }
+  if (cancelled) return {DragOutcome::kCancelled, 0};
+  bool dropped = false;
+  const int failure = RunGuarded([&] {
+    for (DropHandler handler : kDropHandlers) {
+      if (handler(last, true, nullptr)) {
+        dropped = true;
+        return;
+      }
+    }
+  });
+  if (failure != 0) {
+    ClearFailing();
+    return {DragOutcome::kRefused, failure};
+  }
+  return {dropped ? DragOutcome::kDropped : DragOutcome::kNoTarget, 0};
+}
+
+int DragStatusText(const DragResult& result) {
+  switch (result.outcome) {
+    case DragOutcome::kDropped:
+      return 0;
+    case DragOutcome::kNoTarget:
+      return kStrDropNoTarget;
+    case DragOutcome::kCancelled:
+      return kStrDropCancelled;
+    case DragOutcome::kRefused:
+      return result.failure;
+  }
+  return 0;
+}
+
+}  // namespace zv
