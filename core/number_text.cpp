@@ -41,6 +41,22 @@ void TidyExponent(char* text, bool keepE) {
   *out = '\0';
 }
 
+// Significant digits of the shortest text that reads back as x: a value written with 15 or
+// fewer is a decimal the user could have typed, never noise of a calculation.
+int ShortestDigits(double x) {
+  char text[kNumberBufferSize];
+  auto result = std::to_chars(text, text + kNumberBufferSize - 1, x);
+  int digits = 0;
+  bool leading = true;
+  for (const char* p = text; p < result.ptr && *p != 'e'; ++p) {
+    if (*p < '0' || *p > '9') continue;
+    if (leading && *p == '0') continue;
+    leading = false;
+    ++digits;
+  }
+  return digits;
+}
+
 int PositionOf(const char* text, char c) {
   const char* p = std::strchr(text, c);
   return p ? static_cast<int>(p - text) : -1;
@@ -74,7 +90,9 @@ void FormatReal(double x, char* buffer, bool keepE, int mode) {
   }
   if (mode != 0) {
     FormatDigits(x, buffer, kFullDigits);
-    if (mode == 2 || IsAllNines(buffer)) FormatDigits(x, buffer, kRoundedDigits);
+    // All nines at full precision is rounded away, unless the nines are the number itself.
+    if (mode == 2 || (IsAllNines(buffer) && ShortestDigits(x) > kMaxDisplayDigits))
+      FormatDigits(x, buffer, kRoundedDigits);
   } else {
     FormatDigits(x, buffer, gDisplayDigits);
     if (gDisplayDigits == kMaxDisplayDigits && IsAllNines(buffer))

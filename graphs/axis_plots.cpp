@@ -21,6 +21,7 @@
 #include "numeric/name_bindings.h"
 #include "numeric/range_iter.h"
 #include "ports/port.h"
+#include "ports/zone_utils.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_context.h"
 #include "view/layout/math_style.h"
@@ -78,16 +79,12 @@ Zone AlignBoxAt(int32_t width, int32_t height, int32_t x, int32_t y, int hx, int
   return box;
 }
 
-// A text run at level 2 with its left at x and its baseline at y.
+// A text run at level 2 with its left at x and its baseline at y. The box's baseline and axis are
+// offsets from its top, so only its edges move.
 Zone PlaceRun(const std::string& text, int32_t x, int32_t baseline) {
   Zone run{};
   SizeTextBox(kLabelLevel, kTextFontSet, text.c_str(), run);
-  const int32_t dx = x - run.left, dy = baseline - run.baseline;
-  run.left += dx;
-  run.right += dx;
-  run.top += dy;
-  run.bottom += dy;
-  run.baseline += dy;
+  OffsetZone(run, x - run.left, baseline - (run.top + run.baseline));
   return run;
 }
 

@@ -215,9 +215,16 @@ int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY)
 }
 
 BitmapPort* RenderGraphImage(ObjHandle graph) {
+  // The image is measured and drawn at the screen's scale in its notebook's style, as the view
+  // that shows it, whatever the caller's layout context holds: its size is the graph's box in
+  // the notebook. A one-pixel port of that scale measures the box first.
+  LayoutContextScope scope;
+  const NotebookDoc* doc = DocOfObj(graph);
+  SetMathStyle(doc != nullptr ? &doc->settings : nullptr);
+  std::unique_ptr<BitmapPort> measure(NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
+  UseLayoutPort(measure.get());
   const Zone box = GraphPixelBox(graph, 0, 0);
   std::unique_ptr<BitmapPort> image(NewBitmapPort(box, ScreenTextScale(), kScreenDepth));
-  LayoutContextScope scope;
   UseLayoutPort(image.get());
   Layout().updateRect = box;
   image->eraseZone(box);

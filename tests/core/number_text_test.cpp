@@ -45,6 +45,8 @@ TEST_F(NumberTextTest, FormatRealModesAndExponentMark) {
       {99.9999999999999, false, 0, 15, "100"},  // 15 digits all nines: 14 digits
       {99.9999999999999, false, 0, 14, "100"},
       {99.9999999999999, false, 1, 15, "99.999999999999901"},
+      // Nines that are the number itself are written as they are, never rounded up.
+      {999999999999999.0, true, 1, 15, "999999999999999"},
       {NotANumber, false, 1, 15, "?"},
       {PlusInfinity, false, 0, 15, "\xB0"},
       {MinusInfinity, false, 2, 15, "-\xB0"},

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <memory>
 
 #include "base/interrupt_poll.h"
 #include "core/child_ops.h"
@@ -14,7 +16,13 @@
 #include "graphs/graph_defaults.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_services.h"
+#include "ports/display.h"
 #include "ports/picture_cache.h"
+#include "view/layout/layout.h"
+#include "view/layout/layout_context.h"
+#include "view/layout/layout_pass.h"
+#include "view/layout/layout_services.h"
+#include "view/layout/relayout.h"
 #include "tests/graphs/graph_fixture.h"
 
 namespace zv::test {
@@ -171,6 +179,44 @@ TEST_F(GraphDrawingTest, IdleRendersWaitingGraphsAndAnEditRedrawsThem) {
   Doc().editCount += 1;
   GraphIdleStep(Doc());
   EXPECT_EQ(GetCachedPict(KeyOf(graph)), nullptr);
+}
+
+// The notebook as the window shows it: the equation with its graph under it, the graph's image
+// copied from the cache. ZV_SCREENSHOT_DIR names a folder to write the picture into
+// (docs/graph_notebook.png).
+TEST_F(GraphDrawingTest, TheNotebookShowsTheGraphUnderItsEquation) {
+  ObjHandle graph = GraphOf("'y='x^2+1");
+  ImageOneGraph(graph);
+  ASSERT_NE(GetCachedPict(KeyOf(graph)), nullptr);
+  const Zone area{0, 0, 520, 270, 0, 0};
+  std::unique_ptr<BitmapPort> page(NewBitmapPort(area, ScreenTextScale(), kRgbDepth));
+  // The rows are laid out by the view's services, as in the window.
+  LayoutServices rows;
+  ViewServices* previous = InstallViewServices(&rows);
+  {
+    LayoutPass pass(*page, &Doc().settings);
+    page->eraseZone(area);
+    WalkTree(Root(), ClearLayoutFlags, [](ObjHandle) {});
+    SizeAtLevel(Root(), kNormalLevel);
+    // The page starts at the equation's row (the fixture's declarations above it are erased).
+    ObjHandle statement = ChildAt(Root(), IndexInParent(graph) - 1);
+    GetAbsBox(statement);
+    OffsetObjBox(Root(), 12, 12 - Layout().drawBox.top);
+    DrawAtOrigin(Root());
+    GetAbsBox(graph);
+    const Zone box = Layout().drawBox;
+    GetAbsBox(statement);
+    const Zone equation = Layout().drawBox;
+    page->eraseZone(Zone{0, 0, area.right, equation.top, 0, 0});
+    EXPECT_LE(equation.bottom, box.top);
+    // The cached image fills the graph's box: it was drawn at the notebook's scale, so the
+    // horizontal axis runs across the lowest quarter of the box.
+    const int width = box.right - box.left, quarter = (box.bottom - box.top) / 4;
+    EXPECT_GT(InkIn(*page, box.left + 4, box.bottom - quarter, box.right - 4, box.bottom - 4), width / 2);
+    EXPECT_GT(InkIn(*page, equation.left, equation.top, equation.right, equation.bottom), 0);
+  }
+  InstallViewServices(previous);
+  if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR")) WritePng(*page, std::string(docs) + "/graph_notebook.png");
 }
 
 }  // namespace

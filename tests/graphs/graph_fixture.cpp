@@ -103,14 +103,21 @@ int GraphTest::CountColour(BitmapPort& image, uint32_t colour) {
   return count;
 }
 
+void GraphTest::WritePng(BitmapPort& image, const std::string& path) {
+  const uint8_t* rows = nullptr;
+  int stride = 0;
+  image.getRows(rows, stride, true);
+  const std::vector<uint8_t> png = EncodePngRGB(rows, image.width, image.height, stride, "");
+  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+}
+
 void GraphTest::ExpectMatchesGolden(BitmapPort& image, const std::string& name, double tolerance) {
   const std::string path = std::string(ZV_FIXTURES_DIR) + "/graphs/" + name + ".png";
   const uint8_t* rows = nullptr;
   int stride = 0;
   image.getRows(rows, stride, true);
   if (std::getenv("ZV_UPDATE_GOLDEN") != nullptr) {
-    const std::vector<uint8_t> png = EncodePngRGB(rows, image.width, image.height, stride, "");
-    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+    WritePng(image, path);
     return;
   }
   std::ifstream in(path, std::ios::binary);

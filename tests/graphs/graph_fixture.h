@@ -31,6 +31,7 @@ class GraphTest : public DeriveTest {
   static int InkIn(BitmapPort& image, int left, int top, int right, int bottom);
   static uint32_t Pixel(BitmapPort& image, int x, int y);
   static int CountColour(BitmapPort& image, uint32_t colour);
+  static void WritePng(BitmapPort& image, const std::string& path);
   // Compares the image with tests/fixtures/graphs/<name>.png (written instead when
   // ZV_UPDATE_GOLDEN is set): the share of pixels that differ must stay under `tolerance`.
   static void ExpectMatchesGolden(BitmapPort& image, const std::string& name, double tolerance = 0.01);

@@ -36,6 +36,7 @@
 #include "shell/app/menu_commands.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
+#include "tests/support/dialog_program_fixture.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/program_driver.h"
 #include "shell/ui/dialog_toolkit.h"
@@ -49,29 +50,16 @@ std::vector<std::string> Statements() { return test::StatementTexts(); }
 
 QWidget* Client(win::HWND window) { return window->widget->client(); }
 
-class EngineDialogs : public ::testing::Test {
+class EngineDialogs : public test::DialogProgramTest {
  protected:
-  void SetUp() override {
-    TheShellHost().messageBoxScript = [](const char* text, unsigned) {
-      ADD_FAILURE() << "message box: " << text;
-      return static_cast<int>(IDCANCEL);
-    };
-    ASSERT_TRUE(StartApplication({"/NoSplash"}));
-    Pump();
-  }
-  void TearDown() override {
-    script_.Stop();
-    TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-    CloseAllNotebooks(false);
-    ShutdownApplication();
-    TheShellHost().messageBoxScript = nullptr;
+  int AnswerMessageBox(const char* text) override {
+    ADD_FAILURE() << "message box: " << text;
+    return static_cast<int>(IDCANCEL);
   }
 
   void Scripted(std::vector<std::function<void()>> steps, const std::function<void()>& body) {
     script_.Run(std::move(steps), body);
   }
-
-  test::DialogScript script_;
 };
 
 TEST_F(EngineDialogs, TaylorSeriesSettingsFromTheComputeMenu) {

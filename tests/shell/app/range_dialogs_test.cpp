@@ -22,6 +22,7 @@
 #include "shell/app/shell_host.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "tests/core/text_test_support.h"
+#include "tests/support/dialog_program_fixture.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/program_driver.h"
 
@@ -55,27 +56,7 @@ std::vector<double> LastTableValues() {
   return {};
 }
 
-class RangeDialogs : public ::testing::Test {
- protected:
-  void SetUp() override {
-    TheShellHost().messageBoxScript = [this](const char* text, unsigned) {
-      messages_.push_back(text);
-      return static_cast<int>(IDOK);
-    };
-    ASSERT_TRUE(StartApplication({"/NoSplash"}));
-    Pump();
-  }
-  void TearDown() override {
-    script_.Stop();
-    TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-    CloseAllNotebooks(false);
-    ShutdownApplication();
-    TheShellHost().messageBoxScript = nullptr;
-  }
-
-  test::DialogScript script_;
-  std::vector<std::string> messages_;
-};
+class RangeDialogs : public test::DialogProgramTest {};
 
 TEST_F(RangeDialogs, TabulateFromTheMenu) {
   test::TypeText("y=x^2");
