@@ -9,6 +9,7 @@
 #include "base/alerts.h"
 #include "base/errors.h"
 #include "base/host.h"
+#include "base/interrupt_poll.h"
 #include "core/child_ops.h"
 #include "core/current_document.h"
 #include "core/declarations.h"
@@ -298,10 +299,15 @@ void PerformStep(Step& step, NotebookDoc& doc, bool backwards) {
   View().InvalAllPanes(&doc);
   if (step.entries.empty()) return;
   ClearSelection();
-  if (backwards) {
-    for (size_t i = step.entries.size(); i > 0; --i) Perform(step.entries[i - 1], doc.root);
-  } else {
-    for (Entry& entry : step.entries) Perform(entry, doc.root);
+  {
+    // Stopped part-way, the walk would leave a notebook that is neither the one before the step
+    // nor the one after it: it always finishes.
+    QuietPolls quiet;
+    if (backwards) {
+      for (size_t i = step.entries.size(); i > 0; --i) Perform(step.entries[i - 1], doc.root);
+    } else {
+      for (Entry& entry : step.entries) Perform(entry, doc.root);
+    }
   }
   KeepSelectionIn(doc.root);
   Engine().ReEncodeAll(doc.root);
@@ -327,9 +333,15 @@ bool StepThrough(std::vector<Step> History::*from, std::vector<Step> History::*t
   const bool incomplete = step.missed || step.entries.size() >= kUndoCapacity;
   bool exact = Fingerprint(doc.root) == start;
   if (exact) {
-    PerformStep(step, doc, backwards);
-    exact = incomplete || Fingerprint(doc.root) == end;
-    if (!exact) PerformStep(step, doc, !backwards);
+    try {
+      PerformStep(step, doc, backwards);
+      exact = incomplete || Fingerprint(doc.root) == end;
+      if (!exact) PerformStep(step, doc, !backwards);
+    } catch (...) {
+      // Stopped while encoding: the step's entries no longer say which way they go.
+      UndoForgetDocument(&doc);
+      throw;
+    }
   }
   if (!exact) {
     UndoForgetDocument(&doc);

@@ -127,12 +127,17 @@ TEST_F(UndoJournalTest, SavedCopiesHoldPlainNamesAndRebindOnReturn) {
   UndoReset();
   UndoSavePropDel(a);
   DeleteChildRange(Root(), IndexInParent(a), IndexInParent(a) + 1);
-  // The declaration goes too: the journal's copy must not refer to it.
+  // The declaration goes in the same step: the journal's copy of the assumption must not refer
+  // to it once it is freed.
+  UndoSavePropDel(decl);
   DeleteChildRange(Root(), IndexInParent(decl), IndexInParent(decl) + 1);
-  UndoPerform();
+  ASSERT_TRUE(UndoPerform());
+  ASSERT_EQ(Outline(Root()), "x V:x");
+  // The name came back plain and binds to the declaration that came back with it.
   ObjHandle restored = ChildAt(Root(), FirstProp(Root()));
   EXPECT_EQ(TypeOf(ChildAt(restored, 0)), '\'');
-  EXPECT_EQ(Outline(Root()), "x");
+  ASSERT_EQ(TryBindName(ChildAt(restored, 0)), 'v');
+  EXPECT_EQ(getvardef(ChildAt(restored, 0)), ChildAt(Root(), FirstProp(Root()) + 1));
 }
 
 TEST_F(UndoJournalTest, EntriesOutsideTheNotebookOrNoLongerThereAreSkipped) {
