@@ -24,6 +24,17 @@ PollState& Poll();
 
 // May raise 594 "Canceled by User Interrupt".
 void PollInterrupt();
+// Holds the poll off for its lifetime: what runs under it always finishes.
+class QuietPolls {
+ public:
+  QuietPolls() : saved_(Poll().suppressed) { Poll().suppressed = true; }
+  ~QuietPolls() { Poll().suppressed = saved_; }
+  QuietPolls(const QuietPolls&) = delete;
+  QuietPolls& operator=(const QuietPolls&) = delete;
+
+ private:
+  bool saved_;
+};
 // Ends the busy stretch (the idle pass and menu opening call it).
 void EndBusyStretch();
 // Whether the user pressed a key or mouse button that has not been handled yet.

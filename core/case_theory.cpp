@@ -87,11 +87,11 @@ ObjHandle AddEmptyTheory(ObjHandle theory) {
 void RollBack() {
   ErrorFrame frame;
   try {
-    UndoPerform();
+    UndoRollBack();
   } catch (const Failure&) {
     ClearFailing();
+    UndoForgetHistory();
   }
-  UndoReset();
   ForgetMovedProps();
 }
 

@@ -22,6 +22,7 @@ namespace {
 constexpr int32_t kFreshNameModulus = 1000000000;
 
 bool gAskToDeclare = true;
+bool gDeclarationsHeld = false;
 
 ObjHandle Unwrapped(ObjHandle obj) {
   while (obj && TypeOf(obj) == '(') obj = ChildAt(obj, 0);
@@ -134,6 +135,8 @@ const char* NameText(ObjHandle nameObj) {
 }
 
 bool AskToDeclare() { return gAskToDeclare; }
+DeclarationHold::DeclarationHold() : saved_(gDeclarationsHeld) { gDeclarationsHeld = true; }
+DeclarationHold::~DeclarationHold() { gDeclarationsHeld = saved_; }
 void SetAskToDeclare(bool on) { gAskToDeclare = on; }
 
 int QueryDecl(ObjHandle nameObj, int& kind, int meanings[kMaxPredefinedMeanings]) {
@@ -156,7 +159,7 @@ int QueryDecl(ObjHandle nameObj, int& kind, int meanings[kMaxPredefinedMeanings]
 ObjType BindOrDeclare(ObjHandle nameObj, bool ask, bool select) {
   ObjType type = TryBindName(nameObj);
   if (type == 'v' || !gAskToDeclare) return type;
-  if (!ask) {
+  if (!ask || gDeclarationsHeld) {
     Engine().MarkDeclarationsChanged();
     return type;
   }

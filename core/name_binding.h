@@ -42,6 +42,18 @@ void SetAskToDeclare(bool on);
 // it and declares it at the top of its notebook (journalled for Undo). With ask off only notes
 // that declarations changed. Returns ''' or 'v'.
 ObjType BindOrDeclare(ObjHandle nameObj, bool ask, bool select);
+// While one lives, names bind only to declarations that exist: none is declared. Undo and Redo
+// hold declarations while they put a step's changes back, so nothing moves under the step.
+class DeclarationHold {
+ public:
+  DeclarationHold();
+  ~DeclarationHold();
+  DeclarationHold(const DeclarationHold&) = delete;
+  DeclarationHold& operator=(const DeclarationHold&) = delete;
+
+ private:
+  bool saved_;
+};
 // Runs the Declare Name question for a ''' ("QueryDecl" otherwise) with the proposed kind:
 // Function before a parenthesis in a product, Matrix for the left side of an equation with a
 // matrix on the right, else Variable. Returns the dialog's result; kind receives the kind.

@@ -6,22 +6,6 @@
 
 namespace zv {
 
-namespace {
-
-// Polling is off for its lifetime.
-class QuietPolls {
- public:
-  QuietPolls() : saved_(Poll().suppressed) { Poll().suppressed = true; }
-  ~QuietPolls() { Poll().suppressed = saved_; }
-  QuietPolls(const QuietPolls&) = delete;
-  QuietPolls& operator=(const QuietPolls&) = delete;
-
- private:
-  bool saved_;
-};
-
-}  // namespace
-
 void DisposeObjQuietly(ObjHandle obj) noexcept {
   QuietPolls quiet;
   DisposeObj(obj);

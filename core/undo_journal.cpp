@@ -1,18 +1,22 @@
 #include "core/undo_journal.h"
 
 #include <algorithm>
-#include <array>
-#include <cstddef>
+#include <cstring>
+#include <map>
 #include <utility>
 #include <vector>
 
 #include "base/alerts.h"
 #include "base/errors.h"
+#include "base/host.h"
+#include "base/interrupt_poll.h"
 #include "core/child_ops.h"
 #include "core/current_document.h"
+#include "core/declarations.h"
 #include "core/engine_services.h"
 #include "core/name_binding.h"
 #include "core/notebook_doc.h"
+#include "core/number_text.h"
 #include "core/quiet_dispose.h"
 #include "core/view_services.h"
 
@@ -28,16 +32,106 @@ struct Entry {
   UndoKind kind = UndoKind::kChildReplaced;
 };
 
+// One editing step: its entries in the order they were made, and the notebook's fingerprints
+// before its first change and after its last, so that a step is performed only on the notebook
+// as the step left it and is known to give back exactly the notebook before it.
+struct Step {
+  std::vector<Entry> entries;  // at most kUndoCapacity
+  bool missed = false;         // a change could not be journalled: Undo warns like a full journal
+  uint64_t before = 0;
+  uint64_t after = 0;
+};
+
+// The steps of one notebook that Undo and Redo can still reach.
+struct History {
+  std::vector<Step> done;    // the last step last
+  std::vector<Step> undone;  // the next step to redo last
+};
+
 struct Journal {
   bool ready = false;
-  std::array<Entry, kUndoCapacity> entries;
-  size_t count = 0;  // at most kUndoCapacity
-  bool redo = false;
-  bool missed = false;  // a change could not be journalled: Undo warns like a full journal
-  NotebookDoc* owner = nullptr;
+  Step step;                      // the step being recorded
+  NotebookDoc* owner = nullptr;   // the notebook of the recorded step
+  std::map<NotebookDoc*, History> histories;
 };
 
 Journal gJournal;
+
+void DisposeStep(Step& step) noexcept {
+  for (Entry& entry : step.entries) DisposeObjQuietly(entry.copy);
+  step.entries.clear();
+  step.missed = false;
+}
+
+void DisposeSteps(std::vector<Step>& steps) noexcept {
+  for (Step& step : steps) DisposeStep(step);
+  steps.clear();
+}
+
+void MixInto(uint64_t& hash, uint64_t value) {
+  hash ^= value;
+  hash *= 0x100000001B3ull;
+}
+
+void MixText(uint64_t& hash, const char* text) {
+  for (; *text; ++text) MixInto(hash, static_cast<unsigned char>(*text));
+  MixInto(hash, 0xFF);
+}
+
+// The notebook as Undo needs to find it again: every proposition's place, outline level and
+// expression (types, names and numbers). Conclusions and graphs count by their place only:
+// recomputation rewrites them without a step, and a step never needs their contents.
+// The value of a number, whichever record holds it (the encoder turns typed digits into an
+// integer or a real).
+double NumberValue(ObjHandle obj) {
+  switch (TypeOf(obj)) {
+    case 'i': return IntPayload(obj);
+    case 'r': return RealPayload(obj);
+    default: return TextPayload(obj)[0] ? NumberTextValue(obj) : 0;
+  }
+}
+
+// A record as Undo tells notebooks apart: a name counts the same bound to its declaration or
+// not (binding follows the declarations), a number by its value.
+void MixRecord(uint64_t& hash, ObjHandle obj, int children) {
+  const bool number = IsNumber(obj) && ChildCount(obj) == 0;
+  const ObjType type = TypeOf(obj) == 'v' ? '\'' : number ? '#' : TypeOf(obj);
+  MixInto(hash, static_cast<uint8_t>(type));
+  MixInto(hash, static_cast<uint64_t>(children));
+  if (IsStatement(obj) || IsConclusionOrGraph(obj)) MixInto(hash, Hdr(obj).outlineLevel);
+  if (TypeOf(obj) == 'v') {
+    ObjHandle name = DeclName(getvardef(obj));
+    if (name && TypeOf(name) == '\'') MixText(hash, TextPayload(name));
+  } else if (number) {
+    const double value = NumberValue(obj);
+    uint64_t bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    MixInto(hash, bits);
+  } else if (IsTextLeaf(obj) && ChildCount(obj) == 0) {
+    MixText(hash, TextPayload(obj));
+  }
+}
+
+// The fingerprint of the notebook under root; `absent`, when given, is a proposition just
+// inserted that counts as not there yet.
+uint64_t Fingerprint(ObjHandle root, ObjHandle absent = kNoObj) {
+  uint64_t hash = 0xCBF29CE484222325ull;
+  std::vector<ObjHandle> pending{root};
+  while (!pending.empty()) {
+    ObjHandle obj = pending.back();
+    pending.pop_back();
+    if (!obj) {
+      MixInto(hash, 0);
+      continue;
+    }
+    const bool holdsAbsent = absent && ParentOf(absent) == obj;
+    MixRecord(hash, obj, ChildCount(obj) - (holdsAbsent ? 1 : 0));
+    if (IsConclusionOrGraph(obj)) continue;
+    for (int i = ChildCount(obj) - 1; i >= FirstChildIndex(obj); --i)
+      if (ChildAt(obj, i) != absent || !absent) pending.push_back(ChildAt(obj, i));
+  }
+  return hash;
+}
 
 // The slot path from root down to obj; false when obj is not in root's tree.
 bool PathFromRoot(ObjHandle root, ObjHandle obj, Path& path) {
@@ -61,31 +155,31 @@ ObjHandle Resolve(ObjHandle root, const Path& path) {
 
 ObjHandle OwnerRoot() { return gJournal.owner ? gJournal.owner->root : kNoObj; }
 
-// Adds an entry for (container, index), taking ownership of copy. A container outside the
+// The first change of a step ends every way back to the steps undone before it.
+// An insertion is journalled once made: the notebook before it is the one without `inserted`.
+void BeginStepChanges(ObjHandle inserted) {
+  if (!gJournal.step.entries.empty() || gJournal.owner == nullptr) return;
+  gJournal.step.before = Fingerprint(gJournal.owner->root, inserted);
+  auto found = gJournal.histories.find(gJournal.owner);
+  if (found != gJournal.histories.end()) DisposeSteps(found->second.undone);
+}
+
+// Appends an entry for (container, index), taking ownership of copy. A container outside the
 // owner's notebook cannot be found again: the copy is dropped and Undo will warn.
-// Each entry's place is valid in the notebook as the perform that reaches it finds it. After an
-// undo the next perform redoes, first entry first: a change journalled now (a name declared
-// while the undone step is encoded again) goes in front, so the redo takes it back before the
-// entries recorded without it.
 void Append(UndoKind kind, ObjHandle container, int index, ObjHandle copy) {
+  const bool inserted = kind == UndoKind::kPropInserted && container && index >= FirstChildIndex(container) &&
+                        index < ChildCount(container);
+  BeginStepChanges(inserted ? ChildAt(container, index) : kNoObj);
   Entry entry;
   if (!PathFromRoot(OwnerRoot(), container, entry.container)) {
-    gJournal.missed = true;
+    gJournal.step.missed = true;
     DisposeObjQuietly(copy);
     return;
   }
   entry.copy = copy;
   entry.index = index;
   entry.kind = kind;
-  auto& entries = gJournal.entries;
-  const auto end = entries.begin() + static_cast<std::ptrdiff_t>(gJournal.count);
-  if (gJournal.redo) {
-    std::move_backward(entries.begin(), end, end + 1);
-    entries.front() = std::move(entry);
-  } else {
-    *end = std::move(entry);
-  }
-  ++gJournal.count;
+  gJournal.step.entries.push_back(std::move(entry));
 }
 
 ObjHandle CopyUnbound(ObjHandle obj) {
@@ -95,22 +189,32 @@ ObjHandle CopyUnbound(ObjHandle obj) {
   return copy;
 }
 
-void ClearEntries() noexcept {
-  for (size_t i = 0; i < gJournal.count; ++i) {
-    DisposeObjQuietly(gJournal.entries[i].copy);
-    gJournal.entries[i] = Entry{};
+size_t StepCount() { return gJournal.step.entries.size(); }
+
+// Ends the step being recorded. A step the notebook kept joins its notebook's history; a step
+// that could not be journalled whole (or a full journal) cannot lead further back, so the steps
+// before it are forgotten.
+void CloseStep() noexcept {
+  Step& step = gJournal.step;
+  if (step.entries.empty() || gJournal.owner == nullptr) {
+    DisposeStep(step);
+  } else {
+    History& history = gJournal.histories[gJournal.owner];
+    if (step.missed || step.entries.size() >= kUndoCapacity) DisposeSteps(history.done);
+    if (history.done.size() >= kUndoLevels) {
+      DisposeStep(history.done.front());
+      history.done.erase(history.done.begin());
+    }
+    step.after = Fingerprint(gJournal.owner->root);
+    history.done.push_back(std::move(step));
+    step = Step{};
   }
-  gJournal.count = 0;
-  gJournal.redo = false;
-  gJournal.missed = false;
-  gJournal.owner = nullptr;
 }
 
-// A proposition journal entry belongs to the current document; entries of another document
-// could only be replayed into the wrong notebook, so they are dropped.
+// A journal entry belongs to the current document; a step of another document is closed first.
 void TakeOwnership(const char* tag) {
   if (!gJournal.ready) AssertionFailure(tag);
-  if (gJournal.owner && gJournal.owner != gCurDoc) ClearEntries();
+  if (gJournal.owner && gJournal.owner != gCurDoc) CloseStep();
   gJournal.owner = gCurDoc;
 }
 
@@ -172,11 +276,90 @@ void Perform(Entry& entry, ObjHandle root) {
   }
 }
 
+// Drops from the selection what a later entry of the step took out of the notebook again (a
+// slot replaced twice selects the first restored child before the second replaces it).
+void KeepSelectionIn(ObjHandle root) {
+  Selection* selection = CurrentSelection();
+  if (selection == nullptr) return;
+  std::vector<SelEntry> kept;
+  for (int i = 0; i < kMaxSelEntries && selection->entries[i].obj; ++i) {
+    ObjHandle top = selection->entries[i].obj;
+    while (ParentOf(top)) top = ParentOf(top);
+    if (top == root) kept.push_back(selection->entries[i]);
+  }
+  ClearSelection();
+  for (const SelEntry& entry : kept) Select_Nowin(entry.obj, entry.range);
+}
+
+// Performs every entry of step on doc, backwards to undo it and forwards to redo it; each entry
+// turns into its opposite, so the step can be performed the other way next.
+void PerformStep(Step& step, NotebookDoc& doc, bool backwards) {
+  DeclarationHold hold;
+  if (step.entries.size() >= kUndoCapacity || step.missed) AlertById(kErrUndoIncomplete);
+  View().InvalAllPanes(&doc);
+  if (step.entries.empty()) return;
+  ClearSelection();
+  {
+    // Stopped part-way, the walk would leave a notebook that is neither the one before the step
+    // nor the one after it: it always finishes.
+    QuietPolls quiet;
+    if (backwards) {
+      for (size_t i = step.entries.size(); i > 0; --i) Perform(step.entries[i - 1], doc.root);
+    } else {
+      for (Entry& entry : step.entries) Perform(entry, doc.root);
+    }
+  }
+  KeepSelectionIn(doc.root);
+  Engine().ReEncodeAll(doc.root);
+}
+
+// Moves the last step of `from` to `to`, performed on the current notebook, when the notebook
+// is as the step left it. A notebook changed since by anything the journal did not see is not
+// stepped through, and a step that does not give back the notebook it was made from is
+// performed the other way again: either way the notebook's history is forgotten rather than
+// replayed onto the wrong places. Returns whether a step was performed.
+bool StepThrough(std::vector<Step> History::*from, std::vector<Step> History::*to, bool backwards) {
+  View().StopGraphMotion();
+  if (View().CommitEditorSession()) return false;
+  if (!gJournal.ready || gCurDoc == nullptr) return false;
+  CloseStep();
+  auto found = gJournal.histories.find(gCurDoc);
+  if (found == gJournal.histories.end() || (found->second.*from).empty()) return false;
+  NotebookDoc& doc = *gCurDoc;
+  Step& step = (found->second.*from).back();
+  const uint64_t start = backwards ? step.after : step.before;
+  const uint64_t end = backwards ? step.before : step.after;
+  // A step the journal could not hold whole restores what it holds, as the user is warned.
+  const bool incomplete = step.missed || step.entries.size() >= kUndoCapacity;
+  bool exact = Fingerprint(doc.root) == start;
+  if (exact) {
+    try {
+      PerformStep(step, doc, backwards);
+      exact = incomplete || Fingerprint(doc.root) == end;
+      if (!exact) PerformStep(step, doc, !backwards);
+    } catch (...) {
+      // Stopped while encoding: the step's entries no longer say which way they go.
+      UndoForgetDocument(&doc);
+      throw;
+    }
+  }
+  if (!exact) {
+    UndoForgetDocument(&doc);
+    CurrentHost().Beep();
+    return false;
+  }
+  History& history = found->second;
+  (history.*to).push_back(std::move(step));
+  (history.*from).pop_back();
+  return true;
+}
+
 }  // namespace
 
 void UndoReset() {
   gJournal.ready = true;
-  ClearEntries();
+  CloseStep();
+  gJournal.owner = nullptr;
   View().DiscardEditorSession();
 }
 
@@ -187,15 +370,16 @@ void UndoSave(ObjHandle container, int index) {
   {
     ErrorFrame frame;
     try {
-      if (gJournal.count < kUndoCapacity)
+      if (StepCount() < kUndoCapacity)
         Append(UndoKind::kChildReplaced, container, index, CopyUnbound(ChildAt(container, index)));
     } catch (const Failure&) {
       ClearFailing();
+      gJournal.step.missed = true;
       UndoReset();
       return;
     }
   }
-  if (gJournal.count >= kUndoCapacity) AssertionFailure("UndoSaveOflow");
+  if (StepCount() >= kUndoCapacity) AssertionFailure("UndoSaveOflow");
 }
 
 void UndoResetAndSave(ObjHandle obj) {
@@ -205,21 +389,24 @@ void UndoResetAndSave(ObjHandle obj) {
 
 void UndoSavePropIns(ObjHandle prop) {
   TakeOwnership("UndoSavePropIns");
-  if (gJournal.count < kUndoCapacity)
+  if (StepCount() < kUndoCapacity)
     Append(UndoKind::kPropInserted, ParentOf(prop), IndexInParent(prop), kNoObj);
+  else
+    gJournal.step.missed = true;
 }
 
 void UndoSavePropDel(ObjHandle prop) {
   TakeOwnership("UndoSavePropDel");
-  if (gJournal.count < kUndoCapacity)
+  if (StepCount() < kUndoCapacity)
     Append(UndoKind::kPropDeleted, ParentOf(prop), IndexInParent(prop), CopyUnbound(prop));
+  else
+    gJournal.step.missed = true;
 }
 
 void UndoUpdateSaved(ObjHandle obj) {
   Path path;
   if (!gJournal.ready || !PathFromRoot(OwnerRoot(), obj, path) || path.empty()) return;
-  for (size_t i = 0; i < gJournal.count; ++i) {
-    Entry& entry = gJournal.entries[i];
+  for (Entry& entry : gJournal.step.entries) {
     if (entry.kind != UndoKind::kChildReplaced || entry.container != path) continue;
     if (entry.index < FirstChildIndex(obj) || entry.index >= ChildCount(obj)) return;
     ObjHandle lifted = DupObj(obj);
@@ -234,25 +421,34 @@ void UndoUpdateSaved(ObjHandle obj) {
   }
 }
 
-bool UndoPerform() {
-  View().StopGraphMotion();
-  if (View().CommitEditorSession()) return gJournal.redo;
+bool UndoPerform() { return StepThrough(&History::done, &History::undone, true); }
+bool RedoPerform() { return StepThrough(&History::undone, &History::done, false); }
+
+void UndoRollBack() {
   NotebookDoc* doc = gJournal.owner;
-  if (!gJournal.ready || doc == nullptr || doc != gCurDoc) return gJournal.redo;
-  if (gJournal.count == kUndoCapacity || gJournal.missed) AlertById(kErrUndoIncomplete);
-  View().InvalAllPanes(doc);
-  if (gJournal.count == 0) return gJournal.redo;
-  ClearSelection();
-  if (gJournal.redo) {
-    for (size_t i = 0; i < gJournal.count; ++i) Perform(gJournal.entries[i], doc->root);
-  } else {
-    for (size_t i = gJournal.count; i > 0; --i) Perform(gJournal.entries[i - 1], doc->root);
+  if (gJournal.ready && doc != nullptr && doc == gCurDoc) {
+    View().StopGraphMotion();
+    PerformStep(gJournal.step, *doc, true);
   }
-  // Every entry is now its opposite: the direction turns before encoding, which may declare a
-  // name (journalled for the next perform) or fail.
-  gJournal.redo = !gJournal.redo;
-  Engine().ReEncodeAll(doc->root);
-  return gJournal.redo;
+  DisposeStep(gJournal.step);
+  gJournal.owner = nullptr;
+}
+
+bool CanUndo() {
+  if (gCurDoc == nullptr) return false;
+  if (gJournal.owner == gCurDoc && !gJournal.step.entries.empty()) return true;
+  auto found = gJournal.histories.find(gCurDoc);
+  return found != gJournal.histories.end() && !found->second.done.empty();
+}
+
+bool CanRedo() {
+  if (gCurDoc == nullptr || (gJournal.owner == gCurDoc && !gJournal.step.entries.empty())) return false;
+  auto found = gJournal.histories.find(gCurDoc);
+  return found != gJournal.histories.end() && !found->second.undone.empty();
+}
+
+void UndoForgetHistory() noexcept {
+  UndoForgetDocument(gJournal.owner != nullptr ? gJournal.owner : gCurDoc);
 }
 
 void UnbindVarsIn(ObjHandle tree) {
@@ -264,16 +460,31 @@ void UnbindVarsIn(ObjHandle tree) {
       [](ObjHandle) {});
 }
 
-int UndoEntryCount() { return static_cast<int>(gJournal.count); }
+int UndoEntryCount() { return static_cast<int>(StepCount()); }
 UndoKind UndoEntryKind(int i) {
   if (i < 0 || i >= UndoEntryCount()) AssertionFailure("UndoEntryKind");
-  return gJournal.entries[static_cast<size_t>(i)].kind;
+  return gJournal.step.entries[static_cast<size_t>(i)].kind;
 }
 NotebookDoc* UndoOwner() { return gJournal.owner; }
-bool UndoRedoFlag() { return gJournal.redo; }
+
+int UndoDepth() {
+  auto found = gJournal.histories.find(gCurDoc);
+  const size_t done = found == gJournal.histories.end() ? 0 : found->second.done.size();
+  const bool open = gJournal.owner == gCurDoc && !gJournal.step.entries.empty();
+  return static_cast<int>(done + (open ? 1 : 0));
+}
 
 void UndoForgetDocument(NotebookDoc* doc) noexcept {
-  if (doc && gJournal.owner == doc) ClearEntries();
+  if (doc == nullptr) return;
+  if (gJournal.owner == doc) {
+    DisposeStep(gJournal.step);
+    gJournal.owner = nullptr;
+  }
+  auto found = gJournal.histories.find(doc);
+  if (found == gJournal.histories.end()) return;
+  DisposeSteps(found->second.done);
+  DisposeSteps(found->second.undone);
+  gJournal.histories.erase(found);
 }
 
 }  // namespace zv

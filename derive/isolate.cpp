@@ -189,9 +189,10 @@ void RememberClassification(ObjHandle prop, const Selection& list) {
 }
 
 void RollBack() {
-  int ignored = RunGuarded([] { UndoPerform(); });
-  if (ignored != 0) ClearFailing();
-  UndoReset();
+  if (RunGuarded([] { UndoRollBack(); }) != 0) {
+    ClearFailing();
+    UndoForgetHistory();
+  }
 }
 
 void RunDriver(bool swapSides, bool isolate, Selection& list, ObjHandle target) {

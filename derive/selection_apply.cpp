@@ -153,6 +153,7 @@ void WithdrawCopies(SelEntry* entries, const std::vector<bool>& unchanged) {
     ObjHandle copy = gTable.copies[i];
     ObjHandle parent = ParentOf(copy);
     int index = IndexInParent(copy);
+    UndoSavePropDel(copy);
     DeleteChildRange(parent, index, index + 1);
     if (index < ChildCount(parent)) View().ReLayoutObj(ChildAt(parent, index));
   }
@@ -161,13 +162,10 @@ void WithdrawCopies(SelEntry* entries, const std::vector<bool>& unchanged) {
 
 void RemoveUnchangedCopies(SelEntry* entries) {
   std::vector<bool> unchanged(gTable.copies.size());
-  bool any = false;
   for (size_t i = 0; i < gTable.copies.size(); ++i) {
     ObjHandle now = gTable.relation[i] ? ExpressionOf(gTable.copies[i]) : CopyRootOf(i);
     unchanged[i] = ExprEqualNumeric(ExpressionOf(gTable.sources[i]), now);
-    any = any || unchanged[i];
   }
-  if (any) UndoReset();
   WithdrawCopies(entries, unchanged);
 }
 
@@ -261,7 +259,6 @@ void CopySelectedRoots(SelEntry* entries, const ObjHandle* extraSources, int ext
 }
 
 void RetargetSelection(SelEntry* entries) {
-  UndoReset();
   WithdrawCopies(entries, std::vector<bool>(gTable.copies.size(), true));
 }
 

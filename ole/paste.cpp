@@ -151,12 +151,9 @@ bool PasteClipboard() {
   if (text.empty()) return false;
   const int failure = RunGuarded([&] { PasteTextAsNumbersOrExpr(text); });
   if (failure != 0) ClearFailing();
-  if (failure != 0 && UndoOwner() == gCurDoc && UndoEntryCount() > 0 && !UndoRedoFlag()) {
+  if (failure != 0 && UndoOwner() == gCurDoc && UndoEntryCount() > 0) {
     // Nothing of a failed paste stays.
-    RunGuarded([] {
-      UndoPerform();
-      UndoReset();
-    });
+    RunGuarded([] { UndoRollBack(); });
     ClearFailing();
     ClearSelection();
   }

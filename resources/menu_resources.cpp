@@ -131,6 +131,25 @@ constexpr const char* kItems71[] = {"at zero only", "very sparsely", "sparsely",
 constexpr const char* kItems76[] = {"octagons", "crosses", "x's", "triangles", "squares", "diamonds", "-", "spots", "solid squares"};
 constexpr const char* kItems77[] = {"One variable-length arm", "Two variable-length arms", "-", "One unit-vector arm", "Two unit-vector arms"};
 constexpr const char* kItems78[] = {"no arrowhead", "an arrowhead"};
+// The built-ins a declaration can behave as, by the value table's order.
+constexpr const char* kItems83[] = {
+    "defined by user", "-", "Infinity", "pi: circle ratio", "i: Square root of -1",
+    "e: natural log base", "\xB0: degrees-to-radians conversion", "Round to nearest integer",
+    "round Down to integer", "round Up to integer", "Modulus", "-", "Real part", "Imaginary part",
+    "Complex Conjugate", "-", "Minimum of all arguments", "Maximum of all arguments", "-",
+    "SolveNewton", "base 10 Log", "natural Log", "natural Exponent", "-",
+    "d: differential operator", "Cint: Arbitrary Constant of Integration", "-", "Gamma function",
+    "Sine", "Cosine", "Tangent", "Cosecant", "Secant", "Cotangent", "-", "Arc Sine", "Arc Cosine",
+    "Arc Tangent", "Arc Cosecant", "Arc Secant", "Arc Cotangent", "Hyp. Sine", "Hyp. Cosine",
+    "Hyp. Tangent", "Hyp. Cosecant", "Hyp. Secant", "Hyp. Cotangent", "-", "Hyp. Anti-Sine",
+    "Hyp. Anti-Cosine", "Hyp. Anti-Tangent", "Hyp. Anti-Cosecant", "Hyp. Anti-Secant",
+    "Hyp. Anti-Cotangent", "Conv. Polar to Rect", "Conv. Rect to Polar",
+    "Conv. Cylindrical to Rect", "Conv. Rect to Cylindrical", "Conv. Spherical to Rect",
+    "Conv. Rect to Spherical", "J, Bessel of 1st kind", "Y, Bessel of 2nd kind",
+    "I, modified Bessel of 1st kind", "K, modified Bessel of 2nd kind", "Airy Function Ai",
+    "Airy Function Bi", "number of Rows", "number of Columns", "number of Elements",
+    "Horizontal Minimum", "Horizontal Maximum", "Vertical Minimum", "Vertical Maximum",
+    "3D X-Minimum", "3D X-Maximum", "3D Y-Minimum", "3D Y-Maximum", "Polar Maximum Radius"};
 // The context menus: the editing menu and the comment menu.
 constexpr const char* kItems91[] = {"Cancel", "Clarify", "-", "Cut", "Copy", "Copy As Picture", "Copy for Brisko", "Paste", "Clear", "-", "Subscript", "Superscript", "Square Root", "General Root", "Absolute Value", "-", "Piecewise-Defined", "Evaluate At (Limits)", "Derivative", "Differential", "-", "Definite Integral", "Indefinite Integral", "-", "Limit (2-sided)", "Limit (right-sided)", "Limit (left-sided)", "-", "Dot Product", "Cross Product", "-", "Summation", "Pi Product", "Additional Row", "Additional Column", "-", "Inverse", "Transpose", "Determinant", "Calculate", "UnCalculate", "Simplify", "Expand", "-", "Factor", "Collect", "-", "Isolate", "Transform", "MoveOver"};
 constexpr const char* kItems94[] = {"Cancel", "-", "Cut", "Copy", "Copy As Picture", "Copy for Brisko", "Paste", "Clear", "Comment Font...", "Plain", "-", "Bold", "Italic", "Underline", "White", "Light Gray", "Dark Gray", "Black", "-", "Red", "Orange", "Yellow", "Green", "Cyan", "Blue", "Purple", "Magenta", "-", "Camel", "Brown", "-", "Other...", "-", "Square Root", "General Root", "-", "Limit", "Left Limit", "Right Limit", "Indefinite Integral", "Definite Integral", "Loop Integral", "Double Integral", "Triple Integral", "-", "Tensor"};
@@ -160,6 +179,7 @@ constexpr MenuResource kPopupMenus[] = {
     {76, "Marker Type", kItems76},
     {77, "Vector Field - number of Arms", kItems77},
     {78, "Vector Field Arrowhead", kItems78},
+    {83, "Behaviour", kItems83},
     {91, "Edit", kItems91},
     {94, "Comment", kItems94},
 };

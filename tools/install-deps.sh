@@ -6,7 +6,7 @@ packages=(
   qt6-base-dev qt6-svg-dev libpng-dev zlib1g-dev libfreetype-dev libfontconfig-dev
   libgtest-dev googletest libbenchmark-dev
   fontconfig fonts-liberation2 fonts-urw-base35 locales
-  xvfb xauth ghostscript openbox xdotool xclip poppler-utils
+  xvfb xauth x11-utils ghostscript openbox xdotool xclip poppler-utils
   xdg-utils desktop-file-utils shared-mime-info libglib2.0-bin
 )
 missing=()

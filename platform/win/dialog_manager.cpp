@@ -5,6 +5,7 @@
 
 #include "platform/win/dialog_controls.h"
 #include "platform/win/dialogs.h"
+#include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 
 namespace win {
@@ -119,6 +120,8 @@ INT_PTR DialogBoxParam(HINSTANCE, int templateId, HWND owner, DLGPROC procedure,
       firstTab != nullptr)
     SetFocus(firstTab);
   DialogRecord* record = &Dialogs()[dialog];
+  // Modal for the window system too: the window manager keeps it above its owner.
+  if (owner != nullptr && dialog->widget) dialog->widget->setWindowModality(Qt::WindowModal);
   if (!record->ended) ShowWindow(dialog, SW_SHOW);
 
   // Our own modal loop, until EndDialog; a quit message ends it too and is kept for the main loop.

@@ -150,6 +150,11 @@ NativeWindow::NativeWindow(HWND window, QWidget* parent, Qt::WindowFlags flags)
   setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
+void NativeWindow::setInputEnabled(bool enabled) {
+  client_->setEnabled(enabled);
+  for (QScrollBar* bar : bars_) bar->setEnabled(enabled);
+}
+
 void NativeWindow::arrange() {
   WindowHandle* handle = Live(window_);
   if (handle == nullptr) return;

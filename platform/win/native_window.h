@@ -20,6 +20,10 @@ class NativeWindow : public QWidget {
   void arrange();
   // Shows a scroll bar's range and position without signalling.
   void showScrollBar(int bar, int minimum, int maximum, int position);
+  // Takes or refuses input in the window's own area (client and scroll bars, with the child
+  // windows in it). The windows it owns are not its Qt children's business: a dialog open over a
+  // disabled frame still takes input.
+  void setInputEnabled(bool enabled);
   // Set while the program moves or sizes the widget, so the handlers do not report it back.
   bool programMove = false;
 

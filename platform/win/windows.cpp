@@ -65,6 +65,34 @@ void PlaceWidget(WindowHandle& window) {
 
 }  // namespace
 
+namespace {
+
+// A top-level window with an owner is transient for the owner's top-level window: the window
+// manager keeps it in front of its owner. A child lives in its parent's client area.
+QWidget* ParentWidget(const WindowHandle& window) {
+  if (window.parent == nullptr || !window.parent->widget) return nullptr;
+  if (window.style & WS_CHILD) return window.parent->widget->client();
+  return window.parent->widget->window();
+}
+
+// What the window system makes of a window: a pop-up without a caption (a menu, a tip, a
+// list's drop-down) is drawn without decoration above the windows; a window with a caption and
+// an owner is a dialog; the rest are ordinary top-level windows.
+Qt::WindowFlags WidgetFlags(const WindowHandle& window) {
+  if (window.style & WS_CHILD) return Qt::Widget;
+  Qt::WindowFlags flags = Qt::Window;
+  if ((window.style & WS_POPUP) && (window.style & WS_CAPTION) != WS_CAPTION)
+    flags = Qt::ToolTip;
+  else if (window.exStyle & WS_EX_TOOLWINDOW)
+    flags = Qt::Tool;
+  else if (window.parent != nullptr)
+    flags = Qt::Dialog;
+  if (window.exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+  return flags;
+}
+
+}  // namespace
+
 WindowHandle* Live(HWND window) {
   return window != nullptr && LiveWindows().count(window) != 0 ? window : nullptr;
 }
@@ -209,11 +237,7 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
   if (child) window->parent->children.push_back(window);
   else TopLevels().push_back(window);
 
-  QWidget* parentWidget = child && window->parent->widget ? window->parent->widget->client() : nullptr;
-  Qt::WindowFlags flags = child ? Qt::Widget : Qt::Window;
-  if (!child && (exStyle & WS_EX_TOOLWINDOW)) flags = Qt::Tool;
-  if (!child && (exStyle & WS_EX_TOPMOST)) flags |= Qt::WindowStaysOnTopHint;
-  window->widget = new NativeWindow(window, parentWidget, flags);
+  window->widget = new NativeWindow(window, ParentWidget(*window), WidgetFlags(*window));
   window->widget->setWindowTitle(QString::fromLatin1(window->title.c_str()));
   PlaceWidget(*window);
   SyncClientSize(window, false);
@@ -391,7 +415,10 @@ BOOL EnableWindow(HWND window, BOOL enable) {
   const BOOL wasDisabled = handle->enabled ? 0 : 1;
   if (handle->enabled != (enable != 0)) {
     handle->enabled = enable != 0;
-    if (handle->widget) handle->widget->setEnabled(handle->enabled);
+    // Qt would disable a top-level widget's owned windows with it; a disabled owner keeps its
+    // dialogs working.
+    if (handle->widget && (handle->style & WS_CHILD)) handle->widget->setEnabled(handle->enabled);
+    else if (handle->widget) handle->widget->setInputEnabled(handle->enabled);
     SendMessage(window, WM_ENABLE, enable != 0 ? 1 : 0, 0);
   }
   return wasDisabled;

@@ -138,6 +138,7 @@ void OpenMenuAt(win::HWND window, int x) {
     if (item == nullptr || !item->submenu) return;
     win::POINT below{extents[i].first, kMenuBarHeight};
     win::ClientToScreen(window, &below);
+    UpdateMenuChecks();  // the items as they stand now (Undo and Redo follow every key)
     const int id = TrackPopupMenu(*item->submenu, below, App().frame);
     if (id != 0) win::SendMessage(App().frame, win::WM_COMMAND, static_cast<win::WPARAM>(id), 0);
     return;
@@ -431,6 +432,8 @@ void CreateMainFrame() {
   win::RECT rect;
   win::GetClientRect(app.frame, &rect);
   LayoutFrame(rect.right, rect.bottom);
+  // Dialogs belong to the frame: they stay in front of it and it takes no input while one is up.
+  DialogOwner() = app.frame;
 }
 
 void UpdateRegistrationFor(const CommandLine& line) {

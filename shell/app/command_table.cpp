@@ -7,6 +7,7 @@
 #include "base/errors.h"
 #include "core/current_document.h"
 #include "core/outline_edit.h"
+#include "core/undo_journal.h"
 #include "derive/calculus_commands.h"
 #include "derive/cascades.h"
 #include "derive/commands.h"
@@ -69,7 +70,8 @@ constexpr CommandEntry kCommands[] = {
     RouterRun(0x5500, 0x56FF, "wildcards and declared names"),
     RouterRun(0x6000, 0x60FF, "comment styles"),
     RouterRun(0x6100, 0x6110, "edit keys"),
-    Router(kCmdUndo, "kCmdUndo"),
+    Router(kCmdUndo, "kCmdUndo", kCanUndo),
+    Router(kCmdRedo, "kCmdRedo", kCanRedo),
     Shell(kCmdCut, "kCmdCut", CutCommand),
     Shell(kCmdCopy, "kCmdCopy", CopyCommand),
     Shell(kCmdPaste, "kCmdPaste", PasteCommand),
@@ -247,6 +249,10 @@ bool CommandEnabled(const CommandEntry& entry) {
       return true;
     case EnableRule::kNotebook:
       return gCurDoc != nullptr;
+    case EnableRule::kCanUndo:
+      return gCurDoc != nullptr && CanUndo();
+    case EnableRule::kCanRedo:
+      return gCurDoc != nullptr && CanRedo();
     case EnableRule::kNotBuilt:
       return false;
   }

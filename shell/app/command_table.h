@@ -21,6 +21,8 @@ enum class CommandLayer {
 enum class EnableRule {
   kAlways,    // even with no notebook open (files, help, Exit)
   kNotebook,  // a notebook is open and current
+  kCanUndo,   // the current notebook has a step to undo
+  kCanRedo,   // the current notebook has an undone step to do again
   kNotBuilt,  // the command does not exist in this version yet: greyed, the status line says so
 };
 

@@ -73,6 +73,7 @@ constexpr int kMenuExit = MenuItemId(kMenuFile, 17);
 
 // Edit.
 constexpr int kMenuUndo = MenuItemId(kMenuEdit, 1);
+constexpr int kMenuRedo = MenuItemId(kMenuEdit, 2);
 constexpr int kMenuCut = MenuItemId(kMenuEdit, 3);
 constexpr int kMenuCopy = MenuItemId(kMenuEdit, 4);
 constexpr int kMenuCopyAsPicture = MenuItemId(kMenuEdit, 5);

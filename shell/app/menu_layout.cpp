@@ -27,6 +27,7 @@ constexpr MenuItemSpec kFile[] = {
 
 constexpr MenuItemSpec kEdit[] = {
     {kMenuUndo, "&Undo", kCmdUndo},
+    {kMenuRedo, "&Redo", kCmdRedo},
     {kMenuCut, "&Cut", kCmdCut},
     {kMenuCopy, "C&opy", kCmdCopy},
     {kMenuCopyAsPicture, "Co&py as Picture", kCmdCopyAsPicture},

@@ -15,7 +15,9 @@
 #include "core/notebook_files.h"
 #include "core/notebook_view.h"
 #include "platform/sys/paths.h"
+#include "platform/win/native_window.h"
 #include "platform/win/win.h"
+#include "platform/win/window_object.h"
 #include "ports/pane_widget.h"
 #include "shell/app/application.h"
 #include "shell/app/engine_dialogs.h"
@@ -38,6 +40,13 @@ QString QtFilter(const std::string& filter) {
   return parts.join(";;");
 }
 
+// The main window, which message boxes and file dialogs belong to: they open in front of it and
+// it takes no input until they close.
+QWidget* OwnerWidget() {
+  win::HWND frame = MainFrame();
+  return win::IsWindow(frame) && frame->widget ? frame->widget.data() : nullptr;
+}
+
 }  // namespace
 
 int ShellHost::MessageBox(const char* text, const char* caption, unsigned type) {
@@ -50,7 +59,7 @@ int ShellHost::MessageBox(const char* text, const char* caption, unsigned type) 
   if (buttons == kYesNo) choice = QMessageBox::Yes | QMessageBox::No;
   if (buttons == kOkCancel) choice = QMessageBox::Ok | QMessageBox::Cancel;
   QMessageBox box(QMessageBox::NoIcon, QString::fromLatin1(caption ? caption : ""),
-                  QString::fromLatin1(text ? text : ""), choice);
+                  QString::fromLatin1(text ? text : ""), choice, OwnerWidget());
   switch (box.exec()) {
     case QMessageBox::Yes: return IDYES;
     case QMessageBox::No: return IDNO;
@@ -63,8 +72,8 @@ bool ShellHost::AskFileName(const FileDialogRequest& request, std::string& path)
   if (fileDialogScript) return fileDialogScript(request, path);
   const QString folder = QString::fromStdString(request.initialFolder + "/" + request.fileName);
   const QString chosen =
-      request.save ? QFileDialog::getSaveFileName(nullptr, QString::fromStdString(request.title), folder, QtFilter(request.filter))
-                   : QFileDialog::getOpenFileName(nullptr, QString::fromStdString(request.title), folder, QtFilter(request.filter));
+      request.save ? QFileDialog::getSaveFileName(OwnerWidget(), QString::fromStdString(request.title), folder, QtFilter(request.filter))
+                   : QFileDialog::getOpenFileName(OwnerWidget(), QString::fromStdString(request.title), folder, QtFilter(request.filter));
   if (chosen.isEmpty()) return false;
   path = chosen.toStdString();
   if (request.save && !request.defaultExtension.empty() && path.find('.', path.rfind('/') + 1) == std::string::npos)

@@ -207,12 +207,14 @@ TEST_F(ContainersTest, GroupingMovesBlocksAndDependentConclusionsAndUndoes) {
   // One insertion, then each moved proposition once as deleted.
   EXPECT_EQ(UndoEntryCount(), 6);
 
+  const char* ungrouped = "a b c:1 d e f g:2";
   EXPECT_TRUE(UndoPerform());
-  EXPECT_EQ(Outline(Root()), "a b c:1 d e f g:2");
+  EXPECT_EQ(Outline(Root()), ungrouped);
   EXPECT_FALSE(UndoPerform());
+  EXPECT_TRUE(RedoPerform());
   EXPECT_EQ(Outline(Root()), grouped);
   EXPECT_TRUE(UndoPerform());
-  EXPECT_EQ(Outline(Root()), "a b c:1 d e f g:2");
+  EXPECT_EQ(Outline(Root()), ungrouped);
 }
 
 TEST_F(ContainersTest, GroupingNestedSelectionsGoesInsideTheInnermostTheory) {

@@ -36,9 +36,10 @@ class FaultInjectionTest : public NotebookTest {
     NotebookTest::TearDown();
   }
 
-  // The notebook's three propositions made afresh, and an empty journal.
+  // The notebook's three propositions made afresh, and an empty journal with no history.
   void Rebuild() {
     UndoReset();
+    UndoForgetHistory();
     DeleteChildRange(Root(), FirstProp(Root()), ChildCount(Root()));
     Append(Root(), {NewAssumption(Parse("x^2+2*x*y=(a+b)/c")), NewAssumption(Parse("[1,2;3,x]")),
                     NewAssumption(Parse("sqrt(x+1)-y!"))});
@@ -83,10 +84,12 @@ TEST_F(FaultInjectionTest, Writer) {
 }
 
 // A step that replaces an expression and deletes a proposition, journalled without polls; then
-// Undo, Redo and Undo, interrupted anywhere. The notebook stays whole and, made afresh, leaves
-// the pool as it was: the journal frees every copy it held.
+// Undo, Redo and Undo, interrupted anywhere. The notebook stays whole and is the notebook before
+// or after the step, never a mix, and the step Undo or Redo still offers leads to the other one;
+// made afresh, the notebook leaves the pool as it was: the journal frees every copy it held.
 TEST_F(FaultInjectionTest, UndoJournal) {
   PollState& poll = Poll();
+  std::string after;
   EXPECT_GT(InjectInterrupts(
                 [&] {
                   poll.suppressed = true;
@@ -96,14 +99,27 @@ TEST_F(FaultInjectionTest, UndoJournal) {
                   ObjHandle last = ChildAt(Root(), ChildCount(Root()) - 1);
                   UndoSavePropDel(last);
                   DeleteChildRange(Root(), IndexInParent(last), IndexInParent(last) + 1);
+                  after = TextOf(Root());
                   poll.suppressed = false;
                   EXPECT_TRUE(UndoPerform());
                   EXPECT_EQ(TextOf(Root()), text_);
-                  EXPECT_FALSE(UndoPerform());
+                  EXPECT_TRUE(RedoPerform());
+                  EXPECT_EQ(TextOf(Root()), after);
                   EXPECT_TRUE(UndoPerform());
                 },
                 [&](InjectionRun run) {
                   EXPECT_TRUE(TreeIntact(Root()));
+                  const std::string text = TextOf(Root());
+                  EXPECT_TRUE(text == text_ || text == after) << "interrupted at poll " << run.poll;
+                  // What Undo and Redo still offer leads to the notebook before or after the
+                  // step, whichever the step left it at.
+                  if (CanRedo()) {
+                    EXPECT_TRUE(RedoPerform());
+                    EXPECT_EQ(TextOf(Root()), after) << "interrupted at poll " << run.poll;
+                  } else if (CanUndo()) {
+                    EXPECT_TRUE(UndoPerform());
+                    EXPECT_EQ(TextOf(Root()), text_) << "interrupted at poll " << run.poll;
+                  }
                   bool suppressed = std::exchange(poll.suppressed, true);
                   Rebuild();
                   poll.suppressed = suppressed;

@@ -28,7 +28,7 @@ void Retype(ObjHandle prop, const char* text) {
   SetChild(prop, 0, NewName(text));
 }
 
-TEST_F(UndoJournalTest, UndoAndRedoAlternateOverReplaceInsertAndDelete) {
+TEST_F(UndoJournalTest, UndoAndRedoOverReplaceInsertAndDelete) {
   ObjHandle a = Assume("a");
   ObjHandle b = Assume("b");
   Append(Root(), {a, b});
@@ -45,8 +45,10 @@ TEST_F(UndoJournalTest, UndoAndRedoAlternateOverReplaceInsertAndDelete) {
   for (int round = 0; round < 2; ++round) {
     EXPECT_TRUE(UndoPerform());
     EXPECT_EQ(Outline(Root()), "a b");
-    EXPECT_FALSE(UndoPerform());
+    EXPECT_FALSE(UndoPerform());  // nothing further back
+    EXPECT_TRUE(RedoPerform());
     EXPECT_EQ(Outline(Root()), after);
+    EXPECT_FALSE(RedoPerform());
   }
   // The restored child and the reinserted proposition end up selected.
   EXPECT_TRUE(UndoPerform());
@@ -80,15 +82,41 @@ TEST_F(UndoJournalTest, TwoHundredFiftyEntriesUndoWithoutWarning) {
   EXPECT_EQ(PropCount(Root()), 0);
 }
 
-TEST_F(UndoJournalTest, ResetFreesCopiesAndLeavesNothingToPerform) {
+TEST_F(UndoJournalTest, StepsGoBackSeveralLevelsAndANewChangeEndsRedo) {
   ObjHandle a = Assume("a");
   Append(Root(), {a});
-  Retype(a, "b");
-  EXPECT_EQ(UndoEntryCount(), 1);
   UndoReset();
+  for (const char* text : {"b", "c", "d"}) {
+    Retype(a, text);
+    UndoReset();
+  }
   EXPECT_EQ(UndoEntryCount(), 0);
+  EXPECT_EQ(UndoDepth(), 3);
+  for (const char* text : {"c", "b", "a"}) {
+    EXPECT_TRUE(UndoPerform());
+    EXPECT_EQ(Outline(Root()), text);
+  }
   EXPECT_FALSE(UndoPerform());
+  EXPECT_TRUE(RedoPerform());
   EXPECT_EQ(Outline(Root()), "b");
+  Retype(ChildAt(Root(), FirstProp(Root())), "e");
+  EXPECT_FALSE(CanRedo());
+  EXPECT_TRUE(UndoPerform());
+  EXPECT_EQ(Outline(Root()), "b");
+}
+
+// A change the journal never saw: Undo refuses and forgets rather than replay onto wrong places.
+TEST_F(UndoJournalTest, ANotebookChangedBehindTheJournalIsNotUndone) {
+  ObjHandle a = Assume("a");
+  ObjHandle b = Assume("b");
+  Append(Root(), {a, b});
+  UndoReset();
+  Retype(b, "c");
+  UndoReset();
+  InsertChild(Root(), FirstProp(Root()), Assume("z"));  // not journalled
+  EXPECT_FALSE(UndoPerform());
+  EXPECT_EQ(Outline(Root()), "z a c");
+  EXPECT_EQ(UndoDepth(), 0);
 }
 
 TEST_F(UndoJournalTest, SavedCopiesHoldPlainNamesAndRebindOnReturn) {
@@ -99,12 +127,17 @@ TEST_F(UndoJournalTest, SavedCopiesHoldPlainNamesAndRebindOnReturn) {
   UndoReset();
   UndoSavePropDel(a);
   DeleteChildRange(Root(), IndexInParent(a), IndexInParent(a) + 1);
-  // The declaration goes too: the journal's copy must not refer to it.
+  // The declaration goes in the same step: the journal's copy of the assumption must not refer
+  // to it once it is freed.
+  UndoSavePropDel(decl);
   DeleteChildRange(Root(), IndexInParent(decl), IndexInParent(decl) + 1);
-  UndoPerform();
+  ASSERT_TRUE(UndoPerform());
+  ASSERT_EQ(Outline(Root()), "x V:x");
+  // The name came back plain and binds to the declaration that came back with it.
   ObjHandle restored = ChildAt(Root(), FirstProp(Root()));
   EXPECT_EQ(TypeOf(ChildAt(restored, 0)), '\'');
-  EXPECT_EQ(Outline(Root()), "x");
+  ASSERT_EQ(TryBindName(ChildAt(restored, 0)), 'v');
+  EXPECT_EQ(getvardef(ChildAt(restored, 0)), ChildAt(Root(), FirstProp(Root()) + 1));
 }
 
 TEST_F(UndoJournalTest, EntriesOutsideTheNotebookOrNoLongerThereAreSkipped) {

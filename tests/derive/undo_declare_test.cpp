@@ -58,11 +58,11 @@ TEST(UndoDeclareStartTest, ANameDeclaredWhileEncodingIsJournalledWithOnlyTheEngi
 
 using UndoDeclareTest = DeriveTest;
 
-// Undoing a deleted row brings back its names unbound; the encoding after the Undo asks about
-// them, and a declaration goes to the top of the notebook. The Redo that follows walks the
-// entries first to last: before the fix the declaration's entry came last, so the Redo deleted
-// the row standing where the deleted row had been (one higher now) and kept the deleted one.
-TEST_F(UndoDeclareTest, ADeclarationMadeWhileUndoingIsTakenBackFirstOnRedo) {
+// Undoing a deleted row brings back its names unbound. Undo and Redo declare nothing while they
+// put a step back (a declaration at the top would move every later entry's place), so the
+// notebook after the Undo is the one before the step, and Redo and a second Undo walk the same
+// places.
+TEST_F(UndoDeclareTest, UndoAndRedoOfADeletedRowDeclareNothing) {
   Assume("a=1");
   ObjHandle deleted = Assume("b=q");
   Assume("c=2");
@@ -71,18 +71,13 @@ TEST_F(UndoDeclareTest, ADeclarationMadeWhileUndoingIsTakenBackFirstOnRedo) {
   DeleteChildRange(Root(), IndexInParent(deleted), IndexInParent(deleted) + 1);
   ASSERT_EQ(Rows(Root()), "a=1; c=2");
 
-  host.AnswerNextDeclare(kDeclareVariable);
-  host.AnswerNextDeclare(kDeclareCancel);
-  UndoPerform();
-  EXPECT_EQ(Rows(Root()), "V b; a=1; b='q; c=2");
-
-  UndoPerform();
+  EXPECT_TRUE(UndoPerform());
+  EXPECT_EQ(Rows(Root()), "a=1; 'b='q; c=2");  // back, its names plain
+  EXPECT_TRUE(RedoPerform());
   EXPECT_EQ(Rows(Root()), "a=1; c=2");
-
-  // Undo again: the declaration comes back with the row; q is asked about once more.
-  host.AnswerNextDeclare(kDeclareCancel);
-  UndoPerform();
-  EXPECT_EQ(Rows(Root()), "V b; a=1; b='q; c=2");
+  EXPECT_TRUE(UndoPerform());
+  EXPECT_EQ(Rows(Root()), "a=1; 'b='q; c=2");  // back, its names plain
+  EXPECT_TRUE(host.declareQuestions.empty());
 }
 
 }  // namespace

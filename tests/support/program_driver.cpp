@@ -1,16 +1,21 @@
 #include "tests/support/program_driver.h"
 
+#include <gtest/gtest.h>
+
+#include <QApplication>
 #include <QCoreApplication>
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
 #include <functional>
-#include <gtest/gtest.h>
 
+#include "base/memory.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
+#include "core/notebook_writer.h"
+#include "core/text_output.h"
 #include "exprtext/expr_text.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
@@ -23,6 +28,7 @@
 #include "shell/ui/menu_drawing.h"
 #include "shell/ui/popup_tracking.h"
 #include "tests/support/pointer_moves.h"
+#include "view/layout/layout.h"
 
 namespace zv::test {
 namespace {
@@ -58,8 +64,10 @@ void Pump() {
   }
 }
 
+QWidget* NotebookClient() { return Client(FrontNotebookWidget()->pane()->window()); }
+
 void TypeText(const char* text) {
-  QWidget* client = Client(FrontNotebookWidget()->pane()->window());
+  QWidget* client = NotebookClient();
   for (const char* c = text; *c; ++c) {
     const QChar ch = QLatin1Char(*c);
     const auto key = static_cast<Qt::Key>(ch.toUpper().unicode());
@@ -69,8 +77,11 @@ void TypeText(const char* text) {
   }
 }
 
-// Clicks the title of top-level menu `menuPosition` and, once its pop-up is open, the item with
-// command `id`; an item of a submenu is reached by resting the mouse on the submenu's item first.
+void PressKey(int qtKey, int modifiers) {
+  QTest::keyClick(NotebookClient(), static_cast<Qt::Key>(qtKey), Qt::KeyboardModifiers(modifiers));
+  Pump();
+}
+
 void ChooseMenu(int menuPosition, int id) {
   const Menu& menu = *FrameMenuBar()->ItemAt(menuPosition - 1)->submenu;
   const Menu* holding = &menu;
@@ -96,7 +107,7 @@ void ChooseMenu(int menuPosition, int id) {
       return;
     }
     const QPoint item = ItemMiddle(*holding, position);
-    test::MovePointer(Client(submenu), item);
+    MovePointer(Client(submenu), item);
     QTest::mouseClick(Client(submenu), Qt::LeftButton, {}, item);
   };
   whenOpen = [&menu, holding, position, opener] {
@@ -107,12 +118,12 @@ void ChooseMenu(int menuPosition, int id) {
     }
     if (opener >= 0) {
       menuWindow = popup;
-      test::MovePointer(Client(popup), ItemMiddle(menu, opener));
+      MovePointer(Client(popup), ItemMiddle(menu, opener));
       QTimer::singleShot(5, whenSubmenuOpen);
       return;
     }
     const QPoint item = ItemMiddle(*holding, position);
-    test::MovePointer(Client(popup), item);
+    MovePointer(Client(popup), item);
     QTest::mouseClick(Client(popup), Qt::LeftButton, {}, item);
   };
   QTimer::singleShot(0, whenOpen);
@@ -178,6 +189,23 @@ std::vector<std::string> StatementTexts() {
     texts.push_back(text);
   }
   return texts;
+}
+
+std::string NotebookText() {
+  BeginTextOutput();
+  WriteNotebookText(nullptr, *gCurDoc);
+  size_t length = 0;
+  char* text = EndTextOutput(length);
+  std::string result(text, length);
+  FreePtr(text);
+  return result;
+}
+
+QPoint MiddleOf(ObjHandle obj) {
+  GetAbsBox(obj);
+  const Zone box = Layout().drawBox;
+  const NotebookWidget* widget = FrontNotebookWidget();
+  return QPoint((box.left + box.right) / 2 + widget->originX, (box.top + box.bottom) / 2 + widget->originY);
 }
 
 }  // namespace zv::test

@@ -1,5 +1,5 @@
-// Driving the running program as a person does, through real Qt events: keys typed into the
-// front notebook window, items chosen from the menu bar with the mouse.
+// Driving the running program the way a person does: keys typed into the front notebook's
+// window, menus chosen by clicking their titles and items, the notebook read back as text.
 #pragma once
 
 #include <QPixmap>
@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "core/objects.h"
 
 class QWidget;
 
@@ -16,13 +18,16 @@ class Menu;
 
 namespace zv::test {
 
-// Lets Qt and the program's own message queue run a few rounds.
+// Lets Qt deliver its events and our queue dispatch its messages.
 void Pump();
-// Types the characters of text into the front notebook window.
+// The client widget of the front notebook window.
+QWidget* NotebookClient();
+// Types each character of text into the front notebook window as a key press and release.
 void TypeText(const char* text);
-// Clicks the title of top-level menu `menuPosition` (from 1) and, once its pop-up is open, the
-// item with command `id`; an item of a submenu is reached by resting the mouse on the submenu's
-// item first.
+// Presses and releases one key (with modifiers) in the front notebook window.
+void PressKey(int qtKey, int modifiers = 0);
+// Clicks the title of top-level menu `menuPosition` (1 for File) and the item with command `id`,
+// resting on a submenu's item first when the item is in a submenu.
 void ChooseMenu(int menuPosition, int id);
 // Widens the selection from the caret with Select Out until it is the whole statement.
 void SelectStatement();
@@ -35,5 +40,11 @@ QPixmap FrameWithPopup();
 // The expressions of the front notebook's assumptions and conclusions as linear text, without
 // the marks of declared names.
 std::vector<std::string> StatementTexts();
+// The front notebook written in the notebook text format.
+std::string NotebookText();
+// The point in the front notebook window's client of the middle of obj's box.
+QPoint MiddleOf(ObjHandle obj);
+
+constexpr int kFileMenu = 1, kEditMenu = 2, kNotebookMenu = 3, kComputeMenu = 4;
 
 }  // namespace zv::test

@@ -26,6 +26,7 @@ constexpr int kCharExponent = 0x90;  // the exponent mark inside a number text
 
 // Edit commands.
 constexpr int kCmdUndo = 0x6111;
+constexpr int kCmdRedo = 0x6112;
 constexpr int kCmdCut = 0x6113;
 constexpr int kCmdCopy = 0x6114;
 constexpr int kCmdPaste = 0x6115;

@@ -101,17 +101,17 @@ void RestoreSelectionPaths(const std::vector<SavedEntry>& saved, ObjHandle root)
 void RollBack(const std::vector<SavedEntry>& saved, bool journalOpened) {
   RouterState& r = Router();
   const bool journalled = journalOpened && !r.journalLost && UndoEntryCount() > 0 &&
-                          UndoOwner() == gCurDoc && !UndoRedoFlag();
+                          UndoOwner() == gCurDoc;
   ObjHandle root = gCurDoc->root;
   RunGuarded([&] {
     if (journalled) {
       ScopedFlag reading(r.readingNotebook, false);
-      UndoPerform();
-      UndoReset();
+      UndoRollBack();
       RestoreSelectionPaths(saved, root);
     } else if (CurrentSelection() && SelectionCount(*CurrentSelection()) == 0) {
       RestoreSelectionPaths(saved, root);
     }
+    if (r.journalLost) UndoForgetHistory();
   });
   ClearFailing();
 }
@@ -138,7 +138,8 @@ void KeyStep(int code) {
       ++r.journalEpoch;
       journal.emplace(r.journalOpen, true);
       KeyToSelection(code);
-      // Undo has nothing to reverse after a command on many entries.
+      // A command on many entries that filled the journal cannot be undone, nor anything before.
+      if (r.journalLost) UndoForgetHistory();
       UndoReset();
       View().ReLayoutObj(gCurDoc->root);
       View().InvalAllPanes(gCurDoc);
@@ -240,6 +241,9 @@ bool DoNotebookCommand(int code) {
   switch (code) {
     case kCmdUndo:
       UndoPerform();
+      return true;
+    case kCmdRedo:
+      RedoPerform();
       return true;
     case kCmdAutoSimplify:
       if (settings) gAutoSimplifyOn = settings->autoSimplify = !settings->autoSimplify;

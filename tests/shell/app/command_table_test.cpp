@@ -54,10 +54,10 @@ TEST(CommandTableTest, EveryMenuItemHasOneCommandAndTheIdOfItsPlace) {
       EXPECT_EQ(FindMenuItemSpec(item.id), &item);
     }
   }
-  // With the About command, the 261 ids of the menus.
+  // With the About command, the 262 ids of the menus.
   ASSERT_NE(FindMenuItemSpec(kMenuAbout), nullptr);
   EXPECT_EQ(EntriesHolding(FindMenuItemSpec(kMenuAbout)->command), 1);
-  EXPECT_EQ(ids.size() + 1, 261u);
+  EXPECT_EQ(ids.size() + 1, 262u);
 
   // In the built menus each item stands at the position its id names.
   std::unique_ptr<Menu> bar = BuildMainMenuTemplate();
@@ -78,7 +78,7 @@ TEST(CommandTableTest, EveryMenuItemHasOneCommandAndTheIdOfItsPlace) {
     }
   };
   for (int i = 0; i < bar->Count(); ++i) walk(walk, *bar->ItemAt(i)->submenu);
-  EXPECT_EQ(walked + 1, 261);
+  EXPECT_EQ(walked + 1, 262);
 }
 
 TEST(CommandTableTest, EachCommandRunsInItsLayer) {

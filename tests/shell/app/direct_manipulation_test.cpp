@@ -15,7 +15,9 @@
 
 #include "core/containers.h"
 #include "core/current_document.h"
+#include "core/declarations.h"
 #include "core/notebook_doc.h"
+#include "core/numbers.h"
 #include "core/statement_record.h"
 #include "derive/commute_drag.h"
 #include "derive/isolate.h"
@@ -23,6 +25,7 @@
 #include "derive/substitute.h"
 #include "derive/take.h"
 #include "exprtext/expr_text.h"
+#include "numeric/builtin_ids.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "shell/app/application.h"
@@ -216,6 +219,30 @@ TEST_F(DirectManipulation, ADropOnNothingOrAfterEscapeChangesNothingAndSaysWhy) 
   Pump();
   EXPECT_EQ(StatementTexts().size(), 3u);
   EXPECT_EQ(Status(), AppText(kStrDropCancelled));
+  EXPECT_EQ(win::GetCapture(), nullptr);
+}
+
+TEST_F(DirectManipulation, ADeclarationsBehaviourPopupListsTheBuiltInsAndGivesTheChosenMeaning) {
+  const ObjHandle decl = NewDeclaration(NewName("s"), kKindFunction);
+  AppendProp(decl, gCurDoc->root);
+  ClearLayoutFlags(gCurDoc->root);
+  Front()->layOut();
+  win::UpdateWindow(Front()->pane()->window());
+  const Zone box = Abs(decl);
+  const Zone popup = Decl(decl).behaviour.zone;
+  ASSERT_GT(popup.right, popup.left);
+  const Menu& menu = *GetPopupMenu(kBehaviourMenu);
+  const int sine = FindMenuItemByValue(kBehaviourMenu, kBuiltinSin);
+  ASSERT_NE(menu.FindCommand(sine), nullptr);
+  EXPECT_EQ(menu.FindCommand(sine)->text, "Sine");
+  EXPECT_EQ(menu.FindCommand(kBehaviourUserDefined)->text, "defined by user");
+  // The person clicks the pop-up and chooses Sine in the menu that opens.
+  ChooseWhenPopupOpens(menu, sine);
+  QTest::mouseClick(Client(), Qt::LeftButton, {},
+                    ClientPoint({box.left + (popup.left + popup.right) / 2,
+                                 box.top + (popup.top + popup.bottom) / 2}));
+  Pump();
+  EXPECT_EQ(DeclBuiltinId(decl), kBuiltinSin);
   EXPECT_EQ(win::GetCapture(), nullptr);
 }
 

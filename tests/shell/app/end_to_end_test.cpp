@@ -45,7 +45,9 @@ using test::ChooseMenu;
 using test::Pump;
 using test::TypeText;
 
-constexpr int kFileMenu = 1, kEditMenu = 2, kComputeMenu = 4;
+using test::kComputeMenu;
+using test::kEditMenu;
+using test::kFileMenu;
 
 // The assumptions and conclusions of the front notebook (after its declarations section).
 std::vector<ObjHandle> Statements() {
@@ -176,8 +178,7 @@ TEST_F(EndToEnd, TypeSelectByClickingAndSimplify) {
   const ObjHandle sum = ChildAt(ChildAt(Statements()[0], 0), 1);
   ASSERT_EQ(TypeOf(sum), '+');
 
-  // A click between two terms puts the caret there; a second click soon after, a double click,
-  // takes the whole sum.
+  // A click between two terms puts the caret there; a double click there takes the whole sum.
   QWidget* client = Client(FrontNotebookWidget()->pane()->window());
   const QPoint gap = GapAfterTerm(sum, 0);
   QTest::mouseClick(client, Qt::LeftButton, {}, gap);

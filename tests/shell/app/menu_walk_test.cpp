@@ -147,7 +147,7 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
   std::vector<const MenuItem*> items;
   CollectItems(*FrameMenuBar(), items);
   // The menus' items, less the window list's placeholder, and the About item added at start-up.
-  EXPECT_EQ(items.size(), 260u);
+  EXPECT_EQ(items.size(), 261u);
 
   // Items that end the session or change which notebook is in front are run by other tests.
   const std::set<int> notHere = {kMenuNewNotebook, kMenuOpenNotebook, kMenuCloseNotebook, kMenuExit};

@@ -98,6 +98,7 @@ TEST_F(NotebookMouseTest, ADoubleClickOnARowIconFoldsIt) {
   EXPECT_EQ(First().obj, top);  // one click selects the row
   SecondClickOfDouble(Client(), icon);
   Pump();
+  EXPECT_EQ(SelectionCount(gCurDoc->selection), 0);  // the fold selects nothing
   EXPECT_TRUE(Hdr(top).flags & kObjCollapsed);
   EXPECT_TRUE(Hdr(rows[1]).flags & kObjHidden);
   EXPECT_EQ(win::GetCapture(), nullptr);

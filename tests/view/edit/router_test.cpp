@@ -29,8 +29,10 @@ TEST_F(TypingTest, UndoReversesExactlyOneCommand) {
   Type("x+y");
   Type("{Undo}");
   EXPECT_EQ(Tree(), "A:(+ x ?)");
-  Type("{Undo}");  // a second Undo redoes
+  Type("{Redo}");
   EXPECT_EQ(Tree(), "A:(+ x y)");
+  Type("{Undo}");
+  EXPECT_EQ(Tree(), "A:(+ x ?)");
 }
 
 TEST_F(TypingTest, FiveEntriesGiveOneRelayoutAndOneFullInvalidation) {
@@ -45,7 +47,10 @@ TEST_F(TypingTest, FiveEntriesGiveOneRelayoutAndOneFullInvalidation) {
   EXPECT_EQ(Tree(), "A:a; A:a; A:a; A:a; A:a");
   EXPECT_EQ(services_.relayouts, 1);
   EXPECT_EQ(services_.fullInvalidations, 1);
+  // The many-entry edit is one step: Undo takes back all five, Redo makes them again.
   Type("{Undo}");
+  EXPECT_EQ(Tree(), "A:?; A:?; A:?; A:?; A:?");
+  Type("{Redo}");
   EXPECT_EQ(Tree(), "A:a; A:a; A:a; A:a; A:a");
 }
 

@@ -32,6 +32,7 @@ const std::map<std::string, int>& CommandNames() {
       {"Down", kCmdArrowDown},
       {"Del", kCmdDelete},
       {"Undo", kCmdUndo},
+      {"Redo", kCmdRedo},
       {"Stmt", kCmdMathStatement},
       {"Integral", 0x4800},
       {"Integral1", 0x4815},

@@ -1,0 +1,102 @@
+// A question the program asks while the user types, as a person meets it: the dialog belongs to
+// the main window and stays in front of it, holds the keyboard, and the notebook takes no input
+// until it is answered. On an X server with a window manager (ZV_WINDOW_MANAGER set, as the
+// Makefile's window-manager run does) the window manager's own stacking and focus are checked
+// too, after the person clicks the main window behind the dialog.
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTest>
+#include <QWidget>
+#include <QWindow>
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/win/native_window.h"
+#include "platform/win/window_object.h"
+#include "shell/app/application.h"
+#include "shell/ui/dialog_toolkit.h"
+#include "tests/support/dialog_program_fixture.h"
+#include "tests/support/program_driver.h"
+
+namespace zv {
+namespace {
+
+bool UnderWindowManager() {
+  return QGuiApplication::platformName() == "xcb" && std::getenv("ZV_WINDOW_MANAGER") != nullptr;
+}
+
+// The window manager's stacking of its client windows, bottom first.
+std::vector<WId> Stacking() {
+  QProcess xprop;
+  xprop.start("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+  xprop.waitForFinished(5000);
+  std::vector<WId> windows;
+  for (const QByteArray& word : xprop.readAllStandardOutput().split(' ')) {
+    bool number = false;
+    const WId id = word.trimmed().replace(",", "").toULongLong(&number, 16);
+    if (number && word.trimmed().startsWith("0x")) windows.push_back(id);
+  }
+  return windows;
+}
+
+// Whether `upper` is stacked above `lower` by the window manager.
+bool StackedAbove(WId upper, WId lower) {
+  const std::vector<WId> order = Stacking();
+  const auto up = std::find(order.begin(), order.end(), upper);
+  const auto low = std::find(order.begin(), order.end(), lower);
+  return up != order.end() && low != order.end() && up > low;
+}
+
+// Runs xdotool with the arguments and lets the X server's answer arrive.
+void XDoTool(const QStringList& arguments) {
+  EXPECT_EQ(QProcess::execute("xdotool", arguments), 0) << arguments.join(' ').toStdString();
+  QTest::qWait(400);
+}
+
+class ModalDialogs : public test::DialogProgramTest {};
+
+TEST_F(ModalDialogs, AQuestionStaysInFrontAndTheNotebookTakesNoKeysUntilItIsAnswered) {
+  test::TypeText("x^2");
+  const std::vector<std::string> before = test::StatementTexts();
+  ASSERT_EQ(before, std::vector<std::string>{"x^2"});
+  // Integral of the exponent: the notebook has no name for the differential yet, so the program
+  // asks for one.
+  script_.Run({[&] {
+                 QWidget* dialog = CurrentDialog()->widget->window();
+                 QWidget* frame = MainFrame()->widget->window();
+                 ASSERT_NE(dialog->windowHandle(), nullptr);
+                 EXPECT_EQ(dialog->windowHandle()->transientParent(), frame->windowHandle());
+                 EXPECT_NE(dialog->windowModality(), Qt::NonModal);
+                 EXPECT_TRUE(dialog->isVisible());
+                 // Keys at the notebook are refused while the question is up.
+                 QTest::keyClicks(test::NotebookClient(), "+y");
+                 QCoreApplication::processEvents();
+                 EXPECT_EQ(test::StatementTexts(), before);
+                 if (UnderWindowManager()) {
+                   const QString frameId = QString::number(frame->winId());
+                   EXPECT_TRUE(StackedAbove(dialog->winId(), frame->winId()));
+                   // The person clicks the main window behind the dialog and types.
+                   XDoTool({"windowactivate", frameId});
+                   XDoTool({"mousemove", "--window", frameId, "200", "150", "click", "1"});
+                   XDoTool({"type", "--delay", "20", "zz"});
+                   EXPECT_TRUE(StackedAbove(dialog->winId(), frame->winId()));
+                   EXPECT_EQ(test::StatementTexts(), before);
+                 }
+                 test::ClickItem(win::IDCANCEL);
+               }},
+              [] { test::PressKey(Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier); });
+  ASSERT_EQ(script_.Dialogs(), std::vector<std::string>{"Must Introduce Predefined Name"});
+  // Cancel abandons the command: the notebook is as it was and takes keys again, as if the
+  // question had never been asked.
+  test::Pump();
+  EXPECT_EQ(test::StatementTexts(), before);
+  test::TypeText("+y");
+  EXPECT_EQ(test::StatementTexts(), std::vector<std::string>{"x^2+y"});
+}
+
+}  // namespace
+}  // namespace zv

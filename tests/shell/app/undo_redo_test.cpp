@@ -1,0 +1,169 @@
+// Undo and Redo in the running program, driven by keys and menus as a person uses them: each
+// Undo takes the notebook back to the text it had before the step, several steps deep, and Redo
+// goes forward again.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "core/child_ops.h"
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/notebook_doc.h"
+#include "core/undo_journal.h"
+#include "shell/app/menu_ids.h"
+#include "shell/app/application.h"
+#include "shell/app/shell_host.h"
+#include "tests/support/program_driver.h"
+
+namespace zv {
+namespace {
+
+using test::ChooseMenu;
+using test::NotebookText;
+using test::Pump;
+using test::StatementTexts;
+using test::TypeText;
+
+class UndoRedo : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TheShellHost().messageBoxScript = [](const char* text, unsigned) {
+      ADD_FAILURE() << "message box: " << text;
+      return static_cast<int>(IDCANCEL);
+    };
+    ASSERT_TRUE(StartApplication({"/NoSplash"}));
+    Pump();
+  }
+  void TearDown() override {
+    TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+    CloseAllNotebooks(false);
+    ShutdownApplication();
+    TheShellHost().messageBoxScript = nullptr;
+  }
+};
+
+// The number of declarations at the top of the front notebook.
+int Declarations() {
+  int count = 0;
+  ObjHandle root = gCurDoc->root;
+  for (int i = FirstProp(root); i < ChildCount(root); ++i) count += TypeOf(ChildAt(root, i)) == 'V';
+  return count;
+}
+
+// Clicks below the last statement, where typing starts a new one.
+void ClickBelowTheStatements() {
+  ObjHandle root = gCurDoc->root;
+  const QPoint last = test::MiddleOf(ChildAt(root, ChildCount(root) - 1));
+  QTest::mouseClick(test::NotebookClient(), Qt::LeftButton, {}, QPoint(last.x(), last.y() + 60));
+  Pump();
+}
+
+TEST_F(UndoRedo, UndoingTypingBelowAConclusionLeavesTheAssumptionAlone) {
+  TypeText("a+b");
+  ChooseMenu(test::kEditMenu, kMenuSelectExpression);
+  ChooseMenu(test::kComputeMenu, kMenuCalculate);
+  ClickBelowTheStatements();
+  TypeText("r+s");
+  std::vector<std::string> typed = StatementTexts();
+  ASSERT_EQ(typed.back(), "r+s") << ::testing::PrintToString(typed);
+  const int declared = Declarations();
+  test::PressKey(Qt::Key_Z, Qt::ControlModifier);
+  test::PressKey(Qt::Key_Z, Qt::ControlModifier);
+  typed.back() = "r";
+  EXPECT_EQ(StatementTexts(), typed);
+  EXPECT_EQ(Declarations(), declared);
+}
+
+TEST_F(UndoRedo, UndoGoesBackSeveralStepsAndRedoComesForwardFromTheEditMenu) {
+  std::vector<std::string> texts{NotebookText()};
+  for (const char* key : {"x", "+", "1"}) {
+    TypeText(key);
+    texts.push_back(NotebookText());
+  }
+  ASSERT_EQ(StatementTexts(), std::vector<std::string>{"x+1"});
+  for (size_t k = texts.size() - 1; k > 0; --k) {
+    ChooseMenu(test::kEditMenu, kMenuUndo);
+    EXPECT_EQ(NotebookText(), texts[k - 1]) << k;
+  }
+  for (size_t k = 1; k < texts.size(); ++k) {
+    ChooseMenu(test::kEditMenu, kMenuRedo);
+    EXPECT_EQ(NotebookText(), texts[k]) << k;
+  }
+  // A new change ends the way forward.
+  ChooseMenu(test::kEditMenu, kMenuUndo);
+  TypeText("2");
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{"x+2"});
+  EXPECT_FALSE(CanRedo());
+}
+
+// Random sequences of typing, computing, Undo and Redo: each Undo gives back the statements as
+// they were before the step it takes back, and each Redo the statements after it.
+TEST_F(UndoRedo, RandomEditsComputationsUndosAndRedosRestoreTheNotebook) {
+  // Computing on a half-typed expression may be refused with an alert: that is part of the game.
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDOK); };
+  int refused = 0;
+  for (unsigned seed = 1; seed <= 3; ++seed) {
+    std::mt19937 random(seed);
+    std::vector<std::vector<std::string>> undoModel, redoModel;
+    for (int op = 0; op < 30; ++op) {
+      const std::vector<std::string> before = StatementTexts();
+      const int depth = UndoDepth();
+      const unsigned pick = random() % 10;
+      std::string what;
+      if (pick < 5) {
+        static const char kKeys[] = "ab2+*^-";
+        const char key[2] = {kKeys[random() % (sizeof kKeys - 1)], '\0'};
+        what = std::string("type ") + key;
+        TypeText(key);
+      } else if (pick == 5) {
+        what = "simplify";
+        ChooseMenu(test::kEditMenu, kMenuSelectExpression);
+        ChooseMenu(test::kComputeMenu, kMenuSimplify);
+      } else if (pick < 8) {
+        what = "undo";
+        test::PressKey(Qt::Key_Z, Qt::ControlModifier);
+      } else {
+        // A greyed item does not close its menu when clicked: a person would not choose it.
+        what = "redo";
+        if (!CanRedo()) continue;
+        ChooseMenu(test::kEditMenu, kMenuRedo);
+      }
+      const std::string context = "seed " + std::to_string(seed) + " op " + std::to_string(op) + " " + what;
+      if (what == "undo") {
+        if (undoModel.empty()) continue;
+        if (UndoDepth() == 0 && depth > 1) {
+          // The journal found the notebook not as the step left it and refused: nothing moved.
+          ASSERT_EQ(StatementTexts(), before) << context;
+          ++refused;
+          undoModel.clear();
+          redoModel.clear();
+          continue;
+        }
+        ASSERT_EQ(UndoDepth(), depth - 1) << context;
+        ASSERT_EQ(StatementTexts(), undoModel.back()) << context;
+        undoModel.pop_back();
+        redoModel.push_back(before);
+      } else if (what == "redo") {
+        if (redoModel.empty()) continue;
+        ASSERT_EQ(StatementTexts(), redoModel.back()) << context;
+        redoModel.pop_back();
+        undoModel.push_back(before);
+      } else if (UndoDepth() > depth) {
+        // Selecting may first declare a name typed before (a step that leaves the statements
+        // as they were); the command's own step comes after it.
+        for (int k = depth; k < UndoDepth(); ++k) undoModel.push_back(before);
+        redoModel.clear();
+      }
+    }
+    ChooseMenu(test::kFileMenu, kMenuNewNotebook);
+  }
+  // Refusing is the safe way out of a step the journal did not see whole: the notebook is kept
+  // as it is. How often it happens is reported, not asserted.
+  RecordProperty("refused", refused);
+}
+
+}  // namespace
+}  // namespace zv
