@@ -15,6 +15,7 @@
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_writer.h"
+#include "core/streams.h"
 #include "core/text_output.h"
 #include "exprtext/expr_text.h"
 #include "platform/win/native_window.h"
@@ -192,13 +193,9 @@ std::vector<std::string> StatementTexts() {
 }
 
 std::string NotebookText() {
-  BeginTextOutput();
-  WriteNotebookText(nullptr, *gCurDoc);
-  size_t length = 0;
-  char* text = EndTextOutput(length);
-  std::string result(text, length);
-  FreePtr(text);
-  return result;
+  oOMemoryStream buffer(kTextBufferSize);
+  WriteNotebookText(buffer, nullptr, *gCurDoc);
+  return buffer.text();
 }
 
 QPoint MiddleOf(ObjHandle obj) {
