@@ -159,6 +159,7 @@ bool Equiv(ObjHandle a, ObjHandle b) {
     double y = tb == 'i' ? IntPayload(b) : RealPayload(b);
     return x == y;
   }
+  if (gSwitches.matching && gSwitches.constantsOf) return MatchImplicitOne(a, b);
   return false;
 }
 

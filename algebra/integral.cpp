@@ -4,6 +4,7 @@
 #include "algebra/commute.h"
 #include "algebra/deriv.h"
 #include "algebra/equiv.h"
+#include "algebra/expand.h"
 #include "algebra/free_of.h"
 #include "algebra/integral_table.h"
 #include "algebra/linear.h"
@@ -221,6 +222,21 @@ ObjHandle TakeDifferential(ObjHandle product) {
   return kNoObj;
 }
 
+// Whether an integrand is a product ending with the differential d and a variable.
+bool EndsWithDifferential(ObjHandle integrand) {
+  int n = IsType(integrand, '*') ? ChildCount(integrand) : 0;
+  return n >= 2 && IsDifferentialName(ChildAt(integrand, n - 2)) &&
+         IsScalarVariable(ChildAt(integrand, n - 1));
+}
+
+// An unevaluated integral (consumed) looked up in the table of rules. A handler that sets
+// constant factors apart returns their product with the integral, which the table is not
+// tried on afterwards: the handler looks the integral up itself.
+ObjHandle LookedUp(ObjHandle integral) {
+  if (!IsType(integral, 'j') || !EndsWithDifferential(ChildAt(integral, 0))) return integral;
+  return ApplyIntegralTable(integral);
+}
+
 // The constant factors times what integrating the dependent ones gives.
 ObjHandle SplitProduct(ObjHandle x, OwnedObj& f) {
   ObjHandle product = f.get();
@@ -240,6 +256,7 @@ ObjHandle SplitProduct(ObjHandle x, OwnedObj& f) {
     integral.reset(Integral(x, TakeChild0(dependent.get())));
   } else {
     integral.reset(UnevaluatedIntegral(x, dependent.release()));
+    if (ChildCount(constants.get()) > 0) integral.reset(LookedUp(integral.release()));
   }
   InsertChild(constants.get(), ChildCount(constants.get()), integral.release());
   return UnwrapQuietly(constants.release());
@@ -322,6 +339,21 @@ ObjHandle LogarithmicCoefficient(ObjHandle n, ObjHandle q, ObjHandle x) {
   return owned.release();
 }
 
+// The constant factors of both sides of a quotient set apart before the integral of the rest.
+// Without constant factors the integral is left for Integral to look up in the table (unless
+// lookUp); with them it is looked up here.
+ObjHandle ConstantsApart(ObjHandle x, OwnedObj& f, bool lookUp) {
+  OwnedObj top(TakeConstantFactors(f.get(), 0, x));
+  OwnedObj bottom(TakeConstantFactors(f.get(), 1, x));
+  OwnedObj integral(UnevaluatedIntegral(x, f.release()));
+  if (!top && !bottom && !lookUp) return integral.release();
+  integral.reset(LookedUp(integral.release()));
+  OwnedObj factor(top ? top.release() : NewOne());
+  if (bottom && !IsOne(bottom.get())) factor.reset(NewQuotient(factor.release(), bottom.release()));
+  if (IsOne(factor.get())) return integral.release();
+  return NewProduct(factor.release(), integral.release());
+}
+
 ObjHandle QuotientHandler(ObjHandle x, OwnedObj& f) {
   ObjHandle quotient = f.get();
   ObjHandle n = ChildAt(quotient, 0), q = ChildAt(quotient, 1);
@@ -346,14 +378,7 @@ ObjHandle QuotientHandler(ObjHandle x, OwnedObj& f) {
     OwnedObj log(NewBuiltinCall(kBuiltinLn, TakeChild1(quotient)));
     return NewProduct(s.release(), log.release());
   }
-  OwnedObj top(TakeConstantFactors(quotient, 0, x));
-  OwnedObj bottom(TakeConstantFactors(quotient, 1, x));
-  OwnedObj integral(UnevaluatedIntegral(x, f.release()));
-  if (!top && !bottom) return integral.release();
-  OwnedObj factor(top ? top.release() : NewOne());
-  if (bottom && !IsOne(bottom.get())) factor.reset(NewQuotient(factor.release(), bottom.release()));
-  if (IsOne(factor.get())) return integral.release();
-  return NewProduct(factor.release(), integral.release());
+  return ConstantsApart(x, f, false);
 }
 
 ObjHandle TypeHandler(ObjHandle x, OwnedObj& f) {
@@ -418,13 +443,6 @@ ObjHandle TypeHandler(ObjHandle x, OwnedObj& f) {
   }
 }
 
-// Whether an integrand is a product ending with the differential d and a variable.
-bool EndsWithDifferential(ObjHandle integrand) {
-  int n = IsType(integrand, '*') ? ChildCount(integrand) : 0;
-  return n >= 2 && IsDifferentialName(ChildAt(integrand, n - 2)) &&
-         IsScalarVariable(ChildAt(integrand, n - 1));
-}
-
 }  // namespace
 
 bool IsDifferentialProduct(ObjHandle e) {
@@ -484,9 +502,54 @@ ObjHandle TableNormalForm(ObjHandle f) {
   return NewProduct(factor.release(), log.release());
 }
 
+// Whether the quotient handler integrates f as a power: a numerator free of x over a power or a
+// square root.
+bool BecomesPower(ObjHandle f, ObjHandle x) {
+  if (!IsType(f, '/') || !IsFreeOf(ChildAt(f, 0), x)) return false;
+  ObjHandle q = ChildAt(f, 1);
+  return IsType(q, '^') || IsType(q, '%');
+}
+
+// Sums multiplied out only while the result stays small: at most this many terms raised to at
+// most this power (Expand asks before larger powers).
+constexpr int kMaxSpreadTerms = 3;
+constexpr int kMaxSpreadPower = 8;
+
+bool IsSmallPowerOfSum(ObjHandle e) {
+  if (!IsType(e, '^') || !IsType(ChildAt(e, 0), '+') || !IsType(ChildAt(e, 1), 'i')) return false;
+  int k = IntPayload(ChildAt(e, 1));
+  return ChildCount(ChildAt(e, 0)) <= kMaxSpreadTerms && k >= 2 && k <= kMaxSpreadPower;
+}
+
+// Whether multiplying e out makes it a sum whose terms the handlers and the table may answer
+// one by one: a sum among the factors of a product, or a sum to a small whole power.
+bool IsSpreadable(ObjHandle e) {
+  if (IsSmallPowerOfSum(e)) return true;
+  if (!IsType(e, '*')) return false;
+  for (int i = 0; i < ChildCount(e); ++i) {
+    ObjHandle factor = ChildAt(e, i);
+    if (IsType(factor, '+') || IsSmallPowerOfSum(factor)) return true;
+  }
+  return false;
+}
+
+// The variable of an unevaluated integral's differential (borrowed).
+ObjHandle IntegralVariable(ObjHandle integral) {
+  ObjHandle product = ChildAt(integral, 0);
+  return ChildAt(product, ChildCount(product) - 1);
+}
+
+// A copy of the integrand of an unevaluated integral, without its differential; null for none.
+ObjHandle IntegrandOf(ObjHandle integral) {
+  ObjHandle product = ChildAt(integral, 0);
+  return CopyChildRange(product, 0, ChildCount(product) - 2);
+}
+
+// Whether e holds an integral over a differential, one that integrating left. The table's
+// answers end with the integral of 0, which only stands for the arbitrary constant.
 bool HoldsIntegral(ObjHandle e) {
   if (!e) return false;
-  if (IsType(e, 'j')) return true;
+  if (IsType(e, 'j') && ChildCount(e) > 0 && EndsWithDifferential(ChildAt(e, 0))) return true;
   for (int i = FirstChildIndex(e); i < ChildCount(e); ++i)
     if (HoldsIntegral(ChildAt(e, i))) return true;
   return false;
@@ -501,12 +564,30 @@ ObjHandle Integral(ObjHandle variable, ObjHandle integrand) {
   if (depth.TooDeep()) return UnevaluatedIntegral(variable, f.release());
   if (IsFreeOf(f.get(), variable)) return ConstantRule(variable, f);
   OwnedObj normal(TableNormalForm(f.get()));
+  // The quotient handler writes n/sqrt(b) and n/b^k as powers, a form the table's rules (written
+  // as quotients) do not match: the quotient as given is looked up too.
+  OwnedObj given(variable && BecomesPower(f.get(), variable) ? QuietCopy(f.get()) : kNoObj);
   OwnedObj result(TypeHandler(variable, f));
   // Every rule of the table integrates over a differential: without one, none can match.
-  if (!IsType(result.get(), 'j') || !EndsWithDifferential(ChildAt(result.get(), 0)))
+  if (IsType(result.get(), 'j') && !EndsWithDifferential(ChildAt(result.get(), 0)))
     return result.release();
-  result.reset(ApplyIntegralTable(result.release()));
-  if (!normal || !IsType(result.get(), 'j')) return result.release();
+  result.reset(LookedUp(result.release()));
+  if (given && HoldsIntegral(result.get())) {
+    OwnedObj quotient(ConstantsApart(variable, given, true));
+    if (!HoldsIntegral(quotient.get())) return quotient.release();
+  }
+  if (!IsType(result.get(), 'j')) return result.release();
+  // Sums against products: (x^2 + 1)^3 or x·(cos(x) + sin(x)) multiplied out, integrated term
+  // by term, answer when every term does.
+  // Without a variable the product handler found the differential here, and the answer takes
+  // the arbitrary constant it would have added.
+  if (OwnedObj body(IntegrandOf(result.get())); body && IsSpreadable(body.get())) {
+    ObjHandle x = variable ? variable : IntegralVariable(result.get());
+    OwnedObj spread(Integral(x, ExpandStep(body.release())));
+    if (!HoldsIntegral(spread.get()))
+      return variable ? spread.release() : WithArbitraryConstant(spread.release());
+  }
+  if (!normal) return result.release();
   OwnedObj retry(Integral(variable, normal.release()));
   return HoldsIntegral(retry.get()) ? result.release() : retry.release();
 }

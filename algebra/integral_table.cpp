@@ -73,8 +73,30 @@ void AppendFactors(ObjHandle flat, ObjHandle e) {
   InsertChild(flat, ChildCount(flat), UnwrapQuietly(QuietCopy(e)));
 }
 
-// A built rule with the integrand of its left side made one flat product; anything else as it
-// is. Consumes built.
+// Sums inside sums and products inside products under e (attached, not owned) merged into one:
+// the rules write x^2 + b·x + c as x^2 + (b·x + c), and a nested sum would have to match a single
+// term of the flat sums that simplifying makes.
+void MergeNested(ObjHandle e) {
+  for (int i = FirstChildIndex(e); i < ChildCount(e); ++i) {
+    ObjHandle child = ChildAt(e, i);
+    if (child && !IsLeaf(child)) MergeNested(child);
+  }
+  if (!IsType(e, '+') && !IsType(e, '*')) return;
+  for (int i = 0; i < ChildCount(e);) {
+    if (TypeOf(ChildAt(e, i)) != TypeOf(e)) {
+      ++i;
+      continue;
+    }
+    OwnedObj inner(TakeChild(e, i));
+    DeleteChildRange(e, i, i + 1);
+    int n = ChildCount(inner.get());
+    for (int k = 0; k < n; ++k) InsertChild(e, i + k, TakeChild(inner.get(), k));
+    i += n;
+  }
+}
+
+// A built rule with the integrand of its left side made one flat product, and every sum and
+// product inside it flat; anything else as it is. Consumes built.
 ObjHandle FlattenRule(ObjHandle built) {
   OwnedObj rule(built);
   if (ChildCount(built) < 2) return rule.release();
@@ -83,6 +105,7 @@ ObjHandle FlattenRule(ObjHandle built) {
     return rule.release();
   OwnedObj flat(NewNary('*', 0));
   AppendFactors(flat.get(), ChildAt(left, 0));
+  MergeNested(flat.get());
   OwnedObj pattern(NewUnary('j', flat.release()));
   OwnedObj templ(TakeChild1(built));
   return NewBuiltinRule(pattern.release(), templ.release());
@@ -235,9 +258,9 @@ TableIntegral ApplyIntegralTableNumbered(ObjHandle integral) {
     if (!MatchPatternWithConstantsOf(copy.get(), ChildAt(rule, 0), variable)) continue;
     OwnedObj result(InstantiatePattern(QuietCopy(ChildAt(rule, 1))));
     ResetPatternBindings();
-    // Where the first matching rule's value is undefined (a zero denominator under the row's
-    // own condition), the integral stays unevaluated.
-    if (!HasDefinedValue(result.get())) return {owned.release(), 0};
+    // A rule whose value is undefined here (a zero denominator under the row's own condition,
+    // a coefficient 1 or exponent 1 the rule's formula excludes) gives way to the next.
+    if (!HasDefinedValue(result.get())) continue;
     if (gHook) gHook(n);
     return {result.release(), n};
   }

@@ -8,6 +8,7 @@
 #include "algebra/recursion_guard.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
+#include "core/numbers.h"
 #include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
 
@@ -112,6 +113,44 @@ bool WildcardAccepts(ObjHandle expr, char letter) {
   }
   if (letter >= 's' && letter <= 'z')
     return IsFreeOf(expr, kNoObj) || Commute(expr) == kClassScalar;
+  return false;
+}
+
+namespace {
+
+bool IsWildcardIn(ObjHandle e, char first, char last) {
+  if (TypeOf(e) != '`') return false;
+  char letter = static_cast<char>(WildcardPayload(e)[0]);
+  return letter >= first && letter <= last;
+}
+
+// Binds wildcard to one, then matches expr against pattern; backs out on failure.
+bool MatchWithOne(ObjHandle expr, ObjHandle pattern, ObjHandle wildcard) {
+  int mark = BindingMark();
+  OwnedObj one(NewOne());
+  if (BindWildcard(one.get(), wildcard) && Equiv(expr, pattern)) return true;
+  UndoBindingsTo(mark);
+  return false;
+}
+
+}  // namespace
+
+bool MatchImplicitOne(ObjHandle expr, ObjHandle pattern) {
+  // A negation is not taken for a coefficient -1: rules such as ∫ 1/sqrt(a·x^2 + b·x + c) hold
+  // only for a positive coefficient.
+  if (TypeOf(pattern) == '*' && ChildCount(pattern) == 2 && TypeOf(expr) != '*' &&
+      TypeOf(expr) != '-') {
+    for (int k = 0; k < 2; ++k) {
+      ObjHandle factor = ChildAt(pattern, k);
+      if (IsWildcardIn(factor, 'a', 'h') && MatchWithOne(expr, ChildAt(pattern, 1 - k), factor))
+        return true;
+    }
+    return false;
+  }
+  if (TypeOf(pattern) == '^' && TypeOf(expr) != '^') {
+    ObjHandle exponent = ChildAt(pattern, 1);
+    if (IsWildcardIn(exponent, 'a', 'n')) return MatchWithOne(expr, ChildAt(pattern, 0), exponent);
+  }
   return false;
 }
 

@@ -22,6 +22,10 @@ bool MatchPattern(ObjHandle expr, ObjHandle pattern);
 // MatchPattern where every letter stands for a constant of variable: o-r bind only expressions
 // free of it (a-h already bind only expressions free of every variable).
 bool MatchPatternWithConstantsOf(ObjHandle expr, ObjHandle pattern, ObjHandle variable);
+// A factor a rule writes that the expression leaves out (matching for a table rule): the
+// pattern c·u against u binds the constant letter c to 1, and u^n against u binds the
+// exponent's constant or integer letter to 1.
+bool MatchImplicitOne(ObjHandle expr, ObjHandle pattern);
 // Frees every binding and both rests.
 void ResetPatternBindings();
 // The binding of a slot (not owned), or null.

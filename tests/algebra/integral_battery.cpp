@@ -60,11 +60,9 @@ Complex ValueAt(const std::string& text, double at) {
 
 bool Finite(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
 
-}  // namespace
-
-std::vector<BatteryIntegrand> LoadIntegralBattery() {
+std::vector<BatteryIntegrand> LoadIntegrands(const char* path) {
   std::vector<BatteryIntegrand> cases;
-  std::ifstream in(ZV_INTEGRAL_BATTERY);
+  std::ifstream in(path);
   std::string line;
   while (std::getline(in, line)) {
     if (line.empty() || line[0] == '#') continue;
@@ -74,6 +72,14 @@ std::vector<BatteryIntegrand> LoadIntegralBattery() {
     if (fields >> c.integrand >> c.lo >> c.hi) cases.push_back(c);
   }
   return cases;
+}
+
+}  // namespace
+
+std::vector<BatteryIntegrand> LoadIntegralBattery() { return LoadIntegrands(ZV_INTEGRAL_BATTERY); }
+
+std::vector<BatteryIntegrand> LoadRationalQuadraticFamily() {
+  return LoadIntegrands(ZV_RATIONAL_QUADRATIC_FAMILY);
 }
 
 BatteryAnswer IntegrateForBattery(const std::string& integrand) {

@@ -15,6 +15,9 @@ struct BatteryIntegrand {
 };
 
 std::vector<BatteryIntegrand> LoadIntegralBattery();
+// The textbook family (a x + b)/(c x^2 + p x + q) over every kind of quadratic: complex,
+// distinct rational, irrational and repeated roots, leading coefficients other than 1.
+std::vector<BatteryIntegrand> LoadRationalQuadraticFamily();
 
 enum class BatteryRoute { kSimplify, kExpand, kUnsolved, kFailed };
 

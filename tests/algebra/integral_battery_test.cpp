@@ -12,29 +12,48 @@ namespace {
 
 class IntegralBatteryTest : public CalculusTest {};
 
-TEST_F(IntegralBatteryTest, EveryAnswerDifferentiatesToItsIntegrand) {
-  std::vector<BatteryIntegrand> battery = LoadIntegralBattery();
-  ASSERT_GE(battery.size(), 200u);
+struct BatteryTally {
   int bySimplify = 0, byExpand = 0, unsolved = 0, failed = 0;
   std::string left;
-  for (const BatteryIntegrand& c : battery) {
+};
+
+// Integrates every integrand and checks every answer; what was left is counted.
+BatteryTally GradeIntegrands(const std::vector<BatteryIntegrand>& integrands) {
+  BatteryTally tally;
+  for (const BatteryIntegrand& c : integrands) {
     BatteryAnswer answer = IntegrateForBattery(c.integrand);
     switch (answer.route) {
-      case BatteryRoute::kSimplify: ++bySimplify; break;
-      case BatteryRoute::kExpand: ++byExpand; break;
+      case BatteryRoute::kSimplify: ++tally.bySimplify; break;
+      case BatteryRoute::kExpand: ++tally.byExpand; break;
       case BatteryRoute::kUnsolved:
-        ++unsolved;
-        left += " " + c.integrand;
+        ++tally.unsolved;
+        tally.left += " " + c.integrand;
         continue;
-      case BatteryRoute::kFailed: ++failed; continue;
+      case BatteryRoute::kFailed: ++tally.failed; continue;
     }
     std::string why;
     EXPECT_TRUE(AntiderivativeAgrees(c, answer.antiderivative, &why))
         << "integral of " << c.integrand << " gave " << answer.antiderivative << ", " << why;
   }
+  return tally;
+}
+
+TEST_F(IntegralBatteryTest, EveryAnswerDifferentiatesToItsIntegrand) {
+  std::vector<BatteryIntegrand> battery = LoadIntegralBattery();
+  ASSERT_GE(battery.size(), 200u);
+  BatteryTally tally = GradeIntegrands(battery);
   std::printf("%zu integrands: %d by Simplify, %d more by Expand, %d unsolved, %d failed\n",
-              battery.size(), bySimplify, byExpand, unsolved, failed);
-  std::printf("unsolved:%s\n", left.c_str());
+              battery.size(), tally.bySimplify, tally.byExpand, tally.unsolved, tally.failed);
+  std::printf("unsolved:%s\n", tally.left.c_str());
+}
+
+// Linear over quadratic is the textbook family that the table's letters once answered wrongly:
+// each one has an answer, and every answer is right.
+TEST_F(IntegralBatteryTest, LinearOverQuadraticIsAlwaysSolvedRight) {
+  std::vector<BatteryIntegrand> family = LoadRationalQuadraticFamily();
+  ASSERT_EQ(family.size(), 60u);
+  BatteryTally tally = GradeIntegrands(family);
+  EXPECT_EQ(tally.unsolved + tally.failed, 0) << "left:" << tally.left;
 }
 
 }  // namespace

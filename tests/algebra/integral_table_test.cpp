@@ -45,6 +45,17 @@ void CountAnswer(int rule) {
   gLastAnswer = rule;
 }
 
+// Whether a sum stands inside a sum or a product inside a product anywhere under e.
+bool HoldsNestedSumOrProduct(ObjHandle e) {
+  for (int i = FirstChildIndex(e); i < ChildCount(e); ++i) {
+    ObjHandle child = ChildAt(e, i);
+    if (!child || IsLeaf(child)) continue;
+    if ((IsType(e, '+') || IsType(e, '*')) && TypeOf(child) == TypeOf(e)) return true;
+    if (HoldsNestedSumOrProduct(child)) return true;
+  }
+  return false;
+}
+
 class IntegralTableTest : public CalculusTest {
  protected:
   void TearDown() override {
@@ -84,8 +95,7 @@ TEST_F(IntegralTableTest, FillingKeepsEveryRuleFlatAndNothingPastTheEnd) {
     ASSERT_TRUE(IsType(left, 'j')) << n;
     ObjHandle product = ChildAt(left, 0);
     if (!IsType(product, '*')) continue;  // an integrand that is not a product stays as built
-    for (int i = 0; i < ChildCount(product); ++i)
-      EXPECT_FALSE(IsType(ChildAt(product, i), '*')) << "rule " << n << " is not flat";
+    EXPECT_FALSE(HoldsNestedSumOrProduct(left)) << "rule " << n << " is not flat";
     EXPECT_EQ(Rule(entry).computation.value, kRuleSimplify) << n;
   }
   std::string empty;
@@ -139,6 +149,25 @@ TEST_F(IntegralTableTest, HookReportsTheAnsweringRule) {
   EXPECT_EQ(gRulesAnswered, 1);
   EXPECT_EQ(Simplify("integral(x^x*d*x)"), "integral(x^x*d*x)");
   EXPECT_EQ(gRulesAnswered, 1);
+}
+
+// The rules write a sum of three terms as a sum nested in a sum; simplified integrands are flat.
+// Rule 206, 1/sqrt(a·x^2 + b·x + c), answers with a = 1, which the integrand leaves out.
+TEST_F(IntegralTableTest, NestedSumsOfTheRulesMatchFlatIntegrands) {
+  SetIntegralRuleHook(CountAnswer);
+  EXPECT_EQ(Simplify("integral((1/sqrt(x^2+2*x+5))*d*x)"), "ln(abs(2*sqrt(x^2+2*x+5)+2*x+2))");
+  EXPECT_EQ(gLastAnswer, 206);
+}
+
+// A coefficient 1 or an exponent 1 that the integrand leaves out: tan(x)·sec(x)^2 is rule 360's
+// sec(a·x)^2·tan(a·x)^n with a = 1 and n = 1. A negation is no coefficient -1 (rule 206 holds
+// for a > 0 only).
+TEST_F(IntegralTableTest, LeftOutCoefficientsAndExponentsOfOneMatch) {
+  SetIntegralRuleHook(CountAnswer);
+  EXPECT_EQ(Simplify("integral(tan(x)*sec(x)^2*d*x)"), "(1/2)*tan(x)^2");
+  EXPECT_EQ(gLastAnswer, 360);
+  std::string wrongSign = Simplify("integral((1/sqrt(3-2*x-x^2))*d*x)");
+  EXPECT_NE(wrongSign.find("integral"), std::string::npos) << wrongSign;
 }
 
 TEST_F(IntegralTableTest, ReductionThatNeverEndsStopsAtTheDepthBound) {

@@ -222,6 +222,7 @@ TEST_F(IntegralTest, DefiniteIntegralsAgreeWithTheNumericIntegrator) {
   const char* cases[] = {
       "x*sin(x)", "x^2*e^x", "1/(x^2+1)", "sqrt(4-x^2)", "x*cosh(3*x)", "sin(x)^2", "cos(x)^4",
       "x^2*ln(x)", "e^x*cos(2*x)^2", "sinh(2*x)*cosh(3*x)", "sinh(2*x)*sinh(2*x)",
+      "x^5*cosh(x)", "x/(x^2-4)^3", "sin(x)*sin(2*x)", "tan(x)*sec(x)^2",
       "sinh(2*x)*sinh(-(2*x))", "sinh(2*x)*sinh(3*x)", "1/(x^3+2)", "x/(x^2+4)^3",
       // rows whose own condition admits a zero denominator
       "cosh(3*x)*cosh(-(3*x))", "sin(2*x)*cos(-(2*x))", "1/(sin(x)+1)", "1/(cosh(x)+sinh(x))",
@@ -244,18 +245,18 @@ TEST_F(IntegralTest, RulesThatAnswerTableSearches) {
   };
   const RuleCase cases[] = {
       {"x*cosh(3*x)", 63},
-      {"e^x*cos(2*x)^2", 17},
+      {"e^x*cos(2*x)^2", 16},
       {"sinh(2*x)^2", 39},
-      {"x^5*cosh(x)", 68},
+      {"x^5*cosh(x)", 67},
       {"sinh(2*x)*cosh(2*x)", 109},
       {"e^x*cos(-x)^2", 720},
       {"x*cosh(-x)", 782},
       {"sinh(2*x)*cosh(3*x)", 800},
-      {"x^2*ln(x)", 532},
+      {"x^2*ln(x)", 23},
       {"sin(x)^2", 543},
       {"cos(x)^4", 544},
       {"x^2*sin(x)", 539},
-      {"x/(x^2-4)^3", 1293},
+      {"x/(x^2-4)^3", 451},
       {"x^2/(x^2-4)", 26},
       {"1/((x^3+2)*x)", 225},
       {"1/(4-x^2)^3", 1318},
@@ -276,13 +277,13 @@ TEST_F(IntegralTest, TableLettersBindOnlyConstantsOfTheVariable) {
     EXPECT_TRUE(rule != 1234 && rule != 1219 && rule != 1252) << integrand << ": rule " << rule;
   }
   EXPECT_EQ(TableRule("(2*x+1)/(3*x+c)"), 1234);
-  EXPECT_EQ(TableRule("1/((x+1)*(x+c))"), 1219);
+  EXPECT_EQ(TableRule("1/((x+1)*(x+c))"), 1218);  // (a·x+b)·(x+q) with a = 1
 }
 
 // Rule 44 (sinh(a·x)·sinh(b·x)) divides by a - b in the row chosen for a = b: the search
-// survives it and answers nothing; Simplify meets sinh(2x)^2 instead, which rule 39 answers.
-TEST_F(IntegralTest, RowWithZeroDenominatorLeavesTheIntegralUnevaluated) {
-  EXPECT_EQ(TableRule("sinh(2*x)*sinh(2*x)"), 0);
+// survives it and goes on to the next rule that matches, 764 (sinh(a·x)·sinh(a·x)).
+TEST_F(IntegralTest, RowWithZeroDenominatorGivesWayToTheNextRule) {
+  EXPECT_EQ(TableRule("sinh(2*x)*sinh(2*x)"), 764);
   EXPECT_EQ(TableRule("sinh(2*x)*sinh(-(2*x))"), 0);
   EXPECT_EQ(TableRule("sinh(2*x)*sinh(3*x)"), 44);
 }
