@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "platform/win/mdi.h"
+#include "platform/win/window_owner.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 
@@ -31,6 +32,12 @@ std::unordered_set<WindowHandle*>& LiveWindows() {
 }
 
 // Top-level windows in creation order (children are listed by their parents).
+// Each owned top-level window's owner.
+std::map<HWND, HWND>& Owners() {
+  static std::map<HWND, HWND> owners;
+  return owners;
+}
+
 std::vector<HWND>& TopLevels() {
   static std::vector<HWND> windows;
   return windows;
@@ -212,6 +219,9 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
   QWidget* parentWidget = child && window->parent->widget ? window->parent->widget->client() : nullptr;
   Qt::WindowFlags flags = child ? Qt::Widget : Qt::Window;
   if (!child && (exStyle & WS_EX_TOOLWINDOW)) flags = Qt::Tool;
+  // A tool window without a caption (a pop-up over a palette) has no frame either.
+  if (!child && (exStyle & WS_EX_TOOLWINDOW) && (style & WS_POPUP) && !(style & WS_CAPTION))
+    flags |= Qt::FramelessWindowHint;
   if (!child && (exStyle & WS_EX_TOPMOST)) flags |= Qt::WindowStaysOnTopHint;
   window->widget = new NativeWindow(window, parentWidget, flags);
   window->widget->setWindowTitle(QString::fromLatin1(window->title.c_str()));
@@ -251,6 +261,19 @@ BOOL DestroyWindow(HWND window) {
   ForgetWindowInput(window);
   if (gActive == window) gActive = nullptr;
   CallWindowProc(window->procedure, window, WM_DESTROY, 0, 0);
+  // The windows it owns go first.
+  for (bool found = true; found;) {
+    found = false;
+    for (const auto& [owned, owner] : Owners())
+      if (owner == window) {
+        HWND going = owned;
+        Owners().erase(going);
+        DestroyWindow(going);
+        found = true;
+        break;
+      }
+  }
+  Owners().erase(window);
   // Children go after their parent heard WM_DESTROY, last made first.
   while (!window->children.empty()) {
     HWND child = window->children.back();
@@ -459,6 +482,29 @@ BOOL ScreenToClient(HWND window, POINT* point) {
 }
 
 HWND GetParent(HWND window) { return Live(window) != nullptr ? Live(window->parent) : nullptr; }
+
+BOOL SetWindowOwner(HWND window, HWND owner) {
+  WindowHandle* handle = Live(window);
+  if (handle == nullptr || (handle->style & WS_CHILD) || owner == window) return 0;
+  WindowHandle* ownerHandle = Live(owner);
+  if (owner != nullptr && (ownerHandle == nullptr || (ownerHandle->style & WS_CHILD))) return 0;
+  if (ownerHandle != nullptr) Owners()[window] = ownerHandle;
+  else Owners().erase(window);
+  if (handle->widget) {
+    // A window with a parent widget and window flags is a transient window of that parent.
+    const Qt::WindowFlags flags = handle->widget->windowFlags();
+    const bool shown = handle->visible;
+    handle->widget->setParent(ownerHandle != nullptr ? ownerHandle->widget.data() : nullptr, flags);
+    PlaceWidget(*handle);
+    if (shown) handle->widget->show();
+  }
+  return 1;
+}
+
+HWND GetWindowOwner(HWND window) {
+  auto found = Owners().find(window);
+  return Live(window) != nullptr && found != Owners().end() ? Live(found->second) : nullptr;
+}
 
 BOOL IsChild(HWND parent, HWND window) {
   for (HWND up = GetParent(window); up != nullptr; up = GetParent(up))
