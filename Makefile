@@ -44,10 +44,15 @@ bench: deps
 X11_TESTS = platform/platform_win_test ports/ports_widget_test shell/windows/shell_windows_test \
   shell/windows/shell_notebook_pane_test shell/app/shell_notebook_mouse_test shell/ui/shell_ui_test \
   shell/app/shell_end_to_end_test shell/app/shell_menu_walk_test ole/ole_exchange_test
+# Window tests where stacking and the keyboard's focus matter run with a window manager (openbox).
+X11_WM_TESTS = shell/app/shell_palette_window_test
 test-x11: build
 	@cd $(BUILD)/tests && for t in $(X11_TESTS); do \
 	  QT_QPA_PLATFORM=xcb LC_ALL=C LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_x11.supp \
 	  xvfb-run -a ./$$t --gtest_brief=1 || exit 1; done
+	@cd $(BUILD)/tests && for t in $(X11_WM_TESTS); do \
+	  QT_QPA_PLATFORM=xcb LC_ALL=C LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_x11.supp \
+	  xvfb-run -a sh -c "openbox >/dev/null 2>&1 & sleep 1; ./$$t --gtest_brief=1" || exit 1; done
 
 clean:
 	@rm -rf $(BUILD) $(BENCH_BUILD)

@@ -390,9 +390,11 @@ BOOL ShowWindow(HWND window, int command) {
     SendMessage(window, WM_SIZE, SIZE_MINIMIZED, 0);
   }
   if (Live(window) == nullptr || !handle->widget) return wasVisible;
+  const bool activate = command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE;
+  // A window shown without activation leaves the keyboard where it is on the desktop too.
+  if (!child) handle->widget->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
   if (handle->minimised) handle->widget->showMinimized();
   else handle->widget->show();
-  const bool activate = command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE;
   if (!child && activate) SetActiveWindow(window);
   return wasVisible;
 }

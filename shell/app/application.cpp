@@ -35,6 +35,7 @@
 #include "shell/app/notebook_window.h"
 #include "shell/app/palette_window.h"
 #include "shell/app/toolbars.h"
+#include "shell/app/window_classes.h"
 #include "shell/app/shell_host.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/hover_tips.h"
@@ -404,21 +405,11 @@ void IdlePass(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {
   app.inIdle = false;
 }
 
-void RegisterClass(const char* name, win::WNDPROC procedure, int background) {
-  win::WNDCLASS windowClass;
-  windowClass.style = win::CS_DBLCLKS;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.cbWndExtra = 4;
-  windowClass.hbrBackground = reinterpret_cast<win::HBRUSH>(static_cast<intptr_t>(background + 1));
-  windowClass.lpszClassName = name;
-  win::RegisterClass(&windowClass);
-}
-
 void RegisterWindowClasses() {
-  RegisterClass(kFrameClass, FrameProc, win::COLOR_APPWORKSPACE);
-  RegisterClass(kMenuBarClass, MenuBarProc, win::COLOR_BTNFACE);
-  RegisterClass(kStatusBarClass, StatusBarProc, win::COLOR_BTNFACE);
-  RegisterClass(kNotebookPaneClass, NotebookWndProc, win::COLOR_WINDOW);
+  RegisterShellWindowClass(kFrameClass, FrameProc, win::COLOR_APPWORKSPACE);
+  RegisterShellWindowClass(kMenuBarClass, MenuBarProc, win::COLOR_BTNFACE);
+  RegisterShellWindowClass(kStatusBarClass, StatusBarProc, win::COLOR_BTNFACE);
+  RegisterShellWindowClass(kNotebookPaneClass, NotebookWndProc, win::COLOR_WINDOW);
   RegisterToolPaneClass();
   RegisterToolbarClasses();
   App().idleTimer = win::SetTimer(nullptr, 0, kIdleTimerMs, IdlePass);
@@ -463,6 +454,16 @@ bool OpenStartupFile(const std::string* path) {
 }
 
 }  // namespace
+
+void RegisterShellWindowClass(const char* name, win::WNDPROC procedure, int background) {
+  win::WNDCLASS windowClass;
+  windowClass.style = win::CS_DBLCLKS;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.cbWndExtra = 4;
+  windowClass.hbrBackground = reinterpret_cast<win::HBRUSH>(static_cast<intptr_t>(background + 1));
+  windowClass.lpszClassName = name;
+  win::RegisterClass(&windowClass);
+}
 
 bool StartEngineModules(bool installCrashHandlers) {
   if (!StartEngine(installCrashHandlers)) return false;

@@ -18,6 +18,7 @@
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_commands.h"
+#include "shell/app/window_classes.h"
 #include "shell/ui/hover_tips.h"
 #include "view/palette/palette_drawing.h"
 
@@ -315,15 +316,7 @@ win::LRESULT ToolPaneProc(win::HWND window, win::UINT message, win::WPARAM wPara
 
 }  // namespace
 
-void RegisterToolPaneClass() {
-  win::WNDCLASS windowClass;
-  windowClass.style = win::CS_DBLCLKS;
-  windowClass.lpfnWndProc = ToolPaneProc;
-  windowClass.cbWndExtra = 4;
-  windowClass.hbrBackground = reinterpret_cast<win::HBRUSH>(static_cast<intptr_t>(win::COLOR_BTNFACE + 1));
-  windowClass.lpszClassName = kToolPaneClass;
-  win::RegisterClass(&windowClass);
-}
+void RegisterToolPaneClass() { RegisterShellWindowClass(kToolPaneClass, ToolPaneProc, win::COLOR_BTNFACE); }
 
 void PaletteChoiceCommand(int code) {
   SetPaletteChoice(code == MenuOnlyCommand(kMenuSmallPalette) ? PaletteKind::kSmall : PaletteKind::kFull);
@@ -344,8 +337,11 @@ void ApplyPaletteSettings() {
   if ((!showing && choice > 0) || choice != state.lastApplied) state.pending = true;
   if ((showing && choice == 0) || (!showing && choice > 0) || state.pending) {
     if (choice == 0) {
-      DestroyPaletteWindow();
-      state.place = Zone{};
+      // Put away from the menu, it comes back at the corner; closed by the user, where it was.
+      if (showing) {
+        DestroyPaletteWindow();
+        state.place = Zone{};
+      }
     } else if (!showing || static_cast<int>(state.shown) != choice) {
       ShowPaletteWindow(static_cast<PaletteKind>(choice));
     }

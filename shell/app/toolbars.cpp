@@ -14,6 +14,7 @@
 #include "shell/app/command_table.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/toolbar_layout.h"
+#include "shell/app/window_classes.h"
 #include "shell/ui/menu.h"
 #include "shell/ui/popup_tracking.h"
 #include "view/palette/palette_drawing.h"
@@ -436,16 +437,6 @@ win::LRESULT BorderProc(win::HWND window, win::UINT message, win::WPARAM wParam,
   }
 }
 
-void RegisterOne(const char* name, win::WNDPROC procedure) {
-  win::WNDCLASS windowClass;
-  windowClass.style = win::CS_DBLCLKS;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.cbWndExtra = 4;
-  windowClass.hbrBackground = reinterpret_cast<win::HBRUSH>(static_cast<intptr_t>(win::COLOR_BTNFACE + 1));
-  windowClass.lpszClassName = name;
-  win::RegisterClass(&windowClass);
-}
-
 // Adds a toolbar of the palette cells; nothing without a palette cell that holds a button.
 void AddToolbar(const std::vector<PaletteCell>& cells) {
   ToolbarState& state = State();
@@ -494,10 +485,10 @@ std::vector<PaletteCell> DefaultToolbarCells() {
 }
 
 void RegisterToolbarClasses() {
-  RegisterOne(kBandClass, BandProc);
-  RegisterOne(kBorderClass, BorderProc);
-  RegisterOne(kToolbarClass, ToolbarProc);
-  RegisterOne(kStripClass, StripProc);
+  RegisterShellWindowClass(kBandClass, BandProc, win::COLOR_BTNFACE);
+  RegisterShellWindowClass(kBorderClass, BorderProc, win::COLOR_BTNFACE);
+  RegisterShellWindowClass(kToolbarClass, ToolbarProc, win::COLOR_BTNFACE);
+  RegisterShellWindowClass(kStripClass, StripProc, win::COLOR_BTNFACE);
 }
 
 void CreateToolbars(win::HWND parent) {

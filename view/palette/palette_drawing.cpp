@@ -35,18 +35,18 @@ constexpr Caption kCaptions[] = {
     {0x4805, "\xB4"},  {0x4806, "\xD7"},  {0x4808, "T"},     {0x4809, "\xB6"},  {0x480A, "\xE5"},
     {0x480B, "\xD5"},  {0x480C, "-x"},    {0x480D, "-"},     {0x480E, "lim"},   {0x4810, "[ ]"},
     {0x4811, "lim+"},  {0x4812, "lim-"},  {0x4814, "d/dx"},  {0x4815, "\xF2"},  {0x4816, "\xF2"},
-    {0x5330, "i#"},    {0x6111, "Undo"},  {0x6113, "Cut"},   {0x6114, "Copy"},  {0x6115, "Paste"},
-    {0x6116, "Clear"}, {0x6203, "Ruler"}, {0x6208, "Auto"},  {0x6209, "Case"},  {0x6300, "In"},
-    {0x6301, "Out"},   {0x6303, "First"}, {0x6304, "Next"},  {0x6306, "All"},   {0x6400, "Font"},
+    {0x5330, "i#"},    {0x6111, "Undo"},  {0x6113, "Cut"},   {0x6114, "Cpy"},  {0x6115, "Pst"},
+    {0x6116, "Clr"}, {0x6203, "Rulr"}, {0x6208, "Auto"},  {0x6209, "Case"},  {0x6300, "In"},
+    {0x6301, "Out"},   {0x6303, "1st"}, {0x6304, "Next"},  {0x6306, "All"},   {0x6400, "Font"},
     {0x6641, "Math"},  {0x6642, "Text"},  {0x6643, "Ind!"},  {0x6644, "Rule"},  {0x6645, "Var"},
-    {0x7001, "Simp"},  {0x7002, "Expd"},  {0x7003, "Trans"}, {0x7004, "Calc"},  {0x7005, "MiniX"},
+    {0x7001, "Simp"},  {0x7002, "Exp"},  {0x7003, "Trns"}, {0x7004, "Calc"},  {0x7005, "MnX"},
     {0x7006, "Coll"},  {0x7007, "Fact"},  {0x7009, "Isol"},  {0x700A, "Move"},  {0x700B, "Comm"},
-    {0x700C, "Tayl"},  {0x700D, "Appl"},  {0x700E, "UnC"},   {0x700F, "Parts"}, {0x7010, "Subs"},
-    {0x7400, "Curve"}, {0x7401, "Surf"},  {0x7402, "Scat"},  {0x7403, "Cont"},  {0x7406, "Sph"},
-    {0x7407, "Cyl"},   {0x7408, "Par"},   {0x7409, "Space"}, {0x740A, "Impl"},  {0x740B, "Vect"},
-    {0x740D, "Polar"}, {0x740E, "Sc3D"},  {0x740F, "Ve3D"},  {0x7410, "ScPol"}, {0x7441, "+Crv"},
+    {0x700C, "Tayl"},  {0x700D, "Appl"},  {0x700E, "UnC"},   {0x700F, "Prts"}, {0x7010, "Subs"},
+    {0x7400, "Curv"}, {0x7401, "Surf"},  {0x7402, "Scat"},  {0x7403, "Cont"},  {0x7406, "Sph"},
+    {0x7407, "Cyl"},   {0x7408, "Par"},   {0x7409, "SpcC"}, {0x740A, "Impl"},  {0x740B, "Vect"},
+    {0x740D, "Pol"}, {0x740E, "Sc3D"},  {0x740F, "Ve3D"},  {0x7410, "ScPl"}, {0x7441, "+Crv"},
     {0x7442, "+Srf"},  {0x7443, "+Cnt"},  {0x7444, "+Imp"},  {0x7445, "+Sct"},  {0x7446, "+Fld"},
-    {0x7447, "Axis"},  {0x7448, "Grid"},  {0x7449, "Title"}, {0x7461, "Anim"},  {0x7502, "Clar"},
+    {0x7447, "Axis"},  {0x7448, "Grid"},  {0x7449, "Titl"}, {0x7461, "Anim"},  {0x7502, "Clar"},
     {0x7505, "Case"},  {0x7507, "Info"},  {0x750D, "Dot"},   {0x750E, "Lock"},  {0x7520, "Tab"},
 };
 
@@ -137,7 +137,7 @@ void DrawPicture(oGr& port, int code, const Zone& rect, const PaletteLook& look,
   }
   DrawRaisedFrame(port, rect);
   char text[24] = {};
-  int font = look.labelFont;
+  int font = look.captionFont;
   if (code < 0x4000) {  // a character: Greek and symbols from the symbol font, letters as they are
     text[0] = static_cast<char>(code & 0xFF);
     font = CodeClass(code) == 0x12 ? look.glyphFont : look.letterFont;
@@ -191,6 +191,8 @@ PaletteLook InitPaletteFonts(int sizeSetting) {
   label.size = kLabelSizes[setting];
   label.bold = 1;
   look.labelFont = FontNumberForSpec(label);
+  label.bold = 0;
+  look.captionFont = FontNumberForSpec(label);
   FontDescription glyph;
   std::strncpy(glyph.face, "Symbol", sizeof glyph.face - 1);
   glyph.size = kGlyphSizes[setting];

@@ -13,7 +13,8 @@ class oGr;
 // The fonts and colours the buttons are drawn with for a palette-size setting.
 struct PaletteLook {
   PaletteUnit unit;
-  int labelFont = 0;  // labels and button captions
+  int labelFont = 0;    // the labels over blocks of buttons
+  int captionFont = 0;  // the words on buttons
   int glyphFont = 0;  // Greek letters and symbols
   int letterFont = 0;  // letters and digits
 };

@@ -8,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
 #include <QTest>
 #include <QWindow>
 #include <cstdlib>
@@ -34,6 +35,36 @@ namespace {
 
 constexpr int kNotebookMenu = 3;
 
+// What a program of the desktop prints, or "" when it cannot run.
+QString RunTool(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(5000)) return {};
+  return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// Under X with a window manager (openbox in `make test-x11`).
+bool UnderWindowManager() {
+  return QGuiApplication::platformName() == "xcb" &&
+         RunTool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
+}
+
+// The desktop's top-level windows from bottom to top.
+QStringList StackingOrder() {
+  const QString line = RunTool("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+  QStringList ids;
+  for (const QString& word : line.section('#', 1).split(',', Qt::SkipEmptyParts)) ids << QString::number(word.trimmed().toULongLong(nullptr, 16));
+  return ids;
+}
+
+// Lets the program and the window manager run for a while.
+void Settle(int ms = 400) {
+  for (int waited = 0; waited < ms; waited += 20) {
+    QTest::qWait(20);
+    Pump();
+  }
+}
+
 class PaletteWindowTest : public NotebookWindowTest {
  protected:
   static QWidget* PaletteClient() { return PaletteWindowHandle()->widget->client(); }
@@ -58,6 +89,14 @@ class PaletteWindowTest : public NotebookWindowTest {
     steps.push_back([last] { QTest::mouseRelease(PaletteClient(), Qt::LeftButton, {}, last); });
     Scripted(std::move(steps), Pump);
     Pump();
+  }
+  // The palette is gone, and the notebook, changed, shows none from now on.
+  static void ExpectPutAway() {
+    EXPECT_EQ(PaletteKindShown(), PaletteKind::kNone);
+    EXPECT_EQ(PaletteWindowHandle(), nullptr);
+    EXPECT_EQ(gCurSettings->palette, 0);
+    EXPECT_NE(gCurDoc->modified, 0);
+    EXPECT_FALSE(Checked(kMenuFullPalette));
   }
   void SelectSumOf(ObjHandle equation) {
     const Zone z = Abs(ChildAt(equation, 1));
@@ -149,11 +188,8 @@ TEST_F(PaletteWindowTest, ChoosingThePaletteShownPutsItAwayAndTheNotebookRemembe
   gCurDoc->modified = 0;
   ChooseMenu(kNotebookMenu, kMenuFullPalette);
   Pump();
-  EXPECT_EQ(PaletteKindShown(), PaletteKind::kNone);
-  EXPECT_EQ(PaletteWindowHandle(), nullptr);
-  EXPECT_EQ(gCurSettings->palette, 0);
-  EXPECT_NE(gCurDoc->modified, 0);
-  EXPECT_FALSE(Checked(kMenuFullPalette));
+  ExpectPutAway();
+  EXPECT_EQ(SavedPalettePlace(), Zone{});  // put away from the menu, it comes back at the corner
   ChooseMenu(kNotebookMenu, kMenuFullPalette);
   Pump();
   EXPECT_EQ(PaletteKindShown(), PaletteKind::kFull);
@@ -172,10 +208,10 @@ TEST_F(PaletteWindowTest, APaletteTheUserClosedComesBackWhereItWas) {
   gCurDoc->modified = 0;
   window->close();  // the close box
   Pump();
-  EXPECT_EQ(PaletteWindowHandle(), nullptr);
-  EXPECT_EQ(gCurSettings->palette, 0);
-  EXPECT_NE(gCurDoc->modified, 0);
-  EXPECT_FALSE(Checked(kMenuFullPalette));
+  ExpectPutAway();
+  // The settings applied again meanwhile (an option switched) keep the place.
+  ChooseMenu(2, kMenuRippleChanges);
+  Pump();
   ChooseMenu(kNotebookMenu, kMenuFullPalette);
   Pump();
   ASSERT_NE(PaletteWindowHandle(), nullptr);
@@ -183,6 +219,28 @@ TEST_F(PaletteWindowTest, APaletteTheUserClosedComesBackWhereItWas) {
   win::GetWindowRect(PaletteWindowHandle(), &after);
   EXPECT_EQ(after.left, before.left);
   EXPECT_EQ(after.top, before.top);
+}
+
+TEST_F(PaletteWindowTest, UnderAWindowManagerThePaletteStaysAboveAndLeavesTheKeyboardToTheNotebook) {
+  if (!UnderWindowManager()) GTEST_SKIP() << "needs X with a window manager";
+  QWidget* frame = MainFrame()->widget;
+  QWidget* palette = PaletteWindowHandle()->widget;
+  const QString frameId = QString::number(frame->winId()), paletteId = QString::number(palette->winId());
+  RunTool("xdotool", {"windowactivate", "--sync", frameId});
+  Settle();
+  const QStringList stacking = StackingOrder();
+  ASSERT_TRUE(stacking.contains(frameId) && stacking.contains(paletteId)) << stacking.join(' ').toStdString();
+  EXPECT_GT(stacking.indexOf(paletteId), stacking.indexOf(frameId));
+  // Keys typed on the desktop go to the notebook, before and after a real click on a button.
+  RunTool("xdotool", {"type", "--delay", "50", "7"});
+  Settle();
+  EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"7"}));
+  const QPoint selectOut = PaletteClient()->mapToGlobal(Cell(9, 18));
+  RunTool("xdotool", {"mousemove", "--sync", QString::number(selectOut.x()), QString::number(selectOut.y()), "click", "1"});
+  Settle();
+  RunTool("xdotool", {"type", "--delay", "50", "+"});
+  Settle();
+  EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"7+?"}));
 }
 
 }  // namespace
