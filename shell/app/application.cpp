@@ -27,6 +27,7 @@
 #include "platform/sys/paths.h"
 #include "platform/win/mdi.h"
 #include "ports/display.h"
+#include "ports/picture_cache.h"
 #include "richtext/comments.h"
 #include "shell/app/command_line.h"
 #include "shell/app/context_menus.h"
@@ -600,6 +601,8 @@ void ShutdownApplication() {
   CloseAllNotebooks(true);
   ClosePaletteWindow();
   DestroyToolbars();
+  // The closed notebooks' graph images go with them.
+  EvictAllCachedPicts();
   // A timer of no window is known by the id it was given; a start-up after this one makes its own.
   win::KillTimer(nullptr, app.idleTimer);
   app.idleTimer = 0;
