@@ -31,13 +31,13 @@ std::unordered_set<WindowHandle*>& LiveWindows() {
   return windows;
 }
 
-// Top-level windows in creation order (children are listed by their parents).
 // Each owned top-level window's owner.
 std::map<HWND, HWND>& Owners() {
   static std::map<HWND, HWND> owners;
   return owners;
 }
 
+// Top-level windows in creation order (children are listed by their parents).
 std::vector<HWND>& TopLevels() {
   static std::vector<HWND> windows;
   return windows;
