@@ -45,7 +45,7 @@ X11_TESTS = platform/platform_win_test ports/ports_widget_test shell/windows/she
   shell/windows/shell_notebook_pane_test shell/app/shell_notebook_mouse_test shell/ui/shell_ui_test \
   shell/app/shell_end_to_end_test shell/app/shell_menu_walk_test ole/ole_exchange_test
 # Where stacking and focus matter, the tests run again with a window manager (openbox) on the server.
-X11_WM_TESTS = shell/app/shell_modal_dialog_test
+X11_WM_TESTS = shell/app/shell_modal_dialog_test shell/app/shell_palette_window_test
 test-x11: build
 	@cd $(BUILD)/tests && for t in $(X11_TESTS); do \
 	  QT_QPA_PLATFORM=xcb LC_ALL=C LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_x11.supp \

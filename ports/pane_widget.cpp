@@ -49,7 +49,7 @@ void PaneWidget::createWindow(const char* title, const Zone* zone, uint8_t kindF
   if (kind & kDocumentPane)
     style = win::WS_CLIPCHILDREN | win::WS_CAPTION | win::WS_VSCROLL | win::WS_HSCROLL | win::WS_SYSMENU |
             win::WS_MINIMIZEBOX | win::WS_MAXIMIZEBOX;
-  if (tool) style = win::WS_POPUP | win::WS_CAPTION | win::WS_SYSMENU;
+  if (tool) style = (kind & kPopupPane) ? win::WS_POPUP : win::WS_POPUP | win::WS_CAPTION | win::WS_SYSMENU;
   if (kind & kResizablePane) style |= win::WS_THICKFRAME;
   const win::DWORD exStyle = tool ? win::WS_EX_TOOLWINDOW | win::WS_EX_TOPMOST : win::WS_EX_OVERLAPPEDWINDOW;
 

@@ -12,6 +12,7 @@ namespace zv {
 constexpr uint8_t kDocumentPane = 2;
 constexpr uint8_t kResizablePane = 4;
 constexpr uint8_t kToolPane = 8;
+constexpr uint8_t kPopupPane = 16;  // with kToolPane: a tool window without caption or frame
 
 // The window classes of panes (the application shell registers them with its procedures).
 inline constexpr const char* kNotebookPaneClass = "PendrakePane";

@@ -10,6 +10,7 @@
 #include <unordered_set>
 
 #include "platform/win/mdi.h"
+#include "platform/win/window_owner.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 
@@ -28,6 +29,12 @@ std::map<std::string, std::unique_ptr<WindowClass>, CaseInsensitive>& Classes() 
 std::unordered_set<WindowHandle*>& LiveWindows() {
   static std::unordered_set<WindowHandle*> windows;
   return windows;
+}
+
+// Each owned top-level window's owner.
+std::map<HWND, HWND>& Owners() {
+  static std::map<HWND, HWND> owners;
+  return owners;
 }
 
 // Top-level windows in creation order (children are listed by their parents).
@@ -275,6 +282,19 @@ BOOL DestroyWindow(HWND window) {
   ForgetWindowInput(window);
   if (gActive == window) gActive = nullptr;
   CallWindowProc(window->procedure, window, WM_DESTROY, 0, 0);
+  // The windows it owns go first.
+  for (bool found = true; found;) {
+    found = false;
+    for (const auto& [owned, owner] : Owners())
+      if (owner == window) {
+        HWND going = owned;
+        Owners().erase(going);
+        DestroyWindow(going);
+        found = true;
+        break;
+      }
+  }
+  Owners().erase(window);
   // Children go after their parent heard WM_DESTROY, last made first.
   while (!window->children.empty()) {
     HWND child = window->children.back();
@@ -391,9 +411,11 @@ BOOL ShowWindow(HWND window, int command) {
     SendMessage(window, WM_SIZE, SIZE_MINIMIZED, 0);
   }
   if (Live(window) == nullptr || !handle->widget) return wasVisible;
+  const bool activate = command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE;
+  // A window shown without activation leaves the keyboard where it is on the desktop too.
+  if (!child) handle->widget->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
   if (handle->minimised) handle->widget->showMinimized();
   else handle->widget->show();
-  const bool activate = command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE;
   if (!child && activate) SetActiveWindow(window);
   return wasVisible;
 }
@@ -486,6 +508,29 @@ BOOL ScreenToClient(HWND window, POINT* point) {
 }
 
 HWND GetParent(HWND window) { return Live(window) != nullptr ? Live(window->parent) : nullptr; }
+
+BOOL SetWindowOwner(HWND window, HWND owner) {
+  WindowHandle* handle = Live(window);
+  if (handle == nullptr || (handle->style & WS_CHILD) || owner == window) return 0;
+  WindowHandle* ownerHandle = Live(owner);
+  if (owner != nullptr && (ownerHandle == nullptr || (ownerHandle->style & WS_CHILD))) return 0;
+  if (ownerHandle != nullptr) Owners()[window] = ownerHandle;
+  else Owners().erase(window);
+  if (handle->widget) {
+    // A window with a parent widget and window flags is a transient window of that parent.
+    const Qt::WindowFlags flags = handle->widget->windowFlags();
+    const bool shown = handle->visible;
+    handle->widget->setParent(ownerHandle != nullptr ? ownerHandle->widget.data() : nullptr, flags);
+    PlaceWidget(*handle);
+    if (shown) handle->widget->show();
+  }
+  return 1;
+}
+
+HWND GetWindowOwner(HWND window) {
+  auto found = Owners().find(window);
+  return Live(window) != nullptr && found != Owners().end() ? Live(found->second) : nullptr;
+}
 
 BOOL IsChild(HWND parent, HWND window) {
   for (HWND up = GetParent(window); up != nullptr; up = GetParent(up))

@@ -27,12 +27,16 @@
 #include "platform/sys/paths.h"
 #include "platform/win/mdi.h"
 #include "ports/display.h"
+#include "ports/picture_cache.h"
 #include "richtext/comments.h"
 #include "shell/app/command_line.h"
 #include "shell/app/context_menus.h"
 #include "shell/app/desktop_registration.h"
 #include "shell/app/menu_commands.h"
 #include "shell/app/notebook_window.h"
+#include "shell/app/palette_window.h"
+#include "shell/app/toolbars.h"
+#include "shell/app/window_classes.h"
 #include "shell/app/shell_host.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/hover_tips.h"
@@ -177,8 +181,11 @@ win::LRESULT StatusBarProc(win::HWND window, win::UINT message, win::WPARAM wPar
 void LayoutFrame(int width, int height) {
   AppState& app = App();
   if (app.menuBar) win::MoveWindow(app.menuBar, 0, 0, width, kMenuBarHeight, 1);
-  if (app.client)
-    win::MoveWindow(app.client, 0, kMenuBarHeight, width, std::max(0, height - kMenuBarHeight - kStatusBarHeight), 1);
+  // The toolbar band under the menu bar, the notebooks under it.
+  const int band = ToolbarBandHeight();
+  if (win::HWND toolbars = ToolbarBandWindow()) win::MoveWindow(toolbars, 0, kMenuBarHeight, width, band, 1);
+  const int top = kMenuBarHeight + band;
+  if (app.client) win::MoveWindow(app.client, 0, top, width, std::max(0, height - top - kStatusBarHeight), 1);
   if (app.statusBar) win::MoveWindow(app.statusBar, 0, height - kStatusBarHeight, width, kStatusBarHeight, 1);
 }
 
@@ -400,21 +407,13 @@ void IdlePass(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {
   app.inIdle = false;
 }
 
-void RegisterClass(const char* name, win::WNDPROC procedure, int background) {
-  win::WNDCLASS windowClass;
-  windowClass.style = win::CS_DBLCLKS;
-  windowClass.lpfnWndProc = procedure;
-  windowClass.cbWndExtra = 4;
-  windowClass.hbrBackground = reinterpret_cast<win::HBRUSH>(static_cast<intptr_t>(background + 1));
-  windowClass.lpszClassName = name;
-  win::RegisterClass(&windowClass);
-}
-
 void RegisterWindowClasses() {
-  RegisterClass(kFrameClass, FrameProc, win::COLOR_APPWORKSPACE);
-  RegisterClass(kMenuBarClass, MenuBarProc, win::COLOR_BTNFACE);
-  RegisterClass(kStatusBarClass, StatusBarProc, win::COLOR_BTNFACE);
-  RegisterClass(kNotebookPaneClass, NotebookWndProc, win::COLOR_WINDOW);
+  RegisterShellWindowClass(kFrameClass, FrameProc, win::COLOR_APPWORKSPACE);
+  RegisterShellWindowClass(kMenuBarClass, MenuBarProc, win::COLOR_BTNFACE);
+  RegisterShellWindowClass(kStatusBarClass, StatusBarProc, win::COLOR_BTNFACE);
+  RegisterShellWindowClass(kNotebookPaneClass, NotebookWndProc, win::COLOR_WINDOW);
+  RegisterToolPaneClass();
+  RegisterToolbarClasses();
   App().idleTimer = win::SetTimer(nullptr, 0, kIdleTimerMs, IdlePass);
 }
 
@@ -429,6 +428,7 @@ void CreateMainFrame() {
                                  nullptr, &clientCreate);
   app.statusBar = win::CreateWindow(kStatusBarClass, "", child, 0, 580, 820, kStatusBarHeight, app.frame, nullptr,
                                     nullptr, nullptr);
+  CreateToolbars(app.frame);
   win::RECT rect;
   win::GetClientRect(app.frame, &rect);
   LayoutFrame(rect.right, rect.bottom);
@@ -458,6 +458,16 @@ bool OpenStartupFile(const std::string* path) {
 }
 
 }  // namespace
+
+void RegisterShellWindowClass(const char* name, win::WNDPROC procedure, int background) {
+  win::WNDCLASS windowClass;
+  windowClass.style = win::CS_DBLCLKS;
+  windowClass.lpfnWndProc = procedure;
+  windowClass.cbWndExtra = 4;
+  windowClass.hbrBackground = reinterpret_cast<win::HBRUSH>(static_cast<intptr_t>(background + 1));
+  windowClass.lpszClassName = name;
+  win::RegisterClass(&windowClass);
+}
 
 bool StartEngineModules(bool installCrashHandlers) {
   if (!StartEngine(installCrashHandlers)) return false;
@@ -526,6 +536,8 @@ bool StartApplication(const std::vector<std::string>& arguments) {
   int opened = 0;
   for (const std::string& path : line.files) opened += OpenStartupFile(&path) ? 1 : 0;
   if (opened == 0) OpenStartupFile(nullptr);
+  // The front notebook's palette comes up beside it.
+  RunGuarded([] { ApplyPaletteSettings(); });
   UpdateMenuChecks();
   app.startingUp = false;
   return !app.quit;
@@ -590,6 +602,10 @@ bool QuitRequested() { return App().quit; }
 void ShutdownApplication() {
   AppState& app = App();
   CloseAllNotebooks(true);
+  ClosePaletteWindow();
+  DestroyToolbars();
+  // The closed notebooks' graph images go with them.
+  EvictAllCachedPicts();
   // A timer of no window is known by the id it was given; a start-up after this one makes its own.
   win::KillTimer(nullptr, app.idleTimer);
   app.idleTimer = 0;
@@ -607,6 +623,13 @@ void ShutdownApplication() {
 }
 
 win::HWND MainFrame() { return App().frame; }
+
+void LayoutMainFrame() {
+  if (App().frame == nullptr) return;
+  win::RECT rect;
+  win::GetClientRect(App().frame, &rect);
+  LayoutFrame(rect.right, rect.bottom);
+}
 win::HWND MdiClient() { return App().client; }
 win::HWND MenuBarWindow() { return App().menuBar; }
 

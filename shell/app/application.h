@@ -40,6 +40,8 @@ bool QuitRequested();
 
 // The main frame and its parts.
 win::HWND MainFrame();
+// Places the menu bar, the toolbar band, the notebook area and the status bar in the main frame.
+void LayoutMainFrame();
 win::HWND MdiClient();
 win::HWND MenuBarWindow();
 // The middle of the title of top-level menu `position` (from 1) in the menu bar window.

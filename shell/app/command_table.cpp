@@ -20,6 +20,8 @@
 #include "shell/app/application.h"
 #include "shell/app/get_info.h"
 #include "shell/app/menu_ids.h"
+#include "shell/app/palette_window.h"
+#include "shell/app/toolbars.h"
 #include "shell/app/shell_commands.h"
 #include "shell/print/printing.h"
 #include "view/edit/command_codes.h"
@@ -169,8 +171,8 @@ constexpr CommandEntry kCommands[] = {
     MenuNotBuilt(kMenuShowStepDescriptions, "ShowStepDescriptions"),
     MenuNotBuilt(kMenuGetNotebookInfo, "GetNotebookInfo"),
     MenuNotBuilt(kMenuWindowListPlaceholder, "WindowListPlaceholder"),
-    MenuNotBuilt(kMenuFullPalette, "FullPalette"),
-    MenuNotBuilt(kMenuSmallPalette, "SmallPalette"),
+    Shell(MenuOnlyCommand(kMenuFullPalette), "FullPalette", PaletteChoiceCommand),
+    Shell(MenuOnlyCommand(kMenuSmallPalette), "SmallPalette", PaletteChoiceCommand),
     MenuNotBuilt(kMenuPageBreak, "PageBreakCommand"),
     MenuNotBuilt(kMenuSetMathsFont, "EditNotebookFont"),
     MenuNotBuilt(kMenuCommentPrefs, "CommentPrefs"),
@@ -231,6 +233,11 @@ constexpr CommandEntry kCommands[] = {
     NotBuilt(MenuOnlyCommand(kMenuWebSupport), MenuOnlyCommand(kMenuWebStorage), "web pages"),
     NotBuilt(MenuOnlyCommand(kMenuHelpDocumentation), MenuOnlyCommand(kMenuHowToMakeWebPages), "help pages"),
     Shell(MenuOnlyCommand(kMenuAbout), "AboutCommand", AboutCommand, kAlways),
+    // The toolbar pop-ups' items.
+    Shell(MenuOnlyCommand(kMenuHideAllToolbars), "HideAllToolbars", ToolbarListCommand, kAlways),
+    Shell(MenuOnlyCommand(kMenuShowAllToolbars), "ShowAllToolbars", ToolbarListCommand, kAlways),
+    {MenuOnlyCommand(kMenuToggleToolbarFirst), MenuOnlyCommand(kMenuToggleToolbarFirst + kMaxToolbars - 1),
+     "ToggleToolbar", kShell, ToolbarListCommand, kAlways},
 };
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "shell/app/menu_commands.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
+#include "shell/app/palette_window.h"
 #include "base/app_text.h"
 #include "view/edit/command_codes.h"
 #include "view/edit/router.h"
@@ -163,6 +164,7 @@ void ApplyDocumentSettings() {
   View().ResizeAll(gCurDoc);
   View().ShowSelection();
   MarkNotebookChanged();
+  ApplyPaletteSettings();
   UpdateMenuChecks();
 }
 

@@ -10,6 +10,7 @@
 #include "shell/app/menu_commands.h"
 #include "shell/app/menu_layout.h"
 #include "view/edit/command_codes.h"
+#include "view/palette/palette_grid.h"
 
 namespace zv {
 namespace {
@@ -79,6 +80,30 @@ TEST(CommandTableTest, EveryMenuItemHasOneCommandAndTheIdOfItsPlace) {
   };
   for (int i = 0; i < bar->Count(); ++i) walk(walk, *bar->ItemAt(i)->submenu);
   EXPECT_EQ(walked + 1, 262);
+}
+
+// What a palette button sends: every code of both layouts and of every sub-palette (the digit
+// pairs as the digits each half types), all but the palette's own group, label and header codes.
+TEST(CommandTableTest, EveryPaletteButtonSendsACodeWithExactlyOneEntry) {
+  std::set<int> codes;
+  auto collect = [&codes](const PaletteGrid& grid) {
+    for (int row = 0; row < grid.rows; ++row)
+      for (int column = 0; column < grid.columns; ++column) {
+        const PaletteUnit unit;
+        const CellSpan span = ButtonSpan(grid, row, column);
+        const Zone rect = CellRectFromSpan(span, unit);
+        for (int x : {rect.left + 1, rect.right - 2})
+          if (const PaletteHit hit = HitPaletteButton(grid, {x, rect.top + 1}, unit);
+              hit.hit && CodeClass(hit.code) != kPaletteGroupClass)
+            codes.insert(hit.code);
+      }
+  };
+  collect(FullPaletteLayout());
+  collect(SmallPaletteLayout());
+  for (int slot = 0; slot < 0x40; ++slot)
+    if (const PaletteGrid* sub = SubPalette(0x6800 + slot)) collect(*sub);
+  EXPECT_GT(codes.size(), 200u);
+  for (int code : codes) EXPECT_EQ(EntriesHolding(code), 1) << std::hex << "palette code 0x" << code;
 }
 
 TEST(CommandTableTest, EachCommandRunsInItsLayer) {

@@ -1,0 +1,37 @@
+// The palette: a floating tool window of picture buttons that stays with the main window. A
+// button's code runs through the command table like a key or a menu item; a group button opens
+// its sub-palette under the pointer while the button is held. The notebook's settings keep which
+// palette it shows (Notebook > Palettes); the window's place is kept while the program runs.
+#pragma once
+
+#include "base/zone.h"
+#include "platform/win/win.h"
+#include "view/palette/palette_grid.h"
+
+namespace zv {
+
+// The class of the palette's windows (the main palette and the sub-palette over it).
+void RegisterToolPaneClass();
+
+// Notebook > Palettes > Full Palette / Small Palette: the palette chosen again is put away.
+void PaletteChoiceCommand(int code);
+// Records the choice in the current notebook's settings (the kind shown already: none), then
+// applies the settings.
+void SetPaletteChoice(PaletteKind kind);
+// Shows, changes or hides the palette to match the current notebook's choice; the settings
+// call it whenever they are applied.
+void ApplyPaletteSettings();
+// Puts the palette window away (at shutdown), keeping its place.
+void ClosePaletteWindow();
+
+// What the program shows now, for tests and the docs picture.
+PaletteKind PaletteKindShown();
+win::HWND PaletteWindowHandle();
+win::HWND SubPaletteWindowHandle();
+// Where the palette's buttons lie on the screen when it opens next (all zeros: the top-left
+// corner of the screen).
+Zone SavedPalettePlace();
+// The size setting the buttons are drawn at.
+PaletteUnit PaletteUnitShown();
+
+}  // namespace zv

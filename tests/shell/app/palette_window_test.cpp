@@ -1,0 +1,247 @@
+// The palette in the running program, through real Qt events: it comes up with the notebook as
+// a tool window of the main window, a press on a button runs its command as the menu does (the
+// button inverted while held, nothing sent when released elsewhere), a group button opens its
+// sub-palette under the pointer, Notebook > Palettes switches and hides it, and a palette the
+// user closed comes back where it was. ZV_SCREENSHOT_DIR names a folder for the picture of the
+// palette (docs/palette.png).
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QImage>
+#include <QProcess>
+#include <QTest>
+#include <QWindow>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/notebook_doc.h"
+#include "core/notebook_settings.h"
+#include "platform/win/native_window.h"
+#include "platform/win/window_object.h"
+#include "platform/win/window_owner.h"
+#include "shell/app/application.h"
+#include "shell/app/menu_ids.h"
+#include "shell/app/palette_window.h"
+#include "shell/ui/main_menu.h"
+#include "shell/ui/menu.h"
+#include "tests/support/notebook_window_fixture.h"
+#include "tests/support/program_driver.h"
+
+namespace zv::test {
+namespace {
+
+constexpr int kNotebookMenu = 3;
+
+// What a program of the desktop prints, or "" when it cannot run.
+QString RunTool(const QString& program, const QStringList& arguments) {
+  QProcess process;
+  process.start(program, arguments);
+  if (!process.waitForFinished(5000)) return {};
+  return QString::fromLocal8Bit(process.readAllStandardOutput());
+}
+
+// Under X with a window manager (openbox in `make test-x11`).
+bool UnderWindowManager() {
+  return QGuiApplication::platformName() == "xcb" &&
+         RunTool("xprop", {"-root", "_NET_SUPPORTING_WM_CHECK"}).contains("window id");
+}
+
+// The desktop's top-level windows from bottom to top.
+QStringList StackingOrder() {
+  const QString line = RunTool("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
+  QStringList ids;
+  for (const QString& word : line.section('#', 1).split(',', Qt::SkipEmptyParts)) ids << QString::number(word.trimmed().toULongLong(nullptr, 16));
+  return ids;
+}
+
+// Lets the program and the window manager run for a while.
+void Settle(int ms = 400) {
+  for (int waited = 0; waited < ms; waited += 20) {
+    QTest::qWait(20);
+    Pump();
+  }
+}
+
+class PaletteWindowTest : public NotebookWindowTest {
+ protected:
+  static QWidget* PaletteClient() { return PaletteWindowHandle()->widget->client(); }
+  // The middle of a cell of the palette in its window.
+  static QPoint Cell(int row, int column) {
+    const PaletteUnit unit = PaletteUnitShown();
+    return QPoint(column * unit.width + unit.width / 2, row * unit.height + unit.height / 2);
+  }
+  static QImage PalettePixels() { return PaletteClient()->grab().toImage(); }
+  static bool Checked(int id) {
+    const MenuItem* item = FrameMenuBar()->FindCommand(id);
+    return item != nullptr && (item->flags & kMenuChecked) != 0;
+  }
+  // Presses the palette at from, moves through the points and releases at the last;
+  // `meanwhile` runs before the release.
+  void PressPalette(QPoint from, std::vector<QPoint> through, std::function<void()> meanwhile = nullptr) {
+    QTest::mousePress(PaletteClient(), Qt::LeftButton, {}, from);
+    std::vector<std::function<void()>> steps;
+    for (const QPoint& point : through) steps.push_back([point] { QTest::mouseMove(PaletteClient(), point); });
+    if (meanwhile) steps.push_back(std::move(meanwhile));
+    const QPoint last = through.back();
+    steps.push_back([last] { QTest::mouseRelease(PaletteClient(), Qt::LeftButton, {}, last); });
+    Scripted(std::move(steps), Pump);
+    Pump();
+  }
+  // The palette is gone, and the notebook, changed, shows none from now on.
+  static void ExpectPutAway() {
+    EXPECT_EQ(PaletteKindShown(), PaletteKind::kNone);
+    EXPECT_EQ(PaletteWindowHandle(), nullptr);
+    EXPECT_EQ(gCurSettings->palette, 0);
+    EXPECT_NE(gCurDoc->modified, 0);
+    EXPECT_FALSE(Checked(kMenuFullPalette));
+  }
+  void SelectSumOf(ObjHandle equation) {
+    const Zone z = Abs(ChildAt(equation, 1));
+    const int y = (z.top + z.bottom) / 2;
+    Drag(ClientPoint({z.left + 1, y}), {ClientPoint({(z.left + z.right) / 2, y}), ClientPoint({z.right - 1, y})});
+  }
+};
+
+TEST_F(PaletteWindowTest, TheFullPaletteComesUpAsAToolWindowOfTheMainWindow) {
+  ASSERT_EQ(PaletteKindShown(), PaletteKind::kFull);
+  const win::HWND palette = PaletteWindowHandle();
+  ASSERT_NE(palette, nullptr);
+  EXPECT_TRUE(win::IsWindowVisible(palette));
+  EXPECT_EQ(win::GetWindowOwner(palette), MainFrame());
+  // Qt keeps it above the main window and with it: a tool window whose transient parent is it.
+  QWidget* window = palette->widget;
+  EXPECT_TRUE(window->isWindow());
+  EXPECT_TRUE(window->windowFlags().testFlag(Qt::Tool));
+  ASSERT_NE(window->windowHandle(), nullptr);
+  EXPECT_EQ(window->windowHandle()->transientParent(), MainFrame()->widget->windowHandle());
+  EXPECT_TRUE(Checked(kMenuFullPalette));
+  EXPECT_FALSE(Checked(kMenuSmallPalette));
+  // The buttons are drawn: the GRAPH label white on black, a button's light top edge.
+  const QImage pixels = PalettePixels();
+  const PaletteUnit unit = PaletteUnitShown();
+  EXPECT_EQ(pixels.size(), QSize(21 * unit.width, 14 * unit.height));
+  EXPECT_EQ(pixels.pixelColor(1, 1), QColor(0, 0, 0));
+  EXPECT_EQ(pixels.pixelColor(5, unit.height), QColor(255, 255, 255));
+  if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
+    pixels.save(QString::fromLocal8Bit(docs) + "/palette.png");
+  // Closing the main window's notebooks and the program closes the palette with it.
+}
+
+TEST_F(PaletteWindowTest, ThePaletteButtonSimplifiesTheSelectionAsTheMenuDoes) {
+  const ObjHandle equation = ChildAt(Rows({"'y='x+'x"})[0], 0);
+  SelectSumOf(equation);
+  // Simplify: rows 8 to 10 of the second column.
+  const QPoint simplify = Cell(9, 1);
+  const PaletteUnit unit = PaletteUnitShown();
+  const QPoint corner(unit.width + 3, 8 * unit.height + 3);  // inside the button, off its caption
+  const QColor face = PalettePixels().pixelColor(corner);
+  QColor held;
+  PressPalette(simplify, {simplify + QPoint(1, 0)}, [&] { held = PalettePixels().pixelColor(corner); });
+  EXPECT_EQ(held, QColor(255 - face.red(), 255 - face.green(), 255 - face.blue()));  // inverted while held
+  EXPECT_EQ(PalettePixels().pixelColor(corner), face);
+  EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"?", "y=x+x", "y=2*x"}));
+  EXPECT_EQ(win::GetCapture(), nullptr);
+  // The same selection through the menu gives the same conclusion.
+  SelectSumOf(equation);
+  ChooseMenu(4, kMenuSimplify);
+  Pump();
+  EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"?", "y=x+x", "y=2*x", "y=2*x"}));
+}
+
+TEST_F(PaletteWindowTest, AButtonReleasedElsewhereSendsNothing) {
+  const ObjHandle equation = ChildAt(Rows({"'y='x+'x"})[0], 0);
+  SelectSumOf(equation);
+  PressPalette(Cell(9, 1), {Cell(9, 4), Cell(2, 4)});
+  EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"?", "y=x+x"}));
+  // A label is no button.
+  PressPalette(Cell(0, 1), {Cell(0, 1)});
+  EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"?", "y=x+x"}));
+}
+
+TEST_F(PaletteWindowTest, TheSmallPalettesTemplateGroupInsertsASquareRoot) {
+  ChooseMenu(kNotebookMenu, kMenuSmallPalette);
+  Pump();
+  ASSERT_EQ(PaletteKindShown(), PaletteKind::kSmall);
+  EXPECT_TRUE(Checked(kMenuSmallPalette));
+  EXPECT_FALSE(Checked(kMenuFullPalette));
+  EXPECT_EQ(gCurSettings->palette, 2);
+  // The template group (rows 1-3, column 8) opens with its chosen cell, the subscript, over the
+  // button; the square root is two cells to its right.
+  const PaletteUnit unit = PaletteUnitShown();
+  const QPoint group = Cell(2, 8);
+  const QPoint squareRoot = group + QPoint(2 * unit.width, 0);
+  bool opened = false;
+  PressPalette(group, {group + QPoint(unit.width, 0), squareRoot},
+               [&] { opened = SubPaletteWindowHandle() != nullptr && win::IsWindowVisible(SubPaletteWindowHandle()); });
+  EXPECT_TRUE(opened);
+  EXPECT_EQ(SubPaletteWindowHandle(), nullptr);
+  EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"sqrt(?)"}));
+  // Released over the chosen cell: nothing.
+  PressPalette(group, {group + QPoint(1, 1)});
+  EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"sqrt(?)"}));
+}
+
+TEST_F(PaletteWindowTest, ChoosingThePaletteShownPutsItAwayAndTheNotebookRemembers) {
+  gCurDoc->modified = 0;
+  ChooseMenu(kNotebookMenu, kMenuFullPalette);
+  Pump();
+  ExpectPutAway();
+  EXPECT_EQ(SavedPalettePlace(), Zone{});  // put away from the menu, it comes back at the corner
+  ChooseMenu(kNotebookMenu, kMenuFullPalette);
+  Pump();
+  EXPECT_EQ(PaletteKindShown(), PaletteKind::kFull);
+  EXPECT_EQ(gCurSettings->palette, 1);
+}
+
+TEST_F(PaletteWindowTest, APaletteTheUserClosedComesBackWhereItWas) {
+  QWidget* window = PaletteWindowHandle()->widget;
+  window->move(300, 220);
+  Pump();
+  const Zone before = [] {
+    win::RECT rect;
+    win::GetWindowRect(PaletteWindowHandle(), &rect);
+    return Zone{rect.left, rect.top, rect.right, rect.bottom, 0, 0};
+  }();
+  gCurDoc->modified = 0;
+  window->close();  // the close box
+  Pump();
+  ExpectPutAway();
+  // The settings applied again meanwhile (an option switched) keep the place.
+  ChooseMenu(2, kMenuRippleChanges);
+  Pump();
+  ChooseMenu(kNotebookMenu, kMenuFullPalette);
+  Pump();
+  ASSERT_NE(PaletteWindowHandle(), nullptr);
+  win::RECT after;
+  win::GetWindowRect(PaletteWindowHandle(), &after);
+  EXPECT_EQ(after.left, before.left);
+  EXPECT_EQ(after.top, before.top);
+}
+
+TEST_F(PaletteWindowTest, UnderAWindowManagerThePaletteStaysAboveAndLeavesTheKeyboardToTheNotebook) {
+  if (!UnderWindowManager()) GTEST_SKIP() << "needs X with a window manager";
+  QWidget* frame = MainFrame()->widget;
+  QWidget* palette = PaletteWindowHandle()->widget;
+  const QString frameId = QString::number(frame->winId()), paletteId = QString::number(palette->winId());
+  RunTool("xdotool", {"windowactivate", "--sync", frameId});
+  Settle();
+  const QStringList stacking = StackingOrder();
+  ASSERT_TRUE(stacking.contains(frameId) && stacking.contains(paletteId)) << stacking.join(' ').toStdString();
+  EXPECT_GT(stacking.indexOf(paletteId), stacking.indexOf(frameId));
+  // Keys typed on the desktop go to the notebook, before and after a real click on a button.
+  RunTool("xdotool", {"type", "--delay", "50", "7"});
+  Settle();
+  EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"7"}));
+  const QPoint selectOut = PaletteClient()->mapToGlobal(Cell(9, 18));
+  RunTool("xdotool", {"mousemove", "--sync", QString::number(selectOut.x()), QString::number(selectOut.y()), "click", "1"});
+  Settle();
+  RunTool("xdotool", {"type", "--delay", "50", "+"});
+  Settle();
+  EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"7+?"}));
+}
+
+}  // namespace
+}  // namespace zv::test
