@@ -5,36 +5,33 @@
 #include "base/language_class.h"
 
 namespace zv {
-namespace {
 
-// Used until the shell or a test installs its own host: no user, a clock that stands still.
-class NoUserHost final : public Host {
- public:
-  int MessageBox(const char*, const char*, unsigned) override { return IDCANCEL; }
-  bool AskFileName(const FileDialogRequest&, std::string&) override { return false; }
-  bool ChooseColour(uint32_t&, int& error) override {
-    error = 0;
-    return false;
-  }
-  void Beep() override {}
-  uint32_t Ticks() override { return 0; }
-  std::tm LocalTime() override { return std::tm{}; }
-  int16_t KeyState(int) override { return 0; }
-  int16_t AsyncKeyState(int) override { return 0; }
-  bool PeekKeyMessage(KeyMessage&) override { return false; }
-  void PeekAnyMessage() override {}
-  bool KeyOrButtonQueued() override { return false; }
-  bool HasActivePane() override { return false; }
-  void BeginBusyCursor() override {}
-  int AskDeclareName(int, const char*, const int*, int&) override { return kDeclareCancel; }
-  SystemFontSpec SystemFont(char) override { return {"Times", 12, false, false, false}; }
-  char LanguageClass() override { return GetLanguageClass(); }
-  void RequestQuit(int) override {}
-  void SaveRecoveryCopies() override {}
-  void CloseAllWindows(bool) override {}
-  void ShutdownModules() override {}
-  [[noreturn]] void ExitProcess(int code) override { std::_Exit(code); }
-};
+int NoUserHost::MessageBox(const char*, const char*, unsigned) { return IDCANCEL; }
+bool NoUserHost::AskFileName(const FileDialogRequest&, std::string&) { return false; }
+bool NoUserHost::ChooseColour(uint32_t&, int& error) {
+  error = 0;
+  return false;
+}
+void NoUserHost::Beep() {}
+uint32_t NoUserHost::Ticks() { return 0; }
+std::tm NoUserHost::LocalTime() { return std::tm{}; }
+int16_t NoUserHost::KeyState(int) { return 0; }
+int16_t NoUserHost::AsyncKeyState(int) { return 0; }
+bool NoUserHost::PeekKeyMessage(KeyMessage&) { return false; }
+void NoUserHost::PeekAnyMessage() {}
+bool NoUserHost::KeyOrButtonQueued() { return false; }
+bool NoUserHost::HasActivePane() { return false; }
+void NoUserHost::BeginBusyCursor() {}
+int NoUserHost::AskDeclareName(int, const char*, const int*, int&) { return kDeclareCancel; }
+SystemFontSpec NoUserHost::SystemFont(char) { return {"Times", 12, false, false, false}; }
+char NoUserHost::LanguageClass() { return GetLanguageClass(); }
+void NoUserHost::RequestQuit(int) {}
+void NoUserHost::SaveRecoveryCopies() {}
+void NoUserHost::CloseAllWindows(bool) {}
+void NoUserHost::ShutdownModules() {}
+void NoUserHost::ExitProcess(int code) { std::_Exit(code); }
+
+namespace {
 
 NoUserHost gNoUser;
 Host* gHost = &gNoUser;

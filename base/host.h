@@ -192,6 +192,34 @@ class Host {
   [[noreturn]] virtual void ExitProcess(int code) = 0;
 };
 
+// The host used until the shell or a test installs its own: no user (every question is
+// cancelled, nothing is shown), a clock that stands still. Tools derive from it to show what
+// the user would have been told.
+class NoUserHost : public Host {
+ public:
+  int MessageBox(const char* text, const char* caption, unsigned type) override;
+  bool AskFileName(const FileDialogRequest& request, std::string& path) override;
+  bool ChooseColour(uint32_t& rgb, int& error) override;
+  void Beep() override;
+  uint32_t Ticks() override;
+  std::tm LocalTime() override;
+  int16_t KeyState(int virtualKey) override;
+  int16_t AsyncKeyState(int virtualKey) override;
+  bool PeekKeyMessage(KeyMessage& message) override;
+  void PeekAnyMessage() override;
+  bool KeyOrButtonQueued() override;
+  bool HasActivePane() override;
+  void BeginBusyCursor() override;
+  int AskDeclareName(int dialogId, const char* name, const int meanings[3], int& kind) override;
+  SystemFontSpec SystemFont(char letter) override;
+  char LanguageClass() override;
+  void RequestQuit(int code) override;
+  void SaveRecoveryCopies() override;
+  void CloseAllWindows(bool emergency) override;
+  void ShutdownModules() override;
+  [[noreturn]] void ExitProcess(int code) override;
+};
+
 // Ends the process through the host; never returns, even if the host's ExitProcess does.
 [[noreturn]] void ExitProgram(int code);
 

@@ -1,5 +1,6 @@
 // Opening and saving notebooks of 1,000, 5,000 and 10,000 rows as the program does: each row typed
 // back in by the reader, then the whole notebook encoded by the derivation layer and laid out.
+// The names stay undeclared (the Declare Name question is answered Cancel, as the file has them).
 // Opening must grow linearly with the rows.
 #include <benchmark/benchmark.h>
 
@@ -64,6 +65,7 @@ Setup& Shared() {
 void BM_OpenNotebookRows(benchmark::State& state) {
   const std::string& path = Shared().PathOf(static_cast<int>(state.range(0)));
   for (auto _ : state) {
+    Shared().host.AnswerNextDeclare(kDeclareCancel);
     NotebookView* view = OpenNotebookFile(path.c_str(), true);
     benchmark::DoNotOptimize(view);
     state.PauseTiming();
@@ -81,6 +83,7 @@ BENCHMARK(BM_OpenNotebookRows)
 
 void BM_SaveNotebookRows(benchmark::State& state) {
   Setup& setup = Shared();
+  setup.host.AnswerNextDeclare(kDeclareCancel);
   NotebookView* view = OpenNotebookFile(setup.PathOf(static_cast<int>(state.range(0))).c_str(), true);
   for (auto _ : state) {
     std::string target = setup.savedPath;

@@ -5,6 +5,7 @@
 
 #include "base/errors.h"
 #include "core/constructors.h"
+#include "core/declaration_index.h"
 #include "core/numbers.h"
 #include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
@@ -30,6 +31,7 @@ ObjHandle ParentOrStop(ObjHandle obj, const char* tag) {
 }  // namespace
 
 ObjHandle TakeChild(ObjHandle obj, int i) {
+  NoteChildrenChanging(obj);
   ObjSlot& slot = Slot(obj, i);
   ObjHandle child = slot.handle;
   slot.handle = kNoObj;

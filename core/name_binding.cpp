@@ -1,6 +1,7 @@
 #include "core/name_binding.h"
 
 #include <cstring>
+#include <optional>
 
 #include "base/errors.h"
 #include "base/host.h"
@@ -9,6 +10,7 @@
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/current_objects.h"
+#include "core/declaration_index.h"
 #include "core/declarations.h"
 #include "core/engine_services.h"
 #include "core/notebook_settings.h"
@@ -55,6 +57,10 @@ ObjHandle FindDeclByName(ObjHandle container, const char* text) {
   if (std::strchr(text, ' ')) AssertionFailure("lookup of name with space");
   for (; container; container = ParentOf(container)) {
     if (!IsContainer(container)) continue;
+    if (std::optional<ObjHandle> indexed = IndexedDeclaration(container, text)) {
+      if (*indexed) return *indexed;
+      continue;
+    }
     for (int i = FirstProp(container); i < ChildCount(container); ++i) {
       ObjHandle prop = ChildAt(container, i);
       if (!prop || TypeOf(prop) != 'V') continue;

@@ -8,6 +8,7 @@
 #include "core/constructors.h"
 #include "core/containers.h"
 #include "core/current_objects.h"
+#include "core/declaration_index.h"
 #include "core/declarations.h"
 #include "core/name_binding.h"
 #include "core/number_text.h"
@@ -302,6 +303,7 @@ void EncodeNotebook(ObjHandle root, bool full) {
     entry.range = kRangeWhole;
   }
   EncodeScope scope(full);
+  DeclarationIndexScope declarations;
   EncodeObj(root);
   // An application has no runs: entries on one become the whole of it.
   for (int i = 0; i < count; ++i) {

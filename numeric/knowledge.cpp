@@ -137,29 +137,41 @@ bool ForEachSubscriptCode(ObjHandle subscript, Visit&& visit) {
   return code != kBadSubscript && visit(code);
 }
 
+// The subscript levels of x_a_b (x_a_b, then x_a), outermost first; `obj` becomes the name
+// under them. A loop, not recursion: a name may carry any number of subscripts.
+std::vector<ObjHandle> PeelSubscripts(ObjHandle& obj) {
+  std::vector<ObjHandle> levels;
+  while (TypeOf(obj) == '_') {
+    levels.push_back(obj);
+    obj = ChildAt(obj, 0);
+  }
+  return levels;
+}
+
 // The node of a variable, creating sub-entries when `create`; null when there is none.
 Node* FindNode(ObjHandle obj, bool create) {
   std::deque<Node>& nodes = Current().nodes;
-  if (TypeOf(obj) != '_') {
-    ObjHandle declaration = NameDeclaration(obj);
-    const size_t* index = declaration ? FindBase(declaration) : nullptr;
-    return index ? &nodes[*index] : nullptr;
+  const std::vector<ObjHandle> levels = PeelSubscripts(obj);
+  const ObjHandle declaration = NameDeclaration(obj);
+  const size_t* base = declaration ? FindBase(declaration) : nullptr;
+  if (base == nullptr) return nullptr;
+  Node* node = &nodes[*base];
+  for (auto level = levels.rbegin(); level != levels.rend(); ++level) {
+    bool found = ForEachSubscriptCode(ChildAt(*level, 1), [&](int32_t code) {
+      for (auto& [key, index] : node->subEntries)
+        if (key == code) {
+          node = &nodes[index];
+          return true;
+        }
+      if (!create) return false;
+      nodes.push_back({node->declaration, node->nameClass, {}, {}, -1});
+      node->subEntries.emplace_back(code, nodes.size() - 1);
+      node = &nodes.back();
+      return true;
+    });
+    if (!found) return nullptr;
   }
-  Node* node = FindNode(ChildAt(obj, 0), create);
-  if (node == nullptr) return nullptr;
-  bool found = ForEachSubscriptCode(ChildAt(obj, 1), [&](int32_t code) {
-    for (auto& [key, index] : node->subEntries)
-      if (key == code) {
-        node = &nodes[index];
-        return true;
-      }
-    if (!create) return false;
-    nodes.push_back({node->declaration, node->nameClass, {}, {}, -1});
-    node->subEntries.emplace_back(code, nodes.size() - 1);
-    node = &nodes.back();
-    return true;
-  });
-  return found ? node : nullptr;
+  return node;
 }
 
 }  // namespace
@@ -231,9 +243,11 @@ ObjHandle BindUndeclaredName(ObjHandle name) {
 
 bool IsVariable(ObjHandle obj) {
   PinTable pin(obj);
-  if (TypeOf(obj) != '_') return NameDeclaration(obj) != kNoObj;
-  if (!IsVariable(ChildAt(obj, 0))) return false;
-  return ForEachSubscriptCode(ChildAt(obj, 1), [](int32_t) { return true; });
+  const std::vector<ObjHandle> levels = PeelSubscripts(obj);
+  if (NameDeclaration(obj) == kNoObj) return false;
+  for (auto level = levels.rbegin(); level != levels.rend(); ++level)
+    if (!ForEachSubscriptCode(ChildAt(*level, 1), [](int32_t) { return true; })) return false;
+  return true;
 }
 
 int DeclaredClass(ObjHandle name) {

@@ -12,6 +12,8 @@
 #include "base/app_strings.h"
 #include "base/errors.h"
 #include "base/file_errors.h"
+#include "base/host.h"
+#include "base/memory.h"
 #include "core/child_ops.h"
 #include "core/notebook_files.h"
 #include "core/notebook_view.h"
@@ -19,6 +21,7 @@
 #include "core/statement_record.h"
 #include "core/streams.h"
 #include "core/text_output.h"
+#include "derive/derive_module.h"
 #include "derive/engine_startup.h"
 #include "exprtext/expr_text.h"
 #include "ports/display.h"
@@ -37,6 +40,16 @@ int Usage() {
                "or reads a notebook and prints it back (to OUT when given).\n");
   return 2;
 }
+
+// What the program would tell its user while reading (a damaged body, a missing file) goes to
+// the standard error; every question is answered as no user would.
+class ToolHost final : public zv::NoUserHost {
+ public:
+  int MessageBox(const char* text, const char* caption, unsigned type) override {
+    std::fprintf(stderr, "zv_make_notebook: %s\n", text ? text : "");
+    return NoUserHost::MessageBox(text, caption, type);
+  }
+};
 
 // Appends one assumption per expression text to the notebook's root.
 bool AddAssumptions(zv::NotebookDoc& doc, int count, char** texts) {
@@ -78,10 +91,14 @@ void PrintNotebook(zv::NotebookView* view) {
   std::fwrite(text.data(), 1, text.size(), stdout);
 }
 
-// Reads in (as opening does) and writes it back, to out or the standard output.
+// Reads in (as opening does: the derivation layer reads conclusions and their steps, and encodes
+// what was read) and writes it back, to out or the standard output.
 int ReadAndWrite(const char* in, const char* out) {
   // Text is measured through the graphics layer, which needs no screen here.
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  ToolHost host;
+  zv::Host* previous = zv::SetHost(&host);
+  zv::StartDeriveModule();
   zv::InitDisplayColors();
   zv::InstallNotebookViewServices();
   zv::NotebookView* view = nullptr;
@@ -100,6 +117,8 @@ int ReadAndWrite(const char* in, const char* out) {
   zv::ShutdownDisplay();
   zv::DeleteDefaultMeasurePort();
   zv::DeleteFontObjects();
+  zv::StopDeriveModule();
+  zv::SetHost(previous);
   return failure == 0 && view ? 0 : 1;
 }
 

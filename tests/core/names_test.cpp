@@ -4,6 +4,7 @@
 #include "core/constructors.h"
 #include "core/containers.h"
 #include "core/current_document.h"
+#include "core/declaration_index.h"
 #include "core/declarations.h"
 #include "core/engine_services.h"
 #include "core/name_binding.h"
@@ -41,6 +42,31 @@ TEST_F(NamesTest, DeclarationsAreSeenFromNestedTheoriesOnly) {
   EXPECT_EQ(TryBindName(ChildAt(inRoot, 0)), '\'');
   // The name inside its own declaration stays undeclared.
   EXPECT_EQ(TryBindName(ChildAt(outer, 0)), '\'');
+}
+
+// Opening encodes a whole notebook with its declarations indexed by name (a scan per name made
+// opening quadratic in the rows); the index must answer as the scan does however the
+// declarations change meanwhile.
+TEST_F(NamesTest, OpeningLooksUpNamesThroughAnIndexThatSeesEveryChangeOfTheDeclarations) {
+  ObjHandle outer = NewDeclarationByName("x", kKindVariable, Root());
+  ObjHandle theory = NewCaseTheory();
+  AppendProp(theory, Root());
+  ObjHandle inner = NewDeclarationByName("y", kKindVariable, theory);
+  DeclarationIndexScope scope;
+  EXPECT_EQ(FindDeclByName(theory, "x"), outer);
+  EXPECT_EQ(FindDeclByName(theory, "y"), inner);
+  EXPECT_EQ(FindDeclByName(Root(), "y"), kNoObj);
+  // Declared meanwhile: a new name, and a second x, which goes to the top and so comes first.
+  ObjHandle z = NewDeclarationByName("z", kKindVariable, theory);
+  EXPECT_EQ(FindDeclByName(theory, "z"), z);
+  ObjHandle second = NewDeclarationByName("x", kKindConstant, Root());
+  EXPECT_EQ(FindDeclByName(theory, "x"), second);
+  DeleteChildRange(Root(), IndexInParent(second), IndexInParent(second) + 1);
+  EXPECT_EQ(FindDeclByName(theory, "x"), outer);
+  // A declaration whose name is retyped no longer answers to the old one.
+  SetTextPayload(DeclName(outer), "w");
+  EXPECT_EQ(FindDeclByName(Root(), "x"), kNoObj);
+  EXPECT_EQ(FindDeclByName(Root(), "w"), outer);
 }
 
 TEST_F(NamesTest, UnbindingGivesTheDeclaredTextOrAnEmptySlot) {

@@ -137,6 +137,26 @@ TEST_F(NamesTest, IndicesSelectElementsAndRecordTheirSource) {
   EXPECT_EQ(FailureOfCalc(NewSubscript(V(x), I(4))), kErrNoValueForVariable);
 }
 
+// A name may carry any number of subscripts: the test and the lookup of its value walk them
+// without deepening the C++ stack.
+TEST_F(NamesTest, FiftyThousandNestedSubscriptsAreAVariableWithoutOverflowingTheStack) {
+  constexpr int kDepth = 50000;
+  ObjHandle x = Declare("x");
+  ObjHandle name = V(x);
+  for (int i = 0; i < kDepth; ++i) name = NewSubscript(name, I(1 + i % 3));
+  Keep(name);
+  EXPECT_TRUE(IsVariable(name));
+  SetNameReal(name, 2.5);
+  ObjHandle same = V(x);
+  for (int i = 0; i < kDepth; ++i) same = NewSubscript(same, I(1 + i % 3));
+  Keep(same);
+  const KnowledgeEntry* entry = FindKnowledgeEntry(same);
+  ASSERT_NE(entry, nullptr);
+  EXPECT_EQ(entry, FindKnowledgeEntry(name));
+  EXPECT_EQ(FindKnowledgeEntry(Keep(NewSubscript(DupObj(same), I(7)))), nullptr);
+  EXPECT_FALSE(IsVariable(Keep(NewSubscript(NewSubscript(V(x), I(1)), NewQuestion()))));
+}
+
 // The Calc path of the built-ins against the standard library: tolerance 1e-13 relative (a few
 // operations on library values).
 TEST_F(NamesTest, BuiltinCallsAgreeWithTheStandardLibrary) {

@@ -296,7 +296,9 @@ void KeyQuestion(ObjHandle slot, const SelEntry& entry) {
   if (IsDeletionCode(code) || code == kCharBackspace) return DeleteQuestion(entry);
   if (IsWholeRange(entry.range) && CombineRelation(entry, code)) return;
   bool afterQuestionMark = entry.range == RunRange(0, 1);
-  if (code == '.') {
+  // A point typed into an empty slot begins a number; after a typed "?" it is the range's
+  // point, as after any other operand ("?...x").
+  if (code == '.' && !afterQuestionMark) {
     ObjHandle number = NewNumberText("0.");
     ReplaceObj(slot, number);
     return SelectWith(number, RunRange(2, 2));

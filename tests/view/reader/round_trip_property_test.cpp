@@ -151,7 +151,7 @@ TEST_F(RoundTripTest, RandomExpressionsOfEveryTypeReadBackAsWritten) {
 
 // The forms that once came back changed: an exponent followed by more terms, a negative
 // exponent on a relation, a range from an integer, a summation of one slot, an empty slot
-// before a minus.
+// before a minus, a range from an empty slot.
 TEST_F(RoundTripTest, WrittenFormsThatOnceReadBackChangedAreFixedPoints) {
   struct Case {
     const char* expression;
@@ -166,6 +166,7 @@ TEST_F(RoundTripTest, WrittenFormsThatOnceReadBackChangedAreFixedPoints) {
       {"y=2^x*3", "(= y (* (^ 2 x) 3))"},
       {"y=a*(b+c)+d", "(= y (+ (* a (+ b c)) d))"},
       {"Integral(-(?-a))>=b", "(] (j (- (+ ? (- a)))) b)"},
+      {"?...-x-?", "(: ? (+ (- x) (- ?)))"},
   };
   for (const Case& c : kCases) {
     const std::string text =

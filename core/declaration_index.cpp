@@ -1,0 +1,68 @@
+#include "core/declaration_index.h"
+
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include "core/containers.h"
+#include "core/declarations.h"
+
+namespace zv {
+namespace {
+
+// The declarations of one container by name: the first in row order for each name.
+using Declarations = std::unordered_map<std::string, ObjHandle>;
+
+// The index in use: how many scopes are open, and the containers indexed so far.
+struct DeclarationIndex {
+  int scopes = 0;
+  std::unordered_map<uint32_t, Declarations> byContainer;
+};
+
+DeclarationIndex& Index() {
+  static DeclarationIndex index;
+  return index;
+}
+
+Declarations BuildDeclarations(ObjHandle container) {
+  Declarations declarations;
+  for (int i = FirstProp(container); i < ChildCount(container); ++i) {
+    ObjHandle prop = ChildAt(container, i);
+    if (!prop || TypeOf(prop) != 'V') continue;
+    ObjHandle name = DeclName(prop);
+    if (name && TypeOf(name) == '\'') declarations.emplace(TextPayload(name), prop);
+  }
+  return declarations;
+}
+
+}  // namespace
+
+DeclarationIndexScope::DeclarationIndexScope() { ++Index().scopes; }
+
+DeclarationIndexScope::~DeclarationIndexScope() {
+  if (--Index().scopes == 0) Index().byContainer.clear();
+}
+
+std::optional<ObjHandle> IndexedDeclaration(ObjHandle container, const char* text) {
+  DeclarationIndex& index = Index();
+  if (index.scopes == 0) return std::nullopt;
+  auto it = index.byContainer.find(container.value);
+  if (it == index.byContainer.end())
+    it = index.byContainer.emplace(container.value, BuildDeclarations(container)).first;
+  auto found = it->second.find(text);
+  if (found == it->second.end()) return kNoObj;
+  // A declaration's name may be retyped in place: an entry that no longer matches is rebuilt.
+  ObjHandle name = DeclName(found->second);
+  if (name && TypeOf(name) == '\'' && std::strcmp(TextPayload(name), text) == 0)
+    return found->second;
+  index.byContainer.erase(it);
+  return IndexedDeclaration(container, text);
+}
+
+void NoteChildrenChanging(ObjHandle obj) {
+  DeclarationIndex& index = Index();
+  if (index.scopes == 0 || index.byContainer.empty()) return;
+  if (IsContainer(obj) || TypeOf(obj) == 'V') index.byContainer.clear();
+}
+
+}  // namespace zv
