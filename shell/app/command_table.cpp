@@ -2,16 +2,18 @@
 
 #include "algebra/factor_commands.h"
 #include "algebra/multiply_by_one.h"
-#include "base/app_text.h"
 #include "base/alerts.h"
+#include "base/app_text.h"
 #include "base/errors.h"
 #include "core/current_document.h"
 #include "core/outline_edit.h"
 #include "derive/calculus_commands.h"
 #include "derive/cascades.h"
 #include "derive/commands.h"
+#include "derive/macros.h"
 #include "derive/ode_command.h"
 #include "derive/recompute.h"
+#include "derive/rule_commands.h"
 #include "derive/tabulate_command.h"
 #include "derive/working_statements.h"
 #include "graphs/graph_creation.h"
@@ -84,13 +86,13 @@ constexpr CommandEntry kCommands[] = {
     RouterRun(0x6600, 0x6641, "delete, indent and new statements"),
     NotBuilt(kCmdTextComment, "kCmdTextComment"),
     RouterRun(kCmdIndependence, kCmdIndependence, "kCmdIndependence"),
-    NotBuilt(kCmdTransformRule, "kCmdTransformRule"),
+    Engine(kCmdTransformRule, "MakeRuleCommand", [](int) { MakeRuleCommand(); }),
     RouterRun(kCmdNameDeclaration, 0x66FF, "name declarations and the rest of the class"),
     RouterRun(0x6700, 0x67FF, "comment colours"),
     // Computations on the selection: the router's selection step.
     Router(kCmdSimplify, "kCmdSimplify"),
     Router(kCmdExpand, "kCmdExpand"),
-    NotBuilt(kCmdTransform, "kCmdTransform"),
+    Router(kCmdTransform, "kCmdTransform"),
     Router(kCmdCalculate, "kCmdCalculate"),
     Router(kCmdMiniExpand, "kCmdMiniExpand"),
     Router(kCmdCollect, "kCmdCollect"),
@@ -115,7 +117,8 @@ constexpr CommandEntry kCommands[] = {
     NotBuilt(kCmdKeystrokeReservedA, "kCmdKeystrokeReservedA"),
     NotBuilt(kCmdKeystrokeReservedB, "kCmdKeystrokeReservedB"),
     Router(kCmdCaseTheory, "kCmdCaseTheory"),
-    Engine(kCmdStopWorkingStmt, "kCmdStopWorkingStmt", [](int) { DeclarationsOnOffCommand(false); }),
+    Engine(kCmdStopWorkingStmt, "kCmdStopWorkingStmt",
+           [](int) { DeclarationsOnOffCommand(false); }),
     Shell(kCmdGetInfo, "GetInfoCommand", [](int) { GetInfoCommand(); }),
     Router(kCmdExpose, "kCmdExpose"),
     Router(kCmdCollapse, "kCmdCollapse"),
@@ -124,7 +127,8 @@ constexpr CommandEntry kCommands[] = {
     Engine(kCmdGenerateTable, "kCmdGenerateTable", [](int) { TabulateCommand(); }),
     NotBuilt(kCmdKeystrokeReservedC, "kCmdKeystrokeReservedC"),
     Engine(kCmdReComputeNow, "kCmdReComputeNow", [](int) { QueueDirtyConclusions(); }),
-    {kCmdDisplayPrecisionFirst, kCmdDisplayPrecisionLast, "display precision", kRouter, Route, kNotebook},
+    {kCmdDisplayPrecisionFirst, kCmdDisplayPrecisionLast, "display precision", kRouter, Route,
+     kNotebook},
     // Files and windows.
     Shell(kCmdNewNotebook, "kCmdNewNotebook", NewNotebookCommand, kAlways),
     Shell(kCmdOpenNotebook, "kCmdOpenNotebook", OpenNotebookCommand, kAlways),
@@ -173,7 +177,8 @@ constexpr CommandEntry kCommands[] = {
     MenuNotBuilt(kMenuSetMathsFont, "EditNotebookFont"),
     MenuNotBuilt(kMenuCommentPrefs, "CommentPrefs"),
     Engine(MenuOnlyCommand(kMenuExposeAll), "ExposeAll", [](int) { ExposeOrCollapseAll(false); }),
-    Engine(MenuOnlyCommand(kMenuCollapseAll), "CollapseAll", [](int) { ExposeOrCollapseAll(true); }),
+    Engine(MenuOnlyCommand(kMenuCollapseAll), "CollapseAll",
+           [](int) { ExposeOrCollapseAll(true); }),
     Shell(MenuOnlyCommand(kMenuIconsAlways), "ShowIconsAlways", ShowIconsCommand),
     Shell(MenuOnlyCommand(kMenuIconsGraphsOnly), "ShowIconsGraphsOnly", ShowIconsCommand),
     Shell(MenuOnlyCommand(kMenuIconsUnlessPrinting), "ShowIconsUnlessPrinting", ShowIconsCommand),
@@ -181,16 +186,19 @@ constexpr CommandEntry kCommands[] = {
     MenuNotBuilt(kMenuLockNotebook, "LockNotebook"),
     MenuNotBuilt(kMenuChangePassword, "ChangePassword"),
     MenuNotBuilt(kMenuUnlockNotebook, "UnlockNotebook"),
-    MenuNotBuilt(kMenuLimitSubstitute, "LimitViaSubstitutionCommand"),
+    Engine(MenuOnlyCommand(kMenuLimitSubstitute), "LimitViaSubstitutionCommand",
+           [](int) { LimitViaSubstitutionCommand(); }),
     Engine(MenuOnlyCommand(kMenuFactorNice), "FactorNice",
            [](int) { ApplyComputationCommand(kComputationFactorNice); }),
     Engine(MenuOnlyCommand(kMenuFactorOverReals), "FactorOverReals",
            [](int) { ApplyComputationCommand(kComputationFactorOverReals); }),
-    MenuNotBuilt(kMenuFactorPairs, "FactorPairCommand"),
-    MenuNotBuilt(kMenuReduceRoot, "ReduceRootMacro"),
+    Engine(MenuOnlyCommand(kMenuFactorPairs), "FactorPairCommand",
+           [](int) { FactorPairCommand(); }),
+    Engine(MenuOnlyCommand(kMenuReduceRoot), "ReduceRootMacro", [](int) { ReduceRootMacro(); }),
     Engine(MenuOnlyCommand(kMenuRationalizeDenominator), "RationalizeDenominator",
            [](int) { ApplyComputationCommand(kComputationMultiplyByOne); }),
-    MenuNotBuilt(kMenuCompleteSquare, "CompleteSquareCommand"),
+    Engine(MenuOnlyCommand(kMenuCompleteSquare), "CompleteSquareCommand",
+           [](int) { CompleteSquareCommand(); }),
     MenuNotBuilt(kMenuSolveByFactoring, "SolveByFactoringMacro"),
     MenuNotBuilt(kMenuSolveByNewton, "SolveByNewtonCommand"),
     MenuNotBuilt(kMenuFindGraphRoot, "FindGraphRoot"),
@@ -202,11 +210,15 @@ constexpr CommandEntry kCommands[] = {
     MenuNotBuilt(kMenuGraphInequalitySystem, "GraphInequalitySystemMacro"),
     Engine(MenuOnlyCommand(kMenuIntegrateODE), "ODECommand", [](int) { ODECommand(); }),
     Engine(MenuOnlyCommand(kMenuFourierTransform), "FFTCommand", [](int) { FFTCommand(); }),
-    Engine(MenuOnlyCommand(kMenuInverseFourierTransform), "InverseFFTCommand", [](int) { InverseFFTCommand(); }),
+    Engine(MenuOnlyCommand(kMenuInverseFourierTransform), "InverseFFTCommand",
+           [](int) { InverseFFTCommand(); }),
     Toggle(kMenuAlwaysReCompute, "AlwaysReCompute"),
-    Engine(MenuOnlyCommand(kMenuBreakCascadeAbove), "BreakCascadeAbove", [](int) { BreakCascadeAbove(); }),
-    Engine(MenuOnlyCommand(kMenuBreakCascadeBelow), "BreakCascadeBelow", [](int) { BreakCascadeBelow(); }),
-    Engine(MenuOnlyCommand(kMenuDivertCascade), "DivertCascadeCommand", [](int) { DivertCascadeCommand(); }),
+    Engine(MenuOnlyCommand(kMenuBreakCascadeAbove), "BreakCascadeAbove",
+           [](int) { BreakCascadeAbove(); }),
+    Engine(MenuOnlyCommand(kMenuBreakCascadeBelow), "BreakCascadeBelow",
+           [](int) { BreakCascadeBelow(); }),
+    Engine(MenuOnlyCommand(kMenuDivertCascade), "DivertCascadeCommand",
+           [](int) { DivertCascadeCommand(); }),
     Toggle(kMenuGuessWorkingStmts, "GuessWorkingStmts"),
     Toggle(kMenuAutoCollapsar, "AutoCollapsar"),
     MenuNotBuilt(kMenuArbitraryConstants, "ArbitraryConstants"),
@@ -219,15 +231,20 @@ constexpr CommandEntry kCommands[] = {
     MenuNotBuilt(kMenuGraphParametricSurface, "NewGraphParametricSurface"),
     MenuNotBuilt(kMenuGraphComplexColour, "NewGraphComplexColour"),
     NotBuilt(MenuOnlyCommand(kMenuDataScatter), MenuOnlyCommand(kMenuData3D), "data plots"),
-    NotBuilt(MenuOnlyCommand(kMenuAnimationMovie), MenuOnlyCommand(kMenuAnimationGif), "SaveAnimationCommand"),
-    NotBuilt(MenuOnlyCommand(kMenuExportEps), MenuOnlyCommand(kMenuExportMetafile), "ExportGraphPicture"),
+    NotBuilt(MenuOnlyCommand(kMenuAnimationMovie), MenuOnlyCommand(kMenuAnimationGif),
+             "SaveAnimationCommand"),
+    NotBuilt(MenuOnlyCommand(kMenuExportEps), MenuOnlyCommand(kMenuExportMetafile),
+             "ExportGraphPicture"),
     Toggle(kMenuAlwaysRedraw, "AlwaysRedraw"),
-    NotBuilt(MenuOnlyCommand(kMenuGraphCreationPrefs), MenuOnlyCommand(kMenuGraphDrawingPrefs), "GraphPrefs"),
-    NotBuilt(MenuOnlyCommand(MenuItemId(kMenuLessonsA, 1)), MenuOnlyCommand(MenuItemId(kMenuLessonsG, 255)),
-             "guided examples"),
-    NotBuilt(MenuOnlyCommand(kMenuTipNewNotebook), MenuOnlyCommand(kMenuTipContextualMenus), "Did You Know? tips"),
+    NotBuilt(MenuOnlyCommand(kMenuGraphCreationPrefs), MenuOnlyCommand(kMenuGraphDrawingPrefs),
+             "GraphPrefs"),
+    NotBuilt(MenuOnlyCommand(MenuItemId(kMenuLessonsA, 1)),
+             MenuOnlyCommand(MenuItemId(kMenuLessonsG, 255)), "guided examples"),
+    NotBuilt(MenuOnlyCommand(kMenuTipNewNotebook), MenuOnlyCommand(kMenuTipContextualMenus),
+             "Did You Know? tips"),
     NotBuilt(MenuOnlyCommand(kMenuWebSupport), MenuOnlyCommand(kMenuWebStorage), "web pages"),
-    NotBuilt(MenuOnlyCommand(kMenuHelpDocumentation), MenuOnlyCommand(kMenuHowToMakeWebPages), "help pages"),
+    NotBuilt(MenuOnlyCommand(kMenuHelpDocumentation), MenuOnlyCommand(kMenuHowToMakeWebPages),
+             "help pages"),
     Shell(MenuOnlyCommand(kMenuAbout), "AboutCommand", AboutCommand, kAlways),
 };
 

@@ -122,6 +122,31 @@ void ChooseMenu(int menuPosition, int id) {
   Pump();
 }
 
+void RestOnMenuItem(int menuPosition, int id, std::function<void()> seen) {
+  const Menu& menu = *FrameMenuBar()->ItemAt(menuPosition - 1)->submenu;
+  const int position = PositionOf(menu, id);
+  ASSERT_GE(position, 0) << id;
+  static std::function<void()> whenOpen;
+  whenOpen = [&menu, position, seen] {
+    win::HWND popup = PopupMenuWindow();
+    if (popup == nullptr) {
+      QTimer::singleShot(5, whenOpen);
+      return;
+    }
+    test::MovePointer(Client(popup), ItemMiddle(menu, position));
+    // The menu's own loop takes the move first.
+    QTimer::singleShot(20, [popup, seen] {
+      seen();
+      QTest::keyClick(Client(popup), Qt::Key_Escape);
+    });
+  };
+  QTimer::singleShot(0, whenOpen);
+  const win::POINT title = MenuTitlePoint(menuPosition);
+  QTest::mouseClick(Client(MenuBarWindow()), Qt::LeftButton, {}, QPoint(title.x, title.y));
+  PumpMessages();
+  Pump();
+}
+
 void ChooseWhenPopupOpens(const Menu& menu, int id, std::function<void()> seen) {
   static std::function<void()> whenOpen;
   whenOpen = [&menu, id, seen] {

@@ -24,6 +24,9 @@ void TypeText(const char* text);
 // item with command `id`; an item of a submenu is reached by resting the mouse on the submenu's
 // item first.
 void ChooseMenu(int menuPosition, int id);
+// Opens top-level menu `menuPosition` with a click on its title, rests the mouse on its item with
+// command `id`, runs `seen` with the menu still open, and closes the menu with Escape.
+void RestOnMenuItem(int menuPosition, int id, std::function<void()> seen);
 // Widens the selection from the caret with Select Out until it is the whole statement.
 void SelectStatement();
 // Arms a script that, once the next pop-up menu is open, moves onto and clicks its item with
