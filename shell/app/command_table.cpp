@@ -24,6 +24,7 @@
 #include "shell/app/shell_commands.h"
 #include "shell/print/printing.h"
 #include "view/edit/command_codes.h"
+#include "view/edit/comment_editing.h"
 #include "view/edit/router.h"
 
 namespace zv {
@@ -69,7 +70,7 @@ constexpr CommandEntry kCommands[] = {
     RouterRun(0x5300, 0x53FF, "special characters"),
     Router(kCmdGenerateIndexNumber, "kCmdGenerateIndexNumber"),
     RouterRun(0x5500, 0x56FF, "wildcards and declared names"),
-    RouterRun(0x6000, 0x60FF, "comment styles"),
+    {0x6000, 0x60FF, "comment styles", kRouter, Route, kComments},
     RouterRun(0x6100, 0x6110, "edit keys"),
     Router(kCmdUndo, "kCmdUndo"),
     Shell(kCmdCut, "kCmdCut", CutCommand),
@@ -82,13 +83,13 @@ constexpr CommandEntry kCommands[] = {
     Router(kCmdAutoSimplify, "kCmdAutoSimplify"),
     Router(kCmdAutoCasing, "kCmdAutoCasing"),
     RouterRun(0x6300, 0x63FF, "selection moves"),
-    Router(kCmdCommentFont, "kCmdCommentFont"),
+    Router(kCmdCommentFont, "kCmdCommentFont", kComments),
     RouterRun(0x6600, 0x6641, "delete, indent and new statements"),
-    NotBuilt(kCmdTextComment, "kCmdTextComment"),
+    Router(kCmdTextComment, "kCmdTextComment", kComments),
     RouterRun(kCmdIndependence, kCmdIndependence, "kCmdIndependence"),
     Engine(kCmdTransformRule, "MakeRuleCommand", [](int) { MakeRuleCommand(); }),
     RouterRun(kCmdNameDeclaration, 0x66FF, "name declarations and the rest of the class"),
-    RouterRun(0x6700, 0x67FF, "comment colours"),
+    {kCmdCommentColourFirst, 0x67FF, "comment colours", kRouter, Route, kComments},
     // Computations on the selection: the router's selection step.
     Router(kCmdSimplify, "kCmdSimplify"),
     Router(kCmdExpand, "kCmdExpand"),
@@ -148,20 +149,6 @@ constexpr CommandEntry kCommands[] = {
     MenuNotBuilt(kMenuPrintingPrefs, "PrintingPrefs"),
     MenuNotBuilt(kMenuCopyWebTag, "CopyWebObjectTag"),
     MenuNotBuilt(kMenuEditStarterLibrary, "EditStarterLibrary"),
-    MenuNotBuilt(kMenuColourWhite, "CommentColourWhite"),
-    MenuNotBuilt(kMenuColourLightGray, "CommentColourLightGray"),
-    MenuNotBuilt(kMenuColourDarkGray, "CommentColourDarkGray"),
-    MenuNotBuilt(kMenuColourBlack, "CommentColourBlack"),
-    MenuNotBuilt(kMenuColourRed, "CommentColourRed"),
-    MenuNotBuilt(kMenuColourOrange, "CommentColourOrange"),
-    MenuNotBuilt(kMenuColourYellow, "CommentColourYellow"),
-    MenuNotBuilt(kMenuColourGreen, "CommentColourGreen"),
-    MenuNotBuilt(kMenuColourCyan, "CommentColourCyan"),
-    MenuNotBuilt(kMenuColourBlue, "CommentColourBlue"),
-    MenuNotBuilt(kMenuColourPurple, "CommentColourPurple"),
-    MenuNotBuilt(kMenuColourMagenta, "CommentColourMagenta"),
-    MenuNotBuilt(kMenuColourCamel, "CommentColourCamel"),
-    MenuNotBuilt(kMenuColourBrown, "CommentColourBrown"),
     MenuNotBuilt(kMenuColourOther, "GetCommentColor"),
     Toggle(kMenuFortranish, "Fortranish"),
     MenuNotBuilt(kMenuKeystrokes, "EditKeystrokePrefs"),
@@ -258,21 +245,25 @@ const CommandEntry* FindCommand(int code) {
   return nullptr;
 }
 
-bool CommandEnabled(const CommandEntry& entry) {
+bool CommandBuilt(const CommandEntry& entry) {
   switch (entry.enable) {
-    case EnableRule::kAlways:
-      return true;
-    case EnableRule::kNotebook:
-      return gCurDoc != nullptr;
+    case EnableRule::kComments:
+      return CommentEditorInstalled();
     case EnableRule::kNotBuilt:
       return false;
+    default:
+      return true;
   }
-  return false;
+}
+
+bool CommandEnabled(const CommandEntry& entry) {
+  if (!CommandBuilt(entry)) return false;
+  return entry.enable == EnableRule::kAlways || gCurDoc != nullptr;
 }
 
 void RunCommand(int code) {
   const CommandEntry* entry = FindCommand(code);
-  if (entry == nullptr || entry->enable == EnableRule::kNotBuilt) {
+  if (entry == nullptr || !CommandBuilt(*entry)) {
     SayNotBuilt(code);
     return;
   }

@@ -122,7 +122,7 @@ void ChooseMenu(int menuPosition, int id) {
   Pump();
 }
 
-void RestOnMenuItem(int menuPosition, int id, std::function<void()> seen) {
+void RestOnMenuItem(int menuPosition, int id, std::function<bool()> seen) {
   const Menu& menu = *FrameMenuBar()->ItemAt(menuPosition - 1)->submenu;
   const int position = PositionOf(menu, id);
   ASSERT_GE(position, 0) << id;
@@ -134,11 +134,18 @@ void RestOnMenuItem(int menuPosition, int id, std::function<void()> seen) {
       return;
     }
     test::MovePointer(Client(popup), ItemMiddle(menu, position));
-    // The menu's own loop takes the move first.
-    QTimer::singleShot(20, [popup, seen] {
-      seen();
+    // The menu's own loop takes the move first, however long that takes under load.
+    static std::function<void()> whenMoved;
+    static int tries = 0;
+    tries = 0;
+    whenMoved = [popup, seen] {
+      if (!seen() && ++tries < 100) {
+        QTimer::singleShot(10, whenMoved);
+        return;
+      }
       QTest::keyClick(Client(popup), Qt::Key_Escape);
-    });
+    };
+    QTimer::singleShot(10, whenMoved);
   };
   QTimer::singleShot(0, whenOpen);
   const win::POINT title = MenuTitlePoint(menuPosition);

@@ -25,8 +25,9 @@ void TypeText(const char* text);
 // item first.
 void ChooseMenu(int menuPosition, int id);
 // Opens top-level menu `menuPosition` with a click on its title, rests the mouse on its item with
-// command `id`, runs `seen` with the menu still open, and closes the menu with Escape.
-void RestOnMenuItem(int menuPosition, int id, std::function<void()> seen);
+// command `id`, runs `seen` with the menu still open until it answers true (or a second has
+// gone), and closes the menu with Escape.
+void RestOnMenuItem(int menuPosition, int id, std::function<bool()> seen);
 // Widens the selection from the caret with Select Out until it is the whole statement.
 void SelectStatement();
 // Arms a script that, once the next pop-up menu is open, moves onto and clicks its item with

@@ -92,9 +92,13 @@ class BetweenCommands : public test::DialogProgramTest {
 TEST_F(BetweenCommands, TheItemUnderTheMouseShowsItsHelpInTheStatusLineUntilTheMenuCloses) {
   SetStatusText(nullptr);
   const std::string defaultStatus = StatusText();
+  const std::string help = AppText(kMenuSave + kMenuHelpOffset);
   std::string shown;
-  test::RestOnMenuItem(kFileMenuPosition, kMenuSave, [&] { shown = StatusText(); });
-  EXPECT_EQ(shown, AppText(kMenuSave + kMenuHelpOffset));
+  test::RestOnMenuItem(kFileMenuPosition, kMenuSave, [&] {
+    shown = StatusText();
+    return shown == help;
+  });
+  EXPECT_EQ(shown, help);
   EXPECT_EQ(StatusText(), defaultStatus);
 }
 

@@ -186,25 +186,13 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
   // Items that end the session or change which notebook is in front are run by other tests.
   const std::set<int> notHere = {kMenuNewNotebook, kMenuOpenNotebook, kMenuCloseNotebook, kMenuExit};
   // Items with nothing to act on here: Copy puts on the clipboard what Cut put there already;
-  // the comment styles and font act on selected comments; Indent Left is at the margin (it
-  // beeps, as it should); nothing is folded or has rows to fold; a row number goes only into a
-  // table; icons are shown always already; the selection holds no number to uncalculate and no
-  // denominator; no conclusion waits to be recomputed.
-  const std::set<int> nothingToActOn = {kMenuCopy,
-                                        kMenuCommentFont,
-                                        kMenuStylePlain,
-                                        kMenuStyleBold,
-                                        kMenuStyleItalic,
-                                        kMenuStyleUnderline,
-                                        kMenuIndentLeft,
-                                        kMenuExpose,
-                                        kMenuExposeAll,
-                                        kMenuCollapse,
-                                        kMenuGenerateIndexNumber,
-                                        kMenuIconsAlways,
-                                        kMenuUnCalculate,
-                                        kMenuRationalizeDenominator,
-                                        kMenuReComputeNow};
+  // Indent Left is at the margin (it beeps, as it should); nothing is folded or has rows to
+  // fold; a row number goes only into a table; icons are shown always already; the selection
+  // holds no number to uncalculate and no denominator; no conclusion waits to be recomputed.
+  const std::set<int> nothingToActOn = {
+      kMenuCopy,      kMenuIndentLeft,          kMenuExpose,      kMenuExposeAll,
+      kMenuCollapse,  kMenuGenerateIndexNumber, kMenuIconsAlways, kMenuUnCalculate,
+      kMenuRationalizeDenominator,              kMenuReComputeNow};
   std::vector<std::string> greyed;
   for (const MenuItem* item : items) {
     const MenuItemSpec* spec = FindMenuItemSpec(item->id);
@@ -212,7 +200,7 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
     const CommandEntry* entry = FindCommand(spec->command);
     ASSERT_NE(entry, nullptr) << spec->text;
     const bool isGreyed = (item->flags & kMenuGrayed) != 0;
-    EXPECT_EQ(isGreyed, entry->enable == EnableRule::kNotBuilt) << spec->text;
+    EXPECT_EQ(isGreyed, !CommandBuilt(*entry)) << spec->text;
     if (isGreyed) {
       greyed.push_back(spec->text);
       continue;
