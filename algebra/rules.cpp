@@ -181,6 +181,18 @@ RuleChooserPaging EnableRuleChooserPaging() {
   return {gFound.page + 4 < static_cast<int>(gFound.found.size()), gFound.page != 0};
 }
 
+int ChooseBetweenTwo(ObjHandle a, ObjHandle b, const char* name) {
+  SearchScope scope(false, 0);
+  for (ObjHandle pane : {a, b}) {
+    OwnedObj copy(DupObj(pane));
+    gFound.found.push_back({copy.get(), kNoObj});
+    copy.release();
+  }
+  OwnedObj preview(NewName(name));
+  PendingQuestion pending(preview.get());
+  return CurrentHost().RunPleaseChooseDialog(kPleaseChooseTwoDialog);
+}
+
 namespace {
 
 ObjHandle RuleFromProp(ObjHandle prop) {

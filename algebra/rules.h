@@ -48,6 +48,11 @@ struct RuleChooserPaging {
 };
 RuleChooserPaging EnableRuleChooserPaging();
 
+// The two-pane Please Choose dialog with copies of a and b as its panes and a new undeclared name
+// of the given text as what is being chosen for: 0 Cancel, 1 or 2 the pane chosen. a and b stay
+// the caller's.
+int ChooseBetweenTwo(ObjHandle a, ObjHandle b, const char* name);
+
 // The Make Rule command on given propositions (in order): after each, a new rule from the two
 // sides of its equation (assumptions and conclusions), else with two empty sides. Returns the
 // last rule made; none given makes one with empty sides after `anchor`.

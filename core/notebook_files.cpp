@@ -16,6 +16,7 @@
 #include "core/declarations.h"
 #include "core/engine_services.h"
 #include "core/file_save.h"
+#include "core/file_system.h"
 #include "core/file_types.h"
 #include "core/input_streams.h"
 #include "core/lock_streams.h"
@@ -231,7 +232,7 @@ NotebookView* OpenNotebookDialog() {
   std::string path;
   if (!CurrentHost().AskFileName(request, path)) return nullptr;
   NotebookView* view = nullptr;
-  int failure = RunGuarded([&] { view = OpenNotebookByPath(path.c_str(), false); });
+  int failure = RunGuarded([&] { view = OpenNotebookOrItsRecovery(path.c_str()); });
   if (failure != 0) AlertById(failure);
   return view;
 }
@@ -271,7 +272,11 @@ bool SaveViewToItsPath(NotebookView* view) {
     view->savedFile = FileStateOf(view->path);
   }
   if (!view->untitled && !HoldFile(view)) Fail(kErrFileMissing);
-  if (saved) view->doc->editCount = 0;
+  if (saved) {
+    view->doc->editCount = 0;
+    // What autosave kept is older than what was just saved.
+    CurrentFileSystem().Remove(RecoveryPathOf(view->path).c_str());
+  }
   return saved;
 }
 
@@ -313,6 +318,23 @@ bool ChooseSavePath(int promptId) {
 
 void WriteRecoveryCopy(NotebookView* view) {
   WriteNotebookFile(*view->doc, RecoveryPathOf(view->path), view);
+}
+
+NotebookView* OpenNotebookOrItsRecovery(const char* path) {
+  const std::string recovery = RecoveryPathOf(path);
+  const PathEntry copy = FileStateOf(recovery);
+  const PathEntry notebook = FileStateOf(path);
+  const bool newer = copy.regular && notebook.regular && copy.modifiedNs > notebook.modifiedNs;
+  if (!newer || FindViewOfPath(path) != nullptr) return OpenNotebookByPath(path, false);
+  const std::string question = AppTextWith(kStrOpenRecoveryCopy, path);
+  const std::string caption = AppText(kStrAppName);
+  if (CurrentHost().MessageBox(question.c_str(), caption.c_str(), MB_YESNO | MB_ICONQUESTION) !=
+      IDYES)
+    return OpenNotebookByPath(path, false);
+  std::unique_ptr<oIFileStream> in = NewFileInStream(recovery.c_str());
+  NotebookView* view = OpenNotebookStream(*in, path, false);
+  if (view != nullptr) view->doc->modified = 1;
+  return view;
 }
 
 bool AutosaveDue(const NotebookDoc& doc) {

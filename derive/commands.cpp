@@ -1,5 +1,6 @@
 #include "derive/commands.h"
 
+#include "algebra/computation_steps.h"
 #include "algebra/matrix_algebra.h"
 #include "algebra/simp.h"
 #include "algebra/taylor.h"
@@ -9,6 +10,7 @@
 #include "derive/calculus_commands.h"
 #include "derive/computations.h"
 #include "derive/isolate.h"
+#include "derive/rule_commands.h"
 #include "derive/selection_apply.h"
 #include "derive/step_nodes.h"
 #include "derive/substitute.h"
@@ -36,6 +38,9 @@ bool ApplyComputationCommand(int id) {
       return true;
     case kComputationRowReduce:
       RowReduceCommand();
+      return true;
+    case kComputationTransform:
+      TransformCommand();
       return true;
     case kComputationApply:
       ApplyCommand();

@@ -15,7 +15,9 @@
 #include "derive/conclusions.h"
 #include "derive/encode.h"
 #include "derive/isolate.h"
+#include "derive/macros.h"
 #include "derive/recompute.h"
+#include "derive/rule_commands.h"
 #include "derive/step_history.h"
 #include "derive/substitute.h"
 #include "derive/take.h"
@@ -76,6 +78,8 @@ void StartDeriveModule() {
   RegisterTakeReplay();
   RegisterCommuteMoveReplay();
   RegisterApplyReplay();
+  RegisterTransformReplay();
+  RegisterMacroComputations();
   // The first computation encodes everything.
   MarkKnowledgeDirty();
   EngineServices* previous = InstallEngineServices(&gServices);
@@ -89,6 +93,8 @@ void StopDeriveModule() {
   WithdrawTakeReplay();
   WithdrawCommuteMoveReplay();
   WithdrawApplyReplay();
+  WithdrawTransformReplay();
+  WithdrawMacroComputations();
   InstallEngineServices(gReplaced);
   gReplaced = nullptr;
   ClearKnowledge();

@@ -103,6 +103,10 @@ constexpr UINT WM_VSCROLL = 0x0115;
 constexpr UINT WM_INITMENU = 0x0116;
 constexpr UINT WM_INITMENUPOPUP = 0x0117;
 constexpr UINT WM_MENUSELECT = 0x011F;
+// WM_MENUSELECT flags (the high word of wParam): the item opens a submenu; 0xFFFF with no menu:
+// the menu closed.
+constexpr UINT MF_POPUP = 0x0010;
+constexpr UINT kMenuSelectClosed = 0xFFFF;
 constexpr UINT WM_ENTERIDLE = 0x0121;
 constexpr UINT WM_MOUSEFIRST = 0x0200;
 constexpr UINT WM_MOUSEMOVE = 0x0200;

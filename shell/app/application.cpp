@@ -8,15 +8,16 @@
 #include "base/alerts.h"
 #include "base/app_strings.h"
 #include "base/errors.h"
+#include "base/interrupt_poll.h"
 #include "core/current_document.h"
 #include "core/engine_services.h"
-#include "core/view_services.h"
 #include "core/file_types.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_files.h"
 #include "core/notebook_view.h"
 #include "core/objects.h"
 #include "core/undo_journal.h"
+#include "core/view_services.h"
 #include "derive/derive_module.h"
 #include "derive/engine_startup.h"
 #include "graphs/graph_record_ops.h"
@@ -32,6 +33,7 @@
 #include "shell/app/command_line.h"
 #include "shell/app/context_menus.h"
 #include "shell/app/desktop_registration.h"
+#include "shell/app/idle_work.h"
 #include "shell/app/menu_commands.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/palette_window.h"
@@ -50,8 +52,8 @@
 #include "view/edit/command_codes.h"
 #include "view/edit/router.h"
 #include "view/select/click.h"
-#include "view/select/right_click.h"
 #include "view/select/highlight.h"
+#include "view/select/right_click.h"
 
 namespace zv {
 namespace {
@@ -62,7 +64,6 @@ constexpr const char* kStatusBarClass = "ZVStatusBar";
 constexpr int kMenuBarHeight = 22;
 constexpr int kStatusBarHeight = 20;
 constexpr int kMenuTitlePad = 10;
-constexpr int kCaretBlinkPasses = 5;  // the caret blinks every half second
 
 struct AppState {
   win::HWND frame = nullptr;
@@ -73,9 +74,6 @@ struct AppState {
   bool quit = false;
   bool startingUp = true;
   int exitCode = 0;
-  int idlePasses = 0;
-  bool inIdle = false;
-  win::UINT_PTR idleTimer = 0;  // the id the idle timer was given, to end it by
 };
 
 AppState& App() {
@@ -211,6 +209,16 @@ void OpenHandedFiles() {
   }
 }
 
+// The status line's help for the menu item the mouse or keys selected (the item's string is its
+// id + 860); a submenu, a closed menu or an item without help shows the default status.
+void ShowMenuItemHelp(unsigned id, unsigned flags) {
+  constexpr int kMenuHelpStringOffset = 860;
+  const char* help = nullptr;
+  if (!(flags & win::MF_POPUP) && flags != win::kMenuSelectClosed && id != 0)
+    help = LoadAppString(static_cast<int>(id) + kMenuHelpStringOffset);
+  SetStatusText(help != nullptr && *help != '\0' ? help : nullptr);
+}
+
 win::LRESULT FrameProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
   AppState& app = App();
   switch (message) {
@@ -230,6 +238,9 @@ win::LRESULT FrameProc(win::HWND window, win::UINT message, win::WPARAM wParam, 
     }
     case win::WM_CLOSE:
       CloseAllNotebooks(false);
+      return 0;
+    case win::WM_MENUSELECT:
+      ShowMenuItemHelp(win::LOWORD(wParam), win::HIWORD(wParam));
       return 0;
     default:
       if (message == FileHandOffMessage()) {
@@ -374,39 +385,6 @@ int FromKeystrokeTable(int keyCode) {
   return keyCode >= 0 && keyCode < 2048 ? static_cast<int>(KeyCommandTable()[static_cast<size_t>(keyCode)]) : 0;
 }
 
-// One autosave tick for every open notebook (each writes its recovery copy when due).
-void AutosaveOpenNotebooks() {
-  std::vector<NotebookDoc*> docs;
-  PtrList& views = ViewList();
-  for (void* item = views.first(); item != nullptr; item = views.next()) {
-    NotebookDoc* doc = static_cast<NotebookView*>(item)->doc;
-    if (doc != nullptr && std::find(docs.begin(), docs.end(), doc) == docs.end()) docs.push_back(doc);
-  }
-  for (NotebookDoc* doc : docs) AutosaveTick(*doc);
-}
-
-// The idle pass: the caret blinks, dirty conclusions are recomputed, the next waiting graph is
-// drawn, panoramas follow their notebooks, every open notebook takes its autosave tick. Nothing runs while a dialog is up.
-void IdlePass(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {
-  AppState& app = App();
-  if (app.inIdle || CurrentDialog() != nullptr) return;
-  app.inIdle = true;
-  ++app.idlePasses;
-  if (NotebookWidget* widget = FrontNotebookWidget()) {
-    RunGuarded([&] {
-      if (Engine().ProcessReComputeQueue(*widget->view()->doc)) widget->layOut();
-    });
-    RunGuarded([&] {
-      View().UseViewPort(widget->view());
-      GraphIdleStep(*widget->view()->doc);
-    });
-    if (app.idlePasses % kCaretBlinkPasses == 0) widget->blinkCaret();
-  }
-  AutosaveOpenNotebooks();
-  TrackHover();
-  app.inIdle = false;
-}
-
 void RegisterWindowClasses() {
   RegisterShellWindowClass(kFrameClass, FrameProc, win::COLOR_APPWORKSPACE);
   RegisterShellWindowClass(kMenuBarClass, MenuBarProc, win::COLOR_BTNFACE);
@@ -414,7 +392,7 @@ void RegisterWindowClasses() {
   RegisterShellWindowClass(kNotebookPaneClass, NotebookWndProc, win::COLOR_WINDOW);
   RegisterToolPaneClass();
   RegisterToolbarClasses();
-  App().idleTimer = win::SetTimer(nullptr, 0, kIdleTimerMs, IdlePass);
+  StartIdleTimer();
 }
 
 void CreateMainFrame() {
@@ -446,7 +424,10 @@ bool OpenStartupFile(const std::string* path) {
   const int failure = RunGuarded([&] {
     if (path != nullptr) {
       const char type = FileTypeOfExtension(PathExtension(path->c_str()));
-      OpenNotebookByPath(path->c_str(), type == 'N');
+      if (type == 'N')
+        OpenNotebookByPath(path->c_str(), true);
+      else
+        OpenNotebookOrItsRecovery(path->c_str());
     } else {
       NewNotebook();
     }
@@ -498,6 +479,8 @@ bool HandToRunningInstance(const std::vector<std::string>& arguments) {
 bool StartApplication(const std::vector<std::string>& arguments) {
   AppState& app = App();
   app = AppState{};
+  // No busy cursor and no Escape check until start-up is done.
+  Poll().suppressed = true;
   win::EnsureGuiApplication();
   SetHost(&TheShellHost());
   InitAppPaths();
@@ -540,6 +523,7 @@ bool StartApplication(const std::vector<std::string>& arguments) {
   RunGuarded([] { ApplyPaletteSettings(); });
   UpdateMenuChecks();
   app.startingUp = false;
+  Poll().suppressed = false;
   return !app.quit;
 }
 
@@ -560,15 +544,14 @@ bool PumpMessages() {
     try {
       win::DispatchMessage(&message);
     } catch (const std::bad_alloc&) {
-      AlertById(620);
-      CurrentHost().SaveRecoveryCopies();
-      CloseAllNotebooks(true);
-      RequestQuit(1);
+      QuitOutOfMemory();
     }
     // What the message changed in selections and layouts shows at the next paint.
     SyncSelectionHilites();
   }
-  return !app.quit;
+  if (app.quit) return false;
+  IdleBlinkAndTrack();
+  return true;
 }
 
 int RunMainLoop() {
@@ -592,6 +575,13 @@ bool CloseAllNotebooks(bool emergency) {
   return true;
 }
 
+void QuitOutOfMemory() {
+  AlertById(kErrOutOfMemoryQuit);
+  CurrentHost().SaveRecoveryCopies();
+  CloseAllNotebooks(true);
+  RequestQuit(1);
+}
+
 void RequestQuit(int code) {
   App().quit = true;
   App().exitCode = code;
@@ -606,9 +596,8 @@ void ShutdownApplication() {
   DestroyToolbars();
   // The closed notebooks' graph images go with them.
   EvictAllCachedPicts();
-  // A timer of no window is known by the id it was given; a start-up after this one makes its own.
-  win::KillTimer(nullptr, app.idleTimer);
-  app.idleTimer = 0;
+  StopIdleTimer();
+  Poll().suppressed = true;
   SetKeyCommandLookup(nullptr);
   if (app.frame) win::DestroyWindow(app.frame);
   app.frame = app.client = app.menuBar = app.statusBar = nullptr;
@@ -656,6 +645,5 @@ void SetStatusText(const char* text) {
 }
 
 std::string StatusText() { return App().status; }
-int IdlePasses() { return App().idlePasses; }
 
 }  // namespace zv

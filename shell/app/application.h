@@ -13,7 +13,7 @@ namespace zv {
 constexpr int kStrAppTitle = 583;
 constexpr int kStrProductName = 587;
 constexpr int kStrVersion = 581;
-constexpr unsigned kIdleTimerMs = 100;
+constexpr int kErrOutOfMemoryQuit = 620;
 
 // The engine's modules as the program starts them (the engine, with the crash-signal handlers
 // when asked, the graphs' hook and the derivation layer), for the program and for the benchmarks
@@ -35,6 +35,9 @@ void ShutdownApplication();
 // Asks every notebook to close (emergency: without asking); true when all closed, which ends
 // the program. A notebook that refuses stays open with the ones after it.
 bool CloseAllNotebooks(bool emergency);
+// Memory ran out: says so (620), writes the recovery copies, closes every notebook without asking
+// and ends the program.
+void QuitOutOfMemory();
 void RequestQuit(int code);
 bool QuitRequested();
 
@@ -49,7 +52,5 @@ win::POINT MenuTitlePoint(int position);
 // Sets the status bar's text; null shows the default (product, version).
 void SetStatusText(const char* text);
 std::string StatusText();
-// The idle passes run so far (the 100 ms timer); a pass is skipped while a dialog is up.
-int IdlePasses();
 
 }  // namespace zv

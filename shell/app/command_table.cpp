@@ -2,8 +2,8 @@
 
 #include "algebra/factor_commands.h"
 #include "algebra/multiply_by_one.h"
-#include "base/app_text.h"
 #include "base/alerts.h"
+#include "base/app_text.h"
 #include "base/errors.h"
 #include "core/current_document.h"
 #include "core/outline_edit.h"
@@ -11,8 +11,10 @@
 #include "derive/calculus_commands.h"
 #include "derive/cascades.h"
 #include "derive/commands.h"
+#include "derive/macros.h"
 #include "derive/ode_command.h"
 #include "derive/recompute.h"
+#include "derive/rule_commands.h"
 #include "derive/tabulate_command.h"
 #include "derive/working_statements.h"
 #include "graphs/graph_creation.h"
@@ -25,6 +27,7 @@
 #include "shell/app/shell_commands.h"
 #include "shell/print/printing.h"
 #include "view/edit/command_codes.h"
+#include "view/edit/comment_editing.h"
 #include "view/edit/router.h"
 
 namespace zv {
@@ -70,7 +73,7 @@ constexpr CommandEntry kCommands[] = {
     RouterRun(0x5300, 0x53FF, "special characters"),
     Router(kCmdGenerateIndexNumber, "kCmdGenerateIndexNumber"),
     RouterRun(0x5500, 0x56FF, "wildcards and declared names"),
-    RouterRun(0x6000, 0x60FF, "comment styles"),
+    {0x6000, 0x60FF, "comment styles", kRouter, Route, kComments},
     RouterRun(0x6100, 0x6110, "edit keys"),
     Router(kCmdUndo, "kCmdUndo", kCanUndo),
     Router(kCmdRedo, "kCmdRedo", kCanRedo),
@@ -84,17 +87,17 @@ constexpr CommandEntry kCommands[] = {
     Router(kCmdAutoSimplify, "kCmdAutoSimplify"),
     Router(kCmdAutoCasing, "kCmdAutoCasing"),
     RouterRun(0x6300, 0x63FF, "selection moves"),
-    Router(kCmdCommentFont, "kCmdCommentFont"),
+    Router(kCmdCommentFont, "kCmdCommentFont", kComments),
     RouterRun(0x6600, 0x6641, "delete, indent and new statements"),
-    NotBuilt(kCmdTextComment, "kCmdTextComment"),
+    Router(kCmdTextComment, "kCmdTextComment", kComments),
     RouterRun(kCmdIndependence, kCmdIndependence, "kCmdIndependence"),
-    NotBuilt(kCmdTransformRule, "kCmdTransformRule"),
+    Engine(kCmdTransformRule, "MakeRuleCommand", [](int) { MakeRuleCommand(); }),
     RouterRun(kCmdNameDeclaration, 0x66FF, "name declarations and the rest of the class"),
-    RouterRun(0x6700, 0x67FF, "comment colours"),
+    {kCmdCommentColourFirst, 0x67FF, "comment colours", kRouter, Route, kComments},
     // Computations on the selection: the router's selection step.
     Router(kCmdSimplify, "kCmdSimplify"),
     Router(kCmdExpand, "kCmdExpand"),
-    NotBuilt(kCmdTransform, "kCmdTransform"),
+    Router(kCmdTransform, "kCmdTransform"),
     Router(kCmdCalculate, "kCmdCalculate"),
     Router(kCmdMiniExpand, "kCmdMiniExpand"),
     Router(kCmdCollect, "kCmdCollect"),
@@ -119,7 +122,8 @@ constexpr CommandEntry kCommands[] = {
     NotBuilt(kCmdKeystrokeReservedA, "kCmdKeystrokeReservedA"),
     NotBuilt(kCmdKeystrokeReservedB, "kCmdKeystrokeReservedB"),
     Router(kCmdCaseTheory, "kCmdCaseTheory"),
-    Engine(kCmdStopWorkingStmt, "kCmdStopWorkingStmt", [](int) { DeclarationsOnOffCommand(false); }),
+    Engine(kCmdStopWorkingStmt, "kCmdStopWorkingStmt",
+           [](int) { DeclarationsOnOffCommand(false); }),
     Shell(kCmdGetInfo, "GetInfoCommand", [](int) { GetInfoCommand(); }),
     Router(kCmdExpose, "kCmdExpose"),
     Router(kCmdCollapse, "kCmdCollapse"),
@@ -128,7 +132,8 @@ constexpr CommandEntry kCommands[] = {
     Engine(kCmdGenerateTable, "kCmdGenerateTable", [](int) { TabulateCommand(); }),
     NotBuilt(kCmdKeystrokeReservedC, "kCmdKeystrokeReservedC"),
     Engine(kCmdReComputeNow, "kCmdReComputeNow", [](int) { QueueDirtyConclusions(); }),
-    {kCmdDisplayPrecisionFirst, kCmdDisplayPrecisionLast, "display precision", kRouter, Route, kNotebook},
+    {kCmdDisplayPrecisionFirst, kCmdDisplayPrecisionLast, "display precision", kRouter, Route,
+     kNotebook},
     // Files and windows.
     Shell(kCmdNewNotebook, "kCmdNewNotebook", NewNotebookCommand, kAlways),
     Shell(kCmdOpenNotebook, "kCmdOpenNotebook", OpenNotebookCommand, kAlways),
@@ -148,20 +153,6 @@ constexpr CommandEntry kCommands[] = {
     MenuNotBuilt(kMenuPrintingPrefs, "PrintingPrefs"),
     MenuNotBuilt(kMenuCopyWebTag, "CopyWebObjectTag"),
     MenuNotBuilt(kMenuEditStarterLibrary, "EditStarterLibrary"),
-    MenuNotBuilt(kMenuColourWhite, "CommentColourWhite"),
-    MenuNotBuilt(kMenuColourLightGray, "CommentColourLightGray"),
-    MenuNotBuilt(kMenuColourDarkGray, "CommentColourDarkGray"),
-    MenuNotBuilt(kMenuColourBlack, "CommentColourBlack"),
-    MenuNotBuilt(kMenuColourRed, "CommentColourRed"),
-    MenuNotBuilt(kMenuColourOrange, "CommentColourOrange"),
-    MenuNotBuilt(kMenuColourYellow, "CommentColourYellow"),
-    MenuNotBuilt(kMenuColourGreen, "CommentColourGreen"),
-    MenuNotBuilt(kMenuColourCyan, "CommentColourCyan"),
-    MenuNotBuilt(kMenuColourBlue, "CommentColourBlue"),
-    MenuNotBuilt(kMenuColourPurple, "CommentColourPurple"),
-    MenuNotBuilt(kMenuColourMagenta, "CommentColourMagenta"),
-    MenuNotBuilt(kMenuColourCamel, "CommentColourCamel"),
-    MenuNotBuilt(kMenuColourBrown, "CommentColourBrown"),
     MenuNotBuilt(kMenuColourOther, "GetCommentColor"),
     Toggle(kMenuFortranish, "Fortranish"),
     MenuNotBuilt(kMenuKeystrokes, "EditKeystrokePrefs"),
@@ -177,7 +168,8 @@ constexpr CommandEntry kCommands[] = {
     MenuNotBuilt(kMenuSetMathsFont, "EditNotebookFont"),
     MenuNotBuilt(kMenuCommentPrefs, "CommentPrefs"),
     Engine(MenuOnlyCommand(kMenuExposeAll), "ExposeAll", [](int) { ExposeOrCollapseAll(false); }),
-    Engine(MenuOnlyCommand(kMenuCollapseAll), "CollapseAll", [](int) { ExposeOrCollapseAll(true); }),
+    Engine(MenuOnlyCommand(kMenuCollapseAll), "CollapseAll",
+           [](int) { ExposeOrCollapseAll(true); }),
     Shell(MenuOnlyCommand(kMenuIconsAlways), "ShowIconsAlways", ShowIconsCommand),
     Shell(MenuOnlyCommand(kMenuIconsGraphsOnly), "ShowIconsGraphsOnly", ShowIconsCommand),
     Shell(MenuOnlyCommand(kMenuIconsUnlessPrinting), "ShowIconsUnlessPrinting", ShowIconsCommand),
@@ -185,16 +177,19 @@ constexpr CommandEntry kCommands[] = {
     MenuNotBuilt(kMenuLockNotebook, "LockNotebook"),
     MenuNotBuilt(kMenuChangePassword, "ChangePassword"),
     MenuNotBuilt(kMenuUnlockNotebook, "UnlockNotebook"),
-    MenuNotBuilt(kMenuLimitSubstitute, "LimitViaSubstitutionCommand"),
+    Engine(MenuOnlyCommand(kMenuLimitSubstitute), "LimitViaSubstitutionCommand",
+           [](int) { LimitViaSubstitutionCommand(); }),
     Engine(MenuOnlyCommand(kMenuFactorNice), "FactorNice",
            [](int) { ApplyComputationCommand(kComputationFactorNice); }),
     Engine(MenuOnlyCommand(kMenuFactorOverReals), "FactorOverReals",
            [](int) { ApplyComputationCommand(kComputationFactorOverReals); }),
-    MenuNotBuilt(kMenuFactorPairs, "FactorPairCommand"),
-    MenuNotBuilt(kMenuReduceRoot, "ReduceRootMacro"),
+    Engine(MenuOnlyCommand(kMenuFactorPairs), "FactorPairCommand",
+           [](int) { FactorPairCommand(); }),
+    Engine(MenuOnlyCommand(kMenuReduceRoot), "ReduceRootMacro", [](int) { ReduceRootMacro(); }),
     Engine(MenuOnlyCommand(kMenuRationalizeDenominator), "RationalizeDenominator",
            [](int) { ApplyComputationCommand(kComputationMultiplyByOne); }),
-    MenuNotBuilt(kMenuCompleteSquare, "CompleteSquareCommand"),
+    Engine(MenuOnlyCommand(kMenuCompleteSquare), "CompleteSquareCommand",
+           [](int) { CompleteSquareCommand(); }),
     MenuNotBuilt(kMenuSolveByFactoring, "SolveByFactoringMacro"),
     MenuNotBuilt(kMenuSolveByNewton, "SolveByNewtonCommand"),
     MenuNotBuilt(kMenuFindGraphRoot, "FindGraphRoot"),
@@ -206,11 +201,15 @@ constexpr CommandEntry kCommands[] = {
     MenuNotBuilt(kMenuGraphInequalitySystem, "GraphInequalitySystemMacro"),
     Engine(MenuOnlyCommand(kMenuIntegrateODE), "ODECommand", [](int) { ODECommand(); }),
     Engine(MenuOnlyCommand(kMenuFourierTransform), "FFTCommand", [](int) { FFTCommand(); }),
-    Engine(MenuOnlyCommand(kMenuInverseFourierTransform), "InverseFFTCommand", [](int) { InverseFFTCommand(); }),
+    Engine(MenuOnlyCommand(kMenuInverseFourierTransform), "InverseFFTCommand",
+           [](int) { InverseFFTCommand(); }),
     Toggle(kMenuAlwaysReCompute, "AlwaysReCompute"),
-    Engine(MenuOnlyCommand(kMenuBreakCascadeAbove), "BreakCascadeAbove", [](int) { BreakCascadeAbove(); }),
-    Engine(MenuOnlyCommand(kMenuBreakCascadeBelow), "BreakCascadeBelow", [](int) { BreakCascadeBelow(); }),
-    Engine(MenuOnlyCommand(kMenuDivertCascade), "DivertCascadeCommand", [](int) { DivertCascadeCommand(); }),
+    Engine(MenuOnlyCommand(kMenuBreakCascadeAbove), "BreakCascadeAbove",
+           [](int) { BreakCascadeAbove(); }),
+    Engine(MenuOnlyCommand(kMenuBreakCascadeBelow), "BreakCascadeBelow",
+           [](int) { BreakCascadeBelow(); }),
+    Engine(MenuOnlyCommand(kMenuDivertCascade), "DivertCascadeCommand",
+           [](int) { DivertCascadeCommand(); }),
     Toggle(kMenuGuessWorkingStmts, "GuessWorkingStmts"),
     Toggle(kMenuAutoCollapsar, "AutoCollapsar"),
     MenuNotBuilt(kMenuArbitraryConstants, "ArbitraryConstants"),
@@ -223,15 +222,20 @@ constexpr CommandEntry kCommands[] = {
     MenuNotBuilt(kMenuGraphParametricSurface, "NewGraphParametricSurface"),
     MenuNotBuilt(kMenuGraphComplexColour, "NewGraphComplexColour"),
     NotBuilt(MenuOnlyCommand(kMenuDataScatter), MenuOnlyCommand(kMenuData3D), "data plots"),
-    NotBuilt(MenuOnlyCommand(kMenuAnimationMovie), MenuOnlyCommand(kMenuAnimationGif), "SaveAnimationCommand"),
-    NotBuilt(MenuOnlyCommand(kMenuExportEps), MenuOnlyCommand(kMenuExportMetafile), "ExportGraphPicture"),
+    NotBuilt(MenuOnlyCommand(kMenuAnimationMovie), MenuOnlyCommand(kMenuAnimationGif),
+             "SaveAnimationCommand"),
+    NotBuilt(MenuOnlyCommand(kMenuExportEps), MenuOnlyCommand(kMenuExportMetafile),
+             "ExportGraphPicture"),
     Toggle(kMenuAlwaysRedraw, "AlwaysRedraw"),
-    NotBuilt(MenuOnlyCommand(kMenuGraphCreationPrefs), MenuOnlyCommand(kMenuGraphDrawingPrefs), "GraphPrefs"),
-    NotBuilt(MenuOnlyCommand(MenuItemId(kMenuLessonsA, 1)), MenuOnlyCommand(MenuItemId(kMenuLessonsG, 255)),
-             "guided examples"),
-    NotBuilt(MenuOnlyCommand(kMenuTipNewNotebook), MenuOnlyCommand(kMenuTipContextualMenus), "Did You Know? tips"),
+    NotBuilt(MenuOnlyCommand(kMenuGraphCreationPrefs), MenuOnlyCommand(kMenuGraphDrawingPrefs),
+             "GraphPrefs"),
+    NotBuilt(MenuOnlyCommand(MenuItemId(kMenuLessonsA, 1)),
+             MenuOnlyCommand(MenuItemId(kMenuLessonsG, 255)), "guided examples"),
+    NotBuilt(MenuOnlyCommand(kMenuTipNewNotebook), MenuOnlyCommand(kMenuTipContextualMenus),
+             "Did You Know? tips"),
     NotBuilt(MenuOnlyCommand(kMenuWebSupport), MenuOnlyCommand(kMenuWebStorage), "web pages"),
-    NotBuilt(MenuOnlyCommand(kMenuHelpDocumentation), MenuOnlyCommand(kMenuHowToMakeWebPages), "help pages"),
+    NotBuilt(MenuOnlyCommand(kMenuHelpDocumentation), MenuOnlyCommand(kMenuHowToMakeWebPages),
+             "help pages"),
     Shell(MenuOnlyCommand(kMenuAbout), "AboutCommand", AboutCommand, kAlways),
     // The toolbar pop-ups' items.
     Shell(MenuOnlyCommand(kMenuHideAllToolbars), "HideAllToolbars", ToolbarListCommand, kAlways),
@@ -250,25 +254,34 @@ const CommandEntry* FindCommand(int code) {
   return nullptr;
 }
 
+bool CommandBuilt(const CommandEntry& entry) {
+  switch (entry.enable) {
+    case EnableRule::kComments:
+      return CommentEditorInstalled();
+    case EnableRule::kNotBuilt:
+      return false;
+    default:
+      return true;
+  }
+}
+
 bool CommandEnabled(const CommandEntry& entry) {
+  if (!CommandBuilt(entry)) return false;
   switch (entry.enable) {
     case EnableRule::kAlways:
       return true;
-    case EnableRule::kNotebook:
-      return gCurDoc != nullptr;
     case EnableRule::kCanUndo:
       return gCurDoc != nullptr && CanUndo();
     case EnableRule::kCanRedo:
       return gCurDoc != nullptr && CanRedo();
-    case EnableRule::kNotBuilt:
-      return false;
+    default:
+      return gCurDoc != nullptr;
   }
-  return false;
 }
 
 void RunCommand(int code) {
   const CommandEntry* entry = FindCommand(code);
-  if (entry == nullptr || entry->enable == EnableRule::kNotBuilt) {
+  if (entry == nullptr || !CommandBuilt(*entry)) {
     SayNotBuilt(code);
     return;
   }

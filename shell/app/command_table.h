@@ -23,6 +23,7 @@ enum class EnableRule {
   kNotebook,  // a notebook is open and current
   kCanUndo,   // the current notebook has a step to undo
   kCanRedo,   // the current notebook has an undone step to do again
+  kComments,  // a notebook is open and the comment editor exists (comment styles, colours, fonts)
   kNotBuilt,  // the command does not exist in this version yet: greyed, the status line says so
 };
 
@@ -46,6 +47,8 @@ constexpr int MenuOnlyCommand(int menuId) { return kMenuOnlyCommandBase + menuId
 std::span<const CommandEntry> CommandTable();
 // The entry whose run holds code, or null.
 const CommandEntry* FindCommand(int code);
+// Whether the command exists in this version (its part of the program is there).
+bool CommandBuilt(const CommandEntry& entry);
 // Whether the command can run now (its rule, and a current notebook where it needs one).
 bool CommandEnabled(const CommandEntry& entry);
 // Runs the command of code: an unknown code or one whose command is not built says so in the

@@ -8,6 +8,7 @@
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_settings.h"
+#include "shell/app/application.h"
 #include "shell/app/command_table.h"
 #include "shell/app/menu_layout.h"
 #include "shell/ui/main_menu.h"
@@ -15,8 +16,6 @@
 
 namespace zv {
 namespace {
-
-constexpr int kErrOutOfMemoryQuit = 620;
 
 std::unique_ptr<Menu> BuildMenu(const MenuSpec& spec) {
   auto menu = std::make_unique<Menu>(spec.title);
@@ -107,10 +106,7 @@ bool DoMenuCommand(int id) {
   } catch (const std::bad_alloc&) {
     // Out of memory: say so, keep what can be kept beside the notebooks, and end in order.
     ClearFailing();
-    AlertById(kErrOutOfMemoryQuit);
-    CurrentHost().SaveRecoveryCopies();
-    CurrentHost().CloseAllWindows(true);
-    CurrentHost().RequestQuit(1);
+    QuitOutOfMemory();
     return true;
   }
   return handled;

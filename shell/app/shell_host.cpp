@@ -9,8 +9,8 @@
 #include <ctime>
 #include <vector>
 
-#include "base/language_class.h"
 #include "base/errors.h"
+#include "base/language_class.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_files.h"
 #include "core/notebook_view.h"
@@ -21,6 +21,7 @@
 #include "ports/pane_widget.h"
 #include "shell/app/application.h"
 #include "shell/app/engine_dialogs.h"
+#include "shell/ui/cursor_manager.h"
 
 namespace zv {
 namespace {
@@ -123,6 +124,8 @@ bool ShellHost::KeyOrButtonQueued() {
 }
 
 bool ShellHost::HasActivePane() { return ActivePane() != nullptr; }
+
+void ShellHost::BeginBusyCursor() { zv::BeginBusyCursor(); }
 
 int ShellHost::AskDeclareName(int dialogId, const char* name, const int meanings[3], int& kind) {
   if (declareNameScript) return declareNameScript(dialogId, name, kind);

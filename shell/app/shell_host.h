@@ -25,7 +25,8 @@ class ShellHost : public Host {
   void PeekAnyMessage() override;
   bool KeyOrButtonQueued() override;
   bool HasActivePane() override;
-  void BeginBusyCursor() override {}
+  // Long work shows the wait cursor until the next idle step.
+  void BeginBusyCursor() override;
   // An undeclared name met by a full encoding: the Declare Name dialog asks how to declare it.
   int AskDeclareName(int dialogId, const char* name, const int meanings[3], int& kind) override;
   // The engine's questions as dialogs of the program (shell/app/engine_dialogs.h).

@@ -25,6 +25,7 @@ struct Level {
 
 struct OpenMenus {
   std::vector<std::unique_ptr<Level>> levels;  // the menu opened first comes first
+  win::HWND owner = nullptr;                   // told which item is selected (WM_MENUSELECT)
   bool pressed = false;
   bool done = false;
   int chosen = 0;
@@ -58,10 +59,19 @@ int LevelAt(win::POINT screen) {
   return -1;
 }
 
+// Tells the owner which item is selected now (its status line shows the item's help).
+void TellOwnerSelected(const MenuItem* item) {
+  if (gOpen->owner == nullptr || item == nullptr) return;
+  const unsigned flags = item->submenu ? win::MF_POPUP : 0;
+  win::SendMessage(gOpen->owner, win::WM_MENUSELECT,
+                   win::MAKEWPARAM(static_cast<unsigned>(item->id), flags), 0);
+}
+
 void Select(Level& level, int position) {
   if (position == level.selected) return;
   level.selected = position;
   win::InvalidateRect(level.window, nullptr, 0);
+  if (position >= 0) TellOwnerSelected(level.menu->ItemAt(position));
 }
 
 void Finish(int chosen) {
@@ -226,6 +236,7 @@ int TrackPopupMenu(const Menu& menu, win::POINT screen, win::HWND owner) {
   if (gOpen != nullptr || menu.Count() == 0) return 0;
   RegisterPopupMenuClass();
   OpenMenus open;
+  open.owner = owner;
   gOpen = &open;
   if (!OpenLevel(menu, screen, owner)) {
     gOpen = nullptr;
@@ -256,6 +267,8 @@ int TrackPopupMenu(const Menu& menu, win::POINT screen, win::HWND owner) {
   if (win::GetCapture() == root) win::ReleaseCapture();
   CloseBelow(-1);
   gOpen = nullptr;
+  if (owner != nullptr && win::IsWindow(owner))
+    win::SendMessage(owner, win::WM_MENUSELECT, win::MAKEWPARAM(0, win::kMenuSelectClosed), 0);
   if (previousCapture != nullptr && win::IsWindow(previousCapture))
     win::SetCapture(previousCapture);
   if (previousFocus != nullptr && win::IsWindow(previousFocus)) win::SetFocus(previousFocus);

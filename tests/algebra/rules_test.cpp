@@ -109,6 +109,29 @@ TEST_F(RulesTest, SimplifyRulesReachTheFactorsOfProductsInSimplestForm) {
   EXPECT_EQ(Run("y^3", AutoSimplify), "8");
 }
 
+TEST_F(RulesTest, ChooseBetweenTwoShowsCopiesOfBothUnderTheNewName) {
+  ObjHandle a = Parse("x+1");
+  ObjHandle b = Parse("y^2");
+  std::vector<std::string> shown;
+  host.duringDialog = [&](int) {
+    shown = {Print(RuleChooserItem(0)), Print(RuleChooserItem(1)), Print(PendingQuestionExpr())};
+    EXPECT_FALSE(RuleChooserHasItem(2));
+    EXPECT_EQ(EnableRuleChooserPaging().more, false);
+  };
+  host.AnswerNextChoose(2);
+  EXPECT_EQ(ChooseBetweenTwo(a, b, "w"), 2);
+  host.duringDialog = nullptr;
+  ASSERT_EQ(host.dialogsShown.size(), 1u);
+  EXPECT_EQ(host.dialogsShown[0], kPleaseChooseTwoDialog);
+  EXPECT_EQ(shown, (std::vector<std::string>{"x+1", "y^2", "'w"}));
+  // The panes were copies: the caller's expressions are as they were, and nothing is left over.
+  EXPECT_EQ(Print(a), "x+1");
+  EXPECT_EQ(Print(b), "y^2");
+  EXPECT_FALSE(RuleChooserHasItem(0));
+  DisposeObj(a);
+  DisposeObj(b);
+}
+
 TEST_F(RulesTest, TransformOffersEveryMatchAndCancelKeepsTheExpression) {
   AddRule(Root(), "x", "a", kRuleTransform);
   AddRule(Root(), "x", "b", kRuleTransform);

@@ -134,6 +134,38 @@ void ChooseMenu(int menuPosition, int id) {
   Pump();
 }
 
+void RestOnMenuItem(int menuPosition, int id, std::function<bool()> seen) {
+  const Menu& menu = *FrameMenuBar()->ItemAt(menuPosition - 1)->submenu;
+  const int position = PositionOf(menu, id);
+  ASSERT_GE(position, 0) << id;
+  static std::function<void()> whenOpen;
+  whenOpen = [&menu, position, seen] {
+    win::HWND popup = PopupMenuWindow();
+    if (popup == nullptr) {
+      QTimer::singleShot(5, whenOpen);
+      return;
+    }
+    test::MovePointer(Client(popup), ItemMiddle(menu, position));
+    // The menu's own loop takes the move first, however long that takes under load.
+    static std::function<void()> whenMoved;
+    static int tries = 0;
+    tries = 0;
+    whenMoved = [popup, seen] {
+      if (!seen() && ++tries < 100) {
+        QTimer::singleShot(10, whenMoved);
+        return;
+      }
+      QTest::keyClick(Client(popup), Qt::Key_Escape);
+    };
+    QTimer::singleShot(10, whenMoved);
+  };
+  QTimer::singleShot(0, whenOpen);
+  const win::POINT title = MenuTitlePoint(menuPosition);
+  QTest::mouseClick(Client(MenuBarWindow()), Qt::LeftButton, {}, QPoint(title.x, title.y));
+  PumpMessages();
+  Pump();
+}
+
 void ChooseWhenPopupOpens(const Menu& menu, int id, std::function<void()> seen) {
   static std::function<void()> whenOpen;
   whenOpen = [&menu, id, seen] {

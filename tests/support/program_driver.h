@@ -29,6 +29,10 @@ void PressKey(int qtKey, int modifiers = 0);
 // Clicks the title of top-level menu `menuPosition` (1 for File) and the item with command `id`,
 // resting on a submenu's item first when the item is in a submenu.
 void ChooseMenu(int menuPosition, int id);
+// Opens top-level menu `menuPosition` with a click on its title, rests the mouse on its item with
+// command `id`, runs `seen` with the menu still open until it answers true (or a second has
+// gone), and closes the menu with Escape.
+void RestOnMenuItem(int menuPosition, int id, std::function<bool()> seen);
 // Widens the selection from the caret with Select Out until it is the whole statement.
 void SelectStatement();
 // Arms a script that, once the next pop-up menu is open, moves onto and clicks its item with

@@ -38,6 +38,11 @@ constexpr int kCmdAutoSimplify = 0x6208;
 constexpr int kCmdAutoCasing = 0x6209;
 constexpr int kCmdShowRulers = 0x6203;
 constexpr int kCmdCommentFont = 0x6400;
+// A comment colour: 0x6700 and the colour packed as RRRGGGBB.
+constexpr int kCmdCommentColourFirst = 0x6700;
+constexpr int CommentColourCommand(int red, int green, int blue) {
+  return kCmdCommentColourFirst + ((red >> 5) << 5 | (green >> 5) << 2 | blue >> 6);
+}
 constexpr int kCmdStylePlain = 0x6003;
 constexpr int kCmdStyleBold = 0x6004;
 constexpr int kCmdStyleItalic = 0x6005;

@@ -19,6 +19,8 @@ bool CommentEditing::BeginCommentEditAtEnd(ObjHandle) {
 
 CommentEditing& Comments() { return gInstalled ? *gInstalled : gBase; }
 
+bool CommentEditorInstalled() { return gInstalled != nullptr; }
+
 CommentEditing* InstallCommentEditing(CommentEditing* editing) {
   CommentEditing* previous = gInstalled;
   gInstalled = editing;

@@ -29,6 +29,8 @@ class CommentEditing {
 };
 
 CommentEditing& Comments();
+// Whether a comment editor is installed (without one no comment can be made or styled).
+bool CommentEditorInstalled();
 // Installs `editing` (not owned; null for the base) and returns the one replaced.
 CommentEditing* InstallCommentEditing(CommentEditing* editing);
 

@@ -145,9 +145,8 @@ bool KeyNavigate(int code, ObjHandle obj, const SelRange& range) {
     case kCmdTextComment:
       Comments().NewCommentCommand(obj, 1, kNewCommentWidth);
       return true;
-    case kCmdTransformRule:
     case kCmdGenerateTable:
-      // Rules and tables are made by the engine's commands, which the shell runs.
+      // Tables are made by the engine's command, which the shell runs.
       EditBeep();
       if (obj) SelectWith(obj, range);
       return true;

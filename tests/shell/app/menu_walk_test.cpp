@@ -10,21 +10,25 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "base/app_text.h"
+#include "base/memory.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_files.h"
+#include "core/notebook_writer.h"
 #include "core/sel_range.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
+#include "core/text_output.h"
 #include "derive/conclusions.h"
 #include "exprtext/expr_text.h"
 #include "platform/win/dialogs.h"
@@ -37,7 +41,6 @@
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
 #include "shell/ui/dialog_toolkit.h"
-#include "base/app_text.h"
 #include "shell/ui/main_menu.h"
 #include "shell/ui/popup_tracking.h"
 #include "tests/support/program_driver.h"
@@ -69,6 +72,37 @@ void SelectSide(int side, const SelRange& range = kRangeWhole) {
   ObjHandle expression = ChildAt(FirstAssumption(), 0);
   ClearSelection();
   Select_Nowin(side < 0 ? expression : ChildAt(expression, side), range);
+}
+
+void CollectItems(const Menu& menu, std::vector<const MenuItem*>& items);
+
+// Everything a menu command can change that a person could see or the notebook keeps: the
+// notebook's text, its selection and changed flag, its settings, the status line, the check
+// marks, the clipboard, the open windows.
+std::string Fingerprint() {
+  std::string print;
+  if (gCurDoc != nullptr) {
+    BeginTextOutput();
+    WriteNotebookText(nullptr, *gCurDoc);
+    size_t length = 0;
+    char* text = EndTextOutput(length);
+    print.assign(text, length);
+    FreePtr(text);
+    for (const SelEntry& entry : gCurDoc->selection.entries) {
+      if (!entry.obj) break;
+      print += "|" + std::to_string(entry.obj.value) + ":" +
+               std::to_string(static_cast<int>(entry.range.kind)) + "/" +
+               std::to_string(entry.range.start) + "-" + std::to_string(entry.range.end);
+    }
+    print += gCurDoc->modified ? "|modified" : "|saved";
+    print.append(reinterpret_cast<const char*>(&gCurDoc->settings), sizeof gCurDoc->settings);
+  }
+  print += "|" + StatusText() + "|" + QGuiApplication::clipboard()->text().toStdString() + "|" +
+           std::to_string(NotebookWindowCount());
+  std::vector<const MenuItem*> items;
+  CollectItems(*FrameMenuBar(), items);
+  for (const MenuItem* item : items) print += (item->flags & kMenuChecked) ? "1" : "0";
+  return print;
 }
 
 void CollectItems(const Menu& menu, std::vector<const MenuItem*>& items) {
@@ -151,6 +185,14 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
 
   // Items that end the session or change which notebook is in front are run by other tests.
   const std::set<int> notHere = {kMenuNewNotebook, kMenuOpenNotebook, kMenuCloseNotebook, kMenuExit};
+  // Items with nothing to act on here: Copy puts on the clipboard what Cut put there already;
+  // Indent Left is at the margin (it beeps, as it should); nothing is folded or has rows to
+  // fold; a row number goes only into a table; icons are shown always already; the selection
+  // holds no number to uncalculate and no denominator; no conclusion waits to be recomputed.
+  const std::set<int> nothingToActOn = {
+      kMenuCopy,      kMenuIndentLeft,          kMenuExpose,      kMenuExposeAll,
+      kMenuCollapse,  kMenuGenerateIndexNumber, kMenuIconsAlways, kMenuUnCalculate,
+      kMenuRationalizeDenominator,              kMenuReComputeNow};
   std::vector<std::string> greyed;
   for (const MenuItem* item : items) {
     const MenuItemSpec* spec = FindMenuItemSpec(item->id);
@@ -158,7 +200,7 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
     const CommandEntry* entry = FindCommand(spec->command);
     ASSERT_NE(entry, nullptr) << spec->text;
     const bool isGreyed = (item->flags & kMenuGrayed) != 0;
-    EXPECT_EQ(isGreyed, entry->enable == EnableRule::kNotBuilt) << spec->text;
+    EXPECT_EQ(isGreyed, !CommandBuilt(*entry)) << spec->text;
     if (isGreyed) {
       greyed.push_back(spec->text);
       continue;
@@ -174,8 +216,15 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
     SetStatusText(nullptr);
     const int beeps = TheShellHost().beeps;
     const size_t messages = messages_.size();
+    const std::string before = Fingerprint();
+    const int dialogsBefore = dialogs_ + fileDialogs_;
     EXPECT_TRUE(DoMenuCommand(item->id)) << spec->text;
     Pump();
+    // Every item shows that it did something: a change, a message or a dialog, unless this
+    // notebook gives it nothing to act on.
+    const bool silent = messages_.size() == messages && dialogs_ + fileDialogs_ == dialogsBefore &&
+                        Fingerprint() == before;
+    EXPECT_EQ(silent, nothingToActOn.count(item->id) != 0) << spec->text;
     // An alert sounds as it shows; a beep alone says nothing, unless it is the outline's own
     // refusal (the row is at the left margin already).
     if (messages_.size() == messages && item->id != kMenuIndentLeft) {

@@ -1,0 +1,180 @@
+// The Compute menu's rule commands and built-in macros in the running program, chosen from the
+// menu bar with real clicks: Make Rule (Notebook > Insert New > Transform Rule) and Transform with
+// the rule it made, its replay when the statement changes, and the arithmetic macros. The
+// notebook's statements, as text, are the oracle.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <string>
+#include <vector>
+
+#include "core/child_ops.h"
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/notebook_doc.h"
+#include "core/outline_rows.h"
+#include "core/sel_range.h"
+#include "core/selection.h"
+#include "exprtext/expr_text.h"
+#include "platform/win/native_window.h"
+#include "platform/win/window_object.h"
+#include "shell/app/menu_ids.h"
+#include "shell/app/notebook_window.h"
+#include "shell/app/shell_host.h"
+#include "tests/support/dialog_program_fixture.h"
+#include "tests/support/program_driver.h"
+
+namespace zv {
+namespace {
+
+using test::ChooseMenu;
+using test::Print;
+using test::Pump;
+using test::StatementTexts;
+using test::TypeText;
+
+constexpr int kNotebookMenuPosition = 3;
+constexpr int kComputeMenuPosition = 4;
+
+using Statements = std::vector<std::string>;
+
+// The index-th proposition of the front notebook of the given record type.
+ObjHandle NthProp(char type, int index) {
+  ObjHandle root = gCurDoc->root;
+  for (int i = FirstProp(root); i < ChildCount(root); ++i)
+    if (TypeOf(ChildAt(root, i)) == type && index-- == 0) return ChildAt(root, i);
+  return kNoObj;
+}
+
+void SelectPart(ObjHandle obj) {
+  ClearSelection();
+  Select_Nowin(obj, kRangeWhole);
+}
+
+// An expression as text, without the marks of declared names.
+std::string Text(ObjHandle obj) {
+  std::string text;
+  for (char c : Print(obj))
+    if (c != '\'') text += c;
+  return text;
+}
+
+// Presses Return in the front notebook: a new statement after the one being typed.
+void NewStatement() {
+  QTest::keyClick(FrontNotebookWidget()->pane()->window()->widget->client(), Qt::Key_Return);
+  Pump();
+}
+
+// Lets the idle passes run until the statements read `expected` (or a second has gone).
+Statements WaitForStatements(const Statements& expected) {
+  for (int i = 0; i < 50 && StatementTexts() != expected; ++i) {
+    QTest::qWait(20);
+    Pump();
+  }
+  return StatementTexts();
+}
+
+class ComputeCommands : public test::DialogProgramTest {};
+
+TEST_F(ComputeCommands, MakeRuleFromAnEquationThenTransformRewritesWithItAndReplaysIt) {
+  TypeText("a=b");
+  NewStatement();
+  TypeText("z=a+1");
+  ASSERT_EQ(StatementTexts(), (Statements{"a=b", "z=a+1"}));
+
+  SelectPart(NthProp('A', 0));
+  ChooseMenu(kNotebookMenuPosition, kMenuTransformRule);
+  const ObjHandle rule = NthProp('H', 0);
+  ASSERT_TRUE(rule);
+  EXPECT_EQ(Text(ChildAt(rule, 0)), "a");
+  EXPECT_EQ(Text(ChildAt(rule, 1)), "b");
+  // The rule's left side is selected, ready to be edited.
+  EXPECT_EQ(CurrentSelection()->entries[0].obj, ChildAt(rule, 0));
+
+  // Transform on the a of z=a+1 uses the rule.
+  SelectPart(ChildAt(ChildAt(ChildAt(NthProp('A', 1), 0), 1), 0));
+  ChooseMenu(kComputeMenuPosition, kMenuTransform);
+  EXPECT_EQ(StatementTexts(), (Statements{"a=b", "z=a+1", "z=b+1"}));
+
+  // The conclusion is recomputed with the rule it recorded when its source changes.
+  SelectPart(ChildAt(ChildAt(NthProp('A', 1), 0), 1));
+  TypeText("a+2");
+  EXPECT_EQ(WaitForStatements({"a=b", "z=a+2", "z=b+2"}), (Statements{"a=b", "z=a+2", "z=b+2"}));
+  EXPECT_EQ(TheShellHost().beeps, 0);
+}
+
+TEST_F(ComputeCommands, MakeRuleOnNoEquationMakesARuleWithEmptySides) {
+  TypeText("x+1");
+  SelectPart(NthProp('A', 0));
+  ChooseMenu(kNotebookMenuPosition, kMenuTransformRule);
+  const ObjHandle rule = NthProp('H', 0);
+  ASSERT_TRUE(rule);
+  EXPECT_EQ(Print(ChildAt(rule, 0)), "?");
+  EXPECT_EQ(Print(ChildAt(rule, 1)), "?");
+}
+
+TEST_F(ComputeCommands, TransformWithoutAMatchingRuleLeavesTheStatementAlone) {
+  TypeText("z=a+1");
+  SelectPart(ChildAt(ChildAt(NthProp('A', 0), 0), 1));
+  ChooseMenu(kComputeMenuPosition, kMenuTransform);
+  EXPECT_EQ(StatementTexts(), (Statements{"z=a+1"}));
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(ComputeCommands, FactorPairsWritesEachPairOfANumberSideBySide) {
+  TypeText("12");
+  SelectPart(ChildAt(NthProp('A', 0), 0));
+  ChooseMenu(kComputeMenuPosition, kMenuFactorPairs);
+  EXPECT_EQ(StatementTexts(), (Statements{"12", "12=12*1", "12=6*2", "12=4*3"}));
+  // Side by side: the three conclusions stand at one outline level.
+  EXPECT_EQ(OutlineLevel(NthProp('C', 1)), OutlineLevel(NthProp('C', 0)));
+  EXPECT_EQ(OutlineLevel(NthProp('C', 2)), OutlineLevel(NthProp('C', 0)));
+}
+
+TEST_F(ComputeCommands, FactorPairsOnAnythingButAPositiveIntegerSaysSo) {
+  TypeText("x+1");
+  for (const char* text : {"x+1", "0"}) {
+    if (StatementTexts() != Statements{text}) {
+      SelectPart(ChildAt(NthProp('A', 0), 0));
+      TypeText(text);
+    }
+    SelectPart(ChildAt(NthProp('A', 0), 0));
+    messages_.clear();
+    ChooseMenu(kComputeMenuPosition, kMenuFactorPairs);
+    ASSERT_EQ(messages_.size(), 1u) << text;
+    EXPECT_NE(messages_[0].find("Factor Pairs"), std::string::npos) << text;
+    EXPECT_EQ(StatementTexts(), (Statements{text})) << text;
+  }
+}
+
+TEST_F(ComputeCommands, CompleteTheSquareWritesTheQuadraticAsASquare) {
+  TypeText("y=x^2+4*x+1");
+  SelectPart(ChildAt(NthProp('A', 0), 0));
+  ChooseMenu(kComputeMenuPosition, kMenuCompleteSquare);
+  const Statements texts = StatementTexts();
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(texts.back(), "y=(x+2)^2-3");
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+  // Not a quadratic: the macro says what it needs and changes nothing.
+  SelectPart(ChildAt(NthProp('A', 0), 0));
+  TypeText("y=x^3+1");
+  SelectPart(ChildAt(NthProp('A', 0), 0));
+  const size_t before = StatementTexts().size();
+  ChooseMenu(kComputeMenuPosition, kMenuCompleteSquare);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("Complete The Square"), std::string::npos);
+  EXPECT_EQ(StatementTexts().size(), before);
+}
+
+TEST_F(ComputeCommands, ReduceRootTakesTheSquareOutOfARoot) {
+  TypeText("y=sqrt(8)");
+  SelectPart(ChildAt(ChildAt(NthProp('A', 0), 0), 1));
+  ChooseMenu(kComputeMenuPosition, kMenuReduceRoot);
+  const Statements texts = StatementTexts();
+  ASSERT_GE(texts.size(), 2u);
+  EXPECT_EQ(texts.back(), "y=2*sqrt(2)");
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+}
+
+}  // namespace
+}  // namespace zv

@@ -1,0 +1,160 @@
+// The program between commands, with real Qt events: the status line's help for the menu item
+// under the mouse, the idle pass (out of memory ends the program in order), the interrupt poll
+// armed once start-up is done, and the recovery copy autosave left offered on the next open.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/app_text.h"
+#include "base/interrupt_poll.h"
+#include "core/child_ops.h"
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/notebook_doc.h"
+#include "core/notebook_files.h"
+#include "core/sel_range.h"
+#include "core/selection.h"
+#include "ports/pane_widget.h"
+#include "shell/app/application.h"
+#include "shell/app/idle_work.h"
+#include "shell/app/menu_ids.h"
+#include "shell/app/notebook_window.h"
+#include "shell/app/shell_host.h"
+#include "tests/support/dialog_program_fixture.h"
+#include "tests/support/program_driver.h"
+
+namespace zv {
+namespace {
+
+using test::ChooseMenu;
+using test::Pump;
+using test::StatementTexts;
+using test::TypeText;
+
+constexpr int kFileMenuPosition = 1;
+constexpr int kMenuHelpOffset = 860;
+
+using Statements = std::vector<std::string>;
+
+// Selects the right side of the first statement's equation.
+void SelectRightSide() {
+  ObjHandle root = gCurDoc->root;
+  for (int i = FirstProp(root); i < ChildCount(root); ++i) {
+    if (TypeOf(ChildAt(root, i)) != 'A') continue;
+    ClearSelection();
+    Select_Nowin(ChildAt(ChildAt(ChildAt(root, i), 0), 1), kRangeWhole);
+    return;
+  }
+}
+
+void WaitFor(const std::function<bool()>& done) {
+  for (int i = 0; i < 100 && !done(); ++i) {
+    QTest::qWait(20);
+    Pump();
+  }
+}
+
+class BetweenCommands : public test::DialogProgramTest {
+ protected:
+  void TearDown() override {
+    SetIdleMemoryCheck(nullptr);
+    TheShellHost().fileDialogScript = nullptr;
+    test::DialogProgramTest::TearDown();
+    std::filesystem::remove_all(folder_);
+  }
+  int AnswerMessageBox(const char* text) override {
+    messages_.push_back(text);
+    return answer_;
+  }
+  // Saves the front notebook under name (File > Save as...) in the test's own folder.
+  std::string SaveAs(const char* name) {
+    std::filesystem::create_directories(folder_);
+    const std::string path = (folder_ / name).string();
+    ChooseFile(path);
+    ChooseMenu(kFileMenuPosition, kMenuSaveAs);
+    return path;
+  }
+  void ChooseFile(const std::string& path) {
+    TheShellHost().fileDialogScript = [path](const FileDialogRequest&, std::string& chosen) {
+      chosen = path;
+      return true;
+    };
+  }
+
+  const std::filesystem::path folder_ = std::filesystem::temp_directory_path() /
+                                        ("zv_between_commands_" + std::to_string(::getpid()));
+  int answer_ = IDOK;
+};
+
+TEST_F(BetweenCommands, TheItemUnderTheMouseShowsItsHelpInTheStatusLineUntilTheMenuCloses) {
+  SetStatusText(nullptr);
+  const std::string defaultStatus = StatusText();
+  const std::string help = AppText(kMenuSave + kMenuHelpOffset);
+  std::string shown;
+  test::RestOnMenuItem(kFileMenuPosition, kMenuSave, [&] {
+    shown = StatusText();
+    return shown == help;
+  });
+  EXPECT_EQ(shown, help);
+  EXPECT_EQ(StatusText(), defaultStatus);
+}
+
+TEST_F(BetweenCommands, PollingIsOnOnceStartUpIsDone) { EXPECT_FALSE(Poll().suppressed); }
+
+TEST_F(BetweenCommands, AnIdlePassWithNoMemoryLeftSaysSoAndEndsTheProgram) {
+  TypeText("y=2*x");
+  SetIdleMemoryCheck([] { return false; });
+  WaitFor([] { return QuitRequested(); });
+  EXPECT_TRUE(QuitRequested());
+  EXPECT_EQ(NotebookWindowCount(), 0);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("OUT OF MEMORY"), std::string::npos);
+}
+
+TEST_F(BetweenCommands, ARecoveryCopyNewerThanTheNotebookIsOfferedWhenItOpensAgain) {
+  TypeText("y=2*x");
+  const std::string path = SaveAs("recover.zvn");
+  ChooseMenu(kFileMenuPosition, kMenuAutoSave);
+  SelectRightSide();
+  TypeText("3*x");
+  gCurDoc->editCount = 5000;
+  const std::string recovery = RecoveryPathOf(path.c_str());
+  WaitFor([&] { return std::filesystem::exists(recovery); });
+  ASSERT_TRUE(std::filesystem::exists(recovery));
+  // The recovery copy must be the newer file whatever the file system's time resolution.
+  std::filesystem::last_write_time(
+      recovery, std::filesystem::last_write_time(path) + std::chrono::seconds(2));
+
+  // Closed without saving (a new notebook keeps the program running); opened again, the copy
+  // is offered: No opens the notebook as saved.
+  answer_ = IDNO;
+  NotebookWidget* first = FrontNotebookWidget();
+  ChooseMenu(kFileMenuPosition, kMenuNewNotebook);
+  ASSERT_NE(FrontNotebookWidget(), first);
+  first->pane()->close();
+  Pump();
+  ASSERT_EQ(NotebookWindowCount(), 1);
+  messages_.clear();
+  ChooseFile(path);
+  ChooseMenu(kFileMenuPosition, kMenuOpenNotebook);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("recover.zvn"), std::string::npos);
+  EXPECT_EQ(StatementTexts(), (Statements{"y=2*x"}));
+
+  // Yes opens the copy in the notebook's place, changed and not yet saved.
+  ChooseMenu(kFileMenuPosition, kMenuCloseNotebook);
+  answer_ = IDYES;
+  ChooseMenu(kFileMenuPosition, kMenuOpenNotebook);
+  EXPECT_EQ(StatementTexts(), (Statements{"y=3*x"}));
+  EXPECT_TRUE(gCurDoc->modified);
+  // Saving writes the notebook and drops the copy, which is then out of date.
+  ChooseMenu(kFileMenuPosition, kMenuSave);
+  EXPECT_FALSE(std::filesystem::exists(recovery));
+  EXPECT_FALSE(gCurDoc->modified);
+}
+
+}  // namespace
+}  // namespace zv
