@@ -17,6 +17,8 @@ ObjHandle PendingQuestionExpr() { return gPendingExpr; }
 PendingQuestion::PendingQuestion(ObjHandle expr) : saved_(gPendingExpr) { gPendingExpr = expr; }
 PendingQuestion::~PendingQuestion() { gPendingExpr = saved_; }
 
+bool WouldAskBigExpand(uint8_t remembered) { return remembered == 0 && !Engine().ReplayingStep(); }
+
 int AskBigExpand(ObjHandle obj, uint8_t& remembered, bool allowNumeric) {
   int replayed = 0;
   if (Engine().ReplayedBigExpandAnswer(replayed)) return replayed;

@@ -19,8 +19,9 @@ constexpr int kBigExpandNumerically = 2;
 // ends, and the answer is noted for the step being computed.
 int AskBigExpand(ObjHandle obj, uint8_t& remembered, bool allowNumeric);
 
-// Whether AskBigExpand would show the dialog rather than give a remembered answer.
-inline bool WouldAskBigExpand(uint8_t remembered) { return remembered == 0; }
+// Whether AskBigExpand would show the dialog: not while a conclusion is recomputed (the step's
+// recorded answer is given), and not with a remembered answer.
+bool WouldAskBigExpand(uint8_t remembered);
 
 // The expression the open question shows (not owned), or null.
 ObjHandle PendingQuestionExpr();

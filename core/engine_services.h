@@ -49,7 +49,9 @@ class EngineServices {
   virtual bool ProcessReComputeQueue(NotebookDoc&) { return false; }
   // The answers of the Big Expand question go with the step being computed: while a conclusion
   // is recomputed the question takes the answer the step recorded (true, answer set) and asks
-  // nobody; an answer the user gives is noted for the step. The base replays nothing.
+  // nobody; an answer the user gives is noted for the step. ReplayingStep: whether a
+  // conclusion's steps are being replayed. The base replays nothing.
+  virtual bool ReplayingStep() { return false; }
   virtual bool ReplayedBigExpandAnswer(int& /*answer*/) { return false; }
   virtual void NoteBigExpandAnswer(int /*answer*/) {}
 

@@ -22,6 +22,4 @@ void NoteBigExpandAnswer(int answer) {
       static_cast<int32_t>((word >> 2) | (static_cast<uint32_t>(answer & 3) << 13));
 }
 
-bool WouldAskBigExpand(uint8_t rememberedAnswer) { return !gReplaying && rememberedAnswer == 0; }
-
 }  // namespace zv

@@ -12,8 +12,5 @@ namespace zv {
 bool ReplayedBigExpandAnswer(int& answer);
 // Notes an answer the user gave for the step being computed (at most seven are kept).
 void NoteBigExpandAnswer(int answer);
-// Whether the question would ask the user: not while replaying, and not with a remembered
-// answer.
-bool WouldAskBigExpand(uint8_t rememberedAnswer);
 
 }  // namespace zv

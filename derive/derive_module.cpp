@@ -42,6 +42,7 @@ class DeriveServices final : public EngineServices {
   }
   bool ApplyComputation(int id) override { return ApplyComputationCommand(id); }
   bool ProcessReComputeQueue(NotebookDoc& doc) override { return zv::ProcessReComputeQueue(doc); }
+  bool ReplayingStep() override { return gReplaying; }
   bool ReplayedBigExpandAnswer(int& answer) override { return zv::ReplayedBigExpandAnswer(answer); }
   void NoteBigExpandAnswer(int answer) override { zv::NoteBigExpandAnswer(answer); }
   void WriteStepHistory(stream& out, ObjHandle conclusion) override {
