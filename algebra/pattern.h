@@ -8,10 +8,10 @@
 #pragma once
 
 #include "core/objects.h"
+#include "core/wildcard_slots.h"
 
 namespace zv {
 
-constexpr int kWildcardSlots = 26;
 constexpr int kLeadingRestSlot = 26;
 constexpr int kTrailingRestSlot = 27;
 constexpr int kPatternSlots = 28;

@@ -14,6 +14,7 @@
 
 #include "core/objects.h"
 #include "core/op_tables.h"
+#include "core/wildcard_slots.h"
 #include "numeric/complex.h"
 
 namespace zv {
@@ -69,7 +70,6 @@ void EndCalc();
 
 // The value of a function parameter while the body is evaluated: the address of its value-stack
 // entry, by wildcard letter ('a' .. 'z'); null when the letter is not bound.
-constexpr int kWildcardSlots = 26;
 using WildcardSlots = std::array<const uint8_t*, kWildcardSlots>;
 WildcardSlots& CalcWildcardSlots();
 // The slot index of a wildcard record, or -1 for a letter outside 'a' .. 'z'.
