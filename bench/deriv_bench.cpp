@@ -10,11 +10,11 @@
 #include "core/constructors.h"
 #include "core/declarations.h"
 #include "core/dup_dispose.h"
-#include "derive/engine_startup.h"
 #include "exprtext/expr_text.h"
 #include "numeric/builtin_ids.h"
 #include "numeric/knowledge.h"
 #include "numeric/value_stack.h"
+#include "shell/app/application.h"
 #include "tests/support/scripted_host.h"
 
 namespace zv {
@@ -41,7 +41,7 @@ std::string Composition(int n) {
 template <std::string (*Text)(int)>
 void BM_Deriv(benchmark::State& state) {
   test::ScriptedHost host;
-  StartEngine(false);
+  StartEngineModules(false);
   SetAutoSimplify(true);
   test::DeclareTestName("sin", kKindFunction, kBuiltinSin);
   test::DeclareTestName("cos", kKindFunction, kBuiltinCos);
@@ -69,7 +69,7 @@ void BM_Deriv(benchmark::State& state) {
   DisposeObj(op);
   ClearKnowledge();
   test::ResetTestNames();
-  StopEngine();
+  StopEngineModules();
 }
 
 BENCHMARK(BM_Deriv<SumOfProducts>)->Arg(1000)->Unit(benchmark::kMillisecond);

@@ -12,9 +12,9 @@
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "core/dup_dispose.h"
-#include "derive/engine_startup.h"
 #include "exprtext/expr_text.h"
 #include "numeric/value_stack.h"
+#include "shell/app/application.h"
 #include "tests/support/expr_eval.h"
 #include "tests/support/scripted_host.h"
 
@@ -37,7 +37,7 @@ std::complex<double> ValueAtPoint(ObjHandle e) {
 template <std::string (*Text)(int)>
 void BM_Expand(benchmark::State& state) {
   test::ScriptedHost host;
-  StartEngine(false);
+  StartEngineModules(false);
   SetAutoSimplify(true);
   host.AnswerNextBigExpand(1, true);  // "Yes, go ahead", don't ask again
   std::string text = Text(static_cast<int>(state.range(0)));
@@ -62,7 +62,7 @@ void BM_Expand(benchmark::State& state) {
   state.counters["rel_error"] = relativeError;
   DisposeObj(input);
   test::ResetTestNames();
-  StopEngine();
+  StopEngineModules();
   gBigExpandAnswerExpand = 0;
 }
 

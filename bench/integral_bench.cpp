@@ -11,10 +11,10 @@
 #include "base/errors.h"
 #include "core/declarations.h"
 #include "core/dup_dispose.h"
-#include "derive/engine_startup.h"
 #include "exprtext/expr_text.h"
 #include "numeric/builtin_ids.h"
 #include "numeric/knowledge.h"
+#include "shell/app/application.h"
 #include "tests/support/scripted_host.h"
 
 namespace zv {
@@ -41,7 +41,7 @@ constexpr NamedFunction kFunctions[] = {
 class Engine {
  public:
   Engine() {
-    StartEngine(false);
+    StartEngineModules(false);
     SetAutoSimplify(true);
     for (const NamedFunction& f : kFunctions) test::DeclareTestName(f.name, kKindFunction, f.id);
     DeclareKnowledge(test::DeclareTestName("x", kKindVariable), kClassVariable);
@@ -51,7 +51,7 @@ class Engine {
     FreeIntegralTables();
     ClearKnowledge();
     test::ResetTestNames();
-    StopEngine();
+    StopEngineModules();
   }
   Engine(const Engine&) = delete;
   Engine& operator=(const Engine&) = delete;

@@ -7,11 +7,11 @@
 
 #include "base/errors.h"
 #include "core/dup_dispose.h"
-#include "derive/engine_startup.h"
 #include "numeric/calc.h"
 #include "numeric/knowledge.h"
 #include "numeric/numeric_integration.h"
 #include "numeric/value_stack.h"
+#include "shell/app/application.h"
 #include "tests/numeric/integral_battery.h"
 #include "tests/numeric/text_names.h"
 #include "tests/support/scripted_host.h"
@@ -21,7 +21,7 @@ namespace {
 
 void IntegrateCase(benchmark::State& state, const char* text, double expected) {
   test::ScriptedHost host;
-  StartEngine(false);
+  StartEngineModules(false);
   test::DeclareBuiltinFunctionNames();
   ObjHandle integral = test::ParseForCalc(text);
   double value = 0;
@@ -43,7 +43,7 @@ void IntegrateCase(benchmark::State& state, const char* text, double expected) {
   DisposeObj(integral);
   ClearKnowledge();
   test::ResetTestNames();
-  StopEngine();
+  StopEngineModules();
 }
 
 const bool kRegistered = [] {

@@ -7,8 +7,8 @@
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "core/dup_dispose.h"
-#include "derive/engine_startup.h"
 #include "exprtext/expr_text.h"
+#include "shell/app/application.h"
 #include "tests/support/scripted_host.h"
 
 namespace zv {
@@ -29,7 +29,7 @@ std::string NestedCubeRoots(int depth) {
 template <std::string (*Make)(int)>
 void BM_SimplifyNested(benchmark::State& state) {
   test::ScriptedHost host;
-  StartEngine(false);
+  StartEngineModules(false);
   SetAutoSimplify(true);
   std::string text = Make(static_cast<int>(state.range(0)));
   for (auto _ : state) {
@@ -42,7 +42,7 @@ void BM_SimplifyNested(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.SetComplexityN(state.range(0));
-  StopEngine();
+  StopEngineModules();
 }
 
 BENCHMARK(BM_SimplifyNested<NestedSquareRoots>)

@@ -28,9 +28,10 @@ ObjHandle BuildTree() {
 // The heap bytes in use and the record pool's slabs (mapped outside the heap).
 size_t HeapInUse() { return mallinfo2().uordblks + RecordSlabBytes(); }
 
-// The heap bytes a record costs, master pointer included: the growth of the heap in use while
-// the first tree of the process is built (later trees reuse the pool's blocks).
-void BM_BytesPerRecord(benchmark::State& state) {
+// Building and freeing the tree; as a counter the heap bytes a record costs, master pointer
+// included: the growth of the heap in use while the first tree of the process is built, before
+// the timed runs (later trees reuse the pool's blocks).
+void BM_BuildAndDispose(benchmark::State& state) {
   static const double bytesPerRecord = [] {
     size_t before = HeapInUse();
     ObjHandle tree = BuildTree();
@@ -38,14 +39,9 @@ void BM_BytesPerRecord(benchmark::State& state) {
     DisposeObj(tree);
     return static_cast<double>(after - before) / kTreeRecords;
   }();
-  for (auto _ : state) benchmark::DoNotOptimize(bytesPerRecord);
-  state.counters["bytes_per_record"] = bytesPerRecord;
-}
-BENCHMARK(BM_BytesPerRecord);
-
-void BM_BuildAndDispose(benchmark::State& state) {
   for (auto _ : state) DisposeObj(BuildTree());
   state.SetItemsProcessed(state.iterations() * kTreeRecords);
+  state.counters["bytes_per_record"] = bytesPerRecord;
 }
 BENCHMARK(BM_BuildAndDispose)->Unit(benchmark::kMillisecond);
 

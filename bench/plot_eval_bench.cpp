@@ -9,11 +9,11 @@
 #include <cmath>
 
 #include "base/errors.h"
-#include "derive/engine_startup.h"
 #include "numeric/calc.h"
 #include "numeric/compiled_eval.h"
 #include "numeric/name_bindings.h"
 #include "numeric/value_stack.h"
+#include "shell/app/application.h"
 #include "tests/numeric/expr_builders.h"
 
 namespace zv {
@@ -51,7 +51,7 @@ double CppSeconds() {
 // The plotted formula, x and its variable, made and freed around a benchmark.
 template <class Body>
 void WithFormula(Body&& body) {
-  StartEngine(false);
+  StartEngineModules(false);
   {
     test::ExprBuilder builder;
     ObjHandle x = builder.Declare("x");
@@ -64,7 +64,7 @@ void WithFormula(Body&& body) {
     DisposeObj(expr);
     DisposeObj(variable);
   }
-  StopEngine();
+  StopEngineModules();
 }
 
 void ReportAgainstCpp(benchmark::State& state) {

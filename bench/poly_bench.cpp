@@ -14,21 +14,19 @@
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "core/dup_dispose.h"
-#include "derive/engine_startup.h"
 #include "exprtext/expr_text.h"
 #include "numeric/value_stack.h"
+#include "shell/app/application.h"
 #include "tests/support/scripted_host.h"
 
 namespace zv {
 namespace {
 
 struct Engine {
-  Engine() {
-    StartEngine(false);
-  }
+  Engine() { StartEngineModules(false); }
   ~Engine() {
     test::ResetTestNames();
-    StopEngine();
+    StopEngineModules();
   }
   test::ScriptedHost host;
 };

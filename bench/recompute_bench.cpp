@@ -14,13 +14,12 @@
 #include "core/statement_record.h"
 #include "core/undo_journal.h"
 #include "derive/conclusions.h"
-#include "derive/derive_module.h"
-#include "derive/engine_startup.h"
 #include "derive/recompute.h"
 #include "derive/step_nodes.h"
 #include "derive/step_words.h"
 #include "exprtext/expr_text.h"
 #include "numeric/value_stack.h"
+#include "shell/app/application.h"
 
 namespace zv {
 namespace {
@@ -35,8 +34,7 @@ ObjHandle DeriveFrom(ObjHandle source, ObjHandle root) {
 }
 
 void BM_RecomputeChain(benchmark::State& state) {
-  StartEngine(false);
-  StartDeriveModule();
+  StartEngineModules(false);
   UndoReset();
   NotebookView* view = NewNotebookDocAndView(nullptr, true);
   view->activate();
@@ -59,8 +57,7 @@ void BM_RecomputeChain(benchmark::State& state) {
   delete view;
   UndoReset();
   test::ResetTestNames();
-  StopDeriveModule();
-  StopEngine();
+  StopEngineModules();
 }
 BENCHMARK(BM_RecomputeChain)->Arg(100)->Arg(1000)->Unit(benchmark::kMillisecond);
 

@@ -15,7 +15,7 @@
 #include "core/dup_dispose.h"
 #include "core/name_binding.h"
 #include "core/numbers.h"
-#include "derive/engine_startup.h"
+#include "shell/app/application.h"
 #include "tests/support/scripted_host.h"
 
 namespace zv {
@@ -82,7 +82,7 @@ ObjHandle ProductOfSums(const Names& names, int m) {
 template <ObjHandle (*Make)(const Names&, int)>
 void BM_Simplify(benchmark::State& state) {
   test::ScriptedHost host;
-  StartEngine(false);
+  StartEngineModules(false);
   Names names;
   int n = static_cast<int>(state.range(0));
   for (auto _ : state) {
@@ -97,7 +97,7 @@ void BM_Simplify(benchmark::State& state) {
   state.counters["per_term"] =
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
                                                      benchmark::Counter::kInvert);
-  StopEngine();
+  StopEngineModules();
 }
 
 BENCHMARK(BM_Simplify<ShuffledPolynomial>)->RangeMultiplier(4)->Range(16, 32000)->Unit(benchmark::kMillisecond);

@@ -1,39 +1,39 @@
-// The program's start under the offscreen platform: from the process's start to the first frame
-// painted with its empty notebook (counters, measured once, on the first start), the resident
-// memory then (kB), and the time of each later start up to its first frame, in the same process.
+// The program's cold start under the offscreen platform, as a user meets it: each run starts a new
+// process and times it from the spawn to the first frame painted with its empty notebook. The
+// process is this benchmark's own program started again with kChildVariable set: it starts the
+// application as main() does (no arguments), paints, writes the monotonic clock's reading and its
+// resident memory (kB) on its standard output, and ends.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QApplication>
 #include <QImage>
 #include <QWidget>
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
-#include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "shell/app/application.h"
 #include "shell/app/shell_host.h"
 
+extern char** environ;
+
 namespace zv {
 namespace {
 
-// Seconds since the process started, from the kernel's records (10 ms steps).
-double SecondsSinceProcessStart() {
-  std::ifstream statFile("/proc/self/stat");
-  std::string stat((std::istreambuf_iterator<char>(statFile)), std::istreambuf_iterator<char>());
-  // Field 22, counted after the command name's closing parenthesis (field 2).
-  std::istringstream fields(stat.substr(stat.rfind(')') + 2));
-  std::string field;
-  for (int i = 3; i <= 22 && fields >> field; ++i) {
-  }
-  const double started = std::stod(field) / static_cast<double>(sysconf(_SC_CLK_TCK));
-  double uptime = 0;
-  std::ifstream("/proc/uptime") >> uptime;
-  return uptime - started;
+constexpr const char* kChildVariable = "ZV_BENCH_START_CHILD";
+
+double MonotonicSeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
 long ResidentKilobytes() {
@@ -44,38 +44,84 @@ long ResidentKilobytes() {
   return 0;
 }
 
-// Starts the program with an empty notebook and paints its first frame.
-void StartAndPaint() {
-  if (!StartApplication({"/NoSplash"})) std::abort();
+// The started process: the program's start-up up to its first painted frame.
+int RunChild() {
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  const std::vector<std::string> arguments;
+  if (HandToRunningInstance(arguments)) return 2;
+  if (!StartApplication(arguments)) return 1;
   for (int i = 0; i < 3; ++i) {
     QCoreApplication::processEvents();
     PumpMessages();
   }
   const QImage frame = MainFrame()->widget->grab().toImage();
   benchmark::DoNotOptimize(frame.constBits());
-}
-
-void Stop() {
+  std::printf("%.9f %ld\n", MonotonicSeconds(), ResidentKilobytes());
+  std::fflush(stdout);
   CloseAllNotebooks(false);
   ShutdownApplication();
+  return 0;
 }
 
-void BM_StartToFirstFrame(benchmark::State& state) {
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  // The first start of the process, counted from the process's own start.
-  StartAndPaint();
-  state.counters["process_to_first_frame_ms"] = SecondsSinceProcessStart() * 1000.0;
-  state.counters["resident_empty_notebook_kB"] = static_cast<double>(ResidentKilobytes());
-  Stop();
-  for (auto _ : state) {
-    StartAndPaint();
-    state.PauseTiming();
-    Stop();
-    state.ResumeTiming();
+struct ChildReport {
+  double frameAt = 0;
+  long residentKilobytes = 0;
+};
+
+// Starts this program again as the child; false when it did not report a frame.
+bool StartChild(double& spawnedAt, ChildReport& report) {
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return false;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+  char program[] = "/proc/self/exe";
+  char* childArguments[] = {program, nullptr};
+  spawnedAt = MonotonicSeconds();
+  pid_t child = 0;
+  const int spawned = posix_spawn(&child, program, &actions, nullptr, childArguments, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(pipeEnds[1]);
+  if (spawned != 0) {
+    close(pipeEnds[0]);
+    return false;
   }
+  std::string output;
+  char buffer[256];
+  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
+    output.append(buffer, static_cast<size_t>(n));
+  close(pipeEnds[0]);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+         std::sscanf(output.c_str(), "%lf %ld", &report.frameAt, &report.residentKilobytes) == 2;
 }
-BENCHMARK(BM_StartToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(20);
+
+void BM_ColdStartToFirstFrame(benchmark::State& state) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  setenv(kChildVariable, "1", 1);
+  ChildReport report;
+  for (auto _ : state) {
+    double spawnedAt = 0;
+    if (!StartChild(spawnedAt, report)) {
+      state.SkipWithError("the started program reported no frame");
+      break;
+    }
+    state.SetIterationTime(report.frameAt - spawnedAt);
+  }
+  unsetenv(kChildVariable);
+  state.counters["resident_empty_notebook_kB"] = static_cast<double>(report.residentKilobytes);
+}
+BENCHMARK(BM_ColdStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 }  // namespace zv
+
+int main(int argc, char** argv) {
+  if (std::getenv(zv::kChildVariable) != nullptr) return zv::RunChild();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

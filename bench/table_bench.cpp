@@ -11,13 +11,13 @@
 #include "base/errors.h"
 #include "core/dup_dispose.h"
 #include "core/table_record.h"
-#include "derive/engine_startup.h"
 #include "numeric/calc.h"
 #include "numeric/fourier.h"
 #include "numeric/name_bindings.h"
 #include "numeric/ode_solver.h"
 #include "numeric/table_samples.h"
 #include "numeric/value_stack.h"
+#include "shell/app/application.h"
 #include "tests/numeric/expr_builders.h"
 
 namespace zv {
@@ -39,7 +39,7 @@ BENCHMARK(FourierTransformOfTwoToTheTwenty)->Unit(benchmark::kMillisecond);
 
 void RungeKuttaLorenzMillionSteps(benchmark::State& state) {
   constexpr int32_t kSteps = 1000000;
-  StartEngine(false);
+  StartEngineModules(false);
   {
     using namespace test;
     ExprBuilder builder;
@@ -72,7 +72,7 @@ void RungeKuttaLorenzMillionSteps(benchmark::State& state) {
     ClearNameValue(independent);
     DisposeObj(independent);
   }
-  StopEngine();
+  StopEngineModules();
   state.SetItemsProcessed(state.iterations() * kSteps);
 }
 BENCHMARK(RungeKuttaLorenzMillionSteps)->Unit(benchmark::kMillisecond)->Iterations(1);
@@ -82,7 +82,7 @@ constexpr int32_t kSamples = 1000000;
 // The plotted formula and its variable x, made and freed around a benchmark.
 template <class Body>
 void WithTabulatedFormula(Body&& body) {
-  StartEngine(false);
+  StartEngineModules(false);
   {
     using namespace test;
     ExprBuilder builder;
@@ -97,7 +97,7 @@ void WithTabulatedFormula(Body&& body) {
     DisposeObj(expr);
     DisposeObj(variable);
   }
-  StopEngine();
+  StopEngineModules();
 }
 
 void TabulateMillionSamples(benchmark::State& state) {

@@ -1,7 +1,6 @@
 // Typing a 2,000-character expression key by key, each key a command through the router, into
-// a notebook of 500 assumptions laid out on an offscreen bitmap: the time per key. The relayout
-// after each key measures only the edited chain, so the time depends on the expression typed,
-// not on the notebook around it.
+// a notebook of 500 assumptions laid out on an offscreen bitmap, with the engine's modules
+// started as the program starts them: the time per key.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -18,6 +17,7 @@
 #include "core/undo_journal.h"
 #include "ports/bitmap_port.h"
 #include "ports/display.h"
+#include "shell/app/application.h"
 #include "tests/support/scripted_host.h"
 #include "view/edit/router.h"
 #include "view/layout/layout.h"
@@ -43,6 +43,7 @@ std::string Keys() {
 
 void BM_TypeExpression(benchmark::State& state) {
   test::ScriptedHost host;
+  StartEngineModules(false);
   InitDisplayColors();
   InstallNotebookViewServices();
   std::unique_ptr<BitmapPort> port(
@@ -75,6 +76,7 @@ void BM_TypeExpression(benchmark::State& state) {
   state.counters["alerts"] = static_cast<double>(host.boxes.size());
   UndoReset();
   delete view;
+  StopEngineModules();
 }
 // The notebook's size must not show in the time per key: with none and with 500 assumptions.
 BENCHMARK(BM_TypeExpression)

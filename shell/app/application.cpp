@@ -423,14 +423,6 @@ void CreateMainFrame() {
   LayoutFrame(rect.right, rect.bottom);
 }
 
-bool StartEngineModules() {
-  if (!StartEngine(true)) return false;
-  InstallGraphMotionHook();
-  StartDeriveModule();
-  UndoReset();
-  return true;
-}
-
 bool OpenStartupFile(const std::string* path) {
   const int failure = RunGuarded([&] {
     if (path != nullptr) {
@@ -448,6 +440,20 @@ bool OpenStartupFile(const std::string* path) {
 
 }  // namespace
 
+bool StartEngineModules(bool installCrashHandlers) {
+  if (!StartEngine(installCrashHandlers)) return false;
+  InstallGraphMotionHook();
+  StartDeriveModule();
+  UndoReset();
+  return true;
+}
+
+void StopEngineModules() {
+  StopDeriveModule();
+  UndoReset();
+  StopEngine();
+}
+
 bool HandToRunningInstance(const std::vector<std::string>& arguments) {
   const CommandLine line = ParseCommandLine(JoinArguments(arguments), [](const std::string& path) { return FileExists(path); });
   return !line.embedding && SendPathsToRunningInstance(line.files);
@@ -460,7 +466,7 @@ bool StartApplication(const std::vector<std::string>& arguments) {
   SetHost(&TheShellHost());
   InitAppPaths();
   const CommandLine line = ParseCommandLine(JoinArguments(arguments), [](const std::string& path) { return FileExists(path); });
-  if (!StartEngineModules()) {
+  if (!StartEngineModules(true)) {
     AlertById(kErrOutOfMemory);
     return false;
   }
@@ -565,9 +571,7 @@ void ShutdownApplication() {
   InstallViewServices(nullptr);
   InstallPaneServices(nullptr);
   StopListening();
-  StopDeriveModule();
-  UndoReset();
-  StopEngine();
+  StopEngineModules();
 }
 
 win::HWND MainFrame() { return App().frame; }

@@ -15,6 +15,11 @@ constexpr int kStrProductName = 587;
 constexpr int kStrVersion = 581;
 constexpr unsigned kIdleTimerMs = 100;
 
+// The engine's modules as the program starts them (the engine, with the crash-signal handlers
+// when asked, the graphs' hook and the derivation layer), for the program and for the benchmarks
+// that measure its paths; false when the engine cannot start. StopEngineModules undoes it.
+bool StartEngineModules(bool installCrashHandlers);
+void StopEngineModules();
 // Starts the program with the process arguments (after the program's name); false when it is
 // not to run its loop (start-up failed, or nothing is left open).
 bool StartApplication(const std::vector<std::string>& arguments);

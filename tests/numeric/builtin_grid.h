@@ -47,4 +47,11 @@ Complex EvaluateGridCase(const GridCase& c, int* failure);
 // undefined value where there is a number) gives +infinity.
 double GridError(const GridCase& c, Complex value);
 
+// The largest error a function's cases may have, relative to the reference (or to the envelope
+// of an oscillating Bessel or Airy function).
+double GridTolerance(const std::string& group);
+// The cases where the undefined value stands for a number that exists, a known limitation of
+// the function's method (listed with their ranges in the README's accuracy table).
+bool IsKnownLimitation(const GridCase& c);
+
 }  // namespace zv::test
