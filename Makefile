@@ -50,7 +50,7 @@ bench: configure-release
 # sanitizers, leaks of the system libraries Qt's X11 platform loads are not the program's.
 X11_TESTS = platform/platform_win_test ports/ports_widget_test shell/windows/shell_windows_test \
   shell/windows/shell_notebook_pane_test shell/app/shell_notebook_mouse_test shell/ui/shell_ui_test \
-  shell/app/shell_end_to_end_test
+  shell/app/shell_end_to_end_test shell/app/shell_menu_walk_test
 test-x11: build
 	@cd $(BUILD)/tests && for t in $(X11_TESTS); do \
 	  QT_QPA_PLATFORM=xcb LC_ALL=C LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_x11.supp \

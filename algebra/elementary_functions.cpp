@@ -1,6 +1,11 @@
 #include "algebra/elementary_functions.h"
 
+#include <cmath>
+#include <numbers>
+
 #include "algebra/commute.h"
+#include "algebra/free_of.h"
+#include "algebra/numeric_guard.h"
 #include "algebra/quiet_ops.h"
 #include "base/errors.h"
 #include "core/child_ops.h"
@@ -51,11 +56,56 @@ ObjHandle ApplyInverseFunction(ObjHandle f, ObjHandle argument) {
   return NewCall(name, argument);
 }
 
+namespace {
+
+// Whether the inverse function id gives y back from its function's value at y.
+bool InverseGivesBack(int id, double y) {
+  constexpr double kPi = std::numbers::pi, kHalfPi = kPi / 2;
+  switch (id) {
+    case kBuiltinArcSin: return -kHalfPi <= y && y <= kHalfPi;
+    case kBuiltinArcCsc: return -kHalfPi <= y && y <= kHalfPi && y != 0;
+    case kBuiltinArcCos: return 0 <= y && y <= kPi;
+    case kBuiltinArcSec: return 0 <= y && y <= kPi && y != kHalfPi;
+    case kBuiltinArcTan: return -kHalfPi < y && y < kHalfPi;
+    case kBuiltinArcCot: return 0 < y && y < kPi;
+    case kBuiltinArcCosh:
+    case kBuiltinArcSech: return y >= 0;
+    default: return true;
+  }
+}
+
+bool InvertsOnPrincipalRangeOnly(int id) {
+  switch (id) {
+    case kBuiltinArcSin:
+    case kBuiltinArcCsc:
+    case kBuiltinArcCos:
+    case kBuiltinArcSec:
+    case kBuiltinArcTan:
+    case kBuiltinArcCot:
+    case kBuiltinArcCosh:
+    case kBuiltinArcSech: return true;
+    default: return false;
+  }
+}
+
+// Whether id(f(argument)), f the inverse of id, equals argument: always where id is the
+// function and f its inverse (sin(arcsin(y)) = y); for an inverse of a periodic or even
+// function only when the argument is a real constant on its principal range.
+bool CancelsWith(int id, ObjHandle argument) {
+  if (!InvertsOnPrincipalRangeOnly(id)) return true;
+  if (!IsFreeOf(argument, kNoObj)) return false;
+  Complex value{};
+  return TryCalcComplex(argument, value) && value.im == 0 && InverseGivesBack(id, value.re);
+}
+
+}  // namespace
+
 ObjHandle CancelInverseCall(ObjHandle call) {
   ObjHandle inner = ChildAt(call, 1);
   if (TypeOf(inner) != ';') return call;
   int id = GetBuiltinId(ChildAt(call, 0));
   if (id == 0 || GetBuiltinId(ChildAt(inner, 0)) != InverseBuiltinId(id)) return call;
+  if (!CancelsWith(id, ChildAt(inner, 1))) return call;
   OwnedObj outer(call);
   return TakeChild1(inner);
 }

@@ -28,7 +28,10 @@ uint8_t InverseBranchInfo(int id, int& inverse);
 // The inverse of built-in function f applied to argument (10^x for log), or null when f has no
 // known inverse or its name cannot be had (nothing is consumed then).
 ObjHandle ApplyInverseFunction(ObjHandle f, ObjHandle argument);
-// f(finv(y)) becomes y; any other call is returned as it is. Consumes call.
+// f(finv(y)) becomes y, and finv(f(y)) too where that holds: always for the one-to-one
+// functions, for the inverses of the periodic and even ones (arcsin(sin(y)), arccosh(cosh(y)))
+// only when y is a real constant on the principal range. Any other call is returned as it is.
+// Consumes call.
 ObjHandle CancelInverseCall(ObjHandle call);
 
 // The built-in id of a function: a name's, or the base's of a subscripted name (log_b, ln_b).

@@ -17,6 +17,9 @@ struct MatchSwitches {
   bool testOnly = false;  // wildcards are only tested against their letter's class
   bool numeric = false;
   int depth = -1;  // the handler of the top node runs at depth 0
+  // When set, the letters o-r, which otherwise bind anything, bind only expressions free of
+  // this variable (a table rule's letters stand for constants of its integration variable).
+  ObjHandle constantsOf = kNoObj;
 };
 MatchSwitches& CurrentMatchSwitches();
 

@@ -460,17 +460,55 @@ ObjHandle UnevaluatedIntegral(ObjHandle variable, ObjHandle integrand) {
   return NewUnary('j', f.release());
 }
 
+namespace {
+
+bool IsUnitFraction(ObjHandle e) {
+  return IsType(e, '/') && IsOne(ChildAt(e, 0)) && IsIntegerAtom(ChildAt(e, 1));
+}
+
+// The integrand in the form the handlers and the table's rules are written in where simplifying
+// gives another: ln(sqrt(u)) and ln(u^(1/k)) as (1/k)·ln(u) (the principal root keeps the
+// logarithm's value). Null when f has none of these forms.
+ObjHandle TableNormalForm(ObjHandle f) {
+  while (IsType(f, '(')) f = ChildAt(f, 0);
+  if (!IsType(f, ';') || GetBuiltinId(ChildAt(f, 0)) != kBuiltinLn) return kNoObj;
+  ObjHandle u = ChildAt(f, 1);
+  OwnedObj factor;
+  if (IsType(u, '%'))
+    factor.reset(NewQuotient(NewOne(), NewTwo()));
+  else if (IsType(u, '^') && IsUnitFraction(ChildAt(u, 1)))
+    factor.reset(QuietCopy(ChildAt(u, 1)));
+  else
+    return kNoObj;
+  OwnedObj log(NewCall(QuietCopy(ChildAt(f, 0)), QuietCopy(ChildAt(u, 0))));
+  return NewProduct(factor.release(), log.release());
+}
+
+bool HoldsIntegral(ObjHandle e) {
+  if (!e) return false;
+  if (IsType(e, 'j')) return true;
+  for (int i = FirstChildIndex(e); i < ChildCount(e); ++i)
+    if (HoldsIntegral(ChildAt(e, i))) return true;
+  return false;
+}
+
+}  // namespace
+
 ObjHandle Integral(ObjHandle variable, ObjHandle integrand) {
   OwnedObj f(integrand);
   PollInterrupt();
   IntegralDepth depth;
   if (depth.TooDeep()) return UnevaluatedIntegral(variable, f.release());
   if (IsFreeOf(f.get(), variable)) return ConstantRule(variable, f);
+  OwnedObj normal(TableNormalForm(f.get()));
   OwnedObj result(TypeHandler(variable, f));
   // Every rule of the table integrates over a differential: without one, none can match.
   if (!IsType(result.get(), 'j') || !EndsWithDifferential(ChildAt(result.get(), 0)))
     return result.release();
-  return ApplyIntegralTable(result.release());
+  result.reset(ApplyIntegralTable(result.release()));
+  if (!normal || !IsType(result.get(), 'j')) return result.release();
+  OwnedObj retry(Integral(variable, normal.release()));
+  return HoldsIntegral(retry.get()) ? result.release() : retry.release();
 }
 
 NoArbitraryConstants::NoArbitraryConstants() : saved_(gAutoCasingOn) { gAutoCasingOn = 0; }

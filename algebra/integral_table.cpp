@@ -155,6 +155,14 @@ void MakeWorkingRules() {
   RuleAt(gTable, kIntegralSentinel) = std::move(tableSentinel);
 }
 
+// The variable of integral's differential: the last factor of its integrand's product chain.
+ObjHandle IntegrationVariable(ObjHandle integral) {
+  if (ChildCount(integral) < 1) return kNoObj;
+  ObjHandle product = ChildAt(integral, 0);
+  if (!IsType(product, '*') || ChildCount(product) < 2) return kNoObj;
+  return ChildAt(product, ChildCount(product) - 1);
+}
+
 // Frees the pattern bindings when the search ends, also when it fails.
 class BindingsScope {
  public:
@@ -221,11 +229,12 @@ ObjHandle ApplyIntegralTable(ObjHandle integral) {
   if (failure != 0) Fail(failure);
   BindingsScope bindings;
   OwnedObj copy(QuietCopy(integral));
+  ObjHandle variable = IntegrationVariable(copy.get());
   for (int n = 1; n < kIntegralSentinel; ++n) {
     if (n % kRulesPerPoll == 0) PollInterrupt();
     ObjHandle rule = RuleAt(gWorking, n).get();
     if (ChildCount(rule) < 2) continue;
-    if (!MatchPattern(copy.get(), ChildAt(rule, 0))) continue;
+    if (!MatchPatternWithConstantsOf(copy.get(), ChildAt(rule, 0), variable)) continue;
     OwnedObj result(InstantiatePattern(QuietCopy(ChildAt(rule, 1))));
     ResetPatternBindings();
     // Where the first matching rule's value is undefined (a zero denominator under the row's

@@ -1,7 +1,14 @@
 #include "algebra/integrate_rational.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "algebra/free_of.h"
+#include "algebra/equiv.h"
+#include "algebra/expand.h"
 #include "algebra/integral.h"
+#include "algebra/numeric_guard.h"
 #include "algebra/partial_fractions.h"
 #include "algebra/poly_divide.h"
 #include "algebra/poly_factor.h"
@@ -85,6 +92,97 @@ ObjHandle QuadraticIntegral(ObjHandle x, ObjHandle r, ObjHandle d) {
   return NewSum(log.release(), rest.release());
 }
 
+// The root of a factor x + c, or of a power of one, as a number; false for other factors.
+bool LinearFactorRoot(ObjHandle factor, Complex& root) {
+  ObjHandle base = IsType(factor, '^') ? ChildAt(factor, 0) : factor;
+  if (!IsPolyInVar(base)) return false;
+  OwnedObj list(CoeffList(QuietCopy(base)));
+  if (PolyTerms(list.get()) != 2) return false;
+  Complex c0{}, c1{};
+  if (!TryCalcComplex(PolyCoeff(list.get(), 0), c0) ||
+      !TryCalcComplex(PolyCoeff(list.get(), 1), c1) || (c1.re == 0 && c1.im == 0))
+    return false;
+  root = ComplexDiv(ComplexSub(InitComplex(0), c0), c1);
+  return true;
+}
+
+bool SameExponent(ObjHandle a, ObjHandle b) {
+  bool powerA = IsType(a, '^'), powerB = IsType(b, '^');
+  if (!powerA || !powerB) return powerA == powerB;
+  return ExprEqual(ChildAt(a, 1), ChildAt(b, 1));
+}
+
+// The factored denominator (consumed) with each pair of factors x - r and x - conj(r), r not
+// real, multiplied into the real quadratic they make: partial fractions over the reals give
+// logarithms and arctangents where complex factors give logarithms of complex numbers.
+ObjHandle CombineConjugateFactors(ObjHandle d) {
+  OwnedObj owned(d);
+  if (!IsType(d, '*')) return owned.release();
+  int n = ChildCount(d);
+  std::vector<Complex> roots(static_cast<size_t>(n));
+  std::vector<bool> linear(static_cast<size_t>(n)), used(static_cast<size_t>(n));
+  for (int i = 0; i < n; ++i)
+    linear[static_cast<size_t>(i)] = LinearFactorRoot(ChildAt(d, i), roots[static_cast<size_t>(i)]);
+  OwnedObj combined(NewNary('*', 0));
+  for (int i = 0; i < n; ++i) {
+    size_t si = static_cast<size_t>(i);
+    if (used[si]) continue;
+    ObjHandle factor = ChildAt(d, i);
+    Complex r = roots[si];
+    double tolerance = 1e-12 * std::max(1.0, ComplexAbs(r));
+    int partner = -1;
+    for (int j = i + 1; j < n && linear[si] && std::fabs(r.im) > tolerance && partner < 0; ++j) {
+      size_t sj = static_cast<size_t>(j);
+      Complex s = roots[sj];
+      if (linear[sj] && !used[sj] && std::fabs(s.re - r.re) <= tolerance &&
+          std::fabs(s.im + r.im) <= tolerance && SameExponent(factor, ChildAt(d, j)))
+        partner = j;
+    }
+    if (partner < 0) {
+      InsertChild(combined.get(), ChildCount(combined.get()), QuietCopy(factor));
+      continue;
+    }
+    used[static_cast<size_t>(partner)] = true;
+    ObjHandle other = ChildAt(d, partner);
+    bool power = IsType(factor, '^');
+    OwnedObj quadratic(NewProduct(QuietCopy(power ? ChildAt(factor, 0) : factor),
+                                  QuietCopy(power ? ChildAt(other, 0) : other)));
+    quadratic.reset(SimpObj(ExpandStep(quadratic.release())));
+    if (power) quadratic.reset(NewPower(quadratic.release(), QuietCopy(ChildAt(factor, 1))));
+    InsertChild(combined.get(), ChildCount(combined.get()), quadratic.release());
+  }
+  return UnwrapQuietly(combined.release());
+}
+
+// Whether e is a polynomial of degree two in the main variable.
+bool IsQuadratic(ObjHandle e) {
+  if (!IsPolyInVar(e)) return false;
+  OwnedObj list(CoeffList(QuietCopy(e)));
+  return PolyTerms(list.get()) == 3;
+}
+
+// ∫ of one partial fraction n/f^k (borrowed): a quadratic f to the first power by the
+// quadratic rule, anything else by the integral's handlers.
+ObjHandle IntegrateFraction(ObjHandle x, ObjHandle fraction) {
+  if (IsType(fraction, '/')) {
+    OwnedObj den(SimpOne(QuietCopy(ChildAt(fraction, 1))));
+    if (IsQuadratic(den.get())) {
+      OwnedObj num(SimpOne(QuietCopy(ChildAt(fraction, 0))));
+      if (OwnedObj result(IntegrateRational(x, num.get(), den.get())); result) return result.release();
+    }
+  }
+  return Integral(x, SimpOne(QuietCopy(fraction)));
+}
+
+// ∫ of a sum of partial fractions (borrowed), term by term.
+ObjHandle IntegrateFractions(ObjHandle x, ObjHandle fractions) {
+  if (!IsType(fractions, '+')) return IntegrateFraction(x, fractions);
+  OwnedObj sum(NewNary('+', 0));
+  for (int i = 0; i < ChildCount(fractions); ++i)
+    InsertChild(sum.get(), ChildCount(sum.get()), IntegrateFraction(x, ChildAt(fractions, i)));
+  return sum.release();
+}
+
 // ∫ R/D for a denominator of degree three or more, by partial fractions.
 ObjHandle PartialFractionIntegral(ObjHandle x, ObjHandle rList, ObjHandle dList) {
   OwnedObj r(SimpOne(UnwrapQuietly(CoeffListToExpr(QuietCopy(rList)))));
@@ -94,10 +192,11 @@ ObjHandle PartialFractionIntegral(ObjHandle x, ObjHandle rList, ObjHandle dList)
     ObjHandle inner = TakeChild0(d.get());
     d.reset(inner);
   }
+  d.reset(CombineConjugateFactors(d.release()));
   OwnedObj fractions(PartialFracs(r.get(), d.get()));
   OwnedObj result;
   if (fractions) {
-    result.reset(Integral(x, SimpOne(fractions.release())));
+    result.reset(IntegrateFractions(x, fractions.get()));
   } else {
     result.reset(UnevaluatedIntegral(x, NewQuotient(r.release(), d.release())));
   }

@@ -9,6 +9,7 @@
 #include "algebra/questions.h"
 #include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
+#include "base/interrupt_poll.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
@@ -51,13 +52,27 @@ bool FindVariable(ObjHandle num, ObjHandle den) {
   return false;
 }
 
+// Every coefficient of list simplified in place: products of many factors otherwise carry
+// their unsimplified coefficients from one multiplication into the next and grow without
+// bound.
+void SimplifyCoefficients(ObjHandle list) {
+  for (int i = 0; i < PolyTerms(list); ++i) {
+    ObjHandle term = ChildAt(list, i);
+    SetChildQuietly(term, 0, SimpObj(TakeChild0(term)));
+  }
+}
+
 // The polynomial x^j times the product of every base to its multiplicity, base `skip` to
 // `skipPower` instead.
 ObjHandle RowPolynomial(const Workspace& w, int skip, int skipPower, int j) {
   OwnedObj p(NewMonomialList(NewOne(), j));
   for (size_t l = 0; l < w.factors.size(); ++l) {
     int e = static_cast<int>(l) == skip ? skipPower : w.factors[l].multiplicity;
-    for (int k = 0; k < e; ++k) p.reset(PolyMul(p.release(), QuietCopy(w.factors[l].base)));
+    for (int k = 0; k < e; ++k) {
+      PollInterrupt();
+      p.reset(PolyMul(p.release(), QuietCopy(w.factors[l].base)));
+      SimplifyCoefficients(p.get());
+    }
   }
   return p.release();
 }
@@ -96,6 +111,8 @@ ObjHandle PartialFracs(ObjHandle num, ObjHandle den) {
       f = ChildAt(f, 0);
     }
     if (multiplicity < 1 || multiplicity > kMaxMultiplicity) return kNoObj;
+    // A factor that is no polynomial (a fractional power of one) has no partial fractions.
+    if (!IsFreeOf(f, PolyVar()) && !IsPolyInVar(f)) return kNoObj;
     w.factors.push_back({kNoObj, multiplicity, 0});
     w.factors.back().base = CoeffList(QuietCopy(f));
     w.factors.back().degree = PolyTerms(w.factors.back().base) - 1;

@@ -106,7 +106,10 @@ void UndoBindingsTo(int mark) {
 bool WildcardAccepts(ObjHandle expr, char letter) {
   if (letter >= 'a' && letter <= 'h') return IsFreeOf(expr, kNoObj);
   if (letter >= 'i' && letter <= 'n') return TypeOf(expr) == 'i';
-  if (letter >= 'o' && letter <= 'r') return true;
+  if (letter >= 'o' && letter <= 'r') {
+    ObjHandle variable = CurrentMatchSwitches().constantsOf;
+    return !variable || IsFreeOf(expr, variable);
+  }
   if (letter >= 's' && letter <= 'z')
     return IsFreeOf(expr, kNoObj) || Commute(expr) == kClassScalar;
   return false;
@@ -127,10 +130,15 @@ bool BindRestSlot(ObjHandle expr, int slot, char op) {
 }
 
 bool MatchPattern(ObjHandle expr, ObjHandle pattern) {
+  return MatchPatternWithConstantsOf(expr, pattern, kNoObj);
+}
+
+bool MatchPatternWithConstantsOf(ObjHandle expr, ObjHandle pattern, ObjHandle variable) {
   if (!gBindings.clean) ResetPatternBindings();
   if (ExprEqual(expr, pattern)) return true;
   MatchSwitches switches;
   switches.matching = true;
+  switches.constantsOf = variable;
   MatchSwitchScope scope(switches);
   if (Equiv(expr, pattern)) return true;
   ResetPatternBindings();

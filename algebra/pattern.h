@@ -19,6 +19,9 @@ constexpr int kPatternSlots = 28;
 // Whether expr matches pattern; on success the bindings stay for InstantiatePattern. An
 // expression equal to the pattern matches at once with no bindings.
 bool MatchPattern(ObjHandle expr, ObjHandle pattern);
+// MatchPattern where every letter stands for a constant of variable: o-r bind only expressions
+// free of it (a-h already bind only expressions free of every variable).
+bool MatchPatternWithConstantsOf(ObjHandle expr, ObjHandle pattern, ObjHandle variable);
 // Frees every binding and both rests.
 void ResetPatternBindings();
 // The binding of a slot (not owned), or null.

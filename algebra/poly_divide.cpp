@@ -19,6 +19,30 @@ constexpr int kMaxGcdTerms = 100;
 
 ObjHandle LeadingTerm(ObjHandle list) { return ChildAt(list, ChildCount(list) - 1); }
 
+// The list's coefficients simplified and its leading zeros dropped: a coefficient such as
+// 1·1 - 1·(1·1) is 0 in fact, and a remainder that kept it as its lead would look one degree
+// too high (the next step divides by it, and a gcd built on it is wrong).
+void SimplifyLeadingCoefficients(ObjHandle list) {
+  while (ChildCount(list) > 0) {
+    ObjHandle term = LeadingTerm(list);
+    SetChildQuietly(term, 0, SimpObj(TakeChild0(term)));
+    if (!IsZero(ChildAt(term, 0))) return;
+    DeleteChildRange(list, ChildCount(list) - 1, ChildCount(list));
+  }
+}
+
+// Every coefficient divided by the leading one and simplified, in place: the remainders of a
+// gcd keep small exact coefficients, where unscaled ones outgrow the exact integers and turn
+// into reals whose rounding hides a zero remainder.
+void MakeMonic(ObjHandle list) {
+  OwnedObj lead(SimpObj(QuietCopy(ChildAt(LeadingTerm(list), 0))));
+  if (IsZero(lead.get())) return;
+  for (int i = 0; i < ChildCount(list); ++i) {
+    ObjHandle term = ChildAt(list, i);
+    SetChildQuietly(term, 0, SimpObj(NewQuotient(TakeChild0(term), QuietCopy(lead.get()))));
+  }
+}
+
 }  // namespace
 
 void PolyDivide(ObjHandle num, ObjHandle den, ObjHandle& quotient, ObjHandle& remainder) {
@@ -40,6 +64,7 @@ void PolyDivide(ObjHandle num, ObjHandle den, ObjHandle& quotient, ObjHandle& re
     OwnedObj product(PolyMul(t.release(), QuietCopy(d.get())));
     PolyNegate(product.get());
     r.reset(PolyAdd(r.release(), product.release()));
+    SimplifyLeadingCoefficients(r.get());
     if (ChildCount(r.get()) == 0 || IsZeroPoly(r.get())) {
       r.reset(NewZero());
       break;
@@ -66,6 +91,7 @@ ObjHandle PolyGcd(ObjHandle a, ObjHandle b) {
     if (ChildCount(r) < 2 || ChildCount(r) > kMaxGcdTerms) return kNoObj;
     x.reset(y.release());
     y.reset(rest.release());
+    MakeMonic(y.get());
   }
   return kNoObj;
 }

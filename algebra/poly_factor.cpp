@@ -131,11 +131,95 @@ void TrialFactors(FactorList& list, int k) {
 
 void SquareFreeSplit(FactorList& list) {
   for (int i = 0; i < list.size(); ++i) {
-    if (!IsType(list[i].poly, '+') || PolyTerms(list[i].poly) <= 5) continue;
-    OwnedObj derivative(PolyDerivative(QuietCopy(list[i].poly)));
+    if (!IsType(list[i].poly, '+') || PolyTerms(list[i].poly) < 3) continue;
+    // Owned before it is differentiated in place: the derivative simplifies, and can be stopped.
+    OwnedObj derivative(QuietCopy(list[i].poly));
+    PolyDerivative(derivative.get());
     OwnedObj g(PolyGcd(list[i].poly, derivative.get()));
     if (!g.get() || PolyTerms(g.get()) < 2) continue;
     AddTrialFactor(list, MonicList(g.release()));
+  }
+}
+
+// The coefficients of a list (borrowed) as whole numbers with no common scale left out: the
+// values times the smallest L up to kMaxScale that makes them all whole. False when some
+// coefficient has no real value or no such L exists.
+constexpr int64_t kMaxScale = 1000;
+constexpr double kMaxRationalRootTerm = 1e6;
+bool WholeCoefficients(ObjHandle poly, std::vector<double>& whole) {
+  std::vector<double> values(static_cast<size_t>(PolyTerms(poly)));
+  for (size_t j = 0; j < values.size(); ++j) {
+    Complex v{};
+    if (!TryCalcComplex(PolyCoeff(poly, static_cast<int>(j)), v) || v.im != 0 ||
+        !std::isfinite(v.re))
+      return false;
+    values[j] = v.re;
+  }
+  for (int64_t scale = 1; scale <= kMaxScale; ++scale) {
+    bool all = true;
+    for (size_t j = 0; j < values.size() && all; ++j) {
+      double w = values[j] * static_cast<double>(scale);
+      all = std::fabs(w - std::round(w)) <= 1e-9 * std::max(1.0, std::fabs(w));
+    }
+    if (!all) continue;
+    whole.resize(values.size());
+    for (size_t j = 0; j < values.size(); ++j)
+      whole[j] = std::round(values[j] * static_cast<double>(scale));
+    return true;
+  }
+  return false;
+}
+
+std::vector<double> PositiveDivisors(double n) {
+  std::vector<double> divisors;
+  for (double d = 1; d * d <= n; ++d) {
+    if (std::fmod(n, d) != 0) continue;
+    divisors.push_back(d);
+    if (d * d != n) divisors.push_back(n / d);
+  }
+  return divisors;
+}
+
+// Whether the whole-number polynomial nearly vanishes at r (rounding aside).
+bool NearlyVanishes(const std::vector<double>& a, double r) {
+  long double value = 0, size = 0;
+  for (size_t j = a.size(); j-- > 0;) {
+    value = value * r + a[j];
+    size = size * std::fabs(r) + std::fabs(a[j]);
+  }
+  return std::fabs(value) <= 1e-9L * size;
+}
+
+// The rational-root test runs on the cubics and quartics, before their formulas are offered:
+// the quadratic formula is exact, and higher degrees take numeric roots checked exactly.
+constexpr int kFirstFormulaTerms = 4, kLastFormulaTerms = 5;
+
+// The rational-root test: every p/q with p dividing the lowest and q the highest whole-number
+// coefficient (0 for a vanishing constant term) that nearly makes the polynomial vanish is
+// tried as an exact factor x - p/q, which divides out only where it divides exactly.
+void RationalRootFactors(FactorList& list) {
+  std::vector<std::pair<double, double>> candidates;
+  for (int i = 0; i < list.size(); ++i) {
+    std::vector<double> a;
+    int terms = IsType(list[i].poly, '+') ? PolyTerms(list[i].poly) : 0;
+    if (terms < kFirstFormulaTerms || terms > kLastFormulaTerms || !WholeCoefficients(list[i].poly, a))
+      continue;
+    size_t low = 0;
+    while (low < a.size() && a[low] == 0) ++low;
+    if (low > 0) candidates.emplace_back(0, 1);
+    double lead = std::fabs(a.back()), constant = low < a.size() ? std::fabs(a[low]) : 0;
+    if (constant == 0 || constant > kMaxRationalRootTerm || lead > kMaxRationalRootTerm) continue;
+    std::vector<double> rest(a.begin() + static_cast<std::ptrdiff_t>(low), a.end());
+    for (double p : PositiveDivisors(constant))
+      for (double q : PositiveDivisors(lead))
+        for (double sign : {1.0, -1.0})
+          if (NearlyVanishes(rest, sign * p / q)) candidates.emplace_back(sign * p, q);
+  }
+  for (const auto& [p, q] : candidates) {
+    PollInterrupt();
+    ObjHandle root = q == 1 ? NewInt(static_cast<int32_t>(p))
+                            : NewQuotient(NewInt(static_cast<int32_t>(p)), NewInt(static_cast<int32_t>(q)));
+    AddTrialFactor(list, NewDifference(QuietCopy(PolyVar()), root));
   }
 }
 
@@ -186,6 +270,16 @@ ObjHandle MonicPolynomial(ObjHandle s, OwnedObj& lc) {
   return MonicList(list.release());
 }
 
+// Whether poly (a list, borrowed) is exactly divisible by x - root (borrowed).
+bool VanishesAt(ObjHandle poly, ObjHandle root) {
+  OwnedObj linear(NewLinearList(QuietCopy(root)));
+  OwnedObj dividend(QuietCopy(poly));
+  ObjHandle q = kNoObj, r = kNoObj;
+  PolyDivide(dividend.release(), linear.release(), q, r);
+  OwnedObj quotient(q), remainder(r);
+  return IsZeroRemainder(r);
+}
+
 }  // namespace
 
 int32_t TakeFactorMultiplicity(FactorList& list, int i) {
@@ -209,14 +303,18 @@ bool NumericFactorRoots(FactorList& list, int i) {
     if (!TryCalcComplex(PolyCoeff(poly, static_cast<int>(j)), a[j])) return false;
   }
   if (!PolyRootsWithDeflation(a.data(), n, roots.data())) return false;
-  int serial = list[i].serial;
-  int32_t m = TakeFactorMultiplicity(list, i);
+  // A root becomes an exact number only when the polynomial vanishes there exactly; otherwise
+  // it stays the approximate number it is (never 7 for 6.99999992, nor the reverse).
+  std::vector<OwnedObj> factors;
   for (const Complex& x : roots) {
-    if (IsNaNValue(x.re)) continue;
-    ObjHandle exact = UnCalcComplex(x.re, x.im);
-    AddLinearFactor(list, exact ? exact : NewComplex(x.re, x.im), m);
+    OwnedObj root(UnCalcComplex(x.re, x.im));
+    if (root && !VanishesAt(poly, root.get())) root.reset();
+    factors.emplace_back(root ? root.release() : NewComplex(x.re, x.im));
     PollInterrupt();
   }
+  int serial = list[i].serial;
+  int32_t m = TakeFactorMultiplicity(list, i);
+  for (OwnedObj& root : factors) AddLinearFactor(list, root.release(), m);
   if (int k = list.IndexOf(serial); k >= 0 && IsUnitPoly(list[k].poly)) list.RemoveSpent();
   return true;
 }
@@ -226,6 +324,7 @@ ObjHandle FactorPolynomial(ObjHandle s) {
   FactorList list;
   list.Append(MonicPolynomial(s, lc), 1);
   if (PolyTerms(list[0].poly) > 3) SquareFreeSplit(list);
+  RationalRootFactors(list);
   FactorPass(list, false);
   if (gFactorMaxDegree > 1) {
     TrialFactors(list, 1);

@@ -31,6 +31,25 @@ bool HasSmallResidual(const Complex* a, int m, Complex x) {
   return ComplexAbs(b) <= kResidualAllowance * scale;
 }
 
+// Whether the roots, with the leading coefficient, give the coefficients back: each root polished
+// on its own can still be a root found twice while another is missed.
+constexpr double kRebuildAllowance = 1e-7;
+bool RootsRebuildPolynomial(const Complex* a, int m, const Complex* roots) {
+  std::vector<Complex> built(static_cast<size_t>(m) + 1, Complex{0, 0});
+  built[0] = a[m];
+  for (int k = 0; k < m; ++k) {  // built := built · (x - roots[k])
+    for (size_t j = static_cast<size_t>(k) + 1; j >= 1; --j)
+      built[j] = ComplexSub(built[j - 1], ComplexMul(roots[k], built[j]));
+    built[0] = ComplexSub(Complex{0, 0}, ComplexMul(roots[k], built[0]));
+  }
+  double scale = 0;
+  for (int j = 0; j <= m; ++j) scale = std::max(scale, ComplexAbs(a[j]));
+  for (int j = 0; j <= m; ++j)  // built[j] is the coefficient of x^j
+    if (ComplexAbs(ComplexSub(built[static_cast<size_t>(j)], a[j])) > kRebuildAllowance * scale)
+      return false;
+  return true;
+}
+
 }  // namespace
 
 bool LaguerreRoot(const Complex* a, int m, Complex& x, double eps, bool polish) {
@@ -84,8 +103,9 @@ bool PolyRootsWithDeflation(const Complex* a, int m, Complex* roots) {
     Complex x = start;
     for (int k = 1; k <= kMaxRestarts; ++k) {
       if (LaguerreRoot(ad.data(), static_cast<int>(j), x, kRootTolerance, false)) break;
-      x.re *= k;
-      x.im /= k;
+      // A start where the step vanishes (0 for x^4 - 9) must move, or every restart repeats it.
+      x.re = x.re * k + 0.1 * k;
+      x.im = x.im / k + 0.05 * k;
     }
     start = {x.re, -x.im};
     if (std::fabs(x.re) * 2 * kRootTolerance >= std::fabs(x.im)) x.im = 0;
@@ -106,7 +126,7 @@ bool PolyRootsWithDeflation(const Complex* a, int m, Complex* roots) {
       all = false;
     }
   }
-  return all;
+  return all && RootsRebuildPolynomial(a, m, roots);
 }
 
 }  // namespace zv

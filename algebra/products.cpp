@@ -5,6 +5,8 @@
 #include "algebra/canonical_monomial.h"
 #include "algebra/commute.h"
 #include "algebra/deriv.h"
+#include "algebra/free_of.h"
+#include "algebra/numeric_guard.h"
 #include "algebra/order.h"
 #include "algebra/simp.h"
 #include "algebra/sums_products.h"
@@ -132,6 +134,22 @@ void OrderFactors(TermList& list) {
   }
 }
 
+// Whether some factor of product (a product, a quotient or a single factor) is a constant
+// whose value is undefined or infinite, such as ln(0). A constant without a known value (a
+// declared constant) is not undefined.
+bool HasUndefinedConstantFactor(ObjHandle product) {
+  if (!product) return false;
+  if (IsType(product, '*') || IsType(product, '/')) {
+    for (int i = 0; i < ChildCount(product); ++i)
+      if (HasUndefinedConstantFactor(ChildAt(product, i))) return true;
+    return false;
+  }
+  if (IsLeaf(product) || !IsFreeOf(product, kNoObj)) return false;
+  Complex value{};
+  return TryCalcComplex(product, value) &&
+         !(std::isfinite(value.re) && std::isfinite(value.im));
+}
+
 ObjHandle TermListToProduct(TermListPtr list) {
   Factors factors;
   int runStart = -1;
@@ -214,9 +232,27 @@ ObjHandle TermListToProduct(TermListPtr list) {
   return negative ? NewNegation(result) : result;
 }
 
+// A whole number above 0 or a fraction of whole numbers (a negative one is a negation).
+bool IsPositiveExponent(ObjHandle e) {
+  return (IsIntegerAtom(e) && !IsZero(e)) || IsNumericFraction(e);
+}
+
+// Whether a factor of product is 0, also as a root or positive power of 0 not yet simplified.
+bool HasZeroFactor(ObjHandle product) {
+  for (int i = 0; i < ChildCount(product); ++i) {
+    ObjHandle factor = ChildAt(product, i);
+    bool rootOrPower = IsType(factor, '%') || IsType(factor, '$') ||
+                       (IsType(factor, '^') && IsPositiveExponent(ChildAt(factor, 1)));
+    if (IsZero(factor) || (rootOrPower && IsZero(ChildAt(factor, 0)))) return true;
+  }
+  return false;
+}
+
 ObjHandle SimpProduct(ObjHandle e) {
   if (ObjHandle kept = KeepCanonicalProduct(e)) return kept;
   OwnedObj owner(e);
+  // A zero factor does not cancel an undefined one: 0·ln(0) has no value.
+  if (HasZeroFactor(e) && HasUndefinedConstantFactor(e)) return NewQuestion();
   int before = Commute(e);
   owner.reset(ApplyDerivOperators(owner.release()));
   if (!IsType(owner.get(), '*')) return owner.release();

@@ -15,6 +15,7 @@
 #include "numeric/builtin_ids.h"
 #include "numeric/knowledge.h"
 #include "shell/app/application.h"
+#include "tests/algebra/integral_battery.h"
 #include "tests/support/scripted_host.h"
 
 namespace zv {
@@ -124,6 +125,30 @@ void BM_BatteryOf200Integrals(benchmark::State& state) {
   for (ObjHandle integral : integrals) DisposeObj(integral);
 }
 BENCHMARK(BM_BatteryOf200Integrals)->Unit(benchmark::kMillisecond);
+
+// The textbook battery (tests/fixtures/integral_battery.txt) as the integration test runs it:
+// Simplify, then Expand where an integral remains; the share solved is reported with the time.
+void BM_TextbookBattery(benchmark::State& state) {
+  Engine engine;
+  std::vector<test::BatteryIntegrand> battery = test::LoadIntegralBattery();
+  if (battery.empty()) {
+    state.SkipWithError("the battery file is missing");
+    return;
+  }
+  test::IntegrateForBattery(battery.front().integrand);  // the table in place before timing
+  int solved = 0;
+  for (auto _ : state) {
+    solved = 0;
+    for (const test::BatteryIntegrand& c : battery) {
+      test::BatteryRoute route = test::IntegrateForBattery(c.integrand).route;
+      solved += route == test::BatteryRoute::kSimplify || route == test::BatteryRoute::kExpand;
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(battery.size()));
+  state.counters["integrands"] = static_cast<double>(battery.size());
+  state.counters["solved"] = solved;
+}
+BENCHMARK(BM_TextbookBattery)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zv

@@ -162,27 +162,37 @@ class LimitBody {
   CompiledExpr body_;
 };
 
-// The limit at ±∞ of a body that loses its digits as x grows (1 + 1/x rounding towards 1):
-// Richardson extrapolation in 1/x from x = 1e3 .. 1e6, where the arithmetic still holds,
-// removing the 1/x, 1/x² and 1/x³ terms. `best` (the steadiest value of the approach) stands
-// when the extrapolation is undefined or disagrees with it.
-double ExtrapolatedAtInfinity(ObjHandle variable, ObjHandle body, double sign, double best) {
-  constexpr int kPoints = 4;
-  constexpr double kFirst = 1e3, kRatio = 10, kAgreement = 1e-4;
-  double v[kPoints];
-  double x = sign * kFirst;
-  for (double& value : v) {
-    value = EvalAtPoint(variable, body, x);
-    x *= kRatio;
-  }
+// Richardson extrapolation of the body's values at points that approach the limit, each
+// `ratio` times closer than the one before (in 1/x at infinity, in x - a at a point): the
+// first three powers of the distance are removed. `best` (the steadiest value of the
+// approach) stands when the extrapolation is undefined or disagrees with it.
+double Extrapolated(ObjHandle variable, ObjHandle body, const std::array<double, 4>& points,
+                    double ratio, double best) {
+  constexpr double kAgreement = 1e-4;
+  std::array<double, 4> v{};
+  for (size_t k = 0; k < points.size(); ++k) v[k] = EvalAtPoint(variable, body, points[k]);
   double factor = 1;
-  for (int level = 1; level < kPoints; ++level) {
-    factor *= kRatio;
-    for (int k = 0; k + level < kPoints; ++k) v[k] = (factor * v[k + 1] - v[k]) / (factor - 1);
+  for (size_t level = 1; level < v.size(); ++level) {
+    factor *= ratio;
+    for (size_t k = 0; k + level < v.size(); ++k) v[k] = (factor * v[k + 1] - v[k]) / (factor - 1);
   }
   double scale = std::fmax(1.0, std::fabs(best));
   if (!std::isfinite(v[0]) || !(std::fabs(v[0] - best) <= kAgreement * scale)) return best;
   return v[0];
+}
+
+// The limit at ±∞ of a body that loses its digits as x grows (1 + 1/x rounding towards 1),
+// from x = 1e3 .. 1e6, where the arithmetic still holds.
+double ExtrapolatedAtInfinity(ObjHandle variable, ObjHandle body, double sign, double best) {
+  return Extrapolated(variable, body, {sign * 1e3, sign * 1e4, sign * 1e5, sign * 1e6}, 10, best);
+}
+
+// The limit at a of a body that loses its digits next to a ((1 + x)^(1/x) at 0, where 1 + x
+// rounds towards 1), from distances 1e-3 .. 1.25e-4 on the side of the approach.
+double ExtrapolatedAtPoint(ObjHandle variable, ObjHandle body, double a, char side, double best) {
+  double s = side == '+' ? 1 : -1;
+  return Extrapolated(variable, body, {a + s * 1e-3, a + s * 5e-4, a + s * 2.5e-4, a + s * 1.25e-4},
+                      2, best);
 }
 
 double SnapToZero(double limit) {
@@ -246,6 +256,12 @@ double OneSidedLimit(ObjHandle variable, double a, double h, ObjHandle body, cha
     bool constant = n <= kTrendSteps || history.NewestAreConstant();
 
     if (constant && zeroSteps > kTrendSteps) return 0;
+    // A run of equal values after the digits were lost is the limit when the arithmetic has
+    // recovered (x^2 - 1 over x - 1 next to 1), rounding's when it lands far from where the
+    // approach was steadiest ((1 + x)^(1/x) at 1 once 1 + x == 1).
+    if (constant && n > 10 && guard.lostDigits() && !infinite &&
+        !(std::fabs(v - guard.best()) <= kSameValue * std::fmax(1.0, std::fabs(v))))
+      return ExtrapolatedAtPoint(variable, body, a, side, guard.best());
     if (constant && n > 10 && plusSteps == 0 && minusSteps == 0) return v;
     if (growingSteps <= kMaxGrowingSteps) {
       if (zeroSteps > kTrendSteps) return 0;

@@ -4,6 +4,8 @@
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QTransform>
 #include <algorithm>
 #include <cmath>
@@ -111,6 +113,37 @@ QStringList InstalledFamilies() {
   return families;
 }
 
+// Qt's text layout leaves out code 0xAD as an invisible soft hyphen, but in a symbol face that
+// code is a glyph of its own (the up arrow): such text is measured and drawn glyph by glyph.
+bool NeedsGlyphRun(const Font& font, const QString& text) {
+  return font.symbolCharset && text.contains(QChar(0xAD));
+}
+
+QGlyphRun SymbolGlyphRun(const Font& font, const QString& text, int* width) {
+  const QRawFont raw = QRawFont::fromFont(font.qfont);
+  const QList<quint32> glyphs = raw.glyphIndexesForString(text);
+  const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+  QList<QPointF> positions;
+  int x = 0;
+  for (const QPointF& advance : advances) {
+    positions << QPointF(x, 0);
+    x += qRound(advance.x());
+  }
+  if (width != nullptr) *width = x;
+  QGlyphRun run;
+  run.setRawFont(raw);
+  run.setGlyphIndexes(glyphs);
+  run.setPositions(positions);
+  return run;
+}
+
+int TextAdvance(const Font& font, const QString& text) {
+  if (!NeedsGlyphRun(font, text)) return QFontMetrics(font.qfont).horizontalAdvance(text);
+  int width = 0;
+  SymbolGlyphRun(font, text, &width);
+  return width;
+}
+
 }  // namespace
 
 QString TextForFont(const Font* font, const char* text, int count) {
@@ -172,7 +205,7 @@ BOOL GetTextExtentPoint32(HDC dc, const char* text, int count, SIZE* size) {
   if (dc == nullptr || size == nullptr) return 0;
   const Font& font = FontOf(*dc);
   QFontMetrics metrics(font.qfont);
-  size->cx = metrics.horizontalAdvance(TextForFont(&font, text, count));
+  size->cx = TextAdvance(font, TextForFont(&font, text, count));
   size->cy = metrics.ascent() + metrics.descent();
   return 1;
 }
@@ -184,12 +217,16 @@ uint32_t GetGlyphOutline(HDC dc, unsigned character, unsigned format, GLYPHMETRI
   const char byte = static_cast<char>(character);
   const QString text = TextForFont(&font, &byte, 1);
   QFontMetrics fm(font.qfont);
-  const QRect ink = fm.boundingRect(text.at(0));
+  QRect ink = fm.boundingRect(text.at(0));
+  if (NeedsGlyphRun(font, text)) {
+    const QGlyphRun run = SymbolGlyphRun(font, text, nullptr);
+    ink = run.rawFont().boundingRect(run.glyphIndexes().value(0)).toAlignedRect();
+  }
   // A glyph without ink reports a one-pixel box at the pen, as the system does.
   metrics->gmBlackBoxX = static_cast<uint32_t>(std::max(1, ink.width()));
   metrics->gmBlackBoxY = static_cast<uint32_t>(std::max(1, ink.height()));
   metrics->gmptGlyphOrigin = ink.isEmpty() ? POINT{0, 0} : POINT{ink.left(), -ink.top()};
-  metrics->gmCellIncX = static_cast<int16_t>(fm.horizontalAdvance(text));
+  metrics->gmCellIncX = static_cast<int16_t>(TextAdvance(font, text));
   metrics->gmCellIncY = 0;
   return 1;
 }
@@ -214,11 +251,15 @@ BOOL ExtTextOut(HDC dc, int x, int y, unsigned options, const RECT* rect, const 
   painter->translate(x, baseline);
   if (font.logFont.lfEscapement != 0) painter->rotate(-font.logFont.lfEscapement / 10.0);
   if (dc->bkMode == OPAQUE)
-    painter->fillRect(QRect(0, -metrics.ascent(), metrics.horizontalAdvance(string), metrics.ascent() + metrics.descent()),
+    painter->fillRect(QRect(0, -metrics.ascent(), TextAdvance(font, string), metrics.ascent() + metrics.descent()),
                       DeviceColour(*dc, dc->bkColour));
   painter->setFont(font.qfont);
   painter->setPen(DeviceColour(*dc, dc->textColour));
-  painter->drawText(QPoint(0, 0), string);
+  if (NeedsGlyphRun(font, string)) {
+    painter->drawGlyphRun(QPointF(0, 0), SymbolGlyphRun(font, string, nullptr));
+  } else {
+    painter->drawText(QPoint(0, 0), string);
+  }
   return 1;
 }
 

@@ -64,6 +64,7 @@ struct AppState {
   int exitCode = 0;
   int idlePasses = 0;
   bool inIdle = false;
+  win::UINT_PTR idleTimer = 0;  // the id the idle timer was given, to end it by
 };
 
 AppState& App() {
@@ -147,6 +148,10 @@ win::LRESULT MenuBarProc(win::HWND window, win::UINT message, win::WPARAM wParam
     case win::WM_LBUTTONDOWN:
       OpenMenuAt(window, win::GET_X_LPARAM(lParam));
       return 0;
+    case win::WM_SETFOCUS:
+      // The menu bar takes no keys: a click on it leaves them with the front notebook.
+      if (App().frame != nullptr) win::SetFocus(App().frame);
+      return 0;
     default:
       return win::DefWindowProc(window, message, wParam, lParam);
   }
@@ -154,6 +159,10 @@ win::LRESULT MenuBarProc(win::HWND window, win::UINT message, win::WPARAM wParam
 
 win::LRESULT StatusBarProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
   if (message == win::WM_PAINT) return PaintStrip(window, {App().status}, false);
+  if (message == win::WM_SETFOCUS && App().frame != nullptr) {
+    win::SetFocus(App().frame);
+    return 0;
+  }
   return win::DefWindowProc(window, message, wParam, lParam);
 }
 
@@ -198,12 +207,9 @@ win::LRESULT FrameProc(win::HWND window, win::UINT message, win::WPARAM wParam, 
       // notebook run.
       if (win::HWND child = ActiveNotebookWindow()) {
         if (win::SendMessage(child, message, wParam, lParam) == 0) return 0;
-      } else {
-        const int id = win::LOWORD(wParam);
-        if (id == kMenuExit || id == 259 || id == 260) {
-          DoMenuCommand(id);
-          return 0;
-        }
+      } else if (DoMenuCommand(win::LOWORD(wParam))) {
+        // Commands that need a notebook do nothing here.
+        return 0;
       }
       return win::DefFrameProc(window, app.client, message, wParam, lParam);
     }
@@ -344,36 +350,23 @@ class ShellPaneServices : public PaneServices {
   }
 };
 
-// The shell's share of the router's commands: files and windows.
-void ShellCommand(int code) {
-  switch (code) {
-    case kCmdNewNotebook:
-      NewNotebook();
-      break;
-    case kCmdOpenNotebook:
-      OpenNotebookDialog();
-      break;
-    case kCmdCloseNotebook:
-      if (NotebookWidget* widget = FrontNotebookWidget()) widget->pane()->close();
-      break;
-    case kCmdSaveNotebook:
-      SaveFrontNotebook();
-      break;
-    case kCmdSaveAs:
-      SaveFrontNotebookAs();
-      break;
-    default:
-      CurrentHost().Beep();
-      break;
-  }
-}
-
 int FromKeystrokeTable(int keyCode) {
   return keyCode >= 0 && keyCode < 2048 ? static_cast<int>(KeyCommandTable()[static_cast<size_t>(keyCode)]) : 0;
 }
 
+// One autosave tick for every open notebook (each writes its recovery copy when due).
+void AutosaveOpenNotebooks() {
+  std::vector<NotebookDoc*> docs;
+  PtrList& views = ViewList();
+  for (void* item = views.first(); item != nullptr; item = views.next()) {
+    NotebookDoc* doc = static_cast<NotebookView*>(item)->doc;
+    if (doc != nullptr && std::find(docs.begin(), docs.end(), doc) == docs.end()) docs.push_back(doc);
+  }
+  for (NotebookDoc* doc : docs) AutosaveTick(*doc);
+}
+
 // The idle pass: the caret blinks, dirty conclusions are recomputed, panoramas follow their
-// notebooks. Nothing runs while a dialog is up.
+// notebooks, every open notebook takes its autosave tick. Nothing runs while a dialog is up.
 void IdlePass(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {
   AppState& app = App();
   if (app.inIdle || CurrentDialog() != nullptr) return;
@@ -385,6 +378,7 @@ void IdlePass(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) {
     });
     if (app.idlePasses % kCaretBlinkPasses == 0) widget->blinkCaret();
   }
+  AutosaveOpenNotebooks();
   TrackHover();
   app.inIdle = false;
 }
@@ -404,7 +398,7 @@ void RegisterWindowClasses() {
   RegisterClass(kMenuBarClass, MenuBarProc, win::COLOR_BTNFACE);
   RegisterClass(kStatusBarClass, StatusBarProc, win::COLOR_BTNFACE);
   RegisterClass(kNotebookPaneClass, NotebookWndProc, win::COLOR_WINDOW);
-  win::SetTimer(nullptr, 0, kIdleTimerMs, IdlePass);
+  App().idleTimer = win::SetTimer(nullptr, 0, kIdleTimerMs, IdlePass);
 }
 
 void CreateMainFrame() {
@@ -476,11 +470,10 @@ bool StartApplication(const std::vector<std::string>& arguments) {
     InitDisplayColors();
     RegisterWindowClasses();
     CreateMainFrame();
-    InitMainMenu(BuildMainMenuTemplate(), [](intptr_t) {});
+    InitMainMenu(BuildMainMenuTemplate(), [](intptr_t) { DoMenuCommand(kMenuAbout); });
     InstallPopupChoiceTexts();
     InitKeyboard();
     SetKeyCommandLookup(FromKeystrokeTable);
-    SetShellCommandHandler(ShellCommand);
     InstallShellViewServices();
     InitHoverTips(LoadPreferences());
     InstallMouseTracking();
@@ -559,8 +552,9 @@ bool QuitRequested() { return App().quit; }
 void ShutdownApplication() {
   AppState& app = App();
   CloseAllNotebooks(true);
-  win::KillTimer(nullptr, 0);
-  SetShellCommandHandler(nullptr);
+  // A timer of no window is known by the id it was given; a start-up after this one makes its own.
+  win::KillTimer(nullptr, app.idleTimer);
+  app.idleTimer = 0;
   SetKeyCommandLookup(nullptr);
   if (app.frame) win::DestroyWindow(app.frame);
   app.frame = app.client = app.menuBar = app.statusBar = nullptr;

@@ -9,6 +9,7 @@
 #include "core/notebook_files.h"
 #include "core/notebook_view.h"
 #include "core/view_services.h"
+#include "shell/app/command_table.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/file_dialogs.h"
 #include "view/edit/router.h"
@@ -134,8 +135,18 @@ void NotebookWidget::retitle() {
 
 bool NotebookWidget::Key(int code) {
   view_->activate();
-  const bool handled = NotebookViewKey(view_, code);
-  layOut();
+  // Typing and editing keys go to the router as the view's own keys; every other command runs
+  // from the command table as when chosen from a menu.
+  const int command = KeyCodeFromTable(code);
+  const CommandEntry* entry = FindCommand(command);
+  const win::HWND own = window();
+  bool handled = true;
+  if (entry != nullptr && entry->layer == CommandLayer::kRouter)
+    handled = NotebookViewKey(view_, code);
+  else
+    RunCommand(command);
+  // The command may have closed this window, and this widget with it.
+  if (own != nullptr && win::IsWindow(own)) layOut();
   return handled;
 }
 
@@ -213,6 +224,11 @@ void ShellViewServices::RenameViewWindow(NotebookView* view) {
 void ShellViewServices::DrawNameCentred(ObjHandle name, const Zone&) {
   // The list's port covers just the row, so centring in the port centres in the row.
   if (oGr* port = DialogListPort()) DrawPreviewExpr(*port, name, gCurDoc ? &gCurDoc->settings : nullptr);
+}
+
+bool ShellViewServices::RouteCommand(int code) {
+  RunCommand(code);
+  return true;
 }
 
 void InstallShellViewServices() {

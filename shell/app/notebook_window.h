@@ -68,6 +68,8 @@ class ShellViewServices : public NotebookViewServices {
   void RenameViewWindow(NotebookView* view) override;
   // A name of a dialog's name list, centred in the row being drawn.
   void DrawNameCentred(ObjHandle name, const Zone& zone) override;
+  // A command a macro's replay sends runs as if chosen: through the command table.
+  bool RouteCommand(int code) override;
 };
 // Installs the services and the pane invalidator (once).
 void InstallShellViewServices();

@@ -79,7 +79,10 @@ bool ShellHost::ChooseColour(uint32_t&, int& error) {
   return false;
 }
 
-void ShellHost::Beep() { QApplication::beep(); }
+void ShellHost::Beep() {
+  ++beeps;
+  QApplication::beep();
+}
 uint32_t ShellHost::Ticks() { return win::GetTickCount(); }
 
 std::tm ShellHost::LocalTime() {

@@ -45,6 +45,8 @@ class ShellHost : public Host {
   // Scripts: when set they answer in place of the user.
   std::function<int(const char* text, unsigned type)> messageBoxScript;
   std::function<bool(const FileDialogRequest& request, std::string& path)> fileDialogScript;
+  // Beeps sounded since start-up: no command should end in one.
+  int beeps = 0;
 };
 
 ShellHost& TheShellHost();

@@ -3,10 +3,9 @@
 
 #include <string>
 
-namespace zv {
+#include "base/alerts.h"  // kStrAppName, the application's name
 
-// The application's name.
-constexpr int kStrAppName = 583;
+namespace zv {
 
 std::string AppText(int id);
 // The text of id with its first "%s" replaced by `insert` (the text is never used as a format).

@@ -158,8 +158,8 @@ TEST_F(DerivTest, DifferentialMakesTotalDifferentials) {
 
 TEST_F(DerivTest, InverseCallsCancelAndLogsOfProductsExpand) {
   EXPECT_EQ(Simplify("sin(arcsin(y))"), "y");
-  EXPECT_EQ(Simplify("arcsin(sin(y))"), "y");
   EXPECT_EQ(Simplify("ln(exp(y))"), "y");
+  EXPECT_EQ(Simplify("arcsinh(sinh(y))"), "y");
   EXPECT_EQ(InverseBuiltinId(kBuiltinExp), kBuiltinLn);
   EXPECT_EQ(InverseBuiltinId(kBuiltinLn), kBuiltinExp);
   EXPECT_EQ(InverseBuiltinId(kBuiltinLog), -1);
@@ -175,6 +175,29 @@ TEST_F(DerivTest, InverseCallsCancelAndLogsOfProductsExpand) {
   e = ExpandLogCall(Parse("ln(M*b)"));  // a matrix before the last place
   EXPECT_EQ(Print(e), "ln(M*b)");
   DisposeObj(e);
+}
+
+// The inverse of a periodic or even function gives its argument back only on the principal
+// range: elsewhere the call stays (arcsin(sin(2)) is pi - 2).
+TEST_F(DerivTest, InverseCallsCancelOnlyOnThePrincipalRange) {
+  const char* const kept[] = {"arcsin(sin(y))",  "arccos(cos(y))",   "arctan(tan(y))",
+                              "arccosh(cosh(y))", "arcsin(sin(2))",  "arccos(cos(4))",
+                              "arctan(tan(2))",   "arccot(cot(-1))", "arcsec(sec(4))"};
+  for (const char* text : kept) EXPECT_EQ(Simplify(text), text);
+  EXPECT_EQ(Simplify("arcsin(sin(1/2))"), "1/2");
+  EXPECT_EQ(Simplify("arccos(cos(3))"), "3");
+  EXPECT_EQ(Simplify("arccosh(cosh(2))"), "2");
+  std::mt19937 rng(24);
+  // d/dx arcsin(sin(x^2)) is -2x where x^2 lies in (pi/2, 3pi/2), not 2x.
+  ExpectAgreesWithDifference("arcsin(sin(x^2))", 1.3, 1.7, rng);
+}
+
+// A zero factor does not cancel an undefined one; a constant without a value is not undefined.
+TEST_F(DerivTest, ZeroTimesUndefinedIsUndefined) {
+  for (const char* text : {"0*ln(0)", "ln(-3/0)*sqrt(0)", "0^2*ln(0)", "0*x*ln(0)"})
+    EXPECT_EQ(Simplify(text), "?") << text;
+  EXPECT_EQ(Simplify("0*c"), "0");
+  EXPECT_EQ(Simplify("0*ln(2)"), "0");
 }
 
 TEST_F(DerivTest, NumericPartialDerivativeIsACentralDifference) {
@@ -234,6 +257,9 @@ TEST_F(DerivTest, EveryElementaryDerivativeAgreesWithACentralDifference) {
     bool large = NeedsLargeArgument(f.id);
     ExpectAgreesWithDifference(std::string(f.name) + "(x)", large ? 1.2 : 0.1, large ? 3 : 0.9,
                                rng);
+    // arcsec and arccsc below -1 as well, where the sign of x enters
+    if (f.id == kBuiltinArcSec || f.id == kBuiltinArcCsc)
+      ExpectAgreesWithDifference(std::string(f.name) + "(x)", -3, -1.2, rng);
     // the chain rule through an inner function
     ExpectAgreesWithDifference(std::string(f.name) + (large ? "(x^2+1)" : "(x^2/2)"), 0.2, 0.9,
                                rng);
@@ -249,10 +275,11 @@ TEST_F(DerivTest, EveryAntiderivativeDifferentiatesBackToItsFunction) {
     DisposeObj(antiderivative);
     ObjHandle function = Parse(std::string(f.name) + "(x)");
     bool large = NeedsLargeArgument(f.id);
+    bool bothSides = f.id == kBuiltinArcSec || f.id == kBuiltinArcCsc;
     std::uniform_real_distribution<double> point(large ? 1.2 : 0.1, large ? 3 : 0.9);
     ObjHandle F = Parse(text);
-    for (int k = 0; k < 3; ++k) {
-      double x0 = point(rng);
+    for (int k = 0; k < 6; ++k) {
+      double x0 = bothSides && k % 2 == 1 ? -point(rng) : point(rng);
       EXPECT_NEAR(Difference(F, x0, 0), ValueAt(function, x0, 0), 1e-5) << f.name << ": " << text;
     }
     DisposeObj(F);

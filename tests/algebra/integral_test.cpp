@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "algebra/expand.h"
 #include "algebra/integral_table.h"
 #include "algebra/integrate_rational.h"
 #include "core/child_ops.h"
@@ -163,12 +164,65 @@ TEST_F(IntegralTest, RationalIntegralsAgreeWithTheNumericIntegrator) {
   }
 }
 
+// Denominators with repeated, zero and complex roots: no term is dropped (∫1/(x^6-x^3) once gave
+// -1/(5x^5), ∫(3+2x^3)/(x^5-9x) -3/(4x^4)-2/x), and complex roots pair into real quadratics. An
+// integral left (irrational roots the partial fractions do not take) is never wrong.
+TEST_F(IntegralTest, ExpandRationalIntegralsKeepEveryTerm) {
+  struct RationalCase {
+    const char* quotient;
+    bool solved;
+  };
+  const RationalCase cases[] = {{"1/(x^6-x^3)", true},         {"(3+2*x^3)/(x^5-9*x)", false},
+                                {"1/(x^3+x)", true},           {"1/(x^3-x)", true},
+                                {"(x^2+2*x+3)/(x^3-x)", true}};
+  for (const auto& [quotient, solved] : cases) {
+    ObjHandle e = Parse(std::string("integral(") + quotient + "*d*x)");
+    std::string antiderivative;
+    ASSERT_EQ(RunGuarded([&] {
+                ObjHandle r = AutoSimplify(ExpandRationalIntegral(e));
+                antiderivative = Print(r);
+                DisposeObj(r);
+              }),
+              0)
+        << quotient;
+    bool left = antiderivative.find("integral") != std::string::npos;
+    EXPECT_TRUE(!solved || !left) << quotient << ": " << antiderivative;
+    if (left) continue;
+    std::string between = Simplify("at(" + antiderivative + ",x=4,x=5)");
+    double expected = ValueOf(std::string("integral(") + quotient + "*d*x,4,5)");
+    EXPECT_NEAR(ValueOf(between), expected, 1e-7 * (1 + std::fabs(expected)))
+        << quotient << ": " << antiderivative;
+  }
+}
+
+// A fractional power of a polynomial in the denominator has no partial fractions, and the
+// products that build the system of a large one keep simplified coefficients: both inputs once
+// ran for minutes or out of memory.
+TEST_F(IntegralTest, LargeDenominatorsUnderExpandFinishWithTheIntegralKept) {
+  for (const char* text : {"integral(1/((3-2*x)^(41/2)*(1+x+2*x^2)^20)*d*x)",
+                           "integral((b+c*x)/(a+2*b*x+c*x^2)^4*d*x)"}) {
+    ObjHandle e = Parse(text);
+    std::string printed;
+    ASSERT_EQ(RunGuarded([&] {
+                ObjHandle r = AutoSimplify(ExpandObj(AutoSimplify(e)));
+                printed = Print(r);
+                DisposeObj(r);
+              }),
+              0)
+        << text;
+    EXPECT_NE(printed.find("integral"), std::string::npos) << text << ": " << printed;
+  }
+}
+
 TEST_F(IntegralTest, TableAnswersThroughSimplify) {
   const TextCase cases[] = {
       {"integral(x*sin(x)*d*x)", "-(x*cos(x))+sin(x)"},
       {"integral(1/(x^2+1)*d*x)", "arctan(x)"},
   };
   for (const TextCase& c : cases) EXPECT_EQ(Simplify(c.input), c.expected) << c.input;
+  // The logarithm of a root is the logarithm over the root's index.
+  EXPECT_EQ(Simplify("integral(ln(sqrt(x))*d*x)"), "(1/2)*(x*ln(x)-x)");
+  EXPECT_EQ(Simplify("integral(ln(x^(1/3))*d*x)"), "(1/3)*(x*ln(x)-x)");
   // Forms without a fixed printing: no integral is left.
   for (const char* text : {"integral(x^2*e^x*d*x)", "integral(sqrt(c^2-x^2)*d*x)"}) {
     std::string result = Simplify(text);
@@ -222,6 +276,19 @@ TEST_F(IntegralTest, RulesThatAnswerTableSearches) {
       {"e^(2*x)*sinh(3*x)", 1353},
   };
   for (const RuleCase& c : cases) EXPECT_EQ(TableRule(c.integrand), c.rule) << c.integrand;
+}
+
+// The table's letters p and q stand for constants like a and b: an expression in the variable
+// never binds them (rule 1234 (a·x+b)/(p·x+q) must not take p := x+2, rule 1219 must not take
+// q := x^2+1, rule 1252 must not take q := sqrt(1+sqrt(1+x))).
+TEST_F(IntegralTest, TableLettersBindOnlyConstantsOfTheVariable) {
+  for (const char* integrand : {"(2*x+1)/(x^2+2*x-3)", "1/((x+1)*(x^2+x+1))",
+                                "sqrt(x+1)/(x+sqrt(1+sqrt(1+x)))", "(3*x+2)/(x^2+4*x+8)"}) {
+    int rule = TableRule(integrand);
+    EXPECT_TRUE(rule != 1234 && rule != 1219 && rule != 1252) << integrand << ": rule " << rule;
+  }
+  EXPECT_EQ(TableRule("(2*x+1)/(3*x+c)"), 1234);
+  EXPECT_EQ(TableRule("1/((x+1)*(x+c))"), 1219);
 }
 
 // Rule 44 (sinh(a·x)·sinh(b·x)) divides by a - b in the row chosen for a = b: the search

@@ -57,6 +57,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FactorCase{"3*x^2-3", "3*(x+1)*(x-1)"},
                       FactorCase{"x^3-1", "(x-1)*(x+1/2+(1/2)*sqrt(3)*i)*(x+1/2-(1/2)*sqrt(3)*i)"},
                       FactorCase{"x^4-1", "(x+1)*(x-1)*(x+i)*(x-i)"},
+                      // repeated roots split off first; exact roots only where they verify
+                      FactorCase{"x^3-7*x^2-5*x+75", "(x-5)^2*(x+3)"},
+                      FactorCase{"x^5+21*x^4+148*x^3+364*x^2+147*x+343", "(x+7)^3*(x+i)*(x-i)"},
+                      FactorCase{"x^5-x^2", "x^2*(x-1)*(x+1/2+(1/2)*sqrt(3)*i)*(x+1/2-(1/2)*sqrt(3)*i)"},
+                      FactorCase{"x^5-9*x", "x*(x+sqrt(3))*(x-sqrt(3))*(x+sqrt(3)*i)*(x-sqrt(3)*i)"},
+                      // rational roots of cubics found before any formula is offered
+                      FactorCase{"x^3+x", "x*(x+i)*(x-i)"},
+                      FactorCase{"6*x^3-11*x^2+6*x-1", "6*(x-1)*(x-1/3)*(x-1/2)"},
                       // (x-1)^3 (x-2)^2 multiplied out.
                       FactorCase{"x^5-7*x^4+19*x^3-25*x^2+16*x-4", "(x-2)^2*(x-1)^3"},
                       FactorCase{"x^2-2*x+1", "(x-1)^2"}));

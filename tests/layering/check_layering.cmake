@@ -1,6 +1,6 @@
 # Fails when a library includes a header of a library above it, or when the engine includes the
 # drawing or platform layers. Run with -DROOT=<source folder>.
-set(order resources base platform core numeric algebra inttable derive ports view richtext graphs
+set(order resources base platform core numeric algebra inttable derive ports richtext view graphs
     dialogs ole examples shell app)
 set(engine base core numeric algebra inttable derive)
 set(violations "")

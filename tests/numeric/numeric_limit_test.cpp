@@ -58,6 +58,12 @@ TEST_F(LimitTest, TwoSided) {
       {"lim(x, 0, (sqrt(1+x)-1)/x)", 0.5, 1e-8},
       {"limabove(x, 0, (sqrt(1+x)-1)/x)", 0.5, 1e-8},
       {"limbelow(x, 0, (sqrt(1+x)-1)/x)", 0.5, 1e-8},
+      // 1 + x rounds towards 1 as x shrinks: the answer is where the digits held, never the 1
+      // of pure rounding.
+      {"lim(x, 0, (1+x)^(1/x))", std::exp(1.0), 1e-8},
+      {"lim(x, 0, (1+2*x)^(1/x))", std::exp(2.0), 1e-8},
+      {"lim(x, 0, (1-x)^(1/x))", std::exp(-1.0), 1e-8},
+      {"lim(x, 0, (1+x)^(3/x))", std::exp(3.0), 1e-8},
   });
 }
 

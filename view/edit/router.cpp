@@ -33,15 +33,7 @@ namespace {
 constexpr int kMultiEntryThreshold = 4;
 constexpr int kKeyTableSize = 2048;
 
-ShellCommandHandler gShellCommands = nullptr;
 KeyCommandLookup gKeyLookup = nullptr;
-
-void ToShell(int code) {
-  if (gShellCommands)
-    gShellCommands(code);
-  else
-    CurrentHost().Beep();
-}
 
 class CommandDepth {
  public:
@@ -181,7 +173,6 @@ class HiddenSelection {
 
 }  // namespace
 
-void SetShellCommandHandler(ShellCommandHandler handler) { gShellCommands = handler; }
 void SetKeyCommandLookup(KeyCommandLookup lookup) { gKeyLookup = lookup; }
 
 int KeyCodeFromTable(int keyCode) {
@@ -232,10 +223,6 @@ bool DoFileCommand(int code) {
     case kCmdExit:
       CurrentHost().CloseAllWindows(false);
       return true;
-    case kCmdOpenNotebook:
-    case kCmdStarterLibrary:
-      ToShell(code);
-      return true;
     default:
       return false;
   }
@@ -268,41 +255,13 @@ bool DoNotebookCommand(int code) {
     case kCmdCollapse:
       ExposeCollapseSel(true);
       return true;
-    // Carried out by the shell and by subsystems it starts (graphs, printing, Get Info,
-    // working statements, recomputation, files).
-    case kCmdStartAnimating:
-    case kCmdStopAnimating:
-    case kCmdRedrawNow:
-    case kCmdClarify:
-    case kCmdStopWorkingStmt:
-    case kCmdGetInfo:
-    case kCmdMakeWorkingStmt:
-    case kCmdReComputeNow:
-    case kCmdCloseNotebook:
-    case kCmdPrintNotebook:
-    case kCmdNewNotebook:
-    case kCmdSaveNotebook:
-    case kCmdRevert:
-    case kCmdSaveAs:
-    case kCmdSaveAsWebPage:
-    case kCmdLockProposition:
-    case 0x7404:
-    case 0x7405:
-    case 0x7503:
-    case 0x7504:
-    case 0x7521:
-      ToShell(code);
-      return true;
     default:
       break;
   }
-  const bool graphCode =
-      (code >= 0x7400 && code <= 0x7410 && code != 0x740C) || (code >= 0x7441 && code <= 0x7449);
-  if (graphCode) {
-    ToShell(code);
-    return true;
-  }
-  return false;
+  // Commands of the application shell (files, windows, printing, Get Info, working statements,
+  // recomputation) and of graphs reach it through the command table, never through here; sent
+  // here anyway, they are claimed so that they type nothing.
+  return CodeClass(code) == kClassGraph || CodeClass(code) == kClassNotebook;
 }
 
 bool DoSelectionCommand(int code) {
@@ -317,14 +276,14 @@ bool DoSelectionCommand(int code) {
       return true;
     case kCmdGenerateIndexNumber:
       return !GenerateIndexNumberCommand();
+    // Cut reaches the router once the shell has copied the selection: here it only deletes.
     case kCmdCut:
-      ToShell(kCmdCopy);
       return false;
+    // Copies and Paste are the shell's; here they do nothing.
     case kCmdCopy:
     case kCmdCopyAsPicture:
     case kCmdCopyAsExprcode:
     case kCmdPaste:
-      ToShell(code);
       return true;
     case kCmdClear:
       return false;

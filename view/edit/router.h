@@ -24,11 +24,6 @@ void KeyToSelection(int code);
 // Refuses deleting two selected '?' slots of one parent (803).
 void CheckAdjacentQMarks();
 
-// Commands carried out by the application shell (files, windows, printing, graphs, animation,
-// clipboard, Get Info). The shell installs its handler; without one these codes beep.
-using ShellCommandHandler = void (*)(int code);
-void SetShellCommandHandler(ShellCommandHandler handler);
-
 // Internal key codes to command codes (the keystroke table). The shell installs its table;
 // without one, codes 0..2047 stand for themselves.
 using KeyCommandLookup = int (*)(int keyCode);

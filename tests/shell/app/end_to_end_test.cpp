@@ -33,6 +33,7 @@
 #include "shell/ui/menu_drawing.h"
 #include "shell/ui/popup_tracking.h"
 #include "tests/support/pointer_moves.h"
+#include "tests/support/program_driver.h"
 #include "view/layout/layout.h"
 
 namespace zv {
@@ -40,89 +41,9 @@ namespace {
 
 QWidget* Client(win::HWND window) { return window->widget->client(); }
 
-void Pump() {
-  for (int i = 0; i < 5; ++i) {
-    QCoreApplication::processEvents();
-    PumpMessages();
-  }
-}
-
-void TypeText(const char* text) {
-  QWidget* client = Client(FrontNotebookWidget()->pane()->window());
-  for (const char* c = text; *c; ++c) {
-    const QChar ch = QLatin1Char(*c);
-    const auto key = static_cast<Qt::Key>(ch.toUpper().unicode());
-    QTest::sendKeyEvent(QTest::Press, client, key, QString(ch), Qt::NoModifier);
-    QTest::sendKeyEvent(QTest::Release, client, key, QString(), Qt::NoModifier);
-    Pump();
-  }
-}
-
-// The position of the item with command id in menu, or -1.
-int PositionOf(const Menu& menu, int id) {
-  for (int i = 0; i < menu.Count(); ++i)
-    if (menu.ItemAt(i)->id == id && !menu.ItemAt(i)->submenu) return i;
-  return -1;
-}
-
-// The middle of the item at position of an open menu, in its window's coordinates.
-QPoint ItemMiddle(const Menu& menu, int position) {
-  const PopupMenuLayout layout = LayoutPopupMenu(menu);
-  return QPoint(20, layout.tops[static_cast<size_t>(position)] + kMenuItemHeight / 2);
-}
-
-// Clicks the title of top-level menu `menuPosition` and, once its pop-up is open, the item with
-// command `id`; an item of a submenu is reached by resting the mouse on the submenu's item first.
-void ChooseMenu(int menuPosition, int id) {
-  const Menu& menu = *FrameMenuBar()->ItemAt(menuPosition - 1)->submenu;
-  const Menu* holding = &menu;
-  int opener = -1;
-  int position = PositionOf(menu, id);
-  for (int i = 0; i < menu.Count() && position < 0; ++i) {
-    if (!menu.ItemAt(i)->submenu) continue;
-    position = PositionOf(*menu.ItemAt(i)->submenu, id);
-    if (position >= 0) {
-      holding = menu.ItemAt(i)->submenu.get();
-      opener = i;
-    }
-  }
-  ASSERT_GE(position, 0) << id;
-  // The menu's loop runs once the click reaches the menu bar; until then the script waits.
-  static std::function<void()> whenOpen;
-  static std::function<void()> whenSubmenuOpen;
-  static win::HWND menuWindow = nullptr;
-  whenSubmenuOpen = [holding, position] {
-    win::HWND submenu = PopupMenuWindow();
-    if (submenu == nullptr || submenu == menuWindow) {
-      QTimer::singleShot(5, whenSubmenuOpen);
-      return;
-    }
-    const QPoint item = ItemMiddle(*holding, position);
-    test::MovePointer(Client(submenu), item);
-    QTest::mouseClick(Client(submenu), Qt::LeftButton, {}, item);
-  };
-  whenOpen = [&menu, holding, position, opener] {
-    win::HWND popup = PopupMenuWindow();
-    if (popup == nullptr) {
-      QTimer::singleShot(5, whenOpen);
-      return;
-    }
-    if (opener >= 0) {
-      menuWindow = popup;
-      test::MovePointer(Client(popup), ItemMiddle(menu, opener));
-      QTimer::singleShot(5, whenSubmenuOpen);
-      return;
-    }
-    const QPoint item = ItemMiddle(*holding, position);
-    test::MovePointer(Client(popup), item);
-    QTest::mouseClick(Client(popup), Qt::LeftButton, {}, item);
-  };
-  QTimer::singleShot(0, whenOpen);
-  const win::POINT title = MenuTitlePoint(menuPosition);
-  QTest::mouseClick(Client(MenuBarWindow()), Qt::LeftButton, {}, QPoint(title.x, title.y));
-  PumpMessages();
-  Pump();
-}
+using test::ChooseMenu;
+using test::Pump;
+using test::TypeText;
 
 constexpr int kFileMenu = 1, kEditMenu = 2, kComputeMenu = 4;
 

@@ -36,33 +36,18 @@
 #include "shell/app/menu_commands.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
+#include "tests/support/program_driver.h"
 #include "shell/ui/dialog_toolkit.h"
 
 namespace zv {
 namespace {
 
-constexpr int kMenuTaylorSeries = 5377;
+using test::Pump;
+using test::TypeText;
+std::vector<std::string> Statements() { return test::StatementTexts(); }
 
 QWidget* Client(win::HWND window) { return window->widget->client(); }
 win::HWND Item(int id) { return win::GetDlgItem(CurrentDialog(), id); }
-
-void Pump() {
-  for (int i = 0; i < 5; ++i) {
-    QCoreApplication::processEvents();
-    PumpMessages();
-  }
-}
-
-void TypeText(const char* text) {
-  QWidget* client = Client(FrontNotebookWidget()->pane()->window());
-  for (const char* c = text; *c; ++c) {
-    const QChar ch = QLatin1Char(*c);
-    const auto key = static_cast<Qt::Key>(ch.toUpper().unicode());
-    QTest::sendKeyEvent(QTest::Press, client, key, QString(ch), Qt::NoModifier);
-    QTest::sendKeyEvent(QTest::Release, client, key, QString(), Qt::NoModifier);
-    Pump();
-  }
-}
 
 void Click(int id, QPoint at = QPoint(6, 6)) {
   QTest::mouseClick(Client(Item(id)), Qt::LeftButton, {}, at);
@@ -88,20 +73,6 @@ bool ShowsSomething(int id) {
   return false;
 }
 
-// The expressions of the front notebook's statements as linear text, without name marks.
-std::vector<std::string> Statements() {
-  std::vector<std::string> texts;
-  ObjHandle root = gCurDoc->root;
-  for (int i = FirstProp(root); i < ChildCount(root); ++i) {
-    ObjHandle prop = ChildAt(root, i);
-    if (TypeOf(prop) != 'A' && TypeOf(prop) != 'C') continue;
-    std::string text;
-    for (char c : test::Print(ChildAt(prop, 0)))
-      if (c != '\'') text += c;
-    texts.push_back(text);
-  }
-  return texts;
-}
 
 class EngineDialogs : public ::testing::Test {
  protected:

@@ -144,59 +144,41 @@ TEST_F(TypingTest, TheReaderTypesHeadlessWithoutJournal) {
   EXPECT_EQ(UndoEntryCount(), 0);
 }
 
-int gDepthSeen = 0;
-void NestedShellCommand(int) {
-  gDepthSeen = Router().commandDepth;
-  DoCommand('q');
-}
-
-TEST_F(TypingTest, HighlightIsShownAgainOnEveryWayOutAndANestedCommandLeavesItAlone) {
+TEST_F(TypingTest, HighlightIsShownAgainOnEveryWayOut) {
   services_.hides = services_.shows = 0;
   Type("x");
   DoCommand(kCmdExit);  // the file step ends the command at once
   EXPECT_EQ(host_.windowCloses, 1);
-  SetShellCommandHandler(NestedShellCommand);
-  DoCommand(kCmdCopy);  // the shell's copy runs a command of its own inside
-  SetShellCommandHandler(nullptr);
-  EXPECT_EQ(gDepthSeen, 1);
-  EXPECT_EQ(Tree(), "A:xq");
+  DoCommand(kCmdCopy);  // the shell's command: the router claims it and changes nothing
+  EXPECT_EQ(Tree(), "A:x");
   EXPECT_EQ(services_.hides, 3);
   EXPECT_EQ(services_.shows, 3);
   EXPECT_EQ(Router().commandDepth, 0);
 }
 
-std::vector<int> gShellCodes;
-void RecordShellCommand(int code) { gShellCodes.push_back(code); }
-
-TEST_F(TypingTest, CutCopiesThenDeletesCopyOnlyCopiesAndClearNeverScrolls) {
-  SetShellCommandHandler(RecordShellCommand);
-  gShellCodes.clear();
+TEST_F(TypingTest, CutDeletesCopyAndShellCodesTypeNothingAndClearNeverScrolls) {
   Type("x{SelOut}");
-  DoCommand(kCmdCopy);
-  EXPECT_EQ(Tree(), "A:x");
+  for (int code : {kCmdCopy, kCmdPaste, kCmdSaveNotebook, kCmdGetInfo, kCmdGraphCurve}) {
+    DoCommand(code);
+    EXPECT_EQ(Tree(), "A:x") << code;
+  }
+  // The shell copies before it sends Cut; the router deletes.
   DoCommand(kCmdCut);
   EXPECT_EQ(Tree(), "A:?");
-  EXPECT_EQ(gShellCodes, (std::vector<int>{kCmdCopy, kCmdCopy}));
   services_.scrolls = 0;
   Type("{Clear}");
   EXPECT_EQ(services_.scrolls, 0);
   Type("y");
   EXPECT_EQ(services_.scrolls, 1);
-  SetShellCommandHandler(nullptr);
 }
 
-TEST_F(TypingTest, WithoutACurrentNotebookOnlyTheFileCommandsRun) {
-  SetShellCommandHandler(RecordShellCommand);
-  gShellCodes.clear();
+TEST_F(TypingTest, WithoutACurrentNotebookNothingIsTyped) {
   ClearCurrentNotebook();
   DoCommand(kCmdOpenNotebook);
-  DoCommand(kCmdStarterLibrary);
   DoCommand(kCmdUndo);
   DoCommand('x');
-  EXPECT_EQ(gShellCodes, (std::vector<int>{kCmdOpenNotebook, kCmdStarterLibrary}));
   view_->activate();
   EXPECT_EQ(Tree(), "");
-  SetShellCommandHandler(nullptr);
 }
 
 TEST(CodeMapsTest, PaletteCodesAndTypedCharacters) {

@@ -1,0 +1,120 @@
+// The rich-text editor: the record of the one tree open for editing, the frame every edit runs in
+// (begin, show each changed node, finish), its one-step undo (the typing snapshot), and the edits
+// that work across every range of the selection.
+//
+// Every command runs in the edit frame: the selection is moved into a command copy, each range
+// becomes the current range in turn and its node's operation adds the resulting ranges back. The
+// interrupt poll runs before each range, so an Escape lands between whole edits: a range's edit is
+// done completely or not at all, and the ranges not reached stay selected.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "richtext/enode.h"
+#include "richtext/text_style.h"
+
+namespace zv {
+
+// Edit kinds: a run of edits of one kind shares one snapshot.
+constexpr int kAnyEdit = 0;
+constexpr int kTypingEdit = 1;
+constexpr int kBackspaceEdit = 2;
+constexpr int kNewLineEdit = 3;
+
+// Editor commands (the numbers of the keystroke table and the menus).
+constexpr int kCmdCut = 24851;
+constexpr int kCmdClear = 24854;
+constexpr int kCmdSelectIn = 25344;
+constexpr int kCmdSelectOut = 25345;
+constexpr int kCmdSelectFirst = 25347;
+constexpr int kCmdTab = 25348;
+constexpr int kCmdExitToEnd = 25349;
+constexpr int kCmdCaretLeft = 25360;
+constexpr int kCmdCaretRight = 25361;
+constexpr int kCmdCaretUp = 25362;
+constexpr int kCmdCaretDown = 25363;
+constexpr int kCmdBackspace = 26114;
+constexpr int kCmdDeleteKey = 24838;
+
+struct EditorState {
+  eExpr* root = nullptr;          // owned by the state's holder
+  std::vector<EditRange> ranges;  // the live list
+  TextStyle pendingStyle;
+  int32_t pendingColour = -1;
+  bool frameMode = false;
+  bool doubleMode = false;
+  bool showRulers = false;
+  uint8_t caretPhase = 1;
+};
+
+// The editor's working state: the bound editor, the command copy, the current and last inserted
+// ranges, the key being typed, the change state and the typing snapshot.
+struct EditorContext {
+  EditorState* bound = nullptr;
+  std::vector<EditRange>* commandCopy = nullptr;
+  EditRange current;
+  EditRange lastInserted;
+  uint16_t keyCode = 0;
+  bool suspended = false;
+  bool deferred = false;
+  bool needsScroll = false;
+  int lastKind = -1;
+  bool pendingStyleUsed = false;
+  // Called for every changed node after the tree has been invalidated (marks the document
+  // modified; the view re-lays out and repaints).
+  std::function<void(eExpr& node)> onChange;
+  struct Snapshot {
+    eExpr* root = nullptr;
+    EditorState* state = nullptr;
+    std::vector<EditRange> ranges;
+  } snapshot;
+};
+
+EditorContext& Editor();
+
+void InitEditorState(EditorState& state, eExpr* root);
+// Binds the state for editing (unbinding discards the snapshot when it belongs to another tree).
+void BindEditor(EditorState* state);
+void ResetPendingStyle();
+
+// The edit frame.
+void BeginEditorChange(int kind);
+void ShowEdit(eExpr& node);
+void NoteNodeChanged(eExpr& node);
+void SuspendEditorDrawing();
+void ResumeEditorDrawing();
+// Runs op on every range of the selection (the caret at the end of the root's first child when
+// the selection is empty) inside the frame.
+void RunEditorFrame(int kind, const std::function<void(const EditRange& range)>& op);
+// The editor's command entry for the commands of this layer; false for a command it does not know.
+bool EditorCommand(int command);
+// Types one key (its low byte the character; bits 8-14 may carry a comment style).
+void EditorTypeKey(uint16_t key);
+// Double-byte key input.
+void EditorAddKey(uint16_t key);
+
+// The typing snapshot.
+void TakeTypingSnapshot(int kind);
+void SaveTypingSnapshot();
+void RestoreTypingSnapshot();
+bool UndoTypingSnapshot();
+void DiscardTypingSnapshot();
+
+// Inserts node at the current range, putting what was selected into its first "?" placeholder
+// when asked; the caret goes after it, or the placeholder it holds is selected.
+void ReplaceSelection(eExpr* node, bool fillPlaceholder);
+bool FindPlaceholder(EditRange& range);
+void MergeAdjacentWords();
+void MergeWordsInSequence(eExpr& sequence);
+uint8_t EditorColourOfSelection(const EditRange& range);
+void SetEditorColour(const EditRange& range, int command);
+
+// The style and colour the key being typed gets: the style where the caret is with the pending
+// style merged over it.
+TextStyle StyleForTyping(uint8_t& colour);
+// The character object for the key being typed, in the typing style.
+eExpr* NewTypedChar();
+
+}  // namespace zv

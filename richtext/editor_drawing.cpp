@@ -1,0 +1,114 @@
+#include "richtext/editor_drawing.h"
+
+#include "base/errors.h"
+#include "ports/dc_port.h"
+#include "richtext/editor.h"
+#include "richtext/editor_selection.h"
+#include "richtext/layout.h"
+
+namespace zv {
+
+using richtext::Layout;
+using richtext::LayoutContext;
+namespace {
+
+struct DragState {
+  ZonePoint anchor;
+  EditRange range;
+};
+
+DragState& Drag() {
+  static DragState state;
+  return state;
+}
+
+eExpr* EditedRoot() {
+  EditorState* state = Editor().bound;
+  return state != nullptr ? state->root : nullptr;
+}
+
+// Hit-tests the root with the anchor and the point, the root's zone placed at the pane origin.
+bool HitRoot(ZonePoint anchor, ZonePoint point, EditRange& out) {
+  LayoutContext& context = Layout();
+  eExpr* root = EditedRoot();
+  context.current = Zone{context.paneOrigin.x, context.paneOrigin.y, 0, 0, 0, 0};
+  out = EditRange{};
+  return ClickChildIfInside(*root, anchor, point, out) && out.node != nullptr;
+}
+
+}  // namespace
+
+Zone RangeHiliteArea(const EditRange& range) {
+  AbsoluteZoneOf(*range.node);
+  Zone area = Layout().current;
+  if (area.bottom < area.top || area.right < area.left) return Zone{};
+  range.node->getHiliteArea(range, area);
+  return area;
+}
+
+void DrawEditorHilites(DcPort& port, bool caretPhase, bool highlights) {
+  EditorState* state = Editor().bound;
+  if (state == nullptr) return;
+  SetLayoutModes(state->frameMode, state->doubleMode, state->showRulers);
+  for (const EditRange& range : state->ranges) {
+    if (range.node == nullptr) continue;
+    Zone area = RangeHiliteArea(range);
+    const bool caret = area.right == area.left || area.bottom == area.top;
+    if (caret) {
+      if (!caretPhase) continue;
+      if (area.right == area.left) ++area.right;
+      if (area.bottom == area.top) ++area.bottom;
+      port.invertZone(area);
+    } else if (highlights) {
+      port.hiliteZone(area);
+    }
+  }
+}
+
+bool BeginEditorDrag(ZonePoint point) {
+  DragState& drag = Drag();
+  EditorState* state = Editor().bound;
+  if (state == nullptr || state->root == nullptr) return false;
+  drag.anchor = point;
+  if (ShiftDown() && !state->ranges.empty()) {
+    const Zone area = RangeHiliteArea(state->ranges.front());
+    drag.anchor.x = point.x < area.left ? area.right : area.left;
+    drag.anchor.y = point.y < area.top ? area.bottom : area.top;
+  }
+  state->ranges.clear();
+  return HitRoot(drag.anchor, drag.anchor, drag.range);
+}
+
+void TrackEditorDrag(ZonePoint point) {
+  eExpr* root = EditedRoot();
+  if (root == nullptr) AssertionFailure("e drag");
+  DragState& drag = Drag();
+  EditRange hit;
+  if (HitRoot(drag.anchor, point, hit)) {
+    drag.range = hit;
+    return;
+  }
+  // Pulled into the root's zone: below it to its bottom-right corner, above it to its top-left,
+  // beside it to the nearer side at the same height.
+  AbsoluteZoneOf(*root);
+  const Zone z = Layout().current;
+  ZonePoint pulled = point;
+  if (point.y >= z.bottom) {
+    pulled = ZonePoint{z.right - 1, z.bottom - 1};
+  } else if (point.y < z.top) {
+    pulled = ZonePoint{z.left, z.top};
+  } else {
+    pulled.x = point.x < z.left ? z.left : z.right - 1;
+  }
+  if (HitRoot(drag.anchor, pulled, hit)) drag.range = hit;
+}
+
+void EndEditorDrag() {
+  const EditRange range = Drag().range;
+  AddRangeRec(&range);
+  ResetPendingStyle();
+}
+
+const EditRange& DragRange() { return Drag().range; }
+
+}  // namespace zv

@@ -1,0 +1,127 @@
+#include "richtext/editor_selection.h"
+
+#include <algorithm>
+
+#include "base/errors.h"
+#include "richtext/editor.h"
+
+namespace zv {
+namespace {
+
+bool Related(const eExpr* a, const eExpr* b) {
+  return IsAncestorOrSelf(a, b) || IsAncestorOrSelf(b, a);
+}
+
+// Climbs from node (with its span) at most three levels looking for target; on success the span
+// is the one at target's level.
+bool ClimbTo(const eExpr* node, EditRange span, const eExpr* target, EditRange& found) {
+  for (int level = 0; level <= 3 && node != nullptr; ++level) {
+    if (node == target) {
+      found = span;
+      return true;
+    }
+    span = EditRange{node->parent, node->index, node->index + 1, node->index, node->index + 1};
+    node = node->parent;
+  }
+  return false;
+}
+
+}  // namespace
+
+bool& ShiftDown() {
+  static bool shift = false;
+  return shift;
+}
+
+const EditRange* ToggleRange(EditorState& state, const EditRange& range) {
+  if (range.node == nullptr) return nullptr;
+  std::vector<EditRange>& list = state.ranges;
+  for (auto it = list.begin(); it != list.end(); ++it) {
+    if (Related(it->node, range.node)) {
+      static EditRange removed;
+      removed = *it;
+      list.erase(it);
+      return &removed;
+    }
+  }
+  list.push_back(range);
+  return nullptr;
+}
+
+void AddRange(eExpr* node, int32_t start, int32_t end, int32_t firstRow, int32_t endRow) {
+  const EditRange range{node, start, end, firstRow, endRow};
+  AddRangeRec(&range);
+}
+
+void AddRangeRec(const EditRange* range) {
+  EditorState* state = Editor().bound;
+  if (range == nullptr || state == nullptr) return;
+  ToggleRange(*state, *range);
+}
+
+void RemoveRangeOf(EditorState& state, const eExpr* node) {
+  auto it = std::find_if(state.ranges.begin(), state.ranges.end(),
+                         [node](const EditRange& r) { return r.node == node; });
+  if (it != state.ranges.end()) state.ranges.erase(it);
+}
+
+std::vector<EditRange>* BuildEditorSelectionList() {
+  EditorContext& editor = Editor();
+  auto* list = new std::vector<EditRange>;
+  if (editor.bound != nullptr) list->swap(editor.bound->ranges);
+  editor.commandCopy = list;
+  return list;
+}
+
+void FreeEditorSelectionList(std::vector<EditRange>* list) {
+  EditorContext& editor = Editor();
+  if (list == nullptr) return;
+  if (list != editor.commandCopy) AssertionFailure("eDS");
+  editor.commandCopy = nullptr;
+  delete list;
+}
+
+void RedirectRange(EditRange& range, eExpr* replacement) {
+  range.node = replacement;
+  if (replacement == nullptr) return;
+  const EditRange self = replacement->getSelfSel();
+  range.start = std::min(range.start, self.end);
+  range.end = std::min(range.end, self.end);
+  range.firstRow = std::min(range.firstRow, self.endRow);
+  range.endRow = std::min(range.endRow, self.endRow);
+}
+
+void RedirectRanges(const eExpr* old, eExpr* replacement) {
+  EditorContext& editor = Editor();
+  if (editor.commandCopy != nullptr)
+    for (EditRange& r : *editor.commandCopy)
+      if (r.node == old) RedirectRange(r, replacement);
+  if (editor.bound == nullptr) return;
+  std::vector<EditRange>& live = editor.bound->ranges;
+  for (EditRange& r : live)
+    if (r.node == old) RedirectRange(r, replacement);
+  // A range whose node is gone leaves the list; the others stay.
+  if (replacement == nullptr)
+    live.erase(std::remove_if(live.begin(), live.end(),
+                              [](const EditRange& r) { return r.node == nullptr; }),
+               live.end());
+}
+
+void PlaceCaret(eExpr* node, int32_t p, int32_t row, const EditRange& old) {
+  EditRange fresh{node, p, p, row, row};
+  if (ShiftDown() && old.node != nullptr) {
+    EditRange span;
+    if (ClimbTo(old.node, old, node, span)) {
+      fresh = EditRange{node, std::min(span.start, p), std::max(span.end, p),
+                        std::min(span.firstRow, row), std::max(span.endRow, row)};
+    } else if (ClimbTo(node, fresh, old.node, span)) {
+      fresh = EditRange{old.node, std::min(old.start, span.start), std::max(old.end, span.end),
+                        std::min(old.firstRow, span.firstRow), std::max(old.endRow, span.endRow)};
+    } else {
+      AddRangeRec(&old);
+    }
+  }
+  AddRangeRec(&fresh);
+}
+
+}  // namespace zv

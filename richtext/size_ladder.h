@@ -1,0 +1,21 @@
+// The font-size ladder: the sizes relative style sizes step along. Built from the natural text
+// size S0 and the fixed sizes 14, 18 and 20; above its top the steps continue by doubling.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace zv {
+
+constexpr int32_t kLargestFontSize = 1024;
+
+void BuildFontSizeLadder();
+const std::vector<int32_t>& SizeLadder();
+int32_t FontSizeUp(int32_t size);
+int32_t FontSizeDown(int32_t size);
+// Merges a change into the natural style (at least 4 points), rescales the fixed sizes with it
+// and rebuilds the ladder.
+struct TextStyle;
+void RescaleDefaultStyle(const TextStyle& change);
+
+}  // namespace zv

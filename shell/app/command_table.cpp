@@ -1,0 +1,271 @@
+#include "shell/app/command_table.h"
+
+#include "algebra/factor_commands.h"
+#include "algebra/multiply_by_one.h"
+#include "base/alerts.h"
+#include "base/errors.h"
+#include "core/current_document.h"
+#include "core/outline_edit.h"
+#include "derive/calculus_commands.h"
+#include "derive/cascades.h"
+#include "derive/commands.h"
+#include "derive/ode_command.h"
+#include "derive/recompute.h"
+#include "derive/tabulate_command.h"
+#include "derive/working_statements.h"
+#include "numeric/fourier.h"
+#include "shell/app/application.h"
+#include "shell/app/menu_ids.h"
+#include "shell/app/shell_commands.h"
+#include "shell/ui/app_text.h"
+#include "view/edit/command_codes.h"
+#include "view/edit/router.h"
+
+namespace zv {
+namespace {
+
+using enum CommandLayer;
+using enum EnableRule;
+
+void Route(int code) { DoCommand(code); }
+void SayNotBuilt(int) { SetStatusText(AppText(kStrCommandNotBuilt).c_str()); }
+
+constexpr CommandEntry Router(int code, const char* name, EnableRule enable = kNotebook) {
+  return {code, code, name, kRouter, Route, enable};
+}
+constexpr CommandEntry RouterRun(int first, int last, const char* name) {
+  return {first, last, name, kRouter, Route, kNotebook};
+}
+constexpr CommandEntry Engine(int code, const char* name, void (*run)(int)) {
+  return {code, code, name, kEngine, run, kNotebook};
+}
+constexpr CommandEntry Shell(int code, const char* name, void (*run)(int), EnableRule enable = kNotebook) {
+  return {code, code, name, kShell, run, enable};
+}
+// A command whose code exists but whose work another part of the program does not do yet.
+constexpr CommandEntry NotBuilt(int first, int last, const char* name) {
+  return {first, last, name, kShell, SayNotBuilt, kNotBuilt};
+}
+constexpr CommandEntry NotBuilt(int code, const char* name) { return NotBuilt(code, code, name); }
+constexpr CommandEntry MenuNotBuilt(int menuId, const char* name) {
+  return NotBuilt(MenuOnlyCommand(menuId), name);
+}
+constexpr CommandEntry Toggle(int menuId, const char* name) {
+  return Shell(MenuOnlyCommand(menuId), name, ToggleOptionCommand);
+}
+
+// In order of code, runs not overlapping (a test checks both).
+constexpr CommandEntry kCommands[] = {
+    // Typing and the palette's buttons: the router's Key step.
+    RouterRun(0x0000, 0x0FFF, "typed characters"),
+    RouterRun(0x1200, 0x12FF, "symbols"),
+    RouterRun(0x4000, 0x49FF, "operator and template buttons"),
+    RouterRun(0x5200, 0x52FF, "matrix insertions"),
+    RouterRun(0x5300, 0x53FF, "special characters"),
+    Router(kCmdGenerateIndexNumber, "kCmdGenerateIndexNumber"),
+    RouterRun(0x5500, 0x56FF, "wildcards and declared names"),
+    RouterRun(0x6000, 0x60FF, "comment styles"),
+    RouterRun(0x6100, 0x6110, "edit keys"),
+    Router(kCmdUndo, "kCmdUndo"),
+    Shell(kCmdCut, "kCmdCut", CutCommand),
+    Shell(kCmdCopy, "kCmdCopy", CopyCommand),
+    NotBuilt(kCmdPaste, "kCmdPaste"),
+    Router(kCmdClear, "kCmdClear"),
+    NotBuilt(kCmdCopyAsPicture, "kCmdCopyAsPicture"),
+    NotBuilt(kCmdCopyAsExprcode, "kCmdCopyAsExprcode"),
+    Router(kCmdShowRulers, "kCmdShowRulers"),
+    Router(kCmdAutoSimplify, "kCmdAutoSimplify"),
+    Router(kCmdAutoCasing, "kCmdAutoCasing"),
+    RouterRun(0x6300, 0x63FF, "selection moves"),
+    Router(kCmdCommentFont, "kCmdCommentFont"),
+    RouterRun(0x6600, 0x6641, "delete, indent and new statements"),
+    NotBuilt(kCmdTextComment, "kCmdTextComment"),
+    RouterRun(kCmdIndependence, kCmdIndependence, "kCmdIndependence"),
+    NotBuilt(kCmdTransformRule, "kCmdTransformRule"),
+    RouterRun(kCmdNameDeclaration, 0x66FF, "name declarations and the rest of the class"),
+    RouterRun(0x6700, 0x67FF, "comment colours"),
+    // Computations on the selection: the router's selection step.
+    Router(kCmdSimplify, "kCmdSimplify"),
+    Router(kCmdExpand, "kCmdExpand"),
+    NotBuilt(kCmdTransform, "kCmdTransform"),
+    Router(kCmdCalculate, "kCmdCalculate"),
+    Router(kCmdMiniExpand, "kCmdMiniExpand"),
+    Router(kCmdCollect, "kCmdCollect"),
+    Router(kCmdFactor, "kCmdFactor"),
+    Router(kCmdIsolate, "kCmdIsolate"),
+    Router(kCmdMoveOver, "kCmdMoveOver"),
+    Router(kCmdCommute, "kCmdCommute"),
+    Router(kCmdTaylor, "kCmdTaylor"),
+    Router(kCmdApply, "kCmdApply"),
+    Router(kCmdUnCalculate, "kCmdUnCalculate"),
+    Engine(kCmdIntegrateByParts, "kCmdIntegrateByParts", [](int) { IntegrateByPartsCommand(); }),
+    Router(kCmdSubstitute, "kCmdSubstitute"),
+    // Graphs.
+    NotBuilt(kCmdNewGraphFirst, kCmdNewGraphLast, "new graphs"),
+    NotBuilt(kCmdAddCurvePlot, kCmdAddTitleTag, "graph additions"),
+    NotBuilt(kCmdStartAnimating, "kCmdStartAnimating"),
+    NotBuilt(kCmdStopAnimating, "kCmdStopAnimating"),
+    NotBuilt(kCmdRedrawNow, "kCmdRedrawNow"),
+    // The notebook.
+    NotBuilt(kCmdClarify, "kCmdClarify"),
+    NotBuilt(kCmdKeystrokeReservedA, "kCmdKeystrokeReservedA"),
+    NotBuilt(kCmdKeystrokeReservedB, "kCmdKeystrokeReservedB"),
+    Router(kCmdCaseTheory, "kCmdCaseTheory"),
+    Engine(kCmdStopWorkingStmt, "kCmdStopWorkingStmt", [](int) { DeclarationsOnOffCommand(false); }),
+    NotBuilt(kCmdGetInfo, "kCmdGetInfo"),
+    Router(kCmdExpose, "kCmdExpose"),
+    Router(kCmdCollapse, "kCmdCollapse"),
+    Engine(kCmdMakeWorkingStmt, "kCmdMakeWorkingStmt", [](int) { DeclarationsOnOffCommand(true); }),
+    NotBuilt(kCmdLockProposition, "kCmdLockProposition"),
+    Engine(kCmdGenerateTable, "kCmdGenerateTable", [](int) { TabulateCommand(); }),
+    NotBuilt(kCmdKeystrokeReservedC, "kCmdKeystrokeReservedC"),
+    Engine(kCmdReComputeNow, "kCmdReComputeNow", [](int) { QueueDirtyConclusions(); }),
+    {kCmdDisplayPrecisionFirst, kCmdDisplayPrecisionLast, "display precision", kRouter, Route, kNotebook},
+    // Files and windows.
+    Shell(kCmdNewNotebook, "kCmdNewNotebook", NewNotebookCommand, kAlways),
+    Shell(kCmdOpenNotebook, "kCmdOpenNotebook", OpenNotebookCommand, kAlways),
+    Shell(kCmdCloseNotebook, "kCmdCloseNotebook", CloseNotebookCommand),
+    Shell(kCmdSaveNotebook, "kCmdSaveNotebook", SaveNotebookCommand),
+    NotBuilt(kCmdPrintNotebook, "kCmdPrintNotebook"),
+    Router(kCmdExit, "kCmdExit", kAlways),
+    NotBuilt(kCmdStarterLibrary, "kCmdStarterLibrary"),
+    Shell(kCmdRevert, "kCmdRevert", RevertCommand),
+    Shell(kCmdSaveAs, "kCmdSaveAs", SaveAsCommand),
+    NotBuilt(kCmdSaveAsWebPage, "kCmdSaveAsWebPage"),
+    // Insertions computed from the selection (rounding, parts of complex numbers, random numbers).
+    RouterRun(kCmdRandomNumber, kCmdComputedLast, "computed insertions"),
+    // Commands only a menu item sends.
+    Toggle(kMenuAutoSave, "AutoSave"),
+    MenuNotBuilt(kMenuPrinterSetup, "PrinterSetup"),
+    MenuNotBuilt(kMenuPrintingPrefs, "PrintingPrefs"),
+    MenuNotBuilt(kMenuCopyWebTag, "CopyWebObjectTag"),
+    MenuNotBuilt(kMenuEditStarterLibrary, "EditStarterLibrary"),
+    MenuNotBuilt(kMenuColourWhite, "CommentColourWhite"),
+    MenuNotBuilt(kMenuColourLightGray, "CommentColourLightGray"),
+    MenuNotBuilt(kMenuColourDarkGray, "CommentColourDarkGray"),
+    MenuNotBuilt(kMenuColourBlack, "CommentColourBlack"),
+    MenuNotBuilt(kMenuColourRed, "CommentColourRed"),
+    MenuNotBuilt(kMenuColourOrange, "CommentColourOrange"),
+    MenuNotBuilt(kMenuColourYellow, "CommentColourYellow"),
+    MenuNotBuilt(kMenuColourGreen, "CommentColourGreen"),
+    MenuNotBuilt(kMenuColourCyan, "CommentColourCyan"),
+    MenuNotBuilt(kMenuColourBlue, "CommentColourBlue"),
+    MenuNotBuilt(kMenuColourPurple, "CommentColourPurple"),
+    MenuNotBuilt(kMenuColourMagenta, "CommentColourMagenta"),
+    MenuNotBuilt(kMenuColourCamel, "CommentColourCamel"),
+    MenuNotBuilt(kMenuColourBrown, "CommentColourBrown"),
+    MenuNotBuilt(kMenuColourOther, "GetCommentColor"),
+    Toggle(kMenuFortranish, "Fortranish"),
+    MenuNotBuilt(kMenuKeystrokes, "EditKeystrokePrefs"),
+    Toggle(kMenuRippleChanges, "RippleChanges"),
+    Toggle(kMenuCopyRounded, "CopyNumbersRounded"),
+    Toggle(kMenuSymbolFont, "UseDravinFont"),
+    MenuNotBuilt(kMenuShowStepDescriptions, "ShowStepDescriptions"),
+    MenuNotBuilt(kMenuGetNotebookInfo, "GetNotebookInfo"),
+    MenuNotBuilt(kMenuWindowListPlaceholder, "WindowListPlaceholder"),
+    MenuNotBuilt(kMenuFullPalette, "FullPalette"),
+    MenuNotBuilt(kMenuSmallPalette, "SmallPalette"),
+    MenuNotBuilt(kMenuPageBreak, "PageBreakCommand"),
+    MenuNotBuilt(kMenuSetMathsFont, "EditNotebookFont"),
+    MenuNotBuilt(kMenuCommentPrefs, "CommentPrefs"),
+    Engine(MenuOnlyCommand(kMenuExposeAll), "ExposeAll", [](int) { ExposeOrCollapseAll(false); }),
+    Engine(MenuOnlyCommand(kMenuCollapseAll), "CollapseAll", [](int) { ExposeOrCollapseAll(true); }),
+    Shell(MenuOnlyCommand(kMenuIconsAlways), "ShowIconsAlways", ShowIconsCommand),
+    Shell(MenuOnlyCommand(kMenuIconsGraphsOnly), "ShowIconsGraphsOnly", ShowIconsCommand),
+    Shell(MenuOnlyCommand(kMenuIconsUnlessPrinting), "ShowIconsUnlessPrinting", ShowIconsCommand),
+    Shell(MenuOnlyCommand(kMenuIconsNever), "ShowIconsNever", ShowIconsCommand),
+    MenuNotBuilt(kMenuLockNotebook, "LockNotebook"),
+    MenuNotBuilt(kMenuChangePassword, "ChangePassword"),
+    MenuNotBuilt(kMenuUnlockNotebook, "UnlockNotebook"),
+    MenuNotBuilt(kMenuLimitSubstitute, "LimitViaSubstitutionCommand"),
+    Engine(MenuOnlyCommand(kMenuFactorNice), "FactorNice",
+           [](int) { ApplyComputationCommand(kComputationFactorNice); }),
+    Engine(MenuOnlyCommand(kMenuFactorOverReals), "FactorOverReals",
+           [](int) { ApplyComputationCommand(kComputationFactorOverReals); }),
+    MenuNotBuilt(kMenuFactorPairs, "FactorPairCommand"),
+    MenuNotBuilt(kMenuReduceRoot, "ReduceRootMacro"),
+    Engine(MenuOnlyCommand(kMenuRationalizeDenominator), "RationalizeDenominator",
+           [](int) { ApplyComputationCommand(kComputationMultiplyByOne); }),
+    MenuNotBuilt(kMenuCompleteSquare, "CompleteSquareCommand"),
+    MenuNotBuilt(kMenuSolveByFactoring, "SolveByFactoringMacro"),
+    MenuNotBuilt(kMenuSolveByNewton, "SolveByNewtonCommand"),
+    MenuNotBuilt(kMenuFindGraphRoot, "FindGraphRoot"),
+    MenuNotBuilt(kMenuLimitsViaFactoring, "LimitsViaFactoringMacro"),
+    MenuNotBuilt(kMenuLimitsViaLHopital, "LimitViaLHopitalCommand"),
+    MenuNotBuilt(kMenuGraphSolutions, "GraphSolutionsMacro"),
+    MenuNotBuilt(kMenuGraph1DInequality, "Graph1DInequalityMacro"),
+    MenuNotBuilt(kMenuGraph2DInequality, "Graph2DInequalityMacro"),
+    MenuNotBuilt(kMenuGraphInequalitySystem, "GraphInequalitySystemMacro"),
+    Engine(MenuOnlyCommand(kMenuIntegrateODE), "ODECommand", [](int) { ODECommand(); }),
+    Engine(MenuOnlyCommand(kMenuFourierTransform), "FFTCommand", [](int) { FFTCommand(); }),
+    Engine(MenuOnlyCommand(kMenuInverseFourierTransform), "InverseFFTCommand", [](int) { InverseFFTCommand(); }),
+    Toggle(kMenuAlwaysReCompute, "AlwaysReCompute"),
+    Engine(MenuOnlyCommand(kMenuBreakCascadeAbove), "BreakCascadeAbove", [](int) { BreakCascadeAbove(); }),
+    Engine(MenuOnlyCommand(kMenuBreakCascadeBelow), "BreakCascadeBelow", [](int) { BreakCascadeBelow(); }),
+    Engine(MenuOnlyCommand(kMenuDivertCascade), "DivertCascadeCommand", [](int) { DivertCascadeCommand(); }),
+    Toggle(kMenuGuessWorkingStmts, "GuessWorkingStmts"),
+    Toggle(kMenuAutoCollapsar, "AutoCollapsar"),
+    MenuNotBuilt(kMenuArbitraryConstants, "ArbitraryConstants"),
+    MenuNotBuilt(kMenuNumericIntegration, "NumericIntegration"),
+    MenuNotBuilt(kMenuGraphSemiLog, "NewGraphSemiLog"),
+    MenuNotBuilt(kMenuGraphSemiLogX, "NewGraphSemiLogX"),
+    MenuNotBuilt(kMenuGraphLogLog, "NewGraphLogLog"),
+    MenuNotBuilt(kMenuGraphDensity, "NewGraphDensity"),
+    Toggle(kMenuBlankSlots2D, "GraphsWithBlankSlots"),
+    MenuNotBuilt(kMenuGraphParametricSurface, "NewGraphParametricSurface"),
+    MenuNotBuilt(kMenuGraphComplexColour, "NewGraphComplexColour"),
+    NotBuilt(MenuOnlyCommand(kMenuDataScatter), MenuOnlyCommand(kMenuData3D), "data plots"),
+    NotBuilt(MenuOnlyCommand(kMenuAnimationMovie), MenuOnlyCommand(kMenuAnimationGif), "SaveAnimationCommand"),
+    NotBuilt(MenuOnlyCommand(kMenuExportEps), MenuOnlyCommand(kMenuExportMetafile), "ExportGraphPicture"),
+    Toggle(kMenuAlwaysRedraw, "AlwaysRedraw"),
+    NotBuilt(MenuOnlyCommand(kMenuGraphCreationPrefs), MenuOnlyCommand(kMenuGraphDrawingPrefs), "GraphPrefs"),
+    NotBuilt(MenuOnlyCommand(MenuItemId(kMenuLessonsA, 1)), MenuOnlyCommand(MenuItemId(kMenuLessonsG, 255)),
+             "guided examples"),
+    NotBuilt(MenuOnlyCommand(kMenuTipNewNotebook), MenuOnlyCommand(kMenuTipContextualMenus), "Did You Know? tips"),
+    NotBuilt(MenuOnlyCommand(kMenuWebSupport), MenuOnlyCommand(kMenuWebStorage), "web pages"),
+    NotBuilt(MenuOnlyCommand(kMenuHelpDocumentation), MenuOnlyCommand(kMenuHowToMakeWebPages), "help pages"),
+    Shell(MenuOnlyCommand(kMenuAbout), "AboutCommand", AboutCommand, kAlways),
+};
+
+}  // namespace
+
+std::span<const CommandEntry> CommandTable() { return kCommands; }
+
+const CommandEntry* FindCommand(int code) {
+  for (const CommandEntry& entry : kCommands)
+    if (code >= entry.first && code <= entry.last) return &entry;
+  return nullptr;
+}
+
+bool CommandEnabled(const CommandEntry& entry) {
+  switch (entry.enable) {
+    case EnableRule::kAlways:
+      return true;
+    case EnableRule::kNotebook:
+      return gCurDoc != nullptr;
+    case EnableRule::kNotBuilt:
+      return false;
+  }
+  return false;
+}
+
+void RunCommand(int code) {
+  const CommandEntry* entry = FindCommand(code);
+  if (entry == nullptr || entry->enable == EnableRule::kNotBuilt) {
+    SayNotBuilt(code);
+    return;
+  }
+  if (!CommandEnabled(*entry)) return;
+  // The router shows its own failures; the other layers' are shown here.
+  if (entry->layer == CommandLayer::kRouter) {
+    entry->run(code);
+    return;
+  }
+  const int failure = RunGuarded([&] { entry->run(code); });
+  if (failure != 0) {
+    ClearFailing();
+    AlertById(failure);
+  }
+}
+
+}  // namespace zv

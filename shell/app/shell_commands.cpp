@@ -1,0 +1,201 @@
+#include "shell/app/shell_commands.h"
+
+#include <cstdint>
+#include <limits>
+#include <string>
+
+#include "base/alerts.h"
+#include "base/errors.h"
+#include "base/host.h"
+#include "base/memory.h"
+#include "core/current_document.h"
+#include "core/notebook_doc.h"
+#include "core/notebook_files.h"
+#include "core/notebook_settings.h"
+#include "core/notebook_view.h"
+#include "core/selection.h"
+#include "core/text_output.h"
+#include "core/view_services.h"
+#include "derive/recompute.h"
+#include "platform/sys/clipboard.h"
+#include "shell/app/application.h"
+#include "shell/app/command_table.h"
+#include "shell/app/menu_commands.h"
+#include "shell/app/menu_ids.h"
+#include "shell/app/notebook_window.h"
+#include "shell/ui/app_text.h"
+#include "view/edit/command_codes.h"
+#include "view/edit/router.h"
+#include "view/layout/math_style.h"
+
+namespace zv {
+namespace {
+
+constexpr int kStrNothingToCopy = 1392;
+constexpr int kStrClipboardMissing = 1393;
+constexpr int kStrPartCannotBeCopied = 1394;
+constexpr int kStrRevertQuestion = 1395;
+constexpr int kStrNeverSaved = 1396;
+
+// The notebook text of every selected entry, one line each; empty when an entry selects less
+// than a whole object (a caret, a run of terms or characters, a block of cells), whose text is
+// not the text of an object.
+bool SelectionText(std::string& text, int& failure) {
+  const Selection* selection = CurrentSelection();
+  if (selection == nullptr || selection->entries[0].obj == kNoObj) {
+    failure = kStrNothingToCopy;
+    return false;
+  }
+  for (int i = 0; selection->entries[i].obj; ++i) {
+    const SelEntry& entry = selection->entries[i];
+    if (!IsLiveEntry(entry)) continue;
+    if (entry.range.kind != RangeKind::kWhole && entry.range.kind != RangeKind::kWholeOut) {
+      failure = kStrPartCannotBeCopied;
+      return false;
+    }
+    BeginTextOutput();
+    gTextRoundNumbers = gCurSettings != nullptr && gCurSettings->roundedCopies != 0;
+    gTextWithSteps = false;
+    gTextWithGraphCache = false;
+    gTextBreakPoint = std::numeric_limits<int64_t>::max();
+    size_t length = 0;
+    char* written = nullptr;
+    const int error = RunGuarded([&] { TextObj(entry.obj, false); });
+    written = EndTextOutput(length);
+    if (error != 0) {
+      FreePtr(written);
+      Fail(error);
+    }
+    if (!text.empty()) text += "\r\n";
+    text.append(written, length);
+    FreePtr(written);
+  }
+  if (text.empty()) failure = kStrNothingToCopy;
+  return !text.empty();
+}
+
+// Copies the selection; on failure says why in the status line.
+bool CopySelection() {
+  std::string text;
+  int failure = 0;
+  if (!SelectionText(text, failure)) {
+    SetStatusText(AppText(failure).c_str());
+    return false;
+  }
+  if (!PutClipboardText(text)) {
+    SetStatusText(AppText(kStrClipboardMissing).c_str());
+    return false;
+  }
+  return true;
+}
+
+// The option each toggle item flips, and whether the whole settings are applied again after.
+struct OptionToggle {
+  int menuId;
+  uint8_t NotebookSettings::*option;
+  bool applySettings;
+};
+
+constexpr OptionToggle kToggles[] = {
+    {kMenuAutoSave, &NotebookSettings::autosave, false},
+    {kMenuFortranish, &NotebookSettings::fortranish, true},
+    {kMenuRippleChanges, &NotebookSettings::rippleChanges, true},
+    {kMenuCopyRounded, &NotebookSettings::roundedCopies, true},
+    {kMenuSymbolFont, &NotebookSettings::symbolFontChoice, true},
+    {kMenuAlwaysReCompute, &NotebookSettings::alwaysRecompute, true},
+    {kMenuGuessWorkingStmts, &NotebookSettings::guessWorkingStatements, true},
+    {kMenuAutoCollapsar, &NotebookSettings::autoCollapse, true},
+    {kMenuBlankSlots2D, &NotebookSettings::blankSlots, true},
+    {kMenuAlwaysRedraw, &NotebookSettings::alwaysRedrawOff, true},
+};
+
+struct IconChoice {
+  int menuId;
+  int32_t mode;
+};
+constexpr IconChoice kIconChoices[] = {
+    {kMenuIconsAlways, 3}, {kMenuIconsGraphsOnly, 4}, {kMenuIconsUnlessPrinting, 2}, {kMenuIconsNever, 0}};
+
+}  // namespace
+
+void NewNotebookCommand(int) { NewNotebook(); }
+void OpenNotebookCommand(int) { OpenNotebookDialog(); }
+
+void CloseNotebookCommand(int) {
+  if (NotebookWidget* widget = FrontNotebookWidget()) widget->pane()->close();
+}
+
+void SaveNotebookCommand(int) { SaveFrontNotebook(); }
+void SaveAsCommand(int) { SaveFrontNotebookAs(); }
+
+void RevertCommand(int) {
+  NotebookWidget* widget = FrontNotebookWidget();
+  if (widget == nullptr) return;
+  NotebookView* view = widget->view();
+  if (view->untitled) {
+    SetStatusText(AppText(kStrNeverSaved).c_str());
+    return;
+  }
+  const std::string path = view->path;
+  if (view->doc->modified) {
+    const std::string question = AppTextWith(kStrRevertQuestion, path);
+    const std::string caption = AppText(kStrAppName);
+    if (CurrentHost().MessageBox(question.c_str(), caption.c_str(), MB_YESNO | MB_ICONINFORMATION) != IDYES)
+      return;
+    // The changes are given up: closing asks nothing more.
+    view->doc->modified = false;
+  }
+  if (!widget->pane()->close()) return;
+  OpenNotebookByPath(path.c_str(), false);
+}
+
+void CopyCommand(int) { CopySelection(); }
+
+void CutCommand(int) {
+  if (CopySelection()) DoCommand(kCmdCut);
+}
+
+void ToggleOptionCommand(int code) {
+  if (gCurSettings == nullptr) return;
+  for (const OptionToggle& toggle : kToggles) {
+    if (MenuOnlyCommand(toggle.menuId) != code) continue;
+    uint8_t& option = gCurSettings->*toggle.option;
+    option = option == 0 ? 1 : 0;
+    if (toggle.option == &NotebookSettings::alwaysRecompute && option != 0) QueueDirtyConclusions();
+    if (toggle.applySettings)
+      ApplyDocumentSettings();
+    else
+      UpdateMenuChecks();
+    return;
+  }
+}
+
+void ShowIconsCommand(int code) {
+  if (gCurSettings == nullptr) return;
+  for (const IconChoice& choice : kIconChoices) {
+    if (MenuOnlyCommand(choice.menuId) != code) continue;
+    gCurSettings->showIcons = choice.mode;
+    ApplyDocumentSettings();
+    return;
+  }
+}
+
+void AboutCommand(int) {
+  const std::string title = AppTextWith(1, AppText(kStrAppName));
+  const std::string text = AppText(kStrProductName) + " " + AppText(kStrVersion);
+  TitledAlert(AppText(kStrAppName).c_str(), title.c_str(), text.c_str(), 'i');
+}
+
+void ApplyDocumentSettings() {
+  if (gCurDoc == nullptr || gCurSettings == nullptr) return;
+  gAutoSimplifyOn = gCurSettings->autoSimplify;
+  gAutoCasingOn = gCurSettings->autoCasing;
+  SetupNotebookFonts(*gCurSettings);
+  SetMathStyle(gCurSettings);
+  View().ResizeAll(gCurDoc);
+  View().ShowSelection();
+  MarkNotebookChanged();
+  UpdateMenuChecks();
+}
+
+}  // namespace zv

@@ -1,0 +1,33 @@
+// The commands the application shell carries out itself, as the command table runs them (each
+// takes the command code it was chosen with): files and windows, the clipboard, the notebook's
+// settings and the About box.
+#pragma once
+
+namespace zv {
+
+void NewNotebookCommand(int code);
+void OpenNotebookCommand(int code);
+void CloseNotebookCommand(int code);
+void SaveNotebookCommand(int code);
+void SaveAsCommand(int code);
+// Revert to Saved: the front notebook is read again from its file, its changes given up once
+// the user agrees; a notebook never saved has nothing to go back to.
+void RevertCommand(int code);
+
+// Copy puts the selection's notebook text on the system clipboard. Cut copies first and deletes
+// only what was copied: when nothing could be copied, nothing is deleted and the status line
+// says why.
+void CopyCommand(int code);
+void CutCommand(int code);
+
+// The notebook options a menu item flips: the toggle of each item's own command code.
+void ToggleOptionCommand(int code);
+void ShowIconsCommand(int code);
+void AboutCommand(int code);
+
+// Re-applies the current notebook's settings after one changed: the globals that typing and
+// layout read, the fonts, the sizes of every object; marks the notebook changed and brings the
+// menus in line.
+void ApplyDocumentSettings();
+
+}  // namespace zv

@@ -1,0 +1,131 @@
+#include "tests/algebra/integral_battery.h"
+
+#include <cmath>
+#include <complex>
+#include <fstream>
+#include <regex>
+#include <sstream>
+
+#include "algebra/expand.h"
+#include "algebra/simp.h"
+#include "base/errors.h"
+#include "core/dup_dispose.h"
+#include "exprtext/expr_text.h"
+#include "numeric/calc.h"
+
+namespace zv::test {
+namespace {
+
+using Complex = std::complex<double>;
+
+bool HasIntegral(const std::string& printed) { return printed.find("integral") != std::string::npos; }
+
+// The printed result of step on a copy of e, or nothing when it raised.
+template <typename Step>
+bool Printed(ObjHandle e, Step step, std::string* printed) {
+  ObjHandle copy = DupObj(e);
+  int failure = RunGuarded([&] {
+    ObjHandle r = step(copy);
+    copy = kNoObj;
+    *printed = Print(r);
+    DisposeObj(r);
+  });
+  if (failure != 0) ClearFailing();
+  return failure == 0;
+}
+
+// The value of text with x replaced by the number at, NaN where it has none.
+Complex ValueAt(const std::string& text, double at) {
+  static const std::regex kX("\\bx\\b");
+  std::ostringstream number;
+  number.imbue(std::locale::classic());
+  number.precision(17);
+  number << "(" << at << ")";
+  std::string substituted = std::regex_replace(text, kX, number.str());
+  ObjHandle e = kNoObj;
+  try {
+    e = Parse(substituted);
+  } catch (const ParseError&) {
+    return {NAN, NAN};
+  }
+  Complex value{NAN, NAN};
+  if (RunGuarded([&] {
+        zv::Complex z = CalcComplex(e);
+        value = {z.re, z.im};
+      }) != 0)
+    ClearFailing();
+  DisposeObj(e);
+  return value;
+}
+
+bool Finite(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
+
+}  // namespace
+
+std::vector<BatteryIntegrand> LoadIntegralBattery() {
+  std::vector<BatteryIntegrand> cases;
+  std::ifstream in(ZV_INTEGRAL_BATTERY);
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    fields.imbue(std::locale::classic());
+    BatteryIntegrand c;
+    if (fields >> c.integrand >> c.lo >> c.hi) cases.push_back(c);
+  }
+  return cases;
+}
+
+BatteryAnswer IntegrateForBattery(const std::string& integrand) {
+  ObjHandle integral = Parse("integral((" + integrand + ")*d*x)");
+  BatteryAnswer answer;
+  std::string printed;
+  if (!Printed(integral, [](ObjHandle e) { return AutoSimplify(e); }, &printed)) {
+    answer.route = BatteryRoute::kFailed;
+  } else if (!HasIntegral(printed)) {
+    answer = {BatteryRoute::kSimplify, printed};
+  } else {
+    ObjHandle simplified = Parse(printed);
+    if (!Printed(simplified, [](ObjHandle e) { return AutoSimplify(ExpandObj(e)); }, &printed))
+      answer.route = BatteryRoute::kFailed;
+    else if (!HasIntegral(printed))
+      answer = {BatteryRoute::kExpand, printed};
+    DisposeObj(simplified);
+  }
+  DisposeObj(integral);
+  return answer;
+}
+
+bool AntiderivativeAgrees(const BatteryIntegrand& c, const std::string& antiderivative,
+                          std::string* why) {
+  constexpr int kPoints = 5;
+  int compared = 0;
+  for (int k = 0; k < kPoints; ++k) {
+    // Points spread over the interval, away from its ends and from any simple fraction.
+    double at = c.lo + (c.hi - c.lo) * (0.0731 + 0.8537 * k / (kPoints - 1));
+    Complex f = ValueAt(c.integrand, at);
+    if (!Finite(f)) continue;
+    double h = 1e-3 * std::max(1.0, std::fabs(at));
+    Complex samples[4] = {ValueAt(antiderivative, at - 2 * h), ValueAt(antiderivative, at - h),
+                          ValueAt(antiderivative, at + h), ValueAt(antiderivative, at + 2 * h)};
+    bool finite = true;
+    double size = 0;
+    for (Complex s : samples) {
+      finite = finite && Finite(s);
+      size = std::max(size, std::abs(s));
+    }
+    Complex derivative = (samples[0] - 8.0 * samples[1] + 8.0 * samples[2] - samples[3]) / (12 * h);
+    double tolerance = 1e-6 * (1 + std::abs(f)) + 1e-13 * size / h;
+    if (!finite || std::abs(derivative - f) > tolerance) {
+      std::ostringstream out;
+      out << "at x = " << at << ": integrand " << f << ", derivative " << derivative;
+      *why = out.str();
+      return false;
+    }
+    ++compared;
+  }
+  if (compared == 0) *why = "the integrand has no value on the interval";
+  return compared > 0;
+}
+
+}  // namespace zv::test

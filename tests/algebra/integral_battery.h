@@ -1,0 +1,35 @@
+// The battery of textbook integrands (tests/fixtures/integral_battery.txt), shared by the
+// integration test that grades each answer and the benchmark that times them: each integral
+// through Simplify, then through Expand when Simplify leaves it, and the check of an answer by
+// differentiating it numerically at points of the integrand's interval.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace zv::test {
+
+struct BatteryIntegrand {
+  std::string integrand;  // in linear text, in the variable x
+  double lo = 0, hi = 0;  // where the integrand is real and smooth
+};
+
+std::vector<BatteryIntegrand> LoadIntegralBattery();
+
+enum class BatteryRoute { kSimplify, kExpand, kUnsolved, kFailed };
+
+struct BatteryAnswer {
+  BatteryRoute route = BatteryRoute::kUnsolved;
+  std::string antiderivative;  // printed; empty unless solved
+};
+
+// ∫ integrand d x by AutoSimplify, then (when an integral remains) by Expand and AutoSimplify.
+// Needs the engine started with x, d and the elementary functions declared.
+BatteryAnswer IntegrateForBattery(const std::string& integrand);
+
+// Whether d/dx antiderivative agrees with the integrand at several points of [lo, hi]; why
+// names the first point that disagrees.
+bool AntiderivativeAgrees(const BatteryIntegrand& c, const std::string& antiderivative,
+                          std::string* why);
+
+}  // namespace zv::test

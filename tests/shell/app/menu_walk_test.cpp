@@ -1,0 +1,350 @@
+// The menus of the running program, walked item by item: with a notebook open and part of an
+// assumption selected, an item is greyed exactly when its command does not exist yet; every
+// other item runs its command (a dialog it opens is cancelled) and none ends in a beep. Cut and
+// Copy put the selection's notebook text on the system clipboard, and Cut deletes nothing it
+// could not copy.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <functional>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "core/child_ops.h"
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/notebook_doc.h"
+#include "core/notebook_files.h"
+#include "core/sel_range.h"
+#include "core/selection.h"
+#include "core/statement_record.h"
+#include "derive/conclusions.h"
+#include "exprtext/expr_text.h"
+#include "platform/win/dialogs.h"
+#include "platform/win/native_window.h"
+#include "platform/win/window_object.h"
+#include "shell/app/application.h"
+#include "shell/app/command_table.h"
+#include "shell/app/menu_commands.h"
+#include "shell/app/menu_layout.h"
+#include "shell/app/notebook_window.h"
+#include "shell/app/shell_host.h"
+#include "shell/ui/dialog_toolkit.h"
+#include "shell/ui/app_text.h"
+#include "shell/ui/main_menu.h"
+#include "shell/ui/popup_tracking.h"
+#include "tests/support/program_driver.h"
+#include "view/edit/command_codes.h"
+
+namespace zv {
+namespace {
+
+using test::ChooseMenu;
+using test::StatementTexts;
+using test::Pump;
+using test::TypeText;
+
+constexpr int kFileMenuPosition = 1;
+constexpr int kEditMenuPosition = 2;
+constexpr const char* kEquation = "y=2*x+3*x";
+constexpr int kNotebookMenuPosition = 3;
+constexpr int kComputeMenuPosition = 4;
+
+ObjHandle FirstAssumption() {
+  ObjHandle root = gCurDoc->root;
+  for (int i = FirstProp(root); i < ChildCount(root); ++i)
+    if (TypeOf(ChildAt(root, i)) == 'A') return ChildAt(root, i);
+  return kNoObj;
+}
+
+// Selects a side of the first assumption's equation, or the whole expression.
+void SelectSide(int side, const SelRange& range = kRangeWhole) {
+  ObjHandle expression = ChildAt(FirstAssumption(), 0);
+  ClearSelection();
+  Select_Nowin(side < 0 ? expression : ChildAt(expression, side), range);
+}
+
+void CollectItems(const Menu& menu, std::vector<const MenuItem*>& items) {
+  for (int i = 0; i < menu.Count(); ++i) {
+    const MenuItem* item = menu.ItemAt(i);
+    if (item->submenu)
+      CollectItems(*item->submenu, items);
+    else if (!(item->flags & kMenuSeparator))
+      items.push_back(item);
+  }
+}
+
+class MenuWalk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    TheShellHost().messageBoxScript = [this](const char* text, unsigned) {
+      messages_.push_back(text);
+      return static_cast<int>(IDCANCEL);
+    };
+    TheShellHost().fileDialogScript = [this](const FileDialogRequest&, std::string&) {
+      ++fileDialogs_;
+      return false;
+    };
+    ASSERT_TRUE(StartApplication({"/NoSplash"}));
+    TheShellHost().beeps = 0;
+    // Any dialog a command opens is cancelled once it shows, as its Cancel button (or Escape)
+    // does.
+    canceller_ = std::make_unique<QTimer>();
+    QObject::connect(canceller_.get(), &QTimer::timeout, [this] {
+      win::HWND dialog = CurrentDialog();
+      if (dialog == nullptr || !win::IsWindowVisible(dialog)) return;
+      ++dialogs_;
+      win::PostMessage(dialog, win::WM_COMMAND, IDCANCEL, 0);
+    });
+    canceller_->setInterval(5);
+    canceller_->start();
+    Pump();
+  }
+  void TearDown() override {
+    std::filesystem::remove_all(folder_);
+    canceller_.reset();
+    TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+    CloseAllNotebooks(false);
+    ShutdownApplication();
+    TheShellHost().messageBoxScript = nullptr;
+    TheShellHost().fileDialogScript = nullptr;
+  }
+
+  // Saves the front notebook from File > Save as... under name in a folder of the test's own.
+  std::string SaveAs(const char* name) {
+    std::filesystem::create_directories(folder_);
+    const std::string path = (folder_ / name).string();
+    TheShellHost().fileDialogScript = [path](const FileDialogRequest&, std::string& chosen) {
+      chosen = path;
+      return true;
+    };
+    ChooseMenu(kFileMenuPosition, kMenuSaveAs);
+    return path;
+  }
+
+  const std::filesystem::path folder_ =
+      std::filesystem::temp_directory_path() / ("zv_menu_walk_" + std::to_string(::getpid()));
+  std::unique_ptr<QTimer> canceller_;
+  std::vector<std::string> messages_;
+  int dialogs_ = 0;
+  int fileDialogs_ = 0;
+};
+
+TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
+  TypeText(kEquation);
+  ASSERT_EQ(StatementTexts(), std::vector<std::string>{kEquation});
+  UpdateMenuChecks();
+  std::vector<const MenuItem*> items;
+  CollectItems(*FrameMenuBar(), items);
+  // The menus' items, less the window list's placeholder, and the About item added at start-up.
+  EXPECT_EQ(items.size(), 260u);
+
+  // Items that end the session or change which notebook is in front are run by other tests.
+  const std::set<int> notHere = {kMenuNewNotebook, kMenuOpenNotebook, kMenuCloseNotebook, kMenuExit};
+  std::vector<std::string> greyed;
+  for (const MenuItem* item : items) {
+    const MenuItemSpec* spec = FindMenuItemSpec(item->id);
+    if (spec == nullptr) continue;  // the run-time About item runs the About command, below
+    const CommandEntry* entry = FindCommand(spec->command);
+    ASSERT_NE(entry, nullptr) << spec->text;
+    const bool isGreyed = (item->flags & kMenuGrayed) != 0;
+    EXPECT_EQ(isGreyed, entry->enable == EnableRule::kNotBuilt) << spec->text;
+    if (isGreyed) {
+      greyed.push_back(spec->text);
+      continue;
+    }
+    if (notHere.count(item->id)) continue;
+    // Each item starts from the same assumption, its right-hand side selected.
+    if (FirstAssumption() == kNoObj || StatementTexts()[0] != kEquation) {
+      if (FirstAssumption() != kNoObj) SelectSide(-1);
+      TypeText(kEquation);
+    }
+    ASSERT_EQ(StatementTexts()[0], kEquation) << "after " << spec->text;
+    SelectSide(1);
+    SetStatusText(nullptr);
+    const int beeps = TheShellHost().beeps;
+    const size_t messages = messages_.size();
+    EXPECT_TRUE(DoMenuCommand(item->id)) << spec->text;
+    Pump();
+    // An alert sounds as it shows; a beep alone says nothing, unless it is the outline's own
+    // refusal (the row is at the left margin already).
+    if (messages_.size() == messages && item->id != kMenuIndentLeft) {
+      EXPECT_EQ(TheShellHost().beeps, beeps) << spec->text;
+    }
+    EXPECT_NE(StatusText(), AppText(kStrCommandNotBuilt)) << spec->text;
+    EXPECT_EQ(CurrentDialog(), nullptr) << spec->text;
+  }
+  EXPECT_FALSE(greyed.empty());
+  // Generate Table..., Integrate Differential Equation..., Taylor Series and others asked.
+  EXPECT_GE(dialogs_, 3);
+  // A greyed item's command, chosen anyway, says so in the status line and does not beep.
+  SetStatusText(nullptr);
+  const int beepsBefore = TheShellHost().beeps;
+  EXPECT_TRUE(DoMenuCommand(kMenuPaste));
+  EXPECT_EQ(StatusText(), AppText(kStrCommandNotBuilt));
+  EXPECT_EQ(TheShellHost().beeps, beepsBefore);
+  // The About command shows the program's name and version.
+  messages_.clear();
+  EXPECT_TRUE(DoMenuCommand(kMenuAbout));
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find(AppText(kStrAppName)), std::string::npos);
+}
+
+std::string ClipboardText() { return QGuiApplication::clipboard()->text().toStdString(); }
+
+TEST_F(MenuWalk, CutCopiesThenDeletesAndDeletesNothingItCouldNotCopy) {
+  TypeText("y=x^2+2*x");
+  QGuiApplication::clipboard()->setText("before");
+  // Two terms of the sum are not an object of their own: nothing is copied, nothing deleted.
+  SelectSide(1);
+  ObjHandle sum = ChildAt(ChildAt(FirstAssumption(), 0), 1);
+  ClearSelection();
+  Select_Nowin(sum, RunRange(0, 1));
+  ChooseMenu(kEditMenuPosition, kMenuCut);
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=x^2+2*x"});
+  EXPECT_EQ(ClipboardText(), "before");
+  EXPECT_EQ(StatusText(), AppText(1394));
+
+  SelectSide(1);
+  ChooseMenu(kEditMenuPosition, kMenuCopy);
+  EXPECT_EQ(ClipboardText(), "x^2+2*x");
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=x^2+2*x"});
+  QGuiApplication::clipboard()->setText("before");
+  SelectSide(1);
+  ChooseMenu(kEditMenuPosition, kMenuCut);
+  EXPECT_EQ(ClipboardText(), "x^2+2*x");
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=?"});
+  EXPECT_EQ(TheShellHost().beeps, 0);
+}
+
+TEST_F(MenuWalk, ExposeAllAndCollapseAllFromTheMenuFoldEveryRow) {
+  TypeText("y=x^2+2*x+x");
+  SelectSide(1);
+  ChooseMenu(kComputeMenuPosition, kMenuSimplify);
+  ASSERT_EQ(StatementTexts().size(), 2u);
+  ChooseMenu(kNotebookMenuPosition, kMenuCollapseAll);
+  EXPECT_NE(Hdr(FirstAssumption()).flags & kObjCollapsed, 0);
+  ChooseMenu(kNotebookMenuPosition, kMenuExposeAll);
+  EXPECT_EQ(Hdr(FirstAssumption()).flags & kObjCollapsed, 0);
+}
+
+TEST_F(MenuWalk, RevertToSavedReadsTheFileAgainOnceTheUserAgrees) {
+  TypeText("y=2*x");
+  const std::string path = SaveAs("revert.zvn");
+  ASSERT_TRUE(std::filesystem::exists(path));
+  SelectSide(1);
+  TypeText("3*x");
+  ASSERT_EQ(StatementTexts(), std::vector<std::string>{"y=3*x"});
+
+  // Said no: the changes stay.
+  ChooseMenu(kFileMenuPosition, kMenuRevert);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=3*x"});
+  TheShellHost().messageBoxScript = [this](const char* text, unsigned) {
+    messages_.push_back(text);
+    return static_cast<int>(IDYES);
+  };
+  ChooseMenu(kFileMenuPosition, kMenuRevert);
+  Pump();
+  EXPECT_EQ(NotebookWindowCount(), 1);
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=2*x"});
+  EXPECT_FALSE(gCurDoc->modified);
+}
+
+TEST_F(MenuWalk, AutoSaveWritesTheRecoveryCopyFromIdleNeverOverTheNotebook) {
+  TypeText("y=2*x");
+  const std::string path = SaveAs("auto.zvn");
+  const auto saved = std::filesystem::last_write_time(path);
+  ChooseMenu(kFileMenuPosition, kMenuAutoSave);
+  EXPECT_NE(FrameMenuBar()->FindCommand(kMenuAutoSave)->flags & kMenuChecked, 0u);
+  SelectSide(1);
+  TypeText("3*x+1");
+  const std::string recovery = RecoveryPathOf(path.c_str());
+  ASSERT_FALSE(std::filesystem::exists(recovery));
+  // Many edits make the copy due after a few idle passes.
+  gCurDoc->editCount = 5000;
+  for (int i = 0; i < 100 && !std::filesystem::exists(recovery); ++i) {
+    QTest::qWait(20);
+    Pump();
+  }
+  EXPECT_TRUE(std::filesystem::exists(recovery));
+  EXPECT_EQ(std::filesystem::last_write_time(path), saved);
+}
+
+TEST_F(MenuWalk, ReComputeNowUpdatesAStaleConclusionAndCtrlDMakesAWorkingStatement) {
+  TypeText("y=2*x+3*x");
+  SelectSide(1);
+  ChooseMenu(kComputeMenuPosition, kMenuSimplify);
+  ASSERT_EQ(StatementTexts(), (std::vector<std::string>{"y=2*x+3*x", "y=5*x"}));
+  // With "Always ReCompute" off a changed assumption leaves its conclusion as it was.
+  ChooseMenu(kComputeMenuPosition, kMenuAlwaysReCompute);
+  ASSERT_EQ(gCurSettings->alwaysRecompute, 0);
+  SelectSide(1);
+  TypeText("2*x+4*x");
+  for (int i = 0; i < 5; ++i) {
+    QTest::qWait(20);
+    Pump();
+  }
+  ASSERT_EQ(StatementTexts(), (std::vector<std::string>{"y=2*x+4*x", "y=5*x"}));
+  ChooseMenu(kComputeMenuPosition, kMenuReComputeNow);
+  for (int i = 0; i < 50 && StatementTexts()[1] != "y=6*x"; ++i) {
+    QTest::qWait(20);
+    Pump();
+  }
+  EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"y=2*x+4*x", "y=6*x"}));
+
+  // Ctrl+D on a selected statement makes it a working statement.
+  ClearSelection();
+  Select_Nowin(FirstAssumption(), kRangeWhole);
+  QWidget* client = FrontNotebookWidget()->pane()->window()->widget->client();
+  QTest::keyClick(client, Qt::Key_D, Qt::ControlModifier);
+  Pump();
+  EXPECT_TRUE(HasStatementFlag(FirstAssumption(), kStatementDefinition));
+  EXPECT_EQ(TheShellHost().beeps, 0);
+}
+
+// Opens each menu of the menu bar with a click on its title, checks it shows every item of its
+// layout, and closes it with Escape. With ZV_SCREENSHOT_DIR set, each open menu is written there
+// as menu_<title>.png.
+TEST_F(MenuWalk, EachMenuOfTheBarOpensFromItsTitle) {
+  const char* folder = std::getenv("ZV_SCREENSHOT_DIR");
+  Menu* bar = FrameMenuBar();
+  for (int position = 1; position <= bar->Count(); ++position) {
+    const Menu& menu = *bar->ItemAt(position - 1)->submenu;
+    std::string title;
+    for (char c : bar->ItemAt(position - 1)->text)
+      if (c != '&') title += c;
+    bool shown = false;
+    static std::function<void()> whenOpen;
+    whenOpen = [&] {
+      win::HWND popup = PopupMenuWindow();
+      if (popup == nullptr) {
+        QTimer::singleShot(5, whenOpen);
+        return;
+      }
+      shown = win::IsWindowVisible(popup) != 0;
+      QWidget* client = popup->widget->client();
+      win::UpdateWindow(popup);
+      if (folder != nullptr)
+        popup->widget->grab().save(QString::fromLocal8Bit(folder) + "/menu_" + QString::fromStdString(title) + ".png");
+      QTest::keyClick(client, Qt::Key_Escape);
+    };
+    QTimer::singleShot(0, whenOpen);
+    const win::POINT at = MenuTitlePoint(position);
+    QTest::mouseClick(MenuBarWindow()->widget->client(), Qt::LeftButton, {}, QPoint(at.x, at.y));
+    Pump();
+    EXPECT_TRUE(shown) << title;
+    EXPECT_EQ(PopupMenuWindow(), nullptr) << title;
+    EXPECT_GT(menu.Count(), 0) << title;
+  }
+}
+
+}  // namespace
+}  // namespace zv
