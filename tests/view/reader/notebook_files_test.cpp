@@ -201,7 +201,7 @@ TEST_F(ReaderTest, SavingOverAFileChangedOrReplacedOnDiskAsksFirst) {
   NotebookView* view = Open(kTwoStatements, "changed.zvn");
   ASSERT_NE(view, nullptr);
   const std::string path = TempPath("changed.zvn");
-  const std::string theirs = Header() + "~A(z=3)~p0\r\n0 ~e\r\n";
+  const std::string theirs = NewNotebookHeader() + "~A(z=3)~p0\r\n0 ~e\r\n";
   WriteFile(path, theirs);
   host_.AnswerNextBox(IDNO);
   EXPECT_FALSE(SaveViewToItsPath(view));
