@@ -1,13 +1,15 @@
-# make run   : install what the build needs, build, start the program
-# make test  : install what the build needs, build, run every test
+# make run   : install what the build needs, build the optimised program, start it
+# make test  : install what the build needs, build (Debug), run every test
 BUILD ?= build
-BENCH_BUILD ?= build-bench
+BUILD_TYPE ?= Debug
+# The optimised build (RelWithDebInfo): the program people start and the benchmarks.
+RELEASE_BUILD ?= build-release
 GENERATOR ?= Ninja
 SANITIZE ?= OFF
 WERROR ?= OFF
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test test-x11 bench clean
+.PHONY: all deps configure build configure-release run test test-x11 bench clean
 
 all: build
 
@@ -15,14 +17,21 @@ deps:
 	@bash tools/install-deps.sh
 
 configure: deps
-	@cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug \
+	@cmake -S . -B $(BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=$(BUILD_TYPE) \
 	  -DZV_SANITIZE=$(SANITIZE) -DZV_WERROR=$(WERROR) $(CMAKE_FLAGS)
 
 build: configure
 	@cmake --build $(BUILD)
 
-run: build
-	@$(BUILD)/app/zorvanta
+configure-release: deps
+	@cmake -S . -B $(RELEASE_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	  -DZV_WERROR=$(WERROR) $(CMAKE_FLAGS)
+
+# The program people start is the optimised one, in its own build folder; the tests keep the Debug
+# build (with the sanitizers when asked).
+run: configure-release
+	@cmake --build $(RELEASE_BUILD) --target zorvanta
+	@$(RELEASE_BUILD)/app/zorvanta
 
 # The tests also get a locale with a decimal comma, made in the build folder (no system change), so
 # they can show that numbers are written the same whatever the user's locale.
@@ -32,12 +41,10 @@ test: build
 	@cd $(BUILD) && LOCPATH=$(CURDIR)/$(BUILD)/locales QT_QPA_PLATFORM=offscreen LC_ALL=C \
 	  ctest --output-on-failure -j$$(nproc)
 
-# Benchmarks measure the optimised program: their own build folder, Release with debug information.
-bench: deps
-	@cmake -S . -B $(BENCH_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-	  -DZV_WERROR=$(WERROR) $(CMAKE_FLAGS)
-	@cmake --build $(BENCH_BUILD) --target benchmarks
-	@for b in $(BENCH_BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
+# Benchmarks measure the optimised program, built as `make run` builds it.
+bench: configure-release
+	@cmake --build $(RELEASE_BUILD) --target benchmarks
+	@for b in $(RELEASE_BUILD)/bench/bench_*; do [ -x "$$b" ] && "$$b"; done
 
 # The window tests again on an X server (Xvfb): real Qt events on a real display. Under the
 # sanitizers, leaks of the system libraries Qt's X11 platform loads are not the program's.
@@ -56,4 +63,4 @@ test-x11: build
 	  xvfb-run -a $(CURDIR)/tools/with-window-manager.sh ./$$t --gtest_brief=1 || exit 1; done
 
 clean:
-	@rm -rf $(BUILD) $(BENCH_BUILD)
+	@rm -rf $(BUILD) $(RELEASE_BUILD)

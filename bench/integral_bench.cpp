@@ -14,6 +14,7 @@
 #include "exprtext/expr_text.h"
 #include "numeric/builtin_ids.h"
 #include "numeric/knowledge.h"
+#include "shell/app/application.h"
 #include "tests/algebra/integral_battery.h"
 #include "shell/app/application.h"
 #include "tests/support/scripted_host.h"

@@ -2,7 +2,7 @@
 # Installs the Debian 12 packages the build, the program and the tests need, when any is missing.
 set -euo pipefail
 packages=(
-  build-essential cmake ninja-build ccache pkg-config
+  build-essential cmake ninja-build ccache pkg-config clang mold
   qt6-base-dev qt6-svg-dev libpng-dev zlib1g-dev libfreetype-dev libfontconfig-dev
   libgtest-dev googletest libbenchmark-dev
   fontconfig fonts-liberation2 fonts-urw-base35 locales

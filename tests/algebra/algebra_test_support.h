@@ -23,6 +23,16 @@
 
 namespace zv::test {
 
+// Milliseconds the scripted clock moves on so that a busy stretch has lasted long enough for the
+// interrupt poll to look at the keys.
+constexpr uint32_t kLongAgo = 1000000;
+
+// A table row of the suites: an expression in linear text and the text it must give.
+struct TextCase {
+  const char* input;
+  const char* expected;
+};
+
 class AlgebraTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -10,8 +10,6 @@
 namespace zv::test {
 namespace {
 
-constexpr uint32_t kLongAgo = 1000000;
-
 class CalculusInterruptTest : public CalculusTest {
  protected:
   void SetUp() override {

@@ -36,12 +36,7 @@ TEST_F(CollectTest, RecordsWithoutAHandlerRaiseAnAlert) {
   DisposeObj(prop);
 }
 
-struct Case {
-  const char* input;
-  const char* expected;
-};
-
-class CollectCases : public CollectTest, public ::testing::WithParamInterface<Case> {};
+class CollectCases : public CollectTest, public ::testing::WithParamInterface<TextCase> {};
 
 TEST_P(CollectCases, Collects) {
   EXPECT_EQ(Collect(GetParam().input), GetParam().expected) << GetParam().input;
@@ -49,24 +44,25 @@ TEST_P(CollectCases, Collects) {
 
 INSTANTIATE_TEST_SUITE_P(
     CommonFactors, CollectCases,
-    ::testing::Values(Case{"6*x^2+9*x", "3*x*(2*x+3)"},
-                      Case{"x^(3/2)*y+z*x^(3/2)", "x^(3/2)*(y+z)"},
-                      Case{"x^(1/2)*y+z*x^(1/2)",
-                           "sqrt(x)*y+sqrt(x)*z"},  // an exponent of 1/2 is not taken
-                      Case{"a/x+b/x", "(a+b)/x"}, Case{"a*x^(-2)+b*x^(-1)", "(a+b*x)/x^2"},
-                      Case{"A*x*B+A*y*B", "A*(x+y)*B"}, Case{"x+y", "x+y"}));
+    ::testing::Values(TextCase{"6*x^2+9*x", "3*x*(2*x+3)"},
+                      TextCase{"x^(3/2)*y+z*x^(3/2)", "x^(3/2)*(y+z)"},
+                      TextCase{"x^(1/2)*y+z*x^(1/2)",
+                               "sqrt(x)*y+sqrt(x)*z"},  // an exponent of 1/2 is not taken
+                      TextCase{"a/x+b/x", "(a+b)/x"}, TextCase{"a*x^(-2)+b*x^(-1)", "(a+b*x)/x^2"},
+                      TextCase{"A*x*B+A*y*B", "A*(x+y)*B"}, TextCase{"x+y", "x+y"}));
 
 INSTANTIATE_TEST_SUITE_P(ProductsAndPowers, CollectCases,
-                         ::testing::Values(Case{"x^3", "x*x*x"}, Case{"x^20", "x^20"},
-                                           Case{"x^(-2)", "(1/x)*(1/x)"},
-                                           Case{"a^(b+c)", "a^b*a^c"}, Case{"a^(2*c)", "(a^2)^c"},
-                                           Case{"12*x", "2^2*3*x"}));
+                         ::testing::Values(TextCase{"x^3", "x*x*x"}, TextCase{"x^20", "x^20"},
+                                           TextCase{"x^(-2)", "(1/x)*(1/x)"},
+                                           TextCase{"a^(b+c)", "a^b*a^c"},
+                                           TextCase{"a^(2*c)", "(a^2)^c"},
+                                           TextCase{"12*x", "2^2*3*x"}));
 
-INSTANTIATE_TEST_SUITE_P(EvaluateAt, CollectCases,
-                         ::testing::Values(Case{"at(integral(x^2),x=0,x=1)", "integral(x^2,0,1)"},
-                                           Case{"at(integral(x^2),x=0,y=1)",
-                                                "at(integral(x^2),x=0,y=1)"},
-                                           Case{"at(integral(x^2),x,x=1)", "fail 694"}));
+INSTANTIATE_TEST_SUITE_P(
+    EvaluateAt, CollectCases,
+    ::testing::Values(TextCase{"at(integral(x^2),x=0,x=1)", "integral(x^2,0,1)"},
+                      TextCase{"at(integral(x^2),x=0,y=1)", "at(integral(x^2),x=0,y=1)"},
+                      TextCase{"at(integral(x^2),x,x=1)", "fail 694"}));
 
 }  // namespace
 }  // namespace zv::test

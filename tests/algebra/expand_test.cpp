@@ -42,12 +42,7 @@ class ExpandTest : public AlgebraTest {
   std::string MiniExpand(const std::string& text) { return Run(text, MiniExpandStep); }
 };
 
-struct Case {
-  const char* input;
-  const char* expected;
-};
-
-class ExpandCases : public ExpandTest, public ::testing::WithParamInterface<Case> {};
+class ExpandCases : public ExpandTest, public ::testing::WithParamInterface<TextCase> {};
 
 // The expected form is given as the simplifier writes it.
 TEST_P(ExpandCases, MultipliesOut) {
@@ -59,41 +54,42 @@ TEST_P(ExpandCases, MultipliesOut) {
 
 INSTANTIATE_TEST_SUITE_P(
     Products, ExpandCases,
-    ::testing::Values(Case{"(a+b)^2", "a^2+2*a*b+b^2"}, Case{"(x+1)*(x-1)", "x^2-1"},
-                      Case{"x^3*(x+1)", "x^4+x^3"}, Case{"x^50*(x+1)", "x^51+x^50"},
-                      Case{"(a+b)*(c+u)", "a*c+a*u+b*c+b*u"}, Case{"2*(x+y)", "2*x+2*y"},
-                      Case{"(a+b)^9-(a+b)^9", "0"}, Case{"(x*y)^3", "x^3*y^3"},
-                      Case{"(x/y)^2", "x^2/y^2"}, Case{"2^10", "1024"}, Case{"(x+y)/z", "x/z+y/z"},
-                      Case{"sin((a+b)*(c+u))", "sin(a*c+a*u+b*c+b*u)"},
-                      Case{"log(a*b*c)", "log(a)+log(b)+log(c)"}, Case{"log(M*a)", "log(M*a)"}));
+    ::testing::Values(TextCase{"(a+b)^2", "a^2+2*a*b+b^2"}, TextCase{"(x+1)*(x-1)", "x^2-1"},
+                      TextCase{"x^3*(x+1)", "x^4+x^3"}, TextCase{"x^50*(x+1)", "x^51+x^50"},
+                      TextCase{"(a+b)*(c+u)", "a*c+a*u+b*c+b*u"}, TextCase{"2*(x+y)", "2*x+2*y"},
+                      TextCase{"(a+b)^9-(a+b)^9", "0"}, TextCase{"(x*y)^3", "x^3*y^3"},
+                      TextCase{"(x/y)^2", "x^2/y^2"}, TextCase{"2^10", "1024"},
+                      TextCase{"(x+y)/z", "x/z+y/z"},
+                      TextCase{"sin((a+b)*(c+u))", "sin(a*c+a*u+b*c+b*u)"},
+                      TextCase{"log(a*b*c)", "log(a)+log(b)+log(c)"},
+                      TextCase{"log(M*a)", "log(M*a)"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Iterations, ExpandCases,
-    ::testing::Values(Case{"sum(k,1,3)*k^2", "14"}, Case{"sum(k,1,3)*x^k", "x^3+x^2+x"},
-                      Case{"sum(k=1:3)*k*x", "6*x"}, Case{"sum(k,1,n)*5", "5*n"},
-                      Case{"iprod(x+k,k,1,2)", "(x+1)*(x+2)"}, Case{"sum(k,3,1)*k", "0"}));
+    ::testing::Values(TextCase{"sum(k,1,3)*k^2", "14"}, TextCase{"sum(k,1,3)*x^k", "x^3+x^2+x"},
+                      TextCase{"sum(k=1:3)*k*x", "6*x"}, TextCase{"sum(k,1,n)*5", "5*n"},
+                      TextCase{"iprod(x+k,k,1,2)", "(x+1)*(x+2)"}, TextCase{"sum(k,3,1)*k", "0"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Matrices, ExpandCases,
-    ::testing::Values(Case{"[1,2;3,4]+3", "[4,2;3,7]"}, Case{"[1,2,3;4,5,6]+3", "[1,2,3;4,5,6]+3"},
-                      Case{"3+[1,2,3;4,5,6]", "3+[1,2,3;4,5,6]"}, Case{"[1,2]+[3,4]", "[4,6]"},
-                      Case{"[a,b]^2", "[a,b]^2"}, Case{"dot([a,b,c],[x,y,z])", "a*x+b*y+c*z"},
-                      Case{"cross([1,0,0],[0,1,0])", "[0,0,1]"},
-                      Case{"cross([a,b],[c,d])", "a*d-b*c"}, Case{"dot([a,b],[x,y,z])", "fail 698"},
-                      Case{"cross([a,b],[x,y,z])", "fail 699"},
-                      Case{"(A*B)^(-2)", "B^(-1)*A^(-1)*B^(-1)*A^(-1)"},
-                      Case{"adj([a,b;c,u])", "[adj(a),adj(c);adj(b),adj(u)]"},
-                      Case{"integral([x,1])", "[integral(x),integral(1)]"},
-                      Case{"abs([1,2,3;4,5,6])", "fail 714"}));
+    ::testing::Values(
+        TextCase{"[1,2;3,4]+3", "[4,2;3,7]"}, TextCase{"[1,2,3;4,5,6]+3", "[1,2,3;4,5,6]+3"},
+        TextCase{"3+[1,2,3;4,5,6]", "3+[1,2,3;4,5,6]"}, TextCase{"[1,2]+[3,4]", "[4,6]"},
+        TextCase{"[a,b]^2", "[a,b]^2"}, TextCase{"dot([a,b,c],[x,y,z])", "a*x+b*y+c*z"},
+        TextCase{"cross([1,0,0],[0,1,0])", "[0,0,1]"}, TextCase{"cross([a,b],[c,d])", "a*d-b*c"},
+        TextCase{"dot([a,b],[x,y,z])", "fail 698"}, TextCase{"cross([a,b],[x,y,z])", "fail 699"},
+        TextCase{"(A*B)^(-2)", "B^(-1)*A^(-1)*B^(-1)*A^(-1)"},
+        TextCase{"adj([a,b;c,u])", "[adj(a),adj(c);adj(b),adj(u)]"},
+        TextCase{"integral([x,1])", "[integral(x),integral(1)]"},
+        TextCase{"abs([1,2,3;4,5,6])", "fail 714"}));
 
-INSTANTIATE_TEST_SUITE_P(RootsAndAbsoluteValues, ExpandCases,
-                         ::testing::Values(Case{"sqrt(a*b)", "sqrt(a)*sqrt(b)"},
-                                           Case{"root(a*b*c,3)", "root(a,3)*root(b,3)*root(c,3)"},
-                                           Case{"sqrt(a*(b*c))", "sqrt(a)*sqrt(b)*sqrt(c)"},
-                                           Case{"abs(a*b)", "abs(a)*abs(b)"},
-                                           Case{"abs(a/b)", "abs(a)/abs(b)"},
-                                           Case{"abs(a^3)", "abs(a)^3"},
-                                           Case{"abs(a+b)", "abs(a+b)"}));
+INSTANTIATE_TEST_SUITE_P(
+    RootsAndAbsoluteValues, ExpandCases,
+    ::testing::Values(TextCase{"sqrt(a*b)", "sqrt(a)*sqrt(b)"},
+                      TextCase{"root(a*b*c,3)", "root(a,3)*root(b,3)*root(c,3)"},
+                      TextCase{"sqrt(a*(b*c))", "sqrt(a)*sqrt(b)*sqrt(c)"},
+                      TextCase{"abs(a*b)", "abs(a)*abs(b)"}, TextCase{"abs(a/b)", "abs(a)/abs(b)"},
+                      TextCase{"abs(a^3)", "abs(a)^3"}, TextCase{"abs(a+b)", "abs(a+b)"}));
 
 TEST_F(ExpandTest, MiniExpandRewritesOnlyTheTopLevel) {
   EXPECT_EQ(MiniExpand("(a+b)*(c+u)"), Simplify("a*c+a*u+b*c+b*u"));
@@ -157,7 +153,7 @@ TEST_F(ExpandTest, UnsupportedRecordsRaiseAnAlertInsteadOfStopping) {
 }
 
 // The three ways to multiply two sums give the same expression, term for term.
-class ProductPaths : public ExpandTest, public ::testing::WithParamInterface<Case> {};
+class ProductPaths : public ExpandTest, public ::testing::WithParamInterface<TextCase> {};
 
 TEST_P(ProductPaths, SparseMergedAndCrossProductAgree) {
   ObjHandle left = Parse(GetParam().input), right = Parse(GetParam().expected);
@@ -187,10 +183,10 @@ TEST_P(ProductPaths, SparseMergedAndCrossProductAgree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Polynomials, ProductPaths,
-                         ::testing::Values(Case{"x+1", "x-1"}, Case{"1+x+y+z", "1+x+y+z"},
-                                           Case{"x^2*y-3*y+7", "2*x*y^3+x-5"}, Case{"a-b", "a+b"},
-                                           Case{"2.5*x+y", "x-y"},
-                                           Case{"x^3+3*x^2*y+3*x*y^2+y^3", "x^2-2*x*y+y^2"}));
+                         ::testing::Values(TextCase{"x+1", "x-1"}, TextCase{"1+x+y+z", "1+x+y+z"},
+                                           TextCase{"x^2*y-3*y+7", "2*x*y^3+x-5"},
+                                           TextCase{"a-b", "a+b"}, TextCase{"2.5*x+y", "x-y"},
+                                           TextCase{"x^3+3*x^2*y+3*x*y^2+y^3", "x^2-2*x*y+y^2"}));
 
 TEST_F(ExpandTest, MergedProductsAreNotLimitedByTheCrossProduct) {
   // 200 × 200 products, far beyond one node's 32,000 children, merge to 399 terms.

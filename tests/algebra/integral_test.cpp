@@ -19,11 +19,6 @@
 namespace zv::test {
 namespace {
 
-struct Case {
-  const char* text;
-  const char* expected;
-};
-
 class IntegralTest : public CalculusTest {
  protected:
   void TearDown() override {
@@ -66,7 +61,7 @@ class IntegralTest : public CalculusTest {
 };
 
 TEST_F(IntegralTest, HandlerOfEachRecordType) {
-  const Case cases[] = {
+  const TextCase cases[] = {
       {"integral(5*d*x)", "5*x"},
       {"integral(c*d*x)", "c*x"},
       {"integral(x*d*x)", "(1/2)*x^2"},
@@ -84,15 +79,15 @@ TEST_F(IntegralTest, HandlerOfEachRecordType) {
       {"integral((x^2+x)*d*x)", "(1/3)*x^3+(1/2)*x^2"},
       {"integral(-(x)*d*x)", "-((1/2)*x^2)"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Simplify(c.text), c.expected) << c.text;
+  for (const TextCase& c : cases) EXPECT_EQ(Simplify(c.input), c.expected) << c.input;
 }
 
 TEST_F(IntegralTest, WhatCannotBeDoneStaysUnevaluated) {
-  const Case cases[] = {
+  const TextCase cases[] = {
       {"integral(x^x*d*x)", "integral(x^x*d*x)"},
       {"integral(sin(x)^x*d*x)", "integral(sin(x)^x*d*x)"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Simplify(c.text), c.expected) << c.text;
+  for (const TextCase& c : cases) EXPECT_EQ(Simplify(c.input), c.expected) << c.input;
 }
 
 TEST_F(IntegralTest, DefiniteIntegralIsTheAntiderivativeBetweenItsLimits) {
@@ -203,11 +198,11 @@ TEST_F(IntegralTest, LargeDenominatorsUnderExpandFinishWithTheIntegralKept) {
 }
 
 TEST_F(IntegralTest, TableAnswersThroughSimplify) {
-  const Case cases[] = {
+  const TextCase cases[] = {
       {"integral(x*sin(x)*d*x)", "-(x*cos(x))+sin(x)"},
       {"integral(1/(x^2+1)*d*x)", "arctan(x)"},
   };
-  for (const Case& c : cases) EXPECT_EQ(Simplify(c.text), c.expected) << c.text;
+  for (const TextCase& c : cases) EXPECT_EQ(Simplify(c.input), c.expected) << c.input;
   // The logarithm of a root is the logarithm over the root's index.
   EXPECT_EQ(Simplify("integral(ln(sqrt(x))*d*x)"), "(1/2)*(x*ln(x)-x)");
   EXPECT_EQ(Simplify("integral(ln(x^(1/3))*d*x)"), "(1/3)*(x*ln(x)-x)");

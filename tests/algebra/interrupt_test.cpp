@@ -9,8 +9,6 @@
 namespace zv::test {
 namespace {
 
-constexpr uint32_t kLongAgo = 1000000;
-
 class InterruptTest : public AlgebraTest {
  protected:
   void SetUp() override {

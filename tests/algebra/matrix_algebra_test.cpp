@@ -41,12 +41,8 @@ class MatrixAlgebraTest : public AlgebraTest {
   }
 };
 
-struct Case {
-  const char* input;
-  const char* expected;
-};
-
-class MatrixExpandCases : public MatrixAlgebraTest, public ::testing::WithParamInterface<Case> {};
+class MatrixExpandCases : public MatrixAlgebraTest,
+                          public ::testing::WithParamInterface<TextCase> {};
 
 TEST_P(MatrixExpandCases, Expands) {
   std::string expected = GetParam().expected;
@@ -56,19 +52,19 @@ TEST_P(MatrixExpandCases, Expands) {
 
 INSTANTIATE_TEST_SUITE_P(
     ProductsAndDeterminants, MatrixExpandCases,
-    ::testing::Values(Case{"[1,2;3,4]*[5,6;7,8]", "[19,22;43,50]"},
-                      Case{"[1,2,3]*[4;5;6]", "32"},
-                      Case{"[1,2,3;4,5,6]*[1,2,3;4,5,6]", "[1,2,3;4,5,6]*[1,2,3;4,5,6]"},
-                      Case{"2*[1,x]", "[2,2*x]"}, Case{"[1,x]*3", "[3,3*x]"},
-                      Case{"[2,4]/2", "[1,2]"}, Case{"abs([1,2;3,4])", "-2"},
-                      Case{"abs([a,b;c,u])", "a*u-b*c"}, Case{"abs([3,4])", "5"},
-                      Case{"abs([2,0,0;0,3,0;1,1,4])", "24"},
-                      Case{"abs([1,2,3;4,5,6])", "fail 714"},
-                      Case{"[1,2;3,4]^(-1)", "(1/(-2))*[4,-2;-3,1]"},
-                      Case{"[2,0;0,4]^(-2)", "(1/64)*[16,0;0,4]"}));
+    ::testing::Values(TextCase{"[1,2;3,4]*[5,6;7,8]", "[19,22;43,50]"},
+                      TextCase{"[1,2,3]*[4;5;6]", "32"},
+                      TextCase{"[1,2,3;4,5,6]*[1,2,3;4,5,6]", "[1,2,3;4,5,6]*[1,2,3;4,5,6]"},
+                      TextCase{"2*[1,x]", "[2,2*x]"}, TextCase{"[1,x]*3", "[3,3*x]"},
+                      TextCase{"[2,4]/2", "[1,2]"}, TextCase{"abs([1,2;3,4])", "-2"},
+                      TextCase{"abs([a,b;c,u])", "a*u-b*c"}, TextCase{"abs([3,4])", "5"},
+                      TextCase{"abs([2,0,0;0,3,0;1,1,4])", "24"},
+                      TextCase{"abs([1,2,3;4,5,6])", "fail 714"},
+                      TextCase{"[1,2;3,4]^(-1)", "(1/(-2))*[4,-2;-3,1]"},
+                      TextCase{"[2,0;0,4]^(-2)", "(1/64)*[16,0;0,4]"}));
 
 // Each matrix's determinant by both methods.
-class BothMethods : public MatrixAlgebraTest, public ::testing::WithParamInterface<Case> {};
+class BothMethods : public MatrixAlgebraTest, public ::testing::WithParamInterface<TextCase> {};
 
 TEST_P(BothMethods, CofactorsAndEliminationAgree) {
   std::string expected = Simplify(GetParam().expected);
@@ -77,10 +73,10 @@ TEST_P(BothMethods, CofactorsAndEliminationAgree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Numeric, BothMethods,
-                         ::testing::Values(Case{"[1,2;3,4]", "-2"}, Case{"[7]", "7"},
-                                           Case{"[2,1,3;0,4,5;1,0,6]", "41"},
-                                           Case{"[0,1,2;3,4,5;6,7,9]", "-3"},
-                                           Case{"[1,0,2;2,0,5;3,0,7]", "0"}));
+                         ::testing::Values(TextCase{"[1,2;3,4]", "-2"}, TextCase{"[7]", "7"},
+                                           TextCase{"[2,1,3;0,4,5;1,0,6]", "41"},
+                                           TextCase{"[0,1,2;3,4,5;6,7,9]", "-3"},
+                                           TextCase{"[1,0,2;2,0,5;3,0,7]", "0"}));
 
 TEST_F(MatrixAlgebraTest, TheTwoByTwoSymbolicDeterminant) {
   EXPECT_EQ(Det("[a,b;c,u]", false), Simplify("a*u-c*b"));
@@ -171,19 +167,20 @@ TEST_F(MatrixAlgebraTest, NonSquareAndOversizedDeterminantsAreRefused) {
   EXPECT_EQ(Expand(column + "]*" + row + "]"), "fail 654");
 }
 
-class RowReduceCases : public MatrixAlgebraTest, public ::testing::WithParamInterface<Case> {};
+class RowReduceCases : public MatrixAlgebraTest, public ::testing::WithParamInterface<TextCase> {};
 
 TEST_P(RowReduceCases, ClearsBelowEachPivot) {
   EXPECT_EQ(Run(GetParam().input, RowReduceStep), Simplify(GetParam().expected))
       << GetParam().input;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Echelon, RowReduceCases,
-    ::testing::Values(Case{"[0,1;2,3]", "[2,3;0,1]"}, Case{"[1,2;3,4]", "[1,2;0,-2]"},
-                      Case{"[0,1,2;0,3,4]", "[0,1,2;0,3,4]"},
-                      Case{"[1,2,3;2,4,7;3,6,11]", "[1,2,3;0,0,1;0,0,2]"},
-                      Case{"[a,b;c,u]", "[a,b;0,(a*u-b*c)/a]"}, Case{"x+1", "x+1"}));
+INSTANTIATE_TEST_SUITE_P(Echelon, RowReduceCases,
+                         ::testing::Values(TextCase{"[0,1;2,3]", "[2,3;0,1]"},
+                                           TextCase{"[1,2;3,4]", "[1,2;0,-2]"},
+                                           TextCase{"[0,1,2;0,3,4]", "[0,1,2;0,3,4]"},
+                                           TextCase{"[1,2,3;2,4,7;3,6,11]", "[1,2,3;0,0,1;0,0,2]"},
+                                           TextCase{"[a,b;c,u]", "[a,b;0,(a*u-b*c)/a]"},
+                                           TextCase{"x+1", "x+1"}));
 
 TEST_F(MatrixAlgebraTest, VectorNormIsTheRootOfTheSumOfSquares) {
   EXPECT_EQ(Run("[x,y]", VectorNorm), "sqrt(x^2+y^2)");

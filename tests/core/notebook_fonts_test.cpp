@@ -58,7 +58,7 @@ class NotebookFontsTest : public ::testing::Test {
     ScriptedFonts defaults;
     DefaultNotebookSettings(settings);
   }
-  void Setup(const char* face) {
+  void SetUpFonts(const char* face) {
     std::strcpy(settings.mathFontName, face);
     SetupNotebookFonts(settings);
   }
@@ -81,7 +81,7 @@ TEST_F(NotebookFontsTest, AFaceOfAnotherScriptIsReplacedUnlessTheInterfaceKeepsI
   for (const Case& c : cases) {
     ScriptedFonts fonts;
     host.SetLanguageClass(c.languageClass);
-    Setup(c.face);
+    SetUpFonts(c.face);
     EXPECT_STREQ(settings.mathFontName, c.expected) << c.languageClass << " " << c.face;
   }
 }
@@ -92,7 +92,7 @@ TEST_F(NotebookFontsTest, FourTriplesOfTheMathFaceAtTheThreeSizes) {
   settings.mathFontSizes[1] = 12;
   settings.mathFontSizes[2] = 10;
   settings.useItalics = 0;
-  Setup("Times");
+  SetUpFonts("Times");
   const int sizes[3] = {14, 12, 10};
   for (int i = 0; i < 3; ++i) {
     EXPECT_EQ(fonts.Font(settings.fonts[kTextFonts][i]), std::make_tuple("Times", sizes[i], 0));

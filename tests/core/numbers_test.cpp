@@ -80,8 +80,10 @@ TEST_F(NumbersTest, AtomConstructors) {
                        NewTwo(),      NewThree(),        NewQuestion(),
                        NewWildcard('k'), NewName("a very long name that will be cut here"),
                        NewNumberText("1.5\x90" "3")};
+  // The hex escape ends before the 3: a literal of its own.
+  const std::string numberText = std::string("n1.5\x90") + "3";
   const char* expected[] = {"i0", "i1", "-(i1)", "i2", "i3", "?", "`k",
-                            "'a very long name that will be c", "n1.5\x90" "3"};
+                            "'a very long name that will be c", numberText.c_str()};
   for (size_t i = 0; i < std::size(atoms); ++i) {
     EXPECT_EQ(Describe(atoms[i]), expected[i]);
     DisposeObj(atoms[i]);

@@ -6,12 +6,12 @@
 #include "numeric/airy.h"
 #include "numeric/bessel.h"
 #include "numeric_fixture.h"
+#include "tests/numeric/math_constants.h"
 
 namespace zv::test {
 namespace {
 
 using BesselTest = NumericTest;
-constexpr double kPi = std::numbers::pi;
 
 // Tolerances, each relative to max(1, |expected|):
 // - orders 0 and 1 use rational and polynomial approximations published to about 8 digits;

@@ -12,13 +12,13 @@
 #include "numeric/gamma.h"
 #include "numeric/stack_matrix.h"
 #include "numeric_fixture.h"
+#include "tests/numeric/math_constants.h"
 
 namespace zv::test {
 namespace {
 
 using BuiltinAccuracyTest = NumericTest;
 constexpr double kRelative = 1e-12;
-constexpr double kPi = std::numbers::pi;
 
 double RelativeError(Complex actual, Complex expected) {
   return ComplexAbs(ComplexSub(actual, expected)) / ComplexAbs(expected);

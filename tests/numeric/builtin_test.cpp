@@ -12,12 +12,12 @@
 #include "numeric/builtin_values.h"
 #include "numeric/stack_matrix.h"
 #include "numeric_fixture.h"
+#include "tests/numeric/math_constants.h"
 
 namespace zv::test {
 namespace {
 
 using BuiltinTest = NumericTest;
-constexpr double kPi = std::numbers::pi;
 
 // The elementary functions are composed from the mathematics library with a few operations each;
 // they agree with it (and with std::complex) to a few units in the last place.

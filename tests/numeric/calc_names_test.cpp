@@ -1,3 +1,5 @@
+#include "numeric/calc_names.h"
+
 #include <cmath>
 #include <complex>
 #include <numbers>
@@ -5,16 +7,15 @@
 #include "base/float_values.h"
 #include "calc_fixture.h"
 #include "numeric/builtin_values.h"
-#include "numeric/calc_names.h"
 #include "numeric/calc_products.h"
 #include "numeric/name_bindings.h"
 #include "numeric/stack_matrix.h"
+#include "tests/numeric/math_constants.h"
 
 namespace zv::test {
 namespace {
 
 using NamesTest = CalcTest;
-constexpr double kPi = std::numbers::pi;
 
 // Defines `name` by the equation name = value (or f(?x) = body) and returns the equation.
 ObjHandle Define(ObjHandle equation) {

@@ -150,22 +150,22 @@ TEST_F(CompiledCallersTest, OdeSolutionsAreCalcsBitForBit) {
       std::vector<ObjHandle> names, sides;
       for (const char* name : system.names) names.push_back(Expr(name));
       for (const char* side : system.sides) sides.push_back(Expr(side));
-      constexpr int kPoints = 41;
+      constexpr int kSamples = 41;
       std::vector<double> expected;
-      IntegrateWithCalc(names, sides, t, method, 0, 0.125, kPoints, expected);
+      IntegrateWithCalc(names, sides, t, method, 0, 0.125, kSamples, expected);
 
       std::vector<OdeEquation> equations(names.size());
       for (size_t i = 0; i < names.size(); ++i) {
         equations[i].dependent = names[i];
         equations[i].rightSide = sides[i];
-        equations[i].table = NewRealTable(0, 0.125, kPoints, nullptr);
+        equations[i].table = NewRealTable(0, 0.125, kSamples, nullptr);
         equations[i].value = 1;
       }
-      OdeRange range{0, 5, kPoints, 0.125, 0};
+      OdeRange range{0, 5, kSamples, 0.125, 0};
       ASSERT_EQ(RunGuarded([&] { IntegrateOde(equations, t, method, range); }), 0);
-      EXPECT_EQ(range.stored, kPoints);
+      EXPECT_EQ(range.stored, kSamples);
       std::vector<double> actual;
-      for (int k = 0; k < kPoints; ++k)
+      for (int k = 0; k < kSamples; ++k)
         for (const OdeEquation& e : equations) actual.push_back(TableCells(e.table)[k]);
       ExpectSameCells(expected, actual);
       for (OdeEquation& e : equations) {

@@ -6,12 +6,12 @@
 #include "numeric/builtin_ids.h"
 #include "numeric/builtin_values.h"
 #include "numeric_fixture.h"
+#include "tests/numeric/math_constants.h"
 
 namespace zv::test {
 namespace {
 
 using GammaTest = NumericTest;
-constexpr double kPi = std::numbers::pi;
 
 // The six-term Lanczos approximation with twelve-decimal coefficients is good to about 2e-10
 // relative; the complex path adds the rounding of complex logarithms and exponentials.

@@ -9,10 +9,9 @@
 
 #include "base/float_values.h"
 #include "numeric/numeric_integration.h"
+#include "tests/numeric/math_constants.h"
 
 namespace zv::test {
-
-inline const double kE = std::exp(1.0), kPi = std::acos(-1.0);
 
 struct IntegralCase {
   const char* text;

@@ -38,12 +38,6 @@ double IdentityResidual(int n, const std::vector<double>& a, const std::vector<d
   return worst;
 }
 
-std::vector<double> RealParts(const Entry& e) {
-  std::vector<double> out;
-  for (const Complex& z : e.elements) out.push_back(z.re);
-  return out;
-}
-
 TEST_F(LUTest, DeterminantsOfHandCheckedMatrices) {
   struct Case {
     const char* name;

@@ -95,6 +95,13 @@ inline Entry EntryAt(int depth = 0) {
   return out;
 }
 
+// The real parts of an entry's elements, in order.
+inline std::vector<double> RealParts(const Entry& e) {
+  std::vector<double> out;
+  for (const Complex& z : e.elements) out.push_back(z.re);
+  return out;
+}
+
 inline Entry PopEntry() {
   Entry e = EntryAt(0);
   PopBytes();

@@ -5,12 +5,12 @@
 #include "base/float_values.h"
 #include "numeric/stack_matrix.h"
 #include "numeric_fixture.h"
+#include "tests/numeric/math_constants.h"
 
 namespace zv::test {
 namespace {
 
 using ArithmeticTest = NumericTest;
-constexpr double kPi = std::numbers::pi;
 
 struct BinaryCase {
   const char* name;

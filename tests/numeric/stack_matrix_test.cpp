@@ -9,12 +9,6 @@ namespace {
 
 using MatrixTest = NumericTest;
 
-std::vector<double> RealParts(const Entry& e) {
-  std::vector<double> out;
-  for (const Complex& z : e.elements) out.push_back(z.re);
-  return out;
-}
-
 TEST_F(MatrixTest, BuildTakesTheLargestElementType) {
   PushInt(1);
   PushInt(2);

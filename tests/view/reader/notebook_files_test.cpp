@@ -19,19 +19,7 @@
 namespace zv::test {
 namespace {
 
-std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(ZV_FIXTURES_DIR) + "/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-std::string Header() {
-  std::string text = Fixture("notebook_default.zvn");
-  return text.substr(0, text.rfind("~e"));
-}
-
-const std::string kTwoStatements = Header() + "~A(x=1)~p0\r\n0 ~A(y=2)~p0\r\n0 ~e\r\n";
+const std::string kTwoStatements = NewNotebookHeader() + "~A(x=1)~p0\r\n0 ~A(y=2)~p0\r\n0 ~e\r\n";
 
 std::string Scrambled(const std::string& text, uint32_t key) {
   auto memory = NewMemoryOutStream(0);
@@ -74,7 +62,7 @@ TEST_F(ReaderTest, LockedNotebookRoundTrips) {
 }
 
 TEST_F(ReaderTest, LockRecordInsideABodyDoesNotLock) {
-  std::string text = Header() + "~A(x=1)~p0\r\n0 ~k77 ?\r\n" +
+  std::string text = NewNotebookHeader() + "~A(x=1)~p0\r\n0 ~k77 ?\r\n" +
                      Scrambled("~A(y=2)~p0\n0 ~k0 ?\n", 77) + "~e\r\n";
   NotebookView* view = Open(text);
   ASSERT_NE(view, nullptr);
@@ -233,7 +221,7 @@ TEST_F(ReaderTest, SavingOverAFileChangedOrReplacedOnDiskAsksFirst) {
   NotebookView* view = Open(kTwoStatements, "changed.zvn");
   ASSERT_NE(view, nullptr);
   const std::string path = TempPath("changed.zvn");
-  const std::string theirs = Header() + "~A(z=3)~p0\r\n0 ~e\r\n";
+  const std::string theirs = NewNotebookHeader() + "~A(z=3)~p0\r\n0 ~e\r\n";
   WriteFile(path, theirs);
   host_.AnswerNextBox(IDNO);
   EXPECT_FALSE(SaveViewToItsPath(view));

@@ -24,29 +24,16 @@
 namespace zv::test {
 namespace {
 
-std::string Fixture(const std::string& name) {
-  std::ifstream in(std::string(ZV_FIXTURES_DIR) + "/" + name, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
 TEST_F(ReaderTest, GoldenNotebooksAreFixedPoints) {
   for (const char* name : {"notebook_assumptions.zvn", "notebook_default.zvn"}) {
-    std::string text = Fixture(name);
+    std::string text = FixtureText(name);
     ASSERT_FALSE(text.empty()) << name;
     EXPECT_EQ(RoundTrip(text), text) << name;
   }
 }
 
-// The header of a new notebook's file: everything before its end record.
-std::string Header() {
-  std::string text = Fixture("notebook_default.zvn");
-  return text.substr(0, text.rfind("~e"));
-}
-
 // A notebook file of body, which ends with its own end record when it has one.
-std::string Notebook(const std::string& body) { return Header() + body; }
+std::string Notebook(const std::string& body) { return NewNotebookHeader() + body; }
 
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
   size_t at = text.find(from);
@@ -59,7 +46,7 @@ std::string Replaced(std::string text, const std::string& from, const std::strin
 // rules, a table and a comment. (A call of a name the notebook does not declare is typed as a
 // product, as the user's typing would make it; it is left out here.)
 TEST_F(ReaderTest, PropositionRecordsAreFixedPoints) {
-  std::string body = Fixture("text_propositions.txt");
+  std::string body = FixtureText("text_propositions.txt");
   body = Replaced(body, "g(t)", "g*t");
   std::string text = Notebook(body + "~e\r\n");
   EXPECT_EQ(RoundTrip(text), text);
@@ -109,15 +96,17 @@ TEST_F(ReaderTest, BadFilesGiveTheirErrors) {
       {"letter outside the table", Notebook("~A(x)~p0\n0 ~z"), 617},
       {"level out of range", Notebook("~A(x)~p0\n300 ~e\n"), 617},
       {"flags out of range", Notebook("~A(x)~p9\n0 ~e\n"), 617},
-      {"truncated inside a record", Notebook("~A(x)~p0\n").substr(0, Header().size() + 8), 617},
-      {"truncated header", Header().substr(0, 60), 617},
-      {"no end record", Header() + "~A(x)~p0\r\n0 ", 617},
+      {"truncated inside a record",
+       Notebook("~A(x)~p0\n").substr(0, NewNotebookHeader().size() + 8), 617},
+      {"truncated header", NewNotebookHeader().substr(0, 60), 617},
+      {"no end record", NewNotebookHeader() + "~A(x)~p0\r\n0 ", 617},
       {"huge source count", Notebook("~c30001\n"), 617},
       {"path past the notebook", Notebook("~A(x)~p0\n0 ~c0\n5 -1 "), 617},
       {"huge skipped block", Notebook("~P16000000 abc"), 617},
       {"lock end without start", Notebook("~k0 ?\n"), 617},
       {"steps on a page break", Notebook("~B?~p0\n0 ~s^ _"), 617},
-      {"unterminated quote", Header().substr(0, Header().find("\"Times\"") + 3), 617},
+      {"unterminated quote",
+       NewNotebookHeader().substr(0, NewNotebookHeader().find("\"Times\"") + 3), 617},
       {"too long token", Notebook("~p" + std::string(40, '1')), 617},
       {"continuation without a space", Notebook("~A(x)~\nA"), 617},
       {"theories nested too deep", Notebook([] {
@@ -133,7 +122,8 @@ TEST_F(ReaderTest, BadFilesGiveTheirErrors) {
       {"table of two dimensions", Notebook("~NR2 0 0 1 0 ? ? ? ?\n?~p0\n0 ~e\n"), 617},
       {"fewer table values than counted", Notebook("~NR1 0 0 1 3 ? ? ? ?\n1\n2\n"), 617},
       {"three columns in a real table", Notebook("~NR1 0 0 1 1 ? ? ? ?\n1 2 3\n?~p0\n0 ~e\n"), 617},
-      {"too long table value", Notebook("~NR1 0 0 1 1 ? ? ? ?\n" + std::string(200, '1') + "\n"), 617},
+      {"too long table value", Notebook("~NR1 0 0 1 1 ? ? ? ?\n" + std::string(200, '1') + "\n"),
+       617},
   };
   for (const BadFile& bad : cases) EXPECT_TRUE(FailsWith(bad.text, bad.error)) << bad.what;
 }
@@ -411,8 +401,8 @@ TEST_F(GraphReaderTest, BadCachedDataIsADataError) {
 // the built types it reaches all but those the engine makes (integers and reals: typed numbers
 // are number texts; names bound to their declarations; calls of declared functions).
 TEST_F(GraphReaderTest, EveryTypeReadIsOneTheTypeTableMarksBuilt) {
-  std::string body = Replaced(Fixture("text_propositions.txt"), "g(t)", "g*t");
-  std::istringstream expressions(Fixture("text_expressions.txt") + "relation | a<b\r\n");
+  std::string body = Replaced(FixtureText("text_propositions.txt"), "g(t)", "g*t");
+  std::istringstream expressions(FixtureText("text_expressions.txt") + "relation | a<b\r\n");
   for (std::string line; std::getline(expressions, line);) {
     const size_t bar = line.find(" | ");
     if (bar != std::string::npos) body += "~A(" + line.substr(bar + 3, line.find('\r') - bar - 3) + ")~p0\r\n0 ";

@@ -17,6 +17,18 @@
 
 namespace zv::test {
 
+std::string FixtureText(const std::string& name) {
+  std::ifstream in(std::string(ZV_FIXTURES_DIR) + "/" + name, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+std::string NewNotebookHeader() {
+  std::string text = FixtureText("notebook_default.zvn");
+  return text.substr(0, text.rfind("~e"));
+}
+
 void ReaderTest::TearDown() {
   for (NotebookView* view : opened_) delete view;
   opened_.clear();

@@ -13,6 +13,11 @@
 
 namespace zv::test {
 
+// The bytes of a file of tests/fixtures.
+std::string FixtureText(const std::string& name);
+// The header of a new notebook's file: everything before its end record.
+std::string NewNotebookHeader();
+
 class ReaderTest : public TypingTest {
  protected:
   // Comments are read as the program reads them.

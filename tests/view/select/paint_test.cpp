@@ -72,9 +72,9 @@ TEST_F(PaintTest, TheSelectionIsPaintedOverTheRowsAndNeverLeftBehind) {
   EXPECT_EQ(Pixel(x, y), selected);
 }
 
-std::vector<Zone> gInvalidated;
+std::vector<Zone> gPaintInvalidated;
 void RecordInvalidation(NotebookView*, const Zone* zone) {
-  if (zone != nullptr) gInvalidated.push_back(*zone);
+  if (zone != nullptr) gPaintInvalidated.push_back(*zone);
 }
 
 TEST_F(PaintTest, AfterEachMessageTheHighlightInvalidatesWhereTheSelectionWasAndIsNow) {
@@ -93,10 +93,10 @@ TEST_F(PaintTest, AfterEachMessageTheHighlightInvalidatesWhereTheSelectionWasAnd
   ASSERT_TRUE(HiliteSelEntry(view_->doc->selection.entries[0], now));
   ASSERT_NE(now.zone, was.zone);
   SyncSelectionHilites();
-  EXPECT_EQ(gInvalidated, (std::vector<Zone>{was.zone, now.zone}));
-  gInvalidated.clear();
+  EXPECT_EQ(gPaintInvalidated, (std::vector<Zone>{was.zone, now.zone}));
+  gPaintInvalidated.clear();
   SyncSelectionHilites();  // nothing changed since
-  EXPECT_TRUE(gInvalidated.empty());
+  EXPECT_TRUE(gPaintInvalidated.empty());
   SetPaneInvalidator(nullptr);
 }
 
