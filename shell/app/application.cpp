@@ -29,6 +29,7 @@
 #include "ports/display.h"
 #include "richtext/comments.h"
 #include "shell/app/command_line.h"
+#include "shell/app/comment_services.h"
 #include "shell/app/context_menus.h"
 #include "shell/app/desktop_registration.h"
 #include "shell/app/menu_commands.h"
@@ -462,10 +463,12 @@ bool StartEngineModules(bool installCrashHandlers) {
   RegisterCommentRecords();
   StartDeriveModule();
   InstallGraphServices();
+  InstallCommentServices();
   return true;
 }
 
 void StopEngineModules() {
+  RemoveCommentServices();
   RemoveGraphServices();
   StopDeriveModule();
   UndoReset();

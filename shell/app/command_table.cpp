@@ -82,7 +82,7 @@ constexpr CommandEntry kCommands[] = {
     RouterRun(0x6300, 0x63FF, "selection moves"),
     Router(kCmdCommentFont, "kCmdCommentFont"),
     RouterRun(0x6600, 0x6641, "delete, indent and new statements"),
-    NotBuilt(kCmdTextComment, "kCmdTextComment"),
+    Router(kCmdTextComment, "kCmdTextComment"),
     RouterRun(kCmdIndependence, kCmdIndependence, "kCmdIndependence"),
     NotBuilt(kCmdTransformRule, "kCmdTransformRule"),
     RouterRun(kCmdNameDeclaration, 0x66FF, "name declarations and the rest of the class"),
