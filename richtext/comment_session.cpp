@@ -1,5 +1,7 @@
 #include "richtext/comment_session.h"
 
+#include <algorithm>
+#include <iterator>
 #include <memory>
 #include <string>
 
@@ -13,6 +15,8 @@
 #include "richtext/editor_selection.h"
 #include "richtext/editor_styles.h"
 #include "richtext/layout.h"
+#include "richtext/math_boxes.h"
+#include "richtext/rows.h"
 #include "richtext/style_table.h"
 
 namespace zv {
@@ -28,6 +32,11 @@ constexpr int kCodeUndo = 0x6111;
 constexpr int kCodeSelectProposition = 0x6302;
 constexpr int kCodeNewStatement = 0x6641;
 constexpr int kCommandBit = 0x4000;
+constexpr int kCodeFraction = 0x4301;
+constexpr int kCodeSmallFraction = 0x4302;
+constexpr int kCodeRadical = 0x4303;
+constexpr int kCodeSquareRoot = 0x4304;
+constexpr int kCodeFractionKey = 0x472F;
 constexpr int kStyleIndexMask = 0x1F;
 
 // Set by the editor's change report while a key runs; the comment is laid out again once the
@@ -41,6 +50,36 @@ void ApplyStyleCommand(int code) {
 
 void ApplyColourCommand(int code) {
   RunEditorFrame(kAnyEdit, [code](const EditRange& range) { SetEditorColour(range, code); });
+}
+
+// The box a palette or key code inserts in place of the selection (a code of InsertBox's list).
+eExpr* NewInsertedBox(int code) {
+  auto placeholder = [] { return NewPlaceholderRow(0, true); };
+  switch (code) {
+    case kCodeFraction:
+    case kCodeFractionKey:
+      return NewFraction(placeholder(), placeholder());
+    case kCodeSmallFraction:
+      return NewFraction(placeholder(), placeholder(), kSmallStackedFraction);
+    case kCodeRadical:
+      return NewRadical(placeholder(), placeholder());
+    case kCodeSquareRoot:
+      return NewRadical(placeholder(), NewEmptyRow());
+    default:
+      return nullptr;
+  }
+}
+
+bool InsertBox(int code) {
+  constexpr int kBoxCodes[] = {kCodeFraction, kCodeFractionKey, kCodeSmallFraction, kCodeRadical,
+                               kCodeSquareRoot};
+  if (std::find(std::begin(kBoxCodes), std::end(kBoxCodes), code) == std::end(kBoxCodes))
+    return false;
+  RunEditorFrame(kAnyEdit, [code](const EditRange&) {
+    ResetPendingStyle();
+    ReplaceSelection(NewInsertedBox(code), true);
+  });
+  return true;
 }
 
 CommentKeyResult RunEditorKey(int code) {
@@ -64,7 +103,7 @@ CommentKeyResult RunEditorKey(int code) {
     ApplyColourCommand(code);
     return CommentKeyResult::kDone;
   }
-  if (EditorCommand(code)) return CommentKeyResult::kDone;
+  if (EditorCommand(code) || InsertBox(code)) return CommentKeyResult::kDone;
   if ((code & kCommandBit) != 0) return CommentKeyResult::kNotHandled;
   EditorTypeKey(static_cast<uint16_t>(code));
   return CommentKeyResult::kDone;

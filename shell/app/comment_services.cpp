@@ -39,12 +39,15 @@ ZonePoint TextOriginOf(ObjHandle comment) {
 
 // A comment is edited while the notebook selection is empty and the comment stands in the
 // current notebook: selecting anything ends the edit.
-bool EditLasts() {
+bool EditStands() {
   const ObjHandle comment = EditedComment();
-  if (comment == kNoObj) return false;
-  if (gCurDoc != nullptr && gCurDoc->selection.entries[0].obj == kNoObj &&
-      InDocument(comment, gCurDoc->root))
-    return true;
+  return comment != kNoObj && gCurDoc != nullptr && gCurDoc->selection.entries[0].obj == kNoObj &&
+         InDocument(comment, gCurDoc->root);
+}
+
+// Ends an edit that no longer stands; true while one does.
+bool EditLasts() {
+  if (EditStands()) return true;
   EndCommentEdit();
   return false;
 }
@@ -143,7 +146,7 @@ class ProgramComments final : public CommentEditing, public CommentBodies {
 
   void AddEditorHilites(ObjHandle root, std::vector<HiliteRect>& rects) override {
     const ObjHandle comment = EditedComment();
-    if (comment == kNoObj || !InDocument(comment, root)) return;
+    if (!EditStands() || !InDocument(comment, root)) return;
     for (const EditorHilite& area : CommentEditorHilites(TextOriginOf(comment)))
       rects.push_back(HiliteRect{area.zone, area.caret});
   }

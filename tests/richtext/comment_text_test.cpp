@@ -5,6 +5,7 @@
 
 #include "richtext/comment_session.h"
 #include "richtext/editor_styles.h"
+#include "richtext/math_boxes.h"
 #include "tests/richtext/richtext_fixture.h"
 
 namespace zv::test {
@@ -91,6 +92,57 @@ TEST_F(CommentTextTest, AStyleAtTheCaretWaitsForTheNextKeys) {
   EXPECT_EQ(StyledWords(*Root()), "some");
   Type(" bo");
   EXPECT_EQ(StyledWords(*Root()), "some|_|*bo*");
+}
+
+// A stacked fraction centres its parts over and under a bar on its axis; a square root puts its
+// radicand at the right under the vinculum, its empty index in the hook.
+TEST_F(CommentTextTest, FractionAndRadicalLayout) {
+  NodeOwner fraction(NewFraction(RowOf("abc"), RowOf("x")));
+  SizeEObject(*fraction, Port(Zone{0, 0, 400, 100, 0, 0}));
+  const eExpr& top = *fraction->child(0);
+  const eExpr& bottom = *fraction->child(1);
+  EXPECT_EQ(top.zone.top, 0);
+  EXPECT_EQ(bottom.zone.bottom, fraction->height());
+  EXPECT_NEAR(top.zone.left + top.zone.right, bottom.zone.left + bottom.zone.right, 1);
+  EXPECT_GT(fraction->zone.axis, top.height());
+  EXPECT_LT(fraction->zone.axis, bottom.zone.top);
+  NodeOwner root(NewRadical(RowOf("2"), NewEmptyRow()));
+  SizeEObject(*root, Port(Zone{0, 0, 400, 100, 0, 0}));
+  const eExpr& radicand = *root->child(0);
+  EXPECT_GT(radicand.zone.left, root->child(1)->zone.right);
+  EXPECT_EQ(radicand.zone.bottom, root->height());
+  EXPECT_GT(root->height(), radicand.height());
+}
+
+// The palette's fraction takes the selection as its numerator and selects the empty
+// denominator; what is typed next goes there.
+TEST_F(CommentTextTest, AFractionTakesTheSelectionAndTypingFillsItsDenominator) {
+  eExpr* root = Edit("a b");
+  Caret(root, 2, 3);
+  RunEditorFrame(kAnyEdit, [](const EditRange&) {
+    ReplaceSelection(NewFraction(NewPlaceholderRow(0, true), NewPlaceholderRow(0, true)), true);
+  });
+  ASSERT_EQ(CheckEditor(state_), "");
+  ASSERT_TRUE(Root()->child(2)->isBox());
+  EXPECT_EQ(Words(*Root()->child(2)->child(0)), "b");
+  Type("2");
+  EXPECT_EQ(Words(*Root()->child(2)->child(1)), "2");
+}
+
+// A box inserted with the caret at either end of a word or inside it stands beside the word's
+// parts, and no empty word is left.
+TEST_F(CommentTextTest, ABoxAtACaretInAWordLeavesNoEmptyWord) {
+  for (const int32_t at : {0, 1, 2}) {
+    eExpr* root = Edit("ab");
+    Caret(root->child(0), at, at);
+    RunEditorFrame(kAnyEdit, [](const EditRange&) {
+      ReplaceSelection(NewRadical(NewPlaceholderRow(0, true), NewEmptyRow()), true);
+    });
+    ASSERT_EQ(CheckEditor(state_), "") << at;
+    EXPECT_EQ(Words(*Root()), at == 0 ? "#|ab" : at == 1 ? "a|#|b" : "ab|#") << at;
+    DestroyNode(state_.root);
+    state_.root = nullptr;
+  }
 }
 
 }  // namespace

@@ -4,8 +4,11 @@
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "core/child_ops.h"
 #include "core/containers.h"
@@ -178,6 +181,24 @@ std::vector<std::string> StatementTexts() {
     texts.push_back(text);
   }
   return texts;
+}
+
+void ProgramFilesTest::SetUp() {
+  const std::string name = ::testing::UnitTest::GetInstance()->current_test_suite()->name();
+  folder_ = std::filesystem::temp_directory_path() / ("zv_" + name + "_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder_);
+  std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
+  setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+  TheShellHost().messageBoxScript = [](const char* text, unsigned) {
+    ADD_FAILURE() << "message box: " << text;
+    return static_cast<int>(IDCANCEL);
+  };
+}
+
+void ProgramFilesTest::TearDown() {
+  TheShellHost().fileDialogScript = nullptr;
+  TheShellHost().messageBoxScript = nullptr;
+  std::filesystem::remove_all(folder_);
 }
 
 }  // namespace zv::test

@@ -1,6 +1,7 @@
 // Comments in the running program under the offscreen platform, driven by real Qt key and mouse
 // events: Insert New > Text Comment, prose typed into it, the caret moved by a click and the
-// arrows, a word selected with Shift and made bold from the Comment Style menu, Backspace; the
+// arrows, a word selected with Shift and made bold from the Comment Style menu, Backspace, a
+// square root from its key; the
 // notebook saved, opened again and saved again to the same bytes. The window's pixels show the
 // typed words.
 #include <gtest/gtest.h>
@@ -24,6 +25,7 @@
 #include "richtext/comment_session.h"
 #include "richtext/comments.h"
 #include "richtext/layout.h"
+#include "richtext/math_boxes.h"
 #include "richtext/text_style.h"
 #include "shell/app/application.h"
 #include "shell/app/menu_ids.h"
@@ -61,11 +63,13 @@ std::vector<ObjHandle> Comments() {
   return comments;
 }
 
-// The comment's text: words as they stand, "_" for a space, "*" around bold words.
+// The comment's text: words as they stand, "_" for a space, "*" around bold words, "#" for a
+// box, "|" between the paragraph's children.
 std::string TextOf(ObjHandle comment) {
   const eParagraph& paragraph = CommentParagraphOf(comment);
   std::string text;
   for (int32_t i = 0; i < paragraph.childCount; ++i) {
+    if (i > 0) text += '|';
     const eExpr* c = paragraph.child(i);
     if (c->isSpace()) {
       text += '_';
@@ -113,24 +117,8 @@ std::string FileBytes(const std::string& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-class CommentEditing : public ::testing::Test {
+class CommentEditing : public test::ProgramFilesTest {
  protected:
-  void SetUp() override {
-    folder_ =
-        std::filesystem::temp_directory_path() / ("zv_comments_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_);
-    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
-    setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
-    TheShellHost().messageBoxScript = [](const char* text, unsigned) {
-      ADD_FAILURE() << "message box: " << text;
-      return static_cast<int>(IDCANCEL);
-    };
-  }
-  void TearDown() override {
-    TheShellHost().fileDialogScript = nullptr;
-    TheShellHost().messageBoxScript = nullptr;
-    std::filesystem::remove_all(folder_);
-  }
   void SaveAs(const std::string& path) {
     TheShellHost().fileDialogScript = [path](const FileDialogRequest&, std::string& chosen) {
       chosen = path;
@@ -139,7 +127,6 @@ class CommentEditing : public ::testing::Test {
     ChooseMenu(kFileMenu, kMenuSaveAs);
     ASSERT_TRUE(std::filesystem::exists(path));
   }
-  std::filesystem::path folder_;
 };
 
 TEST_F(CommentEditing, TypeStyleSaveAndReopen) {
@@ -152,10 +139,10 @@ TEST_F(CommentEditing, TypeStyleSaveAndReopen) {
   EXPECT_EQ(TextOf(comment), "_");
 
   TypeText("Some wide world");
-  EXPECT_EQ(TextOf(comment), "_Some_wide_world");
+  EXPECT_EQ(TextOf(comment), "_|Some|_|wide|_|world");
   Key(Qt::Key_Backspace, Qt::NoModifier, 2);
   TypeText("d.");
-  EXPECT_EQ(TextOf(comment), "_Some_wide_word.");
+  EXPECT_EQ(TextOf(comment), "_|Some|_|wide|_|word|.");
   EXPECT_TRUE(gCurDoc->modified);
 
   // A click at the left edge of "Some" puts the caret before it.
@@ -163,10 +150,10 @@ TEST_F(CommentEditing, TypeStyleSaveAndReopen) {
   Pump();
   EXPECT_EQ(EditedComment(), comment);
   TypeText("A");
-  EXPECT_EQ(TextOf(comment), "_ASome_wide_word.");
+  EXPECT_EQ(TextOf(comment), "_|ASome|_|wide|_|word|.");
 
-  // From the end of "word." (a click at its right edge), the arrows go back to the start of
-  // the word and then before the space; Shift with the arrow takes the word "wide" before it.
+  // From a click at the right edge of "word" the arrows go back to the start of the word and
+  // then before the space; Shift with the arrow takes the word "wide" before it.
   QTest::mouseClick(Client(), Qt::LeftButton, {}, PointOfChild(comment, 5, true));
   Pump();
   Key(Qt::Key_Left, Qt::NoModifier, 5);
@@ -177,13 +164,30 @@ TEST_F(CommentEditing, TypeStyleSaveAndReopen) {
   EXPECT_EQ(std::min(selected.start, selected.end), 3);
   EXPECT_EQ(std::max(selected.start, selected.end), 4);
   ChooseMenu(kEditMenu, kMenuStyleBold);
-  EXPECT_EQ(TextOf(comment), "_ASome_*wide*_word.");
+  EXPECT_EQ(TextOf(comment), "_|ASome|_|*wide*|_|word|.");
   EXPECT_EQ(EditedComment(), comment);
+
+  // Control-R puts a square root at the caret (after the full stop), whose radicand takes the digit
+  // typed next.
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, PointOfChild(comment, 6, true));
+  Pump();
+  Key(Qt::Key_Right);
+  QTest::sendKeyEvent(QTest::Press, Client(), Qt::Key_R, QString(QChar(0x12)), Qt::ControlModifier);
+  QTest::sendKeyEvent(QTest::Release, Client(), Qt::Key_R, QString(), Qt::ControlModifier);
+  Pump();
+  TypeText("2");
+  ASSERT_EQ(TextOf(comment), "_|ASome|_|*wide*|_|word|.|#");
+  const eExpr& root = *CommentParagraphOf(comment).child(7);
+  ASSERT_TRUE(root.isBox());
+  EXPECT_EQ(static_cast<const eBox&>(root).kindCode(), 0x0032);
+  ASSERT_EQ(root.child(0)->childCount, 1);
+  EXPECT_EQ(static_cast<const eWord*>(root.child(0)->child(0))->text(), "2");
+  EXPECT_EQ(root.child(1)->childCount, 0);
 
   // The words are drawn where the layout puts them; the bold word has more ink than it had.
   Pump();
   const QImage image = Client()->grab().toImage();
-  for (int32_t i : {1, 3, 5}) EXPECT_GT(InkOfChild(image, comment, i), 20) << i;
+  for (int32_t i : {1, 3, 5, 7}) EXPECT_GT(InkOfChild(image, comment, i), 20) << i;
   EXPECT_EQ(InkOfChild(image, comment, 2), 0);
   if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
     image.save(QString::fromLocal8Bit(docs) + "/comment_window.png");
@@ -197,7 +201,7 @@ TEST_F(CommentEditing, TypeStyleSaveAndReopen) {
   ASSERT_TRUE(StartApplication({first}));
   Pump();
   ASSERT_EQ(Comments().size(), 1u);
-  EXPECT_EQ(TextOf(Comments()[0]), "_ASome_*wide*_word.");
+  EXPECT_EQ(TextOf(Comments()[0]), "_|ASome|_|*wide*|_|word|.|#");
   const std::string second = (folder_ / "again.zvn").string();
   SaveAs(second);
   EXPECT_EQ(FileBytes(second), FileBytes(first));
