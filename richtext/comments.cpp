@@ -7,6 +7,7 @@
 #include "core/notebook_reader.h"
 #include "core/owned_obj.h"
 #include "core/selection.h"
+#include "richtext/comment_session.h"
 #include "richtext/exprcode.h"
 
 namespace zv {
@@ -21,6 +22,12 @@ constexpr int kEndOfFontTable = -1;
 class RichComment final : public CommentContent {
  public:
   explicit RichComment(eCommentBox* box) : box_(box) {}
+  // A comment that goes away is no longer edited.
+  ~RichComment() override {
+    if (EditedCommentSession().state.root == box_.get()) EndCommentEdit();
+  }
+  RichComment(const RichComment&) = delete;
+  RichComment& operator=(const RichComment&) = delete;
 
   std::unique_ptr<CommentContent> clone() const override {
     NodeOwner copy(box_->copy());

@@ -46,21 +46,30 @@ Zone RangeHiliteArea(const EditRange& range) {
   return area;
 }
 
-void DrawEditorHilites(DcPort& port, bool caretPhase, bool highlights) {
+std::vector<EditorHilite> EditorHiliteAreas() {
+  std::vector<EditorHilite> areas;
   EditorState* state = Editor().bound;
-  if (state == nullptr) return;
+  if (state == nullptr) return areas;
   SetLayoutModes(state->frameMode, state->doubleMode, state->showRulers);
   for (const EditRange& range : state->ranges) {
     if (range.node == nullptr) continue;
     Zone area = RangeHiliteArea(range);
     const bool caret = area.right == area.left || area.bottom == area.top;
-    if (caret) {
-      if (!caretPhase) continue;
-      if (area.right == area.left) ++area.right;
-      if (area.bottom == area.top) ++area.bottom;
-      port.invertZone(area);
-    } else if (highlights) {
-      port.hiliteZone(area);
+    if (area.right == area.left) ++area.right;
+    if (area.bottom == area.top) ++area.bottom;
+    areas.push_back({area, caret});
+  }
+  return areas;
+}
+
+void DrawEditorHilites(DcPort& port, bool caretPhase, bool highlights) {
+  for (const EditorHilite& hilite : EditorHiliteAreas()) {
+    if (hilite.caret ? caretPhase : highlights) {
+      if (hilite.caret) {
+        port.invertZone(hilite.zone);
+      } else {
+        port.hiliteZone(hilite.zone);
+      }
     }
   }
 }

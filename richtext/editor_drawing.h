@@ -2,6 +2,8 @@
 // the mouse drag that builds a range. Drawing happens at paint time, on the pane's port.
 #pragma once
 
+#include <vector>
+
 #include "base/zone.h"
 #include "richtext/enode.h"
 
@@ -9,9 +11,17 @@ namespace zv {
 
 class DcPort;
 
+// One area of the editor's highlight: a caret (one pixel wide or high) or a selection.
+struct EditorHilite {
+  Zone zone;
+  bool caret;
+};
+
 // Draws every range of the bound editor on the port: carets (inverted, when the phase is on) and,
 // when asked, selections (highlighted).
 void DrawEditorHilites(DcPort& port, bool caretPhase, bool highlights);
+// The areas of every range of the bound editor, from the editor pane origin.
+std::vector<EditorHilite> EditorHiliteAreas();
 // The area a range's highlight covers, from the editor pane origin.
 Zone RangeHiliteArea(const EditRange& range);
 

@@ -11,6 +11,7 @@
 #include "base/interrupt_poll.h"
 #include "core/input_streams.h"
 #include "richtext/boxes.h"
+#include "richtext/math_boxes.h"
 #include "richtext/chars.h"
 #include "richtext/exprcode.h"
 #include "richtext/mac_roman.h"
@@ -144,12 +145,12 @@ class ExprCodeReader {
         case '}':
           if (!endAllowed) Fail(kErrDataError);
           return nullptr;
-        case '<':
+        case '<': return readBox();
         case '$':
         case '[':
         case '{':
-          // Boxes and matrices of classes this reader does not build: refused whole, never
-          // read as something else.
+          // Scripts and matrices, which this reader does not build: refused whole, never read
+          // as something else.
           Fail(kErrDataError);
         default:
           if (c < ' ' || c >= 127) Fail(kErrDataError);
@@ -278,6 +279,26 @@ class ExprCodeReader {
 
   static void fill(eExpr& sequence, std::vector<NodeOwner>& children) {
     for (size_t i = 0; i < children.size(); ++i) sequence.setChild(static_cast<int32_t>(i), children[i].release());
+  }
+
+  // '<', the kind code, a row for each slot, then up to the '}'. A kind naming no box built
+  // here is refused.
+  eExpr* readBox() {
+    const uint8_t colour = colour_;
+    const int32_t code = in_.getCompactInt();
+    std::unique_ptr<eBox, NodeDeleter> box(NewBoxFromKindCode(code));
+    if (box == nullptr) Fail(kErrDataError);
+    box->colour = colour;
+    {
+      DepthGuard guard(depth_);
+      for (int32_t i = 0; i < box->childCount; ++i) {
+        NodeOwner node(parseNode(false, false));
+        if (!node->isSequence()) Fail(kErrDataError);
+        box->setChild(i, node.release());
+      }
+    }
+    in_.skipTo('}');
+    return box.release();
   }
 
   eExpr* readRow() {

@@ -6,9 +6,10 @@
 
 #include "core/object_types.h"
 #include "view/edit/key_handlers.h"
+#include "view/layout/comment_props.h"
+#include "view/layout/graph_props.h"
 #include "view/layout/handlers.h"
 #include "view/layout/layout.h"
-#include "view/layout/graph_props.h"
 #include "view/layout/propositions.h"
 #include "view/layout/sentence_props.h"
 #include "view/layout/table_layout.h"
@@ -35,7 +36,7 @@ constexpr TypeUse Built = TypeUse::kBuilt, Refused = TypeUse::kRefused;
 
 constexpr ViewRow kViewRows[] = {
 #define ZV_RECORD_TYPE(type, name, nameId, children, props, first, built, dup, dispose, text, \
-                       size, draw, click, cursor, help, hilite, key)                           \
+                       size, draw, click, cursor, help, hilite, key)                          \
   {type, built, size, draw, click, cursor, help, hilite, key},
 #include "core/record_types.def"
 #undef ZV_RECORD_TYPE

@@ -31,6 +31,7 @@
 #include "ports/picture_cache.h"
 #include "richtext/comments.h"
 #include "shell/app/command_line.h"
+#include "shell/app/comment_services.h"
 #include "shell/app/context_menus.h"
 #include "shell/app/desktop_registration.h"
 #include "shell/app/idle_work.h"
@@ -456,10 +457,12 @@ bool StartEngineModules(bool installCrashHandlers) {
   RegisterCommentRecords();
   StartDeriveModule();
   InstallGraphServices();
+  InstallCommentServices();
   return true;
 }
 
 void StopEngineModules() {
+  RemoveCommentServices();
   RemoveGraphServices();
   StopDeriveModule();
   UndoReset();

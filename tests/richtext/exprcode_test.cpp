@@ -5,6 +5,7 @@
 #include "base/errors.h"
 #include "core/printable_numbers.h"
 #include "richtext/exprcode.h"
+#include "richtext/math_boxes.h"
 #include "richtext/paragraph.h"
 #include "tests/richtext/richtext_fixture.h"
 
@@ -170,6 +171,29 @@ TEST_F(ExprCodeTest, FindsExprCodeInClipboardAndHtmlText) {
   EXPECT_EQ(UnescapeExprCodeHtml("a&lt;b&nbsp;c", 13), "a<b");
 }
 
+// Every fraction and radical kind, with text in its parts and inside a paragraph, reads back as
+// the same box and writes the same text again.
+TEST_F(ExprCodeTest, FractionsAndRadicalsRoundTrip) {
+  for (const uint16_t kind : {0x0012, 0x0022, 0x0052, 0x0062, 0x0072, 0x0032}) {
+    NodeOwner box(NewBoxFromKindCode(kind));
+    ASSERT_NE(box, nullptr) << kind;
+    box->setChild(0, RowOf("a+1"));
+    box->setChild(1, kind == 0x0032 ? NewEmptyRow() : RowOf("b"));
+    NodeOwner paragraph(ParagraphOf("x = "));
+    eSequence* grown =
+        InsertIntoRow(static_cast<eSequence*>(paragraph.release()), 4, 4, box.release());
+    paragraph.reset(grown);
+    const std::string text = Text(*paragraph);
+    NodeOwner read(ReadExprCodeFromBuffer(text.data(), text.size()));
+    ASSERT_TRUE(read->child(4)->isBox()) << kind;
+    EXPECT_EQ(static_cast<eBox*>(read->child(4))->kindCode(), kind);
+    EXPECT_EQ(Words(*read->child(4)->child(0)), "a|+|1");
+    EXPECT_EQ(Again(text), text) << kind;
+  }
+  EXPECT_EQ(NewBoxFromKindCode(0x0042), nullptr);
+  EXPECT_EQ(NewBoxFromKindCode(0x6000), nullptr);
+}
+
 TEST_F(ExprCodeTest, MalformedTextIsRefusedWhole) {
   NodeOwner row(RowOf("ab cd"));
   const std::string good = Text(*row);
@@ -187,7 +211,9 @@ TEST_F(ExprCodeTest, MalformedTextIsRefusedWhole) {
       {"closing brace with no list", std::string(kHeader) + "}]|[", 617},
       {"nothing after the header", kHeader, 617},
       {"font index out of turn", std::string(kHeader) + "\"" + CI(5) + "abc^:" + CI(5) + "x]|[", 617},
-      {"box of an unknown class", std::string(kHeader) + "<" + CI(0x12) + "x}]|[", 617},
+      {"box of an unknown class", std::string(kHeader) + "<" + CI(0x42) + "_}]|[", 617},
+      {"fraction holding a word", std::string(kHeader) + "<" + CI(0x12) + "x_}]|[", 617},
+      {"fraction short of a part", std::string(kHeader) + "<" + CI(0x12) + "_}]|[", 617},
       {"picture group", std::string(kHeader) + "`g}]|[", 617},
       {"junk after the root", std::string(kHeader) + "_x]|[", 617},
       {"nested sequences", std::string(kHeader) + "(" + CI(1) + "_}]|[", 617},

@@ -7,7 +7,10 @@
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
+#include <cstdlib>
 #include <functional>
+#include <string>
+#include <unistd.h>
 
 #include "base/memory.h"
 #include "core/child_ops.h"
@@ -235,6 +238,24 @@ QPoint MiddleOf(ObjHandle obj) {
   const Zone box = Layout().drawBox;
   const NotebookWidget* widget = FrontNotebookWidget();
   return QPoint((box.left + box.right) / 2 + widget->originX, (box.top + box.bottom) / 2 + widget->originY);
+}
+
+void ProgramFilesTest::SetUp() {
+  const std::string name = ::testing::UnitTest::GetInstance()->current_test_suite()->name();
+  folder_ = std::filesystem::temp_directory_path() / ("zv_" + name + "_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder_);
+  std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
+  setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+  TheShellHost().messageBoxScript = [](const char* text, unsigned) {
+    ADD_FAILURE() << "message box: " << text;
+    return static_cast<int>(IDCANCEL);
+  };
+}
+
+void ProgramFilesTest::TearDown() {
+  TheShellHost().fileDialogScript = nullptr;
+  TheShellHost().messageBoxScript = nullptr;
+  std::filesystem::remove_all(folder_);
 }
 
 }  // namespace zv::test

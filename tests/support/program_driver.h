@@ -2,8 +2,11 @@
 // window, menus chosen by clicking their titles and items, the notebook read back as text.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QPixmap>
 #include <QPoint>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,7 +21,18 @@ class Menu;
 
 namespace zv::test {
 
-// Lets Qt deliver its events and our queue dispatch its messages.
+// Tests of the program that keep files: a fresh folder for them, made the program's runtime folder
+// (its hand-off socket goes there, away from any other copy that runs), and a message box script
+// that fails the test (no alert or question is expected: one would fail rather than wait for a
+// person). The folder and the scripts are gone afterwards.
+class ProgramFilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+  std::filesystem::path folder_;
+};
+
+// Lets Qt and the program's own message queue run a few rounds.
 void Pump();
 // The client widget of the front notebook window.
 QWidget* NotebookClient();

@@ -4,8 +4,11 @@
 // comment is ever being edited, and the requests that need the editor beep.
 #pragma once
 
+#include <vector>
+
 #include "base/zone.h"
 #include "core/objects.h"
+#include "view/select/highlight.h"
 
 namespace zv {
 
@@ -17,15 +20,18 @@ class CommentEditing {
   virtual bool Active() { return false; }
   // A command code typed into the comment being edited.
   virtual void KeyComment(int /*code*/) {}
-  // A new comment after `after` (none: at the selection), `indent` 1 to indent it, with the
-  // paragraph width given; it becomes the comment being edited.
-  virtual void NewCommentCommand(ObjHandle /*after*/, int /*indent*/, int /*width*/);
+  // A new comment of the kind given after `after` (none: after the first selected row),
+  // journalled when `journal` is 1; it becomes the comment being edited.
+  virtual void NewCommentCommand(ObjHandle /*after*/, int /*journal*/, int /*kind*/);
   // Starts editing comment at its end; false when it cannot be edited.
   virtual bool BeginCommentEditAtEnd(ObjHandle /*comment*/);
   // A comment style, colour or font code over the selected comments.
   virtual void ApplyStyleToComments(int /*code*/) {}
   // A click in a comment's text at point (view coordinates): editing starts there.
   virtual void ClickInComment(ObjHandle /*comment*/, ZonePoint /*point*/) {}
+  // The highlight of the edited comment's text (view coordinates) when it lies in the document
+  // whose root is given: carets and selected runs.
+  virtual void AddEditorHilites(ObjHandle /*root*/, std::vector<HiliteRect>& /*rects*/) {}
 };
 
 CommentEditing& Comments();
@@ -34,6 +40,7 @@ bool CommentEditorInstalled();
 // Installs `editing` (not owned; null for the base) and returns the one replaced.
 CommentEditing* InstallCommentEditing(CommentEditing* editing);
 
-constexpr int kNewCommentWidth = 99;
+// The kind letter of the comments made here.
+constexpr int kNewCommentKind = 'c';
 
 }  // namespace zv

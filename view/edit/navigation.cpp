@@ -143,7 +143,7 @@ bool KeyNavigate(int code, ObjHandle obj, const SelRange& range) {
       DeclareCommand();
       return true;
     case kCmdTextComment:
-      Comments().NewCommentCommand(obj, 1, kNewCommentWidth);
+      Comments().NewCommentCommand(obj, 1, kNewCommentKind);
       return true;
     case kCmdGenerateTable:
       // Tables are made by the engine's command, which the shell runs.

@@ -332,7 +332,7 @@ void KeyToSelection(int code) {
   if (KeyNavigate(code, kNoObj, kRangeWhole)) return;
   if (!IsTypingCode(code)) return;
   if (gCurSettings && gCurSettings->keyRoles[0] == kCmdTextComment) {
-    Comments().NewCommentCommand(kNoObj, 0, kNewCommentWidth);
+    Comments().NewCommentCommand(kNoObj, 0, kNewCommentKind);
     if (Comments().Active()) Comments().KeyComment(code);
     return;
   }

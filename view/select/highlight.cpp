@@ -19,6 +19,7 @@
 #include "core/outline_rows.h"
 #include "ports/port.h"
 #include "ports/region.h"
+#include "view/edit/comment_editing.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_pass.h"
 #include "view/layout/math_style.h"
@@ -273,17 +274,24 @@ void SetSelHilite(bool on) {
   if ((state.hidden == 0) != wasShown) InvalidateSelection(view);
 }
 
+std::vector<HiliteRect> OverlayRects(NotebookView* view) {
+  std::vector<HiliteRect> rects;
+  if (HiliteOf(view).hidden > 0 || view->doc == nullptr) return rects;
+  const Selection& selection = view->doc->selection;
+  for (int k = 0, n = SelectionCount(selection); k < n; ++k) {
+    HiliteRect rect;
+    if (HiliteSelEntry(selection.entries[k], rect)) rects.push_back(rect);
+  }
+  if (view->doc->root) Comments().AddEditorHilites(view->doc->root, rects);
+  return rects;
+}
+
 namespace {
 
 // The rectangles the view's highlight shows now: none while hidden.
 std::vector<Zone> ShownZones(NotebookView* view) {
   std::vector<Zone> zones;
-  if (HiliteOf(view).hidden > 0 || view->doc == nullptr) return zones;
-  const Selection& selection = view->doc->selection;
-  for (int k = 0, n = SelectionCount(selection); k < n; ++k) {
-    HiliteRect rect;
-    if (HiliteSelEntry(selection.entries[k], rect)) zones.push_back(rect.zone);
-  }
+  for (const HiliteRect& rect : OverlayRects(view)) zones.push_back(rect.zone);
   return zones;
 }
 
@@ -308,11 +316,7 @@ void SyncSelectionHilites() {
 
 void PaintSelection(NotebookView* view, oGr& port) {
   const ViewHilite& state = HiliteOf(view);
-  if (state.hidden > 0 || view->doc == nullptr) return;
-  const Selection& selection = view->doc->selection;
-  for (int k = 0, n = SelectionCount(selection); k < n; ++k) {
-    HiliteRect rect;
-    if (!HiliteSelEntry(selection.entries[k], rect)) continue;
+  for (const HiliteRect& rect : OverlayRects(view)) {
     if (rect.caret && !state.caretOn) continue;
     const Zone& z = rect.zone;
     const ZonePoint corners[4] = {
@@ -337,12 +341,8 @@ void PaintNotebookView(NotebookView* view, oGr& port, const Zone& update) {
 void BlinkCaret(NotebookView* view) {
   ViewHilite& state = HiliteOf(view);
   state.caretOn = !state.caretOn;
-  if (state.hidden > 0 || view->doc == nullptr) return;
-  const Selection& selection = view->doc->selection;
-  for (int k = 0, n = SelectionCount(selection); k < n; ++k) {
-    HiliteRect rect;
-    if (HiliteSelEntry(selection.entries[k], rect) && rect.caret) InvalidatePane(view, &rect.zone);
-  }
+  for (const HiliteRect& rect : OverlayRects(view))
+    if (rect.caret) InvalidatePane(view, &rect.zone);
 }
 
 }  // namespace zv

@@ -73,6 +73,9 @@ void SetSelHilite(bool on);
 // selections and layouts without a word about the highlight; the main loop calls this after
 // each message it handles.
 void SyncSelectionHilites();
+// What the view's highlight shows now (none while hidden): the rectangles of the selection's
+// entries and of the edited comment's text.
+std::vector<HiliteRect> OverlayRects(NotebookView* view);
 // Paints the selection of the view's document over what was drawn (exclusive or), when shown.
 void PaintSelection(NotebookView* view, oGr& port);
 // A view's paint: the document's rows that meet `update`, with the document's style on port,

@@ -73,27 +73,7 @@ std::string PrintSel() {
   return text;
 }
 
-class EndToEnd : public ::testing::Test {
- protected:
-  void SetUp() override {
-    folder_ = std::filesystem::temp_directory_path() / ("zv_end_to_end_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder_);
-    // The program's hand-off socket goes here, away from any other copy that runs.
-    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
-    setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
-    // No alert or question is expected: one would fail the test rather than wait for a person.
-    TheShellHost().messageBoxScript = [](const char* text, unsigned) {
-      ADD_FAILURE() << "message box: " << text;
-      return static_cast<int>(IDCANCEL);
-    };
-  }
-  void TearDown() override {
-    TheShellHost().fileDialogScript = nullptr;
-    TheShellHost().messageBoxScript = nullptr;
-    std::filesystem::remove_all(folder_);
-  }
-  std::filesystem::path folder_;
-};
+using EndToEnd = test::ProgramFilesTest;
 
 TEST_F(EndToEnd, TypeSimplifySaveQuitAndReopen) {
   ASSERT_TRUE(StartApplication({}));

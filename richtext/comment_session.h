@@ -1,0 +1,72 @@
+// Editing a comment: the one comment whose text the editor holds, making comments from text, the
+// keys and commands a comment's text takes, a click into it, and the comment's layout, drawing and
+// editor highlight at a point of the pane.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "base/zone.h"
+#include "core/objects.h"
+#include "richtext/editor.h"
+#include "richtext/editor_drawing.h"
+#include "richtext/paragraph.h"
+
+namespace zv {
+
+class oGr;
+class oMeasurePort;
+
+constexpr int32_t kDefaultCommentWidth = 468;
+
+// The edited comment (none while no comment is edited) and the editor state bound to its box.
+struct CommentSession {
+  ObjHandle comment = kNoObj;
+  EditorState state;
+};
+CommentSession& EditedCommentSession();
+inline ObjHandle EditedComment() { return EditedCommentSession().comment; }
+
+// Appends the text to the paragraph: spaces become space characters, every other character
+// joins the current word (a word is ended past 16 bytes). Returns the paragraph, which may have
+// been replaced.
+eParagraph* CommentTextFromString(eParagraph* paragraph, std::string_view text,
+                                  const TextStyle& style, uint8_t colour);
+// A new comment of the kind holding the text in a paragraph `width` points wide (0: the
+// document's comment width).
+ObjHandle NewCommentFromString(std::string_view text, int32_t width, int32_t kind);
+
+// Makes comment the edited one (ending the edit of another); every change of its text re-lays
+// the comment out and marks the document changed.
+void BeginCommentEdit(ObjHandle comment);
+// The same with the caret after the last child of the comment's paragraph.
+void BeginCommentEditAtEnd(ObjHandle comment);
+// No comment is edited any more (nothing happens when none was).
+void EndCommentEdit();
+
+// What a key or command did in the edited comment, beyond changing its text.
+enum class CommentKeyResult {
+  kDone,           // the text took it
+  kNotHandled,     // the text has no use for it: the caller beeps
+  kNewStatement,   // a new statement goes after the comment
+  kSelectComment,  // the editing ends with the whole comment selected
+  kEndEdit,        // the editing ends
+};
+// A key or command code sent to the edited comment: typed characters, caret and selection moves
+// (Shift as ShiftDown says), Delete, Tab, comment styles and colours.
+CommentKeyResult CommentEditorKey(int code);
+
+// A click at point in the edited comment's text, the comment's box drawn with its top-left at
+// origin: the caret goes where the click fell.
+void ClickInCommentText(ZonePoint origin, ZonePoint point);
+
+// The comment's text laid out on port: its width, height and baseline.
+void MeasureCommentText(ObjHandle comment, oMeasurePort& port, int32_t& width, int32_t& height,
+                        int32_t& baseline);
+// Draws the comment's text with its top-left at origin.
+void DrawCommentText(ObjHandle comment, oGr& port, ZonePoint origin);
+// The highlight of the edited comment's ranges, its box at origin.
+std::vector<EditorHilite> CommentEditorHilites(ZonePoint origin);
+
+}  // namespace zv

@@ -1,0 +1,179 @@
+#include "shell/app/comment_services.h"
+
+#include "base/alerts.h"
+#include "base/host.h"
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/engine_services.h"
+#include "core/notebook_doc.h"
+#include "core/selection.h"
+#include "core/undo_journal.h"
+#include "core/view_services.h"
+#include "platform/win/win.h"
+#include "richtext/comment_session.h"
+#include "richtext/comments.h"
+#include "richtext/editor_selection.h"
+#include "view/edit/comment_editing.h"
+#include "view/edit/edit_bracket.h"
+#include "view/layout/comment_props.h"
+#include "view/layout/layout.h"
+#include "view/layout/layout_context.h"
+
+namespace zv {
+namespace {
+
+constexpr int kAlertNotOnComments = 806;
+
+bool InDocument(ObjHandle obj, ObjHandle root) {
+  for (ObjHandle o = obj; o; o = ParentOf(o))
+    if (o == root) return true;
+  return false;
+}
+
+// The origin of the comment's text in view coordinates.
+ZonePoint TextOriginOf(ObjHandle comment) {
+  DrawBoxScope scope;
+  GetAbsBox(comment);
+  return CommentTextOrigin(Layout().drawBox);
+}
+
+// A comment is edited while the notebook selection is empty and the comment stands in the
+// current notebook: selecting anything ends the edit.
+bool EditStands() {
+  const ObjHandle comment = EditedComment();
+  return comment != kNoObj && gCurDoc != nullptr && gCurDoc->selection.entries[0].obj == kNoObj &&
+         InDocument(comment, gCurDoc->root);
+}
+
+// Ends an edit that no longer stands; true while one does.
+bool EditLasts() {
+  if (EditStands()) return true;
+  EndCommentEdit();
+  return false;
+}
+
+void StartEdit(ObjHandle comment, bool atEnd) {
+  ClearSelection();
+  if (atEnd) {
+    BeginCommentEditAtEnd(comment);
+  } else {
+    BeginCommentEdit(comment);
+  }
+}
+
+class ProgramComments final : public CommentEditing, public CommentBodies {
+ public:
+  bool Active() override { return EditLasts(); }
+
+  void KeyComment(int code) override {
+    if (!EditLasts()) return;
+    const ObjHandle comment = EditedComment();
+    ShiftDown() = win::GetKeyState(win::VK_SHIFT) < 0;
+    switch (CommentEditorKey(code)) {
+      case CommentKeyResult::kDone:
+        return;
+      case CommentKeyResult::kNotHandled:
+        CurrentHost().Beep();
+        return;
+      case CommentKeyResult::kNewStatement:
+        EndCommentEdit();
+        UndoReset();
+        NewMathStatement(comment, true);
+        return;
+      case CommentKeyResult::kSelectComment:
+        EndCommentEdit();
+        Select_Nowin(comment, kRangeWhole);
+        return;
+      case CommentKeyResult::kEndEdit:
+        EndCommentEdit();
+        return;
+    }
+  }
+
+  // A comment holding one space after the row of `after` (or of the first selected object);
+  // an empty slot of an assumption is replaced by it at the assumption's level.
+  void NewCommentCommand(ObjHandle after, int journal, int kind) override {
+    Engine().FinishApply();
+    if (!after && gCurDoc != nullptr) after = gCurDoc->selection.entries[0].obj;
+    const ObjHandle anchor = after ? OwningProp(after) : kNoObj;
+    ClearSelection();
+    const ObjHandle comment = NewCommentFromString(" ", 0, kind);
+    if (after && TypeOf(after) == '?' && anchor && TypeOf(anchor) == 'A' &&
+        ParentOf(after) == anchor) {
+      Hdr(comment).outlineLevel = Hdr(anchor).outlineLevel;
+      ReplaceObj(anchor, comment);
+    } else {
+      InsertPropAfter(comment, anchor);
+    }
+    View().ReLayoutObj(comment);
+    if (journal != 0) {
+      UndoReset();
+      JournalPropInserted(comment);
+    }
+    MarkNotebookChanged();
+    StartEdit(comment, true);
+  }
+
+  bool BeginCommentEditAtEnd(ObjHandle comment) override {
+    StartEdit(comment, true);
+    return true;
+  }
+
+  // Each comment selected as a whole takes the command over all of its text, as if it were
+  // edited with everything selected; the selection is the same afterwards.
+  void ApplyStyleToComments(int code) override {
+    if (gCurDoc == nullptr) return;
+    const Selection saved = gCurDoc->selection;
+    int styled = 0;
+    for (int k = 0; saved.entries[k].obj; ++k) {
+      const SelEntry& entry = saved.entries[k];
+      if (TypeOf(entry.obj) != 'Q' || !IsWholeRange(entry.range)) continue;
+      BeginCommentEdit(entry.obj);
+      eParagraph& paragraph = CommentParagraphOf(entry.obj);
+      EditedCommentSession().state.ranges.assign(1, EditRange{&paragraph, 0, paragraph.childCount});
+      CommentEditorKey(code);
+      EndCommentEdit();
+      ++styled;
+    }
+    SetSelection(saved);
+    if (styled == 0) AlertById(kAlertNotOnComments);
+  }
+
+  void ClickInComment(ObjHandle comment, ZonePoint point) override {
+    BeginCommentEdit(comment);
+    ClickInCommentText(CommentTextOrigin(Layout().drawBox), point);
+  }
+
+  void AddEditorHilites(ObjHandle root, std::vector<HiliteRect>& rects) override {
+    const ObjHandle comment = EditedComment();
+    if (!EditStands() || !InDocument(comment, root)) return;
+    for (const EditorHilite& area : CommentEditorHilites(TextOriginOf(comment)))
+      rects.push_back(HiliteRect{area.zone, area.caret});
+  }
+
+  void measure(ObjHandle comment, oMeasurePort& port, int32_t& width, int32_t& height,
+               int32_t& baseline) override {
+    MeasureCommentText(comment, port, width, height, baseline);
+  }
+
+  void draw(ObjHandle comment, oGr& port, ZonePoint origin) override {
+    DrawCommentText(comment, port, origin);
+  }
+};
+
+ProgramComments gComments;
+
+}  // namespace
+
+void InstallCommentServices() {
+  InstallCommentEditing(&gComments);
+  InstallCommentBodies(&gComments);
+}
+
+void RemoveCommentServices() {
+  EndCommentEdit();
+  InstallCommentEditing(nullptr);
+  InstallCommentBodies(nullptr);
+}
+
+}  // namespace zv

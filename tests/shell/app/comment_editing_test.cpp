@@ -1,0 +1,213 @@
+// Comments in the running program under the offscreen platform, driven by real Qt key and mouse
+// events: Insert New > Text Comment, prose typed into it, the caret moved by a click and the
+// arrows, a word selected with Shift and made bold from the Comment Style menu, Backspace, a
+// square root from its key; the
+// notebook saved, opened again and saved again to the same bytes. The window's pixels show the
+// typed words.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTest>
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "core/child_ops.h"
+#include "core/current_document.h"
+#include "core/notebook_doc.h"
+#include "core/selection.h"
+#include "platform/win/native_window.h"
+#include "platform/win/window_object.h"
+#include "richtext/chars.h"
+#include "richtext/comment_session.h"
+#include "richtext/comments.h"
+#include "richtext/layout.h"
+#include "richtext/math_boxes.h"
+#include "richtext/text_style.h"
+#include "shell/app/application.h"
+#include "shell/app/menu_ids.h"
+#include "shell/app/notebook_window.h"
+#include "shell/app/shell_host.h"
+#include "tests/support/program_driver.h"
+#include "view/layout/comment_props.h"
+#include "view/layout/layout.h"
+#include "view/layout/layout_context.h"
+
+namespace zv {
+namespace {
+
+using test::ChooseMenu;
+using test::Pump;
+using test::TypeText;
+
+constexpr int kFileMenu = 1, kEditMenu = 2, kNotebookMenu = 3;
+
+QWidget* Client() { return FrontNotebookWidget()->pane()->window()->widget->client(); }
+
+void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int times = 1) {
+  for (int i = 0; i < times; ++i) {
+    QTest::keyClick(Client(), key, modifiers);
+    Pump();
+  }
+}
+
+// The comments of the front notebook.
+std::vector<ObjHandle> Comments() {
+  std::vector<ObjHandle> comments;
+  const ObjHandle root = gCurDoc->root;
+  for (int i = FirstChildIndex(root); i < ChildCount(root); ++i)
+    if (TypeOf(ChildAt(root, i)) == 'Q') comments.push_back(ChildAt(root, i));
+  return comments;
+}
+
+// The comment's text: words as they stand, "_" for a space, "*" around bold words, "#" for a
+// box, "|" between the paragraph's children.
+std::string TextOf(ObjHandle comment) {
+  const eParagraph& paragraph = CommentParagraphOf(comment);
+  std::string text;
+  for (int32_t i = 0; i < paragraph.childCount; ++i) {
+    if (i > 0) text += '|';
+    const eExpr* c = paragraph.child(i);
+    if (c->isSpace()) {
+      text += '_';
+    } else if (c->isWord()) {
+      const auto* word = static_cast<const eWord*>(c);
+      TextStyle style;
+      UnpackTextStyle(style, word->ownStyle);
+      const bool bold = style.bold == kStyleOn;
+      text += (bold ? "*" : "") + std::string(word->text()) + (bold ? "*" : "");
+    } else {
+      text += '#';
+    }
+  }
+  return text;
+}
+
+// The window point (client coordinates) of a child's zone inside the comment's text: its left
+// edge (or right, when `right`) at half its height.
+QPoint PointOfChild(ObjHandle comment, int32_t i, bool right) {
+  GetAbsBox(comment);
+  const ZonePoint origin = CommentTextOrigin(Layout().drawBox);
+  richtext::Layout().paneOrigin = origin;
+  AbsoluteZoneOf(*CommentParagraphOf(comment).child(i));
+  const Zone z = richtext::Layout().current;
+  const NotebookWidget* widget = FrontNotebookWidget();
+  return QPoint((right ? z.right - 1 : z.left + 1) + widget->originX,
+                (z.top + z.bottom) / 2 + widget->originY);
+}
+
+// The dark pixels of the window inside the child's zone.
+int InkOfChild(const QImage& image, ObjHandle comment, int32_t i) {
+  const QPoint left = PointOfChild(comment, i, false);
+  const QPoint right = PointOfChild(comment, i, true);
+  const eExpr* child = CommentParagraphOf(comment).child(i);
+  const int half = child->height() / 2;
+  int ink = 0;
+  for (int y = left.y() - half; y < left.y() + half; ++y)
+    for (int x = left.x(); x <= right.x(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) ++ink;
+  return ink;
+}
+
+std::string FileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class CommentEditing : public test::ProgramFilesTest {
+ protected:
+  void SaveAs(const std::string& path) {
+    TheShellHost().fileDialogScript = [path](const FileDialogRequest&, std::string& chosen) {
+      chosen = path;
+      return true;
+    };
+    ChooseMenu(kFileMenu, kMenuSaveAs);
+    ASSERT_TRUE(std::filesystem::exists(path));
+  }
+};
+
+TEST_F(CommentEditing, TypeStyleSaveAndReopen) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ChooseMenu(kNotebookMenu, kMenuTextComment);
+  ASSERT_EQ(Comments().size(), 1u);
+  const ObjHandle comment = Comments()[0];
+  EXPECT_EQ(EditedComment(), comment);
+  EXPECT_EQ(TextOf(comment), "_");
+
+  TypeText("Some wide world");
+  EXPECT_EQ(TextOf(comment), "_|Some|_|wide|_|world");
+  Key(Qt::Key_Backspace, Qt::NoModifier, 2);
+  TypeText("d.");
+  EXPECT_EQ(TextOf(comment), "_|Some|_|wide|_|word|.");
+  EXPECT_TRUE(gCurDoc->modified);
+
+  // A click at the left edge of "Some" puts the caret before it.
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, PointOfChild(comment, 1, false));
+  Pump();
+  EXPECT_EQ(EditedComment(), comment);
+  TypeText("A");
+  EXPECT_EQ(TextOf(comment), "_|ASome|_|wide|_|word|.");
+
+  // From a click at the right edge of "word" the arrows go back to the start of the word and
+  // then before the space; Shift with the arrow takes the word "wide" before it.
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, PointOfChild(comment, 5, true));
+  Pump();
+  Key(Qt::Key_Left, Qt::NoModifier, 5);
+  Key(Qt::Key_Left, Qt::ShiftModifier);
+  ASSERT_EQ(EditedCommentSession().state.ranges.size(), 1u);
+  const EditRange selected = EditedCommentSession().state.ranges[0];
+  EXPECT_EQ(selected.node, &CommentParagraphOf(comment));
+  EXPECT_EQ(std::min(selected.start, selected.end), 3);
+  EXPECT_EQ(std::max(selected.start, selected.end), 4);
+  ChooseMenu(kEditMenu, kMenuStyleBold);
+  EXPECT_EQ(TextOf(comment), "_|ASome|_|*wide*|_|word|.");
+  EXPECT_EQ(EditedComment(), comment);
+
+  // Control-R puts a square root at the caret (after the full stop), whose radicand takes the digit
+  // typed next.
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, PointOfChild(comment, 6, true));
+  Pump();
+  Key(Qt::Key_Right);
+  QTest::sendKeyEvent(QTest::Press, Client(), Qt::Key_R, QString(QChar(0x12)), Qt::ControlModifier);
+  QTest::sendKeyEvent(QTest::Release, Client(), Qt::Key_R, QString(), Qt::ControlModifier);
+  Pump();
+  TypeText("2");
+  ASSERT_EQ(TextOf(comment), "_|ASome|_|*wide*|_|word|.|#");
+  const eExpr& root = *CommentParagraphOf(comment).child(7);
+  ASSERT_TRUE(root.isBox());
+  EXPECT_EQ(static_cast<const eBox&>(root).kindCode(), 0x0032);
+  ASSERT_EQ(root.child(0)->childCount, 1);
+  EXPECT_EQ(static_cast<const eWord*>(root.child(0)->child(0))->text(), "2");
+  EXPECT_EQ(root.child(1)->childCount, 0);
+
+  // The words are drawn where the layout puts them; the bold word has more ink than it had.
+  Pump();
+  const QImage image = Client()->grab().toImage();
+  for (int32_t i : {1, 3, 5, 7}) EXPECT_GT(InkOfChild(image, comment, i), 20) << i;
+  EXPECT_EQ(InkOfChild(image, comment, 2), 0);
+  if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
+    image.save(QString::fromLocal8Bit(docs) + "/comment_window.png");
+
+  const std::string first = (folder_ / "comment.zvn").string();
+  SaveAs(first);
+  EXPECT_FALSE(gCurDoc->modified);
+  ChooseMenu(kFileMenu, kMenuExit);
+  ShutdownApplication();
+
+  ASSERT_TRUE(StartApplication({first}));
+  Pump();
+  ASSERT_EQ(Comments().size(), 1u);
+  EXPECT_EQ(TextOf(Comments()[0]), "_|ASome|_|*wide*|_|word|.|#");
+  const std::string second = (folder_ / "again.zvn").string();
+  SaveAs(second);
+  EXPECT_EQ(FileBytes(second), FileBytes(first));
+  ChooseMenu(kFileMenu, kMenuExit);
+  ShutdownApplication();
+}
+
+}  // namespace
+}  // namespace zv
