@@ -89,8 +89,15 @@ TEST_F(GraphDrawingTest, ParabolaDrawsWithAxesAndTicks) {
 
 TEST_F(GraphDrawingTest, TangentBreaksAtItsPoles) {
   ObjHandle graph = GraphOf("'y=tan('x)");
-  auto image = Render(graph);
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  EXPECT_EQ(CountColour(*image, kFailureInk), 0);
   const Mapping m{plotArea};
+  // The curve's own pixels: on it, and nowhere off it inside the plot.
+  for (double x : {-2.8, -2.0, -1.0, -0.5, 0.0, 0.5, 1.0, 2.0, 2.8}) EXPECT_GT(InkNear(*image, x, std::tan(x)), 0) << x;
+  for (const auto& [x, y] : {std::pair{0.0, 1.0}, {0.0, -1.0}, {1.0, 0.5}, {-1.0, -0.5}, {2.0, 0.0}, {-2.0, 0.0}})
+    EXPECT_EQ(InkNear(*image, x, y, 3), 0) << x << "," << y;
   // Near a pole the curve runs steeply but the line never crosses the plot from top to bottom.
   for (double pole : {-M_PI / 2, M_PI / 2}) {
     const int x = m.X(pole);
@@ -98,17 +105,20 @@ TEST_F(GraphDrawingTest, TangentBreaksAtItsPoles) {
     for (int dx = -1; dx <= 1; ++dx) column = std::max(column, InkIn(*image, x + dx, m.area.top + 4, x + dx + 1, m.area.bottom - 4));
     EXPECT_LT(column, (m.area.bottom - m.area.top) / 2) << pole;
   }
-  EXPECT_GT(InkIn(*image, m.X(0) - 2, m.Y(0) - 2, m.X(0) + 3, m.Y(0) + 3), 0);
   ExpectMatchesGolden(*image, "tangent");
 }
 
 TEST_F(GraphDrawingTest, FloorDrawsItsSteps) {
   ObjHandle graph = GraphOf("'y=floor('x)");
-  auto image = Render(graph);
-  const Mapping m{plotArea};
-  EXPECT_GT(InkIn(*image, m.X(0.5) - 1, m.Y(0) - 1, m.X(0.5) + 2, m.Y(0) + 2), 0);
-  EXPECT_GT(InkIn(*image, m.X(1.5) - 1, m.Y(1) - 1, m.X(1.5) + 2, m.Y(1) + 2), 0);
-  EXPECT_EQ(InkIn(*image, m.X(0.5) - 1, m.Y(0.5) - 1, m.X(0.5) + 2, m.Y(0.5) + 2), 0);
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  EXPECT_EQ(CountColour(*image, kFailureInk), 0);
+  // Each step is drawn at its level, nothing between the levels.
+  for (int k = -2; k <= 2; ++k) {
+    EXPECT_GT(InkNear(*image, k + 0.5, k, 1), 0) << k;
+    EXPECT_EQ(InkNear(*image, k + 0.5, k + 0.5, 2), 0) << k;
+  }
   ExpectMatchesGolden(*image, "floor");
 }
 

@@ -1,6 +1,7 @@
 #include "tests/graphs/graph_fixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -21,6 +22,7 @@
 #include "ports/display.h"
 #include "ports/picture_cache.h"
 #include "ports/pictures/png_pictures.h"
+#include "tests/support/builtin_test_names.h"
 #include "view/layout/layout_pass.h"
 
 namespace zv::test {
@@ -31,6 +33,9 @@ void GraphTest::SetUp() {
   displayReady = true;
   DeriveTest::SetUp();
   InstallGraphServices();
+  // The functions the plotted equations call are the engine's built-ins, as a notebook has them.
+  for (const NamedBuiltin& f : kElementaryFunctions) DeclareTestName(f.name, kKindFunction, f.id);
+  DeclareTestName("floor", kKindFunction, kBuiltinFloor);
   for (const char* name : {"x", "y", "t", "u", "v", "w", "z"}) NewDeclarationByName(name, kKindVariable, Root());
 }
 
@@ -82,6 +87,12 @@ struct Rows {
 };
 
 }  // namespace
+
+int GraphTest::InkNear(BitmapPort& image, double x, double y, int r) const {
+  const int px = plotArea.left + static_cast<int>(std::lround((x + 3) / 6 * (plotArea.right - plotArea.left)));
+  const int py = plotArea.bottom - static_cast<int>(std::lround((y + 3) / 6 * (plotArea.bottom - plotArea.top)));
+  return InkIn(image, px - r, py - r, px + r + 1, py + r + 1);
+}
 
 uint32_t GraphTest::Pixel(BitmapPort& image, int x, int y) { return Rows(image).at(x, y); }
 
