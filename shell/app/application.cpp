@@ -27,6 +27,7 @@
 #include "platform/sys/paths.h"
 #include "platform/win/mdi.h"
 #include "ports/display.h"
+#include "ports/picture_cache.h"
 #include "richtext/comments.h"
 #include "shell/app/command_line.h"
 #include "shell/app/context_menus.h"
@@ -587,6 +588,8 @@ bool QuitRequested() { return App().quit; }
 void ShutdownApplication() {
   AppState& app = App();
   CloseAllNotebooks(true);
+  // The images cached for the notebooks' graphs go with the notebooks.
+  EvictAllCachedPicts();
   // A timer of no window is known by the id it was given; a start-up after this one makes its own.
   win::KillTimer(nullptr, app.idleTimer);
   app.idleTimer = 0;

@@ -36,7 +36,8 @@ void GraphTest::SetUp() {
   // The functions the plotted equations call are the engine's built-ins, as a notebook has them.
   for (const NamedBuiltin& f : kElementaryFunctions) DeclareTestName(f.name, kKindFunction, f.id);
   DeclareTestName("floor", kKindFunction, kBuiltinFloor);
-  for (const char* name : {"x", "y", "t", "u", "v", "w", "z"}) NewDeclarationByName(name, kKindVariable, Root());
+  for (const char* name : {"x", "y", "t", "u", "v", "w", "z"})
+    NewDeclarationByName(name, kKindVariable, Root());
 }
 
 void GraphTest::TearDown() {
@@ -89,8 +90,10 @@ struct Rows {
 }  // namespace
 
 int GraphTest::InkNear(BitmapPort& image, double x, double y, int r) const {
-  const int px = plotArea.left + static_cast<int>(std::lround((x + 3) / 6 * (plotArea.right - plotArea.left)));
-  const int py = plotArea.bottom - static_cast<int>(std::lround((y + 3) / 6 * (plotArea.bottom - plotArea.top)));
+  const int px =
+      plotArea.left + static_cast<int>(std::lround((x + 3) / 6 * (plotArea.right - plotArea.left)));
+  const int py = plotArea.bottom -
+                 static_cast<int>(std::lround((y + 3) / 6 * (plotArea.bottom - plotArea.top)));
   return InkIn(image, px - r, py - r, px + r + 1, py + r + 1);
 }
 
@@ -102,7 +105,8 @@ int GraphTest::InkIn(BitmapPort& image, int left, int top, int right, int bottom
   const Rows rows(image);
   int count = 0;
   for (int y = std::max(top, 0); y < std::min(bottom, image.height); ++y)
-    for (int x = std::max(left, 0); x < std::min(right, image.width); ++x) count += rows.at(x, y) != 0xFFFFFF;
+    for (int x = std::max(left, 0); x < std::min(right, image.width); ++x)
+      count += rows.at(x, y) != 0xFFFFFF;
   return count;
 }
 
@@ -119,7 +123,8 @@ void GraphTest::WritePng(BitmapPort& image, const std::string& path) {
   int stride = 0;
   image.getRows(rows, stride, true);
   const std::vector<uint8_t> png = EncodePngRGB(rows, image.width, image.height, stride, "");
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
 void GraphTest::ExpectMatchesGolden(BitmapPort& image, const std::string& name, double tolerance) {
@@ -133,7 +138,8 @@ void GraphTest::ExpectMatchesGolden(BitmapPort& image, const std::string& name, 
   }
   std::ifstream in(path, std::ios::binary);
   ASSERT_TRUE(in) << "no golden image " << path << " (run with ZV_UPDATE_GOLDEN=1 to write it)";
-  const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
   int width = 0, height = 0;
   ASSERT_TRUE(PngImageSize(png.data(), png.size(), width, height));
   ASSERT_EQ(width, image.width);

@@ -40,7 +40,8 @@ class GraphTest : public DeriveTest {
   static void WritePng(BitmapPort& image, const std::string& path);
   // Compares the image with tests/fixtures/graphs/<name>.png (written instead when
   // ZV_UPDATE_GOLDEN is set): the share of pixels that differ must stay under `tolerance`.
-  static void ExpectMatchesGolden(BitmapPort& image, const std::string& name, double tolerance = 0.01);
+  static void ExpectMatchesGolden(BitmapPort& image, const std::string& name,
+                                  double tolerance = 0.01);
 };
 
 }  // namespace zv::test

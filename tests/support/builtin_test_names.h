@@ -13,13 +13,13 @@ struct NamedBuiltin {
 };
 
 inline constexpr NamedBuiltin kElementaryFunctions[] = {
-    {"log", kBuiltinLog},        {"sin", kBuiltinSin},         {"cos", kBuiltinCos},
-    {"tan", kBuiltinTan},        {"csc", kBuiltinCsc},         {"sec", kBuiltinSec},
-    {"cot", kBuiltinCot},        {"arcsin", kBuiltinArcSin},   {"arccos", kBuiltinArcCos},
-    {"arctan", kBuiltinArcTan},  {"arccsc", kBuiltinArcCsc},   {"arcsec", kBuiltinArcSec},
-    {"arccot", kBuiltinArcCot},  {"sinh", kBuiltinSinh},       {"cosh", kBuiltinCosh},
-    {"tanh", kBuiltinTanh},      {"exp", kBuiltinExp},         {"csch", kBuiltinCsch},
-    {"sech", kBuiltinSech},      {"coth", kBuiltinCoth},       {"arcsinh", kBuiltinArcSinh},
+    {"log", kBuiltinLog},         {"sin", kBuiltinSin},         {"cos", kBuiltinCos},
+    {"tan", kBuiltinTan},         {"csc", kBuiltinCsc},         {"sec", kBuiltinSec},
+    {"cot", kBuiltinCot},         {"arcsin", kBuiltinArcSin},   {"arccos", kBuiltinArcCos},
+    {"arctan", kBuiltinArcTan},   {"arccsc", kBuiltinArcCsc},   {"arcsec", kBuiltinArcSec},
+    {"arccot", kBuiltinArcCot},   {"sinh", kBuiltinSinh},       {"cosh", kBuiltinCosh},
+    {"tanh", kBuiltinTanh},       {"exp", kBuiltinExp},         {"csch", kBuiltinCsch},
+    {"sech", kBuiltinSech},       {"coth", kBuiltinCoth},       {"arcsinh", kBuiltinArcSinh},
     {"arccosh", kBuiltinArcCosh}, {"arctanh", kBuiltinArcTanh}, {"ln", kBuiltinLn},
     {"arccsch", kBuiltinArcCsch}, {"arcsech", kBuiltinArcSech}, {"arccoth", kBuiltinArcCoth},
 };
