@@ -57,7 +57,8 @@ class GraphBench {
     Zone& box = GraphOf(graph_).box;
     box.right = box.left + kWidth;
     box.bottom = box.top + kHeight;
-    window_.reset(NewBitmapPort(Zone{0, 0, kWidth + 40, kHeight + 40, 0, 0}, ScreenTextScale(), kScreenDepth));
+    window_.reset(NewBitmapPort(Zone{0, 0, kWidth + 40, kHeight + 40, 0, 0}, ScreenTextScale(),
+                                kScreenDepth));
     // A graph that cannot be drawn would time its failure message.
     LayoutPass pass(*window_, &view_->doc->settings);
     if (const int failure = DrawGraphImage(*window_, graph_, 0, 0); failure != 0)
