@@ -4,18 +4,22 @@
 #include <benchmark/benchmark.h>
 
 #include <memory>
+#include <string>
 
 #include "base/errors.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
+#include "core/declarations.h"
 #include "core/graph_records.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_view.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
+#include "derive/encode.h"
 #include "exprtext/expr_text.h"
 #include "graphs/graph_creation.h"
 #include "graphs/graph_drawing.h"
+#include "numeric/builtin_ids.h"
 #include "ports/bitmap_port.h"
 #include "ports/display.h"
 #include "ports/picture_cache.h"
@@ -28,7 +32,8 @@ namespace {
 
 constexpr int kWidth = 600, kHeight = 400;
 
-// A notebook holding the equation and its graph, sized 600 x 400.
+// A notebook holding the equation and its graph, sized 600 x 400. As in a notebook the user
+// typed, x and y are declared in it and sin and exp are the built-in functions.
 class GraphBench {
  public:
   GraphBench() {
@@ -36,33 +41,51 @@ class GraphBench {
     InitDisplayColors();
     view_ = NewNotebookDocAndView(nullptr, true);
     view_->activate();
-    ObjHandle statement = NewAssumption(test::Parse("y=sin(x)*exp(-x^2/3)"));
-    AppendProp(statement, view_->doc->root);
+    ObjHandle root = view_->doc->root;
+    for (const char* name : {"x", "y"}) NewDeclarationByName(name, kKindVariable, root);
+    test::DeclareTestName("sin", kKindFunction, kBuiltinSin);
+    test::DeclareTestName("exp", kKindFunction, kBuiltinExp);
+    ObjHandle statement = NewAssumption(test::Parse("'y=sin('x)*exp(-'x^2/3)"));
+    AppendProp(statement, root);
+    ReEncodeAll(root);
     Select_Nowin(statement, kRangeWhole);
-    NewGraphCommand(kKindCurve);
-    graph_ = ChildAt(view_->doc->root, IndexInParent(statement) + 1);
+    if (const int failure = RunGuarded([] { NewGraphCommand(kKindCurve); }); failure != 0) {
+      error_ = "the Curve command failed with " + std::to_string(failure);
+      return;
+    }
+    graph_ = ChildAt(root, IndexInParent(statement) + 1);
     Zone& box = GraphOf(graph_).box;
     box.right = box.left + kWidth;
     box.bottom = box.top + kHeight;
-    window_.reset(NewBitmapPort(Zone{0, 0, kWidth + 40, kHeight + 40, 0, 0}, ScreenTextScale(), kScreenDepth));
+    window_.reset(NewBitmapPort(Zone{0, 0, kWidth + 40, kHeight + 40, 0, 0}, ScreenTextScale(),
+                                kScreenDepth));
+    // A graph that cannot be drawn would time its failure message.
+    LayoutPass pass(*window_, &view_->doc->settings);
+    if (const int failure = DrawGraphImage(*window_, graph_, 0, 0); failure != 0)
+      error_ = "the graph failed to draw with " + std::to_string(failure);
   }
   ~GraphBench() {
     EvictAllCachedPicts();
     delete view_;
+    test::ResetTestNames();
     StopEngineModules();
   }
   ObjHandle graph() const { return graph_; }
   BitmapPort& window() { return *window_; }
   const NotebookSettings* settings() const { return &view_->doc->settings; }
+  // Why the graph cannot be timed, or empty.
+  const std::string& error() const { return error_; }
 
  private:
   NotebookView* view_ = nullptr;
   ObjHandle graph_;
   std::unique_ptr<BitmapPort> window_;
+  std::string error_;
 };
 
 void GraphFromNothing(benchmark::State& state) {
   GraphBench bench;
+  if (!bench.error().empty()) return state.SkipWithError(bench.error().c_str());
   LayoutPass pass(bench.window(), bench.settings());
   ErrorFrame frame;
   for (auto _ : state) {
@@ -75,6 +98,7 @@ BENCHMARK(GraphFromNothing)->Unit(benchmark::kMillisecond);
 
 void GraphFromTheCache(benchmark::State& state) {
   GraphBench bench;
+  if (!bench.error().empty()) return state.SkipWithError(bench.error().c_str());
   LayoutPass pass(bench.window(), bench.settings());
   ErrorFrame frame;
   ImageOneGraph(bench.graph());

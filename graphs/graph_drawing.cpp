@@ -192,6 +192,9 @@ int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY)
   SetupGraphCoords(graph, originX, originY);
   int failure = RunGuarded([&] {
     if (!Slot(graph, 0).handle) {
+      // Encoding may relayout the notebook with its window as the layout and drawing port; the
+      // graph is drawn into the port it was given, labels and all.
+      LayoutContextScope encoding;
       if (NotebookDoc* doc = DocOfObj(graph)) ReEncodeAll(doc->root);
     }
     SetupGraphTransform(graph, originX, originY);

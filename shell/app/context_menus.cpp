@@ -3,6 +3,7 @@
 #include "core/notebook_view.h"
 #include "shell/app/command_table.h"
 #include "shell/app/menu_ids.h"
+#include "shell/app/notebook_window.h"
 #include "shell/ui/menu.h"
 #include "view/edit/command_codes.h"
 #include "view/select/right_click.h"
@@ -104,6 +105,7 @@ void DoContextCommand(NotebookView* view, int item) {
   if (command == 0) return;
   if (view != nullptr) view->activate();
   RunCommand(command);
+  LayOutFrontNotebook();
 }
 
 }  // namespace zv

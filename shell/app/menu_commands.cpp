@@ -11,6 +11,7 @@
 #include "shell/app/application.h"
 #include "shell/app/command_table.h"
 #include "shell/app/menu_layout.h"
+#include "shell/app/notebook_window.h"
 #include "shell/ui/main_menu.h"
 #include "view/edit/command_codes.h"
 
@@ -80,6 +81,7 @@ void RunMenuItem(int id, bool& handled) {
   if (item == nullptr) return;
   handled = true;
   RunCommand(item->command);
+  LayOutFrontNotebook();
   UpdateMenuChecks();
 }
 

@@ -174,6 +174,10 @@ NotebookWidget* WidgetOfView(const NotebookView* view) {
 
 NotebookWidget* FrontNotebookWidget() { return WidgetOfView(gFrontView); }
 
+void LayOutFrontNotebook() {
+  if (NotebookWidget* widget = FrontNotebookWidget()) widget->layOut();
+}
+
 int NotebookWindowCount() { return static_cast<int>(Widgets().size()); }
 
 namespace {

@@ -54,6 +54,9 @@ class NotebookWidget : public PanoramaWidget, public KeyFocus {
 NotebookWidget* WidgetOfView(const NotebookView* view);
 // The widget of the front notebook window, or null.
 NotebookWidget* FrontNotebookWidget();
+// Lays out the front notebook window after a command chosen from a menu, as after a key: a
+// command that grew the notebook (a graph made under an equation) gets the room it needs.
+void LayOutFrontNotebook();
 int NotebookWindowCount();
 
 // The notebook view's services with windows: a view without a window gets one when it comes

@@ -9,25 +9,9 @@
 #include "numeric/builtin_ids.h"
 #include "numeric/knowledge.h"
 #include "tests/algebra/algebra_test_support.h"
+#include "tests/support/builtin_test_names.h"
 
 namespace zv::test {
-
-struct NamedBuiltin {
-  const char* name;
-  int id;
-};
-
-inline constexpr NamedBuiltin kElementaryFunctions[] = {
-    {"log", kBuiltinLog},        {"sin", kBuiltinSin},         {"cos", kBuiltinCos},
-    {"tan", kBuiltinTan},        {"csc", kBuiltinCsc},         {"sec", kBuiltinSec},
-    {"cot", kBuiltinCot},        {"arcsin", kBuiltinArcSin},   {"arccos", kBuiltinArcCos},
-    {"arctan", kBuiltinArcTan},  {"arccsc", kBuiltinArcCsc},   {"arcsec", kBuiltinArcSec},
-    {"arccot", kBuiltinArcCot},  {"sinh", kBuiltinSinh},       {"cosh", kBuiltinCosh},
-    {"tanh", kBuiltinTanh},      {"exp", kBuiltinExp},         {"csch", kBuiltinCsch},
-    {"sech", kBuiltinSech},      {"coth", kBuiltinCoth},       {"arcsinh", kBuiltinArcSinh},
-    {"arccosh", kBuiltinArcCosh}, {"arctanh", kBuiltinArcTanh}, {"ln", kBuiltinLn},
-    {"arccsch", kBuiltinArcCsch}, {"arcsech", kBuiltinArcSech}, {"arccoth", kBuiltinArcCoth},
-};
 
 class CalculusTest : public AlgebraTest {
  protected:

@@ -1,6 +1,8 @@
 // Graphs made by the Curve command and drawn through an offscreen port: the records the command
 // builds, the pixels of axes, ticks and curves (golden images for a parabola, a pole and a
 // jump), ranges the user got wrong, undefined points, and the user's interrupt.
+#include "graphs/graph_drawing.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -14,16 +16,15 @@
 #include "core/notebook_doc.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_defaults.h"
-#include "graphs/graph_drawing.h"
 #include "graphs/graph_services.h"
 #include "ports/display.h"
 #include "ports/picture_cache.h"
+#include "tests/graphs/graph_fixture.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_context.h"
 #include "view/layout/layout_pass.h"
 #include "view/layout/layout_services.h"
 #include "view/layout/relayout.h"
-#include "tests/graphs/graph_fixture.h"
 
 namespace zv::test {
 namespace {
@@ -34,8 +35,12 @@ using GraphDrawingTest = GraphTest;
 // both axes).
 struct Mapping {
   Zone area;
-  int X(double x) const { return area.left + static_cast<int>(std::lround((x + 3) / 6 * (area.right - area.left))); }
-  int Y(double y) const { return area.bottom - static_cast<int>(std::lround((y + 3) / 6 * (area.bottom - area.top))); }
+  int X(double x) const {
+    return area.left + static_cast<int>(std::lround((x + 3) / 6 * (area.right - area.left)));
+  }
+  int Y(double y) const {
+    return area.bottom - static_cast<int>(std::lround((y + 3) / 6 * (area.bottom - area.top)));
+  }
 };
 
 TEST_F(GraphDrawingTest, NewGraphRecordsHaveTheCommandDefaults) {
@@ -61,7 +66,8 @@ TEST_F(GraphDrawingTest, CurveCommandBuildsBoundNamesAxesAndTheCurve) {
   ASSERT_TRUE(graph);
   ASSERT_TRUE(IsGraph(graph));
   std::string plots;
-  for (int i = FirstProp(graph); i < ChildCount(graph); ++i) plots += static_cast<char>(TypeOf(ChildAt(graph, i)));
+  for (int i = FirstProp(graph); i < ChildCount(graph); ++i)
+    plots += static_cast<char>(TypeOf(ChildAt(graph, i)));
   EXPECT_EQ(plots, "XXVVVVL");
   ObjHandle curve = ChildAt(graph, ChildCount(graph) - 1);
   EXPECT_EQ(Print(ChildAt(curve, 1)), "[x,y]");
@@ -81,7 +87,8 @@ TEST_F(GraphDrawingTest, ParabolaDrawsWithAxesAndTicks) {
   EXPECT_EQ(InkIn(*image, m.X(0) - 3, m.Y(-1) - 3, m.X(0) + 4, m.Y(-1) + 4), 0);
   // The horizontal axis runs along the bottom, with tick labels under it; the vertical one on
   // the left with its labels before it.
-  EXPECT_GT(InkIn(*image, m.X(-2.5), m.area.bottom, m.X(2.5), m.area.bottom + 1), m.X(2.5) - m.X(-2.5) - 2);
+  EXPECT_GT(InkIn(*image, m.X(-2.5), m.area.bottom, m.X(2.5), m.area.bottom + 1),
+            m.X(2.5) - m.X(-2.5) - 2);
   EXPECT_GT(InkIn(*image, m.X(1) - 8, m.area.bottom - 14, m.X(1) + 8, m.area.bottom + 22), 0);
   EXPECT_GT(InkIn(*image, m.area.left - 30, m.Y(2) - 8, m.area.left - 4, m.Y(2) + 8), 0);
   ExpectMatchesGolden(*image, "parabola");
@@ -89,26 +96,40 @@ TEST_F(GraphDrawingTest, ParabolaDrawsWithAxesAndTicks) {
 
 TEST_F(GraphDrawingTest, TangentBreaksAtItsPoles) {
   ObjHandle graph = GraphOf("'y=tan('x)");
-  auto image = Render(graph);
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  EXPECT_EQ(CountColour(*image, kFailureInk), 0);
   const Mapping m{plotArea};
+  // The curve's own pixels: on it, and nowhere off it inside the plot.
+  for (double x : {-2.8, -2.0, -1.0, -0.5, 0.0, 0.5, 1.0, 2.0, 2.8})
+    EXPECT_GT(InkNear(*image, x, std::tan(x)), 0) << x;
+  for (const auto& [x, y] :
+       {std::pair{0.0, 1.0}, {0.0, -1.0}, {1.0, 0.5}, {-1.0, -0.5}, {2.0, 0.0}, {-2.0, 0.0}})
+    EXPECT_EQ(InkNear(*image, x, y, 3), 0) << x << "," << y;
   // Near a pole the curve runs steeply but the line never crosses the plot from top to bottom.
   for (double pole : {-M_PI / 2, M_PI / 2}) {
     const int x = m.X(pole);
     int column = 0;
-    for (int dx = -1; dx <= 1; ++dx) column = std::max(column, InkIn(*image, x + dx, m.area.top + 4, x + dx + 1, m.area.bottom - 4));
+    for (int dx = -1; dx <= 1; ++dx)
+      column =
+          std::max(column, InkIn(*image, x + dx, m.area.top + 4, x + dx + 1, m.area.bottom - 4));
     EXPECT_LT(column, (m.area.bottom - m.area.top) / 2) << pole;
   }
-  EXPECT_GT(InkIn(*image, m.X(0) - 2, m.Y(0) - 2, m.X(0) + 3, m.Y(0) + 3), 0);
   ExpectMatchesGolden(*image, "tangent");
 }
 
 TEST_F(GraphDrawingTest, FloorDrawsItsSteps) {
   ObjHandle graph = GraphOf("'y=floor('x)");
-  auto image = Render(graph);
-  const Mapping m{plotArea};
-  EXPECT_GT(InkIn(*image, m.X(0.5) - 1, m.Y(0) - 1, m.X(0.5) + 2, m.Y(0) + 2), 0);
-  EXPECT_GT(InkIn(*image, m.X(1.5) - 1, m.Y(1) - 1, m.X(1.5) + 2, m.Y(1) + 2), 0);
-  EXPECT_EQ(InkIn(*image, m.X(0.5) - 1, m.Y(0.5) - 1, m.X(0.5) + 2, m.Y(0.5) + 2), 0);
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  EXPECT_EQ(CountColour(*image, kFailureInk), 0);
+  // Each step is drawn at its level, nothing between the levels.
+  for (int k = -2; k <= 2; ++k) {
+    EXPECT_GT(InkNear(*image, k + 0.5, k, 1), 0) << k;
+    EXPECT_EQ(InkNear(*image, k + 0.5, k + 0.5, 2), 0) << k;
+  }
   ExpectMatchesGolden(*image, "floor");
 }
 
@@ -129,7 +150,10 @@ TEST_F(GraphDrawingTest, UserRangesGetTheirMessages) {
   const struct {
     const char* range;
     int failure;
-  } cases[] = {{"1:1", kErrRangeTooNarrow}, {"3:-3", 0}, {"0:0/0", kErrUnusableBound}, {"x", kErrRangeBoundsForm}};
+  } cases[] = {{"1:1", kErrRangeTooNarrow},
+               {"3:-3", 0},
+               {"0:0/0", kErrUnusableBound},
+               {"x", kErrRangeBoundsForm}};
   for (const auto& c : cases) {
     SetRange(graph, 0, c.range);
     int failure = -1;
@@ -212,11 +236,13 @@ TEST_F(GraphDrawingTest, TheNotebookShowsTheGraphUnderItsEquation) {
     // The cached image fills the graph's box: it was drawn at the notebook's scale, so the
     // horizontal axis runs across the lowest quarter of the box.
     const int width = box.right - box.left, quarter = (box.bottom - box.top) / 4;
-    EXPECT_GT(InkIn(*page, box.left + 4, box.bottom - quarter, box.right - 4, box.bottom - 4), width / 2);
+    EXPECT_GT(InkIn(*page, box.left + 4, box.bottom - quarter, box.right - 4, box.bottom - 4),
+              width / 2);
     EXPECT_GT(InkIn(*page, equation.left, equation.top, equation.right, equation.bottom), 0);
   }
   InstallViewServices(previous);
-  if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR")) WritePng(*page, std::string(docs) + "/graph_notebook.png");
+  if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
+    WritePng(*page, std::string(docs) + "/graph_notebook.png");
 }
 
 }  // namespace

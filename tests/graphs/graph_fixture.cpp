@@ -1,6 +1,7 @@
 #include "tests/graphs/graph_fixture.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -21,6 +22,7 @@
 #include "ports/display.h"
 #include "ports/picture_cache.h"
 #include "ports/pictures/png_pictures.h"
+#include "tests/support/builtin_test_names.h"
 #include "view/layout/layout_pass.h"
 
 namespace zv::test {
@@ -31,7 +33,11 @@ void GraphTest::SetUp() {
   displayReady = true;
   DeriveTest::SetUp();
   InstallGraphServices();
-  for (const char* name : {"x", "y", "t", "u", "v", "w", "z"}) NewDeclarationByName(name, kKindVariable, Root());
+  // The functions the plotted equations call are the engine's built-ins, as a notebook has them.
+  for (const NamedBuiltin& f : kElementaryFunctions) DeclareTestName(f.name, kKindFunction, f.id);
+  DeclareTestName("floor", kKindFunction, kBuiltinFloor);
+  for (const char* name : {"x", "y", "t", "u", "v", "w", "z"})
+    NewDeclarationByName(name, kKindVariable, Root());
 }
 
 void GraphTest::TearDown() {
@@ -83,6 +89,14 @@ struct Rows {
 
 }  // namespace
 
+int GraphTest::InkNear(BitmapPort& image, double x, double y, int r) const {
+  const int px =
+      plotArea.left + static_cast<int>(std::lround((x + 3) / 6 * (plotArea.right - plotArea.left)));
+  const int py = plotArea.bottom -
+                 static_cast<int>(std::lround((y + 3) / 6 * (plotArea.bottom - plotArea.top)));
+  return InkIn(image, px - r, py - r, px + r + 1, py + r + 1);
+}
+
 uint32_t GraphTest::Pixel(BitmapPort& image, int x, int y) { return Rows(image).at(x, y); }
 
 bool GraphTest::Ink(BitmapPort& image, int x, int y) { return Pixel(image, x, y) != 0xFFFFFF; }
@@ -91,7 +105,8 @@ int GraphTest::InkIn(BitmapPort& image, int left, int top, int right, int bottom
   const Rows rows(image);
   int count = 0;
   for (int y = std::max(top, 0); y < std::min(bottom, image.height); ++y)
-    for (int x = std::max(left, 0); x < std::min(right, image.width); ++x) count += rows.at(x, y) != 0xFFFFFF;
+    for (int x = std::max(left, 0); x < std::min(right, image.width); ++x)
+      count += rows.at(x, y) != 0xFFFFFF;
   return count;
 }
 
@@ -108,7 +123,8 @@ void GraphTest::WritePng(BitmapPort& image, const std::string& path) {
   int stride = 0;
   image.getRows(rows, stride, true);
   const std::vector<uint8_t> png = EncodePngRGB(rows, image.width, image.height, stride, "");
-  std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
 }
 
 void GraphTest::ExpectMatchesGolden(BitmapPort& image, const std::string& name, double tolerance) {
@@ -122,7 +138,8 @@ void GraphTest::ExpectMatchesGolden(BitmapPort& image, const std::string& name, 
   }
   std::ifstream in(path, std::ios::binary);
   ASSERT_TRUE(in) << "no golden image " << path << " (run with ZV_UPDATE_GOLDEN=1 to write it)";
-  const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::vector<uint8_t> png((std::istreambuf_iterator<char>(in)),
+                                 std::istreambuf_iterator<char>());
   int width = 0, height = 0;
   ASSERT_TRUE(PngImageSize(png.data(), png.size(), width, height));
   ASSERT_EQ(width, image.width);

@@ -26,6 +26,12 @@ class GraphTest : public DeriveTest {
   static constexpr int kImageWidth = 520, kImageHeight = 260;
   Zone plotArea;
 
+  // Ink within r pixels of the point (x, y) of the default graph (-3...3 on both axes) in an
+  // image from Render.
+  int InkNear(BitmapPort& image, double x, double y, int r = 2) const;
+  // The colour of a failure message's frame and text.
+  static constexpr uint32_t kFailureInk = 0xCF0020;
+
   // Pixels of an image: whether (x, y) is ink (not white), and the ink in a rectangle.
   static bool Ink(BitmapPort& image, int x, int y);
   static int InkIn(BitmapPort& image, int left, int top, int right, int bottom);
@@ -34,7 +40,8 @@ class GraphTest : public DeriveTest {
   static void WritePng(BitmapPort& image, const std::string& path);
   // Compares the image with tests/fixtures/graphs/<name>.png (written instead when
   // ZV_UPDATE_GOLDEN is set): the share of pixels that differ must stay under `tolerance`.
-  static void ExpectMatchesGolden(BitmapPort& image, const std::string& name, double tolerance = 0.01);
+  static void ExpectMatchesGolden(BitmapPort& image, const std::string& name,
+                                  double tolerance = 0.01);
 };
 
 }  // namespace zv::test
