@@ -28,6 +28,7 @@
 #include "core/sel_range.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
+#include "core/streams.h"
 #include "core/text_output.h"
 #include "derive/conclusions.h"
 #include "exprtext/expr_text.h"
@@ -82,12 +83,9 @@ void CollectItems(const Menu& menu, std::vector<const MenuItem*>& items);
 std::string Fingerprint() {
   std::string print;
   if (gCurDoc != nullptr) {
-    BeginTextOutput();
-    WriteNotebookText(nullptr, *gCurDoc);
-    size_t length = 0;
-    char* text = EndTextOutput(length);
-    print.assign(text, length);
-    FreePtr(text);
+    oOMemoryStream buffer(kTextBufferSize);
+    WriteNotebookText(buffer, nullptr, *gCurDoc);
+    print = buffer.text();
     for (const SelEntry& entry : gCurDoc->selection.entries) {
       if (!entry.obj) break;
       print += "|" + std::to_string(entry.obj.value) + ":" +
