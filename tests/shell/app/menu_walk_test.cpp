@@ -186,9 +186,10 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
   // Items with nothing to act on here: Copy puts on the clipboard what Cut put there already;
   // Indent Left is at the margin (it beeps, as it should); nothing is folded or has rows to
   // fold; a row number goes only into a table; icons are shown always already; the selection
-  // holds no number to uncalculate and no denominator; no conclusion waits to be recomputed.
+  // holds no number to uncalculate and no denominator; no conclusion waits to be recomputed;
+  // nothing has been undone, so there is nothing to redo.
   const std::set<int> nothingToActOn = {
-      kMenuCopy,      kMenuIndentLeft,          kMenuExpose,      kMenuExposeAll,
+      kMenuRedo,      kMenuCopy,      kMenuIndentLeft,          kMenuExpose,      kMenuExposeAll,
       kMenuCollapse,  kMenuGenerateIndexNumber, kMenuIconsAlways, kMenuUnCalculate,
       kMenuRationalizeDenominator,              kMenuReComputeNow};
   std::vector<std::string> greyed;
