@@ -10,8 +10,8 @@
 #include "base/file_errors.h"
 #include "base/interrupt_poll.h"
 #include "core/input_streams.h"
+#include "richtext/box_factory.h"
 #include "richtext/boxes.h"
-#include "richtext/math_boxes.h"
 #include "richtext/chars.h"
 #include "richtext/exprcode.h"
 #include "richtext/mac_roman.h"
@@ -117,7 +117,8 @@ class ExprCodeReader {
       if (IsLetter(c) || IsDigit(c)) return readWord(c, single);
       switch (c) {
         case ' ':
-        case '!': return special('s');
+        case '!':
+          return special('s');
         case '\'': {
           const int32_t code = in_.getCompactInt();
           return special(code == 'T' || code == 's' || code == 'h' ? static_cast<char>(code) : 's');
@@ -125,32 +126,54 @@ class ExprCodeReader {
         case ',':
         case '-':
         case '.':
-        case '/': return escapedByte(c);
-        case '"': defineFont(); break;
-        case ':': selectFont(in_.getCompactInt()); break;
-        case ';': style_.size = InRange(in_.getCompactInt(), kMinStyleSize, kMaxStyleSize); break;
-        case '&': ApplyFaceCode(style_, in_.getCompactInt()); break;
-        case '=': applyOldFaceCode(in_.getCompactInt()); break;
+        case '/':
+          return escapedByte(c);
+        case '"':
+          defineFont();
+          break;
+        case ':':
+          selectFont(in_.getCompactInt());
+          break;
+        case ';':
+          style_.size = InRange(in_.getCompactInt(), kMinStyleSize, kMaxStyleSize);
+          break;
+        case '&':
+          ApplyFaceCode(style_, in_.getCompactInt());
+          break;
+        case '=':
+          applyOldFaceCode(in_.getCompactInt());
+          break;
         case '@':
           in_.getCompactInt();
           in_.getCompactInt();
           break;
-        case '`': readGroup(); break;
-        case '|': in_.skipTo('|'); break;
-        case '(': return readRow();
-        case '^': return readSingleRow();
-        case '_': return withColour(NewEmptyRow());
-        case ')': return readParagraph();
-        case '~': return readWideWord();
+        case '`':
+          readGroup();
+          break;
+        case '|':
+          in_.skipTo('|');
+          break;
+        case '(':
+          return readRow();
+        case '^':
+          return readSingleRow();
+        case '_':
+          return withColour(NewEmptyRow());
+        case ')':
+          return readParagraph();
+        case '~':
+          return readWideWord();
         case '}':
           if (!endAllowed) Fail(kErrDataError);
           return nullptr;
-        case '<': return readBox();
+        case '<':
+          return readBox(in_.getCompactInt(), true);
         case '$':
+          return readBox(kThreeChildScriptKind, false);
         case '[':
         case '{':
-          // Scripts and matrices, which this reader does not build: refused whole, never read
-          // as something else.
+          // Matrices, which this reader does not build: refused whole, never read as something
+          // else.
           Fail(kErrDataError);
         default:
           if (c < ' ' || c >= 127) Fail(kErrDataError);
@@ -239,17 +262,21 @@ class ExprCodeReader {
         const int32_t green = in_.getCompactInt();
         const int32_t blue = in_.getCompactInt();
         background_.none = red < 0;
-        background_.colour = red < 0 ? RGBColour{255, 255, 255, 255}
-                                     : RGBColour{static_cast<uint8_t>(red), static_cast<uint8_t>(green),
-                                                 static_cast<uint8_t>(blue), 255};
+        background_.colour = red < 0
+                                 ? RGBColour{255, 255, 255, 255}
+                                 : RGBColour{static_cast<uint8_t>(red), static_cast<uint8_t>(green),
+                                             static_cast<uint8_t>(blue), 255};
         break;
       }
-      case 'f': colour_ = static_cast<uint8_t>(in_.getCompactInt()); break;
+      case 'f':
+        colour_ = static_cast<uint8_t>(in_.getCompactInt());
+        break;
       case 'g':
       case 'h':
         // Pictures and fence wrappers: not read by this reader; refused rather than dropped.
         Fail(kErrDataError);
-      default: break;
+      default:
+        break;
     }
     in_.skipTo('}');
   }
@@ -278,14 +305,15 @@ class ExprCodeReader {
   }
 
   static void fill(eExpr& sequence, std::vector<NodeOwner>& children) {
-    for (size_t i = 0; i < children.size(); ++i) sequence.setChild(static_cast<int32_t>(i), children[i].release());
+    for (size_t i = 0; i < children.size(); ++i)
+      sequence.setChild(static_cast<int32_t>(i), children[i].release());
   }
 
   // '<', the kind code, a row for each slot, then up to the '}'. A kind naming no box built
   // here is refused.
-  eExpr* readBox() {
+  // The box's children follow its code; a box written with its kind code ends at '}'.
+  eExpr* readBox(int32_t code, bool closed) {
     const uint8_t colour = colour_;
-    const int32_t code = in_.getCompactInt();
     std::unique_ptr<eBox, NodeDeleter> box(NewBoxFromKindCode(code));
     if (box == nullptr) Fail(kErrDataError);
     box->colour = colour;
@@ -297,7 +325,7 @@ class ExprCodeReader {
         box->setChild(i, node.release());
       }
     }
-    in_.skipTo('}');
+    if (closed) in_.skipTo('}');
     return box.release();
   }
 
@@ -354,7 +382,8 @@ class ExprCodeReader {
   eExpr* readWideWord() {
     const int32_t n = InRange(in_.getCompactInt(), 0, kMaxWideWordChars);
     std::vector<uint16_t> units(static_cast<size_t>(n));
-    for (uint16_t& unit : units) unit = static_cast<uint16_t>(InRange(in_.getCompactInt(), 0, 0xFFFF));
+    for (uint16_t& unit : units)
+      unit = static_cast<uint16_t>(InRange(in_.getCompactInt(), 0, 0xFFFF));
     const int letter = next();
     std::string text;
     for (uint16_t unit : units) {

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "ports/port.h"
-#include "ports/zone_utils.h"
+#include "richtext/box_measures.h"
 #include "richtext/layout.h"
 
 namespace zv {
@@ -11,28 +10,15 @@ namespace zv {
 using richtext::Layout;
 using richtext::LayoutContext;
 
+using boxes::Depth;
+using boxes::PlaceChild;
+using boxes::Rounded;
+using boxes::Stroke;
+
 namespace {
 
-// r(x, n): x / n rounded, at least 1.
-int32_t Rounded(int32_t x, int32_t n) { return std::max(1, (x + n / 2) / n); }
-
-int32_t Depth(const eExpr& node) { return node.height() - node.zone.axis; }
-
-void PlaceChild(eExpr& node, int32_t x, int32_t y) {
-  OffsetZone(node.zone, x - node.zone.left, y - node.zone.top);
-}
-
 void Finish(eExpr& box, int32_t width, int32_t height, int32_t axis, int32_t baseline) {
-  box.zone = Zone{0, 0, width, height, axis, baseline};
-  box.emSize = box.child(0)->emSize;
-  box.flags |= kLaidOutFlag | kPositionedFlag;
-}
-
-void Stroke(oGr& port, int32_t width, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-  port.startLine(width);
-  port.moveTo(x0, y0);
-  port.lineTo(x1, y1);
-  port.endLine();
+  boxes::FinishBox(box, width, height, axis, baseline, box.child(0)->emSize);
 }
 
 }  // namespace
@@ -44,7 +30,7 @@ eExpr* eFraction::cloneNode() const {
   return box;
 }
 
-uint16_t eFraction::kindCode() const { return static_cast<uint16_t>(((subkind & 0xFF) << 4) | 2); }
+uint16_t eFraction::kindCode() const { return boxes::BoxKindCode(0, subkind, 2); }
 
 void eFraction::sizeSelf() {
   eExpr& top = *child(0);
@@ -156,21 +142,6 @@ eRadical* NewRadical(eExpr* radicand, eExpr* index) {
   box->setChild(0, body.release());
   box->setChild(1, degree.release());
   return box;
-}
-
-eBox* NewBoxFromKindCode(int32_t code) {
-  if (code < 0 || code > 0x5FFF) return nullptr;
-  const int32_t family = code >> 12;
-  const int32_t sub = (code >> 4) & 0xFF;
-  const int32_t count = code & 0xF;
-  if (family != 0 || count != 2) return nullptr;
-  if (sub == 3) return new eRadical;
-  if (sub == 1 || sub == 2 || sub == 5 || sub == 6 || sub == 7) {
-    auto* box = new eFraction;
-    box->subkind = sub;
-    return box;
-  }
-  return nullptr;
 }
 
 }  // namespace zv

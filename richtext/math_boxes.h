@@ -1,6 +1,5 @@
 // The math boxes of running text that a comment's formulas are made of: fractions (stacked, or
-// slanted with a solidus) and radicals (a root sign over the radicand, with an index), and the
-// factory that makes a box from its kind code.
+// slanted with a solidus) and radicals (a root sign over the radicand, with an index).
 #pragma once
 
 #include <cstdint>
@@ -38,7 +37,5 @@ class eRadical : public eBox {
 // Both take their children over.
 eFraction* NewFraction(eExpr* numerator, eExpr* denominator, int32_t subkind = kStackedFraction);
 eRadical* NewRadical(eExpr* radicand, eExpr* index);
-// The box a kind code names, its slots unfilled; null for a code naming no box built here.
-eBox* NewBoxFromKindCode(int32_t code);
 
 }  // namespace zv

@@ -1,11 +1,16 @@
 // exprcode: the encodings the format fixes, round trips, line breaks, finding exprcode in
 // clipboard and HTML text, and malformed text refused whole with a data error.
+#include <functional>
+#include <iterator>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "base/errors.h"
 #include "core/printable_numbers.h"
 #include "richtext/exprcode.h"
-#include "richtext/math_boxes.h"
+#include "richtext/box_factory.h"
+#include "richtext/layout.h"
 #include "richtext/paragraph.h"
 #include "tests/richtext/richtext_fixture.h"
 
@@ -171,27 +176,87 @@ TEST_F(ExprCodeTest, FindsExprCodeInClipboardAndHtmlText) {
   EXPECT_EQ(UnescapeExprCodeHtml("a&lt;b&nbsp;c", 13), "a<b");
 }
 
-// Every fraction and radical kind, with text in its parts and inside a paragraph, reads back as
-// the same box and writes the same text again.
-TEST_F(ExprCodeTest, FractionsAndRadicalsRoundTrip) {
-  for (const uint16_t kind : {0x0012, 0x0022, 0x0052, 0x0062, 0x0072, 0x0032}) {
+// Every box kind, with text in its first part and inside a paragraph, reads back as the same box
+// and writes the same text again.
+TEST_F(ExprCodeTest, EveryBoxKindRoundTrips) {
+  const uint16_t kinds[] = {
+      0x0012, 0x0022, 0x0052, 0x0062, 0x0072,  // fractions
+      0x0032,                                  // radical
+      0x1111, 0x1771, 0x1221, 0x1441, 0x1561,  // fences
+      0x9201, 0x9021,                          // a brace on one side alone
+      0x2003, 0x2013, 0x2023, 0x2083, 0x2103, 0x2203, 0x2403,  // integrals
+      0x4011, 0x4021, 0x4041, 0x4061, 0x4071, 0x4271, 0x4081, 0x4051,  // accents
+      0x5003, 0x5002, 0x5001, 0x5E04, 0x5093, 0x5078,  // scripts
+  };
+  for (const uint16_t kind : kinds) {
     NodeOwner box(NewBoxFromKindCode(kind));
-    ASSERT_NE(box, nullptr) << kind;
-    box->setChild(0, RowOf("a+1"));
-    box->setChild(1, kind == 0x0032 ? NewEmptyRow() : RowOf("b"));
+    ASSERT_NE(box, nullptr) << std::hex << kind;
+    for (int32_t i = 0; i < box->childCount; ++i)
+      box->setChild(i, i == 0 ? RowOf("a+1") : i % 2 == 0 ? NewEmptyRow() : RowOf("b"));
     NodeOwner paragraph(ParagraphOf("x = "));
     eSequence* grown =
         InsertIntoRow(static_cast<eSequence*>(paragraph.release()), 4, 4, box.release());
     paragraph.reset(grown);
     const std::string text = Text(*paragraph);
     NodeOwner read(ReadExprCodeFromBuffer(text.data(), text.size()));
-    ASSERT_TRUE(read->child(4)->isBox()) << kind;
-    EXPECT_EQ(static_cast<eBox*>(read->child(4))->kindCode(), kind);
+    ASSERT_TRUE(read->child(4)->isBox()) << std::hex << kind;
+    EXPECT_EQ(static_cast<eBox*>(read->child(4))->kindCode(), kind) << std::hex << kind;
     EXPECT_EQ(Words(*read->child(4)->child(0)), "a|+|1");
-    EXPECT_EQ(Again(text), text) << kind;
+    EXPECT_EQ(Again(text), text) << std::hex << kind;
+    // Every kind lays out and draws.
+    BitmapPort& port = Port(Zone{0, 0, 400, 200, 0, 0});
+    SizeEObject(*read, port);
+    DrawEObjectInPort(*read, port, false, false, false, 0, 0);
+    EXPECT_GT(read->child(4)->width(), 0) << std::hex << kind;
   }
   EXPECT_EQ(NewBoxFromKindCode(0x0042), nullptr);
   EXPECT_EQ(NewBoxFromKindCode(0x6000), nullptr);
+  EXPECT_EQ(NewBoxFromKindCode(0x1002), nullptr);
+  EXPECT_EQ(NewBoxFromKindCode(0x5040), nullptr);  // an operand with no slot for the base
+  NodeOwner script(NewBoxFromKindCode(0x5003));
+  EXPECT_EQ(script->childCount, 3);
+  EXPECT_EQ(script->child(0), nullptr);
+}
+
+// Random trees of every box kind, words, spaces and rows: writing, reading and writing again give
+// the same text, and the tree read is the tree written.
+TEST_F(ExprCodeTest, RandomTreesRoundTrip) {
+  std::mt19937 random(20261215);
+  const uint16_t kinds[] = {0x0012, 0x0062, 0x0032, 0x1111, 0x9201, 0x2003,
+                            0x2223, 0x4071, 0x4231, 0x5003, 0x5E04, 0x5078};
+  std::function<eExpr*(int)> row = [&](int depth) -> eExpr* {
+    const int count = static_cast<int>(random() % 4);
+    NodeOwner result(RowOf(count == 0 ? "" : count == 1 ? "q" : count == 2 ? "x y" : "12+ab"));
+    if (depth > 0 && random() % 2 == 0) {
+      NodeOwner box(NewBoxFromKindCode(kinds[random() % std::size(kinds)]));
+      for (int32_t i = 0; i < box->childCount; ++i) box->setChild(i, row(depth - 1));
+      const int32_t at = static_cast<int32_t>(random() % (result->childCount + 1));
+      result.reset(InsertIntoRow(static_cast<eSequence*>(result.release()), at, at, box.release()));
+    }
+    return result.release();
+  };
+  for (int trial = 0; trial < 60; ++trial) {
+    NodeOwner tree(row(5));
+    const std::string text = Text(*tree);
+    NodeOwner read(ReadExprCodeFromBuffer(text.data(), text.size()));
+    ASSERT_NE(read, nullptr) << text;
+    EXPECT_EQ(Text(*read), text) << trial;
+    std::vector<const eExpr*> a{tree.get()}, b{read.get()};
+    while (!a.empty() && !b.empty()) {
+      const eExpr* x = a.back();
+      const eExpr* y = b.back();
+      a.pop_back();
+      b.pop_back();
+      ASSERT_EQ(x->childCount, y->childCount) << trial;
+      ASSERT_EQ(x->isBox(), y->isBox()) << trial;
+      if (x->isBox())
+        EXPECT_EQ(static_cast<const eBox*>(x)->kindCode(), static_cast<const eBox*>(y)->kindCode());
+      for (int32_t i = 0; i < x->childCount; ++i) {
+        if (x->child(i) != nullptr) a.push_back(x->child(i));
+        if (y->child(i) != nullptr) b.push_back(y->child(i));
+      }
+    }
+  }
 }
 
 TEST_F(ExprCodeTest, MalformedTextIsRefusedWhole) {
@@ -212,6 +277,9 @@ TEST_F(ExprCodeTest, MalformedTextIsRefusedWhole) {
       {"nothing after the header", kHeader, 617},
       {"font index out of turn", std::string(kHeader) + "\"" + CI(5) + "abc^:" + CI(5) + "x]|[", 617},
       {"box of an unknown class", std::string(kHeader) + "<" + CI(0x42) + "_}]|[", 617},
+      {"script short of a part", std::string(kHeader) + "$__]|[", 617},
+      {"script holding a word", std::string(kHeader) + "$_x_]|[", 617},
+      {"integral short of a part", std::string(kHeader) + "<" + CI(0x2003) + "__}]|[", 617},
       {"fraction holding a word", std::string(kHeader) + "<" + CI(0x12) + "x_}]|[", 617},
       {"fraction short of a part", std::string(kHeader) + "<" + CI(0x12) + "_}]|[", 617},
       {"picture group", std::string(kHeader) + "`g}]|[", 617},
