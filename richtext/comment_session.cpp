@@ -10,13 +10,17 @@
 #include "core/view_services.h"
 #include "ports/port.h"
 #include "richtext/chars.h"
+#include "richtext/comment_split.h"
 #include "richtext/comments.h"
 #include "richtext/editor_drawing.h"
 #include "richtext/editor_selection.h"
 #include "richtext/editor_styles.h"
+#include "richtext/fence_boxes.h"
+#include "richtext/integral_boxes.h"
 #include "richtext/layout.h"
 #include "richtext/math_boxes.h"
 #include "richtext/rows.h"
+#include "richtext/script_boxes.h"
 #include "richtext/style_table.h"
 
 namespace zv {
@@ -31,6 +35,8 @@ constexpr int kClassCommentColour = 0x6700;
 constexpr int kCodeUndo = 0x6111;
 constexpr int kCodeSelectProposition = 0x6302;
 constexpr int kCodeNewStatement = 0x6641;
+constexpr int kCodeSplitComment = 0x6642;
+constexpr int kCodeDeleteBackwards = 0x6602;
 constexpr int kCommandBit = 0x4000;
 constexpr int kCodeFraction = 0x4301;
 constexpr int kCodeSmallFraction = 0x4302;
@@ -52,29 +58,88 @@ void ApplyColourCommand(int code) {
   RunEditorFrame(kAnyEdit, [code](const EditRange& range) { SetEditorColour(range, code); });
 }
 
-// The box a palette or key code inserts in place of the selection (a code of InsertBox's list).
+// Palette and key codes of the boxes a comment's formulas are built from.
+constexpr int kClassFence = 0x4000;
+constexpr int kClassAccent = 0x4100;
+constexpr int kCodeFenceLeftBrace = 0x4011;
+constexpr int kCodeFenceRightBrace = 0x4012;
+constexpr int kCodeScriptBoth = 0x4201;
+constexpr int kCodeSuperscript = 0x4202;
+constexpr int kCodeSubscript = 0x4203;
+constexpr int kCodeEightCellScript = 0x4205;
+constexpr int kCodeIntegralTemplate = 0x4800;
+constexpr int kIntegralCodes[] = {0x4600, 0x4601, 0x4602, 0x4608, 0x4610, 0x4680, 0x4815, 0x4816};
+
+eExpr* Placeholder() { return NewPlaceholderRow(0, true); }
+
+int32_t FenceSubkindOfCode(int code) {
+  if (code == kCodeFenceLeftBrace) return 0x120;
+  if (code == kCodeFenceRightBrace) return 0x102;
+  return (code & 0xF) * 0x11;
+}
+
+// The row "? d?" under an integral sign: the integrand and the variable still to be typed.
+eExpr* IntegrandTemplate() {
+  uint8_t colour = 0;
+  const TextStyle style = StyleForTyping(colour);
+  NodeOwner row(NewRow(4));
+  row->setChild(0, NewWord("?", 0, &style, colour));
+  row->setChild(1, NewSpecialChar('s', &style, colour));
+  row->setChild(2, NewWord("d", 0, &style, colour));
+  row->setChild(3, NewWord("?", 0, &style, colour));
+  return row.release();
+}
+
+// The box a palette or key code inserts in place of the selection (a code of InsertBox's list);
+// null for a code that inserts none.
 eExpr* NewInsertedBox(int code) {
-  auto placeholder = [] { return NewPlaceholderRow(0, true); };
+  if ((code & kCodeClassMask) == kClassFence)
+    return NewFence(Placeholder(), FenceSubkindOfCode(code));
+  if ((code & kCodeClassMask) == kClassAccent) return NewAccent(Placeholder(), code & 0xFF);
+  if (std::find(std::begin(kIntegralCodes), std::end(kIntegralCodes), code) !=
+      std::end(kIntegralCodes))
+    return NewIntegral(Placeholder(), Placeholder(), Placeholder(), code & 0xFF);
   switch (code) {
     case kCodeFraction:
     case kCodeFractionKey:
-      return NewFraction(placeholder(), placeholder());
+      return NewFraction(Placeholder(), Placeholder());
     case kCodeSmallFraction:
-      return NewFraction(placeholder(), placeholder(), kSmallStackedFraction);
+      return NewFraction(Placeholder(), Placeholder(), kSmallStackedFraction);
     case kCodeRadical:
-      return NewRadical(placeholder(), placeholder());
+      return NewRadical(Placeholder(), Placeholder());
     case kCodeSquareRoot:
-      return NewRadical(placeholder(), NewEmptyRow());
+      return NewRadical(Placeholder(), NewEmptyRow());
+    case kCodeScriptBoth:
+      return NewScript(Placeholder(), Placeholder(), Placeholder(), 3);
+    case kCodeSuperscript:
+      return NewScript(Placeholder(), NewEmptyRow(), Placeholder(), 3);
+    case kCodeSubscript:
+      return NewScript(Placeholder(), Placeholder(), NewEmptyRow(), 3);
+    case kCodeEightCellScript:
+      return NewEightCellScript();
+    case kCodeIntegralTemplate:
+      return NewIntegral(IntegrandTemplate(), NewEmptyRow(), NewEmptyRow());
     default:
-      return nullptr;
+      return ScriptFromPaletteCode(code);
   }
 }
 
+bool InsertsBox(int code) {
+  constexpr int kSimpleBoxCodes[] = {kCodeFraction,        kCodeFractionKey, kCodeSmallFraction,
+                                     kCodeRadical,         kCodeSquareRoot,  kCodeScriptBoth,
+                                     kCodeSuperscript,     kCodeSubscript,   kCodeEightCellScript,
+                                     kCodeIntegralTemplate};
+  auto listed = [code](const auto& list) {
+    return std::find(std::begin(list), std::end(list), code) != std::end(list);
+  };
+  return (code & kCodeClassMask) == kClassFence || (code & kCodeClassMask) == kClassAccent ||
+         listed(kIntegralCodes) || listed(kSimpleBoxCodes) ||
+         (code >= kFirstScriptPaletteCode && code <= kLastScriptPaletteCode);
+}
+
+// The placeholders take the style at each range, so the box is built inside the frame.
 bool InsertBox(int code) {
-  constexpr int kBoxCodes[] = {kCodeFraction, kCodeFractionKey, kCodeSmallFraction, kCodeRadical,
-                               kCodeSquareRoot};
-  if (std::find(std::begin(kBoxCodes), std::end(kBoxCodes), code) == std::end(kBoxCodes))
-    return false;
+  if (!InsertsBox(code)) return false;
   RunEditorFrame(kAnyEdit, [code](const EditRange&) {
     ResetPendingStyle();
     ReplaceSelection(NewInsertedBox(code), true);
@@ -92,6 +157,8 @@ CommentKeyResult RunEditorKey(int code) {
       return CommentKeyResult::kSelectComment;
     case kCodeNewStatement:
       return CommentKeyResult::kNewStatement;
+    case kCodeSplitComment:
+      return CommentKeyResult::kSplit;
     default:
       break;
   }
@@ -173,9 +240,7 @@ void BeginCommentEdit(ObjHandle comment) {
 
 void BeginCommentEditAtEnd(ObjHandle comment) {
   BeginCommentEdit(comment);
-  eParagraph& paragraph = CommentParagraphOf(comment);
-  EditedCommentSession().state.ranges.clear();
-  AddRange(&paragraph, paragraph.childCount, paragraph.childCount);
+  PlaceCommentCaret(CommentParagraphOf(comment).childCount);
 }
 
 void EndCommentEdit() {
@@ -198,6 +263,9 @@ CommentKeyResult CommentEditorKey(int code) {
     eParagraph& paragraph = CommentParagraphOf(session.comment);
     AddRange(&paragraph, paragraph.childCount, paragraph.childCount);
   }
+  if (code == kCodeDeleteBackwards && session.state.ranges.size() == 1 &&
+      CaretAtParagraphStart(CommentParagraphOf(session.comment), session.state.ranges[0]))
+    return CommentKeyResult::kJoinPrevious;
   gTextChanged = false;
   const CommentKeyResult result = RunEditorKey(code);
   if (gTextChanged) {
@@ -206,6 +274,19 @@ CommentKeyResult CommentEditorKey(int code) {
     MarkNotebookChanged();
   }
   return result;
+}
+
+EditRange EditedCommentCaret() {
+  CommentSession& session = EditedCommentSession();
+  if (!session.state.ranges.empty()) return session.state.ranges[0];
+  eParagraph& paragraph = CommentParagraphOf(session.comment);
+  return EditRange{&paragraph, paragraph.childCount, paragraph.childCount};
+}
+
+void PlaceCommentCaret(int32_t index) {
+  CommentSession& session = EditedCommentSession();
+  session.state.ranges.clear();
+  AddRange(&CommentParagraphOf(session.comment), index, index);
 }
 
 void ClickInCommentText(ZonePoint origin, ZonePoint point) {

@@ -52,10 +52,18 @@ enum class CommentKeyResult {
   kNewStatement,   // a new statement goes after the comment
   kSelectComment,  // the editing ends with the whole comment selected
   kEndEdit,        // the editing ends
+  kSplit,          // the comment divides in two at the caret
+  kJoinPrevious,   // a Backspace at the very start: the text joins the comment before
 };
 // A key or command code sent to the edited comment: typed characters, caret and selection moves
 // (Shift as ShiftDown says), Delete, Tab, comment styles and colours.
 CommentKeyResult CommentEditorKey(int code);
+
+// The caret of the edited comment, after the last child of its paragraph when it has none.
+EditRange EditedCommentCaret();
+// The edited comment's caret moves to the start of its text, or to the join of its paragraph
+// at `index` (the first child that was appended).
+void PlaceCommentCaret(int32_t index);
 
 // A click at point in the edited comment's text, the comment's box drawn with its top-left at
 // origin: the caret goes where the click fell.

@@ -2,15 +2,19 @@
 
 #include "base/alerts.h"
 #include "base/host.h"
+#include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_document.h"
+#include "core/dup_dispose.h"
 #include "core/engine_services.h"
 #include "core/notebook_doc.h"
+#include "core/owned_obj.h"
 #include "core/selection.h"
 #include "core/undo_journal.h"
 #include "core/view_services.h"
 #include "platform/win/win.h"
 #include "richtext/comment_session.h"
+#include "richtext/comment_split.h"
 #include "richtext/comments.h"
 #include "richtext/editor_selection.h"
 #include "view/edit/comment_editing.h"
@@ -52,13 +56,61 @@ bool EditLasts() {
   return false;
 }
 
-void StartEdit(ObjHandle comment, bool atEnd) {
-  ClearSelection();
-  if (atEnd) {
-    BeginCommentEditAtEnd(comment);
-  } else {
-    BeginCommentEdit(comment);
+// The comment divides at the caret: a copy holding the text before it goes in before the
+// comment, which keeps the rest and is edited with the caret at its start. A caret inside a
+// formula divides nothing.
+void SplitComment(ObjHandle comment) {
+  TextSplit split;
+  if (!SplitOfRange(CommentParagraphOf(comment), EditedCommentCaret(), split)) {
+    CurrentHost().Beep();
+    return;
   }
+  EndCommentEdit();
+  UndoResetAndSave(comment);
+  OwnedObj copy(DupObj(comment));
+  Hdr(copy.get()).flags &= static_cast<uint8_t>(~(kObjCollapsed | kObjLocked));
+  KeepBeforeSplit(&CommentParagraphOf(copy.get()), split);
+  KeepFromSplit(&CommentParagraphOf(comment), split);
+  const ObjHandle first = copy.get();
+  const ObjHandle container = ParentOf(comment);
+  InsertChild(container, IndexInParent(comment), copy.release());
+  UndoSavePropIns(first);
+  InvalSizeUp(first);
+  InvalSizeUp(comment);
+  View().ReLayoutObj(container);
+  if (gCurDoc != nullptr) View().InvalAllPanes(gCurDoc);
+  MarkNotebookChanged();
+  BeginCommentEdit(comment);
+  PlaceCommentCaret(0);
+}
+
+// A Backspace at the very start of a comment: after another comment, its text joins that one's
+// (edited, the caret at the join); after anything else the comment is selected; first in its
+// container, nothing happens.
+void JoinCommentWithPrevious(ObjHandle comment) {
+  const ObjHandle container = ParentOf(comment);
+  const int index = IndexInParent(comment);
+  if (index <= FirstProp(container)) return;
+  const ObjHandle previous = ChildAt(container, index - 1);
+  if (TypeOf(previous) != 'Q') {
+    EndCommentEdit();
+    Select_Nowin(comment, kRangeWhole);
+    return;
+  }
+  EndCommentEdit();
+  const int32_t join = CommentParagraphOf(previous).childCount;
+  AppendParagraph(&CommentParagraphOf(previous), CommentParagraphOf(comment));
+  Engine().PropositionRemoved(comment);
+  InvalSizeUp(comment);
+  DeleteChildRange(container, index, index + 1);
+  InvalSizeUp(previous);
+  View().ReLayoutObj(container);
+  if (gCurDoc != nullptr) View().InvalAllPanes(gCurDoc);
+  DiscardTypingSnapshot();
+  UndoReset();
+  MarkNotebookChanged();
+  BeginCommentEdit(previous);
+  PlaceCommentCaret(join);
 }
 
 class ProgramComments final : public CommentEditing, public CommentBodies {
@@ -87,6 +139,12 @@ class ProgramComments final : public CommentEditing, public CommentBodies {
       case CommentKeyResult::kEndEdit:
         EndCommentEdit();
         return;
+      case CommentKeyResult::kSplit:
+        SplitComment(comment);
+        return;
+      case CommentKeyResult::kJoinPrevious:
+        JoinCommentWithPrevious(comment);
+        return;
     }
   }
 
@@ -111,11 +169,13 @@ class ProgramComments final : public CommentEditing, public CommentBodies {
       JournalPropInserted(comment);
     }
     MarkNotebookChanged();
-    StartEdit(comment, true);
+    BeginCommentEditAtEnd(comment);
   }
 
+  // The notebook selection empties: the caret in the comment's text is the selection now.
   bool BeginCommentEditAtEnd(ObjHandle comment) override {
-    StartEdit(comment, true);
+    ClearSelection();
+    zv::BeginCommentEditAtEnd(comment);
     return true;
   }
 

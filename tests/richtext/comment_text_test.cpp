@@ -4,6 +4,7 @@
 #include <string>
 
 #include "richtext/comment_session.h"
+#include "richtext/comment_split.h"
 #include "richtext/editor_styles.h"
 #include "richtext/math_boxes.h"
 #include "tests/richtext/richtext_fixture.h"
@@ -142,6 +143,40 @@ TEST_F(CommentTextTest, ABoxAtACaretInAWordLeavesNoEmptyWord) {
     EXPECT_EQ(Words(*Root()), at == 0 ? "#|ab" : at == 1 ? "a|#|b" : "ab|#") << at;
     DestroyNode(state_.root);
     state_.root = nullptr;
+  }
+}
+
+// A caret in a word divides the word: its first characters stay with the first part; a caret at
+// a word's end takes the whole word; the parts joined again are the text as it was.
+TEST_F(CommentTextTest, SplitAtACaretAndJoinAgain) {
+  const struct {
+    int32_t child;  // -1: the caret in the paragraph itself
+    int32_t at;
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {2, 2, "ab|_|cd", "ef|_|gh"},
+      {2, 0, "ab|_", "cdef|_|gh"},
+      {2, 4, "ab|_|cdef", "_|gh"},
+      {-1, 3, "ab|_|cdef", "_|gh"},
+      {-1, 0, "", "ab|_|cdef|_|gh"},
+  };
+  for (const auto& c : cases) {
+    NodeOwner box(WrapInRow(NewParagraph(0, nullptr)));
+    auto* paragraph = static_cast<eParagraph*>(box->child(0));
+    paragraph = CommentTextFromString(paragraph, "ab cdef gh", NoChangeStyle(), 0);
+    NodeOwner copy(CopyEObject(*box));
+    const EditRange caret = c.child < 0 ? EditRange{paragraph, c.at, c.at}
+                                        : EditRange{paragraph->child(c.child), c.at, c.at};
+    TextSplit split;
+    ASSERT_TRUE(SplitOfRange(*paragraph, caret, split));
+    eParagraph* before = KeepBeforeSplit(static_cast<eParagraph*>(copy->child(0)), split);
+    eParagraph* after = KeepFromSplit(paragraph, split);
+    EXPECT_EQ(Words(*before), c.first) << c.child << " " << c.at;
+    EXPECT_EQ(Words(*after), c.second) << c.child << " " << c.at;
+    EXPECT_EQ(CaretAtParagraphStart(*after, EditRange{after, 0, 0}), true);
+    eParagraph* joined = AppendParagraph(before, *after);
+    EXPECT_EQ(Words(*joined), c.at == 2 && c.child == 2 ? "ab|_|cd|ef|_|gh" : "ab|_|cdef|_|gh");
   }
 }
 

@@ -209,5 +209,151 @@ TEST_F(CommentEditing, TypeStyleSaveAndReopen) {
   ShutdownApplication();
 }
 
+// A control key as the keyboard sends it (the control code as its text).
+void ControlKey(Qt::Key key, Qt::KeyboardModifiers more = Qt::NoModifier) {
+  const auto code = static_cast<char16_t>(key - Qt::Key_A + 1);
+  QTest::sendKeyEvent(QTest::Press, Client(), key, QString(QChar(code)), Qt::ControlModifier | more);
+  QTest::sendKeyEvent(QTest::Release, Client(), key, QString(), Qt::ControlModifier | more);
+  Pump();
+}
+
+// The words of a box's slot, "|" between them.
+std::string SlotText(const eExpr& box, int32_t slot) {
+  std::string text;
+  const eExpr& row = *box.child(slot);
+  for (int32_t i = 0; i < row.childCount; ++i) {
+    if (i > 0) text += '|';
+    const eExpr* c = row.child(i);
+    text += c->isWord() ? std::string(static_cast<const eWord*>(c)->text()) : c->isSpace() ? "_" : "#";
+  }
+  return text;
+}
+
+// A point just right of a child of the comment's text (past its last ink).
+QPoint PointAfterChild(ObjHandle comment, int32_t i) {
+  return PointOfChild(comment, i, true) + QPoint(3, 0);
+}
+
+uint16_t KindAt(ObjHandle comment, int32_t i) {
+  const eExpr* c = CommentParagraphOf(comment).child(i);
+  return c->isBox() ? static_cast<const eBox*>(c)->kindCode() : 0;
+}
+
+// Scripts and an integral from their keys: the selected letter becomes the base, the digit typed
+// next its script; a click just right of a formula puts the caret after it.
+TEST_F(CommentEditing, ScriptsAndIntegralsFromTheirKeys) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ChooseMenu(kNotebookMenu, kMenuTextComment);
+  const ObjHandle comment = Comments()[0];
+  TypeText("Let x");
+  Key(Qt::Key_Left, Qt::ShiftModifier);
+  ControlKey(Qt::Key_H);
+  TypeText("2");
+  ASSERT_EQ(TextOf(comment), "_|Let|_|#");
+  EXPECT_EQ(KindAt(comment, 3), 0x5003);
+  const eExpr& square = *CommentParagraphOf(comment).child(3);
+  EXPECT_EQ(SlotText(square, 0), "x");
+  EXPECT_EQ(SlotText(square, 1), "");
+  EXPECT_EQ(SlotText(square, 2), "2");
+
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, PointAfterChild(comment, 3));
+  Pump();
+  TypeText(" and a");
+  Key(Qt::Key_Left, Qt::ShiftModifier);
+  ControlKey(Qt::Key_L);
+  TypeText("n");
+  ASSERT_EQ(TextOf(comment), "_|Let|_|#|_|and|_|#");
+  EXPECT_EQ(KindAt(comment, 7), 0x5003);
+  const eExpr& indexed = *CommentParagraphOf(comment).child(7);
+  EXPECT_EQ(SlotText(indexed, 0), "a");
+  EXPECT_EQ(SlotText(indexed, 1), "n");
+  EXPECT_EQ(SlotText(indexed, 2), "");
+
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, PointAfterChild(comment, 7));
+  Pump();
+  TypeText(" in ");
+  ControlKey(Qt::Key_J);
+  TypeText("f");
+  ASSERT_EQ(TextOf(comment), "_|Let|_|#|_|and|_|#|_|in|_|#");
+  EXPECT_EQ(KindAt(comment, 11), 0x2003);
+  const eExpr& integral = *CommentParagraphOf(comment).child(11);
+  EXPECT_EQ(SlotText(integral, 0), "f");
+  EXPECT_EQ(SlotText(integral, 1), "?");
+
+  // Each box has ink where the layout puts it.
+  Pump();
+  const QImage image = Client()->grab().toImage();
+  for (int32_t i : {3, 7, 11}) EXPECT_GT(InkOfChild(image, comment, i), 20) << i;
+
+  const std::string first = (folder_ / "formulas.zvn").string();
+  SaveAs(first);
+  ChooseMenu(kFileMenu, kMenuExit);
+  ShutdownApplication();
+
+  ASSERT_TRUE(StartApplication({first}));
+  Pump();
+  ASSERT_EQ(Comments().size(), 1u);
+  const ObjHandle again = Comments()[0];
+  EXPECT_EQ(TextOf(again), "_|Let|_|#|_|and|_|#|_|in|_|#");
+  EXPECT_EQ(SlotText(*CommentParagraphOf(again).child(3), 2), "2");
+  EXPECT_EQ(SlotText(*CommentParagraphOf(again).child(7), 1), "n");
+  EXPECT_EQ(KindAt(again, 11), 0x2003);
+  const std::string second = (folder_ / "formulas-again.zvn").string();
+  SaveAs(second);
+  EXPECT_EQ(FileBytes(second), FileBytes(first));
+  ChooseMenu(kFileMenu, kMenuExit);
+  ShutdownApplication();
+}
+
+// Keypad Enter divides the comment at the caret; Backspace at the start of the second joins it
+// to the first again; divided once more, both comments are saved and read back.
+TEST_F(CommentEditing, SplitAndJoinFromTheKeys) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ChooseMenu(kNotebookMenu, kMenuTextComment);
+  const ObjHandle comment = Comments()[0];
+  TypeText("First part second");
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, PointOfChild(comment, 5, false));
+  Pump();
+  Key(Qt::Key_Enter, Qt::KeypadModifier);
+  ASSERT_EQ(Comments().size(), 2u);
+  EXPECT_EQ(Comments()[1], comment);
+  EXPECT_EQ(TextOf(Comments()[0]), "_|First|_|part|_");
+  EXPECT_EQ(TextOf(comment), "second");
+  EXPECT_EQ(EditedComment(), comment);
+  const EditRange caret = EditedCommentSession().state.ranges.at(0);
+  EXPECT_EQ(caret.node, &CommentParagraphOf(comment));
+  EXPECT_EQ(caret.start, 0);
+
+  Key(Qt::Key_Backspace);
+  ASSERT_EQ(Comments().size(), 1u);
+  const ObjHandle joined = Comments()[0];
+  EXPECT_EQ(TextOf(joined), "_|First|_|part|_|second");
+  EXPECT_EQ(EditedComment(), joined);
+  TypeText("X");
+  EXPECT_EQ(TextOf(joined), "_|First|_|part|_|Xsecond");
+
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, PointOfChild(joined, 3, false));
+  Pump();
+  Key(Qt::Key_Enter, Qt::KeypadModifier);
+  ASSERT_EQ(Comments().size(), 2u);
+  const std::string first = (folder_ / "split.zvn").string();
+  SaveAs(first);
+  ChooseMenu(kFileMenu, kMenuExit);
+  ShutdownApplication();
+
+  ASSERT_TRUE(StartApplication({first}));
+  Pump();
+  ASSERT_EQ(Comments().size(), 2u);
+  EXPECT_EQ(TextOf(Comments()[0]), "_|First|_");
+  EXPECT_EQ(TextOf(Comments()[1]), "part|_|Xsecond");
+  const std::string second = (folder_ / "split-again.zvn").string();
+  SaveAs(second);
+  EXPECT_EQ(FileBytes(second), FileBytes(first));
+  ChooseMenu(kFileMenu, kMenuExit);
+  ShutdownApplication();
+}
+
 }  // namespace
 }  // namespace zv
