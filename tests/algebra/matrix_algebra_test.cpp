@@ -20,7 +20,6 @@ class MatrixAlgebraTest : public AlgebraTest {
  protected:
   void TearDown() override {
     gDeterminantByElimination = false;
-    TakeEliminationUsed();
     AlgebraTest::TearDown();
   }
   // The step on the parsed text, printed; "fail <id>" when it raised.
@@ -101,6 +100,7 @@ TEST_F(MatrixAlgebraTest, SymbolicDeterminantsAgreeNumerically) {
       }
       ObjHandle m = Parse(text);
       ObjHandle byCofactors = kNoObj, byElimination = kNoObj;
+      const uint64_t eliminations = EliminationCount();
       ASSERT_EQ(RunGuarded([&] {
                   gDeterminantByElimination = false;
                   byCofactors = Determinant(DupObj(m));
@@ -109,7 +109,7 @@ TEST_F(MatrixAlgebraTest, SymbolicDeterminantsAgreeNumerically) {
                 }),
                 0)
           << text;
-      EXPECT_TRUE(TakeEliminationUsed());
+      EXPECT_EQ(EliminationCount(), eliminations + 1);
       Complex x = EvalExpr(byCofactors, values), y = EvalExpr(byElimination, values);
       EXPECT_NEAR(std::abs(x - y), 0.0, 1e-9 * (1 + std::abs(x))) << text;
       DisposeObj(byCofactors);
