@@ -29,16 +29,6 @@ class ExpandTest : public AlgebraTest {
     ClearKnowledge();
     AlgebraTest::TearDown();
   }
-  std::string Run(const std::string& text, ObjHandle (*step)(ObjHandle)) {
-    ObjHandle e = Parse(text);
-    std::string printed;
-    int id = RunGuarded([&] {
-      e = step(e);
-      printed = Print(e);
-      DisposeObj(e);
-    });
-    return id == 0 ? printed : "fail " + std::to_string(id);
-  }
   std::string Expand(const std::string& text) { return Run(text, ExpandStep); }
   std::string MiniExpand(const std::string& text) { return Run(text, MiniExpandStep); }
 };

@@ -22,17 +22,6 @@ class MatrixAlgebraTest : public AlgebraTest {
     gDeterminantByElimination = false;
     AlgebraTest::TearDown();
   }
-  // The step on the parsed text, printed; "fail <id>" when it raised.
-  std::string Run(const std::string& text, ObjHandle (*step)(ObjHandle)) {
-    ObjHandle e = Parse(text);
-    std::string printed;
-    int id = RunGuarded([&] {
-      e = step(e);
-      printed = Print(e);
-      DisposeObj(e);
-    });
-    return id == 0 ? printed : "fail " + std::to_string(id);
-  }
   std::string Expand(const std::string& text) { return Run(text, ExpandStep); }
   std::string Det(const std::string& text, bool elimination) {
     gDeterminantByElimination = elimination;
