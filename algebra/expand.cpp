@@ -21,19 +21,22 @@
 #include "numeric/builtin_ids.h"
 
 namespace zv {
-
-uint8_t gBigExpandAnswerExpand = 0;
-
 namespace {
 
-bool gExpandDeep = true;
-int gExpandCount = 0;
-ObjHandle gCanonicalResult;
+// The Expand step in progress.
+struct ExpandState {
+  // Whether handlers replace the children of what they rewrite by their expansions
+  // (gExpandDeep).
+  bool deep = true;
+  // ExpandObj's dispatches since the step began (gExpandCount): a budget, not a depth.
+  int count = 0;
+};
+ExpandState gExpand;
 
 // Restores the descend switch when a step ends, whichever way.
 struct DeepScope {
-  explicit DeepScope(bool deep) : saved(gExpandDeep) { gExpandDeep = deep; }
-  ~DeepScope() { gExpandDeep = saved; }
+  explicit DeepScope(bool deep) : saved(gExpand.deep) { gExpand.deep = deep; }
+  ~DeepScope() { gExpand.deep = saved; }
   bool saved;
 };
 
@@ -265,17 +268,12 @@ constinit OpTable<ObjHandle(ObjHandle)> gExpandOps = MakeExpandOps();
 
 OpTable<ObjHandle(ObjHandle)>& ExpandOps() { return gExpandOps; }
 
-void NoteCanonicalResult(ObjHandle e) { gCanonicalResult = e; }
-bool IsCanonicalResult(ObjHandle e) {
-  return e == gCanonicalResult && IsLiveHandle(e) && !HasUserRules(kComputationSimplify);
-}
+bool ExpandDeepOn() { return gExpand.deep; }
 
-bool ExpandDeepOn() { return gExpandDeep; }
-
-bool ExpandDescends() { return gExpandDeep && gExpandCount < kExpandDispatchBudget; }
+bool ExpandDescends() { return gExpand.deep && gExpand.count < kExpandDispatchBudget; }
 
 ObjHandle ExpandChildren(ObjHandle e) {
-  if (!gExpandDeep || gExpandCount > kExpandDispatchBudget) return e;
+  if (!gExpand.deep || gExpand.count > kExpandDispatchBudget) return e;
   OwnedObj owner(e);
   for (int i = FirstChildIndex(e); i < ChildCount(e); ++i) {
     if (!ChildAt(e, i)) continue;
@@ -284,28 +282,33 @@ ObjHandle ExpandChildren(ObjHandle e) {
   return owner.release();
 }
 
-ObjHandle ExpandObj(ObjHandle e) {
+ObjHandle ExpandObj(ObjHandle e) { return ExpandObjNoting(e).result; }
+
+Expanded ExpandObjNoting(ObjHandle e) {
   OwnedObj owner(e);
   PollInterrupt();
-  ++gExpandCount;
+  ++gExpand.count;
   if (ChildCount(e) >= 2) {
     if (ObjHandle rewritten = FindUserRuleResult(e, kComputationExpand)) {
       owner.reset(rewritten);
     }
   }
   PollInterrupt();
-  return gExpandOps(owner.release());
+  const auto handler = gExpandOps.Find(TypeOf(owner.get()));
+  if (handler == ExpandProduct) return ExpandProductNoting(owner.release());
+  if (handler == ExpandPower) return ExpandPowerNoting(owner.release());
+  return {gExpandOps(owner.release())};
 }
 
 ObjHandle ExpandStep(ObjHandle e) {
-  gExpandCount = 0;
+  gExpand.count = 0;
   OwnedObj owner(e);
-  ObjHandle result;
+  Expanded expanded;
   {
     DeepScope deep(true);
-    result = ExpandObj(owner.release());
+    expanded = ExpandObjNoting(owner.release());
   }
-  return IsCanonicalResult(result) ? result : AutoSimplify(result);
+  return expanded.canonical ? expanded.result : AutoSimplify(expanded.result);
 }
 
 ObjHandle MiniExpandStep(ObjHandle e) {

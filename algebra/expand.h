@@ -22,9 +22,19 @@ constexpr int kErrCrossProduct = 699;
 
 OpTable<ObjHandle(ObjHandle)>& ExpandOps();
 
+// An expansion, and whether it is a canonical polynomial already: simplifying it again changes
+// nothing (no user Simplify rule is in force), so the passes that would only confirm it are left
+// out.
+struct Expanded {
+  ObjHandle result;
+  bool canonical = false;
+};
+
 // The user's Expand rules first (for expressions with two or more children), then the handler
 // of the result's type.
 ObjHandle ExpandObj(ObjHandle e);
+// ExpandObj, telling whether the result is canonical (the product and power handlers know).
+Expanded ExpandObjNoting(ObjHandle e);
 // The Expand computation on one object: a fresh dispatch budget, descending, then
 // AutoSimplify.
 ObjHandle ExpandStep(ObjHandle e);
@@ -35,23 +45,18 @@ ObjHandle MiniExpandStep(ObjHandle e);
 // descends at all (whatever the dispatch count).
 bool ExpandDescends();
 bool ExpandDeepOn();
-// The remembered answer of the Big Expand question for powers (0: ask).
-extern uint8_t gBigExpandAnswerExpand;
 
 // A finite sum (op '+', iteration a summation 's') or product (op '*', an iterated product 'x')
 // written out over body: a new expression, or null when it cannot be written out. Consumes
 // nothing.
 ObjHandle ExpIteration(ObjHandle body, ObjHandle iteration, char op);
 
-// The last canonical polynomial a product gave: simplifying it again changes nothing unless a
-// user rule applies, so the passes that would only confirm it are left out.
-void NoteCanonicalResult(ObjHandle e);
-bool IsCanonicalResult(ObjHandle e);
-
 // Handlers shared between the Expand files.
 ObjHandle ExpandChildren(ObjHandle e);
 ObjHandle ExpandProduct(ObjHandle e);
+Expanded ExpandProductNoting(ObjHandle e);
 ObjHandle ExpandPower(ObjHandle e);
+Expanded ExpandPowerNoting(ObjHandle e);
 ObjHandle ExpandRootNode(ObjHandle e);  // '%' and '$'
 ObjHandle ExpandAbs(ObjHandle e);
 // left · right, both expanded (consumed): sums multiplied out and merged.

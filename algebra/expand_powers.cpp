@@ -45,17 +45,17 @@ ObjHandle ProductOfCopies(ObjHandle b, int count) {
 
 // b^a written as a product of a copies of b and multiplied out; the power itself when the user
 // declines a big one. Consumes power.
-ObjHandle RepeatedProduct(ObjHandle power, int a) {
+Expanded RepeatedProduct(ObjHandle power, int a) {
   OwnedObj owner(power);
   ObjHandle b = ChildAt(power, 0);
   long long children = ChildCount(b);
   long long estimate = (TypeOf(b) == '+' ? children * children : children) * a;
   if (estimate >= kBigExpandEstimate &&
-      AskBigExpand(power, gBigExpandAnswerExpand, false) != kBigExpandYes)
-    return owner.release();
+      AskBigExpand(power, RememberedBigExpandAnswers().expand, false) != kBigExpandYes)
+    return {owner.release()};
   ObjHandle product = ProductOfCopies(b, a);
   DisposeObjQuietly(owner.release());
-  return ExpandProduct(product);
+  return ExpandProductNoting(product);
 }
 
 // (f1·f2·…)^n = f1^n · f2^n · …, scalars only: from the first factor that is not a scalar on,
@@ -127,15 +127,17 @@ ObjHandle PowerOfMatrixProduct(ObjHandle power, int n) {
 
 }  // namespace
 
-ObjHandle ExpandPower(ObjHandle e) {
+ObjHandle ExpandPower(ObjHandle e) { return ExpandPowerNoting(e).result; }
+
+Expanded ExpandPowerNoting(ObjHandle e) {
   OwnedObj owner(e);
   ObjHandle b = ChildAt(e, 0);
   int n = 0;
   if (TypeOf(b) == '*' || TypeOf(b) == '-') {
     int c = Commute(b);
-    if (c <= kClassScalar) return PowerOfProduct(owner.release());
+    if (c <= kClassScalar) return {PowerOfProduct(owner.release())};
     if (SignedIntValue(ChildAt(e, 1), n) && c <= kClassMatrix)
-      return PowerOfMatrixProduct(owner.release(), n);
+      return {PowerOfMatrixProduct(owner.release(), n)};
   }
   if (TypeOf(b) == '/') {
     ObjHandle p = TakeChild0(b), q = TakeChild1(b);
@@ -145,7 +147,7 @@ ObjHandle ExpandPower(ObjHandle e) {
     bottom.reset(ExpandObj(bottom.release()));
     top.reset(ExpandObj(top.release()));
     ObjHandle t = top.release();
-    return NewQuotient(t, bottom.release());
+    return {NewQuotient(t, bottom.release())};
   }
   if (ExpandDescends()) {
     SetChild1(e, ExpandObj(TakeChild1(e)));
@@ -159,7 +161,7 @@ ObjHandle ExpandPower(ObjHandle e) {
       return RepeatedProduct(owner.release(), a);
     if (matrix || (!matrix && IsFreeOf(b, kNoObj))) {
       int limit = matrix ? kMaxSumPower : kMaxConstantPower;
-      if (a == 0) return NewOne();
+      if (a == 0) return {NewOne()};
       if (a < limit) return RepeatedProduct(owner.release(), a);
     }
   }
@@ -168,12 +170,12 @@ ObjHandle ExpandPower(ObjHandle e) {
       a >= -kMaxMatrixPower) {
     a = -a;
     SetChild1(e, NewInt(a));
-    OwnedObj power(a == 1 ? TakeChild0(e) : RepeatedProduct(owner.release(), a));
+    OwnedObj power(a == 1 ? TakeChild0(e) : RepeatedProduct(owner.release(), a).result);
     if (a == 1) DisposeObjQuietly(owner.release());
-    if (TypeOf(power.get()) != 'm') return power.release();
-    return MatrixInverse(power.release());
+    if (TypeOf(power.get()) != 'm') return {power.release()};
+    return {MatrixInverse(power.release())};
   }
-  return owner.release();
+  return {owner.release()};
 }
 
 }  // namespace zv

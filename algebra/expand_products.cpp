@@ -7,6 +7,7 @@
 #include "algebra/commute.h"
 #include "algebra/expand.h"
 #include "algebra/matrix_algebra.h"
+#include "algebra/rules.h"
 #include "algebra/simp.h"
 #include "algebra/sparse_poly.h"
 #include "algebra/sums_products.h"
@@ -194,13 +195,15 @@ ObjHandle MultiplyOut(ObjHandle left, ObjHandle right) {
   return MultiplyOutNoting(left, right).product;
 }
 
-ObjHandle ExpandProduct(ObjHandle e) {
+ObjHandle ExpandProduct(ObjHandle e) { return ExpandProductNoting(e).result; }
+
+Expanded ExpandProductNoting(ObjHandle e) {
   OwnedObj owner(e);
   if (ChildCount(e) >= 2 && TypeOf(ChildAt(e, 0)) == 's') {
     OwnedObj summation(TakeChild0(e));
     DeleteChildRange(e, 0, 1);
     OwnedObj body(UnwrapQuietly(owner.release()));
-    if (ObjHandle written = ExpIteration(body.get(), summation.get(), '+')) return written;
+    if (ObjHandle written = ExpIteration(body.get(), summation.get(), '+')) return {written};
     ObjHandle s = summation.release();
     owner.reset(NewProduct(s, body.release()));
     e = owner.get();
@@ -210,13 +213,13 @@ ObjHandle ExpandProduct(ObjHandle e) {
   for (int i = 0; i < ChildCount(e); ++i) factors.list.push_back(TakeChild(e, i));
   DisposeObjQuietly(owner.release());
   SplitIntegerPowers(factors);
-  if (factors.list.empty()) return NewOne();
+  if (factors.list.empty()) return {NewOne()};
   // Each factor expanded, the last first.
   for (size_t i = factors.list.size(); i-- > 0;) {
     ObjHandle f = factors.list[i];
     factors.list[i] = kNoObj;
-    f = ExpandObj(f);
-    factors.list[i] = IsCanonicalResult(f) ? f : Simplified(f);
+    const Expanded expanded = ExpandObjNoting(f);
+    factors.list[i] = expanded.canonical ? expanded.result : Simplified(expanded.result);
   }
   OwnedObj acc;
   bool canonical = false;
@@ -238,9 +241,8 @@ ObjHandle ExpandProduct(ObjHandle e) {
   }
   if (Commute(acc.get()) == kClassOperator && productClass != kClassOperator)
     acc.reset(DropDanglingOperators(acc.release()));
-  if (!canonical) return Simplified(acc.release());
-  NoteCanonicalResult(acc.get());
-  return acc.release();
+  if (!canonical) return {Simplified(acc.release())};
+  return {acc.release(), !HasUserRules(kComputationSimplify)};
 }
 
 }  // namespace zv

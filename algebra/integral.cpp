@@ -28,19 +28,25 @@
 namespace zv {
 namespace {
 
-// Set whenever an unevaluated integral is built; the product handler that finds the
-// differential clears it and reads it back to know whether the integration finished.
-bool gIntegralRemains = false;
-ObjHandle gLastRefused;
-int gIntegralDepth = 0;
+// The integrations in progress.
+struct IntegrationState {
+  // Set whenever an unevaluated integral is built; the product handler that finds the
+  // differential clears it and reads it back to know whether the integration finished.
+  bool remains = false;
+  // How many integrations are nested (an integrand's parts are integrated in turn).
+  int depth = 0;
+  // The last integrand refused with an alert, so that the alert is not repeated for it.
+  ObjHandle lastRefused;
+};
+IntegrationState gIntegration;
 
 class IntegralDepth {
  public:
-  IntegralDepth() { ++gIntegralDepth; }
-  ~IntegralDepth() { --gIntegralDepth; }
+  IntegralDepth() { ++gIntegration.depth; }
+  ~IntegralDepth() { --gIntegration.depth; }
   IntegralDepth(const IntegralDepth&) = delete;
   IntegralDepth& operator=(const IntegralDepth&) = delete;
-  bool TooDeep() const { return gIntegralDepth > kMaxIntegralDepth; }
+  bool TooDeep() const { return gIntegration.depth > kMaxIntegralDepth; }
 };
 
 // result + a fresh arbitrary real constant when Auto Casing is on.
@@ -193,11 +199,11 @@ ObjHandle NameHandler(ObjHandle x, OwnedObj& f) {
 
 // Relations and absolute values: refused, with alert 701 once per distinct integrand.
 ObjHandle RefusedHandler(ObjHandle x, OwnedObj& f) {
-  if (!gLastRefused || !ExprEqualNumeric(f.get(), gLastRefused)) {
+  if (!gIntegration.lastRefused || !ExprEqualNumeric(f.get(), gIntegration.lastRefused)) {
     AlertWithObj(kErrCannotIntegrate, f.get());
     ObjHandle copy = QuietCopy(f.get());
-    DisposeObjQuietly(gLastRefused);
-    gLastRefused = copy;
+    DisposeObjQuietly(gIntegration.lastRefused);
+    gIntegration.lastRefused = copy;
   }
   return Unevaluated(x, f);
 }
@@ -268,7 +274,7 @@ ObjHandle ProductHandler(ObjHandle variable, OwnedObj& f) {
   if (!variable && ChildCount(product) >= 2) {
     found.reset(TakeDifferential(product));
     if (found) {
-      gIntegralRemains = false;
+      gIntegration.remains = false;
       if (IsFreeOf(found.get(), kNoObj)) FailWithObj(kErrConstantDifferential, found.get());
     }
   }
@@ -290,7 +296,7 @@ ObjHandle ProductHandler(ObjHandle variable, OwnedObj& f) {
     return UnevaluatedIntegral(kNoObj, f.release());
   }
   OwnedObj result(SplitProduct(x, f));
-  if (found && !gIntegralRemains) return WithArbitraryConstant(result.release());
+  if (found && !gIntegration.remains) return WithArbitraryConstant(result.release());
   return result.release();
 }
 
@@ -460,7 +466,7 @@ ObjHandle LinearCoefficient(ObjHandle e, ObjHandle variable) {
 
 ObjHandle UnevaluatedIntegral(ObjHandle variable, ObjHandle integrand) {
   OwnedObj f(integrand);
-  gIntegralRemains = true;
+  gIntegration.remains = true;
   f.reset(SimpOne(f.release()));
   if (variable) {
     bool wrap = !IsType(f.get(), '*');
@@ -595,11 +601,11 @@ ObjHandle Integral(ObjHandle variable, ObjHandle integrand) {
 NoArbitraryConstants::NoArbitraryConstants() : saved_(gAutoCasingOn) { gAutoCasingOn = 0; }
 NoArbitraryConstants::~NoArbitraryConstants() { gAutoCasingOn = saved_; }
 
-ObjHandle LastRefusedIntegrand() { return gLastRefused; }
+ObjHandle LastRefusedIntegrand() { return gIntegration.lastRefused; }
 
 void ForgetRefusedIntegrand() {
-  DisposeObjQuietly(gLastRefused);
-  gLastRefused = kNoObj;
+  DisposeObjQuietly(gIntegration.lastRefused);
+  gIntegration.lastRefused = kNoObj;
 }
 
 }  // namespace zv

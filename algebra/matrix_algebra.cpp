@@ -1,7 +1,6 @@
 #include "algebra/matrix_algebra.h"
 
 #include <cstdint>
-#include <utility>
 
 #include "algebra/collect.h"
 #include "algebra/commute.h"
@@ -22,7 +21,7 @@ bool gDeterminantByElimination = false;
 
 namespace {
 
-bool gEliminationUsed = false;
+uint64_t gEliminations = 0;
 
 int Rows(ObjHandle m) {
   int rows = 0, columns = 0;
@@ -100,7 +99,7 @@ ObjHandle CofactorDeterminant(ObjHandle m, int n) {
 
 }  // namespace
 
-bool TakeEliminationUsed() { return std::exchange(gEliminationUsed, false); }
+uint64_t EliminationCount() { return gEliminations; }
 
 bool IsScalarFactor(ObjHandle e) {
   return Commute(e) <= kClassScalar || IsDerivOperator(e) || TypeOf(e) == 's';
@@ -190,7 +189,7 @@ ObjHandle Determinant(ObjHandle matrix) {
 ObjHandle DeterminantByElimination(ObjHandle matrix) {
   OwnedObj work(matrix);
   int n = SquareSize(matrix);
-  gEliminationUsed = true;
+  ++gEliminations;
   int swaps = 0;
   for (int k = 0; k < n; ++k) {
     int r = FindPivotRow(matrix, k, k);

@@ -5,6 +5,8 @@
 // given and returns a new or rewritten one; a failure frees what it was given.
 #pragma once
 
+#include <cstdint>
+
 #include "core/objects.h"
 
 namespace zv {
@@ -18,8 +20,9 @@ constexpr int kMaxCofactorSize = 8;
 // that starts a computation sets it from the Alt-and-Ctrl state; a replay sets it from the
 // recorded step, so that it takes the same path.
 extern bool gDeterminantByElimination;
-// Whether a determinant took the elimination path since the last call (which clears it).
-bool TakeEliminationUsed();
+// How many determinants have been taken by elimination since the program started: a computation
+// that reads it before and after knows whether it took that path.
+uint64_t EliminationCount();
 
 // Class 2 or below, a derivative operator or a summation: it may scale a matrix.
 bool IsScalarFactor(ObjHandle e);

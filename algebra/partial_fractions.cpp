@@ -83,8 +83,6 @@ ObjHandle CoefficientOrZero(ObjHandle list, int i) {
 
 }  // namespace
 
-uint8_t gBigExpandAnswerPartialFracs = 0;
-
 ObjHandle PartialFracs(ObjHandle num, ObjHandle den) {
   if (ChildCount(den) > 3) {
     // The simplified numerator is held while the denominator is simplified, which can be
@@ -92,7 +90,8 @@ ObjHandle PartialFracs(ObjHandle num, ObjHandle den) {
     OwnedObj top(SimpObj(QuietCopy(num)));
     ObjHandle bottom = SimpObj(QuietCopy(den));
     OwnedObj shown(NewQuotient(top.release(), bottom));
-    if (AskBigExpand(shown.get(), gBigExpandAnswerPartialFracs, false) == kBigExpandNo) {
+    if (AskBigExpand(shown.get(), RememberedBigExpandAnswers().partialFractions, false) ==
+        kBigExpandNo) {
       return kNoObj;
     }
   }

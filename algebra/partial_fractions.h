@@ -11,9 +11,6 @@ namespace zv {
 constexpr int kErrDenominatorTooLarge = 730;
 constexpr int kMaxPartialFractionFactors = 50;
 
-// The remembered answer of the question about denominators of more than three factors.
-extern uint8_t gBigExpandAnswerPartialFracs;
-
 // The decomposition of num/den (both borrowed), unsimplified; null when there is none: the
 // question about a large denominator declined, no main variable, an improper fraction, or
 // factors that leave the coefficients undetermined. More than 50 factors raise 730.

@@ -23,8 +23,6 @@
 namespace zv {
 
 int gFactorMaxDegree = 0;
-uint8_t gBigExpandAnswerCubic = 0;
-uint8_t gBigExpandAnswerQuartic = 0;
 
 namespace {
 
@@ -230,7 +228,8 @@ int FactorEntryPass(FactorList& list, int i, bool ask) {
   if (k == 3) return QuadraticFactors(list, i) ? 1 : k - 1;
   if (k <= 5) {
     if (!ask) return k - 1;
-    uint8_t& remembered = k == 4 ? gBigExpandAnswerCubic : gBigExpandAnswerQuartic;
+    BigExpandAnswers& answers = RememberedBigExpandAnswers();
+    uint8_t& remembered = k == 4 ? answers.cubic : answers.quartic;
     OwnedObj shown(WouldAskBigExpand(remembered) ? SimpObj(CoeffListToExpr(QuietCopy(list[i].poly)))
                                                  : kNoObj);
     int answer = AskBigExpand(shown.get(), remembered, true);

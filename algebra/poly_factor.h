@@ -12,9 +12,6 @@ namespace zv {
 
 // The highest degree left unfactored by the last pass.
 extern int gFactorMaxDegree;
-// The remembered answers of the questions whether to use the cubic and quartic formulas.
-extern uint8_t gBigExpandAnswerCubic;
-extern uint8_t gBigExpandAnswerQuartic;
 
 // Consumes the polynomial s and returns the leading coefficient times the factors, each
 // repeated factor raised to its multiplicity. The main variable must be set.

@@ -7,10 +7,13 @@ namespace zv {
 namespace {
 
 ObjHandle gPendingExpr;
+BigExpandAnswers gRemembered;
 // Marks a remembered answer, so that a remembered No (0) is told apart from "ask".
 constexpr uint8_t kRememberedMark = 0x80;
 
 }  // namespace
+
+BigExpandAnswers& RememberedBigExpandAnswers() { return gRemembered; }
 
 ObjHandle PendingQuestionExpr() { return gPendingExpr; }
 

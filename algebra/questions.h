@@ -13,6 +13,16 @@ constexpr int kBigExpandNo = 0;
 constexpr int kBigExpandYes = 1;
 constexpr int kBigExpandNumerically = 2;
 
+// The remembered answers of the Big Expand question, one per operation that asks it (0: ask).
+// "Don't Ask Again" keeps an answer here until the program ends; they are never saved.
+struct BigExpandAnswers {
+  uint8_t expand = 0;            // integer powers written out (BigExpandAnswerExpand)
+  uint8_t cubic = 0;             // the cubic formula in factoring
+  uint8_t quartic = 0;           // the quartic formula in factoring
+  uint8_t partialFractions = 0;  // partial fractions of a big denominator
+};
+BigExpandAnswers& RememberedBigExpandAnswers();
+
 // "Big Expand?" about obj: while a conclusion is recomputed, the answer its step recorded
 // (nobody is asked); else a remembered answer (not 0) is given without asking; otherwise the
 // dialog asks, its "Don't Ask Again" box stores the answer in `remembered` until the program

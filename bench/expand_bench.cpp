@@ -9,6 +9,7 @@
 #include <string>
 
 #include "algebra/expand.h"
+#include "algebra/questions.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "core/dup_dispose.h"
@@ -63,7 +64,7 @@ void BM_Expand(benchmark::State& state) {
   DisposeObj(input);
   test::ResetTestNames();
   StopEngineModules();
-  gBigExpandAnswerExpand = 0;
+  RememberedBigExpandAnswers().expand = 0;
 }
 
 BENCHMARK(BM_Expand<Fateman>)->Arg(5)->Arg(10)->Arg(15)->Arg(20)->Unit(benchmark::kMillisecond);

@@ -11,20 +11,23 @@
 
 namespace zv {
 
-NotebookDoc* gCurDoc = nullptr;
-NotebookSettings* gCurSettings = nullptr;
-uint8_t gAutoSimplifyOn = 1;  // as a new notebook has it
-uint8_t gAutoCasingOn = 0;
-NotebookView* gCurView = nullptr;
-NotebookView* gPrevView = nullptr;
-NotebookView* gFrontView = nullptr;
-bool gNotebookChanged = false;
-
 namespace {
 
+CurrentNotebookState gCurrent;
 NotebookDoc* gDocList = nullptr;
 
 }  // namespace
+
+CurrentNotebookState& CurrentNotebook() { return gCurrent; }
+
+NotebookDoc*& gCurDoc = gCurrent.doc;
+NotebookSettings*& gCurSettings = gCurrent.settings;
+uint8_t& gAutoSimplifyOn = gCurrent.autoSimplifyOn;
+uint8_t& gAutoCasingOn = gCurrent.autoCasingOn;
+NotebookView*& gCurView = gCurrent.view;
+NotebookView*& gPrevView = gCurrent.prevView;
+NotebookView*& gFrontView = gCurrent.frontView;
+bool& gNotebookChanged = gCurrent.notebookChanged;
 
 void SetCurrentNotebook(NotebookDoc* doc) {
   if (doc == nullptr) {

@@ -1,14 +1,12 @@
 // Type predicates on records and the small tree helpers every part of the engine uses.
 #include <vector>
 
+#include "core/current_document.h"
 #include "core/current_objects.h"
 #include "core/objects.h"
 
 namespace zv {
 namespace {
-
-ObjHandle gCurrentTheory;
-ObjHandle gCurrentRoot;
 
 bool HasFlagsA(ObjHandle obj, uint8_t flags) { return (TypeFlagsA(TypeOf(obj)) & flags) != 0; }
 bool HasFlagsB(ObjHandle obj, uint8_t flags) { return (TypeFlagsB(TypeOf(obj)) & flags) != 0; }
@@ -20,10 +18,10 @@ bool TypeIn(ObjHandle obj, const char* types) {
 
 }  // namespace
 
-ObjHandle CurrentTheory() { return gCurrentTheory; }
-void SetCurrentTheory(ObjHandle container) { gCurrentTheory = container; }
-ObjHandle CurrentRoot() { return gCurrentRoot; }
-void SetCurrentRoot(ObjHandle root) { gCurrentRoot = root; }
+ObjHandle CurrentTheory() { return CurrentNotebook().theory; }
+void SetCurrentTheory(ObjHandle container) { CurrentNotebook().theory = container; }
+ObjHandle CurrentRoot() { return CurrentNotebook().root; }
+void SetCurrentRoot(ObjHandle root) { CurrentNotebook().root = root; }
 
 int FirstChildIndex(ObjHandle obj) { return TypeInfo(TypeOf(obj)).firstChild; }
 
@@ -52,7 +50,8 @@ ObjHandle OwningProp(ObjHandle obj) {
 
 ObjHandle OwningContainer(ObjHandle obj) {
   if (ObjHandle prop = OwningProp(obj)) return ParentOf(prop);
-  return gCurrentTheory ? gCurrentTheory : gCurrentRoot;
+  const CurrentNotebookState& current = CurrentNotebook();
+  return current.theory ? current.theory : current.root;
 }
 
 NotebookDoc* DocOfObj(ObjHandle obj) {

@@ -1,13 +1,12 @@
 #include "core/selection.h"
 
 #include "base/errors.h"
+#include "core/current_document.h"
 #include "core/outline_rows.h"
 #include "core/view_services.h"
 
 namespace zv {
 namespace {
-
-Selection* gCurSel = nullptr;
 
 // Removes entry i, moving the later ones (and the terminator) down one slot.
 void RemoveEntry(Selection& selection, int i) {
@@ -16,8 +15,9 @@ void RemoveEntry(Selection& selection, int i) {
 }
 
 Selection& CurrentOrStop(const char* tag) {
-  if (gCurSel == nullptr) AssertionFailure(tag);
-  return *gCurSel;
+  Selection* selection = CurrentSelection();
+  if (selection == nullptr) AssertionFailure(tag);
+  return *selection;
 }
 
 bool IsHiddenOrUnder(ObjHandle obj) {
@@ -34,12 +34,12 @@ int SelectionCount(const Selection& selection) {
   return n;
 }
 
-Selection* CurrentSelection() { return gCurSel; }
-void SetCurrentSelection(Selection* selection) { gCurSel = selection; }
+Selection* CurrentSelection() { return CurrentNotebook().selection; }
+void SetCurrentSelection(Selection* selection) { CurrentNotebook().selection = selection; }
 
 void ClearSelection() {
   View().CommitEditorSession();
-  if (gCurSel) ClearSelList(*gCurSel);
+  if (Selection* current = CurrentSelection()) ClearSelList(*current);
 }
 
 bool IsWithin(ObjHandle obj, ObjHandle ancestor) {
@@ -94,8 +94,8 @@ void Unselect_nowin(ObjHandle obj) {
 }
 
 void TakeSelection(Selection& saved) {
-  if (gCurSel) {
-    saved = *gCurSel;
+  if (const Selection* current = CurrentSelection()) {
+    saved = *current;
   } else {
     ClearSelList(saved);
   }
@@ -104,22 +104,24 @@ void TakeSelection(Selection& saved) {
 
 void SetSelection(const Selection& saved) {
   ClearSelection();
-  if (gCurSel == nullptr) return;
+  Selection* current = CurrentSelection();
+  if (current == nullptr) return;
   int n = 0;
   for (int i = 0, count = SelectionCount(saved); i < count; ++i)
-    if (IsLiveEntry(saved.entries[i])) gCurSel->entries[n++] = saved.entries[i];
-  gCurSel->entries[n] = {};
+    if (IsLiveEntry(saved.entries[i])) current->entries[n++] = saved.entries[i];
+  current->entries[n] = {};
 }
 
 void SelDropHidden() {
-  if (gCurSel == nullptr) return;
+  Selection* current = CurrentSelection();
+  if (current == nullptr) return;
   SelDropFreed();
   int i = 0;
-  while (i < SelectionCount(*gCurSel)) {
-    ObjHandle obj = gCurSel->entries[i].obj;
+  while (i < SelectionCount(*current)) {
+    ObjHandle obj = current->entries[i].obj;
     View().ReLayoutObj(obj);
     if (IsHiddenOrUnder(obj)) {
-      RemoveEntry(*gCurSel, i);
+      RemoveEntry(*current, i);
     } else {
       ++i;
     }
@@ -127,13 +129,14 @@ void SelDropHidden() {
 }
 
 void SelDropFreed() {
-  if (gCurSel == nullptr) return;
+  Selection* current = CurrentSelection();
+  if (current == nullptr) return;
   int i = 0;
-  while (i < SelectionCount(*gCurSel)) {
-    if (IsLiveEntry(gCurSel->entries[i])) {
+  while (i < SelectionCount(*current)) {
+    if (IsLiveEntry(current->entries[i])) {
       ++i;
     } else {
-      RemoveEntry(*gCurSel, i);
+      RemoveEntry(*current, i);
     }
   }
 }

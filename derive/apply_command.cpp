@@ -18,12 +18,9 @@
 
 namespace zv {
 
-bool gApplying = false;
-bool gApplyReplaying = false;
-bool gApplyResume = false;
-ObjHandle gApplyConclusion = kNoObj;
-
 namespace {
+
+ApplyState gApply;
 
 constexpr int kVkAlt = 18;
 constexpr int kClassMask = 0xFF00;
@@ -55,7 +52,7 @@ bool CanApplyTo(ObjHandle obj) {
 // out again.
 void RecordApplyStep() {
   RememberWord(0);
-  ObjHandle c = gApplyConclusion;
+  ObjHandle c = gApply.conclusion;
   if (c && IsLiveHandle(c)) {
     RecordStep(kComputationApply, c);
     View().ReLayoutObj(c);
@@ -84,7 +81,7 @@ void OpenSlotsIn(ObjHandle node, bool sum) {
 struct ReplayScope {
   ReplayScope() = default;
   ~ReplayScope() {
-    gApplyReplaying = gApplying = gApplyResume = false;
+    gApply.replaying = gApply.applying = gApply.resume = false;
     ClearSelection();
   }
   ReplayScope(const ReplayScope&) = delete;
@@ -92,6 +89,8 @@ struct ReplayScope {
 };
 
 }  // namespace
+
+ApplyState& CurrentApply() { return gApply; }
 
 bool IsApplyRecordable(int code) {
   if (code <= 0 || code == kNewAssumption) return false;
@@ -138,7 +137,7 @@ void SetUpApply(ObjHandle obj) {
       FailWithObj(kErrBadApply, obj);
   }
   View().ReLayoutObj(obj);
-  gApplying = true;
+  gApply.applying = true;
 }
 
 void ApplyCommand() {
@@ -146,7 +145,7 @@ void ApplyCommand() {
   gComputeInPlace = (CurrentHost().KeyState(kVkAlt) & 0x8000) != 0;
   Selection* selection = CurrentSelection();
   if (!selection || SelectionCount(*selection) == 0) return;
-  if (gApplying) return FinishApply();
+  if (gApply.applying) return FinishApply();
   if (SelectionCount(*selection) != 1 || !CanApplyTo(selection->entries[0].obj))
     Fail(kErrBadApply);
   Selection working;
@@ -158,40 +157,40 @@ void ApplyCommand() {
     Fail(failure);
   }
   ObjHandle obj = working.entries[0].obj;
-  gApplyConclusion = OwningProp(obj);
+  gApply.conclusion = OwningProp(obj);
   ClearRemember();
   RememberWord(kApplyStarted);
-  RememberSelPath(gApplyConclusion, obj, working.entries[0].range);
+  RememberSelPath(gApply.conclusion, obj, working.entries[0].range);
   SetUpApply(obj);
   View().ShowSelection();
 }
 
 void FinishApply() {
-  if (gApplying && !gApplyReplaying) {
-    gApplying = false;
+  if (gApply.applying && !gApply.replaying) {
+    gApply.applying = false;
     RecordApplyStep();
     CurrentHost().Beep();
   }
-  gApplyResume = false;
+  gApply.resume = false;
 }
 
 void ApplyKey(int code) {
-  if (!gApplying || gApplyReplaying) return;
+  if (!gApply.applying || gApply.replaying) return;
   if ((code & kClassMask) == kComputationClass) return;
   if (IsApplyRecordable(code)) return RememberWord(code);
   FinishApply();
 }
 
 void SuspendApply() {
-  gApplyResume = gApplying && !gApplyReplaying;
-  if (!gApplyResume) return;
+  gApply.resume = gApply.applying && !gApply.replaying;
+  if (!gApply.resume) return;
   RecordApplyStep();
-  gApplying = false;
+  gApply.applying = false;
 }
 
 void ResumeApplying() {
-  bool resume = gApplyResume && !gApplyReplaying;
-  gApplyResume = false;
+  bool resume = gApply.resume && !gApply.replaying;
+  gApply.resume = false;
   Selection* selection = CurrentSelection();
   if (!resume || !selection || SelectionCount(*selection) < 2) return;
   const SelEntry& first = selection->entries[0];
@@ -199,12 +198,12 @@ void ResumeApplying() {
   ObjHandle c = GetSelProp(first);
   // Computed in place on an assumption: there is no conclusion to go on recording in.
   if (TypeOf(c) != 'C') return;
-  gApplyConclusion = c;
+  gApply.conclusion = c;
   ClearRemember();
   RememberWord(kApplyResumed);
   RememberSelPath(c, first.obj, first.range);
   RememberSelPath(c, second.obj, second.range);
-  gApplying = true;
+  gApply.applying = true;
 }
 
 void ReplayApply(ObjHandle c, const std::vector<int32_t>& words) {
@@ -224,12 +223,12 @@ void ReplayApply(ObjHandle c, const std::vector<int32_t>& words) {
     pos = DecodeStepPath(c, words, pos, b);
     Select_Nowin(a.object, DecodeRange(a.object, a.range));
     Select_Nowin(b.object, DecodeRange(b.object, b.range));
-    gApplying = true;
+    gApply.applying = true;
   } else {
     FailWithObj(kErrApplyDataCorrupt, ChildAt(c, 0));
   }
-  gApplyConclusion = c;
-  gApplyReplaying = true;
+  gApply.conclusion = c;
+  gApply.replaying = true;
   // Only keys are sent on, and only when every word is one: a notebook never runs a menu
   // command by being opened.
   size_t first = pos;

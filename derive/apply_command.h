@@ -19,10 +19,18 @@ constexpr int kErrBadApply = 739;
 constexpr int32_t kApplyStarted = 0x8001;
 constexpr int32_t kApplyResumed = 0x8002;
 
-extern bool gApplying;
-extern bool gApplyReplaying;
-extern bool gApplyResume;
-extern ObjHandle gApplyConclusion;
+// The Apply in progress, if any.
+struct ApplyState {
+  // gApplying: keys typed go into the Apply's slots and are recorded as its step.
+  bool applying = false;
+  // gApplyReplaying: the Apply is a recorded step being replayed; nothing is recorded.
+  bool replaying = false;
+  // gApplyResume: a computation suspended the Apply; it goes on in the computation's result.
+  bool resume = false;
+  // gApplyConclusion: the conclusion the Apply's step is recorded in.
+  ObjHandle conclusion;
+};
+ApplyState& CurrentApply();
 
 // The menu command and keyword "Apply": on exactly one '=' (the whole expression of a
 // statement), sum, negation, product or quotient; 739 otherwise. While an Apply is in progress

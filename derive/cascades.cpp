@@ -127,7 +127,7 @@ void PropositionChanged(ObjHandle obj) {
       parent && TypeOf(obj) == 'n' && TypeOf(parent) == 'N' && IndexInParent(obj) == 1)
     TableOf(parent).flags |= kTableEditPending;
   // An Apply types into its conclusion; that edit is its step, recorded by the Apply.
-  if (gApplying) return;
+  if (CurrentApply().applying) return;
   ObjHandle prop = OwningProp(obj);
   if (!prop) return;
   switch (TypeOf(prop)) {

@@ -58,7 +58,7 @@ class DeriveServices final : public EngineServices {
   }
   void ApplyKey(int code) override { zv::ApplyKey(code); }
   void FinishApply() override { zv::FinishApply(); }
-  bool ApplyInProgress() override { return gApplying; }
+  bool ApplyInProgress() override { return CurrentApply().applying; }
   void PredefinedMeanings(const char* text, int meanings[kMaxPredefinedMeanings]) override {
     BuiltinIdsNamed(text, meanings, kMaxPredefinedMeanings);
   }

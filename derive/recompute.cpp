@@ -227,7 +227,6 @@ bool ReComputeConclusion(ObjHandle c) {
     }
   });
   gDeterminantByElimination = false;
-  TakeEliminationUsed();
   gRecordedAnswers = kNoRecordedAnswers;
   SetSelection(saved);
   SetStatementError(c, failure);

@@ -173,8 +173,9 @@ void RemoveUnchangedCopies(SelEntry* entries) {
 ObjHandle ComputePart(StepFunction step, int id, ObjHandle prop, ObjHandle part) {
   OwnedObj result;
   int failure = RunGuarded([&] {
+    const uint64_t eliminations = EliminationCount();
     result.reset(RunStepFunction(step, part));
-    RecordStep(id, prop);
+    RecordStep(id, prop, EliminationCount() != eliminations);
   });
   if (failure != 0) {
     ClearRemember();
@@ -270,10 +271,7 @@ void ApplyToSelection(StepFunction step, int id) {
   // The determinant's method is the keys' choice for this command only; the step records it for
   // its replays.
   struct EliminationChoice {
-    explicit EliminationChoice(bool on) {
-      gDeterminantByElimination = on;
-      TakeEliminationUsed();
-    }
+    explicit EliminationChoice(bool on) { gDeterminantByElimination = on; }
     ~EliminationChoice() { gDeterminantByElimination = false; }
   } elimination(gComputeInPlace && KeyHeld(kVkControl));
   Selection* selection = CurrentSelection();
@@ -291,7 +289,7 @@ void ApplyToSelection(StepFunction step, int id) {
   });
   size_t copied = gTable.copies.size();
   if (failure != 0) {
-    gApplyResume = false;
+    CurrentApply().resume = false;
     RemoveUnchangedCopies(working.entries);
     // The results selected so far may have gone with their copies.
     SelDropFreed();

@@ -76,8 +76,7 @@ int StepCount(ObjHandle statement) {
   return n;
 }
 
-void RecordStep(int32_t op, ObjHandle proposition) {
-  bool elimination = TakeEliminationUsed();
+void RecordStep(int32_t op, ObjHandle proposition, bool byElimination) {
   if (TypeOf(proposition) != 'C') {
     ClearRemember();
     gRecordedAnswers = kNoRecordedAnswers;
@@ -90,7 +89,7 @@ void RecordStep(int32_t op, ObjHandle proposition) {
   while (c != 0 && (c & 1) == 0) c >>= 2;
   node->answers = static_cast<int32_t>(c >> 1);
   if (op == kComputationRowReduce) node->flag |= kStepFlagRowReduce;
-  if (elimination) node->flag |= kStepFlagElimination;
+  if (byElimination) node->flag |= kStepFlagElimination;
   AppendStep(proposition, node);
   gRecordedAnswers = kNoRecordedAnswers;
 }

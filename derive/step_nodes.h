@@ -50,10 +50,10 @@ constexpr int32_t kNoRecordedAnswers = 0x4000;
 extern int32_t gRecordedAnswers;
 
 // Records the words collected in the step word buffer as a step `op` of the proposition when it
-// is a 'C' (appended to its list with the current settings and answers, and whether a
-// determinant was taken by elimination); empties the buffer in any case and resets the recorded
-// answers.
-void RecordStep(int32_t op, ObjHandle proposition);
+// is a 'C' (appended to its list with the current settings and answers, and `byElimination`:
+// whether the step's computation took a determinant by elimination, so that its replays do);
+// empties the buffer in any case and resets the recorded answers.
+void RecordStep(int32_t op, ObjHandle proposition, bool byElimination = false);
 
 // The text shown beside a conclusion: the names of its steps separated by blanks, cut with
 // "..." before it reaches 45 characters.

@@ -63,6 +63,31 @@ TemmeValues TemmeGammas(double mu) {
   return v;
 }
 
+namespace {
+
+// What Temme's series for Y and for K both start from, at x for the order mu.
+struct TemmeStart {
+  double halfX, piMu;
+  double factor;    // pi mu / sin(pi mu)
+  double bracket;   // G1 cosh(s) + G2 sinh(s)/s ln(2/x), with s = mu ln(2/x)
+  double expSigma;  // e^s
+  TemmeValues g;
+};
+
+TemmeStart StartTemme(double x, double mu) {
+  TemmeStart start;
+  start.halfX = 0.5 * x;
+  start.piMu = kPi * mu;
+  start.factor = PiMuOverSine(start.piMu);
+  const double dl = -std::log(start.halfX), e = mu * dl;
+  start.g = TemmeGammas(mu);
+  start.bracket = start.g.gamma1 * std::cosh(e) + start.g.gamma2 * SinhOver(e) * dl;
+  start.expSigma = std::exp(e);
+  return start;
+}
+
+}  // namespace
+
 BesselFour BesselJYFrac(double x, double nu) {
   if (BadArguments(x, nu)) return kUndefinedFour;
   const int64_t nl = static_cast<int64_t>(
@@ -106,13 +131,10 @@ BesselFour BesselJYFrac(double x, double nu) {
   double rjmu, rymu, rymup, ry1;
   if (x < kSeriesBelow) {
     // Temme's series for Yμ and Yμ+1.
-    double x2 = 0.5 * x, pimu = kPi * xmu;
-    double factor = PiMuOverSine(pimu);
-    double dl = -std::log(x2), e = xmu * dl;
-    double fact2 = SinhOver(e);
-    TemmeValues g = TemmeGammas(xmu);
-    double ff = 2.0 / kPi * factor * (g.gamma1 * std::cosh(e) + g.gamma2 * fact2 * dl);
-    e = std::exp(e);
+    const TemmeStart start = StartTemme(x, xmu);
+    const TemmeValues& g = start.g;
+    const double x2 = start.halfX, pimu = start.piMu, e = start.expSigma;
+    double ff = 2.0 / kPi * start.factor * start.bracket;
     double p = e / (g.gammaPlus * kPi);
     double q = 1.0 / (e * kPi * g.gammaMinus);
     double pimu2 = 0.5 * pimu;
@@ -228,14 +250,11 @@ BesselFour BesselIKFrac(double x, double nu) {
   double rkmu, rk1;
   if (x < kSeriesBelow) {
     // Temme's series for Kμ and Kμ+1.
-    double x2 = 0.5 * x, pimu = kPi * xmu;
-    double factor = PiMuOverSine(pimu);
-    double dl = -std::log(x2), e = xmu * dl;
-    double fact2 = SinhOver(e);
-    TemmeValues g = TemmeGammas(xmu);
-    double ff = factor * (g.gamma1 * std::cosh(e) + g.gamma2 * fact2 * dl);
+    const TemmeStart start = StartTemme(x, xmu);
+    const TemmeValues& g = start.g;
+    const double x2 = start.halfX, e = start.expSigma;
+    double ff = start.factor * start.bracket;
     double sum = ff;
-    e = std::exp(e);
     double p = 0.5 * e / g.gammaPlus, q = 0.5 / (e * g.gammaMinus);
     double cc = 1.0, dd = x2 * x2, sum1 = p;
     for (i = 1; i <= kMaxIterations; ++i) {

@@ -52,24 +52,24 @@ class AlgebraTest : public ::testing::Test {
     StopEngine();
   }
 
-  // The text simplified by AutoSimplify (or one pass), printed; "fail <id>" when it raised.
-  std::string Simplify(const std::string& text) { return Run(text, true); }
-  std::string SimplifyOnce(const std::string& text) { return Run(text, false); }
-
-  ScriptedHost host;
-
- private:
-  std::string Run(const std::string& text, bool passes) {
+  // The step on the parsed text, printed; "fail <id>" when it raised.
+  std::string Run(const std::string& text, ObjHandle (*step)(ObjHandle)) {
     ObjHandle e = Parse(text);
     std::string printed;
     int id = RunGuarded([&] {
-      e = passes ? AutoSimplify(e) : SimpOne(e);
+      e = step(e);
       printed = Print(e);
       DisposeObj(e);
     });
     return id == 0 ? printed : "fail " + std::to_string(id);
   }
+  // The text simplified by AutoSimplify (or one pass), printed; "fail <id>" when it raised.
+  std::string Simplify(const std::string& text) { return Run(text, AutoSimplify); }
+  std::string SimplifyOnce(const std::string& text) { return Run(text, SimpOne); }
 
+  ScriptedHost host;
+
+ private:
   uint32_t liveAtStart_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "algebra/expand.h"
 
 #include "algebra/equiv.h"
+#include "algebra/questions.h"
 #include "algebra/sparse_poly.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
@@ -19,7 +20,7 @@ class ExpandTest : public AlgebraTest {
  protected:
   void SetUp() override {
     AlgebraTest::SetUp();
-    gBigExpandAnswerExpand = 0;
+    RememberedBigExpandAnswers().expand = 0;
     // Summation variables take values while an iteration is written out.
     for (const char* name : {"k", "n", "c"})
       DeclareKnowledge(DeclareTestName(name, kKindVariable), kClassVariable);
@@ -27,16 +28,6 @@ class ExpandTest : public AlgebraTest {
   void TearDown() override {
     ClearKnowledge();
     AlgebraTest::TearDown();
-  }
-  std::string Run(const std::string& text, ObjHandle (*step)(ObjHandle)) {
-    ObjHandle e = Parse(text);
-    std::string printed;
-    int id = RunGuarded([&] {
-      e = step(e);
-      printed = Print(e);
-      DisposeObj(e);
-    });
-    return id == 0 ? printed : "fail " + std::to_string(id);
   }
   std::string Expand(const std::string& text) { return Run(text, ExpandStep); }
   std::string MiniExpand(const std::string& text) { return Run(text, MiniExpandStep); }
@@ -112,7 +103,7 @@ TEST_F(ExpandTest, DontAskAgainRemembersTheAnswer) {
   EXPECT_EQ(Expand("(a+b+c+u+v)^4"), "(a+b+c+u+v)^4");
   EXPECT_EQ(Expand("(a+b+c+u+v)^4"), "(a+b+c+u+v)^4");
   EXPECT_EQ(host.dialogsShown.size(), 1u);
-  gBigExpandAnswerExpand = 0;
+  RememberedBigExpandAnswers().expand = 0;
   host.AnswerNextBigExpand(1, true);
   EXPECT_EQ(Expand("(x+y)^2*(x+y)^3*(a+b)^60"), Expand("(x+y)^5*(a+b)^60"));
   EXPECT_EQ(host.dialogsShown.size(), 2u);

@@ -20,19 +20,7 @@ class MatrixAlgebraTest : public AlgebraTest {
  protected:
   void TearDown() override {
     gDeterminantByElimination = false;
-    TakeEliminationUsed();
     AlgebraTest::TearDown();
-  }
-  // The step on the parsed text, printed; "fail <id>" when it raised.
-  std::string Run(const std::string& text, ObjHandle (*step)(ObjHandle)) {
-    ObjHandle e = Parse(text);
-    std::string printed;
-    int id = RunGuarded([&] {
-      e = step(e);
-      printed = Print(e);
-      DisposeObj(e);
-    });
-    return id == 0 ? printed : "fail " + std::to_string(id);
   }
   std::string Expand(const std::string& text) { return Run(text, ExpandStep); }
   std::string Det(const std::string& text, bool elimination) {
@@ -101,6 +89,7 @@ TEST_F(MatrixAlgebraTest, SymbolicDeterminantsAgreeNumerically) {
       }
       ObjHandle m = Parse(text);
       ObjHandle byCofactors = kNoObj, byElimination = kNoObj;
+      const uint64_t eliminations = EliminationCount();
       ASSERT_EQ(RunGuarded([&] {
                   gDeterminantByElimination = false;
                   byCofactors = Determinant(DupObj(m));
@@ -109,7 +98,7 @@ TEST_F(MatrixAlgebraTest, SymbolicDeterminantsAgreeNumerically) {
                 }),
                 0)
           << text;
-      EXPECT_TRUE(TakeEliminationUsed());
+      EXPECT_EQ(EliminationCount(), eliminations + 1);
       Complex x = EvalExpr(byCofactors, values), y = EvalExpr(byElimination, values);
       EXPECT_NEAR(std::abs(x - y), 0.0, 1e-9 * (1 + std::abs(x))) << text;
       DisposeObj(byCofactors);

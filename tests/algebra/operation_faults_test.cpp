@@ -2,6 +2,7 @@
 // each run ends with 594 or the uninterrupted result, and leaves the record pool as it found it.
 #include "algebra/collect.h"
 #include "algebra/expand.h"
+#include "algebra/questions.h"
 #include "core/declarations.h"
 #include "numeric/knowledge.h"
 #include "tests/algebra/algebra_test_support.h"
@@ -14,7 +15,7 @@ class OperationFaultTest : public AlgebraTest, public ::testing::WithParamInterf
  protected:
   void SetUp() override {
     AlgebraTest::SetUp();
-    gBigExpandAnswerExpand = 0;
+    RememberedBigExpandAnswers().expand = 0;
     // Summation variables take values while an iteration is written out; Collect gathers x.
     for (const char* name : {"k", "n", "c", "x"})
       DeclareKnowledge(DeclareTestName(name, kKindVariable), kClassVariable);

@@ -119,7 +119,8 @@ TEST_F(FactorPolyTest, QuinticWithoutRationalRootsFactorsNumerically) {
 // linear factors whose product is the polynomial.
 TEST_F(FactorPolyTest, ExpandedProductsFactorBack) {
   // The formulas always wanted, as after "Don't Ask Again".
-  gBigExpandAnswerCubic = gBigExpandAnswerQuartic = kBigExpandYes;
+  BigExpandAnswers& answers = RememberedBigExpandAnswers();
+  answers.cubic = answers.quartic = kBigExpandYes;
   std::mt19937 rng(5);
   for (int trial = 0; trial < 40; ++trial) {
     int n = 2 + static_cast<int>(rng() % 5);
@@ -149,7 +150,7 @@ TEST_F(FactorPolyTest, ExpandedProductsFactorBack) {
     DisposeObj(e);
     DisposeObj(f);
   }
-  gBigExpandAnswerCubic = gBigExpandAnswerQuartic = 0;
+  answers.cubic = answers.quartic = 0;
 }
 
 }  // namespace

@@ -31,17 +31,17 @@ TEST_F(ApplyCommandTest, AnInterruptedApplyLeavesNoConclusion) {
         UndoReset();
         ClearAlertObj();
         ClearSelection();
-        EXPECT_FALSE(gApplying);
+        EXPECT_FALSE(CurrentApply().applying);
         EXPECT_EQ(PropCount(), 1) << "at poll " << run.poll;
         EXPECT_EQ(LiveRecords(), live) << "at poll " << run.poll;
         EXPECT_TRUE(NotebookWholeAndSaves()) << "at poll " << run.poll;
         return PropCount() == 1 && LiveRecords() == live;
       });
   EXPECT_GT(interrupted, 0u);
-  ASSERT_TRUE(gApplying);
+  ASSERT_TRUE(CurrentApply().applying);
   EXPECT_EQ(Text(PropAt(1)), "y=?*a/(?*(b+c))");
   FinishApply();
-  EXPECT_FALSE(gApplying);
+  EXPECT_FALSE(CurrentApply().applying);
 }
 
 }  // namespace

@@ -67,7 +67,6 @@ TEST_F(MatrixCommandsTest, TheDeterminantMethodIsRecordedAndReplayed) {
               gDeterminantByElimination = true;
               ObjHandle det = AutoSimplify(Determinant(expected));
               gDeterminantByElimination = false;
-              TakeEliminationUsed();
               byElimination = "y=" + Print(det);
               DisposeObj(det);
             }),

@@ -1,6 +1,7 @@
 #include "view/layout/comment_props.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "core/comment_record.h"
 #include "ports/port.h"
@@ -15,9 +16,7 @@ CommentBodies* gBodies = nullptr;
 }  // namespace
 
 CommentBodies* InstallCommentBodies(CommentBodies* bodies) {
-  CommentBodies* previous = gBodies;
-  gBodies = bodies;
-  return previous;
+  return std::exchange(gBodies, bodies);
 }
 
 ZonePoint CommentTextOrigin(const Zone& box) {

@@ -1,5 +1,7 @@
 #include "view/layout/graph_props.h"
 
+#include <utility>
+
 #include "view/layout/layout_context.h"
 #include "view/layout/propositions.h"
 
@@ -10,11 +12,7 @@ GraphBodies* gBodies = nullptr;
 
 }  // namespace
 
-GraphBodies* InstallGraphBodies(GraphBodies* bodies) {
-  GraphBodies* previous = gBodies;
-  gBodies = bodies;
-  return previous;
-}
+GraphBodies* InstallGraphBodies(GraphBodies* bodies) { return std::exchange(gBodies, bodies); }
 
 GraphBodies* InstalledGraphBodies() { return gBodies; }
 

@@ -41,10 +41,10 @@ class ApplyTest : public TypingTest {
     ClearSelection();
     Select_Nowin(obj, kRangeWhole);
     DoCommand(kCmdApply);
-    EXPECT_TRUE(gApplying);
+    EXPECT_TRUE(CurrentApply().applying);
     Type(keys);
     Engine().FinishApply();
-    EXPECT_FALSE(gApplying);
+    EXPECT_FALSE(CurrentApply().applying);
     return ChildAt(Root(), ChildCount(Root()) - 1);
   }
   void Change(ObjHandle statement, const char* text) {
@@ -92,7 +92,7 @@ TEST_F(ApplyTest, OnASumBothSlotsAreOpenedAndSelected) {
   EXPECT_EQ(Sel(), "? W; ? W");
   // A new assumption ends the Apply instead of being recorded.
   Engine().ApplyKey(kCmdGenerateIndexNumber);
-  EXPECT_FALSE(gApplying);
+  EXPECT_FALSE(CurrentApply().applying);
 
   // A negation outside a sum is first made the one term of a sum.
   ObjHandle b = AddStatement(Parse("y=-a"));
@@ -111,7 +111,7 @@ TEST_F(ApplyTest, AComputationSuspendsTheApplyAndResumesItOnTheResult) {
   DoCommand(kCmdApply);
   ObjHandle first = ChildAt(Root(), ChildCount(Root()) - 1);
   DoCommand(0x7001);  // Simplify, on both selected sides
-  EXPECT_TRUE(gApplying);
+  EXPECT_TRUE(CurrentApply().applying);
   ObjHandle second = ChildAt(Root(), ChildCount(Root()) - 1);
   ASSERT_NE(first, second);
   EXPECT_EQ(Dump(ChildAt(second, 0)), "(= y (* 2 x))");
@@ -131,7 +131,7 @@ TEST_F(ApplyTest, AnApplyOnAnythingElseIsRefused) {
   Select_Nowin(ChildAt(ChildAt(a, 0), 1), kRangeWhole);
   DoCommand(kCmdApply);
   ASSERT_EQ(host_.boxes.size(), 1u);
-  EXPECT_FALSE(gApplying);
+  EXPECT_FALSE(CurrentApply().applying);
   EXPECT_EQ(Tree(), "A:(= y (% x))");
 }
 
@@ -144,7 +144,7 @@ TEST_F(ApplyTest, AReplayRunsNoMenuCommand) {
   Change(a, "y=c/u");
   Recompute();
   EXPECT_EQ(StatementError(c), kErrApplyDataCorrupt);
-  EXPECT_FALSE(gApplying);
+  EXPECT_FALSE(CurrentApply().applying);
   EXPECT_EQ(host_.windowCloses, 0);
 }
 
