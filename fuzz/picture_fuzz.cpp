@@ -1,5 +1,5 @@
 // libFuzzer target of the picture readers: each input is read as picture records (the text after
-// a picture introducer) and, unchanged, as PNG data, as a recorded picture and as SVG. A picture
+// a picture introducer) and, unchanged, as PNG data, as a recorded picture, as SVG and as a BMP file. A picture
 // that reads is drawn and written back as records. Refusals (617, 635) are the expected
 // outcomes; a crash, a read past the data, an allocation the data's counts did not bound, a
 // stopped program or a leaked picture abort.
@@ -55,7 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     std::unique_ptr<zv::PictureObject> pictures[] = {zv::PictureFromPng(data, size), zv::PictureFromRecorded(bytes),
-                                                     zv::PictureFromSvg(bytes)};
+                                                     zv::PictureFromSvg(bytes), zv::PictureFromBmp(bytes)};
     for (auto& picture : pictures)
       if (picture != nullptr) Use(*picture);
   }

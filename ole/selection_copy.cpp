@@ -27,7 +27,7 @@
 #include "derive/contingency_lists.h"
 #include "ole/clip_data.h"
 #include "ports/display.h"
-#include "ports/pictures/picture_exchange.h"
+#include "ports/pictures/clipboard_pictures.h"
 #include "ports/pictures/picture_object.h"
 #include "ports/port.h"
 #include "ports/print_ports.h"
@@ -209,10 +209,8 @@ bool CopySelectionAsPicture() {
   }
   std::unique_ptr<PictureObject> picture = port->makePicture();
   if (picture == nullptr || !BeginClipboardData()) return false;
-  OfferClipboardData(kRecordedPictureMime, PictureToRecorded(*picture));
-  OfferClipboardData(kSvgMime, PictureToSvg(*picture));
-  const std::vector<uint8_t> png = PictureToPng(*picture);
-  OfferClipboardData(kPngMime, std::string(png.begin(), png.end()));
+  for (const ClipRendering& rendering : PictureRenderings(*picture))
+    OfferClipboardData(rendering.mime, rendering.bytes);
   return EndClipboardData();
 }
 

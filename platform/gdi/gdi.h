@@ -418,12 +418,15 @@ BOOL AppendMetaFileComment(HMETAFILE metafile, const void* data, uint32_t size);
 BOOL PlayMetaFileInRect(HDC dc, HMETAFILE metafile, const RECT* rect);
 // Plays the metafile at 1:1 from the context's origin.
 BOOL PlayMetaFile(HDC dc, HMETAFILE metafile);
-// The metafile as an SVG document of width x height pixels (its window extent scaled to that),
-// with a title and a description; empty on failure.
-std::string MetaFileToSvg(HMETAFILE metafile, int width, int height, const char* title, const char* description);
+// The metafile as an SVG document of width x height pixels at `dpi` pixels per inch (its window
+// extent scaled to that; the document's size is the same length on paper), with a title and a
+// description; empty on failure.
+std::string MetaFileToSvg(HMETAFILE metafile, int width, int height, int dpi, const char* title,
+                          const char* description);
 // A metafile recording the drawing of an SVG document, with its window extent the document's
-// size in pixels; null when the document does not parse.
-HMETAFILE MetaFileFromSvg(const std::string& svg, SIZE* size);
+// size in pixels at `dpi` pixels per inch (a CSS pixel is 1/96 inch); null when the document does
+// not parse.
+HMETAFILE MetaFileFromSvg(const std::string& svg, int dpi, SIZE* size);
 
 // A printer's context: the system's default printer, or with `pdfPath` a PDF file. Null when
 // there is no printer. Deleted with DeleteDC.

@@ -5,6 +5,8 @@
 #include <QPaintEngine>
 #include <QSvgGenerator>
 #include <QSvgRenderer>
+#include <QXmlStreamReader>
+#include <cmath>
 #include <cstring>
 
 #include "platform/gdi/device_jobs.h"
@@ -211,13 +213,55 @@ BOOL PlayMetaFile(HDC dc, HMETAFILE metafile) {
   return PlayMetaFileInRect(dc, metafile, &rect);
 }
 
-std::string MetaFileToSvg(HMETAFILE metafile, int width, int height, const char* title, const char* description) {
-  if (metafile == nullptr || width <= 0 || height <= 0) return {};
+namespace {
+
+// The length of an SVG width or height attribute in inches; 0 for a length relative to something
+// else (a percentage) or one that does not read.
+double SvgLengthInches(QStringView text) {
+  struct Unit {
+    const char* name;
+    double inches;
+  };
+  static constexpr Unit kUnits[] = {{"mm", 1 / 25.4}, {"cm", 1 / 2.54}, {"in", 1.0},
+                                    {"pt", 1 / 72.0}, {"pc", 1 / 6.0},   {"px", 1 / 96.0}};
+  QStringView number = text.trimmed();
+  double inches = 1 / 96.0;  // no unit: CSS pixels
+  for (const Unit& unit : kUnits)
+    if (number.endsWith(QLatin1String(unit.name))) {
+      number.chop(2);
+      inches = unit.inches;
+      break;
+    }
+  bool ok = false;
+  const double value = number.toDouble(&ok);  // the C locale's number form
+  return ok && value > 0 ? value * inches : 0;
+}
+
+// The document's size in pixels at dpi: its width and height, or without them its view box in
+// CSS pixels.
+QSize SvgPixelSize(const QByteArray& document, QSvgRenderer& renderer, int dpi) {
+  QXmlStreamReader xml(document);
+  while (!xml.atEnd() && !xml.isStartElement()) xml.readNext();
+  const double width = SvgLengthInches(xml.attributes().value(QLatin1String("width")));
+  const double height = SvgLengthInches(xml.attributes().value(QLatin1String("height")));
+  if (width > 0 && height > 0 && width < 1e4 && height < 1e4)
+    return QSize(static_cast<int>(std::lround(width * dpi)), static_cast<int>(std::lround(height * dpi)));
+  const QSizeF box = renderer.viewBoxF().size();
+  return QSize(static_cast<int>(std::lround(box.width() * dpi / 96)),
+               static_cast<int>(std::lround(box.height() * dpi / 96)));
+}
+
+}  // namespace
+
+std::string MetaFileToSvg(HMETAFILE metafile, int width, int height, int dpi, const char* title,
+                          const char* description) {
+  if (metafile == nullptr || width <= 0 || height <= 0 || dpi <= 0) return {};
   EnsureGuiApplication();
   QBuffer buffer;
   buffer.open(QIODevice::WriteOnly);
   QSvgGenerator generator;
   generator.setOutputDevice(&buffer);
+  generator.setResolution(dpi);
   generator.setSize(QSize(width, height));
   generator.setViewBox(QRect(0, 0, width, height));
   generator.setTitle(QString::fromLatin1(title != nullptr ? title : ""));
@@ -229,11 +273,12 @@ std::string MetaFileToSvg(HMETAFILE metafile, int width, int height, const char*
   return buffer.data().toStdString();
 }
 
-HMETAFILE MetaFileFromSvg(const std::string& svg, SIZE* size) {
+HMETAFILE MetaFileFromSvg(const std::string& svg, int dpi, SIZE* size) {
   EnsureGuiApplication();
-  QSvgRenderer renderer(QByteArray(svg.data(), static_cast<qsizetype>(svg.size())));
-  if (!renderer.isValid()) return nullptr;
-  const QSize extent = renderer.defaultSize();
+  const QByteArray document(svg.data(), static_cast<qsizetype>(svg.size()));
+  QSvgRenderer renderer(document);
+  if (!renderer.isValid() || dpi <= 0) return nullptr;
+  const QSize extent = SvgPixelSize(document, renderer, dpi);
   if (extent.width() <= 0 || extent.height() <= 0 || extent.width() > 1 << 16 || extent.height() > 1 << 16)
     return nullptr;
   auto metafile = std::make_unique<MetafileData>();

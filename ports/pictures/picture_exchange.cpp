@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "base/errors.h"
+#include "core/file_save.h"
 #include "ports/bitmap_port.h"
 #include "ports/display.h"
 #include "ports/pictures/expr_pictures.h"
@@ -17,6 +18,20 @@ constexpr char kMetadataClose[] = "</zv:exprcode>";
 constexpr char kBase64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 constexpr size_t kMaxSvgExprcode = size_t{8} << 20;
 constexpr size_t kWmfHeaderSize = 12;
+// A BMP file is its 14-byte file header, then a packed DIB.
+constexpr size_t kBmpFileHeaderSize = 14;
+constexpr size_t kDibHeaderSize = 40;
+
+void PutLittle(std::string& out, uint32_t value, int bytes) {
+  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+}
+
+uint32_t GetLittle32(const std::string& in, size_t at) {
+  uint32_t value = 0;
+  for (int i = 3; i >= 0; --i)
+    value = value << 8 | static_cast<uint8_t>(in[at + static_cast<size_t>(i)]);
+  return value;
+}
 
 std::string Base64(const std::string& bytes) {
   std::string text;
@@ -90,7 +105,8 @@ std::string PictureToSvg(PictureObject& picture) {
   if (metafile == nullptr) return {};
   int width = 0, height = 0;
   GetPictureSize(picture, &width, &height, nullptr);
-  std::string svg = win::MetaFileToSvg(metafile->hMF, width, height, "Zorvanta picture", "");
+  std::string svg = win::MetaFileToSvg(metafile->hMF, width, height, Display().physicalDpi,
+                                       "Zorvanta picture", "");
   const std::string exprcode = ExprcodeOfPicture(&picture);
   const size_t root = svg.find("<svg");
   const size_t rootEnd = root == std::string::npos ? root : svg.find('>', root);
@@ -112,7 +128,7 @@ std::string ExprcodeFromSvg(const std::string& svg) {
 
 std::unique_ptr<PictureObject> PictureFromSvg(const std::string& svg) {
   win::SIZE size;
-  win::HMETAFILE metafile = win::MetaFileFromSvg(svg, &size);
+  win::HMETAFILE metafile = win::MetaFileFromSvg(svg, Display().physicalDpi, &size);
   if (metafile == nullptr) return nullptr;
   // The picture in screen pixels, with the size comment the program's metafiles carry and the
   // exprcode the document brought.
@@ -129,6 +145,15 @@ std::unique_ptr<PictureObject> PictureFromSvg(const std::string& svg) {
   auto picture = std::make_unique<PictureObject>();
   picture->setMetafilePict(NewMetafilePict(win::MM_ANISOTROPIC, size.cx * 2540 / r, size.cy * 2540 / r, metafile));
   return NonEmpty(std::move(picture));
+}
+
+bool SavePictureFile(const std::string& path, PictureObject& picture) {
+  const std::string svg = PictureToSvg(picture);
+  if (svg.empty()) return false;
+  AtomicFileSave file(path);
+  file.Write(svg.data(), svg.size());
+  file.Commit();
+  return true;
 }
 
 std::vector<uint8_t> PictureToPng(PictureObject& picture) {
@@ -152,6 +177,33 @@ std::unique_ptr<PictureObject> PictureFromPng(const uint8_t* data, size_t length
     port->putRows(rows.data(), 0, true);
     picture = NewPictureFromPort(*port, 2);
   });
+  return NonEmpty(std::move(picture));
+}
+
+std::string PictureToBmp(PictureObject& picture) {
+  std::unique_ptr<BitmapPort> port = Rendered(picture);
+  if (port == nullptr) return {};
+  const std::vector<uint8_t> dib = PackedDibOfBitmap(port->bitmap());
+  if (dib.empty()) return {};
+  std::string bmp = "BM";
+  PutLittle(bmp, static_cast<uint32_t>(kBmpFileHeaderSize + dib.size()), 4);
+  PutLittle(bmp, 0, 4);
+  PutLittle(bmp, static_cast<uint32_t>(kBmpFileHeaderSize + kDibHeaderSize), 4);
+  bmp.append(dib.begin(), dib.end());
+  return bmp;
+}
+
+std::unique_ptr<PictureObject> PictureFromBmp(const std::string& bmp) {
+  if (bmp.size() < kBmpFileHeaderSize + kDibHeaderSize || bmp.compare(0, 2, "BM") != 0)
+    return nullptr;
+  // The pixels may stand apart from the header (after a colour table or masks): the DIB is the
+  // header followed by them, and the DIB reader checks the rest against what is there.
+  const uint32_t pixels = GetLittle32(bmp, 10);
+  if (pixels < kBmpFileHeaderSize + kDibHeaderSize || pixels > bmp.size()) return nullptr;
+  std::string dib = bmp.substr(kBmpFileHeaderSize, kDibHeaderSize);
+  dib.append(bmp, pixels);
+  auto picture = std::make_unique<PictureObject>();
+  picture->setFromDib(reinterpret_cast<const uint8_t*>(dib.data()), dib.size());
   return NonEmpty(std::move(picture));
 }
 
@@ -190,6 +242,7 @@ void PasteExchangePicture(PictureObject& picture, const ExchangePictures& offere
   if (found == nullptr && !offered.svg.empty()) found = PictureFromSvg(offered.svg);
   if (found == nullptr && !offered.png.empty())
     found = PictureFromPng(reinterpret_cast<const uint8_t*>(offered.png.data()), offered.png.size());
+  if (found == nullptr && !offered.bmp.empty()) found = PictureFromBmp(offered.bmp);
   if (found == nullptr && offered.bitmap != nullptr) found = PictureFromBitmap(offered.bitmap);
   if (found != nullptr) picture.copyFrom(found.get());
 }

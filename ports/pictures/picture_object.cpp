@@ -196,25 +196,32 @@ void PictureObject::setFromDib(const uint8_t* data, size_t length) {
   recordFromPort(*port, 2);
 }
 
+std::vector<uint8_t> PackedDibOfBitmap(win::HBITMAP bitmap) {
+  int w = 0, h = 0;
+  const std::vector<uint8_t> rows = BitmapRows(bitmap, w, h);
+  if (rows.empty()) return {};
+  const size_t stride = (static_cast<size_t>(w) * 24 + 31) / 32 * 4;
+  std::vector<uint8_t> dib;
+  dib.reserve(kDibHeaderSize + stride * static_cast<size_t>(h));
+  for (uint32_t v : {40u, static_cast<uint32_t>(w), static_cast<uint32_t>(h), 24u << 16 | 1u, 0u,
+                     static_cast<uint32_t>(stride * static_cast<size_t>(h)), 0u, 0u, 0u, 0u})
+    Put32(dib, v);
+  for (int y = h - 1; y >= 0; --y) {
+    const uint8_t* in = rows.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
+    for (int x = 0; x < w; ++x, in += 4) {
+      dib.push_back(in[3]);
+      dib.push_back(in[2]);
+      dib.push_back(in[1]);
+    }
+    dib.resize(dib.size() + stride - static_cast<size_t>(w) * 3, 0);
+  }
+  return dib;
+}
+
 void PictureObject::writeNativeRecord(stream& out, const std::string& prefixPair) const {
   if (bitmap_ != nullptr) {
-    int w = 0, h = 0;
-    const std::vector<uint8_t> rows = BitmapRows(bitmap_, w, h);
-    if (!rows.empty()) {
-      const size_t stride = (static_cast<size_t>(w) * 24 + 31) / 32 * 4;
-      std::vector<uint8_t> dib;
-      for (uint32_t v : {40u, static_cast<uint32_t>(w), static_cast<uint32_t>(h), 24u << 16 | 1u, 0u,
-                         static_cast<uint32_t>(stride * static_cast<size_t>(h)), 0u, 0u, 0u, 0u})
-        Put32(dib, v);
-      for (int y = h - 1; y >= 0; --y) {
-        const uint8_t* in = rows.data() + static_cast<size_t>(y) * static_cast<size_t>(w) * 4;
-        for (int x = 0; x < w; ++x, in += 4) {
-          dib.push_back(in[3]);
-          dib.push_back(in[2]);
-          dib.push_back(in[1]);
-        }
-        dib.resize(dib.size() + stride - static_cast<size_t>(w) * 3, 0);
-      }
+    const std::vector<uint8_t> dib = PackedDibOfBitmap(bitmap_);
+    if (!dib.empty()) {
       WriteAscii85Record(out, prefixPair, 'D', dib.data(), dib.size(), false);
       return;
     }

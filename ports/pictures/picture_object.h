@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/zone.h"
 #include "platform/gdi/gdi.h"
@@ -84,6 +85,10 @@ void DrawPicture(PictureObject* picture, oGr& port, int x, int y);
 void GetPictureSize(PictureObject& picture, int* width, int* height, int* pictureBaseline);
 // The number of live pictures (every one is listed until destroyed).
 int LivePictureCount();
+
+// The bitmap as a packed 24-bit DIB (the 40-byte header, then bottom-up rows of blue, green, red
+// padded to 4 bytes); empty when its pixels cannot be read.
+std::vector<uint8_t> PackedDibOfBitmap(win::HBITMAP bitmap);
 
 // Copies width x height pixels from the top-left of one bitmap to the other's.
 void CopyBitmapPixels(win::HBITMAP target, win::HBITMAP source, int width, int height);

@@ -132,6 +132,7 @@ void oPostScriptPort::writeHeader(const char* title, const ZonePoint* translatio
   out_.printfln("[ %g %g %g %g %g %g ] concat", static_cast<double>(a), static_cast<double>(b),
                 static_cast<double>(c), static_cast<double>(d), static_cast<double>(tx), static_cast<double>(ty));
   ps.definedProcs = 0;
+  writeFontEncodings();
   if (header_) out_.writeln("%%EndProlog");
   if (translation != nullptr) {
     writeCoord(translation->x);

@@ -131,6 +131,8 @@ class oPostScriptPort : public oGr {
   void writeIntegralGlyph(const Zone& zone, int stem);
   void writeContourMark(const Zone& zone, int step, int count, int flags, int stroke);
   void writeTextProcs();
+  // Gives every text font the output declares the notebook's character set as its encoding.
+  void writeFontEncodings();
 
   stream& out_;
   int rotation_;

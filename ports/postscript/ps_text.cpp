@@ -93,6 +93,34 @@ void oPostScriptPort::writeTextProcs() {
   out_.writeln("fbold {currentpoint fsize 24 div 0 rmoveto 2 index show moveto} if show} bind def");
 }
 
+void oPostScriptPort::writeFontEncodings() {
+  // Texts are in the notebook's 8-bit character set, while a font found by name keeps the
+  // encoding it was loaded with: each declared text font is defined again with that character
+  // set, so that accented letters, dashes, quotes and the euro print as themselves. The Symbol
+  // face keeps its own encoding, which is the one its texts are written in.
+  bool defined = false;
+  for (const PSUsedFont& font : PSContext().usedFonts) {
+    if (font.classLetter == 's') continue;
+    if (!defined) {
+      out_.writeln("/ZvAnsi ISOLatin1Encoding 256 array copy def");
+      out_.writeln("ZvAnsi 39 /quotesingle put ZvAnsi 45 /hyphen put ZvAnsi 96 /grave put");
+      // Characters 128 to 159 of the set.
+      out_.writeln("ZvAnsi 128 [/Euro /.notdef /quotesinglbase /florin /quotedblbase /ellipsis");
+      out_.writeln(
+          "/dagger /daggerdbl /circumflex /perthousand /Scaron /guilsinglleft /OE /.notdef");
+      out_.writeln("/Zcaron /.notdef /.notdef /quoteleft /quoteright /quotedblleft /quotedblright");
+      out_.writeln(
+          "/bullet /endash /emdash /tilde /trademark /scaron /guilsinglright /oe /.notdef");
+      out_.writeln("/zcaron /Ydieresis] putinterval");
+      out_.writeln(
+          "/ZvRe {dup findfont dup length dict begin {1 index /FID ne {def} {pop pop} ifelse} forall"
+          " /Encoding ZvAnsi def currentdict end definefont pop} bind def");
+      defined = true;
+    }
+    out_.printfln("/%s ZvRe", font.name.c_str());
+  }
+}
+
 void oPostScriptPort::drawDeluxeString(const char* text, int font, int x, int y, const RGBColour& colour, int) {
   if (text == nullptr) return;
   const bool illustrator = mode1();

@@ -14,14 +14,15 @@
 #include "base/status_message.h"
 #include "core/input_streams.h"
 #include "core/streams.h"
+#include "platform/win/win.h"
 #include "ports/bitmap_port.h"
 #include "ports/display.h"
 #include "ports/pictures/picture_object.h"
 #include "ports/pictures/picture_records.h"
 #include "ports/pictures/png_pictures.h"
-#include "platform/win/win.h"
 #include "ports/print_ports.h"
 #include "tests/ports/drawing_fixture.h"
+#include "tests/support/pdf_reader.h"
 
 namespace zv {
 namespace {
@@ -251,17 +252,23 @@ TEST_F(PictureTest, PrinterPortWritesAPdfFile) {
     EXPECT_GT(PrintEnv::startDoc(win::DOCINFO{}), 0);
     EXPECT_GT(PrintEnv::startPage(), 0);
     port.paintZone(Zone{100, 100, 900, 400, 0, 0}, RGBColour{0, 0, 255, 255});
-    port.drawString("Printed", FontNumberForLetter('t'), 200, 700);
+    port.drawString(
+        "Printed caf\xE9 \x96 \x80"
+        "5",
+        FontNumberForLetter('t'), 200, 700);
+    EXPECT_GT(PrintEnv::endPage(), 0);
+    EXPECT_GT(PrintEnv::startPage(), 0);
+    port.drawString("(second)", FontNumberForLetter('t'), 200, 700);
     EXPECT_GT(PrintEnv::endPage(), 0);
     EXPECT_GT(PrintEnv::endDoc(), 0);
   }
   SetPrinterDcSource(nullptr);
   ReleasePortDcs();
   win::DeleteDC(printer);
-  auto in = NewFileInStream(path.c_str());
-  const std::string pdf = in->readAll();
-  EXPECT_EQ(pdf.rfind("%PDF", 0), 0u);
-  EXPECT_GT(pdf.size(), 500u);
+  // A PDF reader sees both pages and the texts in the characters they were typed in.
+  EXPECT_EQ(test::PdfPages(path), 2);
+  EXPECT_EQ(test::PdfText(path, 1), "Printedcaf\u00E9\u2013\u20AC5");
+  EXPECT_EQ(test::PdfText(path, 2), "(second)");
   EXPECT_EQ(RunGuarded([] { PrinterPort port; }), kErrNoPrinter);
 }
 

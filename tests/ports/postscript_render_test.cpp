@@ -3,20 +3,23 @@
 // within what rasterising the same shapes and fonts differently leaves.
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "core/notebook_settings.h"
 #include "ports/bitmap_port.h"
 #include "ports/display.h"
+#include "ports/fonts.h"
 #include "tests/ports/drawing_fixture.h"
 #include "tools/eps_output.h"
 #include "tools/gallery_drawing.h"
@@ -99,17 +102,32 @@ class PostScriptRenderTest : public test::DrawingTest {
   // Writes the drawing as EPS at the screen's text scale and renders it with Ghostscript at the
   // resolution that makes one port unit one pixel, with the fonts the setup installs.
   Grey Render(const Zone& zone, const std::function<void(oGr&)>& draw) {
-    const std::string eps = (folder_ / "drawing.eps").string();
     const std::string png = (folder_ / "drawing.png").string();
-    EXPECT_TRUE(WriteEpsFile(eps.c_str(), zone, ScreenTextScale(), draw));
     char resolution[32];
     std::snprintf(resolution, sizeof resolution, "%.4f", 72.0 * ScreenTextScale() / 16.0);
-    const std::string command =
-        std::string("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop -dTextAlphaBits=1 -dGraphicsAlphaBits=1 ") +
-        "-sFONTPATH=/usr/share/fonts/truetype/liberation2:/usr/share/fonts/opentype/urw-base35 " +
-        "-sDEVICE=pnggray -r" + resolution + " -sOutputFile=" + png + " " + eps + " >/dev/null 2>&1";
-    EXPECT_EQ(std::system(command.c_str()), 0) << command;
+    RunGhostscript(zone, draw,
+                   std::string("-dTextAlphaBits=1 -dGraphicsAlphaBits=1 -sDEVICE=pnggray -r") +
+                       resolution + " -sOutputFile=" + png);
     return ReadPng(png);
+  }
+
+  // The text Ghostscript reads out of the drawing's EPS (UTF-8).
+  std::string ExtractText(const Zone& zone, const std::function<void(oGr&)>& draw) {
+    const std::string text = (folder_ / "drawing.txt").string();
+    RunGhostscript(zone, draw, "-sDEVICE=txtwrite -sOutputFile=" + text);
+    std::ifstream in(text, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  }
+
+  void RunGhostscript(const Zone& zone, const std::function<void(oGr&)>& draw,
+                      const std::string& device) {
+    const std::string eps = (folder_ / "drawing.eps").string();
+    EXPECT_TRUE(WriteEpsFile(eps.c_str(), zone, ScreenTextScale(), draw));
+    const std::string command =
+        "gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop "
+        "-sFONTPATH=/usr/share/fonts/truetype/liberation2:/usr/share/fonts/opentype/urw-base35 " +
+        device + " " + eps + " >/dev/null 2>&1";
+    EXPECT_EQ(std::system(command.c_str()), 0) << command;
   }
 
   static Grey Offscreen(const Zone& zone, const std::function<void(oGr&)>& draw) {
@@ -151,6 +169,23 @@ TEST_F(PostScriptRenderTest, LayoutGalleryMatchesTheOffscreenImage) {
   auto draw = [&](oGr& port) { gallery.draw(port); };
   ExpectAlike(Render(zone, draw), Offscreen(zone, draw));
   InstallViewServices(nullptr);
+}
+
+// Texts are written in the notebook's character set and must come out of a PostScript reader as
+// the same characters: delimiters escaped, accented letters, dashes, quotes and the euro encoded.
+TEST_F(PostScriptRenderTest, GhostscriptReadsBackTheTexts) {
+  const int text = FontNumberForLetter('t');
+  const int variable = FontNumberForLetter('v');
+  auto draw = [&](oGr& port) {
+    port.drawString(
+        "caf\xE9 \x96 \x80"
+        "10 \x93x\x94",
+        text, 10, 30);
+    port.drawString("(a\\b) \xFC\xDF f(x)=1", variable, 10, 70);
+  };
+  const std::string read = ExtractText(Zone{0, 0, 400, 100, 0, 0}, draw);
+  EXPECT_NE(read.find("caf\u00E9 \u2013 \u20AC10 \u201Cx\u201D"), std::string::npos) << read;
+  EXPECT_NE(read.find("(a\\b) \u00FC\u00DF f(x)=1"), std::string::npos) << read;
 }
 
 }  // namespace

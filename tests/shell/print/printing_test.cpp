@@ -4,8 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <QProcess>
-#include <QRegularExpression>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -23,6 +21,7 @@
 #include "shell/app/menu_ids.h"
 #include "shell/app/shell_host.h"
 #include "shell/print/pagination.h"
+#include "tests/support/pdf_reader.h"
 #include "tests/support/program_driver.h"
 
 namespace zv {
@@ -50,30 +49,8 @@ TEST(Pagination, MetricsLettersAndHeaders) {
   EXPECT_EQ(ExpandHeaderPattern(std::string(300, 'x'), pagination).size(), 255u);
 }
 
-std::string Tool(const QString& program, const QStringList& arguments) {
-  QProcess process;
-  process.start(program, arguments);
-  process.waitForFinished(30000);
-  return process.readAllStandardOutput().toStdString();
-}
-
-int PdfPages(const std::string& path) {
-  const std::string info = Tool("pdfinfo", {QString::fromStdString(path)});
-  const QRegularExpressionMatch match =
-      QRegularExpression("Pages:\\s+(\\d+)").match(QString::fromStdString(info));
-  return match.hasMatch() ? match.captured(1).toInt() : -1;
-}
-
-// The text of page `page` (0: all), blanks taken out.
-std::string PdfText(const std::string& path, int page = 0) {
-  QStringList arguments;
-  if (page > 0) arguments << "-f" << QString::number(page) << "-l" << QString::number(page);
-  arguments << QString::fromStdString(path) << "-";
-  std::string text;
-  for (char c : Tool("pdftotext", arguments))
-    if (c != ' ' && c != '\n' && c != '\f') text += c;
-  return text;
-}
+using test::PdfPages;
+using test::PdfText;
 
 class Printing : public ::testing::Test {
  protected:
@@ -131,8 +108,9 @@ TEST_F(Printing, ANotebookPrintsToPdfWithItsFormulasInOrder) {
   EXPECT_TRUE(alerts_.empty());
   // ZV_SCREENSHOT_DIR=docs: the first page as a picture (docs/printed_page.png).
   if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
-    Tool("pdftoppm", {"-png", "-singlefile", "-r", "50", "-f", "1", "-l", "1", QString::fromStdString(path),
-                      QString::fromLocal8Bit(docs) + "/printed_page"});
+    test::RunTool("pdftoppm",
+                  {"-png", "-singlefile", "-r", "50", "-f", "1", "-l", "1",
+                   QString::fromStdString(path), QString::fromLocal8Bit(docs) + "/printed_page"});
 }
 
 TEST_F(Printing, APageBreakStartsANewPageAndLongNotebooksRunOn) {
