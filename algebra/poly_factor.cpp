@@ -21,9 +21,6 @@
 #include "numeric/expr_checks.h"
 
 namespace zv {
-
-int gFactorMaxDegree = 0;
-
 namespace {
 
 constexpr int kLinearFactorRoom = 45;
@@ -243,15 +240,18 @@ int FactorEntryPass(FactorList& list, int i, bool ask) {
   return NumericFactorRoots(list, i) ? 1 : k - 1;
 }
 
-void FactorPass(FactorList& list, bool ask) {
-  gFactorMaxDegree = 0;
+// One pass over the entries, those it appends included; returns the highest degree it left
+// unfactored.
+int FactorPass(FactorList& list, bool ask) {
+  int maxDegree = 0;
   int i = 0;
   while (i < list.size()) {
     int serial = list[i].serial;
     int left = IsType(list[i].poly, '+') ? FactorEntryPass(list, i, ask) : 0;
-    if (left > gFactorMaxDegree) gFactorMaxDegree = left;
+    if (left > maxDegree) maxDegree = left;
     i = list.CountUpTo(serial);
   }
+  return maxDegree;
 }
 
 // The polynomial s as a monic list (its leading coefficient in lc), leading zeros dropped.
@@ -324,11 +324,9 @@ ObjHandle FactorPolynomial(ObjHandle s) {
   list.Append(MonicPolynomial(s, lc), 1);
   if (PolyTerms(list[0].poly) > 3) SquareFreeSplit(list);
   RationalRootFactors(list);
-  FactorPass(list, false);
-  if (gFactorMaxDegree > 1) {
+  if (FactorPass(list, false) > 1) {
     TrialFactors(list, 1);
-    FactorPass(list, false);
-    if (gFactorMaxDegree > 1) {
+    if (FactorPass(list, false) > 1) {
       TrialFactors(list, 2);
       FactorPass(list, true);
     }

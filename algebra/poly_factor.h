@@ -10,9 +10,6 @@
 
 namespace zv {
 
-// The highest degree left unfactored by the last pass.
-extern int gFactorMaxDegree;
-
 // Consumes the polynomial s and returns the leading coefficient times the factors, each
 // repeated factor raised to its multiplicity. The main variable must be set.
 ObjHandle FactorPolynomial(ObjHandle s);

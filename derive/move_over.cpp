@@ -16,21 +16,20 @@
 namespace zv {
 namespace {
 
-int gMoveError = 0;
-
 void ToSingleCase(const UnWrapCase& c) { UnWrapCases().assign(1, c); }
 
-// The side holding x becomes op(rest, x) and the walk carries x over.
-void MoveTermOrFactor(ObjHandle p, ObjHandle x) {
+// The side holding x becomes op(rest, x) and the walk carries x over; 0, or the error that stops
+// it (a factor that does not commute stands before x).
+int MoveTermOrFactor(ObjHandle p, ObjHandle x) {
   int k = IndexInParent(x);
   ObjType type = TypeOf(p);
   bool leadingMatrix = false;
   if (type == '*') {
     for (int i = 0; i <= k; ++i) {
       int cls = Commute(ChildAt(p, i));
-      if (cls > kClassMatrix) return void(gMoveError = kErrCannotIsolateFurther);
+      if (cls > kClassMatrix) return kErrCannotIsolateFurther;
       bool atEnd = k == 0 || k == ChildCount(p) - 1;
-      if (cls == kClassMatrix && !atEnd) return void(gMoveError = kErrCannotIsolateFurther);
+      if (cls == kClassMatrix && !atEnd) return kErrCannotIsolateFurther;
       if (cls == kClassMatrix && k == 0 && i == 0) leadingMatrix = true;
     }
   }
@@ -45,6 +44,7 @@ void MoveTermOrFactor(ObjHandle p, ObjHandle x) {
   SetChild(node.get(), leadingMatrix ? 0 : 1, moved.release());
   SetChild(equation, side, node.release());
   UnWrapToTarget(restObj);
+  return 0;
 }
 
 void Reciprocate(ObjHandle equation, int side) {
@@ -58,7 +58,8 @@ void Reciprocate(ObjHandle equation, int side) {
   SetChild(equation, side, NewReciprocal(TakeChild(equation, side)));
 }
 
-void MoveOverStep(ObjHandle equation, ObjHandle p, ObjHandle x) {
+// One move of x over its parent p; 0, or the error of a term or factor that cannot move.
+int MoveOverStep(ObjHandle equation, ObjHandle p, ObjHandle x) {
   if (p == equation) {
     int side = IndexInParent(x);
     OwnedObj moved(TakeChild(equation, side));
@@ -67,27 +68,29 @@ void MoveOverStep(ObjHandle equation, ObjHandle p, ObjHandle x) {
              NewSum(TakeChild(equation, 1 - side), NewNegation(moved.release())));
     UnWrapCase& c = UnWrapCases()[0];
     c.node = ChildAt(equation, side);
-    return;
+    return 0;
   }
   switch (TypeOf(p)) {
     case '/':
-      if (IndexInParent(x) == 1) return UnWrapToTarget(ChildAt(p, 0));
+      if (IndexInParent(x) == 1) {
+        UnWrapToTarget(ChildAt(p, 0));
+        return 0;
+      }
       UnWrapToTarget(ChildAt(p, 1));
-      if (UnWrapError() != 0) return;
+      if (UnWrapError() != 0) return 0;
       for (UnWrapCase& c : UnWrapCases()) {
         ObjHandle eq = ParentOf(c.node);
         Reciprocate(eq, 0);
         Reciprocate(eq, 1);
         c.node = ChildAt(eq, 0);
       }
-      return;
+      return 0;
     case '+':
     case '*':
       return MoveTermOrFactor(p, x);
     default:
-      if (ChildCount(p) == 2 && IsBinaryOp(p))
-        return UnWrapToTarget(ChildAt(p, 1 - IndexInParent(x)));
-      return UnWrapToTarget(x);
+      UnWrapToTarget(ChildCount(p) == 2 && IsBinaryOp(p) ? ChildAt(p, 1 - IndexInParent(x)) : x);
+      return 0;
   }
 }
 
@@ -151,7 +154,7 @@ bool FlattenForMoveOver(ObjHandle& part) {
 }  // namespace
 
 int MoveOverAt(ObjHandle part) {
-  gMoveError = 0;
+  int error = 0;
   int side = 0;
   ObjHandle equation = EquationAbove(part, side);
   for (ObjHandle p = ParentOf(part); p != equation; p = ParentOf(part)) {
@@ -175,16 +178,16 @@ int MoveOverAt(ObjHandle part) {
   for (const UnWrapCase& c : cases) {
     ObjHandle eq = EquationAbove(c.node, side);
     ToSingleCase(c);
-    MoveOverStep(eq, ParentOf(c.node), c.node);
+    error = MoveOverStep(eq, ParentOf(c.node), c.node);
     for (UnWrapCase& result : UnWrapCases()) {
       if (result.record[0].count == 1) result.record = c.record;
       done.push_back(result);
     }
     if (swapped) FlipRelational(eq);
-    if (UnWrapError() != 0 || gMoveError != 0) break;
+    if (UnWrapError() != 0 || error != 0) break;
   }
   UnWrapCases() = std::move(done);
-  return gMoveError;
+  return error;
 }
 
 }  // namespace zv
