@@ -247,6 +247,7 @@ QSize SvgPixelSize(const QByteArray& document, QSvgRenderer& renderer, int dpi) 
   if (width > 0 && height > 0 && width < 1e4 && height < 1e4)
     return QSize(static_cast<int>(std::lround(width * dpi)), static_cast<int>(std::lround(height * dpi)));
   const QSizeF box = renderer.viewBoxF().size();
+  if (!(box.width() > 0 && box.height() > 0 && box.width() < 1e6 && box.height() < 1e6)) return QSize();
   return QSize(static_cast<int>(std::lround(box.width() * dpi / 96)),
                static_cast<int>(std::lround(box.height() * dpi / 96)));
 }

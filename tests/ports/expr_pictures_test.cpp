@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -178,6 +179,38 @@ TEST_F(ExprPictureTest, ForeignPicturesCarryNoExpression) {
   PasteExchangePicture(nothing, ExchangePictures{"damaged", "<svg", "\x89PNG", "BM", nullptr},
                        kWhiteColour, false);
   EXPECT_TRUE(nothing.empty());
+}
+
+// An SVG from another program is as long on the screen as its width and height say, in any unit
+// (no unit: CSS pixels of 1/96 inch); without them its view box counts in CSS pixels.
+TEST_F(ExprPictureTest, ForeignSvgSizesAreReadInTheirUnits) {
+  struct Case {
+    const char* size;
+    double inchesWide;  // 0: refused
+    double inchesHigh;
+  };
+  const Case cases[] = {{R"(width="192" height="96")", 2, 1},
+                        {R"(width="1in" height="48px")", 1, 0.5},
+                        {R"(width="25.4mm" height="2.54cm")", 1, 1},
+                        {R"(width="72pt" height="3pc")", 1, 0.5},
+                        {R"(width="100%" viewBox="0 0 48 24")", 0.5, 0.25},
+                        {R"(viewBox="0 0 1e30 5")", 0, 0},
+                        {R"(width="1e9in" height="1in")", 0, 0}};
+  const int dpi = Display().physicalDpi;
+  for (const Case& c : cases) {
+    const std::string svg = std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" )") + c.size +
+                            R"(><rect width="5" height="5"/></svg>)";
+    std::unique_ptr<PictureObject> picture = PictureFromSvg(svg);
+    if (c.inchesWide == 0) {
+      EXPECT_EQ(picture, nullptr) << c.size;
+      continue;
+    }
+    ASSERT_NE(picture, nullptr) << c.size;
+    int width = 0, height = 0;
+    GetPictureSize(*picture, &width, &height, nullptr);
+    EXPECT_EQ(width, std::lround(c.inchesWide * dpi)) << c.size;
+    EXPECT_EQ(height, std::lround(c.inchesHigh * dpi)) << c.size;
+  }
 }
 
 TEST_F(ExprPictureTest, ExchangeFormsKeepThePixels) {
