@@ -1,6 +1,7 @@
 // Expression pictures: a formula rendered into a metafile whose comments carry its exprcode, so
 // that the picture, and an SVG made of it, give the formula back.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QImage>
@@ -8,8 +9,6 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -108,6 +107,11 @@ class ExprPictureTest : public test::DrawingTest {
     for (int y = 0; y < image.height(); ++y)
       for (int x = 0; x < image.width(); ++x) pixels.push_back(image.pixel(x, y) & 0xFFFFFFu);
     return pixels;
+  }
+  static QImage ImageOfPng(const std::vector<uint8_t>& png) {
+    return QImage::fromData(
+        QByteArray(reinterpret_cast<const char*>(png.data()), static_cast<qsizetype>(png.size())),
+        "PNG");
   }
   std::string Back(ObjHandle expr) {
     if (!expr) return "(none)";
@@ -227,9 +231,7 @@ TEST_F(ExprPictureTest, ExchangeFormsKeepThePixels) {
   ASSERT_NE(fromBmp, nullptr);
   EXPECT_EQ(PictureToPng(*fromBmp), png);
   // Qt's own readers see the same pixels in the PNG and the BMP.
-  const QImage pngImage = QImage::fromData(QByteArray(reinterpret_cast<const char*>(png.data()),
-                                                      static_cast<qsizetype>(png.size())),
-                                           "PNG");
+  const QImage pngImage = ImageOfPng(png);
   const QImage bmpImage = QImage::fromData(QByteArray::fromStdString(bmp), "BMP");
   ASSERT_FALSE(pngImage.isNull());
   EXPECT_EQ(Pixels(bmpImage), Pixels(pngImage));
@@ -268,13 +270,10 @@ TEST_F(ExprPictureTest, PicturesTravelThroughTheClipboard) {
     std::unique_ptr<PictureObject> foreign = NewClipboardPicture(kWhiteColour, false);
     ASSERT_NE(foreign, nullptr) << format;
     EXPECT_EQ(Back(ExprFromPicture(foreign.get())), "(none)");
-    const std::vector<uint8_t> png = PictureToPng(*foreign);
-    const QImage back = QImage::fromData(QByteArray(reinterpret_cast<const char*>(png.data()),
-                                                    static_cast<qsizetype>(png.size())),
-                                         "PNG");
-    EXPECT_EQ(Pixels(back), Pixels(image)) << format;
+    EXPECT_EQ(Pixels(ImageOfPng(PictureToPng(*foreign))), Pixels(image)) << format;
   }
-  ASSERT_TRUE(PutClipboardRenderings({{"image/bmp", "BM damaged"}, {"image/png", "\x89PNG damaged"}}));
+  ASSERT_TRUE(
+      PutClipboardRenderings({{"image/bmp", "BM damaged"}, {"image/png", "\x89PNG damaged"}}));
   EXPECT_EQ(NewClipboardPicture(kWhiteColour, false), nullptr);
 }
 
@@ -282,7 +281,8 @@ TEST_F(ExprPictureTest, PicturesTravelThroughTheClipboard) {
 // is not there raises the file error and leaves nothing behind.
 TEST_F(ExprPictureTest, SavedPictureFileIsAnSvgOfThePicture) {
   std::unique_ptr<PictureObject> picture = Picture("x_1^2");
-  const std::filesystem::path folder = ::testing::TempDir() + "zv_picture_file_" + std::to_string(::getpid());
+  const std::filesystem::path folder =
+      ::testing::TempDir() + "zv_picture_file_" + std::to_string(::getpid());
   std::filesystem::create_directories(folder);
   const std::string path = (folder / "MetaFile.svg").string();
   ASSERT_TRUE(SavePictureFile(path, *picture));
