@@ -1,8 +1,8 @@
 // libFuzzer target of the picture readers: each input is read as picture records (the text after
-// a picture introducer) and, unchanged, as PNG data, as a recorded picture, as SVG and as a BMP file. A picture
-// that reads is drawn and written back as records. Refusals (617, 635) are the expected
-// outcomes; a crash, a read past the data, an allocation the data's counts did not bound, a
-// stopped program or a leaked picture abort.
+// a picture introducer) and, unchanged, as PNG data, as a recorded picture, as SVG and as a BMP
+// file. A picture that reads is drawn and written back as records. Refusals (617, 635) are the
+// expected outcomes; a crash, a read past the data, an allocation the data's counts did not bound,
+// a stopped program or a leaked picture abort.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -54,8 +54,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   {
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    std::unique_ptr<zv::PictureObject> pictures[] = {zv::PictureFromPng(data, size), zv::PictureFromRecorded(bytes),
-                                                     zv::PictureFromSvg(bytes), zv::PictureFromBmp(bytes)};
+    std::unique_ptr<zv::PictureObject> pictures[] = {
+        zv::PictureFromPng(data, size), zv::PictureFromRecorded(bytes), zv::PictureFromSvg(bytes),
+        zv::PictureFromBmp(bytes)};
     for (auto& picture : pictures)
       if (picture != nullptr) Use(*picture);
   }

@@ -223,7 +223,7 @@ double SvgLengthInches(QStringView text) {
     double inches;
   };
   static constexpr Unit kUnits[] = {{"mm", 1 / 25.4}, {"cm", 1 / 2.54}, {"in", 1.0},
-                                    {"pt", 1 / 72.0}, {"pc", 1 / 6.0},   {"px", 1 / 96.0}};
+                                    {"pt", 1 / 72.0}, {"pc", 1 / 6.0},  {"px", 1 / 96.0}};
   QStringView number = text.trimmed();
   double inches = 1 / 96.0;  // no unit: CSS pixels
   for (const Unit& unit : kUnits)
@@ -245,8 +245,11 @@ QSize SvgPixelSize(const QByteArray& document, QSvgRenderer& renderer, int dpi) 
   const double width = SvgLengthInches(xml.attributes().value(QLatin1String("width")));
   const double height = SvgLengthInches(xml.attributes().value(QLatin1String("height")));
   if (width > 0 && height > 0 && width < 1e4 && height < 1e4)
-    return QSize(static_cast<int>(std::lround(width * dpi)), static_cast<int>(std::lround(height * dpi)));
+    return QSize(static_cast<int>(std::lround(width * dpi)),
+                 static_cast<int>(std::lround(height * dpi)));
   const QSizeF box = renderer.viewBoxF().size();
+  if (!(box.width() > 0 && box.height() > 0 && box.width() < 1e6 && box.height() < 1e6))
+    return QSize();
   return QSize(static_cast<int>(std::lround(box.width() * dpi / 96)),
                static_cast<int>(std::lround(box.height() * dpi / 96)));
 }

@@ -22,8 +22,8 @@ constexpr size_t kWmfHeaderSize = 12;
 constexpr size_t kBmpFileHeaderSize = 14;
 constexpr size_t kDibHeaderSize = 40;
 
-void PutLittle(std::string& out, uint32_t value, int bytes) {
-  for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
+void PutLittle32(std::string& out, uint32_t value) {
+  for (int i = 0; i < 4; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
 }
 
 uint32_t GetLittle32(const std::string& in, size_t at) {
@@ -186,9 +186,9 @@ std::string PictureToBmp(PictureObject& picture) {
   const std::vector<uint8_t> dib = PackedDibOfBitmap(port->bitmap());
   if (dib.empty()) return {};
   std::string bmp = "BM";
-  PutLittle(bmp, static_cast<uint32_t>(kBmpFileHeaderSize + dib.size()), 4);
-  PutLittle(bmp, 0, 4);
-  PutLittle(bmp, static_cast<uint32_t>(kBmpFileHeaderSize + kDibHeaderSize), 4);
+  PutLittle32(bmp, static_cast<uint32_t>(kBmpFileHeaderSize + dib.size()));
+  PutLittle32(bmp, 0);  // reserved
+  PutLittle32(bmp, static_cast<uint32_t>(kBmpFileHeaderSize + kDibHeaderSize));
   bmp.append(dib.begin(), dib.end());
   return bmp;
 }

@@ -1,8 +1,8 @@
 // The picture forms the program exchanges with other programs (the clipboard, drag and drop,
 // files): the recorded picture in the program's own byte form, SVG (which carries the exprcode
 // of an expression picture in its metadata, so that it pastes back as the formula), PNG, and a
-// bitmap (a BMP file between programs). Everything read is outside input: a form that does not read
-// is passed over.
+// bitmap (a BMP file between programs). Everything read is outside input: a form that does not
+// read is passed over.
 #pragma once
 
 #include <cstdint>

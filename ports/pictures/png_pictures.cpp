@@ -84,9 +84,9 @@ std::vector<uint8_t> EncodePngRGB(const uint8_t* rows, int width, int height, in
   image.width = static_cast<png_uint_32>(width);
   image.height = static_cast<png_uint_32>(height);
   image.format = PNG_FORMAT_RGB;
-  png_alloc_size_t size = 0;
-  if (png_image_write_to_memory(&image, nullptr, &size, 0, packed.data(), 0, nullptr) == 0)
-    PngError(image.message[0] != '\0' ? image.message : "create_write failed");
+  // One pass into a buffer of the largest size the image can take (asking the size first would
+  // compress the image twice).
+  png_alloc_size_t size = PNG_IMAGE_PNG_SIZE_MAX(image);
   std::vector<uint8_t> png(size);
   if (png_image_write_to_memory(&image, png.data(), &size, 0, packed.data(), 0, nullptr) == 0)
     PngError(image.message[0] != '\0' ? image.message : "create_write failed");

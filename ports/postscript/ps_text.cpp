@@ -113,8 +113,9 @@ void oPostScriptPort::writeFontEncodings() {
           "/bullet /endash /emdash /tilde /trademark /scaron /guilsinglright /oe /.notdef");
       out_.writeln("/zcaron /Ydieresis] putinterval");
       out_.writeln(
-          "/ZvRe {dup findfont dup length dict begin {1 index /FID ne {def} {pop pop} ifelse} forall"
-          " /Encoding ZvAnsi def currentdict end definefont pop} bind def");
+          "/ZvRe {dup findfont dup length dict begin "
+          "{1 index /FID ne {def} {pop pop} ifelse} forall "
+          "/Encoding ZvAnsi def currentdict end definefont pop} bind def");
       defined = true;
     }
     out_.printfln("/%s ZvRe", font.name.c_str());

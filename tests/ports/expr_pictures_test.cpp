@@ -1,6 +1,7 @@
 // Expression pictures: a formula rendered into a metafile whose comments carry its exprcode, so
 // that the picture, and an SVG made of it, give the formula back.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QBuffer>
 #include <QImage>
@@ -8,9 +9,8 @@
 #include <QRegularExpression>
 #include <QSvgRenderer>
 #include <QXmlStreamReader>
-#include <unistd.h>
-
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -108,6 +108,11 @@ class ExprPictureTest : public test::DrawingTest {
       for (int x = 0; x < image.width(); ++x) pixels.push_back(image.pixel(x, y) & 0xFFFFFFu);
     return pixels;
   }
+  static QImage ImageOfPng(const std::vector<uint8_t>& png) {
+    return QImage::fromData(
+        QByteArray(reinterpret_cast<const char*>(png.data()), static_cast<qsizetype>(png.size())),
+        "PNG");
+  }
   std::string Back(ObjHandle expr) {
     if (!expr) return "(none)";
     const std::string text = test::Print(expr);
@@ -180,6 +185,38 @@ TEST_F(ExprPictureTest, ForeignPicturesCarryNoExpression) {
   EXPECT_TRUE(nothing.empty());
 }
 
+// An SVG from another program is as long on the screen as its width and height say, in any unit
+// (no unit: CSS pixels of 1/96 inch); without them its view box counts in CSS pixels.
+TEST_F(ExprPictureTest, ForeignSvgSizesAreReadInTheirUnits) {
+  struct Case {
+    const char* size;
+    double inchesWide;  // 0: refused
+    double inchesHigh;
+  };
+  const Case cases[] = {{R"(width="192" height="96")", 2, 1},
+                        {R"(width="1in" height="48px")", 1, 0.5},
+                        {R"(width="25.4mm" height="2.54cm")", 1, 1},
+                        {R"(width="72pt" height="3pc")", 1, 0.5},
+                        {R"(width="100%" viewBox="0 0 48 24")", 0.5, 0.25},
+                        {R"(viewBox="0 0 1e30 5")", 0, 0},
+                        {R"(width="1e9in" height="1in")", 0, 0}};
+  const int dpi = Display().physicalDpi;
+  for (const Case& c : cases) {
+    const std::string svg = std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" )") + c.size +
+                            R"(><rect width="5" height="5"/></svg>)";
+    std::unique_ptr<PictureObject> picture = PictureFromSvg(svg);
+    if (c.inchesWide == 0) {
+      EXPECT_EQ(picture, nullptr) << c.size;
+      continue;
+    }
+    ASSERT_NE(picture, nullptr) << c.size;
+    int width = 0, height = 0;
+    GetPictureSize(*picture, &width, &height, nullptr);
+    EXPECT_EQ(width, std::lround(c.inchesWide * dpi)) << c.size;
+    EXPECT_EQ(height, std::lround(c.inchesHigh * dpi)) << c.size;
+  }
+}
+
 TEST_F(ExprPictureTest, ExchangeFormsKeepThePixels) {
   std::unique_ptr<PictureObject> picture = Picture("x+y");
   const std::vector<uint8_t> png = PictureToPng(*picture);
@@ -194,9 +231,7 @@ TEST_F(ExprPictureTest, ExchangeFormsKeepThePixels) {
   ASSERT_NE(fromBmp, nullptr);
   EXPECT_EQ(PictureToPng(*fromBmp), png);
   // Qt's own readers see the same pixels in the PNG and the BMP.
-  const QImage pngImage = QImage::fromData(QByteArray(reinterpret_cast<const char*>(png.data()),
-                                                      static_cast<qsizetype>(png.size())),
-                                           "PNG");
+  const QImage pngImage = ImageOfPng(png);
   const QImage bmpImage = QImage::fromData(QByteArray::fromStdString(bmp), "BMP");
   ASSERT_FALSE(pngImage.isNull());
   EXPECT_EQ(Pixels(bmpImage), Pixels(pngImage));
@@ -235,13 +270,10 @@ TEST_F(ExprPictureTest, PicturesTravelThroughTheClipboard) {
     std::unique_ptr<PictureObject> foreign = NewClipboardPicture(kWhiteColour, false);
     ASSERT_NE(foreign, nullptr) << format;
     EXPECT_EQ(Back(ExprFromPicture(foreign.get())), "(none)");
-    const std::vector<uint8_t> png = PictureToPng(*foreign);
-    const QImage back = QImage::fromData(QByteArray(reinterpret_cast<const char*>(png.data()),
-                                                    static_cast<qsizetype>(png.size())),
-                                         "PNG");
-    EXPECT_EQ(Pixels(back), Pixels(image)) << format;
+    EXPECT_EQ(Pixels(ImageOfPng(PictureToPng(*foreign))), Pixels(image)) << format;
   }
-  ASSERT_TRUE(PutClipboardRenderings({{"image/bmp", "BM damaged"}, {"image/png", "\x89PNG damaged"}}));
+  ASSERT_TRUE(
+      PutClipboardRenderings({{"image/bmp", "BM damaged"}, {"image/png", "\x89PNG damaged"}}));
   EXPECT_EQ(NewClipboardPicture(kWhiteColour, false), nullptr);
 }
 
@@ -249,7 +281,8 @@ TEST_F(ExprPictureTest, PicturesTravelThroughTheClipboard) {
 // is not there raises the file error and leaves nothing behind.
 TEST_F(ExprPictureTest, SavedPictureFileIsAnSvgOfThePicture) {
   std::unique_ptr<PictureObject> picture = Picture("x_1^2");
-  const std::filesystem::path folder = ::testing::TempDir() + "zv_picture_file_" + std::to_string(::getpid());
+  const std::filesystem::path folder =
+      ::testing::TempDir() + "zv_picture_file_" + std::to_string(::getpid());
   std::filesystem::create_directories(folder);
   const std::string path = (folder / "MetaFile.svg").string();
   ASSERT_TRUE(SavePictureFile(path, *picture));
