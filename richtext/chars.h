@@ -63,6 +63,7 @@ class eChar : public eExpr {
 class eWord : public eChar {
  public:
   eWord(std::string_view text, int capacity);
+  void exportText() const override;
   eExpr* cloneNode() const override;
   void writeExprCode(ExprCodeWriter& writer) const override;
 
@@ -122,6 +123,7 @@ class eWord : public eChar {
 class eWideWord : public eWord {
  public:
   using eWord::eWord;
+  void exportText() const override;
   eExpr* cloneNode() const override;
   void writeExprCode(ExprCodeWriter& writer) const override;
   void drawSelf() override;
@@ -138,6 +140,7 @@ class eWideWord : public eWord {
 class eSpecialChar : public eChar {
  public:
   explicit eSpecialChar(char code) : code_(code) {}
+  void exportText() const override;
   eExpr* cloneNode() const override;
   void writeExprCode(ExprCodeWriter& writer) const override;
   void sizeSelf() override;

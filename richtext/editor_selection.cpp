@@ -93,6 +93,8 @@ void RedirectRange(EditRange& range, eExpr* replacement) {
 
 void RedirectRanges(const eExpr* old, eExpr* replacement) {
   EditorContext& editor = Editor();
+  // The current range outlives the command that set it: it must never name a freed node.
+  if (editor.current.node == old) RedirectRange(editor.current, replacement);
   if (editor.commandCopy != nullptr)
     for (EditRange& r : *editor.commandCopy)
       if (r.node == old) RedirectRange(r, replacement);

@@ -100,6 +100,8 @@ class eExpr {
 
   // The node's exprcode (the base writes only the common step).
   virtual void writeExprCode(ExprCodeWriter& writer) const;
+  // The node's text through the translation table (text_export.h); the base writes nothing.
+  virtual void exportText() const {}
 
   // Predicates.
   virtual bool isWord() const { return false; }

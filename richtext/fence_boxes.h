@@ -29,6 +29,7 @@ constexpr int32_t FenceSubkind(int32_t left, int32_t right) { return (left << 4)
 class eFence : public eBox {
  public:
   eFence() : eBox(1) {}
+  void exportText() const override;
   eExpr* cloneNode() const override;
   void sizeSelf() override;
   void drawAfterChildren() override;

@@ -19,6 +19,7 @@ constexpr int32_t kIntegralSecondDecoration = 0x80;
 class eIntegral : public eBox {
  public:
   eIntegral() : eBox(3) {}
+  void exportText() const override;
   eExpr* cloneNode() const override;
   void sizeSelf() override;
   void drawAfterChildren() override;
@@ -43,6 +44,7 @@ constexpr int32_t kAccentNarrow = 0x40;
 class eAccent : public eBox {
  public:
   eAccent() : eBox(1) {}
+  void exportText() const override;
   eExpr* cloneNode() const override;
   void sizeSelf() override;
   void drawAfterChildren() override;

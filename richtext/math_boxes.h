@@ -14,6 +14,7 @@ constexpr int32_t kSmallStackedFraction = 2;  // both parts three size steps sma
 class eFraction : public eBox {
  public:
   eFraction() : eBox(2) {}
+  void exportText() const override;
   eExpr* cloneNode() const override;
   void sizeSelf() override;
   void drawAfterChildren() override;
@@ -26,6 +27,7 @@ class eFraction : public eBox {
 class eRadical : public eBox {
  public:
   eRadical() : eBox(2) {}
+  void exportText() const override;
   eExpr* cloneNode() const override;
   void sizeSelf() override;
   void drawAfterChildren() override;

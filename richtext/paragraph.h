@@ -34,6 +34,7 @@ struct ParagraphLine {
 class eParagraph : public eSequence {
  public:
   explicit eParagraph(int32_t count) : eSequence(count) {}
+  void exportText() const override;
   eExpr* cloneNode() const override;
   void sizeSelf() override;
   void writeExprCode(ExprCodeWriter& writer) const override;

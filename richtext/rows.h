@@ -57,6 +57,7 @@ class eSequence : public eSlotNode {
 class eRow : public eSequence {
  public:
   using eSequence::eSequence;
+  void exportText() const override;
   eExpr* cloneNode() const override;
   void sizeSelf() override;
   void drawAfterChildren() override;

@@ -34,6 +34,7 @@ ScriptSlots SlotsOfScript(int32_t subkind, int32_t count);
 class eScript : public eBox {
  public:
   explicit eScript(int32_t count) : eBox(count) {}
+  void exportText() const override;
   eExpr* cloneNode() const override;
   void sizeSelf() override;
   int32_t childSizeSteps(int32_t i) const override;
