@@ -15,9 +15,11 @@
 #include "derive/conclusions.h"
 #include "derive/encode.h"
 #include "derive/isolate.h"
+#include "derive/limit_macros.h"
 #include "derive/macros.h"
 #include "derive/recompute.h"
 #include "derive/rule_commands.h"
+#include "derive/solving_macros.h"
 #include "derive/step_history.h"
 #include "derive/substitute.h"
 #include "derive/take.h"
@@ -80,6 +82,8 @@ void StartDeriveModule() {
   RegisterApplyReplay();
   RegisterTransformReplay();
   RegisterMacroComputations();
+  RegisterLimitMacroComputations();
+  RegisterSolvingMacroReplays();
   // The first computation encodes everything.
   MarkKnowledgeDirty();
   EngineServices* previous = InstallEngineServices(&gServices);
@@ -95,6 +99,8 @@ void StopDeriveModule() {
   WithdrawApplyReplay();
   WithdrawTransformReplay();
   WithdrawMacroComputations();
+  WithdrawLimitMacroComputations();
+  WithdrawSolvingMacroReplays();
   InstallEngineServices(gReplaced);
   gReplaced = nullptr;
   ClearKnowledge();

@@ -2,14 +2,12 @@
 
 #include <cmath>
 #include <cstdint>
-#include <initializer_list>
 
 #include "algebra/equiv.h"
 #include "algebra/expand.h"
 #include "algebra/factor_commands.h"
 #include "algebra/poly_lists.h"
 #include "algebra/simp.h"
-#include "base/alerts.h"
 #include "base/errors.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
@@ -22,17 +20,10 @@
 #include "derive/commands.h"
 #include "derive/computations.h"
 #include "derive/isolate.h"
-#include "derive/recompute.h"
+#include "derive/macro_script.h"
 
 namespace zv {
 namespace {
-
-// The router's selection moves the scripts use.
-constexpr int kSelectIn = 0x6300;
-constexpr int kSelectProposition = 0x6302;
-constexpr int kSelectHome = 0x6303;
-constexpr int kSelectNext = 0x6304;
-constexpr int kSelectExpression = 0x6306;
 
 // What Factor Pairs carries from one pair to the next: the divisor the next pair takes (1: the
 // number's own value), and the number whose pairs were all written last.
@@ -55,15 +46,6 @@ struct CompleteSquareResult {
 CompleteSquareResult& SquareResult() {
   static CompleteSquareResult result;
   return result;
-}
-
-void MoveSelection(std::initializer_list<int> codes) {
-  for (int code : codes)
-    if (!View().RouteCommand(code)) Fail(kErrUnimplemented);
-}
-
-void Compute(int id) {
-  if (!ApplyComputationCommand(id)) Fail(kErrUnimplemented);
 }
 
 // (quadratic - c) + k and (other - c) + k for the quadratic a*x^2 + b*x + c, with
@@ -123,17 +105,6 @@ ObjHandle CompleteSquareStep(ObjHandle e) {
   return equation.release();
 }
 
-ObjHandle LimitViaSubstitutionStep(ObjHandle e) {
-  if (TypeOf(e) != 'l') {
-    // A replay changes nothing silently; the command says why it did nothing.
-    if (!gReplaying) AlertById(kErrMacroNeedsLimit);
-    return e;
-  }
-  OwnedObj limit(e);
-  ObjHandle body = DupObj(ChildAt(e, 2));
-  return ReplaceAll(body, ChildAt(e, 0), ChildAt(e, 1));
-}
-
 // The smallest integer whose square is at least v.
 int32_t CeilSqrt(int32_t v) {
   auto root = static_cast<int32_t>(std::sqrt(static_cast<double>(v)));
@@ -174,9 +145,9 @@ void ReduceRootMacro() {
   Compute(kComputationFactorRootBase);
   Compute(kComputationExpand);
   Compute(kComputationExpand);
-  MoveSelection({kSelectExpression, kSelectHome, kSelectNext, kSelectIn});
+  MoveSelection({kMoveSelectExpression, kMoveSelectHome, kMoveSelectNext, kMoveSelectIn});
   Compute(kComputationSimplify);
-  MoveSelection({kSelectProposition, kSelectHome, kSelectHome, kSelectNext});
+  MoveSelection({kMoveSelectProposition, kMoveSelectHome, kMoveSelectHome, kMoveSelectNext});
   Compute(kComputationSimplify);
   Compute(kComputationSimplify);
 }
@@ -186,22 +157,19 @@ void CompleteSquareCommand() {
   Compute(kComputationCompleteSquare);
   const CompleteSquareResult found = SquareResult();
   if (!found.success) Fail(kErrCompleteSquareNeedsQuadratic);
-  MoveSelection({kSelectExpression, kSelectIn});
+  MoveSelection({kMoveSelectExpression, kMoveSelectIn});
   Compute(kComputationSimplify);
   Compute(kComputationSimplify);
-  MoveSelection({kSelectProposition, kSelectIn, kSelectHome});
-  if (found.quadraticOnRight) MoveSelection({kSelectNext});
+  MoveSelection({kMoveSelectProposition, kMoveSelectIn, kMoveSelectHome});
+  if (found.quadraticOnRight) MoveSelection({kMoveSelectNext});
   Compute(kComputationFactor);
   if (!found.quadraticOnRight) return;
-  MoveSelection({kSelectProposition, kSelectIn, kSelectHome, kSelectHome, kSelectNext});
+  MoveSelection({kMoveSelectProposition, kMoveSelectIn, kMoveSelectHome, kMoveSelectHome, kMoveSelectNext});
   Compute(kComputationMoveOver);
 }
 
-void LimitViaSubstitutionCommand() { Compute(kComputationLimitSubstitute); }
-
 void FactorPairCommand() {
-  Selection* selection = CurrentSelection();
-  const ObjHandle first = selection != nullptr ? selection->entries[0].obj : kNoObj;
+  const ObjHandle first = FirstSelected();
   // Zero has no pairs to write.
   if (!first || !IsIntegerAtom(first) || GetIntValue(first) <= 0) Fail(kErrFactorPairsNeedInteger);
   const int32_t a = GetIntValue(first);
@@ -226,13 +194,11 @@ void FactorPairCommand() {
 
 void RegisterMacroComputations() {
   RegisterComputation(kComputationCompleteSquare, CompleteSquareStep);
-  RegisterComputation(kComputationLimitSubstitute, LimitViaSubstitutionStep);
   RegisterComputation(kComputationFactorPair, FactorPairStep);
 }
 
 void WithdrawMacroComputations() {
   RegisterComputation(kComputationCompleteSquare, nullptr);
-  RegisterComputation(kComputationLimitSubstitute, nullptr);
   RegisterComputation(kComputationFactorPair, nullptr);
 }
 

@@ -6,12 +6,10 @@
 namespace zv {
 
 constexpr int kComputationCompleteSquare = 27;
-constexpr int kComputationLimitSubstitute = 30;
 constexpr int kComputationFactorPair = 36;
 
 constexpr int kErrCompleteSquareNeedsQuadratic = 775;
 constexpr int kErrFactorPairsNeedInteger = 777;
-constexpr int kErrMacroNeedsLimit = 848;
 
 // Reduce Root: the bases of roots and powers factored, expanded twice, then both sides
 // simplified.
@@ -20,8 +18,6 @@ void ReduceRootMacro();
 // left) becomes (y - c) + k = a*x^2 + b*x + k with k = a*(b/(2*a))^2, simplified, its quadratic
 // side factored into a square and the rest moved over; any other equation raises 775.
 void CompleteSquareCommand();
-// Limit Substitute: a selected limit becomes its expression at the limit point.
-void LimitViaSubstitutionCommand();
 // Factor Pairs: a selected integer a >= 1 written as each product of two integers d * (a/d),
 // the pairs side by side; anything else raises 777.
 void FactorPairCommand();

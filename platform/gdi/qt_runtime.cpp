@@ -2,6 +2,7 @@
 // font configuration that offers only the fonts the setup installs, so that text is measured the
 // same on every machine.
 #include <QApplication>
+#include <QSessionManager>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -10,6 +11,7 @@
 #include <unistd.h>
 
 #include "platform/gdi/gdi_objects.h"
+#include "platform/win/win.h"
 
 namespace win {
 namespace {
@@ -68,7 +70,14 @@ void EnsureGuiApplication() {
   // A widget application, so that the window layer can make windows whoever starts Qt first;
   // it lives until the process ends.
   static QApplication* application = new QApplication(argc, argv);
-  (void)application;
+  // The desktop asks before it ends the session; the windows ask about unsaved work then, and a
+  // refusal keeps the session. Without leave to ask, nothing is asked.
+  QObject::connect(application, &QGuiApplication::commitDataRequest, [](QSessionManager& manager) {
+    if (!manager.allowsInteraction()) return;
+    const bool ends = EndSessionQuery() != 0;
+    manager.release();
+    if (!ends) manager.cancel();
+  });
 }
 
 }  // namespace win

@@ -417,6 +417,10 @@ BOOL GetScrollRange(HWND window, int bar, int* minimum, int* maximum);
 // The queue. A window filter takes the window's messages and its children's; null takes all,
 // and HWND(-1) only the messages posted without a window. A message range of 0, 0 takes all.
 LRESULT SendMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+// The desktop session is ending: every top-level window is asked (WM_QUERYENDSESSION, 0 refuses)
+// and then told the outcome (WM_ENDSESSION, wParam 1 when the session ends). True when it ends.
+// The session manager's request to save the program's data runs it.
+BOOL EndSessionQuery();
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL PostThreadMessage(DWORD thread, UINT message, WPARAM wParam, LPARAM lParam);
 void PostQuitMessage(int code);

@@ -120,6 +120,17 @@ HWND FindWindowToPaint(HWND filter) {
   return nullptr;
 }
 
+BOOL EndSessionQuery() {
+  // A window may close others while it answers: the list is taken first and each checked live.
+  const std::vector<HWND> tops = TopLevels();
+  BOOL ends = 1;
+  for (HWND window : tops)
+    if (ends && Live(window) != nullptr && SendMessage(window, WM_QUERYENDSESSION, 0, 0) == 0) ends = 0;
+  for (HWND window : tops)
+    if (Live(window) != nullptr) SendMessage(window, WM_ENDSESSION, static_cast<WPARAM>(ends), 0);
+  return ends;
+}
+
 QSize ClientSize(const WindowHandle& window) {
   int width = window.rect.width();
   int height = window.rect.height();

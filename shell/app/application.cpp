@@ -34,6 +34,7 @@
 #include "shell/app/comment_services.h"
 #include "shell/app/context_menus.h"
 #include "shell/app/desktop_registration.h"
+#include "shell/app/help_pages.h"
 #include "shell/app/idle_work.h"
 #include "shell/app/menu_commands.h"
 #include "shell/app/notebook_window.h"
@@ -242,6 +243,12 @@ win::LRESULT FrameProc(win::HWND window, win::UINT message, win::WPARAM wParam, 
       return 0;
     case win::WM_MENUSELECT:
       ShowMenuItemHelp(win::LOWORD(wParam), win::HIWORD(wParam));
+      return 0;
+    case win::WM_QUERYENDSESSION:
+      return QueryCloseAllNotebooks() ? 1 : 0;
+    case win::WM_ENDSESSION:
+      // Every notebook was asked about its changes already: they close without asking again.
+      if (wParam != 0) CloseAllNotebooks(true);
       return 0;
     default:
       if (message == FileHandOffMessage()) {
@@ -502,6 +509,7 @@ bool StartApplication(const std::vector<std::string>& arguments) {
     InitMainMenu(BuildMainMenuTemplate(), [](intptr_t) { DoMenuCommand(kMenuAbout); });
     InstallPopupChoiceTexts();
     InitKeyboard();
+    SetWebPageOpener(OpenWebPage);
     SetKeyCommandLookup(FromKeystrokeTable);
     InstallShellViewServices();
     InitHoverTips(LoadPreferences());
@@ -578,6 +586,15 @@ bool CloseAllNotebooks(bool emergency) {
   return true;
 }
 
+bool QueryCloseAllNotebooks() {
+  std::vector<NotebookWidget*> widgets;
+  for (void* item = ViewList().first(); item != nullptr; item = ViewList().next())
+    if (NotebookWidget* widget = WidgetOfView(static_cast<NotebookView*>(item))) widgets.push_back(widget);
+  for (NotebookWidget* widget : widgets)
+    if (!widget->canClose()) return false;
+  return true;
+}
+
 void QuitOutOfMemory() {
   AlertById(kErrOutOfMemoryQuit);
   CurrentHost().SaveRecoveryCopies();
@@ -602,6 +619,7 @@ void ShutdownApplication() {
   StopIdleTimer();
   Poll().suppressed = true;
   SetKeyCommandLookup(nullptr);
+  SetWebPageOpener(nullptr);
   if (app.frame) win::DestroyWindow(app.frame);
   app.frame = app.client = app.menuBar = app.statusBar = nullptr;
   SetPopupChoiceTracker(nullptr);

@@ -11,16 +11,19 @@
 #include "derive/calculus_commands.h"
 #include "derive/cascades.h"
 #include "derive/commands.h"
+#include "derive/limit_macros.h"
 #include "derive/macros.h"
 #include "derive/ode_command.h"
 #include "derive/recompute.h"
 #include "derive/rule_commands.h"
+#include "derive/solving_macros.h"
 #include "derive/tabulate_command.h"
 #include "derive/working_statements.h"
 #include "graphs/graph_creation.h"
 #include "numeric/fourier.h"
 #include "shell/app/application.h"
 #include "shell/app/get_info.h"
+#include "shell/app/help_pages.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/palette_window.h"
 #include "shell/app/toolbars.h"
@@ -190,11 +193,15 @@ constexpr CommandEntry kCommands[] = {
            [](int) { ApplyComputationCommand(kComputationMultiplyByOne); }),
     Engine(MenuOnlyCommand(kMenuCompleteSquare), "CompleteSquareCommand",
            [](int) { CompleteSquareCommand(); }),
-    MenuNotBuilt(kMenuSolveByFactoring, "SolveByFactoringMacro"),
+    Engine(MenuOnlyCommand(kMenuRowReduce), "RowReduceCommand", [](int) { RowReduceCommand(); }),
+    Engine(MenuOnlyCommand(kMenuSolveByFactoring), "SolveByFactoringMacro",
+           [](int) { SolveByFactoringMacro(); }),
     MenuNotBuilt(kMenuSolveByNewton, "SolveByNewtonCommand"),
     MenuNotBuilt(kMenuFindGraphRoot, "FindGraphRoot"),
-    MenuNotBuilt(kMenuLimitsViaFactoring, "LimitsViaFactoringMacro"),
-    MenuNotBuilt(kMenuLimitsViaLHopital, "LimitViaLHopitalCommand"),
+    Engine(MenuOnlyCommand(kMenuLimitsViaFactoring), "LimitsViaFactoringMacro",
+           [](int) { LimitsViaFactoringMacro(); }),
+    Engine(MenuOnlyCommand(kMenuLimitsViaLHopital), "LimitViaLHopitalCommand",
+           [](int) { LimitViaLHopitalCommand(); }),
     MenuNotBuilt(kMenuGraphSolutions, "GraphSolutionsMacro"),
     MenuNotBuilt(kMenuGraph1DInequality, "Graph1DInequalityMacro"),
     MenuNotBuilt(kMenuGraph2DInequality, "Graph2DInequalityMacro"),
@@ -233,9 +240,11 @@ constexpr CommandEntry kCommands[] = {
              MenuOnlyCommand(MenuItemId(kMenuLessonsG, 255)), "guided examples"),
     NotBuilt(MenuOnlyCommand(kMenuTipNewNotebook), MenuOnlyCommand(kMenuTipContextualMenus),
              "Did You Know? tips"),
-    NotBuilt(MenuOnlyCommand(kMenuWebSupport), MenuOnlyCommand(kMenuWebStorage), "web pages"),
-    NotBuilt(MenuOnlyCommand(kMenuHelpDocumentation), MenuOnlyCommand(kMenuHowToMakeWebPages),
-             "help pages"),
+    {MenuOnlyCommand(kMenuWebSupport), MenuOnlyCommand(kMenuWebStorage), "OpenHelpPage", kShell,
+     HelpPageCommand, kAlways},
+    Shell(MenuOnlyCommand(kMenuHelpDocumentation), "OpenHelpPage", HelpPageCommand, kAlways),
+    NotBuilt(MenuOnlyCommand(kMenuHelpCdrom), MenuOnlyCommand(kMenuHowToMakeWebPages),
+             "help notes and legends"),
     Shell(MenuOnlyCommand(kMenuAbout), "AboutCommand", AboutCommand, kAlways),
     // The toolbar pop-ups' items.
     Shell(MenuOnlyCommand(kMenuHideAllToolbars), "HideAllToolbars", ToolbarListCommand, kAlways),

@@ -177,6 +177,7 @@ constexpr int kMenuRealPart = MenuItemId(kMenuMacrosArithmetic, 10);
 constexpr int kMenuImaginaryPart = MenuItemId(kMenuMacrosArithmetic, 11);
 constexpr int kMenuComplexConjugate = MenuItemId(kMenuMacrosArithmetic, 12);
 constexpr int kMenuCompleteSquare = MenuItemId(kMenuMacrosAlgebra, 1);
+constexpr int kMenuRowReduce = MenuItemId(kMenuMacrosAlgebra, 2);
 constexpr int kMenuSolveByFactoring = MenuItemId(kMenuMacrosSolving, 1);
 constexpr int kMenuSolveByNewton = MenuItemId(kMenuMacrosSolving, 2);
 constexpr int kMenuFindGraphRoot = MenuItemId(kMenuMacrosSolving, 3);

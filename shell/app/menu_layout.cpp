@@ -197,6 +197,7 @@ constexpr MenuItemSpec kMacrosArithmetic[] = {
 
 constexpr MenuItemSpec kMacrosAlgebra[] = {
     {kMenuCompleteSquare, "Complete The Square", Only(kMenuCompleteSquare)},
+    {kMenuRowReduce, "Row Reduce", Only(kMenuRowReduce)},
 };
 
 constexpr MenuItemSpec kMacrosSolving[] = {

@@ -207,6 +207,9 @@ void KeyReal(ObjHandle real, const SelEntry& entry) {
 }
 
 void KeyVariable(ObjHandle variable, const SelEntry& entry) {
+  // Moving the selection off a name edits nothing: the statement stays what it was (a
+  // conclusion stays a conclusion).
+  if (Code() >= kCmdSelectIn && Code() <= kCmdSelectExpression) return KeyInsert(entry);
   ObjHandle decl = getvardef(variable);
   if (DeclNameText(decl)[0] == '\0') {
     ExposeObj(decl);

@@ -55,10 +55,10 @@ TEST(CommandTableTest, EveryMenuItemHasOneCommandAndTheIdOfItsPlace) {
       EXPECT_EQ(FindMenuItemSpec(item.id), &item);
     }
   }
-  // With the About command, the 262 ids of the menus.
+  // With the About command, the 263 ids of the menus (Row Reduce's among them).
   ASSERT_NE(FindMenuItemSpec(kMenuAbout), nullptr);
   EXPECT_EQ(EntriesHolding(FindMenuItemSpec(kMenuAbout)->command), 1);
-  EXPECT_EQ(ids.size() + 1, 262u);
+  EXPECT_EQ(ids.size() + 1, 263u);
 
   // In the built menus each item stands at the position its id names.
   std::unique_ptr<Menu> bar = BuildMainMenuTemplate();
@@ -79,7 +79,7 @@ TEST(CommandTableTest, EveryMenuItemHasOneCommandAndTheIdOfItsPlace) {
     }
   };
   for (int i = 0; i < bar->Count(); ++i) walk(walk, *bar->ItemAt(i)->submenu);
-  EXPECT_EQ(walked + 1, 262);
+  EXPECT_EQ(walked + 1, 263);
 }
 
 // What a palette button sends: every code of both layouts and of every sub-palette (the digit

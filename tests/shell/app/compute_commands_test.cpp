@@ -76,6 +76,7 @@ Statements WaitForStatements(const Statements& expected) {
 
 class ComputeCommands : public test::DialogProgramTest {};
 
+
 TEST_F(ComputeCommands, MakeRuleFromAnEquationThenTransformRewritesWithItAndReplaysIt) {
   TypeText("a=b");
   NewStatement();
@@ -174,6 +175,82 @@ TEST_F(ComputeCommands, ReduceRootTakesTheSquareOutOfARoot) {
   ASSERT_GE(texts.size(), 2u);
   EXPECT_EQ(texts.back(), "y=2*sqrt(2)");
   EXPECT_TRUE(messages_.empty()) << messages_.front();
+}
+
+TEST_F(ComputeCommands, SolveByFactoringSolvesForEachFactorAndFollowsTheEquation) {
+  TypeText("x^3-x=0");
+  SelectPart(ChildAt(NthProp('A', 0), 0));
+  ChooseMenu(kComputeMenuPosition, kMenuSolveByFactoring);
+  EXPECT_EQ(StatementTexts(), (Statements{"x^3-x=0", "x*(x+1)*(x-1)=0", "x=0", "x+1=0", "x=-1",
+                                          "x-1=0", "x=1"}));
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+  // Each solution is recomputed from the factor it was made from when the equation changes.
+  SelectPart(ChildAt(ChildAt(NthProp('A', 0), 0), 0));
+  TypeText("x^3-4*x");
+  const Statements changed{"x^3-4*x=0", "x*(x+2)*(x-2)=0", "x=0", "x+2=0", "x=-2", "x-2=0", "x=2"};
+  EXPECT_EQ(WaitForStatements(changed), changed);
+}
+
+TEST_F(ComputeCommands, SolveByFactoringSolvesForTheBaseOfARepeatedFactor) {
+  TypeText("x^2-2*x+1=0");
+  SelectPart(ChildAt(NthProp('A', 0), 0));
+  ChooseMenu(kComputeMenuPosition, kMenuSolveByFactoring);
+  EXPECT_EQ(StatementTexts(), (Statements{"x^2-2*x+1=0", "(x-1)^2=0", "x-1=0", "x=1"}));
+}
+
+// Each macro says what it needs when the selection is not that, and changes nothing.
+TEST_F(ComputeCommands, MacrosRefuseASelectionTheyCannotWorkOn) {
+  struct Case {
+    const char* text;
+    int item;
+    const char* says;
+  };
+  const Case cases[] = {
+      {"x^2=1", kMenuSolveByFactoring, "'Polynomial = 0'"},
+      {"x^2-1", kMenuSolveByFactoring, "'Polynomial = 0'"},
+      {"x^2=1", kMenuLimitsViaLHopital, "Limit expression"},
+      {"x^2=1", kMenuLimitsViaFactoring, "Limit expression"},
+  };
+  TypeText("x^2=1");
+  for (const Case& c : cases) {
+    if (StatementTexts() != Statements{c.text}) {
+      SelectPart(ChildAt(NthProp('A', 0), 0));
+      TypeText(c.text);
+    }
+    SelectPart(ChildAt(NthProp('A', 0), 0));
+    messages_.clear();
+    ChooseMenu(kComputeMenuPosition, c.item);
+    ASSERT_EQ(messages_.size(), 1u) << c.text;
+    EXPECT_NE(messages_[0].find(c.says), std::string::npos) << c.text << ": " << messages_[0];
+    EXPECT_EQ(StatementTexts(), (Statements{c.text})) << c.text;
+  }
+}
+
+TEST_F(ComputeCommands, RowReduceFromTheMenuClearsBelowThePivot) {
+  TypeText("[1,2;3,4]");
+  SelectPart(ChildAt(NthProp('A', 0), 0));
+  ChooseMenu(kComputeMenuPosition, kMenuRowReduce);
+  EXPECT_EQ(StatementTexts(), (Statements{"[1,2;3,4]", "[1,2;3,4]=[1,2;0,-2]"}));
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+}
+
+// Moving the selection off a name of a conclusion (Ctrl+A selects the whole expression) leaves
+// the conclusion what it is: it used to become an edited assumption.
+TEST_F(ComputeCommands, SelectingTheExpressionAroundANameOfAConclusionEditsNothing) {
+  TypeText("y=2*x+3*x");
+  SelectPart(ChildAt(ChildAt(NthProp('A', 0), 0), 1));
+  ChooseMenu(kComputeMenuPosition, kMenuSimplify);
+  const ObjHandle conclusion = NthProp('C', 0);
+  ASSERT_TRUE(conclusion);
+  const ObjHandle equation = ChildAt(conclusion, 0);
+  ASSERT_EQ(Text(equation), "y=5*x");
+  SelectPart(ChildAt(equation, 0));
+  QTest::keyClick(FrontNotebookWidget()->pane()->window()->widget->client(), Qt::Key_A,
+                  Qt::ControlModifier);
+  Pump();
+  EXPECT_EQ(NthProp('C', 0), conclusion);
+  EXPECT_EQ(NthProp('A', 1), kNoObj);
+  EXPECT_EQ(CurrentSelection()->entries[0].obj, equation);
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "core/notebook_files.h"
 #include "core/sel_range.h"
 #include "core/selection.h"
+#include "platform/win/win.h"
 #include "ports/pane_widget.h"
 #include "shell/app/application.h"
 #include "shell/app/idle_work.h"
@@ -154,6 +155,25 @@ TEST_F(BetweenCommands, ARecoveryCopyNewerThanTheNotebookIsOfferedWhenItOpensAga
   ChooseMenu(kFileMenuPosition, kMenuSave);
   EXPECT_FALSE(std::filesystem::exists(recovery));
   EXPECT_FALSE(gCurDoc->modified);
+}
+
+// The desktop ending its session asks about the notebook's changes first: Cancel keeps the
+// session and the notebook, No lets the session end and closes the notebook without asking again.
+TEST_F(BetweenCommands, TheEndOfTheSessionAsksAboutUnsavedChangesAndCancelKeepsIt) {
+  TypeText("y=2*x");
+  answer_ = IDCANCEL;
+  EXPECT_EQ(win::EndSessionQuery(), 0);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(NotebookWindowCount(), 1);
+  EXPECT_FALSE(QuitRequested());
+
+  answer_ = IDNO;
+  messages_.clear();
+  EXPECT_EQ(win::EndSessionQuery(), 1);
+  Pump();
+  EXPECT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(NotebookWindowCount(), 0);
+  EXPECT_TRUE(QuitRequested());
 }
 
 }  // namespace

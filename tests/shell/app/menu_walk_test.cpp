@@ -32,6 +32,7 @@
 #include "core/text_output.h"
 #include "derive/conclusions.h"
 #include "exprtext/expr_text.h"
+#include "platform/sys/shell_open.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
@@ -77,9 +78,15 @@ void SelectSide(int side, const SelRange& range = kRangeWhole) {
 
 void CollectItems(const Menu& menu, std::vector<const MenuItem*>& items);
 
+// The web pages and files handed to the desktop to open.
+std::vector<std::string>& OpenedUrls() {
+  static std::vector<std::string> urls;
+  return urls;
+}
+
 // Everything a menu command can change that a person could see or the notebook keeps: the
 // notebook's text, its selection and changed flag, its settings, the status line, the check
-// marks, the clipboard, the open windows.
+// marks, the clipboard, the open windows, the pages opened in the browser.
 std::string Fingerprint() {
   std::string print;
   if (gCurDoc != nullptr) {
@@ -96,7 +103,7 @@ std::string Fingerprint() {
     print.append(reinterpret_cast<const char*>(&gCurDoc->settings), sizeof gCurDoc->settings);
   }
   print += "|" + StatusText() + "|" + QGuiApplication::clipboard()->text().toStdString() + "|" +
-           std::to_string(NotebookWindowCount());
+           std::to_string(NotebookWindowCount()) + "|" + std::to_string(OpenedUrls().size());
   std::vector<const MenuItem*> items;
   CollectItems(*FrameMenuBar(), items);
   for (const MenuItem* item : items) print += (item->flags & kMenuChecked) ? "1" : "0";
@@ -124,6 +131,11 @@ class MenuWalk : public ::testing::Test {
       ++fileDialogs_;
       return false;
     };
+    OpenedUrls().clear();
+    SetUrlOpenScript([](const std::string& url) {
+      OpenedUrls().push_back(url);
+      return true;
+    });
     ASSERT_TRUE(StartApplication({"/NoSplash"}));
     TheShellHost().beeps = 0;
     // Any dialog a command opens is cancelled once it shows, as its Cancel button (or Escape)
@@ -149,6 +161,7 @@ class MenuWalk : public ::testing::Test {
     ShutdownApplication();
     TheShellHost().messageBoxScript = nullptr;
     TheShellHost().fileDialogScript = nullptr;
+    SetUrlOpenScript(nullptr);
   }
 
   // Saves the front notebook from File > Save as... under name in a folder of the test's own.
@@ -179,7 +192,7 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
   std::vector<const MenuItem*> items;
   CollectItems(*FrameMenuBar(), items);
   // The menus' items, less the window list's placeholder, and the About item added at start-up.
-  EXPECT_EQ(items.size(), 261u);
+  EXPECT_EQ(items.size(), 262u);
 
   // Items that end the session or change which notebook is in front are run by other tests.
   const std::set<int> notHere = {kMenuNewNotebook, kMenuOpenNotebook, kMenuCloseNotebook, kMenuExit};
@@ -187,11 +200,11 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
   // Indent Left is at the margin (it beeps, as it should); nothing is folded or has rows to
   // fold; a row number goes only into a table; icons are shown always already; the selection
   // holds no number to uncalculate and no denominator; no conclusion waits to be recomputed;
-  // nothing has been undone, so there is nothing to redo.
+  // nothing has been undone, so there is nothing to redo; no matrix is selected to row-reduce.
   const std::set<int> nothingToActOn = {
       kMenuRedo,      kMenuCopy,      kMenuIndentLeft,          kMenuExpose,      kMenuExposeAll,
       kMenuCollapse,  kMenuGenerateIndexNumber, kMenuIconsAlways, kMenuUnCalculate,
-      kMenuRationalizeDenominator,              kMenuReComputeNow};
+      kMenuRationalizeDenominator,              kMenuReComputeNow, kMenuRowReduce};
   std::vector<std::string> greyed;
   for (const MenuItem* item : items) {
     const MenuItemSpec* spec = FindMenuItemSpec(item->id);

@@ -1,0 +1,124 @@
+#include "derive/solving_macros.h"
+
+#include "algebra/equiv.h"
+#include "algebra/factor_commands.h"
+#include "algebra/poly_lists.h"
+#include "algebra/simp.h"
+#include "base/errors.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "derive/isolate.h"
+#include "derive/macro_script.h"
+#include "derive/recompute.h"
+#include "derive/selection_apply.h"
+#include "derive/step_nodes.h"
+#include "derive/step_words.h"
+
+namespace zv {
+namespace {
+
+// The factor Solve by Factoring takes next, counted from 0 among the factors of the selected
+// product.
+int& FactorIndex() {
+  static int index = 0;
+  return index;
+}
+
+// The product inside a leading negation, or the expression itself.
+ObjHandle ProductOf(ObjHandle e) { return TypeOf(e) == '-' ? ChildAt(e, 0) : e; }
+
+int FactorCount(ObjHandle e) {
+  const ObjHandle product = ProductOf(e);
+  return TypeOf(product) == '*' ? ChildCount(product) : 1;
+}
+
+ObjHandle FactorAt(ObjHandle e, int index) {
+  const ObjHandle product = ProductOf(e);
+  return TypeOf(product) == '*' ? ChildAt(product, index) : product;
+}
+
+// Factor `index` of e (owned); e itself when it has no such factor.
+ObjHandle TakeFactor(ObjHandle e, int index) {
+  OwnedObj whole(e);
+  if (index < 0 || index >= FactorCount(e)) return whole.release();
+  return DupObj(FactorAt(e, index));
+}
+
+// The step records which factor it took after the path, so that a recompute takes the same one.
+ObjHandle IsolateFactorRecordingStep(ObjHandle e) {
+  RememberWord(FactorIndex());
+  return TakeFactor(e, FactorIndex());
+}
+
+void ReplayIsolateFactor(const StepNode& node, ObjHandle c) {
+  ReplayAtRecordedPath(c, node, [&](ObjHandle part, size_t pos) {
+    const int index = pos < node.words.size() ? node.words[pos] : 0;
+    return TakeFactor(part, index);
+  });
+}
+
+// Whether e is polynomial = 0 with a polynomial left side in its first variable.
+bool IsPolynomialEqualsZero(ObjHandle e) {
+  if (!e || TypeOf(e) != '=') return false;
+  OwnedObj zero(NewZero());
+  if (!ExprEqual(ChildAt(e, 1), zero.get())) return false;
+  SavedPolyVar savedVariable;
+  return FindPolyVar(ChildAt(e, 0)) && IsPolyInVar(ChildAt(e, 0));
+}
+
+// Whether a factor of the factored side holds the variable of `polynomial` (a power, or a
+// polynomial in it): the factors Solve by Factoring solves for.
+bool FactorHoldsVariable(ObjHandle factor, ObjHandle polynomial) {
+  if (TypeOf(factor) == '^') return true;
+  SavedPolyVar savedVariable;
+  return FindPolyVar(polynomial) && IsPolyInVar(factor);
+}
+
+}  // namespace
+
+void SolveByFactoringMacro() {
+  MacroSettings settings(/*autoSimplify=*/true, /*autoCasing=*/false);
+  const ObjHandle equation = FirstSelected();
+  if (!IsPolynomialEqualsZero(equation)) Fail(kErrSolveByFactoringNeedsPolynomial);
+  const ObjHandle polynomial = ChildAt(equation, 0);
+  SelectOnly(polynomial);
+  Compute(kComputationFactor);
+  Compute(kComputationSimplify);
+  const ObjHandle factored = FirstSelected();
+  struct Reset {
+    ~Reset() { FactorIndex() = 0; }
+  } reset;
+  for (int i = 0; i < FactorCount(factored); ++i) {
+    const ObjHandle factor = FactorAt(factored, i);
+    if (!FactorHoldsVariable(factor, polynomial)) continue;
+    const bool power = TypeOf(factor) == '^';
+    FactorIndex() = i;
+    SelectOnly(factored);
+    ApplyToSelection(IsolateFactorRecordingStep, kComputationIsolateEachFactor);
+    // A power's base is solved for first; the equation that makes is selected, so its left side
+    // (the base) is taken to the general isolate below.
+    if (power) {
+      MoveSelection({kMoveSelectHome});
+      Compute(kComputationIsolate);
+      MoveSelection({kMoveSelectHome});
+    }
+    // A factor that is the variable alone is solved already.
+    if (ChildCount(FirstSelected()) == 0) continue;
+    MoveSelection({kMoveSelectHome});
+    Compute(kComputationIsolate);
+    Compute(kComputationSimplify);
+    MoveSelection({kMoveSelectExpression});
+  }
+}
+
+void RegisterSolvingMacroReplays() {
+  RegisterStepReplay(kComputationIsolateEachFactor, ReplayIsolateFactor);
+}
+
+void WithdrawSolvingMacroReplays() {
+  RegisterStepReplay(kComputationIsolateEachFactor, nullptr);
+}
+
+}  // namespace zv

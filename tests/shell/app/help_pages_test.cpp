@@ -1,0 +1,89 @@
+// The help pages in the running program, with real Qt events: F1 and Shift+F1 in a notebook open
+// their web pages without typing into it, the Help and Examples menus open their pages, from the
+// local help folder when the program has one. A script stands in for the user's browser.
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/sys/paths.h"
+#include "platform/sys/shell_open.h"
+#include "platform/win/native_window.h"
+#include "platform/win/window_object.h"
+#include "shell/app/menu_ids.h"
+#include "shell/app/notebook_window.h"
+#include "shell/app/shell_host.h"
+#include "tests/support/dialog_program_fixture.h"
+#include "tests/support/program_driver.h"
+
+namespace zv {
+namespace {
+
+using test::ChooseMenu;
+using test::Pump;
+using test::StatementTexts;
+using test::TypeText;
+
+constexpr int kExamplesMenuPosition = 6;
+constexpr int kHelpMenuPosition = 7;
+
+class HelpPages : public test::DialogProgramTest {
+ protected:
+  void SetUp() override {
+    SetUrlOpenScript([this](const std::string& url) {
+      opened_.push_back(url);
+      return true;
+    });
+    DialogProgramTest::SetUp();
+  }
+  void TearDown() override {
+    DialogProgramTest::TearDown();
+    SetUrlOpenScript(nullptr);
+    std::filesystem::remove_all(folder_);
+  }
+
+  std::vector<std::string> opened_;
+  const std::filesystem::path folder_ =
+      std::filesystem::temp_directory_path() / ("zv_help_pages_" + std::to_string(::getpid()));
+};
+
+TEST_F(HelpPages, F1OpensTheQuestionsPageAndShiftF1TheDocumentationWithoutTypingAnything) {
+  TypeText("y=2");
+  QWidget* client = FrontNotebookWidget()->pane()->window()->widget->client();
+  QTest::keyClick(client, Qt::Key_F1);
+  Pump();
+  ASSERT_FALSE(opened_.empty());
+  EXPECT_EQ(opened_.back(), "https://zorvanta.example/3.5/?type=faq&lang=gb");
+  // (On the offscreen platform one click of F1 reaches the opener twice; under X once.)
+  opened_.clear();
+  QTest::keyClick(client, Qt::Key_F1, Qt::ShiftModifier);
+  Pump();
+  EXPECT_EQ(opened_, std::vector<std::string>{"https://zorvanta.example/3.5/?type=userslib&lang=gb"});
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=2"});
+  EXPECT_EQ(TheShellHost().beeps, 0);
+}
+
+TEST_F(HelpPages, TheMenusOpenTheirPagesWithTheVersion) {
+  ChooseMenu(kHelpMenuPosition, kMenuHelpDocumentation);
+  ChooseMenu(kExamplesMenuPosition, kMenuWebGallery);
+  EXPECT_EQ(opened_, (std::vector<std::string>{
+                         "https://zorvanta.example/3.5/?type=userslib&lang=gb&ver=3.5.8__U26__June_2005",
+                         "https://zorvanta.example/3.5/?type=gallery&lang=gb&ver=3.5.8__U26__June_2005"}));
+}
+
+TEST_F(HelpPages, ALocalHelpFolderIsUsedInPlaceOfTheWebSiteAndAMissingPageOpensNothing) {
+  std::filesystem::create_directories(folder_ / "askquorra" / "faq");
+  std::ofstream(folder_ / "askquorra" / "faq" / "index.html") << "<html></html>\n";
+  CurrentAppPaths().dataFolders.insert(CurrentAppPaths().dataFolders.begin(), folder_.string() + "/");
+  ChooseMenu(kExamplesMenuPosition, kMenuWebFaq);
+  ChooseMenu(kExamplesMenuPosition, kMenuWebBoard);
+  const std::string page = (folder_ / "askquorra" / "faq" / "index.html").string();
+  EXPECT_EQ(opened_, std::vector<std::string>{"file://" + page});
+  CurrentAppPaths().dataFolders.erase(CurrentAppPaths().dataFolders.begin());
+}
+
+}  // namespace
+}  // namespace zv
