@@ -19,6 +19,7 @@
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
 #include "core/selection.h"
+#include "platform/sys/clipboard.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "richtext/chars.h"
@@ -349,6 +350,57 @@ TEST_F(CommentEditing, SplitAndJoinFromTheKeys) {
   EXPECT_EQ(TextOf(Comments()[0]), "_|First|_");
   EXPECT_EQ(TextOf(Comments()[1]), "part|_|Xsecond");
   const std::string second = (folder_ / "split-again.zvn").string();
+  SaveAs(second);
+  EXPECT_EQ(FileBytes(second), FileBytes(first));
+  ChooseMenu(kFileMenu, kMenuExit);
+  ShutdownApplication();
+}
+
+// Edit > Cut takes the selected word to the clipboard as plain text and deletes it; Paste puts it
+// back where the caret is; plain text from elsewhere is typed in; Cut with nothing selected
+// deletes nothing and leaves the clipboard alone.
+TEST_F(CommentEditing, CutCopyAndPasteInsideAComment) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ChooseMenu(kNotebookMenu, kMenuTextComment);
+  const ObjHandle comment = Comments()[0];
+  TypeText("alpha beta");
+  Key(Qt::Key_Left, Qt::ShiftModifier, 4);
+  ChooseMenu(kEditMenu, kMenuCut);
+  std::string clip;
+  ASSERT_TRUE(GetClipboardText(clip));
+  EXPECT_EQ(clip, "beta");
+  EXPECT_EQ(TextOf(comment), "_|alpha|_");
+
+  TypeText("gamma ");
+  ChooseMenu(kEditMenu, kMenuPaste);
+  EXPECT_EQ(TextOf(comment), "_|alpha|_|gamma|_|beta");
+  ASSERT_TRUE(PutClipboardText("x\r\ny"));
+  ChooseMenu(kEditMenu, kMenuPaste);
+  EXPECT_EQ(TextOf(comment), "_|alpha|_|gamma|_|betax|_|y");
+
+  // A caret selects nothing: Cut keeps the text and the clipboard.
+  ChooseMenu(kEditMenu, kMenuCut);
+  EXPECT_EQ(TextOf(comment), "_|alpha|_|gamma|_|betax|_|y");
+  ASSERT_TRUE(GetClipboardText(clip));
+  EXPECT_EQ(clip, "x\r\ny");
+
+  // A bold letter copied with its style comes back bold (and joins the bold letter before it).
+  Key(Qt::Key_Left, Qt::ShiftModifier);
+  ChooseMenu(kEditMenu, kMenuStyleBold);
+  ChooseMenu(kEditMenu, kMenuCopy);
+  Key(Qt::Key_Right);
+  ChooseMenu(kEditMenu, kMenuPaste);
+  EXPECT_EQ(TextOf(comment), "_|alpha|_|gamma|_|betax|_|*yy*");
+
+  const std::string first = (folder_ / "clipboard.zvn").string();
+  SaveAs(first);
+  ChooseMenu(kFileMenu, kMenuExit);
+  ShutdownApplication();
+  ASSERT_TRUE(StartApplication({first}));
+  Pump();
+  EXPECT_EQ(TextOf(Comments()[0]), "_|alpha|_|gamma|_|betax|_|*yy*");
+  const std::string second = (folder_ / "clipboard-again.zvn").string();
   SaveAs(second);
   EXPECT_EQ(FileBytes(second), FileBytes(first));
   ChooseMenu(kFileMenu, kMenuExit);
