@@ -286,6 +286,8 @@ TEST_F(CommentEditing, ScriptsAndIntegralsFromTheirKeys) {
   Pump();
   const QImage image = Client()->grab().toImage();
   for (int32_t i : {3, 7, 11}) EXPECT_GT(InkOfChild(image, comment, i), 20) << i;
+  if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
+    image.save(QString::fromLocal8Bit(docs) + "/comment_formulas.png");
 
   const std::string first = (folder_ / "formulas.zvn").string();
   SaveAs(first);
