@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -128,6 +129,23 @@ class CommentEditing : public test::ProgramFilesTest {
     ChooseMenu(kFileMenu, kMenuSaveAs);
     ASSERT_TRUE(std::filesystem::exists(path));
   }
+  // Saves the notebook as `name`, quits, starts the program with the file, lets `check` look at
+  // the notebook read back and saves it again: both files hold the same bytes.
+  void SaveReopenAndSaveAgain(const std::string& name, const std::function<void()>& check) {
+    const std::string first = (folder_ / (name + ".zvn")).string();
+    SaveAs(first);
+    EXPECT_FALSE(gCurDoc->modified);
+    ChooseMenu(kFileMenu, kMenuExit);
+    ShutdownApplication();
+    ASSERT_TRUE(StartApplication({first}));
+    Pump();
+    check();
+    const std::string second = (folder_ / (name + "-again.zvn")).string();
+    SaveAs(second);
+    EXPECT_EQ(FileBytes(second), FileBytes(first));
+    ChooseMenu(kFileMenu, kMenuExit);
+    ShutdownApplication();
+  }
 };
 
 TEST_F(CommentEditing, TypeStyleSaveAndReopen) {
@@ -193,21 +211,10 @@ TEST_F(CommentEditing, TypeStyleSaveAndReopen) {
   if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
     image.save(QString::fromLocal8Bit(docs) + "/comment_window.png");
 
-  const std::string first = (folder_ / "comment.zvn").string();
-  SaveAs(first);
-  EXPECT_FALSE(gCurDoc->modified);
-  ChooseMenu(kFileMenu, kMenuExit);
-  ShutdownApplication();
-
-  ASSERT_TRUE(StartApplication({first}));
-  Pump();
-  ASSERT_EQ(Comments().size(), 1u);
-  EXPECT_EQ(TextOf(Comments()[0]), "_|ASome|_|*wide*|_|word|.|#");
-  const std::string second = (folder_ / "again.zvn").string();
-  SaveAs(second);
-  EXPECT_EQ(FileBytes(second), FileBytes(first));
-  ChooseMenu(kFileMenu, kMenuExit);
-  ShutdownApplication();
+  SaveReopenAndSaveAgain("comment", [&] {
+    ASSERT_EQ(Comments().size(), 1u);
+    EXPECT_EQ(TextOf(Comments()[0]), "_|ASome|_|*wide*|_|word|.|#");
+  });
 }
 
 // A control key as the keyboard sends it (the control code as its text).
@@ -289,24 +296,14 @@ TEST_F(CommentEditing, ScriptsAndIntegralsFromTheirKeys) {
   if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
     image.save(QString::fromLocal8Bit(docs) + "/comment_formulas.png");
 
-  const std::string first = (folder_ / "formulas.zvn").string();
-  SaveAs(first);
-  ChooseMenu(kFileMenu, kMenuExit);
-  ShutdownApplication();
-
-  ASSERT_TRUE(StartApplication({first}));
-  Pump();
-  ASSERT_EQ(Comments().size(), 1u);
-  const ObjHandle again = Comments()[0];
-  EXPECT_EQ(TextOf(again), "_|Let|_|#|_|and|_|#|_|in|_|#");
-  EXPECT_EQ(SlotText(*CommentParagraphOf(again).child(3), 2), "2");
-  EXPECT_EQ(SlotText(*CommentParagraphOf(again).child(7), 1), "n");
-  EXPECT_EQ(KindAt(again, 11), 0x2003);
-  const std::string second = (folder_ / "formulas-again.zvn").string();
-  SaveAs(second);
-  EXPECT_EQ(FileBytes(second), FileBytes(first));
-  ChooseMenu(kFileMenu, kMenuExit);
-  ShutdownApplication();
+  SaveReopenAndSaveAgain("formulas", [&] {
+    ASSERT_EQ(Comments().size(), 1u);
+    const ObjHandle again = Comments()[0];
+    EXPECT_EQ(TextOf(again), "_|Let|_|#|_|and|_|#|_|in|_|#");
+    EXPECT_EQ(SlotText(*CommentParagraphOf(again).child(3), 2), "2");
+    EXPECT_EQ(SlotText(*CommentParagraphOf(again).child(7), 1), "n");
+    EXPECT_EQ(KindAt(again, 11), 0x2003);
+  });
 }
 
 // Keypad Enter divides the comment at the caret; Backspace at the start of the second joins it
@@ -341,21 +338,11 @@ TEST_F(CommentEditing, SplitAndJoinFromTheKeys) {
   Pump();
   Key(Qt::Key_Enter, Qt::KeypadModifier);
   ASSERT_EQ(Comments().size(), 2u);
-  const std::string first = (folder_ / "split.zvn").string();
-  SaveAs(first);
-  ChooseMenu(kFileMenu, kMenuExit);
-  ShutdownApplication();
-
-  ASSERT_TRUE(StartApplication({first}));
-  Pump();
-  ASSERT_EQ(Comments().size(), 2u);
-  EXPECT_EQ(TextOf(Comments()[0]), "_|First|_");
-  EXPECT_EQ(TextOf(Comments()[1]), "part|_|Xsecond");
-  const std::string second = (folder_ / "split-again.zvn").string();
-  SaveAs(second);
-  EXPECT_EQ(FileBytes(second), FileBytes(first));
-  ChooseMenu(kFileMenu, kMenuExit);
-  ShutdownApplication();
+  SaveReopenAndSaveAgain("split", [&] {
+    ASSERT_EQ(Comments().size(), 2u);
+    EXPECT_EQ(TextOf(Comments()[0]), "_|First|_");
+    EXPECT_EQ(TextOf(Comments()[1]), "part|_|Xsecond");
+  });
 }
 
 // Edit > Cut takes the selected word to the clipboard as plain text and deletes it; Paste puts it
@@ -395,18 +382,9 @@ TEST_F(CommentEditing, CutCopyAndPasteInsideAComment) {
   ChooseMenu(kEditMenu, kMenuPaste);
   EXPECT_EQ(TextOf(comment), "_|alpha|_|gamma|_|betax|_|*yy*");
 
-  const std::string first = (folder_ / "clipboard.zvn").string();
-  SaveAs(first);
-  ChooseMenu(kFileMenu, kMenuExit);
-  ShutdownApplication();
-  ASSERT_TRUE(StartApplication({first}));
-  Pump();
-  EXPECT_EQ(TextOf(Comments()[0]), "_|alpha|_|gamma|_|betax|_|*yy*");
-  const std::string second = (folder_ / "clipboard-again.zvn").string();
-  SaveAs(second);
-  EXPECT_EQ(FileBytes(second), FileBytes(first));
-  ChooseMenu(kFileMenu, kMenuExit);
-  ShutdownApplication();
+  SaveReopenAndSaveAgain("clipboard", [&] {
+    EXPECT_EQ(TextOf(Comments()[0]), "_|alpha|_|gamma|_|betax|_|*yy*");
+  });
 }
 
 }  // namespace
