@@ -27,6 +27,16 @@ inline void FinishBox(eExpr& box, int32_t width, int32_t height, int32_t axis, i
   box.flags |= kLaidOutFlag | kPositionedFlag;
 }
 
+// A new box of the same class with the box's own fields (subkind, colour) and empty slots; `args`
+// are the class's constructor arguments.
+template <typename Box, typename... Args>
+Box* CloneBoxFields(const Box& box, Args... args) {
+  auto* fresh = new Box(args...);
+  fresh->subkind = box.subkind;
+  fresh->colour = box.colour;
+  return fresh;
+}
+
 // The 16-bit kind code: the family in bits 12-15, the subkind's low byte in bits 4-11, the child
 // count in bits 0-3. Subkind bit 8 adds 8 to the family (a fence with it is of family 9).
 constexpr int32_t kWideSubkindBit = 0x100;

@@ -44,6 +44,9 @@ constexpr int kCodeRadical = 0x4303;
 constexpr int kCodeSquareRoot = 0x4304;
 constexpr int kCodeFractionKey = 0x472F;
 constexpr int kStyleIndexMask = 0x1F;
+// A typed character's code: the class of plain characters and the byte.
+constexpr int kTypedCharClass = 0x0F00;
+constexpr uint8_t kDeleteByte = 0x7F;
 
 // Set by the editor's change report while a key runs; the comment is laid out again once the
 // key is done, never in the middle of an edit.
@@ -145,6 +148,19 @@ bool InsertBox(int code) {
     ReplaceSelection(NewInsertedBox(code), true);
   });
   return true;
+}
+
+// Runs an edit of the edited comment's text; once it is done the comment is laid out again when
+// its text changed.
+template <typename Edit>
+void RunCommentEdit(Edit&& edit) {
+  gTextChanged = false;
+  edit();
+  if (gTextChanged) {
+    gTextChanged = false;
+    View().ReLayoutObj(EditedComment());
+    MarkNotebookChanged();
+  }
 }
 
 CommentKeyResult RunEditorKey(int code) {
@@ -266,14 +282,35 @@ CommentKeyResult CommentEditorKey(int code) {
   if (code == kCodeDeleteBackwards && session.state.ranges.size() == 1 &&
       CaretAtParagraphStart(CommentParagraphOf(session.comment), session.state.ranges[0]))
     return CommentKeyResult::kJoinPrevious;
-  gTextChanged = false;
-  const CommentKeyResult result = RunEditorKey(code);
-  if (gTextChanged) {
-    gTextChanged = false;
-    View().ReLayoutObj(session.comment);
-    MarkNotebookChanged();
-  }
+  CommentKeyResult result = CommentKeyResult::kDone;
+  RunCommentEdit([&result, code] { result = RunEditorKey(code); });
   return result;
+}
+
+void InsertIntoComment(const eExpr& node) {
+  if (EditedComment() == kNoObj) return;
+  RunCommentEdit([&node] {
+    RunEditorFrame(kAnyEdit, [&node](const EditRange&) {
+      ResetPendingStyle();
+      ReplaceSelection(CopyEObject(node), false);
+    });
+  });
+}
+
+void PasteTextIntoComment(std::string_view text) {
+  if (EditedComment() == kNoObj) return;
+  RunCommentEdit([text] {
+    for (size_t i = 0; i < text.size(); ++i) {
+      const auto byte = static_cast<uint8_t>(text[i]);
+      if (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
+      // A line end parts the words on either side; other control bytes type nothing.
+      if (byte == '\r' || byte == '\n') {
+        RunEditorKey(kTypedCharClass | ' ');
+      } else if (byte >= ' ' && byte != kDeleteByte) {
+        RunEditorKey(kTypedCharClass | byte);
+      }
+    }
+  });
 }
 
 EditRange EditedCommentCaret() {

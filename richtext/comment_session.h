@@ -59,6 +59,12 @@ enum class CommentKeyResult {
 // (Shift as ShiftDown says), Delete, Tab, comment styles and colours.
 CommentKeyResult CommentEditorKey(int code);
 
+// A copy of the node in place of each range of the edited comment (a row or paragraph gives its
+// children), the caret after it.
+void InsertIntoComment(const eExpr& node);
+// The text typed into the edited comment as keys; a line end types a space.
+void PasteTextIntoComment(std::string_view text);
+
 // The caret of the edited comment, after the last child of its paragraph when it has none.
 EditRange EditedCommentCaret();
 // The edited comment's caret moves to the start of its text, or to the join of its paragraph

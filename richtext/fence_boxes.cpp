@@ -139,12 +139,7 @@ void DrawFenceDelimiter(oGr& port, const Zone& zone, int32_t em, int32_t code, b
   }
 }
 
-eExpr* eFence::cloneNode() const {
-  auto* box = new eFence;
-  box->subkind = subkind;
-  box->colour = colour;
-  return box;
-}
+eExpr* eFence::cloneNode() const { return boxes::CloneBoxFields(*this); }
 
 uint16_t eFence::kindCode() const { return boxes::BoxKindCode(1, subkind, 1); }
 

@@ -86,12 +86,7 @@ void Polyline(oGr& port, int32_t width, std::initializer_list<ZonePoint> points)
 
 }  // namespace
 
-eExpr* eIntegral::cloneNode() const {
-  auto* box = new eIntegral;
-  box->subkind = subkind;
-  box->colour = colour;
-  return box;
-}
+eExpr* eIntegral::cloneNode() const { return boxes::CloneBoxFields(*this); }
 
 uint16_t eIntegral::kindCode() const { return boxes::BoxKindCode(2, subkind, 3); }
 
@@ -192,12 +187,7 @@ void eIntegral::drawAfterChildren() {
                     std::max(1, (4 * e + 16) / 32), 0);
 }
 
-eExpr* eAccent::cloneNode() const {
-  auto* box = new eAccent;
-  box->subkind = subkind;
-  box->colour = colour;
-  return box;
-}
+eExpr* eAccent::cloneNode() const { return boxes::CloneBoxFields(*this); }
 
 uint16_t eAccent::kindCode() const { return boxes::BoxKindCode(4, subkind, 1); }
 

@@ -23,12 +23,7 @@ void Finish(eExpr& box, int32_t width, int32_t height, int32_t axis, int32_t bas
 
 }  // namespace
 
-eExpr* eFraction::cloneNode() const {
-  auto* box = new eFraction;
-  box->subkind = subkind;
-  box->colour = colour;
-  return box;
-}
+eExpr* eFraction::cloneNode() const { return boxes::CloneBoxFields(*this); }
 
 uint16_t eFraction::kindCode() const { return boxes::BoxKindCode(0, subkind, 2); }
 
@@ -75,11 +70,7 @@ void eFraction::drawAfterChildren() {
   Stroke(port, t, x0, z.top + zone.baseline - t, x1, z.top);
 }
 
-eExpr* eRadical::cloneNode() const {
-  auto* box = new eRadical;
-  box->colour = colour;
-  return box;
-}
+eExpr* eRadical::cloneNode() const { return boxes::CloneBoxFields(*this); }
 
 void eRadical::sizeSelf() {
   eExpr& radicand = *child(0);

@@ -56,12 +56,7 @@ int32_t SubscriptLine(const eExpr& base) {
   return std::max(base.zone.baseline, base.height() - base.emSize / 4) - FloorDiv(base.emSize, 16);
 }
 
-eExpr* eScript::cloneNode() const {
-  auto* box = new eScript(childCount);
-  box->subkind = subkind;
-  box->colour = colour;
-  return box;
-}
+eExpr* eScript::cloneNode() const { return boxes::CloneBoxFields(*this, childCount); }
 
 int32_t eScript::childSizeSteps(int32_t i) const {
   if (i == 0) return 0;

@@ -7,6 +7,7 @@
 #include <array>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/input_streams.h"
 #include "richtext/enode.h"
@@ -36,5 +37,7 @@ TranslationTable& CurrentTranslationTable();
 // Reads a .cat file into the process-wide table: all of it or, when the file is malformed (a data
 // error 617), none of it. The stream is closed in every case.
 void LoadTranslationTable(std::unique_ptr<oIStream> in);
+// The text of the plain-text table (resources/tables/PendrText.cat), built into the program.
+std::string_view PlainTextTableData();
 
 }  // namespace zv

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "base/alerts.h"
+#include "base/app_text.h"
 #include "base/host.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
@@ -17,11 +18,11 @@
 #include "ole/selection_copy.h"
 #include "shell/app/application.h"
 #include "shell/app/command_table.h"
+#include "shell/app/comment_clipboard.h"
 #include "shell/app/menu_commands.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/palette_window.h"
-#include "base/app_text.h"
 #include "view/edit/command_codes.h"
 #include "view/edit/router.h"
 #include "view/layout/math_style.h"
@@ -112,15 +113,24 @@ void RevertCommand(int) {
   OpenNotebookByPath(path.c_str(), false);
 }
 
-void CopyCommand(int) { CopySelection(); }
+// While a comment's text is edited the clipboard commands act on its selection; Cut deletes
+// only what the clipboard took.
+void CopyCommand(int) {
+  if (CommentTextEdited()) {
+    CopyCommentSelection();
+    return;
+  }
+  CopySelection();
+}
 
 void CutCommand(int) {
-  if (CopySelection()) DoCommand(kCmdCut);
+  if (CommentTextEdited() ? CopyCommentSelection() : CopySelection()) DoCommand(kCmdCut);
 }
 
 void CopyAsPictureCommand(int) { CopySelectionAsPicture(); }
 
 void PasteCommand(int) {
+  if (PasteIntoComment()) return;
   if (!PasteClipboard()) SetStatusText(AppText(kStrNothingToPaste).c_str());
 }
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 
@@ -19,6 +20,7 @@
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
 #include "core/selection.h"
+#include "platform/sys/clipboard.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "richtext/chars.h"
@@ -127,6 +129,23 @@ class CommentEditing : public test::ProgramFilesTest {
     ChooseMenu(kFileMenu, kMenuSaveAs);
     ASSERT_TRUE(std::filesystem::exists(path));
   }
+  // Saves the notebook as `name`, quits, starts the program with the file, lets `check` look at
+  // the notebook read back and saves it again: both files hold the same bytes.
+  void SaveReopenAndSaveAgain(const std::string& name, const std::function<void()>& check) {
+    const std::string first = (folder_ / (name + ".zvn")).string();
+    SaveAs(first);
+    EXPECT_FALSE(gCurDoc->modified);
+    ChooseMenu(kFileMenu, kMenuExit);
+    ShutdownApplication();
+    ASSERT_TRUE(StartApplication({first}));
+    Pump();
+    check();
+    const std::string second = (folder_ / (name + "-again.zvn")).string();
+    SaveAs(second);
+    EXPECT_EQ(FileBytes(second), FileBytes(first));
+    ChooseMenu(kFileMenu, kMenuExit);
+    ShutdownApplication();
+  }
 };
 
 TEST_F(CommentEditing, TypeStyleSaveAndReopen) {
@@ -192,21 +211,10 @@ TEST_F(CommentEditing, TypeStyleSaveAndReopen) {
   if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
     image.save(QString::fromLocal8Bit(docs) + "/comment_window.png");
 
-  const std::string first = (folder_ / "comment.zvn").string();
-  SaveAs(first);
-  EXPECT_FALSE(gCurDoc->modified);
-  ChooseMenu(kFileMenu, kMenuExit);
-  ShutdownApplication();
-
-  ASSERT_TRUE(StartApplication({first}));
-  Pump();
-  ASSERT_EQ(Comments().size(), 1u);
-  EXPECT_EQ(TextOf(Comments()[0]), "_|ASome|_|*wide*|_|word|.|#");
-  const std::string second = (folder_ / "again.zvn").string();
-  SaveAs(second);
-  EXPECT_EQ(FileBytes(second), FileBytes(first));
-  ChooseMenu(kFileMenu, kMenuExit);
-  ShutdownApplication();
+  SaveReopenAndSaveAgain("comment", [&] {
+    ASSERT_EQ(Comments().size(), 1u);
+    EXPECT_EQ(TextOf(Comments()[0]), "_|ASome|_|*wide*|_|word|.|#");
+  });
 }
 
 // A control key as the keyboard sends it (the control code as its text).
@@ -285,25 +293,17 @@ TEST_F(CommentEditing, ScriptsAndIntegralsFromTheirKeys) {
   Pump();
   const QImage image = Client()->grab().toImage();
   for (int32_t i : {3, 7, 11}) EXPECT_GT(InkOfChild(image, comment, i), 20) << i;
+  if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
+    image.save(QString::fromLocal8Bit(docs) + "/comment_formulas.png");
 
-  const std::string first = (folder_ / "formulas.zvn").string();
-  SaveAs(first);
-  ChooseMenu(kFileMenu, kMenuExit);
-  ShutdownApplication();
-
-  ASSERT_TRUE(StartApplication({first}));
-  Pump();
-  ASSERT_EQ(Comments().size(), 1u);
-  const ObjHandle again = Comments()[0];
-  EXPECT_EQ(TextOf(again), "_|Let|_|#|_|and|_|#|_|in|_|#");
-  EXPECT_EQ(SlotText(*CommentParagraphOf(again).child(3), 2), "2");
-  EXPECT_EQ(SlotText(*CommentParagraphOf(again).child(7), 1), "n");
-  EXPECT_EQ(KindAt(again, 11), 0x2003);
-  const std::string second = (folder_ / "formulas-again.zvn").string();
-  SaveAs(second);
-  EXPECT_EQ(FileBytes(second), FileBytes(first));
-  ChooseMenu(kFileMenu, kMenuExit);
-  ShutdownApplication();
+  SaveReopenAndSaveAgain("formulas", [&] {
+    ASSERT_EQ(Comments().size(), 1u);
+    const ObjHandle again = Comments()[0];
+    EXPECT_EQ(TextOf(again), "_|Let|_|#|_|and|_|#|_|in|_|#");
+    EXPECT_EQ(SlotText(*CommentParagraphOf(again).child(3), 2), "2");
+    EXPECT_EQ(SlotText(*CommentParagraphOf(again).child(7), 1), "n");
+    EXPECT_EQ(KindAt(again, 11), 0x2003);
+  });
 }
 
 // Keypad Enter divides the comment at the caret; Backspace at the start of the second joins it
@@ -338,21 +338,53 @@ TEST_F(CommentEditing, SplitAndJoinFromTheKeys) {
   Pump();
   Key(Qt::Key_Enter, Qt::KeypadModifier);
   ASSERT_EQ(Comments().size(), 2u);
-  const std::string first = (folder_ / "split.zvn").string();
-  SaveAs(first);
-  ChooseMenu(kFileMenu, kMenuExit);
-  ShutdownApplication();
+  SaveReopenAndSaveAgain("split", [&] {
+    ASSERT_EQ(Comments().size(), 2u);
+    EXPECT_EQ(TextOf(Comments()[0]), "_|First|_");
+    EXPECT_EQ(TextOf(Comments()[1]), "part|_|Xsecond");
+  });
+}
 
-  ASSERT_TRUE(StartApplication({first}));
+// Edit > Cut takes the selected word to the clipboard as plain text and deletes it; Paste puts it
+// back where the caret is; plain text from elsewhere is typed in; Cut with nothing selected
+// deletes nothing and leaves the clipboard alone.
+TEST_F(CommentEditing, CutCopyAndPasteInsideAComment) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
-  ASSERT_EQ(Comments().size(), 2u);
-  EXPECT_EQ(TextOf(Comments()[0]), "_|First|_");
-  EXPECT_EQ(TextOf(Comments()[1]), "part|_|Xsecond");
-  const std::string second = (folder_ / "split-again.zvn").string();
-  SaveAs(second);
-  EXPECT_EQ(FileBytes(second), FileBytes(first));
-  ChooseMenu(kFileMenu, kMenuExit);
-  ShutdownApplication();
+  ChooseMenu(kNotebookMenu, kMenuTextComment);
+  const ObjHandle comment = Comments()[0];
+  TypeText("alpha beta");
+  Key(Qt::Key_Left, Qt::ShiftModifier, 4);
+  ChooseMenu(kEditMenu, kMenuCut);
+  std::string clip;
+  ASSERT_TRUE(GetClipboardText(clip));
+  EXPECT_EQ(clip, "beta");
+  EXPECT_EQ(TextOf(comment), "_|alpha|_");
+
+  TypeText("gamma ");
+  ChooseMenu(kEditMenu, kMenuPaste);
+  EXPECT_EQ(TextOf(comment), "_|alpha|_|gamma|_|beta");
+  ASSERT_TRUE(PutClipboardText("x\r\ny"));
+  ChooseMenu(kEditMenu, kMenuPaste);
+  EXPECT_EQ(TextOf(comment), "_|alpha|_|gamma|_|betax|_|y");
+
+  // A caret selects nothing: Cut keeps the text and the clipboard.
+  ChooseMenu(kEditMenu, kMenuCut);
+  EXPECT_EQ(TextOf(comment), "_|alpha|_|gamma|_|betax|_|y");
+  ASSERT_TRUE(GetClipboardText(clip));
+  EXPECT_EQ(clip, "x\r\ny");
+
+  // A bold letter copied with its style comes back bold (and joins the bold letter before it).
+  Key(Qt::Key_Left, Qt::ShiftModifier);
+  ChooseMenu(kEditMenu, kMenuStyleBold);
+  ChooseMenu(kEditMenu, kMenuCopy);
+  Key(Qt::Key_Right);
+  ChooseMenu(kEditMenu, kMenuPaste);
+  EXPECT_EQ(TextOf(comment), "_|alpha|_|gamma|_|betax|_|*yy*");
+
+  SaveReopenAndSaveAgain("clipboard", [&] {
+    EXPECT_EQ(TextOf(Comments()[0]), "_|alpha|_|gamma|_|betax|_|*yy*");
+  });
 }
 
 }  // namespace

@@ -1,0 +1,82 @@
+#include "shell/app/comment_clipboard.h"
+
+#include <memory>
+#include <string>
+
+#include "core/input_streams.h"
+#include "ole/clip_data.h"
+#include "platform/sys/clipboard.h"
+#include "richtext/comment_session.h"
+#include "richtext/comments.h"
+#include "richtext/exprcode.h"
+#include "richtext/rows.h"
+#include "richtext/text_export.h"
+#include "richtext/translation_table.h"
+#include "view/edit/comment_editing.h"
+
+namespace zv {
+namespace {
+
+constexpr std::string_view kCommentRecordStart = "~Q";
+
+// The selected rich text of the edited comment, ranges in order, in one row; null when nothing is
+// selected.
+eExpr* SelectedCommentText() {
+  NodeOwner row(NewEmptyRow());
+  for (const EditRange& range : EditedCommentSession().state.ranges) {
+    if (range.isCaret()) continue;
+    eExpr* part = ExtractSelection(range);
+    if (part == nullptr) continue;
+    const int32_t end = row->childCount;
+    row.reset(InsertIntoRow(static_cast<eSequence*>(row.release()), end, end, part));
+  }
+  return row->childCount > 0 ? row.release() : nullptr;
+}
+
+}  // namespace
+
+bool CommentTextEdited() { return Comments().Active(); }
+
+bool CopyCommentSelection() {
+  if (!CommentTextEdited()) return false;
+  NodeOwner text(SelectedCommentText());
+  if (text == nullptr) return false;
+  ExprCodeOptions options;
+  options.linePrefix = "\n";
+  options.picturePng = true;
+  options.pictureNative = true;
+  const std::string code = ExprCodeText(*text, options);
+  const std::string_view table = PlainTextTableData();
+  LoadTranslationTable(std::make_unique<oIMemoryStream>(table.data(), table.size()));
+  const std::string plain = ExportThroughTable(*text, options.background, options.noBackground);
+  if (!BeginClipboardData()) return false;
+  OfferClipboardData(kExprCodeMime, code);
+  OfferClipboardText(plain);
+  return EndClipboardData();
+}
+
+bool PasteIntoComment() {
+  if (!CommentTextEdited()) return false;
+  std::string bytes;
+  if (GetClipboardData(kExprCodeMime, bytes)) {
+    NodeOwner found(FindExprCode(bytes.data(), bytes.size()));
+    if (found != nullptr) {
+      InsertIntoComment(*found);
+      return true;
+    }
+  }
+  if (!GetClipboardText(bytes) || bytes.empty()) return false;
+  if (bytes.starts_with(kCommentRecordStart)) {
+    EndCommentEdit();
+    return false;
+  }
+  NodeOwner found(FindExprCode(bytes.data(), bytes.size()));
+  if (found != nullptr) {
+    InsertIntoComment(*found);
+  } else {
+    PasteTextIntoComment(bytes);
+  }
+  return true;
+}
+
+}  // namespace zv

@@ -1,0 +1,20 @@
+// Copy, Cut and Paste while a comment's text is edited: the selected rich text goes to the
+// clipboard as exprcode (the program's own type) and as plain text; a paste puts the program's
+// rich text in place of the selection, or types plain text into the comment.
+#pragma once
+
+namespace zv {
+
+// The program's own type for rich text on the clipboard.
+constexpr char kExprCodeMime[] = "application/x-zorvanta-exprcode";
+
+// True while a comment's text is edited (the clipboard commands go to it).
+bool CommentTextEdited();
+// Copies the edited comment's selection; false when nothing is selected or the clipboard did not
+// take it (a Cut then deletes nothing).
+bool CopyCommentSelection();
+// Pastes into the edited comment; false when the clipboard holds nothing for it or holds a copied
+// comment record, which the notebook's paste takes (the comment edit is then ended).
+bool PasteIntoComment();
+
+}  // namespace zv
