@@ -205,6 +205,18 @@ TEST_F(GraphDrawingTest, IdleRendersWaitingGraphsAndAnEditRedrawsThem) {
   EXPECT_EQ(GetCachedPict(KeyOf(graph)), nullptr);
 }
 
+// A graph freed takes its image out of the picture cache: a record made later under the same
+// handle never finds it.
+TEST_F(GraphDrawingTest, AFreedGraphLeavesNoImageInTheCache) {
+  ObjHandle graph = GraphOf("'y='x^2+1");
+  ImageOneGraph(graph);
+  const PictKey key = KeyOf(graph);
+  ASSERT_NE(GetCachedPict(key), nullptr);
+  const int at = IndexInParent(graph);
+  DeleteChildRange(Root(), at, at + 1);
+  EXPECT_EQ(GetCachedPict(key), nullptr);
+}
+
 // The notebook as the window shows it: the equation with its graph under it, the graph's image
 // copied from the cache. ZV_SCREENSHOT_DIR names a folder to write the picture into
 // (docs/graph_notebook.png).
