@@ -17,7 +17,10 @@
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
+#include "core/notebook_writer.h"
 #include "core/selection.h"
+#include "core/streams.h"
+#include "core/text_output.h"
 #include "exprtext/expr_text.h"
 #include "graphs/graph_coords.h"
 #include "platform/win/native_window.h"
@@ -105,6 +108,27 @@ GraphPixels Grab(ObjHandle graph) {
   return pixels;
 }
 
+// The whole notebook as its file has it.
+std::string NotebookText() {
+  oOMemoryStream buffer(kTextBufferSize);
+  WriteNotebookText(buffer, nullptr, *gCurDoc);
+  return buffer.text();
+}
+
+// The graph's cached picture, as the window copies it.
+QImage CachedPicture(ObjHandle graph) {
+  BitmapPort* image = GetCachedPict(KeyOf(graph));
+  if (image == nullptr) return {};
+  // Copied into an image whose pixels can be read (the screen's images may keep them apart).
+  std::unique_ptr<BitmapPort> copy(NewBitmapPort(image->bounds, ScreenTextScale(), kRgbDepth));
+  copy->restorePix(image->bounds.left, image->bounds.top, *image);
+  const uint8_t* rows = nullptr;
+  int stride = 0;
+  copy->getRows(rows, stride, true);
+  if (rows == nullptr) return {};
+  return QImage(rows, copy->width, copy->height, stride, QImage::Format_RGB32).copy();
+}
+
 class GraphEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -174,6 +198,39 @@ TEST_F(GraphEndToEnd, GraphAnEquationAndEditIt) {
   EXPECT_EQ(after.image.copy(0, 0, after.image.width(), above),
             before.image.copy(0, 0, before.image.width(), above));
 
+  // Saved and opened again: the same graph, drawn with the same pixels.
+  const std::string notebookText = NotebookText();
+  ASSERT_TRUE(WaitForImage(graph));
+  const QImage picture = CachedPicture(graph);
+  ASSERT_FALSE(picture.isNull());
+  const std::string path = (folder_ / "parabola.zvn").string();
+  TheShellHost().fileDialogScript = [&](const FileDialogRequest&, std::string& chosen) {
+    chosen = path;
+    return true;
+  };
+  ChooseMenu(kFileMenu, kMenuSaveAs);
+  ASSERT_TRUE(std::filesystem::exists(path));
+  ChooseMenu(kFileMenu, kMenuExit);
+  ShutdownApplication();
+
+  ASSERT_TRUE(StartApplication({path}));
+  Pump();
+  graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  EXPECT_EQ(test::Print(ChildAt(graph, FirstChildIndex(graph))), "-3:3");
+  EXPECT_EQ(test::Print(ChildAt(graph, FirstChildIndex(graph) + 1)), "-3:3");
+  EXPECT_EQ(NotebookText(), notebookText);
+  ASSERT_TRUE(WaitForImage(graph));
+  GraphPixels reopened = Grab(graph);
+  EXPECT_GT(reopened.InkNear(-1, -1), 0);
+  const QImage reopenedPicture = CachedPicture(graph);
+  ASSERT_EQ(reopenedPicture.size(), picture.size());
+  int differing = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) differing += reopenedPicture.pixel(x, y) != picture.pixel(x, y);
+  // The axis names may stand a few pixels apart (a difference in how a name made by the command
+  // and the same name read from the file are measured); every other pixel is the same.
+  EXPECT_LT(differing, picture.width() * picture.height() / 500);
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
   EXPECT_TRUE(CloseAllNotebooks(false));
   ShutdownApplication();
