@@ -205,6 +205,59 @@ TEST_F(GraphDrawingTest, IdleRendersWaitingGraphsAndAnEditRedrawsThem) {
   EXPECT_EQ(GetCachedPict(KeyOf(graph)), nullptr);
 }
 
+// Contours of x^2 + y^2 over -3...3: values 0...18, so levels every 2 (18 / 8 rounded down); the
+// circles of radius sqrt 2 and 2 are drawn, nothing lies between the levels.
+TEST_F(GraphDrawingTest, ContoursOfASquareSumAreCirclesAroundTheOrigin) {
+  ObjHandle graph = GraphOf("'z='x^2+'y^2", kKindContour);
+  ASSERT_TRUE(graph);
+  ObjHandle plot = ChildAt(graph, ChildCount(graph) - 1);
+  ASSERT_EQ(TypeOf(plot), 'O');
+  EXPECT_EQ(Print(ChildAt(plot, 1)), "[x,y]");
+  EXPECT_EQ(Print(ChildAt(plot, 2)) + " " + Print(ChildAt(plot, 3)) + " " + Print(ChildAt(plot, 4)),
+            "x=left:right y=bottom:top z");
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  const double r = std::sqrt(2.0);
+  for (const auto& [x, y] : {std::pair{r, 0.0}, {0.0, -r}, {-1.0, 1.0}, {2.0, 0.0}, {0.0, 2.0}, {-1.2, -1.6}})
+    EXPECT_GT(InkNear(*image, x, y), 0) << x << "," << y;
+  for (const auto& [x, y] : {std::pair{0.7, 0.7}, {-0.8, -0.6}, {1.7, 0.0}, {0.0, 2.35}})
+    EXPECT_EQ(InkNear(*image, x, y), 0) << x << "," << y;
+  ExpectMatchesGolden(*image, "contour");
+}
+
+// Where the function is undefined (x < 0 for sqrt x) the mesh's points are missing: no level line
+// crosses the left half.
+TEST_F(GraphDrawingTest, ContoursLeaveOutWhereTheFunctionIsUndefined) {
+  ObjHandle graph = GraphOf("'z=sqrt('x)+'y", kKindContour);
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  const Mapping m{plotArea};
+  EXPECT_EQ(InkIn(*image, m.X(-2.8), m.Y(2.8), m.X(-0.3), m.Y(-2.5)), 0);
+  EXPECT_GT(InkIn(*image, m.X(0.3), m.Y(2.8), m.X(2.8), m.Y(-2.5)), 200);
+}
+
+// A density plot of sin x cos y from black (0 and below) to white (1 and above).
+TEST_F(GraphDrawingTest, DensityShadesFromTheFirstColourToTheSecond) {
+  ObjHandle graph = GraphOf("'z=sin('x)*cos('y)", kKindDensity);
+  ASSERT_TRUE(graph);
+  ObjHandle plot = ChildAt(graph, ChildCount(graph) - 1);
+  ASSERT_EQ(TypeOf(plot), 'D');
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  const Mapping m{plotArea};
+  const double half = std::acos(0.0);
+  EXPECT_GE(Pixel(*image, m.X(half), m.Y(0)), 0xF0F0F0u);  // white but for a cell's centre
+  EXPECT_EQ(Pixel(*image, m.X(-half), m.Y(0)), 0x000000u);
+  EXPECT_EQ(Pixel(*image, m.X(half), m.Y(2.5)), 0x000000u);  // cos 2.5 < 0
+  const uint32_t grey = Pixel(*image, m.X(half / 3), m.Y(0));  // sin 30 degrees: half way
+  EXPECT_NEAR(static_cast<int>(grey & 0xFF), 128, 24);
+  EXPECT_EQ((grey >> 16) & 0xFF, grey & 0xFF);
+  ExpectMatchesGolden(*image, "density");
+}
+
 // A graph freed takes its image out of the picture cache: a record made later under the same
 // handle never finds it.
 TEST_F(GraphDrawingTest, AFreedGraphLeavesNoImageInTheCache) {

@@ -1,6 +1,7 @@
 // A graph in the running program under the offscreen platform, driven by real Qt events: an
 // equation typed and selected, Graph > 2D Graph > Curve, the graph drawn by the idle passes
-// (the window's pixels as the oracle), the equation edited and the graph drawn anew.
+// (the window's pixels as the oracle), the equation edited and the graph drawn anew, the notebook
+// saved and opened again; contour and density graphs made from the Graph menu.
 // ZV_SCREENSHOT_DIR names a folder to write the window's picture into (docs/graph_window.png).
 #include <gtest/gtest.h>
 
@@ -234,6 +235,44 @@ TEST_F(GraphEndToEnd, GraphAnEquationAndEditIt) {
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
   EXPECT_TRUE(CloseAllNotebooks(false));
   ShutdownApplication();
+}
+
+// Graph > 2D Graph > Contour and Density on z = f(x, y): each graph is drawn by the idle passes.
+TEST_F(GraphEndToEnd, ContourAndDensityFromTheGraphMenu) {
+  const struct {
+    const char* equation;
+    int menuItem;
+  } kinds[] = {{"z=x^2+y^2", kMenuGraphContour}, {"z=x*y", kMenuGraphDensity}};
+  for (const auto& kind : kinds) {
+    ASSERT_TRUE(StartApplication({"/NoSplash"}));
+    Pump();
+    TypeText(kind.equation);
+    for (int k = 0; k < 6 && PrintSel() != kind.equation; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
+    ASSERT_EQ(PrintSel(), kind.equation);
+    ChooseMenu(kGraphMenu, kind.menuItem);
+    ObjHandle graph = FirstGraph();
+    ASSERT_TRUE(graph) << kind.equation;
+    ASSERT_TRUE(WaitForImage(graph)) << kind.equation;
+    GraphPixels pixels = Grab(graph);
+    if (kind.menuItem == kMenuGraphContour) {
+      // The level 2 circle, nothing between it and the origin.
+      EXPECT_GT(pixels.InkNear(std::sqrt(2.0), 0), 0);
+      EXPECT_GT(pixels.InkNear(-1, 1), 0);
+      EXPECT_EQ(pixels.InkNear(0.7, 0.7), 0);
+    } else {
+      // Black where x y is 0 or less, white where it is 1 or more, grey between.
+      EXPECT_EQ(pixels.image.pixelColor(pixels.X(-1), pixels.Y(1)), QColor(Qt::black));
+      EXPECT_EQ(pixels.image.pixelColor(pixels.X(2), pixels.Y(2)), QColor(Qt::white));
+      EXPECT_NEAR(pixels.image.pixelColor(pixels.X(0.7), pixels.Y(0.7)).red(), 128, 40);
+    }
+    TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+    EXPECT_TRUE(CloseAllNotebooks(false));
+    ShutdownApplication();
+    TheShellHost().messageBoxScript = [](const char* text, unsigned) {
+      ADD_FAILURE() << "message box: " << text;
+      return static_cast<int>(IDCANCEL);
+    };
+  }
 }
 
 }  // namespace
