@@ -310,5 +310,33 @@ TEST_F(GraphDrawingTest, TheNotebookShowsTheGraphUnderItsEquation) {
     WritePng(*page, std::string(docs) + "/graph_notebook.png");
 }
 
+// The plot kinds the graph commands make, side by side: each is drawn without a failure.
+// ZV_SCREENSHOT_DIR names a folder to write the sheet into (docs/graph_kinds.png).
+TEST_F(GraphDrawingTest, ContactSheetOfThePlotKinds) {
+  const struct {
+    const char* equation;
+    GraphKind kind;
+  } kinds[] = {{"'y='x^2+1", kKindCurve},
+               {"'y=tan('x)", kKindCurve},
+               {"'z='x^2+'y^2", kKindContour},
+               {"'z=sin('x)*cos('y)", kKindDensity}};
+  const Zone sheet{0, 0, 2 * kImageWidth, 2 * kImageHeight, 0, 0};
+  std::unique_ptr<BitmapPort> page(NewBitmapPort(sheet, ScreenTextScale(), kRgbDepth));
+  page->eraseZone(sheet);
+  int at = 0;
+  for (const auto& k : kinds) {
+    ObjHandle graph = GraphOf(k.equation, k.kind);
+    ASSERT_TRUE(graph) << k.equation;
+    int failure = -1;
+    auto image = Render(graph, &failure);
+    EXPECT_EQ(failure, 0) << k.equation;
+    EXPECT_GT(InkIn(*image, plotArea.left + 2, plotArea.top + 2, plotArea.right - 2, plotArea.bottom - 2), 100)
+        << k.equation;
+    page->restorePix((at % 2) * kImageWidth, (at / 2) * kImageHeight, *image);
+    ++at;
+  }
+  if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR")) WritePng(*page, std::string(docs) + "/graph_kinds.png");
+}
+
 }  // namespace
 }  // namespace zv::test
