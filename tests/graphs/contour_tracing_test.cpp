@@ -1,6 +1,7 @@
 // Contour levels and the tracing of mesh cells, with no notebook: the levels chosen for a span of
 // values, the level codes of values, and the property that every traced segment's ends lie on
-// their level along a cell edge, within what the mesh's quantisation and whole pixels allow.
+// their level along a cell edge, within what the mesh's quantisation and whole pixels allow; the
+// colours of density plots by value.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,6 +10,7 @@
 #include <random>
 #include <vector>
 
+#include "graphs/colour_by_value.h"
 #include "graphs/contour_plots.h"
 #include "graphs/contour_tracing.h"
 
@@ -136,6 +138,24 @@ TEST(ContourTracingTest, EveryTracedSegmentEndLiesOnItsLevel) {
     }
   }
   EXPECT_GT(segments, 2000);
+}
+
+TEST(ColourByValueTest, BlendsSchemesAndModelsClampTheirValues) {
+  const RGBColour white{255, 255, 255, 255}, black{0, 0, 0, 255};
+  EXPECT_EQ(BlendColours(0.5, white, black), (RGBColour{128, 128, 128, 255}));
+  // Values outside 0...1, infinities and NaN are clamped: no overflow of the scale.
+  EXPECT_EQ(BlendColours(-7, white, black), white);
+  EXPECT_EQ(BlendColours(1e300, white, black), black);
+  EXPECT_EQ(BlendColours(std::numeric_limits<double>::infinity(), white, black), black);
+  EXPECT_EQ(BlendColours(std::nan(""), white, black), white);
+  constexpr int kKansas = 6;
+  EXPECT_EQ(SchemeColour(1, kKansas), (RGBColour{255, 0, 0, 255}));
+  EXPECT_EQ(SchemeColour(0, kKansas), (RGBColour{64, 0, 128, 255}));
+  EXPECT_EQ(SchemeColour(0.125, kKansas), (RGBColour{32, 0, 191, 255}));
+  EXPECT_EQ(SchemeColour(-std::numeric_limits<double>::infinity(), kKansas), (RGBColour{64, 0, 128, 255}));
+  constexpr int kHsv = 4;
+  EXPECT_EQ(DirectColour(kHsv, -std::acos(-1.0) / 3, 1, 1), (RGBColour{255, 0, 255, 255}));
+  EXPECT_EQ(DirectColour(1, 0.5, 2, -1), (RGBColour{127, 255, 0, 255}));
 }
 
 }  // namespace

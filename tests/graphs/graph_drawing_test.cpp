@@ -258,6 +258,22 @@ TEST_F(GraphDrawingTest, DensityShadesFromTheFirstColourToTheSecond) {
   ExpectMatchesGolden(*image, "density");
 }
 
+// Cells where the value is not a number (x < 0 for sqrt x) are drawn as frames only; values too
+// large for a double (exp 400 y) are the second colour, never an overflow.
+TEST_F(GraphDrawingTest, DensityFramesUndefinedCellsAndClampsHugeValues) {
+  ObjHandle graph = GraphOf("'z=sqrt('x)*exp(400*'y)", kKindDensity);
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  const Mapping m{plotArea};
+  // Cell centres of the 32 x 32 cells over -3...3.
+  auto centre = [](int k) { return -3 + 6.0 / 32 * (k + 0.5); };
+  EXPECT_EQ(Pixel(*image, m.X(centre(8)), m.Y(centre(16))), 0xFFFFFFu);  // frame only
+  EXPECT_GT(InkIn(*image, m.X(centre(8)) - 12, m.Y(centre(16)) - 12, m.X(centre(8)) + 12, m.Y(centre(16)) + 12), 8);
+  EXPECT_EQ(Pixel(*image, m.X(centre(24)), m.Y(centre(30))), 0xFFFFFFu);  // infinite: white
+  EXPECT_EQ(Pixel(*image, m.X(centre(24)), m.Y(centre(2))), 0x000000u);   // 0: black
+}
+
 // A graph freed takes its image out of the picture cache: a record made later under the same
 // handle never finds it.
 TEST_F(GraphDrawingTest, AFreedGraphLeavesNoImageInTheCache) {
