@@ -132,6 +132,17 @@ ObjHandle MakeCurveGraph(ObjHandle anchor, ObjHandle x, ObjHandle y) {
 }
 
 ObjHandle MakeMeshGraph(ObjHandle anchor, GraphKind kind, ObjHandle x, ObjHandle y, ObjHandle z) {
+  if (kind == kKindVectorField) {
+    return MakeGraph2D(anchor, x, y, [&](ObjHandle graph) {
+      OwnedObj plot(NewPlotRecord('F'));
+      SetChild(plot.get(), 1, Vector2(DupObj(x), DupObj(y)));
+      SetChild(plot.get(), 2, DupObj(z));
+      OwnedObj across(RangeOver(x, kBuiltinLeft, kBuiltinRight));
+      OwnedObj up(RangeOver(y, kBuiltinBottom, kBuiltinTop));
+      SetChild(plot.get(), 3, NewProduct(across.release(), up.release()));
+      AppendProp(plot.release(), graph);
+    });
+  }
   return MakeGraph2D(anchor, x, y, [&](ObjHandle graph) {
     OwnedObj plot(NewPlotRecord(kind == kKindDensity ? 'D' : 'O'));
     SetChild(plot.get(), 1, Vector2(DupObj(x), DupObj(y)));
@@ -144,7 +155,7 @@ ObjHandle MakeMeshGraph(ObjHandle anchor, GraphKind kind, ObjHandle x, ObjHandle
 }
 
 void NewGraphCommand(GraphKind kind) {
-  const bool mesh = kind == kKindContour || kind == kKindDensity;
+  const bool mesh = kind == kKindContour || kind == kKindDensity || kind == kKindVectorField;
   if (gCurDoc == nullptr || (kind != kKindCurve && !mesh)) return;
   ReEncodeIfDirty();
   ObjHandle statement = SelectedEquation();

@@ -13,7 +13,7 @@ constexpr int kErrNoIndependent = 840;
 constexpr int kErrNoDependent = 841;
 
 // The graph commands' entry: a new graph of the kind after the selected statement. Curve,
-// Contour and Density graphs are made so far; the command shows 840 or 841 when the selection
+// Contour, Density and Vector Field graphs are made so far; the command shows 840 or 841 when the selection
 // names too few variables.
 void NewGraphCommand(GraphKind kind);
 
@@ -21,7 +21,8 @@ void NewGraphCommand(GraphKind kind);
 // outline row), with its bound names, axes for x and y, and the curve (x, y) over x.
 ObjHandle MakeCurveGraph(ObjHandle anchor, ObjHandle x, ObjHandle y);
 // A contour or density graph of z over x and y: the plot ((x, y), x = left...right,
-// y = bottom...top, z) after the axes.
+// y = bottom...top, z) after the axes; a vector field: arrows along z from the points (x, y) of
+// (x = left...right) (y = bottom...top).
 ObjHandle MakeMeshGraph(ObjHandle anchor, GraphKind kind, ObjHandle x, ObjHandle y, ObjHandle z);
 
 }  // namespace zv

@@ -25,6 +25,7 @@
 #include "graphs/graph_metrics.h"
 #include "graphs/mesh_grid.h"
 #include "graphs/theory_scope.h"
+#include "graphs/vector_field_plots.h"
 #include "ports/bitmap_port.h"
 #include "ports/colours.h"
 #include "ports/display.h"
@@ -150,6 +151,7 @@ void DrawDataPlot(oGr& port, ObjHandle plot) {
     case 'L': DrawCurvePlot(port, plot); break;
     case 'O': DrawContourPlot(port, plot); break;
     case 'D': DrawSurfacePlot(port, plot); break;
+    case 'F': DrawVectorFieldPlot(port, plot); break;
     default: break;
   }
 }
@@ -160,7 +162,7 @@ void DrawGraphPasses(oGr& port, ObjHandle graph) {
   const auto t0 = std::chrono::steady_clock::now();
   port.eraseZone(CurrentGraphCoords().box);
   ForEachPlot(graph, "X", [&](ObjHandle plot) { DrawAxisPlot(port, plot); });
-  ForEachPlot(graph, "DLO", [&](ObjHandle plot) { DrawDataPlot(port, plot); });
+  ForEachPlot(graph, "DFLO", [&](ObjHandle plot) { DrawDataPlot(port, plot); });
   port.setColors(&kBlackColour, &kWhiteColour);
   if (UserInputPending()) return;
   const int64_t ms =

@@ -17,6 +17,7 @@
 #include "graphs/graph_coords.h"
 #include "graphs/graph_defaults.h"
 #include "graphs/graph_services.h"
+#include "graphs/vector_field_plots.h"
 #include "ports/display.h"
 #include "ports/picture_cache.h"
 #include "tests/graphs/graph_fixture.h"
@@ -274,6 +275,42 @@ TEST_F(GraphDrawingTest, DensityFramesUndefinedCellsAndClampsHugeValues) {
   EXPECT_EQ(Pixel(*image, m.X(centre(24)), m.Y(centre(2))), 0x000000u);   // 0: black
 }
 
+// The field (y, -x): y is the first variable of the right side, so it runs along the horizontal
+// axis and x up the vertical one; at (2.25, 0) the arrow points right, at (0, 2.25) down.
+TEST_F(GraphDrawingTest, AVectorFieldDrawsArrowsAlongItsDirection) {
+  ObjHandle graph = GraphOf("'v=['y,-'x]", kKindVectorField);
+  ASSERT_TRUE(graph);
+  ObjHandle plot = ChildAt(graph, ChildCount(graph) - 1);
+  ASSERT_EQ(TypeOf(plot), 'F');
+  EXPECT_EQ(Print(ChildAt(plot, 3)), "(y=left:right)*(x=bottom:top)");
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  const Mapping m{plotArea};
+  // Density "normally": two ranges of width 6, a step of 6 / 8 = 0.75; arrows start at the
+  // multiples of 0.75.
+  EXPECT_GT(InkIn(*image, m.X(2.25) + 2, m.Y(0) - 1, m.X(2.25) + 8, m.Y(0) + 2), 3);
+  EXPECT_EQ(InkIn(*image, m.X(2.25) - 8, m.Y(0) - 1, m.X(2.25) - 3, m.Y(0) + 2), 0);
+  EXPECT_GT(InkIn(*image, m.X(0) - 1, m.Y(2.25) + 2, m.X(0) + 2, m.Y(2.25) + 8), 3);
+  ExpectMatchesGolden(*image, "vector_field");
+}
+
+TEST(VectorFieldScaleTest, HalvesQuantaAndTheScaleOfTypicalMagnitudes) {
+  EXPECT_EQ(HalfRound(3), 2);
+  EXPECT_EQ(HalfRound(-3), -1);
+  EXPECT_EQ(QuantiseComponent(0), 128);
+  EXPECT_EQ(QuantiseComponent(std::nan("")), 0);
+  EXPECT_EQ(QuantiseComponent(-2), 1);
+  EXPECT_EQ(QuantiseComponent(1), 255);
+  // 100 points: the three largest exponents are skipped, the next three averaged.
+  MagnitudeHistogram h;
+  for (int i = 0; i < 3; ++i) h.Record(1000);  // exponent 10
+  for (int i = 0; i < 97; ++i) h.Record(3);    // exponent 2
+  EXPECT_NEAR(h.Scale(100), 4, 1e-12);
+  MagnitudeHistogram none;
+  EXPECT_DOUBLE_EQ(none.Scale(10), 1);
+}
+
 // A graph freed takes its image out of the picture cache: a record made later under the same
 // handle never finds it.
 TEST_F(GraphDrawingTest, AFreedGraphLeavesNoImageInTheCache) {
@@ -335,8 +372,9 @@ TEST_F(GraphDrawingTest, ContactSheetOfThePlotKinds) {
   } kinds[] = {{"'y='x^2+1", kKindCurve},
                {"'y=tan('x)", kKindCurve},
                {"'z='x^2+'y^2", kKindContour},
-               {"'z=sin('x)*cos('y)", kKindDensity}};
-  const Zone sheet{0, 0, 2 * kImageWidth, 2 * kImageHeight, 0, 0};
+               {"'z=sin('x)*cos('y)", kKindDensity},
+               {"'v=['y,-'x]", kKindVectorField}};
+  const Zone sheet{0, 0, 2 * kImageWidth, 3 * kImageHeight, 0, 0};
   std::unique_ptr<BitmapPort> page(NewBitmapPort(sheet, ScreenTextScale(), kRgbDepth));
   page->eraseZone(sheet);
   int at = 0;
