@@ -107,6 +107,10 @@ ObjHandle SelectedEquation() {
 
 }  // namespace
 
+namespace {
+
+// A new 2D graph after anchor with its bound names and axes for x and y, its data plots made by
+// addPlots within the graph.
 ObjHandle MakeGraph2D(ObjHandle anchor, ObjHandle x, ObjHandle y, const std::function<void(ObjHandle)>& addPlots) {
   OwnedObj made(NewGraph2D(DefaultAxisRange(), DefaultAxisRange()));
   ObjHandle graph = made.get();
@@ -126,6 +130,8 @@ ObjHandle MakeGraph2D(ObjHandle anchor, ObjHandle x, ObjHandle y, const std::fun
   MarkNotebookChanged();
   return graph;
 }
+
+}  // namespace
 
 ObjHandle MakeCurveGraph(ObjHandle anchor, ObjHandle x, ObjHandle y) {
   return MakeGraph2D(anchor, x, y, [&](ObjHandle graph) { AddCurvePlot(graph, x, y); });
