@@ -1,6 +1,8 @@
 // Graphs: y = sin(x)·exp(−x²/3) on a 600 × 400 graph drawn from nothing (its axes and curve
 // sampled, refined and drawn into a new image) and from the picture cache (the image copied to
-// the window's port, as every repaint of an unchanged graph does).
+// the window's port, as every repaint of an unchanged graph does); the contours of sin(x·y) on a
+// mesh of 129 × 129 points (resolution 7) and the density of sin(x)·cos(y) on 257 × 257 points
+// (resolution 8), each from nothing: every mesh point evaluated, traced or filled, drawn.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -32,28 +34,31 @@ namespace {
 
 constexpr int kWidth = 600, kHeight = 400;
 
-// A notebook holding the equation and its graph, sized 600 x 400. As in a notebook the user
-// typed, x and y are declared in it and sin and exp are the built-in functions.
+// A notebook holding the equation and its graph of the kind, sized 600 x 400. As in a notebook
+// the user typed, x, y and z are declared in it and sin, cos and exp are the built-in functions.
 class GraphBench {
  public:
-  GraphBench() {
+  explicit GraphBench(const char* equation = "'y=sin('x)*exp(-'x^2/3)", GraphKind kind = kKindCurve,
+                      int resolution = kDefaultResolution) {
     StartEngineModules(false);
     InitDisplayColors();
     view_ = NewNotebookDocAndView(nullptr, true);
     view_->activate();
     ObjHandle root = view_->doc->root;
-    for (const char* name : {"x", "y"}) NewDeclarationByName(name, kKindVariable, root);
+    for (const char* name : {"x", "y", "z"}) NewDeclarationByName(name, kKindVariable, root);
     test::DeclareTestName("sin", kKindFunction, kBuiltinSin);
+    test::DeclareTestName("cos", kKindFunction, kBuiltinCos);
     test::DeclareTestName("exp", kKindFunction, kBuiltinExp);
-    ObjHandle statement = NewAssumption(test::Parse("'y=sin('x)*exp(-'x^2/3)"));
+    ObjHandle statement = NewAssumption(test::Parse(equation));
     AppendProp(statement, root);
     ReEncodeAll(root);
     Select_Nowin(statement, kRangeWhole);
-    if (const int failure = RunGuarded([] { NewGraphCommand(kKindCurve); }); failure != 0) {
-      error_ = "the Curve command failed with " + std::to_string(failure);
+    if (const int failure = RunGuarded([kind] { NewGraphCommand(kind); }); failure != 0) {
+      error_ = "the graph command failed with " + std::to_string(failure);
       return;
     }
     graph_ = ChildAt(root, IndexInParent(statement) + 1);
+    GraphOf(graph_).resolution = static_cast<uint8_t>(resolution);
     Zone& box = GraphOf(graph_).box;
     box.right = box.left + kWidth;
     box.bottom = box.top + kHeight;
@@ -83,8 +88,7 @@ class GraphBench {
   std::string error_;
 };
 
-void GraphFromNothing(benchmark::State& state) {
-  GraphBench bench;
+void DrawFromNothing(benchmark::State& state, GraphBench& bench) {
   if (!bench.error().empty()) return state.SkipWithError(bench.error().c_str());
   LayoutPass pass(bench.window(), bench.settings());
   ErrorFrame frame;
@@ -94,7 +98,24 @@ void GraphFromNothing(benchmark::State& state) {
     benchmark::DoNotOptimize(image.get());
   }
 }
+
+void GraphFromNothing(benchmark::State& state) {
+  GraphBench bench;
+  DrawFromNothing(state, bench);
+}
 BENCHMARK(GraphFromNothing)->Unit(benchmark::kMillisecond);
+
+void ContourOfSinXYFromNothing(benchmark::State& state) {
+  GraphBench bench("'z=sin('x*'y)", kKindContour, 7);
+  DrawFromNothing(state, bench);
+}
+BENCHMARK(ContourOfSinXYFromNothing)->Unit(benchmark::kMillisecond);
+
+void DensityFromNothing(benchmark::State& state) {
+  GraphBench bench("'z=sin('x)*cos('y)", kKindDensity, 8);
+  DrawFromNothing(state, bench);
+}
+BENCHMARK(DensityFromNothing)->Unit(benchmark::kMillisecond);
 
 void GraphFromTheCache(benchmark::State& state) {
   GraphBench bench;

@@ -88,7 +88,9 @@ Zone PlaceRun(const std::string& text, int32_t x, int32_t baseline) {
   return run;
 }
 
-void DrawTickLabel(oGr& port, double value, int32_t x, int32_t y, int hx, int vy, int precision) {
+}  // namespace
+
+void AxisTickLabel(oGr& port, double value, int32_t x, int32_t y, int hx, int vy, int precision) {
   std::string exponent;
   const std::string text = AxisTickText(value, precision, exponent);
   const Zone run = PlaceRun(text, 0, 0);
@@ -104,6 +106,8 @@ void DrawTickLabel(oGr& port, double value, int32_t x, int32_t y, int hx, int vy
     DrawRun(kLabelLevel, kTextFontSet, exponent.c_str(), up);
   }
 }
+
+namespace {
 
 // The label expression laid out at size level 0 and drawn aligned at (x, y).
 void DrawAxisName(ObjHandle label, int32_t x, int32_t y, int hx, int vy) {
@@ -221,7 +225,7 @@ void DrawAxisPlot(oGr& port, ObjHandle plot) {
     if (std::fabs(shown) / std::fabs(b - a) < kLabelZero) shown = 0;
     DrawTickMark(port, at, colour);
     const int32_t nx = otherSide ? -at.nx : at.nx, ny = otherSide ? -at.ny : at.ny;
-    DrawTickLabel(port, shown, at.x + 2 * p * nx, at.y + 2 * p * ny, -nx / 3, -ny / 3, precision);
+    AxisTickLabel(port, shown, at.x + 2 * p * nx, at.y + 2 * p * ny, -nx / 3, -ny / 3, precision);
   }
   TickPlace at;
   if (ticks.count > 0 && TickPosition(path, a, b, ticks.first + ticks.step / 2, at)) {

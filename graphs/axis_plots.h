@@ -2,6 +2,7 @@
 // values, and the axis label expression half a step after the first tick.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "core/objects.h"
@@ -27,6 +28,10 @@ int AxisLabelPrecision(double step, double start, double end);
 std::string AxisTickText(double value, int precision, std::string& exponent);
 // Groups the digits in threes from the decimal point: 12345.6789 -> "12 345.678 9".
 std::string GroupDigits(const std::string& text);
+
+// A number label drawn on a white box at (x, y), aligned as hx and vy say (-1 after the anchor,
+// 0 centred, 1 before it), with an exponent raised after "x10".
+void AxisTickLabel(oGr& port, double value, int32_t x, int32_t y, int hx, int vy, int precision);
 
 // The 2D pass entry of an axis plot.
 void DrawAxisPlot(oGr& port, ObjHandle plot);

@@ -13,6 +13,7 @@
 #include "core/constructors.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_defaults.h"
+#include "graphs/point_evaluator.h"
 #include "numeric/compiled_eval.h"
 #include "numeric/knowledge.h"
 #include "numeric/name_bindings.h"
@@ -27,54 +28,6 @@ constexpr int kTurnAllInvalid = -3;
 constexpr int kTurnTolerance = 29;
 constexpr int kFreshState = -1;
 
-// Evaluates the components of a point expression at bound values of the range variable.
-class PointEvaluator {
- public:
-  explicit PointEvaluator(ObjHandle point) {
-    int rows = 0, columns = 0;
-    if (TypeOf(point) == 'm') GetDimensions(point, rows, columns);
-    if (rows * columns < 2) FailWithObj(kErrRangeSpecForm, point);
-    x_ = std::make_unique<CompiledExpr>(ChildAt(point, 0));
-    y_ = std::make_unique<CompiledExpr>(ChildAt(point, 1));
-  }
-
-  // The graph point of the sample: invalid where a component fails or is not finite. The user's
-  // interrupt is raised on.
-  void Evaluate(CurveSample& sample) {
-    double x = 0, y = 0;
-    const int failure = RunGuarded([&] {
-      x = x_->WholeReal();
-      y = y_->WholeReal();
-    });
-    if (failure == kErrUserInterrupt) Fail(failure);
-    if (failure != 0 && firstFailure_ == 0) firstFailure_ = failure;
-    FixedPoint p;
-    if (failure != 0 || !std::isfinite(x) || !std::isfinite(y)) {
-      p.flags = kPointComputed | kPointInvalid;
-    } else {
-      GraphToFixedPoint(x, y, 0, p);
-      defined_ = true;
-    }
-    sample.flags = p.flags;
-    sample.x = p.x;
-    sample.y = p.y;
-    sample.z = p.z;
-  }
-
-  // A curve no point of which could be evaluated raises the failure of its first point, with
-  // the point expression.
-  void FailWhenNowhereDefined(ObjHandle point) const {
-    if (!defined_ && firstFailure_ != 0) {
-      FailWithObj(firstFailure_, point);
-    }
-  }
-
- private:
-  std::unique_ptr<CompiledExpr> x_, y_;
-  int firstFailure_ = 0;
-  bool defined_ = false;
-};
-
 // One sampling: the range's variable bound to sample after sample.
 class Sampler {
  public:
@@ -86,7 +39,11 @@ class Sampler {
     if ((s.flags & kPointComputed) != 0) return;
     PollInterrupt();
     slot_.SetReal(start_ + step_ * s.parameter);
-    evaluator_.Evaluate(s);
+    const FixedPoint p = evaluator_.Evaluate();
+    s.flags = p.flags;
+    s.x = p.x;
+    s.y = p.y;
+    s.z = p.z;
   }
 
   void FailWhenNowhereDefined(ObjHandle point) const { evaluator_.FailWhenNowhereDefined(point); }
@@ -167,11 +124,6 @@ class Sampler {
   int threshold_;
   std::vector<CurveSample> out_;
 };
-
-ObjHandle RangeVariable(ObjHandle range) {
-  if (!range || TypeOf(range) != '=' || !IsVariable(ChildAt(range, 0))) FailWithObj(kErrRangeSpecForm, range);
-  return ChildAt(range, 0);
-}
 
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "graphs/graph_creation.h"
 
+#include <functional>
+
 #include "algebra/name_queries.h"
 #include "base/alerts.h"
 #include "core/child_ops.h"
@@ -27,6 +29,7 @@ namespace {
 
 constexpr int kScalarClass = 2;
 constexpr int kThisSide = 1, kOtherSide = 2;
+constexpr int kNoMesh = 1, kOpaque = 3;
 
 // The bound names of a 2D graph, declared in it so that its plots can name its ranges.
 constexpr struct {
@@ -80,6 +83,16 @@ void AddCurvePlot(ObjHandle graph, ObjHandle x, ObjHandle y) {
   AppendProp(curve.release(), graph);
 }
 
+// A new density plot's look: no mesh, opaque, shaded from black (at 0) to white (at 1).
+void SetDensityDefaults(ObjHandle plot) {
+  PlotFields& f = PlotOf(plot);
+  SetChoiceByValue(f.choice[0], kMeshMenu, kNoMesh);
+  SetChoiceByValue(f.choice[1], kOpticalMenu, kOpaque);
+  SetChoiceByValue(f.choice[2], kColourMappingMenu, kMappingGradient);
+  SetPlotColour(plot, 0x000000);
+  SetChoiceByValue(f.choice[3], kColourMenu, 0xFFFFFF);
+}
+
 // The last selected statement holding an equation, or null.
 ObjHandle SelectedEquation() {
   Selection* selection = CurrentSelection();
@@ -94,7 +107,11 @@ ObjHandle SelectedEquation() {
 
 }  // namespace
 
-ObjHandle MakeCurveGraph(ObjHandle anchor, ObjHandle x, ObjHandle y) {
+namespace {
+
+// A new 2D graph after anchor with its bound names and axes for x and y, its data plots made by
+// addPlots within the graph.
+ObjHandle MakeGraph2D(ObjHandle anchor, ObjHandle x, ObjHandle y, const std::function<void(ObjHandle)>& addPlots) {
   OwnedObj made(NewGraph2D(DefaultAxisRange(), DefaultAxisRange()));
   ObjHandle graph = made.get();
   InsertPropIndented(made.release(), anchor);
@@ -104,7 +121,7 @@ ObjHandle MakeCurveGraph(ObjHandle anchor, ObjHandle x, ObjHandle y) {
   {
     // Encoding leaves the root as the current theory: the plots name the graph's bounds.
     CurrentTheoryScope theory(graph);
-    AddCurvePlot(graph, x, y);
+    addPlots(graph);
     AddAxes(graph, x, y);
   }
   ReEncodeAll(CurrentRoot());
@@ -114,19 +131,55 @@ ObjHandle MakeCurveGraph(ObjHandle anchor, ObjHandle x, ObjHandle y) {
   return graph;
 }
 
+}  // namespace
+
+ObjHandle MakeCurveGraph(ObjHandle anchor, ObjHandle x, ObjHandle y) {
+  return MakeGraph2D(anchor, x, y, [&](ObjHandle graph) { AddCurvePlot(graph, x, y); });
+}
+
+ObjHandle MakeMeshGraph(ObjHandle anchor, GraphKind kind, ObjHandle x, ObjHandle y, ObjHandle z) {
+  if (kind == kKindVectorField) {
+    return MakeGraph2D(anchor, x, y, [&](ObjHandle graph) {
+      OwnedObj plot(NewPlotRecord('F'));
+      SetChild(plot.get(), 1, Vector2(DupObj(x), DupObj(y)));
+      SetChild(plot.get(), 2, DupObj(z));
+      OwnedObj across(RangeOver(x, kBuiltinLeft, kBuiltinRight));
+      OwnedObj up(RangeOver(y, kBuiltinBottom, kBuiltinTop));
+      SetChild(plot.get(), 3, NewProduct(across.release(), up.release()));
+      AppendProp(plot.release(), graph);
+    });
+  }
+  return MakeGraph2D(anchor, x, y, [&](ObjHandle graph) {
+    OwnedObj plot(NewPlotRecord(kind == kKindDensity ? 'D' : 'O'));
+    SetChild(plot.get(), 1, Vector2(DupObj(x), DupObj(y)));
+    SetChild(plot.get(), 2, RangeOver(x, kBuiltinLeft, kBuiltinRight));
+    SetChild(plot.get(), 3, RangeOver(y, kBuiltinBottom, kBuiltinTop));
+    SetChild(plot.get(), 4, DupObj(z));
+    if (kind == kKindDensity) SetDensityDefaults(plot.get());
+    AppendProp(plot.release(), graph);
+  });
+}
+
 void NewGraphCommand(GraphKind kind) {
-  if (gCurDoc == nullptr || kind != kKindCurve) return;
+  const bool mesh = kind == kKindContour || kind == kKindDensity || kind == kKindVectorField;
+  if (gCurDoc == nullptr || (kind != kKindCurve && !mesh)) return;
   ReEncodeIfDirty();
   ObjHandle statement = SelectedEquation();
   if (statement) SetDeclarationOn(statement, true, true);
   ObjHandle equation = statement ? ChildAt(statement, 0) : kNoObj;
-  ObjHandle y = equation ? FindOtherVariable(ChildAt(equation, 0), kNoObj, kNoObj, kScalarClass, false) : kNoObj;
-  ObjHandle x = equation ? FindOtherVariable(ChildAt(equation, 1), y, kNoObj, kScalarClass, false) : kNoObj;
-  if (!x || !y) {
-    return ShowAlert(!x ? kErrNoIndependent : kErrNoDependent);
+  ObjHandle dependent = equation ? FindOtherVariable(ChildAt(equation, 0), kNoObj, kNoObj, kScalarClass, false) : kNoObj;
+  // The independent variables: the first ones of the right side other than those found.
+  ObjHandle x = equation ? FindOtherVariable(ChildAt(equation, 1), dependent, kNoObj, kScalarClass, false) : kNoObj;
+  ObjHandle y = mesh && x ? FindOtherVariable(ChildAt(equation, 1), dependent, x, kScalarClass, false) : kNoObj;
+  if (!x || (mesh && !y)) return ShowAlert(kErrNoIndependent);
+  if (!dependent) return ShowAlert(kErrNoDependent);
+  OwnedObj xCopy(DupObj(x)), dependentCopy(DupObj(dependent));
+  if (!mesh) {
+    MakeCurveGraph(statement, xCopy.get(), dependentCopy.get());
+    return;
   }
-  OwnedObj xCopy(DupObj(x)), yCopy(DupObj(y));
-  MakeCurveGraph(statement, xCopy.get(), yCopy.get());
+  OwnedObj yCopy(DupObj(y));
+  MakeMeshGraph(statement, kind, xCopy.get(), yCopy.get(), dependentCopy.get());
 }
 
 }  // namespace zv

@@ -12,13 +12,17 @@ constexpr int kErrNoAxisVariables2D = 838;
 constexpr int kErrNoIndependent = 840;
 constexpr int kErrNoDependent = 841;
 
-// The graph commands' entry: a new graph of the kind after the selected statement. Only the
-// curve of a 2D graph is made so far; the command shows 840 or 841 when the selection names too
-// few variables.
+// The graph commands' entry: a new graph of the kind after the selected statement. Curve,
+// Contour, Density and Vector Field graphs are made so far; the command shows 840 or 841 when the selection
+// names too few variables.
 void NewGraphCommand(GraphKind kind);
 
 // The parts of a new curve graph, for the command and the tests: a 2D graph after anchor (an
 // outline row), with its bound names, axes for x and y, and the curve (x, y) over x.
 ObjHandle MakeCurveGraph(ObjHandle anchor, ObjHandle x, ObjHandle y);
+// A contour or density graph of z over x and y: the plot ((x, y), x = left...right,
+// y = bottom...top, z) after the axes; a vector field: arrows along z from the points (x, y) of
+// (x = left...right) (y = bottom...top).
+ObjHandle MakeMeshGraph(ObjHandle anchor, GraphKind kind, ObjHandle x, ObjHandle y, ObjHandle z);
 
 }  // namespace zv

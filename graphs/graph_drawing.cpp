@@ -17,11 +17,15 @@
 #include "core/view_services.h"
 #include "derive/encode.h"
 #include "graphs/axis_plots.h"
+#include "graphs/contour_plots.h"
 #include "graphs/curve_plots.h"
 #include "graphs/curve_sampling.h"
+#include "graphs/density_plots.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_metrics.h"
+#include "graphs/mesh_grid.h"
 #include "graphs/theory_scope.h"
+#include "graphs/vector_field_plots.h"
 #include "ports/bitmap_port.h"
 #include "ports/colours.h"
 #include "ports/display.h"
@@ -141,13 +145,24 @@ void ForEachPlot(ObjHandle container, const char* types, Body&& body) {
   }
 }
 
+// A data plot by its kind, in the order the graph holds them.
+void DrawDataPlot(oGr& port, ObjHandle plot) {
+  switch (TypeOf(plot)) {
+    case 'L': DrawCurvePlot(port, plot); break;
+    case 'O': DrawContourPlot(port, plot); break;
+    case 'D': DrawSurfacePlot(port, plot); break;
+    case 'F': DrawVectorFieldPlot(port, plot); break;
+    default: break;
+  }
+}
+
 // The plots of a 2D graph: axes first, then the data plots over them.
 void DrawGraphPasses(oGr& port, ObjHandle graph) {
   CurrentTheoryScope theory(graph);
   const auto t0 = std::chrono::steady_clock::now();
   port.eraseZone(CurrentGraphCoords().box);
   ForEachPlot(graph, "X", [&](ObjHandle plot) { DrawAxisPlot(port, plot); });
-  ForEachPlot(graph, "L", [&](ObjHandle plot) { DrawCurvePlot(port, plot); });
+  ForEachPlot(graph, "DFLO", [&](ObjHandle plot) { DrawDataPlot(port, plot); });
   port.setColors(&kBlackColour, &kWhiteColour);
   if (UserInputPending()) return;
   const int64_t ms =
@@ -281,6 +296,10 @@ void ClearPlotCaches(ObjHandle container) {
     switch (TypeOf(prop)) {
       case 'L':
       case 'X': ResetCurveCache(prop); break;
+      case 'D':
+      case 'O':
+        if (ObjHandle grid = Slot(prop, kPlotDataWord).handle) ClearMeshGrid(grid);
+        break;
       case 'T': ClearPlotCaches(prop); break;
       default: break;
     }

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "core/dup_dispose.h"
 #include "ports/bitmap_port.h"
 #include "ports/display.h"
 #include "ports/zone_utils.h"
@@ -29,8 +30,15 @@ struct Bracket {
 };
 Bracket gBracket;
 
+void UncacheDisposedObject(ObjHandle object) { UncachePict(KeyOf(object)); }
+
+// The table is made on the first store; from then on a record freed drops its image, so a later
+// record given the same handle never finds it.
 PictCacheEntry* Table() {
-  if (!gTable) gTable = std::make_unique<PictCacheEntry[]>(kPictCacheSize);
+  if (!gTable) {
+    gTable = std::make_unique<PictCacheEntry[]>(kPictCacheSize);
+    SetPictureUncacher(UncacheDisposedObject);
+  }
   return gTable.get();
 }
 

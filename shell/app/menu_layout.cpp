@@ -266,7 +266,7 @@ constexpr MenuItemSpec kGraph2D[] = {
     {kMenuGraphPolar, "Polar", kCmdGraphPolar},
     {kMenuGraphPolarScatter, "Polar Scatter", kCmdGraphScatterPolar},
     {kMenuGraphImplicit, "Implicit", kCmdGraphImplicit},
-    {kMenuGraphDensity, "Density", Only(kMenuGraphDensity)},
+    {kMenuGraphDensity, "Density", kCmdGraphDensity},
     {kMenuGraphContour, "Contour", kCmdGraphContour},
     {kMenuGraphParametric, "Parametric", kCmdGraphParametric},
     {kMenuGraphVectorField, "Vector Field", kCmdGraphVector},

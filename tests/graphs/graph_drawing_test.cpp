@@ -17,6 +17,7 @@
 #include "graphs/graph_coords.h"
 #include "graphs/graph_defaults.h"
 #include "graphs/graph_services.h"
+#include "graphs/vector_field_plots.h"
 #include "ports/display.h"
 #include "ports/picture_cache.h"
 #include "tests/graphs/graph_fixture.h"
@@ -205,6 +206,123 @@ TEST_F(GraphDrawingTest, IdleRendersWaitingGraphsAndAnEditRedrawsThem) {
   EXPECT_EQ(GetCachedPict(KeyOf(graph)), nullptr);
 }
 
+// Contours of x^2 + y^2 over -3...3: values 0...18, so levels every 2 (18 / 8 rounded down); the
+// circles of radius sqrt 2 and 2 are drawn, nothing lies between the levels.
+TEST_F(GraphDrawingTest, ContoursOfASquareSumAreCirclesAroundTheOrigin) {
+  ObjHandle graph = GraphOf("'z='x^2+'y^2", kKindContour);
+  ASSERT_TRUE(graph);
+  ObjHandle plot = ChildAt(graph, ChildCount(graph) - 1);
+  ASSERT_EQ(TypeOf(plot), 'O');
+  EXPECT_EQ(Print(ChildAt(plot, 1)), "[x,y]");
+  EXPECT_EQ(Print(ChildAt(plot, 2)) + " " + Print(ChildAt(plot, 3)) + " " + Print(ChildAt(plot, 4)),
+            "x=left:right y=bottom:top z");
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  const double r = std::sqrt(2.0);
+  for (const auto& [x, y] : {std::pair{r, 0.0}, {0.0, -r}, {-1.0, 1.0}, {2.0, 0.0}, {0.0, 2.0}, {-1.2, -1.6}})
+    EXPECT_GT(InkNear(*image, x, y), 0) << x << "," << y;
+  for (const auto& [x, y] : {std::pair{0.7, 0.7}, {-0.8, -0.6}, {1.7, 0.0}, {0.0, 2.35}})
+    EXPECT_EQ(InkNear(*image, x, y), 0) << x << "," << y;
+  ExpectMatchesGolden(*image, "contour");
+}
+
+// Where the function is undefined (x < 0 for sqrt x) the mesh's points are missing: no level line
+// crosses the left half.
+TEST_F(GraphDrawingTest, ContoursLeaveOutWhereTheFunctionIsUndefined) {
+  ObjHandle graph = GraphOf("'z=sqrt('x)+'y", kKindContour);
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  const Mapping m{plotArea};
+  EXPECT_EQ(InkIn(*image, m.X(-2.8), m.Y(2.8), m.X(-0.3), m.Y(-2.5)), 0);
+  EXPECT_GT(InkIn(*image, m.X(0.3), m.Y(2.8), m.X(2.8), m.Y(-2.5)), 200);
+}
+
+// A density plot of sin x cos y from black (0 and below) to white (1 and above).
+TEST_F(GraphDrawingTest, DensityShadesFromTheFirstColourToTheSecond) {
+  ObjHandle graph = GraphOf("'z=sin('x)*cos('y)", kKindDensity);
+  ASSERT_TRUE(graph);
+  ObjHandle plot = ChildAt(graph, ChildCount(graph) - 1);
+  ASSERT_EQ(TypeOf(plot), 'D');
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  const Mapping m{plotArea};
+  const double half = std::acos(0.0);
+  EXPECT_GE(Pixel(*image, m.X(half), m.Y(0)), 0xF0F0F0u);  // white but for a cell's centre
+  EXPECT_EQ(Pixel(*image, m.X(-half), m.Y(0)), 0x000000u);
+  EXPECT_EQ(Pixel(*image, m.X(half), m.Y(2.5)), 0x000000u);  // cos 2.5 < 0
+  const uint32_t grey = Pixel(*image, m.X(half / 3), m.Y(0));  // sin 30 degrees: half way
+  EXPECT_NEAR(static_cast<int>(grey & 0xFF), 128, 24);
+  EXPECT_EQ((grey >> 16) & 0xFF, grey & 0xFF);
+  ExpectMatchesGolden(*image, "density");
+}
+
+// Cells where the value is not a number (x < 0 for sqrt x) are drawn as frames only; values too
+// large for a double (exp 400 y) are the second colour, never an overflow.
+TEST_F(GraphDrawingTest, DensityFramesUndefinedCellsAndClampsHugeValues) {
+  ObjHandle graph = GraphOf("'z=sqrt('x)*exp(400*'y)", kKindDensity);
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  const Mapping m{plotArea};
+  // Cell centres of the 32 x 32 cells over -3...3.
+  auto centre = [](int k) { return -3 + 6.0 / 32 * (k + 0.5); };
+  EXPECT_EQ(Pixel(*image, m.X(centre(8)), m.Y(centre(16))), 0xFFFFFFu);  // frame only
+  EXPECT_GT(InkIn(*image, m.X(centre(8)) - 12, m.Y(centre(16)) - 12, m.X(centre(8)) + 12, m.Y(centre(16)) + 12), 8);
+  EXPECT_EQ(Pixel(*image, m.X(centre(24)), m.Y(centre(30))), 0xFFFFFFu);  // infinite: white
+  EXPECT_EQ(Pixel(*image, m.X(centre(24)), m.Y(centre(2))), 0x000000u);   // 0: black
+}
+
+// The field (y, -x): y is the first variable of the right side, so it runs along the horizontal
+// axis and x up the vertical one; at (2.25, 0) the arrow points right, at (0, 2.25) down.
+TEST_F(GraphDrawingTest, AVectorFieldDrawsArrowsAlongItsDirection) {
+  ObjHandle graph = GraphOf("'v=['y,-'x]", kKindVectorField);
+  ASSERT_TRUE(graph);
+  ObjHandle plot = ChildAt(graph, ChildCount(graph) - 1);
+  ASSERT_EQ(TypeOf(plot), 'F');
+  EXPECT_EQ(Print(ChildAt(plot, 3)), "(y=left:right)*(x=bottom:top)");
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  const Mapping m{plotArea};
+  // Density "normally": two ranges of width 6, a step of 6 / 8 = 0.75; arrows start at the
+  // multiples of 0.75.
+  EXPECT_GT(InkIn(*image, m.X(2.25) + 2, m.Y(0) - 1, m.X(2.25) + 8, m.Y(0) + 2), 3);
+  EXPECT_EQ(InkIn(*image, m.X(2.25) - 8, m.Y(0) - 1, m.X(2.25) - 3, m.Y(0) + 2), 0);
+  EXPECT_GT(InkIn(*image, m.X(0) - 1, m.Y(2.25) + 2, m.X(0) + 2, m.Y(2.25) + 8), 3);
+  ExpectMatchesGolden(*image, "vector_field");
+}
+
+TEST(VectorFieldScaleTest, HalvesQuantaAndTheScaleOfTypicalMagnitudes) {
+  EXPECT_EQ(HalfRound(3), 2);
+  EXPECT_EQ(HalfRound(-3), -1);
+  EXPECT_EQ(QuantiseComponent(0), 128);
+  EXPECT_EQ(QuantiseComponent(std::nan("")), 0);
+  EXPECT_EQ(QuantiseComponent(-2), 1);
+  EXPECT_EQ(QuantiseComponent(1), 255);
+  // 100 points: the three largest exponents are skipped, the next three averaged.
+  MagnitudeHistogram h;
+  for (int i = 0; i < 3; ++i) h.Record(1000);  // exponent 10
+  for (int i = 0; i < 97; ++i) h.Record(3);    // exponent 2
+  EXPECT_NEAR(h.Scale(100), 4, 1e-12);
+  MagnitudeHistogram none;
+  EXPECT_DOUBLE_EQ(none.Scale(10), 1);
+}
+
+// A graph freed takes its image out of the picture cache: a record made later under the same
+// handle never finds it.
+TEST_F(GraphDrawingTest, AFreedGraphLeavesNoImageInTheCache) {
+  ObjHandle graph = GraphOf("'y='x^2+1");
+  ImageOneGraph(graph);
+  const PictKey key = KeyOf(graph);
+  ASSERT_NE(GetCachedPict(key), nullptr);
+  const int at = IndexInParent(graph);
+  DeleteChildRange(Root(), at, at + 1);
+  EXPECT_EQ(GetCachedPict(key), nullptr);
+}
+
 // The notebook as the window shows it: the equation with its graph under it, the graph's image
 // copied from the cache. ZV_SCREENSHOT_DIR names a folder to write the picture into
 // (docs/graph_notebook.png).
@@ -243,6 +361,35 @@ TEST_F(GraphDrawingTest, TheNotebookShowsTheGraphUnderItsEquation) {
   InstallViewServices(previous);
   if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
     WritePng(*page, std::string(docs) + "/graph_notebook.png");
+}
+
+// The plot kinds the graph commands make, side by side: each is drawn without a failure.
+// ZV_SCREENSHOT_DIR names a folder to write the sheet into (docs/graph_kinds.png).
+TEST_F(GraphDrawingTest, ContactSheetOfThePlotKinds) {
+  const struct {
+    const char* equation;
+    GraphKind kind;
+  } kinds[] = {{"'y='x^2+1", kKindCurve},
+               {"'y=tan('x)", kKindCurve},
+               {"'z='x^2+'y^2", kKindContour},
+               {"'z=sin('x)*cos('y)", kKindDensity},
+               {"'v=['y,-'x]", kKindVectorField}};
+  const Zone sheet{0, 0, 2 * kImageWidth, 3 * kImageHeight, 0, 0};
+  std::unique_ptr<BitmapPort> page(NewBitmapPort(sheet, ScreenTextScale(), kRgbDepth));
+  page->eraseZone(sheet);
+  int at = 0;
+  for (const auto& k : kinds) {
+    ObjHandle graph = GraphOf(k.equation, k.kind);
+    ASSERT_TRUE(graph) << k.equation;
+    int failure = -1;
+    auto image = Render(graph, &failure);
+    EXPECT_EQ(failure, 0) << k.equation;
+    EXPECT_GT(InkIn(*image, plotArea.left + 2, plotArea.top + 2, plotArea.right - 2, plotArea.bottom - 2), 100)
+        << k.equation;
+    page->restorePix((at % 2) * kImageWidth, (at / 2) * kImageHeight, *image);
+    ++at;
+  }
+  if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR")) WritePng(*page, std::string(docs) + "/graph_kinds.png");
 }
 
 }  // namespace

@@ -46,12 +46,12 @@ void GraphTest::TearDown() {
   DeriveTest::TearDown();
 }
 
-ObjHandle GraphTest::GraphOf(const char* equation) {
+ObjHandle GraphTest::GraphOf(const char* equation, GraphKind kind) {
   ObjHandle statement = Assume(equation);
   ReEncodeAll(Root());
   Select(statement);
-  const int failure = RunGuarded([] { NewGraphCommand(kKindCurve); });
-  EXPECT_EQ(failure, 0) << "the Curve command failed";
+  const int failure = RunGuarded([kind] { NewGraphCommand(kind); });
+  EXPECT_EQ(failure, 0) << "the graph command " << kind << " failed";
   const int index = IndexInParent(statement) + 1;
   return index < ChildCount(Root()) ? ChildAt(Root(), index) : kNoObj;
 }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "graphs/graph_kinds.h"
 #include "ports/bitmap_port.h"
 #include "tests/derive/derive_test_support.h"
 
@@ -16,8 +17,8 @@ class GraphTest : public DeriveTest {
   void SetUp() override;
   void TearDown() override;
 
-  // The assumption y = ... selected and graphed by the Curve command; the graph made.
-  ObjHandle GraphOf(const char* equation);
+  // The assumption y = ... selected and graphed by the command of the kind; the graph made.
+  ObjHandle GraphOf(const char* equation, GraphKind kind = kKindCurve);
   // Sets a range child of the graph (0 x, 1 y) to the linear text.
   void SetRange(ObjHandle graph, int axis, const char* text);
   // The graph rendered into a new port with its top-left at the origin; the failure id in

@@ -97,6 +97,7 @@ constexpr int kCmdGraphCurve = 0x7400;
 constexpr int kCmdGraphSurface = 0x7401;
 constexpr int kCmdGraphScatter = 0x7402;
 constexpr int kCmdGraphContour = 0x7403;
+constexpr int kCmdGraphDensity = 0x7404;
 constexpr int kCmdGraphSpherical = 0x7406;
 constexpr int kCmdGraphCylindrical = 0x7407;
 constexpr int kCmdGraphParametric = 0x7408;

@@ -280,7 +280,9 @@ void NextSlot(ObjHandle obj) {
       }
     }
     obj = ChildAt(parent, i);
-    if (!IsHidden(obj)) break;
+    // The user steps over slots the window does not show; notebook text names every slot, so
+    // the reader goes to the very next one (a graph's ranges are hidden under its box).
+    if (!IsHidden(obj) || Router().readingNotebook) break;
   }
   SelectWith(obj, kRangeWhole);
 }

@@ -1,6 +1,7 @@
 // A graph in the running program under the offscreen platform, driven by real Qt events: an
 // equation typed and selected, Graph > 2D Graph > Curve, the graph drawn by the idle passes
-// (the window's pixels as the oracle), the equation edited and the graph drawn anew.
+// (the window's pixels as the oracle), the equation edited and the graph drawn anew, the notebook
+// saved and opened again; contour and density graphs made from the Graph menu.
 // ZV_SCREENSHOT_DIR names a folder to write the window's picture into (docs/graph_window.png).
 #include <gtest/gtest.h>
 
@@ -17,7 +18,10 @@
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
+#include "core/notebook_writer.h"
 #include "core/selection.h"
+#include "core/streams.h"
+#include "core/text_output.h"
 #include "exprtext/expr_text.h"
 #include "graphs/graph_coords.h"
 #include "platform/win/native_window.h"
@@ -105,6 +109,27 @@ GraphPixels Grab(ObjHandle graph) {
   return pixels;
 }
 
+// The whole notebook as its file has it.
+std::string NotebookText() {
+  oOMemoryStream buffer(kTextBufferSize);
+  WriteNotebookText(buffer, nullptr, *gCurDoc);
+  return buffer.text();
+}
+
+// The graph's cached picture, as the window copies it.
+QImage CachedPicture(ObjHandle graph) {
+  BitmapPort* image = GetCachedPict(KeyOf(graph));
+  if (image == nullptr) return {};
+  // Copied into an image whose pixels can be read (the screen's images may keep them apart).
+  std::unique_ptr<BitmapPort> copy(NewBitmapPort(image->bounds, ScreenTextScale(), kRgbDepth));
+  copy->restorePix(image->bounds.left, image->bounds.top, *image);
+  const uint8_t* rows = nullptr;
+  int stride = 0;
+  copy->getRows(rows, stride, true);
+  if (rows == nullptr) return {};
+  return QImage(rows, copy->width, copy->height, stride, QImage::Format_RGB32).copy();
+}
+
 class GraphEndToEnd : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -174,9 +199,80 @@ TEST_F(GraphEndToEnd, GraphAnEquationAndEditIt) {
   EXPECT_EQ(after.image.copy(0, 0, after.image.width(), above),
             before.image.copy(0, 0, before.image.width(), above));
 
+  // Saved and opened again: the same graph, drawn with the same pixels.
+  const std::string notebookText = NotebookText();
+  ASSERT_TRUE(WaitForImage(graph));
+  const QImage picture = CachedPicture(graph);
+  ASSERT_FALSE(picture.isNull());
+  const std::string path = (folder_ / "parabola.zvn").string();
+  TheShellHost().fileDialogScript = [&](const FileDialogRequest&, std::string& chosen) {
+    chosen = path;
+    return true;
+  };
+  ChooseMenu(kFileMenu, kMenuSaveAs);
+  ASSERT_TRUE(std::filesystem::exists(path));
+  ChooseMenu(kFileMenu, kMenuExit);
+  ShutdownApplication();
+
+  ASSERT_TRUE(StartApplication({path}));
+  Pump();
+  graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  EXPECT_EQ(test::Print(ChildAt(graph, FirstChildIndex(graph))), "-3:3");
+  EXPECT_EQ(test::Print(ChildAt(graph, FirstChildIndex(graph) + 1)), "-3:3");
+  EXPECT_EQ(NotebookText(), notebookText);
+  ASSERT_TRUE(WaitForImage(graph));
+  GraphPixels reopened = Grab(graph);
+  EXPECT_GT(reopened.InkNear(-1, -1), 0);
+  const QImage reopenedPicture = CachedPicture(graph);
+  ASSERT_EQ(reopenedPicture.size(), picture.size());
+  int differing = 0;
+  for (int y = 0; y < picture.height(); ++y)
+    for (int x = 0; x < picture.width(); ++x) differing += reopenedPicture.pixel(x, y) != picture.pixel(x, y);
+  // The axis names may stand a few pixels apart (a difference in how a name made by the command
+  // and the same name read from the file are measured); every other pixel is the same.
+  EXPECT_LT(differing, picture.width() * picture.height() / 500);
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
   EXPECT_TRUE(CloseAllNotebooks(false));
   ShutdownApplication();
+}
+
+// Graph > 2D Graph > Contour and Density on z = f(x, y): each graph is drawn by the idle passes.
+TEST_F(GraphEndToEnd, ContourAndDensityFromTheGraphMenu) {
+  const struct {
+    const char* equation;
+    int menuItem;
+  } kinds[] = {{"z=x^2+y^2", kMenuGraphContour}, {"z=x*y", kMenuGraphDensity}};
+  for (const auto& kind : kinds) {
+    ASSERT_TRUE(StartApplication({"/NoSplash"}));
+    Pump();
+    TypeText(kind.equation);
+    for (int k = 0; k < 6 && PrintSel() != kind.equation; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
+    ASSERT_EQ(PrintSel(), kind.equation);
+    ChooseMenu(kGraphMenu, kind.menuItem);
+    ObjHandle graph = FirstGraph();
+    ASSERT_TRUE(graph) << kind.equation;
+    ASSERT_TRUE(WaitForImage(graph)) << kind.equation;
+    GraphPixels pixels = Grab(graph);
+    if (kind.menuItem == kMenuGraphContour) {
+      // The level 2 circle, nothing between it and the origin.
+      EXPECT_GT(pixels.InkNear(std::sqrt(2.0), 0), 0);
+      EXPECT_GT(pixels.InkNear(-1, 1), 0);
+      EXPECT_EQ(pixels.InkNear(0.7, 0.7), 0);
+    } else {
+      // Black where x y is 0 or less, white where it is 1 or more, grey between.
+      EXPECT_EQ(pixels.image.pixelColor(pixels.X(-1), pixels.Y(1)), QColor(Qt::black));
+      EXPECT_EQ(pixels.image.pixelColor(pixels.X(2), pixels.Y(2)), QColor(Qt::white));
+      EXPECT_NEAR(pixels.image.pixelColor(pixels.X(0.7), pixels.Y(0.7)).red(), 128, 40);
+    }
+    TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+    EXPECT_TRUE(CloseAllNotebooks(false));
+    ShutdownApplication();
+    TheShellHost().messageBoxScript = [](const char* text, unsigned) {
+      ADD_FAILURE() << "message box: " << text;
+      return static_cast<int>(IDCANCEL);
+    };
+  }
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "richtext/chars.h"
 #include "richtext/exprcode.h"
 #include "tests/view/reader/reader_fixture.h"
+#include "view/layout/graph_props.h"
 
 namespace zv::test {
 namespace {
@@ -350,6 +351,45 @@ TEST_F(GraphReaderTest, SettingsAndCachedDataSurviveOpenAndSave) {
            "~O1 ? ? ",
        })
     EXPECT_NE(first.find(kept), std::string::npos) << kept << "\nin\n" << first;
+}
+
+// A graph's body as the graph library lays it out: its box, with its range slots and plots hidden
+// (they show only in the header lines under the box).
+class HidingGraphBodies : public GraphBodies {
+ public:
+  void measure(ObjHandle graph, int32_t& width, int32_t& height, int32_t& baseline) override {
+    for (int i = FirstChildIndex(graph); i < ChildCount(graph); ++i)
+      if (ObjHandle child = ChildAt(graph, i)) Hdr(child).flags |= kObjHidden;
+    width = 200;
+    height = 100;
+    baseline = 4;
+  }
+  void draw(ObjHandle) override {}
+  void click(ObjHandle, ZonePoint, bool) override {}
+};
+
+// A graph saved and opened again keeps each range in its slot, also where the window hides the
+// slots while the graph is read (the ':' between slots goes to the next slot, hidden or not) and
+// where the writer broke the line with "~\n " right after a slot's opening bracket.
+TEST_F(GraphReaderTest, EveryRangeStaysInItsSlotWhenTheSlotsAreHidden) {
+  HidingGraphBodies bodies;
+  GraphBodies* previous = InstallGraphBodies(&bodies);
+  NotebookView* view = Open(
+      HeaderText() +
+      "~V?v0 (x)~p0\r\n0 ~G20 10 220 310\r\n0 1 5 4 10\r\n(-3...3):(~\r\n -2...~\r\n 2):(~\r\n "
+      "?=0...6.2831853071795862):(0.62831853071795862):(~\r\n 10)~L1 0 ? (x,x^2):(x=~\r\n 0...1)~p0\r\n0 "
+      "~t~p0\r\n0 ~e\r\n");
+  InstallGraphBodies(previous);
+  ASSERT_NE(view, nullptr);
+  ObjHandle graph = ChildAt(view->doc->root, FirstProp(view->doc->root) + 1);
+  ASSERT_EQ(TypeOf(graph), 'G');
+  std::string slots;
+  for (int i = FirstChildIndex(graph); i < FirstProp(graph); ++i) slots += Dump(ChildAt(graph, i)) + " ";
+  EXPECT_EQ(slots,
+            "(( (: (- 3) 3)) (( (: (- 2) 2)) (( (= ? (: 0 6.2831853071795862))) (( 0.62831853071795862) (( 10) ");
+  ASSERT_EQ(PropCount(graph), 1);
+  ObjHandle curve = ChildAt(graph, FirstProp(graph));
+  EXPECT_EQ(Dump(ChildAt(curve, 1)) + " " + Dump(ChildAt(curve, 2)), "(( (m 1x2 x (^ x 2))) (( (= x (: 0 1)))");
 }
 
 // Read as a body into the test's own notebook, before any layout places the boxes.
