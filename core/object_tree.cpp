@@ -9,6 +9,7 @@ namespace {
 
 ObjHandle gCurrentTheory;
 ObjHandle gCurrentRoot;
+ObjHandle gDialogPreviewExpr;
 
 bool HasFlagsA(ObjHandle obj, uint8_t flags) { return (TypeFlagsA(TypeOf(obj)) & flags) != 0; }
 bool HasFlagsB(ObjHandle obj, uint8_t flags) { return (TypeFlagsB(TypeOf(obj)) & flags) != 0; }
@@ -24,6 +25,8 @@ ObjHandle CurrentTheory() { return gCurrentTheory; }
 void SetCurrentTheory(ObjHandle container) { gCurrentTheory = container; }
 ObjHandle CurrentRoot() { return gCurrentRoot; }
 void SetCurrentRoot(ObjHandle root) { gCurrentRoot = root; }
+ObjHandle DialogPreviewExpr() { return gDialogPreviewExpr; }
+void SetDialogPreviewExpr(ObjHandle expr) { gDialogPreviewExpr = expr; }
 
 int FirstChildIndex(ObjHandle obj) { return TypeInfo(TypeOf(obj)).firstChild; }
 

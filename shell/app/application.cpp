@@ -34,13 +34,14 @@
 #include "shell/app/comment_services.h"
 #include "shell/app/context_menus.h"
 #include "shell/app/desktop_registration.h"
+#include "shell/app/help_pages.h"
 #include "shell/app/idle_work.h"
 #include "shell/app/menu_commands.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/palette_window.h"
+#include "shell/app/shell_host.h"
 #include "shell/app/toolbars.h"
 #include "shell/app/window_classes.h"
-#include "shell/app/shell_host.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/hover_tips.h"
 #include "shell/ui/keyboard.h"
@@ -502,6 +503,7 @@ bool StartApplication(const std::vector<std::string>& arguments) {
     InitMainMenu(BuildMainMenuTemplate(), [](intptr_t) { DoMenuCommand(kMenuAbout); });
     InstallPopupChoiceTexts();
     InitKeyboard();
+    SetWebPageOpener([](const char* page) { OpenWebPage(page); });
     SetKeyCommandLookup(FromKeystrokeTable);
     InstallShellViewServices();
     InitHoverTips(LoadPreferences());

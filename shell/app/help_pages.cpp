@@ -1,0 +1,57 @@
+#include "shell/app/help_pages.h"
+
+#include <filesystem>
+
+#include "base/app_text.h"
+#include "base/system_utils.h"
+#include "platform/sys/paths.h"
+#include "platform/sys/url_opener.h"
+
+namespace zv {
+namespace {
+
+constexpr const char* kWebSite = "https://www.zorvanta.example/";
+constexpr const char* kHelpFolderName = "askquorra";
+constexpr int kStrLanguageCode = 548;
+
+bool PlainKey(const std::string& key) {
+  if (key.empty()) return false;
+  for (char c : key)
+    if ((c < 'a' || c > 'z') && (c < '0' || c > '9')) return false;
+  return true;
+}
+
+}  // namespace
+
+std::string HelpPageWebAddress(const std::string& key, bool withVersion) {
+  if (!PlainKey(key)) return {};
+  const std::string version = AppText(kStrVersion);
+  std::string address = kWebSite + version.substr(0, 3) + "/?type=" + key +
+                        "&lang=" + AppText(kStrLanguageCode).substr(0, 2);
+  if (withVersion) {
+    std::string shown = version;
+    for (char& c : shown)
+      if (c == ' ' || c == '[' || c == ']') c = '_';
+    address += "&ver=" + shown;
+  }
+  return address;
+}
+
+void OpenHelpPage(const std::string& key) {
+  if (!PlainKey(key)) return;
+  std::error_code error;
+  const std::filesystem::path folder = FindDataFile(kHelpFolderName);
+  if (std::filesystem::is_directory(folder, error)) {
+    const std::filesystem::path page = folder / key / "index.html";
+    if (std::filesystem::is_regular_file(page, error)) ShellOpen(FileAddress(page.string()));
+    return;
+  }
+  ShellOpen(HelpPageWebAddress(key, true));
+}
+
+void OpenWebPage(const std::string& key) {
+  if (!PlainKey(key)) return;
+  ShellOpen(HelpPageWebAddress(key, false));
+}
+
+}  // namespace zv
