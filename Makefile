@@ -51,7 +51,9 @@ bench: configure-release
 X11_TESTS = platform/platform_win_test ports/ports_widget_test shell/windows/shell_windows_test \
   shell/windows/shell_notebook_pane_test shell/app/shell_notebook_mouse_test shell/ui/shell_ui_test \
   shell/app/shell_end_to_end_test shell/app/shell_menu_walk_test shell/app/shell_compute_commands_test \
-  shell/app/shell_idle_and_status_test ole/ole_exchange_test
+  shell/app/shell_idle_and_status_test ole/ole_exchange_test shell/app/shell_get_info_test \
+  shell/app/shell_about_dialogs_test shell/app/shell_password_dialogs_test \
+  shell/app/shell_notebook_prefs_dialogs_test shell/app/shell_starter_library_test
 X11_TESTS += shell/app/shell_limit_macros_test
 X11_TESTS += shell/app/shell_help_pages_test
 # Where stacking and focus matter, the tests run again with a window manager (openbox) on the server.

@@ -13,6 +13,7 @@
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
+#include "core/current_objects.h"
 #include "core/numbers.h"
 #include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
@@ -67,7 +68,7 @@ bool AskTaylorSettings(ObjHandle e, int& n, OwnedObj& x, OwnedObj& a) {
   BuildNameList(false, true, false, false);
   TaylorSeriesRequest request{n - 1, NameListRow(x.get()), a.get() && !IsZero(a.get()),
                               NameListRow(a.get())};
-  SetAlertObj(e);  // the dialog's preview
+  SetDialogPreviewExpr(e);
   bool ok = CurrentHost().RunTaylorSeriesDialog(request);
   if (ok) {
     n = ClampTaylorOrder(request.highestOrder) + 1;

@@ -217,6 +217,8 @@ NotebookView* NewNotebook() {
   NotebookView* view = NewNotebookDocAndView(nullptr, true);
   view->doc->settings.symbolFontChoice = 0;
   SetCurrentNotebook(view->doc);
+  // Its declarations are measured in its own style, not in that of the notebook used last.
+  View().UseViewPort(view);
   MakeDeclarationsSection(*view->doc);
   view->doc->modified = 0;
   Engine().ReEncodeAll(view->doc->root);

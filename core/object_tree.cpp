@@ -8,6 +8,8 @@
 namespace zv {
 namespace {
 
+ObjHandle gDialogPreviewExpr;
+
 bool HasFlagsA(ObjHandle obj, uint8_t flags) { return (TypeFlagsA(TypeOf(obj)) & flags) != 0; }
 bool HasFlagsB(ObjHandle obj, uint8_t flags) { return (TypeFlagsB(TypeOf(obj)) & flags) != 0; }
 bool TypeIn(ObjHandle obj, const char* types) {
@@ -22,6 +24,8 @@ ObjHandle CurrentTheory() { return CurrentNotebook().theory; }
 void SetCurrentTheory(ObjHandle container) { CurrentNotebook().theory = container; }
 ObjHandle CurrentRoot() { return CurrentNotebook().root; }
 void SetCurrentRoot(ObjHandle root) { CurrentNotebook().root = root; }
+ObjHandle DialogPreviewExpr() { return gDialogPreviewExpr; }
+void SetDialogPreviewExpr(ObjHandle expr) { gDialogPreviewExpr = expr; }
 
 int FirstChildIndex(ObjHandle obj) { return TypeInfo(TypeOf(obj)).firstChild; }
 

@@ -105,7 +105,7 @@ int32_t ReadPointCount(const char* text) {
 
 bool AskOdeSettings(OdeRun& run) {
   OdeRange& range = CurrentOdeRange();
-  SetAlertObj(ExpressionOf(run.equations[0].statement));
+  SetDialogPreviewExpr(ExpressionOf(run.equations[0].statement));
   OdeSolverRequest request{};
   request.method = kOdeRungeKutta;
   SetFieldReal(request.start, range.start);
@@ -119,7 +119,7 @@ bool AskOdeSettings(OdeRun& run) {
   range.points = ReadPointCount(request.points);
   run.method = request.method == kOdeEuler ? kOdeEuler : kOdeRungeKutta;
   for (OdeEquation& equation : run.equations) {
-    SetAlertObj(equation.dependent);
+    SetDialogPreviewExpr(equation.dependent);
     DialogField value{};
     SetFieldReal(value, equation.remembered);
     if (!CurrentHost().RunInitialValueDialog(value)) return false;

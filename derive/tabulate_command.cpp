@@ -8,7 +8,6 @@
 #include "base/errors.h"
 #include "base/host.h"
 #include "base/interrupt_poll.h"
-#include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/containers.h"
@@ -90,7 +89,7 @@ bool AskTableSettings(ObjHandle expr, bool& complex, OwnedObj& variable) {
   SetFieldReal(request.increment, gDomain.increment);
   request.complex = complex;
   request.variableRow = listed ? NameRow(variable.get()) : -1;
-  SetAlertObj(expr);
+  SetDialogPreviewExpr(expr);
   if (!CurrentHost().RunNewTableDialog(request)) return false;
   RangeFields fields = ReadTableRangeFields(request);
   if (!PointsFitATable(fields.points)) Fail(kErrTooLargeOrStrangeCount);

@@ -150,6 +150,8 @@ constexpr const char* kItems83[] = {
     "Airy Function Bi", "number of Rows", "number of Columns", "number of Elements",
     "Horizontal Minimum", "Horizontal Maximum", "Vertical Minimum", "Vertical Maximum",
     "3D X-Minimum", "3D X-Maximum", "3D Y-Minimum", "3D Y-Maximum", "Polar Maximum Radius"};
+// What the Return and Enter keys start (Keystroke Prefs).
+constexpr const char* kItems84[] = {"new Assumption", "new Comment", "new Matrix Row"};
 // The context menus: the editing menu and the comment menu.
 constexpr const char* kItems91[] = {"Cancel", "Clarify", "-", "Cut", "Copy", "Copy As Picture", "Copy for Brisko", "Paste", "Clear", "-", "Subscript", "Superscript", "Square Root", "General Root", "Absolute Value", "-", "Piecewise-Defined", "Evaluate At (Limits)", "Derivative", "Differential", "-", "Definite Integral", "Indefinite Integral", "-", "Limit (2-sided)", "Limit (right-sided)", "Limit (left-sided)", "-", "Dot Product", "Cross Product", "-", "Summation", "Pi Product", "Additional Row", "Additional Column", "-", "Inverse", "Transpose", "Determinant", "Calculate", "UnCalculate", "Simplify", "Expand", "-", "Factor", "Collect", "-", "Isolate", "Transform", "MoveOver"};
 constexpr const char* kItems94[] = {"Cancel", "-", "Cut", "Copy", "Copy As Picture", "Copy for Brisko", "Paste", "Clear", "Comment Font...", "Plain", "-", "Bold", "Italic", "Underline", "White", "Light Gray", "Dark Gray", "Black", "-", "Red", "Orange", "Yellow", "Green", "Cyan", "Blue", "Purple", "Magenta", "-", "Camel", "Brown", "-", "Other...", "-", "Square Root", "General Root", "-", "Limit", "Left Limit", "Right Limit", "Indefinite Integral", "Definite Integral", "Loop Integral", "Double Integral", "Triple Integral", "-", "Tensor"};
@@ -180,6 +182,7 @@ constexpr MenuResource kPopupMenus[] = {
     {77, "Vector Field - number of Arms", kItems77},
     {78, "Vector Field Arrowhead", kItems78},
     {83, "Behaviour", kItems83},
+    {84, "Enter", kItems84},
     {91, "Edit", kItems91},
     {94, "Comment", kItems94},
 };

@@ -7,7 +7,7 @@
 namespace zv {
 
 struct StringResource {
-  uint16_t id;
+  uint32_t id;       // the program's texts below 65536, the dialogs' from 100000
   const char* text;  // NUL-ended, in the notebook's 8-bit character set
 };
 

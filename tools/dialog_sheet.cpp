@@ -1,7 +1,7 @@
 // zv_dialog_sheet [out.png]: starts the program offscreen, opens each dialog of the program once
-// (the engine's questions, the settings of Tabulate and the ODE Solver, Get Info), photographs it
-// and writes a contact sheet of them all, a grid of thumbnails with their titles
-// (docs/dialogs.png).
+// (the engine's questions, the settings of Tabulate and the ODE Solver, Get Info and More Info,
+// About, the notebook lock, font, keystrokes and information), photographs it and writes a contact
+// sheet of them all, a grid of thumbnails with their titles (docs/dialogs.png).
 #include <QApplication>
 #include <QFont>
 #include <QImage>
@@ -16,11 +16,19 @@
 #include "base/host.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
+#include "core/numbers.h"
+#include "core/owned_obj.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
+#include "shell/app/about_dialogs.h"
 #include "shell/app/application.h"
 #include "shell/app/engine_dialogs.h"
 #include "shell/app/get_info.h"
+#include "shell/app/notebook_info_dialog.h"
+#include "shell/app/notebook_prefs_dialogs.h"
+#include "shell/app/password_dialogs.h"
+#include "shell/app/starter_library.h"
+#include "shell/app/tip_dialogs.h"
 #include "shell/ui/dialog_toolkit.h"
 
 namespace zv {
@@ -101,6 +109,37 @@ std::vector<Shot> PhotographDialogs() {
     RunInitialValueDialog(value);
   }));
   shots.push_back(Photograph([] { RunGetInfoDialog(DescribeObject(gCurDoc->root)); }));
+  shots.push_back(Photograph([] {
+    OwnedObj name(NewName("x"));
+    ShowNameFacts(name.get());
+  }));
+  shots.push_back(Photograph([] { RunAboutDialog(); }));
+  shots.push_back(Photograph([] { RunAcknowledgementsDialog(); }));
+  shots.push_back(Photograph([] {
+    PasswordRequest request;
+    RunChooseNotebookPasswordDialog(request);
+  }));
+  shots.push_back(Photograph([] {
+    PasswordRequest request;
+    RunUnlockNotebookDialog(request, [](const std::string&) { return true; });
+  }));
+  shots.push_back(Photograph([] {
+    NotebookFontRequest request;
+    request.family = 0;
+    request.sizes[0] = "12";
+    request.sizes[1] = "11";
+    request.sizes[2] = "9";
+    RunNotebookFontDialog(request);
+  }));
+  shots.push_back(Photograph([] {
+    KeystrokePrefsRequest request = {{26177, 26178, 26115, 26178}, false};
+    RunKeystrokePrefsDialog(request);
+  }));
+  shots.push_back(Photograph([] { RunNotebookInfoDialog(); }));
+  shots.push_back(Photograph([] { RunChooseStarterDialog(); }));
+  for (int tip : {kTipNewNotebookDialog, kTipStarterLibraryDialog, kTipSecretKeystrokesDialog,
+                  kTipContextualMenusDialog})
+    shots.push_back(Photograph([tip] { RunTipDialog(tip); }));
   return shots;
 }
 

@@ -1,8 +1,12 @@
 // Bitmaps, pixel copies with raster operations, single pixels and icons.
+#include <QByteArray>
+#include <QPainter>
+#include <QSvgRenderer>
 #include <algorithm>
 #include <cstring>
 
 #include "platform/gdi/gdi_objects.h"
+#include "resources/dialog_pictures.h"
 #include "resources/drawing_resources.h"
 
 namespace win {
@@ -22,6 +26,19 @@ Bitmap* NewBitmap(int width, int height, int bitsPixel) {
   auto* bitmap = new Bitmap;
   bitmap->image = std::move(image);
   bitmap->bitsPixel = bitsPixel;
+  return bitmap;
+}
+
+// A colour picture drawn from its SVG text at its own size, on white.
+Bitmap* PictureBitmap(const char* svg) {
+  QSvgRenderer renderer{QByteArray(svg)};
+  if (!renderer.isValid()) return nullptr;
+  const QSize size = renderer.defaultSize();
+  Bitmap* bitmap = NewBitmap(size.width(), size.height(), 32);
+  if (bitmap == nullptr) return nullptr;
+  bitmap->image.fill(Qt::white);
+  QPainter painter(&bitmap->image);
+  renderer.render(&painter);
   return bitmap;
 }
 
@@ -130,6 +147,7 @@ HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, unsigned, void** bits, voi
 
 HBITMAP LoadBitmap(unsigned id) {
   if (id == static_cast<unsigned>(OBM_COMBO)) return ComboArrowBitmap();
+  if (const char* svg = zv::DialogPictureSvg(id)) return PictureBitmap(svg);
   const zv::BitmapResource* resource = zv::FindBitmapResource(id);
   if (resource == nullptr) return nullptr;
   Bitmap* bitmap = NewBitmap(resource->width, resource->height, 1);

@@ -357,7 +357,7 @@ HBITMAP CreateBitmap(int width, int height, unsigned planes, unsigned bitsPerPix
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 HBITMAP CreateDIBSection(HDC dc, const BITMAPINFO* info, unsigned usage, void** bits, void* section,
                          uint32_t offset);
-HBITMAP LoadBitmap(unsigned id);  // a bitmap resource, or OBM_COMBO; null when none
+HBITMAP LoadBitmap(unsigned id);  // a bitmap or picture resource, or OBM_COMBO; null when none
 HICON LoadIcon(unsigned id);      // null: the program has no icon resources of its own yet
 int GetObject(HGDIOBJ object, int size, void* out);
 long GetBitmapBits(HBITMAP bitmap, long size, void* bits);

@@ -393,6 +393,7 @@ LRESULT EditProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
       ControlPaint paint(control, GetSysColor(COLOR_WINDOW));
       paint.Frame(paint.client());
       std::string text = TextOf(control);
+      if (StyleOf(control) & ES_PASSWORD) text.assign(text.size(), '*');
       int from = std::min(state.selStart, state.selEnd),
           to = std::max(state.selStart, state.selEnd);
       if (from < to) {

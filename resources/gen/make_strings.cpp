@@ -99,7 +99,7 @@ int main(int argc, char** argv) {
     if (tab == std::string::npos) { ok = Fail(where, "no tab after the id"); continue; }
     int id = 0;
     try { id = std::stoi(line.substr(0, tab)); } catch (...) { ok = Fail(where, "bad id"); continue; }
-    if (id <= 0 || id > 65535) { ok = Fail(where, "id out of range"); continue; }
+    if (id <= 0 || id > 999999) { ok = Fail(where, "id out of range"); continue; }
     std::string literal;
     if (!EncodeText(line.substr(tab + 1), where, literal)) { ok = false; continue; }
     if (literal.empty()) { ok = Fail(where, "empty text"); continue; }

@@ -39,9 +39,9 @@
 #include "shell/app/menu_commands.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/palette_window.h"
+#include "shell/app/shell_host.h"
 #include "shell/app/toolbars.h"
 #include "shell/app/window_classes.h"
-#include "shell/app/shell_host.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/hover_tips.h"
 #include "shell/ui/keyboard.h"
@@ -509,7 +509,7 @@ bool StartApplication(const std::vector<std::string>& arguments) {
     InitMainMenu(BuildMainMenuTemplate(), [](intptr_t) { DoMenuCommand(kMenuAbout); });
     InstallPopupChoiceTexts();
     InitKeyboard();
-    SetWebPageOpener(OpenWebPage);
+    SetWebPageOpener([](const char* page) { OpenWebPage(page); });
     SetKeyCommandLookup(FromKeystrokeTable);
     InstallShellViewServices();
     InitHoverTips(LoadPreferences());

@@ -6,6 +6,7 @@
 #include "base/app_text.h"
 #include "base/errors.h"
 #include "core/current_document.h"
+#include "core/notebook_doc.h"
 #include "core/outline_edit.h"
 #include "core/undo_journal.h"
 #include "derive/calculus_commands.h"
@@ -25,9 +26,14 @@
 #include "shell/app/get_info.h"
 #include "shell/app/help_pages.h"
 #include "shell/app/menu_ids.h"
+#include "shell/app/notebook_info_dialog.h"
+#include "shell/app/notebook_prefs_dialogs.h"
 #include "shell/app/palette_window.h"
-#include "shell/app/toolbars.h"
+#include "shell/app/password_dialogs.h"
 #include "shell/app/shell_commands.h"
+#include "shell/app/starter_library.h"
+#include "shell/app/tip_dialogs.h"
+#include "shell/app/toolbars.h"
 #include "shell/print/printing.h"
 #include "view/edit/command_codes.h"
 #include "view/edit/comment_editing.h"
@@ -149,7 +155,7 @@ constexpr CommandEntry kCommands[] = {
     Shell(kCmdSaveNotebook, "kCmdSaveNotebook", SaveNotebookCommand),
     Shell(kCmdPrintNotebook, "kCmdPrintNotebook", PrintNotebookCommand),
     Router(kCmdExit, "kCmdExit", kAlways),
-    NotBuilt(kCmdStarterLibrary, "kCmdStarterLibrary"),
+    Shell(kCmdStarterLibrary, "kCmdStarterLibrary", StarterLibraryCommand, kAlways),
     Shell(kCmdRevert, "kCmdRevert", RevertCommand),
     Shell(kCmdSaveAs, "kCmdSaveAs", SaveAsCommand),
     NotBuilt(kCmdSaveAsWebPage, "kCmdSaveAsWebPage"),
@@ -163,17 +169,17 @@ constexpr CommandEntry kCommands[] = {
     MenuNotBuilt(kMenuEditStarterLibrary, "EditStarterLibrary"),
     MenuNotBuilt(kMenuColourOther, "GetCommentColor"),
     Toggle(kMenuFortranish, "Fortranish"),
-    MenuNotBuilt(kMenuKeystrokes, "EditKeystrokePrefs"),
+    Shell(MenuOnlyCommand(kMenuKeystrokes), "EditKeystrokePrefs", EditKeystrokePrefs),
     Toggle(kMenuRippleChanges, "RippleChanges"),
     Toggle(kMenuCopyRounded, "CopyNumbersRounded"),
     Toggle(kMenuSymbolFont, "UseDravinFont"),
     MenuNotBuilt(kMenuShowStepDescriptions, "ShowStepDescriptions"),
-    MenuNotBuilt(kMenuGetNotebookInfo, "GetNotebookInfo"),
+    Shell(MenuOnlyCommand(kMenuGetNotebookInfo), "GetNotebookInfo", NotebookInfoCommand),
     MenuNotBuilt(kMenuWindowListPlaceholder, "WindowListPlaceholder"),
     Shell(MenuOnlyCommand(kMenuFullPalette), "FullPalette", PaletteChoiceCommand),
     Shell(MenuOnlyCommand(kMenuSmallPalette), "SmallPalette", PaletteChoiceCommand),
     MenuNotBuilt(kMenuPageBreak, "PageBreakCommand"),
-    MenuNotBuilt(kMenuSetMathsFont, "EditNotebookFont"),
+    Shell(MenuOnlyCommand(kMenuSetMathsFont), "EditNotebookFont", EditNotebookFont),
     MenuNotBuilt(kMenuCommentPrefs, "CommentPrefs"),
     Engine(MenuOnlyCommand(kMenuExposeAll), "ExposeAll", [](int) { ExposeOrCollapseAll(false); }),
     Engine(MenuOnlyCommand(kMenuCollapseAll), "CollapseAll",
@@ -182,9 +188,10 @@ constexpr CommandEntry kCommands[] = {
     Shell(MenuOnlyCommand(kMenuIconsGraphsOnly), "ShowIconsGraphsOnly", ShowIconsCommand),
     Shell(MenuOnlyCommand(kMenuIconsUnlessPrinting), "ShowIconsUnlessPrinting", ShowIconsCommand),
     Shell(MenuOnlyCommand(kMenuIconsNever), "ShowIconsNever", ShowIconsCommand),
-    MenuNotBuilt(kMenuLockNotebook, "LockNotebook"),
-    MenuNotBuilt(kMenuChangePassword, "ChangePassword"),
-    MenuNotBuilt(kMenuUnlockNotebook, "UnlockNotebook"),
+    Shell(MenuOnlyCommand(kMenuLockNotebook), "LockNotebook", LockNotebookCommand, kUnlocked),
+    Shell(MenuOnlyCommand(kMenuChangePassword), "ChangePassword", ChangePasswordCommand,
+          kOpenedByAuthor),
+    Shell(MenuOnlyCommand(kMenuUnlockNotebook), "UnlockNotebook", UnlockNotebookCommand, kLocked),
     Engine(MenuOnlyCommand(kMenuLimitSubstitute), "LimitViaSubstitutionCommand",
            [](int) { LimitViaSubstitutionCommand(); }),
     Engine(MenuOnlyCommand(kMenuFactorNice), "FactorNice",
@@ -242,8 +249,14 @@ constexpr CommandEntry kCommands[] = {
              "GraphPrefs"),
     NotBuilt(MenuOnlyCommand(MenuItemId(kMenuLessonsA, 1)),
              MenuOnlyCommand(MenuItemId(kMenuLessonsG, 255)), "guided examples"),
-    NotBuilt(MenuOnlyCommand(kMenuTipNewNotebook), MenuOnlyCommand(kMenuTipContextualMenus),
-             "Did You Know? tips"),
+    Shell(MenuOnlyCommand(kMenuTipNewNotebook), "ShowTipNewNotebook", ShowTipCommand, kAlways),
+    Shell(MenuOnlyCommand(kMenuTipStarterLibrary), "ShowTipStarterLibrary", ShowTipCommand,
+          kAlways),
+    Shell(MenuOnlyCommand(kMenuTipSecretKeystrokes), "ShowTipSecretKeystrokes", ShowTipCommand,
+          kAlways),
+    MenuNotBuilt(kMenuTipFunctionNames, "ShowTipFunctionNames"),
+    Shell(MenuOnlyCommand(kMenuTipContextualMenus), "ShowTipContextualMenus", ShowTipCommand,
+          kAlways),
     {MenuOnlyCommand(kMenuWebSupport), MenuOnlyCommand(kMenuWebStorage), "OpenHelpPage", kShell,
      HelpPageCommand, kAlways},
     Shell(MenuOnlyCommand(kMenuHelpDocumentation), "OpenHelpPage", HelpPageCommand, kAlways),
@@ -253,8 +266,9 @@ constexpr CommandEntry kCommands[] = {
     // The toolbar pop-ups' items.
     Shell(MenuOnlyCommand(kMenuHideAllToolbars), "HideAllToolbars", ToolbarListCommand, kAlways),
     Shell(MenuOnlyCommand(kMenuShowAllToolbars), "ShowAllToolbars", ToolbarListCommand, kAlways),
-    {MenuOnlyCommand(kMenuToggleToolbarFirst), MenuOnlyCommand(kMenuToggleToolbarFirst + kMaxToolbars - 1),
-     "ToggleToolbar", kShell, ToolbarListCommand, kAlways},
+    {MenuOnlyCommand(kMenuToggleToolbarFirst),
+     MenuOnlyCommand(kMenuToggleToolbarFirst + kMaxToolbars - 1), "ToggleToolbar", kShell,
+     ToolbarListCommand, kAlways},
 };
 
 }  // namespace
@@ -287,6 +301,12 @@ bool CommandEnabled(const CommandEntry& entry) {
       return gCurDoc != nullptr && CanUndo();
     case EnableRule::kCanRedo:
       return gCurDoc != nullptr && CanRedo();
+    case EnableRule::kUnlocked:
+      return gCurDoc != nullptr && gCurDoc->lockKey == 0;
+    case EnableRule::kOpenedByAuthor:
+      return gCurDoc != nullptr && gCurDoc->lockKey != 0 && !gCurDoc->locked;
+    case EnableRule::kLocked:
+      return gCurDoc != nullptr && gCurDoc->locked;
     default:
       return gCurDoc != nullptr;
   }

@@ -24,6 +24,9 @@ enum class EnableRule {
   kCanUndo,   // the current notebook has a step to undo
   kCanRedo,   // the current notebook has an undone step to do again
   kComments,  // a notebook is open and the comment editor exists (comment styles, colours, fonts)
+  kUnlocked,  // a notebook without a lock is open and current
+  kOpenedByAuthor,  // the current notebook has a lock but is open for editing
+  kLocked,          // the current notebook is locked
   kNotBuilt,  // the command does not exist in this version yet: greyed, the status line says so
 };
 

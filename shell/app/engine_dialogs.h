@@ -63,6 +63,9 @@ constexpr int kInfoKindText = 6504;
 constexpr int kInfoClassText = 6505;
 constexpr int kInfoSubexpressionsText = 6506;
 constexpr int kInfoPropositionsText = 6507;
+constexpr int kMoreInfoNameDialog = 4123;
+constexpr int kMoreInfoPredefinedDialog = 4124;
+constexpr int kMoreInfoDerivationDialog = 4125;
 // Where the range edits' texts go in a request, in the order of the edits.
 enum RangeEdit { kRangeFrom, kRangeTo, kRangePoints, kRangeSeparation };
 
@@ -108,6 +111,9 @@ void FillItemWithBuiltinName(int itemId, int builtinId);
 // Paints a dialog's name view: cleared to white, then the name (in the notebook's character set)
 // centred in it as the notebook shows names.
 void DrawNameView(DialogPicture& picture, const std::string& name);
+// Paints a dialog's preview: DrawExprView of the expression set as the dialog's preview
+// (DialogPreviewExpr, core/current_objects.h).
+void DrawDialogPreview(DialogPicture& picture);
 // Paints a dialog's expression view: cleared to white, then expr (null for none) centred in it
 // in the current notebook's style. A failure while drawing leaves the view blank.
 void DrawExprView(DialogPicture& picture, ObjHandle expr);

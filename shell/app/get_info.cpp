@@ -4,19 +4,21 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "algebra/commute.h"
+#include "base/app_text.h"
 #include "base/errors.h"
-#include "core/alert_obj.h"
 #include "core/constructors.h"
 #include "core/containers.h"
 #include "core/current_document.h"
+#include "core/current_objects.h"
 #include "core/notebook_doc.h"
 #include "core/object_types.h"
 #include "core/objects.h"
 #include "core/selection.h"
+#include "numeric/knowledge.h"
 #include "shell/app/engine_dialogs.h"
-#include "base/app_text.h"
 #include "shell/ui/dialog_picture.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/popup_menus.h"
@@ -34,8 +36,6 @@ struct InfoState {
   DialogPosition position;
 };
 InfoState gInfo;
-
-void DrawInfoView(DialogPicture& picture) { DrawExprView(picture, AlertObj()); }
 
 // The item's own text with its first "%s" or "%d" replaced by value; empty for an empty value.
 void FillItem(int id, const std::string& value) {
@@ -59,9 +59,8 @@ void InitGetInfo(win::HWND dialog) {
   const ObjectInfo& info = gInfo.info;
   SetCurrentDialog(dialog);
   PlaceDialog(dialog, gInfo.position);
-  gInfo.view = NewDialogPicture(kGetInfoView, DrawInfoView);
-  // Describing a name's knowledge or a conclusion's sources is not offered in this version.
-  EnableDlgItem(kMoreInfoButton, 0);
+  gInfo.view = NewDialogPicture(kGetInfoView, DrawDialogPreview);
+  EnableDlgItem(kMoreInfoButton, info.moreInfo);
   FillItem(kInfoSubexpressionsText,
            info.subexpressions > 0 ? std::to_string(info.subexpressions) : "");
   if (info.propositions >= 0)
@@ -85,9 +84,9 @@ win::INT_PTR GetInfoProc(win::HWND dialog, win::UINT message, win::WPARAM wParam
       const int id = win::LOWORD(wParam);
       // Escape does not close it: only OK does.
       if (id == win::IDCANCEL) return 1;
-      if (id != win::IDOK) return 0;
+      if (id != win::IDOK && id != kMoreInfoButton) return 0;
       gInfo.view.reset();
-      CloseDialog(dialog, 1);
+      CloseDialog(dialog, id == win::IDOK ? 1 : 2);
       return 1;
     }
     case win::WM_DESTROY:
@@ -104,6 +103,7 @@ ObjectInfo DescribeObject(ObjHandle obj) {
   while (obj && TypeOf(obj) == '(' && ChildCount(obj) > 0 && ChildAt(obj, 0)) obj = ChildAt(obj, 0);
   ObjectInfo info;
   info.obj = obj;
+  info.moreInfo = IsVariable(obj) || IsConclusionOrGraph(obj);
   info.kindText = AppText(TypeNameId(TypeOf(obj)));
   if (IsContainer(obj)) {
     info.propositions = ChildCount(obj) - FirstProp(obj);
@@ -123,7 +123,7 @@ ObjectInfo DescribeObject(ObjHandle obj) {
 int RunGetInfoDialog(const ObjectInfo& info) {
   RegisterEngineDialogTemplates();
   gInfo.info = info;
-  SetAlertObj(info.obj);
+  SetDialogPreviewExpr(info.obj);
   const intptr_t result = RunDialog(kGetInfoDialog, GetInfoProc);
   gInfo.view.reset();
   return static_cast<int>(result);
@@ -134,9 +134,17 @@ void GetInfoCommand() {
   const Selection& selection = gCurDoc->selection;
   const int count = SelectionCount(selection);
   if (count == 0) Fail(kStrNothingSelected);
-  for (int i = 0; i < count; ++i) {
-    ObjHandle obj = selection.entries[i].obj;
-    if (obj) RunGetInfoDialog(DescribeObject(obj));
+  // "More Info" may select something else: the objects are taken first.
+  std::vector<ObjHandle> objects;
+  for (int i = 0; i < count; ++i)
+    if (selection.entries[i].obj) objects.push_back(selection.entries[i].obj);
+  for (ObjHandle obj : objects) {
+    const ObjectInfo info = DescribeObject(obj);
+    if (RunGetInfoDialog(info) != 2) continue;
+    if (IsVariable(info.obj))
+      ShowNameFacts(info.obj);
+    else if (IsConclusionOrGraph(info.obj))
+      ShowDerivationSources(info.obj);
   }
 }
 

@@ -1,70 +1,57 @@
 #include "shell/app/help_pages.h"
 
 #include <filesystem>
-#include <system_error>
 
 #include "base/app_text.h"
+#include "base/system_utils.h"
 #include "platform/sys/paths.h"
-#include "platform/sys/shell_open.h"
-#include "shell/app/application.h"
-#include "shell/app/command_table.h"
-#include "shell/app/menu_ids.h"
+#include "platform/sys/url_opener.h"
 
 namespace zv {
 namespace {
 
+constexpr const char* kWebSite = "https://www.zorvanta.example/";
+constexpr const char* kHelpFolderName = "askquorra";
 constexpr int kStrLanguageCode = 548;
-constexpr size_t kMajorVersionLength = 3;
-constexpr size_t kLanguageLength = 2;
 
-struct PageItem {
-  int menuId;
-  const char* key;
-};
-
-constexpr PageItem kPageItems[] = {
-    {kMenuWebSupport, "support"},       {kMenuWebDocumentation, "userslib"},
-    {kMenuWebTraining, "training"},     {kMenuWebFaq, "faq"},
-    {kMenuWebPluginTest, "plugintest"}, {kMenuWebTeacher, "teacher"},
-    {kMenuWebStudents, "students"},     {kMenuWebGallery, "gallery"},
-    {kMenuWebQuickTour, "quicktour"},   {kMenuWebDownload, "download"},
-    {kMenuWebBoard, "zvboard"},         {kMenuWebStorage, "zvstorage"},
-    {kMenuHelpDocumentation, "userslib"},
-};
-
-std::string VersionForAddress(std::string version) {
-  for (char& c : version)
-    if (c == ' ' || c == '[' || c == ']') c = '_';
-  return version;
+bool PlainKey(const std::string& key) {
+  if (key.empty()) return false;
+  for (char c : key)
+    if ((c < 'a' || c > 'z') && (c < '0' || c > '9')) return false;
+  return true;
 }
 
 }  // namespace
 
-std::string HelpPageAddress(const std::string& key, bool withVersion) {
+std::string HelpPageWebAddress(const std::string& key, bool withVersion) {
+  if (!PlainKey(key)) return {};
   const std::string version = AppText(kStrVersion);
-  std::string address = kHelpWebSite;
-  address += version.substr(0, kMajorVersionLength);
-  address += "/?type=" + key;
-  address += "&lang=" + AppText(kStrLanguageCode).substr(0, kLanguageLength);
-  if (withVersion) address += "&ver=" + VersionForAddress(version);
+  std::string address = kWebSite + version.substr(0, 3) + "/?type=" + key +
+                        "&lang=" + AppText(kStrLanguageCode).substr(0, 2);
+  if (withVersion) {
+    std::string shown = version;
+    for (char& c : shown)
+      if (c == ' ' || c == '[' || c == ']') c = '_';
+    address += "&ver=" + shown;
+  }
   return address;
 }
 
-void OpenHelpPage(const char* key) {
-  const std::string folder = FindDataFile(kLocalHelpFolder);
+void OpenHelpPage(const std::string& key) {
+  if (!PlainKey(key)) return;
   std::error_code error;
+  const std::filesystem::path folder = FindDataFile(kHelpFolderName);
   if (std::filesystem::is_directory(folder, error)) {
-    OpenFileIfExists(folder + "/" + key + "/index.html");
+    const std::filesystem::path page = folder / key / "index.html";
+    if (std::filesystem::is_regular_file(page, error)) ShellOpen(FileAddress(page.string()));
     return;
   }
-  ShellOpen(HelpPageAddress(key, true));
+  ShellOpen(HelpPageWebAddress(key, true));
 }
 
-void OpenWebPage(const char* key) { ShellOpen(HelpPageAddress(key, false)); }
-
-void HelpPageCommand(int code) {
-  for (const PageItem& item : kPageItems)
-    if (MenuOnlyCommand(item.menuId) == code) return OpenHelpPage(item.key);
+void OpenWebPage(const std::string& key) {
+  if (!PlainKey(key)) return;
+  ShellOpen(HelpPageWebAddress(key, false));
 }
 
 }  // namespace zv

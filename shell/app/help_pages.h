@@ -1,28 +1,20 @@
-// The help pages: a page named by a short key ("faq", "userslib", ...) opens from the local help
-// folder when the program has one among its data folders, else from the product's web site, in
-// the user's browser.
+// The program's help pages: a page per key (a short lower-case word such as "faq"), read from
+// the local help folder when one is installed among the data folders, else from the product's
+// web site.
 #pragma once
 
 #include <string>
 
 namespace zv {
 
-// The product's web site: every help address starts with it.
-constexpr const char* kHelpWebSite = "https://zorvanta.example/";
-// The local help folder, looked for like a data file; it holds one folder per key with an
-// "index.html" page.
-constexpr const char* kLocalHelpFolder = "askquorra";
-
-// The address of a page on the web site: the site, the major version, the key and the interface
-// language, and with withVersion the whole version text ("ver=", blanks and brackets as '_').
-std::string HelpPageAddress(const std::string& key, bool withVersion);
-// The local page of the key when the local help folder exists (nothing opens when that page is
-// missing), else the web page with the version. The Help menu's pages.
-void OpenHelpPage(const char* key);
-// The web page of the key, without the version and without looking for the local folder (F1).
-void OpenWebPage(const char* key);
-
-// The Help and Examples menus' page items: the command of a menu item opens its page.
-void HelpPageCommand(int code);
+// The web address of the page: the site, the version's first three characters, the key and the
+// interface language, and with withVersion the whole version text (blanks and brackets made
+// '_'). Empty for a key that is not a plain lower-case word.
+std::string HelpPageWebAddress(const std::string& key, bool withVersion);
+// Opens the local page of the key when the local help folder exists (nothing when the folder
+// has no such page), else its web address with the version.
+void OpenHelpPage(const std::string& key);
+// Opens the web address of the key without the version, never the local page.
+void OpenWebPage(const std::string& key);
 
 }  // namespace zv

@@ -12,6 +12,7 @@
 #include "shell/app/command_table.h"
 #include "shell/app/menu_layout.h"
 #include "shell/app/notebook_window.h"
+#include "shell/ui/keyboard.h"
 #include "shell/ui/main_menu.h"
 #include "view/edit/command_codes.h"
 
@@ -122,6 +123,7 @@ void UpdateMenuChecks() {
     }
   }
   const NotebookSettings* settings = gCurDoc != nullptr ? gCurSettings : nullptr;
+  if (settings != nullptr) ApplyKeyRoles(settings->keyRoles);
   for (const CheckRule& rule : kChecks) CheckMenuCommand(rule.id, settings != nullptr && rule.on(*settings));
   const MenuSpec* digits = FindMenuSpec(kMenuDisplayPrecision);
   for (const MenuItemSpec& item : digits->items)

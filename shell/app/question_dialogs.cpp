@@ -6,6 +6,7 @@
 #include "algebra/rules.h"
 #include "base/errors.h"
 #include "core/current_document.h"
+#include "core/current_objects.h"
 #include "core/notebook_doc.h"
 #include "ports/colours.h"
 #include "shell/app/engine_dialogs.h"
@@ -132,6 +133,8 @@ void DrawExprView(DialogPicture& picture, ObjHandle expr) {
   if (!expr) return;
   RunGuarded([&] { DrawPreviewExpr(picture, expr, gCurDoc ? &gCurDoc->settings : nullptr); });
 }
+
+void DrawDialogPreview(DialogPicture& picture) { DrawExprView(picture, DialogPreviewExpr()); }
 
 int RunBigExpandDialog(bool allowNumeric, bool& dontAskAgain) {
   RegisterEngineDialogTemplates();

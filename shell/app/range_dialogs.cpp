@@ -10,7 +10,6 @@
 
 #include "algebra/name_list.h"
 #include "base/alerts.h"
-#include "core/alert_obj.h"
 #include "core/table_record.h"
 #include "numeric/range_fields.h"
 #include "shell/app/engine_dialogs.h"
@@ -82,8 +81,6 @@ RangeEdits OdeEdits() {
   return {{&r.start, &r.end, &r.points, &r.increment}, kOdeRangeEdits};
 }
 
-void DrawPreview(DialogPicture& picture) { DrawExprView(picture, AlertObj()); }
-
 // After edit `index` of a range changed: the engine's routine for it, under the guard.
 void RangeEdited(const RangeEdits& range, int index, void (*update)(int index)) {
   if (!gRange.ready || gRange.busy) return;
@@ -146,7 +143,7 @@ bool CommonMessage(win::HWND dialog, win::UINT message, win::WPARAM wParam, win:
 void OpenRangeDialog(win::HWND dialog, DialogPosition& position, int viewId) {
   SetCurrentDialog(dialog);
   PlaceDialog(dialog, position);
-  gRange.view = NewDialogPicture(viewId, DrawPreview);
+  gRange.view = NewDialogPicture(viewId, DrawDialogPreview);
 }
 
 void InitTableDialog(win::HWND dialog) {

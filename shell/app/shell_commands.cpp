@@ -16,9 +16,11 @@
 #include "derive/recompute.h"
 #include "ole/paste.h"
 #include "ole/selection_copy.h"
+#include "shell/app/about_dialogs.h"
 #include "shell/app/application.h"
 #include "shell/app/command_table.h"
 #include "shell/app/comment_clipboard.h"
+#include "shell/app/help_pages.h"
 #include "shell/app/menu_commands.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
@@ -159,10 +161,21 @@ void ShowIconsCommand(int code) {
   }
 }
 
-void AboutCommand(int) {
-  const std::string title = AppTextWith(1, AppText(kStrAppName));
-  const std::string text = AppText(kStrProductName) + " " + AppText(kStrVersion);
-  TitledAlert(AppText(kStrAppName).c_str(), title.c_str(), text.c_str(), 'i');
+void AboutCommand(int) { ShowAboutBox(); }
+
+void HelpPageCommand(int code) {
+  static constexpr struct {
+    int menuId;
+    const char* key;
+  } kPages[] = {{kMenuWebSupport, "support"},        {kMenuWebDocumentation, "userslib"},
+                {kMenuWebTraining, "training"},      {kMenuWebFaq, "faq"},
+                {kMenuWebPluginTest, "plugintest"},  {kMenuWebTeacher, "teacher"},
+                {kMenuWebStudents, "students"},      {kMenuWebGallery, "gallery"},
+                {kMenuWebQuickTour, "quicktour"},    {kMenuWebDownload, "download"},
+                {kMenuWebBoard, "zvboard"},          {kMenuWebStorage, "zvstorage"},
+                {kMenuHelpDocumentation, "userslib"}};
+  for (const auto& page : kPages)
+    if (MenuOnlyCommand(page.menuId) == code) OpenHelpPage(page.key);
 }
 
 void ApplyDocumentSettings() {

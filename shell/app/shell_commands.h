@@ -28,6 +28,8 @@ void PasteCommand(int code);
 void ToggleOptionCommand(int code);
 void ShowIconsCommand(int code);
 void AboutCommand(int code);
+// The help pages of the Help, Internet Support and Internet Resources menus.
+void HelpPageCommand(int code);
 
 // Re-applies the current notebook's settings after one changed: the globals that typing and
 // layout read, the fonts, the sizes of every object; marks the notebook changed and brings the

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "algebra/name_list.h"
-#include "core/alert_obj.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
 #include "ports/port.h"
@@ -31,8 +30,6 @@ struct TaylorState {
   DialogPosition position;
 };
 TaylorState gTaylor;
-
-void DrawTaylorView(DialogPicture& picture) { DrawExprView(picture, AlertObj()); }
 
 // The name list on item itemId with `row` selected (none when it is no row of the list).
 std::unique_ptr<DialogListBox> NameList(int itemId, int row) {
@@ -67,7 +64,7 @@ void InitTaylorDialog(win::HWND dialog) {
   const TaylorSeriesRequest& request = *gTaylor.request;
   SetCurrentDialog(dialog);
   PlaceDialog(dialog, gTaylor.position);
-  gTaylor.view = NewDialogPicture(kTaylorView, DrawTaylorView);
+  gTaylor.view = NewDialogPicture(kTaylorView, DrawDialogPreview);
   gTaylor.variables = NameList(kTaylorVariableList, request.variableRow);
   gTaylor.points = NameList(kTaylorPointList, request.pointIsName ? request.pointRow : -1);
   SetDlgRadio(kTaylorZeroRadio, kTaylorNameRadio, request.pointIsName ? 1 : 0);
@@ -106,25 +103,13 @@ void ListCommand(int itemId, int code) {
 
 win::INT_PTR TaylorProc(win::HWND dialog, win::UINT message, win::WPARAM wParam,
                         win::LPARAM lParam) {
+  if (DialogListItemMessage(message, lParam, ListOf)) return 1;
   switch (message) {
     case win::WM_INITDIALOG:
       InitTaylorDialog(dialog);
       return 1;
-    case win::WM_MEASUREITEM: {
-      auto* measure = reinterpret_cast<win::MEASUREITEMSTRUCT*>(lParam);
-      DialogListBox* list = ListOf(static_cast<int>(measure->CtlID));
-      if (list == nullptr) return 0;
-      MeasureDialogListItem(*list, *measure);
-      return 1;
-    }
-    case win::WM_DRAWITEM: {
-      const auto* draw = reinterpret_cast<const win::DRAWITEMSTRUCT*>(lParam);
-      if (DialogListBox* list = ListOf(static_cast<int>(draw->CtlID))) {
-        DrawDialogListItem(*list, *draw);
-        return 1;
-      }
+    case win::WM_DRAWITEM:
       return PaintDialogPictureItem(lParam);
-    }
     case win::WM_COMMAND: {
       const int id = win::LOWORD(wParam);
       const int code = win::HIWORD(wParam);

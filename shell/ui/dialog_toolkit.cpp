@@ -284,18 +284,43 @@ int FillMenuCombo(int n, int comboId, const uint32_t* values, uint32_t current, 
   return match;
 }
 
+bool DialogListItemMessage(win::UINT message, win::LPARAM lParam,
+                           DialogListBox* (*listOf)(int id)) {
+  if (message == win::WM_MEASUREITEM) {
+    auto* measure = reinterpret_cast<win::MEASUREITEMSTRUCT*>(lParam);
+    DialogListBox* list = listOf(static_cast<int>(measure->CtlID));
+    if (list == nullptr) return false;
+    MeasureDialogListItem(*list, *measure);
+    return true;
+  }
+  if (message == win::WM_DRAWITEM) {
+    const auto* draw = reinterpret_cast<const win::DRAWITEMSTRUCT*>(lParam);
+    DialogListBox* list = listOf(static_cast<int>(draw->CtlID));
+    if (list == nullptr) return false;
+    DrawDialogListItem(*list, *draw);
+    return true;
+  }
+  return false;
+}
+
+// The combo FillMenuCombo filled last from pop-up menu n.
+static int ComboOfMenu(int n) {
+  const Menu* menu = FindCachedPopupMenu(n);
+  return menu != nullptr && menu->Count() > 0 ? static_cast<int>(menu->ItemAt(0)->data) : n;
+}
+
 int GetMenuComboSelection(int n) {
-  Menu* menu = FindCachedPopupMenu(n);
-  int comboId = menu != nullptr && menu->Count() > 0 ? static_cast<int>(menu->ItemAt(0)->data) : n;
-  return static_cast<int>(win::SendMessage(Item(comboId), win::CB_GETCURSEL, 0, 0));
+  return static_cast<int>(win::SendMessage(Item(ComboOfMenu(n)), win::CB_GETCURSEL, 0, 0));
 }
 
 uint32_t GetMenuComboValue(int n, uint32_t fallback) {
-  const int entry = GetMenuComboSelection(n);
+  return GetComboMenuValue(n, ComboOfMenu(n), fallback);
+}
+
+uint32_t GetComboMenuValue(int n, int comboId, uint32_t fallback) {
+  const auto entry = win::SendMessage(Item(comboId), win::CB_GETCURSEL, 0, 0);
   if (entry < 0) return fallback;
   // The entry's item data is its position in the menu, separators included.
-  const Menu* menu = FindCachedPopupMenu(n);
-  const int comboId = menu != nullptr && menu->Count() > 0 ? static_cast<int>(menu->ItemAt(0)->data) : n;
   const auto position = win::SendMessage(Item(comboId), win::CB_GETITEMDATA, static_cast<win::WPARAM>(entry), 0);
   const std::span<const uint32_t> values = PopupValueTable(n);
   return position >= 0 && static_cast<size_t>(position) < values.size() ? values[static_cast<size_t>(position)] : fallback;

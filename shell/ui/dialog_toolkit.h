@@ -70,6 +70,10 @@ void MeasureDialogListItem(const DialogListBox& list, win::MEASUREITEMSTRUCT& me
 // Draws a row through the list's callback, with box.rowZone the row's place in port coordinates
 // of DialogListPort().
 void DrawDialogListItem(DialogListBox& list, const win::DRAWITEMSTRUCT& draw);
+// A dialog procedure's WM_MEASUREITEM and WM_DRAWITEM for its owner-drawn lists: listOf answers
+// the list of an item id (null for an item that is no list). True when the message was a list's
+// and was answered.
+bool DialogListItemMessage(win::UINT message, win::LPARAM lParam, DialogListBox* (*listOf)(int id));
 class oGr;
 // The port the list's draw callback draws through (only while it runs).
 oGr* DialogListPort();
@@ -83,6 +87,8 @@ int FillMenuCombo(int n, int comboId, const uint32_t* values, uint32_t current, 
 int GetMenuComboSelection(int n);
 // The value of that entry in the menu's value table (fallback when none is selected).
 uint32_t GetMenuComboValue(int n, uint32_t fallback);
+// The same for combo comboId, one of several combos filled from pop-up menu n.
+uint32_t GetComboMenuValue(int n, int comboId, uint32_t fallback);
 // The combo's WM_DRAWITEM: the entry's text from pop-up menu n.
 void DrawMenuComboEntry(int n, const win::DRAWITEMSTRUCT& draw);
 

@@ -207,6 +207,14 @@ void LoadKeystrokeTable(bool resourcePresent) {
       table[code] = run.value + (code - run.first);
 }
 
+void ApplyKeyRoles(const int32_t (&roles)[4]) {
+  const int keys[4] = {kKeyReturn, kKeyEnter, kKeyReturn | kKeyShiftReturn,
+                       kKeyEnter | kKeyShiftReturn};
+  for (int i = 0; i < 4; ++i)
+    if (roles[i] > 0)
+      KeyCommandTable()[static_cast<size_t>(keys[i])] = static_cast<uint32_t>(roles[i]);
+}
+
 void SetWebPageOpener(WebPageOpener opener) { State().openWebPage = opener; }
 
 void ReadModifierKeys() {

@@ -81,6 +81,10 @@ KeyFocus* SetKeyFocus(KeyFocus* focus);
 // The keystroke table, index = internal key code.
 std::array<uint32_t, 2048>& KeyCommandTable();
 
+// Makes Return, keypad Enter, Shift+Return and Shift+Enter mean the commands of a notebook's
+// settings (in that order).
+void ApplyKeyRoles(const int32_t (&roles)[4]);
+
 // Start-up: the virtual-key map and the keystroke table from the resources.
 void InitKeyboard();
 // Fills the table from the shipped resource, or with the identity (entry i is i) without one.

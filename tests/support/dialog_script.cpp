@@ -8,6 +8,7 @@
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "shell/ui/dialog_toolkit.h"
+#include "tests/support/pointer_moves.h"
 
 namespace zv::test {
 namespace {
@@ -20,6 +21,11 @@ win::HWND DialogItem(int id) { return win::GetDlgItem(CurrentDialog(), id); }
 
 void ClickItem(int id, QPoint at) {
   QTest::mouseClick(Client(DialogItem(id)), Qt::LeftButton, {}, at);
+}
+
+void DoubleClickItem(int id, QPoint at) {
+  QTest::mouseClick(Client(DialogItem(id)), Qt::LeftButton, {}, at);
+  SecondClickOfDouble(Client(DialogItem(id)), at);
 }
 
 void TypeOver(int id, const char* text) {

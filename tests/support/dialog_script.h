@@ -17,6 +17,8 @@ namespace zv::test {
 win::HWND DialogItem(int id);
 // A left click on the item at `at` (its client coordinates).
 void ClickItem(int id, QPoint at = QPoint(6, 6));
+// A left double click on the item at `at`.
+void DoubleClickItem(int id, QPoint at = QPoint(6, 6));
 // Replaces the text of an edit by clicking it, selecting all of it and typing text.
 void TypeOver(int id, const char* text);
 // Presses a key on the item (after clicking it to give it the focus).

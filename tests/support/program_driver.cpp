@@ -1,6 +1,7 @@
 #include "tests/support/program_driver.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -10,7 +11,6 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
-#include <unistd.h>
 
 #include "base/memory.h"
 #include "core/child_ops.h"
@@ -21,6 +21,7 @@
 #include "core/streams.h"
 #include "core/text_output.h"
 #include "exprtext/expr_text.h"
+#include "platform/sys/url_opener.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "shell/app/application.h"
@@ -59,7 +60,21 @@ const bool kDeclareAsProposed = [] {
   return true;
 }();
 
+// No test starts the desktop's browser: the addresses the program opens are only kept.
+const bool kPagesKept = [] {
+  SetUrlOpener([](const std::string& address) {
+    OpenedAddresses().push_back(address);
+    return true;
+  });
+  return true;
+}();
+
 }  // namespace
+
+std::vector<std::string>& OpenedAddresses() {
+  static std::vector<std::string> addresses;
+  return addresses;
+}
 
 void Pump() {
   for (int i = 0; i < 5; ++i) {

@@ -32,6 +32,10 @@ class ProgramFilesTest : public ::testing::Test {
   std::filesystem::path folder_;
 };
 
+// The addresses the program opened with the desktop's opener, in order (tests never start the
+// desktop's opener).
+std::vector<std::string>& OpenedAddresses();
+
 // Lets Qt and the program's own message queue run a few rounds.
 void Pump();
 // The client widget of the front notebook window.

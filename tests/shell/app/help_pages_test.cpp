@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/sys/paths.h"
-#include "platform/sys/shell_open.h"
+#include "platform/sys/url_opener.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "shell/app/menu_ids.h"
@@ -33,7 +33,7 @@ constexpr int kHelpMenuPosition = 7;
 class HelpPages : public test::DialogProgramTest {
  protected:
   void SetUp() override {
-    SetUrlOpenScript([this](const std::string& url) {
+    SetUrlOpener([this](const std::string& url) {
       opened_.push_back(url);
       return true;
     });
@@ -41,7 +41,7 @@ class HelpPages : public test::DialogProgramTest {
   }
   void TearDown() override {
     DialogProgramTest::TearDown();
-    SetUrlOpenScript(nullptr);
+    SetUrlOpener(nullptr);
     std::filesystem::remove_all(folder_);
   }
 
@@ -56,12 +56,12 @@ TEST_F(HelpPages, F1OpensTheQuestionsPageAndShiftF1TheDocumentationWithoutTyping
   QTest::keyClick(client, Qt::Key_F1);
   Pump();
   ASSERT_FALSE(opened_.empty());
-  EXPECT_EQ(opened_.back(), "https://zorvanta.example/3.5/?type=faq&lang=gb");
+  EXPECT_EQ(opened_.back(), "https://www.zorvanta.example/3.5/?type=faq&lang=gb");
   // (On the offscreen platform one click of F1 reaches the opener twice; under X once.)
   opened_.clear();
   QTest::keyClick(client, Qt::Key_F1, Qt::ShiftModifier);
   Pump();
-  EXPECT_EQ(opened_, std::vector<std::string>{"https://zorvanta.example/3.5/?type=userslib&lang=gb"});
+  EXPECT_EQ(opened_, std::vector<std::string>{"https://www.zorvanta.example/3.5/?type=userslib&lang=gb"});
   EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=2"});
   EXPECT_EQ(TheShellHost().beeps, 0);
 }
@@ -70,8 +70,8 @@ TEST_F(HelpPages, TheMenusOpenTheirPagesWithTheVersion) {
   ChooseMenu(kHelpMenuPosition, kMenuHelpDocumentation);
   ChooseMenu(kExamplesMenuPosition, kMenuWebGallery);
   EXPECT_EQ(opened_, (std::vector<std::string>{
-                         "https://zorvanta.example/3.5/?type=userslib&lang=gb&ver=3.5.8__U26__June_2005",
-                         "https://zorvanta.example/3.5/?type=gallery&lang=gb&ver=3.5.8__U26__June_2005"}));
+                         "https://www.zorvanta.example/3.5/?type=userslib&lang=gb&ver=3.5.8__U26__June_2005",
+                         "https://www.zorvanta.example/3.5/?type=gallery&lang=gb&ver=3.5.8__U26__June_2005"}));
 }
 
 TEST_F(HelpPages, ALocalHelpFolderIsUsedInPlaceOfTheWebSiteAndAMissingPageOpensNothing) {

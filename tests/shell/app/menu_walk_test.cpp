@@ -1,8 +1,8 @@
 // The menus of the running program, walked item by item: with a notebook open and part of an
-// assumption selected, an item is greyed exactly when its command does not exist yet; every
-// other item runs its command (a dialog it opens is cancelled) and none ends in a beep. Cut and
-// Copy put the selection's notebook text on the system clipboard, and Cut deletes nothing it
-// could not copy.
+// assumption selected, an item is greyed exactly when its command does not exist yet or has
+// nothing to start from; every other item runs its command (a dialog it opens is cancelled, a
+// page it opens is only noted) and none ends in a beep. Cut and Copy put the selection's notebook
+// text on the system clipboard, and Cut deletes nothing it could not copy.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -32,7 +32,7 @@
 #include "core/text_output.h"
 #include "derive/conclusions.h"
 #include "exprtext/expr_text.h"
-#include "platform/sys/shell_open.h"
+#include "platform/sys/url_opener.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
@@ -132,7 +132,7 @@ class MenuWalk : public ::testing::Test {
       return false;
     };
     OpenedUrls().clear();
-    SetUrlOpenScript([](const std::string& url) {
+    SetUrlOpener([](const std::string& url) {
       OpenedUrls().push_back(url);
       return true;
     });
@@ -161,7 +161,7 @@ class MenuWalk : public ::testing::Test {
     ShutdownApplication();
     TheShellHost().messageBoxScript = nullptr;
     TheShellHost().fileDialogScript = nullptr;
-    SetUrlOpenScript(nullptr);
+    SetUrlOpener(nullptr);
   }
 
   // Saves the front notebook from File > Save as... under name in a folder of the test's own.
@@ -195,7 +195,8 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
   EXPECT_EQ(items.size(), 262u);
 
   // Items that end the session or change which notebook is in front are run by other tests.
-  const std::set<int> notHere = {kMenuNewNotebook, kMenuOpenNotebook, kMenuCloseNotebook, kMenuExit};
+  const std::set<int> notHere = {kMenuNewNotebook, kMenuOpenNotebook, kMenuCloseNotebook, kMenuExit,
+                                 kMenuStarterLibrary};
   // Items with nothing to act on here: Copy puts on the clipboard what Cut put there already;
   // Indent Left is at the margin (it beeps, as it should); nothing is folded or has rows to
   // fold; a row number goes only into a table; icons are shown always already; the selection
@@ -212,9 +213,11 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
     const CommandEntry* entry = FindCommand(spec->command);
     ASSERT_NE(entry, nullptr) << spec->text;
     const bool isGreyed = (item->flags & kMenuGrayed) != 0;
-    EXPECT_EQ(isGreyed, !CommandBuilt(*entry)) << spec->text;
+    // Greyed when its command does not exist yet, or when this notebook gives it nothing to
+    // start from (no lock to change or to open).
+    EXPECT_EQ(isGreyed, !CommandEnabled(*entry)) << spec->text;
     if (isGreyed) {
-      greyed.push_back(spec->text);
+      if (!CommandBuilt(*entry)) greyed.push_back(spec->text);
       continue;
     }
     if (notHere.count(item->id)) continue;
@@ -230,12 +233,13 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
     const size_t messages = messages_.size();
     const std::string before = Fingerprint();
     const int dialogsBefore = dialogs_ + fileDialogs_;
+    const size_t pagesBefore = test::OpenedAddresses().size();
     EXPECT_TRUE(DoMenuCommand(item->id)) << spec->text;
     Pump();
     // Every item shows that it did something: a change, a message or a dialog, unless this
     // notebook gives it nothing to act on.
     const bool silent = messages_.size() == messages && dialogs_ + fileDialogs_ == dialogsBefore &&
-                        Fingerprint() == before;
+                        test::OpenedAddresses().size() == pagesBefore && Fingerprint() == before;
     EXPECT_EQ(silent, nothingToActOn.count(item->id) != 0) << spec->text;
     // An alert sounds as it shows; a beep alone says nothing, unless it is the outline's own
     // refusal (the row is at the left margin already).
@@ -254,11 +258,10 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
   EXPECT_TRUE(DoMenuCommand(kMenuCopyAsExprcode));
   EXPECT_EQ(StatusText(), AppText(kStrCommandNotBuilt));
   EXPECT_EQ(TheShellHost().beeps, beepsBefore);
-  // The About command shows the program's name and version.
-  messages_.clear();
+  // The About command shows its dialog.
+  const int dialogsBefore = dialogs_;
   EXPECT_TRUE(DoMenuCommand(kMenuAbout));
-  ASSERT_EQ(messages_.size(), 1u);
-  EXPECT_NE(messages_[0].find(AppText(kStrAppName)), std::string::npos);
+  EXPECT_EQ(dialogs_, dialogsBefore + 1);
 }
 
 std::string ClipboardText() { return QGuiApplication::clipboard()->text().toStdString(); }

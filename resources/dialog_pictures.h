@@ -1,0 +1,13 @@
+// The pictures the dialogs show (scalable SVG, each drawn at its own size), compiled in from
+// resources/pictures.
+#pragma once
+
+namespace zv {
+
+constexpr unsigned kAboutPicture = 24224;             // 500 x 215
+constexpr unsigned kAcknowledgementsPicture = 24288;  // 500 x 300
+
+// The SVG text of picture id; null when there is no such picture.
+const char* DialogPictureSvg(unsigned id);
+
+}  // namespace zv

@@ -1,0 +1,179 @@
+// The About box, the help pages and the tips from the menus of the running program, with real
+// Qt events.
+#include "shell/app/about_dialogs.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTest>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "base/app_text.h"
+#include "base/system_utils.h"
+#include "platform/sys/paths.h"
+#include "platform/sys/url_opener.h"
+#include "platform/win/native_window.h"
+#include "platform/win/window_object.h"
+#include "shell/app/help_pages.h"
+#include "shell/app/menu_ids.h"
+#include "shell/ui/dialog_toolkit.h"
+#include "shell/ui/main_menu.h"
+#include "tests/support/dialog_program_fixture.h"
+#include "tests/support/dialog_script.h"
+#include "tests/support/program_driver.h"
+
+namespace zv {
+namespace {
+
+using test::ClickItem;
+
+constexpr int kExamplesMenuPosition = 6;
+constexpr int kHelpMenuPosition = 7;
+
+class AboutBox : public test::DialogProgramTest {
+ protected:
+  // The About item, added at start-up as the last item of the last menu.
+  static int AboutItem() {
+    const Menu& help = *FrameMenuBar()->ItemAt(kHelpMenuPosition - 1)->submenu;
+    return help.ItemAt(help.Count() - 1)->id;
+  }
+  // Whether the dialog that is up shows its picture: its middle is not the dialog's face.
+  static bool ShowsPicture() {
+    win::UpdateWindow(CurrentDialog());
+    const QImage shot = CurrentDialog()->widget->grab().toImage();
+    return shot.pixel(250, 100) != shot.pixel(shot.width() - 2, shot.height() - 2);
+  }
+};
+
+TEST_F(AboutBox, ShowsTheVersionAndOpensTheAcknowledgementsOnlyWhenAsked) {
+  test::TypeText("a+b");
+  const std::string before = test::NotebookText();
+  // Escape leaves the About box open; OK ends the command.
+  script_.Run({[] {
+                 EXPECT_EQ(GetDlgText(kAboutVersionText), AppText(kStrVersion));
+                 EXPECT_TRUE(ShowsPicture());
+                 test::PressDialogKey(Qt::Key_Escape);
+               },
+               [] {
+                 ASSERT_NE(CurrentDialog(), nullptr);
+                 ClickItem(win::IDOK);
+               }},
+              [] { test::ChooseMenu(kHelpMenuPosition, AboutItem()); });
+  EXPECT_EQ(script_.Dialogs(), std::vector<std::string>{"About Zorvanta"});
+  // "Acknowledgements" ends it and opens the acknowledgements, which Escape leaves open too.
+  script_.Run({[] { ClickItem(kAcknowledgementsButton); },
+               [] {
+                 EXPECT_TRUE(ShowsPicture());
+                 test::PressDialogKey(Qt::Key_Escape);
+               },
+               [] {
+                 ASSERT_NE(CurrentDialog(), nullptr);
+                 test::PressDialogKey(Qt::Key_Return);
+               }},
+              [] { test::ChooseMenu(kHelpMenuPosition, AboutItem()); });
+  EXPECT_EQ(script_.Dialogs(), (std::vector<std::string>{"About Zorvanta", "Acknowledgements"}));
+  EXPECT_EQ(CurrentDialog(), nullptr);
+  EXPECT_EQ(test::NotebookText(), before);
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(AboutBox, HelpPagesOpenTheWebSiteOrTheLocalHelpFolder) {
+  const std::string web = "https://www.zorvanta.example/3.5/?type=";
+  struct Case {
+    int menu, id;
+    const char* address;
+  };
+  const Case cases[] = {
+      {kExamplesMenuPosition, kMenuWebFaq, "faq&lang=gb&ver=3.5.8__U26__June_2005"},
+      {kExamplesMenuPosition, kMenuWebDownload, "download&lang=gb&ver=3.5.8__U26__June_2005"},
+      {kHelpMenuPosition, kMenuHelpDocumentation, "userslib&lang=gb&ver=3.5.8__U26__June_2005"},
+  };
+  for (const Case& c : cases) {
+    test::OpenedAddresses().clear();
+    test::ChooseMenu(c.menu, c.id);
+    EXPECT_EQ(test::OpenedAddresses(), std::vector<std::string>{web + c.address});
+  }
+  EXPECT_EQ(HelpPageWebAddress("faq", false), web + "faq&lang=gb");
+  EXPECT_EQ(HelpPageWebAddress("../x", false), "");
+
+  // With a local help folder its pages are opened, and a page it lacks opens nothing.
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("zv_help_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(data / "zorvanta/askquorra/faq");
+  std::ofstream(data / "zorvanta/askquorra/faq/index.html") << "<p>FAQ</p>";
+  const char* saved = std::getenv("XDG_DATA_HOME");
+  const std::string savedHome = saved ? saved : "";
+  setenv("XDG_DATA_HOME", data.c_str(), 1);
+  InitAppPaths();
+  test::OpenedAddresses().clear();
+  test::ChooseMenu(kExamplesMenuPosition, kMenuWebFaq);
+  test::ChooseMenu(kExamplesMenuPosition, kMenuWebGallery);
+  EXPECT_EQ(
+      test::OpenedAddresses(),
+      std::vector<std::string>{FileAddress((data / "zorvanta/askquorra/faq/index.html").string())});
+  if (saved)
+    setenv("XDG_DATA_HOME", savedHome.c_str(), 1);
+  else
+    unsetenv("XDG_DATA_HOME");
+  InitAppPaths();
+  std::filesystem::remove_all(data);
+}
+
+// Each Did You Know? tip from the Examples menu: Escape cancels the one with Cancel and leaves the
+// others open; Enter closes them; nothing in the notebook changes.
+TEST_F(AboutBox, TipsFromTheExamplesMenu) {
+  test::TypeText("a+b");
+  const std::string before = test::NotebookText();
+  struct Case {
+    int menuId;
+    const char* title;
+    bool escapeCancels;
+  };
+  const Case cases[] = {{kMenuTipNewNotebook, "Customizing New Notebook", true},
+                        {kMenuTipStarterLibrary, "Customizing Starter Library", false},
+                        {kMenuTipSecretKeystrokes, "Secret Keystrokes", false},
+                        {kMenuTipContextualMenus, "Contextual Menus", false}};
+  for (const Case& c : cases) {
+    std::vector<std::function<void()>> steps = {[] { test::PressDialogKey(Qt::Key_Escape); }};
+    if (!c.escapeCancels)
+      steps.push_back([] {
+        ASSERT_NE(CurrentDialog(), nullptr);
+        test::PressDialogKey(Qt::Key_Return);
+      });
+    script_.Run(steps, [&c] { test::ChooseMenu(kExamplesMenuPosition, c.menuId); });
+    EXPECT_EQ(script_.Dialogs(), std::vector<std::string>{c.title});
+    EXPECT_EQ(CurrentDialog(), nullptr) << c.title;
+  }
+  EXPECT_EQ(test::NotebookText(), before);
+}
+
+TEST(UrlOpener, OpensOnlyWebAndFileAddresses) {
+  struct Case {
+    const char* address;
+    bool openable;
+  };
+  const Case cases[] = {
+      {"https://www.zorvanta.example/3.5/?type=faq", true},
+      {"http://host/page", true},
+      {"file:///usr/share/zorvanta/askquorra/faq/index.html", true},
+      {"https://", false},
+      {"https:///path", false},
+      {"file://host/path", false},
+      {"javascript:alert(1)", false},
+      {"ftp://host/file", false},
+      {"/usr/bin/xterm", false},
+      {"https://host/a b", false},
+      {"https://host/a\nb", false},
+      {"", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(OpenableAddress(c.address), c.openable) << c.address;
+  EXPECT_EQ(FileAddress("/tmp/a b/index.html"), "file:///tmp/a%20b/index.html");
+}
+
+}  // namespace
+}  // namespace zv

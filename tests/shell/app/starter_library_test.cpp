@@ -1,0 +1,120 @@
+// The Starter Library from the File menu of the running program, with real Qt events (a step's
+// clicks reach the dialog once the step has returned): a folder
+// of the first list fills the second, a notebook is started by a double click, the lists reopen
+// where they were left, and Cancel starts nothing.
+#include "shell/app/starter_library.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/current_document.h"
+#include "core/notebook_files.h"
+#include "platform/sys/paths.h"
+#include "platform/win/native_window.h"
+#include "platform/win/window_object.h"
+#include "shell/app/application.h"
+#include "shell/app/menu_ids.h"
+#include "shell/app/notebook_window.h"
+#include "shell/app/shell_host.h"
+#include "shell/ui/dialog_toolkit.h"
+#include "tests/support/dialog_program_fixture.h"
+#include "tests/support/dialog_script.h"
+#include "tests/support/program_driver.h"
+
+namespace zv {
+namespace {
+
+using test::ClickItem;
+
+constexpr int kRowHeight = 18;
+
+QPoint Row(int row) { return QPoint(30, row * kRowHeight + kRowHeight / 2); }
+
+TEST(StarterNames, PrefixesExtensionsAndUnderscoresAreHidden) {
+  EXPECT_EQ(StarterDisplayName("a) Algebra_Basics.zvn"), "Algebra Basics");
+  EXPECT_EQ(StarterDisplayName("b) Graphs"), "Graphs");
+  EXPECT_EQ(StarterDisplayName("Tour.HTML"), "Tour");
+  EXPECT_EQ(StarterDisplayName("movie.mov.zvp"), "movie");
+  EXPECT_EQ(StarterDisplayName("plain.txt"), "plain.txt");
+}
+
+class StarterLibraryTest : public test::DialogProgramTest {
+ protected:
+  void SetUp() override {
+    test::DialogProgramTest::SetUp();
+    folder_ = GetProgramFilePath("Starters");
+    std::filesystem::remove_all(folder_);
+    std::filesystem::create_directories(folder_ / "b) Graphs");
+    std::filesystem::create_directories(folder_ / "a) Algebra");
+    std::ofstream(folder_ / "b) Graphs/picture.png") << "not a picture";
+    // A starter notebook, saved from the program.
+    test::TypeText("x+1");
+    const std::string path = (folder_ / "a) Algebra/a) First_Steps.zvn").string();
+    TheShellHost().fileDialogScript = [path](const FileDialogRequest&, std::string& chosen) {
+      chosen = path;
+      return true;
+    };
+    test::ChooseMenu(test::kFileMenu, kMenuSaveAs);
+    TheShellHost().fileDialogScript = nullptr;
+    // The program starts again, with a new notebook of its own.
+    CloseAllNotebooks(false);
+    ShutdownApplication();
+    ASSERT_TRUE(StartApplication({"/NoSplash"}));
+    test::Pump();
+    windows_ = NotebookWindowCount();
+  }
+  void TearDown() override {
+    test::DialogProgramTest::TearDown();
+    std::filesystem::remove_all(folder_);
+  }
+  std::filesystem::path folder_;
+  int windows_ = 0;
+};
+
+TEST_F(StarterLibraryTest, ChoosesAndStartsANotebookAndReopensWhereItWasLeft) {
+  const int beeps = TheShellHost().beeps;
+  script_.Run({[] {
+                 EXPECT_FALSE(test::ItemEnabled(win::IDOK));
+                 ClickItem(kStarterLists[0], Row(1));  // b) Graphs
+                 ClickItem(kStarterLists[1], Row(0));  // its picture: cannot be started
+               },
+               [] {
+                 EXPECT_FALSE(test::ItemEnabled(win::IDOK));
+                 ClickItem(kStarterLists[0], Row(0));  // a) Algebra
+               },
+               [] {
+                 EXPECT_FALSE(test::ItemEnabled(win::IDOK));
+                 test::DoubleClickItem(kStarterLists[1], Row(0));
+               }},
+              [] { test::ChooseMenu(test::kFileMenu, kMenuStarterLibrary); });
+  EXPECT_EQ(TheShellHost().beeps, beeps + 1);
+  EXPECT_EQ(NotebookWindowCount(), windows_ + 1);
+  EXPECT_EQ(test::StatementTexts(), std::vector<std::string>{"x+1"});
+
+  // The lists reopen at the notebook started; Cancel starts nothing.
+  script_.Run({[] {
+                 EXPECT_TRUE(test::ItemEnabled(win::IDOK));
+                 EXPECT_EQ(GetDialogListSelection(*StarterLibrary().levels[1].list), 0);
+                 ClickItem(kStarterLists[0], Row(1));  // another main area
+               },
+               [] {
+                 EXPECT_FALSE(test::ItemEnabled(win::IDOK));
+                 ClickItem(win::IDCANCEL);
+               }},
+              [] { test::ChooseMenu(test::kFileMenu, kMenuStarterLibrary); });
+  EXPECT_EQ(NotebookWindowCount(), windows_ + 1);
+  // Cancel kept the place: Start goes straight to the notebook again.
+  script_.Run({[] { ClickItem(win::IDOK); }},
+              [] { test::ChooseMenu(test::kFileMenu, kMenuStarterLibrary); });
+  EXPECT_EQ(NotebookWindowCount(), windows_ + 2);
+  EXPECT_EQ(test::StatementTexts(), std::vector<std::string>{"x+1"});
+  EXPECT_TRUE(messages_.empty());
+}
+
+}  // namespace
+}  // namespace zv
