@@ -162,6 +162,8 @@ TEST_F(Typing, BuiltInNamesTypedIntoANewNotebookCalculate) {
       {"cos(0)+log(100)", 0, {"cos(0)+log(100)", "cos(0)+log(100)=3"}},
       {"e^2", 1, {"e^2", "e^2=7.3890560989306495"}},
       {"ln(e)", 2, {"ln(e)", "ln(e)=1"}},
+      // '$' starts an integral; its d is the notebook's differential.
+      {"$x*d x", 0, {"integral(x*d*x)", "integral(x*d*x)=(1/2)*x^2+c_100"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
