@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <QImage>
 #include <QStyleHints>
 #include <QTest>
 #include <functional>
@@ -18,13 +17,10 @@
 #include "core/current_document.h"
 #include "core/declarations.h"
 #include "core/notebook_doc.h"
-#include "core/view_services.h"
 #include "platform/win/win.h"
-#include "platform/win/window_object.h"
 #include "shell/app/application.h"
 #include "shell/app/engine_dialogs.h"
 #include "shell/app/menu_ids.h"
-#include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/program_driver.h"
@@ -64,25 +60,6 @@ ObjHandle BuiltinDeclaration(int id) {
   for (int i = FirstProp(root); i < ChildCount(root); ++i)
     if (TypeOf(ChildAt(root, i)) == 'V' && DeclBuiltinId(ChildAt(root, i)) == id) return ChildAt(root, i);
   return kNoObj;
-}
-
-// What the front notebook window shows equals what a fresh layout and paint of its notebook
-// gives: nothing the edits changed was left unpainted, and nothing stands where it stood before.
-void ExpectNoStalePixels() {
-  Pump();
-  NotebookWidget* widget = FrontNotebookWidget();
-  const win::HWND window = widget->pane()->window();
-  win::UpdateWindow(window);
-  const QImage shown = window->store->image.copy();
-  View().ResizeAll(gCurDoc);
-  widget->layOut();
-  win::UpdateWindow(window);
-  const QImage& fresh = window->store->image;
-  ASSERT_EQ(shown.size(), fresh.size());
-  int differing = 0;
-  for (int y = 0; y < shown.height(); ++y)
-    for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != fresh.pixel(x, y);
-  EXPECT_EQ(differing, 0) << "pixels that a fresh paint draws differently";
 }
 
 // The Declare Name question that is up, answered with its first predefined meaning.
@@ -172,7 +149,7 @@ TEST_F(Typing, BuiltInNamesTypedIntoANewNotebookCalculate) {
     std::vector<std::function<void()>> steps(static_cast<size_t>(c.questions), TakeThePredefinedMeaning);
     script_.Run(steps, Calculate);
     EXPECT_EQ(StatementTexts(), c.statements);
-    ExpectNoStalePixels();
+    test::ExpectNoStalePixels();
   }
 }
 
@@ -214,7 +191,7 @@ TEST_F(Typing, KeysBuildTheStructureTheTypingRulesGive) {
     Restart();
     Type(c.keys);
     EXPECT_EQ(StatementTexts(), std::vector<std::string>{c.text});
-    ExpectNoStalePixels();
+    test::ExpectNoStalePixels();
   }
 }
 
