@@ -18,6 +18,11 @@ constexpr int kBuiltinDifferential = 16;
 // notebook only the constants above have plain names.
 constexpr int kErrBuiltinUnnamed = 661;
 
+// The functions a new notebook declares.
+constexpr int kBuiltinLog = 32;  // base 10
+constexpr int kBuiltinSin = 256;
+constexpr int kBuiltinCos = 257;
+
 struct BuiltinNaming {
   ObjHandle (*nameFor)(int id);  // a new name standing for the built-in (may raise)
   int (*idOf)(ObjHandle obj);    // the built-in a record names, 0 when none

@@ -7,6 +7,11 @@
 #include "core/streams.h"
 
 namespace zv {
+namespace {
+
+CommentFromText gCommentFromText = nullptr;
+
+}  // namespace
 
 ObjHandle NewCommentRecord(std::unique_ptr<CommentContent> content, int32_t kind, int32_t value) {
   if (content == nullptr) AssertionFailure("NewCommentRecord");
@@ -14,6 +19,12 @@ ObjHandle NewCommentRecord(std::unique_ptr<CommentContent> content, int32_t kind
   content->attach(comment);
   CommentOf(comment) = CommentPayload{content.release(), kind, value};
   return comment;
+}
+
+void InstallCommentFromText(CommentFromText maker) { gCommentFromText = maker; }
+
+ObjHandle NewCommentFromText(std::string_view text) {
+  return gCommentFromText != nullptr ? gCommentFromText(text) : kNoObj;
 }
 
 ObjHandle DupComment(ObjHandle comment) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 #include "core/objects.h"
 
@@ -37,6 +38,12 @@ ObjHandle NewCommentRecord(std::unique_ptr<CommentContent> content, int32_t kind
 inline CommentPayload& CommentOf(ObjHandle comment) {
   return *reinterpret_cast<CommentPayload*>(Payload(comment));
 }
+
+// A comment holding plain text (the rich-text library installs the maker when it starts; the
+// maker may raise). Without a maker there is no comment: kNoObj.
+using CommentFromText = ObjHandle (*)(std::string_view text);
+void InstallCommentFromText(CommentFromText maker);
+ObjHandle NewCommentFromText(std::string_view text);
 
 // The Dup and Dispose handlers of 'Q': a copy of the content in a new record of the same kind
 // with value -1, keeping the outline level and the folded and locked flags.

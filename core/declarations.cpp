@@ -7,6 +7,7 @@
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_objects.h"
+#include "core/engine_services.h"
 #include "core/numbers.h"
 #include "core/selection.h"
 #include "core/undo_journal.h"
@@ -98,6 +99,10 @@ void LayoutDeclaration(ObjHandle decl) {
 void SetDeclBehaviour(ObjHandle decl, int builtinId) {
   // The item of a built-in meaning comes from the menu's value table when the menu is shown.
   SetChoice(Decl(decl).behaviour, kBehaviourMenu, builtinId, 0);
+  // A built-in's name is of the built-in's class: sin is a function, pi a constant.
+  if (builtinId <= 0) return;
+  if (int kind = Engine().BuiltinClass(builtinId); kind > 0)
+    SetChoice(Decl(decl).kind, kClassMenu, kind, MenuItemId(kClassMenu, kind));
 }
 
 ObjHandle NewDeclarationByName(const char* text, int kind, ObjHandle container) {
@@ -111,6 +116,12 @@ ObjHandle NewDeclarationOfKind(const char* text, int builtinId, ObjHandle contai
   ObjHandle decl = NewDeclarationByName(text, kKindVariable, container);
   SetDeclBehaviour(decl, builtinId);
   return decl;
+}
+
+ObjHandle DeclareBuiltin(ObjHandle container, int builtinId) {
+  const char* text = Engine().BuiltinName(builtinId);
+  if (text == nullptr || *text == '\0') return kNoObj;
+  return NewDeclarationOfKind(text, builtinId, container);
 }
 
 ObjHandle NewIndependence(ObjHandle obj, int kind) {

@@ -50,7 +50,7 @@ ObjHandle NewDeclaration(ObjHandle name, int kind);
 void LayoutDeclaration(ObjHandle decl);
 // The declared name through any '(' wrappers (a ''' , '?', or what the user typed).
 ObjHandle DeclName(ObjHandle decl);
-// Sets the declaration's Behaviour to a built-in meaning.
+// Sets the declaration's Behaviour to a built-in meaning, and its class to the built-in's.
 void SetDeclBehaviour(ObjHandle decl, int builtinId);
 // The declared kind, and the built-in id of the predefined meaning (0 for a user's declaration).
 inline int DeclKind(ObjHandle decl) { return Decl(decl).kind.value; }
@@ -63,6 +63,9 @@ const char* DeclNameText(ObjHandle decl);
 ObjHandle NewDeclarationByName(const char* text, int kind, ObjHandle container);
 // The same for a variable that behaves as built-in builtinId.
 ObjHandle NewDeclarationOfKind(const char* text, int builtinId, ObjHandle container);
+// A declaration of built-in builtinId under its own name at the top of container; none (kNoObj)
+// when the engine has no name for it.
+ObjHandle DeclareBuiltin(ObjHandle container, int builtinId);
 
 // A new 'I' over obj (taken over) of kind 1 (each other) or 2 (all variables).
 ObjHandle NewIndependence(ObjHandle obj, int kind);

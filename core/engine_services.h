@@ -36,6 +36,10 @@ class EngineServices {
 
   // The built-in ids of up to three predefined meanings of a name's text (0 for none).
   virtual void PredefinedMeanings(const char* /*text*/, int meanings[kMaxPredefinedMeanings]);
+  // The name text of built-in id and the class its declarations take (1 constant, 4 operator,
+  // 5 function); null and 0 for an id the engine does not know (the base knows none).
+  virtual const char* BuiltinName(int /*id*/) { return nullptr; }
+  virtual int BuiltinClass(int /*id*/) { return 0; }
 
   // Looks for a statement of the current theory (or an enclosing one) that can define name with
   // one of `kinds` and switches it on, when the notebook's "Guess Working Stmts" is on; true

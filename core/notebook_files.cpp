@@ -11,6 +11,8 @@
 #include "base/errors.h"
 #include "base/host.h"
 #include "base/system_utils.h"
+#include "core/builtin_names.h"
+#include "core/comment_record.h"
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/declarations.h"
@@ -191,6 +193,16 @@ void FinishOpenedView(NotebookView* view) {
 
 void MakeDeclarationsSection(NotebookDoc& doc) {
   ObjHandle root = doc.root;
+  // The declarations stand folded under a comment at the top.
+  if (ObjHandle comment = NewCommentFromText(LoadAppString(kStrDeclarations))) {
+    Hdr(comment).flags |= kObjCollapsed;
+    AppendProp(comment, root);
+  }
+  // Each goes to the top, so they end up in the order x, y, z, a, c, n, k, then the built-ins
+  // pi, sin, cos, log (base 10) and the differential d.
+  static constexpr int kBuiltins[] = {kBuiltinDifferential, kBuiltinLog, kBuiltinCos,
+                                      kBuiltinSin, kBuiltinPi};
+  for (int id : kBuiltins) DeclareBuiltin(root, id);
   struct Name {
     const char* text;
     int kind;
@@ -199,7 +211,6 @@ void MakeDeclarationsSection(NotebookDoc& doc) {
                                      {"c", kKindConstant}, {"a", kKindVariable},
                                      {"z", kKindVariable}, {"y", kKindVariable},
                                      {"x", kKindVariable}};
-  // Each goes to the top, so they end up in the order x, y, z, a, c, n, k.
   for (const Name& name : kNames) NewDeclarationByName(name.text, name.kind, root);
   ObjHandle statement = NewAssumption(NewQuestion());
   AppendProp(statement, root);

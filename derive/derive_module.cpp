@@ -64,6 +64,14 @@ class DeriveServices final : public EngineServices {
   void PredefinedMeanings(const char* text, int meanings[kMaxPredefinedMeanings]) override {
     BuiltinIdsNamed(text, meanings, kMaxPredefinedMeanings);
   }
+  const char* BuiltinName(int id) override {
+    const BuiltinEntry* entry = FindBuiltinEntry(id);
+    return entry != nullptr ? BuiltinNameText(*entry) : nullptr;
+  }
+  int BuiltinClass(int id) override {
+    const BuiltinEntry* entry = FindBuiltinEntry(id);
+    return entry != nullptr ? static_cast<int>(entry->kind) : 0;
+  }
 };
 
 DeriveServices gServices;

@@ -4,7 +4,7 @@
 // and ln take the slots of code 3.
 #pragma once
 
-#include "core/builtin_names.h"  // pi, e, infinity, i and d, which the object store names too
+#include "core/builtin_names.h"  // pi, e, infinity, i, d, log, sin and cos, which the core names too
 
 namespace zv {
 
@@ -13,7 +13,6 @@ enum BuiltinId : int {
   kBuiltinDegree = 5,
   kBuiltinCint = 6,
 
-  kBuiltinLog = 32,
   kBuiltinRe = 33,
   kBuiltinIm = 34,
   kBuiltinGamma = 35,
@@ -56,8 +55,6 @@ enum BuiltinId : int {
   kBuiltinBeta = 168,
   kBuiltinSolveNewton = 169,
 
-  kBuiltinSin = 256,
-  kBuiltinCos = 257,
   kBuiltinTan = 258,
   kBuiltinCsc = 260,
   kBuiltinSec = 261,

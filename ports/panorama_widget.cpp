@@ -26,11 +26,15 @@ void MeasureScrollUnits(win::HWND window) {
   win::ReleaseDC(window, dc);
 }
 
-// The point of the panorama the window's scroll bar shows at its start, on one axis.
+// The point of the panorama the window's scroll bar shows at its start, on one axis: the bar's
+// share of the panorama, rounded up over its positions (the range plus one), so that placing an
+// axis of the same size again from this point shows the same first line. (Rounded down over the
+// range alone, a relayout after a scroll of one line jumped back to the top.)
 int32_t FirstFromBar(win::HWND window, int bar, int32_t size) {
   int minimum = 0, maximum = 0;
   if (window == nullptr || !win::GetScrollRange(window, bar, &minimum, &maximum) || minimum >= maximum) return 0;
-  const int64_t first = static_cast<int64_t>(size) * win::GetScrollPos(window, bar) / (maximum - minimum);
+  const int64_t positions = static_cast<int64_t>(maximum) - minimum + 1;
+  const int64_t first = (static_cast<int64_t>(size) * win::GetScrollPos(window, bar) + positions - 1) / positions;
   return static_cast<int32_t>(std::clamp<int64_t>(first, 0, std::max(size - 1, 0)));
 }
 

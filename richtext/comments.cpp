@@ -120,6 +120,7 @@ void ReadCommentFontTable(const SelEntry& entry) {
 void RegisterCommentRecords() {
   RegisterDecodeHandler('Q', ReadCommentRecord);
   RegisterDecodeHandler('m', ReadCommentFontTable);
+  InstallCommentFromText([](std::string_view text) { return NewCommentFromString(text, 0, kCommentKind); });
 }
 
 }  // namespace zv

@@ -32,7 +32,7 @@ void ClearCommentFontTable();
 // The record handlers 'Q' and 'm' of the notebook reader.
 void ReadCommentRecord(const SelEntry& entry);
 void ReadCommentFontTable(const SelEntry& entry);
-// Registers both with the reader (start-up).
+// Registers both with the reader, and comments from plain text with the core (start-up).
 void RegisterCommentRecords();
 
 }  // namespace zv

@@ -149,7 +149,7 @@ TEST_F(BuiltinTest, RealFunctionsAgreeWithTheMathematicsLibrary) {
     EXPECT_TRUE(Near(RealBuiltin(kBuiltinLog, 10 * x), std::log10(10 * x), kElementaryTolerance));
   }
   // Outside it, or out of range: undefined (the caller retries in complex).
-  for (auto [id, x] : {std::pair{kBuiltinArcSin, 2.0}, {kBuiltinArcCosh, 0.5},
+  for (auto [id, x] : {std::pair<int, double>{kBuiltinArcSin, 2.0}, {kBuiltinArcCosh, 0.5},
                        {kBuiltinArcTanh, 2.0}, {kBuiltinLn, -1.0}, {kBuiltinLog, -1.0},
                        {kBuiltinExp, 1000.0}, {kBuiltinSin, PlusInfinity}})
     EXPECT_TRUE(std::isnan(RealBuiltin(id, x))) << id << " " << x;

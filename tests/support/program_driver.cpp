@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QImage>
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
@@ -20,6 +21,7 @@
 #include "core/notebook_writer.h"
 #include "core/streams.h"
 #include "core/text_output.h"
+#include "core/view_services.h"
 #include "exprtext/expr_text.h"
 #include "platform/sys/url_opener.h"
 #include "platform/win/native_window.h"
@@ -253,6 +255,23 @@ QPoint MiddleOf(ObjHandle obj) {
   const Zone box = Layout().drawBox;
   const NotebookWidget* widget = FrontNotebookWidget();
   return QPoint((box.left + box.right) / 2 + widget->originX, (box.top + box.bottom) / 2 + widget->originY);
+}
+
+void ExpectNoStalePixels() {
+  Pump();
+  NotebookWidget* widget = FrontNotebookWidget();
+  const win::HWND window = widget->pane()->window();
+  win::UpdateWindow(window);
+  const QImage shown = window->store->image.copy();
+  View().ResizeAll(gCurDoc);
+  widget->layOut();
+  win::UpdateWindow(window);
+  const QImage& fresh = window->store->image;
+  ASSERT_EQ(shown.size(), fresh.size());
+  int differing = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) differing += shown.pixel(x, y) != fresh.pixel(x, y);
+  EXPECT_EQ(differing, 0) << "pixels that a fresh paint draws differently";
 }
 
 void ProgramFilesTest::SetUp() {

@@ -64,6 +64,9 @@ QPixmap FrameWithPopup();
 std::vector<std::string> StatementTexts();
 // The front notebook written in the notebook text format.
 std::string NotebookText();
+// Expects what the front notebook window shows to equal what a fresh layout and paint of its
+// notebook gives: nothing an edit changed was left unpainted, nothing stands where it stood.
+void ExpectNoStalePixels();
 // The point in the front notebook window's client of the middle of obj's box.
 QPoint MiddleOf(ObjHandle obj);
 

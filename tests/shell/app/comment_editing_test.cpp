@@ -57,11 +57,15 @@ void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int time
 }
 
 // The comments of the front notebook.
+// The comments typed in the notebook (the folded "Declarations" comment of a new notebook is
+// not one of them).
 std::vector<ObjHandle> Comments() {
   std::vector<ObjHandle> comments;
   const ObjHandle root = gCurDoc->root;
-  for (int i = FirstChildIndex(root); i < ChildCount(root); ++i)
-    if (TypeOf(ChildAt(root, i)) == 'Q') comments.push_back(ChildAt(root, i));
+  for (int i = FirstChildIndex(root); i < ChildCount(root); ++i) {
+    const ObjHandle prop = ChildAt(root, i);
+    if (TypeOf(prop) == 'Q' && (Hdr(prop).flags & kObjCollapsed) == 0) comments.push_back(prop);
+  }
   return comments;
 }
 

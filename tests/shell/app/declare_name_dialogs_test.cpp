@@ -127,7 +127,8 @@ TEST_F(DeclareNameDialogs, AnswersMakeTheirDeclarations) {
                    "Declare it as a predefined name that behaves as e.");
          ClickItem(Variant().predefinedButtons[0]);
        }},
-       {{"e", kKindVariable, kBuiltinE}}},
+       // A built-in's name takes the built-in's class.
+       {{"e", kKindConstant, kBuiltinE}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

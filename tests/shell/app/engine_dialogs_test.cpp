@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "algebra/builtin_naming.h"
+#include "core/builtin_names.h"
 #include "algebra/questions.h"
 #include "algebra/rules.h"
 #include "base/errors.h"
@@ -228,7 +229,8 @@ TEST_F(EngineDialogs, PleaseChoosePagesThroughTheResultsAndTakesTheOneClicked) {
 }
 
 TEST_F(EngineDialogs, NamingABuiltinThroughBothDialogs) {
-  const BuiltinEntry& entry = BuiltinTable()[0];
+  // Built-ins that a new notebook does not declare (it declares pi, sin, cos, log and d).
+  const BuiltinEntry& entry = *FindBuiltinEntry(kBuiltinE);
   const std::string builtinName = BuiltinNameText(entry);
   ObjHandle named = kNoObj;
   // Cancel in the first dialog abandons the computation.
@@ -253,7 +255,7 @@ TEST_F(EngineDialogs, NamingABuiltinThroughBothDialogs) {
   DisposeObj(named);
 
   // A click on the suggested name accepts it.
-  const BuiltinEntry& other = BuiltinTable()[1];
+  const BuiltinEntry& other = *FindBuiltinEntry(kBuiltinImaginaryUnit);
   Scripted({[] {
              EXPECT_TRUE(test::ShowsSomething(kSuggestedNameView));
              test::ClickItem(kSuggestedNameView, QPoint(120, 26));

@@ -15,6 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "core/builtin_names.h"
+#include "core/child_ops.h"
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/declarations.h"
+#include "core/notebook_doc.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "shell/app/application.h"
@@ -59,7 +65,17 @@ void XDoTool(const QStringList& arguments) {
 
 class ModalDialogs : public test::DialogProgramTest {};
 
+// Takes the declaration of the differential out of the front notebook (a new notebook has one).
+void ForgetTheDifferential() {
+  const ObjHandle root = gCurDoc->root;
+  for (int i = FirstProp(root); i < ChildCount(root); ++i)
+    if (TypeOf(ChildAt(root, i)) == 'V' && DeclBuiltinId(ChildAt(root, i)) == kBuiltinDifferential)
+      return DeleteChildRange(root, i, i + 1);
+  FAIL() << "a new notebook declares the differential";
+}
+
 TEST_F(ModalDialogs, AQuestionStaysInFrontAndTheNotebookTakesNoKeysUntilItIsAnswered) {
+  ForgetTheDifferential();
   test::TypeText("x^2");
   const std::vector<std::string> before = test::StatementTexts();
   ASSERT_EQ(before, std::vector<std::string>{"x^2"});
