@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <QSocketNotifier>
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -92,16 +93,37 @@ void AcceptSender() {
   if (sender.get() >= 0) ReadSender(sender.get());
 }
 
+std::string SocketName() {
+  const std::string key = DisplayKey();
+  return std::string(kInstanceSocketStem) + (key.empty() ? "" : "-" + key) + ".sock";
+}
+
 }  // namespace
+
+std::string DisplayKey() {
+  std::string key;
+  for (const char* variable : {"WAYLAND_DISPLAY", "DISPLAY"}) {
+    const char* display = std::getenv(variable);
+    if (display == nullptr || *display == '\0') continue;
+    if (!key.empty()) key += '+';
+    key += display;
+  }
+  for (char& c : key)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != ':' && c != '-' &&
+        c != '+')
+      c = '_';
+  if (key.size() > kMaxDisplayKeyLength) key.resize(kMaxDisplayKeyLength);
+  return key;
+}
 
 std::string InstanceSocketPath() {
   if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime && *runtime == '/') {
     std::string folder = runtime;
-    if (IsPrivateFolder(folder)) return folder + "/" + kInstanceSocketName;
+    if (IsPrivateFolder(folder)) return folder + "/" + SocketName();
   }
   std::string folder = "/tmp/zorvanta-" + std::to_string(getuid());
   if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return "";
-  return IsPrivateFolder(folder) ? folder + "/" + kInstanceSocketName : "";
+  return IsPrivateFolder(folder) ? folder + "/" + SocketName() : "";
 }
 
 bool SendPathsToRunningInstance(const std::vector<std::string>& paths) {
