@@ -101,6 +101,13 @@ bool StartChild(double& spawnedAt, ChildReport& report) {
 void BM_ColdStartToFirstFrame(benchmark::State& state) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   setenv(kChildVariable, "1", 1);
+  // A runtime folder of its own: no copy of the program already running takes the start over.
+  char folder[] = "/tmp/zv_bench_start_XXXXXX";
+  if (mkdtemp(folder) == nullptr) {
+    state.SkipWithError("no runtime folder");
+    return;
+  }
+  setenv("XDG_RUNTIME_DIR", folder, 1);
   ChildReport report;
   for (auto _ : state) {
     double spawnedAt = 0;
@@ -111,6 +118,7 @@ void BM_ColdStartToFirstFrame(benchmark::State& state) {
     state.SetIterationTime(report.frameAt - spawnedAt);
   }
   unsetenv(kChildVariable);
+  rmdir(folder);
   state.counters["resident_empty_notebook_kB"] = static_cast<double>(report.residentKilobytes);
 }
 BENCHMARK(BM_ColdStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);

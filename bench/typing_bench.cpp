@@ -1,31 +1,21 @@
-// Typing a 2,000-character expression key by key, each key a command through the router, into
-// a notebook of 500 assumptions laid out on an offscreen bitmap, with the engine's modules
-// started as the program starts them: the time per key.
+// Typing a 2,000-character expression into the started program under the offscreen platform,
+// each character a key press and release sent to the notebook window, which handles it, lays the
+// notebook out and paints it as it does for a person, in a notebook of none or 500 assumptions:
+// the time per key.
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <cstdio>
 #include <string>
 
-#include "core/child_ops.h"
-#include "core/constructors.h"
-#include "core/containers.h"
-#include "core/current_document.h"
-#include "core/notebook_doc.h"
+#include "bench/started_program.h"
 #include "core/notebook_view.h"
-#include "core/numbers.h"
-#include "core/statement_record.h"
-#include "core/undo_journal.h"
-#include "ports/bitmap_port.h"
-#include "ports/display.h"
-#include "shell/app/application.h"
-#include "tests/support/scripted_host.h"
-#include "view/edit/router.h"
-#include "view/layout/layout.h"
-#include "view/layout/layout_pass.h"
-#include "view/layout/relayout.h"
+#include "tests/support/program_driver.h"
 
 namespace zv {
 namespace {
+
+using bench::StartedProgram;
+using bench::TheStartedProgram;
 
 constexpr int kAssumptions = 500;
 constexpr size_t kExpressionKeys = 2000;
@@ -41,44 +31,36 @@ std::string Keys() {
   return keys;
 }
 
-void BM_TypeExpression(benchmark::State& state) {
-  test::ScriptedHost host;
-  StartEngineModules(false);
-  InitDisplayColors();
-  InstallNotebookViewServices();
-  std::unique_ptr<BitmapPort> port(
-      NewBitmapPort(Zone{0, 0, 800, 600, 0, 0}, ScreenTextScale(), kRgbDepth));
-  NotebookView* view = NewNotebookDocAndView(nullptr, true);
-  view->activate();
-  NotebookDoc* doc = view->doc;
-  LayoutPass pass(*port, &doc->settings);
-  const int assumptions = static_cast<int>(state.range(0));
+// A notebook of `assumptions` rows y=(k*x+1)/(x-k), then an empty statement, where the caret
+// stands when it is opened.
+std::string Notebook(int assumptions) {
+  std::string rows;
   for (int k = 1; k <= assumptions; ++k) {
-    ObjHandle ratio = NewQuotient(NewSum(NewProduct(NewInt(k), NewName("x")), NewInt(1)),
-                                  NewDifference(NewName("x"), NewInt(k)));
-    AppendProp(NewAssumption(NewEquation(NewName("y"), ratio)), doc->root);
+    const std::string n = std::to_string(k);
+    rows += "~A(y=(" + n + "*x+1)/(x-" + n + "))~p0\r\n0 ";
   }
-  SizeAtLevel(doc->root, kNormalLevel);
-  UndoReset();
+  rows += "~A(?)~p0\r\n0 ";
+  return TheStartedProgram().WriteNotebook("typing_" + std::to_string(assumptions), rows);
+}
+
+void BM_TypeExpression(benchmark::State& state) {
+  const std::string path = Notebook(static_cast<int>(state.range(0)));
   const std::string keys = Keys();
+  NotebookView* view = StartedProgram::OpenAndPaint(path);
   for (auto _ : state) {
-    ClearSelection();
-    for (char key : keys) NotebookKey(doc, static_cast<unsigned char>(key));
+    test::TypeText(keys.c_str());
     state.PauseTiming();
-    UndoReset();
-    DeleteChildRange(doc->root, FirstProp(doc->root) + assumptions, ChildCount(doc->root));
-    ClearSelection();
+    StartedProgram::Close(view);
+    view = StartedProgram::OpenAndPaint(path);
     state.ResumeTiming();
   }
+  StartedProgram::Close(view);
+  std::remove(path.c_str());
   state.counters["us_per_key"] = benchmark::Counter(
       static_cast<double>(keys.size()) * 1e-6,
       benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["alerts"] = static_cast<double>(host.boxes.size());
-  UndoReset();
-  delete view;
-  StopEngineModules();
 }
-// The notebook's size must not show in the time per key: with none and with 500 assumptions.
+// With none and with 500 assumptions: how much the notebook's size shows in the time per key.
 BENCHMARK(BM_TypeExpression)
     ->Arg(0)
     ->Arg(kAssumptions)

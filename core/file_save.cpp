@@ -1,9 +1,16 @@
 #include "core/file_save.h"
 
+#include <signal.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <string_view>
 #include <utility>
+#include <vector>
 
 #include "base/file_errors.h"
 #include "core/file_system.h"
@@ -22,12 +29,93 @@ std::string FolderOf(const std::string& path) {
   return start == 1 ? "/" : path.substr(0, start - 1);
 }
 
+// The longest host part of a temporary name, and room for the whole suffix: the mark, the host,
+// a process number, a counter and their dashes.
+constexpr size_t kMaxHostPart = 64;
+constexpr size_t kSuffixRoom =
+    std::string_view(kTemporaryMark).size() + kMaxHostPart + 1 + 10 + 1 + 11;
+// A leftover is removed only once it has not been written for this long, whatever process made
+// it: a save in progress keeps writing to its file.
+constexpr int64_t kStaleAfterNs = int64_t{10} * 60 * 1000000000;
+
+// This computer's name as a part of a file name.
+std::string HostPart() {
+  char name[HOST_NAME_MAX + 1] = {};
+  if (gethostname(name, sizeof name - 1) != 0 || name[0] == '\0') return "host";
+  std::string part(name);
+  for (char& c : part)
+    if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-') c = '_';
+  if (part.size() > kMaxHostPart) part.resize(kMaxHostPart);
+  return part;
+}
+
+// The target's file name, cut where needed so that it and a suffix fit in one file name.
+std::string TemporaryStem(const std::string& target) {
+  std::string stem = target.substr(FileNameStart(target));
+  if (stem.size() + kSuffixRoom > NAME_MAX) {
+    size_t cut = NAME_MAX - kSuffixRoom;
+    while (cut > 0 && (static_cast<unsigned char>(stem[cut]) & 0xC0) == 0x80) --cut;
+    stem.resize(cut);
+  }
+  return stem;
+}
+
+// Whether text is a decimal number without sign or leading zero; its value in *value.
+bool ReadCount(const std::string& text, long* value) {
+  if (text.empty() || text.size() > 18 || (text[0] == '0' && text.size() > 1)) return false;
+  for (char c : text)
+    if (!std::isdigit(static_cast<unsigned char>(c))) return false;
+  *value = std::strtol(text.c_str(), nullptr, 10);
+  return true;
+}
+
+// The process number of a temporary name of this computer for the stem; 0 when the name is not
+// one.
+long TemporaryNameProcess(const std::string& name, const std::string& stem) {
+  const std::string prefix = stem + kTemporaryMark + HostPart() + "-";
+  if (!name.starts_with(prefix)) return 0;
+  const std::string rest = name.substr(prefix.size());
+  const size_t dash = rest.find('-');
+  long pid = 0, counter = 0;
+  if (dash == std::string::npos || !ReadCount(rest.substr(0, dash), &pid) ||
+      !ReadCount(rest.substr(dash + 1), &counter) || pid <= 0 || pid > INT_MAX)
+    return 0;
+  return pid;
+}
+
+bool ProcessRuns(long pid) {
+  return pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
+}
+
+int64_t NowNs() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
 }  // namespace
 
-std::string TemporarySiblingName(const std::string& target, int n) {
-  size_t dot = target.find('.', FileNameStart(target));
-  std::string name = dot == std::string::npos ? target : target.substr(0, dot);
-  return name + "." + std::to_string(n);
+std::string TemporarySaveName(const std::string& target, long pid, int n) {
+  return target.substr(0, FileNameStart(target)) + TemporaryStem(target) + kTemporaryMark +
+         HostPart() + "-" + std::to_string(pid) + "-" + std::to_string(n);
+}
+
+void RemoveStaleTemporaryFiles(const std::string& target) {
+  FileSystem& files = CurrentFileSystem();
+  const std::string folder = FolderOf(target), stem = TemporaryStem(target);
+  std::vector<std::string> names;
+  if (files.ListFolder(folder.c_str(), names) != 0) return;
+  for (const std::string& name : names) {
+    const long pid = TemporaryNameProcess(name, stem);
+    if (pid == 0 || ProcessRuns(pid)) continue;
+    const std::string path = folder + "/" + name;
+    PathEntry entry;
+    if (files.Inspect(path.c_str(), entry) != 0 || !entry.regular || entry.links != 1 ||
+        entry.owner != static_cast<uint32_t>(geteuid()) ||
+        NowNs() - entry.modifiedNs < kStaleAfterNs)
+      continue;
+    files.Remove(path.c_str());
+  }
 }
 
 // Follows symbolic links from path to what they finally name; entry describes that.
@@ -57,13 +145,10 @@ AtomicFileSave::AtomicFileSave(std::string target) : target_(std::move(target)) 
   // A file marked read-only is the user's choice not to have it changed.
   if (entry.exists && !entry.writable) FailSave(EACCES);
   unsigned mode = entry.exists ? entry.mode : 0666;
+  RemoveStaleTemporaryFiles(target_);
   int error = EEXIST;
-  for (int n = 0; n < kTemporaryNameTries + kProcessTemporaryNameTries && error == EEXIST; ++n) {
-    std::string candidate =
-        n < kTemporaryNameTries
-            ? TemporarySiblingName(target_, n)
-            : target_ + "." + std::to_string(getpid()) + "-" + std::to_string(n) + ".tmp";
-    if (candidate == target_) continue;
+  for (int n = 0; n < kTemporaryNameTries && error == EEXIST; ++n) {
+    std::string candidate = TemporarySaveName(target_, getpid(), n);
     error = files.CreateExclusive(candidate.c_str(), mode, fd_);
     if (error == 0) temporary_ = std::move(candidate);
   }

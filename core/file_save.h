@@ -12,12 +12,16 @@
 
 namespace zv {
 
-// How many temporary names of the usual form are tried beside the target; when every one is
-// taken (temporary files left by crashes, or someone's files), names with the process number
-// follow, so leftovers never block saving. Leftovers are not removed: a name of that form may
-// be a file of the user's.
+// The temporary file's name is one only this program makes: the target's file name, then
+// ".zv-save-", the computer's name, the number of the process that saves and a counter
+// (notes.zvn.zv-save-host-4711-0). A save that was killed leaves it behind; the next save of the
+// same target in this folder removes such files of its own computer whose process no longer
+// runs and that nothing wrote to for ten minutes. Any other file, however it is named, is never
+// touched.
+constexpr const char* kTemporaryMark = ".zv-save-";
+// Counters tried for one save (a name is taken only by a leftover of an earlier process with
+// the same number).
 constexpr int kTemporaryNameTries = 100;
-constexpr int kProcessTemporaryNameTries = 1000;
 // Symbolic links followed from the target to the file saved.
 constexpr int kMaxLinkHops = 40;
 
@@ -25,9 +29,14 @@ constexpr int kMaxLinkHops = 40;
 // none or it cannot be inspected.
 PathEntry FileStateOf(std::string path);
 
-// The n-th temporary name for target: in the target's folder, its file name with the text after
-// the name's first '.' replaced by n (or ".n" appended when the name has no '.').
-std::string TemporarySiblingName(const std::string& target, int n);
+// The n-th temporary name of process `pid` for target, in the target's folder. A file name too
+// long to take the rest is cut (at a character's start) so that the name stays a valid one.
+std::string TemporarySaveName(const std::string& target, long pid, int n);
+// Removes, beside target, the temporary files a save of target left behind: names of the form
+// above with this computer's name, of a process other than this one that no longer runs,
+// regular files of this user with no other name, not written for ten minutes. Best effort:
+// nothing is reported.
+void RemoveStaleTemporaryFiles(const std::string& target);
 
 class AtomicFileSave {
  public:

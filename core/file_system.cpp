@@ -1,11 +1,13 @@
 #include "core/file_system.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace zv {
 namespace {
@@ -120,6 +122,20 @@ int PosixFileSystem::ReadLink(const char* path, std::string& target) {
 bool PosixFileSystem::IsDirectory(const char* path) {
   struct stat info;
   return ::stat(path, &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+int PosixFileSystem::ListFolder(const char* path, std::vector<std::string>& names) {
+  names.clear();
+  DIR* folder = ::opendir(path);
+  if (folder == nullptr) return LastError();
+  errno = 0;
+  while (const dirent* entry = ::readdir(folder)) {
+    if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+      names.emplace_back(entry->d_name);
+  }
+  const int error = errno;
+  ::closedir(folder);
+  return error;
 }
 
 void PosixFileSystem::SyncDirectory(const char* path) {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace zv {
 
@@ -65,6 +66,8 @@ class FileSystem {
   // The text of a symbolic link.
   virtual int ReadLink(const char* path, std::string& target) = 0;
   virtual bool IsDirectory(const char* path) = 0;
+  // The names in a folder ("." and ".." left out), in no particular order.
+  virtual int ListFolder(const char* path, std::vector<std::string>& names) = 0;
   // Forces a folder's entries (a rename in it) to the disk; best effort.
   virtual void SyncDirectory(const char* path) = 0;
 };
@@ -88,6 +91,7 @@ class PosixFileSystem : public FileSystem {
   int Inspect(const char* path, PathEntry& entry) override;
   int ReadLink(const char* path, std::string& target) override;
   bool IsDirectory(const char* path) override;
+  int ListFolder(const char* path, std::vector<std::string>& names) override;
   void SyncDirectory(const char* path) override;
 };
 

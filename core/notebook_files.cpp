@@ -154,8 +154,7 @@ NotebookView* OpenNotebookStream(oIStream& in, const char* path, bool asCopy) {
       AlertById(kErrFileInUse);
     }
   }
-  FinishOpenedView(view);
-  return view;
+  return FinishOpenedView(view) ? view : nullptr;
 }
 
 NotebookView* ReadNotebookOrClose(NotebookView* view) {
@@ -172,7 +171,7 @@ NotebookView* ReadNotebookOrClose(NotebookView* view) {
   return nullptr;
 }
 
-void FinishOpenedView(NotebookView* view) {
+bool FinishOpenedView(NotebookView* view) {
   NotebookDoc* doc = view->doc;
   SetCurrentNotebook(doc);
   int failure = 0;
@@ -181,7 +180,17 @@ void FinishOpenedView(NotebookView* view) {
     DeferredRelayout deferred;
     failure = RunGuarded([&] { Engine().ReEncodeAll(doc->root); });
   }
-  if (failure != 0 && failure != kErrUserInterrupt) AlertById(failure);
+  // What opens must save: records nested deeper than the writer goes (counted once the names
+  // are bound, as a save counts them) are refused here, not at the first save.
+  const bool tooDeep = failure == kErrRunawayRecursion ||
+                       RunGuarded([&] { TryWritingNotebookBody(*doc); }) == kErrRunawayRecursion;
+  if (failure != 0 && failure != kErrUserInterrupt && !tooDeep) AlertById(failure);
+  if (tooDeep && !gForceOpen) {
+    ClearCurrentNotebook();
+    delete view;
+    AlertById(kErrTooDeepToSave);
+    return false;
+  }
   if (ObjHandle slot = TrailingEmptySlot(doc->root)) {
     ClearSelection();
     Select_Nowin(slot, kRangeWhole);
@@ -189,6 +198,8 @@ void FinishOpenedView(NotebookView* view) {
   View().ReLayoutObj(doc->root);
   ClearCurrentNotebook();
   View().BringViewToFront(view);
+  if (tooDeep) AlertById(kErrTooDeepToSave);
+  return true;
 }
 
 void MakeDeclarationsSection(NotebookDoc& doc) {

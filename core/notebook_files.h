@@ -14,6 +14,7 @@ class oIStream;
 
 constexpr int kErrEmptyFile = 816;
 constexpr int kErrFileInUse = 808;
+constexpr int kErrTooDeepToSave = 904;
 constexpr int kStrOpenPrompt = 549;
 constexpr int kStrSavePrompt = 560;
 constexpr int kStrDeclarations = 556;
@@ -42,7 +43,10 @@ NotebookView* OpenNotebookFile(const char* path, bool asCopy);
 // view. A view opened as a copy holds no file.
 NotebookView* OpenNotebookStream(oIStream& in, const char* path, bool asCopy);
 NotebookView* ReadNotebookOrClose(NotebookView* view);
-void FinishOpenedView(NotebookView* view);
+// Encodes the notebook read, lays it out and brings it to the front. A notebook whose records
+// nest deeper than a save can write is refused with 904: its view is closed and false returned
+// (with Force Open it stays, so that the deepest rows can be deleted).
+bool FinishOpenedView(NotebookView* view);
 
 // Writes the notebook to path through a temporary file that replaces it only when complete. A
 // locked notebook is refused (826). The path first gets the extension of its type ('P' when it

@@ -38,6 +38,14 @@ bool NeedsNewerReader(ObjHandle obj) {
   }
 }
 
+// How a notebook's body is written: reals in full, conclusions with their steps, plots with
+// their cached data when the graph-cache setting asks for it.
+TextModes NotebookTextModes(const NotebookDoc& doc) {
+  return TextModes{.roundNumbers = false,
+                   .withSteps = true,
+                   .withGraphCache = (doc.settings.graphCache & 1) != 0};
+}
+
 }  // namespace
 
 void ProgramVersionDigits(char (&digits)[4]) {
@@ -106,12 +114,19 @@ void WriteNotebookText(stream& out, NotebookView* view, NotebookDoc& doc) {
   }
   stream& body = filter ? *filter : out;
   WriteNotebookSettings(body, doc.settings);
-  const TextModes modes{.roundNumbers = false,
-                        .withSteps = true,
-                        .withGraphCache = (doc.settings.graphCache & 1) != 0};
-  WriteObjText(body, doc.root, modes);
+  WriteObjText(body, doc.root, NotebookTextModes(doc));
   if (filter) filter->puts("~k0 ?\n");
   out.puts("~e\n");
+}
+
+void TryWritingNotebookBody(NotebookDoc& doc) {
+  stream measure;  // a bare stream only counts what it is given
+  ObjHandle root = doc.root;
+  for (int i = FirstChildIndex(root); i < ChildCount(root); ++i) {
+    TextWriter writer(measure, NotebookTextModes(doc));
+    writer.depth = 1;  // the root's own level, where a save starts its children
+    TextObj(ChildAt(root, i), false);
+  }
 }
 
 }  // namespace zv

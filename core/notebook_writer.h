@@ -37,6 +37,11 @@ bool ScanFormatFeatures(ObjHandle obj);
 // with their cached data when the graph-cache setting's bit 0 says so. A notebook with a lock
 // key has its settings and body scrambled between the lock records (core/lock_streams.h).
 void WriteNotebookText(stream& out, NotebookView* view, NotebookDoc& doc);
+// Writes the notebook's body as WriteNotebookText would, into a stream that keeps nothing, and
+// raises what that write raises: whether the notebook can be saved as it stands (604 where its
+// records nest deeper than the writer goes). The records are written one by one, each at the
+// depth a save writes it.
+void TryWritingNotebookBody(NotebookDoc& doc);
 // Called after the version line; writes nothing (the author fields are never written).
 void WriteHeaderHook(NotebookDoc& doc);
 // "~w" and the window's rectangle and scroll state; a fixed record without a window.

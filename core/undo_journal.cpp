@@ -17,6 +17,7 @@
 #include "core/name_binding.h"
 #include "core/notebook_doc.h"
 #include "core/number_text.h"
+#include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
 #include "core/view_services.h"
 
@@ -167,26 +168,27 @@ void BeginStepChanges(ObjHandle inserted) {
 // Appends an entry for (container, index), taking ownership of copy. A container outside the
 // owner's notebook cannot be found again: the copy is dropped and Undo will warn.
 void Append(UndoKind kind, ObjHandle container, int index, ObjHandle copy) {
+  OwnedObj owned(copy);  // until the entry holds it: starting the step can be interrupted
   const bool inserted = kind == UndoKind::kPropInserted && container && index >= FirstChildIndex(container) &&
                         index < ChildCount(container);
   BeginStepChanges(inserted ? ChildAt(container, index) : kNoObj);
   Entry entry;
   if (!PathFromRoot(OwnerRoot(), container, entry.container)) {
     gJournal.step.missed = true;
-    DisposeObjQuietly(copy);
     return;
   }
   entry.copy = copy;
   entry.index = index;
   entry.kind = kind;
   gJournal.step.entries.push_back(std::move(entry));
+  owned.release();
 }
 
 ObjHandle CopyUnbound(ObjHandle obj) {
   if (!obj) return kNoObj;
-  ObjHandle copy = DupObj(obj);
-  UnbindVarsIn(copy);
-  return copy;
+  OwnedObj copy(DupObj(obj));
+  UnbindVarsIn(copy.get());
+  return copy.release();
 }
 
 size_t StepCount() { return gJournal.step.entries.size(); }

@@ -274,6 +274,8 @@ void ApplyToSelection(StepFunction step, int id) {
     explicit EliminationChoice(bool on) { gDeterminantByElimination = on; }
     ~EliminationChoice() { gDeterminantByElimination = false; }
   } elimination(gComputeInPlace && KeyHeld(kVkControl));
+  // An entry whose record was freed since it was selected names nothing to compute.
+  SelDropFreed();
   Selection* selection = CurrentSelection();
   int n = selection ? SelectionCount(*selection) : 0;
   if (n == 0) Fail(kErrNothingSelected);

@@ -135,6 +135,13 @@ void RunCommand(zv::NotebookDoc& doc, const std::string& line) {
     zv::ObjHandle prop = Proposition(doc.root, number);
     if (zv::TypeOf(prop) != 'A') throw CommandError{"proposition " + number + " is no assumption"};
     zv::UndoReset();
+    // What was selected inside the expression goes with it, as when a person retypes it.
+    zv::ObjHandle replaced = zv::ChildAt(prop, 0);
+    for (int before = -1; zv::CurrentSelection() != nullptr &&
+                          before != zv::SelectionCount(*zv::CurrentSelection());) {
+      before = zv::SelectionCount(*zv::CurrentSelection());
+      zv::Unselect_nowin(replaced);
+    }
     zv::SetChild(prop, 0, ParseText(text));
     zv::Engine().PropositionChanged(zv::ChildAt(prop, 0));
   } else if (verb == "recompute") {

@@ -2,10 +2,13 @@
 // failure ever damages the old file or leaves a temporary file behind.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -185,32 +188,81 @@ TEST_F(FileSaveTest, AReadOnlyTargetIsRefusedAndKept) {
   EXPECT_EQ(info.st_mode & 0777, 0444u);
 }
 
-// A hundred temporary files left behind do not block saving, and are left alone.
-TEST_F(FileSaveTest, LeftoverTemporaryFilesDoNotBlockSaving) {
-  std::string target = folder / "notes.zvn";
-  WriteWholeFile(target, "old");
-  for (int n = 0; n < kTemporaryNameTries; ++n) WriteWholeFile(TemporarySiblingName(target, n), "");
-  ASSERT_EQ(Save(target, {"new"}), 0);
-  EXPECT_EQ(ReadWholeFile(target), "new");
-  EXPECT_EQ(folder.Names().size(), static_cast<size_t>(kTemporaryNameTries) + 1);
-}
-
+// The temporary file stands beside the target under a name only this program makes; files
+// of the user's that look like temporary names of other programs (notes.0) are never used.
 TEST_F(FileSaveTest, TemporaryFileStandsBesideTheTargetUnderAFreeName) {
   ASSERT_EQ(mkdir((folder / "my.notebooks").c_str(), 0700), 0);
   std::string target = folder / "my.notebooks/notes";
   WriteWholeFile(target, "old");
   WriteWholeFile(target + ".0", "someone else's");
+  WriteWholeFile(TemporarySaveName(target, getpid(), 0), "taken");
   int id = RunGuarded([&] {
     auto out = NewFileOutStream(target.c_str(), false);
     out->puts("new");
     EXPECT_EQ(ReadWholeFile(target), "old");
-    EXPECT_EQ(ReadWholeFile(target + ".1"), "");  // created, not yet written
+    // Created, not yet written.
+    EXPECT_EQ(ReadWholeFile(TemporarySaveName(target, getpid(), 1)), "");
     out->close();
   });
   ASSERT_EQ(id, 0);
   EXPECT_EQ(ReadWholeFile(target), "new");
   EXPECT_EQ(ReadWholeFile(target + ".0"), "someone else's");
-  EXPECT_EQ(TemporarySiblingName("/a.b/c.d.e", 3), "/a.b/c.3");
+  const std::string name = TemporarySaveName("/a.b/c.d.e", 4711, 3);
+  EXPECT_TRUE(name.starts_with("/a.b/c.d.e.zv-save-")) << name;
+  EXPECT_TRUE(name.ends_with("-4711-3")) << name;
+  // A file name as long as a name can be still leaves room for the temporary name's suffix.
+  const std::string longName = TemporarySaveName(folder / std::string(255, 'n'), 4711, 99);
+  EXPECT_LE(longName.size() - longName.rfind('/') - 1, 255u);
+}
+
+// A process that ended: its number is free.
+pid_t EndedProcess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return child;
+}
+
+// Makes a file look last written an hour ago.
+void AgeByAnHour(const std::string& path) {
+  timespec times[2];
+  clock_gettime(CLOCK_REALTIME, &times[0]);
+  times[0].tv_sec -= 3600;
+  times[1] = times[0];
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+}
+
+// A save that was killed leaves its temporary file; the next save of that notebook removes it.
+// Nothing else is touched: the user's own files, temporary files of a process that still runs
+// or of another notebook, links, and a leftover written to in the last minutes.
+TEST_F(FileSaveTest, TemporaryFilesOfAKilledSaveAreRemovedByTheNextSave) {
+  const std::string target = folder / "notes.zvn";
+  WriteWholeFile(target, "old");
+  const pid_t ended = EndedProcess();
+  const std::string stale = TemporarySaveName(target, ended, 0);
+  const std::string staleLater = TemporarySaveName(target, ended, 7);
+  const std::string running = TemporarySaveName(target, getppid(), 0);
+  const std::string recent = TemporarySaveName(target, ended, 1);
+  const std::string otherNotebook = TemporarySaveName(folder / "other.zvn", ended, 0);
+  const std::string linked = TemporarySaveName(target, ended, 2);
+  const std::string users[] = {folder / "notes.0", folder / "notes.zvn.zv-save-x", stale + "-copy",
+                               stale + ".bak"};
+  for (const std::string& path : {stale, staleLater, running, recent, otherNotebook, linked})
+    WriteWholeFile(path, "leftover");
+  for (const std::string& path : users) WriteWholeFile(path, "the user's");
+  ASSERT_EQ(link(linked.c_str(), (folder / "second name").c_str()), 0);
+  for (const std::string& path : {stale, staleLater, running, otherNotebook, linked})
+    AgeByAnHour(path);
+  for (const std::string& path : users) AgeByAnHour(path);
+
+  ASSERT_EQ(Save(target, {"new"}), 0);
+  EXPECT_EQ(ReadWholeFile(target), "new");
+  EXPECT_NE(access(stale.c_str(), F_OK), 0);
+  EXPECT_NE(access(staleLater.c_str(), F_OK), 0);
+  for (const std::string& path : {running, recent, otherNotebook, linked})
+    EXPECT_EQ(ReadWholeFile(path), "leftover") << path;
+  for (const std::string& path : users) EXPECT_EQ(ReadWholeFile(path), "the user's") << path;
 }
 
 // Every step of a save that can fail: the old file stays byte for byte, no temporary file is

@@ -105,5 +105,47 @@ TEST_F(InterruptTest, EscapeNearTheEndOfAComputationThatChangedNothingLeavesNoEm
   }
 }
 
+// Escape at any poll of a computation frees every record the computation made: each record it
+// makes is owned until it is attached to the notebook.
+TEST_F(InterruptTest, InterruptedComputationsLeaveNoRecordBehind) {
+  struct Case {
+    int id;
+    const char* text;
+  };
+  static constexpr Case kCases[] = {
+      {kComputationFactor, "y=x^6-1"},
+      {kComputationFactor, "y=x^4+2*x^3-x-2"},
+      {kComputationExpand, "y=(x+1)^5*(x-2)"},
+      {kComputationSimplify, "y=(x^2-1)/(x-1)+x*x"},
+  };
+  for (const Case& c : kCases) {
+    ObjHandle a = Assume(c.text);
+    auto run = [&] {
+      ClearSelection();
+      Select(Rhs(a));
+      ApplyComputationCommand(c.id);
+    };
+    // The notebook as it was, with no history to undo (its steps hold copies).
+    auto tidy = [&] {
+      ClearAlertObj();
+      ClearSelection();
+      UndoReset();
+      DeleteChildRange(Root(), FirstProp(Root()) + 1, ChildCount(Root()));
+      UndoForgetHistory();
+    };
+    // Once through first, so that what a computation builds once and keeps is there already.
+    ASSERT_EQ(RunGuarded(run), 0) << c.text;
+    tidy();
+    const uint32_t live = LiveRecords();
+    uint32_t interrupted = InjectInterrupts(run, [&](const InjectionRun& injected) {
+      tidy();
+      EXPECT_EQ(LiveRecords(), live) << c.text << " computation " << c.id << " at poll " << injected.poll << " failure " << injected.failure;
+      return LiveRecords() == live;
+    });
+    EXPECT_GT(interrupted, 0u) << c.text;
+    DeleteChildRange(Root(), FirstProp(Root()), ChildCount(Root()));
+  }
+}
+
 }  // namespace
 }  // namespace zv::test

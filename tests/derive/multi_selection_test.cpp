@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "algebra/simp.h"
 #include "base/errors.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
@@ -17,6 +18,7 @@
 #include "core/undo_journal.h"
 #include "derive/commands.h"
 #include "derive/computations.h"
+#include "derive/selection_apply.h"
 #include "derive/step_nodes.h"
 #include "tests/derive/derive_test_support.h"
 #include "tests/support/fault_injection.h"
@@ -49,6 +51,26 @@ TEST_F(MultiSelectionTest, TwoPartsAroundAPartialDerivativeCalculate) {
   Select(ChildAt(expr, 1));
   RunGuarded(CalculateCommand);
   ClearAlertObj();
+  EXPECT_TRUE(TreeIntact(Root()));
+  EXPECT_TRUE(SelectionIsLive());
+}
+
+// A selected part freed since it was selected (its expression retyped) names nothing: a
+// computation reports that nothing is selected, or computes only the parts still there.
+TEST_F(MultiSelectionTest, APartFreedSinceItWasSelectedIsNotComputed) {
+  ObjHandle a = Assume("y=x+x");
+  ObjHandle b = Assume("z=x*x");
+  Select(Rhs(a));
+  Edit(a, "y=x+x+x");
+  EXPECT_EQ(RunGuarded([] { ApplyComputationCommand(kComputationSimplify); }), kErrNothingSelected);
+  ClearAlertObj();
+  ClearSelection();
+  Select(Rhs(b));
+  Select(Rhs(a));
+  Edit(a, "y=x+x");
+  ASSERT_EQ(RunGuarded([] { ApplyComputationCommand(kComputationSimplify); }), 0);
+  ASSERT_EQ(PropCount(), 3);
+  EXPECT_EQ(Text(PropAt(2)), "z=x^2");
   EXPECT_TRUE(TreeIntact(Root()));
   EXPECT_TRUE(SelectionIsLive());
 }

@@ -9,9 +9,13 @@
 #include <string>
 #include <vector>
 
+#include "base/app_strings.h"
+#include "base/errors.h"
+#include "base/host.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
-#include "base/host.h"
+#include "core/notebook_files.h"
+#include "core/text_output.h"
 #include "derive/derive_module.h"
 #include "derive/engine_startup.h"
 #include "exprtext/expr_text.h"
@@ -176,6 +180,31 @@ TEST_F(RoundTripTest, WrittenFormsThatOnceReadBackChangedAreFixedPoints) {
     EXPECT_EQ(Written(read), text) << c.expression;
     EXPECT_EQ(Trees(read), std::string(c.tree) + "\n") << c.expression;
   }
+}
+
+// What opens must save. Around the deepest nesting a save writes (x is declared, and a declared
+// name counts one level more than the name alone), every notebook that opens saves, and the deeper
+// ones are refused when they are opened, with a message that says why.
+TEST_F(RoundTripTest, WhatOpensSavesAndWhatCannotBeSavedIsRefusedWhenOpened) {
+  int opened = 0, refused = 0;
+  for (int bangs = kMaxTextDepth - 8; bangs <= kMaxTextDepth; ++bangs) {
+    const std::string text = HeaderText() + "~V?v0 (x)~p0\r\n0 ~A(x" +
+                             std::string(static_cast<size_t>(bangs), '!') + "=1)~p0\r\n0 ~e\r\n";
+    const size_t shown = host_.boxes.size();
+    NotebookView* read = Reopen(text);
+    if (read != nullptr) {
+      EXPECT_EQ(refused, 0) << "a notebook " << bangs
+                            << " deep opened after a shallower one was refused";
+      ++opened;
+      EXPECT_EQ(RunGuarded([&] { Written(read); }), 0) << bangs << " deep opened but does not save";
+      continue;
+    }
+    ++refused;
+    ASSERT_GT(host_.boxes.size(), shown) << bangs;
+    EXPECT_TRUE(host_.boxes.back().text.starts_with(LoadAppString(kErrTooDeepToSave))) << bangs;
+  }
+  EXPECT_GT(opened, 0);
+  EXPECT_GT(refused, 0);
 }
 
 }  // namespace
