@@ -103,9 +103,24 @@ std::tm ShellHost::LocalTime() {
 }
 
 int16_t ShellHost::KeyState(int virtualKey) { return win::GetKeyState(virtualKey); }
-int16_t ShellHost::AsyncKeyState(int virtualKey) { return win::GetAsyncKeyState(virtualKey); }
+int16_t ShellHost::AsyncKeyState(int virtualKey) {
+  if (virtualKey == lastAsyncKey_ && !InputPumpDue()) return lastAsyncState_;
+  lastAsyncKey_ = virtualKey;
+  lastAsyncState_ = win::GetAsyncKeyState(virtualKey);
+  return lastAsyncState_;
+}
+
+bool ShellHost::InputPumpDue() {
+  const uint32_t now = Ticks();
+  // Unsigned difference, so a tick count that wraps still measures the interval.
+  if (now - lastInputPump_ < kInputPumpInterval) return false;
+  lastInputPump_ = now;
+  return true;
+}
 
 bool ShellHost::PeekKeyMessage(KeyMessage& message) {
+  // Keys reach the queue only while the event loop runs: between runs there is nothing new.
+  if (!InputPumpDue()) return false;
   win::MSG peeked;
   if (!win::PeekMessage(&peeked, nullptr, win::WM_KEYFIRST, win::WM_KEYLAST, win::PM_NOREMOVE)) return false;
   message = {peeked.message, static_cast<unsigned>(peeked.wParam)};

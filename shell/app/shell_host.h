@@ -52,6 +52,17 @@ class ShellHost : public Host {
   std::function<int(int dialogId, const char* name, int& kind)> declareNameScript;
   // Beeps sounded since start-up: no command should end in one.
   int beeps = 0;
+
+ private:
+  // A long computation polls for Escape many thousand times a second. Each look at the keyboard
+  // runs the event loop, and with it a repaint of every window with a pending update; so the
+  // event loop runs at most once every kInputPumpInterval ticks, and between runs the keyboard
+  // answers as at the last run. Escape is still seen within that interval.
+  static constexpr uint32_t kInputPumpInterval = 20;
+  bool InputPumpDue();
+  uint32_t lastInputPump_ = 0;
+  int lastAsyncKey_ = -1;
+  int16_t lastAsyncState_ = 0;
 };
 
 ShellHost& TheShellHost();
