@@ -9,9 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
+#include "core/child_ops.h"
+#include "core/containers.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
 #include "core/selection.h"
+#include "core/statement_record.h"
+#include "derive/commands.h"
+#include "richtext/comment_session.h"
 #include "exprtext/expr_text.h"
 #include "shell/app/application.h"
 #include "shell/app/menu_ids.h"
@@ -59,6 +65,28 @@ TEST_F(DeveloperModeTest, TheTypedSequenceSwitchesTheModeOnAndF2PutsARandomInteg
   EXPECT_EQ(texts[0].substr(0, 2), "y=");
   EXPECT_TRUE(gCurDoc->modified);
   EXPECT_EQ(SelectedText(), texts[0].substr(2));
+}
+
+TEST_F(DeveloperModeTest, F8RunsTheTestsOfTheNotebookAndKeepsItWhenTheyPass) {
+  test::PressKey(Qt::Key_F8);  // the mode is off: nothing is run
+  EXPECT_EQ(DeveloperMode().tests.testsRun, 0);
+  test::TypeText("morwindel");
+  ASSERT_TRUE(DeveloperMode().on);
+
+  // A test notebook in place of what was typed: a directive, an assumption, its stored result.
+  ObjHandle root = gCurDoc->root;
+  ClearSelection();
+  DeleteChildRange(root, FirstProp(root), ChildCount(root));
+  AppendProp(NewCommentFromString("#Simplify", 0, 'c'), root);
+  ObjHandle assumption = NewAssumption(test::Parse("y=x+x"));
+  AppendProp(assumption, root);
+  Select_Nowin(ChildAt(assumption, 0), kRangeWhole);
+  ASSERT_EQ(RunGuarded(SimplifyCommand), 0);
+  ClearSelection();
+
+  test::PressKey(Qt::Key_F8);
+  EXPECT_EQ(DeveloperMode().tests.testsRun, 1);
+  EXPECT_EQ(test::StatementTexts(), (std::vector<std::string>{"y=x+x", "y=2*x"}));
 }
 
 TEST_F(DeveloperModeTest, TheGeneratorRepeatsItsSeriesAndStaysInRange) {
