@@ -4,9 +4,11 @@
 #include <vector>
 
 #include "shell/app/application.h"
+#include "shell/app/notebook_test_run.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
+  if (zv::IsNotebookTestRun(arguments)) return zv::RunNotebookTestsFromCommandLine(arguments);
   if (zv::HandToRunningInstance(arguments)) return 1;
   if (!zv::StartApplication(arguments)) {
     zv::ShutdownApplication();

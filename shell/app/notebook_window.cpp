@@ -13,6 +13,7 @@
 #include "shell/app/command_table.h"
 #include "shell/app/context_menus.h"
 #include "base/app_text.h"
+#include "shell/app/developer_mode.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/file_dialogs.h"
 #include "view/edit/router.h"
@@ -147,6 +148,10 @@ void NotebookWidget::retitle() {
 
 bool NotebookWidget::Key(int code) {
   view_->activate();
+  if (DeveloperKey(code)) {
+    layOut();
+    return true;
+  }
   // Typing and editing keys go to the router as the view's own keys; every other command runs
   // from the command table as when chosen from a menu.
   const int command = KeyCodeFromTable(code);

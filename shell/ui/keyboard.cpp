@@ -22,6 +22,7 @@ struct KeyboardState {
   std::array<uint32_t, 2048> table{};
   KeyFocus* focus = nullptr;
   WebPageOpener openWebPage = nullptr;
+  UnmappedKeyFilter acceptsUnmapped = nullptr;
   unsigned messageModifiers = 0;  // the modifier bits of the last key message
   bool deadKeyFlag = false;
   unsigned pendingDeadChar = 0;
@@ -147,7 +148,8 @@ int KeyFromKeyDown(const KeyInput& input) {
   if (vk >= 0x5B && vk <= 0x5D && (input.keyData & kKeyDataExtended)) return 0;
   if (state.deadKeyFlag) return 0;
   int code = KeyDownToCode(input);
-  if (code != 0 && state.table[static_cast<size_t>(code)] != 0) {
+  const bool accepted = state.acceptsUnmapped != nullptr && state.acceptsUnmapped(code);
+  if (code != 0 && (state.table[static_cast<size_t>(code)] != 0 || accepted)) {
     state.lastTableKey = vk;
     return code;
   }
@@ -216,6 +218,7 @@ void ApplyKeyRoles(const int32_t (&roles)[4]) {
 }
 
 void SetWebPageOpener(WebPageOpener opener) { State().openWebPage = opener; }
+void SetUnmappedKeyFilter(UnmappedKeyFilter accepts) { State().acceptsUnmapped = accepts; }
 
 void ReadModifierKeys() {
   ModifierKeys& m = State().modifiers;

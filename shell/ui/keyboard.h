@@ -94,6 +94,10 @@ void LoadKeystrokeTable(bool resourcePresent = true);
 // help pages are.
 using WebPageOpener = void (*)(const char* pageType);
 void SetWebPageOpener(WebPageOpener opener);
+// Keys the keystroke table gives no meaning that are still handed to the key focus when the
+// predicate (null: none) accepts their code.
+using UnmappedKeyFilter = bool (*)(int code);
+void SetUnmappedKeyFilter(UnmappedKeyFilter accepts);
 
 // Reads the modifier keys as of the last key message and derives the combinations.
 void ReadModifierKeys();
