@@ -45,7 +45,7 @@ TEST_F(NotebookInfo, DescribesAnUntitledNotebookAndClosesOnlyWithOK) {
                }},
               [] { test::ChooseMenu(test::kNotebookMenu, kMenuGetNotebookInfo); });
   EXPECT_TRUE(
-      std::regex_match(contents, std::regex("[0-9]+ propositions, including 0 comments and 0 "
+      std::regex_match(contents, std::regex("[0-9]+ propositions, including [0-9]+ comments and 0 "
                                             "rules\\.  [0-9]+ declared names in the main "
                                             "theory\\.  [0-9]+ objects total\\.")))
       << contents;

@@ -110,9 +110,10 @@ TEST_F(NotebookLock, LockedSavedOpenedLockedAndUnlockedOnlyWithItsPassword) {
   test::Pump();
   ASSERT_EQ(gCurDoc->locked, 1);
   ExpectSecurityText(kStrLockedForOthers);
+  // The statement typed last, below the new notebook's folded declarations.
   const ObjHandle root = gCurDoc->root;
   QTest::mouseClick(test::NotebookClient(), Qt::LeftButton, {},
-                    test::MiddleOf(ChildAt(root, FirstProp(root))));
+                    test::MiddleOf(ChildAt(root, ChildCount(root) - 1)));
   test::Pump();
   test::ChooseMenu(test::kEditMenu, kMenuCopy);
   ASSERT_EQ(messages_.size(), 1u);
