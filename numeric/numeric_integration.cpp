@@ -21,6 +21,7 @@
 #include "numeric/name_bindings.h"
 #include "numeric/oscillating_tail.h"
 #include "numeric/stack_arithmetic.h"
+#include "numeric/step_jumps.h"
 #include "numeric/value_stack.h"
 
 namespace zv {
@@ -36,6 +37,8 @@ constexpr double kRetryWeightLow = 0.512345;
 constexpr double kRetryWeightHigh = 0.487655;
 // The ends of the finite middle of a range that is infinite.
 constexpr double kInfiniteRangeCut = 3;
+// The most jumps of step calls a piece is cut at; a piece with more has no value.
+constexpr size_t kMaxStepJumps = 10000;
 // The sample counts at which a tail's values are first checked for waves; then at each doubling.
 constexpr size_t kFirstTailCheck = 128;
 
@@ -157,7 +160,11 @@ class ExprIntegrand final : public Integrand {
 class NumericIntegral {
  public:
   NumericIntegral(ObjHandle integrand, ObjHandle variable)
-      : integrand_(integrand), variable_(variable), slot_(variable), limits_(LimitsOfLevel()) {}
+      : integrand_(integrand),
+        variable_(variable),
+        slot_(variable),
+        jumps_(integrand, slot_),
+        limits_(LimitsOfLevel()) {}
 
   // Pushes the integral over [a, b], a <= b, either of them infinite. Where the adaptive
   // panels give no value (a singular end, a slowly decaying tail, the budget spent), the
@@ -169,10 +176,14 @@ class NumericIntegral {
     CalcIntInfinity(a, b);
     Complex panels = PopComplex();
     if (!std::isnan(panels.re) && !std::isnan(panels.im)) return PushComplex(panels);
-    ExprIntegrand f(integrand_, slot_, Differential(), false);
-    DoubleExponentialResult de =
-        IntegrateDoubleExponential(f, a, b, limits_.tolerance, limits_.maxEvaluations);
-    PushComplex(de.value);
+    // Like the panels, the rule steps over the jumps of step calls: it is given the parts
+    // between them, and an infinite range that has them stays undefined.
+    if (jumps_.any() && (std::isinf(a) || std::isinf(b))) return PushComplex(panels);
+    SumBetweenJumps(a, b, false, [&](double lo, double hi) {
+      ExprIntegrand f(integrand_, slot_, Differential(), false);
+      PushComplex(
+          IntegrateDoubleExponential(f, lo, hi, limits_.tolerance, limits_.maxEvaluations).value);
+    });
   }
 
  private:
@@ -202,9 +213,43 @@ class NumericIntegral {
     IntegratePiece(a, b, false);
   }
 
+  // Pushes the integral over one piece as the sum of its parts between the jumps of the
+  // integrand's step calls, undefined when they are too many.
+  void IntegratePiece(double a, double b, bool substituted) {
+    if (!jumps_.any()) return IntegrateSmoothPiece(a, b, substituted);
+    if (!substituted)
+      return SumBetweenJumps(a, b, false,
+                             [&](double lo, double hi) { IntegrateSmoothPiece(lo, hi, false); });
+    // The jumps of a piece in t = 1/x are found in t, where it is finite; its ends stay as given.
+    const double ta = 1 / a, tb = 1 / b;
+    auto toX = [&](double t) { return t == ta ? a : t == tb ? b : 1 / t; };
+    SumBetweenJumps(ta, tb, true,
+                    [&](double lo, double hi) { IntegrateSmoothPiece(toX(lo), toX(hi), true); });
+  }
+
+  // Pushes the sum of what pushPart(lo, hi) pushes for the parts of [a, b] between the jumps of
+  // the step calls; undefined when they are too many. a and b are finite; with `reciprocal` they
+  // are values of t = 1/x, in either order.
+  template <class PushPart>
+  void SumBetweenJumps(double a, double b, bool reciprocal, PushPart&& pushPart) {
+    std::vector<double> ends;
+    const bool ascending = a < b;
+    if (jumps_.any() &&
+        !jumps_.Find(std::min(a, b), std::max(a, b), reciprocal, kMaxStepJumps, ends))
+      return PushReal(NotANumber);
+    if (!ascending) std::reverse(ends.begin(), ends.end());
+    ends.push_back(b);
+    double start = a;
+    for (size_t k = 0; k < ends.size(); ++k) {
+      pushPart(start, ends[k]);
+      if (k > 0) AddValues();
+      start = ends[k];
+    }
+  }
+
   // Pushes the integral over one piece; an undefined value is tried once more in two halves.
   // A tail whose integrand oscillates has its own method, and no retry.
-  void IntegratePiece(double a, double b, bool substituted) {
+  void IntegrateSmoothPiece(double a, double b, bool substituted) {
     bool oscillating = false;
     Complex whole = substituted && (std::isinf(a) || std::isinf(b))
                         ? IntegrateTail(a, b, oscillating)
@@ -260,6 +305,7 @@ class NumericIntegral {
   CompiledExpr integrand_;
   ObjHandle variable_;
   NameSlot slot_;
+  StepJumps jumps_;
   AdaptiveLimits limits_;
 };
 

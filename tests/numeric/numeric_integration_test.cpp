@@ -9,6 +9,7 @@
 #include "core/notebook_settings.h"
 #include "integral_battery.h"
 #include "numeric/calculate.h"
+#include "numeric/builtin_ids.h"
 #include "numeric/gauss_panels.h"
 #include "text_calc_fixture.h"
 
@@ -221,6 +222,38 @@ TEST_F(IntegrationTest, TolerancesComeFromTheNotebookByNestingLevel) {
   }
   EXPECT_LT(looseInner, strictInner);
   EXPECT_NEAR(a, b, 1e-3);
+}
+
+// The panels never evaluate the ends of a panel, so a jump between two nodes went unseen and
+// ∫floor(x) over [0, 3.5] came out 4.5001: a finite piece is integrated between the points
+// where its floor, ceiling, round and unit-step calls jump.
+TEST_F(IntegrationTest, StepCallsAreIntegratedBetweenTheirJumps) {
+  DeclareTestName("ceil", kKindFunction, kBuiltinCeiling);
+  DeclareTestName("round", kKindFunction, kBuiltinRound);
+  DeclareTestName("step", kKindFunction, kBuiltinUnitStep);
+  const double a1 = std::asin(1.0 / 3), a2 = std::asin(2.0 / 3);
+  const struct {
+    const char* text;
+    double expected;
+  } cases[] = {
+      {"integral(floor(x)*d*x,0,3.5)", 4.5},
+      {"integral(floor(x)*d*x,3.5,0)", -4.5},
+      {"integral(ceil(x)*d*x,-1.5,2.25)", 3.25},
+      {"integral(round(x)*d*x,0,3.2)", 5.1},  // jumps at the halves
+      {"integral(step(x-1)*x*d*x,0,2)", 1.5},
+      {"integral(floor(x^2)*d*x,0,2)", 5 - std::sqrt(2.0) - std::sqrt(3.0)},
+      // rises and falls between samples; 3·sin(x) rounds to 3 within 1e-8 of pi/2
+      {"integral(floor(3*sin(x))*d*x,0,pi)", 2 * (a2 - a1) + 2 * (kPi - 2 * a2)},
+      {"integral(floor(1000*x)*d*x,0,1)", 499.5},
+      {"integral(floor(x)/sqrt(x)*d*x,0,3)",
+       2 * (std::sqrt(2.0) - 1) + 4 * (std::sqrt(3.0) - std::sqrt(2.0))},
+      {"integral(step(x-5)*exp(-x)*d*x,0,inf)", std::exp(-5.0)},  // a jump in the tail
+  };
+  for (const auto& c : cases)
+    EXPECT_TRUE(Near(RealOf(c.text), c.expected, 5e-8)) << c.text << " gave " << RealOf(c.text);
+  // Jumps without end: no value rather than a wrong one.
+  EXPECT_TRUE(std::isnan(RealOf("integral(floor(1/x)*d*x,0,1)")));
+  EXPECT_TRUE(std::isnan(RealOf("integral(floor(x)*exp(-x)*d*x,0,inf)")));
 }
 
 }  // namespace
