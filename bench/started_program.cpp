@@ -24,8 +24,7 @@ StartedProgram::StartedProgram() {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
   if (!StartApplication({})) std::abort();
-  // Shut down at exit before Qt's own statics go, which StartApplication registered before this.
-  std::atexit([] { ShutdownApplication(); });
+  started_ = true;
   NotebookWidget* empty = FrontNotebookWidget();
   std::string path = "/tmp/zv_bench_new_notebook.zvn";
   if (empty == nullptr || !SaveNotebookFile(*empty->view()->doc, path, empty->view()))
@@ -59,9 +58,26 @@ void StartedProgram::Close(NotebookView* view) {
   QCoreApplication::processEvents();
 }
 
+void StartedProgram::shutDown() {
+  if (!started_) return;
+  started_ = false;
+  ShutdownApplication();
+}
+
+namespace {
+
+StartedProgram* gStartedProgram = nullptr;  // once a benchmark has started it
+
+}  // namespace
+
 StartedProgram& TheStartedProgram() {
   static StartedProgram program;
+  gStartedProgram = &program;
   return program;
+}
+
+void ShutDownTheStartedProgram() {
+  if (gStartedProgram != nullptr) gStartedProgram->shutDown();
 }
 
 void TimeOpening(benchmark::State& state, const std::string& path) {

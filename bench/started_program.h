@@ -16,8 +16,8 @@ namespace bench {
 
 class StartedProgram {
  public:
-  // Starts the application (stops the process when it does not start; shuts it down at exit);
-  // every question it asks is answered No.
+  // Starts the application (stops the process when it does not start); every question it asks is
+  // answered No.
   StartedProgram();
   StartedProgram(const StartedProgram&) = delete;
   StartedProgram& operator=(const StartedProgram&) = delete;
@@ -29,13 +29,19 @@ class StartedProgram {
   static NotebookView* OpenAndPaint(const std::string& path);
   // Closes the notebook's window without a question.
   static void Close(NotebookView* view);
+  // Shuts the application down (once).
+  void shutDown();
 
  private:
   std::string newNotebook_;  // the new notebook's file up to its end record
+  bool started_ = false;
 };
 
 // The program, started once for the process.
 StartedProgram& TheStartedProgram();
+// Shuts the started program down when a benchmark started it. The benchmarks' main calls it
+// before it returns: at exit, Qt's own statics made while the program ran are already gone.
+void ShutDownTheStartedProgram();
 
 // Times opening the notebook file at path as File > Open does, up to its first painted frame
 // (closing it again is not timed).

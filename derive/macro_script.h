@@ -16,6 +16,9 @@ constexpr int kMoveSelectProposition = 0x6302;
 constexpr int kMoveSelectHome = 0x6303;
 constexpr int kMoveSelectNext = 0x6304;
 constexpr int kMoveSelectExpression = 0x6306;
+// Not a move: declares NewtonSeed (and NewtonVar) and puts the assumption NewtonSeed = 1 under
+// the selected statement.
+constexpr int kInsertNewtonSeed = 0x8007;
 
 void MoveSelection(std::initializer_list<int> codes);
 // Applies computation id to the selection (its command, or its step function).

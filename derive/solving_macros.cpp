@@ -2,19 +2,30 @@
 
 #include "algebra/equiv.h"
 #include "algebra/factor_commands.h"
+#include "algebra/pattern.h"
 #include "algebra/poly_lists.h"
 #include "algebra/simp.h"
+#include "base/alerts.h"
 #include "base/errors.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
+#include "core/containers.h"
 #include "core/numbers.h"
 #include "core/owned_obj.h"
+#include "core/sel_range.h"
+#include "core/selection.h"
+#include "derive/computations.h"
 #include "derive/isolate.h"
 #include "derive/macro_script.h"
 #include "derive/recompute.h"
 #include "derive/selection_apply.h"
 #include "derive/step_nodes.h"
 #include "derive/step_words.h"
+#include "derive/substitute.h"
+#include "derive/working_statements.h"
+#include "numeric/builtin_ids.h"
+#include "numeric/calc.h"
+#include "numeric/calculate.h"
 
 namespace zv {
 namespace {
@@ -76,7 +87,74 @@ bool FactorHoldsVariable(ObjHandle factor, ObjHandle polynomial) {
   return FindPolyVar(polynomial) && IsPolyInVar(factor);
 }
 
+bool IsEquationEqualsZero(ObjHandle e) {
+  if (!e || TypeOf(e) != '=') return false;
+  OwnedObj zero(NewZero());
+  return ExprEqual(ChildAt(e, 1), zero.get());
+}
+
+// x0 = SolveNewton([F, NewtonSeed, 20]) for the equation F = 0 and the first unknown x of F. The
+// solution gets a name of its own, x with the index 0: named x it would define the very unknown
+// its calculation solves for. Anything else is returned as it is.
+ObjHandle SolveByNewtonStep(ObjHandle e) {
+  OwnedObj equation(e);
+  if (TypeOf(e) != '=') return equation.release();
+  OwnedObj trial(DupObj(ChildAt(e, 0)));
+  const ObjHandle unknown = CalcTrapped(trial.get());
+  if (!unknown) return equation.release();
+  OwnedObj solution(NewSubscript(DupObj(unknown), NewZero()));
+  OwnedObj arguments(NewRow3(DupObj(ChildAt(e, 0)), NewName("NewtonSeed"), NewInt(kNewtonSteps)));
+  OwnedObj call(NewBuiltinCall(kBuiltinSolveNewton, arguments.release()));
+  ObjHandle result = NewEquation(solution.get(), call.get());
+  solution.release();
+  call.release();
+  return result;
+}
+
+// The equation of the selected one's theory that defines the application `application` (f(x)),
+// or null.
+ObjHandle DefinitionOf(ObjHandle application, ObjHandle selectedEquation) {
+  const ObjHandle prop = OwningProp(selectedEquation);
+  const ObjHandle container = prop ? ParentOf(prop) : kNoObj;
+  if (!container) return kNoObj;
+  for (int i = FirstProp(container); i < ChildCount(container); ++i) {
+    const ObjHandle candidate = ChildAt(container, i);
+    if (candidate == prop || (TypeOf(candidate) != 'A' && TypeOf(candidate) != 'C')) continue;
+    const ObjHandle definition = ChildAt(candidate, 0);
+    if (TypeOf(definition) != '=' || TypeOf(ChildAt(definition, 0)) != ';') continue;
+    const bool matches = MatchPattern(application, ChildAt(definition, 0));
+    ResetPatternBindings();
+    if (matches) return definition;
+  }
+  return kNoObj;
+}
+
 }  // namespace
+
+void SolveByNewtonCommand() {
+  const ObjHandle equation = FirstSelected();
+  if (!IsEquationEqualsZero(equation)) {
+    AlertById(kErrSolveByNewtonNeedsEquation);
+    return;
+  }
+  MoveSelection({kInsertNewtonSeed});
+  SelectOnly(equation);
+  // F(x) = 0 with f a function of the notebook: the definition is put in first.
+  if (TypeOf(ChildAt(equation, 0)) == ';') {
+    MoveSelection({kMoveSelectHome});
+    const ObjHandle definition = DefinitionOf(FirstSelected(), equation);
+    if (!definition) {
+      AlertById(kErrSolveByNewtonNeedsEquation);
+      return;
+    }
+    Select_Nowin(definition, kRangeWhole);
+    SubstituteCommand();
+  }
+  Compute(kComputationSolveByNewton);
+  MoveSelection({kMoveSelectHome, kMoveSelectNext});
+  Compute(kComputationCalculate);
+  DeclarationsOnOffCommand(true);
+}
 
 void SolveByFactoringMacro() {
   MacroSettings settings(/*autoSimplify=*/true, /*autoCasing=*/false);
@@ -115,10 +193,12 @@ void SolveByFactoringMacro() {
 
 void RegisterSolvingMacroReplays() {
   RegisterStepReplay(kComputationIsolateEachFactor, ReplayIsolateFactor);
+  RegisterComputation(kComputationSolveByNewton, SolveByNewtonStep);
 }
 
 void WithdrawSolvingMacroReplays() {
   RegisterStepReplay(kComputationIsolateEachFactor, nullptr);
+  RegisterComputation(kComputationSolveByNewton, nullptr);
 }
 
 }  // namespace zv

@@ -7,6 +7,14 @@ namespace {
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
+// "-" always starts a switch. "/" starts one too, but on this system it also starts every
+// absolute path: a token with a second "/" or naming an existing file is a path.
+bool IsSwitch(const std::string& token, const std::function<bool(const std::string&)>& exists) {
+  if (token[0] == '-') return true;
+  if (token[0] != '/') return false;
+  return token.find('/', 1) == std::string::npos && !exists(token);
+}
+
 }  // namespace
 
 bool NextCommandToken(const std::string& text, size_t& position, std::string& token) {
@@ -43,7 +51,7 @@ CommandLine ParseCommandLine(const std::string& text, const std::function<bool(c
   std::string token;
   while (NextCommandToken(text, position, token)) {
     if (token.empty()) continue;
-    if (token[0] == '/' || token[0] == '-') {
+    if (IsSwitch(token, exists)) {
       const char* name = token.c_str() + 1;
       if (strcasecmp(name, "nosplash") == 0) line.showSplash = false;
       if (strcasecmp(name, "embedding") == 0) line.embedding = true;

@@ -1,6 +1,7 @@
 // The program's command line: the notebooks to open and the switches. A line that as a whole
 // names an existing file is that one path, blanks and all; otherwise it is split into tokens
-// (a double-quoted token keeps its blanks), "/" or "-" starting a switch.
+// (a double-quoted token keeps its blanks), "-" starting a switch, and "/" too unless the token
+// is an absolute path (a second "/" in it, or an existing file).
 #pragma once
 
 #include <functional>

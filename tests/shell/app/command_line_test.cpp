@@ -37,9 +37,13 @@ TEST(CommandLine, TokensQuotesAndSwitches) {
       {"/setup /whatever x.zvn", {"x.zvn"}, true, false, true, false},
       {"-Uninstaller", {}, true, false, false, true},
       {"\t\"unclosed quote", {"unclosed quote"}, true, false},
+      // Absolute paths start with "/" as the switches do.
+      {"/home/me/a.zvn /tmp/b.zvn", {"/home/me/a.zvn", "/tmp/b.zvn"}, true, false},
+      {"/NoSplash /gone/c.zvn /top.zvn", {"/gone/c.zvn", "/top.zvn"}, false, false},
+      {"/top.zvn /nosuch", {"/top.zvn"}, true, false},
   };
   for (const Case& c : cases) {
-    const CommandLine line = Parse(c.text);
+    const CommandLine line = Parse(c.text, {"/top.zvn"});
     EXPECT_EQ(line.files, c.files) << c.text;
     EXPECT_EQ(line.showSplash, c.splash) << c.text;
     EXPECT_EQ(line.embedding, c.embedding) << c.text;

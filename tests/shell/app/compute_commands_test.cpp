@@ -15,6 +15,8 @@
 #include "core/outline_rows.h"
 #include "core/sel_range.h"
 #include "core/selection.h"
+#include "core/statement_record.h"
+#include "derive/conclusions.h"
 #include "exprtext/expr_text.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
@@ -198,6 +200,28 @@ TEST_F(ComputeCommands, SolveByFactoringSolvesForTheBaseOfARepeatedFactor) {
   EXPECT_EQ(StatementTexts(), (Statements{"x^2-2*x+1=0", "(x-1)^2=0", "x-1=0", "x=1"}));
 }
 
+// Newton's method from the seed 1: the root, a working statement, recomputed when the equation
+// changes; F(x) = 0 with f defined in the notebook has the definition put in first.
+TEST_F(ComputeCommands, SolveByNewtonFindsTheRootFromTheSeed) {
+  TypeText("x^2-2=0");
+  SelectPart(ChildAt(NthProp('A', 0), 0));
+  // The notebook has no name for the built-in yet: the person takes the one offered.
+  script_.Run({[] { test::ClickItem(IDOK); }},
+              [] { ChooseMenu(kComputeMenuPosition, kMenuSolveByNewton); });
+  EXPECT_EQ(script_.Dialogs(), std::vector<std::string>{"Must Introduce Predefined Name"});
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
+  EXPECT_EQ(StatementTexts(), (Statements{"x^2-2=0", "NewtonSeed=1", "x_0=SolveNewton(x^2-2,NewtonSeed,20)",
+                                          "x_0=1.414213562373095"}));
+  ASSERT_TRUE(NthProp('C', 1));
+  EXPECT_TRUE(HasStatementFlag(NthProp('C', 1), kStatementDefinition));
+  // Both conclusions follow the equation.
+  SelectPart(ChildAt(ChildAt(NthProp('A', 0), 0), 0));
+  TypeText("x^2-3");
+  const Statements changed{"x^2-3=0", "NewtonSeed=1", "x_0=SolveNewton(x^2-3,NewtonSeed,20)",
+                           "x_0=1.7320508075688774"};
+  EXPECT_EQ(WaitForStatements(changed), changed);
+}
+
 // Each macro says what it needs when the selection is not that, and changes nothing.
 TEST_F(ComputeCommands, MacrosRefuseASelectionTheyCannotWorkOn) {
   struct Case {
@@ -209,6 +233,8 @@ TEST_F(ComputeCommands, MacrosRefuseASelectionTheyCannotWorkOn) {
       {"x^2=1", kMenuSolveByFactoring, "'Polynomial = 0'"},
       {"x^2-1", kMenuSolveByFactoring, "'Polynomial = 0'"},
       {"x^2=1", kMenuLimitsViaLHopital, "Limit expression"},
+      {"x^2=1", kMenuSolveByNewton, "F(x) = 0"},
+      {"x^2-1", kMenuSolveByNewton, "F(x) = 0"},
       {"x^2=1", kMenuLimitsViaFactoring, "Limit expression"},
   };
   TypeText("x^2=1");

@@ -43,6 +43,14 @@ class DeveloperModeTest : public test::ProgramFilesTest {
     ASSERT_TRUE(StartApplication({}));
     test::Pump();
   }
+  // The program ends with each test: a second start over a running program would measure the new
+  // notebook with the font numbers of the old one's settings.
+  void TearDown() override {
+    TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+    CloseAllNotebooks(false);
+    ShutdownApplication();
+    test::ProgramFilesTest::TearDown();
+  }
 };
 
 TEST_F(DeveloperModeTest, TheTypedSequenceSwitchesTheModeOnAndF2PutsARandomIntegerInPlace) {

@@ -138,6 +138,15 @@ TEST_F(EndToEnd, TypeSimplifySaveQuitAndReopen) {
   EXPECT_EQ(NotebookWindowCount(), 2);
   EXPECT_TRUE(CloseAllNotebooks(false));
   ShutdownApplication();
+
+  // Started with both notebooks' absolute paths and a switch: both open, the switch is no file.
+  ASSERT_EQ(path.front(), '/');
+  ASSERT_TRUE(StartApplication({path, "/NoSplash", copy}));
+  Pump();
+  EXPECT_EQ(NotebookWindowCount(), 2);
+  EXPECT_EQ(Statements().size(), 2u);
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
 }
 
 // The point between two terms of a sum, in the front window's client coordinates.
