@@ -3,6 +3,7 @@
 #include <string>
 
 #include "core/current_document.h"
+#include "core/lock_streams.h"
 #include "core/notebook_view.h"
 #include "ole/paste.h"
 #include "ole/selection_copy.h"
@@ -21,6 +22,7 @@ bool DropIntoAnotherNotebook(oWidget& source, ZonePoint point) {
   if (source.window() == nullptr || !win::ClientToScreen(source.window(), &screen)) return false;
   NotebookWidget* target = NotebookWidgetAt(screen.x, screen.y);
   if (target == nullptr || target == &source) return false;
+  RefuseIfLocked(target->view()->doc);
   // The copy is made in the notebook dragged from, which a lock keeps from being copied out of.
   const std::string text = SelectionAsText();
   if (text.empty()) return false;

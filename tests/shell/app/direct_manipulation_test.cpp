@@ -252,17 +252,29 @@ TEST_F(DirectManipulation, APartDroppedOnAnotherNotebooksWindowIsCopiedThere) {
   QWidget* onto = second->pane()->window()->widget->client();
   const QPoint start = middle(first, sum);
   const QPoint end = from->mapFromGlobal(onto->mapToGlobal(middle(second, slot)));
-  QTest::mousePress(from, Qt::LeftButton, Qt::ControlModifier, start);
-  Scripted({[&] { QTest::mouseMove(from, (start + end) / 2); },
-            [&] { QTest::mouseMove(from, end); },
-            [&] { QTest::mouseRelease(from, Qt::LeftButton, Qt::ControlModifier, end); }},
-           Pump);
+  auto drag = [&] {
+    QTest::mousePress(from, Qt::LeftButton, Qt::ControlModifier, start);
+    Scripted({[&] { QTest::mouseMove(from, (start + end) / 2); },
+              [&] { QTest::mouseMove(from, end); },
+              [&] { QTest::mouseRelease(from, Qt::LeftButton, Qt::ControlModifier, end); }},
+             Pump);
+  };
+  drag();
   EXPECT_EQ(win::GetCapture(), nullptr);
   EXPECT_EQ(Front(), first);
   EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"?", "y=a+b"}));
   second->view()->activate();
   EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"?", "x=a+b"}));
   ChooseMenu(2, kMenuUndo);
+  EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"?", "x=?"}));
+
+  // A locked notebook takes no drop, and the status line says why.
+  second->view()->doc->lockKey = 0x12345;
+  second->view()->doc->locked = 1;
+  first->view()->activate();
+  drag();
+  EXPECT_EQ(Status(), AppText(826));
+  second->view()->activate();
   EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"?", "x=?"}));
 }
 
