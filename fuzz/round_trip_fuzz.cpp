@@ -28,27 +28,10 @@
 #include "core/statement_record.h"
 #include "core/streams.h"
 #include "core/text_output.h"
-#include "derive/derive_module.h"
-#include "derive/engine_startup.h"
 #include "exprtext/expr_text.h"
-#include "fuzz/fuzz_host.h"
-#include "ports/display.h"
-#include "view/layout/relayout.h"
+#include "fuzz/engine_fuzz.h"
 
 namespace {
-
-bool Prepare() {
-  static zv::fuzz::FuzzHost host;
-  host.declareAnswer = zv::kDeclareCancel;
-  // Text is measured through the graphics layer, which needs no screen here.
-  setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  zv::SetHost(&host);
-  if (!zv::StartEngine(false)) std::abort();
-  zv::StartDeriveModule();
-  zv::InitDisplayColors();
-  zv::InstallNotebookViewServices();
-  return true;
-}
 
 // A name typing cannot make: the linear text takes digits and primes into a name ("a9a"),
 // where typing ends the name at the digit, and makes an empty name of a lone prime.
@@ -106,7 +89,7 @@ std::string ReadAndWritten(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool ready = Prepare();
+  static bool ready = zv::fuzz::StartNotebookEngine();
   (void)ready;
   std::string_view text(reinterpret_cast<const char*>(data), size);
   zv::ObjHandle expr = zv::kNoObj;

@@ -16,6 +16,8 @@ namespace zv {
 // The program's own form on the clipboard: the notebook text of a selection, so that a copy
 // between two notebooks keeps everything.
 constexpr char kNotebookTextMime[] = "application/x-zorvanta-notebook-text";
+// The program's own type for rich text (a comment's text) as exprcode.
+constexpr char kExprCodeMime[] = "application/x-zorvanta-exprcode";
 
 // The collection being made, in the exchange context; empty when none is open.
 struct ClipCollection {

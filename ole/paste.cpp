@@ -2,14 +2,18 @@
 
 #include <cctype>
 #include <memory>
+#include <string>
+#include <utility>
 
 #include "base/errors.h"
 #include "base/language_class.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
+#include "core/containers.h"
 #include "core/current_document.h"
 #include "core/dup_dispose.h"
 #include "core/input_streams.h"
+#include "core/lock_streams.h"
 #include "core/matrix_cells.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_reader.h"
@@ -22,6 +26,11 @@
 #include "core/view_services.h"
 #include "derive/encode.h"
 #include "ole/clip_data.h"
+#include "richtext/comment_session.h"
+#include "richtext/comments.h"
+#include "richtext/exprcode.h"
+#include "richtext/rows.h"
+#include "view/edit/router_state.h"
 
 namespace zv {
 namespace {
@@ -105,7 +114,38 @@ void ReadPastedText(const std::string& text) {
   } restore;
   if (gCurSettings != nullptr) gCurSettings->fortranish = 1;
   Reader().journalInserts = true;
+  // Every edit the typed keys make is journalled too, so that a failure puts all of them back.
+  ScopedFlag journal(Router().journalOpen, true);
   ReadNotebookStream();
+}
+
+// A text holding an exprcode block (a comment's text copied, or a page of another program),
+// unless it is notebook text, becomes a new comment after the selection, as one undo step.
+// False when the text holds no block; 617 for a block that cannot be read.
+bool PasteAsNewComment(const std::string& text) {
+  if (text.empty() || text[0] == '~') return false;
+  NodeOwner found(FindExprCode(text.data(), text.size()));
+  if (found == nullptr) return false;
+  NodeOwner paragraph(NewParagraph(0, nullptr));
+  static_cast<eParagraph*>(paragraph.get())->width =
+      gCurSettings != nullptr ? gCurSettings->commentWidth : kDefaultCommentWidth;
+  paragraph.reset(
+      InsertIntoRow(static_cast<eSequence*>(paragraph.release()), 0, 0, found.release()));
+  const Selection* selection = CurrentSelection();
+  const ObjHandle selected = selection != nullptr ? selection->entries[0].obj : kNoObj;
+  const ObjHandle anchor = selected != kNoObj ? OwningProp(selected) : kNoObj;
+  OwnedObj comment(
+      NewCommentObject(static_cast<eParagraph*>(paragraph.release()), kCommentKind, -1));
+  ClearSelection();
+  UndoReset();
+  const ObjHandle inserted = comment.release();
+  InsertPropAfter(inserted, anchor);
+  UndoSavePropIns(inserted);
+  Select_Nowin(inserted, kRangeWhole);
+  View().ReLayoutObj(inserted);
+  View().ShowSelection();
+  MarkNotebookChanged();
+  return true;
 }
 
 }  // namespace
@@ -120,6 +160,15 @@ void PasteTextAsNumbersOrExpr(std::string text) {
     TableTextToMatrixText(text);
   }
   UndoReset();
+  // The rows of the selection are kept whole (typing may change more of a row than the selected
+  // part: its steps, its dependencies), so that Undo, or a failure, restores them exactly.
+  ObjHandle savedRow = kNoObj;
+  for (int i = 0; selection->entries[i].obj; ++i) {
+    const ObjHandle row = OwningProp(selection->entries[i].obj);
+    if (row == kNoObj || row == savedRow || ParentOf(row) == kNoObj) continue;
+    UndoSave(ParentOf(row), IndexInParent(row));
+    savedRow = row;
+  }
   for (int i = 0; selection->entries[i].obj; ++i) {
     ObjHandle obj = selection->entries[i].obj;
     if (ParentOf(obj) != kNoObj) UndoSave(ParentOf(obj), IndexInParent(obj));
@@ -134,10 +183,10 @@ void PasteTextAsNumbersOrExpr(std::string text) {
   if (target.matrix != kNoObj) PlaceMatrixResult(target);
 }
 
-bool PasteClipboard() {
-  std::string text;
-  if (!GetClipboardData(kNotebookTextMime, text) || text.empty()) {
-    GetClipboardText(text);
+bool PasteText(std::string text, bool ownNotebookText) {
+  RefuseIfLocked(nullptr);
+  if (!ownNotebookText) {
+    if (PasteAsNewComment(text)) return true;
     const Selection* selection = CurrentSelection();
     const bool intoMatrix = selection != nullptr && selection->entries[0].obj != kNoObj &&
                             TypeOf(selection->entries[0].obj) == 'm';
@@ -149,22 +198,35 @@ bool PasteClipboard() {
     }
   }
   if (text.empty()) return false;
-  const int failure = RunGuarded([&] { PasteTextAsNumbersOrExpr(text); });
-  if (failure != 0) ClearFailing();
-  if (failure != 0 && UndoOwner() == gCurDoc && UndoEntryCount() > 0) {
-    // Nothing of a failed paste stays.
-    RunGuarded([] { UndoRollBack(); });
+  const int failure = RunGuarded([&] {
+    PasteTextAsNumbersOrExpr(text);
+    // Encoding binds the names read and drops the brackets that were only typed to group.
+    ReEncodeAll(gCurDoc->root);
+  });
+  if (failure != 0) {
+    // Nothing of a failed paste stays: what it changed is put back, and bound again.
+    ClearFailing();
+    if (UndoOwner() == gCurDoc && UndoEntryCount() > 0) RunGuarded([] { UndoRollBack(); });
     ClearFailing();
     ClearSelection();
+    RunGuarded([] { ReEncodeAll(gCurDoc->root); });
+    ClearFailing();
   }
-  // Encoding binds the names read and drops the brackets that were only typed to group.
-  const int encoding = RunGuarded([] { ReEncodeAll(gCurDoc->root); });
   View().ResizeAll(gCurDoc);
   View().ShowSelection();
   MarkNotebookChanged();
   SelDropHidden();
-  FailIfError(failure != 0 ? failure : encoding);
+  FailIfError(failure);
   return true;
+}
+
+bool PasteClipboard() {
+  std::string text;
+  if (GetClipboardData(kExprCodeMime, text) && !text.empty())
+    return PasteText(std::move(text), false);
+  const bool own = GetClipboardData(kNotebookTextMime, text) && !text.empty();
+  if (!own) GetClipboardText(text);
+  return PasteText(std::move(text), own);
 }
 
 }  // namespace zv

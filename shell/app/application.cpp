@@ -37,6 +37,7 @@
 #include "shell/app/help_pages.h"
 #include "shell/app/idle_work.h"
 #include "shell/app/menu_commands.h"
+#include "shell/app/notebook_drop.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/palette_window.h"
 #include "shell/app/shell_host.h"
@@ -512,6 +513,7 @@ bool StartApplication(const std::vector<std::string>& arguments) {
     SetWebPageOpener([](const char* page) { OpenWebPage(page); });
     SetKeyCommandLookup(FromKeystrokeTable);
     InstallShellViewServices();
+    InstallNotebookDrop();
     InitHoverTips(LoadPreferences());
     InstallMouseTracking();
     SetPopupChoiceTracker(TrackNotebookPopup);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/input_streams.h"
+#include "core/lock_streams.h"
 #include "ole/clip_data.h"
 #include "platform/sys/clipboard.h"
 #include "richtext/comment_session.h"
@@ -39,6 +40,7 @@ bool CommentTextEdited() { return Comments().Active(); }
 
 bool CopyCommentSelection() {
   if (!CommentTextEdited()) return false;
+  RefuseIfLocked(nullptr);
   NodeOwner text(SelectedCommentText());
   if (text == nullptr) return false;
   ExprCodeOptions options;
@@ -57,6 +59,7 @@ bool CopyCommentSelection() {
 
 bool PasteIntoComment() {
   if (!CommentTextEdited()) return false;
+  RefuseIfLocked(nullptr);
   std::string bytes;
   if (GetClipboardData(kExprCodeMime, bytes)) {
     NodeOwner found(FindExprCode(bytes.data(), bytes.size()));

@@ -5,16 +5,14 @@
 
 namespace zv {
 
-// The program's own type for rich text on the clipboard.
-constexpr char kExprCodeMime[] = "application/x-zorvanta-exprcode";
-
 // True while a comment's text is edited (the clipboard commands go to it).
 bool CommentTextEdited();
 // Copies the edited comment's selection; false when nothing is selected or the clipboard did not
-// take it (a Cut then deletes nothing).
+// take it (a Cut then deletes nothing). Raises 826 in a locked notebook.
 bool CopyCommentSelection();
 // Pastes into the edited comment; false when the clipboard holds nothing for it or holds a copied
-// comment record, which the notebook's paste takes (the comment edit is then ended).
+// comment record, which the notebook's paste takes (the comment edit is then ended). Raises 826
+// in a locked notebook.
 bool PasteIntoComment();
 
 }  // namespace zv

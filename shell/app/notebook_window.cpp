@@ -185,6 +185,16 @@ void LayOutFrontNotebook() {
 
 int NotebookWindowCount() { return static_cast<int>(Widgets().size()); }
 
+NotebookWidget* NotebookWidgetAt(int screenX, int screenY) {
+  const win::HWND under = win::WindowFromPoint(win::POINT{screenX, screenY});
+  if (under == nullptr) return nullptr;
+  for (NotebookWidget* widget : Widgets()) {
+    const win::HWND window = widget->window();
+    if (window != nullptr && (window == under || win::IsChild(window, under))) return widget;
+  }
+  return nullptr;
+}
+
 namespace {
 
 // The front view, or else a view of the current document (one being read is not in front yet).

@@ -58,6 +58,8 @@ NotebookWidget* FrontNotebookWidget();
 // command that grew the notebook (a graph made under an equation) gets the room it needs.
 void LayOutFrontNotebook();
 int NotebookWindowCount();
+// The notebook window whose client area shows the screen point (the topmost one), or null.
+NotebookWidget* NotebookWidgetAt(int screenX, int screenY);
 
 // The notebook view's services with windows: a view without a window gets one when it comes
 // to the front, invalidation reaches its pane, and its window is the layout port.

@@ -9,6 +9,9 @@
 #include <QImage>
 #include <QMimeData>
 #include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -19,6 +22,8 @@
 #include "core/notebook_doc.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
+#include "core/table_record.h"
+#include "core/view_services.h"
 #include "ole/clip_data.h"
 #include "ole/selection_copy.h"
 #include "shell/app/application.h"
@@ -26,6 +31,9 @@
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
 #include "tests/support/program_driver.h"
+#include "view/layout/layout.h"
+#include "view/layout/layout_context.h"
+#include "view/layout/table_layout.h"
 
 namespace zv {
 namespace {
@@ -36,6 +44,7 @@ using test::StatementTexts;
 using test::TypeText;
 
 constexpr int kFileMenu = 1, kEditMenu = 2, kComputeMenu = 4;
+constexpr int kCopyButton = 2, kPasteButton = 3;
 
 std::vector<ObjHandle> Statements() {
   std::vector<ObjHandle> statements;
@@ -208,6 +217,25 @@ TEST_F(Exchange, PlainTextPastesAsAFormulaOrAMatrix) {
   EXPECT_TRUE(alerts_.empty());
 }
 
+// A notebook locked and opened by someone without its password: nothing is copied out of it and
+// nothing pasted into it; each command says so and leaves notebook and clipboard as they were.
+TEST_F(Exchange, ALockedNotebookRefusesCutCopyAndPaste) {
+  TypeText("y=x^2+2*x");
+  OfferPlainText("a+b");
+  gCurDoc->lockKey = 0x12345;
+  gCurDoc->locked = 1;
+  for (const int item : {kMenuCut, kMenuCopy, kMenuCopyAsPicture, kMenuPaste}) {
+    SCOPED_TRACE(item);
+    alerts_.clear();
+    SelectWhole(ChildAt(ChildAt(Statements()[0], 0), 1));
+    ChooseMenu(kEditMenu, item);
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_NE(alerts_[0].find("locked and encrypted"), std::string::npos);
+    EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=x^2+2*x"});
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "a+b");
+  }
+}
+
 TEST_F(Exchange, APasteThatFailsChangesNothing) {
   TypeText("y=2");
   const std::string before = StatementTexts()[0];
@@ -217,6 +245,74 @@ TEST_F(Exchange, APasteThatFailsChangesNothing) {
   ChooseMenu(kEditMenu, kMenuPaste);
   EXPECT_EQ(alerts_.size(), 1u);
   EXPECT_EQ(StatementTexts(), std::vector<std::string>{before});
+}
+
+// The table of the front notebook.
+ObjHandle TheTable() {
+  const ObjHandle root = gCurDoc->root;
+  for (int i = FirstProp(root); i < ChildCount(root); ++i)
+    if (TypeOf(ChildAt(root, i)) == 'N') return ChildAt(root, i);
+  return kNoObj;
+}
+
+std::vector<double> TableValues() {
+  const ObjHandle table = TheTable();
+  const double* cells = TableCells(table);
+  return std::vector<double>(cells, cells + TableCount(table));
+}
+
+// Presses the table's button and lets go over it, as the button's tracking loop runs.
+void PressTableButton(int button) {
+  const ObjHandle table = TheTable();
+  GetAbsBox(table);
+  const Zone box = Layout().drawBox;
+  const Zone face = TableButtonBox(table, button);
+  const NotebookWidget* widget = FrontNotebookWidget();
+  const QPoint at((face.left + face.right) / 2 + box.left + widget->originX,
+                  (face.top + face.bottom) / 2 + box.top + widget->originY);
+  QWidget* client = test::NotebookClient();
+  QTimer::singleShot(50, [client, at] { QTest::mouseRelease(client, Qt::LeftButton, {}, at); });
+  QTest::mousePress(client, Qt::LeftButton, {}, at);
+  Pump();
+}
+
+// The Copy button gives other programs the values as lines of text (infinity as the degree
+// sign); the Paste button reads lines of text from them, as one undoable step, and a text it
+// cannot take is shown and changes nothing.
+TEST_F(Exchange, ATablesButtonsCopyAndPasteItsValues) {
+  TypeText("y=2");
+  const double values[] = {1.5, std::nan(""), HUGE_VAL};
+  ObjHandle table = NewRealTable(0, 1, 3, values);
+  TableOf(table).flags |= kTableExpanded;
+  InsertPropAfter(table, Statements()[0]);
+  View().ResizeAll(gCurDoc);
+  Pump();
+
+  PressTableButton(kCopyButton);
+  const std::string copied = "1.5\n?\n\u00b0\n";
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), copied);
+  if (OnX11()) EXPECT_EQ(RunTool("xclip", {"-o", "-selection", "clipboard"}).toStdString(), copied);
+
+  // Two columns: the first gives the domain.
+  OfferPlainText("0\t5\n0.5\t6\n1\t7\n");
+  PressTableButton(kPasteButton);
+  EXPECT_EQ(TableValues(), (std::vector<double>{5, 6, 7}));
+  EXPECT_EQ(TableOf(TheTable()).start, 0);
+  EXPECT_EQ(TableOf(TheTable()).increment, 0.5);
+  ChooseMenu(kEditMenu, kMenuUndo);
+  ASSERT_EQ(TableValues().size(), 3u);
+  EXPECT_EQ(TableValues()[0], 1.5);
+  EXPECT_TRUE(std::isnan(TableValues()[1]));
+  EXPECT_TRUE(alerts_.empty());
+
+  // Lines of different lengths.
+  OfferPlainText("1 2\n3 4\n5\n");
+  PressTableButton(kPasteButton);
+  ASSERT_EQ(alerts_.size(), 1u);
+  EXPECT_NE(alerts_[0].find("different numbers of values"), std::string::npos);
+  ASSERT_EQ(TableValues().size(), 3u);
+  EXPECT_EQ(TableValues()[0], 1.5);
+  EXPECT_EQ(TableOf(TheTable()).increment, 1);
 }
 
 TEST_F(Exchange, CopyAsPictureOffersSvgAndPng) {

@@ -5,7 +5,8 @@
 #include <cstring>
 #include <functional>
 
-#include "base/host.h"
+#include "base/alerts.h"
+#include "base/errors.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_document.h"
@@ -28,6 +29,7 @@
 #include "ports/widget.h"
 #include "view/edit/comment_editing.h"
 #include "view/edit/table_cells.h"
+#include "view/edit/table_clipboard.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_context.h"
 #include "view/layout/table_layout.h"
@@ -146,12 +148,19 @@ void ToggleTableExpanded(ObjHandle table) {
   View().ShowSelectionInViews(table, kRangeWhole);
 }
 
-// The buttons of the row: Save and Load the table's data file. Copy and Paste need the
-// clipboard, which the program does not have yet: they beep.
+// The buttons of the row: Save and Load the table's data file, Copy and Paste its values as
+// text. What they refuse is shown, as a command's failure is.
 void RunTableButton(ObjHandle table, int button) {
-  if (button == 0) return SaveTableDataFile(table);
-  if (button == 1) return LoadTableDataFile(table);
-  CurrentHost().Beep();
+  const int failure = RunGuarded([&] {
+    if (button == 0) SaveTableDataFile(table);
+    if (button == 1) LoadTableDataFile(table);
+    if (button == 2) CopyTableData(table);
+    if (button == 3) PasteTableData(table);
+  });
+  if (failure != 0) {
+    ClearFailing();
+    AlertById(failure);
+  }
 }
 
 // Runs the action of the button or the expand box under a, tracked as a push button when

@@ -91,6 +91,22 @@ int NotebookClick(NotebookView* view, oWidget& port, ZonePoint point, const Clic
   return 0;
 }
 
+void SelectAtPoint(NotebookView* view, oWidget& port, ZonePoint point) {
+  NotebookDoc* doc = view != nullptr ? view->doc : nullptr;
+  if (doc == nullptr || !doc->root) return;
+  view->activate();
+  ClickKeys keys;
+  keys.dragging = true;
+  ClickScope scope(port, keys);
+  SetMathStyle(&doc->settings);
+  UseLayoutPort(&port);
+  HiliteOff off;
+  ClearSelection();
+  SelEntry entry;
+  ClickRoot(doc->root, point, point, entry);
+  if (entry.obj && IsLiveEntry(entry)) Select_Nowin(entry.obj, entry.range);
+}
+
 int NotebookRightClick(NotebookView* view, oWidget& port, ZonePoint point) {
   NotebookDoc* doc = view != nullptr ? view->doc : nullptr;
   if (doc == nullptr || !doc->root) return 0;

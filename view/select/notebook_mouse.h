@@ -18,5 +18,8 @@ class oWidget;
 // selection drags it instead (see selection_drag.h). Returns the id of a text for the status
 // line (a drag that made no drop says why), or 0.
 int NotebookClick(NotebookView* view, oWidget& port, ZonePoint point, const ClickKeys& keys);
+// Selects in view (made the current one) what a click at point would select, with none of a
+// click's other effects (nothing opens, folds or is edited); nothing when no object is there.
+void SelectAtPoint(NotebookView* view, oWidget& port, ZonePoint point);
 
 }  // namespace zv

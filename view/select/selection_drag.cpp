@@ -1,5 +1,7 @@
 #include "view/select/selection_drag.h"
 
+#include <utility>
+
 #include "base/errors.h"
 #include "ports/widget.h"
 #include "view/select/drop_targets.h"
@@ -16,6 +18,12 @@ constexpr DropHandler kDropHandlers[] = {DropEquationsAt, DropTakeAt, DropIsolat
 
 bool SameZone(const Zone& a, const Zone& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
+}
+
+// The drop over windows other than the drag's own, as the program installed it.
+DropElsewhere& InstalledDropElsewhere() {
+  static DropElsewhere drop;
+  return drop;
 }
 
 bool EscapeHeld() { return win::GetAsyncKeyState(win::VK_ESCAPE) < 0; }
@@ -57,6 +65,8 @@ class TargetFeedback {
 
 }  // namespace
 
+void InstallDropElsewhere(DropElsewhere drop) { InstalledDropElsewhere() = std::move(drop); }
+
 DragResult DragSelection(oWidget& port, ZonePoint point) {
   bool cancelled = false;
   ZonePoint last = point;
@@ -84,6 +94,10 @@ DragResult DragSelection(oWidget& port, ZonePoint point) {
   if (cancelled) return {DragOutcome::kCancelled, 0};
   bool dropped = false;
   const int failure = RunGuarded([&] {
+    if (const DropElsewhere& elsewhere = InstalledDropElsewhere(); elsewhere && elsewhere(port, last)) {
+      dropped = true;
+      return;
+    }
     for (DropHandler handler : kDropHandlers) {
       if (handler(last, true, nullptr)) {
         dropped = true;

@@ -4,8 +4,11 @@
 // drop (substituting dropped equations, taking a part into an empty slot, isolating or moving a
 // part over its equals sign, moving terms within their sum or product, moving rows). Escape pressed
 // during the drag, or a release where nothing takes the selection, changes nothing; a drop the
-// handlers refuse changes nothing either, and says why.
+// handlers refuse changes nothing either, and says why. A release over another window of the
+// program goes to the drop the program installed for it (another notebook takes a copy).
 #pragma once
+
+#include <functional>
 
 #include "base/zone.h"
 
@@ -28,7 +31,14 @@ struct DragResult {
   int failure = 0;
 };
 
-// Drags the selection from point (view coordinates of port) until the button is released.
+// A drop over another window of the program: true when that window took the selection dropped at
+// point (view coordinates of port, the window the drag started in). The program installs it;
+// without it a drag drops only into its own window.
+using DropElsewhere = std::function<bool(oWidget& port, ZonePoint point)>;
+void InstallDropElsewhere(DropElsewhere drop);
+
+// Drags the selection from point (view coordinates of port) until the button is released; a
+// release over another window goes to the installed DropElsewhere first.
 DragResult DragSelection(oWidget& port, ZonePoint point);
 // The id of the status line's text for a drag's result, or 0 for a drop made.
 int DragStatusText(const DragResult& result);

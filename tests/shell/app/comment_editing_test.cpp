@@ -125,6 +125,22 @@ std::string FileBytes(const std::string& path) {
 
 class CommentEditing : public test::ProgramFilesTest {
  protected:
+  // Starts the program, inserts a text comment, types "alpha beta" into it and selects "beta".
+  ObjHandle StartWithBetaSelected() {
+    EXPECT_TRUE(StartApplication({"/NoSplash"}));
+    Pump();
+    ChooseMenu(kNotebookMenu, kMenuTextComment);
+    const ObjHandle comment = Comments()[0];
+    TypeText("alpha beta");
+    Key(Qt::Key_Left, Qt::ShiftModifier, 4);
+    return comment;
+  }
+  // Ends the program, giving up the notebooks' changes.
+  void QuitWithoutSaving() {
+    TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+    CloseAllNotebooks(false);
+    ShutdownApplication();
+  }
   void SaveAs(const std::string& path) {
     TheShellHost().fileDialogScript = [path](const FileDialogRequest&, std::string& chosen) {
       chosen = path;
@@ -353,12 +369,7 @@ TEST_F(CommentEditing, SplitAndJoinFromTheKeys) {
 // back where the caret is; plain text from elsewhere is typed in; Cut with nothing selected
 // deletes nothing and leaves the clipboard alone.
 TEST_F(CommentEditing, CutCopyAndPasteInsideAComment) {
-  ASSERT_TRUE(StartApplication({"/NoSplash"}));
-  Pump();
-  ChooseMenu(kNotebookMenu, kMenuTextComment);
-  const ObjHandle comment = Comments()[0];
-  TypeText("alpha beta");
-  Key(Qt::Key_Left, Qt::ShiftModifier, 4);
+  const ObjHandle comment = StartWithBetaSelected();
   ChooseMenu(kEditMenu, kMenuCut);
   std::string clip;
   ASSERT_TRUE(GetClipboardText(clip));
@@ -389,6 +400,50 @@ TEST_F(CommentEditing, CutCopyAndPasteInsideAComment) {
   SaveReopenAndSaveAgain("clipboard", [&] {
     EXPECT_EQ(TextOf(Comments()[0]), "_|alpha|_|gamma|_|betax|_|*yy*");
   });
+}
+
+// In a locked notebook a comment's selection is not copied out, and neither Cut nor Paste
+// changes the comment: each says why.
+TEST_F(CommentEditing, ALockedNotebookRefusesTheCommentsCutAndPaste) {
+  const ObjHandle comment = StartWithBetaSelected();
+  ASSERT_TRUE(PutClipboardText("gamma"));
+  gCurDoc->lockKey = 0x12345;
+  gCurDoc->locked = 1;
+  std::vector<std::string> alerts;
+  TheShellHost().messageBoxScript = [&alerts](const char* text, unsigned) {
+    alerts.push_back(text);
+    return static_cast<int>(IDOK);
+  };
+  for (const int item : {kMenuCut, kMenuCopy, kMenuPaste}) {
+    SCOPED_TRACE(item);
+    alerts.clear();
+    ChooseMenu(kEditMenu, item);
+    ASSERT_EQ(alerts.size(), 1u);
+    EXPECT_NE(alerts[0].find("locked and encrypted"), std::string::npos);
+    EXPECT_EQ(TextOf(comment), "_|alpha|_|beta");
+    std::string clip;
+    ASSERT_TRUE(GetClipboardText(clip));
+    EXPECT_EQ(clip, "gamma");
+  }
+  QuitWithoutSaving();
+}
+
+// Text copied from a comment and pasted into a notebook, where no comment is edited, becomes a
+// new comment after the selection with the same styled text; Undo takes it away again.
+TEST_F(CommentEditing, CopiedCommentTextPastesIntoAnotherNotebookAsAComment) {
+  StartWithBetaSelected();
+  ChooseMenu(kEditMenu, kMenuStyleBold);
+  ChooseMenu(kEditMenu, kMenuCopy);
+
+  ChooseMenu(kFileMenu, kMenuNewNotebook);
+  ASSERT_TRUE(Comments().empty());
+  ChooseMenu(kEditMenu, kMenuPaste);
+  ASSERT_EQ(Comments().size(), 1u);
+  EXPECT_EQ(TextOf(Comments()[0]), "*beta*");
+  EXPECT_EQ(EditedComment(), kNoObj);
+  ChooseMenu(kEditMenu, kMenuUndo);
+  EXPECT_TRUE(Comments().empty());
+  QuitWithoutSaving();
 }
 
 }  // namespace

@@ -17,6 +17,7 @@
 #include "core/current_document.h"
 #include "core/declarations.h"
 #include "core/notebook_doc.h"
+#include "core/notebook_view.h"
 #include "core/numbers.h"
 #include "core/statement_record.h"
 #include "derive/commute_drag.h"
@@ -27,6 +28,7 @@
 #include "exprtext/expr_text.h"
 #include "numeric/builtin_ids.h"
 #include "platform/win/native_window.h"
+#include "platform/win/win.h"
 #include "platform/win/window_object.h"
 #include "shell/app/application.h"
 #include "shell/app/menu_ids.h"
@@ -220,6 +222,60 @@ TEST_F(DirectManipulation, ADropOnNothingOrAfterEscapeChangesNothingAndSaysWhy) 
   EXPECT_EQ(StatementTexts().size(), 3u);
   EXPECT_EQ(Status(), AppText(kStrDropCancelled));
   EXPECT_EQ(win::GetCapture(), nullptr);
+}
+
+// A part picked up with Control in one notebook window and let go over an empty slot of another
+// notebook's window: that notebook gets a copy of the part there, as one undo step; the notebook
+// it came from keeps it.
+TEST_F(DirectManipulation, APartDroppedOnAnotherNotebooksWindowIsCopiedThere) {
+  const ObjHandle sum = ChildAt(ChildAt(Rows({"'y='a+'b"})[0], 0), 1);
+  Select(sum);
+  NotebookWidget* first = Front();
+  ChooseMenu(1, kMenuNewNotebook);
+  NotebookWidget* second = Front();
+  ASSERT_NE(second, first);
+  const ObjHandle slot = ChildAt(ChildAt(Rows({"'x=?"})[0], 0), 1);
+  ASSERT_EQ(TypeOf(slot), '?');
+  // The two windows side by side.
+  win::RECT frame{};
+  win::GetClientRect(win::GetParent(first->pane()->window()), &frame);
+  const int half = (frame.right - frame.left) / 2;
+  win::MoveWindow(first->pane()->window(), 0, 0, half, frame.bottom, 1);
+  win::MoveWindow(second->pane()->window(), half, 0, half, frame.bottom, 1);
+  Pump();
+
+  auto middle = [](NotebookWidget* widget, ObjHandle obj) {
+    const Zone z = Abs(obj);
+    return QPoint((z.left + z.right) / 2 + widget->originX, (z.top + z.bottom) / 2 + widget->originY);
+  };
+  QWidget* from = first->pane()->window()->widget->client();
+  QWidget* onto = second->pane()->window()->widget->client();
+  const QPoint start = middle(first, sum);
+  const QPoint end = from->mapFromGlobal(onto->mapToGlobal(middle(second, slot)));
+  auto drag = [&] {
+    QTest::mousePress(from, Qt::LeftButton, Qt::ControlModifier, start);
+    Scripted({[&] { QTest::mouseMove(from, (start + end) / 2); },
+              [&] { QTest::mouseMove(from, end); },
+              [&] { QTest::mouseRelease(from, Qt::LeftButton, Qt::ControlModifier, end); }},
+             Pump);
+  };
+  drag();
+  EXPECT_EQ(win::GetCapture(), nullptr);
+  EXPECT_EQ(Front(), first);
+  EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"?", "y=a+b"}));
+  second->view()->activate();
+  EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"?", "x=a+b"}));
+  ChooseMenu(2, kMenuUndo);
+  EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"?", "x=?"}));
+
+  // A locked notebook takes no drop, and the status line says why.
+  second->view()->doc->lockKey = 0x12345;
+  second->view()->doc->locked = 1;
+  first->view()->activate();
+  drag();
+  EXPECT_EQ(Status(), AppText(826));
+  second->view()->activate();
+  EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"?", "x=?"}));
 }
 
 TEST_F(DirectManipulation, ADeclarationsBehaviourPopupListsTheBuiltInsAndGivesTheChosenMeaning) {
