@@ -4,7 +4,7 @@
 // drop (substituting dropped equations, taking a part into an empty slot, isolating or moving a
 // part over its equals sign, moving terms within their sum or product, moving rows). Escape pressed
 // during the drag, or a release where nothing takes the selection, changes nothing; a drop the
-// handlers refuse changes nothing either, and says why.
+// handlers refuse changes nothing either, and says why. A double click there simplifies it.
 #pragma once
 
 #include "base/zone.h"
@@ -28,6 +28,9 @@ struct DragResult {
   int failure = 0;
 };
 
+// A double click with Control inside the selection: the selected rows fold or unfold when the
+// first entry is a row, anything else is simplified (in place with Alt held, as Simplify does).
+void ComputeSelectionOnDoubleClick();
 // Drags the selection from point (view coordinates of port) until the button is released.
 DragResult DragSelection(oWidget& port, ZonePoint point);
 // The id of the status line's text for a drag's result, or 0 for a drop made.
