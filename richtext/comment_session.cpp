@@ -6,6 +6,9 @@
 #include <string>
 
 #include "core/current_document.h"
+#include "core/current_objects.h"
+#include "core/declarations.h"
+#include "core/numbered_names.h"
 #include "core/notebook_settings.h"
 #include "core/view_services.h"
 #include "ports/port.h"
@@ -93,12 +96,33 @@ eExpr* IntegrandTemplate() {
   return row.release();
 }
 
+// A button of the name palette: the declared name as a word, a function's followed by a
+// parenthesised placeholder.
+constexpr int kClassDeclaredName = 0x5600;
+constexpr int32_t kParenthesesSubkind = 0x11;
+
+ObjHandle DeclarationOfNameCode(int code) {
+  return (code & kCodeClassMask) == kClassDeclaredName ? NumberedNameDecl(CurrentRoot(), code & 0xFF) : kNoObj;
+}
+
+eExpr* NewDeclaredNameBox(ObjHandle decl) {
+  uint8_t colour = 0;
+  const TextStyle style = StyleForTyping(colour);
+  NodeOwner word(NewWord(DeclNameText(decl), 0, &style, colour));
+  if (DeclKind(decl) != kKindFunction) return word.release();
+  NodeOwner row(NewRow(2));
+  row->setChild(0, word.release());
+  row->setChild(1, NewFence(Placeholder(), kParenthesesSubkind));
+  return row.release();
+}
+
 // The box a palette or key code inserts in place of the selection (a code of InsertBox's list);
 // null for a code that inserts none.
 eExpr* NewInsertedBox(int code) {
   if ((code & kCodeClassMask) == kClassFence)
     return NewFence(Placeholder(), FenceSubkindOfCode(code));
   if ((code & kCodeClassMask) == kClassAccent) return NewAccent(Placeholder(), code & 0xFF);
+  if (ObjHandle decl = DeclarationOfNameCode(code)) return NewDeclaredNameBox(decl);
   if (std::find(std::begin(kIntegralCodes), std::end(kIntegralCodes), code) !=
       std::end(kIntegralCodes))
     return NewIntegral(Placeholder(), Placeholder(), Placeholder(), code & 0xFF);
@@ -137,7 +161,7 @@ bool InsertsBox(int code) {
   };
   return (code & kCodeClassMask) == kClassFence || (code & kCodeClassMask) == kClassAccent ||
          listed(kIntegralCodes) || listed(kSimpleBoxCodes) ||
-         (code >= kFirstScriptPaletteCode && code <= kLastScriptPaletteCode);
+         (code >= kFirstScriptPaletteCode && code <= kLastScriptPaletteCode) || DeclarationOfNameCode(code);
 }
 
 // The placeholders take the style at each range, so the box is built inside the frame.

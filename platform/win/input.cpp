@@ -122,9 +122,11 @@ HWND GetFocus() { return Live(gFocus); }
 SHORT GetKeyState(int virtualKey) { return StateOf(gKeys, virtualKey); }
 
 // Only the down bit: toggles belong to the state as of the last message.
+SHORT GetDeliveredKeyState(int virtualKey) { return static_cast<SHORT>(StateOf(gAsyncKeys, virtualKey) & 0x8000); }
+
 SHORT GetAsyncKeyState(int virtualKey) {
   PumpQt();
-  return static_cast<SHORT>(StateOf(gAsyncKeys, virtualKey) & 0x8000);
+  return GetDeliveredKeyState(virtualKey);
 }
 
 BOOL GetKeyboardState(BYTE* state) {

@@ -448,6 +448,9 @@ BOOL ReleaseCapture();
 HWND GetCapture();
 SHORT GetKeyState(int virtualKey);
 SHORT GetAsyncKeyState(int virtualKey);
+// The same as Qt last delivered it, without letting Qt deliver more (for a loop that has just
+// asked once and must not let other code run before it acts on the answer).
+SHORT GetDeliveredKeyState(int virtualKey);
 BOOL GetKeyboardState(BYTE* state);
 BOOL GetCursorPos(POINT* point);
 BOOL SetCursorPos(int x, int y);

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/current_document.h"
+#include "core/current_objects.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_files.h"
 #include "core/notebook_view.h"
@@ -14,6 +15,7 @@
 #include "shell/app/context_menus.h"
 #include "base/app_text.h"
 #include "shell/app/developer_mode.h"
+#include "shell/app/palette_window.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/file_dialogs.h"
 #include "view/edit/router.h"
@@ -231,7 +233,12 @@ void ShellViewServices::UseViewPort(NotebookView* view) {
   SetMathStyle(&view->doc->settings);
 }
 
-void ShellViewServices::ActivateView(NotebookView* view) { SetMathStyle(&view->doc->settings); }
+void ShellViewServices::ActivateView(NotebookView* view) {
+  SetMathStyle(&view->doc->settings);
+  FollowNotebookNames(view->doc->root);
+}
+
+void ShellViewServices::RebuildNamePalette() { zv::RebuildNamePalette(CurrentRoot()); }
 
 void ShellViewServices::BringViewToFront(NotebookView* view) {
   NotebookWidget* widget = WidgetOfView(view);

@@ -20,6 +20,8 @@
 #include "shell/app/shell_commands.h"
 #include "shell/app/window_classes.h"
 #include "shell/ui/hover_tips.h"
+#include "core/current_objects.h"
+#include "view/palette/name_palette.h"
 #include "view/palette/palette_drawing.h"
 
 namespace zv {
@@ -48,6 +50,7 @@ struct PaletteState {
   PaneWidget* subPane = nullptr;
   ZonePoint subOrigin{};  // the sub-palette's grid in the palette's coordinates
   PaletteHit subHot;
+  ObjHandle namesRoot;  // the main theory whose names the name pages show
 };
 
 PaletteState& State() {
@@ -226,6 +229,8 @@ std::string PaletteTitle() {
 void DestroyPaletteWindow() {
   PaletteState& state = State();
   CloseSubPalette();
+  ClearNamePages();
+  state.namesRoot = kNoObj;
   if (state.pane == nullptr) return;
   state.pane->getScreenZone(state.place);
   delete state.pane;  // its widget clears the state
@@ -255,6 +260,7 @@ void ShowPaletteWindow(PaletteKind kind) {
   // Shown without taking the keyboard from the notebook.
   win::ShowWindow(pane->window(), win::SW_SHOWNA);
   pane->getScreenZone(state.place);
+  RebuildNamePalette(CurrentRoot());
   UpdateMenuChecks();
 }
 
@@ -348,6 +354,19 @@ void ApplyPaletteSettings() {
     state.pending = false;
   }
   state.lastApplied = choice;
+}
+
+void RebuildNamePalette(ObjHandle root) {
+  PaletteState& state = State();
+  if (state.pane == nullptr) return;
+  oMeasurePort measure;
+  RebuildNamePages(root, measure, state.look.nameFont, state.look.unit);
+  state.namesRoot = root;
+  Redraw(state.pane);
+}
+
+void FollowNotebookNames(ObjHandle root) {
+  if (root != State().namesRoot) RebuildNamePalette(root);
 }
 
 void ClosePaletteWindow() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "base/zone.h"
+#include "core/objects.h"
 #include "platform/win/win.h"
 #include "view/palette/palette_grid.h"
 
@@ -21,6 +22,11 @@ void SetPaletteChoice(PaletteKind kind);
 // Shows, changes or hides the palette to match the current notebook's choice; the settings
 // call it whenever they are applied.
 void ApplyPaletteSettings();
+// While the palette is shown: its name pages are built again from the declarations of root (the
+// front notebook's main theory) and it is redrawn.
+void RebuildNamePalette(ObjHandle root);
+// The same when the pages show another notebook's names (a notebook came to the front).
+void FollowNotebookNames(ObjHandle root);
 // Puts the palette window away (at shutdown), keeping its place.
 void ClosePaletteWindow();
 

@@ -14,6 +14,7 @@
 #include "shell/app/command_table.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/toolbar_layout.h"
+#include "shell/app/toolbar_rename_dialog.h"
 #include "shell/app/window_classes.h"
 #include "shell/ui/menu.h"
 #include "shell/ui/popup_tracking.h"
@@ -34,7 +35,6 @@ constexpr unsigned kHoverMs = 50;
 constexpr int kHeldBase = 1000;  // a hot index of 1000 + i: button i held down
 constexpr int kStrHide = 27, kStrRename = 29, kStrCustomize = 30, kStrHideAll = 32, kStrShowAll = 33,
               kStrToolbarNumber = 34;
-constexpr int kPopupHide = 2;
 
 constexpr RGBColour kLightEdge{255, 255, 255, 255};
 constexpr RGBColour kDarkEdge{51, 51, 51, 255};
@@ -240,6 +240,17 @@ win::LRESULT StripProc(win::HWND window, win::UINT message, win::WPARAM wParam, 
 
 }  // namespace
 
+std::unique_ptr<Menu> BuildToolbarPopupMenu(int toolbar) {
+  auto menu = std::make_unique<Menu>();
+  menu->Append(0, GetToolbarName(toolbar), kMenuGrayed);
+  menu->AppendSeparator();
+  menu->Append(kToolbarPopupRename, AppText(kStrRename));
+  menu->Append(kToolbarPopupHide, AppText(kStrHide));
+  menu->AppendSeparator();
+  menu->AppendSubmenu(BuildToolbarListMenu(), AppText(kStrCustomize));
+  return menu;
+}
+
 std::unique_ptr<Menu> BuildToolbarListMenu() {
   auto menu = std::make_unique<Menu>();
   bool anyShown = false;
@@ -267,17 +278,19 @@ void RunListChoice(int id) {
     RunCommand(MenuOnlyCommand(id));
 }
 
-// The toolbar's own pop-up: its name, Rename, Hide, and the list of toolbars.
+// Asks for the toolbar's new name; OK gives it the name typed.
+void RenameToolbar(int slot) {
+  std::string name = GetToolbarName(slot).substr(0, kToolbarNameLimit);
+  if (RunRenameToolbarDialog(name) != 1 || slot >= ToolbarCount()) return;
+  State().toolbars[static_cast<size_t>(slot)].name = name;
+  win::InvalidateRect(State().band, nullptr, 1);
+}
+
 void RunToolbarPopup(int slot, win::POINT screen) {
-  Menu menu;
-  menu.Append(0, GetToolbarName(slot), kMenuGrayed);
-  menu.AppendSeparator();
-  menu.Append(1, AppText(kStrRename), kMenuGrayed);
-  menu.Append(kPopupHide, AppText(kStrHide));
-  menu.AppendSeparator();
-  menu.AppendSubmenu(BuildToolbarListMenu(), AppText(kStrCustomize));
-  const int chosen = TrackPopupMenu(menu, screen, State().parent);
-  if (chosen == kPopupHide) ToggleToolbar(slot);
+  const std::unique_ptr<Menu> menu = BuildToolbarPopupMenu(slot);
+  const int chosen = TrackPopupMenu(*menu, screen, State().parent);
+  if (chosen == kToolbarPopupHide) ToggleToolbar(slot);
+  else if (chosen == kToolbarPopupRename) RenameToolbar(slot);
   else RunListChoice(chosen);
 }
 

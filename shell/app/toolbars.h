@@ -38,6 +38,10 @@ win::HWND ToolbarBandWindow();
 void ToggleToolbar(int toolbar);
 void HideAllToolbars();
 void ShowAllToolbars();
+// The toolbar's own pop-up: its name (greyed), Rename, Hide, and Customize with the list below.
+constexpr int kToolbarPopupRename = 1;
+constexpr int kToolbarPopupHide = 2;
+std::unique_ptr<Menu> BuildToolbarPopupMenu(int toolbar);
 // The pop-up listing every toolbar (checked when shown), then hide all or show all.
 std::unique_ptr<Menu> BuildToolbarListMenu();
 // The toolbar pop-ups' commands: hide all, show all, or show / hide one toolbar.

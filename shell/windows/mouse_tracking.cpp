@@ -48,6 +48,21 @@ class TrackingScope {
   bool pollWasSuppressed_;
 };
 
+// A change of Escape's state counts as a move: the drag's feedback may change with it (Escape
+// cancels a drag at once, before the pointer moves again).
+struct PointerState {
+  win::POINT point{INT32_MIN, INT32_MIN};
+  bool escape = false;
+  bool changedTo(win::POINT now) {
+    // Read as the loop's last poll of the button left it: no other code runs in between.
+    const bool escapeNow = win::GetDeliveredKeyState(win::VK_ESCAPE) < 0;
+    const bool changed = now.x != point.x || now.y != point.y || escapeNow != escape;
+    point = now;
+    escape = escapeNow;
+    return changed;
+  }
+};
+
 win::POINT CursorInClient(win::HWND window) {
   win::POINT point;
   win::GetCursorPos(&point);
@@ -74,12 +89,11 @@ int TrackWidgetMouse(oWidget& widget, const TrackMove& move, const TrackEnd& end
   const win::HWND window = widget.window();
   {
     TrackingScope scope(window, true);
-    win::POINT last{INT32_MIN, INT32_MIN};
+    PointerState last;
     for (int counter = 0; scope.tracking(); ++counter) {
       const win::POINT point = CursorInClient(window);
       CallQuietly(gHover.trackHoverAt, window, point);
-      if (point.x != last.x || point.y != last.y) move(widget.fromClient({point.x, point.y}));
-      last = point;
+      if (last.changedTo(point)) move(widget.fromClient({point.x, point.y}));
       win::MSG message;
       if (counter % 8 == 7 && win::PeekMessage(&message, nullptr, win::WM_MOUSEMOVE, win::WM_MOUSEMOVE, win::PM_REMOVE))
         CallQuietly(gHover.handleMouseMove, message);
@@ -95,12 +109,11 @@ int TrackPanoramaMouse(PanoramaWidget& panorama, const TrackMove& move, const Tr
   const win::HWND window = panorama.window();
   {
     TrackingScope scope(window, false);
-    win::POINT last{INT32_MIN, INT32_MIN};
+    PointerState last;
     for (int counter = 0; scope.tracking(); ++counter) {
       const win::POINT point = CursorInClient(window);
       const ZonePoint portPoint = panorama.fromClient({point.x, point.y});
-      if (point.x != last.x || point.y != last.y) move(portPoint);
-      last = point;
+      if (last.changedTo(point)) move(portPoint);
       if (!win::IsWindow(window)) break;
       AutoScrollAt(panorama, portPoint, scroll);
       win::MSG message;

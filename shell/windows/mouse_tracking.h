@@ -25,8 +25,8 @@ struct TrackingHover {
 };
 void SetTrackingHover(TrackingHover hover);
 
-// The plain loop. Returns end's result; 0 without calling end when the window was destroyed
-// during the drag.
+// The plain loop: move is called when the pointer moves and when Escape goes down or up. Returns
+// end's result; 0 without calling end when the window was destroyed during the drag.
 int TrackWidgetMouse(oWidget& widget, const TrackMove& move, const TrackEnd& end);
 // The loop with auto-scroll, without hover tracking.
 int TrackPanoramaMouse(PanoramaWidget& panorama, const TrackMove& move, const TrackEnd& end,

@@ -8,7 +8,9 @@
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/containers.h"
+#include "core/current_objects.h"
 #include "core/declarations.h"
+#include "core/dup_dispose.h"
 #include "core/name_binding.h"
 #include "core/number_text.h"
 #include "core/numbers.h"
@@ -29,6 +31,7 @@
 #include "view/edit/table_cells.h"
 #include "view/edit/templates.h"
 #include "view/edit/text_keys.h"
+#include "view/palette/name_palette.h"
 
 namespace zv {
 namespace {
@@ -325,14 +328,31 @@ void KeyQuestion(ObjHandle slot, const SelEntry& entry) {
   KeyInsert(next);
 }
 
+namespace {
+
+// A button of the name palette: a declared function is applied to the selected part (or to an
+// empty slot); any other name is typed in place of the selection, the caret after it.
+void InsertDeclaredName(const SelEntry& entry) {
+  const DeclaredNameKey key = GetNameFromKeyNum(CurrentRoot(), Code());
+  if (!key.name) {
+    EditBeep();
+    return Reselect(entry);
+  }
+  if (key.isFunction && WrapInTemplate(entry)) return;
+  OwnedObj name(DupObj(key.name));
+  const int length = RangeLength(name.get());
+  ObjHandle select = name.get();
+  InsertAtSel(name.release(), entry, select, RunRange(length, length));
+}
+
+}  // namespace
+
 void KeyInsert(const SelEntry& entry) {
   const int code = Code();
   if ((code & 0xF000) == 0x4000 && WrapInTemplate(entry)) return;
   switch (CodeClass(code)) {
     case kClassNamePalette:
-      // The name palette comes with the comment editor's palettes.
-      EditBeep();
-      return Reselect(entry);
+      return InsertDeclaredName(entry);
     case kClassWildcard:
       return WildcardKey(entry);
     case kClassMatrix:

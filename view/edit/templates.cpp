@@ -8,6 +8,7 @@
 #include "core/brackets.h"
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
+#include "core/current_objects.h"
 #include "core/constructors.h"
 #include "core/dup_dispose.h"
 #include "core/matrix_cells.h"
@@ -21,6 +22,7 @@
 #include "view/edit/edit_bracket.h"
 #include "view/edit/operators.h"
 #include "view/edit/router_state.h"
+#include "view/palette/name_palette.h"
 
 namespace zv {
 namespace {
@@ -93,6 +95,13 @@ ObjHandle BuildTemplate(int code, ObjHandle x, ObjHandle& select) {
   OwnedObj part(x);
   OwnedObj variable(NeedsVariable(code) ? GuessVariable(x) : kNoObj);
   auto v = [&variable]() { return DupObj(variable.get()); };
+  if (CodeClass(code) == kClassNamePalette) {  // a declared function applied to the part
+    const DeclaredNameKey key = GetNameFromKeyNum(CurrentRoot(), code);
+    if (!key.name || !key.isFunction) return kNoObj;
+    OwnedObj name(DupObj(key.name));
+    ObjHandle argument = NewUnary('(', part.release());
+    return NewCall(name.release(), argument);
+  }
   switch (code) {
     case 0x4004:
       return NewAbs(part.release());

@@ -9,6 +9,7 @@
 #include "ports/colours.h"
 #include "ports/fonts.h"
 #include "ports/port.h"
+#include "view/palette/name_palette.h"
 
 namespace zv {
 namespace {
@@ -76,6 +77,17 @@ void DrawRaisedFrame(oGr& port, const Zone& rect) {
   port.paintZone({rect.right - 1, rect.top, rect.right, rect.bottom, 0, 0}, kDark);
 }
 
+// Draws text inside rect only, from x, with its measured box's top at top.
+void DrawClipped(oGr& port, const char* text, int font, const Zone& rect, int x, int top, const Zone& box,
+                 const RGBColour& ink) {
+  const Zone saved = port.clip;
+  Zone inside{std::max(rect.left, saved.left), std::max(rect.top, saved.top), std::min(rect.right, saved.right),
+              std::min(rect.bottom, saved.bottom), 0, 0};
+  port.clipToZone(&inside);
+  port.drawDeluxeString(text, font, x, top - box.top + box.baseline, ink, kCopyMode);
+  port.clipToZone(&saved);
+}
+
 void DrawCentred(oGr& port, const char* text, int font, const Zone& rect, const RGBColour& ink, bool atBottom) {
   Zone box;
   port.measureString(text, font, box);
@@ -83,12 +95,7 @@ void DrawCentred(oGr& port, const char* text, int font, const Zone& rect, const 
   const int height = box.bottom - box.top;
   const int x = rect.left + (rect.right - rect.left - width) / 2;
   const int top = atBottom ? rect.bottom - height - 1 : rect.top + (rect.bottom - rect.top - height) / 2;
-  const Zone saved = port.clip;
-  Zone inside{std::max(rect.left, saved.left), std::max(rect.top, saved.top), std::min(rect.right, saved.right),
-              std::min(rect.bottom, saved.bottom), 0, 0};
-  port.clipToZone(&inside);
-  port.drawDeluxeString(text, font, x, top - box.top + box.baseline, ink, kCopyMode);
-  port.clipToZone(&saved);
+  DrawClipped(port, text, font, rect, x, top, box, ink);
 }
 
 // The label of a 0x69 code: "GRAPH", "BUILD", ... from the string table.
@@ -116,6 +123,27 @@ void DrawGroupTriangle(oGr& port, const Zone& rect) {
 }
 
 void DrawPicture(oGr& port, int code, const Zone& rect, const PaletteLook& look, int depth);
+
+constexpr int kNameInset = 3;
+
+// A declared name: its text left-aligned and vertically centred.
+void DrawNameButton(oGr& port, int code, const Zone& rect, const PaletteLook& look) {
+  DrawRaisedFrame(port, rect);
+  const std::string text = NameButtonText(code);
+  Zone box;
+  port.measureString(text.c_str(), look.nameFont, box);
+  const int top = rect.top + (rect.bottom - rect.top - (box.bottom - box.top)) / 2;
+  DrawClipped(port, text.c_str(), look.nameFont, rect, rect.left + kNameInset, top, box, kBlackColour);
+}
+
+// The tab of a name page: the class's letter (constants a, variables chi, matrices m, operators
+// D, functions f).
+void DrawNamePageTab(oGr& port, int code, const Zone& rect, const PaletteLook& look) {
+  constexpr const char* kLetters[kNameClassCount] = {"a", "c", "m", "D", "f"};
+  const int kind = code - kFirstNamePageLabel + 1;
+  DrawRaisedFrame(port, rect);
+  DrawCentred(port, kLetters[kind - 1], kind == 2 ? look.glyphFont : look.letterFont, rect, kBuildInk, false);
+}
 
 void DrawGroup(oGr& port, int code, const Zone& rect, const PaletteLook& look, int depth) {
   const PaletteGrid* sub = depth == 0 ? SubPalette(code) : nullptr;
@@ -158,6 +186,12 @@ void DrawPicture(oGr& port, int code, const Zone& rect, const PaletteLook& look,
     if (digit == 0x0A) std::snprintf(text, sizeof text, "oo .");
     else std::snprintf(text, sizeof text, "%d %d", digit, digit + 1);
     font = look.letterFont;
+  } else if (cls == kClassNamePalette) {
+    DrawNameButton(port, code, rect, look);
+    return;
+  } else if (code >= kFirstNamePageLabel && code < kFirstNamePageLabel + kNameClassCount) {
+    DrawNamePageTab(port, code, rect, look);
+    return;
   } else if (cls == kPaletteHeaderClass) {
     port.paintZone(rect, kDark);
     return;
@@ -202,6 +236,10 @@ PaletteLook InitPaletteFonts(int sizeSetting) {
   letter.size = kGlyphSizes[setting];
   letter.italic = 1;
   look.letterFont = FontNumberForSpec(letter);
+  constexpr int kNameSizes[4] = {10, 10, 14, 14};
+  letter.italic = 0;
+  letter.size = kNameSizes[setting];
+  look.nameFont = FontNumberForSpec(letter);
   return look;
 }
 

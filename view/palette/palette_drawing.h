@@ -17,6 +17,7 @@ struct PaletteLook {
   int captionFont = 0;  // the words on buttons
   int glyphFont = 0;  // Greek letters and symbols
   int letterFont = 0;  // letters and digits
+  int nameFont = 0;    // declared names on the name pages
 };
 // Makes the fonts for the setting (0 to 3).
 PaletteLook InitPaletteFonts(int sizeSetting);

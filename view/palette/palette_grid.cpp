@@ -5,6 +5,7 @@
 #include <initializer_list>
 
 #include "base/errors.h"
+#include "view/palette/name_palette.h"
 
 namespace zv {
 namespace {
@@ -247,6 +248,8 @@ const PaletteGrid* SubPalette(int groupCode) {
   static const std::array<PaletteGrid, kSubPaletteSlots> slots = MakeSubPalettes();
   if (CodeClass(groupCode) != kPaletteGroupClass) return nullptr;
   const size_t index = static_cast<size_t>(groupCode & 0xFF);
+  if (index >= kFirstNamePageSlot && index < kFirstNamePageSlot + kNameClassCount)
+    return NamePage(static_cast<int>(index) - kFirstNamePageSlot + 1);
   if (index >= slots.size() || slots[index].rows == 0) return nullptr;
   return &slots[index];
 }

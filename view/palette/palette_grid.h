@@ -44,7 +44,8 @@ PaletteGrid CopyPalette(const PaletteGrid& grid, int rows, int columns);
 const PaletteGrid& FullPaletteLayout();
 const PaletteGrid& SmallPaletteLayout();
 const PaletteGrid& PaletteLayout(PaletteKind kind);  // the Full layout for kNone
-// The sub-palette a group code opens (its slot is the code's low byte), or null for an empty slot.
+// The sub-palette a group code opens (its slot is the code's low byte; slots 8-12 are the name
+// pages once built), or null for an empty slot.
 const PaletteGrid* SubPalette(int groupCode);
 
 // A cell's size in pixels for the palette-size setting (0 to 3; anything else is 0).

@@ -61,8 +61,11 @@ int NotebookClick(NotebookView* view, oWidget& port, ZonePoint point, const Clic
   ClickScope scope(port, keys);
   SetMathStyle(&doc->settings);
   UseLayoutPort(&port);
-  if (keys.control && !keys.doubleClick && FindSelAtPoint(point, nullptr, nullptr))
-    return DragStatusText(DragSelection(port, point));
+  if (keys.control && FindSelAtPoint(point, nullptr, nullptr)) {
+    if (!keys.doubleClick) return DragStatusText(DragSelection(port, point));
+    ComputeSelectionOnDoubleClick();
+    return 0;
+  }
   if (!keys.shift) {
     HiliteOff off;
     ClearSelection();

@@ -3,6 +3,10 @@
 #include <utility>
 
 #include "base/errors.h"
+#include "core/current_objects.h"
+#include "core/outline_edit.h"
+#include "core/selection.h"
+#include "derive/commands.h"
 #include "ports/widget.h"
 #include "view/select/drop_targets.h"
 #include "view/select/row_drops.h"
@@ -66,6 +70,13 @@ class TargetFeedback {
 }  // namespace
 
 void InstallDropElsewhere(DropElsewhere drop) { InstalledDropElsewhere() = std::move(drop); }
+
+void ComputeSelectionOnDoubleClick() {
+  const Selection* selection = CurrentSelection();
+  if (selection == nullptr || SelectionCount(*selection) == 0) return;
+  if (IsStructuralObj(selection->entries[0].obj)) ToggleCollapseSel();
+  else SimplifyCommand();
+}
 
 DragResult DragSelection(oWidget& port, ZonePoint point) {
   bool cancelled = false;

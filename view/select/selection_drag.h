@@ -5,7 +5,8 @@
 // part over its equals sign, moving terms within their sum or product, moving rows). Escape pressed
 // during the drag, or a release where nothing takes the selection, changes nothing; a drop the
 // handlers refuse changes nothing either, and says why. A release over another window of the
-// program goes to the drop the program installed for it (another notebook takes a copy).
+// program goes to the drop the program installed for it (another notebook takes a copy). A double
+// click with Control inside the selection folds its rows or simplifies it.
 #pragma once
 
 #include <functional>
@@ -37,6 +38,9 @@ struct DragResult {
 using DropElsewhere = std::function<bool(oWidget& port, ZonePoint point)>;
 void InstallDropElsewhere(DropElsewhere drop);
 
+// A double click with Control inside the selection: the selected rows fold or unfold when the
+// first entry is a row, anything else is simplified (in place with Alt held, as Simplify does).
+void ComputeSelectionOnDoubleClick();
 // Drags the selection from point (view coordinates of port) until the button is released; a
 // release over another window goes to the installed DropElsewhere first.
 DragResult DragSelection(oWidget& port, ZonePoint point);

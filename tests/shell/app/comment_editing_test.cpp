@@ -19,6 +19,8 @@
 #include "core/child_ops.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
+#include "core/numbered_names.h"
+#include "core/declarations.h"
 #include "core/selection.h"
 #include "platform/sys/clipboard.h"
 #include "platform/win/native_window.h"
@@ -30,6 +32,7 @@
 #include "richtext/math_boxes.h"
 #include "richtext/text_style.h"
 #include "shell/app/application.h"
+#include "shell/app/command_table.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
@@ -324,6 +327,30 @@ TEST_F(CommentEditing, ScriptsAndIntegralsFromTheirKeys) {
     EXPECT_EQ(SlotText(*CommentParagraphOf(again).child(7), 1), "n");
     EXPECT_EQ(KindAt(again, 11), 0x2003);
   });
+}
+
+// A button of the name palette types the declared name into the comment being edited.
+TEST_F(CommentEditing, ADeclaredNameFromTheNamePalette) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ChooseMenu(kNotebookMenu, kMenuNameDeclaration);
+  TypeText("vel");
+  int number = 0;
+  while (NumberedNameDecl(gCurDoc->root, number) && std::string(DeclNameText(NumberedNameDecl(gCurDoc->root, number))) != "vel") ++number;
+  ASSERT_TRUE(NumberedNameDecl(gCurDoc->root, number));
+  ChooseMenu(kNotebookMenu, kMenuTextComment);
+  const ObjHandle comment = Comments()[0];
+  TypeText("Let ");
+  RunCommand(0x5600 + number);  // as the name's button sends it
+  Pump();
+  TypeText(" be");
+  EXPECT_EQ(TextOf(comment), "_|Let|_|vel|_|be");
+  // Declared a function, the name comes with a parenthesised slot.
+  Decl(NumberedNameDecl(gCurDoc->root, number)).kind.value = kKindFunction;
+  TypeText(" ");
+  RunCommand(0x5600 + number);
+  Pump();
+  EXPECT_EQ(TextOf(comment), "_|Let|_|vel|_|be|_|vel|#");
 }
 
 // Keypad Enter divides the comment at the caret; Backspace at the start of the second joins it

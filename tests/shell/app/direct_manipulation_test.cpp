@@ -38,6 +38,7 @@
 #include "shell/ui/popup_menus.h"
 #include "shell/ui/popup_tracking.h"
 #include "tests/support/notebook_window_fixture.h"
+#include "tests/support/pointer_moves.h"
 #include "tests/support/program_driver.h"
 #include "view/layout/layout.h"
 #include "view/layout/relayout.h"
@@ -105,6 +106,33 @@ TEST_F(DirectManipulation, SimplifyFromTheContextMenuOfATerm) {
   });
   EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"?", "y=x+x", "y=2*x"}));
   EXPECT_EQ(win::GetCapture(), nullptr);
+}
+
+// A double click with Control inside the selection: a formula is simplified, a row with rows
+// under it folds. (The first click picks the selection up and puts it back where it was.)
+TEST_F(DirectManipulation, ADoubleClickWithControlInsideTheSelectionSimplifiesOrFolds) {
+  const std::vector<ObjHandle> rows = Rows({{"'y='x+'x", 0}, {"'b", 1}});
+  const ObjHandle sum = ChildAt(ChildAt(rows[0], 0), 1);
+  Select(sum);
+  const QPoint term = At(ChildAt(sum, 1));
+  QTest::mouseClick(Client(), Qt::LeftButton, Qt::ControlModifier, term);
+  Pump();
+  EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"?", "y=x+x", "b"}));
+  SecondClickOfDouble(Client(), term, Qt::ControlModifier);
+  Pump();
+  EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"?", "y=x+x", "b", "y=2*x"}));
+  EXPECT_EQ(win::GetCapture(), nullptr);
+  // The row, selected by its icon, folds over the row under it.
+  const QPoint icon = At(rows[0], 1);
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, icon);
+  Pump();
+  ASSERT_EQ(gCurDoc->selection.entries[0].obj, rows[0]);
+  QTest::mouseClick(Client(), Qt::LeftButton, Qt::ControlModifier, icon);
+  Pump();
+  SecondClickOfDouble(Client(), icon, Qt::ControlModifier);
+  Pump();
+  EXPECT_TRUE(Hdr(rows[0]).flags & kObjCollapsed);
+  EXPECT_TRUE(Hdr(rows[1]).flags & kObjHidden);
 }
 
 TEST_F(DirectManipulation, ARightClickOnALeafShowsNoMenuAndCancelChangesNothing) {
@@ -276,6 +304,34 @@ TEST_F(DirectManipulation, APartDroppedOnAnotherNotebooksWindowIsCopiedThere) {
   EXPECT_EQ(Status(), AppText(826));
   second->view()->activate();
   EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"?", "x=?"}));
+}
+
+// The lit target goes dark as soon as Escape goes down, before the pointer moves again.
+TEST_F(DirectManipulation, EscapeDarkensTheLitTargetAtOnce) {
+  const std::vector<ObjHandle> rows = Rows({"'y=2*'x", "'y^2+'y"});
+  const ObjHandle equation = ChildAt(rows[0], 0);
+  Select(equation);
+  const ObjHandle target = ChildAt(ChildAt(rows[1], 0), 1);
+  const QPoint to = At(target);
+  const Zone zone = Abs(target);
+  const QPoint inside = ClientPoint({zone.left + 1, zone.top + 1});
+  // The window's backing store: what the drag drew on it.
+  win::UpdateWindow(FrontNotebookWidget()->pane()->window());
+  const QImage& store = FrontNotebookWidget()->pane()->window()->store->image;
+  auto pixel = [&store, inside] { return store.pixel(inside); };
+  const QRgb before = pixel();
+  QRgb lit = 0, afterEscape = 0;
+  QTest::mousePress(Client(), Qt::LeftButton, Qt::ControlModifier, At(ChildAt(equation, 0)));
+  Scripted({[to] { QTest::mouseMove(Client(), to); }, [] {}, [] {}, [&] { lit = pixel(); },
+            [] { QTest::keyPress(Client(), Qt::Key_Escape); }, [] {}, [] {}, [&] { afterEscape = pixel(); },
+            [to] { QTest::mouseRelease(Client(), Qt::LeftButton, Qt::ControlModifier, to); }},
+           Pump);
+  QTest::keyRelease(Client(), Qt::Key_Escape);
+  Pump();
+  EXPECT_NE(lit, before);
+  EXPECT_EQ(afterEscape, before);
+  EXPECT_EQ(StatementTexts().size(), 3u);
+  EXPECT_EQ(Status(), AppText(kStrDropCancelled));
 }
 
 TEST_F(DirectManipulation, ADeclarationsBehaviourPopupListsTheBuiltInsAndGivesTheChosenMeaning) {

@@ -17,6 +17,7 @@
 
 #include "core/containers.h"
 #include "core/current_document.h"
+#include "core/declarations.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_settings.h"
 #include "platform/win/native_window.h"
@@ -26,6 +27,7 @@
 #include "shell/app/menu_ids.h"
 #include "shell/app/palette_window.h"
 #include "shell/ui/main_menu.h"
+#include "view/palette/name_palette.h"
 #include "shell/ui/menu.h"
 #include "tests/support/notebook_window_fixture.h"
 #include "tests/support/program_driver.h"
@@ -182,6 +184,42 @@ TEST_F(PaletteWindowTest, TheSmallPalettesTemplateGroupInsertsASquareRoot) {
   // Released over the chosen cell: nothing.
   PressPalette(group, {group + QPoint(1, 1)});
   EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"sqrt(?)"}));
+}
+
+TEST_F(PaletteWindowTest, ANameDeclaredInTheNotebookIsTypedFromItsNamePage) {
+  // Notebook > Insert New > Name Declaration, and the name typed: a variable v.
+  ChooseMenu(kNotebookMenu, kMenuNameDeclaration);
+  Pump();
+  TypeText("v");
+  Pump();
+  const ObjHandle equation = ChildAt(Rows({"'y='x"})[0], 0);
+  const Zone x = Abs(ChildAt(equation, 1));
+  const int y = (x.top + x.bottom) / 2;
+  Drag(ClientPoint({x.left + 1, y}), {ClientPoint({x.right - 1, y})});
+  // The variables' page: v's button, and where it lies when the page opens over its group
+  // button (rows 4-5, column 17), the page's chosen cell over the button.
+  const PaletteGrid* page = NamePage(kKindVariable);
+  ASSERT_NE(page, nullptr);
+  int vRow = -1, vColumn = -1;
+  for (int r = 0; r < page->rows && vRow < 0; ++r)
+    for (int c = 0; c < page->columns && vRow < 0; ++c)
+      if (CodeClass(page->codeAt(r, c)) == kClassNamePalette && NameButtonText(page->codeAt(r, c)) == "v") {
+        vRow = r;
+        vColumn = c;
+      }
+  ASSERT_GE(vRow, 0);
+  const PaletteUnit unit = PaletteUnitShown();
+  const Zone group = GetPaletteCellRect(FullPaletteLayout(), 4, 17, unit);
+  const Zone chosen = GetPaletteCellRect(*page, page->chosenRow, page->chosenColumn, unit);
+  const Zone button = GetPaletteCellRect(*page, vRow, vColumn, unit);
+  const QPoint target(group.left - chosen.left + button.left + 4, group.top - chosen.top + (button.top + button.bottom) / 2);
+  bool opened = false;
+  PressPalette(Cell(4, 17), {Cell(4, 17) + QPoint(1, 0), target},
+               [&] { opened = SubPaletteWindowHandle() != nullptr && win::IsWindowVisible(SubPaletteWindowHandle()); });
+  EXPECT_TRUE(opened);
+  const std::vector<std::string> texts = StatementTexts();
+  ASSERT_FALSE(texts.empty());
+  EXPECT_EQ(texts.back(), "y=v");
 }
 
 TEST_F(PaletteWindowTest, ChoosingThePaletteShownPutsItAwayAndTheNotebookRemembers) {

@@ -14,9 +14,12 @@
 #include "platform/win/window_object.h"
 #include "shell/app/application.h"
 #include "shell/app/menu_ids.h"
+#include "shell/app/toolbar_rename_dialog.h"
 #include "shell/app/toolbars.h"
+#include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/menu.h"
 #include "shell/ui/popup_tracking.h"
+#include "tests/support/dialog_script.h"
 #include "tests/support/notebook_window_fixture.h"
 #include "tests/support/program_driver.h"
 
@@ -102,6 +105,39 @@ TEST_F(ToolbarWindowTest, TheBandsPopupHidesAndShowsTheToolbars) {
   EXPECT_EQ(ToolbarBandHeight(), shownHeight);
   ChooseFromBand(kMenuToggleToolbarFirst);  // Toolbar 1, checked: hidden
   EXPECT_FALSE(ToolbarShown(0));
+}
+
+TEST_F(ToolbarWindowTest, RenamingAToolbarKeepsTheNameTypedOnlyOnOK) {
+  QWidget* toolbar = ClientOf(ToolbarWindow(0));
+  DialogScript dialogs;
+  // A right click on the grip, Rename from the toolbar's pop-up, the name typed over and a button.
+  auto rename = [&](const char* typed, int button) {
+    static std::unique_ptr<Menu> menu;
+    menu = BuildToolbarPopupMenu(0);
+    const std::string shown = GetToolbarName(0);
+    dialogs.Run({[=] {
+                  EXPECT_EQ(GetDlgText(kRenameToolbarEdit), shown);
+                  TypeOver(kRenameToolbarEdit, typed);
+                },
+                 [=] { ClickItem(button); }},
+                [&] {
+                  ChooseWhenPopupOpens(*menu, kToolbarPopupRename);
+                  QTest::mouseClick(toolbar, Qt::RightButton, {}, QPoint(5, toolbar->height() / 2));
+                  Pump();
+                });
+  };
+  rename("Graphs", win::IDCANCEL);
+  EXPECT_EQ(GetToolbarName(0), "Toolbar 1");
+  rename("Graphs", win::IDOK);
+  EXPECT_EQ(GetToolbarName(0), "Graphs");
+  ASSERT_FALSE(dialogs.Dialogs().empty());
+  EXPECT_EQ(dialogs.Dialogs().front(), "Rename");
+  // The band's list and the toolbar's pop-up show the new name; the next rename starts from it.
+  EXPECT_EQ(BuildToolbarListMenu()->ItemAt(0)->text, "Graphs");
+  EXPECT_EQ(BuildToolbarPopupMenu(0)->ItemAt(0)->text, "Graphs");
+  rename("Plots", win::IDOK);
+  EXPECT_EQ(GetToolbarName(0), "Plots");
+  EXPECT_EQ(win::GetCapture(), nullptr);
 }
 
 TEST_F(ToolbarWindowTest, DraggingTheGripShowsAnOutlineAndDropsTheToolbarBack) {

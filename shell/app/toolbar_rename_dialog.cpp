@@ -1,0 +1,63 @@
+#include "shell/app/toolbar_rename_dialog.h"
+
+#include "shell/app/dialog_template_builder.h"
+#include "shell/ui/dialog_toolkit.h"
+
+namespace zv {
+namespace {
+
+constexpr int kRenameToolbarPrompt = 359;
+
+void RegisterTemplate() {
+  static bool registered = false;
+  if (registered) return;
+  registered = true;
+  DialogBuilder(kRenameToolbarDialog, 280, 120)
+      .Text(kRenameToolbarPrompt, {17, 12, 263, 32})
+      .Edit(kRenameToolbarEdit, {17, 40, 263, 62})
+      .Button(win::IDOK, {60, 80, 130, 104}, true)
+      .Button(win::IDCANCEL, {150, 80, 220, 104})
+      .Register();
+}
+
+struct RenameState {
+  std::string* name = nullptr;
+  DialogPosition position;
+};
+RenameState gRename;
+
+win::INT_PTR RenameToolbarDialogProc(win::HWND dialog, win::UINT message, win::WPARAM wParam, win::LPARAM) {
+  switch (message) {
+    case win::WM_INITDIALOG:
+      SetCurrentDialog(dialog);
+      PlaceDialog(dialog, gRename.position);
+      SetDlgText(kRenameToolbarEdit, gRename.name->substr(0, kToolbarNameLimit));
+      return 1;
+    case win::WM_COMMAND: {
+      const int id = win::LOWORD(wParam);
+      if (id == win::IDOK) *gRename.name = GetDlgText(kRenameToolbarEdit).substr(0, kToolbarNameLimit);
+      if (id == win::IDOK || id == win::IDCANCEL) {
+        CloseDialog(dialog, id == win::IDOK ? 1 : 0);
+        return 1;
+      }
+      return 0;
+    }
+    case win::WM_DESTROY:
+      RememberDialogPosition(dialog, gRename.position);
+      return 0;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+int RunRenameToolbarDialog(std::string& name) {
+  RegisterTemplate();
+  gRename.name = &name;
+  const intptr_t result = RunDialog(kRenameToolbarDialog, RenameToolbarDialogProc);
+  gRename.name = nullptr;
+  return result == 1 ? 1 : 0;
+}
+
+}  // namespace zv
