@@ -109,6 +109,7 @@ constexpr PopupValues kPopupValues[] = {
 
 constexpr const char* kItems46[] = {"ON", "off", "-", "same"};
 constexpr const char* kItems47[] = {"ON", "Alphabetics", "Non-Functions", "off", "-", "same"};
+constexpr const char* kItems48[] = {"innermost matrix", "2nd innermost matrix", "3rd innermost matrix"};
 constexpr const char* kItems49[] = {"4th order Runge-Kutta", "Euler's Method"};
 constexpr const char* kItems50[] = {"Constant", "Variable", "Matrix", "D-Linear Operator", "Function"};
 constexpr const char* kItems52[] = {"each other", "all variables"};
@@ -159,6 +160,7 @@ constexpr const char* kItems94[] = {"Cancel", "-", "Cut", "Copy", "Copy As Pictu
 constexpr MenuResource kPopupMenus[] = {
     {46, "Style Change", kItems46},
     {47, "Italic Change", kItems47},
+    {48, "Depth", kItems48},
     {49, "Algorithm", kItems49},
     {50, "Class", kItems50},
     {52, "Independence", kItems52},

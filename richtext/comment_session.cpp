@@ -19,6 +19,7 @@
 #include "richtext/editor_selection.h"
 #include "richtext/editor_styles.h"
 #include "richtext/fence_boxes.h"
+#include "richtext/font_size_style.h"
 #include "richtext/integral_boxes.h"
 #include "richtext/layout.h"
 #include "richtext/math_boxes.h"
@@ -55,9 +56,13 @@ constexpr uint8_t kDeleteByte = 0x7F;
 // key is done, never in the middle of an edit.
 bool gTextChanged = false;
 
+void ApplyDialogStyle() {
+  RunEditorFrame(kAnyEdit, [](const EditRange& range) { ApplyStyleOverRange(range); });
+}
+
 void ApplyStyleCommand(int code) {
   SetPendingStyle(StyleRecord(code & kStyleIndexMask));
-  RunEditorFrame(kAnyEdit, [](const EditRange& range) { ApplyStyleOverRange(range); });
+  ApplyDialogStyle();
 }
 
 void ApplyColourCommand(int code) {
@@ -199,6 +204,13 @@ CommentKeyResult RunEditorKey(int code) {
       return CommentKeyResult::kNewStatement;
     case kCodeSplitComment:
       return CommentKeyResult::kSplit;
+    case kCodeFontSizeStyle:
+      if (EditSelectionStyle() != kFontSizeStyleAccepted) return CommentKeyResult::kCancelled;
+      ApplyDialogStyle();
+      return CommentKeyResult::kDone;
+    case kCodeApplyFontSizeStyle:
+      ApplyDialogStyle();
+      return CommentKeyResult::kDone;
     default:
       break;
   }

@@ -54,6 +54,7 @@ enum class CommentKeyResult {
   kEndEdit,        // the editing ends
   kSplit,          // the comment divides in two at the caret
   kJoinPrevious,   // a Backspace at the very start: the text joins the comment before
+  kCancelled,      // the user cancelled the command's dialog: nothing changed
 };
 // A key or command code sent to the edited comment: typed characters, caret and selection moves
 // (Shift as ShiftDown says), Delete, Tab, comment styles and colours.

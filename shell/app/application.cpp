@@ -39,6 +39,7 @@
 #include "shell/app/menu_commands.h"
 #include "shell/app/notebook_drop.h"
 #include "shell/app/notebook_window.h"
+#include "shell/app/text_rule_dialogs.h"
 #include "shell/app/palette_window.h"
 #include "shell/app/shell_host.h"
 #include "shell/app/toolbars.h"
@@ -511,6 +512,7 @@ bool StartApplication(const std::vector<std::string>& arguments) {
     InstallPopupChoiceTexts();
     InitKeyboard();
     SetWebPageOpener([](const char* page) { OpenWebPage(page); });
+    InstallTextRuleDialogs();
     SetKeyCommandLookup(FromKeystrokeTable);
     InstallShellViewServices();
     InstallNotebookDrop();

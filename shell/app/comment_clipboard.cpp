@@ -3,12 +3,27 @@
 #include <memory>
 #include <string>
 
+#include "base/errors.h"
+#include "base/language_class.h"
+#include "core/child_ops.h"
+#include "core/dup_dispose.h"
+#include "core/engine_services.h"
 #include "core/input_streams.h"
 #include "core/lock_streams.h"
+#include "core/numbers.h"
+#include "core/outline_rows.h"
+#include "core/owned_obj.h"
+#include "core/paste_text.h"
+#include "core/selection.h"
+#include "core/statement_record.h"
+#include "core/undo_journal.h"
+#include "core/view_services.h"
 #include "ole/clip_data.h"
+#include "ole/paste.h"
 #include "platform/sys/clipboard.h"
 #include "richtext/comment_session.h"
 #include "richtext/comments.h"
+#include "richtext/expr_op.h"
 #include "richtext/exprcode.h"
 #include "richtext/rows.h"
 #include "richtext/text_export.h"
@@ -32,6 +47,48 @@ eExpr* SelectedCommentText() {
     row.reset(InsertIntoRow(static_cast<eSequence*>(row.release()), end, end, part));
   }
   return row->childCount > 0 ? row.release() : nullptr;
+}
+
+// The formula a text holds, read as the notebook reads pasted text into an empty slot of an
+// assumption standing for the moment after the comment's outline block; null when the text holds
+// none. The notebook is as it was afterwards.
+ObjHandle ReadPastedFormula(ObjHandle comment, const std::string& text) {
+  const ObjHandle container = ParentOf(comment);
+  const int at = BlockEnd(container, IndexInParent(comment));
+  const ObjHandle slot = NewQuestion();
+  InsertChild(container, at, NewAssumption(slot));
+  const ObjHandle scratch = ChildAt(container, at);
+  ObjHandle formula = kNoObj;
+  const int failure = RunGuarded([&] {
+    Select_Nowin(slot, kRangeWhole);
+    PasteTextAsNumbersOrExpr(text);
+    if (ChildCount(scratch) > 0 && TypeOf(ChildAt(scratch, 0)) != '?')
+      formula = DetachFromParent(ChildAt(scratch, 0));
+  });
+  ClearSelection();
+  Engine().PropositionRemoved(scratch);
+  DeleteChildRange(container, IndexInParent(scratch), IndexInParent(scratch) + 1);
+  UndoReset();
+  View().ReLayoutObj(container);
+  if (failure != 0) {
+    if (formula) DisposeObj(formula);
+    Fail(failure);
+  }
+  return formula;
+}
+
+// A text that looks like a formula goes into the edited comment typeset, with the caret where
+// it was.
+void PasteAsExpression(const std::string& text) {
+  const ObjHandle comment = EditedComment();
+  const std::vector<EditRange> ranges = EditedCommentSession().state.ranges;
+  EndCommentEdit();
+  OwnedObj formula(ReadPastedFormula(comment, text));
+  BeginCommentEdit(comment);
+  EditedCommentSession().state.ranges = ranges;
+  if (!formula.get()) return;
+  NodeOwner typeset(ExprToEObject(formula.get()));
+  InsertIntoComment(*typeset);
 }
 
 }  // namespace
@@ -76,6 +133,8 @@ bool PasteIntoComment() {
   NodeOwner found(FindExprCode(bytes.data(), bytes.size()));
   if (found != nullptr) {
     InsertIntoComment(*found);
+  } else if (LooksLikeExpression(bytes, GetLanguageClass()) == 't') {
+    PasteAsExpression(bytes);
   } else {
     PasteTextIntoComment(bytes);
   }

@@ -17,6 +17,7 @@
 #include "richtext/comment_split.h"
 #include "richtext/comments.h"
 #include "richtext/editor_selection.h"
+#include "richtext/font_size_style.h"
 #include "view/edit/comment_editing.h"
 #include "view/edit/edit_bracket.h"
 #include "view/layout/comment_props.h"
@@ -123,6 +124,7 @@ class ProgramComments final : public CommentEditing, public CommentBodies {
     ShiftDown() = win::GetKeyState(win::VK_SHIFT) < 0;
     switch (CommentEditorKey(code)) {
       case CommentKeyResult::kDone:
+      case CommentKeyResult::kCancelled:
         return;
       case CommentKeyResult::kNotHandled:
         CurrentHost().Beep();
@@ -180,7 +182,9 @@ class ProgramComments final : public CommentEditing, public CommentBodies {
   }
 
   // Each comment selected as a whole takes the command over all of its text, as if it were
-  // edited with everything selected; the selection is the same afterwards.
+  // edited with everything selected; the selection is the same afterwards. The Font Size Style
+  // dialog asks once, for the first comment; the others take its answer, and a Cancel leaves
+  // them all as they were.
   void ApplyStyleToComments(int code) override {
     if (gCurDoc == nullptr) return;
     const Selection saved = gCurDoc->selection;
@@ -191,9 +195,11 @@ class ProgramComments final : public CommentEditing, public CommentBodies {
       BeginCommentEdit(entry.obj);
       eParagraph& paragraph = CommentParagraphOf(entry.obj);
       EditedCommentSession().state.ranges.assign(1, EditRange{&paragraph, 0, paragraph.childCount});
-      CommentEditorKey(code);
+      const CommentKeyResult result = CommentEditorKey(code);
       EndCommentEdit();
       ++styled;
+      if (result == CommentKeyResult::kCancelled) break;
+      if (code == kCodeFontSizeStyle) code = kCodeApplyFontSizeStyle;
     }
     SetSelection(saved);
     if (styled == 0) AlertById(kAlertNotOnComments);

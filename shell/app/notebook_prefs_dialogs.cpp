@@ -11,7 +11,6 @@
 #include "core/notebook_doc.h"
 #include "core/notebook_settings.h"
 #include "ports/fonts.h"
-#include "ports/port.h"
 #include "shell/app/dialog_template_builder.h"
 #include "shell/app/shell_commands.h"
 #include "shell/ui/dialog_toolkit.h"
@@ -21,7 +20,6 @@ namespace zv {
 namespace {
 
 constexpr int kEnterMenu = 84;
-constexpr int kFontRowHeight = 18;
 constexpr int kFallbackSize = 6;
 constexpr int kLargestSize = 127;
 
@@ -78,14 +76,6 @@ struct FontState {
 };
 FontState gFont;
 
-void DrawFaceRow(DialogListBox& box, int row) {
-  oGr* port = DialogListPort();
-  if (port == nullptr) return;
-  char name[32];
-  GetFontFaceName(row, name);
-  port->drawString(name, 0, box.rowZone.left + 2, box.rowZone.bottom - 4);
-}
-
 void SizeEdited(int edited) {
   int sizes[3];
   for (int i = 0; i < 3; ++i) sizes[i] = ParsedSize(GetDlgText(kFontSizeEdits[i]));
@@ -113,8 +103,7 @@ win::INT_PTR FontDialogProc(win::HWND dialog, win::UINT message, win::WPARAM wPa
       SetCurrentDialog(dialog);
       PlaceDialog(dialog, gFont.position);
       NotebookFontRequest& request = *gFont.request;
-      gFont.faces = NewDialogListBox(kFontFamilyList, FaceCount(), request.family, kFontRowHeight,
-                                     DrawFaceRow);
+      gFont.faces = NewFontFaceList(kFontFamilyList, request.family);
       FillDialogList(*gFont.faces);
       SelectDialogListItem(*gFont.faces, request.family);
       for (int i = 0; i < 3; ++i) SetDlgText(kFontSizeEdits[i], request.sizes[i]);

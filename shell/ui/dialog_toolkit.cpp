@@ -9,6 +9,7 @@
 #include "base/interrupt_poll.h"
 #include "core/c_locale_format.h"
 #include "ports/dc_port.h"
+#include "ports/fonts.h"
 #include "shell/ui/popup_menus.h"
 
 namespace zv {
@@ -190,6 +191,18 @@ void SelectDialogListItem(DialogListBox& list, int index) {
 }
 
 int GetDialogListSelection(const DialogListBox& list) { return list.selected; }
+
+std::unique_ptr<DialogListBox> NewFontFaceList(int itemId, int selected) {
+  constexpr int kFaceRowHeight = 18;
+  return NewDialogListBox(itemId, FaceCount(), selected, kFaceRowHeight,
+                          [](DialogListBox& box, int row) {
+                            oGr* port = DialogListPort();
+                            if (port == nullptr) return;
+                            char name[32];
+                            GetFontFaceName(row, name);
+                            port->drawString(name, 0, box.rowZone.left + 2, box.rowZone.bottom - 4);
+                          });
+}
 
 void SetDialogListNotifyCode(int code) { State().listNotifyCode = code; }
 

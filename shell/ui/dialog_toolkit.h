@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "base/dialog_list_box.h"
@@ -81,6 +82,8 @@ bool DialogListItemMessage(win::UINT message, win::LPARAM lParam, DialogListBox*
 class oGr;
 // The port the list's draw callback draws through (only while it runs).
 oGr* DialogListPort();
+// A list of the installed font families, one face name a row, `selected` the face shown chosen.
+std::unique_ptr<DialogListBox> NewFontFaceList(int itemId, int selected);
 
 // Fills an owner-drawn combo box with the texts of pop-up menu n: one entry per item but the
 // separators, each with its position as item data; selects the entry of `current` (none when no

@@ -13,6 +13,7 @@
 #include "richtext/comment_session.h"
 #include "richtext/editor_styles.h"
 #include "richtext/exprcode.h"
+#include "richtext/function_names.h"
 #include "richtext/fence_boxes.h"
 #include "richtext/integral_boxes.h"
 #include "richtext/math_boxes.h"

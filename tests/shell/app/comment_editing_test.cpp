@@ -473,5 +473,30 @@ TEST_F(CommentEditing, CopiedCommentTextPastesIntoAnotherNotebookAsAComment) {
   QuitWithoutSaving();
 }
 
+// A formula copied as text from elsewhere is pasted typeset, the caret after it; the notebook
+// keeps no trace of the reading.
+TEST_F(CommentEditing, PastedFormulaTextIsTypeset) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ChooseMenu(kNotebookMenu, kMenuTextComment);
+  const ObjHandle comment = Comments()[0];
+  const int rows = ChildCount(gCurDoc->root);
+  TypeText("Let ");
+  ASSERT_TRUE(PutClipboardText("x^2+1"));
+  ChooseMenu(kEditMenu, kMenuPaste);
+  ASSERT_EQ(TextOf(comment), "_|Let|_|#|_|+|_|1");
+  EXPECT_EQ(KindAt(comment, 3), 0x5003);
+  EXPECT_EQ(SlotText(*CommentParagraphOf(comment).child(3), 0), "x");
+  EXPECT_EQ(SlotText(*CommentParagraphOf(comment).child(3), 2), "2");
+  EXPECT_EQ(ChildCount(gCurDoc->root), rows);
+  EXPECT_EQ(EditedComment(), comment);
+  TypeText(" now");
+  EXPECT_EQ(TextOf(comment), "_|Let|_|#|_|+|_|1|_|now");
+
+  SaveReopenAndSaveAgain("pasted", [&] {
+    EXPECT_EQ(TextOf(Comments()[0]), "_|Let|_|#|_|+|_|1|_|now");
+  });
+}
+
 }  // namespace
 }  // namespace zv
