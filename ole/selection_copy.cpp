@@ -28,6 +28,7 @@
 #include "ole/clip_data.h"
 #include "ports/display.h"
 #include "ports/pictures/clipboard_pictures.h"
+#include "ports/pictures/expr_pictures.h"
 #include "ports/pictures/picture_object.h"
 #include "ports/port.h"
 #include "ports/print_ports.h"
@@ -185,6 +186,16 @@ bool CopySelectionAsText() {
   return EndClipboardData();
 }
 
+namespace {
+
+// An expression (lower-case and operator records) rather than a proposition or container.
+bool IsFormula(ObjHandle obj) {
+  const ObjType type = TypeOf(obj);
+  return !(type >= 'A' && type <= 'Z');
+}
+
+}  // namespace
+
 bool CopySelectionAsPicture() {
   const Selection* selection = CurrentSelection();
   if (SelectionEmpty(selection)) return false;
@@ -207,6 +218,9 @@ bool CopySelectionAsPicture() {
     SizeAtLevel(part.get(), kNormalLevel);
     DrawAtOrigin(part.get());
   }
+  // A formula's picture carries the formula, so that it can come back as one.
+  if (IsFormula(part.get()) && CurrentExprPictureServices() != nullptr)
+    WriteExprComments(*port, part.get(), part.get(), zone, kWhiteColour, false);
   std::unique_ptr<PictureObject> picture = port->makePicture();
   if (picture == nullptr || !BeginClipboardData()) return false;
   for (const ClipRendering& rendering : PictureRenderings(*picture))

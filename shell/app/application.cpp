@@ -22,6 +22,7 @@
 #include "derive/engine_startup.h"
 #include "graphs/graph_record_ops.h"
 #include "graphs/graph_services.h"
+#include "ole/formula_pictures.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/sys/instance_channel.h"
@@ -467,10 +468,12 @@ bool StartEngineModules(bool installCrashHandlers) {
   StartDeriveModule();
   InstallGraphServices();
   InstallCommentServices();
+  InstallFormulaPictures();
   return true;
 }
 
 void StopEngineModules() {
+  RemoveFormulaPictures();
   RemoveCommentServices();
   RemoveGraphServices();
   StopDeriveModule();

@@ -1,7 +1,9 @@
 #include "shell/app/comment_clipboard.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/errors.h"
 #include "base/language_class.h"
@@ -56,8 +58,10 @@ ObjHandle ReadPastedFormula(ObjHandle comment, const std::string& text) {
   const ObjHandle container = ParentOf(comment);
   const int at = BlockEnd(container, IndexInParent(comment));
   const ObjHandle slot = NewQuestion();
-  InsertChild(container, at, NewAssumption(slot));
-  const ObjHandle scratch = ChildAt(container, at);
+  OwnedObj assumption(NewAssumption(slot));
+  InsertChild(container, at, assumption.get());
+  const ObjHandle scratch = assumption.release();
+  const int rows = ChildCount(container);
   ObjHandle formula = kNoObj;
   const int failure = RunGuarded([&] {
     Select_Nowin(slot, kRangeWhole);
@@ -66,8 +70,11 @@ ObjHandle ReadPastedFormula(ObjHandle comment, const std::string& text) {
       formula = DetachFromParent(ChildAt(scratch, 0));
   });
   ClearSelection();
-  Engine().PropositionRemoved(scratch);
-  DeleteChildRange(container, IndexInParent(scratch), IndexInParent(scratch) + 1);
+  // The scratch assumption goes, with any row that text of several lines added after it.
+  const int first = IndexInParent(scratch);
+  const int end = first + 1 + std::max(0, ChildCount(container) - rows);
+  for (int i = first; i < end; ++i) Engine().PropositionRemoved(ChildAt(container, i));
+  DeleteChildRange(container, first, end);
   UndoReset();
   View().ReLayoutObj(container);
   if (failure != 0) {

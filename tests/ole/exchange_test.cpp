@@ -26,6 +26,10 @@
 #include "core/view_services.h"
 #include "ole/clip_data.h"
 #include "ole/selection_copy.h"
+#include "ports/pictures/picture_exchange.h"
+#include "richtext/boxes.h"
+#include "richtext/chars.h"
+#include "richtext/exprcode.h"
 #include "shell/app/application.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
@@ -332,8 +336,20 @@ TEST_F(Exchange, CopyAsPictureOffersSvgAndPng) {
   for (int y = 0; y < image.height() && !ink; ++y)
     for (int x = 0; x < image.width() && !ink; ++x) ink = qGray(image.pixel(x, y)) < 128;
   EXPECT_TRUE(ink);
-  EXPECT_NE(Held("image/svg+xml").find("<svg"), std::string::npos);
+  const std::string svg = Held("image/svg+xml");
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
   EXPECT_TRUE(alerts_.empty());
+  // The picture carries the formula typeset: y, a space, =, ..., x squared as a script.
+  const std::string code = ExprcodeFromSvg(svg);
+  ASSERT_FALSE(code.empty());
+  NodeOwner formula(FindExprCode(code.data(), code.size()));
+  ASSERT_NE(formula, nullptr);
+  ASSERT_GE(formula->childCount, 5);
+  ASSERT_TRUE(formula->child(0)->isWord());
+  EXPECT_EQ(static_cast<const eWord*>(formula->child(0))->text(), "y");
+  EXPECT_EQ(static_cast<const eWord*>(formula->child(2))->text(), "=");
+  ASSERT_TRUE(formula->child(4)->isBox());
+  EXPECT_EQ(static_cast<const eBox*>(formula->child(4))->kindCode(), 0x5003);
 }
 
 }  // namespace

@@ -200,13 +200,13 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
                                  kMenuStarterLibrary};
   // Items with nothing to act on here: Copy puts on the clipboard what Cut put there already;
   // Indent Left is at the margin (it beeps, as it should); nothing is folded or has rows to
-  // fold; a row number goes only into a table; icons are shown always already; the selection
-  // holds no number to uncalculate and no denominator; no conclusion waits to be recomputed;
-  // nothing has been undone, so there is nothing to redo; no matrix is selected to row-reduce.
+  // fold; icons are shown always already; the selection holds no number to uncalculate and no
+  // denominator; no conclusion waits to be recomputed; nothing has been undone, so there is
+  // nothing to redo; no matrix is selected to row-reduce.
   const std::set<int> nothingToActOn = {
-      kMenuRedo,      kMenuCopy,      kMenuIndentLeft,          kMenuExpose,      kMenuExposeAll,
-      kMenuCollapse,  kMenuGenerateIndexNumber, kMenuIconsAlways, kMenuUnCalculate,
-      kMenuRationalizeDenominator,              kMenuReComputeNow, kMenuRowReduce};
+      kMenuRedo,        kMenuCopy,        kMenuIndentLeft,  kMenuExpose,
+      kMenuExposeAll,   kMenuCollapse,    kMenuIconsAlways, kMenuUnCalculate,
+      kMenuRationalizeDenominator,        kMenuReComputeNow, kMenuRowReduce};
   std::vector<std::string> greyed;
   for (const MenuItem* item : items) {
     const MenuItemSpec* spec = FindMenuItemSpec(item->id);
