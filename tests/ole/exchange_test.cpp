@@ -189,6 +189,12 @@ TEST_F(Exchange, CutIsOneUndoStepAndPasteAnother) {
 void OfferPlainText(const char* text) {
   if (OnX11()) {
     RunTool("xclip", {"-i", "-selection", "clipboard"}, text);
+    // The program learns of the new owner from the X server a moment later.
+    const QString offered = QString::fromUtf8(text);
+    for (int k = 0; k < 200 && QGuiApplication::clipboard()->text() != offered; ++k) {
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      QTest::qWait(5);
+    }
     Pump();
   } else {
     QGuiApplication::clipboard()->setText(text);
