@@ -302,5 +302,33 @@ TEST_F(DirectManipulation, ADeclarationsBehaviourPopupListsTheBuiltInsAndGivesTh
   EXPECT_EQ(win::GetCapture(), nullptr);
 }
 
+// A right click on a declaration's pop-up opens it as the left click does; elsewhere on the row
+// the editing menu opens, and the selection stays as it was.
+TEST_F(DirectManipulation, ARightClickOnADeclarationsPopupOpensIt) {
+  const ObjHandle decl = NewDeclaration(NewName("s"), kKindFunction);
+  AppendProp(decl, gCurDoc->root);
+  ClearLayoutFlags(gCurDoc->root);
+  Front()->layOut();
+  win::UpdateWindow(Front()->pane()->window());
+  const Zone box = Abs(decl);
+  const Zone popup = Decl(decl).behaviour.zone;
+  const int sine = FindMenuItemByValue(kBehaviourMenu, kBuiltinSin);
+  ChooseWhenPopupOpens(*GetPopupMenu(kBehaviourMenu), sine);
+  QTest::mouseClick(Client(), Qt::RightButton, {},
+                    ClientPoint({box.left + (popup.left + popup.right) / 2, box.top + (popup.top + popup.bottom) / 2}));
+  Pump();
+  EXPECT_EQ(DeclBuiltinId(decl), kBuiltinSin);
+  // On the row's icon: the editing menu, given up with Escape.
+  const int selected = SelectionCount(gCurDoc->selection);
+  bool editingMenu = false;
+  ChooseWhenPopupOpens(*GetPopupMenu(kContextMenuEditing), 0, [&] { editingMenu = PopupMenuWindow() != nullptr; });
+  QTest::mouseClick(Client(), Qt::RightButton, {}, ClientPoint({box.left + 2, (box.top + box.bottom) / 2}));
+  Pump();
+  EXPECT_TRUE(editingMenu);
+  EXPECT_EQ(DeclBuiltinId(decl), kBuiltinSin);
+  EXPECT_EQ(SelectionCount(gCurDoc->selection), selected);
+  EXPECT_EQ(win::GetCapture(), nullptr);
+}
+
 }  // namespace
 }  // namespace zv::test
