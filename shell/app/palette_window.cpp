@@ -362,7 +362,8 @@ void RebuildNamePalette(ObjHandle root) {
   oMeasurePort measure;
   RebuildNamePages(root, measure, state.look.nameFont, state.look.unit);
   state.namesRoot = root;
-  Redraw(state.pane);
+  // Called from a relayout in the middle of an edit: painted when the program is idle again.
+  state.pane->invalidate(nullptr);
 }
 
 void FollowNotebookNames(ObjHandle root) {
