@@ -97,6 +97,10 @@ void CloseSubPalette() {
 // palette so it shows above it.
 bool OpenPopupPalette(oWidget& palette, const PaletteHit& hit) {
   PaletteState& state = State();
+  // A name page shows the notebook's names as they are now (Undo may have taken or brought back
+  // a declaration since the pages were built, and the buttons' numbers with it).
+  const int slot = hit.code & 0xFF;
+  if (slot >= kFirstNamePageSlot && slot < kFirstNamePageSlot + kNameClassCount) RebuildNamePalette(CurrentRoot());
   const PaletteGrid* sub = SubPalette(hit.code);
   if (sub == nullptr) return false;
   const PaletteUnit unit = state.look.unit;
