@@ -97,6 +97,10 @@ void CloseSubPalette() {
 // palette so it shows above it.
 bool OpenPopupPalette(oWidget& palette, const PaletteHit& hit) {
   PaletteState& state = State();
+  // A name page shows the notebook's names as they are now (Undo may have taken or brought back
+  // a declaration since the pages were built, and the buttons' numbers with it).
+  const int slot = hit.code & 0xFF;
+  if (slot >= kFirstNamePageSlot && slot < kFirstNamePageSlot + kNameClassCount) RebuildNamePalette(CurrentRoot());
   const PaletteGrid* sub = SubPalette(hit.code);
   if (sub == nullptr) return false;
   const PaletteUnit unit = state.look.unit;
@@ -362,7 +366,8 @@ void RebuildNamePalette(ObjHandle root) {
   oMeasurePort measure;
   RebuildNamePages(root, measure, state.look.nameFont, state.look.unit);
   state.namesRoot = root;
-  Redraw(state.pane);
+  // Called from a relayout in the middle of an edit: painted when the program is idle again.
+  state.pane->invalidate(nullptr);
 }
 
 void FollowNotebookNames(ObjHandle root) {

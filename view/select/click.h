@@ -28,6 +28,7 @@ struct ClickKeys {
   bool shift = false;
   bool control = false;
   bool dragging = false;
+  bool popupOpened = false;  // set when the click opened a pop-up choice's menu
 };
 ClickKeys& CurrentClickKeys();
 

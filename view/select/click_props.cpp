@@ -321,6 +321,7 @@ bool ClickPopupChoice(PopupChoice& popup, ZonePoint point, bool& changed, int on
       point.y >= zone.bottom)
     return false;
   if (!gPopupTracker) return true;
+  CurrentClickKeys().popupOpened = true;
   int result = 0;
   {
     // The menu's loop lays out and draws on its own; the click goes on with its own context.

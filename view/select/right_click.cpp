@@ -82,9 +82,20 @@ void RClickTheory(ObjHandle obj, ZonePoint a, ZonePoint p, ContextChoice& out) {
   StatementMenu(p, out);
 }
 
-// Rows whose own pop-ups the right click does not open (declarations, rules, plot sentences,
-// tables, graphs, page breaks): the editing menu.
+// Rows whose own pop-ups the right click does not open (tables, graphs, page breaks): the
+// editing menu.
 void RClickRow(ObjHandle, ZonePoint, ZonePoint p, ContextChoice& out) { StatementMenu(p, out); }
+
+// Declarations, rules and plot sentences: a pop-up under the pointer opens as the left click
+// opens it, with the same effects of a changed choice; elsewhere the editing menu (nothing is
+// selected).
+void RClickRowWithPopups(ObjHandle obj, ZonePoint a, ZonePoint p, ContextChoice& out) {
+  ClickKeys& keys = CurrentClickKeys();
+  keys.popupOpened = false;
+  SelEntry unused;
+  ClickOps()(obj, a, p, unused);  // the box is entered already
+  if (!keys.popupOpened) StatementMenu(p, out);
+}
 
 void RClickComment(ObjHandle, ZonePoint, ZonePoint p, ContextChoice& out) {
   OpenContextMenu(kContextMenuComment, p, out);
@@ -101,7 +112,8 @@ constexpr RClickTable BuildRClickTable() {
   table.Register('m', RClickMatrix);
   table.Register("AC", RClickStatement);
   table.Register("MT", RClickTheory);
-  table.Register("BVIHLXRSYFDONGZ", RClickRow);
+  table.Register("VIHLXRSYFD", RClickRowWithPopups);
+  table.Register("BONGZ", RClickRow);
   table.Register('Q', RClickComment);
   table.Register("EJKPUW", UnRClick);
   return table;

@@ -73,6 +73,15 @@ class DirectManipulation : public NotebookWindowTest {
   static int FirstStepOp(ObjHandle conclusion) { return StepsOf(conclusion)->next->op; }
   static std::string Status() { return StatusText(); }
 
+  // A declaration of a function name at the end of the notebook, laid out and drawn.
+  static ObjHandle LaidOutFunctionDeclaration(const char* name) {
+    const ObjHandle decl = NewDeclaration(NewName(name), kKindFunction);
+    AppendProp(decl, gCurDoc->root);
+    ClearLayoutFlags(gCurDoc->root);
+    Front()->layOut();
+    win::UpdateWindow(Front()->pane()->window());
+    return decl;
+  }
   // Selects obj whole by dragging across it.
   void Select(ObjHandle obj) {
     const Zone z = Abs(obj);
@@ -335,11 +344,7 @@ TEST_F(DirectManipulation, EscapeDarkensTheLitTargetAtOnce) {
 }
 
 TEST_F(DirectManipulation, ADeclarationsBehaviourPopupListsTheBuiltInsAndGivesTheChosenMeaning) {
-  const ObjHandle decl = NewDeclaration(NewName("s"), kKindFunction);
-  AppendProp(decl, gCurDoc->root);
-  ClearLayoutFlags(gCurDoc->root);
-  Front()->layOut();
-  win::UpdateWindow(Front()->pane()->window());
+  const ObjHandle decl = LaidOutFunctionDeclaration("s");
   const Zone box = Abs(decl);
   const Zone popup = Decl(decl).behaviour.zone;
   ASSERT_GT(popup.right, popup.left);
@@ -355,6 +360,30 @@ TEST_F(DirectManipulation, ADeclarationsBehaviourPopupListsTheBuiltInsAndGivesTh
                                  box.top + (popup.top + popup.bottom) / 2}));
   Pump();
   EXPECT_EQ(DeclBuiltinId(decl), kBuiltinSin);
+  EXPECT_EQ(win::GetCapture(), nullptr);
+}
+
+// A right click on a declaration's pop-up opens it as the left click does; elsewhere on the row
+// the editing menu opens, and the selection stays as it was.
+TEST_F(DirectManipulation, ARightClickOnADeclarationsPopupOpensIt) {
+  const ObjHandle decl = LaidOutFunctionDeclaration("s");
+  const Zone box = Abs(decl);
+  const Zone popup = Decl(decl).behaviour.zone;
+  const int sine = FindMenuItemByValue(kBehaviourMenu, kBuiltinSin);
+  ChooseWhenPopupOpens(*GetPopupMenu(kBehaviourMenu), sine);
+  QTest::mouseClick(Client(), Qt::RightButton, {},
+                    ClientPoint({box.left + (popup.left + popup.right) / 2, box.top + (popup.top + popup.bottom) / 2}));
+  Pump();
+  EXPECT_EQ(DeclBuiltinId(decl), kBuiltinSin);
+  // On the row's icon: the editing menu, given up with Escape.
+  const int selected = SelectionCount(gCurDoc->selection);
+  bool editingMenu = false;
+  ChooseWhenPopupOpens(*GetPopupMenu(kContextMenuEditing), 0, [&] { editingMenu = PopupMenuWindow() != nullptr; });
+  QTest::mouseClick(Client(), Qt::RightButton, {}, ClientPoint({box.left + 2, (box.top + box.bottom) / 2}));
+  Pump();
+  EXPECT_TRUE(editingMenu);
+  EXPECT_EQ(DeclBuiltinId(decl), kBuiltinSin);
+  EXPECT_EQ(SelectionCount(gCurDoc->selection), selected);
   EXPECT_EQ(win::GetCapture(), nullptr);
 }
 

@@ -100,6 +100,34 @@ class PaletteWindowTest : public NotebookWindowTest {
     EXPECT_NE(gCurDoc->modified, 0);
     EXPECT_FALSE(Checked(kMenuFullPalette));
   }
+  // Opens the variables' page from its group button (rows 4-5, column 17) and releases on the
+  // button of name: its place is worked out as the page stands when opened (its chosen cell over
+  // the group button).
+  void PressName(const std::string& name) {
+    const PaletteUnit unit = PaletteUnitShown();
+    const Zone group = GetPaletteCellRect(FullPaletteLayout(), 4, 17, unit);
+    bool opened = false;
+    QTest::mousePress(PaletteClient(), Qt::LeftButton, {}, Cell(4, 17));
+    Scripted({[] { QTest::mouseMove(PaletteClient(), Cell(4, 17) + QPoint(1, 0)); },
+              [&] {
+                opened = SubPaletteWindowHandle() != nullptr && win::IsWindowVisible(SubPaletteWindowHandle());
+                const PaletteGrid* page = NamePage(kKindVariable);
+                QPoint target = Cell(4, 17);
+                for (int r = 0; page != nullptr && r < page->rows; ++r)
+                  for (int c = 0; c < page->columns; ++c)
+                    if (CodeClass(page->codeAt(r, c)) == kClassNamePalette && NameButtonText(page->codeAt(r, c)) == name) {
+                      const Zone chosen = GetPaletteCellRect(*page, page->chosenRow, page->chosenColumn, unit);
+                      const Zone button = GetPaletteCellRect(*page, r, c, unit);
+                      target = QPoint(group.left - chosen.left + button.left + 4,
+                                      group.top - chosen.top + (button.top + button.bottom) / 2);
+                    }
+                QTest::mouseMove(PaletteClient(), target);
+                QTest::mouseRelease(PaletteClient(), Qt::LeftButton, {}, target);
+              }},
+             Pump);
+    Pump();
+    EXPECT_TRUE(opened);
+  }
   void SelectSumOf(ObjHandle equation) {
     const Zone z = Abs(ChildAt(equation, 1));
     const int y = (z.top + z.bottom) / 2;
@@ -196,30 +224,19 @@ TEST_F(PaletteWindowTest, ANameDeclaredInTheNotebookIsTypedFromItsNamePage) {
   const Zone x = Abs(ChildAt(equation, 1));
   const int y = (x.top + x.bottom) / 2;
   Drag(ClientPoint({x.left + 1, y}), {ClientPoint({x.right - 1, y})});
-  // The variables' page: v's button, and where it lies when the page opens over its group
-  // button (rows 4-5, column 17), the page's chosen cell over the button.
-  const PaletteGrid* page = NamePage(kKindVariable);
-  ASSERT_NE(page, nullptr);
-  int vRow = -1, vColumn = -1;
-  for (int r = 0; r < page->rows && vRow < 0; ++r)
-    for (int c = 0; c < page->columns && vRow < 0; ++c)
-      if (CodeClass(page->codeAt(r, c)) == kClassNamePalette && NameButtonText(page->codeAt(r, c)) == "v") {
-        vRow = r;
-        vColumn = c;
-      }
-  ASSERT_GE(vRow, 0);
-  const PaletteUnit unit = PaletteUnitShown();
-  const Zone group = GetPaletteCellRect(FullPaletteLayout(), 4, 17, unit);
-  const Zone chosen = GetPaletteCellRect(*page, page->chosenRow, page->chosenColumn, unit);
-  const Zone button = GetPaletteCellRect(*page, vRow, vColumn, unit);
-  const QPoint target(group.left - chosen.left + button.left + 4, group.top - chosen.top + (button.top + button.bottom) / 2);
-  bool opened = false;
-  PressPalette(Cell(4, 17), {Cell(4, 17) + QPoint(1, 0), target},
-               [&] { opened = SubPaletteWindowHandle() != nullptr && win::IsWindowVisible(SubPaletteWindowHandle()); });
-  EXPECT_TRUE(opened);
-  const std::vector<std::string> texts = StatementTexts();
+  PressName("v");
+  std::vector<std::string> texts = StatementTexts();
   ASSERT_FALSE(texts.empty());
   EXPECT_EQ(texts.back(), "y=v");
+  // A declaration put in front of it without the pages being told (as Undo brings one back)
+  // renumbers the names: the page opened shows them as they are, and v still types v.
+  NewDeclarationByName("w", kKindVariable, gCurDoc->root);
+  const ObjHandle second = ChildAt(Rows({"'z='x"})[0], 0);
+  const Zone x2 = Abs(ChildAt(second, 1));
+  Drag(ClientPoint({x2.left + 1, (x2.top + x2.bottom) / 2}), {ClientPoint({x2.right - 1, (x2.top + x2.bottom) / 2})});
+  PressName("v");
+  texts = StatementTexts();
+  EXPECT_EQ(texts.back(), "z=v");
 }
 
 TEST_F(PaletteWindowTest, ChoosingThePaletteShownPutsItAwayAndTheNotebookRemembers) {
