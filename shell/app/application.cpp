@@ -31,6 +31,7 @@
 #include "ports/picture_cache.h"
 #include "richtext/comments.h"
 #include "shell/app/command_line.h"
+#include "shell/app/example_steps.h"
 #include "shell/app/comment_services.h"
 #include "shell/app/context_menus.h"
 #include "shell/app/desktop_registration.h"
@@ -512,6 +513,7 @@ bool StartApplication(const std::vector<std::string>& arguments) {
     SetWebPageOpener([](const char* page) { OpenWebPage(page); });
     SetKeyCommandLookup(FromKeystrokeTable);
     InstallShellViewServices();
+    InstallExampleSteps();
     InitHoverTips(LoadPreferences());
     InstallMouseTracking();
     SetPopupChoiceTracker(TrackNotebookPopup);
