@@ -163,6 +163,7 @@ void RunLesson(const LessonScript& lesson) {
   Remembered remembered{};
   for (size_t k = 0; k < lesson.steps.size(); ++k) {
     if (gExampleServices.openStep(lesson, static_cast<int>(k)) == 0) return;
+    settings.Reapply();
     for (const LessonAction& action : lesson.steps[k].actions) Perform(action, remembered, settings);
   }
 }

@@ -19,9 +19,14 @@ LessonSettings::LessonSettings(uint8_t switches)
     autoSimplify_ = gAutoSimplifyOn;
     autoCasing_ = gAutoCasingOn;
   }
-  if ((switches & kLessonSimplifyOff) != 0) gAutoSimplifyOn = 0;
-  if ((switches & kLessonSimplifyOn) != 0) gAutoSimplifyOn = 1;
-  if ((switches & kLessonCasingOff) != 0) gAutoCasingOn = 0;
+  Reapply();
+}
+
+void LessonSettings::Reapply() {
+  if (restored_) return;
+  if ((switches_ & kLessonSimplifyOff) != 0) gAutoSimplifyOn = 0;
+  if ((switches_ & kLessonSimplifyOn) != 0) gAutoSimplifyOn = 1;
+  if ((switches_ & kLessonCasingOff) != 0) gAutoCasingOn = 0;
 }
 
 void LessonSettings::Restore() {

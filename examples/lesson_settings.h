@@ -17,6 +17,10 @@ class LessonSettings {
   LessonSettings(const LessonSettings&) = delete;
   LessonSettings& operator=(const LessonSettings&) = delete;
 
+  // Switches the working copies again after something reloaded them from the notebook's
+  // settings (the notebook becoming current again when a step dialog closes); nothing once
+  // restored.
+  void Reapply();
   // Puts back what was switched; once only.
   void Restore();
 

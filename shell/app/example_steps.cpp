@@ -5,8 +5,10 @@
 
 #include "base/app_text.h"
 #include "examples/lesson_runner.h"
+#include "ports/pane_widget.h"
 #include "shell/app/command_table.h"
 #include "shell/app/dialog_template_builder.h"
+#include "shell/app/notebook_window.h"
 #include "shell/app/shell_commands.h"
 #include "shell/ui/bitmap_resource.h"
 #include "shell/ui/dialog_toolkit.h"
@@ -77,12 +79,12 @@ win::INT_PTR StepProc(win::HWND dialog, win::UINT message, win::WPARAM wParam, w
       return 1;
     case win::WM_COMMAND: {
       const int id = win::LOWORD(wParam);
-      if (id == win::IDOK || id == win::IDCANCEL) CloseDialog(dialog, id == win::IDOK ? 1 : 0);
+      if (id != win::IDOK && id != win::IDCANCEL) return 1;
+      // Kept as the dialog closes: the next showing of this step opens where it was left.
+      RememberDialogPosition(dialog, gSteps.positions[gSteps.shown->dialog]);
+      CloseDialog(dialog, id == win::IDOK ? 1 : 0);
       return 1;
     }
-    case win::WM_DESTROY:
-      RememberDialogPosition(dialog, gSteps.positions[gSteps.shown->dialog]);
-      return 0;
     default:
       return 0;
   }
@@ -95,6 +97,10 @@ int OpenExampleStep(const LessonScript& lesson, int step) {
   gSteps.shown = &lesson.steps[static_cast<size_t>(step)];
   const intptr_t result = RunDialog(gSteps.shown->dialog, StepProc);
   gSteps.shown = nullptr;
+  // The lesson dispatches no messages until its next dialog, so the notebook the dialog came
+  // over is made the active pane again here: its keys and clicks then end the lesson's pauses.
+  if (NotebookWidget* front = FrontNotebookWidget(); front != nullptr && ActivePane() == nullptr)
+    front->pane()->becomeActive();
   return static_cast<int>(result);
 }
 

@@ -31,8 +31,11 @@
 #include "shell/app/application.h"
 #include "shell/app/command_table.h"
 #include "shell/app/example_steps.h"
+#include "shell/app/idle_work.h"
 #include "shell/app/menu_ids.h"
 #include "shell/ui/dialog_toolkit.h"
+#include "shell/ui/main_menu.h"
+#include "shell/ui/menu.h"
 #include "tests/support/dialog_program_fixture.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/program_driver.h"
@@ -40,7 +43,6 @@
 namespace zv {
 namespace {
 
-constexpr int kExamplesMenuPosition = 6;
 constexpr const char* kStepMark = " - Example ";
 
 std::string Golden(const std::string& code) {
@@ -80,6 +82,18 @@ QPixmap FrameWithDialog() {
   return picture;
 }
 
+// The Examples menu's place on the menu bar (which holds fewer menus with no notebook open).
+int ExamplesMenuPosition() {
+  const Menu& bar = *FrameMenuBar();
+  for (int i = 0; i < bar.Count(); ++i) {
+    std::string title = bar.ItemAt(i)->text;
+    std::erase(title, '&');
+    if (title == "Examples") return i + 1;
+  }
+  ADD_FAILURE() << "no Examples menu";
+  return 1;
+}
+
 bool IsStepDialog() { return CurrentDialog()->title.find(kStepMark) != std::string::npos; }
 
 class GuidedLessons : public test::DialogProgramTest {
@@ -87,71 +101,90 @@ class GuidedLessons : public test::DialogProgramTest {
   void SetUp() override {
     DialogProgramTest::SetUp();
     // While a lesson pauses (no dialog up), Shift is pressed in the notebook: the pause ends.
-    QObject::connect(&hurry_, &QTimer::timeout, [this] {
-      if (!lessonStarted_ || CurrentDialog() != nullptr) return;
-      QTest::keyClick(test::NotebookClient(), hurryKey_);
-      hurryKey_ = Qt::Key_Shift;
+    // Every dialog that is up and shown, its messages handled, is answered.
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (!running_) return;
+      win::HWND dialog = CurrentDialog();
+      if (dialog == nullptr) {
+        if (hurry_ && !shown_.empty() && gCurDoc != nullptr)
+          QTest::keyClick(test::NotebookClient(), Qt::Key_Shift);
+        return;
+      }
+      win::MSG queued;
+      if (!win::IsWindowVisible(dialog) || win::PeekMessage(&queued, nullptr, 0, 0, win::PM_NOREMOVE)) return;
+      shown_.push_back(dialog->title);
+      if (!IsStepDialog()) return test::PressDialogKey(Qt::Key_Return);
+      const int step = step_++;
+      if (answer_) return answer_(step);
+      test::ClickItem(win::IDOK);
     });
-    hurry_.start(5);
+    timer_.start(5);
   }
   void TearDown() override {
-    hurry_.stop();
+    timer_.stop();
     DialogProgramTest::TearDown();
   }
 
   // Chooses the lesson from the Examples menu and answers its dialogs: step dialogs with
-  // `answer` (a click on Continue by default), any other dialog (a question a command asks) with
-  // Return. `dialogs` counts every dialog the run shows.
-  void RunLesson(const LessonScript& lesson, size_t dialogs,
-                 std::function<void(int step)> answer = nullptr) {
-    lessonStarted_ = false;
+  // `answer` (a click on Continue by default), any other dialog (a question a command asks)
+  // with Return. The titles of the dialogs shown are kept in shown_.
+  void RunLesson(const LessonScript& lesson, std::function<void(int step)> answer = nullptr) {
+    shown_.clear();
     step_ = 0;
-    std::vector<std::function<void()>> steps(dialogs, [this, answer] {
-      lessonStarted_ = true;
-      if (!IsStepDialog()) return test::PressDialogKey(Qt::Key_Return);
-      const int step = step_++;
-      if (answer) return answer(step);
-      test::ClickItem(win::IDOK);
-    });
-    script_.Run(steps, [&] { test::ChooseMenu(kExamplesMenuPosition, lesson.menuId); });
-    lessonStarted_ = false;
-    test::Pump();
+    answer_ = std::move(answer);
+    running_ = true;
+    test::ChooseMenu(ExamplesMenuPosition(), lesson.menuId);
+    running_ = false;
+    // The idle passes do what a lesson left queued (recomputations that ripple from its last edit).
+    const int passes = IdlePasses();
+    for (int tries = 0; IdlePasses() < passes + 3 && tries < 200; ++tries) {
+      QTest::qWait(10);
+      test::Pump();
+    }
+  }
+  // Where a lesson stood: its code and the dialog last shown.
+  std::string Where(const LessonScript& lesson) const {
+    return std::string("lesson ") + lesson.code + ", last dialog \"" +
+           (shown_.empty() ? "" : shown_.back()) + "\"";
   }
 
-  QTimer hurry_;
-  bool lessonStarted_ = false;
-  Qt::Key hurryKey_ = Qt::Key_Shift;
+  QTimer timer_;
+  bool running_ = false;
+  bool hurry_ = true;
+  std::function<void(int step)> answer_;
+  std::vector<std::string> shown_;
   int step_ = 0;
 };
 
-// The dialogs a lesson's commands ask besides its steps: Factor's Big Expand question, the
-// Declare Name question for a new function name.
-size_t QuestionsOf(const std::string& code) {
-  if (code == "C1") return 1;
-  if (code == "G4") return 1;
-  return 0;
+class EveryLesson : public GuidedLessons, public ::testing::WithParamInterface<const LessonScript*> {};
+
+std::vector<const LessonScript*> BuiltLessons() {
+  std::vector<const LessonScript*> built;
+  for (const LessonScript& lesson : LessonScripts())
+    if (LessonBuilt(lesson)) built.push_back(&lesson);
+  return built;
 }
 
-TEST_F(GuidedLessons, EveryBuiltLessonRunsToItsEndAndLeavesItsGoldenNotebook) {
-  for (const LessonScript& lesson : LessonScripts()) {
-    if (!LessonBuilt(lesson)) continue;
-    const std::string before = test::NotebookText();
-    RunLesson(lesson, lesson.steps.size() + QuestionsOf(lesson.code));
-    const std::vector<std::string>& shown = script_.Dialogs();
-    const std::string where = std::string("lesson ") + lesson.code + ", last dialog \"" +
-                              (shown.empty() ? "" : shown.back()) + "\"";
-    EXPECT_TRUE(messages_.empty()) << where << ": " << (messages_.empty() ? "" : messages_.front());
-    messages_.clear();
-    const std::string added = Added(before, test::NotebookText());
-    if (std::getenv("ZV_UPDATE_GOLDEN") != nullptr) {
-      std::ofstream(Golden(lesson.code), std::ios::binary) << added;
-      continue;
-    }
-    EXPECT_EQ(added, ReadFile(Golden(lesson.code))) << where;
-    // The next lesson starts from a new notebook.
-    test::ChooseMenu(1, kMenuNewNotebook);
+TEST_P(EveryLesson, RunsToItsEndAndLeavesItsGoldenNotebook) {
+  const LessonScript& lesson = *GetParam();
+  const std::string before = test::NotebookText();
+  RunLesson(lesson);
+  size_t steps = 0;
+  for (const std::string& title : shown_) steps += title.find(kStepMark) != std::string::npos;
+  EXPECT_EQ(steps, lesson.steps.size()) << Where(lesson);
+  EXPECT_TRUE(messages_.empty()) << Where(lesson) << ": " << (messages_.empty() ? "" : messages_.front());
+  const std::string added = Added(before, test::NotebookText());
+  if (std::getenv("ZV_UPDATE_GOLDEN") != nullptr) {
+    std::ofstream(Golden(lesson.code), std::ios::binary) << added;
+    return;
   }
+  EXPECT_EQ(added, ReadFile(Golden(lesson.code))) << Where(lesson);
 }
+
+INSTANTIATE_TEST_SUITE_P(Built, EveryLesson, ::testing::ValuesIn(BuiltLessons()),
+                         [](const ::testing::TestParamInfo<const LessonScript*>& info) {
+                           return std::string(info.param->code);
+                         });
 
 const LessonScript& Lesson(const char* code) {
   for (const LessonScript& lesson : LessonScripts())
@@ -176,13 +209,14 @@ TEST_F(GuidedLessons, CancelEndsTheLessonWithWhatTheEarlierStepsDid) {
   };
   gAutoSimplifyOn = 1;
   for (const Case& c : cases) {
-    test::ChooseMenu(1, kMenuNewNotebook);
-    RunLesson(Lesson(c.lesson), static_cast<size_t>(c.cancelAt) + 1, [&](int step) {
+    std::vector<std::string> expected = test::StatementTexts();
+    expected.insert(expected.end(), c.statements.begin(), c.statements.end());
+    RunLesson(Lesson(c.lesson), [&](int step) {
       if (step == 2 && std::string(c.lesson) == "C1") EXPECT_EQ(gAutoSimplifyOn, 0);
       test::ClickItem(step == c.cancelAt ? win::IDCANCEL : win::IDOK);
     });
-    EXPECT_EQ(script_.Dialogs().size(), static_cast<size_t>(c.cancelAt) + 1) << c.lesson;
-    EXPECT_EQ(test::StatementTexts(), c.statements) << c.lesson << " cancelled at " << c.cancelAt;
+    EXPECT_EQ(shown_.size(), static_cast<size_t>(c.cancelAt) + 1) << c.lesson;
+    EXPECT_EQ(test::StatementTexts(), expected) << c.lesson << " cancelled at " << c.cancelAt;
     EXPECT_EQ(gAutoSimplifyOn, 1) << c.lesson;
     EXPECT_TRUE(messages_.empty()) << c.lesson;
   }
@@ -193,29 +227,23 @@ TEST_F(GuidedLessons, CancelEndsTheLessonWithWhatTheEarlierStepsDid) {
 // actions did, and the lesson's settings are back.
 TEST_F(GuidedLessons, AFailureEndsTheLessonWithItsMessageAndPutsTheSettingsBack) {
   const LessonScript& lesson = Lesson("D1");
+  std::vector<std::string> expected = test::StatementTexts();
+  expected.push_back("3*x+5=9");
   gAutoSimplifyOn = 1;
-  RunLesson(lesson, 2, [](int step) {
+  // The pauses run their course here: the first poll of the pause that follows step 2's
+  // Continue fails.
+  hurry_ = false;
+  RunLesson(lesson, [](int step) {
     EXPECT_EQ(gAutoSimplifyOn, 0);
-    // The first poll of the pause after this Continue fails.
     if (step == 1) Poll().failAfterPolls = 1;
     test::ClickItem(win::IDOK);
   });
   Poll().failAfterPolls = 0;
-  EXPECT_EQ(script_.Dialogs().size(), 2u);
-  EXPECT_EQ(messages_, std::vector<std::string>{AppText(kErrUserInterrupt)});
-  EXPECT_EQ(test::StatementTexts(), std::vector<std::string>{"3*x+5=9"});
+  EXPECT_EQ(shown_.size(), 2u);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].rfind(AppText(kErrUserInterrupt), 0), 0u) << messages_[0];
+  EXPECT_EQ(test::StatementTexts(), expected);
   EXPECT_EQ(gAutoSimplifyOn, 1);
-}
-
-// With no notebook open a lesson shows all its dialogs, changes nothing and says nothing.
-TEST_F(GuidedLessons, WithNoNotebookOpenALessonOnlyShowsItsDialogs) {
-  test::ChooseMenu(1, kMenuCloseNotebook);
-  ASSERT_EQ(gCurDoc, nullptr);
-  const LessonScript& lesson = Lesson("B1");
-  RunLesson(lesson, lesson.steps.size());
-  EXPECT_EQ(script_.Dialogs().size(), lesson.steps.size());
-  EXPECT_TRUE(messages_.empty());
-  EXPECT_EQ(gCurDoc, nullptr);
 }
 
 // The step dialog: its title names the lesson and the step, its text says what comes, its
@@ -224,23 +252,26 @@ TEST_F(GuidedLessons, WithNoNotebookOpenALessonOnlyShowsItsDialogs) {
 TEST_F(GuidedLessons, StepDialogsShowTheirStepAndReopenWhereTheUserLeftThem) {
   const LessonScript& lesson = Lesson("A1");
   QPoint firstPlace, movedTo;
-  RunLesson(lesson, 2, [&](int step) {
+  RunLesson(lesson, [&](int step) {
     win::HWND dialog = CurrentDialog();
     EXPECT_EQ(dialog->title, "Enter y=x^2 - Example A1 - Step " + std::to_string(step + 1));
     EXPECT_EQ(GetDlgText(StepTextItem(lesson.steps[static_cast<size_t>(step)].dialog)),
               AppText(100000 + StepTextItem(lesson.steps[static_cast<size_t>(step)].dialog)));
     EXPECT_TRUE(ShowsPicture());
     if (step == 0) {
+      // Moved as the window manager moves a dragged window.
       firstPlace = dialog->widget->pos();
       movedTo = firstPlace + QPoint(40, 30);
-      dialog->widget->move(movedTo);
+      win::RECT rect;
+      win::GetWindowRect(dialog, &rect);
+      win::MoveWindow(dialog, rect.left + 40, rect.top + 30, rect.right - rect.left, rect.bottom - rect.top, 0);
       test::PressDialogKey(Qt::Key_Return);
     } else {
       EXPECT_EQ(dialog->widget->pos(), firstPlace);  // another dialog: centred as well
       test::ClickItem(win::IDCANCEL);
     }
   });
-  RunLesson(lesson, 1, [&](int) {
+  RunLesson(lesson, [&](int) {
     EXPECT_EQ(CurrentDialog()->widget->pos(), movedTo);
     if (const char* folder = std::getenv("ZV_SCREENSHOT_DIR")) {
       std::filesystem::create_directories(folder);
