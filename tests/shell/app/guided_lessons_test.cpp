@@ -213,6 +213,11 @@ TEST_F(GuidedLessons, CancelEndsTheLessonWithWhatTheEarlierStepsDid) {
     expected.insert(expected.end(), c.statements.begin(), c.statements.end());
     RunLesson(Lesson(c.lesson), [&](int step) {
       if (step == 2 && std::string(c.lesson) == "C1") EXPECT_EQ(gAutoSimplifyOn, 0);
+      const char* folder = std::getenv("ZV_SCREENSHOT_DIR");
+      if (folder != nullptr && step == 4 && std::string(c.lesson) == "A1") {
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(FrameWithDialog().save(QString::fromStdString(std::string(folder) + "/lesson_step.png")));
+      }
       test::ClickItem(step == c.cancelAt ? win::IDCANCEL : win::IDOK);
     });
     EXPECT_EQ(shown_.size(), static_cast<size_t>(c.cancelAt) + 1) << c.lesson;
@@ -273,10 +278,6 @@ TEST_F(GuidedLessons, StepDialogsShowTheirStepAndReopenWhereTheUserLeftThem) {
   });
   RunLesson(lesson, [&](int) {
     EXPECT_EQ(CurrentDialog()->widget->pos(), movedTo);
-    if (const char* folder = std::getenv("ZV_SCREENSHOT_DIR")) {
-      std::filesystem::create_directories(folder);
-      EXPECT_TRUE(FrameWithDialog().save(QString::fromStdString(std::string(folder) + "/lesson_step.png")));
-    }
     test::ClickItem(win::IDCANCEL);
   });
 }
