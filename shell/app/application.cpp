@@ -32,6 +32,7 @@
 #include "ports/picture_cache.h"
 #include "richtext/comments.h"
 #include "shell/app/command_line.h"
+#include "shell/app/example_steps.h"
 #include "shell/app/comment_services.h"
 #include "shell/app/context_menus.h"
 #include "shell/app/desktop_registration.h"
@@ -519,6 +520,7 @@ bool StartApplication(const std::vector<std::string>& arguments) {
     SetKeyCommandLookup(FromKeystrokeTable);
     InstallShellViewServices();
     InstallNotebookDrop();
+    InstallExampleSteps();
     InitHoverTips(LoadPreferences());
     InstallMouseTracking();
     SetPopupChoiceTracker(TrackNotebookPopup);

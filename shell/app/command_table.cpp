@@ -24,6 +24,7 @@
 #include "numeric/fourier.h"
 #include "shell/app/application.h"
 #include "shell/app/confirm_dialogs.h"
+#include "shell/app/example_steps.h"
 #include "shell/app/get_info.h"
 #include "shell/app/help_pages.h"
 #include "shell/app/menu_ids.h"
@@ -69,6 +70,10 @@ constexpr CommandEntry NotBuilt(int first, int last, const char* name) {
 constexpr CommandEntry NotBuilt(int code, const char* name) { return NotBuilt(code, code, name); }
 constexpr CommandEntry MenuNotBuilt(int menuId, const char* name) {
   return NotBuilt(MenuOnlyCommand(menuId), name);
+}
+constexpr CommandEntry Lessons(int menu, int first, int last) {
+  return {MenuOnlyCommand(MenuItemId(menu, first)), MenuOnlyCommand(MenuItemId(menu, last)),
+          "RunExample", kShell, RunExampleCommand, kAlways};
 }
 constexpr CommandEntry Toggle(int menuId, const char* name) {
   return Shell(MenuOnlyCommand(menuId), name, ToggleOptionCommand);
@@ -134,7 +139,7 @@ constexpr CommandEntry kCommands[] = {
     NotBuilt(kCmdStopAnimating, "kCmdStopAnimating"),
     NotBuilt(kCmdRedrawNow, "kCmdRedrawNow"),
     // The notebook.
-    NotBuilt(kCmdClarify, "kCmdClarify"),
+    Shell(kCmdClarify, "RefreshNotebookDisplay", [](int) { RefreshNotebookDisplay(); }),
     NotBuilt(kCmdKeystrokeReservedA, "kCmdKeystrokeReservedA"),
     NotBuilt(kCmdKeystrokeReservedB, "kCmdKeystrokeReservedB"),
     Router(kCmdCaseTheory, "kCmdCaseTheory"),
@@ -251,8 +256,18 @@ constexpr CommandEntry kCommands[] = {
     Shell(MenuOnlyCommand(kMenuGraphCreationPrefs), "GraphCreationPrefs", GraphCreationPrefsCommand),
     Shell(MenuOnlyCommand(kMenuGraphSavingPrefs), "GraphSavingPrefs", GraphSavingPrefsCommand),
     Shell(MenuOnlyCommand(kMenuGraphDrawingPrefs), "GraphDrawingPrefs", GraphDrawingPrefsCommand),
-    NotBuilt(MenuOnlyCommand(MenuItemId(kMenuLessonsA, 1)),
-             MenuOnlyCommand(MenuItemId(kMenuLessonsG, 255)), "guided examples"),
+    // The guided lessons, which run with or without a notebook open; those whose graph
+    // commands this version lacks are not built (a test holds the lists to the scripts).
+    Lessons(kMenuLessonsA, 1, 4),
+    Lessons(kMenuLessonsB, 1, 3),
+    Lessons(kMenuLessonsC, 1, 3),
+    Lessons(kMenuLessonsD, 1, 3),
+    Lessons(kMenuLessonsE, 1, 1),
+    NotBuilt(MenuOnlyCommand(MenuItemId(kMenuLessonsE, 2)),
+             MenuOnlyCommand(MenuItemId(kMenuLessonsF, 255)), "graph lessons"),
+    Lessons(kMenuLessonsG, 1, 4),
+    NotBuilt(MenuOnlyCommand(MenuItemId(kMenuLessonsG, 5)),
+             MenuOnlyCommand(MenuItemId(kMenuLessonsG, 255)), "graph colour lesson"),
     Shell(MenuOnlyCommand(kMenuTipNewNotebook), "ShowTipNewNotebook", ShowTipCommand, kAlways),
     Shell(MenuOnlyCommand(kMenuTipStarterLibrary), "ShowTipStarterLibrary", ShowTipCommand,
           kAlways),

@@ -47,6 +47,16 @@ class DialogBuilder {
     t_.items.push_back({cls, style, id, DialogText(id), rect});
     return *this;
   }
+  // A title of the caller's making, in place of the template id's entry.
+  DialogBuilder& Title(std::string title) {
+    t_.title = std::move(title);
+    return *this;
+  }
+  // The last item shows text.
+  DialogBuilder& Caption(std::string text) {
+    t_.items.back().text = std::move(text);
+    return *this;
+  }
   // The last item shows the entry of textId (for a button that shares its id but not its text).
   DialogBuilder& Labelled(int textId) {
     t_.items.back().text = DialogText(textId);

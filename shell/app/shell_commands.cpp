@@ -7,13 +7,17 @@
 #include "base/app_text.h"
 #include "base/host.h"
 #include "core/current_document.h"
+#include "core/current_objects.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_files.h"
 #include "core/notebook_settings.h"
 #include "core/notebook_view.h"
 #include "core/selection.h"
 #include "core/view_services.h"
+#include "core/undo_journal.h"
+#include "derive/encode.h"
 #include "derive/recompute.h"
+#include "graphs/graph_drawing.h"
 #include "ole/paste.h"
 #include "ole/selection_copy.h"
 #include "shell/app/about_dialogs.h"
@@ -185,6 +189,15 @@ void ApplyDocumentSettings() {
   MarkNotebookChanged();
   ApplyPaletteSettings();
   UpdateMenuChecks();
+}
+
+void RefreshNotebookDisplay() {
+  if (gCurDoc == nullptr) return;
+  RedrawAllGraphs(CurrentRoot());
+  ReEncodeAll(CurrentRoot());
+  View().InvalAllPanes(gCurDoc);
+  View().ShowSelection();
+  UndoReset();
 }
 
 }  // namespace zv

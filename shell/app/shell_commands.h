@@ -35,5 +35,8 @@ void HelpPageCommand(int code);
 // layout read, the fonts, the sizes of every object; marks the notebook changed and brings the
 // menus in line.
 void ApplyDocumentSettings();
+// Notebook > Clarify: the declarations brought up to date (undeclared names put to the user),
+// every graph and cached picture drawn afresh, the views repainted and the undo journal emptied.
+void RefreshNotebookDisplay();
 
 }  // namespace zv

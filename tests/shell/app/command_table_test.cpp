@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 
+#include "examples/lesson_runner.h"
 #include "resources/key_tables.h"
 #include "shell/app/command_table.h"
 #include "shell/app/menu_commands.h"
@@ -19,6 +20,20 @@ int EntriesHolding(int code) {
   int count = 0;
   for (const CommandEntry& entry : CommandTable()) count += code >= entry.first && code <= entry.last ? 1 : 0;
   return count;
+}
+
+// A lesson's menu item can be chosen exactly when this version can perform its whole script,
+// and its item's text names the lesson's code.
+TEST(CommandTableTest, EveryLessonWhoseScriptCanRunIsBuiltAndNoOther) {
+  ASSERT_EQ(LessonScripts().size(), 25u);
+  for (const LessonScript& lesson : LessonScripts()) {
+    const CommandEntry* entry = FindCommand(MenuOnlyCommand(lesson.menuId));
+    ASSERT_NE(entry, nullptr) << lesson.code;
+    EXPECT_EQ(CommandBuilt(*entry), LessonBuilt(lesson)) << lesson.code;
+    const MenuItemSpec* item = FindMenuItemSpec(lesson.menuId);
+    ASSERT_NE(item, nullptr) << lesson.code;
+    EXPECT_EQ(std::string(item->text).rfind(std::string(lesson.code) + ": ", 0), 0u) << lesson.code;
+  }
 }
 
 TEST(CommandTableTest, EntriesAreInOrderApartAndEachHasAFunction) {

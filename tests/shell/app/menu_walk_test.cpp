@@ -202,11 +202,13 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
   // Indent Left is at the margin (it beeps, as it should); nothing is folded or has rows to
   // fold; icons are shown always already; the selection holds no number to uncalculate and no
   // denominator; no conclusion waits to be recomputed; nothing has been undone, so there is
-  // nothing to redo; no matrix is selected to row-reduce.
+  // nothing to redo; no matrix is selected to row-reduce; every name is declared already, so
+  // Clarify finds nothing to ask about.
   const std::set<int> nothingToActOn = {
       kMenuRedo,        kMenuCopy,        kMenuIndentLeft,  kMenuExpose,
       kMenuExposeAll,   kMenuCollapse,    kMenuIconsAlways, kMenuUnCalculate,
-      kMenuRationalizeDenominator,        kMenuReComputeNow, kMenuRowReduce};
+      kMenuRationalizeDenominator,        kMenuReComputeNow, kMenuRowReduce,
+      kMenuClarify};
   std::vector<std::string> greyed;
   for (const MenuItem* item : items) {
     const MenuItemSpec* spec = FindMenuItemSpec(item->id);

@@ -1,0 +1,171 @@
+#include "examples/lesson_runner.h"
+
+#include <array>
+
+#include "algebra/collect.h"
+#include "algebra/equiv.h"
+#include "algebra/factor_commands.h"
+#include "core/current_document.h"
+#include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "core/rule_record.h"
+#include "core/selection.h"
+#include "derive/apply_command.h"
+#include "derive/commands.h"
+#include "derive/isolate.h"
+#include "examples/example_pause.h"
+#include "examples/lesson_settings.h"
+#include "graphs/graph_creation.h"
+#include "view/layout/relayout.h"
+
+namespace zv {
+namespace {
+
+using enum LessonOp;
+
+ExampleServices gExampleServices;
+
+constexpr int kNewGraphAction = 2;
+
+// The objects a lesson keeps between actions (R1 and R2); they live while its runner runs.
+using Remembered = std::array<ObjHandle, 2>;
+
+ObjHandle FirstSelected() {
+  Selection* selection = CurrentSelection();
+  return selection != nullptr && SelectionCount(*selection) > 0 ? selection->entries[0].obj : kNoObj;
+}
+
+// A remembered object that later actions may have disposed of reads as none.
+ObjHandle Recall(const Remembered& remembered, int slot) {
+  const ObjHandle obj = remembered[static_cast<size_t>(slot)];
+  return IsLiveHandle(obj) ? obj : kNoObj;
+}
+
+void SelectWhole(ObjHandle obj) {
+  if (!obj) return;
+  Select_Nowin(obj, kRangeWhole);
+  InvalAllPanes(gCurDoc);
+}
+
+void MakeWildcards(ObjHandle obj, char letter) {
+  if (!obj) return;
+  const char text[2] = {letter, '\0'};
+  OwnedObj name(NewName(text));
+  OwnedObj wildcard(NewWildcard(letter));
+  ReplaceAll(obj, name.get(), wildcard.get());
+  ReLayoutObj(obj);
+  MarkNotebookChanged();
+}
+
+void MakeSimplifyRule() {
+  const ObjHandle rule = FirstSelected();
+  if (!rule || TypeOf(rule) != 'H') return;
+  SetRuleComputation(rule, kRuleSimplify);
+  ReLayoutObj(rule);
+  MarkNotebookChanged();
+}
+
+// A direct command: with no notebook it does nothing, as the menus' commands do.
+template <class Command>
+void Direct(Command command) {
+  if (gCurDoc != nullptr) command();
+}
+
+void Perform(const LessonAction& action, Remembered& remembered, LessonSettings& settings) {
+  switch (action.op) {
+    case kPause:
+      ExamplePause();
+      return;
+    case kCode:
+      gExampleServices.runCode(action.a);
+      return;
+    case kCalculate:
+      return Direct(CalculateCommand);
+    case kSimplify:
+      return Direct(SimplifyCommand);
+    case kFactor:
+      return Direct([] { WithAutoSimplifyOff([] { ApplyComputationCommand(kComputationFactor); }); });
+    case kCollect:
+      return Direct([] { ApplyComputationCommand(kComputationCollect); });
+    case kApply:
+      return Direct(ApplyCommand);
+    case kFinishApply:
+      return Direct(FinishApply);
+    case kMoveOver:
+      return Direct(MoveOverCommand);
+    case kIsolate:
+      return Direct(IsolateCommand);
+    case kRefresh:
+      gExampleServices.refreshNotebookDisplay();
+      return;
+    case kClearSelection:
+      return Direct([] {
+        ClearSelection();
+        InvalAllPanes(gCurDoc);
+      });
+    case kNewGraph:
+      return Direct([] { NewGraphCommand(kKindCurve); });
+    case kRemember:
+      remembered[static_cast<size_t>(action.a)] = gCurDoc != nullptr ? FirstSelected() : kNoObj;
+      return;
+    case kSelectRemembered:
+      return Direct([&] { SelectWhole(Recall(remembered, action.a)); });
+    case kRuleServesSimplify:
+      return Direct(MakeSimplifyRule);
+    case kMakeWildcard:
+      return Direct([&] { MakeWildcards(Recall(remembered, action.a), static_cast<char>(action.b)); });
+    case kRestoreSettings:
+      settings.Restore();
+      return;
+    case kSelectGraph:
+    case kSelectLastPlot:
+    case kShowGraphHeader:
+    case kColourRed:
+      return;  // not in LessonBuilt's list: such a lesson is never run
+  }
+}
+
+bool ActionBuilt(const LessonAction& action) {
+  switch (action.op) {
+    case kNewGraph:
+      return action.a == kNewGraphAction && action.b == kKindCurve;
+    case kSelectGraph:
+    case kSelectLastPlot:
+    case kShowGraphHeader:
+    case kColourRed:
+      return false;
+    default:
+      return true;
+  }
+}
+
+}  // namespace
+
+void InstallExampleServices(const ExampleServices& services) { gExampleServices = services; }
+const ExampleServices& ExampleServicesInstalled() { return gExampleServices; }
+
+const LessonScript* FindLesson(int menuId) {
+  for (const LessonScript& lesson : LessonScripts())
+    if (lesson.menuId == menuId) return &lesson;
+  return nullptr;
+}
+
+bool LessonBuilt(const LessonScript& lesson) {
+  for (const LessonStep& step : lesson.steps)
+    for (const LessonAction& action : step.actions)
+      if (!ActionBuilt(action)) return false;
+  return true;
+}
+
+void RunLesson(const LessonScript& lesson) {
+  LessonSettings settings(lesson.settings);
+  if ((lesson.settings & kLessonRefreshAtStart) != 0) gExampleServices.refreshNotebookDisplay();
+  Remembered remembered{};
+  for (size_t k = 0; k < lesson.steps.size(); ++k) {
+    if (gExampleServices.openStep(lesson, static_cast<int>(k)) == 0) return;
+    settings.Reapply();
+    for (const LessonAction& action : lesson.steps[k].actions) Perform(action, remembered, settings);
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,251 @@
+// Turns resources/lessons.txt into the compiled lesson table (resources/lesson_script.h).
+//
+// Any line the reader does not understand is an error that names the line, so a mistyped action
+// can never reach the program as a silent no-op.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Action {
+  std::string op;
+  int a = 0, b = 0;
+};
+struct Step {
+  int dialog = 0;
+  std::vector<std::string> pictures;  // "id, x, y"
+  std::vector<Action> actions;
+};
+struct Picture {
+  int id = 0, width = 0, height = 0;
+  bool key = false;
+  std::string text;  // the key's label, or what the picture shows
+};
+struct Lesson {
+  std::string code, frame;
+  int menuId = 0;
+  int settings = 0;
+  std::vector<Step> steps;
+};
+
+const std::map<std::string, std::string> kPlainOps = {
+    {"pause", "kPause"},           {"Calculate", "kCalculate"},
+    {"Simplify", "kSimplify"},     {"Factor", "kFactor"},
+    {"Collect", "kCollect"},       {"Apply", "kApply"},
+    {"FinishApply", "kFinishApply"}, {"MoveOver", "kMoveOver"},
+    {"Isolate", "kIsolate"},       {"Refresh", "kRefresh"},
+    {"ClearSelection", "kClearSelection"}, {"SelectGraph", "kSelectGraph"},
+    {"SelectLastPlot", "kSelectLastPlot"}, {"RuleServesSimplify", "kRuleServesSimplify"},
+    {"ShowGraphHeader", "kShowGraphHeader"}, {"Restore", "kRestoreSettings"},
+};
+const std::map<std::string, int> kSettings = {
+    {"simplify-off", 1}, {"simplify-on", 2}, {"casing-off", 4}, {"ripple-on", 8}, {"refresh", 16}};
+
+[[noreturn]] void Die(int line, const std::string& why) {
+  std::cerr << "lessons.txt:" << line << ": " << why << "\n";
+  std::exit(1);
+}
+
+// "R1" or "R2" as slot 0 or 1.
+int Slot(const std::string& text, int line) {
+  if (text == "R1") return 0;
+  if (text == "R2") return 1;
+  Die(line, "no such remembered object: " + text);
+}
+
+Action ParseAction(const std::string& token, int line) {
+  if (auto plain = kPlainOps.find(token); plain != kPlainOps.end()) return {plain->second};
+  if (token == "apostrophe") return {"kCode", '\''};
+  if (token.size() == 3 && token.front() == '\'' && token.back() == '\'')
+    return {"kCode", static_cast<unsigned char>(token[1])};
+  if (token.find_first_not_of("0123456789") == std::string::npos) return {"kCode", std::stoi(token)};
+  const size_t open = token.find('(');
+  if (open == std::string::npos || token.back() != ')') Die(line, "unknown action " + token);
+  const std::string name = token.substr(0, open);
+  const std::string args = token.substr(open + 1, token.size() - open - 2);
+  const size_t comma = args.find(',');
+  const std::string first = args.substr(0, comma);
+  const std::string second = comma == std::string::npos ? "" : args.substr(comma + 1);
+  if (name == "Graph" && !second.empty()) return {"kNewGraph", std::stoi(first), std::stoi(second)};
+  if (name == "Remember") return {"kRemember", Slot(first, line)};
+  if (name == "Select") return {"kSelectRemembered", Slot(first, line)};
+  if (name == "ColourRed") return {"kColourRed", Slot(first, line)};
+  if (name == "Wildcard" && second.size() == 1)
+    return {"kMakeWildcard", Slot(first, line), static_cast<unsigned char>(second[0])};
+  Die(line, "unknown action " + token);
+}
+
+struct Lessons {
+  std::vector<Lesson> lessons;
+  std::vector<Picture> pictures;
+};
+
+Lessons Read(std::istream& in) {
+  Lessons all;
+  std::vector<Lesson>& lessons = all.lessons;
+  std::string text;
+  for (int line = 1; std::getline(in, text); ++line) {
+    std::istringstream words(text);
+    std::string keyword;
+    if (!(words >> keyword) || keyword[0] == '#') continue;
+    if (keyword == "lesson") {
+      Lesson lesson;
+      if (!(words >> lesson.code >> lesson.menuId >> lesson.frame)) Die(line, "lesson needs code, menu id, frame");
+      if (lesson.frame != "wide" && lesson.frame != "narrow") Die(line, "no such frame " + lesson.frame);
+      for (std::string setting; words >> setting;) {
+        auto found = kSettings.find(setting);
+        if (found == kSettings.end()) Die(line, "no such setting " + setting);
+        lesson.settings |= found->second;
+      }
+      lessons.push_back(lesson);
+    } else if (keyword == "step") {
+      if (lessons.empty()) Die(line, "step before any lesson");
+      Step step;
+      if (!(words >> step.dialog)) Die(line, "step needs its dialog id");
+      for (std::string picture; words >> picture;) {
+        int id, x, y;
+        char at, comma;
+        std::istringstream p(picture);
+        if (!(p >> id >> at >> x >> comma >> y) || at != '@' || comma != ',') Die(line, "bad picture " + picture);
+        step.pictures.push_back(std::to_string(id) + ", " + std::to_string(x) + ", " + std::to_string(y));
+      }
+      lessons.back().steps.push_back(step);
+    } else if (keyword == "do") {
+      if (lessons.empty() || lessons.back().steps.empty()) Die(line, "actions before any step");
+      for (std::string token; words >> token;) lessons.back().steps.back().actions.push_back(ParseAction(token, line));
+    } else if (keyword == "picture") {
+      Picture picture;
+      char times;
+      if (!(words >> picture.id >> picture.width >> times >> picture.height) || times != 'x')
+        Die(line, "picture needs its id and size");
+      std::getline(words >> std::ws, picture.text);
+      picture.key = picture.text.rfind("key ", 0) == 0;
+      if (picture.key) picture.text.erase(0, 4);
+      if (picture.text.empty()) Die(line, "picture needs what it shows");
+      all.pictures.push_back(picture);
+    } else {
+      Die(line, "unknown line " + keyword);
+    }
+  }
+  return all;
+}
+
+std::string XmlEscaped(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    switch (c) {
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '&': out += "&amp;"; break;
+      case '"': out += "&quot;"; break;
+      default: out += c;
+    }
+  }
+  return out;
+}
+
+// Words broken into lines of at most `width` characters.
+std::vector<std::string> Wrapped(const std::string& text, size_t width) {
+  std::vector<std::string> lines(1);
+  std::istringstream words(text);
+  for (std::string word; words >> word;) {
+    if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width) lines.emplace_back();
+    if (!lines.back().empty()) lines.back() += ' ';
+    lines.back() += word;
+  }
+  return lines;
+}
+
+// A key cap: a raised grey key with its label; any other picture: a pale panel that says, in
+// small print, what it shows.
+std::string Svg(const Picture& picture) {
+  std::ostringstream svg;
+  const int w = picture.width, h = picture.height;
+  svg << "<svg xmlns='http://www.w3.org/2000/svg' width='" << w << "' height='" << h << "'>";
+  if (picture.key) {
+    std::string label = picture.text;
+    if (label.size() == 1 && label[0] >= 'a' && label[0] <= 'z') label[0] = static_cast<char>(label[0] - 'a' + 'A');
+    svg << "<rect x='1' y='1' width='" << w - 2 << "' height='" << h - 2
+        << "' rx='3' fill='#d8d8d8' stroke='#606060'/><rect x='4' y='3' width='" << w - 8
+        << "' height='" << h - 9 << "' rx='2' fill='#f0f0f0'/><text x='" << w / 2 << "' y='" << h / 2 + 2
+        << "' font-family='Liberation Sans' font-size='" << (label.size() > 1 ? 8 : 12)
+        << "' font-weight='bold' text-anchor='middle'>" << XmlEscaped(label) << "</text>";
+  } else {
+    svg << "<rect x='0' y='0' width='" << w << "' height='" << h << "' fill='#eef3fa'/>";
+    const int lineHeight = 10;
+    const size_t perLine = static_cast<size_t>(w > 12 ? (w - 6) / 5 : 1);
+    int y = 10;
+    for (const std::string& line : Wrapped(picture.text, perLine)) {
+      if (y > h - 2) break;
+      svg << "<text x='3' y='" << y << "' font-family='Liberation Sans' font-size='8' fill='#203050'>"
+          << XmlEscaped(line) << "</text>";
+      y += lineHeight;
+    }
+  }
+  svg << "</svg>";
+  return svg.str();
+}
+
+void Write(const Lessons& all, std::ostream& out) {
+  const std::vector<Lesson>& lessons = all.lessons;
+  out << "// Generated from resources/lessons.txt by zv_make_lessons; do not edit.\n"
+         "#include \"resources/lesson_script.h\"\n\nnamespace zv {\nnamespace {\n\n"
+         "using enum LessonOp;\n\n";
+  for (const Lesson& lesson : lessons) {
+    for (const Step& step : lesson.steps) {
+      const std::string name = std::to_string(step.dialog);
+      if (!step.pictures.empty()) {
+        out << "constexpr LessonPicture kPictures" << name << "[] = {";
+        for (const std::string& picture : step.pictures) out << "{" << picture << "}, ";
+        out << "};\n";
+      }
+      out << "constexpr LessonAction kActions" << name << "[] = {";
+      for (const Action& action : step.actions)
+        out << "{" << action.op << ", " << action.a << ", " << action.b << "}, ";
+      out << "};\n";
+    }
+    out << "constexpr LessonStep kSteps" << lesson.code << "[] = {\n";
+    for (const Step& step : lesson.steps) {
+      const std::string name = std::to_string(step.dialog);
+      out << "    {" << step.dialog << ", "
+          << (step.pictures.empty() ? std::string("{}") : "kPictures" + name) << ", kActions" << name
+          << "},\n";
+    }
+    out << "};\n\n";
+  }
+  out << "constexpr LessonScript kLessons[] = {\n";
+  for (const Lesson& lesson : lessons)
+    out << "    {\"" << lesson.code << "\", " << lesson.menuId << ", LessonFrame::"
+        << (lesson.frame == "wide" ? "kWide" : "kNarrow") << ", " << lesson.settings << ", kSteps"
+        << lesson.code << "},\n";
+  out << "};\n\n}  // namespace\n\nstd::span<const LessonScript> LessonScripts() { return kLessons; }\n\n"
+         "const char* LessonPictureSvg(unsigned id) {\n  switch (id) {\n";
+  for (const Picture& picture : all.pictures)
+    out << "    case " << picture.id << ":\n      return R\"zvpicture(" << Svg(picture) << ")zvpicture\";\n";
+  out << "    default:\n      return nullptr;\n  }\n}\n\n}  // namespace zv\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: zv_make_lessons lessons.txt out.cpp\n";
+    return 2;
+  }
+  std::ifstream in(argv[1]);
+  if (!in) {
+    std::cerr << "cannot read " << argv[1] << "\n";
+    return 1;
+  }
+  const Lessons all = Read(in);
+  std::ostringstream text;
+  Write(all, text);
+  std::ofstream out(argv[2], std::ios::binary);
+  out << text.str();
+  return out.good() ? 0 : 1;
+}

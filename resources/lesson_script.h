@@ -1,0 +1,77 @@
+// The guided lessons' scripts, compiled in from resources/lessons.txt: for each lesson its menu
+// item, its step dialogs with their pictures, and the actions that follow each step's Continue.
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+namespace zv {
+
+enum class LessonOp : uint8_t {
+  kPause,              // the lessons' pause
+  kCode,               // a = a character or command code, run as the user's key or menu item
+  kCalculate,
+  kSimplify,
+  kFactor,
+  kCollect,
+  kApply,
+  kFinishApply,
+  kMoveOver,
+  kIsolate,
+  kRefresh,            // the notebook's display refreshed
+  kClearSelection,
+  kNewGraph,           // a = the graph action, b = the graph kind
+  kRemember,           // a = the slot (0 or 1) that keeps the first selected object
+  kSelectRemembered,   // a = the slot
+  kSelectGraph,        // the graph the last graph command made or added to
+  kSelectLastPlot,     // that graph's last plot
+  kRuleServesSimplify, // the selected rule made a Simplify rule
+  kMakeWildcard,       // a = the slot, b = the letter whose name becomes that wildcard
+  kShowGraphHeader,
+  kColourRed,          // a = the slot holding a plot
+  kRestoreSettings,
+};
+
+struct LessonAction {
+  LessonOp op;
+  int32_t a;
+  int32_t b;
+};
+
+struct LessonPicture {
+  uint16_t id;
+  int16_t x, y;  // dialog units
+};
+
+struct LessonStep {
+  int dialog;
+  std::span<const LessonPicture> pictures;
+  std::span<const LessonAction> actions;
+};
+
+// The two dialog frames of the step dialogs.
+enum class LessonFrame : uint8_t { kWide, kNarrow };
+
+// Settings a lesson switches for its run.
+enum LessonSetting : uint8_t {
+  kLessonSimplifyOff = 1,
+  kLessonSimplifyOn = 2,
+  kLessonCasingOff = 4,
+  kLessonRippleOn = 8,
+  kLessonRefreshAtStart = 16,
+};
+
+struct LessonScript {
+  const char* code;  // "A1"
+  int menuId;
+  LessonFrame frame;
+  uint8_t settings;  // LessonSetting bits
+  std::span<const LessonStep> steps;
+};
+
+// Every lesson, in menu order.
+std::span<const LessonScript> LessonScripts();
+// The SVG text of a picture the step dialogs draw; null when there is no such picture.
+const char* LessonPictureSvg(unsigned id);
+
+}  // namespace zv

@@ -1,0 +1,286 @@
+// The guided lessons from the Examples menu of the running program, with real Qt events: every
+// step dialog answered by a click on Continue or Cancel, the lessons' pauses ended by a key press
+// as a person may end them, and the notebook each lesson leaves compared with its golden text
+// (tests/fixtures/lessons/<code>.txt: what the lesson adds to a new notebook's text; with
+// ZV_UPDATE_GOLDEN set the texts are written instead). A mismatch names the lesson and the step
+// dialog last shown. ZV_SCREENSHOT_DIR names a folder for a picture of a step dialog over its
+// notebook (docs/lesson_step.png).
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPixmap>
+#include <QPainter>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "base/app_text.h"
+#include "core/current_document.h"
+#include "base/errors.h"
+#include "base/interrupt_poll.h"
+#include "core/notebook_settings.h"
+#include "examples/lesson_runner.h"
+#include "platform/win/native_window.h"
+#include "platform/win/window_object.h"
+#include "shell/app/application.h"
+#include "shell/app/command_table.h"
+#include "shell/app/example_steps.h"
+#include "shell/app/idle_work.h"
+#include "shell/app/menu_ids.h"
+#include "shell/ui/dialog_toolkit.h"
+#include "shell/ui/main_menu.h"
+#include "shell/ui/menu.h"
+#include "tests/support/dialog_program_fixture.h"
+#include "tests/support/dialog_script.h"
+#include "tests/support/program_driver.h"
+
+namespace zv {
+namespace {
+
+constexpr const char* kStepMark = " - Example ";
+
+std::string Golden(const std::string& code) {
+  return std::string(ZV_FIXTURES_DIR) + "/lessons/" + code + ".txt";
+}
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// What `after` holds past the lines it shares with `before` from the start.
+std::string Added(const std::string& before, const std::string& after) {
+  size_t common = 0;
+  while (common < before.size() && common < after.size() && before[common] == after[common]) ++common;
+  const size_t lineStart = after.rfind('\n', common == 0 ? 0 : common - 1);
+  return lineStart == std::string::npos ? after : after.substr(lineStart + 1);
+}
+
+// The keyboard picture at the upper left of A1's dialogs (8, 6 in dialog units, 222 x 128
+// pixels) is drawn: its middle is not the dialog's face.
+bool ShowsPicture() {
+  win::UpdateWindow(CurrentDialog());
+  const QImage shot = CurrentDialog()->widget->grab().toImage();
+  return shot.pixel(16 + 111, 12 + 64) != shot.pixel(shot.width() - 2, shot.height() - 2);
+}
+
+// The main window with the dialog that is up drawn over it where it stands.
+QPixmap FrameWithDialog() {
+  QWidget* frame = MainFrame()->widget;
+  QPixmap picture = frame->grab();
+  QWidget* dialog = CurrentDialog()->widget;
+  QPainter painter(&picture);
+  painter.drawPixmap(dialog->mapToGlobal(QPoint(0, 0)) - frame->mapToGlobal(QPoint(0, 0)), dialog->grab());
+  return picture;
+}
+
+// The Examples menu's place on the menu bar (which holds fewer menus with no notebook open).
+int ExamplesMenuPosition() {
+  const Menu& bar = *FrameMenuBar();
+  for (int i = 0; i < bar.Count(); ++i) {
+    std::string title = bar.ItemAt(i)->text;
+    std::erase(title, '&');
+    if (title == "Examples") return i + 1;
+  }
+  ADD_FAILURE() << "no Examples menu";
+  return 1;
+}
+
+bool IsStepDialog() { return CurrentDialog()->title.find(kStepMark) != std::string::npos; }
+
+class GuidedLessons : public test::DialogProgramTest {
+ protected:
+  void SetUp() override {
+    DialogProgramTest::SetUp();
+    // While a lesson pauses (no dialog up), Shift is pressed in the notebook: the pause ends.
+    // Every dialog that is up and shown, its messages handled, is answered.
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (!running_) return;
+      win::HWND dialog = CurrentDialog();
+      if (dialog == nullptr) {
+        if (hurry_ && !shown_.empty() && gCurDoc != nullptr)
+          QTest::keyClick(test::NotebookClient(), Qt::Key_Shift);
+        return;
+      }
+      win::MSG queued;
+      if (!win::IsWindowVisible(dialog) || win::PeekMessage(&queued, nullptr, 0, 0, win::PM_NOREMOVE)) return;
+      shown_.push_back(dialog->title);
+      if (!IsStepDialog()) return test::PressDialogKey(Qt::Key_Return);
+      const int step = step_++;
+      if (answer_) return answer_(step);
+      test::ClickItem(win::IDOK);
+    });
+    timer_.start(5);
+  }
+  void TearDown() override {
+    timer_.stop();
+    DialogProgramTest::TearDown();
+  }
+
+  // Chooses the lesson from the Examples menu and answers its dialogs: step dialogs with
+  // `answer` (a click on Continue by default), any other dialog (a question a command asks)
+  // with Return. The titles of the dialogs shown are kept in shown_.
+  void RunLesson(const LessonScript& lesson, std::function<void(int step)> answer = nullptr) {
+    shown_.clear();
+    step_ = 0;
+    answer_ = std::move(answer);
+    running_ = true;
+    test::ChooseMenu(ExamplesMenuPosition(), lesson.menuId);
+    running_ = false;
+    // The idle passes do what a lesson left queued (recomputations that ripple from its last edit).
+    const int passes = IdlePasses();
+    for (int tries = 0; IdlePasses() < passes + 3 && tries < 200; ++tries) {
+      QTest::qWait(10);
+      test::Pump();
+    }
+  }
+  // Where a lesson stood: its code and the dialog last shown.
+  std::string Where(const LessonScript& lesson) const {
+    return std::string("lesson ") + lesson.code + ", last dialog \"" +
+           (shown_.empty() ? "" : shown_.back()) + "\"";
+  }
+
+  QTimer timer_;
+  bool running_ = false;
+  bool hurry_ = true;
+  std::function<void(int step)> answer_;
+  std::vector<std::string> shown_;
+  int step_ = 0;
+};
+
+class EveryLesson : public GuidedLessons, public ::testing::WithParamInterface<const LessonScript*> {};
+
+std::vector<const LessonScript*> BuiltLessons() {
+  std::vector<const LessonScript*> built;
+  for (const LessonScript& lesson : LessonScripts())
+    if (LessonBuilt(lesson)) built.push_back(&lesson);
+  return built;
+}
+
+TEST_P(EveryLesson, RunsToItsEndAndLeavesItsGoldenNotebook) {
+  const LessonScript& lesson = *GetParam();
+  const std::string before = test::NotebookText();
+  RunLesson(lesson);
+  size_t steps = 0;
+  for (const std::string& title : shown_) steps += title.find(kStepMark) != std::string::npos;
+  EXPECT_EQ(steps, lesson.steps.size()) << Where(lesson);
+  EXPECT_TRUE(messages_.empty()) << Where(lesson) << ": " << (messages_.empty() ? "" : messages_.front());
+  const std::string added = Added(before, test::NotebookText());
+  if (std::getenv("ZV_UPDATE_GOLDEN") != nullptr) {
+    std::ofstream(Golden(lesson.code), std::ios::binary) << added;
+    return;
+  }
+  EXPECT_EQ(added, ReadFile(Golden(lesson.code))) << Where(lesson);
+}
+
+INSTANTIATE_TEST_SUITE_P(Built, EveryLesson, ::testing::ValuesIn(BuiltLessons()),
+                         [](const ::testing::TestParamInfo<const LessonScript*>& info) {
+                           return std::string(info.param->code);
+                         });
+
+const LessonScript& Lesson(const char* code) {
+  for (const LessonScript& lesson : LessonScripts())
+    if (std::string(lesson.code) == code) return lesson;
+  ADD_FAILURE() << code;
+  return LessonScripts().front();
+}
+
+// Cancel on step k ends the lesson there: what the earlier steps typed stays, no later step
+// runs, and the settings the lesson switched are back.
+TEST_F(GuidedLessons, CancelEndsTheLessonWithWhatTheEarlierStepsDid) {
+  struct Case {
+    const char* lesson;
+    int cancelAt;  // the step (from 0) whose dialog is cancelled
+    std::vector<std::string> statements;
+  };
+  const Case cases[] = {
+      {"A1", 0, {}},
+      {"A1", 4, {"y=x"}},
+      {"A3", 4, {"(5-x)/?"}},
+      {"C1", 1, {"z^3-4*z+1"}},
+  };
+  gAutoSimplifyOn = 1;
+  for (const Case& c : cases) {
+    std::vector<std::string> expected = test::StatementTexts();
+    expected.insert(expected.end(), c.statements.begin(), c.statements.end());
+    RunLesson(Lesson(c.lesson), [&](int step) {
+      if (step == 2 && std::string(c.lesson) == "C1") EXPECT_EQ(gAutoSimplifyOn, 0);
+      const char* folder = std::getenv("ZV_SCREENSHOT_DIR");
+      if (folder != nullptr && step == 4 && std::string(c.lesson) == "A1") {
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(FrameWithDialog().save(QString::fromStdString(std::string(folder) + "/lesson_step.png")));
+      }
+      test::ClickItem(step == c.cancelAt ? win::IDCANCEL : win::IDOK);
+    });
+    EXPECT_EQ(shown_.size(), static_cast<size_t>(c.cancelAt) + 1) << c.lesson;
+    EXPECT_EQ(test::StatementTexts(), expected) << c.lesson << " cancelled at " << c.cancelAt;
+    EXPECT_EQ(gAutoSimplifyOn, 1) << c.lesson;
+    EXPECT_TRUE(messages_.empty()) << c.lesson;
+  }
+}
+
+// A failure while a lesson runs (here the user's interrupt, raised by the pause's poll) ends the
+// lesson with its message: no later step dialog opens, the notebook keeps what the earlier
+// actions did, and the lesson's settings are back.
+TEST_F(GuidedLessons, AFailureEndsTheLessonWithItsMessageAndPutsTheSettingsBack) {
+  const LessonScript& lesson = Lesson("D1");
+  std::vector<std::string> expected = test::StatementTexts();
+  expected.push_back("3*x+5=9");
+  gAutoSimplifyOn = 1;
+  // The pauses run their course here: the first poll of the pause that follows step 2's
+  // Continue fails.
+  hurry_ = false;
+  RunLesson(lesson, [](int step) {
+    EXPECT_EQ(gAutoSimplifyOn, 0);
+    if (step == 1) Poll().failAfterPolls = 1;
+    test::ClickItem(win::IDOK);
+  });
+  Poll().failAfterPolls = 0;
+  EXPECT_EQ(shown_.size(), 2u);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].rfind(AppText(kErrUserInterrupt), 0), 0u) << messages_[0];
+  EXPECT_EQ(test::StatementTexts(), expected);
+  EXPECT_EQ(gAutoSimplifyOn, 1);
+}
+
+// The step dialog: its title names the lesson and the step, its text says what comes, its
+// pictures are drawn; Enter is Continue; a dialog the user moved reopens where it was left,
+// the others still centred.
+TEST_F(GuidedLessons, StepDialogsShowTheirStepAndReopenWhereTheUserLeftThem) {
+  const LessonScript& lesson = Lesson("A1");
+  QPoint firstPlace, movedTo;
+  RunLesson(lesson, [&](int step) {
+    win::HWND dialog = CurrentDialog();
+    EXPECT_EQ(dialog->title, "Enter y=x^2 - Example A1 - Step " + std::to_string(step + 1));
+    EXPECT_EQ(GetDlgText(StepTextItem(lesson.steps[static_cast<size_t>(step)].dialog)),
+              AppText(100000 + StepTextItem(lesson.steps[static_cast<size_t>(step)].dialog)));
+    EXPECT_TRUE(ShowsPicture());
+    if (step == 0) {
+      // Moved as the window manager moves a dragged window.
+      firstPlace = dialog->widget->pos();
+      movedTo = firstPlace + QPoint(40, 30);
+      win::RECT rect;
+      win::GetWindowRect(dialog, &rect);
+      win::MoveWindow(dialog, rect.left + 40, rect.top + 30, rect.right - rect.left, rect.bottom - rect.top, 0);
+      test::PressDialogKey(Qt::Key_Return);
+    } else {
+      EXPECT_EQ(dialog->widget->pos(), firstPlace);  // another dialog: centred as well
+      test::ClickItem(win::IDCANCEL);
+    }
+  });
+  RunLesson(lesson, [&](int) {
+    EXPECT_EQ(CurrentDialog()->widget->pos(), movedTo);
+    test::ClickItem(win::IDCANCEL);
+  });
+}
+
+}  // namespace
+}  // namespace zv
