@@ -59,7 +59,8 @@ constexpr CommandEntry RouterRun(int first, int last, const char* name) {
 constexpr CommandEntry Engine(int code, const char* name, void (*run)(int)) {
   return {code, code, name, kEngine, run, kNotebook};
 }
-constexpr CommandEntry Shell(int code, const char* name, void (*run)(int), EnableRule enable = kNotebook) {
+constexpr CommandEntry Shell(int code, const char* name, void (*run)(int),
+                             EnableRule enable = kNotebook) {
   return {code, code, name, kShell, run, enable};
 }
 // A command whose code exists but whose work another part of the program does not do yet.
@@ -233,8 +234,9 @@ constexpr CommandEntry kCommands[] = {
            [](int) { DivertCascadeCommand(); }),
     Toggle(kMenuGuessWorkingStmts, "GuessWorkingStmts"),
     Toggle(kMenuAutoCollapsar, "AutoCollapsar"),
-    MenuNotBuilt(kMenuArbitraryConstants, "ArbitraryConstants"),
-    Shell(MenuOnlyCommand(kMenuNumericIntegration), "NumericIntegration", NumericIntegrationCommand),
+    Shell(MenuOnlyCommand(kMenuArbitraryConstants), "ArbitraryConstants", ArbitraryNamesCommand),
+    Shell(MenuOnlyCommand(kMenuNumericIntegration), "NumericIntegration",
+          NumericIntegrationCommand),
     MenuNotBuilt(kMenuGraphSemiLog, "NewGraphSemiLog"),
     MenuNotBuilt(kMenuGraphSemiLogX, "NewGraphSemiLogX"),
     MenuNotBuilt(kMenuGraphLogLog, "NewGraphLogLog"),
@@ -247,7 +249,8 @@ constexpr CommandEntry kCommands[] = {
     NotBuilt(MenuOnlyCommand(kMenuExportEps), MenuOnlyCommand(kMenuExportMetafile),
              "ExportGraphPicture"),
     Toggle(kMenuAlwaysRedraw, "AlwaysRedraw"),
-    Shell(MenuOnlyCommand(kMenuGraphCreationPrefs), "GraphCreationPrefs", GraphCreationPrefsCommand),
+    Shell(MenuOnlyCommand(kMenuGraphCreationPrefs), "GraphCreationPrefs",
+          GraphCreationPrefsCommand),
     Shell(MenuOnlyCommand(kMenuGraphSavingPrefs), "GraphSavingPrefs", GraphSavingPrefsCommand),
     Shell(MenuOnlyCommand(kMenuGraphDrawingPrefs), "GraphDrawingPrefs", GraphDrawingPrefsCommand),
     NotBuilt(MenuOnlyCommand(MenuItemId(kMenuLessonsA, 1)),
@@ -257,7 +260,7 @@ constexpr CommandEntry kCommands[] = {
           kAlways),
     Shell(MenuOnlyCommand(kMenuTipSecretKeystrokes), "ShowTipSecretKeystrokes", ShowTipCommand,
           kAlways),
-    MenuNotBuilt(kMenuTipFunctionNames, "ShowTipFunctionNames"),
+    Shell(MenuOnlyCommand(kMenuTipFunctionNames), "ShowTipFunctionNames", ShowTipCommand, kAlways),
     Shell(MenuOnlyCommand(kMenuTipContextualMenus), "ShowTipContextualMenus", ShowTipCommand,
           kAlways),
     {MenuOnlyCommand(kMenuWebSupport), MenuOnlyCommand(kMenuWebStorage), "OpenHelpPage", kShell,
