@@ -135,12 +135,11 @@ TEST_F(AboutBox, TipsFromTheExamplesMenu) {
     bool escapeCancels;
     QPoint picture;  // a point inside one of its pictures; none for (-1, -1)
   };
-  const Case cases[] = {
-      {kMenuTipNewNotebook, "Customizing New Notebook", true, {60, 24}},
-      {kMenuTipStarterLibrary, "Customizing Starter Library", false, {300, 10}},
-      {kMenuTipSecretKeystrokes, "Secret Keystrokes", false, {18, 60}},
-      {kMenuTipFunctionNames, "Typing Function Names", false, {270, 52}},
-      {kMenuTipContextualMenus, "Contextual Menus", false, {-1, -1}}};
+  const Case cases[] = {{kMenuTipNewNotebook, "Customizing New Notebook", true, {60, 24}},
+                        {kMenuTipStarterLibrary, "Customizing Starter Library", false, {300, 10}},
+                        {kMenuTipSecretKeystrokes, "Secret Keystrokes", false, {18, 60}},
+                        {kMenuTipFunctionNames, "Typing Function Names", false, {270, 52}},
+                        {kMenuTipContextualMenus, "Contextual Menus", false, {-1, -1}}};
   for (const Case& c : cases) {
     std::vector<std::function<void()>> steps = {[&c] {
       win::UpdateWindow(CurrentDialog());
