@@ -12,6 +12,7 @@
 #include "core/owned_obj.h"
 #include "shell/app/dialog_template_builder.h"
 #include "shell/app/name_list_row.h"
+#include "shell/ui/bitmap_resource.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/popup_menus.h"
 
@@ -29,6 +30,7 @@ constexpr double kWidestComment = 2000;
 constexpr double kFinestTolerance = 1e-13;
 constexpr double kCoarsestTolerance = 0.5;
 constexpr int kHeaderLimit = 99;
+constexpr unsigned kIntegrationPicture = 18048;
 
 constexpr win::DWORD kCheck = win::BS_AUTOCHECKBOX | win::WS_TABSTOP;
 constexpr win::DWORD kRadio = win::BS_AUTORADIOBUTTON;
@@ -137,6 +139,7 @@ struct PrefsDialog {
   std::function<void(int id, int code)> react;
   DialogPosition position;
   DialogListBox* (*listOf)(int id) = nullptr;  // its owner-drawn lists
+  unsigned picture = 0;                        // a decoration at the top-left corner
 };
 PrefsDialog* gShown = nullptr;
 // Set while a reaction rewrites fields, so that their notifications do not react again, and
@@ -182,6 +185,14 @@ win::INT_PTR PrefsDialogProc(win::HWND dialog, win::UINT message, win::WPARAM wP
       gShown->fill();
       gBusy = false;
       return 1;
+    case win::WM_PAINT: {
+      if (gShown->picture == 0) return 0;
+      win::PAINTSTRUCT paint;
+      win::HDC context = win::BeginPaint(dialog, &paint);
+      DrawBitmapResource(context, gShown->picture, 16, 12, PictureMode::kWhiteTransparent);
+      win::EndPaint(dialog, &paint);
+      return 1;
+    }
     case win::WM_DRAWITEM: {
       const auto& draw = *reinterpret_cast<const win::DRAWITEMSTRUCT*>(lParam);
       if (MenuOfCombo(static_cast<int>(draw.CtlID)) == 0) return 0;
@@ -405,7 +416,9 @@ PrefsDialog gIntegrationDialog{
       for (int i = 0; i < 3; ++i)
         if (id == kToleranceEdits[i]) ToleranceEdited(i);
     },
-    {}};
+    {},
+    nullptr,
+    kIntegrationPicture};
 
 }  // namespace
 
