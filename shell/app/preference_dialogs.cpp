@@ -143,7 +143,7 @@ struct PrefsDialog {
 };
 PrefsDialog* gShown = nullptr;
 // Set while a reaction rewrites fields, so that their notifications do not react again, and
-// cleared until the dialog is filled.
+// until the dialog is filled.
 bool gBusy = true;
 
 int MenuOfCombo(int id) {
