@@ -21,7 +21,6 @@
 namespace zv {
 namespace {
 
-constexpr int32_t kFreshNameModulus = 1000000000;
 
 bool gAskToDeclare = true;
 bool gDeclarationsHeld = false;

@@ -62,6 +62,7 @@ int QueryDecl(ObjHandle nameObj, int& kind, int meanings[3]);
 // A new subscripted name prefix_n from the current document's prefixes (constant for 'r',
 // integer for 'i', variable otherwise) and its fresh-name counter, which goes up by one modulo
 // 1,000,000,000. The prefix is bound or declared (asking) first.
+constexpr int32_t kFreshNameModulus = 1000000000;
 ObjHandle NewFreshName(ObjType type);
 
 }  // namespace zv

@@ -53,8 +53,9 @@ std::string WriteText(ObjHandle obj, bool withSteps) {
   const TextModes modes{
       .roundNumbers = !withSteps && gCurSettings != nullptr && gCurSettings->roundedCopies != 0,
       .withSteps = withSteps,
+      // Bit 0 of the setting is for files, bit 1 for copies.
       .withGraphCache =
-          withSteps && gCurSettings != nullptr && (gCurSettings->graphCache & 1) != 0};
+          withSteps && gCurSettings != nullptr && (gCurSettings->graphCache & 2) != 0};
   oOMemoryStream buffer(kTextBufferSize);
   WriteObjText(buffer, obj, modes);
   return buffer.text();

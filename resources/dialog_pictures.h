@@ -1,5 +1,6 @@
 // The pictures the dialogs show (scalable SVG, each drawn at its own size), compiled in from
-// resources/pictures.
+// resources/pictures: the named ones below, those whose file name starts with their id, and the
+// key caps listed in keycaps.txt.
 #pragma once
 
 namespace zv {

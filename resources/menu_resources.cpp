@@ -153,6 +153,13 @@ constexpr const char* kItems83[] = {
     "3D X-Minimum", "3D X-Maximum", "3D Y-Minimum", "3D Y-Maximum", "Polar Maximum Radius"};
 // What the Return and Enter keys start (Keystroke Prefs).
 constexpr const char* kItems84[] = {"new Assumption", "new Comment", "new Matrix Row"};
+// The colour of a new graph's axes (Graph Creation Preferences).
+constexpr const char* kItems82[] = {"White", "Light Gray", "Dark Gray", "Black", "-", "Red", "Orange", "Yellow", "Green", "Cyan", "Blue", "Purple", "Magenta", "-", "Camel", "Brown", "Lilac", "-", "Other..."};
+// The coarsest and finest x resolution of numeric integration.
+constexpr const char* kItems88[] = {"1e-1", "4e-2", "2e-2", "5e-3", "1e-3", "3e-4", "8e-5", "1e-5", "1e-6"};
+constexpr const char* kItems89[] = {"1e-4", "1e-5", "1e-6", "1e-7", "1e-8", "1e-9", "1e-10", "1e-11", "1e-12", "1e-13", "1e-14"};
+// When a graph's cached data is saved with it.
+constexpr const char* kItems90[] = {"Never", "When saving a file, but not when copying/pasting", "Always"};
 // The context menus: the editing menu and the comment menu.
 constexpr const char* kItems91[] = {"Cancel", "Clarify", "-", "Cut", "Copy", "Copy As Picture", "Copy for Brisko", "Paste", "Clear", "-", "Subscript", "Superscript", "Square Root", "General Root", "Absolute Value", "-", "Piecewise-Defined", "Evaluate At (Limits)", "Derivative", "Differential", "-", "Definite Integral", "Indefinite Integral", "-", "Limit (2-sided)", "Limit (right-sided)", "Limit (left-sided)", "-", "Dot Product", "Cross Product", "-", "Summation", "Pi Product", "Additional Row", "Additional Column", "-", "Inverse", "Transpose", "Determinant", "Calculate", "UnCalculate", "Simplify", "Expand", "-", "Factor", "Collect", "-", "Isolate", "Transform", "MoveOver"};
 constexpr const char* kItems94[] = {"Cancel", "-", "Cut", "Copy", "Copy As Picture", "Copy for Brisko", "Paste", "Clear", "Comment Font...", "Plain", "-", "Bold", "Italic", "Underline", "White", "Light Gray", "Dark Gray", "Black", "-", "Red", "Orange", "Yellow", "Green", "Cyan", "Blue", "Purple", "Magenta", "-", "Camel", "Brown", "-", "Other...", "-", "Square Root", "General Root", "-", "Limit", "Left Limit", "Right Limit", "Indefinite Integral", "Definite Integral", "Loop Integral", "Double Integral", "Triple Integral", "-", "Tensor"};
@@ -183,8 +190,12 @@ constexpr MenuResource kPopupMenus[] = {
     {76, "Marker Type", kItems76},
     {77, "Vector Field - number of Arms", kItems77},
     {78, "Vector Field Arrowhead", kItems78},
+    {82, "Colour", kItems82},
     {83, "Behaviour", kItems83},
     {84, "Enter", kItems84},
+    {88, "Coarsest", kItems88},
+    {89, "Finest", kItems89},
+    {90, "Graph Saving", kItems90},
     {91, "Edit", kItems91},
     {94, "Comment", kItems94},
 };

@@ -1,6 +1,7 @@
 // zv_dialog_sheet [out.png]: starts the program offscreen, opens each dialog of the program once
 // (the engine's questions, the settings of Tabulate and the ODE Solver, Get Info and More Info,
-// About, the notebook lock, font, keystrokes and information), photographs it and writes a contact
+// About, the notebook lock, font, keystrokes and information, the preferences and the
+// confirmations), photographs it and writes a contact
 // sheet of them all, a grid of thumbnails with their titles (docs/dialogs.png).
 #include <QApplication>
 #include <QFont>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "algebra/name_list.h"
+#include "base/errors.h"
 #include "base/host.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
@@ -22,11 +24,13 @@
 #include "platform/win/window_object.h"
 #include "shell/app/about_dialogs.h"
 #include "shell/app/application.h"
+#include "shell/app/confirm_dialogs.h"
 #include "shell/app/engine_dialogs.h"
 #include "shell/app/get_info.h"
 #include "shell/app/notebook_info_dialog.h"
 #include "shell/app/notebook_prefs_dialogs.h"
 #include "shell/app/password_dialogs.h"
+#include "shell/app/preference_dialogs.h"
 #include "shell/app/starter_library.h"
 #include "shell/app/tip_dialogs.h"
 #include "shell/ui/dialog_toolkit.h"
@@ -137,8 +141,40 @@ std::vector<Shot> PhotographDialogs() {
   }));
   shots.push_back(Photograph([] { RunNotebookInfoDialog(); }));
   shots.push_back(Photograph([] { RunChooseStarterDialog(); }));
+  shots.push_back(Photograph([] {
+    GraphCreationPrefsRequest request{0x804080, false};
+    RunGraphCreationPrefsDialog(request);
+  }));
+  shots.push_back(Photograph([] {
+    int32_t code = 1;
+    RunGraphSavingPrefsDialog(code);
+  }));
+  shots.push_back(Photograph([] {
+    GraphPrefsRequest request{{true, true, true, false}};
+    RunGraphPrefsDialog(request);
+  }));
+  shots.push_back(Photograph([] {
+    CommentPrefsRequest request{false, "6.5", kInches};
+    RunCommentPrefsDialog(request);
+  }));
+  shots.push_back(Photograph([] {
+    if (RunGuarded([] { BuildNameList(false, true, false, false); }) != 0) return;
+    ArbitraryNamesRequest request{{"c", "n", "k"}, "100"};
+    RunArbitraryNamesDialog(request);
+    FreeNameList();
+  }));
+  shots.push_back(Photograph([] {
+    std::string header = "?n  ?d  page ?p";
+    RunNotebookPrintingPrefsDialog(header);
+  }));
+  shots.push_back(Photograph([] {
+    IntegrationSettingsRequest request{{"1e-08", "0.0001", "0.01"}, 1, 43};
+    RunNumericIntegrationSettingsDialog(request);
+  }));
+  shots.push_back(Photograph([] { RunConfirmRevertDialog(); }));
+  shots.push_back(Photograph([] { RunConfirmLockPropositionDialog(); }));
   for (int tip : {kTipNewNotebookDialog, kTipStarterLibraryDialog, kTipSecretKeystrokesDialog,
-                  kTipContextualMenusDialog})
+                  kTipFunctionNamesDialog, kTipContextualMenusDialog})
     shots.push_back(Photograph([tip] { RunTipDialog(tip); }));
   return shots;
 }

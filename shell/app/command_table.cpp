@@ -60,7 +60,8 @@ constexpr CommandEntry RouterRun(int first, int last, const char* name) {
 constexpr CommandEntry Engine(int code, const char* name, void (*run)(int)) {
   return {code, code, name, kEngine, run, kNotebook};
 }
-constexpr CommandEntry Shell(int code, const char* name, void (*run)(int), EnableRule enable = kNotebook) {
+constexpr CommandEntry Shell(int code, const char* name, void (*run)(int),
+                             EnableRule enable = kNotebook) {
   return {code, code, name, kShell, run, enable};
 }
 // A command whose code exists but whose work another part of the program does not do yet.
@@ -239,8 +240,9 @@ constexpr CommandEntry kCommands[] = {
            [](int) { DivertCascadeCommand(); }),
     Toggle(kMenuGuessWorkingStmts, "GuessWorkingStmts"),
     Toggle(kMenuAutoCollapsar, "AutoCollapsar"),
-    MenuNotBuilt(kMenuArbitraryConstants, "ArbitraryConstants"),
-    Shell(MenuOnlyCommand(kMenuNumericIntegration), "NumericIntegration", NumericIntegrationCommand),
+    Shell(MenuOnlyCommand(kMenuArbitraryConstants), "ArbitraryConstants", ArbitraryNamesCommand),
+    Shell(MenuOnlyCommand(kMenuNumericIntegration), "NumericIntegration",
+          NumericIntegrationCommand),
     MenuNotBuilt(kMenuGraphSemiLog, "NewGraphSemiLog"),
     MenuNotBuilt(kMenuGraphSemiLogX, "NewGraphSemiLogX"),
     MenuNotBuilt(kMenuGraphLogLog, "NewGraphLogLog"),
@@ -253,7 +255,8 @@ constexpr CommandEntry kCommands[] = {
     NotBuilt(MenuOnlyCommand(kMenuExportEps), MenuOnlyCommand(kMenuExportMetafile),
              "ExportGraphPicture"),
     Toggle(kMenuAlwaysRedraw, "AlwaysRedraw"),
-    Shell(MenuOnlyCommand(kMenuGraphCreationPrefs), "GraphCreationPrefs", GraphCreationPrefsCommand),
+    Shell(MenuOnlyCommand(kMenuGraphCreationPrefs), "GraphCreationPrefs",
+          GraphCreationPrefsCommand),
     Shell(MenuOnlyCommand(kMenuGraphSavingPrefs), "GraphSavingPrefs", GraphSavingPrefsCommand),
     Shell(MenuOnlyCommand(kMenuGraphDrawingPrefs), "GraphDrawingPrefs", GraphDrawingPrefsCommand),
     // The guided lessons, which run with or without a notebook open; those whose graph
@@ -273,7 +276,7 @@ constexpr CommandEntry kCommands[] = {
           kAlways),
     Shell(MenuOnlyCommand(kMenuTipSecretKeystrokes), "ShowTipSecretKeystrokes", ShowTipCommand,
           kAlways),
-    MenuNotBuilt(kMenuTipFunctionNames, "ShowTipFunctionNames"),
+    Shell(MenuOnlyCommand(kMenuTipFunctionNames), "ShowTipFunctionNames", ShowTipCommand, kAlways),
     Shell(MenuOnlyCommand(kMenuTipContextualMenus), "ShowTipContextualMenus", ShowTipCommand,
           kAlways),
     {MenuOnlyCommand(kMenuWebSupport), MenuOnlyCommand(kMenuWebStorage), "OpenHelpPage", kShell,

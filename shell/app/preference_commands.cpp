@@ -1,10 +1,16 @@
 // The preference commands of the menus: each opens its dialog over the front notebook's settings
 // and writes back what OK gave.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 
+#include "algebra/name_list.h"
+#include "base/alerts.h"
+#include "base/errors.h"
 #include "core/current_document.h"
+#include "core/current_objects.h"
+#include "core/name_binding.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_settings.h"
 #include "shell/app/preference_dialogs.h"
@@ -78,6 +84,35 @@ void CommentPrefsCommand(int) {
     s.commentWidth =
         static_cast<int32_t>(std::lround(ConvertCommentWidth(width, request.unit, kPoints)));
   ApplyDocumentSettings();
+}
+
+void ArbitraryNamesCommand(int) {
+  if (gCurDoc == nullptr || gCurSettings == nullptr) return;
+  NotebookSettings& s = *gCurSettings;
+  char* const bases[3] = {s.constantPrefix, s.integerPrefix, s.variablePrefix};
+  // The lists offer the names declared in the main theory.
+  const ObjHandle theory = CurrentTheory();
+  SetCurrentTheory(gCurDoc->root);
+  const int failure = RunGuarded([] { BuildNameList(false, true, false, false); });
+  SetCurrentTheory(theory);
+  if (failure != 0) return AlertById(failure);
+  ArbitraryNamesRequest request;
+  for (int i = 0; i < 3; ++i) request.bases[i] = bases[i];
+  request.serial = std::to_string(s.serialNumber);
+  const int result = RunArbitraryNamesDialog(request);
+  FreeNameList();
+  if (result == 0) return;
+  for (int i = 0; i < 3; ++i) {
+    request.bases[i].resize(std::min(request.bases[i].size(), sizeof s.constantPrefix - 1));
+    std::memcpy(bases[i], request.bases[i].c_str(), request.bases[i].size() + 1);
+  }
+  // A serial number that is no number, or out of range, leaves it as it was.
+  int32_t serial = -1;
+  const char* text = request.serial.c_str();
+  while (*text == ' ') ++text;
+  std::from_chars(text, request.serial.c_str() + request.serial.size(), serial);
+  if (serial >= 0 && serial < kFreshNameModulus) s.serialNumber = serial;
+  MarkNotebookChanged();
 }
 
 void PrintingPrefsCommand(int) {

@@ -3,9 +3,16 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <memory>
 #include <span>
 
+#include "algebra/name_list.h"
+#include "core/name_binding.h"
+#include "core/numbers.h"
+#include "core/owned_obj.h"
 #include "shell/app/dialog_template_builder.h"
+#include "shell/app/name_list_row.h"
+#include "shell/ui/bitmap_resource.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/popup_menus.h"
 
@@ -23,6 +30,7 @@ constexpr double kWidestComment = 2000;
 constexpr double kFinestTolerance = 1e-13;
 constexpr double kCoarsestTolerance = 0.5;
 constexpr int kHeaderLimit = 99;
+constexpr unsigned kIntegrationPicture = 18048;
 
 constexpr win::DWORD kCheck = win::BS_AUTOCHECKBOX | win::WS_TABSTOP;
 constexpr win::DWORD kRadio = win::BS_AUTORADIOBUTTON;
@@ -45,8 +53,8 @@ void RegisterTemplates() {
       .Text(7784, {16, 66, 504, 116})
       .Text(7785, {16, 120, 504, 170})
       .Text(7786, {16, 176, 504, 196})
-      .Text(7787, {16, 212, 200, 232})
-      .Add(win::kComboBoxClass, kCombo, kGraphSavingCombo, {204, 208, 504, 232})
+      .Text(7787, {16, 208, 504, 228})
+      .Add(win::kComboBoxClass, kCombo, kGraphSavingCombo, {16, 234, 504, 258})
       .Button(win::IDOK, {296, 290, 392, 316}, true)
       .Button(win::IDCANCEL, {408, 290, 504, 316})
       .Register();
@@ -80,6 +88,21 @@ void RegisterTemplates() {
       .Button(win::IDCANCEL, {448, 290, 544, 316})
       .Register();
 
+  DialogBuilder names(kArbitraryNamesDialog, 520, 380);
+  names.Text(8556, {16, 10, 504, 30}).Text(8555, {16, 36, 504, 86}).Text(8559, {16, 90, 504, 110});
+  const int listTitles[3] = {8557, 8558, 8561};
+  for (int i = 0; i < 3; ++i) {
+    const int left = 16 + 166 * i;
+    names.Text(listTitles[i], {left, 118, left + 156, 138})
+        .Add(win::kListBoxClass, kList | win::WS_GROUP, kBaseNameLists[i],
+             {left, 140, left + 156, 290});
+  }
+  names.Text(8560, {16, 304, 200, 324})
+      .Edit(kSerialNumberEdit, {204, 300, 320, 324})
+      .Button(win::IDOK, {296, 340, 392, 366}, true)
+      .Button(win::IDCANCEL, {408, 340, 504, 366})
+      .Register();
+
   DialogBuilder printing(kPrintingPrefsDialog, 440, 250);
   printing.Edit(kPrintHeaderEdit, {16, 16, 424, 42}).Text(8808, {16, 56, 424, 76});
   for (int i = 0; i < 6; ++i) {
@@ -100,9 +123,9 @@ void RegisterTemplates() {
         .Edit(kToleranceEdits[i], {248, top, 380, top + 24});
   }
   integration.Text(9327, {56, 196, 240, 216})
-      .Add(win::kComboBoxClass, kCombo, kCoarsestCombo, {248, 192, 380, 216})
+      .Add(win::kComboBoxClass, kCombo, kCoarsestCombo, {248, 192, 348, 216})
       .Text(9329, {56, 228, 240, 248})
-      .Add(win::kComboBoxClass, kCombo, kFinestCombo, {248, 224, 380, 248})
+      .Add(win::kComboBoxClass, kCombo, kFinestCombo, {248, 224, 348, 248})
       .Button(win::IDOK, {236, 290, 332, 316}, true)
       .Button(win::IDCANCEL, {348, 290, 444, 316})
       .Register();
@@ -115,10 +138,12 @@ struct PrefsDialog {
   std::function<void()> copyBack;
   std::function<void(int id, int code)> react;
   DialogPosition position;
+  DialogListBox* (*listOf)(int id) = nullptr;  // its owner-drawn lists
+  unsigned picture = 0;                        // a decoration at the top-left corner
 };
 PrefsDialog* gShown = nullptr;
 // Set while a reaction rewrites fields, so that their notifications do not react again, and
-// cleared until the dialog is filled.
+// until the dialog is filled.
 bool gBusy = true;
 
 int MenuOfCombo(int id) {
@@ -152,6 +177,7 @@ void EndDialog(win::HWND dialog, int result) {
 
 win::INT_PTR PrefsDialogProc(win::HWND dialog, win::UINT message, win::WPARAM wParam,
                              win::LPARAM lParam) {
+  if (gShown->listOf != nullptr && DialogListItemMessage(message, lParam, gShown->listOf)) return 1;
   switch (message) {
     case win::WM_INITDIALOG:
       SetCurrentDialog(dialog);
@@ -159,6 +185,14 @@ win::INT_PTR PrefsDialogProc(win::HWND dialog, win::UINT message, win::WPARAM wP
       gShown->fill();
       gBusy = false;
       return 1;
+    case win::WM_PAINT: {
+      if (gShown->picture == 0) return 0;
+      win::PAINTSTRUCT paint;
+      win::HDC context = win::BeginPaint(dialog, &paint);
+      DrawBitmapResource(context, gShown->picture, 16, 12, PictureMode::kWhiteTransparent);
+      win::EndPaint(dialog, &paint);
+      return 1;
+    }
     case win::WM_DRAWITEM: {
       const auto& draw = *reinterpret_cast<const win::DRAWITEMSTRUCT*>(lParam);
       if (MenuOfCombo(static_cast<int>(draw.CtlID)) == 0) return 0;
@@ -290,6 +324,47 @@ PrefsDialog gCommentsDialog{
     },
     {}};
 
+// ---- Arbitrary Names
+
+ArbitraryNamesRequest gNames;
+std::unique_ptr<DialogListBox> gBaseLists[3];
+
+DialogListBox* BaseListOf(int id) {
+  for (int i = 0; i < 3; ++i)
+    if (id == kBaseNameLists[i]) return gBaseLists[i].get();
+  return nullptr;
+}
+
+PrefsDialog gNamesDialog{
+    kArbitraryNamesDialog,
+    [] {
+      for (int i = 0; i < 3; ++i) {
+        OwnedObj base(NewName(gNames.bases[i].c_str()));
+        gBaseLists[i] = PrepVarListBox(kBaseNameLists[i], base.get(), nullptr, DrawNameListRow);
+        FillDialogList(*gBaseLists[i]);
+        SelectDialogListItem(*gBaseLists[i], gBaseLists[i]->selected);
+      }
+      SetDlgText(kSerialNumberEdit, gNames.serial);
+    },
+    [] {
+      for (int i = 0; i < 3; ++i) {
+        const NameListRow row =
+            NameListRowOf(*gBaseLists[i], GetDialogListSelection(*gBaseLists[i]));
+        if (const char* text = row.name ? NameText(row.name) : nullptr) gNames.bases[i] = text;
+      }
+      gNames.serial = GetDlgText(kSerialNumberEdit);
+    },
+    [](int id, int code) {
+      // A click stores the choice; a double click does nothing more.
+      if (DialogListBox* list = BaseListOf(id)) {
+        SetDialogListNotifyCode(code);
+        DialogListNotify(*list);
+        DoubleClick() = false;
+      }
+    },
+    {},
+    BaseListOf};
+
 // ---- Notebook Printing Preferences
 
 std::string gHeader;
@@ -341,7 +416,9 @@ PrefsDialog gIntegrationDialog{
       for (int i = 0; i < 3; ++i)
         if (id == kToleranceEdits[i]) ToleranceEdited(i);
     },
-    {}};
+    {},
+    nullptr,
+    kIntegrationPicture};
 
 }  // namespace
 
@@ -372,6 +449,11 @@ int RunGraphPrefsDialog(GraphPrefsRequest& request) {
 }
 int RunCommentPrefsDialog(CommentPrefsRequest& request) {
   return RunPrefs(gCommentsDialog, request, gComments);
+}
+int RunArbitraryNamesDialog(ArbitraryNamesRequest& request) {
+  const int result = RunPrefs(gNamesDialog, request, gNames);
+  for (auto& list : gBaseLists) list.reset();
+  return result;
 }
 int RunNotebookPrintingPrefsDialog(std::string& header) {
   return RunPrefs(gPrintingDialog, header, gHeader);

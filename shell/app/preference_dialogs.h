@@ -20,6 +20,9 @@ constexpr int kShowRulersCheck = 8293;
 constexpr int kCommentWidthEdit = 8295;
 constexpr int kFirstUnitRadio = 8297;  // inches, centimetres, points, picas
 constexpr int kImageFormatChecks[3] = {8302, 8303, 8304};
+constexpr int kArbitraryNamesDialog = 4130;
+constexpr int kBaseNameLists[3] = {8551, 8552, 8553};  // real or complex, integer, variable
+constexpr int kSerialNumberEdit = 8554;
 constexpr int kPrintingPrefsDialog = 4131;
 constexpr int kPrintHeaderEdit = 8807;
 constexpr int kIntegrationSettingsDialog = 4133;
@@ -44,6 +47,12 @@ struct CommentPrefsRequest {
   int32_t unit = kInches;
   bool imageFormats[3] = {true, false, false};  // black and white, web, metafile
 };
+// The bases of new constants and variables, chosen among the notebook's declared names (the
+// engine's name list, built by the caller), and the serial number of the next one.
+struct ArbitraryNamesRequest {
+  std::string bases[3];  // real or complex constant, integer constant, variable
+  std::string serial;
+};
 struct IntegrationSettingsRequest {
   std::string tolerances[3];
   int32_t coarsest = 0;
@@ -54,6 +63,8 @@ int RunGraphCreationPrefsDialog(GraphCreationPrefsRequest& request);  // 1, 0 or
 int RunGraphSavingPrefsDialog(int32_t& savingCode);
 int RunGraphPrefsDialog(GraphPrefsRequest& request);
 int RunCommentPrefsDialog(CommentPrefsRequest& request);
+// A base whose name is not in its list, and a list with no name chosen, keep the base.
+int RunArbitraryNamesDialog(ArbitraryNamesRequest& request);
 int RunNotebookPrintingPrefsDialog(std::string& header);
 int RunNumericIntegrationSettingsDialog(IntegrationSettingsRequest& request);
 
@@ -70,6 +81,7 @@ void GraphCreationPrefsCommand(int code);
 void GraphSavingPrefsCommand(int code);
 void GraphDrawingPrefsCommand(int code);
 void CommentPrefsCommand(int code);
+void ArbitraryNamesCommand(int code);
 void PrintingPrefsCommand(int code);
 void NumericIntegrationCommand(int code);
 

@@ -1,5 +1,6 @@
 // The "Did You Know?" tips: dialogs that explain one topic each (customizing the new notebook and
-// the Starter Library, keystrokes, contextual menus) and close again.
+// the Starter Library, keystrokes, typing function names, contextual menus) with pictures of the
+// keys and files they speak of, and close again.
 #pragma once
 
 namespace zv {
@@ -7,6 +8,7 @@ namespace zv {
 constexpr int kTipNewNotebookDialog = 4285;
 constexpr int kTipStarterLibraryDialog = 4286;
 constexpr int kTipSecretKeystrokesDialog = 4287;
+constexpr int kTipFunctionNamesDialog = 4288;
 constexpr int kTipContextualMenusDialog = 4289;
 
 // 1 for OK; 0 for Cancel where the tip has one (Escape is Cancel there and does nothing

@@ -283,13 +283,14 @@ int FillMenuCombo(int n, int comboId, const uint32_t* values, uint32_t current, 
   int entry = match >= 0 ? match - separatorsBefore : -1;
   win::SendMessage(combo, win::CB_SETCURSEL, static_cast<win::WPARAM>(entry), 0);
 
-  // Wide enough for the texts, but not past 10 pixels inside the dialog.
+  // Widened for the texts (never narrowed), but not past 10 pixels inside the dialog.
   win::RECT rect, client;
   win::GetWindowRect(combo, &rect);
   win::POINT corner{rect.left, rect.top};
   win::ScreenToClient(CurrentDialog(), &corner);
   win::GetClientRect(CurrentDialog(), &client);
-  int width = std::min(widest + 25, client.right - 10 - corner.x);
+  const int width = std::min(std::max(widest + 25, static_cast<int>(rect.right - rect.left)),
+                             client.right - 10 - corner.x);
   win::SetWindowPos(combo, nullptr, corner.x, corner.y, width, rect.bottom - rect.top,
                     win::SWP_NOZORDER | win::SWP_NOMOVE);
   if (menu != nullptr && menu->Count() > 0) menu->ItemAt(0)->data = comboId;

@@ -133,13 +133,21 @@ TEST_F(AboutBox, TipsFromTheExamplesMenu) {
     int menuId;
     const char* title;
     bool escapeCancels;
+    QPoint picture;  // a point inside one of its pictures; none for (-1, -1)
   };
-  const Case cases[] = {{kMenuTipNewNotebook, "Customizing New Notebook", true},
-                        {kMenuTipStarterLibrary, "Customizing Starter Library", false},
-                        {kMenuTipSecretKeystrokes, "Secret Keystrokes", false},
-                        {kMenuTipContextualMenus, "Contextual Menus", false}};
+  const Case cases[] = {{kMenuTipNewNotebook, "Customizing New Notebook", true, {60, 24}},
+                        {kMenuTipStarterLibrary, "Customizing Starter Library", false, {300, 10}},
+                        {kMenuTipSecretKeystrokes, "Secret Keystrokes", false, {18, 60}},
+                        {kMenuTipFunctionNames, "Typing Function Names", false, {270, 52}},
+                        {kMenuTipContextualMenus, "Contextual Menus", false, {-1, -1}}};
   for (const Case& c : cases) {
-    std::vector<std::function<void()>> steps = {[] { test::PressDialogKey(Qt::Key_Escape); }};
+    std::vector<std::function<void()>> steps = {[&c] {
+      win::UpdateWindow(CurrentDialog());
+      const QImage shot = CurrentDialog()->widget->grab().toImage();
+      const QRgb background = shot.pixel(shot.width() - 2, shot.height() - 2);
+      if (c.picture.x() >= 0) EXPECT_NE(shot.pixel(c.picture), background) << c.title;
+      test::PressDialogKey(Qt::Key_Escape);
+    }};
     if (!c.escapeCancels)
       steps.push_back([] {
         ASSERT_NE(CurrentDialog(), nullptr);

@@ -18,12 +18,15 @@
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
+#include "core/notebook_settings.h"
 #include "core/notebook_writer.h"
+#include "core/sel_range.h"
 #include "core/selection.h"
 #include "core/streams.h"
 #include "core/text_output.h"
 #include "exprtext/expr_text.h"
 #include "graphs/graph_coords.h"
+#include "ole/selection_copy.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "ports/bitmap_port.h"
@@ -273,6 +276,32 @@ TEST_F(GraphEndToEnd, ContourAndDensityFromTheGraphMenu) {
       return static_cast<int>(IDCANCEL);
     };
   }
+}
+
+// The graph-cache setting: bit 0 puts a drawn graph's cached data into saved files, bit 1 into
+// clipboard copies ("When saving a file, but not when copying/pasting" is 1, "Always" 3).
+TEST_F(GraphEndToEnd, CopiesCarryTheCachedDataOnlyWhenTheSettingSaysSo) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("y=x^2+1");
+  for (int k = 0; k < 6 && PrintSel() != "y=x^2+1"; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
+  ChooseMenu(kGraphMenu, kMenuGraphCurve);
+  const ObjHandle graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  ClearSelection();
+  Select_Nowin(graph, kRangeWhole);
+  std::string copied[4];
+  for (uint8_t setting : {0, 1, 2, 3}) {
+    gCurSettings->graphCache = setting;
+    copied[setting] = SelectedPropositionsText();
+  }
+  EXPECT_EQ(copied[1], copied[0]);
+  EXPECT_EQ(copied[3], copied[2]);
+  EXPECT_GT(copied[2].size(), copied[0].size() + 100);
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
 }
 
 }  // namespace

@@ -29,7 +29,6 @@
 namespace zv {
 namespace {
 
-using test::StackedAbove;
 using test::UnderWindowManager;
 using test::XDoTool;
 
@@ -52,28 +51,20 @@ TEST_F(ModalDialogs, AQuestionStaysInFrontAndTheNotebookTakesNoKeysUntilItIsAnsw
   // Integral of the exponent: the notebook has no name for the differential yet, so the program
   // asks for one.
   script_.Run({[&] {
-                 QWidget* dialog = CurrentDialog()->widget->window();
-                 QWidget* frame = MainFrame()->widget->window();
-                 ASSERT_NE(dialog->windowHandle(), nullptr);
-                 EXPECT_EQ(dialog->windowHandle()->transientParent(), frame->windowHandle());
-                 EXPECT_NE(dialog->windowModality(), Qt::NonModal);
-                 EXPECT_TRUE(dialog->isVisible());
-                 // Keys at the notebook are refused while the question is up.
-                 QTest::keyClicks(test::NotebookClient(), "+y");
-                 QCoreApplication::processEvents();
-                 EXPECT_EQ(test::StatementTexts(), before);
-                 if (UnderWindowManager()) {
-                   const QString frameId = QString::number(frame->winId());
-                   EXPECT_TRUE(StackedAbove(dialog->winId(), frame->winId()));
-                   // The person clicks the main window behind the dialog and types.
-                   XDoTool({"windowactivate", frameId});
-                   XDoTool({"mousemove", "--window", frameId, "200", "150", "click", "1"});
-                   XDoTool({"type", "--delay", "20", "zz"});
-                   EXPECT_TRUE(StackedAbove(dialog->winId(), frame->winId()));
-                   EXPECT_EQ(test::StatementTexts(), before);
-                 }
-                 test::ClickItem(win::IDCANCEL);
-               }},
+                test::ExpectDialogInFrontOfFrame();
+                // Keys at the notebook are refused while the question is up.
+                QTest::keyClicks(test::NotebookClient(), "+y");
+                QCoreApplication::processEvents();
+                EXPECT_EQ(test::StatementTexts(), before);
+                if (UnderWindowManager()) {
+                  // The person has clicked the main window behind the dialog; now types.
+                  XDoTool({"type", "--delay", "20", "zz"});
+                  EXPECT_TRUE(test::StackedAbove(CurrentDialog()->widget->window()->winId(),
+                                                 MainFrame()->widget->window()->winId()));
+                  EXPECT_EQ(test::StatementTexts(), before);
+                }
+                test::ClickItem(win::IDCANCEL);
+              }},
               [] { test::PressKey(Qt::Key_J, Qt::ControlModifier | Qt::ShiftModifier); });
   ASSERT_EQ(script_.Dialogs(), std::vector<std::string>{"Must Introduce Predefined Name"});
   // Cancel abandons the command: the notebook is as it was and takes keys again, as if the

@@ -14,11 +14,14 @@
 #include <functional>
 #include <string>
 
+#include "algebra/name_list.h"
 #include "core/containers.h"
 #include "core/current_document.h"
+#include "core/name_binding.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_settings.h"
 #include "core/objects.h"
+#include "core/owned_obj.h"
 #include "core/sel_range.h"
 #include "core/selection.h"
 #include "shell/app/confirm_dialogs.h"
@@ -98,6 +101,12 @@ TEST_F(PreferenceDialogs, CancelOrEscapeChangesNothingInEveryDialog) {
          ClickItem(kFirstUnitRadio + kPoints);
        },
        true},
+      {"Arbitrary Names", kComputeMenuPosition, kMenuArbitraryConstants,
+       [] {
+         ClickItem(kBaseNameLists[1], QPoint(20, 4));
+         TypeOver(kSerialNumberEdit, "5");
+       },
+       false},
       {"Notebook Printing Preferences", kFileMenuPosition, kMenuPrintingPrefs,
        [] { TypeOver(kPrintHeaderEdit, "?n"); }, false},
       {"Numeric Integration Settings", kComputeMenuPosition, kMenuNumericIntegration,
@@ -240,6 +249,48 @@ TEST_F(PreferenceDialogs, GraphPreferencesFromTheGraphMenu) {
   EXPECT_EQ(s.animationFrameNumber, !shown[1]);
   EXPECT_EQ(s.animationParameterValue, !shown[2]);
   EXPECT_EQ(s.pixmapPictures, !shown[3]);
+}
+
+TEST_F(PreferenceDialogs, ArbitraryNamesAreChosenAmongTheDeclaredNames) {
+  test::TypeText("y=a*x");
+  std::string chosen;
+  // A new notebook declares its bases: each list shows its own selected. A name chosen for the
+  // variables, and a serial number that is no number, which leaves the number as it was.
+  const int32_t serial = gCurSettings->serialNumber;
+  script_.Run({[] {
+                 const char* bases[3] = {"c", "n", "k"};
+                 for (int i = 0; i < 3; ++i) {
+                   const auto row = win::SendMessage(test::DialogItem(kBaseNameLists[i]),
+                                                     win::LB_GETCURSEL, 0, 0);
+                   ASSERT_GE(row, 0) << bases[i];
+                   OwnedObj name(NameListItem(static_cast<int>(row)));
+                   EXPECT_STREQ(NameText(name.get()), bases[i]);
+                 }
+                 ClickItem(kBaseNameLists[2], QPoint(20, 4));
+                 TypeOver(kSerialNumberEdit, "abc");
+               },
+               [&chosen] {
+                 OwnedObj first(NameListItem(0));
+                 ASSERT_TRUE(first);
+                 chosen = NameText(first.get());
+                 ClickItem(win::IDOK);
+               }},
+              [] { test::ChooseMenu(kComputeMenuPosition, kMenuArbitraryConstants); });
+  EXPECT_EQ(std::string(gCurSettings->variablePrefix), chosen);
+  EXPECT_STREQ(gCurSettings->constantPrefix, "c");
+  EXPECT_EQ(gCurSettings->serialNumber, serial);
+  EXPECT_EQ(NameListCount(), -1);  // the list is freed
+  // Opened again, the chosen name is selected; a serial number typed is kept.
+  script_.Run({[] {
+                 EXPECT_EQ(
+                     win::SendMessage(test::DialogItem(kBaseNameLists[2]), win::LB_GETCURSEL, 0, 0),
+                     0);
+                 TypeOver(kSerialNumberEdit, "7");
+               },
+               [] { ClickItem(win::IDOK); }},
+              [] { test::ChooseMenu(kComputeMenuPosition, kMenuArbitraryConstants); });
+  EXPECT_EQ(gCurSettings->serialNumber, 7);
+  EXPECT_EQ(std::string(gCurSettings->variablePrefix), chosen);
 }
 
 TEST_F(PreferenceDialogs, PrintHeaderTypedIsKeptUpToItsLimit) {

@@ -28,8 +28,8 @@ TEST(PopupMenus, ValuesAndItems) {
     ASSERT_NE(menu, nullptr);
     ASSERT_EQ(menu->Count(), PopupValueCount(resource.menu)) << resource.title;
     for (int i = 0; i < menu->Count(); ++i)
-      EXPECT_EQ(menu->ItemAt(i)->flags & kMenuSeparator ? kSeparatorValue : 0u,
-                PopupValueTable(resource.menu)[static_cast<size_t>(i)] & kSeparatorValue)
+      EXPECT_EQ((menu->ItemAt(i)->flags & kMenuSeparator) != 0,
+                PopupValueTable(resource.menu)[static_cast<size_t>(i)] == kSeparatorValue)
           << resource.title << " " << i;
   }
   EXPECT_EQ(GetMenuItemText(68 * 256 + 4), "6 frames/second");
@@ -45,8 +45,8 @@ TEST(PopupMenus, ChoiceByItemAndByValue) {
   EXPECT_NE(InitPopupChoiceByValue(choice, 55, 4), nullptr);
   EXPECT_EQ(choice.item, 55 * 256 + 4);
   EXPECT_EQ(choice.zone, Zone{});
-  EXPECT_EQ(InitPopupChoiceByItem(choice, 82, 82 * 256 + 6), nullptr);  // values, no texts
-  EXPECT_EQ(choice.value, 0xFF0000);
+  EXPECT_EQ(InitPopupChoiceByItem(choice, 48, 48 * 256 + 2), nullptr);  // values, no texts
+  EXPECT_EQ(choice.value, 1);
   Menu* menu = InitPopupChoiceByItem(choice, 56, 56 * 256 + 2);
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->title(), "Aspect Ratio");
