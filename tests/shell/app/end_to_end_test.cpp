@@ -246,7 +246,8 @@ TEST_F(EndToEnd, SubstituteFromTheComputeMenu) {
 }
 
 // The Notebooks menu lists each open notebook by its file name, the front one checked; choosing
-// one brings its window to the front, where the keys then go.
+// one brings its window to the front, where the keys then go. A file dialog starts in the folder
+// of the file chosen last.
 TEST_F(EndToEnd, TheNotebooksMenuSwitchesBetweenOpenNotebooks) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
@@ -287,6 +288,14 @@ TEST_F(EndToEnd, TheNotebooksMenuSwitchesBetweenOpenNotebooks) {
   for (int i = 0; i < list->Count(); ++i)
     if (list->ItemAt(i)->id != 0 && !(list->ItemAt(i)->flags & kMenuSeparator)) texts.push_back(list->ItemAt(i)->text);
   EXPECT_EQ(texts, expected);
+  // The next file dialog starts in the folder the notebook was saved in.
+  std::string startedIn;
+  TheShellHost().fileDialogScript = [&](const FileDialogRequest& request, std::string&) {
+    startedIn = request.initialFolder;
+    return false;
+  };
+  ChooseMenu(kFileMenu, kMenuOpenNotebook);
+  EXPECT_EQ(startedIn, folder_.string() + "/");
   ChooseMenu(kFileMenu, kMenuCloseNotebook);
   EXPECT_EQ(NotebookWindowCount(), 1);
   EXPECT_EQ(list->Count(), 1);
