@@ -304,5 +304,24 @@ TEST_F(EndToEnd, TheNotebooksMenuSwitchesBetweenOpenNotebooks) {
   ShutdownApplication();
 }
 
+// Alt with a menu title's access key opens that menu, from the notebook's keys.
+TEST_F(EndToEnd, AltAndATitlesAccessKeyOpenItsMenu) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("y=2*x+3*x");
+  for (int k = 0; k < 4 && PrintSel() != "2*x+3*x"; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
+  ASSERT_EQ(PrintSel(), "2*x+3*x");
+  const Menu* compute = FrameMenuBar()->ItemAt(kComputeMenu - 1)->submenu.get();
+  ASSERT_NE(compute, nullptr);
+  test::ChooseWhenPopupOpens(*compute, kMenuSimplify);
+  QTest::keyClick(Client(FrontNotebookWidget()->pane()->window()), Qt::Key_C, Qt::AltModifier);
+  Pump();
+  ASSERT_EQ(Statements().size(), 2u);
+  EXPECT_EQ(Text(Statements()[1]), "y=5*x");
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
 }  // namespace
 }  // namespace zv
