@@ -33,6 +33,9 @@ struct PathEnvironment {
 // Folders end in '/'.
 struct AppPaths {
   std::string currentFolder;
+  // The folder of the file last chosen in a file dialog (with its slash), where the next one
+  // starts; empty until then, when dialogs start in the current folder.
+  std::string lastDialogFolder;
   std::string programFolder;
   std::string programName;    // the program file's name
   std::string configFolder;   // the program's folder under the user's configuration folder

@@ -1,6 +1,7 @@
 #include "shell/app/application.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -151,6 +152,26 @@ void OpenMenuAt(win::HWND window, int x) {
     if (id != 0) win::SendMessage(App().frame, win::WM_COMMAND, static_cast<win::WPARAM>(id), 0);
     return;
   }
+}
+
+// Alt with the access key of a menu title ("&File": F) opens that menu as a click on the title
+// does; false when no title has that key.
+bool OpenMenuByAccessKey(win::WPARAM key) {
+  Menu* bar = FrameMenuBar();
+  if (bar == nullptr || App().menuBar == nullptr || key > 0xFF || !std::isalnum(static_cast<int>(key))) return false;
+  win::HDC dc = win::GetDC(App().menuBar);
+  win::SelectObject(dc, win::GetStockObject(win::DEFAULT_GUI_FONT));
+  const auto extents = TitleExtents(dc);
+  win::ReleaseDC(App().menuBar, dc);
+  for (size_t i = 0; i < extents.size(); ++i) {
+    const std::string& text = bar->ItemAt(static_cast<int>(i))->text;
+    const size_t mark = text.find('&');
+    if (mark == std::string::npos || mark + 1 >= text.size()) continue;
+    if (std::toupper(static_cast<unsigned char>(text[mark + 1])) != std::toupper(static_cast<int>(key))) continue;
+    OpenMenuAt(App().menuBar, extents[i].first);
+    return true;
+  }
+  return false;
 }
 
 win::LRESULT MenuBarProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
@@ -555,6 +576,13 @@ bool PumpMessages() {
       app.quit = true;
       app.exitCode = static_cast<int>(message.wParam);
       break;
+    }
+    // Alt (without Control: Control and Alt together make characters on some keyboards) and a
+    // menu title's access key open that menu before the keystroke table sees the key.
+    if (message.message == win::WM_SYSKEYDOWN && win::GetKeyState(win::VK_MENU) < 0 &&
+        win::GetKeyState(win::VK_CONTROL) >= 0 && OpenMenuByAccessKey(message.wParam)) {
+      SyncSelectionHilites();
+      continue;
     }
     if (PreTranslateKey(message)) {
       SyncSelectionHilites();

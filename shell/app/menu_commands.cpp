@@ -77,7 +77,11 @@ constexpr CheckRule kChecks[] = {
 };
 
 void RunMenuItem(int id, bool& handled) {
-  RunAdHocMenuItem(id, false, 0);
+  if (RunAdHocMenuItem(id, false, 0)) {
+    handled = true;
+    UpdateMenuChecks();
+    return;
+  }
   const MenuItemSpec* item = FindMenuItemSpec(id);
   if (item == nullptr) return;
   handled = true;
@@ -118,6 +122,8 @@ bool DoMenuCommand(int id) {
 void UpdateMenuChecks() {
   for (const MenuSpec& spec : MenuLayout()) {
     for (const MenuItemSpec& item : spec.items) {
+      // A run-time item has the id of the template item it replaced (the window list's).
+      if (IsAdHocMenuItem(item.id)) continue;
       const CommandEntry* entry = FindCommand(item.command);
       EnableMenuCommand(item.id, entry != nullptr && CommandEnabled(*entry));
     }

@@ -18,6 +18,7 @@
 #include "shell/app/palette_window.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/file_dialogs.h"
+#include "shell/ui/main_menu.h"
 #include "view/edit/router.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_context.h"
@@ -48,6 +49,18 @@ void InvalidateViewPane(NotebookView* view, const Zone* zone) {
   if (widget) widget->invalidate(zone);
 }
 
+// The window list of the Notebooks menu: choosing a notebook's item brings its window to the front.
+void ChooseNotebookWindow(intptr_t data) {
+  for (NotebookWidget* widget : Widgets())
+    if (reinterpret_cast<intptr_t>(widget) == data) return View().BringViewToFront(widget->view());
+}
+
+// Checks the window list's item of `front` (none when null) and no other.
+void CheckInWindowList(const NotebookWidget* front) {
+  for (NotebookWidget* widget : Widgets())
+    CheckAdHocMenuItem(kWindowMenu, ChooseNotebookWindow, reinterpret_cast<intptr_t>(widget), widget == front);
+}
+
 }  // namespace
 
 NotebookWidget::NotebookWidget(NotebookView* view) : view_(view) {
@@ -57,10 +70,12 @@ NotebookWidget::NotebookWidget(NotebookView* view) : view_(view) {
   if (win::HWND client = Panes().MdiClient()) win::GetClientRect(client, &area);
   const Zone zone{0, 0, area.right, area.bottom, 0, 0};
   pane_ = openWindow(FileNameOf(view->path), area.right > 0 ? &zone : nullptr, kDocumentPane);
+  AddAdHocMenuItem(kWindowMenu, FileNameOf(view->path), ChooseNotebookWindow, reinterpret_cast<intptr_t>(this));
   layOut();
 }
 
 NotebookWidget::~NotebookWidget() {
+  RemoveAdHocMenuItem(kWindowMenu, reinterpret_cast<intptr_t>(this));
   LoseKeyFocus();
   if (gFrontView == view_) view_->deactivate();
   ForgetViewHilite(view_);
@@ -89,9 +104,13 @@ void NotebookWidget::drawContent(const Zone& visible) {
 void NotebookWidget::becomeActive() {
   view_->activate();
   SetKeyFocus(this);
+  CheckInWindowList(this);
 }
 
-void NotebookWidget::resignActive() { LoseKeyFocus(); }
+void NotebookWidget::resignActive() {
+  LoseKeyFocus();
+  CheckInWindowList(nullptr);
+}
 
 void NotebookWidget::LoseKeyFocus() {
   KeyFocus* previous = SetKeyFocus(nullptr);
@@ -146,6 +165,11 @@ bool NotebookWidget::canClose() {
 
 void NotebookWidget::retitle() {
   if (pane_) pane_->setTitle(FileNameOf(view_->path));
+  // The window list names the file too; the renamed item goes to the end of the list.
+  const intptr_t data = reinterpret_cast<intptr_t>(this);
+  RemoveAdHocMenuItem(kWindowMenu, data);
+  AddAdHocMenuItem(kWindowMenu, FileNameOf(view_->path), ChooseNotebookWindow, data);
+  if (gFrontView == view_) CheckInWindowList(this);
 }
 
 bool NotebookWidget::Key(int code) {

@@ -69,8 +69,19 @@ int ShellHost::MessageBox(const char* text, const char* caption, unsigned type) 
   }
 }
 
-bool ShellHost::AskFileName(const FileDialogRequest& request, std::string& path) {
-  if (fileDialogScript) return fileDialogScript(request, path);
+namespace {
+
+// Where a file dialog starts: in the folder of the file chosen last, else where the caller asks,
+// else in the current folder.
+std::string DialogStartFolder(const std::string& asked) {
+  AppPaths& paths = CurrentAppPaths();
+  if (!paths.lastDialogFolder.empty()) return paths.lastDialogFolder;
+  if (!asked.empty()) return asked;
+  RefreshCurrentFolder();
+  return paths.currentFolder;
+}
+
+bool RunQtFileDialog(const FileDialogRequest& request, std::string& path) {
   const QString folder = QString::fromStdString(request.initialFolder + "/" + request.fileName);
   const QString chosen =
       request.save ? QFileDialog::getSaveFileName(OwnerWidget(), QString::fromStdString(request.title), folder, QtFilter(request.filter))
@@ -80,6 +91,17 @@ bool ShellHost::AskFileName(const FileDialogRequest& request, std::string& path)
   if (request.save && !request.defaultExtension.empty() && path.find('.', path.rfind('/') + 1) == std::string::npos)
     path += "." + request.defaultExtension;
   return true;
+}
+
+}  // namespace
+
+bool ShellHost::AskFileName(const FileDialogRequest& asked, std::string& path) {
+  FileDialogRequest request = asked;
+  request.initialFolder = DialogStartFolder(asked.initialFolder);
+  const bool chosen = fileDialogScript ? fileDialogScript(request, path) : RunQtFileDialog(request, path);
+  const size_t slash = path.rfind('/');
+  if (chosen && slash != std::string::npos) CurrentAppPaths().lastDialogFolder = path.substr(0, slash + 1);
+  return chosen;
 }
 
 std::string ShellHost::ProgramFilePath(const char* name) { return GetProgramFilePath(name); }

@@ -199,17 +199,25 @@ void CheckAdHocMenuItem(int n, AdHocCallback callback, intptr_t data, bool on) {
   }
 }
 
-void RunAdHocMenuItem(int id, bool fromControl, int notifyCode) {
-  if (fromControl && notifyCode != 1) return;
+bool RunAdHocMenuItem(int id, bool fromControl, int notifyCode) {
+  if (!IsAdHocMenuItem(id)) return false;
+  if (fromControl && notifyCode != 1) return true;
   for (const AdHocItem& item : State().adHocItems) {
     if (item.menu == (id >> 8) && item.id == id) {
       // The callback may remove its own item; take what it needs first.
       AdHocCallback callback = item.callback;
       intptr_t data = item.data;
       callback(data);
-      return;
+      break;
     }
   }
+  return true;
+}
+
+bool IsAdHocMenuItem(int id) {
+  for (const AdHocItem& item : State().adHocItems)
+    if (item.menu == (id >> 8) && item.id == id) return true;
+  return false;
 }
 
 }  // namespace zv

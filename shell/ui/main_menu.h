@@ -49,8 +49,11 @@ void RemoveAdHocMenuItem(int n, intptr_t data);
 // Forgets the first run-time item with that callback and data; none is an internal error.
 void DeleteAdHocListItem(AdHocCallback callback, intptr_t data);
 void CheckAdHocMenuItem(int n, AdHocCallback callback, intptr_t data, bool on);
-// A menu command: runs the callback of the run-time item with this id. A control's notification
-// (fromControl with a code other than 1) runs nothing.
-void RunAdHocMenuItem(int id, bool fromControl, int notifyCode);
+// A menu command: runs the callback of the run-time item with this id; true when there is one. A
+// control's notification (fromControl with a code other than 1) runs nothing.
+bool RunAdHocMenuItem(int id, bool fromControl, int notifyCode);
+// Whether id is a run-time item's. The first item of the window list takes the id its
+// placeholder had in the template.
+bool IsAdHocMenuItem(int id);
 
 }  // namespace zv

@@ -30,6 +30,7 @@
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
 #include "shell/ui/main_menu.h"
+#include "shell/ui/menu.h"
 #include "shell/ui/menu_drawing.h"
 #include "shell/ui/popup_tracking.h"
 #include "tests/support/pointer_moves.h"
@@ -48,6 +49,7 @@ using test::TypeText;
 using test::kComputeMenu;
 using test::kEditMenu;
 using test::kFileMenu;
+using test::kNotebookMenu;
 
 // The assumptions and conclusions of the front notebook (after its declarations section).
 std::vector<ObjHandle> Statements() {
@@ -240,6 +242,84 @@ TEST_F(EndToEnd, SubstituteFromTheComputeMenu) {
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
   ChooseMenu(kFileMenu, kMenuExit);
   EXPECT_EQ(RunMainLoop(), 0);
+  ShutdownApplication();
+}
+
+// The Notebooks menu lists each open notebook by its file name, the front one checked; choosing
+// one brings its window to the front, where the keys then go. A file dialog starts in the folder
+// of the file chosen last.
+TEST_F(EndToEnd, TheNotebooksMenuSwitchesBetweenOpenNotebooks) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("a+b");
+  NotebookView* first = gFrontView;
+  ChooseMenu(kFileMenu, kMenuNewNotebook);
+  ASSERT_EQ(NotebookWindowCount(), 2);
+  NotebookView* second = gFrontView;
+  ASSERT_NE(first, second);
+  // The window list: an item per notebook, in the order they opened.
+  const Menu* list = FindMenuByNumber(kWindowMenu, false).frame;
+  ASSERT_NE(list, nullptr);
+  std::vector<const MenuItem*> items;
+  for (int i = 0; i < list->Count(); ++i)
+    if (list->ItemAt(i)->id != 0 && !(list->ItemAt(i)->flags & kMenuSeparator)) items.push_back(list->ItemAt(i));
+  ASSERT_EQ(items.size(), 2u);
+  EXPECT_EQ(items[0]->text, first->path);
+  EXPECT_EQ(items[1]->text, second->path);
+  EXPECT_FALSE(items[0]->flags & kMenuChecked);
+  EXPECT_TRUE(items[1]->flags & kMenuChecked);
+
+  ChooseMenu(kNotebookMenu, items[0]->id);
+  EXPECT_EQ(gFrontView, first);
+  EXPECT_TRUE(items[0]->flags & kMenuChecked);
+  EXPECT_FALSE(items[1]->flags & kMenuChecked);
+  TypeText("+c");
+  EXPECT_EQ(Text(Statements()[0]), "a+b+c");
+
+  // A notebook saved under a new name is listed under it; a closed one leaves the list.
+  const std::string path = (folder_ / "renamed.zvn").string();
+  TheShellHost().fileDialogScript = [&](const FileDialogRequest&, std::string& chosen) {
+    chosen = path;
+    return true;
+  };
+  ChooseMenu(kFileMenu, kMenuSaveAs);
+  const std::vector<std::string> expected{second->path, "renamed.zvn"};
+  std::vector<std::string> texts;
+  for (int i = 0; i < list->Count(); ++i)
+    if (list->ItemAt(i)->id != 0 && !(list->ItemAt(i)->flags & kMenuSeparator)) texts.push_back(list->ItemAt(i)->text);
+  EXPECT_EQ(texts, expected);
+  // The next file dialog starts in the folder the notebook was saved in.
+  std::string startedIn;
+  TheShellHost().fileDialogScript = [&](const FileDialogRequest& request, std::string&) {
+    startedIn = request.initialFolder;
+    return false;
+  };
+  ChooseMenu(kFileMenu, kMenuOpenNotebook);
+  EXPECT_EQ(startedIn, folder_.string() + "/");
+  ChooseMenu(kFileMenu, kMenuCloseNotebook);
+  EXPECT_EQ(NotebookWindowCount(), 1);
+  EXPECT_EQ(list->Count(), 1);
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+// Alt with a menu title's access key opens that menu, from the notebook's keys.
+TEST_F(EndToEnd, AltAndATitlesAccessKeyOpenItsMenu) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("y=2*x+3*x");
+  for (int k = 0; k < 4 && PrintSel() != "2*x+3*x"; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
+  ASSERT_EQ(PrintSel(), "2*x+3*x");
+  const Menu* compute = FrameMenuBar()->ItemAt(kComputeMenu - 1)->submenu.get();
+  ASSERT_NE(compute, nullptr);
+  test::ChooseWhenPopupOpens(*compute, kMenuSimplify);
+  QTest::keyClick(Client(FrontNotebookWidget()->pane()->window()), Qt::Key_C, Qt::AltModifier);
+  Pump();
+  ASSERT_EQ(Statements().size(), 2u);
+  EXPECT_EQ(Text(Statements()[1]), "y=5*x");
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
   ShutdownApplication();
 }
 

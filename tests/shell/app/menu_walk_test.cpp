@@ -192,8 +192,9 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
   UpdateMenuChecks();
   std::vector<const MenuItem*> items;
   CollectItems(*FrameMenuBar(), items);
-  // The menus' items, less the window list's placeholder, and the About item added at start-up.
-  EXPECT_EQ(items.size(), 262u);
+  // The menus' items, less the window list's placeholder, and the run-time items: the About item
+  // and the notebook's own item in the window list.
+  EXPECT_EQ(items.size(), 263u);
 
   // Items that end the session or change which notebook is in front are run by other tests.
   const std::set<int> notHere = {kMenuNewNotebook, kMenuOpenNotebook, kMenuCloseNotebook, kMenuExit,
@@ -212,7 +213,9 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
   std::vector<std::string> greyed;
   for (const MenuItem* item : items) {
     const MenuItemSpec* spec = FindMenuItemSpec(item->id);
-    if (spec == nullptr) continue;  // the run-time About item runs the About command, below
+    // The run-time About item runs the About command, below; the window list's item is the
+    // Notebooks menu's (end_to_end).
+    if (spec == nullptr || IsAdHocMenuItem(item->id)) continue;
     const CommandEntry* entry = FindCommand(spec->command);
     ASSERT_NE(entry, nullptr) << spec->text;
     const bool isGreyed = (item->flags & kMenuGrayed) != 0;
