@@ -12,7 +12,7 @@
 #include "core/notebook_settings.h"
 #include "ports/fonts.h"
 #include "ports/port.h"
-#include "shell/app/dialog_template_builder.h"
+#include "shell/ui/dialog_template_builder.h"
 #include "shell/app/shell_commands.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/popup_menus.h"

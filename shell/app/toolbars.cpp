@@ -13,6 +13,7 @@
 #include "shell/app/application.h"
 #include "shell/app/command_table.h"
 #include "shell/app/notebook_window.h"
+#include "shell/app/rename_toolbar_dialog.h"
 #include "shell/app/toolbar_layout.h"
 #include "shell/app/window_classes.h"
 #include "shell/ui/menu.h"
@@ -267,17 +268,19 @@ void RunListChoice(int id) {
     RunCommand(MenuOnlyCommand(id));
 }
 
+void RenameToolbar(int slot) {
+  std::string name = GetToolbarName(slot).substr(0, kDialogFieldLimit);
+  if (RunRenameToolbarDialog(name) != 1) return;
+  State().toolbars[static_cast<size_t>(slot)].name = name;
+  win::InvalidateRect(State().band, nullptr, 1);
+}
+
 // The toolbar's own pop-up: its name, Rename, Hide, and the list of toolbars.
 void RunToolbarPopup(int slot, win::POINT screen) {
-  Menu menu;
-  menu.Append(0, GetToolbarName(slot), kMenuGrayed);
-  menu.AppendSeparator();
-  menu.Append(1, AppText(kStrRename), kMenuGrayed);
-  menu.Append(kPopupHide, AppText(kStrHide));
-  menu.AppendSeparator();
-  menu.AppendSubmenu(BuildToolbarListMenu(), AppText(kStrCustomize));
-  const int chosen = TrackPopupMenu(menu, screen, State().parent);
+  const std::unique_ptr<Menu> menu = BuildToolbarPopup(slot);
+  const int chosen = TrackPopupMenu(*menu, screen, State().parent);
   if (chosen == kPopupHide) ToggleToolbar(slot);
+  else if (chosen == kPopupRename) RenameToolbar(slot);
   else RunListChoice(chosen);
 }
 
@@ -556,6 +559,17 @@ win::HWND ToolbarWindow(int toolbar) {
 }
 win::HWND ToolbarStripWindow(int toolbar) {
   return toolbar >= 0 && toolbar < ToolbarCount() ? State().toolbars[static_cast<size_t>(toolbar)].strip : nullptr;
+}
+
+std::unique_ptr<Menu> BuildToolbarPopup(int toolbar) {
+  auto menu = std::make_unique<Menu>();
+  menu->Append(0, GetToolbarName(toolbar), kMenuGrayed);
+  menu->AppendSeparator();
+  menu->Append(kPopupRename, AppText(kStrRename));
+  menu->Append(kPopupHide, AppText(kStrHide));
+  menu->AppendSeparator();
+  menu->AppendSubmenu(BuildToolbarListMenu(), AppText(kStrCustomize));
+  return menu;
 }
 
 std::string GetToolbarName(int toolbar) {

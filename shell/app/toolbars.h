@@ -47,6 +47,9 @@ int ToolbarCount();
 bool ToolbarShown(int toolbar);
 win::HWND ToolbarWindow(int toolbar);
 win::HWND ToolbarStripWindow(int toolbar);
+// A toolbar's own pop-up: its name, Rename, Hide, and the list of toolbars.
+constexpr int kPopupRename = 1;
+std::unique_ptr<Menu> BuildToolbarPopup(int toolbar);
 // The toolbar's name: its own, or "Toolbar n" by its number.
 std::string GetToolbarName(int toolbar);
 // The band's rows: each toolbar's row and column.

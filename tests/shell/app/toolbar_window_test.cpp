@@ -14,9 +14,12 @@
 #include "platform/win/window_object.h"
 #include "shell/app/application.h"
 #include "shell/app/menu_ids.h"
+#include "shell/app/rename_toolbar_dialog.h"
 #include "shell/app/toolbars.h"
+#include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/menu.h"
 #include "shell/ui/popup_tracking.h"
+#include "tests/support/dialog_script.h"
 #include "tests/support/notebook_window_fixture.h"
 #include "tests/support/program_driver.h"
 
@@ -102,6 +105,33 @@ TEST_F(ToolbarWindowTest, TheBandsPopupHidesAndShowsTheToolbars) {
   EXPECT_EQ(ToolbarBandHeight(), shownHeight);
   ChooseFromBand(kMenuToggleToolbarFirst);  // Toolbar 1, checked: hidden
   EXPECT_FALSE(ToolbarShown(0));
+}
+
+// Rename from the toolbar's own pop-up: OK gives it the typed name, Cancel keeps the old one
+// whatever was typed.
+TEST_F(ToolbarWindowTest, RenameFromTheToolbarsPopupNamesIt) {
+  struct Case {
+    bool confirm;
+    const char* expected;
+  };
+  for (const Case& c : {Case{true, "Graphs"}, Case{false, "Graphs"}}) {
+    static std::unique_ptr<Menu> menu;
+    menu = BuildToolbarPopup(0);
+    ChooseWhenPopupOpens(*menu, kPopupRename);
+    DialogScript script;
+    std::string shown;
+    script.Run({[&] {
+                 shown = GetDlgText(kRenameToolbarEdit);
+                 TypeOver(kRenameToolbarEdit, c.confirm ? "Graphs" : "Other");
+                 ClickItem(c.confirm ? win::IDOK : win::IDCANCEL);
+               }},
+               [] {
+                 QTest::mouseClick(ClientOf(ToolbarWindow(0)), Qt::RightButton, {}, QPoint(4, 6));
+                 Pump();
+               });
+    EXPECT_EQ(shown, c.confirm ? "Toolbar 1" : "Graphs");
+    EXPECT_EQ(GetToolbarName(0), c.expected);
+  }
 }
 
 TEST_F(ToolbarWindowTest, DraggingTheGripShowsAnOutlineAndDropsTheToolbarBack) {
