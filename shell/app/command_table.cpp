@@ -23,6 +23,7 @@
 #include "graphs/graph_creation.h"
 #include "numeric/fourier.h"
 #include "shell/app/application.h"
+#include "shell/app/confirm_dialogs.h"
 #include "shell/app/get_info.h"
 #include "shell/app/help_pages.h"
 #include "shell/app/menu_ids.h"
@@ -30,6 +31,7 @@
 #include "shell/app/notebook_prefs_dialogs.h"
 #include "shell/app/palette_window.h"
 #include "shell/app/password_dialogs.h"
+#include "shell/app/preference_dialogs.h"
 #include "shell/app/shell_commands.h"
 #include "shell/app/starter_library.h"
 #include "shell/app/tip_dialogs.h"
@@ -145,7 +147,7 @@ constexpr CommandEntry kCommands[] = {
     Router(kCmdExpose, "kCmdExpose"),
     Router(kCmdCollapse, "kCmdCollapse"),
     Engine(kCmdMakeWorkingStmt, "kCmdMakeWorkingStmt", [](int) { DeclarationsOnOffCommand(true); }),
-    NotBuilt(kCmdLockProposition, "kCmdLockProposition"),
+    Shell(kCmdLockProposition, "LockPropositionCommand", LockPropositionCommand),
     Engine(kCmdGenerateTable, "kCmdGenerateTable", [](int) { TabulateCommand(); }),
     NotBuilt(kCmdKeystrokeReservedC, "kCmdKeystrokeReservedC"),
     Engine(kCmdReComputeNow, "kCmdReComputeNow", [](int) { QueueDirtyConclusions(); }),
@@ -167,7 +169,7 @@ constexpr CommandEntry kCommands[] = {
     // Commands only a menu item sends.
     Toggle(kMenuAutoSave, "AutoSave"),
     Shell(MenuOnlyCommand(kMenuPrinterSetup), "PrinterSetupCommand", PrinterSetupCommand, kAlways),
-    MenuNotBuilt(kMenuPrintingPrefs, "PrintingPrefs"),
+    Shell(MenuOnlyCommand(kMenuPrintingPrefs), "PrintingPrefs", PrintingPrefsCommand),
     Shell(MenuOnlyCommand(kMenuCopyWebTag), "CopyWebObjectTag", CopyWebObjectTagCommand),
     MenuNotBuilt(kMenuEditStarterLibrary, "EditStarterLibrary"),
     MenuNotBuilt(kMenuColourOther, "GetCommentColor"),
@@ -183,7 +185,7 @@ constexpr CommandEntry kCommands[] = {
     Shell(MenuOnlyCommand(kMenuSmallPalette), "SmallPalette", PaletteChoiceCommand),
     Shell(MenuOnlyCommand(kMenuPageBreak), "PageBreakCommand", PageBreakCommand),
     Shell(MenuOnlyCommand(kMenuSetMathsFont), "EditNotebookFont", EditNotebookFont),
-    MenuNotBuilt(kMenuCommentPrefs, "CommentPrefs"),
+    Shell(MenuOnlyCommand(kMenuCommentPrefs), "CommentPrefs", CommentPrefsCommand),
     Engine(MenuOnlyCommand(kMenuExposeAll), "ExposeAll", [](int) { ExposeOrCollapseAll(false); }),
     Engine(MenuOnlyCommand(kMenuCollapseAll), "CollapseAll",
            [](int) { ExposeOrCollapseAll(true); }),
@@ -235,7 +237,7 @@ constexpr CommandEntry kCommands[] = {
     Toggle(kMenuGuessWorkingStmts, "GuessWorkingStmts"),
     Toggle(kMenuAutoCollapsar, "AutoCollapsar"),
     MenuNotBuilt(kMenuArbitraryConstants, "ArbitraryConstants"),
-    MenuNotBuilt(kMenuNumericIntegration, "NumericIntegration"),
+    Shell(MenuOnlyCommand(kMenuNumericIntegration), "NumericIntegration", NumericIntegrationCommand),
     MenuNotBuilt(kMenuGraphSemiLog, "NewGraphSemiLog"),
     MenuNotBuilt(kMenuGraphSemiLogX, "NewGraphSemiLogX"),
     MenuNotBuilt(kMenuGraphLogLog, "NewGraphLogLog"),
@@ -248,8 +250,9 @@ constexpr CommandEntry kCommands[] = {
     NotBuilt(MenuOnlyCommand(kMenuExportEps), MenuOnlyCommand(kMenuExportMetafile),
              "ExportGraphPicture"),
     Toggle(kMenuAlwaysRedraw, "AlwaysRedraw"),
-    NotBuilt(MenuOnlyCommand(kMenuGraphCreationPrefs), MenuOnlyCommand(kMenuGraphDrawingPrefs),
-             "GraphPrefs"),
+    Shell(MenuOnlyCommand(kMenuGraphCreationPrefs), "GraphCreationPrefs", GraphCreationPrefsCommand),
+    Shell(MenuOnlyCommand(kMenuGraphSavingPrefs), "GraphSavingPrefs", GraphSavingPrefsCommand),
+    Shell(MenuOnlyCommand(kMenuGraphDrawingPrefs), "GraphDrawingPrefs", GraphDrawingPrefsCommand),
     NotBuilt(MenuOnlyCommand(MenuItemId(kMenuLessonsA, 1)),
              MenuOnlyCommand(MenuItemId(kMenuLessonsG, 255)), "guided examples"),
     Shell(MenuOnlyCommand(kMenuTipNewNotebook), "ShowTipNewNotebook", ShowTipCommand, kAlways),
