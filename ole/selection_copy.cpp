@@ -197,32 +197,36 @@ bool IsFormula(ObjHandle obj) {
 
 }  // namespace
 
+std::unique_ptr<PictureObject> PictureOfPart(ObjHandle part) {
+  Zone zone;
+  {
+    std::unique_ptr<oMeasurePort> measure(NewMeasurePort(ScreenTextScale(), false));
+    LayoutPass pass(*measure, gCurSettings);
+    SizeAtLevel(part, kNormalLevel);
+    zone = Hdr(part).box;
+  }
+  if (zone.right <= zone.left || zone.bottom <= zone.top) return nullptr;
+  std::unique_ptr<MetafilePort> port(NewMetafilePort(zone, 0, 1, 0, 0));
+  if (port == nullptr) return nullptr;
+  {
+    LayoutPass pass(*port, gCurSettings);
+    port->eraseZone(port->bounds);
+    SizeAtLevel(part, kNormalLevel);
+    DrawAtOrigin(part);
+  }
+  // A formula's picture carries the formula, so that it can come back as one.
+  if (IsFormula(part) && CurrentExprPictureServices() != nullptr)
+    WriteExprComments(*port, part, part, zone, kWhiteColour, false);
+  return port->makePicture();
+}
+
 bool CopySelectionAsPicture() {
   const Selection* selection = CurrentSelection();
   if (SelectionEmpty(selection)) return false;
   RefuseIfLocked(nullptr);
   if (selection->entries[1].obj != kNoObj) Fail(kErrMultipleSelectionCopy);
   OwnedObj part = EntryPart(selection->entries[0]);
-  Zone zone;
-  {
-    std::unique_ptr<oMeasurePort> measure(NewMeasurePort(ScreenTextScale(), false));
-    LayoutPass pass(*measure, gCurSettings);
-    SizeAtLevel(part.get(), kNormalLevel);
-    zone = Hdr(part.get()).box;
-  }
-  if (zone.right <= zone.left || zone.bottom <= zone.top) return false;
-  std::unique_ptr<MetafilePort> port(NewMetafilePort(zone, 0, 1, 0, 0));
-  if (port == nullptr) return false;
-  {
-    LayoutPass pass(*port, gCurSettings);
-    port->eraseZone(port->bounds);
-    SizeAtLevel(part.get(), kNormalLevel);
-    DrawAtOrigin(part.get());
-  }
-  // A formula's picture carries the formula, so that it can come back as one.
-  if (IsFormula(part.get()) && CurrentExprPictureServices() != nullptr)
-    WriteExprComments(*port, part.get(), part.get(), zone, kWhiteColour, false);
-  std::unique_ptr<PictureObject> picture = port->makePicture();
+  std::unique_ptr<PictureObject> picture = PictureOfPart(part.get());
   if (picture == nullptr || !BeginClipboardData()) return false;
   for (const ClipRendering& rendering : PictureRenderings(*picture))
     OfferClipboardData(rendering.mime, rendering.bytes);

@@ -3,11 +3,14 @@
 // programs), and its picture (SVG, PNG and the recorded picture).
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "core/objects.h"
 
 namespace zv {
+
+class PictureObject;
 
 constexpr int kErrMultipleSelectionCopy = 795;
 
@@ -30,5 +33,8 @@ bool CopySelectionAsText();
 // Copy as Picture: the selected part drawn as a picture, offered as the recorded picture, SVG
 // and PNG. Raises 795 for several entries and 826 in a locked notebook.
 bool CopySelectionAsPicture();
+// An object that belongs to no tree, laid out and drawn at the screen's scale into a picture;
+// null when it has no area or no picture can be made.
+std::unique_ptr<PictureObject> PictureOfPart(ObjHandle part);
 
 }  // namespace zv

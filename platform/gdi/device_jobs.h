@@ -34,6 +34,11 @@ struct MetafileRecorder {
 // through QPrinter.
 struct PrinterJob {
   explicit PrinterJob(const char* pdfPath);
+  // The chosen printer: a PDF file or a printer of the system.
+  explicit PrinterJob(const PrinterSettings& settings);
+  // Writes the PDF into path from now on, on the same paper.
+  void RedirectPdf(const char* path);
+  std::string pdfPath;  // the PDF file printed into; empty for a printer
   std::unique_ptr<QPagedPaintDevice> device;
   QPrinter* printer = nullptr;  // the device when it is a printer
   QPainter painter;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace win {
@@ -431,6 +432,45 @@ HMETAFILE MetaFileFromSvg(const std::string& svg, int dpi, SIZE* size);
 // A printer's context: the system's default printer, or with `pdfPath` a PDF file. Null when
 // there is no printer. Deleted with DeleteDC.
 HDC CreatePrinterDC(const char* pdfPath);
+
+// A chosen printer, what the print dialogs keep from one run to the next in place of a device
+// mode and a device-names block: the printer's name (empty for the system's default) or the PDF
+// file printed into, the paper, its orientation and the number of copies.
+struct PrinterSettings {
+  std::string printerName;
+  std::string outputFile;  // printing into a PDF file when not empty
+  int pageSizeId = -1;     // one of Qt's page sizes; -1 the printer's own
+  bool landscape = false;
+  int copies = 1;
+};
+// The context of the chosen printer; null when that printer does not exist. A PDF file is
+// written where StartDoc's output file says when it names one.
+HDC CreatePrinterDC(const PrinterSettings& settings);
+// The PDF file a printer context prints into; empty for a printer.
+std::string PrinterOutputFile(HDC dc);
+
+// The print dialog record.
+constexpr uint32_t PD_PAGENUMS = 0x2;
+constexpr uint32_t PD_NOSELECTION = 0x4;
+constexpr uint32_t PD_NOPAGENUMS = 0x8;
+constexpr uint32_t PD_PRINTSETUP = 0x40;
+constexpr uint32_t PD_RETURNDC = 0x100;
+constexpr uint32_t PD_RETURNDEFAULT = 0x400;
+constexpr uint32_t PD_USEDEVMODECOPIESANDCOLLATE = 0x40000;
+struct PRINTDLG {
+  uint32_t lStructSize = 0;
+  HWND hwndOwner = nullptr;
+  std::shared_ptr<PrinterSettings> hDevMode;  // the chosen printer, kept between dialogs
+  HDC hDC = nullptr;
+  uint32_t Flags = 0;
+  uint16_t nFromPage = 0, nToPage = 0, nMinPage = 0, nMaxPage = 0, nCopies = 0;
+};
+// The system's print dialog (its page set-up with PD_PRINTSETUP; no dialog with
+// PD_RETURNDEFAULT, which takes the default printer): true when the user confirmed, with
+// hDevMode holding the choice and, with PD_RETURNDC, hDC that printer's context. A failure of
+// the dialog (no printer at all for PD_RETURNDEFAULT) is CommDlgExtendedError's code.
+BOOL PrintDlg(PRINTDLG* record);
+uint32_t CommDlgExtendedError();
 int SetAbortProc(HDC dc, ABORTPROC proc);
 BOOL LPtoDP(HDC dc, POINT* points, int count);
 

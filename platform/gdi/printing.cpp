@@ -2,6 +2,8 @@
 // calls open the painter at StartDoc, start a new page at each StartPage after the first, and
 // close it at EndDoc; drawing between them goes through the printer's painter.
 #include <QPageLayout>
+#include <QPageSize>
+#include <algorithm>
 #include <QPrinterInfo>
 
 #include "platform/gdi/device_jobs.h"
@@ -17,10 +19,7 @@ PrinterJob* JobOf(HDC dc) { return dc != nullptr ? dc->printer.get() : nullptr; 
 
 PrinterJob::PrinterJob(const char* pdfPath) {
   if (pdfPath != nullptr) {
-    auto writer = std::make_unique<QPdfWriter>(QString::fromLocal8Bit(pdfPath));
-    writer->setResolution(kPrinterDpi);
-    writer->setPageMargins(QMarginsF(0, 0, 0, 0));
-    device = std::move(writer);
+    RedirectPdf(pdfPath);
   } else {
     auto system = std::make_unique<QPrinter>(QPrinter::HighResolution);
     system->setResolution(kPrinterDpi);
@@ -28,6 +27,32 @@ PrinterJob::PrinterJob(const char* pdfPath) {
     printer = system.get();
     device = std::move(system);
   }
+}
+
+PrinterJob::PrinterJob(const PrinterSettings& settings) {
+  if (!settings.outputFile.empty()) {
+    RedirectPdf(settings.outputFile.c_str());
+  } else {
+    auto system = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    if (!settings.printerName.empty()) system->setPrinterName(QString::fromStdString(settings.printerName));
+    system->setResolution(kPrinterDpi);
+    system->setFullPage(true);
+    system->setCopyCount(std::max(1, settings.copies));
+    printer = system.get();
+    device = std::move(system);
+  }
+  if (settings.pageSizeId >= 0 && settings.pageSizeId <= QPageSize::LastPageSize)
+    device->setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(settings.pageSizeId)));
+  device->setPageOrientation(settings.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+void PrinterJob::RedirectPdf(const char* path) {
+  auto writer = std::make_unique<QPdfWriter>(QString::fromLocal8Bit(path));
+  writer->setResolution(kPrinterDpi);
+  if (device != nullptr) writer->setPageLayout(device->pageLayout());
+  writer->setPageMargins(QMarginsF(0, 0, 0, 0));
+  device = std::move(writer);
+  pdfPath = path;
 }
 
 int PrinterDeviceCaps(const PrinterJob& job, int index) {
@@ -59,6 +84,24 @@ HDC CreatePrinterDC(const char* pdfPath) {
   return dc;
 }
 
+HDC CreatePrinterDC(const PrinterSettings& settings) {
+  EnsureGuiApplication();
+  if (settings.outputFile.empty()) {
+    const QPrinterInfo chosen = settings.printerName.empty()
+                                    ? QPrinterInfo::defaultPrinter()
+                                    : QPrinterInfo::printerInfo(QString::fromStdString(settings.printerName));
+    if (chosen.isNull()) return nullptr;
+  }
+  HDC dc = CreateDC("DISPLAY");
+  dc->printer = std::make_unique<PrinterJob>(settings);
+  return dc;
+}
+
+std::string PrinterOutputFile(HDC dc) {
+  const PrinterJob* job = JobOf(dc);
+  return job != nullptr ? job->pdfPath : std::string();
+}
+
 int StartDoc(HDC dc, const DOCINFO* info) {
   PrinterJob* job = JobOf(dc);
   if (job == nullptr || job->painter.isActive()) return SP_ERROR;
@@ -67,6 +110,8 @@ int StartDoc(HDC dc, const DOCINFO* info) {
   if (job->printer != nullptr && info != nullptr && info->lpszOutput != nullptr) {
     job->printer->setOutputFormat(QPrinter::PdfFormat);
     job->printer->setOutputFileName(QString::fromLocal8Bit(info->lpszOutput));
+  } else if (!job->pdfPath.empty() && info != nullptr && info->lpszOutput != nullptr) {
+    job->RedirectPdf(info->lpszOutput);
   }
   if (!job->painter.begin(job->device.get())) return SP_ERROR;
   job->firstPage = true;

@@ -16,6 +16,7 @@ constexpr const char* kDialogClass = "ZvDialog";
 struct DialogRecord {
   DLGPROC procedure = nullptr;
   bool ended = false;
+  bool modeless = false;
   INT_PTR result = 0;
 };
 
@@ -32,6 +33,13 @@ std::map<HWND, DialogRecord>& Dialogs() {
 // The dialog's window procedure: its dialog procedure first, the default for what it leaves.
 LRESULT DialogWindowProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   auto found = Dialogs().find(dialog);
+  if (message == WM_DESTROY && found != Dialogs().end() && found->second.modeless) {
+    // A modeless dialog's record goes with its window.
+    const DLGPROC procedure = found->second.procedure;
+    Dialogs().erase(found);
+    if (procedure != nullptr) procedure(dialog, message, wParam, lParam);
+    return DefWindowProc(dialog, message, wParam, lParam);
+  }
   if (found != Dialogs().end() && found->second.procedure != nullptr &&
       found->second.procedure(dialog, message, wParam, lParam) != 0)
     return 1;
@@ -90,17 +98,21 @@ const DialogTemplate* FindDialogTemplate(int id) {
   return found == Templates().end() ? nullptr : &found->second;
 }
 
-INT_PTR DialogBoxParam(HINSTANCE, int templateId, HWND owner, DLGPROC procedure, LPARAM param) {
+namespace {
+
+// The dialog's window with its items, initialised by its procedure; null without the template.
+HWND MakeDialog(int templateId, HWND owner, DLGPROC procedure, LPARAM param, bool modeless) {
   const DialogTemplate* dialogTemplate = FindDialogTemplate(templateId);
-  if (dialogTemplate == nullptr) return -1;
+  if (dialogTemplate == nullptr) return nullptr;
   RegisterDialogClass();
   RECT work;
   GetWorkArea(&work);
   HWND dialog = CreateWindowEx(0, kDialogClass, dialogTemplate->title.c_str(),
                                WS_POPUP | WS_CAPTION, work.left, work.top, dialogTemplate->width,
                                dialogTemplate->height, owner, nullptr, nullptr, nullptr);
-  if (dialog == nullptr) return -1;
+  if (dialog == nullptr) return nullptr;
   Dialogs()[dialog].procedure = procedure;
+  Dialogs()[dialog].modeless = modeless;
   int group = 0;
   HWND firstTab = nullptr;
   for (const DialogItemTemplate& item : dialogTemplate->items) {
@@ -114,11 +126,28 @@ INT_PTR DialogBoxParam(HINSTANCE, int templateId, HWND owner, DLGPROC procedure,
     SetControlGroup(control, group);
     if (firstTab == nullptr && (item.style & WS_TABSTOP)) firstTab = control;
   }
-  bool ownerWasEnabled = owner != nullptr && IsWindowEnabled(owner);
-  if (ownerWasEnabled) EnableWindow(owner, 0);
   if (SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstTab), param) != 0 &&
       firstTab != nullptr)
     SetFocus(firstTab);
+  return dialog;
+}
+
+}  // namespace
+
+HWND CreateDialogParam(HINSTANCE, int templateId, HWND owner, DLGPROC procedure, LPARAM param) {
+  HWND dialog = MakeDialog(templateId, owner, procedure, param, true);
+  if (dialog != nullptr && IsWindow(dialog)) ShowWindow(dialog, SW_SHOW);
+  return IsWindow(dialog) ? dialog : nullptr;
+}
+
+INT_PTR DialogBoxParam(HINSTANCE, int templateId, HWND owner, DLGPROC procedure, LPARAM param) {
+  bool ownerWasEnabled = owner != nullptr && IsWindowEnabled(owner);
+  if (ownerWasEnabled) EnableWindow(owner, 0);
+  HWND dialog = MakeDialog(templateId, owner, procedure, param, false);
+  if (dialog == nullptr) {
+    if (ownerWasEnabled) EnableWindow(owner, 1);
+    return -1;
+  }
   DialogRecord* record = &Dialogs()[dialog];
   // Modal for the window system too: the window manager keeps it above its owner.
   if (owner != nullptr && dialog->widget) dialog->widget->setWindowModality(Qt::WindowModal);

@@ -128,6 +128,10 @@ const DialogTemplate* FindDialogTemplate(int id);
 // Runs the dialog modally; its result is EndDialog's, or -1 when the template is missing.
 INT_PTR DialogBoxParam(HINSTANCE instance, int templateId, HWND owner, DLGPROC procedure,
                        LPARAM param);
+// Makes a modeless dialog, shown, whose messages the program's own loop dispatches; it lives
+// until DestroyWindow. Null when the template is missing.
+HWND CreateDialogParam(HINSTANCE instance, int templateId, HWND owner, DLGPROC procedure,
+                       LPARAM param);
 BOOL EndDialog(HWND dialog, INT_PTR result);
 HWND GetDlgItem(HWND dialog, int id);
 int GetDlgCtrlID(HWND control);

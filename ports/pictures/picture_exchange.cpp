@@ -33,18 +33,6 @@ uint32_t GetLittle32(const std::string& in, size_t at) {
   return value;
 }
 
-std::string Base64(const std::string& bytes) {
-  std::string text;
-  for (size_t at = 0; at < bytes.size(); at += 3) {
-    uint32_t group = 0;
-    const size_t n = std::min<size_t>(3, bytes.size() - at);
-    for (size_t i = 0; i < 3; ++i)
-      group = group << 8 | (i < n ? static_cast<uint8_t>(bytes[at + i]) : 0u);
-    for (size_t i = 0; i < 4; ++i) text += i <= n ? kBase64[(group >> (18 - 6 * i)) & 63] : '=';
-  }
-  return text;
-}
-
 // Empty for text that is not base 64.
 std::string FromBase64(const std::string& text) {
   std::string bytes;
@@ -81,6 +69,18 @@ std::unique_ptr<PictureObject> NonEmpty(std::unique_ptr<PictureObject> picture) 
 }
 
 }  // namespace
+
+std::string Base64(const std::string& bytes) {
+  std::string text;
+  for (size_t at = 0; at < bytes.size(); at += 3) {
+    uint32_t group = 0;
+    const size_t n = std::min<size_t>(3, bytes.size() - at);
+    for (size_t i = 0; i < 3; ++i)
+      group = group << 8 | (i < n ? static_cast<uint8_t>(bytes[at + i]) : 0u);
+    for (size_t i = 0; i < 4; ++i) text += i <= n ? kBase64[(group >> (18 - 6 * i)) & 63] : '=';
+  }
+  return text;
+}
 
 std::string PictureToRecorded(const PictureObject& picture) {
   const win::METAFILEPICT* metafile = picture.metafilePict();

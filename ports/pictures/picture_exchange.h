@@ -28,6 +28,8 @@ std::unique_ptr<PictureObject> PictureFromRecorded(const std::string& bytes);
 // SVG of the picture's size in screen pixels, with the exprcode (when it has one) in a metadata
 // element.
 std::string PictureToSvg(PictureObject& picture);
+// Bytes in base 64 (RFC 4648, with padding), as data addresses and SVG metadata carry them.
+std::string Base64(const std::string& bytes);
 std::unique_ptr<PictureObject> PictureFromSvg(const std::string& svg);
 // Writes the picture to the path as an SVG file, the file replaced only once all of it is
 // written; raises the file error naming the path when that fails. False, writing nothing, for a

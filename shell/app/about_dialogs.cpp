@@ -3,7 +3,7 @@
 #include "base/app_text.h"
 #include "base/system_utils.h"
 #include "resources/dialog_pictures.h"
-#include "shell/app/dialog_template_builder.h"
+#include "shell/ui/dialog_template_builder.h"
 #include "shell/ui/bitmap_resource.h"
 #include "shell/ui/dialog_toolkit.h"
 

@@ -47,6 +47,8 @@
 #include "shell/app/shell_host.h"
 #include "shell/app/toolbars.h"
 #include "shell/app/window_classes.h"
+#include "shell/print/print_setup.h"
+#include "shell/print/printing.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/hover_tips.h"
 #include "shell/ui/keyboard.h"
@@ -357,6 +359,11 @@ win::LRESULT NotebookWndProc(win::HWND window, win::UINT message, win::WPARAM wP
     case win::WM_COMMAND:
       return DoMenuCommand(win::LOWORD(wParam)) ? 0 : 1;
     case win::WM_PAINT:
+      // While "Print Wide?" is up the notebook is laid out for the printer: the pane waits.
+      if (CurrentPrintJob().printWide) {
+        win::ValidateRect(window, nullptr);
+        return 0;
+      }
       PaintPane(*pane);
       return 0;
     case win::WM_ERASEBKGND:
@@ -531,6 +538,7 @@ bool StartApplication(const std::vector<std::string>& arguments) {
   InstallPaneServices(&paneServices);
   const int failure = RunGuarded([&] {
     InitDisplayColors();
+    InitPrintSetup();
     RegisterWindowClasses();
     CreateMainFrame();
     InitMainMenu(BuildMainMenuTemplate(), [](intptr_t) { DoMenuCommand(kMenuAbout); });
@@ -657,6 +665,7 @@ void ShutdownApplication() {
   Poll().suppressed = true;
   SetKeyCommandLookup(nullptr);
   SetWebPageOpener(nullptr);
+  ShutdownPrintSetup();
   if (app.frame) win::DestroyWindow(app.frame);
   app.frame = app.client = app.menuBar = app.statusBar = nullptr;
   SetPopupChoiceTracker(nullptr);

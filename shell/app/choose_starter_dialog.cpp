@@ -2,7 +2,7 @@
 // Notebook".
 #include "base/app_text.h"
 #include "base/system_utils.h"
-#include "shell/app/dialog_template_builder.h"
+#include "shell/ui/dialog_template_builder.h"
 #include "shell/app/starter_library.h"
 #include "shell/ui/dialog_toolkit.h"
 

@@ -37,6 +37,9 @@
 #include "shell/app/starter_library.h"
 #include "shell/app/tip_dialogs.h"
 #include "shell/app/toolbars.h"
+#include "shell/app/web_export.h"
+#include "shell/print/page_break.h"
+#include "shell/print/print_setup.h"
 #include "shell/print/printing.h"
 #include "view/edit/command_codes.h"
 #include "view/edit/comment_editing.h"
@@ -166,14 +169,14 @@ constexpr CommandEntry kCommands[] = {
     Shell(kCmdStarterLibrary, "kCmdStarterLibrary", StarterLibraryCommand, kAlways),
     Shell(kCmdRevert, "kCmdRevert", RevertCommand),
     Shell(kCmdSaveAs, "kCmdSaveAs", SaveAsCommand),
-    NotBuilt(kCmdSaveAsWebPage, "kCmdSaveAsWebPage"),
+    Shell(kCmdSaveAsWebPage, "kCmdSaveAsWebPage", SaveAsWebPageCommand),
     // Insertions computed from the selection (rounding, parts of complex numbers, random numbers).
     RouterRun(kCmdRandomNumber, kCmdComputedLast, "computed insertions"),
     // Commands only a menu item sends.
     Toggle(kMenuAutoSave, "AutoSave"),
-    MenuNotBuilt(kMenuPrinterSetup, "PrinterSetup"),
+    Shell(MenuOnlyCommand(kMenuPrinterSetup), "PrinterSetupCommand", PrinterSetupCommand, kAlways),
     Shell(MenuOnlyCommand(kMenuPrintingPrefs), "PrintingPrefs", PrintingPrefsCommand),
-    MenuNotBuilt(kMenuCopyWebTag, "CopyWebObjectTag"),
+    Shell(MenuOnlyCommand(kMenuCopyWebTag), "CopyWebObjectTag", CopyWebObjectTagCommand),
     MenuNotBuilt(kMenuEditStarterLibrary, "EditStarterLibrary"),
     MenuNotBuilt(kMenuColourOther, "GetCommentColor"),
     Toggle(kMenuFortranish, "Fortranish"),
@@ -186,7 +189,7 @@ constexpr CommandEntry kCommands[] = {
     MenuNotBuilt(kMenuWindowListPlaceholder, "WindowListPlaceholder"),
     Shell(MenuOnlyCommand(kMenuFullPalette), "FullPalette", PaletteChoiceCommand),
     Shell(MenuOnlyCommand(kMenuSmallPalette), "SmallPalette", PaletteChoiceCommand),
-    MenuNotBuilt(kMenuPageBreak, "PageBreakCommand"),
+    Shell(MenuOnlyCommand(kMenuPageBreak), "PageBreakCommand", PageBreakCommand),
     Shell(MenuOnlyCommand(kMenuSetMathsFont), "EditNotebookFont", EditNotebookFont),
     Shell(MenuOnlyCommand(kMenuCommentPrefs), "CommentPrefs", CommentPrefsCommand),
     Engine(MenuOnlyCommand(kMenuExposeAll), "ExposeAll", [](int) { ExposeOrCollapseAll(false); }),

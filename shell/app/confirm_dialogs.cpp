@@ -5,7 +5,7 @@
 #include "core/objects.h"
 #include "core/outline_edit.h"
 #include "core/selection.h"
-#include "shell/app/dialog_template_builder.h"
+#include "shell/ui/dialog_template_builder.h"
 #include "shell/ui/dialog_toolkit.h"
 
 namespace zv {

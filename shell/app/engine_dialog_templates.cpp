@@ -1,6 +1,6 @@
 // The templates of the engine's question dialogs: their sizes and items in pixels.
 #include "platform/win/dialogs.h"
-#include "shell/app/dialog_template_builder.h"
+#include "shell/ui/dialog_template_builder.h"
 #include "shell/app/engine_dialogs.h"
 
 namespace zv {

@@ -7,7 +7,7 @@
 #include "examples/lesson_runner.h"
 #include "ports/pane_widget.h"
 #include "shell/app/command_table.h"
-#include "shell/app/dialog_template_builder.h"
+#include "shell/ui/dialog_template_builder.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_commands.h"
 #include "shell/ui/bitmap_resource.h"

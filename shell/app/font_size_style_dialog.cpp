@@ -4,7 +4,7 @@
 #include <span>
 
 #include "base/dialog_list_box.h"
-#include "shell/app/dialog_template_builder.h"
+#include "shell/ui/dialog_template_builder.h"
 #include "shell/app/text_rule_dialogs.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/popup_menus.h"

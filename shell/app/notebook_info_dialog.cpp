@@ -9,7 +9,7 @@
 #include "core/notebook_view.h"
 #include "core/notebook_writer.h"
 #include "platform/sys/paths.h"
-#include "shell/app/dialog_template_builder.h"
+#include "shell/ui/dialog_template_builder.h"
 #include "shell/ui/dialog_toolkit.h"
 
 namespace zv {

@@ -11,8 +11,9 @@
 #include "core/notebook_doc.h"
 #include "core/notebook_settings.h"
 #include "ports/fonts.h"
-#include "shell/app/dialog_template_builder.h"
+#include "ports/port.h"
 #include "shell/app/shell_commands.h"
+#include "shell/ui/dialog_template_builder.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/popup_menus.h"
 

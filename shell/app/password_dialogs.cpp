@@ -4,7 +4,7 @@
 #include "core/current_document.h"
 #include "core/lock_streams.h"
 #include "core/notebook_doc.h"
-#include "shell/app/dialog_template_builder.h"
+#include "shell/ui/dialog_template_builder.h"
 #include "shell/app/menu_commands.h"
 #include "shell/ui/dialog_toolkit.h"
 

@@ -10,9 +10,9 @@
 #include "core/name_binding.h"
 #include "core/numbers.h"
 #include "core/owned_obj.h"
-#include "shell/app/dialog_template_builder.h"
 #include "shell/app/name_list_row.h"
 #include "shell/ui/bitmap_resource.h"
+#include "shell/ui/dialog_template_builder.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/popup_menus.h"
 

@@ -3,7 +3,7 @@
 #include <initializer_list>
 
 #include "shell/app/command_table.h"
-#include "shell/app/dialog_template_builder.h"
+#include "shell/ui/dialog_template_builder.h"
 #include "shell/app/menu_ids.h"
 #include "shell/ui/bitmap_resource.h"
 #include "shell/ui/dialog_toolkit.h"

@@ -1,6 +1,6 @@
 #include "shell/app/toolbar_rename_dialog.h"
 
-#include "shell/app/dialog_template_builder.h"
+#include "shell/ui/dialog_template_builder.h"
 #include "shell/ui/dialog_toolkit.h"
 
 namespace zv {

@@ -6,10 +6,7 @@
 #include <memory>
 #include <system_error>
 
-#include "base/alerts.h"
-#include "base/app_strings.h"
 #include "base/errors.h"
-#include "base/host.h"
 #include "core/current_document.h"
 #include "core/file_save.h"
 #include "core/input_streams.h"
@@ -21,31 +18,13 @@
 #include "ports/port_dc.h"
 #include "ports/print_ports.h"
 #include "shell/print/pagination.h"
+#include "shell/print/print_dialogs.h"
+#include "shell/print/print_setup.h"
 
 namespace zv {
 namespace {
 
-// The context printer ports of the job take.
-win::HDC gJobPrinter = nullptr;
-
-// Ends the job's use of the printer whatever happens.
-class PrinterScope {
- public:
-  explicit PrinterScope(const std::string& pdfPath) {
-    gJobPrinter = win::CreatePrinterDC(pdfPath.c_str());
-    SetPrinterDcSource([] { return gJobPrinter; });
-  }
-  ~PrinterScope() {
-    SetPrinterDcSource(nullptr);
-    ReleasePortDcs();
-    if (gJobPrinter != nullptr) win::DeleteDC(gJobPrinter);
-    gJobPrinter = nullptr;
-  }
-  PrinterScope(const PrinterScope&) = delete;
-  PrinterScope& operator=(const PrinterScope&) = delete;
-};
-
-// Where the printer writes the PDF until every page is in it.
+// Where the printer writes a PDF until every page is in it.
 std::string PartialPdfPath() {
   return (std::filesystem::temp_directory_path() /
           ("zv_print_" + std::to_string(::getpid()) + ".pdf"))
@@ -61,24 +40,23 @@ void CommitPdf(const std::string& partial, const std::string& path) {
   save.Commit();
 }
 
-}  // namespace
+win::HWND gPrintingWindow = nullptr;
 
-PrintJob& CurrentPrintJob() {
-  static PrintJob job;
-  return job;
+// Lets a click on Cancel answer while a page is printed; a false answer ends the page early.
+win::BOOL PumpDuringPage(win::HDC, int) {
+  PumpPrintingWindow(gPrintingWindow);
+  return CurrentPrintJob().cancel ? 0 : 1;
 }
 
-void PrintPages(int count, PagePrinter printPage, const std::string& documentName) {
+// The page loop on the port, inside the job's document; raises what stopped it.
+void RunPageLoop(PrinterPort& port, int count, PagePrinter printPage, const win::DOCINFO& info) {
   PrintJob& job = CurrentPrintJob();
-  PrinterPort port;
-  win::DOCINFO info{};
-  info.lpszDocName = documentName.c_str();
-  job.printing = true;
-  job.cancel = false;
   bool insidePage = false;
   const int failure = RunGuarded([&] {
+    PrintEnv::setAbortProc(PumpDuringPage);
     PrintEnv::startDoc(info);
     for (int page = 1; page <= count; ++page) {
+      ShowPrintingPage(gPrintingWindow, page);
       PrintEnv::startPage();
       insidePage = true;
       printPage(port, page);
@@ -88,7 +66,6 @@ void PrintPages(int count, PagePrinter printPage, const std::string& documentNam
     }
     PrintEnv::endDoc();
   });
-  job.printing = false;
   if (failure == 0) return;
   ClearFailing();
   RunGuarded([&] {
@@ -99,52 +76,87 @@ void PrintPages(int count, PagePrinter printPage, const std::string& documentNam
   Fail(failure);
 }
 
-int PrintNotebookToPdf(NotebookDoc& doc, const std::string& title, const std::string& path,
-                       PagePrinter printPage) {
-  // The PDF is put in its place only once every page is in it, so that a cancelled or failed
-  // job leaves no half file and an earlier file stays as it was.
-  const std::string partial = PartialPdfPath();
-  int pages = 0;
-  int failure = 0;
-  {
-    PrinterScope printer(partial);
-    failure = RunGuarded([&] {
-      PageMetrics metrics;
-      {
-        PrinterPort measure;
-        metrics = PageMetricsFor(measure.subclassWord, measure.bounds.right - measure.bounds.left,
-                                 measure.bounds.bottom - measure.bounds.top);
-      }
-      PreparePrinting(doc, metrics, title);
-      pages = CurrentPagination().pageCount;
-      if (pages > 0) PrintPages(pages, printPage, title);
-    });
+// The end of every job, whatever happened: the window closed, the flags cleared and the printer
+// context deleted (the next job makes it afresh from the chosen printer).
+void EndPrintJob() {
+  ClosePrintingWindow(gPrintingWindow);
+  gPrintingWindow = nullptr;
+  PrintJob& job = CurrentPrintJob();
+  job.printing = false;
+  PrintSetup& setup = CurrentPrintSetup();
+  setup.keepDc = false;
+  ReleasePortDcs();
+  if (setup.record.hDC != nullptr) win::DeleteDC(setup.record.hDC);
+  setup.record.hDC = nullptr;
+}
+
+}  // namespace
+
+PrintJob& CurrentPrintJob() {
+  static PrintJob job;
+  return job;
+}
+
+void PrintPages(int count, PagePrinter printPage, const std::string& documentName) {
+  PrintJob& job = CurrentPrintJob();
+  const std::string pdf = win::PrinterOutputFile(GetDefaultPrinterDC());
+  const std::string partial = pdf.empty() ? std::string() : PartialPdfPath();
+  int failure = RunGuarded([&] {
+    PrinterPort port;
+    win::DOCINFO info{};
+    info.lpszDocName = documentName.c_str();
+    if (!pdf.empty()) info.lpszOutput = partial.c_str();
+    job.printing = true;
+    job.cancel = false;
+    gPrintingWindow = OpenPrintingWindow(documentName);
+    RunPageLoop(port, count, printPage, info);
+  });
+  EndPrintJob();
+  if (failure == 0 && !pdf.empty()) failure = RunGuarded([&] { CommitPdf(partial, pdf); });
+  if (!partial.empty()) {
+    std::error_code error;
+    std::filesystem::remove(partial, error);
   }
+  if (failure != 0) ClearFailing();
+  FailIfError(failure);
+}
+
+int PrintDocument(NotebookDoc& doc, const std::string& title, PagePrinter printPage) {
+  int pages = 0;
+  const int failure = RunGuarded([&] {
+    PreparePrinting(doc, SetupPageMetrics(), title);
+    const Pagination& pagination = CurrentPagination();
+    if (pagination.pagesAcross > 1) {
+      PrintJob& job = CurrentPrintJob();
+      job.printWide = true;
+      const int answer = RunPrintWideDialog(pagination.pagesAcross);
+      job.printWide = false;
+      if (answer == 0) return;
+    }
+    if (pagination.pageCount > 0) PrintPages(pagination.pageCount, printPage, title);
+    pages = pagination.pageCount;
+  });
+  // The printer's context of the print dialog is not kept past the job.
+  if (CurrentPrintSetup().keepDc) EndPrintJob();
   View().ResizeAll(&doc);
-  if (failure == 0 && pages > 0) failure = RunGuarded([&] { CommitPdf(partial, path); });
-  std::error_code error;
-  std::filesystem::remove(partial, error);
   FailIfError(failure);
   return pages;
 }
 
+int PrintNotebookToPdf(NotebookDoc& doc, const std::string& title, const std::string& path,
+                       PagePrinter printPage) {
+  ReleasePrinter();
+  auto settings = std::make_shared<win::PrinterSettings>();
+  settings->outputFile = path;
+  CurrentPrintSetup().record.hDevMode = settings;
+  return PrintDocument(doc, title, printPage);
+}
+
 void PrintNotebookCommand(int) {
   NotebookDoc* doc = gCurDoc;
-  if (doc == nullptr) return;
-  FileDialogRequest request;
-  request.save = true;
-  request.title = LoadAppString(kStrPrintToPdfTitle);
-  request.filter = LoadAppString(kStrPdfFilter);
-  request.filter += '\0';
-  request.filter += "*.pdf";
-  request.filter += '\0';
-  request.defaultExtension = "pdf";
-  std::string path;
-  const bool chosen = CurrentHost().AskFileName(request, path);
-  if (!chosen || path.empty()) return;
-  NotebookView* view = doc->views[0];
-  const std::string title = view != nullptr ? GetFileNamePart(view->path) : std::string();
-  PrintNotebookToPdf(*doc, title, path, PrintPage);
+  if (doc == nullptr || doc->viewCount == 0 || doc->views[0] == nullptr) return;
+  if (!RunPrintDialog()) return;
+  PrintDocument(*doc, GetFileNamePart(doc->views[0]->path), PrintPage);
 }
 
 }  // namespace zv

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QPrinterInfo>
+#include <QTest>
+
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -19,10 +22,20 @@
 #include "exprtext/expr_text.h"
 #include "shell/app/application.h"
 #include "shell/app/menu_ids.h"
-#include "shell/app/shell_host.h"
+#include "platform/gdi/print_dialog_script.h"
+#include "platform/win/native_window.h"
+#include "platform/win/window_object.h"
 #include "shell/print/pagination.h"
+#include "shell/print/print_dialogs.h"
+#include "shell/print/print_setup.h"
+#include "shell/ui/dialog_toolkit.h"
+#include "tests/support/dialog_program_fixture.h"
 #include "tests/support/pdf_reader.h"
 #include "tests/support/program_driver.h"
+
+// The print dialog loads the system's print libraries; a character-set module they open keeps
+// its configuration list, which is not the program's leak.
+extern "C" const char* __lsan_default_suppressions() { return "leak:argz_add_sep\n"; }
 
 namespace zv {
 namespace {
@@ -52,42 +65,38 @@ TEST(Pagination, MetricsLettersAndHeaders) {
 using test::PdfPages;
 using test::PdfText;
 
-class Printing : public ::testing::Test {
+// The print dialog answered as a person answers it: "Print to File (PDF)" with the file's name.
+void ChoosePdfInPrintDialog(const std::string& path) {
+  win::SetPrintDialogScript([path](QPrinter& printer, bool setup) {
+    EXPECT_FALSE(setup);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(path));
+    return true;
+  });
+}
+
+class Printing : public test::DialogProgramTest {
  protected:
   void SetUp() override {
     folder_ = std::filesystem::temp_directory_path() / ("zv_print_" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder_);
-    TheShellHost().messageBoxScript = [this](const char* text, unsigned) {
-      alerts_.push_back(text);
-      return static_cast<int>(IDOK);
-    };
-    ASSERT_TRUE(StartApplication({"/NoSplash"}));
-    test::Pump();
+    DialogProgramTest::SetUp();
   }
   void TearDown() override {
-    TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-    TheShellHost().fileDialogScript = nullptr;
-    CloseAllNotebooks(false);
-    ShutdownApplication();
-    TheShellHost().messageBoxScript = nullptr;
+    win::SetPrintDialogScript(nullptr);
+    DialogProgramTest::TearDown();
     std::filesystem::remove_all(folder_);
   }
   // File > Print Notebook... into a PDF of that name.
   std::string Print(const char* name) {
     const std::string path = (folder_ / name).string();
-    TheShellHost().fileDialogScript = [path](const FileDialogRequest& request,
-                                             std::string& chosen) {
-      EXPECT_TRUE(request.save);
-      chosen = path;
-      return true;
-    };
+    ChoosePdfInPrintDialog(path);
     test::ChooseMenu(1, kMenuPrintNotebook);
     return path;
   }
   void Append(const char* text) { AppendProp(NewAssumption(test::Parse(text)), gCurDoc->root); }
 
   std::filesystem::path folder_;
-  std::vector<std::string> alerts_;
 };
 
 TEST_F(Printing, ANotebookPrintsToPdfWithItsFormulasInOrder) {
@@ -105,7 +114,7 @@ TEST_F(Printing, ANotebookPrintsToPdfWithItsFormulasInOrder) {
   EXPECT_LT(a, b);
   EXPECT_LT(b, c);
   EXPECT_NE(text.find("page1a"), std::string::npos) << text;  // the header
-  EXPECT_TRUE(alerts_.empty());
+  EXPECT_TRUE(messages_.empty());
   // ZV_SCREENSHOT_DIR=docs: the first page as a picture (docs/printed_page.png).
   if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
     test::RunTool("pdftoppm",
@@ -130,7 +139,22 @@ TEST_F(Printing, APageBreakStartsANewPageAndLongNotebooksRunOn) {
   EXPECT_GE(pages, 3);
   EXPECT_EQ(pages, CurrentPagination().pageCount);
   EXPECT_NE(PdfText(longer, pages).find("d=44"), std::string::npos);
-  EXPECT_TRUE(alerts_.empty());
+  EXPECT_TRUE(messages_.empty());
+}
+
+// Notebook > Formatting > Page Break after the row being typed: the next row starts page 2, and
+// Undo takes the break back.
+TEST_F(Printing, PageBreakFromTheMenuStartsANewPageAndUndoTakesItBack) {
+  test::TypeText("a=11");
+  Append("b=22");
+  test::ChooseMenu(test::kNotebookMenu, kMenuPageBreak);
+  const std::string path = Print("menu_break.pdf");
+  ASSERT_EQ(PdfPages(path), 2);
+  EXPECT_NE(PdfText(path, 1).find("a=11"), std::string::npos);
+  EXPECT_NE(PdfText(path, 2).find("b=22"), std::string::npos);
+  test::ChooseMenu(test::kEditMenu, kMenuUndo);
+  EXPECT_EQ(PdfPages(Print("undone.pdf")), 1);
+  EXPECT_TRUE(messages_.empty());
 }
 
 // Cancel after page 2, and Escape during page 2: the job stops, the error is raised, and neither
@@ -173,6 +197,130 @@ TEST_F(Printing, CancelOrAnInterruptLeavesNoHalfFile) {
   }
   EXPECT_EQ(std::filesystem::last_write_time(path), before);
   EXPECT_FALSE(CurrentPrintJob().printing);
+}
+
+// Control-P runs the print dialog: Cancel there prints nothing; the paper chosen in Printer
+// Setup... stays for the next print.
+TEST_F(Printing, ControlPRunsThePrintDialogAndPrinterSetupChoosesThePaper) {
+  test::TypeText("a=11");
+  int asked = 0;
+  win::SetPrintDialogScript([&asked](QPrinter&, bool) { return ++asked < 0; });
+  test::PressKey(Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(std::filesystem::is_empty(folder_));
+
+  const std::string path = (folder_ / "key.pdf").string();
+  ChoosePdfInPrintDialog(path);
+  test::PressKey(Qt::Key_P, Qt::ControlModifier);
+  EXPECT_EQ(PdfPages(path), 1);
+  EXPECT_NE(PdfText(path).find("a=11"), std::string::npos);
+
+  win::SetPrintDialogScript([](QPrinter& printer, bool setup) {
+    EXPECT_TRUE(setup);
+    printer.setPageOrientation(QPageLayout::Landscape);
+    return true;
+  });
+  test::ChooseMenu(1, kMenuPrinterSetup);
+  const std::string wide = Print("landscape.pdf");
+  const std::string info = test::RunTool("pdfinfo", {QString::fromStdString(wide)});
+  int width = 0, height = 0;
+  const size_t at = info.find("Page size:");
+  ASSERT_NE(at, std::string::npos) << info;
+  ASSERT_EQ(std::sscanf(info.c_str() + at, "Page size: %d x %d", &width, &height), 2) << info;
+  EXPECT_GT(width, height);
+  EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(Printing, WithoutAPrinterTheAlertSaysSo) {
+  if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "a default printer exists";
+  test::TypeText("a=11");
+  win::SetPrintDialogScript([](QPrinter&, bool) { return true; });
+  test::ChooseMenu(1, kMenuPrintNotebook);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(messages_[0].find("No printer device drivers were found"), 0u) << messages_[0];
+  EXPECT_FALSE(CurrentPrintJob().printing);
+  // The pagination then works with the default page.
+  ReleasePrinter();
+  const PrinterPage page = GetPrinterPageMetrics();
+  EXPECT_EQ(page.width, 2150);
+  EXPECT_EQ(page.height, 3000);
+  EXPECT_EQ(page.resolution, 300);
+}
+
+// A PDF that cannot be put where it was asked for: the alert names the file, and nothing is left.
+TEST_F(Printing, APdfThatCannotBeWrittenSaysWhere) {
+  test::TypeText("a=11");
+  const std::string path = (folder_ / "missing" / "x.pdf").string();
+  ChoosePdfInPrintDialog(path);
+  test::ChooseMenu(1, kMenuPrintNotebook);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("x.pdf"), std::string::npos) << messages_[0];
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "missing"));
+}
+
+// The "Printing" window names the notebook and the page; a click on its Cancel during page 2
+// stops the job after that page, with no PDF left.
+TEST_F(Printing, CancelInThePrintingWindowStopsAfterThePageInProgress) {
+  test::TypeText("a=11");
+  for (int i = 0; i < 120; ++i) Append("d=44");
+  static int printed = 0;
+  static std::string shownName, shownPage;
+  printed = 0;
+  const std::string path = (folder_ / "cancelled.pdf").string();
+  const int failure = RunGuarded([&] {
+    PrintNotebookToPdf(*gCurDoc, "squares", path, [](oGr& port, int page) {
+      win::HWND window = PrintingWindow();
+      ASSERT_NE(window, nullptr);
+      char text[64];
+      win::GetDlgItemText(window, kPrintingDocumentText, text, sizeof text);
+      shownName = text;
+      win::GetDlgItemText(window, kPrintingPageText, text, sizeof text);
+      shownPage = text;
+      PrintPage(port, page);
+      ++printed;
+      if (page == 2) {
+        QWidget* cancel = win::GetDlgItem(window, win::IDCANCEL)->widget->client();
+        QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
+      }
+    });
+  });
+  ClearFailing();
+  EXPECT_EQ(failure, kErrUserInterrupt);
+  EXPECT_EQ(printed, 2);
+  EXPECT_EQ(shownName, "squares");
+  EXPECT_EQ(shownPage, "2");
+  EXPECT_FALSE(std::filesystem::exists(path));
+  EXPECT_EQ(PrintingWindow(), nullptr);
+  EXPECT_FALSE(CurrentPrintJob().printing);
+}
+
+// A row wider than the paper: "Print Wide?" says how many pages across; "Cancel Printing" prints
+// nothing, "OK, Print" prints every column, headed 1a, 1b, ...
+TEST_F(Printing, AWideNotebookAsksPrintWideFirst) {
+  std::string sum = "w=1";
+  for (int i = 2; i < 160; ++i) sum += "+" + std::to_string(i);
+  test::TypeText("a=11");
+  Append(sum.c_str());
+  const std::string path = (folder_ / "wide.pdf").string();
+  ChoosePdfInPrintDialog(path);
+  std::string text;
+  script_.Run({[&] {
+                text = GetDlgText(kPrintWideText);
+                test::ClickItem(win::IDCANCEL);
+              }},
+              [] { test::ChooseMenu(1, kMenuPrintNotebook); });
+  const int across = CurrentPagination().pagesAcross;
+  ASSERT_GE(across, 2);
+  EXPECT_EQ(text, "This notebook is " + std::to_string(across) + " pages wide. ");
+  EXPECT_FALSE(std::filesystem::exists(path));
+
+  script_.Run({[] { test::ClickItem(win::IDOK); }},
+              [] { test::ChooseMenu(1, kMenuPrintNotebook); });
+  ASSERT_EQ(PdfPages(path), across);
+  EXPECT_NE(PdfText(path, 1).find("page1a"), std::string::npos);
+  EXPECT_NE(PdfText(path, 2).find("page1b"), std::string::npos);
+  EXPECT_NE(PdfText(path, 1).find("a=11"), std::string::npos);
+  EXPECT_TRUE(messages_.empty());
 }
 
 }  // namespace
