@@ -121,7 +121,8 @@ constexpr CommandEntry kCommands[] = {
     Router(kCmdSubstitute, "kCmdSubstitute"),
     // Graphs.
     Engine(kCmdGraphCurve, "kCmdGraphCurve", [](int) { NewGraphCommand(kKindCurve); }),
-    NotBuilt(kCmdGraphCurve + 1, kCmdGraphContour - 1, "new graphs"),
+    Engine(kCmdGraphSurface, "kCmdGraphSurface", [](int) { NewGraphCommand(kKindSurface); }),
+    NotBuilt(kCmdGraphSurface + 1, kCmdGraphContour - 1, "new graphs"),
     Engine(kCmdGraphContour, "kCmdGraphContour", [](int) { NewGraphCommand(kKindContour); }),
     Engine(kCmdGraphDensity, "kCmdGraphDensity", [](int) { NewGraphCommand(kKindDensity); }),
     NotBuilt(kCmdGraphDensity + 1, kCmdGraphVector - 1, "new graphs"),

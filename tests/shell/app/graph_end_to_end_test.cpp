@@ -1,18 +1,22 @@
 // A graph in the running program under the offscreen platform, driven by real Qt events: an
 // equation typed and selected, Graph > 2D Graph > Curve, the graph drawn by the idle passes
 // (the window's pixels as the oracle), the equation edited and the graph drawn anew, the notebook
-// saved and opened again; contour and density graphs made from the Graph menu.
+// saved and opened again; contour and density graphs made from the Graph menu; a 3D surface
+// turned by dragging it and left spinning by a flick.
 // ZV_SCREENSHOT_DIR names a folder to write the window's picture into (docs/graph_window.png).
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPixmap>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/child_ops.h"
 #include "core/containers.h"
@@ -23,7 +27,11 @@
 #include "core/streams.h"
 #include "core/text_output.h"
 #include "exprtext/expr_text.h"
+#include "core/graph_records.h"
 #include "graphs/graph_coords.h"
+#include "graphs/graph_drawing.h"
+#include "graphs/graph_record_ops.h"
+#include "graphs/view_rotation.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "ports/bitmap_port.h"
@@ -128,6 +136,46 @@ QImage CachedPicture(ObjHandle graph) {
   copy->getRows(rows, stride, true);
   if (rows == nullptr) return {};
   return QImage(rows, copy->width, copy->height, stride, QImage::Format_RGB32).copy();
+}
+
+// Presses at `from`, moves with the button held through the points and releases at the last: the
+// moves and the release come from a timer while the program's drag loop runs.
+void DragThrough(QPoint from, const std::vector<QPoint>& through) {
+  QTest::mousePress(Client(), Qt::LeftButton, {}, from);
+  std::vector<std::function<void()>> steps;
+  for (QPoint at : through) steps.push_back([at] { QTest::mouseMove(Client(), at); });
+  bool released = false;
+  steps.push_back([at = through.back(), &released] {
+    QTest::mouseRelease(Client(), Qt::LeftButton, {}, at);
+    released = true;
+  });
+  size_t next = 0;
+  QTimer timer;
+  timer.setInterval(20);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (next < steps.size()) steps[next++]();
+  });
+  timer.start();
+  for (int i = 0; i < 500 && !released; ++i) {
+    Pump();
+    QTest::qWait(10);
+  }
+  timer.stop();
+  EXPECT_TRUE(released);
+}
+
+ViewMatrix RecordView(ObjHandle graph) {
+  ViewMatrix v{};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) v.m[r][c] = GraphOf(graph).view[r][c];
+  return v;
+}
+
+double Distance(const ViewMatrix& a, const ViewMatrix& b) {
+  double d = 0;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) d = std::max(d, std::fabs(a.m[r][c] - b.m[r][c]));
+  return d;
 }
 
 class GraphEndToEnd : public ::testing::Test {
@@ -273,6 +321,77 @@ TEST_F(GraphEndToEnd, ContourAndDensityFromTheGraphMenu) {
       return static_cast<int>(IDCANCEL);
     };
   }
+}
+
+// Graph > 3D Graph > Surface on z = x y. A drag of 5 pixels is a click: nothing turns. A drag of
+// 40 pixels to the right turns the view a step per mouse move as the turntable computes, one
+// step more at the release, and the flick leaves the graph spinning by the same step from the
+// idle passes; a click stops it.
+TEST_F(GraphEndToEnd, DraggingASurfaceTurnsItAndAFlickLeavesItSpinning) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("z=x*y");
+  for (int k = 0; k < 6 && PrintSel() != "z=x*y"; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
+  ASSERT_EQ(PrintSel(), "z=x*y");
+  ChooseMenu(kGraphMenu, kMenuGraphSurface);
+  ObjHandle graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  ASSERT_EQ(TypeOf(graph), 'Z');
+  ASSERT_TRUE(WaitForImage(graph));
+  ASSERT_NE(GraphOf(graph).flags & kGraphQuickDraw, 0) << "the surface draws slowly: no live rotation";
+  if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
+    MainFrame()->widget->grab().save(QString::fromLocal8Bit(docs) + "/graph_surface_window.png");
+
+  // The graph's box in client coordinates, and its centre.
+  GetAbsBox(graph);
+  const Zone at = Layout().drawBox;
+  const NotebookWidget* widget = FrontNotebookWidget();
+  std::unique_ptr<BitmapPort> measure(NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
+  LayoutPass pass(*measure, &gCurDoc->settings);
+  const Zone box = GraphPixelBox(graph, at.left + widget->originX, at.top + widget->originY);
+  const QPoint centre((box.left + box.right) / 2 + 10, (box.top + box.bottom) / 2 + 10);
+  const QImage before = Client()->grab().toImage();
+  const ViewMatrix start = RecordView(graph);
+
+  DragThrough(centre, {centre + QPoint(3, 0), centre + QPoint(5, 0)});
+  EXPECT_EQ(Distance(RecordView(graph), start), 0);
+  EXPECT_FALSE(gSpinningGraph);
+
+  std::vector<QPoint> path;
+  for (int k = 1; k <= 4; ++k) path.push_back(centre + QPoint(10 * k, 0));
+  DragThrough(centre, path);
+  EXPECT_EQ(gSpinningGraph, graph);
+  // The turntable's steps from the press on, 10 pixels each.
+  std::vector<ViewMatrix> expected{start};
+  for (int k = 0; k < 400; ++k) {
+    ViewMatrix next = expected.back();
+    RotateView(next, box, centre.x() + 10 * k, centre.y(), centre.x() + 10 * (k + 1), centre.y(), false);
+    expected.push_back(next);
+  }
+  for (int k = 0; k < 10; ++k) {
+    Pump();
+    QTest::qWait(30);
+  }
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, centre);
+  Pump();
+  EXPECT_FALSE(gSpinningGraph);
+  const ViewMatrix turned = RecordView(graph);
+  int steps = -1;
+  for (int k = 0; k < static_cast<int>(expected.size()); ++k)
+    if (Distance(turned, expected[static_cast<size_t>(k)]) < 1e-5) steps = k;
+  // Four moves, the step at the release, and at least one spin step.
+  EXPECT_GE(steps, 6);
+  EXPECT_NEAR(turned.m[0][2], 0, 1e-6);  // z stays upright
+  // The clicked graph stays as it is; its picture shows the turned view.
+  Pump();
+  EXPECT_LT(Distance(RecordView(graph), turned), 1e-12);
+  ASSERT_TRUE(WaitForImage(graph));
+  const QImage after = Client()->grab().toImage();
+  const QRect inside(box.left + 20, box.top + 20, box.right - box.left - 40, box.bottom - box.top - 40);
+  EXPECT_NE(after.copy(inside), before.copy(inside));
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
 }
 
 }  // namespace
