@@ -21,6 +21,7 @@
 #include "derive/tabulate_command.h"
 #include "derive/working_statements.h"
 #include "graphs/graph_creation.h"
+#include "graphs/graph_root.h"
 #include "numeric/fourier.h"
 #include "shell/app/application.h"
 #include "shell/app/get_info.h"
@@ -210,7 +211,7 @@ constexpr CommandEntry kCommands[] = {
     Engine(MenuOnlyCommand(kMenuSolveByFactoring), "SolveByFactoringMacro",
            [](int) { SolveByFactoringMacro(); }),
     MenuNotBuilt(kMenuSolveByNewton, "SolveByNewtonCommand"),
-    MenuNotBuilt(kMenuFindGraphRoot, "FindGraphRoot"),
+    Engine(MenuOnlyCommand(kMenuFindGraphRoot), "FindGraphRoot", [](int) { FindGraphRoot(); }),
     Engine(MenuOnlyCommand(kMenuLimitsViaFactoring), "LimitsViaFactoringMacro",
            [](int) { LimitsViaFactoringMacro(); }),
     Engine(MenuOnlyCommand(kMenuLimitsViaLHopital), "LimitViaLHopitalCommand",

@@ -2,7 +2,7 @@
 // equation typed and selected, Graph > 2D Graph > Curve, the graph drawn by the idle passes
 // (the window's pixels as the oracle), the equation edited and the graph drawn anew, the notebook
 // saved and opened again; contour and density graphs made from the Graph menu; a 3D surface
-// turned by dragging it and left spinning by a flick.
+// turned by dragging it and left spinning by a flick; Find Graph Root on a parabola's graph.
 // ZV_SCREENSHOT_DIR names a folder to write the window's picture into (docs/graph_window.png).
 #include <gtest/gtest.h>
 
@@ -53,7 +53,7 @@ using test::ChooseMenu;
 using test::Pump;
 using test::TypeText;
 
-constexpr int kFileMenu = 1, kEditMenu = 2, kGraphMenu = 5;
+constexpr int kFileMenu = 1, kEditMenu = 2, kComputeMenu = 4, kGraphMenu = 5;
 
 QWidget* Client() { return FrontNotebookWidget()->pane()->window()->widget->client(); }
 
@@ -321,6 +321,32 @@ TEST_F(GraphEndToEnd, ContourAndDensityFromTheGraphMenu) {
       return static_cast<int>(IDCANCEL);
     };
   }
+}
+
+// y = x^2 - 2 graphed, then Find Graph Root from the Compute menu's solving macros: the root
+// (-sqrt 2, the one the search windows meet first over -3...3) comes after the graph as a case
+// theory, in the notebook's text too.
+TEST_F(GraphEndToEnd, FindGraphRootOfAParabola) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("y=x^2-2");
+  for (int k = 0; k < 6 && PrintSel() != "y=x^2-2"; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
+  ChooseMenu(kGraphMenu, kMenuGraphCurve);
+  ObjHandle graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  ChooseMenu(kComputeMenu, kMenuFindGraphRoot);
+  Pump();
+  ObjHandle theory = ChildAt(gCurDoc->root, IndexInParent(graph) + 1);
+  ASSERT_EQ(TypeOf(theory), 'T');
+  ObjHandle root = ChildAt(ChildAt(theory, FirstProp(theory)), 0);
+  EXPECT_EQ(test::Print(ChildAt(root, 0)), "x");
+  const std::string value = test::Print(ChildAt(root, 1));
+  EXPECT_NEAR(std::fabs(std::strtod(value.c_str(), nullptr)), std::sqrt(2.0), 1e-9) << value;
+  EXPECT_NE(NotebookText().find("1.41421356"), std::string::npos);
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
 }
 
 // Graph > 3D Graph > Surface on z = x y. A drag of 5 pixels is a click: nothing turns. A drag of
