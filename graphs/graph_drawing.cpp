@@ -23,6 +23,7 @@
 #include "graphs/density_plots.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_metrics.h"
+#include "graphs/graph_mouse.h"
 #include "graphs/mesh_grid.h"
 #include "graphs/render_3d.h"
 #include "graphs/theory_scope.h"
@@ -92,6 +93,7 @@ void DrawGraphMessage(oGr& port, const char* text, char placement) {
 void DrawGraphFrame(oGr& port) {
   const GraphCoords& c = CurrentGraphCoords();
   port.frameZone(c.box, CurrentGraphMetrics().rule, kBlackColour, kSolidPattern, kCopyMode);
+  DrawCornerButtons(port, c.graph);
 }
 
 void DrawClickToRedraw(oGr& port, ObjHandle graph) {

@@ -5,6 +5,7 @@
 #include "core/notebook_doc.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_record_ops.h"
+#include "graphs/graph_mouse.h"
 #include "graphs/view_rotation.h"
 #include "ports/bitmap_port.h"
 #include "ports/picture_cache.h"
@@ -53,7 +54,7 @@ void ClickInGraph(ObjHandle graph, ZonePoint point, bool first) {
   BitmapPort* image = GetCachedPict(KeyOf(graph));
   if (image == nullptr || image->isEmpty()) return RedrawGraph(graph, true);
   const Zone& box = Layout().drawBox;
-  if (TypeOf(graph) == 'Z') RotateGraph(point, graph, ZonePoint{box.left, box.top});
+  GraphMousePress(graph, point, ZonePoint{box.left, box.top});
 }
 
 }  // namespace zv

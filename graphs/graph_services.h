@@ -19,8 +19,8 @@ void RemoveGraphServices();
 bool GraphIdleStep(NotebookDoc& doc);
 
 // A press in a graph's body at point (port coordinates; the graph's box at the layout's draw
-// box): a graph showing "Click to Redraw" redraws; a 3D graph turns under the mouse until the
-// button is released. Any press stops a spinning graph.
+// box): a graph showing "Click to Redraw" redraws; otherwise the press goes to the graph's mouse
+// handling (buttons, resizing, panning, zooming, turning). Any press stops a spinning graph.
 void ClickInGraph(ObjHandle graph, ZonePoint point, bool first);
 
 }  // namespace zv
