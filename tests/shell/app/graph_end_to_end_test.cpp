@@ -1,7 +1,8 @@
 // A graph in the running program under the offscreen platform, driven by real Qt events: an
 // equation typed and selected, Graph > 2D Graph > Curve, the graph drawn by the idle passes
 // (the window's pixels as the oracle), the equation edited and the graph drawn anew, the notebook
-// saved and opened again; contour and density graphs made from the Graph menu; a 3D surface
+// saved and opened again; contour and density graphs made from the Graph menu; a 2D graph panned,
+// zoomed to a box and resized with the mouse; a 3D surface
 // turned by dragging it and left spinning by a flick; Find Graph Root on a parabola's graph.
 // ZV_SCREENSHOT_DIR names a folder to write the window's picture into (docs/graph_window.png).
 #include <gtest/gtest.h>
@@ -30,6 +31,8 @@
 #include "core/graph_records.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_drawing.h"
+#include "graphs/graph_metrics.h"
+#include "graphs/graph_mouse.h"
 #include "graphs/graph_record_ops.h"
 #include "graphs/view_rotation.h"
 #include "platform/win/native_window.h"
@@ -321,6 +324,92 @@ TEST_F(GraphEndToEnd, ContourAndDensityFromTheGraphMenu) {
       return static_cast<int>(IDCANCEL);
     };
   }
+}
+
+// A drag in a 2D graph pans it: both x bounds move by the drag's width in graph units (rounded),
+// y stays. The first corner button turns knife mode on; the box dragged then becomes the ranges
+// and knife mode goes off. The bottom-right corner dragged makes the graph's box larger.
+TEST_F(GraphEndToEnd, PanZoomBoxAndResizeWithTheMouse) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("y=x^2");
+  for (int k = 0; k < 6 && PrintSel() != "y=x^2"; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
+  ChooseMenu(kGraphMenu, kMenuGraphCurve);
+  ObjHandle graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  auto range = [graph](int axis) { return test::Print(ChildAt(graph, FirstChildIndex(graph) + axis)); };
+  auto bounds = [graph](int axis, double& lo, double& hi) {
+    ObjHandle r = ChildAt(graph, FirstChildIndex(graph) + axis);
+    lo = std::strtod(test::Print(ChildAt(r, 0)).c_str(), nullptr);
+    hi = std::strtod(test::Print(ChildAt(r, 1)).c_str(), nullptr);
+  };
+  // The graph's geometry in client coordinates, at the screen's scale.
+  struct Geometry {
+    Zone box, area, knife;
+    double xpp = 0, ypp = 0;
+    int32_t icon = 0;
+  };
+  auto geometry = [graph] {
+    GetAbsBox(graph);
+    const Zone at = Layout().drawBox;
+    const NotebookWidget* widget = FrontNotebookWidget();
+    std::unique_ptr<BitmapPort> measure(NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
+    LayoutPass pass(*measure, &gCurDoc->settings);
+    SetupGraphTransform(graph, at.left + widget->originX, at.top + widget->originY);
+    const GraphCoords& c = CurrentGraphCoords();
+    return Geometry{c.box, c.projection, CornerButtonZone(0), c.unitsPerPixel[0], c.unitsPerPixel[1],
+                    CurrentGraphMetrics().icon};
+  };
+  Geometry g = geometry();
+  const QPoint centre((g.area.left + g.area.right) / 2, (g.area.top + g.area.bottom) / 2);
+
+  std::vector<QPoint> path;
+  for (int k = 1; k <= 4; ++k) path.push_back(centre - QPoint(10 * k, 0));
+  DragThrough(centre, path);
+  double lo = 0, hi = 0;
+  bounds(0, lo, hi);
+  EXPECT_NEAR(lo, -3 + 40 * g.xpp, 0.2) << range(0);
+  EXPECT_NEAR(hi - lo, 6, 1e-9) << range(0);
+  EXPECT_EQ(range(1), "-3:3");
+
+  ASSERT_TRUE(WaitForImage(graph));
+  g = geometry();
+  ASSERT_LT(g.knife.left, g.knife.right) << "no corner buttons";
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, QPoint((g.knife.left + g.knife.right) / 2, (g.knife.top + g.knife.bottom) / 2));
+  Pump();
+  ASSERT_NE(GraphOf(graph).flags & kGraphKnife, 0);
+  ASSERT_TRUE(WaitForImage(graph));  // the button shows the mode
+  double xLow = 0, yLow = 0, yHigh = 0;
+  bounds(0, xLow, hi);
+  bounds(1, yLow, yHigh);
+  const QPoint from(g.area.left + 40, g.area.top + 30), to(g.area.left + 120, g.area.top + 90);
+  DragThrough(from, {from + QPoint(40, 30), to});
+  EXPECT_EQ(GraphOf(graph).flags & kGraphKnife, 0);
+  bounds(0, lo, hi);
+  EXPECT_NEAR(lo, xLow + 40 * g.xpp, 0.1) << range(0);
+  EXPECT_NEAR(hi, xLow + 120 * g.xpp, 0.1) << range(0);
+  bounds(1, lo, hi);
+  EXPECT_NEAR(hi, yHigh - 30 * g.ypp, 0.1) << range(1);
+  EXPECT_NEAR(lo, yHigh - 90 * g.ypp, 0.1) << range(1);
+
+  ASSERT_TRUE(WaitForImage(graph));
+  g = geometry();
+  const Zone before = GraphOf(graph).box;
+  const QPoint corner(g.box.right - g.icon / 2, g.box.bottom - g.icon / 2);
+  DragThrough(corner, {corner + QPoint(20, 10), corner + QPoint(40, 20)});
+  const Zone after = GraphOf(graph).box;
+  EXPECT_GT(after.right, before.right);
+  EXPECT_GT(after.bottom, before.bottom);
+  ASSERT_TRUE(WaitForImage(graph));
+  // The new box, measured again, is the old one 40 x 20 pixels larger (within the rounding of the
+  // record's sixteenths of a unit).
+  const Geometry resized = geometry();
+  EXPECT_NEAR(resized.box.right - g.box.right, 40, 2);
+  EXPECT_NEAR(resized.box.bottom - g.box.bottom, 20, 2);
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
 }
 
 // y = x^2 - 2 graphed, then Find Graph Root from the Compute menu's solving macros: the root
