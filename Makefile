@@ -57,7 +57,8 @@ X11_TESTS = platform/platform_win_test ports/ports_widget_test shell/windows/she
 X11_TESTS += shell/app/shell_limit_macros_test
 X11_TESTS += shell/app/shell_help_pages_test
 # Where stacking and focus matter, the tests run again with a window manager (openbox) on the server.
-X11_WM_TESTS = shell/app/shell_modal_dialog_test shell/app/shell_palette_window_test
+X11_WM_TESTS = shell/app/shell_modal_dialog_test shell/app/shell_palette_window_test \
+  shell/app/shell_preference_dialogs_test
 test-x11: build
 	@cd $(BUILD)/tests && for t in $(X11_TESTS); do \
 	  QT_QPA_PLATFORM=xcb LC_ALL=C LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_x11.supp \

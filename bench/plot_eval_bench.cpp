@@ -1,10 +1,12 @@
 // Evaluating a plotted expression, sin(x)·x^2 + sqrt(1 + x^2), at 1,000,000 points the way a
 // graph does (x bound to each point, a whole calculation per point): by the tree walk (CalcReal),
-// by the expression's compiled form, and as the same formula compiled as plain C++. Each of the
-// first two reports its time per point over the C++ loop's as `vs_cpp`.
+// by the expression's compiled form point by point and in runs of points, and as the same formula
+// compiled as plain C++. Each but the last reports its time per point over the C++ loop's as
+// `vs_cpp`.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cmath>
 
@@ -105,6 +107,34 @@ void CompiledForm(benchmark::State& state) {
   ReportAgainstCpp(state);
 }
 BENCHMARK(CompiledForm)->Unit(benchmark::kMillisecond);
+
+// The points made and evaluated in runs, as a plot samples a row of points.
+void CompiledFormInRuns(benchmark::State& state) {
+  WithFormula([&](ObjHandle expr, ObjHandle variable) {
+    CompiledExpr compiled(expr);
+    NameSlot slot(variable);
+    constexpr int kRun = 1024;
+    std::array<double, kRun> points, values;
+    for (auto _ : state) {
+      double total = 0;
+      for (int first = 0; first < kPoints; first += kRun) {
+        for (int k = 0; k < kRun; ++k) points[k] = kStart + (first + k) * kStep;
+        for (size_t done = 0; done < points.size();) {
+          done += compiled.ProgramReals(slot, std::span(points).subspan(done),
+                                        std::span(values).subspan(done));
+          if (done == points.size()) break;
+          slot.SetReal(points[done]);
+          values[done++] = compiled.WholeReal();
+        }
+        for (double v : values) total += v;
+      }
+      benchmark::DoNotOptimize(total);
+    }
+    if (compiled.calcRuns() != 0) state.SkipWithError("points were left to Calc");
+  });
+  ReportAgainstCpp(state);
+}
+BENCHMARK(CompiledFormInRuns)->Unit(benchmark::kMillisecond);
 
 void CompiledFormula(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(CppLoop());

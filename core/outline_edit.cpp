@@ -277,6 +277,15 @@ bool FlipRowFold(ObjHandle row) {
   return true;
 }
 
+bool CanLockRow(ObjHandle row) { return IsRowOfContainer(row) && !IsInlineProp(row); }
+
+void LockRow(ObjHandle row) {
+  SetFolded(row, true);
+  SetFlag(row, kObjLocked, true);
+  ReLayoutFoldedRow(row);
+  MarkNotebookChanged();
+}
+
 void IndentLeft(const SelEntry& entry) {
   ObjHandle p = GetSelProp(entry);
   ObjHandle container = ParentOf(p);

@@ -50,6 +50,11 @@ bool ToggleCollapseSel();
 // has rows under it and is not locked, re-lays it out and marks the notebook changed. False
 // (nothing changes) for any other row.
 bool FlipRowFold(ObjHandle row);
+// Whether a row can be locked: a row of a container that is not inline.
+bool CanLockRow(ObjHandle row);
+// Locks the row for good, folded when it has rows under it: they are never shown again.
+// Re-lays it out and marks the notebook changed.
+void LockRow(ObjHandle row);
 // Indent Left and Right of the row of one entry (the caller took the selection; the entry is
 // selected again).
 void IndentLeft(const SelEntry& entry);

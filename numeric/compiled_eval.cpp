@@ -1,5 +1,7 @@
 #include "numeric/compiled_eval.h"
 
+#include <algorithm>
+
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
 #include "core/alert_obj.h"
@@ -12,6 +14,8 @@ namespace {
 
 // The room a value-stack entry of an integer or real scalar takes, with a margin.
 constexpr size_t kEntryRoom = 24;
+// A run of points polls the interrupt once per this many points.
+constexpr size_t kPointsPerPoll = 256;
 // After this many points left to Calc, a program that leaves more than a quarter of its points to
 // Calc is given up: each of them costs a run of the program besides.
 constexpr uint64_t kFallbacksBeforeReview = 32;
@@ -40,15 +44,20 @@ bool CompiledExpr::TranslateAgain() {
   return usable_;
 }
 
-bool CompiledExpr::Run(double& value, bool& isInt) {
+bool CompiledExpr::ReadyToRun() {
   if (!usable_ || running_) return false;
-  CompiledProgram& p = program_;
+  const CompiledProgram& p = program_;
   // The tree walk would fail where the program does not: names need definitions allowed, and
   // its nesting and its entries on the value stack need room.
   if (p.readsNames && CalcMode() != kCalcWithDefinitions) return false;
   if (CalcDepth() + p.maxDepth + 2 >= kMaxCalcDepth) return false;
   if (SaveStackPointer() <= static_cast<size_t>(p.stackEntries) * kEntryRoom + 16) return false;
-  if (!(p.stamp == KnowledgeStamp::Now()) && !TranslateAgain()) return false;
+  return p.stamp == KnowledgeStamp::Now() || TranslateAgain();
+}
+
+bool CompiledExpr::Run(double& value, bool& isInt) {
+  if (!ReadyToRun()) return false;
+  CompiledProgram& p = program_;
   bool done;
   if (p.callOuts.empty()) {
     // Without call-outs the program fails nowhere but in its poll, and calls nothing that could
@@ -125,6 +134,24 @@ double CompiledExpr::WholeReal() {
   bool isInt;
   if (Run(value, isInt)) return value;
   return CalcReal(expr_);
+}
+
+size_t CompiledExpr::ProgramReals(NameSlot& variable, std::span<const double> points,
+                                  std::span<double> values) {
+  size_t done = 0;
+  while (done < points.size()) {
+    variable.SetReal(points[done]);
+    BeginCalc(kCalcWithDefinitions);
+    if (!ReadyToRun()) break;
+    if (program_.polls) PollShowingExpr();
+    const size_t count = std::min(points.size() - done, kPointsPerPoll);
+    const size_t ran = RunCompiledProgramAt(program_, variable.entry(), points.subspan(done, count),
+                                            values.subspan(done, count));
+    runs_ += ran;
+    done += ran;
+    if (ran < count) break;
+  }
+  return done;
 }
 
 }  // namespace zv

@@ -7,7 +7,9 @@
 // contingency is Calc's own.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 
 #include "core/objects.h"
 #include "numeric/compiled_program.h"
@@ -28,6 +30,12 @@ class CompiledExpr {
   Complex ComplexValue();
   // CalcReal(expr): a whole calculation of its own.
   double WholeReal();
+  // WholeReal at each of `points` bound to `variable`, into `values`, for as long as the program
+  // evaluates them: the count of points done. The checks a run makes are made once per run of
+  // points; a caller evaluates the point where it stopped with WholeReal and goes on after it.
+  // The variable is left bound to a point of the run.
+  size_t ProgramReals(NameSlot& variable, std::span<const double> points,
+                      std::span<double> values);
 
   // Whether the expression has a program (else every point goes to Calc).
   bool compiled() const { return usable_; }
@@ -38,6 +46,9 @@ class CompiledExpr {
  private:
   // The program's value: false when Calc is to evaluate this point.
   bool Run(double& value, bool& isInt);
+  // Whether the program may run in the calculation in progress, translated again when the tables
+  // changed since.
+  bool ReadyToRun();
   // The poll the tree walk makes; when it raises, the alert object shows the expression.
   void PollShowingExpr();
   // The parts of a run that most points never reach, kept out of its way.

@@ -29,6 +29,9 @@ struct Value {
 
 bool FitsInt(double v) { return v >= kIntMin && v <= kIntMax; }
 
+// A real binding the tree walk reads as an integer (PushBinding).
+bool ReadsAsInteger(double x) { return FitsInt(x) && static_cast<int32_t>(x) == x; }
+
 Value Get(const CompiledRegisters& r, int k) { return {r.value[k], r.isInt[k] != 0}; }
 void Set(CompiledRegisters& r, int k, Value x) {
   r.value[k] = x.v;
@@ -140,7 +143,7 @@ bool LoadName(const CompiledName& name, CompiledRegisters& r, int dst) {
   if (entry->bindType != kRealElement) return false;
   double x;
   std::memcpy(&x, entry->value, sizeof x);
-  if (x >= kIntMin && x <= kIntMax && static_cast<int32_t>(x) == x)
+  if (ReadsAsInteger(x))
     SetInt(r, dst, static_cast<int32_t>(x));
   else
     SetReal(r, dst, x);
@@ -380,20 +383,52 @@ bool RunCompiledInstr(const CompiledInstr& in, CompiledRegisters& regs) {
   return RunCode(nullptr, &in, 1, regs);
 }
 
-bool RunCompiledProgram(CompiledProgram& p) {
-  // The names read first: the real code serves when none of them holds an integer.
-  bool allReal = true;
+// Reads the names into their registers: false when one has no plain numeric binding. `allReal`
+// tells whether none of them holds an integer.
+bool LoadNames(CompiledProgram& p, bool& allReal) {
+  allReal = true;
   for (size_t k = 0; k < p.nameRegisters.size(); ++k) {
     uint8_t dst = p.nameRegisters[k];
     if (!LoadName(p.names[k], p.regs, dst)) return false;
     allReal &= !p.regs.isInt[dst];
   }
+  return true;
+}
+
+bool RunCompiledProgram(CompiledProgram& p) {
+  // The names read first: the real code serves when none of them holds an integer.
+  bool allReal;
+  if (!LoadNames(p, allReal)) return false;
   if (allReal && p.realOnly) {
     p.regs.isInt[p.result] = false;
     return RunRealCode(p.realCode.data(), p.regs);
   }
   const std::vector<CompiledInstr>& code = allReal && !p.realCode.empty() ? p.realCode : p.code;
   return RunCode(&p, code.data(), static_cast<int>(code.size()), p.regs);
+}
+
+size_t RunCompiledProgramAt(CompiledProgram& p, const KnowledgeEntry* variable,
+                            std::span<const double> points, std::span<double> values) {
+  bool allReal;
+  if (!p.realOnly || variable == nullptr || !LoadNames(p, allReal)) return 0;
+  int variableRegister = -1;
+  for (size_t k = 0; k < p.nameRegisters.size(); ++k) {
+    uint8_t reg = p.nameRegisters[k];
+    if (p.names[k].entry == variable) variableRegister = reg;
+    else if (p.regs.isInt[reg]) return 0;
+  }
+  if (variableRegister < 0) return 0;
+  p.regs.isInt[variableRegister] = false;
+  p.regs.isInt[p.result] = false;
+  size_t done = 0;
+  for (; done < points.size(); ++done) {
+    const double x = points[done];
+    if (ReadsAsInteger(x)) break;
+    p.regs.value[variableRegister] = x;
+    if (!RunRealCode(p.realCode.data(), p.regs)) break;
+    values[done] = p.regs.value[p.result];
+  }
+  return done;
 }
 
 }  // namespace zv

@@ -14,7 +14,9 @@
 // integer: there the type of most registers is known, and their instructions are the real ones.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "core/objects.h"
@@ -109,6 +111,13 @@ struct CompiledProgram {
 bool TranslateToProgram(ObjHandle expr, CompiledProgram& program);
 // Runs the program; false when it stopped for the tree walk to take over.
 bool RunCompiledProgram(CompiledProgram& program);
+// Runs a program whose code writes only reals at each of `points` in turn, with the register of
+// the name bound by `variable` holding the point, and stores its values in `values`: the count of
+// points done, which stops at the first point the tree walk must evaluate (a point that is an
+// integer, a value that is not a real). Every other name must hold a real that is not an integer
+// (else nothing is done); the variable's own binding is not read.
+size_t RunCompiledProgramAt(CompiledProgram& program, const KnowledgeEntry* variable,
+                            std::span<const double> points, std::span<double> values);
 // The index of the function kFunction runs for built-in `id`, or -1 when it has none.
 int RealFunctionIndex(int id);
 // Runs the one instruction `instr` (no name or call-out) on regs: false when its value is not an

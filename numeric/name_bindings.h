@@ -35,6 +35,8 @@ class NameSlot {
   explicit NameSlot(ObjHandle name) : name_(name) {}
   void SetReal(double x);
   void Clear();
+  // The entry the slot binds: null before its first binding or after the tables changed.
+  const KnowledgeEntry* entry() const { return Valid() ? entry_ : nullptr; }
 
  private:
   bool Valid() const { return entry_ != nullptr && stamp_ == KnowledgeStamp::Now(); }

@@ -24,6 +24,7 @@
 #include "graphs/graph_root.h"
 #include "numeric/fourier.h"
 #include "shell/app/application.h"
+#include "shell/app/confirm_dialogs.h"
 #include "shell/app/get_info.h"
 #include "shell/app/help_pages.h"
 #include "shell/app/menu_ids.h"
@@ -31,6 +32,7 @@
 #include "shell/app/notebook_prefs_dialogs.h"
 #include "shell/app/palette_window.h"
 #include "shell/app/password_dialogs.h"
+#include "shell/app/preference_dialogs.h"
 #include "shell/app/shell_commands.h"
 #include "shell/app/starter_library.h"
 #include "shell/app/tip_dialogs.h"
@@ -144,7 +146,7 @@ constexpr CommandEntry kCommands[] = {
     Router(kCmdExpose, "kCmdExpose"),
     Router(kCmdCollapse, "kCmdCollapse"),
     Engine(kCmdMakeWorkingStmt, "kCmdMakeWorkingStmt", [](int) { DeclarationsOnOffCommand(true); }),
-    NotBuilt(kCmdLockProposition, "kCmdLockProposition"),
+    Shell(kCmdLockProposition, "LockPropositionCommand", LockPropositionCommand),
     Engine(kCmdGenerateTable, "kCmdGenerateTable", [](int) { TabulateCommand(); }),
     NotBuilt(kCmdKeystrokeReservedC, "kCmdKeystrokeReservedC"),
     Engine(kCmdReComputeNow, "kCmdReComputeNow", [](int) { QueueDirtyConclusions(); }),
@@ -166,7 +168,7 @@ constexpr CommandEntry kCommands[] = {
     // Commands only a menu item sends.
     Toggle(kMenuAutoSave, "AutoSave"),
     MenuNotBuilt(kMenuPrinterSetup, "PrinterSetup"),
-    MenuNotBuilt(kMenuPrintingPrefs, "PrintingPrefs"),
+    Shell(MenuOnlyCommand(kMenuPrintingPrefs), "PrintingPrefs", PrintingPrefsCommand),
     MenuNotBuilt(kMenuCopyWebTag, "CopyWebObjectTag"),
     MenuNotBuilt(kMenuEditStarterLibrary, "EditStarterLibrary"),
     MenuNotBuilt(kMenuColourOther, "GetCommentColor"),
@@ -182,7 +184,7 @@ constexpr CommandEntry kCommands[] = {
     Shell(MenuOnlyCommand(kMenuSmallPalette), "SmallPalette", PaletteChoiceCommand),
     MenuNotBuilt(kMenuPageBreak, "PageBreakCommand"),
     Shell(MenuOnlyCommand(kMenuSetMathsFont), "EditNotebookFont", EditNotebookFont),
-    MenuNotBuilt(kMenuCommentPrefs, "CommentPrefs"),
+    Shell(MenuOnlyCommand(kMenuCommentPrefs), "CommentPrefs", CommentPrefsCommand),
     Engine(MenuOnlyCommand(kMenuExposeAll), "ExposeAll", [](int) { ExposeOrCollapseAll(false); }),
     Engine(MenuOnlyCommand(kMenuCollapseAll), "CollapseAll",
            [](int) { ExposeOrCollapseAll(true); }),
@@ -234,7 +236,7 @@ constexpr CommandEntry kCommands[] = {
     Toggle(kMenuGuessWorkingStmts, "GuessWorkingStmts"),
     Toggle(kMenuAutoCollapsar, "AutoCollapsar"),
     MenuNotBuilt(kMenuArbitraryConstants, "ArbitraryConstants"),
-    MenuNotBuilt(kMenuNumericIntegration, "NumericIntegration"),
+    Shell(MenuOnlyCommand(kMenuNumericIntegration), "NumericIntegration", NumericIntegrationCommand),
     MenuNotBuilt(kMenuGraphSemiLog, "NewGraphSemiLog"),
     MenuNotBuilt(kMenuGraphSemiLogX, "NewGraphSemiLogX"),
     MenuNotBuilt(kMenuGraphLogLog, "NewGraphLogLog"),
@@ -247,8 +249,9 @@ constexpr CommandEntry kCommands[] = {
     NotBuilt(MenuOnlyCommand(kMenuExportEps), MenuOnlyCommand(kMenuExportMetafile),
              "ExportGraphPicture"),
     Toggle(kMenuAlwaysRedraw, "AlwaysRedraw"),
-    NotBuilt(MenuOnlyCommand(kMenuGraphCreationPrefs), MenuOnlyCommand(kMenuGraphDrawingPrefs),
-             "GraphPrefs"),
+    Shell(MenuOnlyCommand(kMenuGraphCreationPrefs), "GraphCreationPrefs", GraphCreationPrefsCommand),
+    Shell(MenuOnlyCommand(kMenuGraphSavingPrefs), "GraphSavingPrefs", GraphSavingPrefsCommand),
+    Shell(MenuOnlyCommand(kMenuGraphDrawingPrefs), "GraphDrawingPrefs", GraphDrawingPrefsCommand),
     NotBuilt(MenuOnlyCommand(MenuItemId(kMenuLessonsA, 1)),
              MenuOnlyCommand(MenuItemId(kMenuLessonsG, 255)), "guided examples"),
     Shell(MenuOnlyCommand(kMenuTipNewNotebook), "ShowTipNewNotebook", ShowTipCommand, kAlways),

@@ -20,6 +20,7 @@
 #include "shell/app/application.h"
 #include "shell/app/command_table.h"
 #include "shell/app/comment_clipboard.h"
+#include "shell/app/confirm_dialogs.h"
 #include "shell/app/help_pages.h"
 #include "shell/app/menu_commands.h"
 #include "shell/app/menu_ids.h"
@@ -34,7 +35,6 @@ namespace {
 
 constexpr int kStrNothingToCopy = 1392;
 constexpr int kStrClipboardMissing = 1393;
-constexpr int kStrRevertQuestion = 1395;
 constexpr int kStrNeverSaved = 1396;
 constexpr int kStrNothingToPaste = 1397;
 
@@ -103,11 +103,7 @@ void RevertCommand(int) {
   }
   const std::string path = view->path;
   if (view->doc->modified) {
-    const std::string question = AppTextWith(kStrRevertQuestion, path);
-    const std::string caption = AppText(kStrAppName);
-    if (CurrentHost().MessageBox(question.c_str(), caption.c_str(),
-                                 MB_YESNO | MB_ICONINFORMATION) != IDYES)
-      return;
+    if (RunConfirmRevertDialog() != 1) return;
     // The changes are given up: closing asks nothing more.
     view->doc->modified = false;
   }

@@ -31,6 +31,14 @@ ToolkitState& State() {
 
 win::HWND Item(int id) { return win::GetDlgItem(CurrentDialog(), id); }
 
+RGBColour ColourOf(win::COLORREF colour) {
+  return RGBColour{static_cast<uint8_t>(win::GetRValue(colour)),
+                   static_cast<uint8_t>(win::GetGValue(colour)),
+                   static_cast<uint8_t>(win::GetBValue(colour)), 255};
+}
+
+}  // namespace
+
 std::string FormatC(const char* format, ...) {
   char buffer[64];
   va_list args;
@@ -40,7 +48,6 @@ std::string FormatC(const char* format, ...) {
   return length < 0 ? std::string() : std::string(buffer);
 }
 
-// The number a text begins with (after blanks and a '+'), read in the C locale; 0 for none.
 double LeadingNumber(const std::string& text) {
   size_t at = text.find_first_not_of(" \t");
   if (at == std::string::npos) return 0;
@@ -49,14 +56,6 @@ double LeadingNumber(const std::string& text) {
   std::from_chars(text.data() + at, text.data() + text.size(), value);
   return value;
 }
-
-RGBColour ColourOf(win::COLORREF colour) {
-  return RGBColour{static_cast<uint8_t>(win::GetRValue(colour)),
-                   static_cast<uint8_t>(win::GetGValue(colour)),
-                   static_cast<uint8_t>(win::GetBValue(colour)), 255};
-}
-
-}  // namespace
 
 win::HWND CurrentDialog() {
   intptr_t dialog = Poll().currentDialog;

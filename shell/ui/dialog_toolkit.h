@@ -55,6 +55,10 @@ void SetDlgInt(int id, int n);
 int GetDlgInt(int id);  // 0 when the text is no number
 void SetDlgReal(int id, double x);
 double GetDlgReal(int id);  // its leading number; 0 when there is none
+// printf in the C locale (at most 63 characters).
+std::string FormatC(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// The number a text begins with (after blanks and a '+'), read in the C locale; 0 for none.
+double LeadingNumber(const std::string& text);
 
 // Owner-drawn list boxes: the record made by NewDialogListBox, attached to its item of the
 // current dialog.

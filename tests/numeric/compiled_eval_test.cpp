@@ -8,6 +8,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -246,6 +247,56 @@ class FormulaGenerator {
 TEST_F(CompiledEvalTest, GeneratedFormulasAgreeWithCalc) {
   FormulaGenerator generator(20261214);
   for (int k = 0; k < 300; ++k) Compare(generator.Make(4));
+}
+
+// Evaluating kPoints in runs (the program while it can, a whole calculation where it stops)
+// gives each point's CalcReal, bit for bit; returns the points the runs did.
+size_t RunsAgreeWithCalc(ObjHandle expr, ObjHandle x) {
+  CompiledExpr compiled(expr);
+  NameSlot slot(x);
+  std::vector<double> values(std::size(kPoints));
+  size_t byRuns = 0;
+  for (size_t done = 0; done < values.size(); ++done) {
+    size_t ran = compiled.ProgramReals(slot, std::span(kPoints).subspan(done),
+                                       std::span(values).subspan(done));
+    byRuns += ran;
+    done += ran;
+    if (done == values.size()) break;
+    NameSlotBinding binding(slot, kPoints[done]);
+    if (RunGuarded([&] { values[done] = compiled.WholeReal(); })) values[done] = NotANumber;
+  }
+  slot.Clear();
+  for (size_t k = 0; k < values.size(); ++k) {
+    SetNameReal(x, kPoints[k]);
+    double calc = NotANumber;
+    RunGuarded([&] { calc = CalcReal(expr); });
+    ClearNameValue(x);
+    if (std::isnan(calc)) EXPECT_TRUE(std::isnan(values[k])) << kPoints[k];
+    else EXPECT_EQ(std::memcmp(&values[k], &calc, sizeof calc), 0) << kPoints[k];
+  }
+  return byRuns;
+}
+
+TEST_F(CompiledEvalTest, RunsOfPointsAgreeWithWholeCalculations) {
+  // Integer points are the tree walk's (it reads them as integers), as is sqrt of a negative.
+  const std::pair<const char*, size_t> cases[] = {
+      {"sin(x)*x^2+sqrt(1+x^2)", 8},  // the 8 points that are not integers (-0 is one)
+      {"sqrt(x)", 5},                 // not -2.5, -1e-310 and -inf either
+      {"x*pi+1.5", 8},
+      {"a*x", 0},                     // a definition: never the program's
+      {"x!", 0},
+      {"sin(1)+1.5", 0},              // does not read x
+  };
+  for (auto [text, expected] : cases) {
+    SCOPED_TRACE(text);
+    EXPECT_EQ(RunsAgreeWithCalc(Expr(text), x_), expected);
+  }
+  FormulaGenerator generator(20261215);
+  for (int k = 0; k < 100; ++k) {
+    std::string text = generator.Make(4);
+    SCOPED_TRACE(text);
+    RunsAgreeWithCalc(Expr(text), x_);
+  }
 }
 
 }  // namespace

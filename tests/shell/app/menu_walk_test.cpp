@@ -147,7 +147,7 @@ class MenuWalk : public ::testing::Test {
       const bool cancelled = dialog == cancelled_;
       if (!cancelled) ++dialogs_;
       cancelled_ = dialog;
-      win::PostMessage(dialog, win::WM_COMMAND, cancelled ? IDOK : IDCANCEL, 0);
+      win::PostMessage(dialog, win::WM_COMMAND, cancelled || agree_ ? IDOK : IDCANCEL, 0);
     });
     canceller_->setInterval(5);
     canceller_->start();
@@ -181,6 +181,7 @@ class MenuWalk : public ::testing::Test {
   std::unique_ptr<QTimer> canceller_;
   std::vector<std::string> messages_;
   int dialogs_ = 0;
+  bool agree_ = false;  // dialogs are answered with OK
   win::HWND cancelled_ = nullptr;
   int fileDialogs_ = 0;
 };
@@ -307,14 +308,11 @@ TEST_F(MenuWalk, RevertToSavedReadsTheFileAgainOnceTheUserAgrees) {
   TypeText("3*x");
   ASSERT_EQ(StatementTexts(), std::vector<std::string>{"y=3*x"});
 
-  // Said no: the changes stay.
+  // Cancelled: the changes stay.
   ChooseMenu(kFileMenuPosition, kMenuRevert);
-  ASSERT_EQ(messages_.size(), 1u);
+  ASSERT_EQ(dialogs_, 1);
   EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=3*x"});
-  TheShellHost().messageBoxScript = [this](const char* text, unsigned) {
-    messages_.push_back(text);
-    return static_cast<int>(IDYES);
-  };
+  agree_ = true;
   ChooseMenu(kFileMenuPosition, kMenuRevert);
   Pump();
   EXPECT_EQ(NotebookWindowCount(), 1);

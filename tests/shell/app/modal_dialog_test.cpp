@@ -6,12 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
-#include <QProcess>
 #include <QTest>
 #include <QWidget>
 #include <QWindow>
-#include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -27,41 +24,14 @@
 #include "shell/ui/dialog_toolkit.h"
 #include "tests/support/dialog_program_fixture.h"
 #include "tests/support/program_driver.h"
+#include "tests/support/window_stacking.h"
 
 namespace zv {
 namespace {
 
-bool UnderWindowManager() {
-  return QGuiApplication::platformName() == "xcb" && std::getenv("ZV_WINDOW_MANAGER") != nullptr;
-}
-
-// The window manager's stacking of its client windows, bottom first.
-std::vector<WId> Stacking() {
-  QProcess xprop;
-  xprop.start("xprop", {"-root", "_NET_CLIENT_LIST_STACKING"});
-  xprop.waitForFinished(5000);
-  std::vector<WId> windows;
-  for (const QByteArray& word : xprop.readAllStandardOutput().split(' ')) {
-    bool number = false;
-    const WId id = word.trimmed().replace(",", "").toULongLong(&number, 16);
-    if (number && word.trimmed().startsWith("0x")) windows.push_back(id);
-  }
-  return windows;
-}
-
-// Whether `upper` is stacked above `lower` by the window manager.
-bool StackedAbove(WId upper, WId lower) {
-  const std::vector<WId> order = Stacking();
-  const auto up = std::find(order.begin(), order.end(), upper);
-  const auto low = std::find(order.begin(), order.end(), lower);
-  return up != order.end() && low != order.end() && up > low;
-}
-
-// Runs xdotool with the arguments and lets the X server's answer arrive.
-void XDoTool(const QStringList& arguments) {
-  EXPECT_EQ(QProcess::execute("xdotool", arguments), 0) << arguments.join(' ').toStdString();
-  QTest::qWait(400);
-}
+using test::StackedAbove;
+using test::UnderWindowManager;
+using test::XDoTool;
 
 class ModalDialogs : public test::DialogProgramTest {};
 

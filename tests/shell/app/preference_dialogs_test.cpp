@@ -1,0 +1,335 @@
+// The preference dialogs of graphs, comments, printing and numeric integration, and the two
+// confirmations (Revert to Saved, Lock/Unlock Proposition), from the menus of the running
+// program with real Qt events: each stays in front of the main window, Cancel and Escape change
+// nothing, linked fields follow the one typed, and OK changes the notebook's settings.
+#include "shell/app/preference_dialogs.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <QTest>
+#include <cmath>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/notebook_doc.h"
+#include "core/notebook_settings.h"
+#include "core/objects.h"
+#include "core/sel_range.h"
+#include "core/selection.h"
+#include "shell/app/confirm_dialogs.h"
+#include "shell/app/menu_ids.h"
+#include "shell/app/shell_host.h"
+#include "shell/ui/dialog_toolkit.h"
+#include "tests/support/dialog_program_fixture.h"
+#include "tests/support/dialog_script.h"
+#include "tests/support/program_driver.h"
+#include "tests/support/window_stacking.h"
+
+namespace zv {
+namespace {
+
+using test::ClickItem;
+using test::TypeOver;
+
+constexpr int kFileMenuPosition = 1;
+constexpr int kNotebookMenuPosition = 3;
+constexpr int kComputeMenuPosition = 4;
+constexpr int kGraphMenuPosition = 5;
+
+TEST(PreferenceFields, CommentWidthsConvertBetweenUnitsWithinTheirLimits) {
+  struct Case {
+    double width;
+    int from, to;
+    double converted;
+  };
+  const Case cases[] = {
+      {8, kInches, kCentimetres, 20.32},  // 576 points, in steps of 0.01
+      {1, kInches, kPoints, 72},         {50, kInches, kPoints, 2000},  // at most 2000 points
+      {0.1, kInches, kPoints, 20},                                      // at least 20 points
+      {0, kPicas, kPoints, 20},                                         // no width at all
+      {468, kPoints, kInches, 6.5},      {10, kCentimetres, kPoints, 283.5},
+      {39, kPicas, kCentimetres, 16.51},
+  };
+  for (const Case& c : cases)
+    EXPECT_NEAR(ConvertCommentWidth(c.width, c.from, c.to), c.converted, 1e-9)
+        << c.width << " in unit " << c.from << " to " << c.to;
+}
+
+TEST(PreferenceFields, TolerancesRoundToOneDigitAndAreUsableFrom1e13To05) {
+  const double rounded[][2] = {{0.01, 0.01}, {0.0316, 0.03}, {0.316, 0.3},  {0.56, 0.6},
+                               {1e-4, 1e-4}, {0.95, 1},      {7.5e-8, 8e-8}};
+  for (const auto& [x, one] : rounded) EXPECT_NEAR(RoundToOneDigit(x), one, one * 1e-12) << x;
+  const std::pair<double, bool> usable[] = {{1e-14, false}, {1e-13, true}, {1e-8, true},
+                                            {0.5, true},    {0.6, false},  {0, false}};
+  for (const auto& [value, ok] : usable) EXPECT_EQ(UsableTolerance(value), ok) << value;
+}
+
+class PreferenceDialogs : public test::DialogProgramTest {};
+
+// Every preference dialog, a field changed in it, then Cancel or Escape: the settings are as
+// they were and the notebook is not changed.
+TEST_F(PreferenceDialogs, CancelOrEscapeChangesNothingInEveryDialog) {
+  struct Case {
+    const char* title;
+    int menuPosition;
+    int menuId;
+    std::function<void()> change;
+    bool escape;
+  };
+  const Case cases[] = {
+      {"Graph Creation Preferences", kGraphMenuPosition, kMenuGraphCreationPrefs,
+       [] {
+         test::PressKey(kAxisColourCombo, Qt::Key_Up);
+         ClickItem(kCentreAxesCheck);
+       },
+       false},
+      {"Graph Saving Preferences", kGraphMenuPosition, kMenuGraphSavingPrefs,
+       [] { test::PressKey(kGraphSavingCombo, Qt::Key_Down); }, true},
+      {"Graph Preferences", kGraphMenuPosition, kMenuGraphDrawingPrefs,
+       [] { ClickItem(kGraphPrefsChecks[0]); }, false},
+      {"Comments", kNotebookMenuPosition, kMenuCommentPrefs,
+       [] {
+         ClickItem(kShowRulersCheck);
+         ClickItem(kFirstUnitRadio + kPoints);
+       },
+       true},
+      {"Notebook Printing Preferences", kFileMenuPosition, kMenuPrintingPrefs,
+       [] { TypeOver(kPrintHeaderEdit, "?n"); }, false},
+      {"Numeric Integration Settings", kComputeMenuPosition, kMenuNumericIntegration,
+       [] {
+         TypeOver(kToleranceEdits[0], "0.001");
+         test::PressKey(kFinestCombo, Qt::Key_Up);
+       },
+       true},
+  };
+  test::TypeText("a+b");
+  gCurDoc->modified = false;
+  const NotebookSettings before = *gCurSettings;
+  for (const Case& c : cases) {
+    script_.Run({[&c] {
+                   test::ExpectDialogInFrontOfFrame();
+                   c.change();
+                 },
+                 [&c] {
+                   if (c.escape)
+                     test::PressDialogKey(Qt::Key_Escape);
+                   else
+                     ClickItem(win::IDCANCEL);
+                 }},
+                [&c] { test::ChooseMenu(c.menuPosition, c.menuId); });
+    EXPECT_EQ(script_.Dialogs().back(), c.title);
+    EXPECT_EQ(CurrentDialog(), nullptr) << c.title;
+    EXPECT_EQ(std::memcmp(gCurSettings, &before, sizeof before), 0) << c.title;
+    EXPECT_FALSE(gCurDoc->modified) << c.title;
+  }
+}
+
+TEST_F(PreferenceDialogs, CommentWidthFollowsTheUnitChosenAndOkKeepsItInPoints) {
+  gCurSettings->rulerUnits = kInches;
+  script_.Run({[] {
+                 EXPECT_EQ(GetDlgText(kCommentWidthEdit), "6.5");  // 468 points
+                 EXPECT_TRUE(GetDlgCheck(kImageFormatChecks[0]));
+                 EXPECT_FALSE(test::ItemEnabled(kImageFormatChecks[1]));
+                 TypeOver(kCommentWidthEdit, "8");
+               },
+               [] { ClickItem(kFirstUnitRadio + kCentimetres); },
+               [] {
+                 EXPECT_EQ(GetDlgText(kCommentWidthEdit), "20.32");
+                 ClickItem(kFirstUnitRadio + kPoints);
+               },
+               [] {
+                 EXPECT_EQ(GetDlgText(kCommentWidthEdit), "576");
+                 EXPECT_EQ(GetDlgRadio(kFirstUnitRadio, kFirstUnitRadio + 3), kPoints);
+                 ClickItem(kImageFormatChecks[0]);  // always saved: it stays checked
+                 ClickItem(kShowRulersCheck);
+               },
+               [] {
+                 EXPECT_TRUE(GetDlgCheck(kImageFormatChecks[0]));
+                 ClickItem(win::IDOK);
+               }},
+              [] { test::ChooseMenu(kNotebookMenuPosition, kMenuCommentPrefs); });
+  EXPECT_EQ(gCurSettings->commentWidth, 576);
+  EXPECT_EQ(gCurSettings->rulerUnits, kPoints);
+  EXPECT_EQ(gCurSettings->showRulers, 1);
+  EXPECT_TRUE(gCurDoc->modified);
+  // Opened again, the width is shown in the unit now chosen.
+  script_.Run({[] {
+                EXPECT_EQ(GetDlgText(kCommentWidthEdit), "576");
+                ClickItem(win::IDCANCEL);
+              }},
+              [] { test::ChooseMenu(kNotebookMenuPosition, kMenuCommentPrefs); });
+}
+
+TEST_F(PreferenceDialogs, IntegrationTolerancesFollowTheOneTypedAndOkNeedsAUsableOne) {
+  script_.Run({[] { TypeOver(kToleranceEdits[0], "0.0001"); },
+               [] {
+                 EXPECT_EQ(GetDlgText(kToleranceEdits[1]), "0.01");
+                 EXPECT_EQ(GetDlgText(kToleranceEdits[2]), "0.1");
+                 TypeOver(kToleranceEdits[0], "1e-14");
+               },
+               [] {
+                 EXPECT_FALSE(test::ItemEnabled(win::IDOK));
+                 ClickItem(win::IDOK);  // refused: the dialog stays up with the text kept
+               },
+               [] {
+                 EXPECT_EQ(GetDlgText(kToleranceEdits[0]), "1e-14");
+                 TypeOver(kToleranceEdits[0], "1e-6");
+               },
+               [] {
+                 EXPECT_TRUE(test::ItemEnabled(win::IDOK));
+                 EXPECT_EQ(GetDlgText(kToleranceEdits[1]), "0.001");
+                 EXPECT_EQ(GetDlgText(kToleranceEdits[2]), "0.03");
+                 TypeOver(kToleranceEdits[1], "0.0004");
+               },
+               [] {
+                 EXPECT_EQ(GetDlgText(kToleranceEdits[2]), "0.02");
+                 test::PressKey(kCoarsestCombo, Qt::Key_Down);
+                 ClickItem(win::IDOK);
+               }},
+              [] { test::ChooseMenu(kComputeMenuPosition, kMenuNumericIntegration); });
+  EXPECT_EQ(CurrentDialog(), nullptr);
+  EXPECT_DOUBLE_EQ(gCurSettings->yTolerance, 1e-6);
+  EXPECT_DOUBLE_EQ(gCurSettings->doubleIntegralTolerance, 0.0004);
+  EXPECT_DOUBLE_EQ(gCurSettings->tripleIntegralTolerance, 0.02);
+  EXPECT_EQ(gCurSettings->coarsestResolution, 2);  // the choice after "4e-2"
+}
+
+TEST_F(PreferenceDialogs, GraphPreferencesFromTheGraphMenu) {
+  NotebookSettings& s = *gCurSettings;
+  // The axis colour: "Other..." ends the dialog and asks for a colour (none is chosen here, so
+  // the colour stays); the centre-axes box clicked before it counts.
+  ASSERT_EQ((s.graphColor[0] << 16) | (s.graphColor[1] << 8) | s.graphColor[2], 0x804080);
+  s.centreAxes = 0;
+  script_.Run({[] {
+                ClickItem(kCentreAxesCheck);
+                test::PressKey(kAxisColourCombo, Qt::Key_Down);
+              }},
+              [] { test::ChooseMenu(kGraphMenuPosition, kMenuGraphCreationPrefs); });
+  EXPECT_EQ(CurrentDialog(), nullptr);
+  EXPECT_EQ((s.graphColor[0] << 16) | (s.graphColor[1] << 8) | s.graphColor[2], 0x804080);
+  EXPECT_EQ(s.centreAxes, 1);
+  script_.Run({[] {
+                test::PressKey(kAxisColourCombo, Qt::Key_Up);
+                ClickItem(win::IDOK);
+              }},
+              [] { test::ChooseMenu(kGraphMenuPosition, kMenuGraphCreationPrefs); });
+  EXPECT_EQ((s.graphColor[0] << 16) | (s.graphColor[1] << 8) | s.graphColor[2], 0x804000);
+
+  s.graphCache = 0;
+  script_.Run({[] {
+                test::PressKey(kGraphSavingCombo, Qt::Key_Down);
+                test::PressKey(kGraphSavingCombo, Qt::Key_Down);
+                ClickItem(win::IDOK);
+              }},
+              [] { test::ChooseMenu(kGraphMenuPosition, kMenuGraphSavingPrefs); });
+  EXPECT_EQ(s.graphCache, 3);  // "Always"
+
+  const uint8_t shown[4] = {s.animationBorder, s.animationFrameNumber, s.animationParameterValue,
+                            s.pixmapPictures};
+  script_.Run({[] {
+                for (int id : kGraphPrefsChecks) ClickItem(id);
+                ClickItem(win::IDOK);
+              }},
+              [] { test::ChooseMenu(kGraphMenuPosition, kMenuGraphDrawingPrefs); });
+  EXPECT_EQ(s.animationBorder, !shown[0]);
+  EXPECT_EQ(s.animationFrameNumber, !shown[1]);
+  EXPECT_EQ(s.animationParameterValue, !shown[2]);
+  EXPECT_EQ(s.pixmapPictures, !shown[3]);
+}
+
+TEST_F(PreferenceDialogs, PrintHeaderTypedIsKeptUpToItsLimit) {
+  struct Case {
+    std::string typed;
+    std::string kept;
+  };
+  const Case cases[] = {{"?n, page ?p", "?n, page ?p"},
+                        {std::string(120, 'h'), std::string(99, 'h')}};
+  for (const Case& c : cases) {
+    script_.Run({[&c] { TypeOver(kPrintHeaderEdit, c.typed.c_str()); },
+                 [] { test::PressDialogKey(Qt::Key_Return); }},
+                [] { test::ChooseMenu(kFileMenuPosition, kMenuPrintingPrefs); });
+    EXPECT_EQ(std::string(gCurSettings->printHeader), c.kept);
+  }
+}
+
+// ---- The confirmations
+
+ObjHandle FirstAssumption() {
+  ObjHandle root = gCurDoc->root;
+  for (int i = FirstProp(root); i < ChildCount(root); ++i)
+    if (TypeOf(ChildAt(root, i)) == 'A') return ChildAt(root, i);
+  return kNoObj;
+}
+
+TEST_F(PreferenceDialogs, RevertThrowsAwayTheChangesOnlyWhenConfirmed) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("zv_confirm_" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder);
+  const std::string path = (folder / "revert.zvn").string();
+  TheShellHost().fileDialogScript = [path](const FileDialogRequest&, std::string& chosen) {
+    chosen = path;
+    return true;
+  };
+  test::TypeText("y=2*x");
+  test::ChooseMenu(kFileMenuPosition, kMenuSaveAs);
+  TheShellHost().fileDialogScript = nullptr;
+  test::TypeText("+1");
+  ASSERT_EQ(test::StatementTexts(), std::vector<std::string>{"y=2*x+1"});
+
+  script_.Run({[] {
+                test::ExpectDialogInFrontOfFrame();
+                test::PressDialogKey(Qt::Key_Escape);
+              }},
+              [] { test::ChooseMenu(kFileMenuPosition, kMenuRevert); });
+  EXPECT_EQ(script_.Dialogs().back(), "Confirm Revert");
+  EXPECT_EQ(test::StatementTexts(), std::vector<std::string>{"y=2*x+1"});
+  script_.Run({[] { ClickItem(win::IDOK); }},
+              [] { test::ChooseMenu(kFileMenuPosition, kMenuRevert); });
+  test::Pump();
+  EXPECT_EQ(test::StatementTexts(), std::vector<std::string>{"y=2*x"});
+  EXPECT_FALSE(gCurDoc->modified);
+  std::filesystem::remove_all(folder);
+}
+
+TEST_F(PreferenceDialogs, ALockedPropositionHidesItsRowsForGood) {
+  test::TypeText("y=x^2+2*x+x");
+  ClearSelection();
+  Select_Nowin(ChildAt(ChildAt(FirstAssumption(), 0), 1), kRangeWhole);
+  test::ChooseMenu(kComputeMenuPosition, kMenuSimplify);
+  ASSERT_EQ(test::StatementTexts().size(), 2u);
+  const ObjHandle assumption = FirstAssumption();
+  ClearSelection();
+  Select_Nowin(assumption, kRangeWhole);
+  gCurDoc->modified = false;
+
+  script_.Run({[] {
+                test::ExpectDialogInFrontOfFrame();
+                test::PressDialogKey(Qt::Key_Escape);
+              }},
+              [] { test::ChooseMenu(kNotebookMenuPosition, kMenuLockProposition); });
+  EXPECT_EQ(script_.Dialogs().back(), "Confirm Lock Proposition");
+  EXPECT_EQ(Hdr(assumption).flags & (kObjLocked | kObjCollapsed), 0);
+  EXPECT_FALSE(gCurDoc->modified);
+
+  script_.Run({[] { test::PressDialogKey(Qt::Key_Return); }},
+              [] { test::ChooseMenu(kNotebookMenuPosition, kMenuLockProposition); });
+  EXPECT_EQ(Hdr(assumption).flags & (kObjLocked | kObjCollapsed), kObjLocked | kObjCollapsed);
+  EXPECT_TRUE(gCurDoc->modified);
+  // Expose All leaves it folded; locking it again is refused with a message and no dialog.
+  test::ChooseMenu(kNotebookMenuPosition, kMenuExposeAll);
+  EXPECT_NE(Hdr(assumption).flags & kObjCollapsed, 0);
+  ClearSelection();
+  Select_Nowin(assumption, kRangeWhole);
+  const size_t dialogs = script_.Dialogs().size();
+  test::ChooseMenu(kNotebookMenuPosition, kMenuLockProposition);
+  EXPECT_EQ(messages_.size(), 1u);
+  EXPECT_EQ(script_.Dialogs().size(), dialogs);
+}
+
+}  // namespace
+}  // namespace zv
