@@ -1,26 +1,16 @@
 #include "graphs/density_plots.h"
 
-#include <algorithm>
-#include <cmath>
-#include <memory>
-
 #include "base/interrupt_poll.h"
 #include "core/child_ops.h"
 #include "core/graph_records.h"
-#include "graphs/colour_by_value.h"
 #include "graphs/graph_defaults.h"
-#include "graphs/graph_metrics.h"
 #include "graphs/mesh_grid.h"
 #include "graphs/point_evaluator.h"
 #include "graphs/surface_cells.h"
-#include "numeric/calc.h"
-#include "numeric/compiled_eval.h"
-#include "ports/port.h"
 
 namespace zv {
 namespace {
 
-constexpr int kWithMesh = 2;
 constexpr double kOffCentre = 0.0001;
 
 }  // namespace

@@ -31,7 +31,6 @@ namespace {
 
 constexpr int kScalarClass = 2;
 constexpr int kThisSide = 1, kOtherSide = 2;
-constexpr int kNoMesh = 1, kOpaque = 3;
 
 // The bound names of a 2D graph, declared in it so that its plots can name its ranges.
 struct BoundName {
@@ -41,7 +40,6 @@ struct BoundName {
 constexpr BoundName kBoundNames[] = {{"top", kBuiltinTop}, {"bottom", kBuiltinBottom}, {"right", kBuiltinRight}, {"left", kBuiltinLeft}};
 constexpr BoundName kBoundNames3D[] = {{"top", kBuiltinTop},     {"bottom", kBuiltinBottom}, {"north", kBuiltinNorth},
                      {"south", kBuiltinSouth}, {"east", kBuiltinEast},     {"west", kBuiltinWest}};
-constexpr int kWithMesh = 2;
 
 ObjHandle Vector2(ObjHandle a, ObjHandle b) {
   OwnedObj first(a), second(b);
@@ -115,7 +113,7 @@ void AddCurvePlot(ObjHandle graph, ObjHandle x, ObjHandle y) {
 void SetDensityDefaults(ObjHandle plot) {
   PlotFields& f = PlotOf(plot);
   SetChoiceByValue(f.choice[0], kMeshMenu, kNoMesh);
-  SetChoiceByValue(f.choice[1], kOpticalMenu, kOpaque);
+  SetChoiceByValue(f.choice[1], kOpticalMenu, kOpticalOpaque);
   SetChoiceByValue(f.choice[2], kColourMappingMenu, kMappingGradient);
   SetPlotColour(plot, 0x000000);
   SetChoiceByValue(f.choice[3], kColourMenu, 0xFFFFFF);

@@ -27,7 +27,6 @@ constexpr int32_t kTickBase = 65536;
 constexpr int32_t kNameIndex = 131072;
 constexpr double kOffGrid = 0.0001;
 constexpr double kCellCentre = 0.5001;
-constexpr int kWithMesh = 2;
 
 FixedPoint SamplePoint(const CurveSample& s) { return FixedPoint{s.flags, s.x, s.y, s.z}; }
 

@@ -14,6 +14,10 @@ namespace zv {
 class CompiledExpr;
 class oGr;
 
+// "Mesh" values.
+constexpr int kNoMesh = 1;
+constexpr int kWithMesh = 2;
+
 // "Optical" values: shading starts at "Illuminated".
 constexpr int kOpticalOpaque = 3;
 constexpr int kOpticalIlluminated = 4;

@@ -141,31 +141,7 @@ QImage CachedPicture(ObjHandle graph) {
   return QImage(rows, copy->width, copy->height, stride, QImage::Format_RGB32).copy();
 }
 
-// Presses at `from`, moves with the button held through the points and releases at the last: the
-// moves and the release come from a timer while the program's drag loop runs.
-void DragThrough(QPoint from, const std::vector<QPoint>& through) {
-  QTest::mousePress(Client(), Qt::LeftButton, {}, from);
-  std::vector<std::function<void()>> steps;
-  for (QPoint at : through) steps.push_back([at] { QTest::mouseMove(Client(), at); });
-  bool released = false;
-  steps.push_back([at = through.back(), &released] {
-    QTest::mouseRelease(Client(), Qt::LeftButton, {}, at);
-    released = true;
-  });
-  size_t next = 0;
-  QTimer timer;
-  timer.setInterval(20);
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    if (next < steps.size()) steps[next++]();
-  });
-  timer.start();
-  for (int i = 0; i < 500 && !released; ++i) {
-    Pump();
-    QTest::qWait(10);
-  }
-  timer.stop();
-  EXPECT_TRUE(released);
-}
+void DragThrough(QPoint from, const std::vector<QPoint>& through) { test::DragThrough(Client(), from, through); }
 
 ViewMatrix RecordView(ObjHandle graph) {
   ViewMatrix v{};
