@@ -143,12 +143,7 @@ void FinishRotation(bool live) {
 }  // namespace
 
 void TrackballRotate(ViewMatrix& v, double a, double b) {
-  // Rows 0 and 2 turn by a; then rows 1 and 2 by b.
-  for (int k = 0; k < 3; ++k) {
-    const double m0 = v.m[0][k], m2 = v.m[2][k];
-    v.m[0][k] = std::cos(a) * m0 - std::sin(a) * m2;
-    v.m[2][k] = std::sin(a) * m0 + std::cos(a) * m2;
-  }
+  TurnRows(v, 0, 2, -a);
   TurnRows(v, 1, 2, b);
 }
 
