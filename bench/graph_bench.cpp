@@ -2,7 +2,10 @@
 // sampled, refined and drawn into a new image) and from the picture cache (the image copied to
 // the window's port, as every repaint of an unchanged graph does); the contours of sin(x·y) on a
 // mesh of 129 × 129 points (resolution 7) and the density of sin(x)·cos(y) on 257 × 257 points
-// (resolution 8), each from nothing: every mesh point evaluated, traced or filled, drawn.
+// (resolution 8), each from nothing: every mesh point evaluated, traced or filled, drawn; a 3D
+// surface of sin(x)·cos(y) on 65 × 65 points (resolution 6, the first mesh of at least 40 × 40)
+// from nothing, and one spin step of it: the view turned, the cells sorted by depth again and
+// drawn (its points stay computed).
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -21,6 +24,7 @@
 #include "exprtext/expr_text.h"
 #include "graphs/graph_creation.h"
 #include "graphs/graph_drawing.h"
+#include "graphs/view_rotation.h"
 #include "numeric/builtin_ids.h"
 #include "ports/bitmap_port.h"
 #include "ports/display.h"
@@ -60,7 +64,7 @@ class GraphBench {
     graph_ = ChildAt(root, IndexInParent(statement) + 1);
     GraphOf(graph_).resolution = static_cast<uint8_t>(resolution);
     Zone& box = GraphOf(graph_).box;
-    box.right = box.left + kWidth;
+    box.right = box.left + (IsKind3D(kind) ? kHeight : kWidth);
     box.bottom = box.top + kHeight;
     window_.reset(NewBitmapPort(Zone{0, 0, kWidth + 40, kHeight + 40, 0, 0}, ScreenTextScale(),
                                 kScreenDepth));
@@ -116,6 +120,34 @@ void DensityFromNothing(benchmark::State& state) {
   DrawFromNothing(state, bench);
 }
 BENCHMARK(DensityFromNothing)->Unit(benchmark::kMillisecond);
+
+void Surface3DFromNothing(benchmark::State& state) {
+  GraphBench bench("'z=sin('x)*cos('y)", kKindSurface, 6);
+  DrawFromNothing(state, bench);
+}
+BENCHMARK(Surface3DFromNothing)->Unit(benchmark::kMillisecond);
+
+void Surface3DSpinStep(benchmark::State& state) {
+  GraphBench bench("'z=sin('x)*cos('y)", kKindSurface, 6);
+  if (!bench.error().empty()) return state.SkipWithError(bench.error().c_str());
+  LayoutPass pass(bench.window(), bench.settings());
+  ErrorFrame frame;
+  const Zone box{0, 0, kHeight, kHeight, 0, 0};
+  GraphFields& g = GraphOf(bench.graph());
+  ViewMatrix view{};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) view.m[r][c] = g.view[r][c];
+  int32_t x = kHeight / 2;
+  for (auto _ : state) {
+    RotateView(view, box, x, kHeight / 2, x + 10, kHeight / 2, false);
+    x += 10;
+    for (int r = 0; r < 3; ++r)
+      for (int c = 0; c < 3; ++c) g.view[r][c] = static_cast<float>(view.m[r][c]);
+    std::unique_ptr<BitmapPort> image(RenderGraphImage(bench.graph()));
+    benchmark::DoNotOptimize(image.get());
+  }
+}
+BENCHMARK(Surface3DSpinStep)->Unit(benchmark::kMillisecond);
 
 void GraphFromTheCache(benchmark::State& state) {
   GraphBench bench;

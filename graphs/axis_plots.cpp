@@ -35,11 +35,6 @@ constexpr int kMaxLabelDigits = 15;
 constexpr int kMaxTicks = 1000;
 constexpr double kLabelZero = 0.00001;
 
-struct TickPlace {
-  int32_t x = 0, y = 0;    // on the axis
-  int32_t nx = 0, ny = 0;  // the normal, about 4 pixels long
-};
-
 // Where the path passes a value of the range a...b, interpolated between its samples.
 bool TickPosition(const SampledCurve& path, double a, double b, double value, TickPlace& at) {
   if (b == a) return false;
@@ -66,6 +61,9 @@ bool TickPosition(const SampledCurve& path, double a, double b, double value, Ti
   const int64_t total = std::max<int64_t>(1, sW + tW);
   at.x = static_cast<int32_t>((x0 * tW + x1 * sW) / total);
   at.y = static_cast<int32_t>((y0 * tW + y1 * sW) / total);
+  const int64_t d0 = PointDepth(FixedPoint{s[i - 1].flags, s[i - 1].x, s[i - 1].y, s[i - 1].z});
+  const int64_t d1 = PointDepth(FixedPoint{s[i].flags, s[i].x, s[i].y, s[i].z});
+  at.depth = static_cast<int32_t>((d0 * tW + d1 * sW) / total);
   return true;
 }
 
@@ -196,42 +194,60 @@ std::string AxisTickText(double value, int precision, std::string& exponent) {
   return text.substr(0, e) + "x10";
 }
 
-void DrawAxisPlot(oGr& port, ObjHandle plot) {
-  ObjHandle range = ChildAt(plot, 2), label = ChildAt(plot, 3);
+AxisDecorations::AxisDecorations(ObjHandle plot) : plot_(plot) {
+  ObjHandle range = ChildAt(plot, 2);
   if (!range || TypeOf(range) != '=' || !IsVariable(ChildAt(range, 0)) || TypeOf(ChildAt(range, 1)) != ':')
     FailWithObj(kErrRangeSpecForm, range);
-  const SampledCurve path = CachedCurve(plot, 1, 2);
-  const PlotFields& f = PlotOf(plot);
-  const RGBColour colour = PlotColour(f.colour.value);
-  StartCurve(port, colour, kLineNormal);
-  DrawSampledCurve(port, path);
-  port.endLine();
-
+  path_ = CachedCurve(plot, 1, 2);
   ObjHandle bounds = ChildAt(range, 1);
-  const double a = CalcReal(ChildAt(bounds, 0)), b = CalcReal(ChildAt(bounds, 1));
-  if (!std::isfinite(a) || !std::isfinite(b)) FailWithObj(kErrUnusableValue, range);
-  const AxisTicks ticks = AxisTickSpacing(a, b, 0);
-  const int precision = AxisLabelPrecision(ticks.step, a, b);
-  const bool otherSide = f.choice[0].value == kOtherSide;
-  const int32_t p = CurrentGraphMetrics().gap;
+  a_ = CalcReal(ChildAt(bounds, 0));
+  b_ = CalcReal(ChildAt(bounds, 1));
+  if (!std::isfinite(a_) || !std::isfinite(b_)) FailWithObj(kErrUnusableValue, range);
+  ticks_ = AxisTickSpacing(a_, b_, 0);
+  precision_ = AxisLabelPrecision(ticks_.step, a_, b_);
+  const PlotFields& f = PlotOf(plot);
+  colour_ = PlotColour(f.colour.value);
+  otherSide_ = f.choice[0].value == kOtherSide;
+}
+
+bool AxisDecorations::Place(int k, TickPlace& at) const {
+  if (k == kAxisName) return ticks_.count > 0 && TickPosition(path_, a_, b_, ticks_.first + ticks_.step / 2, at);
+  return TickPosition(path_, a_, b_, ticks_.Value(k), at);
+}
+
+void AxisDecorations::DrawPath(oGr& port) const {
+  StartCurve(port, colour_, kLineNormal);
+  DrawSampledCurve(port, path_);
+  port.endLine();
+}
+
+void AxisDecorations::DrawTick(oGr& port, int k) const {
+  TickPlace at;
+  if (!Place(k, at)) return;
+  ObjHandle range = ChildAt(plot_, 2), label = ChildAt(plot_, 3);
   ObjHandle variable = ChildAt(range, 0);
   NameBindingScope binding(variable);
-  for (int k = 0; k < ticks.count; ++k) {
-    const double value = ticks.Value(k);
-    TickPlace at;
-    if (!TickPosition(path, a, b, value, at)) continue;
-    SetNameReal(variable, value);
-    double shown = CalcReal(label);
-    if (std::fabs(shown) / std::fabs(b - a) < kLabelZero) shown = 0;
-    DrawTickMark(port, at, colour);
-    const int32_t nx = otherSide ? -at.nx : at.nx, ny = otherSide ? -at.ny : at.ny;
-    AxisTickLabel(port, shown, at.x + 2 * p * nx, at.y + 2 * p * ny, -nx / 3, -ny / 3, precision);
-  }
+  SetNameReal(variable, ticks_.Value(k));
+  double shown = CalcReal(label);
+  if (std::fabs(shown) / std::fabs(b_ - a_) < kLabelZero) shown = 0;
+  DrawTickMark(port, at, colour_);
+  const int32_t p = CurrentGraphMetrics().gap;
+  const int32_t nx = otherSide_ ? -at.nx : at.nx, ny = otherSide_ ? -at.ny : at.ny;
+  AxisTickLabel(port, shown, at.x + 2 * p * nx, at.y + 2 * p * ny, -nx / 3, -ny / 3, precision_);
+}
+
+void AxisDecorations::DrawName() const {
   TickPlace at;
-  if (ticks.count > 0 && TickPosition(path, a, b, ticks.first + ticks.step / 2, at)) {
-    const int32_t nx = otherSide ? -at.nx : at.nx, ny = otherSide ? -at.ny : at.ny;
-    DrawAxisName(label, at.x + 2 * nx, at.y + 2 * ny, -nx / 3, -ny / 3);
-  }
+  if (!Place(kAxisName, at)) return;
+  const int32_t nx = otherSide_ ? -at.nx : at.nx, ny = otherSide_ ? -at.ny : at.ny;
+  DrawAxisName(ChildAt(plot_, 3), at.x + 2 * nx, at.y + 2 * ny, -nx / 3, -ny / 3);
+}
+
+void DrawAxisPlot(oGr& port, ObjHandle plot) {
+  const AxisDecorations axis(plot);
+  axis.DrawPath(port);
+  for (int k = 0; k < axis.TickCount(); ++k) axis.DrawTick(port, k);
+  axis.DrawName();
 }
 
 }  // namespace zv

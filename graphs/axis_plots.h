@@ -6,6 +6,8 @@
 #include <string>
 
 #include "core/objects.h"
+#include "graphs/curve_sampling.h"
+#include "ports/colours.h"
 
 namespace zv {
 
@@ -32,6 +34,40 @@ std::string GroupDigits(const std::string& text);
 // A number label drawn on a white box at (x, y), aligned as hx and vy say (-1 after the anchor,
 // 0 centred, 1 before it), with an exponent raised after "x10".
 void AxisTickLabel(oGr& port, double value, int32_t x, int32_t y, int hx, int vy, int precision);
+
+// Where a tick stands on the axis path: the pixel, the normal (about 4 pixels long) and, in 3D,
+// the depth.
+struct TickPlace {
+  int32_t x = 0, y = 0;
+  int32_t nx = 0, ny = 0;
+  int32_t depth = 0;
+};
+
+// An axis plot in the current graph with its path sampled and its ticks chosen, to be drawn a
+// part at a time: the path, each tick with its label, the name (raises 656 for a range that is not
+// "variable = a...b").
+class AxisDecorations {
+ public:
+  static constexpr int kAxisName = -1;
+  explicit AxisDecorations(ObjHandle plot);
+  const SampledCurve& Path() const { return path_; }
+  const RGBColour& Colour() const { return colour_; }
+  int TickCount() const { return ticks_.count; }
+  // Where tick k (or kAxisName) stands; false when the path does not pass it.
+  bool Place(int k, TickPlace& at) const;
+  void DrawPath(oGr& port) const;
+  void DrawTick(oGr& port, int k) const;
+  void DrawName() const;
+
+ private:
+  ObjHandle plot_;
+  SampledCurve path_;
+  double a_ = 0, b_ = 0;
+  AxisTicks ticks_;
+  int precision_ = 0;
+  RGBColour colour_;
+  bool otherSide_ = false;
+};
 
 // The 2D pass entry of an axis plot.
 void DrawAxisPlot(oGr& port, ObjHandle plot);

@@ -31,6 +31,21 @@ struct GraphCoords {
   double span[3] = {0, 0, 0};
   double unitsPerPixel[2] = {0, 0};  // 2D
   ObjHandle widened;                 // the range child that had to be widened, if any
+  // 3D: each axis's centre and scale (2 / span, or the common scale of true proportions); the
+  // view matrix (rows: screen x, screen y downwards, depth) as doubles and in fixed point; the eye
+  // distance (0: none), the zoom and the half size of the projection box.
+  double centre[3] = {0, 0, 0};
+  double scale[3] = {0, 0, 0};
+  double view[3][3] = {};
+  Fixed412 viewFixed[3][3] = {};
+  int32_t eye = 0;
+  int32_t zoom = 0;
+  int32_t half = 0;
+  int nearestFace = 0;  // 0 +x, 1 -x, 2 +y, 3 -y, 4 +z, 5 -z
+  // The last projection of each of a cell's four corners: screen x, y (upwards) and depth.
+  struct Projected {
+    int32_t x = 0, y = 0, depth = 0;
+  } projected[4];
 };
 
 // The coordinates of the current graph.
@@ -58,7 +73,17 @@ struct FixedPoint {
   Fixed412 x = kFixedInvalid, y = kFixedInvalid, z = kFixedInvalid;
 };
 void GraphToFixedPoint(double x, double y, double z, FixedPoint& point);
-// The port pixel of a point; false when it is invalid.
-bool ProjectToScreen(const FixedPoint& point, int32_t& px, int32_t& py);
+// The port pixel of a point; false when it is invalid or, in 3D, too near the eye. A 3D point's
+// projection is kept in the slot (0 to 3) for shading the cell it is a corner of.
+bool ProjectToScreen(const FixedPoint& point, int32_t& px, int32_t& py, int slot = 0);
+// How far a point is from the eye in 3D, larger farther; 0 in 2D.
+int32_t PointDepth(const FixedPoint& point);
+// Copies the record's view matrix into the current 3D graph and derives its fixed-point form and
+// the face nearest the eye.
+void SetupProjection();
+// The pixel of a point of the normalised cube, in doubles; false when it is too near the eye.
+bool PerspectiveProject(double x, double y, double z, int32_t& px, int32_t& py);
+// The pixel of a point in graph coordinates of the current 3D graph.
+bool ProjectGraphPoint(double x, double y, double z, int32_t& px, int32_t& py);
 
 }  // namespace zv

@@ -1,6 +1,7 @@
 #include "graphs/graph_creation.h"
 
 #include <functional>
+#include <span>
 
 #include "algebra/name_queries.h"
 #include "base/alerts.h"
@@ -21,6 +22,7 @@
 #include "derive/working_statements.h"
 #include "graphs/graph_defaults.h"
 #include "graphs/graph_drawing.h"
+#include "graphs/surface_cells.h"
 #include "graphs/theory_scope.h"
 #include "numeric/builtin_ids.h"
 
@@ -29,13 +31,15 @@ namespace {
 
 constexpr int kScalarClass = 2;
 constexpr int kThisSide = 1, kOtherSide = 2;
-constexpr int kNoMesh = 1, kOpaque = 3;
 
 // The bound names of a 2D graph, declared in it so that its plots can name its ranges.
-constexpr struct {
+struct BoundName {
   const char* text;
   int id;
-} kBoundNames[] = {{"top", kBuiltinTop}, {"bottom", kBuiltinBottom}, {"right", kBuiltinRight}, {"left", kBuiltinLeft}};
+};
+constexpr BoundName kBoundNames[] = {{"top", kBuiltinTop}, {"bottom", kBuiltinBottom}, {"right", kBuiltinRight}, {"left", kBuiltinLeft}};
+constexpr BoundName kBoundNames3D[] = {{"top", kBuiltinTop},     {"bottom", kBuiltinBottom}, {"north", kBuiltinNorth},
+                     {"south", kBuiltinSouth}, {"east", kBuiltinEast},     {"west", kBuiltinWest}};
 
 ObjHandle Vector2(ObjHandle a, ObjHandle b) {
   OwnedObj first(a), second(b);
@@ -52,6 +56,15 @@ ObjHandle RangeOver(ObjHandle variable, int lowId, int highId) {
   OwnedObj range(NewRange(low.release(), high.release()));
   OwnedObj left(DupObj(variable));
   return NewEquation(left.release(), range.release());
+}
+
+ObjHandle Vector3(ObjHandle a, ObjHandle b, ObjHandle c) {
+  OwnedObj first(a), second(b), third(c);
+  ObjHandle v = NewMatrixObj(1, 3);
+  SetChild(v, 0, first.release());
+  SetChild(v, 1, second.release());
+  SetChild(v, 2, third.release());
+  return v;
 }
 
 ObjHandle NewAxis(ObjHandle point, ObjHandle range, ObjHandle label, int side) {
@@ -73,6 +86,19 @@ void AddAxes(ObjHandle graph, ObjHandle x, ObjHandle y) {
   InsertDecl(horizontal.release(), graph);
 }
 
+// The three axes of a 3D graph along its west, south and bottom edges.
+void AddAxes3D(ObjHandle graph, ObjHandle x, ObjHandle y, ObjHandle z) {
+  OwnedObj vertical(NewAxis(Vector3(NameForBuiltin(kBuiltinWest), NameForBuiltin(kBuiltinSouth), DupObj(z)),
+                            RangeOver(z, kBuiltinBottom, kBuiltinTop), DupObj(z), kThisSide));
+  OwnedObj across(NewAxis(Vector3(NameForBuiltin(kBuiltinWest), DupObj(y), NameForBuiltin(kBuiltinBottom)),
+                          RangeOver(y, kBuiltinSouth, kBuiltinNorth), DupObj(y), kThisSide));
+  OwnedObj along(NewAxis(Vector3(DupObj(x), NameForBuiltin(kBuiltinSouth), NameForBuiltin(kBuiltinBottom)),
+                         RangeOver(x, kBuiltinWest, kBuiltinEast), DupObj(x), kThisSide));
+  InsertDecl(vertical.release(), graph);
+  InsertDecl(across.release(), graph);
+  InsertDecl(along.release(), graph);
+}
+
 void AddCurvePlot(ObjHandle graph, ObjHandle x, ObjHandle y) {
   OwnedObj point(Vector2(DupObj(x), DupObj(y)));
   OwnedObj range(RangeOver(x, kBuiltinLeft, kBuiltinRight));
@@ -87,7 +113,7 @@ void AddCurvePlot(ObjHandle graph, ObjHandle x, ObjHandle y) {
 void SetDensityDefaults(ObjHandle plot) {
   PlotFields& f = PlotOf(plot);
   SetChoiceByValue(f.choice[0], kMeshMenu, kNoMesh);
-  SetChoiceByValue(f.choice[1], kOpticalMenu, kOpaque);
+  SetChoiceByValue(f.choice[1], kOpticalMenu, kOpticalOpaque);
   SetChoiceByValue(f.choice[2], kColourMappingMenu, kMappingGradient);
   SetPlotColour(plot, 0x000000);
   SetChoiceByValue(f.choice[3], kColourMenu, 0xFFFFFF);
@@ -109,26 +135,35 @@ ObjHandle SelectedEquation() {
 
 namespace {
 
-// A new 2D graph after anchor with its bound names and axes for x and y, its data plots made by
+// A new graph record (taken over) after anchor with its bound names, its plots and axes made by
 // addPlots within the graph.
-ObjHandle MakeGraph2D(ObjHandle anchor, ObjHandle x, ObjHandle y, const std::function<void(ObjHandle)>& addPlots) {
-  OwnedObj made(NewGraph2D(DefaultAxisRange(), DefaultAxisRange()));
+ObjHandle MakeGraph(ObjHandle anchor, ObjHandle record, std::span<const BoundName> names,
+                    const std::function<void(ObjHandle)>& addPlots) {
+  OwnedObj made(record);
   ObjHandle graph = made.get();
   InsertPropIndented(made.release(), anchor);
   UndoResetAndSave(graph);
-  for (const auto& bound : kBoundNames) NewDeclarationOfKind(bound.text, bound.id, graph);
+  for (const auto& bound : names) NewDeclarationOfKind(bound.text, bound.id, graph);
   ReEncodeAll(CurrentRoot());
   {
     // Encoding leaves the root as the current theory: the plots name the graph's bounds.
     CurrentTheoryScope theory(graph);
     addPlots(graph);
-    AddAxes(graph, x, y);
   }
   ReEncodeAll(CurrentRoot());
   View().ReLayoutObj(graph);
   DeDrawGraph(graph, false);
   MarkNotebookChanged();
   return graph;
+}
+
+// A new 2D graph after anchor with its bound names and axes for x and y, its data plots made by
+// addPlots within the graph.
+ObjHandle MakeGraph2D(ObjHandle anchor, ObjHandle x, ObjHandle y, const std::function<void(ObjHandle)>& addPlots) {
+  return MakeGraph(anchor, NewGraph2D(DefaultAxisRange(), DefaultAxisRange()), kBoundNames, [&](ObjHandle graph) {
+    addPlots(graph);
+    AddAxes(graph, x, y);
+  });
 }
 
 }  // namespace
@@ -160,8 +195,27 @@ ObjHandle MakeMeshGraph(ObjHandle anchor, GraphKind kind, ObjHandle x, ObjHandle
   });
 }
 
+ObjHandle MakeSurfaceGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle z) {
+  ObjHandle record = NewGraph3D(DefaultAxisRange(), DefaultAxisRange(), DefaultAxisRange());
+  return MakeGraph(anchor, record, kBoundNames3D, [&](ObjHandle graph) {
+    OwnedObj plot(NewPlotRecord('D'));
+    SetChild(plot.get(), 1, Vector3(DupObj(x), DupObj(y), DupObj(z)));
+    SetChild(plot.get(), 2, RangeOver(x, kBuiltinWest, kBuiltinEast));
+    SetChild(plot.get(), 3, RangeOver(y, kBuiltinSouth, kBuiltinNorth));
+    SetChild(plot.get(), 4, RangeOver(z, kBuiltinBottom, kBuiltinTop));
+    PlotFields& f = PlotOf(plot.get());
+    SetChoiceByValue(f.choice[0], kMeshMenu, kWithMesh);
+    SetChoiceByValue(f.choice[1], kOpticalMenu, kOpticalApril);
+    SetChoiceByValue(f.choice[2], kColourMappingMenu, kMappingSolid);
+    SetPlotColour(plot.get(), 0xFFFFFF);
+    AppendProp(plot.release(), graph);
+    AddAxes3D(graph, x, y, z);
+  });
+}
+
 void NewGraphCommand(GraphKind kind) {
-  const bool mesh = kind == kKindContour || kind == kKindDensity || kind == kKindVectorField;
+  const bool mesh =
+      kind == kKindContour || kind == kKindDensity || kind == kKindVectorField || kind == kKindSurface;
   if (gCurDoc == nullptr || (kind != kKindCurve && !mesh)) return;
   ReEncodeIfDirty();
   ObjHandle statement = SelectedEquation();
@@ -179,6 +233,10 @@ void NewGraphCommand(GraphKind kind) {
     return;
   }
   OwnedObj yCopy(DupObj(y));
+  if (kind == kKindSurface) {
+    MakeSurfaceGraph(statement, xCopy.get(), yCopy.get(), dependentCopy.get());
+    return;
+  }
   MakeMeshGraph(statement, kind, xCopy.get(), yCopy.get(), dependentCopy.get());
 }
 

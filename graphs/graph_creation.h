@@ -13,8 +13,8 @@ constexpr int kErrNoIndependent = 840;
 constexpr int kErrNoDependent = 841;
 
 // The graph commands' entry: a new graph of the kind after the selected statement. Curve,
-// Contour, Density and Vector Field graphs are made so far; the command shows 840 or 841 when the selection
-// names too few variables.
+// Contour, Density, Vector Field and Surface graphs are made so far; the command shows 840 or 841
+// when the selection names too few variables.
 void NewGraphCommand(GraphKind kind);
 
 // The parts of a new curve graph, for the command and the tests: a 2D graph after anchor (an
@@ -24,5 +24,8 @@ ObjHandle MakeCurveGraph(ObjHandle anchor, ObjHandle x, ObjHandle y);
 // y = bottom...top, z) after the axes; a vector field: arrows along z from the points (x, y) of
 // (x = left...right) (y = bottom...top).
 ObjHandle MakeMeshGraph(ObjHandle anchor, GraphKind kind, ObjHandle x, ObjHandle y, ObjHandle z);
+// A 3D surface graph of z over x and y: the shaded, meshed surface ((x, y, z), x = west...east,
+// y = south...north, z = bottom...top) and the three axes.
+ObjHandle MakeSurfaceGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle z);
 
 }  // namespace zv

@@ -23,7 +23,9 @@
 #include "graphs/density_plots.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_metrics.h"
+#include "graphs/graph_mouse.h"
 #include "graphs/mesh_grid.h"
+#include "graphs/render_3d.h"
 #include "graphs/theory_scope.h"
 #include "graphs/vector_field_plots.h"
 #include "ports/bitmap_port.h"
@@ -43,7 +45,6 @@ constexpr int kStrStandBy = 253;
 constexpr int kStrGraphFailure = 254;
 constexpr int kStrClickToRedraw = 255;
 constexpr int kStrClickToAnimate = 256;
-constexpr uint8_t kQuickDraw = 0x20;
 constexpr int64_t kQuickUnderMs = 1000;
 constexpr int64_t kStaysQuickUnderMs = 2000;
 constexpr RGBColour kFailureColour{kFailureRed, kFailureGreen, kFailureBlue, 255};
@@ -92,6 +93,7 @@ void DrawGraphMessage(oGr& port, const char* text, char placement) {
 void DrawGraphFrame(oGr& port) {
   const GraphCoords& c = CurrentGraphCoords();
   port.frameZone(c.box, CurrentGraphMetrics().rule, kBlackColour, kSolidPattern, kCopyMode);
+  DrawCornerButtons(port, c.graph);
 }
 
 void DrawClickToRedraw(oGr& port, ObjHandle graph) {
@@ -156,20 +158,24 @@ void DrawDataPlot(oGr& port, ObjHandle plot) {
   }
 }
 
-// The plots of a 2D graph: axes first, then the data plots over them.
+// The plots of a 2D graph: axes first, then the data plots over them; a 3D graph's by depth.
 void DrawGraphPasses(oGr& port, ObjHandle graph) {
   CurrentTheoryScope theory(graph);
   const auto t0 = std::chrono::steady_clock::now();
   port.eraseZone(CurrentGraphCoords().box);
-  ForEachPlot(graph, "X", [&](ObjHandle plot) { DrawAxisPlot(port, plot); });
-  ForEachPlot(graph, "DFLO", [&](ObjHandle plot) { DrawDataPlot(port, plot); });
+  if (CurrentGraphCoords().is3D) {
+    Render3D(port, graph);
+  } else {
+    ForEachPlot(graph, "X", [&](ObjHandle plot) { DrawAxisPlot(port, plot); });
+    ForEachPlot(graph, "DFLO", [&](ObjHandle plot) { DrawDataPlot(port, plot); });
+  }
   port.setColors(&kBlackColour, &kWhiteColour);
   if (UserInputPending()) return;
   const int64_t ms =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - t0).count();
   uint8_t& flags = GraphOf(graph).flags;
-  const bool quick = (flags & kQuickDraw) != 0 ? ms < kStaysQuickUnderMs : ms < kQuickUnderMs;
-  flags = static_cast<uint8_t>(quick ? flags | kQuickDraw : flags & ~kQuickDraw);
+  const bool quick = (flags & kGraphQuickDraw) != 0 ? ms < kStaysQuickUnderMs : ms < kQuickUnderMs;
+  flags = static_cast<uint8_t>(quick ? flags | kGraphQuickDraw : flags & ~kGraphQuickDraw);
 }
 
 // What the graph's redraw list and requests need to know of the notebook.

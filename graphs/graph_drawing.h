@@ -17,6 +17,9 @@ class BitmapPort;
 class NotebookDoc;
 class oGr;
 
+// The graph flag of a graph whose last draw was quick (it may be redrawn at every mouse move).
+constexpr uint8_t kGraphQuickDraw = 0x20;
+
 // The failure colour of messages inside a graph.
 constexpr uint8_t kFailureRed = 0xCF, kFailureGreen = 0x00, kFailureBlue = 0x20;
 

@@ -4,9 +4,13 @@
 
 #include "core/notebook_doc.h"
 #include "graphs/graph_drawing.h"
+#include "graphs/graph_record_ops.h"
+#include "graphs/graph_mouse.h"
+#include "graphs/view_rotation.h"
 #include "ports/bitmap_port.h"
 #include "ports/picture_cache.h"
 #include "view/layout/graph_props.h"
+#include "view/layout/layout_context.h"
 
 namespace zv {
 namespace {
@@ -17,7 +21,7 @@ class GraphBodiesOfGraphs final : public GraphBodies {
     MeasureGraph(graph, width, height, baseline);
   }
   void draw(ObjHandle graph) override { DrawGraph(graph); }
-  void click(ObjHandle graph, ZonePoint, bool first) override { ClickInGraph(graph, first); }
+  void click(ObjHandle graph, ZonePoint point, bool first) override { ClickInGraph(graph, point, first); }
 };
 
 GraphBodiesOfGraphs gBodies;
@@ -40,13 +44,17 @@ bool GraphIdleStep(NotebookDoc& doc) {
     seen->second = doc.editCount;
     RedrawAllGraphs(doc.root);
   }
+  if (gSpinningGraph && DocOfObj(gSpinningGraph) == &doc && SpinStep()) return true;
   return GraphIdle(doc);
 }
 
-void ClickInGraph(ObjHandle graph, bool first) {
+void ClickInGraph(ObjHandle graph, ZonePoint point, bool first) {
   if (!first) return;
+  gSpinningGraph = kNoObj;
   BitmapPort* image = GetCachedPict(KeyOf(graph));
-  if (image == nullptr || image->isEmpty()) RedrawGraph(graph, true);
+  if (image == nullptr || image->isEmpty()) return RedrawGraph(graph, true);
+  const Zone& box = Layout().drawBox;
+  GraphMousePress(graph, point, ZonePoint{box.left, box.top});
 }
 
 }  // namespace zv

@@ -2,6 +2,7 @@
 // installed into the view, and the idle work of a document's graphs.
 #pragma once
 
+#include "base/zone.h"
 #include "core/objects.h"
 
 namespace zv {
@@ -13,11 +14,13 @@ void InstallGraphServices();
 void RemoveGraphServices();
 
 // One idle step of the document's graphs: after an edit every graph of the notebook is redrawn
-// (its image and samples dropped); then the next graph waiting is rendered. True when a graph
-// was rendered.
+// (its image and samples dropped); then a spinning 3D graph turns one step, or else the next
+// graph waiting is rendered. True when a graph was rendered.
 bool GraphIdleStep(NotebookDoc& doc);
 
-// A click in a graph's body: a graph showing "Click to Redraw" redraws.
-void ClickInGraph(ObjHandle graph, bool first);
+// A press in a graph's body at point (port coordinates; the graph's box at the layout's draw
+// box): a graph showing "Click to Redraw" redraws; otherwise the press goes to the graph's mouse
+// handling (buttons, resizing, panning, zooming, turning). Any press stops a spinning graph.
+void ClickInGraph(ObjHandle graph, ZonePoint point, bool first);
 
 }  // namespace zv

@@ -16,26 +16,29 @@ namespace zv {
 PointEvaluator::PointEvaluator(ObjHandle point) {
   int rows = 0, columns = 0;
   if (TypeOf(point) == 'm') GetDimensions(point, rows, columns);
-  if (rows * columns < 2) FailWithObj(kErrRangeSpecForm, point);
+  const bool is3D = CurrentGraphCoords().is3D;
+  if (rows * columns < (is3D ? 3 : 2)) FailWithObj(kErrRangeSpecForm, point);
   x_ = std::make_unique<CompiledExpr>(ChildAt(point, 0));
   y_ = std::make_unique<CompiledExpr>(ChildAt(point, 1));
+  if (is3D) z_ = std::make_unique<CompiledExpr>(ChildAt(point, 2));
 }
 
 PointEvaluator::~PointEvaluator() = default;
 
 FixedPoint PointEvaluator::Evaluate() {
-  double x = 0, y = 0;
+  double x = 0, y = 0, z = 0;
   const int failure = RunGuarded([&] {
     x = x_->WholeReal();
     y = y_->WholeReal();
+    if (z_) z = z_->WholeReal();
   });
   if (failure == kErrUserInterrupt) Fail(failure);
   if (failure != 0 && firstFailure_ == 0) firstFailure_ = failure;
   FixedPoint p;
-  if (failure != 0 || !std::isfinite(x) || !std::isfinite(y)) {
+  if (failure != 0 || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
     p.flags = kPointComputed | kPointInvalid;
   } else {
-    GraphToFixedPoint(x, y, 0, p);
+    GraphToFixedPoint(x, y, z, p);
     defined_ = true;
   }
   return p;

@@ -1,6 +1,6 @@
-// The evaluation plots share: the graph point of a point expression (a 2-vector) at the current
-// values of the plot's variables, each component through its compiled form, and the variable of a
-// range specification "variable = a...b".
+// The evaluation plots share: the graph point of a point expression (a 2-vector, a 3-vector in a
+// 3D graph) at the current values of the plot's variables, each component through its compiled
+// form, and the variable of a range specification "variable = a...b".
 #pragma once
 
 #include <memory>
@@ -28,7 +28,7 @@ class PointEvaluator {
   void FailWhenNowhereDefined(ObjHandle point) const;
 
  private:
-  std::unique_ptr<CompiledExpr> x_, y_;
+  std::unique_ptr<CompiledExpr> x_, y_, z_;
   int firstFailure_ = 0;
   bool defined_ = false;
 };

@@ -21,6 +21,7 @@
 #include "derive/tabulate_command.h"
 #include "derive/working_statements.h"
 #include "graphs/graph_creation.h"
+#include "graphs/graph_root.h"
 #include "numeric/fourier.h"
 #include "shell/app/application.h"
 #include "shell/app/confirm_dialogs.h"
@@ -132,7 +133,8 @@ constexpr CommandEntry kCommands[] = {
     Router(kCmdSubstitute, "kCmdSubstitute"),
     // Graphs.
     Engine(kCmdGraphCurve, "kCmdGraphCurve", [](int) { NewGraphCommand(kKindCurve); }),
-    NotBuilt(kCmdGraphCurve + 1, kCmdGraphContour - 1, "new graphs"),
+    Engine(kCmdGraphSurface, "kCmdGraphSurface", [](int) { NewGraphCommand(kKindSurface); }),
+    NotBuilt(kCmdGraphSurface + 1, kCmdGraphContour - 1, "new graphs"),
     Engine(kCmdGraphContour, "kCmdGraphContour", [](int) { NewGraphCommand(kKindContour); }),
     Engine(kCmdGraphDensity, "kCmdGraphDensity", [](int) { NewGraphCommand(kKindDensity); }),
     NotBuilt(kCmdGraphDensity + 1, kCmdGraphVector - 1, "new graphs"),
@@ -221,7 +223,7 @@ constexpr CommandEntry kCommands[] = {
            [](int) { SolveByFactoringMacro(); }),
     Engine(MenuOnlyCommand(kMenuSolveByNewton), "SolveByNewtonCommand",
            [](int) { SolveByNewtonCommand(); }),
-    MenuNotBuilt(kMenuFindGraphRoot, "FindGraphRoot"),
+    Engine(MenuOnlyCommand(kMenuFindGraphRoot), "FindGraphRoot", [](int) { FindGraphRoot(); }),
     Engine(MenuOnlyCommand(kMenuLimitsViaFactoring), "LimitsViaFactoringMacro",
            [](int) { LimitsViaFactoringMacro(); }),
     Engine(MenuOnlyCommand(kMenuLimitsViaLHopital), "LimitViaLHopitalCommand",

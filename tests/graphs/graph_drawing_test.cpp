@@ -187,7 +187,7 @@ TEST_F(GraphDrawingTest, EscapeLeavesClickToRedrawAndAWholeImage) {
   EXPECT_GT(InkIn(*stopped, 0, 0, stopped->width, stopped->height), 0);
   // A click on the stopped graph with no image draws it again.
   UncachePict(KeyOf(graph));
-  ClickInGraph(graph, true);
+  ClickInGraph(graph, ZonePoint{}, true);
   EXPECT_NE(zv::GraphOf(graph).flags & kGraphRedraw, 0);
   EXPECT_TRUE(Doc().graphRedrawList.IsEmpty() || Doc().graphRedrawList.Contains(graph));
   Poll().suppressed = true;
@@ -373,7 +373,8 @@ TEST_F(GraphDrawingTest, ContactSheetOfThePlotKinds) {
                {"'y=tan('x)", kKindCurve},
                {"'z='x^2+'y^2", kKindContour},
                {"'z=sin('x)*cos('y)", kKindDensity},
-               {"'v=['y,-'x]", kKindVectorField}};
+               {"'v=['y,-'x]", kKindVectorField},
+               {"'z='x*'y/3", kKindSurface}};
   const Zone sheet{0, 0, 2 * kImageWidth, 3 * kImageHeight, 0, 0};
   std::unique_ptr<BitmapPort> page(NewBitmapPort(sheet, ScreenTextScale(), kRgbDepth));
   page->eraseZone(sheet);

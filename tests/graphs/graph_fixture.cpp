@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/declarations.h"
@@ -68,7 +69,10 @@ std::unique_ptr<BitmapPort> GraphTest::Render(ObjHandle graph, int* failure) {
   LayoutPass pass(*image, &Doc().settings);
   image->eraseZone(area);
   const int code = DrawGraphImage(*image, graph, 0, 0);
-  SetupGraphCoords(graph, 0, 0);
+  // The graph's coordinates stay set up as the image was drawn (a range that fails leaves them
+  // as far as they got).
+  RunGuarded([graph] { SetupGraphTransform(graph, 0, 0); });
+  ClearAlertObj();
   plotArea = CurrentGraphCoords().plotArea;
   if (failure != nullptr) *failure = code;
   return image;

@@ -22,7 +22,7 @@ class GraphTest : public DeriveTest {
   // Sets a range child of the graph (0 x, 1 y) to the linear text.
   void SetRange(ObjHandle graph, int axis, const char* text);
   // The graph rendered into a new port with its top-left at the origin; the failure id in
-  // `failure`, the plot area drawn into in `plotArea`.
+  // `failure`, the plot area drawn into in `plotArea`. The graph's coordinates stay current.
   std::unique_ptr<BitmapPort> Render(ObjHandle graph, int* failure = nullptr);
   static constexpr int kImageWidth = 520, kImageHeight = 260;
   Zone plotArea;

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "base/memory.h"
 #include "core/child_ops.h"
@@ -290,6 +291,31 @@ void ProgramFilesTest::TearDown() {
   TheShellHost().fileDialogScript = nullptr;
   TheShellHost().messageBoxScript = nullptr;
   std::filesystem::remove_all(folder_);
+}
+
+void DragThrough(QWidget* widget, QPoint from, const std::vector<QPoint>& through) {
+  QTest::mousePress(widget, Qt::LeftButton, {}, from);
+  std::vector<std::function<void()>> steps;
+  for (QPoint at : through) steps.push_back([widget, at] { QTest::mouseMove(widget, at); });
+  bool released = false;
+  steps.push_back([widget, at = through.back(), &released] {
+    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+    released = true;
+  });
+  size_t next = 0;
+  QTimer timer;
+  timer.setInterval(20);
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    if (next < steps.size()) steps[next++]();
+  });
+  timer.start();
+  for (int i = 0; i < 500 && !released; ++i) {
+    Pump();
+    QTest::qWait(10);
+  }
+  timer.stop();
+  Pump();
+  EXPECT_TRUE(released);
 }
 
 }  // namespace zv::test

@@ -1,18 +1,23 @@
 // A graph in the running program under the offscreen platform, driven by real Qt events: an
 // equation typed and selected, Graph > 2D Graph > Curve, the graph drawn by the idle passes
 // (the window's pixels as the oracle), the equation edited and the graph drawn anew, the notebook
-// saved and opened again; contour and density graphs made from the Graph menu.
+// saved and opened again; contour and density graphs made from the Graph menu; a 2D graph panned,
+// zoomed to a box and resized with the mouse; a 3D surface
+// turned by dragging it and left spinning by a flick; Find Graph Root on a parabola's graph.
 // ZV_SCREENSHOT_DIR names a folder to write the window's picture into (docs/graph_window.png).
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPixmap>
 #include <QTest>
+#include <QTimer>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/child_ops.h"
 #include "core/containers.h"
@@ -25,7 +30,13 @@
 #include "core/streams.h"
 #include "core/text_output.h"
 #include "exprtext/expr_text.h"
+#include "core/graph_records.h"
 #include "graphs/graph_coords.h"
+#include "graphs/graph_drawing.h"
+#include "graphs/graph_metrics.h"
+#include "graphs/graph_mouse.h"
+#include "graphs/graph_record_ops.h"
+#include "graphs/view_rotation.h"
 #include "ole/selection_copy.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
@@ -48,7 +59,7 @@ using test::ChooseMenu;
 using test::Pump;
 using test::TypeText;
 
-constexpr int kFileMenu = 1, kEditMenu = 2, kGraphMenu = 5;
+constexpr int kFileMenu = 1, kEditMenu = 2, kComputeMenu = 4, kGraphMenu = 5;
 
 QWidget* Client() { return FrontNotebookWidget()->pane()->window()->widget->client(); }
 
@@ -131,6 +142,22 @@ QImage CachedPicture(ObjHandle graph) {
   copy->getRows(rows, stride, true);
   if (rows == nullptr) return {};
   return QImage(rows, copy->width, copy->height, stride, QImage::Format_RGB32).copy();
+}
+
+void DragThrough(QPoint from, const std::vector<QPoint>& through) { test::DragThrough(Client(), from, through); }
+
+ViewMatrix RecordView(ObjHandle graph) {
+  ViewMatrix v{};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) v.m[r][c] = GraphOf(graph).view[r][c];
+  return v;
+}
+
+double Distance(const ViewMatrix& a, const ViewMatrix& b) {
+  double d = 0;
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) d = std::max(d, std::fabs(a.m[r][c] - b.m[r][c]));
+  return d;
 }
 
 class GraphEndToEnd : public ::testing::Test {
@@ -299,6 +326,196 @@ TEST_F(GraphEndToEnd, CopiesCarryTheCachedDataOnlyWhenTheSettingSaysSo) {
   EXPECT_EQ(copied[1], copied[0]);
   EXPECT_EQ(copied[3], copied[2]);
   EXPECT_GT(copied[2].size(), copied[0].size() + 100);
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+// A drag in a 2D graph pans it: both x bounds move by the drag's width in graph units (rounded),
+// y stays. The first corner button turns knife mode on; the box dragged then becomes the ranges
+// and knife mode goes off. The bottom-right corner dragged makes the graph's box larger.
+TEST_F(GraphEndToEnd, PanZoomBoxAndResizeWithTheMouse) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("y=x^2");
+  for (int k = 0; k < 6 && PrintSel() != "y=x^2"; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
+  ChooseMenu(kGraphMenu, kMenuGraphCurve);
+  ObjHandle graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  auto range = [graph](int axis) { return test::Print(ChildAt(graph, FirstChildIndex(graph) + axis)); };
+  auto bounds = [graph](int axis, double& lo, double& hi) {
+    ObjHandle r = ChildAt(graph, FirstChildIndex(graph) + axis);
+    lo = std::strtod(test::Print(ChildAt(r, 0)).c_str(), nullptr);
+    hi = std::strtod(test::Print(ChildAt(r, 1)).c_str(), nullptr);
+  };
+  // The graph's geometry in client coordinates, at the screen's scale.
+  struct Geometry {
+    Zone box, area, knife;
+    double xpp = 0, ypp = 0;
+    int32_t icon = 0;
+  };
+  auto geometry = [graph] {
+    GetAbsBox(graph);
+    const Zone at = Layout().drawBox;
+    const NotebookWidget* widget = FrontNotebookWidget();
+    std::unique_ptr<BitmapPort> measure(NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
+    LayoutPass pass(*measure, &gCurDoc->settings);
+    SetupGraphTransform(graph, at.left + widget->originX, at.top + widget->originY);
+    const GraphCoords& c = CurrentGraphCoords();
+    return Geometry{c.box, c.projection, CornerButtonZone(0), c.unitsPerPixel[0], c.unitsPerPixel[1],
+                    CurrentGraphMetrics().icon};
+  };
+  Geometry g = geometry();
+  const QPoint centre((g.area.left + g.area.right) / 2, (g.area.top + g.area.bottom) / 2);
+
+  std::vector<QPoint> path;
+  for (int k = 1; k <= 4; ++k) path.push_back(centre - QPoint(10 * k, 0));
+  DragThrough(centre, path);
+  double lo = 0, hi = 0;
+  bounds(0, lo, hi);
+  EXPECT_NEAR(lo, -3 + 40 * g.xpp, 0.2) << range(0);
+  EXPECT_NEAR(hi - lo, 6, 1e-9) << range(0);
+  EXPECT_EQ(range(1), "-3:3");
+
+  ASSERT_TRUE(WaitForImage(graph));
+  g = geometry();
+  ASSERT_LT(g.knife.left, g.knife.right) << "no corner buttons";
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, QPoint((g.knife.left + g.knife.right) / 2, (g.knife.top + g.knife.bottom) / 2));
+  Pump();
+  ASSERT_NE(GraphOf(graph).flags & kGraphKnife, 0);
+  ASSERT_TRUE(WaitForImage(graph));  // the button shows the mode
+  double xLow = 0, yLow = 0, yHigh = 0;
+  bounds(0, xLow, hi);
+  bounds(1, yLow, yHigh);
+  const QPoint from(g.area.left + 40, g.area.top + 30), to(g.area.left + 120, g.area.top + 90);
+  DragThrough(from, {from + QPoint(40, 30), to});
+  EXPECT_EQ(GraphOf(graph).flags & kGraphKnife, 0);
+  bounds(0, lo, hi);
+  EXPECT_NEAR(lo, xLow + 40 * g.xpp, 0.1) << range(0);
+  EXPECT_NEAR(hi, xLow + 120 * g.xpp, 0.1) << range(0);
+  bounds(1, lo, hi);
+  EXPECT_NEAR(hi, yHigh - 30 * g.ypp, 0.1) << range(1);
+  EXPECT_NEAR(lo, yHigh - 90 * g.ypp, 0.1) << range(1);
+
+  ASSERT_TRUE(WaitForImage(graph));
+  g = geometry();
+  const Zone before = GraphOf(graph).box;
+  const QPoint corner(g.box.right - g.icon / 2, g.box.bottom - g.icon / 2);
+  DragThrough(corner, {corner + QPoint(20, 10), corner + QPoint(40, 20)});
+  const Zone after = GraphOf(graph).box;
+  EXPECT_GT(after.right, before.right);
+  EXPECT_GT(after.bottom, before.bottom);
+  ASSERT_TRUE(WaitForImage(graph));
+  // The new box, measured again, is the old one 40 x 20 pixels larger (within the rounding of the
+  // record's sixteenths of a unit).
+  const Geometry resized = geometry();
+  EXPECT_NEAR(resized.box.right - g.box.right, 40, 2);
+  EXPECT_NEAR(resized.box.bottom - g.box.bottom, 20, 2);
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+// y = x^2 - 2 graphed, then Find Graph Root from the Compute menu's solving macros: the root
+// (-sqrt 2, the one the search windows meet first over -3...3) comes after the graph as a case
+// theory, in the notebook's text too.
+TEST_F(GraphEndToEnd, FindGraphRootOfAParabola) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("y=x^2-2");
+  for (int k = 0; k < 6 && PrintSel() != "y=x^2-2"; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
+  ChooseMenu(kGraphMenu, kMenuGraphCurve);
+  ObjHandle graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  ChooseMenu(kComputeMenu, kMenuFindGraphRoot);
+  Pump();
+  ObjHandle theory = ChildAt(gCurDoc->root, IndexInParent(graph) + 1);
+  ASSERT_EQ(TypeOf(theory), 'T');
+  ObjHandle root = ChildAt(ChildAt(theory, FirstProp(theory)), 0);
+  EXPECT_EQ(test::Print(ChildAt(root, 0)), "x");
+  const std::string value = test::Print(ChildAt(root, 1));
+  EXPECT_NEAR(std::fabs(std::strtod(value.c_str(), nullptr)), std::sqrt(2.0), 1e-9) << value;
+  EXPECT_NE(NotebookText().find("1.41421356"), std::string::npos);
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+// Graph > 3D Graph > Surface on z = x y. A drag of 5 pixels is a click: nothing turns. A drag of
+// 40 pixels to the right turns the view a step per mouse move as the turntable computes, one
+// step more at the release, and the flick leaves the graph spinning by the same step from the
+// idle passes; a click stops it.
+TEST_F(GraphEndToEnd, DraggingASurfaceTurnsItAndAFlickLeavesItSpinning) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("z=x*y");
+  for (int k = 0; k < 6 && PrintSel() != "z=x*y"; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
+  ASSERT_EQ(PrintSel(), "z=x*y");
+  ChooseMenu(kGraphMenu, kMenuGraphSurface);
+  ObjHandle graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  ASSERT_EQ(TypeOf(graph), 'Z');
+  ASSERT_TRUE(WaitForImage(graph));
+  // A coarse mesh, so that the graph draws quickly (and turns live) also on a loaded machine; a
+  // graph that still draws slowly turns its wire box instead, by the same steps, and never spins.
+  GraphOf(graph).resolution = 3;
+  RedrawGraph(graph, true);
+  ASSERT_TRUE(WaitForImage(graph));
+  if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
+    MainFrame()->widget->grab().save(QString::fromLocal8Bit(docs) + "/graph_surface_window.png");
+
+  // The graph's box in client coordinates, and its centre.
+  GetAbsBox(graph);
+  const Zone at = Layout().drawBox;
+  const NotebookWidget* widget = FrontNotebookWidget();
+  std::unique_ptr<BitmapPort> measure(NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
+  LayoutPass pass(*measure, &gCurDoc->settings);
+  const Zone box = GraphPixelBox(graph, at.left + widget->originX, at.top + widget->originY);
+  const QPoint centre((box.left + box.right) / 2 + 10, (box.top + box.bottom) / 2 + 10);
+  const QImage before = Client()->grab().toImage();
+  const ViewMatrix start = RecordView(graph);
+
+  DragThrough(centre, {centre + QPoint(3, 0), centre + QPoint(5, 0)});
+  EXPECT_EQ(Distance(RecordView(graph), start), 0);
+  EXPECT_FALSE(gSpinningGraph);
+  ASSERT_TRUE(WaitForImage(graph));
+
+  std::vector<QPoint> path;
+  for (int k = 1; k <= 4; ++k) path.push_back(centre + QPoint(10 * k, 0));
+  const bool live = (GraphOf(graph).flags & kGraphQuickDraw) != 0;
+  DragThrough(centre, path);
+  EXPECT_EQ(gSpinningGraph, live ? graph : kNoObj);
+  // The turntable's steps from the press on, 10 pixels each.
+  std::vector<ViewMatrix> expected{start};
+  for (int k = 0; k < 400; ++k) {
+    ViewMatrix next = expected.back();
+    RotateView(next, box, centre.x() + 10 * k, centre.y(), centre.x() + 10 * (k + 1), centre.y(), false);
+    expected.push_back(next);
+  }
+  for (int k = 0; k < 10; ++k) {
+    Pump();
+    QTest::qWait(30);
+  }
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, centre);
+  Pump();
+  EXPECT_FALSE(gSpinningGraph);
+  const ViewMatrix turned = RecordView(graph);
+  int steps = -1;
+  for (int k = 0; k < static_cast<int>(expected.size()); ++k)
+    if (Distance(turned, expected[static_cast<size_t>(k)]) < 1e-5) steps = k;
+  // Four moves, then (live) the step at the release and at least one spin step.
+  if (live) EXPECT_GE(steps, 6);
+  else EXPECT_EQ(steps, 4);
+  EXPECT_NEAR(turned.m[0][2], 0, 1e-6);  // z stays upright
+  // The clicked graph stays as it is; its picture shows the turned view.
+  Pump();
+  EXPECT_LT(Distance(RecordView(graph), turned), 1e-12);
+  ASSERT_TRUE(WaitForImage(graph));
+  const QImage after = Client()->grab().toImage();
+  const QRect inside(box.left + 20, box.top + 20, box.right - box.left - 40, box.bottom - box.top - 40);
+  EXPECT_NE(after.copy(inside), before.copy(inside));
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
   EXPECT_TRUE(CloseAllNotebooks(false));
   ShutdownApplication();

@@ -69,34 +69,11 @@ void ClickBelowTheStatements() {
   Pump();
 }
 
-// Presses at `from`, moves with the button held and releases at `to`: the moves and the release
-// come from a timer while the program's drag loop runs.
+// Presses at `from`, moves with the button held in four steps and releases at `to`.
 void Drag(QPoint from, QPoint to) {
-  QTest::mousePress(Client(), Qt::LeftButton, {}, from);
-  std::vector<std::function<void()>> steps;
-  for (int step = 1; step <= 4; ++step) {
-    const QPoint at = from + (to - from) * step / 4;
-    steps.push_back([at] { QTest::mouseMove(Client(), at); });
-  }
-  bool released = false;
-  steps.push_back([to, &released] {
-    QTest::mouseRelease(Client(), Qt::LeftButton, {}, to);
-    released = true;
-  });
-  size_t next = 0;
-  QTimer timer;
-  timer.setInterval(20);
-  QObject::connect(&timer, &QTimer::timeout, [&] {
-    if (next < steps.size()) steps[next++]();
-  });
-  timer.start();
-  for (int i = 0; i < 500 && !released; ++i) {
-    Pump();
-    QTest::qWait(10);
-  }
-  timer.stop();
-  Pump();
-  EXPECT_TRUE(released);
+  std::vector<QPoint> through;
+  for (int step = 1; step <= 4; ++step) through.push_back(from + (to - from) * step / 4);
+  test::DragThrough(Client(), from, through);
 }
 
 void WheelNotch(int delta) {

@@ -1,0 +1,109 @@
+#include "graphs/graph_ranges.h"
+
+#include <cmath>
+#include <limits>
+
+#include "algebra/simp.h"
+#include "base/errors.h"
+#include "core/alert_obj.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/dup_dispose.h"
+#include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "core/view_services.h"
+#include "graphs/rounding_step.h"
+#include "graphs/theory_scope.h"
+#include "numeric/calc.h"
+
+namespace zv {
+namespace {
+
+constexpr double kRoundingParts = 30;
+constexpr double kZeroSpanWidening = 0.01;
+
+bool IsPlainNumber(ObjHandle e) {
+  switch (TypeOf(e)) {
+    case 'i':
+    case 'r':
+    case 'n': return true;
+    case '-': return IsPlainNumber(ChildAt(e, 0));
+    case '/': return IsPlainNumber(ChildAt(e, 0)) && IsPlainNumber(ChildAt(e, 1));
+    default: return false;
+  }
+}
+
+ObjHandle NumberRecord(double v) {
+  if (v == std::trunc(v) && std::fabs(v) < std::numeric_limits<int32_t>::max())
+    return NewInt(static_cast<int32_t>(v));
+  return NewReal(v);
+}
+
+// A plain number rounded to a multiple of unit; each term of a sum in place; anything else kept.
+ObjHandle RoundRangeBound(ObjHandle e, double unit) {
+  if (IsPlainNumber(e)) {
+    const double v = CalcReal(e);
+    const double steps = v >= 0 ? std::floor(v / unit + 0.5) : -std::floor(-v / unit + 0.5);
+    // A step below 1 is the reciprocal of a whole number: dividing by it gives the nearest double
+    // of the decimal (12 / 5 is 2.4, where 12 x 0.2 is 2.4000000000000004).
+    const double rounded = unit < 1 ? steps / std::round(1 / unit) : steps * unit;
+    DisposeObj(e);
+    return NumberRecord(rounded);
+  }
+  if (TypeOf(e) == '+') {
+    for (int i = 0; i < ChildCount(e); ++i) {
+      ObjHandle term = TakeChild(e, i);
+      SetChild(e, i, RoundRangeBound(term, unit));
+    }
+  }
+  return e;
+}
+
+}  // namespace
+
+void SetRangeChild(ObjHandle lo, ObjHandle hi, ObjHandle rangeChild) {
+  OwnedObj low(AutoSimplify(lo)), high(AutoSimplify(hi));
+  RunGuarded([&] {
+    const double a = CalcReal(low.get()), b = CalcReal(high.get());
+    double span = std::fabs(b - a);
+    if (span == 0) span = 2 * kZeroSpanWidening * (std::fabs(a) + std::fabs(b));
+    const double unit = RoundingStepBelow(span / kRoundingParts);
+    if (!(unit > 0) || !std::isfinite(unit)) return;
+    low.reset(RoundRangeBound(low.release(), unit));
+    high.reset(RoundRangeBound(high.release(), unit));
+  });
+  ClearAlertObj();
+  SetChild(rangeChild, 0, low.release());
+  SetChild(rangeChild, 1, high.release());
+  View().ReLayoutObj(rangeChild);
+}
+
+void SetGraphRanges(ObjHandle graph, ObjHandle (&bounds)[3][2]) {
+  const int axes = TypeOf(graph) == 'Z' ? 3 : 2;
+  const int first = FirstChildIndex(graph);
+  for (int i = 0; i < axes; ++i) {
+    ObjHandle lo = bounds[i][0], hi = bounds[i][1];
+    bounds[i][0] = bounds[i][1] = kNoObj;
+    SetRangeChild(lo, hi, ChildAt(graph, first + i));
+  }
+  MarkNotebookChanged();
+}
+
+ObjHandle BoundPlus(ObjHandle bound, double delta) {
+  OwnedObj copy(DupObj(bound));
+  return NewSum(copy.release(), NumberRecord(delta));
+}
+
+void ShiftGraphRanges(ObjHandle graph, double dx, double dy) {
+  CurrentTheoryScope theory(graph);
+  const int first = FirstChildIndex(graph);
+  ObjHandle x = ChildAt(graph, first), y = ChildAt(graph, first + 1);
+  ObjHandle bounds[3][2] = {{BoundPlus(ChildAt(x, 0), dx), BoundPlus(ChildAt(x, 1), dx)},
+                            {BoundPlus(ChildAt(y, 0), dy), BoundPlus(ChildAt(y, 1), dy)},
+                            {kNoObj, kNoObj}};
+  SetGraphRanges(graph, bounds);
+}
+
+}  // namespace zv

@@ -1,0 +1,21 @@
+// Writing new bounds into a graph's range children, as zooming, panning and cutting with the knife
+// do: each bound is simplified and its numbers rounded to a 1-2-5 step below a thirtieth of the
+// range's span, so the ranges read as the user would type them.
+#pragma once
+
+#include "core/objects.h"
+
+namespace zv {
+
+// Sets the range child's bounds to lo and hi (taken over), simplified and rounded; bounds that
+// cannot be evaluated are stored simplified but unrounded.
+void SetRangeChild(ObjHandle lo, ObjHandle hi, ObjHandle rangeChild);
+// Sets the graph's axis ranges (2 in 2D, 3 in 3D) from the bounds (taken over) and flags the
+// notebook as changed.
+void SetGraphRanges(ObjHandle graph, ObjHandle (&bounds)[3][2]);
+// A copy of the bound expression plus a number.
+ObjHandle BoundPlus(ObjHandle bound, double delta);
+// Moves a 2D graph's x and y ranges by the amounts, under the graph's theory.
+void ShiftGraphRanges(ObjHandle graph, double dx, double dy);
+
+}  // namespace zv

@@ -1,0 +1,230 @@
+#include "graphs/render_3d.h"
+
+#include <memory>
+#include <utility>
+
+#include "base/errors.h"
+#include "base/interrupt_poll.h"
+#include "core/child_ops.h"
+#include "core/containers.h"
+#include "core/graph_records.h"
+#include "graphs/axis_plots.h"
+#include "graphs/curve_plots.h"
+#include "graphs/curve_sampling.h"
+#include "graphs/graph_coords.h"
+#include "graphs/graph_defaults.h"
+#include "graphs/mesh_grid.h"
+#include "graphs/point_evaluator.h"
+#include "graphs/surface_cells.h"
+#include "graphs/theory_scope.h"
+#include "ports/port.h"
+
+namespace zv {
+namespace {
+
+constexpr int32_t kRowShift = 65536;
+constexpr int32_t kTickBase = 65536;
+constexpr int32_t kNameIndex = 131072;
+constexpr double kOffGrid = 0.0001;
+constexpr double kCellCentre = 0.5001;
+
+FixedPoint SamplePoint(const CurveSample& s) { return FixedPoint{s.flags, s.x, s.y, s.z}; }
+
+// A plot taking part in the render, with what its primitives are drawn from.
+struct RenderedPlot {
+  ObjHandle plot;
+  ObjType type = 0;
+  ObjHandle grid;                        // 'D'
+  SampledCurve curve;                    // 'L'
+  std::unique_ptr<AxisDecorations> axis;  // 'X'
+};
+
+class Renderer {
+ public:
+  explicit Renderer(oGr& port) : port_(port) {}
+
+  void Collect(ObjHandle container) {
+    for (int i = FirstProp(container); i < ChildCount(container); ++i) {
+      ObjHandle prop = ChildAt(container, i);
+      switch (TypeOf(prop)) {
+        case 'T': {
+          CurrentTheoryScope theory(prop);
+          Collect(prop);
+          break;
+        }
+        case 'D': CollectSurfaceCells(prop); break;
+        case 'L': CollectCurveSegments(prop); break;
+        case 'X': CollectAxis(prop); break;
+        default: break;
+      }
+      PollInterrupt();
+    }
+  }
+
+  void SortAndDraw() {
+    SortDepthItems(items_.data(), 0, static_cast<int>(items_.size()));
+    for (const DepthItem& item : items_) {
+      PollInterrupt();
+      Draw(plots_[static_cast<size_t>(item.plot)], item.index);
+    }
+  }
+
+  size_t Count() const { return items_.size(); }
+
+ private:
+  int32_t AddPlot(RenderedPlot plot) {
+    plots_.push_back(std::move(plot));
+    return static_cast<int32_t>(plots_.size() - 1);
+  }
+
+  void Add(int32_t plot, int32_t index, int32_t depth) { items_.push_back(DepthItem{plot, index, depth}); }
+
+  void CollectSurfaceCells(ObjHandle plot) {
+    ObjHandle grid = PlotMeshGrid(plot, GetGraphResolution(plot));
+    const int rows = MeshHeader(grid).rows, columns = MeshHeader(grid).columns;
+    MeshPoint* points = MeshPointsOf(grid);
+    MeshVariables variables(ChildAt(plot, 2), ChildAt(plot, 3), rows, columns);
+    PointEvaluator position(ChildAt(plot, 1));
+    SurfaceColouring colouring(plot);
+    const int32_t id = AddPlot(RenderedPlot{plot, 'D', grid, {}, nullptr});
+    items_.reserve(items_.size() + static_cast<size_t>(rows) * static_cast<size_t>(columns));
+    auto place = [&](MeshPoint& p, double i, double j) {
+      if ((p.word & kMeshPointComputed) != 0) return;
+      variables.BindRow(i);
+      variables.BindColumn(j);
+      StoreMeshPosition(p, position.Evaluate());
+    };
+    for (int i = 0; i + 1 < rows; ++i) {
+      for (int j = 0; j + 1 < columns; ++j) {
+        PollInterrupt();
+        MeshPoint& p = points[i * columns + j];
+        MeshPoint& opposite = points[(i + 1) * columns + j + 1];
+        place(p, i + kOffGrid, j + kOffGrid);
+        if ((p.word & kMeshColourComputed) == 0) {
+          variables.BindRow(i + kCellCentre);
+          variables.BindColumn(j + kCellCentre);
+          colouring.Colour(p);
+        }
+        place(opposite, i + 1 + kOffGrid, j + 1 + kOffGrid);
+        const int64_t depth = (static_cast<int64_t>(PointDepth(MeshPosition(p))) + PointDepth(MeshPosition(opposite))) / 2;
+        Add(id, i * kRowShift + j, static_cast<int32_t>(depth + 1));
+      }
+    }
+    // No cell computes these two corners.
+    place(points[(rows - 1) * columns], rows - 1, 0);
+    place(points[columns - 1], 0, columns - 1);
+  }
+
+  void CollectSegments(int32_t id, const SampledCurve& curve) {
+    const auto& s = curve.samples;
+    for (size_t k = 0; k + 1 < s.size(); ++k) {
+      const int64_t depth = (static_cast<int64_t>(PointDepth(SamplePoint(s[k]))) + PointDepth(SamplePoint(s[k + 1]))) / 2;
+      Add(id, static_cast<int32_t>(k), static_cast<int32_t>(depth));
+    }
+  }
+
+  void CollectCurveSegments(ObjHandle plot) {
+    const int32_t id = AddPlot(RenderedPlot{plot, 'L', kNoObj, CachedCurve(plot, 1, 2), nullptr});
+    CollectSegments(id, plots_[static_cast<size_t>(id)].curve);
+  }
+
+  void CollectAxis(ObjHandle plot) {
+    auto axis = std::make_unique<AxisDecorations>(plot);
+    const AxisDecorations& a = *axis;
+    const int32_t id = AddPlot(RenderedPlot{plot, 'X', kNoObj, {}, std::move(axis)});
+    CollectSegments(id, a.Path());
+    TickPlace at;
+    for (int k = 0; k < a.TickCount(); ++k)
+      if (a.Place(k, at)) Add(id, kTickBase + k, at.depth);
+    if (a.Place(AxisDecorations::kAxisName, at)) Add(id, kNameIndex, at.depth);
+  }
+
+  void DrawSegment(const SampledCurve& curve, int32_t k, const RGBColour& colour, int style) {
+    const auto& s = curve.samples;
+    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (!ProjectToScreen(SamplePoint(s[static_cast<size_t>(k)]), x0, y0) ||
+        !ProjectToScreen(SamplePoint(s[static_cast<size_t>(k) + 1]), x1, y1))
+      return;
+    StartCurve(port_, colour, style);
+    port_.moveTo(x0, y0);
+    port_.lineTo(x1, y1);
+    port_.endLine();
+  }
+
+  void Draw(const RenderedPlot& p, int32_t index) {
+    switch (p.type) {
+      case 'D': {
+        const PlotFields& f = PlotOf(p.plot);
+        const int columns = MeshHeader(p.grid).columns;
+        const MeshPoint* points = MeshPointsOf(p.grid);
+        const int i = index / kRowShift, j = index % kRowShift;
+        const MeshPoint* const corners[4] = {&points[i * columns + j], &points[i * columns + j + 1],
+                                             &points[(i + 1) * columns + j + 1], &points[(i + 1) * columns + j]};
+        DrawMeshCell(port_, corners, f.choice[0].value == kWithMesh, f.choice[1].value);
+        break;
+      }
+      case 'L': {
+        const PlotFields& f = PlotOf(p.plot);
+        DrawSegment(p.curve, index, PlotColour(f.colour.value), f.choice[0].value);
+        break;
+      }
+      case 'X':
+        if (index == kNameIndex) p.axis->DrawName();
+        else if (index >= kTickBase) p.axis->DrawTick(port_, index - kTickBase);
+        else DrawSegment(p.axis->Path(), index, p.axis->Colour(), kLineNormal);
+        break;
+      default: break;
+    }
+  }
+
+  oGr& port_;
+  std::vector<RenderedPlot> plots_;
+  std::vector<DepthItem> items_;
+};
+
+}  // namespace
+
+void SortDepthItems(DepthItem* items, int lo, int hi) {
+  while (hi - lo > 2) {
+    const int middle = (lo + hi) / 2;
+    const DepthItem pivot = items[middle];
+    items[middle] = items[hi - 1];
+    int left = lo, right = hi - 1;
+    DepthItem hand = items[left];
+    while (left != right) {
+      int32_t t = hand.depth;
+      if (t == pivot.depth && ((left ^ right) & 1) != 0) ++t;
+      if (pivot.depth < t) {
+        items[left++] = hand;
+        hand = items[left];
+      } else {
+        items[right--] = hand;
+        hand = items[right];
+      }
+    }
+    items[left] = pivot;
+    PollInterrupt();
+    // The smaller side recursively, the larger one by the loop: the stack stays shallow.
+    if (left - lo < hi - left - 1) {
+      SortDepthItems(items, lo, left);
+      lo = left + 1;
+    } else {
+      SortDepthItems(items, left + 1, hi);
+      hi = left;
+    }
+  }
+  if (hi - lo == 2 && items[lo].depth < items[lo + 1].depth) std::swap(items[lo], items[lo + 1]);
+}
+
+void Render3D(oGr& port, ObjHandle graph) {
+  Renderer renderer(port);
+  {
+    CurrentTheoryScope theory(graph);
+    renderer.Collect(graph);
+  }
+  port.eraseZone(CurrentGraphCoords().plotArea);
+  CurrentTheoryScope theory(graph);
+  renderer.SortAndDraw();
+}
+
+}  // namespace zv

@@ -1,0 +1,30 @@
+// The 3D renderer: every plot of a 3D graph is cut into primitives (surface cells, curve and axis
+// segments, ticks, axis names), each primitive gets one depth, and the primitives are drawn from
+// the farthest to the nearest over the erased plot area (a painter's algorithm). Points and
+// colours the plots already hold are not evaluated again.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "core/objects.h"
+
+namespace zv {
+
+class oGr;
+
+// One primitive: which of the graph's plots, which part of it (by plot kind) and how far away.
+struct DepthItem {
+  int32_t plot;
+  int32_t index;
+  int32_t depth;
+};
+
+// Sorts items[lo, hi) into descending depth: a quicksort with a hole instead of swaps, whose
+// equal depths are spread over both sides of the pivot.
+void SortDepthItems(DepthItem* items, int lo, int hi);
+
+// Draws the current 3D graph's plots into port; the plots' failures raise on.
+void Render3D(oGr& port, ObjHandle graph);
+
+}  // namespace zv

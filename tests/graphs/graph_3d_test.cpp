@@ -1,0 +1,236 @@
+// 3D graphs: the surface the Surface command makes, drawn by depth through an offscreen port (the
+// nearer of two planes covers the farther whichever way the view looks), the projection's fixed-
+// point and floating paths agreeing, the depth sort, and the view turning under a drag.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <set>
+#include <vector>
+
+#include "core/child_ops.h"
+#include "core/containers.h"
+#include "core/dup_dispose.h"
+#include "core/graph_records.h"
+#include "graphs/graph_coords.h"
+#include "graphs/graph_drawing.h"
+#include "graphs/render_3d.h"
+#include "graphs/surface_cells.h"
+#include "graphs/view_rotation.h"
+#include "tests/graphs/graph_fixture.h"
+#include "view/layout/layout_pass.h"
+
+namespace zv::test {
+namespace {
+
+using Graph3DTest = GraphTest;
+
+void SetView(ObjHandle graph, const ViewMatrix& v) {
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) zv::GraphOf(graph).view[r][c] = static_cast<float>(v.m[r][c]);
+  RedrawGraph(graph, false);
+}
+
+// Rows stay unit length and at right angles.
+void ExpectOrthonormal(const ViewMatrix& v) {
+  for (int a = 0; a < 3; ++a)
+    for (int b = 0; b < 3; ++b) {
+      double dot = 0;
+      for (int k = 0; k < 3; ++k) dot += v.m[a][k] * v.m[b][k];
+      EXPECT_NEAR(dot, a == b ? 1 : 0, 1e-9) << a << "," << b;
+    }
+}
+
+TEST_F(Graph3DTest, SurfaceCommandBuildsTheShadedSurfaceAndThreeAxes) {
+  ObjHandle graph = GraphOf("'z='x*'y", kKindSurface);
+  ASSERT_TRUE(graph);
+  EXPECT_EQ(TypeOf(graph), 'Z');
+  std::string plots;
+  for (int i = FirstProp(graph); i < ChildCount(graph); ++i) plots += static_cast<char>(TypeOf(ChildAt(graph, i)));
+  EXPECT_EQ(plots, "XXXVVVVVVD");
+  ObjHandle surface = ChildAt(graph, ChildCount(graph) - 1);
+  EXPECT_EQ(Print(ChildAt(surface, 1)), "[x,y,z]");
+  EXPECT_EQ(Print(ChildAt(surface, 2)), "x=west:east");
+  EXPECT_EQ(Print(ChildAt(surface, 3)), "y=south:north");
+  EXPECT_EQ(Print(ChildAt(surface, 4)), "z=bottom:top");
+  EXPECT_EQ(PlotOf(surface).choice[0].value, 2);  // mesh
+  EXPECT_EQ(PlotOf(surface).choice[1].value, kOpticalApril);
+  EXPECT_EQ(Print(ChildAt(ChildAt(graph, FirstProp(graph)), 1)), "[x,south,bottom]");
+  EXPECT_EQ(Print(ChildAt(ChildAt(graph, FirstProp(graph) + 2), 1)), "[west,south,z]");
+  EXPECT_TRUE(host.boxes.empty());
+}
+
+// The saddle x y / 3: shaded cells (many tones of the white surface), the mesh, the axes; the
+// centre of the range box lies on the surface at the middle of the plot area.
+TEST_F(Graph3DTest, ASurfaceDrawsShadedCellsByDepth) {
+  ObjHandle graph = GraphOf("'z='x*'y/3", kKindSurface);
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  EXPECT_EQ(CountColour(*image, kFailureInk), 0);
+  const uint8_t* rows = nullptr;
+  int stride = 0;
+  image->getRows(rows, stride, true);
+  std::set<uint32_t> tones;
+  for (int y = plotArea.top; y < plotArea.bottom; y += 3)
+    for (int x = plotArea.left; x < plotArea.right; x += 3) {
+      const uint8_t* p = rows + y * stride + x * 4;
+      tones.insert((uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3]);
+    }
+  EXPECT_GT(tones.size(), 20u);
+  int32_t cx = 0, cy = 0;
+  ASSERT_TRUE(ProjectGraphPoint(0, 0, 0, cx, cy));
+  EXPECT_NE(Pixel(*image, cx, cy), 0xFFFFFFu);
+  // Nothing is drawn outside the graph's box.
+  const Zone box = CurrentGraphCoords().box;
+  EXPECT_EQ(InkIn(*image, box.right + 2, 0, kImageWidth, kImageHeight), 0);
+  ExpectMatchesGolden(*image, "surface");
+}
+
+// Two planes, z = 1 red and z = -1 blue, the blue one drawn last by the graph's order: seen from
+// straight above the red one covers it, seen from straight below the blue one.
+TEST_F(Graph3DTest, TheNearerSurfaceCoversTheFartherFromEitherSide) {
+  ObjHandle graph = GraphOf("'z=1+0*'x*'y", kKindSurface);
+  ObjHandle red = ChildAt(graph, ChildCount(graph) - 1);
+  SetPlotColour(red, 0xFF0000);
+  PlotOf(red).choice[0].value = 1;  // no mesh
+  PlotOf(red).choice[1].value = kOpticalOpaque;
+  ObjHandle blue = DupObj(red);
+  SetPlotColour(blue, 0x0000FF);
+  SetChild(ChildAt(blue, 1), 2, Parse("-1"));
+  AppendProp(blue, graph);
+  RedrawGraph(graph, false);
+  const ViewMatrix above{{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
+  const ViewMatrix below{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+  for (const auto& [view, colour] : {std::pair{above, 0xFF0000u}, std::pair{below, 0x0000FFu}}) {
+    SetView(graph, view);
+    int failure = -1;
+    auto image = Render(graph, &failure);
+    ASSERT_EQ(failure, 0);
+    int32_t cx = 0, cy = 0;
+    ASSERT_TRUE(ProjectGraphPoint(0, 0, 0, cx, cy));
+    EXPECT_EQ(Pixel(*image, cx, cy), colour);
+    EXPECT_EQ(Pixel(*image, cx + 5, cy - 3), colour);
+  }
+}
+
+// The fixed-point projection of the samples and the floating one of the wire box and the mouse
+// agree for every perspective; "Infinitely Distant" projects flat, and a zoom of 0 (cropping
+// values past the table) puts every point at the centre.
+TEST_F(Graph3DTest, FixedAndFloatingProjectionsAgree) {
+  ObjHandle graph = GraphOf("'z='x+'y", kKindSurface);
+  std::mt19937 random(7);
+  std::uniform_real_distribution<double> coordinate(-3, 3);
+  for (int perspective : {0, 1, 4, 7}) {
+    zv::GraphOf(graph).perspective.value = perspective;
+    Render(graph);
+    SetupGraphTransform(graph, 0, 0);
+    const GraphCoords& c = CurrentGraphCoords();
+    EXPECT_EQ(c.eye == 0, perspective == 7);
+    for (int k = 0; k < 200; ++k) {
+      const double x = coordinate(random), y = coordinate(random), z = coordinate(random);
+      FixedPoint p;
+      GraphToFixedPoint(x, y, z, p);
+      int32_t fx = 0, fy = 0, dx = 0, dy = 0;
+      const bool fixed = ProjectToScreen(p, fx, fy), floating = ProjectGraphPoint(x, y, z, dx, dy);
+      ASSERT_EQ(fixed, floating) << perspective;
+      if (!fixed) continue;
+      EXPECT_NEAR(fx, dx, 2) << perspective << " " << x << "," << y << "," << z;
+      EXPECT_NEAR(fy, dy, 2) << perspective << " " << x << "," << y << "," << z;
+    }
+  }
+  zv::GraphOf(graph).cropping.value = 9;
+  SetupGraphTransform(graph, 0, 0);
+  int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  FixedPoint a, b;
+  GraphToFixedPoint(-3, -3, -3, a);
+  GraphToFixedPoint(3, 2, 1, b);
+  ASSERT_TRUE(ProjectToScreen(a, x0, y0));
+  ASSERT_TRUE(ProjectToScreen(b, x1, y1));
+  EXPECT_EQ(x0, x1);
+  EXPECT_EQ(y0, y1);
+}
+
+// A cell's shade depends on how it is tilted to the eye, not on which of its sides shows (the
+// back of a surface is lit as its front); "Opaque" keeps the colour.
+TEST_F(Graph3DTest, ShadingFollowsTheTiltOfACellOnBothSides) {
+  ObjHandle graph = GraphOf("'z='x*'y", kKindSurface);
+  SetupGraphTransform(graph, 0, 0);
+  GraphCoords& c = CurrentGraphCoords();
+  const RGBColour white{255, 255, 255, 255};
+  // Corners in slots 0, 1, 3, 2 of a square, its diagonals' depths rising by `tilt` to the right;
+  // `side` -1 passes the corners the other way round (the cell seen from behind).
+  auto cell = [&](int side, int tilt) {
+    c.projected[0] = {100, 100, tilt};
+    c.projected[3] = {0, 0, 0};
+    c.projected[1] = side > 0 ? GraphCoords::Projected{0, 100, 0} : GraphCoords::Projected{100, 0, tilt};
+    c.projected[2] = side > 0 ? GraphCoords::Projected{100, 0, tilt} : GraphCoords::Projected{0, 100, 0};
+    return c.projected;
+  };
+  for (int optical : {kOpticalIlluminated, kOpticalApril, kOpticalJuly}) {
+    cell(1, 0);
+    const RGBColour front = SurfaceNormalShade(white, optical);
+    cell(-1, 0);
+    EXPECT_EQ(SurfaceNormalShade(white, optical), front) << optical;
+    cell(1, 150);
+    EXPECT_NE(SurfaceNormalShade(white, optical), front) << optical;
+  }
+  EXPECT_EQ(SurfaceNormalShade(white, kOpticalOpaque), white);
+}
+
+TEST(DepthSort, SortsFarthestFirstAndKeepsEveryItem) {
+  std::mt19937 random(11);
+  for (int size : {0, 1, 2, 3, 7, 1000}) {
+    for (int distinct : {1, 3, 1000000}) {
+      std::vector<DepthItem> items;
+      std::uniform_int_distribution<int32_t> depth(0, distinct - 1);
+      for (int k = 0; k < size; ++k) items.push_back(DepthItem{k, 0, depth(random)});
+      std::vector<DepthItem> sorted = items;
+      SortDepthItems(sorted.data(), 0, size);
+      EXPECT_TRUE(std::is_sorted(sorted.begin(), sorted.end(), [](auto& a, auto& b) { return a.depth > b.depth; }))
+          << size << " " << distinct;
+      std::vector<int32_t> before, after;
+      for (const auto& i : items) before.push_back(i.plot);
+      for (const auto& i : sorted) after.push_back(i.plot);
+      std::sort(after.begin(), after.end());
+      EXPECT_EQ(before, after) << size << " " << distinct;
+    }
+  }
+}
+
+// A trackball drag across the whole box turns the view by one radian about the screen's
+// vertical axis; a turntable drag keeps the z axis upright; either keeps the matrix a rotation.
+TEST(ViewRotation, TrackballAndTurntable) {
+  const Zone box{0, 0, 200, 100, 0, 0};
+  ViewMatrix v{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
+  RotateView(v, box, 0, 50, 200, 50, true);
+  EXPECT_NEAR(v.m[0][0], std::cos(1.0), 1e-12);
+  EXPECT_NEAR(v.m[0][2], -std::sin(1.0), 1e-12);
+  EXPECT_NEAR(v.m[2][0], std::sin(1.0), 1e-12);
+  EXPECT_NEAR(v.m[1][1], 1, 1e-12);
+
+  // z upright on the screen: the turntable.
+  const double tilt = 0.4;
+  const ViewMatrix upright{{{1, 0, 0}, {0, std::sin(tilt), -std::cos(tilt)}, {0, std::cos(tilt), std::sin(tilt)}}};
+  ViewMatrix t = upright;
+  RotateView(t, box, 20, 80, 60, 80, false);
+  EXPECT_NEAR(t.m[0][2], 0, 1e-12);
+  EXPECT_NE(t.m[0][0], 1);
+  for (int r = 0; r < 3; ++r) EXPECT_NEAR(t.m[r][2], upright.m[r][2], 1e-12) << r;  // about z only
+  // Alt and Ctrl held: the trackball tips z over.
+  ViewMatrix held = upright;
+  RotateView(held, box, 20, 80, 60, 80, true);
+  EXPECT_NEAR(held.m[0][2], -std::sin(0.2) * std::sin(tilt), 1e-12);
+
+  std::mt19937 random(3);
+  std::uniform_int_distribution<int> point(-50, 250);
+  ViewMatrix walk = upright;
+  for (int k = 0; k < 200; ++k)
+    RotateView(walk, box, point(random), point(random), point(random), point(random), k % 3 == 0);
+  ExpectOrthonormal(walk);
+}
+
+}  // namespace
+}  // namespace zv::test
