@@ -32,6 +32,7 @@
 #include "core/text_output.h"
 #include "derive/conclusions.h"
 #include "exprtext/expr_text.h"
+#include "platform/gdi/print_dialog_script.h"
 #include "platform/sys/url_opener.h"
 #include "platform/win/dialogs.h"
 #include "platform/win/native_window.h"
@@ -131,6 +132,11 @@ class MenuWalk : public ::testing::Test {
       ++fileDialogs_;
       return false;
     };
+    // The system's print and page set-up dialogs are cancelled as the user would.
+    win::SetPrintDialogScript([this](QPrinter&, bool) {
+      ++dialogs_;
+      return false;
+    });
     OpenedUrls().clear();
     SetUrlOpener([](const std::string& url) {
       OpenedUrls().push_back(url);
@@ -161,6 +167,7 @@ class MenuWalk : public ::testing::Test {
     ShutdownApplication();
     TheShellHost().messageBoxScript = nullptr;
     TheShellHost().fileDialogScript = nullptr;
+    win::SetPrintDialogScript(nullptr);
     SetUrlOpener(nullptr);
   }
 
