@@ -49,6 +49,10 @@
 #include "tests/support/program_driver.h"
 #include "view/edit/command_codes.h"
 
+// Printer Setup and Print load the system's print libraries; a character-set module they open
+// keeps its configuration list, which is not the program's leak.
+extern "C" const char* __lsan_default_suppressions() { return "leak:argz_add_sep\n"; }
+
 namespace zv {
 namespace {
 

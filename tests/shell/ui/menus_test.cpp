@@ -45,8 +45,8 @@ TEST(PopupMenus, ChoiceByItemAndByValue) {
   EXPECT_NE(InitPopupChoiceByValue(choice, 55, 4), nullptr);
   EXPECT_EQ(choice.item, 55 * 256 + 4);
   EXPECT_EQ(choice.zone, Zone{});
-  EXPECT_EQ(InitPopupChoiceByItem(choice, 48, 48 * 256 + 2), nullptr);  // values, no texts
-  EXPECT_EQ(choice.value, 1);
+  EXPECT_EQ(InitPopupChoiceByItem(choice, 59, 59 * 256 + 2), nullptr);  // values, no texts
+  EXPECT_EQ(choice.value, 2);
   Menu* menu = InitPopupChoiceByItem(choice, 56, 56 * 256 + 2);
   ASSERT_NE(menu, nullptr);
   EXPECT_EQ(menu->title(), "Aspect Ratio");
