@@ -89,6 +89,16 @@ bool WaitForImage(ObjHandle graph) {
   return false;
 }
 
+// Waits until an edit has dropped the graph's image `old` (the recompute runs from the idle
+// work, later under load), then for the image drawn anew.
+bool WaitForNewImage(ObjHandle graph, const BitmapPort* old) {
+  for (int k = 0; k < 50 && GetCachedPict(KeyOf(graph)) == old; ++k) {
+    Pump();
+    QTest::qWait(50);
+  }
+  return WaitForImage(graph);
+}
+
 // The window's pixels and where graph points land in them.
 struct GraphPixels {
   QImage image;
@@ -215,9 +225,10 @@ TEST_F(GraphEndToEnd, GraphAnEquationAndEditIt) {
   test::SecondClickOfDouble(Client(), gap);
   Pump();
   ASSERT_EQ(PrintSel(), "x^2+1");
+  const BitmapPort* shown = GetCachedPict(KeyOf(graph));
   TypeText("x^3");
   EXPECT_EQ(test::StatementTexts()[0], "y=x^3");
-  ASSERT_TRUE(WaitForImage(graph));
+  ASSERT_TRUE(WaitForNewImage(graph, shown));
   GraphPixels after = Grab(graph);
   EXPECT_GT(after.InkNear(-1, -1), 0);
   EXPECT_GT(after.InkNear(1, 1), 0);
