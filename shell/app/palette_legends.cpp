@@ -75,14 +75,12 @@ win::INT_PTR LegendPageProc(win::HWND dialog, win::UINT message, win::WPARAM wPa
     }
     case win::WM_COMMAND: {
       const int id = win::LOWORD(wParam);
-      if (id == win::IDOK || (id == win::IDCANCEL && HasCancel(*gLegends.shown)))
-        CloseDialog(dialog, id == win::IDOK ? 1 : 0);
+      if (id != win::IDOK && !(id == win::IDCANCEL && HasCancel(*gLegends.shown))) return 1;
+      // Kept as the page closes: the next showing of this page opens where it was left.
+      RememberDialogPosition(dialog, gLegends.positions[gLegends.shown->dialog]);
+      CloseDialog(dialog, id == win::IDOK ? 1 : 0);
       return 1;
     }
-    case win::WM_DESTROY:
-      RememberDialogPosition(dialog, gLegends.positions[gLegends.shown->dialog]);
-      gLegends.port.reset();
-      return 0;
     default:
       return 0;
   }

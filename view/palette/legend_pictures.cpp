@@ -40,7 +40,7 @@ void DrawEscapes(oGr& port, const Zone& rect, const LegendLook& look) {
         DrawCentredText(port, "...", look.escapeLetterFont, {left, top, left + 40, top + kRow, 0, 0}, kBlackColour);
       } else {
         if (escape.symbol == kEscapeHBar) {
-          // An italic h with a bar across its stem.
+          // An h with a bar across its stem.
           DrawCentredText(port, "h", look.escapeLetterFont, symbol, kBlackColour);
           port.paintZone({symbol.left + 3, symbol.top + 4, symbol.left + 9, symbol.top + 5, 0, 0}, kBlackColour);
         } else {
@@ -70,7 +70,6 @@ LegendLook InitLegendFonts() {
 }
 
 const char* KeyCapText(const char* label, char (&buffer)[8]) {
-  if (std::strcmp(label, "space") == 0) return "[space]";
   if (label[0] >= 'a' && label[0] <= 'z' && label[1] == 0) {
     buffer[0] = static_cast<char>(label[0] - 'a' + 'A');
     buffer[1] = 0;

@@ -22,7 +22,7 @@ struct LegendLook {
 };
 LegendLook InitLegendFonts();
 
-// The text a key cap shows for its label: a letter as a capital, "space" as "[space]".
+// The text a key cap shows for its label: a letter as a capital, anything else as it stands.
 const char* KeyCapText(const char* label, char (&buffer)[8]);
 
 // Draws the picture with its top-left corner at `at` (pixels), framed by one black pixel around.

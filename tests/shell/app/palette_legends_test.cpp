@@ -185,6 +185,38 @@ TEST_F(PaletteLegendsTest, CancelAndEscapeEndALegendExceptOnTheLastPagesWithoutC
   }
 }
 
+// A page the user moved reopens where it was left; the next page, never moved, still opens
+// centred.
+TEST_F(PaletteLegendsTest, AMovedPageReopensWhereItWasLeftAndTheOthersCentred) {
+  QPoint firstPlace, movedTo, secondPlace;
+  std::vector<std::function<void()>> steps = {
+      [&] {
+        win::HWND dialog = CurrentDialog();
+        firstPlace = dialog->widget->pos();
+        movedTo = firstPlace + QPoint(40, 30);
+        // Moved as the window manager moves a dragged window.
+        win::RECT rect;
+        win::GetWindowRect(dialog, &rect);
+        win::MoveWindow(dialog, rect.left + 40, rect.top + 30, rect.right - rect.left, rect.bottom - rect.top, 0);
+        test::PressDialogKey(Qt::Key_Return);
+      },
+      [&] {
+        secondPlace = CurrentDialog()->widget->pos();
+        test::ClickItem(win::IDOK);
+      }};
+  script_.Run(steps, [] { test::ChooseMenu(kHelpMenuPosition, kMenuOtherPaletteLegend); });
+  steps = {[&] {
+             EXPECT_EQ(CurrentDialog()->widget->pos(), movedTo);
+             test::PressDialogKey(Qt::Key_Return);
+           },
+           [&] {
+             EXPECT_EQ(CurrentDialog()->widget->pos(), secondPlace);
+             test::ClickItem(win::IDCANCEL);
+           }};
+  script_.Run(steps, [] { test::ChooseMenu(kHelpMenuPosition, kMenuOtherPaletteLegend); });
+  EXPECT_EQ(script_.Dialogs(), Titles({4301, 4302}));
+}
+
 // Clicking a picture or a text leaves the page as it is; the two "Scatter Plot" entries picture
 // different buttons, and AutoSimplify's off picture is greyed: its switch mark hollow.
 TEST_F(PaletteLegendsTest, PicturesAndTextsOnlyInform) {
