@@ -57,6 +57,7 @@ X11_TESTS = platform/platform_win_test ports/ports_widget_test shell/windows/she
 X11_TESTS += shell/app/shell_limit_macros_test
 X11_TESTS += shell/app/shell_help_pages_test
 X11_TESTS += shell/app/shell_developer_mode_test
+X11_TESTS += shell/app/shell_palette_legends_test
 # Where stacking and focus matter, the tests run again with a window manager (openbox) on the server.
 X11_WM_TESTS = shell/app/shell_modal_dialog_test shell/app/shell_palette_window_test \
   shell/app/shell_preference_dialogs_test

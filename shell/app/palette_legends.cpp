@@ -64,7 +64,7 @@ win::INT_PTR LegendPageProc(win::HWND dialog, win::UINT message, win::WPARAM wPa
       SetCurrentDialog(dialog);
       PlaceDialog(dialog, gLegends.positions[gLegends.shown->dialog]);
       gLegends.look = InitLegendFonts();
-      gLegends.port = std::make_unique<DialogPicture>(dialog, DrawPage);
+      gLegends.port = std::make_unique<DialogPicture>(dialog, DrawPage, false);
       return 1;
     case win::WM_PAINT: {
       win::PAINTSTRUCT paint;

@@ -6,7 +6,7 @@
 
 namespace zv {
 
-DialogPicture::DialogPicture(win::HWND item, Draw drawCallback) : draw(drawCallback) {
+DialogPicture::DialogPicture(win::HWND item, Draw drawCallback, bool onItem) : draw(drawCallback) {
   internal->kind = kWindowKind;
   internal->window = item;
   win::RECT client;
@@ -14,7 +14,7 @@ DialogPicture::DialogPicture(win::HWND item, Draw drawCallback) : draw(drawCallb
   setBounds(Zone{0, 0, client.right - client.left, client.bottom - client.top, 0, 0});
   width = bounds.right;
   height = bounds.bottom;
-  win::SetWindowLong(item, win::GWL_USERDATA, reinterpret_cast<win::LONG_PTR>(this));
+  if (onItem) win::SetWindowLong(item, win::GWL_USERDATA, reinterpret_cast<win::LONG_PTR>(this));
 }
 
 DialogPicture::~DialogPicture() {

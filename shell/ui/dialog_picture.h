@@ -12,7 +12,9 @@ namespace zv {
 class DialogPicture : public oWidget {
  public:
   using Draw = void (*)(DialogPicture& picture);
-  DialogPicture(win::HWND item, Draw draw);
+  // Marks the item's user data as pointing to it, unless `onItem` is false (a picture drawn on a
+  // dialog's own surface: a top-level window's user data is its pane's).
+  DialogPicture(win::HWND item, Draw draw, bool onItem = true);
   // Forgets the item's pointer to it.
   ~DialogPicture() override;
 

@@ -110,6 +110,10 @@ void ClickPageBreak(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& 
 void ClickTheory(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
 void ClickCommentProp(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
 void ClickTable(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
+// A table's own click handling, the box being entered: the expand box shows or hides the cells;
+// in the shown body the buttons run their actions and a header field or cell opens the cell
+// editor over it with its text selected (the entry). False when the click is on none of them.
+bool ClickInTable(ObjHandle table, ZonePoint anchor, SelEntry& out);
 void ClickGraph(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
 void ClickDeclaration(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
 void ClickIndependence(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);

@@ -180,24 +180,25 @@ bool ClickTableControl(ObjHandle table, const Zone& zone, ZonePoint a, const std
 
 }  // namespace
 
-// The expand box shows or hides the cells; in the shown body the buttons run their actions
-// and a header field or cell opens the cell editor over it with its text selected; elsewhere
-// a click selects what was tabulated, or the table.
+bool ClickInTable(ObjHandle obj, ZonePoint a, SelEntry& out) {
+  if (ClickTableControl(obj, TableExpandBox(obj), a, [&] { ToggleTableExpanded(obj); })) return true;
+  if (!(TableOf(obj).flags & kTableExpanded)) return false;
+  for (int button = 0; button < 4; ++button)
+    if (ClickTableControl(obj, TableButtonBox(obj, button), a, [&] { RunTableButton(obj, button); }))
+      return true;
+  const Zone& b = Layout().drawBox;
+  const int32_t field = TableFieldAt(obj, ZonePoint{a.x - b.left, a.y - b.top});
+  if (field == kTableNoEdit) return false;
+  if (SideEffectsAllowed() && field != TableOf(obj).editIndex) StartEditCell(obj, field);
+  ObjHandle editor = ChildAt(obj, 1);
+  SetSelEntryRun(out, editor, 0, static_cast<int32_t>(std::strlen(TextPayload(editor))));
+  return true;
+}
+
+// The table's own controls and cells first; elsewhere a click selects what was tabulated, or
+// the table.
 void ClickTable(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
-  if (ClickTableControl(obj, TableExpandBox(obj), a, [&] { ToggleTableExpanded(obj); })) return;
-  if (TableOf(obj).flags & kTableExpanded) {
-    for (int button = 0; button < 4; ++button)
-      if (ClickTableControl(obj, TableButtonBox(obj, button), a, [&] { RunTableButton(obj, button); }))
-        return;
-    const Zone& b = Layout().drawBox;
-    const int32_t field = TableFieldAt(obj, ZonePoint{a.x - b.left, a.y - b.top});
-    if (field != kTableNoEdit) {
-      if (SideEffectsAllowed() && field != TableOf(obj).editIndex) StartEditCell(obj, field);
-      ObjHandle editor = ChildAt(obj, 1);
-      SetSelEntryRun(out, editor, 0, static_cast<int32_t>(std::strlen(TextPayload(editor))));
-      return;
-    }
-  }
+  if (ClickInTable(obj, a, out)) return;
   const int children[] = {0, -1};
   if (TryChildren(obj, children, a, p, out)) return;
   ClickPropIcon(obj, a, p, out, true);

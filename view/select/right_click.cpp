@@ -82,9 +82,17 @@ void RClickTheory(ObjHandle obj, ZonePoint a, ZonePoint p, ContextChoice& out) {
   StatementMenu(p, out);
 }
 
-// Rows whose own pop-ups the right click does not open (tables, graphs, page breaks): the
-// editing menu.
+// Rows whose own pop-ups the right click does not open (graphs, page breaks): the editing menu.
 void RClickRow(ObjHandle, ZonePoint, ZonePoint p, ContextChoice& out) { StatementMenu(p, out); }
+
+// A table: what it tabulates, then its own controls and cells as a left click works them (no
+// menu then); elsewhere the editing menu.
+void RClickTableRow(ObjHandle obj, ZonePoint a, ZonePoint p, ContextChoice& out) {
+  if (ObjHandle tabulated = ChildAt(obj, 0); tabulated && RClickObj(tabulated, a, p, out)) return;
+  SelEntry unused;
+  if (ClickInTable(obj, a, unused)) return;
+  StatementMenu(p, out);
+}
 
 // Declarations, rules and plot sentences: a pop-up under the pointer opens as the left click
 // opens it, with the same effects of a changed choice; elsewhere the editing menu (nothing is
@@ -113,7 +121,8 @@ constexpr RClickTable BuildRClickTable() {
   table.Register("AC", RClickStatement);
   table.Register("MT", RClickTheory);
   table.Register("VIHLXRSYFD", RClickRowWithPopups);
-  table.Register("BONGZ", RClickRow);
+  table.Register("BOGZ", RClickRow);
+  table.Register('N', RClickTableRow);
   table.Register('Q', RClickComment);
   table.Register("EJKPUW", UnRClick);
   return table;

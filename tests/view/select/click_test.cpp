@@ -3,6 +3,7 @@
 #include "view/select/click.h"
 
 #include <string>
+#include <vector>
 
 #include "core/child_ops.h"
 #include "core/containers.h"
@@ -15,6 +16,7 @@
 #include "numeric/builtin_table.h"
 #include "view/edit/comment_editing.h"
 #include "view/layout/table_layout.h"
+#include "view/select/right_click.h"
 #include "tests/view/select/notebook_fixture.h"
 #include "tests/support/test_comment.h"
 
@@ -329,6 +331,35 @@ TEST_F(ClickTest, TableExpandBoxAndFields) {
   Click(at(TableExpandBox(table)));
   EXPECT_FALSE(TableOf(table).flags & kTableExpanded);
   EXPECT_EQ(TableOf(table).editIndex, kTableNoEdit);
+}
+
+// A right click on a table works its expand box and cells as the left click does, without a
+// menu; elsewhere on the row (its icon) it opens the editing menu.
+TEST_F(ClickTest, ARightClickOnATableWorksItsControlsAndElsewhereOpensTheEditingMenu) {
+  double values[] = {1, 2, 3};
+  ObjHandle table = NewRealTable(0, 1, 3, values);
+  AppendProp(table, Root());
+  LayOut();
+  std::vector<int> menus;
+  SetPopupChoiceTracker([&](PopupChoice& choice, ZonePoint, int, int, int) {
+    menus.push_back(choice.menu);
+    return 0;
+  });
+  const auto rightClick = [&](ZonePoint at) {
+    LayOut();
+    return RClickRoot(Root(), at, at).item;
+  };
+  const Zone box = Abs(table);
+  auto at = [&](const Zone& z) { return ZonePoint{box.left + (z.left + z.right) / 2, box.top + (z.top + z.bottom) / 2}; };
+  EXPECT_EQ(rightClick(at(TableExpandBox(table))), 0);
+  EXPECT_TRUE(TableOf(table).flags & kTableExpanded);
+  EXPECT_TRUE(menus.empty());
+  EXPECT_EQ(rightClick(at(TableCellBox(table, 1))), 0);
+  EXPECT_EQ(TableOf(table).editIndex, 1);
+  EXPECT_TRUE(menus.empty());
+  rightClick({box.left + 1, box.top + 1});
+  EXPECT_EQ(menus, std::vector<int>{kContextMenuEditing});
+  SetPopupChoiceTracker(nullptr);
 }
 
 }  // namespace
