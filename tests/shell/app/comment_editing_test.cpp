@@ -22,6 +22,7 @@
 #include "core/numbered_names.h"
 #include "core/declarations.h"
 #include "core/selection.h"
+#include "core/undo_journal.h"
 #include "platform/sys/clipboard.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
@@ -351,6 +352,7 @@ TEST_F(CommentEditing, ADeclaredNameFromTheNamePalette) {
   RunCommand(0x5600 + number);
   Pump();
   EXPECT_EQ(TextOf(comment), "_|Let|_|vel|_|be|_|vel|#");
+  QuitWithoutSaving();
 }
 
 // Keypad Enter divides the comment at the caret; Backspace at the start of the second joins it
@@ -496,6 +498,65 @@ TEST_F(CommentEditing, PastedFormulaTextIsTypeset) {
   SaveReopenAndSaveAgain("pasted", [&] {
     EXPECT_EQ(TextOf(Comments()[0]), "_|Let|_|#|_|+|_|1|_|now");
   });
+}
+
+// The rows of the notebook as handles of the rows and of their expressions: a row put in,
+// taken out or given a new expression shows here.
+std::vector<ObjHandle> RowRecords() {
+  std::vector<ObjHandle> records;
+  const ObjHandle root = gCurDoc->root;
+  for (int i = FirstChildIndex(root); i < ChildCount(root); ++i) {
+    const ObjHandle row = ChildAt(root, i);
+    records.push_back(row);
+    if (TypeOf(row) != 'Q' && ChildCount(row) > 0) records.push_back(ChildAt(row, 0));
+  }
+  return records;
+}
+
+// A formula is read for the comment away from the notebook: its rows, its selection and its
+// Undo stay as they were, whether the text is typeset, refused, or holds notebook records and
+// goes in as words.
+TEST_F(CommentEditing, PastedFormulaTextLeavesTheRowsAndUndoAlone) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("y=3");
+  ChooseMenu(kNotebookMenu, kMenuTextComment);
+  const ObjHandle comment = Comments()[0];
+  TypeText("Let ");
+  std::vector<std::string> alerts;
+  TheShellHost().messageBoxScript = [&alerts](const char* text, unsigned) {
+    alerts.push_back(text);
+    return static_cast<int>(IDOK);
+  };
+  const std::string deep = std::string(401, '(') + "x" + std::string(401, ')') + "+1";
+  struct Case {
+    std::string clip;
+    std::string text;  // the comment's text after the paste
+    size_t alerts;
+  };
+  const Case cases[] = {
+      {"x^2+1", "_|Let|_|#|_|+|_|1", 0},
+      {deep, "_|Let|_|#|_|+|_|1", 1},
+      {"a~b+c", "_|Let|_|#|_|+|_|1|a|~|b|+|c", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clip.substr(0, 8));
+    const std::vector<ObjHandle> rows = RowRecords();
+    const std::vector<std::string> statements = test::StatementTexts();
+    const int depth = UndoDepth();
+    const bool canRedo = CanRedo();
+    ASSERT_TRUE(PutClipboardText(c.clip));
+    alerts.clear();
+    ChooseMenu(kEditMenu, kMenuPaste);
+    EXPECT_EQ(TextOf(comment), c.text);
+    EXPECT_EQ(alerts.size(), c.alerts);
+    EXPECT_EQ(EditedComment(), comment);
+    EXPECT_EQ(RowRecords(), rows);
+    EXPECT_EQ(test::StatementTexts(), statements);
+    EXPECT_EQ(UndoDepth(), depth);
+    EXPECT_EQ(CanRedo(), canRedo);
+  }
+  QuitWithoutSaving();
 }
 
 }  // namespace
