@@ -25,6 +25,7 @@
 #include "richtext/math_boxes.h"
 #include "richtext/rows.h"
 #include "richtext/script_boxes.h"
+#include "richtext/style_readout.h"
 #include "richtext/style_table.h"
 
 namespace zv {
@@ -190,6 +191,7 @@ void RunCommentEdit(Edit&& edit) {
     View().ReLayoutObj(EditedComment());
     MarkNotebookChanged();
   }
+  RefreshStyleReadout(Editor().bound);
 }
 
 CommentKeyResult RunEditorKey(int code) {
@@ -306,6 +308,7 @@ void EndCommentEdit() {
   session.state.ranges.clear();
   session.state.root = nullptr;
   session.comment = kNoObj;
+  RefreshStyleReadout(nullptr);
 }
 
 CommentKeyResult CommentEditorKey(int code) {
@@ -360,12 +363,14 @@ void PlaceCommentCaret(int32_t index) {
   CommentSession& session = EditedCommentSession();
   session.state.ranges.clear();
   AddRange(&CommentParagraphOf(session.comment), index, index);
+  RefreshStyleReadout(&session.state);
 }
 
 void ClickInCommentText(ZonePoint origin, ZonePoint point) {
   if (EditedComment() == kNoObj) return;
   richtext::Layout().paneOrigin = origin;
   if (BeginEditorDrag(point)) EndEditorDrag();
+  RefreshStyleReadout(Editor().bound);
 }
 
 void MeasureCommentText(ObjHandle comment, oMeasurePort& port, int32_t& width, int32_t& height,

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/zone.h"
+#include "ports/colours.h"
 #include "view/palette/palette_grid.h"
 
 namespace zv {
@@ -28,6 +29,10 @@ void DrawPaletteButton(oGr& port, int code, const Zone& rect, const PaletteLook&
 void DrawPaletteCell(oGr& port, const PaletteGrid& grid, int row, int column, const PaletteLook& look);
 // Draws every button of the grid with its top-left corner at origin, and erases empty cells.
 void DrawPaletteGrid(oGr& port, const PaletteGrid& grid, ZonePoint origin, const PaletteLook& look);
+// What draws the comment-font button's face inside its frame (the comment editor's style
+// readout); the program installs it. Without one the button shows its caption.
+using ButtonPainter = void (*)(oGr& port, const Zone& rect, const RGBColour& ink);
+void SetCommentFontPainter(ButtonPainter painter);
 // The short caption a button shows for its command (empty when it shows a glyph instead).
 const char* PaletteCaption(int code);
 
