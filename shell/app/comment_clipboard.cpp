@@ -9,7 +9,11 @@
 #include "core/owned_obj.h"
 #include "core/paste_text.h"
 #include "ole/clip_data.h"
+#include "ole/picture_comments.h"
 #include "platform/sys/clipboard.h"
+#include "ports/colours.h"
+#include "ports/pictures/clipboard_pictures.h"
+#include "ports/pictures/picture_object.h"
 #include "richtext/comment_session.h"
 #include "richtext/expr_op.h"
 #include "richtext/exprcode.h"
@@ -81,7 +85,14 @@ bool PasteIntoComment() {
       return true;
     }
   }
-  if (!GetClipboardText(bytes) || bytes.empty()) return false;
+  if (!GetClipboardText(bytes) || bytes.empty()) {
+    // No text but a picture: the picture, or the formula it carries, stands in the text.
+    std::unique_ptr<PictureObject> picture = NewClipboardPicture(kWhiteColour, false);
+    if (picture == nullptr) return false;
+    NodeOwner content(PictureCommentContent(std::move(picture)));
+    InsertIntoComment(*content);
+    return true;
+  }
   if (bytes.starts_with(kCommentRecordStart)) {
     EndCommentEdit();
     return false;
