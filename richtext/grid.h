@@ -39,6 +39,8 @@ class eMatrix : public eSlotNode {
   void backspace(int direction) override;
   void backspaceIntoChild(int32_t k) override;
   void addKey(uint16_t key) override;
+  void nextLine(int32_t i) override;
+  void nextField(int32_t i) override;
   void writeExprCode(ExprCodeWriter& writer) const override;
   void exportText() const override;
   bool isGrid() const override { return true; }
@@ -63,6 +65,7 @@ class eMatrix : public eSlotNode {
                    int32_t columnFrom, int32_t columnTo, int32_t columnCount);
   void hitTest(ZonePoint anchor, ZonePoint current, EditRange& out);
   void typeIntoBlock(eExpr* made);
+  void newLineOrField(int32_t k, bool line);
   void clearBlock(const EditRange& block);
 
   int32_t rows_;

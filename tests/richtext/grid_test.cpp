@@ -6,7 +6,9 @@
 #include <string>
 
 #include "core/printable_numbers.h"
+#include "richtext/boxes.h"
 #include "richtext/exprcode.h"
+#include "richtext/paragraph.h"
 #include "tests/richtext/richtext_fixture.h"
 
 namespace zv::test {
@@ -200,6 +202,44 @@ TEST_F(GridTest, BackspaceAtACellStartJoinsTheCellBefore) {
   Caret(Grid()->cell(0, 1), 0);
   Command(kCmdBackspace);
   EXPECT_EQ(Words(*Root()), "a|_|pq|_|b");
+}
+
+// A new line in a comment's paragraph stacks the text before and after the caret as a list of
+// paragraphs; a new line in a cell of the list adds the next paragraph under it; a new field in
+// a matrix cell opens a column beside it.
+TEST_F(GridTest, NewLinesMakeAListOfParagraphs) {
+  NodeOwner text(RowOf("first second"));
+  NodeOwner paragraph(NewParagraph(text->childCount, nullptr));
+  for (int32_t i = 0; i < text->childCount; ++i) paragraph->setChild(i, text->detachChild(i));
+  static_cast<eParagraph*>(paragraph.get())->width = 200;
+  InitEditorState(state_, NewCommentBox(static_cast<eParagraph*>(paragraph.release()), kNoObj));
+  BindEditor(&state_);
+  LayOut();
+  auto content = [this] { return static_cast<eParagraph*>(Root()->child(0)); };
+  Caret(content()->child(2), 3);  // "sec|ond"
+  Command(kCmdNewLine);
+  ASSERT_EQ(content()->childCount, 1);
+  ASSERT_TRUE(content()->child(0)->isGrid());
+  const auto* list = static_cast<const eMatrix*>(content()->child(0));
+  EXPECT_TRUE(list->isStack());
+  EXPECT_EQ(CellsOf(*list), "first|_|sec;ond");
+  EXPECT_EQ(static_cast<const eParagraph*>(list->cell(1, 0))->width, 200);
+  EXPECT_EQ(Only(), (EditRange{list->cell(1, 0), 0, 0}));
+  Type("x");
+  Command(kCmdNewLine);
+  list = static_cast<const eMatrix*>(content()->child(0));
+  EXPECT_EQ(CellsOf(*list), "first|_|sec;x;ond");
+  LayOut();
+  EXPECT_LT(list->cell(0, 0)->zone.bottom, list->cell(1, 0)->zone.top);
+  EXPECT_LT(list->cell(1, 0)->zone.bottom, list->cell(2, 0)->zone.top);
+
+  EditMatrix(MatrixOf(1, 2, {"ab", "c"}));
+  Caret(Grid()->cell(0, 1)->child(0), 1);
+  Command(kCmdNewField);
+  EXPECT_EQ(CellsOf(*Grid()), "ab,c,");
+  Caret(Grid()->cell(0, 0)->child(0), 1);
+  Command(kCmdNewLine);
+  EXPECT_EQ(CellsOf(*Grid()), "a,c,;b,?,?");
 }
 
 }  // namespace

@@ -500,6 +500,33 @@ TEST_F(CommentEditing, PastedFormulaTextIsTypeset) {
   });
 }
 
+// Shift+Return in a comment starts a new paragraph under the caret's: the comment holds a list
+// of paragraphs, drawn one under the other, saved and read back the same.
+TEST_F(CommentEditing, ShiftReturnStartsANewParagraph) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ChooseMenu(kNotebookMenu, kMenuTextComment);
+  const ObjHandle comment = Comments()[0];
+  TypeText("first line");
+  const int32_t oneLine = CommentBoxOf(comment).height();
+  Key(Qt::Key_Return, Qt::ShiftModifier);
+  TypeText("second");
+  auto list = [](ObjHandle of) -> const eExpr& {
+    const eParagraph& text = CommentParagraphOf(of);
+    EXPECT_EQ(text.childCount, 1);
+    return *text.child(0);
+  };
+  ASSERT_TRUE(list(comment).isGrid());
+  EXPECT_EQ(SlotText(list(comment), 0), "_|first|_|line");
+  EXPECT_EQ(SlotText(list(comment), 1), "second");
+  EXPECT_EQ(EditedComment(), comment);
+  EXPECT_GT(CommentBoxOf(comment).height(), oneLine + oneLine / 2);
+  SaveReopenAndSaveAgain("paragraphs", [&] {
+    ASSERT_TRUE(list(Comments()[0]).isGrid());
+    EXPECT_EQ(SlotText(list(Comments()[0]), 1), "second");
+  });
+}
+
 // The rows of the notebook as handles of the rows and of their expressions: a row put in,
 // taken out or given a new expression shows here.
 std::vector<ObjHandle> RowRecords() {
