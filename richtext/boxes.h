@@ -41,6 +41,7 @@ class eCommentBox : public eBox {
   eParagraph* paragraph() const;
 
   ObjHandle owner;  // the comment record (none while the box is detached)
+  bool laidOutWithRulers = false;  // the ruler mode of its last layout
 };
 
 eCommentBox* NewCommentBox(eParagraph* paragraph, ObjHandle owner);

@@ -230,6 +230,19 @@ CommentKeyResult RunEditorKey(int code) {
   return CommentKeyResult::kDone;
 }
 
+// Whether the notebook shows the paragraphs' rulers.
+bool RulersShown() { return gCurSettings != nullptr && gCurSettings->showRulers != 0; }
+
+// The box laid out in the notebook's ruler mode, all of it again when the mode changed since.
+void SizeCommentBox(eCommentBox& box, oMeasurePort& port) {
+  const bool rulers = RulersShown();
+  if (box.laidOutWithRulers != rulers) {
+    UnmarkTree(box);
+    box.laidOutWithRulers = rulers;
+  }
+  SizeEObjectInPort(box, port, false, false, rulers);
+}
+
 }  // namespace
 
 CommentSession& EditedCommentSession() {
@@ -289,6 +302,7 @@ void BeginCommentEdit(ObjHandle comment) {
     InitEditorState(session.state, &CommentBoxOf(comment));
     BindEditor(&session.state);
   }
+  session.state.showRulers = RulersShown();
   Editor().onChange = [](eExpr&) { gTextChanged = true; };
 }
 
@@ -376,7 +390,7 @@ void ClickInCommentText(ZonePoint origin, ZonePoint point) {
 void MeasureCommentText(ObjHandle comment, oMeasurePort& port, int32_t& width, int32_t& height,
                         int32_t& baseline) {
   eCommentBox& box = CommentBoxOf(comment);
-  SizeEObjectInPort(box, port, false, false, false);
+  SizeCommentBox(box, port);
   width = box.width();
   height = box.height();
   baseline = box.zone.baseline;
@@ -384,8 +398,8 @@ void MeasureCommentText(ObjHandle comment, oMeasurePort& port, int32_t& width, i
 
 void DrawCommentText(ObjHandle comment, oGr& port, ZonePoint origin) {
   eCommentBox& box = CommentBoxOf(comment);
-  SizeEObjectInPort(box, port, false, false, false);
-  DrawEObjectInPort(box, port, false, false, false, origin.x, origin.y);
+  SizeCommentBox(box, port);
+  DrawEObjectInPort(box, port, false, false, box.laidOutWithRulers, origin.x, origin.y);
 }
 
 std::vector<EditorHilite> CommentEditorHilites(ZonePoint origin) {

@@ -44,22 +44,12 @@ namespace zv {
 namespace {
 
 using test::ChooseMenu;
+using test::CommentRows;
 using test::kEditMenu;
 using test::kFileMenu;
 using test::kNotebookMenu;
 using test::Pump;
 using test::TypeText;
-
-// The comments of the front notebook that a person made (not the folded declarations).
-std::vector<ObjHandle> CommentRows() {
-  std::vector<ObjHandle> comments;
-  const ObjHandle root = gCurDoc->root;
-  for (int i = FirstProp(root); i < ChildCount(root); ++i) {
-    const ObjHandle prop = ChildAt(root, i);
-    if (TypeOf(prop) == 'Q' && (Hdr(prop).flags & kObjCollapsed) == 0) comments.push_back(prop);
-  }
-  return comments;
-}
 
 // A 30 x 16 picture: a black bar on white.
 std::unique_ptr<PictureObject> BarPicture() {

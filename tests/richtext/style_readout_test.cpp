@@ -11,8 +11,6 @@
 namespace zv::test {
 namespace {
 
-constexpr int kBoldRecord = 4;
-
 int gPublished = 0;
 
 class StyleReadoutTest : public RichTextTest {
@@ -27,14 +25,6 @@ class StyleReadoutTest : public RichTextTest {
   void TearDown() override {
     StyleReadout().changed = nullptr;
     RichTextTest::TearDown();
-  }
-  // "some wide words" with "wide" bold.
-  void EditWithBoldWord() {
-    Edit("some wide words");
-    Caret(Root(), 2, 3);
-    SetPendingStyle(StyleRecord(kBoldRecord));
-    RunEditorFrame(kAnyEdit, [](const EditRange& range) { ApplyStyleOverRange(range); });
-    ResetPendingStyle();
   }
   std::string Shown() { return StyleSampleText(StyleReadout().shown); }
 };

@@ -26,6 +26,7 @@
 #include "platform/sys/clipboard.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
+#include "ports/display.h"
 #include "richtext/chars.h"
 #include "richtext/comment_session.h"
 #include "richtext/comments.h"
@@ -60,18 +61,8 @@ void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int time
   }
 }
 
-// The comments of the front notebook.
-// The comments typed in the notebook (the folded "Declarations" comment of a new notebook is
-// not one of them).
-std::vector<ObjHandle> Comments() {
-  std::vector<ObjHandle> comments;
-  const ObjHandle root = gCurDoc->root;
-  for (int i = FirstChildIndex(root); i < ChildCount(root); ++i) {
-    const ObjHandle prop = ChildAt(root, i);
-    if (TypeOf(prop) == 'Q' && (Hdr(prop).flags & kObjCollapsed) == 0) comments.push_back(prop);
-  }
-  return comments;
-}
+// The comments typed in the notebook.
+std::vector<ObjHandle> Comments() { return test::CommentRows(); }
 
 // The comment's text: words as they stand, "_" for a space, "*" around bold words, "#" for a
 // box, "|" between the paragraph's children.
@@ -525,6 +516,38 @@ TEST_F(CommentEditing, ShiftReturnStartsANewParagraph) {
     ASSERT_TRUE(list(Comments()[0]).isGrid());
     EXPECT_EQ(SlotText(list(Comments()[0]), 1), "second");
   });
+}
+
+// Notebook > Show Rulers puts a ruler band over each comment's text, where the window shows its
+// ticks; chosen again, the band goes.
+TEST_F(CommentEditing, ShowRulersPutsABandOverTheComment) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ChooseMenu(kNotebookMenu, kMenuTextComment);
+  const ObjHandle comment = Comments()[0];
+  TypeText("ruled text");
+  const int32_t plain = CommentBoxOf(comment).height();
+  const int32_t scale = ScreenTextScale();
+  auto bandInk = [&] {
+    Pump();
+    const QImage shown = FrontNotebookWidget()->pane()->window()->store->image;
+    const QPoint start = PointOfChild(comment, 1, false);
+    const int top = start.y() - CommentParagraphOf(comment).child(1)->height() / 2 - 2 * scale;
+    int ink = 0;
+    for (int y = std::max(0, top); y < top + 2 * scale - 2; ++y)
+      for (int x = start.x(); x < start.x() + 200 && x < shown.width(); ++x)
+        ink += qGray(shown.pixel(x, y)) < 160 ? 1 : 0;
+    return ink;
+  };
+  const int before = bandInk();
+  ChooseMenu(kNotebookMenu, kMenuShowRulers);
+  EXPECT_EQ(CommentBoxOf(comment).height(), plain + 2 * scale);
+  EXPECT_GT(bandInk(), before + 50);
+  TypeText("!");
+  EXPECT_EQ(TextOf(comment), "_|ruled|_|text|!");
+  ChooseMenu(kNotebookMenu, kMenuShowRulers);
+  EXPECT_EQ(CommentBoxOf(comment).height(), plain);
+  QuitWithoutSaving();
 }
 
 // The rows of the notebook as handles of the rows and of their expressions: a row put in,
