@@ -62,7 +62,8 @@ void SetPlace(ReaderPlace& place, const SelEntry& entry) {
   place.baseLevel = IsInlineProp(prop) ? 0 : OutlineLevel(prop);
 }
 
-// Whether the typed text's brackets nest deeper than the reader allows.
+}  // namespace
+
 void CountBracket(int c) {
   int& depth = Reader().bracketDepth;
   if (c == '(' || c == '[' || c == '{') {
@@ -71,8 +72,6 @@ void CountBracket(int c) {
     --depth;
   }
 }
-
-}  // namespace
 
 void RegisterDecodeHandler(char letter, DecodeHandler handler) {
   if (letter < kFirstLetter || letter > kLastLetter) AssertionFailure("RegisterDecodeHandler");

@@ -130,6 +130,9 @@ void LoadNotebookBody();
 void ReadNotebookStream();
 void DecodeRecordGroup();
 void DecodeRecord(const SelEntry& entry);
+// Counts a typed byte's bracket into Reader().bracketDepth; brackets nested deeper than the
+// reader allows are a data error.
+void CountBracket(int c);
 
 // ---- Pieces the record handlers share (core/reader_records.cpp)
 // Inserts prop (taken over) after the entry's proposition, or into it when it is an empty

@@ -27,10 +27,9 @@
 #include "core/view_services.h"
 #include "derive/encode.h"
 #include "ole/clip_data.h"
+#include "ole/picture_comments.h"
 #include "richtext/comment_session.h"
-#include "richtext/comments.h"
 #include "richtext/exprcode.h"
-#include "richtext/rows.h"
 #include "view/edit/router_state.h"
 
 namespace zv {
@@ -129,25 +128,8 @@ bool PasteAsNewComment(const std::string& text) {
   if (text.empty() || text[0] == '~') return false;
   NodeOwner found(FindExprCode(text.data(), text.size()));
   if (found == nullptr) return false;
-  NodeOwner paragraph(NewParagraph(0, nullptr));
-  static_cast<eParagraph*>(paragraph.get())->width =
-      gCurSettings != nullptr ? gCurSettings->commentWidth : kDefaultCommentWidth;
-  paragraph.reset(
-      InsertIntoRow(static_cast<eSequence*>(paragraph.release()), 0, 0, found.release()));
   const Selection* selection = CurrentSelection();
-  const ObjHandle selected = selection != nullptr ? selection->entries[0].obj : kNoObj;
-  const ObjHandle anchor = selected != kNoObj ? OwningProp(selected) : kNoObj;
-  OwnedObj comment(
-      NewCommentObject(static_cast<eParagraph*>(paragraph.release()), kCommentKind, -1));
-  ClearSelection();
-  UndoReset();
-  const ObjHandle inserted = comment.release();
-  InsertPropAfter(inserted, anchor);
-  UndoSavePropIns(inserted);
-  Select_Nowin(inserted, kRangeWhole);
-  View().ReLayoutObj(inserted);
-  View().ShowSelection();
-  MarkNotebookChanged();
+  InsertNewComment(found.release(), selection != nullptr ? selection->entries[0].obj : kNoObj);
   return true;
 }
 

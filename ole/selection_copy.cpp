@@ -26,6 +26,7 @@
 #include "derive/conclusions.h"
 #include "derive/contingency_lists.h"
 #include "ole/clip_data.h"
+#include "ole/container_pictures.h"
 #include "ports/display.h"
 #include "ports/pictures/clipboard_pictures.h"
 #include "ports/pictures/expr_pictures.h"
@@ -225,8 +226,14 @@ bool CopySelectionAsPicture() {
   if (SelectionEmpty(selection)) return false;
   RefuseIfLocked(nullptr);
   if (selection->entries[1].obj != kNoObj) Fail(kErrMultipleSelectionCopy);
-  OwnedObj part = EntryPart(selection->entries[0]);
-  std::unique_ptr<PictureObject> picture = PictureOfPart(part.get());
+  const SelEntry& entry = selection->entries[0];
+  std::unique_ptr<PictureObject> picture;
+  if (IsLiveEntry(entry) && IsStructural(entry.obj)) {
+    picture = PropositionPicture(entry.obj);
+  } else {
+    OwnedObj part = EntryPart(entry);
+    picture = PictureOfPart(part.get());
+  }
   if (picture == nullptr || !BeginClipboardData()) return false;
   for (const ClipRendering& rendering : PictureRenderings(*picture))
     OfferClipboardData(rendering.mime, rendering.bytes);

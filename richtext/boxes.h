@@ -20,6 +20,8 @@ class eBox : public eSlotNode {
   void rightClick(ZonePoint anchor, ZonePoint current, EditRange& out) override;
   int32_t childSizeSteps(int32_t) const override { return 0; }
   void writeExprCode(ExprCodeWriter& writer) const override;
+  void nextLine(int32_t i) override;
+  void nextField(int32_t i) override;
   bool isBox() const override { return true; }
 
   // The 16-bit kind code; a box of no concrete class stops the program ("TmgTC").
@@ -39,6 +41,7 @@ class eCommentBox : public eBox {
   eParagraph* paragraph() const;
 
   ObjHandle owner;  // the comment record (none while the box is detached)
+  bool laidOutWithRulers = false;  // the ruler mode of its last layout
 };
 
 eCommentBox* NewCommentBox(eParagraph* paragraph, ObjHandle owner);

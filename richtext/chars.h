@@ -92,6 +92,8 @@ class eWord : public eChar {
   void keystroke() override;
   void backspace(int direction) override;
   void addKey(uint16_t key) override;
+  void nextLine(int32_t i) override;
+  void nextField(int32_t i) override;
   bool isWord() const override { return true; }
   bool isPunctuation() const override;
   int32_t whereChar(uint8_t c) const override;

@@ -25,6 +25,7 @@
 #include "richtext/math_boxes.h"
 #include "richtext/rows.h"
 #include "richtext/script_boxes.h"
+#include "richtext/style_readout.h"
 #include "richtext/style_table.h"
 
 namespace zv {
@@ -190,6 +191,7 @@ void RunCommentEdit(Edit&& edit) {
     View().ReLayoutObj(EditedComment());
     MarkNotebookChanged();
   }
+  RefreshStyleReadout(Editor().bound);
 }
 
 CommentKeyResult RunEditorKey(int code) {
@@ -226,6 +228,19 @@ CommentKeyResult RunEditorKey(int code) {
   if ((code & kCommandBit) != 0) return CommentKeyResult::kNotHandled;
   EditorTypeKey(static_cast<uint16_t>(code));
   return CommentKeyResult::kDone;
+}
+
+// Whether the notebook shows the paragraphs' rulers.
+bool RulersShown() { return gCurSettings != nullptr && gCurSettings->showRulers != 0; }
+
+// The box laid out in the notebook's ruler mode, all of it again when the mode changed since.
+void SizeCommentBox(eCommentBox& box, oMeasurePort& port) {
+  const bool rulers = RulersShown();
+  if (box.laidOutWithRulers != rulers) {
+    UnmarkTree(box);
+    box.laidOutWithRulers = rulers;
+  }
+  SizeEObjectInPort(box, port, false, false, rulers);
 }
 
 }  // namespace
@@ -287,6 +302,7 @@ void BeginCommentEdit(ObjHandle comment) {
     InitEditorState(session.state, &CommentBoxOf(comment));
     BindEditor(&session.state);
   }
+  session.state.showRulers = RulersShown();
   Editor().onChange = [](eExpr&) { gTextChanged = true; };
 }
 
@@ -306,6 +322,7 @@ void EndCommentEdit() {
   session.state.ranges.clear();
   session.state.root = nullptr;
   session.comment = kNoObj;
+  RefreshStyleReadout(nullptr);
 }
 
 CommentKeyResult CommentEditorKey(int code) {
@@ -360,18 +377,20 @@ void PlaceCommentCaret(int32_t index) {
   CommentSession& session = EditedCommentSession();
   session.state.ranges.clear();
   AddRange(&CommentParagraphOf(session.comment), index, index);
+  RefreshStyleReadout(&session.state);
 }
 
 void ClickInCommentText(ZonePoint origin, ZonePoint point) {
   if (EditedComment() == kNoObj) return;
   richtext::Layout().paneOrigin = origin;
   if (BeginEditorDrag(point)) EndEditorDrag();
+  RefreshStyleReadout(Editor().bound);
 }
 
 void MeasureCommentText(ObjHandle comment, oMeasurePort& port, int32_t& width, int32_t& height,
                         int32_t& baseline) {
   eCommentBox& box = CommentBoxOf(comment);
-  SizeEObjectInPort(box, port, false, false, false);
+  SizeCommentBox(box, port);
   width = box.width();
   height = box.height();
   baseline = box.zone.baseline;
@@ -379,8 +398,8 @@ void MeasureCommentText(ObjHandle comment, oMeasurePort& port, int32_t& width, i
 
 void DrawCommentText(ObjHandle comment, oGr& port, ZonePoint origin) {
   eCommentBox& box = CommentBoxOf(comment);
-  SizeEObjectInPort(box, port, false, false, false);
-  DrawEObjectInPort(box, port, false, false, false, origin.x, origin.y);
+  SizeCommentBox(box, port);
+  DrawEObjectInPort(box, port, false, false, box.laidOutWithRulers, origin.x, origin.y);
 }
 
 std::vector<EditorHilite> CommentEditorHilites(ZonePoint origin) {

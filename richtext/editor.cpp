@@ -199,6 +199,14 @@ bool EditorCommand(int command) {
     case kCmdClear:
       RunEditorFrame(kAnyEdit, [](const EditRange& r) { r.node->backspace(0); });
       return true;
+    case kCmdNewLine:
+      ResetPendingStyle();
+      RunEditorFrame(kNewLineEdit, [](const EditRange& r) { r.node->nextLine(-1); });
+      return true;
+    case kCmdNewField:
+      ResetPendingStyle();
+      RunEditorFrame(kAnyEdit, [](const EditRange& r) { r.node->nextField(-1); });
+      return true;
     case kCmdTab:
       RunEditorFrame(kAnyEdit, [](const EditRange&) {
         ResetPendingStyle();

@@ -37,6 +37,8 @@ constexpr int kCmdCaretUp = 25362;
 constexpr int kCmdCaretDown = 25363;
 constexpr int kCmdBackspace = 26114;
 constexpr int kCmdDeleteKey = 24838;
+constexpr int kCmdNewLine = 26115;
+constexpr int kCmdNewField = 26116;
 
 struct EditorState {
   eExpr* root = nullptr;          // owned by the state's holder

@@ -97,6 +97,11 @@ class eExpr {
   virtual void backspace(int direction);
   virtual void backspaceIntoChild(int32_t i);
   virtual void addKey(uint16_t key);
+  // A new line (or field) at the editor's current range: -1 from the range's own node, or the
+  // index of the child the command came up from, the current range giving the caret in it. A
+  // line stacks what follows the caret under what precedes it; a field sets it beside.
+  virtual void nextLine(int32_t i);
+  virtual void nextField(int32_t i);
 
   // The node's exprcode (the base writes only the common step).
   virtual void writeExprCode(ExprCodeWriter& writer) const;

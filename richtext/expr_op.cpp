@@ -16,6 +16,7 @@
 #include "richtext/builders.h"
 #include "richtext/chars.h"
 #include "richtext/fence_boxes.h"
+#include "richtext/grid.h"
 #include "richtext/integral_boxes.h"
 #include "richtext/math_boxes.h"
 #include "richtext/rows.h"
@@ -94,6 +95,18 @@ void Parenthesized(ObjHandle expr) {
   EnterParenGroup();
   NodeOwner inside(RowOf(expr));
   ExprAppendObject(NewFence(inside.release(), LeaveParenGroup()));
+}
+
+// A matrix in the brackets of its depth, each element typeset in its cell.
+void Matrix(ObjHandle expr) {
+  int rows = 0, columns = 0;
+  GetDimensions(expr, rows, columns);
+  EnterParenGroup();
+  NodeOwner owned(NewMatrix(rows, columns));
+  auto& matrix = static_cast<eMatrix&>(*owned);
+  for (int32_t k = 0; k < matrix.childCount && k < ChildCount(expr); ++k)
+    matrix.setChild(k, RowOf(ChildAt(expr, k)));
+  ExprAppendObject(NewFence(RowHolding(owned.release()), LeaveParenGroup()));
 }
 
 bool IsMatrix(ObjHandle expr) {
@@ -179,13 +192,6 @@ std::string RealText(ObjHandle expr) {
   char text[kNumberBufferSize];
   FormatReal(GetRealValue(expr), text, false, 2);
   return text;
-}
-
-bool IsProposition(ObjType type) {
-  static constexpr char kPropositions[] = "ABCDFGHILMNOPQRSTVXYZ";
-  for (const char* p = kPropositions; *p != '\0'; ++p)
-    if (*p == type) return true;
-  return false;
 }
 
 void Sum(ObjHandle expr) {
@@ -410,6 +416,9 @@ void ExprOp(ObjHandle expr) {
     case 'l':
       Limit(expr);
       return;
+    case 'm':
+      Matrix(expr);
+      return;
     case 'n':
       ExprAppendText(TextPayload(expr));
       return;
@@ -441,8 +450,8 @@ void ExprOp(ObjHandle expr) {
     default:
       break;
   }
-  if (IsProposition(type)) Fail(kErrCannotConvert);
-  // Matrices need the grid boxes, which comments do not build yet.
+  // Propositions, and any record no handler typesets, are refused with a message rather than
+  // stopping the program.
   Fail(kErrCannotConvert);
 }
 

@@ -10,12 +10,16 @@
 #include "base/file_errors.h"
 #include "base/interrupt_poll.h"
 #include "core/input_streams.h"
+#include "ports/pictures/picture_object.h"
+#include "ports/pictures/picture_records.h"
 #include "richtext/box_factory.h"
 #include "richtext/boxes.h"
 #include "richtext/chars.h"
 #include "richtext/exprcode.h"
+#include "richtext/grid.h"
 #include "richtext/mac_roman.h"
 #include "richtext/paragraph.h"
+#include "richtext/picture_char.h"
 #include "richtext/style_table.h"
 
 namespace zv {
@@ -148,7 +152,7 @@ class ExprCodeReader {
           in_.getCompactInt();
           break;
         case '`':
-          readGroup();
+          if (eExpr* picture = readGroup()) return picture;
           break;
         case '|':
           in_.skipTo('|');
@@ -170,11 +174,14 @@ class ExprCodeReader {
           return readBox(in_.getCompactInt(), true);
         case '$':
           return readBox(kThreeChildScriptKind, false);
-        case '[':
+        case '[': {
+          const int32_t rows = InRange(in_.getCompactInt(), 0, kMaxExprCodeChildren);
+          const int32_t columns = InRange(in_.getCompactInt(), 0, kMaxExprCodeChildren);
+          if (!oldFormat_) in_.getCompactInt();
+          return readMatrix(rows, columns);
+        }
         case '{':
-          // Matrices, which this reader does not build: refused whole, never read as something
-          // else.
-          Fail(kErrDataError);
+          return readMatrix(InRange(in_.getCompactInt(), 0, kMaxExprCodeChildren), 1);
         default:
           if (c < ' ' || c >= 127) Fail(kErrDataError);
           in_.skipTo('}');
@@ -254,7 +261,8 @@ class ExprCodeReader {
     style_.setItalicCode(0);
   }
 
-  void readGroup() {
+  // A backquote group: state it sets, or (for 'g') the picture character it holds.
+  eExpr* readGroup() {
     const int letter = next();
     switch (letter) {
       case 'b': {
@@ -271,14 +279,20 @@ class ExprCodeReader {
       case 'f':
         colour_ = static_cast<uint8_t>(in_.getCompactInt());
         break;
-      case 'g':
+      case 'g': {
+        std::unique_ptr<PictureObject> picture = ReadPictureRecords(in_);
+        in_.skipTo('}');
+        // The colour in effect, so that a text read and written again is the same text.
+        return NewPictureChar(TextPictureOf(std::move(picture)), nullptr, colour_);
+      }
       case 'h':
-        // Pictures and fence wrappers: not read by this reader; refused rather than dropped.
+        // Fence wrappers: not read by this reader; refused rather than dropped.
         Fail(kErrDataError);
       default:
         break;
     }
     in_.skipTo('}');
+    return nullptr;
   }
 
   // A list's children up to its '}'; a sequence may not stand directly in a sequence.
@@ -315,7 +329,8 @@ class ExprCodeReader {
   eExpr* readBox(int32_t code, bool closed) {
     const uint8_t colour = colour_;
     std::unique_ptr<eBox, NodeDeleter> box(NewBoxFromKindCode(code));
-    if (box == nullptr) Fail(kErrDataError);
+    // A kind this program does not know keeps its children as a one-row matrix.
+    if (box == nullptr) return readMatrix(1, code & 15);
     box->colour = colour;
     {
       DepthGuard guard(depth_);
@@ -327,6 +342,24 @@ class ExprCodeReader {
     }
     if (closed) in_.skipTo('}');
     return box.release();
+  }
+
+  // The cells of a rows x columns matrix in child order, then up to the '}'.
+  eExpr* readMatrix(int32_t rows, int32_t columns) {
+    if (int64_t{rows} * columns > kMaxExprCodeChildren) Fail(kErrDataError);
+    const uint8_t colour = colour_;
+    std::unique_ptr<eMatrix, NodeDeleter> matrix(new eMatrix(rows, columns));
+    matrix->colour = colour;
+    {
+      DepthGuard guard(depth_);
+      for (int32_t k = 0; k < matrix->childCount; ++k) {
+        NodeOwner cell(parseNode(false, false));
+        if (!cell->isSequence()) cell.reset(WrapInRow(cell.release()));
+        matrix->setChild(k, cell.release());
+      }
+    }
+    in_.skipTo('}');
+    return matrix.release();
   }
 
   eExpr* readRow() {

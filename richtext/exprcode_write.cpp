@@ -8,6 +8,7 @@
 #include "base/memory.h"
 #include "core/streams.h"
 #include "ports/fonts.h"
+#include "ports/pictures/picture_records.h"
 #include "richtext/boxes.h"
 #include "richtext/chars.h"
 #include "richtext/exprcode.h"
@@ -117,6 +118,9 @@ void ExprCodeWriter::writeCharStyle(const eChar& character) {
 
 void WriteExprCode(stream& out, const eExpr& root, const ExprCodeOptions& options) {
   ExprCodeWriter writer(out, options);
+  PictureRecordContext& pictures = PictureRecords();
+  pictures.nativeSwitch = options.pictureNative;
+  pictures.pngSwitch = options.picturePng;
   out.puts("]|Expr|[");
   out.putc('#');
   out.putCompactInt(kExprCodeVersion);

@@ -12,7 +12,6 @@ using richtext::Layout;
 
 namespace {
 
-constexpr int32_t kCentimetreUnits = 1;
 constexpr int kDefaultTabs = 6;
 
 // The filling of one line.

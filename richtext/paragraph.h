@@ -14,6 +14,9 @@ namespace zv {
 enum class VerticalAlign : uint8_t { kTop = 0, kCentre = 1, kBottom = 2, kAxis = 3, kBaseline = 4 };
 enum TabKind : uint16_t { kTabLeft = 0, kTabCentre = 1, kTabRight = 2, kTabDecimal = 3, kTabRelation = 4 };
 
+// The notebook's ruler units.
+enum RulerUnit : int32_t { kInchUnits = 0, kCentimetreUnits = 1, kPointUnits = 2, kPicaUnits = 3 };
+
 constexpr int kTabStops = 10;
 constexpr uint16_t kUnusedTabStop = 0xFFF8;  // position 8191, kind left
 constexpr int32_t kUnusedTabPosition = 8191;
@@ -37,6 +40,8 @@ class eParagraph : public eSequence {
   void exportText() const override;
   eExpr* cloneNode() const override;
   void sizeSelf() override;
+  // The ruler band, while the notebook shows rulers and the ruler is the paragraph's own.
+  void drawAfterChildren() override;
   void writeExprCode(ExprCodeWriter& writer) const override;
   bool isParagraph() const override { return true; }
   eSequence* emptyLike(int32_t count) const override;
@@ -58,5 +63,7 @@ class eParagraph : public eSequence {
 // (axis alignment, left, width 300, six left stops one inch apart, or 2.5 cm apart when the
 // ruler unit of the layout context is centimetres).
 eParagraph* NewParagraph(int32_t count, const eParagraph* ruler);
+// The paragraph's ruler band over the current zone of the layout context's drawing port.
+void DrawParagraphRuler(const eParagraph& paragraph);
 
 }  // namespace zv

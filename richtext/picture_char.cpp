@@ -1,13 +1,46 @@
 #include "richtext/picture_char.h"
 
 #include "base/interrupt_poll.h"
+#include "ports/pictures/picture_object.h"
+#include "ports/pictures/picture_records.h"
 #include "ports/port.h"
+#include "richtext/exprcode.h"
 #include "richtext/layout.h"
 
 namespace zv {
 
 using richtext::Layout;
 using richtext::LayoutContext;
+
+namespace {
+
+class HeldPicture final : public TextPicture {
+ public:
+  explicit HeldPicture(std::unique_ptr<PictureObject> picture) : picture_(std::move(picture)) {}
+  std::unique_ptr<TextPicture> duplicate() const override {
+    return std::make_unique<HeldPicture>(DupPicture(*picture_));
+  }
+  void size(int32_t& width, int32_t& height, int32_t& baseline) const override {
+    int w = 0, h = 0, b = 0;
+    GetPictureSize(*picture_, &w, &h, &b);
+    width = w;
+    height = h;
+    baseline = b;
+  }
+  void draw(oGr& port, int32_t x, int32_t y) const override {
+    DrawPicture(picture_.get(), port, x, y);
+  }
+  PictureObject* object() const override { return picture_.get(); }
+
+ private:
+  std::unique_ptr<PictureObject> picture_;
+};
+
+}  // namespace
+
+std::unique_ptr<TextPicture> TextPictureOf(std::unique_ptr<PictureObject> picture) {
+  return std::make_unique<HeldPicture>(std::move(picture));
+}
 
 // Copying a picture can be long: the poll comes before anything is made, so an interrupt leaves
 // nothing behind.
@@ -47,6 +80,18 @@ void ePictureChar::drawSelf() {
 void ePictureChar::click(ZonePoint anchor, ZonePoint current, EditRange& out) {
   if (DoubleClickFlag()) picture_->doubleClick();
   eChar::click(anchor, current, out);
+}
+
+// The style, then the picture's records after "`g" (a picture the program does not hold as a
+// picture object has none to write).
+void ePictureChar::writeExprCode(ExprCodeWriter& writer) const {
+  writer.writeCharStyle(*this);
+  PictureObject* held = picture_->object();
+  if (held == nullptr) return;
+  writer.code('`');
+  writer.code('g');
+  WritePictureRecords(writer.out(), writer.options().linePrefix, *held);
+  writer.code('}');
 }
 
 ePictureChar* NewPictureChar(std::unique_ptr<TextPicture> picture, const TextStyle* style,

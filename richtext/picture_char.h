@@ -10,6 +10,7 @@
 namespace zv {
 
 class oGr;
+class PictureObject;
 
 // What a picture in text must answer: a duplicate, its size in pixels at the screen resolution,
 // drawing with its top-left at a point, and a double click (which it may decline).
@@ -20,7 +21,13 @@ class TextPicture {
   virtual void size(int32_t& width, int32_t& height, int32_t& baseline) const = 0;
   virtual void draw(oGr& port, int32_t x, int32_t y) const = 0;
   virtual bool doubleClick() { return false; }
+  // The picture as the program keeps it, which exprcode writes out; none for a picture drawn
+  // some other way.
+  virtual PictureObject* object() const { return nullptr; }
 };
+
+// A picture the program holds (pasted, read from exprcode) standing in text.
+std::unique_ptr<TextPicture> TextPictureOf(std::unique_ptr<PictureObject> picture);
 
 class ePictureChar : public eChar {
  public:
@@ -29,6 +36,7 @@ class ePictureChar : public eChar {
   void sizeSelf() override;
   void drawSelf() override;
   void click(ZonePoint anchor, ZonePoint current, EditRange& out) override;
+  void writeExprCode(ExprCodeWriter& writer) const override;
   bool isPicture() const override { return true; }
   int32_t whereChar(uint8_t) const override { return kCharNotFound; }
   const TextPicture& picture() const { return *picture_; }

@@ -36,6 +36,8 @@ class eSequence : public eSlotNode {
   void backspace(int direction) override;
   void backspaceIntoChild(int32_t i) override;
   void addKey(uint16_t key) override;
+  void nextLine(int32_t i) override;
+  void nextField(int32_t i) override;
   bool isSequence() const override { return true; }
 
   // Removes children [from, to) and opens n empty slots at from, in a replacement that takes this

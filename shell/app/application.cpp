@@ -32,6 +32,7 @@
 #include "ports/display.h"
 #include "ports/picture_cache.h"
 #include "richtext/comments.h"
+#include "richtext/style_readout.h"
 #include "shell/app/command_line.h"
 #include "shell/app/example_steps.h"
 #include "shell/app/comment_services.h"
@@ -63,6 +64,7 @@
 #include "view/select/click.h"
 #include "view/select/highlight.h"
 #include "view/select/right_click.h"
+#include "view/palette/palette_drawing.h"
 
 namespace zv {
 namespace {
@@ -497,12 +499,17 @@ bool StartEngineModules(bool installCrashHandlers) {
   StartDeriveModule();
   InstallGraphServices();
   InstallCommentServices();
+  // The comment-font button of the palette shows the edited comment's selection.
+  SetCommentFontPainter(DrawStyleSample);
+  StyleReadout().changed = InvalidatePaletteButtons;
   InstallFormulaPictures();
   return true;
 }
 
 void StopEngineModules() {
   RemoveFormulaPictures();
+  StyleReadout().changed = nullptr;
+  SetCommentFontPainter(nullptr);
   RemoveCommentServices();
   RemoveGraphServices();
   StopDeriveModule();

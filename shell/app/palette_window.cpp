@@ -374,6 +374,12 @@ void FollowNotebookNames(ObjHandle root) {
   if (root != State().namesRoot) RebuildNamePalette(root);
 }
 
+void InvalidatePaletteButtons() {
+  PaletteState& state = State();
+  if (state.pane != nullptr) state.pane->invalidate(nullptr);
+  if (state.subPane != nullptr) state.subPane->invalidate(nullptr);
+}
+
 void ClosePaletteWindow() {
   DestroyPaletteWindow();
   State().lastApplied = 0;

@@ -29,6 +29,8 @@ void RebuildNamePalette(ObjHandle root);
 void FollowNotebookNames(ObjHandle root);
 // Puts the palette window away (at shutdown), keeping its place.
 void ClosePaletteWindow();
+// The buttons of the palette and its sub-palette are drawn again (a readout they show changed).
+void InvalidatePaletteButtons();
 
 // What the program shows now, for tests and the docs picture.
 PaletteKind PaletteKindShown();

@@ -13,6 +13,7 @@
 #include "exprtext/expr_text.h"
 #include "richtext/boxes.h"
 #include "richtext/chars.h"
+#include "richtext/grid.h"
 #include "tests/richtext/richtext_fixture.h"
 
 namespace zv::test {
@@ -44,6 +45,14 @@ std::string Typeset(const eExpr& row) {
       out += std::string("{") + kind;
       for (int32_t s = 0; s < c->childCount; ++s) out += "|" + Typeset(*c->child(s));
       out += '}';
+    } else if (c->isGrid()) {
+      const auto* matrix = static_cast<const eMatrix*>(c);
+      out += '[';
+      for (int32_t k = 0; k < matrix->childCount; ++k) {
+        if (k > 0) out += k % matrix->columns() == 0 ? ';' : ',';
+        out += Typeset(*matrix->child(k));
+      }
+      out += ']';
     } else {
       out += '#';
     }
@@ -105,12 +114,23 @@ TEST_F(ExprOpTest, BigOperatorsHaveTheirLimitsInPlace) {
   for (const Case& c : cases) EXPECT_EQ(Of(c.expr), c.typeset) << c.expr;
 }
 
+// A matrix stands in the brackets of its depth, its elements typeset in its cells; explicit
+// brackets around it give only the matrix's own.
+TEST_F(ExprOpTest, MatricesStandInTheirBrackets) {
+  struct Case {
+    const char* expr;
+    const char* typeset;
+  } const cases[] = {
+      {"[1,2;3,4]", "{1111|[1,2;3,4]}"},
+      {"paren([a,b])", "{1111|[a,b]}"},
+      {"x+[1;y^2]", "x _ + _ {1111|[1;{5003|y||2}]}"},
+      {"f([u,v])", "f {1111|{1771|[u,v]}}"},
+      {"[f(x),1]", "{1111|[f {1771|x},1]}"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Of(c.expr), c.typeset) << c.expr;
+}
+
 TEST_F(ExprOpTest, WhatCannotBeTypesetIsRefusedWhole) {
-  for (const char* text : {"[1,2;3,4]", "x+[1,2;3,4]"}) {
-    const ObjHandle expr = Parse(text);
-    EXPECT_EQ(RunGuarded([&] { NodeOwner row(ExprToEObject(expr)); }), kErrCannotConvert) << text;
-    DisposeObj(expr);
-  }
   const ObjHandle assumption = NewAssumption(Parse("x=1"));
   EXPECT_EQ(RunGuarded([&] { NodeOwner row(ExprToEObject(assumption)); }), kErrCannotConvert);
   DisposeObj(assumption);

@@ -12,6 +12,8 @@
 #include "richtext/box_factory.h"
 #include "richtext/layout.h"
 #include "richtext/paragraph.h"
+#include "richtext/picture_char.h"
+#include "ports/pictures/picture_object.h"
 #include "tests/richtext/richtext_fixture.h"
 
 namespace zv::test {
@@ -257,6 +259,38 @@ TEST_F(ExprCodeTest, RandomTreesRoundTrip) {
       }
     }
   }
+}
+
+// A picture standing in text is written as its picture records, framed by the line prefix on
+// long lines, and reads back as a picture character that draws the same pixels; the copy read
+// lives on when the tree written is gone.
+TEST_F(ExprCodeTest, APictureCharacterRoundTrips) {
+  BitmapPort& source = Port(Zone{0, 0, 24, 12, 0, 0});
+  source.eraseZone(source.bounds);
+  source.paintZone(Zone{4, 2, 20, 10, 0, 0}, RGBColour{0, 0, 0, 255});
+  NodeOwner row(RowOf("a  b"));
+  row.reset(InsertIntoRow(static_cast<eSequence*>(row.release()), 2, 2,
+                          NewPictureChar(TextPictureOf(NewPictureFromPort(source, 2)), nullptr, 0)));
+  ExprCodeOptions options;
+  options.linePrefix = "\n  ";
+  options.pictureNative = true;
+  options.picturePng = true;
+  const std::string text = ExprCodeText(*row, options);
+  const size_t records = text.find("`g");
+  ASSERT_NE(records, std::string::npos);
+  EXPECT_NE(text.find("|\r\n  |", records), std::string::npos);
+  row.reset();
+  NodeOwner read(ReadExprCodeFromBuffer(text.data(), text.size()));
+  ASSERT_TRUE(read->child(2)->isPicture());
+  EXPECT_EQ(ExprCodeText(*read, options), text);
+  BitmapPort& port = Port(Zone{0, 0, 200, 60, 0, 0});
+  port.eraseZone(port.bounds);
+  SizeEObject(*read, port);
+  DrawEObjectInPort(*read, port, false, false, false, 0, 0);
+  const eExpr& picture = *read->child(2);
+  EXPECT_EQ(picture.width(), 24);
+  EXPECT_NE(Pixel(port, picture.zone.left + 12, picture.zone.top + 6), 0xFFFFFFu);
+  EXPECT_EQ(Pixel(port, picture.zone.left + 1, picture.zone.top + 1), 0xFFFFFFu);
 }
 
 TEST_F(ExprCodeTest, MalformedTextIsRefusedWhole) {

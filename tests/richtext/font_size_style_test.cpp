@@ -12,20 +12,7 @@
 namespace zv::test {
 namespace {
 
-constexpr int kBoldRecord = 4;
-
-class SelectionStyleTest : public RichTextTest {
- protected:
-  // "some wide words" with "wide" bold.
-  void EditWithBoldWord() {
-    Edit("some wide words");
-    Caret(Root(), 2, 3);
-    SetPendingStyle(StyleRecord(kBoldRecord));
-    RunEditorFrame(kAnyEdit, [](const EditRange& range) { ApplyStyleOverRange(range); });
-    ResetPendingStyle();
-    ASSERT_EQ(CheckEditor(state_), "");
-  }
-};
+class SelectionStyleTest : public RichTextTest {};
 
 TEST_F(SelectionStyleTest, CommonStyleOfRangesAndCarets) {
   EditWithBoldWord();

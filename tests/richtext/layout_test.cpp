@@ -2,6 +2,7 @@
 // layout of only the changed path, hit-testing, highlight areas, and trees far deeper and larger
 // than any call stack would take.
 #include "richtext/picture_char.h"
+#include "richtext/paragraph.h"
 #include "tests/richtext/richtext_fixture.h"
 
 namespace zv::test {
@@ -225,6 +226,45 @@ TEST_F(LayoutTest, ColouredChildSwitchesThePortColourForItselfOnly) {
   EXPECT_TRUE(red);
   EXPECT_TRUE(black);
   EXPECT_EQ(Layout().colour, 0);
+}
+
+// With rulers shown a paragraph draws its band above the text: the base line, the ticks of the
+// ruler unit (picas: a long tick every five), a marker under each stop and the right margin bar
+// at the line width; without rulers nothing stands there.
+TEST_F(LayoutTest, RulersDrawTheirBandAboveTheText) {
+  NodeOwner text(RowOf("some words"));
+  NodeOwner owned(NewParagraph(text->childCount, nullptr));
+  for (int32_t i = 0; i < text->childCount; ++i) owned->setChild(i, text->detachChild(i));
+  auto& paragraph = static_cast<eParagraph&>(*owned);
+  BitmapPort& port = Port(Zone{0, 0, 500, 120, 0, 0});
+  const int32_t scale = port.textScale;
+  auto points = [scale](int32_t p) { return (p * scale + 8) / 16; };
+  auto inkInColumn = [&port](int32_t x, int32_t top, int32_t bottom) {
+    int ink = 0;
+    for (int32_t y = top; y < bottom; ++y) ink += Pixel(port, x, y) != 0xFFFFFF ? 1 : 0;
+    return ink;
+  };
+  SizeEObjectInPort(paragraph, port, false, false, false);
+  const int32_t plain = paragraph.height();
+  port.eraseZone(port.bounds);
+  DrawEObjectInPort(paragraph, port, false, false, false, 0, 0);
+  EXPECT_EQ(inkInColumn(points(60), 0, 2), 0);
+
+  UnmarkTree(paragraph);
+  SizeEObjectInPort(paragraph, port, false, false, true);
+  EXPECT_EQ(paragraph.height(), plain + 2 * scale);
+  port.eraseZone(port.bounds);
+  DrawEObjectInPort(paragraph, port, false, false, true, 0, 0);
+  const int32_t base = points(14);
+  // The long tick of 5 picas (60 points) rises over the base line; the short one at 1 pica less.
+  EXPECT_EQ(inkInColumn(points(60), base - points(6), base + 1), points(6) + 1);
+  EXPECT_EQ(inkInColumn(points(48), base - points(6), base - points(2)), 0);
+  // The stop at one inch has its marker under the base line.
+  EXPECT_GT(inkInColumn(points(72), base + 1, base + 4), 0);
+  // The right margin bar stands at the line width plus the margin.
+  const int32_t right = paragraph.width * scale / 16 + kParagraphRightMargin;
+  EXPECT_GT(inkInColumn(right - 2, base + 2, base + 6), 0);
+  EXPECT_EQ(inkInColumn(right + 4, base + 2, base + 6), 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "richtext/builders.h"
 #include "richtext/chars.h"
 #include "richtext/editor.h"
+#include "richtext/editor_styles.h"
 #include "richtext/editor_selection.h"
 #include "richtext/layout.h"
 #include "richtext/rows.h"
@@ -94,6 +95,16 @@ class RichTextTest : public DrawingTest {
     return state_.ranges.empty() ? EditRange{} : state_.ranges[0];
   }
   void LayOut() { SizeEObject(*state_.root, Port(Zone{0, 0, 400, 100, 0, 0})); }
+  // Edits "some wide words" with "wide" in the bold style of the style table.
+  void EditWithBoldWord() {
+    constexpr int kBoldRecord = 4;
+    Edit("some wide words");
+    Caret(Root(), 2, 3);
+    SetPendingStyle(StyleRecord(kBoldRecord));
+    RunEditorFrame(kAnyEdit, [](const EditRange& range) { ApplyStyleOverRange(range); });
+    ResetPendingStyle();
+    ASSERT_EQ(CheckEditor(state_), "");
+  }
 
   EditorState state_;
   int64_t startNodes_ = 0;

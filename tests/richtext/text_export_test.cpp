@@ -14,6 +14,7 @@
 #include "richtext/editor_styles.h"
 #include "richtext/exprcode.h"
 #include "richtext/function_names.h"
+#include "richtext/grid.h"
 #include "richtext/fence_boxes.h"
 #include "richtext/integral_boxes.h"
 #include "richtext/math_boxes.h"
@@ -169,6 +170,24 @@ TEST_F(TextExportTest, ACommentExportsToPlainTextAndHtml) {
   }
   EXPECT_EQ(plain, FileText(std::string(ZV_FIXTURES_DIR) + "/export/comment.txt"));
   EXPECT_EQ(html, FileText(std::string(ZV_FIXTURES_DIR) + "/export/comment.html"));
+}
+
+// A matrix exports as the linear matrix text the notebook reads, cells row by row; a stack of
+// paragraphs as its paragraphs, a line end between them.
+TEST_F(TextExportTest, AMatrixExportsRowByRow) {
+  LoadFile("PendrText.cat");
+  NodeOwner matrix(NewMatrix(2, 2));
+  const char* cells[] = {"1", "x", "2", "y+1"};
+  for (int32_t k = 0; k < 4; ++k) matrix->setChild(k, RowOf(cells[k]));
+  NodeOwner row(RowOf("A = "));
+  row.reset(InsertIntoRow(static_cast<eSequence*>(row.release()), 4, 4, matrix.release()));
+  EXPECT_EQ(Export(*row), "A = [1,x;2,y+1]");
+
+  NodeOwner stack(NewMatrix(2, 1));
+  stack->setChild(0, CommentTextFromString(NewParagraph(0, nullptr), "one", NoChangeStyle(), 0));
+  stack->setChild(1, CommentTextFromString(NewParagraph(0, nullptr), "two", NoChangeStyle(), 0));
+  // Each paragraph ends its line itself; the stack puts one more between them.
+  EXPECT_EQ(Export(*stack), "one\n\ntwo\n");
 }
 
 }  // namespace

@@ -231,6 +231,16 @@ void SelectStatement() {
   }
 }
 
+std::vector<ObjHandle> CommentRows() {
+  std::vector<ObjHandle> comments;
+  const ObjHandle root = gCurDoc->root;
+  for (int i = FirstProp(root); i < ChildCount(root); ++i) {
+    const ObjHandle prop = ChildAt(root, i);
+    if (TypeOf(prop) == 'Q' && (Hdr(prop).flags & kObjCollapsed) == 0) comments.push_back(prop);
+  }
+  return comments;
+}
+
 std::vector<std::string> StatementTexts() {
   std::vector<std::string> texts;
   ObjHandle root = gCurDoc->root;

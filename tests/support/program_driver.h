@@ -68,6 +68,9 @@ QPixmap FrameWithPopup();
 std::vector<std::string> StatementTexts();
 // The front notebook written in the notebook text format.
 std::string NotebookText();
+// The comments of the front notebook's top level that a person made (the folded declarations
+// comment of a new notebook is not one of them).
+std::vector<ObjHandle> CommentRows();
 // Expects what the front notebook window shows to equal what a fresh layout and paint of its
 // notebook gives: nothing an edit changed was left unpainted, nothing stands where it stood.
 void ExpectNoStalePixels();

@@ -260,6 +260,12 @@ bool DoNotebookCommand(int code) {
     case kCmdCollapse:
       ExposeCollapseSel(true);
       return true;
+    // A setting of the notebook, also while a comment is edited: comments show or hide their
+    // rulers, and every row is measured again.
+    case kCmdShowRulers:
+      if (settings) settings->showRulers = !settings->showRulers;
+      View().ResizeAll(gCurDoc);
+      return true;
     default:
       break;
   }
@@ -292,9 +298,6 @@ bool DoSelectionCommand(int code) {
       return true;
     case kCmdClear:
       return false;
-    case kCmdShowRulers:
-      if (gCurSettings) gCurSettings->showRulers = !gCurSettings->showRulers;
-      return true;
     default:
       break;
   }

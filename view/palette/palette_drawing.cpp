@@ -15,6 +15,9 @@ namespace zv {
 namespace {
 
 constexpr RGBColour kFace{204, 204, 204, 255};
+constexpr int kCommentFontButton = 0x6400;
+
+ButtonPainter gCommentFontPainter = nullptr;
 constexpr RGBColour kLight{255, 255, 255, 255};
 constexpr RGBColour kDark{51, 51, 51, 255};
 constexpr RGBColour kGraphInk{100, 50, 0, 255};
@@ -165,6 +168,10 @@ void DrawPicture(oGr& port, int code, const Zone& rect, const PaletteLook& look,
     return;
   }
   DrawRaisedFrame(port, rect);
+  if (code == kCommentFontButton && gCommentFontPainter != nullptr) {
+    gCommentFontPainter(port, rect, InkOf(code));
+    return;
+  }
   char text[24] = {};
   int font = look.captionFont;
   if (code < 0x4000) {  // a character: Greek and symbols from the symbol font, letters as they are
@@ -211,6 +218,8 @@ void DrawPicture(oGr& port, int code, const Zone& rect, const PaletteLook& look,
 }
 
 }  // namespace
+
+void SetCommentFontPainter(ButtonPainter painter) { gCommentFontPainter = painter; }
 
 const char* PaletteCaption(int code) {
   for (const Caption& caption : kCaptions)

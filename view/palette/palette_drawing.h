@@ -38,6 +38,10 @@ void DrawCentredText(oGr& port, const char* text, int font, const Zone& rect, co
 void DrawPaletteCell(oGr& port, const PaletteGrid& grid, int row, int column, const PaletteLook& look);
 // Draws every button of the grid with its top-left corner at origin, and erases empty cells.
 void DrawPaletteGrid(oGr& port, const PaletteGrid& grid, ZonePoint origin, const PaletteLook& look);
+// What draws the comment-font button's face inside its frame (the comment editor's style
+// readout); the program installs it. Without one the button shows its caption.
+using ButtonPainter = void (*)(oGr& port, const Zone& rect, const RGBColour& ink);
+void SetCommentFontPainter(ButtonPainter painter);
 // The short caption a button shows for its command (empty when it shows a glyph instead).
 const char* PaletteCaption(int code);
 

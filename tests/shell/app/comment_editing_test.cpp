@@ -22,9 +22,11 @@
 #include "core/numbered_names.h"
 #include "core/declarations.h"
 #include "core/selection.h"
+#include "core/undo_journal.h"
 #include "platform/sys/clipboard.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
+#include "ports/display.h"
 #include "richtext/chars.h"
 #include "richtext/comment_session.h"
 #include "richtext/comments.h"
@@ -59,18 +61,8 @@ void Key(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier, int time
   }
 }
 
-// The comments of the front notebook.
-// The comments typed in the notebook (the folded "Declarations" comment of a new notebook is
-// not one of them).
-std::vector<ObjHandle> Comments() {
-  std::vector<ObjHandle> comments;
-  const ObjHandle root = gCurDoc->root;
-  for (int i = FirstChildIndex(root); i < ChildCount(root); ++i) {
-    const ObjHandle prop = ChildAt(root, i);
-    if (TypeOf(prop) == 'Q' && (Hdr(prop).flags & kObjCollapsed) == 0) comments.push_back(prop);
-  }
-  return comments;
-}
+// The comments typed in the notebook.
+std::vector<ObjHandle> Comments() { return test::CommentRows(); }
 
 // The comment's text: words as they stand, "_" for a space, "*" around bold words, "#" for a
 // box, "|" between the paragraph's children.
@@ -351,6 +343,7 @@ TEST_F(CommentEditing, ADeclaredNameFromTheNamePalette) {
   RunCommand(0x5600 + number);
   Pump();
   EXPECT_EQ(TextOf(comment), "_|Let|_|vel|_|be|_|vel|#");
+  QuitWithoutSaving();
 }
 
 // Keypad Enter divides the comment at the caret; Backspace at the start of the second joins it
@@ -496,6 +489,124 @@ TEST_F(CommentEditing, PastedFormulaTextIsTypeset) {
   SaveReopenAndSaveAgain("pasted", [&] {
     EXPECT_EQ(TextOf(Comments()[0]), "_|Let|_|#|_|+|_|1|_|now");
   });
+}
+
+// Shift+Return in a comment starts a new paragraph under the caret's: the comment holds a list
+// of paragraphs, drawn one under the other, saved and read back the same.
+TEST_F(CommentEditing, ShiftReturnStartsANewParagraph) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ChooseMenu(kNotebookMenu, kMenuTextComment);
+  const ObjHandle comment = Comments()[0];
+  TypeText("first line");
+  const int32_t oneLine = CommentBoxOf(comment).height();
+  Key(Qt::Key_Return, Qt::ShiftModifier);
+  TypeText("second");
+  auto list = [](ObjHandle of) -> const eExpr& {
+    const eParagraph& text = CommentParagraphOf(of);
+    EXPECT_EQ(text.childCount, 1);
+    return *text.child(0);
+  };
+  ASSERT_TRUE(list(comment).isGrid());
+  EXPECT_EQ(SlotText(list(comment), 0), "_|first|_|line");
+  EXPECT_EQ(SlotText(list(comment), 1), "second");
+  EXPECT_EQ(EditedComment(), comment);
+  EXPECT_GT(CommentBoxOf(comment).height(), oneLine + oneLine / 2);
+  SaveReopenAndSaveAgain("paragraphs", [&] {
+    ASSERT_TRUE(list(Comments()[0]).isGrid());
+    EXPECT_EQ(SlotText(list(Comments()[0]), 1), "second");
+  });
+}
+
+// Notebook > Show Rulers puts a ruler band over each comment's text, where the window shows its
+// ticks; chosen again, the band goes.
+TEST_F(CommentEditing, ShowRulersPutsABandOverTheComment) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ChooseMenu(kNotebookMenu, kMenuTextComment);
+  const ObjHandle comment = Comments()[0];
+  TypeText("ruled text");
+  const int32_t plain = CommentBoxOf(comment).height();
+  const int32_t scale = ScreenTextScale();
+  auto bandInk = [&] {
+    Pump();
+    const QImage shown = FrontNotebookWidget()->pane()->window()->store->image;
+    const QPoint start = PointOfChild(comment, 1, false);
+    const int top = start.y() - CommentParagraphOf(comment).child(1)->height() / 2 - 2 * scale;
+    int ink = 0;
+    for (int y = std::max(0, top); y < top + 2 * scale - 2; ++y)
+      for (int x = start.x(); x < start.x() + 200 && x < shown.width(); ++x)
+        ink += qGray(shown.pixel(x, y)) < 160 ? 1 : 0;
+    return ink;
+  };
+  const int before = bandInk();
+  ChooseMenu(kNotebookMenu, kMenuShowRulers);
+  EXPECT_EQ(CommentBoxOf(comment).height(), plain + 2 * scale);
+  EXPECT_GT(bandInk(), before + 50);
+  TypeText("!");
+  EXPECT_EQ(TextOf(comment), "_|ruled|_|text|!");
+  ChooseMenu(kNotebookMenu, kMenuShowRulers);
+  EXPECT_EQ(CommentBoxOf(comment).height(), plain);
+  QuitWithoutSaving();
+}
+
+// The rows of the notebook as handles of the rows and of their expressions: a row put in,
+// taken out or given a new expression shows here.
+std::vector<ObjHandle> RowRecords() {
+  std::vector<ObjHandle> records;
+  const ObjHandle root = gCurDoc->root;
+  for (int i = FirstChildIndex(root); i < ChildCount(root); ++i) {
+    const ObjHandle row = ChildAt(root, i);
+    records.push_back(row);
+    if (TypeOf(row) != 'Q' && ChildCount(row) > 0) records.push_back(ChildAt(row, 0));
+  }
+  return records;
+}
+
+// A formula is read for the comment away from the notebook: its rows, its selection and its
+// Undo stay as they were, whether the text is typeset, refused, or holds notebook records and
+// goes in as words.
+TEST_F(CommentEditing, PastedFormulaTextLeavesTheRowsAndUndoAlone) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("y=3");
+  ChooseMenu(kNotebookMenu, kMenuTextComment);
+  const ObjHandle comment = Comments()[0];
+  TypeText("Let ");
+  std::vector<std::string> alerts;
+  TheShellHost().messageBoxScript = [&alerts](const char* text, unsigned) {
+    alerts.push_back(text);
+    return static_cast<int>(IDOK);
+  };
+  const std::string deep = std::string(401, '(') + "x" + std::string(401, ')') + "+1";
+  struct Case {
+    std::string clip;
+    std::string text;  // the comment's text after the paste
+    size_t alerts;
+  };
+  const Case cases[] = {
+      {"x^2+1", "_|Let|_|#|_|+|_|1", 0},
+      {deep, "_|Let|_|#|_|+|_|1", 1},
+      {"a~b+c", "_|Let|_|#|_|+|_|1|a|~|b|+|c", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.clip.substr(0, 8));
+    const std::vector<ObjHandle> rows = RowRecords();
+    const std::vector<std::string> statements = test::StatementTexts();
+    const int depth = UndoDepth();
+    const bool canRedo = CanRedo();
+    ASSERT_TRUE(PutClipboardText(c.clip));
+    alerts.clear();
+    ChooseMenu(kEditMenu, kMenuPaste);
+    EXPECT_EQ(TextOf(comment), c.text);
+    EXPECT_EQ(alerts.size(), c.alerts);
+    EXPECT_EQ(EditedComment(), comment);
+    EXPECT_EQ(RowRecords(), rows);
+    EXPECT_EQ(test::StatementTexts(), statements);
+    EXPECT_EQ(UndoDepth(), depth);
+    EXPECT_EQ(CanRedo(), canRedo);
+  }
+  QuitWithoutSaving();
 }
 
 }  // namespace

@@ -1,0 +1,20 @@
+// Pictures of propositions: a row and the rows of its outline block drawn as the notebook shows
+// them.
+#pragma once
+
+#include <memory>
+
+#include "core/objects.h"
+
+namespace zv {
+
+class PictureObject;
+
+// The container's propositions drawn into a picture; every object of the notebook is laid out
+// again afterwards (the layout ran for the picture's port). Null when it has no area.
+std::unique_ptr<PictureObject> RenderContainerPicture(ObjHandle container);
+// The picture of prop and its outline block: copies of them in a theory of their own, outside
+// the notebook, drawn; the notebook is not changed.
+std::unique_ptr<PictureObject> PropositionPicture(ObjHandle prop);
+
+}  // namespace zv

@@ -1,0 +1,68 @@
+#include "ole/picture_comments.h"
+
+#include <string>
+#include <utility>
+
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/notebook_settings.h"
+#include "core/owned_obj.h"
+#include "core/selection.h"
+#include "core/undo_journal.h"
+#include "core/view_services.h"
+#include "ports/colours.h"
+#include "ports/pictures/clipboard_pictures.h"
+#include "ports/pictures/expr_pictures.h"
+#include "ports/pictures/picture_object.h"
+#include "richtext/comment_session.h"
+#include "richtext/comments.h"
+#include "richtext/exprcode.h"
+#include "richtext/paragraph.h"
+#include "richtext/picture_char.h"
+#include "richtext/rows.h"
+
+namespace zv {
+
+eExpr* PictureCommentContent(std::unique_ptr<PictureObject> picture) {
+  const std::string code = ExprcodeOfPicture(picture.get());
+  if (!code.empty()) {
+    NodeOwner formula(FindExprCode(code.data(), code.size()));
+    if (formula != nullptr && formula->childCount > 0) return formula.release();
+  }
+  return NewPictureChar(TextPictureOf(std::move(picture)), nullptr, 0);
+}
+
+ObjHandle InsertNewComment(eExpr* content, ObjHandle after) {
+  NodeOwner owned(content);
+  NodeOwner paragraph(NewParagraph(0, nullptr));
+  static_cast<eParagraph*>(paragraph.get())->width =
+      gCurSettings != nullptr ? gCurSettings->commentWidth : kDefaultCommentWidth;
+  paragraph.reset(
+      InsertIntoRow(static_cast<eSequence*>(paragraph.release()), 0, 0, owned.release()));
+  const ObjHandle anchor = after != kNoObj ? OwningProp(after) : kNoObj;
+  OwnedObj comment(
+      NewCommentObject(static_cast<eParagraph*>(paragraph.release()), kCommentKind, -1));
+  ClearSelection();
+  UndoReset();
+  const ObjHandle inserted = comment.release();
+  InsertPropAfter(inserted, anchor);
+  UndoSavePropIns(inserted);
+  Select_Nowin(inserted, kRangeWhole);
+  View().ReLayoutObj(inserted);
+  View().ShowSelection();
+  MarkNotebookChanged();
+  return inserted;
+}
+
+ObjHandle NewPictureComment(std::unique_ptr<PictureObject> picture, ObjHandle after) {
+  return InsertNewComment(PictureCommentContent(std::move(picture)), after);
+}
+
+bool NewPictureComment(ObjHandle after) {
+  std::unique_ptr<PictureObject> picture = NewClipboardPicture(kWhiteColour, false);
+  if (picture == nullptr) return false;
+  NewPictureComment(std::move(picture), after);
+  return true;
+}
+
+}  // namespace zv

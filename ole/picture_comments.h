@@ -1,0 +1,25 @@
+// Pictures as comments: a picture stands in a comment's text as a picture character, unless it
+// carries a formula's exprcode (an expression picture coming back), when the formula's rich
+// text stands there instead.
+#pragma once
+
+#include <memory>
+
+#include "core/objects.h"
+
+namespace zv {
+
+class eExpr;
+class PictureObject;
+
+// The rich text a picture stands for in a comment (taken over; the caller owns the result).
+eExpr* PictureCommentContent(std::unique_ptr<PictureObject> picture);
+// A new comment whose paragraph holds content (taken over), inserted after the row of `after`
+// (at the notebook's end when none) as one undo step, selected whole and shown.
+ObjHandle InsertNewComment(eExpr* content, ObjHandle after);
+// A new comment holding the picture (PictureCommentContent), inserted as InsertNewComment does.
+ObjHandle NewPictureComment(std::unique_ptr<PictureObject> picture, ObjHandle after);
+// The clipboard's picture as a new comment after `after`; false when the clipboard holds none.
+bool NewPictureComment(ObjHandle after);
+
+}  // namespace zv
