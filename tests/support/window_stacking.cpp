@@ -39,14 +39,27 @@ bool UnderWindowManager() {
 }
 
 bool StackedAbove(WId upper, WId lower) {
-  const std::vector<WId> order = Stacking();
-  const auto up = std::find(order.begin(), order.end(), upper);
-  const auto low = std::find(order.begin(), order.end(), lower);
-  return up != order.end() && low != order.end() && up > low;
+  // The window manager restacks in its own time; on a loaded machine that can take a while.
+  for (int k = 0; k < 50; ++k) {
+    const std::vector<WId> order = Stacking();
+    const auto up = std::find(order.begin(), order.end(), upper);
+    const auto low = std::find(order.begin(), order.end(), lower);
+    if (up != order.end() && low != order.end() && up > low) return true;
+    QTest::qWait(100);
+  }
+  return false;
 }
 
 void XDoTool(const QStringList& arguments) {
-  EXPECT_EQ(QProcess::execute("xdotool", arguments), 0) << arguments.join(' ').toStdString();
+  // Activating a window, xdotool gives up when the window manager is slow to answer: that alone
+  // is asked again (typing or clicking twice would be another input).
+  const int attempts = arguments.value(0) == "windowactivate" ? 3 : 1;
+  int result = 1;
+  for (int attempt = 0; attempt < attempts && result != 0; ++attempt) {
+    if (attempt > 0) QTest::qWait(300);
+    result = QProcess::execute("xdotool", arguments);
+  }
+  EXPECT_EQ(result, 0) << arguments.join(' ').toStdString();
   QTest::qWait(400);
 }
 

@@ -8,7 +8,7 @@
 namespace zv::test {
 
 bool UnderWindowManager();
-// Whether `upper` is stacked above `lower` by the window manager.
+// Whether `upper` is stacked above `lower` by the window manager, or comes to be within 5 s.
 bool StackedAbove(WId upper, WId lower);
 // Runs xdotool with the arguments and lets the X server's answer arrive.
 void XDoTool(const QStringList& arguments);
