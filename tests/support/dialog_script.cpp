@@ -41,6 +41,13 @@ void PressKey(int id, Qt::Key key) {
 
 void PressDialogKey(Qt::Key key) { QTest::keyClick(Client(CurrentDialog()), key); }
 
+void MoveDialogBy(QPoint by) {
+  win::HWND dialog = CurrentDialog();
+  win::RECT rect;
+  win::GetWindowRect(dialog, &rect);
+  win::MoveWindow(dialog, rect.left + by.x(), rect.top + by.y(), rect.right - rect.left, rect.bottom - rect.top, 0);
+}
+
 bool ItemEnabled(int id) { return win::IsWindowEnabled(DialogItem(id)) != 0; }
 
 bool ShowsSomething(int id) {

@@ -25,6 +25,8 @@ void TypeOver(int id, const char* text);
 void PressKey(int id, Qt::Key key);
 // Presses a key in the dialog itself, as on its surface.
 void PressDialogKey(Qt::Key key);
+// Moves the dialog that is up by `by`, as the window manager moves a dragged window.
+void MoveDialogBy(QPoint by);
 bool ItemEnabled(int id);
 // Whether the item's picture on screen has anything but white in it.
 bool ShowsSomething(int id);

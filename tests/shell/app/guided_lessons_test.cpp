@@ -264,12 +264,9 @@ TEST_F(GuidedLessons, StepDialogsShowTheirStepAndReopenWhereTheUserLeftThem) {
               AppText(100000 + StepTextItem(lesson.steps[static_cast<size_t>(step)].dialog)));
     EXPECT_TRUE(ShowsPicture());
     if (step == 0) {
-      // Moved as the window manager moves a dragged window.
       firstPlace = dialog->widget->pos();
       movedTo = firstPlace + QPoint(40, 30);
-      win::RECT rect;
-      win::GetWindowRect(dialog, &rect);
-      win::MoveWindow(dialog, rect.left + 40, rect.top + 30, rect.right - rect.left, rect.bottom - rect.top, 0);
+      test::MoveDialogBy({40, 30});
       test::PressDialogKey(Qt::Key_Return);
     } else {
       EXPECT_EQ(dialog->widget->pos(), firstPlace);  // another dialog: centred as well

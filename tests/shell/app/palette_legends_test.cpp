@@ -191,13 +191,9 @@ TEST_F(PaletteLegendsTest, AMovedPageReopensWhereItWasLeftAndTheOthersCentred) {
   QPoint firstPlace, movedTo, secondPlace;
   std::vector<std::function<void()>> steps = {
       [&] {
-        win::HWND dialog = CurrentDialog();
-        firstPlace = dialog->widget->pos();
+        firstPlace = CurrentDialog()->widget->pos();
         movedTo = firstPlace + QPoint(40, 30);
-        // Moved as the window manager moves a dragged window.
-        win::RECT rect;
-        win::GetWindowRect(dialog, &rect);
-        win::MoveWindow(dialog, rect.left + 40, rect.top + 30, rect.right - rect.left, rect.bottom - rect.top, 0);
+        test::MoveDialogBy({40, 30});
         test::PressDialogKey(Qt::Key_Return);
       },
       [&] {
