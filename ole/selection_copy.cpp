@@ -32,6 +32,9 @@
 #include "ports/pictures/picture_object.h"
 #include "ports/port.h"
 #include "ports/print_ports.h"
+#include "richtext/enode.h"
+#include "richtext/expr_op.h"
+#include "richtext/exprcode.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_context.h"
 #include "view/layout/layout_pass.h"
@@ -220,16 +223,45 @@ std::unique_ptr<PictureObject> PictureOfPart(ObjHandle part) {
   return port->makePicture();
 }
 
-bool CopySelectionAsPicture() {
+namespace {
+
+// The selected part of the one selection entry, for the copies that take a single part; empty
+// with nothing selected. Raises 826 in a locked notebook and 795 for several entries.
+OwnedObj SingleSelectedPart() {
   const Selection* selection = CurrentSelection();
-  if (SelectionEmpty(selection)) return false;
+  if (SelectionEmpty(selection)) return OwnedObj();
   RefuseIfLocked(nullptr);
   if (selection->entries[1].obj != kNoObj) Fail(kErrMultipleSelectionCopy);
-  OwnedObj part = EntryPart(selection->entries[0]);
+  return EntryPart(selection->entries[0]);
+}
+
+}  // namespace
+
+bool CopySelectionAsPicture() {
+  OwnedObj part = SingleSelectedPart();
+  if (!part.get()) return false;
   std::unique_ptr<PictureObject> picture = PictureOfPart(part.get());
   if (picture == nullptr || !BeginClipboardData()) return false;
   for (const ClipRendering& rendering : PictureRenderings(*picture))
     OfferClipboardData(rendering.mime, rendering.bytes);
+  return EndClipboardData();
+}
+
+std::string SelectionAsExprcode() {
+  OwnedObj part = SingleSelectedPart();
+  if (!part.get()) return {};
+  NodeOwner typeset(ExprToEObject(part.get(), true));
+  if (typeset == nullptr) return {};
+  ExprCodeOptions options;
+  options.linePrefix = "\n";
+  options.noBackground = true;
+  return ExprCodeText(*typeset, options);
+}
+
+bool CopySelectionAsExprcode() {
+  const std::string code = SelectionAsExprcode();
+  if (code.empty() || !BeginClipboardData()) return false;
+  OfferClipboardText(code);
   return EndClipboardData();
 }
 

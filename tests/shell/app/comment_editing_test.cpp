@@ -22,6 +22,7 @@
 #include "core/numbered_names.h"
 #include "core/declarations.h"
 #include "core/selection.h"
+#include "ole/clip_data.h"
 #include "platform/sys/clipboard.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
@@ -470,6 +471,19 @@ TEST_F(CommentEditing, CopiedCommentTextPastesIntoAnotherNotebookAsAComment) {
   EXPECT_EQ(EditedComment(), kNoObj);
   ChooseMenu(kEditMenu, kMenuUndo);
   EXPECT_TRUE(Comments().empty());
+  QuitWithoutSaving();
+}
+
+// In a comment, Copy for the equation editor offers the plain text alone, none of the program's
+// rich text.
+TEST_F(CommentEditing, CopyForTheEquationEditorTakesACommentsPlainText) {
+  StartWithBetaSelected();
+  ChooseMenu(kEditMenu, kMenuStyleBold);
+  ChooseMenu(kEditMenu, kMenuCopyAsExprcode);
+  std::string clip;
+  ASSERT_TRUE(GetClipboardText(clip));
+  EXPECT_EQ(clip, "beta");
+  EXPECT_FALSE(GetClipboardData(kExprCodeMime, clip));
   QuitWithoutSaving();
 }
 
