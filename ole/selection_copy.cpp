@@ -33,6 +33,9 @@
 #include "ports/pictures/picture_object.h"
 #include "ports/port.h"
 #include "ports/print_ports.h"
+#include "richtext/enode.h"
+#include "richtext/expr_op.h"
+#include "richtext/exprcode.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_context.h"
 #include "view/layout/layout_pass.h"
@@ -221,22 +224,57 @@ std::unique_ptr<PictureObject> PictureOfPart(ObjHandle part) {
   return port->makePicture();
 }
 
-bool CopySelectionAsPicture() {
+namespace {
+
+// The one selection entry, for the copies that take a single part; null with nothing selected.
+// Raises 826 in a locked notebook and 795 for several entries.
+const SelEntry* SingleSelectedEntry() {
   const Selection* selection = CurrentSelection();
-  if (SelectionEmpty(selection)) return false;
+  if (SelectionEmpty(selection)) return nullptr;
   RefuseIfLocked(nullptr);
   if (selection->entries[1].obj != kNoObj) Fail(kErrMultipleSelectionCopy);
-  const SelEntry& entry = selection->entries[0];
+  return &selection->entries[0];
+}
+
+// The selected part of the one selection entry; empty with nothing selected.
+OwnedObj SingleSelectedPart() {
+  const SelEntry* entry = SingleSelectedEntry();
+  return entry ? EntryPart(*entry) : OwnedObj();
+}
+
+}  // namespace
+
+bool CopySelectionAsPicture() {
+  const SelEntry* entry = SingleSelectedEntry();
+  if (entry == nullptr) return false;
   std::unique_ptr<PictureObject> picture;
-  if (IsLiveEntry(entry) && IsStructural(entry.obj)) {
-    picture = PropositionPicture(entry.obj);
+  if (IsLiveEntry(*entry) && IsStructural(entry->obj)) {
+    picture = PropositionPicture(entry->obj);
   } else {
-    OwnedObj part = EntryPart(entry);
+    OwnedObj part = EntryPart(*entry);
     picture = PictureOfPart(part.get());
   }
   if (picture == nullptr || !BeginClipboardData()) return false;
   for (const ClipRendering& rendering : PictureRenderings(*picture))
     OfferClipboardData(rendering.mime, rendering.bytes);
+  return EndClipboardData();
+}
+
+std::string SelectionAsExprcode() {
+  OwnedObj part = SingleSelectedPart();
+  if (!part.get()) return {};
+  NodeOwner typeset(ExprToEObject(part.get(), true));
+  if (typeset == nullptr) return {};
+  ExprCodeOptions options;
+  options.linePrefix = "\n";
+  options.noBackground = true;
+  return ExprCodeText(*typeset, options);
+}
+
+bool CopySelectionAsExprcode() {
+  const std::string code = SelectionAsExprcode();
+  if (code.empty() || !BeginClipboardData()) return false;
+  OfferClipboardText(code);
   return EndClipboardData();
 }
 

@@ -1,6 +1,6 @@
 // Copying the notebook's selection to the clipboard: its notebook text (under the program's own
 // type, so another notebook of the program reads back everything, and as plain text for other
-// programs), and its picture (SVG, PNG and the recorded picture).
+// programs), its picture (SVG, PNG and the recorded picture), and its typeset form as exprcode.
 #pragma once
 
 #include <memory>
@@ -33,6 +33,12 @@ bool CopySelectionAsText();
 // Copy as Picture: the selected part drawn as a picture, offered as the recorded picture, SVG
 // and PNG. Raises 795 for several entries and 826 in a locked notebook.
 bool CopySelectionAsPicture();
+// The selected part typeset as rich text and written as exprcode, the form the equation editor
+// reads; empty with nothing selected. Raises as Copy as Picture does, and 636 for a part that
+// has no typeset form (a proposition).
+std::string SelectionAsExprcode();
+// Copy for the equation editor: that exprcode offered as plain text.
+bool CopySelectionAsExprcode();
 // An object that belongs to no tree, laid out and drawn at the screen's scale into a picture;
 // null when it has no area or no picture can be made.
 std::unique_ptr<PictureObject> PictureOfPart(ObjHandle part);

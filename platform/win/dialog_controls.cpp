@@ -340,6 +340,66 @@ LRESULT StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
   return 0;
 }
 
+constexpr char kLineEnd[] = "\r\n";
+constexpr int kEditMargin = 3;
+
+// One line of a multi-line edit's text: where it starts and how long it is (its line end left
+// out).
+struct EditLine {
+  int start;
+  int length;
+};
+
+std::vector<EditLine> EditLines(const std::string& text) {
+  std::vector<EditLine> lines;
+  size_t start = 0;
+  for (size_t end; (end = text.find(kLineEnd, start)) != std::string::npos; start = end + 2)
+    lines.push_back({static_cast<int>(start), static_cast<int>(end - start)});
+  lines.push_back({static_cast<int>(start), static_cast<int>(text.size() - start)});
+  return lines;
+}
+
+int TextWidth(HDC dc, const std::string& text, int start, int length) {
+  SIZE size{};
+  if (length > 0) GetTextExtentPoint32(dc, text.c_str() + start, length, &size);
+  return size.cx;
+}
+
+// Paints the edit's lines (one, centred, for a one-line edit) with the selection behind them,
+// scrolled as the style lets it so that the caret's line and column show.
+void PaintEditText(ControlPaint& paint, const std::string& text, int from, int to, DWORD style) {
+  const bool multiLine = (style & ES_MULTILINE) != 0;
+  const std::vector<EditLine> lines =
+      multiLine ? EditLines(text) : std::vector<EditLine>{{0, static_cast<int>(text.size())}};
+  const RECT& client = paint.client();
+  const int lineHeight = std::max(1, paint.TextHeight());
+  size_t caretLine = 0;
+  while (caretLine + 1 < lines.size() && lines[caretLine + 1].start <= to) ++caretLine;
+  const int shown = std::max(1, (client.bottom - 2 * kEditMargin) / lineHeight);
+  const size_t first = (style & ES_AUTOVSCROLL) != 0 && caretLine + 1 > static_cast<size_t>(shown)
+                           ? caretLine + 1 - static_cast<size_t>(shown)
+                           : 0;
+  const EditLine& caret = lines[caretLine];
+  const int caretX = TextWidth(paint.dc(), text, caret.start, to - caret.start);
+  const int room = client.right - 2 * kEditMargin;
+  const int shift = (style & ES_AUTOHSCROLL) != 0 ? std::max(0, caretX - room + 1) : 0;
+  int y = multiLine ? kEditMargin : (client.bottom - lineHeight) / 2;
+  for (size_t i = first; i < lines.size() && y < client.bottom; ++i, y += lineHeight) {
+    const EditLine& line = lines[i];
+    const int x = kEditMargin - shift;
+    const int selFrom = std::clamp(from, line.start, line.start + line.length);
+    const int selTo = std::clamp(to, line.start, line.start + line.length);
+    if (selFrom < selTo) {
+      const int left = x + TextWidth(paint.dc(), text, line.start, selFrom - line.start);
+      const int right = left + TextWidth(paint.dc(), text, selFrom, selTo - selFrom);
+      const RECT band = multiLine ? RECT{left, y, right, y + lineHeight}
+                                  : RECT{left, 2, right, client.bottom - 3};
+      paint.Fill(band, GetSysColor(COLOR_HIGHLIGHT));
+    }
+    paint.Text(x, y, text.substr(static_cast<size_t>(line.start), static_cast<size_t>(line.length)));
+  }
+}
+
 LRESULT EditProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
   ControlState& state = StateOf(control);
   switch (message) {
@@ -373,9 +433,15 @@ LRESULT EditProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
       int from = std::min(state.selStart, state.selEnd),
           to = std::max(state.selStart, state.selEnd);
       unsigned c = static_cast<unsigned>(wParam) & 0xFF;
+      const bool newLines = (StyleOf(control) & (ES_MULTILINE | ES_WANTRETURN)) == (ES_MULTILINE | ES_WANTRETURN);
       if (c == '\b') {
-        if (from == to && from > 0) --from;
+        // A line end goes as one.
+        if (from == to && from > 0)
+          from -= from >= 2 && text.compare(static_cast<size_t>(from) - 2, 2, kLineEnd) == 0 ? 2 : 1;
         text.erase(static_cast<size_t>(from), static_cast<size_t>(to - from));
+      } else if (c == '\r' && newLines) {
+        text.replace(static_cast<size_t>(from), static_cast<size_t>(to - from), kLineEnd);
+        from += 2;
       } else if (c >= 0x20) {
         text.replace(static_cast<size_t>(from), static_cast<size_t>(to - from), 1,
                      static_cast<char>(c));
@@ -394,16 +460,9 @@ LRESULT EditProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
       paint.Frame(paint.client());
       std::string text = TextOf(control);
       if (StyleOf(control) & ES_PASSWORD) text.assign(text.size(), '*');
-      int from = std::min(state.selStart, state.selEnd),
-          to = std::max(state.selStart, state.selEnd);
-      if (from < to) {
-        SIZE before, selected;
-        GetTextExtentPoint32(paint.dc(), text.c_str(), from, &before);
-        GetTextExtentPoint32(paint.dc(), text.c_str() + from, to - from, &selected);
-        paint.Fill(RECT{3 + before.cx, 2, 3 + before.cx + selected.cx, paint.client().bottom - 3},
-                   GetSysColor(COLOR_HIGHLIGHT));
-      }
-      paint.Text(3, (paint.client().bottom - paint.TextHeight()) / 2, text);
+      const int from = std::min(state.selStart, state.selEnd),
+                to = std::max(state.selStart, state.selEnd);
+      PaintEditText(paint, text, from, to, StyleOf(control));
       return 0;
     }
     case WM_NCDESTROY:

@@ -63,15 +63,23 @@ void RegisterDialogClass() {
   RegisterClass(&dialogClass);
 }
 
-// Enter presses the dialog's enabled default button and Escape its Cancel button, when it has
-// them; true when the key was used so.
+// A multi-line edit that takes Enter as a new line.
+bool WantsReturn(HWND window) {
+  const WindowHandle* handle = Live(window);
+  constexpr DWORD kWanted = ES_MULTILINE | ES_WANTRETURN;
+  return handle != nullptr && handle->windowClass != nullptr &&
+         handle->windowClass->name == kEditClass && (handle->style & kWanted) == kWanted;
+}
+
+// Enter presses the dialog's enabled default button (unless a multi-line edit takes it) and
+// Escape its Cancel button, when it has them; true when the key was used so.
 bool DialogKey(HWND dialog, const MSG& message) {
   if (message.message != WM_KEYDOWN || (message.hwnd != dialog && !IsChild(dialog, message.hwnd)))
     return false;
   int id = 0;
   if (message.wParam == static_cast<WPARAM>(VK_ESCAPE)) {
     id = GetDlgItem(dialog, IDCANCEL) != nullptr ? IDCANCEL : 0;
-  } else if (message.wParam == static_cast<WPARAM>(VK_RETURN)) {
+  } else if (message.wParam == static_cast<WPARAM>(VK_RETURN) && !WantsReturn(message.hwnd)) {
     for (HWND child : Live(dialog)->children) {
       const WindowHandle* handle = Live(child);
       if (handle == nullptr || !handle->enabled || handle->windowClass == nullptr) continue;

@@ -104,7 +104,7 @@ constexpr CommandEntry kCommands[] = {
     Shell(kCmdPaste, "kCmdPaste", PasteCommand),
     Router(kCmdClear, "kCmdClear"),
     Shell(kCmdCopyAsPicture, "kCmdCopyAsPicture", CopyAsPictureCommand),
-    NotBuilt(kCmdCopyAsExprcode, "kCmdCopyAsExprcode"),
+    Shell(kCmdCopyAsExprcode, "kCmdCopyAsExprcode", CopyAsExprcodeCommand),
     Router(kCmdShowRulers, "kCmdShowRulers"),
     Router(kCmdAutoSimplify, "kCmdAutoSimplify"),
     Router(kCmdAutoCasing, "kCmdAutoCasing"),

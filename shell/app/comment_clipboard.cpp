@@ -55,7 +55,7 @@ void PasteAsExpression(const std::string& text) {
 
 bool CommentTextEdited() { return Comments().Active(); }
 
-bool CopyCommentSelection() {
+bool CopyCommentSelection(CommentCopyKind kind) {
   if (!CommentTextEdited()) return false;
   RefuseIfLocked(nullptr);
   NodeOwner text(SelectedCommentText());
@@ -64,12 +64,13 @@ bool CopyCommentSelection() {
   options.linePrefix = "\n";
   options.picturePng = true;
   options.pictureNative = true;
-  const std::string code = ExprCodeText(*text, options);
+  const std::string code =
+      kind == CommentCopyKind::kRichAndPlain ? ExprCodeText(*text, options) : std::string();
   const std::string_view table = PlainTextTableData();
   LoadTranslationTable(std::make_unique<oIMemoryStream>(table.data(), table.size()));
   const std::string plain = ExportThroughTable(*text, options.background, options.noBackground);
   if (!BeginClipboardData()) return false;
-  OfferClipboardData(kExprCodeMime, code);
+  if (kind == CommentCopyKind::kRichAndPlain) OfferClipboardData(kExprCodeMime, code);
   OfferClipboardText(plain);
   return EndClipboardData();
 }

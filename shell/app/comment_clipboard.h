@@ -7,9 +7,12 @@ namespace zv {
 
 // True while a comment's text is edited (the clipboard commands go to it).
 bool CommentTextEdited();
+// What a copy of a comment's text offers: its rich text and plain text, or the plain text alone
+// (the copy for the equation editor, which reads no rich text of ours).
+enum class CommentCopyKind { kRichAndPlain, kPlainOnly };
 // Copies the edited comment's selection; false when nothing is selected or the clipboard did not
 // take it (a Cut then deletes nothing). Raises 826 in a locked notebook.
-bool CopyCommentSelection();
+bool CopyCommentSelection(CommentCopyKind kind = CommentCopyKind::kRichAndPlain);
 // Pastes into the edited comment; false when the clipboard holds nothing for it or holds a copied
 // comment record, which the notebook's paste takes (the comment edit is then ended). Raises 826
 // in a locked notebook.

@@ -27,6 +27,7 @@
 #include "view/select/highlight.h"
 #include "view/select/hover.h"
 #include "view/select/notebook_mouse.h"
+#include "view/select/page_marks.h"
 #include "view/select/right_click.h"
 
 namespace zv {
@@ -93,12 +94,24 @@ void NotebookWidget::layOut() {
   setPanorama(std::max<int32_t>(box.right + kMargin, 1), std::max<int32_t>(box.bottom + kMargin, 1), nullptr, false);
 }
 
+void NotebookWidget::draw() {
+  PanoramaWidget::draw();
+  if (PanePainting() != nullptr) DrawPageWidthMarks(view_, *this);
+}
+
 void NotebookWidget::drawContent(const Zone& visible) {
   if (PanePainting() == nullptr) {
     invalidate(&visible);
     return;
   }
   PaintNotebookView(view_, *this, visible);
+}
+
+void NotebookWidget::drawXorOverlay(int phase) {
+  PanoramaWidget::drawXorOverlay(phase);
+  Zone bands[2];
+  PageMarkBands(bounds, PageMarkLength(textScale), bands);
+  for (const Zone& band : bands) invalidate(&band);
 }
 
 void NotebookWidget::becomeActive() {

@@ -22,7 +22,12 @@ class NotebookWidget : public PanoramaWidget, public KeyFocus {
 
   // Lays the notebook out again and sizes the panorama to it.
   void layOut();
+  // The panorama, then the printer's page-width marks over it and the bands beside it.
+  void draw() override;
   void drawContent(const Zone& visible) override;
+  // Scrolling moves the window's pixels, and with them the page-width marks at the edges of the
+  // visible area: the strips they stand in are drawn again, before and after.
+  void drawXorOverlay(int phase) override;
   void becomeActive() override;
   void resignActive() override;
   void blinkCaret() override;

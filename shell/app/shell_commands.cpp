@@ -131,6 +131,14 @@ void CutCommand(int) {
 
 void CopyAsPictureCommand(int) { CopySelectionAsPicture(); }
 
+void CopyAsExprcodeCommand(int) {
+  if (CommentTextEdited()) {
+    CopyCommentSelection(CommentCopyKind::kPlainOnly);
+    return;
+  }
+  CopySelectionAsExprcode();
+}
+
 void PasteCommand(int) {
   if (PasteIntoComment()) return;
   if (!PasteClipboard()) SetStatusText(AppText(kStrNothingToPaste).c_str());

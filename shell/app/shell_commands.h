@@ -21,6 +21,9 @@ void CopyCommand(int code);
 void CutCommand(int code);
 // Copy as Picture: the selected part as a picture (recorded, SVG and PNG).
 void CopyAsPictureCommand(int code);
+// Copy for the equation editor: the selected formula as exprcode text, or in a comment its
+// plain text.
+void CopyAsExprcodeCommand(int code);
 // Paste: the clipboard's notebook text or plain text into the selection, as one undo step.
 void PasteCommand(int code);
 

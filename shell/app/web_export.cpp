@@ -35,7 +35,8 @@ void RegisterTemplate() {
       .Text(11109, {28, 28, 516, 52})
       .Edit(kWebPageTitleEdit, {28, 56, 516, 82})
       .Text(11113, {28, 92, 176, 204})
-      .Edit(kWebPageParagraphEdit, {188, 92, 520, 180})
+      .Edit(kWebPageParagraphEdit, {188, 92, 520, 180},
+            win::ES_MULTILINE | win::ES_WANTRETURN | win::ES_AUTOVSCROLL | win::ES_AUTOHSCROLL)
       .Text(11114, {188, 184, 520, 232})
       .Text(11116, {28, 252, 520, 284})
       .Text(11117, {28, 284, 520, 336})

@@ -1,6 +1,8 @@
 #include "shell/print/pagination.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -14,12 +16,15 @@
 #include "core/notebook_settings.h"
 #include "core/outline_edit.h"
 #include "core/selection.h"
+#include "ports/display.h"
 #include "ports/fonts.h"
 #include "ports/port.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_context.h"
 #include "view/layout/layout_pass.h"
+#include "view/layout/math_style.h"
 #include "view/layout/relayout.h"
+#include "view/select/page_marks.h"
 
 namespace zv {
 namespace {
@@ -125,12 +130,20 @@ void BuildPageTable(ObjHandle root, Pagination& pagination) {
   pagination.pageCount = pageCounter;
 }
 
+void SetPageMetrics(const PageMetrics& metrics) {
+  CurrentPagination().metrics = metrics;
+  const int64_t screenWidth =
+      static_cast<int64_t>(metrics.width) * ScreenTextScale() / std::max(metrics.unit, 1);
+  SetScreenPageWidth(static_cast<int32_t>(std::min<int64_t>(screenWidth, INT32_MAX)));
+}
+
 void PreparePrinting(NotebookDoc& doc, const PageMetrics& metrics, const std::string& title) {
   Pagination& pagination = CurrentPagination();
-  pagination.metrics = metrics;
+  SetPageMetrics(metrics);
   pagination.title = title;
   std::unique_ptr<oMeasurePort> measure(NewMeasurePort(metrics.unit, false));
   LayoutPass pass(*measure, &doc.settings);
+  UsePrintedIcons();
   ResizeAll(&doc);
   SizeAtLevel(doc.root, kNormalLevel);
   const int32_t wide = Hdr(doc.root).box.right - Hdr(doc.root).box.left;
@@ -161,6 +174,7 @@ void PrintPage(oGr& port, int n) {
   NotebookDoc* doc = gCurDoc;
   if (doc == nullptr) return;
   LayoutPass pass(port, &doc->settings);
+  UsePrintedIcons();
   LocatePage(pagination, n - 1);
   const PageMetrics& m = pagination.metrics;
   const std::string header = ExpandHeaderPattern(doc->settings.printHeader, pagination);

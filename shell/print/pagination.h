@@ -53,8 +53,10 @@ Pagination& CurrentPagination();
 
 // Metrics for a printer of `resolution` dots per inch and a page of width x height pixels.
 PageMetrics PageMetricsFor(int resolution, int32_t width, int32_t height);
-// Lays the document out at the metrics' unit and builds the page table; raises 818 (with the
-// page break selected) for a page break inline with a row.
+// Keeps the metrics for the next pages, and shows their page width on the notebook views.
+void SetPageMetrics(const PageMetrics& metrics);
+// Lays the document out at the metrics' unit (icons as printed pages show them) and builds the
+// page table; raises 818 (with the page break selected) for a page break inline with a row.
 void PreparePrinting(NotebookDoc& doc, const PageMetrics& metrics, const std::string& title);
 // The page table of root's rows as laid out.
 void BuildPageTable(ObjHandle root, Pagination& pagination);

@@ -30,6 +30,9 @@ void InitPrintSetup() {
   setup.record.lStructSize = kPrintDialogRecordSize;
   setup.keepDc = false;
   SetPrinterDcSource(GetDefaultPrinterDC);
+  // The printer is not asked at start-up (that loads the system's print libraries): the page
+  // width shown until the first Printer Setup or print is that of the default page.
+  SetPageMetrics(PageMetrics{});
 }
 
 void ShutdownPrintSetup() {
@@ -82,7 +85,7 @@ bool RunPrintDialog() {
 
 void PrinterSetupCommand(int) {
   RunPrinterSetupDialog();
-  CurrentPagination().metrics = SetupPageMetrics();
+  SetPageMetrics(SetupPageMetrics());
 }
 
 PrinterPage GetPrinterPageMetrics() {

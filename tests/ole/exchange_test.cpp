@@ -12,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,7 +32,9 @@
 #include "ports/pictures/picture_exchange.h"
 #include "richtext/boxes.h"
 #include "richtext/chars.h"
+#include "richtext/comments.h"
 #include "richtext/exprcode.h"
+#include "richtext/paragraph.h"
 #include "shell/app/application.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
@@ -388,6 +391,78 @@ TEST_F(Exchange, CopyAsPictureOffersSvgAndPng) {
   EXPECT_EQ(static_cast<const eWord*>(formula->child(2))->text(), "=");
   ASSERT_TRUE(formula->child(4)->isBox());
   EXPECT_EQ(static_cast<const eBox*>(formula->child(4))->kindCode(), 0x5003);
+}
+
+// The comments of the front notebook that are shown (a new notebook's folded declarations
+// comment is not one of them).
+std::vector<ObjHandle> ShownComments() {
+  std::vector<ObjHandle> comments;
+  const ObjHandle root = gCurDoc->root;
+  for (int i = FirstProp(root); i < ChildCount(root); ++i)
+    if (TypeOf(ChildAt(root, i)) == 'Q' && (Hdr(ChildAt(root, i)).flags & kObjCollapsed) == 0)
+      comments.push_back(ChildAt(root, i));
+  return comments;
+}
+
+// Checks a typeset y = x^2 + 2x: y, a space, =, a space, x squared as a script box.
+void ExpectTypesetEquation(const eExpr& formula) {
+  ASSERT_GE(formula.childCount, 5);
+  ASSERT_TRUE(formula.child(0)->isWord());
+  EXPECT_EQ(static_cast<const eWord*>(formula.child(0))->text(), "y");
+  ASSERT_TRUE(formula.child(2)->isWord());
+  EXPECT_EQ(static_cast<const eWord*>(formula.child(2))->text(), "=");
+  ASSERT_TRUE(formula.child(4)->isBox());
+  EXPECT_EQ(static_cast<const eBox*>(formula.child(4))->kindCode(), 0x5003);
+}
+
+// Copy for the equation editor offers the selected formula typeset, as exprcode under plain
+// text only; another notebook's Paste makes a comment of it. What has no typeset form, or more
+// than one selected part, is refused with its alert and leaves the clipboard alone.
+TEST_F(Exchange, CopyForTheEquationEditorOffersTheTypesetFormula) {
+  TypeText("y=x^2+2*x");
+  struct Refusal {
+    const char* why;
+    std::function<void()> select;
+    const char* alert;
+  };
+  const Refusal refusals[] = {
+      {"a whole statement", [] { SelectWhole(Statements()[0]); }, "cannot convert"},
+      {"two parts",
+       [] {
+         SelectWhole(ChildAt(ChildAt(Statements()[0], 0), 0));
+         Select_Nowin(ChildAt(ChildAt(Statements()[0], 0), 1), kRangeWhole);
+       },
+       "multiple selection"},
+  };
+  for (const Refusal& refusal : refusals) {
+    SCOPED_TRACE(refusal.why);
+    OfferPlainText("a+b");
+    alerts_.clear();
+    refusal.select();
+    ChooseMenu(kEditMenu, kMenuCopyAsExprcode);
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_NE(alerts_[0].find(refusal.alert), std::string::npos) << alerts_[0];
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "a+b");
+  }
+
+  alerts_.clear();
+  SelectWhole(ChildAt(Statements()[0], 0));
+  ChooseMenu(kEditMenu, kMenuCopyAsExprcode);
+  const std::string text =
+      OnX11() ? RunTool("xclip", {"-o", "-selection", "clipboard", "-t", "text/plain"}).toStdString()
+              : QGuiApplication::clipboard()->text().toStdString();
+  EXPECT_TRUE(text.starts_with("]|Expr|[")) << text;
+  EXPECT_TRUE(Held(kExprCodeMime).empty());
+  EXPECT_TRUE(Held(kNotebookTextMime).empty());
+  NodeOwner formula(FindExprCode(text.data(), text.size()));
+  ASSERT_NE(formula, nullptr);
+  ExpectTypesetEquation(*formula);
+
+  ChooseMenu(kFileMenu, kMenuNewNotebook);
+  ChooseMenu(kEditMenu, kMenuPaste);
+  ASSERT_EQ(ShownComments().size(), 1u);
+  ExpectTypesetEquation(CommentParagraphOf(ShownComments()[0]));
+  EXPECT_TRUE(alerts_.empty());
 }
 
 }  // namespace

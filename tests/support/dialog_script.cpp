@@ -31,8 +31,10 @@ void DoubleClickItem(int id, QPoint at) {
 void TypeOver(int id, const char* text) {
   ClickItem(id);
   SelectDlgEditText(id, 0, 999);
-  QTest::keyClicks(Client(DialogItem(id)), text);
+  TypeKeys(id, text);
 }
+
+void TypeKeys(int id, const char* text) { QTest::keyClicks(Client(DialogItem(id)), text); }
 
 void PressKey(int id, Qt::Key key) {
   ClickItem(id);

@@ -21,6 +21,8 @@ void ClickItem(int id, QPoint at = QPoint(6, 6));
 void DoubleClickItem(int id, QPoint at = QPoint(6, 6));
 // Replaces the text of an edit by clicking it, selecting all of it and typing text.
 void TypeOver(int id, const char* text);
+// Types text on the item, its caret where it stands.
+void TypeKeys(int id, const char* text);
 // Presses a key on the item (after clicking it to give it the focus).
 void PressKey(int id, Qt::Key key);
 // Presses a key in the dialog itself, as on its surface.

@@ -162,6 +162,8 @@ void SetMathStyle(const NotebookSettings* settings) {
 
 void SetMathStyleFonts(const MathStyle& style) { Layout().style = style; }
 
+void UsePrintedIcons() { Layout().style.iconMode = PrintedIconMode(Layout().style.iconMode); }
+
 int32_t MeasureRun(int level, MathFontSet fonts, const char* text, int length) {
   return RunWalker(level, fonts, nullptr, 0, 0).Walk(text, length);
 }

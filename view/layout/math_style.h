@@ -45,6 +45,11 @@ RunChar CharClass(uint8_t byte);
 void SetMathStyle(const NotebookSettings* settings);
 // Installs a style built elsewhere (tests, tools).
 void SetMathStyleFonts(const MathStyle& style);
+// The icons of a printed page: all of them when bit 0 of the icon mode is set ("Always"), the
+// graphs' alone when bit 2 is ("Graphs Only"), none for "Unless Printing" and "Never".
+constexpr int32_t PrintedIconMode(int32_t mode) { return (mode & 1) != 0 ? 3 : (mode & 4) != 0 ? 4 : 0; }
+// Makes the installed style's icons those of a printed page.
+void UsePrintedIcons();
 
 // The width of the first `length` bytes of text at a level in a font set.
 int32_t MeasureRun(int level, MathFontSet fonts, const char* text, int length);

@@ -125,11 +125,10 @@ TEST(CommandTableTest, EachCommandRunsInItsLayer) {
   // Typing and editing run in the router; files and the clipboard in the shell.
   for (int code : {kCmdUndo, kCmdClear, kCmdSelectOut, kCmdIndentLeft, kCmdSimplify, int{'x'}})
     EXPECT_EQ(FindCommand(code)->layer, CommandLayer::kRouter) << code;
-  for (int code : {kCmdCut, kCmdCopy, kCmdPaste, kCmdCopyAsPicture, kCmdNewNotebook, kCmdOpenNotebook, kCmdSaveAs})
+  for (int code : {kCmdCut, kCmdCopy, kCmdPaste, kCmdCopyAsPicture, kCmdCopyAsExprcode, kCmdNewNotebook, kCmdOpenNotebook, kCmdSaveAs})
     EXPECT_EQ(FindCommand(code)->layer, CommandLayer::kShell) << code;
   EXPECT_EQ(FindCommand(kCmdOpenNotebook)->enable, EnableRule::kAlways);
   EXPECT_EQ(FindCommand(kCmdExit)->enable, EnableRule::kAlways);
-  EXPECT_EQ(FindCommand(kCmdCopyAsExprcode)->enable, EnableRule::kNotBuilt);
 }
 
 }  // namespace

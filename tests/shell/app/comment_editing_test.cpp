@@ -23,6 +23,7 @@
 #include "core/declarations.h"
 #include "core/selection.h"
 #include "core/undo_journal.h"
+#include "ole/clip_data.h"
 #include "platform/sys/clipboard.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
@@ -463,6 +464,19 @@ TEST_F(CommentEditing, CopiedCommentTextPastesIntoAnotherNotebookAsAComment) {
   EXPECT_EQ(EditedComment(), kNoObj);
   ChooseMenu(kEditMenu, kMenuUndo);
   EXPECT_TRUE(Comments().empty());
+  QuitWithoutSaving();
+}
+
+// In a comment, Copy for the equation editor offers the plain text alone, none of the program's
+// rich text.
+TEST_F(CommentEditing, CopyForTheEquationEditorTakesACommentsPlainText) {
+  StartWithBetaSelected();
+  ChooseMenu(kEditMenu, kMenuStyleBold);
+  ChooseMenu(kEditMenu, kMenuCopyAsExprcode);
+  std::string clip;
+  ASSERT_TRUE(GetClipboardText(clip));
+  EXPECT_EQ(clip, "beta");
+  EXPECT_FALSE(GetClipboardData(kExprCodeMime, clip));
   QuitWithoutSaving();
 }
 

@@ -222,6 +222,7 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
       kMenuRationalizeDenominator,        kMenuReComputeNow, kMenuRowReduce,
       kMenuClarify};
   std::vector<std::string> greyed;
+  int notBuiltItem = 0;
   for (const MenuItem* item : items) {
     const MenuItemSpec* spec = FindMenuItemSpec(item->id);
     // The run-time About item runs the About command, below; the window list's item is the
@@ -234,7 +235,10 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
     // start from (no lock to change or to open).
     EXPECT_EQ(isGreyed, !CommandEnabled(*entry)) << spec->text;
     if (isGreyed) {
-      if (!CommandBuilt(*entry)) greyed.push_back(spec->text);
+      if (!CommandBuilt(*entry)) {
+        greyed.push_back(spec->text);
+        if (notBuiltItem == 0) notBuiltItem = item->id;
+      }
       continue;
     }
     if (notHere.count(item->id)) continue;
@@ -272,7 +276,7 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
   // A greyed item's command, chosen anyway, says so in the status line and does not beep.
   SetStatusText(nullptr);
   const int beepsBefore = TheShellHost().beeps;
-  EXPECT_TRUE(DoMenuCommand(kMenuCopyAsExprcode));
+  EXPECT_TRUE(DoMenuCommand(notBuiltItem));
   EXPECT_EQ(StatusText(), AppText(kStrCommandNotBuilt));
   EXPECT_EQ(TheShellHost().beeps, beepsBefore);
   // The About command shows its dialog.

@@ -117,7 +117,15 @@ class WebExport : public test::DialogProgramTest {
                     return;
                   }
                   test::TypeOver(kWebPageTitleEdit, title);
-                  test::TypeOver(kWebPageParagraphEdit, paragraph);
+                  // Each line of the paragraph ends with Enter, which stays in the edit.
+                  std::istringstream lines(paragraph);
+                  std::string line;
+                  std::getline(lines, line);
+                  test::TypeOver(kWebPageParagraphEdit, line.c_str());
+                  while (std::getline(lines, line)) {
+                    test::PressKey(kWebPageParagraphEdit, Qt::Key_Return);
+                    test::TypeKeys(kWebPageParagraphEdit, line.c_str());
+                  }
                   test::ClickItem(win::IDOK);
                 }},
                 [] { test::ChooseMenu(test::kFileMenu, kMenuSaveAsWebPage); });
@@ -132,7 +140,7 @@ TEST_F(WebExport, WritesTheNotebookThePageAndHtaccess) {
   test::TypeText("a=11");
   AppendProp(NewAssumption(test::Parse("b=x^2")), gCurDoc->root);
   const std::vector<std::string> statements = test::StatementTexts();
-  Export("Web Page.ZVP", "Squares & <Roots>", "Two rows");
+  Export("Web Page.ZVP", "Squares & <Roots>", "Two rows\nof squares");
   EXPECT_EQ(proposed_.substr(proposed_.size() - 4), ".zvp");
   std::vector<std::string> files;
   for (const auto& entry : std::filesystem::directory_iterator(folder_))
@@ -144,6 +152,7 @@ TEST_F(WebExport, WritesTheNotebookThePageAndHtaccess) {
   const std::string html = ReadFile(folder_ / "webpage.html");
   EXPECT_EQ(html.find("<HTML>\r\n<HEAD>\r\n<META NAME=GENERATOR"), 0u) << html.substr(0, 200);
   EXPECT_NE(html.find("<TITLE>Squares &amp; &lt;Roots&gt;</TITLE>\r\n"), std::string::npos);
+  EXPECT_NE(html.find("<P>\r\nTwo rows\r\nof squares\r\n<P>"), std::string::npos) << html;
   const std::string parsed =
       test::RunTool("python3", {"-c", kPageReader, QString::fromStdString((folder_ / "webpage.html").string())});
   std::istringstream lines(parsed);

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QPrinterInfo>
+#include <QWheelEvent>
 #include <QTest>
 
 #include <cstdlib>
@@ -22,6 +24,7 @@
 #include "exprtext/expr_text.h"
 #include "shell/app/application.h"
 #include "shell/app/menu_ids.h"
+#include "shell/app/notebook_window.h"
 #include "platform/gdi/print_dialog_script.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
@@ -29,6 +32,9 @@
 #include "shell/print/print_dialogs.h"
 #include "shell/print/print_setup.h"
 #include "shell/ui/dialog_toolkit.h"
+#include "core/view_services.h"
+#include "ports/scroll_bar.h"
+#include "view/select/page_marks.h"
 #include "tests/support/dialog_program_fixture.h"
 #include "tests/support/pdf_reader.h"
 #include "tests/support/program_driver.h"
@@ -320,6 +326,67 @@ TEST_F(Printing, AWideNotebookAsksPrintWideFirst) {
   EXPECT_NE(PdfText(path, 1).find("page1a"), std::string::npos);
   EXPECT_NE(PdfText(path, 2).find("page1b"), std::string::npos);
   EXPECT_NE(PdfText(path, 1).find("a=11"), std::string::npos);
+  EXPECT_TRUE(messages_.empty());
+}
+
+// The dark pixels of column x of the image between rows top and bottom (bottom left out).
+int DarkInColumn(const QImage& image, int x, int top, int bottom) {
+  int dark = 0;
+  for (int y = top; y < bottom; ++y) dark += qGray(image.pixel(x, y)) < 128;
+  return dark;
+}
+
+// The printer's page width shows on the notebook window as short ticks at its top and bottom
+// edges, a page width right of the notebook's left edge; a narrower paper chosen in Printer Setup
+// and printed on moves them, and scrolling leaves none behind.
+TEST_F(Printing, ThePageWidthShowsAsTicksAtTheWindowsEdges) {
+  test::TypeText("a=11");
+  NotebookWidget* widget = FrontNotebookWidget();
+  const win::HWND window = widget->pane()->window();
+  // The window's client x of the first tick, and the rows of the two bands the ticks stand in.
+  const auto tickX = [widget] {
+    return widget->originX + Hdr(gCurDoc->root).box.left + CurrentPageMarks().screenWidth;
+  };
+  const int length = PageMarkLength(widget->textScale);
+  const auto expectTicks = [&](int x, int expected) {
+    test::Pump();
+    win::UpdateWindow(window);
+    const QImage& image = window->store->image;
+    const int top = widget->originY + widget->bounds.top;
+    const int bottom = widget->originY + widget->bounds.bottom;
+    ASSERT_LT(x, image.width());
+    EXPECT_EQ(DarkInColumn(image, x, top, top + length), expected) << x;
+    EXPECT_EQ(DarkInColumn(image, x, bottom - length, bottom), expected) << x;
+    EXPECT_EQ(DarkInColumn(image, x - 2, top, top + length), 0) << x;
+  };
+  const int letterX = tickX();
+  ASSERT_GT(length, 1);
+  expectTicks(letterX, length);
+
+  win::SetPrintDialogScript([](QPrinter& printer, bool setup) {
+    EXPECT_TRUE(setup);
+    printer.setPageSize(QPageSize(QPageSize::A5));
+    return true;
+  });
+  test::ChooseMenu(1, kMenuPrinterSetup);
+  // The paper's width is known once a printer is asked: here at the print into a PDF.
+  Print("a5.pdf");
+  const int a5X = tickX();
+  EXPECT_LT(a5X, letterX - 50);
+  expectTicks(a5X, length);
+  expectTicks(letterX, 0);
+
+  for (int i = 0; i < 200; ++i) Append("d=44");
+  View().ResizeAll(gCurDoc);
+  widget->layOut();
+  const QPoint at(100, 100);
+  QWheelEvent wheel(QPointF(at), QPointF(test::NotebookClient()->mapToGlobal(at)), QPoint(),
+                    QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(test::NotebookClient(), &wheel);
+  test::Pump();
+  ASSERT_GT(widget->verticalBar->position, 0);
+  expectTicks(a5X, length);
+  test::ExpectNoStalePixels();
   EXPECT_TRUE(messages_.empty());
 }
 

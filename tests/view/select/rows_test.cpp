@@ -13,6 +13,7 @@
 #include "core/view_services.h"
 #include "tests/view/layout_fixture.h"
 #include "view/layout/layout.h"
+#include "view/layout/math_style.h"
 #include "view/layout/propositions.h"
 #include "view/layout/sentence_props.h"
 
@@ -107,6 +108,24 @@ TEST_F(RowsTest, IconsFollowTheIconMode) {
   Layout().style.iconMode = 0;
   Paint();
   EXPECT_EQ(rowPort_.Count("icon"), 0);
+}
+
+// A printed page shows the icons only for "Always", the theories' alone for "Graphs Only", and
+// none for "Unless Printing" (which the screen shows them for) or "Never".
+TEST_F(RowsTest, PrintedPagesShowIconsOnlyAsTheModeSays) {
+  Row("a");
+  struct Case {
+    int mode;
+    int statementIcons, theoryIcons;
+  };
+  for (const Case& mode : {Case{3, 1, 1}, Case{2, 0, 0}, Case{4, 0, 1}, Case{0, 0, 0}}) {
+    SCOPED_TRACE(mode.mode);
+    Layout().style.iconMode = mode.mode;
+    UsePrintedIcons();
+    Paint();
+    EXPECT_EQ(rowPort_.Count("icon 8202"), mode.statementIcons);
+    EXPECT_EQ(rowPort_.Count("icon 8218"), mode.theoryIcons);
+  }
 }
 
 TEST_F(RowsTest, AConclusionWithAnErrorIsWiderAndShowsItsMessage) {
