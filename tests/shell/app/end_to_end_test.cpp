@@ -1,8 +1,9 @@
 // The program end to end under the offscreen platform, driven by real Qt key and mouse events:
-// the Welcome window at start ended by a key, an assumption typed into the first notebook, its right-hand side selected and simplified from
-// the Compute menu, the notebook saved through a scripted file dialog, the program quit, started
-// again with the saved path, and the same notebook found. ZV_SCREENSHOT_DIR names a folder to
-// write the window's picture into (docs/notebook_window.png).
+// the Welcome window at start ended by a key, an assumption typed into the first notebook, its
+// right-hand side selected and simplified from the Compute menu, the notebook saved through a
+// scripted file dialog, the program quit, started again with the saved path, and the same
+// notebook found. ZV_SCREENSHOT_DIR names a folder to write the window's picture into
+// (docs/notebook_window.png).
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
