@@ -88,8 +88,8 @@ class ShellViewServices : public NotebookViewServices {
   void RenameViewWindow(NotebookView* view) override;
   // A command a macro's replay sends runs as if chosen: through the command table.
   bool RouteCommand(int code) override;
-  // Bringing a selection into view: the current view's window is asked to show it after the
-  // message; the view's other windows are laid out then too.
+  // Bringing a selection into view: the current view's window (else the front one) is asked to
+  // show it once the message is handled.
   void ShowSelectionInViews(ObjHandle obj, const SelRange& range) override;
   void ScrollViewsToSelection(ObjHandle obj, const SelRange& range) override;
   void ShowSelection() override;

@@ -92,7 +92,6 @@ void CloseSplash() {
     win::DestroyWindow(splash.window);
   }
   splash.window = nullptr;
-  if (CurrentDialog() != nullptr) SetCurrentDialog(nullptr);
   if (win::HWND frame = MainFrame(); win::IsWindow(frame)) {
     win::UpdateWindow(frame);
     win::SetActiveWindow(frame);

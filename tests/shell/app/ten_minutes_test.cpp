@@ -1,8 +1,8 @@
 // A new user's first ten minutes with the program, in one script of real Qt events: typing,
 // selecting by a double click and by dragging, computing, Undo and Redo several steps deep, a
 // question answered, the main window resized and maximised, a long notebook scrolled by the
-// wheel. After each step the notebook's text is checked and the window's pixels are compared
-// with a fresh paint of the same notebook.
+// wheel, saved, the program quit and started again on it. After each step the notebook's text is
+// checked and the window's pixels are compared with a fresh paint of the same notebook.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -189,8 +189,8 @@ TEST_F(TenMinutes, TheFirstTenMinutesOfANewUser) {
   EXPECT_EQ(ScrollLine(), 2);
   test::ExpectNoStalePixels();
 
-  // Saved through the file chooser, the program left by File > Exit and started again on the
-  // file: the same notebook comes back.
+  // Saved by File > Save As (the file dialog answered by its script), the program left by
+  // File > Exit and started again on the file: the same notebook comes back.
   const std::string saved = test::NotebookText();
   const std::string path = (folder_ / "ten minutes.zvn").string();
   TheShellHost().fileDialogScript = [&](const FileDialogRequest&, std::string& chosen) {
