@@ -23,7 +23,7 @@ namespace zv::bench {
 StartedProgram::StartedProgram() {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  if (!StartApplication({})) std::abort();
+  if (!StartApplication({"/NoSplash"})) std::abort();
   started_ = true;
   NotebookWidget* empty = FrontNotebookWidget();
   std::string path = "/tmp/zv_bench_new_notebook.zvn";

@@ -44,10 +44,11 @@ long ResidentKilobytes() {
   return 0;
 }
 
-// The started process: the program's start-up up to its first painted frame.
+// The started process: the program's start-up up to its first painted frame (without the
+// Welcome window, which waits for the user).
 int RunChild() {
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  const std::vector<std::string> arguments;
+  const std::vector<std::string> arguments{"/NoSplash"};
   if (HandToRunningInstance(arguments)) return 2;
   if (!StartApplication(arguments)) return 1;
   for (int i = 0; i < 3; ++i) {

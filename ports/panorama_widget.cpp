@@ -106,6 +106,32 @@ void PanoramaWidget::placeAxis(bool vertical, int32_t size, int32_t firstPixel) 
   if (bar != nullptr) bar->setRange(first, visible, total);
 }
 
+int32_t PanoramaWidget::revealedFirst(bool vertical, int32_t low, int32_t high, bool& moves) const {
+  const int32_t shownLow = vertical ? bounds.top : bounds.left;
+  const int32_t paneSize = (vertical ? bounds.bottom : bounds.right) - shownLow;
+  const int32_t size = vertical ? panoramaHeight : panoramaWidth;
+  const int32_t unit = vertical ? CurrentScrollUnits().vertical : CurrentScrollUnits().horizontal;
+  int32_t start = shownLow;
+  if (paneSize < size && (low < shownLow || high > shownLow + paneSize)) {
+    start = high - low < paneSize ? (low + high - paneSize) / 2 : low;
+    moves = true;
+  }
+  // placeAxis maps a point to a line by the share of the panorama it lies at; the point given
+  // here is the smallest one it maps to the line that starts at `start`.
+  const int64_t total = (size + unit - 1) / unit;
+  const int64_t positions = std::max<int64_t>(total - paneSize / unit + 1, 1);
+  const int64_t line = std::clamp<int64_t>(start / unit, 0, positions - 1);
+  return static_cast<int32_t>((line * size + positions - 1) / positions);
+}
+
+void PanoramaWidget::revealZone(const Zone& target) {
+  if (panoramaWidth < 0 || panoramaHeight < 0) return;
+  bool moves = false;
+  const ZonePoint first{revealedFirst(false, target.left, target.right, moves),
+                        revealedFirst(true, target.top, target.bottom, moves)};
+  if (moves) setPanorama(panoramaWidth, panoramaHeight, &first, centred);
+}
+
 void PanoramaWidget::scrollBy(int32_t amount, bool vertical) {
   if (amount == 0) return;
   const int32_t pixels = amount * (vertical ? CurrentScrollUnits().vertical : CurrentScrollUnits().horizontal);

@@ -23,6 +23,10 @@ class PanoramaWidget : public WindowWidget {
   // The panorama is width x height pixels; `first` is the point to show at the top-left (null:
   // keep the scroll bars' proportion); a panorama smaller than the pane is centred when asked.
   void setPanorama(int32_t panoramaWidth, int32_t panoramaHeight, const ZonePoint* first, bool centred);
+  // Scrolls as little as brings `target` (a zone of the panorama) into the pane: an axis on
+  // which it is shown already stays; on another, a target smaller than the pane is centred and a
+  // larger one shows its start (top or left edge).
+  void revealZone(const Zone& target);
   // Scrolls the content by `amount` units on one axis (the window's pixels move).
   void scrollBy(int32_t amount, bool vertical);
   // Draws what of the panorama is in the clip (drawContent) and erases the bands outside it.
@@ -41,6 +45,9 @@ class PanoramaWidget : public WindowWidget {
 
  private:
   void placeAxis(bool vertical, int32_t size, int32_t firstPixel);
+  // The panorama point that placeAxis turns into the first line showing `low`..`high` on one
+  // axis (the line shown now when it shows them already); `moves` is set when that line changes.
+  int32_t revealedFirst(bool vertical, int32_t low, int32_t high, bool& moves) const;
   bool settingPanorama_ = false;
 };
 

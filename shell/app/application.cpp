@@ -43,6 +43,7 @@
 #include "shell/app/menu_commands.h"
 #include "shell/app/notebook_drop.h"
 #include "shell/app/notebook_window.h"
+#include "shell/app/splash.h"
 #include "shell/app/text_rule_dialogs.h"
 #include "shell/app/palette_window.h"
 #include "shell/app/shell_host.h"
@@ -563,10 +564,13 @@ bool StartApplication(const std::vector<std::string>& arguments) {
     win::SetWindowText(app.frame, LoadAppString(kStrAppTitle));
     SetStatusText(nullptr);
     win::ShowWindow(app.frame, win::SW_SHOW);
+    // Over the main window while the rest of start-up runs.
+    ShowSplash(line.showSplash && !line.embedding);
     // Copies started later hand their files to this one (without a safe folder for the socket,
     // each copy runs on its own).
     if (!line.embedding) ListenForOtherInstances(app.frame, FileHandOffMessage());
   });
+  CloseSplash();
   if (failure != 0) {
     ClearFailing();
     AlertById(failure);
@@ -600,6 +604,7 @@ bool PumpMessages() {
       continue;
     }
     if (PreTranslateKey(message)) {
+      RevealRequestedSelections();
       SyncSelectionHilites();
       continue;
     }
@@ -609,7 +614,9 @@ bool PumpMessages() {
     } catch (const std::bad_alloc&) {
       QuitOutOfMemory();
     }
-    // What the message changed in selections and layouts shows at the next paint.
+    // What the message changed in selections and layouts shows at the next paint, scrolled to
+    // where a command asked.
+    RevealRequestedSelections();
     SyncSelectionHilites();
   }
   if (app.quit) return false;

@@ -19,6 +19,7 @@
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/file_dialogs.h"
 #include "shell/ui/main_menu.h"
+#include "view/edit/comment_editing.h"
 #include "view/edit/router.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_context.h"
@@ -185,6 +186,25 @@ void NotebookWidget::retitle() {
   if (gFrontView == view_) CheckInWindowList(this);
 }
 
+void NotebookWidget::requestReveal(const SelEntry* entry) {
+  revealAsked_ = true;
+  reveal_ = entry != nullptr ? *entry : SelEntry{};
+}
+
+void NotebookWidget::revealRequested() {
+  if (!revealAsked_) return;
+  revealAsked_ = false;
+  layOut();
+  const Selection& selection = view_->doc->selection;
+  const SelEntry& entry = reveal_.obj && IsLiveEntry(reveal_) ? reveal_ : selection.entries[0];
+  HiliteRect target;
+  if (entry.obj && HiliteSelEntry(entry, target)) return revealZone(target.zone);
+  // Nothing selected shows: the caret of the comment being edited.
+  std::vector<HiliteRect> editing;
+  Comments().AddEditorHilites(view_->doc->root, editing);
+  if (!editing.empty()) revealZone(editing.front().zone);
+}
+
 bool NotebookWidget::Key(int code) {
   view_->activate();
   if (DeveloperKey(code)) {
@@ -223,6 +243,12 @@ void LayOutFrontNotebook() {
 }
 
 int NotebookWindowCount() { return static_cast<int>(Widgets().size()); }
+
+void RevealRequestedSelections() {
+  // Copied: laying a window out can make another's pane.
+  const std::vector<NotebookWidget*> widgets = Widgets();
+  for (NotebookWidget* widget : widgets) widget->revealRequested();
+}
 
 NotebookWidget* NotebookWidgetAt(int screenX, int screenY) {
   const win::HWND under = win::WindowFromPoint(win::POINT{screenX, screenY});
@@ -295,6 +321,20 @@ bool ShellViewServices::RouteCommand(int code) {
   RunCommand(code);
   return true;
 }
+
+void ShellViewServices::ShowSelectionInViews(ObjHandle obj, const SelRange& range) {
+  ScrollViewsToSelection(obj, range);
+}
+
+void ShellViewServices::ScrollViewsToSelection(ObjHandle obj, const SelRange& range) {
+  NotebookView* view = gCurView != nullptr ? gCurView : gFrontView;
+  NotebookWidget* widget = WidgetOfView(view);
+  if (widget == nullptr) return;
+  const SelEntry entry{obj, range};
+  widget->requestReveal(obj ? &entry : nullptr);
+}
+
+void ShellViewServices::ShowSelection() { ScrollViewsToSelection(ObjHandle{}, SelRange{}); }
 
 void InstallShellViewServices() {
   static ShellViewServices services;

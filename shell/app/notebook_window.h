@@ -2,6 +2,7 @@
 // caret; and the view services that tie the notebook core's views to these windows.
 #pragma once
 
+#include "core/selection.h"
 #include "ports/pane_widget.h"
 #include "ports/panorama_widget.h"
 #include "shell/ui/keyboard.h"
@@ -43,6 +44,12 @@ class NotebookWidget : public PanoramaWidget, public KeyFocus {
   bool canClose() override;
   // Takes the pane window's title from the view's path.
   void retitle();
+  // Asks that the window scroll to show `entry` (null: the view's selection) once the message
+  // being handled is done; revealRequested does it.
+  void requestReveal(const SelEntry* entry);
+  // Lays the notebook out and scrolls as little as shows what was asked (an object freed
+  // meanwhile gives way to the selection); nothing when nothing was asked.
+  void revealRequested();
 
   bool Key(int code) override;
   bool DeadKey(int character, int count) override;
@@ -53,6 +60,8 @@ class NotebookWidget : public PanoramaWidget, public KeyFocus {
 
   NotebookView* view_;
   PaneWidget* pane_ = nullptr;
+  bool revealAsked_ = false;
+  SelEntry reveal_{};  // what to show; a null object: the selection
 };
 
 // The notebook window of a view, or null.
@@ -63,6 +72,9 @@ NotebookWidget* FrontNotebookWidget();
 // command that grew the notebook (a graph made under an equation) gets the room it needs.
 void LayOutFrontNotebook();
 int NotebookWindowCount();
+// Scrolls each notebook window to what a command asked it to show; the main loop calls it after
+// each message it handles (as it brings the highlights up to date).
+void RevealRequestedSelections();
 // The notebook window whose client area shows the screen point (the topmost one), or null.
 NotebookWidget* NotebookWidgetAt(int screenX, int screenY);
 
@@ -81,6 +93,11 @@ class ShellViewServices : public NotebookViewServices {
   void RenameViewWindow(NotebookView* view) override;
   // A command a macro's replay sends runs as if chosen: through the command table.
   bool RouteCommand(int code) override;
+  // Bringing a selection into view: the current view's window (else the front one) is asked to
+  // show it once the message is handled.
+  void ShowSelectionInViews(ObjHandle obj, const SelRange& range) override;
+  void ScrollViewsToSelection(ObjHandle obj, const SelRange& range) override;
+  void ShowSelection() override;
 };
 // Installs the services and the pane invalidator (once).
 void InstallShellViewServices();

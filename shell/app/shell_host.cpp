@@ -1,6 +1,7 @@
 #include "shell/app/shell_host.h"
 
 #include <QApplication>
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <algorithm>
@@ -106,9 +107,24 @@ bool ShellHost::AskFileName(const FileDialogRequest& asked, std::string& path) {
 
 std::string ShellHost::ProgramFilePath(const char* name) { return GetProgramFilePath(name); }
 
-bool ShellHost::ChooseColour(uint32_t&, int& error) {
+bool ShellHost::ChooseColour(uint32_t& rgb, int& error) {
   error = 0;
-  return false;
+  // The sixteen custom colours start as the main window's background and keep what the user
+  // put there for as long as the program runs.
+  static bool customColoursSet = false;
+  if (!customColoursSet) {
+    const QColor background = OwnerWidget() ? OwnerWidget()->palette().color(QPalette::Window) : QColor(Qt::white);
+    for (int k = 0; k < QColorDialog::customCount(); ++k) QColorDialog::setCustomColor(k, background);
+    customColoursSet = true;
+  }
+  QColorDialog dialog(OwnerWidget());
+  dialog.setOption(QColorDialog::DontUseNativeDialog);
+  dialog.setWindowModality(Qt::ApplicationModal);
+  if (dialog.exec() != QDialog::Accepted) return false;
+  const QColor chosen = dialog.selectedColor();
+  rgb = static_cast<uint32_t>(chosen.red()) << 16 | static_cast<uint32_t>(chosen.green()) << 8 |
+        static_cast<uint32_t>(chosen.blue());
+  return true;
 }
 
 void ShellHost::Beep() {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QColorDialog>
 #include <QImage>
+#include <QLineEdit>
 #include <QTest>
 
 #include "platform/win/native_window.h"
@@ -61,6 +64,53 @@ bool ShowsSomething(int id) {
       if ((shot.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) return true;
   return false;
 }
+
+namespace {
+
+// The answer waiting for the next colour chooser.
+struct ColourAnswer {
+  QTimer timer;
+  QString colour;  // empty: Escape
+  bool answered = true;
+};
+
+ColourAnswer& PendingAnswer() {
+  static ColourAnswer pending;
+  return pending;
+}
+
+// Types the colour into the chooser's "#rrggbb" field and presses Return, or presses Escape.
+void AnswerChooser(QColorDialog* chooser, const QString& colour) {
+  if (colour.isEmpty()) return QTest::keyClick(chooser, Qt::Key_Escape);
+  QLineEdit* field = nullptr;
+  for (QLineEdit* edit : chooser->findChildren<QLineEdit*>())
+    if (edit->isVisible() && edit->text().startsWith('#')) field = edit;
+  ASSERT_NE(field, nullptr);
+  QTest::mouseClick(field, Qt::LeftButton);
+  QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+  QTest::keyClicks(field, colour);
+  QTest::keyClick(field, Qt::Key_Return);
+}
+
+}  // namespace
+
+void AnswerColourChooser(const char* colour) {
+  ColourAnswer& pending = PendingAnswer();
+  pending.colour = colour != nullptr ? QString::fromLatin1(colour) : QString();
+  pending.answered = false;
+  QObject::disconnect(&pending.timer, nullptr, nullptr, nullptr);
+  QObject::connect(&pending.timer, &QTimer::timeout, [] {
+    auto* chooser = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
+    if (chooser == nullptr || !chooser->isVisible()) return;
+    PendingAnswer().timer.stop();
+    PendingAnswer().answered = true;
+    AnswerChooser(chooser, PendingAnswer().colour);
+  });
+  pending.timer.setInterval(10);
+  pending.timer.start();
+}
+
+bool ColourChooserAnswered() { return PendingAnswer().answered; }
 
 void DialogScript::Run(std::vector<std::function<void()>> steps,
                        const std::function<void()>& body) {

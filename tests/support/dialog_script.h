@@ -33,6 +33,12 @@ bool ItemEnabled(int id);
 // Whether the item's picture on screen has anything but white in it.
 bool ShowsSomething(int id);
 
+// Answers the next colour chooser as a person does, once it is up in front: types `colour`
+// ("#rrggbb") into its colour field and presses Return, or presses Escape when colour is null.
+// ColourChooserAnswered tells when the chooser has had its answer.
+void AnswerColourChooser(const char* colour);
+bool ColourChooserAnswered();
+
 class DialogScript {
  public:
   // Runs body while the steps run one at a time; every step must have run when body returns.

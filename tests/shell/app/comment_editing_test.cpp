@@ -153,7 +153,7 @@ class CommentEditing : public test::ProgramFilesTest {
     EXPECT_FALSE(gCurDoc->modified);
     ChooseMenu(kFileMenu, kMenuExit);
     ShutdownApplication();
-    ASSERT_TRUE(StartApplication({first}));
+    ASSERT_TRUE(StartApplication({"/NoSplash", first}));
     Pump();
     check();
     const std::string second = (folder_ / (name + "-again.zvn")).string();

@@ -40,7 +40,7 @@ class DeveloperModeTest : public test::ProgramFilesTest {
   void SetUp() override {
     test::ProgramFilesTest::SetUp();
     DeveloperMode() = DeveloperModeState{};
-    ASSERT_TRUE(StartApplication({}));
+    ASSERT_TRUE(StartApplication({"/NoSplash"}));
     test::Pump();
   }
   // The program ends with each test: a second start over a running program would measure the new

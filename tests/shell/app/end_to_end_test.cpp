@@ -1,10 +1,14 @@
 // The program end to end under the offscreen platform, driven by real Qt key and mouse events:
-// an assumption typed into the first notebook, its right-hand side selected and simplified from
-// the Compute menu, the notebook saved through a scripted file dialog, the program quit, started
-// again with the saved path, and the same notebook found. ZV_SCREENSHOT_DIR names a folder to
-// write the window's picture into (docs/notebook_window.png).
+// the Welcome window at start ended by a key, an assumption typed into the first notebook, its
+// right-hand side selected and simplified from the Compute menu, the notebook saved through a
+// scripted file dialog, the program quit, started again with the saved path, and the same
+// notebook found. ZV_SCREENSHOT_DIR names a folder to write the window's picture into
+// (docs/notebook_window.png).
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
@@ -22,6 +26,7 @@
 #include "core/statement_record.h"
 #include "derive/step_nodes.h"
 #include "exprtext/expr_text.h"
+#include "platform/gdi/gdi_objects.h"
 #include "platform/sys/instance_channel.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
@@ -29,6 +34,7 @@
 #include "shell/app/menu_commands.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
+#include "shell/app/splash.h"
 #include "shell/ui/main_menu.h"
 #include "shell/ui/menu.h"
 #include "shell/ui/menu_drawing.h"
@@ -78,7 +84,30 @@ std::string PrintSel() {
 using EndToEnd = test::ProgramFilesTest;
 
 TEST_F(EndToEnd, TypeSimplifySaveQuitAndReopen) {
+  // Started without /NoSplash: the Welcome window comes up in the middle of the screen with its
+  // picture, and the person's first key ends it without reaching the notebook.
+  QRect splashPlace;
+  bool splashPainted = false;
+  win::EnsureGuiApplication();  // the timer below needs the event loop before start-up makes it
+  QTimer answerSplash;
+  QObject::connect(&answerSplash, &QTimer::timeout, [&] {
+    const win::HWND splash = SplashWindow();
+    if (splash == nullptr || !win::IsWindowVisible(splash)) return;
+    answerSplash.stop();
+    splashPlace = splash->widget->frameGeometry();
+    const QImage shot = splash->widget->grab().toImage();
+    for (int y = 0; y < shot.height() && !splashPainted; y += 4)
+      for (int x = 0; x < shot.width() && !splashPainted; x += 4)
+        splashPainted = (shot.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    QTest::keyClick(Client(splash), Qt::Key_A);
+  });
+  answerSplash.start(10);
   ASSERT_TRUE(StartApplication({}));
+  EXPECT_FALSE(answerSplash.isActive());
+  EXPECT_EQ(SplashWindow(), nullptr);
+  EXPECT_TRUE(splashPainted);
+  const QPoint offCentre = splashPlace.center() - QGuiApplication::primaryScreen()->availableGeometry().center();
+  EXPECT_LE(offCentre.manhattanLength(), 40) << splashPlace.x() << "," << splashPlace.y();
   ASSERT_NE(MainFrame(), nullptr);
   ASSERT_EQ(NotebookWindowCount(), 1);
   Pump();
@@ -121,7 +150,7 @@ TEST_F(EndToEnd, TypeSimplifySaveQuitAndReopen) {
   EXPECT_EQ(NotebookWindowCount(), 0);
   ShutdownApplication();
 
-  ASSERT_TRUE(StartApplication({path}));
+  ASSERT_TRUE(StartApplication({"/NoSplash", path}));
   Pump();
   ASSERT_EQ(NotebookWindowCount(), 1);
   ASSERT_EQ(Statements().size(), 2u);
@@ -222,7 +251,7 @@ TEST_F(EndToEnd, CancelKeepsAnUnsavedNotebookOpenAndDigitsAreChecked) {
 
 // Compute > Substitute on an equation and a target selected together.
 TEST_F(EndToEnd, SubstituteFromTheComputeMenu) {
-  ASSERT_TRUE(StartApplication({}));
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
   ObjHandle equation = NewAssumption(test::Parse("x=2"));
   AppendProp(equation, gCurDoc->root);

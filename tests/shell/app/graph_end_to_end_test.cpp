@@ -259,7 +259,7 @@ TEST_F(GraphEndToEnd, GraphAnEquationAndEditIt) {
   ChooseMenu(kFileMenu, kMenuExit);
   ShutdownApplication();
 
-  ASSERT_TRUE(StartApplication({path}));
+  ASSERT_TRUE(StartApplication({"/NoSplash", path}));
   Pump();
   graph = FirstGraph();
   ASSERT_TRUE(graph);

@@ -210,18 +210,27 @@ TEST_F(PreferenceDialogs, IntegrationTolerancesFollowTheOneTypedAndOkNeedsAUsabl
 
 TEST_F(PreferenceDialogs, GraphPreferencesFromTheGraphMenu) {
   NotebookSettings& s = *gCurSettings;
-  // The axis colour: "Other..." ends the dialog and asks for a colour (none is chosen here, so
-  // the colour stays); the centre-axes box clicked before it counts.
+  // The axis colour: "Other..." ends the dialog and the colour chooser asks for a colour;
+  // Escape there keeps the colour, and the centre-axes box clicked before it counts.
   ASSERT_EQ((s.graphColor[0] << 16) | (s.graphColor[1] << 8) | s.graphColor[2], 0x804080);
   s.centreAxes = 0;
+  test::AnswerColourChooser(nullptr);
   script_.Run({[] {
                 ClickItem(kCentreAxesCheck);
                 test::PressKey(kAxisColourCombo, Qt::Key_Down);
               }},
               [] { test::ChooseMenu(kGraphMenuPosition, kMenuGraphCreationPrefs); });
+  EXPECT_TRUE(test::ColourChooserAnswered());
   EXPECT_EQ(CurrentDialog(), nullptr);
   EXPECT_EQ((s.graphColor[0] << 16) | (s.graphColor[1] << 8) | s.graphColor[2], 0x804080);
   EXPECT_EQ(s.centreAxes, 1);
+  // A colour typed into the chooser becomes the axis colour.
+  test::AnswerColourChooser("#3366cc");
+  script_.Run({[] { test::PressKey(kAxisColourCombo, Qt::Key_Down); }},
+              [] { test::ChooseMenu(kGraphMenuPosition, kMenuGraphCreationPrefs); });
+  EXPECT_TRUE(test::ColourChooserAnswered());
+  EXPECT_EQ((s.graphColor[0] << 16) | (s.graphColor[1] << 8) | s.graphColor[2], 0x3366CC);
+  s.graphColor[0] = 0x80, s.graphColor[1] = 0x40, s.graphColor[2] = 0x80;
   script_.Run({[] {
                 test::PressKey(kAxisColourCombo, Qt::Key_Up);
                 ClickItem(win::IDOK);

@@ -1,8 +1,8 @@
 // A new user's first ten minutes with the program, in one script of real Qt events: typing,
 // selecting by a double click and by dragging, computing, Undo and Redo several steps deep, a
 // question answered, the main window resized and maximised, a long notebook scrolled by the
-// wheel. After each step the notebook's text is checked and the window's pixels are compared
-// with a fresh paint of the same notebook.
+// wheel, saved, the program quit and started again on it. After each step the notebook's text is
+// checked and the window's pixels are compared with a fresh paint of the same notebook.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -170,10 +171,10 @@ TEST_F(TenMinutes, TheFirstTenMinutesOfANewUser) {
   test::ExpectNoStalePixels();
 
   // A notebook of 400 rows: each wheel notch scrolls one line, and the view stays where it was
-  // scrolled to when the notebook is laid out again.
+  // scrolled to when the notebook is laid out again. The rows use the declared x, as typed ones
+  // would: a name no declaration covers is asked about when the notebook is opened again.
   for (int i = 0; i < 400; ++i)
-    AppendProp(NewAssumption(test::Parse(("r" + std::to_string(i) + "=" + std::to_string(i)).c_str())),
-               gCurDoc->root);
+    AppendProp(NewAssumption(test::Parse(("x=" + std::to_string(i)).c_str())), gCurDoc->root);
   View().ResizeAll(gCurDoc);
   FrontNotebookWidget()->layOut();
   Pump();
@@ -186,6 +187,26 @@ TEST_F(TenMinutes, TheFirstTenMinutesOfANewUser) {
   }
   WheelNotch(120);
   EXPECT_EQ(ScrollLine(), 2);
+  test::ExpectNoStalePixels();
+
+  // Saved by File > Save As (the file dialog answered by its script), the program left by
+  // File > Exit and started again on the file: the same notebook comes back.
+  const std::string saved = test::NotebookText();
+  const std::string path = (folder_ / "ten minutes.zvn").string();
+  TheShellHost().fileDialogScript = [&](const FileDialogRequest&, std::string& chosen) {
+    chosen = path;
+    return true;
+  };
+  ChooseMenu(test::kFileMenu, kMenuSaveAs);
+  TheShellHost().fileDialogScript = nullptr;
+  ASSERT_TRUE(std::filesystem::exists(path));
+  EXPECT_FALSE(gCurDoc->modified);
+  ChooseMenu(test::kFileMenu, kMenuExit);
+  EXPECT_TRUE(QuitRequested());
+  ShutdownApplication();
+  ASSERT_TRUE(StartApplication({"/NoSplash", path}));
+  Pump();
+  EXPECT_EQ(test::NotebookText(), saved);
   test::ExpectNoStalePixels();
 }
 
