@@ -88,7 +88,7 @@ TEST_F(ToolbarWindowTest, TheCurveButtonGraphsTheSelectedEquationAsTheMenuDoes) 
   Pump();
   EXPECT_EQ(Graphs(), 2);
   // A button that is not built says so in the status line.
-  ClickButton(1);  // Scatter
+  ClickButton(4);  // Implicit
   EXPECT_EQ(Graphs(), 2);
   EXPECT_EQ(StatusText(), "That command is not available in this version yet.");
 }
