@@ -11,9 +11,15 @@
 
 #include "base/interrupt_poll.h"
 #include "core/child_ops.h"
+#include "core/constructors.h"
 #include "core/containers.h"
+#include "core/declarations.h"
 #include "core/graph_records.h"
 #include "core/notebook_doc.h"
+#include "core/selection.h"
+#include "core/table_record.h"
+#include "derive/encode.h"
+#include "graphs/graph_creation.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_defaults.h"
 #include "graphs/graph_services.h"
@@ -374,12 +380,15 @@ TEST_F(GraphDrawingTest, ContactSheetOfThePlotKinds) {
                {"'z='x^2+'y^2", kKindContour},
                {"'z=sin('x)*cos('y)", kKindDensity},
                {"'v=['y,-'x]", kKindVectorField},
-               {"'z='x*'y/3", kKindSurface}};
-  const Zone sheet{0, 0, 2 * kImageWidth, 3 * kImageHeight, 0, 0};
+               {"'z='x*'y/3", kKindSurface},
+               {"'r=1+cos('t)", kKindPolarCurve}};
+  NewDeclarationByName("r", kKindVariable, Root());
+  const Zone sheet{0, 0, 2 * kImageWidth, 5 * kImageHeight, 0, 0};
   std::unique_ptr<BitmapPort> page(NewBitmapPort(sheet, ScreenTextScale(), kRgbDepth));
   page->eraseZone(sheet);
   int at = 0;
   for (const auto& k : kinds) {
+    ClearSelection();
     ObjHandle graph = GraphOf(k.equation, k.kind);
     ASSERT_TRUE(graph) << k.equation;
     int failure = -1;
@@ -390,6 +399,32 @@ TEST_F(GraphDrawingTest, ContactSheetOfThePlotKinds) {
     page->restorePix((at % 2) * kImageWidth, (at / 2) * kImageHeight, *image);
     ++at;
   }
+  // A scatter plot of a table of x^2 / 3 over -3...3.
+  NewDeclarationByName("k", kKindVariable, Root());
+  const double values[] = {3, 4.0 / 3, 1.0 / 3, 0, 1.0 / 3, 4.0 / 3, 3};
+  ObjHandle table = NewRealTable(-3, 1, 7, values);
+  SetChild(table, 0, NewCall(Parse("'y"), Parse("'x")));
+  AppendProp(table, Root());
+  ReEncodeAll(Root());
+  Select(ChildAt(table, 0));
+  ASSERT_EQ(RunGuarded([] { NewGraphCommand(kKindScatter); }), 0);
+  int failure = -1;
+  auto scatter = Render(ChildAt(Root(), IndexInParent(table) + 1), &failure);
+  EXPECT_EQ(failure, 0);
+  page->restorePix((at % 2) * kImageWidth, (at / 2) * kImageHeight, *scatter);
+  ++at;
+  // A parametric graph of x = sin 3t and y = cos 2t.
+  ObjHandle second = Assume("'y=cos(2*'t)");
+  ClearSelection();
+  Select(Assume("'x=sin(3*'t)"));
+  Select(second);
+  ReEncodeAll(Root());
+  ASSERT_EQ(RunGuarded([] { NewGraphCommand(kKindParametric); }), 0);
+  ObjHandle graph = ChildAt(Root(), IndexInParent(second) + 1);
+  ASSERT_TRUE(IsGraph(graph));
+  auto parametric = Render(graph, &failure);
+  EXPECT_EQ(failure, 0);
+  page->restorePix((at % 2) * kImageWidth, (at / 2) * kImageHeight, *parametric);
   if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR")) WritePng(*page, std::string(docs) + "/graph_kinds.png");
 }
 

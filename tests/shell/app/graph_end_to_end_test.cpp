@@ -2,7 +2,7 @@
 // equation typed and selected, Graph > 2D Graph > Curve, the graph drawn by the idle passes
 // (the window's pixels as the oracle), the equation edited and the graph drawn anew, the notebook
 // saved and opened again; contour and density graphs made from the Graph menu; a scatter graph of
-// a table made with Tabulate; a 2D graph panned,
+// a table made with Tabulate; a polar curve; a 2D graph panned,
 // zoomed to a box and resized with the mouse; a 3D surface
 // turned by dragging it and left spinning by a flick; Find Graph Root on a parabola's graph.
 // ZV_SCREENSHOT_DIR names a folder to write the window's picture into (docs/graph_window.png).
@@ -364,6 +364,43 @@ TEST_F(GraphEndToEnd, ScatterOfATableFromTheGraphMenu) {
   EXPECT_EQ(blueNear(-1, 6), 0);
   if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
     MainFrame()->widget->grab().save(QString::fromLocal8Bit(docs) + "/graph_scatter_window.png");
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+// r = 1 + cos t and Graph > 2D Graph > Polar: a square graph fitted to the cardioid, drawn over its
+// grid of circles and rays without a failure.
+TEST_F(GraphEndToEnd, PolarCurveFromTheGraphMenu) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("r=1+cos(t)");
+  // The equation, its typed parentheses kept.
+  for (int k = 0; k < 6 && PrintSel().rfind("r=1+cos", 0) != 0; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
+  ASSERT_EQ(PrintSel(), "r=1+cos(paren(t))");
+  // A new notebook does not name FromPolar yet: the program asks to introduce it, and OK takes
+  // the name it suggests.
+  test::DialogScript script;
+  script.Run({[] { test::ClickItem(IDOK); }}, [] { ChooseMenu(kGraphMenu, kMenuGraphPolar); });
+  ObjHandle graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  EXPECT_EQ(test::Print(ChildAt(graph, FirstChildIndex(graph))), "-0.25:2");
+  ASSERT_TRUE(WaitForImage(graph));
+  EXPECT_EQ(zv::GraphOf(graph).box.right, zv::GraphOf(graph).box.bottom);
+  const GraphPixels pixels = Grab(graph);
+  const Zone& a = pixels.area;
+  const int width = a.right - a.left;
+  int black = 0, grid = 0, failure = 0;
+  for (int y = a.top; y < a.bottom; ++y)
+    for (int x = a.left; x < a.right; ++x) {
+      const QColor c = pixels.image.pixelColor(x, y);
+      black += c == QColor(Qt::black);
+      grid += c.red() >= 0x80 && c.red() == c.blue() && c.green() < c.red();
+      failure += c == QColor(kFailureRed, kFailureGreen, kFailureBlue);
+    }
+  EXPECT_GT(black, width);  // the cardioid
+  EXPECT_GT(grid, width);   // the grid's circles and rays
+  EXPECT_EQ(failure, 0);
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
   EXPECT_TRUE(CloseAllNotebooks(false));
   ShutdownApplication();
