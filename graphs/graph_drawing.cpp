@@ -31,6 +31,7 @@
 #include "ports/bitmap_port.h"
 #include "ports/colours.h"
 #include "ports/display.h"
+#include "ports/held_painter.h"
 #include "ports/picture_cache.h"
 #include "ports/port.h"
 #include "ports/zone_utils.h"
@@ -210,6 +211,7 @@ void MeasureGraph(ObjHandle graph, int32_t& width, int32_t& height, int32_t& bas
 int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY) {
   GraphOf(graph).flags = static_cast<uint8_t>(GraphOf(graph).flags & ~kGraphRedraw);
   DrawInProgress drawing;
+  HeldBitmapPainter painter(port);
   SetupGraphCoords(graph, originX, originY);
   int failure = RunGuarded([&] {
     if (!Slot(graph, 0).handle) {
