@@ -26,10 +26,6 @@ double RealOrFailure(CompiledExpr& expr, int& failure) {
   return failure != 0 ? std::numeric_limits<double>::quiet_NaN() : value;
 }
 
-}  // namespace
-
-namespace {
-
 // The 2-vector v of a point FromPolar(v), or null for any other point.
 ObjHandle PolarArgument(ObjHandle point) {
   if (TypeOf(point) != ';' || GetBuiltinId(ChildAt(point, 0)) != kBuiltinFromPolar) return kNoObj;
@@ -63,11 +59,6 @@ FixedPoint PointEvaluator::Evaluate() {
     y = y_->WholeReal();
     if (z_) z = z_->WholeReal();
   });
-  if (polar_) {
-    const double r = x, angle = y;
-    x = r * std::cos(angle);
-    y = r * std::sin(angle);
-  }
   if (failure == kErrUserInterrupt) Fail(failure);
   return Place(failure, x, y, z);
 }
@@ -87,6 +78,11 @@ void PointEvaluator::EvaluateAlong(NameSlot& variable, std::span<const double> a
 }
 
 FixedPoint PointEvaluator::Place(int failure, double x, double y, double z) {
+  if (polar_) {
+    const double r = x, angle = y;
+    x = r * std::cos(angle);
+    y = r * std::sin(angle);
+  }
   if (failure != 0 && firstFailure_ == 0) firstFailure_ = failure;
   FixedPoint p;
   if (failure != 0 || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {

@@ -36,7 +36,8 @@ class PointEvaluator {
   void FailWhenNowhereDefined(ObjHandle point) const;
 
  private:
-  // The point of the components' values, or invalid after the first component's failure.
+  // The point of the components' values (polar ones turned into x and y), or invalid after the
+  // first component's failure.
   FixedPoint Place(int failure, double x, double y, double z);
 
   std::unique_ptr<CompiledExpr> x_, y_, z_;
