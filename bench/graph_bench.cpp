@@ -2,8 +2,8 @@
 // sampled, refined and drawn into a new image) and from the picture cache (the image copied to
 // the window's port, as every repaint of an unchanged graph does); the contours of sin(x·y) on a
 // mesh of 129 × 129 points (resolution 7) and the density of sin(x)·cos(y) on 257 × 257 points
-// (resolution 8), each from nothing: every mesh point evaluated, traced or filled, drawn; a 3D
-// surface of sin(x)·cos(y) on 65 × 65 points (resolution 6, the first mesh of at least 40 × 40)
+// (resolution 8, in the 600 × 400 box and in a 200 × 200 one), each from nothing: every mesh
+// point evaluated, traced or filled, drawn; a 3D surface of sin(x)·cos(y) on 65 × 65 points (resolution 6, the first mesh of at least 40 × 40)
 // from nothing, and one spin step of it: the view turned, the cells sorted by depth again and
 // drawn (its points stay computed).
 #include <benchmark/benchmark.h>
@@ -43,7 +43,7 @@ constexpr int kWidth = 600, kHeight = 400;
 class GraphBench {
  public:
   explicit GraphBench(const char* equation = "'y=sin('x)*exp(-'x^2/3)", GraphKind kind = kKindCurve,
-                      int resolution = kDefaultResolution) {
+                      int resolution = kDefaultResolution, int width = 0, int height = kHeight) {
     StartEngineModules(false);
     InitDisplayColors();
     view_ = NewNotebookDocAndView(nullptr, true);
@@ -64,8 +64,8 @@ class GraphBench {
     graph_ = ChildAt(root, IndexInParent(statement) + 1);
     GraphOf(graph_).resolution = static_cast<uint8_t>(resolution);
     Zone& box = GraphOf(graph_).box;
-    box.right = box.left + (IsKind3D(kind) ? kHeight : kWidth);
-    box.bottom = box.top + kHeight;
+    box.right = box.left + (width != 0 ? width : IsKind3D(kind) ? kHeight : kWidth);
+    box.bottom = box.top + height;
     window_.reset(NewBitmapPort(Zone{0, 0, kWidth + 40, kHeight + 40, 0, 0}, ScreenTextScale(),
                                 kScreenDepth));
     // A graph that cannot be drawn would time its failure message.
@@ -120,6 +120,14 @@ void DensityFromNothing(benchmark::State& state) {
   DrawFromNothing(state, bench);
 }
 BENCHMARK(DensityFromNothing)->Unit(benchmark::kMillisecond);
+
+// The same density in a 200 x 200 box: the cells are a few pixels each, so drawing them costs
+// as much as computing them.
+void DensityInASmallBoxFromNothing(benchmark::State& state) {
+  GraphBench bench("'z=sin('x)*cos('y)", kKindDensity, 8, 200, 200);
+  DrawFromNothing(state, bench);
+}
+BENCHMARK(DensityInASmallBoxFromNothing)->Unit(benchmark::kMillisecond);
 
 void Surface3DFromNothing(benchmark::State& state) {
   GraphBench bench("'z=sin('x)*cos('y)", kKindSurface, 6);

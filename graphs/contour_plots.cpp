@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <span>
 #include <vector>
 
 #include "base/interrupt_poll.h"
@@ -82,15 +83,18 @@ int ComputeContourGrid(ObjHandle plot) {
     MeshVariables variables(ChildAt(plot, 2), ChildAt(plot, 3), rows, columns);
     PointEvaluator position(pointExpr);
     CompiledExpr function(f.value);
+    MeshRun run;
     for (int i = 0; i < rows; ++i) {
-      variables.BindRow(i);
-      for (int j = 0; j < columns; ++j) {
-        variables.BindColumn(j);
-        PollInterrupt();
-        MeshPoint& p = points[i * columns + j];
-        if ((p.word & kMeshPointComputed) == 0) StoreMeshPosition(p, position.Evaluate());
-        const double v = RealOrNaN(function);
-        values[static_cast<size_t>(i * columns + j)] = v;
+      PollInterrupt();
+      MeshPoint* row = points + i * columns;
+      if (variables.PendingRun(row, 0, columns - 1, kMeshPointComputed, i, [](int j) { return j; }, run))
+        PlaceMeshRun(position, variables, row, run);
+      // Every point's value: a run with no flag left out.
+      variables.PendingRun(row, 0, columns - 1, 0, i, [](int j) { return j; }, run);
+      const std::span<double> rowValues(values.data() + static_cast<size_t>(i) * static_cast<size_t>(columns),
+                                        static_cast<size_t>(columns));
+      RealsAlong(function, variables.columnSlot(), run.at, rowValues);
+      for (const double v : rowValues) {
         if (std::isfinite(v)) {
           minimum = std::min(minimum, v);
           maximum = std::max(maximum, v);

@@ -24,25 +24,21 @@ void DrawSurfacePlot(oGr& port, ObjHandle plot) {
   PointEvaluator position(ChildAt(plot, 1));
   SurfaceColouring colouring(plot);
   const int optical = PlotOf(plot).choice[1].value;
+  MeshRun run;
   for (int i = 0; i < rows; ++i) {
-    for (int j = 0; j < columns; ++j) {
-      PollInterrupt();
-      MeshPoint& p = points[i * columns + j];
-      if ((p.word & kMeshColourComputed) == 0) {
-        variables.BindRow(i + kOffCentre - 0.5);
-        variables.BindColumn(j + kOffCentre - 0.5);
-        colouring.Colour(p);
-      }
-      if ((p.word & kMeshPointComputed) == 0) {
-        variables.BindRow(i + kOffCentre);
-        variables.BindColumn(j + kOffCentre);
-        StoreMeshPosition(p, position.Evaluate());
-      }
-      if (i >= 1 && j >= 1) {
-        const MeshPoint* const corners[4] = {&p, &points[i * columns + j - 1], &points[(i - 1) * columns + j - 1],
-                                       &points[(i - 1) * columns + j]};
-        DrawMeshCell(port, corners, mesh, optical);
-      }
+    PollInterrupt();
+    MeshPoint* row = points + i * columns;
+    // A point's colour is the value half a step before it in both directions.
+    if (variables.PendingRun(row, 0, columns - 1, kMeshColourComputed, i + kOffCentre - 0.5,
+                             [](int j) { return j + kOffCentre - 0.5; }, run))
+      colouring.ColourRun(variables, row, run);
+    if (variables.PendingRun(row, 0, columns - 1, kMeshPointComputed, i + kOffCentre,
+                             [](int j) { return j + kOffCentre; }, run))
+      PlaceMeshRun(position, variables, row, run);
+    if (i == 0) continue;
+    for (int j = 1; j < columns; ++j) {
+      const MeshPoint* const corners[4] = {&row[j], &row[j - 1], &row[j - 1 - columns], &row[j - columns]};
+      DrawMeshCell(port, corners, mesh, optical);
     }
   }
 }

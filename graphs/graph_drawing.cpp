@@ -5,6 +5,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/app_strings.h"
 #include "base/errors.h"
@@ -14,17 +15,18 @@
 #include "core/current_objects.h"
 #include "core/graph_records.h"
 #include "core/notebook_doc.h"
+#include "core/streams.h"
 #include "core/view_services.h"
 #include "derive/encode.h"
 #include "graphs/axis_plots.h"
 #include "graphs/contour_plots.h"
+#include "graphs/corner_buttons.h"
 #include "graphs/curve_plots.h"
 #include "graphs/curve_sampling.h"
 #include "graphs/density_plots.h"
 #include "graphs/graph_coords.h"
 #include "graphs/grid_line_plots.h"
 #include "graphs/graph_metrics.h"
-#include "graphs/graph_mouse.h"
 #include "graphs/mesh_grid.h"
 #include "graphs/render_3d.h"
 #include "graphs/scatter_plots.h"
@@ -33,7 +35,11 @@
 #include "ports/bitmap_port.h"
 #include "ports/colours.h"
 #include "ports/display.h"
+#include "ports/held_painter.h"
 #include "ports/picture_cache.h"
+#include "ports/postscript/ps_port.h"
+#include "ports/pictures/picture_object.h"
+#include "ports/print_ports.h"
 #include "ports/port.h"
 #include "ports/zone_utils.h"
 #include "view/layout/layout_context.h"
@@ -53,13 +59,19 @@ constexpr RGBColour kFailureColour{kFailureRed, kFailureGreen, kFailureBlue, 255
 
 // The drawing state: a graph is being rendered (changes meanwhile do not redraw it).
 bool gDrawInProgress = false;
+// A graph is being drawn for a picture or a file: its corner buttons are left out.
+bool gExporting = false;
 
-class DrawInProgress {
+// One of the flags above, set for the length of a scope.
+class DrawingState {
  public:
-  DrawInProgress() { gDrawInProgress = true; }
-  ~DrawInProgress() { gDrawInProgress = false; }
-  DrawInProgress(const DrawInProgress&) = delete;
-  DrawInProgress& operator=(const DrawInProgress&) = delete;
+  explicit DrawingState(bool& flag) : flag_(flag) { flag_ = true; }
+  ~DrawingState() { flag_ = false; }
+  DrawingState(const DrawingState&) = delete;
+  DrawingState& operator=(const DrawingState&) = delete;
+
+ private:
+  bool& flag_;
 };
 
 int32_t TextFont(int level) { return Layout().style.fonts[kTextFontSet][level]; }
@@ -95,7 +107,7 @@ void DrawGraphMessage(oGr& port, const char* text, char placement) {
 void DrawGraphFrame(oGr& port) {
   const GraphCoords& c = CurrentGraphCoords();
   port.frameZone(c.box, CurrentGraphMetrics().rule, kBlackColour, kSolidPattern, kCopyMode);
-  DrawCornerButtons(port, c.graph);
+  if (!gExporting) DrawCornerButtons(port, c.graph);
 }
 
 void DrawClickToRedraw(oGr& port, ObjHandle graph) {
@@ -214,7 +226,8 @@ void MeasureGraph(ObjHandle graph, int32_t& width, int32_t& height, int32_t& bas
 
 int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY) {
   GraphOf(graph).flags = static_cast<uint8_t>(GraphOf(graph).flags & ~kGraphRedraw);
-  DrawInProgress drawing;
+  DrawingState drawing(gDrawInProgress);
+  HeldBitmapPainter painter(port);
   SetupGraphCoords(graph, originX, originY);
   int failure = RunGuarded([&] {
     if (!Slot(graph, 0).handle) {
@@ -243,22 +256,77 @@ int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY)
   return failure;
 }
 
-BitmapPort* RenderGraphImage(ObjHandle graph) {
-  // The image is measured and drawn at the screen's scale in its notebook's style, as the view
-  // that shows it, whatever the caller's layout context holds: its size is the graph's box in
-  // the notebook. A one-pixel port of that scale measures the box first.
+namespace {
+
+// The graph drawn at the screen's scale in its notebook's style, as the view that shows it,
+// whatever the caller's layout context holds, into the port `make` gives for its box (relative
+// to the graph's top-left); the drawing's failure in `failure`. A one-pixel port of that scale
+// measures the box first.
+template <class Port, class Make>
+std::unique_ptr<Port> DrawGraphPicture(ObjHandle graph, Make make, int& failure) {
   LayoutContextScope scope;
   const NotebookDoc* doc = DocOfObj(graph);
   SetMathStyle(doc != nullptr ? &doc->settings : nullptr);
   std::unique_ptr<BitmapPort> measure(NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
   UseLayoutPort(measure.get());
   const Zone box = GraphPixelBox(graph, 0, 0);
-  std::unique_ptr<BitmapPort> image(NewBitmapPort(box, ScreenTextScale(), kScreenDepth));
-  UseLayoutPort(image.get());
+  std::unique_ptr<Port> port(make(box));
+  UseLayoutPort(port.get());
   Layout().updateRect = box;
-  image->eraseZone(box);
-  DrawGraphImage(*image, graph, 0, 0);
-  return image.release();
+  port->eraseZone(box);
+  failure = DrawGraphImage(*port, graph, 0, 0);
+  return port;
+}
+
+}  // namespace
+
+BitmapPort* RenderGraphImage(ObjHandle graph) {
+  int failure = 0;
+  return DrawGraphPicture<BitmapPort>(
+             graph, [](const Zone& box) { return NewBitmapPort(box, ScreenTextScale(), kScreenDepth); }, failure)
+      .release();
+}
+
+std::unique_ptr<PictureObject> GraphPict(ObjHandle graph) {
+  if (!graph) Fail(kErrNoGraphToExport);
+  DrawingState exporting(gExporting);
+  int failure = 0;
+  std::unique_ptr<MetafilePort> port = DrawGraphPicture<MetafilePort>(
+      graph,
+      [](const Zone& box) {
+        MetafilePort* made = NewMetafilePort(box, 0, 0, 0, 0);
+        if (made == nullptr) Fail(kErrTooMuchMemory);
+        return made;
+      },
+      failure);
+  if (failure != 0) Fail(failure);
+  return port->makePicture();
+}
+
+void WriteGraphEps(ObjHandle graph, const std::string& path) {
+  if (!graph) Fail(kErrNoGraphToExport);
+  DrawingState exporting(gExporting);
+  PSContext().mode = kPSEncapsulated;
+  auto draw = [graph](stream& out) {
+    int failure = 0;
+    std::unique_ptr<oPostScriptPort> port = DrawGraphPicture<oPostScriptPort>(
+        graph,
+        [&out](const Zone& box) {
+          return NewPostScriptPort(out, box, nullptr, nullptr, ScreenTextScale(), 0, true, true);
+        },
+        failure);
+    if (failure != 0) Fail(failure);
+  };
+  // Drawn once to learn the fonts the header declares, then into the file.
+  PSContext().drawnFonts.clear();
+  stream counter;
+  draw(counter);
+  ClearUsedFonts();
+  const std::vector<int> fonts = PSContext().drawnFonts;
+  for (int font : fonts) NoteUsedFont(font);
+  std::unique_ptr<oOFileStream> file = NewFileOutStream(path.c_str(), false);
+  draw(*file);
+  file->close();
 }
 
 void ImageOneGraph(ObjHandle graph) {

@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
+#include <string>
 
 #include "base/zone.h"
 #include "core/objects.h"
@@ -15,10 +17,14 @@ namespace zv {
 
 class BitmapPort;
 class NotebookDoc;
+class PictureObject;
 class oGr;
 
 // The graph flag of a graph whose last draw was quick (it may be redrawn at every mouse move).
 constexpr uint8_t kGraphQuickDraw = 0x20;
+
+// No graph to make a picture or a file of.
+constexpr int kErrNoGraphToExport = 784;
 
 // The failure colour of messages inside a graph.
 constexpr uint8_t kFailureRed = 0xCF, kFailureGreen = 0x00, kFailureBlue = 0x20;
@@ -34,6 +40,14 @@ void DrawGraph(ObjHandle graph);
 int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY);
 // A new image of the graph (its box, relative to the graph's top-left), rendered now.
 BitmapPort* RenderGraphImage(ObjHandle graph);
+// The graph (none: 784) as a recorded picture of its box: plots and frame, without the corner
+// buttons, at the screen's scale. The program exchanges such pictures as SVG and PNG. A failure
+// to draw it is raised.
+std::unique_ptr<PictureObject> GraphPict(ObjHandle graph);
+// The graph (none: 784) as an Encapsulated PostScript file at the path, plots and frame without
+// the corner buttons; the file is replaced only once it is whole, and a failure to draw it is
+// raised with the old file left as it was.
+void WriteGraphEps(ObjHandle graph, const std::string& path);
 // Renders and caches the graph's image.
 void ImageOneGraph(ObjHandle graph);
 // Renders the next graph waiting on the document's redraw list; false when none waits.

@@ -1,7 +1,6 @@
 #include "graphs/graph_mouse.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdlib>
 
 #include "core/child_ops.h"
@@ -11,6 +10,7 @@
 #include "core/undo_journal.h"
 #include "core/view_services.h"
 #include "derive/encode.h"
+#include "graphs/corner_buttons.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_metrics.h"
@@ -31,18 +31,6 @@ namespace {
 constexpr int32_t kDragThreshold = 6;
 constexpr uint32_t kPanHoldMs = 250;
 constexpr int32_t kSmallestPlotSide = 10;
-
-// Corner button metrics by icon size index: minimum graph height, button height and width, gap,
-// margin and pitch.
-constexpr struct {
-  int32_t minimum, height, width, gap, margin, pitch;
-} kButtons[6] = {{57, 11, 7, 1, 1, 14},     {109, 23, 14, 2, 1, 27},     {218, 48, 30, 4, 1, 54},
-                 {436, 96, 60, 8, 2, 108},  {872, 192, 120, 16, 4, 216}, {1744, 384, 240, 32, 8, 432}};
-
-int IconSizeIndex() {
-  const int32_t side = std::max<int32_t>(8, CurrentGraphMetrics().icon);
-  return std::clamp(static_cast<int>(std::bit_width(static_cast<uint32_t>(side / 8))) - 1, 0, 5);
-}
 
 void RedrawAfterRangeChange(ObjHandle graph) {
   RedrawGraph(graph, true);
@@ -182,46 +170,14 @@ bool InZone(const Zone& z, ZonePoint p) { return p.x >= z.left && p.x < z.right 
 
 }  // namespace
 
-Zone CornerButtonZone(int n) {
-  const GraphCoords& c = CurrentGraphCoords();
-  const auto& m = kButtons[IconSizeIndex()];
-  const int32_t unit = CurrentGraphMetrics().unit;
-  if (c.box.bottom - c.box.top - unit - unit / 4 < m.minimum) return Zone{};
-  Zone z{};
-  z.left = c.box.right - m.width - m.margin;
-  z.right = c.box.right - m.margin;
-  z.top = c.box.top + m.margin + n * m.pitch;
-  z.bottom = z.top + m.height;
-  return z;
-}
-
-void DrawCornerButtons(oGr& port, ObjHandle graph) {
-  for (int n = 0; n < 4; ++n) {
-    const Zone z = CornerButtonZone(n);
-    if (z.right <= z.left) return;
-    port.frameZone(z, 1, kBlackColour, kSolidPattern, kCopyMode);
-    if (n == 0 && (GraphOf(graph).flags & kGraphKnife) != 0) {
-      Zone inside = z;
-      inside.left += 2;
-      inside.top += 2;
-      inside.right -= 2;
-      inside.bottom -= 2;
-      port.paintZone(inside, kBlackColour);
-    }
-  }
-}
-
 void GraphMousePress(ObjHandle graph, ZonePoint point, ZonePoint origin) {
   if (TrackingPort() == nullptr) return;
   SetupGraphCoords(graph, origin.x, origin.y);
   const Zone box = CurrentGraphCoords().box;
   const int32_t icon = CurrentGraphMetrics().icon;
   uint8_t& flags = GraphOf(graph).flags;
-  if (InZone(CornerButtonZone(0), point)) {
-    flags = static_cast<uint8_t>((flags ^ kGraphKnife) & ~kGraphKnifeSticky);
-    DeDrawGraph(graph, true);
-    return;
-  }
+  if (ClickCornerButton(graph, point, origin)) return;
+  SetupGraphCoords(graph, origin.x, origin.y);
   if (point.x >= box.right - icon && point.y >= box.bottom - icon) return ResizeGraph(graph, point, origin);
   if (!InZone(box, point)) return;
   if (TypeOf(graph) == 'Z') return RotateGraph(point, graph, origin);

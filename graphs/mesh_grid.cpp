@@ -52,6 +52,12 @@ MeshVariables::MeshVariables(ObjHandle range1, ObjHandle range2, int rows, int c
   RangeSteps(range2, columns, start2_, step2_);
 }
 
+void PlaceMeshRun(PointEvaluator& position, MeshVariables& variables, MeshPoint* row, const MeshRun& run) {
+  std::vector<FixedPoint> placed(run.columns.size());
+  position.EvaluateAlong(variables.columnSlot(), run.at, placed);
+  for (size_t m = 0; m < placed.size(); ++m) StoreMeshPosition(row[run.columns[m]], placed[m]);
+}
+
 void StoreMeshPosition(MeshPoint& point, const FixedPoint& position) {
   point.x = position.x;
   point.y = position.y;

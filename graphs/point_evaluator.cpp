@@ -1,5 +1,6 @@
 #include "graphs/point_evaluator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -14,8 +15,16 @@
 #include "numeric/range_iter.h"
 
 namespace zv {
-
 namespace {
+
+// The value at the current bindings and its failure (NaN for one); the user's interrupt is
+// raised on.
+double RealOrFailure(CompiledExpr& expr, int& failure) {
+  double value = 0;
+  failure = RunGuarded([&] { value = expr.WholeReal(); });
+  if (failure == kErrUserInterrupt) Fail(failure);
+  return failure != 0 ? std::numeric_limits<double>::quiet_NaN() : value;
+}
 
 // The 2-vector v of a point FromPolar(v), or null for any other point.
 ObjHandle PolarArgument(ObjHandle point) {
@@ -50,12 +59,30 @@ FixedPoint PointEvaluator::Evaluate() {
     y = y_->WholeReal();
     if (z_) z = z_->WholeReal();
   });
+  if (failure == kErrUserInterrupt) Fail(failure);
+  return Place(failure, x, y, z);
+}
+
+void PointEvaluator::EvaluateAlong(NameSlot& variable, std::span<const double> at, std::span<FixedPoint> out) {
+  CompiledExpr* const components[3] = {x_.get(), y_.get(), z_.get()};
+  for (int k = 0; k < 3; ++k) {
+    values_[k].assign(at.size(), 0.0);
+    failures_[k].assign(at.size(), 0);
+    if (components[k] != nullptr) RealsAlong(*components[k], variable, at, values_[k], failures_[k]);
+  }
+  for (size_t m = 0; m < at.size(); ++m) {
+    int failure = 0;
+    for (int k = 0; k < 3 && failure == 0; ++k) failure = failures_[k][m];
+    out[m] = Place(failure, values_[0][m], values_[1][m], values_[2][m]);
+  }
+}
+
+FixedPoint PointEvaluator::Place(int failure, double x, double y, double z) {
   if (polar_) {
     const double r = x, angle = y;
     x = r * std::cos(angle);
     y = r * std::sin(angle);
   }
-  if (failure == kErrUserInterrupt) Fail(failure);
   if (failure != 0 && firstFailure_ == 0) firstFailure_ = failure;
   FixedPoint p;
   if (failure != 0 || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {
@@ -72,10 +99,24 @@ void PointEvaluator::FailWhenNowhereDefined(ObjHandle point) const {
 }
 
 double RealOrNaN(CompiledExpr& expr) {
-  double value = 0;
-  const int failure = RunGuarded([&] { value = expr.WholeReal(); });
-  if (failure == kErrUserInterrupt) Fail(failure);
-  return failure != 0 ? std::numeric_limits<double>::quiet_NaN() : value;
+  int failure = 0;
+  return RealOrFailure(expr, failure);
+}
+
+void RealsAlong(CompiledExpr& expr, NameSlot& variable, std::span<const double> at, std::span<double> values,
+                std::span<int> failures) {
+  size_t done = 0;
+  while (done < at.size()) {
+    const size_t ran = expr.ProgramReals(variable, at.subspan(done), values.subspan(done));
+    if (!failures.empty()) std::fill_n(failures.begin() + static_cast<std::ptrdiff_t>(done), ran, 0);
+    done += ran;
+    if (done == at.size()) break;
+    variable.SetReal(at[done]);
+    int failure = 0;
+    values[done] = RealOrFailure(expr, failure);
+    if (!failures.empty()) failures[done] = failure;
+    ++done;
+  }
 }
 
 ValueWithSpan SplitValueSpan(ObjHandle child) {

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "core/objects.h"
 #include "graphs/graph_coords.h"
@@ -12,6 +14,7 @@
 namespace zv {
 
 class CompiledExpr;
+class NameSlot;
 
 class PointEvaluator {
  public:
@@ -23,13 +26,23 @@ class PointEvaluator {
   // The graph point: invalid where a component fails or is not finite. The user's interrupt is
   // raised on.
   FixedPoint Evaluate();
+  // The graph points at the values `at` of `variable` (the other variables as they are bound),
+  // each as Evaluate gives it: the components' programs run along the values, and a value where
+  // one stops is evaluated whole.
+  void EvaluateAlong(NameSlot& variable, std::span<const double> at, std::span<FixedPoint> out);
 
   // A plot no point of which could be evaluated raises the failure of its first point, with the
   // point expression.
   void FailWhenNowhereDefined(ObjHandle point) const;
 
  private:
+  // The point of the components' values (polar ones turned into x and y), or invalid after the
+  // first component's failure.
+  FixedPoint Place(int failure, double x, double y, double z);
+
   std::unique_ptr<CompiledExpr> x_, y_, z_;
+  std::vector<double> values_[3];
+  std::vector<int> failures_[3];
   int firstFailure_ = 0;
   bool defined_ = false;
   bool polar_ = false;
@@ -38,6 +51,11 @@ class PointEvaluator {
 // A real value of a compiled expression at the current bindings: NaN where it fails (the user's
 // interrupt is raised on).
 double RealOrNaN(CompiledExpr& expr);
+// RealOrNaN at each of the values `at` bound to `variable`, and, when `failures` is not empty,
+// the failure of each (0 for none): the program along the values, a whole calculation where it
+// stops.
+void RealsAlong(CompiledExpr& expr, NameSlot& variable, std::span<const double> at, std::span<double> values,
+                std::span<int> failures = {});
 
 // A value child: v, or v = lo...hi fixing the span its values are measured against.
 struct ValueWithSpan {

@@ -94,19 +94,25 @@ class Renderer {
       variables.BindColumn(j);
       StoreMeshPosition(p, position.Evaluate());
     };
+    // A cell's corner (i, j) and its opposite corner (i + 1, j + 1) are placed before its depth is
+    // taken, and the cell's colour is the value at its centre.
+    MeshRun run;
+    auto placeRow = [&](int i, int first, int last) {
+      if (variables.PendingRun(points + i * columns, first, last, kMeshPointComputed, i + kOffGrid,
+                               [](int j) { return j + kOffGrid; }, run))
+        PlaceMeshRun(position, variables, points + i * columns, run);
+    };
     for (int i = 0; i + 1 < rows; ++i) {
+      PollInterrupt();
+      MeshPoint* row = points + i * columns;
+      placeRow(i, 0, columns - 2);
+      if (variables.PendingRun(row, 0, columns - 2, kMeshColourComputed, i + kCellCentre,
+                               [](int j) { return j + kCellCentre; }, run))
+        colouring.ColourRun(variables, row, run);
+      placeRow(i + 1, 1, columns - 1);
       for (int j = 0; j + 1 < columns; ++j) {
-        PollInterrupt();
-        MeshPoint& p = points[i * columns + j];
-        MeshPoint& opposite = points[(i + 1) * columns + j + 1];
-        place(p, i + kOffGrid, j + kOffGrid);
-        if ((p.word & kMeshColourComputed) == 0) {
-          variables.BindRow(i + kCellCentre);
-          variables.BindColumn(j + kCellCentre);
-          colouring.Colour(p);
-        }
-        place(opposite, i + 1 + kOffGrid, j + 1 + kOffGrid);
-        const int64_t depth = (static_cast<int64_t>(PointDepth(MeshPosition(p))) + PointDepth(MeshPosition(opposite))) / 2;
+        const int64_t depth = (static_cast<int64_t>(PointDepth(MeshPosition(row[j]))) +
+                               PointDepth(MeshPosition(row[columns + j + 1]))) / 2;
         Add(id, i * kRowShift + j, static_cast<int32_t>(depth + 1));
       }
     }

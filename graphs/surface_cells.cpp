@@ -45,8 +45,28 @@ SurfaceColouring::SurfaceColouring(ObjHandle plot) : fields_(PlotOf(plot)) {
 
 SurfaceColouring::~SurfaceColouring() = default;
 
-void SurfaceColouring::Colour(MeshPoint& p) {
-  if ((p.word & kMeshColourComputed) != 0) return;
+std::array<CompiledExpr*, 3> SurfaceColouring::Inputs() const {
+  switch (mapping_) {
+    case kMappingGradient:
+    case kMappingCustom: return {value_.get(), nullptr, nullptr};
+    case kMappingDirect: return {components_[0].get(), components_[1].get(), components_[2].get()};
+    default: return {nullptr, nullptr, nullptr};
+  }
+}
+
+void SurfaceColouring::ColourRun(MeshVariables& variables, MeshPoint* row, const MeshRun& run) {
+  const std::array<CompiledExpr*, 3> exprs = Inputs();
+  for (size_t k = 0; k < exprs.size(); ++k) {
+    values_[k].assign(run.at.size(), std::nan(""));
+    if (exprs[k] != nullptr) RealsAlong(*exprs[k], variables.columnSlot(), run.at, values_[k]);
+  }
+  for (size_t m = 0; m < run.columns.size(); ++m) {
+    const double inputs[3] = {values_[0][m], values_[1][m], values_[2][m]};
+    SetColour(row[run.columns[m]], inputs);
+  }
+}
+
+void SurfaceColouring::SetColour(MeshPoint& p, const double (&inputs)[3]) const {
   p.word &= ~(kMeshColourUndefined | kMeshColourBits);
   RGBColour colour = first_;
   bool defined = true;
@@ -54,7 +74,7 @@ void SurfaceColouring::Colour(MeshPoint& p) {
     case kMappingSolid: break;
     case kMappingGradient:
     case kMappingCustom: {
-      const double v = Normalised(RealOrNaN(*value_));
+      const double v = Normalised(inputs[0]);
       defined = !std::isnan(v);
       colour = mapping_ == kMappingGradient ? BlendColours(v, first_, second_)
                                             : SchemeColour(v, fields_.choice[3].value - 1);
@@ -63,7 +83,7 @@ void SurfaceColouring::Colour(MeshPoint& p) {
     case kMappingDirect: {
       double c[3];
       for (int k = 0; k < 3; ++k) {
-        c[k] = components_[k] ? Normalised(RealOrNaN(*components_[k])) : std::nan("");
+        c[k] = Normalised(inputs[k]);
         defined = defined && !std::isnan(c[k]);
       }
       colour = DirectColour(fields_.choice[3].value, c[0], c[1], c[2]);

@@ -3,7 +3,9 @@
 // one quadrilateral cell, shaded in 3D by the direction it faces.
 #pragma once
 
+#include <array>
 #include <memory>
+#include <vector>
 
 #include "core/graph_records.h"
 #include "core/objects.h"
@@ -12,7 +14,9 @@
 namespace zv {
 
 class CompiledExpr;
+class MeshVariables;
 class oGr;
+struct MeshRun;
 
 // "Mesh" values.
 constexpr int kNoMesh = 1;
@@ -31,11 +35,15 @@ class SurfaceColouring {
   ~SurfaceColouring();
   SurfaceColouring(const SurfaceColouring&) = delete;
   SurfaceColouring& operator=(const SurfaceColouring&) = delete;
-  // Sets the point's colour from the values at the current bindings, unless it has one.
-  void Colour(MeshPoint& point);
+  // Sets the colours of the run's points of `row` (the row variable bound) from the values there.
+  void ColourRun(MeshVariables& variables, MeshPoint* row, const MeshRun& run);
 
  private:
   double Normalised(double v) const { return ranged_ ? (v - low_) / (high_ - low_) : v; }
+  // The expressions the mapping reads (null where it reads none).
+  std::array<CompiledExpr*, 3> Inputs() const;
+  // The colour of the inputs' values (NaN where an input failed or is missing).
+  void SetColour(MeshPoint& p, const double (&inputs)[3]) const;
 
   const PlotFields& fields_;
   int mapping_ = kMappingSolid;
@@ -43,6 +51,7 @@ class SurfaceColouring {
   bool ranged_ = false;
   double low_ = 0, high_ = 1;
   RGBColour first_, second_;
+  std::vector<double> values_[3];
 };
 
 // The colour scaled by the light falling on the cell whose four corners were projected last

@@ -117,11 +117,12 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
   QPolygon polygon;
   for (int i = 0; i < count; ++i) polygon << QPoint(points[i].x, points[i].y);
   if (HasBrush(*dc)) {
-    QPainterPath path;
-    path.setFillRule(Qt::OddEvenFill);
-    path.addPolygon(polygon);
-    path.closeSubpath();
-    FillArea(*dc, path, FillBrush(*dc, *dc->brush));
+    // The pixels of the closed path of the points, filled even-odd.
+    SurfacePainter painter(*dc, dc->rop2);
+    if (!painter.active()) return 1;
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(FillBrush(*dc, *dc->brush));
+    painter->drawPolygon(polygon, Qt::OddEvenFill);
   }
   if (HasPen(*dc)) {
     SurfacePainter painter(*dc, dc->rop2);

@@ -57,6 +57,11 @@ struct Bitmap : GdiObject {
   QImage image;        // always Format_RGB32; a monochrome bitmap holds only black and white
   int bitsPixel = 32;  // 1 for a monochrome bitmap
   bool dibSection = false;
+  // While held (HoldBitmapPainter), the painter all drawing on the image shares, opened at the
+  // first drawing, and the clip its base state has.
+  int painterHolds = 0;
+  std::unique_ptr<QPainter> heldPainter;
+  std::optional<QRegion> heldClip;
 };
 
 struct Region : GdiObject {
@@ -137,10 +142,13 @@ QRgb ToQRgb(COLORREF colour);
 COLORREF FromQRgb(QRgb pixel);
 
 // A painter on the context's surface, clipped to its clip region, with the raster operation of
-// `rop2` (R2_COPYPEN, R2_XORPEN or R2_NOT); inactive when the context has no surface.
+// `rop2` (R2_COPYPEN, R2_XORPEN or R2_NOT); inactive when the context has no surface. Drawing
+// that changes more of the painter than its pen, brush and raster operation (a transform, a font,
+// the clip) says kOwnState: what it changed is undone afterwards on a painter that is shared.
 class SurfacePainter {
  public:
-  SurfacePainter(const DeviceContext& dc, int rop2);
+  enum StateUse { kPenAndBrush, kOwnState };
+  SurfacePainter(const DeviceContext& dc, int rop2, StateUse use = kPenAndBrush);
   ~SurfacePainter();
   SurfacePainter(const SurfacePainter&) = delete;
   SurfacePainter& operator=(const SurfacePainter&) = delete;
@@ -149,6 +157,9 @@ class SurfacePainter {
   QPainter* operator->() { return painter_; }
 
  private:
+  // The bitmap's held painter, clipped to `clip`, with a fresh pen and brush.
+  void UseHeldPainter(Bitmap& bitmap, const std::optional<QRegion>& clip, StateUse use);
+
   QPainter own_;
   QPainter* painter_ = nullptr;
   bool saved_ = false;  // drawing on a device painter: its state is restored afterwards

@@ -200,7 +200,7 @@ BOOL AppendMetaFileComment(HMETAFILE metafile, const void* data, uint32_t size) 
 
 BOOL PlayMetaFileInRect(HDC dc, HMETAFILE metafile, const RECT* rect) {
   if (dc == nullptr || metafile == nullptr || rect == nullptr) return 0;
-  SurfacePainter painter(*dc, R2_COPYPEN);
+  SurfacePainter painter(*dc, R2_COPYPEN, SurfacePainter::kOwnState);
   if (!painter.active()) return 0;
   painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
   Play(*painter, *metafile, QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top));

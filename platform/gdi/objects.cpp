@@ -3,6 +3,7 @@
 #include <QScreen>
 #include <cmath>
 
+#include "platform/gdi/bitmap_painter.h"
 #include "platform/gdi/device_jobs.h"
 #include "platform/gdi/gdi_objects.h"
 
@@ -96,20 +97,26 @@ QColor DeviceColour(const DeviceContext& dc, COLORREF colour) {
   return QColor(ToQRgb(colour));
 }
 
-SurfacePainter::SurfacePainter(const DeviceContext& dc, int rop2) {
-  if (QImage* surface = dc.surface(); surface != nullptr) {
-    if (!own_.begin(surface)) return;
-    painter_ = &own_;
-  } else if (dc.devicePainter != nullptr && dc.devicePainter->isActive()) {
-    painter_ = dc.devicePainter;
-    painter_->save();
-    saved_ = true;
+SurfacePainter::SurfacePainter(const DeviceContext& dc, int rop2, StateUse use) {
+  const std::optional<QRegion> clip = dc.effectiveClip();
+  if (QImage* surface = dc.surface(); surface != nullptr && dc.bitmap->painterHolds > 0) {
+    UseHeldPainter(*dc.bitmap, clip, use);
+    if (painter_ == nullptr) return;
   } else {
-    return;
+    if (surface != nullptr) {
+      if (!own_.begin(surface)) return;
+      painter_ = &own_;
+    } else if (dc.devicePainter != nullptr && dc.devicePainter->isActive()) {
+      painter_ = dc.devicePainter;
+      painter_->save();
+      saved_ = true;
+    } else {
+      return;
+    }
+    painter_->setRenderHint(QPainter::Antialiasing, false);
+    painter_->setRenderHint(QPainter::TextAntialiasing, false);
+    if (clip) painter_->setClipRegion(*clip);
   }
-  painter_->setRenderHint(QPainter::Antialiasing, false);
-  painter_->setRenderHint(QPainter::TextAntialiasing, false);
-  if (auto clip = dc.effectiveClip()) painter_->setClipRegion(*clip);
   switch (rop2) {
     case R2_XORPEN: painter_->setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
     case R2_NOT: painter_->setCompositionMode(QPainter::RasterOp_NotDestination); break;
@@ -117,8 +124,46 @@ SurfacePainter::SurfacePainter(const DeviceContext& dc, int rop2) {
   }
 }
 
+void SurfacePainter::UseHeldPainter(Bitmap& bitmap, const std::optional<QRegion>& clip, StateUse use) {
+  if (!bitmap.heldPainter) {
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(&bitmap.image)) return;
+    painter->setRenderHint(QPainter::Antialiasing, false);
+    painter->setRenderHint(QPainter::TextAntialiasing, false);
+    bitmap.heldPainter = std::move(painter);
+    bitmap.heldClip.reset();
+  }
+  painter_ = bitmap.heldPainter.get();
+  // The clip stays in the painter's base state while drawing after drawing keeps it.
+  if (bitmap.heldClip != clip) {
+    if (clip) painter_->setClipRegion(*clip);
+    else painter_->setClipping(false);
+    bitmap.heldClip = clip;
+  }
+  if (use == kOwnState) {
+    painter_->save();
+    saved_ = true;
+  } else {
+    painter_->setPen(QPen());
+    painter_->setBrush(Qt::NoBrush);
+  }
+}
+
 SurfacePainter::~SurfacePainter() {
   if (saved_) painter_->restore();
+}
+
+void HoldBitmapPainter(HBITMAP handle) {
+  if (Bitmap* bitmap = As<Bitmap>(handle); bitmap != nullptr) ++bitmap->painterHolds;
+}
+
+void ReleaseBitmapPainter(HBITMAP handle) {
+  Bitmap* bitmap = As<Bitmap>(handle);
+  if (bitmap == nullptr || bitmap->painterHolds == 0) return;
+  if (--bitmap->painterHolds == 0) {
+    bitmap->heldPainter.reset();
+    bitmap->heldClip.reset();
+  }
 }
 
 QBrush FillBrush(const DeviceContext& dc, const Brush& brush) {

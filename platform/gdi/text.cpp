@@ -237,7 +237,7 @@ BOOL ExtTextOut(HDC dc, int x, int y, unsigned options, const RECT* rect, const 
   const Font& font = FontOf(*dc);
   QFontMetrics metrics(font.qfont);
   const QString string = TextForFont(&font, text, count);
-  SurfacePainter painter(*dc, R2_COPYPEN);
+  SurfacePainter painter(*dc, R2_COPYPEN, SurfacePainter::kOwnState);
   if (!painter.active()) return 1;
   painter->setCompositionMode(QPainter::CompositionMode_SourceOver);
   const QRect box = rect != nullptr ? QRect(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top)

@@ -27,6 +27,7 @@
 #include "shell/app/confirm_dialogs.h"
 #include "shell/app/example_steps.h"
 #include "shell/app/get_info.h"
+#include "shell/app/graph_export.h"
 #include "shell/app/help_pages.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_info_dialog.h"
@@ -263,8 +264,9 @@ constexpr CommandEntry kCommands[] = {
     NotBuilt(MenuOnlyCommand(kMenuDataScatter), MenuOnlyCommand(kMenuData3D), "data plots"),
     NotBuilt(MenuOnlyCommand(kMenuAnimationMovie), MenuOnlyCommand(kMenuAnimationGif),
              "SaveAnimationCommand"),
-    NotBuilt(MenuOnlyCommand(kMenuExportEps), MenuOnlyCommand(kMenuExportMetafile),
-             "ExportGraphPicture"),
+    Shell(MenuOnlyCommand(kMenuExportEps), "ExportGraphEps", ExportGraphEpsCommand),
+    NotBuilt(MenuOnlyCommand(kMenuExportAiEps), MenuOnlyCommand(kMenuExportVrml), "ExportGraphPicture"),
+    Shell(MenuOnlyCommand(kMenuExportMetafile), "ExportGraphPicture", ExportGraphPictureCommand),
     Toggle(kMenuAlwaysRedraw, "AlwaysRedraw"),
     Shell(MenuOnlyCommand(kMenuGraphCreationPrefs), "GraphCreationPrefs",
           GraphCreationPrefsCommand),

@@ -8,6 +8,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <memory>
+#include <tuple>
+#include <vector>
 
 #include "base/interrupt_poll.h"
 #include "core/child_ops.h"
@@ -23,6 +25,9 @@
 #include "graphs/graph_coords.h"
 #include "graphs/graph_defaults.h"
 #include "graphs/graph_services.h"
+#include "graphs/mesh_grid.h"
+#include "graphs/point_evaluator.h"
+#include "graphs/theory_scope.h"
 #include "graphs/vector_field_plots.h"
 #include "ports/display.h"
 #include "ports/picture_cache.h"
@@ -279,6 +284,43 @@ TEST_F(GraphDrawingTest, DensityFramesUndefinedCellsAndClampsHugeValues) {
   EXPECT_GT(InkIn(*image, m.X(centre(8)) - 12, m.Y(centre(16)) - 12, m.X(centre(8)) + 12, m.Y(centre(16)) + 12), 8);
   EXPECT_EQ(Pixel(*image, m.X(centre(24)), m.Y(centre(30))), 0xFFFFFFu);  // infinite: white
   EXPECT_EQ(Pixel(*image, m.X(centre(24)), m.Y(centre(2))), 0x000000u);   // 0: black
+}
+
+// A grid row's points are evaluated together, the compiled programs running along the row; they
+// must be the points evaluated one at a time, bit for bit: where the program stops (an integer
+// value, a square root of a negative, a factorial it leaves to the tree walk), where a
+// component fails, and the failure a plot defined nowhere raises.
+TEST_F(GraphDrawingTest, PointsAlongARowAreThePointsOneAtATime) {
+  const std::vector<double> at = {-2.5, -2, -1e-300, 0, 0.375, 1, 1.75, 2, 1e308, 3};
+  const char* const points[] = {"'u=['x,'y,sqrt('y)*'x]", "'u=['y!,'x,'y^2]", "'u=[1/'y,sqrt(-1-'y^2),'x]",
+                                "'u=[sqrt(-1-'y^2),1/0,'y]"};
+  for (GraphKind kind : {kKindDensity, kKindSurface}) {
+    ObjHandle graph = GraphOf("'z=sin('x)*cos('y)", kind);
+    ASSERT_TRUE(graph);
+    ASSERT_NE(Render(graph), nullptr);
+    ObjHandle plot = ChildAt(graph, ChildCount(graph) - 1);
+    std::vector<ObjHandle> statements;
+    for (const char* text : points) statements.push_back(Assume(text));
+    ReEncodeAll(Root());
+    CurrentTheoryScope theory(graph);  // the ranges' ends are the graph's names
+    for (ObjHandle statement : statements) {
+      ObjHandle point = ChildAt(ChildAt(statement, 0), 1);
+      MeshVariables variables(ChildAt(plot, 2), ChildAt(plot, 3), 9, 9);
+      variables.BindRow(3.5);
+      PointEvaluator along(point), single(point);
+      std::vector<FixedPoint> out(at.size());
+      along.EvaluateAlong(variables.columnSlot(), at, out);
+      for (size_t k = 0; k < at.size(); ++k) {
+        variables.columnSlot().SetReal(at[k]);
+        const FixedPoint p = single.Evaluate();
+        EXPECT_EQ(std::tie(out[k].flags, out[k].x, out[k].y, out[k].z), std::tie(p.flags, p.x, p.y, p.z))
+            << Print(point) << " at " << at[k] << " kind " << kind;
+      }
+      EXPECT_EQ(RunGuarded([&] { along.FailWhenNowhereDefined(point); }),
+                RunGuarded([&] { single.FailWhenNowhereDefined(point); }))
+          << Print(point);
+    }
+  }
 }
 
 // The field (y, -x): y is the first variable of the right side, so it runs along the horizontal

@@ -2,8 +2,12 @@
 // conversion, and the pinned faces.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <set>
+#include <vector>
 
+#include "platform/gdi/bitmap_painter.h"
 #include "platform/gdi/gdi.h"
 
 namespace win {
@@ -124,6 +128,65 @@ TEST(GdiTest, WindowsFacesAreDrawnWithThePinnedFamilies) {
   DeleteObject(times);
   DeleteObject(symbol);
   DeleteDC(dc);
+}
+
+// One drawing of many kinds on a 48 x 48 bitmap, through two contexts: clipped and unclipped
+// fills, outlines, a curve drawn right after a fill (it must not take the fill's brush), turned
+// text, an exclusive-or copy. Returns the pixels.
+std::vector<uint32_t> MixedDrawing(bool held) {
+  HBITMAP bitmap = CreateBitmap(48, 48, 1, 32, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr), other = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, bitmap), otherPrevious = SelectObject(other, bitmap);
+  if (held) HoldBitmapPainter(bitmap);
+  SelectObject(dc, GetStockObject(NULL_PEN));
+  SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  Rectangle(dc, 0, 0, 49, 49);
+  HBRUSH red = CreateSolidBrush(RGB(200, 30, 30));
+  HPEN blue = CreatePen(PS_SOLID, 1, RGB(0, 0, 220));
+  SelectObject(dc, red);
+  SelectObject(dc, blue);
+  HRGN clip = CreateRectRgn(4, 4, 30, 40);
+  SelectClipRgn(dc, clip);
+  const POINT quad[] = {{0, 2}, {40, 6}, {34, 44}, {3, 30}};
+  Polygon(dc, quad, 4);
+  SelectClipRgn(dc, nullptr);
+  const POINT bow[] = {{10, 40}, {44, 2}, {2, 2}, {40, 40}};
+  Polygon(dc, bow, 4);
+  const POINT curve[] = {{2, 46}, {20, 20}, {30, 47}, {46, 30}};
+  PolyBezier(dc, curve, 4);
+  LOGFONT lf;
+  lf.lfHeight = -12;
+  lf.lfEscapement = 900;
+  std::strcpy(lf.lfFaceName, "Arial");
+  HFONT font = CreateFontIndirect(&lf);
+  HGDIOBJ previousFont = SelectObject(other, font);
+  SetBkMode(other, TRANSPARENT);
+  ExtTextOut(other, 20, 44, 0, nullptr, "Ag", 2, nullptr);
+  SelectObject(other, GetStockObject(BLACK_PEN));
+  MoveToEx(other, 0, 10, nullptr);
+  LineTo(other, 47, 12);
+  SetROP2(dc, R2_XORPEN);
+  SelectObject(dc, GetStockObject(NULL_PEN));
+  Rectangle(dc, 8, 8, 20, 20);
+  if (held) ReleaseBitmapPainter(bitmap);
+  std::vector<uint32_t> pixels(48 * 48);
+  GetBitmapBits(bitmap, static_cast<long>(pixels.size() * 4), pixels.data());
+  SelectObject(other, previousFont);
+  SelectObject(dc, previous);
+  SelectObject(other, otherPrevious);
+  for (HGDIOBJ object : {static_cast<HGDIOBJ>(red), static_cast<HGDIOBJ>(blue), static_cast<HGDIOBJ>(clip),
+                         static_cast<HGDIOBJ>(font), bitmap})
+    DeleteObject(object);
+  DeleteDC(dc);
+  DeleteDC(other);
+  return pixels;
+}
+
+TEST(GdiTest, AHeldPainterDrawsWhatAPainterPerCallDraws) {
+  const std::vector<uint32_t> perCall = MixedDrawing(false);
+  // White, red, blue, their exclusive-or's and the text's black at least.
+  EXPECT_GE(std::set<uint32_t>(perCall.begin(), perCall.end()).size(), 5u);
+  EXPECT_EQ(MixedDrawing(true), perCall);
 }
 
 }  // namespace

@@ -9,10 +9,13 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
+#include <QSvgRenderer>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -36,6 +39,7 @@
 #include "graphs/graph_coords.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_metrics.h"
+#include "graphs/corner_buttons.h"
 #include "graphs/graph_mouse.h"
 #include "graphs/graph_record_ops.h"
 #include "graphs/view_rotation.h"
@@ -45,6 +49,7 @@
 #include "ports/bitmap_port.h"
 #include "ports/display.h"
 #include "ports/picture_cache.h"
+#include "ports/zone_utils.h"
 #include "shell/app/application.h"
 #include "shell/app/engine_dialogs.h"
 #include "shell/app/menu_ids.h"
@@ -78,6 +83,15 @@ ObjHandle FirstGraph() {
   for (int i = FirstProp(gCurDoc->root); i < ChildCount(gCurDoc->root); ++i)
     if (IsGraph(ChildAt(gCurDoc->root, i))) return ChildAt(gCurDoc->root, i);
   return kNoObj;
+}
+
+// The equation typed into the started program, selected whole and graphed by the Graph menu's
+// item; the graph made.
+ObjHandle GraphTypedEquation(const char* equation, int item) {
+  TypeText(equation);
+  for (int k = 0; k < 6 && PrintSel() != equation; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
+  ChooseMenu(kGraphMenu, item);
+  return FirstGraph();
 }
 
 // Idle passes until the graph has its image.
@@ -617,6 +631,186 @@ TEST_F(GraphEndToEnd, DraggingASurfaceTurnsItAndAFlickLeavesItSpinning) {
   const QImage after = Client()->grab().toImage();
   const QRect inside(box.left + 20, box.top + 20, box.right - box.left - 40, box.bottom - box.top - 40);
   EXPECT_NE(after.copy(inside), before.copy(inside));
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+// Graph > Export Graph > Generate MetaFile... writes the graph's picture as SVG: Qt SVG reads it,
+// and drawn at the graph's size it is the graph on the screen but for the corner buttons, which
+// it leaves out. Generate EPS File... writes PostScript that Ghostscript draws as the screen
+// does. Without a graph the command says so and writes nothing.
+TEST_F(GraphEndToEnd, ExportingAGraphWritesItsPictureAsSvg) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  const std::string path = (folder_ / "parabola.svg").string();
+  std::string proposed;
+  TheShellHost().fileDialogScript = [&](const FileDialogRequest& request, std::string& chosen) {
+    proposed = request.fileName;
+    chosen = path;
+    return true;
+  };
+  std::string alert;
+  TheShellHost().messageBoxScript = [&](const char* text, unsigned) {
+    alert = text;
+    return static_cast<int>(IDOK);
+  };
+  ChooseMenu(kGraphMenu, kMenuExportMetafile);
+  EXPECT_NE(alert.find("couldn't find a graph"), std::string::npos) << alert;
+  EXPECT_FALSE(std::filesystem::exists(path));
+  ObjHandle graph = GraphTypedEquation("y=x^2", kMenuGraphCurve);
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  const QImage shown = CachedPicture(graph);
+  ChooseMenu(kGraphMenu, kMenuExportMetafile);
+  EXPECT_NE(proposed.find("MetaFile.svg"), std::string::npos) << proposed;
+  ASSERT_TRUE(std::filesystem::exists(path));
+  QSvgRenderer svg(QString::fromStdString(path));
+  ASSERT_TRUE(svg.isValid());
+  // Its size is the graph's at the screen's physical resolution: the same shape.
+  EXPECT_NEAR(static_cast<double>(svg.defaultSize().width()) / svg.defaultSize().height(),
+              static_cast<double>(shown.width()) / shown.height(), 0.02);
+  QImage drawn(shown.size(), QImage::Format_RGB32);
+  drawn.fill(Qt::white);
+  {
+    QPainter painter(&drawn);
+    svg.render(&painter);
+  }
+  GetAbsBox(graph);
+  std::unique_ptr<BitmapPort> measure(NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
+  LayoutPass pass(*measure, &gCurDoc->settings);
+  SetupGraphCoords(graph, 0, 0);
+  Zone knife = CornerButtonZone(kKnifeButton);
+  InsetZone(knife, 2, 2);  // within the button, clear of the frame beside it
+  auto ink = [](const QImage& image, const Zone& z) {
+    int n = 0;
+    for (int y = z.top; y < z.bottom; ++y)
+      for (int x = z.left; x < z.right; ++x) n += qGray(image.pixel(x, y)) < 128;
+    return n;
+  };
+  EXPECT_GT(ink(shown, knife), 0);
+  EXPECT_EQ(ink(drawn, knife), 0);
+  const Zone area = CurrentGraphCoords().plotArea;
+  const Zone left{area.left, area.top, (area.left + area.right) / 2, area.bottom, 0, 0};
+  // The curve and the axes in the left half of the plot area: the screen's dark pixels have dark
+  // pixels within `reach` of them in the other image.
+  auto missingInk = [&](const QImage& other, int reach, int& total) {
+    int missing = 0;
+    total = 0;
+    for (int y = left.top; y < left.bottom; ++y)
+      for (int x = left.left; x < left.right; ++x) {
+        if (qGray(shown.pixel(x, y)) >= 128) continue;
+        ++total;
+        bool near = false;
+        for (int dy = -reach; dy <= reach && !near; ++dy)
+          for (int dx = -reach; dx <= reach && !near; ++dx) near = qGray(other.pixel(x + dx, y + dy)) < 160;
+        missing += !near;
+      }
+    return missing;
+  };
+  int total = 0;
+  const int missing = missingInk(drawn, 2, total);
+  EXPECT_GT(total, 100);
+  EXPECT_LT(missing, total / 20);
+
+  // Generate EPS File...: Ghostscript renders the file at the screen's scale (a point of the file
+  // is 16 / ScreenTextScale() pixels) as the screen shows the graph.
+  const std::string eps = (folder_ / "parabola.eps").string(), png = (folder_ / "parabola.png").string();
+  TheShellHost().fileDialogScript = [&](const FileDialogRequest& request, std::string& chosen) {
+    proposed = request.fileName;
+    chosen = eps;
+    return true;
+  };
+  ChooseMenu(kGraphMenu, kMenuExportEps);
+  EXPECT_NE(proposed.find("PostScr.eps"), std::string::npos) << proposed;
+  ASSERT_TRUE(std::filesystem::exists(eps));
+  char resolution[32];
+  std::snprintf(resolution, sizeof resolution, "-r%g", 72.0 * ScreenTextScale() / 16);
+  const std::string gs = std::string("gs -q -dSAFER -dBATCH -dNOPAUSE -dEPSCrop ") + resolution +
+                         " -sDEVICE=png16m -sOutputFile=" + png + " " + eps;
+  ASSERT_EQ(std::system(gs.c_str()), 0) << gs;
+  const QImage printed = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(printed.isNull());
+  EXPECT_NEAR(printed.width(), shown.width(), 2);
+  EXPECT_NEAR(printed.height(), shown.height(), 2);
+  EXPECT_LT(missingInk(printed, 2, total), total / 10);
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+// The corner buttons of a surface, clicked as a person clicks them: the rocket doubles every
+// range about its middle, and with Ctrl and Alt held halves it; the resolution button's upper half
+// makes the mesh finer and its lower half coarser, never past 0 or 10; the header-lines button
+// toggles them and shows its dark picture while they are shown.
+TEST_F(GraphEndToEnd, CornerButtonsOfASurfaceZoomChangeTheResolutionAndShowTheHeader) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ObjHandle graph = GraphTypedEquation("z=x*y", kMenuGraphSurface);
+  ASSERT_TRUE(graph);
+  GraphOf(graph).resolution = 3;
+  RedrawGraph(graph, true);
+  ASSERT_TRUE(WaitForImage(graph));
+  auto range = [graph](int axis) { return test::Print(ChildAt(graph, FirstChildIndex(graph) + axis)); };
+  // A button's (or half's) zone in client coordinates, at the screen's scale.
+  auto button = [graph](int code) {
+    GetAbsBox(graph);
+    const Zone at = Layout().drawBox;
+    const NotebookWidget* widget = FrontNotebookWidget();
+    std::unique_ptr<BitmapPort> measure(NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
+    LayoutPass pass(*measure, &gCurDoc->settings);
+    SetupGraphCoords(graph, at.left + widget->originX, at.top + widget->originY);
+    const Zone z = CornerButtonZone(code);
+    return QRect(z.left, z.top, z.right - z.left, z.bottom - z.top);
+  };
+  auto click = [&](int code, Qt::KeyboardModifiers keys = {}) {
+    const QRect zone = button(code);
+    EXPECT_FALSE(zone.isEmpty()) << "no corner buttons";
+    if (keys == Qt::NoModifier) DragThrough(zone.center(), {zone.center()});
+    else QTest::mouseClick(Client(), Qt::LeftButton, keys, zone.center());
+    Pump();
+  };
+  ASSERT_EQ(range(0), "-3:3");
+  click(kRocketButton);
+  for (int axis = 0; axis < 3; ++axis) EXPECT_EQ(range(axis), "-6:6") << axis;
+  ASSERT_TRUE(WaitForImage(graph));
+  click(kRocketButton, Qt::ControlModifier | Qt::AltModifier);
+  for (int axis = 0; axis < 3; ++axis) EXPECT_EQ(range(axis), "-3:3") << axis;
+  ASSERT_TRUE(WaitForImage(graph));
+
+  const struct {
+    int from, code, to;
+  } steps[] = {{3, kResolutionButton + kUpperHalf, 4}, {4, kResolutionButton + kLowerHalf, 3},
+               {10, kResolutionButton + kUpperHalf, 10}, {0, kResolutionButton + kLowerHalf, 0}};
+  for (const auto& step : steps) {
+    GraphOf(graph).resolution = static_cast<uint8_t>(step.from);
+    click(step.code);
+    EXPECT_EQ(GraphOf(graph).resolution, step.to) << step.from;
+    ASSERT_TRUE(WaitForImage(graph));
+  }
+  GraphOf(graph).resolution = 3;
+  RedrawGraph(graph, true);
+  ASSERT_TRUE(WaitForImage(graph));
+
+  // A press that leaves the button before the release does nothing.
+  const QRect header = button(kHeaderButton);
+  DragThrough(header.center(), {header.center() + QPoint(0, 30), header.center() + QPoint(0, 60)});
+  EXPECT_EQ(GraphOf(graph).flags & kGraphHeaderShown, 0);
+  auto darkShare = [&] {
+    const QImage shown = Client()->grab().toImage().copy(header);
+    int dark = 0;
+    for (int y = 0; y < shown.height(); ++y)
+      for (int x = 0; x < shown.width(); ++x) dark += qGray(shown.pixel(x, y)) < 64;
+    return static_cast<double>(dark) / (shown.width() * shown.height());
+  };
+  EXPECT_LT(darkShare(), 0.5);
+  click(kHeaderButton);
+  EXPECT_NE(GraphOf(graph).flags & kGraphHeaderShown, 0);
+  ASSERT_TRUE(WaitForImage(graph));
+  Pump();
+  EXPECT_GT(darkShare(), 0.5);
+  click(kHeaderButton);
+  EXPECT_EQ(GraphOf(graph).flags & kGraphHeaderShown, 0);
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
   EXPECT_TRUE(CloseAllNotebooks(false));
   ShutdownApplication();
