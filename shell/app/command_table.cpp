@@ -31,6 +31,7 @@
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_info_dialog.h"
 #include "shell/app/notebook_prefs_dialogs.h"
+#include "shell/app/palette_legends.h"
 #include "shell/app/palette_window.h"
 #include "shell/app/password_dialogs.h"
 #include "shell/app/preference_dialogs.h"
@@ -287,8 +288,11 @@ constexpr CommandEntry kCommands[] = {
     {MenuOnlyCommand(kMenuWebSupport), MenuOnlyCommand(kMenuWebStorage), "OpenHelpPage", kShell,
      HelpPageCommand, kAlways},
     Shell(MenuOnlyCommand(kMenuHelpDocumentation), "OpenHelpPage", HelpPageCommand, kAlways),
-    NotBuilt(MenuOnlyCommand(kMenuHelpCdrom), MenuOnlyCommand(kMenuHowToMakeWebPages),
-             "help notes and legends"),
+    NotBuilt(MenuOnlyCommand(kMenuHelpCdrom), MenuOnlyCommand(kMenuBuildPaletteLegend) - 1, "help notes"),
+    {MenuOnlyCommand(kMenuBuildPaletteLegend), MenuOnlyCommand(kMenuOtherPaletteLegend), "ShowPaletteLegend",
+     kShell, ShowPaletteLegendCommand, kAlways},
+    NotBuilt(MenuOnlyCommand(kMenuOtherPaletteLegend) + 1, MenuOnlyCommand(kMenuHowToMakeWebPages),
+             "help notes"),
     Shell(MenuOnlyCommand(kMenuAbout), "AboutCommand", AboutCommand, kAlways),
     // The toolbar pop-ups' items.
     Shell(MenuOnlyCommand(kMenuHideAllToolbars), "HideAllToolbars", ToolbarListCommand, kAlways),
