@@ -2,12 +2,15 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
 #include <utility>
+#include <vector>
 
 #include "algebra/canonical_monomial.h"
 #include "algebra/commute.h"
 #include "algebra/recursion_guard.h"
 #include "algebra/simp.h"
+#include "core/batch_dispose.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
@@ -209,8 +212,19 @@ TermList::TermList(int capacity, char listOp)
 }
 
 TermList::~TermList() {
-  for (TermEntry& entry : entries) DisposeEntry(entry);
-  for (ObjHandle negation : spareNegations) DisposeObjQuietly(negation);
+  // The terms merged away are most of a long sum with like terms: freed in one batch, in the
+  // order they were made, not one by one in the order the sort left them.
+  std::vector<ObjHandle> owned;
+  try {
+    owned.reserve(spareNegations.size() + 2 * entries.size());
+  } catch (const std::bad_alloc&) {
+    for (TermEntry& entry : entries) DisposeEntry(entry);
+    for (ObjHandle negation : spareNegations) DisposeObjQuietly(negation);
+    return;
+  }
+  owned.assign(spareNegations.begin(), spareNegations.end());
+  for (const TermEntry& entry : entries) owned.insert(owned.end(), {entry.term, entry.shell});
+  DisposeObjsQuietly(owned);
 }
 
 double TermList::ConstantValue() const {

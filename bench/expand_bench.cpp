@@ -1,7 +1,8 @@
-// Expand of large polynomial products: the Fateman product f·(f + 1) with f = (1 + x + y + z)^n,
-// (x + y)^199 and (1 + x + y + z)^n. Reports the number of terms of the result and its relative
-// error at a point against the value of the input there (coefficients beyond the 32-bit
-// integers are reals).
+// Expand of large polynomial products: the Fateman product f·(f + 1) with f = (1 + x + y + z)^n
+// and with f = (1 + x + y + z + t)^n (four variables: n = 13 is the largest under the sum's
+// 32,000 terms), (x + y)^199 and (1 + x + y + z)^n. Reports the number of terms of the result
+// and its relative error at a point against the value of the input there (coefficients beyond
+// the 32-bit integers are reals).
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -26,12 +27,17 @@ std::string Fateman(int n) {
   std::string f = "(1+x+y+z)^" + std::to_string(n);
   return f + "*(" + f + "+1)";
 }
+std::string FourVariableFateman(int n) {
+  std::string f = "(1+x+y+z+t)^" + std::to_string(n);
+  return f + "*(" + f + "+1)";
+}
 std::string PowerOfFour(int n) { return "(1+x+y+z)^" + std::to_string(n); }
 std::string PowerOfTwo(int n) { return "(x+y)^" + std::to_string(n); }
 
 std::complex<double> ValueAtPoint(ObjHandle e) {
   return test::EvalExpr(e, [](const std::string& name) {
-    return std::complex<double>(name == "x" ? 0.1 : name == "y" ? 0.2 : 0.3, 0);
+    double value = name == "x" ? 0.1 : name == "y" ? 0.2 : name == "z" ? 0.3 : 0.4;
+    return std::complex<double>(value, 0);
   });
 }
 
@@ -68,6 +74,7 @@ void BM_Expand(benchmark::State& state) {
 }
 
 BENCHMARK(BM_Expand<Fateman>)->Arg(5)->Arg(10)->Arg(15)->Arg(20)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Expand<FourVariableFateman>)->Arg(5)->Arg(10)->Arg(13)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Expand<PowerOfTwo>)->Arg(199)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Expand<PowerOfFour>)->Arg(35)->Arg(36)->Unit(benchmark::kMillisecond);
 

@@ -1,10 +1,12 @@
 #include "core/dup_dispose.h"
 
+#include <algorithm>
 #include <cstring>
 #include <utility>
 #include <vector>
 
 #include "base/interrupt_poll.h"
+#include "core/batch_dispose.h"
 #include "core/child_ops.h"
 #include "core/comment_record.h"
 #include "core/current_objects.h"
@@ -113,6 +115,22 @@ void FreePending(std::vector<ObjHandle>& pending) {
   }
 }
 
+// Frees what `pending` holds and everything it owns, as the outermost free.
+void FreeAll(std::vector<ObjHandle>& pending) {
+  ActiveList scope(gDisposePending, pending);
+  try {
+    FreePending(pending);
+  } catch (...) {
+    // An interrupt during a free: the rest of the tree is freed without polling, then the
+    // failure goes on, so a free never leaves records behind.
+    PollState& poll = Poll();
+    bool suppressed = std::exchange(poll.suppressed, true);
+    FreePending(pending);
+    poll.suppressed = suppressed;
+    throw;
+  }
+}
+
 void DisposeSlots(ObjHandle obj, int first) {
   for (int i = first, count = ChildCount(obj); i < count; ++i) DisposeObj(TakeChild(obj, i));
 }
@@ -137,18 +155,22 @@ void DisposeObj(ObjHandle obj) {
     return;
   }
   std::vector<ObjHandle> pending{obj};
-  ActiveList scope(gDisposePending, pending);
-  try {
-    FreePending(pending);
-  } catch (...) {
-    // An interrupt during a free: the rest of the tree is freed without polling, then the
-    // failure goes on, so a free never leaves records behind.
-    PollState& poll = Poll();
-    bool suppressed = std::exchange(poll.suppressed, true);
-    FreePending(pending);
-    poll.suppressed = suppressed;
-    throw;
+  FreeAll(pending);
+}
+
+void DisposeObjs(std::vector<ObjHandle>& objs) {
+  std::erase(objs, kNoObj);
+  // The list is worked from its back: highest handle first in it, so the lowest is freed first.
+  std::sort(objs.begin(), objs.end(),
+            [](ObjHandle a, ObjHandle b) { return MasterPointerIndex(a) > MasterPointerIndex(b); });
+  if (gDisposePending) {
+    gDisposePending->insert(gDisposePending->end(), objs.begin(), objs.end());
+    objs.clear();
+    return;
   }
+  std::vector<ObjHandle> pending = std::move(objs);
+  objs.clear();
+  FreeAll(pending);
 }
 
 void DisposeIfDetached(ObjHandle obj) {

@@ -1,6 +1,7 @@
 #include "core/quiet_dispose.h"
 
 #include "base/interrupt_poll.h"
+#include "core/batch_dispose.h"
 #include "core/child_ops.h"
 #include "core/dup_dispose.h"
 
@@ -9,6 +10,11 @@ namespace zv {
 void DisposeObjQuietly(ObjHandle obj) noexcept {
   QuietPolls quiet;
   DisposeObj(obj);
+}
+
+void DisposeObjsQuietly(std::vector<ObjHandle>& objs) noexcept {
+  QuietPolls quiet;
+  DisposeObjs(objs);
 }
 
 ObjHandle UnwrapQuietly(ObjHandle node) {

@@ -1,6 +1,7 @@
 #include <set>
 #include <vector>
 
+#include "core/batch_dispose.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/current_objects.h"
@@ -231,6 +232,26 @@ TEST_F(ChildOpsTest, InterruptedDupFreesThePartialCopy) {
   EXPECT_EQ(Live(), live);
   DisposeObj(tree);
   DupOps().Register('E', nullptr);
+  DisposeOps().Register('E', nullptr);
+}
+
+// Trees freed in one batch: null handles are skipped, and a failure on the way (an interrupt
+// raised while one record is freed) still leaves no record of any tree behind before it goes on.
+TEST_F(ChildOpsTest, BatchFreeLeavesNothingBehindWhenInterrupted) {
+  DisposeOps().Register('E', [](ObjHandle obj) {
+    DisposeDeep(obj);
+    Fail(kErrUserInterrupt);
+  });
+  uint32_t live = Live();
+  std::vector<ObjHandle> trees;
+  for (int i = 0; i < 20; ++i) {
+    trees.push_back(NewSum(NewName("a"), NewProduct(NewName("b"), NewName("c"))));
+    trees.push_back(kNoObj);
+  }
+  trees.insert(trees.begin() + 7, NewProduct(NewObj('E', 0), NewName("d")));
+  EXPECT_EQ(RunGuarded([&] { DisposeObjs(trees); }), kErrUserInterrupt);
+  EXPECT_EQ(Live(), live);
+  EXPECT_TRUE(trees.empty());
   DisposeOps().Register('E', nullptr);
 }
 
