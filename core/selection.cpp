@@ -1,5 +1,7 @@
 #include "core/selection.h"
 
+#include <algorithm>
+
 #include "base/errors.h"
 #include "core/current_document.h"
 #include "core/outline_rows.h"
@@ -95,7 +97,9 @@ void Unselect_nowin(ObjHandle obj) {
 
 void TakeSelection(Selection& saved) {
   if (const Selection* current = CurrentSelection()) {
-    saved = *current;
+    // The entries and their terminator: nothing reads past the terminator.
+    const int count = SelectionCount(*current);
+    std::copy(current->entries, current->entries + count + 1, saved.entries);
   } else {
     ClearSelList(saved);
   }
@@ -142,8 +146,10 @@ void SelDropFreed() {
 }
 
 void ClearSelList(Selection& list) {
-  const SelEntry empty{};
-  for (SelEntry& entry : list.entries) entry = empty;
+  // Lists are read up to their first empty entry, so emptying the used entries empties the list
+  // (a whole list is 251 entries, and the typing engine empties the selection at every key).
+  const int count = SelectionCount(list);
+  std::fill(list.entries, list.entries + count + 1, SelEntry{});
 }
 
 void SetSelEntry(SelEntry& entry, ObjHandle obj, const SelRange& range) {

@@ -2,8 +2,8 @@
 // into a small notebook (y=2 and the matrix m=[1,2;3,4]) as the Paste command does it, with the
 // first byte choosing where: the right side of y=2, its whole row, a cell of the matrix, or the
 // text taken as the program's own notebook text. A paste that raises an error must leave the
-// notebook's text exactly as it was; a crash, a hang, a leak or a stopped program is a finding
-// too.
+// notebook's text exactly as it was, and one that succeeds must leave a notebook that can be
+// written; a crash, a hang, a leak or a stopped program is a finding too.
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -72,6 +72,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                    after.c_str(), before.c_str());
       std::abort();
     }
+  } else if (Written(view) == "(not written)") {
+    // What a paste leaves the notebook must be able to save.
+    std::fprintf(stderr, "paste succeeded but the notebook cannot be written\n");
+    std::abort();
   }
   zv::ClearCurrentNotebook();
   delete view;

@@ -1,12 +1,14 @@
 // libFuzzer target of the notebook reader: each input is opened as a notebook file would be
-// (header, window, settings, body records, locked sections, graphs) and the tree that was read
-// is written back. The bytes of expressions are taken by a typing stand-in that keeps nothing,
-// so the target exercises everything the reader itself decides. Any failure must be a raised
-// error id; a crash, a hang, a leak or a stopped program is a finding.
+// (header, window, settings, body records, locked sections, graphs, conclusions with their step
+// histories) by the whole engine: the typing engine types each expression's bytes, the
+// derivation layer reads conclusions and steps and encodes what was read. The tree that was
+// read is written back. Any failure must be a raised error id; a crash, a hang, a leak or a
+// stopped program is a finding.
 #include <cstddef>
 #include <cstdint>
 
 #include "base/errors.h"
+#include "core/alert_obj.h"
 #include "core/input_streams.h"
 #include "core/notebook_files.h"
 #include "core/notebook_reader.h"
@@ -14,23 +16,13 @@
 #include "core/notebook_writer.h"
 #include "core/streams.h"
 #include "core/text_output.h"
-#include "core/view_services.h"
-#include "fuzz/fuzz_host.h"
+#include "fuzz/engine_fuzz.h"
 #include "richtext/comments.h"
 
 namespace {
 
-class SilentTyping : public zv::ViewServices {
- public:
-  bool TypeNotebookKey(int) override { return true; }
-};
-
 bool Prepare() {
-  static SilentTyping typing;
-  static zv::fuzz::FuzzHost host;
-  zv::InitErrors(false);
-  zv::SetHost(&host);
-  zv::InstallViewServices(&typing);
+  zv::fuzz::StartNotebookEngine();
   zv::RegisterCommentRecords();
   return true;
 }
@@ -51,5 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     delete view;
   }
   zv::gForceOpen = false;
+  zv::ClearAlertObj();
+  zv::ClearFailing();
   return 0;
 }

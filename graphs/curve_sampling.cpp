@@ -167,18 +167,23 @@ SampledCurve SampleCurve(ObjHandle point, ObjHandle range, int resolution) {
   return curve;
 }
 
+bool CurveFromSamples(ObjHandle data, SampledCurve& curve) {
+  if (!data || SamplesHeader(data).state == kFreshState || SamplesHeader(data).count <= 0) return false;
+  curve.straight = SamplesHeader(data).state == 1;
+  const CurveSample* s = SamplesOf(data);
+  curve.samples.assign(s, s + SamplesHeader(data).count);
+  return true;
+}
+
+ObjHandle SamplesOfCurve(const SampledCurve& curve) {
+  return NewCurveSamples(curve.straight ? 1 : 0, curve.samples.data(), static_cast<int>(curve.samples.size()));
+}
+
 SampledCurve CachedCurve(ObjHandle plot, int pointChild, int rangeChild) {
-  ObjHandle data = Slot(plot, kPlotDataWord).handle;
-  if (data && SamplesHeader(data).state != kFreshState && SamplesHeader(data).count > 0) {
-    SampledCurve curve;
-    curve.straight = SamplesHeader(data).state == 1;
-    const CurveSample* s = SamplesOf(data);
-    curve.samples.assign(s, s + SamplesHeader(data).count);
-    return curve;
-  }
-  SampledCurve curve =
-      SampleCurve(ChildAt(plot, pointChild), ChildAt(plot, rangeChild), GetGraphResolution(plot));
-  ReplacePlotData(plot, NewCurveSamples(curve.straight ? 1 : 0, curve.samples.data(), static_cast<int>(curve.samples.size())));
+  SampledCurve curve;
+  if (CurveFromSamples(Slot(plot, kPlotDataWord).handle, curve)) return curve;
+  curve = SampleCurve(ChildAt(plot, pointChild), ChildAt(plot, rangeChild), GetGraphResolution(plot));
+  ReplacePlotData(plot, SamplesOfCurve(curve));
   return curve;
 }
 

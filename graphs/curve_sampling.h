@@ -30,6 +30,10 @@ void InitCurveSamples(std::vector<CurveSample>& samples, int count);
 // 4 x 2^n starting samples and a turn threshold of 90 / 2^n degrees.
 SampledCurve SampleCurve(ObjHandle point, ObjHandle range, int resolution);
 
+// The curve a samples block holds; false for a fresh (never sampled) or empty block.
+bool CurveFromSamples(ObjHandle data, SampledCurve& curve);
+// A new samples block holding the curve (owned by the caller).
+ObjHandle SamplesOfCurve(const SampledCurve& curve);
 // The plot's cached samples, sampled anew when the cache is empty; the cache then holds them.
 SampledCurve CachedCurve(ObjHandle plot, int pointChild, int rangeChild);
 // Empties a plot's cached samples (the graph changed).

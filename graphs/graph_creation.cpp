@@ -22,6 +22,8 @@
 #include "derive/working_statements.h"
 #include "graphs/graph_defaults.h"
 #include "graphs/graph_drawing.h"
+#include "graphs/polar_parametric_graphs.h"
+#include "graphs/scatter_creation.h"
 #include "graphs/surface_cells.h"
 #include "graphs/theory_scope.h"
 #include "numeric/builtin_ids.h"
@@ -40,6 +42,8 @@ struct BoundName {
 constexpr BoundName kBoundNames[] = {{"top", kBuiltinTop}, {"bottom", kBuiltinBottom}, {"right", kBuiltinRight}, {"left", kBuiltinLeft}};
 constexpr BoundName kBoundNames3D[] = {{"top", kBuiltinTop},     {"bottom", kBuiltinBottom}, {"north", kBuiltinNorth},
                      {"south", kBuiltinSouth}, {"east", kBuiltinEast},     {"west", kBuiltinWest}};
+
+}  // namespace
 
 ObjHandle Vector2(ObjHandle a, ObjHandle b) {
   OwnedObj first(a), second(b);
@@ -85,6 +89,8 @@ void AddAxes(ObjHandle graph, ObjHandle x, ObjHandle y) {
   InsertDecl(vertical.release(), graph);
   InsertDecl(horizontal.release(), graph);
 }
+
+namespace {
 
 // The three axes of a 3D graph along its west, south and bottom edges.
 void AddAxes3D(ObjHandle graph, ObjHandle x, ObjHandle y, ObjHandle z) {
@@ -157,16 +163,23 @@ ObjHandle MakeGraph(ObjHandle anchor, ObjHandle record, std::span<const BoundNam
   return graph;
 }
 
-// A new 2D graph after anchor with its bound names and axes for x and y, its data plots made by
-// addPlots within the graph.
+}  // namespace
+
+ObjHandle MakeGraph2DWith(ObjHandle anchor, ObjHandle record, bool withRadius,
+                          const std::function<void(ObjHandle)>& addPlots) {
+  static constexpr BoundName kPolarNames[] = {{"radius", kBuiltinRadius}, {"top", kBuiltinTop},
+                                              {"bottom", kBuiltinBottom}, {"right", kBuiltinRight},
+                                              {"left", kBuiltinLeft}};
+  if (withRadius) return MakeGraph(anchor, record, kPolarNames, addPlots);
+  return MakeGraph(anchor, record, kBoundNames, addPlots);
+}
+
 ObjHandle MakeGraph2D(ObjHandle anchor, ObjHandle x, ObjHandle y, const std::function<void(ObjHandle)>& addPlots) {
   return MakeGraph(anchor, NewGraph2D(DefaultAxisRange(), DefaultAxisRange()), kBoundNames, [&](ObjHandle graph) {
     addPlots(graph);
     AddAxes(graph, x, y);
   });
 }
-
-}  // namespace
 
 ObjHandle MakeCurveGraph(ObjHandle anchor, ObjHandle x, ObjHandle y) {
   return MakeGraph2D(anchor, x, y, [&](ObjHandle graph) { AddCurvePlot(graph, x, y); });
@@ -216,7 +229,11 @@ ObjHandle MakeSurfaceGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle
 void NewGraphCommand(GraphKind kind) {
   const bool mesh =
       kind == kKindContour || kind == kKindDensity || kind == kKindVectorField || kind == kKindSurface;
-  if (gCurDoc == nullptr || (kind != kKindCurve && !mesh)) return;
+  if (gCurDoc == nullptr) return;
+  if (kind == kKindScatter) return NewScatterGraph();
+  if (kind == kKindPolarCurve) return NewPolarGraph();
+  if (kind == kKindParametric) return NewParametricGraph();
+  if (kind != kKindCurve && !mesh) return;
   ReEncodeIfDirty();
   ObjHandle statement = SelectedEquation();
   if (statement) SetDeclarationOn(statement, true, true);

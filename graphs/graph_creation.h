@@ -3,6 +3,8 @@
 // on the horizontal), and the graph gets its bound names, its axes and a curve of the equation.
 #pragma once
 
+#include <functional>
+
 #include "core/objects.h"
 #include "graphs/graph_kinds.h"
 
@@ -13,9 +15,27 @@ constexpr int kErrNoIndependent = 840;
 constexpr int kErrNoDependent = 841;
 
 // The graph commands' entry: a new graph of the kind after the selected statement. Curve,
-// Contour, Density, Vector Field and Surface graphs are made so far; the command shows 840 or 841
-// when the selection names too few variables.
+// Contour, Density, Vector Field, Surface, Scatter, Polar and Parametric graphs are made so far;
+// the command shows 840 or 841 when the selection names too few variables.
 void NewGraphCommand(GraphKind kind);
+
+// A 2-vector of a and b (taken over); the range equation variable = low...high over two bound
+// names.
+ObjHandle Vector2(ObjHandle a, ObjHandle b);
+ObjHandle RangeOver(ObjHandle variable, int lowId, int highId);
+ObjHandle Vector3(ObjHandle a, ObjHandle b, ObjHandle c);
+// An axis plot along point over range, labelled, on the side (1 this side, 2 the other side).
+ObjHandle NewAxis(ObjHandle point, ObjHandle range, ObjHandle label, int side);
+// Axes for x along the bottom and y up the left of a 2D graph, inserted before its plots.
+void AddAxes(ObjHandle graph, ObjHandle x, ObjHandle y);
+// A new 2D graph record (taken over) after anchor with its bound names (and `radius` with
+// withRadius), its plots made by addPlots within the graph.
+ObjHandle MakeGraph2DWith(ObjHandle anchor, ObjHandle record, bool withRadius,
+                          const std::function<void(ObjHandle)>& addPlots);
+// A new 2D graph after anchor with its bound names and axes for x and y, its data plots made by
+// addPlots within the graph.
+ObjHandle MakeGraph2D(ObjHandle anchor, ObjHandle x, ObjHandle y,
+                      const std::function<void(ObjHandle)>& addPlots);
 
 // The parts of a new curve graph, for the command and the tests: a 2D graph after anchor (an
 // outline row), with its bound names, axes for x and y, and the curve (x, y) over x.

@@ -22,10 +22,12 @@
 #include "graphs/curve_sampling.h"
 #include "graphs/density_plots.h"
 #include "graphs/graph_coords.h"
+#include "graphs/grid_line_plots.h"
 #include "graphs/graph_metrics.h"
 #include "graphs/graph_mouse.h"
 #include "graphs/mesh_grid.h"
 #include "graphs/render_3d.h"
+#include "graphs/scatter_plots.h"
 #include "graphs/theory_scope.h"
 #include "graphs/vector_field_plots.h"
 #include "ports/bitmap_port.h"
@@ -154,11 +156,13 @@ void DrawDataPlot(oGr& port, ObjHandle plot) {
     case 'O': DrawContourPlot(port, plot); break;
     case 'D': DrawSurfacePlot(port, plot); break;
     case 'F': DrawVectorFieldPlot(port, plot); break;
+    case 'S': DrawScatterPlot(port, plot); break;
     default: break;
   }
 }
 
-// The plots of a 2D graph: axes first, then the data plots over them; a 3D graph's by depth.
+// The plots of a 2D graph: grid lines first, then axes, then the data plots over them; a 3D
+// graph's by depth.
 void DrawGraphPasses(oGr& port, ObjHandle graph) {
   CurrentTheoryScope theory(graph);
   const auto t0 = std::chrono::steady_clock::now();
@@ -166,8 +170,9 @@ void DrawGraphPasses(oGr& port, ObjHandle graph) {
   if (CurrentGraphCoords().is3D) {
     Render3D(port, graph);
   } else {
+    ForEachPlot(graph, "R", [&](ObjHandle plot) { DrawGridPlot(port, plot); });
     ForEachPlot(graph, "X", [&](ObjHandle plot) { DrawAxisPlot(port, plot); });
-    ForEachPlot(graph, "DFLO", [&](ObjHandle plot) { DrawDataPlot(port, plot); });
+    ForEachPlot(graph, "DFLOS", [&](ObjHandle plot) { DrawDataPlot(port, plot); });
   }
   port.setColors(&kBlackColour, &kWhiteColour);
   if (UserInputPending()) return;
@@ -306,6 +311,7 @@ void ClearPlotCaches(ObjHandle container) {
       case 'O':
         if (ObjHandle grid = Slot(prop, kPlotDataWord).handle) ClearMeshGrid(grid);
         break;
+      case 'R': FreeGridCache(prop); break;
       case 'T': ClearPlotCaches(prop); break;
       default: break;
     }

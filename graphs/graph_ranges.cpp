@@ -35,12 +35,6 @@ bool IsPlainNumber(ObjHandle e) {
   }
 }
 
-ObjHandle NumberRecord(double v) {
-  if (v == std::trunc(v) && std::fabs(v) < std::numeric_limits<int32_t>::max())
-    return NewInt(static_cast<int32_t>(v));
-  return NewReal(v);
-}
-
 // A plain number rounded to a multiple of unit; each term of a sum in place; anything else kept.
 ObjHandle RoundRangeBound(ObjHandle e, double unit) {
   if (IsPlainNumber(e)) {
@@ -62,6 +56,12 @@ ObjHandle RoundRangeBound(ObjHandle e, double unit) {
 }
 
 }  // namespace
+
+ObjHandle NumberRecord(double v) {
+  if (v == std::trunc(v) && std::fabs(v) < std::numeric_limits<int32_t>::max())
+    return NewInt(static_cast<int32_t>(v));
+  return NewReal(v);
+}
 
 void SetRangeChild(ObjHandle lo, ObjHandle hi, ObjHandle rangeChild) {
   OwnedObj low(AutoSimplify(lo)), high(AutoSimplify(hi));

@@ -13,6 +13,8 @@ void SetRangeChild(ObjHandle lo, ObjHandle hi, ObjHandle rangeChild);
 // Sets the graph's axis ranges (2 in 2D, 3 in 3D) from the bounds (taken over) and flags the
 // notebook as changed.
 void SetGraphRanges(ObjHandle graph, ObjHandle (&bounds)[3][2]);
+// A number record of v: an integer when v is whole and fits one.
+ObjHandle NumberRecord(double v);
 // A copy of the bound expression plus a number.
 ObjHandle BoundPlus(ObjHandle bound, double delta);
 // Moves a 2D graph's x and y ranges by the amounts, under the graph's theory.

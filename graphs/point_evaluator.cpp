@@ -5,15 +5,33 @@
 
 #include "base/errors.h"
 #include "core/alert_obj.h"
+#include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
+#include "numeric/builtin_ids.h"
 #include "numeric/compiled_eval.h"
 #include "numeric/knowledge.h"
 #include "numeric/range_iter.h"
 
 namespace zv {
 
+namespace {
+
+// The 2-vector v of a point FromPolar(v), or null for any other point.
+ObjHandle PolarArgument(ObjHandle point) {
+  if (TypeOf(point) != ';' || GetBuiltinId(ChildAt(point, 0)) != kBuiltinFromPolar) return kNoObj;
+  ObjHandle v = ChildAt(point, 1);
+  while (TypeOf(v) == '(') v = ChildAt(v, 0);
+  return TypeOf(v) == 'm' ? v : kNoObj;
+}
+
+}  // namespace
+
 PointEvaluator::PointEvaluator(ObjHandle point) {
+  if (ObjHandle polar = PolarArgument(point); polar && !CurrentGraphCoords().is3D) {
+    point = polar;
+    polar_ = true;
+  }
   int rows = 0, columns = 0;
   if (TypeOf(point) == 'm') GetDimensions(point, rows, columns);
   const bool is3D = CurrentGraphCoords().is3D;
@@ -32,6 +50,11 @@ FixedPoint PointEvaluator::Evaluate() {
     y = y_->WholeReal();
     if (z_) z = z_->WholeReal();
   });
+  if (polar_) {
+    const double r = x, angle = y;
+    x = r * std::cos(angle);
+    y = r * std::sin(angle);
+  }
   if (failure == kErrUserInterrupt) Fail(failure);
   if (failure != 0 && firstFailure_ == 0) firstFailure_ = failure;
   FixedPoint p;

@@ -1,6 +1,7 @@
 // The evaluation plots share: the graph point of a point expression (a 2-vector, a 3-vector in a
-// 3D graph) at the current values of the plot's variables, each component through its compiled
-// form, and the variable of a range specification "variable = a...b".
+// 3D graph, or in 2D FromPolar of a 2-vector (r, angle)) at the current values of the plot's
+// variables, each component through its compiled form, and the variable of a range specification
+// "variable = a...b".
 #pragma once
 
 #include <memory>
@@ -31,6 +32,7 @@ class PointEvaluator {
   std::unique_ptr<CompiledExpr> x_, y_, z_;
   int firstFailure_ = 0;
   bool defined_ = false;
+  bool polar_ = false;
 };
 
 // A real value of a compiled expression at the current bindings: NaN where it fails (the user's

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -157,6 +158,24 @@ class ExprIntegrand final : public Integrand {
   TailWatch* watch_;
 };
 
+// The integrand near a finite end c of a piece as a function of t = 1/|x - c|: x = c + side/t
+// (side 1 at a lower end, -1 at an upper one), times the 1/t² of |dx| = dt/t², so that the part
+// of the piece next to c is an integral over [1/width, inf) in t. A wave that crowds towards c
+// (sin(1/x) at 0) becomes a wave over a half-line, which the method for oscillating tails sums.
+class EndIntegrand final : public Integrand {
+ public:
+  EndIntegrand(Integrand& f, double end, int side) : f_(f), end_(end), side_(side) {}
+  Complex ValueAt(double t) override {
+    Complex value = f_.ValueAt(end_ + side_ / t);
+    return {value.re / (t * t), value.im / (t * t)};
+  }
+
+ private:
+  Integrand& f_;
+  double end_;
+  int side_;
+};
+
 class NumericIntegral {
  public:
   NumericIntegral(ObjHandle integrand, ObjHandle variable)
@@ -184,6 +203,9 @@ class NumericIntegral {
       PushComplex(
           IntegrateDoubleExponential(f, lo, hi, limits_.tolerance, limits_.maxEvaluations).value);
     });
+    if (jumps_.any() || std::isinf(a) || std::isinf(b)) return;
+    Complex rule = PopComplex();
+    PushComplex(std::isnan(rule.re) || std::isnan(rule.im) ? IntegrateOscillatingEnds(a, b) : rule);
   }
 
  private:
@@ -273,13 +295,18 @@ class NumericIntegral {
   Complex IntegrateTail(double a, double b, bool& oscillating) {
     TailWatch watch;
     Complex value;
+    uint32_t spent;
     {
       ExprIntegrand f(integrand_, slot_, Differential(), true, &watch);
       GaussIntegrator integrator(f, limits_);
       value = integrator.Integrate(1 / a, 1 / b);
+      spent = integrator.evaluations();
     }
     if (!watch.oscillates()) watch.Check();
-    if (!watch.oscillates()) return value;
+    if (!watch.oscillates()) {
+      ExprIntegrand f(integrand_, slot_, Differential(), true);
+      return AgreeingPanelValue(f, 1 / a, 1 / b, limits_, value, spent);
+    }
     ExprIntegrand f(integrand_, slot_, Differential(), false);
     double start = std::isinf(b) ? a : b;
     int direction = std::isinf(b) ? 1 : -1;
@@ -296,10 +323,28 @@ class NumericIntegral {
     return oscillating ? Complex{reTail.value.re, imTail.value.re} : value;
   }
 
+  // The integral over a finite [a, b] whose values crowd into waves at an end: each half as the
+  // tail in t = 1/|x - end| that the method for oscillating tails sums, or where that finds no
+  // waves, by panels. Undefined unless both halves have values.
+  Complex IntegrateOscillatingEnds(double a, double b) {
+    const double middle = kRetryWeightLow * a + kRetryWeightHigh * b;
+    Complex sum{0, 0};
+    for (auto [end, side, lo, hi] : {std::tuple{a, 1, a, middle}, std::tuple{b, -1, middle, b}}) {
+      ExprIntegrand f(integrand_, slot_, Differential(), false);
+      EndIntegrand g(f, end, side);
+      OscillatingTailResult tail = IntegrateOscillatingTail(g, 1 / (hi - lo), 1, limits_);
+      Complex half = tail.oscillates ? tail.value : IntegrateInterval(lo, hi, false);
+      sum = {sum.re + half.re, sum.im + half.im};
+    }
+    return sum;
+  }
+
   Complex IntegrateInterval(double a, double b, bool substituted) {
     ExprIntegrand f(integrand_, slot_, Differential(), substituted);
     GaussIntegrator integrator(f, limits_);
-    return substituted ? integrator.Integrate(1 / a, 1 / b) : integrator.Integrate(a, b);
+    double lo = substituted ? 1 / a : a, hi = substituted ? 1 / b : b;
+    Complex first = integrator.Integrate(lo, hi);
+    return AgreeingPanelValue(f, lo, hi, limits_, first, integrator.evaluations());
   }
 
   CompiledExpr integrand_;

@@ -1,5 +1,6 @@
 // Numeric definite integration: the value of an integral 'j' with limits (integrand, lower,
-// upper), found by adaptive Gauss–Legendre panels. An infinite range is cut into finite pieces
+// upper), found by adaptive Gauss–Legendre panels, run again at tighter tolerances until two runs
+// agree on the value to its tolerance. An infinite range is cut into finite pieces
 // and pieces integrated in t = 1/x; a tail whose sampled values swing like a wave is integrated
 // between the integrand's zeros instead (oscillating_tail.h). An integral inside an integrand is
 // integrated with the tolerance of its nesting level (single, double, triple and deeper).

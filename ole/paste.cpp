@@ -18,6 +18,7 @@
 #include "core/notebook_doc.h"
 #include "core/notebook_reader.h"
 #include "core/notebook_settings.h"
+#include "core/notebook_writer.h"
 #include "core/owned_obj.h"
 #include "core/paste_text.h"
 #include "core/sel_range.h"
@@ -36,6 +37,8 @@ namespace zv {
 namespace {
 
 constexpr int kKeyBackspace = 8;
+// "Sorry, this cannot be pasted: it is nested more than 4,000 levels deep ..."
+constexpr int kErrPasteTooDeepToSave = 905;
 
 bool IsStructural(ObjHandle obj) {
   return std::isupper(static_cast<unsigned char>(TypeOf(obj))) != 0;
@@ -202,6 +205,9 @@ bool PasteText(std::string text, bool ownNotebookText) {
     PasteTextAsNumbersOrExpr(text);
     // Encoding binds the names read and drops the brackets that were only typed to group.
     ReEncodeAll(gCurDoc->root);
+    // What the notebook holds it must be able to save: a paste nested deeper than a save writes
+    // fails here (604) and is taken back whole.
+    TryWritingNotebookBody(*gCurDoc);
   });
   if (failure != 0) {
     // Nothing of a failed paste stays: what it changed is put back, and bound again.
@@ -216,7 +222,7 @@ bool PasteText(std::string text, bool ownNotebookText) {
   View().ShowSelection();
   MarkNotebookChanged();
   SelDropHidden();
-  FailIfError(failure);
+  FailIfError(failure == kErrRunawayRecursion ? kErrPasteTooDeepToSave : failure);
   return true;
 }
 

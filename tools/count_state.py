@@ -16,8 +16,8 @@ import os
 import re
 import sys
 
-LIBRARIES = ["base", "core", "numeric", "algebra", "inttable", "derive", "platform", "ports",
-             "view", "richtext", "graphs", "dialogs", "exchange", "examples", "shell", "app"]
+LIBRARIES = ["base", "core", "numeric", "algebra", "inttable", "derive", "exprtext", "platform",
+             "ports", "view", "richtext", "graphs", "ole", "examples", "shell", "app"]
 ENGINE = {"base", "core", "numeric", "algebra", "inttable", "derive"}
 
 

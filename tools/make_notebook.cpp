@@ -27,6 +27,7 @@
 #include "ports/display.h"
 #include "ports/fonts.h"
 #include "ports/port.h"
+#include "richtext/comments.h"
 #include "view/layout/relayout.h"
 
 namespace {
@@ -99,6 +100,7 @@ int ReadAndWrite(const char* in, const char* out) {
   ToolHost host;
   zv::Host* previous = zv::SetHost(&host);
   zv::StartDeriveModule();
+  zv::RegisterCommentRecords();
   zv::InitDisplayColors();
   zv::InstallNotebookViewServices();
   zv::NotebookView* view = nullptr;

@@ -31,6 +31,7 @@
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_info_dialog.h"
 #include "shell/app/notebook_prefs_dialogs.h"
+#include "shell/app/palette_legends.h"
 #include "shell/app/palette_window.h"
 #include "shell/app/password_dialogs.h"
 #include "shell/app/preference_dialogs.h"
@@ -134,12 +135,17 @@ constexpr CommandEntry kCommands[] = {
     // Graphs.
     Engine(kCmdGraphCurve, "kCmdGraphCurve", [](int) { NewGraphCommand(kKindCurve); }),
     Engine(kCmdGraphSurface, "kCmdGraphSurface", [](int) { NewGraphCommand(kKindSurface); }),
-    NotBuilt(kCmdGraphSurface + 1, kCmdGraphContour - 1, "new graphs"),
+    Engine(kCmdGraphScatter, "kCmdGraphScatter", [](int) { NewGraphCommand(kKindScatter); }),
     Engine(kCmdGraphContour, "kCmdGraphContour", [](int) { NewGraphCommand(kKindContour); }),
     Engine(kCmdGraphDensity, "kCmdGraphDensity", [](int) { NewGraphCommand(kKindDensity); }),
-    NotBuilt(kCmdGraphDensity + 1, kCmdGraphVector - 1, "new graphs"),
+    NotBuilt(kCmdGraphDensity + 1, kCmdGraphParametric - 1, "new graphs"),
+    Engine(kCmdGraphParametric, "kCmdGraphParametric",
+           [](int) { NewGraphCommand(kKindParametric); }),
+    NotBuilt(kCmdGraphParametric + 1, kCmdGraphVector - 1, "new graphs"),
     Engine(kCmdGraphVector, "kCmdGraphVector", [](int) { NewGraphCommand(kKindVectorField); }),
-    NotBuilt(kCmdGraphVector + 1, kCmdNewGraphLast, "new graphs"),
+    NotBuilt(kCmdGraphVector + 1, kCmdGraphPolar - 1, "new graphs"),
+    Engine(kCmdGraphPolar, "kCmdGraphPolar", [](int) { NewGraphCommand(kKindPolarCurve); }),
+    NotBuilt(kCmdGraphPolar + 1, kCmdNewGraphLast, "new graphs"),
     NotBuilt(kCmdAddCurvePlot, kCmdAddTitleTag, "graph additions"),
     NotBuilt(kCmdStartAnimating, "kCmdStartAnimating"),
     NotBuilt(kCmdStopAnimating, "kCmdStopAnimating"),
@@ -287,8 +293,11 @@ constexpr CommandEntry kCommands[] = {
     {MenuOnlyCommand(kMenuWebSupport), MenuOnlyCommand(kMenuWebStorage), "OpenHelpPage", kShell,
      HelpPageCommand, kAlways},
     Shell(MenuOnlyCommand(kMenuHelpDocumentation), "OpenHelpPage", HelpPageCommand, kAlways),
-    NotBuilt(MenuOnlyCommand(kMenuHelpCdrom), MenuOnlyCommand(kMenuHowToMakeWebPages),
-             "help notes and legends"),
+    NotBuilt(MenuOnlyCommand(kMenuHelpCdrom), MenuOnlyCommand(kMenuBuildPaletteLegend) - 1, "help notes"),
+    {MenuOnlyCommand(kMenuBuildPaletteLegend), MenuOnlyCommand(kMenuOtherPaletteLegend), "ShowPaletteLegend",
+     kShell, ShowPaletteLegendCommand, kAlways},
+    NotBuilt(MenuOnlyCommand(kMenuOtherPaletteLegend) + 1, MenuOnlyCommand(kMenuHowToMakeWebPages),
+             "help notes"),
     Shell(MenuOnlyCommand(kMenuAbout), "AboutCommand", AboutCommand, kAlways),
     // The toolbar pop-ups' items.
     Shell(MenuOnlyCommand(kMenuHideAllToolbars), "HideAllToolbars", ToolbarListCommand, kAlways),

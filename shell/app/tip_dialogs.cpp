@@ -41,7 +41,7 @@ enum : unsigned {
   kKeyEnter = 20400,
   kKeyShift = 20144,
   kKeyTab = 20272,
-  kKeyEscape = 20080,
+  kKeyEscape = 24352,  // outside the key-cap series, whose 20080 is the backslash key
   kArrow = 21520,
   kLimitButton = 15616,
   kIntegralButton = 12656,

@@ -37,6 +37,8 @@ void GraphTest::SetUp() {
   // The functions the plotted equations call are the engine's built-ins, as a notebook has them.
   for (const NamedBuiltin& f : kElementaryFunctions) DeclareTestName(f.name, kKindFunction, f.id);
   DeclareTestName("floor", kKindFunction, kBuiltinFloor);
+  DeclareTestName("FromPolar", kKindFunction, kBuiltinFromPolar);
+  DeclareTestName("pi", kKindConstant, kBuiltinPi);
   for (const char* name : {"x", "y", "t", "u", "v", "w", "z"})
     NewDeclarationByName(name, kKindVariable, Root());
 }

@@ -82,6 +82,36 @@ TEST_F(IntegrationTest, FallbackForSingularEndsAndTails) {
   EXPECT_NEAR(wave.Im(), 0.64676112277913007, 1e-8);
 }
 
+// The panels accept a panel whose sub-panels agree with it, which a wave they alias can pass, and
+// their threshold is absolute, which cancellation makes large against a small value: ∫cos(100x)
+// came out 5.8e-7 off and ∫sin(1/x) 8.5e-6, silently. A value is now the documented 1e-8 of
+// itself (or of what rounding leaves of the integrand's magnitude, for a value near 0), or
+// undefined; waves that crowd towards an end (sin(1/x) at 0) are summed as a tail in 1/x.
+TEST_F(IntegrationTest, OscillatingIntegrandsHaveTheirAccuracyOrNoValue) {
+  const struct {
+    const char* text;
+    double expected;
+    bool answered;  // false: undefined is as good as the value
+  } cases[] = {
+      {"integral(cos(100*x)*d*x,0,1)", std::sin(100.0) / 100, true},
+      {"integral(cos(1000*x)*d*x,0,1)", std::sin(1000.0) / 1000, true},
+      {"integral(cos(30*x)*d*x,0,1)", std::sin(30.0) / 30, true},
+      {"integral(x*sin(20*x)*d*x,0,2*pi)", -kPi / 10, true},
+      {"integral(cos(10000*x)*d*x,0,1)", std::sin(10000.0) / 10000, false},
+      // sin(1) - Ci(1)
+      {"integral(sin(1/x)*d*x,0,1)", 0.50406706190692837, true},
+      {"integral(x^(-3/2)*d*x,1,inf)", 2, true},
+  };
+  for (const auto& c : cases) {
+    double value = RealOf(c.text);
+    if (std::isnan(value) && !c.answered) continue;
+    EXPECT_NEAR(value, c.expected, 1e-8 * std::fabs(c.expected)) << c.text;
+  }
+  // Values that cancel to 0 are not held to a tolerance relative to themselves.
+  EXPECT_NEAR(RealOf("integral(sin(x)*d*x,-1,1)"), 0, 1e-14);
+  EXPECT_NEAR(RealOf("integral(sin(100*x)*d*x,0,2*pi)"), 0, 1e-12);
+}
+
 TEST_F(IntegrationTest, MiddleMagnitudeIsTheMiddleOfTheNonZeroParts) {
   const double mixed[] = {0, 3, -1, NotANumber, 2, PlusInfinity};
   EXPECT_EQ(MiddleMagnitude(mixed), 2);  // non-zero 1, 2, 3: the middle one
@@ -160,7 +190,7 @@ TEST_F(IntegrationTest, FailuresInTheIntegrandLeaveNoBindingBehind) {
   // The nesting level is back at single integrals: the same integral costs the same again.
   uint64_t before = IntegrandEvaluationCount();
   RealOf("integral(sin(x)*d*x, 0, pi)");
-  EXPECT_EQ(IntegrandEvaluationCount() - before, 117u);
+  EXPECT_EQ(IntegrandEvaluationCount() - before, 324u);
 
   RunningClockHost clock;
   Poll() = PollState{};

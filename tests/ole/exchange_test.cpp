@@ -15,11 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "base/errors.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
+#include "core/notebook_writer.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
 #include "core/table_record.h"
@@ -255,6 +257,36 @@ TEST_F(Exchange, APasteThatFailsChangesNothing) {
   ChooseMenu(kEditMenu, kMenuPaste);
   EXPECT_EQ(alerts_.size(), 1u);
   EXPECT_EQ(StatementTexts(), std::vector<std::string>{before});
+}
+
+// How deep an expression nests.
+int Depth(ObjHandle obj) {
+  int depth = 0;
+  for (; obj != kNoObj && ChildCount(obj) > 0; obj = ChildAt(obj, ChildCount(obj) - 1)) ++depth;
+  return depth;
+}
+
+// A pasted expression nested deeper than a save can write: the paste is refused as a whole, so
+// that the notebook never holds what it cannot save. Just under the limit it pastes and saves.
+TEST_F(Exchange, APasteTooDeepToSaveIsRefused) {
+  TypeText("y=2");
+  for (const int depth : {4100, 3900}) {
+    SCOPED_TRACE(depth);
+    alerts_.clear();
+    OfferPlainText(("x" + std::string(static_cast<size_t>(depth), '!')).c_str());
+    SelectWhole(ChildAt(ChildAt(Statements()[0], 0), 1));
+    ChooseMenu(kEditMenu, kMenuPaste);
+    EXPECT_EQ(RunGuarded([] { TryWritingNotebookBody(*gCurDoc); }), 0);
+    ClearFailing();
+    const ObjHandle right = ChildAt(ChildAt(Statements()[0], 0), 1);
+    if (depth > 4000) {
+      EXPECT_EQ(alerts_.size(), 1u);
+      EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=2"});
+    } else {
+      EXPECT_TRUE(alerts_.empty());
+      EXPECT_GE(Depth(right), depth);
+    }
+  }
 }
 
 // The table of the front notebook.

@@ -21,6 +21,7 @@ constexpr RGBColour kGraphInk{100, 50, 0, 255};
 constexpr RGBColour kComputeInk{0, 50, 100, 255};
 constexpr RGBColour kBuildInk{0, 0, 127, 255};
 constexpr RGBColour kEditInk{127, 0, 30, 255};
+constexpr RGBColour kOffInk{128, 128, 128, 255};
 
 struct Caption {
   int code;
@@ -122,7 +123,7 @@ void DrawGroupTriangle(oGr& port, const Zone& rect) {
   port.paintPolygon(3, corner, &kBlackColour, kCopyMode, 0);
 }
 
-void DrawPicture(oGr& port, int code, const Zone& rect, const PaletteLook& look, int depth);
+void DrawPicture(oGr& port, int code, const Zone& rect, const PaletteLook& look, int depth, bool off = false);
 
 constexpr int kNameInset = 3;
 
@@ -153,7 +154,7 @@ void DrawGroup(oGr& port, int code, const Zone& rect, const PaletteLook& look, i
   DrawGroupTriangle(port, rect);
 }
 
-void DrawPicture(oGr& port, int code, const Zone& rect, const PaletteLook& look, int depth) {
+void DrawPicture(oGr& port, int code, const Zone& rect, const PaletteLook& look, int depth, bool off) {
   const int cls = CodeClass(code);
   if (cls == kPaletteGroupClass) {
     DrawGroup(port, code, rect, look, depth);
@@ -200,10 +201,13 @@ void DrawPicture(oGr& port, int code, const Zone& rect, const PaletteLook& look,
     if (SymbolCaption(code)) font = look.glyphFont;
     if (text[0] == 0) std::snprintf(text, sizeof text, "%04X", code);
   }
-  if (cls == 0x62) {  // a toggle: its switch mark in the corner
-    port.paintZone({rect.right - 6, rect.top + 3, rect.right - 3, rect.top + 6, 0, 0}, InkOf(code));
+  const RGBColour ink = off ? kOffInk : InkOf(code);
+  if (cls == 0x62) {  // a toggle: its switch mark in the corner, hollow when off
+    const Zone mark{rect.right - 6, rect.top + 3, rect.right - 3, rect.top + 6, 0, 0};
+    if (off) port.frameZone(mark, 1, ink, kSolidPattern, kCopyMode);
+    else port.paintZone(mark, ink);
   }
-  DrawCentred(port, text, font, rect, InkOf(code), false);
+  DrawCentred(port, text, font, rect, ink, false);
 }
 
 }  // namespace
@@ -214,37 +218,52 @@ const char* PaletteCaption(int code) {
   return "";
 }
 
+int PaletteFont(const char* face, int size, bool bold, bool italic) {
+  FontDescription font;
+  std::strncpy(font.face, face, sizeof font.face - 1);
+  font.size = size;
+  font.bold = bold ? 1 : 0;
+  font.italic = italic ? 1 : 0;
+  return FontNumberForSpec(font);
+}
+
+PaletteLook MiniaturePaletteLook() {
+  PaletteLook look;
+  look.unit = {12, 4};
+  look.labelFont = PaletteFont("Helvetica", 4, true, false);
+  look.captionFont = PaletteFont("Helvetica", 4, false, false);
+  look.glyphFont = PaletteFont("Symbol", 6, false, false);
+  look.letterFont = PaletteFont("Times", 6, false, true);
+  look.nameFont = PaletteFont("Times", 5, false, false);
+  return look;
+}
+
 PaletteLook InitPaletteFonts(int sizeSetting) {
   PaletteLook look;
   const int setting = sizeSetting >= 0 && sizeSetting <= 3 ? sizeSetting : 0;
   look.unit = PaletteUnitSize(setting);
   constexpr int kLabelSizes[4] = {7, 8, 9, 10};
   constexpr int kGlyphSizes[4] = {12, 14, 16, 18};
-  FontDescription label;
-  std::strncpy(label.face, "Helvetica", sizeof label.face - 1);
-  label.size = kLabelSizes[setting];
-  label.bold = 1;
-  look.labelFont = FontNumberForSpec(label);
-  label.bold = 0;
-  look.captionFont = FontNumberForSpec(label);
-  FontDescription glyph;
-  std::strncpy(glyph.face, "Symbol", sizeof glyph.face - 1);
-  glyph.size = kGlyphSizes[setting];
-  look.glyphFont = FontNumberForSpec(glyph);
-  FontDescription letter;
-  std::strncpy(letter.face, "Times", sizeof letter.face - 1);
-  letter.size = kGlyphSizes[setting];
-  letter.italic = 1;
-  look.letterFont = FontNumberForSpec(letter);
   constexpr int kNameSizes[4] = {10, 10, 14, 14};
-  letter.italic = 0;
-  letter.size = kNameSizes[setting];
-  look.nameFont = FontNumberForSpec(letter);
+  look.labelFont = PaletteFont("Helvetica", kLabelSizes[setting], true, false);
+  look.captionFont = PaletteFont("Helvetica", kLabelSizes[setting], false, false);
+  look.glyphFont = PaletteFont("Symbol", kGlyphSizes[setting], false, false);
+  look.letterFont = PaletteFont("Times", kGlyphSizes[setting], false, true);
+  look.nameFont = PaletteFont("Times", kNameSizes[setting], false, false);
   return look;
 }
 
-void DrawPaletteButton(oGr& port, int code, const Zone& rect, const PaletteLook& look) {
-  DrawPicture(port, code, rect, look, 0);
+void DrawPaletteButton(oGr& port, int code, const Zone& rect, const PaletteLook& look, bool off) {
+  DrawPicture(port, code, rect, look, 0, off);
+}
+
+void DrawLabelledButton(oGr& port, const char* text, int font, const Zone& rect) {
+  DrawRaisedFrame(port, rect);
+  DrawCentred(port, text, font, rect, kBuildInk, false);
+}
+
+void DrawCentredText(oGr& port, const char* text, int font, const Zone& rect, const RGBColour& ink) {
+  DrawCentred(port, text, font, rect, ink, false);
 }
 
 void DrawPaletteCell(oGr& port, const PaletteGrid& grid, int row, int column, const PaletteLook& look) {

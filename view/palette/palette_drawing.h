@@ -4,6 +4,7 @@
 #pragma once
 
 #include "base/zone.h"
+#include "ports/colours.h"
 #include "view/palette/palette_grid.h"
 
 namespace zv {
@@ -22,8 +23,17 @@ struct PaletteLook {
 // Makes the fonts for the setting (0 to 3).
 PaletteLook InitPaletteFonts(int sizeSetting);
 
-// Draws the button of code in rect: its frame and its picture.
-void DrawPaletteButton(oGr& port, int code, const Zone& rect, const PaletteLook& look);
+// A pictured palette half the size of the smallest setting (a unit of 12 x 4 pixels).
+PaletteLook MiniaturePaletteLook();
+// The number of a font of the face, size in points and style.
+int PaletteFont(const char* face, int size, bool bold, bool italic);
+
+// Draws the button of code in rect: its frame and its picture (greyed when off).
+void DrawPaletteButton(oGr& port, int code, const Zone& rect, const PaletteLook& look, bool off = false);
+// Draws a button that shows text in the font.
+void DrawLabelledButton(oGr& port, const char* text, int font, const Zone& rect);
+// Draws text centred in rect, clipped to it.
+void DrawCentredText(oGr& port, const char* text, int font, const Zone& rect, const RGBColour& ink);
 // Draws the button that covers the cell (only from its top-left cell; empty cells are erased).
 void DrawPaletteCell(oGr& port, const PaletteGrid& grid, int row, int column, const PaletteLook& look);
 // Draws every button of the grid with its top-left corner at origin, and erases empty cells.

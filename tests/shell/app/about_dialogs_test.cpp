@@ -19,6 +19,7 @@
 #include "platform/sys/url_opener.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
+#include "resources/dialog_pictures.h"
 #include "shell/app/help_pages.h"
 #include "shell/app/menu_ids.h"
 #include "shell/ui/dialog_toolkit.h"
@@ -158,6 +159,18 @@ TEST_F(AboutBox, TipsFromTheExamplesMenu) {
     EXPECT_EQ(CurrentDialog(), nullptr) << c.title;
   }
   EXPECT_EQ(test::NotebookText(), before);
+}
+
+// The key caps of the tips and the lessons share one series of picture ids: each id shows its
+// own key (the tips' Escape key once took the backslash key's id, so a lesson showed Esc).
+TEST(KeyCapPictures, EachIdShowsItsOwnKey) {
+  const std::pair<unsigned, const char*> cases[] = {{20080, ">\\</text>"}, {24352, ">Esc</text>"},
+                                                    {19568, ">(</text>"},   {20144, "Shift"}};
+  for (const auto& [id, label] : cases) {
+    const char* svg = DialogPictureSvg(id);
+    ASSERT_NE(svg, nullptr) << id;
+    EXPECT_NE(std::string(svg).find(label), std::string::npos) << id;
+  }
 }
 
 TEST(UrlOpener, OpensOnlyWebAndFileAddresses) {

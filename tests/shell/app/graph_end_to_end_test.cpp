@@ -1,7 +1,8 @@
 // A graph in the running program under the offscreen platform, driven by real Qt events: an
 // equation typed and selected, Graph > 2D Graph > Curve, the graph drawn by the idle passes
 // (the window's pixels as the oracle), the equation edited and the graph drawn anew, the notebook
-// saved and opened again; contour and density graphs made from the Graph menu; a 2D graph panned,
+// saved and opened again; contour and density graphs made from the Graph menu; a scatter graph of
+// a table made with Tabulate; a 2D graph panned,
 // zoomed to a box and resized with the mouse; a 3D surface
 // turned by dragging it and left spinning by a flick; Find Graph Root on a parabola's graph.
 // ZV_SCREENSHOT_DIR names a folder to write the window's picture into (docs/graph_window.png).
@@ -28,6 +29,7 @@
 #include "core/sel_range.h"
 #include "core/selection.h"
 #include "core/streams.h"
+#include "core/table_record.h"
 #include "core/text_output.h"
 #include "exprtext/expr_text.h"
 #include "core/graph_records.h"
@@ -44,9 +46,11 @@
 #include "ports/display.h"
 #include "ports/picture_cache.h"
 #include "shell/app/application.h"
+#include "shell/app/engine_dialogs.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
+#include "tests/support/dialog_script.h"
 #include "tests/support/pointer_moves.h"
 #include "tests/support/program_driver.h"
 #include "view/layout/layout.h"
@@ -314,6 +318,55 @@ TEST_F(GraphEndToEnd, ContourAndDensityFromTheGraphMenu) {
       return static_cast<int>(IDCANCEL);
     };
   }
+}
+
+// y = x^2 tabulated from the Compute menu (its dialog answered: x from -3 to 3 in 7 points), the
+// table named y(x) by typing over its empty name, and Graph > 2D Graph > Scatter: a triangle at
+// each of the table's points, over ranges fitted to them.
+TEST_F(GraphEndToEnd, ScatterOfATableFromTheGraphMenu) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("y=x^2");
+  for (int k = 0; k < 6 && PrintSel() != "y=x^2"; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
+  ASSERT_EQ(PrintSel(), "y=x^2");
+  test::DialogScript script;
+  script.Run({[] { test::TypeOver(kTableRangeEdits[kRangeFrom], "-3"); },
+              [] { test::TypeOver(kTableRangeEdits[kRangeTo], "3"); },
+              [] { test::TypeOver(kTableRangeEdits[kRangePoints], "7"); },
+              [] { test::ClickItem(IDOK); }},
+             [] { ChooseMenu(kComputeMenu, kMenuGenerateTable); });
+  Pump();
+  // The new table's empty name is selected: typing names it.
+  TypeText("y(x)");
+  ObjHandle table;
+  for (int i = FirstProp(gCurDoc->root); i < ChildCount(gCurDoc->root); ++i)
+    if (TypeOf(ChildAt(gCurDoc->root, i)) == 'N') table = ChildAt(gCurDoc->root, i);
+  ASSERT_TRUE(table);
+  ASSERT_EQ(TableCount(table), 7);
+  ChooseMenu(kGraphMenu, kMenuGraphScatter);
+  ObjHandle graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  EXPECT_EQ(test::Print(ChildAt(graph, FirstChildIndex(graph))), "-3:3");
+  EXPECT_EQ(test::Print(ChildAt(graph, FirstChildIndex(graph) + 1)), "0:9");
+  ASSERT_TRUE(WaitForImage(graph));
+  GraphPixels pixels = Grab(graph);
+  const QColor blue(0, 0, 255);
+  auto blueNear = [&](double x, double y) {
+    const int px = pixels.X(x);
+    const int py = pixels.area.bottom -
+                   static_cast<int>(std::lround(y / 9 * (pixels.area.bottom - pixels.area.top)));
+    int n = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+      for (int dx = -4; dx <= 4; ++dx) n += pixels.image.pixelColor(px + dx, py + dy) == blue;
+    return n;
+  };
+  for (int x = -2; x <= 2; ++x) EXPECT_GT(blueNear(x, x * x), 0) << x;
+  EXPECT_EQ(blueNear(-1, 6), 0);
+  if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
+    MainFrame()->widget->grab().save(QString::fromLocal8Bit(docs) + "/graph_scatter_window.png");
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
 }
 
 // The graph-cache setting: bit 0 puts a drawn graph's cached data into saved files, bit 1 into

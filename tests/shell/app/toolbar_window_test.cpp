@@ -5,6 +5,7 @@
 
 #include <QTest>
 #include <memory>
+#include <string>
 
 #include "core/containers.h"
 #include "core/current_document.h"
@@ -14,6 +15,7 @@
 #include "platform/win/window_object.h"
 #include "shell/app/application.h"
 #include "shell/app/menu_ids.h"
+#include "shell/app/shell_host.h"
 #include "shell/app/toolbar_rename_dialog.h"
 #include "shell/app/toolbars.h"
 #include "shell/ui/dialog_toolkit.h"
@@ -87,10 +89,15 @@ TEST_F(ToolbarWindowTest, TheCurveButtonGraphsTheSelectedEquationAsTheMenuDoes) 
   ChooseMenu(5, kMenuGraphCurve);
   Pump();
   EXPECT_EQ(Graphs(), 2);
-  // A button that is not built says so in the status line.
+  // The Scatter button, as its menu item, says what it needs when an equation is selected.
+  std::string said;
+  TheShellHost().messageBoxScript = [&said](const char* text, unsigned) {
+    said = text;
+    return static_cast<int>(IDOK);
+  };
   ClickButton(1);  // Scatter
   EXPECT_EQ(Graphs(), 2);
-  EXPECT_EQ(StatusText(), "That command is not available in this version yet.");
+  EXPECT_NE(said.find("To draw a scatter plot, select a table"), std::string::npos) << said;
 }
 
 TEST_F(ToolbarWindowTest, TheBandsPopupHidesAndShowsTheToolbars) {

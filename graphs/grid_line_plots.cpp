@@ -1,0 +1,107 @@
+#include "graphs/grid_line_plots.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "base/errors.h"
+#include "core/alert_obj.h"
+#include "core/child_ops.h"
+#include "core/graph_records.h"
+#include "core/owned_obj.h"
+#include "graphs/axis_plots.h"
+#include "graphs/curve_plots.h"
+#include "graphs/curve_sampling.h"
+#include "graphs/graph_defaults.h"
+#include "graphs/graph_metrics.h"
+#include "graphs/point_evaluator.h"
+#include "numeric/calc.h"
+#include "numeric/name_bindings.h"
+#include "numeric/range_iter.h"
+#include "ports/port.h"
+
+namespace zv {
+namespace {
+
+// A minor line's look: a paler colour when the thinnest rule is one pixel, else the minor style.
+void MinorLine(RGBColour& colour, int& style) {
+  const int32_t w = std::max<int32_t>(1, CurrentGraphMetrics().gap / 2);
+  if (w == std::max<int32_t>(1, w / 2)) {
+    for (uint8_t* c : {&colour.red, &colour.green, &colour.blue})
+      *c = static_cast<uint8_t>((*c >> 1) | 0x80);
+  } else {
+    style = kLineMinorGrid;
+  }
+}
+
+// The family's lines as cached by the plot: usable when the cache holds exactly count of them,
+// all sampled.
+bool CachedLines(ObjHandle plot, int count, std::vector<SampledCurve>& lines) {
+  if (!Slot(plot, kPlotDataWord).handle || GridCurveCount(plot) != count) return false;
+  lines.clear();
+  for (int k = 0; k < count; ++k) {
+    SampledCurve curve;
+    if (!CurveFromSamples(GridCurve(plot, k), curve)) return false;
+    lines.push_back(std::move(curve));
+  }
+  return true;
+}
+
+// Samples every line of the family anew; the cache keeps them when they fit in it.
+std::vector<SampledCurve> SampleLines(ObjHandle plot, ObjHandle family, const AxisTicks& ticks) {
+  ObjHandle variable = RangeVariable(family);
+  NameBindingScope binding(variable);
+  std::vector<SampledCurve> lines;
+  const int resolution = GetGraphResolution(plot);
+  for (int k = 0; k < ticks.count; ++k) {
+    SetNameReal(variable, ticks.Value(k));
+    lines.push_back(SampleCurve(ChildAt(plot, 1), ChildAt(plot, 2), resolution));
+  }
+  FreeGridCache(plot);
+  if (ticks.count <= kMaxGridCurves)
+    for (const SampledCurve& line : lines) AppendGridCurve(plot, SamplesOfCurve(line));
+  return lines;
+}
+
+}  // namespace
+
+ObjHandle NewGridPlot(ObjHandle point, ObjHandle range, ObjHandle family, ObjHandle separation) {
+  OwnedObj p(point), r(range), f(family), s(separation);
+  OwnedObj plot(NewPlotRecord('R'));
+  SetChild(plot.get(), 1, p.release());
+  SetChild(plot.get(), 2, r.release());
+  SetChild(plot.get(), 3, f.release());
+  SetChild(plot.get(), 4, s.release());
+  return plot.release();
+}
+
+bool IsMajorGridValue(double value, double step) {
+  if (step == 0) return false;
+  const double c = value / step;
+  const double b = std::floor(c / 10 + 0.5) * 10 - c;
+  return std::fabs(b) <= 0.001;
+}
+
+void DrawGridPlot(oGr& port, ObjHandle plot) {
+  const double separation = CalcReal(ChildAt(plot, 4));
+  ObjHandle family = ChildAt(plot, 3);
+  RangeVariable(family);
+  ObjHandle ends = ChildAt(family, 1);
+  if (TypeOf(ends) != ':') FailWithObj(kErrRangeSpecForm, family);
+  const AxisTicks ticks =
+      AxisTickSpacing(CalcReal(ChildAt(ends, 0)), CalcReal(ChildAt(ends, 1)), separation);
+  if (ticks.count - 1 > kMaxGridLineIndex) Fail(kErrTooManyGridLinesInFamily);
+  std::vector<SampledCurve> lines;
+  if (!CachedLines(plot, ticks.count, lines)) lines = SampleLines(plot, family, ticks);
+  const RGBColour colour = PlotColour(PlotOf(plot).colour.value);
+  for (int k = 0; k < ticks.count; ++k) {
+    RGBColour c = colour;
+    int style = kLineNormal;
+    if (!IsMajorGridValue(ticks.Value(k), ticks.step)) MinorLine(c, style);
+    StartCurve(port, c, style);
+    DrawSampledCurve(port, lines[static_cast<size_t>(k)]);
+    port.endLine();
+  }
+}
+
+}  // namespace zv

@@ -1,0 +1,27 @@
+// Grid-lines plots ('R'): a family of curves, one of the point expression along its range for each
+// value of a family variable, the values chosen as an axis chooses its ticks. Each line keeps its
+// sampled curve in the plot's cache between draws; lines at major values (every tenth step) are
+// drawn stronger than the others.
+#pragma once
+
+#include "core/objects.h"
+
+namespace zv {
+
+class oGr;
+
+constexpr int kErrTooManyGridLinesInFamily = 785;
+// The last index a family may reach (501 values).
+constexpr int kMaxGridLineIndex = 500;
+
+// A new grid-lines plot of point along range, one line for each value of family at the separation
+// (0: chosen automatically); all four taken over. The default plot colour.
+ObjHandle NewGridPlot(ObjHandle point, ObjHandle range, ObjHandle family, ObjHandle separation);
+
+// Whether the family value lies on a major line: a multiple of ten steps.
+bool IsMajorGridValue(double value, double step);
+
+// The 2D pass entry of a grid-lines plot (785 for a family of more than 501 values).
+void DrawGridPlot(oGr& port, ObjHandle plot);
+
+}  // namespace zv

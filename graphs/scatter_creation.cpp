@@ -1,0 +1,153 @@
+#include "graphs/scatter_creation.h"
+
+#include <functional>
+
+#include "base/errors.h"
+#include "core/alert_obj.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/current_objects.h"
+#include "core/dup_dispose.h"
+#include "core/name_binding.h"
+#include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "core/selection.h"
+#include "core/statement_record.h"
+#include "core/table_record.h"
+#include "derive/encode.h"
+#include "derive/working_statements.h"
+#include "graphs/auto_range.h"
+#include "graphs/graph_creation.h"
+#include "graphs/graph_ranges.h"
+#include "graphs/polar_parametric_graphs.h"
+#include "graphs/scatter_plots.h"
+#include "numeric/knowledge.h"
+#include "view/layout/layout_context.h"
+
+namespace zv {
+namespace {
+
+// What the selection offers a scatter plot: its last equation (named by the alert when there is
+// no table) and its last table.
+struct ScatterSources {
+  ObjHandle equation, table;
+};
+
+ScatterSources SelectedSources() {
+  ScatterSources found;
+  Selection* selection = CurrentSelection();
+  if (selection == nullptr) return found;
+  for (int i = 0; selection->entries[i].obj; ++i) {
+    ObjHandle prop = OwningProp(selection->entries[i].obj);
+    if (!prop) continue;
+    if (TypeOf(prop) == 'N')
+      found.table = prop;
+    else if (IsStatement(prop) && TypeOf(ChildAt(prop, 0)) == '=')
+      found.equation = prop;
+  }
+  return found;
+}
+
+// The name of an axis letter, bound to its declaration where one is seen.
+ObjHandle AxisLetter(const char* letter) {
+  OwnedObj name(NewName(letter));
+  RunGuarded([&] { BindOrDeclare(name.get(), false, false); });
+  return name.release();
+}
+
+// index = first...last (all taken over).
+ObjHandle IndexRange(ObjHandle index, ObjHandle first, ObjHandle last) {
+  OwnedObj i(index), f(first), l(last);
+  OwnedObj ends(NewRange(f.release(), l.release()));
+  return NewEquation(i.release(), ends.release());
+}
+
+// The scatter plot of point over range (taken over), its markers half the smallest text size.
+ObjHandle ScatterOf(ObjHandle point, ObjHandle range) {
+  OwnedObj p(point), r(range);
+  OwnedObj size(NewReal(Layout().levelSize[2] / 2.0));
+  return NewScatterPlot(p.release(), r.release(), size.release());
+}
+
+// start + step k, leaving out a start of 0 and a step of 1.
+ObjHandle Abscissa(double start, double step, ObjHandle k) {
+  OwnedObj scaled(DupObj(k));
+  if (step != 1) {
+    OwnedObj factor(NumberRecord(step));
+    scaled.reset(NewProduct(factor.release(), scaled.release()));
+  }
+  if (start == 0) return scaled.release();
+  OwnedObj offset(NumberRecord(start));
+  return NewSum(offset.release(), scaled.release());
+}
+
+// The index k running over a table's points, 0...count - 1 (k taken over).
+ObjHandle TableIndexRange(ObjHandle table, ObjHandle k) {
+  OwnedObj index(k);
+  OwnedObj first(NewZero()), last(NumberRecord(TableCount(table) - 1));
+  return IndexRange(index.release(), first.release(), last.release());
+}
+
+// The points (a, f(a)) of the table headed by the plain name f, a running over its abscissas.
+ObjHandle ScatterOfTable(ObjHandle table, ObjHandle f) {
+  OwnedObj k(NewFreshName('v'));
+  OwnedObj a(Abscissa(TableOf(table).start, TableOf(table).increment, k.get()));
+  OwnedObj ordinate(NewCall(DupObj(f), DupObj(a.get())));
+  OwnedObj point(Vector2(a.release(), ordinate.release()));
+  return ScatterOf(point.release(), TableIndexRange(table, k.release()));
+}
+
+// The points (x, y) of the table headed y(x), added to the graph: a case theory assumes x = a, a
+// running over the table's abscissas, so that y is the table's value there.
+void AddScatterOfTableOver(ObjHandle graph, ObjHandle table, ObjHandle x, ObjHandle y) {
+  OwnedObj k(NewFreshName('v'));
+  OwnedObj a(Abscissa(TableOf(table).start, TableOf(table).increment, k.get()));
+  OwnedObj equation(NewEquation(DupObj(x), a.release()));
+  OwnedObj assumption(NewAssumption(equation.release()));
+  SetDefinitionFlag(assumption.get(), true);
+  OwnedObj point(Vector2(DupObj(x), DupObj(y)));
+  OwnedObj plot(ScatterOf(point.release(), TableIndexRange(table, k.release())));
+  OwnedObj theory(NewCaseTheory());
+  ObjHandle cases = theory.get();
+  AppendProp(theory.release(), graph);
+  AppendProp(assumption.release(), cases);
+  AppendProp(plot.release(), cases);
+}
+
+// A scatter graph after anchor with x and y on its axes, its plot added by addPlot; its ranges
+// are fitted to the points.
+void MakeScatterGraph(ObjHandle anchor, ObjHandle x, ObjHandle y,
+                      const std::function<void(ObjHandle)>& addPlot) {
+  ObjHandle graph = MakeGraph2D(anchor, x, y, [&](ObjHandle g) {
+    addPlot(g);
+    AddGridLines(g, x, y);
+  });
+  AutoRangeGraph(graph);
+}
+
+}  // namespace
+
+void NewScatterGraph() {
+  ReEncodeIfDirty();
+  const ScatterSources sources = SelectedSources();
+  if (!sources.table) FailWithObj(kErrNothingToScatter, sources.equation);
+  ObjHandle header = ChildAt(sources.table, 0);
+  const bool applied = TypeOf(header) == ';' && IsVariable(ChildAt(header, 0));
+  if (!applied && !IsVariable(header)) FailWithObj(kErrUnnamedTable, sources.table);
+  SetDeclarationOn(sources.table, true, true);
+  ReEncodeAll(CurrentRoot());
+  ObjHandle f = applied ? ChildAt(header, 0) : header;
+  const bool overVariable = applied && IsVariable(ChildAt(header, 1));
+  OwnedObj x(overVariable ? DupObj(ChildAt(header, 1)) : AxisLetter("x"));
+  OwnedObj y(DupObj(f));
+  MakeScatterGraph(sources.table, x.get(), y.get(), [&](ObjHandle g) {
+    if (overVariable)
+      AddScatterOfTableOver(g, sources.table, x.get(), y.get());
+    else
+      AppendProp(ScatterOfTable(sources.table, f), g);
+  });
+}
+
+}  // namespace zv

@@ -1,0 +1,133 @@
+// Grid-lines plots, polar and parametric graphs made by their commands: the family of lines and
+// which are major, a cardioid with its polar grid (golden image "polar"), a Lissajous figure
+// (golden image "parametric").
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+#include <vector>
+
+#include "base/errors.h"
+#include "core/builtin_names.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/containers.h"
+#include "core/declarations.h"
+#include "core/dup_dispose.h"
+#include "core/graph_records.h"
+#include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "derive/encode.h"
+#include "graphs/axis_plots.h"
+#include "graphs/graph_creation.h"
+#include "graphs/graph_drawing.h"
+#include "graphs/grid_line_plots.h"
+#include "graphs/theory_scope.h"
+#include "tests/graphs/graph_fixture.h"
+
+namespace zv::test {
+namespace {
+
+using GridPolarTest = GraphTest;
+
+// The family's values are an axis's ticks; every tenth step is major.
+TEST(GridLinesTest, FamilyValuesAndMajorLines) {
+  const struct {
+    double a, b, separation;
+    std::vector<double> values;
+    std::vector<bool> major;
+  } cases[] = {
+      {0, 10, 1, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1}},
+      {0, 10, 0, {2, 4, 6, 8}, {0, 0, 0, 0}},
+      {-3, 3, 0, {-2, 0, 2}, {0, 1, 0}},
+      {0, 100, 5, {}, {}},
+  };
+  for (const auto& c : cases) {
+    const AxisTicks t = AxisTickSpacing(c.a, c.b, c.separation);
+    if (c.values.empty()) {
+      EXPECT_EQ(t.count, 21);
+      EXPECT_TRUE(IsMajorGridValue(50, t.step));
+      EXPECT_FALSE(IsMajorGridValue(45, t.step));
+      continue;
+    }
+    ASSERT_EQ(t.count, static_cast<int>(c.values.size())) << c.a << "..." << c.b;
+    for (int k = 0; k < t.count; ++k) {
+      EXPECT_NEAR(t.Value(k), c.values[static_cast<size_t>(k)], 1e-12);
+      EXPECT_EQ(IsMajorGridValue(t.Value(k), t.step), c.major[static_cast<size_t>(k)])
+          << t.Value(k);
+    }
+  }
+}
+
+// A family of 601 values fails with its alert before a line is drawn; 501 values are drawn.
+TEST_F(GridPolarTest, AFamilyOfMoreThan501ValuesIsRefused) {
+  ObjHandle graph = GraphOf("'y='x^2");
+  ObjHandle point = ChildAt(ChildAt(graph, ChildCount(graph) - 1), 1);
+  ObjHandle x = ChildAt(point, 0), y = ChildAt(point, 1);
+  const struct {
+    int last, failure, cached;
+  } cases[] = {{600, kErrTooManyGridLinesInFamily, 0}, {500, 0, 0}, {11, 0, 12}};
+  for (const auto& [last, failure, cached] : cases) {
+    CurrentTheoryScope theory(graph);
+    OwnedObj family(NewEquation(DupObj(y), NewRange(NewZero(), NewInt(last))));
+    OwnedObj plot(NewGridPlot(Vector2(DupObj(x), NewQuotient(DupObj(y), NewInt(100))),
+                              RangeOver(x, kBuiltinLeft, kBuiltinRight), family.release(),
+                              NewOne()));
+    ObjHandle placed = plot.release();
+    AppendProp(placed, graph);
+    ReEncodeAll(Root());
+    RedrawGraph(graph, false);
+    int code = -1;
+    Render(graph, &code);
+    EXPECT_EQ(code, failure) << last;
+    // The cache keeps up to 500 lines; a larger family is drawn without it.
+    EXPECT_EQ(GridCurveCount(placed), cached) << last;
+    DeleteChildRange(graph, IndexInParent(placed), IndexInParent(placed) + 1);
+  }
+}
+
+// r = 1 + cos t in a polar graph: square, fitted to the cardioid, an r axis along t = 0 and a t
+// axis round the circle of radius; the grid circles and rays under the curve.
+TEST_F(GridPolarTest, ACardioidOnItsPolarGrid) {
+  NewDeclarationByName("r", kKindVariable, Root());
+  ObjHandle graph = GraphOf("'r=1+cos('t)", kKindPolarCurve);
+  ASSERT_TRUE(graph);
+  const Zone box = zv::GraphOf(graph).box;
+  EXPECT_EQ(box.right, box.bottom);
+  std::vector<std::string> plots;
+  for (int i = FirstProp(graph); i < ChildCount(graph); ++i)
+    if (TypeOf(ChildAt(graph, i)) != 'v' && TypeOf(ChildAt(graph, i)) != 'V')
+      plots.push_back(std::string(1, static_cast<char>(TypeOf(ChildAt(graph, i)))) + " " +
+                      Print(ChildAt(ChildAt(graph, i), 1)));
+  EXPECT_EQ(plots,
+            (std::vector<std::string>{"X FromPolar(r,0)", "X FromPolar(radius,t)",
+                                      "R FromPolar(r,t)", "R FromPolar(r,t)", "L FromPolar(r,t)"}));
+  // The cardioid reaches from x = -1/4 to 2.
+  EXPECT_EQ(Print(ChildAt(graph, FirstChildIndex(graph))), "-0.25:2");
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  ExpectMatchesGolden(*image, "polar");
+}
+
+// x = sin 3t, y = cos 2t selected together: a parametric graph of [x, y] over t.
+TEST_F(GridPolarTest, ALissajousFigureFromTwoEquations) {
+  ObjHandle first = Assume("'x=sin(3*'t)");
+  ObjHandle second = Assume("'y=cos(2*'t)");
+  ReEncodeAll(Root());
+  Select(first);
+  Select(second);
+  ASSERT_EQ(RunGuarded([] { NewGraphCommand(kKindParametric); }), 0);
+  ObjHandle graph = ChildAt(Root(), IndexInParent(second) + 1);
+  ASSERT_TRUE(IsGraph(graph));
+  ObjHandle curve = ChildAt(graph, ChildCount(graph) - 1);
+  ASSERT_EQ(TypeOf(curve), 'L');
+  EXPECT_EQ(Print(ChildAt(curve, 1)) + " " + Print(ChildAt(curve, 2)), "[x,y] t=-3:3");
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  ExpectMatchesGolden(*image, "parametric");
+}
+
+}  // namespace
+}  // namespace zv::test

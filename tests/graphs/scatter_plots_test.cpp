@@ -1,0 +1,251 @@
+// Scatter plots and fitting a graph's ranges to its data: the markers' shapes, the points of a
+// table plotted by the Scatter command (golden image "scatter"), the ranges' counts, and the
+// ranges chosen from sampled values.
+#include "graphs/scatter_plots.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include "base/errors.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/containers.h"
+#include "core/declarations.h"
+#include "core/dup_dispose.h"
+#include "core/graph_records.h"
+#include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "core/table_record.h"
+#include "derive/encode.h"
+#include "graphs/auto_range.h"
+#include "graphs/graph_coords.h"
+#include "graphs/graph_creation.h"
+#include "graphs/scatter_creation.h"
+#include "graphs/scatter_ranges.h"
+#include "graphs/theory_scope.h"
+#include "numeric/calc.h"
+#include "numeric/name_bindings.h"
+#include "ports/display.h"
+#include "tests/graphs/graph_fixture.h"
+#include "view/layout/layout_pass.h"
+
+namespace zv::test {
+namespace {
+
+class ScatterTest : public GraphTest {
+ protected:
+  static int CountColourIn(BitmapPort& image, uint32_t colour, int left, int top, int right,
+                           int bottom) {
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+      for (int x = left; x < right; ++x) n += Pixel(image, x, y) == colour;
+    return n;
+  }
+};
+
+// Each marker 16 pixels wide at (40, 40): where it inks and where it leaves white.
+TEST_F(ScatterTest, EachMarkerHasItsShape) {
+  const struct {
+    int marker;
+    std::vector<std::pair<int, int>> ink, blank;  // offsets from the centre
+  } cases[] = {
+      {kMarkerOctagons, {{0, -8}, {-8, 0}, {8, 0}, {0, 8}}, {{0, 0}, {-8, -8}, {8, 8}}},
+      {kMarkerCrosses, {{8, 0}, {-8, 0}, {0, -8}, {0, 8}, {0, 0}}, {{5, 5}, {-5, -5}}},
+      {kMarkerXs, {{5, 5}, {-5, -5}, {5, -5}, {0, 0}}, {{8, 0}, {0, -8}}},
+      // Triangles, squares and diamonds: a stroke from the centre up to the top point.
+      {kMarkerTriangles, {{0, 0}, {0, -4}, {0, -8}, {-8, 8}, {8, 8}}, {{-8, -8}, {8, -8}}},
+      {kMarkerSquares, {{0, 0}, {0, -4}, {-8, -8}, {8, 8}, {-8, 8}}, {{-4, 4}, {4, 4}}},
+      {kMarkerDiamonds,
+       {{0, 0}, {0, -6}, {0, -12}, {-12, 0}, {12, 0}, {0, 12}},
+       {{-8, -8}, {8, 8}, {0, 6}}},
+      {kMarkerSpots, {{0, 0}, {-6, 0}, {0, 6}}, {{-8, -8}, {8, 8}}},
+      {kMarkerSolidSquares, {{0, 0}, {-7, -7}, {7, 7}}, {{-10, 0}, {0, 10}}},
+  };
+  const Zone area{0, 0, 80, 80, 0, 0};
+  for (const auto& c : cases) {
+    std::unique_ptr<BitmapPort> image(NewBitmapPort(area, ScreenTextScale(), kRgbDepth));
+    LayoutPass pass(*image, &Doc().settings);
+    image->eraseZone(area);
+    DrawScatterMarker(*image, c.marker, RGBColour{0, 0, 255, 255}, 40, 40, 16);
+    for (auto [dx, dy] : c.ink)
+      EXPECT_GT(InkIn(*image, 40 + dx - 1, 40 + dy - 1, 40 + dx + 2, 40 + dy + 2), 0)
+          << c.marker << " at " << dx << "," << dy;
+    for (auto [dx, dy] : c.blank)
+      EXPECT_FALSE(Ink(*image, 40 + dx, 40 + dy)) << c.marker << " at " << dx << "," << dy;
+  }
+  std::unique_ptr<BitmapPort> empty(NewBitmapPort(area, ScreenTextScale(), kRgbDepth));
+  LayoutPass pass(*empty, &Doc().settings);
+  empty->eraseZone(area);
+  DrawScatterMarker(*empty, kMarkerSolidSquares, RGBColour{0, 0, 255, 255}, 40, 40, 0);
+  EXPECT_EQ(InkIn(*empty, 0, 0, 80, 80), 0);
+}
+
+TEST(ScatterMarkerTest, SizesAreSixteenthsOfTheLayoutUnit) {
+  const struct {
+    double size;
+    int32_t unit, pixels;
+  } cases[] = {{16, 12, 12},
+               {-16, 12, 12},
+               {3.5, 16, 3},
+               {0, 16, 0},
+               {std::nan(""), 16, 0},
+               {1e12, 16, kMaxMarkerPixels},
+               {std::numeric_limits<double>::infinity(), 16, kMaxMarkerPixels}};
+  for (const auto& c : cases) EXPECT_EQ(MarkerPixels(c.size, c.unit), c.pixels) << c.size;
+}
+
+// Ranges run over the whole numbers inside their bounds; an inner range that depends on the outer
+// variable changes its count from row to row, which the iteration refuses.
+TEST_F(ScatterTest, RangesIterateOverTheWholeNumbersInside) {
+  ReEncodeAll(Root());
+  CurrentTheoryScope theory(Root());
+  OwnedObj single(Parse("'x=0.5:3.7"));
+  ScatterRanges one(single.get());
+  EXPECT_EQ(one.CountPoints(1), 3);
+  std::vector<double> xs;
+  one.Iterate([&](int) { xs.push_back(CalcReal(ChildAt(single.get(), 0))); });
+  EXPECT_EQ(xs, (std::vector<double>{1, 2, 3}));
+  const struct {
+    const char* ranges;
+    int count;
+  } counts[] = {{"?", 1}, {"('x=1:2)*('t=0:1)", 4}, {"'x=2:1", 0}, {"'x=-0.5:0.5", 1}};
+  for (const auto& c : counts) {
+    OwnedObj spec(Parse(c.ranges));
+    ScatterRanges r(spec.get());
+    int visited = 0;
+    EXPECT_EQ(RunGuarded([&] {
+                EXPECT_EQ(r.CountPoints(1), c.count) << c.ranges;
+                r.Iterate([&](int) { ++visited; });
+              }),
+              0)
+        << c.ranges;
+    EXPECT_EQ(visited, c.count) << c.ranges;
+  }
+  // Counted while x is 3, the inner range has 3 values; in the first row (x = 1) it has 1.
+  OwnedObj triangle(Parse("('x=1:3)*('t=1:'x)"));
+  OwnedObj x(Parse("'x"));
+  ScatterRanges rows(triangle.get());
+  {
+    NameBindingScope outer(x.get());
+    SetNameReal(x.get(), 3);
+    EXPECT_EQ(rows.CountPoints(1), 9);
+  }
+  EXPECT_EQ(RunGuarded([&] { rows.Iterate([](int) {}); }), kErrRangeCountChanged);
+}
+
+// A table of x^2/3 over x = -3...3 made into a scatter graph by the command: seven triangles at its
+// points over ranges fitted to them.
+TEST_F(ScatterTest, ScatterOfATable) {
+  NewDeclarationByName("k", kKindVariable, Root());
+  const double values[] = {3, 4.0 / 3, 1.0 / 3, 0, 1.0 / 3, 4.0 / 3, 3};
+  OwnedObj table(NewRealTable(-3, 1, 7, values));
+  SetChild(table.get(), 0, NewCall(Parse("'y"), Parse("'x")));
+  ObjHandle placed = table.release();
+  AppendProp(placed, Root());
+  ReEncodeAll(Root());
+  Select(ChildAt(placed, 0));
+  ASSERT_EQ(RunGuarded([] { NewGraphCommand(kKindScatter); }), 0);
+  ObjHandle graph = ChildAt(Root(), IndexInParent(placed) + 1);
+  ASSERT_TRUE(IsGraph(graph));
+  // The plot sits in a case theory that assumes x at the index's abscissa.
+  ObjHandle cases = ChildAt(graph, ChildCount(graph) - 1);
+  ASSERT_EQ(TypeOf(cases), 'T');
+  ASSERT_EQ(ChildCount(cases), FirstProp(cases) + 2);
+  ObjHandle plot = ChildAt(cases, FirstProp(cases) + 1);
+  ASSERT_EQ(TypeOf(plot), 'S');
+  const std::string index = Print(ChildAt(ChildAt(plot, 2), 0));
+  EXPECT_EQ(index.substr(0, 2), "k_");
+  EXPECT_EQ(Text(ChildAt(cases, FirstProp(cases))), "x=-3+" + index);
+  EXPECT_EQ(Print(ChildAt(plot, 1)), "[x,y]");
+  EXPECT_EQ(Print(ChildAt(plot, 2)), index + "=0:6");
+  EXPECT_EQ(PlotOf(plot).choice[0].value, kMarkerTriangles);
+  EXPECT_EQ(PlotOf(plot).colour.value, 0x0000FF);
+  EXPECT_EQ(Print(ChildAt(graph, FirstChildIndex(graph))), "-3:3");
+  EXPECT_EQ(Print(ChildAt(graph, FirstChildIndex(graph) + 1)), "0:3");
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  const Zone a = plotArea;
+  auto px = [&](double x) {
+    return a.left + static_cast<int>(std::lround((x + 3) / 6 * (a.right - a.left)));
+  };
+  auto py = [&](double y) {
+    return a.bottom - static_cast<int>(std::lround(y / 3 * (a.bottom - a.top)));
+  };
+  for (int k = 0; k < 7; ++k)
+    EXPECT_GT(CountColourIn(*image, 0x0000FF, px(k - 3) - 4, py(values[k]) - 4, px(k - 3) + 5,
+                            py(values[k]) + 5),
+              0)
+        << k;
+  EXPECT_EQ(CountColourIn(*image, 0x0000FF, px(-1.5) - 4, py(2) - 4, px(-1.5) + 5, py(2) + 5), 0);
+  ExpectMatchesGolden(*image, "scatter");
+}
+
+// Nothing to plot: 837 and no graph; a table without a name: 836.
+TEST_F(ScatterTest, ScatterWithoutATableOrMatrixMakesNoGraph) {
+  const int before = ChildCount(Root());
+  EXPECT_EQ(RunGuarded([] { NewGraphCommand(kKindScatter); }), kErrNothingToScatter);
+  EXPECT_EQ(ChildCount(Root()), before);
+  Select(Assume("'y='x^2"));
+  EXPECT_EQ(RunGuarded([] { NewGraphCommand(kKindScatter); }), kErrNothingToScatter);
+  EXPECT_EQ(ChildCount(Root()), before + 1);
+  OwnedObj table(NewRealTable(0, 1, 3, nullptr));
+  ObjHandle placed = table.release();
+  AppendProp(placed, Root());
+  Select(ChildAt(placed, 0));
+  EXPECT_EQ(RunGuarded([] { NewGraphCommand(kKindScatter); }), kErrUnnamedTable);
+  EXPECT_EQ(ChildCount(Root()), before + 2);
+}
+
+TEST(AutoRangeTest, AxesSpanTheirSamples) {
+  const struct {
+    std::vector<double> samples;
+    double low, high;
+  } cases[] = {
+      {{}, -3, 3},
+      {{0}, -3, 3},
+      {{4}, 0, 4},
+      {{-2}, -2, 0},
+      {{0, 0, 0}, -1, 1},
+      {{5, 5, 5, 5}, 0, 10},
+      {{1, 2, 3, 5, 20, 1000}, 1, 3 / (0.001 + 0.05 + 0.2)},
+      {{1, 2, 3, 5, 600, 1000}, 1, 1000},
+      {{-1000, -20, -5, 1, 2, 3}, 3 / (-0.001 - 0.05 - 0.2), 3},
+      {{1, 20, 1000}, 1, 1000},  // too few samples to pull in
+  };
+  for (const auto& c : cases) {
+    std::vector<double> v = c.samples;
+    double low = 0, high = 0;
+    AutoRangeAxis(v, low, high);
+    EXPECT_NEAR(low, c.low, 1e-9) << c.samples.size();
+    EXPECT_NEAR(high, c.high, 1e-9) << c.samples.size();
+  }
+  EXPECT_NEAR(
+      AutoRangeRandom(0),
+      (2482.634976591441 * 4369.58557314881) - std::floor(2482.634976591441 * 4369.58557314881),
+      1e-6);
+}
+
+// A curve graph fitted to its curve; the same ranges twice; a graph without data keeps its own.
+TEST_F(ScatterTest, AutoRangeFitsTheFirstDataPlot) {
+  ObjHandle graph = GraphOf("'y='x^2+1");
+  auto range = [graph](int axis) { return Print(ChildAt(graph, FirstChildIndex(graph) + axis)); };
+  AutoRangeGraph(graph);
+  EXPECT_EQ(range(0), "-3:3");
+  EXPECT_EQ(range(1), "1:10");
+  AutoRangeGraph(graph);
+  EXPECT_EQ(range(1), "1:10");
+  ObjHandle plot = ChildAt(graph, ChildCount(graph) - 1);
+  ASSERT_EQ(TypeOf(plot), 'L');
+  DeleteChildRange(graph, ChildCount(graph) - 1, ChildCount(graph));
+  SetRange(graph, 1, "-2:5");
+  AutoRangeGraph(graph);
+  EXPECT_EQ(range(1), "-2:5");
+}
+
+}  // namespace
+}  // namespace zv::test
