@@ -5,10 +5,10 @@
 #include <string>
 
 #include "base/app_text.h"
-#include "examples/lesson_runner.h"
-#include "ports/pane_widget.h"
 #include "core/current_objects.h"
+#include "examples/lesson_runner.h"
 #include "ports/colours.h"
+#include "ports/pane_widget.h"
 #include "shell/app/command_table.h"
 #include "shell/app/engine_dialogs.h"
 #include "shell/ui/dialog_template_builder.h"
