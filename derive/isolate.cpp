@@ -50,9 +50,11 @@ void SwitchAutoCasingOn() {
   gAutoCasingOn = 1;
 }
 
+// A typed exponent is still number text until the notebook is encoded: it is read as a number.
 bool IsSquareBase(ObjHandle obj) {
   ObjHandle parent = ParentOf(obj);
-  return parent && TypeOf(parent) == '^' && IndexInParent(obj) == 0 && IsTwo(ChildAt(parent, 1));
+  return parent && TypeOf(parent) == '^' && IndexInParent(obj) == 0 &&
+         IsTwo(NormalizeLeaf(ChildAt(parent, 1)));
 }
 
 // Climbs from start through products and negations; the node reached and start's term index.

@@ -14,6 +14,7 @@
 #include "derive/commands.h"
 #include "derive/isolate.h"
 #include "examples/example_pause.h"
+#include "examples/lesson_previews.h"
 #include "examples/lesson_settings.h"
 #include "graphs/graph_creation.h"
 #include "view/layout/relayout.h"
@@ -161,7 +162,9 @@ void RunLesson(const LessonScript& lesson) {
   LessonSettings settings(lesson.settings);
   if ((lesson.settings & kLessonRefreshAtStart) != 0) gExampleServices.refreshNotebookDisplay();
   Remembered remembered{};
+  LessonPreview preview;
   for (size_t k = 0; k < lesson.steps.size(); ++k) {
+    if (lesson.steps[k].view.width > 0) preview.Show(lesson.steps[k].dialog);
     if (gExampleServices.openStep(lesson, static_cast<int>(k)) == 0) return;
     settings.Reapply();
     for (const LessonAction& action : lesson.steps[k].actions) Perform(action, remembered, settings);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 #include "base/errors.h"
 #include "base/ptr_list.h"
@@ -32,13 +33,23 @@ win::RECT ClientRectOf(win::HWND window) {
   return client;
 }
 
+// The windows that panes made, with their panes, while the panes live.
+std::map<win::HWND, PaneWidget*>& PaneWindows() {
+  static std::map<win::HWND, PaneWidget*> windows;
+  return windows;
+}
+
 }  // namespace
 
 void InstallPaneServices(PaneServices* services) { gServices = services != nullptr ? services : &gDefaultServices; }
 PaneServices& Panes() { return *gServices; }
 
 PaneWidget* PaneOfWindow(win::HWND window) {
-  return window != nullptr ? reinterpret_cast<PaneWidget*>(win::GetWindowLong(window, win::GWL_USERDATA)) : nullptr;
+  // Other windows keep other things in their user data (a dialog's picture item its picture).
+  const auto found = window != nullptr ? PaneWindows().find(window) : PaneWindows().end();
+  if (found == PaneWindows().end()) return nullptr;
+  const auto kept = reinterpret_cast<win::LONG_PTR>(found->second);
+  return win::GetWindowLong(window, win::GWL_USERDATA) == kept ? found->second : nullptr;
 }
 
 void PaneWidget::createWindow(const char* title, const Zone* zone, uint8_t kindFlags) {
@@ -137,6 +148,7 @@ void PaneWidget::createWindow(const char* title, const Zone* zone, uint8_t kindF
   internal->kind = kWindowKind;
   internal->window = made;
   win::SetWindowLong(made, win::GWL_USERDATA, reinterpret_cast<win::LONG_PTR>(this));
+  PaneWindows()[made] = this;
   win::SetScrollRange(made, win::SB_HORZ, 0, 0, 0);
   win::SetScrollRange(made, win::SB_VERT, 0, 0, 0);
   if (kind & kDocumentPane) {
@@ -147,6 +159,8 @@ void PaneWidget::createWindow(const char* title, const Zone* zone, uint8_t kindF
 
 PaneWidget::~PaneWidget() {
   const win::HWND own = window();
+  if (auto found = PaneWindows().find(own); found != PaneWindows().end() && found->second == this)
+    PaneWindows().erase(found);
   if (own != nullptr && win::IsWindow(own)) win::SetWindowLong(own, win::GWL_USERDATA, 0);
   if (ActivePane() == this) ActivePane() = nullptr;
   if (gPainting == this) gPainting = nullptr;

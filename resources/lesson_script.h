@@ -43,10 +43,26 @@ struct LessonPicture {
   int16_t x, y;  // dialog units
 };
 
+// A rectangle of a step dialog in dialog units; a width of 0 stands for none.
+struct LessonRect {
+  int16_t x, y, width, height;
+};
+
+// A step dialog's own frame where it differs from its lesson's: its size, the top-left corners
+// of Continue (42 units wide) and Cancel, and Cancel's width; a width of 0 stands for none.
+struct LessonStepFrame {
+  int16_t width, height;
+  int16_t continueX, continueY;
+  int16_t cancelX, cancelY, cancelWidth;
+};
+
 struct LessonStep {
   int dialog;
   std::span<const LessonPicture> pictures;
   std::span<const LessonAction> actions;
+  LessonRect view;  // the expression view that shows the step's preview, if any
+  LessonRect text;  // where the step text stands when not where its frame puts it
+  LessonStepFrame frame;
 };
 
 // The two dialog frames of the step dialogs.

@@ -20,6 +20,8 @@ struct Step {
   int dialog = 0;
   std::vector<std::string> pictures;  // "id, x, y"
   std::vector<Action> actions;
+  std::string view = "0, 0, 0, 0", text = "0, 0, 0, 0";  // "x, y, width, height"
+  std::string frame = "0, 0, 0, 0, 0, 0, 0";  // size, Continue's corner, Cancel's corner and width
 };
 struct Picture {
   int id = 0, width = 0, height = 0;
@@ -49,6 +51,31 @@ const std::map<std::string, int> kSettings = {
 [[noreturn]] void Die(int line, const std::string& why) {
   std::cerr << "lessons.txt:" << line << ": " << why << "\n";
   std::exit(1);
+}
+
+// "x,y,wxh" as "x, y, w, h".
+std::string Rect(std::istream& words, int line) {
+  std::string token;
+  int x, y, w, h;
+  char comma1, comma2, times;
+  words >> token;
+  std::istringstream r(token);
+  if (!(r >> x >> comma1 >> y >> comma2 >> w >> times >> h) || comma1 != ',' || comma2 != ',' ||
+      times != 'x' || w <= 0 || h <= 0)
+    Die(line, "bad rectangle " + token);
+  return std::to_string(x) + ", " + std::to_string(y) + ", " + std::to_string(w) + ", " + std::to_string(h);
+}
+
+// "WxH cx,cy kx,ky,kw" as "W, H, cx, cy, kx, ky, kw".
+std::string StepFrame(std::istream& words, int line) {
+  int w, h, cx, cy, kx, ky, kw;
+  char times, c1, c2, c3;
+  if (!(words >> w >> times >> h >> cx >> c1 >> cy >> kx >> c2 >> ky >> c3 >> kw) || times != 'x' ||
+      c1 != ',' || c2 != ',' || c3 != ',' || w <= 0 || h <= 0 || kw <= 0)
+    Die(line, "frame needs WxH, Continue's x,y and Cancel's x,y,width");
+  std::ostringstream out;
+  out << w << ", " << h << ", " << cx << ", " << cy << ", " << kx << ", " << ky << ", " << kw;
+  return out.str();
 }
 
 // "R1" or "R2" as slot 0 or 1.
@@ -115,6 +142,13 @@ Lessons Read(std::istream& in) {
         step.pictures.push_back(std::to_string(id) + ", " + std::to_string(x) + ", " + std::to_string(y));
       }
       lessons.back().steps.push_back(step);
+    } else if (keyword == "view" || keyword == "text") {
+      if (lessons.empty() || lessons.back().steps.empty()) Die(line, keyword + " before any step");
+      Step& step = lessons.back().steps.back();
+      (keyword == "view" ? step.view : step.text) = Rect(words, line);
+    } else if (keyword == "frame") {
+      if (lessons.empty() || lessons.back().steps.empty()) Die(line, "frame before any step");
+      lessons.back().steps.back().frame = StepFrame(words, line);
     } else if (keyword == "do") {
       if (lessons.empty() || lessons.back().steps.empty()) Die(line, "actions before any step");
       for (std::string token; words >> token;) lessons.back().steps.back().actions.push_back(ParseAction(token, line));
@@ -214,7 +248,7 @@ void Write(const Lessons& all, std::ostream& out) {
       const std::string name = std::to_string(step.dialog);
       out << "    {" << step.dialog << ", "
           << (step.pictures.empty() ? std::string("{}") : "kPictures" + name) << ", kActions" << name
-          << "},\n";
+          << ", {" << step.view << "}, {" << step.text << "}, {" << step.frame << "}},\n";
     }
     out << "};\n\n";
   }

@@ -1,16 +1,21 @@
 #include "shell/app/example_steps.h"
 
 #include <map>
+#include <memory>
 #include <string>
 
 #include "base/app_text.h"
+#include "core/current_objects.h"
 #include "examples/lesson_runner.h"
+#include "ports/colours.h"
 #include "ports/pane_widget.h"
 #include "shell/app/command_table.h"
+#include "shell/app/engine_dialogs.h"
 #include "shell/ui/dialog_template_builder.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_commands.h"
 #include "shell/ui/bitmap_resource.h"
+#include "shell/ui/dialog_picture.h"
 #include "shell/ui/dialog_toolkit.h"
 
 namespace zv {
@@ -35,6 +40,7 @@ const Frame kNarrow = {179, 117, UnitRect(4, 44, 172, 54), UnitRect(134, 100, 42
 
 struct StepState {
   const LessonStep* shown = nullptr;
+  std::unique_ptr<DialogPicture> view;  // the shown step's expression view, while it is up
   // Each step dialog reopens where the user left it, for the rest of the program's run.
   std::map<int, DialogPosition> positions;
   std::map<int, bool> registered;
@@ -47,17 +53,40 @@ std::string StepTitle(const LessonScript& lesson, int step) {
          AppText(kStrTitleStep) + std::to_string(step + 1);
 }
 
+win::RECT UnitRect(const LessonRect& r) { return UnitRect(r.x, r.y, r.width, r.height); }
+
+// The lesson's frame, or the step's own where it has one.
+Frame StepFrame(const LessonScript& lesson, const LessonStep& step) {
+  Frame frame = lesson.frame == LessonFrame::kWide ? kWide : kNarrow;
+  if (const LessonStepFrame& own = step.frame; own.width > 0) {
+    frame.width = own.width;
+    frame.height = own.height;
+    frame.continueButton = UnitRect(own.continueX, own.continueY, 42, 12);
+    frame.cancelButton = UnitRect(own.cancelX, own.cancelY, own.cancelWidth, 12);
+  }
+  if (step.text.width > 0) frame.text = UnitRect(step.text);
+  return frame;
+}
+
 void RegisterStep(const LessonScript& lesson, int step) {
-  const int dialog = lesson.steps[static_cast<size_t>(step)].dialog;
+  const LessonStep& shown = lesson.steps[static_cast<size_t>(step)];
+  const int dialog = shown.dialog;
   if (gSteps.registered[dialog]) return;
   gSteps.registered[dialog] = true;
-  const Frame& frame = lesson.frame == LessonFrame::kWide ? kWide : kNarrow;
+  const Frame frame = StepFrame(lesson, shown);
   DialogBuilder builder(dialog, Px(frame.width), Px(frame.height));
   builder.Title(StepTitle(lesson, step));
   builder.Text(StepTextItem(dialog), frame.text);
+  if (shown.view.width > 0) builder.View(StepViewItem(dialog), kView, UnitRect(shown.view));
   builder.Button(win::IDOK, frame.continueButton, true).Caption(AppText(frame.continueCaption));
   builder.Button(win::IDCANCEL, frame.cancelButton);
   builder.Register();
+}
+
+// The expression view: the preview the lesson set for the step, framed in black.
+void DrawStepView(DialogPicture& view) {
+  DrawExprView(view, DialogPreviewExpr());
+  view.frameZone(view.bounds, 1, kBlackColour, kSolidPattern, kCopyMode);
 }
 
 void PaintStep(win::HWND dialog) {
@@ -68,15 +97,19 @@ void PaintStep(win::HWND dialog) {
   win::EndPaint(dialog, &paint);
 }
 
-win::INT_PTR StepProc(win::HWND dialog, win::UINT message, win::WPARAM wParam, win::LPARAM) {
+win::INT_PTR StepProc(win::HWND dialog, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
   switch (message) {
     case win::WM_INITDIALOG:
       SetCurrentDialog(dialog);
       PlaceDialog(dialog, gSteps.positions[gSteps.shown->dialog]);
+      if (gSteps.shown->view.width > 0)
+        gSteps.view = NewDialogPicture(StepViewItem(gSteps.shown->dialog), DrawStepView);
       return 1;
     case win::WM_PAINT:
       PaintStep(dialog);
       return 1;
+    case win::WM_DRAWITEM:
+      return PaintDialogPictureItem(lParam);
     case win::WM_COMMAND: {
       const int id = win::LOWORD(wParam);
       if (id != win::IDOK && id != win::IDCANCEL) return 1;
@@ -96,6 +129,7 @@ int OpenExampleStep(const LessonScript& lesson, int step) {
   RegisterStep(lesson, step);
   gSteps.shown = &lesson.steps[static_cast<size_t>(step)];
   const intptr_t result = RunDialog(gSteps.shown->dialog, StepProc);
+  gSteps.view.reset();  // also when the dialog ended without a button (a quit)
   gSteps.shown = nullptr;
   // The lesson dispatches no messages until its next dialog, so the notebook the dialog came
   // over is made the active pane again here: its keys and clicks then end the lesson's pauses.

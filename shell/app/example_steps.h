@@ -16,6 +16,8 @@ constexpr int kStrLessonSubjects = 1500;  // one per lesson, in menu order
 
 // The step text's item of step dialog `dialog`.
 constexpr int StepTextItem(int dialog) { return (dialog - 4097) * 256 + 101; }
+// The expression view's item of step dialog `dialog`, in the dialog's own block of ids.
+constexpr int StepViewItem(int dialog) { return (dialog - 4097) * 256 + 121; }
 
 // Shows step dialog `step` (from 0) of the lesson: 1 for Continue (or Enter), 0 for Cancel (or
 // Escape).

@@ -22,6 +22,7 @@
 #include "core/engine_services.h"
 #include "core/name_binding.h"
 #include "core/notebook_doc.h"
+#include "core/numbers.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
 #include "core/undo_journal.h"
@@ -253,13 +254,19 @@ TEST_F(IsolateTest, EveryCaseSatisfiesTheEquation) {
 }
 
 TEST_F(IsolateTest, QuadraticSelectionSolvesWithTheFormulaAndRestoresAutoCasing) {
-  ObjHandle a = Assume("x^2-3*x+2=0");
-  ClearSelection();
-  Select(Find(a, "x", 0));
-  Select_Nowin(Find(a, "x", 1), kRangeWhole);
-  ASSERT_EQ(RunGuarded(IsolateCommand), 0);
-  EXPECT_EQ(Outline(), "x^2-3*x+2=0 | [x=2] | [x=1]");
-  EXPECT_EQ(gAutoCasingOn, 0);
+  // Also just after typing, before the notebook is encoded: the exponent is still number text.
+  for (bool typed : {false, true}) {
+    SCOPED_TRACE(typed ? "exponent as typed" : "encoded");
+    ObjHandle a = Assume("x^2-3*x+2=0");
+    if (typed) DisposeObj(SwapInParent(ChildAt(ParentOf(Find(a, "x", 0)), 1), NewNumberText("2")));
+    ClearSelection();
+    Select(Find(a, "x", 0));
+    Select_Nowin(Find(a, "x", 1), kRangeWhole);
+    ASSERT_EQ(RunGuarded(IsolateCommand), 0);
+    EXPECT_EQ(Outline(), "x^2-3*x+2=0 | [x=2] | [x=1]");
+    EXPECT_EQ(gAutoCasingOn, 0);
+    Clear();
+  }
 }
 
 TEST_F(IsolateTest, AbsoluteValueGivesItsTwoCases) {

@@ -335,6 +335,9 @@ void InsertOperator(const SelEntry& entry, ObjHandle newOperand, bool after, Obj
   ObjHandle child = kNoObj;
   int index = -1;
   ObjHandle parent = ParentOf(node);
+  // A caret before or after the object stands outside its brackets (a typed closing bracket
+  // leaves it there): only the brackets of the parts the insertion climbs out of hold it in.
+  const ObjHandle besideBrackets = IsOutRangeOrCaret(entry.range) ? node : kNoObj;
   if (parent && NeedsParens(parent, node) && !IsTwoDimensional(TypeOf(parent)) &&
       IsOutRangeOrCaret(entry.range) && !IsStructuralObj(parent)) {
     child = node;
@@ -350,8 +353,10 @@ void InsertOperator(const SelEntry& entry, ObjHandle newOperand, bool after, Obj
     }
     int t = BindingStrength(TypeOf(node));
     // Notebook text is linear: what follows a closed bracket or an exponent binds by strength,
-    // where a user's caret after them stays in the raised or bracketed part.
-    bool bracketed = child && !Router().readingNotebook && ParenthesisedIn2D(node, child);
+    // where a user's caret inside a raised or bracketed part stays there.
+    bool bracketed = child && !Router().readingNotebook &&
+                     (child == besideBrackets ? IsTwoDimensional(TypeOf(node))
+                                              : ParenthesisedIn2D(node, child));
     bool joins = t == strength && (op.type == '*' || op.type == '+' || op.type == 'm');
     if ((t < strength || joins || bracketed) && index >= 0) {
       InsertIntoOperator(node, index, operand.release(), after, select, range);

@@ -16,6 +16,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -25,7 +26,11 @@
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
 #include "core/notebook_settings.h"
+#include "core/child_ops.h"
+#include "core/containers.h"
+#include "core/current_objects.h"
 #include "examples/lesson_runner.h"
+#include "exprtext/expr_text.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "shell/app/application.h"
@@ -277,6 +282,69 @@ TEST_F(GuidedLessons, StepDialogsShowTheirStepAndReopenWhereTheUserLeftThem) {
     EXPECT_EQ(CurrentDialog()->widget->pos(), movedTo);
     test::ClickItem(win::IDCANCEL);
   });
+}
+
+// What an expression view draws inside its black frame, and the statements of the preview it
+// shows (a rule as its two sides).
+bool DrawsInsideItsFrame(int item) {
+  win::HWND view = test::DialogItem(item);
+  win::UpdateWindow(view);
+  const QImage shot = view->widget->grab().toImage();
+  if ((shot.pixel(0, 0) & 0xFFFFFF) != 0 || (shot.pixel(shot.width() - 1, shot.height() - 1) & 0xFFFFFF) != 0)
+    return false;
+  for (int y = 2; y < shot.height() - 2; ++y)
+    for (int x = 2; x < shot.width() - 2; ++x)
+      if ((shot.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) return true;
+  return false;
+}
+
+std::vector<std::string> PreviewStatements() {
+  std::vector<std::string> texts;
+  ObjHandle theory = DialogPreviewExpr();
+  for (int i = theory ? FirstProp(theory) : 0; theory && i < ChildCount(theory); ++i) {
+    ObjHandle prop = ChildAt(theory, i);
+    std::string text = test::Print(ChildAt(prop, 0));
+    if (TypeOf(prop) == 'H') text += " -> " + test::Print(ChildAt(prop, 1));
+    std::erase(text, '\'');
+    texts.push_back(text);
+  }
+  return texts;
+}
+
+// Each expression view shows its step's preview, built before anything is typed for the step,
+// drawn inside a black frame; the dialogs without one have none.
+TEST_F(GuidedLessons, ExpressionViewsShowWhatTheStepIsAbout) {
+  const std::map<int, std::vector<std::string>> previews = {
+      {4197, {"x^3-x^2"}},
+      {4264, {"y=4", "y=7", "y+13"}},
+      {4269, {"sin(2*x) -> 2*sin(x)*cos(x)"}},
+      {4270, {"sin(2*x)"}},
+      {4271, {"sin(2*z)"}},
+      {4272, {"sin(2*x) -> 2*sin(x)*cos(x)", "sin(2*`x) -> 2*sin(`x)*cos(`x)"}},
+      {4274, {"Zolp(x)=x+sin(x)"}},
+      {4276, {"Zolp(3)"}},
+      {4277, {"Zolp(x)=x+sin(x)", "Zolp(`x)=`x+sin(`x)"}},
+      {4278, {"Zolp(3)"}},
+      {4279, {"Zolp(`x)=`x+sin(`x)", "y=Zolp(x)"}},
+  };
+  std::map<int, std::vector<std::string>> shown;
+  for (const char* code : {"C2", "G2", "G3", "G4"}) {
+    const LessonScript& lesson = Lesson(code);
+    RunLesson(lesson, [&](int step) {
+      const int dialog = lesson.steps[static_cast<size_t>(step)].dialog;
+      const bool hasView = test::DialogItem(StepViewItem(dialog)) != nullptr;
+      EXPECT_EQ(hasView, previews.contains(dialog)) << dialog;
+      if (hasView) {
+        EXPECT_TRUE(DrawsInsideItsFrame(StepViewItem(dialog))) << dialog;
+        shown[dialog] = PreviewStatements();
+      }
+      test::ClickItem(win::IDOK);
+    });
+    EXPECT_TRUE(messages_.empty()) << code;
+  }
+  EXPECT_EQ(shown, previews);
+  // The last preview goes with its lesson.
+  EXPECT_EQ(DialogPreviewExpr(), kNoObj);
 }
 
 }  // namespace

@@ -154,8 +154,8 @@ TEST_F(Typing, BuiltInNamesTypedIntoANewNotebookCalculate) {
 }
 
 // What the keys build in a new notebook, whose typing is linear ("Fortranish", the default): an
-// operator climbs out of what binds tighter, a closed bracket keeps what follows with the group
-// it closes, an undeclared name before a bracket is a factor and a declared function is called.
+// operator climbs out of what binds tighter, also after a closed bracket, an undeclared name
+// before a bracket is a factor and a declared function is called.
 // "\\>" is the Right arrow; "<out>" chooses Edit > Select > Select Out.
 TEST_F(Typing, KeysBuildTheStructureTheTypingRulesGive) {
   struct Case {
@@ -168,13 +168,14 @@ TEST_F(Typing, KeysBuildTheStructureTheTypingRulesGive) {
       {"x^2+1", "x^2+1"},
       {"x<=1", "x<=1"},
       {"sin(x)+1", "sin(paren(x))+1"},
-      // A closed bracket group keeps what is typed after it, also in an exponent or denominator
-      // (at the right end of the statement the Right arrow finds nothing further right).
-      {"f(x)=x^2", "f*(paren(x)=x^2)"},
-      {"x^(n+1)/2", "x^(paren(n+1)/2)"},
-      {"x^(n+1)\\>/2", "x^(paren(n+1)/2)"},
-      {"1/(x+1)+a/b", "1/(paren(x+1)+a/b)"},
-      {"1/(x+1)\\>+a/b", "1/(paren(x+1)+a/b)"},
+      // After a closed bracket the caret stands outside the group: what is typed next binds
+      // by strength, also after an exponent or a denominator, as the text reads (at the right
+      // end of the statement the Right arrow finds nothing further right).
+      {"f(x)=x^2", "f*paren(x)=x^2"},
+      {"x^(n+1)/2", "x^paren(n+1)/2"},
+      {"x^(n+1)\\>/2", "x^paren(n+1)/2"},
+      {"1/(x+1)+a/b", "1/paren(x+1)+a/b"},
+      {"1/(x+1)\\>+a/b", "1/paren(x+1)+a/b"},
       // Select Out widens the selection to the enclosing group, and what is typed then applies
       // to all of it.
       {"x^(n+1)<out>/2", "x^paren(n+1)/2"},

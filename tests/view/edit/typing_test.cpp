@@ -41,7 +41,12 @@ const TypingCase kCases[] = {
     {"1e-e", false, "A:(* 1E- e)", "e [1,1]"},
     {"a+b{Left}{Left}{Del}", false, "A:(+ ? b)", "? W"},
     {"2*(x", false, "A:(* 2 (( x))", "x [1,1]"},
-    {"2*(x)+1", false, "A:(* 2 (+ (( x) 1))", "1 [1,1]"},
+    // After a closing bracket the caret stands outside the group: what follows binds by
+    // strength; inside the group it stays there.
+    {"2*(x)+1", false, "A:(+ (* 2 (( x)) 1)", "1 [1,1]"},
+    {"2*(x+1", false, "A:(* 2 (( (+ x 1)))", "1 [1,1]"},
+    {"g_x(4)=16", true, "A:(= (* (_ g x) (( 4)) 16)", "16 [2,2]"},
+    {"f(x)=x+1", true, "A:(= (* f (( x)) (+ x 1))", "1 [1,1]"},
     {"sqrt(x", false, "A:(% (( x))", "x [1,1]"},
 };
 
