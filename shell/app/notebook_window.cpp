@@ -110,9 +110,7 @@ void NotebookWidget::drawContent(const Zone& visible) {
 
 void NotebookWidget::drawXorOverlay(int phase) {
   PanoramaWidget::drawXorOverlay(phase);
-  Zone bands[2];
-  PageMarkBands(bounds, PageMarkLength(textScale), bands);
-  for (const Zone& band : bands) invalidate(&band);
+  invalidate(nullptr);
 }
 
 void NotebookWidget::becomeActive() {

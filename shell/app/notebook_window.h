@@ -26,8 +26,9 @@ class NotebookWidget : public PanoramaWidget, public KeyFocus {
   // The panorama, then the printer's page-width marks over it and the bands beside it.
   void draw() override;
   void drawContent(const Zone& visible) override;
-  // Scrolling moves the window's pixels, and with them the page-width marks at the edges of the
-  // visible area: the strips they stand in are drawn again, before and after.
+  // Scrolling moves the window's pixels, and with them the page-width marks that stand at the
+  // edges of the visible area (and any strip already waiting to be drawn): the window is drawn
+  // again whole.
   void drawXorOverlay(int phase) override;
   void becomeActive() override;
   void resignActive() override;

@@ -47,11 +47,6 @@ std::vector<int32_t> PageMarkPositions(int32_t x0, int32_t spacing, const Zone& 
   return positions;
 }
 
-void PageMarkBands(const Zone& bounds, int32_t length, Zone bands[2]) {
-  bands[0] = Zone{bounds.left, bounds.top, bounds.right, bounds.top + length, 0, 0};
-  bands[1] = Zone{bounds.left, bounds.bottom - length, bounds.right, bounds.bottom, 0, 0};
-}
-
 void DrawPageWidthMarks(NotebookView* view, oGr& port) {
   if (view == nullptr || view->doc == nullptr || !view->doc->root) return;
   LayoutPass pass(port, &view->doc->settings);

@@ -27,8 +27,6 @@ int32_t PageMarkSpacing(int32_t screenWidth);
 std::vector<int32_t> PageMarkPositions(int32_t x0, int32_t spacing, const Zone& bounds);
 // The length of a mark on a port of that text scale: a quarter of the layout unit.
 constexpr int32_t PageMarkLength(int32_t textScale) { return textScale / 2 / 2; }
-// The strips along the top and bottom of bounds that the marks of `length` pixels stand in.
-void PageMarkBands(const Zone& bounds, int32_t length, Zone bands[2]);
 // Draws the marks of the view at the edges of its port's visible bounds, black, the layout's
 // finest pen wide (the window's paint runs it last, over the rows and the bands beside them).
 void DrawPageWidthMarks(NotebookView* view, oGr& port);
