@@ -13,7 +13,7 @@
 #include "core/view_services.h"
 #include "ports/port.h"
 #include "richtext/chars.h"
-#include "richtext/comment_split.h"
+#include "richtext/paragraph_lists.h"
 #include "richtext/comments.h"
 #include "richtext/editor_drawing.h"
 #include "richtext/editor_selection.h"
@@ -230,6 +230,20 @@ CommentKeyResult RunEditorKey(int code) {
   return CommentKeyResult::kDone;
 }
 
+// The window a press comes from, for as long as the press is handled.
+class PressWindowScope {
+ public:
+  explicit PressWindowScope(oWidget* window) : saved_(richtext::Layout().pressWindow) {
+    richtext::Layout().pressWindow = window;
+  }
+  ~PressWindowScope() { richtext::Layout().pressWindow = saved_; }
+  PressWindowScope(const PressWindowScope&) = delete;
+  PressWindowScope& operator=(const PressWindowScope&) = delete;
+
+ private:
+  oWidget* saved_;
+};
+
 // Whether the notebook shows the paragraphs' rulers.
 bool RulersShown() { return gCurSettings != nullptr && gCurSettings->showRulers != 0; }
 
@@ -333,7 +347,7 @@ CommentKeyResult CommentEditorKey(int code) {
     AddRange(&paragraph, paragraph.childCount, paragraph.childCount);
   }
   if (code == kCodeDeleteBackwards && session.state.ranges.size() == 1 &&
-      CaretAtParagraphStart(CommentParagraphOf(session.comment), session.state.ranges[0]))
+      CaretAtCommentStart(CommentParagraphOf(session.comment), session.state.ranges[0]))
     return CommentKeyResult::kJoinPrevious;
   CommentKeyResult result = CommentKeyResult::kDone;
   RunCommentEdit([&result, code] { result = RunEditorKey(code); });
@@ -374,17 +388,27 @@ EditRange EditedCommentCaret() {
 }
 
 void PlaceCommentCaret(int32_t index) {
+  PlaceCommentCaret(EditRange{&CommentParagraphOf(EditedComment()), index, index});
+}
+
+void PlaceCommentCaret(const EditRange& caret) {
   CommentSession& session = EditedCommentSession();
   session.state.ranges.clear();
-  AddRange(&CommentParagraphOf(session.comment), index, index);
+  AddRangeRec(&caret);
   RefreshStyleReadout(&session.state);
 }
 
-void ClickInCommentText(ZonePoint origin, ZonePoint point) {
-  if (EditedComment() == kNoObj) return;
-  richtext::Layout().paneOrigin = origin;
-  if (BeginEditorDrag(point)) EndEditorDrag();
-  RefreshStyleReadout(Editor().bound);
+void ClickInCommentText(ZonePoint origin, ZonePoint point, oWidget* window) {
+  CommentSession& session = EditedCommentSession();
+  if (session.comment == kNoObj) return;
+  richtext::LayoutContext& context = richtext::Layout();
+  context.paneOrigin = origin;
+  SetLayoutModes(session.state.frameMode, session.state.doubleMode, session.state.showRulers);
+  // A press on a ruler band changes the ruler, which lays the comment out again.
+  PressWindowScope press(window);
+  RunCommentEdit([point] {
+    if (BeginEditorDrag(point)) EndEditorDrag();
+  });
 }
 
 void MeasureCommentText(ObjHandle comment, oMeasurePort& port, int32_t& width, int32_t& height,

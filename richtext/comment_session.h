@@ -17,6 +17,7 @@ namespace zv {
 
 class oGr;
 class oMeasurePort;
+class oWidget;
 
 constexpr int32_t kDefaultCommentWidth = 468;
 
@@ -71,10 +72,13 @@ EditRange EditedCommentCaret();
 // The edited comment's caret moves to the start of its text, or to the join of its paragraph
 // at `index` (the first child that was appended).
 void PlaceCommentCaret(int32_t index);
+// The edited comment's caret is the range (a caret in its text).
+void PlaceCommentCaret(const EditRange& caret);
 
 // A click at point in the edited comment's text, the comment's box drawn with its top-left at
-// origin: the caret goes where the click fell.
-void ClickInCommentText(ZonePoint origin, ZonePoint point);
+// origin, pressed in window (none: a press without a window to drag in): the caret goes where the
+// click fell; on a ruler band the ruler takes the press.
+void ClickInCommentText(ZonePoint origin, ZonePoint point, oWidget* window);
 
 // The comment's text laid out on port: its width, height and baseline.
 void MeasureCommentText(ObjHandle comment, oMeasurePort& port, int32_t& width, int32_t& height,

@@ -183,6 +183,7 @@ void eParagraph::sizeSelf() {
   const auto& context = Layout();
   const int32_t scale = context.measure->textScale;
   inheritedRuler = false;
+  layoutScale = scale;
   if (rulerLink && parent != nullptr && parent->parent != nullptr && parent->parent->isParagraph()) {
     const auto& outer = static_cast<const eParagraph&>(*parent->parent);
     horizontalAlign = outer.horizontalAlign;

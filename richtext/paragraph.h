@@ -45,6 +45,13 @@ class eParagraph : public eSequence {
   void writeExprCode(ExprCodeWriter& writer) const override;
   bool isParagraph() const override { return true; }
   eSequence* emptyLike(int32_t count) const override;
+  // A press on the ruler band goes to the ruler and selects nothing; elsewhere it selects by
+  // lines: from the anchor's line and column to the pointer's.
+  void click(ZonePoint anchor, ZonePoint current, EditRange& out) override;
+  void rightClick(ZonePoint anchor, ZonePoint current, EditRange& out) override;
+  // Within one line the range's columns; over several, the lines it spans with the notches of its
+  // first and last line (the layout context's notches).
+  void getHiliteArea(const EditRange& range, Zone& area) override;
 
   // Takes alignment, ruler link, width, tab stops and colour from another paragraph.
   void copyRuler(const eParagraph& other);
@@ -57,6 +64,12 @@ class eParagraph : public eSequence {
   std::array<uint16_t, kTabStops> tabs{};
   // The lines of the last layout, closed by {child count + 1, total height}.
   std::vector<ParagraphLine> lines;
+  int32_t layoutScale = 16;  // the text scale of the last layout
+
+ private:
+  // Whether a point (absolute, the paragraph's zone the current one) lies on the ruler band.
+  bool inRulerBand(ZonePoint point) const;
+  void hitLines(ZonePoint anchor, ZonePoint current, EditRange& out);
 };
 
 // A paragraph of `count` empty slots; with a template, its ruler; without one, the default ruler
@@ -65,5 +78,14 @@ class eParagraph : public eSequence {
 eParagraph* NewParagraph(int32_t count, const eParagraph* ruler);
 // The paragraph's ruler band over the current zone of the layout context's drawing port.
 void DrawParagraphRuler(const eParagraph& paragraph);
+// A press at point (absolute; the paragraph's zone is the layout context's current zone) on the
+// paragraph's ruler band: a tab kind dragged out of the icon row makes a new stop, a stop dragged
+// moves (or, dropped off the band, goes), the right-margin bar dragged sets the width, an
+// alignment icon sets the alignment. The drag follows the pointer in the layout context's press
+// window until the button is released (without a window it ends where it began). Each change is
+// an editor change: the caret goes to the paragraph's start and the comment is laid out again.
+void ParagraphRulerClick(eParagraph& paragraph, ZonePoint point);
+// Sets the horizontal alignment (0 left, 1 centre, 2 right) as an editor change.
+void SetParagraphAlignment(eParagraph& paragraph, uint8_t alignment);
 
 }  // namespace zv

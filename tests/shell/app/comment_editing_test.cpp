@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRect>
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
@@ -33,6 +34,7 @@
 #include "richtext/comments.h"
 #include "richtext/layout.h"
 #include "richtext/math_boxes.h"
+#include "richtext/paragraph_ruler.h"
 #include "richtext/text_style.h"
 #include "shell/app/application.h"
 #include "shell/app/command_table.h"
@@ -562,6 +564,77 @@ TEST_F(CommentEditing, ShowRulersPutsABandOverTheComment) {
   ChooseMenu(kNotebookMenu, kMenuShowRulers);
   EXPECT_EQ(CommentBoxOf(comment).height(), plain);
   QuitWithoutSaving();
+}
+
+// The comment's paragraph on the window (client coordinates), with rulers shown.
+QRect ParagraphOnWindow(ObjHandle comment) {
+  GetAbsBox(comment);
+  richtext::Layout().paneOrigin = CommentTextOrigin(Layout().drawBox);
+  AbsoluteZoneOf(CommentParagraphOf(comment));
+  const Zone z = richtext::Layout().current;
+  const NotebookWidget* widget = FrontNotebookWidget();
+  return QRect(QPoint(z.left + widget->originX, z.top + widget->originY),
+               QPoint(z.right - 1 + widget->originX, z.bottom - 1 + widget->originY));
+}
+
+// Dragging on a comment's ruler band with the mouse: a stop moved along it, the right-margin bar
+// pulled in, a right stop dragged out of the icon row, every stop dragged off the band (one left
+// stop at half an inch stays), the centre icon pressed. The notebook keeps the ruler when saved
+// and reopened.
+TEST_F(CommentEditing, DraggingOnTheRulerSetsStopsWidthAndAlignment) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ChooseMenu(kNotebookMenu, kMenuTextComment);
+  const ObjHandle comment = Comments()[0];
+  TypeText("ruled text");
+  ChooseMenu(kNotebookMenu, kMenuShowRulers);
+  Pump();
+  auto paragraph = [comment]() -> eParagraph& { return CommentParagraphOf(comment); };
+  const RulerMetrics m = RulerMetricsOf(ScreenTextScale());
+  auto onBand = [&] { return ParagraphOnWindow(comment).top() + m.tickBase + 3; };
+  auto stopAt = [&](size_t slot) {
+    return QPoint(ParagraphOnWindow(comment).left() + m.stopOffset(paragraph().tabs[slot]), onBand());
+  };
+
+  QPoint from = stopAt(1);
+  test::DragThrough(Client(), from, {from + QPoint(m.points(15), 0), from + QPoint(m.points(30), 0)});
+  EXPECT_NEAR(TabPosition(paragraph().tabs[1]), 144 + 30, 1);
+  EXPECT_EQ(EditedCommentCaret(), (EditRange{&paragraph(), 0, 0}));
+
+  from = QPoint(ParagraphOnWindow(comment).left() + m.marginBarOffset(paragraph()) - 2, onBand());
+  test::DragThrough(Client(), from, {from - QPoint(m.points(50), 0), from - QPoint(m.points(100), 0)});
+  EXPECT_NEAR(paragraph().width, kDefaultCommentWidth - 100, 1);
+
+  // The right stop's icon is third in the row; its new stop takes the first slot beyond the width.
+  const QRect z = ParagraphOnWindow(comment);
+  from = QPoint(z.left() + 3 * m.iconPitch + 3, z.top() + m.iconRowTop() + 3);
+  const QPoint to(z.left() + m.points(100) - 3, onBand());
+  test::DragThrough(Client(), from, {QPoint(from.x(), to.y()), to});
+  ASSERT_EQ(TabKindOf(paragraph().tabs[1]), kTabRight);
+  EXPECT_NEAR(TabPosition(paragraph().tabs[1]), 100, 1);
+  EXPECT_TRUE(std::is_sorted(paragraph().tabs.begin(), paragraph().tabs.end(),
+                             [](uint16_t a, uint16_t b) { return TabPosition(a) < TabPosition(b); }));
+
+  // Each stop dragged down into the text goes; the last leaves a left stop at 36 points.
+  for (int stops = 0; TabPosition(paragraph().tabs[0]) != 36 && stops < kTabStops; ++stops) {
+    from = stopAt(0);
+    test::DragThrough(Client(), from, {from + QPoint(0, m.band / 2), from + QPoint(0, m.band)});
+  }
+  EXPECT_EQ(paragraph().tabs[0], MakeTabStop(kTabLeft, 36));
+  EXPECT_EQ(TabPosition(paragraph().tabs[1]), kUnusedTabPosition);
+
+  from = QPoint(z.left() + (kRulerFirstAlignmentIcon + 1) * m.iconPitch + 3, z.top() + m.iconRowTop() + 3);
+  test::DragThrough(Client(), from, {from});
+  EXPECT_EQ(paragraph().horizontalAlign, 1);
+  EXPECT_TRUE(gCurDoc->modified);
+  const auto tabs = paragraph().tabs;
+  const int32_t width = paragraph().width;
+  SaveReopenAndSaveAgain("ruler", [&] {
+    const eParagraph& back = CommentParagraphOf(Comments()[0]);
+    EXPECT_EQ(back.tabs, tabs);
+    EXPECT_EQ(back.width, width);
+    EXPECT_EQ(back.horizontalAlign, 1);
+  });
 }
 
 // The rows of the notebook as handles of the rows and of their expressions: a row put in,
