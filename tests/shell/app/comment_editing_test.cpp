@@ -34,6 +34,7 @@
 #include "richtext/comments.h"
 #include "richtext/layout.h"
 #include "richtext/math_boxes.h"
+#include "richtext/paragraph_lists.h"
 #include "richtext/paragraph_ruler.h"
 #include "richtext/text_style.h"
 #include "shell/app/application.h"
@@ -534,6 +535,45 @@ TEST_F(CommentEditing, ShiftReturnStartsANewParagraph) {
   });
 }
 
+// The cells of a comment's list of paragraphs, parted by " / ".
+std::string CellsOf(ObjHandle comment) {
+  const eParagraph& content = CommentParagraphOf(comment);
+  if (!IsParagraphList(content)) return "(no list)";
+  const eMatrix& list = ParagraphListOf(content);
+  std::string text;
+  for (int32_t i = 0; i < list.rows(); ++i) text += (i > 0 ? " / " : "") + SlotText(list, i);
+  return text;
+}
+
+// A comment of three paragraphs divided inside the third: the first comment keeps the first two
+// and the start of the third, the second the rest as plain text; Backspace joins them into one
+// list again, the caret at the start of the joined cell. Saved and read back the same.
+TEST_F(CommentEditing, AListOfParagraphsSplitsAndJoinsFromTheKeys) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ChooseMenu(kNotebookMenu, kMenuTextComment);
+  TypeText("one");
+  Key(Qt::Key_Return, Qt::ShiftModifier);
+  TypeText("two");
+  Key(Qt::Key_Return, Qt::ShiftModifier);
+  TypeText("three");
+  ASSERT_EQ(CellsOf(Comments()[0]), "_|one / two / three");
+  Key(Qt::Key_Left, Qt::NoModifier, 2);
+  Key(Qt::Key_Enter, Qt::KeypadModifier);
+  ASSERT_EQ(Comments().size(), 2u);
+  EXPECT_EQ(CellsOf(Comments()[0]), "_|one / two / thr");
+  EXPECT_EQ(TextOf(Comments()[1]), "ee");
+  EXPECT_EQ(EditedComment(), Comments()[1]);
+
+  Key(Qt::Key_Backspace);
+  ASSERT_EQ(Comments().size(), 1u);
+  const ObjHandle joined = Comments()[0];
+  EXPECT_EQ(EditedComment(), joined);
+  TypeText("X");
+  EXPECT_EQ(CellsOf(joined), "_|one / two / thr / Xee");
+  SaveReopenAndSaveAgain("paragraph-lists", [] { EXPECT_EQ(CellsOf(Comments()[0]), "_|one / two / thr / Xee"); });
+}
+
 // Notebook > Show Rulers puts a ruler band over each comment's text, where the window shows its
 // ticks; chosen again, the band goes.
 TEST_F(CommentEditing, ShowRulersPutsABandOverTheComment) {
@@ -627,6 +667,7 @@ TEST_F(CommentEditing, DraggingOnTheRulerSetsStopsWidthAndAlignment) {
   test::DragThrough(Client(), from, {from});
   EXPECT_EQ(paragraph().horizontalAlign, 1);
   EXPECT_TRUE(gCurDoc->modified);
+  test::ExpectNoStalePixels();
   const auto tabs = paragraph().tabs;
   const int32_t width = paragraph().width;
   SaveReopenAndSaveAgain("ruler", [&] {
