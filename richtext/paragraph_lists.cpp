@@ -5,11 +5,15 @@
 namespace zv {
 namespace {
 
-// A new paragraph with first's ruler holding every child of `from`.
-eParagraph* ParagraphOfChildren(const eParagraph& ruler, eExpr& from) {
-  NodeOwner made(NewParagraph(from.childCount, &ruler));
-  for (int32_t i = 0; i < from.childCount; ++i) made->setChild(i, from.detachChild(i));
+// A new paragraph with the ruler holding the children [first, end) of `from` (its slots left empty).
+eParagraph* ParagraphOfChildren(const eParagraph& ruler, eExpr& from, int32_t first, int32_t end) {
+  NodeOwner made(NewParagraph(end - first, &ruler));
+  for (int32_t i = first; i < end; ++i) made->setChild(i - first, from.detachChild(i));
   return static_cast<eParagraph*>(made.release());
+}
+
+eParagraph* ParagraphOfChildren(const eParagraph& ruler, eExpr& from) {
+  return ParagraphOfChildren(ruler, from, 0, from.childCount);
 }
 
 // Gives the list `cells` paragraph cells (owned by the caller until set) in place of its cells,
@@ -68,18 +72,10 @@ eParagraph* NormalizeCommentContent(eParagraph* content) {
   }
   if (content->childCount == 1 && !nested) return content;
   std::vector<NodeOwner> cells;
-  if (at > 0) {
-    NodeOwner before(NewParagraph(at, content));
-    for (int32_t i = 0; i < at; ++i) before->setChild(i, content->detachChild(i));
-    cells.push_back(std::move(before));
-  }
+  if (at > 0) cells.emplace_back(ParagraphOfChildren(*content, *content, 0, at));
   TakeCells(list, cells);
-  const int32_t after = content->childCount - at - 1;
-  if (after > 0) {
-    NodeOwner rest(NewParagraph(after, content));
-    for (int32_t i = 0; i < after; ++i) rest->setChild(i, content->detachChild(at + 1 + i));
-    cells.push_back(std::move(rest));
-  }
+  if (at + 1 < content->childCount)
+    cells.emplace_back(ParagraphOfChildren(*content, *content, at + 1, content->childCount));
   eMatrix* fresh = SetListCells(&list, cells);
   NodeOwner kept(fresh->parent->detachChild(fresh->index));
   auto* shaped = static_cast<eParagraph*>(content->resize(0, content->childCount, 1));

@@ -15,21 +15,24 @@ namespace {
 
 constexpr int32_t kSmallestCaret = 6;
 
-// The line of position i: the last whose first child is at most i.
-size_t LineOfChild(const eParagraph& paragraph, int32_t i) {
+// The last line whose entry passes the test (the first line when none does).
+template <typename Test>
+size_t LastLineWhere(const eParagraph& paragraph, Test passes) {
   size_t line = 0;
   const size_t count = paragraph.lines.size() - 1;
-  while (line + 1 < count && paragraph.lines[line + 1].first <= i) ++line;
+  while (line + 1 < count && passes(paragraph.lines[line + 1])) ++line;
   return line;
+}
+
+// The line of position i: the last whose first child is at most i.
+size_t LineOfChild(const eParagraph& paragraph, int32_t i) {
+  return LastLineWhere(paragraph, [i](const ParagraphLine& line) { return line.first <= i; });
 }
 
 // The line holding the height y from the paragraph's top; a height above the first line counts as
 // the first line, one below the last as the last.
 size_t LineAtHeight(const eParagraph& paragraph, int32_t y) {
-  size_t line = 0;
-  const size_t count = paragraph.lines.size() - 1;
-  while (line + 1 < count && paragraph.lines[line + 1].top <= y) ++line;
-  return line;
+  return LastLineWhere(paragraph, [y](const ParagraphLine& line) { return line.top <= y; });
 }
 
 // The position a point (relative to the paragraph) falls on: from the first child of its line, past
