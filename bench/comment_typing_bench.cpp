@@ -2,6 +2,8 @@
 // paragraph, broken into lines at the notebook's comment width) through the comment editor, as a
 // key from the keyboard runs it, followed by the measuring the view asks for to redraw it. The
 // letter is taken out again between the timed keystrokes, so the comment keeps its length.
+// Drawing the same comment, unchanged, whole into a window-sized image: what a repaint of the
+// window costs for it.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -69,6 +71,25 @@ void BM_KeystrokeIn5000WordComment(benchmark::State& state) {
   DisposeObj(comment);
 }
 BENCHMARK(BM_KeystrokeIn5000WordComment)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawUnchanged5000WordComment(benchmark::State& state) {
+  static Setup* setup = new Setup;  // lives to the end of the process
+  (void)setup;
+  std::unique_ptr<BitmapPort> measure(
+      NewBitmapPort(Zone{0, 0, 16, 16, 0, 0}, ScreenTextScale(), kScreenDepth));
+  const ObjHandle comment = NewCommentFromString(Prose(kWords), 0, 'c');
+  int32_t width = 0;
+  int32_t height = 0;
+  int32_t baseline = 0;
+  MeasureCommentText(comment, *measure, width, height, baseline);
+  std::unique_ptr<BitmapPort> port(
+      NewBitmapPort(Zone{0, 0, width, height, 0, 0}, ScreenTextScale(), kScreenDepth));
+  for (auto _ : state) DrawCommentText(comment, *port, ZonePoint{0, 0});
+  state.counters["words"] = kWords;
+  state.counters["height"] = height;
+  DisposeObj(comment);
+}
+BENCHMARK(BM_DrawUnchanged5000WordComment)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zv

@@ -23,6 +23,9 @@ constexpr int32_t kUnusedTabPosition = 8191;
 constexpr int32_t kDefaultParagraphWidth = 300;
 constexpr int32_t kParagraphRightMargin = 20;
 
+// A tab stop: bits 3-15 its position in points from the paragraph's left edge, bits 0-2 its kind.
+using TabStop = uint16_t;
+
 inline int32_t TabPosition(uint16_t stop) { return stop >> 3; }
 inline uint16_t TabKindOf(uint16_t stop) { return stop & 7; }
 inline uint16_t MakeTabStop(uint16_t kind, int32_t position) {
@@ -33,6 +36,8 @@ struct ParagraphLine {
   int32_t first;  // index of the line's first child
   int32_t top;    // from the paragraph's top, in device units
 };
+// The lines of a layout, closed by {child count + 1, total height}.
+using ParagraphLineTable = std::vector<ParagraphLine>;
 
 class eParagraph : public eSequence {
  public:
@@ -61,9 +66,8 @@ class eParagraph : public eSequence {
   bool rulerLink = false;
   bool inheritedRuler = false;
   int32_t width = kDefaultParagraphWidth;  // points
-  std::array<uint16_t, kTabStops> tabs{};
-  // The lines of the last layout, closed by {child count + 1, total height}.
-  std::vector<ParagraphLine> lines;
+  std::array<TabStop, kTabStops> tabs{};
+  ParagraphLineTable lines;  // the lines of the last layout
   int32_t layoutScale = 16;  // the text scale of the last layout
 
  private:

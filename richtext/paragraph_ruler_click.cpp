@@ -48,10 +48,15 @@ void InvertZone(const Zone& zone) {
   if (oWidget* window = Layout().pressWindow) window->invertZone(zone);
 }
 
-// The caret at the paragraph's start, the paragraph laid out again and the change reported.
-void NoteRulerChanged(eParagraph& paragraph) {
+// The selection becomes the caret at the paragraph's start.
+void CaretToParagraphStart(eParagraph& paragraph) {
   if (EditorState* state = Editor().bound) state->ranges.clear();
   AddRange(&paragraph, 0, 0);
+}
+
+// The caret at the paragraph's start, the paragraph laid out again and the change reported.
+void NoteRulerChanged(eParagraph& paragraph) {
+  CaretToParagraphStart(paragraph);
   UnmarkTree(paragraph);
   NoteNodeChanged(paragraph);
 }
