@@ -244,6 +244,12 @@ class PressWindowScope {
   oWidget* saved_;
 };
 
+// Points are hit-tested against the comment's text drawn at origin, in the editor's modes.
+void PointAtCommentText(const CommentSession& session, ZonePoint origin) {
+  richtext::Layout().paneOrigin = origin;
+  SetLayoutModes(session.state.frameMode, session.state.doubleMode, session.state.showRulers);
+}
+
 // Whether the notebook shows the paragraphs' rulers.
 bool RulersShown() { return gCurSettings != nullptr && gCurSettings->showRulers != 0; }
 
@@ -398,17 +404,29 @@ void PlaceCommentCaret(const EditRange& caret) {
   RefreshStyleReadout(&session.state);
 }
 
-void ClickInCommentText(ZonePoint origin, ZonePoint point, oWidget* window) {
+bool ClickInCommentText(ZonePoint origin, ZonePoint point, oWidget* window) {
   CommentSession& session = EditedCommentSession();
-  if (session.comment == kNoObj) return;
-  richtext::LayoutContext& context = richtext::Layout();
-  context.paneOrigin = origin;
-  SetLayoutModes(session.state.frameMode, session.state.doubleMode, session.state.showRulers);
+  if (session.comment == kNoObj) return false;
+  PointAtCommentText(session, origin);
   // A press on a ruler band changes the ruler, which lays the comment out again.
   PressWindowScope press(window);
-  RunCommentEdit([point] {
-    if (BeginEditorDrag(point)) EndEditorDrag();
+  bool onText = false;
+  RunCommentEdit([point, &onText] {
+    onText = BeginEditorDrag(point);
+    if (onText) EndEditorDrag();
   });
+  return onText;
+}
+
+void DragInCommentText(ZonePoint origin, ZonePoint point) {
+  CommentSession& session = EditedCommentSession();
+  if (session.comment == kNoObj) return;
+  PointAtCommentText(session, origin);
+  TrackEditorDrag(point);
+  session.state.ranges.clear();
+  const EditRange range = DragRange();
+  AddRangeRec(&range);
+  RefreshStyleReadout(&session.state);
 }
 
 void MeasureCommentText(ObjHandle comment, oMeasurePort& port, int32_t& width, int32_t& height,

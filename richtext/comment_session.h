@@ -75,10 +75,14 @@ void PlaceCommentCaret(int32_t index);
 // The edited comment's caret is the range (a caret in its text).
 void PlaceCommentCaret(const EditRange& caret);
 
-// A click at point in the edited comment's text, the comment's box drawn with its top-left at
-// origin, pressed in window (none: a press without a window to drag in): the caret goes where the
-// click fell; on a ruler band the ruler takes the press.
-void ClickInCommentText(ZonePoint origin, ZonePoint point, oWidget* window);
+// A press at point in the edited comment's text, the comment's box drawn with its top-left at
+// origin, in window (none: a press without a window to drag in): the caret goes where the press
+// fell, and true is returned (moving the pointer with the button held then selects, see
+// DragInCommentText); on a ruler band the ruler takes the press and its drag (false).
+bool ClickInCommentText(ZonePoint origin, ZonePoint point, oWidget* window);
+// The pointer at point with the button held since the press: the selection runs from the press
+// to the pointer.
+void DragInCommentText(ZonePoint origin, ZonePoint point);
 
 // The comment's text laid out on port: its width, height and baseline.
 void MeasureCommentText(ObjHandle comment, oMeasurePort& port, int32_t& width, int32_t& height,

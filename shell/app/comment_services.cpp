@@ -13,6 +13,7 @@
 #include "core/undo_journal.h"
 #include "core/view_services.h"
 #include "platform/win/win.h"
+#include "ports/widget.h"
 #include "richtext/comment_session.h"
 #include "richtext/comments.h"
 #include "richtext/editor_selection.h"
@@ -207,9 +208,23 @@ class ProgramComments final : public CommentEditing, public CommentBodies {
     if (styled == 0) AlertById(kAlertNotOnComments);
   }
 
+  // The caret goes where the press fell; moving the pointer with the button held selects from
+  // there to the pointer, shown as it goes.
   void ClickInComment(ObjHandle comment, ZonePoint point) override {
     BeginCommentEdit(comment);
-    ClickInCommentText(CommentTextOrigin(Layout().drawBox), point, ClickPort());
+    oWidget* port = ClickPort();
+    const ZonePoint origin = CommentTextOrigin(Layout().drawBox);
+    if (!ClickInCommentText(origin, point, port) || port == nullptr || port->window() == nullptr) return;
+    const win::HWND window = port->window();
+    auto follow = [comment, origin, window](ZonePoint at) {
+      DragInCommentText(origin, at);
+      View().InvalObj(comment);
+      win::UpdateWindow(window);
+    };
+    port->trackMouse(follow, [&follow](ZonePoint at) {
+      follow(at);
+      return 1;
+    }, nullptr);
   }
 
   void AddEditorHilites(ObjHandle root, std::vector<HiliteRect>& rects) override {

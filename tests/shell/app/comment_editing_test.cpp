@@ -606,6 +606,24 @@ TEST_F(CommentEditing, ShowRulersPutsABandOverTheComment) {
   QuitWithoutSaving();
 }
 
+// A drag over a comment's words selects from the press to the release; a bold style from the
+// menu then makes just those words bold.
+TEST_F(CommentEditing, DraggingOverWordsSelectsThem) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ChooseMenu(kNotebookMenu, kMenuTextComment);
+  const ObjHandle comment = Comments()[0];
+  TypeText("alpha beta gamma");
+  test::DragThrough(Client(), PointOfChild(comment, 1, false),
+                    {PointOfChild(comment, 2, true), PointOfChild(comment, 3, true)});
+  ASSERT_EQ(EditedCommentSession().state.ranges.size(), 1u);
+  EXPECT_EQ(EditedCommentSession().state.ranges[0], (EditRange{&CommentParagraphOf(comment), 1, 4, 0, 1}));
+  ChooseMenu(kEditMenu, kMenuStyleBold);
+  EXPECT_EQ(TextOf(comment), "_|*alpha*|_|*beta*|_|gamma");
+  test::ExpectNoStalePixels();
+  QuitWithoutSaving();
+}
+
 // The comment's paragraph on the window (client coordinates), with rulers shown.
 QRect ParagraphOnWindow(ObjHandle comment) {
   GetAbsBox(comment);
