@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "base/errors.h"
@@ -20,6 +21,7 @@ constexpr size_t kRunBytes = 20;
 constexpr int32_t kLargestRunSize = 1000;  // points
 constexpr uint8_t kBoldFace = 1, kItalicFace = 2, kUnderlineFace = 4;
 constexpr uint8_t kSqueezeOn = 1;
+constexpr uint8_t kDeleteByte = 0x7F;
 
 // Big-endian fields of the scrap.
 uint32_t Field(std::string_view bytes, size_t at, size_t size) {
@@ -70,6 +72,21 @@ std::vector<StyleRun> RunsOf(std::string_view scrap) {
   return runs;
 }
 
+// A line of the old text as words take it: a tab parts words as a space does, other control
+// bytes are dropped.
+std::string Printable(std::string_view line) {
+  std::string out;
+  for (const char ch : line) {
+    const auto byte = static_cast<uint8_t>(ch);
+    if (byte == '\t') {
+      out += ' ';
+    } else if (byte >= ' ' && byte != kDeleteByte) {
+      out += ch;
+    }
+  }
+  return out;
+}
+
 // Builds the paragraphs: text goes into the current one, a line end starts the next.
 class ParagraphsBuilder {
  public:
@@ -80,7 +97,7 @@ class ParagraphsBuilder {
       const size_t end = std::min(text.find_first_of("\r\n", i), text.size());
       if (end > i) {
         auto* paragraph = static_cast<eParagraph*>(current_.release());
-        current_.reset(CommentTextFromString(paragraph, text.substr(i, end - i), style, colour));
+        current_.reset(CommentTextFromString(paragraph, Printable(text.substr(i, end - i)), style, colour));
       }
       if (end == text.size()) break;
       // A CR LF pair ends one line.

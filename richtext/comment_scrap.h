@@ -11,7 +11,8 @@ namespace zv {
 
 // The content of an old comment, `width` points wide: each run's text in its style (the font by
 // the comment font table, "*" for the notebook's comment font), a new paragraph at each line end
-// (a paragraph list when there are several). A scrap shorter than its run count says is a data
+// (a paragraph list when there are several); a tab parts words as a space, other control bytes
+// are dropped. A scrap shorter than its run count says is a data
 // error (617); without runs the text takes the natural style.
 eParagraph* CommentFromStyleScrap(std::string_view text, std::string_view scrap, int32_t width);
 

@@ -3,6 +3,8 @@
 // caret for the next key.
 #include <string>
 
+#include "base/errors.h"
+#include "richtext/comment_scrap.h"
 #include "richtext/comment_session.h"
 #include "richtext/comment_split.h"
 #include "richtext/paragraph_lists.h"
@@ -267,6 +269,27 @@ TEST_F(CommentTextTest, ParagraphListsSplitAtTheCaretsCellAndJoinAgain) {
   EXPECT_EQ(join, (EditRange{ParagraphListOf(*ContentOf(plain)).cell(3, 0), 0, 0}));
   EXPECT_TRUE(CaretAtCommentStart(*ContentOf(plain), EditRange{ParagraphListOf(*ContentOf(plain)).cell(0, 0), 0, 0}));
   EXPECT_FALSE(CaretAtCommentStart(*ContentOf(plain), join));
+}
+
+// Old comments without a style scrap: line ends (CR, LF or both) part paragraphs, a tab parts
+// words, other control bytes go; a scrap shorter than its run count is a data error.
+TEST_F(CommentTextTest, OldCommentTextBecomesParagraphs) {
+  const struct {
+    std::string text;
+    const char* words;
+  } cases[] = {
+      {"one\r\ntwo\nthree\rfour", "one / two / three / four"},
+      {std::string("a\tb\x01" "c\0", 6), "a|_|bc"},
+      {"", ""},
+      {"end\r", "end / "},
+  };
+  for (const auto& c : cases) {
+    NodeOwner box(WrapInRow(CommentFromStyleScrap(c.text, "", 200)));
+    EXPECT_EQ(ContentWords(*ContentOf(box)), c.words) << c.words;
+    EXPECT_EQ(ContentOf(box)->width, 200);
+  }
+  const std::string shortScrap = std::string("\0\1", 2) + std::string(19, '\0');
+  EXPECT_EQ(RunGuarded([&] { NodeOwner made(CommentFromStyleScrap("abc", shortScrap, 200)); }), 617);
 }
 
 }  // namespace
