@@ -276,9 +276,13 @@ std::string ScrapRun(int start, int font, int faces, int size, int red) {
 TEST_F(ReaderTest, OldCommentsWithAStyleScrapAreRead) {
   const std::string scrap = std::string("\0\2", 2) + ScrapRun(0, 3, 1, 12, 255) + ScrapRun(6, 20, 2, 10, 0);
   const std::string text = "hello\rworld";
-  ASSERT_EQ(OpenError(Notebook("~m3 \"Geneva\" -1 \r\n~Q0 300 " + std::to_string(text.size()) + " " +
-                               std::to_string(scrap.size()) + " " + text + scrap + "~p0\r\n0 ~e\r\n")),
-            "");
+  const std::string old = Notebook("~m3 \"Geneva\" -1 \r\n~Q0 300 " + std::to_string(text.size()) + " " +
+                                   std::to_string(scrap.size()) + " " + text + scrap + "~p0\r\n0 ~e\r\n");
+  // Written in today's form, it reads back to the same text.
+  const std::string written = RoundTrip(old);
+  EXPECT_NE(written.find("~Q\r\n]"), std::string::npos);
+  EXPECT_EQ(RoundTrip(written), written);
+  ASSERT_EQ(OpenError(old), "");
   ClearCommentFontTable();
   const ObjHandle comment = ChildAt(opened_.back()->doc->root, FirstProp(opened_.back()->doc->root));
   ASSERT_EQ(TypeOf(comment), 'Q');
