@@ -3,6 +3,7 @@
 // While the button is held the dragged marker or bar is shown inverted at the pointer; the ruler
 // changes once, on release, as one editor change.
 #include <algorithm>
+#include <functional>
 #include <utility>
 
 #include "base/host.h"

@@ -40,7 +40,7 @@ size_t LineAtHeight(const eParagraph& paragraph, int32_t y) {
 // 1 the left). Below the last line and right of the last child's left edge: the end.
 int32_t PositionAt(const eParagraph& paragraph, ZonePoint point, int weight) {
   const size_t line = LineAtHeight(paragraph, point.y);
-  const int32_t first = paragraph.lines[line].first;
+  const int32_t first = std::min(paragraph.lines[line].first, paragraph.childCount);
   const int32_t end = std::min(paragraph.lines[line + 1].first, paragraph.childCount);
   int32_t position = first;
   for (int32_t i = first; i < end; ++i) {
