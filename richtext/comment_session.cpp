@@ -122,7 +122,7 @@ eExpr* NewDeclaredNameBox(ObjHandle decl) {
   return row.release();
 }
 
-// The box a palette or key code inserts in place of the selection (a code of InsertBox's list);
+// The box a palette or key code inserts in place of the selection (a code of EditorInsertBox's list);
 // null for a code that inserts none.
 eExpr* NewInsertedBox(int code) {
   if ((code & kCodeClassMask) == kClassFence)
@@ -171,7 +171,7 @@ bool InsertsBox(int code) {
 }
 
 // The placeholders take the style at each range, so the box is built inside the frame.
-bool InsertBox(int code) {
+bool EditorInsertBox(int code) {
   if (!InsertsBox(code)) return false;
   RunEditorFrame(kAnyEdit, [code](const EditRange&) {
     ResetPendingStyle();
@@ -194,7 +194,7 @@ void RunCommentEdit(Edit&& edit) {
   RefreshStyleReadout(Editor().bound);
 }
 
-CommentKeyResult RunEditorKey(int code) {
+CommentKeyResult EditorKey(int code) {
   switch (code) {
     case 0:
       return CommentKeyResult::kDone;
@@ -224,7 +224,7 @@ CommentKeyResult RunEditorKey(int code) {
     ApplyColourCommand(code);
     return CommentKeyResult::kDone;
   }
-  if (EditorCommand(code) || InsertBox(code)) return CommentKeyResult::kDone;
+  if (EditorCommand(code) || EditorInsertBox(code)) return CommentKeyResult::kDone;
   if ((code & kCommandBit) != 0) return CommentKeyResult::kNotHandled;
   EditorTypeKey(static_cast<uint16_t>(code));
   return CommentKeyResult::kDone;
@@ -356,7 +356,7 @@ CommentKeyResult CommentEditorKey(int code) {
       CaretAtCommentStart(CommentParagraphOf(session.comment), session.state.ranges[0]))
     return CommentKeyResult::kJoinPrevious;
   CommentKeyResult result = CommentKeyResult::kDone;
-  RunCommentEdit([&result, code] { result = RunEditorKey(code); });
+  RunCommentEdit([&result, code] { result = EditorKey(code); });
   return result;
 }
 
@@ -378,9 +378,9 @@ void PasteTextIntoComment(std::string_view text) {
       if (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
       // A line end parts the words on either side; other control bytes type nothing.
       if (byte == '\r' || byte == '\n') {
-        RunEditorKey(kTypedCharClass | ' ');
+        EditorKey(kTypedCharClass | ' ');
       } else if (byte >= ' ' && byte != kDeleteByte) {
-        RunEditorKey(kTypedCharClass | byte);
+        EditorKey(kTypedCharClass | byte);
       }
     }
   });
