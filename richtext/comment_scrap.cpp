@@ -54,10 +54,12 @@ StyleRun RunAt(std::string_view run) {
   style.underline = (face & kUnderlineFace) != 0 ? kStyleOn : kStyleOff;
   style.setSqueeze(kSqueezeOn);
   const char* name = FontNameOf(static_cast<int16_t>(Field(run, 8, 2)));
-  const bool natural = gCurSettings != nullptr && std::strcmp(name, gCurSettings->commentFontName) == 0;
+  const bool natural =
+      gCurSettings != nullptr && std::strcmp(name, gCurSettings->commentFontName) == 0;
   style.setName(natural ? "*" : name);
   // The low bytes of the 16-bit components.
-  const RGBColour colour{static_cast<uint8_t>(Field(run, 15, 1)), static_cast<uint8_t>(Field(run, 17, 1)),
+  const RGBColour colour{static_cast<uint8_t>(Field(run, 15, 1)),
+                         static_cast<uint8_t>(Field(run, 17, 1)),
                          static_cast<uint8_t>(Field(run, 19, 1)), 255};
   out.colour = PackRgb332(colour);
   return out;
@@ -68,7 +70,8 @@ std::vector<StyleRun> RunsOf(std::string_view scrap) {
   if (scrap.size() < 2) return runs;
   const size_t count = Field(scrap, 0, 2);
   if (scrap.size() < 2 + count * kRunBytes) Fail(kErrDataError);
-  for (size_t i = 0; i < count; ++i) runs.push_back(RunAt(scrap.substr(2 + i * kRunBytes, kRunBytes)));
+  for (size_t i = 0; i < count; ++i)
+    runs.push_back(RunAt(scrap.substr(2 + i * kRunBytes, kRunBytes)));
   return runs;
 }
 
@@ -97,7 +100,8 @@ class ParagraphsBuilder {
       const size_t end = std::min(text.find_first_of("\r\n", i), text.size());
       if (end > i) {
         auto* paragraph = static_cast<eParagraph*>(current_.release());
-        current_.reset(CommentTextFromString(paragraph, Printable(text.substr(i, end - i)), style, colour));
+        current_.reset(
+            CommentTextFromString(paragraph, Printable(text.substr(i, end - i)), style, colour));
       }
       if (end == text.size()) break;
       // A CR LF pair ends one line.
@@ -139,7 +143,8 @@ eParagraph* CommentFromStyleScrap(std::string_view text, std::string_view scrap,
   size_t from = 0;
   for (size_t i = 0; i < runs.size(); ++i) {
     const size_t start = std::clamp(runs[i].start, from, text.size());
-    const size_t end = i + 1 < runs.size() ? std::clamp(runs[i + 1].start, start, text.size()) : text.size();
+    const size_t end =
+        i + 1 < runs.size() ? std::clamp(runs[i + 1].start, start, text.size()) : text.size();
     if (i == 0 && start > 0) builder.add(text.substr(0, start), NoChangeStyle(), 0);
     builder.add(text.substr(start, end - start), runs[i].style, runs[i].colour);
     from = end;

@@ -8,12 +8,11 @@
 #include "core/current_document.h"
 #include "core/current_objects.h"
 #include "core/declarations.h"
-#include "core/numbered_names.h"
 #include "core/notebook_settings.h"
+#include "core/numbered_names.h"
 #include "core/view_services.h"
 #include "ports/port.h"
 #include "richtext/chars.h"
-#include "richtext/paragraph_lists.h"
 #include "richtext/comments.h"
 #include "richtext/editor_drawing.h"
 #include "richtext/editor_selection.h"
@@ -23,6 +22,7 @@
 #include "richtext/integral_boxes.h"
 #include "richtext/layout.h"
 #include "richtext/math_boxes.h"
+#include "richtext/paragraph_lists.h"
 #include "richtext/rows.h"
 #include "richtext/script_boxes.h"
 #include "richtext/style_readout.h"
@@ -122,8 +122,8 @@ eExpr* NewDeclaredNameBox(ObjHandle decl) {
   return row.release();
 }
 
-// The box a palette or key code inserts in place of the selection (a code of EditorInsertBox's list);
-// null for a code that inserts none.
+// The box a palette or key code inserts in place of the selection (a code of EditorInsertBox's
+// list); null for a code that inserts none.
 eExpr* NewInsertedBox(int code) {
   if ((code & kCodeClassMask) == kClassFence)
     return NewFence(Placeholder(), FenceSubkindOfCode(code));

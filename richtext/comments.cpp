@@ -5,10 +5,10 @@
 #include <string>
 
 #include "base/errors.h"
-#include "core/input_streams.h"
 #include "core/current_document.h"
-#include "core/notebook_settings.h"
+#include "core/input_streams.h"
 #include "core/notebook_reader.h"
+#include "core/notebook_settings.h"
 #include "core/owned_obj.h"
 #include "core/selection.h"
 #include "richtext/comment_scrap.h"
@@ -106,7 +106,8 @@ std::string ReadRawBytes(int32_t n) {
 eParagraph* ReadOldCommentContent() {
   ReadShortInRange(0, kMaxOldCommentField);
   int32_t width = ReadShortInRange(0, kMaxOldCommentField);
-  if (width == 0) width = gCurSettings != nullptr ? gCurSettings->commentWidth : kDefaultCommentWidth;
+  if (width == 0)
+    width = gCurSettings != nullptr ? gCurSettings->commentWidth : kDefaultCommentWidth;
   const int32_t textLength = ReadLongInRange(0, kMaxCommentValue);
   const int32_t scrapLength = ReadLongInRange(0, kMaxCommentValue);
   const std::string text = ReadRawBytes(textLength);

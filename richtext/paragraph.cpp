@@ -74,7 +74,8 @@ const TabStop* FindTabStop(const eParagraph& paragraph, int32_t x, int32_t scale
 
 // Places child i on the line; false when it does not fit (never for a forced item). An item that
 // does not count leaves the line's height alone.
-bool PlaceLineItem(const LineContext& c, int32_t i, int32_t first, bool forced, bool counts, LineFill& line) {
+bool PlaceLineItem(const LineContext& c, int32_t i, int32_t first, bool forced, bool counts,
+                   LineFill& line) {
   eExpr& item = *c.paragraph.child(i);
   if (item.isTab()) {
     SetWidth(item, 0);
@@ -94,11 +95,18 @@ bool PlaceLineItem(const LineContext& c, int32_t i, int32_t first, bool forced, 
     const int32_t w = item.width();
     int32_t part = 0;
     switch (line.tabKind) {
-      case kTabCentre: part = w / 2; break;
-      case kTabRight: part = w; break;
+      case kTabCentre:
+        part = w / 2;
+        break;
+      case kTabRight:
+        part = w;
+        break;
       case kTabDecimal:
-      case kTabRelation: part = AlignPoint(item, line.tabKind); break;
-      default: break;
+      case kTabRelation:
+        part = AlignPoint(item, line.tabKind);
+        break;
+      default:
+        break;
     }
     const int32_t rest = w - part;
     if (item.isSpace()) {
@@ -133,10 +141,18 @@ void WidenLine(VerticalAlign align, int32_t h, LineFill& line) {
     line.below = std::max(line.below, below);
   };
   switch (align) {
-    case VerticalAlign::kTop: atLeast(h / 8, h); break;
-    case VerticalAlign::kBottom: atLeast(h, h / 8); break;
-    case VerticalAlign::kBaseline: atLeast(3 * h / 4, h / 4); break;
-    default: atLeast(h / 2, h / 2); break;
+    case VerticalAlign::kTop:
+      atLeast(h / 8, h);
+      break;
+    case VerticalAlign::kBottom:
+      atLeast(h, h / 8);
+      break;
+    case VerticalAlign::kBaseline:
+      atLeast(3 * h / 4, h / 4);
+      break;
+    default:
+      atLeast(h / 2, h / 2);
+      break;
   }
 }
 
@@ -164,7 +180,8 @@ int32_t LayoutParagraphLine(const LineContext& c, int32_t first, LineFill& line)
 
 // Moves the line's children [first, end) into place at height y by the horizontal alignment;
 // returns the line's bottom.
-int32_t PlaceParagraphLine(const LineContext& c, int32_t first, int32_t end, int32_t y, const LineFill& line) {
+int32_t PlaceParagraphLine(const LineContext& c, int32_t first, int32_t end, int32_t y,
+                           const LineFill& line) {
   eParagraph& p = c.paragraph;
   int32_t x0 = std::max(0, p.horizontalAlign * (c.width - line.x) / 2);
   for (int32_t i = first; i < end; ++i) {

@@ -5,7 +5,8 @@
 namespace zv {
 namespace {
 
-// A new paragraph with the ruler holding the children [first, end) of `from` (its slots left empty).
+// A new paragraph with the ruler holding the children [first, end) of `from` (its slots left
+// empty).
 eParagraph* ParagraphOfChildren(const eParagraph& ruler, eExpr& from, int32_t first, int32_t end) {
   NodeOwner made(NewParagraph(end - first, &ruler));
   for (int32_t i = first; i < end; ++i) made->setChild(i - first, from.detachChild(i));
@@ -48,11 +49,14 @@ eParagraph* UnwrapSingleCellList(eParagraph* content) {
 }  // namespace
 
 bool IsParagraphList(const eParagraph& paragraph) {
-  if (paragraph.childCount != 1 || paragraph.child(0) == nullptr || !paragraph.child(0)->isGrid()) return false;
+  if (paragraph.childCount != 1 || paragraph.child(0) == nullptr || !paragraph.child(0)->isGrid())
+    return false;
   return static_cast<const eMatrix*>(paragraph.child(0))->isStack();
 }
 
-eMatrix& ParagraphListOf(const eParagraph& paragraph) { return *static_cast<eMatrix*>(paragraph.child(0)); }
+eMatrix& ParagraphListOf(const eParagraph& paragraph) {
+  return *static_cast<eMatrix*>(paragraph.child(0));
+}
 
 eParagraph* NormalizeCommentContent(eParagraph* content) {
   int32_t at = -1;
@@ -68,7 +72,8 @@ eParagraph* NormalizeCommentContent(eParagraph* content) {
   bool nested = false;
   for (int32_t i = 0; i < list.rows(); ++i) {
     const eExpr* cell = list.cell(i, 0);
-    nested = nested || (cell->isParagraph() && IsParagraphList(static_cast<const eParagraph&>(*cell)));
+    nested =
+        nested || (cell->isParagraph() && IsParagraphList(static_cast<const eParagraph&>(*cell)));
   }
   if (content->childCount == 1 && !nested) return content;
   std::vector<NodeOwner> cells;

@@ -1,6 +1,8 @@
 // The ruler band a paragraph draws above its text while the notebook shows rulers: a base line
 // with ticks and labels in the notebook's ruler unit, a marker under each tab stop, the right
 // margin bar at the line width, and a row of the tab kinds and the three alignments.
+#include "richtext/paragraph_ruler.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -9,7 +11,6 @@
 #include "ports/port.h"
 #include "richtext/layout.h"
 #include "richtext/paragraph.h"
-#include "richtext/paragraph_ruler.h"
 
 namespace zv {
 
@@ -50,12 +51,15 @@ RulerMetrics RulerMetricsOf(int32_t scale) {
 }
 
 void DrawTabMarker(const MarkerFill& fill, int32_t x, int32_t top, uint16_t kind) {
-  auto line = [&fill](int32_t x0, int32_t y, int32_t x1) { fill(Zone{x0, y, x1 + 1, y + 1, 0, 0}); };
+  auto line = [&fill](int32_t x0, int32_t y, int32_t x1) {
+    fill(Zone{x0, y, x1 + 1, y + 1, 0, 0});
+  };
   for (int32_t row = 0; row < kRulerIconHeight - 2; ++row) line(x - row, top + row, x + row);
   const int32_t foot = top + kRulerIconHeight - 2;
   if (kind == kTabLeft || kind == kTabCentre) line(x, foot, x + kRulerMarkerHalf);
   if (kind == kTabRight || kind == kTabCentre) line(x - kRulerMarkerHalf, foot, x);
-  if (kind == kTabDecimal || kind == kTabRelation) fill(Zone{x + 2, foot - 1, x + 4, foot + 1, 0, 0});
+  if (kind == kTabDecimal || kind == kTabRelation)
+    fill(Zone{x + 2, foot - 1, x + 4, foot + 1, 0, 0});
 }
 
 namespace {
@@ -91,7 +95,8 @@ void DrawParagraphRuler(const eParagraph& paragraph) {
   const UnitTicks ticks = TicksOf(context.rulerUnits);
   const bool inches = context.rulerUnits == kInchUnits;
   for (int32_t i = 1;; ++i) {
-    const int32_t x = band.left + m.points((ticks.numerator * i + ticks.offset) / ticks.denominator);
+    const int32_t x =
+        band.left + m.points((ticks.numerator * i + ticks.offset) / ticks.denominator);
     if (x >= band.right) break;
     const bool labelled = i % ticks.labelEvery == 0;
     int32_t rise = labelled ? m.points(kLongTick) : m.points(kShortTick);
@@ -103,8 +108,8 @@ void DrawParagraphRuler(const eParagraph& paragraph) {
       Zone box;
       port.measureString(label, labelFont, box);
       const int32_t top = base - m.points(kLongTick) + 2 + m.points(kShortTick) - m.tickBase;
-      port.drawDeluxeString(label, labelFont, x + m.points(kShortTick), top - box.top + box.baseline, ink,
-                            kCopyMode);
+      port.drawDeluxeString(label, labelFont, x + m.points(kShortTick),
+                            top - box.top + box.baseline, ink, kCopyMode);
     }
   }
 
@@ -124,15 +129,17 @@ void DrawParagraphRuler(const eParagraph& paragraph) {
 
   // The icons' left edges stand at the pitches of the row.
   for (int n = 1; n <= kRulerTabKinds; ++n)
-    DrawTabMarker(inkFill, band.left + n * m.iconPitch + kRulerMarkerHalf, iconTop, static_cast<uint16_t>(n - 1));
+    DrawTabMarker(inkFill, band.left + n * m.iconPitch + kRulerMarkerHalf, iconTop,
+                  static_cast<uint16_t>(n - 1));
   for (int n = 0; n < kRulerAlignmentIcons; ++n) {
     const int32_t x = band.left + (kRulerFirstAlignmentIcon + n) * m.iconPitch;
-    port.frameZone(Zone{x, iconTop, x + kRulerIconWidth, iconTop + kRulerIconHeight, 0, 0}, 1, ink, kSolidPattern,
-                   kCopyMode);
+    port.frameZone(Zone{x, iconTop, x + kRulerIconWidth, iconTop + kRulerIconHeight, 0, 0}, 1, ink,
+                   kSolidPattern, kCopyMode);
     // The alignment's line: at the left, in the middle or at the right of the icon.
     const int32_t length = kRulerIconWidth / 2;
     const int32_t from = x + 1 + n * (kRulerIconWidth - 2 - length) / 2;
-    Line(port, from, iconTop + kRulerIconHeight / 2, from + length, iconTop + kRulerIconHeight / 2, ink);
+    Line(port, from, iconTop + kRulerIconHeight / 2, from + length, iconTop + kRulerIconHeight / 2,
+         ink);
   }
   port.clipToZone(&saved);
 }

@@ -20,8 +20,8 @@ using richtext::Layout;
 
 namespace {
 
-constexpr int32_t kFallbackStop = 36;      // the stop a ruler keeps when every other was removed
-constexpr int32_t kNarrowestWidth = 1;     // points
+constexpr int32_t kFallbackStop = 36;   // the stop a ruler keeps when every other was removed
+constexpr int32_t kNarrowestWidth = 1;  // points
 constexpr int32_t kWidestWidth = kUnusedTabPosition - 1;
 
 // The pointer's point when the button is released, `feedback` shown at each point meanwhile
@@ -37,11 +37,14 @@ ZonePoint TrackRelease(ZonePoint press, const std::function<void(ZonePoint)>& fe
     feedback(shown);
   };
   ZonePoint released = press;
-  window->trackMouse(follow, [&](ZonePoint point) {
-    feedback(shown);
-    released = point;
-    return 1;
-  }, nullptr);
+  window->trackMouse(
+      follow,
+      [&](ZonePoint point) {
+        feedback(shown);
+        released = point;
+        return 1;
+      },
+      nullptr);
   return released;
 }
 
@@ -87,8 +90,11 @@ struct HeldStop {
 // Drags the marker from where it was pressed; on release the stop goes where the marker's hot
 // spot is, or is removed when the marker was dropped above the band, on or below the icon row, or
 // beside the paragraph (a new stop dropped there leaves the ruler as it was).
-void DragStop(eParagraph& paragraph, const Zone& zone, const RulerMetrics& m, ZonePoint press, const HeldStop& held) {
-  auto markerLeft = [&held](ZonePoint point) { return ZonePoint{point.x - held.grip.x, point.y - held.grip.y}; };
+void DragStop(eParagraph& paragraph, const Zone& zone, const RulerMetrics& m, ZonePoint press,
+              const HeldStop& held) {
+  auto markerLeft = [&held](ZonePoint point) {
+    return ZonePoint{point.x - held.grip.x, point.y - held.grip.y};
+  };
   const ZonePoint release = TrackRelease(press, [&](ZonePoint point) {
     const ZonePoint corner = markerLeft(point);
     DrawTabMarker(InvertZone, corner.x + kRulerMarkerHalf, corner.y, held.kind);
@@ -96,22 +102,25 @@ void DragStop(eParagraph& paragraph, const Zone& zone, const RulerMetrics& m, Zo
   const ZonePoint corner = markerLeft(release);
   const int32_t hotSpot = corner.x + kRulerMarkerHalf;
   const int32_t middle = corner.y + kRulerIconHeight / 2;
-  const bool removed = middle < zone.top || middle >= zone.top + m.iconRowTop() || hotSpot < zone.left ||
-                       hotSpot >= zone.right;
+  const bool removed = middle < zone.top || middle >= zone.top + m.iconRowTop() ||
+                       hotSpot < zone.left || hotSpot >= zone.right;
   if (removed && held.fresh) return;
-  const int32_t position = std::min(kUnusedTabPosition - 1, ((hotSpot - zone.left) * 16 + m.scale / 2) / m.scale);
+  const int32_t position =
+      std::min(kUnusedTabPosition - 1, ((hotSpot - zone.left) * 16 + m.scale / 2) / m.scale);
   BeginEditorChange(kAnyEdit);
   // A removed stop is the unused one, as a notebook stores it.
   paragraph.tabs[held.slot] = removed ? kUnusedTabStop : MakeTabStop(held.kind, position);
   BubbleStop(paragraph, held.slot);
   paragraph.horizontalAlign = 0;
-  if (TabPosition(paragraph.tabs[0]) == kUnusedTabPosition) paragraph.tabs[0] = MakeTabStop(kTabLeft, kFallbackStop);
+  if (TabPosition(paragraph.tabs[0]) == kUnusedTabPosition)
+    paragraph.tabs[0] = MakeTabStop(kTabLeft, kFallbackStop);
   NoteRulerChanged(paragraph);
 }
 
 // Drags the right-margin bar, standing at `bar`; on release the line width ends where the bar was
 // let go (a release where it was pressed changes nothing).
-void DragMarginBar(eParagraph& paragraph, const Zone& zone, const RulerMetrics& m, ZonePoint press, int32_t bar) {
+void DragMarginBar(eParagraph& paragraph, const Zone& zone, const RulerMetrics& m, ZonePoint press,
+                   int32_t bar) {
   const int32_t grip = press.x - bar;
   const int32_t bandBottom = zone.top + m.band;
   const ZonePoint release = TrackRelease(press, [&](ZonePoint point) {
@@ -120,7 +129,8 @@ void DragMarginBar(eParagraph& paragraph, const Zone& zone, const RulerMetrics& 
   if (release.x == press.x) return;
   const int32_t lineWidth = release.x - grip - kParagraphRightMargin - zone.left;
   BeginEditorChange(kAnyEdit);
-  paragraph.width = std::clamp((lineWidth * 16 + m.scale / 2) / m.scale, kNarrowestWidth, kWidestWidth);
+  paragraph.width =
+      std::clamp((lineWidth * 16 + m.scale / 2) / m.scale, kNarrowestWidth, kWidestWidth);
   NoteRulerChanged(paragraph);
 }
 
@@ -168,8 +178,12 @@ void ParagraphRulerClick(eParagraph& paragraph, ZonePoint point) {
       }
       const ZonePoint icon{zone.left + n * m.iconPitch, zone.top + m.iconRowTop()};
       DragStop(paragraph, zone, m, point,
-               HeldStop{static_cast<size_t>(slot), static_cast<uint16_t>(n - 1), {point.x - icon.x, point.y - icon.y}, true});
-    } else if (n >= kRulerFirstAlignmentIcon && n < kRulerFirstAlignmentIcon + kRulerAlignmentIcons) {
+               HeldStop{static_cast<size_t>(slot),
+                        static_cast<uint16_t>(n - 1),
+                        {point.x - icon.x, point.y - icon.y},
+                        true});
+    } else if (n >= kRulerFirstAlignmentIcon &&
+               n < kRulerFirstAlignmentIcon + kRulerAlignmentIcons) {
       SetParagraphAlignment(paragraph, static_cast<uint8_t>(n - kRulerFirstAlignmentIcon));
     }
     return;
@@ -182,9 +196,13 @@ void ParagraphRulerClick(eParagraph& paragraph, ZonePoint point) {
   const int held = StopAt(paragraph, m, dx);
   if (held < 0) return;
   const uint16_t stop = paragraph.tabs[static_cast<size_t>(held)];
-  const ZonePoint marker{zone.left + m.stopOffset(stop) - kRulerMarkerHalf, zone.top + m.tickBase + 1};
+  const ZonePoint marker{zone.left + m.stopOffset(stop) - kRulerMarkerHalf,
+                         zone.top + m.tickBase + 1};
   DragStop(paragraph, zone, m, point,
-           HeldStop{static_cast<size_t>(held), TabKindOf(stop), {point.x - marker.x, point.y - marker.y}, false});
+           HeldStop{static_cast<size_t>(held),
+                    TabKindOf(stop),
+                    {point.x - marker.x, point.y - marker.y},
+                    false});
 }
 
 }  // namespace zv

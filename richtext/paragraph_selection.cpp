@@ -103,7 +103,9 @@ void eParagraph::getHiliteArea(const EditRange& range, Zone& area) {
   }
   const int32_t start = std::clamp(std::min(range.start, range.end), 0, childCount);
   const int32_t end = std::clamp(std::max(range.start, range.end), 0, childCount);
-  auto x = [this](int32_t i) { return i < childCount ? child(i)->zone.left : child(childCount - 1)->zone.right; };
+  auto x = [this](int32_t i) {
+    return i < childCount ? child(i)->zone.left : child(childCount - 1)->zone.right;
+  };
   const size_t first = LineOfChild(*this, start);
   const size_t last = LineOfChild(*this, end);
   auto lineTop = [this, top](size_t line) { return top + lines[line].top; };

@@ -103,7 +103,8 @@ void JoinCommentWithPrevious(ObjHandle comment) {
   }
   EndCommentEdit();
   eParagraph* first = NormalizeCommentContent(&CommentParagraphOf(previous));
-  const EditRange join = JoinCommentContent(first, *NormalizeCommentContent(&CommentParagraphOf(comment)));
+  const EditRange join =
+      JoinCommentContent(first, *NormalizeCommentContent(&CommentParagraphOf(comment)));
   Engine().PropositionRemoved(comment);
   InvalSizeUp(comment);
   DeleteChildRange(container, index, index + 1);
@@ -214,17 +215,21 @@ class ProgramComments final : public CommentEditing, public CommentBodies {
     BeginCommentEdit(comment);
     oWidget* port = ClickPort();
     const ZonePoint origin = CommentTextOrigin(Layout().drawBox);
-    if (!ClickInCommentText(origin, point, port) || port == nullptr || port->window() == nullptr) return;
+    if (!ClickInCommentText(origin, point, port) || port == nullptr || port->window() == nullptr)
+      return;
     const win::HWND window = port->window();
     auto follow = [comment, origin, window](ZonePoint at) {
       DragInCommentText(origin, at);
       View().InvalObj(comment);
       win::UpdateWindow(window);
     };
-    port->trackMouse(follow, [&follow](ZonePoint at) {
-      follow(at);
-      return 1;
-    }, nullptr);
+    port->trackMouse(
+        follow,
+        [&follow](ZonePoint at) {
+          follow(at);
+          return 1;
+        },
+        nullptr);
   }
 
   void AddEditorHilites(ObjHandle root, std::vector<HiliteRect>& rects) override {

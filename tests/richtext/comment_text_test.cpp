@@ -7,9 +7,9 @@
 #include "richtext/comment_scrap.h"
 #include "richtext/comment_session.h"
 #include "richtext/comment_split.h"
-#include "richtext/paragraph_lists.h"
 #include "richtext/editor_styles.h"
 #include "richtext/math_boxes.h"
+#include "richtext/paragraph_lists.h"
 #include "tests/richtext/richtext_fixture.h"
 
 namespace zv::test {
@@ -190,10 +190,12 @@ eParagraph* TextParagraph(std::string_view text) {
 
 // A comment's content (in a box, as comments hold it): a paragraph list of the cells' texts, with
 // the words before and after the list in the content paragraph itself.
-eExpr* ListContent(std::initializer_list<const char*> cells, const char* before = "", const char* after = "") {
+eExpr* ListContent(std::initializer_list<const char*> cells, const char* before = "",
+                   const char* after = "") {
   NodeOwner list(NewMatrix(static_cast<int32_t>(cells.size()), 1));
   int32_t row = 0;
-  for (const char* text : cells) static_cast<eMatrix&>(*list).setCell(row++, 0, TextParagraph(text));
+  for (const char* text : cells)
+    static_cast<eMatrix&>(*list).setCell(row++, 0, TextParagraph(text));
   NodeOwner head(TextParagraph(before));
   NodeOwner tail(TextParagraph(after));
   NodeOwner content(NewParagraph(head->childCount + 1 + tail->childCount, nullptr));
@@ -244,7 +246,8 @@ TEST_F(CommentTextTest, ParagraphListsSplitAtTheCaretsCellAndJoinAgain) {
     NodeOwner box(ListContent({"ab cd", "ef", "gh ij"}));
     NodeOwner copy(CopyEObject(*box));
     auto* cell = static_cast<eParagraph*>(ParagraphListOf(*ContentOf(box)).cell(c.cell, 0));
-    const EditRange caret = c.child < 0 ? EditRange{cell, c.at, c.at} : EditRange{cell->child(c.child), c.at, c.at};
+    const EditRange caret =
+        c.child < 0 ? EditRange{cell, c.at, c.at} : EditRange{cell->child(c.child), c.at, c.at};
     CommentSplit split;
     ASSERT_TRUE(SplitOfComment(*ContentOf(box), caret, split));
     EXPECT_EQ(split.cell, c.cell);
@@ -267,7 +270,8 @@ TEST_F(CommentTextTest, ParagraphListsSplitAtTheCaretsCellAndJoinAgain) {
   join = JoinCommentContent(ContentOf(plain), *ContentOf(last));
   EXPECT_EQ(ContentWords(*ContentOf(plain)), "x|_|y / ab / cd / z");
   EXPECT_EQ(join, (EditRange{ParagraphListOf(*ContentOf(plain)).cell(3, 0), 0, 0}));
-  EXPECT_TRUE(CaretAtCommentStart(*ContentOf(plain), EditRange{ParagraphListOf(*ContentOf(plain)).cell(0, 0), 0, 0}));
+  EXPECT_TRUE(CaretAtCommentStart(*ContentOf(plain),
+                                  EditRange{ParagraphListOf(*ContentOf(plain)).cell(0, 0), 0, 0}));
   EXPECT_FALSE(CaretAtCommentStart(*ContentOf(plain), join));
 }
 
@@ -279,7 +283,10 @@ TEST_F(CommentTextTest, OldCommentTextBecomesParagraphs) {
     const char* words;
   } cases[] = {
       {"one\r\ntwo\nthree\rfour", "one / two / three / four"},
-      {std::string("a\tb\x01" "c\0", 6), "a|_|bc"},
+      {std::string("a\tb\x01"
+                   "c\0",
+                   6),
+       "a|_|bc"},
       {"", ""},
       {"end\r", "end / "},
   };
@@ -289,7 +296,8 @@ TEST_F(CommentTextTest, OldCommentTextBecomesParagraphs) {
     EXPECT_EQ(ContentOf(box)->width, 200);
   }
   const std::string shortScrap = std::string("\0\1", 2) + std::string(19, '\0');
-  EXPECT_EQ(RunGuarded([&] { NodeOwner made(CommentFromStyleScrap("abc", shortScrap, 200)); }), 617);
+  EXPECT_EQ(RunGuarded([&] { NodeOwner made(CommentFromStyleScrap("abc", shortScrap, 200)); }),
+            617);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // Pointing into paragraphs: presses pick positions line by line, a range over several lines is
 // highlighted with notched ends, and presses on the ruler band set the alignment, keep the stops
 // and the width when released where pressed, and beep when no stop slot is free.
-#include "richtext/editor_drawing.h"
 #include "richtext/paragraph.h"
+
+#include "richtext/editor_drawing.h"
 #include "richtext/paragraph_ruler.h"
 #include "tests/richtext/richtext_fixture.h"
 
@@ -39,7 +40,9 @@ class ParagraphTest : public RichTextTest {
   eParagraph& P() { return static_cast<eParagraph&>(*Root()); }
   int32_t LineCount() { return static_cast<int32_t>(P().lines.size()) - 1; }
   int32_t MiddleOfLine(int32_t line) {
-    return (P().lines[static_cast<size_t>(line)].top + P().lines[static_cast<size_t>(line) + 1].top) / 2;
+    return (P().lines[static_cast<size_t>(line)].top +
+            P().lines[static_cast<size_t>(line) + 1].top) /
+           2;
   }
 };
 
@@ -50,13 +53,16 @@ TEST_F(ParagraphTest, PressesPickPositionsLineByLine) {
   ASSERT_GE(LineCount(), 3);
   for (int32_t line = 0; line < LineCount(); ++line) {
     const int32_t end = std::min(p.lines[static_cast<size_t>(line) + 1].first, p.childCount);
-    EXPECT_EQ(Press({p.zone.right - 1, MiddleOfLine(line)}), (EditRange{&p, end, end, 0, 1})) << line;
+    EXPECT_EQ(Press({p.zone.right - 1, MiddleOfLine(line)}), (EditRange{&p, end, end, 0, 1}))
+        << line;
   }
   // Below the last line: the end.
-  EXPECT_EQ(Press({p.zone.right - 1, p.zone.bottom - 1}), (EditRange{&p, p.childCount, p.childCount, 0, 1}));
+  EXPECT_EQ(Press({p.zone.right - 1, p.zone.bottom - 1}),
+            (EditRange{&p, p.childCount, p.childCount, 0, 1}));
   ASSERT_TRUE(BeginEditorDrag({p.zone.right - 1, MiddleOfLine(0)}));
   TrackEditorDrag({p.zone.right - 1, MiddleOfLine(2)});
-  EXPECT_EQ(DragRange(), (EditRange{&p, p.lines[1].first, std::min(p.lines[3].first, p.childCount), 0, 1}));
+  EXPECT_EQ(DragRange(),
+            (EditRange{&p, p.lines[1].first, std::min(p.lines[3].first, p.childCount), 0, 1}));
   EndEditorDrag();
 }
 
@@ -79,7 +85,8 @@ TEST_F(ParagraphTest, AHighlightOverSeveralLinesIsNotchedAndACaretIsOneLineTall)
   ASSERT_EQ(areas.size(), 3u);
   EXPECT_EQ(areas[0].zone, (Zone{p.child(2)->zone.left, 0, p.zone.right, p.lines[1].top, 0, 0}));
   EXPECT_EQ(areas[1].zone, (Zone{0, p.lines[1].top, p.zone.right, p.lines[2].top, 0, 0}));
-  EXPECT_EQ(areas[2].zone, (Zone{0, p.lines[2].top, p.child(third + 1)->zone.left, p.lines[3].top, 0, 0}));
+  EXPECT_EQ(areas[2].zone,
+            (Zone{0, p.lines[2].top, p.child(third + 1)->zone.left, p.lines[3].top, 0, 0}));
   for (const EditorHilite& area : areas) EXPECT_FALSE(area.caret);
 }
 
@@ -93,7 +100,8 @@ TEST_F(ParagraphTest, PressesOnTheRulerBand) {
   const auto tabs = p.tabs;
   for (const int alignment : {1, 2, 0}) {
     Caret(&p, 2, 3);
-    EXPECT_EQ(Press({(kRulerFirstAlignmentIcon + alignment) * m.iconPitch + 3, iconRow}), EditRange{});
+    EXPECT_EQ(Press({(kRulerFirstAlignmentIcon + alignment) * m.iconPitch + 3, iconRow}),
+              EditRange{});
     EXPECT_EQ(p.horizontalAlign, alignment);
     EXPECT_EQ(Only(), (EditRange{&p, 0, 0}));
     LayOutParagraph();

@@ -73,7 +73,8 @@ namespace {
 
 // Walks the root theory's name declarations from the first, placing a button for each (at most
 // the first kMaxPaletteNames) on its class's page.
-void CollectDeclaredNames(NamePaletteState& state, ObjHandle root, oMeasurePort& port, int nameFont, PaletteUnit unit) {
+void CollectDeclaredNames(NamePaletteState& state, ObjHandle root, oMeasurePort& port, int nameFont,
+                          PaletteUnit unit) {
   std::array<int, kNameClassCount> columns{};
   int number = 0;
   for (int i = root ? FirstProp(root) : 0; root && i < ChildCount(root) && number < kMaxPaletteNames; ++i) {

@@ -19,9 +19,9 @@
 
 #include "core/child_ops.h"
 #include "core/current_document.h"
+#include "core/declarations.h"
 #include "core/notebook_doc.h"
 #include "core/numbered_names.h"
-#include "core/declarations.h"
 #include "core/selection.h"
 #include "core/undo_journal.h"
 #include "ole/clip_data.h"
@@ -571,7 +571,8 @@ TEST_F(CommentEditing, AListOfParagraphsSplitsAndJoinsFromTheKeys) {
   EXPECT_EQ(EditedComment(), joined);
   TypeText("X");
   EXPECT_EQ(CellsOf(joined), "_|one / two / thr / Xee");
-  SaveReopenAndSaveAgain("paragraph-lists", [] { EXPECT_EQ(CellsOf(Comments()[0]), "_|one / two / thr / Xee"); });
+  SaveReopenAndSaveAgain("paragraph-lists",
+                         [] { EXPECT_EQ(CellsOf(Comments()[0]), "_|one / two / thr / Xee"); });
 }
 
 // Notebook > Show Rulers puts a ruler band over each comment's text, where the window shows its
@@ -617,7 +618,8 @@ TEST_F(CommentEditing, DraggingOverWordsSelectsThem) {
   test::DragThrough(Client(), PointOfChild(comment, 1, false),
                     {PointOfChild(comment, 2, true), PointOfChild(comment, 3, true)});
   ASSERT_EQ(EditedCommentSession().state.ranges.size(), 1u);
-  EXPECT_EQ(EditedCommentSession().state.ranges[0], (EditRange{&CommentParagraphOf(comment), 1, 4, 0, 1}));
+  EXPECT_EQ(EditedCommentSession().state.ranges[0],
+            (EditRange{&CommentParagraphOf(comment), 1, 4, 0, 1}));
   ChooseMenu(kEditMenu, kMenuStyleBold);
   EXPECT_EQ(TextOf(comment), "_|*alpha*|_|*beta*|_|gamma");
   test::ExpectNoStalePixels();
@@ -651,16 +653,19 @@ TEST_F(CommentEditing, DraggingOnTheRulerSetsStopsWidthAndAlignment) {
   const RulerMetrics m = RulerMetricsOf(ScreenTextScale());
   auto onBand = [&] { return ParagraphOnWindow(comment).top() + m.tickBase + 3; };
   auto stopAt = [&](size_t slot) {
-    return QPoint(ParagraphOnWindow(comment).left() + m.stopOffset(paragraph().tabs[slot]), onBand());
+    return QPoint(ParagraphOnWindow(comment).left() + m.stopOffset(paragraph().tabs[slot]),
+                  onBand());
   };
 
   QPoint from = stopAt(1);
-  test::DragThrough(Client(), from, {from + QPoint(m.points(15), 0), from + QPoint(m.points(30), 0)});
+  test::DragThrough(Client(), from,
+                    {from + QPoint(m.points(15), 0), from + QPoint(m.points(30), 0)});
   EXPECT_NEAR(TabPosition(paragraph().tabs[1]), 144 + 30, 1);
   EXPECT_EQ(EditedCommentCaret(), (EditRange{&paragraph(), 0, 0}));
 
   from = QPoint(ParagraphOnWindow(comment).left() + m.marginBarOffset(paragraph()) - 2, onBand());
-  test::DragThrough(Client(), from, {from - QPoint(m.points(50), 0), from - QPoint(m.points(100), 0)});
+  test::DragThrough(Client(), from,
+                    {from - QPoint(m.points(50), 0), from - QPoint(m.points(100), 0)});
   EXPECT_NEAR(paragraph().width, kDefaultCommentWidth - 100, 1);
 
   // The right stop's icon is third in the row; its new stop takes the first slot beyond the width.
@@ -670,8 +675,9 @@ TEST_F(CommentEditing, DraggingOnTheRulerSetsStopsWidthAndAlignment) {
   test::DragThrough(Client(), from, {QPoint(from.x(), to.y()), to});
   ASSERT_EQ(TabKindOf(paragraph().tabs[1]), kTabRight);
   EXPECT_NEAR(TabPosition(paragraph().tabs[1]), 100, 1);
-  EXPECT_TRUE(std::is_sorted(paragraph().tabs.begin(), paragraph().tabs.end(),
-                             [](uint16_t a, uint16_t b) { return TabPosition(a) < TabPosition(b); }));
+  EXPECT_TRUE(
+      std::is_sorted(paragraph().tabs.begin(), paragraph().tabs.end(),
+                     [](uint16_t a, uint16_t b) { return TabPosition(a) < TabPosition(b); }));
 
   // Each stop dragged down into the text goes; the last leaves a left stop at 36 points.
   for (int stops = 0; TabPosition(paragraph().tabs[0]) != 36 && stops < kTabStops; ++stops) {
@@ -681,7 +687,8 @@ TEST_F(CommentEditing, DraggingOnTheRulerSetsStopsWidthAndAlignment) {
   EXPECT_EQ(paragraph().tabs[0], MakeTabStop(kTabLeft, 36));
   EXPECT_EQ(TabPosition(paragraph().tabs[1]), kUnusedTabPosition);
 
-  from = QPoint(z.left() + (kRulerFirstAlignmentIcon + 1) * m.iconPitch + 3, z.top() + m.iconRowTop() + 3);
+  from = QPoint(z.left() + (kRulerFirstAlignmentIcon + 1) * m.iconPitch + 3,
+                z.top() + m.iconRowTop() + 3);
   test::DragThrough(Client(), from, {from});
   EXPECT_EQ(paragraph().horizontalAlign, 1);
   EXPECT_TRUE(gCurDoc->modified);
