@@ -11,6 +11,7 @@
 #include "core/view_services.h"
 #include "derive/encode.h"
 #include "graphs/corner_buttons.h"
+#include "graphs/graph_animation.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_metrics.h"
@@ -67,10 +68,7 @@ void PanGraph(ObjHandle graph, ZonePoint press, ZonePoint origin) {
     move(p);
     return 1;
   }, nullptr);
-  if (!dragged) {
-    ReEncodeIfDirty();
-    return;
-  }
+  if (!dragged) return GraphClickedInPlace(graph);
   DropAnimationFrames(graph);
   if (!live && (end.x != press.x || end.y != press.y)) shift(press, end);
 }

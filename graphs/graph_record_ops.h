@@ -16,7 +16,7 @@ extern ObjHandle gAnimatingGraph;
 extern ObjHandle gSpinningGraph;
 // Stops spinning and animation.
 void StopGraphMotion();
-// Discards the animation frames when they belong to graph.
+// Discards the animation frames when they belong to graph (graphs/graph_animation.cpp).
 void DropAnimationFrames(ObjHandle graph);
 
 }  // namespace zv

@@ -9,6 +9,7 @@
 #include "core/containers.h"
 #include "core/graph_records.h"
 #include "graphs/axis_plots.h"
+#include "graphs/contour_plots.h"
 #include "graphs/curve_plots.h"
 #include "graphs/curve_sampling.h"
 #include "graphs/graph_coords.h"
@@ -34,7 +35,7 @@ FixedPoint SamplePoint(const CurveSample& s) { return FixedPoint{s.flags, s.x, s
 struct RenderedPlot {
   ObjHandle plot;
   ObjType type = 0;
-  ObjHandle grid;                        // 'D'
+  ObjHandle grid;                        // 'D', 'O'
   SampledCurve curve;                    // 'L'
   std::unique_ptr<AxisDecorations> axis;  // 'X'
 };
@@ -53,6 +54,7 @@ class Renderer {
           break;
         }
         case 'D': CollectSurfaceCells(prop); break;
+        case 'O': CollectContourCells(prop); break;
         case 'L': CollectCurveSegments(prop); break;
         case 'X': CollectAxis(prop); break;
         default: break;
@@ -121,6 +123,24 @@ class Renderer {
     place(points[columns - 1], 0, columns - 1);
   }
 
+  // A contour cell sorts 2 nearer than a surface cell over it, so its lines are drawn over the
+  // surface.
+  void CollectContourCells(ObjHandle plot) {
+    ComputeContourGrid(plot);
+    ObjHandle grid = Slot(plot, kPlotDataWord).handle;
+    const int rows = MeshHeader(grid).rows, columns = MeshHeader(grid).columns;
+    const MeshPoint* points = MeshPointsOf(grid);
+    const int32_t id = AddPlot(RenderedPlot{plot, 'O', grid, {}, nullptr});
+    for (int i = 0; i + 1 < rows; ++i)
+      for (int j = 0; j + 1 < columns; ++j) {
+        const int64_t depth =
+            (static_cast<int64_t>(PointDepth(MeshPosition(points[i * columns + j]))) +
+             PointDepth(MeshPosition(points[(i + 1) * columns + j + 1]))) /
+            2;
+        Add(id, i * kRowShift + j, static_cast<int32_t>(depth - 1));
+      }
+  }
+
   void CollectSegments(int32_t id, const SampledCurve& curve) {
     const auto& s = curve.samples;
     for (size_t k = 0; k + 1 < s.size(); ++k) {
@@ -169,6 +189,11 @@ class Renderer {
         DrawMeshCell(port_, corners, f.choice[0].value == kWithMesh, f.choice[1].value);
         break;
       }
+      case 'O':
+        cellSegments_.clear();
+        TraceContourGridCell(p.grid, index / kRowShift, index % kRowShift, cellSegments_);
+        DrawContourSegments(port_, cellSegments_);
+        break;
       case 'L': {
         const PlotFields& f = PlotOf(p.plot);
         DrawSegment(p.curve, index, PlotColour(f.colour.value), f.choice[0].value);
@@ -186,6 +211,7 @@ class Renderer {
   oGr& port_;
   std::vector<RenderedPlot> plots_;
   std::vector<DepthItem> items_;
+  std::vector<ContourSegment> cellSegments_;
 };
 
 }  // namespace

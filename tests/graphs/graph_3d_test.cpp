@@ -89,6 +89,43 @@ TEST_F(Graph3DTest, ASurfaceDrawsShadedCellsByDepth) {
   ExpectMatchesGolden(*image, "surface");
 }
 
+// A contour plot over the surface's ranges in the same 3D graph: its level lines of x y are drawn
+// by depth among the surface's cells (over the cells they lie on) in black, on the surface's
+// shaded side of the picture.
+TEST_F(Graph3DTest, AContourPlotInA3DGraphDrawsItsLevelLinesOverTheSurface) {
+  ObjHandle graph = GraphOf("'z='x*'y", kKindSurface);
+  ObjHandle surface = ChildAt(graph, ChildCount(graph) - 1);
+  PlotOf(surface).choice[0].value = 1;  // no mesh lines: the black ink is the contours'
+  int failure = -1;
+  auto plain = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  ObjHandle contour = NewPlotRecord('O');
+  for (int k = 1; k <= 4; ++k) SetChild(contour, k, DupObj(ChildAt(surface, k)));
+  AppendProp(contour, graph);
+  RedrawGraph(graph, false);
+  auto lined = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  auto pixels = [](BitmapPort& image) {
+    const uint8_t* rows = nullptr;
+    int stride = 0;
+    image.getRows(rows, stride, true);
+    return [rows, stride](int x, int y) {
+      const uint8_t* p = rows + y * stride + x * 4;
+      return (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+    };
+  };
+  const auto before = pixels(*plain), after = pixels(*lined);
+  int added = 0, inside = 0;
+  for (int y = plotArea.top; y < plotArea.bottom; ++y)
+    for (int x = plotArea.left; x < plotArea.right; ++x) {
+      if (after(x, y) != 0 || before(x, y) == 0) continue;
+      ++added;
+      inside += before(x, y) != 0xFFFFFFu;  // on the surface, not the background
+    }
+  EXPECT_GT(added, 200);
+  EXPECT_GT(inside, added * 9 / 10);
+}
+
 // Two planes, z = 1 red and z = -1 blue, the blue one drawn last by the graph's order: seen from
 // straight above the red one covers it, seen from straight below the blue one.
 TEST_F(Graph3DTest, TheNearerSurfaceCoversTheFartherFromEitherSide) {

@@ -4,8 +4,11 @@
 // saved and opened again; contour and density graphs made from the Graph menu; a scatter graph of
 // a table made with Tabulate; a polar curve; a 2D graph panned,
 // zoomed to a box and resized with the mouse; a 3D surface
-// turned by dragging it and left spinning by a flick; Find Graph Root on a parabola's graph.
+// turned by dragging it and left spinning by a flick; Find Graph Root on a parabola's graph; a
+// graph animated, stopped and resumed by clicks and saved as an animated GIF; a surface exported
+// as a VRML scene and as Illustrator-style PostScript.
 // ZV_SCREENSHOT_DIR names a folder to write the window's picture into (docs/graph_window.png).
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -18,14 +21,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_document.h"
+#include "core/graph_records.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_settings.h"
 #include "core/notebook_writer.h"
@@ -35,14 +43,15 @@
 #include "core/table_record.h"
 #include "core/text_output.h"
 #include "exprtext/expr_text.h"
-#include "core/graph_records.h"
+#include "graphs/corner_buttons.h"
+#include "graphs/graph_animation.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_metrics.h"
-#include "graphs/corner_buttons.h"
 #include "graphs/graph_mouse.h"
 #include "graphs/graph_record_ops.h"
 #include "graphs/view_rotation.h"
+#include "numeric/knowledge.h"
 #include "ole/selection_copy.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
@@ -811,6 +820,224 @@ TEST_F(GraphEndToEnd, CornerButtonsOfASurfaceZoomChangeTheResolutionAndShowTheHe
   EXPECT_GT(darkShare(), 0.5);
   click(kHeaderButton);
   EXPECT_EQ(GraphOf(graph).flags & kGraphHeaderShown, 0);
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+// The name `text` inside obj, first in pre-order; null when there is none.
+ObjHandle FindNamed(ObjHandle obj, const char* text) {
+  if (!obj) return kNoObj;
+  if (IsVariable(obj)) {
+    std::string name;
+    for (char c : test::Print(obj))
+      if (c != '\'') name += c;
+    if (name == text) return obj;
+  }
+  for (int i = FirstChildIndex(obj); i < ChildCount(obj); ++i)
+    if (ObjHandle found = FindNamed(ChildAt(obj, i), text)) return found;
+  return kNoObj;
+}
+
+// Idle passes until the animation shows frame `index` (false after about ten seconds).
+bool WaitForFrame(int32_t index) {
+  for (int k = 0; k < 200 && !(gAnimatingGraph && Animation().index == index); ++k) {
+    Pump();
+    QTest::qWait(50);
+  }
+  return gAnimatingGraph && Animation().index == index;
+}
+
+// Graph > Start Animating on the graph of y = x + a with a selected: the idle passes show frame
+// after frame, the line higher in each; a click in the running graph stops it, the next plain
+// click only clears that stop and the one after resumes at the frame it stopped at. Save
+// Animation > as Animated GIF writes the ten frames, which giflib reads back at the graph's size,
+// and Stop Animating makes the graph an ordinary one again.
+TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFramesAsGif) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ObjHandle graph = GraphTypedEquation("y=x+a", kMenuGraphCurve);
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  ObjHandle a;
+  for (int i = FirstProp(gCurDoc->root); i < ChildCount(gCurDoc->root) && !a; ++i)
+    if (TypeOf(ChildAt(gCurDoc->root, i)) == 'A') a = FindNamed(ChildAt(gCurDoc->root, i), "a");
+  ASSERT_TRUE(a);
+  DragThrough(test::MiddleOf(a), {test::MiddleOf(a)});
+  Pump();
+  ASSERT_EQ(PrintSel(), "a");
+  ChooseMenu(kGraphMenu, kMenuStartAnimating);
+  EXPECT_EQ(gAnimatingGraph, graph);
+  EXPECT_NE(GraphOf(graph).flags & kGraphAnimated, 0);
+  EXPECT_EQ(Animation().count, 10);
+  ASSERT_TRUE(WaitForFrame(1));
+  const GraphPixels first = Grab(graph);
+  ASSERT_TRUE(WaitForFrame(3));
+  const GraphPixels third = Grab(graph);
+  // a = pi / 5 at frame 1 and 3 pi / 5 at frame 3: the line passes x = 1 at 1 + a.
+  const double low = 1 + std::numbers::pi / 5, high = 1 + 3 * std::numbers::pi / 5;
+  EXPECT_GT(first.InkNear(1, low), 0);
+  EXPECT_EQ(first.InkNear(1, high, 1), 0);
+  EXPECT_GT(third.InkNear(1, high), 0);
+  EXPECT_EQ(third.InkNear(1, low, 1), 0);
+
+  GetAbsBox(graph);
+  const QPoint centre = test::MiddleOf(graph);
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, centre);
+  Pump();
+  EXPECT_FALSE(gAnimatingGraph);
+  EXPECT_EQ(Animation().stopClick, graph);
+  const int32_t stoppedAt = Animation().index;
+  QTest::qWait(400);
+  Pump();
+  EXPECT_EQ(Animation().index, stoppedAt);
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, centre);
+  Pump();
+  EXPECT_FALSE(gAnimatingGraph);
+  EXPECT_FALSE(Animation().stopClick);
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, centre);
+  Pump();
+  EXPECT_EQ(gAnimatingGraph, graph);
+  EXPECT_EQ(Animation().index, stoppedAt);
+
+  const std::string path = (folder_ / "rising.gif").string();
+  std::string proposed;
+  TheShellHost().fileDialogScript = [&](const FileDialogRequest& request, std::string& chosen) {
+    proposed = request.fileName;
+    chosen = path;
+    return true;
+  };
+  ChooseMenu(kGraphMenu, kMenuAnimationGif);
+  EXPECT_NE(proposed.find("Animation.gif"), std::string::npos) << proposed;
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+  ASSERT_NE(gif, nullptr) << error;
+  ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+  const QImage shown = CachedPicture(graph);
+  EXPECT_EQ(gif->ImageCount, 10);
+  EXPECT_EQ(gif->SWidth, shown.width());
+  EXPECT_EQ(gif->SHeight, shown.height());
+  GraphicsControlBlock control{};
+  ASSERT_EQ(DGifSavedExtensionToGCB(gif, 0, &control), GIF_OK);
+  EXPECT_EQ(control.DelayTime, 17);  // 6 frames a second
+  DGifCloseFile(gif, &error);
+  if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
+    std::filesystem::copy_file(path, std::string(docs) + "/graph_animation.gif",
+                               std::filesystem::copy_options::overwrite_existing);
+
+  ChooseMenu(kGraphMenu, kMenuStopAnimating);
+  EXPECT_FALSE(gAnimatingGraph);
+  EXPECT_EQ(GraphOf(graph).flags & kGraphAnimated, 0);
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+// A small reader of the VRML scenes the program writes: the numbers of each bracketed list after
+// a keyword, in order.
+struct VrmlScene {
+  std::vector<std::vector<double>> points, colours;
+  std::vector<std::vector<long>> faces;
+  int lights = 0;
+  bool crlf = true;
+};
+
+VrmlScene ReadVrml(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  VrmlScene scene;
+  for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+    scene.crlf = scene.crlf && at > 0 && text[at - 1] == '\r';
+  EXPECT_EQ(text.rfind("#VRML V1.0 ascii", 0), 0u);
+  // Commas become words of their own: a point or colour row ends at its comma, a face at -1.
+  std::string spaced;
+  for (char c : text) spaced += c == ',' ? std::string(" , ") : std::string(1, c);
+  std::istringstream words(spaced);
+  std::string word, list;
+  std::vector<double> row;
+  while (words >> word) {
+    if (word == "DirectionalLight") ++scene.lights;
+    if (word == "point" || word == "diffuseColor" || word == "coordIndex") list = word;
+    if (word == "]") list.clear();
+    if (list.empty() || word == list || word == "[") continue;
+    if (word != ",") {
+      row.push_back(std::stod(word));
+      if (list == "coordIndex" && row.back() == -1) {
+        scene.faces.push_back(std::vector<long>(row.begin(), row.end() - 1));
+        row.clear();
+      }
+      continue;
+    }
+    if (list == "point") scene.points.push_back(row);
+    if (list == "diffuseColor") scene.colours.push_back(row);
+    if (list != "coordIndex") row.clear();
+  }
+  return scene;
+}
+
+// Graph > Export Graph > Generate VRML File... on the surface z = x y / 9 on a 5 x 5 mesh: the
+// scene holds its 25 points in the cube of side 80 (z with the sign of x y), one colour per cell,
+// two triangles per cell (the k-th and the (k + 16)-th the same cell), and the lights its Optical
+// setting chooses. Generate AI-EPS File... writes the Illustrator-style PostScript.
+TEST_F(GraphEndToEnd, ExportingASurfaceWritesVrmlAndIllustratorPostScript) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ObjHandle graph = GraphTypedEquation("z=x*y/9", kMenuGraphSurface);
+  ASSERT_TRUE(graph);
+  GraphOf(graph).resolution = 2;
+  RedrawGraph(graph, true);
+  ASSERT_TRUE(WaitForImage(graph));
+  std::string proposed, path = (folder_ / "saddle.wrl").string();
+  TheShellHost().fileDialogScript = [&](const FileDialogRequest& request, std::string& chosen) {
+    proposed = request.fileName;
+    chosen = path;
+    return true;
+  };
+  ChooseMenu(kGraphMenu, kMenuExportVrml);
+  EXPECT_NE(proposed.find("3d.wrl"), std::string::npos) << proposed;
+  const VrmlScene scene = ReadVrml(path);
+  EXPECT_TRUE(scene.crlf);
+  ASSERT_EQ(scene.points.size(), 25u);
+  ASSERT_EQ(scene.colours.size(), 16u);
+  ASSERT_EQ(scene.faces.size(), 32u);
+  for (const auto& p : scene.points) {
+    ASSERT_EQ(p.size(), 3u);
+    for (double v : p) EXPECT_LE(std::fabs(v), 40.0);
+    if (std::fabs(p[0] * p[1]) > 1)
+      EXPECT_EQ(p[2] > 0, p[0] * p[1] > 0) << p[0] << " " << p[1] << " " << p[2];
+  }
+  for (const auto& c : scene.colours) {
+    ASSERT_EQ(c.size(), 3u);
+    for (double v : c) EXPECT_TRUE(v >= 0 && v <= 1.0001) << v;
+  }
+  for (size_t k = 0; k < 16; ++k) {
+    ASSERT_EQ(scene.faces[k].size(), 3u);
+    EXPECT_EQ(scene.faces[k][0], scene.faces[k + 16][0]);
+    EXPECT_EQ(scene.faces[k][2], scene.faces[k + 16][1]);
+    for (long index : scene.faces[k]) EXPECT_LT(index, 25);
+  }
+  const std::map<int, int> lightsByOptical{{1, 4}, {2, 4}, {3, 4}, {4, 2}, {5, 6}, {6, 6}};
+  ObjHandle plot;
+  for (int i = FirstProp(graph); i < ChildCount(graph) && !plot; ++i)
+    if (TypeOf(ChildAt(graph, i)) == 'D') plot = ChildAt(graph, i);
+  ASSERT_TRUE(plot);
+  EXPECT_EQ(scene.lights, lightsByOptical.at(PlotOf(plot).choice[1].value));
+
+  path = (folder_ / "saddle.eps").string();
+  ChooseMenu(kGraphMenu, kMenuExportAiEps);
+  EXPECT_NE(proposed.find("PostScr.eps"), std::string::npos) << proposed;
+  std::ifstream in(path, std::ios::binary);
+  const std::string eps((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(eps.rfind("%!PS-Adobe-3.0", 0), 0u);
+  EXPECT_NE(eps.find("%%DocumentProcessColors: Black"), std::string::npos);
+  EXPECT_NE(eps.find("%%EOF"), std::string::npos);
+  EXPECT_EQ(eps.find(" clip"), std::string::npos);
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
   EXPECT_TRUE(CloseAllNotebooks(false));
   ShutdownApplication();
