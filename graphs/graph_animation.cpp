@@ -85,7 +85,8 @@ bool PrepareAnimation(ObjHandle graph) {
   }
   a.stopClick = kNoObj;
   gAnimatingGraph = graph;
-  const int32_t resume = a.index, oldCount = a.count;
+  // A graph whose frames are kept resumes at the frame it showed last.
+  const int32_t resume = graph == a.frameGraph ? a.index : 0, oldCount = a.count;
   CurrentTheoryScope theory(graph);
   double step = 0, end = 0;
   {
@@ -227,7 +228,7 @@ int StoppingOnFailure(Body&& body) {
   if (failure == 0) return 0;
   ObjHandle graph = gAnimatingGraph ? gAnimatingGraph : Animation().frameGraph;
   StopAnimation();
-  if (graph) DropAnimationFrames(graph);
+  DropAnimationFrames(graph);
   return failure;
 }
 
@@ -330,10 +331,8 @@ void EndGraphAnimation(ObjHandle graph) {
 
 void DropAnimationFrames(ObjHandle graph) {
   AnimationState& a = Animation();
-  if (gAnimatingGraph == graph) StopAnimation();
-  if (a.frameGraph == graph) {
-    a.frames.clear();
-    a.frameGraph = kNoObj;
+  if (a.frameGraph == graph || gAnimatingGraph == graph) {
+    ResetFrameList(gAnimatingGraph == graph ? graph : kNoObj);
     a.index = 0;
   }
   a.stopClick = kNoObj;

@@ -28,6 +28,7 @@
 #include "graphs/density_plots.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_metrics.h"
+#include "graphs/graph_record_ops.h"
 #include "graphs/grid_line_plots.h"
 #include "graphs/mesh_grid.h"
 #include "graphs/render_3d.h"
@@ -353,7 +354,9 @@ void ImageOneGraph(ObjHandle graph) {
 bool GraphIdle(NotebookDoc& doc) {
   while (!doc.graphRedrawList.IsEmpty()) {
     ObjHandle graph = doc.graphRedrawList.Pop();
-    if (IsLiveHandle(graph) && IsGraph(graph) && DocOfObj(graph) == &doc) {
+    // The animating graph is drawn frame by frame by its animation.
+    if (IsLiveHandle(graph) && IsGraph(graph) && DocOfObj(graph) == &doc &&
+        graph != gAnimatingGraph) {
       ImageOneGraph(graph);
       return true;
     }
@@ -406,6 +409,7 @@ void RedrawGraph(ObjHandle graph, bool request) {
   if (gDrawInProgress) return;
   DeDrawGraph(graph, request);
   ClearPlotCaches(graph);
+  DropAnimationFrames(graph);
 }
 
 void RedrawAllGraphs(ObjHandle container) {

@@ -18,6 +18,7 @@
 #include "graphs/point_evaluator.h"
 #include "graphs/surface_cells.h"
 #include "graphs/theory_scope.h"
+#include "graphs/vector_field_plots.h"
 #include "ports/port.h"
 
 namespace zv {
@@ -38,6 +39,7 @@ struct RenderedPlot {
   ObjHandle grid;                        // 'D', 'O'
   SampledCurve curve;                    // 'L'
   std::unique_ptr<AxisDecorations> axis;  // 'X'
+  std::vector<Arrow> arrows;              // 'F'
 };
 
 class Renderer {
@@ -55,6 +57,7 @@ class Renderer {
         }
         case 'D': CollectSurfaceCells(prop); break;
         case 'O': CollectContourCells(prop); break;
+        case 'F': CollectArrows(prop); break;
         case 'L': CollectCurveSegments(prop); break;
         case 'X': CollectAxis(prop); break;
         default: break;
@@ -88,7 +91,7 @@ class Renderer {
     MeshVariables variables(ChildAt(plot, 2), ChildAt(plot, 3), rows, columns);
     PointEvaluator position(ChildAt(plot, 1));
     SurfaceColouring colouring(plot);
-    const int32_t id = AddPlot(RenderedPlot{plot, 'D', grid, {}, nullptr});
+    const int32_t id = AddPlot(RenderedPlot{plot, 'D', grid, {}, nullptr, {}});
     items_.reserve(items_.size() + static_cast<size_t>(rows) * static_cast<size_t>(columns));
     auto place = [&](MeshPoint& p, double i, double j) {
       if ((p.word & kMeshPointComputed) != 0) return;
@@ -130,7 +133,7 @@ class Renderer {
     ObjHandle grid = Slot(plot, kPlotDataWord).handle;
     const int rows = MeshHeader(grid).rows, columns = MeshHeader(grid).columns;
     const MeshPoint* points = MeshPointsOf(grid);
-    const int32_t id = AddPlot(RenderedPlot{plot, 'O', grid, {}, nullptr});
+    const int32_t id = AddPlot(RenderedPlot{plot, 'O', grid, {}, nullptr, {}});
     for (int i = 0; i + 1 < rows; ++i)
       for (int j = 0; j + 1 < columns; ++j) {
         const int64_t depth =
@@ -139,6 +142,15 @@ class Renderer {
             2;
         Add(id, i * kRowShift + j, static_cast<int32_t>(depth - 1));
       }
+  }
+
+  void CollectArrows(ObjHandle plot) {
+    RenderedPlot rendered{plot, 'F', kNoObj, {}, nullptr, {}};
+    rendered.arrows = ComputeVectorField(plot);
+    const int32_t id = AddPlot(std::move(rendered));
+    const std::vector<Arrow>& arrows = plots_[static_cast<size_t>(id)].arrows;
+    for (size_t k = 0; k < arrows.size(); ++k)
+      Add(id, static_cast<int32_t>(k), PointDepth(arrows[k].base));
   }
 
   void CollectSegments(int32_t id, const SampledCurve& curve) {
@@ -150,14 +162,15 @@ class Renderer {
   }
 
   void CollectCurveSegments(ObjHandle plot) {
-    const int32_t id = AddPlot(RenderedPlot{plot, 'L', kNoObj, CachedCurve(plot, 1, 2), nullptr});
+    const int32_t id =
+        AddPlot(RenderedPlot{plot, 'L', kNoObj, CachedCurve(plot, 1, 2), nullptr, {}});
     CollectSegments(id, plots_[static_cast<size_t>(id)].curve);
   }
 
   void CollectAxis(ObjHandle plot) {
     auto axis = std::make_unique<AxisDecorations>(plot);
     const AxisDecorations& a = *axis;
-    const int32_t id = AddPlot(RenderedPlot{plot, 'X', kNoObj, {}, std::move(axis)});
+    const int32_t id = AddPlot(RenderedPlot{plot, 'X', kNoObj, {}, std::move(axis), {}});
     CollectSegments(id, a.Path());
     TickPlace at;
     for (int k = 0; k < a.TickCount(); ++k)
@@ -189,6 +202,9 @@ class Renderer {
         DrawMeshCell(port_, corners, f.choice[0].value == kWithMesh, f.choice[1].value);
         break;
       }
+      case 'F':
+        DrawVectorArrow(port_, p.plot, p.arrows[static_cast<size_t>(index)]);
+        break;
       case 'O':
         cellSegments_.clear();
         TraceContourGridCell(p.grid, index / kRowShift, index % kRowShift, cellSegments_);

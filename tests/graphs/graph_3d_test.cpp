@@ -11,9 +11,12 @@
 #include <vector>
 
 #include "core/child_ops.h"
+#include "core/constructors.h"
 #include "core/containers.h"
 #include "core/dup_dispose.h"
 #include "core/graph_records.h"
+#include "derive/encode.h"
+#include "exprtext/expr_text.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/render_3d.h"
@@ -124,6 +127,36 @@ TEST_F(Graph3DTest, AContourPlotInA3DGraphDrawsItsLevelLinesOverTheSurface) {
     }
   EXPECT_GT(added, 200);
   EXPECT_GT(inside, added * 9 / 10);
+}
+
+// A vector field in a 3D graph, its base points over the surface's x and y ranges at z = 0, seen
+// from straight above: arrows along [-y, x, 0] show as red strokes, arrows along [0, 0, 1] point at
+// the eye and shrink to their bases.
+TEST_F(Graph3DTest, AVectorFieldInA3DGraphTurnsItsArrowsWithTheView) {
+  ObjHandle graph = GraphOf("'z='x*'y", kKindSurface);
+  // The surface is taken out: the arrows alone are drawn.
+  ObjHandle surface = TakeChild(graph, ChildCount(graph) - 1);
+  DeleteChildRange(graph, ChildCount(graph) - 1, ChildCount(graph));
+  auto redInk = [&](const char* direction) {
+    ObjHandle field = NewPlotRecord('F');
+    SetChild(field, 1, Parse("['x,'y,0]"));
+    SetChild(field, 2, Parse(direction));
+    SetChild(field, 3, NewProduct(DupObj(ChildAt(surface, 2)), DupObj(ChildAt(surface, 3))));
+    SetPlotColour(field, 0xFF0000);
+    AppendProp(field, graph);
+    ReEncodeAll(Root());
+    SetView(graph, ViewMatrix{{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}});
+    int failure = -1;
+    auto image = Render(graph, &failure);
+    EXPECT_EQ(failure, 0);
+    const int red = CountColour(*image, 0xFF0000);
+    DeleteChildRange(graph, ChildCount(graph) - 1, ChildCount(graph));
+    return red;
+  };
+  const int across = redInk("[-'y,'x,0]"), up = redInk("[0,0,1]");
+  EXPECT_GT(across, 100);
+  EXPECT_LT(up * 10, across);
+  DisposeObj(surface);
 }
 
 // Two planes, z = 1 red and z = -1 blue, the blue one drawn last by the graph's order: seen from

@@ -845,6 +845,18 @@ ObjHandle FindNamed(ObjHandle obj, const char* text) {
   return kNoObj;
 }
 
+// Clicks on the name in the notebook's first assumption, as a person selects it; whether it is
+// then the selection.
+bool ClickOnName(const char* text) {
+  ObjHandle name;
+  for (int i = FirstProp(gCurDoc->root); i < ChildCount(gCurDoc->root) && !name; ++i)
+    if (TypeOf(ChildAt(gCurDoc->root, i)) == 'A') name = FindNamed(ChildAt(gCurDoc->root, i), text);
+  if (!name) return false;
+  DragThrough(test::MiddleOf(name), {test::MiddleOf(name)});
+  Pump();
+  return PrintSel() == text;
+}
+
 // Idle passes until the animation shows frame `index` (false after about ten seconds).
 bool WaitForFrame(int32_t index) {
   for (int k = 0; k < 200 && !(gAnimatingGraph && Animation().index == index); ++k) {
@@ -865,13 +877,7 @@ TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFramesAsGif) {
   ObjHandle graph = GraphTypedEquation("y=x+a", kMenuGraphCurve);
   ASSERT_TRUE(graph);
   ASSERT_TRUE(WaitForImage(graph));
-  ObjHandle a;
-  for (int i = FirstProp(gCurDoc->root); i < ChildCount(gCurDoc->root) && !a; ++i)
-    if (TypeOf(ChildAt(gCurDoc->root, i)) == 'A') a = FindNamed(ChildAt(gCurDoc->root, i), "a");
-  ASSERT_TRUE(a);
-  DragThrough(test::MiddleOf(a), {test::MiddleOf(a)});
-  Pump();
-  ASSERT_EQ(PrintSel(), "a");
+  ASSERT_TRUE(ClickOnName("a"));
   ChooseMenu(kGraphMenu, kMenuStartAnimating);
   EXPECT_EQ(gAnimatingGraph, graph);
   EXPECT_NE(GraphOf(graph).flags & kGraphAnimated, 0);
@@ -927,13 +933,99 @@ TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFramesAsGif) {
   ASSERT_EQ(DGifSavedExtensionToGCB(gif, 0, &control), GIF_OK);
   EXPECT_EQ(control.DelayTime, 17);  // 6 frames a second
   DGifCloseFile(gif, &error);
-  if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
-    std::filesystem::copy_file(path, std::string(docs) + "/graph_animation.gif",
-                               std::filesystem::copy_options::overwrite_existing);
 
   ChooseMenu(kGraphMenu, kMenuStopAnimating);
   EXPECT_FALSE(gAnimatingGraph);
   EXPECT_EQ(GraphOf(graph).flags & kGraphAnimated, 0);
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+// Animating y = x + a b over a: the first frame cannot be drawn (b has no value), so the animation
+// stops at once, the user is told why, and the graph shows the failure in its red frame.
+TEST_F(GraphEndToEnd, AnAnimationWhoseFrameFailsStopsAndTheGraphShowsWhy) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ObjHandle graph = GraphTypedEquation("y=x+a*b", kMenuGraphCurve);
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  ASSERT_TRUE(ClickOnName("a"));
+  std::vector<std::string> alerts;
+  TheShellHost().messageBoxScript = [&](const char* text, unsigned) {
+    alerts.emplace_back(text);
+    return static_cast<int>(IDOK);
+  };
+  ChooseMenu(kGraphMenu, kMenuStartAnimating);
+  EXPECT_FALSE(gAnimatingGraph);
+  EXPECT_EQ(alerts.size(), 1u);
+  EXPECT_TRUE(Animation().frames.empty());
+  ASSERT_TRUE(WaitForImage(graph));
+  const GraphPixels shown = Grab(graph);
+  int red = 0;
+  for (int y = shown.area.top; y < shown.area.bottom; ++y)
+    for (int x = shown.area.left; x < shown.area.right; ++x)
+      red += shown.image.pixelColor(x, y) == QColor(kFailureRed, kFailureGreen, kFailureBlue);
+  EXPECT_GT(red, 50);
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+// The frames of an animated GIF as images (each frame is whole: no transparency, no offset).
+std::vector<QImage> GifFrames(const std::string& path) {
+  int error = 0;
+  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
+  std::vector<QImage> frames;
+  if (gif == nullptr || DGifSlurp(gif) != GIF_OK) return frames;
+  for (int k = 0; k < gif->ImageCount; ++k) {
+    const SavedImage& saved = gif->SavedImages[k];
+    const ColorMapObject* map =
+        saved.ImageDesc.ColorMap ? saved.ImageDesc.ColorMap : gif->SColorMap;
+    QImage image(saved.ImageDesc.Width, saved.ImageDesc.Height, QImage::Format_RGB32);
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const GifColorType c = map->Colors[saved.RasterBits[y * image.width() + x]];
+        image.setPixel(x, y, qRgb(c.Red, c.Green, c.Blue));
+      }
+    frames.push_back(image);
+  }
+  DGifCloseFile(gif, &error);
+  return frames;
+}
+
+// A saddle turning about the z axis as a runs from 0 to 2 pi (by 2 a: it is its own image a half
+// turn on), animated and saved from the Graph menu: ten frames of the 3D graph, each turned
+// further than the one before. With
+// ZV_SCREENSHOT_DIR set the GIF is kept there (docs/graph_spin.gif).
+TEST_F(GraphEndToEnd, ASpinningSurfaceIsSavedAsAnAnimatedGif) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ObjHandle graph =
+      GraphTypedEquation("z=((x*x-y*y)*cos(2*a)+2*x*y*sin(2*a))/3", kMenuGraphSurface);
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  ASSERT_TRUE(ClickOnName("a"));
+  GraphOf(graph).speed.value = 4;  // 15 frames a second
+  ChooseMenu(kGraphMenu, kMenuStartAnimating);
+  ASSERT_EQ(gAnimatingGraph, graph);
+  const std::string path = (folder_ / "spin.gif").string();
+  TheShellHost().fileDialogScript = [&](const FileDialogRequest&, std::string& chosen) {
+    chosen = path;
+    return true;
+  };
+  ChooseMenu(kGraphMenu, kMenuAnimationGif);
+  const std::vector<QImage> frames = GifFrames(path);
+  ASSERT_EQ(frames.size(), 10u);
+  // The middle of the picture (clear of the frame number and value in the corners) differs.
+  const QRect middle(frames[0].width() / 4, frames[0].height() / 4, frames[0].width() / 2,
+                     frames[0].height() / 2);
+  for (size_t k = 1; k < frames.size(); ++k)
+    EXPECT_NE(frames[k].copy(middle), frames[k - 1].copy(middle)) << k;
+  if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
+    std::filesystem::copy_file(path, std::string(docs) + "/graph_spin.gif",
+                               std::filesystem::copy_options::overwrite_existing);
+  ChooseMenu(kGraphMenu, kMenuStopAnimating);
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
   EXPECT_TRUE(CloseAllNotebooks(false));
   ShutdownApplication();
