@@ -175,13 +175,12 @@ std::unique_ptr<BitmapPort> DrawFrame(ObjHandle graph, int32_t index) {
 }
 
 // The frames the memory set aside for them holds: at least one. More frames than that are drawn
-// each time they are shown, and the user is told once that the animation won't be smooth.
+// each time they are shown.
 void FindRoom(const BitmapPort& frame) {
   AnimationState& a = Animation();
   const size_t bytes = static_cast<size_t>(std::max(1, frame.width)) *
                        static_cast<size_t>(std::max(1, frame.height)) * 4;
   a.room = static_cast<int32_t>(std::clamp<size_t>(kFrameMemory / bytes, 1, INT32_MAX));
-  if (a.count > a.room) AlertById(kErrAnimationMemory);
 }
 
 // Frame `index`: the stored one, else drawn now and stored when there is room for it (else kept
@@ -213,11 +212,14 @@ void DoOneFrame() {
   int32_t index = static_cast<int32_t>(k % count);
   if (a.generated && index != a.index) index = (a.index + 1) % count;
   a.generated = false;
+  const bool roomKnown = a.room != 0;
   std::unique_ptr<BitmapPort> unstored;
   BitmapPort& frame = FrameAt(graph, index, unstored);
   a.index = index;
   ShowFrame(graph, frame);
   a.nextDue = a.origin + static_cast<uint32_t>((k + 1) * frameMs);
+  // Told once, when the first frame shows how many fit: the animation goes on unevenly.
+  if (!roomKnown && a.count > a.room) AlertById(kErrAnimationMemory);
 }
 
 // Runs body; when it fails the animation stops, its frames are dropped (the graph keeps
