@@ -11,6 +11,7 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -182,6 +183,17 @@ QImage CachedPicture(ObjHandle graph) {
 }
 
 void DragThrough(QPoint from, const std::vector<QPoint>& through) { test::DragThrough(Client(), from, through); }
+
+// The graph's box in the window's client coordinates, at the screen's scale.
+Zone ClientBox(ObjHandle graph) {
+  GetAbsBox(graph);
+  const Zone at = Layout().drawBox;
+  const NotebookWidget* widget = FrontNotebookWidget();
+  std::unique_ptr<BitmapPort> measure(
+      NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
+  LayoutPass pass(*measure, &gCurDoc->settings);
+  return GraphPixelBox(graph, at.left + widget->originX, at.top + widget->originY);
+}
 
 ViewMatrix RecordView(ObjHandle graph) {
   ViewMatrix v{};
@@ -591,12 +603,7 @@ TEST_F(GraphEndToEnd, DraggingASurfaceTurnsItAndAFlickLeavesItSpinning) {
     MainFrame()->widget->grab().save(QString::fromLocal8Bit(docs) + "/graph_surface_window.png");
 
   // The graph's box in client coordinates, and its centre.
-  GetAbsBox(graph);
-  const Zone at = Layout().drawBox;
-  const NotebookWidget* widget = FrontNotebookWidget();
-  std::unique_ptr<BitmapPort> measure(NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
-  LayoutPass pass(*measure, &gCurDoc->settings);
-  const Zone box = GraphPixelBox(graph, at.left + widget->originX, at.top + widget->originY);
+  const Zone box = ClientBox(graph);
   const QPoint centre((box.left + box.right) / 2 + 10, (box.top + box.bottom) / 2 + 10);
   const QImage before = Client()->grab().toImage();
   const ViewMatrix start = RecordView(graph);
@@ -640,6 +647,46 @@ TEST_F(GraphEndToEnd, DraggingASurfaceTurnsItAndAFlickLeavesItSpinning) {
   const QImage after = Client()->grab().toImage();
   const QRect inside(box.left + 20, box.top + 20, box.right - box.left - 40, box.bottom - box.top - 40);
   EXPECT_NE(after.copy(inside), before.copy(inside));
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+// The bottom-left corner of a turned surface z = x y / 9, pressed and released on it: the view is
+// the default again and the z range fits the data (about -1...1 instead of -3...3). A press there
+// released elsewhere does nothing.
+TEST_F(GraphEndToEnd, TheResetCornerOfASurfaceFitsItsRangesAndRestoresItsView) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ObjHandle graph = GraphTypedEquation("z=x*y/9", kMenuGraphSurface);
+  ASSERT_TRUE(graph);
+  GraphOf(graph).resolution = 3;
+  RedrawGraph(graph, true);
+  ASSERT_TRUE(WaitForImage(graph));
+  const ViewMatrix initial = RecordView(graph);
+  const Zone box = ClientBox(graph);
+  const QPoint centre((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  DragThrough(centre, {centre + QPoint(20, 0), centre + QPoint(40, 0)});
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, centre);  // stops any spin
+  Pump();
+  ASSERT_GT(Distance(RecordView(graph), initial), 0.1);
+  const ViewMatrix turned = RecordView(graph);
+  auto zRange = [graph] { return test::Print(ChildAt(graph, FirstChildIndex(graph) + 2)); };
+  const std::string before = zRange();
+  // Just inside the box's bottom-left corner, and well above it.
+  const QPoint corner(box.left + 12, box.bottom - 5);
+  // Presses apart by more than a double click's interval, each a single click.
+  const int apart = QApplication::doubleClickInterval() + 100;
+  QTest::qWait(apart);
+  ASSERT_TRUE(WaitForImage(graph));  // a graph without its picture takes a click as "redraw"
+  DragThrough(corner, {corner + QPoint(0, -40)});
+  EXPECT_LT(Distance(RecordView(graph), turned), 1e-12);
+  EXPECT_EQ(zRange(), before);
+  QTest::qWait(apart);
+  ASSERT_TRUE(WaitForImage(graph));
+  DragThrough(corner, {corner + QPoint(1, 0)});
+  EXPECT_LT(Distance(RecordView(graph), initial), 1e-6);
+  EXPECT_NE(zRange(), before) << zRange();
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
   EXPECT_TRUE(CloseAllNotebooks(false));
   ShutdownApplication();
@@ -900,13 +947,16 @@ TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFramesAsGif) {
   EXPECT_FALSE(gAnimatingGraph);
   EXPECT_EQ(Animation().stopClick, graph);
   const int32_t stoppedAt = Animation().index;
-  QTest::qWait(400);
+  // Clicks apart by more than a double click's interval.
+  const int apart = QApplication::doubleClickInterval() + 100;
+  QTest::qWait(apart);
   Pump();
   EXPECT_EQ(Animation().index, stoppedAt);
   QTest::mouseClick(Client(), Qt::LeftButton, {}, centre);
   Pump();
   EXPECT_FALSE(gAnimatingGraph);
   EXPECT_FALSE(Animation().stopClick);
+  QTest::qWait(apart);
   QTest::mouseClick(Client(), Qt::LeftButton, {}, centre);
   Pump();
   EXPECT_EQ(gAnimatingGraph, graph);
