@@ -5,18 +5,25 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "algebra/equiv.h"
 #include "algebra/name_queries.h"
 #include "base/alerts.h"
 #include "base/errors.h"
 #include "base/system_utils.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/containers.h"
 #include "core/current_document.h"
 #include "core/graph_records.h"
 #include "core/notebook_doc.h"
+#include "core/numbers.h"
+#include "core/owned_obj.h"
 #include "core/selection.h"
+#include "core/statement_record.h"
 #include "core/view_services.h"
 #include "derive/encode.h"
+#include "derive/working_statements.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_record_ops.h"
@@ -24,7 +31,6 @@
 #include "graphs/theory_scope.h"
 #include "numeric/calc.h"
 #include "numeric/knowledge.h"
-#include "numeric/name_bindings.h"
 #include "numeric/range_iter.h"
 #include "ports/bitmap_port.h"
 #include "ports/display.h"
@@ -130,14 +136,40 @@ void DrawFrameLabels(oGr& port, ObjHandle graph, int32_t index, double value) {
   }
 }
 
-// Clears the animated variable's binding in the graph's theory, where a frame binds it.
-struct FrameBinding {
-  ObjHandle graph, variable;
-  ~FrameBinding() {
-    CurrentTheoryScope theory(graph);
-    ClearNameValue(variable);
+// The assumption "variable = value" at the top of the graph that gives the animated variable
+// its value for every plot of the graph (any variable's when `variable` is null); null for none.
+ObjHandle FindAnimatedVarStatement(ObjHandle graph, ObjHandle variable) {
+  for (int i = FirstProp(graph); i < ChildCount(graph); ++i) {
+    ObjHandle prop = ChildAt(graph, i);
+    if (TypeOf(prop) != 'A' || TypeOf(ChildAt(prop, 0)) != '=') continue;
+    ObjHandle name = ChildAt(ChildAt(prop, 0), 0);
+    if (IsVariable(name) && (!variable || ExprEqual(name, variable))) return prop;
   }
-};
+  return kNoObj;
+}
+
+// Writes the value into the graph's animated-variable statement; a graph without one gets it, a
+// working statement, at the top of its propositions.
+void SetAnimatedVarStatement(ObjHandle graph, ObjHandle variable, double value) {
+  if (ObjHandle statement = FindAnimatedVarStatement(graph, variable)) {
+    SetChild(ChildAt(statement, 0), 1, NewReal(value));
+    return;
+  }
+  OwnedObj equation(NewEquation(DupObj(variable), NewReal(value)));
+  ObjHandle statement = NewAssumption(equation.release());
+  InsertChild(graph, FirstProp(graph), statement);
+  SetDefinitionFlag(statement, true);
+  if (NotebookDoc* doc = DocOfObj(graph)) ReEncodeAll(doc->root);
+}
+
+// Takes the animated-variable statement out of the graph.
+void RemoveAnimatedVarStatement(ObjHandle graph) {
+  ObjHandle statement = FindAnimatedVarStatement(graph, kNoObj);
+  if (!statement) return;
+  const int at = IndexInParent(statement);
+  DeleteChildRange(graph, at, at + 1);
+  if (NotebookDoc* doc = DocOfObj(graph)) ReEncodeAll(doc->root);
+}
 
 // Makes the stored frame the graph's picture; the views repaint it.
 void ShowFrame(ObjHandle graph, BitmapPort& frame) {
@@ -153,19 +185,10 @@ std::unique_ptr<BitmapPort> DrawFrame(ObjHandle graph, int32_t index) {
   AnimationState& a = Animation();
   const double value = a.start + index * a.step;
   int failure = 0;
-  std::unique_ptr<BitmapPort> frame;
-  {
-    // Bound once the drawing has encoded the notebook, which rebuilds what names know.
-    FrameBinding unbind{graph, a.variable};
-    GraphDrawExtras extras;
-    extras.bind = [&] {
-      CurrentTheoryScope theory(graph);
-      SetNameReal(a.variable, value);
-    };
-    extras.overlay = [&](oGr& port) { DrawFrameLabels(port, graph, index, value); };
-    ClearPlotCaches(graph);
-    frame.reset(RenderGraphImageWith(graph, extras, failure));
-  }
+  SetAnimatedVarStatement(graph, a.variable, value);
+  ClearPlotCaches(graph);
+  std::unique_ptr<BitmapPort> frame(RenderGraphImageWith(
+      graph, [&](oGr& port) { DrawFrameLabels(port, graph, index, value); }, failure));
   ClearPlotCaches(graph);
   if (failure != 0) {
     ShowFrame(graph, *frame);
@@ -216,6 +239,7 @@ void DoOneFrame() {
   std::unique_ptr<BitmapPort> unstored;
   BitmapPort& frame = FrameAt(graph, index, unstored);
   a.index = index;
+  SetAnimatedVarStatement(graph, a.variable, a.start + index * a.step);
   ShowFrame(graph, frame);
   a.nextDue = a.origin + static_cast<uint32_t>((k + 1) * frameMs);
   // Told once, when the first frame shows how many fit: the animation goes on unevenly.
@@ -323,6 +347,7 @@ void EndGraphAnimation(ObjHandle graph) {
   uint8_t& flags = GraphOf(graph).flags;
   if ((flags & kGraphAnimated) != 0) {
     flags = static_cast<uint8_t>(flags & ~kGraphAnimated);
+    RemoveAnimatedVarStatement(graph);
     View().ReLayoutObj(graph);
     MarkNotebookChanged();
     RedrawGraph(graph, true);

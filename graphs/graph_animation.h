@@ -1,8 +1,10 @@
 // Animating a graph over one variable. The graph's three animation children give the range
 // "variable = a...b", the step and the frame count; while the animation runs, the idle pass
-// shows frame after frame at the graph's Animation Speed. Each frame is drawn once, with the
-// variable bound to its value, into an offscreen image kept in the frame list, and replayed from
-// there; the shown frame becomes the graph's cached picture, so that only paint draws it. A
+// shows frame after frame at the graph's Animation Speed. The variable's value is a working
+// statement "variable = value" at the top of the graph, which every plot of the graph sees and
+// which stays when the animation stops. Each frame is drawn once into an offscreen image kept in
+// the frame list, and replayed from there; the shown frame becomes the graph's cached picture, so
+// that only paint draws it. A
 // click in the running graph stops it (the frames stay for the next start); Stop Animating ends
 // it. Save Animation renders every frame for a movie file. Frames are kept within a memory
 // budget; past it the user is told (788) and the rest are drawn each time they are shown.

@@ -229,7 +229,7 @@ void MeasureGraph(ObjHandle graph, int32_t& width, int32_t& height, int32_t& bas
 }
 
 int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY,
-                   const GraphDrawExtras& extras) {
+                   const std::function<void(oGr&)>& overlay) {
   GraphOf(graph).flags = static_cast<uint8_t>(GraphOf(graph).flags & ~kGraphRedraw);
   DrawingState drawing(gDrawInProgress);
   HeldBitmapPainter painter(port);
@@ -241,7 +241,6 @@ int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY,
       LayoutContextScope encoding;
       if (NotebookDoc* doc = DocOfObj(graph)) ReEncodeAll(doc->root);
     }
-    if (extras.bind) extras.bind();
     SetupGraphTransform(graph, originX, originY);
     Zone clip = CurrentGraphCoords().box;
     InsetZone(clip, CurrentGraphMetrics().gap, CurrentGraphMetrics().gap);
@@ -259,7 +258,7 @@ int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY,
   }
   ClearAlertObj();
   DrawGraphFrame(port);
-  if (extras.overlay) extras.overlay(port);
+  if (overlay) overlay(port);
   return failure;
 }
 
@@ -271,7 +270,7 @@ namespace {
 // measures the box first.
 template <class Port, class Make>
 std::unique_ptr<Port> DrawGraphPicture(ObjHandle graph, Make make, int& failure,
-                                       const GraphDrawExtras& extras = {}) {
+                                       const std::function<void(oGr&)>& overlay = {}) {
   LayoutContextScope scope;
   const NotebookDoc* doc = DocOfObj(graph);
   SetMathStyle(doc != nullptr ? &doc->settings : nullptr);
@@ -282,17 +281,18 @@ std::unique_ptr<Port> DrawGraphPicture(ObjHandle graph, Make make, int& failure,
   UseLayoutPort(port.get());
   Layout().updateRect = box;
   port->eraseZone(box);
-  failure = DrawGraphImage(*port, graph, 0, 0, extras);
+  failure = DrawGraphImage(*port, graph, 0, 0, overlay);
   return port;
 }
 
 }  // namespace
 
-BitmapPort* RenderGraphImageWith(ObjHandle graph, const GraphDrawExtras& extras, int& failure) {
+BitmapPort* RenderGraphImageWith(ObjHandle graph, const std::function<void(oGr&)>& overlay,
+                                 int& failure) {
   return DrawGraphPicture<BitmapPort>(
              graph,
              [](const Zone& box) { return NewBitmapPort(box, ScreenTextScale(), kScreenDepth); },
-             failure, extras)
+             failure, overlay)
       .release();
 }
 

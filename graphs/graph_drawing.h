@@ -35,23 +35,17 @@ void MeasureGraph(ObjHandle graph, int32_t& width, int32_t& height, int32_t& bas
 // The Draw handler body, at the layout's draw box on its draw port.
 void DrawGraph(ObjHandle graph);
 
-// What a caller adds to a graph's drawing: `bind` runs once the notebook is encoded, just before
-// the plots (names bound there are seen by them); `overlay` draws over the finished image (the
-// graph's coordinates set up).
-struct GraphDrawExtras {
-  std::function<void()> bind;
-  std::function<void(oGr&)> overlay;
-};
-
 // Renders the graph into port with its layout box's top-left at (originX, originY): the plots
 // (or the failure message, or "Click to Redraw" after an interrupt) and the frame. Returns the
 // failure id, 0 when the plots were drawn.
 int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY,
-                   const GraphDrawExtras& extras = {});
+                   const std::function<void(oGr&)>& overlay = {});
 // A new image of the graph (its box, relative to the graph's top-left), rendered now.
 BitmapPort* RenderGraphImage(ObjHandle graph);
-// The same with the caller's extras, and the drawing's failure (0 for none).
-BitmapPort* RenderGraphImageWith(ObjHandle graph, const GraphDrawExtras& extras, int& failure);
+// The same with `overlay` drawn over the finished image (the graph's coordinates set up), and
+// the drawing's failure (0 for none).
+BitmapPort* RenderGraphImageWith(ObjHandle graph, const std::function<void(oGr&)>& overlay,
+                                 int& failure);
 // A message in the text font over the graph being drawn, its box erased: placed 'c' centred in
 // the box, 'b' at the bottom left of the projection box, 'l' or 'r' inside the box's top-left or
 // top-right corner.

@@ -892,6 +892,15 @@ ObjHandle FindNamed(ObjHandle obj, const char* text) {
   return kNoObj;
 }
 
+// The pixels of the plot area in the colour of failure messages.
+int FailureInk(const GraphPixels& pixels) {
+  int red = 0;
+  for (int y = pixels.area.top; y < pixels.area.bottom; ++y)
+    for (int x = pixels.area.left; x < pixels.area.right; ++x)
+      red += pixels.image.pixelColor(x, y) == QColor(kFailureRed, kFailureGreen, kFailureBlue);
+  return red;
+}
+
 // Clicks on the name in the notebook's first assumption, as a person selects it; whether it is
 // then the selection.
 bool ClickOnName(const char* text) {
@@ -914,8 +923,9 @@ bool WaitForFrame(int32_t index) {
 }
 
 // Graph > Start Animating on the graph of y = x + a with a selected: the idle passes show frame
-// after frame, the line higher in each; a click in the running graph stops it, the next plain
-// click only clears that stop and the one after resumes at the frame it stopped at. Save
+// after frame, the line higher in each; a click in the running graph stops it (drawn again, it
+// keeps that frame's value), the next plain click only clears that stop and the one after
+// resumes at the frame it stopped at. Save
 // Animation > as Animated GIF writes the ten frames, which giflib reads back at the graph's size,
 // and Stop Animating makes the graph an ordinary one again.
 TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFramesAsGif) {
@@ -962,6 +972,19 @@ TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFramesAsGif) {
   EXPECT_EQ(gAnimatingGraph, graph);
   EXPECT_EQ(Animation().index, stoppedAt);
 
+  // Stopped again, the graph keeps its frame's value (a statement a = value in the graph): drawn
+  // again, as after an edit, the line passes x = -2.8 at a - 2.8.
+  QTest::qWait(apart);
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, centre);
+  Pump();
+  ASSERT_FALSE(gAnimatingGraph);
+  const int32_t held = Animation().index;
+  RedrawGraph(graph, true);
+  ASSERT_TRUE(WaitForImage(graph));
+  const GraphPixels redrawn = Grab(graph);
+  EXPECT_EQ(FailureInk(redrawn), 0);
+  EXPECT_GT(redrawn.InkNear(-2.8, held * std::numbers::pi / 5 - 2.8), 0) << held;
+
   const std::string path = (folder_ / "rising.gif").string();
   std::string proposed;
   TheShellHost().fileDialogScript = [&](const FileDialogRequest& request, std::string& chosen) {
@@ -984,9 +1007,17 @@ TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFramesAsGif) {
   EXPECT_EQ(control.DelayTime, 17);  // 6 frames a second
   DGifCloseFile(gif, &error);
 
+  auto statements = [graph] {
+    int n = 0;
+    for (int i = FirstProp(graph); i < ChildCount(graph); ++i)
+      n += TypeOf(ChildAt(graph, i)) == 'A';
+    return n;
+  };
+  EXPECT_EQ(statements(), 1);
   ChooseMenu(kGraphMenu, kMenuStopAnimating);
   EXPECT_FALSE(gAnimatingGraph);
   EXPECT_EQ(GraphOf(graph).flags & kGraphAnimated, 0);
+  EXPECT_EQ(statements(), 0);
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
   EXPECT_TRUE(CloseAllNotebooks(false));
   ShutdownApplication();
@@ -1011,12 +1042,7 @@ TEST_F(GraphEndToEnd, AnAnimationWhoseFrameFailsStopsAndTheGraphShowsWhy) {
   EXPECT_EQ(alerts.size(), 1u);
   EXPECT_TRUE(Animation().frames.empty());
   ASSERT_TRUE(WaitForImage(graph));
-  const GraphPixels shown = Grab(graph);
-  int red = 0;
-  for (int y = shown.area.top; y < shown.area.bottom; ++y)
-    for (int x = shown.area.left; x < shown.area.right; ++x)
-      red += shown.image.pixelColor(x, y) == QColor(kFailureRed, kFailureGreen, kFailureBlue);
-  EXPECT_GT(red, 50);
+  EXPECT_GT(FailureInk(Grab(graph)), 50);
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
   EXPECT_TRUE(CloseAllNotebooks(false));
   ShutdownApplication();
