@@ -23,6 +23,7 @@ class GraphBodiesOfGraphs final : public GraphBodies {
   }
   void draw(ObjHandle graph) override { DrawGraph(graph); }
   void click(ObjHandle graph, ZonePoint point, bool first) override { ClickInGraph(graph, point, first); }
+  void stopMotion() override { StopGraphMotion(); }
 };
 
 GraphBodiesOfGraphs gBodies;

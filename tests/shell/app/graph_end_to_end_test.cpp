@@ -1072,8 +1072,8 @@ std::vector<QImage> GifFrames(const std::string& path) {
 
 // A saddle turning about the z axis as a runs from 0 to 2 pi (by 2 a: it is its own image a half
 // turn on), animated and saved from the Graph menu: ten frames of the 3D graph, each turned
-// further than the one before. With
-// ZV_SCREENSHOT_DIR set the GIF is kept there (docs/graph_spin.gif).
+// further than the one before. With ZV_SCREENSHOT_DIR set the GIF is kept there
+// (docs/graph_spin.gif).
 TEST_F(GraphEndToEnd, ASpinningSurfaceIsSavedAsAnAnimatedGif) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
@@ -1101,7 +1101,7 @@ TEST_F(GraphEndToEnd, ASpinningSurfaceIsSavedAsAnAnimatedGif) {
   if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
     std::filesystem::copy_file(path, std::string(docs) + "/graph_spin.gif",
                                std::filesystem::copy_options::overwrite_existing);
-  ChooseMenu(kGraphMenu, kMenuStopAnimating);
+  EXPECT_EQ(gAnimatingGraph, graph);  // saving leaves it playing
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
   EXPECT_TRUE(CloseAllNotebooks(false));
   ShutdownApplication();
