@@ -179,9 +179,9 @@ void ShowFrame(ObjHandle graph, BitmapPort& frame) {
   View().InvalObj(graph);
 }
 
-// Draws frame `index` of the running graph with its variable bound to the frame's value; a
-// failure to draw it is shown in the graph and raised.
-std::unique_ptr<BitmapPort> DrawFrame(ObjHandle graph, int32_t index) {
+// Draws frame `index` of the running graph with its animated-variable statement holding the
+// frame's value; a failure to draw it is shown in the graph and raised.
+std::unique_ptr<BitmapPort> DrawAnimationFrameImage(ObjHandle graph, int32_t index) {
   AnimationState& a = Animation();
   const double value = a.start + index * a.step;
   int failure = 0;
@@ -208,11 +208,12 @@ void FindRoom(const BitmapPort& frame) {
 
 // Frame `index`: the stored one, else drawn now and stored when there is room for it (else kept
 // in `unstored` for the caller).
-BitmapPort& FrameAt(ObjHandle graph, int32_t index, std::unique_ptr<BitmapPort>& unstored) {
+BitmapPort& RenderAnimationFrame(ObjHandle graph, int32_t index,
+                                 std::unique_ptr<BitmapPort>& unstored) {
   AnimationState& a = Animation();
   const auto at = static_cast<size_t>(index);
   if (at < a.frames.size() && a.frames[at]) return *a.frames[at];
-  std::unique_ptr<BitmapPort> frame = DrawFrame(graph, index);
+  std::unique_ptr<BitmapPort> frame = DrawAnimationFrameImage(graph, index);
   a.generated = true;
   if (a.room == 0) FindRoom(*frame);
   if (index >= a.room) {
@@ -237,7 +238,7 @@ void DoOneFrame() {
   a.generated = false;
   const bool roomKnown = a.room != 0;
   std::unique_ptr<BitmapPort> unstored;
-  BitmapPort& frame = FrameAt(graph, index, unstored);
+  BitmapPort& frame = RenderAnimationFrame(graph, index, unstored);
   a.index = index;
   SetAnimatedVarStatement(graph, a.variable, a.start + index * a.step);
   ShowFrame(graph, frame);
@@ -377,7 +378,7 @@ std::vector<BitmapPort*> RenderAllAnimationFrames(ObjHandle current) {
     if (a.count < 1) Fail(kErrNoAnimationFrames);
     for (int32_t i = 0; i < a.count; ++i) {
       std::unique_ptr<BitmapPort> unstored;
-      frames.push_back(&FrameAt(graph, i, unstored));
+      frames.push_back(&RenderAnimationFrame(graph, i, unstored));
       if (unstored) Fail(kErrAnimationMemory);
     }
     DoOneFrame();

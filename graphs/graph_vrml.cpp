@@ -140,6 +140,14 @@ void WriteVrmlSurface(stream& out, ObjHandle plot) {
   out.writeln("}");
 }
 
+// Every surface plot of the graph in order, nested containers depth first.
+void WriteVrmlSurfaces(stream& out, ObjHandle graph) {
+  ForEachSurface(graph, [&](ObjHandle plot) {
+    WriteVrmlSurface(out, plot);
+    return false;
+  });
+}
+
 }  // namespace
 
 void WriteVrmlFile(ObjHandle graph, const std::string& path) {
@@ -156,10 +164,7 @@ void WriteVrmlFile(ObjHandle graph, const std::string& path) {
       "}");
   out.puts("MaterialBinding { value PER_FACE }\n\n");
   WriteVrmlLights(out, graph);
-  ForEachSurface(graph, [&](ObjHandle plot) {
-    WriteVrmlSurface(out, plot);
-    return false;
-  });
+  WriteVrmlSurfaces(out, graph);
   out.puts("\n\n}\n\n");
   file->close();
 }

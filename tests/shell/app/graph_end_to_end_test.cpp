@@ -892,6 +892,40 @@ ObjHandle FindNamed(ObjHandle obj, const char* text) {
   return kNoObj;
 }
 
+// An animated GIF as giflib reads it back: its screen size, its first frame's delay in hundredths
+// of a second and its frames as images (each frame is whole: no transparency, no offset).
+struct GifContents {
+  int width = 0, height = 0, delay = -1;
+  std::vector<QImage> frames;
+};
+GifContents ReadGif(const std::string& path) {
+  GifContents gif;
+  int error = 0;
+  GifFileType* file = DGifOpenFileName(path.c_str(), &error);
+  if (file == nullptr) return gif;
+  if (DGifSlurp(file) == GIF_OK) {
+    gif.width = file->SWidth;
+    gif.height = file->SHeight;
+    GraphicsControlBlock control{};
+    if (file->ImageCount > 0 && DGifSavedExtensionToGCB(file, 0, &control) == GIF_OK)
+      gif.delay = control.DelayTime;
+    for (int k = 0; k < file->ImageCount; ++k) {
+      const SavedImage& saved = file->SavedImages[k];
+      const ColorMapObject* map =
+          saved.ImageDesc.ColorMap ? saved.ImageDesc.ColorMap : file->SColorMap;
+      QImage image(saved.ImageDesc.Width, saved.ImageDesc.Height, QImage::Format_RGB32);
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+          const GifColorType c = map->Colors[saved.RasterBits[y * image.width() + x]];
+          image.setPixel(x, y, qRgb(c.Red, c.Green, c.Blue));
+        }
+      gif.frames.push_back(image);
+    }
+  }
+  DGifCloseFile(file, &error);
+  return gif;
+}
+
 // The pixels of the plot area in the colour of failure messages.
 int FailureInk(const GraphPixels& pixels) {
   int red = 0;
@@ -994,18 +1028,12 @@ TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFramesAsGif) {
   };
   ChooseMenu(kGraphMenu, kMenuAnimationGif);
   EXPECT_NE(proposed.find("Animation.gif"), std::string::npos) << proposed;
-  int error = 0;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-  ASSERT_NE(gif, nullptr) << error;
-  ASSERT_EQ(DGifSlurp(gif), GIF_OK);
+  const GifContents gif = ReadGif(path);
   const QImage shown = CachedPicture(graph);
-  EXPECT_EQ(gif->ImageCount, 10);
-  EXPECT_EQ(gif->SWidth, shown.width());
-  EXPECT_EQ(gif->SHeight, shown.height());
-  GraphicsControlBlock control{};
-  ASSERT_EQ(DGifSavedExtensionToGCB(gif, 0, &control), GIF_OK);
-  EXPECT_EQ(control.DelayTime, 17);  // 6 frames a second
-  DGifCloseFile(gif, &error);
+  EXPECT_EQ(gif.frames.size(), 10u);
+  EXPECT_EQ(gif.width, shown.width());
+  EXPECT_EQ(gif.height, shown.height());
+  EXPECT_EQ(gif.delay, 17);  // 6 frames a second
 
   auto statements = [graph] {
     int n = 0;
@@ -1048,28 +1076,6 @@ TEST_F(GraphEndToEnd, AnAnimationWhoseFrameFailsStopsAndTheGraphShowsWhy) {
   ShutdownApplication();
 }
 
-// The frames of an animated GIF as images (each frame is whole: no transparency, no offset).
-std::vector<QImage> GifFrames(const std::string& path) {
-  int error = 0;
-  GifFileType* gif = DGifOpenFileName(path.c_str(), &error);
-  std::vector<QImage> frames;
-  if (gif == nullptr || DGifSlurp(gif) != GIF_OK) return frames;
-  for (int k = 0; k < gif->ImageCount; ++k) {
-    const SavedImage& saved = gif->SavedImages[k];
-    const ColorMapObject* map =
-        saved.ImageDesc.ColorMap ? saved.ImageDesc.ColorMap : gif->SColorMap;
-    QImage image(saved.ImageDesc.Width, saved.ImageDesc.Height, QImage::Format_RGB32);
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) {
-        const GifColorType c = map->Colors[saved.RasterBits[y * image.width() + x]];
-        image.setPixel(x, y, qRgb(c.Red, c.Green, c.Blue));
-      }
-    frames.push_back(image);
-  }
-  DGifCloseFile(gif, &error);
-  return frames;
-}
-
 // A saddle turning about the z axis as a runs from 0 to 2 pi (by 2 a: it is its own image a half
 // turn on), animated and saved from the Graph menu: ten frames of the 3D graph, each turned
 // further than the one before. With ZV_SCREENSHOT_DIR set the GIF is kept there
@@ -1091,7 +1097,7 @@ TEST_F(GraphEndToEnd, ASpinningSurfaceIsSavedAsAnAnimatedGif) {
     return true;
   };
   ChooseMenu(kGraphMenu, kMenuAnimationGif);
-  const std::vector<QImage> frames = GifFrames(path);
+  const std::vector<QImage> frames = ReadGif(path).frames;
   ASSERT_EQ(frames.size(), 10u);
   // The middle of the picture (clear of the frame number and value in the corners) differs.
   const QRect middle(frames[0].width() / 4, frames[0].height() / 4, frames[0].width() / 2,
