@@ -36,6 +36,9 @@
 #include "ports/display.h"
 #include "ports/picture_cache.h"
 #include "ports/port.h"
+#include "ports/zone_utils.h"
+#include "view/layout/layout.h"
+#include "view/layout/layout_context.h"
 #include "view/select/colour_ramp.h"
 
 namespace zv {
@@ -320,14 +323,16 @@ void PlayAnimationStep() {
   StoppingOnFailure([] { DoOneFrame(); });
 }
 
-bool StopMotionAtClick(ObjHandle graph) {
+bool StopMotionAtClick(ZonePoint point) {
   ObjHandle running = gAnimatingGraph;
   if (!running && !gSpinningGraph) return false;
   gSpinningGraph = kNoObj;
   if (!running) return false;
   StopAnimation();
-  if (running != graph) return false;
-  Animation().stopClick = graph;
+  GetAbsBox(running);
+  const Zone at = Layout().drawBox;
+  if (!PtInZone(GraphPixelBox(running, at.left, at.top), point)) return false;
+  Animation().stopClick = running;
   return true;
 }
 

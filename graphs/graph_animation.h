@@ -57,9 +57,10 @@ void StopAnimatingCommand();
 void StartGraphAnimation(ObjHandle graph);
 // The idle step while a graph animates: the frame that is due, when one is.
 void PlayAnimationStep();
-// A press in graph: stops spinning and animation; true when it stopped the animation of that
-// graph (the press goes no further).
-bool StopMotionAtClick(ObjHandle graph);
+// A press at point (view coordinates, the layout port the window's) anywhere in the notebook:
+// stops spinning and animation; true when it lay in the graph whose animation it stopped (the
+// press goes no further).
+bool StopMotionAtClick(ZonePoint point);
 // A click that did not move in graph: an animated graph starts (or resumes) its animation.
 void GraphClickedInPlace(ObjHandle graph);
 // Stops the running animation, keeping its frames.

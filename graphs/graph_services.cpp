@@ -24,6 +24,7 @@ class GraphBodiesOfGraphs final : public GraphBodies {
   void draw(ObjHandle graph) override { DrawGraph(graph); }
   void click(ObjHandle graph, ZonePoint point, bool first) override { ClickInGraph(graph, point, first); }
   void stopMotion() override { StopGraphMotion(); }
+  bool stopMotionAt(ZonePoint point) override { return StopMotionAtClick(point); }
 };
 
 GraphBodiesOfGraphs gBodies;
@@ -52,7 +53,7 @@ bool GraphIdleStep(NotebookDoc& doc) {
 }
 
 void ClickInGraph(ObjHandle graph, ZonePoint point, bool first) {
-  if (!first || StopMotionAtClick(graph)) return;
+  if (!first) return;
   BitmapPort* image = GetCachedPict(KeyOf(graph));
   if (image == nullptr || image->isEmpty()) return RedrawGraph(graph, true);
   const Zone& box = Layout().drawBox;

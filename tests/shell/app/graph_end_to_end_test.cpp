@@ -957,9 +957,9 @@ bool WaitForFrame(int32_t index) {
 }
 
 // Graph > Start Animating on the graph of y = x + a with a selected: the idle passes show frame
-// after frame, the line higher in each; a click in the running graph stops it (drawn again, it
-// keeps that frame's value), the next plain click only clears that stop and the one after
-// resumes at the frame it stopped at. Save
+// after frame, the line higher in each; a click in the running graph stops it, the next plain
+// click only clears that stop and the one after resumes at the frame it stopped at; a click
+// elsewhere stops it and selects there (drawn again, the graph keeps that frame's value). Save
 // Animation > as Animated GIF writes the ten frames, which giflib reads back at the graph's size,
 // and Stop Animating makes the graph an ordinary one again.
 TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFramesAsGif) {
@@ -1006,12 +1006,13 @@ TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFramesAsGif) {
   EXPECT_EQ(gAnimatingGraph, graph);
   EXPECT_EQ(Animation().index, stoppedAt);
 
-  // Stopped again, the graph keeps its frame's value (a statement a = value in the graph): drawn
+  // A press elsewhere in the notebook stops it too, and does there what it does: it selects a.
+  // Stopped, the graph keeps its frame's value (a statement a = value in the graph): drawn
   // again, as after an edit, the line passes x = -2.8 at a - 2.8.
   QTest::qWait(apart);
-  QTest::mouseClick(Client(), Qt::LeftButton, {}, centre);
-  Pump();
-  ASSERT_FALSE(gAnimatingGraph);
+  EXPECT_TRUE(ClickOnName("a"));
+  EXPECT_FALSE(gAnimatingGraph);
+  EXPECT_FALSE(Animation().stopClick);
   const int32_t held = Animation().index;
   RedrawGraph(graph, true);
   ASSERT_TRUE(WaitForImage(graph));
