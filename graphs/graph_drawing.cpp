@@ -56,6 +56,9 @@ constexpr int kStrStandBy = 253;
 constexpr int kStrGraphFailure = 254;
 constexpr int kStrClickToRedraw = 255;
 constexpr int kStrClickToAnimate = 256;
+// The PostScript units of graph exports, in sixteenths of a layout unit per point.
+constexpr int32_t kEpsScale = 16;
+constexpr int32_t kIllustratorScale = 267;
 constexpr int64_t kQuickUnderMs = 1000;
 constexpr int64_t kStaysQuickUnderMs = 2000;
 constexpr RGBColour kFailureColour{kFailureRed, kFailureGreen, kFailureBlue, 255};
@@ -270,11 +273,12 @@ namespace {
 // measures the box first.
 template <class Port, class Make>
 std::unique_ptr<Port> DrawGraphPicture(ObjHandle graph, Make make, int& failure,
-                                       const std::function<void(oGr&)>& overlay = {}) {
+                                       const std::function<void(oGr&)>& overlay = {},
+                                       int32_t scale = ScreenTextScale()) {
   LayoutContextScope scope;
   const NotebookDoc* doc = DocOfObj(graph);
   SetMathStyle(doc != nullptr ? &doc->settings : nullptr);
-  std::unique_ptr<BitmapPort> measure(NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
+  std::unique_ptr<BitmapPort> measure(NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, scale, kScreenDepth));
   UseLayoutPort(measure.get());
   const Zone box = GraphPixelBox(graph, 0, 0);
   std::unique_ptr<Port> port(make(box));
@@ -324,14 +328,17 @@ void WriteGraphEps(ObjHandle graph, const std::string& path, bool illustrator) {
   // Illustrator-style files group what is drawn and leave clipping out.
   std::optional<DrawingState> grouped;
   if (illustrator) grouped.emplace(PSContext().grouped);
-  auto draw = [graph](stream& out) {
+  // Measured and drawn at the export's unit: a point for EPS, a sixteenth of a point 267 times
+  // for the Illustrator style.
+  const int32_t scale = illustrator ? kIllustratorScale : kEpsScale;
+  auto draw = [graph, scale](stream& out) {
     int failure = 0;
     std::unique_ptr<oPostScriptPort> port = DrawGraphPicture<oPostScriptPort>(
         graph,
-        [&out](const Zone& box) {
-          return NewPostScriptPort(out, box, nullptr, nullptr, ScreenTextScale(), 0, true, true);
+        [&out, scale](const Zone& box) {
+          return NewPostScriptPort(out, box, nullptr, nullptr, scale, 0, true, true);
         },
-        failure);
+        failure, {}, scale);
     if (failure != 0) Fail(failure);
   };
   // Drawn once to learn the fonts the header declares, then into the file.

@@ -1159,7 +1159,8 @@ VrmlScene ReadVrml(const std::string& path) {
 // Graph > Export Graph > Generate VRML File... on the surface z = x y / 9 on a 5 x 5 mesh: the
 // scene holds its 25 points in the cube of side 80 (z with the sign of x y), one colour per cell,
 // two triangles per cell (the k-th and the (k + 16)-th the same cell), and the lights its Optical
-// setting chooses. Generate AI-EPS File... writes the Illustrator-style PostScript.
+// setting chooses. Generate AI-EPS File... writes the Illustrator-style PostScript, the same size
+// in points as Generate EPS File... writes.
 TEST_F(GraphEndToEnd, ExportingASurfaceWritesVrmlAndIllustratorPostScript) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
@@ -1204,15 +1205,33 @@ TEST_F(GraphEndToEnd, ExportingASurfaceWritesVrmlAndIllustratorPostScript) {
   ASSERT_TRUE(plot);
   EXPECT_EQ(scene.lights, lightsByOptical.at(PlotOf(plot).choice[1].value));
 
-  path = (folder_ / "saddle.eps").string();
-  ChooseMenu(kGraphMenu, kMenuExportAiEps);
-  EXPECT_NE(proposed.find("PostScr.eps"), std::string::npos) << proposed;
-  std::ifstream in(path, std::ios::binary);
-  const std::string eps((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(eps.rfind("%!PS-Adobe-3.0", 0), 0u);
-  EXPECT_NE(eps.find("%%DocumentProcessColors: Black"), std::string::npos);
-  EXPECT_NE(eps.find("%%EOF"), std::string::npos);
-  EXPECT_EQ(eps.find(" clip"), std::string::npos);
+  // Each PostScript form at its own unit, the same size in points.
+  auto written = [&](int item, const char* name) {
+    path = (folder_ / name).string();
+    ChooseMenu(kGraphMenu, item);
+    EXPECT_NE(proposed.find("PostScr.eps"), std::string::npos) << proposed;
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  auto boundingBox = [](const std::string& text) {
+    int left = -1, top = -1, width = -1, height = -1;
+    const size_t at = text.find("%%BoundingBox:");
+    if (at != std::string::npos)
+      std::sscanf(text.c_str() + at, "%%%%BoundingBox: %d %d %d %d", &left, &top, &width, &height);
+    return std::pair{width, height};
+  };
+  const std::string ai = written(kMenuExportAiEps, "saddle.ai.eps"),
+                    eps = written(kMenuExportEps, "saddle.eps");
+  EXPECT_EQ(ai.rfind("%!PS-Adobe-3.0", 0), 0u);
+  EXPECT_NE(ai.find("%%DocumentProcessColors: Black"), std::string::npos);
+  EXPECT_NE(ai.find("%%EOF"), std::string::npos);
+  EXPECT_EQ(ai.find(" clip"), std::string::npos);
+  EXPECT_EQ(eps.rfind("%!PS-Adobe-2.0 EPSF", 0), 0u);
+  const auto [aiWidth, aiHeight] = boundingBox(ai);
+  const auto [epsWidth, epsHeight] = boundingBox(eps);
+  EXPECT_GT(epsWidth, 100);
+  EXPECT_NEAR(aiWidth, epsWidth, 2);
+  EXPECT_NEAR(aiHeight, epsHeight, 2);
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
   EXPECT_TRUE(CloseAllNotebooks(false));
   ShutdownApplication();
