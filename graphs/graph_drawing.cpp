@@ -328,8 +328,7 @@ void WriteGraphEps(ObjHandle graph, const std::string& path, bool illustrator) {
   // Illustrator-style files group what is drawn and leave clipping out.
   std::optional<DrawingState> grouped;
   if (illustrator) grouped.emplace(PSContext().grouped);
-  // Measured and drawn at the export's unit: a point for EPS, a sixteenth of a point 267 times
-  // for the Illustrator style.
+  // Measured and drawn at the export's scale, finer for the Illustrator style.
   const int32_t scale = illustrator ? kIllustratorScale : kEpsScale;
   auto draw = [graph, scale](stream& out) {
     int failure = 0;
