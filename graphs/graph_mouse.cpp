@@ -9,9 +9,11 @@
 #include "core/graph_records.h"
 #include "core/undo_journal.h"
 #include "core/view_services.h"
-#include "derive/encode.h"
+#include "graphs/auto_range.h"
 #include "graphs/corner_buttons.h"
+#include "graphs/graph_animation.h"
 #include "graphs/graph_coords.h"
+#include "graphs/graph_defaults.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_metrics.h"
 #include "graphs/graph_ranges.h"
@@ -67,10 +69,7 @@ void PanGraph(ObjHandle graph, ZonePoint press, ZonePoint origin) {
     move(p);
     return 1;
   }, nullptr);
-  if (!dragged) {
-    ReEncodeIfDirty();
-    return;
-  }
+  if (!dragged) return GraphClickedInPlace(graph);
   DropAnimationFrames(graph);
   if (!live && (end.x != press.x || end.y != press.y)) shift(press, end);
 }
@@ -170,6 +169,16 @@ bool InZone(const Zone& z, ZonePoint p) { return p.x >= z.left && p.x < z.right 
 
 }  // namespace
 
+void ResetGraphView(ObjHandle graph) {
+  AutoRangeGraph(graph);
+  if (TypeOf(graph) == 'Z') {
+    DefaultViewMatrix(graph);
+    View().ReLayoutObj(graph);
+  }
+  RedrawGraph(graph, true);
+  MarkNotebookChanged();
+}
+
 void GraphMousePress(ObjHandle graph, ZonePoint point, ZonePoint origin) {
   if (TrackingPort() == nullptr) return;
   SetupGraphCoords(graph, origin.x, origin.y);
@@ -179,6 +188,17 @@ void GraphMousePress(ObjHandle graph, ZonePoint point, ZonePoint origin) {
   if (ClickCornerButton(graph, point, origin)) return;
   SetupGraphCoords(graph, origin.x, origin.y);
   if (point.x >= box.right - icon && point.y >= box.bottom - icon) return ResizeGraph(graph, point, origin);
+  if (TypeOf(graph) == 'Z' && point.x < box.left + icon && point.y >= box.bottom - icon) {
+    const Zone corner{box.left, box.bottom - icon, box.left + icon, box.bottom, 0, 0};
+    TrackDrag(
+        corner, *TrackingPort(),
+        [](ObjHandle pressed, oWidget&) {
+          UndoResetAndSave(pressed);
+          ResetGraphView(pressed);
+        },
+        graph);
+    return;
+  }
   if (!InZone(box, point)) return;
   if (TypeOf(graph) == 'Z') return RotateGraph(point, graph, origin);
   UndoResetAndSave(graph);

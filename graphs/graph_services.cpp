@@ -3,9 +3,10 @@
 #include <unordered_map>
 
 #include "core/notebook_doc.h"
+#include "graphs/graph_animation.h"
 #include "graphs/graph_drawing.h"
-#include "graphs/graph_record_ops.h"
 #include "graphs/graph_mouse.h"
+#include "graphs/graph_record_ops.h"
 #include "graphs/view_rotation.h"
 #include "ports/bitmap_port.h"
 #include "ports/picture_cache.h"
@@ -22,6 +23,8 @@ class GraphBodiesOfGraphs final : public GraphBodies {
   }
   void draw(ObjHandle graph) override { DrawGraph(graph); }
   void click(ObjHandle graph, ZonePoint point, bool first) override { ClickInGraph(graph, point, first); }
+  void stopMotion() override { StopGraphMotion(); }
+  bool stopMotionAt(ZonePoint point) override { return StopMotionAtClick(point); }
 };
 
 GraphBodiesOfGraphs gBodies;
@@ -44,13 +47,13 @@ bool GraphIdleStep(NotebookDoc& doc) {
     seen->second = doc.editCount;
     RedrawAllGraphs(doc.root);
   }
+  if (gAnimatingGraph && DocOfObj(gAnimatingGraph) == &doc) PlayAnimationStep();
   if (gSpinningGraph && DocOfObj(gSpinningGraph) == &doc && SpinStep()) return true;
   return GraphIdle(doc);
 }
 
 void ClickInGraph(ObjHandle graph, ZonePoint point, bool first) {
   if (!first) return;
-  gSpinningGraph = kNoObj;
   BitmapPort* image = GetCachedPict(KeyOf(graph));
   if (image == nullptr || image->isEmpty()) return RedrawGraph(graph, true);
   const Zone& box = Layout().drawBox;

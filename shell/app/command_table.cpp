@@ -20,6 +20,7 @@
 #include "derive/solving_macros.h"
 #include "derive/tabulate_command.h"
 #include "derive/working_statements.h"
+#include "graphs/graph_animation.h"
 #include "graphs/graph_creation.h"
 #include "graphs/graph_root.h"
 #include "numeric/fourier.h"
@@ -148,8 +149,8 @@ constexpr CommandEntry kCommands[] = {
     Engine(kCmdGraphPolar, "kCmdGraphPolar", [](int) { NewGraphCommand(kKindPolarCurve); }),
     NotBuilt(kCmdGraphPolar + 1, kCmdNewGraphLast, "new graphs"),
     NotBuilt(kCmdAddCurvePlot, kCmdAddTitleTag, "graph additions"),
-    NotBuilt(kCmdStartAnimating, "kCmdStartAnimating"),
-    NotBuilt(kCmdStopAnimating, "kCmdStopAnimating"),
+    Engine(kCmdStartAnimating, "kCmdStartAnimating", [](int) { StartAnimatingCommand(); }),
+    Engine(kCmdStopAnimating, "kCmdStopAnimating", [](int) { StopAnimatingCommand(); }),
     NotBuilt(kCmdRedrawNow, "kCmdRedrawNow"),
     // The notebook.
     Shell(kCmdClarify, "RefreshNotebookDisplay", [](int) { RefreshNotebookDisplay(); }),
@@ -262,10 +263,12 @@ constexpr CommandEntry kCommands[] = {
     MenuNotBuilt(kMenuGraphParametricSurface, "NewGraphParametricSurface"),
     MenuNotBuilt(kMenuGraphComplexColour, "NewGraphComplexColour"),
     NotBuilt(MenuOnlyCommand(kMenuDataScatter), MenuOnlyCommand(kMenuData3D), "data plots"),
-    NotBuilt(MenuOnlyCommand(kMenuAnimationMovie), MenuOnlyCommand(kMenuAnimationGif),
+    NotBuilt(MenuOnlyCommand(kMenuAnimationMovie), MenuOnlyCommand(kMenuAnimationMng),
              "SaveAnimationCommand"),
+    Shell(MenuOnlyCommand(kMenuAnimationGif), "SaveAnimationCommand", SaveAnimationCommand),
     Shell(MenuOnlyCommand(kMenuExportEps), "ExportGraphEps", ExportGraphEpsCommand),
-    NotBuilt(MenuOnlyCommand(kMenuExportAiEps), MenuOnlyCommand(kMenuExportVrml), "ExportGraphPicture"),
+    Shell(MenuOnlyCommand(kMenuExportAiEps), "ExportGraphPicture", ExportGraphEpsCommand),
+    Shell(MenuOnlyCommand(kMenuExportVrml), "ExportGraphVrml", ExportGraphVrmlCommand),
     Shell(MenuOnlyCommand(kMenuExportMetafile), "ExportGraphPicture", ExportGraphPictureCommand),
     Toggle(kMenuAlwaysRedraw, "AlwaysRedraw"),
     Shell(MenuOnlyCommand(kMenuGraphCreationPrefs), "GraphCreationPrefs",

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -284,6 +285,36 @@ TEST_F(GraphDrawingTest, DensityFramesUndefinedCellsAndClampsHugeValues) {
   EXPECT_GT(InkIn(*image, m.X(centre(8)) - 12, m.Y(centre(16)) - 12, m.X(centre(8)) + 12, m.Y(centre(16)) + 12), 8);
   EXPECT_EQ(Pixel(*image, m.X(centre(24)), m.Y(centre(30))), 0xFFFFFFu);  // infinite: white
   EXPECT_EQ(Pixel(*image, m.X(centre(24)), m.Y(centre(2))), 0x000000u);   // 0: black
+}
+
+// "Complex" colours of z = x + i y: black at 0, the hue of the phase (yellow along the positive
+// real axis, blue along the negative one, magenta-red up the imaginary axis) brighter with the
+// modulus, fading toward white beyond 1.
+TEST_F(GraphDrawingTest, ComplexColoursShowThePhaseAsHueAndTheModulusAsBrightness) {
+  ObjHandle graph = GraphOf("'z='x+'y*i", kKindDensity);
+  ObjHandle plot = ChildAt(graph, ChildCount(graph) - 1);
+  ASSERT_EQ(TypeOf(plot), 'D');
+  SetChoiceByValue(PlotOf(plot).choice[2], kColourMappingMenu, kMappingComplex);
+  RedrawGraph(graph, false);
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  const Mapping m{plotArea};
+  // Cell centres of the 32 x 32 cells over -3...3, and a cell's colour as red, green, blue.
+  auto at = [&](int i, int j) {
+    const uint32_t p = Pixel(*image, m.X(-3 + 6.0 / 32 * (i + 0.5)), m.Y(-3 + 6.0 / 32 * (j + 0.5)));
+    return std::array<int, 3>{static_cast<int>(p >> 16), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+  };
+  const auto middle = at(16, 16), right = at(24, 16), left = at(7, 16), up = at(16, 26), far = at(31, 16);
+  for (int c : middle) EXPECT_LT(c, 40);  // |z| about 0.1
+  EXPECT_GT(right[0], 200);               // z about 1.6: yellow toward white
+  EXPECT_GT(right[1], 200);
+  EXPECT_LT(right[2], right[1]);
+  EXPECT_GT(left[2], 200);  // z about -1.6: blue toward white
+  EXPECT_LT(left[0], left[2]);
+  EXPECT_GT(up[0], 200);  // z about 1.9 i: magenta-red toward white
+  EXPECT_LT(up[1], up[0]);
+  EXPECT_GT(far[2], right[2]);  // farther out, whiter
 }
 
 // A grid row's points are evaluated together, the compiled programs running along the row; they

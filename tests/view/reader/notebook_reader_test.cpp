@@ -443,6 +443,8 @@ class HidingGraphBodies : public GraphBodies {
   }
   void draw(ObjHandle) override {}
   void click(ObjHandle, ZonePoint, bool) override {}
+  void stopMotion() override {}
+  bool stopMotionAt(ZonePoint) override { return false; }
 };
 
 // A graph saved and opened again keeps each range in its slot, also where the window hides the
