@@ -48,7 +48,8 @@ bool CachedLines(ObjHandle plot, int count, std::vector<SampledCurve>& lines) {
 }
 
 // Samples every line of the family anew; the cache keeps them when they fit in it.
-std::vector<SampledCurve> SampleLines(ObjHandle plot, ObjHandle family, const AxisTicks& ticks) {
+std::vector<SampledCurve> ComputeGridLines(ObjHandle plot, ObjHandle family,
+                                           const AxisTicks& ticks) {
   ObjHandle variable = RangeVariable(family);
   NameBindingScope binding(variable);
   std::vector<SampledCurve> lines;
@@ -92,7 +93,7 @@ void DrawGridPlot(oGr& port, ObjHandle plot) {
       AxisTickSpacing(CalcReal(ChildAt(ends, 0)), CalcReal(ChildAt(ends, 1)), separation);
   if (ticks.count - 1 > kMaxGridLineIndex) Fail(kErrTooManyGridLinesInFamily);
   std::vector<SampledCurve> lines;
-  if (!CachedLines(plot, ticks.count, lines)) lines = SampleLines(plot, family, ticks);
+  if (!CachedLines(plot, ticks.count, lines)) lines = ComputeGridLines(plot, family, ticks);
   const RGBColour colour = PlotColour(PlotOf(plot).colour.value);
   for (int k = 0; k < ticks.count; ++k) {
     RGBColour c = colour;

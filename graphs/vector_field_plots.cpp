@@ -63,14 +63,14 @@ class DirectionEvaluator {
 std::vector<Arrow> ComputeVectorField(ObjHandle plot) {
   ScatterRanges ranges(ChildAt(plot, 3));
   const int density = std::clamp(PlotOf(plot).choice[2].value, 1, 5);
-  const double width = ranges.RangeCount() * ranges.AverageWidth() / 2;
-  const int count = ranges.CountPoints(std::ldexp(width, -density));
+  const double width = ranges.ScatterRangeCount() * ranges.AverageRangeWidth() / 2;
+  const int count = ranges.CountScatterPoints(std::ldexp(width, -density));
   std::vector<Arrow> arrows(static_cast<size_t>(count));
   std::vector<double> as(arrows.size()), bs(arrows.size());
   PointEvaluator base(ChildAt(plot, 1));
   DirectionEvaluator direction(ChildAt(plot, 2));
   MagnitudeHistogram histogram;
-  ranges.Iterate([&](int k) {
+  ranges.IterateScatterPoints([&](int k) {
     const auto i = static_cast<size_t>(k);
     if (i >= arrows.size()) return;
     arrows[i].base = base.Evaluate();
@@ -91,7 +91,8 @@ void DrawArrow(oGr& port, const Arrow& arrow, int arms, bool head, int shift) {
   if (!ProjectToScreen(arrow.base, x, y) || arrow.a == 0 || arrow.b == 0) return;
   int32_t a = arrow.a - 128, b = arrow.b - 128;
   if ((arms & kUnitArms) != 0) {
-    const int32_t length = std::max({std::abs(a), std::abs(b), (std::abs(a) + std::abs(b)) * 11 / 16});
+    const int32_t length =
+        std::max({std::abs(a), std::abs(b), (std::abs(a) + std::abs(b)) * 11 / 16});
     if (length != 0) {
       a = a * 64 / length;
       b = b * 64 / length;
@@ -168,7 +169,8 @@ void DrawVectorFieldPlot(oGr& port, ObjHandle plot) {
   const PlotFields& f = PlotOf(plot);
   const int shift = 8 - (f.choice[3].value - std::clamp(f.choice[2].value, 1, 5) + 3);
   StartCurve(port, PlotColour(f.colour.value), kLineNormal);
-  for (const Arrow& arrow : arrows) DrawArrow(port, arrow, f.choice[0].value, f.choice[1].value == kWithArrowhead, shift);
+  for (const Arrow& arrow : arrows)
+    DrawArrow(port, arrow, f.choice[0].value, f.choice[1].value == kWithArrowhead, shift);
   port.endLine();
 }
 

@@ -105,9 +105,9 @@ TEST_F(ScatterTest, RangesIterateOverTheWholeNumbersInside) {
   CurrentTheoryScope theory(Root());
   OwnedObj single(Parse("'x=0.5:3.7"));
   ScatterRanges one(single.get());
-  EXPECT_EQ(one.CountPoints(1), 3);
+  EXPECT_EQ(one.CountScatterPoints(1), 3);
   std::vector<double> xs;
-  one.Iterate([&](int) { xs.push_back(CalcReal(ChildAt(single.get(), 0))); });
+  one.IterateScatterPoints([&](int) { xs.push_back(CalcReal(ChildAt(single.get(), 0))); });
   EXPECT_EQ(xs, (std::vector<double>{1, 2, 3}));
   const struct {
     const char* ranges;
@@ -118,8 +118,8 @@ TEST_F(ScatterTest, RangesIterateOverTheWholeNumbersInside) {
     ScatterRanges r(spec.get());
     int visited = 0;
     EXPECT_EQ(RunGuarded([&] {
-                EXPECT_EQ(r.CountPoints(1), c.count) << c.ranges;
-                r.Iterate([&](int) { ++visited; });
+                EXPECT_EQ(r.CountScatterPoints(1), c.count) << c.ranges;
+                r.IterateScatterPoints([&](int) { ++visited; });
               }),
               0)
         << c.ranges;
@@ -132,9 +132,9 @@ TEST_F(ScatterTest, RangesIterateOverTheWholeNumbersInside) {
   {
     NameBindingScope outer(x.get());
     SetNameReal(x.get(), 3);
-    EXPECT_EQ(rows.CountPoints(1), 9);
+    EXPECT_EQ(rows.CountScatterPoints(1), 9);
   }
-  EXPECT_EQ(RunGuarded([&] { rows.Iterate([](int) {}); }), kErrRangeCountChanged);
+  EXPECT_EQ(RunGuarded([&] { rows.IterateScatterPoints([](int) {}); }), kErrRangeCountChanged);
 }
 
 // A table of x^2/3 over x = -3...3 made into a scatter graph by the command: seven triangles at its
