@@ -10,13 +10,9 @@
 
 namespace zv {
 
-constexpr int kErrNoAxisVariables2D = 838;
-constexpr int kErrNoIndependent = 840;
-constexpr int kErrNoDependent = 841;
-
 // The graph commands' entry: a new graph of the kind after the selected statement. Curve,
 // Contour, Density, Vector Field, Surface, Scatter, Polar and Parametric graphs are made so far;
-// the command shows 840 or 841 when the selection names too few variables.
+// when the selection names too few variables the user is asked for them (Graph Variables).
 void NewGraphCommand(GraphKind kind);
 
 // A 2-vector of a and b (taken over); the range equation variable = low...high over two bound
@@ -38,8 +34,9 @@ ObjHandle MakeGraph2D(ObjHandle anchor, ObjHandle x, ObjHandle y,
                       const std::function<void(ObjHandle)>& addPlots);
 
 // The parts of a new curve graph, for the command and the tests: a 2D graph after anchor (an
-// outline row), with its bound names, axes for x and y, and the curve (x, y) over x.
-ObjHandle MakeCurveGraph(ObjHandle anchor, ObjHandle x, ObjHandle y);
+// outline row), with its bound names, axes for x and y, and the curve (x, y) over x (over y when
+// `over` is y).
+ObjHandle MakeCurveGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle over = kNoObj);
 // A contour or density graph of z over x and y: the plot ((x, y), x = left...right,
 // y = bottom...top, z) after the axes; a vector field: arrows along z from the points (x, y) of
 // (x = left...right) (y = bottom...top).

@@ -13,15 +13,9 @@ namespace zv {
 // value of x, their values chosen automatically; inserted before the graph's plots.
 void AddGridLines(ObjHandle graph, ObjHandle x, ObjHandle y);
 
-// A polar graph after anchor of the curve r over angle.
-ObjHandle MakePolarGraph(ObjHandle anchor, ObjHandle r, ObjHandle angle);
-// A parametric graph after anchor of the curve [x, y] over t = -3...3.
+// A polar graph after anchor of the curve r over angle (over r = 0...radius when `over` is r).
+ObjHandle MakePolarGraph(ObjHandle anchor, ObjHandle r, ObjHandle angle, ObjHandle over = kNoObj);
+// A parametric graph after anchor of the curve [x, y] over t, its range from t's declared bounds.
 ObjHandle MakeParametricGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle t);
-
-// The Polar command: r = f(angle) selected (840 or 841 when a variable is missing).
-void NewPolarGraph();
-// The Parametric command: two equations x = f(t) and y = g(t) selected (840 or 841 when a
-// variable is missing).
-void NewParametricGraph();
 
 }  // namespace zv

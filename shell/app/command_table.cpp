@@ -22,6 +22,7 @@
 #include "derive/working_statements.h"
 #include "graphs/graph_creation.h"
 #include "graphs/graph_root.h"
+#include "graphs/title_tag.h"
 #include "numeric/fourier.h"
 #include "shell/app/application.h"
 #include "shell/app/confirm_dialogs.h"
@@ -147,7 +148,8 @@ constexpr CommandEntry kCommands[] = {
     NotBuilt(kCmdGraphVector + 1, kCmdGraphPolar - 1, "new graphs"),
     Engine(kCmdGraphPolar, "kCmdGraphPolar", [](int) { NewGraphCommand(kKindPolarCurve); }),
     NotBuilt(kCmdGraphPolar + 1, kCmdNewGraphLast, "new graphs"),
-    NotBuilt(kCmdAddCurvePlot, kCmdAddTitleTag, "graph additions"),
+    NotBuilt(kCmdAddCurvePlot, kCmdAddTitleTag - 1, "graph additions"),
+    Engine(kCmdAddTitleTag, "kCmdAddTitleTag", [](int) { AddTitleTag(); }),
     NotBuilt(kCmdStartAnimating, "kCmdStartAnimating"),
     NotBuilt(kCmdStopAnimating, "kCmdStopAnimating"),
     NotBuilt(kCmdRedrawNow, "kCmdRedrawNow"),
