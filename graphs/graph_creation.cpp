@@ -214,7 +214,7 @@ ObjHandle MakeSurfaceGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle
 
 void NewGraphCommand(GraphKind kind) {
   if (gCurDoc == nullptr) return;
-  if (kind == kKindScatter) return NewScatterGraph();
+  if (kind == kKindScatter || kind == kKindPolarScatter) return NewScatterGraph(kind);
   GraphVariables v;
   ObjHandle anchor;
   if (!ChooseGraphVariables(kind, v, anchor)) return;

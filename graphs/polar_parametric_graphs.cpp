@@ -1,5 +1,7 @@
 #include "graphs/polar_parametric_graphs.h"
 
+#include <functional>
+
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
@@ -20,11 +22,6 @@ namespace zv {
 namespace {
 
 constexpr int kThisSide = 1;
-
-ObjHandle FromPolar(ObjHandle r, ObjHandle angle) {
-  OwnedObj point(Vector2(r, angle));
-  return NewBuiltinCall(kBuiltinFromPolar, point.release());
-}
 
 // variable = low...high (all taken over).
 ObjHandle RangeOf(ObjHandle variable, ObjHandle low, ObjHandle high) {
@@ -77,6 +74,11 @@ void AddPolarAxesAndGrid(ObjHandle graph, ObjHandle r, ObjHandle angle) {
 
 }  // namespace
 
+ObjHandle FromPolar(ObjHandle r, ObjHandle angle) {
+  OwnedObj point(Vector2(r, angle));
+  return NewBuiltinCall(kBuiltinFromPolar, point.release());
+}
+
 void AddGridLines(ObjHandle graph, ObjHandle x, ObjHandle y) {
   OwnedObj alongX(NewGridPlot(Vector2(DupObj(x), DupObj(y)),
                               RangeOver(x, kBuiltinLeft, kBuiltinRight),
@@ -88,14 +90,21 @@ void AddGridLines(ObjHandle graph, ObjHandle x, ObjHandle y) {
   InsertDecl(alongX.release(), graph);
 }
 
-ObjHandle MakePolarGraph(ObjHandle anchor, ObjHandle r, ObjHandle angle, ObjHandle over) {
+ObjHandle MakePolarGraphWith(ObjHandle anchor, ObjHandle r, ObjHandle angle,
+                             const std::function<void(ObjHandle)>& addPlots) {
   ObjHandle graph = MakeGraph2DWith(anchor, SquareGraph2D(), true, [&](ObjHandle g) {
-    OwnedObj range(over == r ? OutToRadius(r) : FullTurn(angle));
-    AppendProp(CurvePlot(FromPolar(DupObj(r), DupObj(angle)), range.release()), g);
+    addPlots(g);
     AddPolarAxesAndGrid(g, r, angle);
   });
   AutoRangeGraph(graph);
   return graph;
+}
+
+ObjHandle MakePolarGraph(ObjHandle anchor, ObjHandle r, ObjHandle angle, ObjHandle over) {
+  return MakePolarGraphWith(anchor, r, angle, [&](ObjHandle g) {
+    OwnedObj range(over == r ? OutToRadius(r) : FullTurn(angle));
+    AppendProp(CurvePlot(FromPolar(DupObj(r), DupObj(angle)), range.release()), g);
+  });
 }
 
 ObjHandle MakeParametricGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle t) {

@@ -5,6 +5,8 @@
 // square and fitted to their curve.
 #pragma once
 
+#include <functional>
+
 #include "core/objects.h"
 
 namespace zv {
@@ -13,6 +15,13 @@ namespace zv {
 // value of x, their values chosen automatically; inserted before the graph's plots.
 void AddGridLines(ObjHandle graph, ObjHandle x, ObjHandle y);
 
+// FromPolar([r, angle]) (both taken over).
+ObjHandle FromPolar(ObjHandle r, ObjHandle angle);
+
+// A polar graph after anchor over r and angle, its plots made by addPlots within the graph, then
+// fitted to them.
+ObjHandle MakePolarGraphWith(ObjHandle anchor, ObjHandle r, ObjHandle angle,
+                             const std::function<void(ObjHandle)>& addPlots);
 // A polar graph after anchor of the curve r over angle (over r = 0...radius when `over` is r).
 ObjHandle MakePolarGraph(ObjHandle anchor, ObjHandle r, ObjHandle angle, ObjHandle over = kNoObj);
 // A parametric graph after anchor of the curve [x, y] over t, its range from t's declared bounds.

@@ -185,6 +185,52 @@ TEST_F(ScatterTest, ScatterOfATable) {
   ExpectMatchesGolden(*image, "scatter");
 }
 
+// A table r(t) of radius 1 over t = 0...6 made into a polar scatter graph: the radius is the
+// table's value (named from r), the angle its abscissa; seven markers round the unit circle in a
+// square graph with its polar axes.
+TEST_F(ScatterTest, PolarScatterOfATable) {
+  NewDeclarationByName("k", kKindVariable, Root());
+  NewDeclarationByName("r", kKindVariable, Root());
+  const double values[] = {1, 1, 1, 1, 1, 1, 1};
+  OwnedObj table(NewRealTable(0, 1, 7, values));
+  SetChild(table.get(), 0, NewCall(Parse("'r"), Parse("'t")));
+  ObjHandle placed = table.release();
+  AppendProp(placed, Root());
+  ReEncodeAll(Root());
+  Select(ChildAt(placed, 0));
+  ASSERT_EQ(RunGuarded([] { NewGraphCommand(kKindPolarScatter); }), 0);
+  ObjHandle graph = ChildAt(Root(), IndexInParent(placed) + 1);
+  ASSERT_TRUE(IsGraph(graph));
+  EXPECT_EQ(zv::GraphOf(graph).box.right, zv::GraphOf(graph).box.bottom);
+  ObjHandle cases = ChildAt(graph, ChildCount(graph) - 1);
+  ASSERT_EQ(TypeOf(cases), 'T');
+  ObjHandle plot = ChildAt(cases, FirstProp(cases) + 1);
+  ASSERT_EQ(TypeOf(plot), 'S');
+  EXPECT_EQ(Print(ChildAt(plot, 1)), "FromPolar(r,t)");
+  int axes = 0;
+  for (int i = FirstProp(graph); i < ChildCount(graph); ++i)
+    if (TypeOf(ChildAt(graph, i)) == 'X') ++axes;
+  EXPECT_EQ(axes, 2);
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  // The markers at angles 0 and pi/2 (t = 0 lies at (1, 0)); none at the centre.
+  const Zone a = plotArea;
+  double lows[2], highs[2];
+  for (int axis = 0; axis < 2; ++axis)
+    EvalRangeBounds(ChildAt(graph, FirstChildIndex(graph) + axis), lows[axis], highs[axis]);
+  auto px = [&](double x) {
+    return a.left +
+           static_cast<int>(std::lround((x - lows[0]) / (highs[0] - lows[0]) * (a.right - a.left)));
+  };
+  auto py = [&](double y) {
+    return a.bottom -
+           static_cast<int>(std::lround((y - lows[1]) / (highs[1] - lows[1]) * (a.bottom - a.top)));
+  };
+  EXPECT_GT(CountColourIn(*image, 0x0000FF, px(1) - 4, py(0) - 4, px(1) + 5, py(0) + 5), 0);
+  EXPECT_EQ(CountColourIn(*image, 0x0000FF, px(0) - 4, py(0) - 4, px(0) + 5, py(0) + 5), 0);
+}
+
 // Nothing to plot: 837 and no graph; a table without a name: 836.
 TEST_F(ScatterTest, ScatterWithoutATableOrMatrixMakesNoGraph) {
   const int before = ChildCount(Root());
