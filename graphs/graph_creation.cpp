@@ -16,6 +16,7 @@
 #include "core/undo_journal.h"
 #include "core/view_services.h"
 #include "derive/encode.h"
+#include "graphs/auto_range.h"
 #include "graphs/graph_defaults.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_variables.h"
@@ -168,7 +169,12 @@ ObjHandle MakeGraph2D(ObjHandle anchor, ObjHandle x, ObjHandle y, const std::fun
 }
 
 ObjHandle MakeCurveGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle over) {
-  return MakeGraph2D(anchor, x, y, [&](ObjHandle graph) { AddCurvePlot(graph, x, y, over); });
+  ObjHandle graph = MakeGraph2D(anchor, x, y, [&](ObjHandle g) {
+    AddCurvePlot(g, x, y, over);
+    AddGridLines(g, x, y);
+  });
+  AutoRangeGraph(graph);
+  return graph;
 }
 
 ObjHandle MakeMeshGraph(ObjHandle anchor, GraphKind kind, ObjHandle x, ObjHandle y, ObjHandle z) {
@@ -181,6 +187,7 @@ ObjHandle MakeMeshGraph(ObjHandle anchor, GraphKind kind, ObjHandle x, ObjHandle
       OwnedObj up(RangeOver(y, kBuiltinBottom, kBuiltinTop));
       SetChild(plot.get(), 3, NewProduct(across.release(), up.release()));
       AppendProp(plot.release(), graph);
+      AddGridLines(graph, x, y);
     });
   }
   return MakeGraph2D(anchor, x, y, [&](ObjHandle graph) {
