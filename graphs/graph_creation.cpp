@@ -20,6 +20,7 @@
 #include "graphs/graph_defaults.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_variables.h"
+#include "graphs/log_graphs.h"
 #include "graphs/polar_parametric_graphs.h"
 #include "graphs/scatter_creation.h"
 #include "graphs/surface_cells.h"
@@ -228,6 +229,9 @@ void NewGraphCommand(GraphKind kind) {
   ObjHandle first = v.rows[0].get(), second = v.rows[1].get();
   switch (kind) {
     case kKindCurve: MakeCurveGraph(anchor, first, second, v.First(false)); break;
+    case kKindSemiLog:
+    case kKindSemiLogX:
+    case kKindLogLog: MakeLogCurveGraph(anchor, kind, first, second, v.First(false)); break;
     case kKindPolarCurve: MakePolarGraph(anchor, first, second, v.First(false)); break;
     case kKindParametric: MakeParametricGraph(anchor, first, second, v.rows[2].get()); break;
     case kKindSurface: MakeSurfaceGraph(anchor, first, second, v.rows[2].get()); break;

@@ -56,6 +56,9 @@ struct KindRows {
 };
 constexpr KindRows kKindRows[] = {
     {kKindCurve, {{'i', 0}, {'d', 0}}},
+    {kKindSemiLog, {{'i', 0}, {'d', 0}}},
+    {kKindSemiLogX, {{'i', 0}, {'d', 0}}},
+    {kKindLogLog, {{'i', 0}, {'d', 0}}},
     {kKindPolarCurve, {{'d', 0}, {'i', 0}}},
     {kKindParametric, {{'d', 0}, {'d', 1}, {'i', 0}}},
     {kKindDensity, {{'i', 0}, {'i', 1}, {'d', 0}}},

@@ -434,6 +434,28 @@ TEST_F(GraphEndToEnd, PolarCurveFromTheGraphMenu) {
   ShutdownApplication();
 }
 
+// Graph > 2D Graph > SemiLog of y = 10^x: the vertical coordinate is log y, so the curve is the
+// straight line log y = x, over grid lines a decade apart.
+TEST_F(GraphEndToEnd, SemiLogFromTheGraphMenu) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("y=10^x");
+  for (int k = 0; k < 6 && PrintSel() != "y=10^x"; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
+  ASSERT_EQ(PrintSel(), "y=10^x");
+  ChooseMenu(kGraphMenu, kMenuGraphSemiLog);
+  ObjHandle graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  ObjHandle curve = ChildAt(graph, ChildCount(graph) - 1);
+  EXPECT_EQ(test::Print(ChildAt(curve, 1)), "[x,log(y)]");
+  ASSERT_TRUE(WaitForImage(graph));
+  const GraphPixels pixels = Grab(graph);
+  for (double v : {-1.0, 0.0, 1.0}) EXPECT_GT(pixels.InkNear(v, v), 0) << v;
+  EXPECT_EQ(pixels.InkNear(1, -1), 0);
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
 // The graph-cache setting: bit 0 puts a drawn graph's cached data into saved files, bit 1 into
 // clipboard copies ("When saving a file, but not when copying/pasting" is 1, "Always" 3).
 TEST_F(GraphEndToEnd, CopiesCarryTheCachedDataOnlyWhenTheSettingSaysSo) {
