@@ -79,11 +79,17 @@ ObjHandle NewAxis(ObjHandle point, ObjHandle range, ObjHandle label, int side) {
   return axis.release();
 }
 
-void AddAxes(ObjHandle graph, ObjHandle x, ObjHandle y) {
-  OwnedObj vertical(NewAxis(Vector2(NameForBuiltin(kBuiltinLeft), DupObj(y)), RangeOver(y, kBuiltinBottom, kBuiltinTop),
-                            DupObj(y), kOtherSide));
-  OwnedObj horizontal(NewAxis(Vector2(DupObj(x), NameForBuiltin(kBuiltinBottom)), RangeOver(x, kBuiltinLeft, kBuiltinRight),
-                              DupObj(x), kThisSide));
+ObjHandle AxisCoordinate(ObjHandle v, bool logarithmic) {
+  return logarithmic ? NewBuiltinCall(kBuiltinLog, DupObj(v)) : DupObj(v);
+}
+
+void AddAxes(ObjHandle graph, ObjHandle x, ObjHandle y, GraphKind logs) {
+  OwnedObj across(AxisCoordinate(x, (logs & kKindLogX) != 0));
+  OwnedObj up(AxisCoordinate(y, (logs & kKindLogY) != 0));
+  OwnedObj vertical(NewAxis(Vector2(NameForBuiltin(kBuiltinLeft), DupObj(up.get())),
+                            RangeOver(up.get(), kBuiltinBottom, kBuiltinTop), DupObj(y), kOtherSide));
+  OwnedObj horizontal(NewAxis(Vector2(DupObj(across.get()), NameForBuiltin(kBuiltinBottom)),
+                              RangeOver(across.get(), kBuiltinLeft, kBuiltinRight), DupObj(x), kThisSide));
   InsertDecl(vertical.release(), graph);
   InsertDecl(horizontal.release(), graph);
 }

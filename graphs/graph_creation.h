@@ -22,8 +22,11 @@ ObjHandle RangeOver(ObjHandle variable, int lowId, int highId);
 ObjHandle Vector3(ObjHandle a, ObjHandle b, ObjHandle c);
 // An axis plot along point over range, labelled, on the side (1 this side, 2 the other side).
 ObjHandle NewAxis(ObjHandle point, ObjHandle range, ObjHandle label, int side);
-// Axes for x along the bottom and y up the left of a 2D graph, inserted before its plots.
-void AddAxes(ObjHandle graph, ObjHandle x, ObjHandle y);
+// A coordinate of a graph as an expression of its variable: v, or log(v) on a logarithmic axis.
+ObjHandle AxisCoordinate(ObjHandle v, bool logarithmic);
+// Axes for x along the bottom and y up the left of a 2D graph, inserted before its plots; those
+// the kind bits kKindLogX and kKindLogY of `logs` name are logarithmic.
+void AddAxes(ObjHandle graph, ObjHandle x, ObjHandle y, GraphKind logs = 0);
 // A new 2D graph record (taken over) after anchor with its bound names (and `radius` with
 // withRadius), its plots made by addPlots within the graph.
 ObjHandle MakeGraph2DWith(ObjHandle anchor, ObjHandle record, bool withRadius,

@@ -79,13 +79,15 @@ ObjHandle FromPolar(ObjHandle r, ObjHandle angle) {
   return NewBuiltinCall(kBuiltinFromPolar, point.release());
 }
 
-void AddGridLines(ObjHandle graph, ObjHandle x, ObjHandle y) {
-  OwnedObj alongX(NewGridPlot(Vector2(DupObj(x), DupObj(y)),
+void AddGridLines(ObjHandle graph, ObjHandle x, ObjHandle y, GraphKind logs) {
+  OwnedObj across(AxisCoordinate(x, (logs & kKindLogX) != 0));
+  OwnedObj up(AxisCoordinate(y, (logs & kKindLogY) != 0));
+  OwnedObj alongX(NewGridPlot(Vector2(DupObj(x), DupObj(up.get())),
                               RangeOver(x, kBuiltinLeft, kBuiltinRight),
-                              RangeOver(y, kBuiltinBottom, kBuiltinTop), NewZero()));
-  OwnedObj alongY(NewGridPlot(Vector2(DupObj(x), DupObj(y)),
+                              RangeOver(up.get(), kBuiltinBottom, kBuiltinTop), NewZero()));
+  OwnedObj alongY(NewGridPlot(Vector2(DupObj(across.get()), DupObj(y)),
                               RangeOver(y, kBuiltinBottom, kBuiltinTop),
-                              RangeOver(x, kBuiltinLeft, kBuiltinRight), NewZero()));
+                              RangeOver(across.get(), kBuiltinLeft, kBuiltinRight), NewZero()));
   InsertDecl(alongY.release(), graph);
   InsertDecl(alongX.release(), graph);
 }

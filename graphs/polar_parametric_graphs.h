@@ -8,12 +8,14 @@
 #include <functional>
 
 #include "core/objects.h"
+#include "graphs/graph_kinds.h"
 
 namespace zv {
 
 // The grid lines of a rectangular graph: lines along x at each value of y, then along y at each
-// value of x, their values chosen automatically; inserted before the graph's plots.
-void AddGridLines(ObjHandle graph, ObjHandle x, ObjHandle y);
+// value of x, their values chosen automatically; inserted before the graph's plots. A family
+// over a coordinate that the kind bits kKindLogX or kKindLogY of `logs` name steps by decades.
+void AddGridLines(ObjHandle graph, ObjHandle x, ObjHandle y, GraphKind logs = 0);
 
 // FromPolar([r, angle]) (both taken over).
 ObjHandle FromPolar(ObjHandle r, ObjHandle angle);
