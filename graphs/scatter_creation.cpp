@@ -130,6 +130,34 @@ void AddScatterOfTableOver(ObjHandle graph, ObjHandle table, ObjHandle x, ObjHan
   AppendProp(plot.release(), cases);
 }
 
+// The matrix an equation's left side is defined as: the variable A of A = [matrix] with two or
+// three columns; null for anything else.
+ObjHandle ScatteredMatrix(ObjHandle equation) {
+  if (!equation) return kNoObj;
+  ObjHandle relation = ChildAt(equation, 0);
+  ObjHandle left = ChildAt(relation, 0), right = ChildAt(relation, 1);
+  if (!IsVariable(left) || TypeOf(right) != 'm') return kNoObj;
+  int rows = 0, columns = 0;
+  GetDimensions(right, rows, columns);
+  return columns == 2 || columns == 3 ? left : kNoObj;
+}
+
+// A_[k, column], of copies of A and k.
+ObjHandle ElementOf(ObjHandle matrix, ObjHandle k, int column) {
+  OwnedObj index(Vector2(DupObj(k), NewInt(column)));
+  return NewSubscript(DupObj(matrix), index.release());
+}
+
+// The rows (A_[k,1], A_[k,2]) of the matrix A = [...] of the equation, k running over its rows.
+ObjHandle ScatterOfMatrix(ObjHandle equation, ObjHandle matrix, const PointForm& form) {
+  int rows = 0, columns = 0;
+  GetDimensions(ChildAt(ChildAt(equation, 0), 1), rows, columns);
+  OwnedObj k(NewFreshName('v'));
+  OwnedObj point(form.Point(ElementOf(matrix, k.get(), 1), ElementOf(matrix, k.get(), 2)));
+  OwnedObj first(NewOne()), last(NumberRecord(rows));
+  return ScatterOf(point.release(), IndexRange(k.release(), first.release(), last.release()));
+}
+
 // A scatter graph after anchor with x and y on its axes (in a polar graph, the radius and the
 // angle as the form orders them), its plot added by addPlot; its ranges are fitted to the points.
 void MakeScatterGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, const PointForm& form,
@@ -156,6 +184,18 @@ bool NamedFrom(ObjHandle variable, char letter) {
 void NewScatterGraph(GraphKind kind) {
   ReEncodeIfDirty();
   const ScatterSources sources = SelectedSources();
+  PointForm form;
+  form.polar = kind == kKindPolarScatter;
+  if (ObjHandle matrix = ScatteredMatrix(sources.equation)) {
+    SetDeclarationOn(sources.equation, true, true);
+    ReEncodeAll(CurrentRoot());
+    OwnedObj x(AxisLetter(form.polar ? "r" : "x"));
+    OwnedObj y(AxisLetter(form.polar ? "\xCF" : "y"));
+    MakeScatterGraph(sources.equation, x.get(), y.get(), form, [&](ObjHandle g) {
+      AppendProp(ScatterOfMatrix(sources.equation, matrix, form), g);
+    });
+    return;
+  }
   if (!sources.table) FailWithObj(kErrNothingToScatter, sources.equation);
   ObjHandle header = ChildAt(sources.table, 0);
   const bool applied = TypeOf(header) == ';' && IsVariable(ChildAt(header, 0));
@@ -167,8 +207,6 @@ void NewScatterGraph(GraphKind kind) {
   OwnedObj x(overVariable ? DupObj(ChildAt(header, 1)) : AxisLetter("x"));
   OwnedObj y(DupObj(f));
   // A polar graph puts the abscissa on the radius, unless only the values are named from r.
-  PointForm form;
-  form.polar = kind == kKindPolarScatter;
   form.swapped = form.polar && !NamedFrom(x.get(), 'r') && NamedFrom(y.get(), 'r');
   MakeScatterGraph(sources.table, x.get(), y.get(), form, [&](ObjHandle g) {
     if (overVariable)

@@ -45,6 +45,19 @@ class ScatterTest : public GraphTest {
       for (int x = left; x < right; ++x) n += Pixel(image, x, y) == colour;
     return n;
   }
+  // Blue (a marker's colour) within 4 pixels of the point (x, y) of the graph over its ranges,
+  // in an image from Render.
+  int BlueNear(BitmapPort& image, ObjHandle graph, double x, double y) const {
+    double low[2], high[2];
+    for (int axis = 0; axis < 2; ++axis)
+      EvalRangeBounds(ChildAt(graph, FirstChildIndex(graph) + axis), low[axis], high[axis]);
+    const Zone& a = plotArea;
+    const int px = a.left + static_cast<int>(std::lround((x - low[0]) / (high[0] - low[0]) *
+                                                          (a.right - a.left)));
+    const int py = a.bottom - static_cast<int>(std::lround((y - low[1]) / (high[1] - low[1]) *
+                                                            (a.bottom - a.top)));
+    return CountColourIn(image, 0x0000FF, px - 4, py - 4, px + 5, py + 5);
+  }
 };
 
 // Each marker 16 pixels wide at (40, 40): where it inks and where it leaves white.
@@ -214,21 +227,33 @@ TEST_F(ScatterTest, PolarScatterOfATable) {
   int failure = -1;
   auto image = Render(graph, &failure);
   ASSERT_EQ(failure, 0);
-  // The markers at angles 0 and pi/2 (t = 0 lies at (1, 0)); none at the centre.
-  const Zone a = plotArea;
-  double lows[2], highs[2];
-  for (int axis = 0; axis < 2; ++axis)
-    EvalRangeBounds(ChildAt(graph, FirstChildIndex(graph) + axis), lows[axis], highs[axis]);
-  auto px = [&](double x) {
-    return a.left +
-           static_cast<int>(std::lround((x - lows[0]) / (highs[0] - lows[0]) * (a.right - a.left)));
-  };
-  auto py = [&](double y) {
-    return a.bottom -
-           static_cast<int>(std::lround((y - lows[1]) / (highs[1] - lows[1]) * (a.bottom - a.top)));
-  };
-  EXPECT_GT(CountColourIn(*image, 0x0000FF, px(1) - 4, py(0) - 4, px(1) + 5, py(0) + 5), 0);
-  EXPECT_EQ(CountColourIn(*image, 0x0000FF, px(0) - 4, py(0) - 4, px(0) + 5, py(0) + 5), 0);
+  // The marker at angle 0 (t = 0 lies at (1, 0)); none at the centre.
+  EXPECT_GT(BlueNear(*image, graph, 1, 0), 0);
+  EXPECT_EQ(BlueNear(*image, graph, 0, 0), 0);
+}
+
+// A = [1, 2; 2, 4; 3, 9] selected: a marker at each row (A_[k,1], A_[k,2]), k = 1...3, the
+// ranges fitted to them.
+TEST_F(ScatterTest, ScatterOfTheRowsOfAMatrix) {
+  NewDeclarationByName("k", kKindVariable, Root());
+  NewDeclarationByName("A", kKindMatrix, Root());
+  ObjHandle statement = Assume("'A=[1,2;2,4;3,9]");
+  ReEncodeAll(Root());
+  Select(statement);
+  ASSERT_EQ(RunGuarded([] { NewGraphCommand(kKindScatter); }), 0);
+  ObjHandle graph = ChildAt(Root(), IndexInParent(statement) + 1);
+  ASSERT_TRUE(IsGraph(graph));
+  ObjHandle plot = ChildAt(graph, ChildCount(graph) - 1);
+  ASSERT_EQ(TypeOf(plot), 'S');
+  const std::string index = Print(ChildAt(ChildAt(plot, 2), 0));
+  EXPECT_EQ(Print(ChildAt(plot, 1)), "[A_[" + index + ",1],A_[" + index + ",2]]");
+  EXPECT_EQ(Print(ChildAt(plot, 2)), index + "=1:3");
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  for (const auto& [x, y] : {std::pair{1.0, 2.0}, {2.0, 4.0}, {3.0, 9.0}})
+    EXPECT_GT(BlueNear(*image, graph, x, y), 0) << x << "," << y;
+  EXPECT_EQ(BlueNear(*image, graph, 2, 8), 0);
 }
 
 // Nothing to plot: 837 and no graph; a table without a name: 836.
