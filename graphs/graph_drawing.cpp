@@ -182,6 +182,8 @@ void DrawGraphPasses(oGr& port, ObjHandle graph) {
   port.eraseZone(CurrentGraphCoords().box);
   if (CurrentGraphCoords().is3D) {
     Render3D(port, graph);
+    // Tags stand over the rendered picture.
+    ForEachPlot(graph, "Y", [&](ObjHandle plot) { DrawTagPlotPass(port, plot); });
   } else {
     ForEachPlot(graph, "R", [&](ObjHandle plot) { DrawGridPlot(port, plot); });
     ForEachPlot(graph, "XY", [&](ObjHandle plot) {

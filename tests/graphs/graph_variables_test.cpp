@@ -220,6 +220,30 @@ TEST_F(TagTest, ATitleTagOnACurve) {
   EXPECT_GT(InkIn(*image, x - 3, y - 3, x + 3, y + 3), 0);
 }
 
+// A title tag on a surface stands over the rendered picture, at the middle of its top face.
+TEST_F(TagTest, ATitleTagOnASurface) {
+  ObjHandle graph = GraphOf("'z='x*'y", kKindSurface);
+  ASSERT_TRUE(graph);
+  host.AnswerNextTagText([](TagTextRequest& request) {
+    std::strcpy(request.tagText, "Saddle");
+    return true;
+  });
+  ASSERT_EQ(RunGuarded(AddTitleTag), 0);
+  ObjHandle tag = ChildAt(graph, ChildCount(graph) - 2);
+  ASSERT_EQ(TypeOf(tag), 'Y');
+  EXPECT_EQ(Print(ChildAt(tag, 1)), "[(west+east)/2,(south+north)/2,top]");
+  int failure = -1;
+  auto withTag = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  DeleteChildRange(graph, ChildCount(graph) - 2, ChildCount(graph));
+  RedrawGraph(graph, false);
+  auto without = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  // The title's letters are ink the picture without it does not have.
+  EXPECT_GT(InkIn(*withTag, 0, 0, kImageWidth, kImageHeight),
+            InkIn(*without, 0, 0, kImageWidth, kImageHeight) + 20);
+}
+
 // A tag whose next proposition is not its comment one level deeper fails at the first draw,
 // showing its message in the graph.
 TEST_F(TagTest, ATagWithoutItsCommentFailsWithItsMessage) {
