@@ -104,15 +104,13 @@ struct GraphVarRow {
   bool isDependent;
 };
 // What dialogs 4143 to 4146 "Graph Variables" show and answer: 2 to 5 rows, the number of
-// dependent variables the graph needs, whether the user may change which rows are dependent, and
-// the texts of the first entry of rows 0 and 1 (the second only differs for a complex graph).
+// dependent variables the graph needs, and whether the user may change which rows are dependent.
 constexpr int kMaxGraphVarRows = 5;
 struct GraphVariablesRequest {
   int rows;
   GraphVarRow varRows[kMaxGraphVarRows];
   int dependentNeeded;
   bool rolesEditable;
-  bool complexParts;
 };
 
 // An open or save file dialog: its title, the filter list (pairs of a description and a pattern,

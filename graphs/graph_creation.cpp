@@ -234,11 +234,11 @@ void NewGraphCommand(GraphKind kind) {
   if (!ChooseGraphVariables(kind, v, anchor)) return;
   ObjHandle first = v.rows[0].get(), second = v.rows[1].get();
   switch (kind) {
-    case kKindCurve: MakeCurveGraph(anchor, first, second, v.First(false)); break;
+    case kKindCurve: MakeCurveGraph(anchor, first, second, v.FirstIndependent()); break;
     case kKindSemiLog:
     case kKindSemiLogX:
-    case kKindLogLog: MakeLogCurveGraph(anchor, kind, first, second, v.First(false)); break;
-    case kKindPolarCurve: MakePolarGraph(anchor, first, second, v.First(false)); break;
+    case kKindLogLog: MakeLogCurveGraph(anchor, kind, first, second, v.FirstIndependent()); break;
+    case kKindPolarCurve: MakePolarGraph(anchor, first, second, v.FirstIndependent()); break;
     case kKindParametric: MakeParametricGraph(anchor, first, second, v.rows[2].get()); break;
     case kKindSurface: MakeSurfaceGraph(anchor, first, second, v.rows[2].get()); break;
     default: MakeMeshGraph(anchor, kind, first, second, v.rows[2].get()); break;

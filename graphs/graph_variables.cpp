@@ -19,6 +19,7 @@ namespace zv {
 namespace {
 
 constexpr char kTheta = static_cast<char>(0xCF);
+constexpr GraphKind kKindVectorField3D = 114;
 
 // The letters and default dependent rows of the kinds that name their own.
 struct KindLetters {
@@ -129,7 +130,7 @@ GraphVariableNeeds CountGraphVariables(GraphKind kind) {
   } else if (kind == kKindParametric || kind == kKindSpaceCurve) {
     needs.independent = 1;
     needs.dependent = kind == kKindParametric ? 2 : 3;
-  } else if (kind == 114) {
+  } else if (kind == kKindVectorField3D) {
     needs.independent = 3;
     needs.dependent = 1;
   } else if (kind == kKindImplicit) {
@@ -188,9 +189,9 @@ void BalanceGraphVarChecks(bool checks[], int rows, int toggled, int needed) {
   }
 }
 
-ObjHandle GraphVariables::First(bool dependentRole, int skip) const {
+ObjHandle GraphVariables::FirstIndependent() const {
   for (size_t i = 0; i < rows.size(); ++i)
-    if (dependent[i] == dependentRole && skip-- == 0) return rows[i].get();
+    if (!dependent[i]) return rows[i].get();
   return kNoObj;
 }
 

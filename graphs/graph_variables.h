@@ -11,8 +11,6 @@
 
 namespace zv {
 
-constexpr int kErrGraphVariablesNoNames = 687;
-
 // How many variables a new graph of the kind needs: on its axes, independent, dependent, and the
 // parameters beyond the axes (independent + dependent - axes, at least 0).
 struct GraphVariableNeeds {
@@ -39,8 +37,8 @@ void BalanceGraphVarChecks(bool checks[], int rows, int toggled, int needed);
 struct GraphVariables {
   std::vector<OwnedObj> rows;
   std::vector<bool> dependent;
-  // The variable of the first row with the role, or null.
-  ObjHandle First(bool dependentRole, int skip = 0) const;
+  // The variable of the first independent row, or null.
+  ObjHandle FirstIndependent() const;
 };
 
 // Asks the user which declared variable each row of a new graph of the kind stands for, showing

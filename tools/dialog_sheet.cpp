@@ -119,7 +119,6 @@ std::vector<Shot> PhotographDialogs() {
                                      {'t', false, 0, false},
                                      {'r', false, 0, false}},
                                     1,
-                                    false,
                                     false};
       RunGraphVariablesDialog(request);
       FreeNameList();

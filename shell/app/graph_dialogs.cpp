@@ -31,7 +31,7 @@ constexpr unsigned kGraphVariablesPicture = 13968;
 constexpr int kPixelsPerUnit = 2;
 constexpr int kPictureX = 8;
 constexpr int kStrAxisRow = 570, kStrParameterRow = 571, kStrContourRow = 572;
-constexpr int kStrArbitraryVariable = 580, kStrReal = 573, kStrImaginary = 574;
+constexpr int kStrArbitraryVariable = 580;
 
 // A rectangle given in dialog units (x, y, width, height), in pixels.
 constexpr RECT Units(int x, int y, int w, int h) {
@@ -52,92 +52,22 @@ struct GraphVarLayout {
   int pictureY;
 };
 constexpr int kListH = 40, kButtonW = 44, kButtonH = 12;
+// clang-format off
 constexpr GraphVarLayout kLayouts[] = {
-    {kGraphVariables2Dialog,
-     233,
-     159,
-     11879,
-     11880,
-     11882,
-     182,
-     82,
-     98,
-     Units(36, 4, 192, 44),
-     Units(10, 50, 218, 26),
-     78,
-     18,
-     100,
-     144,
-     10,
-     {10, 84},
-     {66, 66},
-     {10, 84},
-     {70, 86},
-     12},
-    {kGraphVariables3Dialog,
-     239,
-     165,
-     12135,
-     12136,
-     12138,
-     186,
-     90,
-     106,
-     Units(30, 4, 200, 54),
-     Units(8, 62, 222, 26),
-     90,
-     16,
-     108,
-     152,
-     10,
-     {8, 66, 124},
-     {54, 54, 54},
-     {8, 66, 124},
-     {50, 52, 54},
-     18},
-    {kGraphVariables4Dialog,
-     240,
-     168,
-     12392,
-     12393,
-     12394,
-     190,
-     96,
-     112,
-     Units(28, 4, 204, 62),
-     Units(8, 68, 224, 24),
-     94,
-     16,
-     112,
-     154,
-     10,
-     {8, 52, 96, 140},
-     {40, 40, 40, 42},
-     {8, 52, 96, 140},
-     {40, 40, 40, 42},
-     24},
-    {kGraphVariables5Dialog,
-     290,
-     168,
-     12648,
-     12649,
-     12650,
-     232,
-     94,
-     108,
-     Units(28, 4, 248, 60),
-     Units(8, 68, 268, 24),
-     94,
-     16,
-     112,
-     154,
-     10,
-     {8, 52, 96, 140, 186},
-     {40, 40, 40, 42, 42},
-     {8, 52, 96, 140, 186},
-     {40, 40, 40, 42, 42},
-     24},
+    {kGraphVariables2Dialog, 233, 159, 11879, 11880, 11882, 182, 82, 98,
+     Units(36, 4, 192, 44), Units(10, 50, 218, 26), 78, 18, 100, 144, 10,
+     {10, 84}, {66, 66}, {10, 84}, {70, 86}, 12},
+    {kGraphVariables3Dialog, 239, 165, 12135, 12136, 12138, 186, 90, 106,
+     Units(30, 4, 200, 54), Units(8, 62, 222, 26), 90, 16, 108, 152, 10,
+     {8, 66, 124}, {54, 54, 54}, {8, 66, 124}, {50, 52, 54}, 18},
+    {kGraphVariables4Dialog, 240, 168, 12392, 12393, 12394, 190, 96, 112,
+     Units(28, 4, 204, 62), Units(8, 68, 224, 24), 94, 16, 112, 154, 10,
+     {8, 52, 96, 140}, {40, 40, 40, 42}, {8, 52, 96, 140}, {40, 40, 40, 42}, 24},
+    {kGraphVariables5Dialog, 290, 168, 12648, 12649, 12650, 232, 94, 108,
+     Units(28, 4, 248, 60), Units(8, 68, 268, 24), 94, 16, 112, 154, 10,
+     {8, 52, 96, 140, 186}, {40, 40, 40, 42, 42}, {8, 52, 96, 140, 186}, {40, 40, 40, 42, 42}, 24},
 };
+// clang-format on
 
 int LabelItem(const GraphVarLayout& l, int row) { return l.firstLabel + 3 * row; }
 int ListItem(const GraphVarLayout& l, int row) { return l.firstLabel + 3 * row + 1; }
@@ -285,13 +215,6 @@ void BalanceChecks(int toggled) {
   }
 }
 
-// The first entry of row r's list: "arbitrary variable", or for a complex graph's first two rows
-// "real" and "imaginary".
-int FirstEntryText(const GraphVariablesRequest& request, int r) {
-  if (request.complexParts && r < 2) return r == 0 ? kStrReal : kStrImaginary;
-  return kStrArbitraryVariable;
-}
-
 void InitGraphVariables(win::HWND dialog) {
   GraphVariablesRequest& request = *gGraphVars.request;
   const GraphVarLayout& l = *gGraphVars.layout;
@@ -302,7 +225,7 @@ void InitGraphVariables(win::HWND dialog) {
     const size_t at = static_cast<size_t>(r);
     gGraphVars.labelViews[at] = NewDialogPicture(LabelItem(l, r), DrawGraphVarRowLabel);
     std::unique_ptr<DialogListBox> list = PrepVarListBox(
-        ListItem(l, r), kNoObj, AppText(FirstEntryText(request, r)).c_str(), DrawNameListRow);
+        ListItem(l, r), kNoObj, AppText(kStrArbitraryVariable).c_str(), DrawNameListRow);
     list->selected =
         request.varRows[r].selectedIndex < list->rows ? request.varRows[r].selectedIndex : 0;
     FillDialogList(*list);
