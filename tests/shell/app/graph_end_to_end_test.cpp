@@ -52,6 +52,7 @@
 #include "ports/zone_utils.h"
 #include "shell/app/application.h"
 #include "shell/app/engine_dialogs.h"
+#include "shell/app/graph_dialogs.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
@@ -451,6 +452,37 @@ TEST_F(GraphEndToEnd, SemiLogFromTheGraphMenu) {
   const GraphPixels pixels = Grab(graph);
   for (double v : {-1.0, 0.0, 1.0}) EXPECT_GT(pixels.InkNear(v, v), 0) << v;
   EXPECT_EQ(pixels.InkNear(1, -1), 0);
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+// Graph > 2D Graph > Add Title Tag on the graph of y = x^2+1: the title typed into "Tag Text"
+// shows in the graph's picture at the middle of its top edge, in the curve's empty region.
+TEST_F(GraphEndToEnd, TitleTagFromTheGraphMenu) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("y=x^2+1");
+  for (int k = 0; k < 6 && PrintSel() != "y=x^2+1"; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
+  ChooseMenu(kGraphMenu, kMenuGraphCurve);
+  ObjHandle graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  // Ink along the top edge's middle, where neither the curve (x^2 + 1 over 1...10) nor a grid
+  // line passes.
+  auto titleInk = [graph] {
+    const GraphPixels pixels = Grab(graph);
+    int ink = 0;
+    for (double x : {-0.6, -0.3, 0.3, 0.6}) ink += pixels.InkNear(x, 10, 3);
+    return ink;
+  };
+  EXPECT_EQ(titleInk(), 0);
+  const BitmapPort* shown = GetCachedPict(KeyOf(graph));
+  test::DialogScript script;
+  script.Run({[] { test::TypeOver(kTagTextEdit, "Parabola"); }, [] { test::ClickItem(IDOK); }},
+             [] { ChooseMenu(kGraphMenu, kMenuAddTitleTag2D); });
+  ASSERT_TRUE(WaitForNewImage(graph, shown));
+  EXPECT_GT(titleInk(), 10);
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
   EXPECT_TRUE(CloseAllNotebooks(false));
   ShutdownApplication();
