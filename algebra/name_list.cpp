@@ -6,11 +6,13 @@
 
 #include "algebra/equiv.h"
 #include "base/errors.h"
+#include "base/interrupt_poll.h"
 #include "core/constructors.h"
 #include "core/declarations.h"
 #include "core/dup_dispose.h"
 #include "core/name_binding.h"
 #include "core/numbers.h"
+#include "core/owned_obj.h"
 #include "core/view_services.h"
 
 namespace zv {
@@ -181,6 +183,20 @@ ObjHandle NameListItem(int row) {
   int index = row - FirstNameRow();
   if (index < 0 || static_cast<size_t>(index) >= gList.entries.size()) return kNoObj;
   return DupObj(gList.entries[static_cast<size_t>(index)]);
+}
+
+int FindNameListRow(ObjHandle x) {
+  if (!x) return -1;
+  for (int row = FirstNameRow(); row < NameListCount() + FirstNameRow(); ++row) {
+    OwnedObj name(NameListItem(row));
+    if (name.get() && ExprEqual(name.get(), x)) return row;
+  }
+  return -1;
+}
+
+NameListScope::~NameListScope() {
+  QuietPolls quiet;
+  FreeNameList();
 }
 
 }  // namespace zv

@@ -44,5 +44,17 @@ struct NameListRow {
 NameListRow NameListRowOf(const DialogListBox& box, int row);
 // A copy of the name on a row; null for the "none" row or a row outside the list.
 ObjHandle NameListItem(int row);
+// The row of the list holding a name equal to x; -1 for none (and for a null x).
+int FindNameListRow(ObjHandle x);
+
+// Frees the name list when the scope ends, also when a failure passes, without polling (a
+// destructor never raises).
+class NameListScope {
+ public:
+  NameListScope() = default;
+  ~NameListScope();
+  NameListScope(const NameListScope&) = delete;
+  NameListScope& operator=(const NameListScope&) = delete;
+};
 
 }  // namespace zv

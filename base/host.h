@@ -86,6 +86,33 @@ struct OdeSolverRequest {
   DialogField start, end, points, increment;
 };
 
+// What dialog 4142 "Tag Text" shows and answers: the text of a graph's title (239 characters
+// and a NUL).
+constexpr size_t kTagTextSize = 240;
+struct TagTextRequest {
+  char tagText[kTagTextSize];
+};
+
+// One row of the Graph Variables dialogs: the axis or parameter it stands for (its letter in the
+// notebook's character set), whether it is an axis row; in: the name list's row selected first;
+// out on OK: the entry chosen (0 the text entry, k >= 1 the k-th declared name) and whether the
+// row's variable is dependent.
+struct GraphVarRow {
+  char letter;
+  bool axis;
+  int selectedIndex;
+  bool isDependent;
+};
+// What dialogs 4143 to 4146 "Graph Variables" show and answer: 2 to 5 rows, the number of
+// dependent variables the graph needs, and whether the user may change which rows are dependent.
+constexpr int kMaxGraphVarRows = 5;
+struct GraphVariablesRequest {
+  int rows;
+  GraphVarRow varRows[kMaxGraphVarRows];
+  int dependentNeeded;
+  bool rolesEditable;
+};
+
 // An open or save file dialog: its title, the filter list (pairs of a description and a pattern,
 // each ended by a NUL, the list ended by an empty text), the 1-based filter shown first, the
 // extension added to a typed name without one (without its dot), the folder it opens in and, for
@@ -176,6 +203,12 @@ class Host {
   virtual bool RunNewTableDialog(NewTableRequest& /*request*/) { return false; }
   virtual bool RunOdeSolverDialog(OdeSolverRequest& /*request*/) { return false; }
   virtual bool RunInitialValueDialog(DialogField& /*value*/) { return false; }
+  // 4142 "Tag Text" and 4143 to 4146 "Graph Variables" (by the number of rows; the expression
+  // shown is the dialog preview, core/current_objects.h, and the lists are the engine's list of
+  // declared names). True for "OK" with the request filled; false for "Cancel" (the answer
+  // without windows).
+  virtual bool RunTagTextDialog(TagTextRequest& /*request*/) { return false; }
+  virtual bool RunGraphVariablesDialog(GraphVariablesRequest& /*request*/) { return false; }
 
   // The system's font for a style letter ('c' and 'f' Courier, 'h' Helvetica, 'p' System,
   // 's' the symbol font, 'v' the variable-width system font, anything else Times).

@@ -40,15 +40,6 @@ struct TableDomain {
 };
 TableDomain gDomain;
 
-int NameRow(ObjHandle x) {
-  if (!x) return -1;
-  for (int row = 0; row < NameListCount(); ++row) {
-    OwnedObj name(NameListItem(row));
-    if (name.get() && ExprEqual(name.get(), x)) return row;
-  }
-  return -1;
-}
-
 // Whether expr has a complex value at x (failures mean no).
 bool ProbeComplex(ObjHandle expr, ObjHandle variable, double x) {
   bool complex = false;
@@ -64,20 +55,6 @@ bool ProbeComplex(ObjHandle expr, ObjHandle variable, double x) {
   return complex;
 }
 
-// Frees the dialog's name list when the scope ends, also when a failure passes, without
-// polling (a destructor never raises).
-struct NameListScope {
-  NameListScope() = default;
-  ~NameListScope() {
-    PollState& poll = Poll();
-    bool suppressed = std::exchange(poll.suppressed, true);
-    FreeNameList();
-    poll.suppressed = suppressed;
-  }
-  NameListScope(const NameListScope&) = delete;
-  NameListScope& operator=(const NameListScope&) = delete;
-};
-
 // The dialog: false on Cancel; otherwise the domain, the complex switch and the variable chosen.
 bool AskTableSettings(ObjHandle expr, bool& complex, OwnedObj& variable) {
   NameListScope nameList;
@@ -88,7 +65,7 @@ bool AskTableSettings(ObjHandle expr, bool& complex, OwnedObj& variable) {
   SetFieldReal(request.points, gDomain.points);
   SetFieldReal(request.increment, gDomain.increment);
   request.complex = complex;
-  request.variableRow = listed ? NameRow(variable.get()) : -1;
+  request.variableRow = listed ? FindNameListRow(variable.get()) : -1;
   SetDialogPreviewExpr(expr);
   if (!CurrentHost().RunNewTableDialog(request)) return false;
   RangeFields fields = ReadTableRangeFields(request);

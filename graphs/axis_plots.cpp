@@ -8,13 +8,17 @@
 #include <limits>
 
 #include "core/alert_obj.h"
+#include "core/builtin_names.h"
+#include "core/child_ops.h"
 #include "core/graph_records.h"
 #include "core/owned_obj.h"
+#include "core/constructors.h"
 #include "core/dup_dispose.h"
 #include "graphs/curve_plots.h"
 #include "graphs/curve_sampling.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_metrics.h"
+#include "graphs/graph_ranges.h"
 #include "graphs/rounding_step.h"
 #include "numeric/calc.h"
 #include "numeric/knowledge.h"
@@ -34,9 +38,12 @@ constexpr int kLabelLevel = 2;
 constexpr int kMaxLabelDigits = 15;
 constexpr int kMaxTicks = 1000;
 constexpr double kLabelZero = 0.00001;
+constexpr int kLogLabelPrecision = 3;
 
-// Where the path passes a value of the range a...b, interpolated between its samples.
-bool TickPosition(const SampledCurve& path, double a, double b, double value, TickPlace& at) {
+// Where the path passes a value of the range a...b, interpolated between its samples (on a
+// logarithmic axis by the logarithms of the values).
+bool TickPosition(const SampledCurve& path, double a, double b, double value, bool logarithmic,
+                  TickPlace& at) {
   if (b == a) return false;
   const double uf = std::floor((value - a) / (b - a) * kLastParameter + 0.5);
   if (uf < 0 || uf > kLastParameter) return false;
@@ -57,7 +64,17 @@ bool TickPosition(const SampledCurve& path, double a, double b, double value, Ti
   const int32_t length = std::max({std::abs(dx), std::abs(dy), 1});
   at.nx = -dy * 4 / length;
   at.ny = dx * 4 / length;
-  const int64_t sW = u - s[i - 1].parameter, tW = s[i].parameter - u;
+  int64_t sW = u - s[i - 1].parameter, tW = s[i].parameter - u;
+  if (logarithmic) {
+    const double low = a + s[i - 1].parameter * (b - a) / kLastParameter;
+    const double high = a + s[i].parameter * (b - a) / kLastParameter;
+    sW = static_cast<int64_t>(std::trunc(std::log10(value / low) * 10000));
+    tW = static_cast<int64_t>(std::trunc(std::log10(high / value) * 10000));
+    if (sW < 0) {
+      sW = -sW;
+      tW = -tW;
+    }
+  }
   const int64_t total = std::max<int64_t>(1, sW + tW);
   at.x = static_cast<int32_t>((x0 * tW + x1 * sW) / total);
   at.y = static_cast<int32_t>((y0 * tW + y1 * sW) / total);
@@ -129,6 +146,105 @@ void DrawTickMark(oGr& port, const TickPlace& t, const RGBColour& colour) {
 
 }  // namespace
 
+double AxisTicks::Value(int k) const {
+  switch (mode) {
+    case TickMode::kDecades: return std::pow(10.0, first + step * k);
+    case TickMode::kMantissas: {
+      const int n = k + firstIndex;
+      return std::pow(10.0, n / perDecade + decade) * mantissas[n % perDecade];
+    }
+    default: return first + step * k;
+  }
+}
+
+double AxisTicks::NameValue() const {
+  switch (mode) {
+    case TickMode::kDecades: return std::pow(10.0, first + step / 2);
+    case TickMode::kMantissas:
+      return std::pow(10.0, decade) * (mantissas[firstIndex] + mantissas[firstIndex + 1]) / 2;
+    default: return first + step / 2;
+  }
+}
+
+namespace {
+
+// The mantissas of each decade, coarse to fine; each table ends with the next decade's 1.
+constexpr double kMantissas0[] = {1, 2, 5, 10};
+constexpr double kMantissas1[] = {1, 1.5, 2, 3, 4, 5, 6, 8, 10};
+constexpr double kMantissas2[] = {1, 1.2, 1.4, 1.6, 1.8, 2, 2.5, 3, 3.5, 4, 4.5, 5, 6, 7, 8, 9, 10};
+
+// Ticks from first to last by step, leaving out a count that is negative.
+void CountTicks(AxisTicks& t) {
+  const double tolerance =
+      (std::fabs(t.last) + std::fabs(t.first)) * 1e-14 * (t.step < 0 ? -1 : 1);
+  const double n = std::floor((t.last - t.first + tolerance) / t.step);
+  t.count = n < 0 ? 0 : static_cast<int>(std::min<double>(n + 1, kMaxTicks));
+}
+
+// The first index of a table holding a mantissa at least f (the last, 10, at most).
+int MantissaAtLeast(const double* table, int perDecade, double f) {
+  int i = 0;
+  while (i < perDecade && table[i] < f * (1 - 1e-12)) ++i;
+  return i;
+}
+
+}  // namespace
+
+AxisTicks LogAxisTickSpacing(double a, double b, double explicitStep) {
+  AxisTicks t;
+  if (a == b || !std::isfinite(a) || !std::isfinite(b)) return t;
+  double h = explicitStep == 0 ? RoundingStepBelow((b - a) / 3) : std::fabs(explicitStep);
+  if (h == 0 || !std::isfinite(h)) return t;
+  if (b < a) h = -h;
+  const double size = std::fabs(h);
+  if (size >= 1) {
+    t.mode = TickMode::kDecades;
+    t.step = h;
+    t.first = std::ceil(a / h + 0.01) * h;
+    t.last = std::floor(b / h - 0.01) * h;
+    CountTicks(t);
+    return t;
+  }
+  if (size >= 0.1 && b > a) {
+    t.mode = TickMode::kMantissas;
+    const double* table = size > 0.3162 ? kMantissas0 : size > 0.1414 ? kMantissas1 : kMantissas2;
+    t.perDecade = size > 0.3162 ? 3 : size > 0.1414 ? 8 : 16;
+    t.mantissas = table;
+    t.step = h;
+    t.decade = static_cast<int>(std::floor(a));
+    t.firstIndex = MantissaAtLeast(table, t.perDecade, std::pow(10.0, a - t.decade));
+    const double decades = std::floor(b - t.decade);
+    const int j = MantissaAtLeast(table, t.perDecade, std::pow(10.0, b - t.decade - decades));
+    const double last = j + decades * t.perDecade - t.firstIndex - 1;
+    t.count = last < 0 ? 0 : static_cast<int>(std::min<double>(last + 1, kMaxTicks));
+    return t;
+  }
+  // Under a tenth of a decade (or a reversed span under a decade): linear steps in value space.
+  t.mode = TickMode::kLogValues;
+  const double low = std::pow(10.0, a), high = std::pow(10.0, b);
+  double h2 = RoundingStepBelow(std::pow(10.0, (a + b) / 2) * (std::pow(10.0, size) - 1));
+  if (h2 == 0 || !std::isfinite(h2)) return t;
+  if (b < a) h2 = -h2;
+  t.step = h2;
+  t.first = std::ceil(low / h2 + 0.01) * h2;
+  t.last = std::floor(high / h2 - 0.01) * h2;
+  CountTicks(t);
+  return t;
+}
+
+ObjHandle AxisRangeVariable(ObjHandle range, bool& logarithmic) {
+  logarithmic = false;
+  if (!range || TypeOf(range) != '=') FailWithObj(kErrRangeSpecForm, range);
+  ObjHandle left = ChildAt(range, 0);
+  if (IsVariable(left)) return left;
+  if (TypeOf(left) == ';' && ChildCount(left) == 2 && GetBuiltinId(ChildAt(left, 0)) == kBuiltinLog &&
+      IsVariable(ChildAt(left, 1))) {
+    logarithmic = true;
+    return ChildAt(left, 1);
+  }
+  FailWithObj(kErrRangeSpecForm, range);
+}
+
 AxisTicks AxisTickSpacing(double a, double b, double explicitStep) {
   AxisTicks t;
   if (a == b) return t;
@@ -139,9 +255,7 @@ AxisTicks AxisTickSpacing(double a, double b, double explicitStep) {
   t.first = std::ceil(a / h + margin) * h;
   t.last = std::floor(b / h - margin) * h;
   t.step = h;
-  const double tolerance = (std::fabs(t.last) + std::fabs(t.first)) * 1e-14 * (h < 0 ? -1 : 1);
-  const double n = std::floor((t.last - t.first + tolerance) / h);
-  t.count = n < 0 ? 0 : static_cast<int>(std::min<double>(n + 1, kMaxTicks));
+  CountTicks(t);
   return t;
 }
 
@@ -196,23 +310,38 @@ std::string AxisTickText(double value, int precision, std::string& exponent) {
 
 AxisDecorations::AxisDecorations(ObjHandle plot) : plot_(plot) {
   ObjHandle range = ChildAt(plot, 2);
-  if (!range || TypeOf(range) != '=' || !IsVariable(ChildAt(range, 0)) || TypeOf(ChildAt(range, 1)) != ':')
-    FailWithObj(kErrRangeSpecForm, range);
-  path_ = CachedCurve(plot, 1, 2);
+  bool logarithmic = false;
+  variable_ = AxisRangeVariable(range, logarithmic);
+  if (TypeOf(ChildAt(range, 1)) != ':') FailWithObj(kErrRangeSpecForm, range);
   ObjHandle bounds = ChildAt(range, 1);
   a_ = CalcReal(ChildAt(bounds, 0));
   b_ = CalcReal(ChildAt(bounds, 1));
   if (!std::isfinite(a_) || !std::isfinite(b_)) FailWithObj(kErrUnusableValue, range);
-  ticks_ = AxisTickSpacing(a_, b_, 0);
-  precision_ = AxisLabelPrecision(ticks_.step, a_, b_);
+  if (!logarithmic) {
+    path_ = CachedCurve(plot, 1, 2);
+    ticks_ = AxisTickSpacing(a_, b_, 0);
+    precision_ = AxisLabelPrecision(ticks_.step, a_, b_);
+  } else {
+    // The path runs over the values 10^a...10^b; the ticks stand at values.
+    ticks_ = LogAxisTickSpacing(a_, b_, 0);
+    a_ = std::pow(10.0, a_);
+    b_ = std::pow(10.0, b_);
+    OwnedObj low(NumberRecord(a_)), high(NumberRecord(b_));
+    OwnedObj ends(NewRange(low.release(), high.release()));
+    OwnedObj over(NewEquation(DupObj(variable_), ends.release()));
+    path_ = CachedCurveOver(plot, ChildAt(plot, 1), over.get());
+    precision_ = kLogLabelPrecision;
+  }
   const PlotFields& f = PlotOf(plot);
   colour_ = PlotColour(f.colour.value);
   otherSide_ = f.choice[0].value == kOtherSide;
 }
 
 bool AxisDecorations::Place(int k, TickPlace& at) const {
-  if (k == kAxisName) return ticks_.count > 0 && TickPosition(path_, a_, b_, ticks_.first + ticks_.step / 2, at);
-  return TickPosition(path_, a_, b_, ticks_.Value(k), at);
+  if (k == kAxisName)
+    return ticks_.count > 0 &&
+           TickPosition(path_, a_, b_, ticks_.NameValue(), ticks_.Logarithmic(), at);
+  return TickPosition(path_, a_, b_, ticks_.Value(k), ticks_.Logarithmic(), at);
 }
 
 void AxisDecorations::DrawPath(oGr& port) const {
@@ -224,12 +353,11 @@ void AxisDecorations::DrawPath(oGr& port) const {
 void AxisDecorations::DrawTick(oGr& port, int k) const {
   TickPlace at;
   if (!Place(k, at)) return;
-  ObjHandle range = ChildAt(plot_, 2), label = ChildAt(plot_, 3);
-  ObjHandle variable = ChildAt(range, 0);
-  NameBindingScope binding(variable);
-  SetNameReal(variable, ticks_.Value(k));
+  ObjHandle label = ChildAt(plot_, 3);
+  NameBindingScope binding(variable_);
+  SetNameReal(variable_, ticks_.Value(k));
   double shown = CalcReal(label);
-  if (std::fabs(shown) / std::fabs(b_ - a_) < kLabelZero) shown = 0;
+  if (!ticks_.Logarithmic() && std::fabs(shown) / std::fabs(b_ - a_) < kLabelZero) shown = 0;
   DrawTickMark(port, at, colour_);
   const int32_t p = CurrentGraphMetrics().gap;
   const int32_t nx = otherSide_ ? -at.nx : at.nx, ny = otherSide_ ? -at.ny : at.ny;

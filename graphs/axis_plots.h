@@ -13,15 +13,37 @@ namespace zv {
 
 class oGr;
 
+// How an axis's ticks step: linearly; on a logarithmic axis by whole decades, linearly in value
+// space (a span under a decade) or through a table of mantissas within each decade.
+enum class TickMode { kLinear, kDecades, kLogValues, kMantissas };
+
 // The ticks of an axis over a...b: the first and last tick and the step (its sign that of b - a).
 // An automatic step (0) is the rounding step of a third of the span and leaves out ticks lying
 // on an end; an explicit step keeps ticks within a thousandth of a step of either end.
 struct AxisTicks {
   double first = 0, last = 0, step = 0;
   int count = 0;  // how many ticks
-  double Value(int k) const { return first + step * k; }
+  TickMode mode = TickMode::kLinear;
+  // Mantissa ticks: the first tick's index in the table, the table's mantissas per decade (it
+  // holds one more, 10), and the decade of the low end.
+  int firstIndex = 0, perDecade = 0, decade = 0;
+  const double* mantissas = nullptr;
+  // Tick k's value (on a logarithmic axis, in value space, not as an exponent).
+  double Value(int k) const;
+  // Where the axis name stands: half a step after the first tick.
+  double NameValue() const;
+  bool Logarithmic() const { return mode != TickMode::kLinear; }
 };
 AxisTicks AxisTickSpacing(double a, double b, double explicitStep);
+// The ticks of a logarithmic axis over the decimal exponents a...b; the step, automatic (0) or
+// explicit, is measured in decades: from a decade up whole decades, from a tenth of a decade the
+// mantissas 1 2 5, 1 1.5 2 3 4 5 6 8 or 1 1.2 ... 9 within each decade, below that linear steps
+// in value space.
+AxisTicks LogAxisTickSpacing(double a, double b, double explicitStep);
+
+// The variable of an axis or family range "variable = a...b" or "log variable = a...b" (a
+// logarithmic range, its ends decimal exponents); 656 for any other form.
+ObjHandle AxisRangeVariable(ObjHandle range, bool& logarithmic);
 
 // The digits of the labels for ticks of the step over start...end.
 int AxisLabelPrecision(double step, double start, double end);
@@ -61,6 +83,7 @@ class AxisDecorations {
 
  private:
   ObjHandle plot_;
+  ObjHandle variable_;
   SampledCurve path_;
   double a_ = 0, b_ = 0;
   AxisTicks ticks_;

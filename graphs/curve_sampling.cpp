@@ -180,9 +180,13 @@ ObjHandle SamplesOfCurve(const SampledCurve& curve) {
 }
 
 SampledCurve CachedCurve(ObjHandle plot, int pointChild, int rangeChild) {
+  return CachedCurveOver(plot, ChildAt(plot, pointChild), ChildAt(plot, rangeChild));
+}
+
+SampledCurve CachedCurveOver(ObjHandle plot, ObjHandle point, ObjHandle range) {
   SampledCurve curve;
   if (CurveFromSamples(Slot(plot, kPlotDataWord).handle, curve)) return curve;
-  curve = SampleCurve(ChildAt(plot, pointChild), ChildAt(plot, rangeChild), GetGraphResolution(plot));
+  curve = SampleCurve(point, range, GetGraphResolution(plot));
   ReplacePlotData(plot, SamplesOfCurve(curve));
   return curve;
 }

@@ -36,6 +36,8 @@ bool CurveFromSamples(ObjHandle data, SampledCurve& curve);
 ObjHandle SamplesOfCurve(const SampledCurve& curve);
 // The plot's cached samples, sampled anew when the cache is empty; the cache then holds them.
 SampledCurve CachedCurve(ObjHandle plot, int pointChild, int rangeChild);
+// The same for a point and range that are not the plot's own children.
+SampledCurve CachedCurveOver(ObjHandle plot, ObjHandle point, ObjHandle range);
 // Empties a plot's cached samples (the graph changed).
 void ResetCurveCache(ObjHandle plot);
 

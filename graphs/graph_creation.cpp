@@ -3,8 +3,6 @@
 #include <functional>
 #include <span>
 
-#include "algebra/name_queries.h"
-#include "base/alerts.h"
 #include "core/child_ops.h"
 #include "core/builtin_names.h"
 #include "core/constructors.h"
@@ -15,13 +13,14 @@
 #include "core/graph_records.h"
 #include "core/notebook_doc.h"
 #include "core/owned_obj.h"
-#include "core/selection.h"
 #include "core/undo_journal.h"
 #include "core/view_services.h"
 #include "derive/encode.h"
-#include "derive/working_statements.h"
+#include "graphs/auto_range.h"
 #include "graphs/graph_defaults.h"
 #include "graphs/graph_drawing.h"
+#include "graphs/graph_variables.h"
+#include "graphs/log_graphs.h"
 #include "graphs/polar_parametric_graphs.h"
 #include "graphs/scatter_creation.h"
 #include "graphs/surface_cells.h"
@@ -31,7 +30,6 @@
 namespace zv {
 namespace {
 
-constexpr int kScalarClass = 2;
 constexpr int kThisSide = 1, kOtherSide = 2;
 
 // The bound names of a 2D graph, declared in it so that its plots can name its ranges.
@@ -81,11 +79,17 @@ ObjHandle NewAxis(ObjHandle point, ObjHandle range, ObjHandle label, int side) {
   return axis.release();
 }
 
-void AddAxes(ObjHandle graph, ObjHandle x, ObjHandle y) {
-  OwnedObj vertical(NewAxis(Vector2(NameForBuiltin(kBuiltinLeft), DupObj(y)), RangeOver(y, kBuiltinBottom, kBuiltinTop),
-                            DupObj(y), kOtherSide));
-  OwnedObj horizontal(NewAxis(Vector2(DupObj(x), NameForBuiltin(kBuiltinBottom)), RangeOver(x, kBuiltinLeft, kBuiltinRight),
-                              DupObj(x), kThisSide));
+ObjHandle AxisCoordinate(ObjHandle v, bool logarithmic) {
+  return logarithmic ? NewBuiltinCall(kBuiltinLog, DupObj(v)) : DupObj(v);
+}
+
+void AddAxes(ObjHandle graph, ObjHandle x, ObjHandle y, GraphKind logs) {
+  OwnedObj across(AxisCoordinate(x, (logs & kKindLogX) != 0));
+  OwnedObj up(AxisCoordinate(y, (logs & kKindLogY) != 0));
+  OwnedObj vertical(NewAxis(Vector2(NameForBuiltin(kBuiltinLeft), DupObj(up.get())),
+                            RangeOver(up.get(), kBuiltinBottom, kBuiltinTop), DupObj(y), kOtherSide));
+  OwnedObj horizontal(NewAxis(Vector2(DupObj(across.get()), NameForBuiltin(kBuiltinBottom)),
+                              RangeOver(across.get(), kBuiltinLeft, kBuiltinRight), DupObj(x), kThisSide));
   InsertDecl(vertical.release(), graph);
   InsertDecl(horizontal.release(), graph);
 }
@@ -105,9 +109,11 @@ void AddAxes3D(ObjHandle graph, ObjHandle x, ObjHandle y, ObjHandle z) {
   InsertDecl(along.release(), graph);
 }
 
-void AddCurvePlot(ObjHandle graph, ObjHandle x, ObjHandle y) {
+// The curve (x, y) over the independent one of them.
+void AddCurvePlot(ObjHandle graph, ObjHandle x, ObjHandle y, ObjHandle over) {
   OwnedObj point(Vector2(DupObj(x), DupObj(y)));
-  OwnedObj range(RangeOver(x, kBuiltinLeft, kBuiltinRight));
+  OwnedObj range(over == y ? RangeOver(y, kBuiltinBottom, kBuiltinTop)
+                           : RangeOver(x, kBuiltinLeft, kBuiltinRight));
   OwnedObj curve(NewPlotRecord('L'));
   SetChild(curve.get(), 1, point.release());
   SetChild(curve.get(), 2, range.release());
@@ -123,18 +129,6 @@ void SetDensityDefaults(ObjHandle plot) {
   SetChoiceByValue(f.choice[2], kColourMappingMenu, kMappingGradient);
   SetPlotColour(plot, 0x000000);
   SetChoiceByValue(f.choice[3], kColourMenu, 0xFFFFFF);
-}
-
-// The last selected statement holding an equation, or null.
-ObjHandle SelectedEquation() {
-  Selection* selection = CurrentSelection();
-  if (selection == nullptr) return kNoObj;
-  ObjHandle found;
-  for (int i = 0; selection->entries[i].obj; ++i) {
-    ObjHandle prop = OwningProp(selection->entries[i].obj);
-    if (prop && IsStatement(prop) && TypeOf(ChildAt(prop, 0)) == '=') found = prop;
-  }
-  return found;
 }
 
 }  // namespace
@@ -181,8 +175,13 @@ ObjHandle MakeGraph2D(ObjHandle anchor, ObjHandle x, ObjHandle y, const std::fun
   });
 }
 
-ObjHandle MakeCurveGraph(ObjHandle anchor, ObjHandle x, ObjHandle y) {
-  return MakeGraph2D(anchor, x, y, [&](ObjHandle graph) { AddCurvePlot(graph, x, y); });
+ObjHandle MakeCurveGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle over) {
+  ObjHandle graph = MakeGraph2D(anchor, x, y, [&](ObjHandle g) {
+    AddCurvePlot(g, x, y, over);
+    AddGridLines(g, x, y);
+  });
+  AutoRangeGraph(graph);
+  return graph;
 }
 
 ObjHandle MakeMeshGraph(ObjHandle anchor, GraphKind kind, ObjHandle x, ObjHandle y, ObjHandle z) {
@@ -195,6 +194,7 @@ ObjHandle MakeMeshGraph(ObjHandle anchor, GraphKind kind, ObjHandle x, ObjHandle
       OwnedObj up(RangeOver(y, kBuiltinBottom, kBuiltinTop));
       SetChild(plot.get(), 3, NewProduct(across.release(), up.release()));
       AppendProp(plot.release(), graph);
+      AddGridLines(graph, x, y);
     });
   }
   return MakeGraph2D(anchor, x, y, [&](ObjHandle graph) {
@@ -227,34 +227,22 @@ ObjHandle MakeSurfaceGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle
 }
 
 void NewGraphCommand(GraphKind kind) {
-  const bool mesh =
-      kind == kKindContour || kind == kKindDensity || kind == kKindVectorField || kind == kKindSurface;
   if (gCurDoc == nullptr) return;
-  if (kind == kKindScatter) return NewScatterGraph();
-  if (kind == kKindPolarCurve) return NewPolarGraph();
-  if (kind == kKindParametric) return NewParametricGraph();
-  if (kind != kKindCurve && !mesh) return;
-  ReEncodeIfDirty();
-  ObjHandle statement = SelectedEquation();
-  if (statement) SetDeclarationOn(statement, true, true);
-  ObjHandle equation = statement ? ChildAt(statement, 0) : kNoObj;
-  ObjHandle dependent = equation ? FindOtherVariable(ChildAt(equation, 0), kNoObj, kNoObj, kScalarClass, false) : kNoObj;
-  // The independent variables: the first ones of the right side other than those found.
-  ObjHandle x = equation ? FindOtherVariable(ChildAt(equation, 1), dependent, kNoObj, kScalarClass, false) : kNoObj;
-  ObjHandle y = mesh && x ? FindOtherVariable(ChildAt(equation, 1), dependent, x, kScalarClass, false) : kNoObj;
-  if (!x || (mesh && !y)) return ShowAlert(kErrNoIndependent);
-  if (!dependent) return ShowAlert(kErrNoDependent);
-  OwnedObj xCopy(DupObj(x)), dependentCopy(DupObj(dependent));
-  if (!mesh) {
-    MakeCurveGraph(statement, xCopy.get(), dependentCopy.get());
-    return;
+  if (kind == kKindScatter || kind == kKindPolarScatter) return NewScatterGraph(kind);
+  GraphVariables v;
+  ObjHandle anchor;
+  if (!ChooseGraphVariables(kind, v, anchor)) return;
+  ObjHandle first = v.rows[0].get(), second = v.rows[1].get();
+  switch (kind) {
+    case kKindCurve: MakeCurveGraph(anchor, first, second, v.FirstIndependent()); break;
+    case kKindSemiLog:
+    case kKindSemiLogX:
+    case kKindLogLog: MakeLogCurveGraph(anchor, kind, first, second, v.FirstIndependent()); break;
+    case kKindPolarCurve: MakePolarGraph(anchor, first, second, v.FirstIndependent()); break;
+    case kKindParametric: MakeParametricGraph(anchor, first, second, v.rows[2].get()); break;
+    case kKindSurface: MakeSurfaceGraph(anchor, first, second, v.rows[2].get()); break;
+    default: MakeMeshGraph(anchor, kind, first, second, v.rows[2].get()); break;
   }
-  OwnedObj yCopy(DupObj(y));
-  if (kind == kKindSurface) {
-    MakeSurfaceGraph(statement, xCopy.get(), yCopy.get(), dependentCopy.get());
-    return;
-  }
-  MakeMeshGraph(statement, kind, xCopy.get(), yCopy.get(), dependentCopy.get());
 }
 
 }  // namespace zv

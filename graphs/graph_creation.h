@@ -10,13 +10,9 @@
 
 namespace zv {
 
-constexpr int kErrNoAxisVariables2D = 838;
-constexpr int kErrNoIndependent = 840;
-constexpr int kErrNoDependent = 841;
-
 // The graph commands' entry: a new graph of the kind after the selected statement. Curve,
 // Contour, Density, Vector Field, Surface, Scatter, Polar and Parametric graphs are made so far;
-// the command shows 840 or 841 when the selection names too few variables.
+// when the selection names too few variables the user is asked for them (Graph Variables).
 void NewGraphCommand(GraphKind kind);
 
 // A 2-vector of a and b (taken over); the range equation variable = low...high over two bound
@@ -26,8 +22,11 @@ ObjHandle RangeOver(ObjHandle variable, int lowId, int highId);
 ObjHandle Vector3(ObjHandle a, ObjHandle b, ObjHandle c);
 // An axis plot along point over range, labelled, on the side (1 this side, 2 the other side).
 ObjHandle NewAxis(ObjHandle point, ObjHandle range, ObjHandle label, int side);
-// Axes for x along the bottom and y up the left of a 2D graph, inserted before its plots.
-void AddAxes(ObjHandle graph, ObjHandle x, ObjHandle y);
+// A coordinate of a graph as an expression of its variable: v, or log(v) on a logarithmic axis.
+ObjHandle AxisCoordinate(ObjHandle v, bool logarithmic);
+// Axes for x along the bottom and y up the left of a 2D graph, inserted before its plots; those
+// the kind bits kKindLogX and kKindLogY of `logs` name are logarithmic.
+void AddAxes(ObjHandle graph, ObjHandle x, ObjHandle y, GraphKind logs = 0);
 // A new 2D graph record (taken over) after anchor with its bound names (and `radius` with
 // withRadius), its plots made by addPlots within the graph.
 ObjHandle MakeGraph2DWith(ObjHandle anchor, ObjHandle record, bool withRadius,
@@ -38,8 +37,9 @@ ObjHandle MakeGraph2D(ObjHandle anchor, ObjHandle x, ObjHandle y,
                       const std::function<void(ObjHandle)>& addPlots);
 
 // The parts of a new curve graph, for the command and the tests: a 2D graph after anchor (an
-// outline row), with its bound names, axes for x and y, and the curve (x, y) over x.
-ObjHandle MakeCurveGraph(ObjHandle anchor, ObjHandle x, ObjHandle y);
+// outline row), with its bound names, axes for x and y, and the curve (x, y) over x (over y when
+// `over` is y).
+ObjHandle MakeCurveGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle over = kNoObj);
 // A contour or density graph of z over x and y: the plot ((x, y), x = left...right,
 // y = bottom...top, z) after the axes; a vector field: arrows along z from the points (x, y) of
 // (x = left...right) (y = bottom...top).

@@ -33,6 +33,7 @@
 #include "graphs/mesh_grid.h"
 #include "graphs/render_3d.h"
 #include "graphs/scatter_plots.h"
+#include "graphs/tag_plots.h"
 #include "graphs/theory_scope.h"
 #include "graphs/vector_field_plots.h"
 #include "ports/bitmap_port.h"
@@ -159,9 +160,16 @@ void DrawGraphPasses(oGr& port, ObjHandle graph) {
   port.eraseZone(CurrentGraphCoords().box);
   if (CurrentGraphCoords().is3D) {
     Render3D(port, graph);
+    // Tags stand over the rendered picture.
+    ForEachPlot(graph, "Y", [&](ObjHandle plot) { DrawTagPlotPass(port, plot); });
   } else {
     ForEachPlot(graph, "R", [&](ObjHandle plot) { DrawGridPlot(port, plot); });
-    ForEachPlot(graph, "X", [&](ObjHandle plot) { DrawAxisPlot(port, plot); });
+    ForEachPlot(graph, "XY", [&](ObjHandle plot) {
+      if (TypeOf(plot) == 'Y')
+        DrawTagPlotPass(port, plot);
+      else
+        DrawAxisPlot(port, plot);
+    });
     ForEachPlot(graph, "DFLOS", [&](ObjHandle plot) { DrawDataPlot(port, plot); });
   }
   port.setColors(&kBlackColour, &kWhiteColour);

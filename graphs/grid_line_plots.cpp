@@ -48,8 +48,8 @@ bool CachedLines(ObjHandle plot, int count, std::vector<SampledCurve>& lines) {
 }
 
 // Samples every line of the family anew; the cache keeps them when they fit in it.
-std::vector<SampledCurve> SampleLines(ObjHandle plot, ObjHandle family, const AxisTicks& ticks) {
-  ObjHandle variable = RangeVariable(family);
+std::vector<SampledCurve> ComputeGridLines(ObjHandle plot, ObjHandle variable,
+                                           const AxisTicks& ticks) {
   NameBindingScope binding(variable);
   std::vector<SampledCurve> lines;
   const int resolution = GetGraphResolution(plot);
@@ -75,29 +75,37 @@ ObjHandle NewGridPlot(ObjHandle point, ObjHandle range, ObjHandle family, ObjHan
   return plot.release();
 }
 
-bool IsMajorGridValue(double value, double step) {
-  if (step == 0) return false;
-  const double c = value / step;
-  const double b = std::floor(c / 10 + 0.5) * 10 - c;
+bool IsMajorGridValue(double value, const AxisTicks& ticks) {
+  if (ticks.step == 0) return false;
+  double b = 0;
+  if (ticks.mode == TickMode::kLinear || ticks.mode == TickMode::kDecades) {
+    const double c = (ticks.mode == TickMode::kLinear ? value : std::log10(value)) / ticks.step;
+    b = std::floor(c / 10 + 0.5) * 10 - c;
+  } else {
+    const double c = std::log10(value);
+    b = c - std::floor(c + 0.5);
+  }
   return std::fabs(b) <= 0.001;
 }
 
 void DrawGridPlot(oGr& port, ObjHandle plot) {
   const double separation = CalcReal(ChildAt(plot, 4));
   ObjHandle family = ChildAt(plot, 3);
-  RangeVariable(family);
+  bool logarithmic = false;
+  ObjHandle variable = AxisRangeVariable(family, logarithmic);
   ObjHandle ends = ChildAt(family, 1);
   if (TypeOf(ends) != ':') FailWithObj(kErrRangeSpecForm, family);
+  const double a = CalcReal(ChildAt(ends, 0)), b = CalcReal(ChildAt(ends, 1));
   const AxisTicks ticks =
-      AxisTickSpacing(CalcReal(ChildAt(ends, 0)), CalcReal(ChildAt(ends, 1)), separation);
+      logarithmic ? LogAxisTickSpacing(a, b, separation) : AxisTickSpacing(a, b, separation);
   if (ticks.count - 1 > kMaxGridLineIndex) Fail(kErrTooManyGridLinesInFamily);
   std::vector<SampledCurve> lines;
-  if (!CachedLines(plot, ticks.count, lines)) lines = SampleLines(plot, family, ticks);
+  if (!CachedLines(plot, ticks.count, lines)) lines = ComputeGridLines(plot, variable, ticks);
   const RGBColour colour = PlotColour(PlotOf(plot).colour.value);
   for (int k = 0; k < ticks.count; ++k) {
     RGBColour c = colour;
     int style = kLineNormal;
-    if (!IsMajorGridValue(ticks.Value(k), ticks.step)) MinorLine(c, style);
+    if (!IsMajorGridValue(ticks.Value(k), ticks)) MinorLine(c, style);
     StartCurve(port, c, style);
     DrawSampledCurve(port, lines[static_cast<size_t>(k)]);
     port.endLine();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/objects.h"
+#include "graphs/axis_plots.h"
 
 namespace zv {
 
@@ -18,8 +19,9 @@ constexpr int kMaxGridLineIndex = 500;
 // (0: chosen automatically); all four taken over. The default plot colour.
 ObjHandle NewGridPlot(ObjHandle point, ObjHandle range, ObjHandle family, ObjHandle separation);
 
-// Whether the family value lies on a major line: a multiple of ten steps.
-bool IsMajorGridValue(double value, double step);
+// Whether the family value lies on a major line: a multiple of ten steps; on a logarithmic
+// family of whole decades a multiple of ten steps of decades, on a finer one a power of ten.
+bool IsMajorGridValue(double value, const AxisTicks& ticks);
 
 // The 2D pass entry of a grid-lines plot (785 for a family of more than 501 values).
 void DrawGridPlot(oGr& port, ObjHandle plot);

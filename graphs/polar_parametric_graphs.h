@@ -5,23 +5,28 @@
 // square and fitted to their curve.
 #pragma once
 
+#include <functional>
+
 #include "core/objects.h"
+#include "graphs/graph_kinds.h"
 
 namespace zv {
 
 // The grid lines of a rectangular graph: lines along x at each value of y, then along y at each
-// value of x, their values chosen automatically; inserted before the graph's plots.
-void AddGridLines(ObjHandle graph, ObjHandle x, ObjHandle y);
+// value of x, their values chosen automatically; inserted before the graph's plots. A family
+// over a coordinate that the kind bits kKindLogX or kKindLogY of `logs` name steps by decades.
+void AddGridLines(ObjHandle graph, ObjHandle x, ObjHandle y, GraphKind logs = 0);
 
-// A polar graph after anchor of the curve r over angle.
-ObjHandle MakePolarGraph(ObjHandle anchor, ObjHandle r, ObjHandle angle);
-// A parametric graph after anchor of the curve [x, y] over t = -3...3.
+// FromPolar([r, angle]) (both taken over).
+ObjHandle FromPolar(ObjHandle r, ObjHandle angle);
+
+// A polar graph after anchor over r and angle, its plots made by addPlots within the graph, then
+// fitted to them.
+ObjHandle MakePolarGraphWith(ObjHandle anchor, ObjHandle r, ObjHandle angle,
+                             const std::function<void(ObjHandle)>& addPlots);
+// A polar graph after anchor of the curve r over angle (over r = 0...radius when `over` is r).
+ObjHandle MakePolarGraph(ObjHandle anchor, ObjHandle r, ObjHandle angle, ObjHandle over = kNoObj);
+// A parametric graph after anchor of the curve [x, y] over t, its range from t's declared bounds.
 ObjHandle MakeParametricGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle t);
-
-// The Polar command: r = f(angle) selected (840 or 841 when a variable is missing).
-void NewPolarGraph();
-// The Parametric command: two equations x = f(t) and y = g(t) selected (840 or 841 when a
-// variable is missing).
-void NewParametricGraph();
 
 }  // namespace zv

@@ -1,6 +1,7 @@
 #include "graphs/scatter_creation.h"
 
 #include <functional>
+#include <utility>
 
 #include "base/errors.h"
 #include "core/alert_obj.h"
@@ -90,24 +91,37 @@ ObjHandle TableIndexRange(ObjHandle table, ObjHandle k) {
   return IndexRange(index.release(), first.release(), last.release());
 }
 
+// The point of an abscissa and an ordinate (taken over): (a, b), or in a polar graph
+// FromPolar([a, b]), the radius first, or FromPolar([b, a]) when swapped.
+struct PointForm {
+  bool polar = false, swapped = false;
+  ObjHandle Point(ObjHandle a, ObjHandle b) const {
+    OwnedObj first(a), second(b);
+    if (swapped) std::swap(first, second);
+    if (polar) return FromPolar(first.release(), second.release());
+    return Vector2(first.release(), second.release());
+  }
+};
+
 // The points (a, f(a)) of the table headed by the plain name f, a running over its abscissas.
-ObjHandle ScatterOfTable(ObjHandle table, ObjHandle f) {
+ObjHandle ScatterOfTable(ObjHandle table, ObjHandle f, const PointForm& form) {
   OwnedObj k(NewFreshName('v'));
   OwnedObj a(Abscissa(TableOf(table).start, TableOf(table).increment, k.get()));
   OwnedObj ordinate(NewCall(DupObj(f), DupObj(a.get())));
-  OwnedObj point(Vector2(a.release(), ordinate.release()));
+  OwnedObj point(form.Point(a.release(), ordinate.release()));
   return ScatterOf(point.release(), TableIndexRange(table, k.release()));
 }
 
 // The points (x, y) of the table headed y(x), added to the graph: a case theory assumes x = a, a
 // running over the table's abscissas, so that y is the table's value there.
-void AddScatterOfTableOver(ObjHandle graph, ObjHandle table, ObjHandle x, ObjHandle y) {
+void AddScatterOfTableOver(ObjHandle graph, ObjHandle table, ObjHandle x, ObjHandle y,
+                           const PointForm& form) {
   OwnedObj k(NewFreshName('v'));
   OwnedObj a(Abscissa(TableOf(table).start, TableOf(table).increment, k.get()));
   OwnedObj equation(NewEquation(DupObj(x), a.release()));
   OwnedObj assumption(NewAssumption(equation.release()));
   SetDefinitionFlag(assumption.get(), true);
-  OwnedObj point(Vector2(DupObj(x), DupObj(y)));
+  OwnedObj point(form.Point(DupObj(x), DupObj(y)));
   OwnedObj plot(ScatterOf(point.release(), TableIndexRange(table, k.release())));
   OwnedObj theory(NewCaseTheory());
   ObjHandle cases = theory.get();
@@ -116,10 +130,42 @@ void AddScatterOfTableOver(ObjHandle graph, ObjHandle table, ObjHandle x, ObjHan
   AppendProp(plot.release(), cases);
 }
 
-// A scatter graph after anchor with x and y on its axes, its plot added by addPlot; its ranges
-// are fitted to the points.
-void MakeScatterGraph(ObjHandle anchor, ObjHandle x, ObjHandle y,
+// The matrix an equation's left side is defined as: the variable A of A = [matrix] with two or
+// three columns; null for anything else.
+ObjHandle ScatteredMatrix(ObjHandle equation) {
+  if (!equation) return kNoObj;
+  ObjHandle relation = ChildAt(equation, 0);
+  ObjHandle left = ChildAt(relation, 0), right = ChildAt(relation, 1);
+  if (!IsVariable(left) || TypeOf(right) != 'm') return kNoObj;
+  int rows = 0, columns = 0;
+  GetDimensions(right, rows, columns);
+  return columns == 2 || columns == 3 ? left : kNoObj;
+}
+
+// A_[k, column], of copies of A and k.
+ObjHandle ElementOf(ObjHandle matrix, ObjHandle k, int column) {
+  OwnedObj index(Vector2(DupObj(k), NewInt(column)));
+  return NewSubscript(DupObj(matrix), index.release());
+}
+
+// The rows (A_[k,1], A_[k,2]) of the matrix A = [...] of the equation, k running over its rows.
+ObjHandle ScatterOfMatrix(ObjHandle equation, ObjHandle matrix, const PointForm& form) {
+  int rows = 0, columns = 0;
+  GetDimensions(ChildAt(ChildAt(equation, 0), 1), rows, columns);
+  OwnedObj k(NewFreshName('v'));
+  OwnedObj point(form.Point(ElementOf(matrix, k.get(), 1), ElementOf(matrix, k.get(), 2)));
+  OwnedObj first(NewOne()), last(NumberRecord(rows));
+  return ScatterOf(point.release(), IndexRange(k.release(), first.release(), last.release()));
+}
+
+// A scatter graph after anchor with x and y on its axes (in a polar graph, the radius and the
+// angle as the form orders them), its plot added by addPlot; its ranges are fitted to the points.
+void MakeScatterGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, const PointForm& form,
                       const std::function<void(ObjHandle)>& addPlot) {
+  if (form.polar) {
+    MakePolarGraphWith(anchor, form.swapped ? y : x, form.swapped ? x : y, addPlot);
+    return;
+  }
   ObjHandle graph = MakeGraph2D(anchor, x, y, [&](ObjHandle g) {
     addPlot(g);
     AddGridLines(g, x, y);
@@ -127,11 +173,29 @@ void MakeScatterGraph(ObjHandle anchor, ObjHandle x, ObjHandle y,
   AutoRangeGraph(graph);
 }
 
+// Whether the variable's name begins with the letter.
+bool NamedFrom(ObjHandle variable, char letter) {
+  const char* text = NameText(variable);
+  return text != nullptr && text[0] == letter;
+}
+
 }  // namespace
 
-void NewScatterGraph() {
+void NewScatterGraph(GraphKind kind) {
   ReEncodeIfDirty();
   const ScatterSources sources = SelectedSources();
+  PointForm form;
+  form.polar = kind == kKindPolarScatter;
+  if (ObjHandle matrix = ScatteredMatrix(sources.equation)) {
+    SetDeclarationOn(sources.equation, true, true);
+    ReEncodeAll(CurrentRoot());
+    OwnedObj x(AxisLetter(form.polar ? "r" : "x"));
+    OwnedObj y(AxisLetter(form.polar ? "\xCF" : "y"));
+    MakeScatterGraph(sources.equation, x.get(), y.get(), form, [&](ObjHandle g) {
+      AppendProp(ScatterOfMatrix(sources.equation, matrix, form), g);
+    });
+    return;
+  }
   if (!sources.table) FailWithObj(kErrNothingToScatter, sources.equation);
   ObjHandle header = ChildAt(sources.table, 0);
   const bool applied = TypeOf(header) == ';' && IsVariable(ChildAt(header, 0));
@@ -142,11 +206,13 @@ void NewScatterGraph() {
   const bool overVariable = applied && IsVariable(ChildAt(header, 1));
   OwnedObj x(overVariable ? DupObj(ChildAt(header, 1)) : AxisLetter("x"));
   OwnedObj y(DupObj(f));
-  MakeScatterGraph(sources.table, x.get(), y.get(), [&](ObjHandle g) {
+  // A polar graph puts the abscissa on the radius, unless only the values are named from r.
+  form.swapped = form.polar && !NamedFrom(x.get(), 'r') && NamedFrom(y.get(), 'r');
+  MakeScatterGraph(sources.table, x.get(), y.get(), form, [&](ObjHandle g) {
     if (overVariable)
-      AddScatterOfTableOver(g, sources.table, x.get(), y.get());
+      AddScatterOfTableOver(g, sources.table, x.get(), y.get(), form);
     else
-      AppendProp(ScatterOfTable(sources.table, f), g);
+      AppendProp(ScatterOfTable(sources.table, f, form), g);
   });
 }
 

@@ -111,12 +111,12 @@ int32_t MarkerPixels(double size, int32_t unit) {
 
 std::vector<ScatterMarker> ComputeScatterPoints(ObjHandle plot) {
   ScatterRanges ranges(ChildAt(plot, 2));
-  const int count = ranges.CountPoints(1.0);
+  const int count = ranges.CountScatterPoints(1.0);
   std::vector<ScatterMarker> markers(static_cast<size_t>(std::max(count, 0)));
   PointEvaluator point(ChildAt(plot, 1));
   CompiledExpr size(ChildAt(plot, 3));
   const int32_t unit = CurrentGraphMetrics().unit;
-  ranges.Iterate([&](int k) {
+  ranges.IterateScatterPoints([&](int k) {
     if (k < 0 || static_cast<size_t>(k) >= markers.size()) return;
     ScatterMarker& m = markers[static_cast<size_t>(k)];
     m.point = point.Evaluate();
@@ -143,8 +143,7 @@ void DrawScatterMarker(oGr& port, int marker, const RGBColour& colour, int32_t x
   }
 }
 
-void DrawScatterPlot(oGr& port, ObjHandle plot) {
-  const std::vector<ScatterMarker> markers = ComputeScatterPoints(plot);
+void DrawScatterPoints(oGr& port, ObjHandle plot, const std::vector<ScatterMarker>& markers) {
   const PlotFields& f = PlotOf(plot);
   const RGBColour colour = PlotColour(f.colour.value);
   for (const ScatterMarker& m : markers) {
@@ -152,6 +151,10 @@ void DrawScatterPlot(oGr& port, ObjHandle plot) {
     if (m.pixels == 0 || !ProjectToScreen(m.point, x, y)) continue;
     DrawScatterMarker(port, f.choice[0].value, colour, x, y, m.pixels);
   }
+}
+
+void DrawScatterPlot(oGr& port, ObjHandle plot) {
+  DrawScatterPoints(port, plot, ComputeScatterPoints(plot));
 }
 
 }  // namespace zv

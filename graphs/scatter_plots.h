@@ -46,6 +46,8 @@ int32_t MarkerPixels(double size, int32_t unit);
 // Draws one marker of the type, s pixels wide, centred at (x, y).
 void DrawScatterMarker(oGr& port, int marker, const RGBColour& colour, int32_t x, int32_t y,
                        int32_t s);
+// Draws the plot's markers where they project into the graph.
+void DrawScatterPoints(oGr& port, ObjHandle plot, const std::vector<ScatterMarker>& markers);
 // The 2D pass entry of a scatter plot.
 void DrawScatterPlot(oGr& port, ObjHandle plot);
 

@@ -14,7 +14,8 @@ namespace {
 
 // The ends of "v = a...b" (656 for any other form).
 void RangeEnds(ObjHandle spec, double& start, double& end) {
-  if (!spec || TypeOf(spec) != '=' || !IsVariable(ChildAt(spec, 0)) || TypeOf(ChildAt(spec, 1)) != ':')
+  if (!spec || TypeOf(spec) != '=' || !IsVariable(ChildAt(spec, 0)) ||
+      TypeOf(ChildAt(spec, 1)) != ':')
     FailWithObj(kErrRangeSpecForm, spec);
   start = CalcRealWithin(ChildAt(ChildAt(spec, 1), 0));
   end = CalcRealWithin(ChildAt(ChildAt(spec, 1), 1));
@@ -25,7 +26,8 @@ void RangeEnds(ObjHandle spec, double& start, double& end) {
 ScatterRanges::ScatterRanges(ObjHandle ranges) {
   if (!ranges || TypeOf(ranges) == '?') return;
   if (TypeOf(ranges) == '*' || TypeOf(ranges) == 'm') {
-    for (int i = FirstChildIndex(ranges); i < ChildCount(ranges); ++i) specs_.push_back(ChildAt(ranges, i));
+    for (int i = FirstChildIndex(ranges); i < ChildCount(ranges); ++i)
+      specs_.push_back(ChildAt(ranges, i));
   } else {
     specs_.push_back(ranges);
   }
@@ -33,7 +35,7 @@ ScatterRanges::ScatterRanges(ObjHandle ranges) {
 
 ScatterRanges::~ScatterRanges() = default;
 
-double ScatterRanges::AverageWidth() const {
+double ScatterRanges::AverageRangeWidth() const {
   if (specs_.empty()) return 1;
   double sum = 0;
   for (ObjHandle spec : specs_) {
@@ -54,7 +56,7 @@ int ScatterRanges::RangeValues(size_t d) {
   return n > 1e9 ? 1000000000 : static_cast<int>(n);
 }
 
-int ScatterRanges::CountPoints(double step) {
+int ScatterRanges::CountScatterPoints(double step) {
   step_ = step > 0 && std::isfinite(step) ? step : 1;
   counts_.clear();
   double total = 1;
@@ -65,7 +67,7 @@ int ScatterRanges::CountPoints(double step) {
   return total > 1e7 ? 10000000 : static_cast<int>(total);
 }
 
-void ScatterRanges::IterateLevel(size_t d, int& k, const std::function<void(int)>& point) {
+void ScatterRanges::IterateScatterLevel(size_t d, int& k, const std::function<void(int)>& point) {
   if (d == specs_.size()) {
     point(k++);
     return;
@@ -79,15 +81,15 @@ void ScatterRanges::IterateLevel(size_t d, int& k, const std::function<void(int)
                   kStepByIncrement + kSkipDeclaredBounds);
   for (iter.Reset(); !iter.Done(); iter.Next()) {
     PollInterrupt();
-    IterateLevel(d + 1, k, point);
+    IterateScatterLevel(d + 1, k, point);
   }
 }
 
-void ScatterRanges::Iterate(const std::function<void(int)>& point) {
+void ScatterRanges::IterateScatterPoints(const std::function<void(int)>& point) {
   int k = 0;
   for (int count : counts_)
     if (count <= 0) return;
-  IterateLevel(0, k, point);
+  IterateScatterLevel(0, k, point);
 }
 
 }  // namespace zv

@@ -19,18 +19,18 @@ class ScatterRanges {
   ScatterRanges(const ScatterRanges&) = delete;
   ScatterRanges& operator=(const ScatterRanges&) = delete;
 
-  int RangeCount() const { return static_cast<int>(specs_.size()); }
+  int ScatterRangeCount() const { return static_cast<int>(specs_.size()); }
   // The mean of |b - a| over the ranges; 1 without any.
-  double AverageWidth() const;
+  double AverageRangeWidth() const;
   // The number of points with the step: the product of each range's count of multiples.
-  int CountPoints(double step);
+  int CountScatterPoints(double step);
   // Calls point(k) for k = 0 ... count - 1 with the variables bound to the k-th point (657 when a
   // range gives another count than when counted).
-  void Iterate(const std::function<void(int)>& point);
+  void IterateScatterPoints(const std::function<void(int)>& point);
 
  private:
   int RangeValues(size_t d);
-  void IterateLevel(size_t d, int& k, const std::function<void(int)>& point);
+  void IterateScatterLevel(size_t d, int& k, const std::function<void(int)>& point);
 
   std::vector<ObjHandle> specs_;
   std::vector<int> counts_;

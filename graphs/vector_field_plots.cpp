@@ -126,15 +126,15 @@ void DrawArrow(oGr& port, const Arrow& arrow, const ArrowStyle& style) {
 std::vector<Arrow> ComputeVectorField(ObjHandle plot) {
   ScatterRanges ranges(ChildAt(plot, 3));
   const int density = std::clamp(PlotOf(plot).choice[2].value, 1, 5);
-  const double width = ranges.RangeCount() * ranges.AverageWidth() / 2;
-  const int count = ranges.CountPoints(std::ldexp(width, -density));
+  const double width = ranges.ScatterRangeCount() * ranges.AverageRangeWidth() / 2;
+  const int count = ranges.CountScatterPoints(std::ldexp(width, -density));
   const bool is3D = CurrentGraphCoords().is3D;
   std::vector<Arrow> arrows(static_cast<size_t>(count));
   std::vector<std::array<double, 3>> directions(arrows.size());
   PointEvaluator base(ChildAt(plot, 1));
   DirectionEvaluator direction(ChildAt(plot, 2), is3D);
   MagnitudeHistogram histogram;
-  ranges.Iterate([&](int k) {
+  ranges.IterateScatterPoints([&](int k) {
     const auto i = static_cast<size_t>(k);
     if (i >= arrows.size()) return;
     arrows[i].base = base.Evaluate();

@@ -136,7 +136,9 @@ void CalcMatrixElement(ObjHandle matrix, int k, bool inside) {
 }
 
 void CalcIndex(ObjHandle node) {
-  if (IsVariable(node) && PushNameValue(node)) return;
+  // A subscripted name with a value of its own is that value; a subscript that names no entry
+  // (a subscripted or computed index) picks an element of the base's value.
+  if (IsVariable(node) && SubscriptsNameAnEntry(node) && PushNameValue(node)) return;
   ObjHandle base = DefinedBase(ChildAt(node, 0));
   ObjHandle subscript = ChildAt(node, 1);
   if (TypeOf(base) == 'm') {

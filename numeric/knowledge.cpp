@@ -267,6 +267,12 @@ KnowledgeEntry* GVK(ObjHandle obj) {
   return &node->entry;
 }
 
+bool SubscriptsNameAnEntry(ObjHandle obj) {
+  for (ObjHandle level : PeelSubscripts(obj))
+    if (!ForEachSubscriptCode(ChildAt(level, 1), [](int32_t) { return true; })) return false;
+  return true;
+}
+
 KnowledgeEntry* FindKnowledgeEntry(ObjHandle obj) {
   PinTable pin(obj);
   Node* node = obj ? FindNode(obj, false) : nullptr;

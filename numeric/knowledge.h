@@ -101,6 +101,10 @@ int DeclaredClass(ObjHandle name);
 KnowledgeEntry* GVK(ObjHandle obj);
 // The entry when there is one, else null; never raises.
 KnowledgeEntry* FindKnowledgeEntry(ObjHandle obj);
+// Whether every subscript of a subscripted name is one a knowledge entry can be kept under (a
+// whole number or a declared plain name); true for a name without subscripts. A name like A_[k_1,2]
+// names no entry: it stands for an element of A's value.
+bool SubscriptsNameAnEntry(ObjHandle obj);
 
 // Where a name's value comes from: its bound number (bindType not 0), else `source`, the right
 // side of its defining equation or a table 'N', else nothing (source null). A definition that is

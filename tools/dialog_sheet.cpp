@@ -27,6 +27,7 @@
 #include "shell/app/confirm_dialogs.h"
 #include "shell/app/engine_dialogs.h"
 #include "shell/app/get_info.h"
+#include "shell/app/graph_dialogs.h"
 #include "shell/app/notebook_info_dialog.h"
 #include "shell/app/notebook_prefs_dialogs.h"
 #include "shell/app/password_dialogs.h"
@@ -104,6 +105,25 @@ std::vector<Shot> PhotographDialogs() {
     RunNewTableDialog(request);
   }));
   FreeNameList();
+  shots.push_back(Photograph([] {
+    TagTextRequest request{"abcd"};
+    RunTagTextDialog(request);
+  }));
+  for (int rows : {2, 3, 4, 5}) {
+    shots.push_back(Photograph([rows] {
+      if (RunGuarded([] { BuildNameList(false, false, false, true); }) != 0) return;
+      GraphVariablesRequest request{rows,
+                                    {{'x', true, 0, false},
+                                     {'y', true, 0, true},
+                                     {'z', true, 0, false},
+                                     {'t', false, 0, false},
+                                     {'r', false, 0, false}},
+                                    1,
+                                    false};
+      RunGraphVariablesDialog(request);
+      FreeNameList();
+    }));
+  }
   shots.push_back(Photograph([] {
     OdeSolverRequest request{0, "0", "6.3", "64", "0.0984375"};
     RunOdeSolverDialog(request);

@@ -23,6 +23,7 @@
 #include "graphs/graph_animation.h"
 #include "graphs/graph_creation.h"
 #include "graphs/graph_root.h"
+#include "graphs/title_tag.h"
 #include "numeric/fourier.h"
 #include "shell/app/application.h"
 #include "shell/app/confirm_dialogs.h"
@@ -147,8 +148,11 @@ constexpr CommandEntry kCommands[] = {
     Engine(kCmdGraphVector, "kCmdGraphVector", [](int) { NewGraphCommand(kKindVectorField); }),
     NotBuilt(kCmdGraphVector + 1, kCmdGraphPolar - 1, "new graphs"),
     Engine(kCmdGraphPolar, "kCmdGraphPolar", [](int) { NewGraphCommand(kKindPolarCurve); }),
-    NotBuilt(kCmdGraphPolar + 1, kCmdNewGraphLast, "new graphs"),
-    NotBuilt(kCmdAddCurvePlot, kCmdAddTitleTag, "graph additions"),
+    NotBuilt(kCmdGraphPolar + 1, kCmdGraphScatterPolar - 1, "new graphs"),
+    Engine(kCmdGraphScatterPolar, "kCmdGraphScatterPolar",
+           [](int) { NewGraphCommand(kKindPolarScatter); }),
+    NotBuilt(kCmdAddCurvePlot, kCmdAddTitleTag - 1, "graph additions"),
+    Engine(kCmdAddTitleTag, "kCmdAddTitleTag", [](int) { AddTitleTag(); }),
     Engine(kCmdStartAnimating, "kCmdStartAnimating", [](int) { StartAnimatingCommand(); }),
     Engine(kCmdStopAnimating, "kCmdStopAnimating", [](int) { StopAnimatingCommand(); }),
     NotBuilt(kCmdRedrawNow, "kCmdRedrawNow"),
@@ -256,9 +260,12 @@ constexpr CommandEntry kCommands[] = {
     Shell(MenuOnlyCommand(kMenuArbitraryConstants), "ArbitraryConstants", ArbitraryNamesCommand),
     Shell(MenuOnlyCommand(kMenuNumericIntegration), "NumericIntegration",
           NumericIntegrationCommand),
-    MenuNotBuilt(kMenuGraphSemiLog, "NewGraphSemiLog"),
-    MenuNotBuilt(kMenuGraphSemiLogX, "NewGraphSemiLogX"),
-    MenuNotBuilt(kMenuGraphLogLog, "NewGraphLogLog"),
+    Engine(MenuOnlyCommand(kMenuGraphSemiLog), "NewGraphSemiLog",
+           [](int) { NewGraphCommand(kKindSemiLog); }),
+    Engine(MenuOnlyCommand(kMenuGraphSemiLogX), "NewGraphSemiLogX",
+           [](int) { NewGraphCommand(kKindSemiLogX); }),
+    Engine(MenuOnlyCommand(kMenuGraphLogLog), "NewGraphLogLog",
+           [](int) { NewGraphCommand(kKindLogLog); }),
     Toggle(kMenuBlankSlots2D, "GraphsWithBlankSlots"),
     MenuNotBuilt(kMenuGraphParametricSurface, "NewGraphParametricSurface"),
     MenuNotBuilt(kMenuGraphComplexColour, "NewGraphComplexColour"),

@@ -22,6 +22,7 @@
 #include "ports/pane_widget.h"
 #include "shell/app/application.h"
 #include "shell/app/engine_dialogs.h"
+#include "shell/app/graph_dialogs.h"
 #include "shell/ui/cursor_manager.h"
 
 namespace zv {
@@ -202,6 +203,10 @@ bool ShellHost::RunChooseNameDialog(int builtinId, char* typed, size_t size) {
 bool ShellHost::RunNewTableDialog(NewTableRequest& request) { return zv::RunNewTableDialog(request); }
 bool ShellHost::RunOdeSolverDialog(OdeSolverRequest& request) { return zv::RunOdeSolverDialog(request); }
 bool ShellHost::RunInitialValueDialog(DialogField& value) { return zv::RunInitialValueDialog(value); }
+bool ShellHost::RunTagTextDialog(TagTextRequest& request) { return zv::RunTagTextDialog(request); }
+bool ShellHost::RunGraphVariablesDialog(GraphVariablesRequest& request) {
+  return zv::RunGraphVariablesDialog(request);
+}
 
 SystemFontSpec ShellHost::SystemFont(char letter) {
   switch (letter) {

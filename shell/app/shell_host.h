@@ -38,6 +38,8 @@ class ShellHost : public Host {
   bool RunNewTableDialog(NewTableRequest& request) override;
   bool RunOdeSolverDialog(OdeSolverRequest& request) override;
   bool RunInitialValueDialog(DialogField& value) override;
+  bool RunTagTextDialog(TagTextRequest& request) override;
+  bool RunGraphVariablesDialog(GraphVariablesRequest& request) override;
   SystemFontSpec SystemFont(char letter) override;
   char LanguageClass() override;
   void RequestQuit(int code) override;

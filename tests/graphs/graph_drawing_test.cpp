@@ -81,15 +81,22 @@ TEST_F(GraphDrawingTest, CurveCommandBuildsBoundNamesAxesAndTheCurve) {
   std::string plots;
   for (int i = FirstProp(graph); i < ChildCount(graph); ++i)
     plots += static_cast<char>(TypeOf(ChildAt(graph, i)));
-  EXPECT_EQ(plots, "XXVVVVL");
+  // Axes, grid lines along x and along y, the bound names, the curve; the vertical range is
+  // fitted to the curve.
+  EXPECT_EQ(plots, "XXRRVVVVL");
   ObjHandle curve = ChildAt(graph, ChildCount(graph) - 1);
   EXPECT_EQ(Print(ChildAt(curve, 1)), "[x,y]");
   EXPECT_EQ(Print(ChildAt(curve, 2)), "x=left:right");
+  ObjHandle grid = ChildAt(graph, FirstProp(graph) + 2);
+  EXPECT_EQ(Print(ChildAt(grid, 2)) + " " + Print(ChildAt(grid, 3)), "x=left:right y=bottom:top");
+  EXPECT_EQ(Print(ChildAt(graph, FirstChildIndex(graph))), "-3:3");
+  EXPECT_EQ(Print(ChildAt(graph, FirstChildIndex(graph) + 1)), "1:10");
   EXPECT_TRUE(host.boxes.empty());
 }
 
 TEST_F(GraphDrawingTest, ParabolaDrawsWithAxesAndTicks) {
   ObjHandle graph = GraphOf("'y='x^2+1");
+  WithoutGridLines(graph);
   int failure = -1;
   auto image = Render(graph, &failure);
   ASSERT_EQ(failure, 0);
@@ -109,6 +116,7 @@ TEST_F(GraphDrawingTest, ParabolaDrawsWithAxesAndTicks) {
 
 TEST_F(GraphDrawingTest, TangentBreaksAtItsPoles) {
   ObjHandle graph = GraphOf("'y=tan('x)");
+  WithoutGridLines(graph);
   int failure = -1;
   auto image = Render(graph, &failure);
   ASSERT_EQ(failure, 0);
@@ -134,6 +142,7 @@ TEST_F(GraphDrawingTest, TangentBreaksAtItsPoles) {
 
 TEST_F(GraphDrawingTest, FloorDrawsItsSteps) {
   ObjHandle graph = GraphOf("'y=floor('x)");
+  WithoutGridLines(graph);
   int failure = -1;
   auto image = Render(graph, &failure);
   ASSERT_EQ(failure, 0);
@@ -148,6 +157,7 @@ TEST_F(GraphDrawingTest, FloorDrawsItsSteps) {
 
 TEST_F(GraphDrawingTest, UndefinedPointsLeaveGaps) {
   ObjHandle graph = GraphOf("'y=sqrt('x)");
+  WithoutGridLines(graph);
   int failure = -1;
   auto image = Render(graph, &failure);
   EXPECT_EQ(failure, 0);
@@ -362,6 +372,7 @@ TEST_F(GraphDrawingTest, AVectorFieldDrawsArrowsAlongItsDirection) {
   ObjHandle plot = ChildAt(graph, ChildCount(graph) - 1);
   ASSERT_EQ(TypeOf(plot), 'F');
   EXPECT_EQ(Print(ChildAt(plot, 3)), "(y=left:right)*(x=bottom:top)");
+  WithoutGridLines(graph);
   int failure = -1;
   auto image = Render(graph, &failure);
   ASSERT_EQ(failure, 0);

@@ -59,6 +59,13 @@ ObjHandle GraphTest::GraphOf(const char* equation, GraphKind kind) {
   return index < ChildCount(Root()) ? ChildAt(Root(), index) : kNoObj;
 }
 
+void GraphTest::WithoutGridLines(ObjHandle graph) {
+  for (int i = ChildCount(graph) - 1; i >= FirstProp(graph); --i)
+    if (TypeOf(ChildAt(graph, i)) == 'R') DeleteChildRange(graph, i, i + 1);
+  SetRange(graph, 0, "-3:3");
+  SetRange(graph, 1, "-3:3");
+}
+
 void GraphTest::SetRange(ObjHandle graph, int axis, const char* text) {
   SetChild(graph, FirstChildIndex(graph) + axis, Parse(text));
   ReEncodeAll(Root());

@@ -19,6 +19,9 @@ class GraphTest : public DeriveTest {
 
   // The assumption y = ... selected and graphed by the command of the kind; the graph made.
   ObjHandle GraphOf(const char* equation, GraphKind kind = kKindCurve);
+  // The graph less its grid lines, on the ranges -3...3 of the default graph: its plots and axes
+  // alone, for tests of their own pixels.
+  void WithoutGridLines(ObjHandle graph);
   // Sets a range child of the graph (0 x, 1 y) to the linear text.
   void SetRange(ObjHandle graph, int axis, const char* text);
   // The graph rendered into a new port with its top-left at the origin; the failure id in

@@ -32,7 +32,7 @@ TEST_F(GraphRangesTest, BoundsAreRoundedToTheSpan) {
     CurrentTheoryScope theory(graph);
     ShiftGraphRanges(graph, c.dx, 0);
     EXPECT_EQ(range(0), c.shifted) << c.range << " + " << c.dx;
-    EXPECT_EQ(range(1), "-3:3");
+    EXPECT_EQ(range(1), "0:9");
   }
   // A zoom box from 50 to 100 pixels of a 200-pixel area over 0...10.
   SetRange(graph, 0, "0:10");
@@ -43,7 +43,7 @@ TEST_F(GraphRangesTest, BoundsAreRoundedToTheSpan) {
                             {kNoObj, kNoObj}};
   SetGraphRanges(graph, bounds);
   EXPECT_EQ(range(0), "2.5:5");
-  EXPECT_EQ(range(1), "-3:3");
+  EXPECT_EQ(range(1), "0:9");
 }
 
 }  // namespace

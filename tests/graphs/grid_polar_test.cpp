@@ -9,6 +9,7 @@
 
 #include "base/errors.h"
 #include "core/builtin_names.h"
+#include "numeric/builtin_ids.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/containers.h"
@@ -46,15 +47,41 @@ TEST(GridLinesTest, FamilyValuesAndMajorLines) {
     const AxisTicks t = AxisTickSpacing(c.a, c.b, c.separation);
     if (c.values.empty()) {
       EXPECT_EQ(t.count, 21);
-      EXPECT_TRUE(IsMajorGridValue(50, t.step));
-      EXPECT_FALSE(IsMajorGridValue(45, t.step));
+      EXPECT_TRUE(IsMajorGridValue(50, t));
+      EXPECT_FALSE(IsMajorGridValue(45, t));
       continue;
     }
     ASSERT_EQ(t.count, static_cast<int>(c.values.size())) << c.a << "..." << c.b;
     for (int k = 0; k < t.count; ++k) {
       EXPECT_NEAR(t.Value(k), c.values[static_cast<size_t>(k)], 1e-12);
-      EXPECT_EQ(IsMajorGridValue(t.Value(k), t.step), c.major[static_cast<size_t>(k)])
+      EXPECT_EQ(IsMajorGridValue(t.Value(k), t), c.major[static_cast<size_t>(k)])
           << t.Value(k);
+    }
+  }
+}
+
+// Logarithmic ticks over decimal exponents: whole decades from a decade's step, the mantissas
+// of a table from a tenth of a decade, value steps below; a logarithmic family's major lines.
+TEST(GridLinesTest, LogarithmicTicksAndMajorLines) {
+  const struct {
+    double a, b, separation;
+    TickMode mode;
+    std::vector<double> values;
+    std::vector<bool> major;
+  } cases[] = {
+      {-1, 2, 0, TickMode::kDecades, {1, 10}, {1, 0}},
+      {0, 0.5, 0, TickMode::kMantissas, {1, 1.2, 1.4, 1.6, 1.8, 2, 2.5, 3}, {1, 0, 0, 0, 0, 0, 0, 0}},
+      {0, 2, 0.5, TickMode::kMantissas, {1, 2, 5, 10, 20, 50}, {1, 0, 0, 1, 0, 0}},
+      {0, 0.1, 0, TickMode::kLogValues, {1.05, 1.1, 1.15, 1.2, 1.25}, {}},
+  };
+  for (const auto& c : cases) {
+    const AxisTicks t = LogAxisTickSpacing(c.a, c.b, c.separation);
+    EXPECT_EQ(t.mode, c.mode) << c.a << "..." << c.b;
+    ASSERT_EQ(t.count, static_cast<int>(c.values.size())) << c.a << "..." << c.b;
+    for (int k = 0; k < t.count; ++k) {
+      EXPECT_NEAR(t.Value(k), c.values[static_cast<size_t>(k)], 1e-9) << k;
+      if (!c.major.empty())
+        EXPECT_EQ(IsMajorGridValue(t.Value(k), t), c.major[static_cast<size_t>(k)]) << t.Value(k);
     }
   }
 }
@@ -127,6 +154,36 @@ TEST_F(GridPolarTest, ALissajousFigureFromTwoEquations) {
   auto image = Render(graph, &failure);
   ASSERT_EQ(failure, 0);
   ExpectMatchesGolden(*image, "parametric");
+}
+
+// y = 10^x on SemiLog: the vertical coordinate is log y, so the curve is the line log y = x;
+// the vertical axis counts decades (labels 0.01 ... 100) and the grid lines of y are powers of
+// ten (golden image "semilog").
+TEST_F(GridPolarTest, ASemiLogGraphDrawsAnExponentialAsALine) {
+  ObjHandle graph = GraphOf("'y=10^'x", kKindSemiLog);
+  ASSERT_TRUE(graph);
+  ObjHandle curve = ChildAt(graph, ChildCount(graph) - 1);
+  ASSERT_EQ(TypeOf(curve), 'L');
+  EXPECT_EQ(Print(ChildAt(curve, 1)) + " " + Print(ChildAt(curve, 2)), "[x,log(y)] x=left:right");
+  std::vector<std::string> axes;
+  for (int i = FirstProp(graph); i < ChildCount(graph); ++i)
+    if (TypeOf(ChildAt(graph, i)) == 'X' || TypeOf(ChildAt(graph, i)) == 'R')
+      axes.push_back(Print(ChildAt(ChildAt(graph, i), 2)));
+  EXPECT_EQ(axes, (std::vector<std::string>{"x=left:right", "log(y)=bottom:top", "x=left:right",
+                                            "y=bottom:top"}));
+  SetRange(graph, 0, "-2:2");
+  SetRange(graph, 1, "-2:2");
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  // The line passes (x, log y) = (-1, -1), (0, 0) and (1, 1) of the -2...2 square.
+  const Zone a = plotArea;
+  for (double v : {-1.0, 0.0, 1.0}) {
+    const int px = a.left + static_cast<int>(std::lround((v + 2) / 4 * (a.right - a.left)));
+    const int py = a.bottom - static_cast<int>(std::lround((v + 2) / 4 * (a.bottom - a.top)));
+    EXPECT_GT(InkIn(*image, px - 2, py - 2, px + 3, py + 3), 0) << v;
+  }
+  ExpectMatchesGolden(*image, "semilog");
 }
 
 }  // namespace

@@ -45,6 +45,19 @@ class ScatterTest : public GraphTest {
       for (int x = left; x < right; ++x) n += Pixel(image, x, y) == colour;
     return n;
   }
+  // Blue (a marker's colour) within 4 pixels of the point (x, y) of the graph over its ranges,
+  // in an image from Render.
+  int BlueNear(BitmapPort& image, ObjHandle graph, double x, double y) const {
+    double low[2], high[2];
+    for (int axis = 0; axis < 2; ++axis)
+      EvalRangeBounds(ChildAt(graph, FirstChildIndex(graph) + axis), low[axis], high[axis]);
+    const Zone& a = plotArea;
+    const int px = a.left + static_cast<int>(std::lround((x - low[0]) / (high[0] - low[0]) *
+                                                          (a.right - a.left)));
+    const int py = a.bottom - static_cast<int>(std::lround((y - low[1]) / (high[1] - low[1]) *
+                                                            (a.bottom - a.top)));
+    return CountColourIn(image, 0x0000FF, px - 4, py - 4, px + 5, py + 5);
+  }
 };
 
 // Each marker 16 pixels wide at (40, 40): where it inks and where it leaves white.
@@ -105,9 +118,9 @@ TEST_F(ScatterTest, RangesIterateOverTheWholeNumbersInside) {
   CurrentTheoryScope theory(Root());
   OwnedObj single(Parse("'x=0.5:3.7"));
   ScatterRanges one(single.get());
-  EXPECT_EQ(one.CountPoints(1), 3);
+  EXPECT_EQ(one.CountScatterPoints(1), 3);
   std::vector<double> xs;
-  one.Iterate([&](int) { xs.push_back(CalcReal(ChildAt(single.get(), 0))); });
+  one.IterateScatterPoints([&](int) { xs.push_back(CalcReal(ChildAt(single.get(), 0))); });
   EXPECT_EQ(xs, (std::vector<double>{1, 2, 3}));
   const struct {
     const char* ranges;
@@ -118,8 +131,8 @@ TEST_F(ScatterTest, RangesIterateOverTheWholeNumbersInside) {
     ScatterRanges r(spec.get());
     int visited = 0;
     EXPECT_EQ(RunGuarded([&] {
-                EXPECT_EQ(r.CountPoints(1), c.count) << c.ranges;
-                r.Iterate([&](int) { ++visited; });
+                EXPECT_EQ(r.CountScatterPoints(1), c.count) << c.ranges;
+                r.IterateScatterPoints([&](int) { ++visited; });
               }),
               0)
         << c.ranges;
@@ -132,9 +145,9 @@ TEST_F(ScatterTest, RangesIterateOverTheWholeNumbersInside) {
   {
     NameBindingScope outer(x.get());
     SetNameReal(x.get(), 3);
-    EXPECT_EQ(rows.CountPoints(1), 9);
+    EXPECT_EQ(rows.CountScatterPoints(1), 9);
   }
-  EXPECT_EQ(RunGuarded([&] { rows.Iterate([](int) {}); }), kErrRangeCountChanged);
+  EXPECT_EQ(RunGuarded([&] { rows.IterateScatterPoints([](int) {}); }), kErrRangeCountChanged);
 }
 
 // A table of x^2/3 over x = -3...3 made into a scatter graph by the command: seven triangles at its
@@ -183,6 +196,64 @@ TEST_F(ScatterTest, ScatterOfATable) {
         << k;
   EXPECT_EQ(CountColourIn(*image, 0x0000FF, px(-1.5) - 4, py(2) - 4, px(-1.5) + 5, py(2) + 5), 0);
   ExpectMatchesGolden(*image, "scatter");
+}
+
+// A table r(t) of radius 1 over t = 0...6 made into a polar scatter graph: the radius is the
+// table's value (named from r), the angle its abscissa; seven markers round the unit circle in a
+// square graph with its polar axes.
+TEST_F(ScatterTest, PolarScatterOfATable) {
+  NewDeclarationByName("k", kKindVariable, Root());
+  NewDeclarationByName("r", kKindVariable, Root());
+  const double values[] = {1, 1, 1, 1, 1, 1, 1};
+  OwnedObj table(NewRealTable(0, 1, 7, values));
+  SetChild(table.get(), 0, NewCall(Parse("'r"), Parse("'t")));
+  ObjHandle placed = table.release();
+  AppendProp(placed, Root());
+  ReEncodeAll(Root());
+  Select(ChildAt(placed, 0));
+  ASSERT_EQ(RunGuarded([] { NewGraphCommand(kKindPolarScatter); }), 0);
+  ObjHandle graph = ChildAt(Root(), IndexInParent(placed) + 1);
+  ASSERT_TRUE(IsGraph(graph));
+  EXPECT_EQ(zv::GraphOf(graph).box.right, zv::GraphOf(graph).box.bottom);
+  ObjHandle cases = ChildAt(graph, ChildCount(graph) - 1);
+  ASSERT_EQ(TypeOf(cases), 'T');
+  ObjHandle plot = ChildAt(cases, FirstProp(cases) + 1);
+  ASSERT_EQ(TypeOf(plot), 'S');
+  EXPECT_EQ(Print(ChildAt(plot, 1)), "FromPolar(r,t)");
+  int axes = 0;
+  for (int i = FirstProp(graph); i < ChildCount(graph); ++i)
+    if (TypeOf(ChildAt(graph, i)) == 'X') ++axes;
+  EXPECT_EQ(axes, 2);
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  // The marker at angle 0 (t = 0 lies at (1, 0)); none at the centre.
+  EXPECT_GT(BlueNear(*image, graph, 1, 0), 0);
+  EXPECT_EQ(BlueNear(*image, graph, 0, 0), 0);
+}
+
+// A = [1, 2; 2, 4; 3, 9] selected: a marker at each row (A_[k,1], A_[k,2]), k = 1...3, the
+// ranges fitted to them.
+TEST_F(ScatterTest, ScatterOfTheRowsOfAMatrix) {
+  NewDeclarationByName("k", kKindVariable, Root());
+  NewDeclarationByName("A", kKindMatrix, Root());
+  ObjHandle statement = Assume("'A=[1,2;2,4;3,9]");
+  ReEncodeAll(Root());
+  Select(statement);
+  ASSERT_EQ(RunGuarded([] { NewGraphCommand(kKindScatter); }), 0);
+  ObjHandle graph = ChildAt(Root(), IndexInParent(statement) + 1);
+  ASSERT_TRUE(IsGraph(graph));
+  ObjHandle plot = ChildAt(graph, ChildCount(graph) - 1);
+  ASSERT_EQ(TypeOf(plot), 'S');
+  const std::string index = Print(ChildAt(ChildAt(plot, 2), 0));
+  EXPECT_EQ(Print(ChildAt(plot, 1)), "[A_[" + index + ",1],A_[" + index + ",2]]");
+  EXPECT_EQ(Print(ChildAt(plot, 2)), index + "=1:3");
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  for (const auto& [x, y] : {std::pair{1.0, 2.0}, {2.0, 4.0}, {3.0, 9.0}})
+    EXPECT_GT(BlueNear(*image, graph, x, y), 0) << x << "," << y;
+  EXPECT_EQ(BlueNear(*image, graph, 2, 8), 0);
 }
 
 // Nothing to plot: 837 and no graph; a table without a name: 836.

@@ -132,6 +132,24 @@ bool ScriptedHost::RunOdeSolverDialog(OdeSolverRequest& request) {
   return answer(request);
 }
 
+bool ScriptedHost::RunTagTextDialog(TagTextRequest& request) {
+  dialogsShown.push_back(4142);
+  tagTextsOffered.push_back(request);
+  if (tagTextAnswers_.empty()) return false;
+  auto answer = std::move(tagTextAnswers_.front());
+  tagTextAnswers_.pop_front();
+  return answer(request);
+}
+
+bool ScriptedHost::RunGraphVariablesDialog(GraphVariablesRequest& request) {
+  dialogsShown.push_back(4141 + request.rows);
+  graphVariablesOffered.push_back(request);
+  if (graphVariablesAnswers_.empty()) return false;
+  auto answer = std::move(graphVariablesAnswers_.front());
+  graphVariablesAnswers_.pop_front();
+  return answer(request);
+}
+
 bool ScriptedHost::RunInitialValueDialog(DialogField& value) {
   dialogsShown.push_back(4117);
   initialValuesOffered.push_back(value);

@@ -83,6 +83,15 @@ class ScriptedHost : public Host {
     odeSolverAnswers_.push_back(std::move(answer));
   }
   void AnswerNextInitialValue(std::string text) { initialValueAnswers_.push_back(std::move(text)); }
+  // Answers of dialogs 4142 "Tag Text" and 4143 to 4146 "Graph Variables", in the same way.
+  void AnswerNextTagText(std::function<bool(TagTextRequest&)> answer) {
+    tagTextAnswers_.push_back(std::move(answer));
+  }
+  void AnswerNextGraphVariables(std::function<bool(GraphVariablesRequest&)> answer) {
+    graphVariablesAnswers_.push_back(std::move(answer));
+  }
+  std::vector<TagTextRequest> tagTextsOffered;
+  std::vector<GraphVariablesRequest> graphVariablesOffered;
   std::vector<NewTableRequest> newTablesOffered;
   std::vector<OdeSolverRequest> odeSolversOffered;
   std::vector<std::string> initialValuesOffered;
@@ -127,6 +136,8 @@ class ScriptedHost : public Host {
   bool RunNewTableDialog(NewTableRequest& request) override;
   bool RunOdeSolverDialog(OdeSolverRequest& request) override;
   bool RunInitialValueDialog(DialogField& value) override;
+  bool RunTagTextDialog(TagTextRequest& request) override;
+  bool RunGraphVariablesDialog(GraphVariablesRequest& request) override;
   bool RunChooseNameDialog(int builtinId, char* typed, size_t size) override;
   SystemFontSpec SystemFont(char letter) override;
   char LanguageClass() override { return languageClass_; }
@@ -162,6 +173,8 @@ class ScriptedHost : public Host {
   std::deque<std::function<bool(NewTableRequest&)>> newTableAnswers_;
   std::deque<std::function<bool(OdeSolverRequest&)>> odeSolverAnswers_;
   std::deque<std::string> initialValueAnswers_;
+  std::deque<std::function<bool(TagTextRequest&)>> tagTextAnswers_;
+  std::deque<std::function<bool(GraphVariablesRequest&)>> graphVariablesAnswers_;
   std::deque<std::string> chooseNameAnswers_;
   std::deque<KeyMessage> keys_;
   std::map<int, int16_t> keyStates_;

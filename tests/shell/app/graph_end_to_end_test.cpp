@@ -62,6 +62,7 @@
 #include "ports/zone_utils.h"
 #include "shell/app/application.h"
 #include "shell/app/engine_dialogs.h"
+#include "shell/app/graph_dialogs.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
@@ -127,15 +128,18 @@ bool WaitForNewImage(ObjHandle graph, const BitmapPort* old) {
   return WaitForImage(graph);
 }
 
-// The window's pixels and where graph points land in them.
+// The window's pixels and where graph points land in them over the graph's ranges.
 struct GraphPixels {
   QImage image;
   Zone area;
+  double low[2] = {-3, -3}, high[2] = {3, 3};
   int X(double x) const {
-    return area.left + static_cast<int>(std::lround((x + 3) / 6 * (area.right - area.left)));
+    return area.left + static_cast<int>(std::lround((x - low[0]) / (high[0] - low[0]) *
+                                                    (area.right - area.left)));
   }
   int Y(double y) const {
-    return area.bottom - static_cast<int>(std::lround((y + 3) / 6 * (area.bottom - area.top)));
+    return area.bottom - static_cast<int>(std::lround((y - low[1]) / (high[1] - low[1]) *
+                                                      (area.bottom - area.top)));
   }
   int InkNear(double x, double y, int r = 2) const {
     int ink = 0;
@@ -156,8 +160,13 @@ GraphPixels Grab(ObjHandle graph) {
   std::unique_ptr<BitmapPort> measure(
       NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
   LayoutPass pass(*measure, &gCurDoc->settings);
-  SetupGraphCoords(graph, box.left + widget->originX, box.top + widget->originY);
-  pixels.area = CurrentGraphCoords().plotArea;
+  SetupGraphTransform(graph, box.left + widget->originX, box.top + widget->originY);
+  const GraphCoords& c = CurrentGraphCoords();
+  pixels.area = c.plotArea;
+  for (int axis = 0; axis < 2; ++axis) {
+    pixels.low[axis] = c.low[axis];
+    pixels.high[axis] = c.high[axis];
+  }
   return pixels;
 }
 
@@ -240,11 +249,16 @@ TEST_F(GraphEndToEnd, GraphAnEquationAndEditIt) {
   ObjHandle graph = FirstGraph();
   ASSERT_TRUE(graph);
   ASSERT_TRUE(WaitForImage(graph));
+  // Fitted to the parabola: x over -3...3, y over 1...10, grid lines at x = -2, 0, 2 and at
+  // y = 2, 4, 6, 8.
+  EXPECT_EQ(test::Print(ChildAt(graph, FirstChildIndex(graph) + 1)), "1:10");
   GraphPixels before = Grab(graph);
   EXPECT_GT(before.InkNear(0, 1), 0);
   EXPECT_GT(before.InkNear(1, 2), 0);
-  EXPECT_EQ(before.InkNear(-1, -1), 0);
-  EXPECT_GE(before.InkNear(-2.5, -3), 5);  // the horizontal axis along the bottom
+  EXPECT_GT(before.InkNear(2.5, 7.25), 0);
+  EXPECT_EQ(before.InkNear(-1, 5), 0);
+  EXPECT_GE(before.InkNear(-2.5, 1), 5);  // the horizontal axis along the bottom
+  EXPECT_GT(before.InkNear(-1, 4, 1), 0);  // a grid line
   if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
     MainFrame()->widget->grab().save(QString::fromLocal8Bit(docs) + "/graph_window.png");
 
@@ -268,11 +282,12 @@ TEST_F(GraphEndToEnd, GraphAnEquationAndEditIt) {
   TypeText("x^3");
   EXPECT_EQ(test::StatementTexts()[0], "y=x^3");
   ASSERT_TRUE(WaitForNewImage(graph, shown));
+  // The ranges stay as they were fitted to the parabola.
   GraphPixels after = Grab(graph);
-  EXPECT_GT(after.InkNear(-1, -1), 0);
-  EXPECT_GT(after.InkNear(1, 1), 0);
-  EXPECT_EQ(after.InkNear(1, 2), 0);
-  EXPECT_GT(after.InkNear(0, -3.4, 4), 0);  // the tick label under the horizontal axis
+  EXPECT_GT(after.InkNear(1.5, 3.375), 0);
+  EXPECT_GT(after.InkNear(2, 8), 0);
+  EXPECT_EQ(after.InkNear(1, 5), 0);
+  EXPECT_GT(after.InkNear(0, 0.4, 4), 0);  // the tick label under the horizontal axis
   // The new image is drawn into the graph alone: the rows above the equation are as they were.
   GetAbsBox(statement);
   const int above = Layout().drawBox.top + FrontNotebookWidget()->originY;
@@ -299,11 +314,11 @@ TEST_F(GraphEndToEnd, GraphAnEquationAndEditIt) {
   graph = FirstGraph();
   ASSERT_TRUE(graph);
   EXPECT_EQ(test::Print(ChildAt(graph, FirstChildIndex(graph))), "-3:3");
-  EXPECT_EQ(test::Print(ChildAt(graph, FirstChildIndex(graph) + 1)), "-3:3");
+  EXPECT_EQ(test::Print(ChildAt(graph, FirstChildIndex(graph) + 1)), "1:10");
   EXPECT_EQ(NotebookText(), notebookText);
   ASSERT_TRUE(WaitForImage(graph));
   GraphPixels reopened = Grab(graph);
-  EXPECT_GT(reopened.InkNear(-1, -1), 0);
+  EXPECT_GT(reopened.InkNear(2, 8), 0);
   const QImage reopenedPicture = CachedPicture(graph);
   ASSERT_EQ(reopenedPicture.size(), picture.size());
   int differing = 0;
@@ -441,6 +456,59 @@ TEST_F(GraphEndToEnd, PolarCurveFromTheGraphMenu) {
   ShutdownApplication();
 }
 
+// Graph > 2D Graph > SemiLog of y = 10^x: the vertical coordinate is log y, so the curve is the
+// straight line log y = x, over grid lines a decade apart.
+TEST_F(GraphEndToEnd, SemiLogFromTheGraphMenu) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("y=10^x");
+  for (int k = 0; k < 6 && PrintSel() != "y=10^x"; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
+  ASSERT_EQ(PrintSel(), "y=10^x");
+  ChooseMenu(kGraphMenu, kMenuGraphSemiLog);
+  ObjHandle graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  ObjHandle curve = ChildAt(graph, ChildCount(graph) - 1);
+  EXPECT_EQ(test::Print(ChildAt(curve, 1)), "[x,log(y)]");
+  ASSERT_TRUE(WaitForImage(graph));
+  const GraphPixels pixels = Grab(graph);
+  for (double v : {-1.0, 0.0, 1.0}) EXPECT_GT(pixels.InkNear(v, v), 0) << v;
+  EXPECT_EQ(pixels.InkNear(1, -1), 0);
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+// Graph > 2D Graph > Add Title Tag on the graph of y = x^2+1: the title typed into "Tag Text"
+// shows in the graph's picture at the middle of its top edge, in the curve's empty region.
+TEST_F(GraphEndToEnd, TitleTagFromTheGraphMenu) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("y=x^2+1");
+  for (int k = 0; k < 6 && PrintSel() != "y=x^2+1"; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
+  ChooseMenu(kGraphMenu, kMenuGraphCurve);
+  ObjHandle graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  // Ink along the top edge's middle, where neither the curve (x^2 + 1 over 1...10) nor a grid
+  // line passes.
+  auto titleInk = [graph] {
+    const GraphPixels pixels = Grab(graph);
+    int ink = 0;
+    for (double x : {-0.6, -0.3, 0.3, 0.6}) ink += pixels.InkNear(x, 10, 3);
+    return ink;
+  };
+  EXPECT_EQ(titleInk(), 0);
+  const BitmapPort* shown = GetCachedPict(KeyOf(graph));
+  test::DialogScript script;
+  script.Run({[] { test::TypeOver(kTagTextEdit, "Parabola"); }, [] { test::ClickItem(IDOK); }},
+             [] { ChooseMenu(kGraphMenu, kMenuAddTitleTag2D); });
+  ASSERT_TRUE(WaitForNewImage(graph, shown));
+  EXPECT_GT(titleInk(), 10);
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
 // The graph-cache setting: bit 0 puts a drawn graph's cached data into saved files, bit 1 into
 // clipboard copies ("When saving a file, but not when copying/pasting" is 1, "Always" 3).
 TEST_F(GraphEndToEnd, CopiesCarryTheCachedDataOnlyWhenTheSettingSaysSo) {
@@ -512,7 +580,7 @@ TEST_F(GraphEndToEnd, PanZoomBoxAndResizeWithTheMouse) {
   bounds(0, lo, hi);
   EXPECT_NEAR(lo, -3 + 40 * g.xpp, 0.2) << range(0);
   EXPECT_NEAR(hi - lo, 6, 1e-9) << range(0);
-  EXPECT_EQ(range(1), "-3:3");
+  EXPECT_EQ(range(1), "0:9");
 
   ASSERT_TRUE(WaitForImage(graph));
   g = geometry();

@@ -1,0 +1,51 @@
+#include "graphs/log_graphs.h"
+
+#include "core/builtin_names.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/containers.h"
+#include "core/dup_dispose.h"
+#include "core/graph_records.h"
+#include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "graphs/auto_range.h"
+#include "graphs/graph_creation.h"
+#include "graphs/graph_defaults.h"
+#include "graphs/polar_parametric_graphs.h"
+#include "numeric/builtin_ids.h"
+
+namespace zv {
+namespace {
+
+// The curve's range: the free variable over the graph's bounds of its coordinate, or over
+// 10^low...10^high on a logarithmic one.
+ObjHandle VariableRange(ObjHandle variable, bool logarithmic, int lowId, int highId) {
+  if (!logarithmic) return RangeOver(variable, lowId, highId);
+  OwnedObj low(NewPower(NewInt(10), NameForBuiltin(lowId)));
+  OwnedObj high(NewPower(NewInt(10), NameForBuiltin(highId)));
+  OwnedObj ends(NewRange(low.release(), high.release()));
+  return NewEquation(DupObj(variable), ends.release());
+}
+
+}  // namespace
+
+ObjHandle MakeLogCurveGraph(ObjHandle anchor, GraphKind kind, ObjHandle x, ObjHandle y,
+                            ObjHandle over) {
+  const bool logX = (kind & kKindLogX) != 0, logY = (kind & kKindLogY) != 0;
+  ObjHandle graph = MakeGraph2DWith(
+      anchor, NewGraph2D(DefaultAxisRange(), DefaultAxisRange()), false, [&](ObjHandle g) {
+        OwnedObj curve(NewPlotRecord('L'));
+        SetChild(curve.get(), 1, Vector2(AxisCoordinate(x, logX), AxisCoordinate(y, logY)));
+        SetChild(curve.get(), 2,
+                 over == y ? VariableRange(y, logY, kBuiltinBottom, kBuiltinTop)
+                           : VariableRange(x, logX, kBuiltinLeft, kBuiltinRight));
+        SetPlotColour(curve.get(), 0);
+        AppendProp(curve.release(), g);
+        AddGridLines(g, x, y, kind);
+        AddAxes(g, x, y, kind);
+      });
+  AutoRangeGraph(graph);
+  return graph;
+}
+
+}  // namespace zv

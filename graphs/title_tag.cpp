@@ -1,0 +1,83 @@
+#include "graphs/title_tag.h"
+
+#include <cstring>
+
+#include "base/errors.h"
+#include "base/host.h"
+#include "core/builtin_names.h"
+#include "core/child_ops.h"
+#include "core/comment_record.h"
+#include "core/constructors.h"
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/current_objects.h"
+#include "core/notebook_doc.h"
+#include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "core/undo_journal.h"
+#include "core/view_services.h"
+#include "derive/encode.h"
+#include "graphs/graph_creation.h"
+#include "graphs/graph_drawing.h"
+#include "graphs/graph_root.h"
+#include "graphs/tag_plots.h"
+#include "graphs/theory_scope.h"
+#include "numeric/builtin_ids.h"
+
+namespace zv {
+namespace {
+
+constexpr char kProposedTitle[] = "abcd";
+
+// The middle of two bound names: (a + b)/2.
+ObjHandle Middle(int a, int b) {
+  OwnedObj sum(NewSum(NameForBuiltin(a), NameForBuiltin(b)));
+  OwnedObj two(NewTwo());
+  return NewQuotient(sum.release(), two.release());
+}
+
+// The title tag of a 2D graph: at the middle of the top edge, its target the lower left corner;
+// of a 3D graph: at the middle of the top face, its target the west, south, bottom corner.
+ObjHandle NewTitleTag(bool is3D) {
+  if (!is3D) {
+    OwnedObj point(Vector2(Middle(kBuiltinLeft, kBuiltinRight), NameForBuiltin(kBuiltinTop)));
+    OwnedObj target(Vector2(NameForBuiltin(kBuiltinLeft), NameForBuiltin(kBuiltinBottom)));
+    return NewTagPlot(point.release(), target.release());
+  }
+  OwnedObj point(Vector3(Middle(kBuiltinWest, kBuiltinEast), Middle(kBuiltinSouth, kBuiltinNorth),
+                         NameForBuiltin(kBuiltinTop)));
+  OwnedObj target(Vector3(NameForBuiltin(kBuiltinWest), NameForBuiltin(kBuiltinSouth),
+                          NameForBuiltin(kBuiltinBottom)));
+  return NewTagPlot(point.release(), target.release());
+}
+
+}  // namespace
+
+void AddTitleTag() {
+  if (gCurDoc == nullptr) return;
+  ObjHandle graph = FindCurrentGraph();
+  if (!graph) Fail(kErrNoGraphNearby);
+  TagTextRequest request{};
+  std::strcpy(request.tagText, kProposedTitle);
+  if (!CurrentHost().RunTagTextDialog(request)) return;
+  OwnedObj comment(NewCommentFromText(request.tagText));
+  if (!comment) return;
+  {
+    CurrentTheoryScope theory(graph);
+    OwnedObj tag(NewTitleTag(TypeOf(graph) == 'Z'));
+    ObjHandle placed = tag.get();
+    AppendProp(tag.release(), graph);
+    ObjHandle text = comment.get();
+    AppendProp(comment.release(), graph);
+    Hdr(text).outlineLevel = static_cast<uint8_t>(Hdr(placed).outlineLevel + 1);
+    UndoReset();
+    UndoSavePropIns(placed);
+    UndoSavePropIns(text);
+  }
+  ReEncodeAll(CurrentRoot());
+  View().ReLayoutObj(graph);
+  DeDrawGraph(graph, false);
+  MarkNotebookChanged();
+}
+
+}  // namespace zv

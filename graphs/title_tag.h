@@ -1,0 +1,13 @@
+// Graph > Add Title Tag: asks for the title's text ("Tag Text") and adds to the current graph a
+// tag at the middle of its top edge, stemmed toward its lower left corner, with the text as the
+// comment it places.
+#pragma once
+
+namespace zv {
+
+constexpr int kErrNoGraphNearby = 834;
+
+// The command (834 when the notebook has no graph; nothing is added on Cancel).
+void AddTitleTag();
+
+}  // namespace zv
