@@ -8,7 +8,8 @@
 
 namespace zv {
 
-// A press in the graph at point (port coordinates) whose box stands at origin.
-void GraphMousePress(ObjHandle graph, ZonePoint point, ZonePoint origin);
+// A press in the graph at point (port coordinates) whose box stands at origin; false when it was
+// on none of the graph's controls nor in its plot area (or there is no window to track it in).
+bool GraphMousePress(ObjHandle graph, ZonePoint point, ZonePoint origin);
 
 }  // namespace zv

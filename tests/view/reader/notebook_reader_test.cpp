@@ -365,7 +365,7 @@ class HidingGraphBodies : public GraphBodies {
     baseline = 4;
   }
   void draw(ObjHandle) override {}
-  void click(ObjHandle, ZonePoint, bool) override {}
+  bool click(ObjHandle, ZonePoint, bool) override { return false; }
 };
 
 // A graph saved and opened again keeps each range in its slot, also where the window hides the
