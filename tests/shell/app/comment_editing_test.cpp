@@ -26,6 +26,7 @@
 #include "core/notebook_doc.h"
 #include "core/numbered_names.h"
 #include "core/selection.h"
+#include "core/table_record.h"
 #include "core/undo_journal.h"
 #include "ole/clip_data.h"
 #include "platform/sys/clipboard.h"
@@ -44,6 +45,7 @@
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
 #include "tests/support/program_driver.h"
+#include "view/edit/table_clipboard.h"
 #include "view/layout/comment_props.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_context.h"
@@ -547,6 +549,24 @@ TEST_F(CommentEditing, CopyAsPictureTakesTheCommentsSelectedText) {
   const QImage copied = ClipboardPng();
   ASSERT_FALSE(copied.isNull());
   EXPECT_GE(DarkPixels(copied), 100);
+  QuitWithoutSaving();
+}
+
+// A table view's copied values pasted while a comment is edited end the editing and go after the
+// comment as a table, as the notebook's Paste makes it.
+TEST_F(CommentEditing, ATablesCopiedValuesPasteAfterTheComment) {
+  const ObjHandle comment = StartWithBetaSelected();
+  auto* data = new QMimeData;
+  data->setData(kTableDataMime, "1\n2\n3\n");
+  data->setText("1\n2\n3\n");
+  QGuiApplication::clipboard()->setMimeData(data);
+  ChooseMenu(kEditMenu, kMenuPaste);
+  EXPECT_EQ(EditedComment(), kNoObj);
+  EXPECT_EQ(TextOf(comment), "_|alpha|_|beta");
+  const ObjHandle next = ChildAt(ParentOf(comment), IndexInParent(comment) + 1);
+  ASSERT_EQ(TypeOf(next), 'N');
+  EXPECT_EQ(std::vector<double>(TableCells(next), TableCells(next) + TableCount(next)),
+            (std::vector<double>{1, 2, 3}));
   QuitWithoutSaving();
 }
 
