@@ -179,15 +179,18 @@ void ResetGraphView(ObjHandle graph) {
   MarkNotebookChanged();
 }
 
-void GraphMousePress(ObjHandle graph, ZonePoint point, ZonePoint origin) {
-  if (TrackingPort() == nullptr) return;
+bool GraphMousePress(ObjHandle graph, ZonePoint point, ZonePoint origin) {
+  if (TrackingPort() == nullptr) return false;
   SetupGraphCoords(graph, origin.x, origin.y);
   const Zone box = CurrentGraphCoords().box;
   const int32_t icon = CurrentGraphMetrics().icon;
   uint8_t& flags = GraphOf(graph).flags;
-  if (ClickCornerButton(graph, point, origin)) return;
+  if (ClickCornerButton(graph, point, origin)) return true;
   SetupGraphCoords(graph, origin.x, origin.y);
-  if (point.x >= box.right - icon && point.y >= box.bottom - icon) return ResizeGraph(graph, point, origin);
+  if (point.x >= box.right - icon && point.y >= box.bottom - icon) {
+    ResizeGraph(graph, point, origin);
+    return true;
+  }
   if (TypeOf(graph) == 'Z' && point.x < box.left + icon && point.y >= box.bottom - icon) {
     const Zone corner{box.left, box.bottom - icon, box.left + icon, box.bottom, 0, 0};
     TrackDrag(
@@ -197,10 +200,13 @@ void GraphMousePress(ObjHandle graph, ZonePoint point, ZonePoint origin) {
           ResetGraphView(pressed);
         },
         graph);
-    return;
+    return true;
   }
-  if (!InZone(box, point)) return;
-  if (TypeOf(graph) == 'Z') return RotateGraph(point, graph, origin);
+  if (!InZone(box, point)) return false;
+  if (TypeOf(graph) == 'Z') {
+    RotateGraph(point, graph, origin);
+    return true;
+  }
   UndoResetAndSave(graph);
   if ((flags & kGraphKnife) != 0) {
     ZoomBox2D(graph, point, origin);
@@ -208,9 +214,10 @@ void GraphMousePress(ObjHandle graph, ZonePoint point, ZonePoint origin) {
       flags = static_cast<uint8_t>(flags & ~kGraphKnife);
       DeDrawGraph(graph, true);
     }
-    return;
+    return true;
   }
   PanGraph(graph, point, origin);
+  return true;
 }
 
 }  // namespace zv

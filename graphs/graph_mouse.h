@@ -9,8 +9,9 @@
 
 namespace zv {
 
-// A press in the graph at point (port coordinates) whose box stands at origin.
-void GraphMousePress(ObjHandle graph, ZonePoint point, ZonePoint origin);
+// A press in the graph at point (port coordinates) whose box stands at origin; false when it was
+// on none of the graph's controls nor in its plot area (or there is no window to track it in).
+bool GraphMousePress(ObjHandle graph, ZonePoint point, ZonePoint origin);
 // Fits the graph's ranges to its data and, in 3D, turns it back to the default view; the graph is
 // drawn again.
 void ResetGraphView(ObjHandle graph);

@@ -22,7 +22,9 @@ class GraphBodiesOfGraphs final : public GraphBodies {
     MeasureGraph(graph, width, height, baseline);
   }
   void draw(ObjHandle graph) override { DrawGraph(graph); }
-  void click(ObjHandle graph, ZonePoint point, bool first) override { ClickInGraph(graph, point, first); }
+  bool click(ObjHandle graph, ZonePoint point, bool first) override {
+    return ClickInGraph(graph, point, first);
+  }
   void stopMotion() override { StopGraphMotion(); }
   bool stopMotionAt(ZonePoint point) override { return StopMotionAtClick(point); }
 };
@@ -52,12 +54,15 @@ bool GraphIdleStep(NotebookDoc& doc) {
   return GraphIdle(doc);
 }
 
-void ClickInGraph(ObjHandle graph, ZonePoint point, bool first) {
-  if (!first) return;
+bool ClickInGraph(ObjHandle graph, ZonePoint point, bool first) {
+  if (!first) return true;
   BitmapPort* image = GetCachedPict(KeyOf(graph));
-  if (image == nullptr || image->isEmpty()) return RedrawGraph(graph, true);
+  if (image == nullptr || image->isEmpty()) {
+    RedrawGraph(graph, true);
+    return true;
+  }
   const Zone& box = Layout().drawBox;
-  GraphMousePress(graph, point, ZonePoint{box.left, box.top});
+  return GraphMousePress(graph, point, ZonePoint{box.left, box.top});
 }
 
 }  // namespace zv

@@ -28,9 +28,11 @@
 #include "derive/encode.h"
 #include "ole/clip_data.h"
 #include "ole/picture_comments.h"
+#include "platform/sys/clipboard.h"
 #include "richtext/comment_session.h"
 #include "richtext/exprcode.h"
 #include "view/edit/router_state.h"
+#include "view/edit/table_clipboard.h"
 
 namespace zv {
 namespace {
@@ -38,6 +40,12 @@ namespace {
 constexpr int kKeyBackspace = 8;
 // "Sorry, this cannot be pasted: it is nested more than 4,000 levels deep ..."
 constexpr int kErrPasteTooDeepToSave = 905;
+
+// The first selected object, after which a pasted comment or table goes (none: at the end).
+ObjHandle FirstSelected() {
+  const Selection* selection = CurrentSelection();
+  return selection != nullptr ? selection->entries[0].obj : kNoObj;
+}
 
 bool IsStructural(ObjHandle obj) {
   return std::isupper(static_cast<unsigned char>(TypeOf(obj))) != 0;
@@ -128,8 +136,7 @@ bool PasteAsNewComment(const std::string& text) {
   if (text.empty() || text[0] == '~') return false;
   NodeOwner found(FindExprCode(text.data(), text.size()));
   if (found == nullptr) return false;
-  const Selection* selection = CurrentSelection();
-  InsertNewComment(found.release(), selection != nullptr ? selection->entries[0].obj : kNoObj);
+  InsertNewComment(found.release(), FirstSelected());
   return true;
 }
 
@@ -210,11 +217,15 @@ bool PasteText(std::string text, bool ownNotebookText) {
 
 bool PasteClipboard() {
   std::string text;
+  RefuseIfLocked(nullptr);
+  if (ClipboardOffers(kTableDataMime)) return PasteTableFromClipboard(FirstSelected());
   if (GetClipboardData(kExprCodeMime, text) && !text.empty())
     return PasteText(std::move(text), false);
   const bool own = GetClipboardData(kNotebookTextMime, text) && !text.empty();
   if (!own) GetClipboardText(text);
-  return PasteText(std::move(text), own);
+  if (!text.empty()) return PasteText(std::move(text), own);
+  // No text but a picture: a new comment holds it (or the formula it carries).
+  return NewPictureComment(FirstSelected());
 }
 
 }  // namespace zv

@@ -34,23 +34,24 @@
 #include "richtext/comments.h"
 #include "richtext/style_readout.h"
 #include "shell/app/command_line.h"
-#include "shell/app/example_steps.h"
 #include "shell/app/comment_services.h"
 #include "shell/app/context_menus.h"
 #include "shell/app/desktop_registration.h"
+#include "shell/app/example_steps.h"
 #include "shell/app/help_pages.h"
 #include "shell/app/idle_work.h"
 #include "shell/app/menu_commands.h"
 #include "shell/app/notebook_drop.h"
 #include "shell/app/notebook_window.h"
-#include "shell/app/splash.h"
-#include "shell/app/text_rule_dialogs.h"
 #include "shell/app/palette_window.h"
 #include "shell/app/shell_host.h"
+#include "shell/app/splash.h"
+#include "shell/app/text_rule_dialogs.h"
 #include "shell/app/toolbars.h"
 #include "shell/app/window_classes.h"
 #include "shell/print/print_setup.h"
 #include "shell/print/printing.h"
+#include "shell/ui/arrow_button.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/hover_tips.h"
 #include "shell/ui/keyboard.h"
@@ -62,10 +63,10 @@
 #include "shell/windows/scroll_steps.h"
 #include "view/edit/command_codes.h"
 #include "view/edit/router.h"
+#include "view/palette/palette_drawing.h"
 #include "view/select/click.h"
 #include "view/select/highlight.h"
 #include "view/select/right_click.h"
-#include "view/palette/palette_drawing.h"
 
 namespace zv {
 namespace {
@@ -435,6 +436,7 @@ void RegisterWindowClasses() {
   RegisterShellWindowClass(kNotebookPaneClass, NotebookWndProc, win::COLOR_WINDOW);
   RegisterToolPaneClass();
   RegisterToolbarClasses();
+  RegisterArrowButtonClass();
   StartIdleTimer();
 }
 
@@ -502,6 +504,7 @@ bool StartEngineModules(bool installCrashHandlers) {
   InstallCommentServices();
   // The comment-font button of the palette shows the edited comment's selection.
   SetCommentFontPainter(DrawStyleSample);
+  SetStyleButtonSource(CommentStyleButtonFace);
   StyleReadout().changed = InvalidatePaletteButtons;
   InstallFormulaPictures();
   return true;
@@ -511,6 +514,7 @@ void StopEngineModules() {
   RemoveFormulaPictures();
   StyleReadout().changed = nullptr;
   SetCommentFontPainter(nullptr);
+  SetStyleButtonSource(nullptr);
   RemoveCommentServices();
   RemoveGraphServices();
   StopDeriveModule();
@@ -620,6 +624,7 @@ bool PumpMessages() {
     SyncSelectionHilites();
   }
   if (app.quit) return false;
+  RedrawPalette();
   IdleBlinkAndTrack();
   return true;
 }

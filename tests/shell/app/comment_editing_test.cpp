@@ -6,7 +6,11 @@
 // typed words.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QRect>
 #include <QTest>
 #include <algorithm>
@@ -23,6 +27,7 @@
 #include "core/notebook_doc.h"
 #include "core/numbered_names.h"
 #include "core/selection.h"
+#include "core/table_record.h"
 #include "core/undo_journal.h"
 #include "ole/clip_data.h"
 #include "platform/sys/clipboard.h"
@@ -43,6 +48,7 @@
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
 #include "tests/support/program_driver.h"
+#include "view/edit/table_clipboard.h"
 #include "view/layout/comment_props.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_context.h"
@@ -480,6 +486,90 @@ TEST_F(CommentEditing, CopyForTheEquationEditorTakesACommentsPlainText) {
   ASSERT_TRUE(GetClipboardText(clip));
   EXPECT_EQ(clip, "beta");
   EXPECT_FALSE(GetClipboardData(kExprCodeMime, clip));
+  QuitWithoutSaving();
+}
+
+// The picture on the clipboard as PNG, read back.
+QImage ClipboardPng() {
+  std::string png;
+  if (!GetClipboardData("image/png", png)) return {};
+  QImage image;
+  image.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()),
+                     "PNG");
+  return image;
+}
+
+int DarkPixels(const QImage& image) {
+  int ink = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) ink += qGray(image.pixel(x, y)) < 128;
+  return ink;
+}
+
+// Copy as Picture in a comment copies the selected text drawn, not the notebook's selection; the
+// picture carries the text, so pasted into another notebook it is the same bold word. There a
+// comment's selection that is one picture goes to the clipboard as that picture, by Copy too.
+TEST_F(CommentEditing, CopyAsPictureTakesTheCommentsSelectedText) {
+  StartWithBetaSelected();
+  ChooseMenu(kEditMenu, kMenuStyleBold);
+  std::string clip;
+  ASSERT_TRUE(PutClipboardText("gamma"));
+  ChooseMenu(kEditMenu, kMenuCopyAsPicture);
+  EXPECT_FALSE(GetClipboardText(clip));
+  const QImage word = ClipboardPng();
+  ASSERT_FALSE(word.isNull());
+  EXPECT_GT(word.width(), 15);
+  EXPECT_LT(word.width(), 100);
+  EXPECT_GT(DarkPixels(word), 20);
+
+  ChooseMenu(kFileMenu, kMenuNewNotebook);
+  ChooseMenu(kEditMenu, kMenuPaste);
+  ASSERT_EQ(Comments().size(), 1u);
+  EXPECT_EQ(TextOf(Comments()[0]), "*beta*");
+
+  // A picture of another program, pasted as a comment, then selected in it and copied.
+  QImage square(12, 12, QImage::Format_RGB32);
+  square.fill(Qt::black);
+  auto* data = new QMimeData;
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(square.save(&buffer, "PNG"));
+  data->setData("image/png", bytes);
+  QGuiApplication::clipboard()->setMimeData(data);
+  ChooseMenu(kEditMenu, kMenuPaste);
+  ASSERT_EQ(Comments().size(), 2u);
+  const ObjHandle pictured = Comments()[1];
+  ASSERT_EQ(TextOf(pictured), "#");
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, PointOfChild(pictured, 0, true) + QPoint(2, 0));
+  Pump();
+  ASSERT_EQ(EditedComment(), pictured);
+  Key(Qt::Key_End);
+  Key(Qt::Key_Left, Qt::ShiftModifier);
+  ASSERT_TRUE(PutClipboardText("gamma"));
+  ChooseMenu(kEditMenu, kMenuCopy);
+  EXPECT_FALSE(GetClipboardText(clip));
+  const QImage copied = ClipboardPng();
+  ASSERT_FALSE(copied.isNull());
+  EXPECT_GE(DarkPixels(copied), 100);
+  QuitWithoutSaving();
+}
+
+// A table view's copied values pasted while a comment is edited end the editing and go after the
+// comment as a table, as the notebook's Paste makes it.
+TEST_F(CommentEditing, ATablesCopiedValuesPasteAfterTheComment) {
+  const ObjHandle comment = StartWithBetaSelected();
+  auto* data = new QMimeData;
+  data->setData(kTableDataMime, "1\n2\n3\n");
+  data->setText("1\n2\n3\n");
+  QGuiApplication::clipboard()->setMimeData(data);
+  ChooseMenu(kEditMenu, kMenuPaste);
+  EXPECT_EQ(EditedComment(), kNoObj);
+  EXPECT_EQ(TextOf(comment), "_|alpha|_|beta");
+  const ObjHandle next = ChildAt(ParentOf(comment), IndexInParent(comment) + 1);
+  ASSERT_EQ(TypeOf(next), 'N');
+  EXPECT_EQ(std::vector<double>(TableCells(next), TableCells(next) + TableCount(next)),
+            (std::vector<double>{1, 2, 3}));
   QuitWithoutSaving();
 }
 

@@ -442,7 +442,7 @@ class HidingGraphBodies : public GraphBodies {
     baseline = 4;
   }
   void draw(ObjHandle) override {}
-  void click(ObjHandle, ZonePoint, bool) override {}
+  bool click(ObjHandle, ZonePoint, bool) override { return false; }
   void stopMotion() override {}
   bool stopMotionAt(ZonePoint) override { return false; }
 };
