@@ -1,7 +1,5 @@
 // The Insert Index dialog, and the installation of the text rule dialogs where the comment editor
 // and the Insert Index command find them.
-#include <algorithm>
-#include <cstring>
 #include <span>
 #include <string>
 
@@ -15,10 +13,7 @@ namespace {
 
 constexpr int kDepthMenu = 48;
 
-void RegisterTemplate() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+void BuildTemplate() {
   DialogBuilder dialog(kInsertIndexDialog, 400, 270);
   dialog.Button(win::IDOK, {180, 232, 280, 258}, true).Button(win::IDCANCEL, {292, 232, 392, 258});
   for (int id = kRowIndexRadio; id <= kColumnMinusRowRadio; ++id) {
@@ -40,6 +35,15 @@ struct IndexDialogState {
 };
 IndexDialogState gIndex;
 
+bool TakeIndexFields() {
+  InsertIndexRequest& request = *gIndex.request;
+  request.mode = GetDlgRadio(kRowIndexRadio, kColumnMinusRowRadio);
+  request.matrixLevel = static_cast<int32_t>(
+      GetMenuComboValue(kDepthMenu, static_cast<uint32_t>(request.matrixLevel)));
+  GetDlgTextInto(kTopLeftEdit, request.start, sizeof request.start);
+  return true;
+}
+
 win::INT_PTR IndexDialogProc(win::HWND dialog, win::UINT message, win::WPARAM wParam,
                              win::LPARAM lParam) {
   switch (message) {
@@ -57,24 +61,8 @@ win::INT_PTR IndexDialogProc(win::HWND dialog, win::UINT message, win::WPARAM wP
     case win::WM_DRAWITEM:
       DrawMenuComboEntry(kDepthMenu, *reinterpret_cast<const win::DRAWITEMSTRUCT*>(lParam));
       return 1;
-    case win::WM_COMMAND: {
-      const int id = win::LOWORD(wParam);
-      if (id == win::IDCANCEL) {
-        CloseDialog(dialog, 0);
-        return 1;
-      }
-      if (id != win::IDOK) return 0;
-      InsertIndexRequest& request = *gIndex.request;
-      request.mode = GetDlgRadio(kRowIndexRadio, kColumnMinusRowRadio);
-      request.matrixLevel = static_cast<int32_t>(
-          GetMenuComboValue(kDepthMenu, static_cast<uint32_t>(request.matrixLevel)));
-      const std::string start = GetDlgText(kTopLeftEdit);
-      const size_t length = std::min(start.size(), sizeof request.start - 1);
-      std::memcpy(request.start, start.data(), length);
-      request.start[length] = '\0';
-      CloseDialog(dialog, 1);
-      return 1;
-    }
+    case win::WM_COMMAND:
+      return OkCancelCommand(dialog, win::LOWORD(wParam), TakeIndexFields) ? 1 : 0;
     case win::WM_DESTROY:
       RememberDialogPosition(dialog, gIndex.position);
       return 0;
@@ -86,7 +74,7 @@ win::INT_PTR IndexDialogProc(win::HWND dialog, win::UINT message, win::WPARAM wP
 }  // namespace
 
 bool RunInsertIndexDialog(InsertIndexRequest& request) {
-  RegisterTemplate();
+  RegisterTemplatesOnce<BuildTemplate>();
   InsertIndexRequest working = request;
   gIndex.request = &working;
   const intptr_t result = RunDialog(kInsertIndexDialog, IndexDialogProc);

@@ -188,10 +188,7 @@ DialogPosition& Position() { return gTips.positions[gTips.shown - kTips]; }
 
 bool HasCancel(const Tip& tip) { return tip.cancel.right > tip.cancel.left; }
 
-void RegisterTemplates() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+void BuildTemplates() {
   for (const Tip& tip : kTips) {
     DialogBuilder builder(tip.templateId, tip.width, tip.height);
     for (const TipText& text : tip.texts) builder.Text(text.id, text.rect);
@@ -232,7 +229,7 @@ win::INT_PTR TipDialogProc(win::HWND dialog, win::UINT message, win::WPARAM wPar
 }  // namespace
 
 int RunTipDialog(int templateId) {
-  RegisterTemplates();
+  RegisterTemplatesOnce<BuildTemplates>();
   for (const Tip& tip : kTips) {
     if (tip.templateId != templateId) continue;
     gTips.shown = &tip;
