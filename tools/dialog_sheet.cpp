@@ -1,7 +1,7 @@
 // zv_dialog_sheet [out.png]: starts the program offscreen, opens each dialog of the program once
 // (the engine's questions, the settings of Tabulate and the ODE Solver, Get Info and More Info,
-// About, the notebook lock, font, keystrokes and information, the preferences and the
-// confirmations), photographs it and writes a contact
+// About, the notebook lock, font, keystrokes and information, the preferences, the text rules,
+// Print Wide, the web page, the confirmations and the notes), photographs it and writes a contact
 // sheet of them all, a grid of thumbnails with their titles (docs/dialogs.png).
 #include <QApplication>
 #include <QFont>
@@ -32,7 +32,10 @@
 #include "shell/app/password_dialogs.h"
 #include "shell/app/preference_dialogs.h"
 #include "shell/app/starter_library.h"
+#include "shell/app/text_rule_dialogs.h"
 #include "shell/app/tip_dialogs.h"
+#include "shell/app/web_export.h"
+#include "shell/print/print_dialogs.h"
 #include "shell/ui/dialog_toolkit.h"
 
 namespace zv {
@@ -171,10 +174,28 @@ std::vector<Shot> PhotographDialogs() {
     IntegrationSettingsRequest request{{"1e-08", "0.0001", "0.01"}, 1, 43};
     RunNumericIntegrationSettingsDialog(request);
   }));
+  shots.push_back(Photograph([] {
+    FontSizeStyleRequest request;
+    request.family = 0;
+    request.size = "12";
+    request.ruleText = "Comment";
+    RunFontSizeStyleDialog(request);
+  }));
+  shots.push_back(Photograph([] {
+    InsertIndexRequest request{0, "1", 1};
+    RunInsertIndexDialog(request);
+  }));
+  shots.push_back(Photograph([] { RunPrintWideDialog(2); }));
+  shots.push_back(Photograph([] {
+    WebPageRequest request{"My notebook", "Live mathematics"};
+    RunSaveAsWebPageDialog(request);
+  }));
   shots.push_back(Photograph([] { RunConfirmRevertDialog(); }));
   shots.push_back(Photograph([] { RunConfirmLockPropositionDialog(); }));
   for (int tip : {kTipNewNotebookDialog, kTipStarterLibraryDialog, kTipSecretKeystrokesDialog,
-                  kTipFunctionNamesDialog, kTipContextualMenusDialog})
+                  kTipFunctionNamesDialog, kTipContextualMenusDialog, kQuickReferenceDialog,
+                  kCdromDocumentationDialog, kAboutPlugInDialog, kAboutExpressionEditorDialog,
+                  kHowToMakeWebPageDialog})
     shots.push_back(Photograph([tip] { RunTipDialog(tip); }));
   return shots;
 }
