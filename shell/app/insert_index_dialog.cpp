@@ -1,8 +1,12 @@
 // The Insert Index dialog, and the installation of the text rule dialogs where the comment editor
 // and the Insert Index command find them.
+#include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <span>
 #include <string>
 
+#include "base/alerts.h"
 #include "shell/ui/dialog_template_builder.h"
 #include "shell/app/text_rule_dialogs.h"
 #include "shell/ui/dialog_toolkit.h"
@@ -12,6 +16,7 @@ namespace zv {
 namespace {
 
 constexpr int kDepthMenu = 48;
+constexpr int kStrTopLeftNotWhole = 1472;
 
 void BuildTemplate() {
   DialogBuilder dialog(kInsertIndexDialog, 400, 270);
@@ -35,7 +40,25 @@ struct IndexDialogState {
 };
 IndexDialogState gIndex;
 
+// Whether text is one whole number that fits 32 bits, blanks around it allowed.
+bool IsWholeNumber(const char* text) {
+  char* end = nullptr;
+  errno = 0;
+  const long long value = std::strtoll(text, &end, 10);
+  if (end == text || errno == ERANGE || value < INT32_MIN || value > INT32_MAX) return false;
+  while (*end == ' ') ++end;
+  return *end == '\0';
+}
+
+// OK: the answers, refused with a message (the text selected for typing again) while the top
+// left value is no whole number.
 bool TakeIndexFields() {
+  const std::string typed = GetDlgText(kTopLeftEdit);
+  if (!IsWholeNumber(typed.c_str())) {
+    AlertById(kStrTopLeftNotWhole);
+    SelectDlgEditText(kTopLeftEdit, 0, static_cast<int>(typed.size()));
+    return false;
+  }
   InsertIndexRequest& request = *gIndex.request;
   request.mode = GetDlgRadio(kRowIndexRadio, kColumnMinusRowRadio);
   request.matrixLevel = static_cast<int32_t>(
