@@ -163,9 +163,9 @@ TEST_F(AboutBox, TipsFromTheExamplesMenu) {
   EXPECT_EQ(test::NotebookText(), before);
 }
 
-// Each note of the Help menu: its pictures show, Escape cancels it, Enter ends it ("Continue ..."
-// in the QuickReference note, after which the status line says no sheet is printed); nothing in
-// the notebook changes and no page opens.
+// Each note of the Help menu: its pictures show, Escape cancels it, OK ends it ("Continue ..." in
+// the QuickReference note, after which the status line says no sheet is printed); nothing in the
+// notebook changes and no page opens.
 TEST_F(AboutBox, NotesFromTheHelpMenu) {
   test::OpenedAddresses().clear();
   test::TypeText("a+b");
@@ -183,19 +183,21 @@ TEST_F(AboutBox, NotesFromTheHelpMenu) {
       {kMenuHowToMakeWebPages, "How to Make a Zorvanta Webpage", {90, 64}},
   };
   for (const Case& c : cases) {
-    for (const Qt::Key key : {Qt::Key_Escape, Qt::Key_Return}) {
-      SetStatusText("");
-      script_.Run({[&c, key] {
+    for (const bool cancel : {true, false}) {
+      script_.Run({[&c, cancel] {
                      win::UpdateWindow(CurrentDialog());
                      const QImage shot = CurrentDialog()->widget->grab().toImage();
                      const QRgb background = shot.pixel(shot.width() - 2, shot.height() - 2);
                      if (c.picture.x() >= 0) EXPECT_NE(shot.pixel(c.picture), background) << c.title;
-                     test::PressDialogKey(key);
+                     if (cancel)
+                       test::PressDialogKey(Qt::Key_Escape);
+                     else
+                       ClickItem(win::IDOK);
                    }},
                   [&c] { test::ChooseMenu(kHelpMenuPosition, c.menuId); });
       EXPECT_EQ(script_.Dialogs(), std::vector<std::string>{c.title});
       EXPECT_EQ(CurrentDialog(), nullptr) << c.title;
-      const bool printed = c.menuId == kMenuPrintQuickReference && key == Qt::Key_Return;
+      const bool printed = c.menuId == kMenuPrintQuickReference && !cancel;
       EXPECT_EQ(StatusText() == AppText(kStrCommandNotBuilt), printed) << c.title;
     }
   }
