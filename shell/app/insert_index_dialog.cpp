@@ -1,8 +1,7 @@
 // The Insert Index dialog, and the installation of the text rule dialogs where the comment editor
 // and the Insert Index command find them.
-#include <cerrno>
 #include <cstdint>
-#include <cstdlib>
+#include <cstdio>
 #include <span>
 #include <string>
 
@@ -40,21 +39,12 @@ struct IndexDialogState {
 };
 IndexDialogState gIndex;
 
-// Whether text is one whole number that fits 32 bits, blanks around it allowed.
-bool IsWholeNumber(const char* text) {
-  char* end = nullptr;
-  errno = 0;
-  const long long value = std::strtoll(text, &end, 10);
-  if (end == text || errno == ERANGE || value < INT32_MIN || value > INT32_MAX) return false;
-  while (*end == ' ') ++end;
-  return *end == '\0';
-}
-
 // OK: the answers, refused with a message (the text selected for typing again) while the top
 // left value is no whole number.
 bool TakeIndexFields() {
   const std::string typed = GetDlgText(kTopLeftEdit);
-  if (!IsWholeNumber(typed.c_str())) {
+  int32_t start = 0;
+  if (!ReadIndexStart(typed, start)) {
     AlertById(kStrTopLeftNotWhole);
     SelectDlgEditText(kTopLeftEdit, 0, static_cast<int>(typed.size()));
     return false;
@@ -63,7 +53,8 @@ bool TakeIndexFields() {
   request.mode = GetDlgRadio(kRowIndexRadio, kColumnMinusRowRadio);
   request.matrixLevel = static_cast<int32_t>(
       GetMenuComboValue(kDepthMenu, static_cast<uint32_t>(request.matrixLevel)));
-  GetDlgTextInto(kTopLeftEdit, request.start, sizeof request.start);
+  // The number read, written again: a long text that reads as a number may not fit the field.
+  std::snprintf(request.start, sizeof request.start, "%d", static_cast<int>(start));
   return true;
 }
 

@@ -216,6 +216,12 @@ TEST_F(TextRuleDialogs, InsertIndexRefusesATopLeftValueThatIsNoWholeNumber) {
               [] { test::ChooseMenu(kNotebookMenuPosition, kMenuGenerateIndexNumber); });
   EXPECT_EQ(CurrentDialog(), nullptr);
   EXPECT_EQ(IndexNumbers().start, INT32_MIN);
+  // A number longer than the field is read whole.
+  script_.Run({[] { test::TypeOver(kTopLeftEdit, "00000000000000000000007"); },
+               [] { ClickItem(win::IDOK); }},
+              [] { test::ChooseMenu(kNotebookMenuPosition, kMenuGenerateIndexNumber); });
+  EXPECT_EQ(CurrentDialog(), nullptr);
+  EXPECT_EQ(IndexNumbers().start, 7);
 }
 
 }  // namespace
