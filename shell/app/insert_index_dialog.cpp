@@ -6,8 +6,8 @@
 #include <string>
 
 #include "base/alerts.h"
-#include "shell/ui/dialog_template_builder.h"
 #include "shell/app/text_rule_dialogs.h"
+#include "shell/ui/dialog_template_builder.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/popup_menus.h"
 

@@ -61,6 +61,12 @@ win::INT_PTR IntroduceProc(win::HWND dialog, win::UINT message, win::WPARAM wPar
   }
 }
 
+// OK: the typed name, cut to the caller's buffer.
+bool TakeTypedName() {
+  GetDlgTextInto(kChooseNameEdit, gNaming.typed, gNaming.size);
+  return true;
+}
+
 win::INT_PTR ChooseNameProc(win::HWND dialog, win::UINT message, win::WPARAM wParam, win::LPARAM) {
   switch (message) {
     case win::WM_INITDIALOG:
@@ -70,12 +76,7 @@ win::INT_PTR ChooseNameProc(win::HWND dialog, win::UINT message, win::WPARAM wPa
       FillItemWithBuiltinName(kChooseNamePromptText, gNaming.builtinId);
       return 1;
     case win::WM_COMMAND:
-      return OkCancelCommand(dialog, win::LOWORD(wParam), [] {
-               GetDlgTextInto(kChooseNameEdit, gNaming.typed, gNaming.size);
-               return true;
-             })
-                 ? 1
-                 : 0;
+      return OkCancelCommand(dialog, win::LOWORD(wParam), TakeTypedName) ? 1 : 0;
     case win::WM_DESTROY:
       RememberDialogPosition(dialog, gNaming.choosePosition);
       return 0;

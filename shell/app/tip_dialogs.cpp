@@ -6,9 +6,9 @@
 #include "shell/app/application.h"
 #include "shell/app/command_table.h"
 #include "shell/app/help_pages.h"
-#include "shell/ui/dialog_template_builder.h"
 #include "shell/app/menu_ids.h"
 #include "shell/ui/bitmap_resource.h"
+#include "shell/ui/dialog_template_builder.h"
 #include "shell/ui/dialog_toolkit.h"
 
 namespace zv {
@@ -83,8 +83,8 @@ struct Tip {
   win::RECT ok;
   win::RECT cancel;  // empty for a tip without Cancel
   std::initializer_list<TipPicture> pictures;
-  int okText = 0;     // the OK button's own text entry; 0 for "OK"
-  win::RECT link{};   // "Go To Download Page"; empty for a note without it
+  int okText = 0;    // the OK button's own text entry; 0 for "OK"
+  win::RECT link{};  // "Go To Download Page"; empty for a note without it
 };
 
 constexpr int kContinueText = 49510;
@@ -357,7 +357,8 @@ win::INT_PTR TipDialogProc(win::HWND dialog, win::UINT message, win::WPARAM wPar
       return 1;
     }
     case win::WM_LBUTTONDOWN:
-      if (HasLink(*gTips.shown) && OnLinkPicture(win::GET_X_LPARAM(lParam), win::GET_Y_LPARAM(lParam)))
+      if (HasLink(*gTips.shown) &&
+          OnLinkPicture(win::GET_X_LPARAM(lParam), win::GET_Y_LPARAM(lParam)))
         win::SendMessage(dialog, win::WM_COMMAND, kDownloadLink, 0);
       return 0;
     case win::WM_COMMAND: {

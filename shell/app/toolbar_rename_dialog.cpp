@@ -23,6 +23,11 @@ struct RenameState {
 };
 RenameState gRename;
 
+bool TakeToolbarName() {
+  *gRename.name = GetDlgText(kRenameToolbarEdit).substr(0, kToolbarNameLimit);
+  return true;
+}
+
 win::INT_PTR RenameToolbarDialogProc(win::HWND dialog, win::UINT message, win::WPARAM wParam, win::LPARAM) {
   switch (message) {
     case win::WM_INITDIALOG:
@@ -31,12 +36,7 @@ win::INT_PTR RenameToolbarDialogProc(win::HWND dialog, win::UINT message, win::W
       SetDlgText(kRenameToolbarEdit, gRename.name->substr(0, kToolbarNameLimit));
       return 1;
     case win::WM_COMMAND:
-      return OkCancelCommand(dialog, win::LOWORD(wParam), [] {
-               *gRename.name = GetDlgText(kRenameToolbarEdit).substr(0, kToolbarNameLimit);
-               return true;
-             })
-                 ? 1
-                 : 0;
+      return OkCancelCommand(dialog, win::LOWORD(wParam), TakeToolbarName) ? 1 : 0;
     case win::WM_DESTROY:
       RememberDialogPosition(dialog, gRename.position);
       return 0;

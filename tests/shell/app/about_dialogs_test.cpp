@@ -185,15 +185,15 @@ TEST_F(AboutBox, NotesFromTheHelpMenu) {
   for (const Case& c : cases) {
     for (const bool cancel : {true, false}) {
       script_.Run({[&c, cancel] {
-                     win::UpdateWindow(CurrentDialog());
-                     const QImage shot = CurrentDialog()->widget->grab().toImage();
-                     const QRgb background = shot.pixel(shot.width() - 2, shot.height() - 2);
-                     if (c.picture.x() >= 0) EXPECT_NE(shot.pixel(c.picture), background) << c.title;
-                     if (cancel)
-                       test::PressDialogKey(Qt::Key_Escape);
-                     else
-                       ClickItem(win::IDOK);
-                   }},
+                    win::UpdateWindow(CurrentDialog());
+                    const QImage shot = CurrentDialog()->widget->grab().toImage();
+                    const QRgb background = shot.pixel(shot.width() - 2, shot.height() - 2);
+                    if (c.picture.x() >= 0) EXPECT_NE(shot.pixel(c.picture), background) << c.title;
+                    if (cancel)
+                      test::PressDialogKey(Qt::Key_Escape);
+                    else
+                      ClickItem(win::IDOK);
+                  }},
                   [&c] { test::ChooseMenu(kHelpMenuPosition, c.menuId); });
       EXPECT_EQ(script_.Dialogs(), std::vector<std::string>{c.title});
       EXPECT_EQ(CurrentDialog(), nullptr) << c.title;
@@ -225,9 +225,7 @@ TEST_F(AboutBox, ThePlugInNoteOpensTheDownloadPage) {
                  EXPECT_EQ(test::OpenedAddresses().size(), 1u);
                  clickAt(QPoint(365, 25));
                },
-               [&] {
-                 clickAt(QPoint(387, 35));
-               },
+               [&] { clickAt(QPoint(387, 35)); },
                [&] {
                  EXPECT_EQ(test::OpenedAddresses(), std::vector<std::string>(3, download));
                  ClickItem(win::IDOK);
