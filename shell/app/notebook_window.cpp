@@ -307,6 +307,9 @@ void ShellViewServices::BringViewToFront(NotebookView* view) {
   if (widget->pane()) {
     win::ShowWindow(widget->pane()->window(), win::SW_SHOW);
     widget->pane()->activate();
+    // A new window is the MDI client's active child from its creation, before it had a pane to
+    // tell: the client says nothing then, and the pane takes the keys, caret and hover itself.
+    widget->pane()->becomeActive();
   }
   widget->becomeActive();
 }

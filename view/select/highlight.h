@@ -76,7 +76,8 @@ void SyncSelectionHilites();
 // What the view's highlight shows now (none while hidden): the rectangles of the selection's
 // entries and of the edited comment's text.
 std::vector<HiliteRect> OverlayRects(NotebookView* view);
-// Paints the selection of the view's document over what was drawn (exclusive or), when shown.
+// Paints the selection of the view's document over what was drawn, inverting exactly the pixels
+// of its rectangles, when shown.
 void PaintSelection(NotebookView* view, oGr& port);
 // A view's paint: the document's rows that meet `update`, with the document's style on port,
 // then the selection over them. Painting again gives the same pixels.
