@@ -63,7 +63,7 @@ X11_WM_TESTS = shell/app/shell_modal_dialog_test shell/app/shell_palette_window_
   shell/app/shell_preference_dialogs_test
 X11_WM_TESTS += shell/app/shell_direct_manipulation_test
 X11_WM_TESTS += shell/app/shell_reveal_selection_test shell/app/shell_ten_minutes_test
-X11_WM_TESTS += shell/app/shell_caret_blink_test
+X11_WM_TESTS += shell/app/shell_caret_blink_test shell/app/shell_frame_placement_test
 test-x11: build
 	@cd $(BUILD)/tests && for t in $(X11_TESTS); do \
 	  QT_QPA_PLATFORM=xcb LC_ALL=C LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_x11.supp \

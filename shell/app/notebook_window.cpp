@@ -74,6 +74,8 @@ NotebookWidget::NotebookWidget(NotebookView* view) : view_(view) {
   pane_ = openWindow(FileNameOf(view->path), area.right > 0 ? &zone : nullptr, kDocumentPane);
   AddAdHocMenuItem(kWindowMenu, FileNameOf(view->path), ChooseNotebookWindow, reinterpret_cast<intptr_t>(this));
   layOut();
+  // Maximised like the notebook windows before it, so that it follows the main window's size.
+  if (pane_->window() != nullptr) pane_->place();
 }
 
 NotebookWidget::~NotebookWidget() {
