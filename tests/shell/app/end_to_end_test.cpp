@@ -374,5 +374,31 @@ TEST_F(EndToEnd, AltAndATitlesAccessKeyOpenItsMenu) {
   ShutdownApplication();
 }
 
+// The desktop ending the session asks about each changed notebook: Cancel keeps the session and
+// the notebook; No lets the session end with the notebooks closed unsaved.
+TEST_F(EndToEnd, EndOfSessionAsksAboutAChangedNotebook) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("a+b");
+  int asked = 0;
+  TheShellHost().messageBoxScript = [&](const char*, unsigned) {
+    ++asked;
+    return static_cast<int>(IDCANCEL);
+  };
+  EXPECT_EQ(win::EndSessionQuery(), 0);
+  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(NotebookWindowCount(), 1);
+  EXPECT_EQ(Text(Statements()[0]), "a+b");
+
+  TheShellHost().messageBoxScript = [&](const char*, unsigned) {
+    ++asked;
+    return static_cast<int>(IDNO);
+  };
+  EXPECT_EQ(win::EndSessionQuery(), 1);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(NotebookWindowCount(), 0);
+  ShutdownApplication();
+}
+
 }  // namespace
 }  // namespace zv
