@@ -297,6 +297,9 @@ void SyncSelectionHilite(NotebookView* view) {
   std::vector<Zone> now = ShownZones(view);
   ViewHilite& state = HiliteOf(view);
   if (now == state.shown) return;
+  // A caret that moved shows at once and stays through the next blink.
+  state.caretOn = true;
+  state.caretMoved = true;
   for (const Zone& zone : state.shown) InvalidatePane(view, &zone);
   for (const Zone& zone : now) InvalidatePane(view, &zone);
   state.shown = std::move(now);
@@ -335,6 +338,10 @@ void PaintNotebookView(NotebookView* view, oGr& port, const Zone& update) {
 
 void BlinkCaret(NotebookView* view) {
   ViewHilite& state = HiliteOf(view);
+  if (state.caretMoved) {
+    state.caretMoved = false;
+    return;
+  }
   state.caretOn = !state.caretOn;
   for (const HiliteRect& rect : OverlayRects(view))
     if (rect.caret) InvalidatePane(view, &rect.zone);

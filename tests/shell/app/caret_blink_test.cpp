@@ -1,12 +1,13 @@
 // The caret blinks in a new notebook's window as soon as something is typed, at the system's
 // blink time: the window's pixels one blink time apart differ exactly in the caret's bar, and
-// nothing of the bar is left outside what a blink repaints.
+// nothing of the bar is left outside what a blink repaints. A caret that moves shows at once.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
 #include <QWidget>
+#include <algorithm>
 
 #include "platform/win/win.h"
 #include "platform/win/window_object.h"
@@ -25,8 +26,11 @@ class CaretBlink : public test::NotebookWindowTest {
  protected:
   void SetUp() override {
     test::NotebookWindowTest::SetUp();
-    gTicks = win::GetTickCount();
+    // Past any blink deadline set before (by the real clock or an earlier test's): the blink is
+    // due now, and from then on every blink time.
+    gTicks = std::max(gTicks, win::GetTickCount()) + 2 * win::GetCaretBlinkTime();
     win::SetTickClock(TestTicks);
+    test::Pump();
   }
   void TearDown() override {
     win::SetTickClock(nullptr);
@@ -71,6 +75,7 @@ TEST_F(CaretBlink, TheCaretOfANewNotebookBlinksInItsOwnBarOnly) {
   const QRect caret = CaretRect();
   ASSERT_FALSE(caret.isEmpty());
   ASSERT_EQ(caret.width(), 1);
+  OneBlinkLater();  // the caret typed last stays on through this one
 
   const QImage first = Shown();
   OneBlinkLater();
@@ -84,6 +89,28 @@ TEST_F(CaretBlink, TheCaretOfANewNotebookBlinksInItsOwnBarOnly) {
   EXPECT_TRUE(Differing(first, third).isEmpty());
   // Each phase is what a fresh paint of the notebook in that phase gives.
   test::ExpectNoStalePixels();
+}
+
+TEST_F(CaretBlink, ACaretMovedByAKeyShowsAtOnceAndThroughTheNextBlink) {
+  test::TypeText("a+b");
+  const QRect before = CaretRect();
+  OneBlinkLater();
+  const QImage on = Shown();
+  OneBlinkLater();
+  const QImage off = Shown();
+  ASSERT_EQ(Differing(on, off), before);
+
+  // In the off phase, Left moves the caret: it is drawn at its new place at once.
+  test::PressKey(Qt::Key_Left);
+  const QRect moved = CaretRect();
+  ASSERT_FALSE(moved.isEmpty());
+  ASSERT_NE(moved, before);
+  const QImage afterKey = Shown();
+  EXPECT_EQ(Differing(off, afterKey), moved);
+  OneBlinkLater();
+  EXPECT_TRUE(Differing(afterKey, Shown()).isEmpty());
+  OneBlinkLater();
+  EXPECT_EQ(Differing(afterKey, Shown()), moved);
 }
 
 }  // namespace
