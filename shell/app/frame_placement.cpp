@@ -23,7 +23,8 @@ void PlaceMainFrame(win::HWND frame) {
   if (!win::GetWindowRect(frame, &rect)) return;
   const win::RECT placed = PlacedFrameRect(rect, win::GetSystemMetrics(win::SM_CYSCREEN));
   if (placed.top == rect.top && placed.bottom == rect.bottom) return;
-  win::SetWindowPos(frame, nullptr, placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top,
+  win::SetWindowPos(frame, nullptr, placed.left, placed.top, placed.right - placed.left,
+                    placed.bottom - placed.top,
                     win::SWP_NOZORDER | win::SWP_NOACTIVATE | win::SWP_NOREDRAW);
 }
 

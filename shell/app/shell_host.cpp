@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>

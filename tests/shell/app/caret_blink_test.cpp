@@ -42,7 +42,10 @@ class CaretBlink : public test::NotebookWindowTest {
     test::Pump();
     QWidget* client = Client();
     if (QGuiApplication::platformName() == "xcb")
-      return client->screen()->grabWindow(client->winId()).toImage().convertToFormat(QImage::Format_RGB32);
+      return client->screen()
+          ->grabWindow(client->winId())
+          .toImage()
+          .convertToFormat(QImage::Format_RGB32);
     return client->grab().toImage().convertToFormat(QImage::Format_RGB32);
   }
   // Time moves on by one blink time, and the program's loop runs its idle step.

@@ -2,6 +2,8 @@
 // the band at the top where the palette stands, so the palette covers neither its title nor its
 // menus; the notebook window fills the notebook area, also after the main window is maximised and
 // restored (under a window manager, by the desktop itself).
+#include "shell/app/frame_placement.h"
+
 #include <gtest/gtest.h>
 
 #include <QTest>
@@ -12,7 +14,6 @@
 #include "platform/win/window_object.h"
 #include "ports/pane_widget.h"
 #include "shell/app/application.h"
-#include "shell/app/frame_placement.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/palette_window.h"
 #include "tests/support/notebook_window_fixture.h"
@@ -56,7 +57,8 @@ class FramePlacement : public test::NotebookWindowTest {
     win::GetWindowRect(Front()->pane()->window(), &rect);
     win::POINT origin{0, 0};
     win::ClientToScreen(MdiClient(), &origin);
-    return QRect(rect.left - origin.x, rect.top - origin.y, rect.right - rect.left, rect.bottom - rect.top);
+    return QRect(rect.left - origin.x, rect.top - origin.y, rect.right - rect.left,
+                 rect.bottom - rect.top);
   }
   // Runs the program until the main window is in the state asked for (a window manager answers
   // in its own time) and the notebook area has its new size.
@@ -72,11 +74,13 @@ class FramePlacement : public test::NotebookWindowTest {
 TEST_F(FramePlacement, TheMainWindowStartsBelowThePaletteAndTheNotebookWindowFollowsItsSize) {
   win::RECT frame{};
   win::GetWindowRect(MainFrame(), &frame);
-  const bool roomBelowTheBand = win::GetSystemMetrics(win::SM_CYSCREEN) - 30 >= frame.bottom + (200 - 40);
+  const bool roomBelowTheBand =
+      win::GetSystemMetrics(win::SM_CYSCREEN) - 30 >= frame.bottom + (200 - 40);
   EXPECT_EQ(frame.top, roomBelowTheBand ? 200 : 40);
   // The palette, in its place at the screen's corner, stays clear of the main window's title.
   if (roomBelowTheBand && PaletteWindowHandle() != nullptr)
-    EXPECT_FALSE(PaletteWindowHandle()->widget->frameGeometry().intersects(Frame()->frameGeometry()));
+    EXPECT_FALSE(
+        PaletteWindowHandle()->widget->frameGeometry().intersects(Frame()->frameGeometry()));
 
   const QRect area = NotebookArea();
   EXPECT_EQ(NotebookWindow(), area);
