@@ -177,8 +177,20 @@ bool NotebookWidget::canClose() {
   return view_->canCloseView(false);
 }
 
+void NotebookWidget::showTitle() {
+  std::string title = FileNameOf(view_->path);
+  if (view_->doc != nullptr && view_->doc->modified) title += " *";
+  if (pane_ == nullptr || title == shownTitle_) return;
+  shownTitle_ = title;
+  pane_->setTitle(title.c_str());
+}
+
+void ShowNotebookTitles() {
+  for (NotebookWidget* widget : Widgets()) widget->showTitle();
+}
+
 void NotebookWidget::retitle() {
-  if (pane_) pane_->setTitle(FileNameOf(view_->path));
+  showTitle();
   // The window list names the file too; the renamed item goes to the end of the list.
   const intptr_t data = reinterpret_cast<intptr_t>(this);
   RemoveAdHocMenuItem(kWindowMenu, data);

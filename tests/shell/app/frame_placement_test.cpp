@@ -8,12 +8,15 @@
 
 #include <QTest>
 #include <QWidget>
+#include <string>
 
+#include "core/notebook_view.h"
 #include "platform/win/native_window.h"
 #include "platform/win/win.h"
 #include "platform/win/window_object.h"
 #include "ports/pane_widget.h"
 #include "shell/app/application.h"
+#include "shell/app/idle_work.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/palette_window.h"
 #include "tests/support/notebook_window_fixture.h"
@@ -60,6 +63,14 @@ class FramePlacement : public test::NotebookWindowTest {
     return QRect(rect.left - origin.x, rect.top - origin.y, rect.right - rect.left,
                  rect.bottom - rect.top);
   }
+  // Runs the program until its idle pass (100 ms after the last one) has run once more.
+  static void WaitForIdlePass() {
+    const int passes = IdlePasses();
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+      test::Pump();
+      return IdlePasses() > passes;
+    }));
+  }
   // Runs the program until the main window is in the state asked for (a window manager answers
   // in its own time) and the notebook area has its new size.
   static void WaitForFrame(bool maximised, QRect before) {
@@ -95,6 +106,23 @@ TEST_F(FramePlacement, TheMainWindowStartsBelowThePaletteAndTheNotebookWindowFol
   WaitForFrame(false, maximised);
   EXPECT_EQ(NotebookWindow(), area);
   EXPECT_EQ(NotebookWindow(), NotebookArea());
+}
+
+// The notebook window is maximised in the main window, which shows the notebook's file name
+// beside its own title, marked while the notebook has unsaved changes.
+TEST_F(FramePlacement, TheMainWindowsTitleNamesTheNotebookAndItsChangedMark) {
+  const std::string name = Front()->view()->path;
+  const std::string app = Frame()->windowTitle().toStdString().substr(0, 8);
+  ASSERT_EQ(app, "Zorvanta");
+  EXPECT_EQ(Frame()->windowTitle().toStdString(), "Zorvanta - [" + name + "]");
+  test::TypeText("a");
+  WaitForIdlePass();
+  EXPECT_EQ(Frame()->windowTitle().toStdString(), "Zorvanta - [" + name + " *]");
+  // The window restored inside the main window shows its own title; the main window only its.
+  win::ShowWindow(Front()->pane()->window(), win::SW_RESTORE);
+  EXPECT_EQ(Frame()->windowTitle().toStdString(), "Zorvanta");
+  EXPECT_EQ(Front()->pane()->window()->widget->windowTitle().toStdString(), name + " *");
+  win::ShowWindow(Front()->pane()->window(), win::SW_MAXIMIZE);
 }
 
 }  // namespace
