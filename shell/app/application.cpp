@@ -38,6 +38,7 @@
 #include "shell/app/context_menus.h"
 #include "shell/app/desktop_registration.h"
 #include "shell/app/example_steps.h"
+#include "shell/app/frame_placement.h"
 #include "shell/app/help_pages.h"
 #include "shell/app/idle_work.h"
 #include "shell/app/menu_commands.h"
@@ -373,7 +374,11 @@ win::LRESULT NotebookWndProc(win::HWND window, win::UINT message, win::WPARAM wP
     case win::WM_ERASEBKGND:
       return pane->placed ? 1 : win::DefMDIChildProc(window, message, wParam, lParam);
     case win::WM_SIZE:
-      if (wParam != win::SIZE_MINIMIZED) pane->fitToClient();
+      // The page-width marks stand at the window's edges: all of it is drawn again.
+      if (wParam != win::SIZE_MINIMIZED) {
+        pane->fitToClient();
+        pane->invalidate(nullptr);
+      }
       return win::DefMDIChildProc(window, message, wParam, lParam);
     case win::WM_MDIACTIVATE:
       if (reinterpret_cast<win::HWND>(lParam) == window) pane->becomeActive();
@@ -444,6 +449,7 @@ void CreateMainFrame() {
   AppState& app = App();
   app.frame = win::CreateWindow(kFrameClass, "Zorvanta", win::WS_OVERLAPPEDWINDOW | win::WS_CLIPCHILDREN, 40, 40, 820,
                                 600, nullptr, nullptr, nullptr, nullptr);
+  PlaceMainFrame(app.frame);
   const win::DWORD child = win::WS_CHILD | win::WS_VISIBLE | win::WS_CLIPCHILDREN;
   app.menuBar = win::CreateWindow(kMenuBarClass, "", child, 0, 0, 820, kMenuBarHeight, app.frame, nullptr, nullptr, nullptr);
   win::CLIENTCREATESTRUCT clientCreate;
