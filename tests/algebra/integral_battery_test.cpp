@@ -56,5 +56,27 @@ TEST_F(IntegralBatteryTest, LinearOverQuadraticIsAlwaysSolvedRight) {
   EXPECT_EQ(tally.unsolved + tally.failed, 0) << "left:" << tally.left;
 }
 
+// What no rule holds and no handler reaches: a substitution u = g(x) where the integrand is a
+// function of g(x) times g'(x), and integration by parts that differentiates the logarithm, the
+// inverse function or the polynomial. Each is answered by Simplify, and rightly; an integrand
+// neither method finishes (sin(ln x) would need parts round a cycle) stays unevaluated.
+TEST_F(IntegralBatteryTest, SubstitutionAndPartsAnswerWhatNoRuleHolds) {
+  const BatteryIntegrand kReached[] = {
+      {"x*sin(x^2)", -2, 2},        {"x*e^(x^2)", -1, 1},         {"cos(x)*e^(sin(x))", -2, 2},
+      {"x^2*sqrt(x^3+1)", 0, 2},    {"sin(x)/(1+cos(x)^2)", -2, 2}, {"ln(ln(x))/x", 1.5, 4},
+      {"x*sec(x)^2", -1, 1},        {"sqrt(x)*ln(x)", 0.5, 3},     {"ln(x)/sqrt(x)", 0.5, 3},
+      {"ln(1+x^2)/x^2", 0.5, 3},    {"x^2/e^x", -1, 1},           {"x^3*cosh(x^2)", -1, 1},
+  };
+  for (const BatteryIntegrand& c : kReached) {
+    BatteryAnswer answer = IntegrateForBattery(c.integrand);
+    EXPECT_EQ(answer.route, BatteryRoute::kSimplify) << c.integrand;
+    std::string why;
+    if (answer.route == BatteryRoute::kSimplify)
+      EXPECT_TRUE(AntiderivativeAgrees(c, answer.antiderivative, &why))
+          << c.integrand << " gave " << answer.antiderivative << ", " << why;
+  }
+  EXPECT_EQ(IntegrateForBattery("sin(ln(x))").route, BatteryRoute::kUnsolved);
+}
+
 }  // namespace
 }  // namespace zv::test
