@@ -78,5 +78,24 @@ TEST_F(IntegralBatteryTest, SubstitutionAndPartsAnswerWhatNoRuleHolds) {
   EXPECT_EQ(IntegrateForBattery("sin(ln(x))").route, BatteryRoute::kUnsolved);
 }
 
+// Rational functions whose denominators have roots other than ±1 and ±2, through Expand:
+// irrational real roots in pairs (x^2 - 3, x^2 - 2) and the quadratics of complex pairs
+// (x^2 ± x + 1), found from numeric roots and checked by exact division.
+TEST_F(IntegralBatteryTest, RationalFunctionsWithIrrationalRootsThroughExpand) {
+  const BatteryIntegrand kRational[] = {
+      {"1/(x^4-5*x^2+6)", -1, 1}, {"x/(x^4-5*x^2+6)", -1, 1}, {"1/(x^4+x^2+1)", -2, 2},
+      {"1/(x^5-9*x)", 0.3, 1.5},  {"1/(x^3-3*x)", 0.3, 1.5},
+  };
+  for (const BatteryIntegrand& c : kRational) {
+    BatteryAnswer answer = IntegrateForBattery(c.integrand);
+    EXPECT_NE(answer.route, BatteryRoute::kUnsolved) << c.integrand;
+    EXPECT_NE(answer.route, BatteryRoute::kFailed) << c.integrand;
+    std::string why;
+    if (!answer.antiderivative.empty())
+      EXPECT_TRUE(AntiderivativeAgrees(c, answer.antiderivative, &why))
+          << c.integrand << " gave " << answer.antiderivative << ", " << why;
+  }
+}
+
 }  // namespace
 }  // namespace zv::test
