@@ -42,7 +42,7 @@ void AddCandidate(std::vector<ObjHandle>& candidates, ObjHandle u, ObjHandle x) 
 
 // The inner functions of f (borrowed) that a substitution may take for u, outermost first: calls
 // and their arguments, the bases of powers to constant exponents, the exponents of constant
-// bases, radicands.
+// bases, roots and their radicands.
 void CollectInnerFunctions(ObjHandle f, ObjHandle x, std::vector<ObjHandle>& candidates) {
   if (IsFreeOf(f, x)) return;
   switch (TypeOf(f)) {
@@ -56,6 +56,7 @@ void CollectInnerFunctions(ObjHandle f, ObjHandle x, std::vector<ObjHandle>& can
       break;
     case '%':
     case '$':
+      AddCandidate(candidates, f, x);
       AddCandidate(candidates, ChildAt(f, 0), x);
       break;
     default:
@@ -106,13 +107,14 @@ bool IsPolynomialFactor(ObjHandle e, ObjHandle x) {
 }
 
 // The factors of f (borrowed) worth taking for u, in the order they are tried: logarithms and
-// inverse functions, then polynomials. A quotient offers its numerator's factors.
+// inverse functions, then polynomials. A quotient offers its numerator's factors; f alone is one
+// factor (ln(x^2) is ln(x^2)·1).
 std::vector<ObjHandle> PartsCandidates(ObjHandle f, ObjHandle x) {
   ObjHandle top = IsType(f, '/') ? ChildAt(f, 0) : f;
   std::vector<ObjHandle> factors;
   if (IsType(top, '*')) {
     for (int i = 0; i < ChildCount(top); ++i) factors.push_back(ChildAt(top, i));
-  } else if (top != f) {
+  } else {
     factors.push_back(top);
   }
   std::vector<ObjHandle> candidates;
@@ -124,10 +126,11 @@ std::vector<ObjHandle> PartsCandidates(ObjHandle f, ObjHandle x) {
   return candidates;
 }
 
-// u·v - ∫ v·u' d x with v = ∫ f/u d x, when both integrals finish; else null.
+// u·v - ∫ v·u' d x with v = ∫ f/u d x, when both integrals finish; else null. A polynomial u
+// is worth differentiating only against a dv that is not one.
 ObjHandle PartsWith(ObjHandle x, ObjHandle f, ObjHandle u) {
   OwnedObj dv(SimplifiedOrNull(NewQuotient(QuietCopy(f), QuietCopy(u))));
-  if (!dv || IsPolynomialFactor(dv.get(), x)) return kNoObj;
+  if (!dv || (!IsToDifferentiateFirst(u) && IsPolynomialFactor(dv.get(), x))) return kNoObj;
   OwnedObj v(FinishedIntegral(x, dv.release()));
   if (!v) return kNoObj;
   OwnedObj du(SymbolicDerivative(u, x));

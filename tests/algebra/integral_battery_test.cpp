@@ -66,6 +66,7 @@ TEST_F(IntegralBatteryTest, SubstitutionAndPartsAnswerWhatNoRuleHolds) {
       {"x^2*sqrt(x^3+1)", 0, 2},    {"sin(x)/(1+cos(x)^2)", -2, 2}, {"ln(ln(x))/x", 1.5, 4},
       {"x*sec(x)^2", -1, 1},        {"sqrt(x)*ln(x)", 0.5, 3},     {"ln(x)/sqrt(x)", 0.5, 3},
       {"ln(1+x^2)/x^2", 0.5, 3},    {"x^2/e^x", -1, 1},           {"x^3*cosh(x^2)", -1, 1},
+      {"ln(x^2)", 0.5, 3},          {"1/(1+sqrt(x))", 0.5, 3},    {"x^2*ln(x^2+1)", -2, 2},
   };
   for (const BatteryIntegrand& c : kReached) {
     BatteryAnswer answer = IntegrateForBattery(c.integrand);
