@@ -7,6 +7,8 @@
 
 #include "algebra/builtin_naming.h"
 #include "algebra/defined_value.h"
+#include "algebra/equiv.h"
+#include "algebra/free_of.h"
 #include "algebra/negatable_letters.h"
 #include "algebra/pattern.h"
 #include "algebra/quiet_ops.h"
@@ -250,14 +252,36 @@ void AppendFactorsOf(ObjHandle product, ObjHandle e, bool reciprocal) {
   InsertChild(product, ChildCount(product), reciprocal ? ReciprocalPower(e) : QuietCopy(e));
 }
 
+// Whether a rule may hold 1/q (q borrowed) as a power with a negative exponent: for e^u with u
+// in x (e^(a·x)), and for powers and the square root of x itself (x^n).
+bool HasReciprocalInRules(ObjHandle q, ObjHandle x) {
+  if (IsType(q, '%')) return ExprEqual(ChildAt(q, 0), x);
+  if (!IsType(q, '^')) return false;
+  ObjHandle base = ChildAt(q, 0);
+  return ExprEqual(base, x) || (IsFreeOf(base, x) && !IsFreeOf(ChildAt(q, 1), x));
+}
+
+// Whether some factor of a quotient's denominator (borrowed) has a reciprocal the rules hold.
+bool DenominatorHasRuleReciprocal(ObjHandle q, ObjHandle x) {
+  if (!IsType(q, '*')) return HasReciprocalInRules(q, x);
+  for (int i = 0; i < ChildCount(q); ++i)
+    if (HasReciprocalInRules(ChildAt(q, i), x)) return true;
+  return false;
+}
+
 // A copy of integral (borrowed) whose integrand's quotients n/q are written as products of n's
-// factors and the reciprocal powers of q's; null when the integrand holds no quotient.
+// factors and the reciprocal powers of q's; null when no quotient of the integrand has a
+// denominator whose reciprocal power the rules hold (the search would be in vain).
 ObjHandle ProductForm(ObjHandle integral) {
   ObjHandle integrand = ChildAt(integral, 0);
-  if (!IsType(integrand, '*')) return kNoObj;
-  bool quotient = false;
-  for (int i = 0; i < ChildCount(integrand); ++i) quotient = quotient || IsType(ChildAt(integrand, i), '/');
-  if (!quotient) return kNoObj;
+  ObjHandle x = IntegrationVariable(integral);
+  if (!IsType(integrand, '*') || !x) return kNoObj;
+  bool worthIt = false;
+  for (int i = 0; i < ChildCount(integrand) && !worthIt; ++i) {
+    ObjHandle factor = ChildAt(integrand, i);
+    worthIt = IsType(factor, '/') && DenominatorHasRuleReciprocal(ChildAt(factor, 1), x);
+  }
+  if (!worthIt) return kNoObj;
   OwnedObj product(NewNary('*', 0));
   for (int i = 0; i < ChildCount(integrand); ++i) {
     ObjHandle factor = ChildAt(integrand, i);
