@@ -41,8 +41,8 @@ void AddCandidate(std::vector<ObjHandle>& candidates, ObjHandle u, ObjHandle x) 
 }
 
 // The inner functions of f (borrowed) that a substitution may take for u, outermost first: calls
-// and their arguments, the bases of powers to constant exponents, the exponents of constant
-// bases, roots and their radicands.
+// and their arguments, the bases of powers to constant exponents, powers of constant bases and
+// their exponents, roots and their radicands.
 void CollectInnerFunctions(ObjHandle f, ObjHandle x, std::vector<ObjHandle>& candidates) {
   if (IsFreeOf(f, x)) return;
   switch (TypeOf(f)) {
@@ -52,7 +52,10 @@ void CollectInnerFunctions(ObjHandle f, ObjHandle x, std::vector<ObjHandle>& can
       break;
     case '^':
       if (IsFreeOf(ChildAt(f, 1), x)) AddCandidate(candidates, ChildAt(f, 0), x);
-      if (IsFreeOf(ChildAt(f, 0), x)) AddCandidate(candidates, ChildAt(f, 1), x);
+      if (IsFreeOf(ChildAt(f, 0), x)) {
+        AddCandidate(candidates, f, x);
+        AddCandidate(candidates, ChildAt(f, 1), x);
+      }
       break;
     case '%':
     case '$':
@@ -66,7 +69,36 @@ void CollectInnerFunctions(ObjHandle f, ObjHandle x, std::vector<ObjHandle>& can
     CollectInnerFunctions(ChildAt(f, i), x, candidates);
 }
 
-// ∫ f d x by u (both borrowed): f / u' with u written as a placeholder must be free of x; it is
+// e (consumed) with every power b^w of u = b^v's constant base b whose exponent is a whole
+// multiple k of v written t^k (e^(2x) = (e^x)^2); other parts kept.
+ObjHandle WithPowersOf(ObjHandle e, ObjHandle u, ObjHandle t) {
+  OwnedObj owned(e);
+  if (IsType(e, '^') && ExprEqual(ChildAt(e, 0), ChildAt(u, 0))) {
+    OwnedObj k(SimplifiedOrNull(NewQuotient(QuietCopy(ChildAt(e, 1)), QuietCopy(ChildAt(u, 1)))));
+    if (k && IsSignedInt(k.get())) return NewPower(QuietCopy(t), k.release());
+  }
+  for (int i = FirstChildIndex(e); i < ChildCount(e); ++i)
+    if (ObjHandle child = ChildAt(e, i); child && !IsLeaf(child))
+      SetChildQuietly(e, i, WithPowersOf(TakeChild(e, i), u, t));
+  return owned.release();
+}
+
+// ratio (consumed) written in the placeholder t for u alone, when it can be: u itself, the
+// powers of an exponential u (e^(2x) for u = e^x), and x itself for a root u of x (x = t^2 for
+// u = sqrt(x)). Null when x is left in it.
+ObjHandle InTermsOf(ObjHandle ratio, ObjHandle u, ObjHandle x, ObjHandle t) {
+  OwnedObj r(ReplaceAll(ratio, u, t));
+  if (IsType(u, '^') && IsFreeOf(ChildAt(u, 0), x)) r.reset(WithPowersOf(r.release(), u, t));
+  if (ObjHandle radicand = IsType(u, '%') || IsType(u, '$') ? ChildAt(u, 0) : kNoObj;
+      radicand && ExprEqual(radicand, x)) {
+    OwnedObj power(IsType(u, '%') ? NewSquare(QuietCopy(t))
+                                  : NewPower(QuietCopy(t), QuietCopy(ChildAt(u, 1))));
+    r.reset(ReplaceAll(r.release(), x, power.get()));
+  }
+  return IsFreeOf(r.get(), x) ? r.release() : kNoObj;
+}
+
+// ∫ f d x by u (both borrowed): f / u' written in a placeholder for u must be free of x; it is
 // integrated in x standing for u, and u put back for x.
 ObjHandle SubstituteFor(ObjHandle x, ObjHandle f, ObjHandle u) {
   OwnedObj du(SymbolicDerivative(u, x));
@@ -74,9 +106,10 @@ ObjHandle SubstituteFor(ObjHandle x, ObjHandle f, ObjHandle u) {
   OwnedObj ratio(SimplifiedOrNull(NewQuotient(QuietCopy(f), du.release())));
   if (!ratio) return kNoObj;
   OwnedObj placeholder(NewWildcard(kPlaceholderLetter));
-  ratio.reset(ReplaceAll(ratio.release(), u, placeholder.get()));
-  if (!IsFreeOf(ratio.get(), x)) return kNoObj;
-  ratio.reset(ReplaceAll(ratio.release(), placeholder.get(), x));
+  ratio.reset(InTermsOf(ratio.release(), u, x, placeholder.get()));
+  if (!ratio) return kNoObj;
+  ratio.reset(SimplifiedOrNull(ReplaceAll(ratio.release(), placeholder.get(), x)));
+  if (!ratio) return kNoObj;
   OwnedObj integral(FinishedIntegral(x, ratio.release()));
   if (!integral) return kNoObj;
   return ReplaceAll(integral.release(), x, u);

@@ -57,8 +57,9 @@ TEST_F(IntegralBatteryTest, LinearOverQuadraticIsAlwaysSolvedRight) {
 }
 
 // What no rule holds and no handler reaches: a substitution u = g(x) where the integrand is a
-// function of g(x) times g'(x), and integration by parts that differentiates the logarithm, the
-// inverse function or the polynomial. Each is answered by Simplify, and rightly; an integrand
+// function of g(x) times g'(x) (with x = u^2 for u = sqrt(x), e^(2x) = u^2 for u = e^x), and
+// integration by parts that differentiates the logarithm, the inverse function or the
+// polynomial. Each is answered by Simplify, and rightly; an integrand
 // neither method finishes (sin(ln x) would need parts round a cycle) stays unevaluated.
 TEST_F(IntegralBatteryTest, SubstitutionAndPartsAnswerWhatNoRuleHolds) {
   const BatteryIntegrand kReached[] = {
@@ -67,6 +68,7 @@ TEST_F(IntegralBatteryTest, SubstitutionAndPartsAnswerWhatNoRuleHolds) {
       {"x*sec(x)^2", -1, 1},        {"sqrt(x)*ln(x)", 0.5, 3},     {"ln(x)/sqrt(x)", 0.5, 3},
       {"ln(1+x^2)/x^2", 0.5, 3},    {"x^2/e^x", -1, 1},           {"x^3*cosh(x^2)", -1, 1},
       {"ln(x^2)", 0.5, 3},          {"1/(1+sqrt(x))", 0.5, 3},    {"x^2*ln(x^2+1)", -2, 2},
+      {"sqrt(x)/(1+x)", 0.5, 3},    {"e^x/(e^(2*x)+1)", -2, 2},   {"e^(3*x)/(1+e^x)", -2, 2},
   };
   for (const BatteryIntegrand& c : kReached) {
     BatteryAnswer answer = IntegrateForBattery(c.integrand);
