@@ -244,7 +244,8 @@ TEST_F(IntegralTableTest, InterruptsAtEveryPollLeaveThePoolAsItWas) {
 // reached in a few runs).
 TEST_F(IntegralTableTest, InterruptsInSubstitutionAndPartsLeaveThePoolAsItWas) {
   UseSource(OneRuleSource);
-  for (const char* text : {"integral(x*sin(x^2)*d*x)", "integral(sqrt(x)*ln(x)*d*x)"}) {
+  for (const char* text : {"integral(x*sin(x^2)*d*x)", "integral(sqrt(x)*ln(x)*d*x)",
+                           "integral(e^(3*x)*cos(e^x)*d*x)"}) {
     ObjHandle integral = Keep(Parse(text));
     std::string answer = Simplify(text);
     EXPECT_EQ(answer.find("integral"), std::string::npos) << answer;
