@@ -20,6 +20,7 @@
 #include "derive/solving_macros.h"
 #include "derive/tabulate_command.h"
 #include "derive/working_statements.h"
+#include "graphs/graph_additions.h"
 #include "graphs/graph_creation.h"
 #include "graphs/graph_root.h"
 #include "numeric/fourier.h"
@@ -147,7 +148,9 @@ constexpr CommandEntry kCommands[] = {
     NotBuilt(kCmdGraphVector + 1, kCmdGraphPolar - 1, "new graphs"),
     Engine(kCmdGraphPolar, "kCmdGraphPolar", [](int) { NewGraphCommand(kKindPolarCurve); }),
     NotBuilt(kCmdGraphPolar + 1, kCmdNewGraphLast, "new graphs"),
-    NotBuilt(kCmdAddCurvePlot, kCmdAddTitleTag, "graph additions"),
+    Engine(kCmdAddCurvePlot, "kCmdAddCurvePlot", [](int) { NewGraph(kActionAddCurve, 0); }),
+    Engine(kCmdAddSurfacePlot, "kCmdAddSurfacePlot", [](int) { NewGraph(kActionAddSurface, 0); }),
+    NotBuilt(kCmdAddContourPlot, kCmdAddTitleTag, "graph additions"),
     NotBuilt(kCmdStartAnimating, "kCmdStartAnimating"),
     NotBuilt(kCmdStopAnimating, "kCmdStopAnimating"),
     NotBuilt(kCmdRedrawNow, "kCmdRedrawNow"),
