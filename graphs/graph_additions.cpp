@@ -166,8 +166,8 @@ ObjHandle SurfaceFor(ObjHandle graph, const GraphContents& contents, const Equat
   return NewShadedSurface(contents.axis[0], contents.axis[1], v.dependent, optical);
 }
 
-// The alert that says which variables the equation lacks for the plot.
-// A curve in a 3D graph needs two dependent variables, which one equation does not give.
+// The alert that says which variables the equation lacks for the plot (a curve in a 3D graph
+// needs two dependent variables, which one equation does not give).
 void RefuseVariables(ObjHandle graph, int action, const GraphContents& contents,
                      const EquationVariables& v) {
   const bool threeD = TypeOf(graph) == 'Z';
