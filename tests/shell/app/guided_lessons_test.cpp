@@ -287,7 +287,8 @@ TEST_F(GuidedLessons, StepDialogsShowTheirStepAndReopenWhereTheUserLeftThem) {
 }
 
 // The short labels beside a step's pictures ("or," between the button and the keys, the names
-// of the graph's corner buttons) and the step whose default button reads "OK". G5 leaves its
+// of the graph's corner buttons), a step's second text, and the step whose default button reads
+// "OK". G5 leaves its
 // graph's header shown and the second curve selected alone, drawn in pure red on screen while
 // the first keeps its colour.
 TEST_F(GuidedLessons, LabelsNameThePicturesAndG5ColoursTheSecondCurveRed) {
@@ -298,6 +299,14 @@ TEST_F(GuidedLessons, LabelsNameThePicturesAndG5ColoursTheSecondCurveRed) {
       EXPECT_EQ(GetDlgText(33127), "Customise the graph");
     }
     test::ClickItem(step == 3 ? win::IDCANCEL : win::IDOK);
+  });
+  // A step of two texts shows them apart, each in its own place.
+  RunLesson(Lesson("E2"), [](int step) {
+    if (step == 4) {
+      EXPECT_EQ(GetDlgText(34406), "Two equations drawn in one graph need two different dependent variables.");
+      EXPECT_EQ(GetDlgText(StepTextItem(4231)), AppText(100000 + StepTextItem(4231)));
+    }
+    test::ClickItem(step == 4 ? win::IDCANCEL : win::IDOK);
   });
   RunLesson(Lesson("G5"), [](int step) {
     EXPECT_EQ(GetDlgText(win::IDOK), step == 3 ? "OK" : AppText(kStrContinueWide));
@@ -314,6 +323,8 @@ TEST_F(GuidedLessons, LabelsNameThePicturesAndG5ColoursTheSecondCurveRed) {
   EXPECT_EQ(PlotOf(curve).colour.value, 0xFF0000);
   EXPECT_EQ(PlotOf(ChildAt(graph, IndexInParent(curve) - 1)).colour.value, 0x000000);
   const QImage shown = test::NotebookClient()->grab().toImage();
+  if (const char* folder = std::getenv("ZV_SCREENSHOT_DIR"))
+    EXPECT_TRUE(shown.save(QString::fromStdString(std::string(folder) + "/graph_header.png")));
   int red = 0;
   for (int y = 0; y < shown.height(); ++y)
     for (int x = 0; x < shown.width(); ++x) red += (shown.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
