@@ -213,6 +213,8 @@ TEST_F(GuidedLessons, CancelEndsTheLessonWithWhatTheEarlierStepsDid) {
       {"A1", 4, {"y=x"}},
       {"A3", 4, {"(5-x)/?"}},
       {"C1", 1, {"z^3-4*z+1"}},
+      // Cancelled before Add Curve Plot: both equations are there.
+      {"E2", 6, {"y=x^2", "y_2=sin(x)"}},
   };
   gAutoSimplifyOn = 1;
   for (const Case& c : cases) {
