@@ -13,6 +13,7 @@
 #include "core/current_objects.h"
 #include "core/declarations.h"
 #include "core/engine_services.h"
+#include "core/graph_records.h"
 #include "core/notebook_doc.h"
 #include "core/numbers.h"
 #include "core/outline_edit.h"
@@ -205,11 +206,19 @@ void ClickTable(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
 }
 
 // Only the icon square selects a graph; the rest of its box is the graph's own mouse handling,
-// and selects nothing.
+// and selects nothing. Under the box, the header lines (when shown) take clicks as a theory's
+// rows do: their ranges and the graph's propositions.
 void ClickGraph(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
-  const Zone& b = Layout().drawBox;
-  const int32_t icon = Layout().iconSize;
+  const LayoutContext& c = Layout();
+  const Zone& b = c.drawBox;
+  const int32_t icon = c.iconSize;
   if (a.x < b.left + icon && a.y < b.top + icon) return ClickPropIcon(obj, a, p, out, true);
+  const int32_t boxBottom = b.top + GraphOf(obj).box.bottom * c.unit / 16;
+  if ((GraphOf(obj).flags & kGraphHeaderShown) != 0 && a.y >= boxBottom) {
+    for (int i = FirstChildIndex(obj); i < ChildCount(obj); ++i)
+      if (const ObjHandle child = ChildAt(obj, i); child && ClickObj(child, a, p, out)) return;
+    return;
+  }
   if (GraphBodies* bodies = InstalledGraphBodies()) bodies->click(obj, p, a == p);
 }
 

@@ -828,6 +828,19 @@ TEST_F(GraphEndToEnd, CornerButtonsOfASurfaceZoomChangeTheResolutionAndShowTheHe
   Pump();
   EXPECT_GT(darkShare(), 0.5);
   EXPECT_GT(inkUnderTheBox(), inkClosed + 500);
+  // A click on the x range in the header selects (a part of) that range.
+  const ObjHandle xRange = ChildAt(graph, FirstChildIndex(graph));
+  GetAbsBox(xRange);
+  const Zone at = Layout().drawBox;
+  const NotebookWidget* widget = FrontNotebookWidget();
+  const QPoint onRange((at.left + at.right) / 2 + widget->originX, (at.top + at.bottom) / 2 + widget->originY);
+  DragThrough(onRange, {onRange});
+  Pump();
+  ASSERT_NE(CurrentSelection(), nullptr);
+  ASSERT_GT(SelectionCount(*CurrentSelection()), 0);
+  ObjHandle selected = CurrentSelection()->entries[0].obj;
+  while (selected && selected != xRange && selected != graph) selected = ParentOf(selected);
+  EXPECT_EQ(selected, xRange);
   click(kHeaderButton);
   EXPECT_EQ(GraphOf(graph).flags & kGraphHeaderShown, 0);
   Pump();
