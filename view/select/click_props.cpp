@@ -118,11 +118,21 @@ void ClampIntoExpression(ObjHandle expr, ZonePoint& a, ZonePoint& p) {
 
 void ClickPageBreak(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) { ClickPropIcon(obj, a, p, out, false); }
 
-void ClickTheory(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
+namespace {
+
+// Tries every child from the first child index; true when one claimed the points.
+bool ClickAnyChild(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   for (int i = FirstChildIndex(obj); i < ChildCount(obj); ++i) {
-    const ObjHandle prop = ChildAt(obj, i);
-    if (prop && ClickObj(prop, a, p, out)) return;
+    const ObjHandle child = ChildAt(obj, i);
+    if (child && ClickObj(child, a, p, out)) return true;
   }
+  return false;
+}
+
+}  // namespace
+
+void ClickTheory(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
+  if (ClickAnyChild(obj, a, p, out)) return;
   ClickPropIcon(obj, a, p, out, false);
 }
 
@@ -215,8 +225,7 @@ void ClickGraph(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   if (a.x < b.left + icon && a.y < b.top + icon) return ClickPropIcon(obj, a, p, out, true);
   const int32_t boxBottom = b.top + GraphOf(obj).box.bottom * c.unit / 16;
   if ((GraphOf(obj).flags & kGraphHeaderShown) != 0 && a.y >= boxBottom) {
-    for (int i = FirstChildIndex(obj); i < ChildCount(obj); ++i)
-      if (const ObjHandle child = ChildAt(obj, i); child && ClickObj(child, a, p, out)) return;
+    ClickAnyChild(obj, a, p, out);
     return;
   }
   if (GraphBodies* bodies = InstalledGraphBodies()) bodies->click(obj, p, a == p);
