@@ -5,7 +5,9 @@
 #include "algebra/collect.h"
 #include "algebra/equiv.h"
 #include "algebra/factor_commands.h"
+#include "core/containers.h"
 #include "core/current_document.h"
+#include "core/graph_records.h"
 #include "core/numbers.h"
 #include "core/owned_obj.h"
 #include "core/rule_record.h"
@@ -16,7 +18,10 @@
 #include "examples/example_pause.h"
 #include "examples/lesson_previews.h"
 #include "examples/lesson_settings.h"
-#include "graphs/graph_creation.h"
+#include "graphs/current_graph.h"
+#include "graphs/graph_additions.h"
+#include "graphs/graph_drawing.h"
+#include "graphs/graph_header.h"
 #include "view/layout/relayout.h"
 
 namespace zv {
@@ -25,8 +30,6 @@ namespace {
 using enum LessonOp;
 
 ExampleServices gExampleServices;
-
-constexpr int kNewGraphAction = 2;
 
 // The objects a lesson keeps between actions (R1 and R2); they live while its runner runs.
 using Remembered = std::array<ObjHandle, 2>;
@@ -63,6 +66,21 @@ void MakeSimplifyRule() {
   if (!rule || TypeOf(rule) != 'H') return;
   SetRuleComputation(rule, kRuleSimplify);
   ReLayoutObj(rule);
+  MarkNotebookChanged();
+}
+
+// The graph's last child (the plot added last), or null.
+ObjHandle LastPlotOf(ObjHandle graph) {
+  if (!graph || ChildCount(graph) <= FirstProp(graph)) return kNoObj;
+  return ChildAt(graph, ChildCount(graph) - 1);
+}
+
+// A plot drawn in pure red from now on, its "Colour" choice "Red".
+void ColourRed(ObjHandle plot) {
+  if (!plot || !IsPlot(plot)) return;
+  SetPlotColour(plot, 0xFF0000);
+  ReLayoutObj(plot);
+  if (ObjHandle graph = ParentOf(plot); graph && IsGraph(graph)) RedrawGraph(graph, false);
   MarkNotebookChanged();
 }
 
@@ -105,7 +123,7 @@ void Perform(const LessonAction& action, Remembered& remembered, LessonSettings&
         InvalAllPanes(gCurDoc);
       });
     case kNewGraph:
-      return Direct([] { NewGraphCommand(kKindCurve); });
+      return Direct([&] { NewGraph(action.a, action.b); });
     case kRemember:
       remembered[static_cast<size_t>(action.a)] = gCurDoc != nullptr ? FirstSelected() : kNoObj;
       return;
@@ -119,25 +137,24 @@ void Perform(const LessonAction& action, Remembered& remembered, LessonSettings&
       settings.Restore();
       return;
     case kSelectGraph:
+      return Direct([] { SelectWhole(CurGraphOfFrontNotebook()); });
     case kSelectLastPlot:
+      return Direct([] { SelectWhole(LastPlotOf(CurGraphOfFrontNotebook())); });
     case kShowGraphHeader:
+      return Direct([] {
+        if (ObjHandle graph = CurGraphOfFrontNotebook()) SetGraphHeaderShown(graph, true);
+      });
     case kColourRed:
-      return;  // not in LessonBuilt's list: such a lesson is never run
+      return Direct([&] { ColourRed(Recall(remembered, action.a)); });
   }
 }
 
+// The graph calls whose lessons run: new curve and surface graphs and the Add actions. A
+// scatter graph of a point (E3, F3) and a space curve (F4) are not made yet.
 bool ActionBuilt(const LessonAction& action) {
-  switch (action.op) {
-    case kNewGraph:
-      return action.a == kNewGraphAction && action.b == kKindCurve;
-    case kSelectGraph:
-    case kSelectLastPlot:
-    case kShowGraphHeader:
-    case kColourRed:
-      return false;
-    default:
-      return true;
-  }
+  if (action.op != kNewGraph) return true;
+  if (action.a == kActionAddCurve || action.a == kActionAddSurface) return true;
+  return action.a == kActionNewGraph && (action.b == kKindCurve || action.b == kKindSurface);
 }
 
 }  // namespace

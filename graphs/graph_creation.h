@@ -15,6 +15,9 @@ namespace zv {
 // when the selection names too few variables the user is asked for them (Graph Variables).
 void NewGraphCommand(GraphKind kind);
 
+// The last selected statement holding an equation, or null.
+ObjHandle SelectedEquation();
+
 // A 2-vector of a and b (taken over); the range equation variable = low...high over two bound
 // names.
 ObjHandle Vector2(ObjHandle a, ObjHandle b);
@@ -44,8 +47,14 @@ ObjHandle MakeCurveGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle o
 // y = bottom...top, z) after the axes; a vector field: arrows along z from the points (x, y) of
 // (x = left...right) (y = bottom...top).
 ObjHandle MakeMeshGraph(ObjHandle anchor, GraphKind kind, ObjHandle x, ObjHandle y, ObjHandle z);
+// The plot ((x, y), x = left...right, y = bottom...top, z) of a mesh kind: 'D' a density plot
+// (no mesh, opaque, black to white), 'O' a contour plot.
+ObjHandle NewMeshPlot(ObjType type, ObjHandle x, ObjHandle y, ObjHandle z);
 // A 3D surface graph of z over x and y: the shaded, meshed surface ((x, y, z), x = west...east,
 // y = south...north, z = bottom...top) and the three axes.
 ObjHandle MakeSurfaceGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle z);
+// The surface plot (x, y, z) over x = west...east and y = south...north, coloured by z =
+// bottom...top: meshed, white, solid colour mapping, lit by the "Optical" value.
+ObjHandle NewShadedSurface(ObjHandle x, ObjHandle y, ObjHandle z, int optical);
 
 }  // namespace zv

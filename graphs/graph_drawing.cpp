@@ -27,6 +27,7 @@
 #include "graphs/curve_sampling.h"
 #include "graphs/density_plots.h"
 #include "graphs/graph_coords.h"
+#include "graphs/graph_header.h"
 #include "graphs/graph_metrics.h"
 #include "graphs/graph_record_ops.h"
 #include "graphs/grid_line_plots.h"
@@ -237,6 +238,7 @@ void MeasureGraph(ObjHandle graph, int32_t& width, int32_t& height, int32_t& bas
   width = c.box.right + m.gap;
   height = c.box.bottom + m.gap;
   baseline = m.icon / 2;
+  if ((GraphOf(graph).flags & kGraphHeaderShown) != 0) MeasureGraphHeader(graph, width, height);
 }
 
 int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY,
@@ -378,14 +380,11 @@ bool GraphIdle(NotebookDoc& doc) {
   return false;
 }
 
-void DrawGraph(ObjHandle graph) {
-  LayoutContext& lc = Layout();
-  oGr& port = *lc.drawPort;
-  const int32_t ox = lc.drawBox.left, oy = lc.drawBox.top;
-  SetupGraphCoords(graph, ox, oy);
-  const GraphCoords& c = CurrentGraphCoords();
-  Zone exposed;
-  if (!SectZone(c.box, lc.updateRect, exposed)) return;
+namespace {
+
+// The graph's box from its cached image, or, without one, "stand by" (queued to be drawn) or
+// "Click to Redraw".
+void ShowGraphBox(oGr& port, ObjHandle graph, int32_t ox, int32_t oy) {
   if (BitmapPort* image = GetCachedPict(KeyOf(graph)); image != nullptr && !image->isEmpty()) {
     port.restorePix(image->bounds.left + ox, image->bounds.top + oy, *image);
   } else if (RedrawsByItself(graph)) {
@@ -393,6 +392,20 @@ void DrawGraph(ObjHandle graph) {
   } else {
     DrawClickToRedraw(port, graph);
   }
+}
+
+}  // namespace
+
+void DrawGraph(ObjHandle graph) {
+  LayoutContext& lc = Layout();
+  oGr& port = *lc.drawPort;
+  const int32_t ox = lc.drawBox.left, oy = lc.drawBox.top;
+  SetupGraphCoords(graph, ox, oy);
+  const GraphCoords& c = CurrentGraphCoords();
+  const int32_t headerTop = c.box.bottom - oy + CurrentGraphMetrics().gap;
+  Zone exposed;
+  if (SectZone(c.box, lc.updateRect, exposed)) ShowGraphBox(port, graph, ox, oy);
+  if ((GraphOf(graph).flags & kGraphHeaderShown) != 0) DrawGraphHeader(graph, headerTop);
 }
 
 void DeDrawGraph(ObjHandle graph, bool request) {

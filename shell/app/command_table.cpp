@@ -20,6 +20,7 @@
 #include "derive/solving_macros.h"
 #include "derive/tabulate_command.h"
 #include "derive/working_statements.h"
+#include "graphs/graph_additions.h"
 #include "graphs/graph_animation.h"
 #include "graphs/graph_creation.h"
 #include "graphs/graph_root.h"
@@ -151,7 +152,9 @@ constexpr CommandEntry kCommands[] = {
     NotBuilt(kCmdGraphPolar + 1, kCmdGraphScatterPolar - 1, "new graphs"),
     Engine(kCmdGraphScatterPolar, "kCmdGraphScatterPolar",
            [](int) { NewGraphCommand(kKindPolarScatter); }),
-    NotBuilt(kCmdAddCurvePlot, kCmdAddTitleTag - 1, "graph additions"),
+    Engine(kCmdAddCurvePlot, "kCmdAddCurvePlot", [](int) { NewGraph(kActionAddCurve, 0); }),
+    Engine(kCmdAddSurfacePlot, "kCmdAddSurfacePlot", [](int) { NewGraph(kActionAddSurface, 0); }),
+    NotBuilt(kCmdAddContourPlot, kCmdAddTitleTag - 1, "graph additions"),
     Engine(kCmdAddTitleTag, "kCmdAddTitleTag", [](int) { AddTitleTag(); }),
     Engine(kCmdStartAnimating, "kCmdStartAnimating", [](int) { StartAnimatingCommand(); }),
     Engine(kCmdStopAnimating, "kCmdStopAnimating", [](int) { StopAnimatingCommand(); }),
@@ -288,12 +291,13 @@ constexpr CommandEntry kCommands[] = {
     Lessons(kMenuLessonsB, 1, 3),
     Lessons(kMenuLessonsC, 1, 3),
     Lessons(kMenuLessonsD, 1, 3),
-    Lessons(kMenuLessonsE, 1, 1),
-    NotBuilt(MenuOnlyCommand(MenuItemId(kMenuLessonsE, 2)),
-             MenuOnlyCommand(MenuItemId(kMenuLessonsF, 255)), "graph lessons"),
-    Lessons(kMenuLessonsG, 1, 4),
-    NotBuilt(MenuOnlyCommand(MenuItemId(kMenuLessonsG, 5)),
-             MenuOnlyCommand(MenuItemId(kMenuLessonsG, 255)), "graph colour lesson"),
+    Lessons(kMenuLessonsE, 1, 2),
+    NotBuilt(MenuOnlyCommand(MenuItemId(kMenuLessonsE, 3)),
+             MenuOnlyCommand(MenuItemId(kMenuLessonsE, 255)), "scatter lesson"),
+    Lessons(kMenuLessonsF, 1, 2),
+    NotBuilt(MenuOnlyCommand(MenuItemId(kMenuLessonsF, 3)),
+             MenuOnlyCommand(MenuItemId(kMenuLessonsF, 255)), "3D data and space curve lessons"),
+    Lessons(kMenuLessonsG, 1, 5),
     Shell(MenuOnlyCommand(kMenuTipNewNotebook), "ShowTipNewNotebook", ShowTipCommand, kAlways),
     Shell(MenuOnlyCommand(kMenuTipStarterLibrary), "ShowTipStarterLibrary", ShowTipCommand,
           kAlways),

@@ -928,13 +928,47 @@ TEST_F(GraphEndToEnd, CornerButtonsOfASurfaceZoomChangeTheResolutionAndShowTheHe
     return static_cast<double>(dark) / (shown.width() * shown.height());
   };
   EXPECT_LT(darkShare(), 0.5);
+  // The header lines stand under the graph's box: the range lines and the plots' sentences.
+  auto inkUnderTheBox = [graph] {
+    GetAbsBox(graph);
+    const Zone at = Layout().drawBox;
+    const NotebookWidget* widget = FrontNotebookWidget();
+    std::unique_ptr<BitmapPort> measure(NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
+    LayoutPass pass(*measure, &gCurDoc->settings);
+    SetupGraphCoords(graph, at.left + widget->originX, at.top + widget->originY);
+    const Zone box = CurrentGraphCoords().box;
+    const QRect strip(box.left, box.bottom + 4, box.right - box.left, 300);
+    const QImage shown = Client()->grab().toImage();
+    int ink = 0;
+    for (int y = strip.top(); y < std::min(strip.bottom(), shown.height()); ++y)
+      for (int x = std::max(strip.left(), 0); x < std::min(strip.right(), shown.width()); ++x)
+        ink += qGray(shown.pixel(x, y)) < 128;
+    return ink;
+  };
+  const int inkClosed = inkUnderTheBox();
   click(kHeaderButton);
   EXPECT_NE(GraphOf(graph).flags & kGraphHeaderShown, 0);
   ASSERT_TRUE(WaitForImage(graph));
   Pump();
   EXPECT_GT(darkShare(), 0.5);
+  EXPECT_GT(inkUnderTheBox(), inkClosed + 500);
+  // A click on the x range in the header selects (a part of) that range.
+  const ObjHandle xRange = ChildAt(graph, FirstChildIndex(graph));
+  GetAbsBox(xRange);
+  const Zone at = Layout().drawBox;
+  const NotebookWidget* widget = FrontNotebookWidget();
+  const QPoint onRange((at.left + at.right) / 2 + widget->originX, (at.top + at.bottom) / 2 + widget->originY);
+  DragThrough(onRange, {onRange});
+  Pump();
+  ASSERT_NE(CurrentSelection(), nullptr);
+  ASSERT_GT(SelectionCount(*CurrentSelection()), 0);
+  ObjHandle selected = CurrentSelection()->entries[0].obj;
+  while (selected && selected != xRange && selected != graph) selected = ParentOf(selected);
+  EXPECT_EQ(selected, xRange);
   click(kHeaderButton);
   EXPECT_EQ(GraphOf(graph).flags & kGraphHeaderShown, 0);
+  Pump();
+  EXPECT_LE(inkUnderTheBox(), inkClosed + 50);
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
   EXPECT_TRUE(CloseAllNotebooks(false));
   ShutdownApplication();
