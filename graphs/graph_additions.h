@@ -8,8 +8,10 @@
 
 namespace zv {
 
-constexpr int kErrNoGraphNearby = 834;
+constexpr int kErrNoAxisVariables2D = 838;
 constexpr int kErrNoAxisVariables3D = 839;
+constexpr int kErrNoIndependent = 840;
+constexpr int kErrNoDependent = 841;
 
 // The graph commands' actions.
 enum GraphAction : int {

@@ -19,6 +19,7 @@
 #include "graphs/current_graph.h"
 #include "graphs/curve_plots.h"
 #include "graphs/graph_drawing.h"
+#include "graphs/graph_root.h"
 #include "graphs/graph_header.h"
 #include "graphs/surface_cells.h"
 #include "ports/display.h"
