@@ -7,7 +7,6 @@
 #include "ports/dc_port.h"
 #include "ports/port_dc.h"
 #include "ports/print_ports.h"
-#include "ports/zone_utils.h"
 #include "richtext/layout.h"
 #include "richtext/paragraph.h"
 
@@ -40,8 +39,8 @@ int32_t OverhangPad(const eParagraph& paragraph) {
   return em / 4 + 1;
 }
 
-// A new image of the zone widened by pad on either side, within the budget; null when it would
-// exceed it or none can be made.
+// A new image of the zone and its canvas widened by pad on either side, within the budget; null
+// when it would exceed it or none can be made.
 std::unique_ptr<ParagraphImage> NewParagraphImage(const Zone& zone, int32_t pad, const oGr& port) {
   const ParagraphImageBudget& budget = ParagraphImages();
   const Zone padded{zone.left - pad, zone.top, zone.right + pad, zone.bottom, 0, 0};
@@ -51,62 +50,48 @@ std::unique_ptr<ParagraphImage> NewParagraphImage(const Zone& zone, int32_t pad,
   if (width * height > budget.maxImagePixels ||
       budget.pixelsHeld + width * height > budget.maxTotalPixels)
     return nullptr;
-  BitmapPort* made = nullptr;
-  RunGuarded([&] { made = NewBitmapPort(padded, port.textScale, kScreenDepth); });
-  if (made == nullptr) return nullptr;
-  std::unique_ptr<BitmapPort> image(made);
-  image->wholeScale = port.wholeScale;
-  image->setColors(&port.foreground, &port.background);
-  return std::make_unique<ParagraphImage>(std::move(image), pad);
+  std::unique_ptr<BitmapPort> canvas;
+  std::unique_ptr<BitmapPort> image;
+  RunGuarded([&] {
+    canvas.reset(NewBitmapPort(padded, port.textScale, kScreenDepth));
+    image.reset(NewBitmapPort(zone, port.textScale, kScreenDepth));
+  });
+  if (canvas == nullptr || image == nullptr) return nullptr;
+  canvas->wholeScale = port.wholeScale;
+  canvas->setColors(&port.foreground, &port.background);
+  canvas->eraseZone(canvas->bounds);
+  return std::make_unique<ParagraphImage>(std::move(canvas), std::move(image), pad);
 }
 
-// Whether any pixel of the image's columns [left, right) differs from its background.
-bool HasInk(BitmapPort& image, int left, int right) {
-  const win::COLORREF paper = GdiColour(image.background);
-  PortDcRef dc(image);
-  for (int x = std::max(left, 0); x < std::min(right, image.width); ++x)
-    for (int y = 0; y < image.height; ++y)
+// Whether any pixel of the port's columns [left, right) differs from its background.
+bool HasInk(BitmapPort& port, int left, int right) {
+  const win::COLORREF paper = GdiColour(port.background);
+  PortDcRef dc(port);
+  for (int x = std::max(left, 0); x < std::min(right, port.width); ++x)
+    for (int y = 0; y < port.height; ++y)
       if (dc.dc().getPixel(x, y) != paper) return true;
   return false;
 }
 
-// Clips the port to the zone (right and bottom exclusive).
-void ClipPortTo(oGr& port, const Zone& zone) {
-  const Zone inclusive{zone.left, zone.top, zone.right - 1, zone.bottom - 1, 0, 0};
-  port.clipToZone(&inclusive);
-}
-
-// The children near one side drawn directly, clipped to the strip beyond that side, so that
-// their ink overhanging the paragraph's zone lands as drawing directly puts it. The strip takes
-// in the zone's edge column, so that the children meet the clip (drawing them there again sets
-// the pixels the image has there).
-void DrawOverhang(eParagraph& paragraph, oGr& port, const Zone& paint, bool leftSide, int32_t pad) {
-  const Zone& zone = Layout().current;
-  const Zone strip = leftSide ? Zone{zone.left - pad, zone.top, zone.left + 1, zone.bottom, 0, 0}
-                              : Zone{zone.right - 1, zone.top, zone.right + pad, zone.bottom, 0, 0};
-  Zone visible;
-  if (!SectZone(strip, paint, visible)) return;
-  ClipPortTo(port, visible);
+// The children near one side and the ruler band drawn again directly (the layout context's zone
+// is the paragraph's), so that their ink beside the zone lands as drawing directly puts it.
+void DrawOverhang(eParagraph& paragraph, bool leftSide, int32_t near) {
   const int32_t width = paragraph.zone.right - paragraph.zone.left;
   for (int32_t i = 0; i < paragraph.childCount; ++i) {
     eExpr* c = paragraph.child(i);
-    if (c != nullptr && (leftSide ? c->zone.left < pad : c->zone.right > width - pad))
+    if (c != nullptr && (leftSide ? c->zone.left < near : c->zone.right > width - near))
       DrawChild(*c);
   }
+  paragraph.drawAfterChildren();
 }
 
 // The image copied over the paragraph's zone, then the ink its sides overhang.
 void CopyParagraphImage(eParagraph& paragraph, oGr& port) {
   ParagraphImage& cache = *paragraph.imageCache;
-  const Zone paint = port.clip;
-  Zone inside;
-  if (SectZone(Layout().current, paint, inside)) {
-    ClipPortTo(port, inside);
-    port.restorePix(cache.image().bounds.left, cache.image().bounds.top, cache.image());
-  }
-  if (cache.leftInk) DrawOverhang(paragraph, port, paint, true, cache.pad());
-  if (cache.rightInk) DrawOverhang(paragraph, port, paint, false, cache.pad());
-  ClipPortTo(port, paint);
+  const Zone& zone = Layout().current;
+  cache.copyTo(port, zone.left, zone.top);
+  if (cache.leftInk) DrawOverhang(paragraph, true, cache.pad());
+  if (cache.rightInk) DrawOverhang(paragraph, false, cache.pad());
 }
 
 }  // namespace
@@ -116,12 +101,14 @@ ParagraphImageBudget& ParagraphImages() {
   return budget;
 }
 
-ParagraphImage::ParagraphImage(std::unique_ptr<BitmapPort> image, int32_t pad)
-    : image_(std::move(image)),
+ParagraphImage::ParagraphImage(std::unique_ptr<BitmapPort> canvas,
+                               std::unique_ptr<BitmapPort> image, int32_t pad)
+    : canvas_(std::move(canvas)),
+      image_(std::move(image)),
       pad_(pad),
-      foreground_(image_->foreground),
-      background_(image_->background),
-      textScale_(image_->textScale) {
+      foreground_(canvas_->foreground),
+      background_(canvas_->background),
+      textScale_(canvas_->textScale) {
   ParagraphImages().pixelsHeld += PixelsOf(*image_);
 }
 
@@ -132,26 +119,32 @@ bool ParagraphImage::matches(const oGr& port) const {
          port.background == background_;
 }
 
-void ParagraphImage::placeAt(int32_t left, int32_t top) { image_->moveBounds(left - pad_, top); }
+void ParagraphImage::finishDrawing() {
+  leftInk = HasInk(*canvas_, 0, pad_);
+  rightInk = HasInk(*canvas_, canvas_->width - pad_, canvas_->width);
+  canvas_->savePix(image_->bounds.left, image_->bounds.top, *image_);
+  canvas_.reset();
+}
+
+void ParagraphImage::copyTo(oGr& port, int32_t left, int32_t top) {
+  image_->moveBounds(left, top);
+  port.restorePix(left, top, *image_);
+}
 
 bool BeginParagraphDraw(eParagraph& paragraph) {
   LayoutContext& context = Layout();
   oGr& port = *context.draw;
   if (context.cacheOwner != nullptr || !context.imageCaching || !CachesInto(port)) return true;
-  const Zone& zone = context.current;
   if (paragraph.imageCache != nullptr && paragraph.imageCache->matches(port)) {
-    paragraph.imageCache->placeAt(zone.left, zone.top);
     CopyParagraphImage(paragraph, port);
     return false;
   }
   paragraph.imageCache.reset();
-  paragraph.imageCache = NewParagraphImage(zone, OverhangPad(paragraph), port);
+  paragraph.imageCache = NewParagraphImage(context.current, OverhangPad(paragraph), port);
   if (paragraph.imageCache == nullptr) return true;
-  BitmapPort& image = paragraph.imageCache->image();
-  image.eraseZone(image.bounds);
   context.cacheOwner = &paragraph;
   context.cachedPort = &port;
-  context.draw = &image;
+  context.draw = &paragraph.imageCache->canvas();
   ++ParagraphImages().imagesMade;
   return true;
 }
@@ -163,12 +156,9 @@ void EndParagraphDraw(eParagraph& paragraph) {
   context.draw = &port;
   context.cacheOwner = nullptr;
   context.cachedPort = nullptr;
-  ParagraphImage& cache = *paragraph.imageCache;
-  BitmapPort& image = cache.image();
-  cache.leftInk = HasInk(image, 0, cache.pad());
-  cache.rightInk = HasInk(image, image.width - cache.pad(), image.width);
+  paragraph.imageCache->finishDrawing();
   CopyParagraphImage(paragraph, port);
-  cache.complete = !context.drawCut;
+  paragraph.imageCache->complete = !context.drawCut;
 }
 
 eParagraph::~eParagraph() = default;

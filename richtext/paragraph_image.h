@@ -4,10 +4,11 @@
 // top-left (it stays valid when the paragraph only moves) and destroyed when the paragraph is
 // unmarked, so every change that lays the paragraph out again redraws it.
 //
-// The image is wider than the zone by a quarter of the paragraph's largest em on either side, so
-// that it shows the ink of slanted letters and bearings that overhang the zone. Only the zone is
-// copied (what lies beside it belongs to the neighbours); when the image found such ink, the
-// items near that side are drawn again directly, clipped to the strip beside the zone.
+// The paragraph is drawn into a canvas wider than its zone by a quarter of its largest em on
+// either side, where the ink of slanted letters and bearings that overhang the zone lands. Only
+// the zone is kept and copied (what lies beside it belongs to the neighbours); when the canvas
+// showed ink beside a side, each copy draws the items near that side (and the ruler band) again
+// directly, which sets the same pixels inside the zone and puts the overhang beside it.
 //
 // Drawing goes direct (no image) when a paragraph is drawn inside another's image, when the
 // layout context has caching switched off, when the port is not a screen or screen-depth
@@ -38,20 +39,24 @@ struct ParagraphImageBudget {
 };
 ParagraphImageBudget& ParagraphImages();
 
-// One paragraph's image and what it was drawn for.
+// One paragraph's image and what it was drawn for. The paragraph is drawn into a canvas wider
+// than its zone by `pad` on either side; the image keeps the zone's part of it.
 class ParagraphImage {
  public:
-  // The image covers the paragraph's zone widened by pad on either side.
-  ParagraphImage(std::unique_ptr<BitmapPort> image, int32_t pad);
+  ParagraphImage(std::unique_ptr<BitmapPort> canvas, std::unique_ptr<BitmapPort> image,
+                 int32_t pad);
   ~ParagraphImage();
   ParagraphImage(const ParagraphImage&) = delete;
   ParagraphImage& operator=(const ParagraphImage&) = delete;
 
   // Whether the image shows the paragraph as it would be drawn into port now.
   bool matches(const oGr& port) const;
-  BitmapPort& image() { return *image_; }
-  // Moves the image to the paragraph's top-left at (left, top).
-  void placeAt(int32_t left, int32_t top);
+  // The port the paragraph is drawn into (the canvas, until finishDrawing).
+  BitmapPort& canvas() { return *canvas_; }
+  // Notes the ink the canvas holds beside the zone, keeps the zone's part and drops the canvas.
+  void finishDrawing();
+  // Copies the image to the port with the paragraph's top-left at (left, top).
+  void copyTo(oGr& port, int32_t left, int32_t top);
   int32_t pad() const { return pad_; }
 
   bool complete = false;  // the drawing into it ran to its end
@@ -59,6 +64,7 @@ class ParagraphImage {
   bool rightInk = false;  // and its right side
 
  private:
+  std::unique_ptr<BitmapPort> canvas_;
   std::unique_ptr<BitmapPort> image_;
   int32_t pad_;
   RGBColour foreground_;
