@@ -7,6 +7,7 @@
 #include "ports/dc_port.h"
 #include "ports/port_dc.h"
 #include "ports/print_ports.h"
+#include "ports/zone_utils.h"
 #include "richtext/layout.h"
 #include "richtext/paragraph.h"
 
@@ -39,28 +40,34 @@ int32_t OverhangPad(const eParagraph& paragraph) {
   return em / 4 + 1;
 }
 
-// A new image of the zone and its canvas widened by pad on either side, within the budget; null
-// when it would exceed it or none can be made.
-std::unique_ptr<ParagraphImage> NewParagraphImage(const Zone& zone, int32_t pad, const oGr& port) {
+// A new offscreen port of the zone with the colours and scales of port; null when none can be
+// made.
+std::unique_ptr<BitmapPort> NewImageLike(const Zone& zone, const oGr& port) {
+  BitmapPort* made = nullptr;
+  RunGuarded([&] { made = NewBitmapPort(zone, port.textScale, kScreenDepth); });
+  if (made == nullptr) return nullptr;
+  made->wholeScale = port.wholeScale;
+  made->setColors(&port.foreground, &port.background);
+  if (!(port.background == kWhiteColour)) made->eraseZone(made->bounds);  // it starts white
+  return std::unique_ptr<BitmapPort>(made);
+}
+
+// A new image of the part of the zone within the port's bounds (what the port can show), within
+// the budget; null when that part is empty, would exceed the budget or cannot be made.
+std::unique_ptr<ParagraphImage> NewParagraphImage(const Zone& zone, const oGr& port) {
   const ParagraphImageBudget& budget = ParagraphImages();
-  const Zone padded{zone.left - pad, zone.top, zone.right + pad, zone.bottom, 0, 0};
-  const int64_t width = padded.right - padded.left;
-  const int64_t height = padded.bottom - padded.top;
-  if (height <= 0 || width > budget.maxSide || height > budget.maxSide) return nullptr;
+  Zone shown;
+  if (!SectZone(zone, port.bounds, shown)) return nullptr;
+  const int64_t width = shown.right - shown.left;
+  const int64_t height = shown.bottom - shown.top;
+  if (width > budget.maxSide || height > budget.maxSide) return nullptr;
   if (width * height > budget.maxImagePixels ||
       budget.pixelsHeld + width * height > budget.maxTotalPixels)
     return nullptr;
-  std::unique_ptr<BitmapPort> canvas;
-  std::unique_ptr<BitmapPort> image;
-  RunGuarded([&] {
-    canvas.reset(NewBitmapPort(padded, port.textScale, kScreenDepth));
-    image.reset(NewBitmapPort(zone, port.textScale, kScreenDepth));
-  });
-  if (canvas == nullptr || image == nullptr) return nullptr;
-  canvas->wholeScale = port.wholeScale;
-  canvas->setColors(&port.foreground, &port.background);
-  canvas->eraseZone(canvas->bounds);
-  return std::make_unique<ParagraphImage>(std::move(canvas), std::move(image), pad);
+  std::unique_ptr<BitmapPort> image = NewImageLike(shown, port);
+  if (image == nullptr) return nullptr;
+  return std::make_unique<ParagraphImage>(std::move(image),
+                                          ZonePoint{shown.left - zone.left, shown.top - zone.top});
 }
 
 // Whether any pixel of the port's columns [left, right) differs from its background.
@@ -73,8 +80,9 @@ bool HasInk(BitmapPort& port, int left, int right) {
   return false;
 }
 
-// The children near one side and the ruler band drawn again directly (the layout context's zone
-// is the paragraph's), so that their ink beside the zone lands as drawing directly puts it.
+// The children within `near` of one side and the ruler band drawn again directly (the layout
+// context's zone is the paragraph's): their ink beside the zone lands as drawing directly puts
+// it, and inside the zone they set the pixels they set before.
 void DrawOverhang(eParagraph& paragraph, bool leftSide, int32_t near) {
   const int32_t width = paragraph.zone.right - paragraph.zone.left;
   for (int32_t i = 0; i < paragraph.childCount; ++i) {
@@ -85,13 +93,30 @@ void DrawOverhang(eParagraph& paragraph, bool leftSide, int32_t near) {
   paragraph.drawAfterChildren();
 }
 
+// Whether drawing the paragraph puts ink beside one side of its image: what lies near that side
+// drawn into a strip `near` wide on either side of it. True when no strip can be made.
+bool InkBeside(eParagraph& paragraph, bool leftSide, int32_t near) {
+  LayoutContext& context = Layout();
+  const Zone& shown = paragraph.imageCache->image().bounds;
+  const int32_t edge = leftSide ? shown.left : shown.right;
+  oGr& port = *context.draw;
+  const std::unique_ptr<BitmapPort> strip =
+      NewImageLike(Zone{edge - near, shown.top, edge + near, shown.bottom, 0, 0}, port);
+  if (strip == nullptr) return true;
+  context.draw = strip.get();
+  context.cacheOwner = &paragraph;  // nested paragraphs draw directly
+  DrawOverhang(paragraph, leftSide, near);
+  context.cacheOwner = nullptr;
+  context.draw = &port;
+  return leftSide ? HasInk(*strip, 0, near) : HasInk(*strip, near, 2 * near);
+}
+
 // The image copied over the paragraph's zone, then the ink its sides overhang.
 void CopyParagraphImage(eParagraph& paragraph, oGr& port) {
   ParagraphImage& cache = *paragraph.imageCache;
-  const Zone& zone = Layout().current;
-  cache.copyTo(port, zone.left, zone.top);
-  if (cache.leftInk) DrawOverhang(paragraph, true, cache.pad());
-  if (cache.rightInk) DrawOverhang(paragraph, false, cache.pad());
+  cache.copyTo(port, Layout().current);
+  if (cache.leftInk) DrawOverhang(paragraph, true, cache.pad);
+  if (cache.rightInk) DrawOverhang(paragraph, false, cache.pad);
 }
 
 }  // namespace
@@ -101,50 +126,48 @@ ParagraphImageBudget& ParagraphImages() {
   return budget;
 }
 
-ParagraphImage::ParagraphImage(std::unique_ptr<BitmapPort> canvas,
-                               std::unique_ptr<BitmapPort> image, int32_t pad)
-    : canvas_(std::move(canvas)),
-      image_(std::move(image)),
-      pad_(pad),
-      foreground_(canvas_->foreground),
-      background_(canvas_->background),
-      textScale_(canvas_->textScale) {
+ParagraphImage::ParagraphImage(std::unique_ptr<BitmapPort> image, ZonePoint offset)
+    : image_(std::move(image)),
+      offset_(offset),
+      foreground_(image_->foreground),
+      background_(image_->background),
+      textScale_(image_->textScale) {
   ParagraphImages().pixelsHeld += PixelsOf(*image_);
 }
 
 ParagraphImage::~ParagraphImage() { ParagraphImages().pixelsHeld -= PixelsOf(*image_); }
 
-bool ParagraphImage::matches(const oGr& port) const {
-  return complete && port.textScale == textScale_ && port.foreground == foreground_ &&
-         port.background == background_;
+bool ParagraphImage::matches(const oGr& port, const Zone& zone) const {
+  if (!complete || port.textScale != textScale_ || !(port.foreground == foreground_) ||
+      !(port.background == background_))
+    return false;
+  Zone wanted;
+  if (!SectZone(zone, port.bounds, wanted)) return true;  // nothing of it shows
+  const int32_t left = zone.left + offset_.x;
+  const int32_t top = zone.top + offset_.y;
+  return left <= wanted.left && top <= wanted.top && left + image_->width >= wanted.right &&
+         top + image_->height >= wanted.bottom;
 }
 
-void ParagraphImage::finishDrawing() {
-  leftInk = HasInk(*canvas_, 0, pad_);
-  rightInk = HasInk(*canvas_, canvas_->width - pad_, canvas_->width);
-  canvas_->savePix(image_->bounds.left, image_->bounds.top, *image_);
-  canvas_.reset();
-}
-
-void ParagraphImage::copyTo(oGr& port, int32_t left, int32_t top) {
-  image_->moveBounds(left, top);
-  port.restorePix(left, top, *image_);
+void ParagraphImage::copyTo(oGr& port, const Zone& zone) {
+  image_->moveBounds(zone.left + offset_.x, zone.top + offset_.y);
+  port.restorePix(image_->bounds.left, image_->bounds.top, *image_);
 }
 
 bool BeginParagraphDraw(eParagraph& paragraph) {
   LayoutContext& context = Layout();
   oGr& port = *context.draw;
   if (context.cacheOwner != nullptr || !context.imageCaching || !CachesInto(port)) return true;
-  if (paragraph.imageCache != nullptr && paragraph.imageCache->matches(port)) {
+  if (paragraph.imageCache != nullptr && paragraph.imageCache->matches(port, context.current)) {
     CopyParagraphImage(paragraph, port);
     return false;
   }
   paragraph.imageCache.reset();
-  paragraph.imageCache = NewParagraphImage(context.current, OverhangPad(paragraph), port);
+  paragraph.imageCache = NewParagraphImage(context.current, port);
   if (paragraph.imageCache == nullptr) return true;
   context.cacheOwner = &paragraph;
   context.cachedPort = &port;
-  context.draw = &paragraph.imageCache->canvas();
+  context.draw = &paragraph.imageCache->image();
   ++ParagraphImages().imagesMade;
   return true;
 }
@@ -152,13 +175,15 @@ bool BeginParagraphDraw(eParagraph& paragraph) {
 void EndParagraphDraw(eParagraph& paragraph) {
   LayoutContext& context = Layout();
   if (context.cacheOwner != &paragraph) return;
-  oGr& port = *context.cachedPort;
-  context.draw = &port;
+  context.draw = context.cachedPort;
   context.cacheOwner = nullptr;
   context.cachedPort = nullptr;
-  paragraph.imageCache->finishDrawing();
-  CopyParagraphImage(paragraph, port);
-  paragraph.imageCache->complete = !context.drawCut;
+  ParagraphImage& cache = *paragraph.imageCache;
+  cache.pad = OverhangPad(paragraph);
+  cache.leftInk = InkBeside(paragraph, true, cache.pad);
+  cache.rightInk = InkBeside(paragraph, false, cache.pad);
+  CopyParagraphImage(paragraph, *context.draw);
+  cache.complete = !context.drawCut;
 }
 
 eParagraph::~eParagraph() = default;

@@ -1,14 +1,17 @@
 // The paragraph image cache: each paragraph keeps an offscreen image of its last drawing, so that
 // redrawing an unchanged paragraph copies pixels instead of drawing its text again. The image is
-// made on the paragraph's first draw into a screen port, kept relative to the paragraph's
-// top-left (it stays valid when the paragraph only moves) and destroyed when the paragraph is
+// made on the paragraph's first draw into a screen port and holds the part of the paragraph
+// within the port's bounds (a long paragraph in a window: what the window can show); it is kept
+// relative to the paragraph's top-left, so it stays valid while the paragraph only moves and that
+// part stays inside it (else it is made again), and it is destroyed when the paragraph is
 // unmarked, so every change that lays the paragraph out again redraws it.
 //
-// The paragraph is drawn into a canvas wider than its zone by a quarter of its largest em on
-// either side, where the ink of slanted letters and bearings that overhang the zone lands. Only
-// the zone is kept and copied (what lies beside it belongs to the neighbours); when the canvas
-// showed ink beside a side, each copy draws the items near that side (and the ruler band) again
-// directly, which sets the same pixels inside the zone and puts the overhang beside it.
+// The image holds the paragraph's zone only (what lies beside it belongs to the neighbours). Ink
+// of slanted letters and bearings, and the ruler band's lines, may reach beyond its sides by up
+// to a quarter of the paragraph's largest em: when the image is made, the items near each side
+// are drawn into a strip across that side, and when the strip shows ink beyond it, each copy
+// draws those items (and the ruler band) again directly, which sets the same pixels inside the
+// zone and puts the overhang beside it.
 //
 // Drawing goes direct (no image) when a paragraph is drawn inside another's image, when the
 // layout context has caching switched off, when the port is not a screen or screen-depth
@@ -31,7 +34,7 @@ class eParagraph;
 
 // The state all paragraph images share: their limits and the pixels they hold now.
 struct ParagraphImageBudget {
-  int64_t maxImagePixels = int64_t{4} << 20;   // 16 MiB
+  int64_t maxImagePixels = int64_t{8} << 20;   // 32 MiB: some 5,000 words of text
   int64_t maxTotalPixels = int64_t{16} << 20;  // 64 MiB
   int32_t maxSide = 16384;
   int64_t pixelsHeld = 0;
@@ -39,34 +42,30 @@ struct ParagraphImageBudget {
 };
 ParagraphImageBudget& ParagraphImages();
 
-// One paragraph's image and what it was drawn for. The paragraph is drawn into a canvas wider
-// than its zone by `pad` on either side; the image keeps the zone's part of it.
+// One paragraph's image and what it was drawn for.
 class ParagraphImage {
  public:
-  ParagraphImage(std::unique_ptr<BitmapPort> canvas, std::unique_ptr<BitmapPort> image,
-                 int32_t pad);
+  // The image's top-left lies at offset from the paragraph's.
+  ParagraphImage(std::unique_ptr<BitmapPort> image, ZonePoint offset);
   ~ParagraphImage();
   ParagraphImage(const ParagraphImage&) = delete;
   ParagraphImage& operator=(const ParagraphImage&) = delete;
 
-  // Whether the image shows the paragraph as it would be drawn into port now.
-  bool matches(const oGr& port) const;
-  // The port the paragraph is drawn into (the canvas, until finishDrawing).
-  BitmapPort& canvas() { return *canvas_; }
-  // Notes the ink the canvas holds beside the zone, keeps the zone's part and drops the canvas.
-  void finishDrawing();
-  // Copies the image to the port with the paragraph's top-left at (left, top).
-  void copyTo(oGr& port, int32_t left, int32_t top);
-  int32_t pad() const { return pad_; }
+  // Whether the image shows the paragraph at zone (port coordinates) as it would be drawn into
+  // port now, as far as the port's bounds take it.
+  bool matches(const oGr& port, const Zone& zone) const;
+  BitmapPort& image() { return *image_; }
+  // Copies the image to the port over the paragraph at zone.
+  void copyTo(oGr& port, const Zone& zone);
 
   bool complete = false;  // the drawing into it ran to its end
+  int32_t pad = 0;        // how far ink may reach beyond the zone's sides
   bool leftInk = false;   // ink overhangs the zone's left side
   bool rightInk = false;  // and its right side
 
  private:
-  std::unique_ptr<BitmapPort> canvas_;
   std::unique_ptr<BitmapPort> image_;
-  int32_t pad_;
+  ZonePoint offset_;
   RGBColour foreground_;
   RGBColour background_;
   int32_t textScale_;
