@@ -96,12 +96,14 @@ void BM_DrawUnchanged5000WordComment(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawUnchanged5000WordComment)->Unit(benchmark::kMillisecond);
 
-// The draw that follows an edit: the paragraph laid out again and drawn, through a new image
-// (argument 1) or directly (0).
+// The draw that follows an edit: the paragraph laid out again and drawn into a window-sized
+// image (the top of the comment shows), through a new paragraph image (argument 1) or directly
+// (0).
 void BM_DrawEdited5000WordComment(benchmark::State& state) {
+  constexpr int32_t kWindowHeight = 1000;
   LongComment longComment;
-  std::unique_ptr<BitmapPort> port(NewBitmapPort(
-      Zone{0, 0, longComment.width, longComment.height, 0, 0}, ScreenTextScale(), kScreenDepth));
+  std::unique_ptr<BitmapPort> port(NewBitmapPort(Zone{0, 0, longComment.width, kWindowHeight, 0, 0},
+                                                 ScreenTextScale(), kScreenDepth));
   richtext::Layout().imageCaching = state.range(0) != 0;
   for (auto _ : state) {
     InvalidateUpwards(CommentParagraphOf(longComment.comment));
