@@ -94,6 +94,31 @@ TEST_F(ParagraphImageTest, CopiesShowWhatDrawingDirectlyShows) {
   EXPECT_EQ(Differences(Drawn(true, moved), directMoved), "none") << "copied after moving";
 }
 
+// A port shorter than the paragraph: the image holds what the port shows; scrolled so that
+// more of the paragraph shows, it is made again, and each draw equals drawing directly.
+TEST_F(ParagraphImageTest, APortShowingPartOfTheParagraph) {
+  ItalicParagraph("fjord waltzf jiff halfw fyf jolly fjords of fifty jiffy waltzes");
+  const Zone page{0, 0, 300, 120, 0, 0};
+  auto drawn = [&](bool caching, ZonePoint at) {
+    SizeEObjectInPort(*Root(), Port(page), false, false, false);
+    Layout().imageCaching = caching;
+    DrawEObjectInPort(*Root(), *port_, false, false, false, at.x, at.y);
+    Layout().imageCaching = true;
+    return Snapshot(*port_);
+  };
+  const std::string direct = drawn(false, kAt);
+  ASSERT_GT(P().height(), page.bottom);
+  const int64_t made = ParagraphImages().imagesMade;
+  EXPECT_TRUE(drawn(true, kAt) == direct);
+  ASSERT_NE(P().imageCache, nullptr);
+  EXPECT_EQ(P().imageCache->image().height, page.bottom - kAt.y);
+  EXPECT_TRUE(drawn(true, kAt) == drawn(false, kAt));
+  EXPECT_EQ(ParagraphImages().imagesMade, made + 1);
+  const ZonePoint scrolled{kAt.x, kAt.y - 60};
+  EXPECT_TRUE(drawn(true, scrolled) == drawn(false, scrolled));
+  EXPECT_EQ(ParagraphImages().imagesMade, made + 2);
+}
+
 // Typing into the paragraph lays it out again: the next draw shows the new letters, pixel for
 // pixel as drawing directly does, and the image's pixels are given back when it goes.
 TEST_F(ParagraphImageTest, AnEditDropsTheImage) {
