@@ -52,9 +52,9 @@ class ParagraphImageTest : public RichTextTest {
   eParagraph& P() { return static_cast<eParagraph&>(*Root()); }
   // The paragraph drawn at `at` into a new white page with a grey band just left of it (a
   // neighbour's pixels, which overhanging ink lands on and a copy must leave alone): every pixel.
-  std::vector<uint32_t> Drawn(bool caching, ZonePoint at = kAt) {
-    SizeEObjectInPort(*Root(), Port(kPage), false, false, false);
-    port_->paintZone(Zone{at.x - 6, 0, at.x, kPage.bottom, 0, 0}, RGBColour{200, 200, 200, 255});
+  std::vector<uint32_t> Drawn(bool caching, ZonePoint at = kAt, const Zone& page = kPage) {
+    SizeEObjectInPort(*Root(), Port(page), false, false, false);
+    port_->paintZone(Zone{at.x - 6, 0, at.x, page.bottom, 0, 0}, RGBColour{200, 200, 200, 255});
     Layout().imageCaching = caching;
     DrawEObjectInPort(*Root(), *port_, false, false, false, at.x, at.y);
     Layout().imageCaching = true;
@@ -63,14 +63,14 @@ class ParagraphImageTest : public RichTextTest {
       for (int x = 0; x < port_->width; ++x) pixels.push_back(Pixel(*port_, x, y));
     return pixels;
   }
-  // How many pixels differ, and where the first one lies.
-  static std::string Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
+  // How many pixels of two drawings into pages like the last differ, and where the first lies.
+  std::string Differences(const std::vector<uint32_t>& a, const std::vector<uint32_t>& b) {
     int count = 0;
     size_t first = 0;
     for (size_t i = 0; i < a.size() && i < b.size(); ++i)
       if (a[i] != b[i] && count++ == 0) first = i;
     if (count == 0) return "none";
-    const size_t width = static_cast<size_t>(kPage.right);
+    const size_t width = static_cast<size_t>(port_->width);
     return std::to_string(count) + " from (" + std::to_string(first % width) + ", " +
            std::to_string(first / width) + ")";
   }
@@ -99,23 +99,17 @@ TEST_F(ParagraphImageTest, CopiesShowWhatDrawingDirectlyShows) {
 TEST_F(ParagraphImageTest, APortShowingPartOfTheParagraph) {
   ItalicParagraph("fjord waltzf jiff halfw fyf jolly fjords of fifty jiffy waltzes");
   const Zone page{0, 0, 300, 120, 0, 0};
-  auto drawn = [&](bool caching, ZonePoint at) {
-    SizeEObjectInPort(*Root(), Port(page), false, false, false);
-    Layout().imageCaching = caching;
-    DrawEObjectInPort(*Root(), *port_, false, false, false, at.x, at.y);
-    Layout().imageCaching = true;
-    return Snapshot(*port_);
-  };
-  const std::string direct = drawn(false, kAt);
+  const std::vector<uint32_t> direct = Drawn(false, kAt, page);
   ASSERT_GT(P().height(), page.bottom);
   const int64_t made = ParagraphImages().imagesMade;
-  EXPECT_TRUE(drawn(true, kAt) == direct);
+  EXPECT_EQ(Differences(Drawn(true, kAt, page), direct), "none");
   ASSERT_NE(P().imageCache, nullptr);
   EXPECT_EQ(P().imageCache->image().height, page.bottom - kAt.y);
-  EXPECT_TRUE(drawn(true, kAt) == drawn(false, kAt));
+  EXPECT_EQ(Differences(Drawn(true, kAt, page), direct), "none");
   EXPECT_EQ(ParagraphImages().imagesMade, made + 1);
   const ZonePoint scrolled{kAt.x, kAt.y - 60};
-  EXPECT_TRUE(drawn(true, scrolled) == drawn(false, scrolled));
+  const std::vector<uint32_t> scrolledDirect = Drawn(false, scrolled, page);
+  EXPECT_EQ(Differences(Drawn(true, scrolled, page), scrolledDirect), "none");
   EXPECT_EQ(ParagraphImages().imagesMade, made + 2);
 }
 
