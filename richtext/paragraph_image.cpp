@@ -72,11 +72,12 @@ std::unique_ptr<ParagraphImage> NewParagraphImage(const Zone& zone, const oGr& p
 
 // Whether any pixel of the port's columns [left, right) differs from its background.
 bool HasInk(BitmapPort& port, int left, int right) {
-  const win::COLORREF paper = GdiColour(port.background);
+  constexpr win::COLORREF kRgb = 0xFFFFFF;  // a colour's flags (palette-relative) aside
+  const win::COLORREF paper = GdiColour(port.background) & kRgb;
   PortDcRef dc(port);
   for (int x = std::max(left, 0); x < std::min(right, port.width); ++x)
     for (int y = 0; y < port.height; ++y)
-      if (dc.dc().getPixel(x, y) != paper) return true;
+      if ((dc.dc().getPixel(x, y) & kRgb) != paper) return true;
   return false;
 }
 

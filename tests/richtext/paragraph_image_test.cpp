@@ -86,6 +86,7 @@ TEST_F(ParagraphImageTest, CopiesShowWhatDrawingDirectlyShows) {
   EXPECT_EQ(Differences(Drawn(true), direct), "none") << "first draw, into the image";
   ASSERT_NE(P().imageCache, nullptr);
   EXPECT_TRUE(P().imageCache->leftInk) << "no letter reaches past the left side";
+  EXPECT_FALSE(P().imageCache->rightInk) << "the right margin holds every slant";
   EXPECT_EQ(ParagraphImages().imagesMade, made + 1);
   EXPECT_EQ(Differences(Drawn(true), direct), "none") << "second draw, copied";
   EXPECT_EQ(ParagraphImages().imagesMade, made + 1) << "the image was drawn again";
