@@ -184,7 +184,7 @@ void EndParagraphDraw(eParagraph& paragraph) {
   cache.leftInk = InkBeside(paragraph, true, cache.pad);
   cache.rightInk = InkBeside(paragraph, false, cache.pad);
   CopyParagraphImage(paragraph, *context.draw);
-  cache.complete = !context.drawCut;
+  cache.complete = !context.drawCut && paragraph.laidOut();
 }
 
 eParagraph::~eParagraph() = default;
@@ -194,7 +194,9 @@ bool eParagraph::beginDraw() { return BeginParagraphDraw(*this); }
 void eParagraph::endDraw() { EndParagraphDraw(*this); }
 
 void eParagraph::unmark() {
-  imageCache.reset();
+  // While the paragraph draws into its image the pass still needs the image; EndParagraphDraw
+  // keeps it only for a paragraph that is still laid out.
+  if (Layout().cacheOwner != this) imageCache.reset();
   eSequence::unmark();
 }
 
