@@ -133,6 +133,21 @@ TEST_F(ParagraphImageTest, AnEditDropsTheImage) {
   EXPECT_EQ(P().imageCache, nullptr);
 }
 
+// A drawing that pending input cuts short leaves an unfinished image, which is not copied later:
+// the next draw makes it again and shows the whole paragraph.
+TEST_F(ParagraphImageTest, AnImageCutShortByInputIsNotKept) {
+  ItalicParagraph("cut short");
+  const std::vector<uint32_t> direct = Drawn(false);
+  const int64_t made = ParagraphImages().imagesMade;
+  Layout().interruptible = true;
+  host_.QueueKey('A');
+  Drawn(true);
+  Layout().interruptible = false;
+  EXPECT_EQ(ParagraphImages().imagesMade, made + 1);
+  EXPECT_EQ(Differences(Drawn(true), direct), "none");
+  EXPECT_EQ(ParagraphImages().imagesMade, made + 2);
+}
+
 // Where no image is made: the caller switched caching off, the image would pass the limit of one
 // image or of all images, a 24-bit image, a recorded picture, PostScript (which keeps the words
 // as text).
