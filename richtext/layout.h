@@ -46,6 +46,15 @@ struct LayoutContext {
   int32_t sizeUnit = 1;
   bool interruptible = false;
   bool drawing = false;
+  // False while the caller wants every paragraph drawn directly rather than through its image
+  // cache.
+  bool imageCaching = true;
+  // The paragraph being drawn into its image cache (none, nested paragraphs draw directly) and
+  // the port the image is copied to afterwards.
+  const eExpr* cacheOwner = nullptr;
+  oGr* cachedPort = nullptr;
+  // Set when pending input cut a drawing pass short (an image drawn then is not kept).
+  bool drawCut = false;
   uint8_t colour = 0;          // the colour code the drawing port is set to
   ZonePoint paneOrigin;        // the editor pane origin
   // The window a press being hit-tested came from (a ruler drag follows the pointer there); none

@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "richtext/paragraph_image.h"
 #include "richtext/rows.h"
 
 namespace zv {
@@ -42,11 +44,17 @@ using ParagraphLineTable = std::vector<ParagraphLine>;
 class eParagraph : public eSequence {
  public:
   explicit eParagraph(int32_t count) : eSequence(count) {}
+  ~eParagraph() override;
   void exportText() const override;
   eExpr* cloneNode() const override;
   void sizeSelf() override;
   // The ruler band, while the notebook shows rulers and the ruler is the paragraph's own.
   void drawAfterChildren() override;
+  // Through the paragraph's image cache (paragraph_image.h).
+  bool beginDraw() override;
+  void endDraw() override;
+  // Also drops the image cache, so the paragraph is drawn again.
+  void unmark() override;
   void writeExprCode(ExprCodeWriter& writer) const override;
   bool isParagraph() const override { return true; }
   eSequence* emptyLike(int32_t count) const override;
@@ -69,6 +77,7 @@ class eParagraph : public eSequence {
   std::array<TabStop, kTabStops> tabs{};
   ParagraphLineTable lines;  // the lines of the last layout
   int32_t layoutScale = 16;  // the text scale of the last layout
+  std::unique_ptr<ParagraphImage> imageCache;  // the last drawing, or none
 
  private:
   // Whether a point (absolute, the paragraph's zone the current one) lies on the ruler band.

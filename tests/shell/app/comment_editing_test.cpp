@@ -39,6 +39,7 @@
 #include "richtext/comments.h"
 #include "richtext/layout.h"
 #include "richtext/math_boxes.h"
+#include "richtext/paragraph_image.h"
 #include "richtext/paragraph_lists.h"
 #include "richtext/paragraph_ruler.h"
 #include "richtext/text_style.h"
@@ -712,6 +713,25 @@ TEST_F(CommentEditing, DraggingOverWordsSelectsThem) {
             (EditRange{&CommentParagraphOf(comment), 1, 4, 0, 1}));
   ChooseMenu(kEditMenu, kMenuStyleBold);
   EXPECT_EQ(TextOf(comment), "_|*alpha*|_|*beta*|_|gamma");
+  test::ExpectNoStalePixels();
+  QuitWithoutSaving();
+}
+
+// A comment's paragraph is painted through its image: typing drops the image, the next paint
+// makes a new one, and the window shows what drawing the paragraph directly shows.
+TEST_F(CommentEditing, TypingRepaintsTheParagraphsImage) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ChooseMenu(kNotebookMenu, kMenuTextComment);
+  const ObjHandle comment = Comments()[0];
+  TypeText("fjord waltz");
+  test::ExpectNoStalePixels();
+  ASSERT_NE(CommentParagraphOf(comment).imageCache, nullptr);
+  const int64_t made = ParagraphImages().imagesMade;
+  TypeText(" jiffy");
+  Pump();
+  EXPECT_GT(ParagraphImages().imagesMade, made);
+  EXPECT_NE(CommentParagraphOf(comment).imageCache, nullptr);
   test::ExpectNoStalePixels();
   QuitWithoutSaving();
 }
