@@ -52,6 +52,7 @@ class GraphAdditionsTest : public GraphTest {
 
 TEST_F(GraphAdditionsTest, AddCurvePlotDrawsTheSelectedEquationInTheGraphInTheNextColour) {
   ObjHandle graph = GraphOf("'y='x^2");
+  WithoutGridLines(graph);  // ranges -3...3, where InkNear finds (1, 3)
   GraphCommands().curGraph = kNoObj;
   ASSERT_EQ(AddFor("'w=2*'x+1", graph, kActionAddCurve), 0);
   ASSERT_EQ(PlotCount(graph, 'L'), 2);
