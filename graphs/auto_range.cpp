@@ -201,7 +201,7 @@ void AutoRangeGraph(ObjHandle graph) {
     ObjHandle bounds[3][2] = {};
     for (int i = 0; i < axes; ++i)
       for (int j = 0; j < 2; ++j) bounds[i][j] = ends[i][j].release();
-    SetGraphRanges(graph, bounds);
+    (TypeOf(graph) == 'Z' ? SetGraphRanges3D : SetGraphRanges)(graph, bounds);
   });
   if (failure != 0) AlertById(failure);
 }
