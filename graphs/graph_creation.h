@@ -12,8 +12,8 @@ namespace zv {
 
 // The graph commands' entry: a new graph of the kind after the selected statement. Curve,
 // Contour, Density, Vector Field, Surface, Scatter (2D and 3D), Polar, Parametric and Space Curve
-// (of a vector variable) graphs are made so far; when the selection names too few variables the user is asked for them (Graph
-// Variables).
+// (of a vector variable) graphs are made so far; when the selection names too few variables the
+// user is asked for them (Graph Variables).
 void NewGraphCommand(GraphKind kind);
 
 // The name of an axis letter, bound to its declaration where one is seen.
