@@ -72,7 +72,7 @@ void PlotRanges(ObjHandle plot, ObjHandle& first, ObjHandle& second) {
 
 class AutoRangeSamples {
  public:
-  AutoRangeSamples(ObjHandle point, int axes) : point_(point), axes_(axes) {}
+  AutoRangeSamples(ObjHandle point, int axes) : point_(DefinedPoint(point)), axes_(axes) {}
 
   // The point at the current bindings; dropped unless every component is finite.
   void Take() {
