@@ -46,6 +46,23 @@ class Sampler {
     s.z = p.z;
   }
 
+  // Computes fresh samples in one run of the compiled components along their parameters.
+  void ComputeRun(std::vector<CurveSample>& samples) {
+    PollInterrupt();
+    at_.resize(samples.size());
+    points_.resize(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) at_[i] = start_ + step_ * samples[i].parameter;
+    evaluator_.EvaluateAlong(slot_, at_, points_);
+    for (size_t i = 0; i < samples.size(); ++i) {
+      CurveSample& s = samples[i];
+      const FixedPoint& p = points_[i];
+      s.flags = p.flags;
+      s.x = p.x;
+      s.y = p.y;
+      s.z = p.z;
+    }
+  }
+
   void FailWhenNowhereDefined(ObjHandle point) const { evaluator_.FailWhenNowhereDefined(point); }
 
   std::vector<CurveSample> Refine(std::vector<CurveSample>& in) {
@@ -123,6 +140,8 @@ class Sampler {
   double start_, step_;
   int threshold_;
   std::vector<CurveSample> out_;
+  std::vector<double> at_;
+  std::vector<FixedPoint> points_;
 };
 
 }  // namespace
@@ -154,13 +173,13 @@ SampledCurve SampleCurve(ObjHandle point, ObjHandle range, int resolution) {
 
   Sampler sampler(point, variable, curve.start, step, 90 / r);
   InitCurveSamples(curve.samples, curve.straight ? 2 : 4 * r);
-  for (CurveSample& s : curve.samples) sampler.Compute(s);
+  sampler.ComputeRun(curve.samples);
   const bool anyInvalid =
       std::any_of(curve.samples.begin(), curve.samples.end(), [](const CurveSample& s) { return (s.flags & kPointInvalid) != 0; });
   if (curve.straight && anyInvalid) {
     curve.straight = false;
     InitCurveSamples(curve.samples, 4 * r);
-    for (CurveSample& s : curve.samples) sampler.Compute(s);
+    sampler.ComputeRun(curve.samples);
   }
   if (!curve.straight) curve.samples = sampler.Refine(curve.samples);
   sampler.FailWhenNowhereDefined(point);
