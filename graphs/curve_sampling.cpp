@@ -36,14 +36,9 @@ class Sampler {
         threshold_(turnThreshold) {}
 
   void Compute(CurveSample& s) {
-    if ((s.flags & kPointComputed) != 0) return;
     PollInterrupt();
     slot_.SetReal(start_ + step_ * s.parameter);
-    const FixedPoint p = evaluator_.Evaluate();
-    s.flags = p.flags;
-    s.x = p.x;
-    s.y = p.y;
-    s.z = p.z;
+    Store(s, evaluator_.Evaluate());
   }
 
   // Computes fresh samples in one run of the compiled components along their parameters.
@@ -53,14 +48,7 @@ class Sampler {
     points_.resize(samples.size());
     for (size_t i = 0; i < samples.size(); ++i) at_[i] = start_ + step_ * samples[i].parameter;
     evaluator_.EvaluateAlong(slot_, at_, points_);
-    for (size_t i = 0; i < samples.size(); ++i) {
-      CurveSample& s = samples[i];
-      const FixedPoint& p = points_[i];
-      s.flags = p.flags;
-      s.x = p.x;
-      s.y = p.y;
-      s.z = p.z;
-    }
+    for (size_t i = 0; i < samples.size(); ++i) Store(samples[i], points_[i]);
   }
 
   void FailWhenNowhereDefined(ObjHandle point) const { evaluator_.FailWhenNowhereDefined(point); }
@@ -80,6 +68,13 @@ class Sampler {
   }
 
  private:
+  static void Store(CurveSample& s, const FixedPoint& p) {
+    s.flags = p.flags;
+    s.x = p.x;
+    s.y = p.y;
+    s.z = p.z;
+  }
+
   CurveSample Fresh(int parameter) {
     CurveSample s{static_cast<uint16_t>(parameter), 0, kFixedInvalid, kFixedInvalid, kFixedInvalid};
     Compute(s);
