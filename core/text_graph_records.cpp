@@ -20,7 +20,7 @@ int FileFlags(ObjHandle graph) {
   const GraphFields& g = GraphOf(graph);
   const NotebookDoc* doc = DocOfObj(graph);
   return ((g.flags & kGraphHeaderShown) ? 1 : 0) | ((g.flags & kGraphAnimated) ? 2 : 0) |
-         (g.upTo.value == 0 ? 4 : 0) | (doc && doc->animationToResume == graph ? 8 : 0);
+         (g.upTo.value == 0 ? 4 : 0) | (doc && doc->animatingGraph == graph ? 8 : 0);
 }
 
 void WriteGraphBox(ObjHandle graph) {

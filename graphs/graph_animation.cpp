@@ -94,6 +94,7 @@ bool PrepareAnimation(ObjHandle graph) {
   }
   a.stopClick = kNoObj;
   gAnimatingGraph = graph;
+  if (NotebookDoc* doc = DocOfObj(graph)) doc->animatingGraph = graph;
   // A graph whose frames are kept resumes at the frame it showed last.
   const int32_t resume = graph == a.frameGraph ? a.index : 0, oldCount = a.count;
   CurrentTheoryScope theory(graph);
@@ -346,6 +347,11 @@ void StopAnimation() {
   if (!graph) return;
   Animation().frameGraph = graph;
   gAnimatingGraph = kNoObj;
+  if (NotebookDoc* doc = DocOfObj(graph)) doc->animatingGraph = kNoObj;
+  if (BitmapPort* shown = GetCachedPict(KeyOf(graph)); shown != nullptr && !shown->isEmpty()) {
+    MarkClickToAnimate(graph, *shown);
+    View().InvalObj(graph);
+  }
 }
 
 void EndGraphAnimation(ObjHandle graph) {

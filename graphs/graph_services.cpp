@@ -2,6 +2,8 @@
 
 #include <unordered_map>
 
+#include "base/errors.h"
+#include "core/graph_records.h"
 #include "core/notebook_doc.h"
 #include "graphs/graph_animation.h"
 #include "graphs/graph_drawing.h"
@@ -34,6 +36,17 @@ GraphBodiesOfGraphs gBodies;
 // The edit count of each document when its graphs were last brought up to date.
 std::unordered_map<const NotebookDoc*, uint32_t> gSeenEdits;
 
+// A notebook saved while a graph animated animates it again once it is shown; a failure to
+// start shows in the graph.
+void ResumeSavedAnimation(NotebookDoc& doc) {
+  ObjHandle graph = doc.animationToResume;
+  if (!graph) return;
+  doc.animationToResume = kNoObj;
+  if (IsLiveHandle(graph) && IsGraph(graph) && DocOfObj(graph) == &doc &&
+      (GraphOf(graph).flags & kGraphAnimated) != 0)
+    static_cast<void>(RunGuarded([graph] { StartGraphAnimation(graph); }));
+}
+
 }  // namespace
 
 void InstallGraphServices() { InstallGraphBodies(&gBodies); }
@@ -49,6 +62,7 @@ bool GraphIdleStep(NotebookDoc& doc) {
     seen->second = doc.editCount;
     RedrawAllGraphs(doc.root);
   }
+  ResumeSavedAnimation(doc);
   if (gAnimatingGraph && DocOfObj(gAnimatingGraph) == &doc) PlayAnimationStep();
   if (gSpinningGraph && DocOfObj(gSpinningGraph) == &doc && SpinStep()) return true;
   return GraphIdle(doc);

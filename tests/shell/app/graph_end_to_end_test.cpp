@@ -1154,6 +1154,89 @@ TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFramesAsGif) {
   ShutdownApplication();
 }
 
+// The height of the graph's layout box (its box and the lines under it).
+int32_t LayoutHeight(ObjHandle graph) {
+  GetAbsBox(graph);
+  return Layout().drawBox.bottom - Layout().drawBox.top;
+}
+
+// An animated graph shows its animation line under its box, the range, step and count there
+// to be edited; stopped by a click, its frame says "Click to Animate" at the bottom left. Saved
+// while it runs and opened again, it animates again once shown; Stop Animating takes the line
+// away.
+TEST_F(GraphEndToEnd, AnAnimatedGraphShowsItsAnimationLineAndResumesWhenOpened) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ObjHandle graph = GraphTypedEquation("y=x+a", kMenuGraphCurve);
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  const int32_t plain = LayoutHeight(graph);
+  ASSERT_TRUE(ClickOnName("a"));
+  ChooseMenu(kGraphMenu, kMenuStartAnimating);
+  ASSERT_TRUE(WaitForFrame(1));
+  EXPECT_GT(LayoutHeight(graph), plain);
+  GetAbsBox(graph);
+  const Zone box = GraphPixelBox(graph, Layout().drawBox.left, Layout().drawBox.top);
+  const int first = FirstChildIndex(graph) + 2;
+  for (int i = first; i < first + 3; ++i) {
+    ObjHandle child = ChildAt(graph, i);
+    EXPECT_EQ(Hdr(child).flags & kObjHidden, 0) << i;
+    GetAbsBox(child);
+    EXPECT_GE(Layout().drawBox.top, box.bottom) << i;
+  }
+  // The line's frame: a black rule across the window under the graph's box.
+  const QImage window = Client()->grab().toImage();
+  const NotebookWidget* widget = FrontNotebookWidget();
+  const int x = (box.left + box.right) / 2 + widget->originX;
+  int rules = 0;
+  for (int y = box.bottom + widget->originY + 1; y < window.height(); ++y)
+    rules += window.pixelColor(x, y) == QColor(Qt::black);
+  EXPECT_GT(rules, 0);
+
+  // A click stops it: the frame shown gets the words at its bottom left.
+  const QImage frame = CachedPicture(graph);
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, test::MiddleOf(graph));
+  Pump();
+  ASSERT_FALSE(gAnimatingGraph);
+  const QImage stopped = CachedPicture(graph);
+  ASSERT_EQ(stopped.size(), frame.size());
+  const int half = frame.height() / 2;
+  EXPECT_NE(stopped.copy(0, half, frame.width() / 2, half), frame.copy(0, half, frame.width() / 2, half));
+  EXPECT_EQ(stopped.copy(0, 0, frame.width(), half / 2), frame.copy(0, 0, frame.width(), half / 2));
+
+  // Saved while it runs, the file names it; opened again, it runs.
+  QTest::qWait(QApplication::doubleClickInterval() + 100);
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, test::MiddleOf(graph));
+  QTest::qWait(QApplication::doubleClickInterval() + 100);
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, test::MiddleOf(graph));
+  Pump();
+  ASSERT_EQ(gAnimatingGraph, graph);
+  const std::string path = (folder_ / "animated.zvn").string();
+  TheShellHost().fileDialogScript = [&](const FileDialogRequest&, std::string& chosen) {
+    chosen = path;
+    return true;
+  };
+  ChooseMenu(kFileMenu, kMenuSaveAs);
+  ASSERT_TRUE(std::filesystem::exists(path));
+  ChooseMenu(kFileMenu, kMenuExit);
+  ShutdownApplication();
+  EXPECT_FALSE(gAnimatingGraph);
+
+  ASSERT_TRUE(StartApplication({"/NoSplash", path}));
+  Pump();
+  graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForFrame(2));
+  EXPECT_EQ(gAnimatingGraph, graph);
+  const int32_t animated = LayoutHeight(graph);
+  ChooseMenu(kGraphMenu, kMenuStopAnimating);
+  EXPECT_FALSE(gAnimatingGraph);
+  EXPECT_LT(LayoutHeight(graph), animated);
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
 // Animating y = x + a b over a: the first frame cannot be drawn (b has no value), so the animation
 // stops at once, the user is told why, and the graph shows the failure in its red frame.
 TEST_F(GraphEndToEnd, AnAnimationWhoseFrameFailsStopsAndTheGraphShowsWhy) {
