@@ -140,18 +140,6 @@ void DrawFrameLabels(oGr& port, ObjHandle graph, int32_t index, double value) {
   }
 }
 
-// The assumption "variable = value" at the top of the graph that gives the animated variable
-// its value for every plot of the graph (any variable's when `variable` is null); null for none.
-ObjHandle FindAnimatedVarStatement(ObjHandle graph, ObjHandle variable) {
-  for (int i = FirstProp(graph); i < ChildCount(graph); ++i) {
-    ObjHandle prop = ChildAt(graph, i);
-    if (TypeOf(prop) != 'A' || TypeOf(ChildAt(prop, 0)) != '=') continue;
-    ObjHandle name = ChildAt(ChildAt(prop, 0), 0);
-    if (IsVariable(name) && (!variable || ExprEqual(name, variable))) return prop;
-  }
-  return kNoObj;
-}
-
 // Writes the value into the graph's animated-variable statement; a graph without one gets it, a
 // working statement, at the top of its propositions.
 void SetAnimatedVarStatement(ObjHandle graph, ObjHandle variable, double value) {
@@ -264,6 +252,16 @@ int StoppingOnFailure(Body&& body) {
 }
 
 }  // namespace
+
+ObjHandle FindAnimatedVarStatement(ObjHandle graph, ObjHandle variable) {
+  for (int i = FirstProp(graph); i < ChildCount(graph); ++i) {
+    ObjHandle prop = ChildAt(graph, i);
+    if (TypeOf(prop) != 'A' || TypeOf(ChildAt(prop, 0)) != '=') continue;
+    ObjHandle name = ChildAt(ChildAt(prop, 0), 0);
+    if (IsVariable(name) && (!variable || ExprEqual(name, variable))) return prop;
+  }
+  return kNoObj;
+}
 
 AnimationState& Animation() {
   static AnimationState state;

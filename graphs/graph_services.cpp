@@ -5,6 +5,7 @@
 #include "base/errors.h"
 #include "core/graph_records.h"
 #include "core/notebook_doc.h"
+#include "graphs/animation_spec.h"
 #include "graphs/graph_animation.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_mouse.h"
@@ -29,6 +30,7 @@ class GraphBodiesOfGraphs final : public GraphBodies {
   }
   void stopMotion() override { StopGraphMotion(); }
   bool stopMotionAt(ZonePoint point) override { return StopMotionAtClick(point); }
+  void childEdited(ObjHandle graph, ObjHandle edited) override { SyncAnimationSpec(graph, edited); }
 };
 
 GraphBodiesOfGraphs gBodies;

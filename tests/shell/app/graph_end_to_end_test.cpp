@@ -1161,7 +1161,8 @@ int32_t LayoutHeight(ObjHandle graph) {
 }
 
 // An animated graph shows its animation line under its box, the range, step and count there
-// to be edited; stopped by a click, its frame says "Click to Animate" at the bottom left. Saved
+// to be edited; stopped by a click, its frame says "Click to Animate" at the bottom left. A count
+// typed in the line gives the step, a step the count (in a cycle). Saved
 // while it runs and opened again, it animates again once shown; Stop Animating takes the line
 // away.
 TEST_F(GraphEndToEnd, AnAnimatedGraphShowsItsAnimationLineAndResumesWhenOpened) {
@@ -1204,13 +1205,36 @@ TEST_F(GraphEndToEnd, AnAnimatedGraphShowsItsAnimationLineAndResumesWhenOpened) 
   EXPECT_NE(stopped.copy(0, half, frame.width() / 2, half), frame.copy(0, half, frame.width() / 2, half));
   EXPECT_EQ(stopped.copy(0, 0, frame.width(), half / 2), frame.copy(0, 0, frame.width(), half / 2));
 
-  // Saved while it runs, the file names it; opened again, it runs.
-  QTest::qWait(QApplication::doubleClickInterval() + 100);
-  QTest::mouseClick(Client(), Qt::LeftButton, {}, test::MiddleOf(graph));
-  QTest::qWait(QApplication::doubleClickInterval() + 100);
+  // In a cycle, a count typed into the line gives the step (b - a) / n, a step typed there the
+  // count (b - a) / step.
+  const int apart = QApplication::doubleClickInterval() + 100;
+  auto typeInto = [&](int child, const char* text) {
+    ObjHandle slot = ChildAt(graph, FirstChildIndex(graph) + 2 + child);
+    QTest::qWait(apart);
+    QTest::mouseClick(Client(), Qt::LeftButton, {}, test::MiddleOf(slot));
+    Pump();
+    test::SecondClickOfDouble(Client(), test::MiddleOf(slot));
+    Pump();
+    TypeText(text);
+    Pump();
+  };
+  auto valueOf = [&](int child) {
+    return std::stod(test::Print(ChildAt(graph, FirstChildIndex(graph) + 2 + child)));
+  };
+  typeInto(2, "4");
+  EXPECT_NEAR(valueOf(1), std::numbers::pi / 2, 1e-6);
+  typeInto(1, "1");
+  EXPECT_NEAR(valueOf(2), 2 * std::numbers::pi, 1e-6);
+  EXPECT_NEAR(valueOf(1), 1, 1e-12);
+
+  // The edits dropped the frames and the stop: a click starts it again, over 0...2 pi in steps
+  // of 1. Saved while it runs, the file names it; opened again, it runs.
+  ASSERT_TRUE(WaitForImage(graph));
+  QTest::qWait(apart);
   QTest::mouseClick(Client(), Qt::LeftButton, {}, test::MiddleOf(graph));
   Pump();
   ASSERT_EQ(gAnimatingGraph, graph);
+  EXPECT_EQ(Animation().count, 6);
   const std::string path = (folder_ / "animated.zvn").string();
   TheShellHost().fileDialogScript = [&](const FileDialogRequest&, std::string& chosen) {
     chosen = path;
