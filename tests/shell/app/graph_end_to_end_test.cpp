@@ -191,6 +191,22 @@ QImage CachedPicture(ObjHandle graph) {
   return QImage(rows, copy->width, copy->height, stride, QImage::Format_RGB32).copy();
 }
 
+// File > Save As to path, File > Exit, and the program started again on the file; false when
+// the file was not written or did not open.
+bool SaveExitAndReopen(const std::string& path) {
+  TheShellHost().fileDialogScript = [&](const FileDialogRequest&, std::string& chosen) {
+    chosen = path;
+    return true;
+  };
+  ChooseMenu(kFileMenu, kMenuSaveAs);
+  if (!std::filesystem::exists(path)) return false;
+  ChooseMenu(kFileMenu, kMenuExit);
+  ShutdownApplication();
+  if (gAnimatingGraph || !StartApplication({"/NoSplash", path})) return false;
+  Pump();
+  return true;
+}
+
 void DragThrough(QPoint from, const std::vector<QPoint>& through) { test::DragThrough(Client(), from, through); }
 
 // The graph's box in the window's client coordinates, at the screen's scale.
@@ -300,17 +316,7 @@ TEST_F(GraphEndToEnd, GraphAnEquationAndEditIt) {
   const QImage picture = CachedPicture(graph);
   ASSERT_FALSE(picture.isNull());
   const std::string path = (folder_ / "parabola.zvn").string();
-  TheShellHost().fileDialogScript = [&](const FileDialogRequest&, std::string& chosen) {
-    chosen = path;
-    return true;
-  };
-  ChooseMenu(kFileMenu, kMenuSaveAs);
-  ASSERT_TRUE(std::filesystem::exists(path));
-  ChooseMenu(kFileMenu, kMenuExit);
-  ShutdownApplication();
-
-  ASSERT_TRUE(StartApplication({"/NoSplash", path}));
-  Pump();
+  ASSERT_TRUE(SaveExitAndReopen(path));
   graph = FirstGraph();
   ASSERT_TRUE(graph);
   EXPECT_EQ(test::Print(ChildAt(graph, FirstChildIndex(graph))), "-3:3");
@@ -1236,18 +1242,7 @@ TEST_F(GraphEndToEnd, AnAnimatedGraphShowsItsAnimationLineAndResumesWhenOpened) 
   ASSERT_EQ(gAnimatingGraph, graph);
   EXPECT_EQ(Animation().count, 6);
   const std::string path = (folder_ / "animated.zvn").string();
-  TheShellHost().fileDialogScript = [&](const FileDialogRequest&, std::string& chosen) {
-    chosen = path;
-    return true;
-  };
-  ChooseMenu(kFileMenu, kMenuSaveAs);
-  ASSERT_TRUE(std::filesystem::exists(path));
-  ChooseMenu(kFileMenu, kMenuExit);
-  ShutdownApplication();
-  EXPECT_FALSE(gAnimatingGraph);
-
-  ASSERT_TRUE(StartApplication({"/NoSplash", path}));
-  Pump();
+  ASSERT_TRUE(SaveExitAndReopen(path));
   graph = FirstGraph();
   ASSERT_TRUE(graph);
   ASSERT_TRUE(WaitForFrame(2));
