@@ -81,6 +81,14 @@ int32_t RangeLinesTop(int32_t above) {
   return above + 3 * m.gap + m.unit / 4;
 }
 
+// Erases the zone and frames it inset by the gap; the zone becomes the framed one.
+void EraseAndFrame(oGr& port, Zone& zone) {
+  const GraphMetrics m = CurrentGraphMetrics();
+  port.eraseZone(zone);
+  InsetZone(zone, m.gap, m.gap);
+  port.frameZone(zone, m.rule, kBlackColour, kSolidPattern, kCopyMode);
+}
+
 int32_t BoxWidth(ObjHandle graph) {
   const Zone box = GraphPixelBox(graph, 0, 0);
   return box.right - box.left;
@@ -124,9 +132,7 @@ int32_t DrawAnimationLine(ObjHandle graph, int32_t top) {
   const int32_t xRangeTop = Hdr(ChildAt(graph, FirstChildIndex(graph))).box.top;
   const int32_t bottom = headerShown ? xRangeTop - m.unit / 4 - m.gap : at.bottom - at.top;
   Zone zone{at.left, at.top + top, at.right, at.top + bottom, 0, 0};
-  port.eraseZone(zone);
-  InsetZone(zone, m.gap, m.gap);
-  port.frameZone(zone, m.rule, kBlackColour, kSolidPattern, kCopyMode);
+  EraseAndFrame(port, zone);
   const PropSentence line = AnimationLineOf(graph);
   DrawSentencesAt(std::span<const PropSentence>(&line, 1), BoxWidth(graph),
                   RangeLinesTop(top - m.gap));
@@ -154,9 +160,7 @@ void DrawGraphHeader(ObjHandle graph, int32_t top) {
   const GraphMetrics m = CurrentGraphMetrics();
   const Zone& at = c.drawBox;
   Zone zone{at.left, at.top + top, at.right, at.bottom, 0, 0};
-  port.eraseZone(zone);
-  InsetZone(zone, m.gap, m.gap);
-  port.frameZone(zone, m.rule, kBlackColour, kSolidPattern, kCopyMode);
+  EraseAndFrame(port, zone);
   const RangeLines r = RangeLinesOf(graph);
   DrawSentencesAt(r.All(), BoxWidth(graph), RangeLinesTop(top - m.gap));
   const int first = FirstProp(graph);
