@@ -185,9 +185,10 @@ ObjHandle GridCurve(ObjHandle plot, int k) {
 }
 
 void GrowGridCache(ObjHandle plot, int n) {
+  // A slot beyond the last index is refused even when a doubled cache would have room for it.
+  if (n > kMaxGridLineIndex) Fail(kErrTooManyGridLines);
   const int slots = GridCacheSlots(plot);
   if (n < slots) return;
-  if (n > kMaxGridLineIndex) Fail(kErrTooManyGridLines);
   // An absent cache (a plot read from a notebook) has no slots to double: it gets one.
   ResizeGridCache(plot, slots + std::max(n, 1));
 }

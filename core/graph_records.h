@@ -138,8 +138,8 @@ int GridCacheSlots(ObjHandle plot);
 ObjHandle GridCurve(ObjHandle plot, int k);
 // The number of curves from slot 0 up to the first empty slot (the curves a notebook stores).
 int GridCurveCount(ObjHandle plot);
-// Makes slot n exist: when n is not below the slot count, n above kMaxGridLineIndex raises 785,
-// else the cache grows by n empty slots.
+// Makes slot n exist: n above kMaxGridLineIndex raises 785; when n is not below the slot count
+// the cache grows by n empty slots.
 void GrowGridCache(ObjHandle plot, int n);
 // Stores curve (taken over, also when it fails) in slot k, growing the cache as GrowGridCache
 // does; the slot's former curve is freed.
