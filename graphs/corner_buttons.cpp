@@ -328,9 +328,8 @@ void ChangeGraphResolution(ObjHandle graph, int delta) {
     return;
   }
   resolution = static_cast<uint8_t>(next);
-  // The plots sample again at the new resolution: their grids and samples are dropped.
   DropAnimationFrames(graph);
-  RedrawGraph(graph, true);
+  ResampleGraphPlots(graph);
 }
 
 }  // namespace zv

@@ -183,11 +183,19 @@ SampledCurve SampleCurve(ObjHandle point, ObjHandle range, int resolution) {
 
 bool CurveFromSamples(ObjHandle data, SampledCurve& curve) {
   if (!data || SamplesHeader(data).state == kFreshState || SamplesHeader(data).count <= 0) return false;
-  curve.straight = SamplesHeader(data).state == 1;
+  curve.straight = IsStraightSamples(data);
   const CurveSample* s = SamplesOf(data);
   curve.samples.assign(s, s + SamplesHeader(data).count);
   return true;
 }
+
+ObjHandle NewFreshSamples(int count) {
+  std::vector<CurveSample> samples;
+  InitCurveSamples(samples, count);
+  return NewCurveSamples(kFreshState, samples.data(), count);
+}
+
+bool IsStraightSamples(ObjHandle data) { return SamplesHeader(data).state == 1; }
 
 ObjHandle SamplesOfCurve(const SampledCurve& curve) {
   return NewCurveSamples(curve.straight ? 1 : 0, curve.samples.data(), static_cast<int>(curve.samples.size()));

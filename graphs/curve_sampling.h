@@ -39,6 +39,11 @@ ObjHandle SamplesOfCurve(const SampledCurve& curve);
 SampledCurve CachedCurve(ObjHandle plot, int pointChild, int rangeChild);
 // The same for a point and range that are not the plot's own children.
 SampledCurve CachedCurveOver(ObjHandle plot, ObjHandle point, ObjHandle range);
+// A new fresh samples block of count samples (owned by the caller): spread as InitCurveSamples
+// spreads them, none computed, sampled anew at its first draw.
+ObjHandle NewFreshSamples(int count);
+// Whether a samples block holds a straight line in its parameter.
+bool IsStraightSamples(ObjHandle data);
 // Empties a plot's cached samples (the graph changed).
 void ResetCurveCache(ObjHandle plot);
 

@@ -427,7 +427,11 @@ void DeDrawGraph(ObjHandle graph, bool request) {
   View().InvalObj(graph);
 }
 
-void ClearPlotCaches(ObjHandle container) {
+namespace {
+
+// Drops the samples the container's plots keep (case theories included); a grid-lines plot's
+// cache goes through `gridLines`.
+void DropPlotSamples(ObjHandle container, void (*gridLines)(ObjHandle plot)) {
   for (int i = FirstProp(container); i < ChildCount(container); ++i) {
     ObjHandle prop = ChildAt(container, i);
     switch (TypeOf(prop)) {
@@ -437,11 +441,21 @@ void ClearPlotCaches(ObjHandle container) {
       case 'O':
         if (ObjHandle grid = Slot(prop, kPlotDataWord).handle) ClearMeshGrid(grid);
         break;
-      case 'R': FreeGridCache(prop); break;
-      case 'T': ClearPlotCaches(prop); break;
+      case 'R': gridLines(prop); break;
+      case 'T': DropPlotSamples(prop, gridLines); break;
       default: break;
     }
   }
+}
+
+}  // namespace
+
+void ClearPlotCaches(ObjHandle container) { DropPlotSamples(container, ResetGridCache); }
+
+void ResampleGraphPlots(ObjHandle graph) {
+  if (gDrawInProgress) return;
+  DeDrawGraph(graph, true);
+  DropPlotSamples(graph, ResampleGridCache);
 }
 
 void RedrawGraph(ObjHandle graph, bool request) {

@@ -74,6 +74,9 @@ void DeDrawGraph(ObjHandle graph, bool request);
 void RedrawGraph(ObjHandle graph, bool request);
 // Empties the samples its plots keep (case theories included).
 void ClearPlotCaches(ObjHandle container);
+// The graph's resolution changed: its image is dropped and its plots sample again, but a grid
+// line sampled as straight keeps its samples (nothing while a graph is being drawn).
+void ResampleGraphPlots(ObjHandle graph);
 // RedrawGraph for every graph in the container, nested ones included.
 void RedrawAllGraphs(ObjHandle container);
 
