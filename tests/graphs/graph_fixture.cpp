@@ -59,6 +59,16 @@ ObjHandle GraphTest::GraphOf(const char* equation, GraphKind kind) {
   return index < ChildCount(Root()) ? ChildAt(Root(), index) : kNoObj;
 }
 
+ObjHandle GraphTest::GraphOfBoth(const char* first, const char* second, GraphKind kind) {
+  ObjHandle statements[] = {Assume(first), Assume(second)};
+  ReEncodeAll(Root());
+  for (ObjHandle statement : statements) Select(statement);
+  const int failure = RunGuarded([kind] { NewGraphCommand(kind); });
+  EXPECT_EQ(failure, 0) << "the graph command " << kind << " failed";
+  const int index = IndexInParent(statements[1]) + 1;
+  return index < ChildCount(Root()) ? ChildAt(Root(), index) : kNoObj;
+}
+
 void GraphTest::WithoutGridLines(ObjHandle graph) {
   for (int i = ChildCount(graph) - 1; i >= FirstProp(graph); --i)
     if (TypeOf(ChildAt(graph, i)) == 'R') DeleteChildRange(graph, i, i + 1);

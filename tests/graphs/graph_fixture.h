@@ -19,6 +19,9 @@ class GraphTest : public DeriveTest {
 
   // The assumption y = ... selected and graphed by the command of the kind; the graph made.
   ObjHandle GraphOf(const char* equation, GraphKind kind = kKindCurve);
+  // The assumptions first and second, selected together and graphed by the command of the kind
+  // (a parametric curve of two equations); the graph made, after the second.
+  ObjHandle GraphOfBoth(const char* first, const char* second, GraphKind kind);
   // The graph less its grid lines, on the ranges -3...3 of the default graph: its plots and axes
   // alone, for tests of their own pixels.
   void WithoutGridLines(ObjHandle graph);

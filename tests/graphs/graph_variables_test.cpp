@@ -110,13 +110,7 @@ TEST_F(GraphVariablesTest, AParametricCurveRunsOverItsParametersBounds) {
   for (ObjHandle bound : bounds)
     ASSERT_EQ(RunGuarded([&] { SetDeclarationOn(bound, true, true); }), 0);
   ReEncodeIfDirty();
-  ObjHandle first = Assume("'x=cos('t)");
-  ObjHandle second = Assume("'y=sin('t)");
-  ReEncodeAll(Root());
-  Select(first);
-  Select(second);
-  ASSERT_EQ(RunGuarded([] { NewGraphCommand(kKindParametric); }), 0);
-  ObjHandle graph = ChildAt(Root(), IndexInParent(second) + 1);
+  ObjHandle graph = GraphOfBoth("'x=cos('t)", "'y=sin('t)", kKindParametric);
   ASSERT_TRUE(IsGraph(graph));
   ObjHandle curve = ChildAt(graph, ChildCount(graph) - 1);
   EXPECT_EQ(Print(ChildAt(curve, 2)), "t=0:2");

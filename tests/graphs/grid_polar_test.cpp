@@ -139,13 +139,7 @@ TEST_F(GridPolarTest, ACardioidOnItsPolarGrid) {
 
 // x = sin 3t, y = cos 2t selected together: a parametric graph of [x, y] over t.
 TEST_F(GridPolarTest, ALissajousFigureFromTwoEquations) {
-  ObjHandle first = Assume("'x=sin(3*'t)");
-  ObjHandle second = Assume("'y=cos(2*'t)");
-  ReEncodeAll(Root());
-  Select(first);
-  Select(second);
-  ASSERT_EQ(RunGuarded([] { NewGraphCommand(kKindParametric); }), 0);
-  ObjHandle graph = ChildAt(Root(), IndexInParent(second) + 1);
+  ObjHandle graph = GraphOfBoth("'x=sin(3*'t)", "'y=cos(2*'t)", kKindParametric);
   ASSERT_TRUE(IsGraph(graph));
   ObjHandle curve = ChildAt(graph, ChildCount(graph) - 1);
   ASSERT_EQ(TypeOf(curve), 'L');

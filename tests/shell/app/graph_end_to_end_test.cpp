@@ -96,13 +96,25 @@ ObjHandle FirstGraph() {
   return kNoObj;
 }
 
-// The equation typed into the started program, selected whole and graphed by the Graph menu's
-// item; the graph made.
-ObjHandle GraphTypedEquation(const char* equation, int item) {
-  TypeText(equation);
+// Types the equation into the started program and selects it whole; whether it is selected.
+bool TypeAndSelect(const std::string& equation) {
+  TypeText(equation.c_str());
   for (int k = 0; k < 6 && PrintSel() != equation; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
+  return PrintSel() == equation;
+}
+
+// The equation typed, selected whole and graphed by the Graph menu's item; the graph made.
+ObjHandle GraphTypedEquation(const char* equation, int item) {
+  TypeAndSelect(equation);
   ChooseMenu(kGraphMenu, item);
   return FirstGraph();
+}
+
+// Quits the program, answering No to saving each notebook.
+void CloseUnsavedAndQuit() {
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
 }
 
 // Idle passes until the graph has its image.
@@ -257,9 +269,7 @@ class GraphEndToEnd : public ::testing::Test {
 TEST_F(GraphEndToEnd, GraphAnEquationAndEditIt) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
-  TypeText("y=x^2+1");
-  for (int k = 0; k < 6 && PrintSel() != "y=x^2+1"; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
-  ASSERT_EQ(PrintSel(), "y=x^2+1");
+  ASSERT_TRUE(TypeAndSelect("y=x^2+1"));
 
   ChooseMenu(kGraphMenu, kMenuGraphCurve);
   ObjHandle graph = FirstGraph();
@@ -333,9 +343,7 @@ TEST_F(GraphEndToEnd, GraphAnEquationAndEditIt) {
   // The axis names may stand a few pixels apart (a difference in how a name made by the command
   // and the same name read from the file are measured); every other pixel is the same.
   EXPECT_LT(differing, picture.width() * picture.height() / 500);
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  EXPECT_TRUE(CloseAllNotebooks(false));
-  ShutdownApplication();
+  CloseUnsavedAndQuit();
 }
 
 // Graph > 2D Graph > Contour and Density on z = f(x, y): each graph is drawn by the idle passes.
@@ -347,9 +355,7 @@ TEST_F(GraphEndToEnd, ContourAndDensityFromTheGraphMenu) {
   for (const auto& kind : kinds) {
     ASSERT_TRUE(StartApplication({"/NoSplash"}));
     Pump();
-    TypeText(kind.equation);
-    for (int k = 0; k < 6 && PrintSel() != kind.equation; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
-    ASSERT_EQ(PrintSel(), kind.equation);
+    ASSERT_TRUE(TypeAndSelect(kind.equation));
     ChooseMenu(kGraphMenu, kind.menuItem);
     ObjHandle graph = FirstGraph();
     ASSERT_TRUE(graph) << kind.equation;
@@ -366,9 +372,7 @@ TEST_F(GraphEndToEnd, ContourAndDensityFromTheGraphMenu) {
       EXPECT_EQ(pixels.image.pixelColor(pixels.X(2), pixels.Y(2)), QColor(Qt::white));
       EXPECT_NEAR(pixels.image.pixelColor(pixels.X(0.7), pixels.Y(0.7)).red(), 128, 40);
     }
-    TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-    EXPECT_TRUE(CloseAllNotebooks(false));
-    ShutdownApplication();
+    CloseUnsavedAndQuit();
     TheShellHost().messageBoxScript = [](const char* text, unsigned) {
       ADD_FAILURE() << "message box: " << text;
       return static_cast<int>(IDCANCEL);
@@ -382,9 +386,7 @@ TEST_F(GraphEndToEnd, ContourAndDensityFromTheGraphMenu) {
 TEST_F(GraphEndToEnd, ScatterOfATableFromTheGraphMenu) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
-  TypeText("y=x^2");
-  for (int k = 0; k < 6 && PrintSel() != "y=x^2"; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
-  ASSERT_EQ(PrintSel(), "y=x^2");
+  ASSERT_TRUE(TypeAndSelect("y=x^2"));
   test::DialogScript script;
   script.Run({[] { test::TypeOver(kTableRangeEdits[kRangeFrom], "-3"); },
               [] { test::TypeOver(kTableRangeEdits[kRangeTo], "3"); },
@@ -420,9 +422,7 @@ TEST_F(GraphEndToEnd, ScatterOfATableFromTheGraphMenu) {
   EXPECT_EQ(blueNear(-1, 6), 0);
   if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
     MainFrame()->widget->grab().save(QString::fromLocal8Bit(docs) + "/graph_scatter_window.png");
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  EXPECT_TRUE(CloseAllNotebooks(false));
-  ShutdownApplication();
+  CloseUnsavedAndQuit();
 }
 
 // r = 1 + cos t and Graph > 2D Graph > Polar: a square graph fitted to the cardioid, drawn over its
@@ -457,9 +457,7 @@ TEST_F(GraphEndToEnd, PolarCurveFromTheGraphMenu) {
   EXPECT_GT(black, width);  // the cardioid
   EXPECT_GT(grid, width);   // the grid's circles and rays
   EXPECT_EQ(failure, 0);
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  EXPECT_TRUE(CloseAllNotebooks(false));
-  ShutdownApplication();
+  CloseUnsavedAndQuit();
 }
 
 // Graph > 2D Graph > SemiLog of y = 10^x: the vertical coordinate is log y, so the curve is the
@@ -467,9 +465,7 @@ TEST_F(GraphEndToEnd, PolarCurveFromTheGraphMenu) {
 TEST_F(GraphEndToEnd, SemiLogFromTheGraphMenu) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
-  TypeText("y=10^x");
-  for (int k = 0; k < 6 && PrintSel() != "y=10^x"; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
-  ASSERT_EQ(PrintSel(), "y=10^x");
+  ASSERT_TRUE(TypeAndSelect("y=10^x"));
   ChooseMenu(kGraphMenu, kMenuGraphSemiLog);
   ObjHandle graph = FirstGraph();
   ASSERT_TRUE(graph);
@@ -479,9 +475,7 @@ TEST_F(GraphEndToEnd, SemiLogFromTheGraphMenu) {
   const GraphPixels pixels = Grab(graph);
   for (double v : {-1.0, 0.0, 1.0}) EXPECT_GT(pixels.InkNear(v, v), 0) << v;
   EXPECT_EQ(pixels.InkNear(1, -1), 0);
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  EXPECT_TRUE(CloseAllNotebooks(false));
-  ShutdownApplication();
+  CloseUnsavedAndQuit();
 }
 
 // Graph > 2D Graph > Add Title Tag on the graph of y = x^2+1: the title typed into "Tag Text"
@@ -489,10 +483,7 @@ TEST_F(GraphEndToEnd, SemiLogFromTheGraphMenu) {
 TEST_F(GraphEndToEnd, TitleTagFromTheGraphMenu) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
-  TypeText("y=x^2+1");
-  for (int k = 0; k < 6 && PrintSel() != "y=x^2+1"; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
-  ChooseMenu(kGraphMenu, kMenuGraphCurve);
-  ObjHandle graph = FirstGraph();
+  ObjHandle graph = GraphTypedEquation("y=x^2+1", kMenuGraphCurve);
   ASSERT_TRUE(graph);
   ASSERT_TRUE(WaitForImage(graph));
   // Ink along the top edge's middle, where neither the curve (x^2 + 1 over 1...10) nor a grid
@@ -510,9 +501,7 @@ TEST_F(GraphEndToEnd, TitleTagFromTheGraphMenu) {
              [] { ChooseMenu(kGraphMenu, kMenuAddTitleTag2D); });
   ASSERT_TRUE(WaitForNewImage(graph, shown));
   EXPECT_GT(titleInk(), 10);
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  EXPECT_TRUE(CloseAllNotebooks(false));
-  ShutdownApplication();
+  CloseUnsavedAndQuit();
 }
 
 // The graph-cache setting: bit 0 puts a drawn graph's cached data into saved files, bit 1 into
@@ -520,10 +509,7 @@ TEST_F(GraphEndToEnd, TitleTagFromTheGraphMenu) {
 TEST_F(GraphEndToEnd, CopiesCarryTheCachedDataOnlyWhenTheSettingSaysSo) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
-  TypeText("y=x^2+1");
-  for (int k = 0; k < 6 && PrintSel() != "y=x^2+1"; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
-  ChooseMenu(kGraphMenu, kMenuGraphCurve);
-  const ObjHandle graph = FirstGraph();
+  const ObjHandle graph = GraphTypedEquation("y=x^2+1", kMenuGraphCurve);
   ASSERT_TRUE(graph);
   ASSERT_TRUE(WaitForImage(graph));
   ClearSelection();
@@ -536,9 +522,7 @@ TEST_F(GraphEndToEnd, CopiesCarryTheCachedDataOnlyWhenTheSettingSaysSo) {
   EXPECT_EQ(copied[1], copied[0]);
   EXPECT_EQ(copied[3], copied[2]);
   EXPECT_GT(copied[2].size(), copied[0].size() + 100);
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  EXPECT_TRUE(CloseAllNotebooks(false));
-  ShutdownApplication();
+  CloseUnsavedAndQuit();
 }
 
 // A drag in a 2D graph pans it: both x bounds move by the drag's width in graph units (rounded),
@@ -547,10 +531,7 @@ TEST_F(GraphEndToEnd, CopiesCarryTheCachedDataOnlyWhenTheSettingSaysSo) {
 TEST_F(GraphEndToEnd, PanZoomBoxAndResizeWithTheMouse) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
-  TypeText("y=x^2");
-  for (int k = 0; k < 6 && PrintSel() != "y=x^2"; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
-  ChooseMenu(kGraphMenu, kMenuGraphCurve);
-  ObjHandle graph = FirstGraph();
+  ObjHandle graph = GraphTypedEquation("y=x^2", kMenuGraphCurve);
   ASSERT_TRUE(graph);
   ASSERT_TRUE(WaitForImage(graph));
   auto range = [graph](int axis) { return test::Print(ChildAt(graph, FirstChildIndex(graph) + axis)); };
@@ -622,9 +603,7 @@ TEST_F(GraphEndToEnd, PanZoomBoxAndResizeWithTheMouse) {
   const Geometry resized = geometry();
   EXPECT_NEAR(resized.box.right - g.box.right, 40, 2);
   EXPECT_NEAR(resized.box.bottom - g.box.bottom, 20, 2);
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  EXPECT_TRUE(CloseAllNotebooks(false));
-  ShutdownApplication();
+  CloseUnsavedAndQuit();
 }
 
 // y = x^2 - 2 graphed, then Find Graph Root from the Compute menu's solving macros: the root
@@ -633,10 +612,7 @@ TEST_F(GraphEndToEnd, PanZoomBoxAndResizeWithTheMouse) {
 TEST_F(GraphEndToEnd, FindGraphRootOfAParabola) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
-  TypeText("y=x^2-2");
-  for (int k = 0; k < 6 && PrintSel() != "y=x^2-2"; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
-  ChooseMenu(kGraphMenu, kMenuGraphCurve);
-  ObjHandle graph = FirstGraph();
+  ObjHandle graph = GraphTypedEquation("y=x^2-2", kMenuGraphCurve);
   ASSERT_TRUE(graph);
   ASSERT_TRUE(WaitForImage(graph));
   ChooseMenu(kComputeMenu, kMenuFindGraphRoot);
@@ -648,9 +624,7 @@ TEST_F(GraphEndToEnd, FindGraphRootOfAParabola) {
   const std::string value = test::Print(ChildAt(root, 1));
   EXPECT_NEAR(std::fabs(std::strtod(value.c_str(), nullptr)), std::sqrt(2.0), 1e-9) << value;
   EXPECT_NE(NotebookText().find("1.41421356"), std::string::npos);
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  EXPECT_TRUE(CloseAllNotebooks(false));
-  ShutdownApplication();
+  CloseUnsavedAndQuit();
 }
 
 // Graph > 3D Graph > Surface on z = x y. A drag of 5 pixels is a click: nothing turns. A drag of
@@ -660,9 +634,7 @@ TEST_F(GraphEndToEnd, FindGraphRootOfAParabola) {
 TEST_F(GraphEndToEnd, DraggingASurfaceTurnsItAndAFlickLeavesItSpinning) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
-  TypeText("z=x*y");
-  for (int k = 0; k < 6 && PrintSel() != "z=x*y"; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
-  ASSERT_EQ(PrintSel(), "z=x*y");
+  ASSERT_TRUE(TypeAndSelect("z=x*y"));
   ChooseMenu(kGraphMenu, kMenuGraphSurface);
   ObjHandle graph = FirstGraph();
   ASSERT_TRUE(graph);
@@ -721,9 +693,7 @@ TEST_F(GraphEndToEnd, DraggingASurfaceTurnsItAndAFlickLeavesItSpinning) {
   const QImage after = Client()->grab().toImage();
   const QRect inside(box.left + 20, box.top + 20, box.right - box.left - 40, box.bottom - box.top - 40);
   EXPECT_NE(after.copy(inside), before.copy(inside));
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  EXPECT_TRUE(CloseAllNotebooks(false));
-  ShutdownApplication();
+  CloseUnsavedAndQuit();
 }
 
 // The bottom-left corner of a turned surface z = x y / 9, pressed and released on it: the view is
@@ -761,9 +731,7 @@ TEST_F(GraphEndToEnd, TheResetCornerOfASurfaceFitsItsRangesAndRestoresItsView) {
   DragThrough(corner, {corner + QPoint(1, 0)});
   EXPECT_LT(Distance(RecordView(graph), initial), 1e-6);
   EXPECT_NE(zRange(), before) << zRange();
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  EXPECT_TRUE(CloseAllNotebooks(false));
-  ShutdownApplication();
+  CloseUnsavedAndQuit();
 }
 
 // Graph > Export Graph > Generate MetaFile... writes the graph's picture as SVG: Qt SVG reads it,
@@ -864,9 +832,7 @@ TEST_F(GraphEndToEnd, ExportingAGraphWritesItsPictureAsSvg) {
   EXPECT_NEAR(printed.width(), shown.width(), 2);
   EXPECT_NEAR(printed.height(), shown.height(), 2);
   EXPECT_LT(missingInk(printed, 2, total), total / 10);
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  EXPECT_TRUE(CloseAllNotebooks(false));
-  ShutdownApplication();
+  CloseUnsavedAndQuit();
 }
 
 // The corner buttons of a surface, clicked as a person clicks them: the rocket doubles every
@@ -975,9 +941,7 @@ TEST_F(GraphEndToEnd, CornerButtonsOfASurfaceZoomChangeTheResolutionAndShowTheHe
   EXPECT_EQ(GraphOf(graph).flags & kGraphHeaderShown, 0);
   Pump();
   EXPECT_LE(inkUnderTheBox(), inkClosed + 50);
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  EXPECT_TRUE(CloseAllNotebooks(false));
-  ShutdownApplication();
+  CloseUnsavedAndQuit();
 }
 
 }  // namespace
@@ -1155,9 +1119,7 @@ TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFramesAsGif) {
   EXPECT_FALSE(gAnimatingGraph);
   EXPECT_EQ(GraphOf(graph).flags & kGraphAnimated, 0);
   EXPECT_EQ(statements(), 0);
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  EXPECT_TRUE(CloseAllNotebooks(false));
-  ShutdownApplication();
+  CloseUnsavedAndQuit();
 }
 
 // The height of the graph's layout box (its box and the lines under it).
@@ -1251,9 +1213,7 @@ TEST_F(GraphEndToEnd, AnAnimatedGraphShowsItsAnimationLineAndResumesWhenOpened) 
   ChooseMenu(kGraphMenu, kMenuStopAnimating);
   EXPECT_FALSE(gAnimatingGraph);
   EXPECT_LT(LayoutHeight(graph), animated);
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  EXPECT_TRUE(CloseAllNotebooks(false));
-  ShutdownApplication();
+  CloseUnsavedAndQuit();
 }
 
 // Animating y = x + a b over a: the first frame cannot be drawn (b has no value), so the animation
@@ -1276,9 +1236,7 @@ TEST_F(GraphEndToEnd, AnAnimationWhoseFrameFailsStopsAndTheGraphShowsWhy) {
   EXPECT_TRUE(Animation().frames.empty());
   ASSERT_TRUE(WaitForImage(graph));
   EXPECT_GT(FailureInk(Grab(graph)), 50);
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  EXPECT_TRUE(CloseAllNotebooks(false));
-  ShutdownApplication();
+  CloseUnsavedAndQuit();
 }
 
 // A saddle turning about the z axis as a runs from 0 to 2 pi (by 2 a: it is its own image a half
@@ -1313,9 +1271,7 @@ TEST_F(GraphEndToEnd, ASpinningSurfaceIsSavedAsAnAnimatedGif) {
     std::filesystem::copy_file(path, std::string(docs) + "/graph_spin.gif",
                                std::filesystem::copy_options::overwrite_existing);
   EXPECT_EQ(gAnimatingGraph, graph);  // saving leaves it playing
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  EXPECT_TRUE(CloseAllNotebooks(false));
-  ShutdownApplication();
+  CloseUnsavedAndQuit();
 }
 
 // A small reader of the VRML scenes the program writes: the numbers of each bracketed list after
@@ -1436,9 +1392,7 @@ TEST_F(GraphEndToEnd, ExportingASurfaceWritesVrmlAndIllustratorPostScript) {
   EXPECT_GT(epsWidth, 100);
   EXPECT_NEAR(aiWidth, epsWidth, 2);
   EXPECT_NEAR(aiHeight, epsHeight, 2);
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  EXPECT_TRUE(CloseAllNotebooks(false));
-  ShutdownApplication();
+  CloseUnsavedAndQuit();
 }
 
 }  // namespace
