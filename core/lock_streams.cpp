@@ -60,11 +60,27 @@ int oILockStream::getc() {
     pushed_ = kNothingPushed;
     return c;
   }
-  int c = below_.getc();
+  return unshifted(below_.getc());
+}
+
+int oILockStream::unshifted(int c) {
   if (!IsPrintable(c)) return c;
   c = kFirstPrintable + ShiftedPosition(c - kFirstPrintable, key_, false);
   key_ = NextLockKey(key_);
   return c;
+}
+
+void oILockStream::getBinary(void* buffer, size_t n, size_t& count) {
+  auto* out = static_cast<uint8_t*>(buffer);
+  count = 0;
+  if (n > 0 && pushed_ != kNothingPushed) {
+    out[count++] = static_cast<uint8_t>(pushed_);
+    pushed_ = kNothingPushed;
+  }
+  size_t got = 0;
+  below_.getBinary(out + count, n - count, got);
+  for (size_t i = count; i < count + got; ++i) out[i] = static_cast<uint8_t>(unshifted(out[i]));
+  count += got;
 }
 
 void oILockStream::ungetc(int byte) {

@@ -45,10 +45,16 @@ class oILockStream : public oIStream {
   oILockStream(oIStream& below, uint32_t key) : below_(below), key_(key) {}
   int getc() override;
   void ungetc(int byte) override;
+  // Raw bytes from the stream below, shifted back as getc shifts them (a locked notebook may hold
+  // records of raw text).
+  void getBinary(void* buffer, size_t n, size_t& count) override;
   int64_t tell() override { return below_.tell(); }
   void seek(int64_t position) override { below_.seek(position); }
 
  private:
+  // The byte c of the stream below shifted back, the key advanced past a printable one.
+  int unshifted(int c);
+
   oIStream& below_;
   uint32_t key_;
   static constexpr int kNothingPushed = -2;

@@ -1,6 +1,7 @@
 #include "ports/pictures/picture_object.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -20,6 +21,17 @@ int gLivePictures = 0;
 
 constexpr size_t kDibHeaderSize = 40;
 constexpr size_t kWmfHeaderSize = 12;
+
+// The most hundredths of a millimetre a picture spans: ten metres, far beyond any page, and small
+// enough that its size in pixels at any scale stays within an int.
+constexpr int64_t kMaxPictureExtent = 1000000;
+
+// value * times / over in 64 bits, held to -limit...limit: sizes, boxes and resolutions come from
+// outside (a picture pasted or read from a file). A zero divisor gives 0.
+int32_t ScaledWithin(int64_t value, int64_t times, int64_t over, int64_t limit) {
+  if (over == 0) return 0;
+  return static_cast<int32_t>(std::clamp<int64_t>(value * times / over, -limit, limit));
+}
 
 uint32_t Get32(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
@@ -252,14 +264,10 @@ SizeComment PictureObject::getSizeComment() {
   const DisplayFacts& display = Display();
   const int r = display.physicalDpi > 0 ? display.physicalDpi : 96;
   std::memcpy(comment.tag, kSizeCommentTag, sizeof comment.tag);
-  // Extents come from outside: scaled in 64 bits and held to the 32-bit range.
-  const auto scaled = [](int64_t value, int64_t times, int64_t over) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value * times / over, INT32_MIN, INT32_MAX));
-  };
-  comment.width = scaled(metafile_->xExt, display.physicalDpiX, 2540);
-  comment.height = scaled(metafile_->yExt, display.physicalDpiY, 2540);
-  comment.pixelWidth = scaled(comment.width, display.physicalDpiX, r);
-  comment.pixelHeight = scaled(comment.height, display.physicalDpiY, r);
+  comment.width = ScaledWithin(metafile_->xExt, display.physicalDpiX, 2540, INT32_MAX);
+  comment.height = ScaledWithin(metafile_->yExt, display.physicalDpiY, 2540, INT32_MAX);
+  comment.pixelWidth = ScaledWithin(comment.width, display.physicalDpiX, r, INT32_MAX);
+  comment.pixelHeight = ScaledWithin(comment.height, display.physicalDpiY, r, INT32_MAX);
   comment.resolution = r;
   win::AppendMetaFileComment(metafile_->hMF, &comment, sizeof comment);
   return comment;
@@ -270,16 +278,17 @@ void PictureObject::getSize(int& width, int& height) {
   if (metafile_ == nullptr) return;
   const SizeComment comment = getSizeComment();
   const int resolution = comment.resolution != 0 ? comment.resolution : 600;
-  width = (box.right - box.left) * 2540 / resolution;
-  height = (box.bottom - box.top) * 2540 / resolution;
-  if (width == 0) width = metafile_->xExt;
-  if (height == 0) height = metafile_->yExt;
+  width = ScaledWithin(int64_t{box.right} - box.left, 2540, resolution, kMaxPictureExtent);
+  height = ScaledWithin(int64_t{box.bottom} - box.top, 2540, resolution, kMaxPictureExtent);
+  if (width == 0) width = ScaledWithin(metafile_->xExt, 1, 1, kMaxPictureExtent);
+  if (height == 0) height = ScaledWithin(metafile_->yExt, 1, 1, kMaxPictureExtent);
 }
 
 int PictureObject::getBaseline() {
   if (metafile_ == nullptr) return baseline;
   const SizeComment comment = getSizeComment();
-  return baseline * 2540 / (comment.resolution != 0 ? comment.resolution : 600);
+  return ScaledWithin(baseline, 2540, comment.resolution != 0 ? comment.resolution : 600,
+                      kMaxPictureExtent);
 }
 
 int PictureObject::hasWordDesc() const {
@@ -297,9 +306,12 @@ void GetPictureSize(PictureObject& picture, int* width, int* height, int* pictur
   picture.getSize(w, h);
   const DisplayFacts& display = Display();
   // Rounded: hundredths of a millimetre and back must give the pixels the picture was made of.
-  if (width != nullptr) *width = (w * display.physicalDpiX + 1270) / 2540;
-  if (height != nullptr) *height = (h * display.physicalDpiY + 1270) / 2540;
-  if (pictureBaseline != nullptr) *pictureBaseline = (picture.getBaseline() * display.physicalDpiY + 1270) / 2540;
+  const auto pixels = [](int64_t extent, int64_t dpi) {
+    return static_cast<int>((extent * dpi + 1270) / 2540);
+  };
+  if (width != nullptr) *width = pixels(w, display.physicalDpiX);
+  if (height != nullptr) *height = pixels(h, display.physicalDpiY);
+  if (pictureBaseline != nullptr) *pictureBaseline = pixels(picture.getBaseline(), display.physicalDpiY);
 }
 
 void PictureObject::draw(oGr& port, int x, int y) {

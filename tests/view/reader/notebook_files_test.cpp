@@ -107,6 +107,20 @@ TEST(LockStreams, PasswordsAndLongLines) {
   for (int c = in.getc(); c != kEndOfStream; c = in.getc()) back += static_cast<char>(c);
   EXPECT_EQ(back, line);
   EXPECT_NE(scrambled, line);
+  // Raw reads (an old comment's text) take the same key sequence as getc, after a pushed-back byte.
+  const std::string text = "ab\tcd ~Q\x81xyz";
+  const std::string locked = Scrambled(text, 9);
+  oIMemoryStream rawBelow(locked.data(), locked.size());
+  oILockStream raw(rawBelow, 9);
+  std::string mixed(1, static_cast<char>(raw.getc()));
+  raw.ungetc(mixed[0]);
+  mixed.resize(text.size());
+  size_t count = 0;
+  raw.getBinary(mixed.data(), 5, count);
+  ASSERT_EQ(count, 5u);
+  raw.getBinary(mixed.data() + 5, text.size() - 5, count);
+  EXPECT_EQ(count, text.size() - 5);
+  EXPECT_EQ(mixed, text);
 }
 
 TEST_F(ReaderTest, OpeningAnOpenPathBringsItsWindowToTheFront) {
