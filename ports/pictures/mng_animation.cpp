@@ -24,7 +24,9 @@ constexpr mng_uint8 kChangeDefault = 2;            // FRAM: the new delay holds 
 constexpr mng_uint8 kBitDepth = 8;
 constexpr mng_uint8 kColourTypeRgb = 2;
 constexpr uint8_t kFilterNone = 0;
-constexpr mng_uint32 kSimplicityUnstated = 0;
+// MHDR's layer count, frame count, play time and simplicity profile: 0 leaves each unstated (the
+// counts of a sequence that repeats for ever are not finite).
+constexpr mng_uint32 kUnstated = 0;
 
 // The encoded bytes; libmng's output function appends to them (a failure to grow ends the
 // writing, which libmng reports; nothing is thrown through it).
@@ -80,12 +82,11 @@ bool PutFrame(mng_handle handle, BitmapPort& frame) {
 }
 
 // The header, the endless loop and the frame time shared by every frame.
-bool PutHeader(mng_handle handle, const BitmapPort& first, size_t count, int ticks) {
-  const auto frames = static_cast<mng_uint32>(count);
+bool PutHeader(mng_handle handle, const BitmapPort& first, int ticks) {
   const auto delay = static_cast<mng_uint32>(ticks);
   return mng_putchunk_mhdr(handle, static_cast<mng_uint32>(first.width),
-                           static_cast<mng_uint32>(first.height), kAnimationTicksPerSecond, frames,
-                           frames, frames * delay, kSimplicityUnstated) == MNG_NOERROR &&
+                           static_cast<mng_uint32>(first.height), kAnimationTicksPerSecond,
+                           kUnstated, kUnstated, kUnstated, kUnstated) == MNG_NOERROR &&
          mng_putchunk_term(handle, kTermRepeat, kTermShowLastFrame, 0, kTermRepeatForEver) ==
              MNG_NOERROR &&
          mng_putchunk_fram(handle, MNG_FALSE, kFramingOneLayerPerFrame, 0, nullptr, kChangeDefault,
@@ -104,7 +105,7 @@ void WriteMngAnimation(const std::string& path, std::span<BitmapPort* const> fra
                  mng_setcb_closestream(handle.get(), CloseStream) == MNG_NOERROR &&
                  mng_setcb_writedata(handle.get(), AppendBytes) == MNG_NOERROR &&
                  mng_create(handle.get()) == MNG_NOERROR &&
-                 PutHeader(handle.get(), *frames[0], frames.size(), ticks);
+                 PutHeader(handle.get(), *frames[0], ticks);
   for (BitmapPort* frame : frames) {
     if (!written) break;
     written = PutFrame(handle.get(), *frame);

@@ -1130,6 +1130,26 @@ TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFrames) {
     EXPECT_EQ(saved.height, shown.height());
     EXPECT_NEAR(saved.seconds, form.seconds, 0.011);
   }
+  // A folder that is not there: the alert names the file and says why; nothing is written.
+  const std::string nowhere = (folder_ / "missing" / "Animation.mov").string();
+  TheShellHost().fileDialogScript = [&](const FileDialogRequest&, std::string& chosen) {
+    chosen = nowhere;
+    return true;
+  };
+  std::string alert;
+  TheShellHost().messageBoxScript = [&](const char* text, unsigned) {
+    alert = text;
+    return static_cast<int>(IDOK);
+  };
+  ChooseMenu(kGraphMenu, kMenuAnimationMovie);
+  EXPECT_NE(alert.find("Could not save the file \"" + nowhere + "\": No such file or directory"),
+            std::string::npos)
+      << alert;
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "missing"));
+  TheShellHost().messageBoxScript = [](const char* text, unsigned) {
+    ADD_FAILURE() << "message box: " << text;
+    return static_cast<int>(IDCANCEL);
+  };
 
   auto statements = [graph] {
     int n = 0;
