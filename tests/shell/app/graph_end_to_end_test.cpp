@@ -192,13 +192,36 @@ QImage CachedPicture(ObjHandle graph) {
   return QImage(rows, copy->width, copy->height, stride, QImage::Format_RGB32).copy();
 }
 
-// File > Save As to path, File > Exit, and the program started again on the file; false when
-// the file was not written or did not open.
-bool SaveExitAndReopen(const std::string& path) {
-  TheShellHost().fileDialogScript = [&](const FileDialogRequest&, std::string& chosen) {
+// Every file dialog from now on answers path; the request is kept in *asked when given.
+void AnswerFileDialogs(const std::string& path, FileDialogRequest* asked = nullptr) {
+  TheShellHost().fileDialogScript = [path, asked](const FileDialogRequest& request,
+                                                  std::string& chosen) {
+    if (asked != nullptr) *asked = request;
     chosen = path;
     return true;
   };
+}
+
+// Every message box from now on is answered OK; the last one's text is kept in alert.
+void RecordAlerts(std::string& alert) {
+  TheShellHost().messageBoxScript = [&alert](const char* text, unsigned) {
+    alert = text;
+    return static_cast<int>(IDOK);
+  };
+}
+
+// Any message box from now on fails the test.
+void FailOnAlerts() {
+  TheShellHost().messageBoxScript = [](const char* text, unsigned) {
+    ADD_FAILURE() << "message box: " << text;
+    return static_cast<int>(IDCANCEL);
+  };
+}
+
+// File > Save As to path, File > Exit, and the program started again on the file; false when
+// the file was not written or did not open.
+bool SaveExitAndReopen(const std::string& path) {
+  AnswerFileDialogs(path);
   ChooseMenu(kFileMenu, kMenuSaveAs);
   if (!std::filesystem::exists(path)) return false;
   ChooseMenu(kFileMenu, kMenuExit);
@@ -243,10 +266,7 @@ class GraphEndToEnd : public ::testing::Test {
     std::filesystem::create_directories(folder_);
     std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
     setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
-    TheShellHost().messageBoxScript = [](const char* text, unsigned) {
-      ADD_FAILURE() << "message box: " << text;
-      return static_cast<int>(IDCANCEL);
-    };
+    FailOnAlerts();
   }
   void TearDown() override {
     TheShellHost().messageBoxScript = nullptr;
@@ -370,10 +390,7 @@ TEST_F(GraphEndToEnd, ContourAndDensityFromTheGraphMenu) {
     TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
     EXPECT_TRUE(CloseAllNotebooks(false));
     ShutdownApplication();
-    TheShellHost().messageBoxScript = [](const char* text, unsigned) {
-      ADD_FAILURE() << "message box: " << text;
-      return static_cast<int>(IDCANCEL);
-    };
+    FailOnAlerts();
   }
 }
 
@@ -775,17 +792,10 @@ TEST_F(GraphEndToEnd, ExportingAGraphWritesItsPictureAsSvg) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
   const std::string path = (folder_ / "parabola.svg").string();
-  std::string proposed;
-  TheShellHost().fileDialogScript = [&](const FileDialogRequest& request, std::string& chosen) {
-    proposed = request.fileName;
-    chosen = path;
-    return true;
-  };
+  FileDialogRequest asked;
+  AnswerFileDialogs(path, &asked);
   std::string alert;
-  TheShellHost().messageBoxScript = [&](const char* text, unsigned) {
-    alert = text;
-    return static_cast<int>(IDOK);
-  };
+  RecordAlerts(alert);
   ChooseMenu(kGraphMenu, kMenuExportMetafile);
   EXPECT_NE(alert.find("couldn't find a graph"), std::string::npos) << alert;
   EXPECT_FALSE(std::filesystem::exists(path));
@@ -794,7 +804,7 @@ TEST_F(GraphEndToEnd, ExportingAGraphWritesItsPictureAsSvg) {
   ASSERT_TRUE(WaitForImage(graph));
   const QImage shown = CachedPicture(graph);
   ChooseMenu(kGraphMenu, kMenuExportMetafile);
-  EXPECT_NE(proposed.find("MetaFile.svg"), std::string::npos) << proposed;
+  EXPECT_EQ(asked.fileName, "MetaFile.svg");
   ASSERT_TRUE(std::filesystem::exists(path));
   QSvgRenderer svg(QString::fromStdString(path));
   ASSERT_TRUE(svg.isValid());
@@ -847,13 +857,9 @@ TEST_F(GraphEndToEnd, ExportingAGraphWritesItsPictureAsSvg) {
   // Generate EPS File...: Ghostscript renders the file at the screen's scale (a point of the file
   // is 16 / ScreenTextScale() pixels) as the screen shows the graph.
   const std::string eps = (folder_ / "parabola.eps").string(), png = (folder_ / "parabola.png").string();
-  TheShellHost().fileDialogScript = [&](const FileDialogRequest& request, std::string& chosen) {
-    proposed = request.fileName;
-    chosen = eps;
-    return true;
-  };
+  AnswerFileDialogs(eps, &asked);
   ChooseMenu(kGraphMenu, kMenuExportEps);
-  EXPECT_NE(proposed.find("PostScr.eps"), std::string::npos) << proposed;
+  EXPECT_EQ(asked.fileName, "PostScr.eps");
   ASSERT_TRUE(std::filesystem::exists(eps));
   char resolution[32];
   std::snprintf(resolution, sizeof resolution, "-r%g", 72.0 * ScreenTextScale() / 16);
@@ -1115,11 +1121,7 @@ TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFrames) {
     SCOPED_TRACE(form.name);
     const std::string path = (folder_ / form.name).string();
     FileDialogRequest asked;
-    TheShellHost().fileDialogScript = [&](const FileDialogRequest& request, std::string& chosen) {
-      asked = request;
-      chosen = path;
-      return true;
-    };
+    AnswerFileDialogs(path, &asked);
     ChooseMenu(kGraphMenu, form.item);  // greyed, it would write nothing
     EXPECT_EQ(asked.fileName, form.name);
     EXPECT_EQ("Animation." + asked.defaultExtension, form.name);
@@ -1132,24 +1134,15 @@ TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFrames) {
   }
   // A folder that is not there: the alert names the file and says why; nothing is written.
   const std::string nowhere = (folder_ / "missing" / "Animation.mov").string();
-  TheShellHost().fileDialogScript = [&](const FileDialogRequest&, std::string& chosen) {
-    chosen = nowhere;
-    return true;
-  };
+  AnswerFileDialogs(nowhere);
   std::string alert;
-  TheShellHost().messageBoxScript = [&](const char* text, unsigned) {
-    alert = text;
-    return static_cast<int>(IDOK);
-  };
+  RecordAlerts(alert);
   ChooseMenu(kGraphMenu, kMenuAnimationMovie);
   EXPECT_NE(alert.find("Could not save the file \"" + nowhere + "\": No such file or directory"),
             std::string::npos)
       << alert;
   EXPECT_FALSE(std::filesystem::exists(folder_ / "missing"));
-  TheShellHost().messageBoxScript = [](const char* text, unsigned) {
-    ADD_FAILURE() << "message box: " << text;
-    return static_cast<int>(IDCANCEL);
-  };
+  FailOnAlerts();
 
   auto statements = [graph] {
     int n = 0;
@@ -1304,10 +1297,7 @@ TEST_F(GraphEndToEnd, ASpinningSurfaceIsSavedAsAnAnimatedGif) {
   ChooseMenu(kGraphMenu, kMenuStartAnimating);
   ASSERT_EQ(gAnimatingGraph, graph);
   const std::string path = (folder_ / "spin.gif").string();
-  TheShellHost().fileDialogScript = [&](const FileDialogRequest&, std::string& chosen) {
-    chosen = path;
-    return true;
-  };
+  AnswerFileDialogs(path);
   ChooseMenu(kGraphMenu, kMenuAnimationGif);
   const std::vector<QImage> frames = test::ReadGifAnimation(path).frames;
   ASSERT_EQ(frames.size(), 10u);
