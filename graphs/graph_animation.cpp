@@ -56,9 +56,7 @@ ObjHandle StepChild(ObjHandle graph) { return ChildAt(graph, AnimationChildIndex
 ObjHandle CountChild(ObjHandle graph) { return ChildAt(graph, AnimationChildIndex(graph) + 2); }
 
 // The frame duration in milliseconds (the speed is in sixtieths of a second; 0 counts as 1).
-int64_t FrameMs(ObjHandle graph) {
-  return std::max<int64_t>(1, GraphOf(graph).speed.value) * kMsPerSecond / kTicksPerSecond;
-}
+int64_t FrameMs(ObjHandle graph) { return FrameTicks(graph) * kMsPerSecond / kTicksPerSecond; }
 
 // An empty frame list for the graph; its room is found when the first frame is drawn.
 void ResetFrameList(ObjHandle graph) {
@@ -272,7 +270,9 @@ int AnimationChildIndex(ObjHandle graph) {
   return FirstChildIndex(graph) + (TypeOf(graph) == 'Z' ? 3 : 2);
 }
 
-int FrameHundredths(ObjHandle graph) { return static_cast<int>((FrameMs(graph) + 5) / 10); }
+int FrameTicks(ObjHandle graph) {
+  return std::max(1, static_cast<int>(GraphOf(graph).speed.value));
+}
 
 void StartGraphAnimation(ObjHandle graph) {
   FailIfError(StoppingOnFailure([&] {

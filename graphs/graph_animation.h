@@ -77,7 +77,7 @@ void EndGraphAnimation(ObjHandle graph);
 // one, 788 when the frames do not fit in the memory set aside for them). The frames stay in the
 // animation's list; the animation then plays.
 std::vector<BitmapPort*> RenderAllAnimationFrames(ObjHandle current);
-// The frame duration of the graph's Animation Speed, in hundredths of a second.
-int FrameHundredths(ObjHandle graph);
+// The frame duration of the graph's Animation Speed, in ticks of 1/60 second.
+int FrameTicks(ObjHandle graph);
 
 }  // namespace zv

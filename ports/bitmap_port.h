@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "base/file_errors.h"  // kErrTooMuchMemory
 #include "ports/dc_port.h"
 
 namespace zv {
 
-constexpr int kErrTooMuchMemory = 607;
 constexpr int kMonochromeDepth = 0;
 constexpr int kScreenDepth = 1;
 constexpr int kRgbDepth = 2;

@@ -8,9 +8,8 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "core/streams.h"
 #include "ports/bitmap_port.h"
-#include "ports/display.h"
+#include "ports/pictures/animation_frames.h"
 
 namespace zv {
 namespace {
@@ -21,6 +20,7 @@ constexpr int kLoopBlockSize = 3;
 constexpr GifByteType kLoopForEver[kLoopBlockSize] = {1, 0, 0};
 constexpr char kNetscapeId[] = "NETSCAPE2.0";
 constexpr int kGraphicsControlSize = 4;
+constexpr int kHundredthsPerSecond = 100;
 
 // One frame as colour indices, row by row, and the colour table they index.
 struct IndexedFrame {
@@ -51,13 +51,9 @@ struct MapFreer {
 };
 
 // The frame's exact colours when it has at most 256, else giflib's reduction of them.
-IndexedFrame IndexFrame(BitmapPort& frame, int width, int height) {
-  std::unique_ptr<BitmapPort> copy(NewBitmapPort(frame.bounds, ScreenTextScale(), kRgbDepth));
-  copy->restorePix(frame.bounds.left, frame.bounds.top, frame);
-  const uint8_t* rows = nullptr;
-  int stride = 0;
-  copy->getRows(rows, stride, false);
-  if (rows == nullptr) Fail(kErrTooMuchMemory);
+IndexedFrame IndexFrame(BitmapPort& frame) {
+  const RgbFrame rgb(frame);
+  const int width = rgb.width(), height = rgb.height();
   const size_t count = static_cast<size_t>(width) * static_cast<size_t>(height);
   IndexedFrame out;
   out.pixels.resize(count);
@@ -65,7 +61,7 @@ IndexedFrame IndexFrame(BitmapPort& frame, int width, int height) {
   std::unordered_map<uint32_t, GifByteType> seen;
   bool exact = true;
   for (int y = 0; y < height; ++y) {
-    const uint8_t* in = rows + static_cast<size_t>(y) * static_cast<size_t>(stride);
+    const uint8_t* in = rgb.row(y);
     for (int x = 0; x < width; ++x, in += 3) {
       const size_t at =
           static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
@@ -73,8 +69,9 @@ IndexedFrame IndexFrame(BitmapPort& frame, int width, int height) {
       green[at] = in[1];
       blue[at] = in[2];
       if (!exact) continue;
-      const uint32_t rgb = (uint32_t{in[0]} << 16) | (uint32_t{in[1]} << 8) | in[2];
-      auto [entry, added] = seen.try_emplace(rgb, static_cast<GifByteType>(seen.size() % kColours));
+      const uint32_t rgbValue = (uint32_t{in[0]} << 16) | (uint32_t{in[1]} << 8) | in[2];
+      auto [entry, added] =
+          seen.try_emplace(rgbValue, static_cast<GifByteType>(seen.size() % kColours));
       if (added && seen.size() > kColours) exact = false;
       if (added && exact) out.colours[entry->second] = GifColorType{in[0], in[1], in[2]};
       out.pixels[at] = entry->second;
@@ -119,10 +116,12 @@ bool PutFrame(GifFileType* gif, const IndexedFrame& frame, int width, int height
 
 }  // namespace
 
-void WriteAnimatedGif(const std::string& path, std::span<BitmapPort* const> frames,
-                      int hundredths) {
+void WriteAnimatedGif(const std::string& path, std::span<BitmapPort* const> frames, int ticks) {
   if (frames.empty()) return;
+  CheckEqualFrameSizes(frames, "WriteAnimatedGif");
   const int width = frames[0]->width, height = frames[0]->height;
+  const int hundredths =
+      (ticks * kHundredthsPerSecond + kAnimationTicksPerSecond / 2) / kAnimationTicksPerSecond;
   std::vector<uint8_t> bytes;
   int error = 0;
   std::unique_ptr<GifFileType, GifCloser> gif(EGifOpen(&bytes, AppendBytes, &error));
@@ -133,13 +132,10 @@ void WriteAnimatedGif(const std::string& path, std::span<BitmapPort* const> fram
       PutLoop(gif.get());
   for (BitmapPort* frame : frames) {
     if (!written) break;
-    if (frame->width != width || frame->height != height) AssertionFailure("WriteAnimatedGif");
-    written = PutFrame(gif.get(), IndexFrame(*frame, width, height), width, height, hundredths);
+    written = PutFrame(gif.get(), IndexFrame(*frame), width, height, hundredths);
   }
   if (EGifCloseFile(gif.release(), &error) != GIF_OK || !written) Fail(kErrTooMuchMemory);
-  std::unique_ptr<oOFileStream> file = NewFileOutStream(path.c_str(), true);
-  file->write(bytes.data(), bytes.size());
-  file->close();
+  WriteEncodedFile(path, bytes);
 }
 
 }  // namespace zv

@@ -10,9 +10,9 @@ namespace zv {
 
 class BitmapPort;
 
-// Writes the frames (all of the first one's size) to path, each shown for `hundredths` of a
-// second. The file is replaced only once it is whole; failures raise file errors naming it, or
-// kErrTooMuchMemory when giflib cannot encode.
-void WriteAnimatedGif(const std::string& path, std::span<BitmapPort* const> frames, int hundredths);
+// Writes the frames (all of the first one's size) to path, each shown for `ticks` sixtieths of a
+// second (to the nearest hundredth, GIF's unit). The file is replaced only once it is whole;
+// failures raise file errors naming it, or kErrTooMuchMemory when giflib cannot encode.
+void WriteAnimatedGif(const std::string& path, std::span<BitmapPort* const> frames, int ticks);
 
 }  // namespace zv

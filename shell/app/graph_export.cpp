@@ -1,6 +1,7 @@
 #include "shell/app/graph_export.h"
 
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,8 @@
 #include "graphs/graph_vrml.h"
 #include "platform/win/win.h"
 #include "ports/pictures/gif_animation.h"
+#include "ports/pictures/mng_animation.h"
+#include "ports/pictures/movie_animation.h"
 #include "ports/pictures/picture_exchange.h"
 #include "ports/pictures/picture_object.h"
 #include "shell/app/command_table.h"
@@ -29,8 +32,31 @@ constexpr int kStrVrmlName = 564;
 constexpr int kStrSaveVrml = 566;
 constexpr int kStrMetafileName = 567;
 constexpr int kStrSaveMetafile = 569;
-constexpr int kStrAnimationName = 7430;
+constexpr int kStrGifAnimationName = 7430;
 constexpr int kStrSaveAnimation = 7431;
+constexpr int kStrMngAnimationName = 7432;
+constexpr int kStrMovieAnimationName = 7433;
+
+using AnimationWriter = void (*)(const std::string& path, std::span<BitmapPort* const> frames,
+                                 int ticks);
+
+// One Save Animation item: the file name it proposes and the writer of its form.
+struct AnimationForm {
+  int menuItem;
+  int name;
+  AnimationWriter write;
+};
+constexpr AnimationForm kAnimationForms[] = {
+    {kMenuAnimationMovie, kStrMovieAnimationName, WriteQuickTimeMovie},
+    {kMenuAnimationMng, kStrMngAnimationName, WriteMngAnimation},
+    {kMenuAnimationGif, kStrGifAnimationName, WriteAnimatedGif},
+};
+
+const AnimationForm& AnimationFormOf(int code) {
+  for (const AnimationForm& form : kAnimationForms)
+    if (MenuOnlyCommand(form.menuItem) == code) return form;
+  AssertionFailure("SaveAnimationCommand");
+}
 
 // The current graph (784 without one) and the file the user names for it, proposed as `name`;
 // false when the dialog was cancelled.
@@ -67,11 +93,12 @@ void ExportGraphPictureCommand(int) {
   SavePictureFile(path, *picture);
 }
 
-void SaveAnimationCommand(int) {
+void SaveAnimationCommand(int code) {
+  const AnimationForm& form = AnimationFormOf(code);
   const std::vector<BitmapPort*> frames = RenderAllAnimationFrames(FindCurrentGraph());
-  const int hundredths = FrameHundredths(gAnimatingGraph);
-  std::string path = AppText(kStrAnimationName);
-  if (AskSaveFileName(AppText(kStrSaveAnimation), path)) WriteAnimatedGif(path, frames, hundredths);
+  const int ticks = FrameTicks(gAnimatingGraph);
+  std::string path = AppText(form.name);
+  if (AskSaveFileName(AppText(kStrSaveAnimation), path)) form.write(path, frames, ticks);
 }
 
 }  // namespace zv

@@ -11,9 +11,9 @@ void ExportGraphVrmlCommand(int code);
 // "Generate MetaFile...": the current graph's picture, saved as an SVG file under a name the user
 // chooses (784 without a graph; nothing is written when the dialog is cancelled).
 void ExportGraphPictureCommand(int code);
-// Graph > Save Animation > "as Animated GIF ": every frame of the graph's animation (787 without
-// an animated graph, 789 without a frame) written as an animated GIF under a name the user
-// chooses; the animation then plays.
+// Graph > Save Animation > "as QuickTime Movie", "as MNG Movie" and "as Animated GIF ": every
+// frame of the graph's animation (787 without an animated graph, 789 without a frame) written in
+// that form under a name the user chooses; the animation then plays.
 void SaveAnimationCommand(int code);
 
 }  // namespace zv

@@ -69,8 +69,10 @@ bool AskSaveFileName(const std::string& title, std::string& path) {
   request.fileName = GetFileNamePart(path);
   char type = path.empty() ? '?' : FileTypeOfPath(path.c_str());
   request.filter = BuildTypeFilter(type);
+  // A proposed name's own extension is added to a name typed without one, also for the forms the
+  // type table does not list (an animation's .mng or .mov): never a notebook's.
   const char* extension = PathExtension(path.c_str());
-  if (!path.empty() && type != '?' && type != 'n' && extension != nullptr)
+  if (type != 'n' && extension != nullptr && extension[1] != '\0')
     request.defaultExtension = extension + 1;
   else
     request.defaultExtension = NotebookDefaultExtension();

@@ -5,10 +5,10 @@
 // a table made with Tabulate; a polar curve; a 2D graph panned,
 // zoomed to a box and resized with the mouse; a 3D surface
 // turned by dragging it and left spinning by a flick; Find Graph Root on a parabola's graph; a
-// graph animated, stopped and resumed by clicks and saved as an animated GIF; a surface exported
+// graph animated, stopped and resumed by clicks and saved as an animated GIF, an MNG and a
+// QuickTime movie; a surface exported
 // as a VRML scene and as Illustrator-style PostScript.
 // ZV_SCREENSHOT_DIR names a folder to write the window's picture into (docs/graph_window.png).
-#include <gif_lib.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -66,6 +66,7 @@
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
+#include "tests/support/animation_readers.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/pointer_moves.h"
 #include "tests/support/program_driver.h"
@@ -203,13 +204,36 @@ QImage CachedPicture(ObjHandle graph) {
   return QImage(rows, copy->width, copy->height, stride, QImage::Format_RGB32).copy();
 }
 
-// File > Save As to path, File > Exit, and the program started again on the file; false when
-// the file was not written or did not open.
-bool SaveExitAndReopen(const std::string& path) {
-  TheShellHost().fileDialogScript = [&](const FileDialogRequest&, std::string& chosen) {
+// Every file dialog from now on answers path; the request is kept in *asked when given.
+void AnswerFileDialogs(const std::string& path, FileDialogRequest* asked = nullptr) {
+  TheShellHost().fileDialogScript = [path, asked](const FileDialogRequest& request,
+                                                  std::string& chosen) {
+    if (asked != nullptr) *asked = request;
     chosen = path;
     return true;
   };
+}
+
+// Every message box from now on is answered OK; the last one's text is kept in alert.
+void RecordAlerts(std::string& alert) {
+  TheShellHost().messageBoxScript = [&alert](const char* text, unsigned) {
+    alert = text;
+    return static_cast<int>(IDOK);
+  };
+}
+
+// Any message box from now on fails the test.
+void FailOnAlerts() {
+  TheShellHost().messageBoxScript = [](const char* text, unsigned) {
+    ADD_FAILURE() << "message box: " << text;
+    return static_cast<int>(IDCANCEL);
+  };
+}
+
+// File > Save As to path, File > Exit, and the program started again on the file; false when
+// the file was not written or did not open.
+bool SaveExitAndReopen(const std::string& path) {
+  AnswerFileDialogs(path);
   ChooseMenu(kFileMenu, kMenuSaveAs);
   if (!std::filesystem::exists(path)) return false;
   ChooseMenu(kFileMenu, kMenuExit);
@@ -254,10 +278,7 @@ class GraphEndToEnd : public ::testing::Test {
     std::filesystem::create_directories(folder_);
     std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
     setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
-    TheShellHost().messageBoxScript = [](const char* text, unsigned) {
-      ADD_FAILURE() << "message box: " << text;
-      return static_cast<int>(IDCANCEL);
-    };
+    FailOnAlerts();
   }
   void TearDown() override {
     TheShellHost().messageBoxScript = nullptr;
@@ -373,10 +394,7 @@ TEST_F(GraphEndToEnd, ContourAndDensityFromTheGraphMenu) {
       EXPECT_NEAR(pixels.image.pixelColor(pixels.X(0.7), pixels.Y(0.7)).red(), 128, 40);
     }
     CloseUnsavedAndQuit();
-    TheShellHost().messageBoxScript = [](const char* text, unsigned) {
-      ADD_FAILURE() << "message box: " << text;
-      return static_cast<int>(IDCANCEL);
-    };
+    FailOnAlerts();
   }
 }
 
@@ -742,17 +760,10 @@ TEST_F(GraphEndToEnd, ExportingAGraphWritesItsPictureAsSvg) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
   const std::string path = (folder_ / "parabola.svg").string();
-  std::string proposed;
-  TheShellHost().fileDialogScript = [&](const FileDialogRequest& request, std::string& chosen) {
-    proposed = request.fileName;
-    chosen = path;
-    return true;
-  };
+  FileDialogRequest asked;
+  AnswerFileDialogs(path, &asked);
   std::string alert;
-  TheShellHost().messageBoxScript = [&](const char* text, unsigned) {
-    alert = text;
-    return static_cast<int>(IDOK);
-  };
+  RecordAlerts(alert);
   ChooseMenu(kGraphMenu, kMenuExportMetafile);
   EXPECT_NE(alert.find("couldn't find a graph"), std::string::npos) << alert;
   EXPECT_FALSE(std::filesystem::exists(path));
@@ -761,7 +772,7 @@ TEST_F(GraphEndToEnd, ExportingAGraphWritesItsPictureAsSvg) {
   ASSERT_TRUE(WaitForImage(graph));
   const QImage shown = CachedPicture(graph);
   ChooseMenu(kGraphMenu, kMenuExportMetafile);
-  EXPECT_NE(proposed.find("MetaFile.svg"), std::string::npos) << proposed;
+  EXPECT_EQ(asked.fileName, "MetaFile.svg");
   ASSERT_TRUE(std::filesystem::exists(path));
   QSvgRenderer svg(QString::fromStdString(path));
   ASSERT_TRUE(svg.isValid());
@@ -814,13 +825,9 @@ TEST_F(GraphEndToEnd, ExportingAGraphWritesItsPictureAsSvg) {
   // Generate EPS File...: Ghostscript renders the file at the screen's scale (a point of the file
   // is 16 / ScreenTextScale() pixels) as the screen shows the graph.
   const std::string eps = (folder_ / "parabola.eps").string(), png = (folder_ / "parabola.png").string();
-  TheShellHost().fileDialogScript = [&](const FileDialogRequest& request, std::string& chosen) {
-    proposed = request.fileName;
-    chosen = eps;
-    return true;
-  };
+  AnswerFileDialogs(eps, &asked);
   ChooseMenu(kGraphMenu, kMenuExportEps);
-  EXPECT_NE(proposed.find("PostScr.eps"), std::string::npos) << proposed;
+  EXPECT_EQ(asked.fileName, "PostScr.eps");
   ASSERT_TRUE(std::filesystem::exists(eps));
   char resolution[32];
   std::snprintf(resolution, sizeof resolution, "-r%g", 72.0 * ScreenTextScale() / 16);
@@ -964,40 +971,6 @@ ObjHandle FindNamed(ObjHandle obj, const char* text) {
   return kNoObj;
 }
 
-// An animated GIF as giflib reads it back: its screen size, its first frame's delay in hundredths
-// of a second and its frames as images (each frame is whole: no transparency, no offset).
-struct GifContents {
-  int width = 0, height = 0, delay = -1;
-  std::vector<QImage> frames;
-};
-GifContents ReadGif(const std::string& path) {
-  GifContents gif;
-  int error = 0;
-  GifFileType* file = DGifOpenFileName(path.c_str(), &error);
-  if (file == nullptr) return gif;
-  if (DGifSlurp(file) == GIF_OK) {
-    gif.width = file->SWidth;
-    gif.height = file->SHeight;
-    GraphicsControlBlock control{};
-    if (file->ImageCount > 0 && DGifSavedExtensionToGCB(file, 0, &control) == GIF_OK)
-      gif.delay = control.DelayTime;
-    for (int k = 0; k < file->ImageCount; ++k) {
-      const SavedImage& saved = file->SavedImages[k];
-      const ColorMapObject* map =
-          saved.ImageDesc.ColorMap ? saved.ImageDesc.ColorMap : file->SColorMap;
-      QImage image(saved.ImageDesc.Width, saved.ImageDesc.Height, QImage::Format_RGB32);
-      for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-          const GifColorType c = map->Colors[saved.RasterBits[y * image.width() + x]];
-          image.setPixel(x, y, qRgb(c.Red, c.Green, c.Blue));
-        }
-      gif.frames.push_back(image);
-    }
-  }
-  DGifCloseFile(file, &error);
-  return gif;
-}
-
 // The pixels of the plot area in the colour of failure messages.
 int FailureInk(const GraphPixels& pixels) {
   int red = 0;
@@ -1032,9 +1005,10 @@ bool WaitForFrame(int32_t index) {
 // after frame, the line higher in each; a click in the running graph stops it, the next plain
 // click only clears that stop and the one after resumes at the frame it stopped at; a click
 // elsewhere stops it and selects there (drawn again, the graph keeps that frame's value). Save
-// Animation > as Animated GIF writes the ten frames, which giflib reads back at the graph's size,
-// and Stop Animating makes the graph an ordinary one again.
-TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFramesAsGif) {
+// Animation > as Animated GIF, as MNG Movie and as QuickTime Movie write the ten frames, which
+// giflib, libmng and FFmpeg read back at the graph's size and speed, and Stop Animating makes the
+// graph an ordinary one again.
+TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFrames) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
   ObjHandle graph = GraphTypedEquation("y=x+a", kMenuGraphCurve);
@@ -1092,21 +1066,47 @@ TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFramesAsGif) {
   EXPECT_EQ(FailureInk(redrawn), 0);
   EXPECT_GT(redrawn.InkNear(-2.8, held * std::numbers::pi / 5 - 2.8), 0) << held;
 
-  const std::string path = (folder_ / "rising.gif").string();
-  std::string proposed;
-  TheShellHost().fileDialogScript = [&](const FileDialogRequest& request, std::string& chosen) {
-    proposed = request.fileName;
-    chosen = path;
-    return true;
+  // Each Save Animation item proposes its own file name (whose extension a name typed without one
+  // gets) and writes its form; the ten frames read back at the graph's size, each shown for 10
+  // ticks (GIF: 17 hundredths).
+  struct SavedForm {
+    int item;
+    const char* name;
+    test::AnimationContents (*read)(const std::string&);
+    double seconds;
   };
-  ChooseMenu(kGraphMenu, kMenuAnimationGif);
-  EXPECT_NE(proposed.find("Animation.gif"), std::string::npos) << proposed;
-  const GifContents gif = ReadGif(path);
+  const SavedForm forms[] = {
+      {kMenuAnimationGif, "Animation.gif", test::ReadGifAnimation, 1.7},
+      {kMenuAnimationMng, "Animation.mng", test::ReadMngAnimation, 10 / 6.0},
+      {kMenuAnimationMovie, "Animation.mov", test::ReadQuickTimeMovie, 10 / 6.0},
+  };
   const QImage shown = CachedPicture(graph);
-  EXPECT_EQ(gif.frames.size(), 10u);
-  EXPECT_EQ(gif.width, shown.width());
-  EXPECT_EQ(gif.height, shown.height());
-  EXPECT_EQ(gif.delay, 17);  // 6 frames a second
+  for (const SavedForm& form : forms) {
+    SCOPED_TRACE(form.name);
+    const std::string path = (folder_ / form.name).string();
+    FileDialogRequest asked;
+    AnswerFileDialogs(path, &asked);
+    ChooseMenu(kGraphMenu, form.item);  // greyed, it would write nothing
+    EXPECT_EQ(asked.fileName, form.name);
+    EXPECT_EQ("Animation." + asked.defaultExtension, form.name);
+    const test::AnimationContents saved = form.read(path);
+    EXPECT_EQ(saved.frameCount, 10);
+    EXPECT_EQ(saved.frames.size(), 10u);
+    EXPECT_EQ(saved.width, shown.width());
+    EXPECT_EQ(saved.height, shown.height());
+    EXPECT_NEAR(saved.seconds, form.seconds, 0.011);
+  }
+  // A folder that is not there: the alert names the file and says why; nothing is written.
+  const std::string nowhere = (folder_ / "missing" / "Animation.mov").string();
+  AnswerFileDialogs(nowhere);
+  std::string alert;
+  RecordAlerts(alert);
+  ChooseMenu(kGraphMenu, kMenuAnimationMovie);
+  EXPECT_NE(alert.find("Could not save the file \"" + nowhere + "\": No such file or directory"),
+            std::string::npos)
+      << alert;
+  EXPECT_FALSE(std::filesystem::exists(folder_ / "missing"));
+  FailOnAlerts();
 
   auto statements = [graph] {
     int n = 0;
@@ -1255,12 +1255,9 @@ TEST_F(GraphEndToEnd, ASpinningSurfaceIsSavedAsAnAnimatedGif) {
   ChooseMenu(kGraphMenu, kMenuStartAnimating);
   ASSERT_EQ(gAnimatingGraph, graph);
   const std::string path = (folder_ / "spin.gif").string();
-  TheShellHost().fileDialogScript = [&](const FileDialogRequest&, std::string& chosen) {
-    chosen = path;
-    return true;
-  };
+  AnswerFileDialogs(path);
   ChooseMenu(kGraphMenu, kMenuAnimationGif);
-  const std::vector<QImage> frames = ReadGif(path).frames;
+  const std::vector<QImage> frames = test::ReadGifAnimation(path).frames;
   ASSERT_EQ(frames.size(), 10u);
   // The middle of the picture (clear of the frame number and value in the corners) differs.
   const QRect middle(frames[0].width() / 4, frames[0].height() / 4, frames[0].width() / 2,

@@ -69,6 +69,12 @@ TEST_F(FileDialogs, SaveProposesTheNameAndItsType) {
       Descriptions(asked.filter),
       (std::vector<std::string>{"Portable Network Graphics Format (.png)", "All Files (*.*)"}));
 
+  // A form the type table does not list keeps its own extension for a name typed without one.
+  path = "/x/Animation.mng";
+  host_.AnswerNextFile("");
+  EXPECT_FALSE(AskSaveFileName("Save", path));
+  EXPECT_EQ(host_.fileDialogs.back().defaultExtension, "mng");
+
   path = "/x/sheet.zvn";
   host_.AnswerNextFile("");
   EXPECT_FALSE(AskSaveFileName("Save", path));
