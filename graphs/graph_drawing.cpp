@@ -26,6 +26,7 @@
 #include "graphs/curve_plots.h"
 #include "graphs/curve_sampling.h"
 #include "graphs/density_plots.h"
+#include "graphs/graph_animation.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_header.h"
 #include "graphs/graph_metrics.h"
@@ -415,7 +416,10 @@ void DrawGraph(ObjHandle graph) {
   const GraphCoords& c = CurrentGraphCoords();
   int32_t headerTop = c.box.bottom - oy + CurrentGraphMetrics().gap;
   Zone exposed;
-  if (SectZone(c.box, lc.updateRect, exposed)) ShowGraphBox(port, graph, ox, oy);
+  if (SectZone(c.box, lc.updateRect, exposed)) {
+    ShowGraphBox(port, graph, ox, oy);
+    DrawAnnouncedFrameBanner(port, graph);
+  }
   if ((GraphOf(graph).flags & kGraphAnimated) != 0) headerTop = DrawAnimationLine(graph, headerTop);
   if ((GraphOf(graph).flags & kGraphHeaderShown) != 0) DrawGraphHeader(graph, headerTop);
 }

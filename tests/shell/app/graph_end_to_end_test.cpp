@@ -63,6 +63,7 @@
 #include "shell/app/application.h"
 #include "shell/app/engine_dialogs.h"
 #include "shell/app/graph_dialogs.h"
+#include "shell/app/idle_work.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
@@ -1256,8 +1257,77 @@ TEST_F(GraphEndToEnd, AnAnimatedGraphShowsItsAnimationLineAndResumesWhenOpened) 
   ShutdownApplication();
 }
 
+// The window's pixels over the graph's box.
+QImage WindowBox(ObjHandle graph) {
+  const Zone box = ClientBox(graph);
+  return Client()->grab().toImage().copy(box.left, box.top, box.right - box.left, box.bottom - box.top);
+}
+
+// The box the pixels that differ between two pictures of the same size lie in.
+QRect DifferingPixels(const QImage& a, const QImage& b) {
+  QRect differing;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) differing |= QRect(x, y, 1, 1);
+  return differing;
+}
+
+// The longest row of black pixels inside the area.
+int LongestBlackRow(const QImage& image, const QRect& area) {
+  int longest = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(), row = 0; x <= area.right(); ++x) {
+      row = qGray(image.pixel(x, y)) < 32 ? row + 1 : 0;
+      longest = std::max(longest, row);
+    }
+  return longest;
+}
+
+// Graph > Start Animating with the idle passes held back: the first frame waits to be drawn, and
+// meanwhile the graph shows the banner at the bottom left of its box (its film picture and
+// "Generating this frame...") over the picture it had. Once every frame has been drawn the
+// replay shows the frames without it.
+TEST_F(GraphEndToEnd, AFrameBeingDrawnShowsTheGeneratingBannerOverTheGraph) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ObjHandle graph = GraphTypedEquation("y=x+a", kMenuGraphCurve);
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  ASSERT_TRUE(ClickOnName("a"));
+  StopIdleTimer();
+  Pump();
+  const QImage before = WindowBox(graph);
+  ChooseMenu(kGraphMenu, kMenuStartAnimating);
+  Pump();
+  ASSERT_EQ(gAnimatingGraph, graph);
+  const QImage during = WindowBox(graph);
+  ASSERT_EQ(during.size(), before.size());
+  const QRect banner = DifferingPixels(before, during);
+  ASSERT_FALSE(banner.isEmpty());
+  EXPECT_LT(banner.right(), during.width() / 2);
+  EXPECT_GT(banner.top(), during.height() / 2);
+  // The film picture: black from side to side along its top (no text has such a row). The
+  // frame around the box is left out.
+  const int inset = 4;
+  const QRect corner(inset, during.height() / 2, during.width() / 2, during.height() / 2 - inset);
+  EXPECT_GE(LongestBlackRow(during, corner), 12);
+  EXPECT_TRUE(Animation().frames.empty());
+
+  StartIdleTimer();
+  ASSERT_TRUE(WaitForFrame(Animation().count - 1));
+  ASSERT_TRUE(WaitForFrame(2));
+  StopIdleTimer();
+  Pump();
+  EXPECT_LT(LongestBlackRow(WindowBox(graph), corner), 12);
+  StartIdleTimer();
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
 // Animating y = x + a b over a: the first frame cannot be drawn (b has no value), so the animation
-// stops at once, the user is told why, and the graph shows the failure in its red frame.
+// stops as soon as the idle pass tries it, the user is told why, and the graph shows the failure
+// in its red frame.
 TEST_F(GraphEndToEnd, AnAnimationWhoseFrameFailsStopsAndTheGraphShowsWhy) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
@@ -1271,6 +1341,10 @@ TEST_F(GraphEndToEnd, AnAnimationWhoseFrameFailsStopsAndTheGraphShowsWhy) {
     return static_cast<int>(IDOK);
   };
   ChooseMenu(kGraphMenu, kMenuStartAnimating);
+  for (int k = 0; k < 100 && gAnimatingGraph; ++k) {
+    Pump();
+    QTest::qWait(20);
+  }
   EXPECT_FALSE(gAnimatingGraph);
   EXPECT_EQ(alerts.size(), 1u);
   EXPECT_TRUE(Animation().frames.empty());
