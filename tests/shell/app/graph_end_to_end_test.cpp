@@ -67,6 +67,7 @@
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
+#include "shell/ui/popup_menus.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/pointer_moves.h"
 #include "tests/support/program_driver.h"
@@ -219,6 +220,19 @@ Zone ClientBox(ObjHandle graph) {
       NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
   LayoutPass pass(*measure, &gCurDoc->settings);
   return GraphPixelBox(graph, at.left + widget->originX, at.top + widget->originY);
+}
+
+// A corner button's (or half's) zone in client coordinates, at the screen's scale.
+QRect CornerButtonRect(ObjHandle graph, int code) {
+  GetAbsBox(graph);
+  const Zone at = Layout().drawBox;
+  const NotebookWidget* widget = FrontNotebookWidget();
+  std::unique_ptr<BitmapPort> measure(
+      NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
+  LayoutPass pass(*measure, &gCurDoc->settings);
+  SetupGraphCoords(graph, at.left + widget->originX, at.top + widget->originY);
+  const Zone z = CornerButtonZone(code);
+  return QRect(z.left, z.top, z.right - z.left, z.bottom - z.top);
 }
 
 ViewMatrix RecordView(ObjHandle graph) {
@@ -883,17 +897,7 @@ TEST_F(GraphEndToEnd, CornerButtonsOfASurfaceZoomChangeTheResolutionAndShowTheHe
   RedrawGraph(graph, true);
   ASSERT_TRUE(WaitForImage(graph));
   auto range = [graph](int axis) { return test::Print(ChildAt(graph, FirstChildIndex(graph) + axis)); };
-  // A button's (or half's) zone in client coordinates, at the screen's scale.
-  auto button = [graph](int code) {
-    GetAbsBox(graph);
-    const Zone at = Layout().drawBox;
-    const NotebookWidget* widget = FrontNotebookWidget();
-    std::unique_ptr<BitmapPort> measure(NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
-    LayoutPass pass(*measure, &gCurDoc->settings);
-    SetupGraphCoords(graph, at.left + widget->originX, at.top + widget->originY);
-    const Zone z = CornerButtonZone(code);
-    return QRect(z.left, z.top, z.right - z.left, z.bottom - z.top);
-  };
+  auto button = [graph](int code) { return CornerButtonRect(graph, code); };
   auto click = [&](int code, Qt::KeyboardModifiers keys = {}) {
     const QRect zone = button(code);
     EXPECT_FALSE(zone.isEmpty()) << "no corner buttons";
@@ -1320,6 +1324,91 @@ TEST_F(GraphEndToEnd, AFrameBeingDrawnShowsTheGeneratingBannerOverTheGraph) {
   Pump();
   EXPECT_LT(LongestBlackRow(WindowBox(graph), corner), 12);
   StartIdleTimer();
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+// The point in the client at the middle of the graph's pop-up choice.
+QPoint ChoicePoint(ObjHandle graph, const PopupChoice& choice) {
+  GetAbsBox(graph);
+  const Zone at = Layout().drawBox;
+  const NotebookWidget* widget = FrontNotebookWidget();
+  return QPoint(at.left + (choice.zone.left + choice.zone.right) / 2 + widget->originX,
+                at.top + (choice.zone.top + choice.zone.bottom) / 2 + widget->originY);
+}
+
+// The animation line of a stopped animated graph: Up To switched to "one-way" by its pop-up works
+// the step out again as (b - a) / (n - 1), so that ten frames run from 0 to 2 pi; the range
+// replaced by a bare name b is made whole (b = ?...?) and the graph's statement a = value becomes
+// b = value. With the header lines shown (by their corner button) the line stands on one row,
+// wider than the graph's box.
+TEST_F(GraphEndToEnd, TheAnimationLinesUpToAndRangeKeepTheAnimationWhole) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ObjHandle graph = GraphTypedEquation("y=x+a", kMenuGraphCurve);
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  ASSERT_TRUE(ClickOnName("a"));
+  ChooseMenu(kGraphMenu, kMenuStartAnimating);
+  ASSERT_TRUE(WaitForFrame(1));
+  const int apart = QApplication::doubleClickInterval() + 100;
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, test::MiddleOf(graph));
+  Pump();
+  ASSERT_FALSE(gAnimatingGraph);
+  const int first = AnimationChildIndex(graph);
+  auto child = [&](int k) { return ChildAt(graph, first + k); };
+
+  QTest::qWait(apart);
+  test::ChooseWhenPopupOpens(*GetPopupMenu(kUpToMenu), FindMenuItemByValue(kUpToMenu, 0));
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, ChoicePoint(graph, GraphOf(graph).upTo));
+  Pump();
+  EXPECT_EQ(GraphOf(graph).upTo.value, 0u);
+  EXPECT_NEAR(std::stod(test::Print(child(1))), 2 * std::numbers::pi / 9, 1e-9);
+  EXPECT_EQ(test::Print(child(2)), "10");
+  ASSERT_TRUE(WaitForImage(graph));
+  QTest::qWait(apart);
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, test::MiddleOf(graph));
+  Pump();
+  ASSERT_EQ(gAnimatingGraph, graph);
+  EXPECT_EQ(Animation().count, 10);
+  EXPECT_NEAR(Animation().start + 9 * Animation().step, 2 * std::numbers::pi, 1e-9);
+  ASSERT_TRUE(WaitForFrame(2));
+
+  // The whole range selected (a click on its variable, then Select Out) and b typed over it.
+  QTest::qWait(apart);
+  DragThrough(test::MiddleOf(ChildAt(child(0), 0)), {test::MiddleOf(ChildAt(child(0), 0))});
+  Pump();
+  ASSERT_FALSE(gAnimatingGraph);
+  for (int k = 0; k < 4 && gCurDoc->selection.entries[0].obj != child(0); ++k)
+    ChooseMenu(kEditMenu, kMenuSelectOut);
+  ASSERT_EQ(gCurDoc->selection.entries[0].obj, child(0));
+  TypeText("b");
+  EXPECT_EQ(test::Print(child(0)), "b=?:?");
+  const ObjHandle statement = FindAnimatedVarStatement(graph, kNoObj);
+  ASSERT_TRUE(statement);
+  EXPECT_EQ(test::Print(ChildAt(ChildAt(statement, 0), 0)), "b");
+  // In the file: the graph's range b = ?...? and its statement ~A(b = value).
+  const std::string text = NotebookText();
+  EXPECT_NE(text.find("b=?...?)"), std::string::npos) << text;
+  EXPECT_NE(text.find("~A(b="), std::string::npos) << text;
+
+  // The header lines shown: the line on one row, from the range to the Animation Speed, its
+  // frame reaching past the box.
+  const QRect header = CornerButtonRect(graph, kHeaderButton);
+  QTest::qWait(apart);
+  DragThrough(header.center(), {header.center()});
+  Pump();
+  ASSERT_NE(GraphOf(graph).flags & kGraphHeaderShown, 0);
+  const int rangeRow = test::MiddleOf(child(0)).y();
+  EXPECT_LT(std::abs(ChoicePoint(graph, GraphOf(graph).speed).y() - rangeRow), 8);
+  const Zone box = ClientBox(graph);
+  const QImage window = Client()->grab().toImage();
+  int ruleRight = 0;
+  for (int y = box.bottom + 1; y < box.bottom + 12; ++y)
+    for (int x = box.right; x < window.width(); ++x)
+      if (window.pixelColor(x, y) == QColor(Qt::black)) ruleRight = std::max(ruleRight, x);
+  EXPECT_GT(ruleRight, box.right + 40);
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
   EXPECT_TRUE(CloseAllNotebooks(false));
   ShutdownApplication();
