@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -1339,7 +1340,8 @@ QPoint ChoicePoint(ObjHandle graph, const PopupChoice& choice) {
 }
 
 // The animation line of a stopped animated graph: Up To switched to "one-way" by its pop-up works
-// the step out again as (b - a) / (n - 1), so that ten frames run from 0 to 2 pi; the range
+// the step out again as (b - a) / (n - 1), so that ten frames run from 0 to 2 pi (a right click
+// sets the Animation Speed, leaving the step as it is); the range
 // replaced by a bare name b is made whole (b = ?...?) and the graph's statement a = value becomes
 // b = value. With the header lines shown (by their corner button) the line stands on one row,
 // wider than the graph's box.
@@ -1366,6 +1368,13 @@ TEST_F(GraphEndToEnd, TheAnimationLinesUpToAndRangeKeepTheAnimationWhole) {
   EXPECT_EQ(GraphOf(graph).upTo.value, 0u);
   EXPECT_NEAR(std::stod(test::Print(child(1))), 2 * std::numbers::pi / 9, 1e-9);
   EXPECT_EQ(test::Print(child(2)), "10");
+  // A right click opens the Animation Speed pop-up as the left one does.
+  QTest::qWait(apart);
+  test::ChooseWhenPopupOpens(*GetPopupMenu(kSpeedMenu), FindMenuItemByValue(kSpeedMenu, 4));
+  QTest::mouseClick(Client(), Qt::RightButton, {}, ChoicePoint(graph, GraphOf(graph).speed));
+  Pump();
+  EXPECT_EQ(GraphOf(graph).speed.value, 4u);
+  EXPECT_NEAR(std::stod(test::Print(child(1))), 2 * std::numbers::pi / 9, 1e-9);
   ASSERT_TRUE(WaitForImage(graph));
   QTest::qWait(apart);
   QTest::mouseClick(Client(), Qt::LeftButton, {}, test::MiddleOf(graph));
@@ -1389,8 +1398,12 @@ TEST_F(GraphEndToEnd, TheAnimationLinesUpToAndRangeKeepTheAnimationWhole) {
   ASSERT_TRUE(statement);
   EXPECT_EQ(test::Print(ChildAt(ChildAt(statement, 0), 0)), "b");
   // In the file: the graph's range b = ?...? and its statement ~A(b = value).
-  const std::string text = NotebookText();
-  EXPECT_NE(text.find("b=?...?)"), std::string::npos) << text;
+  std::string text = NotebookText();
+  // Long records go on over lines that end in '~' and start with a blank.
+  for (const char* wrap : {"~\r\n ", "~\n "})
+    for (size_t at = text.find(wrap); at != std::string::npos; at = text.find(wrap))
+      text.erase(at, std::strlen(wrap));
+  EXPECT_NE(text.find("(b=?...?)"), std::string::npos) << text;
   EXPECT_NE(text.find("~A(b="), std::string::npos) << text;
 
   // The header lines shown: the line on one row, from the range to the Animation Speed, its
