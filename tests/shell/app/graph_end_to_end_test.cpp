@@ -153,24 +153,32 @@ struct GraphPixels {
   }
 };
 
-GraphPixels Grab(ObjHandle graph) {
-  GraphPixels pixels;
-  pixels.image = Client()->grab().toImage();
+// What body gives, run at the screen's scale in the notebook's style (as the graph's image was
+// drawn) with the graph's top-left in the window's client coordinates (x, y).
+template <class Body>
+auto AtScreenScale(ObjHandle graph, Body&& body) {
   GetAbsBox(graph);
-  const Zone box = Layout().drawBox;
+  const Zone at = Layout().drawBox;
   const NotebookWidget* widget = FrontNotebookWidget();
-  // The graph's coordinates at the screen's scale in the notebook's style, as its image was drawn.
   std::unique_ptr<BitmapPort> measure(
       NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
   LayoutPass pass(*measure, &gCurDoc->settings);
-  SetupGraphTransform(graph, box.left + widget->originX, box.top + widget->originY);
-  const GraphCoords& c = CurrentGraphCoords();
-  pixels.area = c.plotArea;
-  for (int axis = 0; axis < 2; ++axis) {
-    pixels.low[axis] = c.low[axis];
-    pixels.high[axis] = c.high[axis];
-  }
-  return pixels;
+  return body(at.left + widget->originX, at.top + widget->originY);
+}
+
+GraphPixels Grab(ObjHandle graph) {
+  GraphPixels pixels;
+  pixels.image = Client()->grab().toImage();
+  return AtScreenScale(graph, [&](int32_t x, int32_t y) {
+    SetupGraphTransform(graph, x, y);
+    const GraphCoords& c = CurrentGraphCoords();
+    pixels.area = c.plotArea;
+    for (int axis = 0; axis < 2; ++axis) {
+      pixels.low[axis] = c.low[axis];
+      pixels.high[axis] = c.high[axis];
+    }
+    return pixels;
+  });
 }
 
 // The whole notebook as its file has it.
@@ -214,26 +222,16 @@ void DragThrough(QPoint from, const std::vector<QPoint>& through) { test::DragTh
 
 // The graph's box in the window's client coordinates, at the screen's scale.
 Zone ClientBox(ObjHandle graph) {
-  GetAbsBox(graph);
-  const Zone at = Layout().drawBox;
-  const NotebookWidget* widget = FrontNotebookWidget();
-  std::unique_ptr<BitmapPort> measure(
-      NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
-  LayoutPass pass(*measure, &gCurDoc->settings);
-  return GraphPixelBox(graph, at.left + widget->originX, at.top + widget->originY);
+  return AtScreenScale(graph, [graph](int32_t x, int32_t y) { return GraphPixelBox(graph, x, y); });
 }
 
 // A corner button's (or half's) zone in client coordinates, at the screen's scale.
 QRect CornerButtonRect(ObjHandle graph, int code) {
-  GetAbsBox(graph);
-  const Zone at = Layout().drawBox;
-  const NotebookWidget* widget = FrontNotebookWidget();
-  std::unique_ptr<BitmapPort> measure(
-      NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
-  LayoutPass pass(*measure, &gCurDoc->settings);
-  SetupGraphCoords(graph, at.left + widget->originX, at.top + widget->originY);
-  const Zone z = CornerButtonZone(code);
-  return QRect(z.left, z.top, z.right - z.left, z.bottom - z.top);
+  return AtScreenScale(graph, [graph, code](int32_t x, int32_t y) {
+    SetupGraphCoords(graph, x, y);
+    const Zone z = CornerButtonZone(code);
+    return QRect(z.left, z.top, z.right - z.left, z.bottom - z.top);
+  });
 }
 
 ViewMatrix RecordView(ObjHandle graph) {
@@ -582,15 +580,12 @@ TEST_F(GraphEndToEnd, PanZoomBoxAndResizeWithTheMouse) {
     int32_t icon = 0;
   };
   auto geometry = [graph] {
-    GetAbsBox(graph);
-    const Zone at = Layout().drawBox;
-    const NotebookWidget* widget = FrontNotebookWidget();
-    std::unique_ptr<BitmapPort> measure(NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
-    LayoutPass pass(*measure, &gCurDoc->settings);
-    SetupGraphTransform(graph, at.left + widget->originX, at.top + widget->originY);
-    const GraphCoords& c = CurrentGraphCoords();
-    return Geometry{c.box, c.projection, CornerButtonZone(0), c.unitsPerPixel[0], c.unitsPerPixel[1],
-                    CurrentGraphMetrics().icon};
+    return AtScreenScale(graph, [graph](int32_t x, int32_t y) {
+      SetupGraphTransform(graph, x, y);
+      const GraphCoords& c = CurrentGraphCoords();
+      return Geometry{c.box, c.projection, CornerButtonZone(0), c.unitsPerPixel[0], c.unitsPerPixel[1],
+                      CurrentGraphMetrics().icon};
+    });
   };
   Geometry g = geometry();
   const QPoint centre((g.area.left + g.area.right) / 2, (g.area.top + g.area.bottom) / 2);
@@ -942,13 +937,7 @@ TEST_F(GraphEndToEnd, CornerButtonsOfASurfaceZoomChangeTheResolutionAndShowTheHe
   EXPECT_LT(darkShare(), 0.5);
   // The header lines stand under the graph's box: the range lines and the plots' sentences.
   auto inkUnderTheBox = [graph] {
-    GetAbsBox(graph);
-    const Zone at = Layout().drawBox;
-    const NotebookWidget* widget = FrontNotebookWidget();
-    std::unique_ptr<BitmapPort> measure(NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
-    LayoutPass pass(*measure, &gCurDoc->settings);
-    SetupGraphCoords(graph, at.left + widget->originX, at.top + widget->originY);
-    const Zone box = CurrentGraphCoords().box;
+    const Zone box = ClientBox(graph);
     const QRect strip(box.left, box.bottom + 4, box.right - box.left, 300);
     const QImage shown = Client()->grab().toImage();
     int ink = 0;
@@ -1061,6 +1050,15 @@ bool ClickOnName(const char* text) {
   return PrintSel() == text;
 }
 
+// The program started, y = x + a typed and graphed, the graph drawn and a selected (to be
+// animated over); the graph, null when any of it failed.
+ObjHandle RisingLineWithASelected() {
+  if (!StartApplication({"/NoSplash"})) return kNoObj;
+  Pump();
+  ObjHandle graph = GraphTypedEquation("y=x+a", kMenuGraphCurve);
+  return graph && WaitForImage(graph) && ClickOnName("a") ? graph : kNoObj;
+}
+
 // Idle passes until the animation shows frame `index` (false after about ten seconds).
 bool WaitForFrame(int32_t index) {
   for (int k = 0; k < 200 && !(gAnimatingGraph && Animation().index == index); ++k) {
@@ -1077,12 +1075,8 @@ bool WaitForFrame(int32_t index) {
 // Animation > as Animated GIF writes the ten frames, which giflib reads back at the graph's size,
 // and Stop Animating makes the graph an ordinary one again.
 TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFramesAsGif) {
-  ASSERT_TRUE(StartApplication({"/NoSplash"}));
-  Pump();
-  ObjHandle graph = GraphTypedEquation("y=x+a", kMenuGraphCurve);
+  ObjHandle graph = RisingLineWithASelected();
   ASSERT_TRUE(graph);
-  ASSERT_TRUE(WaitForImage(graph));
-  ASSERT_TRUE(ClickOnName("a"));
   ChooseMenu(kGraphMenu, kMenuStartAnimating);
   EXPECT_EQ(gAnimatingGraph, graph);
   EXPECT_NE(GraphOf(graph).flags & kGraphAnimated, 0);
@@ -1178,13 +1172,9 @@ int32_t LayoutHeight(ObjHandle graph) {
 // while it runs and opened again, it animates again once shown; Stop Animating takes the line
 // away.
 TEST_F(GraphEndToEnd, AnAnimatedGraphShowsItsAnimationLineAndResumesWhenOpened) {
-  ASSERT_TRUE(StartApplication({"/NoSplash"}));
-  Pump();
-  ObjHandle graph = GraphTypedEquation("y=x+a", kMenuGraphCurve);
+  ObjHandle graph = RisingLineWithASelected();
   ASSERT_TRUE(graph);
-  ASSERT_TRUE(WaitForImage(graph));
   const int32_t plain = LayoutHeight(graph);
-  ASSERT_TRUE(ClickOnName("a"));
   ChooseMenu(kGraphMenu, kMenuStartAnimating);
   ASSERT_TRUE(WaitForFrame(1));
   EXPECT_GT(LayoutHeight(graph), plain);
@@ -1293,12 +1283,8 @@ int LongestBlackRow(const QImage& image, const QRect& area) {
 // "Generating this frame...") over the picture it had. Once every frame has been drawn the
 // replay shows the frames without it.
 TEST_F(GraphEndToEnd, AFrameBeingDrawnShowsTheGeneratingBannerOverTheGraph) {
-  ASSERT_TRUE(StartApplication({"/NoSplash"}));
-  Pump();
-  ObjHandle graph = GraphTypedEquation("y=x+a", kMenuGraphCurve);
+  ObjHandle graph = RisingLineWithASelected();
   ASSERT_TRUE(graph);
-  ASSERT_TRUE(WaitForImage(graph));
-  ASSERT_TRUE(ClickOnName("a"));
   StopIdleTimer();
   Pump();
   const QImage before = WindowBox(graph);
@@ -1346,12 +1332,8 @@ QPoint ChoicePoint(ObjHandle graph, const PopupChoice& choice) {
 // b = value. With the header lines shown (by their corner button) the line stands on one row,
 // wider than the graph's box.
 TEST_F(GraphEndToEnd, TheAnimationLinesUpToAndRangeKeepTheAnimationWhole) {
-  ASSERT_TRUE(StartApplication({"/NoSplash"}));
-  Pump();
-  ObjHandle graph = GraphTypedEquation("y=x+a", kMenuGraphCurve);
+  ObjHandle graph = RisingLineWithASelected();
   ASSERT_TRUE(graph);
-  ASSERT_TRUE(WaitForImage(graph));
-  ASSERT_TRUE(ClickOnName("a"));
   ChooseMenu(kGraphMenu, kMenuStartAnimating);
   ASSERT_TRUE(WaitForFrame(1));
   const int apart = QApplication::doubleClickInterval() + 100;
@@ -1361,19 +1343,20 @@ TEST_F(GraphEndToEnd, TheAnimationLinesUpToAndRangeKeepTheAnimationWhole) {
   const int first = AnimationChildIndex(graph);
   auto child = [&](int k) { return ChildAt(graph, first + k); };
 
-  QTest::qWait(apart);
-  test::ChooseWhenPopupOpens(*GetPopupMenu(kUpToMenu), FindMenuItemByValue(kUpToMenu, 0));
-  QTest::mouseClick(Client(), Qt::LeftButton, {}, ChoicePoint(graph, GraphOf(graph).upTo));
-  Pump();
-  EXPECT_EQ(GraphOf(graph).upTo.value, 0u);
+  // The item of value `value` chosen in the pop-up `choice` (of menu `menu`) opened by a click;
+  // the choice's value then.
+  auto choose = [&](PopupChoice& choice, int menu, uint32_t value, Qt::MouseButton button) {
+    QTest::qWait(apart);
+    test::ChooseWhenPopupOpens(*GetPopupMenu(menu), FindMenuItemByValue(menu, value));
+    QTest::mouseClick(Client(), button, {}, ChoicePoint(graph, choice));
+    Pump();
+    return choice.value;
+  };
+  EXPECT_EQ(choose(GraphOf(graph).upTo, kUpToMenu, 0, Qt::LeftButton), 0u);
   EXPECT_NEAR(std::stod(test::Print(child(1))), 2 * std::numbers::pi / 9, 1e-9);
   EXPECT_EQ(test::Print(child(2)), "10");
   // A right click opens the Animation Speed pop-up as the left one does.
-  QTest::qWait(apart);
-  test::ChooseWhenPopupOpens(*GetPopupMenu(kSpeedMenu), FindMenuItemByValue(kSpeedMenu, 4));
-  QTest::mouseClick(Client(), Qt::RightButton, {}, ChoicePoint(graph, GraphOf(graph).speed));
-  Pump();
-  EXPECT_EQ(GraphOf(graph).speed.value, 4u);
+  EXPECT_EQ(choose(GraphOf(graph).speed, kSpeedMenu, 4, Qt::RightButton), 4u);
   EXPECT_NEAR(std::stod(test::Print(child(1))), 2 * std::numbers::pi / 9, 1e-9);
   ASSERT_TRUE(WaitForImage(graph));
   QTest::qWait(apart);
