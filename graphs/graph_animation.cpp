@@ -225,6 +225,7 @@ BitmapPort& RenderAnimationFrame(ObjHandle graph, int32_t index,
   return *a.frames[at];
 }
 
+// Whether the frame list holds the frame's image.
 bool IsStored(int32_t index) {
   const AnimationState& a = Animation();
   const auto at = static_cast<size_t>(index);
