@@ -84,6 +84,20 @@ bool StatementTakesRangeVariable(ObjHandle graph) {
   return true;
 }
 
+// What making the range whole did.
+struct RangeSync {
+  bool repaired = false;          // the range was incomplete: nothing else is worked out
+  bool statementRenamed = false;  // the animated-variable statement took a new variable
+};
+
+// The edited range made whole, and the graph's animated-variable statement given its variable.
+RangeSync SyncAnimationRangeChild(ObjHandle graph) {
+  RangeSync done;
+  done.repaired = RepairRangeChild(graph);
+  done.statementRenamed = StatementTakesRangeVariable(graph);
+  return done;
+}
+
 // expr expanded and simplified under the graph's theory; an empty slot when that fails.
 ObjHandle Worked(ObjHandle graph, ObjHandle expr) {
   OwnedObj owned(expr);
@@ -152,9 +166,9 @@ void SyncAnimationSpec(ObjHandle graph, ObjHandle edited) {
   if (which != kRange) {
     Recompute(graph, which);
   } else {
-    const bool repaired = RepairRangeChild(graph);
-    reEncode = StatementTakesRangeVariable(graph) || reEncode;
-    if (!repaired) Recompute(graph, which);
+    const RangeSync done = SyncAnimationRangeChild(graph);
+    reEncode = reEncode || done.statementRenamed;
+    if (!done.repaired) Recompute(graph, which);
   }
   View().ReLayoutObj(graph);
   DropAnimationFrames(graph);

@@ -179,13 +179,20 @@ void ShowFrame(ObjHandle graph, BitmapPort& frame) {
   View().InvalObj(graph);
 }
 
+// Frame `index`'s value (start + index steps) written into the running graph's animated-variable
+// statement; the value.
+double SetAnimationValue(ObjHandle graph, int32_t index) {
+  const AnimationState& a = Animation();
+  const double value = a.start + index * a.step;
+  SetAnimatedVarStatement(graph, a.variable, value);
+  return value;
+}
+
 // Draws frame `index` of the running graph with its animated-variable statement holding the
 // frame's value; a failure to draw it is shown in the graph and raised.
 std::unique_ptr<BitmapPort> DrawAnimationFrameImage(ObjHandle graph, int32_t index) {
-  AnimationState& a = Animation();
-  const double value = a.start + index * a.step;
   int failure = 0;
-  SetAnimatedVarStatement(graph, a.variable, value);
+  const double value = SetAnimationValue(graph, index);
   ClearPlotCaches(graph);
   std::unique_ptr<BitmapPort> frame(RenderGraphImageWith(
       graph, [&](oGr& port) { DrawFrameLabels(port, graph, index, value); }, failure));
@@ -206,15 +213,19 @@ void FindRoom(const BitmapPort& frame) {
   a.room = static_cast<int32_t>(std::clamp<size_t>(kFrameMemory / bytes, 1, INT32_MAX));
 }
 
-// Frame `index`: the stored one, else drawn now and stored when there is room for it (else kept
-// in `unstored` for the caller).
-BitmapPort& RenderAnimationFrame(ObjHandle graph, int32_t index,
-                                 std::unique_ptr<BitmapPort>& unstored) {
+// Whether the frame list holds the frame's image.
+bool IsStored(int32_t index) {
+  const AnimationState& a = Animation();
+  const auto at = static_cast<size_t>(index);
+  return at < a.frames.size() && a.frames[at];
+}
+
+// Frame `index`'s image kept in the frame list when there is room for it (the first frame finds
+// the room), else in `unstored` for the caller; the image where it is kept.
+BitmapPort& StoreAnimationFrame(int32_t index, std::unique_ptr<BitmapPort> frame,
+                                std::unique_ptr<BitmapPort>& unstored) {
   AnimationState& a = Animation();
   const auto at = static_cast<size_t>(index);
-  if (at < a.frames.size() && a.frames[at]) return *a.frames[at];
-  std::unique_ptr<BitmapPort> frame = DrawAnimationFrameImage(graph, index);
-  a.generated = true;
   if (a.room == 0) FindRoom(*frame);
   if (index >= a.room) {
     unstored = std::move(frame);
@@ -225,11 +236,13 @@ BitmapPort& RenderAnimationFrame(ObjHandle graph, int32_t index,
   return *a.frames[at];
 }
 
-// Whether the frame list holds the frame's image.
-bool IsStored(int32_t index) {
-  const AnimationState& a = Animation();
-  const auto at = static_cast<size_t>(index);
-  return at < a.frames.size() && a.frames[at];
+// Frame `index`: the stored one, else drawn now and stored (see StoreAnimationFrame).
+BitmapPort& RenderAnimationFrame(ObjHandle graph, int32_t index,
+                                 std::unique_ptr<BitmapPort>& unstored) {
+  if (IsStored(index)) return *Animation().frames[static_cast<size_t>(index)];
+  std::unique_ptr<BitmapPort> frame = DrawAnimationFrameImage(graph, index);
+  Animation().generated = true;
+  return StoreAnimationFrame(index, std::move(frame), unstored);
 }
 
 // Whether the frame is drawn only after the banner has shown: not for the later frames of a
@@ -265,7 +278,7 @@ void DoOneFrame() {
   if (index < a.index) a.lapped = true;
   a.index = index;
   a.starting = false;
-  SetAnimatedVarStatement(graph, a.variable, a.start + index * a.step);
+  SetAnimationValue(graph, index);
   ShowFrame(graph, frame);
   a.nextDue = a.origin + static_cast<uint32_t>((k + 1) * frameMs);
   // Told once, when the first frame shows how many fit: the animation goes on unevenly.
@@ -360,6 +373,13 @@ void PlayAnimationStep() {
   a.starting = false;
   const int failure = StoppingOnFailure([] { DoOneFrame(); });
   if (starting) FailIfError(failure);
+}
+
+void CheckAnimationSpec(ObjHandle graph) {
+  ObjHandle range = RangeChild(graph);
+  if (TypeOf(range) != '=' || TypeOf(ChildAt(range, 1)) != ':')
+    FailWithObj(kErrRangeSpecForm, range);
+  if (!IsVariable(ChildAt(range, 0))) EndGraphAnimation(graph);
 }
 
 void DrawAnnouncedFrameBanner(oGr& port, ObjHandle graph) {

@@ -256,12 +256,20 @@ int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY,
       LayoutContextScope encoding;
       if (NotebookDoc* doc = DocOfObj(graph)) ReEncodeAll(doc->root);
     }
+    if ((GraphOf(graph).flags & kGraphAnimated) != 0) {
+      // Ending the animation lays the graph out again; the drawing keeps its own context.
+      LayoutContextScope ending;
+      CheckAnimationSpec(graph);
+    }
     SetupGraphTransform(graph, originX, originY);
     Zone clip = CurrentGraphCoords().box;
     InsetZone(clip, CurrentGraphMetrics().gap, CurrentGraphMetrics().gap);
     port.clipToZone(&clip);
     DrawGraphPasses(port, graph);
     port.clipToZone(nullptr);
+    // A stopped animated graph says how to start it (its frames have their own labels).
+    if ((GraphOf(graph).flags & kGraphAnimated) != 0 && graph != gAnimatingGraph)
+      DrawGraphMessage(port, LoadAppString(kStrClickToAnimate), 'b');
   });
   port.clipToZone(nullptr);
   port.setColors(&kBlackColour, &kWhiteColour);

@@ -1116,17 +1116,23 @@ TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFramesAsGif) {
 
   // A press elsewhere in the notebook stops it too, and does there what it does: it selects a.
   // Stopped, the graph keeps its frame's value (a statement a = value in the graph): drawn
-  // again, as after an edit, the line passes x = -2.8 at a - 2.8.
+  // again, as after an edit, the line passes x = -2.8 at a - 2.8, and the lower half of the
+  // picture is the stopped frame's, "Click to Animate" and all.
   QTest::qWait(apart);
   EXPECT_TRUE(ClickOnName("a"));
   EXPECT_FALSE(gAnimatingGraph);
   EXPECT_FALSE(Animation().stopClick);
   const int32_t held = Animation().index;
+  const QImage stopped = CachedPicture(graph);
   RedrawGraph(graph, true);
   ASSERT_TRUE(WaitForImage(graph));
   const GraphPixels redrawn = Grab(graph);
   EXPECT_EQ(FailureInk(redrawn), 0);
   EXPECT_GT(redrawn.InkNear(-2.8, held * std::numbers::pi / 5 - 2.8), 0) << held;
+  const QImage again = CachedPicture(graph);
+  ASSERT_EQ(again.size(), stopped.size());
+  const int half = stopped.height() / 2;
+  EXPECT_EQ(again.copy(0, half, again.width(), half), stopped.copy(0, half, stopped.width(), half));
 
   const std::string path = (folder_ / "rising.gif").string();
   std::string proposed;
@@ -1330,7 +1336,7 @@ QPoint ChoicePoint(ObjHandle graph, const PopupChoice& choice) {
 // sets the Animation Speed, leaving the step as it is); the range
 // replaced by a bare name b is made whole (b = ?...?) and the graph's statement a = value becomes
 // b = value. With the header lines shown (by their corner button) the line stands on one row,
-// wider than the graph's box.
+// wider than the graph's box. A number put for the range's variable ends the animation.
 TEST_F(GraphEndToEnd, TheAnimationLinesUpToAndRangeKeepTheAnimationWhole) {
   ObjHandle graph = RisingLineWithASelected();
   ASSERT_TRUE(graph);
@@ -1405,6 +1411,20 @@ TEST_F(GraphEndToEnd, TheAnimationLinesUpToAndRangeKeepTheAnimationWhole) {
     for (int x = box.right; x < window.width(); ++x)
       if (window.pixelColor(x, y) == QColor(Qt::black)) ruleRight = std::max(ruleRight, x);
   EXPECT_GT(ruleRight, box.right + 40);
+
+  // A number typed for the range's variable: once drawn, the graph is no longer animated (its
+  // statement b = value goes).
+  QTest::qWait(apart);
+  DragThrough(test::MiddleOf(ChildAt(child(0), 0)), {test::MiddleOf(ChildAt(child(0), 0))});
+  Pump();
+  ASSERT_EQ(PrintSel(), "b");
+  TypeText("5");
+  for (int k = 0; k < 100 && (GraphOf(graph).flags & kGraphAnimated) != 0; ++k) {
+    Pump();
+    QTest::qWait(20);
+  }
+  EXPECT_EQ(GraphOf(graph).flags & kGraphAnimated, 0);
+  EXPECT_EQ(NotebookText().find("~A(b="), std::string::npos);
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
   EXPECT_TRUE(CloseAllNotebooks(false));
   ShutdownApplication();
