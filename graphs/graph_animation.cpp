@@ -379,7 +379,10 @@ void CheckAnimationSpec(ObjHandle graph) {
   ObjHandle range = RangeChild(graph);
   if (TypeOf(range) != '=' || TypeOf(ChildAt(range, 1)) != ':')
     FailWithObj(kErrRangeSpecForm, range);
-  if (!IsVariable(ChildAt(range, 0))) EndGraphAnimation(graph);
+  if (IsVariable(ChildAt(range, 0))) return;
+  // A running animation is not ended under its own frame: the frame fails, which stops it.
+  if (graph == gAnimatingGraph) FailWithObj(kErrRangeSpecForm, range);
+  EndGraphAnimation(graph);
 }
 
 void DrawAnnouncedFrameBanner(oGr& port, ObjHandle graph) {

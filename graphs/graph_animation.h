@@ -74,7 +74,8 @@ bool StopMotionAtClick(ZonePoint point);
 // A click that did not move in graph: an animated graph starts (or resumes) its animation.
 void GraphClickedInPlace(ObjHandle graph);
 // Before an animated graph is drawn: its range must read "variable = a...b" (656, showing the
-// range, otherwise); a range whose left side is no variable ends the graph's animation.
+// range, otherwise); a range whose left side is no variable ends the graph's animation (fails
+// a frame of the running one).
 void CheckAnimationSpec(ObjHandle graph);
 // Paint over the running graph's picture (its coordinates set up on the port): while a frame
 // waits to be drawn, the banner that says so.
