@@ -226,8 +226,8 @@ namespace {
 // The animation line's Up To and Animation Speed choices; true when one took the click. A
 // changed Up To has the graph work its step (or its end) out again.
 bool ClickAnimationChoices(ObjHandle graph, ZonePoint a) {
-  if ((GraphOf(graph).flags & kGraphAnimated) == 0) return false;
   GraphFields& g = GraphOf(graph);
+  if ((g.flags & kGraphAnimated) == 0) return false;
   PopupChoice* popups[] = {&g.upTo, &g.speed};
   int changed = -1;
   if (!SideEffectsAllowed() || !ClickPopups(popups, 2, a, changed)) return false;
