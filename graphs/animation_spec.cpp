@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "algebra/equiv.h"
 #include "algebra/expand.h"
 #include "algebra/name_queries.h"
 #include "base/errors.h"
@@ -9,6 +10,7 @@
 #include "core/constructors.h"
 #include "core/containers.h"
 #include "core/graph_records.h"
+#include "core/name_binding.h"
 #include "core/notebook_doc.h"
 #include "core/numbers.h"
 #include "core/owned_obj.h"
@@ -40,6 +42,9 @@ ObjHandle Child(ObjHandle graph, int which) {
   return ChildAt(graph, AnimationChildIndex(graph) + which);
 }
 
+// A name as typed (declared or not yet) or a variable.
+bool IsNameOrVariable(ObjHandle obj) { return NameText(obj) != nullptr || IsVariable(obj); }
+
 // The variable of the graph's animated-variable statement; an empty slot without one.
 ObjHandle StatementVariable(ObjHandle graph) {
   ObjHandle statement = FindAnimatedVarStatement(graph, kNoObj);
@@ -53,7 +58,7 @@ bool RepairRangeChild(ObjHandle graph) {
   ObjHandle range = ChildAt(graph, at);
   OwnedObj repaired;
   if (TypeOf(range) != '=') {
-    if (IsVariable(range))
+    if (IsNameOrVariable(range))
       repaired.reset(NewEquation(DupObj(range), NewRange(NewQuestion(), NewQuestion())));
     else
       repaired.reset(NewEquation(StatementVariable(graph), NewRange(DupObj(range), NewQuestion())));
@@ -65,6 +70,32 @@ bool RepairRangeChild(ObjHandle graph) {
   }
   SetChild(graph, at, repaired.release());
   return true;
+}
+
+// The graph's animated-variable statement takes the range's variable (a statement "a = 1.2"
+// becomes "b = 1.2" when the range now reads b = ...); true when it changed.
+bool StatementTakesRangeVariable(ObjHandle graph) {
+  ObjHandle statement = FindAnimatedVarStatement(graph, kNoObj);
+  ObjHandle variable = ChildAt(Child(graph, kRange), 0);
+  if (!statement || !IsNameOrVariable(variable)) return false;
+  ObjHandle equation = ChildAt(statement, 0);
+  if (ExprEqual(ChildAt(equation, 0), variable)) return false;
+  SetChild(equation, 0, DupObj(variable));
+  return true;
+}
+
+// What making the range whole did.
+struct RangeSync {
+  bool repaired = false;          // the range was incomplete: nothing else is worked out
+  bool statementRenamed = false;  // the animated-variable statement took a new variable
+};
+
+// The edited range made whole, and the graph's animated-variable statement given its variable.
+RangeSync SyncAnimationRangeChild(ObjHandle graph) {
+  RangeSync done;
+  done.repaired = RepairRangeChild(graph);
+  done.statementRenamed = StatementTakesRangeVariable(graph);
+  return done;
 }
 
 // expr expanded and simplified under the graph's theory; an empty slot when that fails.
@@ -131,11 +162,17 @@ void SyncAnimationSpec(ObjHandle graph, ObjHandle edited) {
   const int which = EditedChild(graph, edited);
   if (which < 0 || Router().multiSelection) return;
   ObjHandle range = Child(graph, kRange);
-  const bool variableEdited = edited && TypeOf(range) == '=' && edited == ChildAt(range, 0);
-  if (which != kRange || !RepairRangeChild(graph)) Recompute(graph, which);
+  bool reEncode = edited && TypeOf(range) == '=' && edited == ChildAt(range, 0);
+  if (which != kRange) {
+    Recompute(graph, which);
+  } else {
+    const RangeSync done = SyncAnimationRangeChild(graph);
+    reEncode = reEncode || done.statementRenamed;
+    if (!done.repaired) Recompute(graph, which);
+  }
   View().ReLayoutObj(graph);
   DropAnimationFrames(graph);
-  if (variableEdited)
+  if (reEncode)
     if (NotebookDoc* doc = DocOfObj(graph)) ReEncodeAll(doc->root);
 }
 

@@ -24,6 +24,7 @@
 #include "core/view_services.h"
 #include "derive/encode.h"
 #include "derive/working_statements.h"
+#include "graphs/animation_banner.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_record_ops.h"
@@ -50,6 +51,11 @@ constexpr int64_t kMsPerSecond = 1000;
 constexpr int kExtraLabelDigits = 3;
 constexpr int kOneWay = 0;
 constexpr size_t kFrameMemory = size_t{256} << 20;
+// The banner's lines: a frame drawn for the first time, or again because memory was short.
+constexpr int kStrAnimationStartsSoon = 257, kStrGeneratingFrame = 258;
+constexpr int kStrLowOnMemory = 259, kStrRegeneratingFrame = 260;
+// A quick graph shows the banner only while its first frames are drawn.
+constexpr int32_t kLastBannerOfQuickGraph = 5;
 
 ObjHandle RangeChild(ObjHandle graph) { return ChildAt(graph, AnimationChildIndex(graph)); }
 ObjHandle StepChild(ObjHandle graph) { return ChildAt(graph, AnimationChildIndex(graph) + 1); }
@@ -63,6 +69,7 @@ void ResetFrameList(ObjHandle graph) {
   AnimationState& a = Animation();
   a.frames.clear();
   a.room = 0;
+  a.lapped = false;
   a.frameGraph = graph;
 }
 
@@ -120,6 +127,7 @@ bool PrepareAnimation(ObjHandle graph) {
   a.index = std::min(resume, a.count - 1);
   a.origin = GetTicks() - static_cast<uint32_t>(a.index * FrameMs(graph));
   a.generated = false;
+  a.announced = -1;
   return true;
 }
 
@@ -169,13 +177,20 @@ void ShowFrame(ObjHandle graph, BitmapPort& frame) {
   View().InvalObj(graph);
 }
 
+// Frame `index`'s value (start + index steps) written into the running graph's animated-variable
+// statement; the value.
+double SetAnimationValue(ObjHandle graph, int32_t index) {
+  const AnimationState& a = Animation();
+  const double value = a.start + index * a.step;
+  SetAnimatedVarStatement(graph, a.variable, value);
+  return value;
+}
+
 // Draws frame `index` of the running graph with its animated-variable statement holding the
 // frame's value; a failure to draw it is shown in the graph and raised.
 std::unique_ptr<BitmapPort> DrawAnimationFrameImage(ObjHandle graph, int32_t index) {
-  AnimationState& a = Animation();
-  const double value = a.start + index * a.step;
   int failure = 0;
-  SetAnimatedVarStatement(graph, a.variable, value);
+  const double value = SetAnimationValue(graph, index);
   ClearPlotCaches(graph);
   std::unique_ptr<BitmapPort> frame(RenderGraphImageWith(
       graph, [&](oGr& port) { DrawFrameLabels(port, graph, index, value); }, failure));
@@ -196,15 +211,19 @@ void FindRoom(const BitmapPort& frame) {
   a.room = static_cast<int32_t>(std::clamp<size_t>(kFrameMemory / bytes, 1, INT32_MAX));
 }
 
-// Frame `index`: the stored one, else drawn now and stored when there is room for it (else kept
-// in `unstored` for the caller).
-BitmapPort& RenderAnimationFrame(ObjHandle graph, int32_t index,
-                                 std::unique_ptr<BitmapPort>& unstored) {
+// Whether the frame list holds the frame's image.
+bool IsStored(int32_t index) {
+  const AnimationState& a = Animation();
+  const auto at = static_cast<size_t>(index);
+  return at < a.frames.size() && a.frames[at];
+}
+
+// Frame `index`'s image kept in the frame list when there is room for it (the first frame finds
+// the room), else in `unstored` for the caller; the image where it is kept.
+BitmapPort& StoreAnimationFrame(int32_t index, std::unique_ptr<BitmapPort> frame,
+                                std::unique_ptr<BitmapPort>& unstored) {
   AnimationState& a = Animation();
   const auto at = static_cast<size_t>(index);
-  if (at < a.frames.size() && a.frames[at]) return *a.frames[at];
-  std::unique_ptr<BitmapPort> frame = DrawAnimationFrameImage(graph, index);
-  a.generated = true;
   if (a.room == 0) FindRoom(*frame);
   if (index >= a.room) {
     unstored = std::move(frame);
@@ -215,7 +234,23 @@ BitmapPort& RenderAnimationFrame(ObjHandle graph, int32_t index,
   return *a.frames[at];
 }
 
-// The frame that is due now: while frames are being drawn none is skipped.
+// Frame `index`: the stored one, else drawn now and stored (see StoreAnimationFrame).
+BitmapPort& RenderAnimationFrame(ObjHandle graph, int32_t index,
+                                 std::unique_ptr<BitmapPort>& unstored) {
+  if (IsStored(index)) return *Animation().frames[static_cast<size_t>(index)];
+  std::unique_ptr<BitmapPort> frame = DrawAnimationFrameImage(graph, index);
+  Animation().generated = true;
+  return StoreAnimationFrame(index, std::move(frame), unstored);
+}
+
+// Whether the frame is drawn only after the banner has shown: not for the later frames of a
+// graph that draws quickly.
+bool AnnouncesFrame(ObjHandle graph, int32_t index) {
+  return (GraphOf(graph).flags & kGraphQuickDraw) == 0 || index <= kLastBannerOfQuickGraph;
+}
+
+// The frame that is due now: while frames are being drawn none is skipped. A frame to be drawn
+// is announced first (the graph repaints with the banner) and drawn by the next idle pass.
 void DoOneFrame() {
   AnimationState& a = Animation();
   ObjHandle graph = gAnimatingGraph;
@@ -223,14 +258,25 @@ void DoOneFrame() {
   const int64_t frameMs = FrameMs(graph);
   const int64_t k = static_cast<int64_t>(static_cast<uint32_t>(GetTicks() - a.origin)) / frameMs;
   const int32_t count = std::max(1, a.count);
-  int32_t index = static_cast<int32_t>(k % count);
-  if (a.generated && index != a.index) index = (a.index + 1) % count;
+  int32_t index = a.announced;
+  if (index < 0) {
+    index = static_cast<int32_t>(k % count);
+    if (a.generated && index != a.index) index = (a.index + 1) % count;
+    if (!IsStored(index) && AnnouncesFrame(graph, index)) {
+      a.announced = index;
+      View().InvalObj(graph);
+      return;
+    }
+  }
+  a.announced = -1;
   a.generated = false;
   const bool roomKnown = a.room != 0;
   std::unique_ptr<BitmapPort> unstored;
   BitmapPort& frame = RenderAnimationFrame(graph, index, unstored);
+  if (index < a.index) a.lapped = true;
   a.index = index;
-  SetAnimatedVarStatement(graph, a.variable, a.start + index * a.step);
+  a.starting = false;
+  SetAnimationValue(graph, index);
   ShowFrame(graph, frame);
   a.nextDue = a.origin + static_cast<uint32_t>((k + 1) * frameMs);
   // Told once, when the first frame shows how many fit: the animation goes on unevenly.
@@ -276,7 +322,9 @@ int FrameTicks(ObjHandle graph) {
 
 void StartGraphAnimation(ObjHandle graph) {
   FailIfError(StoppingOnFailure([&] {
-    if (PrepareAnimation(graph)) DoOneFrame();
+    if (!PrepareAnimation(graph)) return;
+    Animation().starting = true;
+    DoOneFrame();
   }));
 }
 
@@ -316,10 +364,33 @@ void StopAnimatingCommand() {
 }
 
 void PlayAnimationStep() {
+  AnimationState& a = Animation();
   if (!gAnimatingGraph) return;
-  if (static_cast<int32_t>(GetTicks() - Animation().nextDue) < 0) return;
-  // A frame that fails shows its failure in the graph, which is message enough.
-  StoppingOnFailure([] { DoOneFrame(); });
+  if (a.announced < 0 && static_cast<int32_t>(GetTicks() - a.nextDue) < 0) return;
+  // A frame that fails shows its failure in the graph, which is message enough once the
+  // animation has run; the first frame of a start is alerted as the start's failure.
+  const bool starting = a.starting;
+  a.starting = false;
+  const int failure = StoppingOnFailure([] { DoOneFrame(); });
+  if (starting) FailIfError(failure);
+}
+
+void CheckAnimationSpec(ObjHandle graph) {
+  ObjHandle range = RangeChild(graph);
+  if (TypeOf(range) != '=' || TypeOf(ChildAt(range, 1)) != ':')
+    FailWithObj(kErrRangeSpecForm, range);
+  if (IsVariable(ChildAt(range, 0))) return;
+  // A running animation is not ended under its own frame: the frame fails, which stops it.
+  if (graph == gAnimatingGraph) FailWithObj(kErrRangeSpecForm, range);
+  EndGraphAnimation(graph);
+}
+
+void DrawAnnouncedFrameBanner(oGr& port, ObjHandle graph) {
+  const AnimationState& a = Animation();
+  if (graph != gAnimatingGraph || a.announced < 0) return;
+  const bool again = a.lapped && a.room != 0 && a.announced >= a.room;
+  DrawAnimationBanner(port, again ? kStrLowOnMemory : kStrAnimationStartsSoon,
+                      again ? kStrRegeneratingFrame : kStrGeneratingFrame);
 }
 
 bool StopMotionAtClick(ZonePoint point) {
@@ -344,12 +415,12 @@ void StopAnimation() {
   ObjHandle graph = gAnimatingGraph;
   if (!graph) return;
   Animation().frameGraph = graph;
+  Animation().announced = -1;
   gAnimatingGraph = kNoObj;
   if (NotebookDoc* doc = DocOfObj(graph)) doc->animatingGraph = kNoObj;
-  if (BitmapPort* shown = GetCachedPict(KeyOf(graph)); shown != nullptr && !shown->isEmpty()) {
+  if (BitmapPort* shown = GetCachedPict(KeyOf(graph)); shown != nullptr && !shown->isEmpty())
     MarkClickToAnimate(graph, *shown);
-    View().InvalObj(graph);
-  }
+  View().InvalObj(graph);
 }
 
 void EndGraphAnimation(ObjHandle graph) {

@@ -4,10 +4,11 @@
 // statement "variable = value" at the top of the graph, which every plot of the graph sees and
 // which stays when the animation stops. Each frame is drawn once into an offscreen image kept in
 // the frame list, and replayed from there; the shown frame becomes the graph's cached picture, so
-// that only paint draws it. A
-// click in the running graph stops it (the frames stay for the next start); Stop Animating ends
-// it. Save Animation renders every frame for a movie file. Frames are kept within a memory
-// budget; past it the user is told (788) and the rest are drawn each time they are shown.
+// that only paint draws it. A frame to be drawn is first announced: the graph shows a banner
+// ("Generating this frame...") until the next idle pass draws it. A click in the running graph
+// stops it (the frames stay for the next start); Stop Animating ends it. Save Animation renders
+// every frame for a movie file. Frames are kept within a memory budget; past it the user is
+// told (788) and the rest are drawn each time they are shown.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +20,7 @@
 namespace zv {
 
 class BitmapPort;
+class oGr;
 
 constexpr int kErrAnimateHow = 787;
 constexpr int kErrAnimationMemory = 788;
@@ -41,6 +43,10 @@ struct AnimationState {
   uint32_t origin = 0;     // the tick at which frame 0 would have been due
   uint32_t nextDue = 0;    // the tick at which the next frame is due
   bool generated = false;  // the last frame shown was drawn anew
+  // The frame the next idle pass draws (-1: none); until then the graph shows the banner.
+  int32_t announced = -1;
+  bool starting = false;  // no frame shown since the start: a failure to draw one is alerted
+  bool lapped = false;    // every frame was shown once since the list was emptied
 };
 AnimationState& Animation();
 
@@ -67,6 +73,13 @@ void PlayAnimationStep();
 bool StopMotionAtClick(ZonePoint point);
 // A click that did not move in graph: an animated graph starts (or resumes) its animation.
 void GraphClickedInPlace(ObjHandle graph);
+// Before an animated graph is drawn: its range must read "variable = a...b" (656, showing the
+// range, otherwise); a range whose left side is no variable ends the graph's animation (fails
+// a frame of the running one).
+void CheckAnimationSpec(ObjHandle graph);
+// Paint over the running graph's picture (its coordinates set up on the port): while a frame
+// waits to be drawn, the banner that says so.
+void DrawAnnouncedFrameBanner(oGr& port, ObjHandle graph);
 // Stops the running animation, keeping its frames.
 void StopAnimation();
 // Stops the graph's animation, drops its frames and makes it an ordinary graph again.

@@ -26,6 +26,7 @@
 #include "graphs/curve_plots.h"
 #include "graphs/curve_sampling.h"
 #include "graphs/density_plots.h"
+#include "graphs/graph_animation.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_header.h"
 #include "graphs/graph_metrics.h"
@@ -255,12 +256,20 @@ int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY,
       LayoutContextScope encoding;
       if (NotebookDoc* doc = DocOfObj(graph)) ReEncodeAll(doc->root);
     }
+    if ((GraphOf(graph).flags & kGraphAnimated) != 0) {
+      // Ending the animation lays the graph out again; the drawing keeps its own context.
+      LayoutContextScope ending;
+      CheckAnimationSpec(graph);
+    }
     SetupGraphTransform(graph, originX, originY);
     Zone clip = CurrentGraphCoords().box;
     InsetZone(clip, CurrentGraphMetrics().gap, CurrentGraphMetrics().gap);
     port.clipToZone(&clip);
     DrawGraphPasses(port, graph);
     port.clipToZone(nullptr);
+    // A stopped animated graph says how to start it (its frames have their own labels).
+    if ((GraphOf(graph).flags & kGraphAnimated) != 0 && graph != gAnimatingGraph)
+      DrawGraphMessage(port, LoadAppString(kStrClickToAnimate), 'b');
   });
   port.clipToZone(nullptr);
   port.setColors(&kBlackColour, &kWhiteColour);
@@ -415,7 +424,10 @@ void DrawGraph(ObjHandle graph) {
   const GraphCoords& c = CurrentGraphCoords();
   int32_t headerTop = c.box.bottom - oy + CurrentGraphMetrics().gap;
   Zone exposed;
-  if (SectZone(c.box, lc.updateRect, exposed)) ShowGraphBox(port, graph, ox, oy);
+  if (SectZone(c.box, lc.updateRect, exposed)) {
+    ShowGraphBox(port, graph, ox, oy);
+    DrawAnnouncedFrameBanner(port, graph);
+  }
   if ((GraphOf(graph).flags & kGraphAnimated) != 0) headerTop = DrawAnimationLine(graph, headerTop);
   if ((GraphOf(graph).flags & kGraphHeaderShown) != 0) DrawGraphHeader(graph, headerTop);
 }

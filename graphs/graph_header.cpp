@@ -94,6 +94,12 @@ int32_t BoxWidth(ObjHandle graph) {
   return box.right - box.left;
 }
 
+// The animation line wraps in the graph's width, unless the header lines are shown: the graph
+// then widens to take it on one line.
+int32_t AnimationLineWidth(ObjHandle graph) {
+  return (GraphOf(graph).flags & kGraphHeaderShown) != 0 ? kUnlimitedLine : BoxWidth(graph);
+}
+
 // Where the graph's outline of propositions starts, relative to the graph.
 ZonePoint OutlineOrigin(ObjHandle graph, int32_t y) {
   const GraphMetrics m = CurrentGraphMetrics();
@@ -117,7 +123,7 @@ void MeasureAnimationLine(ObjHandle graph, int32_t& width, int32_t& height) {
   for (int i = 0; i < kAnimationChildren; ++i)
     Hdr(line.args[static_cast<size_t>(i)].expr).flags &= static_cast<uint8_t>(~kObjHidden);
   const SentenceBox box =
-      SizeSentencesAt(std::span<const PropSentence>(&line, 1), BoxWidth(graph),
+      SizeSentencesAt(std::span<const PropSentence>(&line, 1), AnimationLineWidth(graph),
                       RangeLinesTop(height - m.gap));
   width = std::max(width, box.width + 2 * m.gap + m.unit / 2);
   height = box.height + m.unit / 4 + 2 * m.gap;
@@ -134,7 +140,7 @@ int32_t DrawAnimationLine(ObjHandle graph, int32_t top) {
   Zone zone{at.left, at.top + top, at.right, at.top + bottom, 0, 0};
   EraseAndFrame(port, zone);
   const PropSentence line = AnimationLineOf(graph);
-  DrawSentencesAt(std::span<const PropSentence>(&line, 1), BoxWidth(graph),
+  DrawSentencesAt(std::span<const PropSentence>(&line, 1), AnimationLineWidth(graph),
                   RangeLinesTop(top - m.gap));
   return bottom - m.gap;
 }

@@ -115,6 +115,9 @@ void ClickTable(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out)
 // editor over it with its text selected (the entry). False when the click is on none of them.
 bool ClickInTable(ObjHandle table, ZonePoint anchor, SelEntry& out);
 void ClickGraph(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
+// Whether anchor (the graph's box at the layout's draw box) lies under the graph's box, in the
+// animation line or the header lines it shows there.
+bool InGraphLines(ObjHandle graph, ZonePoint anchor);
 void ClickDeclaration(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
 void ClickIndependence(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);
 void ClickRule(ObjHandle obj, ZonePoint anchor, ZonePoint point, SelEntry& out);

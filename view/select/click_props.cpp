@@ -215,18 +215,45 @@ void ClickTable(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   ClickPropIcon(obj, a, p, out, true);
 }
 
+bool InGraphLines(ObjHandle graph, ZonePoint anchor) {
+  const LayoutContext& c = Layout();
+  const int32_t boxBottom = c.drawBox.top + GraphOf(graph).box.bottom * c.unit / 16;
+  return (GraphOf(graph).flags & (kGraphHeaderShown | kGraphAnimated)) != 0 && anchor.y >= boxBottom;
+}
+
+namespace {
+
+// The animation line's Up To and Animation Speed choices; true when one took the click. A
+// changed Up To has the graph work its step (or its end) out again.
+bool ClickAnimationChoices(ObjHandle graph, ZonePoint a) {
+  GraphFields& g = GraphOf(graph);
+  if ((g.flags & kGraphAnimated) == 0) return false;
+  PopupChoice* popups[] = {&g.upTo, &g.speed};
+  int changed = -1;
+  if (!SideEffectsAllowed() || !ClickPopups(popups, 2, a, changed)) return false;
+  if (changed < 0) return true;
+  MarkNotebookChanged();
+  GraphBodies* bodies = InstalledGraphBodies();
+  if (changed == 0 && bodies != nullptr)
+    bodies->childEdited(graph, kNoObj);
+  else
+    View().ReLayoutObj(graph);
+  return true;
+}
+
+}  // namespace
+
 // Only the icon square selects a graph; the rest of its box is the graph's own mouse handling,
 // and selects nothing. Under the box, the animation line (of an animated graph) and the header
-// lines (when shown) take clicks as a theory's rows do: the animation's range, step and count,
-// the ranges and the graph's propositions.
+// lines (when shown) take clicks as a theory's rows do: the animation's choices, range, step and
+// count, the ranges and the graph's propositions.
 void ClickGraph(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   const LayoutContext& c = Layout();
   const Zone& b = c.drawBox;
   const int32_t icon = c.iconSize;
   if (a.x < b.left + icon && a.y < b.top + icon) return ClickPropIcon(obj, a, p, out, true);
-  const int32_t boxBottom = b.top + GraphOf(obj).box.bottom * c.unit / 16;
-  if ((GraphOf(obj).flags & (kGraphHeaderShown | kGraphAnimated)) != 0 && a.y >= boxBottom) {
-    ClickAnyChild(obj, a, p, out);
+  if (InGraphLines(obj, a)) {
+    if (!ClickAnimationChoices(obj, a)) ClickAnyChild(obj, a, p, out);
     return;
   }
   if (GraphBodies* bodies = InstalledGraphBodies()) bodies->click(obj, p, a == p);

@@ -87,18 +87,6 @@ void RClickTheory(ObjHandle obj, ZonePoint a, ZonePoint p, ContextChoice& out) {
 // editing menu.
 void RClickRow(ObjHandle, ZonePoint, ZonePoint p, ContextChoice& out) { StatementMenu(p, out); }
 
-// A graph: its icon square opens the editing menu; elsewhere the graph's own mouse handling takes
-// the press as it takes a left one (corner buttons, the resize corner, the plot area), and where it
-// has no use for it the editing menu opens with no item current.
-void RClickGraph(ObjHandle obj, ZonePoint a, ZonePoint p, ContextChoice& out) {
-  const Zone& b = Layout().drawBox;
-  const int32_t icon = Layout().iconSize;
-  if (a.x < b.left + icon && a.y < b.top + icon) return StatementMenu(p, out);
-  GraphBodies* bodies = InstalledGraphBodies();
-  if (bodies != nullptr && bodies->click(obj, p, true)) return;
-  OpenContextMenu(kContextMenuEditing, p, out, false);
-}
-
 // A table: what it tabulates, then its own controls and cells as a left click works them (no
 // menu then); elsewhere the editing menu.
 void RClickTableRow(ObjHandle obj, ZonePoint a, ZonePoint p, ContextChoice& out) {
@@ -117,6 +105,20 @@ void RClickRowWithPopups(ObjHandle obj, ZonePoint a, ZonePoint p, ContextChoice&
   SelEntry unused;
   ClickOps()(obj, a, p, unused);  // the box is entered already
   if (!keys.popupOpened) StatementMenu(p, out);
+}
+
+// A graph: its icon square opens the editing menu; under its box the lines there are rows with
+// pop-ups; elsewhere the graph's own mouse handling takes the press as it takes a left one
+// (corner buttons, the resize corner, the plot area), and where it has no use for it the editing
+// menu opens with no item current.
+void RClickGraph(ObjHandle obj, ZonePoint a, ZonePoint p, ContextChoice& out) {
+  const Zone& b = Layout().drawBox;
+  const int32_t icon = Layout().iconSize;
+  if (a.x < b.left + icon && a.y < b.top + icon) return StatementMenu(p, out);
+  if (InGraphLines(obj, a)) return RClickRowWithPopups(obj, a, p, out);
+  GraphBodies* bodies = InstalledGraphBodies();
+  if (bodies != nullptr && bodies->click(obj, p, true)) return;
+  OpenContextMenu(kContextMenuEditing, p, out, false);
 }
 
 void RClickComment(ObjHandle, ZonePoint, ZonePoint p, ContextChoice& out) {

@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -63,9 +64,11 @@
 #include "shell/app/application.h"
 #include "shell/app/engine_dialogs.h"
 #include "shell/app/graph_dialogs.h"
+#include "shell/app/idle_work.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
+#include "shell/ui/popup_menus.h"
 #include "tests/support/animation_readers.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/pointer_moves.h"
@@ -163,24 +166,32 @@ struct GraphPixels {
   }
 };
 
-GraphPixels Grab(ObjHandle graph) {
-  GraphPixels pixels;
-  pixels.image = Client()->grab().toImage();
+// What body gives, run at the screen's scale in the notebook's style (as the graph's image was
+// drawn) with the graph's top-left in the window's client coordinates (x, y).
+template <class Body>
+auto AtScreenScale(ObjHandle graph, Body&& body) {
   GetAbsBox(graph);
-  const Zone box = Layout().drawBox;
+  const Zone at = Layout().drawBox;
   const NotebookWidget* widget = FrontNotebookWidget();
-  // The graph's coordinates at the screen's scale in the notebook's style, as its image was drawn.
   std::unique_ptr<BitmapPort> measure(
       NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
   LayoutPass pass(*measure, &gCurDoc->settings);
-  SetupGraphTransform(graph, box.left + widget->originX, box.top + widget->originY);
-  const GraphCoords& c = CurrentGraphCoords();
-  pixels.area = c.plotArea;
-  for (int axis = 0; axis < 2; ++axis) {
-    pixels.low[axis] = c.low[axis];
-    pixels.high[axis] = c.high[axis];
-  }
-  return pixels;
+  return body(at.left + widget->originX, at.top + widget->originY);
+}
+
+GraphPixels Grab(ObjHandle graph) {
+  GraphPixels pixels;
+  pixels.image = Client()->grab().toImage();
+  return AtScreenScale(graph, [&](int32_t x, int32_t y) {
+    SetupGraphTransform(graph, x, y);
+    const GraphCoords& c = CurrentGraphCoords();
+    pixels.area = c.plotArea;
+    for (int axis = 0; axis < 2; ++axis) {
+      pixels.low[axis] = c.low[axis];
+      pixels.high[axis] = c.high[axis];
+    }
+    return pixels;
+  });
 }
 
 // The whole notebook as its file has it.
@@ -247,13 +258,16 @@ void DragThrough(QPoint from, const std::vector<QPoint>& through) { test::DragTh
 
 // The graph's box in the window's client coordinates, at the screen's scale.
 Zone ClientBox(ObjHandle graph) {
-  GetAbsBox(graph);
-  const Zone at = Layout().drawBox;
-  const NotebookWidget* widget = FrontNotebookWidget();
-  std::unique_ptr<BitmapPort> measure(
-      NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
-  LayoutPass pass(*measure, &gCurDoc->settings);
-  return GraphPixelBox(graph, at.left + widget->originX, at.top + widget->originY);
+  return AtScreenScale(graph, [graph](int32_t x, int32_t y) { return GraphPixelBox(graph, x, y); });
+}
+
+// A corner button's (or half's) zone in client coordinates, at the screen's scale.
+QRect CornerButtonRect(ObjHandle graph, int code) {
+  return AtScreenScale(graph, [graph, code](int32_t x, int32_t y) {
+    SetupGraphCoords(graph, x, y);
+    const Zone z = CornerButtonZone(code);
+    return QRect(z.left, z.top, z.right - z.left, z.bottom - z.top);
+  });
 }
 
 ViewMatrix RecordView(ObjHandle graph) {
@@ -565,15 +579,12 @@ TEST_F(GraphEndToEnd, PanZoomBoxAndResizeWithTheMouse) {
     int32_t icon = 0;
   };
   auto geometry = [graph] {
-    GetAbsBox(graph);
-    const Zone at = Layout().drawBox;
-    const NotebookWidget* widget = FrontNotebookWidget();
-    std::unique_ptr<BitmapPort> measure(NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
-    LayoutPass pass(*measure, &gCurDoc->settings);
-    SetupGraphTransform(graph, at.left + widget->originX, at.top + widget->originY);
-    const GraphCoords& c = CurrentGraphCoords();
-    return Geometry{c.box, c.projection, CornerButtonZone(0), c.unitsPerPixel[0], c.unitsPerPixel[1],
-                    CurrentGraphMetrics().icon};
+    return AtScreenScale(graph, [graph](int32_t x, int32_t y) {
+      SetupGraphTransform(graph, x, y);
+      const GraphCoords& c = CurrentGraphCoords();
+      return Geometry{c.box, c.projection, CornerButtonZone(0), c.unitsPerPixel[0], c.unitsPerPixel[1],
+                      CurrentGraphMetrics().icon};
+    });
   };
   Geometry g = geometry();
   const QPoint centre((g.area.left + g.area.right) / 2, (g.area.top + g.area.bottom) / 2);
@@ -855,17 +866,7 @@ TEST_F(GraphEndToEnd, CornerButtonsOfASurfaceZoomChangeTheResolutionAndShowTheHe
   RedrawGraph(graph, true);
   ASSERT_TRUE(WaitForImage(graph));
   auto range = [graph](int axis) { return test::Print(ChildAt(graph, FirstChildIndex(graph) + axis)); };
-  // A button's (or half's) zone in client coordinates, at the screen's scale.
-  auto button = [graph](int code) {
-    GetAbsBox(graph);
-    const Zone at = Layout().drawBox;
-    const NotebookWidget* widget = FrontNotebookWidget();
-    std::unique_ptr<BitmapPort> measure(NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
-    LayoutPass pass(*measure, &gCurDoc->settings);
-    SetupGraphCoords(graph, at.left + widget->originX, at.top + widget->originY);
-    const Zone z = CornerButtonZone(code);
-    return QRect(z.left, z.top, z.right - z.left, z.bottom - z.top);
-  };
+  auto button = [graph](int code) { return CornerButtonRect(graph, code); };
   auto click = [&](int code, Qt::KeyboardModifiers keys = {}) {
     const QRect zone = button(code);
     EXPECT_FALSE(zone.isEmpty()) << "no corner buttons";
@@ -909,13 +910,7 @@ TEST_F(GraphEndToEnd, CornerButtonsOfASurfaceZoomChangeTheResolutionAndShowTheHe
   EXPECT_LT(darkShare(), 0.5);
   // The header lines stand under the graph's box: the range lines and the plots' sentences.
   auto inkUnderTheBox = [graph] {
-    GetAbsBox(graph);
-    const Zone at = Layout().drawBox;
-    const NotebookWidget* widget = FrontNotebookWidget();
-    std::unique_ptr<BitmapPort> measure(NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
-    LayoutPass pass(*measure, &gCurDoc->settings);
-    SetupGraphCoords(graph, at.left + widget->originX, at.top + widget->originY);
-    const Zone box = CurrentGraphCoords().box;
+    const Zone box = ClientBox(graph);
     const QRect strip(box.left, box.bottom + 4, box.right - box.left, 300);
     const QImage shown = Client()->grab().toImage();
     int ink = 0;
@@ -992,6 +987,15 @@ bool ClickOnName(const char* text) {
   return PrintSel() == text;
 }
 
+// The program started, y = x + a typed and graphed, the graph drawn and a selected (to be
+// animated over); the graph, null when any of it failed.
+ObjHandle RisingLineWithASelected() {
+  if (!StartApplication({"/NoSplash"})) return kNoObj;
+  Pump();
+  ObjHandle graph = GraphTypedEquation("y=x+a", kMenuGraphCurve);
+  return graph && WaitForImage(graph) && ClickOnName("a") ? graph : kNoObj;
+}
+
 // Idle passes until the animation shows frame `index` (false after about ten seconds).
 bool WaitForFrame(int32_t index) {
   for (int k = 0; k < 200 && !(gAnimatingGraph && Animation().index == index); ++k) {
@@ -1009,12 +1013,8 @@ bool WaitForFrame(int32_t index) {
 // giflib, libmng and FFmpeg read back at the graph's size and speed, and Stop Animating makes the
 // graph an ordinary one again.
 TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFrames) {
-  ASSERT_TRUE(StartApplication({"/NoSplash"}));
-  Pump();
-  ObjHandle graph = GraphTypedEquation("y=x+a", kMenuGraphCurve);
+  ObjHandle graph = RisingLineWithASelected();
   ASSERT_TRUE(graph);
-  ASSERT_TRUE(WaitForImage(graph));
-  ASSERT_TRUE(ClickOnName("a"));
   ChooseMenu(kGraphMenu, kMenuStartAnimating);
   EXPECT_EQ(gAnimatingGraph, graph);
   EXPECT_NE(GraphOf(graph).flags & kGraphAnimated, 0);
@@ -1054,17 +1054,23 @@ TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFrames) {
 
   // A press elsewhere in the notebook stops it too, and does there what it does: it selects a.
   // Stopped, the graph keeps its frame's value (a statement a = value in the graph): drawn
-  // again, as after an edit, the line passes x = -2.8 at a - 2.8.
+  // again, as after an edit, the line passes x = -2.8 at a - 2.8, and the lower half of the
+  // picture is the stopped frame's, "Click to Animate" and all.
   QTest::qWait(apart);
   EXPECT_TRUE(ClickOnName("a"));
   EXPECT_FALSE(gAnimatingGraph);
   EXPECT_FALSE(Animation().stopClick);
   const int32_t held = Animation().index;
+  const QImage stopped = CachedPicture(graph);
   RedrawGraph(graph, true);
   ASSERT_TRUE(WaitForImage(graph));
   const GraphPixels redrawn = Grab(graph);
   EXPECT_EQ(FailureInk(redrawn), 0);
   EXPECT_GT(redrawn.InkNear(-2.8, held * std::numbers::pi / 5 - 2.8), 0) << held;
+  const QImage again = CachedPicture(graph);
+  ASSERT_EQ(again.size(), stopped.size());
+  const int half = stopped.height() / 2;
+  EXPECT_EQ(again.copy(0, half, again.width(), half), stopped.copy(0, half, stopped.width(), half));
 
   // Each Save Animation item proposes its own file name (whose extension a name typed without one
   // gets) and writes its form; the ten frames read back at the graph's size, each shown for 10
@@ -1134,13 +1140,9 @@ int32_t LayoutHeight(ObjHandle graph) {
 // while it runs and opened again, it animates again once shown; Stop Animating takes the line
 // away.
 TEST_F(GraphEndToEnd, AnAnimatedGraphShowsItsAnimationLineAndResumesWhenOpened) {
-  ASSERT_TRUE(StartApplication({"/NoSplash"}));
-  Pump();
-  ObjHandle graph = GraphTypedEquation("y=x+a", kMenuGraphCurve);
+  ObjHandle graph = RisingLineWithASelected();
   ASSERT_TRUE(graph);
-  ASSERT_TRUE(WaitForImage(graph));
   const int32_t plain = LayoutHeight(graph);
-  ASSERT_TRUE(ClickOnName("a"));
   ChooseMenu(kGraphMenu, kMenuStartAnimating);
   ASSERT_TRUE(WaitForFrame(1));
   EXPECT_GT(LayoutHeight(graph), plain);
@@ -1216,8 +1218,181 @@ TEST_F(GraphEndToEnd, AnAnimatedGraphShowsItsAnimationLineAndResumesWhenOpened) 
   CloseUnsavedAndQuit();
 }
 
+// The window's pixels over the graph's box.
+QImage WindowBox(ObjHandle graph) {
+  const Zone box = ClientBox(graph);
+  return Client()->grab().toImage().copy(box.left, box.top, box.right - box.left, box.bottom - box.top);
+}
+
+// The box the pixels that differ between two pictures of the same size lie in.
+QRect DifferingPixels(const QImage& a, const QImage& b) {
+  QRect differing;
+  for (int y = 0; y < a.height(); ++y)
+    for (int x = 0; x < a.width(); ++x)
+      if (a.pixel(x, y) != b.pixel(x, y)) differing |= QRect(x, y, 1, 1);
+  return differing;
+}
+
+// The longest row of black pixels inside the area.
+int LongestBlackRow(const QImage& image, const QRect& area) {
+  int longest = 0;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(), row = 0; x <= area.right(); ++x) {
+      row = qGray(image.pixel(x, y)) < 32 ? row + 1 : 0;
+      longest = std::max(longest, row);
+    }
+  return longest;
+}
+
+// Graph > Start Animating with the idle passes held back: the first frame waits to be drawn, and
+// meanwhile the graph shows the banner at the bottom left of its box (its film picture and
+// "Generating this frame...") over the picture it had. Once every frame has been drawn the
+// replay shows the frames without it.
+TEST_F(GraphEndToEnd, AFrameBeingDrawnShowsTheGeneratingBannerOverTheGraph) {
+  ObjHandle graph = RisingLineWithASelected();
+  ASSERT_TRUE(graph);
+  StopIdleTimer();
+  Pump();
+  const QImage before = WindowBox(graph);
+  ChooseMenu(kGraphMenu, kMenuStartAnimating);
+  Pump();
+  ASSERT_EQ(gAnimatingGraph, graph);
+  const QImage during = WindowBox(graph);
+  ASSERT_EQ(during.size(), before.size());
+  const QRect banner = DifferingPixels(before, during);
+  ASSERT_FALSE(banner.isEmpty());
+  EXPECT_LT(banner.right(), during.width() / 2);
+  EXPECT_GT(banner.top(), during.height() / 2);
+  // The film picture: black from side to side along its top (no text has such a row). The
+  // frame around the box is left out.
+  const int inset = 4;
+  const QRect corner(inset, during.height() / 2, during.width() / 2, during.height() / 2 - inset);
+  EXPECT_GE(LongestBlackRow(during, corner), 12);
+  EXPECT_TRUE(Animation().frames.empty());
+
+  StartIdleTimer();
+  ASSERT_TRUE(WaitForFrame(Animation().count - 1));
+  ASSERT_TRUE(WaitForFrame(2));
+  StopIdleTimer();
+  Pump();
+  EXPECT_LT(LongestBlackRow(WindowBox(graph), corner), 12);
+  StartIdleTimer();
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+// The point in the client at the middle of the graph's pop-up choice.
+QPoint ChoicePoint(ObjHandle graph, const PopupChoice& choice) {
+  GetAbsBox(graph);
+  const Zone at = Layout().drawBox;
+  const NotebookWidget* widget = FrontNotebookWidget();
+  return QPoint(at.left + (choice.zone.left + choice.zone.right) / 2 + widget->originX,
+                at.top + (choice.zone.top + choice.zone.bottom) / 2 + widget->originY);
+}
+
+// The animation line of a stopped animated graph: Up To switched to "one-way" by its pop-up works
+// the step out again as (b - a) / (n - 1), so that ten frames run from 0 to 2 pi (a right click
+// sets the Animation Speed, leaving the step as it is); the range
+// replaced by a bare name b is made whole (b = ?...?) and the graph's statement a = value becomes
+// b = value. With the header lines shown (by their corner button) the line stands on one row,
+// wider than the graph's box. A number put for the range's variable ends the animation.
+TEST_F(GraphEndToEnd, TheAnimationLinesUpToAndRangeKeepTheAnimationWhole) {
+  ObjHandle graph = RisingLineWithASelected();
+  ASSERT_TRUE(graph);
+  ChooseMenu(kGraphMenu, kMenuStartAnimating);
+  ASSERT_TRUE(WaitForFrame(1));
+  const int apart = QApplication::doubleClickInterval() + 100;
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, test::MiddleOf(graph));
+  Pump();
+  ASSERT_FALSE(gAnimatingGraph);
+  const int first = AnimationChildIndex(graph);
+  auto child = [&](int k) { return ChildAt(graph, first + k); };
+
+  // The item of value `value` chosen in the pop-up `choice` (of menu `menu`) opened by a click;
+  // the choice's value then.
+  auto choose = [&](PopupChoice& choice, int menu, uint32_t value, Qt::MouseButton button) {
+    QTest::qWait(apart);
+    test::ChooseWhenPopupOpens(*GetPopupMenu(menu), FindMenuItemByValue(menu, value));
+    QTest::mouseClick(Client(), button, {}, ChoicePoint(graph, choice));
+    Pump();
+    return choice.value;
+  };
+  EXPECT_EQ(choose(GraphOf(graph).upTo, kUpToMenu, 0, Qt::LeftButton), 0u);
+  EXPECT_NEAR(std::stod(test::Print(child(1))), 2 * std::numbers::pi / 9, 1e-9);
+  EXPECT_EQ(test::Print(child(2)), "10");
+  // A right click opens the Animation Speed pop-up as the left one does.
+  EXPECT_EQ(choose(GraphOf(graph).speed, kSpeedMenu, 4, Qt::RightButton), 4u);
+  EXPECT_NEAR(std::stod(test::Print(child(1))), 2 * std::numbers::pi / 9, 1e-9);
+  ASSERT_TRUE(WaitForImage(graph));
+  QTest::qWait(apart);
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, test::MiddleOf(graph));
+  Pump();
+  ASSERT_EQ(gAnimatingGraph, graph);
+  EXPECT_EQ(Animation().count, 10);
+  EXPECT_NEAR(Animation().start + 9 * Animation().step, 2 * std::numbers::pi, 1e-9);
+  ASSERT_TRUE(WaitForFrame(2));
+
+  // The whole range selected (a click on its variable, then Select Out) and b typed over it.
+  QTest::qWait(apart);
+  DragThrough(test::MiddleOf(ChildAt(child(0), 0)), {test::MiddleOf(ChildAt(child(0), 0))});
+  Pump();
+  ASSERT_FALSE(gAnimatingGraph);
+  for (int k = 0; k < 4 && gCurDoc->selection.entries[0].obj != child(0); ++k)
+    ChooseMenu(kEditMenu, kMenuSelectOut);
+  ASSERT_EQ(gCurDoc->selection.entries[0].obj, child(0));
+  TypeText("b");
+  EXPECT_EQ(test::Print(child(0)), "b=?:?");
+  const ObjHandle statement = FindAnimatedVarStatement(graph, kNoObj);
+  ASSERT_TRUE(statement);
+  EXPECT_EQ(test::Print(ChildAt(ChildAt(statement, 0), 0)), "b");
+  // In the file: the graph's range b = ?...? and its statement ~A(b = value).
+  std::string text = NotebookText();
+  // Long records go on over lines that end in '~' and start with a blank.
+  for (const char* wrap : {"~\r\n ", "~\n "})
+    for (size_t at = text.find(wrap); at != std::string::npos; at = text.find(wrap))
+      text.erase(at, std::strlen(wrap));
+  EXPECT_NE(text.find("(b=?...?)"), std::string::npos) << text;
+  EXPECT_NE(text.find("~A(b="), std::string::npos) << text;
+
+  // The header lines shown: the line on one row, from the range to the Animation Speed, its
+  // frame reaching past the box.
+  const QRect header = CornerButtonRect(graph, kHeaderButton);
+  QTest::qWait(apart);
+  DragThrough(header.center(), {header.center()});
+  Pump();
+  ASSERT_NE(GraphOf(graph).flags & kGraphHeaderShown, 0);
+  const int rangeRow = test::MiddleOf(child(0)).y();
+  EXPECT_LT(std::abs(ChoicePoint(graph, GraphOf(graph).speed).y() - rangeRow), 8);
+  const Zone box = ClientBox(graph);
+  const QImage window = Client()->grab().toImage();
+  int ruleRight = 0;
+  for (int y = box.bottom + 1; y < box.bottom + 12; ++y)
+    for (int x = box.right; x < window.width(); ++x)
+      if (window.pixelColor(x, y) == QColor(Qt::black)) ruleRight = std::max(ruleRight, x);
+  EXPECT_GT(ruleRight, box.right + 40);
+
+  // A number typed for the range's variable: once drawn, the graph is no longer animated (its
+  // statement b = value goes).
+  QTest::qWait(apart);
+  DragThrough(test::MiddleOf(ChildAt(child(0), 0)), {test::MiddleOf(ChildAt(child(0), 0))});
+  Pump();
+  ASSERT_EQ(PrintSel(), "b");
+  TypeText("5");
+  for (int k = 0; k < 100 && (GraphOf(graph).flags & kGraphAnimated) != 0; ++k) {
+    Pump();
+    QTest::qWait(20);
+  }
+  EXPECT_EQ(GraphOf(graph).flags & kGraphAnimated, 0);
+  EXPECT_EQ(NotebookText().find("~A(b="), std::string::npos);
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
 // Animating y = x + a b over a: the first frame cannot be drawn (b has no value), so the animation
-// stops at once, the user is told why, and the graph shows the failure in its red frame.
+// stops as soon as the idle pass tries it, the user is told why, and the graph shows the failure
+// in its red frame.
 TEST_F(GraphEndToEnd, AnAnimationWhoseFrameFailsStopsAndTheGraphShowsWhy) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
@@ -1231,6 +1406,10 @@ TEST_F(GraphEndToEnd, AnAnimationWhoseFrameFailsStopsAndTheGraphShowsWhy) {
     return static_cast<int>(IDOK);
   };
   ChooseMenu(kGraphMenu, kMenuStartAnimating);
+  for (int k = 0; k < 100 && gAnimatingGraph; ++k) {
+    Pump();
+    QTest::qWait(20);
+  }
   EXPECT_FALSE(gAnimatingGraph);
   EXPECT_EQ(alerts.size(), 1u);
   EXPECT_TRUE(Animation().frames.empty());
