@@ -5,11 +5,10 @@
 #include "core/alert_obj.h"
 #include "core/constructors.h"
 #include "core/current_document.h"
-#include "core/declarations.h"
-#include "core/name_binding.h"
 #include "core/notebook_settings.h"
 #include "core/numbers.h"
 #include "core/owned_obj.h"
+#include "core/variable_declarations.h"
 #include "derive/macro_script.h"
 #include "derive/recompute.h"
 #include "derive/selection_apply.h"
@@ -92,11 +91,6 @@ void ReplayGrab(const StepNode& node, ObjHandle c) {
     if (pos >= node.words.size()) FailWithObj(kErrSelectionGone, c);
     return Grab(kind, part, node.words[pos]);
   });
-}
-
-void EnsureVariable(const char* text, ObjHandle container) {
-  ObjHandle decl = FindDeclByName(container, text);
-  if (!decl || DeclKind(decl) != kKindVariable) NewDeclarationByName(text, kKindVariable, container);
 }
 
 }  // namespace

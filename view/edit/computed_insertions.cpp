@@ -16,6 +16,7 @@
 #include "core/engine_services.h"
 #include "core/name_binding.h"
 #include "core/numbers.h"
+#include "core/variable_declarations.h"
 #include "core/owned_obj.h"
 #include "core/sel_parts.h"
 #include "core/statement_record.h"
@@ -60,12 +61,6 @@ ObjHandle PlaceProposition(ObjHandle prop, ObjHandle container, int index, uint8
   SelectWith(prop, kRangeWhole);
   MarkNotebookChanged();
   return prop;
-}
-
-void EnsureVariable(const char* text, ObjHandle container) {
-  ObjHandle decl = FindDeclByName(container, text);
-  if (!decl || DeclKind(decl) != kKindVariable)
-    NewDeclarationByName(text, kKindVariable, container);
 }
 
 }  // namespace
