@@ -275,7 +275,7 @@ void DecodePlotDataRecord(const SelEntry& entry) {
       Fail(kErrDataError);
     ObjHandle samples = ReadCurveSamples();
     if (type == 'R') {
-      AppendGridCurve(plot, samples);
+      StoreGridCurve(plot, GridCurveCount(plot), samples);
     } else {
       ReplacePlotData(plot, samples);
     }

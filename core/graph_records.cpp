@@ -1,6 +1,8 @@
 #include "core/graph_records.h"
 
+#include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "base/errors.h"
 #include "core/child_ops.h"
@@ -10,7 +12,6 @@
 namespace zv {
 namespace {
 
-constexpr int kErrTooManyGridLines = 785;
 constexpr int kGraph2DExprs = 5;
 constexpr int kGraph3DExprs = 6;
 
@@ -60,6 +61,24 @@ const PlotDefaults& DefaultsOf(ObjType type) {
 }
 
 ObjHandle NewBlock(size_t size) { return AllocObjHandle(size); }
+
+ObjHandle* GridSlots(ObjHandle cache) { return static_cast<ObjHandle*>(HandleBlock(cache)); }
+
+// Gives the cache `slots` slots (more than it has), the new ones empty.
+void ResizeGridCache(ObjHandle plot, int slots) {
+  const size_t size = static_cast<size_t>(slots) * sizeof(ObjHandle);
+  ObjSlot& slot = Slot(plot, kPlotDataWord);
+  const size_t kept = slot.handle ? GetHandleSize(slot.handle) / sizeof(ObjHandle) : 0;
+  if (!slot.handle) {
+    slot.handle = NewBlock(size);
+  } else {
+    ResizeObjHandle(slot.handle, size);
+  }
+  // A new or grown block's room is not guaranteed to be cleared.
+  ObjHandle* curves = GridSlots(slot.handle);
+  for (size_t i = kept, room = GetHandleSize(slot.handle) / sizeof(ObjHandle); i < room; ++i)
+    curves[i] = kNoObj;
+}
 
 }  // namespace
 
@@ -113,6 +132,7 @@ ObjHandle NewPlotRecord(ObjType type) {
   for (int i = 0; i < kPlotChoices; ++i)
     if (d.menus[i] != 0) SetChoiceByValue(p.choice[i], d.menus[i], d.values[i]);
   if (d.coloured) SetPlotColour(plot, kDefaultPlotColour);
+  if (type == 'R') ResizeGridCache(plot, kNewGridCacheSlots);
   return plot;
 }
 
@@ -147,42 +167,52 @@ MeshPoint* MeshPointsOf(ObjHandle mesh) {
                                       sizeof(MeshGridHeader));
 }
 
+int GridCacheSlots(ObjHandle plot) {
+  ObjHandle cache = Slot(plot, kPlotDataWord).handle;
+  return cache ? static_cast<int>(GetHandleSize(cache) / sizeof(ObjHandle)) : 0;
+}
+
 int GridCurveCount(ObjHandle plot) {
-  ObjHandle cache = ChildAt(plot, 0);
-  if (!cache) return 0;
-  const auto* curves = static_cast<const ObjHandle*>(HandleBlock(cache));
-  const size_t room = GetHandleSize(cache) / sizeof(ObjHandle);
+  const int slots = GridCacheSlots(plot);
   int n = 0;
-  while (static_cast<size_t>(n) < room && curves[n]) ++n;
+  while (n < slots && GridCurve(plot, n)) ++n;
   return n;
 }
 
-ObjHandle GridCurve(ObjHandle plot, int i) {
-  return static_cast<const ObjHandle*>(HandleBlock(ChildAt(plot, 0)))[i];
+ObjHandle GridCurve(ObjHandle plot, int k) {
+  if (k < 0 || k >= GridCacheSlots(plot)) return kNoObj;
+  return GridSlots(Slot(plot, kPlotDataWord).handle)[k];
 }
 
-void AppendGridCurve(ObjHandle plot, ObjHandle curve) {
+void GrowGridCache(ObjHandle plot, int n) {
+  // A slot beyond the last index is refused even when a doubled cache would have room for it.
+  if (n > kMaxGridLineIndex) Fail(kErrTooManyGridLines);
+  const int slots = GridCacheSlots(plot);
+  if (n < slots) return;
+  // An absent cache (a plot read from a notebook) has no slots to double: it gets one.
+  ResizeGridCache(plot, slots + std::max(n, 1));
+}
+
+void StoreGridCurve(ObjHandle plot, int k, ObjHandle curve) {
   struct Owner {
     ObjHandle held;
     ~Owner() {
       if (held) DisposeHandle(held);
     }
   } owner{curve};
-  const int n = GridCurveCount(plot);
-  if (n >= kMaxGridCurves) Fail(kErrTooManyGridLines);
-  const size_t size = static_cast<size_t>(n + 1) * sizeof(ObjHandle);
-  ObjSlot& slot = Slot(plot, 0);
-  if (!slot.handle) {
-    slot.handle = NewBlock(size);
-  } else if (GetHandleSize(slot.handle) < size) {
-    ResizeObjHandle(slot.handle, size);
-    // The grown block's new room is not guaranteed to be cleared: the list ends at a null.
-    const size_t room = GetHandleSize(slot.handle) / sizeof(ObjHandle);
-    auto* curves = static_cast<ObjHandle*>(HandleBlock(slot.handle));
-    for (size_t i = static_cast<size_t>(n); i < room; ++i) curves[i] = kNoObj;
+  GrowGridCache(plot, k);
+  ObjHandle& held = GridSlots(Slot(plot, kPlotDataWord).handle)[k];
+  std::swap(held, owner.held);
+}
+
+void TrimGridCache(ObjHandle plot, int a) {
+  if (a < 0) return;
+  for (int k = a, slots = GridCacheSlots(plot); k < slots; ++k) {
+    ObjHandle& held = GridSlots(Slot(plot, kPlotDataWord).handle)[k];
+    if (!held) break;
+    DisposeHandle(held);
+    held = kNoObj;
   }
-  static_cast<ObjHandle*>(HandleBlock(Slot(plot, 0).handle))[n] = owner.held;
-  owner.held = kNoObj;
 }
 
 void ReplacePlotData(ObjHandle plot, ObjHandle data) {

@@ -89,7 +89,7 @@ void SetPlotColour(ObjHandle plot, uint32_t colour);
 // identity view.
 ObjHandle NewGraphRecord(ObjType type);
 // A plot with empty expression slots, no data and its kind's default choices, in the default
-// plot colour.
+// plot colour; a grid-lines plot's cache has kNewGridCacheSlots empty slots.
 ObjHandle NewPlotRecord(ObjType type);
 
 // ---- Cached data, the block in a plot's slot 0 ----
@@ -97,7 +97,9 @@ constexpr uint8_t kSampleValid = 0x01;
 constexpr uint8_t kSampleBreak = 0x08;
 constexpr int kMaxCurveSamples = 32000;
 constexpr int kMaxMeshSide = 1029;
-constexpr int kMaxGridCurves = 500;
+// A grid-lines plot's family reaches at most index 500 (501 values); more raises 785.
+constexpr int kMaxGridLineIndex = 500;
+constexpr int kErrTooManyGridLines = 785;
 
 struct CurveSample {
   uint16_t parameter;
@@ -127,12 +129,24 @@ CurveSample* SamplesOf(ObjHandle samples);
 MeshGridHeader& MeshHeader(ObjHandle mesh);
 MeshPoint* MeshPointsOf(ObjHandle mesh);
 
-// A grid-lines plot's cached curves, in order (null-terminated block of handles).
+// A grid-lines plot's curve cache (GridCurveCache), the block in its slot 0: one CurveSamples
+// handle per family value, slot k for the k-th value, 0 for an empty slot; the block's size gives
+// the number of slots. A new plot gets kNewGridCacheSlots empty slots.
+constexpr int kNewGridCacheSlots = 20;
+int GridCacheSlots(ObjHandle plot);
+// The curve of slot k; 0 for an empty slot or one beyond the cache.
+ObjHandle GridCurve(ObjHandle plot, int k);
+// The number of curves from slot 0 up to the first empty slot (the curves a notebook stores).
 int GridCurveCount(ObjHandle plot);
-ObjHandle GridCurve(ObjHandle plot, int i);
-// Appends curve (taken over, also when it fails) to the grid plot's cache; more than
-// kMaxGridCurves raises 785.
-void AppendGridCurve(ObjHandle plot, ObjHandle curve);
+// Makes slot n exist: n above kMaxGridLineIndex raises 785; when n is not below the slot count
+// the cache grows by n empty slots.
+void GrowGridCache(ObjHandle plot, int n);
+// Stores curve (taken over, also when it fails) in slot k, growing the cache as GrowGridCache
+// does; the slot's former curve is freed.
+void StoreGridCurve(ObjHandle plot, int k, ObjHandle curve);
+// From slot a on, frees the cached curves and empties their slots up to the first empty slot;
+// a < 0 does nothing.
+void TrimGridCache(ObjHandle plot, int a);
 // Replaces the plot's data block by data (taken over); the old one is freed.
 void ReplacePlotData(ObjHandle plot, ObjHandle data);
 

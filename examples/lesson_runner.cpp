@@ -1,6 +1,8 @@
 #include "examples/lesson_runner.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "algebra/collect.h"
 #include "algebra/equiv.h"
@@ -149,12 +151,13 @@ void Perform(const LessonAction& action, Remembered& remembered, LessonSettings&
   }
 }
 
-// The graph calls whose lessons run: new curve and surface graphs and the Add actions. A
-// scatter graph of a point (E3, F3) and a space curve (F4) are not made yet.
+// The graph calls whose lessons run: new curve, surface, space curve and scatter graphs (in the
+// plane and in space) and the Add actions.
 bool ActionBuilt(const LessonAction& action) {
   if (action.op != kNewGraph) return true;
   if (action.a == kActionAddCurve || action.a == kActionAddSurface) return true;
-  return action.a == kActionNewGraph && (action.b == kKindCurve || action.b == kKindSurface);
+  constexpr GraphKind kMade[] = {kKindCurve, kKindSurface, kKindSpaceCurve, kKindScatter, kKindScatter3D};
+  return action.a == kActionNewGraph && std::ranges::find(kMade, action.b) != std::end(kMade);
 }
 
 }  // namespace

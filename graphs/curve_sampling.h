@@ -2,7 +2,8 @@
 // variable runs over "variable = a...b". Samples start evenly spread (slightly jittered so that
 // periodic functions do not alias) and are refined where the drawn line turns, so that the
 // refinement stops at pixel scale; points where the expression fails or leaves the graph are
-// invalid and break the line. Points evaluate through the compiled form of each component.
+// invalid and break the line. Points evaluate through the compiled form of each component, the
+// starting samples together in one run along the range.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +39,11 @@ ObjHandle SamplesOfCurve(const SampledCurve& curve);
 SampledCurve CachedCurve(ObjHandle plot, int pointChild, int rangeChild);
 // The same for a point and range that are not the plot's own children.
 SampledCurve CachedCurveOver(ObjHandle plot, ObjHandle point, ObjHandle range);
+// A new fresh samples block of count samples (owned by the caller): spread as InitCurveSamples
+// spreads them, none computed, sampled anew at its first draw.
+ObjHandle NewFreshSamples(int count);
+// Whether a samples block holds a straight line in its parameter.
+bool IsStraightSamples(ObjHandle data);
 // Empties a plot's cached samples (the graph changed).
 void ResetCurveCache(ObjHandle plot);
 

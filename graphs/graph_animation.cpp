@@ -94,6 +94,7 @@ bool PrepareAnimation(ObjHandle graph) {
   }
   a.stopClick = kNoObj;
   gAnimatingGraph = graph;
+  if (NotebookDoc* doc = DocOfObj(graph)) doc->animatingGraph = graph;
   // A graph whose frames are kept resumes at the frame it showed last.
   const int32_t resume = graph == a.frameGraph ? a.index : 0, oldCount = a.count;
   CurrentTheoryScope theory(graph);
@@ -137,18 +138,6 @@ void DrawFrameLabels(oGr& port, ObjHandle graph, int32_t index, double value) {
     std::snprintf(text, sizeof text, "%d", index + 1);
     DrawGraphMessage(port, text, 'l');
   }
-}
-
-// The assumption "variable = value" at the top of the graph that gives the animated variable
-// its value for every plot of the graph (any variable's when `variable` is null); null for none.
-ObjHandle FindAnimatedVarStatement(ObjHandle graph, ObjHandle variable) {
-  for (int i = FirstProp(graph); i < ChildCount(graph); ++i) {
-    ObjHandle prop = ChildAt(graph, i);
-    if (TypeOf(prop) != 'A' || TypeOf(ChildAt(prop, 0)) != '=') continue;
-    ObjHandle name = ChildAt(ChildAt(prop, 0), 0);
-    if (IsVariable(name) && (!variable || ExprEqual(name, variable))) return prop;
-  }
-  return kNoObj;
 }
 
 // Writes the value into the graph's animated-variable statement; a graph without one gets it, a
@@ -264,6 +253,16 @@ int StoppingOnFailure(Body&& body) {
 
 }  // namespace
 
+ObjHandle FindAnimatedVarStatement(ObjHandle graph, ObjHandle variable) {
+  for (int i = FirstProp(graph); i < ChildCount(graph); ++i) {
+    ObjHandle prop = ChildAt(graph, i);
+    if (TypeOf(prop) != 'A' || TypeOf(ChildAt(prop, 0)) != '=') continue;
+    ObjHandle name = ChildAt(ChildAt(prop, 0), 0);
+    if (IsVariable(name) && (!variable || ExprEqual(name, variable))) return prop;
+  }
+  return kNoObj;
+}
+
 AnimationState& Animation() {
   static AnimationState state;
   return state;
@@ -346,6 +345,11 @@ void StopAnimation() {
   if (!graph) return;
   Animation().frameGraph = graph;
   gAnimatingGraph = kNoObj;
+  if (NotebookDoc* doc = DocOfObj(graph)) doc->animatingGraph = kNoObj;
+  if (BitmapPort* shown = GetCachedPict(KeyOf(graph)); shown != nullptr && !shown->isEmpty()) {
+    MarkClickToAnimate(graph, *shown);
+    View().InvalObj(graph);
+  }
 }
 
 void EndGraphAnimation(ObjHandle graph) {

@@ -44,6 +44,10 @@ struct AnimationState {
 };
 AnimationState& Animation();
 
+// The assumption "variable = value" at the top of the graph that gives the animated variable
+// its value for every plot of the graph (any variable's when `variable` is null); null for none.
+ObjHandle FindAnimatedVarStatement(ObjHandle graph, ObjHandle variable);
+
 // The graph's range, step and frame-count children.
 int AnimationChildIndex(ObjHandle graph);
 

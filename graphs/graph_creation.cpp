@@ -3,6 +3,7 @@
 #include <functional>
 #include <span>
 
+#include "base/errors.h"
 #include "core/child_ops.h"
 #include "core/builtin_names.h"
 #include "core/constructors.h"
@@ -11,7 +12,9 @@
 #include "core/declarations.h"
 #include "core/dup_dispose.h"
 #include "core/graph_records.h"
+#include "core/name_binding.h"
 #include "core/notebook_doc.h"
+#include "core/numbers.h"
 #include "core/owned_obj.h"
 #include "core/undo_journal.h"
 #include "core/view_services.h"
@@ -26,6 +29,7 @@
 #include "graphs/log_graphs.h"
 #include "graphs/polar_parametric_graphs.h"
 #include "graphs/scatter_creation.h"
+#include "graphs/space_curve_graphs.h"
 #include "graphs/surface_cells.h"
 #include "graphs/theory_scope.h"
 #include "numeric/builtin_ids.h"
@@ -132,6 +136,12 @@ void SetDensityDefaults(ObjHandle plot) {
 
 }  // namespace
 
+ObjHandle AxisLetter(const char* letter) {
+  OwnedObj name(NewName(letter));
+  RunGuarded([&] { BindOrDeclare(name.get(), false, false); });
+  return name.release();
+}
+
 ObjHandle SelectedEquation() {
   const std::vector<ObjHandle> equations = SelectedEquations();
   return equations.empty() ? kNoObj : equations.back();
@@ -231,17 +241,26 @@ ObjHandle NewShadedSurface(ObjHandle x, ObjHandle y, ObjHandle z, int optical) {
   return plot.release();
 }
 
-ObjHandle MakeSurfaceGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle z) {
+ObjHandle MakeGraph3D(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle z,
+                      const std::function<void(ObjHandle)>& addPlots) {
   ObjHandle record = NewGraph3D(DefaultAxisRange(), DefaultAxisRange(), DefaultAxisRange());
   return MakeGraph(anchor, record, kBoundNames3D, [&](ObjHandle graph) {
-    AppendProp(NewShadedSurface(x, y, z, kOpticalApril), graph);
+    addPlots(graph);
     AddAxes3D(graph, x, y, z);
+  });
+}
+
+ObjHandle MakeSurfaceGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle z) {
+  return MakeGraph3D(anchor, x, y, z, [&](ObjHandle graph) {
+    AppendProp(NewShadedSurface(x, y, z, kOpticalApril), graph);
   });
 }
 
 void NewGraphCommand(GraphKind kind) {
   if (gCurDoc == nullptr) return;
-  if (kind == kKindScatter || kind == kKindPolarScatter) return NewScatterGraph(kind);
+  if (kind == kKindScatter || kind == kKindPolarScatter || kind == kKindScatter3D)
+    return NewScatterGraph(kind);
+  if (kind == kKindSpaceCurve) return NewSpaceCurveGraph();
   GraphVariables v;
   ObjHandle anchor;
   if (!ChooseGraphVariables(kind, v, anchor)) return;

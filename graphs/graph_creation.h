@@ -11,9 +11,13 @@
 namespace zv {
 
 // The graph commands' entry: a new graph of the kind after the selected statement. Curve,
-// Contour, Density, Vector Field, Surface, Scatter, Polar and Parametric graphs are made so far;
-// when the selection names too few variables the user is asked for them (Graph Variables).
+// Contour, Density, Vector Field, Surface, Scatter (2D and 3D), Polar, Parametric and Space Curve
+// (of a vector variable) graphs are made so far; when the selection names too few variables the
+// user is asked for them (Graph Variables).
 void NewGraphCommand(GraphKind kind);
+
+// The name of an axis letter, bound to its declaration where one is seen.
+ObjHandle AxisLetter(const char* letter);
 
 // The last selected statement holding an equation, or null.
 ObjHandle SelectedEquation();
@@ -37,6 +41,11 @@ ObjHandle MakeGraph2DWith(ObjHandle anchor, ObjHandle record, bool withRadius,
 // A new 2D graph after anchor with its bound names and axes for x and y, its data plots made by
 // addPlots within the graph.
 ObjHandle MakeGraph2D(ObjHandle anchor, ObjHandle x, ObjHandle y,
+                      const std::function<void(ObjHandle)>& addPlots);
+
+// A new 3D graph after anchor with its bound names and axes for x, y and z, its data plots made
+// by addPlots within the graph.
+ObjHandle MakeGraph3D(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle z,
                       const std::function<void(ObjHandle)>& addPlots);
 
 // The parts of a new curve graph, for the command and the tests: a 2D graph after anchor (an

@@ -238,6 +238,7 @@ void MeasureGraph(ObjHandle graph, int32_t& width, int32_t& height, int32_t& bas
   width = c.box.right + m.gap;
   height = c.box.bottom + m.gap;
   baseline = m.icon / 2;
+  if ((GraphOf(graph).flags & kGraphAnimated) != 0) MeasureAnimationLine(graph, width, height);
   if ((GraphOf(graph).flags & kGraphHeaderShown) != 0) MeasureGraphHeader(graph, width, height);
 }
 
@@ -308,6 +309,16 @@ BitmapPort* RenderGraphImageWith(ObjHandle graph, const std::function<void(oGr&)
              [](const Zone& box) { return NewBitmapPort(box, ScreenTextScale(), kScreenDepth); },
              failure, overlay)
       .release();
+}
+
+void MarkClickToAnimate(ObjHandle graph, BitmapPort& image) {
+  LayoutContextScope scope;
+  const NotebookDoc* doc = DocOfObj(graph);
+  SetMathStyle(doc != nullptr ? &doc->settings : nullptr);
+  UseLayoutPort(&image);
+  SetupGraphCoords(graph, 0, 0);
+  HeldBitmapPainter painter(image);
+  DrawGraphMessage(image, LoadAppString(kStrClickToAnimate), 'b');
 }
 
 BitmapPort* RenderGraphImage(ObjHandle graph) {
@@ -402,9 +413,10 @@ void DrawGraph(ObjHandle graph) {
   const int32_t ox = lc.drawBox.left, oy = lc.drawBox.top;
   SetupGraphCoords(graph, ox, oy);
   const GraphCoords& c = CurrentGraphCoords();
-  const int32_t headerTop = c.box.bottom - oy + CurrentGraphMetrics().gap;
+  int32_t headerTop = c.box.bottom - oy + CurrentGraphMetrics().gap;
   Zone exposed;
   if (SectZone(c.box, lc.updateRect, exposed)) ShowGraphBox(port, graph, ox, oy);
+  if ((GraphOf(graph).flags & kGraphAnimated) != 0) headerTop = DrawAnimationLine(graph, headerTop);
   if ((GraphOf(graph).flags & kGraphHeaderShown) != 0) DrawGraphHeader(graph, headerTop);
 }
 
@@ -415,7 +427,11 @@ void DeDrawGraph(ObjHandle graph, bool request) {
   View().InvalObj(graph);
 }
 
-void ClearPlotCaches(ObjHandle container) {
+namespace {
+
+// Drops the samples the container's plots keep (case theories included); a grid-lines plot's
+// cache goes through `gridLines`.
+void DropPlotSamples(ObjHandle container, void (*gridLines)(ObjHandle plot)) {
   for (int i = FirstProp(container); i < ChildCount(container); ++i) {
     ObjHandle prop = ChildAt(container, i);
     switch (TypeOf(prop)) {
@@ -425,11 +441,21 @@ void ClearPlotCaches(ObjHandle container) {
       case 'O':
         if (ObjHandle grid = Slot(prop, kPlotDataWord).handle) ClearMeshGrid(grid);
         break;
-      case 'R': FreeGridCache(prop); break;
-      case 'T': ClearPlotCaches(prop); break;
+      case 'R': gridLines(prop); break;
+      case 'T': DropPlotSamples(prop, gridLines); break;
       default: break;
     }
   }
+}
+
+}  // namespace
+
+void ClearPlotCaches(ObjHandle container) { DropPlotSamples(container, ResetGridCache); }
+
+void ResampleGraphPlots(ObjHandle graph) {
+  if (gDrawInProgress) return;
+  DeDrawGraph(graph, true);
+  DropPlotSamples(graph, ResampleGridCache);
 }
 
 void RedrawGraph(ObjHandle graph, bool request) {

@@ -50,6 +50,9 @@ BitmapPort* RenderGraphImageWith(ObjHandle graph, const std::function<void(oGr&)
 // the box, 'b' at the bottom left of the projection box, 'l' or 'r' inside the box's top-left or
 // top-right corner.
 void DrawGraphMessage(oGr& port, const char* text, char placement);
+// "Click to Animate (click again to stop)" at the bottom left of the graph's image (made by
+// RenderGraphImage), as a stopped animation shows it.
+void MarkClickToAnimate(ObjHandle graph, BitmapPort& image);
 // The graph (none: 784) as a recorded picture of its box: plots and frame, without the corner
 // buttons, at the screen's scale. The program exchanges such pictures as SVG and PNG. A failure
 // to draw it is raised.
@@ -71,6 +74,9 @@ void DeDrawGraph(ObjHandle graph, bool request);
 void RedrawGraph(ObjHandle graph, bool request);
 // Empties the samples its plots keep (case theories included).
 void ClearPlotCaches(ObjHandle container);
+// The graph's resolution changed: its image is dropped and its plots sample again, but a grid
+// line sampled as straight keeps its samples (nothing while a graph is being drawn).
+void ResampleGraphPlots(ObjHandle graph);
 // RedrawGraph for every graph in the container, nested ones included.
 void RedrawAllGraphs(ObjHandle container);
 

@@ -9,6 +9,7 @@
 #include "core/current_document.h"
 #include "core/graph_records.h"
 #include "core/view_services.h"
+#include "graphs/graph_animation.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_metrics.h"
@@ -56,10 +57,41 @@ RangeLines RangeLinesOf(ObjHandle graph) {
   return r;
 }
 
-// The y where the range lines start, below the graph's box.
-int32_t RangeLinesTop(int32_t boxBottom) {
+// The animation line: the range, step and frame count with the Up To and Animation Speed
+// choices.
+constexpr int kAnimationLine = 293;
+constexpr int kAnimationLineLines = 5;
+constexpr int kAnimationChildren = 3;
+
+PropSentence AnimationLineOf(ObjHandle graph) {
+  GraphFields& g = GraphOf(graph);
+  const int first = AnimationChildIndex(graph);
+  PropSentence s;
+  s.templateId = kAnimationLine;
+  s.lines = kAnimationLineLines;
+  for (int i = 0; i < kAnimationChildren; ++i) s.Expr(ChildAt(graph, first + i));
+  s.Popup(g.upTo);
+  s.Popup(g.speed);
+  return s;
+}
+
+// The y where a framed zone's lines start, below what ends at `above`.
+int32_t RangeLinesTop(int32_t above) {
   const GraphMetrics m = CurrentGraphMetrics();
-  return boxBottom + 3 * m.gap + m.unit / 4;
+  return above + 3 * m.gap + m.unit / 4;
+}
+
+// Erases the zone and frames it inset by the gap; the zone becomes the framed one.
+void EraseAndFrame(oGr& port, Zone& zone) {
+  const GraphMetrics m = CurrentGraphMetrics();
+  port.eraseZone(zone);
+  InsetZone(zone, m.gap, m.gap);
+  port.frameZone(zone, m.rule, kBlackColour, kSolidPattern, kCopyMode);
+}
+
+int32_t BoxWidth(ObjHandle graph) {
+  const Zone box = GraphPixelBox(graph, 0, 0);
+  return box.right - box.left;
 }
 
 // Where the graph's outline of propositions starts, relative to the graph.
@@ -79,14 +111,41 @@ void SetGraphHeaderShown(ObjHandle graph, bool shown) {
   MarkNotebookChanged();
 }
 
+void MeasureAnimationLine(ObjHandle graph, int32_t& width, int32_t& height) {
+  const GraphMetrics m = CurrentGraphMetrics();
+  const PropSentence line = AnimationLineOf(graph);
+  for (int i = 0; i < kAnimationChildren; ++i)
+    Hdr(line.args[static_cast<size_t>(i)].expr).flags &= static_cast<uint8_t>(~kObjHidden);
+  const SentenceBox box =
+      SizeSentencesAt(std::span<const PropSentence>(&line, 1), BoxWidth(graph),
+                      RangeLinesTop(height - m.gap));
+  width = std::max(width, box.width + 2 * m.gap + m.unit / 2);
+  height = box.height + m.unit / 4 + 2 * m.gap;
+}
+
+int32_t DrawAnimationLine(ObjHandle graph, int32_t top) {
+  LayoutContext& c = Layout();
+  oGr& port = *c.drawPort;
+  const GraphMetrics m = CurrentGraphMetrics();
+  const Zone& at = c.drawBox;
+  const bool headerShown = (GraphOf(graph).flags & kGraphHeaderShown) != 0;
+  const int32_t xRangeTop = Hdr(ChildAt(graph, FirstChildIndex(graph))).box.top;
+  const int32_t bottom = headerShown ? xRangeTop - m.unit / 4 - m.gap : at.bottom - at.top;
+  Zone zone{at.left, at.top + top, at.right, at.top + bottom, 0, 0};
+  EraseAndFrame(port, zone);
+  const PropSentence line = AnimationLineOf(graph);
+  DrawSentencesAt(std::span<const PropSentence>(&line, 1), BoxWidth(graph),
+                  RangeLinesTop(top - m.gap));
+  return bottom - m.gap;
+}
+
 void MeasureGraphHeader(ObjHandle graph, int32_t& width, int32_t& height) {
   const GraphMetrics m = CurrentGraphMetrics();
-  const Zone box = GraphPixelBox(graph, 0, 0);
   height = RangeLinesTop(height - m.gap);
   const RangeLines r = RangeLinesOf(graph);
   for (const PropSentence& s : r.All())
     Hdr(s.args[0].expr).flags &= static_cast<uint8_t>(~kObjHidden);
-  const SentenceBox lines = SizeSentencesAt(r.All(), box.right - box.left, height);
+  const SentenceBox lines = SizeSentencesAt(r.All(), BoxWidth(graph), height);
   width = std::max(width, lines.width + 2 * m.gap + m.unit / 2);
   const ZonePoint origin = OutlineOrigin(graph, lines.height);
   Zone outline{origin.x, origin.y, origin.x, origin.y, 0, 0};
@@ -101,12 +160,9 @@ void DrawGraphHeader(ObjHandle graph, int32_t top) {
   const GraphMetrics m = CurrentGraphMetrics();
   const Zone& at = c.drawBox;
   Zone zone{at.left, at.top + top, at.right, at.bottom, 0, 0};
-  port.eraseZone(zone);
-  InsetZone(zone, m.gap, m.gap);
-  port.frameZone(zone, m.rule, kBlackColour, kSolidPattern, kCopyMode);
+  EraseAndFrame(port, zone);
   const RangeLines r = RangeLinesOf(graph);
-  const Zone box = GraphPixelBox(graph, 0, 0);
-  DrawSentencesAt(r.All(), box.right - box.left, RangeLinesTop(top - m.gap));
+  DrawSentencesAt(r.All(), BoxWidth(graph), RangeLinesTop(top - m.gap));
   const int first = FirstProp(graph);
   const int32_t ruleY = first < ChildCount(graph)
                             ? at.top + Hdr(ChildAt(graph, first)).box.top - m.unit / 4

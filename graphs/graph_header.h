@@ -14,6 +14,13 @@ namespace zv {
 // header button shows the state).
 void SetGraphHeaderShown(ObjHandle graph, bool shown);
 
+// The animated graph's animation line ("Animate this graph for ... at ..."), in a framed zone
+// of its own between the graph's box and the header lines: laid out from height (the bottom of
+// the box plus the gap) and growing width and height; drawn from top (in the graph's
+// coordinates), returning the top of what follows it.
+void MeasureAnimationLine(ObjHandle graph, int32_t& width, int32_t& height);
+int32_t DrawAnimationLine(ObjHandle graph, int32_t top);
+
 // Lays the header lines out below the graph's box, growing width and height (measured from the
 // graph's top-left; height enters as the bottom of what is above the lines). Unhides the range
 // children and the propositions it shows.

@@ -2,7 +2,10 @@
 
 #include <unordered_map>
 
+#include "base/errors.h"
+#include "core/graph_records.h"
 #include "core/notebook_doc.h"
+#include "graphs/animation_spec.h"
 #include "graphs/graph_animation.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_mouse.h"
@@ -27,12 +30,24 @@ class GraphBodiesOfGraphs final : public GraphBodies {
   }
   void stopMotion() override { StopGraphMotion(); }
   bool stopMotionAt(ZonePoint point) override { return StopMotionAtClick(point); }
+  void childEdited(ObjHandle graph, ObjHandle edited) override { SyncAnimationSpec(graph, edited); }
 };
 
 GraphBodiesOfGraphs gBodies;
 
 // The edit count of each document when its graphs were last brought up to date.
 std::unordered_map<const NotebookDoc*, uint32_t> gSeenEdits;
+
+// A notebook saved while a graph animated animates it again once it is shown; a failure to
+// start shows in the graph.
+void ResumeSavedAnimation(NotebookDoc& doc) {
+  ObjHandle graph = doc.animationToResume;
+  if (!graph) return;
+  doc.animationToResume = kNoObj;
+  if (IsLiveHandle(graph) && IsGraph(graph) && DocOfObj(graph) == &doc &&
+      (GraphOf(graph).flags & kGraphAnimated) != 0)
+    static_cast<void>(RunGuarded([graph] { StartGraphAnimation(graph); }));
+}
 
 }  // namespace
 
@@ -49,6 +64,7 @@ bool GraphIdleStep(NotebookDoc& doc) {
     seen->second = doc.editCount;
     RedrawAllGraphs(doc.root);
   }
+  ResumeSavedAnimation(doc);
   if (gAnimatingGraph && DocOfObj(gAnimatingGraph) == &doc) PlayAnimationStep();
   if (gSpinningGraph && DocOfObj(gSpinningGraph) == &doc && SpinStep()) return true;
   return GraphIdle(doc);

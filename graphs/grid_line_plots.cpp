@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <functional>
 
 #include "base/errors.h"
 #include "core/alert_obj.h"
@@ -34,33 +34,33 @@ void MinorLine(RGBColour& colour, int& style) {
   }
 }
 
-// The family's lines as cached by the plot: usable when the cache holds exactly count of them,
-// all sampled.
-bool CachedLines(ObjHandle plot, int count, std::vector<SampledCurve>& lines) {
-  if (!Slot(plot, kPlotDataWord).handle || GridCurveCount(plot) != count) return false;
-  lines.clear();
-  for (int k = 0; k < count; ++k) {
-    SampledCurve curve;
-    if (!CurveFromSamples(GridCurve(plot, k), curve)) return false;
-    lines.push_back(std::move(curve));
-  }
-  return true;
+// A new or reset line's samples: fresh, classified and sampled anew at the line's first draw.
+constexpr int kFreshGridSamples = 30;
+
+// Prepares slot k, that of the family's k-th line: the cache grows to hold it, an empty slot gets
+// fresh samples.
+void ComputeGridLines(ObjHandle plot, int k) {
+  GrowGridCache(plot, k);
+  if (!GridCurve(plot, k)) StoreGridCurve(plot, k, NewFreshSamples(kFreshGridSamples));
 }
 
-// Samples every line of the family anew; the cache keeps them when they fit in it.
-std::vector<SampledCurve> ComputeGridLines(ObjHandle plot, ObjHandle variable,
-                                           const AxisTicks& ticks) {
-  NameBindingScope binding(variable);
-  std::vector<SampledCurve> lines;
-  const int resolution = GetGraphResolution(plot);
-  for (int k = 0; k < ticks.count; ++k) {
-    SetNameReal(variable, ticks.Value(k));
-    lines.push_back(SampleCurve(ChildAt(plot, 1), ChildAt(plot, 2), resolution));
-  }
-  FreeGridCache(plot);
-  if (ticks.count <= kMaxGridCurves)
-    for (const SampledCurve& line : lines) AppendGridCurve(plot, SamplesOfCurve(line));
-  return lines;
+// The k-th line's curve: its cached samples, or sampled at the family value when they are fresh
+// (the cache then keeps them).
+SampledCurve GridLine(ObjHandle plot, int k, ObjHandle variable, double value) {
+  SampledCurve curve;
+  if (CurveFromSamples(GridCurve(plot, k), curve)) return curve;
+  SetNameReal(variable, value);
+  curve = SampleCurve(ChildAt(plot, 1), ChildAt(plot, 2), GetGraphResolution(plot));
+  StoreGridCurve(plot, k, SamplesOfCurve(curve));
+  return curve;
+}
+
+// Makes the cached curves fresh that `stale` picks.
+template <typename Stale>
+void FreshenGridCurves(ObjHandle plot, Stale stale) {
+  for (int k = 0, slots = GridCacheSlots(plot); k < slots; ++k)
+    if (ObjHandle curve = GridCurve(plot, k); curve && stale(curve))
+      StoreGridCurve(plot, k, NewFreshSamples(kFreshGridSamples));
 }
 
 }  // namespace
@@ -88,6 +88,12 @@ bool IsMajorGridValue(double value, const AxisTicks& ticks) {
   return std::fabs(b) <= 0.001;
 }
 
+void ResetGridCache(ObjHandle plot) {
+  FreshenGridCurves(plot, [](ObjHandle) { return true; });
+}
+
+void ResampleGridCache(ObjHandle plot) { FreshenGridCurves(plot, std::not_fn(IsStraightSamples)); }
+
 void DrawGridPlot(oGr& port, ObjHandle plot) {
   const double separation = CalcReal(ChildAt(plot, 4));
   ObjHandle family = ChildAt(plot, 3);
@@ -98,18 +104,20 @@ void DrawGridPlot(oGr& port, ObjHandle plot) {
   const double a = CalcReal(ChildAt(ends, 0)), b = CalcReal(ChildAt(ends, 1));
   const AxisTicks ticks =
       logarithmic ? LogAxisTickSpacing(a, b, separation) : AxisTickSpacing(a, b, separation);
-  if (ticks.count - 1 > kMaxGridLineIndex) Fail(kErrTooManyGridLinesInFamily);
-  std::vector<SampledCurve> lines;
-  if (!CachedLines(plot, ticks.count, lines)) lines = ComputeGridLines(plot, variable, ticks);
+  if (ticks.count - 1 > kMaxGridLineIndex) Fail(kErrTooManyGridLines);
   const RGBColour colour = PlotColour(PlotOf(plot).colour.value);
+  NameBindingScope binding(variable);
   for (int k = 0; k < ticks.count; ++k) {
+    ComputeGridLines(plot, k);
+    const SampledCurve line = GridLine(plot, k, variable, ticks.Value(k));
     RGBColour c = colour;
     int style = kLineNormal;
     if (!IsMajorGridValue(ticks.Value(k), ticks)) MinorLine(c, style);
     StartCurve(port, c, style);
-    DrawSampledCurve(port, lines[static_cast<size_t>(k)]);
+    DrawSampledCurve(port, line);
     port.endLine();
   }
+  TrimGridCache(plot, ticks.count);
 }
 
 }  // namespace zv

@@ -4,16 +4,13 @@
 // drawn stronger than the others.
 #pragma once
 
+#include "core/graph_records.h"
 #include "core/objects.h"
 #include "graphs/axis_plots.h"
 
 namespace zv {
 
 class oGr;
-
-constexpr int kErrTooManyGridLinesInFamily = 785;
-// The last index a family may reach (501 values).
-constexpr int kMaxGridLineIndex = 500;
 
 // A new grid-lines plot of point along range, one line for each value of family at the separation
 // (0: chosen automatically); all four taken over. The default plot colour.
@@ -23,7 +20,15 @@ ObjHandle NewGridPlot(ObjHandle point, ObjHandle range, ObjHandle family, ObjHan
 // family of whole decades a multiple of ten steps of decades, on a finer one a power of ten.
 bool IsMajorGridValue(double value, const AxisTicks& ticks);
 
-// The 2D pass entry of a grid-lines plot (785 for a family of more than 501 values).
+// Every cached line becomes fresh (30 samples, sampled anew at its next draw): the graph reset
+// its plots.
+void ResetGridCache(ObjHandle plot);
+// After a change of the graph's resolution: a line sampled as straight is kept, the others become
+// fresh and are sampled at the new resolution.
+void ResampleGridCache(ObjHandle plot);
+
+// The 2D pass entry of a grid-lines plot (785 for a family of more than 501 values). Each line is
+// drawn from its slot of the cache; slots beyond the family are freed.
 void DrawGridPlot(oGr& port, ObjHandle plot);
 
 }  // namespace zv

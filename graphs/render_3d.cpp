@@ -16,6 +16,7 @@
 #include "graphs/graph_defaults.h"
 #include "graphs/mesh_grid.h"
 #include "graphs/point_evaluator.h"
+#include "graphs/scatter_plots.h"
 #include "graphs/surface_cells.h"
 #include "graphs/theory_scope.h"
 #include "graphs/vector_field_plots.h"
@@ -40,6 +41,7 @@ struct RenderedPlot {
   SampledCurve curve;                    // 'L'
   std::unique_ptr<AxisDecorations> axis;  // 'X'
   std::vector<Arrow> arrows;              // 'F'
+  std::vector<ScatterMarker> markers;     // 'S'
 };
 
 class Renderer {
@@ -59,6 +61,7 @@ class Renderer {
         case 'O': CollectContourCells(prop); break;
         case 'F': CollectArrows(prop); break;
         case 'L': CollectCurveSegments(prop); break;
+        case 'S': CollectScatterMarkers(prop); break;
         case 'X': CollectAxis(prop); break;
         default: break;
       }
@@ -91,7 +94,7 @@ class Renderer {
     MeshVariables variables(ChildAt(plot, 2), ChildAt(plot, 3), rows, columns);
     PointEvaluator position(ChildAt(plot, 1));
     SurfaceColouring colouring(plot);
-    const int32_t id = AddPlot(RenderedPlot{plot, 'D', grid, {}, nullptr, {}});
+    const int32_t id = AddPlot(RenderedPlot{plot, 'D', grid, {}, nullptr, {}, {}});
     items_.reserve(items_.size() + static_cast<size_t>(rows) * static_cast<size_t>(columns));
     auto place = [&](MeshPoint& p, double i, double j) {
       if ((p.word & kMeshPointComputed) != 0) return;
@@ -133,7 +136,7 @@ class Renderer {
     ObjHandle grid = Slot(plot, kPlotDataWord).handle;
     const int rows = MeshHeader(grid).rows, columns = MeshHeader(grid).columns;
     const MeshPoint* points = MeshPointsOf(grid);
-    const int32_t id = AddPlot(RenderedPlot{plot, 'O', grid, {}, nullptr, {}});
+    const int32_t id = AddPlot(RenderedPlot{plot, 'O', grid, {}, nullptr, {}, {}});
     for (int i = 0; i + 1 < rows; ++i)
       for (int j = 0; j + 1 < columns; ++j) {
         const int64_t depth =
@@ -145,12 +148,21 @@ class Renderer {
   }
 
   void CollectArrows(ObjHandle plot) {
-    RenderedPlot rendered{plot, 'F', kNoObj, {}, nullptr, {}};
+    RenderedPlot rendered{plot, 'F', kNoObj, {}, nullptr, {}, {}};
     rendered.arrows = ComputeVectorField(plot);
     const int32_t id = AddPlot(std::move(rendered));
     const std::vector<Arrow>& arrows = plots_[static_cast<size_t>(id)].arrows;
     for (size_t k = 0; k < arrows.size(); ++k)
       Add(id, static_cast<int32_t>(k), PointDepth(arrows[k].base));
+  }
+
+  void CollectScatterMarkers(ObjHandle plot) {
+    RenderedPlot rendered{plot, 'S', kNoObj, {}, nullptr, {}, {}};
+    rendered.markers = ComputeScatterPoints(plot);
+    const int32_t id = AddPlot(std::move(rendered));
+    const std::vector<ScatterMarker>& markers = plots_[static_cast<size_t>(id)].markers;
+    for (size_t k = 0; k < markers.size(); ++k)
+      Add(id, static_cast<int32_t>(k), PointDepth(markers[k].point));
   }
 
   void CollectSegments(int32_t id, const SampledCurve& curve) {
@@ -163,14 +175,14 @@ class Renderer {
 
   void CollectCurveSegments(ObjHandle plot) {
     const int32_t id =
-        AddPlot(RenderedPlot{plot, 'L', kNoObj, CachedCurve(plot, 1, 2), nullptr, {}});
+        AddPlot(RenderedPlot{plot, 'L', kNoObj, CachedCurve(plot, 1, 2), nullptr, {}, {}});
     CollectSegments(id, plots_[static_cast<size_t>(id)].curve);
   }
 
   void CollectAxis(ObjHandle plot) {
     auto axis = std::make_unique<AxisDecorations>(plot);
     const AxisDecorations& a = *axis;
-    const int32_t id = AddPlot(RenderedPlot{plot, 'X', kNoObj, {}, std::move(axis), {}});
+    const int32_t id = AddPlot(RenderedPlot{plot, 'X', kNoObj, {}, std::move(axis), {}, {}});
     CollectSegments(id, a.Path());
     TickPlace at;
     for (int k = 0; k < a.TickCount(); ++k)
@@ -204,6 +216,9 @@ class Renderer {
       }
       case 'F':
         DrawVectorArrow(port_, p.plot, p.arrows[static_cast<size_t>(index)]);
+        break;
+      case 'S':
+        DrawScatterPoint(port_, p.plot, p.markers[static_cast<size_t>(index)]);
         break;
       case 'O':
         cellSegments_.clear();

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -190,6 +191,10 @@ bool PasteText(std::string text, bool ownNotebookText) {
     }
   }
   if (text.empty()) return false;
+  // Notebook text may carry settings records (fonts, sizes), which the reader applies as it
+  // goes: a paste that fails puts them back too.
+  std::optional<NotebookSettings> settingsBefore;
+  if (gCurSettings != nullptr) settingsBefore = *gCurSettings;
   const int failure = RunGuarded([&] {
     PasteTextAsNumbersOrExpr(text);
     // Encoding binds the names read and drops the brackets that were only typed to group.
@@ -204,6 +209,7 @@ bool PasteText(std::string text, bool ownNotebookText) {
     if (UndoOwner() == gCurDoc && UndoEntryCount() > 0) RunGuarded([] { UndoRollBack(); });
     ClearFailing();
     ClearSelection();
+    if (settingsBefore && gCurSettings != nullptr) *gCurSettings = *settingsBefore;
     RunGuarded([] { ReEncodeAll(gCurDoc->root); });
     ClearFailing();
   }

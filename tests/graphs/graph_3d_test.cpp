@@ -13,9 +13,13 @@
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/containers.h"
+#include "core/declarations.h"
 #include "core/dup_dispose.h"
 #include "core/graph_records.h"
 #include "derive/encode.h"
+#include "graphs/graph_additions.h"
+#include "graphs/graph_creation.h"
+#include "graphs/scatter_creation.h"
 #include "exprtext/expr_text.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_drawing.h"
@@ -28,7 +32,19 @@
 namespace zv::test {
 namespace {
 
-using Graph3DTest = GraphTest;
+class Graph3DTest : public GraphTest {
+ protected:
+  // The graph command of the kind on the selected assumption; its failure, and the graph made
+  // right after the assumption (null when none was).
+  ObjHandle GraphAfter(ObjHandle statement, GraphKind kind, int& failure) {
+    ReEncodeAll(Root());
+    Select(statement);
+    failure = RunGuarded([kind] { NewGraphCommand(kind); });
+    const int index = IndexInParent(statement) + 1;
+    ObjHandle next = index < ChildCount(Root()) ? ChildAt(Root(), index) : kNoObj;
+    return next && IsGraph(next) ? next : kNoObj;
+  }
+};
 
 void SetView(ObjHandle graph, const ViewMatrix& v) {
   for (int r = 0; r < 3; ++r)
@@ -63,6 +79,50 @@ TEST_F(Graph3DTest, SurfaceCommandBuildsTheShadedSurfaceAndThreeAxes) {
   EXPECT_EQ(Print(ChildAt(ChildAt(graph, FirstProp(graph)), 1)), "[x,south,bottom]");
   EXPECT_EQ(Print(ChildAt(ChildAt(graph, FirstProp(graph) + 2), 1)), "[west,south,z]");
   EXPECT_TRUE(host.boxes.empty());
+}
+
+// A point P = [1, 2, -3] as a 3D data plot: one blue marker in a 3D graph; a matrix of two
+// columns has no third coordinate (837, no graph).
+TEST_F(Graph3DTest, AMatrixOfThreeColumnsScattersInSpace) {
+  NewDeclarationByName("k", kKindVariable, Root());
+  NewDeclarationByName("P", kKindMatrix, Root());
+  NewDeclarationByName("Q", kKindMatrix, Root());
+  int failure = -1;
+  ObjHandle graph = GraphAfter(Assume("'P=[1,2,-3]"), kKindScatter3D, failure);
+  ASSERT_EQ(failure, 0);
+  ASSERT_TRUE(graph);
+  EXPECT_EQ(TypeOf(graph), 'Z');
+  ObjHandle plot = ChildAt(graph, ChildCount(graph) - 1);
+  ASSERT_EQ(TypeOf(plot), 'S');
+  const std::string index = Print(ChildAt(ChildAt(plot, 2), 0));
+  EXPECT_EQ(Print(ChildAt(plot, 1)), "[P_[" + index + ",1],P_[" + index + ",2],P_[" + index + ",3]]");
+  auto image = Render(graph, &failure);
+  EXPECT_EQ(failure, 0);
+  EXPECT_GT(CountColour(*image, 0x0000FF), 0);
+  EXPECT_FALSE(GraphAfter(Assume("'Q=[1,2]"), kKindScatter3D, failure));
+  EXPECT_EQ(failure, kErrNothingToScatter);
+}
+
+// F = [t, t^2, t^3] as a space curve: the curve of F itself over t, drawn from F's definition
+// (its ink beyond the axes'); a scalar left side gives no vector (841, no graph).
+TEST_F(Graph3DTest, ASpaceCurveOfAVectorVariableDrawsItsDefinition) {
+  NewDeclarationByName("t", kKindVariable, Root());
+  NewDeclarationByName("F", kKindMatrix, Root());
+  int failure = -1;
+  ObjHandle graph = GraphAfter(Assume("'F=['t,'t^2,'t^3]"), kKindSpaceCurve, failure);
+  ASSERT_EQ(failure, 0);
+  ASSERT_TRUE(graph);
+  ObjHandle curve = ChildAt(graph, ChildCount(graph) - 1);
+  ASSERT_EQ(TypeOf(curve), 'L');
+  EXPECT_EQ(Print(ChildAt(curve, 1)), "F");
+  auto withCurve = Render(graph, &failure);
+  EXPECT_EQ(failure, 0);
+  const int ink = CountColour(*withCurve, 0x000000);
+  DeleteChildRange(graph, ChildCount(graph) - 1, ChildCount(graph));
+  RedrawGraph(graph, false);
+  EXPECT_GT(ink, CountColour(*Render(graph), 0x000000) + 50);
+  EXPECT_FALSE(GraphAfter(Assume("'y='t^2"), kKindSpaceCurve, failure));
+  EXPECT_EQ(failure, kErrNoDependent);
 }
 
 // The saddle x y / 3: shaded cells (many tones of the white surface), the mesh, the axes; the

@@ -52,6 +52,7 @@ class GraphAdditionsTest : public GraphTest {
 
 TEST_F(GraphAdditionsTest, AddCurvePlotDrawsTheSelectedEquationInTheGraphInTheNextColour) {
   ObjHandle graph = GraphOf("'y='x^2");
+  WithoutGridLines(graph);  // ranges -3...3, where InkNear finds (1, 3)
   GraphCommands().curGraph = kNoObj;
   ASSERT_EQ(AddFor("'w=2*'x+1", graph, kActionAddCurve), 0);
   ASSERT_EQ(PlotCount(graph, 'L'), 2);
@@ -63,7 +64,9 @@ TEST_F(GraphAdditionsTest, AddCurvePlotDrawsTheSelectedEquationInTheGraphInTheNe
   EXPECT_EQ(PlotOf(curve).choice[0].value, kLineHeavy);
   EXPECT_EQ(GraphCommands().curGraph, graph);
   EXPECT_EQ(CurGraphOfFrontNotebook(), graph);
-  // The new curve is drawn, red, through (1, 3) where the parabola is not.
+  // The new curve is drawn, red, through (1, 3) where the parabola is not (on the default ranges,
+  // the graph fitted to the parabola otherwise).
+  WithoutGridLines(graph);
   int failure = -1;
   auto image = Render(graph, &failure);
   EXPECT_EQ(failure, 0);

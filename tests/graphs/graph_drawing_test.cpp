@@ -22,6 +22,7 @@
 #include "core/selection.h"
 #include "core/table_record.h"
 #include "derive/encode.h"
+#include "graphs/curve_sampling.h"
 #include "graphs/graph_creation.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_defaults.h"
@@ -30,6 +31,8 @@
 #include "graphs/point_evaluator.h"
 #include "graphs/theory_scope.h"
 #include "graphs/vector_field_plots.h"
+#include "numeric/name_bindings.h"
+#include "numeric/range_iter.h"
 #include "ports/display.h"
 #include "ports/picture_cache.h"
 #include "tests/graphs/graph_fixture.h"
@@ -360,6 +363,42 @@ TEST_F(GraphDrawingTest, PointsAlongARowAreThePointsOneAtATime) {
       EXPECT_EQ(RunGuarded([&] { along.FailWhenNowhereDefined(point); }),
                 RunGuarded([&] { single.FailWhenNowhereDefined(point); }))
           << Print(point);
+    }
+  }
+}
+
+// A curve's first samples are evaluated together along the range; every sample, first or
+// refined, must be its point evaluated on its own, bit for bit: at integer values of the
+// variable, at poles, where the curve is undefined, and on a polar curve.
+TEST_F(GraphDrawingTest, CurveSamplesAreThePointsOneAtATime) {
+  NewDeclarationByName("r", kKindVariable, Root());
+  const std::pair<const char*, GraphKind> curves[] = {{"'y=floor('x)", kKindCurve},
+                                                      {"'y=1/'x", kKindCurve},
+                                                      {"'y=sqrt('x)*'x", kKindCurve},
+                                                      {"'y=tan('x)", kKindCurve},
+                                                      {"'r=1+cos('t)", kKindPolarCurve}};
+  for (const auto& [equation, kind] : curves) {
+    ObjHandle graph = GraphOf(equation, kind);
+    ASSERT_TRUE(graph) << equation;
+    ASSERT_NE(Render(graph), nullptr) << equation;
+    ObjHandle plot = ChildAt(graph, ChildCount(graph) - 1);
+    ObjHandle point = ChildAt(plot, 1), range = ChildAt(plot, 2);
+    CurrentTheoryScope theory(graph);
+    const SampledCurve curve = SampleCurve(point, range, GetGraphResolution(plot));
+    ASSERT_GT(curve.samples.size(), 2u) << equation;
+    RangeIter iter;
+    iter.InitFromSpec(range, kLastParameter, kStepByCount);
+    const double start = iter.Start(), step = iter.Step();
+    iter.Clear();
+    ObjHandle variable = RangeVariable(range);
+    NameBindingScope binding(variable);
+    NameSlot slot(variable);
+    PointEvaluator single(point);
+    for (const CurveSample& s : curve.samples) {
+      slot.SetReal(start + step * s.parameter);
+      const FixedPoint p = single.Evaluate();
+      EXPECT_EQ(std::tie(s.flags, s.x, s.y, s.z), std::tie(p.flags, p.x, p.y, p.z))
+          << equation << " at parameter " << s.parameter;
     }
   }
 }

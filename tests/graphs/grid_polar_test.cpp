@@ -93,7 +93,7 @@ TEST_F(GridPolarTest, AFamilyOfMoreThan501ValuesIsRefused) {
   ObjHandle x = ChildAt(point, 0), y = ChildAt(point, 1);
   const struct {
     int last, failure, cached;
-  } cases[] = {{600, kErrTooManyGridLinesInFamily, 0}, {500, 0, 0}, {11, 0, 12}};
+  } cases[] = {{600, kErrTooManyGridLines, 0}, {500, 0, 501}, {11, 0, 12}};
   for (const auto& [last, failure, cached] : cases) {
     CurrentTheoryScope theory(graph);
     OwnedObj family(NewEquation(DupObj(y), NewRange(NewZero(), NewInt(last))));
@@ -107,7 +107,7 @@ TEST_F(GridPolarTest, AFamilyOfMoreThan501ValuesIsRefused) {
     int code = -1;
     Render(graph, &code);
     EXPECT_EQ(code, failure) << last;
-    // The cache keeps up to 500 lines; a larger family is drawn without it.
+    // Every line drawn keeps its samples in its slot.
     EXPECT_EQ(GridCurveCount(placed), cached) << last;
     DeleteChildRange(graph, IndexInParent(placed), IndexInParent(placed) + 1);
   }

@@ -23,6 +23,7 @@
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
+#include "core/notebook_settings.h"
 #include "core/notebook_writer.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
@@ -281,6 +282,16 @@ TEST_F(Exchange, APasteThatFailsChangesNothing) {
   ChooseMenu(kEditMenu, kMenuPaste);
   EXPECT_EQ(alerts_.size(), 1u);
   EXPECT_EQ(StatementTexts(), std::vector<std::string>{before});
+  // The program's own text with a settings record before the fault: the notebook's font sizes
+  // stay as they were.
+  const std::vector<int32_t> sizes(gCurSettings->mathFontSizes, gCurSettings->mathFontSizes + 3);
+  OfferData(kNotebookTextMime, QByteArray("~f? 3 4 10\n") + QByteArray(1000, '('));
+  SelectWhole(ChildAt(ChildAt(Statements()[0], 0), 1));
+  ChooseMenu(kEditMenu, kMenuPaste);
+  EXPECT_EQ(alerts_.size(), 2u);
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{before});
+  EXPECT_EQ(std::vector<int32_t>(gCurSettings->mathFontSizes, gCurSettings->mathFontSizes + 3),
+            sizes);
 }
 
 // How deep an expression nests.

@@ -26,6 +26,8 @@ class GraphBodies {
   // before anything else: stops spinning and animation; true when the press was in the graph
   // whose animation it stopped, and goes no further.
   virtual bool stopMotionAt(ZonePoint point) = 0;
+  // The user edited `edited`, an expression inside graph: the graph keeps what depends on it.
+  virtual void childEdited(ObjHandle /*graph*/, ObjHandle /*edited*/) {}
 };
 
 // Installs the bodies (null: none); returns the ones they replace.

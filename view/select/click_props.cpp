@@ -216,15 +216,16 @@ void ClickTable(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
 }
 
 // Only the icon square selects a graph; the rest of its box is the graph's own mouse handling,
-// and selects nothing. Under the box, the header lines (when shown) take clicks as a theory's
-// rows do: their ranges and the graph's propositions.
+// and selects nothing. Under the box, the animation line (of an animated graph) and the header
+// lines (when shown) take clicks as a theory's rows do: the animation's range, step and count,
+// the ranges and the graph's propositions.
 void ClickGraph(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   const LayoutContext& c = Layout();
   const Zone& b = c.drawBox;
   const int32_t icon = c.iconSize;
   if (a.x < b.left + icon && a.y < b.top + icon) return ClickPropIcon(obj, a, p, out, true);
   const int32_t boxBottom = b.top + GraphOf(obj).box.bottom * c.unit / 16;
-  if ((GraphOf(obj).flags & kGraphHeaderShown) != 0 && a.y >= boxBottom) {
+  if ((GraphOf(obj).flags & (kGraphHeaderShown | kGraphAnimated)) != 0 && a.y >= boxBottom) {
     ClickAnyChild(obj, a, p, out);
     return;
   }

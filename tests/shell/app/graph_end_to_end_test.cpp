@@ -198,6 +198,22 @@ QImage CachedPicture(ObjHandle graph) {
   return QImage(rows, copy->width, copy->height, stride, QImage::Format_RGB32).copy();
 }
 
+// File > Save As to path, File > Exit, and the program started again on the file; false when
+// the file was not written or did not open.
+bool SaveExitAndReopen(const std::string& path) {
+  TheShellHost().fileDialogScript = [&](const FileDialogRequest&, std::string& chosen) {
+    chosen = path;
+    return true;
+  };
+  ChooseMenu(kFileMenu, kMenuSaveAs);
+  if (!std::filesystem::exists(path)) return false;
+  ChooseMenu(kFileMenu, kMenuExit);
+  ShutdownApplication();
+  if (gAnimatingGraph || !StartApplication({"/NoSplash", path})) return false;
+  Pump();
+  return true;
+}
+
 void DragThrough(QPoint from, const std::vector<QPoint>& through) { test::DragThrough(Client(), from, through); }
 
 // The graph's box in the window's client coordinates, at the screen's scale.
@@ -307,17 +323,7 @@ TEST_F(GraphEndToEnd, GraphAnEquationAndEditIt) {
   const QImage picture = CachedPicture(graph);
   ASSERT_FALSE(picture.isNull());
   const std::string path = (folder_ / "parabola.zvn").string();
-  TheShellHost().fileDialogScript = [&](const FileDialogRequest&, std::string& chosen) {
-    chosen = path;
-    return true;
-  };
-  ChooseMenu(kFileMenu, kMenuSaveAs);
-  ASSERT_TRUE(std::filesystem::exists(path));
-  ChooseMenu(kFileMenu, kMenuExit);
-  ShutdownApplication();
-
-  ASSERT_TRUE(StartApplication({"/NoSplash", path}));
-  Pump();
+  ASSERT_TRUE(SaveExitAndReopen(path));
   graph = FirstGraph();
   ASSERT_TRUE(graph);
   EXPECT_EQ(test::Print(ChildAt(graph, FirstChildIndex(graph))), "-3:3");
@@ -1209,6 +1215,102 @@ TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFramesAsGif) {
   EXPECT_FALSE(gAnimatingGraph);
   EXPECT_EQ(GraphOf(graph).flags & kGraphAnimated, 0);
   EXPECT_EQ(statements(), 0);
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+// The height of the graph's layout box (its box and the lines under it).
+int32_t LayoutHeight(ObjHandle graph) {
+  GetAbsBox(graph);
+  return Layout().drawBox.bottom - Layout().drawBox.top;
+}
+
+// An animated graph shows its animation line under its box, the range, step and count there
+// to be edited; stopped by a click, its frame says "Click to Animate" at the bottom left. A count
+// typed in the line gives the step, a step the count (in a cycle). Saved
+// while it runs and opened again, it animates again once shown; Stop Animating takes the line
+// away.
+TEST_F(GraphEndToEnd, AnAnimatedGraphShowsItsAnimationLineAndResumesWhenOpened) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ObjHandle graph = GraphTypedEquation("y=x+a", kMenuGraphCurve);
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  const int32_t plain = LayoutHeight(graph);
+  ASSERT_TRUE(ClickOnName("a"));
+  ChooseMenu(kGraphMenu, kMenuStartAnimating);
+  ASSERT_TRUE(WaitForFrame(1));
+  EXPECT_GT(LayoutHeight(graph), plain);
+  GetAbsBox(graph);
+  const Zone box = GraphPixelBox(graph, Layout().drawBox.left, Layout().drawBox.top);
+  const int first = FirstChildIndex(graph) + 2;
+  for (int i = first; i < first + 3; ++i) {
+    ObjHandle child = ChildAt(graph, i);
+    EXPECT_EQ(Hdr(child).flags & kObjHidden, 0) << i;
+    GetAbsBox(child);
+    EXPECT_GE(Layout().drawBox.top, box.bottom) << i;
+  }
+  // The line's frame: a black rule across the window under the graph's box.
+  const QImage window = Client()->grab().toImage();
+  const NotebookWidget* widget = FrontNotebookWidget();
+  const int x = (box.left + box.right) / 2 + widget->originX;
+  int rules = 0;
+  for (int y = box.bottom + widget->originY + 1; y < window.height(); ++y)
+    rules += window.pixelColor(x, y) == QColor(Qt::black);
+  EXPECT_GT(rules, 0);
+
+  // A click stops it: the frame shown gets the words at its bottom left.
+  const QImage frame = CachedPicture(graph);
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, test::MiddleOf(graph));
+  Pump();
+  ASSERT_FALSE(gAnimatingGraph);
+  const QImage stopped = CachedPicture(graph);
+  ASSERT_EQ(stopped.size(), frame.size());
+  const int half = frame.height() / 2;
+  EXPECT_NE(stopped.copy(0, half, frame.width() / 2, half), frame.copy(0, half, frame.width() / 2, half));
+  EXPECT_EQ(stopped.copy(0, 0, frame.width(), half / 2), frame.copy(0, 0, frame.width(), half / 2));
+
+  // In a cycle, a count typed into the line gives the step (b - a) / n, a step typed there the
+  // count (b - a) / step.
+  const int apart = QApplication::doubleClickInterval() + 100;
+  auto typeInto = [&](int child, const char* text) {
+    ObjHandle slot = ChildAt(graph, FirstChildIndex(graph) + 2 + child);
+    QTest::qWait(apart);
+    QTest::mouseClick(Client(), Qt::LeftButton, {}, test::MiddleOf(slot));
+    Pump();
+    test::SecondClickOfDouble(Client(), test::MiddleOf(slot));
+    Pump();
+    TypeText(text);
+    Pump();
+  };
+  auto valueOf = [&](int child) {
+    return std::stod(test::Print(ChildAt(graph, FirstChildIndex(graph) + 2 + child)));
+  };
+  typeInto(2, "4");
+  EXPECT_NEAR(valueOf(1), std::numbers::pi / 2, 1e-6);
+  typeInto(1, "1");
+  EXPECT_NEAR(valueOf(2), 2 * std::numbers::pi, 1e-6);
+  EXPECT_NEAR(valueOf(1), 1, 1e-12);
+
+  // The edits dropped the frames and the stop: a click starts it again, over 0...2 pi in steps
+  // of 1. Saved while it runs, the file names it; opened again, it runs.
+  ASSERT_TRUE(WaitForImage(graph));
+  QTest::qWait(apart);
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, test::MiddleOf(graph));
+  Pump();
+  ASSERT_EQ(gAnimatingGraph, graph);
+  EXPECT_EQ(Animation().count, 6);
+  const std::string path = (folder_ / "animated.zvn").string();
+  ASSERT_TRUE(SaveExitAndReopen(path));
+  graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForFrame(2));
+  EXPECT_EQ(gAnimatingGraph, graph);
+  const int32_t animated = LayoutHeight(graph);
+  ChooseMenu(kGraphMenu, kMenuStopAnimating);
+  EXPECT_FALSE(gAnimatingGraph);
+  EXPECT_LT(LayoutHeight(graph), animated);
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
   EXPECT_TRUE(CloseAllNotebooks(false));
   ShutdownApplication();

@@ -506,10 +506,10 @@ TEST_F(GraphReaderTest, BadCachedDataIsADataError) {
   EXPECT_TRUE(FailsWith(HeaderText() + graph + "~gs1029 1029 0 1 ? 0 0 0 0\r\n", 617));
   EXPECT_TRUE(FailsWith(HeaderText() + graph + "~gc-1 32000 ? 0 0 0 0\r\n", 617));
   EXPECT_EQ(OpenError(HeaderText() + graph + "~gc-1 1 ? 5 0 0 0\r\n~t~p0\r\n0 ~e\r\n"), "");
-  // A grid plot keeps at most 500 cached curves.
+  // A grid plot keeps at most 501 cached curves, one for each value its family may have.
   std::string grid = "~G20 10 220 310\r\n0 1 5 4 10\r\n(?):(?):(?):(?):(?)~R-1 ? (a):(b):(c):(d)~p0\r\n0 ";
   std::string curves;
-  for (int i = 0; i < 500; ++i) curves += "~gc-1 0 ? ";
+  for (int i = 0; i < 501; ++i) curves += "~gc-1 0 ? ";
   EXPECT_EQ(OpenError(HeaderText() + grid + curves + "~t~p0\r\n0 ~e\r\n"), "");
   EXPECT_TRUE(FailsWith(HeaderText() + grid + curves + "~gc-1 0 ? ~t~p0\r\n0 ~e\r\n", 785));
 }
