@@ -613,6 +613,17 @@ TEST_F(GraphEndToEnd, Graph2DInequalityFromTheComputeMenu) {
   EXPECT_GT(pixels.RedNear(-4, 2, 8), 0);
   EXPECT_EQ(pixels.RedNear(4, 2, 8), 0);
 
+  // Saved and opened again: the name counter and the graph are read back, drawn as before.
+  ASSERT_TRUE(SaveExitAndReopen((folder_ / "region.zvn").string()));
+  EXPECT_EQ(gCurDoc->settings.macroNameCounter, 1);
+  EXPECT_EQ(test::StatementTexts(), changed);
+  graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  pixels = Grab(graph);
+  EXPECT_GT(pixels.RedNear(-4, 2, 8), 0);
+  EXPECT_EQ(pixels.RedNear(4, 2, 8), 0);
+
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
   EXPECT_TRUE(CloseAllNotebooks(false));
   ShutdownApplication();
