@@ -90,43 +90,36 @@ ObjHandle VariableOfOneDimRelation(ObjHandle relation) {
   return left ? left : right;
 }
 
-// The two variables a relation is drawn over: `across` along the graph, `up` up it.
+// The two variables a relation is drawn over: `across` along the graph, `up` up it; `partner`
+// the letter x or y the relation's one variable was paired with, or null.
 struct PlaneVariables {
   OwnedObj across, up;
+  const char* partner = nullptr;
 };
 
 bool IsNamed(ObjHandle name, const char* text) { return std::strcmp(NameText(name), text) == 0; }
-
-// The letter (declared a variable where the relation stands when it is not one) as a name.
-ObjHandle PartnerLetter(const char* letter, ObjHandle relation) {
-  EnsureVariable(letter, OwningContainer(relation));
-  return NewName(letter);
-}
+bool SameName(ObjHandle a, ObjHandle b) { return IsNamed(a, NameText(b)); }
 
 // The first variable b of the relation's left - right, simplified, and the first other one f,
-// across and up. A relation in one
-// variable pairs it with x or y: y goes up with x across, x across with y up, any other name up
-// with x across. False when the relation has no variable.
+// across and up. A relation in one variable pairs it with x or y: y goes up with x across, x
+// across with y up, any other name up with x across. False when the relation has no variable.
 bool FindPlaneVariables(ObjHandle relation, PlaneVariables& v) {
   OwnedObj difference(SimplifyStep(
       NewDifference(DupObj(ChildAt(relation, 0)), DupObj(ChildAt(relation, 1)))));
   const ObjHandle b = FirstVariable(difference.get());
   if (!b) return false;
   const ObjHandle f = FirstVariable(difference.get(), b);
-  if (f) {
-    v.across.reset(DupObj(b));
-    v.up.reset(DupObj(f));
-  } else if (IsNamed(b, "x")) {
-    v.across.reset(DupObj(b));
-    v.up.reset(PartnerLetter("y", relation));
-  } else {
-    v.across.reset(PartnerLetter("x", relation));
-    v.up.reset(DupObj(b));
-  }
+  const bool acrossFirst = f || IsNamed(b, "x");
+  if (!f) v.partner = acrossFirst ? "y" : "x";
+  v.across.reset(acrossFirst ? DupObj(b) : NewName(v.partner));
+  v.up.reset(f ? DupObj(f) : acrossFirst ? NewName(v.partner) : DupObj(b));
   return true;
 }
 
-bool SameName(ObjHandle a, ObjHandle b) { return std::strcmp(NameText(a), NameText(b)) == 0; }
+// Declares the partner letter a variable where the relation stands when it is not one yet.
+void DeclarePartner(const PlaneVariables& v, ObjHandle relation) {
+  if (v.partner) EnsureVariable(v.partner, OwningContainer(relation));
+}
 
 // low...high as numbers.
 ObjHandle NumberRange(int low, int high) {
@@ -430,6 +423,7 @@ void Graph2DInequalityMacro() {
     return;
   }
   IntroduceAxisBuiltins();
+  DeclarePartner(v, relation);
   const int n = TakeMacroNameIndex(1);
   const ObjHandle conclusion = GrabFrom(relation, kComputationGrabExpression);
   OwnedObj name(Subscripted("GrabExp", n));
@@ -455,6 +449,8 @@ void GraphInequalitySystemMacro() {
     return;
   }
   IntroduceAxisBuiltins();
+  DeclarePartner(v, first);
+  DeclarePartner(w, second);
   const int n = TakeMacroNameIndex(2);
   const ObjHandle firstConclusion = GrabFrom(first, kComputationGrabExpression);
   const ObjHandle secondConclusion = GrabFrom(second, kComputationGrabExpression2);

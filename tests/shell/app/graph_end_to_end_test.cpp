@@ -36,6 +36,7 @@
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/graph_records.h"
+#include "core/name_binding.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_settings.h"
 #include "core/notebook_writer.h"
@@ -624,6 +625,28 @@ TEST_F(GraphEndToEnd, Graph2DInequalityFromTheComputeMenu) {
   EXPECT_GT(pixels.RedNear(-4, 2, 8), 0);
   EXPECT_EQ(pixels.RedNear(4, 2, 8), 0);
 
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+// y > 1 in a notebook that has no x: Graph 2D Inequality declares x to go across and hatches the
+// band above y = 1.
+TEST_F(GraphEndToEnd, Graph2DInequalityPairsItsOneVariableWithX) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeAndSelectWhole("y>1");
+  ASSERT_EQ(PrintSel(), "y>1");
+  ChooseMacroIntroducingNames(kMenuGraph2DInequality);
+  EXPECT_TRUE(FindDeclByName(gCurDoc->root, "x"));
+  ObjHandle graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  const GraphPixels pixels = Grab(graph);
+  for (double x : {-5.0, 0.0, 5.0}) {
+    EXPECT_GT(pixels.RedNear(x, 3, 8), 0) << x;
+    EXPECT_EQ(pixels.RedNear(x, -3, 8), 0) << x;
+  }
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
   EXPECT_TRUE(CloseAllNotebooks(false));
   ShutdownApplication();
