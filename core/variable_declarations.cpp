@@ -7,7 +7,8 @@ namespace zv {
 
 void EnsureVariable(const char* text, ObjHandle container) {
   ObjHandle decl = FindDeclByName(container, text);
-  if (!decl || DeclKind(decl) != kKindVariable) NewDeclarationByName(text, kKindVariable, container);
+  if (!decl || DeclKind(decl) != kKindVariable)
+    NewDeclarationByName(text, kKindVariable, container);
 }
 
 }  // namespace zv

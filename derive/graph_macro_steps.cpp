@@ -68,9 +68,7 @@ ObjHandle GrabRecording(int id, ObjHandle e) {
 ObjHandle GrabLeftSideStep(ObjHandle e) { return GrabRecording(kComputationGrabLeftSide, e); }
 ObjHandle GrabRightSideStep(ObjHandle e) { return GrabRecording(kComputationGrabRightSide, e); }
 ObjHandle GrabExpressionStep(ObjHandle e) { return GrabRecording(kComputationGrabExpression, e); }
-ObjHandle GrabExpressionStep2(ObjHandle e) {
-  return GrabRecording(kComputationGrabExpression2, e);
-}
+ObjHandle GrabExpressionStep2(ObjHandle e) { return GrabRecording(kComputationGrabExpression2, e); }
 
 StepFunction StepOf(int id) {
   switch (id) {
@@ -104,7 +102,8 @@ int TakeMacroNameIndex(int names) {
 }
 
 void GrabSelection(int id) {
-  if (ObjHandle selected = FirstSelected()) EnsureVariable(KindOf(id).name, OwningContainer(selected));
+  if (ObjHandle selected = FirstSelected())
+    EnsureVariable(KindOf(id).name, OwningContainer(selected));
   ApplyToSelection(StepOf(id), id);
 }
 

@@ -104,8 +104,8 @@ bool SameName(ObjHandle a, ObjHandle b) { return IsNamed(a, NameText(b)); }
 // across and up. A relation in one variable pairs it with x or y: y goes up with x across, x
 // across with y up, any other name up with x across. False when the relation has no variable.
 bool FindPlaneVariables(ObjHandle relation, PlaneVariables& v) {
-  OwnedObj difference(SimplifyStep(
-      NewDifference(DupObj(ChildAt(relation, 0)), DupObj(ChildAt(relation, 1)))));
+  OwnedObj difference(
+      SimplifyStep(NewDifference(DupObj(ChildAt(relation, 0)), DupObj(ChildAt(relation, 1)))));
   const ObjHandle b = FirstVariable(difference.get());
   if (!b) return false;
   const ObjHandle f = FirstVariable(difference.get(), b);
@@ -278,10 +278,10 @@ void AddCrossingPlots(ObjHandle graph, ObjHandle yn, ObjHandle yn1, ObjHandle x)
   auto curveValue = [&] { return AtSample(yn, x, NewName("xN")); };
   auto axisHeight = [] { return ZeroWithin(kBuiltinBottom, kBuiltinTop); };
   OwnedObj onCurve(Vector2(Sample(NewName("xN")), curveValue()));
-  AppendProp(MarkerPlot(onCurve.release(), SampleRange("xN", kCrossingSamples),
-                        Where(NewInt(kCrossingMarkerSize), DupObj(crossing.get())),
-                        kMarkerOctagons),
-             graph);
+  AppendProp(
+      MarkerPlot(onCurve.release(), SampleRange("xN", kCrossingSamples),
+                 Where(NewInt(kCrossingMarkerSize), DupObj(crossing.get())), kMarkerOctagons),
+      graph);
   OwnedObj onAxis(Vector2(Sample(NewName("xN")), axisHeight()));
   AppendProp(MarkerPlot(onAxis.release(), SampleRange("xN", kCrossingSamples),
                         Where(NewInt(kAxisMarkerSize), DupObj(crossing.get())), kMarkerOctagons),
@@ -290,12 +290,12 @@ void AddCrossingPlots(ObjHandle graph, ObjHandle yn, ObjHandle yn1, ObjHandle x)
   OwnedObj step(NewQuotient(rise.release(), NewInt(kDropLineSteps)));
   OwnedObj height(NewSum(axisHeight(), NewProduct(step.release(), NewName("xK"))));
   OwnedObj dropPoint(Vector2(Sample(NewName("xN")), height.release()));
-  OwnedObj ranges(NewProduct(SampleRange("xN", kCrossingSamples),
-                             SampleRange("xK", kDropLineSteps)));
-  AppendProp(MarkerPlot(dropPoint.release(), ranges.release(),
-                        Where(NewInt(kDropLineMarkerSize), crossing.release()),
-                        kMarkerSolidSquares),
-             graph);
+  OwnedObj ranges(
+      NewProduct(SampleRange("xN", kCrossingSamples), SampleRange("xK", kDropLineSteps)));
+  AppendProp(
+      MarkerPlot(dropPoint.release(), ranges.release(),
+                 Where(NewInt(kDropLineMarkerSize), crossing.release()), kMarkerSolidSquares),
+      graph);
 }
 
 // A tag at [left + placeShare/8 across, edge] with a stem to the curve y at left + aimShare/4
@@ -363,8 +363,7 @@ void AddPlaneAxes(ObjHandle graph, const PlaneVariables& v) {
 
 void GraphSolutionsMacro() {
   const ObjHandle equation = FirstSelected();
-  const ObjHandle variable =
-      TypeOf(equation) == '=' ? VariableOfOneDimRelation(equation) : kNoObj;
+  const ObjHandle variable = TypeOf(equation) == '=' ? VariableOfOneDimRelation(equation) : kNoObj;
   if (!variable) {
     AlertById(kErrGraphSolutionsNeedsEquation);
     return;
@@ -395,8 +394,7 @@ void GraphSolutionsMacro() {
 
 void Graph1DInequalityMacro() {
   const ObjHandle relation = FirstSelected();
-  const ObjHandle variable =
-      IsInequality(relation) ? VariableOfOneDimRelation(relation) : kNoObj;
+  const ObjHandle variable = IsInequality(relation) ? VariableOfOneDimRelation(relation) : kNoObj;
   if (!variable) {
     AlertById(kErrGraphInequalityNeedsRelation);
     return;
@@ -430,8 +428,7 @@ void Graph2DInequalityMacro() {
   BuildingBlocksGraph(conclusion, kInequalityHalfWidth, [&](ObjHandle g) {
     AddPlaneAxes(g, v);
     OwnedObj across0(AlongName(v.across.get())), up0(AlongName(v.up.get()));
-    AppendProp(RegionPlot(name.get(), v, across0.get(), up0.get(), GetGraphResolution(g), kRed),
-               g);
+    AppendProp(RegionPlot(name.get(), v, across0.get(), up0.get(), GetGraphResolution(g), kRed), g);
   });
   MakeWorking({conclusion});
 }

@@ -1,6 +1,8 @@
 // The grab steps of the graphing macros name what the selection says, keep the name when an edit
 // of the selection is recomputed into the conclusion, and take their subscripts from the
 // notebook's macro name counter.
+#include "derive/graph_macro_steps.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -12,7 +14,6 @@
 #include "core/name_binding.h"
 #include "core/notebook_doc.h"
 #include "core/selection.h"
-#include "derive/graph_macro_steps.h"
 #include "tests/derive/derive_test_support.h"
 
 namespace zv::test {
@@ -51,7 +52,7 @@ TEST_F(GraphMacroStepsTest, GrabbedPartsKeepTheirNamesWhenTheirSourceIsEdited) {
   EXPECT_TRUE(FindDeclByName(Root(), "y"));
   EXPECT_TRUE(FindDeclByName(Root(), "GrabExp"));
   // Each conclusion stands under its source; the new names are not encoded in this notebook.
-  const std::vector<std::string> made{"x^2=x+2", "'y_1=x^2",          "'y_2=x+2",
+  const std::vector<std::string> made{"x^2=x+2", "'y_1=x^2",         "'y_2=x+2",
                                       "x<3",     "'GrabExp_3=(x<3)", "'GrabExp_4=(x<3)"};
   EXPECT_EQ(Texts(), made);
 
@@ -60,7 +61,7 @@ TEST_F(GraphMacroStepsTest, GrabbedPartsKeepTheirNamesWhenTheirSourceIsEdited) {
   Edit(equation, "'x^2='x+5");
   Edit(relation, "'x<-1");
   ASSERT_EQ(Recompute(), 0);
-  const std::vector<std::string> edited{"x^2=x+5", "'y_1=x^2",           "'y_2=x+5",
+  const std::vector<std::string> edited{"x^2=x+5", "'y_1=x^2",          "'y_2=x+5",
                                         "x<-1",    "'GrabExp_3=(x<-1)", "'GrabExp_4=(x<-1)"};
   EXPECT_EQ(Texts(), edited);
 }
@@ -70,8 +71,8 @@ TEST_F(GraphMacroStepsTest, TheCounterAdvancesByTheNamesTakenAndStartsAgainPastT
     int counter, names, first, after;
   };
   const Case cases[] = {
-      {-1, 1, 1, 1}, {0, 2, 1, 2}, {5, 2, 6, 7}, {1021, 2, 1022, 1023}, {1022, 2, 1, 2},
-      {1023, 1, 1, 1},
+      {-1, 1, 1, 1},         {0, 2, 1, 2},    {5, 2, 6, 7},
+      {1021, 2, 1022, 1023}, {1022, 2, 1, 2}, {1023, 1, 1, 1},
   };
   for (const Case& c : cases) {
     Doc().settings.macroNameCounter = c.counter;

@@ -17,11 +17,11 @@
 #include "core/selection.h"
 #include "derive/encode.h"
 #include "graphs/current_graph.h"
-#include "graphs/graph_coords.h"
 #include "graphs/curve_plots.h"
+#include "graphs/graph_coords.h"
 #include "graphs/graph_drawing.h"
-#include "graphs/graph_root.h"
 #include "graphs/graph_header.h"
+#include "graphs/graph_root.h"
 #include "graphs/surface_cells.h"
 #include "ports/display.h"
 #include "tests/graphs/graph_fixture.h"
@@ -162,7 +162,8 @@ TEST_F(GraphAdditionsTest, HeaderLinesLayTheRangesAndPlotsOutUnderTheBox) {
 TEST_F(GraphAdditionsTest, MeasuringAGraphKeepsTheCoordinatesOfTheGraphBeingDrawn) {
   ObjHandle drawn = GraphOf("'y='x^2");
   ObjHandle measured = GraphOf("'y='x^3");
-  std::unique_ptr<BitmapPort> port(NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kRgbDepth));
+  std::unique_ptr<BitmapPort> port(
+      NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kRgbDepth));
   LayoutPass pass(*port, &Doc().settings);
   SetupGraphTransform(drawn, 0, 0);
   const GraphCoords before = CurrentGraphCoords();

@@ -36,7 +36,6 @@
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/graph_records.h"
-#include "core/name_binding.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_settings.h"
 #include "core/notebook_writer.h"
@@ -168,10 +167,12 @@ struct GraphPixels {
   }
   // Pixels of a red (or blue) tint, of lines drawn in full colour or lighter.
   int RedNear(double x, double y, int r) const {
-    return CountNear([](QColor c) { return c.red() - std::max(c.green(), c.blue()) >= 60; }, x, y, r);
+    return CountNear([](QColor c) { return c.red() - std::max(c.green(), c.blue()) >= 60; }, x, y,
+                     r);
   }
   int BlueNear(double x, double y, int r) const {
-    return CountNear([](QColor c) { return c.blue() - std::max(c.red(), c.green()) >= 60; }, x, y, r);
+    return CountNear([](QColor c) { return c.blue() - std::max(c.red(), c.green()) >= 60; }, x, y,
+                     r);
   }
 };
 
@@ -630,15 +631,27 @@ TEST_F(GraphEndToEnd, Graph2DInequalityFromTheComputeMenu) {
   ShutdownApplication();
 }
 
-// y > 1 in a notebook that has no x: Graph 2D Inequality declares x to go across and hatches the
-// band above y = 1.
+// y > 1 and Graph 2D Inequality: cancelled at its first question, the macro says so and changes
+// nothing; taken on, it pairs y with x across and hatches the band above y = 1.
 TEST_F(GraphEndToEnd, Graph2DInequalityPairsItsOneVariableWithX) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
   TypeAndSelectWhole("y>1");
   ASSERT_EQ(PrintSel(), "y>1");
+  const std::string before = NotebookText();
+  std::vector<std::string> messages;
+  TheShellHost().messageBoxScript = [&](const char* text, unsigned) {
+    messages.push_back(text);
+    return static_cast<int>(IDOK);
+  };
+  test::DialogScript cancel;
+  cancel.Run({[] { test::ClickItem(IDCANCEL); }},
+             [] { ChooseMenu(kComputeMenu, kMenuGraph2DInequality); });
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].find("Canceled by User Interrupt"), 0u);
+  EXPECT_EQ(NotebookText(), before);
   ChooseMacroIntroducingNames(kMenuGraph2DInequality);
-  EXPECT_TRUE(FindDeclByName(gCurDoc->root, "x"));
+  EXPECT_EQ(test::StatementTexts(), (std::vector<std::string>{"y>1", "GrabExp_1=(y>1)"}));
   ObjHandle graph = FirstGraph();
   ASSERT_TRUE(graph);
   ASSERT_TRUE(WaitForImage(graph));
@@ -683,8 +696,12 @@ TEST_F(GraphEndToEnd, GraphInequalitySystemFromTheComputeMenu) {
   const GraphPixels pixels = Grab(graph);
   // The relation selected first is hatched in red, the other in blue.
   const bool lessFirst = HasStatement("GrabExp_1=(y<x)");
-  auto less = [&](double x, double y) { return lessFirst ? pixels.RedNear(x, y, 8) : pixels.BlueNear(x, y, 8); };
-  auto above = [&](double x, double y) { return lessFirst ? pixels.BlueNear(x, y, 8) : pixels.RedNear(x, y, 8); };
+  auto less = [&](double x, double y) {
+    return lessFirst ? pixels.RedNear(x, y, 8) : pixels.BlueNear(x, y, 8);
+  };
+  auto above = [&](double x, double y) {
+    return lessFirst ? pixels.BlueNear(x, y, 8) : pixels.RedNear(x, y, 8);
+  };
   EXPECT_GT(less(4, -4), 0);
   EXPECT_EQ(less(-4, 2), 0);
   EXPECT_GT(above(-4, 2), 0);
