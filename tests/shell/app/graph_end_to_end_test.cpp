@@ -457,6 +457,21 @@ void TypeAndSelectWhole(const char* text) {
   for (int k = 0; k < 6 && PrintSel() != text; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
 }
 
+// The program started with a new notebook, text typed into it and selected whole.
+bool StartWithSelected(const char* text) {
+  if (!StartApplication({"/NoSplash"})) return false;
+  Pump();
+  TypeAndSelectWhole(text);
+  return PrintSel() == text;
+}
+
+// The notebook closed without saving, the program shut down.
+void CloseUnsavedAndShutDown() {
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
 // Idle passes until the statements read `wanted` (an edit recomputes from the idle work).
 std::vector<std::string> WaitForStatements(const std::vector<std::string>& wanted) {
   for (int k = 0; k < 50 && test::StatementTexts() != wanted; ++k) {
@@ -503,10 +518,7 @@ void RetypeRightSide(const char* was, const char* text) {
 // inequality edited, the conclusion follows and the squares move with it. A second use takes the
 // next name.
 TEST_F(GraphEndToEnd, Graph1DInequalityFromTheComputeMenu) {
-  ASSERT_TRUE(StartApplication({"/NoSplash"}));
-  Pump();
-  TypeAndSelectWhole("x<3");
-  ASSERT_EQ(PrintSel(), "x<3");
+  ASSERT_TRUE(StartWithSelected("x<3"));
   ChooseMenu(kComputeMenu, kMenuGraph1DInequality);
   EXPECT_EQ(test::StatementTexts(), (std::vector<std::string>{"x<3", "GrabExp_1=(x<3)"}));
   EXPECT_EQ(gCurDoc->settings.macroNameCounter, 1);
@@ -536,9 +548,7 @@ TEST_F(GraphEndToEnd, Graph1DInequalityFromTheComputeMenu) {
   EXPECT_EQ(gCurDoc->settings.macroNameCounter, 2);
   EXPECT_TRUE(HasStatement("GrabExp_2=(x<-2)"));
 
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  EXPECT_TRUE(CloseAllNotebooks(false));
-  ShutdownApplication();
+  CloseUnsavedAndShutDown();
 }
 
 // x^2 = x + 2 selected and Compute > Graph Solutions: the conclusions y_1 = x^2 and y_2 = x + 2,
@@ -546,10 +556,7 @@ TEST_F(GraphEndToEnd, Graph1DInequalityFromTheComputeMenu) {
 // the axis, x = 2 on the axis) and nowhere else; the equation edited, the markers move; a second
 // use names its curves y_3 and y_4.
 TEST_F(GraphEndToEnd, GraphSolutionsFromTheComputeMenu) {
-  ASSERT_TRUE(StartApplication({"/NoSplash"}));
-  Pump();
-  TypeAndSelectWhole("x^2=x+2");
-  ASSERT_EQ(PrintSel(), "x^2=x+2");
+  ASSERT_TRUE(StartWithSelected("x^2=x+2"));
   ChooseMacroIntroducingNames(kMenuGraphSolutions);
   EXPECT_TRUE(HasStatement("y_1=x^2"));
   EXPECT_TRUE(HasStatement("y_2=x+2"));
@@ -580,19 +587,14 @@ TEST_F(GraphEndToEnd, GraphSolutionsFromTheComputeMenu) {
   EXPECT_EQ(gCurDoc->settings.macroNameCounter, 4);
   EXPECT_TRUE(HasStatement("y_3=x^2"));
   EXPECT_TRUE(HasStatement("y_4=4-3*x"));
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  EXPECT_TRUE(CloseAllNotebooks(false));
-  ShutdownApplication();
+  CloseUnsavedAndShutDown();
 }
 
 // y < x selected and Compute > Graph 2D Inequality: the conclusion GrabExp_1 = (y < x), then a
 // folded graph over -7...7 both ways hatched in red where y < x; the right side edited to -x, the
 // hatching moves to the other side of the axis.
 TEST_F(GraphEndToEnd, Graph2DInequalityFromTheComputeMenu) {
-  ASSERT_TRUE(StartApplication({"/NoSplash"}));
-  Pump();
-  TypeAndSelectWhole("y<x");
-  ASSERT_EQ(PrintSel(), "y<x");
+  ASSERT_TRUE(StartWithSelected("y<x"));
   ChooseMacroIntroducingNames(kMenuGraph2DInequality);
   EXPECT_EQ(test::StatementTexts(), (std::vector<std::string>{"y<x", "GrabExp_1=(y<x)"}));
   EXPECT_EQ(gCurDoc->settings.macroNameCounter, 1);
@@ -626,18 +628,13 @@ TEST_F(GraphEndToEnd, Graph2DInequalityFromTheComputeMenu) {
   EXPECT_GT(pixels.RedNear(-4, 2, 8), 0);
   EXPECT_EQ(pixels.RedNear(4, 2, 8), 0);
 
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  EXPECT_TRUE(CloseAllNotebooks(false));
-  ShutdownApplication();
+  CloseUnsavedAndShutDown();
 }
 
 // y > 1 and Graph 2D Inequality: cancelled at its first question, the macro says so and changes
 // nothing; taken on, it pairs y with x across and hatches the band above y = 1.
 TEST_F(GraphEndToEnd, Graph2DInequalityPairsItsOneVariableWithX) {
-  ASSERT_TRUE(StartApplication({"/NoSplash"}));
-  Pump();
-  TypeAndSelectWhole("y>1");
-  ASSERT_EQ(PrintSel(), "y>1");
+  ASSERT_TRUE(StartWithSelected("y>1"));
   const std::string before = NotebookText();
   std::vector<std::string> messages;
   TheShellHost().messageBoxScript = [&](const char* text, unsigned) {
@@ -660,9 +657,7 @@ TEST_F(GraphEndToEnd, Graph2DInequalityPairsItsOneVariableWithX) {
     EXPECT_GT(pixels.RedNear(x, 3, 8), 0) << x;
     EXPECT_EQ(pixels.RedNear(x, -3, 8), 0) << x;
   }
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  EXPECT_TRUE(CloseAllNotebooks(false));
-  ShutdownApplication();
+  CloseUnsavedAndShutDown();
 }
 
 // y < x and y > -2, the second shift-clicked onto the first, and Compute > Graph System of 2D
@@ -707,9 +702,7 @@ TEST_F(GraphEndToEnd, GraphInequalitySystemFromTheComputeMenu) {
   EXPECT_GT(above(-4, 2), 0);
   EXPECT_EQ(above(4, -5), 0);
 
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  EXPECT_TRUE(CloseAllNotebooks(false));
-  ShutdownApplication();
+  CloseUnsavedAndShutDown();
 }
 
 // r = 1 + cos t and Graph > 2D Graph > Polar: a square graph fitted to the cardioid, drawn over its
