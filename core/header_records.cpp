@@ -85,7 +85,7 @@ void ReadEscapedHeader(NotebookSettings& s) {
 // Line 6 and 7 defaults of older, shorter records.
 void DefaultLineSix(NotebookSettings& s) {
   s.autosave = 0;
-  s.optionG = -1;
+  s.macroNameCounter = -1;
   s.centreAxes = 0;
   s.blankSlots = 0;
   s.optionH = s.optionI = s.optionJ = s.optionK = s.optionL = -1;
@@ -180,7 +180,7 @@ void ReadLastLines(NotebookSettings& s) {
     return;
   }
   s.autosave = static_cast<uint8_t>(autosave);
-  s.optionG = ReadShortInRange(-1, 1023);
+  s.macroNameCounter = ReadShortInRange(-1, 1023);
   s.centreAxes = ReadFlag();
   ReadFlag();
   s.blankSlots = 0;

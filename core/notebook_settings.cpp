@@ -58,7 +58,7 @@ void DefaultNotebookSettings(NotebookSettings& s) {
   s.graphColor[1] = 64;
   s.graphColor[2] = 128;
   s.graphColor[3] = 255;
-  s.optionG = -1;
+  s.macroNameCounter = -1;
   s.optionH = s.optionI = s.optionJ = s.optionK = s.optionL = -1;
   s.guessWorkingStatements = 1;
   s.rippleChanges = 1;

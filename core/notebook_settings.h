@@ -62,7 +62,9 @@ struct NotebookSettings {
   uint8_t showRulers;
   int32_t rulerUnits;       // 0 inches, 1 centimetres, 2 points, 3 picas
   uint8_t graphColor[4];    // red, green, blue, alpha
-  int32_t optionG;
+  // The last subscript the graphing macros gave their names y and GrabExp (-1 or 0: none yet).
+  // Kept in the file's option word G, which has no other use, so files stay readable both ways.
+  int32_t macroNameCounter;
   uint8_t autosave;
   uint8_t centreAxes;
   uint8_t blankSlots;

@@ -85,8 +85,8 @@ void WriteNotebookSettings(stream& out, const NotebookSettings& s) {
   out.printf("%hd %hd\n", Flag(s.showRulers), Short(s.rulerUnits));
 
   out.printf("%ld ", PackedColour(s.graphColor));
-  out.printf("%hd %hd %hd %hd %hd ", Flag(s.autosave), Short(s.optionG), Flag(s.centreAxes),
-             Flag(s.blankSlots), Short(s.optionH));
+  out.printf("%hd %hd %hd %hd %hd ", Flag(s.autosave), Short(s.macroNameCounter),
+             Flag(s.centreAxes), Flag(s.blankSlots), Short(s.optionH));
   out.printf("%hd %hd %hd %hd ", Short(s.optionI), Short(s.optionK), Short(s.optionJ),
              Short(s.optionL));
   out.printf("%hd\n%hd ", Flag(s.guessWorkingStatements), Flag(s.rippleChanges));

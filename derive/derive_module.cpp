@@ -14,6 +14,7 @@
 #include "derive/computations.h"
 #include "derive/conclusions.h"
 #include "derive/encode.h"
+#include "derive/graph_macro_steps.h"
 #include "derive/isolate.h"
 #include "derive/limit_macros.h"
 #include "derive/macros.h"
@@ -92,6 +93,7 @@ void StartDeriveModule() {
   RegisterMacroComputations();
   RegisterLimitMacroComputations();
   RegisterSolvingMacroReplays();
+  RegisterGrabSteps();
   // The first computation encodes everything.
   MarkKnowledgeDirty();
   EngineServices* previous = InstallEngineServices(&gServices);
@@ -109,6 +111,7 @@ void StopDeriveModule() {
   WithdrawMacroComputations();
   WithdrawLimitMacroComputations();
   WithdrawSolvingMacroReplays();
+  WithdrawGrabSteps();
   InstallEngineServices(gReplaced);
   gReplaced = nullptr;
   ClearKnowledge();

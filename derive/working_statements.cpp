@@ -252,8 +252,10 @@ bool GuessWorkingStatement(ObjHandle name, const char* kinds) {
     return false;
   ObjHandle found;
   ObjHandle theory = CurrentTheory() ? CurrentTheory() : OwningContainer(name);
+  // A container is a proposition of the one around it, so the next container out is the one
+  // that owns it (the notebook's root has none).
   for (ObjHandle container = theory; container && !found;
-       container = ParentOf(container) ? OwningContainer(ParentOf(container)) : kNoObj) {
+       container = ParentOf(container) ? OwningContainer(container) : kNoObj) {
     for (int i = FirstProp(container); i < ChildCount(container) && !found; ++i) {
       ObjHandle prop = ChildAt(container, i);
       if (prop && TypeOf(prop) == 'N' && std::strchr(kinds, 'n') && TableDefines(prop, name, false))

@@ -51,6 +51,18 @@ struct GraphCoords {
 // The coordinates of the current graph.
 GraphCoords& CurrentGraphCoords();
 
+// Puts the current graph's coordinates back as they were when the scope began.
+class KeepGraphCoords {
+ public:
+  KeepGraphCoords() : saved_(CurrentGraphCoords()) {}
+  ~KeepGraphCoords() { CurrentGraphCoords() = saved_; }
+  KeepGraphCoords(const KeepGraphCoords&) = delete;
+  KeepGraphCoords& operator=(const KeepGraphCoords&) = delete;
+
+ private:
+  GraphCoords saved_;
+};
+
 // The graph's box in port pixels (its record box scaled by the layout unit, moved to origin).
 Zone GraphPixelBox(ObjHandle graph, int32_t originX, int32_t originY);
 // Makes the graph current with its pixel box at the origin and its plot area.

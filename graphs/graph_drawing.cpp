@@ -231,6 +231,9 @@ void DrawGraphMessage(oGr& port, const char* text, char placement) {
 }
 
 void MeasureGraph(ObjHandle graph, int32_t& width, int32_t& height, int32_t& baseline) {
+  // Measuring is a query: a relayout while a graph draws (a plot's definition guessed into a
+  // working statement) leaves the coordinates the drawing uses as they were.
+  const KeepGraphCoords keep;
   SetupGraphCoords(graph, 0, 0);
   const GraphCoords& c = CurrentGraphCoords();
   const GraphMetrics m = CurrentGraphMetrics();

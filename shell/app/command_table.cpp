@@ -24,6 +24,7 @@
 #include "graphs/graph_animation.h"
 #include "graphs/graph_creation.h"
 #include "graphs/graph_root.h"
+#include "graphs/graphing_macros.h"
 #include "graphs/title_tag.h"
 #include "numeric/fourier.h"
 #include "shell/app/application.h"
@@ -245,10 +246,14 @@ constexpr CommandEntry kCommands[] = {
            [](int) { LimitsViaFactoringMacro(); }),
     Engine(MenuOnlyCommand(kMenuLimitsViaLHopital), "LimitViaLHopitalCommand",
            [](int) { LimitViaLHopitalCommand(); }),
-    MenuNotBuilt(kMenuGraphSolutions, "GraphSolutionsMacro"),
-    MenuNotBuilt(kMenuGraph1DInequality, "Graph1DInequalityMacro"),
-    MenuNotBuilt(kMenuGraph2DInequality, "Graph2DInequalityMacro"),
-    MenuNotBuilt(kMenuGraphInequalitySystem, "GraphInequalitySystemMacro"),
+    Engine(MenuOnlyCommand(kMenuGraphSolutions), "GraphSolutionsMacro",
+           [](int) { GraphSolutionsMacro(); }),
+    Engine(MenuOnlyCommand(kMenuGraph1DInequality), "Graph1DInequalityMacro",
+           [](int) { Graph1DInequalityMacro(); }),
+    Engine(MenuOnlyCommand(kMenuGraph2DInequality), "Graph2DInequalityMacro",
+           [](int) { Graph2DInequalityMacro(); }),
+    Engine(MenuOnlyCommand(kMenuGraphInequalitySystem), "GraphInequalitySystemMacro",
+           [](int) { GraphInequalitySystemMacro(); }),
     Engine(MenuOnlyCommand(kMenuIntegrateODE), "ODECommand", [](int) { ODECommand(); }),
     Engine(MenuOnlyCommand(kMenuFourierTransform), "FFTCommand", [](int) { FFTCommand(); }),
     Engine(MenuOnlyCommand(kMenuInverseFourierTransform), "InverseFFTCommand",

@@ -43,7 +43,7 @@ TEST_F(NotebookDocTest, DefaultSettings) {
       {"parameter", s.animationParameterValue, 1}, {"rulers", s.showRulers, 0},
       {"rulerUnits", s.rulerUnits, 0},        {"red", s.graphColor[0], 128},
       {"green", s.graphColor[1], 64},         {"blue", s.graphColor[2], 128},
-      {"optionG", s.optionG, -1},             {"autosave", s.autosave, 0},
+      {"macroNameCounter", s.macroNameCounter, -1}, {"autosave", s.autosave, 0},
       {"centreAxes", s.centreAxes, 0},        {"blankSlots", s.blankSlots, 0},
       {"optionH", s.optionH, -1},             {"optionL", s.optionL, -1},
       {"guess", s.guessWorkingStatements, 1}, {"ripple", s.rippleChanges, 1},

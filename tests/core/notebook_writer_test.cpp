@@ -156,6 +156,14 @@ TEST_F(NotebookWriterTest, SettingsFieldsThatWouldBreakTheRecord) {
   EXPECT_NE(text.find(" 1 0 0 0 ? ? ? ? ? ? ? ? \r\n"), std::string::npos) << text;
 }
 
+// The graphing macros' name counter goes in option word G, where older readers expect a number
+// from -1 to 1023 and have no other use for it.
+TEST_F(NotebookWriterTest, MacroNameCounterIsWrittenAsOptionWordG) {
+  EXPECT_NE(SettingsText().find("\r\n8405120 0 -1 0 0 -1 "), std::string::npos);
+  Doc().settings.macroNameCounter = 5;
+  EXPECT_NE(SettingsText().find("\r\n8405120 0 5 0 0 -1 "), std::string::npos) << SettingsText();
+}
+
 TEST_F(NotebookWriterTest, PrintHeaderIsEscapedAndContinued) {
   NotebookSettings& s = Doc().settings;
   std::strcpy(s.printHeader, "say \"hi\" \\ caf\xE9\t");

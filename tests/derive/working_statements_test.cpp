@@ -199,6 +199,20 @@ TEST_F(WorkingStatementsTest, CaseTheoryDefinitionShadowsTheRootsOnlyInside) {
   EXPECT_EQ(Text(ChildAt(theory, FirstProp(theory) + 3)), "y=12");
 }
 
+// A name used inside a nested theory finds its definition in the notebook around it by guessing,
+// as a graph's plot finds the names its notebook defines.
+TEST_F(WorkingStatementsTest, GuessingLooksOutsideANestedTheory) {
+  ObjHandle definition = Assume("'x=3");
+  ObjHandle theory = NewCaseTheory();
+  AppendProp(theory, Root());
+  ObjHandle innerUse = NewAssumption(Parse("'y='x+2"));
+  AppendProp(innerUse, theory);
+  Select(Rhs(innerUse));
+  ASSERT_EQ(RunGuarded(CalculateCommand), 0);
+  EXPECT_EQ(Text(ChildAt(theory, FirstProp(theory) + 1)), "y=5");
+  EXPECT_TRUE(StatementFlags(definition) & kStatementDefinition);
+}
+
 TEST_F(WorkingStatementsTest, FullEncodeDropsTypedParenthesesAndMovesTheSelection) {
   ObjHandle a = Assume("'y=paren('x)+1");
   ObjHandle parens = ChildAt(Rhs(a), 0);

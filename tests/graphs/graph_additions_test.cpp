@@ -18,9 +18,10 @@
 #include "derive/encode.h"
 #include "graphs/current_graph.h"
 #include "graphs/curve_plots.h"
+#include "graphs/graph_coords.h"
 #include "graphs/graph_drawing.h"
-#include "graphs/graph_root.h"
 #include "graphs/graph_header.h"
+#include "graphs/graph_root.h"
 #include "graphs/surface_cells.h"
 #include "ports/display.h"
 #include "tests/graphs/graph_fixture.h"
@@ -154,6 +155,25 @@ TEST_F(GraphAdditionsTest, HeaderLinesLayTheRangesAndPlotsOutUnderTheBox) {
   MeasureGraph(graph, width, height, baseline);
   EXPECT_EQ(height, closedHeight);
   EXPECT_NE(Hdr(curve).flags & kObjHidden, 0);
+}
+
+// Measuring a graph, as a relayout does while another graph draws, leaves the coordinates that
+// drawing uses as they were.
+TEST_F(GraphAdditionsTest, MeasuringAGraphKeepsTheCoordinatesOfTheGraphBeingDrawn) {
+  ObjHandle drawn = GraphOf("'y='x^2");
+  ObjHandle measured = GraphOf("'y='x^3");
+  std::unique_ptr<BitmapPort> port(
+      NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kRgbDepth));
+  LayoutPass pass(*port, &Doc().settings);
+  SetupGraphTransform(drawn, 0, 0);
+  const GraphCoords before = CurrentGraphCoords();
+  ASSERT_GT(before.span[0], 0);
+  int32_t width = 0, height = 0, baseline = 0;
+  MeasureGraph(measured, width, height, baseline);
+  EXPECT_GT(width, 0);
+  EXPECT_EQ(CurrentGraphCoords().graph, drawn);
+  EXPECT_EQ(CurrentGraphCoords().low[0], before.low[0]);
+  EXPECT_EQ(CurrentGraphCoords().span[0], before.span[0]);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "core/owned_obj.h"
 #include "core/sel_parts.h"
 #include "core/statement_record.h"
+#include "core/variable_declarations.h"
 #include "core/view_services.h"
 #include "view/edit/edit_bracket.h"
 #include "view/edit/operators.h"
@@ -60,12 +61,6 @@ ObjHandle PlaceProposition(ObjHandle prop, ObjHandle container, int index, uint8
   SelectWith(prop, kRangeWhole);
   MarkNotebookChanged();
   return prop;
-}
-
-void EnsureVariable(const char* text, ObjHandle container) {
-  ObjHandle decl = FindDeclByName(container, text);
-  if (!decl || DeclKind(decl) != kKindVariable)
-    NewDeclarationByName(text, kKindVariable, container);
 }
 
 }  // namespace

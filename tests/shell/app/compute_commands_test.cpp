@@ -236,6 +236,14 @@ TEST_F(ComputeCommands, MacrosRefuseASelectionTheyCannotWorkOn) {
       {"x^2=1", kMenuSolveByNewton, "F(x) = 0"},
       {"x^2-1", kMenuSolveByNewton, "F(x) = 0"},
       {"x^2=1", kMenuLimitsViaFactoring, "Limit expression"},
+      {"x^2=1", kMenuGraph1DInequality, "just the inequality!"},
+      {"x<y", kMenuGraph1DInequality, "just the inequality!"},
+      {"x^2<y+1", kMenuGraph1DInequality, "just the inequality!"},
+      {"x<1", kMenuGraphSolutions, "F(x) = G(x)"},
+      {"x=y", kMenuGraphSolutions, "F(x) = G(x)"},
+      {"x=y", kMenuGraph2DInequality, "just the inequality!"},
+      {"1<2", kMenuGraph2DInequality, "just the inequality!"},
+      {"x<y", kMenuGraphInequalitySystem, "shift-select two inequalities"},
   };
   TypeText("x^2=1");
   for (const Case& c : cases) {

@@ -18,6 +18,7 @@
 #include <QSvgRenderer>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -100,6 +101,12 @@ ObjHandle FirstGraph() {
   return kNoObj;
 }
 
+ObjHandle FirstAssumption() {
+  for (int i = FirstProp(gCurDoc->root); i < ChildCount(gCurDoc->root); ++i)
+    if (TypeOf(ChildAt(gCurDoc->root, i)) == 'A') return ChildAt(gCurDoc->root, i);
+  return kNoObj;
+}
+
 // Types the equation into the started program and selects it whole; whether it is selected.
 bool TypeAndSelect(const std::string& equation) {
   TypeText(equation.c_str());
@@ -163,6 +170,25 @@ struct GraphPixels {
       for (int dx = -r; dx <= r; ++dx)
         ink += image.pixelColor(X(x) + dx, Y(y) + dy) != QColor(Qt::white);
     return ink;
+  }
+  // The pixels within r of the graph point (x, y) that `wanted` accepts.
+  int CountNear(const std::function<bool(QColor)>& wanted, double x, double y, int r) const {
+    int n = 0;
+    for (int dy = -r; dy <= r; ++dy)
+      for (int dx = -r; dx <= r; ++dx) n += wanted(image.pixelColor(X(x) + dx, Y(y) + dy));
+    return n;
+  }
+  int ColourNear(QColor colour, double x, double y, int r = 3) const {
+    return CountNear([colour](QColor c) { return c == colour; }, x, y, r);
+  }
+  // Pixels of a red (or blue) tint, of lines drawn in full colour or lighter.
+  int RedNear(double x, double y, int r) const {
+    return CountNear([](QColor c) { return c.red() - std::max(c.green(), c.blue()) >= 60; }, x, y,
+                     r);
+  }
+  int BlueNear(double x, double y, int r) const {
+    return CountNear([](QColor c) { return c.blue() - std::max(c.red(), c.green()) >= 60; }, x, y,
+                     r);
   }
 };
 
@@ -454,6 +480,246 @@ TEST_F(GraphEndToEnd, ScatterOfATableFromTheGraphMenu) {
   EXPECT_EQ(blueNear(-1, 6), 0);
   if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
     MainFrame()->widget->grab().save(QString::fromLocal8Bit(docs) + "/graph_scatter_window.png");
+  CloseUnsavedAndQuit();
+}
+
+// The program started with a new notebook, text typed into it and selected whole.
+bool StartWithSelected(const char* text) {
+  if (!StartApplication({"/NoSplash"})) return false;
+  Pump();
+  return TypeAndSelect(text);
+}
+
+// Idle passes until the statements read `wanted` (an edit recomputes from the idle work).
+std::vector<std::string> WaitForStatements(const std::vector<std::string>& wanted) {
+  for (int k = 0; k < 50 && test::StatementTexts() != wanted; ++k) {
+    QTest::qWait(20);
+    Pump();
+  }
+  return test::StatementTexts();
+}
+
+bool HasStatement(const char* text) {
+  const std::vector<std::string> statements = test::StatementTexts();
+  return std::find(statements.begin(), statements.end(), text) != statements.end();
+}
+
+// Idle passes until a statement reads `text`; whether one does.
+bool WaitForStatement(const char* text) {
+  for (int k = 0; k < 50 && !HasStatement(text); ++k) {
+    QTest::qWait(20);
+    Pump();
+  }
+  return HasStatement(text);
+}
+
+// The macro chosen from the Compute menu in a fresh notebook: the person takes the names offered
+// for the built-ins max and min that the axes need.
+void ChooseMacroIntroducingNames(int item) {
+  test::DialogScript script;
+  script.Run({[] { test::ClickItem(IDOK); }, [] { test::ClickItem(IDOK); }},
+             [item] { ChooseMenu(kComputeMenu, item); });
+  // The two questions come one after the other in dialogs of the same title.
+  EXPECT_EQ(script.Dialogs(), std::vector<std::string>{"Must Introduce Predefined Name"});
+}
+
+// The right side of the first assumption, selected and typed over.
+void RetypeRightSide(const char* was, const char* text) {
+  ClearSelection();
+  Select_Nowin(ChildAt(ChildAt(FirstAssumption(), 0), 1), kRangeWhole);
+  ASSERT_EQ(PrintSel(), was);
+  TypeText(text);
+}
+
+// x < 3 selected and Compute > Graph 1D Inequality: the conclusion GrabExp_1 = (x < 3), then a
+// folded graph over -7...7 with blue squares on the axis where the inequality holds; the
+// inequality edited, the conclusion follows and the squares move with it. A second use takes the
+// next name.
+TEST_F(GraphEndToEnd, Graph1DInequalityFromTheComputeMenu) {
+  ASSERT_TRUE(StartWithSelected("x<3"));
+  ChooseMenu(kComputeMenu, kMenuGraph1DInequality);
+  EXPECT_EQ(test::StatementTexts(), (std::vector<std::string>{"x<3", "GrabExp_1=(x<3)"}));
+  EXPECT_EQ(gCurDoc->settings.macroNameCounter, 1);
+  ObjHandle graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  EXPECT_TRUE(Hdr(graph).flags & kObjCollapsed);
+  ASSERT_TRUE(WaitForImage(graph));
+  const QColor blue(0, 0, 255);
+  GraphPixels pixels = Grab(graph);
+  for (double x : {-6.0, -2.0, 0.0, 2.5}) EXPECT_GT(pixels.ColourNear(blue, x, 0), 0) << x;
+  for (double x : {3.5, 5.0, 6.5}) EXPECT_EQ(pixels.ColourNear(blue, x, 0), 0) << x;
+
+  // The inequality edited: the conclusion is recomputed under its name, the graph drawn anew.
+  const BitmapPort* old = GetCachedPict(KeyOf(graph));
+  RetypeRightSide("3", "-2");
+  const std::vector<std::string> changed{"x<-2", "GrabExp_1=(x<-2)"};
+  EXPECT_EQ(WaitForStatements(changed), changed);
+  ASSERT_TRUE(WaitForNewImage(graph, old));
+  pixels = Grab(graph);
+  EXPECT_GT(pixels.ColourNear(blue, -4, 0), 0);
+  for (double x : {-1.0, 2.5}) EXPECT_EQ(pixels.ColourNear(blue, x, 0), 0) << x;
+
+  // A second use names its relation GrabExp_2.
+  ClearSelection();
+  Select_Nowin(ChildAt(FirstAssumption(), 0), kRangeWhole);
+  ChooseMenu(kComputeMenu, kMenuGraph1DInequality);
+  EXPECT_EQ(gCurDoc->settings.macroNameCounter, 2);
+  EXPECT_TRUE(HasStatement("GrabExp_2=(x<-2)"));
+
+  CloseUnsavedAndQuit();
+}
+
+// x^2 = x + 2 selected and Compute > Graph Solutions: the conclusions y_1 = x^2 and y_2 = x + 2,
+// a graph of both curves (y_1 red) with blue markers where they cross (x = -1 on the curve and on
+// the axis, x = 2 on the axis) and nowhere else; the equation edited, the markers move; a second
+// use names its curves y_3 and y_4.
+TEST_F(GraphEndToEnd, GraphSolutionsFromTheComputeMenu) {
+  ASSERT_TRUE(StartWithSelected("x^2=x+2"));
+  ChooseMacroIntroducingNames(kMenuGraphSolutions);
+  EXPECT_TRUE(HasStatement("y_1=x^2"));
+  EXPECT_TRUE(HasStatement("y_2=x+2"));
+  EXPECT_EQ(gCurDoc->settings.macroNameCounter, 2);
+  ObjHandle graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  GraphPixels pixels = Grab(graph);
+  const QColor blue(0, 0, 255), red(255, 0, 0);
+  EXPECT_GT(pixels.ColourNear(red, 1.5, 2.25), 0);
+  EXPECT_GT(pixels.ColourNear(blue, -1, 1), 0);
+  EXPECT_GT(pixels.ColourNear(blue, -1, 0), 0);
+  EXPECT_GT(pixels.ColourNear(blue, 2, 0), 0);
+  for (double x : {-2.0, 0.0, 1.0}) EXPECT_EQ(pixels.ColourNear(blue, x, 0), 0) << x;
+
+  // x + 2 becomes 4 - 3x: the curves now cross at x = -4 and x = 1.
+  const BitmapPort* old = GetCachedPict(KeyOf(graph));
+  RetypeRightSide("x+2", "4-3*x");
+  EXPECT_TRUE(WaitForStatement("y_2=4-3*x")) << ::testing::PrintToString(test::StatementTexts());
+  ASSERT_TRUE(WaitForNewImage(graph, old));
+  pixels = Grab(graph);
+  EXPECT_GT(pixels.ColourNear(blue, 1, 0), 0);
+  EXPECT_EQ(pixels.ColourNear(blue, 2, 0), 0);
+
+  ClearSelection();
+  Select_Nowin(ChildAt(FirstAssumption(), 0), kRangeWhole);
+  ChooseMenu(kComputeMenu, kMenuGraphSolutions);
+  EXPECT_EQ(gCurDoc->settings.macroNameCounter, 4);
+  EXPECT_TRUE(HasStatement("y_3=x^2"));
+  EXPECT_TRUE(HasStatement("y_4=4-3*x"));
+  CloseUnsavedAndQuit();
+}
+
+// y < x selected and Compute > Graph 2D Inequality: the conclusion GrabExp_1 = (y < x), then a
+// folded graph over -7...7 both ways hatched in red where y < x; the right side edited to -x, the
+// hatching moves to the other side of the axis.
+TEST_F(GraphEndToEnd, Graph2DInequalityFromTheComputeMenu) {
+  ASSERT_TRUE(StartWithSelected("y<x"));
+  ChooseMacroIntroducingNames(kMenuGraph2DInequality);
+  EXPECT_EQ(test::StatementTexts(), (std::vector<std::string>{"y<x", "GrabExp_1=(y<x)"}));
+  EXPECT_EQ(gCurDoc->settings.macroNameCounter, 1);
+  ObjHandle graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  EXPECT_TRUE(Hdr(graph).flags & kObjCollapsed);
+  ASSERT_TRUE(WaitForImage(graph));
+  GraphPixels pixels = Grab(graph);
+  // The hatching lines lie (right - left)/50 apart: a box of 17 pixels meets one.
+  EXPECT_GT(pixels.RedNear(4, 2, 8), 0);
+  EXPECT_GT(pixels.RedNear(-2, -5, 8), 0);
+  EXPECT_EQ(pixels.RedNear(-4, 2, 8), 0);
+
+  const BitmapPort* old = GetCachedPict(KeyOf(graph));
+  RetypeRightSide("x", "-x");
+  const std::vector<std::string> changed{"y<-x", "GrabExp_1=(y<-x)"};
+  EXPECT_EQ(WaitForStatements(changed), changed);
+  ASSERT_TRUE(WaitForNewImage(graph, old));
+  pixels = Grab(graph);
+  EXPECT_GT(pixels.RedNear(-4, 2, 8), 0);
+  EXPECT_EQ(pixels.RedNear(4, 2, 8), 0);
+
+  // Saved and opened again: the name counter and the graph are read back, drawn as before.
+  ASSERT_TRUE(SaveExitAndReopen((folder_ / "region.zvn").string()));
+  EXPECT_EQ(gCurDoc->settings.macroNameCounter, 1);
+  EXPECT_EQ(test::StatementTexts(), changed);
+  graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  pixels = Grab(graph);
+  EXPECT_GT(pixels.RedNear(-4, 2, 8), 0);
+  EXPECT_EQ(pixels.RedNear(4, 2, 8), 0);
+
+  CloseUnsavedAndQuit();
+}
+
+// y > 1 and Graph 2D Inequality: cancelled at its first question, the macro says so and changes
+// nothing; taken on, it pairs y with x across and hatches the band above y = 1.
+TEST_F(GraphEndToEnd, Graph2DInequalityPairsItsOneVariableWithX) {
+  ASSERT_TRUE(StartWithSelected("y>1"));
+  const std::string before = NotebookText();
+  std::vector<std::string> messages;
+  TheShellHost().messageBoxScript = [&](const char* text, unsigned) {
+    messages.push_back(text);
+    return static_cast<int>(IDOK);
+  };
+  test::DialogScript cancel;
+  cancel.Run({[] { test::ClickItem(IDCANCEL); }},
+             [] { ChooseMenu(kComputeMenu, kMenuGraph2DInequality); });
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].find("Canceled by User Interrupt"), 0u);
+  EXPECT_EQ(NotebookText(), before);
+  ChooseMacroIntroducingNames(kMenuGraph2DInequality);
+  EXPECT_EQ(test::StatementTexts(), (std::vector<std::string>{"y>1", "GrabExp_1=(y>1)"}));
+  ObjHandle graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  const GraphPixels pixels = Grab(graph);
+  for (double x : {-5.0, 0.0, 5.0}) {
+    EXPECT_GT(pixels.RedNear(x, 3, 8), 0) << x;
+    EXPECT_EQ(pixels.RedNear(x, -3, 8), 0) << x;
+  }
+  CloseUnsavedAndQuit();
+}
+
+// y < x and y > -2, the second shift-clicked onto the first, and Compute > Graph System of 2D
+// Inequalities: GrabExp_1 and GrabExp_2 name them, and the graph hatches y < x in red and y > -2
+// in blue.
+TEST_F(GraphEndToEnd, GraphInequalitySystemFromTheComputeMenu) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("y<x");
+  test::PressKey(Qt::Key_Return);
+  TypeAndSelect("y>-2");
+  ASSERT_EQ(PrintSel(), "y>-2");
+  // A click on the first relation's sign, with Shift, adds the relation.
+  const ObjHandle first = ChildAt(FirstAssumption(), 0);
+  GetAbsBox(ChildAt(first, 0));
+  const Zone left = Layout().drawBox;
+  GetAbsBox(ChildAt(first, 1));
+  const Zone right = Layout().drawBox;
+  const QPoint sign((left.right + right.left) / 2 + FrontNotebookWidget()->originX,
+                    (left.top + left.bottom) / 2 + FrontNotebookWidget()->originY);
+  QTest::mouseClick(Client(), Qt::LeftButton, Qt::ShiftModifier, sign);
+  Pump();
+  ASSERT_EQ(SelectionCount(gCurDoc->selection), 2);
+  ChooseMacroIntroducingNames(kMenuGraphInequalitySystem);
+  EXPECT_EQ(gCurDoc->settings.macroNameCounter, 2);
+  EXPECT_TRUE(HasStatement("GrabExp_1=(y>-2)") || HasStatement("GrabExp_2=(y>-2)"));
+  EXPECT_TRUE(HasStatement("GrabExp_1=(y<x)") || HasStatement("GrabExp_2=(y<x)"));
+  ObjHandle graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  const GraphPixels pixels = Grab(graph);
+  // The relation selected first is hatched in red, the other in blue.
+  const bool lessFirst = HasStatement("GrabExp_1=(y<x)");
+  auto less = [&](double x, double y) {
+    return lessFirst ? pixels.RedNear(x, y, 8) : pixels.BlueNear(x, y, 8);
+  };
+  auto above = [&](double x, double y) {
+    return lessFirst ? pixels.BlueNear(x, y, 8) : pixels.RedNear(x, y, 8);
+  };
+  EXPECT_GT(less(4, -4), 0);
+  EXPECT_EQ(less(-4, 2), 0);
+  EXPECT_GT(above(-4, 2), 0);
+  EXPECT_EQ(above(4, -5), 0);
+
   CloseUnsavedAndQuit();
 }
 
@@ -1277,9 +1543,7 @@ TEST_F(GraphEndToEnd, AFrameBeingDrawnShowsTheGeneratingBannerOverTheGraph) {
   Pump();
   EXPECT_LT(LongestBlackRow(WindowBox(graph), corner), 12);
   StartIdleTimer();
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  EXPECT_TRUE(CloseAllNotebooks(false));
-  ShutdownApplication();
+  CloseUnsavedAndQuit();
 }
 
 // The point in the client at the middle of the graph's pop-up choice.
@@ -1385,9 +1649,7 @@ TEST_F(GraphEndToEnd, TheAnimationLinesUpToAndRangeKeepTheAnimationWhole) {
   }
   EXPECT_EQ(GraphOf(graph).flags & kGraphAnimated, 0);
   EXPECT_EQ(NotebookText().find("~A(b="), std::string::npos);
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  EXPECT_TRUE(CloseAllNotebooks(false));
-  ShutdownApplication();
+  CloseUnsavedAndQuit();
 }
 
 // Animating y = x + a b over a: the first frame cannot be drawn (b has no value), so the animation

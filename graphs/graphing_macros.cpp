@@ -1,0 +1,465 @@
+#include "graphs/graphing_macros.h"
+
+#include <cstring>
+#include <functional>
+#include <string>
+
+#include "algebra/equiv.h"
+#include "algebra/name_queries.h"
+#include "algebra/simp.h"
+#include "base/alerts.h"
+#include "base/app_strings.h"
+#include "core/builtin_names.h"
+#include "core/child_ops.h"
+#include "core/comment_record.h"
+#include "core/constructors.h"
+#include "core/containers.h"
+#include "core/declarations.h"
+#include "core/dup_dispose.h"
+#include "core/graph_records.h"
+#include "core/name_binding.h"
+#include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "core/selection.h"
+#include "core/statement_record.h"
+#include "core/variable_declarations.h"
+#include "derive/graph_macro_steps.h"
+#include "derive/macro_script.h"
+#include "derive/working_statements.h"
+#include "graphs/curve_plots.h"
+#include "graphs/graph_creation.h"
+#include "graphs/graph_defaults.h"
+#include "graphs/grid_line_plots.h"
+#include "graphs/scatter_plots.h"
+#include "graphs/tag_plots.h"
+#include "numeric/builtin_ids.h"
+
+namespace zv {
+namespace {
+
+constexpr int kScalarClass = 2;
+constexpr int kStrGraphBuildingBlocks = 557;
+// Graph 1D Inequality: the samples xN = 0...500 lie (right - left)/200 apart from left.
+constexpr int kOneDimSamples = 500;
+constexpr int kOneDimSampleDivisions = 200;
+constexpr int kOneDimMarkerSize = 4;
+// Graph Solutions: 500 samples across the graph; a drop line of 6 steps under each crossing.
+constexpr int kCrossingSamples = 500;
+constexpr int kDropLineSteps = 6;
+constexpr int kCrossingMarkerSize = 8;
+constexpr int kAxisMarkerSize = 6;
+constexpr int kDropLineMarkerSize = 3;
+// The inequality graphs span -7...7 across (and up, in 2D).
+constexpr int kInequalityHalfWidth = 7;
+constexpr uint32_t kRed = 0xFF0000;
+constexpr uint32_t kBlue = 0x0000FF;
+// An axis plot's ticks on this side of its line.
+constexpr int kThisSide = 1;
+
+bool IsInequality(ObjHandle e) {
+  switch (TypeOf(e)) {
+    case '<':
+    case '>':
+    case '[':
+    case ']':
+      return true;
+    default:
+      return false;
+  }
+}
+
+ObjHandle FirstVariable(ObjHandle e, ObjHandle other = kNoObj) {
+  return FindOtherVariable(e, other, kNoObj, kScalarClass, false);
+}
+
+// The one variable of e, or null when e has none; `several` is set when it has more than one.
+ObjHandle OnlyVariable(ObjHandle e, bool& several) {
+  const ObjHandle first = FirstVariable(e);
+  if (first && FirstVariable(e, first)) several = true;
+  return first;
+}
+
+// The variable of a relation in one variable (each side has at most one, and they agree), or
+// null.
+ObjHandle VariableOfOneDimRelation(ObjHandle relation) {
+  bool several = false;
+  const ObjHandle left = OnlyVariable(ChildAt(relation, 0), several);
+  const ObjHandle right = OnlyVariable(ChildAt(relation, 1), several);
+  if (several) return kNoObj;
+  if (left && right && !ExprEqual(left, right)) return kNoObj;
+  return left ? left : right;
+}
+
+// The two variables a relation is drawn over: `across` along the graph, `up` up it; `partner`
+// the letter x or y the relation's one variable was paired with, or null.
+struct PlaneVariables {
+  OwnedObj across, up;
+  const char* partner = nullptr;
+};
+
+bool IsNamed(ObjHandle name, const char* text) { return std::strcmp(NameText(name), text) == 0; }
+bool SameName(ObjHandle a, ObjHandle b) { return IsNamed(a, NameText(b)); }
+
+// The first variable b of the relation's left - right, simplified, and the first other one f,
+// across and up. A relation in one variable pairs it with x or y: y goes up with x across, x
+// across with y up, any other name up with x across. False when the relation has no variable.
+bool FindPlaneVariables(ObjHandle relation, PlaneVariables& v) {
+  OwnedObj difference(
+      SimplifyStep(NewDifference(DupObj(ChildAt(relation, 0)), DupObj(ChildAt(relation, 1)))));
+  const ObjHandle b = FirstVariable(difference.get());
+  if (!b) return false;
+  const ObjHandle f = FirstVariable(difference.get(), b);
+  const bool acrossFirst = f || IsNamed(b, "x");
+  if (!f) v.partner = acrossFirst ? "y" : "x";
+  v.across.reset(acrossFirst ? DupObj(b) : NewName(v.partner));
+  v.up.reset(f ? DupObj(f) : acrossFirst ? NewName(v.partner) : DupObj(b));
+  return true;
+}
+
+// Declares the partner letter a variable where the relation stands when it is not one yet.
+void DeclarePartner(const PlaneVariables& v, ObjHandle relation) {
+  if (v.partner) EnsureVariable(v.partner, OwningContainer(relation));
+}
+
+// low...high as numbers.
+ObjHandle NumberRange(int low, int high) {
+  OwnedObj a(NewInt(low)), b(NewInt(high));
+  return NewRange(a.release(), b.release());
+}
+
+// right - left.
+ObjHandle GraphWidth() {
+  return NewDifference(NameForBuiltin(kBuiltinRight), NameForBuiltin(kBuiltinLeft));
+}
+
+// left + (right - left)/divisions * v, of a copy of v.
+ObjHandle SampleAbscissa(ObjHandle v, int divisions) {
+  OwnedObj step(NewQuotient(GraphWidth(), NewInt(divisions)));
+  OwnedObj scaled(NewProduct(step.release(), DupObj(v)));
+  return NewSum(NameForBuiltin(kBuiltinLeft), scaled.release());
+}
+
+// The graph's sampling function: xParse declared a function, with the assumption
+// xParse(?x) = left + (right - left)/divisions * ?x. The assumption made.
+ObjHandle AddSampleFunction(ObjHandle graph, int divisions) {
+  NewDeclarationByName("xParse", kKindFunction, graph);
+  OwnedObj argument(NewWildcard('x'));
+  OwnedObj call(NewCall(NewName("xParse"), DupObj(argument.get())));
+  OwnedObj definition(NewEquation(call.release(), SampleAbscissa(argument.get(), divisions)));
+  OwnedObj assumption(NewAssumption(definition.release()));
+  const ObjHandle made = assumption.get();
+  AppendProp(assumption.release(), graph);
+  return made;
+}
+
+// The folded comment that heads the graph's building blocks.
+void AddBuildingBlocksComment(ObjHandle graph) {
+  OwnedObj comment(NewCommentFromText(LoadAppString(kStrGraphBuildingBlocks)));
+  Hdr(comment.get()).flags |= kObjCollapsed;
+  InsertDecl(comment.release(), graph);
+}
+
+// xParse(index), of index taken over.
+ObjHandle Sample(ObjHandle index) { return NewCall(NewName("xParse"), index); }
+
+// e at v = value (value taken over).
+ObjHandle At(ObjHandle e, ObjHandle v, ObjHandle value) {
+  OwnedObj binding(NewEquation(DupObj(v), value));
+  return NewBinary(')', DupObj(e), binding.release());
+}
+
+// name at x = xParse(index) (index taken over): the named expression's value at a sample, or
+// whether the named relation holds there.
+ObjHandle AtSample(ObjHandle name, ObjHandle x, ObjHandle index) {
+  return At(name, x, Sample(index));
+}
+
+// value where condition holds and undefined elsewhere (both taken over), so that only what lies
+// where it holds is drawn.
+ObjHandle Where(ObjHandle value, ObjHandle condition) {
+  OwnedObj v(value), holds(condition);
+  OwnedObj row(NewMatrixObj(1, 2));
+  SetChild(row.get(), 0, v.release());
+  SetChild(row.get(), 1, holds.release());
+  return NewUnary('{', row.release());
+}
+
+// index = 0...last.
+ObjHandle SampleRange(const char* index, int last) {
+  return NewEquation(NewName(index), NumberRange(0, last));
+}
+
+// A scatter plot of point over ranges sized by size (all taken over), with the marker type.
+ObjHandle MarkerPlot(ObjHandle point, ObjHandle ranges, ObjHandle size, int marker) {
+  OwnedObj plot(NewScatterPlot(point, ranges, size));
+  SetChoiceByValue(PlotOf(plot.get()).choice[0], kMarkerMenu, marker);
+  return plot.release();
+}
+
+// The markers on the axis at the samples where the relation named `name` holds.
+ObjHandle OneDimSolutionPlot(ObjHandle name, ObjHandle x) {
+  OwnedObj point(Vector2(Sample(NewName("xN")), NewZero()));
+  OwnedObj size(Where(NewInt(kOneDimMarkerSize), AtSample(name, x, NewName("xN"))));
+  return MarkerPlot(point.release(), SampleRange("xN", kOneDimSamples), size.release(),
+                    kMarkerSolidSquares);
+}
+
+// v with subscript 0: the variable an axis of v runs along.
+ObjHandle AlongName(ObjHandle v) { return NewSubscript(DupObj(v), NewZero()); }
+
+// 0, held within the builtins low...high: where the other axis crosses.
+ObjHandle ZeroWithin(int lowId, int highId) {
+  OwnedObj low(NewBuiltinCall(kBuiltinMin, NewRow2(NewZero(), NameForBuiltin(highId))));
+  return NewBuiltinCall(kBuiltinMax, NewRow2(NameForBuiltin(lowId), low.release()));
+}
+
+// The axis across the graph along x_0 = left...right at the height `height` (taken over), its
+// ticks labelled by x_0.
+ObjHandle AxisAcross(ObjHandle x, ObjHandle height) {
+  OwnedObj h(height);
+  OwnedObj along(AlongName(x));
+  OwnedObj point(Vector2(DupObj(along.get()), h.release()));
+  OwnedObj range(RangeOver(along.get(), kBuiltinLeft, kBuiltinRight));
+  return NewAxis(point.release(), range.release(), along.release(), kThisSide);
+}
+
+// The axis up the graph along y_0 = bottom...top where the horizontal axis crosses 0.
+ObjHandle AxisUp(ObjHandle y) {
+  OwnedObj along(AlongName(y));
+  OwnedObj point(Vector2(ZeroWithin(kBuiltinLeft, kBuiltinRight), DupObj(along.get())));
+  OwnedObj range(RangeOver(along.get(), kBuiltinBottom, kBuiltinTop));
+  return NewAxis(point.release(), range.release(), along.release(), kThisSide);
+}
+
+// The hatching of the region where the relation named `name` holds over v: lines along
+// across_0 = left...right at up_0 = bottom...top, (right - left)/(10 resolution) apart, each
+// drawn only where the relation holds.
+ObjHandle RegionPlot(ObjHandle name, const PlaneVariables& v, ObjHandle across0, ObjHandle up0,
+                     int resolution, uint32_t colour) {
+  OwnedObj acrossHolds(At(name, v.across.get(), DupObj(across0)));
+  OwnedObj holds(At(acrossHolds.get(), v.up.get(), DupObj(up0)));
+  OwnedObj point(Vector2(DupObj(across0), Where(DupObj(up0), holds.release())));
+  OwnedObj range(RangeOver(across0, kBuiltinLeft, kBuiltinRight));
+  OwnedObj family(RangeOver(up0, kBuiltinBottom, kBuiltinTop));
+  OwnedObj step(NewQuotient(GraphWidth(), NewInt(10 * resolution)));
+  OwnedObj plot(NewGridPlot(point.release(), range.release(), family.release(), step.release()));
+  SetPlotColour(plot.get(), colour);
+  return plot.release();
+}
+
+// left + (right - left)/parts * share: a place across the graph.
+ObjHandle Across(int share, int parts) {
+  OwnedObj k(NewInt(share));
+  return SampleAbscissa(k.get(), parts);
+}
+
+// The curve (x, y) over x = left...right.
+ObjHandle CurveOf(ObjHandle x, ObjHandle y) {
+  OwnedObj point(Vector2(DupObj(x), DupObj(y)));
+  return NewCurvePlot(point.release(), RangeOver(x, kBuiltinLeft, kBuiltinRight));
+}
+
+// Whether the curves y_n and y_(n+1) cross between the samples xN and xN + 1: their difference
+// changes sign, (A - B)(C - D) <= 0.
+ObjHandle CrossingCondition(ObjHandle yn, ObjHandle yn1, ObjHandle x) {
+  OwnedObj a(AtSample(yn, x, NewName("xN"))), b(AtSample(yn1, x, NewName("xN")));
+  OwnedObj next(NewSum(NewName("xN"), NewOne()));
+  OwnedObj c(AtSample(yn, x, DupObj(next.get()))), d(AtSample(yn1, x, next.release()));
+  OwnedObj here(NewDifference(a.release(), b.release()));
+  OwnedObj there(NewDifference(c.release(), d.release()));
+  OwnedObj product(NewProduct(here.release(), there.release()));
+  return NewBinary('[', product.release(), NewZero());
+}
+
+// The crossings of y_n and y_(n+1): a marker on the curve, one on the axis, and a dotted drop
+// line from the axis to the curve.
+void AddCrossingPlots(ObjHandle graph, ObjHandle yn, ObjHandle yn1, ObjHandle x) {
+  OwnedObj crossing(CrossingCondition(yn, yn1, x));
+  auto curveValue = [&] { return AtSample(yn, x, NewName("xN")); };
+  auto axisHeight = [] { return ZeroWithin(kBuiltinBottom, kBuiltinTop); };
+  OwnedObj onCurve(Vector2(Sample(NewName("xN")), curveValue()));
+  AppendProp(
+      MarkerPlot(onCurve.release(), SampleRange("xN", kCrossingSamples),
+                 Where(NewInt(kCrossingMarkerSize), DupObj(crossing.get())), kMarkerOctagons),
+      graph);
+  OwnedObj onAxis(Vector2(Sample(NewName("xN")), axisHeight()));
+  AppendProp(MarkerPlot(onAxis.release(), SampleRange("xN", kCrossingSamples),
+                        Where(NewInt(kAxisMarkerSize), DupObj(crossing.get())), kMarkerOctagons),
+             graph);
+  OwnedObj rise(NewDifference(curveValue(), axisHeight()));
+  OwnedObj step(NewQuotient(rise.release(), NewInt(kDropLineSteps)));
+  OwnedObj height(NewSum(axisHeight(), NewProduct(step.release(), NewName("xK"))));
+  OwnedObj dropPoint(Vector2(Sample(NewName("xN")), height.release()));
+  OwnedObj ranges(
+      NewProduct(SampleRange("xN", kCrossingSamples), SampleRange("xK", kDropLineSteps)));
+  AppendProp(
+      MarkerPlot(dropPoint.release(), ranges.release(),
+                 Where(NewInt(kDropLineMarkerSize), crossing.release()), kMarkerSolidSquares),
+      graph);
+}
+
+// A tag at [left + placeShare/8 across, edge] with a stem to the curve y at left + aimShare/4
+// across, and its comment naming the curve y_index.
+void AddCurveTag(ObjHandle graph, ObjHandle y, int index, ObjHandle x, int placeShare, int edge,
+                 int aimShare) {
+  OwnedObj point(Vector2(Across(placeShare, 8), NameForBuiltin(edge)));
+  OwnedObj target(Vector2(Across(aimShare, 4), At(y, x, Across(aimShare, 4))));
+  OwnedObj tag(NewTagPlot(point.release(), target.release()));
+  SetChoiceByValue(PlotOf(tag.get()).choice[1], kStemMenu, kWithStem);
+  OwnedObj comment(NewCommentFromText("y_" + std::to_string(index)));
+  const ObjHandle placed = tag.get();
+  AppendProp(tag.release(), graph);
+  const ObjHandle text = comment.get();
+  AppendProp(comment.release(), graph);
+  Hdr(text).outlineLevel = static_cast<uint8_t>(Hdr(placed).outlineLevel + 1);
+}
+
+// name_index.
+ObjHandle Subscripted(const char* name, int index) {
+  return NewSubscript(NewName(name), NewInt(index));
+}
+
+// Runs grab step id on obj alone; the conclusion it made.
+ObjHandle GrabFrom(ObjHandle obj, int id) {
+  SelectOnly(obj);
+  GrabSelection(id);
+  return OwningProp(FirstSelected());
+}
+
+// The graph's plots evaluate the names these statements define: they are made working
+// statements now, so that drawing finds the definitions without guessing them.
+void MakeWorking(std::initializer_list<ObjHandle> statements) {
+  for (ObjHandle statement : statements) SetDeclarationOn(statement, true, true);
+}
+
+// A folded 2D graph over -7...7 across and -halfHeight...halfHeight up, below anchor, headed by
+// the building-blocks comment, with what addPlots puts in it.
+ObjHandle BuildingBlocksGraph(ObjHandle anchor, int halfHeight,
+                              const std::function<void(ObjHandle)>& addPlots) {
+  OwnedObj xRange(NumberRange(-kInequalityHalfWidth, kInequalityHalfWidth));
+  OwnedObj yRange(NumberRange(-halfHeight, halfHeight));
+  ObjHandle graph = MakeGraph2DWith(anchor, NewGraph2D(xRange.release(), yRange.release()), false,
+                                    [&](ObjHandle g) {
+                                      AddBuildingBlocksComment(g);
+                                      addPlots(g);
+                                    });
+  Hdr(graph).flags |= kObjCollapsed;
+  return graph;
+}
+
+// Asks now, before anything changes, for the notebook's names of the built-ins that place the
+// axes (a fresh notebook has none), so that a Cancel ends the macro with the notebook as it was.
+void IntroduceAxisBuiltins() {
+  for (int id : {kBuiltinMax, kBuiltinMin}) OwnedObj name(NameForBuiltin(id));
+}
+
+// The axes through 0 of an inequality graph over v: along across_0 and up along up_0.
+void AddPlaneAxes(ObjHandle graph, const PlaneVariables& v) {
+  AppendProp(AxisAcross(v.across.get(), ZeroWithin(kBuiltinBottom, kBuiltinTop)), graph);
+  AppendProp(AxisUp(v.up.get()), graph);
+}
+
+}  // namespace
+
+void GraphSolutionsMacro() {
+  const ObjHandle equation = FirstSelected();
+  const ObjHandle variable = TypeOf(equation) == '=' ? VariableOfOneDimRelation(equation) : kNoObj;
+  if (!variable) {
+    AlertById(kErrGraphSolutionsNeedsEquation);
+    return;
+  }
+  OwnedObj x(DupObj(variable));
+  IntroduceAxisBuiltins();
+  const int n = TakeMacroNameIndex(2);
+  const ObjHandle left = GrabFrom(equation, kComputationGrabLeftSide);
+  const ObjHandle right = GrabFrom(equation, kComputationGrabRightSide);
+  OwnedObj yn(Subscripted("y", n)), yn1(Subscripted("y", n + 1));
+  ObjHandle sampling = kNoObj;
+  MakeGraph2DWith(right, NewGraph2D(DefaultAxisRange(), DefaultAxisRange()), false,
+                  [&](ObjHandle g) {
+                    AppendProp(CurveOf(x.get(), yn1.get()), g);
+                    OwnedObj red(CurveOf(x.get(), yn.get()));
+                    SetPlotColour(red.get(), kRed);
+                    AppendProp(red.release(), g);
+                    AddAxes(g, x.get(), yn1.get());
+                    sampling = AddSampleFunction(g, kCrossingSamples);
+                    NewDeclarationByName("xN", kKindVariable, g);
+                    NewDeclarationByName("xK", kKindVariable, g);
+                    AddCrossingPlots(g, yn.get(), yn1.get(), x.get());
+                    AddCurveTag(g, yn.get(), n, x.get(), 1, kBuiltinTop, 1);
+                    AddCurveTag(g, yn1.get(), n + 1, x.get(), 7, kBuiltinBottom, 3);
+                  });
+  MakeWorking({left, right, sampling});
+}
+
+void Graph1DInequalityMacro() {
+  const ObjHandle relation = FirstSelected();
+  const ObjHandle variable = IsInequality(relation) ? VariableOfOneDimRelation(relation) : kNoObj;
+  if (!variable) {
+    AlertById(kErrGraphInequalityNeedsRelation);
+    return;
+  }
+  OwnedObj x(DupObj(variable));
+  const int n = TakeMacroNameIndex(1);
+  const ObjHandle conclusion = GrabFrom(relation, kComputationGrabExpression);
+  OwnedObj name(Subscripted("GrabExp", n));
+  ObjHandle sampling = kNoObj;
+  BuildingBlocksGraph(conclusion, 1, [&](ObjHandle g) {
+    AppendProp(AxisAcross(x.get(), NewZero()), g);
+    sampling = AddSampleFunction(g, kOneDimSampleDivisions);
+    NewDeclarationByName("xN", kKindVariable, g);
+    AppendProp(OneDimSolutionPlot(name.get(), x.get()), g);
+  });
+  MakeWorking({conclusion, sampling});
+}
+
+void Graph2DInequalityMacro() {
+  const ObjHandle relation = FirstSelected();
+  PlaneVariables v;
+  if (!IsInequality(relation) || !FindPlaneVariables(relation, v)) {
+    AlertById(kErrGraphInequalityNeedsRelation);
+    return;
+  }
+  IntroduceAxisBuiltins();
+  DeclarePartner(v, relation);
+  const int n = TakeMacroNameIndex(1);
+  const ObjHandle conclusion = GrabFrom(relation, kComputationGrabExpression);
+  OwnedObj name(Subscripted("GrabExp", n));
+  BuildingBlocksGraph(conclusion, kInequalityHalfWidth, [&](ObjHandle g) {
+    AddPlaneAxes(g, v);
+    OwnedObj across0(AlongName(v.across.get())), up0(AlongName(v.up.get()));
+    AppendProp(RegionPlot(name.get(), v, across0.get(), up0.get(), GetGraphResolution(g), kRed), g);
+  });
+  MakeWorking({conclusion});
+}
+
+void GraphInequalitySystemMacro() {
+  const Selection* selection = CurrentSelection();
+  const bool two = selection != nullptr && SelectionCount(*selection) == 2;
+  const ObjHandle first = two ? selection->entries[0].obj : kNoObj;
+  const ObjHandle second = two ? selection->entries[1].obj : kNoObj;
+  PlaneVariables v, w;
+  if (!two || !IsInequality(first) || !IsInequality(second) || !FindPlaneVariables(first, v) ||
+      !FindPlaneVariables(second, w) ||
+      (!SameName(v.across.get(), w.across.get()) && !SameName(v.up.get(), w.up.get()))) {
+    AlertById(kErrGraphSystemNeedsTwoRelations);
+    return;
+  }
+  IntroduceAxisBuiltins();
+  DeclarePartner(v, first);
+  DeclarePartner(w, second);
+  const int n = TakeMacroNameIndex(2);
+  const ObjHandle firstConclusion = GrabFrom(first, kComputationGrabExpression);
+  const ObjHandle secondConclusion = GrabFrom(second, kComputationGrabExpression2);
+  OwnedObj firstName(Subscripted("GrabExp", n)), secondName(Subscripted("GrabExp", n + 1));
+  BuildingBlocksGraph(secondConclusion, kInequalityHalfWidth, [&](ObjHandle g) {
+    AddPlaneAxes(g, v);
+    OwnedObj across0(AlongName(v.across.get())), up0(AlongName(v.up.get()));
+    const int resolution = GetGraphResolution(g);
+    AppendProp(RegionPlot(firstName.get(), v, across0.get(), up0.get(), resolution, kRed), g);
+    AppendProp(RegionPlot(secondName.get(), w, across0.get(), up0.get(), resolution, kBlue), g);
+  });
+  MakeWorking({firstConclusion, secondConclusion});
+}
+
+}  // namespace zv
