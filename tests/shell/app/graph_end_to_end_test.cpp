@@ -1620,7 +1620,8 @@ TEST_F(GraphEndToEnd, TheAnimationLinesUpToAndRangeKeepTheAnimationWhole) {
   EXPECT_NE(text.find("~A(b="), std::string::npos) << text;
 
   // The header lines shown: the line on one row, from the range to the Animation Speed, its
-  // frame reaching past the box.
+  // frame reaching past the box. The corner buttons answer once the edited graph is drawn again.
+  ASSERT_TRUE(WaitForImage(graph));
   const QRect header = CornerButtonRect(graph, kHeaderButton);
   QTest::qWait(apart);
   DragThrough(header.center(), {header.center()});
