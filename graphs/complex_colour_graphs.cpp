@@ -1,0 +1,54 @@
+#include "graphs/complex_colour_graphs.h"
+
+#include "core/builtin_names.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/containers.h"
+#include "core/declarations.h"
+#include "core/dup_dispose.h"
+#include "core/graph_records.h"
+#include "core/name_binding.h"
+#include "core/owned_obj.h"
+#include "core/statement_record.h"
+#include "derive/working_statements.h"
+#include "graphs/auto_range.h"
+#include "graphs/graph_creation.h"
+#include "graphs/surface_cells.h"
+#include "numeric/builtin_ids.h"
+
+namespace zv {
+namespace {
+
+// The definition z = real + imaginary i (a new assumption).
+ObjHandle ArgumentAssumption(ObjHandle z, ObjHandle real, ObjHandle imaginary) {
+  OwnedObj scaled(NewProduct(DupObj(imaginary), NameForBuiltin(kBuiltinI)));
+  OwnedObj sum(NewSum(DupObj(real), scaled.release()));
+  OwnedObj equation(NewEquation(DupObj(z), sum.release()));
+  OwnedObj assumption(NewAssumption(equation.release()));
+  SetDefinitionFlag(assumption.get(), true);
+  return assumption.release();
+}
+
+}  // namespace
+
+ObjHandle MakeComplexColourGraph(ObjHandle anchor, const GraphVariables& v) {
+  ObjHandle real = v.rows[0].get(), imaginary = v.rows[1].get(), w = v.rows[2].get(), z = v.rows[3].get();
+  ObjHandle graph = MakeGraph3D(anchor, real, imaginary, w, [&](ObjHandle g) {
+    for (ObjHandle part : {imaginary, real})
+      if (TypeOf(part) != 'v') NewDeclarationByName(NameText(part), kKindVariable, g);
+    AppendProp(ArgumentAssumption(z, real, imaginary), g);
+    OwnedObj plot(NewPlotRecord('D'));
+    SetChild(plot.get(), 1, Vector3(DupObj(real), DupObj(imaginary), NewAbs(DupObj(w))));
+    SetChild(plot.get(), 2, RangeOver(real, kBuiltinWest, kBuiltinEast));
+    SetChild(plot.get(), 3, RangeOver(imaginary, kBuiltinSouth, kBuiltinNorth));
+    SetChild(plot.get(), 4, DupObj(w));
+    PlotFields& f = PlotOf(plot.get());
+    SetChoiceByValue(f.choice[1], kOpticalMenu, kOpticalOpaque);
+    SetChoiceByValue(f.choice[2], kColourMappingMenu, kMappingComplex);
+    AppendProp(plot.release(), g);
+  });
+  AutoRangeGraph(graph);
+  return graph;
+}
+
+}  // namespace zv
