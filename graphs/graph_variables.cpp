@@ -8,6 +8,7 @@
 #include "algebra/name_queries.h"
 #include "base/errors.h"
 #include "core/child_ops.h"
+#include "core/commute_classes.h"
 #include "core/current_objects.h"
 #include "core/dup_dispose.h"
 #include "core/name_binding.h"
@@ -99,7 +100,8 @@ void CollectVarsFromSelection(const std::vector<ObjHandle>& equations, int wante
                               std::vector<ObjHandle>& independent) {
   for (ObjHandle statement : equations) {
     ObjHandle equation = ChildAt(statement, 0);
-    ObjHandle d = FindOtherVariable(ChildAt(equation, 0), kNoObj, kNoObj, kScalarClass, false);
+    // The left side's variable may be a vector (a field's direction, a complex function's value).
+    ObjHandle d = FindOtherVariable(ChildAt(equation, 0), kNoObj, kNoObj, kClassMatrix, false);
     AddTo(dependent, d);
     ObjHandle right = ChildAt(equation, 1);
     ObjHandle first = FindOtherVariable(right, d, kNoObj, kScalarClass, false);
