@@ -160,16 +160,10 @@ TEST_F(GraphKinds3DTest, AComplexFunctionColouredByItsPhase) {
   int failure = -1;
   auto image = Render(graph, &failure);
   ASSERT_EQ(failure, 0);
-  const uint8_t* rows = nullptr;
-  int stride = 0;
-  image->getRows(rows, stride, true);
   std::set<int> hues;
-  for (int y = plotArea.top; y < plotArea.bottom; y += 2)
-    for (int x = plotArea.left; x < plotArea.right; x += 2) {
-      const uint8_t* p = rows + y * stride + x * 4;
-      const int sextant = HueSextant((uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3]);
-      if (sextant >= 0) hues.insert(sextant);
-    }
+  ForEachPixel(*image, plotArea, 2, [&](uint32_t rgb) {
+    if (const int sextant = HueSextant(rgb); sextant >= 0) hues.insert(sextant);
+  });
   EXPECT_EQ(hues.size(), 6u);
 }
 

@@ -243,10 +243,20 @@ class GraphEndToEnd : public ::testing::Test {
     std::filesystem::create_directories(folder_);
     std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
     setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+    FailOnMessageBoxes();
+  }
+  static void FailOnMessageBoxes() {
     TheShellHost().messageBoxScript = [](const char* text, unsigned) {
       ADD_FAILURE() << "message box: " << text;
       return static_cast<int>(IDCANCEL);
     };
+  }
+  // Closes the notebooks without saving them and stops the program, for a fresh start.
+  static void CloseUnsavedAndStop() {
+    TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+    EXPECT_TRUE(CloseAllNotebooks(false));
+    ShutdownApplication();
+    FailOnMessageBoxes();
   }
   void TearDown() override {
     TheShellHost().messageBoxScript = nullptr;
@@ -367,13 +377,7 @@ TEST_F(GraphEndToEnd, ContourAndDensityFromTheGraphMenu) {
       EXPECT_EQ(pixels.image.pixelColor(pixels.X(2), pixels.Y(2)), QColor(Qt::white));
       EXPECT_NEAR(pixels.image.pixelColor(pixels.X(0.7), pixels.Y(0.7)).red(), 128, 40);
     }
-    TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-    EXPECT_TRUE(CloseAllNotebooks(false));
-    ShutdownApplication();
-    TheShellHost().messageBoxScript = [](const char* text, unsigned) {
-      ADD_FAILURE() << "message box: " << text;
-      return static_cast<int>(IDCANCEL);
-    };
+    CloseUnsavedAndStop();
   }
 }
 
@@ -720,13 +724,7 @@ TEST_F(GraphEndToEnd, The3DKindsAndTheDataPlotsFromTheGraphMenu) {
     if (kind.share != 0) EXPECT_GT(ink, picture.width() * picture.height() / kind.share);
     EXPECT_GE(static_cast<int>(hues.size()), kind.hues);
     if (kind.colour != 0) EXPECT_GT(coloured, 20);
-    TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-    EXPECT_TRUE(CloseAllNotebooks(false));
-    ShutdownApplication();
-    TheShellHost().messageBoxScript = [](const char* text, unsigned) {
-      ADD_FAILURE() << "message box: " << text;
-      return static_cast<int>(IDCANCEL);
-    };
+    CloseUnsavedAndStop();
   }
 }
 
