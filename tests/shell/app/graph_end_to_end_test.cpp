@@ -666,7 +666,8 @@ int HueSextant(const QColor& colour) {
 // The other 3D kinds of Graph > 3D Graph and the logarithmic and polar items of Graph > Data Plot,
 // each on an equation typed and selected: the graph is made with its plot (the notebook's text
 // names it), and its picture, drawn by the idle passes, shows the plot: a surface covering a good
-// share of it, a complex function's phases in every hue, arrows or markers in their colour.
+// share of it, a complex function's phases in every hue, arrows or markers in their colour; saved
+// and opened again, the notebook's text is the same.
 TEST_F(GraphEndToEnd, The3DKindsAndTheDataPlotsFromTheGraphMenu) {
   const struct {
     const char* equation;
@@ -724,6 +725,12 @@ TEST_F(GraphEndToEnd, The3DKindsAndTheDataPlotsFromTheGraphMenu) {
     if (kind.share != 0) EXPECT_GT(ink, picture.width() * picture.height() / kind.share);
     EXPECT_GE(static_cast<int>(hues.size()), kind.hues);
     if (kind.colour != 0) EXPECT_GT(coloured, 20);
+    // Saved and opened again: the same notebook, the graph drawn again.
+    const std::string text = NotebookText();
+    ASSERT_TRUE(SaveExitAndReopen((folder_ / "kind.zvn").string()));
+    EXPECT_EQ(NotebookText(), text);
+    ASSERT_TRUE(FirstGraph());
+    EXPECT_TRUE(WaitForImage(FirstGraph()));
     CloseUnsavedAndStop();
   }
 }
