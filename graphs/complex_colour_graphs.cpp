@@ -19,14 +19,17 @@
 namespace zv {
 namespace {
 
-// The definition z = real + imaginary i (a new assumption).
-ObjHandle ArgumentAssumption(ObjHandle z, ObjHandle real, ObjHandle imaginary) {
+// Declares real and imaginary in the graph (unless bound already) and appends the definition
+// z = real + imaginary i.
+void AddComplexAssumption(ObjHandle graph, ObjHandle z, ObjHandle real, ObjHandle imaginary) {
+  for (ObjHandle part : {imaginary, real})
+    if (TypeOf(part) != 'v') NewDeclarationByName(NameText(part), kKindVariable, graph);
   OwnedObj scaled(NewProduct(DupObj(imaginary), NameForBuiltin(kBuiltinI)));
   OwnedObj sum(NewSum(DupObj(real), scaled.release()));
   OwnedObj equation(NewEquation(DupObj(z), sum.release()));
   OwnedObj assumption(NewAssumption(equation.release()));
   SetDefinitionFlag(assumption.get(), true);
-  return assumption.release();
+  AppendProp(assumption.release(), graph);
 }
 
 }  // namespace
@@ -34,9 +37,7 @@ ObjHandle ArgumentAssumption(ObjHandle z, ObjHandle real, ObjHandle imaginary) {
 ObjHandle MakeComplexColourGraph(ObjHandle anchor, const GraphVariables& v) {
   ObjHandle real = v.rows[0].get(), imaginary = v.rows[1].get(), w = v.rows[2].get(), z = v.rows[3].get();
   ObjHandle graph = MakeGraph3D(anchor, real, imaginary, w, [&](ObjHandle g) {
-    for (ObjHandle part : {imaginary, real})
-      if (TypeOf(part) != 'v') NewDeclarationByName(NameText(part), kKindVariable, g);
-    AppendProp(ArgumentAssumption(z, real, imaginary), g);
+    AddComplexAssumption(g, z, real, imaginary);
     OwnedObj plot(NewPlotRecord('D'));
     SetChild(plot.get(), 1, Vector3(DupObj(real), DupObj(imaginary), NewAbs(DupObj(w))));
     SetChild(plot.get(), 2, RangeOver(real, kBuiltinWest, kBuiltinEast));
