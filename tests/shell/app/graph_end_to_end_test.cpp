@@ -678,16 +678,17 @@ TEST_F(GraphEndToEnd, The3DKindsAndTheDataPlotsFromTheGraphMenu) {
     int hues;          // hue sextants seen
     QRgb colour;       // at least 20 pixels of it, when not 0
     int introduced;    // built-in names a new notebook does not name yet, introduced with OK
+    const char* shot;  // the picture's file under ZV_SCREENSHOT_DIR, when not null
   } kinds[] = {
-      {"r=2+0*u*v", kMenuGraphSpherical, 'Z', "FromSpherical", 6, 0, 0, 1},
-      {"r=1+0*u*z", kMenuGraphCylindrical, 'Z', "FromCylindrical", 8, 0, 0, 1},
-      {"F=[y,-x,z]", kMenuGraphVectorField3D, 'Z', "bottom...top", 0, 0, 0x804080, 0},
-      {"S=[u,v,u*v]", kMenuGraphParametricSurface, 'Z', "u=-3...3", 6, 0, 0, 0},
-      {"w=z^2", kMenuGraphComplexColour, 'Z', "real+imaginary", 6, 6, 0, 1},
-      {"A=[1,10;2,100;3,1000]", kMenuDataSemilog, 'G', "log(A", 0, 0, 0x0000FF, 0},
-      {"A=[1,10;2,100;3,1000]", kMenuDataSemilogX, 'G', "log(A", 0, 0, 0x0000FF, 0},
-      {"A=[1,10;2,100;3,1000]", kMenuDataLogLog, 'G', "log(A", 0, 0, 0x0000FF, 0},
-      {"A=[1,0;2,1;3,2]", kMenuDataPolar, 'G', "FromPolar", 0, 0, 0x0000FF, 1},
+      {"r=2+0*u*v", kMenuGraphSpherical, 'Z', "FromSpherical", 6, 0, 0, 1, "graph_spherical.png"},
+      {"r=1+0*u*z", kMenuGraphCylindrical, 'Z', "FromCylindrical", 8, 0, 0, 1, nullptr},
+      {"F=[y,-x,z]", kMenuGraphVectorField3D, 'Z', "bottom...top", 0, 0, 0x804080, 0, "graph_field_3d.png"},
+      {"S=[u,v,u*v]", kMenuGraphParametricSurface, 'Z', "u=-3...3", 6, 0, 0, 0, nullptr},
+      {"w=z^2", kMenuGraphComplexColour, 'Z', "real+imaginary", 6, 6, 0, 1, "graph_complex.png"},
+      {"A=[1,10;2,100;3,1000]", kMenuDataSemilog, 'G', "log(A", 0, 0, 0x0000FF, 0, nullptr},
+      {"A=[1,10;2,100;3,1000]", kMenuDataSemilogX, 'G', "log(A", 0, 0, 0x0000FF, 0, nullptr},
+      {"A=[1,10;2,100;3,1000]", kMenuDataLogLog, 'G', "log(A", 0, 0, 0x0000FF, 0, nullptr},
+      {"A=[1,0;2,1;3,2]", kMenuDataPolar, 'G', "FromPolar", 0, 0, 0x0000FF, 1, nullptr},
   };
   for (const auto& kind : kinds) {
     SCOPED_TRACE(kind.item);
@@ -713,6 +714,8 @@ TEST_F(GraphEndToEnd, The3DKindsAndTheDataPlotsFromTheGraphMenu) {
     const QImage picture = Client()->grab().toImage().copy(
         QRect(box.left, box.top, box.right - box.left, box.bottom - box.top));
     ASSERT_FALSE(picture.isNull());
+    if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"); docs && kind.shot)
+      picture.save(QString::fromLocal8Bit(docs) + "/" + kind.shot);
     int ink = 0, coloured = 0;
     std::set<int> hues;
     for (int y = 0; y < picture.height(); ++y)
