@@ -7,12 +7,14 @@
 #include "core/declarations.h"
 #include "core/dup_dispose.h"
 #include "core/graph_records.h"
+#include "core/numbers.h"
 #include "core/name_binding.h"
 #include "core/owned_obj.h"
 #include "core/statement_record.h"
 #include "derive/working_statements.h"
 #include "graphs/auto_range.h"
 #include "graphs/graph_creation.h"
+#include "graphs/grid_line_plots.h"
 #include "graphs/surface_cells.h"
 #include "numeric/builtin_ids.h"
 
@@ -32,6 +34,18 @@ void AddComplexAssumption(ObjHandle graph, ObjHandle z, ObjHandle real, ObjHandl
   AppendProp(assumption.release(), graph);
 }
 
+// Grid lines on the floor of the graph: lines along x at each value of y, then along y at each
+// value of x, at z = bottom; inserted before the graph's plots.
+void AddFloorGridLines(ObjHandle graph, ObjHandle x, ObjHandle y) {
+  auto floorPoint = [&] { return Vector3(DupObj(x), DupObj(y), NameForBuiltin(kBuiltinBottom)); };
+  OwnedObj alongX(NewGridPlot(floorPoint(), RangeOver(x, kBuiltinWest, kBuiltinEast),
+                              RangeOver(y, kBuiltinSouth, kBuiltinNorth), NewZero()));
+  OwnedObj alongY(NewGridPlot(floorPoint(), RangeOver(y, kBuiltinSouth, kBuiltinNorth),
+                              RangeOver(x, kBuiltinWest, kBuiltinEast), NewZero()));
+  InsertDecl(alongY.release(), graph);
+  InsertDecl(alongX.release(), graph);
+}
+
 }  // namespace
 
 ObjHandle MakeComplexColourGraph(ObjHandle anchor, const GraphVariables& v) {
@@ -47,6 +61,7 @@ ObjHandle MakeComplexColourGraph(ObjHandle anchor, const GraphVariables& v) {
     SetChoiceByValue(f.choice[1], kOpticalMenu, kOpticalOpaque);
     SetChoiceByValue(f.choice[2], kColourMappingMenu, kMappingComplex);
     AppendProp(plot.release(), g);
+    AddFloorGridLines(g, real, imaginary);
   });
   AutoRangeGraph(graph);
   return graph;

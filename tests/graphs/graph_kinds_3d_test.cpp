@@ -137,8 +137,8 @@ TEST_F(GraphKinds3DTest, AVectorFieldInSpace) {
 }
 
 // w = z^2 over the plane of z = real + imaginary i: the graph declares both parts and assumes z
-// from them; the surface rises to |w| = real^2 + imaginary^2 (fitted up to 18 at the corners) and
-// is coloured by w's phase, which goes round twice: every hue shows.
+// from them; the surface rises to |w| = real^2 + imaginary^2 (fitted up to 18 at the corners) over
+// grid lines on the floor and is coloured by w's phase, which goes round twice: every hue shows.
 TEST_F(GraphKinds3DTest, AComplexFunctionColouredByItsPhase) {
   ObjHandle graph = GraphOf("'w='z^2", kKindComplexColour);
   ASSERT_TRUE(graph);
@@ -157,9 +157,13 @@ TEST_F(GraphKinds3DTest, AComplexFunctionColouredByItsPhase) {
   EXPECT_EQ(Print(ChildAt(surface, 4)), "w");
   EXPECT_EQ(PlotOf(surface).choice[2].value, kMappingComplex);
   EXPECT_NEAR(Range(graph, 2).second, 18, 2);
+  EXPECT_EQ(Count(graph, 'R'), 2);
   int failure = -1;
   auto image = Render(graph, &failure);
   ASSERT_EQ(failure, 0);
+  // The grid lines on the floor, drawn by depth with the surface: major ones in the plot colour,
+  // the others paler.
+  EXPECT_GT(CountColour(*image, kDefaultPlotColour) + CountColour(*image, 0xC0A0C0), 200);
   std::set<int> hues;
   ForEachPixel(*image, plotArea, 2, [&](uint32_t rgb) {
     if (const int sextant = HueSextant(rgb); sextant >= 0) hues.insert(sextant);
