@@ -21,7 +21,9 @@
 #include "derive/encode.h"
 #include "derive/working_statements.h"
 #include "graphs/auto_range.h"
+#include "graphs/complex_colour_graphs.h"
 #include "graphs/current_graph.h"
+#include "graphs/curvilinear_graphs.h"
 #include "graphs/curve_plots.h"
 #include "graphs/graph_defaults.h"
 #include "graphs/graph_drawing.h"
@@ -228,11 +230,18 @@ ObjHandle MakeMeshGraph(ObjHandle anchor, GraphKind kind, ObjHandle x, ObjHandle
 }
 
 ObjHandle NewShadedSurface(ObjHandle x, ObjHandle y, ObjHandle z, int optical) {
+  return NewShadedSurfaceOf(Vector3(DupObj(x), DupObj(y), DupObj(z)), RangeOver(x, kBuiltinWest, kBuiltinEast),
+                            RangeOver(y, kBuiltinSouth, kBuiltinNorth), RangeOver(z, kBuiltinBottom, kBuiltinTop),
+                            optical);
+}
+
+ObjHandle NewShadedSurfaceOf(ObjHandle point, ObjHandle across, ObjHandle along, ObjHandle value, int optical) {
+  OwnedObj p(point), a(across), b(along), v(value);
   OwnedObj plot(NewPlotRecord('D'));
-  SetChild(plot.get(), 1, Vector3(DupObj(x), DupObj(y), DupObj(z)));
-  SetChild(plot.get(), 2, RangeOver(x, kBuiltinWest, kBuiltinEast));
-  SetChild(plot.get(), 3, RangeOver(y, kBuiltinSouth, kBuiltinNorth));
-  SetChild(plot.get(), 4, RangeOver(z, kBuiltinBottom, kBuiltinTop));
+  SetChild(plot.get(), 1, p.release());
+  SetChild(plot.get(), 2, a.release());
+  SetChild(plot.get(), 3, b.release());
+  SetChild(plot.get(), 4, v.release());
   PlotFields& f = PlotOf(plot.get());
   SetChoiceByValue(f.choice[0], kMeshMenu, kWithMesh);
   SetChoiceByValue(f.choice[1], kOpticalMenu, optical);
@@ -241,10 +250,18 @@ ObjHandle NewShadedSurface(ObjHandle x, ObjHandle y, ObjHandle z, int optical) {
   return plot.release();
 }
 
+ObjHandle MakeGraph3DWith(ObjHandle anchor, bool withRadius, const std::function<void(ObjHandle)>& addPlots) {
+  static constexpr BoundName kCurvilinearNames[] = {
+      {"radius", kBuiltinRadius}, {"top", kBuiltinTop},   {"bottom", kBuiltinBottom}, {"north", kBuiltinNorth},
+      {"south", kBuiltinSouth},   {"east", kBuiltinEast}, {"west", kBuiltinWest}};
+  ObjHandle record = NewGraph3D(DefaultAxisRange(), DefaultAxisRange(), DefaultAxisRange());
+  if (withRadius) return MakeGraph(anchor, record, kCurvilinearNames, addPlots);
+  return MakeGraph(anchor, record, kBoundNames3D, addPlots);
+}
+
 ObjHandle MakeGraph3D(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle z,
                       const std::function<void(ObjHandle)>& addPlots) {
-  ObjHandle record = NewGraph3D(DefaultAxisRange(), DefaultAxisRange(), DefaultAxisRange());
-  return MakeGraph(anchor, record, kBoundNames3D, [&](ObjHandle graph) {
+  return MakeGraph3DWith(anchor, false, [&](ObjHandle graph) {
     addPlots(graph);
     AddAxes3D(graph, x, y, z);
   });
@@ -256,11 +273,27 @@ ObjHandle MakeSurfaceGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle
   });
 }
 
+ObjHandle MakeVectorField3DGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle z, ObjHandle field) {
+  return MakeGraph3D(anchor, x, y, z, [&](ObjHandle graph) {
+    OwnedObj plot(NewPlotRecord('F'));
+    SetChild(plot.get(), 1, Vector3(DupObj(x), DupObj(y), DupObj(z)));
+    SetChild(plot.get(), 2, DupObj(field));
+    OwnedObj across(RangeOver(x, kBuiltinWest, kBuiltinEast));
+    OwnedObj along(RangeOver(y, kBuiltinSouth, kBuiltinNorth));
+    OwnedObj up(RangeOver(z, kBuiltinBottom, kBuiltinTop));
+    SetChild(plot.get(), 3, NewProduct3(across.release(), along.release(), up.release()));
+    AppendProp(plot.release(), graph);
+  });
+}
+
 void NewGraphCommand(GraphKind kind) {
   if (gCurDoc == nullptr) return;
   if (kind == kKindScatter || kind == kKindPolarScatter || kind == kKindScatter3D)
     return NewScatterGraph(kind);
+  if (kind == kKindDataSemiLog || kind == kKindDataSemiLogX || kind == kKindDataLogLog)
+    return NewScatterGraph(kind);
   if (kind == kKindSpaceCurve) return NewSpaceCurveGraph();
+  if (kind == kKindParametricSurface) return NewParametricSurfaceGraph();
   GraphVariables v;
   ObjHandle anchor;
   if (!ChooseGraphVariables(kind, v, anchor)) return;
@@ -273,6 +306,12 @@ void NewGraphCommand(GraphKind kind) {
     case kKindPolarCurve: MakePolarGraph(anchor, first, second, v.FirstIndependent()); break;
     case kKindParametric: MakeParametricGraph(anchor, first, second, v.rows[2].get()); break;
     case kKindSurface: MakeSurfaceGraph(anchor, first, second, v.rows[2].get()); break;
+    case kKindSpherical:
+    case kKindCylindrical: MakeCurvilinearSurfaceGraph(anchor, kind, v); break;
+    case kKindVectorField3D:
+      MakeVectorField3DGraph(anchor, first, second, v.rows[2].get(), v.rows[3].get());
+      break;
+    case kKindComplexColour: MakeComplexColourGraph(anchor, v); break;
     default: MakeMeshGraph(anchor, kind, first, second, v.rows[2].get()); break;
   }
 }

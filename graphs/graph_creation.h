@@ -11,9 +11,10 @@
 namespace zv {
 
 // The graph commands' entry: a new graph of the kind after the selected statement. Curve,
-// Contour, Density, Vector Field, Surface, Scatter (2D and 3D), Polar, Parametric and Space Curve
-// (of a vector variable) graphs are made so far; when the selection names too few variables the
-// user is asked for them (Graph Variables).
+// Contour, Density, Vector Field (2D and 3D), Surface (also in spherical and cylindrical
+// coordinates, and of a complex function), Scatter (2D, logarithmic and 3D), Polar, Parametric,
+// Space Curve and Parametric Surface (of a vector variable) graphs are made so far; when the
+// selection names too few variables the user is asked for them (Graph Variables).
 void NewGraphCommand(GraphKind kind);
 
 // The name of an axis letter, bound to its declaration where one is seen.
@@ -43,6 +44,9 @@ ObjHandle MakeGraph2DWith(ObjHandle anchor, ObjHandle record, bool withRadius,
 ObjHandle MakeGraph2D(ObjHandle anchor, ObjHandle x, ObjHandle y,
                       const std::function<void(ObjHandle)>& addPlots);
 
+// A new 3D graph after anchor with its bound names (and `radius` with withRadius), its plots and
+// axes made by addPlots within the graph.
+ObjHandle MakeGraph3DWith(ObjHandle anchor, bool withRadius, const std::function<void(ObjHandle)>& addPlots);
 // A new 3D graph after anchor with its bound names and axes for x, y and z, its data plots made
 // by addPlots within the graph.
 ObjHandle MakeGraph3D(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle z,
@@ -65,5 +69,11 @@ ObjHandle MakeSurfaceGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle
 // The surface plot (x, y, z) over x = west...east and y = south...north, coloured by z =
 // bottom...top: meshed, white, solid colour mapping, lit by the "Optical" value.
 ObjHandle NewShadedSurface(ObjHandle x, ObjHandle y, ObjHandle z, int optical);
+// The same look for the surface plot of point over two ranges with the colour value (all taken
+// over).
+ObjHandle NewShadedSurfaceOf(ObjHandle point, ObjHandle across, ObjHandle along, ObjHandle value, int optical);
+// A 3D vector field: arrows along field from the points (x, y, z) of (x = west...east)
+// (y = south...north) (z = bottom...top), and the three axes.
+ObjHandle MakeVectorField3DGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle z, ObjHandle field);
 
 }  // namespace zv

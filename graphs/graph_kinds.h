@@ -33,6 +33,15 @@ constexpr GraphKind kKindVectorField = 156;
 constexpr GraphKind kKindSurface = 217;
 constexpr GraphKind kKindSpaceCurve = 242;
 constexpr GraphKind kKindScatter3D = 230;
+constexpr GraphKind kKindSpherical = 1114;
+constexpr GraphKind kKindCylindrical = 1115;
+constexpr GraphKind kKindVectorField3D = 114;
+constexpr GraphKind kKindComplexColour = 196;
+// No 3D bit: the code only ever names it whole.
+constexpr GraphKind kKindParametricSurface = 2738;
+constexpr GraphKind kKindDataSemiLog = 674;
+constexpr GraphKind kKindDataSemiLogX = 419;
+constexpr GraphKind kKindDataLogLog = 932;
 
 constexpr bool IsKind3D(GraphKind kind) { return (kind & kKind3D) != 0; }
 

@@ -8,9 +8,11 @@
 #include "algebra/name_queries.h"
 #include "base/errors.h"
 #include "core/child_ops.h"
+#include "core/commute_classes.h"
 #include "core/current_objects.h"
 #include "core/dup_dispose.h"
 #include "core/name_binding.h"
+#include "core/numbers.h"
 #include "core/selection.h"
 #include "derive/encode.h"
 #include "derive/working_statements.h"
@@ -19,7 +21,7 @@ namespace zv {
 namespace {
 
 constexpr char kTheta = static_cast<char>(0xCF);
-constexpr GraphKind kKindVectorField3D = 114;
+constexpr char kPhi = static_cast<char>(0xC6);
 
 // The letters and default dependent rows of the kinds that name their own.
 struct KindLetters {
@@ -29,19 +31,27 @@ struct KindLetters {
 };
 constexpr char kPolarLetters[] = {'r', kTheta, '\0'};
 constexpr char kPolarScatterLetters[] = {'r', kTheta, 'n', '\0'};
+constexpr char kSphericalLetters[] = {'r', kTheta, kPhi, '\0'};
+constexpr char kCylindricalLetters[] = {'r', kTheta, 'z', '\0'};
 constexpr KindLetters kKindLetters[] = {
     {kKindPolarCurve, kPolarLetters, "10"}, {kKindPolarScatter, kPolarScatterLetters, "110"},
     {kKindParametric, "xytr", "1101"},      {kKindSpaceCurve, "xyztr", "11101"},
     {kKindDensity, "xyD", "001"},           {kKindContour, "xyA", "001"},
-    {kKindVectorField, "xyF", "001"},
+    {kKindVectorField, "xyF", "001"},       {kKindSpherical, kSphericalLetters, "100"},
+    {kKindCylindrical, kCylindricalLetters, "100"}, {kKindVectorField3D, "xyzF", "0001"},
+    {kKindComplexColour, "RIyx", "0011"},
 };
 
 // Kinds whose rows the user may make dependent or not: a curve over either axis, a polar curve
-// of either coordinate.
+// of either coordinate, a surface in spherical or cylindrical coordinates.
 bool RolesEditable(GraphKind kind) {
   return kind == kKindCurve || kind == kKindSemiLogX || kind == kKindSemiLog ||
-         kind == kKindLogLog || kind == kKindPolarCurve;
+         kind == kKindLogLog || kind == kKindPolarCurve || kind == kKindSpherical ||
+         kind == kKindCylindrical;
 }
+
+// The names of the two axes a complex function's argument is drawn over.
+constexpr const char* kComplexPartNames[] = {"real", "imaginary"};
 
 constexpr int kScalarClass = 2;
 
@@ -53,7 +63,7 @@ struct RowSource {
 };
 struct KindRows {
   GraphKind kind;
-  RowSource rows[3];
+  RowSource rows[4];
 };
 constexpr KindRows kKindRows[] = {
     {kKindCurve, {{'i', 0}, {'d', 0}}},
@@ -66,6 +76,11 @@ constexpr KindRows kKindRows[] = {
     {kKindContour, {{'i', 0}, {'i', 1}, {'d', 0}}},
     {kKindVectorField, {{'i', 0}, {'i', 1}, {'d', 0}}},
     {kKindSurface, {{'i', 0}, {'i', 1}, {'d', 0}}},
+    {kKindSpherical, {{'d', 0}, {'i', 0}, {'i', 1}}},
+    {kKindCylindrical, {{'d', 0}, {'i', 0}, {'i', 1}}},
+    {kKindVectorField3D, {{'i', 0}, {'i', 1}, {'i', 2}, {'d', 0}}},
+    // The function's value, then its argument (both dependent) over the real and imaginary axes.
+    {kKindComplexColour, {{'i', 0}, {'i', 1}, {'d', 0}, {'d', 1}}},
 };
 
 bool Holds(const std::vector<ObjHandle>& set, ObjHandle v) {
@@ -78,18 +93,22 @@ void AddTo(std::vector<ObjHandle>& set, ObjHandle v) {
   if (v && !Holds(set, v)) set.push_back(v);
 }
 
-// The variables the equations name, by role.
-void CollectVarsFromSelection(const std::vector<ObjHandle>& equations,
+// The variables the equations name, by role: two independent ones from each right side, three
+// when `wanted` asks for them (the third may not be the left side's, which the first two skip).
+void CollectVarsFromSelection(const std::vector<ObjHandle>& equations, int wanted,
                               std::vector<ObjHandle>& dependent,
                               std::vector<ObjHandle>& independent) {
   for (ObjHandle statement : equations) {
     ObjHandle equation = ChildAt(statement, 0);
-    ObjHandle d = FindOtherVariable(ChildAt(equation, 0), kNoObj, kNoObj, kScalarClass, false);
+    // The left side's variable may be a vector (a field's direction, a complex function's value).
+    ObjHandle d = FindOtherVariable(ChildAt(equation, 0), kNoObj, kNoObj, kClassMatrix, false);
     AddTo(dependent, d);
-    ObjHandle first = FindOtherVariable(ChildAt(equation, 1), d, kNoObj, kScalarClass, false);
-    ObjHandle second =
-        first ? FindOtherVariable(ChildAt(equation, 1), d, first, kScalarClass, false) : kNoObj;
-    for (ObjHandle i : {first, second})
+    ObjHandle right = ChildAt(equation, 1);
+    ObjHandle first = FindOtherVariable(right, d, kNoObj, kScalarClass, false);
+    ObjHandle second = first ? FindOtherVariable(right, d, first, kScalarClass, false) : kNoObj;
+    ObjHandle third =
+        second && wanted > 2 ? FindOtherVariable(right, first, second, kScalarClass, false) : kNoObj;
+    for (ObjHandle i : {first, second, third})
       if (i && !Holds(dependent, i)) AddTo(independent, i);
   }
 }
@@ -132,6 +151,9 @@ GraphVariableNeeds CountGraphVariables(GraphKind kind) {
   } else if (kind == kKindVectorField3D) {
     needs.independent = 3;
     needs.dependent = 1;
+  } else if (kind == kKindComplexColour) {
+    needs.independent = 2;
+    needs.dependent = 2;
   } else if (kind == kKindImplicit) {
     needs.independent = 2;
   } else {
@@ -225,6 +247,7 @@ bool AssignGraphVariables(GraphKind kind, ObjHandle preview, const std::vector<O
   for (int i = 0; i < n; ++i) {
     const GraphVarRow& row = request.varRows[i];
     ObjHandle name = row.selectedIndex > 0 ? NameListItem(row.selectedIndex) : kNoObj;
+    if (!name && kind == kKindComplexColour && i < 2) name = NewName(kComplexPartNames[i]);
     chosen.rows.emplace_back(name ? name : NewFreshName('v'));
     chosen.dependent.push_back(row.isDependent);
   }
@@ -236,13 +259,25 @@ bool ChooseGraphVariables(GraphKind kind, GraphVariables& chosen, ObjHandle& anc
   const std::vector<ObjHandle> equations = SelectedEquations();
   for (ObjHandle statement : equations) SetDeclarationOn(statement, true, true);
   anchor = equations.empty() ? kNoObj : equations.back();
+  const GraphVariableNeeds needs = CountGraphVariables(kind);
   std::vector<ObjHandle> dependent, independent;
-  CollectVarsFromSelection(equations, dependent, independent);
+  CollectVarsFromSelection(equations, needs.independent, dependent, independent);
+  // A complex function w = f(z) is drawn over the real and imaginary parts of its argument.
+  OwnedObj complexParts[2];
+  if (kind == kKindComplexColour) {
+    for (ObjHandle v : independent) AddTo(dependent, v);
+    independent.clear();
+    for (int k = 0; k < 2; ++k) {
+      complexParts[k].reset(NewName(kComplexPartNames[k]));
+      independent.push_back(complexParts[k].get());
+    }
+  }
   const KindRows* kindRows = nullptr;
   for (const KindRows& k : kKindRows)
     if (k.kind == kind) kindRows = &k;
   if (kindRows == nullptr) AssertionFailure("ChooseGraphVariables");
-  const int n = CountGraphVariables(kind).Rows();
+  const int n = needs.Rows();
+  const AxisLetters letters = SelectAxisLetters(kind);
   std::vector<ObjHandle> proposed;
   bool complete = true;
   for (int i = 0; i < n; ++i) {
@@ -256,7 +291,6 @@ bool ChooseGraphVariables(GraphKind kind, GraphVariables& chosen, ObjHandle& anc
     ObjHandle preview = anchor ? ChildAt(anchor, 0) : kNoObj;
     return AssignGraphVariables(kind, preview, proposed, chosen);
   }
-  const AxisLetters letters = SelectAxisLetters(kind);
   chosen.rows.clear();
   chosen.dependent.clear();
   for (int i = 0; i < n; ++i) {

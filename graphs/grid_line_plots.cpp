@@ -46,7 +46,7 @@ void ComputeGridLines(ObjHandle plot, int k) {
 
 // The k-th line's curve: its cached samples, or sampled at the family value when they are fresh
 // (the cache then keeps them).
-SampledCurve GridLine(ObjHandle plot, int k, ObjHandle variable, double value) {
+SampledCurve LineOfFamily(ObjHandle plot, int k, ObjHandle variable, double value) {
   SampledCurve curve;
   if (CurveFromSamples(GridCurve(plot, k), curve)) return curve;
   SetNameReal(variable, value);
@@ -94,7 +94,7 @@ void ResetGridCache(ObjHandle plot) {
 
 void ResampleGridCache(ObjHandle plot) { FreshenGridCurves(plot, std::not_fn(IsStraightSamples)); }
 
-void DrawGridPlot(oGr& port, ObjHandle plot) {
+void ForEachGridLine(ObjHandle plot, const std::function<void(const GridLine&)>& line) {
   const double separation = CalcReal(ChildAt(plot, 4));
   ObjHandle family = ChildAt(plot, 3);
   bool logarithmic = false;
@@ -109,15 +109,19 @@ void DrawGridPlot(oGr& port, ObjHandle plot) {
   NameBindingScope binding(variable);
   for (int k = 0; k < ticks.count; ++k) {
     ComputeGridLines(plot, k);
-    const SampledCurve line = GridLine(plot, k, variable, ticks.Value(k));
-    RGBColour c = colour;
-    int style = kLineNormal;
-    if (!IsMajorGridValue(ticks.Value(k), ticks)) MinorLine(c, style);
-    StartCurve(port, c, style);
-    DrawSampledCurve(port, line);
-    port.endLine();
+    GridLine l{LineOfFamily(plot, k, variable, ticks.Value(k)), colour, kLineNormal};
+    if (!IsMajorGridValue(ticks.Value(k), ticks)) MinorLine(l.colour, l.style);
+    line(l);
   }
   TrimGridCache(plot, ticks.count);
+}
+
+void DrawGridPlot(oGr& port, ObjHandle plot) {
+  ForEachGridLine(plot, [&](const GridLine& line) {
+    StartCurve(port, line.colour, line.style);
+    DrawSampledCurve(port, line.curve);
+    port.endLine();
+  });
 }
 
 }  // namespace zv

@@ -4,9 +4,13 @@
 // drawn stronger than the others.
 #pragma once
 
+#include <functional>
+
 #include "core/graph_records.h"
 #include "core/objects.h"
 #include "graphs/axis_plots.h"
+#include "graphs/curve_sampling.h"
+#include "ports/colours.h"
 
 namespace zv {
 
@@ -27,8 +31,17 @@ void ResetGridCache(ObjHandle plot);
 // fresh and are sampled at the new resolution.
 void ResampleGridCache(ObjHandle plot);
 
-// The 2D pass entry of a grid-lines plot (785 for a family of more than 501 values). Each line is
-// drawn from its slot of the cache; slots beyond the family are freed.
+// One line of a grid-lines plot: its curve, and the colour and style it is drawn in (a paler or
+// minor line away from the major values).
+struct GridLine {
+  SampledCurve curve;
+  RGBColour colour;
+  int style;
+};
+// Calls line for each line of the plot's family (785 for a family of more than 501 values), each
+// from its slot of the cache; slots beyond the family are freed.
+void ForEachGridLine(ObjHandle plot, const std::function<void(const GridLine&)>& line);
+// The 2D pass entry of a grid-lines plot: its lines drawn in turn.
 void DrawGridPlot(oGr& port, ObjHandle plot);
 
 }  // namespace zv

@@ -26,12 +26,36 @@ double RealOrFailure(CompiledExpr& expr, int& failure) {
   return failure != 0 ? std::numeric_limits<double>::quiet_NaN() : value;
 }
 
-// The 2-vector v of a point FromPolar(v), or null for any other point.
-ObjHandle PolarArgument(ObjHandle point) {
-  if (TypeOf(point) != ';' || GetBuiltinId(ChildAt(point, 0)) != kBuiltinFromPolar) return kNoObj;
+// The vector v of a point FromPolar(v) in a 2D graph, FromCylindrical(v) or FromSpherical(v) in
+// a 3D graph, with the conversion's built-in id; null for any other point.
+ObjHandle CoordinateArgument(ObjHandle point, bool is3D, int& conversion) {
+  if (TypeOf(point) != ';') return kNoObj;
+  conversion = GetBuiltinId(ChildAt(point, 0));
+  const bool converted = is3D ? conversion == kBuiltinFromCylindrical || conversion == kBuiltinFromSpherical
+                              : conversion == kBuiltinFromPolar;
+  if (!converted) return kNoObj;
   ObjHandle v = ChildAt(point, 1);
   while (TypeOf(v) == '(') v = ChildAt(v, 0);
   return TypeOf(v) == 'm' ? v : kNoObj;
+}
+
+// Polar (r, angle), cylindrical (r, angle, z) and spherical (rho, angle from the z axis, angle
+// round it) coordinates as x, y and z; anything else as it is.
+void ToCartesian(int conversion, double& x, double& y, double& z) {
+  const double r = x, a = y, c = z;
+  switch (conversion) {
+    case kBuiltinFromPolar:
+    case kBuiltinFromCylindrical:
+      x = r * std::cos(a);
+      y = r * std::sin(a);
+      break;
+    case kBuiltinFromSpherical:
+      x = r * std::sin(a) * std::cos(c);
+      y = r * std::sin(a) * std::sin(c);
+      z = r * std::cos(a);
+      break;
+    default: break;
+  }
 }
 
 }  // namespace
@@ -45,13 +69,14 @@ ObjHandle DefinedPoint(ObjHandle point) {
 
 PointEvaluator::PointEvaluator(ObjHandle point) {
   point = DefinedPoint(point);
-  if (ObjHandle polar = PolarArgument(point); polar && !CurrentGraphCoords().is3D) {
-    point = polar;
-    polar_ = true;
+  const bool is3D = CurrentGraphCoords().is3D;
+  int conversion = 0;
+  if (ObjHandle v = CoordinateArgument(point, is3D, conversion)) {
+    point = v;
+    conversion_ = conversion;
   }
   int rows = 0, columns = 0;
   if (TypeOf(point) == 'm') GetDimensions(point, rows, columns);
-  const bool is3D = CurrentGraphCoords().is3D;
   if (rows * columns < (is3D ? 3 : 2)) FailWithObj(kErrRangeSpecForm, point);
   x_ = std::make_unique<CompiledExpr>(ChildAt(point, 0));
   y_ = std::make_unique<CompiledExpr>(ChildAt(point, 1));
@@ -86,11 +111,7 @@ void PointEvaluator::EvaluateAlong(NameSlot& variable, std::span<const double> a
 }
 
 FixedPoint PointEvaluator::Place(int failure, double x, double y, double z) {
-  if (polar_) {
-    const double r = x, angle = y;
-    x = r * std::cos(angle);
-    y = r * std::sin(angle);
-  }
+  ToCartesian(conversion_, x, y, z);
   if (failure != 0 && firstFailure_ == 0) firstFailure_ = failure;
   FixedPoint p;
   if (failure != 0 || !std::isfinite(x) || !std::isfinite(y) || !std::isfinite(z)) {

@@ -1,5 +1,6 @@
 // The evaluation plots share: the graph point of a point expression (a 2-vector, a 3-vector in a
-// 3D graph, or in 2D FromPolar of a 2-vector (r, angle)) at the current values of the plot's
+// 3D graph, in 2D FromPolar of a 2-vector (r, angle), in 3D FromCylindrical or FromSpherical of a
+// 3-vector) at the current values of the plot's
 // variables, each component through its compiled form, and the variable of a range specification
 // "variable = a...b".
 #pragma once
@@ -40,8 +41,8 @@ class PointEvaluator {
   void FailWhenNowhereDefined(ObjHandle point) const;
 
  private:
-  // The point of the components' values (polar ones turned into x and y), or invalid after the
-  // first component's failure.
+  // The point of the components' values (polar, cylindrical or spherical ones turned into x, y
+  // and z), or invalid after the first component's failure.
   FixedPoint Place(int failure, double x, double y, double z);
 
   std::unique_ptr<CompiledExpr> x_, y_, z_;
@@ -49,7 +50,7 @@ class PointEvaluator {
   std::vector<int> failures_[3];
   int firstFailure_ = 0;
   bool defined_ = false;
-  bool polar_ = false;
+  int conversion_ = 0;  // the built-in id of the point's coordinate conversion, 0 for none
 };
 
 // A real value of a compiled expression at the current bindings: NaN where it fails (the user's

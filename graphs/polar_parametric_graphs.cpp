@@ -24,22 +24,6 @@ namespace {
 
 constexpr int kThisSide = 1;
 
-// variable = low...high (all taken over).
-ObjHandle RangeOf(ObjHandle variable, ObjHandle low, ObjHandle high) {
-  OwnedObj v(variable), lo(low), hi(high);
-  OwnedObj ends(NewRange(lo.release(), hi.release()));
-  return NewEquation(v.release(), ends.release());
-}
-
-// variable = 0...2 pi, and variable = 0...radius.
-ObjHandle FullTurn(ObjHandle variable) {
-  OwnedObj twoPi(NewProduct(NewTwo(), NameForBuiltin(kBuiltinPi)));
-  return RangeOf(DupObj(variable), NewZero(), twoPi.release());
-}
-ObjHandle OutToRadius(ObjHandle variable) {
-  return RangeOf(DupObj(variable), NewZero(), NameForBuiltin(kBuiltinRadius));
-}
-
 // A new 2D graph record with a square box.
 ObjHandle SquareGraph2D() {
   ObjHandle graph = NewGraph2D(DefaultAxisRange(), DefaultAxisRange());
@@ -67,6 +51,21 @@ void AddPolarAxesAndGrid(ObjHandle graph, ObjHandle r, ObjHandle angle) {
 }
 
 }  // namespace
+
+ObjHandle RangeOf(ObjHandle variable, ObjHandle low, ObjHandle high) {
+  OwnedObj v(variable), lo(low), hi(high);
+  OwnedObj ends(NewRange(lo.release(), hi.release()));
+  return NewEquation(v.release(), ends.release());
+}
+
+ObjHandle FullTurn(ObjHandle variable) {
+  OwnedObj twoPi(NewProduct(NewTwo(), NameForBuiltin(kBuiltinPi)));
+  return RangeOf(DupObj(variable), NewZero(), twoPi.release());
+}
+
+ObjHandle OutToRadius(ObjHandle variable) {
+  return RangeOf(DupObj(variable), NewZero(), NameForBuiltin(kBuiltinRadius));
+}
 
 ObjHandle FromPolar(ObjHandle r, ObjHandle angle) {
   OwnedObj point(Vector2(r, angle));

@@ -17,6 +17,12 @@ namespace zv {
 // over a coordinate that the kind bits kKindLogX or kKindLogY of `logs` name steps by decades.
 void AddGridLines(ObjHandle graph, ObjHandle x, ObjHandle y, GraphKind logs = 0);
 
+// variable = low...high (all taken over); variable = 0...2 pi and variable = 0...radius (of a
+// copy of variable).
+ObjHandle RangeOf(ObjHandle variable, ObjHandle low, ObjHandle high);
+ObjHandle FullTurn(ObjHandle variable);
+ObjHandle OutToRadius(ObjHandle variable);
+
 // FromPolar([r, angle]) (both taken over).
 ObjHandle FromPolar(ObjHandle r, ObjHandle angle);
 

@@ -14,6 +14,7 @@
 #include "graphs/curve_sampling.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_defaults.h"
+#include "graphs/grid_line_plots.h"
 #include "graphs/mesh_grid.h"
 #include "graphs/point_evaluator.h"
 #include "graphs/scatter_plots.h"
@@ -42,6 +43,7 @@ struct RenderedPlot {
   std::unique_ptr<AxisDecorations> axis;  // 'X'
   std::vector<Arrow> arrows;              // 'F'
   std::vector<ScatterMarker> markers;     // 'S'
+  std::vector<GridLine> lines;            // 'R'
 };
 
 class Renderer {
@@ -63,6 +65,7 @@ class Renderer {
         case 'L': CollectCurveSegments(prop); break;
         case 'S': CollectScatterMarkers(prop); break;
         case 'X': CollectAxis(prop); break;
+        case 'R': CollectGridLines(prop); break;
         default: break;
       }
       PollInterrupt();
@@ -94,7 +97,7 @@ class Renderer {
     MeshVariables variables(ChildAt(plot, 2), ChildAt(plot, 3), rows, columns);
     PointEvaluator position(ChildAt(plot, 1));
     SurfaceColouring colouring(plot);
-    const int32_t id = AddPlot(RenderedPlot{plot, 'D', grid, {}, nullptr, {}, {}});
+    const int32_t id = AddPlot(RenderedPlot{plot, 'D', grid, {}, nullptr, {}, {}, {}});
     items_.reserve(items_.size() + static_cast<size_t>(rows) * static_cast<size_t>(columns));
     auto place = [&](MeshPoint& p, double i, double j) {
       if ((p.word & kMeshPointComputed) != 0) return;
@@ -136,7 +139,7 @@ class Renderer {
     ObjHandle grid = Slot(plot, kPlotDataWord).handle;
     const int rows = MeshHeader(grid).rows, columns = MeshHeader(grid).columns;
     const MeshPoint* points = MeshPointsOf(grid);
-    const int32_t id = AddPlot(RenderedPlot{plot, 'O', grid, {}, nullptr, {}, {}});
+    const int32_t id = AddPlot(RenderedPlot{plot, 'O', grid, {}, nullptr, {}, {}, {}});
     for (int i = 0; i + 1 < rows; ++i)
       for (int j = 0; j + 1 < columns; ++j) {
         const int64_t depth =
@@ -148,7 +151,7 @@ class Renderer {
   }
 
   void CollectArrows(ObjHandle plot) {
-    RenderedPlot rendered{plot, 'F', kNoObj, {}, nullptr, {}, {}};
+    RenderedPlot rendered{plot, 'F', kNoObj, {}, nullptr, {}, {}, {}};
     rendered.arrows = ComputeVectorField(plot);
     const int32_t id = AddPlot(std::move(rendered));
     const std::vector<Arrow>& arrows = plots_[static_cast<size_t>(id)].arrows;
@@ -157,7 +160,7 @@ class Renderer {
   }
 
   void CollectScatterMarkers(ObjHandle plot) {
-    RenderedPlot rendered{plot, 'S', kNoObj, {}, nullptr, {}, {}};
+    RenderedPlot rendered{plot, 'S', kNoObj, {}, nullptr, {}, {}, {}};
     rendered.markers = ComputeScatterPoints(plot);
     const int32_t id = AddPlot(std::move(rendered));
     const std::vector<ScatterMarker>& markers = plots_[static_cast<size_t>(id)].markers;
@@ -165,24 +168,34 @@ class Renderer {
       Add(id, static_cast<int32_t>(k), PointDepth(markers[k].point));
   }
 
-  void CollectSegments(int32_t id, const SampledCurve& curve) {
+  // Segment k of the curve is the item first + k.
+  void CollectSegments(int32_t id, const SampledCurve& curve, int32_t first = 0) {
     const auto& s = curve.samples;
     for (size_t k = 0; k + 1 < s.size(); ++k) {
       const int64_t depth = (static_cast<int64_t>(PointDepth(SamplePoint(s[k]))) + PointDepth(SamplePoint(s[k + 1]))) / 2;
-      Add(id, static_cast<int32_t>(k), static_cast<int32_t>(depth));
+      Add(id, first + static_cast<int32_t>(k), static_cast<int32_t>(depth));
     }
+  }
+
+  // Line k's segment s is the item k * kRowShift + s.
+  void CollectGridLines(ObjHandle plot) {
+    RenderedPlot rendered{plot, 'R', kNoObj, {}, nullptr, {}, {}, {}};
+    ForEachGridLine(plot, [&](const GridLine& line) { rendered.lines.push_back(line); });
+    const int32_t id = AddPlot(std::move(rendered));
+    const std::vector<GridLine>& lines = plots_[static_cast<size_t>(id)].lines;
+    for (size_t k = 0; k < lines.size(); ++k) CollectSegments(id, lines[k].curve, static_cast<int32_t>(k) * kRowShift);
   }
 
   void CollectCurveSegments(ObjHandle plot) {
     const int32_t id =
-        AddPlot(RenderedPlot{plot, 'L', kNoObj, CachedCurve(plot, 1, 2), nullptr, {}, {}});
+        AddPlot(RenderedPlot{plot, 'L', kNoObj, CachedCurve(plot, 1, 2), nullptr, {}, {}, {}});
     CollectSegments(id, plots_[static_cast<size_t>(id)].curve);
   }
 
   void CollectAxis(ObjHandle plot) {
     auto axis = std::make_unique<AxisDecorations>(plot);
     const AxisDecorations& a = *axis;
-    const int32_t id = AddPlot(RenderedPlot{plot, 'X', kNoObj, {}, std::move(axis), {}, {}});
+    const int32_t id = AddPlot(RenderedPlot{plot, 'X', kNoObj, {}, std::move(axis), {}, {}, {}});
     CollectSegments(id, a.Path());
     TickPlace at;
     for (int k = 0; k < a.TickCount(); ++k)
@@ -228,6 +241,11 @@ class Renderer {
       case 'L': {
         const PlotFields& f = PlotOf(p.plot);
         DrawSegment(p.curve, index, PlotColour(f.colour.value), f.choice[0].value);
+        break;
+      }
+      case 'R': {
+        const GridLine& line = p.lines[static_cast<size_t>(index / kRowShift)];
+        DrawSegment(line.curve, index % kRowShift, line.colour, line.style);
         break;
       }
       case 'X':

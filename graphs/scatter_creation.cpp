@@ -21,9 +21,11 @@
 #include "derive/working_statements.h"
 #include "graphs/auto_range.h"
 #include "graphs/graph_creation.h"
+#include "graphs/graph_defaults.h"
 #include "graphs/graph_ranges.h"
 #include "graphs/polar_parametric_graphs.h"
 #include "graphs/scatter_plots.h"
+#include "numeric/builtin_ids.h"
 #include "numeric/knowledge.h"
 #include "view/layout/layout_context.h"
 
@@ -84,14 +86,18 @@ ObjHandle TableIndexRange(ObjHandle table, ObjHandle k) {
   return IndexRange(index.release(), first.release(), last.release());
 }
 
-// The point of an abscissa and an ordinate (taken over): (a, b), or in a polar graph
+// The point of an abscissa and an ordinate (taken over): (a, b), with log a on a logarithmic x
+// axis and log b on a logarithmic y axis (the kind bits of `logs`), or in a polar graph
 // FromPolar([a, b]), the radius first, or FromPolar([b, a]) when swapped.
 struct PointForm {
   bool polar = false, swapped = false;
+  GraphKind logs = 0;
   ObjHandle Point(ObjHandle a, ObjHandle b) const {
     OwnedObj first(a), second(b);
     if (swapped) std::swap(first, second);
     if (polar) return FromPolar(first.release(), second.release());
+    if ((logs & kKindLogX) != 0) first.reset(NewBuiltinCall(kBuiltinLog, first.release()));
+    if ((logs & kKindLogY) != 0) second.reset(NewBuiltinCall(kBuiltinLog, second.release()));
     return Vector2(first.release(), second.release());
   }
 };
@@ -162,9 +168,11 @@ void MakeScatterGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, const PointFor
     MakePolarGraphWith(anchor, form.swapped ? y : x, form.swapped ? x : y, addPlot);
     return;
   }
-  ObjHandle graph = MakeGraph2D(anchor, x, y, [&](ObjHandle g) {
+  ObjHandle record = NewGraph2D(DefaultAxisRange(), DefaultAxisRange());
+  ObjHandle graph = MakeGraph2DWith(anchor, record, false, [&](ObjHandle g) {
     addPlot(g);
-    AddGridLines(g, x, y);
+    AddGridLines(g, x, y, form.logs);
+    AddAxes(g, x, y, form.logs);
   });
   AutoRangeGraph(graph);
 }
@@ -182,6 +190,7 @@ void NewScatterGraph(GraphKind kind) {
   const ScatterSources sources = SelectedSources();
   PointForm form;
   form.polar = kind == kKindPolarScatter;
+  form.logs = kind & (kKindLogX | kKindLogY);
   const bool spatial = kind == kKindScatter3D;
   if (ObjHandle matrix = ScatteredMatrix(sources.equation, spatial)) {
     SetDeclarationOn(sources.equation, true, true);

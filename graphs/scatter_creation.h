@@ -10,11 +10,13 @@ namespace zv {
 constexpr int kErrUnnamedTable = 836;
 constexpr int kErrNothingToScatter = 837;
 
-// The Scatter, Polar Scatter and 3D data plot commands: a scatter graph of the rows of the last
-// selected equation A = [matrix] (two or three columns; three in a 3D graph), else of the last
-// selected table (headed f(x), or a plain name f; not in 3D); 836 for a table without a name, 837
-// when neither is selected. A polar graph puts the abscissas on the radius and the values on the
-// angle, the other way round when only the values are named from r.
+// The Scatter, Polar Scatter, logarithmic and 3D data plot commands: a scatter graph of the rows
+// of the last selected equation A = [matrix] (two or three columns; three in a 3D graph), else of
+// the last selected table (headed f(x), or a plain name f; not in 3D); 836 for a table without a
+// name, 837 when neither is selected. A polar graph puts the abscissas on the radius and the
+// values on the angle, the other way round when only the values are named from r; a logarithmic
+// kind (kKindDataSemiLog, kKindDataSemiLogX, kKindDataLogLog) plots the decimal logarithm of the
+// coordinates its kind bits name, over axes and grid lines that count decades.
 void NewScatterGraph(GraphKind kind);
 
 }  // namespace zv

@@ -1,5 +1,7 @@
 #include "graphs/space_curve_graphs.h"
 
+#include <functional>
+
 #include "algebra/name_queries.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
@@ -8,6 +10,7 @@
 #include "core/containers.h"
 #include "core/current_objects.h"
 #include "core/dup_dispose.h"
+#include "core/numbers.h"
 #include "core/owned_obj.h"
 #include "derive/encode.h"
 #include "derive/working_statements.h"
@@ -16,6 +19,7 @@
 #include "graphs/default_ranges.h"
 #include "graphs/graph_additions.h"
 #include "graphs/graph_creation.h"
+#include "graphs/surface_cells.h"
 
 namespace zv {
 namespace {
@@ -29,26 +33,64 @@ ObjHandle VectorVariable(ObjHandle relation) {
   return found;
 }
 
+// The selected equation whose left side is a vector variable (841 with the equation when there
+// is none), and the vector.
+struct VectorEquation {
+  ObjHandle equation, relation, vector;
+};
+VectorEquation SelectedVectorEquation() {
+  ReEncodeIfDirty();
+  VectorEquation v{SelectedEquation(), kNoObj, kNoObj};
+  v.relation = v.equation ? ChildAt(v.equation, 0) : kNoObj;
+  v.vector = v.relation ? VectorVariable(v.relation) : kNoObj;
+  if (!v.vector) FailWithObj(kErrNoDependent, v.equation);
+  return v;
+}
+
+// The parameter after `other` (null for the first) that the equation's right side names; 840 with
+// the equation when there is none.
+ObjHandle Parameter(const VectorEquation& v, ObjHandle other) {
+  ObjHandle found = FindOtherVariable(ChildAt(v.relation, 1), v.vector, other, kClassScalar, false);
+  if (!found) FailWithObj(kErrNoIndependent, v.equation);
+  return found;
+}
+
+// The range parameter = its declared bounds, or -3...3.
+ObjHandle ParameterRange(ObjHandle parameter) {
+  OwnedObj ends(DefaultGraphRanges(parameter));
+  return NewEquation(DupObj(parameter), ends.release());
+}
+
+// A 3D graph with axes x, y and z after the equation (switched on), its plot made by addPlot,
+// fitted to the plot.
+void MakeVectorGraph(const VectorEquation& v, const std::function<void(ObjHandle)>& addPlot) {
+  SetDeclarationOn(v.equation, true, true);
+  ReEncodeAll(CurrentRoot());
+  OwnedObj x(AxisLetter("x")), y(AxisLetter("y")), z(AxisLetter("z"));
+  AutoRangeGraph(MakeGraph3D(v.equation, x.get(), y.get(), z.get(), addPlot));
+}
+
 }  // namespace
 
 void NewSpaceCurveGraph() {
-  ReEncodeIfDirty();
-  ObjHandle equation = SelectedEquation();
-  ObjHandle relation = equation ? ChildAt(equation, 0) : kNoObj;
-  ObjHandle vector = relation ? VectorVariable(relation) : kNoObj;
-  if (!vector) FailWithObj(kErrNoDependent, equation);
-  ObjHandle parameter = FindOtherVariable(ChildAt(relation, 1), vector, kNoObj, kClassScalar, false);
-  if (!parameter) FailWithObj(kErrNoIndependent, equation);
-  OwnedObj point(DupObj(vector)), t(DupObj(parameter));
-  SetDeclarationOn(equation, true, true);
-  ReEncodeAll(CurrentRoot());
-  OwnedObj x(AxisLetter("x")), y(AxisLetter("y")), z(AxisLetter("z"));
-  ObjHandle graph = MakeGraph3D(equation, x.get(), y.get(), z.get(), [&](ObjHandle g) {
-    OwnedObj ends(DefaultGraphRanges(t.get()));
-    OwnedObj range(NewEquation(DupObj(t.get()), ends.release()));
-    AppendProp(NewCurvePlot(DupObj(point.get()), range.release()), g);
+  const VectorEquation v = SelectedVectorEquation();
+  OwnedObj point(DupObj(v.vector)), t(DupObj(Parameter(v, kNoObj)));
+  MakeVectorGraph(v, [&](ObjHandle g) {
+    AppendProp(NewCurvePlot(DupObj(point.get()), ParameterRange(t.get())), g);
   });
-  AutoRangeGraph(graph);
+}
+
+void NewParametricSurfaceGraph() {
+  const VectorEquation v = SelectedVectorEquation();
+  ObjHandle first = Parameter(v, kNoObj);
+  OwnedObj point(DupObj(v.vector)), s(DupObj(first)), t(DupObj(Parameter(v, first)));
+  MakeVectorGraph(v, [&](ObjHandle g) {
+    OwnedObj across(ParameterRange(s.get())), along(ParameterRange(t.get()));
+    // Lit by its shape alone: a solid colour takes no value.
+    AppendProp(NewShadedSurfaceOf(DupObj(point.get()), across.release(), along.release(), NewQuestion(),
+                                  kOpticalApril),
+               g);
+  });
 }
 
 }  // namespace zv

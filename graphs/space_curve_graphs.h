@@ -1,6 +1,8 @@
-// Space curves of one vector variable: with F = (f(t), g(t), h(t)) selected, a 3D graph with axes
-// x, y and z and the curve F over t, its range from t's declared bounds, fitted to the curve. The
-// curve's point is the variable itself; its value comes from its definition while it is drawn.
+// Space curves and parametric surfaces of one vector variable: with F = (f(t), g(t), h(t))
+// selected, a 3D graph with axes x, y and z and the curve F over t, its range from t's declared
+// bounds, fitted to the curve; with S = (f(u, v), g(u, v), h(u, v)) the shaded surface S over u
+// and v. The plot's point is the variable itself; its value comes from its definition while it is
+// drawn.
 #pragma once
 
 #include "core/objects.h"
@@ -11,5 +13,8 @@ namespace zv {
 // matrix variable and whose right side names the parameter. 841 (with the equation) when the
 // equation gives no vector variable, 840 when it names no parameter.
 void NewSpaceCurveGraph();
+// The Parametric Surface command: the same for a surface over the first two parameters the right
+// side names (840 when it names fewer).
+void NewParametricSurfaceGraph();
 
 }  // namespace zv

@@ -133,15 +133,8 @@ TEST_F(Graph3DTest, ASurfaceDrawsShadedCellsByDepth) {
   auto image = Render(graph, &failure);
   ASSERT_EQ(failure, 0);
   EXPECT_EQ(CountColour(*image, kFailureInk), 0);
-  const uint8_t* rows = nullptr;
-  int stride = 0;
-  image->getRows(rows, stride, true);
   std::set<uint32_t> tones;
-  for (int y = plotArea.top; y < plotArea.bottom; y += 3)
-    for (int x = plotArea.left; x < plotArea.right; x += 3) {
-      const uint8_t* p = rows + y * stride + x * 4;
-      tones.insert((uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3]);
-    }
+  ForEachPixel(*image, plotArea, 3, [&](uint32_t rgb) { tones.insert(rgb); });
   EXPECT_GT(tones.size(), 20u);
   int32_t cx = 0, cy = 0;
   ASSERT_TRUE(ProjectGraphPoint(0, 0, 0, cx, cy));

@@ -141,6 +141,12 @@ int GraphTest::CountColour(BitmapPort& image, uint32_t colour) {
   return count;
 }
 
+void GraphTest::ForEachPixel(BitmapPort& image, const Zone& area, int step, const std::function<void(uint32_t)>& f) {
+  const Rows rows(image);
+  for (int y = area.top; y < area.bottom; y += step)
+    for (int x = area.left; x < area.right; x += step) f(rows.at(x, y));
+}
+
 void GraphTest::WritePng(BitmapPort& image, const std::string& path) {
   const uint8_t* rows = nullptr;
   int stride = 0;

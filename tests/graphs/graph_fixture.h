@@ -3,6 +3,7 @@
 // golden images compared with a tolerance for the odd pixel of antialiased text.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,8 @@ class GraphTest : public DeriveTest {
   static int InkIn(BitmapPort& image, int left, int top, int right, int bottom);
   static uint32_t Pixel(BitmapPort& image, int x, int y);
   static int CountColour(BitmapPort& image, uint32_t colour);
+  // Calls f with the colour of every step-th pixel of every step-th row inside area.
+  static void ForEachPixel(BitmapPort& image, const Zone& area, int step, const std::function<void(uint32_t)>& f);
   static void WritePng(BitmapPort& image, const std::string& path);
   // Compares the image with tests/fixtures/graphs/<name>.png (written instead when
   // ZV_UPDATE_GOLDEN is set): the share of pixels that differ must stay under `tolerance`.

@@ -71,6 +71,8 @@ TEST(GraphVarChecksTest, RowsOfTheKinds) {
       {kKindParametric, "xyt", "110", 2}, {kKindContour, "xyA", "001", 1},
       {kKindDensity, "xyD", "001", 1},    {kKindSurface, "xyz", "001", 1},
       {kKindScatter, "xyn", "110", 2},
+      {kKindSpherical, "r\xCF\xC6", "100", 1}, {kKindCylindrical, "r\xCFz", "100", 1},
+      {kKindVectorField3D, "xyzF", "0001", 1}, {kKindComplexColour, "RIyx", "0011", 2},
   };
   for (const auto& c : cases) {
     const GraphVariableNeeds needs = CountGraphVariables(c.kind);

@@ -119,6 +119,25 @@ TEST_F(GraphDialogs, GreyedDependentBoxesToggleByAPressOnTheirRectangle) {
   EXPECT_TRUE(Graphs().empty());
 }
 
+// Colour Scalar Complex Function with nothing selected: Graph Variables asks for four rows; on OK
+// the first two are the names `real` and `imaginary` (not declared in the notebook), the graph
+// declares them and draws its surface over them (the imaginary unit introduced with OK).
+TEST_F(GraphDialogs, AComplexFunctionWithNothingSelectedIsDrawnOverRealAndImaginary) {
+  TypeText("w=z^2");
+  ClearSelection();
+  script_.Run({[] { test::ClickItem(win::IDOK); }, [] { test::ClickItem(win::IDOK); }},
+              [] { DoMenuCommand(kMenuGraphComplexColour); });
+  Pump();
+  ASSERT_EQ(Graphs().size(), 1u);
+  ObjHandle graph = Graphs()[0];
+  EXPECT_EQ(TypeOf(graph), 'Z');
+  ObjHandle surface = ChildAt(graph, ChildCount(graph) - 1);
+  ASSERT_EQ(TypeOf(surface), 'D');
+  EXPECT_EQ(test::Print(ChildAt(surface, 1)).rfind("[real,imaginary,abs(", 0), 0u);
+  EXPECT_EQ(test::Print(ChildAt(surface, 2)), "real=west:east");
+  EXPECT_EQ(script_.Dialogs().front(), "Graph Variables");
+}
+
 // Graph > Add Title Tag: "Tag Text" proposes "abcd"; the title typed becomes the comment of a
 // tag at the top of the graph.
 TEST_F(GraphDialogs, AddTitleTagAsksForTheTitle) {

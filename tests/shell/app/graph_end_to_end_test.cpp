@@ -29,6 +29,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -920,6 +921,87 @@ TEST_F(GraphEndToEnd, FindGraphRootOfAParabola) {
   EXPECT_NEAR(std::fabs(std::strtod(value.c_str(), nullptr)), std::sqrt(2.0), 1e-9) << value;
   EXPECT_NE(NotebookText().find("1.41421356"), std::string::npos);
   CloseUnsavedAndQuit();
+}
+
+// Which sixth of the colour circle a clearly coloured pixel's hue lies in; -1 for greys.
+int HueSextant(const QColor& colour) {
+  return colour.hsvSaturation() > 100 && colour.value() > 60 ? colour.hsvHue() / 60 : -1;
+}
+
+// The other 3D kinds of Graph > 3D Graph and the logarithmic and polar items of Graph > Data Plot,
+// each on an equation typed and selected: the graph is made with its plot (the notebook's text
+// names it), and its picture, drawn by the idle passes, shows the plot: a surface covering a good
+// share of it, a complex function's phases in every hue, arrows or markers in their colour; saved
+// and opened again, the notebook's text is the same.
+TEST_F(GraphEndToEnd, The3DKindsAndTheDataPlotsFromTheGraphMenu) {
+  const struct {
+    const char* equation;
+    int item;
+    ObjType record;
+    const char* text;  // in the notebook's text
+    int share;         // at least 1/share of the picture's pixels are ink, when not 0
+    int hues;          // hue sextants seen
+    QRgb colour;       // at least 20 pixels of it, when not 0
+    int introduced;    // built-in names a new notebook does not name yet, introduced with OK
+    const char* shot;  // the picture's file under ZV_SCREENSHOT_DIR, when not null
+  } kinds[] = {
+      {"r=2+0*u*v", kMenuGraphSpherical, 'Z', "FromSpherical", 6, 0, 0, 1, "graph_spherical.png"},
+      {"r=1+0*u*z", kMenuGraphCylindrical, 'Z', "FromCylindrical", 8, 0, 0, 1, nullptr},
+      {"F=[y,-x,z]", kMenuGraphVectorField3D, 'Z', "bottom...top", 0, 0, 0x804080, 0, "graph_field_3d.png"},
+      {"S=[u,v,u*v]", kMenuGraphParametricSurface, 'Z', "u=-3...3", 6, 0, 0, 0, nullptr},
+      {"w=z^2", kMenuGraphComplexColour, 'Z', "real+imaginary", 6, 6, 0, 1, "graph_complex.png"},
+      {"A=[1,10;2,100;3,1000]", kMenuDataSemilog, 'G', "log(A", 0, 0, 0x0000FF, 0, nullptr},
+      {"A=[1,10;2,100;3,1000]", kMenuDataSemilogX, 'G', "log(A", 0, 0, 0x0000FF, 0, nullptr},
+      {"A=[1,10;2,100;3,1000]", kMenuDataLogLog, 'G', "log(A", 0, 0, 0x0000FF, 0, nullptr},
+      {"A=[1,0;2,1;3,2]", kMenuDataPolar, 'G', "FromPolar", 0, 0, 0x0000FF, 1, nullptr},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.item);
+    ASSERT_TRUE(StartApplication({"/NoSplash"}));
+    Pump();
+    TypeText(kind.equation);
+    // The equation, a typed matrix in its brackets.
+    std::string equation = kind.equation;
+    if (const size_t at = equation.find('['); at != std::string::npos)
+      equation = equation.substr(0, at) + "paren(" + equation.substr(at) + ")";
+    for (int k = 0; k < 6 && PrintSel() != equation; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
+    ASSERT_EQ(PrintSel(), equation);
+    test::DialogScript script;
+    script.Run(std::vector<std::function<void()>>(static_cast<size_t>(kind.introduced),
+                                                  [] { test::ClickItem(IDOK); }),
+               [&] { ChooseMenu(kGraphMenu, kind.item); });
+    ObjHandle graph = FirstGraph();
+    ASSERT_TRUE(graph);
+    EXPECT_EQ(TypeOf(graph), kind.record);
+    ASSERT_TRUE(WaitForImage(graph));
+    EXPECT_NE(NotebookText().find(kind.text), std::string::npos) << NotebookText();
+    const Zone box = ClientBox(graph);
+    const QImage picture = Client()->grab().toImage().copy(
+        QRect(box.left, box.top, box.right - box.left, box.bottom - box.top));
+    ASSERT_FALSE(picture.isNull());
+    if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"); docs && kind.shot)
+      picture.save(QString::fromLocal8Bit(docs) + "/" + kind.shot);
+    int ink = 0, coloured = 0;
+    std::set<int> hues;
+    for (int y = 0; y < picture.height(); ++y)
+      for (int x = 0; x < picture.width(); ++x) {
+        const QRgb pixel = picture.pixel(x, y) & 0xFFFFFF;
+        ink += pixel != 0xFFFFFF;
+        coloured += pixel == kind.colour;
+        if (const int sextant = HueSextant(QColor(pixel)); sextant >= 0) hues.insert(sextant);
+      }
+    if (kind.share != 0) EXPECT_GT(ink, picture.width() * picture.height() / kind.share);
+    EXPECT_GE(static_cast<int>(hues.size()), kind.hues);
+    if (kind.colour != 0) EXPECT_GT(coloured, 20);
+    // Saved and opened again: the same notebook, the graph drawn again.
+    const std::string text = NotebookText();
+    ASSERT_TRUE(SaveExitAndReopen((folder_ / "kind.zvn").string()));
+    EXPECT_EQ(NotebookText(), text);
+    ASSERT_TRUE(FirstGraph());
+    EXPECT_TRUE(WaitForImage(FirstGraph()));
+    CloseUnsavedAndQuit();
+    FailOnAlerts();
+  }
 }
 
 // Graph > 3D Graph > Surface on z = x y. A drag of 5 pixels is a click: nothing turns. A drag of
