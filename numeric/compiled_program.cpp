@@ -134,7 +134,8 @@ void Compare(CompiledRegisters& r, const CompiledInstr& in, Holds&& holds) {
 }
 
 // The binding PushBinding pushes: a real with an integral value in range becomes an integer.
-bool LoadName(const CompiledName& name, CompiledRegisters& r, int dst) {
+[[gnu::always_inline]] inline bool LoadName(const CompiledName& name, CompiledRegisters& r,
+                                            int dst) {
   const KnowledgeEntry* entry = name.entry;
   if (entry == nullptr || entry->definition || !(entry->flags & kKnowValueBound)) return false;
   if (entry->bindType == kIntElement) {
@@ -420,7 +421,7 @@ bool RunCompiledProgram(CompiledProgram& p) {
   if (allReal && p.realOnly) {
     p.regs.isInt[p.result] = false;
     if (!RunRealCode(p.realCode.data(), p.regs)) return false;
-    RecordContingencies(p.realContingencies);
+    if (!p.realContingencies.empty()) RecordContingencies(p.realContingencies);
     return true;
   }
   const std::vector<CompiledInstr>& code = allReal && !p.realCode.empty() ? p.realCode : p.code;
@@ -448,7 +449,7 @@ size_t RunCompiledProgramAt(CompiledProgram& p, const KnowledgeEntry* variable,
     if (!RunRealCode(p.realCode.data(), p.regs)) break;
     values[done] = p.regs.value[p.result];
   }
-  if (done > 0) RecordContingencies(p.realContingencies);
+  if (done > 0 && !p.realContingencies.empty()) RecordContingencies(p.realContingencies);
   return done;
 }
 
