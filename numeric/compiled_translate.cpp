@@ -264,11 +264,14 @@ class Translator {
 
   int CallOut(ObjHandle node, int depth, int s, ObjHandle caller, bool step) {
     if (depth == 0) rootIsCallOut_ = true;
+    return Emit(CompiledOp::kCallOut, s, 0, 0, Known::kAny, AddCallOut(node, caller, depth, step));
+  }
+  // The index of a new call-out, made where the translation stands.
+  int32_t AddCallOut(ObjHandle node, ObjHandle parent, int depth, bool step) {
     if (inBody_ > 0) callOutInBody_ = true;
     ObjHandle definition = definitionScopes_.empty() ? kNoObj : definitionScopes_.back();
-    p_.callOuts.push_back({node, caller, definition, depth, step, pending_});
-    return Emit(CompiledOp::kCallOut, s, 0, 0, Known::kAny,
-                static_cast<int32_t>(p_.callOuts.size() - 1));
+    p_.callOuts.push_back({node, parent, definition, depth, step, pending_});
+    return static_cast<int32_t>(p_.callOuts.size() - 1);
   }
 
   // The index of name in the program's names: one for all the records of a name that share its
@@ -433,11 +436,8 @@ class Translator {
       return CallOut(node, depth, s, caller, false);  // a summation or partial derivative
     } else {
       ObjHandle variable = ChildAt(node, k + 1);
-      ObjHandle definition = definitionScopes_.empty() ? kNoObj : definitionScopes_.back();
-      if (inBody_ > 0) callOutInBody_ = true;
-      p_.callOuts.push_back({variable, node, definition, depth + 1, true, pending_});
-      acc = Emit(CompiledOp::kStep, s, 0, 0, Known::kAny, NameIndex(variable),
-                 static_cast<int32_t>(p_.callOuts.size() - 1));
+      int32_t callOut = AddCallOut(variable, node, depth + 1, true);
+      acc = Emit(CompiledOp::kStep, s, 0, 0, Known::kAny, NameIndex(variable), callOut);
     }
     if (k > 0) p_.polls = true;
     for (int i = k - 1; i >= 0; --i) {
