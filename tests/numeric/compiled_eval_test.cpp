@@ -279,7 +279,9 @@ TEST_F(CompiledEvalTest, WholeCalculationsAndBoundVariablesAgree) {
 // constants.
 class FormulaGenerator {
  public:
-  explicit FormulaGenerator(uint32_t seed) : random_(seed) {}
+  // `names`: leaves drawn besides the numbers and x (defined names, applications).
+  explicit FormulaGenerator(uint32_t seed, std::vector<std::string> names = {})
+      : random_(seed), names_(std::move(names)) {}
   std::string Make(int depth) {
     if (depth == 0 || Pick(4) == 0) return Leaf();
     switch (Pick(11)) {
@@ -305,14 +307,28 @@ class FormulaGenerator {
   std::string Leaf() {
     const char* leaves[] = {"x", "x", "x", "2", "3", "0", "1", "0.5", "2147483647", "46341",
                             "?", "pi", "1.5", "x", "7"};
+    if (!names_.empty() && Pick(3) == 0) return names_[static_cast<size_t>(Pick(static_cast<int>(names_.size())))];
     return leaves[Pick(15)];
   }
   std::mt19937 random_;
+  std::vector<std::string> names_;
 };
 
 TEST_F(CompiledEvalTest, GeneratedFormulasAgreeWithCalc) {
   FormulaGenerator generator(20261214);
   for (int k = 0; k < 300; ++k) Compare(generator.Make(4));
+}
+
+// Formulas over defined names and user functions whose definitions are themselves generated.
+TEST_F(CompiledEvalTest, GeneratedDefinitionsAgreeWithCalc) {
+  FormulaGenerator definitions(20261216, {"a", "f(x)"});
+  Define(Expr("b=" + definitions.Make(3)));
+  Define(Expr("c=" + definitions.Make(3) + "+b"));
+  FormulaGenerator bodies(20261217, {"`u", "`u", "b", "f(`u)"});
+  Define(Expr("g(`u)=" + bodies.Make(3)));
+  Define(Expr("h([`u,`v])=" + bodies.Make(2) + "*`v"));
+  FormulaGenerator generator(20261218, {"a", "b", "c", "f(x)", "g(x)", "g(b)", "h([x,c])"});
+  for (int k = 0; k < 150; ++k) Compare(generator.Make(4));
 }
 
 // Evaluating kPoints in runs (the program while it can, a whole calculation where it stops)
