@@ -9,16 +9,12 @@
 
 #include <string>
 
+#include "bench/fateman_products.h"
+
 namespace {
 
-std::string Fateman(int n) {
-  std::string f = "(1+x+y+z)^" + std::to_string(n);
-  return f + "*(" + f + "+1)";
-}
-std::string FourVariableFateman(int n) {
-  std::string f = "(1+x+y+z+t)^" + std::to_string(n);
-  return f + "*(" + f + "+1)";
-}
+using zv::bench::Fateman;
+using zv::bench::FourVariableFateman;
 
 template <std::string (*Text)(int)>
 void BM_PeerExpand(benchmark::State& state) {
