@@ -13,6 +13,7 @@
 #include "core/current_document.h"
 #include "core/dup_dispose.h"
 #include "core/owned_obj.h"
+#include "numeric/knowledge.h"
 
 namespace zv {
 namespace {
@@ -101,6 +102,8 @@ ObjHandle SimpOneNoRules(ObjHandle expr) {
 
 ObjHandle AutoSimplify(ObjHandle expr) {
   if (!AutoSimplifyOn()) return expr;
+  // Every name of the expression is looked up in the same table: it is found once.
+  KnowledgeTablePin names(expr);
   // A pass changed nothing when its result equals what went in: a snapshot of the expression
   // is kept to compare it with, or a copy where the snapshot does not cover the expression.
   OwnedObj e(expr);

@@ -13,6 +13,7 @@
 #include "algebra/questions.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
+#include "bench/fateman_products.h"
 #include "core/dup_dispose.h"
 #include "exprtext/expr_text.h"
 #include "numeric/value_stack.h"
@@ -23,14 +24,8 @@
 namespace zv {
 namespace {
 
-std::string Fateman(int n) {
-  std::string f = "(1+x+y+z)^" + std::to_string(n);
-  return f + "*(" + f + "+1)";
-}
-std::string FourVariableFateman(int n) {
-  std::string f = "(1+x+y+z+t)^" + std::to_string(n);
-  return f + "*(" + f + "+1)";
-}
+using bench::Fateman;
+using bench::FourVariableFateman;
 std::string PowerOfFour(int n) { return "(1+x+y+z)^" + std::to_string(n); }
 std::string PowerOfTwo(int n) { return "(x+y)^" + std::to_string(n); }
 

@@ -52,7 +52,9 @@ bool CompiledExpr::ReadyToRun() {
   if (p.readsNames && CalcMode() != kCalcWithDefinitions) return false;
   if (CalcDepth() + p.maxDepth + 2 >= kMaxCalcDepth) return false;
   if (SaveStackPointer() <= static_cast<size_t>(p.stackEntries) * kEntryRoom + 16) return false;
-  return p.stamp == KnowledgeStamp::Now() || TranslateAgain();
+  return (p.stamp == KnowledgeStamp::Now() &&
+          (p.definitions.empty() || CompiledDefinitionsHold(p))) ||
+         TranslateAgain();
 }
 
 bool CompiledExpr::Run(double& value, bool& isInt) {

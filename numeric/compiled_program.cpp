@@ -3,14 +3,17 @@
 #include <cmath>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 #include "base/float_values.h"
 #include "core/alert_obj.h"
+#include "core/statement_record.h"
 #include "numeric/builtin_ids.h"
 #include "numeric/builtin_values.h"
 #include "numeric/calc.h"
 #include "numeric/calc_products.h"
 #include "numeric/complex.h"
+#include "numeric/contingencies.h"
 #include "numeric/knowledge.h"
 #include "numeric/stack_arithmetic.h"
 #include "numeric/value_stack.h"
@@ -131,7 +134,8 @@ void Compare(CompiledRegisters& r, const CompiledInstr& in, Holds&& holds) {
 }
 
 // The binding PushBinding pushes: a real with an integral value in range becomes an integer.
-bool LoadName(const CompiledName& name, CompiledRegisters& r, int dst) {
+[[gnu::always_inline]] inline bool LoadName(const CompiledName& name, CompiledRegisters& r,
+                                            int dst) {
   const KnowledgeEntry* entry = name.entry;
   if (entry == nullptr || entry->definition || !(entry->flags & kKnowValueBound)) return false;
   if (entry->bindType == kIntElement) {
@@ -159,6 +163,8 @@ bool RunCallOut(const CompiledCallOut& c, CompiledRegisters& r, int dst) {
   SetAlertObj(c.parent);
   {
     CalcDepthOffset offset(c.depth);
+    std::optional<DefinitionScope> definition;
+    if (c.definition) definition.emplace(c.definition);
     if (c.step) PushDifferentialStep(c.node);
     else Calc(c.node);
   }
@@ -205,6 +211,15 @@ constexpr int kRealFunctionIds[] = {
     kBuiltinSinh, kBuiltinCosh, kBuiltinTanh,  kBuiltinExp,    kBuiltinArcSinh, kBuiltinArcCosh,
     kBuiltinLn,   kBuiltinLog,  kBuiltinFloor, kBuiltinCeiling};
 static_assert(std::size(kRealFunctions) == std::size(kRealFunctionIds));
+
+// Whether a call-out left the tables and definitions the program was translated with.
+bool StillValid(const CompiledProgram& p) {
+  return p.stamp == KnowledgeStamp::Now() && CompiledDefinitionsHold(p);
+}
+
+void RecordContingencies(std::span<const ObjHandle> props) {
+  for (ObjHandle prop : props) AddContingencyProp(prop);
+}
 
 // Runs code[0, count) on r: one switch over every instruction, so that each costs one jump.
 // `p` holds the names and call-outs, and is null for code that uses neither (folding).
@@ -279,12 +294,16 @@ bool RunCode(const CompiledProgram* p, const CompiledInstr* code, int count, Com
       // before the next run.
       case CompiledOp::kCallOut:
         if (!RunCallOut(p->callOuts[static_cast<size_t>(in.arg)], r, in.dst)) return false;
-        if (!(p->stamp == KnowledgeStamp::Now())) return false;
+        if (!StillValid(*p)) return false;
         break;
       case CompiledOp::kStep:
         if (DefaultStep(p->names[static_cast<size_t>(in.arg)], r, in.dst)) break;
         if (!RunCallOut(p->callOuts[static_cast<size_t>(in.arg2)], r, in.dst)) return false;
-        if (!(p->stamp == KnowledgeStamp::Now())) return false;
+        if (!StillValid(*p)) return false;
+        break;
+      case CompiledOp::kRecord:
+        RecordContingencies(std::span(p->contingencies).subspan(static_cast<size_t>(in.arg),
+                                                                 static_cast<size_t>(in.arg2)));
         break;
       case CompiledOp::kEnd: return true;
     }
@@ -401,7 +420,9 @@ bool RunCompiledProgram(CompiledProgram& p) {
   if (!LoadNames(p, allReal)) return false;
   if (allReal && p.realOnly) {
     p.regs.isInt[p.result] = false;
-    return RunRealCode(p.realCode.data(), p.regs);
+    if (!RunRealCode(p.realCode.data(), p.regs)) return false;
+    if (!p.realContingencies.empty()) RecordContingencies(p.realContingencies);
+    return true;
   }
   const std::vector<CompiledInstr>& code = allReal && !p.realCode.empty() ? p.realCode : p.code;
   return RunCode(&p, code.data(), static_cast<int>(code.size()), p.regs);
@@ -428,7 +449,20 @@ size_t RunCompiledProgramAt(CompiledProgram& p, const KnowledgeEntry* variable,
     if (!RunRealCode(p.realCode.data(), p.regs)) break;
     values[done] = p.regs.value[p.result];
   }
+  if (done > 0 && !p.realContingencies.empty()) RecordContingencies(p.realContingencies);
   return done;
+}
+
+bool CalcEvaluatesDefinition(const KnowledgeEntry& entry, ObjHandle conclusion) {
+  return !(entry.flags & kKnowValueBound) && (!conclusion || StatementError(conclusion) == 0);
+}
+
+bool CompiledDefinitionsHold(const CompiledProgram& p) {
+  for (const CompiledDefinition& d : p.definitions)
+    if (d.entry->definition != d.equation || ChildAt(d.equation, 1) != d.rightSide ||
+        CalcEvaluatesDefinition(*d.entry, d.conclusion) != d.inPlace)
+      return false;
+  return true;
 }
 
 }  // namespace zv

@@ -9,6 +9,11 @@
 // whose value would be complex, or a name without a plain numeric binding, stops the program;
 // the caller then evaluates the whole expression with Calc.
 //
+// A name's definition, and a user function's body with its parameters bound to the registers of
+// its arguments, are translated in place of the name or the application. Each run first checks
+// that the definitions it was translated from are still the names' definitions; after each one
+// the program records the propositions Calc records for it.
+//
 // A program without call-outs reads its names once, first, into registers of their own, and has
 // a second version of its code for the usual case that every name holds a real that is not an
 // integer: there the type of most registers is known, and their instructions are the real ones.
@@ -56,6 +61,7 @@ enum class CompiledOp : uint8_t {
                 // false goes to arg
   kJump,        // goes to arg
   kUndefined,   // dst = the undefined real
+  kRecord,      // records contingencies[arg, arg + arg2) (a definition evaluated)
   kEnd,         // the end of code whose registers all hold reals
 };
 constexpr int kCompiledOpCount = static_cast<int>(CompiledOp::kEnd) + 1;
@@ -73,9 +79,10 @@ struct CompiledRegisters {
 
 // A part evaluated by Calc: `node` (or, for `step`, the differential step of the variable
 // `node`) at `depth` levels below the root, the alert object showing `parent` as the tree walk
-// would, with the registers `live` pushed first as the value stack would hold them.
+// would, with the registers `live` pushed first as the value stack would hold them. A part of a
+// translated definition has the definition Calc's circular-definition guard would report.
 struct CompiledCallOut {
-  ObjHandle node, parent;
+  ObjHandle node, parent, definition;
   int depth = 0;
   bool step = false;
   std::vector<uint8_t> live;
@@ -87,6 +94,18 @@ struct CompiledName {
   KnowledgeEntry* entry = nullptr;
 };
 
+// A definition the translation met: its entry, the equation, the right side, the conclusion the
+// equation lies in (null when none), and whether it was translated in place of its name (else
+// its name is a call-out: a numeric binding or a failed conclusion is what Calc gives).
+struct CompiledDefinition {
+  const KnowledgeEntry* entry = nullptr;
+  ObjHandle equation, rightSide, conclusion;
+  bool inPlace = false;
+};
+// Whether Calc evaluates the definition of the name with `entry`: neither its numeric binding nor
+// the failed recompute of the conclusion holding the definition (null: none) takes its place.
+bool CalcEvaluatesDefinition(const KnowledgeEntry& entry, ObjHandle conclusion);
+
 struct CompiledProgram {
   std::vector<CompiledInstr> code;
   // With the names read first: the code for names that all hold reals that are not integers, and
@@ -97,6 +116,11 @@ struct CompiledProgram {
   bool realOnly = false;
   std::vector<CompiledName> names;
   std::vector<CompiledCallOut> callOuts;
+  std::vector<CompiledDefinition> definitions;
+  // The propositions kRecord records, as AddContingency records them.
+  std::vector<ObjHandle> contingencies;
+  // Real-only code keeps no kRecord: its run records these, in order, when it succeeds.
+  std::vector<ObjHandle> realContingencies;
   CompiledRegisters regs{};  // the constant registers are set once, the others by each run
   uint8_t result = 0;
   int maxDepth = 0;       // the deepest node below the root
@@ -111,6 +135,9 @@ struct CompiledProgram {
 bool TranslateToProgram(ObjHandle expr, CompiledProgram& program);
 // Runs the program; false when it stopped for the tree walk to take over.
 bool RunCompiledProgram(CompiledProgram& program);
+// Whether each definition the program's translation met is still its name's, and still
+// evaluated by Calc or not as it was then: else the program must be translated again.
+bool CompiledDefinitionsHold(const CompiledProgram& program);
 // Runs a program whose code writes only reals at each of `points` in turn, with the register of
 // the name bound by `variable` holding the point, and stores its values in `values`: the count of
 // points done, which stops at the first point the tree walk must evaluate (a point that is an

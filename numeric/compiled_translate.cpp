@@ -1,6 +1,14 @@
 // Translation of an expression into its compiled program. Each node's value goes where the tree
 // walk would push it: the register of its depth on the value stack. The translation keeps the
 // list of values the stack would hold beneath the node being translated, for the call-outs.
+//
+// A defined name is translated as its definition, a user function's application as its body with
+// each parameter standing for the register of its argument. A call-out inside a body would not
+// see the parameters (they are in registers, not in Calc's slots): such an application is
+// translated again as one call-out. A definition met again inside itself is Calc's, which
+// reports the circular definition.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -10,10 +18,13 @@
 #include "core/builtin_names.h"
 #include "core/constructors.h"
 #include "core/number_text.h"
+#include "core/wildcard_slots.h"
 #include "numeric/builtin_ids.h"
 #include "numeric/builtin_values.h"
 #include "numeric/calc.h"
+#include "numeric/calc_names.h"
 #include "numeric/compiled_program.h"
+#include "numeric/contingencies.h"
 #include "numeric/knowledge.h"
 #include "numeric/value_stack.h"
 
@@ -50,7 +61,8 @@ bool IsFoldable(CompiledOp op) {
     case CompiledOp::kCallOut:
     case CompiledOp::kStep:
     case CompiledOp::kTest:
-    case CompiledOp::kJump: return false;
+    case CompiledOp::kJump:
+    case CompiledOp::kRecord: return false;
     default: return true;
   }
 }
@@ -70,11 +82,20 @@ bool IsUnary(CompiledOp op) {
   }
 }
 
+// The conclusion an equation lies in, or null: Calc gives its failed recompute's error in place of
+// the definition's value.
+ObjHandle ConclusionOf(ObjHandle equation) {
+  ObjHandle statement = OwningProp(equation);
+  return statement && TypeOf(statement) == 'C' ? statement : kNoObj;
+}
+
 class Translator {
  public:
   // With `hoistNames`, each name is read once at the start into a register of its own (only right
   // for a program without call-outs, which might change a binding).
-  Translator(CompiledProgram& p, bool hoistNames) : p_(p), hoistNames_(hoistNames) {}
+  Translator(CompiledProgram& p, bool hoistNames) : p_(p), hoistNames_(hoistNames) {
+    parameters_.fill(-1);
+  }
 
   bool Translate(ObjHandle root) {
     int result = Node(root, 0, 0, kNoObj);
@@ -103,6 +124,7 @@ class Translator {
       case '?': return Constant(NotANumber, false);
       case 'v': return Name(node, depth, s, caller);
       case '\'': return UndeclaredName(node, depth, s, caller);
+      case '`': return Parameter(node, depth, s, caller);
       case '+': return Sum(node, depth, s);
       case '-': return Unary(CompiledOp::kNeg, node, depth, s);
       case '%': p_.polls = true; return Unary(CompiledOp::kSqrt, node, depth, s);
@@ -169,14 +191,24 @@ class Translator {
         case CompiledOp::kMove: known[in.dst] = known[in.a]; break;
         // A base that is a real makes every integer power a real.
         case CompiledOp::kPowInt: known[in.dst] = known[in.a]; break;
-        case CompiledOp::kTest: case CompiledOp::kJump: break;
+        case CompiledOp::kTest: case CompiledOp::kJump: case CompiledOp::kRecord: break;
         default: known[in.dst] = Known::kAny;
       }
-      if (in.op == CompiledOp::kTest || in.op == CompiledOp::kJump || known[in.dst] != Known::kReal)
+      if (in.op == CompiledOp::kTest || in.op == CompiledOp::kJump ||
+          (in.op != CompiledOp::kRecord && known[in.dst] != Known::kReal))
         realOnly = false;
     }
     p_.realOnly = realOnly && known[result] == Known::kReal;
-    if (p_.realOnly) code.push_back({CompiledOp::kEnd, 0, 0, 0, 0, 0});
+    if (p_.realOnly) {
+      // Code without jumps records the same propositions in the same order on every run.
+      std::erase_if(code, [this](const CompiledInstr& in) {
+        if (in.op != CompiledOp::kRecord) return false;
+        for (int32_t k = in.arg; k < in.arg + in.arg2; ++k)
+          p_.realContingencies.push_back(p_.contingencies[static_cast<size_t>(k)]);
+        return true;
+      });
+      code.push_back({CompiledOp::kEnd, 0, 0, 0, 0, 0});
+    }
     return code;
   }
 
@@ -232,9 +264,14 @@ class Translator {
 
   int CallOut(ObjHandle node, int depth, int s, ObjHandle caller, bool step) {
     if (depth == 0) rootIsCallOut_ = true;
-    p_.callOuts.push_back({node, caller, depth, step, pending_});
-    return Emit(CompiledOp::kCallOut, s, 0, 0, Known::kAny,
-                static_cast<int32_t>(p_.callOuts.size() - 1));
+    return Emit(CompiledOp::kCallOut, s, 0, 0, Known::kAny, AddCallOut(node, caller, depth, step));
+  }
+  // The index of a new call-out, made where the translation stands.
+  int32_t AddCallOut(ObjHandle node, ObjHandle parent, int depth, bool step) {
+    if (inBody_ > 0) callOutInBody_ = true;
+    ObjHandle definition = definitionScopes_.empty() ? kNoObj : definitionScopes_.back();
+    p_.callOuts.push_back({node, parent, definition, depth, step, pending_});
+    return static_cast<int32_t>(p_.callOuts.size() - 1);
   }
 
   // The index of name in the program's names: one for all the records of a name that share its
@@ -263,8 +300,8 @@ class Translator {
       default: return CallOut(node, depth, s, caller, false);
     }
     const KnowledgeEntry* entry = FindKnowledgeEntry(node);
-    // A name with a definition is evaluated by Calc, which records it as a contingency.
-    if (entry == nullptr || entry->definition) return CallOut(node, depth, s, caller, false);
+    if (entry == nullptr) return CallOut(node, depth, s, caller, false);
+    if (entry->definition) return DefinedName(node, entry, depth, s, caller);
     p_.readsNames = true;
     int32_t index = NameIndex(node);
     if (!hoistNames_) return Emit(CompiledOp::kLoadName, s, 0, 0, Known::kAny, index);
@@ -399,9 +436,8 @@ class Translator {
       return CallOut(node, depth, s, caller, false);  // a summation or partial derivative
     } else {
       ObjHandle variable = ChildAt(node, k + 1);
-      p_.callOuts.push_back({variable, node, depth + 1, true, pending_});
-      acc = Emit(CompiledOp::kStep, s, 0, 0, Known::kAny, NameIndex(variable),
-                 static_cast<int32_t>(p_.callOuts.size() - 1));
+      int32_t callOut = AddCallOut(variable, node, depth + 1, true);
+      acc = Emit(CompiledOp::kStep, s, 0, 0, Known::kAny, NameIndex(variable), callOut);
     }
     if (k > 0) p_.polls = true;
     for (int i = k - 1; i >= 0; --i) {
@@ -417,6 +453,8 @@ class Translator {
     ObjHandle head = ChildAt(node, 0);
     if (TypeOf(head) == '\'') BindUndeclaredName(head);
     int id = TypeOf(head) == 'v' || TypeOf(head) == '\'' ? GetBuiltinId(head) : 0;
+    if (id == 0 && TypeOf(head) != '_' && IsVariable(head))
+      return UserFunction(node, head, depth, s, caller);
     if (!IsPlainBuiltin(id)) return CallOut(node, depth, s, caller, false);
     int a = Node(ChildAt(node, 1), depth + 1, s, node);
     int function = RealFunctionIndex(id);
@@ -478,8 +516,152 @@ class Translator {
     return s;
   }
 
+  // Whether the definition (an equation) of the name with `entry` goes in the name's place: Calc
+  // evaluates it, and it is not being translated already. The program checks on each run that
+  // Calc still does or does not, as the translation found.
+  bool CanTranslateDefinition(const KnowledgeEntry* entry) {
+    ObjHandle equation = entry->definition, conclusion = ConclusionOf(equation);
+    bool inPlace = CalcEvaluatesDefinition(*entry, conclusion);
+    p_.definitions.push_back({entry, equation, ChildAt(equation, 1), conclusion, inPlace});
+    return inPlace &&
+           std::find(translating_.begin(), translating_.end(), entry) == translating_.end();
+  }
+
+  // A name's definition in its place: the right side of its equation evaluated one level deeper.
+  int DefinedName(ObjHandle node, const KnowledgeEntry* entry, int depth, int s, ObjHandle caller) {
+    ObjHandle equation = entry->definition;
+    if (TypeOf(equation) != '=' || !CanTranslateDefinition(entry))
+      return CallOut(node, depth, s, caller, false);
+    ObjHandle rightSide = ChildAt(equation, 1);
+    return Definition(node, entry, rightSide, [&] {
+      translating_.push_back(entry);
+      int value = Node(rightSide, depth + 1, s, node);
+      translating_.pop_back();
+      return value;
+    });
+  }
+
+  // What the translation of any definition adds around `body`: the interrupt poll Calc makes
+  // before it, and the propositions Calc records after it.
+  template <class Body>
+  int Definition(ObjHandle name, const KnowledgeEntry* entry, ObjHandle source, Body&& body) {
+    ObjHandle equation = entry->definition;
+    p_.readsNames = p_.polls = true;
+    definitionScopes_.push_back(source);
+    int result = body();
+    definitionScopes_.pop_back();
+    auto first = static_cast<int32_t>(p_.contingencies.size());
+    p_.contingencies.push_back(ContingencyOf(equation));
+    if (ObjHandle declaration = BaseDeclaration(name))
+      p_.contingencies.push_back(ContingencyOf(declaration));
+    if (!failed_)
+      p_.code.push_back({CompiledOp::kRecord, 0, 0, 0, first,
+                         static_cast<int32_t>(p_.contingencies.size()) - first});
+    return result;
+  }
+
+  // A parameter of a user function being translated is its argument's register; any other
+  // wildcard reads Calc's slots.
+  int Parameter(ObjHandle node, int depth, int s, ObjHandle caller) {
+    int slot = WildcardSlotIndex(node);
+    if (slot >= 0 && parameters_[static_cast<size_t>(slot)] >= 0)
+      return parameters_[static_cast<size_t>(slot)];
+    return CallOut(node, depth, s, caller, false);
+  }
+
+  // f(actual) with f(?u) = body, or f([a, b]) with f([?u, ?v]) = body: the arguments in turn on
+  // the stack, then the body with the parameters standing for them, its value in the arguments'
+  // place. Any other form is Calc's, which reports what is wrong with it.
+  int UserFunction(ObjHandle app, ObjHandle head, int depth, int s, ObjHandle caller) {
+    const KnowledgeEntry* entry = FindKnowledgeEntry(head);
+    if (!entry || !entry->definition || TypeOf(entry->definition) != '=' ||
+        TypeOf(ChildAt(entry->definition, 0)) != ';' || !CanTranslateDefinition(entry))
+      return CallOut(app, depth, s, caller, false);
+    ObjHandle equation = entry->definition;
+    ObjHandle formals = WithoutParentheses(ChildAt(ChildAt(equation, 0), 1));
+    ObjHandle actual = ChildAt(app, 1);
+    std::vector<ObjHandle> arguments{actual}, parameters{formals};
+    if (TypeOf(formals) == 'm') {
+      ObjHandle actuals = WithoutParentheses(actual);
+      if (TypeOf(actuals) != 'm' || ChildCount(actuals) != ChildCount(formals) ||
+          ChildCount(actuals) > kMaxFunctionArguments)
+        return CallOut(app, depth, s, caller, false);
+      arguments.clear();
+      parameters.clear();
+      for (int i = 0; i < ChildCount(formals); ++i) {
+        arguments.push_back(ChildAt(actuals, i));
+        parameters.push_back(ChildAt(formals, i));
+      }
+    }
+    for (ObjHandle parameter : parameters)
+      if (TypeOf(parameter) != '`' || WildcardSlotIndex(parameter) < 0)
+        return CallOut(app, depth, s, caller, false);
+
+    const Snapshot saved = Save();
+    ObjHandle body = ChildAt(equation, 1);
+    int result = Definition(head, entry, equation, [&] {
+      std::array<int, kWildcardSlots> bound = parameters_;
+      const auto count = static_cast<int>(arguments.size());
+      for (int i = 0; i < count; ++i) {
+        int k = Push(Node(arguments[static_cast<size_t>(i)], depth + 1, s + i, app));
+        bound[static_cast<size_t>(WildcardSlotIndex(parameters[static_cast<size_t>(i)]))] = k;
+      }
+      std::swap(parameters_, bound);
+      ++inBody_;
+      translating_.push_back(entry);
+      int value = Node(body, depth + 1, s + count, app);
+      translating_.pop_back();
+      --inBody_;
+      std::swap(parameters_, bound);
+      for (int i = 0; i < count; ++i) Pop();
+      // The value takes the arguments' place unless it stays in a register below them.
+      if (value > s && value <= maxTemp_) value = Emit(CompiledOp::kMove, s, value, 0, known_[value]);
+      return value;
+    });
+    if (!failed_ && !callOutInBody_) return result;
+    Restore(saved);
+    return CallOut(app, depth, s, caller, false);
+  }
+
+  // The translation so far, to go back to when a user function's body cannot be translated.
+  struct Snapshot {
+    CompiledProgram program;
+    std::vector<uint8_t> nameRegisters;
+    std::array<bool, kMaxCompiledRegisters> constant;
+    std::array<Known, kMaxCompiledRegisters> known;
+    int nextConstant, maxTemp, maxPending;
+    bool failed, rootIsCallOut, callOutInBody;
+  };
+  Snapshot Save() const {
+    Snapshot saved{p_, nameRegisters_, {}, {}, nextConstant_, maxTemp_, maxPending_, failed_,
+                   rootIsCallOut_, callOutInBody_};
+    std::copy(std::begin(constant_), std::end(constant_), saved.constant.begin());
+    std::copy(std::begin(known_), std::end(known_), saved.known.begin());
+    return saved;
+  }
+  void Restore(const Snapshot& saved) {
+    p_ = saved.program;
+    nameRegisters_ = saved.nameRegisters;
+    std::copy(saved.constant.begin(), saved.constant.end(), std::begin(constant_));
+    std::copy(saved.known.begin(), saved.known.end(), std::begin(known_));
+    nextConstant_ = saved.nextConstant;
+    maxTemp_ = saved.maxTemp;
+    maxPending_ = saved.maxPending;
+    failed_ = saved.failed;
+    rootIsCallOut_ = saved.rootIsCallOut;
+    callOutInBody_ = saved.callOutInBody;
+  }
+
   CompiledProgram& p_;
   bool hoistNames_;
+  // The entries whose definitions are being translated, outermost first, and what Calc's
+  // circular-definition guard would report for each (DefinitionScope).
+  std::vector<const KnowledgeEntry*> translating_;
+  std::vector<ObjHandle> definitionScopes_;
+  // By wildcard letter, the register of the argument a parameter stands for; -1: none.
+  std::array<int, kWildcardSlots> parameters_;
+  int inBody_ = 0;  // user functions' bodies being translated
+  bool callOutInBody_ = false;
   std::vector<uint8_t> nameRegisters_;  // by name index, when hoisted
   bool constant_[kMaxCompiledRegisters] = {};
   std::vector<uint8_t> pending_;  // the registers of the values the stack holds, bottom first

@@ -7,12 +7,17 @@ namespace {
 std::vector<ObjHandle> gRecorded;
 }  // namespace
 
-void AddContingency(ObjHandle obj) {
+ObjHandle ContingencyOf(ObjHandle obj) {
   ObjHandle prop = OwningProp(obj);
-  if (!prop) prop = obj;
+  return prop ? prop : obj;
+}
+
+void AddContingencyProp(ObjHandle prop) {
   if (std::find(gRecorded.begin(), gRecorded.end(), prop) == gRecorded.end())
     gRecorded.push_back(prop);
 }
+
+void AddContingency(ObjHandle obj) { AddContingencyProp(ContingencyOf(obj)); }
 
 const std::vector<ObjHandle>& RecordedContingencies() { return gRecorded; }
 

@@ -11,6 +11,10 @@ namespace zv {
 
 // Records the proposition holding obj (obj itself when it lies in none), once.
 void AddContingency(ObjHandle obj);
+// The proposition AddContingency records for obj; and recording one found so, once (compiled
+// evaluation finds them when it translates an expression).
+ObjHandle ContingencyOf(ObjHandle obj);
+void AddContingencyProp(ObjHandle prop);
 // What was recorded since the last ClearContingencies.
 const std::vector<ObjHandle>& RecordedContingencies();
 void ClearContingencies();

@@ -49,7 +49,7 @@ struct KnowledgeState {
   // outside any of them (tests and tools declare names there).
   std::unordered_map<uint32_t, std::unique_ptr<Table>> theoryTables;
   Table loose;
-  Table* pinned = nullptr;  // by the lookup in progress (PinTable)
+  Table* pinned = nullptr;  // by the lookup or operation in progress (KnowledgeTablePin)
   uint32_t generation = 0;  // counts the rebuilds of the tables
   // Whether a name without a value may be stepped from its default (DefaultStepScope).
   bool defaultStepAllowed = false;
@@ -71,22 +71,6 @@ Table& TableFor(ObjHandle obj) {
 
 // The table lookups use: the one pinned by the lookup in progress, else as for no object.
 Table& Current() { return gKnowledge.pinned ? *gKnowledge.pinned : TableFor(kNoObj); }
-
-// Keeps one table for a whole lookup (the outermost pins it).
-class PinTable {
- public:
-  explicit PinTable(ObjHandle obj) : owner_(gKnowledge.pinned == nullptr) {
-    if (owner_) gKnowledge.pinned = &TableFor(obj);
-  }
-  ~PinTable() {
-    if (owner_) gKnowledge.pinned = nullptr;
-  }
-  PinTable(const PinTable&) = delete;
-  PinTable& operator=(const PinTable&) = delete;
-
- private:
-  bool owner_;
-};
 
 // The declaration of a name: the one a declared name is bound to, or the one an undeclared name
 // would be bound to (the name is left as it is); null for anything else.
@@ -176,6 +160,14 @@ Node* FindNode(ObjHandle obj, bool create) {
 
 }  // namespace
 
+KnowledgeTablePin::KnowledgeTablePin(ObjHandle obj) : owner_(gKnowledge.pinned == nullptr) {
+  if (owner_) gKnowledge.pinned = &TableFor(obj);
+}
+
+KnowledgeTablePin::~KnowledgeTablePin() {
+  if (owner_) gKnowledge.pinned = nullptr;
+}
+
 void DeclareKnowledge(ObjHandle declaration, int nameClass) {
   Table& table = Current();
   if (const size_t* index = FindBase(declaration)) {
@@ -197,6 +189,7 @@ void ClearKnowledge() {
 
 void BeginTheoryKnowledge(ObjHandle container, ObjHandle enclosing) {
   ++gKnowledge.generation;
+  gKnowledge.pinned = nullptr;  // the pinned table may be the one replaced
   auto table = std::make_unique<Table>();
   if (enclosing) {
     auto it = gKnowledge.theoryTables.find(enclosing.value);
@@ -242,7 +235,7 @@ ObjHandle BindUndeclaredName(ObjHandle name) {
 }
 
 bool IsVariable(ObjHandle obj) {
-  PinTable pin(obj);
+  KnowledgeTablePin pin(obj);
   const std::vector<ObjHandle> levels = PeelSubscripts(obj);
   if (NameDeclaration(obj) == kNoObj) return false;
   for (auto level = levels.rbegin(); level != levels.rend(); ++level)
@@ -251,7 +244,7 @@ bool IsVariable(ObjHandle obj) {
 }
 
 int DeclaredClass(ObjHandle name) {
-  PinTable pin(name);
+  KnowledgeTablePin pin(name);
   ObjHandle declaration = BaseDeclaration(name);
   if (!declaration) return kClassOperator;
   const size_t* index = FindBase(declaration);
@@ -260,7 +253,7 @@ int DeclaredClass(ObjHandle name) {
 
 KnowledgeEntry* GVK(ObjHandle obj) {
   if (!obj) AssertionFailure("GVK_NotElement");
-  PinTable pin(obj);
+  KnowledgeTablePin pin(obj);
   if (!IsVariable(obj)) FailWithObj(kErrNoDeclaration, obj);
   Node* node = FindNode(obj, true);
   if (node == nullptr) FailWithObj(kErrPredefinedMisused, ParentOf(obj) ? ParentOf(obj) : obj);
@@ -274,7 +267,7 @@ bool SubscriptsNameAnEntry(ObjHandle obj) {
 }
 
 KnowledgeEntry* FindKnowledgeEntry(ObjHandle obj) {
-  PinTable pin(obj);
+  KnowledgeTablePin pin(obj);
   Node* node = obj ? FindNode(obj, false) : nullptr;
   return node ? &node->entry : nullptr;
 }

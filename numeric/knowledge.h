@@ -55,6 +55,20 @@ NameFacts FactsOfName(ObjHandle name);
 // Adds the entry of a declaration 'V' with the class it declares to the table lookups use
 // (again: keeps the entry and changes the class).
 void DeclareKnowledge(ObjHandle declaration, int nameClass);
+// Keeps the table a lookup on obj uses (that of obj's container, or the current theory's) for
+// every lookup while it lives, unless a lookup's table was pinned already: an operation on one
+// expression finds its table once, not at each name. Rebuilding the tables ends the pin.
+class KnowledgeTablePin {
+ public:
+  explicit KnowledgeTablePin(ObjHandle obj);
+  ~KnowledgeTablePin();
+  KnowledgeTablePin(const KnowledgeTablePin&) = delete;
+  KnowledgeTablePin& operator=(const KnowledgeTablePin&) = delete;
+
+ private:
+  bool owner_;
+};
+
 // Forgets every entry of every table.
 void ClearKnowledge();
 // Gives container a new table holding a copy of the enclosing container's (null: empty);

@@ -6,6 +6,8 @@
 
 #include "base/float_values.h"
 #include "calc_fixture.h"
+#include "core/containers.h"
+#include "core/current_objects.h"
 #include "numeric/builtin_values.h"
 #include "numeric/calc_products.h"
 #include "numeric/name_bindings.h"
@@ -188,6 +190,25 @@ TEST_F(NamesTest, BuiltinCallsAgreeWithTheStandardLibrary) {
   EXPECT_TRUE(Near(ValueOf(Fn("arccot", I(-1))).Re(), 3 * kPi / 4, kTolerance));
   EXPECT_EQ(ValueOf(Fn("round", R(2.5))).Re(), 2);
   EXPECT_EQ(FailureOfCalc(Fn("\xB9", I(2))), kErrBuiltinMisused);  // π is no function
+}
+
+// A pin keeps one table for every lookup while it lives (an operation finds its table once);
+// rebuilding that table ends the pin, so no lookup reads the table it replaced.
+TEST_F(NamesTest, APinnedTableEndsWhenItIsRebuilt) {
+  ObjHandle x = Declare("x");
+  ObjHandle name = Keep(V(x));
+  ObjHandle theory = Keep(NewCaseTheory());
+  SetCurrentTheory(theory);
+  BeginTheoryKnowledge(theory, kNoObj);
+  DeclareKnowledge(x, kClassVariable);
+  {
+    KnowledgeTablePin pin(name);
+    EXPECT_NE(FindKnowledgeEntry(name), nullptr);
+    BeginTheoryKnowledge(theory, kNoObj);
+    EXPECT_EQ(FindKnowledgeEntry(name), nullptr);  // the new table has no entries yet
+  }
+  SetCurrentTheory(kNoObj);
+  ClearKnowledge();
 }
 
 TEST_F(NamesTest, SubscriptedLogarithmsAndBesselOrders) {

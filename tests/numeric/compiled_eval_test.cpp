@@ -8,12 +8,14 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "base/float_values.h"
 #include "core/alert_obj.h"
+#include "core/child_ops.h"
 #include "numeric/builtin_ids.h"
 #include "numeric/compiled_eval.h"
 #include "numeric/knowledge.h"
@@ -98,7 +100,7 @@ class CompiledEvalTest : public TextCalcTest {
         {"asinh", kBuiltinArcSinh}};
     for (auto [name, id] : more) DeclareTestName(name, kKindFunction, id);
     x_ = Expr("x");
-    // a = 3 and f(?u) = ?u^2 + 1: a definition and a user function, both left to Calc.
+    // a = 3 and f(?u) = ?u^2 + 1: a definition and a user function.
     Define(Expr("a=3"));
     Define(Expr("f(`u)=`u^2+1"));
   }
@@ -160,6 +162,70 @@ TEST_F(CompiledEvalTest, TableOfFormulasAgreesWithCalcBitForBit) {
   for (const char* text : formulas) Compare(text);
 }
 
+// Definitions and user functions translated in place of their names give Calc's values,
+// failures, alert objects and recorded propositions: nested ones, functions of one and of two
+// parameters, bodies that read other names, and definitions that fail or are circular.
+TEST_F(CompiledEvalTest, DefinitionsInPlaceAgreeWithCalc) {
+  for (const char* definition :
+       {"b=a*x+1", "c=b^2-a", "g(`u)=f(`u)*2+a", "h([`u,`v])=`u*`v+`u", "k(`u)=`u+x",
+        "m(`u)=sqrt(`u)", "n=y", "p=p+1", "q(`u)=q(`u)+1", "r=x!", "s=1/(x-x)", "t=f(a)+x",
+        "w(`u)=`u!+`v", "z=cond([b,x<0;g(x),x>=0])"})
+    Define(Expr(definition));
+  const char* formulas[] = {
+      "b", "c*x", "b+c", "g(x)", "g(b)+c", "h([x,2])", "h([b,x])", "h([g(x),h([x,x])])",
+      "k(x^2)", "f(k(x))", "m(x)", "m(x-1)*2", "n+x", "x*n", "p*x", "q(x)", "r+1", "s*x", "t",
+      "w(x)", "z", "z*c", "`u+x", "h(x)", "h([x,1,2])", "f([x,1])+x", "g(f(x))+a"};
+  // These run the program at their points with real values.
+  const std::set<std::string> inPlace = {"b", "c*x", "b+c", "g(x)", "g(b)+c", "h([x,2])",
+                                         "h([g(x),h([x,x])])", "k(x^2)", "f(k(x))", "m(x)",
+                                         "t", "z", "z*c", "g(f(x))+a"};
+  for (const char* text : formulas) {
+    uint64_t runs = 0;
+    Compare(text, &runs);
+    if (inPlace.contains(text)) EXPECT_GT(runs, 0u) << text;
+  }
+}
+
+// The program follows its definitions: one replaced, one edited in place or bound to a number
+// gives Calc's value at the next point; in runs of points it records Calc's propositions.
+TEST_F(CompiledEvalTest, ChangedDefinitionsAreTranslatedAgain) {
+  Define(Expr("b=a*x+1"));
+  ObjHandle expr = Expr("b*x");
+  CompiledExpr compiled(expr);
+  NameSlot slot(x_);
+  auto agrees = [&](double t) {
+    NameSlotBinding binding(slot, t);
+    double fast = compiled.WholeReal();
+    EXPECT_EQ(fast, CalcReal(expr)) << t;
+    return fast;
+  };
+  EXPECT_EQ(agrees(0.5), (3 * 0.5 + 1) * 0.5);
+  Define(Expr("b=x-1"));
+  EXPECT_EQ(agrees(0.5), (0.5 - 1) * 0.5);
+  ObjHandle equation = FindKnowledgeEntry(Expr("b"))->definition;
+  ObjHandle edited = Expr("x+4");
+  ObjHandle original = SwapInParent(ChildAt(equation, 1), edited);
+  EXPECT_EQ(agrees(0.5), 4.5 * 0.5);
+  SwapInParent(edited, original);
+  SetNameReal(Expr("b"), 7);
+  EXPECT_EQ(agrees(0.5), 7 * 0.5);
+  ClearNameValue(Expr("b"));
+  EXPECT_EQ(agrees(0.5), (0.5 - 1) * 0.5);
+
+  const double points[] = {0.25, 0.5, 1.5};
+  double values[3];
+  ClearContingencies();
+  EXPECT_EQ(compiled.ProgramReals(slot, points, values), 3u);
+  slot.Clear();
+  const std::vector<ObjHandle> byRuns = RecordedContingencies();
+  ClearContingencies();
+  SetNameReal(x_, 0.25);
+  CalcReal(expr);
+  ClearNameValue(x_);
+  EXPECT_EQ(byRuns, RecordedContingencies());
+  EXPECT_FALSE(byRuns.empty());
+}
+
 TEST_F(CompiledEvalTest, PlainFormulasRunTheProgramAndOthersFallBackToCalc) {
   uint64_t runs = 0;
   Compare("sin(x)*x^2+sqrt(1+x^2)", &runs);
@@ -213,7 +279,9 @@ TEST_F(CompiledEvalTest, WholeCalculationsAndBoundVariablesAgree) {
 // constants.
 class FormulaGenerator {
  public:
-  explicit FormulaGenerator(uint32_t seed) : random_(seed) {}
+  // `names`: leaves drawn besides the numbers and x (defined names, applications).
+  explicit FormulaGenerator(uint32_t seed, std::vector<std::string> names = {})
+      : random_(seed), names_(std::move(names)) {}
   std::string Make(int depth) {
     if (depth == 0 || Pick(4) == 0) return Leaf();
     switch (Pick(11)) {
@@ -239,14 +307,28 @@ class FormulaGenerator {
   std::string Leaf() {
     const char* leaves[] = {"x", "x", "x", "2", "3", "0", "1", "0.5", "2147483647", "46341",
                             "?", "pi", "1.5", "x", "7"};
+    if (!names_.empty() && Pick(3) == 0) return names_[static_cast<size_t>(Pick(static_cast<int>(names_.size())))];
     return leaves[Pick(15)];
   }
   std::mt19937 random_;
+  std::vector<std::string> names_;
 };
 
 TEST_F(CompiledEvalTest, GeneratedFormulasAgreeWithCalc) {
   FormulaGenerator generator(20261214);
   for (int k = 0; k < 300; ++k) Compare(generator.Make(4));
+}
+
+// Formulas over defined names and user functions whose definitions are themselves generated.
+TEST_F(CompiledEvalTest, GeneratedDefinitionsAgreeWithCalc) {
+  FormulaGenerator definitions(20261216, {"a", "f(x)"});
+  Define(Expr("b=" + definitions.Make(3)));
+  Define(Expr("c=" + definitions.Make(3) + "+b"));
+  FormulaGenerator bodies(20261217, {"`u", "`u", "b", "f(`u)"});
+  Define(Expr("g(`u)=" + bodies.Make(3)));
+  Define(Expr("h([`u,`v])=" + bodies.Make(2) + "*`v"));
+  FormulaGenerator generator(20261218, {"a", "b", "c", "f(x)", "g(x)", "g(b)", "h([x,c])"});
+  for (int k = 0; k < 150; ++k) Compare(generator.Make(4));
 }
 
 // Evaluating kPoints in runs (the program while it can, a whole calculation where it stops)
@@ -283,7 +365,7 @@ TEST_F(CompiledEvalTest, RunsOfPointsAgreeWithWholeCalculations) {
       {"sin(x)*x^2+sqrt(1+x^2)", 8},  // the 8 points that are not integers (-0 is one)
       {"sqrt(x)", 5},                 // not -2.5, -1e-310 and -inf either
       {"x*pi+1.5", 8},
-      {"a*x", 0},                     // a definition: never the program's
+      {"a*x", 8},                     // a definition: translated in place
       {"x!", 0},
       {"sin(1)+1.5", 0},              // does not read x
   };
