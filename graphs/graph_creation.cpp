@@ -26,6 +26,7 @@
 #include "graphs/graph_defaults.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_variables.h"
+#include "graphs/implicit_graphs.h"
 #include "graphs/log_graphs.h"
 #include "graphs/polar_parametric_graphs.h"
 #include "graphs/scatter_creation.h"
@@ -101,9 +102,6 @@ void AddAxes(ObjHandle graph, ObjHandle x, ObjHandle y, GraphKind logs) {
   InsertDecl(horizontal.release(), graph);
 }
 
-namespace {
-
-// The three axes of a 3D graph along its west, south and bottom edges.
 void AddAxes3D(ObjHandle graph, ObjHandle x, ObjHandle y, ObjHandle z) {
   OwnedObj vertical(NewAxis(Vector3(NameForBuiltin(kBuiltinWest), NameForBuiltin(kBuiltinSouth), DupObj(z)),
                             RangeOver(z, kBuiltinBottom, kBuiltinTop), DupObj(z), kThisSide));
@@ -115,6 +113,8 @@ void AddAxes3D(ObjHandle graph, ObjHandle x, ObjHandle y, ObjHandle z) {
   InsertDecl(across.release(), graph);
   InsertDecl(along.release(), graph);
 }
+
+namespace {
 
 // The curve (x, y) over the independent one of them.
 void AddCurvePlot(ObjHandle graph, ObjHandle x, ObjHandle y, ObjHandle over) {
@@ -209,16 +209,20 @@ ObjHandle NewMeshPlot(ObjType type, ObjHandle x, ObjHandle y, ObjHandle z) {
   return plot.release();
 }
 
+ObjHandle NewVectorFieldPlot(ObjHandle x, ObjHandle y, ObjHandle z) {
+  OwnedObj plot(NewPlotRecord('F'));
+  SetChild(plot.get(), 1, Vector2(DupObj(x), DupObj(y)));
+  SetChild(plot.get(), 2, DupObj(z));
+  OwnedObj across(RangeOver(x, kBuiltinLeft, kBuiltinRight));
+  OwnedObj up(RangeOver(y, kBuiltinBottom, kBuiltinTop));
+  SetChild(plot.get(), 3, NewProduct(across.release(), up.release()));
+  return plot.release();
+}
+
 ObjHandle MakeMeshGraph(ObjHandle anchor, GraphKind kind, ObjHandle x, ObjHandle y, ObjHandle z) {
   if (kind == kKindVectorField) {
     return MakeGraph2D(anchor, x, y, [&](ObjHandle graph) {
-      OwnedObj plot(NewPlotRecord('F'));
-      SetChild(plot.get(), 1, Vector2(DupObj(x), DupObj(y)));
-      SetChild(plot.get(), 2, DupObj(z));
-      OwnedObj across(RangeOver(x, kBuiltinLeft, kBuiltinRight));
-      OwnedObj up(RangeOver(y, kBuiltinBottom, kBuiltinTop));
-      SetChild(plot.get(), 3, NewProduct(across.release(), up.release()));
-      AppendProp(plot.release(), graph);
+      AppendProp(NewVectorFieldPlot(x, y, z), graph);
       AddGridLines(graph, x, y);
     });
   }
@@ -256,8 +260,24 @@ ObjHandle MakeSurfaceGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle
   });
 }
 
+ObjHandle MakeBlankGraph(GraphKind kind) {
+  const auto nothingMore = [](ObjHandle) {};
+  const ObjHandle anchor = SelectedEquation();
+  if (IsKind3D(kind)) {
+    ObjHandle record = NewGraph3D(NewQuestion(), NewQuestion(), NewQuestion());
+    return MakeGraph(anchor, record, kBoundNames3D, nothingMore);
+  }
+  ObjHandle record = NewGraph2D(NewQuestion(), NewQuestion());
+  return MakeGraph2DWith(anchor, record, (kind & kKindPolar) != 0, nothingMore);
+}
+
 void NewGraphCommand(GraphKind kind) {
   if (gCurDoc == nullptr) return;
+  if (gCurDoc->settings.blankSlots != 0) {
+    MakeBlankGraph(kind);
+    return;
+  }
+  if (kind == kKindImplicit) return NewImplicitGraph();
   if (kind == kKindScatter || kind == kKindPolarScatter || kind == kKindScatter3D)
     return NewScatterGraph(kind);
   if (kind == kKindSpaceCurve) return NewSpaceCurveGraph();

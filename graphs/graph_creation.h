@@ -11,10 +11,14 @@
 namespace zv {
 
 // The graph commands' entry: a new graph of the kind after the selected statement. Curve,
-// Contour, Density, Vector Field, Surface, Scatter (2D and 3D), Polar, Parametric and Space Curve
-// (of a vector variable) graphs are made so far; when the selection names too few variables the
-// user is asked for them (Graph Variables).
+// Contour, Density, Vector Field, Surface, Scatter (2D and 3D), Polar, Parametric, Implicit and
+// Space Curve (of a vector variable) graphs are made so far; when the selection names too few
+// variables the user is asked for them (Graph Variables). With the notebook's "with blank slots"
+// setting on, the graph is made blank (MakeBlankGraph).
 void NewGraphCommand(GraphKind kind);
+// A graph of the kind's record (3D or plane) with its bound names and an empty slot '?' for each
+// range, nothing more, after the last selected equation (else after the selection).
+ObjHandle MakeBlankGraph(GraphKind kind);
 
 // The name of an axis letter, bound to its declaration where one is seen.
 ObjHandle AxisLetter(const char* letter);
@@ -34,6 +38,8 @@ ObjHandle AxisCoordinate(ObjHandle v, bool logarithmic);
 // Axes for x along the bottom and y up the left of a 2D graph, inserted before its plots; those
 // the kind bits kKindLogX and kKindLogY of `logs` name are logarithmic.
 void AddAxes(ObjHandle graph, ObjHandle x, ObjHandle y, GraphKind logs = 0);
+// The axes of a 3D graph along its west, south and bottom edges, inserted before its plots.
+void AddAxes3D(ObjHandle graph, ObjHandle x, ObjHandle y, ObjHandle z);
 // A new 2D graph record (taken over) after anchor with its bound names (and `radius` with
 // withRadius), its plots made by addPlots within the graph.
 ObjHandle MakeGraph2DWith(ObjHandle anchor, ObjHandle record, bool withRadius,
@@ -59,6 +65,9 @@ ObjHandle MakeMeshGraph(ObjHandle anchor, GraphKind kind, ObjHandle x, ObjHandle
 // The plot ((x, y), x = left...right, y = bottom...top, z) of a mesh kind: 'D' a density plot
 // (no mesh, opaque, black to white), 'O' a contour plot.
 ObjHandle NewMeshPlot(ObjType type, ObjHandle x, ObjHandle y, ObjHandle z);
+// The vector field plot of arrows along z from the points (x, y) of (x = left...right)
+// (y = bottom...top).
+ObjHandle NewVectorFieldPlot(ObjHandle x, ObjHandle y, ObjHandle z);
 // A 3D surface graph of z over x and y: the shaded, meshed surface ((x, y, z), x = west...east,
 // y = south...north, z = bottom...top) and the three axes.
 ObjHandle MakeSurfaceGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle z);

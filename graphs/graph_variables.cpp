@@ -14,6 +14,7 @@
 #include "core/selection.h"
 #include "derive/encode.h"
 #include "derive/working_statements.h"
+#include "graphs/implicit_graphs.h"
 
 namespace zv {
 namespace {
@@ -66,6 +67,7 @@ constexpr KindRows kKindRows[] = {
     {kKindContour, {{'i', 0}, {'i', 1}, {'d', 0}}},
     {kKindVectorField, {{'i', 0}, {'i', 1}, {'d', 0}}},
     {kKindSurface, {{'i', 0}, {'i', 1}, {'d', 0}}},
+    {kKindImplicit, {{'i', 0}, {'i', 1}}},
 };
 
 bool Holds(const std::vector<ObjHandle>& set, ObjHandle v) {
@@ -78,19 +80,24 @@ void AddTo(std::vector<ObjHandle>& set, ObjHandle v) {
   if (v && !Holds(set, v)) set.push_back(v);
 }
 
-// The variables the equations name, by role.
-void CollectVarsFromSelection(const std::vector<ObjHandle>& equations,
+// The variables the equations name, by role: an implicit graph's two independent variables are
+// the first two of its whole equation, the others' are those of the right side other than the
+// dependent one.
+void CollectVarsFromSelection(GraphKind kind, const std::vector<ObjHandle>& equations,
                               std::vector<ObjHandle>& dependent,
                               std::vector<ObjHandle>& independent) {
+  const bool implicit = kind == kKindImplicit;
   for (ObjHandle statement : equations) {
     ObjHandle equation = ChildAt(statement, 0);
     ObjHandle d = FindOtherVariable(ChildAt(equation, 0), kNoObj, kNoObj, kScalarClass, false);
     AddTo(dependent, d);
-    ObjHandle first = FindOtherVariable(ChildAt(equation, 1), d, kNoObj, kScalarClass, false);
+    ObjHandle searched = implicit ? equation : ChildAt(equation, 1);
+    ObjHandle excluded = implicit ? kNoObj : d;
+    ObjHandle first = FindOtherVariable(searched, excluded, kNoObj, kScalarClass, false);
     ObjHandle second =
-        first ? FindOtherVariable(ChildAt(equation, 1), d, first, kScalarClass, false) : kNoObj;
+        first ? FindOtherVariable(searched, excluded, first, kScalarClass, false) : kNoObj;
     for (ObjHandle i : {first, second})
-      if (i && !Holds(dependent, i)) AddTo(independent, i);
+      if (i && (implicit || !Holds(dependent, i))) AddTo(independent, i);
   }
 }
 
@@ -234,10 +241,13 @@ bool AssignGraphVariables(GraphKind kind, ObjHandle preview, const std::vector<O
 bool ChooseGraphVariables(GraphKind kind, GraphVariables& chosen, ObjHandle& anchor) {
   ReEncodeIfDirty();
   const std::vector<ObjHandle> equations = SelectedEquations();
-  for (ObjHandle statement : equations) SetDeclarationOn(statement, true, true);
+  // An implicit graph's equation is a condition, not a definition.
+  if (kind != kKindImplicit)
+    for (ObjHandle statement : equations) SetDeclarationOn(statement, true, true);
   anchor = equations.empty() ? kNoObj : equations.back();
+  if (kind == kKindImplicit && !anchor) Fail(kErrNoImplicitEquation);
   std::vector<ObjHandle> dependent, independent;
-  CollectVarsFromSelection(equations, dependent, independent);
+  CollectVarsFromSelection(kind, equations, dependent, independent);
   const KindRows* kindRows = nullptr;
   for (const KindRows& k : kKindRows)
     if (k.kind == kind) kindRows = &k;

@@ -50,23 +50,24 @@ ObjHandle SquareGraph2D() {
 
 ObjHandle CurvePlot(ObjHandle point, ObjHandle range) { return NewCurvePlot(point, range); }
 
-// The r axis along angle 0 and the angle axis round the circle of `radius`; the grid lines of
-// both coordinates.
-void AddPolarAxesAndGrid(ObjHandle graph, ObjHandle r, ObjHandle angle) {
+}  // namespace
+
+void AddPolarGridLines(ObjHandle graph, ObjHandle r, ObjHandle angle) {
   OwnedObj gridAround(
       NewGridPlot(FromPolar(DupObj(r), DupObj(angle)), FullTurn(angle), OutToRadius(r), NewZero()));
   OwnedObj gridOut(
       NewGridPlot(FromPolar(DupObj(r), DupObj(angle)), OutToRadius(r), FullTurn(angle), NewZero()));
+  InsertDecl(gridAround.release(), graph);
+  InsertDecl(gridOut.release(), graph);
+}
+
+void AddPolarAxes(ObjHandle graph, ObjHandle r, ObjHandle angle) {
   OwnedObj around(NewAxis(FromPolar(NameForBuiltin(kBuiltinRadius), DupObj(angle)), FullTurn(angle),
                           DupObj(angle), kThisSide));
   OwnedObj out(NewAxis(FromPolar(DupObj(r), NewZero()), OutToRadius(r), DupObj(r), kThisSide));
-  InsertDecl(gridAround.release(), graph);
-  InsertDecl(gridOut.release(), graph);
   InsertDecl(around.release(), graph);
   InsertDecl(out.release(), graph);
 }
-
-}  // namespace
 
 ObjHandle FromPolar(ObjHandle r, ObjHandle angle) {
   OwnedObj point(Vector2(r, angle));
@@ -90,7 +91,8 @@ ObjHandle MakePolarGraphWith(ObjHandle anchor, ObjHandle r, ObjHandle angle,
                              const std::function<void(ObjHandle)>& addPlots) {
   ObjHandle graph = MakeGraph2DWith(anchor, SquareGraph2D(), true, [&](ObjHandle g) {
     addPlots(g);
-    AddPolarAxesAndGrid(g, r, angle);
+    AddPolarGridLines(g, r, angle);
+    AddPolarAxes(g, r, angle);
   });
   AutoRangeGraph(graph);
   return graph;

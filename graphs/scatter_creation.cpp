@@ -24,6 +24,8 @@
 #include "graphs/graph_ranges.h"
 #include "graphs/polar_parametric_graphs.h"
 #include "graphs/scatter_plots.h"
+#include "graphs/theory_scope.h"
+#include "numeric/builtin_ids.h"
 #include "numeric/knowledge.h"
 #include "view/layout/layout_context.h"
 
@@ -85,12 +87,16 @@ ObjHandle TableIndexRange(ObjHandle table, ObjHandle k) {
 }
 
 // The point of an abscissa and an ordinate (taken over): (a, b), or in a polar graph
-// FromPolar([a, b]), the radius first, or FromPolar([b, a]) when swapped.
+// FromPolar([a, b]), the radius first, or FromPolar([b, a]) when swapped; log of a coordinate
+// that the kind bits kKindLogX or kKindLogY of `logs` name.
 struct PointForm {
   bool polar = false, swapped = false;
+  GraphKind logs = 0;
   ObjHandle Point(ObjHandle a, ObjHandle b) const {
     OwnedObj first(a), second(b);
     if (swapped) std::swap(first, second);
+    if ((logs & kKindLogX) != 0) first.reset(NewBuiltinCall(kBuiltinLog, first.release()));
+    if ((logs & kKindLogY) != 0) second.reset(NewBuiltinCall(kBuiltinLog, second.release()));
     if (polar) return FromPolar(first.release(), second.release());
     return Vector2(first.release(), second.release());
   }
@@ -106,8 +112,8 @@ ObjHandle ScatterOfTable(ObjHandle table, ObjHandle f, const PointForm& form) {
 }
 
 // The points (x, y) of the table headed y(x), added to the graph: a case theory assumes x = a, a
-// running over the table's abscissas, so that y is the table's value there.
-void AddScatterOfTableOver(ObjHandle graph, ObjHandle table, ObjHandle x, ObjHandle y,
+// running over the table's abscissas, so that y is the table's value there. Returns the plot.
+ObjHandle AddScatterOfTableOver(ObjHandle graph, ObjHandle table, ObjHandle x, ObjHandle y,
                            const PointForm& form) {
   OwnedObj k(NewFreshName('v'));
   OwnedObj a(Abscissa(TableOf(table).start, TableOf(table).increment, k.get()));
@@ -120,7 +126,9 @@ void AddScatterOfTableOver(ObjHandle graph, ObjHandle table, ObjHandle x, ObjHan
   ObjHandle cases = theory.get();
   AppendProp(theory.release(), graph);
   AppendProp(assumption.release(), cases);
+  ObjHandle made = plot.get();
   AppendProp(plot.release(), cases);
+  return made;
 }
 
 // The matrix an equation's left side is defined as: the variable A of A = [matrix] with three
@@ -169,6 +177,24 @@ void MakeScatterGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, const PointFor
   AutoRangeGraph(graph);
 }
 
+// What a table's header names: f(x) gives the function f and the variable x, a plain name f the
+// function alone (x null). A header of neither form raises 836. The table is switched on.
+struct TableSource {
+  ObjHandle f, x;
+};
+
+TableSource ReadTableSource(ObjHandle table) {
+  ObjHandle header = ChildAt(table, 0);
+  const bool applied = TypeOf(header) == ';' && IsVariable(ChildAt(header, 0));
+  if (!applied && !IsVariable(header)) FailWithObj(kErrUnnamedTable, table);
+  SetDeclarationOn(table, true, true);
+  ReEncodeAll(CurrentRoot());
+  TableSource source;
+  source.f = applied ? ChildAt(header, 0) : header;
+  if (applied && IsVariable(ChildAt(header, 1))) source.x = ChildAt(header, 1);
+  return source;
+}
+
 // Whether the variable's name begins with the letter.
 bool NamedFrom(ObjHandle variable, char letter) {
   const char* text = NameText(variable);
@@ -201,14 +227,10 @@ void NewScatterGraph(GraphKind kind) {
   }
   // A table's points lie in the plane.
   if (!sources.table || spatial) FailWithObj(kErrNothingToScatter, sources.equation);
-  ObjHandle header = ChildAt(sources.table, 0);
-  const bool applied = TypeOf(header) == ';' && IsVariable(ChildAt(header, 0));
-  if (!applied && !IsVariable(header)) FailWithObj(kErrUnnamedTable, sources.table);
-  SetDeclarationOn(sources.table, true, true);
-  ReEncodeAll(CurrentRoot());
-  ObjHandle f = applied ? ChildAt(header, 0) : header;
-  const bool overVariable = applied && IsVariable(ChildAt(header, 1));
-  OwnedObj x(overVariable ? DupObj(ChildAt(header, 1)) : AxisLetter("x"));
+  const TableSource source = ReadTableSource(sources.table);
+  ObjHandle f = source.f;
+  const bool overVariable = source.x != kNoObj;
+  OwnedObj x(overVariable ? DupObj(source.x) : AxisLetter("x"));
   OwnedObj y(DupObj(f));
   // A polar graph puts the abscissa on the radius, unless only the values are named from r.
   form.swapped = form.polar && !NamedFrom(x.get(), 'r') && NamedFrom(y.get(), 'r');
@@ -218,6 +240,37 @@ void NewScatterGraph(GraphKind kind) {
     else
       AppendProp(ScatterOfTable(sources.table, f, form), g);
   });
+}
+
+
+ObjHandle AddBlankScatterPlotTo(ObjHandle graph) {
+  OwnedObj point(TypeOf(graph) == 'Z' ? Vector3(NewQuestion(), NewQuestion(), NewQuestion())
+                                      : Vector2(NewQuestion(), NewQuestion()));
+  ObjHandle plot = ScatterOf(point.release(), NewQuestion());
+  AppendProp(plot, graph);
+  return plot;
+}
+
+ObjHandle AddScatterPlotTo(ObjHandle graph, bool polar, GraphKind logs) {
+  const ScatterSources sources = SelectedSources();
+  PointForm form;
+  form.polar = polar;
+  form.logs = logs;
+  const bool spatial = TypeOf(graph) == 'Z';
+  if (ObjHandle matrix = ScatteredMatrix(sources.equation, spatial)) {
+    SetDeclarationOn(sources.equation, true, true);
+    CurrentTheoryScope theory(graph);
+    ObjHandle plot = ScatterOfMatrix(sources.equation, matrix, form, spatial);
+    AppendProp(plot, graph);
+    return plot;
+  }
+  if (!sources.table || spatial) FailWithObj(kErrNothingToScatter, sources.equation);
+  const TableSource source = ReadTableSource(sources.table);
+  CurrentTheoryScope theory(graph);
+  if (source.x) return AddScatterOfTableOver(graph, sources.table, source.x, source.f, form);
+  ObjHandle plot = ScatterOfTable(sources.table, source.f, form);
+  AppendProp(plot, graph);
+  return plot;
 }
 
 }  // namespace zv

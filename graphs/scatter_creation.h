@@ -17,4 +17,12 @@ constexpr int kErrNothingToScatter = 837;
 // angle, the other way round when only the values are named from r.
 void NewScatterGraph(GraphKind kind);
 
+// Add Scatter Plot: the scatter plot of the selection, as above, appended to the graph (a plot
+// over a table headed y(x) inside a case theory of its own); in a polar graph the points are
+// FromPolar of their coordinates, on a logarithmic axis (kKindLogX, kKindLogY of `logs`) log of
+// them. Returns the plot; raises 836 and 837 as above.
+ObjHandle AddScatterPlotTo(ObjHandle graph, bool polar, GraphKind logs);
+// The scatter plot of the point (?, ?) ((?, ?, ?) in space) over '?', appended to the graph.
+ObjHandle AddBlankScatterPlotTo(ObjHandle graph);
+
 }  // namespace zv
