@@ -40,6 +40,8 @@ namespace zv {
 namespace {
 
 constexpr int kScalarClass = 2;
+// The dependent variable of an equation may also be a matrix (a vector field's v = [a, b]).
+constexpr int kMatrixClass = 3;
 constexpr int kLineStyles = 4;
 // The colours of a graph's curves, in the order they are added.
 constexpr std::array<uint32_t, 10> kCurveColours = {0x000000, 0xFF0000, 0x0000FF, 0x00FF00,
@@ -58,7 +60,7 @@ struct EquationVariables {
 
 EquationVariables VariablesOf(ObjHandle equation) {
   EquationVariables v;
-  v.dependent = FindOtherVariable(ChildAt(equation, 0), kNoObj, kNoObj, kScalarClass, false);
+  v.dependent = FindOtherVariable(ChildAt(equation, 0), kNoObj, kNoObj, kMatrixClass, false);
   v.first = FindOtherVariable(ChildAt(equation, 1), v.dependent, kNoObj, kScalarClass, false);
   if (v.first)
     v.second = FindOtherVariable(ChildAt(equation, 1), v.dependent, v.first, kScalarClass, false);

@@ -45,6 +45,8 @@ bool RolesEditable(GraphKind kind) {
 }
 
 constexpr int kScalarClass = 2;
+// The dependent variable of an equation may also be a matrix (a vector field's v = [a, b]).
+constexpr int kMatrixClass = 3;
 
 // Where each row's variable comes from in what the equations name: the dependent ('d') or
 // independent ('i') variable of that rank.
@@ -89,7 +91,7 @@ void CollectVarsFromSelection(GraphKind kind, const std::vector<ObjHandle>& equa
   const bool implicit = kind == kKindImplicit;
   for (ObjHandle statement : equations) {
     ObjHandle equation = ChildAt(statement, 0);
-    ObjHandle d = FindOtherVariable(ChildAt(equation, 0), kNoObj, kNoObj, kScalarClass, false);
+    ObjHandle d = FindOtherVariable(ChildAt(equation, 0), kNoObj, kNoObj, kMatrixClass, false);
     AddTo(dependent, d);
     ObjHandle searched = implicit ? equation : ChildAt(equation, 1);
     ObjHandle excluded = implicit ? kNoObj : d;
