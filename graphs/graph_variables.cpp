@@ -240,6 +240,14 @@ bool AssignGraphVariables(GraphKind kind, ObjHandle preview, const std::vector<O
   return true;
 }
 
+namespace {
+
+// Whether the selection settles a role without asking: the role needs no variable, or needs one
+// and the selection names exactly one.
+bool Settled(int needed, size_t found) { return needed == 0 || (needed == 1 && found == 1); }
+
+}  // namespace
+
 bool ChooseGraphVariables(GraphKind kind, GraphVariables& chosen, ObjHandle& anchor) {
   ReEncodeIfDirty();
   const std::vector<ObjHandle> equations = SelectedEquations();
@@ -254,9 +262,11 @@ bool ChooseGraphVariables(GraphKind kind, GraphVariables& chosen, ObjHandle& anc
   for (const KindRows& k : kKindRows)
     if (k.kind == kind) kindRows = &k;
   if (kindRows == nullptr) AssertionFailure("ChooseGraphVariables");
-  const int n = CountGraphVariables(kind).Rows();
+  const GraphVariableNeeds needs = CountGraphVariables(kind);
+  const int n = needs.Rows();
   std::vector<ObjHandle> proposed;
-  bool complete = true;
+  bool complete = Settled(needs.dependent, dependent.size()) &&
+                  Settled(needs.independent, independent.size());
   for (int i = 0; i < n; ++i) {
     const RowSource& source = kindRows->rows[i];
     const std::vector<ObjHandle>& set = source.set == 'd' ? dependent : independent;

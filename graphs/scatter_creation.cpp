@@ -22,6 +22,7 @@
 #include "graphs/auto_range.h"
 #include "graphs/graph_creation.h"
 #include "graphs/graph_ranges.h"
+#include "graphs/graph_variables.h"
 #include "graphs/polar_parametric_graphs.h"
 #include "graphs/scatter_plots.h"
 #include "graphs/theory_scope.h"
@@ -102,9 +103,10 @@ struct PointForm {
   }
 };
 
-// The points (a, f(a)) of the table headed by the plain name f, a running over its abscissas.
-ObjHandle ScatterOfTable(ObjHandle table, ObjHandle f, const PointForm& form) {
-  OwnedObj k(NewFreshName('v'));
+// The points (a, f(a)) of the table headed by the plain name f, a running over its abscissas as
+// the index (taken over) counts its points.
+ObjHandle ScatterOfTable(ObjHandle table, ObjHandle f, const PointForm& form, ObjHandle index) {
+  OwnedObj k(index);
   OwnedObj a(Abscissa(TableOf(table).start, TableOf(table).increment, k.get()));
   OwnedObj ordinate(NewCall(DupObj(f), DupObj(a.get())));
   OwnedObj point(form.Point(a.release(), ordinate.release()));
@@ -112,10 +114,11 @@ ObjHandle ScatterOfTable(ObjHandle table, ObjHandle f, const PointForm& form) {
 }
 
 // The points (x, y) of the table headed y(x), added to the graph: a case theory assumes x = a, a
-// running over the table's abscissas, so that y is the table's value there. Returns the plot.
+// running over the table's abscissas as the index (taken over) counts its points, so that y is
+// the table's value there. Returns the plot.
 ObjHandle AddScatterOfTableOver(ObjHandle graph, ObjHandle table, ObjHandle x, ObjHandle y,
-                           const PointForm& form) {
-  OwnedObj k(NewFreshName('v'));
+                                ObjHandle index, const PointForm& form) {
+  OwnedObj k(index);
   OwnedObj a(Abscissa(TableOf(table).start, TableOf(table).increment, k.get()));
   OwnedObj equation(NewEquation(DupObj(x), a.release()));
   OwnedObj assumption(NewAssumption(equation.release()));
@@ -149,12 +152,13 @@ ObjHandle ElementOf(ObjHandle matrix, ObjHandle k, int column) {
   return NewSubscript(DupObj(matrix), index.release());
 }
 
-// The rows (A_[k,1], A_[k,2]) of the matrix A = [...] of the equation, k running over its rows;
-// (A_[k,1], A_[k,2], A_[k,3]) in space.
-ObjHandle ScatterOfMatrix(ObjHandle equation, ObjHandle matrix, const PointForm& form, bool spatial) {
+// The rows (A_[k,1], A_[k,2]) of the matrix A = [...] of the equation, the index k (taken over)
+// running over its rows; (A_[k,1], A_[k,2], A_[k,3]) in space.
+ObjHandle ScatterOfMatrix(ObjHandle equation, ObjHandle matrix, const PointForm& form, bool spatial,
+                          ObjHandle index) {
+  OwnedObj k(index);
   int rows = 0, columns = 0;
   GetDimensions(ChildAt(ChildAt(equation, 0), 1), rows, columns);
-  OwnedObj k(NewFreshName('v'));
   OwnedObj point(spatial ? Vector3(ElementOf(matrix, k.get(), 1), ElementOf(matrix, k.get(), 2),
                                    ElementOf(matrix, k.get(), 3))
                          : form.Point(ElementOf(matrix, k.get(), 1), ElementOf(matrix, k.get(), 2)));
@@ -164,17 +168,29 @@ ObjHandle ScatterOfMatrix(ObjHandle equation, ObjHandle matrix, const PointForm&
 
 // A scatter graph after anchor with x and y on its axes (in a polar graph, the radius and the
 // angle as the form orders them), its plot added by addPlot; its ranges are fitted to the points.
-void MakeScatterGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, const PointForm& form,
+void MakeScatterGraph(ObjHandle anchor, const GraphVariables& axes, const PointForm& form,
                       const std::function<void(ObjHandle)>& addPlot) {
+  ObjHandle first = axes.rows[0].get(), second = axes.rows[1].get();
   if (form.polar) {
-    MakePolarGraphWith(anchor, form.swapped ? y : x, form.swapped ? x : y, addPlot);
+    MakePolarGraphWith(anchor, first, second, addPlot);
     return;
   }
-  ObjHandle graph = MakeGraph2D(anchor, x, y, [&](ObjHandle g) {
+  ObjHandle graph = MakeGraph2D(anchor, first, second, [&](ObjHandle g) {
     addPlot(g);
-    AddGridLines(g, x, y);
+    AddGridLines(g, first, second);
   });
   AutoRangeGraph(graph);
+}
+
+// A copy of the variable of a scatter graph's index row, its last.
+ObjHandle IndexRow(const GraphVariables& rows) { return DupObj(rows.rows.back().get()); }
+
+// Graph Variables confirms a new scatter graph's axis variables, proposed in row order, and the
+// name of the index its points are numbered by (a fresh name unless one is chosen), showing the
+// equation's or the table's head; false on Cancel.
+bool ConfirmScatterAxes(GraphKind kind, ObjHandle source, const std::vector<ObjHandle>& proposed,
+                        GraphVariables& chosen) {
+  return AssignGraphVariables(kind, ChildAt(source, 0), proposed, chosen);
 }
 
 // What a table's header names: f(x) gives the function f and the variable x, a plain name f the
@@ -209,19 +225,22 @@ void NewScatterGraph(GraphKind kind) {
   PointForm form;
   form.polar = kind == kKindPolarScatter;
   const bool spatial = kind == kKindScatter3D;
+  GraphVariables axes;
   if (ObjHandle matrix = ScatteredMatrix(sources.equation, spatial)) {
     SetDeclarationOn(sources.equation, true, true);
     ReEncodeAll(CurrentRoot());
     OwnedObj x(AxisLetter(form.polar ? "r" : "x"));
     OwnedObj y(AxisLetter(form.polar ? "\xCF" : "y"));
+    OwnedObj z(spatial ? AxisLetter("z") : kNoObj);
+    if (!ConfirmScatterAxes(kind, sources.equation, {x.get(), y.get(), z.get()}, axes)) return;
     const auto addPlot = [&](ObjHandle g) {
-      AppendProp(ScatterOfMatrix(sources.equation, matrix, form, spatial), g);
+      AppendProp(ScatterOfMatrix(sources.equation, matrix, form, spatial, IndexRow(axes)), g);
     };
     if (spatial) {
-      OwnedObj z(AxisLetter("z"));
-      AutoRangeGraph(MakeGraph3D(sources.equation, x.get(), y.get(), z.get(), addPlot));
+      AutoRangeGraph(MakeGraph3D(sources.equation, axes.rows[0].get(), axes.rows[1].get(),
+                                 axes.rows[2].get(), addPlot));
     } else {
-      MakeScatterGraph(sources.equation, x.get(), y.get(), form, addPlot);
+      MakeScatterGraph(sources.equation, axes, form, addPlot);
     }
     return;
   }
@@ -234,14 +253,15 @@ void NewScatterGraph(GraphKind kind) {
   OwnedObj y(DupObj(f));
   // A polar graph puts the abscissa on the radius, unless only the values are named from r.
   form.swapped = form.polar && !NamedFrom(x.get(), 'r') && NamedFrom(y.get(), 'r');
-  MakeScatterGraph(sources.table, x.get(), y.get(), form, [&](ObjHandle g) {
+  ObjHandle first = form.swapped ? y.get() : x.get(), second = form.swapped ? x.get() : y.get();
+  if (!ConfirmScatterAxes(kind, sources.table, {first, second}, axes)) return;
+  MakeScatterGraph(sources.table, axes, form, [&](ObjHandle g) {
     if (overVariable)
-      AddScatterOfTableOver(g, sources.table, x.get(), y.get(), form);
+      AddScatterOfTableOver(g, sources.table, x.get(), y.get(), IndexRow(axes), form);
     else
-      AppendProp(ScatterOfTable(sources.table, f, form), g);
+      AppendProp(ScatterOfTable(sources.table, f, form, IndexRow(axes)), g);
   });
 }
-
 
 ObjHandle AddBlankScatterPlotTo(ObjHandle graph) {
   OwnedObj point(TypeOf(graph) == 'Z' ? Vector3(NewQuestion(), NewQuestion(), NewQuestion())
@@ -260,15 +280,16 @@ ObjHandle AddScatterPlotTo(ObjHandle graph, bool polar, GraphKind logs) {
   if (ObjHandle matrix = ScatteredMatrix(sources.equation, spatial)) {
     SetDeclarationOn(sources.equation, true, true);
     CurrentTheoryScope theory(graph);
-    ObjHandle plot = ScatterOfMatrix(sources.equation, matrix, form, spatial);
+    ObjHandle plot = ScatterOfMatrix(sources.equation, matrix, form, spatial, NewFreshName('v'));
     AppendProp(plot, graph);
     return plot;
   }
   if (!sources.table || spatial) FailWithObj(kErrNothingToScatter, sources.equation);
   const TableSource source = ReadTableSource(sources.table);
   CurrentTheoryScope theory(graph);
-  if (source.x) return AddScatterOfTableOver(graph, sources.table, source.x, source.f, form);
-  ObjHandle plot = ScatterOfTable(sources.table, source.f, form);
+  if (source.x)
+    return AddScatterOfTableOver(graph, sources.table, source.x, source.f, NewFreshName('v'), form);
+  ObjHandle plot = ScatterOfTable(sources.table, source.f, form, NewFreshName('v'));
   AppendProp(plot, graph);
   return plot;
 }

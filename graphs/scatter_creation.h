@@ -14,7 +14,8 @@ constexpr int kErrNothingToScatter = 837;
 // selected equation A = [matrix] (two or three columns; three in a 3D graph), else of the last
 // selected table (headed f(x), or a plain name f; not in 3D); 836 for a table without a name, 837
 // when neither is selected. A polar graph puts the abscissas on the radius and the values on the
-// angle, the other way round when only the values are named from r.
+// angle, the other way round when only the values are named from r. Graph Variables confirms the
+// axis variables first (Cancel makes no graph).
 void NewScatterGraph(GraphKind kind);
 
 // Add Scatter Plot: the scatter plot of the selection, as above, appended to the graph (a plot

@@ -222,7 +222,7 @@ TEST_F(GraphAddActionsTest, AddScatterPlotMarksTheRowsOfAMatrix) {
 }
 
 // "with blank slots": a new graph is its record, its bound names and '?' ranges, nothing more;
-// the Add actions make plots of empty slots.
+// the Add actions make plots of empty slots (a title tag too, without asking for its text).
 TEST_F(GraphAddActionsTest, WithBlankSlotsGraphsAndPlotsAreEmptySlots) {
   Doc().settings.blankSlots = 1;
   ObjHandle graph = GraphOf("'y='x^2");
@@ -240,7 +240,8 @@ TEST_F(GraphAddActionsTest, WithBlankSlotsGraphsAndPlotsAreEmptySlots) {
                {kActionAddGridLines, 'R', 3, "?"},
                {kActionAddScatter, 'S', 1, "[?,?]"},
                {kActionAddContour, 'O', 2, "?=left:right"},
-               {kActionAddCurve, 'L', 1, "[?,?]"}};
+               {kActionAddCurve, 'L', 1, "[?,?]"},
+               {kActionAddTitleTag, 'Y', 2, "?"}};
   for (const auto& c : cases) {
     ASSERT_EQ(Add(c.action, {graph}), 0) << c.action;
     ASSERT_EQ(Count(graph, c.type), 1) << c.action;

@@ -144,7 +144,7 @@ TEST_F(GridPolarTest, ALissajousFigureFromTwoEquations) {
   ReEncodeAll(Root());
   Select(first);
   Select(second);
-  ASSERT_EQ(RunGuarded([] { NewGraphCommand(kKindParametric); }), 0);
+  ASSERT_EQ(RunGraphCommand(kKindParametric), 0);
   ObjHandle graph = ChildAt(Root(), IndexInParent(second) + 1);
   ASSERT_TRUE(IsGraph(graph));
   ObjHandle curve = ChildAt(graph, ChildCount(graph) - 1);

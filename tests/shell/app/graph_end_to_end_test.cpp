@@ -19,6 +19,7 @@
 #include <QSvgRenderer>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -97,12 +98,30 @@ ObjHandle FirstGraph() {
   return kNoObj;
 }
 
+// Whether the Graph menu's item asks Graph Variables whatever the selection: its kind has two
+// independent or two dependent variables.
+bool AlwaysAsks(int item) {
+  constexpr int kAsking[] = {kMenuGraphContour, kMenuGraphDensity, kMenuGraphSurface,
+                             kMenuGraphScatter, kMenuGraphImplicit};
+  return std::find(std::begin(kAsking), std::end(kAsking), item) != std::end(kAsking);
+}
+
+// The Graph menu's item chosen; when it asks Graph Variables, OK is clicked (the rows as the
+// selection proposes them).
+void ChooseGraphItem(int item, bool asks) {
+  if (!asks) return ChooseMenu(kGraphMenu, item);
+  test::DialogScript script;
+  script.Run({[] { test::ClickItem(IDOK); }}, [item] { ChooseMenu(kGraphMenu, item); });
+}
+void ChooseGraphItem(int item) { ChooseGraphItem(item, AlwaysAsks(item)); }
+
 // The equation typed into the started program, selected whole and graphed by the Graph menu's
-// item; the graph made.
-ObjHandle GraphTypedEquation(const char* equation, int item) {
+// item; the graph made. A curve's equation of two independent variables (y = x + a) asks which is
+// the graph's: `asks`.
+ObjHandle GraphTypedEquation(const char* equation, int item, bool asks = false) {
   TypeText(equation);
   for (int k = 0; k < 6 && PrintSel() != equation; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
-  ChooseMenu(kGraphMenu, item);
+  ChooseGraphItem(item, asks || AlwaysAsks(item));
   return FirstGraph();
 }
 
@@ -351,7 +370,7 @@ TEST_F(GraphEndToEnd, ContourAndDensityFromTheGraphMenu) {
     TypeText(kind.equation);
     for (int k = 0; k < 6 && PrintSel() != kind.equation; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
     ASSERT_EQ(PrintSel(), kind.equation);
-    ChooseMenu(kGraphMenu, kind.menuItem);
+    ChooseGraphItem(kind.menuItem);
     ObjHandle graph = FirstGraph();
     ASSERT_TRUE(graph) << kind.equation;
     ASSERT_TRUE(WaitForImage(graph)) << kind.equation;
@@ -400,7 +419,7 @@ TEST_F(GraphEndToEnd, ScatterOfATableFromTheGraphMenu) {
     if (TypeOf(ChildAt(gCurDoc->root, i)) == 'N') table = ChildAt(gCurDoc->root, i);
   ASSERT_TRUE(table);
   ASSERT_EQ(TableCount(table), 7);
-  ChooseMenu(kGraphMenu, kMenuGraphScatter);
+  ChooseGraphItem(kMenuGraphScatter);
   ObjHandle graph = FirstGraph();
   ASSERT_TRUE(graph);
   EXPECT_EQ(test::Print(ChildAt(graph, FirstChildIndex(graph))), "-3:3");
@@ -553,6 +572,14 @@ PlotInk InkOf(const GraphPixels& pixels) {
   return counted;
 }
 
+// Every notebook closed without saving ("No" to saving the changes), and the program ended.
+void CloseWithoutSavingAndQuit() {
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+// Return pressed in the notebook: a new statement after the one being typed.
 void NewStatement() {
   QTest::keyClick(Client(), Qt::Key_Return);
   Pump();
@@ -612,9 +639,7 @@ TEST_F(GraphEndToEnd, ImplicitGraphAndAddedPlotsFromTheGraphMenu) {
   EXPECT_GT(InkOf(arrows).ink, InkOf(levels).ink + 200);
   EXPECT_EQ(PlotCount(graph, 'O'), 3);
   EXPECT_EQ(PlotCount(graph, 'F'), 1);
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  EXPECT_TRUE(CloseAllNotebooks(false));
-  ShutdownApplication();
+  CloseWithoutSavingAndQuit();
 }
 
 // A contour graph has no grid lines: Add Grid Lines draws them, Add Axes adds a second pair of
@@ -655,9 +680,7 @@ TEST_F(GraphEndToEnd, GridLinesAxesAndBlankSlotsFromTheGraphMenu) {
   EXPECT_EQ(PlotCount(blankGraph, 'L'), 0);
   ChooseMenu(kGraphMenu, kMenuBlankSlots2D);
   EXPECT_EQ(gCurDoc->settings.blankSlots, 0);
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  EXPECT_TRUE(CloseAllNotebooks(false));
-  ShutdownApplication();
+  CloseWithoutSavingAndQuit();
 }
 
 // y = x^2 tabulated and named y(x) (as above), the equation graphed with Graph > Curve, then the
@@ -697,9 +720,7 @@ TEST_F(GraphEndToEnd, ScatterPlotAddedToACurveFromTheGraphMenu) {
   };
   for (int x = -2; x <= 2; ++x) EXPECT_GT(blueNear(x, x * x), 0) << x;
   EXPECT_EQ(blueNear(-1, 6), 0);
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  EXPECT_TRUE(CloseAllNotebooks(false));
-  ShutdownApplication();
+  CloseWithoutSavingAndQuit();
 }
 
 // The graph-cache setting: bit 0 puts a drawn graph's cached data into saved files, bit 1 into
@@ -850,7 +871,7 @@ TEST_F(GraphEndToEnd, DraggingASurfaceTurnsItAndAFlickLeavesItSpinning) {
   TypeText("z=x*y");
   for (int k = 0; k < 6 && PrintSel() != "z=x*y"; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
   ASSERT_EQ(PrintSel(), "z=x*y");
-  ChooseMenu(kGraphMenu, kMenuGraphSurface);
+  ChooseGraphItem(kMenuGraphSurface);
   ObjHandle graph = FirstGraph();
   ASSERT_TRUE(graph);
   ASSERT_EQ(TypeOf(graph), 'Z');
@@ -1260,7 +1281,7 @@ bool WaitForFrame(int32_t index) {
 TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFramesAsGif) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
-  ObjHandle graph = GraphTypedEquation("y=x+a", kMenuGraphCurve);
+  ObjHandle graph = GraphTypedEquation("y=x+a", kMenuGraphCurve, true);
   ASSERT_TRUE(graph);
   ASSERT_TRUE(WaitForImage(graph));
   ASSERT_TRUE(ClickOnName("a"));
@@ -1361,7 +1382,7 @@ int32_t LayoutHeight(ObjHandle graph) {
 TEST_F(GraphEndToEnd, AnAnimatedGraphShowsItsAnimationLineAndResumesWhenOpened) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
-  ObjHandle graph = GraphTypedEquation("y=x+a", kMenuGraphCurve);
+  ObjHandle graph = GraphTypedEquation("y=x+a", kMenuGraphCurve, true);
   ASSERT_TRUE(graph);
   ASSERT_TRUE(WaitForImage(graph));
   const int32_t plain = LayoutHeight(graph);
@@ -1448,7 +1469,7 @@ TEST_F(GraphEndToEnd, AnAnimatedGraphShowsItsAnimationLineAndResumesWhenOpened) 
 TEST_F(GraphEndToEnd, AnAnimationWhoseFrameFailsStopsAndTheGraphShowsWhy) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
-  ObjHandle graph = GraphTypedEquation("y=x+a*b", kMenuGraphCurve);
+  ObjHandle graph = GraphTypedEquation("y=x+a*b", kMenuGraphCurve, true);
   ASSERT_TRUE(graph);
   ASSERT_TRUE(WaitForImage(graph));
   ASSERT_TRUE(ClickOnName("a"));
