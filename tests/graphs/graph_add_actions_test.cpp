@@ -221,6 +221,30 @@ TEST_F(GraphAddActionsTest, AddScatterPlotMarksTheRowsOfAMatrix) {
   EXPECT_EQ(Count(graph, 'S'), 2);
 }
 
+// In a space graph (of z = x y): Add Contour Plot draws the level lines of w = x - y on its bottom
+// face, Add Scatter Plot the rows of a three-column matrix.
+TEST_F(GraphAddActionsTest, ContourAndScatterPlotsInASpaceGraph) {
+  NewDeclarationByName("k", kKindVariable, Root());
+  NewDeclarationByName("B", kKindMatrix, Root());
+  ObjHandle graph = GraphOf("'z='x*'y", kKindSurface);
+  ASSERT_TRUE(graph);
+  ClearSelection();
+  ASSERT_EQ(Add(kActionAddContour, {Assume("'w='x-'y"), graph}), 0);
+  ObjHandle contour = Find(graph, 'O');
+  ASSERT_TRUE(contour);
+  EXPECT_EQ(Print(ChildAt(contour, 1)), "[x,y,bottom]");
+  EXPECT_EQ(Print(ChildAt(contour, 2)), "x=west:east");
+  EXPECT_EQ(Print(ChildAt(contour, 4)), "w");
+  ASSERT_EQ(Add(kActionAddScatter, {Assume("'B=[1,2,3;-1,0,1]"), graph}), 0);
+  ObjHandle scatter = Find(graph, 'S');
+  ASSERT_TRUE(scatter);
+  const std::string index = Print(ChildAt(ChildAt(scatter, 2), 0));
+  EXPECT_EQ(Print(ChildAt(scatter, 1)), "[B_[" + index + ",1],B_[" + index + ",2],B_[" + index + ",3]]");
+  int failure = -1;
+  Render(graph, &failure);
+  EXPECT_EQ(failure, 0);
+}
+
 // "with blank slots": a new graph is its record, its bound names and '?' ranges, nothing more;
 // the Add actions make plots of empty slots (a title tag too, without asking for its text).
 TEST_F(GraphAddActionsTest, WithBlankSlotsGraphsAndPlotsAreEmptySlots) {
