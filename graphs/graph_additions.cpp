@@ -51,6 +51,8 @@ constexpr std::array<uint32_t, 10> kCurveColours = {0x000000, 0xFF0000, 0x0000FF
 constexpr int kLightings = 3;
 // Scatter plots mark their points in turn with crosses, x's, triangles, squares and diamonds.
 constexpr int kMarkerCycle = 5;
+// An axis's labels stand on this side of it.
+constexpr int kThisSide = 1;
 
 // The variables of the equation: the first of its left side is the dependent one, the first
 // two others of its right side the independent ones.
@@ -153,7 +155,6 @@ void RefuseVariables(int action, const GraphContents& contents, const EquationVa
 void AddAxesOrGridLines(ObjHandle graph, const GraphContents& contents, int action) {
   const ObjHandle x = contents.axis[0], y = contents.axis[1];
   if (contents.threeD) {
-    if (action == kActionAddGridLines) FailUnimplemented();
     AddAxes3D(graph, x, y, contents.axis[2]);
   } else if (action == kActionAddAxes) {
     contents.polar ? AddPolarAxes(graph, x, y) : AddAxes(graph, x, y, contents.logs);
@@ -165,7 +166,7 @@ void AddAxesOrGridLines(ObjHandle graph, const GraphContents& contents, int acti
 // An axis plot of three empty slots or a grid-lines plot of four, for the user to fill in.
 void AddBlankAxesOrGridLines(ObjHandle graph, int action) {
   if (action == kActionAddAxes) {
-    InsertDecl(NewAxis(NewQuestion(), NewQuestion(), NewQuestion(), 1), graph);
+    InsertDecl(NewAxis(NewQuestion(), NewQuestion(), NewQuestion(), kThisSide), graph);
     return;
   }
   InsertDecl(NewGridPlot(NewQuestion(), NewQuestion(), NewQuestion(), NewQuestion()), graph);
@@ -215,6 +216,8 @@ bool CheckAddition(int action, const GraphContents& contents, const EquationVari
     case kActionAddAxes:
     case kActionAddGridLines:
     case kActionAddImplicit:
+      // A space graph's grid lines are not drawn yet.
+      if (action == kActionAddGridLines && contents.threeD && !contents.blank) FailUnimplemented();
       if (HasAxisVariables(contents)) return true;
       ShowAlert(contents.threeD ? kErrNoAxisVariables3D : kErrNoAxisVariables2D);
       return false;
