@@ -21,13 +21,13 @@
 #include "derive/encode.h"
 #include "derive/working_statements.h"
 #include "graphs/current_graph.h"
-#include "graphs/curve_plots.h"
 #include "graphs/graph_contents.h"
 #include "graphs/graph_creation.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_root.h"
 #include "graphs/grid_line_plots.h"
 #include "graphs/implicit_graphs.h"
+#include "graphs/log_graphs.h"
 #include "graphs/polar_parametric_graphs.h"
 #include "graphs/scatter_creation.h"
 #include "graphs/scatter_plots.h"
@@ -80,17 +80,15 @@ void SelectedStatementsOn() {
 }
 
 // A curve of the equation: (x, dependent) over x = left...right when its variable is the graph's
-// x, (dependent, y) over y = bottom...top when it is the graph's y. In the colour and line style
-// that come next for the graph's curves.
+// x, (dependent, y) over y = bottom...top when it is the graph's y; on a logarithmic coordinate
+// log of its variable, over 10^left...10^right (or 10^bottom...10^top). In the colour and line
+// style that come next for the graph's curves.
 ObjHandle CurveFor(const GraphContents& contents, const EquationVariables& v) {
   const int row = contents.blank ? 0 : AxisRow(contents, v.first);
   if (contents.threeD || (row != 0 && row != 1)) return kNoObj;
   const ObjHandle axis = contents.axis[static_cast<size_t>(row)];
-  OwnedObj point(row == 0 ? Vector2(DupObj(axis), DupObj(v.dependent))
-                          : Vector2(DupObj(v.dependent), DupObj(axis)));
-  OwnedObj range(row == 0 ? RangeOver(axis, kBuiltinLeft, kBuiltinRight)
-                          : RangeOver(axis, kBuiltinBottom, kBuiltinTop));
-  OwnedObj curve(NewCurvePlot(point.release(), range.release()));
+  OwnedObj curve(row == 0 ? NewCurveOver(axis, v.dependent, axis, contents.logs)
+                          : NewCurveOver(v.dependent, axis, axis, contents.logs));
   SetChoiceByValue(PlotOf(curve.get()).choice[0], kLineStyleMenu,
                    contents.curves % kLineStyles + 1);
   SetPlotColour(curve.get(),

@@ -221,6 +221,24 @@ TEST_F(GraphAddActionsTest, AddScatterPlotMarksTheRowsOfAMatrix) {
   EXPECT_EQ(Count(graph, 'S'), 2);
 }
 
+// Add Curve Plot on a SemiLog graph of y = 10^x: the new curve takes log of its value too, so that
+// w = 100^x draws the straight line log w = 2 x.
+TEST_F(GraphAddActionsTest, AddCurvePlotOnALogarithmicGraphTakesLogOfItsCoordinate) {
+  ObjHandle graph = GraphOf("'y=10^'x", kKindSemiLog);
+  ASSERT_TRUE(graph);
+  ClearSelection();
+  ASSERT_EQ(Add(kActionAddCurve, {Assume("'w=100^'x"), graph}), 0);
+  ObjHandle curve = Find(graph, 'L', true);
+  EXPECT_EQ(Print(ChildAt(curve, 1)), "[x,log(w)]");
+  EXPECT_EQ(Print(ChildAt(curve, 2)), "x=left:right");
+  WithoutGridLines(graph);
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  EXPECT_GT(InkNear(*image, 1, 2), 0);
+  EXPECT_GT(InkNear(*image, -1, -2), 0);
+}
+
 // In a space graph (of z = x y): Add Contour Plot draws the level lines of w = x - y on its bottom
 // face, Add Scatter Plot the rows of a three-column matrix.
 TEST_F(GraphAddActionsTest, ContourAndScatterPlotsInASpaceGraph) {
