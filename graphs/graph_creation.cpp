@@ -268,6 +268,8 @@ ObjHandle MakeBlankGraph(GraphKind kind) {
     return MakeGraph(anchor, record, kBoundNames3D, nothingMore);
   }
   ObjHandle record = NewGraph2D(NewQuestion(), NewQuestion());
+  if (kind == kKindPolarCurve || kind == kKindParametric || kind == kKindVectorField)
+    MakeBoxSquare(record);
   return MakeGraph2DWith(anchor, record, (kind & kKindPolar) != 0, nothingMore);
 }
 

@@ -15,7 +15,6 @@
 #include "graphs/default_ranges.h"
 #include "graphs/graph_creation.h"
 #include "graphs/graph_defaults.h"
-#include "graphs/graph_metrics.h"
 #include "graphs/grid_line_plots.h"
 #include "numeric/builtin_ids.h"
 
@@ -43,8 +42,7 @@ ObjHandle OutToRadius(ObjHandle variable) {
 // A new 2D graph record with a square box.
 ObjHandle SquareGraph2D() {
   ObjHandle graph = NewGraph2D(DefaultAxisRange(), DefaultAxisRange());
-  Zone& box = GraphOf(graph).box;
-  box.right = box.bottom = kGraph3DSideUnits * CurrentGraphMetrics().unit;
+  MakeBoxSquare(graph);
   return graph;
 }
 

@@ -290,6 +290,13 @@ TEST_F(GraphAddActionsTest, WithBlankSlotsGraphsAndPlotsAreEmptySlots) {
     EXPECT_EQ(Print(ChildAt(Find(graph, c.type), c.child)), c.text) << c.action;
   }
   EXPECT_TRUE(NotebookWholeAndSaves());
+  // A blank polar graph is square, and declares `radius` for its plots to come.
+  NewDeclarationByName("r", kKindVariable, Root());
+  ClearSelection();
+  ObjHandle polar = GraphOf("'r=1+cos('t)", kKindPolarCurve);
+  ASSERT_TRUE(polar);
+  EXPECT_EQ(zv::GraphOf(polar).box.right, zv::GraphOf(polar).box.bottom);
+  EXPECT_EQ(Count(polar, 'V'), 5);
 }
 
 }  // namespace
