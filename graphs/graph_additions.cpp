@@ -55,17 +55,19 @@ constexpr int kMarkerCycle = 5;
 constexpr int kThisSide = 1;
 
 // The variables of the equation: the first of its left side is the dependent one, the first
-// two others of its right side the independent ones.
+// three others of its right side the independent ones (a space vector field needs three).
 struct EquationVariables {
-  ObjHandle dependent, first, second;
+  ObjHandle dependent, first, second, third;
 };
 
 EquationVariables VariablesOf(ObjHandle equation) {
   EquationVariables v;
+  const ObjHandle right = ChildAt(equation, 1);
   v.dependent = FindOtherVariable(ChildAt(equation, 0), kNoObj, kNoObj, kMatrixClass, false);
-  v.first = FindOtherVariable(ChildAt(equation, 1), v.dependent, kNoObj, kScalarClass, false);
-  if (v.first)
-    v.second = FindOtherVariable(ChildAt(equation, 1), v.dependent, v.first, kScalarClass, false);
+  v.first = FindOtherVariable(right, v.dependent, kNoObj, kScalarClass, false);
+  if (v.first) v.second = FindOtherVariable(right, v.dependent, v.first, kScalarClass, false);
+  if (v.second) v.third = FindOtherVariable(right, v.first, v.second, kScalarClass, false);
+  if (v.third == v.dependent) v.third = kNoObj;
   return v;
 }
 
@@ -130,9 +132,31 @@ ObjHandle ContourFor(const GraphContents& contents, const EquationVariables& v) 
   return OverTheFirstTwoAxes(contents, v) ? ContourOf(contents, v.dependent) : kNoObj;
 }
 
+// Whether the equation's three independent variables are the graph's three axis variables, in
+// any order.
+bool OverTheThreeAxes(const GraphContents& contents, const EquationVariables& v) {
+  if (contents.blank) return true;
+  int rows = 0;
+  for (ObjHandle variable : {v.first, v.second, v.third})
+    if (const int row = AxisRow(contents, variable); row >= 0) rows |= 1 << row;
+  return rows == 7;
+}
+
+// Arrows along the equation's vector from the points of the graph's axes: over (x, y) in the
+// plane, over (x, y, z) in space.
 ObjHandle VectorFieldFor(const GraphContents& contents, const EquationVariables& v) {
-  if (contents.threeD || !OverTheFirstTwoAxes(contents, v)) return kNoObj;
-  return NewVectorFieldPlot(contents.axis[0], contents.axis[1], v.dependent);
+  const ObjHandle x = contents.axis[0], y = contents.axis[1], z = contents.axis[2];
+  if (!contents.threeD)
+    return OverTheFirstTwoAxes(contents, v) ? NewVectorFieldPlot(x, y, v.dependent) : kNoObj;
+  if (!OverTheThreeAxes(contents, v)) return kNoObj;
+  OwnedObj plot(NewPlotRecord('F'));
+  SetChild(plot.get(), 1, Vector3(DupObj(x), DupObj(y), DupObj(z)));
+  SetChild(plot.get(), 2, DupObj(v.dependent));
+  OwnedObj across(RangeOver(x, kBuiltinWest, kBuiltinEast));
+  OwnedObj along(RangeOver(y, kBuiltinSouth, kBuiltinNorth));
+  OwnedObj up(RangeOver(z, kBuiltinBottom, kBuiltinTop));
+  SetChild(plot.get(), 3, NewProduct3(across.release(), along.release(), up.release()));
+  return plot.release();
 }
 
 bool HasAxisVariables(const GraphContents& contents) {
@@ -238,7 +262,7 @@ void AddToGraph(int action) {
       blank ? BlankContents(ContentsOf(graph), slot.get()) : ContentsOf(graph);
   const ObjHandle statement = SelectedEquation();
   EquationVariables v = statement ? VariablesOf(ChildAt(statement, 0)) : EquationVariables{};
-  if (blank) v = {slot.get(), slot.get(), slot.get()};
+  if (blank) v = {slot.get(), slot.get(), slot.get(), slot.get()};
   OwnedObj plot;
   {
     CurrentTheoryScope theory(graph);

@@ -32,7 +32,8 @@ enum GraphAction : int {
 // action on the nearest graph. With no notebook it does nothing; no graph to add to raises 834.
 // An equation whose variables are not the graph's axis variables is refused with 838 to 841
 // (shown, not raised); Add Implicit Plot without an equation raises 835, Add Scatter Plot
-// without a table or matrix 837. Grid lines and vector fields are added to plane graphs only.
+// without a table or matrix 837. Grid lines are added to plane graphs only (a space graph's are
+// not drawn yet).
 void NewGraph(int action, GraphKind kind);
 
 }  // namespace zv

@@ -240,19 +240,31 @@ TEST_F(GraphAddActionsTest, AddCurvePlotOnALogarithmicGraphTakesLogOfItsCoordina
 }
 
 // In a space graph (of z = x y): Add Contour Plot draws the level lines of w = x - y on its bottom
-// face, Add Scatter Plot the rows of a three-column matrix.
+// face, Add Scatter Plot the rows of a three-column matrix, Add Vector Field Plot the arrows of
+// v = [-y, x, z] from the points of its box; w = x - y names too few variables for arrows.
 TEST_F(GraphAddActionsTest, ContourAndScatterPlotsInASpaceGraph) {
   NewDeclarationByName("k", kKindVariable, Root());
   NewDeclarationByName("B", kKindMatrix, Root());
   ObjHandle graph = GraphOf("'z='x*'y", kKindSurface);
   ASSERT_TRUE(graph);
   ClearSelection();
-  ASSERT_EQ(Add(kActionAddContour, {Assume("'w='x-'y"), graph}), 0);
+  ObjHandle difference = Assume("'w='x-'y");
+  ASSERT_EQ(Add(kActionAddContour, {difference, graph}), 0);
   ObjHandle contour = Find(graph, 'O');
   ASSERT_TRUE(contour);
   EXPECT_EQ(Print(ChildAt(contour, 1)), "[x,y,bottom]");
   EXPECT_EQ(Print(ChildAt(contour, 2)), "x=west:east");
   EXPECT_EQ(Print(ChildAt(contour, 4)), "w");
+  ASSERT_EQ(Add(kActionAddVectorField, {Assume("'v=[-'y,'x,'z]"), graph}), 0);
+  ObjHandle arrows = Find(graph, 'F');
+  ASSERT_TRUE(arrows);
+  EXPECT_EQ(Print(ChildAt(arrows, 1)), "[x,y,z]");
+  EXPECT_EQ(Print(ChildAt(arrows, 3)), "(x=west:east)*(y=south:north)*(z=bottom:top)");
+  host.boxes.clear();
+  ASSERT_EQ(Add(kActionAddVectorField, {difference, graph}), 0);
+  EXPECT_EQ(Count(graph, 'F'), 1);
+  ASSERT_FALSE(host.boxes.empty());
+  EXPECT_NE(host.boxes.back().text.find("independent"), std::string::npos);
   ASSERT_EQ(Add(kActionAddScatter, {Assume("'B=[1,2,3;-1,0,1]"), graph}), 0);
   ObjHandle scatter = Find(graph, 'S');
   ASSERT_TRUE(scatter);
