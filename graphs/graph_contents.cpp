@@ -25,7 +25,8 @@ ObjHandle ArgumentOfBuiltin(ObjHandle expr, int builtin) {
 
 // component when it is a variable in its own right (not a built-in name), else null.
 ObjHandle AxisVariable(ObjHandle component) {
-  return FindOtherVariable(component, kNoObj, kNoObj, kScalarClass, false) == component ? component : kNoObj;
+  return FindOtherVariable(component, kNoObj, kNoObj, kScalarClass, false) == component ? component
+                                                                                        : kNoObj;
 }
 
 // The variable of a coordinate, looking through log; sets `logarithmic` when it is log of it.
@@ -38,11 +39,16 @@ ObjHandle CoordinateVariable(ObjHandle coordinate, bool& logarithmic) {
 // The axis whose lower bound the built-in names: left, bottom (2D); west, south, bottom (3D).
 int AxisOfLowerBound(int builtin, bool threeD) {
   switch (builtin) {
-    case kBuiltinLeft: return threeD ? -1 : 0;
-    case kBuiltinWest: return threeD ? 0 : -1;
-    case kBuiltinSouth: return threeD ? 1 : -1;
-    case kBuiltinBottom: return threeD ? 2 : 1;
-    default: return -1;
+    case kBuiltinLeft:
+      return threeD ? -1 : 0;
+    case kBuiltinWest:
+      return threeD ? 0 : -1;
+    case kBuiltinSouth:
+      return threeD ? 1 : -1;
+    case kBuiltinBottom:
+      return threeD ? 2 : 1;
+    default:
+      return -1;
   }
 }
 

@@ -91,23 +91,36 @@ ObjHandle AxisCoordinate(ObjHandle v, bool logarithmic) {
   return logarithmic ? NewBuiltinCall(kBuiltinLog, DupObj(v)) : DupObj(v);
 }
 
+ObjHandle AxisCrossing(int lowId, int highId) {
+  if (gCurDoc == nullptr || gCurDoc->settings.centreAxes == 0) return NameForBuiltin(lowId);
+  OwnedObj inner(Vector2(NewZero(), NameForBuiltin(highId)));
+  OwnedObj zeroWithin(NewBuiltinCall(kBuiltinMin, inner.release()));
+  OwnedObj outer(Vector2(NameForBuiltin(lowId), zeroWithin.release()));
+  return NewBuiltinCall(kBuiltinMax, outer.release());
+}
+
 void AddAxes(ObjHandle graph, ObjHandle x, ObjHandle y, GraphKind logs) {
   OwnedObj across(AxisCoordinate(x, (logs & kKindLogX) != 0));
   OwnedObj up(AxisCoordinate(y, (logs & kKindLogY) != 0));
-  OwnedObj vertical(NewAxis(Vector2(NameForBuiltin(kBuiltinLeft), DupObj(up.get())),
-                            RangeOver(up.get(), kBuiltinBottom, kBuiltinTop), DupObj(y), kOtherSide));
-  OwnedObj horizontal(NewAxis(Vector2(DupObj(across.get()), NameForBuiltin(kBuiltinBottom)),
-                              RangeOver(across.get(), kBuiltinLeft, kBuiltinRight), DupObj(x), kThisSide));
+  OwnedObj vertical(NewAxis(Vector2(AxisCrossing(kBuiltinLeft, kBuiltinRight), DupObj(up.get())),
+                            RangeOver(up.get(), kBuiltinBottom, kBuiltinTop), DupObj(y),
+                            kOtherSide));
+  OwnedObj horizontal(
+      NewAxis(Vector2(DupObj(across.get()), AxisCrossing(kBuiltinBottom, kBuiltinTop)),
+              RangeOver(across.get(), kBuiltinLeft, kBuiltinRight), DupObj(x), kThisSide));
   InsertDecl(vertical.release(), graph);
   InsertDecl(horizontal.release(), graph);
 }
 
 void AddAxes3D(ObjHandle graph, ObjHandle x, ObjHandle y, ObjHandle z) {
-  OwnedObj vertical(NewAxis(Vector3(NameForBuiltin(kBuiltinWest), NameForBuiltin(kBuiltinSouth), DupObj(z)),
+  OwnedObj vertical(NewAxis(Vector3(AxisCrossing(kBuiltinWest, kBuiltinEast),
+                                    AxisCrossing(kBuiltinSouth, kBuiltinNorth), DupObj(z)),
                             RangeOver(z, kBuiltinBottom, kBuiltinTop), DupObj(z), kThisSide));
-  OwnedObj across(NewAxis(Vector3(NameForBuiltin(kBuiltinWest), DupObj(y), NameForBuiltin(kBuiltinBottom)),
+  OwnedObj across(NewAxis(Vector3(AxisCrossing(kBuiltinWest, kBuiltinEast), DupObj(y),
+                                  AxisCrossing(kBuiltinBottom, kBuiltinTop)),
                           RangeOver(y, kBuiltinSouth, kBuiltinNorth), DupObj(y), kThisSide));
-  OwnedObj along(NewAxis(Vector3(DupObj(x), NameForBuiltin(kBuiltinSouth), NameForBuiltin(kBuiltinBottom)),
+  OwnedObj along(NewAxis(Vector3(DupObj(x), AxisCrossing(kBuiltinSouth, kBuiltinNorth),
+                                 AxisCrossing(kBuiltinBottom, kBuiltinTop)),
                          RangeOver(x, kBuiltinWest, kBuiltinEast), DupObj(x), kThisSide));
   InsertDecl(vertical.release(), graph);
   InsertDecl(across.release(), graph);

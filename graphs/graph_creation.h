@@ -33,12 +33,18 @@ ObjHandle RangeOver(ObjHandle variable, int lowId, int highId);
 ObjHandle Vector3(ObjHandle a, ObjHandle b, ObjHandle c);
 // An axis plot along point over range, labelled, on the side (1 this side, 2 the other side).
 ObjHandle NewAxis(ObjHandle point, ObjHandle range, ObjHandle label, int side);
+// Where an axis crosses the range from the bound named lowId to the one named highId: at the low
+// bound, or, with the notebook's "axes through the origin" setting, at max(low, min(0, high)),
+// the origin where it lies inside.
+ObjHandle AxisCrossing(int lowId, int highId);
 // A coordinate of a graph as an expression of its variable: v, or log(v) on a logarithmic axis.
 ObjHandle AxisCoordinate(ObjHandle v, bool logarithmic);
-// Axes for x along the bottom and y up the left of a 2D graph, inserted before its plots; those
-// the kind bits kKindLogX and kKindLogY of `logs` name are logarithmic.
+// Axes for x along the bottom and y up the left of a 2D graph (through the origin with the
+// notebook's setting, see AxisCrossing), inserted before its plots; those the kind bits
+// kKindLogX and kKindLogY of `logs` name are logarithmic.
 void AddAxes(ObjHandle graph, ObjHandle x, ObjHandle y, GraphKind logs = 0);
-// The axes of a 3D graph along its west, south and bottom edges, inserted before its plots.
+// The axes of a 3D graph along its west, south and bottom edges (through the origin with the
+// notebook's setting), inserted before its plots.
 void AddAxes3D(ObjHandle graph, ObjHandle x, ObjHandle y, ObjHandle z);
 // A new 2D graph record (taken over) after anchor with its bound names (and `radius` with
 // withRadius), its plots made by addPlots within the graph.

@@ -26,7 +26,8 @@ constexpr int kImplicitDifferenceName = 262;
 
 int ContourPlotCount(ObjHandle graph) {
   int count = 0;
-  for (int i = FirstProp(graph); i < ChildCount(graph); ++i) count += TypeOf(ChildAt(graph, i)) == 'O';
+  for (int i = FirstProp(graph); i < ChildCount(graph); ++i)
+    count += TypeOf(ChildAt(graph, i)) == 'O';
   return count;
 }
 

@@ -23,7 +23,9 @@
 #include "graphs/implicit_graphs.h"
 #include "graphs/scatter_creation.h"
 #include "graphs/scatter_plots.h"
+#include "numeric/builtin_ids.h"
 #include "tests/graphs/graph_fixture.h"
+#include "tests/support/builtin_test_names.h"
 
 namespace zv::test {
 namespace {
@@ -128,6 +130,27 @@ TEST_F(GraphAddActionsTest, AxesAndGridLinesFollowTheGraphsCoordinates) {
   const int before = ChildCount(surface);
   EXPECT_NE(Add(kActionAddGridLines, {surface}), 0);
   EXPECT_EQ(ChildCount(surface), before);
+}
+
+// With the notebook's "axes through the origin" setting, a new graph's axes and those Add Axes
+// adds cross at max(low, min(0, high)): through the origin of a graph over -3...3.
+TEST_F(GraphAddActionsTest, AxesThroughTheOriginWithTheNotebooksSetting) {
+  DeclareTestName("min", kKindFunction, kBuiltinMin);
+  DeclareTestName("max", kKindFunction, kBuiltinMax);
+  Doc().settings.centreAxes = 1;
+  ObjHandle graph = GraphOf("'y='x^2");
+  ASSERT_TRUE(graph);
+  EXPECT_EQ(Print(ChildAt(Find(graph, 'X'), 1)), "[x,max(bottom,min(0,top))]");
+  ClearSelection();
+  ASSERT_EQ(Add(kActionAddAxes, {graph}), 0);
+  EXPECT_EQ(Count(graph, 'X'), 4);
+  EXPECT_EQ(Print(ChildAt(Find(graph, 'X'), 1)), "[x,max(bottom,min(0,top))]");
+  WithoutGridLines(graph);
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  EXPECT_GT(InkNear(*image, -2.5, 0), 0);
+  EXPECT_GT(InkNear(*image, 0, -2.5), 0);
 }
 
 // Graph > 2D Graph > Implicit on x^2 + y^2 = 4: the graph holds ImplicitDifference_0 = the
@@ -269,7 +292,8 @@ TEST_F(GraphAddActionsTest, ContourAndScatterPlotsInASpaceGraph) {
   ObjHandle scatter = Find(graph, 'S');
   ASSERT_TRUE(scatter);
   const std::string index = Print(ChildAt(ChildAt(scatter, 2), 0));
-  EXPECT_EQ(Print(ChildAt(scatter, 1)), "[B_[" + index + ",1],B_[" + index + ",2],B_[" + index + ",3]]");
+  EXPECT_EQ(Print(ChildAt(scatter, 1)),
+            "[B_[" + index + ",1],B_[" + index + ",2],B_[" + index + ",3]]");
   int failure = -1;
   Render(graph, &failure);
   EXPECT_EQ(failure, 0);
@@ -290,12 +314,9 @@ TEST_F(GraphAddActionsTest, WithBlankSlotsGraphsAndPlotsAreEmptySlots) {
     ObjType type;
     int child;
     const char* text;
-  } cases[] = {{kActionAddAxes, 'X', 1, "?"},
-               {kActionAddGridLines, 'R', 3, "?"},
-               {kActionAddScatter, 'S', 1, "[?,?]"},
-               {kActionAddContour, 'O', 2, "?=left:right"},
-               {kActionAddCurve, 'L', 1, "[?,?]"},
-               {kActionAddTitleTag, 'Y', 2, "?"}};
+  } cases[] = {{kActionAddAxes, 'X', 1, "?"},        {kActionAddGridLines, 'R', 3, "?"},
+               {kActionAddScatter, 'S', 1, "[?,?]"}, {kActionAddContour, 'O', 2, "?=left:right"},
+               {kActionAddCurve, 'L', 1, "[?,?]"},   {kActionAddTitleTag, 'Y', 2, "?"}};
   for (const auto& c : cases) {
     ASSERT_EQ(Add(c.action, {graph}), 0) << c.action;
     ASSERT_EQ(Count(graph, c.type), 1) << c.action;
