@@ -166,8 +166,8 @@ ObjHandle ScatterOfMatrix(ObjHandle equation, ObjHandle matrix, const PointForm&
   return ScatterOf(point.release(), IndexRange(k.release(), first.release(), last.release()));
 }
 
-// A scatter graph after anchor with x and y on its axes (in a polar graph, the radius and the
-// angle as the form orders them), its plot added by addPlot; its ranges are fitted to the points.
+// A scatter graph after anchor with the variables of the first two rows on its axes (in a polar
+// graph the radius and the angle), its plot added by addPlot; its ranges are fitted to the points.
 void MakeScatterGraph(ObjHandle anchor, const GraphVariables& axes, const PointForm& form,
                       const std::function<void(ObjHandle)>& addPlot) {
   ObjHandle first = axes.rows[0].get(), second = axes.rows[1].get();
