@@ -2,16 +2,18 @@
 
 #include <array>
 
-#include "algebra/equiv.h"
 #include "algebra/name_queries.h"
 #include "base/alerts.h"
 #include "base/errors.h"
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
+#include "core/constructors.h"
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/dup_dispose.h"
 #include "core/graph_records.h"
+#include "core/notebook_doc.h"
+#include "core/numbers.h"
 #include "core/owned_obj.h"
 #include "core/selection.h"
 #include "core/undo_journal.h"
@@ -19,18 +21,27 @@
 #include "derive/encode.h"
 #include "derive/working_statements.h"
 #include "graphs/current_graph.h"
-#include "graphs/curve_plots.h"
+#include "graphs/graph_contents.h"
 #include "graphs/graph_creation.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_root.h"
+#include "graphs/grid_line_plots.h"
+#include "graphs/implicit_graphs.h"
+#include "graphs/log_graphs.h"
+#include "graphs/polar_parametric_graphs.h"
+#include "graphs/scatter_creation.h"
+#include "graphs/scatter_plots.h"
 #include "graphs/surface_cells.h"
 #include "graphs/theory_scope.h"
+#include "graphs/title_tag.h"
 #include "numeric/builtin_ids.h"
 
 namespace zv {
 namespace {
 
 constexpr int kScalarClass = 2;
+// The dependent variable of an equation may also be a matrix (a vector field's v = [a, b]).
+constexpr int kMatrixClass = 3;
 constexpr int kLineStyles = 4;
 // The colours of a graph's curves, in the order they are added.
 constexpr std::array<uint32_t, 10> kCurveColours = {0x000000, 0xFF0000, 0x0000FF, 0x00FF00,
@@ -38,91 +49,25 @@ constexpr std::array<uint32_t, 10> kCurveColours = {0x000000, 0xFF0000, 0x0000FF
                                                     0xFFAA55, 0xFFFF00};
 // Surfaces are lit in turn "Illuminated", "April Lighting", "July Lighting".
 constexpr int kLightings = 3;
-
-// What a graph already shows: its axis variables (x, y and, in 3D, z; null where none is
-// known) and how many curves and surfaces it holds.
-struct GraphContents {
-  std::array<ObjHandle, 3> axis{};
-  int curves = 0;
-  int surfaces = 0;
-};
-
-bool IsDataPlot(ObjType type) {
-  return type == 'L' || type == 'D' || type == 'O' || type == 'S' || type == 'F';
-}
-
-// component when it is a variable in its own right (not a built-in name), else null.
-ObjHandle AxisVariable(ObjHandle component) {
-  return FindOtherVariable(component, kNoObj, kNoObj, kScalarClass, false) == component ? component
-                                                                                        : kNoObj;
-}
-
-// The axis whose lower bound the built-in names: left, bottom (2D); west, south, bottom (3D).
-int AxisOfLowerBound(int builtin, bool threeD) {
-  switch (builtin) {
-    case kBuiltinLeft:
-      return threeD ? -1 : 0;
-    case kBuiltinWest:
-      return threeD ? 0 : -1;
-    case kBuiltinSouth:
-      return threeD ? 1 : -1;
-    case kBuiltinBottom:
-      return threeD ? 2 : 1;
-    default:
-      return -1;
-  }
-}
-
-// The axis variables come from the first data plot's point, then from the axis plots' range
-// equations (x = left...right puts x on the first axis).
-GraphContents ContentsOf(ObjHandle graph) {
-  CurrentTheoryScope theory(graph);
-  const bool threeD = TypeOf(graph) == 'Z';
-  GraphContents found;
-  bool pointSeen = false;
-  for (int i = FirstProp(graph); i < ChildCount(graph); ++i) {
-    const ObjHandle plot = ChildAt(graph, i);
-    found.curves += TypeOf(plot) == 'L';
-    found.surfaces += TypeOf(plot) == 'D';
-    if (pointSeen || !IsDataPlot(TypeOf(plot))) continue;
-    pointSeen = true;
-    const ObjHandle point = ChildAt(plot, 1);
-    if (TypeOf(point) != 'm') continue;
-    for (int j = 0; j < ChildCount(point) && j < 3; ++j)
-      found.axis[static_cast<size_t>(j)] = AxisVariable(ChildAt(point, j));
-  }
-  for (int i = FirstProp(graph); i < ChildCount(graph); ++i) {
-    const ObjHandle axis = ChildAt(graph, i);
-    if (TypeOf(axis) != 'X') continue;
-    const ObjHandle range = ChildAt(axis, 2);
-    if (TypeOf(range) != '=' || TypeOf(ChildAt(range, 1)) != ':') continue;
-    const int row = AxisOfLowerBound(GetBuiltinId(ChildAt(ChildAt(range, 1), 0)), threeD);
-    if (row >= 0 && !found.axis[static_cast<size_t>(row)])
-      found.axis[static_cast<size_t>(row)] = AxisVariable(ChildAt(range, 0));
-  }
-  return found;
-}
-
-// The row of an axis variable equal to v, or -1.
-int AxisRow(const GraphContents& contents, ObjHandle v) {
-  if (!v) return -1;
-  for (size_t row = 0; row < contents.axis.size(); ++row)
-    if (contents.axis[row] && ExprEqual(contents.axis[row], v)) return static_cast<int>(row);
-  return -1;
-}
+// Scatter plots mark their points in turn with crosses, x's, triangles, squares and diamonds.
+constexpr int kMarkerCycle = 5;
+// An axis's labels stand on this side of it.
+constexpr int kThisSide = 1;
 
 // The variables of the equation: the first of its left side is the dependent one, the first
-// two others of its right side the independent ones.
+// three others of its right side the independent ones (a space vector field needs three).
 struct EquationVariables {
-  ObjHandle dependent, first, second;
+  ObjHandle dependent, first, second, third;
 };
 
 EquationVariables VariablesOf(ObjHandle equation) {
   EquationVariables v;
-  v.dependent = FindOtherVariable(ChildAt(equation, 0), kNoObj, kNoObj, kScalarClass, false);
-  v.first = FindOtherVariable(ChildAt(equation, 1), v.dependent, kNoObj, kScalarClass, false);
-  if (v.first)
-    v.second = FindOtherVariable(ChildAt(equation, 1), v.dependent, v.first, kScalarClass, false);
+  const ObjHandle right = ChildAt(equation, 1);
+  v.dependent = FindOtherVariable(ChildAt(equation, 0), kNoObj, kNoObj, kMatrixClass, false);
+  v.first = FindOtherVariable(right, v.dependent, kNoObj, kScalarClass, false);
+  if (v.first) v.second = FindOtherVariable(right, v.dependent, v.first, kScalarClass, false);
+  if (v.second) v.third = FindOtherVariable(right, v.first, v.second, kScalarClass, false);
+  if (v.third == v.dependent) v.third = kNoObj;
   return v;
 }
 
@@ -137,17 +82,15 @@ void SelectedStatementsOn() {
 }
 
 // A curve of the equation: (x, dependent) over x = left...right when its variable is the graph's
-// x, (dependent, y) over y = bottom...top when it is the graph's y. In the colour and line style
-// that come next for the graph's curves.
+// x, (dependent, y) over y = bottom...top when it is the graph's y; on a logarithmic coordinate
+// log of its variable, over 10^left...10^right (or 10^bottom...10^top). In the colour and line
+// style that come next for the graph's curves.
 ObjHandle CurveFor(const GraphContents& contents, const EquationVariables& v) {
-  const int row = AxisRow(contents, v.first);
-  if (row != 0 && row != 1) return kNoObj;
+  const int row = contents.blank ? 0 : AxisRow(contents, v.first);
+  if (contents.threeD || (row != 0 && row != 1)) return kNoObj;
   const ObjHandle axis = contents.axis[static_cast<size_t>(row)];
-  OwnedObj point(row == 0 ? Vector2(DupObj(axis), DupObj(v.dependent))
-                          : Vector2(DupObj(v.dependent), DupObj(axis)));
-  OwnedObj range(row == 0 ? RangeOver(axis, kBuiltinLeft, kBuiltinRight)
-                          : RangeOver(axis, kBuiltinBottom, kBuiltinTop));
-  OwnedObj curve(NewCurvePlot(point.release(), range.release()));
+  OwnedObj curve(row == 0 ? NewCurveOver(axis, v.dependent, axis, contents.logs)
+                          : NewCurveOver(v.dependent, axis, axis, contents.logs));
   SetChoiceByValue(PlotOf(curve.get()).choice[0], kLineStyleMenu,
                    contents.curves % kLineStyles + 1);
   SetPlotColour(curve.get(),
@@ -155,47 +98,188 @@ ObjHandle CurveFor(const GraphContents& contents, const EquationVariables& v) {
   return curve.release();
 }
 
-// A surface of the equation over the graph's two horizontal axes, whichever order its variables
-// come in: a shaded surface in 3D, a density plot in 2D.
-ObjHandle SurfaceFor(ObjHandle graph, const GraphContents& contents, const EquationVariables& v) {
+// Whether the equation's two independent variables are the graph's first two axis variables, in
+// either order.
+bool OverTheFirstTwoAxes(const GraphContents& contents, const EquationVariables& v) {
+  if (contents.blank) return true;
   const int a = AxisRow(contents, v.first), b = AxisRow(contents, v.second);
-  if (!((a == 0 && b == 1) || (a == 1 && b == 0))) return kNoObj;
-  if (TypeOf(graph) != 'Z')
-    return NewMeshPlot('D', contents.axis[0], contents.axis[1], v.dependent);
+  return (a == 0 && b == 1) || (a == 1 && b == 0);
+}
+
+// A surface of the equation over the graph's two horizontal axes: a shaded surface in 3D, a
+// density plot in 2D.
+ObjHandle SurfaceFor(const GraphContents& contents, const EquationVariables& v) {
+  if (!OverTheFirstTwoAxes(contents, v)) return kNoObj;
+  if (!contents.threeD) return NewMeshPlot('D', contents.axis[0], contents.axis[1], v.dependent);
   const int optical = (contents.surfaces + 1) % kLightings + kOpticalIlluminated;
   return NewShadedSurface(contents.axis[0], contents.axis[1], v.dependent, optical);
 }
 
+// The contour plot of value over the graph's first two axes: over its ranges in the plane, on
+// its bottom face in space.
+ObjHandle ContourOf(const GraphContents& contents, ObjHandle value) {
+  if (!contents.threeD) return NewMeshPlot('O', contents.axis[0], contents.axis[1], value);
+  OwnedObj plot(NewPlotRecord('O'));
+  SetChild(plot.get(), 1, Vector3(DupObj(contents.axis[0]), DupObj(contents.axis[1]),
+                                  NameForBuiltin(kBuiltinBottom)));
+  SetChild(plot.get(), 2, RangeOver(contents.axis[0], kBuiltinWest, kBuiltinEast));
+  SetChild(plot.get(), 3, RangeOver(contents.axis[1], kBuiltinSouth, kBuiltinNorth));
+  SetChild(plot.get(), 4, DupObj(value));
+  return plot.release();
+}
+
+ObjHandle ContourFor(const GraphContents& contents, const EquationVariables& v) {
+  return OverTheFirstTwoAxes(contents, v) ? ContourOf(contents, v.dependent) : kNoObj;
+}
+
+// Whether the equation's three independent variables are the graph's three axis variables, in
+// any order.
+bool OverTheThreeAxes(const GraphContents& contents, const EquationVariables& v) {
+  if (contents.blank) return true;
+  int rows = 0;
+  for (ObjHandle variable : {v.first, v.second, v.third})
+    if (const int row = AxisRow(contents, variable); row >= 0) rows |= 1 << row;
+  return rows == 7;
+}
+
+// Arrows along the equation's vector from the points of the graph's axes: over (x, y) in the
+// plane, over (x, y, z) in space.
+ObjHandle VectorFieldFor(const GraphContents& contents, const EquationVariables& v) {
+  const ObjHandle x = contents.axis[0], y = contents.axis[1], z = contents.axis[2];
+  if (!contents.threeD)
+    return OverTheFirstTwoAxes(contents, v) ? NewVectorFieldPlot(x, y, v.dependent) : kNoObj;
+  if (!OverTheThreeAxes(contents, v)) return kNoObj;
+  OwnedObj plot(NewPlotRecord('F'));
+  SetChild(plot.get(), 1, Vector3(DupObj(x), DupObj(y), DupObj(z)));
+  SetChild(plot.get(), 2, DupObj(v.dependent));
+  OwnedObj across(RangeOver(x, kBuiltinWest, kBuiltinEast));
+  OwnedObj along(RangeOver(y, kBuiltinSouth, kBuiltinNorth));
+  OwnedObj up(RangeOver(z, kBuiltinBottom, kBuiltinTop));
+  SetChild(plot.get(), 3, NewProduct3(across.release(), along.release(), up.release()));
+  return plot.release();
+}
+
+bool HasAxisVariables(const GraphContents& contents) {
+  return contents.axis[0] && contents.axis[1] && (!contents.threeD || contents.axis[2]);
+}
+
 // The alert that says which variables the equation lacks for the plot (a curve in a 3D graph
 // needs two dependent variables, which one equation does not give).
-void RefuseVariables(ObjHandle graph, int action, const GraphContents& contents,
-                     const EquationVariables& v) {
-  const bool threeD = TypeOf(graph) == 'Z';
-  if (threeD && action == kActionAddCurve) return ShowAlert(kErrNoDependent);
-  if (!contents.axis[0] || !contents.axis[1] || (threeD && !contents.axis[2]))
-    return ShowAlert(threeD ? kErrNoAxisVariables3D : kErrNoAxisVariables2D);
+void RefuseVariables(int action, const GraphContents& contents, const EquationVariables& v) {
+  if (contents.threeD && action == kActionAddCurve) return ShowAlert(kErrNoDependent);
+  if (!HasAxisVariables(contents))
+    return ShowAlert(contents.threeD ? kErrNoAxisVariables3D : kErrNoAxisVariables2D);
   if (!v.dependent) return ShowAlert(kErrNoDependent);
   ShowAlert(kErrNoIndependent);
 }
 
+// The axes or grid lines of the graph over its axis variables, inserted before its plots.
+void AddAxesOrGridLines(ObjHandle graph, const GraphContents& contents, int action) {
+  const ObjHandle x = contents.axis[0], y = contents.axis[1];
+  if (contents.threeD) {
+    AddAxes3D(graph, x, y, contents.axis[2]);
+  } else if (action == kActionAddAxes) {
+    contents.polar ? AddPolarAxes(graph, x, y) : AddAxes(graph, x, y, contents.logs);
+  } else {
+    contents.polar ? AddPolarGridLines(graph, x, y) : AddGridLines(graph, x, y, contents.logs);
+  }
+}
+
+// An axis plot of three empty slots or a grid-lines plot of four, for the user to fill in.
+void AddBlankAxesOrGridLines(ObjHandle graph, int action) {
+  if (action == kActionAddAxes) {
+    InsertDecl(NewAxis(NewQuestion(), NewQuestion(), NewQuestion(), kThisSide), graph);
+    return;
+  }
+  InsertDecl(NewGridPlot(NewQuestion(), NewQuestion(), NewQuestion(), NewQuestion()), graph);
+}
+
+// The scatter plot of the selection, marked with the next marker of the graph's scatter plots.
+// With blank slots, the point (?, ?) (or (?, ?, ?) in space) over '?'.
+void AddScatter(ObjHandle graph, const GraphContents& contents, bool blank) {
+  ObjHandle plot = blank ? AddBlankScatterPlotTo(graph)
+                         : AddScatterPlotTo(graph, contents.polar, contents.logs);
+  const int marker = (contents.scatters + 2) % kMarkerCycle + kMarkerCrosses;
+  SetChoiceByValue(PlotOf(plot).choice[0], kMarkerMenu, marker);
+}
+
+// Add Implicit Plot: the next difference of the selected equation and its zero level line over
+// the graph's first two axes.
+void AddImplicit(ObjHandle graph, const GraphContents& contents, ObjHandle statement) {
+  OwnedObj difference(AddImplicitDifference(graph, statement));
+  AppendProp(AtZeroOnly(ContourOf(contents, difference.get())), graph);
+}
+
+// The plot an action makes of the equation's variables over the graph's axes; null when they do
+// not fit.
+ObjHandle PlotFor(int action, const GraphContents& contents, const EquationVariables& v) {
+  switch (action) {
+    case kActionAddCurve: return CurveFor(contents, v);
+    case kActionAddSurface: return SurfaceFor(contents, v);
+    case kActionAddContour: return ContourFor(contents, v);
+    default: return VectorFieldFor(contents, v);
+  }
+}
+
+// In "with blank slots" mode the graph's variables and the equation's are all empty slots.
+GraphContents BlankContents(const GraphContents& contents, ObjHandle blank) {
+  GraphContents filled = contents;
+  filled.axis = {blank, blank, blank};
+  filled.blank = true;
+  return filled;
+}
+
+// Whether the action can add to the graph: the axis variables it needs are known; for the plots
+// of an equation, the new plot (null otherwise). A refusal is shown.
+bool CheckAddition(int action, const GraphContents& contents, const EquationVariables& v,
+                   OwnedObj& plot) {
+  switch (action) {
+    case kActionAddScatter: return true;
+    case kActionAddAxes:
+    case kActionAddGridLines:
+    case kActionAddImplicit:
+      // A space graph's grid lines are not drawn yet.
+      if (action == kActionAddGridLines && contents.threeD && !contents.blank) FailUnimplemented();
+      if (HasAxisVariables(contents)) return true;
+      ShowAlert(contents.threeD ? kErrNoAxisVariables3D : kErrNoAxisVariables2D);
+      return false;
+    default:
+      if (v.dependent) plot.reset(PlotFor(action, contents, v));
+      if (!plot) RefuseVariables(action, contents, v);
+      return plot.get() != kNoObj;
+  }
+}
+
 void AddToGraph(int action) {
   ReEncodeIfDirty();
-  SelectedStatementsOn();
+  if (action != kActionAddImplicit) SelectedStatementsOn();
   const ObjHandle graph = FindCurrentGraph();
   if (!graph) Fail(kErrNoGraphNearby);
   GraphCommands().curGraph = graph;
-  const GraphContents contents = ContentsOf(graph);
+  const bool blank = gCurDoc->settings.blankSlots != 0;
+  OwnedObj slot(NewQuestion());
+  const GraphContents contents =
+      blank ? BlankContents(ContentsOf(graph), slot.get()) : ContentsOf(graph);
   const ObjHandle statement = SelectedEquation();
-  const EquationVariables v = statement ? VariablesOf(ChildAt(statement, 0)) : EquationVariables{};
+  EquationVariables v = statement ? VariablesOf(ChildAt(statement, 0)) : EquationVariables{};
+  if (blank) v = {slot.get(), slot.get(), slot.get(), slot.get()};
   OwnedObj plot;
-  if (v.dependent) {
+  {
     CurrentTheoryScope theory(graph);
-    if (action == kActionAddCurve && TypeOf(graph) == 'G') plot.reset(CurveFor(contents, v));
-    if (action == kActionAddSurface) plot.reset(SurfaceFor(graph, contents, v));
+    if (!CheckAddition(action, contents, v, plot)) return;
+    UndoResetAndSave(graph);
+    if (plot) {
+      AppendProp(plot.release(), graph);
+    } else if (action == kActionAddScatter) {
+      AddScatter(graph, contents, blank);
+    } else if (action == kActionAddImplicit) {
+      AddImplicit(graph, contents, statement);
+    } else if (blank) {
+      AddBlankAxesOrGridLines(graph, action);
+    } else {
+      AddAxesOrGridLines(graph, contents, action);
+    }
   }
-  if (!plot) return RefuseVariables(graph, action, contents, v);
-  UndoResetAndSave(graph);
-  AppendProp(plot.release(), graph);
   ReEncodeAll(CurrentRoot());
   View().ReLayoutObj(graph);
   RedrawGraph(graph, false);
@@ -207,13 +291,9 @@ void AddToGraph(int action) {
 void NewGraph(int action, GraphKind kind) {
   if (gCurDoc == nullptr) return;
   switch (action) {
-    case kActionNewGraph:
-      return NewGraphCommand(kind);
-    case kActionAddCurve:
-    case kActionAddSurface:
-      return AddToGraph(action);
-    default:
-      FailUnimplemented();
+    case kActionNewGraph: return NewGraphCommand(kind);
+    case kActionAddTitleTag: return AddTitleTag();
+    default: return AddToGraph(action);
   }
 }
 

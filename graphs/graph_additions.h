@@ -1,7 +1,8 @@
 // Adding plots to a graph that is already there: the graph commands' Add actions. The graph is
 // the one at or around the selection, else the notebook's first graph; the new plot shows the
-// selected equation over the graph's own axis variables and follows the plots already there in
-// line style and colour (curves) or lighting (surfaces).
+// selected equation (or table) over the graph's own axis variables and follows the plots already
+// there in line style and colour (curves), lighting (surfaces) or marker (scatter plots). With
+// the notebook's "with blank slots" setting on, new plots are made of empty slots to fill in.
 #pragma once
 
 #include "graphs/graph_kinds.h"
@@ -18,12 +19,21 @@ enum GraphAction : int {
   kActionNewGraph = 2,
   kActionAddCurve = 3,
   kActionAddSurface = 4,
+  kActionAddContour = 5,
+  kActionAddScatter = 6,
+  kActionAddAxes = 7,
+  kActionAddGridLines = 8,
+  kActionAddVectorField = 9,
+  kActionAddTitleTag = 10,
+  kActionAddImplicit = 95,
 };
 
 // The one entry of the graph commands: a new graph of the kind at the selection, or an Add
-// action on the nearest graph (whose plots decide the kind). With no notebook it does nothing;
-// no graph to add to raises 834. An equation whose variables are not the graph's axis variables
-// is refused with 838 to 841 (shown, not raised). Actions other than these three are not made.
+// action on the nearest graph. With no notebook it does nothing; no graph to add to raises 834.
+// An equation whose variables are not the graph's axis variables is refused with 838 to 841
+// (shown, not raised); Add Implicit Plot without an equation raises 835, Add Scatter Plot
+// without a table or matrix 837. Grid lines are added to plane graphs only (a space graph's are
+// not drawn yet).
 void NewGraph(int action, GraphKind kind);
 
 }  // namespace zv

@@ -28,6 +28,7 @@
 #include "graphs/graph_defaults.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_variables.h"
+#include "graphs/implicit_graphs.h"
 #include "graphs/log_graphs.h"
 #include "graphs/polar_parametric_graphs.h"
 #include "graphs/scatter_creation.h"
@@ -92,31 +93,43 @@ ObjHandle AxisCoordinate(ObjHandle v, bool logarithmic) {
   return logarithmic ? NewBuiltinCall(kBuiltinLog, DupObj(v)) : DupObj(v);
 }
 
+ObjHandle AxisCrossing(int lowId, int highId) {
+  if (gCurDoc == nullptr || gCurDoc->settings.centreAxes == 0) return NameForBuiltin(lowId);
+  OwnedObj inner(Vector2(NewZero(), NameForBuiltin(highId)));
+  OwnedObj zeroWithin(NewBuiltinCall(kBuiltinMin, inner.release()));
+  OwnedObj outer(Vector2(NameForBuiltin(lowId), zeroWithin.release()));
+  return NewBuiltinCall(kBuiltinMax, outer.release());
+}
+
 void AddAxes(ObjHandle graph, ObjHandle x, ObjHandle y, GraphKind logs) {
   OwnedObj across(AxisCoordinate(x, (logs & kKindLogX) != 0));
   OwnedObj up(AxisCoordinate(y, (logs & kKindLogY) != 0));
-  OwnedObj vertical(NewAxis(Vector2(NameForBuiltin(kBuiltinLeft), DupObj(up.get())),
-                            RangeOver(up.get(), kBuiltinBottom, kBuiltinTop), DupObj(y), kOtherSide));
-  OwnedObj horizontal(NewAxis(Vector2(DupObj(across.get()), NameForBuiltin(kBuiltinBottom)),
-                              RangeOver(across.get(), kBuiltinLeft, kBuiltinRight), DupObj(x), kThisSide));
+  OwnedObj vertical(NewAxis(Vector2(AxisCrossing(kBuiltinLeft, kBuiltinRight), DupObj(up.get())),
+                            RangeOver(up.get(), kBuiltinBottom, kBuiltinTop), DupObj(y),
+                            kOtherSide));
+  OwnedObj horizontal(
+      NewAxis(Vector2(DupObj(across.get()), AxisCrossing(kBuiltinBottom, kBuiltinTop)),
+              RangeOver(across.get(), kBuiltinLeft, kBuiltinRight), DupObj(x), kThisSide));
   InsertDecl(vertical.release(), graph);
   InsertDecl(horizontal.release(), graph);
 }
 
-namespace {
-
-// The three axes of a 3D graph along its west, south and bottom edges.
 void AddAxes3D(ObjHandle graph, ObjHandle x, ObjHandle y, ObjHandle z) {
-  OwnedObj vertical(NewAxis(Vector3(NameForBuiltin(kBuiltinWest), NameForBuiltin(kBuiltinSouth), DupObj(z)),
+  OwnedObj vertical(NewAxis(Vector3(AxisCrossing(kBuiltinWest, kBuiltinEast),
+                                    AxisCrossing(kBuiltinSouth, kBuiltinNorth), DupObj(z)),
                             RangeOver(z, kBuiltinBottom, kBuiltinTop), DupObj(z), kThisSide));
-  OwnedObj across(NewAxis(Vector3(NameForBuiltin(kBuiltinWest), DupObj(y), NameForBuiltin(kBuiltinBottom)),
+  OwnedObj across(NewAxis(Vector3(AxisCrossing(kBuiltinWest, kBuiltinEast), DupObj(y),
+                                  AxisCrossing(kBuiltinBottom, kBuiltinTop)),
                           RangeOver(y, kBuiltinSouth, kBuiltinNorth), DupObj(y), kThisSide));
-  OwnedObj along(NewAxis(Vector3(DupObj(x), NameForBuiltin(kBuiltinSouth), NameForBuiltin(kBuiltinBottom)),
+  OwnedObj along(NewAxis(Vector3(DupObj(x), AxisCrossing(kBuiltinSouth, kBuiltinNorth),
+                                 AxisCrossing(kBuiltinBottom, kBuiltinTop)),
                          RangeOver(x, kBuiltinWest, kBuiltinEast), DupObj(x), kThisSide));
   InsertDecl(vertical.release(), graph);
   InsertDecl(across.release(), graph);
   InsertDecl(along.release(), graph);
 }
+
+namespace {
 
 // The curve (x, y) over the independent one of them.
 void AddCurvePlot(ObjHandle graph, ObjHandle x, ObjHandle y, ObjHandle over) {
@@ -211,16 +224,20 @@ ObjHandle NewMeshPlot(ObjType type, ObjHandle x, ObjHandle y, ObjHandle z) {
   return plot.release();
 }
 
+ObjHandle NewVectorFieldPlot(ObjHandle x, ObjHandle y, ObjHandle z) {
+  OwnedObj plot(NewPlotRecord('F'));
+  SetChild(plot.get(), 1, Vector2(DupObj(x), DupObj(y)));
+  SetChild(plot.get(), 2, DupObj(z));
+  OwnedObj across(RangeOver(x, kBuiltinLeft, kBuiltinRight));
+  OwnedObj up(RangeOver(y, kBuiltinBottom, kBuiltinTop));
+  SetChild(plot.get(), 3, NewProduct(across.release(), up.release()));
+  return plot.release();
+}
+
 ObjHandle MakeMeshGraph(ObjHandle anchor, GraphKind kind, ObjHandle x, ObjHandle y, ObjHandle z) {
   if (kind == kKindVectorField) {
     return MakeGraph2D(anchor, x, y, [&](ObjHandle graph) {
-      OwnedObj plot(NewPlotRecord('F'));
-      SetChild(plot.get(), 1, Vector2(DupObj(x), DupObj(y)));
-      SetChild(plot.get(), 2, DupObj(z));
-      OwnedObj across(RangeOver(x, kBuiltinLeft, kBuiltinRight));
-      OwnedObj up(RangeOver(y, kBuiltinBottom, kBuiltinTop));
-      SetChild(plot.get(), 3, NewProduct(across.release(), up.release()));
-      AppendProp(plot.release(), graph);
+      AppendProp(NewVectorFieldPlot(x, y, z), graph);
       AddGridLines(graph, x, y);
     });
   }
@@ -286,8 +303,26 @@ ObjHandle MakeVectorField3DGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, Obj
   });
 }
 
+ObjHandle MakeBlankGraph(GraphKind kind) {
+  const auto nothingMore = [](ObjHandle) {};
+  const ObjHandle anchor = SelectedEquation();
+  if (IsKind3D(kind)) {
+    ObjHandle record = NewGraph3D(NewQuestion(), NewQuestion(), NewQuestion());
+    return MakeGraph(anchor, record, kBoundNames3D, nothingMore);
+  }
+  ObjHandle record = NewGraph2D(NewQuestion(), NewQuestion());
+  if (kind == kKindPolarCurve || kind == kKindParametric || kind == kKindVectorField)
+    MakeBoxSquare(record);
+  return MakeGraph2DWith(anchor, record, (kind & kKindPolar) != 0, nothingMore);
+}
+
 void NewGraphCommand(GraphKind kind) {
   if (gCurDoc == nullptr) return;
+  if (gCurDoc->settings.blankSlots != 0) {
+    MakeBlankGraph(kind);
+    return;
+  }
+  if (kind == kKindImplicit) return NewImplicitGraph();
   if (kind == kKindScatter || kind == kKindPolarScatter || kind == kKindScatter3D)
     return NewScatterGraph(kind);
   if (kind == kKindDataSemiLog || kind == kKindDataSemiLogX || kind == kKindDataLogLog)

@@ -65,6 +65,8 @@ ObjHandle NewGraph3D(ObjHandle xRange, ObjHandle yRange, ObjHandle zRange) {
   return graph.release();
 }
 
+void MakeBoxSquare(ObjHandle graph) { SetBox(graph, kGraph3DSideUnits, kGraph3DSideUnits); }
+
 ObjHandle DefaultAxisRange() {
   OwnedObj low(NewInt(-3));
   return NewRange(low.release(), NewInt(3));

@@ -11,6 +11,9 @@ namespace zv {
 ObjHandle NewGraph2D(ObjHandle xRange, ObjHandle yRange);
 ObjHandle NewGraph3D(ObjHandle xRange, ObjHandle yRange, ObjHandle zRange);
 
+// Gives a new 2D graph the square box of a 3D graph (polar, parametric and vector field graphs).
+void MakeBoxSquare(ObjHandle graph);
+
 // New expressions: -3...3; ? = 0...2 pi; pi/5 (the last two as numbers).
 ObjHandle DefaultAxisRange();
 ObjHandle DefaultAnimationRange();

@@ -16,6 +16,7 @@
 #include "core/selection.h"
 #include "derive/encode.h"
 #include "derive/working_statements.h"
+#include "graphs/implicit_graphs.h"
 
 namespace zv {
 namespace {
@@ -81,6 +82,7 @@ constexpr KindRows kKindRows[] = {
     {kKindVectorField3D, {{'i', 0}, {'i', 1}, {'i', 2}, {'d', 0}}},
     // The function's value, then its argument (both dependent) over the real and imaginary axes.
     {kKindComplexColour, {{'i', 0}, {'i', 1}, {'d', 0}, {'d', 1}}},
+    {kKindImplicit, {{'i', 0}, {'i', 1}}},
 };
 
 bool Holds(const std::vector<ObjHandle>& set, ObjHandle v) {
@@ -93,23 +95,28 @@ void AddTo(std::vector<ObjHandle>& set, ObjHandle v) {
   if (v && !Holds(set, v)) set.push_back(v);
 }
 
-// The variables the equations name, by role: two independent ones from each right side, three
-// when `wanted` asks for them (the third may not be the left side's, which the first two skip).
-void CollectVarsFromSelection(const std::vector<ObjHandle>& equations, int wanted,
+// The variables the equations name, by role: an implicit graph's two independent variables are
+// the first two of its whole equation, the others' are those of the right side other than the
+// dependent one; three when `wanted` asks for them (the third may not be the left side's, which
+// the first two skip).
+void CollectVarsFromSelection(GraphKind kind, const std::vector<ObjHandle>& equations, int wanted,
                               std::vector<ObjHandle>& dependent,
                               std::vector<ObjHandle>& independent) {
+  const bool implicit = kind == kKindImplicit;
   for (ObjHandle statement : equations) {
     ObjHandle equation = ChildAt(statement, 0);
     // The left side's variable may be a vector (a field's direction, a complex function's value).
     ObjHandle d = FindOtherVariable(ChildAt(equation, 0), kNoObj, kNoObj, kClassMatrix, false);
     AddTo(dependent, d);
-    ObjHandle right = ChildAt(equation, 1);
-    ObjHandle first = FindOtherVariable(right, d, kNoObj, kScalarClass, false);
-    ObjHandle second = first ? FindOtherVariable(right, d, first, kScalarClass, false) : kNoObj;
+    ObjHandle searched = implicit ? equation : ChildAt(equation, 1);
+    ObjHandle excluded = implicit ? kNoObj : d;
+    ObjHandle first = FindOtherVariable(searched, excluded, kNoObj, kScalarClass, false);
+    ObjHandle second =
+        first ? FindOtherVariable(searched, excluded, first, kScalarClass, false) : kNoObj;
     ObjHandle third =
-        second && wanted > 2 ? FindOtherVariable(right, first, second, kScalarClass, false) : kNoObj;
+        second && wanted > 2 ? FindOtherVariable(searched, first, second, kScalarClass, false) : kNoObj;
     for (ObjHandle i : {first, second, third})
-      if (i && !Holds(dependent, i)) AddTo(independent, i);
+      if (i && (implicit || !Holds(dependent, i))) AddTo(independent, i);
   }
 }
 
@@ -254,14 +261,25 @@ bool AssignGraphVariables(GraphKind kind, ObjHandle preview, const std::vector<O
   return true;
 }
 
+namespace {
+
+// Whether the selection settles a role without asking: the role needs no variable, or needs one
+// and the selection names exactly one.
+bool Settled(int needed, size_t found) { return needed == 0 || (needed == 1 && found == 1); }
+
+}  // namespace
+
 bool ChooseGraphVariables(GraphKind kind, GraphVariables& chosen, ObjHandle& anchor) {
   ReEncodeIfDirty();
   const std::vector<ObjHandle> equations = SelectedEquations();
-  for (ObjHandle statement : equations) SetDeclarationOn(statement, true, true);
+  // An implicit graph's equation is a condition, not a definition.
+  if (kind != kKindImplicit)
+    for (ObjHandle statement : equations) SetDeclarationOn(statement, true, true);
   anchor = equations.empty() ? kNoObj : equations.back();
+  if (kind == kKindImplicit && !anchor) Fail(kErrNoImplicitEquation);
   const GraphVariableNeeds needs = CountGraphVariables(kind);
   std::vector<ObjHandle> dependent, independent;
-  CollectVarsFromSelection(equations, needs.independent, dependent, independent);
+  CollectVarsFromSelection(kind, equations, needs.independent, dependent, independent);
   // A complex function w = f(z) is drawn over the real and imaginary parts of its argument.
   OwnedObj complexParts[2];
   if (kind == kKindComplexColour) {
@@ -279,7 +297,8 @@ bool ChooseGraphVariables(GraphKind kind, GraphVariables& chosen, ObjHandle& anc
   const int n = needs.Rows();
   const AxisLetters letters = SelectAxisLetters(kind);
   std::vector<ObjHandle> proposed;
-  bool complete = true;
+  bool complete = Settled(needs.dependent, dependent.size()) &&
+                  Settled(needs.independent, independent.size());
   for (int i = 0; i < n; ++i) {
     const RowSource& source = kindRows->rows[i];
     const std::vector<ObjHandle>& set = source.set == 'd' ? dependent : independent;

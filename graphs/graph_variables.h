@@ -53,10 +53,13 @@ bool AssignGraphVariables(GraphKind kind, ObjHandle preview, const std::vector<O
 
 // The variables of a new graph of the kind from the selected equations (each switched on as a
 // working statement): the first variable of each left side is dependent, the first two others of
-// its right side independent. They go on the kind's rows (for a curve x, then y; a polar curve r,
-// then the angle; a parametric curve x, y, then t; a mesh x, y, then the value); when a row stays
-// empty, AssignGraphVariables asks. False when the user cancels. anchor receives the last
-// selected equation (null for none).
+// its right side independent (of an implicit graph, the first two of the whole equation, which is
+// not switched on). They go on the kind's rows (for a curve x, then y; a polar curve r, then the
+// angle; a parametric curve x, y, then t; a mesh x, y, then the value). AssignGraphVariables asks
+// unless the kind needs at most one dependent and one independent variable and the selection
+// names exactly those (a kind of two independent or two dependent variables always asks), or when
+// a row stays empty. False when the user cancels; 835 for an implicit graph without an equation.
+// anchor receives the last selected equation (null for none).
 bool ChooseGraphVariables(GraphKind kind, GraphVariables& chosen, ObjHandle& anchor);
 
 }  // namespace zv

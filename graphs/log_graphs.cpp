@@ -29,16 +29,21 @@ ObjHandle VariableRange(ObjHandle variable, bool logarithmic, int lowId, int hig
 
 }  // namespace
 
+ObjHandle NewCurveOver(ObjHandle x, ObjHandle y, ObjHandle over, GraphKind logs) {
+  const bool logX = (logs & kKindLogX) != 0, logY = (logs & kKindLogY) != 0;
+  OwnedObj curve(NewPlotRecord('L'));
+  SetChild(curve.get(), 1, Vector2(AxisCoordinate(x, logX), AxisCoordinate(y, logY)));
+  SetChild(curve.get(), 2,
+           over == y && over != x ? VariableRange(y, logY, kBuiltinBottom, kBuiltinTop)
+                                  : VariableRange(x, logX, kBuiltinLeft, kBuiltinRight));
+  return curve.release();
+}
+
 ObjHandle MakeLogCurveGraph(ObjHandle anchor, GraphKind kind, ObjHandle x, ObjHandle y,
                             ObjHandle over) {
-  const bool logX = (kind & kKindLogX) != 0, logY = (kind & kKindLogY) != 0;
   ObjHandle graph = MakeGraph2DWith(
       anchor, NewGraph2D(DefaultAxisRange(), DefaultAxisRange()), false, [&](ObjHandle g) {
-        OwnedObj curve(NewPlotRecord('L'));
-        SetChild(curve.get(), 1, Vector2(AxisCoordinate(x, logX), AxisCoordinate(y, logY)));
-        SetChild(curve.get(), 2,
-                 over == y ? VariableRange(y, logY, kBuiltinBottom, kBuiltinTop)
-                           : VariableRange(x, logX, kBuiltinLeft, kBuiltinRight));
+        OwnedObj curve(NewCurveOver(x, y, over, kind));
         SetPlotColour(curve.get(), 0);
         AppendProp(curve.release(), g);
         AddGridLines(g, x, y, kind);

@@ -9,6 +9,11 @@
 
 namespace zv {
 
+// The curve (x, y) over x (over y when `over` is y) in a graph whose coordinates the kind bits
+// kKindLogX and kKindLogY of `logs` make logarithmic: a logarithmic coordinate is log of its
+// variable in the point, and a curve over it runs over 10^low...10^high. The default look.
+ObjHandle NewCurveOver(ObjHandle x, ObjHandle y, ObjHandle over, GraphKind logs);
+
 // A logarithmic graph of the kind (kKindSemiLog, kKindSemiLogX or kKindLogLog) after anchor: the
 // curve (x, y) over x (over y when `over` is y), its axes and grid lines, fitted to the curve.
 ObjHandle MakeLogCurveGraph(ObjHandle anchor, GraphKind kind, ObjHandle x, ObjHandle y,

@@ -15,7 +15,6 @@
 #include "graphs/default_ranges.h"
 #include "graphs/graph_creation.h"
 #include "graphs/graph_defaults.h"
-#include "graphs/graph_metrics.h"
 #include "graphs/grid_line_plots.h"
 #include "numeric/builtin_ids.h"
 
@@ -27,30 +26,30 @@ constexpr int kThisSide = 1;
 // A new 2D graph record with a square box.
 ObjHandle SquareGraph2D() {
   ObjHandle graph = NewGraph2D(DefaultAxisRange(), DefaultAxisRange());
-  Zone& box = GraphOf(graph).box;
-  box.right = box.bottom = kGraph3DSideUnits * CurrentGraphMetrics().unit;
+  MakeBoxSquare(graph);
   return graph;
 }
 
 ObjHandle CurvePlot(ObjHandle point, ObjHandle range) { return NewCurvePlot(point, range); }
 
-// The r axis along angle 0 and the angle axis round the circle of `radius`; the grid lines of
-// both coordinates.
-void AddPolarAxesAndGrid(ObjHandle graph, ObjHandle r, ObjHandle angle) {
+}  // namespace
+
+void AddPolarGridLines(ObjHandle graph, ObjHandle r, ObjHandle angle) {
   OwnedObj gridAround(
       NewGridPlot(FromPolar(DupObj(r), DupObj(angle)), FullTurn(angle), OutToRadius(r), NewZero()));
   OwnedObj gridOut(
       NewGridPlot(FromPolar(DupObj(r), DupObj(angle)), OutToRadius(r), FullTurn(angle), NewZero()));
+  InsertDecl(gridAround.release(), graph);
+  InsertDecl(gridOut.release(), graph);
+}
+
+void AddPolarAxes(ObjHandle graph, ObjHandle r, ObjHandle angle) {
   OwnedObj around(NewAxis(FromPolar(NameForBuiltin(kBuiltinRadius), DupObj(angle)), FullTurn(angle),
                           DupObj(angle), kThisSide));
   OwnedObj out(NewAxis(FromPolar(DupObj(r), NewZero()), OutToRadius(r), DupObj(r), kThisSide));
-  InsertDecl(gridAround.release(), graph);
-  InsertDecl(gridOut.release(), graph);
   InsertDecl(around.release(), graph);
   InsertDecl(out.release(), graph);
 }
-
-}  // namespace
 
 ObjHandle RangeOf(ObjHandle variable, ObjHandle low, ObjHandle high) {
   OwnedObj v(variable), lo(low), hi(high);
@@ -89,7 +88,8 @@ ObjHandle MakePolarGraphWith(ObjHandle anchor, ObjHandle r, ObjHandle angle,
                              const std::function<void(ObjHandle)>& addPlots) {
   ObjHandle graph = MakeGraph2DWith(anchor, SquareGraph2D(), true, [&](ObjHandle g) {
     addPlots(g);
-    AddPolarAxesAndGrid(g, r, angle);
+    AddPolarGridLines(g, r, angle);
+    AddPolarAxes(g, r, angle);
   });
   AutoRangeGraph(graph);
   return graph;

@@ -22,6 +22,12 @@ void AddGridLines(ObjHandle graph, ObjHandle x, ObjHandle y, GraphKind logs = 0)
 ObjHandle RangeOf(ObjHandle variable, ObjHandle low, ObjHandle high);
 ObjHandle FullTurn(ObjHandle variable);
 ObjHandle OutToRadius(ObjHandle variable);
+// The grid lines of a polar graph: a circle round a full turn at each value of r, and a ray out
+// to `radius` at each angle; inserted before the graph's plots.
+void AddPolarGridLines(ObjHandle graph, ObjHandle r, ObjHandle angle);
+// The r axis along angle 0 and the angle axis round the circle of `radius`, inserted before the
+// graph's plots (and before its grid lines).
+void AddPolarAxes(ObjHandle graph, ObjHandle r, ObjHandle angle);
 
 // FromPolar([r, angle]) (both taken over).
 ObjHandle FromPolar(ObjHandle r, ObjHandle angle);

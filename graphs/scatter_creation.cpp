@@ -23,8 +23,10 @@
 #include "graphs/graph_creation.h"
 #include "graphs/graph_defaults.h"
 #include "graphs/graph_ranges.h"
+#include "graphs/graph_variables.h"
 #include "graphs/polar_parametric_graphs.h"
 #include "graphs/scatter_plots.h"
+#include "graphs/theory_scope.h"
 #include "numeric/builtin_ids.h"
 #include "numeric/knowledge.h"
 #include "view/layout/layout_context.h"
@@ -86,25 +88,26 @@ ObjHandle TableIndexRange(ObjHandle table, ObjHandle k) {
   return IndexRange(index.release(), first.release(), last.release());
 }
 
-// The point of an abscissa and an ordinate (taken over): (a, b), with log a on a logarithmic x
-// axis and log b on a logarithmic y axis (the kind bits of `logs`), or in a polar graph
-// FromPolar([a, b]), the radius first, or FromPolar([b, a]) when swapped.
+// The point of an abscissa and an ordinate (taken over): (a, b), or in a polar graph
+// FromPolar([a, b]), the radius first, or FromPolar([b, a]) when swapped; log of a coordinate
+// that the kind bits kKindLogX or kKindLogY of `logs` name.
 struct PointForm {
   bool polar = false, swapped = false;
   GraphKind logs = 0;
   ObjHandle Point(ObjHandle a, ObjHandle b) const {
     OwnedObj first(a), second(b);
     if (swapped) std::swap(first, second);
-    if (polar) return FromPolar(first.release(), second.release());
     if ((logs & kKindLogX) != 0) first.reset(NewBuiltinCall(kBuiltinLog, first.release()));
     if ((logs & kKindLogY) != 0) second.reset(NewBuiltinCall(kBuiltinLog, second.release()));
+    if (polar) return FromPolar(first.release(), second.release());
     return Vector2(first.release(), second.release());
   }
 };
 
-// The points (a, f(a)) of the table headed by the plain name f, a running over its abscissas.
-ObjHandle ScatterOfTable(ObjHandle table, ObjHandle f, const PointForm& form) {
-  OwnedObj k(NewFreshName('v'));
+// The points (a, f(a)) of the table headed by the plain name f, a running over its abscissas as
+// the index (taken over) counts its points.
+ObjHandle ScatterOfTable(ObjHandle table, ObjHandle f, const PointForm& form, ObjHandle index) {
+  OwnedObj k(index);
   OwnedObj a(Abscissa(TableOf(table).start, TableOf(table).increment, k.get()));
   OwnedObj ordinate(NewCall(DupObj(f), DupObj(a.get())));
   OwnedObj point(form.Point(a.release(), ordinate.release()));
@@ -112,10 +115,11 @@ ObjHandle ScatterOfTable(ObjHandle table, ObjHandle f, const PointForm& form) {
 }
 
 // The points (x, y) of the table headed y(x), added to the graph: a case theory assumes x = a, a
-// running over the table's abscissas, so that y is the table's value there.
-void AddScatterOfTableOver(ObjHandle graph, ObjHandle table, ObjHandle x, ObjHandle y,
-                           const PointForm& form) {
-  OwnedObj k(NewFreshName('v'));
+// running over the table's abscissas as the index (taken over) counts its points, so that y is
+// the table's value there. Returns the plot.
+ObjHandle AddScatterOfTableOver(ObjHandle graph, ObjHandle table, ObjHandle x, ObjHandle y,
+                                ObjHandle index, const PointForm& form) {
+  OwnedObj k(index);
   OwnedObj a(Abscissa(TableOf(table).start, TableOf(table).increment, k.get()));
   OwnedObj equation(NewEquation(DupObj(x), a.release()));
   OwnedObj assumption(NewAssumption(equation.release()));
@@ -126,7 +130,9 @@ void AddScatterOfTableOver(ObjHandle graph, ObjHandle table, ObjHandle x, ObjHan
   ObjHandle cases = theory.get();
   AppendProp(theory.release(), graph);
   AppendProp(assumption.release(), cases);
+  ObjHandle made = plot.get();
   AppendProp(plot.release(), cases);
+  return made;
 }
 
 // The matrix an equation's left side is defined as: the variable A of A = [matrix] with three
@@ -147,12 +153,13 @@ ObjHandle ElementOf(ObjHandle matrix, ObjHandle k, int column) {
   return NewSubscript(DupObj(matrix), index.release());
 }
 
-// The rows (A_[k,1], A_[k,2]) of the matrix A = [...] of the equation, k running over its rows;
-// (A_[k,1], A_[k,2], A_[k,3]) in space.
-ObjHandle ScatterOfMatrix(ObjHandle equation, ObjHandle matrix, const PointForm& form, bool spatial) {
+// The rows (A_[k,1], A_[k,2]) of the matrix A = [...] of the equation, the index k (taken over)
+// running over its rows; (A_[k,1], A_[k,2], A_[k,3]) in space.
+ObjHandle ScatterOfMatrix(ObjHandle equation, ObjHandle matrix, const PointForm& form, bool spatial,
+                          ObjHandle index) {
+  OwnedObj k(index);
   int rows = 0, columns = 0;
   GetDimensions(ChildAt(ChildAt(equation, 0), 1), rows, columns);
-  OwnedObj k(NewFreshName('v'));
   OwnedObj point(spatial ? Vector3(ElementOf(matrix, k.get(), 1), ElementOf(matrix, k.get(), 2),
                                    ElementOf(matrix, k.get(), 3))
                          : form.Point(ElementOf(matrix, k.get(), 1), ElementOf(matrix, k.get(), 2)));
@@ -160,21 +167,51 @@ ObjHandle ScatterOfMatrix(ObjHandle equation, ObjHandle matrix, const PointForm&
   return ScatterOf(point.release(), IndexRange(k.release(), first.release(), last.release()));
 }
 
-// A scatter graph after anchor with x and y on its axes (in a polar graph, the radius and the
-// angle as the form orders them), its plot added by addPlot; its ranges are fitted to the points.
-void MakeScatterGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, const PointForm& form,
+// A scatter graph after anchor with the variables of the first two rows on its axes (in a polar
+// graph the radius and the angle), its plot added by addPlot; its ranges are fitted to the points.
+void MakeScatterGraph(ObjHandle anchor, const GraphVariables& axes, const PointForm& form,
                       const std::function<void(ObjHandle)>& addPlot) {
+  ObjHandle first = axes.rows[0].get(), second = axes.rows[1].get();
   if (form.polar) {
-    MakePolarGraphWith(anchor, form.swapped ? y : x, form.swapped ? x : y, addPlot);
+    MakePolarGraphWith(anchor, first, second, addPlot);
     return;
   }
   ObjHandle record = NewGraph2D(DefaultAxisRange(), DefaultAxisRange());
   ObjHandle graph = MakeGraph2DWith(anchor, record, false, [&](ObjHandle g) {
     addPlot(g);
-    AddGridLines(g, x, y, form.logs);
-    AddAxes(g, x, y, form.logs);
+    AddGridLines(g, first, second, form.logs);
+    AddAxes(g, first, second, form.logs);
   });
   AutoRangeGraph(graph);
+}
+
+// A copy of the variable of a scatter graph's index row, its last.
+ObjHandle IndexRow(const GraphVariables& rows) { return DupObj(rows.rows.back().get()); }
+
+// Graph Variables confirms a new scatter graph's axis variables, proposed in row order, and the
+// name of the index its points are numbered by (a fresh name unless one is chosen), showing the
+// equation's or the table's head; false on Cancel.
+bool ConfirmScatterAxes(GraphKind kind, ObjHandle source, const std::vector<ObjHandle>& proposed,
+                        GraphVariables& chosen) {
+  return AssignGraphVariables(kind, ChildAt(source, 0), proposed, chosen);
+}
+
+// What a table's header names: f(x) gives the function f and the variable x, a plain name f the
+// function alone (x null). A header of neither form raises 836. The table is switched on.
+struct TableSource {
+  ObjHandle f, x;
+};
+
+TableSource ReadTableSource(ObjHandle table) {
+  ObjHandle header = ChildAt(table, 0);
+  const bool applied = TypeOf(header) == ';' && IsVariable(ChildAt(header, 0));
+  if (!applied && !IsVariable(header)) FailWithObj(kErrUnnamedTable, table);
+  SetDeclarationOn(table, true, true);
+  ReEncodeAll(CurrentRoot());
+  TableSource source;
+  source.f = applied ? ChildAt(header, 0) : header;
+  if (applied && IsVariable(ChildAt(header, 1))) source.x = ChildAt(header, 1);
+  return source;
 }
 
 // Whether the variable's name begins with the letter.
@@ -192,41 +229,73 @@ void NewScatterGraph(GraphKind kind) {
   form.polar = kind == kKindPolarScatter;
   form.logs = kind & (kKindLogX | kKindLogY);
   const bool spatial = kind == kKindScatter3D;
+  GraphVariables axes;
   if (ObjHandle matrix = ScatteredMatrix(sources.equation, spatial)) {
     SetDeclarationOn(sources.equation, true, true);
     ReEncodeAll(CurrentRoot());
     OwnedObj x(AxisLetter(form.polar ? "r" : "x"));
     OwnedObj y(AxisLetter(form.polar ? "\xCF" : "y"));
+    OwnedObj z(spatial ? AxisLetter("z") : kNoObj);
+    if (!ConfirmScatterAxes(kind, sources.equation, {x.get(), y.get(), z.get()}, axes)) return;
     const auto addPlot = [&](ObjHandle g) {
-      AppendProp(ScatterOfMatrix(sources.equation, matrix, form, spatial), g);
+      AppendProp(ScatterOfMatrix(sources.equation, matrix, form, spatial, IndexRow(axes)), g);
     };
     if (spatial) {
-      OwnedObj z(AxisLetter("z"));
-      AutoRangeGraph(MakeGraph3D(sources.equation, x.get(), y.get(), z.get(), addPlot));
+      AutoRangeGraph(MakeGraph3D(sources.equation, axes.rows[0].get(), axes.rows[1].get(),
+                                 axes.rows[2].get(), addPlot));
     } else {
-      MakeScatterGraph(sources.equation, x.get(), y.get(), form, addPlot);
+      MakeScatterGraph(sources.equation, axes, form, addPlot);
     }
     return;
   }
   // A table's points lie in the plane.
   if (!sources.table || spatial) FailWithObj(kErrNothingToScatter, sources.equation);
-  ObjHandle header = ChildAt(sources.table, 0);
-  const bool applied = TypeOf(header) == ';' && IsVariable(ChildAt(header, 0));
-  if (!applied && !IsVariable(header)) FailWithObj(kErrUnnamedTable, sources.table);
-  SetDeclarationOn(sources.table, true, true);
-  ReEncodeAll(CurrentRoot());
-  ObjHandle f = applied ? ChildAt(header, 0) : header;
-  const bool overVariable = applied && IsVariable(ChildAt(header, 1));
-  OwnedObj x(overVariable ? DupObj(ChildAt(header, 1)) : AxisLetter("x"));
+  const TableSource source = ReadTableSource(sources.table);
+  ObjHandle f = source.f;
+  const bool overVariable = source.x != kNoObj;
+  OwnedObj x(overVariable ? DupObj(source.x) : AxisLetter("x"));
   OwnedObj y(DupObj(f));
   // A polar graph puts the abscissa on the radius, unless only the values are named from r.
   form.swapped = form.polar && !NamedFrom(x.get(), 'r') && NamedFrom(y.get(), 'r');
-  MakeScatterGraph(sources.table, x.get(), y.get(), form, [&](ObjHandle g) {
+  ObjHandle first = form.swapped ? y.get() : x.get(), second = form.swapped ? x.get() : y.get();
+  if (!ConfirmScatterAxes(kind, sources.table, {first, second}, axes)) return;
+  MakeScatterGraph(sources.table, axes, form, [&](ObjHandle g) {
     if (overVariable)
-      AddScatterOfTableOver(g, sources.table, x.get(), y.get(), form);
+      AddScatterOfTableOver(g, sources.table, x.get(), y.get(), IndexRow(axes), form);
     else
-      AppendProp(ScatterOfTable(sources.table, f, form), g);
+      AppendProp(ScatterOfTable(sources.table, f, form, IndexRow(axes)), g);
   });
+}
+
+ObjHandle AddBlankScatterPlotTo(ObjHandle graph) {
+  OwnedObj point(TypeOf(graph) == 'Z' ? Vector3(NewQuestion(), NewQuestion(), NewQuestion())
+                                      : Vector2(NewQuestion(), NewQuestion()));
+  ObjHandle plot = ScatterOf(point.release(), NewQuestion());
+  AppendProp(plot, graph);
+  return plot;
+}
+
+ObjHandle AddScatterPlotTo(ObjHandle graph, bool polar, GraphKind logs) {
+  const ScatterSources sources = SelectedSources();
+  PointForm form;
+  form.polar = polar;
+  form.logs = logs;
+  const bool spatial = TypeOf(graph) == 'Z';
+  if (ObjHandle matrix = ScatteredMatrix(sources.equation, spatial)) {
+    SetDeclarationOn(sources.equation, true, true);
+    CurrentTheoryScope theory(graph);
+    ObjHandle plot = ScatterOfMatrix(sources.equation, matrix, form, spatial, NewFreshName('v'));
+    AppendProp(plot, graph);
+    return plot;
+  }
+  if (!sources.table || spatial) FailWithObj(kErrNothingToScatter, sources.equation);
+  const TableSource source = ReadTableSource(sources.table);
+  CurrentTheoryScope theory(graph);
+  if (source.x)
+    return AddScatterOfTableOver(graph, sources.table, source.x, source.f, NewFreshName('v'), form);
+  ObjHandle plot = ScatterOfTable(sources.table, source.f, form, NewFreshName('v'));
+  AppendProp(plot, graph);
+  return plot;
 }
 
 }  // namespace zv

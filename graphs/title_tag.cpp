@@ -51,12 +51,31 @@ ObjHandle NewTitleTag(bool is3D) {
   return NewTagPlot(point.release(), target.release());
 }
 
+// The graph encoded, laid out and drawn anew with what was added to it.
+void ShowAdded(ObjHandle graph) {
+  ReEncodeAll(CurrentRoot());
+  View().ReLayoutObj(graph);
+  DeDrawGraph(graph, false);
+  MarkNotebookChanged();
+}
+
+// "with blank slots": a tag of two empty slots, its point and its target, to fill in.
+void AddBlankTag(ObjHandle graph) {
+  OwnedObj tag(NewTagPlot(NewQuestion(), NewQuestion()));
+  ObjHandle placed = tag.get();
+  AppendProp(tag.release(), graph);
+  UndoReset();
+  UndoSavePropIns(placed);
+  ShowAdded(graph);
+}
+
 }  // namespace
 
 void AddTitleTag() {
   if (gCurDoc == nullptr) return;
   ObjHandle graph = FindCurrentGraph();
   if (!graph) Fail(kErrNoGraphNearby);
+  if (gCurDoc->settings.blankSlots != 0) return AddBlankTag(graph);
   TagTextRequest request{};
   std::strcpy(request.tagText, kProposedTitle);
   if (!CurrentHost().RunTagTextDialog(request)) return;
@@ -74,10 +93,7 @@ void AddTitleTag() {
     UndoSavePropIns(placed);
     UndoSavePropIns(text);
   }
-  ReEncodeAll(CurrentRoot());
-  View().ReLayoutObj(graph);
-  DeDrawGraph(graph, false);
-  MarkNotebookChanged();
+  ShowAdded(graph);
 }
 
 }  // namespace zv

@@ -5,7 +5,9 @@
 
 namespace zv {
 
-// The command (834 when the notebook has no graph; nothing is added on Cancel).
+// The command (834 when the notebook has no graph; nothing is added on Cancel). With the
+// notebook's "with blank slots" setting on, the tag's point and target are empty slots and no
+// title is asked for.
 void AddTitleTag();
 
 }  // namespace zv

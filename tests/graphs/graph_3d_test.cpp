@@ -39,7 +39,7 @@ class Graph3DTest : public GraphTest {
   ObjHandle GraphAfter(ObjHandle statement, GraphKind kind, int& failure) {
     ReEncodeAll(Root());
     Select(statement);
-    failure = RunGuarded([kind] { NewGraphCommand(kind); });
+    failure = RunGraphCommand(kind);
     const int index = IndexInParent(statement) + 1;
     ObjHandle next = index < ChildCount(Root()) ? ChildAt(Root(), index) : kNoObj;
     return next && IsGraph(next) ? next : kNoObj;

@@ -530,7 +530,7 @@ TEST_F(GraphDrawingTest, ContactSheetOfThePlotKinds) {
   AppendProp(table, Root());
   ReEncodeAll(Root());
   Select(ChildAt(table, 0));
-  ASSERT_EQ(RunGuarded([] { NewGraphCommand(kKindScatter); }), 0);
+  ASSERT_EQ(RunGraphCommand(kKindScatter), 0);
   int failure = -1;
   auto scatter = Render(ChildAt(Root(), IndexInParent(table) + 1), &failure);
   EXPECT_EQ(failure, 0);
@@ -542,7 +542,7 @@ TEST_F(GraphDrawingTest, ContactSheetOfThePlotKinds) {
   Select(Assume("'x=sin(3*'t)"));
   Select(second);
   ReEncodeAll(Root());
-  ASSERT_EQ(RunGuarded([] { NewGraphCommand(kKindParametric); }), 0);
+  ASSERT_EQ(RunGraphCommand(kKindParametric), 0);
   ObjHandle graph = ChildAt(Root(), IndexInParent(second) + 1);
   ASSERT_TRUE(IsGraph(graph));
   auto parametric = Render(graph, &failure);

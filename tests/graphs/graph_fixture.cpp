@@ -53,7 +53,7 @@ ObjHandle GraphTest::GraphOf(const char* equation, GraphKind kind) {
   ObjHandle statement = Assume(equation);
   ReEncodeAll(Root());
   Select(statement);
-  const int failure = RunGuarded([kind] { NewGraphCommand(kind); });
+  const int failure = RunGraphCommand(kind);
   EXPECT_EQ(failure, 0) << "the graph command " << kind << " failed";
   const int index = IndexInParent(statement) + 1;
   return index < ChildCount(Root()) ? ChildAt(Root(), index) : kNoObj;
@@ -63,10 +63,17 @@ ObjHandle GraphTest::GraphOfBoth(const char* first, const char* second, GraphKin
   ObjHandle statements[] = {Assume(first), Assume(second)};
   ReEncodeAll(Root());
   for (ObjHandle statement : statements) Select(statement);
-  const int failure = RunGuarded([kind] { NewGraphCommand(kind); });
+  const int failure = RunGraphCommand(kind);
   EXPECT_EQ(failure, 0) << "the graph command " << kind << " failed";
   const int index = IndexInParent(statements[1]) + 1;
   return index < ChildCount(Root()) ? ChildAt(Root(), index) : kNoObj;
+}
+
+int GraphTest::RunGraphCommand(GraphKind kind) {
+  host.AnswerNextGraphVariables([](GraphVariablesRequest&) { return true; });
+  const int failure = RunGuarded([kind] { NewGraphCommand(kind); });
+  host.ForgetGraphVariablesAnswers();
+  return failure;
 }
 
 void GraphTest::WithoutGridLines(ObjHandle graph) {

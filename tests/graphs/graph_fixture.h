@@ -23,6 +23,10 @@ class GraphTest : public DeriveTest {
   // The assumptions first and second, selected together and graphed by the command of the kind
   // (a parametric curve of two equations); the graph made, after the second.
   ObjHandle GraphOfBoth(const char* first, const char* second, GraphKind kind);
+  // The graph command of the kind on the selection, Graph Variables (asked for the kinds of two
+  // independent or dependent variables) answered with OK: the rows as the selection proposes
+  // them. The failure id.
+  int RunGraphCommand(GraphKind kind);
   // The graph less its grid lines, on the ranges -3...3 of the default graph: its plots and axes
   // alone, for tests of their own pixels.
   void WithoutGridLines(ObjHandle graph);

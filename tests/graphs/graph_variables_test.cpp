@@ -161,10 +161,37 @@ TEST_F(GraphVariablesTest, NothingSelectedAsksForTheVariables) {
   EXPECT_EQ(Print(ChildAt(curve, 2)), "t=left:right");
 }
 
-// A selected equation that names both variables asks nothing.
-TEST_F(GraphVariablesTest, AnEquationNamingItsVariablesAsksNothing) {
-  ASSERT_TRUE(GraphOf("'z='x*'y", kKindContour));
+// A curve's equation that names its one dependent and one independent variable asks nothing; a
+// kind of two independent variables always asks. Contour of z = x y: three rows, x axis, y axis
+// and "Contour", with x and y on the rows of their letters and the third row dependent; Cancel
+// makes no graph.
+TEST_F(GraphVariablesTest, KindsOfTwoIndependentVariablesAlwaysAsk) {
+  ASSERT_TRUE(GraphOf("'y='x^2"));
   EXPECT_TRUE(host.graphVariablesOffered.empty());
+  ClearSelection();
+  ObjHandle statement = Assume("'z='x*'y");
+  ReEncodeAll(Root());
+  Select(statement);
+  const int before = ChildCount(Root());
+  // The rows' names as the dialog's list shows them; then Cancel.
+  std::string shown;
+  host.AnswerNextGraphVariables([&shown](GraphVariablesRequest& request) {
+    for (int row = 0; row < request.rows; ++row) {
+      OwnedObj name(request.varRows[row].selectedIndex > 0 ? NameListItem(request.varRows[row].selectedIndex) : kNoObj);
+      shown += name.get() ? Print(name.get()) : "-";
+    }
+    return false;
+  });
+  ASSERT_EQ(RunGuarded([] { NewGraphCommand(kKindContour); }), 0);
+  EXPECT_EQ(ChildCount(Root()), before);
+  EXPECT_EQ(shown, "xyz");
+  ASSERT_EQ(host.graphVariablesOffered.size(), 1u);
+  const GraphVariablesRequest& offered = host.graphVariablesOffered[0];
+  ASSERT_EQ(offered.rows, 3);
+  EXPECT_EQ(std::string() + offered.varRows[0].letter + offered.varRows[1].letter + offered.varRows[2].letter, "xyA");
+  EXPECT_TRUE(offered.varRows[0].axis && offered.varRows[1].axis && !offered.varRows[2].axis);
+  EXPECT_FALSE(offered.varRows[0].isDependent || offered.varRows[1].isDependent);
+  EXPECT_TRUE(offered.varRows[2].isDependent);
 }
 
 class TagTest : public GraphTest {

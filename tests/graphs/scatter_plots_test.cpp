@@ -161,7 +161,7 @@ TEST_F(ScatterTest, ScatterOfATable) {
   AppendProp(placed, Root());
   ReEncodeAll(Root());
   Select(ChildAt(placed, 0));
-  ASSERT_EQ(RunGuarded([] { NewGraphCommand(kKindScatter); }), 0);
+  ASSERT_EQ(RunGraphCommand(kKindScatter), 0);
   ObjHandle graph = ChildAt(Root(), IndexInParent(placed) + 1);
   ASSERT_TRUE(IsGraph(graph));
   // The plot sits in a case theory that assumes x at the index's abscissa.
@@ -211,7 +211,7 @@ TEST_F(ScatterTest, PolarScatterOfATable) {
   AppendProp(placed, Root());
   ReEncodeAll(Root());
   Select(ChildAt(placed, 0));
-  ASSERT_EQ(RunGuarded([] { NewGraphCommand(kKindPolarScatter); }), 0);
+  ASSERT_EQ(RunGraphCommand(kKindPolarScatter), 0);
   ObjHandle graph = ChildAt(Root(), IndexInParent(placed) + 1);
   ASSERT_TRUE(IsGraph(graph));
   EXPECT_EQ(zv::GraphOf(graph).box.right, zv::GraphOf(graph).box.bottom);
@@ -240,7 +240,7 @@ TEST_F(ScatterTest, ScatterOfTheRowsOfAMatrix) {
   ObjHandle statement = Assume("'A=[1,2;2,4;3,9]");
   ReEncodeAll(Root());
   Select(statement);
-  ASSERT_EQ(RunGuarded([] { NewGraphCommand(kKindScatter); }), 0);
+  ASSERT_EQ(RunGraphCommand(kKindScatter), 0);
   ObjHandle graph = ChildAt(Root(), IndexInParent(statement) + 1);
   ASSERT_TRUE(IsGraph(graph));
   ObjHandle plot = ChildAt(graph, ChildCount(graph) - 1);

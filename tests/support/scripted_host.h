@@ -90,6 +90,7 @@ class ScriptedHost : public Host {
   void AnswerNextGraphVariables(std::function<bool(GraphVariablesRequest&)> answer) {
     graphVariablesAnswers_.push_back(std::move(answer));
   }
+  void ForgetGraphVariablesAnswers() { graphVariablesAnswers_.clear(); }
   std::vector<TagTextRequest> tagTextsOffered;
   std::vector<GraphVariablesRequest> graphVariablesOffered;
   std::vector<NewTableRequest> newTablesOffered;

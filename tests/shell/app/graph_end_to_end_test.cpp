@@ -2,7 +2,8 @@
 // equation typed and selected, Graph > 2D Graph > Curve, the graph drawn by the idle passes
 // (the window's pixels as the oracle), the equation edited and the graph drawn anew, the notebook
 // saved and opened again; contour and density graphs made from the Graph menu; a scatter graph of
-// a table made with Tabulate; a polar curve; a 2D graph panned,
+// a table made with Tabulate; a polar curve; an implicit curve; the Add actions and "with blank
+// slots"; a 2D graph panned,
 // zoomed to a box and resized with the mouse; a 3D surface
 // turned by dragging it and left spinning by a flick; Find Graph Root on a parabola's graph; a
 // graph animated, stopped and resumed by clicks and saved as an animated GIF, an MNG and a
@@ -115,10 +116,28 @@ bool TypeAndSelect(const std::string& equation) {
   return PrintSel() == equation;
 }
 
-// The equation typed, selected whole and graphed by the Graph menu's item; the graph made.
-ObjHandle GraphTypedEquation(const char* equation, int item) {
+// Whether the Graph menu's item asks Graph Variables whatever the selection: its kind has two
+// independent or two dependent variables.
+bool AlwaysAsks(int item) {
+  constexpr int kAsking[] = {kMenuGraphContour, kMenuGraphDensity, kMenuGraphSurface,
+                             kMenuGraphScatter, kMenuGraphImplicit};
+  return std::find(std::begin(kAsking), std::end(kAsking), item) != std::end(kAsking);
+}
+
+// The Graph menu's item chosen; when it asks Graph Variables, OK is clicked (the rows as the
+// selection proposes them).
+void ChooseGraphItem(int item, bool asks) {
+  if (!asks) return ChooseMenu(kGraphMenu, item);
+  test::DialogScript script;
+  script.Run({[] { test::ClickItem(IDOK); }}, [item] { ChooseMenu(kGraphMenu, item); });
+}
+void ChooseGraphItem(int item) { ChooseGraphItem(item, AlwaysAsks(item)); }
+
+// The equation typed, selected whole and graphed by the Graph menu's item; the graph made. A
+// curve's equation of two independent variables (y = x + a) asks which is the graph's: `asks`.
+ObjHandle GraphTypedEquation(const char* equation, int item, bool asks = false) {
   TypeAndSelect(equation);
-  ChooseMenu(kGraphMenu, item);
+  ChooseGraphItem(item, asks || AlwaysAsks(item));
   return FirstGraph();
 }
 
@@ -418,7 +437,7 @@ TEST_F(GraphEndToEnd, ContourAndDensityFromTheGraphMenu) {
     ASSERT_TRUE(StartApplication({"/NoSplash"}));
     Pump();
     ASSERT_TRUE(TypeAndSelect(kind.equation));
-    ChooseMenu(kGraphMenu, kind.menuItem);
+    ChooseGraphItem(kind.menuItem);
     ObjHandle graph = FirstGraph();
     ASSERT_TRUE(graph) << kind.equation;
     ASSERT_TRUE(WaitForImage(graph)) << kind.equation;
@@ -460,7 +479,7 @@ TEST_F(GraphEndToEnd, ScatterOfATableFromTheGraphMenu) {
     if (TypeOf(ChildAt(gCurDoc->root, i)) == 'N') table = ChildAt(gCurDoc->root, i);
   ASSERT_TRUE(table);
   ASSERT_EQ(TableCount(table), 7);
-  ChooseMenu(kGraphMenu, kMenuGraphScatter);
+  ChooseGraphItem(kMenuGraphScatter);
   ObjHandle graph = FirstGraph();
   ASSERT_TRUE(graph);
   EXPECT_EQ(test::Print(ChildAt(graph, FirstChildIndex(graph))), "-3:3");
@@ -803,6 +822,194 @@ TEST_F(GraphEndToEnd, TitleTagFromTheGraphMenu) {
   CloseUnsavedAndQuit();
 }
 
+// The statement (or table) whole as the selection, as a drag across it leaves it.
+void SelectWholeProp(ObjHandle prop) {
+  ClearSelection();
+  Select_Nowin(TypeOf(prop) == 'N' ? prop : ChildAt(prop, 0), kRangeWhole);
+  Pump();
+}
+
+// The index-th proposition of the type at the front notebook's top level.
+ObjHandle NthTopLevel(ObjType type, int index) {
+  ObjHandle root = gCurDoc->root;
+  for (int i = FirstProp(root); i < ChildCount(root); ++i)
+    if (TypeOf(ChildAt(root, i)) == type && index-- == 0) return ChildAt(root, i);
+  return kNoObj;
+}
+
+int PlotCount(ObjHandle graph, ObjType type) {
+  int count = 0;
+  for (int i = FirstProp(graph); i < ChildCount(graph); ++i) count += TypeOf(ChildAt(graph, i)) == type;
+  return count;
+}
+
+// The ink (any pixel not white) and the grid lines' ink inside the plot area.
+struct PlotInk {
+  int ink = 0, grid = 0;
+};
+PlotInk InkOf(const GraphPixels& pixels) {
+  PlotInk counted;
+  const Zone& a = pixels.area;
+  for (int y = a.top + 1; y < a.bottom; ++y)
+    for (int x = a.left + 1; x < a.right; ++x) {
+      const QColor c = pixels.image.pixelColor(x, y);
+      counted.ink += c != QColor(Qt::white);
+      counted.grid += c.red() >= 0x80 && c.red() == c.blue() && c.green() < c.red();
+    }
+  return counted;
+}
+
+// Every notebook closed without saving ("No" to saving the changes), and the program ended.
+void CloseWithoutSavingAndQuit() {
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+// Return pressed in the notebook: a new statement after the one being typed.
+void NewStatement() {
+  QTest::keyClick(Client(), Qt::Key_Return);
+  Pump();
+}
+
+// w = x y, x y = 1, v = [y, -x] and x^2 + y^2 = 4 typed; Graph > 2D Graph > Implicit on the
+// circle's equation: the circle of radius 2 drawn from ImplicitDifference_0, which the notebook
+// holds. Add Implicit Plot with x y = 1 selected adds the hyperbola, Add Contour Plot with w = x y
+// its level lines, Add Vector Field Plot with v = [y, -x] its arrows.
+TEST_F(GraphEndToEnd, ImplicitGraphAndAddedPlotsFromTheGraphMenu) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("w=x*y");
+  NewStatement();
+  TypeText("x*y=1");
+  NewStatement();
+  TypeText("v=[y,-x]");
+  NewStatement();
+  ObjHandle graph = GraphTypedEquation("x^2+y^2=4", kMenuGraphImplicit);
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  EXPECT_NE(NotebookText().find("ImplicitDifference"), std::string::npos);
+  GraphPixels circle = Grab(graph);
+  for (const auto& [x, y] : {std::pair{2.0, 0.0}, {0.0, 2.0}, {-2.0, 0.0}, {0.0, -2.0}, {1.414, 1.414}})
+    EXPECT_GT(circle.InkNear(x, y), 0) << x << "," << y;
+  EXPECT_EQ(circle.InkNear(1, 1), 0);
+  EXPECT_EQ(circle.InkNear(-1, -0.5), 0);
+
+  // Add Implicit Plot of x y = 1: the hyperbola through (1, 1) and (-1, -1).
+  SelectWholeProp(NthTopLevel('A', 1));
+  const BitmapPort* shown = GetCachedPict(KeyOf(graph));
+  ChooseMenu(kGraphMenu, kMenuAddImplicitPlot2D);
+  ASSERT_TRUE(WaitForNewImage(graph, shown));
+  const GraphPixels hyperbola = Grab(graph);
+  EXPECT_GT(hyperbola.InkNear(1, 1), 0);
+  EXPECT_GT(hyperbola.InkNear(-1, -1), 0);
+  EXPECT_EQ(hyperbola.InkNear(-1, -0.5), 0);
+  EXPECT_NE(NotebookText().find("ImplicitDifference_1"), std::string::npos);
+
+  // Add Contour Plot of w = x y: its level lines, -4 through (-2.5, 1.6) and (1.6, -2.5).
+  SelectWholeProp(NthTopLevel('A', 0));
+  shown = GetCachedPict(KeyOf(graph));
+  ChooseMenu(kGraphMenu, kMenuAddContourPlot2D);
+  ASSERT_TRUE(WaitForNewImage(graph, shown));
+  const GraphPixels levels = Grab(graph);
+  for (const auto& [x, y] : {std::pair{-2.5, 1.6}, {1.6, -2.5}}) {
+    EXPECT_EQ(hyperbola.InkNear(x, y), 0) << x << "," << y;
+    EXPECT_GT(levels.InkNear(x, y), 0) << x << "," << y;
+  }
+  // Add Vector Field Plot of v = [y, -x]: arrows round the origin, in the empty corner too.
+  SelectWholeProp(NthTopLevel('A', 2));
+  ASSERT_NE(test::Print(ChildAt(NthTopLevel('A', 2), 0)).find("v="), std::string::npos);
+  shown = GetCachedPict(KeyOf(graph));
+  ChooseMenu(kGraphMenu, kMenuAddVectorPlot2D);
+  ASSERT_TRUE(WaitForNewImage(graph, shown));
+  const GraphPixels arrows = Grab(graph);
+  EXPECT_GT(InkOf(arrows).ink, InkOf(levels).ink + 200);
+  EXPECT_EQ(PlotCount(graph, 'O'), 3);
+  EXPECT_EQ(PlotCount(graph, 'F'), 1);
+  CloseWithoutSavingAndQuit();
+}
+
+// A contour graph has no grid lines: Add Grid Lines draws them, Add Axes adds a second pair of
+// axes. With "with blank slots" checked in the Graph menu, Add Axes adds an axis of empty slots
+// and a new graph is an empty frame whose ranges are empty slots.
+TEST_F(GraphEndToEnd, GridLinesAxesAndBlankSlotsFromTheGraphMenu) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ObjHandle graph = GraphTypedEquation("z=x^2+y^2", kMenuGraphContour);
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  EXPECT_LT(InkOf(Grab(graph)).grid, 100);  // the odd pixel of a label's edge
+  const BitmapPort* shown = GetCachedPict(KeyOf(graph));
+  ChooseMenu(kGraphMenu, kMenuAddGridLines2D);
+  ASSERT_TRUE(WaitForNewImage(graph, shown));
+  const GraphPixels pixels = Grab(graph);
+  EXPECT_GT(InkOf(pixels).grid, pixels.area.right - pixels.area.left);
+  ChooseMenu(kGraphMenu, kMenuAddAxes2D);
+  EXPECT_EQ(PlotCount(graph, 'X'), 4);
+  EXPECT_EQ(PlotCount(graph, 'R'), 2);
+
+  ChooseMenu(kGraphMenu, kMenuBlankSlots2D);
+  ASSERT_NE(gCurDoc->settings.blankSlots, 0);
+  ChooseMenu(kGraphMenu, kMenuAddAxes2D);
+  ASSERT_EQ(PlotCount(graph, 'X'), 5);
+  ObjHandle blankAxis = ChildAt(graph, FirstProp(graph));
+  ASSERT_EQ(TypeOf(blankAxis), 'X');
+  EXPECT_EQ(test::Print(ChildAt(blankAxis, 1)), "?");
+  SelectWholeProp(NthTopLevel('A', 0));
+  const int props = ChildCount(gCurDoc->root);
+  ChooseMenu(kGraphMenu, kMenuGraphCurve);
+  ASSERT_EQ(ChildCount(gCurDoc->root), props + 1);
+  ObjHandle blankGraph = kNoObj;
+  for (int i = FirstProp(gCurDoc->root); i < ChildCount(gCurDoc->root); ++i)
+    if (IsGraph(ChildAt(gCurDoc->root, i)) && ChildAt(gCurDoc->root, i) != graph) blankGraph = ChildAt(gCurDoc->root, i);
+  ASSERT_TRUE(blankGraph);
+  EXPECT_EQ(test::Print(ChildAt(blankGraph, FirstChildIndex(blankGraph))), "?");
+  EXPECT_EQ(PlotCount(blankGraph, 'L'), 0);
+  ChooseMenu(kGraphMenu, kMenuBlankSlots2D);
+  EXPECT_EQ(gCurDoc->settings.blankSlots, 0);
+  CloseWithoutSavingAndQuit();
+}
+
+// y = x^2 tabulated and named y(x) (as above), the equation graphed with Graph > Curve, then the
+// table selected and Graph > Add Scatter Plot: a marker at each of the table's points over the
+// parabola.
+TEST_F(GraphEndToEnd, ScatterPlotAddedToACurveFromTheGraphMenu) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("y=x^2");
+  for (int k = 0; k < 6 && PrintSel() != "y=x^2"; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
+  test::DialogScript script;
+  script.Run({[] { test::TypeOver(kTableRangeEdits[kRangeFrom], "-3"); },
+              [] { test::TypeOver(kTableRangeEdits[kRangeTo], "3"); },
+              [] { test::TypeOver(kTableRangeEdits[kRangePoints], "7"); },
+              [] { test::ClickItem(IDOK); }},
+             [] { ChooseMenu(kComputeMenu, kMenuGenerateTable); });
+  Pump();
+  TypeText("y(x)");
+  ObjHandle table = NthTopLevel('N', 0);
+  ASSERT_TRUE(table);
+  SelectWholeProp(NthTopLevel('A', 0));
+  ChooseMenu(kGraphMenu, kMenuGraphCurve);
+  ObjHandle graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  const BitmapPort* shown = GetCachedPict(KeyOf(graph));
+  SelectWholeProp(table);
+  ChooseMenu(kGraphMenu, kMenuAddScatterPlot2D);
+  ASSERT_TRUE(WaitForNewImage(graph, shown));
+  const GraphPixels pixels = Grab(graph);
+  const QColor blue(0, 0, 255);
+  auto blueNear = [&](double x, double y) {
+    int n = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+      for (int dx = -4; dx <= 4; ++dx) n += pixels.image.pixelColor(pixels.X(x) + dx, pixels.Y(y) + dy) == blue;
+    return n;
+  };
+  for (int x = -2; x <= 2; ++x) EXPECT_GT(blueNear(x, x * x), 0) << x;
+  EXPECT_EQ(blueNear(-1, 6), 0);
+  CloseWithoutSavingAndQuit();
+}
+
 // The graph-cache setting: bit 0 puts a drawn graph's cached data into saved files, bit 1 into
 // clipboard copies ("When saving a file, but not when copying/pasting" is 1, "Always" 3).
 TEST_F(GraphEndToEnd, CopiesCarryTheCachedDataOnlyWhenTheSettingSaysSo) {
@@ -1012,7 +1219,7 @@ TEST_F(GraphEndToEnd, DraggingASurfaceTurnsItAndAFlickLeavesItSpinning) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
   ASSERT_TRUE(TypeAndSelect("z=x*y"));
-  ChooseMenu(kGraphMenu, kMenuGraphSurface);
+  ChooseGraphItem(kMenuGraphSurface);
   ObjHandle graph = FirstGraph();
   ASSERT_TRUE(graph);
   ASSERT_EQ(TypeOf(graph), 'Z');
@@ -1340,7 +1547,7 @@ bool ClickOnName(const char* text) {
 ObjHandle RisingLineWithASelected() {
   if (!StartApplication({"/NoSplash"})) return kNoObj;
   Pump();
-  ObjHandle graph = GraphTypedEquation("y=x+a", kMenuGraphCurve);
+  ObjHandle graph = GraphTypedEquation("y=x+a", kMenuGraphCurve, true);
   return graph && WaitForImage(graph) && ClickOnName("a") ? graph : kNoObj;
 }
 
@@ -1741,7 +1948,7 @@ TEST_F(GraphEndToEnd, TheAnimationLinesUpToAndRangeKeepTheAnimationWhole) {
 TEST_F(GraphEndToEnd, AnAnimationWhoseFrameFailsStopsAndTheGraphShowsWhy) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
-  ObjHandle graph = GraphTypedEquation("y=x+a*b", kMenuGraphCurve);
+  ObjHandle graph = GraphTypedEquation("y=x+a*b", kMenuGraphCurve, true);
   ASSERT_TRUE(graph);
   ASSERT_TRUE(WaitForImage(graph));
   ASSERT_TRUE(ClickOnName("a"));
