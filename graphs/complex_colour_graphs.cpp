@@ -15,6 +15,7 @@
 #include "graphs/auto_range.h"
 #include "graphs/graph_creation.h"
 #include "graphs/grid_line_plots.h"
+#include "graphs/polar_parametric_graphs.h"
 #include "graphs/surface_cells.h"
 #include "numeric/builtin_ids.h"
 
@@ -32,18 +33,6 @@ void AddComplexAssumption(ObjHandle graph, ObjHandle z, ObjHandle real, ObjHandl
   OwnedObj assumption(NewAssumption(equation.release()));
   SetDefinitionFlag(assumption.get(), true);
   AppendProp(assumption.release(), graph);
-}
-
-// Grid lines on the floor of the graph: lines along x at each value of y, then along y at each
-// value of x, at z = bottom; inserted before the graph's plots.
-void AddFloorGridLines(ObjHandle graph, ObjHandle x, ObjHandle y) {
-  auto floorPoint = [&] { return Vector3(DupObj(x), DupObj(y), NameForBuiltin(kBuiltinBottom)); };
-  OwnedObj alongX(NewGridPlot(floorPoint(), RangeOver(x, kBuiltinWest, kBuiltinEast),
-                              RangeOver(y, kBuiltinSouth, kBuiltinNorth), NewZero()));
-  OwnedObj alongY(NewGridPlot(floorPoint(), RangeOver(y, kBuiltinSouth, kBuiltinNorth),
-                              RangeOver(x, kBuiltinWest, kBuiltinEast), NewZero()));
-  InsertDecl(alongY.release(), graph);
-  InsertDecl(alongX.release(), graph);
 }
 
 }  // namespace

@@ -177,7 +177,10 @@ void RefuseVariables(int action, const GraphContents& contents, const EquationVa
 void AddAxesOrGridLines(ObjHandle graph, const GraphContents& contents, int action) {
   const ObjHandle x = contents.axis[0], y = contents.axis[1];
   if (contents.threeD) {
-    AddAxes3D(graph, x, y, contents.axis[2]);
+    if (action == kActionAddAxes)
+      AddAxes3D(graph, x, y, contents.axis[2]);
+    else
+      AddFloorGridLines(graph, x, y);
   } else if (action == kActionAddAxes) {
     contents.polar ? AddPolarAxes(graph, x, y) : AddAxes(graph, x, y, contents.logs);
   } else {
@@ -238,8 +241,6 @@ bool CheckAddition(int action, const GraphContents& contents, const EquationVari
     case kActionAddAxes:
     case kActionAddGridLines:
     case kActionAddImplicit:
-      // A space graph's grid lines are not drawn yet.
-      if (action == kActionAddGridLines && contents.threeD && !contents.blank) FailUnimplemented();
       if (HasAxisVariables(contents)) return true;
       ShowAlert(contents.threeD ? kErrNoAxisVariables3D : kErrNoAxisVariables2D);
       return false;

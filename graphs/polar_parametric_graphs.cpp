@@ -84,6 +84,16 @@ void AddGridLines(ObjHandle graph, ObjHandle x, ObjHandle y, GraphKind logs) {
   InsertDecl(alongX.release(), graph);
 }
 
+void AddFloorGridLines(ObjHandle graph, ObjHandle x, ObjHandle y) {
+  auto floorPoint = [&] { return Vector3(DupObj(x), DupObj(y), NameForBuiltin(kBuiltinBottom)); };
+  OwnedObj alongX(NewGridPlot(floorPoint(), RangeOver(x, kBuiltinWest, kBuiltinEast),
+                              RangeOver(y, kBuiltinSouth, kBuiltinNorth), NewZero()));
+  OwnedObj alongY(NewGridPlot(floorPoint(), RangeOver(y, kBuiltinSouth, kBuiltinNorth),
+                              RangeOver(x, kBuiltinWest, kBuiltinEast), NewZero()));
+  InsertDecl(alongY.release(), graph);
+  InsertDecl(alongX.release(), graph);
+}
+
 ObjHandle MakePolarGraphWith(ObjHandle anchor, ObjHandle r, ObjHandle angle,
                              const std::function<void(ObjHandle)>& addPlots) {
   ObjHandle graph = MakeGraph2DWith(anchor, SquareGraph2D(), true, [&](ObjHandle g) {

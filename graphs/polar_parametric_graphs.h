@@ -16,6 +16,9 @@ namespace zv {
 // value of x, their values chosen automatically; inserted before the graph's plots. A family
 // over a coordinate that the kind bits kKindLogX or kKindLogY of `logs` name steps by decades.
 void AddGridLines(ObjHandle graph, ObjHandle x, ObjHandle y, GraphKind logs = 0);
+// The grid lines on the floor of a space graph: lines along x at each value of y, then along y at
+// each value of x, at z = bottom; inserted before the graph's plots.
+void AddFloorGridLines(ObjHandle graph, ObjHandle x, ObjHandle y);
 
 // variable = low...high (all taken over); variable = 0...2 pi and variable = 0...radius (of a
 // copy of variable).

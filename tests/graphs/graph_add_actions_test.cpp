@@ -95,7 +95,7 @@ TEST_F(GraphAddActionsTest, ContourAndVectorFieldPlotTheEquationOverTheGraphsAxe
 }
 
 // Add Axes and Add Grid Lines follow the graph's coordinates: plain, logarithmic or polar; the
-// new plots come first in the graph. A space graph takes axes; its grid lines are not made.
+// new plots come first in the graph. A space graph takes three axes, and grid lines on its floor.
 TEST_F(GraphAddActionsTest, AxesAndGridLinesFollowTheGraphsCoordinates) {
   const struct {
     const char* equation;
@@ -111,6 +111,7 @@ TEST_F(GraphAddActionsTest, AxesAndGridLinesFollowTheGraphsCoordinates) {
       {"'r=1+cos('t)", kKindPolarCurve, kActionAddAxes, 'X', "FromPolar(r,0)"},
       {"'r=1+cos('t)", kKindPolarCurve, kActionAddGridLines, 'R', "FromPolar(r,t)"},
       {"'z='x*'y", kKindSurface, kActionAddAxes, 'X', "[x,south,bottom]"},
+      {"'z='x*'y", kKindSurface, kActionAddGridLines, 'R', "[x,y,bottom]"},
   };
   NewDeclarationByName("r", kKindVariable, Root());
   for (const auto& c : cases) {
@@ -119,17 +120,13 @@ TEST_F(GraphAddActionsTest, AxesAndGridLinesFollowTheGraphsCoordinates) {
     ASSERT_TRUE(graph) << c.equation;
     const int before = Count(graph, c.type);
     ASSERT_EQ(Add(c.action, {graph}), 0) << c.equation << " " << c.action;
-    EXPECT_EQ(Count(graph, c.type), before + (c.kind == kKindSurface ? 3 : 2)) << c.equation;
+    const bool threeAxes = c.kind == kKindSurface && c.action == kActionAddAxes;
+    EXPECT_EQ(Count(graph, c.type), before + (threeAxes ? 3 : 2)) << c.equation;
     EXPECT_EQ(Print(ChildAt(Find(graph, c.type), 1)), c.first) << c.equation << " " << c.action;
     int failure = -1;
     Render(graph, &failure);
     EXPECT_EQ(failure, 0) << c.equation << " " << c.action;
   }
-  ClearSelection();
-  ObjHandle surface = GraphOf("'z='x*'y", kKindSurface);
-  const int before = ChildCount(surface);
-  EXPECT_NE(Add(kActionAddGridLines, {surface}), 0);
-  EXPECT_EQ(ChildCount(surface), before);
 }
 
 // With the notebook's "axes through the origin" setting, a new graph's axes and those Add Axes

@@ -119,8 +119,11 @@ bool TypeAndSelect(const std::string& equation) {
 // Whether the Graph menu's item asks Graph Variables whatever the selection: its kind has two
 // independent or two dependent variables.
 bool AlwaysAsks(int item) {
-  constexpr int kAsking[] = {kMenuGraphContour, kMenuGraphDensity, kMenuGraphSurface,
-                             kMenuGraphScatter, kMenuGraphImplicit};
+  constexpr int kAsking[] = {kMenuGraphContour,     kMenuGraphDensity,       kMenuGraphSurface,
+                             kMenuGraphScatter,     kMenuGraphImplicit,      kMenuGraphSpherical,
+                             kMenuGraphCylindrical, kMenuGraphVectorField3D, kMenuGraphComplexColour,
+                             kMenuDataSemilog,      kMenuDataSemilogX,       kMenuDataLogLog,
+                             kMenuDataPolar};
   return std::find(std::begin(kAsking), std::end(kAsking), item) != std::end(kAsking);
 }
 
@@ -1174,8 +1177,9 @@ TEST_F(GraphEndToEnd, The3DKindsAndTheDataPlotsFromTheGraphMenu) {
     for (int k = 0; k < 6 && PrintSel() != equation; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
     ASSERT_EQ(PrintSel(), equation);
     test::DialogScript script;
-    script.Run(std::vector<std::function<void()>>(static_cast<size_t>(kind.introduced),
-                                                  [] { test::ClickItem(IDOK); }),
+    // OK to each name introduced, and to Graph Variables where the kind asks it.
+    const size_t answers = static_cast<size_t>(kind.introduced) + (AlwaysAsks(kind.item) ? 1 : 0);
+    script.Run(std::vector<std::function<void()>>(answers, [] { test::ClickItem(IDOK); }),
                [&] { ChooseMenu(kGraphMenu, kind.item); });
     ObjHandle graph = FirstGraph();
     ASSERT_TRUE(graph);
