@@ -20,6 +20,8 @@
 #include "core/owned_obj.h"
 #include "derive/encode.h"
 #include "graphs/axis_plots.h"
+#include "graphs/corner_buttons.h"
+#include "graphs/curve_sampling.h"
 #include "graphs/graph_creation.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/grid_line_plots.h"
@@ -29,7 +31,16 @@
 namespace zv::test {
 namespace {
 
-using GridPolarTest = GraphTest;
+class GridPolarTest : public GraphTest {
+ protected:
+  // Pixels that differ between two rendered images.
+  static int DifferingPixels(BitmapPort& a, BitmapPort& b) {
+    int differing = 0;
+    for (int y = 0; y < kImageHeight; ++y)
+      for (int x = 0; x < kImageWidth; ++x) differing += Pixel(a, x, y) != Pixel(b, x, y);
+    return differing;
+  }
+};
 
 // The family's values are an axis's ticks; every tenth step is major.
 TEST(GridLinesTest, FamilyValuesAndMajorLines) {
@@ -111,6 +122,92 @@ TEST_F(GridPolarTest, AFamilyOfMoreThan501ValuesIsRefused) {
     EXPECT_EQ(GridCurveCount(placed), cached) << last;
     DeleteChildRange(graph, IndexInParent(placed), IndexInParent(placed) + 1);
   }
+}
+
+// The grid-lines plots of a graph.
+std::vector<ObjHandle> GridPlots(ObjHandle graph) {
+  std::vector<ObjHandle> plots;
+  for (int i = FirstProp(graph); i < ChildCount(graph); ++i)
+    if (TypeOf(ChildAt(graph, i)) == 'R') plots.push_back(ChildAt(graph, i));
+  return plots;
+}
+
+// A change of resolution draws the polar grid as a graph made at the new resolution draws it;
+// lines sampled as straight keep their samples, the circles are sampled again.
+TEST_F(GridPolarTest, AResolutionChangeKeepsTheGridDrawnRight) {
+  NewDeclarationByName("r", kKindVariable, Root());
+  ObjHandle graph = GraphOf("'r=1+cos('t)", kKindPolarCurve);
+  ObjHandle fresh = GraphOf("'r=1+cos('t)", kKindPolarCurve);
+  ASSERT_TRUE(graph && fresh);
+  ASSERT_EQ(Render(graph)->isEmpty(), false);
+  for (const int delta : {-2, 1}) {
+    std::vector<ObjHandle> before, straight;
+    for (ObjHandle plot : GridPlots(graph))
+      for (int k = 0; k < GridCurveCount(plot); ++k) {
+        before.push_back(GridCurve(plot, k));
+        straight.push_back(IsStraightSamples(GridCurve(plot, k)) ? GridCurve(plot, k) : kNoObj);
+      }
+    ASSERT_FALSE(before.empty());
+    ChangeGraphResolution(graph, delta);
+    size_t i = 0;
+    int kept = 0;
+    for (ObjHandle plot : GridPlots(graph))
+      for (int k = 0; k < GridCurveCount(plot); ++k, ++i) {
+        kept += straight[i] != kNoObj;
+        EXPECT_EQ(GridCurve(plot, k) == before[i], straight[i] != kNoObj) << k;
+      }
+    EXPECT_LT(kept, static_cast<int>(before.size()));
+    zv::GraphOf(fresh).resolution = zv::GraphOf(graph).resolution;
+    RedrawGraph(fresh, false);
+    int failure = -1;
+    auto changed = Render(graph, &failure);
+    ASSERT_EQ(failure, 0);
+    auto made = Render(fresh);
+    EXPECT_EQ(DifferingPixels(*changed, *made), 0) << delta;
+  }
+}
+
+// A family of more lines than a new cache has slots: the cache grows and keeps every line, a
+// redraw uses them as they are; a smaller family frees the slots of the lines it lost.
+TEST_F(GridPolarTest, AGrownCacheKeepsItsCurves) {
+  ObjHandle graph = GraphOf("'y='x^2");
+  WithoutGridLines(graph);
+  ObjHandle point = ChildAt(ChildAt(graph, ChildCount(graph) - 1), 1);
+  ObjHandle x = ChildAt(point, 0), y = ChildAt(point, 1);
+  CurrentTheoryScope theory(graph);
+  // Lines y / 10 = 0, 0.2 ... 6 across the graph, at separation 1 (31 lines) and then 6 (6 lines).
+  auto family = [&](int separation) {
+    OwnedObj plot(NewGridPlot(Vector2(DupObj(x), NewQuotient(DupObj(y), NewInt(10))),
+                              RangeOver(x, kBuiltinLeft, kBuiltinRight),
+                              NewEquation(DupObj(y), NewRange(NewZero(), NewInt(30))),
+                              NewInt(separation)));
+    ObjHandle placed = plot.release();
+    AppendProp(placed, graph);
+    ReEncodeAll(Root());
+    RedrawGraph(graph, false);
+    return placed;
+  };
+  ObjHandle plot = family(1);
+  EXPECT_EQ(GridCacheSlots(plot), kNewGridCacheSlots);
+  int failure = -1;
+  auto first = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  ASSERT_EQ(GridCurveCount(plot), 31);
+  EXPECT_GE(GridCacheSlots(plot), 31);
+  std::vector<ObjHandle> curves;
+  for (int k = 0; k < 31; ++k) curves.push_back(GridCurve(plot, k));
+  auto again = Render(graph);
+  for (int k = 0; k < 31; ++k) EXPECT_EQ(GridCurve(plot, k), curves[static_cast<size_t>(k)]) << k;
+  EXPECT_EQ(DifferingPixels(*first, *again), 0);
+
+  SetChild(plot, 4, NewInt(6));
+  ReEncodeAll(Root());
+  RedrawGraph(graph, false);
+  auto fewer = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  EXPECT_EQ(GridCurveCount(plot), 6);
+  for (int k = 6; k < GridCacheSlots(plot); ++k) EXPECT_EQ(GridCurve(plot, k), kNoObj) << k;
+  EXPECT_EQ(DifferingPixels(*fewer, *Render(graph)), 0);
 }
 
 // r = 1 + cos t in a polar graph: square, fitted to the cardioid, an r axis along t = 0 and a t
