@@ -63,6 +63,13 @@ X11_WM_TESTS = shell/app/shell_modal_dialog_test shell/app/shell_palette_window_
   shell/app/shell_preference_dialogs_test
 X11_WM_TESTS += shell/app/shell_direct_manipulation_test
 X11_WM_TESTS += shell/app/shell_reveal_selection_test shell/app/shell_ten_minutes_test
+# The dialogs, each opened from its menu item and answered with real keys and clicks.
+X11_WM_TESTS += shell/app/shell_about_dialogs_test shell/app/shell_text_rule_dialogs_test \
+  shell/app/shell_password_dialogs_test shell/app/shell_notebook_prefs_dialogs_test \
+  shell/app/shell_range_dialogs_test shell/app/shell_engine_dialogs_test \
+  shell/app/shell_declare_name_dialogs_test shell/app/shell_starter_library_test \
+  shell/app/shell_get_info_test
+X11_WM_TESTS += shell/app/shell_caret_blink_test shell/app/shell_frame_placement_test
 test-x11: build
 	@cd $(BUILD)/tests && for t in $(X11_TESTS); do \
 	  QT_QPA_PLATFORM=xcb LC_ALL=C LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_x11.supp \

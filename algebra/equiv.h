@@ -4,6 +4,8 @@
 // matching (algebra/pattern.h), where wildcards of the second argument bind.
 #pragma once
 
+#include <cstdint>
+
 #include "core/objects.h"
 #include "core/op_tables.h"
 
@@ -20,6 +22,9 @@ struct MatchSwitches {
   // When set, the letters o-r, which otherwise bind anything, bind only expressions free of
   // this variable (a table rule's letters stand for constants of its integration variable).
   ObjHandle constantsOf = kNoObj;
+  // With constantsOf: the constant and integer letters (bit k for 'a' + k) that may bind a
+  // negated value (the rule's answer holds for either sign of them, algebra/negatable_letters.h).
+  uint32_t negatable = 0;
 };
 MatchSwitches& CurrentMatchSwitches();
 

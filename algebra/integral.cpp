@@ -6,6 +6,7 @@
 #include "algebra/equiv.h"
 #include "algebra/expand.h"
 #include "algebra/free_of.h"
+#include "algebra/integral_methods.h"
 #include "algebra/integral_table.h"
 #include "algebra/linear.h"
 #include "algebra/quiet_ops.h"
@@ -35,6 +36,9 @@ struct IntegrationState {
   bool remains = false;
   // How many integrations are nested (an integrand's parts are integrated in turn).
   int depth = 0;
+  // How many substitutions and integrations by parts are nested (x^3·e^x takes parts three
+  // times); deeper ones are not tried.
+  int methodDepth = 0;
   // The last integrand refused with an alert, so that the alert is not repeated for it.
   ObjHandle lastRefused;
 };
@@ -47,6 +51,17 @@ class IntegralDepth {
   IntegralDepth(const IntegralDepth&) = delete;
   IntegralDepth& operator=(const IntegralDepth&) = delete;
   bool TooDeep() const { return gIntegration.depth > kMaxIntegralDepth; }
+};
+
+constexpr int kMaxMethodDepth = 3;
+
+class MethodDepth {
+ public:
+  MethodDepth() { ++gIntegration.methodDepth; }
+  ~MethodDepth() { --gIntegration.methodDepth; }
+  MethodDepth(const MethodDepth&) = delete;
+  MethodDepth& operator=(const MethodDepth&) = delete;
+  static bool Exhausted() { return gIntegration.methodDepth >= kMaxMethodDepth; }
 };
 
 // result + a fresh arbitrary real constant when Auto Casing is on.
@@ -235,12 +250,50 @@ bool EndsWithDifferential(ObjHandle integrand) {
          IsScalarVariable(ChildAt(integrand, n - 1));
 }
 
-// An unevaluated integral (consumed) looked up in the table of rules. A handler that sets
-// constant factors apart returns their product with the integral, which the table is not
-// tried on afterwards: the handler looks the integral up itself.
+// The variable of an unevaluated integral's differential (borrowed).
+ObjHandle IntegralVariable(ObjHandle integral) {
+  ObjHandle product = ChildAt(integral, 0);
+  return ChildAt(product, ChildCount(product) - 1);
+}
+
+// A copy of the integrand of an unevaluated integral, without its differential; null for none.
+ObjHandle IntegrandOf(ObjHandle integral) {
+  ObjHandle product = ChildAt(integral, 0);
+  return CopyChildRange(product, 0, ChildCount(product) - 2);
+}
+
+// The integral the table left (consumed) answered by a substitution or by parts, when one of
+// them leaves no integral; else the integral itself. Like the table's answers, an answer takes
+// the arbitrary constant.
+ObjHandle ByMethods(ObjHandle integral) {
+  OwnedObj owned(integral);
+  if (MethodDepth::Exhausted()) return owned.release();
+  MethodDepth depth;
+  OwnedObj body(IntegrandOf(integral));
+  if (!body) return owned.release();
+  body.reset(UnwrapQuietly(body.release()));
+  ObjHandle x = IntegralVariable(integral);
+  OwnedObj answer(IntegrateBySubstitution(x, body.get()));
+  if (!answer) answer.reset(IntegrateByPartsChosen(x, body.get()));
+  if (!answer) return owned.release();
+  return WithArbitraryConstant(answer.release());
+}
+
+// An unevaluated integral (consumed) looked up in the table of rules.
 ObjHandle LookedUp(ObjHandle integral) {
   if (!IsType(integral, 'j') || !EndsWithDifferential(ChildAt(integral, 0))) return integral;
   return ApplyIntegralTable(integral);
+}
+
+// An unevaluated integral (consumed) looked up in the table, then given to the methods when the
+// table has no rule for it. A handler that sets constant factors apart returns their product
+// with the integral, which Integral tries nothing more on: the handler answers the integral
+// this way itself.
+ObjHandle Answered(ObjHandle integral) {
+  OwnedObj result(LookedUp(integral));
+  if (!IsType(result.get(), 'j') || !EndsWithDifferential(ChildAt(result.get(), 0)))
+    return result.release();
+  return ByMethods(result.release());
 }
 
 // The constant factors times what integrating the dependent ones gives.
@@ -262,7 +315,7 @@ ObjHandle SplitProduct(ObjHandle x, OwnedObj& f) {
     integral.reset(Integral(x, TakeChild0(dependent.get())));
   } else {
     integral.reset(UnevaluatedIntegral(x, dependent.release()));
-    if (ChildCount(constants.get()) > 0) integral.reset(LookedUp(integral.release()));
+    if (ChildCount(constants.get()) > 0) integral.reset(Answered(integral.release()));
   }
   InsertChild(constants.get(), ChildCount(constants.get()), integral.release());
   return UnwrapQuietly(constants.release());
@@ -329,20 +382,9 @@ ObjHandle TakeConstantFactors(ObjHandle quotient, int side, ObjHandle x) {
 ObjHandle LogarithmicCoefficient(ObjHandle n, ObjHandle q, ObjHandle x) {
   OwnedObj slope(SymbolicDerivative(q, x));
   if (!slope || IsZero(slope.get())) return kNoObj;
-  ObjHandle s = kNoObj;
-  int failure = RunGuarded([&] {
-    OwnedObj ratio(NewQuotient(QuietCopy(n), slope.release()));
-    for (int pass = 0; pass < 3; ++pass) ratio.reset(SimpOne(ratio.release()));
-    s = ratio.release();
-  });
-  if (failure == kErrUserInterrupt) Fail(failure);
-  if (failure != 0) {
-    ClearFailing();
-    return kNoObj;
-  }
-  OwnedObj owned(s);
-  if (!IsFreeOf(s, x)) return kNoObj;
-  return owned.release();
+  OwnedObj s(SimplifiedOrNull(NewQuotient(QuietCopy(n), slope.release())));
+  if (!s || !IsFreeOf(s.get(), x)) return kNoObj;
+  return s.release();
 }
 
 // The constant factors of both sides of a quotient set apart before the integral of the rest.
@@ -353,7 +395,7 @@ ObjHandle ConstantsApart(ObjHandle x, OwnedObj& f, bool lookUp) {
   OwnedObj bottom(TakeConstantFactors(f.get(), 1, x));
   OwnedObj integral(UnevaluatedIntegral(x, f.release()));
   if (!top && !bottom && !lookUp) return integral.release();
-  integral.reset(LookedUp(integral.release()));
+  integral.reset(Answered(integral.release()));
   OwnedObj factor(top ? top.release() : NewOne());
   if (bottom && !IsOne(bottom.get())) factor.reset(NewQuotient(factor.release(), bottom.release()));
   if (IsOne(factor.get())) return integral.release();
@@ -464,6 +506,19 @@ ObjHandle LinearCoefficient(ObjHandle e, ObjHandle variable) {
   return product.release();
 }
 
+ObjHandle SimplifiedOrNull(ObjHandle e) {
+  OwnedObj owned(e);
+  int failure = RunGuarded([&] {
+    for (int pass = 0; pass < 3; ++pass) owned.reset(SimpOne(owned.release()));
+  });
+  if (failure == kErrUserInterrupt) Fail(failure);
+  if (failure != 0) {
+    ClearFailing();
+    return kNoObj;
+  }
+  return owned.release();
+}
+
 ObjHandle UnevaluatedIntegral(ObjHandle variable, ObjHandle integrand) {
   OwnedObj f(integrand);
   gIntegration.remains = true;
@@ -539,20 +594,8 @@ bool IsSpreadable(ObjHandle e) {
   return false;
 }
 
-// The variable of an unevaluated integral's differential (borrowed).
-ObjHandle IntegralVariable(ObjHandle integral) {
-  ObjHandle product = ChildAt(integral, 0);
-  return ChildAt(product, ChildCount(product) - 1);
-}
+}  // namespace
 
-// A copy of the integrand of an unevaluated integral, without its differential; null for none.
-ObjHandle IntegrandOf(ObjHandle integral) {
-  ObjHandle product = ChildAt(integral, 0);
-  return CopyChildRange(product, 0, ChildCount(product) - 2);
-}
-
-// Whether e holds an integral over a differential, one that integrating left. The table's
-// answers end with the integral of 0, which only stands for the arbitrary constant.
 bool HoldsIntegral(ObjHandle e) {
   if (!e) return false;
   if (IsType(e, 'j') && ChildCount(e) > 0 && EndsWithDifferential(ChildAt(e, 0))) return true;
@@ -560,8 +603,6 @@ bool HoldsIntegral(ObjHandle e) {
     if (HoldsIntegral(ChildAt(e, i))) return true;
   return false;
 }
-
-}  // namespace
 
 ObjHandle Integral(ObjHandle variable, ObjHandle integrand) {
   OwnedObj f(integrand);
@@ -593,9 +634,12 @@ ObjHandle Integral(ObjHandle variable, ObjHandle integrand) {
     if (!HoldsIntegral(spread.get()))
       return variable ? spread.release() : WithArbitraryConstant(spread.release());
   }
-  if (!normal) return result.release();
-  OwnedObj retry(Integral(variable, normal.release()));
-  return HoldsIntegral(retry.get()) ? result.release() : retry.release();
+  if (normal) {
+    OwnedObj retry(Integral(variable, normal.release()));
+    if (!HoldsIntegral(retry.get())) return retry.release();
+  }
+  // A substitution or parts, last: the forms above give the plainer answers where they reach.
+  return ByMethods(result.release());
 }
 
 NoArbitraryConstants::NoArbitraryConstants() : saved_(gAutoCasingOn) { gAutoCasingOn = 0; }

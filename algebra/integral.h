@@ -26,6 +26,12 @@ ObjHandle Integral(ObjHandle variable, ObjHandle integrand);
 // integrand becomes a product ending with d and a copy of the variable. Notes that an integral
 // remains.
 ObjHandle UnevaluatedIntegral(ObjHandle variable, ObjHandle integrand);
+// Whether e holds an integral over a differential, one that integrating left. The table's
+// answers end with the integral of 0, which only stands for the arbitrary constant.
+bool HoldsIntegral(ObjHandle e);
+// e (consumed) simplified three times; null when simplifying fails (an interrupt is raised
+// again).
+ObjHandle SimplifiedOrNull(ObjHandle e);
 // A product of exactly two factors: the differential d and a variable of a scalar class.
 bool IsDifferentialProduct(ObjHandle e);
 // The derivative of e (linear in variable) by variable, simplified; null when it is 0. Neither

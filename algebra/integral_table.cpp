@@ -7,6 +7,9 @@
 
 #include "algebra/builtin_naming.h"
 #include "algebra/defined_value.h"
+#include "algebra/equiv.h"
+#include "algebra/free_of.h"
+#include "algebra/negatable_letters.h"
 #include "algebra/pattern.h"
 #include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
@@ -44,6 +47,8 @@ using Entries = std::vector<OwnedObj>;
 
 IntegralRuleSource gSource = nullptr;
 Entries gTable;    // indexed 1 to 1,355; empty until filled
+// Per rule of gTable, the letters that may bind a negated value (algebra/negatable_letters.h).
+std::vector<uint32_t> gNegatable;
 Entries gWorking;  // the same numbering; empty until made
 // The names the working copies were made with (B, the theory's e, is the sentinel).
 std::vector<OwnedObj> gWorkingNames;
@@ -194,6 +199,104 @@ class BindingsScope {
   BindingsScope& operator=(const BindingsScope&) = delete;
 };
 
+// The value of the first rule that answers integral (borrowed) and its number; {null, 0} when
+// none does.
+TableIntegral FirstAnsweringRule(ObjHandle integral) {
+  BindingsScope bindings;
+  OwnedObj copy(QuietCopy(integral));
+  ObjHandle variable = IntegrationVariable(copy.get());
+  for (int n = 1; n < kIntegralSentinel; ++n) {
+    if (n % kRulesPerPoll == 0) PollInterrupt();
+    ObjHandle rule = RuleAt(gWorking, n).get();
+    if (ChildCount(rule) < 2) continue;
+    uint32_t negatable = gNegatable[static_cast<size_t>(n)];
+    if (!MatchPatternWithConstantsOf(copy.get(), ChildAt(rule, 0), variable, negatable)) continue;
+    OwnedObj result(InstantiatePattern(QuietCopy(ChildAt(rule, 1))));
+    ResetPatternBindings();
+    // A rule whose value is undefined here (a zero denominator under the row's own condition,
+    // a coefficient 1 or exponent 1 the rule's formula excludes) gives way to the next.
+    if (!HasDefinedValue(result.get())) continue;
+    return {result.release(), n};
+  }
+  return {kNoObj, 0};
+}
+
+// -k, for an exponent k (borrowed).
+ObjHandle NegatedCopy(ObjHandle k) {
+  if (IsType(k, '-')) return QuietCopy(ChildAt(k, 0));
+  return NewNegation(QuietCopy(k));
+}
+
+// 1/q (q borrowed) as a power: u^-k for u^k, u^-(1/2) for sqrt(u), e^-u for e^u, q^-1 else.
+ObjHandle ReciprocalPower(ObjHandle q) {
+  if (IsType(q, '^')) {
+    OwnedObj exponent(NegatedCopy(ChildAt(q, 1)));
+    return NewPower(QuietCopy(ChildAt(q, 0)), exponent.release());
+  }
+  if (IsType(q, '%')) {
+    OwnedObj half(NewNegation(NewQuotient(NewOne(), NewTwo())));
+    return NewPower(QuietCopy(ChildAt(q, 0)), half.release());
+  }
+  OwnedObj minusOne(NewNegation(NewOne()));
+  return NewPower(QuietCopy(q), minusOne.release());
+}
+
+// Appends to product the factors of e (borrowed; the factors of a product one by one, nothing
+// for 1), each as its reciprocal when reciprocal is set.
+void AppendFactorsOf(ObjHandle product, ObjHandle e, bool reciprocal) {
+  if (IsType(e, '*')) {
+    for (int i = 0; i < ChildCount(e); ++i) AppendFactorsOf(product, ChildAt(e, i), reciprocal);
+    return;
+  }
+  if (IsOne(e)) return;
+  InsertChild(product, ChildCount(product), reciprocal ? ReciprocalPower(e) : QuietCopy(e));
+}
+
+// Whether a rule may hold 1/q (q borrowed) as a power with a negative exponent: for e^u with u
+// in x (e^(a·x)), and for powers and the square root of x itself (x^n).
+bool HasReciprocalInRules(ObjHandle q, ObjHandle x) {
+  if (IsType(q, '%')) return ExprEqual(ChildAt(q, 0), x);
+  if (!IsType(q, '^')) return false;
+  ObjHandle base = ChildAt(q, 0);
+  return ExprEqual(base, x) || (IsFreeOf(base, x) && !IsFreeOf(ChildAt(q, 1), x));
+}
+
+// Whether some factor of a quotient's denominator (borrowed) has a reciprocal the rules hold.
+bool DenominatorHasRuleReciprocal(ObjHandle q, ObjHandle x) {
+  if (!IsType(q, '*')) return HasReciprocalInRules(q, x);
+  for (int i = 0; i < ChildCount(q); ++i)
+    if (HasReciprocalInRules(ChildAt(q, i), x)) return true;
+  return false;
+}
+
+// A copy of integral (borrowed) whose integrand's quotients n/q are written as products of n's
+// factors and the reciprocal powers of q's; null when no quotient of the integrand has a
+// denominator whose reciprocal power the rules hold (the search would be in vain).
+ObjHandle ProductForm(ObjHandle integral) {
+  ObjHandle integrand = ChildAt(integral, 0);
+  ObjHandle x = IntegrationVariable(integral);
+  if (!IsType(integrand, '*') || !x) return kNoObj;
+  bool worthIt = false;
+  for (int i = 0; i < ChildCount(integrand) && !worthIt; ++i) {
+    ObjHandle factor = ChildAt(integrand, i);
+    worthIt = IsType(factor, '/') && DenominatorHasRuleReciprocal(ChildAt(factor, 1), x);
+  }
+  if (!worthIt) return kNoObj;
+  OwnedObj product(NewNary('*', 0));
+  for (int i = 0; i < ChildCount(integrand); ++i) {
+    ObjHandle factor = ChildAt(integrand, i);
+    if (!IsType(factor, '/')) {
+      InsertChild(product.get(), ChildCount(product.get()), QuietCopy(factor));
+      continue;
+    }
+    AppendFactorsOf(product.get(), ChildAt(factor, 0), false);
+    AppendFactorsOf(product.get(), ChildAt(factor, 1), true);
+  }
+  OwnedObj copy(QuietCopy(integral));
+  SetChild(copy.get(), 0, product.release());
+  return copy.release();
+}
+
 }  // namespace
 
 IntegralRuleSource InstallIntegralRuleSource(IntegralRuleSource source) {
@@ -203,6 +306,7 @@ IntegralRuleSource InstallIntegralRuleSource(IntegralRuleSource source) {
 
 void FillIntegralTable() {
   Entries entries(kIntegralTableSize + 1);
+  std::vector<uint32_t> negatable(kIntegralTableSize + 1);
   for (int n = 1; n <= kIntegralTableSize; ++n) RuleAt(entries, n).reset(NewZero());
   // The blocks reach 1,400; the numbers past the table have no entry.
   for (int block = 0; block < kRuleBlocks; ++block) {
@@ -212,6 +316,8 @@ void FillIntegralTable() {
       if (n > kIntegralTableSize) break;
       OwnedObj built(BuildEntry(block, n));
       RuleAt(entries, n).reset(FlattenRule(built.release()));
+      ObjHandle rule = RuleAt(entries, n).get();
+      if (ChildCount(rule) >= 2) negatable[static_cast<size_t>(n)] = NegatableLetters(ChildAt(rule, 1));
     }
   }
   FreeEntries(gWorking);
@@ -219,6 +325,7 @@ void FillIntegralTable() {
   gWorkingNames.clear();
   FreeEntries(gTable);
   gTable = std::move(entries);
+  gNegatable = std::move(negatable);
 }
 
 bool IntegralTableFilled() { return !gTable.empty(); }
@@ -248,23 +355,14 @@ TableIntegral ApplyIntegralTableNumbered(ObjHandle integral) {
     return {owned.release(), 0};
   }
   if (failure != 0) Fail(failure);
-  BindingsScope bindings;
-  OwnedObj copy(QuietCopy(integral));
-  ObjHandle variable = IntegrationVariable(copy.get());
-  for (int n = 1; n < kIntegralSentinel; ++n) {
-    if (n % kRulesPerPoll == 0) PollInterrupt();
-    ObjHandle rule = RuleAt(gWorking, n).get();
-    if (ChildCount(rule) < 2) continue;
-    if (!MatchPatternWithConstantsOf(copy.get(), ChildAt(rule, 0), variable)) continue;
-    OwnedObj result(InstantiatePattern(QuietCopy(ChildAt(rule, 1))));
-    ResetPatternBindings();
-    // A rule whose value is undefined here (a zero denominator under the row's own condition,
-    // a coefficient 1 or exponent 1 the rule's formula excludes) gives way to the next.
-    if (!HasDefinedValue(result.get())) continue;
-    if (gHook) gHook(n);
-    return {result.release(), n};
+  TableIntegral found = FirstAnsweringRule(integral);
+  if (!found.value) {
+    // The rules write 1/u^k as u^-k and 1/e^u as e^-u as often as quotients.
+    if (OwnedObj product(ProductForm(integral)); product) found = FirstAnsweringRule(product.get());
   }
-  return {owned.release(), 0};
+  if (!found.value) return {owned.release(), 0};
+  if (gHook) gHook(found.rule);
+  return found;
 }
 
 ObjHandle ApplyIntegralTable(ObjHandle integral) {
@@ -274,6 +372,7 @@ ObjHandle ApplyIntegralTable(ObjHandle integral) {
 IntegralRuleHook SetIntegralRuleHook(IntegralRuleHook hook) { return std::exchange(gHook, hook); }
 
 void FreeIntegralTables() {
+  gNegatable.clear();
   FreeEntries(gWorking);
   for (OwnedObj& name : gWorkingNames) DisposeObjQuietly(name.release());
   gWorkingNames.clear();

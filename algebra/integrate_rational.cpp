@@ -112,9 +112,59 @@ bool SameExponent(ObjHandle a, ObjHandle b) {
   return ExprEqual(ChildAt(a, 1), ChildAt(b, 1));
 }
 
+// Whether the polynomial e (borrowed) has rational coefficients only.
+bool HasRationalCoefficients(ObjHandle e) {
+  OwnedObj list(CoeffList(QuietCopy(e)));
+  for (int i = 0; i < PolyTerms(list.get()); ++i) {
+    OwnedObj c(SimpObj(QuietCopy(PolyCoeff(list.get(), i))));
+    if (!IsRationalNumber(c.get())) return false;
+  }
+  return true;
+}
+
+// The product of the bases of two factors (borrowed), multiplied out and simplified.
+ObjHandle ProductOfBases(ObjHandle a, ObjHandle b) {
+  OwnedObj product(NewProduct(QuietCopy(IsType(a, '^') ? ChildAt(a, 0) : a),
+                              QuietCopy(IsType(b, '^') ? ChildAt(b, 0) : b)));
+  return SimpObj(ExpandStep(product.release()));
+}
+
+// The partner of linear factor i among the later factors: x - conj(r) for a root r that is not
+// real, or, for an irrational real root, x - s with (x - r)(x - s) of rational coefficients
+// (x - sqrt(3) and x + sqrt(3)); with the quadratic they make. -1 when there is none.
+int RealQuadraticPartner(ObjHandle d, int i, const std::vector<Complex>& roots,
+                         const std::vector<bool>& linear, const std::vector<bool>& used,
+                         OwnedObj& quadratic) {
+  size_t si = static_cast<size_t>(i);
+  if (!linear[si]) return -1;
+  ObjHandle factor = ChildAt(d, i);
+  Complex r = roots[si];
+  double tolerance = 1e-12 * std::max(1.0, ComplexAbs(r));
+  bool real = std::fabs(r.im) <= tolerance;
+  if (real && HasRationalCoefficients(IsType(factor, '^') ? ChildAt(factor, 0) : factor)) return -1;
+  for (int j = i + 1; j < ChildCount(d); ++j) {
+    size_t sj = static_cast<size_t>(j);
+    Complex s = roots[sj];
+    if (!linear[sj] || used[sj] || !SameExponent(factor, ChildAt(d, j))) continue;
+    if (!real) {
+      if (std::fabs(s.re - r.re) > tolerance || std::fabs(s.im + r.im) > tolerance) continue;
+      quadratic.reset(ProductOfBases(factor, ChildAt(d, j)));
+      return j;
+    }
+    if (std::fabs(s.im) > tolerance) continue;
+    OwnedObj product(ProductOfBases(factor, ChildAt(d, j)));
+    if (!HasRationalCoefficients(product.get())) continue;
+    quadratic.reset(product.release());
+    return j;
+  }
+  return -1;
+}
+
 // The factored denominator (consumed) with each pair of factors x - r and x - conj(r), r not
-// real, multiplied into the real quadratic they make: partial fractions over the reals give
-// logarithms and arctangents where complex factors give logarithms of complex numbers.
+// real, multiplied into the real quadratic they make, and so each pair of irrational real roots
+// whose quadratic has rational coefficients: partial fractions over the reals give logarithms
+// and arctangents where complex factors give logarithms of complex numbers, and over rational
+// quadratics they find their coefficients where surds leave them undetermined.
 ObjHandle CombineConjugateFactors(ObjHandle d) {
   OwnedObj owned(d);
   if (!IsType(d, '*')) return owned.release();
@@ -125,30 +175,16 @@ ObjHandle CombineConjugateFactors(ObjHandle d) {
     linear[static_cast<size_t>(i)] = LinearFactorRoot(ChildAt(d, i), roots[static_cast<size_t>(i)]);
   OwnedObj combined(NewNary('*', 0));
   for (int i = 0; i < n; ++i) {
-    size_t si = static_cast<size_t>(i);
-    if (used[si]) continue;
+    if (used[static_cast<size_t>(i)]) continue;
     ObjHandle factor = ChildAt(d, i);
-    Complex r = roots[si];
-    double tolerance = 1e-12 * std::max(1.0, ComplexAbs(r));
-    int partner = -1;
-    for (int j = i + 1; j < n && linear[si] && std::fabs(r.im) > tolerance && partner < 0; ++j) {
-      size_t sj = static_cast<size_t>(j);
-      Complex s = roots[sj];
-      if (linear[sj] && !used[sj] && std::fabs(s.re - r.re) <= tolerance &&
-          std::fabs(s.im + r.im) <= tolerance && SameExponent(factor, ChildAt(d, j)))
-        partner = j;
-    }
+    OwnedObj quadratic;
+    int partner = RealQuadraticPartner(d, i, roots, linear, used, quadratic);
     if (partner < 0) {
       InsertChild(combined.get(), ChildCount(combined.get()), QuietCopy(factor));
       continue;
     }
     used[static_cast<size_t>(partner)] = true;
-    ObjHandle other = ChildAt(d, partner);
-    bool power = IsType(factor, '^');
-    OwnedObj quadratic(NewProduct(QuietCopy(power ? ChildAt(factor, 0) : factor),
-                                  QuietCopy(power ? ChildAt(other, 0) : other)));
-    quadratic.reset(SimpObj(ExpandStep(quadratic.release())));
-    if (power) quadratic.reset(NewPower(quadratic.release(), QuietCopy(ChildAt(factor, 1))));
+    if (IsType(factor, '^')) quadratic.reset(NewPower(quadratic.release(), QuietCopy(ChildAt(factor, 1))));
     InsertChild(combined.get(), ChildCount(combined.get()), quadratic.release());
   }
   return UnwrapQuietly(combined.release());

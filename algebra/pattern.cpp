@@ -104,9 +104,20 @@ void UndoBindingsTo(int mark) {
   }
 }
 
+namespace {
+
+bool MayBeNegated(char letter) {
+  return (CurrentMatchSwitches().negatable >> (letter - 'a') & 1u) != 0;
+}
+
+bool IsNegatedInteger(ObjHandle e) { return TypeOf(e) == '-' && TypeOf(ChildAt(e, 0)) == 'i'; }
+
+}  // namespace
+
 bool WildcardAccepts(ObjHandle expr, char letter) {
   if (letter >= 'a' && letter <= 'h') return IsFreeOf(expr, kNoObj);
-  if (letter >= 'i' && letter <= 'n') return TypeOf(expr) == 'i';
+  if (letter >= 'i' && letter <= 'n')
+    return TypeOf(expr) == 'i' || (IsNegatedInteger(expr) && MayBeNegated(letter));
   if (letter >= 'o' && letter <= 'r') {
     ObjHandle variable = CurrentMatchSwitches().constantsOf;
     return !variable || IsFreeOf(expr, variable);
@@ -133,13 +144,37 @@ bool MatchWithOne(ObjHandle expr, ObjHandle pattern, ObjHandle wildcard) {
   return false;
 }
 
+// -w against c·u: w matched against c·u (c bound to w's coefficient, or to 1), then c negated.
+// Only for a letter the rule lets be negated: ∫ 1/sqrt(a·x^2 + b·x + c) = (1/sqrt(a))·ln|...|
+// holds for a positive a alone.
+bool MatchNegatedCoefficient(ObjHandle expr, ObjHandle pattern) {
+  for (int k = 0; k < 2; ++k) {
+    ObjHandle factor = ChildAt(pattern, k);
+    if (!IsWildcardIn(factor, 'a', 'h')) continue;
+    int slot = SlotOfWildcard(factor);
+    if (gBindings.slots[slot] || !MayBeNegated(static_cast<char>('a' + slot))) continue;
+    int mark = BindingMark();
+    if (!Equiv(ChildAt(expr, 0), pattern)) {
+      UndoBindingsTo(mark);
+      continue;
+    }
+    if (CurrentMatchSwitches().testOnly) return true;
+    if (!gBindings.slots[slot]) {
+      UndoBindingsTo(mark);
+      continue;
+    }
+    gBindings.slots[slot] = NewNegation(gBindings.slots[slot]);
+    return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool MatchImplicitOne(ObjHandle expr, ObjHandle pattern) {
-  // A negation is not taken for a coefficient -1: rules such as ∫ 1/sqrt(a·x^2 + b·x + c) hold
-  // only for a positive coefficient.
-  if (TypeOf(pattern) == '*' && ChildCount(pattern) == 2 && TypeOf(expr) != '*' &&
-      TypeOf(expr) != '-') {
+  if (TypeOf(pattern) == '*' && ChildCount(pattern) == 2 && TypeOf(expr) == '-')
+    return MatchNegatedCoefficient(expr, pattern);
+  if (TypeOf(pattern) == '*' && ChildCount(pattern) == 2 && TypeOf(expr) != '*') {
     for (int k = 0; k < 2; ++k) {
       ObjHandle factor = ChildAt(pattern, k);
       if (IsWildcardIn(factor, 'a', 'h') && MatchWithOne(expr, ChildAt(pattern, 1 - k), factor))
@@ -172,12 +207,14 @@ bool MatchPattern(ObjHandle expr, ObjHandle pattern) {
   return MatchPatternWithConstantsOf(expr, pattern, kNoObj);
 }
 
-bool MatchPatternWithConstantsOf(ObjHandle expr, ObjHandle pattern, ObjHandle variable) {
+bool MatchPatternWithConstantsOf(ObjHandle expr, ObjHandle pattern, ObjHandle variable,
+                                 uint32_t negatable) {
   if (!gBindings.clean) ResetPatternBindings();
   if (ExprEqual(expr, pattern)) return true;
   MatchSwitches switches;
   switches.matching = true;
   switches.constantsOf = variable;
+  switches.negatable = variable ? negatable : 0;
   MatchSwitchScope scope(switches);
   if (Equiv(expr, pattern)) return true;
   ResetPatternBindings();

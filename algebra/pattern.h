@@ -7,6 +7,8 @@
 // level terms the pattern does not need are kept as a leading and a trailing rest.
 #pragma once
 
+#include <cstdint>
+
 #include "core/objects.h"
 #include "core/wildcard_slots.h"
 
@@ -20,11 +22,15 @@ constexpr int kPatternSlots = 28;
 // expression equal to the pattern matches at once with no bindings.
 bool MatchPattern(ObjHandle expr, ObjHandle pattern);
 // MatchPattern where every letter stands for a constant of variable: o-r bind only expressions
-// free of it (a-h already bind only expressions free of every variable).
-bool MatchPatternWithConstantsOf(ObjHandle expr, ObjHandle pattern, ObjHandle variable);
+// free of it (a-h already bind only expressions free of every variable). The letters of
+// negatable (bit k for 'a' + k) may also bind negated values: an integer letter a negated
+// integer, and a coefficient c of c·u the negated coefficient of -u or -(k·u).
+bool MatchPatternWithConstantsOf(ObjHandle expr, ObjHandle pattern, ObjHandle variable,
+                                 uint32_t negatable = 0);
 // A factor a rule writes that the expression leaves out (matching for a table rule): the
 // pattern c·u against u binds the constant letter c to 1, and u^n against u binds the
-// exponent's constant or integer letter to 1.
+// exponent's constant or integer letter to 1. Against -u or -(k·u), c binds -1 or -k when
+// the rule lets it be negated.
 bool MatchImplicitOne(ObjHandle expr, ObjHandle pattern);
 // Frees every binding and both rests.
 void ResetPatternBindings();

@@ -223,6 +223,8 @@ int FactorEntryPass(FactorList& list, int i, bool ask) {
   int k = PolyTerms(list[i].poly);
   if (k <= 2) return k - 1;
   if (k == 3) return QuadraticFactors(list, i) ? 1 : k - 1;
+  // Exact quadratic factors need neither a formula nor approximate roots: nothing to ask.
+  if (ask && k >= 5 && ExactQuadraticFactors(list, i)) return 1;
   if (k <= 5) {
     if (!ask) return k - 1;
     BigExpandAnswers& answers = RememberedBigExpandAnswers();

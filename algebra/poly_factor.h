@@ -1,6 +1,7 @@
 // Factoring a polynomial in the main variable: square-free splitting by a gcd with the
-// derivative, the quadratic, cubic and quartic formulas, the trial factors x ± 1 and x ± 2, and
-// numeric roots recognised as exact numbers where they can be.
+// derivative, the quadratic, cubic and quartic formulas, the trial factors x ± 1 and x ± 2, real
+// quadratics with rational coefficients made from pairs of numeric roots, and numeric roots
+// recognised as exact numbers where they can be.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +26,11 @@ void AddLinearFactor(FactorList& list, ObjHandle root, int32_t m);
 bool QuadraticFactors(FactorList& list, int i);
 bool CubicFactors(FactorList& list, int i);
 bool QuarticFactors(FactorList& list, int i);
+// Entry i split into real quadratics x^2 - s·x + p from pairs of its numeric roots, where s and
+// p are exact fractions and the quadratic divides the polynomial exactly
+// (x^4 - 5x^2 + 6 into x^2 - 2 and x^2 - 3, x^4 + x^2 + 1 into x^2 - x + 1 and x^2 + x + 1);
+// what no pair divides stays one entry. False (the entry kept) when no pair divides it.
+bool ExactQuadraticFactors(FactorList& list, int i);
 // The roots of entry i found numerically; false (the entry kept) when some root did not polish
 // or a coefficient has no value.
 bool NumericFactorRoots(FactorList& list, int i);

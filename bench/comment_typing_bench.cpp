@@ -2,6 +2,9 @@
 // paragraph, broken into lines at the notebook's comment width) through the comment editor, as a
 // key from the keyboard runs it, followed by the measuring the view asks for to redraw it. The
 // letter is taken out again between the timed keystrokes, so the comment keeps its length.
+// Drawing the same comment, unchanged, whole into a window-sized image: what a repaint of the
+// window costs for it (the paragraph's image copied); and drawing it after an edit laid its
+// paragraph out again, through a new image or directly.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -12,6 +15,8 @@
 #include "ports/display.h"
 #include "richtext/comment_session.h"
 #include "richtext/comments.h"
+#include "richtext/layout.h"
+#include "richtext/paragraph.h"
 #include "richtext/style_table.h"
 #include "tests/support/scripted_host.h"
 
@@ -41,16 +46,28 @@ std::string Prose(int words) {
   return text;
 }
 
-void BM_KeystrokeIn5000WordComment(benchmark::State& state) {
-  static Setup* setup = new Setup;  // lives to the end of the process
-  (void)setup;
-  std::unique_ptr<BitmapPort> port(
-      NewBitmapPort(Zone{0, 0, 16, 16, 0, 0}, ScreenTextScale(), kScreenDepth));
-  const ObjHandle comment = NewCommentFromString(Prose(kWords), 0, 'c');
+// The long comment, measured on a small screen-depth port (kept in `port`).
+struct LongComment {
+  LongComment() {
+    static Setup* setup = new Setup;  // lives to the end of the process
+    (void)setup;
+    port.reset(NewBitmapPort(Zone{0, 0, 16, 16, 0, 0}, ScreenTextScale(), kScreenDepth));
+    comment = NewCommentFromString(Prose(kWords), 0, 'c');
+    measure();
+  }
+  ~LongComment() { DisposeObj(comment); }
+  void measure() { MeasureCommentText(comment, *port, width, height, baseline); }
+
+  std::unique_ptr<BitmapPort> port;
+  ObjHandle comment;
   int32_t width = 0;
   int32_t height = 0;
   int32_t baseline = 0;
-  MeasureCommentText(comment, *port, width, height, baseline);
+};
+
+void BM_KeystrokeIn5000WordComment(benchmark::State& state) {
+  LongComment longComment;
+  const ObjHandle comment = longComment.comment;
   BeginCommentEdit(comment);
   const int32_t middle = CommentParagraphOf(comment).childCount / 2;
   for (auto _ : state) {
@@ -58,17 +75,44 @@ void BM_KeystrokeIn5000WordComment(benchmark::State& state) {
     EditedCommentSession().state.ranges.assign(
         1, EditRange{&CommentParagraphOf(comment), middle, middle});
     CommentEditorKey('e');
-    MeasureCommentText(comment, *port, width, height, baseline);
+    longComment.measure();
     state.PauseTiming();
     CommentEditorKey(kDeleteBackwards);
-    MeasureCommentText(comment, *port, width, height, baseline);
+    longComment.measure();
     state.ResumeTiming();
   }
   state.counters["words"] = kWords;
   EndCommentEdit();
-  DisposeObj(comment);
 }
 BENCHMARK(BM_KeystrokeIn5000WordComment)->Unit(benchmark::kMicrosecond);
+
+void BM_DrawUnchanged5000WordComment(benchmark::State& state) {
+  LongComment longComment;
+  std::unique_ptr<BitmapPort> port(NewBitmapPort(
+      Zone{0, 0, longComment.width, longComment.height, 0, 0}, ScreenTextScale(), kScreenDepth));
+  for (auto _ : state) DrawCommentText(longComment.comment, *port, ZonePoint{0, 0});
+  state.counters["words"] = kWords;
+  state.counters["height"] = longComment.height;
+}
+BENCHMARK(BM_DrawUnchanged5000WordComment)->Unit(benchmark::kMillisecond);
+
+// The draw that follows an edit: the paragraph laid out again and drawn into a window-sized
+// image (the top of the comment shows), through a new paragraph image (argument 1) or directly
+// (0).
+void BM_DrawEdited5000WordComment(benchmark::State& state) {
+  constexpr int32_t kWindowHeight = 1000;
+  LongComment longComment;
+  std::unique_ptr<BitmapPort> port(NewBitmapPort(Zone{0, 0, longComment.width, kWindowHeight, 0, 0},
+                                                 ScreenTextScale(), kScreenDepth));
+  richtext::Layout().imageCaching = state.range(0) != 0;
+  for (auto _ : state) {
+    InvalidateUpwards(CommentParagraphOf(longComment.comment));
+    DrawCommentText(longComment.comment, *port, ZonePoint{0, 0});
+  }
+  richtext::Layout().imageCaching = true;
+  state.counters["words"] = kWords;
+}
+BENCHMARK(BM_DrawEdited5000WordComment)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace zv

@@ -50,7 +50,10 @@ class NotebookDoc {
   ObjList recomputeQueue;
   ObjList graphRedrawList;
   ObjHandle spinToResume;
+  // The graph read as the running animation, started by the first idle pass after opening.
   ObjHandle animationToResume;
+  // The graph whose animation runs (the notebook writer marks it so).
+  ObjHandle animatingGraph;
 };
 
 // Every open document, most recent first.

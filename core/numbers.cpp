@@ -136,6 +136,12 @@ bool IsSignedReal(ObjHandle obj) {
 
 bool IsQuestion(ObjHandle obj) { return TypeOf(obj) == '?'; }
 
+bool IsRationalNumber(ObjHandle obj) {
+  if (TypeOf(obj) == '-') obj = ChildAt(obj, 0);
+  if (TypeOf(obj) == '/') return IsSignedInt(ChildAt(obj, 0)) && IsSignedInt(ChildAt(obj, 1));
+  return TypeOf(obj) == 'i';
+}
+
 bool IsNumericFraction(ObjHandle obj) {
   switch (TypeOf(obj)) {
     case 'i':

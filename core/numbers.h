@@ -53,6 +53,8 @@ bool IsSignedInt(ObjHandle obj);
 bool IsSignedReal(ObjHandle obj);
 bool IsQuestion(ObjHandle obj);
 bool IsNumericFraction(ObjHandle obj);
+// An integer, or a quotient of two integers, possibly negated (no reals, no number text).
+bool IsRationalNumber(ObjHandle obj);
 
 // A double converted to a 32-bit integer toward zero, saturated at the ends; NaN gives 0.
 int32_t SaturatedInt(double x);

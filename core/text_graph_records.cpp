@@ -15,12 +15,15 @@ constexpr int16_t kNoSampleX = -32768;
 
 stream& Out() { return CurrentTextWriter().out; }
 
-// The graph flags as the file has them.
+// The graph flags as the file has them: bit 3 names the running animation, or the one read as
+// running that has not been started yet.
 int FileFlags(ObjHandle graph) {
   const GraphFields& g = GraphOf(graph);
   const NotebookDoc* doc = DocOfObj(graph);
+  const bool running =
+      doc && (doc->animatingGraph == graph || doc->animationToResume == graph);
   return ((g.flags & kGraphHeaderShown) ? 1 : 0) | ((g.flags & kGraphAnimated) ? 2 : 0) |
-         (g.upTo.value == 0 ? 4 : 0) | (doc && doc->animationToResume == graph ? 8 : 0);
+         (g.upTo.value == 0 ? 4 : 0) | (running ? 8 : 0);
 }
 
 void WriteGraphBox(ObjHandle graph) {

@@ -11,6 +11,7 @@
 #include "core/owned_obj.h"
 #include "core/rule_record.h"
 #include "core/statement_record.h"
+#include "graphs/curve_plots.h"
 
 namespace zv {
 namespace {
@@ -56,6 +57,16 @@ ObjHandle GraphedEquation(int k) {
   return Equation(NewSubscript(NewName("y"), NewInt(k)), right);
 }
 
+// The curve plot (x, y_k) over x = -3...3, as a new graph has it.
+ObjHandle GraphedCurve(int k) {
+  OwnedObj point(NewMatrixObj(1, 2));
+  SetChild(point.get(), 0, NewName("x"));
+  SetChild(point.get(), 1, NewSubscript(NewName("y"), NewInt(k)));
+  OwnedObj range(NewRange(NewInt(-3), NewInt(3)));
+  OwnedObj over(NewEquation(NewName("x"), range.release()));
+  return NewCurvePlot(point.release(), over.release());
+}
+
 // A theory with the statements made by `makers`, in order.
 template <class... Makers>
 ObjHandle Theory(Makers... makers) {
@@ -99,6 +110,10 @@ ObjHandle NewLessonPreview(int dialog) {
                     [] { return Equation(NewName("y"), NewCall(NewName("Zolp"), NewName("x"))); });
     case 4281:
       return Theory([] { return GraphedEquation(1); }, [] { return GraphedEquation(2); });
+    case 4282:
+      return Theory([] { return GraphedCurve(1); }, [] { return GraphedCurve(2); });
+    case 4283:
+      return Theory([] { return GraphedCurve(2); });
     default:
       return kNoObj;
   }

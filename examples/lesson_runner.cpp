@@ -1,11 +1,15 @@
 #include "examples/lesson_runner.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "algebra/collect.h"
 #include "algebra/equiv.h"
 #include "algebra/factor_commands.h"
+#include "core/containers.h"
 #include "core/current_document.h"
+#include "core/graph_records.h"
 #include "core/numbers.h"
 #include "core/owned_obj.h"
 #include "core/rule_record.h"
@@ -16,7 +20,10 @@
 #include "examples/example_pause.h"
 #include "examples/lesson_previews.h"
 #include "examples/lesson_settings.h"
-#include "graphs/graph_creation.h"
+#include "graphs/current_graph.h"
+#include "graphs/graph_additions.h"
+#include "graphs/graph_drawing.h"
+#include "graphs/graph_header.h"
 #include "view/layout/relayout.h"
 
 namespace zv {
@@ -25,8 +32,6 @@ namespace {
 using enum LessonOp;
 
 ExampleServices gExampleServices;
-
-constexpr int kNewGraphAction = 2;
 
 // The objects a lesson keeps between actions (R1 and R2); they live while its runner runs.
 using Remembered = std::array<ObjHandle, 2>;
@@ -63,6 +68,21 @@ void MakeSimplifyRule() {
   if (!rule || TypeOf(rule) != 'H') return;
   SetRuleComputation(rule, kRuleSimplify);
   ReLayoutObj(rule);
+  MarkNotebookChanged();
+}
+
+// The graph's last child (the plot added last), or null.
+ObjHandle LastPlotOf(ObjHandle graph) {
+  if (!graph || ChildCount(graph) <= FirstProp(graph)) return kNoObj;
+  return ChildAt(graph, ChildCount(graph) - 1);
+}
+
+// A plot drawn in pure red from now on, its "Colour" choice "Red".
+void ColourRed(ObjHandle plot) {
+  if (!plot || !IsPlot(plot)) return;
+  SetPlotColour(plot, 0xFF0000);
+  ReLayoutObj(plot);
+  if (ObjHandle graph = ParentOf(plot); graph && IsGraph(graph)) RedrawGraph(graph, false);
   MarkNotebookChanged();
 }
 
@@ -105,7 +125,7 @@ void Perform(const LessonAction& action, Remembered& remembered, LessonSettings&
         InvalAllPanes(gCurDoc);
       });
     case kNewGraph:
-      return Direct([] { NewGraphCommand(kKindCurve); });
+      return Direct([&] { NewGraph(action.a, action.b); });
     case kRemember:
       remembered[static_cast<size_t>(action.a)] = gCurDoc != nullptr ? FirstSelected() : kNoObj;
       return;
@@ -119,25 +139,25 @@ void Perform(const LessonAction& action, Remembered& remembered, LessonSettings&
       settings.Restore();
       return;
     case kSelectGraph:
+      return Direct([] { SelectWhole(CurGraphOfFrontNotebook()); });
     case kSelectLastPlot:
+      return Direct([] { SelectWhole(LastPlotOf(CurGraphOfFrontNotebook())); });
     case kShowGraphHeader:
+      return Direct([] {
+        if (ObjHandle graph = CurGraphOfFrontNotebook()) SetGraphHeaderShown(graph, true);
+      });
     case kColourRed:
-      return;  // not in LessonBuilt's list: such a lesson is never run
+      return Direct([&] { ColourRed(Recall(remembered, action.a)); });
   }
 }
 
+// The graph calls whose lessons run: new curve, surface, space curve and scatter graphs (in the
+// plane and in space) and the Add actions.
 bool ActionBuilt(const LessonAction& action) {
-  switch (action.op) {
-    case kNewGraph:
-      return action.a == kNewGraphAction && action.b == kKindCurve;
-    case kSelectGraph:
-    case kSelectLastPlot:
-    case kShowGraphHeader:
-    case kColourRed:
-      return false;
-    default:
-      return true;
-  }
+  if (action.op != kNewGraph) return true;
+  if (action.a == kActionAddCurve || action.a == kActionAddSurface) return true;
+  constexpr GraphKind kMade[] = {kKindCurve, kKindSurface, kKindSpaceCurve, kKindScatter, kKindScatter3D};
+  return action.a == kActionNewGraph && std::ranges::find(kMade, action.b) != std::end(kMade);
 }
 
 }  // namespace

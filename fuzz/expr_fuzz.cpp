@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "algebra/integral.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
@@ -80,6 +81,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
   }
   zv::test::ResetTestNames();
+  // The copy kept of the last integrand refused (so that its alert is not repeated) is the
+  // engine's, not a leak: dropped with the other leftovers of a computation.
+  zv::ForgetRefusedIntegrand();
   zv::ClearAlertObj();
   zv::ClearFailing();
   uint32_t live = zv::GetObjPoolStats().liveHandles;

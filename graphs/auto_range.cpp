@@ -72,7 +72,7 @@ void PlotRanges(ObjHandle plot, ObjHandle& first, ObjHandle& second) {
 
 class AutoRangeSamples {
  public:
-  AutoRangeSamples(ObjHandle point, int axes) : point_(point), axes_(axes) {}
+  AutoRangeSamples(ObjHandle point, int axes) : point_(DefinedPoint(point)), axes_(axes) {}
 
   // The point at the current bindings; dropped unless every component is finite.
   void Take() {
@@ -201,7 +201,7 @@ void AutoRangeGraph(ObjHandle graph) {
     ObjHandle bounds[3][2] = {};
     for (int i = 0; i < axes; ++i)
       for (int j = 0; j < 2; ++j) bounds[i][j] = ends[i][j].release();
-    SetGraphRanges(graph, bounds);
+    (TypeOf(graph) == 'Z' ? SetGraphRanges3D : SetGraphRanges)(graph, bounds);
   });
   if (failure != 0) AlertById(failure);
 }

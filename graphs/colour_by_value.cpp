@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "view/select/colour_ramp.h"
+
 namespace zv {
 namespace {
 
@@ -65,6 +67,15 @@ RGBColour HueToRgb(double h) {
     case 4: return {f, 0, 255, 255};
     default: return {255, 0, g, 255};
   }
+}
+
+RGBColour ComplexColour(double re, double im) {
+  constexpr RGBColour kWhite{255, 255, 255, 255}, kBlack{0, 0, 0, 255};
+  // On the imaginary axis the ramp's limits: magenta-red above, green-cyan below.
+  RGBColour hue = RampColour(re, im, false);
+  if (re == 0) hue = im > 0 ? RGBColour{255, 0, 127, 255} : RGBColour{0, 255, 127, 255};
+  const double m = std::hypot(re, im);
+  return m >= 1 ? BlendColours(1 / m, kWhite, hue) : BlendColours(m, kBlack, hue);
 }
 
 RGBColour DirectColour(int model, double a, double b, double c) {

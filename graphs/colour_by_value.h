@@ -1,6 +1,6 @@
 // The colour of a density or surface point from the plot's "Colour Mapping": one solid colour, a
-// blend between two colours, one of seven colour schemes, or three components in one of five
-// colour models. Values outside 0...1 (and infinities) are clamped; a value that is not a number
+// blend between two colours, one of seven colour schemes, a complex value's phase and modulus, or
+// three components in one of five colour models. Values outside 0...1 (and infinities) are clamped; a value that is not a number
 // leaves the colour undefined.
 #pragma once
 
@@ -20,5 +20,8 @@ RGBColour SchemeColour(double t, int scheme);
 RGBColour HueToRgb(double h);
 // Components a, b, c in a colour model (1 RGB, 2 CMY, 3 HLS, 4 HSV, 5 YIQ).
 RGBColour DirectColour(int model, double a, double b, double c);
+// The colour of a complex value: the plot ramp's hue of its phase, black at modulus 0, the pure
+// hue at 1, fading to white for larger moduli.
+RGBColour ComplexColour(double re, double im);
 
 }  // namespace zv

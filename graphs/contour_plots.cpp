@@ -115,18 +115,33 @@ int ComputeContourGrid(ObjHandle plot) {
   return RelativeSizeClass(levels.step, levels.base, 10 * levels.step) + 3;
 }
 
-void DrawContourPlot(oGr& port, ObjHandle plot) {
-  const int precision = ComputeContourGrid(plot);
-  ObjHandle grid = Slot(plot, kPlotDataWord).handle;
-  const int rows = MeshHeader(grid).rows, columns = MeshHeader(grid).columns;
+void TraceContourGridCell(ObjHandle grid, int i, int j, std::vector<ContourSegment>& segments) {
+  const int columns = MeshHeader(grid).columns;
   const MeshPoint* points = MeshPointsOf(grid);
-  auto corner = [&](int i, int j) {
-    const MeshPoint& p = points[i * columns + j];
+  auto corner = [&](int row, int column) {
+    const MeshPoint& p = points[row * columns + column];
     ContourCorner c;
     c.code = LevelCodeOf(p);
     c.onScreen = ProjectToScreen(MeshPosition(p), c.x, c.y);
     return c;
   };
+  TraceContourCell(corner(i, j), corner(i, j + 1), corner(i + 1, j + 1), corner(i + 1, j),
+                   segments);
+}
+
+void DrawContourSegments(oGr& port, const std::vector<ContourSegment>& segments) {
+  StartCurve(port, kContourInk, kLineNormal);
+  for (const ContourSegment& s : segments) {
+    port.moveTo(s.from.x, s.from.y);
+    port.lineTo(s.to.x, s.to.y);
+  }
+  port.endLine();
+}
+
+void DrawContourPlot(oGr& port, ObjHandle plot) {
+  const int precision = ComputeContourGrid(plot);
+  ObjHandle grid = Slot(plot, kPlotDataWord).handle;
+  const int rows = MeshHeader(grid).rows, columns = MeshHeader(grid).columns;
 
   std::array<LabelPlace, kLabelSlots> labels{};
   const int k = (rows - 2) >> 3;
@@ -135,7 +150,7 @@ void DrawContourPlot(oGr& port, ObjHandle plot) {
   for (int i = 0; i + 1 < rows; ++i) {
     for (int j = 0; j + 1 < columns; ++j) {
       segments.clear();
-      TraceContourCell(corner(i, j), corner(i, j + 1), corner(i + 1, j + 1), corner(i + 1, j), segments);
+      TraceContourGridCell(grid, i, j, segments);
       bool labelHere = ((i + 1) & k) == 0 && ((j + 1) & k) == 0;
       for (const ContourSegment& s : segments) {
         port.moveTo(s.from.x, s.from.y);

@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/objects.h"
+#include "graphs/contour_tracing.h"
 
 namespace zv {
 
@@ -29,6 +31,10 @@ uint16_t ContourLevelCode(double value, const ContourLevels& levels);
 // Evaluates the plot's mesh (positions and level codes), the levels kept in the mesh's header;
 // the digits of the labels.
 int ComputeContourGrid(ObjHandle plot);
+// The level lines through cell (i, j) of a computed contour grid, appended to `segments`.
+void TraceContourGridCell(ObjHandle grid, int i, int j, std::vector<ContourSegment>& segments);
+// The lines in the contour ink.
+void DrawContourSegments(oGr& port, const std::vector<ContourSegment>& segments);
 // The 2D pass entry of a contour plot.
 void DrawContourPlot(oGr& port, ObjHandle plot);
 

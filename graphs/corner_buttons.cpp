@@ -311,7 +311,7 @@ void ZoomGraph(ObjHandle graph, bool zoomIn, ZonePoint origin) {
     bounds[axis][0] = BoundPlus(ChildAt(range, 0), -s);
     bounds[axis][1] = BoundPlus(ChildAt(range, 1), s);
   }
-  SetGraphRanges(graph, bounds);
+  (TypeOf(graph) == 'Z' ? SetGraphRanges3D : SetGraphRanges)(graph, bounds);
   DropAnimationFrames(graph);
   RedrawGraph(graph, true);
 }

@@ -3,12 +3,24 @@
 #include <algorithm>
 
 #include "base/errors.h"
+#include "core/child_ops.h"
 #include "core/graph_records.h"
+#include "core/owned_obj.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_metrics.h"
 #include "ports/port.h"
 
 namespace zv {
+
+ObjHandle NewCurvePlot(ObjHandle point, ObjHandle range) {
+  OwnedObj p(point), r(range);
+  OwnedObj curve(NewPlotRecord('L'));
+  SetChild(curve.get(), 1, p.release());
+  SetChild(curve.get(), 2, r.release());
+  SetPlotColour(curve.get(), 0x000000);
+  return curve.release();
+}
+
 RGBColour PlotColour(int32_t value) {
   const auto v = static_cast<uint32_t>(value);
   return RGBColour{static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), 255};

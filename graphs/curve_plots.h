@@ -23,6 +23,10 @@ enum LineStyle : int {
   kLinePointsOnly = 9,
 };
 
+// A new curve plot of point over range (both taken over): a normal black line. Its samples are
+// made when it is first drawn.
+ObjHandle NewCurvePlot(ObjHandle point, ObjHandle range);
+
 // A plot colour choice's value (0xRRGGBB) as a port colour.
 RGBColour PlotColour(int32_t value);
 // Opens a line of the style on the port (an unknown style stops the program, "gStartCurve").

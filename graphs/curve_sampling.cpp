@@ -36,14 +36,19 @@ class Sampler {
         threshold_(turnThreshold) {}
 
   void Compute(CurveSample& s) {
-    if ((s.flags & kPointComputed) != 0) return;
     PollInterrupt();
     slot_.SetReal(start_ + step_ * s.parameter);
-    const FixedPoint p = evaluator_.Evaluate();
-    s.flags = p.flags;
-    s.x = p.x;
-    s.y = p.y;
-    s.z = p.z;
+    Store(s, evaluator_.Evaluate());
+  }
+
+  // Computes fresh samples in one run of the compiled components along their parameters.
+  void ComputeRun(std::vector<CurveSample>& samples) {
+    PollInterrupt();
+    at_.resize(samples.size());
+    points_.resize(samples.size());
+    for (size_t i = 0; i < samples.size(); ++i) at_[i] = start_ + step_ * samples[i].parameter;
+    evaluator_.EvaluateAlong(slot_, at_, points_);
+    for (size_t i = 0; i < samples.size(); ++i) Store(samples[i], points_[i]);
   }
 
   void FailWhenNowhereDefined(ObjHandle point) const { evaluator_.FailWhenNowhereDefined(point); }
@@ -63,6 +68,13 @@ class Sampler {
   }
 
  private:
+  static void Store(CurveSample& s, const FixedPoint& p) {
+    s.flags = p.flags;
+    s.x = p.x;
+    s.y = p.y;
+    s.z = p.z;
+  }
+
   CurveSample Fresh(int parameter) {
     CurveSample s{static_cast<uint16_t>(parameter), 0, kFixedInvalid, kFixedInvalid, kFixedInvalid};
     Compute(s);
@@ -123,6 +135,8 @@ class Sampler {
   double start_, step_;
   int threshold_;
   std::vector<CurveSample> out_;
+  std::vector<double> at_;
+  std::vector<FixedPoint> points_;
 };
 
 }  // namespace
@@ -154,13 +168,13 @@ SampledCurve SampleCurve(ObjHandle point, ObjHandle range, int resolution) {
 
   Sampler sampler(point, variable, curve.start, step, 90 / r);
   InitCurveSamples(curve.samples, curve.straight ? 2 : 4 * r);
-  for (CurveSample& s : curve.samples) sampler.Compute(s);
+  sampler.ComputeRun(curve.samples);
   const bool anyInvalid =
       std::any_of(curve.samples.begin(), curve.samples.end(), [](const CurveSample& s) { return (s.flags & kPointInvalid) != 0; });
   if (curve.straight && anyInvalid) {
     curve.straight = false;
     InitCurveSamples(curve.samples, 4 * r);
-    for (CurveSample& s : curve.samples) sampler.Compute(s);
+    sampler.ComputeRun(curve.samples);
   }
   if (!curve.straight) curve.samples = sampler.Refine(curve.samples);
   sampler.FailWhenNowhereDefined(point);

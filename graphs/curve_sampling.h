@@ -2,7 +2,8 @@
 // variable runs over "variable = a...b". Samples start evenly spread (slightly jittered so that
 // periodic functions do not alias) and are refined where the drawn line turns, so that the
 // refinement stops at pixel scale; points where the expression fails or leaves the graph are
-// invalid and break the line. Points evaluate through the compiled form of each component.
+// invalid and break the line. Points evaluate through the compiled form of each component, the
+// starting samples together in one run along the range.
 #pragma once
 
 #include <cstdint>

@@ -24,11 +24,6 @@ constexpr int kViewTables = 12;
 constexpr int32_t kEyeDistance[kViewTables] = {45, 2, 4, 8, 16, 32, 64, 0, 0, 0, 0, 0};
 constexpr int32_t kZoom[kViewTables] = {45, 25, 20, 16, 13, 10, 8, 6, 0, 0, 0, 0};
 
-int32_t FixedDot(const Fixed412 row[3], const FixedPoint& p) {
-  return static_cast<int16_t>(FixedMul(row[0], p.x)) + static_cast<int16_t>(FixedMul(row[1], p.y)) +
-         static_cast<int16_t>(FixedMul(row[2], p.z));
-}
-
 int TableIndex(int value) { return std::clamp(value, 0, kViewTables - 1); }
 
 // Plot-area insets of a 2D graph by cropping value: top, left, bottom, right. "Very Wide" (7)
@@ -158,6 +153,18 @@ void GraphToFixedPoint(double x, double y, double z, FixedPoint& p) {
   p.flags = static_cast<uint8_t>(invalid ? p.flags | kPointInvalid : p.flags & ~kPointInvalid);
 }
 
+int32_t FixedDot(const Fixed412 row[3], const FixedPoint& p) {
+  return static_cast<int16_t>(FixedMul(row[0], p.x)) + static_cast<int16_t>(FixedMul(row[1], p.y)) +
+         static_cast<int16_t>(FixedMul(row[2], p.z));
+}
+
+int64_t PerspectiveDivisor(int32_t depth) {
+  const GraphCoords& c = gCoords;
+  if (c.eye == 0) return kFlatDivisor;
+  const int64_t divisor = depth + static_cast<int64_t>(c.eye) * 4096;
+  return divisor <= kNearestDepth ? 0 : std::max<int64_t>(divisor, kSmallestDivisor);
+}
+
 bool ProjectToScreen(const FixedPoint& p, int32_t& px, int32_t& py, int slot) {
   if ((p.flags & kPointInvalid) != 0 || p.x == kFixedInvalid || p.y == kFixedInvalid) return false;
   GraphCoords& c = gCoords;
@@ -167,12 +174,8 @@ bool ProjectToScreen(const FixedPoint& p, int32_t& px, int32_t& py, int slot) {
     if (p.z == kFixedInvalid) return false;
     const int32_t x = FixedDot(c.viewFixed[0], p), y = -FixedDot(c.viewFixed[1], p), d = FixedDot(c.viewFixed[2], p);
     c.projected[slot & 3] = {x, y, d};
-    divisor = kFlatDivisor;
-    if (c.eye != 0) {
-      divisor = d + static_cast<int64_t>(c.eye) * 4096;
-      if (divisor <= kNearestDepth) return false;
-    }
-    divisor = std::max<int64_t>(divisor, kSmallestDivisor);
+    divisor = PerspectiveDivisor(d);
+    if (divisor == 0) return false;
     nx = static_cast<int64_t>(x) * c.half * c.zoom;
     ny = static_cast<int64_t>(y) * c.half * c.zoom;
   } else {

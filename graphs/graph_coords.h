@@ -76,6 +76,10 @@ void GraphToFixedPoint(double x, double y, double z, FixedPoint& point);
 // The port pixel of a point; false when it is invalid or, in 3D, too near the eye. A 3D point's
 // projection is kept in the slot (0 to 3) for shading the cell it is a corner of.
 bool ProjectToScreen(const FixedPoint& point, int32_t& px, int32_t& py, int slot = 0);
+// A row of the fixed-point view matrix applied to a point (or a direction) of the cube.
+int32_t FixedDot(const Fixed412 row[3], const FixedPoint& p);
+// What the 3D projection divides by at a depth (0 when that is too near the eye).
+int64_t PerspectiveDivisor(int32_t depth);
 // How far a point is from the eye in 3D, larger farther; 0 in 2D.
 int32_t PointDepth(const FixedPoint& point);
 // Copies the record's view matrix into the current 3D graph and derives its fixed-point form and

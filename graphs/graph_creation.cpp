@@ -3,6 +3,7 @@
 #include <functional>
 #include <span>
 
+#include "base/errors.h"
 #include "core/child_ops.h"
 #include "core/builtin_names.h"
 #include "core/constructors.h"
@@ -11,18 +12,24 @@
 #include "core/declarations.h"
 #include "core/dup_dispose.h"
 #include "core/graph_records.h"
+#include "core/name_binding.h"
 #include "core/notebook_doc.h"
+#include "core/numbers.h"
 #include "core/owned_obj.h"
 #include "core/undo_journal.h"
 #include "core/view_services.h"
 #include "derive/encode.h"
+#include "derive/working_statements.h"
 #include "graphs/auto_range.h"
+#include "graphs/current_graph.h"
+#include "graphs/curve_plots.h"
 #include "graphs/graph_defaults.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_variables.h"
 #include "graphs/log_graphs.h"
 #include "graphs/polar_parametric_graphs.h"
 #include "graphs/scatter_creation.h"
+#include "graphs/space_curve_graphs.h"
 #include "graphs/surface_cells.h"
 #include "graphs/theory_scope.h"
 #include "numeric/builtin_ids.h"
@@ -114,11 +121,7 @@ void AddCurvePlot(ObjHandle graph, ObjHandle x, ObjHandle y, ObjHandle over) {
   OwnedObj point(Vector2(DupObj(x), DupObj(y)));
   OwnedObj range(over == y ? RangeOver(y, kBuiltinBottom, kBuiltinTop)
                            : RangeOver(x, kBuiltinLeft, kBuiltinRight));
-  OwnedObj curve(NewPlotRecord('L'));
-  SetChild(curve.get(), 1, point.release());
-  SetChild(curve.get(), 2, range.release());
-  SetPlotColour(curve.get(), 0);
-  AppendProp(curve.release(), graph);
+  AppendProp(NewCurvePlot(point.release(), range.release()), graph);
 }
 
 // A new density plot's look: no mesh, opaque, shaded from black (at 0) to white (at 1).
@@ -133,6 +136,17 @@ void SetDensityDefaults(ObjHandle plot) {
 
 }  // namespace
 
+ObjHandle AxisLetter(const char* letter) {
+  OwnedObj name(NewName(letter));
+  RunGuarded([&] { BindOrDeclare(name.get(), false, false); });
+  return name.release();
+}
+
+ObjHandle SelectedEquation() {
+  const std::vector<ObjHandle> equations = SelectedEquations();
+  return equations.empty() ? kNoObj : equations.back();
+}
+
 namespace {
 
 // A new graph record (taken over) after anchor with its bound names, its plots and axes made by
@@ -142,6 +156,7 @@ ObjHandle MakeGraph(ObjHandle anchor, ObjHandle record, std::span<const BoundNam
   OwnedObj made(record);
   ObjHandle graph = made.get();
   InsertPropIndented(made.release(), anchor);
+  GraphCommands().curGraph = graph;
   UndoResetAndSave(graph);
   for (const auto& bound : names) NewDeclarationOfKind(bound.text, bound.id, graph);
   ReEncodeAll(CurrentRoot());
@@ -184,6 +199,16 @@ ObjHandle MakeCurveGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle o
   return graph;
 }
 
+ObjHandle NewMeshPlot(ObjType type, ObjHandle x, ObjHandle y, ObjHandle z) {
+  OwnedObj plot(NewPlotRecord(type));
+  SetChild(plot.get(), 1, Vector2(DupObj(x), DupObj(y)));
+  SetChild(plot.get(), 2, RangeOver(x, kBuiltinLeft, kBuiltinRight));
+  SetChild(plot.get(), 3, RangeOver(y, kBuiltinBottom, kBuiltinTop));
+  SetChild(plot.get(), 4, DupObj(z));
+  if (type == 'D') SetDensityDefaults(plot.get());
+  return plot.release();
+}
+
 ObjHandle MakeMeshGraph(ObjHandle anchor, GraphKind kind, ObjHandle x, ObjHandle y, ObjHandle z) {
   if (kind == kKindVectorField) {
     return MakeGraph2D(anchor, x, y, [&](ObjHandle graph) {
@@ -198,37 +223,44 @@ ObjHandle MakeMeshGraph(ObjHandle anchor, GraphKind kind, ObjHandle x, ObjHandle
     });
   }
   return MakeGraph2D(anchor, x, y, [&](ObjHandle graph) {
-    OwnedObj plot(NewPlotRecord(kind == kKindDensity ? 'D' : 'O'));
-    SetChild(plot.get(), 1, Vector2(DupObj(x), DupObj(y)));
-    SetChild(plot.get(), 2, RangeOver(x, kBuiltinLeft, kBuiltinRight));
-    SetChild(plot.get(), 3, RangeOver(y, kBuiltinBottom, kBuiltinTop));
-    SetChild(plot.get(), 4, DupObj(z));
-    if (kind == kKindDensity) SetDensityDefaults(plot.get());
-    AppendProp(plot.release(), graph);
+    AppendProp(NewMeshPlot(kind == kKindDensity ? 'D' : 'O', x, y, z), graph);
+  });
+}
+
+ObjHandle NewShadedSurface(ObjHandle x, ObjHandle y, ObjHandle z, int optical) {
+  OwnedObj plot(NewPlotRecord('D'));
+  SetChild(plot.get(), 1, Vector3(DupObj(x), DupObj(y), DupObj(z)));
+  SetChild(plot.get(), 2, RangeOver(x, kBuiltinWest, kBuiltinEast));
+  SetChild(plot.get(), 3, RangeOver(y, kBuiltinSouth, kBuiltinNorth));
+  SetChild(plot.get(), 4, RangeOver(z, kBuiltinBottom, kBuiltinTop));
+  PlotFields& f = PlotOf(plot.get());
+  SetChoiceByValue(f.choice[0], kMeshMenu, kWithMesh);
+  SetChoiceByValue(f.choice[1], kOpticalMenu, optical);
+  SetChoiceByValue(f.choice[2], kColourMappingMenu, kMappingSolid);
+  SetPlotColour(plot.get(), 0xFFFFFF);
+  return plot.release();
+}
+
+ObjHandle MakeGraph3D(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle z,
+                      const std::function<void(ObjHandle)>& addPlots) {
+  ObjHandle record = NewGraph3D(DefaultAxisRange(), DefaultAxisRange(), DefaultAxisRange());
+  return MakeGraph(anchor, record, kBoundNames3D, [&](ObjHandle graph) {
+    addPlots(graph);
+    AddAxes3D(graph, x, y, z);
   });
 }
 
 ObjHandle MakeSurfaceGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle z) {
-  ObjHandle record = NewGraph3D(DefaultAxisRange(), DefaultAxisRange(), DefaultAxisRange());
-  return MakeGraph(anchor, record, kBoundNames3D, [&](ObjHandle graph) {
-    OwnedObj plot(NewPlotRecord('D'));
-    SetChild(plot.get(), 1, Vector3(DupObj(x), DupObj(y), DupObj(z)));
-    SetChild(plot.get(), 2, RangeOver(x, kBuiltinWest, kBuiltinEast));
-    SetChild(plot.get(), 3, RangeOver(y, kBuiltinSouth, kBuiltinNorth));
-    SetChild(plot.get(), 4, RangeOver(z, kBuiltinBottom, kBuiltinTop));
-    PlotFields& f = PlotOf(plot.get());
-    SetChoiceByValue(f.choice[0], kMeshMenu, kWithMesh);
-    SetChoiceByValue(f.choice[1], kOpticalMenu, kOpticalApril);
-    SetChoiceByValue(f.choice[2], kColourMappingMenu, kMappingSolid);
-    SetPlotColour(plot.get(), 0xFFFFFF);
-    AppendProp(plot.release(), graph);
-    AddAxes3D(graph, x, y, z);
+  return MakeGraph3D(anchor, x, y, z, [&](ObjHandle graph) {
+    AppendProp(NewShadedSurface(x, y, z, kOpticalApril), graph);
   });
 }
 
 void NewGraphCommand(GraphKind kind) {
   if (gCurDoc == nullptr) return;
-  if (kind == kKindScatter || kind == kKindPolarScatter) return NewScatterGraph(kind);
+  if (kind == kKindScatter || kind == kKindPolarScatter || kind == kKindScatter3D)
+    return NewScatterGraph(kind);
+  if (kind == kKindSpaceCurve) return NewSpaceCurveGraph();
   GraphVariables v;
   ObjHandle anchor;
   if (!ChooseGraphVariables(kind, v, anchor)) return;

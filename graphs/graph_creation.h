@@ -11,9 +11,16 @@
 namespace zv {
 
 // The graph commands' entry: a new graph of the kind after the selected statement. Curve,
-// Contour, Density, Vector Field, Surface, Scatter, Polar and Parametric graphs are made so far;
-// when the selection names too few variables the user is asked for them (Graph Variables).
+// Contour, Density, Vector Field, Surface, Scatter (2D and 3D), Polar, Parametric and Space Curve
+// (of a vector variable) graphs are made so far; when the selection names too few variables the
+// user is asked for them (Graph Variables).
 void NewGraphCommand(GraphKind kind);
+
+// The name of an axis letter, bound to its declaration where one is seen.
+ObjHandle AxisLetter(const char* letter);
+
+// The last selected statement holding an equation, or null.
+ObjHandle SelectedEquation();
 
 // A 2-vector of a and b (taken over); the range equation variable = low...high over two bound
 // names.
@@ -36,6 +43,11 @@ ObjHandle MakeGraph2DWith(ObjHandle anchor, ObjHandle record, bool withRadius,
 ObjHandle MakeGraph2D(ObjHandle anchor, ObjHandle x, ObjHandle y,
                       const std::function<void(ObjHandle)>& addPlots);
 
+// A new 3D graph after anchor with its bound names and axes for x, y and z, its data plots made
+// by addPlots within the graph.
+ObjHandle MakeGraph3D(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle z,
+                      const std::function<void(ObjHandle)>& addPlots);
+
 // The parts of a new curve graph, for the command and the tests: a 2D graph after anchor (an
 // outline row), with its bound names, axes for x and y, and the curve (x, y) over x (over y when
 // `over` is y).
@@ -44,8 +56,14 @@ ObjHandle MakeCurveGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle o
 // y = bottom...top, z) after the axes; a vector field: arrows along z from the points (x, y) of
 // (x = left...right) (y = bottom...top).
 ObjHandle MakeMeshGraph(ObjHandle anchor, GraphKind kind, ObjHandle x, ObjHandle y, ObjHandle z);
+// The plot ((x, y), x = left...right, y = bottom...top, z) of a mesh kind: 'D' a density plot
+// (no mesh, opaque, black to white), 'O' a contour plot.
+ObjHandle NewMeshPlot(ObjType type, ObjHandle x, ObjHandle y, ObjHandle z);
 // A 3D surface graph of z over x and y: the shaded, meshed surface ((x, y, z), x = west...east,
 // y = south...north, z = bottom...top) and the three axes.
 ObjHandle MakeSurfaceGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle z);
+// The surface plot (x, y, z) over x = west...east and y = south...north, coloured by z =
+// bottom...top: meshed, white, solid colour mapping, lit by the "Optical" value.
+ObjHandle NewShadedSurface(ObjHandle x, ObjHandle y, ObjHandle z, int optical);
 
 }  // namespace zv

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,8 +27,10 @@
 #include "graphs/curve_sampling.h"
 #include "graphs/density_plots.h"
 #include "graphs/graph_coords.h"
-#include "graphs/grid_line_plots.h"
+#include "graphs/graph_header.h"
 #include "graphs/graph_metrics.h"
+#include "graphs/graph_record_ops.h"
+#include "graphs/grid_line_plots.h"
 #include "graphs/mesh_grid.h"
 #include "graphs/render_3d.h"
 #include "graphs/scatter_plots.h"
@@ -38,10 +42,10 @@
 #include "ports/display.h"
 #include "ports/held_painter.h"
 #include "ports/picture_cache.h"
-#include "ports/postscript/ps_port.h"
 #include "ports/pictures/picture_object.h"
-#include "ports/print_ports.h"
 #include "ports/port.h"
+#include "ports/postscript/ps_port.h"
+#include "ports/print_ports.h"
 #include "ports/zone_utils.h"
 #include "view/layout/layout_context.h"
 #include "view/layout/math_style.h"
@@ -54,6 +58,9 @@ constexpr int kStrStandBy = 253;
 constexpr int kStrGraphFailure = 254;
 constexpr int kStrClickToRedraw = 255;
 constexpr int kStrClickToAnimate = 256;
+// The PostScript units of graph exports, in sixteenths of a layout unit per point.
+constexpr int32_t kEpsScale = 16;
+constexpr int32_t kIllustratorScale = 267;
 constexpr int64_t kQuickUnderMs = 1000;
 constexpr int64_t kStaysQuickUnderMs = 2000;
 constexpr RGBColour kFailureColour{kFailureRed, kFailureGreen, kFailureBlue, 255};
@@ -76,34 +83,6 @@ class DrawingState {
 };
 
 int32_t TextFont(int level) { return Layout().style.fonts[kTextFontSet][level]; }
-
-// A message in the text font, its box erased, placed 'c' centred in the box or 'b' at the bottom
-// left of the projection box.
-void DrawGraphMessage(oGr& port, const char* text, char placement) {
-  const GraphCoords& c = CurrentGraphCoords();
-  const GraphMetrics m = CurrentGraphMetrics();
-  Zone run{};
-  SizeTextBox(kNormalLevel, kTextFontSet, text, run);
-  const int32_t w = run.right - run.left, h = run.bottom - run.top;
-  int32_t left = 0, top = 0;
-  if (placement == 'c') {
-    left = (c.box.left + c.box.right - w) / 2;
-    top = (c.box.top + c.box.bottom - h) / 2;
-  } else if (placement == 'b') {
-    left = c.projection.left + m.unit / 4;
-    top = c.projection.bottom - m.unit / 4 - h;
-  } else {
-    AssertionFailure("DrawGraphMessage");
-  }
-  OffsetZone(run, left - run.left, top - run.top);
-  Zone erase = run;
-  InsetZone(erase, -m.gap, -m.gap);
-  Zone clipped = erase;
-  if (SectZone(erase, c.box, clipped)) port.eraseZone(clipped);
-  port.clipToZone(&c.box);
-  DrawRun(kNormalLevel, kTextFontSet, text, run);
-  port.clipToZone(nullptr);
-}
 
 void DrawGraphFrame(oGr& port) {
   const GraphCoords& c = CurrentGraphCoords();
@@ -221,6 +200,35 @@ void QueueGraphRedraw(oGr& port, ObjHandle graph) {
 
 }  // namespace
 
+void DrawGraphMessage(oGr& port, const char* text, char placement) {
+  const GraphCoords& c = CurrentGraphCoords();
+  const GraphMetrics m = CurrentGraphMetrics();
+  Zone run{};
+  SizeTextBox(kNormalLevel, kTextFontSet, text, run);
+  const int32_t w = run.right - run.left, h = run.bottom - run.top;
+  int32_t left = 0, top = 0;
+  if (placement == 'c') {
+    left = (c.box.left + c.box.right - w) / 2;
+    top = (c.box.top + c.box.bottom - h) / 2;
+  } else if (placement == 'b') {
+    left = c.projection.left + m.unit / 4;
+    top = c.projection.bottom - m.unit / 4 - h;
+  } else if (placement == 'l' || placement == 'r') {
+    left = placement == 'l' ? c.box.left + m.unit / 2 : c.box.right - m.unit / 2 - w;
+    top = c.box.top + m.unit / 2;
+  } else {
+    AssertionFailure("DrawGraphMessage");
+  }
+  OffsetZone(run, left - run.left, top - run.top);
+  Zone erase = run;
+  InsetZone(erase, -m.gap, -m.gap);
+  Zone clipped = erase;
+  if (SectZone(erase, c.box, clipped)) port.eraseZone(clipped);
+  port.clipToZone(&c.box);
+  DrawRun(kNormalLevel, kTextFontSet, text, run);
+  port.clipToZone(nullptr);
+}
+
 void MeasureGraph(ObjHandle graph, int32_t& width, int32_t& height, int32_t& baseline) {
   SetupGraphCoords(graph, 0, 0);
   const GraphCoords& c = CurrentGraphCoords();
@@ -230,9 +238,12 @@ void MeasureGraph(ObjHandle graph, int32_t& width, int32_t& height, int32_t& bas
   width = c.box.right + m.gap;
   height = c.box.bottom + m.gap;
   baseline = m.icon / 2;
+  if ((GraphOf(graph).flags & kGraphAnimated) != 0) MeasureAnimationLine(graph, width, height);
+  if ((GraphOf(graph).flags & kGraphHeaderShown) != 0) MeasureGraphHeader(graph, width, height);
 }
 
-int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY) {
+int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY,
+                   const std::function<void(oGr&)>& overlay) {
   GraphOf(graph).flags = static_cast<uint8_t>(GraphOf(graph).flags & ~kGraphRedraw);
   DrawingState drawing(gDrawInProgress);
   HeldBitmapPainter painter(port);
@@ -261,6 +272,7 @@ int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY)
   }
   ClearAlertObj();
   DrawGraphFrame(port);
+  if (overlay) overlay(port);
   return failure;
 }
 
@@ -271,28 +283,47 @@ namespace {
 // to the graph's top-left); the drawing's failure in `failure`. A one-pixel port of that scale
 // measures the box first.
 template <class Port, class Make>
-std::unique_ptr<Port> DrawGraphPicture(ObjHandle graph, Make make, int& failure) {
+std::unique_ptr<Port> DrawGraphPicture(ObjHandle graph, Make make, int& failure,
+                                       const std::function<void(oGr&)>& overlay = {},
+                                       int32_t scale = ScreenTextScale()) {
   LayoutContextScope scope;
   const NotebookDoc* doc = DocOfObj(graph);
   SetMathStyle(doc != nullptr ? &doc->settings : nullptr);
-  std::unique_ptr<BitmapPort> measure(NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
+  std::unique_ptr<BitmapPort> measure(NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, scale, kScreenDepth));
   UseLayoutPort(measure.get());
   const Zone box = GraphPixelBox(graph, 0, 0);
   std::unique_ptr<Port> port(make(box));
   UseLayoutPort(port.get());
   Layout().updateRect = box;
   port->eraseZone(box);
-  failure = DrawGraphImage(*port, graph, 0, 0);
+  failure = DrawGraphImage(*port, graph, 0, 0, overlay);
   return port;
 }
 
 }  // namespace
 
+BitmapPort* RenderGraphImageWith(ObjHandle graph, const std::function<void(oGr&)>& overlay,
+                                 int& failure) {
+  return DrawGraphPicture<BitmapPort>(
+             graph,
+             [](const Zone& box) { return NewBitmapPort(box, ScreenTextScale(), kScreenDepth); },
+             failure, overlay)
+      .release();
+}
+
+void MarkClickToAnimate(ObjHandle graph, BitmapPort& image) {
+  LayoutContextScope scope;
+  const NotebookDoc* doc = DocOfObj(graph);
+  SetMathStyle(doc != nullptr ? &doc->settings : nullptr);
+  UseLayoutPort(&image);
+  SetupGraphCoords(graph, 0, 0);
+  HeldBitmapPainter painter(image);
+  DrawGraphMessage(image, LoadAppString(kStrClickToAnimate), 'b');
+}
+
 BitmapPort* RenderGraphImage(ObjHandle graph) {
   int failure = 0;
-  return DrawGraphPicture<BitmapPort>(
-             graph, [](const Zone& box) { return NewBitmapPort(box, ScreenTextScale(), kScreenDepth); }, failure)
-      .release();
+  return RenderGraphImageWith(graph, {}, failure);
 }
 
 std::unique_ptr<PictureObject> GraphPict(ObjHandle graph) {
@@ -311,18 +342,23 @@ std::unique_ptr<PictureObject> GraphPict(ObjHandle graph) {
   return port->makePicture();
 }
 
-void WriteGraphEps(ObjHandle graph, const std::string& path) {
+void WriteGraphEps(ObjHandle graph, const std::string& path, bool illustrator) {
   if (!graph) Fail(kErrNoGraphToExport);
   DrawingState exporting(gExporting);
-  PSContext().mode = kPSEncapsulated;
-  auto draw = [graph](stream& out) {
+  PSContext().mode = illustrator ? kPSIllustrator : kPSEncapsulated;
+  // Illustrator-style files group what is drawn and leave clipping out.
+  std::optional<DrawingState> grouped;
+  if (illustrator) grouped.emplace(PSContext().grouped);
+  // Measured and drawn at the export's scale, finer for the Illustrator style.
+  const int32_t scale = illustrator ? kIllustratorScale : kEpsScale;
+  auto draw = [graph, scale](stream& out) {
     int failure = 0;
     std::unique_ptr<oPostScriptPort> port = DrawGraphPicture<oPostScriptPort>(
         graph,
-        [&out](const Zone& box) {
-          return NewPostScriptPort(out, box, nullptr, nullptr, ScreenTextScale(), 0, true, true);
+        [&out, scale](const Zone& box) {
+          return NewPostScriptPort(out, box, nullptr, nullptr, scale, 0, true, true);
         },
-        failure);
+        failure, {}, scale);
     if (failure != 0) Fail(failure);
   };
   // Drawn once to learn the fonts the header declares, then into the file.
@@ -345,7 +381,9 @@ void ImageOneGraph(ObjHandle graph) {
 bool GraphIdle(NotebookDoc& doc) {
   while (!doc.graphRedrawList.IsEmpty()) {
     ObjHandle graph = doc.graphRedrawList.Pop();
-    if (IsLiveHandle(graph) && IsGraph(graph) && DocOfObj(graph) == &doc) {
+    // The animating graph is drawn frame by frame by its animation.
+    if (IsLiveHandle(graph) && IsGraph(graph) && DocOfObj(graph) == &doc &&
+        graph != gAnimatingGraph) {
       ImageOneGraph(graph);
       return true;
     }
@@ -353,14 +391,11 @@ bool GraphIdle(NotebookDoc& doc) {
   return false;
 }
 
-void DrawGraph(ObjHandle graph) {
-  LayoutContext& lc = Layout();
-  oGr& port = *lc.drawPort;
-  const int32_t ox = lc.drawBox.left, oy = lc.drawBox.top;
-  SetupGraphCoords(graph, ox, oy);
-  const GraphCoords& c = CurrentGraphCoords();
-  Zone exposed;
-  if (!SectZone(c.box, lc.updateRect, exposed)) return;
+namespace {
+
+// The graph's box from its cached image, or, without one, "stand by" (queued to be drawn) or
+// "Click to Redraw".
+void ShowGraphBox(oGr& port, ObjHandle graph, int32_t ox, int32_t oy) {
   if (BitmapPort* image = GetCachedPict(KeyOf(graph)); image != nullptr && !image->isEmpty()) {
     port.restorePix(image->bounds.left + ox, image->bounds.top + oy, *image);
   } else if (RedrawsByItself(graph)) {
@@ -368,6 +403,21 @@ void DrawGraph(ObjHandle graph) {
   } else {
     DrawClickToRedraw(port, graph);
   }
+}
+
+}  // namespace
+
+void DrawGraph(ObjHandle graph) {
+  LayoutContext& lc = Layout();
+  oGr& port = *lc.drawPort;
+  const int32_t ox = lc.drawBox.left, oy = lc.drawBox.top;
+  SetupGraphCoords(graph, ox, oy);
+  const GraphCoords& c = CurrentGraphCoords();
+  int32_t headerTop = c.box.bottom - oy + CurrentGraphMetrics().gap;
+  Zone exposed;
+  if (SectZone(c.box, lc.updateRect, exposed)) ShowGraphBox(port, graph, ox, oy);
+  if ((GraphOf(graph).flags & kGraphAnimated) != 0) headerTop = DrawAnimationLine(graph, headerTop);
+  if ((GraphOf(graph).flags & kGraphHeaderShown) != 0) DrawGraphHeader(graph, headerTop);
 }
 
 void DeDrawGraph(ObjHandle graph, bool request) {
@@ -412,6 +462,7 @@ void RedrawGraph(ObjHandle graph, bool request) {
   if (gDrawInProgress) return;
   DeDrawGraph(graph, request);
   ClearPlotCaches(graph);
+  DropAnimationFrames(graph);
 }
 
 void RedrawAllGraphs(ObjHandle container) {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -37,17 +38,29 @@ void DrawGraph(ObjHandle graph);
 // Renders the graph into port with its layout box's top-left at (originX, originY): the plots
 // (or the failure message, or "Click to Redraw" after an interrupt) and the frame. Returns the
 // failure id, 0 when the plots were drawn.
-int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY);
+int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY,
+                   const std::function<void(oGr&)>& overlay = {});
 // A new image of the graph (its box, relative to the graph's top-left), rendered now.
 BitmapPort* RenderGraphImage(ObjHandle graph);
+// The same with `overlay` drawn over the finished image (the graph's coordinates set up), and
+// the drawing's failure (0 for none).
+BitmapPort* RenderGraphImageWith(ObjHandle graph, const std::function<void(oGr&)>& overlay,
+                                 int& failure);
+// A message in the text font over the graph being drawn, its box erased: placed 'c' centred in
+// the box, 'b' at the bottom left of the projection box, 'l' or 'r' inside the box's top-left or
+// top-right corner.
+void DrawGraphMessage(oGr& port, const char* text, char placement);
+// "Click to Animate (click again to stop)" at the bottom left of the graph's image (made by
+// RenderGraphImage), as a stopped animation shows it.
+void MarkClickToAnimate(ObjHandle graph, BitmapPort& image);
 // The graph (none: 784) as a recorded picture of its box: plots and frame, without the corner
 // buttons, at the screen's scale. The program exchanges such pictures as SVG and PNG. A failure
 // to draw it is raised.
 std::unique_ptr<PictureObject> GraphPict(ObjHandle graph);
 // The graph (none: 784) as an Encapsulated PostScript file at the path, plots and frame without
-// the corner buttons; the file is replaced only once it is whole, and a failure to draw it is
-// raised with the old file left as it was.
-void WriteGraphEps(ObjHandle graph, const std::string& path);
+// the corner buttons, in the Illustrator style when asked; the file is replaced only once it is
+// whole, and a failure to draw it is raised with the old file left as it was.
+void WriteGraphEps(ObjHandle graph, const std::string& path, bool illustrator);
 // Renders and caches the graph's image.
 void ImageOneGraph(ObjHandle graph);
 // Renders the next graph waiting on the document's redraw list; false when none waits.

@@ -32,6 +32,7 @@ constexpr GraphKind kKindParametric = 177;
 constexpr GraphKind kKindVectorField = 156;
 constexpr GraphKind kKindSurface = 217;
 constexpr GraphKind kKindSpaceCurve = 242;
+constexpr GraphKind kKindScatter3D = 230;
 
 constexpr bool IsKind3D(GraphKind kind) { return (kind & kKind3D) != 0; }
 

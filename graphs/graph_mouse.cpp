@@ -9,9 +9,11 @@
 #include "core/graph_records.h"
 #include "core/undo_journal.h"
 #include "core/view_services.h"
-#include "derive/encode.h"
+#include "graphs/auto_range.h"
 #include "graphs/corner_buttons.h"
+#include "graphs/graph_animation.h"
 #include "graphs/graph_coords.h"
+#include "graphs/graph_defaults.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_metrics.h"
 #include "graphs/graph_ranges.h"
@@ -67,10 +69,7 @@ void PanGraph(ObjHandle graph, ZonePoint press, ZonePoint origin) {
     move(p);
     return 1;
   }, nullptr);
-  if (!dragged) {
-    ReEncodeIfDirty();
-    return;
-  }
+  if (!dragged) return GraphClickedInPlace(graph);
   DropAnimationFrames(graph);
   if (!live && (end.x != press.x || end.y != press.y)) shift(press, end);
 }
@@ -170,17 +169,44 @@ bool InZone(const Zone& z, ZonePoint p) { return p.x >= z.left && p.x < z.right 
 
 }  // namespace
 
-void GraphMousePress(ObjHandle graph, ZonePoint point, ZonePoint origin) {
-  if (TrackingPort() == nullptr) return;
+void ResetGraphView(ObjHandle graph) {
+  AutoRangeGraph(graph);
+  if (TypeOf(graph) == 'Z') {
+    DefaultViewMatrix(graph);
+    View().ReLayoutObj(graph);
+  }
+  RedrawGraph(graph, true);
+  MarkNotebookChanged();
+}
+
+bool GraphMousePress(ObjHandle graph, ZonePoint point, ZonePoint origin) {
+  if (TrackingPort() == nullptr) return false;
   SetupGraphCoords(graph, origin.x, origin.y);
   const Zone box = CurrentGraphCoords().box;
   const int32_t icon = CurrentGraphMetrics().icon;
   uint8_t& flags = GraphOf(graph).flags;
-  if (ClickCornerButton(graph, point, origin)) return;
+  if (ClickCornerButton(graph, point, origin)) return true;
   SetupGraphCoords(graph, origin.x, origin.y);
-  if (point.x >= box.right - icon && point.y >= box.bottom - icon) return ResizeGraph(graph, point, origin);
-  if (!InZone(box, point)) return;
-  if (TypeOf(graph) == 'Z') return RotateGraph(point, graph, origin);
+  if (point.x >= box.right - icon && point.y >= box.bottom - icon) {
+    ResizeGraph(graph, point, origin);
+    return true;
+  }
+  if (TypeOf(graph) == 'Z' && point.x < box.left + icon && point.y >= box.bottom - icon) {
+    const Zone corner{box.left, box.bottom - icon, box.left + icon, box.bottom, 0, 0};
+    TrackDrag(
+        corner, *TrackingPort(),
+        [](ObjHandle pressed, oWidget&) {
+          UndoResetAndSave(pressed);
+          ResetGraphView(pressed);
+        },
+        graph);
+    return true;
+  }
+  if (!InZone(box, point)) return false;
+  if (TypeOf(graph) == 'Z') {
+    RotateGraph(point, graph, origin);
+    return true;
+  }
   UndoResetAndSave(graph);
   if ((flags & kGraphKnife) != 0) {
     ZoomBox2D(graph, point, origin);
@@ -188,9 +214,10 @@ void GraphMousePress(ObjHandle graph, ZonePoint point, ZonePoint origin) {
       flags = static_cast<uint8_t>(flags & ~kGraphKnife);
       DeDrawGraph(graph, true);
     }
-    return;
+    return true;
   }
   PanGraph(graph, point, origin);
+  return true;
 }
 
 }  // namespace zv

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "algebra/simp.h"
 #include "base/errors.h"
@@ -80,15 +81,28 @@ void SetRangeChild(ObjHandle lo, ObjHandle hi, ObjHandle rangeChild) {
   View().ReLayoutObj(rangeChild);
 }
 
-void SetGraphRanges(ObjHandle graph, ObjHandle (&bounds)[3][2]) {
-  const int axes = TypeOf(graph) == 'Z' ? 3 : 2;
+namespace {
+
+// Sets the first `axes` range children from the bounds, all taken over at once; the rows beyond
+// are freed unread.
+void SetAxisRanges(ObjHandle graph, ObjHandle (&bounds)[3][2], int axes) {
+  OwnedObj owned[3][2];
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 2; ++j) owned[i][j].reset(std::exchange(bounds[i][j], kNoObj));
   const int first = FirstChildIndex(graph);
   for (int i = 0; i < axes; ++i) {
-    ObjHandle lo = bounds[i][0], hi = bounds[i][1];
-    bounds[i][0] = bounds[i][1] = kNoObj;
+    ObjHandle lo = owned[i][0].release(), hi = owned[i][1].release();
     SetRangeChild(lo, hi, ChildAt(graph, first + i));
   }
   MarkNotebookChanged();
+}
+
+}  // namespace
+
+void SetGraphRanges(ObjHandle graph, ObjHandle (&bounds)[3][2]) { SetAxisRanges(graph, bounds, 2); }
+
+void SetGraphRanges3D(ObjHandle graph, ObjHandle (&bounds)[3][2]) {
+  SetAxisRanges(graph, bounds, TypeOf(graph) == 'Z' ? 3 : 2);
 }
 
 ObjHandle BoundPlus(ObjHandle bound, double delta) {

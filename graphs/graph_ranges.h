@@ -10,9 +10,11 @@ namespace zv {
 // Sets the range child's bounds to lo and hi (taken over), simplified and rounded; bounds that
 // cannot be evaluated are stored simplified but unrounded.
 void SetRangeChild(ObjHandle lo, ObjHandle hi, ObjHandle rangeChild);
-// Sets the graph's axis ranges (2 in 2D, 3 in 3D) from the bounds (taken over) and flags the
-// notebook as changed.
+// Sets the graph's x and y ranges from the first two rows of bounds and flags the notebook as
+// changed. Every bound is taken over (a z row, if any, is freed unread).
 void SetGraphRanges(ObjHandle graph, ObjHandle (&bounds)[3][2]);
+// The same for a 3D graph's x, y and z ranges (only x and y for a 2D graph, which has no z).
+void SetGraphRanges3D(ObjHandle graph, ObjHandle (&bounds)[3][2]);
 // A number record of v: an integer when v is whole and fits one.
 ObjHandle NumberRecord(double v);
 // A copy of the bound expression plus a number.

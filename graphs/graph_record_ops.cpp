@@ -1,5 +1,7 @@
 #include "graphs/graph_record_ops.h"
 
+#include "graphs/graph_animation.h"
+
 namespace zv {
 
 ObjHandle gAnimatingGraph;
@@ -18,11 +20,7 @@ void InstallGraphMotionHook() { SetGraphFreedHook(GraphFreed); }
 
 void StopGraphMotion() {
   gSpinningGraph = kNoObj;
-  gAnimatingGraph = kNoObj;
-}
-
-void DropAnimationFrames(ObjHandle graph) {
-  if (gAnimatingGraph == graph) gAnimatingGraph = kNoObj;
+  StopAnimation();
 }
 
 }  // namespace zv

@@ -16,7 +16,8 @@ extern ObjHandle gAnimatingGraph;
 extern ObjHandle gSpinningGraph;
 // Stops spinning and animation.
 void StopGraphMotion();
-// Discards the animation frames when they belong to graph.
+// Discards the animation frames when they belong to graph, the animation going on with new ones
+// (graphs/graph_animation.cpp).
 void DropAnimationFrames(ObjHandle graph);
 
 }  // namespace zv

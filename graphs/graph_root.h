@@ -13,6 +13,8 @@ namespace zv {
 constexpr int kErrNoSimpleRoot = 762;
 constexpr int kErrRootNotFound = 763;
 constexpr int kErrNoDoubleRoot = 764;
+// A graph command with no graph to work on.
+constexpr int kErrNoGraphNearby = 834;
 
 // The graph a graph command works on: the selected one (or the one holding the selection, or the
 // next after it), else the notebook's first graph; null when there is none.

@@ -2,10 +2,14 @@
 
 #include <unordered_map>
 
+#include "base/errors.h"
+#include "core/graph_records.h"
 #include "core/notebook_doc.h"
+#include "graphs/animation_spec.h"
+#include "graphs/graph_animation.h"
 #include "graphs/graph_drawing.h"
-#include "graphs/graph_record_ops.h"
 #include "graphs/graph_mouse.h"
+#include "graphs/graph_record_ops.h"
 #include "graphs/view_rotation.h"
 #include "ports/bitmap_port.h"
 #include "ports/picture_cache.h"
@@ -21,13 +25,29 @@ class GraphBodiesOfGraphs final : public GraphBodies {
     MeasureGraph(graph, width, height, baseline);
   }
   void draw(ObjHandle graph) override { DrawGraph(graph); }
-  void click(ObjHandle graph, ZonePoint point, bool first) override { ClickInGraph(graph, point, first); }
+  bool click(ObjHandle graph, ZonePoint point, bool first) override {
+    return ClickInGraph(graph, point, first);
+  }
+  void stopMotion() override { StopGraphMotion(); }
+  bool stopMotionAt(ZonePoint point) override { return StopMotionAtClick(point); }
+  void childEdited(ObjHandle graph, ObjHandle edited) override { SyncAnimationSpec(graph, edited); }
 };
 
 GraphBodiesOfGraphs gBodies;
 
 // The edit count of each document when its graphs were last brought up to date.
 std::unordered_map<const NotebookDoc*, uint32_t> gSeenEdits;
+
+// A notebook saved while a graph animated animates it again once it is shown; a failure to
+// start shows in the graph.
+void ResumeSavedAnimation(NotebookDoc& doc) {
+  ObjHandle graph = doc.animationToResume;
+  if (!graph) return;
+  doc.animationToResume = kNoObj;
+  if (IsLiveHandle(graph) && IsGraph(graph) && DocOfObj(graph) == &doc &&
+      (GraphOf(graph).flags & kGraphAnimated) != 0)
+    static_cast<void>(RunGuarded([graph] { StartGraphAnimation(graph); }));
+}
 
 }  // namespace
 
@@ -44,17 +64,21 @@ bool GraphIdleStep(NotebookDoc& doc) {
     seen->second = doc.editCount;
     RedrawAllGraphs(doc.root);
   }
+  ResumeSavedAnimation(doc);
+  if (gAnimatingGraph && DocOfObj(gAnimatingGraph) == &doc) PlayAnimationStep();
   if (gSpinningGraph && DocOfObj(gSpinningGraph) == &doc && SpinStep()) return true;
   return GraphIdle(doc);
 }
 
-void ClickInGraph(ObjHandle graph, ZonePoint point, bool first) {
-  if (!first) return;
-  gSpinningGraph = kNoObj;
+bool ClickInGraph(ObjHandle graph, ZonePoint point, bool first) {
+  if (!first) return true;
   BitmapPort* image = GetCachedPict(KeyOf(graph));
-  if (image == nullptr || image->isEmpty()) return RedrawGraph(graph, true);
+  if (image == nullptr || image->isEmpty()) {
+    RedrawGraph(graph, true);
+    return true;
+  }
   const Zone& box = Layout().drawBox;
-  GraphMousePress(graph, point, ZonePoint{box.left, box.top});
+  return GraphMousePress(graph, point, ZonePoint{box.left, box.top});
 }
 
 }  // namespace zv

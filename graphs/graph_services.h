@@ -21,6 +21,7 @@ bool GraphIdleStep(NotebookDoc& doc);
 // A press in a graph's body at point (port coordinates; the graph's box at the layout's draw
 // box): a graph showing "Click to Redraw" redraws; otherwise the press goes to the graph's mouse
 // handling (buttons, resizing, panning, zooming, turning). Any press stops a spinning graph.
-void ClickInGraph(ObjHandle graph, ZonePoint point, bool first);
+// False when the press was outside everything the graph handles.
+bool ClickInGraph(ObjHandle graph, ZonePoint point, bool first);
 
 }  // namespace zv

@@ -68,19 +68,6 @@ constexpr KindRows kKindRows[] = {
     {kKindSurface, {{'i', 0}, {'i', 1}, {'d', 0}}},
 };
 
-// The equations selected, in order.
-std::vector<ObjHandle> SelectedEquations() {
-  std::vector<ObjHandle> found;
-  Selection* selection = CurrentSelection();
-  for (int i = 0; selection != nullptr && selection->entries[i].obj; ++i) {
-    ObjHandle prop = OwningProp(selection->entries[i].obj);
-    if (prop && IsStatement(prop) && TypeOf(ChildAt(prop, 0)) == '=' &&
-        (found.empty() || found.back() != prop))
-      found.push_back(prop);
-  }
-  return found;
-}
-
 bool Holds(const std::vector<ObjHandle>& set, ObjHandle v) {
   for (ObjHandle w : set)
     if (ExprEqual(w, v)) return true;
@@ -116,6 +103,18 @@ ObjHandle DeclaredLetter(char letter) {
 }
 
 }  // namespace
+
+std::vector<ObjHandle> SelectedEquations() {
+  std::vector<ObjHandle> found;
+  Selection* selection = CurrentSelection();
+  for (int i = 0; selection != nullptr && selection->entries[i].obj; ++i) {
+    ObjHandle prop = OwningProp(selection->entries[i].obj);
+    if (prop && IsStatement(prop) && TypeOf(ChildAt(prop, 0)) == '=' &&
+        (found.empty() || found.back() != prop))
+      found.push_back(prop);
+  }
+  return found;
+}
 
 GraphVariableNeeds CountGraphVariables(GraphKind kind) {
   GraphVariableNeeds needs;

@@ -11,6 +11,9 @@
 
 namespace zv {
 
+// The statements of the selection that are equations, in order, each once.
+std::vector<ObjHandle> SelectedEquations();
+
 // How many variables a new graph of the kind needs: on its axes, independent, dependent, and the
 // parameters beyond the axes (independent + dependent - axes, at least 0).
 struct GraphVariableNeeds {

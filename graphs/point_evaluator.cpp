@@ -36,7 +36,15 @@ ObjHandle PolarArgument(ObjHandle point) {
 
 }  // namespace
 
+ObjHandle DefinedPoint(ObjHandle point) {
+  if (!IsVariable(point)) return point;
+  ObjHandle value = FactsOfName(point).definition;
+  while (value && TypeOf(value) == '(') value = ChildAt(value, 0);
+  return value && TypeOf(value) == 'm' ? value : point;
+}
+
 PointEvaluator::PointEvaluator(ObjHandle point) {
+  point = DefinedPoint(point);
   if (ObjHandle polar = PolarArgument(point); polar && !CurrentGraphCoords().is3D) {
     point = polar;
     polar_ = true;

@@ -16,6 +16,10 @@ namespace zv {
 class CompiledExpr;
 class NameSlot;
 
+// The point a point expression stands for: a variable defined as a vector (F = (t, t^2, t^3))
+// stands for that vector, anything else for itself.
+ObjHandle DefinedPoint(ObjHandle point);
+
 class PointEvaluator {
  public:
   explicit PointEvaluator(ObjHandle point);

@@ -11,6 +11,7 @@
 #include "core/numbers.h"
 #include "core/owned_obj.h"
 #include "graphs/auto_range.h"
+#include "graphs/curve_plots.h"
 #include "graphs/default_ranges.h"
 #include "graphs/graph_creation.h"
 #include "graphs/graph_defaults.h"
@@ -47,14 +48,7 @@ ObjHandle SquareGraph2D() {
   return graph;
 }
 
-ObjHandle CurvePlot(ObjHandle point, ObjHandle range) {
-  OwnedObj p(point), r(range);
-  OwnedObj curve(NewPlotRecord('L'));
-  SetChild(curve.get(), 1, p.release());
-  SetChild(curve.get(), 2, r.release());
-  SetPlotColour(curve.get(), 0);
-  return curve.release();
-}
+ObjHandle CurvePlot(ObjHandle point, ObjHandle range) { return NewCurvePlot(point, range); }
 
 // The r axis along angle 0 and the angle axis round the circle of `radius`; the grid lines of
 // both coordinates.

@@ -9,14 +9,17 @@
 #include "core/containers.h"
 #include "core/graph_records.h"
 #include "graphs/axis_plots.h"
+#include "graphs/contour_plots.h"
 #include "graphs/curve_plots.h"
 #include "graphs/curve_sampling.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_defaults.h"
 #include "graphs/mesh_grid.h"
 #include "graphs/point_evaluator.h"
+#include "graphs/scatter_plots.h"
 #include "graphs/surface_cells.h"
 #include "graphs/theory_scope.h"
+#include "graphs/vector_field_plots.h"
 #include "ports/port.h"
 
 namespace zv {
@@ -34,9 +37,11 @@ FixedPoint SamplePoint(const CurveSample& s) { return FixedPoint{s.flags, s.x, s
 struct RenderedPlot {
   ObjHandle plot;
   ObjType type = 0;
-  ObjHandle grid;                        // 'D'
+  ObjHandle grid;                        // 'D', 'O'
   SampledCurve curve;                    // 'L'
   std::unique_ptr<AxisDecorations> axis;  // 'X'
+  std::vector<Arrow> arrows;              // 'F'
+  std::vector<ScatterMarker> markers;     // 'S'
 };
 
 class Renderer {
@@ -53,7 +58,10 @@ class Renderer {
           break;
         }
         case 'D': CollectSurfaceCells(prop); break;
+        case 'O': CollectContourCells(prop); break;
+        case 'F': CollectArrows(prop); break;
         case 'L': CollectCurveSegments(prop); break;
+        case 'S': CollectScatterMarkers(prop); break;
         case 'X': CollectAxis(prop); break;
         default: break;
       }
@@ -86,7 +94,7 @@ class Renderer {
     MeshVariables variables(ChildAt(plot, 2), ChildAt(plot, 3), rows, columns);
     PointEvaluator position(ChildAt(plot, 1));
     SurfaceColouring colouring(plot);
-    const int32_t id = AddPlot(RenderedPlot{plot, 'D', grid, {}, nullptr});
+    const int32_t id = AddPlot(RenderedPlot{plot, 'D', grid, {}, nullptr, {}, {}});
     items_.reserve(items_.size() + static_cast<size_t>(rows) * static_cast<size_t>(columns));
     auto place = [&](MeshPoint& p, double i, double j) {
       if ((p.word & kMeshPointComputed) != 0) return;
@@ -121,6 +129,42 @@ class Renderer {
     place(points[columns - 1], 0, columns - 1);
   }
 
+  // A contour cell sorts 2 nearer than a surface cell over it, so its lines are drawn over the
+  // surface.
+  void CollectContourCells(ObjHandle plot) {
+    ComputeContourGrid(plot);
+    ObjHandle grid = Slot(plot, kPlotDataWord).handle;
+    const int rows = MeshHeader(grid).rows, columns = MeshHeader(grid).columns;
+    const MeshPoint* points = MeshPointsOf(grid);
+    const int32_t id = AddPlot(RenderedPlot{plot, 'O', grid, {}, nullptr, {}, {}});
+    for (int i = 0; i + 1 < rows; ++i)
+      for (int j = 0; j + 1 < columns; ++j) {
+        const int64_t depth =
+            (static_cast<int64_t>(PointDepth(MeshPosition(points[i * columns + j]))) +
+             PointDepth(MeshPosition(points[(i + 1) * columns + j + 1]))) /
+            2;
+        Add(id, i * kRowShift + j, static_cast<int32_t>(depth - 1));
+      }
+  }
+
+  void CollectArrows(ObjHandle plot) {
+    RenderedPlot rendered{plot, 'F', kNoObj, {}, nullptr, {}, {}};
+    rendered.arrows = ComputeVectorField(plot);
+    const int32_t id = AddPlot(std::move(rendered));
+    const std::vector<Arrow>& arrows = plots_[static_cast<size_t>(id)].arrows;
+    for (size_t k = 0; k < arrows.size(); ++k)
+      Add(id, static_cast<int32_t>(k), PointDepth(arrows[k].base));
+  }
+
+  void CollectScatterMarkers(ObjHandle plot) {
+    RenderedPlot rendered{plot, 'S', kNoObj, {}, nullptr, {}, {}};
+    rendered.markers = ComputeScatterPoints(plot);
+    const int32_t id = AddPlot(std::move(rendered));
+    const std::vector<ScatterMarker>& markers = plots_[static_cast<size_t>(id)].markers;
+    for (size_t k = 0; k < markers.size(); ++k)
+      Add(id, static_cast<int32_t>(k), PointDepth(markers[k].point));
+  }
+
   void CollectSegments(int32_t id, const SampledCurve& curve) {
     const auto& s = curve.samples;
     for (size_t k = 0; k + 1 < s.size(); ++k) {
@@ -130,14 +174,15 @@ class Renderer {
   }
 
   void CollectCurveSegments(ObjHandle plot) {
-    const int32_t id = AddPlot(RenderedPlot{plot, 'L', kNoObj, CachedCurve(plot, 1, 2), nullptr});
+    const int32_t id =
+        AddPlot(RenderedPlot{plot, 'L', kNoObj, CachedCurve(plot, 1, 2), nullptr, {}, {}});
     CollectSegments(id, plots_[static_cast<size_t>(id)].curve);
   }
 
   void CollectAxis(ObjHandle plot) {
     auto axis = std::make_unique<AxisDecorations>(plot);
     const AxisDecorations& a = *axis;
-    const int32_t id = AddPlot(RenderedPlot{plot, 'X', kNoObj, {}, std::move(axis)});
+    const int32_t id = AddPlot(RenderedPlot{plot, 'X', kNoObj, {}, std::move(axis), {}, {}});
     CollectSegments(id, a.Path());
     TickPlace at;
     for (int k = 0; k < a.TickCount(); ++k)
@@ -169,6 +214,17 @@ class Renderer {
         DrawMeshCell(port_, corners, f.choice[0].value == kWithMesh, f.choice[1].value);
         break;
       }
+      case 'F':
+        DrawVectorArrow(port_, p.plot, p.arrows[static_cast<size_t>(index)]);
+        break;
+      case 'S':
+        DrawScatterPoint(port_, p.plot, p.markers[static_cast<size_t>(index)]);
+        break;
+      case 'O':
+        cellSegments_.clear();
+        TraceContourGridCell(p.grid, index / kRowShift, index % kRowShift, cellSegments_);
+        DrawContourSegments(port_, cellSegments_);
+        break;
       case 'L': {
         const PlotFields& f = PlotOf(p.plot);
         DrawSegment(p.curve, index, PlotColour(f.colour.value), f.choice[0].value);
@@ -186,6 +242,7 @@ class Renderer {
   oGr& port_;
   std::vector<RenderedPlot> plots_;
   std::vector<DepthItem> items_;
+  std::vector<ContourSegment> cellSegments_;
 };
 
 }  // namespace

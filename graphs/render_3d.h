@@ -1,7 +1,7 @@
-// The 3D renderer: every plot of a 3D graph is cut into primitives (surface cells, curve and axis
-// segments, ticks, axis names), each primitive gets one depth, and the primitives are drawn from
-// the farthest to the nearest over the erased plot area (a painter's algorithm). Points and
-// colours the plots already hold are not evaluated again.
+// The 3D renderer: every plot of a 3D graph is cut into primitives (surface cells, contour cells,
+// curve and axis segments, ticks, axis names, vector arrows, scatter markers), each primitive gets
+// one depth, and the primitives are drawn from the farthest to the nearest over the erased plot
+// area (a painter's algorithm). Points and colours the plots already hold are not evaluated again.
 #pragma once
 
 #include <cstdint>

@@ -51,13 +51,6 @@ ScatterSources SelectedSources() {
   return found;
 }
 
-// The name of an axis letter, bound to its declaration where one is seen.
-ObjHandle AxisLetter(const char* letter) {
-  OwnedObj name(NewName(letter));
-  RunGuarded([&] { BindOrDeclare(name.get(), false, false); });
-  return name.release();
-}
-
 // index = first...last (all taken over).
 ObjHandle IndexRange(ObjHandle index, ObjHandle first, ObjHandle last) {
   OwnedObj i(index), f(first), l(last);
@@ -130,16 +123,16 @@ void AddScatterOfTableOver(ObjHandle graph, ObjHandle table, ObjHandle x, ObjHan
   AppendProp(plot.release(), cases);
 }
 
-// The matrix an equation's left side is defined as: the variable A of A = [matrix] with two or
-// three columns; null for anything else.
-ObjHandle ScatteredMatrix(ObjHandle equation) {
+// The matrix an equation's left side is defined as: the variable A of A = [matrix] with three
+// columns, or two as well for a plane graph; null for anything else.
+ObjHandle ScatteredMatrix(ObjHandle equation, bool spatial) {
   if (!equation) return kNoObj;
   ObjHandle relation = ChildAt(equation, 0);
   ObjHandle left = ChildAt(relation, 0), right = ChildAt(relation, 1);
   if (!IsVariable(left) || TypeOf(right) != 'm') return kNoObj;
   int rows = 0, columns = 0;
   GetDimensions(right, rows, columns);
-  return columns == 2 || columns == 3 ? left : kNoObj;
+  return columns == 3 || (columns == 2 && !spatial) ? left : kNoObj;
 }
 
 // A_[k, column], of copies of A and k.
@@ -148,12 +141,15 @@ ObjHandle ElementOf(ObjHandle matrix, ObjHandle k, int column) {
   return NewSubscript(DupObj(matrix), index.release());
 }
 
-// The rows (A_[k,1], A_[k,2]) of the matrix A = [...] of the equation, k running over its rows.
-ObjHandle ScatterOfMatrix(ObjHandle equation, ObjHandle matrix, const PointForm& form) {
+// The rows (A_[k,1], A_[k,2]) of the matrix A = [...] of the equation, k running over its rows;
+// (A_[k,1], A_[k,2], A_[k,3]) in space.
+ObjHandle ScatterOfMatrix(ObjHandle equation, ObjHandle matrix, const PointForm& form, bool spatial) {
   int rows = 0, columns = 0;
   GetDimensions(ChildAt(ChildAt(equation, 0), 1), rows, columns);
   OwnedObj k(NewFreshName('v'));
-  OwnedObj point(form.Point(ElementOf(matrix, k.get(), 1), ElementOf(matrix, k.get(), 2)));
+  OwnedObj point(spatial ? Vector3(ElementOf(matrix, k.get(), 1), ElementOf(matrix, k.get(), 2),
+                                   ElementOf(matrix, k.get(), 3))
+                         : form.Point(ElementOf(matrix, k.get(), 1), ElementOf(matrix, k.get(), 2)));
   OwnedObj first(NewOne()), last(NumberRecord(rows));
   return ScatterOf(point.release(), IndexRange(k.release(), first.release(), last.release()));
 }
@@ -186,17 +182,25 @@ void NewScatterGraph(GraphKind kind) {
   const ScatterSources sources = SelectedSources();
   PointForm form;
   form.polar = kind == kKindPolarScatter;
-  if (ObjHandle matrix = ScatteredMatrix(sources.equation)) {
+  const bool spatial = kind == kKindScatter3D;
+  if (ObjHandle matrix = ScatteredMatrix(sources.equation, spatial)) {
     SetDeclarationOn(sources.equation, true, true);
     ReEncodeAll(CurrentRoot());
     OwnedObj x(AxisLetter(form.polar ? "r" : "x"));
     OwnedObj y(AxisLetter(form.polar ? "\xCF" : "y"));
-    MakeScatterGraph(sources.equation, x.get(), y.get(), form, [&](ObjHandle g) {
-      AppendProp(ScatterOfMatrix(sources.equation, matrix, form), g);
-    });
+    const auto addPlot = [&](ObjHandle g) {
+      AppendProp(ScatterOfMatrix(sources.equation, matrix, form, spatial), g);
+    };
+    if (spatial) {
+      OwnedObj z(AxisLetter("z"));
+      AutoRangeGraph(MakeGraph3D(sources.equation, x.get(), y.get(), z.get(), addPlot));
+    } else {
+      MakeScatterGraph(sources.equation, x.get(), y.get(), form, addPlot);
+    }
     return;
   }
-  if (!sources.table) FailWithObj(kErrNothingToScatter, sources.equation);
+  // A table's points lie in the plane.
+  if (!sources.table || spatial) FailWithObj(kErrNothingToScatter, sources.equation);
   ObjHandle header = ChildAt(sources.table, 0);
   const bool applied = TypeOf(header) == ';' && IsVariable(ChildAt(header, 0));
   if (!applied && !IsVariable(header)) FailWithObj(kErrUnnamedTable, sources.table);

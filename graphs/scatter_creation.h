@@ -1,5 +1,5 @@
-// Scatter graphs: the points of a selected table, each drawn as a marker over a fresh index
-// variable; the graph's ranges are then fitted to the points.
+// Scatter graphs: the points of a selected table or matrix, each drawn as a marker over a fresh
+// index variable; the graph's ranges are then fitted to the points.
 #pragma once
 
 #include "core/objects.h"
@@ -10,10 +10,11 @@ namespace zv {
 constexpr int kErrUnnamedTable = 836;
 constexpr int kErrNothingToScatter = 837;
 
-// The Scatter and Polar Scatter commands: a scatter graph of the last selected table (headed
-// f(x), or a plain name f); 836 for a table without a name, 837 when no table is selected. A polar
-// graph puts the abscissas on the radius and the values on the angle, the other way round when
-// only the values are named from r.
+// The Scatter, Polar Scatter and 3D data plot commands: a scatter graph of the rows of the last
+// selected equation A = [matrix] (two or three columns; three in a 3D graph), else of the last
+// selected table (headed f(x), or a plain name f; not in 3D); 836 for a table without a name, 837
+// when neither is selected. A polar graph puts the abscissas on the radius and the values on the
+// angle, the other way round when only the values are named from r.
 void NewScatterGraph(GraphKind kind);
 
 }  // namespace zv

@@ -143,14 +143,15 @@ void DrawScatterMarker(oGr& port, int marker, const RGBColour& colour, int32_t x
   }
 }
 
-void DrawScatterPoints(oGr& port, ObjHandle plot, const std::vector<ScatterMarker>& markers) {
+void DrawScatterPoint(oGr& port, ObjHandle plot, const ScatterMarker& marker) {
+  int32_t x = 0, y = 0;
+  if (marker.pixels == 0 || !ProjectToScreen(marker.point, x, y)) return;
   const PlotFields& f = PlotOf(plot);
-  const RGBColour colour = PlotColour(f.colour.value);
-  for (const ScatterMarker& m : markers) {
-    int32_t x = 0, y = 0;
-    if (m.pixels == 0 || !ProjectToScreen(m.point, x, y)) continue;
-    DrawScatterMarker(port, f.choice[0].value, colour, x, y, m.pixels);
-  }
+  DrawScatterMarker(port, f.choice[0].value, PlotColour(f.colour.value), x, y, marker.pixels);
+}
+
+void DrawScatterPoints(oGr& port, ObjHandle plot, const std::vector<ScatterMarker>& markers) {
+  for (const ScatterMarker& m : markers) DrawScatterPoint(port, plot, m);
 }
 
 void DrawScatterPlot(oGr& port, ObjHandle plot) {

@@ -46,6 +46,8 @@ int32_t MarkerPixels(double size, int32_t unit);
 // Draws one marker of the type, s pixels wide, centred at (x, y).
 void DrawScatterMarker(oGr& port, int marker, const RGBColour& colour, int32_t x, int32_t y,
                        int32_t s);
+// Draws one of the plot's markers where it projects into the graph (a 3D graph's in depth order).
+void DrawScatterPoint(oGr& port, ObjHandle plot, const ScatterMarker& marker);
 // Draws the plot's markers where they project into the graph.
 void DrawScatterPoints(oGr& port, ObjHandle plot, const std::vector<ScatterMarker>& markers);
 // The 2D pass entry of a scatter plot.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "base/errors.h"
 #include "core/child_ops.h"
 #include "graphs/colour_by_value.h"
 #include "graphs/graph_coords.h"
@@ -38,6 +39,8 @@ SurfaceColouring::SurfaceColouring(ObjHandle plot) : fields_(PlotOf(plot)) {
     for (int k = 0; k < 3; ++k) components_[k] = std::make_unique<CompiledExpr>(ChildAt(value, k));
   } else if (mapping_ == kMappingGradient || mapping_ == kMappingCustom || mapping_ == kMappingDirect) {
     value_ = std::make_unique<CompiledExpr>(value);
+  } else if (mapping_ == kMappingComplex) {
+    complexValue_ = value;
   }
   first_ = UnpackRGBColor(static_cast<int32_t>(fields_.colour.value));
   second_ = UnpackRGBColor(fields_.choice[3].value);
@@ -55,6 +58,18 @@ std::array<CompiledExpr*, 3> SurfaceColouring::Inputs() const {
 }
 
 void SurfaceColouring::ColourRun(MeshVariables& variables, MeshPoint* row, const MeshRun& run) {
+  if (mapping_ == kMappingComplex) {
+    // Complex values are calculated whole, point by point; one that fails is undefined.
+    for (size_t m = 0; m < run.columns.size(); ++m) {
+      variables.columnSlot().SetReal(run.at[m]);
+      Complex z{std::nan(""), std::nan("")};
+      const int failure = RunGuarded([&] { z = CalcComplex(complexValue_); });
+      if (failure == kErrUserInterrupt) Fail(failure);
+      const double inputs[3] = {z.re, z.im, 0};
+      SetColour(row[run.columns[m]], inputs);
+    }
+    return;
+  }
   const std::array<CompiledExpr*, 3> exprs = Inputs();
   for (size_t k = 0; k < exprs.size(); ++k) {
     values_[k].assign(run.at.size(), std::nan(""));
@@ -80,6 +95,10 @@ void SurfaceColouring::SetColour(MeshPoint& p, const double (&inputs)[3]) const 
                                             : SchemeColour(v, fields_.choice[3].value - 1);
       break;
     }
+    case kMappingComplex:
+      defined = !std::isnan(inputs[0]) && !std::isnan(inputs[1]);
+      colour = ComplexColour(inputs[0], inputs[1]);
+      break;
     case kMappingDirect: {
       double c[3];
       for (int k = 0; k < 3; ++k) {

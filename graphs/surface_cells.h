@@ -42,12 +42,14 @@ class SurfaceColouring {
   double Normalised(double v) const { return ranged_ ? (v - low_) / (high_ - low_) : v; }
   // The expressions the mapping reads (null where it reads none).
   std::array<CompiledExpr*, 3> Inputs() const;
-  // The colour of the inputs' values (NaN where an input failed or is missing).
+  // The colour of the inputs' values (NaN where an input failed or is missing); a complex value
+  // comes as its real and imaginary parts.
   void SetColour(MeshPoint& p, const double (&inputs)[3]) const;
 
   const PlotFields& fields_;
   int mapping_ = kMappingSolid;
   std::unique_ptr<CompiledExpr> value_, components_[3];
+  ObjHandle complexValue_;  // "Complex": the value, calculated whole
   bool ranged_ = false;
   double low_ = 0, high_ = 1;
   RGBColour first_, second_;

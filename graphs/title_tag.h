@@ -5,8 +5,6 @@
 
 namespace zv {
 
-constexpr int kErrNoGraphNearby = 834;
-
 // The command (834 when the notebook has no graph; nothing is added on Cancel).
 void AddTitleTag();
 

@@ -1,6 +1,7 @@
 #include "graphs/vector_field_plots.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -26,81 +27,86 @@ namespace {
 constexpr int kTwoArms = 0x02, kUnitArms = 0x04;
 constexpr int kWithArrowhead = 1;
 
-// One arrow: where it starts and its direction as components over the common scale.
-struct Arrow {
-  FixedPoint base;
-  uint8_t a = 0, b = 0;
-};
+constexpr int32_t kArrowPerspective = 0xC000;
 
-// The direction at the current bindings: a 2-vector written out is evaluated through the compiled
-// form of each component, any other expression as a whole. NaN where it fails.
+// The direction at the current bindings, a 2-vector (a 3-vector in a 3D graph): one written out
+// is evaluated through the compiled form of each component, any other expression as a whole. NaN
+// where it fails.
 class DirectionEvaluator {
  public:
-  explicit DirectionEvaluator(ObjHandle direction) : direction_(direction) {
+  DirectionEvaluator(ObjHandle direction, bool is3D) : direction_(direction), is3D_(is3D) {
     int rows = 0, columns = 0;
     if (TypeOf(direction) == 'm') GetDimensions(direction, rows, columns);
-    if (rows * columns == 2) {
-      a_ = std::make_unique<CompiledExpr>(ChildAt(direction, 0));
-      b_ = std::make_unique<CompiledExpr>(ChildAt(direction, 1));
-    }
+    if (rows * columns == (is3D ? 3 : 2))
+      for (int k = 0; k < rows * columns; ++k)
+        parts_[k] = std::make_unique<CompiledExpr>(ChildAt(direction, k));
   }
-  void Evaluate(double& a, double& b) {
-    if (a_) {
-      a = RealOrNaN(*a_);
-      b = RealOrNaN(*b_);
+  void Evaluate(double (&v)[3]) {
+    v[2] = 0;
+    if (parts_[0]) {
+      for (int k = 0; k < (is3D_ ? 3 : 2); ++k) v[k] = RealOrNaN(*parts_[k]);
       return;
     }
-    const int failure = RunGuarded([&] { Calc2Vector(direction_, a, b); });
+    const int failure = RunGuarded([&] {
+      is3D_ ? Calc3Vector(direction_, v[0], v[1], v[2]) : Calc2Vector(direction_, v[0], v[1]);
+    });
     if (failure == kErrUserInterrupt) Fail(failure);
-    if (failure != 0) a = b = std::numeric_limits<double>::quiet_NaN();
+    if (failure != 0) v[0] = v[1] = v[2] = std::numeric_limits<double>::quiet_NaN();
   }
 
  private:
   ObjHandle direction_;
-  std::unique_ptr<CompiledExpr> a_, b_;
+  bool is3D_;
+  std::unique_ptr<CompiledExpr> parts_[3];
 };
 
-std::vector<Arrow> ComputeVectorField(ObjHandle plot) {
-  ScatterRanges ranges(ChildAt(plot, 3));
-  const int density = std::clamp(PlotOf(plot).choice[2].value, 1, 5);
-  const double width = ranges.ScatterRangeCount() * ranges.AverageRangeWidth() / 2;
-  const int count = ranges.CountScatterPoints(std::ldexp(width, -density));
-  std::vector<Arrow> arrows(static_cast<size_t>(count));
-  std::vector<double> as(arrows.size()), bs(arrows.size());
-  PointEvaluator base(ChildAt(plot, 1));
-  DirectionEvaluator direction(ChildAt(plot, 2));
-  MagnitudeHistogram histogram;
-  ranges.IterateScatterPoints([&](int k) {
-    const auto i = static_cast<size_t>(k);
-    if (i >= arrows.size()) return;
-    arrows[i].base = base.Evaluate();
-    direction.Evaluate(as[i], bs[i]);
-    histogram.Record(as[i]);
-    histogram.Record(bs[i]);
-  });
-  const double scale = histogram.Scale(count);
-  for (size_t i = 0; i < arrows.size(); ++i) {
-    arrows[i].a = QuantiseComponent(as[i] / scale);
-    arrows[i].b = QuantiseComponent(bs[i] / scale);
-  }
-  return arrows;
+// The length unit arms are scaled to: in 3D the longest of several sums of the components,
+// halved.
+int32_t ArmLength(int32_t a, int32_t b, int32_t c, bool is3D) {
+  a = std::abs(a);
+  b = std::abs(b);
+  c = std::abs(c);
+  const int32_t flat = std::max({a, b, (a + b) * 11 / 16});
+  if (!is3D) return flat;
+  return std::max({flat, c, (a + c) * 11 / 16, (c + b) * 11 / 16, (a + b + c) * 37 / 64}) / 2;
 }
 
-void DrawArrow(oGr& port, const Arrow& arrow, int arms, bool head, int shift) {
+void DrawArrow(oGr& port, const Arrow& arrow, const ArrowStyle& style) {
+  const GraphCoords& coords = CurrentGraphCoords();
   int32_t x = 0, y = 0;
-  if (!ProjectToScreen(arrow.base, x, y) || arrow.a == 0 || arrow.b == 0) return;
-  int32_t a = arrow.a - 128, b = arrow.b - 128;
-  if ((arms & kUnitArms) != 0) {
-    const int32_t length =
-        std::max({std::abs(a), std::abs(b), (std::abs(a) + std::abs(b)) * 11 / 16});
-    if (length != 0) {
+  if (!ProjectToScreen(arrow.base, x, y) || arrow.a == 0 || arrow.b == 0 ||
+      (coords.is3D && arrow.c == 0))
+    return;
+  int32_t a = arrow.a - 128, b = arrow.b - 128, c = arrow.c - 128;
+  if ((style.arms & kUnitArms) != 0) {
+    if (const int32_t length = ArmLength(a, b, c, coords.is3D); length != 0) {
       a = a * 64 / length;
       b = b * 64 / length;
+      c = c * 64 / length;
     }
   }
   const int32_t unit = CurrentGraphMetrics().unit;
-  auto scaled = [&](int32_t c) { return shift >= 0 ? (c * unit) >> shift : (c * unit) << -shift; };
-  const int32_t dx = HalfRound(scaled(a)), dy = -HalfRound(scaled(b));
+  auto scaled = [&](int64_t v) {
+    return static_cast<int32_t>(style.shift >= 0 ? (v * unit) >> style.shift
+                                                 : (v * unit) << -style.shift);
+  };
+  int32_t dx = 0, dy = 0;
+  if (coords.is3D) {
+    // The direction turned by the view and shrunk by the perspective at the base point.
+    FixedPoint d;
+    d.x = static_cast<Fixed412>(a);
+    d.y = static_cast<Fixed412>(b);
+    d.z = static_cast<Fixed412>(c);
+    const int64_t divisor = PerspectiveDivisor(PointDepth(arrow.base));
+    if (divisor == 0) return;
+    dx = HalfRound(scaled(FixedDot(coords.viewFixed[0], d) * kArrowPerspective / divisor));
+    dy = HalfRound(scaled(FixedDot(coords.viewFixed[1], d) * kArrowPerspective / divisor));
+  } else {
+    dx = HalfRound(scaled(a));
+    dy = -HalfRound(scaled(b));
+  }
+  const int arms = style.arms;
+  const bool head = style.head;
   if ((arms & kTwoArms) != 0) {
     port.moveTo(x - dx, y - dy);
     port.line(2 * dx, 2 * dy);
@@ -116,6 +122,47 @@ void DrawArrow(oGr& port, const Arrow& arrow, int arms, bool head, int shift) {
 }
 
 }  // namespace
+
+std::vector<Arrow> ComputeVectorField(ObjHandle plot) {
+  ScatterRanges ranges(ChildAt(plot, 3));
+  const int density = std::clamp(PlotOf(plot).choice[2].value, 1, 5);
+  const double width = ranges.ScatterRangeCount() * ranges.AverageRangeWidth() / 2;
+  const int count = ranges.CountScatterPoints(std::ldexp(width, -density));
+  const bool is3D = CurrentGraphCoords().is3D;
+  std::vector<Arrow> arrows(static_cast<size_t>(count));
+  std::vector<std::array<double, 3>> directions(arrows.size());
+  PointEvaluator base(ChildAt(plot, 1));
+  DirectionEvaluator direction(ChildAt(plot, 2), is3D);
+  MagnitudeHistogram histogram;
+  ranges.IterateScatterPoints([&](int k) {
+    const auto i = static_cast<size_t>(k);
+    if (i >= arrows.size()) return;
+    arrows[i].base = base.Evaluate();
+    double v[3];
+    direction.Evaluate(v);
+    for (int m = 0; m < (is3D ? 3 : 2); ++m) histogram.Record(v[m]);
+    directions[i] = {v[0], v[1], v[2]};
+  });
+  const double scale = histogram.Scale(count);
+  for (size_t i = 0; i < arrows.size(); ++i) {
+    arrows[i].a = QuantiseComponent(directions[i][0] / scale);
+    arrows[i].b = QuantiseComponent(directions[i][1] / scale);
+    arrows[i].c = QuantiseComponent(directions[i][2] / scale);
+  }
+  return arrows;
+}
+
+ArrowStyle ArrowStyleOf(ObjHandle plot) {
+  const PlotFields& f = PlotOf(plot);
+  return ArrowStyle{f.choice[0].value, f.choice[1].value == kWithArrowhead,
+                    8 - (f.choice[3].value - std::clamp(f.choice[2].value, 1, 5) + 3)};
+}
+
+void DrawVectorArrow(oGr& port, ObjHandle plot, const Arrow& arrow) {
+  StartCurve(port, PlotColour(PlotOf(plot).colour.value), kLineNormal);
+  DrawArrow(port, arrow, ArrowStyleOf(plot));
+  port.endLine();
+}
 
 uint8_t QuantiseComponent(double v) {
   if (!std::isfinite(v)) return 0;
@@ -166,11 +213,9 @@ double MagnitudeHistogram::Scale(int pointCount) const {
 
 void DrawVectorFieldPlot(oGr& port, ObjHandle plot) {
   const std::vector<Arrow> arrows = ComputeVectorField(plot);
-  const PlotFields& f = PlotOf(plot);
-  const int shift = 8 - (f.choice[3].value - std::clamp(f.choice[2].value, 1, 5) + 3);
-  StartCurve(port, PlotColour(f.colour.value), kLineNormal);
-  for (const Arrow& arrow : arrows)
-    DrawArrow(port, arrow, f.choice[0].value, f.choice[1].value == kWithArrowhead, shift);
+  const ArrowStyle style = ArrowStyleOf(plot);
+  StartCurve(port, PlotColour(PlotOf(plot).colour.value), kLineNormal);
+  for (const Arrow& arrow : arrows) DrawArrow(port, arrow, style);
   port.endLine();
 }
 

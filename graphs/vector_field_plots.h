@@ -1,12 +1,15 @@
-// Vector-field plots ('F') in a 2D graph: an arrow at every base point of the plot's ranges (on
+// Vector-field plots ('F'): an arrow at every base point of the plot's ranges (on
 // multiples of a step the plot's density chooses) along its direction expression. All directions
 // are scaled by one factor taken from the spread of their components' magnitudes, so typical
-// arrows have a similar length whatever the units; the size choice scales them on screen.
+// arrows have a similar length whatever the units; the size choice scales them on screen. In a 3D
+// graph the directions are 3-vectors and the renderer draws each arrow at its base's depth.
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "core/objects.h"
+#include "graphs/graph_coords.h"
 
 namespace zv {
 
@@ -33,6 +36,24 @@ class MagnitudeHistogram {
   int size_ = 0;
 };
 
+// One arrow: where it starts and its direction as components over the common scale (c only in a
+// 3D graph), each quantised.
+struct Arrow {
+  FixedPoint base;
+  uint8_t a = 0, b = 0, c = 0;
+};
+// The plot's arms (kTwoArms, kUnitArms bits), arrowhead and the shift its size and density give.
+struct ArrowStyle {
+  int arms = 0;
+  bool head = false;
+  int shift = 0;
+};
+
+// The arrows at the plot's base points, directions scaled by one common factor.
+std::vector<Arrow> ComputeVectorField(ObjHandle plot);
+ArrowStyle ArrowStyleOf(ObjHandle plot);
+// One arrow in the plot's colour and style (3D: turned by the view, shrunk by the perspective).
+void DrawVectorArrow(oGr& port, ObjHandle plot, const Arrow& arrow);
 // The 2D pass entry of a vector-field plot.
 void DrawVectorFieldPlot(oGr& port, ObjHandle plot);
 

@@ -7,6 +7,7 @@
 #include "core/current_document.h"
 #include "core/graph_records.h"
 #include "derive/encode.h"
+#include "graphs/graph_animation.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_metrics.h"
@@ -116,8 +117,8 @@ void UpdateWindowOf(oWidget& port) {
   if (port.window() != nullptr) win::UpdateWindow(port.window());
 }
 
-// A click that did not move: an animated graph would start its animation; any graph takes its
-// pending declarations and is drawn again.
+// A click that did not move: any graph takes its pending declarations and is drawn again, and an
+// animated graph starts its animation.
 void FinishRotation(bool live) {
   ObjHandle graph = gRotation.graph;
   if (gRotation.moved) {
@@ -129,15 +130,17 @@ void FinishRotation(bool live) {
   if (!live) {
     StoreView(graph, gRotation.view);
     DeDrawGraph(graph, true);
-    return;
+  } else {
+    SetupRotatedGraph();
+    // A drag goes one more step its way; a click (however the button wandered below the drag
+    // threshold) turns nothing and draws the graph again.
+    RotateStep(gRotation.moved ? ZonePoint{gRotation.last.x + gRotation.step.x,
+                                           gRotation.last.y + gRotation.step.y}
+                               : gRotation.last);
+    const int32_t flick = std::abs(gRotation.step.x) + std::abs(gRotation.step.y);
+    if (gRotation.moved && flick >= CurrentGraphMetrics().gap) gSpinningGraph = graph;
   }
-  SetupRotatedGraph();
-  // A drag goes one more step its way; a click (however the button wandered below the drag
-  // threshold) turns nothing and draws the graph again.
-  RotateStep(gRotation.moved ? ZonePoint{gRotation.last.x + gRotation.step.x, gRotation.last.y + gRotation.step.y}
-                             : gRotation.last);
-  const int32_t flick = std::abs(gRotation.step.x) + std::abs(gRotation.step.y);
-  if (gRotation.moved && flick >= CurrentGraphMetrics().gap) gSpinningGraph = graph;
+  if (!gRotation.moved) GraphClickedInPlace(graph);
 }
 
 }  // namespace

@@ -88,6 +88,8 @@ void CalcProduct(ObjHandle product) { CalcFactorsFrom(product, 0); }
 
 void CalcIteratedProduct(ObjHandle x) {
   int count = ChildCount(x);
+  // A product with no index or range names nothing to iterate over.
+  if (count < 2) FailWithObj(kErrNotNumeric, x);
   if (count == 3) return CalcWithNameBound(ChildAt(x, 1), ChildAt(x, 2), ChildAt(x, 0));
   RangeIter iter;
   if (count == 4) InitIndexRange(iter, x, ChildAt(x, 1), ChildAt(x, 2), ChildAt(x, 3));

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "base/errors.h"
-#include "core/current_objects.h"
+#include "core/current_document.h"
 #include "numeric/knowledge.h"
 #include "numeric/value_stack.h"
 
@@ -16,8 +16,10 @@ void SetNameReal(ObjHandle name, double x) {
   entry->flags |= kKnowValueBound;
 }
 
+// Read on every point a loop binds and evaluates: the current notebook is looked up once.
 KnowledgeStamp KnowledgeStamp::Now() {
-  return {KnowledgeGeneration(), CurrentTheory(), CurrentRoot()};
+  const CurrentNotebookState& current = CurrentNotebook();
+  return {KnowledgeGeneration(), current.theory, current.root};
 }
 
 void NameSlot::SetReal(double x) {

@@ -64,6 +64,7 @@ class RangeIter {
 
   double Current() const { return current_; }
   double Start() const { return start_; }
+  double End() const { return end_; }
   // The value at the index as a new expression: a copy of the list element for a list range,
   // else the current value as a number (integral values as integers).
   ObjHandle CurrentValue() const;

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "ports/pictures/clipboard_pictures.h"
+
 namespace zv {
 
 ClipCollection& Collection() {
@@ -21,6 +23,11 @@ void OfferClipboardData(std::string_view mime, std::string_view bytes) {
 }
 
 void OfferClipboardText(std::string_view text) { OfferClipboardData(kPlainTextMime, text); }
+
+void OfferClipboardPicture(PictureObject& picture) {
+  for (const ClipRendering& rendering : PictureRenderings(picture))
+    OfferClipboardData(rendering.mime, rendering.bytes);
+}
 
 bool EndClipboardData() {
   auto& renderings = Collection().renderings;

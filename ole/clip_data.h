@@ -13,6 +13,8 @@
 
 namespace zv {
 
+class PictureObject;
+
 // The program's own form on the clipboard: the notebook text of a selection, so that a copy
 // between two notebooks keeps everything.
 constexpr char kNotebookTextMime[] = "application/x-zorvanta-notebook-text";
@@ -31,6 +33,8 @@ bool BeginClipboardData();
 void OfferClipboardData(std::string_view mime, std::string_view bytes);
 // Offers text, in the notebook's character set, as text/plain.
 void OfferClipboardText(std::string_view text);
+// Offers every rendering of the picture, best first (PictureRenderings).
+void OfferClipboardPicture(PictureObject& picture);
 // Hands the collection to the clipboard and closes it; false with no collection open, nothing
 // offered, or no clipboard that took it.
 bool EndClipboardData();

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -28,9 +29,11 @@
 #include "derive/encode.h"
 #include "ole/clip_data.h"
 #include "ole/picture_comments.h"
+#include "platform/sys/clipboard.h"
 #include "richtext/comment_session.h"
 #include "richtext/exprcode.h"
 #include "view/edit/router_state.h"
+#include "view/edit/table_clipboard.h"
 
 namespace zv {
 namespace {
@@ -38,6 +41,12 @@ namespace {
 constexpr int kKeyBackspace = 8;
 // "Sorry, this cannot be pasted: it is nested more than 4,000 levels deep ..."
 constexpr int kErrPasteTooDeepToSave = 905;
+
+// The first selected object, after which a pasted comment or table goes (none: at the end).
+ObjHandle FirstSelected() {
+  const Selection* selection = CurrentSelection();
+  return selection != nullptr ? selection->entries[0].obj : kNoObj;
+}
 
 bool IsStructural(ObjHandle obj) {
   return std::isupper(static_cast<unsigned char>(TypeOf(obj))) != 0;
@@ -128,8 +137,7 @@ bool PasteAsNewComment(const std::string& text) {
   if (text.empty() || text[0] == '~') return false;
   NodeOwner found(FindExprCode(text.data(), text.size()));
   if (found == nullptr) return false;
-  const Selection* selection = CurrentSelection();
-  InsertNewComment(found.release(), selection != nullptr ? selection->entries[0].obj : kNoObj);
+  InsertNewComment(found.release(), FirstSelected());
   return true;
 }
 
@@ -183,6 +191,10 @@ bool PasteText(std::string text, bool ownNotebookText) {
     }
   }
   if (text.empty()) return false;
+  // Notebook text may carry settings records (fonts, sizes), which the reader applies as it
+  // goes: a paste that fails puts them back too.
+  std::optional<NotebookSettings> settingsBefore;
+  if (gCurSettings != nullptr) settingsBefore = *gCurSettings;
   const int failure = RunGuarded([&] {
     PasteTextAsNumbersOrExpr(text);
     // Encoding binds the names read and drops the brackets that were only typed to group.
@@ -197,6 +209,7 @@ bool PasteText(std::string text, bool ownNotebookText) {
     if (UndoOwner() == gCurDoc && UndoEntryCount() > 0) RunGuarded([] { UndoRollBack(); });
     ClearFailing();
     ClearSelection();
+    if (settingsBefore && gCurSettings != nullptr) *gCurSettings = *settingsBefore;
     RunGuarded([] { ReEncodeAll(gCurDoc->root); });
     ClearFailing();
   }
@@ -210,11 +223,15 @@ bool PasteText(std::string text, bool ownNotebookText) {
 
 bool PasteClipboard() {
   std::string text;
+  RefuseIfLocked(nullptr);
+  if (ClipboardOffers(kTableDataMime)) return PasteTableFromClipboard(FirstSelected());
   if (GetClipboardData(kExprCodeMime, text) && !text.empty())
     return PasteText(std::move(text), false);
   const bool own = GetClipboardData(kNotebookTextMime, text) && !text.empty();
   if (!own) GetClipboardText(text);
-  return PasteText(std::move(text), own);
+  if (!text.empty()) return PasteText(std::move(text), own);
+  // No text but a picture: a new comment holds it (or the formula it carries).
+  return NewPictureComment(FirstSelected());
 }
 
 }  // namespace zv

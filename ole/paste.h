@@ -20,8 +20,10 @@ void PasteTextAsNumbersOrExpr(std::string text);
 // error after everything it changed was put back; 826 in a locked notebook, which is not
 // changed.
 bool PasteText(std::string text, bool ownNotebookText);
-// The Paste command's work: the clipboard's rich text, else its notebook text, else its plain
-// text. False when the clipboard held no text to paste.
+// The Paste command's work: a table view's copied values as a new table after the selection;
+// else the clipboard's rich text, else its notebook text, else its plain text; else a picture as
+// a new comment after the selection. False when the clipboard held nothing to paste. Raises 826
+// in a locked notebook.
 bool PasteClipboard();
 
 }  // namespace zv

@@ -11,12 +11,16 @@
 #include "core/undo_journal.h"
 #include "core/view_services.h"
 #include "ports/colours.h"
+#include "ports/display.h"
 #include "ports/pictures/clipboard_pictures.h"
 #include "ports/pictures/expr_pictures.h"
 #include "ports/pictures/picture_object.h"
+#include "ports/port.h"
+#include "ports/print_ports.h"
 #include "richtext/comment_session.h"
 #include "richtext/comments.h"
 #include "richtext/exprcode.h"
+#include "richtext/layout.h"
 #include "richtext/paragraph.h"
 #include "richtext/picture_char.h"
 #include "richtext/rows.h"
@@ -56,6 +60,29 @@ ObjHandle InsertNewComment(eExpr* content, ObjHandle after) {
 
 ObjHandle NewPictureComment(std::unique_ptr<PictureObject> picture, ObjHandle after) {
   return InsertNewComment(PictureCommentContent(std::move(picture)), after);
+}
+
+std::unique_ptr<PictureObject> CommentTextPicture(eExpr& text, const RGBColour& background,
+                                                  bool noErase) {
+  {
+    std::unique_ptr<oMeasurePort> measure(NewMeasurePort(ScreenTextScale(), false));
+    SizeEObject(text, *measure);
+  }
+  const Zone zone{0, 0, text.width(), text.height(), 0, 0};
+  if (zone.right <= 0 || zone.bottom <= 0) return nullptr;
+  std::unique_ptr<MetafilePort> port(NewMetafilePort(zone, 0, 1, 0, 0));
+  if (port == nullptr) return nullptr;
+  port->setColors(nullptr, &background);
+  if (!noErase) port->eraseZone(port->bounds);
+  DrawEObjectInPort(text, *port, false, false, false, 0, 0);
+  ExprCodeOptions options;
+  options.background = background;
+  options.noBackground = noErase;
+  options.pictureNative = true;
+  const std::string code = ExprCodeText(text, options);
+  if (code.size() < kMaxExprcodeComment)
+    port->writeComment(static_cast<int>(code.size() + 1), code.c_str());
+  return port->makePicture();
 }
 
 bool NewPictureComment(ObjHandle after) {

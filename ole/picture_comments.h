@@ -1,11 +1,13 @@
 // Pictures as comments: a picture stands in a comment's text as a picture character, unless it
 // carries a formula's exprcode (an expression picture coming back), when the formula's rich
-// text stands there instead.
+// text stands there instead. The other way, a comment's text drawn as a picture carries its
+// exprcode, so that it comes back as the same text.
 #pragma once
 
 #include <memory>
 
 #include "core/objects.h"
+#include "ports/colours.h"
 
 namespace zv {
 
@@ -21,5 +23,9 @@ ObjHandle InsertNewComment(eExpr* content, ObjHandle after);
 ObjHandle NewPictureComment(std::unique_ptr<PictureObject> picture, ObjHandle after);
 // The clipboard's picture as a new comment after `after`; false when the clipboard holds none.
 bool NewPictureComment(ObjHandle after);
+// The rich text drawn on the background (left unerased with noErase) as the screen shows it, with
+// its exprcode in the picture's comments; null when it has no area.
+std::unique_ptr<PictureObject> CommentTextPicture(eExpr& text, const RGBColour& background,
+                                                  bool noErase);
 
 }  // namespace zv

@@ -28,7 +28,6 @@
 #include "ole/clip_data.h"
 #include "ole/container_pictures.h"
 #include "ports/display.h"
-#include "ports/pictures/clipboard_pictures.h"
 #include "ports/pictures/expr_pictures.h"
 #include "ports/pictures/picture_object.h"
 #include "ports/port.h"
@@ -255,8 +254,7 @@ bool CopySelectionAsPicture() {
     picture = PictureOfPart(part.get());
   }
   if (picture == nullptr || !BeginClipboardData()) return false;
-  for (const ClipRendering& rendering : PictureRenderings(*picture))
-    OfferClipboardData(rendering.mime, rendering.bytes);
+  OfferClipboardPicture(*picture);
   return EndClipboardData();
 }
 

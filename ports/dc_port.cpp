@@ -30,12 +30,7 @@ win::HBRUSH gHighlightBrush = nullptr;
 // A port's wrapper for one operation, with the port's clip selected into its context.
 class DrawingDc {
  public:
-  explicit DrawingDc(const DcPort& port) : ref_(port) {
-    const Zone device = port.toDevice(port.clip);
-    win::HRGN clip = win::CreateRectRgn(device.left, device.top, device.right, device.bottom);
-    ref_.dc().selectClipRgn(clip);
-    win::DeleteObject(clip);
-  }
+  explicit DrawingDc(const DcPort& port) : ref_(port) { ref_.dc().selectClipZone(port.toDevice(port.clip)); }
   GdiDc& operator*() const { return ref_.dc(); }
   GdiDc* operator->() const { return &ref_.dc(); }
 

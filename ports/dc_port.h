@@ -54,7 +54,7 @@ class DcPort : public oGr {
   // the highlight (the highlight colour exclusive-or the background), the inversion.
   void xorFrameZone(const Zone& zone, const RGBColour& colour);
   void hiliteZone(const Zone& zone);
-  void invertZone(const Zone& zone);
+  void invertZone(const Zone& zone) override;
   // Feedback on regions: invert them, or frame them with the current pen width so that the
   // frame inverts what lies under it. A null region does nothing.
   void invertRgn(const Region* region);

@@ -36,16 +36,16 @@ win::HBITMAP LinePatternBitmap(int index) {
 
 int LinePatternLoads() { return gLoads; }
 
-void ResetLinePatterns() {
-  for (auto& bitmap : gPatterns) bitmap = nullptr;
-  gLoads = 0;
-}
-
 void FreeLinePatterns() {
   for (auto& bitmap : gPatterns) {
     win::DeleteObject(bitmap);
     bitmap = nullptr;
   }
+}
+
+void ResetLinePatterns() {
+  FreeLinePatterns();
+  gLoads = 0;
 }
 
 void DrawArrowButtonImage(win::HDC dc, int width, int height) {

@@ -19,8 +19,10 @@ win::HBITMAP LinePatternFor(int pattern, int direction);
 win::HBITMAP LinePatternBitmap(int index);
 // How many times a pattern bitmap was loaded since the table was last reset.
 int LinePatternLoads();
-// Empties the table (display set-up) / deletes every loaded bitmap (display shutdown).
+// Empties the table and its count of loads (display set-up): bitmaps a program that ended without
+// shutting its display down still held are deleted, never dropped.
 void ResetLinePatterns();
+// Deletes every loaded bitmap (display shutdown).
 void FreeLinePatterns();
 // The red, green and blue bytes of a colour word, without the palette flags.
 constexpr uint32_t RgbOf(uint32_t colour) { return colour & 0xFFFFFF; }

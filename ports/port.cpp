@@ -161,6 +161,7 @@ void oGr::eraseZone(const Zone&) { NotImplementedHere("eraseZone"); }
 void oGr::eraseArea(const Region&) { NotImplementedHere("eraseArea"); }
 void oGr::paintPolygon(int, const ZonePoint*, const RGBColour*, int, int) { NotImplementedHere("paintPolygon"); }
 void oGr::frameZone(const Zone&, int, const RGBColour&, int, int) { NotImplementedHere("frameZone"); }
+void oGr::invertZone(const Zone&) { NotImplementedHere("invertZone"); }
 void oGr::paintCircle(const Zone&) { NotImplementedHere("paintCircle"); }
 void oGr::integralSign(const Zone&, int, int, int, int, int) { NotImplementedHere("integralSign"); }
 void oGr::paintHorn(const Zone&, int, int, int) { NotImplementedHere("paintHorn"); }

@@ -102,6 +102,8 @@ class oGr : public oMeasurePort {
   // A filled polygon, or an open polyline when fill is null.
   virtual void paintPolygon(int count, const ZonePoint* points, const RGBColour* fill, int mode, int outline);
   virtual void frameZone(const Zone& zone, int width, const RGBColour& colour, int pattern, int mode);
+  // Inverts exactly the zone's pixels (a second call restores them).
+  virtual void invertZone(const Zone& zone);
   virtual void paintCircle(const Zone& zone);
   virtual void integralSign(const Zone& zone, int step, int count, int flags, int stroke, int variant);
   virtual void paintHorn(const Zone& zone, int width, int direction, int flag);

@@ -185,6 +185,33 @@ GdiDc::GdiDc(const oMeasurePort* owner, int kind, win::HDC dc) : owner_(owner), 
 
 GdiDc::~GdiDc() {
   if (kind_ >= 0 && kind_ < kPortKinds && gTable[kind_] == this) gTable[kind_] = nullptr;
+  win::DeleteObject(pen_.object);
+  win::DeleteObject(brush_.object);
+}
+
+void GdiDc::selectClipZone(const Zone& zone) {
+  if (clipZone_ == zone) return;
+  win::HRGN clip = win::CreateRectRgn(zone.left, zone.top, zone.right, zone.bottom);
+  win::SelectClipRgn(dc_, clip);
+  win::DeleteObject(clip);
+  clipZone_ = zone;
+}
+
+win::HGDIOBJ GdiDc::Kept(KeptObject& kept, win::COLORREF colour, win::HGDIOBJ (*make)(win::COLORREF)) {
+  if (kept.object == nullptr || kept.colour != colour) {
+    win::DeleteObject(kept.object);
+    kept.object = make(colour);
+    kept.colour = colour;
+  }
+  return kept.object;
+}
+
+win::HGDIOBJ GdiDc::solidPen(const RGBColour& colour) {
+  return Kept(pen_, GdiColour(colour), [](win::COLORREF c) -> win::HGDIOBJ { return win::CreatePen(win::PS_SOLID, 1, c); });
+}
+
+win::HGDIOBJ GdiDc::solidBrush(const RGBColour& colour) {
+  return Kept(brush_, GdiColour(colour), [](win::COLORREF c) -> win::HGDIOBJ { return win::CreateSolidBrush(c); });
 }
 
 void GdiDc::textOut(const char* text, int x, int y, const RGBColour& colour, const win::RECT* rect, int mode) {
@@ -307,7 +334,7 @@ void GdiDc::dot(int x, int y) {
 }
 
 void GdiDc::fillZone(const Zone& zone, const RGBColour& colour) {
-  Selection fill(dc_, win::CreateSolidBrush(GdiColour(colour)), true);
+  Selection fill(dc_, solidBrush(colour), false);
   Selection pen(dc_, win::GetStockObject(win::NULL_PEN), false);
   win::Rectangle(dc_, zone.left, zone.top, zone.right + 1, zone.bottom + 1);
 }
@@ -323,7 +350,7 @@ void GdiDc::frameRect(const Zone& zone, int width, int pattern) {
 }
 
 void GdiDc::ellipse(const Zone& zone, const RGBColour& colour) {
-  Selection fill(dc_, win::CreateSolidBrush(GdiColour(colour)), true);
+  Selection fill(dc_, solidBrush(colour), false);
   Selection pen(dc_, win::GetStockObject(win::NULL_PEN), false);
   win::Ellipse(dc_, zone.left, zone.top, zone.right, zone.bottom);
 }
@@ -331,9 +358,9 @@ void GdiDc::ellipse(const Zone& zone, const RGBColour& colour) {
 void GdiDc::polygon(const std::vector<win::POINT>& points, const RGBColour* fill, int outline,
                     const RGBColour& outlineColour) {
   const RGBColour& penColour = outline != 0 ? outlineColour : (fill != nullptr ? *fill : colour_);
-  Selection pen(dc_, win::CreatePen(win::PS_SOLID, 1, GdiColour(penColour)), true);
+  Selection pen(dc_, solidPen(penColour), false);
   if (fill != nullptr) {
-    Selection brush(dc_, win::CreateSolidBrush(GdiColour(*fill)), true);
+    Selection brush(dc_, solidBrush(*fill), false);
     win::Polygon(dc_, points.data(), static_cast<int>(points.size()));
   } else {
     win::Polyline(dc_, points.data(), static_cast<int>(points.size()));
@@ -341,7 +368,7 @@ void GdiDc::polygon(const std::vector<win::POINT>& points, const RGBColour* fill
 }
 
 void GdiDc::paintRegion(win::HRGN region, const RGBColour& colour) {
-  Selection fill(dc_, win::CreateSolidBrush(GdiColour(colour)), true);
+  Selection fill(dc_, solidBrush(colour), false);
   win::PaintRgn(dc_, region);
 }
 
@@ -356,7 +383,7 @@ void GdiDc::frameRegion(win::HRGN region) {
 }
 
 void GdiDc::fillPath(const std::vector<win::POINT>& bezier, const RGBColour& colour, bool outline) {
-  Selection fill(dc_, win::CreateSolidBrush(GdiColour(colour)), true);
+  Selection fill(dc_, solidBrush(colour), false);
   Selection pen(dc_, outline ? win::CreatePen(win::PS_INSIDEFRAME, 0, GdiColour(colour)) : win::GetStockObject(win::NULL_PEN),
                 outline);
   fillBezier(bezier.data(), static_cast<int>(bezier.size()));

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "base/zone.h"
@@ -60,8 +61,14 @@ class GdiDc : public PortDc {
                    int sourceWidth, int sourceHeight, uint32_t rop) override;
   void stretchTo(win::HDC target, int x, int y, int width, int height, int sourceX, int sourceY,
                  int sourceWidth, int sourceHeight, uint32_t rop) override;
-  void clipTo(win::HRGN region) override { win::SelectClipRgn(dc_, region); }
-  void selectClipRgn(win::HRGN region) override { win::SelectClipRgn(dc_, region); }
+  void clipTo(win::HRGN region) override { selectClipRgn(region); }
+  void selectClipRgn(win::HRGN region) override {
+    clipZone_.reset();
+    win::SelectClipRgn(dc_, region);
+  }
+  // Selects the rectangle (device coordinates, right and bottom left out) as the clip, unless it
+  // is the clip this wrapper selected last: many small shapes in one clip set it once.
+  void selectClipZone(const Zone& zone);
   void invertRect(const Zone& zone) override;
   win::COLORREF nearestColor(win::COLORREF colour) override;
   win::COLORREF getPixel(int x, int y) override { return win::GetPixel(dc_, x, y); }
@@ -104,6 +111,11 @@ class GdiDc : public PortDc {
   int holders = 0;
 
  protected:
+  // A solid one-pixel pen and a solid brush of the colour, kept for the shapes that follow while
+  // they ask for the same colour; owned by the wrapper (select them unowned).
+  win::HGDIOBJ solidPen(const RGBColour& colour);
+  win::HGDIOBJ solidBrush(const RGBColour& colour);
+
   const oMeasurePort* owner_;
   int kind_;
   win::HDC dc_;
@@ -111,6 +123,15 @@ class GdiDc : public PortDc {
   RGBColour secondColour_ = kWhiteColour;
   int pattern_ = kSolidPattern;
   int penWidth_ = 1;
+
+ private:
+  struct KeptObject {
+    win::HGDIOBJ object = nullptr;
+    win::COLORREF colour = 0;
+  };
+  static win::HGDIOBJ Kept(KeptObject& kept, win::COLORREF colour, win::HGDIOBJ (*make)(win::COLORREF));
+  KeptObject pen_, brush_;
+  std::optional<Zone> clipZone_;
 };
 
 // The holder of one operation (or of an open line, on the heap).

@@ -56,6 +56,13 @@ struct LessonStepFrame {
   int16_t cancelX, cancelY, cancelWidth;
 };
 
+// A text of a step dialog beside its main text (a short label by a picture): the id of its
+// text control, whose string it shows, and its place.
+struct LessonLabel {
+  int id;
+  LessonRect rect;
+};
+
 struct LessonStep {
   int dialog;
   std::span<const LessonPicture> pictures;
@@ -63,6 +70,8 @@ struct LessonStep {
   LessonRect view;  // the expression view that shows the step's preview, if any
   LessonRect text;  // where the step text stands when not where its frame puts it
   LessonStepFrame frame;
+  std::span<const LessonLabel> labels;
+  bool okButton;  // the default button reads "OK" in place of "Continue ..."
 };
 
 // The two dialog frames of the step dialogs.

@@ -8,12 +8,11 @@
 #include "core/current_document.h"
 #include "core/current_objects.h"
 #include "core/declarations.h"
-#include "core/numbered_names.h"
 #include "core/notebook_settings.h"
+#include "core/numbered_names.h"
 #include "core/view_services.h"
 #include "ports/port.h"
 #include "richtext/chars.h"
-#include "richtext/comment_split.h"
 #include "richtext/comments.h"
 #include "richtext/editor_drawing.h"
 #include "richtext/editor_selection.h"
@@ -23,6 +22,7 @@
 #include "richtext/integral_boxes.h"
 #include "richtext/layout.h"
 #include "richtext/math_boxes.h"
+#include "richtext/paragraph_lists.h"
 #include "richtext/rows.h"
 #include "richtext/script_boxes.h"
 #include "richtext/style_readout.h"
@@ -122,8 +122,8 @@ eExpr* NewDeclaredNameBox(ObjHandle decl) {
   return row.release();
 }
 
-// The box a palette or key code inserts in place of the selection (a code of InsertBox's list);
-// null for a code that inserts none.
+// The box a palette or key code inserts in place of the selection (a code of EditorInsertBox's
+// list); null for a code that inserts none.
 eExpr* NewInsertedBox(int code) {
   if ((code & kCodeClassMask) == kClassFence)
     return NewFence(Placeholder(), FenceSubkindOfCode(code));
@@ -171,7 +171,7 @@ bool InsertsBox(int code) {
 }
 
 // The placeholders take the style at each range, so the box is built inside the frame.
-bool InsertBox(int code) {
+bool EditorInsertBox(int code) {
   if (!InsertsBox(code)) return false;
   RunEditorFrame(kAnyEdit, [code](const EditRange&) {
     ResetPendingStyle();
@@ -194,7 +194,7 @@ void RunCommentEdit(Edit&& edit) {
   RefreshStyleReadout(Editor().bound);
 }
 
-CommentKeyResult RunEditorKey(int code) {
+CommentKeyResult EditorKey(int code) {
   switch (code) {
     case 0:
       return CommentKeyResult::kDone;
@@ -224,10 +224,30 @@ CommentKeyResult RunEditorKey(int code) {
     ApplyColourCommand(code);
     return CommentKeyResult::kDone;
   }
-  if (EditorCommand(code) || InsertBox(code)) return CommentKeyResult::kDone;
+  if (EditorCommand(code) || EditorInsertBox(code)) return CommentKeyResult::kDone;
   if ((code & kCommandBit) != 0) return CommentKeyResult::kNotHandled;
   EditorTypeKey(static_cast<uint16_t>(code));
   return CommentKeyResult::kDone;
+}
+
+// The window a press comes from, for as long as the press is handled.
+class PressWindowScope {
+ public:
+  explicit PressWindowScope(oWidget* window) : saved_(richtext::Layout().pressWindow) {
+    richtext::Layout().pressWindow = window;
+  }
+  ~PressWindowScope() { richtext::Layout().pressWindow = saved_; }
+  PressWindowScope(const PressWindowScope&) = delete;
+  PressWindowScope& operator=(const PressWindowScope&) = delete;
+
+ private:
+  oWidget* saved_;
+};
+
+// Points are hit-tested against the comment's text drawn at origin, in the editor's modes.
+void PointAtCommentText(const CommentSession& session, ZonePoint origin) {
+  richtext::Layout().paneOrigin = origin;
+  SetLayoutModes(session.state.frameMode, session.state.doubleMode, session.state.showRulers);
 }
 
 // Whether the notebook shows the paragraphs' rulers.
@@ -333,10 +353,10 @@ CommentKeyResult CommentEditorKey(int code) {
     AddRange(&paragraph, paragraph.childCount, paragraph.childCount);
   }
   if (code == kCodeDeleteBackwards && session.state.ranges.size() == 1 &&
-      CaretAtParagraphStart(CommentParagraphOf(session.comment), session.state.ranges[0]))
+      CaretAtCommentStart(CommentParagraphOf(session.comment), session.state.ranges[0]))
     return CommentKeyResult::kJoinPrevious;
   CommentKeyResult result = CommentKeyResult::kDone;
-  RunCommentEdit([&result, code] { result = RunEditorKey(code); });
+  RunCommentEdit([&result, code] { result = EditorKey(code); });
   return result;
 }
 
@@ -358,9 +378,9 @@ void PasteTextIntoComment(std::string_view text) {
       if (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n') continue;
       // A line end parts the words on either side; other control bytes type nothing.
       if (byte == '\r' || byte == '\n') {
-        RunEditorKey(kTypedCharClass | ' ');
+        EditorKey(kTypedCharClass | ' ');
       } else if (byte >= ' ' && byte != kDeleteByte) {
-        RunEditorKey(kTypedCharClass | byte);
+        EditorKey(kTypedCharClass | byte);
       }
     }
   });
@@ -374,17 +394,39 @@ EditRange EditedCommentCaret() {
 }
 
 void PlaceCommentCaret(int32_t index) {
+  PlaceCommentCaret(EditRange{&CommentParagraphOf(EditedComment()), index, index});
+}
+
+void PlaceCommentCaret(const EditRange& caret) {
   CommentSession& session = EditedCommentSession();
   session.state.ranges.clear();
-  AddRange(&CommentParagraphOf(session.comment), index, index);
+  AddRangeRec(&caret);
   RefreshStyleReadout(&session.state);
 }
 
-void ClickInCommentText(ZonePoint origin, ZonePoint point) {
-  if (EditedComment() == kNoObj) return;
-  richtext::Layout().paneOrigin = origin;
-  if (BeginEditorDrag(point)) EndEditorDrag();
-  RefreshStyleReadout(Editor().bound);
+bool ClickInCommentText(ZonePoint origin, ZonePoint point, oWidget* window) {
+  CommentSession& session = EditedCommentSession();
+  if (session.comment == kNoObj) return false;
+  PointAtCommentText(session, origin);
+  // A press on a ruler band changes the ruler, which lays the comment out again.
+  PressWindowScope press(window);
+  bool onText = false;
+  RunCommentEdit([point, &onText] {
+    onText = BeginEditorDrag(point);
+    if (onText) EndEditorDrag();
+  });
+  return onText;
+}
+
+void DragInCommentText(ZonePoint origin, ZonePoint point) {
+  CommentSession& session = EditedCommentSession();
+  if (session.comment == kNoObj) return;
+  PointAtCommentText(session, origin);
+  TrackEditorDrag(point);
+  session.state.ranges.clear();
+  const EditRange range = DragRange();
+  AddRangeRec(&range);
+  RefreshStyleReadout(&session.state);
 }
 
 void MeasureCommentText(ObjHandle comment, oMeasurePort& port, int32_t& width, int32_t& height,

@@ -17,6 +17,7 @@ namespace zv {
 
 class oGr;
 class oMeasurePort;
+class oWidget;
 
 constexpr int32_t kDefaultCommentWidth = 468;
 
@@ -71,10 +72,17 @@ EditRange EditedCommentCaret();
 // The edited comment's caret moves to the start of its text, or to the join of its paragraph
 // at `index` (the first child that was appended).
 void PlaceCommentCaret(int32_t index);
+// The edited comment's caret is the range (a caret in its text).
+void PlaceCommentCaret(const EditRange& caret);
 
-// A click at point in the edited comment's text, the comment's box drawn with its top-left at
-// origin: the caret goes where the click fell.
-void ClickInCommentText(ZonePoint origin, ZonePoint point);
+// A press at point in the edited comment's text, the comment's box drawn with its top-left at
+// origin, in window (none: a press without a window to drag in): the caret goes where the press
+// fell, and true is returned (moving the pointer with the button held then selects, see
+// DragInCommentText); on a ruler band the ruler takes the press and its drag (false).
+bool ClickInCommentText(ZonePoint origin, ZonePoint point, oWidget* window);
+// The pointer at point with the button held since the press: the selection runs from the press
+// to the pointer.
+void DragInCommentText(ZonePoint origin, ZonePoint point);
 
 // The comment's text laid out on port: its width, height and baseline.
 void MeasureCommentText(ObjHandle comment, oMeasurePort& port, int32_t& width, int32_t& height,

@@ -1,12 +1,17 @@
 #include "richtext/comments.h"
 
+#include <algorithm>
 #include <memory>
+#include <string>
 
 #include "base/errors.h"
+#include "core/current_document.h"
 #include "core/input_streams.h"
 #include "core/notebook_reader.h"
+#include "core/notebook_settings.h"
 #include "core/owned_obj.h"
 #include "core/selection.h"
+#include "richtext/comment_scrap.h"
 #include "richtext/comment_session.h"
 #include "richtext/exprcode.h"
 
@@ -14,6 +19,7 @@ namespace zv {
 namespace {
 
 constexpr int32_t kMaxCommentValue = 16000000;
+constexpr int kMaxOldCommentField = 30000;
 constexpr size_t kMaxFontNameLength = 50;
 constexpr size_t kMaxCommentFonts = 1000;
 constexpr int kEndOfFontTable = -1;
@@ -78,9 +84,40 @@ std::vector<CommentFont>& CommentFontTable() {
 
 void ClearCommentFontTable() { CommentFontTable().clear(); }
 
+// n raw bytes of the record (line ends as they stand), taken a piece at a time so that a length
+// the file does not hold allocates no more than it does; the end of the file first is a data error.
+std::string ReadRawBytes(int32_t n) {
+  constexpr size_t kPiece = 65536;
+  std::string bytes;
+  for (auto left = static_cast<size_t>(n); left > 0;) {
+    const size_t want = std::min(left, kPiece);
+    const size_t at = bytes.size();
+    bytes.resize(at + want);
+    size_t count = 0;
+    ReaderStream().getBinary(bytes.data() + at, want, count);
+    if (count != want) Fail(kErrDataError);
+    left -= want;
+  }
+  return bytes;
+}
+
+// The old form of the content: an ignored field, the width, the lengths of the text and of its
+// style scrap, then both as raw bytes.
+eParagraph* ReadOldCommentContent() {
+  ReadShortInRange(0, kMaxOldCommentField);
+  int32_t width = ReadShortInRange(0, kMaxOldCommentField);
+  if (width == 0)
+    width = gCurSettings != nullptr ? gCurSettings->commentWidth : kDefaultCommentWidth;
+  const int32_t textLength = ReadLongInRange(0, kMaxCommentValue);
+  const int32_t scrapLength = ReadLongInRange(0, kMaxCommentValue);
+  const std::string text = ReadRawBytes(textLength);
+  const std::string scrap = ReadRawBytes(scrapLength);
+  return CommentFromStyleScrap(text, scrap, width);
+}
+
 // "~Q", then for a comment of another kind its letter, value and two ignored fields, then the
-// content's exprcode. The old form (a text and a style scrap) is refused: it is not read by this
-// reader, and a comment it cannot read is never turned into anything else.
+// content's exprcode, or in the old form a text and its style scrap. A comment that cannot be read
+// fails the reading; it is never turned into anything else.
 void ReadCommentRecord(const SelEntry& entry) {
   int32_t kind = kCommentKind;
   int32_t value = -1;
@@ -94,8 +131,7 @@ void ReadCommentRecord(const SelEntry& entry) {
   }
   if (c == '\n') c = ReadByteOrFail();
   ReaderStream().ungetc(c);
-  if (c != ']') Fail(kErrDataError);
-  NodeOwner root(ReadExprCode(ReaderStream()));
+  NodeOwner root(c == ']' ? ReadExprCode(ReaderStream()) : ReadOldCommentContent());
   if (!root->isParagraph()) Fail(kErrDataError);
   OwnedObj comment(NewCommentObject(static_cast<eParagraph*>(root.release()), kind, value));
   InsertReadProp(comment.get(), entry);

@@ -36,10 +36,29 @@ bool HitRoot(ZonePoint anchor, ZonePoint point, EditRange& out) {
   return ClickChildIfInside(*root, anchor, point, out) && out.node != nullptr;
 }
 
+// The area as rectangles: with notches, the first line from its indent, the lines between whole,
+// the last line up to its cut.
+void AddNotchedArea(const Zone& area, bool caret, const richtext::HiliteNotches& notches,
+                    std::vector<EditorHilite>& areas) {
+  if (notches.firstHeight == 0 && notches.lastHeight == 0) {
+    areas.push_back({area, caret});
+    return;
+  }
+  const int32_t firstBottom = area.top + notches.firstHeight;
+  const int32_t lastTop = area.bottom - notches.lastHeight;
+  auto add = [&areas](Zone zone) {
+    if (zone.right > zone.left && zone.bottom > zone.top) areas.push_back({zone, false});
+  };
+  add(Zone{area.left + notches.firstIndent, area.top, area.right, firstBottom, 0, 0});
+  add(Zone{area.left, firstBottom, area.right, lastTop, 0, 0});
+  add(Zone{area.left, lastTop, area.right - notches.lastCut, area.bottom, 0, 0});
+}
+
 }  // namespace
 
 Zone RangeHiliteArea(const EditRange& range) {
   AbsoluteZoneOf(*range.node);
+  Layout().notches = richtext::HiliteNotches{};
   Zone area = Layout().current;
   if (area.bottom < area.top || area.right < area.left) return Zone{};
   range.node->getHiliteArea(range, area);
@@ -57,7 +76,7 @@ std::vector<EditorHilite> EditorHiliteAreas() {
     const bool caret = area.right == area.left || area.bottom == area.top;
     if (area.right == area.left) ++area.right;
     if (area.bottom == area.top) ++area.bottom;
-    areas.push_back({area, caret});
+    AddNotchedArea(area, caret, Layout().notches, areas);
   }
   return areas;
 }

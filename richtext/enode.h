@@ -64,6 +64,11 @@ class eExpr {
   virtual void sizeSelf();
   virtual void drawSelf() {}
   virtual void drawAfterChildren() {}
+  // The bracket of a node's drawing that a node with an image cache answers: beginDraw runs
+  // before drawSelf and returns false when the node's pixels were copied from its cache (its own
+  // drawing and its children's are then skipped); endDraw runs after drawAfterChildren.
+  virtual bool beginDraw() { return true; }
+  virtual void endDraw() {}
   virtual void getHiliteArea(const EditRange& range, Zone& area);
   virtual void inkExtent(int32_t& left, int32_t& right, int32_t& overhang);
   // Hit-testing once no child holds both points: fills the range.

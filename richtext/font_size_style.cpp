@@ -1,5 +1,7 @@
 #include "richtext/font_size_style.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,6 +11,7 @@
 #include "richtext/editor.h"
 #include "richtext/editor_styles.h"
 #include "richtext/selection_style.h"
+#include "richtext/size_ladder.h"
 #include "richtext/style_table.h"
 
 namespace zv {
@@ -28,9 +31,9 @@ int32_t ShownFace(uint8_t code, uint8_t highest) { return code > highest ? 0 : c
 
 uint8_t FaceCode(int32_t code) { return static_cast<uint8_t>(code & 0xFF); }
 
-// The leading decimal number of the text (0 when there is none).
-int32_t LeadingNumber(const std::string& text) {
-  return static_cast<int32_t>(std::strtol(text.c_str(), nullptr, 10));
+// The leading decimal number of the text (0 when there is none), held to 32 bits.
+int64_t LeadingNumber(const std::string& text) {
+  return std::clamp<long long>(std::strtoll(text.c_str(), nullptr, 10), INT32_MIN, INT32_MAX);
 }
 
 std::string Decimal(int32_t n) {
@@ -61,22 +64,22 @@ int32_t FillRequest(const TextStyle& style, FontSizeStyleRequest& request) {
   return steps;
 }
 
-// The size the answer asks for: steps held to 20 down and 50 up, points to at least 6 (a beep
-// when the number had to be held).
+// The size the answer asks for: steps held to 20 down and 50 up, points to 6 .. the largest font
+// size (a beep when the number had to be held). Any number typed is held, however long: a size
+// beyond the largest would make a notebook that cannot be read back.
 int32_t AnsweredSize(const FontSizeStyleRequest& request, bool relative, int32_t steps) {
-  const int32_t n = LeadingNumber(request.size);
-  if (request.sizeMode == kSizeInPoints) {
-    if (n >= kSmallestPoints) return n;
-    CurrentHost().Beep();
-    return kSmallestPoints;
+  const int64_t n = LeadingNumber(request.size);
+  int64_t size = n;
+  int64_t low = kSmallestPoints, high = kLargestFontSize;
+  if (request.sizeMode != kSizeInPoints) {
+    size = kSizeUnchanged + (request.sizeMode == kSizeStepsSmaller ? -n : n);
+    if (relative && steps != kNoSteps) size -= steps;
+    low = kSizeUnchanged + kFewestSteps;
+    high = kSizeUnchanged + kMostSteps;
   }
-  int32_t size = kSizeUnchanged + (request.sizeMode == kSizeStepsSmaller ? -n : n);
-  if (relative && steps != kNoSteps) size -= steps;
-  if (size < kSizeUnchanged + kFewestSteps || size > kSizeUnchanged + kMostSteps) {
-    CurrentHost().Beep();
-    size = size < kSizeUnchanged ? kSizeUnchanged + kFewestSteps : kSizeUnchanged + kMostSteps;
-  }
-  return size;
+  if (size >= low && size <= high) return static_cast<int32_t>(size);
+  CurrentHost().Beep();
+  return static_cast<int32_t>(size < low ? low : high);
 }
 
 }  // namespace

@@ -137,6 +137,7 @@ void DrawChild(eExpr& node) {
     uint8_t savedColour;
     bool colourChanged;
     bool visible;
+    bool drawn;  // false: copied from the node's image cache
     int32_t next;
   };
   LayoutContext& context = Layout();
@@ -146,6 +147,7 @@ void DrawChild(eExpr& node) {
                 context.currentWidth,
                 context.currentHeight,
                 context.colour,
+                false,
                 false,
                 false,
                 0};
@@ -164,7 +166,8 @@ void DrawChild(eExpr& node) {
     if (frame.visible) {
       context.currentWidth = z.right - z.left;
       context.currentHeight = z.bottom - z.top;
-      n->drawSelf();
+      frame.drawn = n->beginDraw();
+      if (frame.drawn) n->drawSelf();
     }
     stack.push_back(frame);
   };
@@ -172,8 +175,11 @@ void DrawChild(eExpr& node) {
   enter(&node, stack);
   while (!stack.empty()) {
     Frame& top = stack.back();
-    const bool stop = context.interruptible && UserInputPending();
-    if (top.visible && !stop && top.next < top.node->childCount) {
+    const bool drawing = top.visible && top.drawn;
+    const bool stop = drawing && top.next < top.node->childCount && context.interruptible &&
+                      UserInputPending();
+    if (stop) context.drawCut = true;
+    if (drawing && !stop && top.next < top.node->childCount) {
       eExpr* c = top.node->child(top.next++);
       if (c != nullptr) {
         // Children are placed relative to this node's zone, which is the current zone again once
@@ -182,7 +188,8 @@ void DrawChild(eExpr& node) {
       }
       continue;
     }
-    if (top.visible) top.node->drawAfterChildren();
+    if (drawing) top.node->drawAfterChildren();
+    if (top.visible) top.node->endDraw();
     context.current = top.savedZone;
     context.currentWidth = top.savedWidth;
     context.currentHeight = top.savedHeight;
@@ -201,14 +208,28 @@ void DrawEObjectInPort(eExpr& node, oGr& port, bool frame, bool doubleMode, bool
   context.drawing = true;
   context.draw = &port;
   context.measure = &port;
+  context.cacheOwner = nullptr;  // a pass a failure left open
+  context.cachedPort = nullptr;
+  context.drawCut = false;
   context.colour = 0;
   const RGBColour black = Color332ToRGB(0);
   port.setColors(&black, &port.background);
   SetLayoutModes(frame, doubleMode, rulers);
   context.current.left = x;
   context.current.top = y;
+  // A failure while a paragraph draws into its image cache leaves the image unfinished (it is
+  // not kept) and must not leave the pass pointing at it.
+  struct PassEnd {
+    LayoutContext& context;
+    oGr& port;
+    ~PassEnd() {
+      if (context.cacheOwner != nullptr) context.draw = &port;
+      context.cacheOwner = nullptr;
+      context.cachedPort = nullptr;
+      context.drawing = false;
+    }
+  } end{context, port};
   DrawChild(node);
-  context.drawing = false;
 }
 
 void AbsoluteZoneOf(eExpr& node) {

@@ -15,10 +15,21 @@ namespace zv {
 
 class oMeasurePort;
 class oGr;
+class oWidget;
 
 // The view lays formulas out with a layout context of its own under the same names: this one
 // lives in namespace richtext.
 namespace richtext {
+
+// The notches of a highlight over several lines of a paragraph: its first line starts
+// `firstIndent` in from the left edge and is `firstHeight` tall; its last line ends `lastCut`
+// before the right edge and is `lastHeight` tall. All zero: a plain rectangle.
+struct HiliteNotches {
+  int32_t firstIndent = 0;
+  int32_t firstHeight = 0;
+  int32_t lastCut = 0;
+  int32_t lastHeight = 0;
+};
 
 struct LayoutContext {
   Zone current;  // absolute zone of the node being handled
@@ -35,8 +46,21 @@ struct LayoutContext {
   int32_t sizeUnit = 1;
   bool interruptible = false;
   bool drawing = false;
+  // False while the caller wants every paragraph drawn directly rather than through its image
+  // cache.
+  bool imageCaching = true;
+  // The paragraph being drawn into its image cache (none, nested paragraphs draw directly) and
+  // the port the image is copied to afterwards.
+  const eExpr* cacheOwner = nullptr;
+  oGr* cachedPort = nullptr;
+  // Set when pending input cut a drawing pass short (an image drawn then is not kept).
+  bool drawCut = false;
   uint8_t colour = 0;          // the colour code the drawing port is set to
   ZonePoint paneOrigin;        // the editor pane origin
+  // The window a press being hit-tested came from (a ruler drag follows the pointer there); none
+  // outside a press.
+  oWidget* pressWindow = nullptr;
+  HiliteNotches notches;       // set by the last highlight area asked for
   int32_t maximumSize = 1024;  // the document's largest text size (double mode)
   int32_t rulerUnits = 3;      // the notebook's ruler unit: 0 inches, 1 cm, 2 points, 3 picas
   // True when a one-letter word names a declared name where the tree is laid out (such a word is

@@ -55,110 +55,142 @@ int32_t AlignPoint(const eExpr& item, uint16_t& kind) {
 
 void SetWidth(eExpr& item, int32_t width) { item.zone.right = item.zone.left + width; }
 
-class LineBreaker {
- public:
-  LineBreaker(eParagraph& paragraph, int32_t lineWidth, int32_t scale)
-      : p_(paragraph), width_(lineWidth), scale_(scale) {}
-
-  // Fills the line from child `first`; returns the index after its last child.
-  int32_t fill(int32_t first, LineFill& line) {
-    const int32_t n = p_.childCount;
-    int32_t b = first;
-    while (b < n && place(b, first, false, true, line)) ++b;
-    if (b == first) place(b++, first, true, true, line);  // a tab that finds no stop
-    int32_t e = b;
-    while (e < n && (p_.child(e)->isSpace() || p_.child(e)->isPunctuation())) ++e;
-    if (e == n) {
-      for (int32_t i = b; i < n; ++i) place(i, first, true, true, line);
-      line.x += line.trailing;
-    } else {
-      // Spaces and punctuation after the last item that fits stay on this line even when they
-      // overflow, without making it taller.
-      for (int32_t i = b; i < e; ++i) place(i, first, true, false, line);
-    }
-    const int32_t h = line.em + line.em / 8;
-    if (line.above + line.below < h) widen(h, line);
-    return e;
-  }
-
- private:
-  bool place(int32_t i, int32_t first, bool forced, bool counts, LineFill& line) {
-    eExpr& item = *p_.child(i);
-    if (item.isTab()) {
-      SetWidth(item, 0);
-      const uint16_t* stop = findStop(line.x);
-      int32_t advance = 0;
-      if (stop != nullptr) {
-        advance = (TabPosition(*stop) * scale_ + 8) / 16 - line.x;
-        if (!forced && line.x + advance > width_ && i != first) return false;
-      } else if (!forced) {
-        return false;
-      }
-      SetWidth(item, advance);
-      line.x += advance;
-      line.tab = &item;
-      line.tabKind = stop != nullptr ? TabKindOf(*stop) : static_cast<uint16_t>(kTabLeft);
-    } else {
-      const int32_t w = item.width();
-      int32_t part = 0;
-      switch (line.tabKind) {
-        case kTabCentre: part = w / 2; break;
-        case kTabRight: part = w; break;
-        case kTabDecimal:
-        case kTabRelation: part = AlignPoint(item, line.tabKind); break;
-        default: break;
-      }
-      const int32_t rest = w - part;
-      if (item.isSpace()) {
-        line.trailing += rest;
-      } else {
-        line.x += rest + line.trailing;
-        line.trailing = 0;
-      }
-      if (line.tab != nullptr && part > 0) {
-        const int32_t left = line.tab->width() - part;
-        if (left < 0) line.x -= left;
-        SetWidth(*line.tab, std::max(0, left));
-      }
-      if (!forced && line.x > width_ && i != first) {
-        line.x -= rest;
-        return false;
-      }
-    }
-    if (counts) {
-      line.em = std::max(line.em, item.emSize);
-      const int32_t o = LineAlignOffset(item, p_.verticalAlign);
-      line.above = std::max(line.above, o);
-      line.below = std::max(line.below, item.height() - o);
-    }
-    return true;
-  }
-
-  const uint16_t* findStop(int32_t x) const {
-    for (const uint16_t& stop : p_.tabs) {
-      if (TabPosition(stop) == kUnusedTabPosition) return nullptr;
-      if ((TabPosition(stop) * scale_ + 8) / 16 > x) return &stop;
-    }
-    return nullptr;
-  }
-
-  void widen(int32_t h, LineFill& line) const {
-    auto atLeast = [&line](int32_t above, int32_t below) {
-      line.above = std::max(line.above, above);
-      line.below = std::max(line.below, below);
-    };
-    switch (p_.verticalAlign) {
-      case VerticalAlign::kTop: atLeast(h / 8, h); break;
-      case VerticalAlign::kBottom: atLeast(h, h / 8); break;
-      case VerticalAlign::kBaseline: atLeast(3 * h / 4, h / 4); break;
-      default: atLeast(h / 2, h / 2); break;
-    }
-  }
-
-  eParagraph& p_;
-  int32_t width_;
-  int32_t scale_;
+// What the lines of one layout share: the paragraph, its line width and the text scale.
+struct LineContext {
+  eParagraph& paragraph;
+  int32_t width;
+  int32_t scale;
 };
+
+// The first stop (in table order) whose position lies beyond x; none when that is an unused stop
+// or there is none.
+const TabStop* FindTabStop(const eParagraph& paragraph, int32_t x, int32_t scale) {
+  for (const TabStop& stop : paragraph.tabs) {
+    if (TabPosition(stop) == kUnusedTabPosition) return nullptr;
+    if ((TabPosition(stop) * scale + 8) / 16 > x) return &stop;
+  }
+  return nullptr;
+}
+
+// Places child i on the line; false when it does not fit (never for a forced item). An item that
+// does not count leaves the line's height alone.
+bool PlaceLineItem(const LineContext& c, int32_t i, int32_t first, bool forced, bool counts,
+                   LineFill& line) {
+  eExpr& item = *c.paragraph.child(i);
+  if (item.isTab()) {
+    SetWidth(item, 0);
+    const TabStop* stop = FindTabStop(c.paragraph, line.x, c.scale);
+    int32_t advance = 0;
+    if (stop != nullptr) {
+      advance = (TabPosition(*stop) * c.scale + 8) / 16 - line.x;
+      if (!forced && line.x + advance > c.width && i != first) return false;
+    } else if (!forced) {
+      return false;
+    }
+    SetWidth(item, advance);
+    line.x += advance;
+    line.tab = &item;
+    line.tabKind = stop != nullptr ? TabKindOf(*stop) : static_cast<uint16_t>(kTabLeft);
+  } else {
+    const int32_t w = item.width();
+    int32_t part = 0;
+    switch (line.tabKind) {
+      case kTabCentre:
+        part = w / 2;
+        break;
+      case kTabRight:
+        part = w;
+        break;
+      case kTabDecimal:
+      case kTabRelation:
+        part = AlignPoint(item, line.tabKind);
+        break;
+      default:
+        break;
+    }
+    const int32_t rest = w - part;
+    if (item.isSpace()) {
+      line.trailing += rest;
+    } else {
+      line.x += rest + line.trailing;
+      line.trailing = 0;
+    }
+    if (line.tab != nullptr && part > 0) {
+      const int32_t left = line.tab->width() - part;
+      if (left < 0) line.x -= left;
+      SetWidth(*line.tab, std::max(0, left));
+    }
+    if (!forced && line.x > c.width && i != first) {
+      line.x -= rest;
+      return false;
+    }
+  }
+  if (counts) {
+    line.em = std::max(line.em, item.emSize);
+    const int32_t o = LineAlignOffset(item, c.paragraph.verticalAlign);
+    line.above = std::max(line.above, o);
+    line.below = std::max(line.below, item.height() - o);
+  }
+  return true;
+}
+
+// A line lower than its em widened by the vertical alignment.
+void WidenLine(VerticalAlign align, int32_t h, LineFill& line) {
+  auto atLeast = [&line](int32_t above, int32_t below) {
+    line.above = std::max(line.above, above);
+    line.below = std::max(line.below, below);
+  };
+  switch (align) {
+    case VerticalAlign::kTop:
+      atLeast(h / 8, h);
+      break;
+    case VerticalAlign::kBottom:
+      atLeast(h, h / 8);
+      break;
+    case VerticalAlign::kBaseline:
+      atLeast(3 * h / 4, h / 4);
+      break;
+    default:
+      atLeast(h / 2, h / 2);
+      break;
+  }
+}
+
+// Fills the line from child `first`; returns the index after its last child.
+int32_t LayoutParagraphLine(const LineContext& c, int32_t first, LineFill& line) {
+  const eParagraph& p = c.paragraph;
+  const int32_t n = p.childCount;
+  int32_t b = first;
+  while (b < n && PlaceLineItem(c, b, first, false, true, line)) ++b;
+  if (b == first) PlaceLineItem(c, b++, first, true, true, line);  // a tab that finds no stop
+  int32_t e = b;
+  while (e < n && (p.child(e)->isSpace() || p.child(e)->isPunctuation())) ++e;
+  if (e == n) {
+    for (int32_t i = b; i < n; ++i) PlaceLineItem(c, i, first, true, true, line);
+    line.x += line.trailing;
+  } else {
+    // Spaces and punctuation after the last item that fits stay on this line even when they
+    // overflow, without making it taller.
+    for (int32_t i = b; i < e; ++i) PlaceLineItem(c, i, first, true, false, line);
+  }
+  const int32_t h = line.em + line.em / 8;
+  if (line.above + line.below < h) WidenLine(p.verticalAlign, h, line);
+  return e;
+}
+
+// Moves the line's children [first, end) into place at height y by the horizontal alignment;
+// returns the line's bottom.
+int32_t PlaceParagraphLine(const LineContext& c, int32_t first, int32_t end, int32_t y,
+                           const LineFill& line) {
+  eParagraph& p = c.paragraph;
+  int32_t x0 = std::max(0, p.horizontalAlign * (c.width - line.x) / 2);
+  for (int32_t i = first; i < end; ++i) {
+    eExpr& item = *p.child(i);
+    OffsetZone(item.zone, x0, y + line.above - LineAlignOffset(item, p.verticalAlign));
+    x0 += item.width();
+  }
+  return y + line.above + line.below;
+}
 
 }  // namespace
 
@@ -183,6 +215,7 @@ void eParagraph::sizeSelf() {
   const auto& context = Layout();
   const int32_t scale = context.measure->textScale;
   inheritedRuler = false;
+  layoutScale = scale;
   if (rulerLink && parent != nullptr && parent->parent != nullptr && parent->parent->isParagraph()) {
     const auto& outer = static_cast<const eParagraph&>(*parent->parent);
     horizontalAlign = outer.horizontalAlign;
@@ -206,20 +239,14 @@ void eParagraph::sizeSelf() {
   }
   int32_t y = band;
   int32_t widest = context.showRulers || horizontalAlign != 0 ? lineWidth : 0;
-  LineBreaker breaker(*this, lineWidth, scale);
+  const LineContext lineContext{*this, lineWidth, scale};
   LineFill line;
   lines.reserve(static_cast<size_t>(childCount / 8 + 3));
   for (int32_t first = 0; first < childCount;) {
     line = LineFill{};
-    const int32_t end = breaker.fill(first, line);
+    const int32_t end = LayoutParagraphLine(lineContext, first, line);
     lines.push_back({first, y});
-    int32_t x0 = std::max(0, horizontalAlign * (lineWidth - line.x) / 2);
-    for (int32_t i = first; i < end; ++i) {
-      eExpr& item = *child(i);
-      OffsetZone(item.zone, x0, y + line.above - LineAlignOffset(item, verticalAlign));
-      x0 += item.width();
-    }
-    y += line.above + line.below;
+    y = PlaceParagraphLine(lineContext, first, end, y, line);
     widest = std::max(widest, line.x);
     first = end;
   }

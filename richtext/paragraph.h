@@ -5,8 +5,10 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
+#include "richtext/paragraph_image.h"
 #include "richtext/rows.h"
 
 namespace zv {
@@ -23,6 +25,9 @@ constexpr int32_t kUnusedTabPosition = 8191;
 constexpr int32_t kDefaultParagraphWidth = 300;
 constexpr int32_t kParagraphRightMargin = 20;
 
+// A tab stop: bits 3-15 its position in points from the paragraph's left edge, bits 0-2 its kind.
+using TabStop = uint16_t;
+
 inline int32_t TabPosition(uint16_t stop) { return stop >> 3; }
 inline uint16_t TabKindOf(uint16_t stop) { return stop & 7; }
 inline uint16_t MakeTabStop(uint16_t kind, int32_t position) {
@@ -33,18 +38,33 @@ struct ParagraphLine {
   int32_t first;  // index of the line's first child
   int32_t top;    // from the paragraph's top, in device units
 };
+// The lines of a layout, closed by {child count + 1, total height}.
+using ParagraphLineTable = std::vector<ParagraphLine>;
 
 class eParagraph : public eSequence {
  public:
   explicit eParagraph(int32_t count) : eSequence(count) {}
+  ~eParagraph() override;
   void exportText() const override;
   eExpr* cloneNode() const override;
   void sizeSelf() override;
   // The ruler band, while the notebook shows rulers and the ruler is the paragraph's own.
   void drawAfterChildren() override;
+  // Through the paragraph's image cache (paragraph_image.h).
+  bool beginDraw() override;
+  void endDraw() override;
+  // Also drops the image cache, so the paragraph is drawn again.
+  void unmark() override;
   void writeExprCode(ExprCodeWriter& writer) const override;
   bool isParagraph() const override { return true; }
   eSequence* emptyLike(int32_t count) const override;
+  // A press on the ruler band goes to the ruler and selects nothing; elsewhere it selects by
+  // lines: from the anchor's line and column to the pointer's.
+  void click(ZonePoint anchor, ZonePoint current, EditRange& out) override;
+  void rightClick(ZonePoint anchor, ZonePoint current, EditRange& out) override;
+  // Within one line the range's columns; over several, the lines it spans with the notches of its
+  // first and last line (the layout context's notches).
+  void getHiliteArea(const EditRange& range, Zone& area) override;
 
   // Takes alignment, ruler link, width, tab stops and colour from another paragraph.
   void copyRuler(const eParagraph& other);
@@ -54,9 +74,15 @@ class eParagraph : public eSequence {
   bool rulerLink = false;
   bool inheritedRuler = false;
   int32_t width = kDefaultParagraphWidth;  // points
-  std::array<uint16_t, kTabStops> tabs{};
-  // The lines of the last layout, closed by {child count + 1, total height}.
-  std::vector<ParagraphLine> lines;
+  std::array<TabStop, kTabStops> tabs{};
+  ParagraphLineTable lines;  // the lines of the last layout
+  int32_t layoutScale = 16;  // the text scale of the last layout
+  std::unique_ptr<ParagraphImage> imageCache;  // the last drawing, or none
+
+ private:
+  // Whether a point (absolute, the paragraph's zone the current one) lies on the ruler band.
+  bool inRulerBand(ZonePoint point) const;
+  void hitLines(ZonePoint anchor, ZonePoint current, EditRange& out);
 };
 
 // A paragraph of `count` empty slots; with a template, its ruler; without one, the default ruler
@@ -65,5 +91,14 @@ class eParagraph : public eSequence {
 eParagraph* NewParagraph(int32_t count, const eParagraph* ruler);
 // The paragraph's ruler band over the current zone of the layout context's drawing port.
 void DrawParagraphRuler(const eParagraph& paragraph);
+// A press at point (absolute; the paragraph's zone is the layout context's current zone) on the
+// paragraph's ruler band: a tab kind dragged out of the icon row makes a new stop, a stop dragged
+// moves (or, dropped off the band, goes), the right-margin bar dragged sets the width, an
+// alignment icon sets the alignment. The drag follows the pointer in the layout context's press
+// window until the button is released (without a window it ends where it began). Each change is
+// an editor change: the caret goes to the paragraph's start and the comment is laid out again.
+void ParagraphRulerClick(eParagraph& paragraph, ZonePoint point);
+// Sets the horizontal alignment (0 left, 1 centre, 2 right) as an editor change.
+void SetParagraphAlignment(eParagraph& paragraph, uint8_t alignment);
 
 }  // namespace zv

@@ -1,7 +1,8 @@
 // zv_dialog_sheet [out.png]: starts the program offscreen, opens each dialog of the program once
-// (the engine's questions, the settings of Tabulate and the ODE Solver, Get Info and More Info,
-// About, the notebook lock, font, keystrokes and information, the preferences and the
-// confirmations), photographs it and writes a contact
+// (the engine's questions and naming questions, the settings of Taylor Series, Tabulate and the
+// ODE Solver, Get Info and More Info,
+// About, the notebook lock, font, keystrokes and information, the preferences, the text rules,
+// Print Wide, the web page, the confirmations and the notes), photographs it and writes a contact
 // sheet of them all, a grid of thumbnails with their titles (docs/dialogs.png).
 #include <QApplication>
 #include <QFont>
@@ -16,6 +17,7 @@
 #include "algebra/name_list.h"
 #include "base/errors.h"
 #include "base/host.h"
+#include "core/builtin_names.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
 #include "core/numbers.h"
@@ -33,7 +35,11 @@
 #include "shell/app/password_dialogs.h"
 #include "shell/app/preference_dialogs.h"
 #include "shell/app/starter_library.h"
+#include "shell/app/text_rule_dialogs.h"
 #include "shell/app/tip_dialogs.h"
+#include "shell/app/toolbar_rename_dialog.h"
+#include "shell/app/web_export.h"
+#include "shell/print/print_dialogs.h"
 #include "shell/ui/dialog_toolkit.h"
 
 namespace zv {
@@ -99,7 +105,20 @@ std::vector<Shot> PhotographDialogs() {
       RunDeclareNameDialog(id, "e", meanings, kind);
     }));
   }
+  shots.push_back(Photograph([] {
+    bool dontAskAgain = false;
+    RunBigExpandDialog(true, dontAskAgain);
+  }));
+  shots.push_back(Photograph([] { RunMustIntroducePredefinedNameDialog(kBuiltinE, "e"); }));
+  shots.push_back(Photograph([] {
+    char typed[32] = "e";
+    RunChooseNameDialog(kBuiltinE, typed, sizeof typed);
+  }));
   BuildNameList(true, true, false, false);
+  shots.push_back(Photograph([] {
+    TaylorSeriesRequest request{3, 0, false, -1};
+    RunTaylorSeriesDialog(request);
+  }));
   shots.push_back(Photograph([] {
     NewTableRequest request{"0", "10", "11", "1", false, 0};
     RunNewTableDialog(request);
@@ -191,10 +210,32 @@ std::vector<Shot> PhotographDialogs() {
     IntegrationSettingsRequest request{{"1e-08", "0.0001", "0.01"}, 1, 43};
     RunNumericIntegrationSettingsDialog(request);
   }));
+  shots.push_back(Photograph([] {
+    FontSizeStyleRequest request;
+    request.family = 0;
+    request.size = "12";
+    request.ruleText = "Comment";
+    RunFontSizeStyleDialog(request);
+  }));
+  shots.push_back(Photograph([] {
+    InsertIndexRequest request{0, "1", 1};
+    RunInsertIndexDialog(request);
+  }));
+  shots.push_back(Photograph([] { RunPrintWideDialog(2); }));
+  shots.push_back(Photograph([] {
+    std::string name = "My tools";
+    RunRenameToolbarDialog(name);
+  }));
+  shots.push_back(Photograph([] {
+    WebPageRequest request{"My notebook", "Live mathematics"};
+    RunSaveAsWebPageDialog(request);
+  }));
   shots.push_back(Photograph([] { RunConfirmRevertDialog(); }));
   shots.push_back(Photograph([] { RunConfirmLockPropositionDialog(); }));
   for (int tip : {kTipNewNotebookDialog, kTipStarterLibraryDialog, kTipSecretKeystrokesDialog,
-                  kTipFunctionNamesDialog, kTipContextualMenusDialog})
+                  kTipFunctionNamesDialog, kTipContextualMenusDialog, kQuickReferenceDialog,
+                  kCdromDocumentationDialog, kAboutPlugInDialog, kAboutExpressionEditorDialog,
+                  kHowToMakeWebPageDialog})
     shots.push_back(Photograph([tip] { RunTipDialog(tip); }));
   return shots;
 }

@@ -3,7 +3,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build ccache pkg-config clang mold
-  qt6-base-dev qt6-svg-dev libpng-dev zlib1g-dev libfreetype-dev libfontconfig-dev
+  qt6-base-dev qt6-svg-dev libpng-dev libgif-dev zlib1g-dev libfreetype-dev libfontconfig-dev
   libgtest-dev googletest libbenchmark-dev
   fontconfig fonts-liberation2 fonts-urw-base35 locales
   xvfb xauth x11-utils ghostscript openbox xdotool xclip poppler-utils

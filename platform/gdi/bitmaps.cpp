@@ -116,6 +116,10 @@ void Blit(DeviceContext& target, int x, int y, const QImage& image, uint32_t rop
     for (int row = rect.top(); row <= rect.bottom(); ++row) {
       auto* out = reinterpret_cast<QRgb*>(surface->scanLine(row));
       const auto* in = reinterpret_cast<const QRgb*>(image.constScanLine(row - y));
+      if (rop == SRCCOPY) {  // a plain copy, kept free of the per-pixel switch
+        for (int col = rect.left(); col <= rect.right(); ++col) out[col] = 0xFF000000 | in[col - x];
+        continue;
+      }
       for (int col = rect.left(); col <= rect.right(); ++col) out[col] = Combine(in[col - x], out[col], rop);
     }
   }
@@ -207,7 +211,11 @@ BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int
     return 1;
   }
   if (source == nullptr || source->surface() == nullptr || sourceWidth <= 0 || sourceHeight <= 0) return 0;
-  QImage part = source->surface()->copy(sourceX, sourceY, sourceWidth, sourceHeight);
+  const QImage& whole = *source->surface();
+  // The whole source is shared, not copied (a shared image copies itself before a write).
+  QImage part = QRect(sourceX, sourceY, sourceWidth, sourceHeight) == whole.rect()
+                    ? whole
+                    : whole.copy(sourceX, sourceY, sourceWidth, sourceHeight);
   part = ConvertForTarget(part, *source, *target);
   if (part.width() != width || part.height() != height)
     part = part.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);

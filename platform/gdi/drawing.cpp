@@ -1,5 +1,6 @@
 // Shapes, lines, paths and region painting on a device context.
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 #include "platform/gdi/gdi_objects.h"
@@ -60,6 +61,32 @@ QRegion RegionFrame(const QRegion& region, int width, int height) {
   return region.subtracted(inner);
 }
 
+// The corners of an upright rectangle in either turning (null otherwise): its pixels from the
+// least to the greatest corner, both included.
+std::optional<QRect> UprightRectangle(const POINT* p) {
+  const bool across = p[0].y == p[1].y && p[1].x == p[2].x && p[2].y == p[3].y && p[3].x == p[0].x;
+  const bool down = p[0].x == p[1].x && p[1].y == p[2].y && p[2].x == p[3].x && p[3].y == p[0].y;
+  if (!across && !down) return std::nullopt;
+  return QRect(QPoint(std::min(p[0].x, p[2].x), std::min(p[0].y, p[2].y)),
+               QPoint(std::max(p[0].x, p[2].x), std::max(p[0].y, p[2].y)));
+}
+
+// A copied solid fill outlined by a solid one-pixel pen covers an upright rectangle's pixels:
+// the outline takes its edge, the fill what lies inside. Filling those two areas gives the same
+// pixels as filling and stroking the polygon, much faster for the many small cells of a mesh.
+bool FillOutlinedRectangle(const DeviceContext& dc, QPainter& painter, const POINT* points) {
+  if (dc.rop2 != R2_COPYPEN || !HasBrush(dc) || !dc.brush->pattern.isNull() || !HasPen(dc) ||
+      dc.pen->style != PS_SOLID)
+    return false;
+  const std::optional<QRect> box = UprightRectangle(points);
+  if (!box) return false;
+  const QColor edge = DeviceColour(dc, dc.pen->colour), inside = DeviceColour(dc, dc.brush->colour);
+  painter.fillRect(*box, edge);
+  const QRect inner = box->adjusted(1, 1, -1, -1);
+  if (inside != edge && inner.isValid()) painter.fillRect(inner, inside);
+  return true;
+}
+
 }  // namespace
 
 BOOL Rectangle(HDC dc, int left, int top, int right, int bottom) {
@@ -114,19 +141,19 @@ BOOL Ellipse(HDC dc, int left, int top, int right, int bottom) {
 
 BOOL Polygon(HDC dc, const POINT* points, int count) {
   if (dc == nullptr || points == nullptr || count < 2) return 0;
+  if (!HasBrush(*dc) && !HasPen(*dc)) return 1;
+  SurfacePainter painter(*dc, dc->rop2);
+  if (!painter.active()) return 1;
+  if (count == 4 && FillOutlinedRectangle(*dc, *painter, points)) return 1;
   QPolygon polygon;
   for (int i = 0; i < count; ++i) polygon << QPoint(points[i].x, points[i].y);
   if (HasBrush(*dc)) {
     // The pixels of the closed path of the points, filled even-odd.
-    SurfacePainter painter(*dc, dc->rop2);
-    if (!painter.active()) return 1;
     painter->setPen(Qt::NoPen);
     painter->setBrush(FillBrush(*dc, *dc->brush));
     painter->drawPolygon(polygon, Qt::OddEvenFill);
   }
   if (HasPen(*dc)) {
-    SurfacePainter painter(*dc, dc->rop2);
-    if (!painter.active()) return 1;
     painter->setPen(CosmeticPen(*dc));
     painter->setBrush(Qt::NoBrush);
     painter->drawPolygon(polygon);

@@ -160,7 +160,7 @@ class SurfacePainter {
   // The bitmap's held painter, clipped to `clip`, with a fresh pen and brush.
   void UseHeldPainter(Bitmap& bitmap, const std::optional<QRegion>& clip, StateUse use);
 
-  QPainter own_;
+  std::optional<QPainter> own_;  // opened only where no held or device painter serves
   QPainter* painter_ = nullptr;
   bool saved_ = false;  // drawing on a device painter: its state is restored afterwards
 };

@@ -104,8 +104,8 @@ SurfacePainter::SurfacePainter(const DeviceContext& dc, int rop2, StateUse use) 
     if (painter_ == nullptr) return;
   } else {
     if (surface != nullptr) {
-      if (!own_.begin(surface)) return;
-      painter_ = &own_;
+      if (!own_.emplace().begin(surface)) return;
+      painter_ = &*own_;
     } else if (dc.devicePainter != nullptr && dc.devicePainter->isActive()) {
       painter_ = dc.devicePainter;
       painter_->save();

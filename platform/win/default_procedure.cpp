@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/win/mdi.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 
@@ -45,7 +46,7 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETTEXT: {
       const char* text = reinterpret_cast<const char*>(lParam);
       handle->title = text != nullptr ? text : "";
-      if (handle->widget) handle->widget->setWindowTitle(QString::fromLatin1(handle->title.c_str()));
+      ShowDesktopTitle(window);
       return 1;
     }
     case WM_GETTEXT: {

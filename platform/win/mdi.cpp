@@ -2,6 +2,7 @@
 #include "platform/win/mdi.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "platform/win/native_window.h"
@@ -28,12 +29,25 @@ std::vector<HWND> Documents(HWND client) {
   return documents;
 }
 
+bool IsMdiClient(HWND window) {
+  WindowHandle* handle = Live(window);
+  return handle != nullptr && handle->windowClass != nullptr && handle->windowClass->name == kMdiClientClass;
+}
+
+HWND MdiClientOf(HWND frame) {
+  if (WindowHandle* handle = Live(frame))
+    for (HWND child : handle->children)
+      if (IsMdiClient(child)) return child;
+  return nullptr;
+}
+
 void Activate(HWND client, HWND child) {
   MdiClientState* state = StateOf(client);
   if (state == nullptr || Live(child) == nullptr || GetParent(child) != client) return;
   HWND old = Live(state->active);
   if (old == child) return;
   state->active = child;
+  ShowDesktopTitle(client);
   if (old != nullptr) SendMessage(old, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(child));
   if (Live(child) == nullptr) return;
   if (child->widget) RaiseWidget(*child->widget);
@@ -93,6 +107,7 @@ LRESULT MdiClientProc(HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
         state->active = nullptr;
         const auto rest = Documents(client);
         if (!rest.empty()) Activate(client, rest.front());
+        else ShowDesktopTitle(client);
       }
       return 0;
     }
@@ -163,5 +178,24 @@ LRESULT DefMDIChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL TranslateMDISysAccel(HWND, const MSG*) { return 0; }
 UINT ArrangeIconicWindows(HWND) { return 0; }
+
+void ShowDesktopTitle(HWND window) {
+  WindowHandle* handle = Live(window);
+  if (handle == nullptr) return;
+  if (IsMdiClient(window) || IsMdiClient(handle->parent)) {
+    HWND frame = IsMdiClient(window) ? handle->parent : Live(handle->parent)->parent;
+    if (Live(frame) != nullptr) ShowDesktopTitle(frame);
+    if (!IsMdiClient(window) && handle->widget) handle->widget->setWindowTitle(QString::fromLatin1(handle->title.c_str()));
+    return;
+  }
+  if (!handle->widget) return;
+  std::string title = handle->title;
+  if (HWND client = MdiClientOf(window)) {
+    const MdiClientState* state = StateOf(client);
+    const HWND active = state != nullptr ? Live(state->active) : nullptr;
+    if (active != nullptr && IsZoomed(active) && !active->title.empty()) title += " - [" + active->title + "]";
+  }
+  handle->widget->setWindowTitle(QString::fromLatin1(title.c_str()));
+}
 
 }  // namespace win

@@ -48,4 +48,8 @@ UINT ArrangeIconicWindows(HWND window);
 // Registers the MDI client class (CreateWindowEx does it on first use).
 void RegisterMdiClientClass();
 
+// Shows the title the desktop gives a window: its own, except that a frame whose MDI client has
+// a maximised active child reads "frame - [child]" (a child of an MDI client updates its frame's).
+void ShowDesktopTitle(HWND window);
+
 }  // namespace win

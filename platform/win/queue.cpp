@@ -34,6 +34,7 @@ std::vector<Timer> gTimers;
 UINT_PTR gNextTimerId = 1;
 bool gQuitPending = false;
 int gQuitCode = 0;
+DWORD (*gTickClock)() = nullptr;  // a test's clock in place of the real one
 MSG gLastMessage;
 
 bool WindowMatches(HWND filter, HWND window) {
@@ -107,7 +108,10 @@ int NextTimerWait() {
 
 }  // namespace
 
+void SetTickClock(DWORD (*clock)()) { gTickClock = clock; }
+
 DWORD Now() {
+  if (gTickClock != nullptr) return gTickClock();
   static QElapsedTimer clock = [] {
     QElapsedTimer started;
     started.start();

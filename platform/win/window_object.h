@@ -69,7 +69,11 @@ void SyncClientSize(HWND window, bool sendSize);
 void RetireWindowSurface(Bitmap* store);
 
 // The queue's side of the Qt widgets: input as it arrives.
+// The clock of tick counts, message times and timers: milliseconds since start-up plus 1000.
 DWORD Now();
+// Puts a clock of the caller's in the real one's place (null brings the real one back), so that
+// a test moves time on by exactly what it wants: timers and the caret's blink follow it.
+void SetTickClock(DWORD (*clock)());
 void NoteCursor(QPoint screen);
 void SetAsyncKey(int virtualKey, bool down);
 void SetAsyncModifiers(bool shift, bool control, bool alt);

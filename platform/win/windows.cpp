@@ -411,12 +411,14 @@ BOOL ShowWindow(HWND window, int command) {
     handle->rect = QRect(area.left, area.top, area.right - area.left, area.bottom - area.top);
     PlaceWidget(*handle);
     SyncClientSize(window, true);
+    ShowDesktopTitle(window);
   } else if ((command == SW_RESTORE || command == SW_SHOWNORMAL) && (handle->maximised || handle->minimised)) {
     if (handle->maximised && !handle->normalRect.isNull()) handle->rect = handle->normalRect;
     handle->maximised = false;
     handle->minimised = false;
     PlaceWidget(*handle);
     SyncClientSize(window, true);
+    ShowDesktopTitle(window);
   } else if (!child && (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE)) {
     handle->minimised = true;
     SendMessage(window, WM_SIZE, SIZE_MINIMIZED, 0);

@@ -252,10 +252,14 @@ SizeComment PictureObject::getSizeComment() {
   const DisplayFacts& display = Display();
   const int r = display.physicalDpi > 0 ? display.physicalDpi : 96;
   std::memcpy(comment.tag, kSizeCommentTag, sizeof comment.tag);
-  comment.width = display.physicalDpiX * metafile_->xExt / 2540;
-  comment.height = display.physicalDpiY * metafile_->yExt / 2540;
-  comment.pixelWidth = comment.width * display.physicalDpiX / r;
-  comment.pixelHeight = comment.height * display.physicalDpiY / r;
+  // Extents come from outside: scaled in 64 bits and held to the 32-bit range.
+  const auto scaled = [](int64_t value, int64_t times, int64_t over) {
+    return static_cast<int32_t>(std::clamp<int64_t>(value * times / over, INT32_MIN, INT32_MAX));
+  };
+  comment.width = scaled(metafile_->xExt, display.physicalDpiX, 2540);
+  comment.height = scaled(metafile_->yExt, display.physicalDpiY, 2540);
+  comment.pixelWidth = scaled(comment.width, display.physicalDpiX, r);
+  comment.pixelHeight = scaled(comment.height, display.physicalDpiY, r);
   comment.resolution = r;
   win::AppendMetaFileComment(metafile_->hMF, &comment, sizeof comment);
   return comment;

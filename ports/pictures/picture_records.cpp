@@ -246,12 +246,19 @@ void WritePictureRecords(stream& out, const char* linePrefix, PictureObject& pic
   ByteStream size;
   for (int32_t value : {width, height, -1, -1, -1}) size.putCompactInt(value);
   WriteRawRecord(out, prefixPair, '1', reinterpret_cast<const uint8_t*>(size.bytes.data()), size.bytes.size());
+  bool pngWritten = false;
   if (PictureRecords().pngSwitch && width > 0 && height > 0) {
     // A picture that cannot be made into PNG goes without its PNG record.
     ByteStream png;
-    if (RunGuarded([&] { WritePngRecord(png, prefixPair, picture, width, height); }) == 0)
+    if (RunGuarded([&] { WritePngRecord(png, prefixPair, picture, width, height); }) == 0 &&
+        !png.bytes.empty()) {
       out.write(png.bytes.data(), png.bytes.size());
+      pngWritten = true;
+    }
   }
+  // Without a PNG record (an empty picture, or one PNG cannot hold) the picture goes in its own
+  // form, so that what is written always reads back.
+  if (!PictureRecords().nativeSwitch && !pngWritten) picture.writeNativeRecord(out, prefixPair);
   out.puts(prefixPair.c_str());
   out.putc('9');
 }

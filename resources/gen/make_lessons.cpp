@@ -22,6 +22,8 @@ struct Step {
   std::vector<Action> actions;
   std::string view = "0, 0, 0, 0", text = "0, 0, 0, 0";  // "x, y, width, height"
   std::string frame = "0, 0, 0, 0, 0, 0, 0";  // size, Continue's corner, Cancel's corner and width
+  std::vector<std::string> labels;             // "id, {x, y, width, height}"
+  bool ok = false;                             // the default button reads OK
 };
 struct Picture {
   int id = 0, width = 0, height = 0;
@@ -146,6 +148,14 @@ Lessons Read(std::istream& in) {
       if (lessons.empty() || lessons.back().steps.empty()) Die(line, keyword + " before any step");
       Step& step = lessons.back().steps.back();
       (keyword == "view" ? step.view : step.text) = Rect(words, line);
+    } else if (keyword == "label") {
+      if (lessons.empty() || lessons.back().steps.empty()) Die(line, "label before any step");
+      int id = 0;
+      if (!(words >> id) || id <= 0) Die(line, "label needs its text's id");
+      lessons.back().steps.back().labels.push_back(std::to_string(id) + ", {" + Rect(words, line) + "}");
+    } else if (keyword == "ok") {
+      if (lessons.empty() || lessons.back().steps.empty()) Die(line, "ok before any step");
+      lessons.back().steps.back().ok = true;
     } else if (keyword == "frame") {
       if (lessons.empty() || lessons.back().steps.empty()) Die(line, "frame before any step");
       lessons.back().steps.back().frame = StepFrame(words, line);
@@ -238,6 +248,11 @@ void Write(const Lessons& all, std::ostream& out) {
         for (const std::string& picture : step.pictures) out << "{" << picture << "}, ";
         out << "};\n";
       }
+      if (!step.labels.empty()) {
+        out << "constexpr LessonLabel kLabels" << name << "[] = {";
+        for (const std::string& label : step.labels) out << "{" << label << "}, ";
+        out << "};\n";
+      }
       out << "constexpr LessonAction kActions" << name << "[] = {";
       for (const Action& action : step.actions)
         out << "{" << action.op << ", " << action.a << ", " << action.b << "}, ";
@@ -248,7 +263,9 @@ void Write(const Lessons& all, std::ostream& out) {
       const std::string name = std::to_string(step.dialog);
       out << "    {" << step.dialog << ", "
           << (step.pictures.empty() ? std::string("{}") : "kPictures" + name) << ", kActions" << name
-          << ", {" << step.view << "}, {" << step.text << "}, {" << step.frame << "}},\n";
+          << ", {" << step.view << "}, {" << step.text << "}, {" << step.frame << "}, "
+          << (step.labels.empty() ? std::string("{}") : "kLabels" + name) << ", "
+          << (step.ok ? "true" : "false") << "},\n";
     }
     out << "};\n\n";
   }

@@ -13,10 +13,7 @@ namespace {
 constexpr int kAboutBlankLine = 53863;
 constexpr int kAcknowledgementsText = 24289;
 
-void RegisterTemplates() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+void BuildTemplates() {
   DialogBuilder(kAboutDialog, 502, 310)
       .Button(kAcknowledgementsButton, {264, 224, 496, 250})
       .Button(win::IDOK, {392, 256, 496, 282}, true)
@@ -67,7 +64,7 @@ win::INT_PTR PictureDialogProc(win::HWND dialog, win::UINT message, win::WPARAM 
 }
 
 int RunPictureDialog(PictureDialog& shown, int templateId) {
-  RegisterTemplates();
+  RegisterTemplatesOnce<BuildTemplates>();
   gShown = &shown;
   const intptr_t result = RunDialog(templateId, PictureDialogProc);
   gShown = nullptr;

@@ -34,23 +34,25 @@
 #include "richtext/comments.h"
 #include "richtext/style_readout.h"
 #include "shell/app/command_line.h"
-#include "shell/app/example_steps.h"
 #include "shell/app/comment_services.h"
 #include "shell/app/context_menus.h"
 #include "shell/app/desktop_registration.h"
+#include "shell/app/example_steps.h"
+#include "shell/app/frame_placement.h"
 #include "shell/app/help_pages.h"
 #include "shell/app/idle_work.h"
 #include "shell/app/menu_commands.h"
 #include "shell/app/notebook_drop.h"
 #include "shell/app/notebook_window.h"
-#include "shell/app/splash.h"
-#include "shell/app/text_rule_dialogs.h"
 #include "shell/app/palette_window.h"
 #include "shell/app/shell_host.h"
+#include "shell/app/splash.h"
+#include "shell/app/text_rule_dialogs.h"
 #include "shell/app/toolbars.h"
 #include "shell/app/window_classes.h"
 #include "shell/print/print_setup.h"
 #include "shell/print/printing.h"
+#include "shell/ui/arrow_button.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/hover_tips.h"
 #include "shell/ui/keyboard.h"
@@ -62,10 +64,10 @@
 #include "shell/windows/scroll_steps.h"
 #include "view/edit/command_codes.h"
 #include "view/edit/router.h"
+#include "view/palette/palette_drawing.h"
 #include "view/select/click.h"
 #include "view/select/highlight.h"
 #include "view/select/right_click.h"
-#include "view/palette/palette_drawing.h"
 
 namespace zv {
 namespace {
@@ -372,7 +374,11 @@ win::LRESULT NotebookWndProc(win::HWND window, win::UINT message, win::WPARAM wP
     case win::WM_ERASEBKGND:
       return pane->placed ? 1 : win::DefMDIChildProc(window, message, wParam, lParam);
     case win::WM_SIZE:
-      if (wParam != win::SIZE_MINIMIZED) pane->fitToClient();
+      // The page-width marks stand at the window's edges: all of it is drawn again.
+      if (wParam != win::SIZE_MINIMIZED) {
+        pane->fitToClient();
+        pane->invalidate(nullptr);
+      }
       return win::DefMDIChildProc(window, message, wParam, lParam);
     case win::WM_MDIACTIVATE:
       if (reinterpret_cast<win::HWND>(lParam) == window) pane->becomeActive();
@@ -435,6 +441,7 @@ void RegisterWindowClasses() {
   RegisterShellWindowClass(kNotebookPaneClass, NotebookWndProc, win::COLOR_WINDOW);
   RegisterToolPaneClass();
   RegisterToolbarClasses();
+  RegisterArrowButtonClass();
   StartIdleTimer();
 }
 
@@ -442,6 +449,7 @@ void CreateMainFrame() {
   AppState& app = App();
   app.frame = win::CreateWindow(kFrameClass, "Zorvanta", win::WS_OVERLAPPEDWINDOW | win::WS_CLIPCHILDREN, 40, 40, 820,
                                 600, nullptr, nullptr, nullptr, nullptr);
+  PlaceMainFrame(app.frame);
   const win::DWORD child = win::WS_CHILD | win::WS_VISIBLE | win::WS_CLIPCHILDREN;
   app.menuBar = win::CreateWindow(kMenuBarClass, "", child, 0, 0, 820, kMenuBarHeight, app.frame, nullptr, nullptr, nullptr);
   win::CLIENTCREATESTRUCT clientCreate;
@@ -502,6 +510,7 @@ bool StartEngineModules(bool installCrashHandlers) {
   InstallCommentServices();
   // The comment-font button of the palette shows the edited comment's selection.
   SetCommentFontPainter(DrawStyleSample);
+  SetStyleButtonSource(CommentStyleButtonFace);
   StyleReadout().changed = InvalidatePaletteButtons;
   InstallFormulaPictures();
   return true;
@@ -511,6 +520,7 @@ void StopEngineModules() {
   RemoveFormulaPictures();
   StyleReadout().changed = nullptr;
   SetCommentFontPainter(nullptr);
+  SetStyleButtonSource(nullptr);
   RemoveCommentServices();
   RemoveGraphServices();
   StopDeriveModule();
@@ -620,6 +630,7 @@ bool PumpMessages() {
     SyncSelectionHilites();
   }
   if (app.quit) return false;
+  RedrawPalette();
   IdleBlinkAndTrack();
   return true;
 }

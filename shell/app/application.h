@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "base/system_utils.h"
 #include "platform/win/win.h"
 
 namespace zv {
 
 constexpr int kStrAppTitle = 583;
 constexpr int kStrProductName = 587;
-constexpr int kStrVersion = 581;
 constexpr int kErrOutOfMemoryQuit = 620;
 
 // The engine's modules as the program starts them (the engine, with the crash-signal handlers

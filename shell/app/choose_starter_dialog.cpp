@@ -11,10 +11,7 @@ namespace {
 
 constexpr win::DWORD kStarterList = kList | win::WS_GROUP;
 
-void RegisterTemplate() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+void BuildTemplate() {
   DialogBuilder(kChooseStarterDialog, 674, 474)
       .Button(win::IDOK, {392, 412, 512, 436}, true)
       .Labelled(54380)
@@ -90,7 +87,7 @@ win::INT_PTR ChooseStarterProc(win::HWND dialog, win::UINT message, win::WPARAM 
 }  // namespace
 
 int RunChooseStarterDialog() {
-  RegisterTemplate();
+  RegisterTemplatesOnce<BuildTemplate>();
   const intptr_t result = RunDialog(kChooseStarterDialog, ChooseStarterProc);
   for (StarterLevel& level : StarterLibrary().levels) level.list.reset();
   return result == 1 || result == 4 ? static_cast<int>(result) : 0;

@@ -8,6 +8,7 @@
 #include "core/lock_streams.h"
 #include "core/owned_obj.h"
 #include "core/paste_text.h"
+#include "core/selection.h"
 #include "ole/clip_data.h"
 #include "ole/picture_comments.h"
 #include "platform/sys/clipboard.h"
@@ -17,11 +18,13 @@
 #include "richtext/comment_session.h"
 #include "richtext/expr_op.h"
 #include "richtext/exprcode.h"
+#include "richtext/picture_char.h"
 #include "richtext/rows.h"
 #include "richtext/text_export.h"
 #include "richtext/translation_table.h"
 #include "view/edit/comment_editing.h"
 #include "view/edit/formula_text.h"
+#include "view/edit/table_clipboard.h"
 
 namespace zv {
 namespace {
@@ -55,7 +58,7 @@ void PasteAsExpression(const std::string& text) {
 
 bool CommentTextEdited() { return Comments().Active(); }
 
-bool CopyCommentSelection(CommentCopyKind kind) {
+bool CopyCommentToClipboard(bool asPicture, CommentCopyKind kind) {
   if (!CommentTextEdited()) return false;
   RefuseIfLocked(nullptr);
   NodeOwner text(SelectedCommentText());
@@ -64,6 +67,21 @@ bool CopyCommentSelection(CommentCopyKind kind) {
   options.linePrefix = "\n";
   options.picturePng = true;
   options.pictureNative = true;
+  // A single picture goes as that picture, whichever copy took it; Copy as Picture draws the text.
+  std::unique_ptr<PictureObject> drawn;
+  PictureObject* picture = nullptr;
+  if (text->childCount == 1 && text->child(0)->isPicture())
+    picture = static_cast<const ePictureChar*>(text->child(0))->picture().object();
+  if (picture == nullptr && asPicture) {
+    drawn = CommentTextPicture(*text, options.background, options.noBackground);
+    picture = drawn.get();
+    if (picture == nullptr) return false;
+  }
+  if (picture != nullptr) {
+    if (!BeginClipboardData()) return false;
+    OfferClipboardPicture(*picture);
+    return EndClipboardData();
+  }
   const std::string code =
       kind == CommentCopyKind::kRichAndPlain ? ExprCodeText(*text, options) : std::string();
   const std::string_view table = PlainTextTableData();
@@ -78,6 +96,14 @@ bool CopyCommentSelection(CommentCopyKind kind) {
 bool PasteIntoComment() {
   if (!CommentTextEdited()) return false;
   RefuseIfLocked(nullptr);
+  if (ClipboardOffers(kTableDataMime)) {
+    // A table view's copied values become a table after the comment.
+    const ObjHandle comment = EditedCommentSession().comment;
+    EndCommentEdit();
+    ClearSelection();
+    Select_Nowin(comment, kRangeWhole);
+    return false;
+  }
   std::string bytes;
   if (GetClipboardData(kExprCodeMime, bytes)) {
     NodeOwner found(FindExprCode(bytes.data(), bytes.size()));

@@ -13,16 +13,18 @@
 #include "core/undo_journal.h"
 #include "core/view_services.h"
 #include "platform/win/win.h"
+#include "ports/widget.h"
 #include "richtext/comment_session.h"
-#include "richtext/comment_split.h"
 #include "richtext/comments.h"
 #include "richtext/editor_selection.h"
 #include "richtext/font_size_style.h"
+#include "richtext/paragraph_lists.h"
 #include "view/edit/comment_editing.h"
 #include "view/edit/edit_bracket.h"
 #include "view/layout/comment_props.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_context.h"
+#include "view/select/click.h"
 
 namespace zv {
 namespace {
@@ -61,8 +63,9 @@ bool EditLasts() {
 // comment, which keeps the rest and is edited with the caret at its start. A caret inside a
 // formula divides nothing.
 void SplitComment(ObjHandle comment) {
-  TextSplit split;
-  if (!SplitOfRange(CommentParagraphOf(comment), EditedCommentCaret(), split)) {
+  NormalizeCommentContent(&CommentParagraphOf(comment));
+  CommentSplit split;
+  if (!SplitOfComment(CommentParagraphOf(comment), EditedCommentCaret(), split)) {
     CurrentHost().Beep();
     return;
   }
@@ -70,8 +73,8 @@ void SplitComment(ObjHandle comment) {
   UndoResetAndSave(comment);
   OwnedObj copy(DupObj(comment));
   Hdr(copy.get()).flags &= static_cast<uint8_t>(~(kObjCollapsed | kObjLocked));
-  KeepBeforeSplit(&CommentParagraphOf(copy.get()), split);
-  KeepFromSplit(&CommentParagraphOf(comment), split);
+  KeepBeforeCommentSplit(&CommentParagraphOf(copy.get()), split);
+  KeepFromCommentSplit(&CommentParagraphOf(comment), split);
   const ObjHandle first = copy.get();
   const ObjHandle container = ParentOf(comment);
   InsertChild(container, IndexInParent(comment), copy.release());
@@ -99,8 +102,9 @@ void JoinCommentWithPrevious(ObjHandle comment) {
     return;
   }
   EndCommentEdit();
-  const int32_t join = CommentParagraphOf(previous).childCount;
-  AppendParagraph(&CommentParagraphOf(previous), CommentParagraphOf(comment));
+  eParagraph* first = NormalizeCommentContent(&CommentParagraphOf(previous));
+  const EditRange join =
+      JoinCommentContent(first, *NormalizeCommentContent(&CommentParagraphOf(comment)));
   Engine().PropositionRemoved(comment);
   InvalSizeUp(comment);
   DeleteChildRange(container, index, index + 1);
@@ -205,9 +209,27 @@ class ProgramComments final : public CommentEditing, public CommentBodies {
     if (styled == 0) AlertById(kAlertNotOnComments);
   }
 
+  // The caret goes where the press fell; moving the pointer with the button held selects from
+  // there to the pointer, shown as it goes.
   void ClickInComment(ObjHandle comment, ZonePoint point) override {
     BeginCommentEdit(comment);
-    ClickInCommentText(CommentTextOrigin(Layout().drawBox), point);
+    oWidget* port = ClickPort();
+    const ZonePoint origin = CommentTextOrigin(Layout().drawBox);
+    if (!ClickInCommentText(origin, point, port) || port == nullptr || port->window() == nullptr)
+      return;
+    const win::HWND window = port->window();
+    auto follow = [comment, origin, window](ZonePoint at) {
+      DragInCommentText(origin, at);
+      View().InvalObj(comment);
+      win::UpdateWindow(window);
+    };
+    port->trackMouse(
+        follow,
+        [&follow](ZonePoint at) {
+          follow(at);
+          return 1;
+        },
+        nullptr);
   }
 
   void AddEditorHilites(ObjHandle root, std::vector<HiliteRect>& rects) override {

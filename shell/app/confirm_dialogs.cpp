@@ -14,10 +14,7 @@ namespace {
 constexpr int kThrowAwayText = 10343;
 constexpr int kLockItText = 10599;
 
-void RegisterTemplates() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+void BuildTemplates() {
   DialogBuilder(kConfirmRevertDialog, 336, 144)
       .Text(kThrowAwayText, {24, 16, 316, 92})
       .Button(win::IDOK, {24, 100, 152, 124}, true)
@@ -42,11 +39,9 @@ win::INT_PTR ConfirmDialogProc(win::HWND dialog, win::UINT message, win::WPARAM 
       SetCurrentDialog(dialog);
       PlaceDialog(dialog, *gPosition);
       return 1;
-    case win::WM_COMMAND: {
-      const int id = win::LOWORD(wParam);
-      if (id == win::IDOK || id == win::IDCANCEL) CloseDialog(dialog, id == win::IDOK ? 1 : 0);
+    case win::WM_COMMAND:
+      OkCancelCommand(dialog, win::LOWORD(wParam));
       return 1;
-    }
     case win::WM_DESTROY:
       RememberDialogPosition(dialog, *gPosition);
       return 0;
@@ -56,7 +51,7 @@ win::INT_PTR ConfirmDialogProc(win::HWND dialog, win::UINT message, win::WPARAM 
 }
 
 int RunConfirmDialog(int templateId, DialogPosition& position) {
-  RegisterTemplates();
+  RegisterTemplatesOnce<BuildTemplates>();
   gPosition = &position;
   const intptr_t result = RunDialog(templateId, ConfirmDialogProc);
   gPosition = nullptr;

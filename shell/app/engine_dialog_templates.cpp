@@ -204,12 +204,7 @@ void RegisterDeclareName(int templateId) {
   b.Button(win::IDCANCEL, {528, bottom, 628, bottom + 28}).Register();
 }
 
-}  // namespace
-
-void RegisterEngineDialogTemplates() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+void BuildEngineDialogTemplates() {
   RegisterBigExpand();
   RegisterPleaseChoose();
   RegisterNaming();
@@ -221,5 +216,9 @@ void RegisterEngineDialogTemplates() {
                  kDeclareNameThreeMeaningsDialog})
     RegisterDeclareName(id);
 }
+
+}  // namespace
+
+void RegisterEngineDialogTemplates() { RegisterTemplatesOnce<BuildEngineDialogTemplates>(); }
 
 }  // namespace zv

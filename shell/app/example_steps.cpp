@@ -77,8 +77,11 @@ void RegisterStep(const LessonScript& lesson, int step) {
   DialogBuilder builder(dialog, Px(frame.width), Px(frame.height));
   builder.Title(StepTitle(lesson, step));
   builder.Text(StepTextItem(dialog), frame.text);
+  for (const LessonLabel& label : shown.labels) builder.Text(label.id, UnitRect(label.rect));
   if (shown.view.width > 0) builder.View(StepViewItem(dialog), kView, UnitRect(shown.view));
-  builder.Button(win::IDOK, frame.continueButton, true).Caption(AppText(frame.continueCaption));
+  // The default button reads "OK" (its item's own text) where the step asks for it.
+  builder.Button(win::IDOK, frame.continueButton, true);
+  if (!shown.okButton) builder.Caption(AppText(frame.continueCaption));
   builder.Button(win::IDCANCEL, frame.cancelButton);
   builder.Register();
 }

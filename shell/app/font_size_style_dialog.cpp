@@ -17,10 +17,7 @@ constexpr int kItalicChangeMenu = 47;
 constexpr int kFaceMenus[4] = {kStyleChangeMenu, kItalicChangeMenu, kStyleChangeMenu,
                                kStyleChangeMenu};
 
-void RegisterTemplate() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+void BuildTemplate() {
   DialogBuilder dialog(kFontSizeStyleDialog, 470, 290);
   dialog.Button(win::IDOK, {250, 252, 350, 278}, true)
       .Button(win::IDCANCEL, {362, 252, 462, 278})
@@ -77,7 +74,7 @@ void InitDialog(win::HWND dialog) {
   gStyle.busy = false;
 }
 
-void Confirm(win::HWND dialog) {
+bool TakeStyleFields() {
   FontSizeStyleRequest& request = *gStyle.request;
   request.family = GetDialogListSelection(*gStyle.families);
   request.keepSameFamily = GetDlgCheck(kKeepFamilyCheck);
@@ -87,7 +84,7 @@ void Confirm(win::HWND dialog) {
   for (int i = 0; i < 4; ++i)
     *codes[i] = static_cast<int32_t>(
         GetComboMenuValue(kFaceMenus[i], kFaceCombos[i], static_cast<uint32_t>(*codes[i])));
-  CloseDialog(dialog, 1);
+  return true;
 }
 
 // A family chosen unticks "keep same family"; a double click also confirms it.
@@ -100,7 +97,7 @@ void FamilyListCommand(win::HWND dialog, int code) {
   gStyle.busy = false;
   const bool confirmed = DoubleClick();
   DoubleClick() = false;
-  if (confirmed) Confirm(dialog);
+  if (confirmed) OkCancelCommand(dialog, win::IDOK, TakeStyleFields);
 }
 
 void KeepFamilyClicked() {
@@ -129,11 +126,8 @@ win::INT_PTR StyleDialogProc(win::HWND dialog, win::UINT message, win::WPARAM wP
     case win::WM_COMMAND: {
       const int id = win::LOWORD(wParam);
       const int code = win::HIWORD(wParam);
-      if (id == win::IDCANCEL) {
-        CloseDialog(dialog, 0);
-      } else if (id == win::IDOK) {
-        Confirm(dialog);
-      } else if (id == kFamilyList) {
+      if (OkCancelCommand(dialog, id, TakeStyleFields)) return 1;
+      if (id == kFamilyList) {
         FamilyListCommand(dialog, code);
       } else if (id == kKeepFamilyCheck && code == win::BN_CLICKED) {
         KeepFamilyClicked();
@@ -153,7 +147,7 @@ win::INT_PTR StyleDialogProc(win::HWND dialog, win::UINT message, win::WPARAM wP
 }  // namespace
 
 int RunFontSizeStyleDialog(FontSizeStyleRequest& request) {
-  RegisterTemplate();
+  RegisterTemplatesOnce<BuildTemplate>();
   FontSizeStyleRequest working = request;
   gStyle.request = &working;
   const intptr_t result = RunDialog(kFontSizeStyleDialog, StyleDialogProc);

@@ -2,14 +2,22 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "base/app_text.h"
 #include "base/errors.h"
 #include "core/objects.h"
+#include "graphs/graph_animation.h"
 #include "graphs/graph_drawing.h"
+#include "graphs/graph_record_ops.h"
 #include "graphs/graph_root.h"
+#include "graphs/graph_vrml.h"
+#include "platform/win/win.h"
+#include "ports/pictures/gif_animation.h"
 #include "ports/pictures/picture_exchange.h"
 #include "ports/pictures/picture_object.h"
+#include "shell/app/command_table.h"
+#include "shell/app/menu_ids.h"
 #include "shell/ui/file_dialogs.h"
 
 namespace zv {
@@ -17,8 +25,12 @@ namespace {
 
 constexpr int kStrEpsName = 561;
 constexpr int kStrSaveEps = 563;
+constexpr int kStrVrmlName = 564;
+constexpr int kStrSaveVrml = 566;
 constexpr int kStrMetafileName = 567;
 constexpr int kStrSaveMetafile = 569;
+constexpr int kStrAnimationName = 7430;
+constexpr int kStrSaveAnimation = 7431;
 
 // The current graph (784 without one) and the file the user names for it, proposed as `name`;
 // false when the dialog was cancelled.
@@ -31,10 +43,20 @@ bool ChooseGraphFile(int name, int title, ObjHandle& graph, std::string& path) {
 
 }  // namespace
 
-void ExportGraphEpsCommand(int) {
+void ExportGraphEpsCommand(int code) {
+  const bool illustrator =
+      code == MenuOnlyCommand(kMenuExportAiEps) ||
+      (win::GetKeyState(win::VK_CONTROL) < 0 && win::GetKeyState(win::VK_MENU) < 0);
   ObjHandle graph;
   std::string path;
-  if (ChooseGraphFile(kStrEpsName, kStrSaveEps, graph, path)) WriteGraphEps(graph, path);
+  if (ChooseGraphFile(kStrEpsName, kStrSaveEps, graph, path))
+    WriteGraphEps(graph, path, illustrator);
+}
+
+void ExportGraphVrmlCommand(int) {
+  ObjHandle graph;
+  std::string path;
+  if (ChooseGraphFile(kStrVrmlName, kStrSaveVrml, graph, path)) WriteVrmlFile(graph, path);
 }
 
 void ExportGraphPictureCommand(int) {
@@ -43,6 +65,13 @@ void ExportGraphPictureCommand(int) {
   if (!ChooseGraphFile(kStrMetafileName, kStrSaveMetafile, graph, path)) return;
   std::unique_ptr<PictureObject> picture = GraphPict(graph);
   SavePictureFile(path, *picture);
+}
+
+void SaveAnimationCommand(int) {
+  const std::vector<BitmapPort*> frames = RenderAllAnimationFrames(FindCurrentGraph());
+  const int hundredths = FrameHundredths(gAnimatingGraph);
+  std::string path = AppText(kStrAnimationName);
+  if (AskSaveFileName(AppText(kStrSaveAnimation), path)) WriteAnimatedGif(path, frames, hundredths);
 }
 
 }  // namespace zv

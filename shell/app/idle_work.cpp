@@ -68,6 +68,7 @@ bool CheckMemoryThenIdle() {
   }
   FrontNotebookIdle();
   AutosaveOpenNotebooks();
+  ShowNotebookTitles();
   return true;
 }
 

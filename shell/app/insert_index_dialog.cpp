@@ -1,12 +1,13 @@
 // The Insert Index dialog, and the installation of the text rule dialogs where the comment editor
 // and the Insert Index command find them.
-#include <algorithm>
-#include <cstring>
+#include <cstdint>
+#include <cstdio>
 #include <span>
 #include <string>
 
-#include "shell/ui/dialog_template_builder.h"
+#include "base/alerts.h"
 #include "shell/app/text_rule_dialogs.h"
+#include "shell/ui/dialog_template_builder.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/popup_menus.h"
 
@@ -14,11 +15,9 @@ namespace zv {
 namespace {
 
 constexpr int kDepthMenu = 48;
+constexpr int kStrTopLeftNotWhole = 1472;
 
-void RegisterTemplate() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+void BuildTemplate() {
   DialogBuilder dialog(kInsertIndexDialog, 400, 270);
   dialog.Button(win::IDOK, {180, 232, 280, 258}, true).Button(win::IDCANCEL, {292, 232, 392, 258});
   for (int id = kRowIndexRadio; id <= kColumnMinusRowRadio; ++id) {
@@ -40,6 +39,25 @@ struct IndexDialogState {
 };
 IndexDialogState gIndex;
 
+// OK: the answers, refused with a message (the text selected for typing again) while the top
+// left value is no whole number.
+bool TakeIndexFields() {
+  const std::string typed = GetDlgText(kTopLeftEdit);
+  int32_t start = 0;
+  if (!ReadIndexStart(typed, start)) {
+    AlertById(kStrTopLeftNotWhole);
+    SelectDlgEditText(kTopLeftEdit, 0, static_cast<int>(typed.size()));
+    return false;
+  }
+  InsertIndexRequest& request = *gIndex.request;
+  request.mode = GetDlgRadio(kRowIndexRadio, kColumnMinusRowRadio);
+  request.matrixLevel = static_cast<int32_t>(
+      GetMenuComboValue(kDepthMenu, static_cast<uint32_t>(request.matrixLevel)));
+  // The number read, written again: a long text that reads as a number may not fit the field.
+  std::snprintf(request.start, sizeof request.start, "%d", static_cast<int>(start));
+  return true;
+}
+
 win::INT_PTR IndexDialogProc(win::HWND dialog, win::UINT message, win::WPARAM wParam,
                              win::LPARAM lParam) {
   switch (message) {
@@ -57,24 +75,8 @@ win::INT_PTR IndexDialogProc(win::HWND dialog, win::UINT message, win::WPARAM wP
     case win::WM_DRAWITEM:
       DrawMenuComboEntry(kDepthMenu, *reinterpret_cast<const win::DRAWITEMSTRUCT*>(lParam));
       return 1;
-    case win::WM_COMMAND: {
-      const int id = win::LOWORD(wParam);
-      if (id == win::IDCANCEL) {
-        CloseDialog(dialog, 0);
-        return 1;
-      }
-      if (id != win::IDOK) return 0;
-      InsertIndexRequest& request = *gIndex.request;
-      request.mode = GetDlgRadio(kRowIndexRadio, kColumnMinusRowRadio);
-      request.matrixLevel = static_cast<int32_t>(
-          GetMenuComboValue(kDepthMenu, static_cast<uint32_t>(request.matrixLevel)));
-      const std::string start = GetDlgText(kTopLeftEdit);
-      const size_t length = std::min(start.size(), sizeof request.start - 1);
-      std::memcpy(request.start, start.data(), length);
-      request.start[length] = '\0';
-      CloseDialog(dialog, 1);
-      return 1;
-    }
+    case win::WM_COMMAND:
+      return OkCancelCommand(dialog, win::LOWORD(wParam), TakeIndexFields) ? 1 : 0;
     case win::WM_DESTROY:
       RememberDialogPosition(dialog, gIndex.position);
       return 0;
@@ -86,7 +88,7 @@ win::INT_PTR IndexDialogProc(win::HWND dialog, win::UINT message, win::WPARAM wP
 }  // namespace
 
 bool RunInsertIndexDialog(InsertIndexRequest& request) {
-  RegisterTemplate();
+  RegisterTemplatesOnce<BuildTemplate>();
   InsertIndexRequest working = request;
   gIndex.request = &working;
   const intptr_t result = RunDialog(kInsertIndexDialog, IndexDialogProc);

@@ -1,7 +1,5 @@
 // "Must Introduce Predefined Name" and "Choose Name": the name under which a built-in quantity a
 // computation needs enters the notebook, confirmed as suggested or typed by the user.
-#include <algorithm>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -63,6 +61,12 @@ win::INT_PTR IntroduceProc(win::HWND dialog, win::UINT message, win::WPARAM wPar
   }
 }
 
+// OK: the typed name, cut to the caller's buffer.
+bool TakeTypedName() {
+  GetDlgTextInto(kChooseNameEdit, gNaming.typed, gNaming.size);
+  return true;
+}
+
 win::INT_PTR ChooseNameProc(win::HWND dialog, win::UINT message, win::WPARAM wParam, win::LPARAM) {
   switch (message) {
     case win::WM_INITDIALOG:
@@ -71,21 +75,8 @@ win::INT_PTR ChooseNameProc(win::HWND dialog, win::UINT message, win::WPARAM wPa
       SetDlgText(kChooseNameEdit, gNaming.typed);
       FillItemWithBuiltinName(kChooseNamePromptText, gNaming.builtinId);
       return 1;
-    case win::WM_COMMAND: {
-      const int id = win::LOWORD(wParam);
-      if (id == win::IDOK) {
-        // The text is cut to the caller's buffer.
-        const std::string text = GetDlgText(kChooseNameEdit);
-        const size_t length = std::min(text.size(), gNaming.size - 1);
-        std::memcpy(gNaming.typed, text.data(), length);
-        gNaming.typed[length] = '\0';
-        CloseDialog(dialog, 1);
-        return 1;
-      }
-      if (id != win::IDCANCEL) return 0;
-      CloseDialog(dialog, 0);
-      return 1;
-    }
+    case win::WM_COMMAND:
+      return OkCancelCommand(dialog, win::LOWORD(wParam), TakeTypedName) ? 1 : 0;
     case win::WM_DESTROY:
       RememberDialogPosition(dialog, gNaming.choosePosition);
       return 0;

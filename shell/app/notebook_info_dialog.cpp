@@ -18,10 +18,7 @@ namespace {
 constexpr int kStrLockedForAuthor = 554;
 constexpr int kStrLockedForOthers = 555;
 
-void RegisterTemplate() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+void BuildTemplate() {
   DialogBuilder(kNotebookInfoDialog, 476, 344)
       .Button(win::IDOK, {348, 304, 460, 328}, true)
       .Text(11366, {16, 24, 156, 44})
@@ -115,7 +112,7 @@ std::string FormatVersionText(int version) {
 }
 
 int RunNotebookInfoDialog() {
-  RegisterTemplate();
+  RegisterTemplatesOnce<BuildTemplate>();
   return static_cast<int>(RunDialog(kNotebookInfoDialog, NotebookInfoProc));
 }
 

@@ -24,10 +24,7 @@ constexpr int kEnterMenu = 84;
 constexpr int kFallbackSize = 6;
 constexpr int kLargestSize = 127;
 
-void RegisterTemplates() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+void BuildTemplates() {
   DialogBuilder font(kNotebookFontDialog, 460, 330);
   font.Button(win::IDOK, {236, 290, 336, 316}, true)
       .Button(win::IDCANCEL, {348, 290, 448, 316})
@@ -96,6 +93,14 @@ void SizeEdited(int edited) {
 
 DialogListBox* FaceListOf(int id) { return id == kFontFamilyList ? gFont.faces.get() : nullptr; }
 
+bool TakeFontFields() {
+  NotebookFontRequest& request = *gFont.request;
+  request.family = GetDialogListSelection(*gFont.faces);
+  for (int i = 0; i < 3; ++i) request.sizes[i] = GetDlgText(kFontSizeEdits[i]);
+  request.useItalics = GetDlgCheck(kUseItalicsCheck);
+  return true;
+}
+
 win::INT_PTR FontDialogProc(win::HWND dialog, win::UINT message, win::WPARAM wParam,
                             win::LPARAM lParam) {
   if (DialogListItemMessage(message, lParam, FaceListOf)) return 1;
@@ -115,26 +120,18 @@ win::INT_PTR FontDialogProc(win::HWND dialog, win::UINT message, win::WPARAM wPa
     case win::WM_COMMAND: {
       const int id = win::LOWORD(wParam);
       const int code = win::HIWORD(wParam);
-      if (id == win::IDCANCEL) {
-        CloseDialog(dialog, 0);
-        return 1;
-      }
-      bool confirmed = id == win::IDOK;
+      if (OkCancelCommand(dialog, id, TakeFontFields)) return 1;
       if (id == kFontFamilyList && DialogResult() < 0) {
         SetDialogListNotifyCode(code);
         // A double click on a face confirms the dialog, as OK does.
-        confirmed = DialogListNotify(*gFont.faces) && DoubleClick() && !gFont.busy;
+        const bool confirmed = DialogListNotify(*gFont.faces) && DoubleClick() && !gFont.busy;
         DoubleClick() = false;
+        if (confirmed) OkCancelCommand(dialog, win::IDOK, TakeFontFields);
+        return 1;
       }
       for (int i = 0; i < 3; ++i)
         if (id == kFontSizeEdits[i] && code == win::EN_CHANGE && gFont.ready && !gFont.busy)
           SizeEdited(i);
-      if (!confirmed) return 1;
-      NotebookFontRequest& request = *gFont.request;
-      request.family = GetDialogListSelection(*gFont.faces);
-      for (int i = 0; i < 3; ++i) request.sizes[i] = GetDlgText(kFontSizeEdits[i]);
-      request.useItalics = GetDlgCheck(kUseItalicsCheck);
-      CloseDialog(dialog, 1);
       return 1;
     }
     case win::WM_DESTROY:
@@ -153,6 +150,14 @@ struct KeysState {
 };
 KeysState gKeys;
 
+bool TakeKeystrokeFields() {
+  for (int i = 0; i < 4; ++i)
+    gKeys.request->keyRoles[i] = static_cast<int32_t>(GetComboMenuValue(
+        kEnterMenu, kKeyRoleCombos[i], static_cast<uint32_t>(gKeys.request->keyRoles[i])));
+  gKeys.request->hyphenSubtracts = GetDlgCheck(kHyphenSubtractsCheck);
+  return true;
+}
+
 win::INT_PTR KeysDialogProc(win::HWND dialog, win::UINT message, win::WPARAM wParam,
                             win::LPARAM lParam) {
   const std::span<const uint32_t> roles = PopupValueTable(kEnterMenu);
@@ -169,20 +174,8 @@ win::INT_PTR KeysDialogProc(win::HWND dialog, win::UINT message, win::WPARAM wPa
     case win::WM_DRAWITEM:
       DrawMenuComboEntry(kEnterMenu, *reinterpret_cast<const win::DRAWITEMSTRUCT*>(lParam));
       return 1;
-    case win::WM_COMMAND: {
-      const int id = win::LOWORD(wParam);
-      if (id == win::IDCANCEL) {
-        CloseDialog(dialog, 0);
-        return 1;
-      }
-      if (id != win::IDOK) return 0;
-      for (int i = 0; i < 4; ++i)
-        gKeys.request->keyRoles[i] = static_cast<int32_t>(GetComboMenuValue(
-            kEnterMenu, kKeyRoleCombos[i], static_cast<uint32_t>(gKeys.request->keyRoles[i])));
-      gKeys.request->hyphenSubtracts = GetDlgCheck(kHyphenSubtractsCheck);
-      CloseDialog(dialog, 1);
-      return 1;
-    }
+    case win::WM_COMMAND:
+      return OkCancelCommand(dialog, win::LOWORD(wParam), TakeKeystrokeFields) ? 1 : 0;
     case win::WM_DESTROY:
       RememberDialogPosition(dialog, gKeys.position);
       return 0;
@@ -211,7 +204,7 @@ bool UpdateFontSizeFields(int edited, int sizes[3]) {
 }
 
 int RunNotebookFontDialog(NotebookFontRequest& request) {
-  RegisterTemplates();
+  RegisterTemplatesOnce<BuildTemplates>();
   NotebookFontRequest working = request;
   gFont.request = &working;
   const intptr_t result = RunDialog(kNotebookFontDialog, FontDialogProc);
@@ -224,7 +217,7 @@ int RunNotebookFontDialog(NotebookFontRequest& request) {
 }
 
 int RunKeystrokePrefsDialog(KeystrokePrefsRequest& request) {
-  RegisterTemplates();
+  RegisterTemplatesOnce<BuildTemplates>();
   KeystrokePrefsRequest working = request;
   gKeys.request = &working;
   const intptr_t result = RunDialog(kKeystrokePrefsDialog, KeysDialogProc);

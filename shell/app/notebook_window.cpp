@@ -74,6 +74,8 @@ NotebookWidget::NotebookWidget(NotebookView* view) : view_(view) {
   pane_ = openWindow(FileNameOf(view->path), area.right > 0 ? &zone : nullptr, kDocumentPane);
   AddAdHocMenuItem(kWindowMenu, FileNameOf(view->path), ChooseNotebookWindow, reinterpret_cast<intptr_t>(this));
   layOut();
+  // Maximised like the notebook windows before it, so that it follows the main window's size.
+  if (pane_->window() != nullptr) pane_->place();
 }
 
 NotebookWidget::~NotebookWidget() {
@@ -175,8 +177,20 @@ bool NotebookWidget::canClose() {
   return view_->canCloseView(false);
 }
 
+void NotebookWidget::showTitle() {
+  std::string title = FileNameOf(view_->path);
+  if (view_->doc != nullptr && view_->doc->modified) title += " *";
+  if (pane_ == nullptr || title == shownTitle_) return;
+  shownTitle_ = title;
+  pane_->setTitle(title.c_str());
+}
+
+void ShowNotebookTitles() {
+  for (NotebookWidget* widget : Widgets()) widget->showTitle();
+}
+
 void NotebookWidget::retitle() {
-  if (pane_) pane_->setTitle(FileNameOf(view_->path));
+  showTitle();
   // The window list names the file too; the renamed item goes to the end of the list.
   const intptr_t data = reinterpret_cast<intptr_t>(this);
   RemoveAdHocMenuItem(kWindowMenu, data);
@@ -307,6 +321,9 @@ void ShellViewServices::BringViewToFront(NotebookView* view) {
   if (widget->pane()) {
     win::ShowWindow(widget->pane()->window(), win::SW_SHOW);
     widget->pane()->activate();
+    // A new window is the MDI client's active child from its creation, before it had a pane to
+    // tell: the client says nothing then, and the pane takes the keys, caret and hover itself.
+    widget->pane()->becomeActive();
   }
   widget->becomeActive();
 }

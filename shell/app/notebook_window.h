@@ -2,6 +2,8 @@
 // caret; and the view services that tie the notebook core's views to these windows.
 #pragma once
 
+#include <string>
+
 #include "core/selection.h"
 #include "ports/pane_widget.h"
 #include "ports/panorama_widget.h"
@@ -45,6 +47,9 @@ class NotebookWidget : public PanoramaWidget, public KeyFocus {
   bool canClose() override;
   // Takes the pane window's title from the view's path.
   void retitle();
+  // Shows the notebook's file name as the window's title, marked with " *" while the notebook has
+  // unsaved changes (the main window shows it beside its own while the notebook is maximised).
+  void showTitle();
   // Asks that the window scroll to show `entry` (null: the view's selection) once the message
   // being handled is done; revealRequested does it.
   void requestReveal(const SelEntry* entry);
@@ -63,6 +68,7 @@ class NotebookWidget : public PanoramaWidget, public KeyFocus {
   PaneWidget* pane_ = nullptr;
   bool revealAsked_ = false;
   SelEntry reveal_{};  // what to show; a null object: the selection
+  std::string shownTitle_;
 };
 
 // The notebook window of a view, or null.
@@ -73,6 +79,9 @@ NotebookWidget* FrontNotebookWidget();
 // command that grew the notebook (a graph made under an equation) gets the room it needs.
 void LayOutFrontNotebook();
 int NotebookWindowCount();
+// Brings every notebook window's title up to date with its file name and changed mark; the idle
+// pass calls it.
+void ShowNotebookTitles();
 // Scrolls each notebook window to what a command asked it to show; the main loop calls it after
 // each message it handles (as it brings the highlights up to date).
 void RevealRequestedSelections();

@@ -8,19 +8,21 @@
 #include "base/app_strings.h"
 #include "base/errors.h"
 #include "core/current_document.h"
+#include "core/current_objects.h"
 #include "core/notebook_settings.h"
-#include "ports/colours.h"
 #include "platform/win/window_owner.h"
+#include "ports/colours.h"
 #include "ports/pane_widget.h"
+#include "richtext/style_table.h"
 #include "shell/app/application.h"
 #include "shell/app/command_table.h"
 #include "shell/app/menu_commands.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_commands.h"
+#include "shell/app/toolbars.h"
 #include "shell/app/window_classes.h"
 #include "shell/ui/hover_tips.h"
-#include "core/current_objects.h"
 #include "view/palette/name_palette.h"
 #include "view/palette/palette_drawing.h"
 
@@ -378,6 +380,33 @@ void InvalidatePaletteButtons() {
   PaletteState& state = State();
   if (state.pane != nullptr) state.pane->invalidate(nullptr);
   if (state.subPane != nullptr) state.subPane->invalidate(nullptr);
+}
+
+void RedrawPalette() {
+  PaletteToggles now;
+  if (gCurDoc != nullptr && gCurSettings != nullptr) {
+    now.rulers = gCurSettings->showRulers != 0;
+    now.autoSimplify = gAutoSimplifyOn != 0;
+    now.autoCasing = gAutoCasingOn != 0;
+  }
+  if (now == ToggleTable()) return;
+  ToggleTable() = now;
+  InvalidatePaletteButtons();
+  InvalidateToolbarButtons();
+}
+
+StyleButtonFace CommentStyleButtonFace(int style) {
+  const TextStyle& record = StyleRecord(style);
+  const TextStyle& natural = StyleRecord(kNaturalStyle);
+  StyleButtonFace face;
+  face.letter = static_cast<char>(record.sampleChar);
+  face.face =
+      record.fontName[0] == '*' || record.fontName[0] == 0 ? natural.fontName : record.fontName;
+  if (record.size > kSizeMixed && record.size < kSizeUnchanged / 2)
+    face.sizeSteps = record.size - kSizeUnchanged;
+  face.bold = record.bold == kStyleOn;
+  face.italic = record.italicCode() == kStyleOn;
+  return face;
 }
 
 void ClosePaletteWindow() {

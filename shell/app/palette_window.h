@@ -7,6 +7,7 @@
 #include "base/zone.h"
 #include "core/objects.h"
 #include "platform/win/win.h"
+#include "view/palette/palette_drawing.h"
 #include "view/palette/palette_grid.h"
 
 namespace zv {
@@ -31,6 +32,13 @@ void FollowNotebookNames(ObjHandle root);
 void ClosePaletteWindow();
 // The buttons of the palette and its sub-palette are drawn again (a readout they show changed).
 void InvalidatePaletteButtons();
+// Copies the front notebook's switches (rulers, auto-simplify, auto-casing) into the toggle
+// buttons' table; when one changed, the palette and the toolbars are drawn again. Called after
+// every message.
+void RedrawPalette();
+// A comment style's button: the style's sample letter in the style as the natural text style
+// refines it (installed as the palette's style button source at start-up).
+StyleButtonFace CommentStyleButtonFace(int style);
 
 // What the program shows now, for tests and the docs picture.
 PaletteKind PaletteKindShown();

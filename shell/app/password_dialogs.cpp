@@ -13,10 +13,7 @@ namespace {
 
 constexpr int kStrWrongPassword = 1471;
 
-void RegisterTemplates() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+void BuildTemplates() {
   DialogBuilder(kChoosePasswordDialog, 388, 274)
       .Text(9833, {24, 24, 364, 88})
       .Edit(kChoosePasswordEdit, {24, 96, 364, 122}, win::ES_PASSWORD)
@@ -44,6 +41,18 @@ DialogPosition& Position() {
   return gPassword.positions[gPassword.edit == kChoosePasswordEdit ? 0 : 1];
 }
 
+// OK: the typed password, refused (selected for typing again) when the check says it is wrong.
+bool TakePassword() {
+  std::string typed = GetDlgText(gPassword.edit).substr(0, kPasswordLimit);
+  if (gPassword.accept != nullptr && !(*gPassword.accept)(typed)) {
+    AlertById(kStrWrongPassword);
+    SelectDlgEditText(gPassword.edit, 0, static_cast<int>(typed.size()));
+    return false;
+  }
+  gPassword.request->passwordText = std::move(typed);
+  return true;
+}
+
 win::INT_PTR PasswordDialogProc(win::HWND dialog, win::UINT message, win::WPARAM wParam,
                                 win::LPARAM) {
   switch (message) {
@@ -52,23 +61,8 @@ win::INT_PTR PasswordDialogProc(win::HWND dialog, win::UINT message, win::WPARAM
       PlaceDialog(dialog, Position());
       SetDlgText(gPassword.edit, gPassword.request->passwordText.substr(0, kPasswordLimit));
       return 1;
-    case win::WM_COMMAND: {
-      const int id = win::LOWORD(wParam);
-      if (id == win::IDCANCEL) {
-        CloseDialog(dialog, 0);
-        return 1;
-      }
-      if (id != win::IDOK) return 0;
-      std::string typed = GetDlgText(gPassword.edit).substr(0, kPasswordLimit);
-      if (gPassword.accept != nullptr && !(*gPassword.accept)(typed)) {
-        AlertById(kStrWrongPassword);
-        SelectDlgEditText(gPassword.edit, 0, static_cast<int>(typed.size()));
-        return 1;
-      }
-      gPassword.request->passwordText = std::move(typed);
-      CloseDialog(dialog, 1);
-      return 1;
-    }
+    case win::WM_COMMAND:
+      return OkCancelCommand(dialog, win::LOWORD(wParam), TakePassword) ? 1 : 0;
     case win::WM_DESTROY:
       RememberDialogPosition(dialog, Position());
       return 0;
@@ -79,7 +73,7 @@ win::INT_PTR PasswordDialogProc(win::HWND dialog, win::UINT message, win::WPARAM
 
 int RunPasswordDialog(int templateId, int edit, PasswordRequest& request,
                       const std::function<bool(const std::string&)>* accept) {
-  RegisterTemplates();
+  RegisterTemplatesOnce<BuildTemplates>();
   gPassword.request = &request;
   gPassword.edit = edit;
   gPassword.accept = accept;

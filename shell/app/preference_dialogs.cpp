@@ -35,10 +35,7 @@ constexpr unsigned kIntegrationPicture = 18048;
 constexpr win::DWORD kCheck = win::BS_AUTOCHECKBOX | win::WS_TABSTOP;
 constexpr win::DWORD kRadio = win::BS_AUTORADIOBUTTON;
 
-void RegisterTemplates() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+void BuildTemplates() {
   DialogBuilder(kGraphCreationPrefsDialog, 420, 200)
       .Text(7527, {16, 16, 404, 36})
       .Text(7528, {16, 48, 404, 68})
@@ -201,10 +198,11 @@ win::INT_PTR PrefsDialogProc(win::HWND dialog, win::UINT message, win::WPARAM wP
     }
     case win::WM_COMMAND: {
       const int id = win::LOWORD(wParam);
-      if (id == win::IDOK || id == win::IDCANCEL) {
-        EndDialog(dialog, id == win::IDOK ? 1 : 0);
+      if (OkCancelCommand(dialog, id, [] {
+            gShown->copyBack();
+            return true;
+          }))
         return 1;
-      }
       if (gShown->react && !gBusy && DialogResult() < 0) {
         gBusy = true;
         gShown->react(id, win::HIWORD(wParam));
@@ -223,7 +221,7 @@ win::INT_PTR PrefsDialogProc(win::HWND dialog, win::UINT message, win::WPARAM wP
 // Runs the dialog over a working copy of the request, copied back when the result is not 0.
 template <typename Request>
 int RunPrefs(PrefsDialog& shown, Request& request, Request& working) {
-  RegisterTemplates();
+  RegisterTemplatesOnce<BuildTemplates>();
   working = request;
   gShown = &shown;
   gBusy = true;

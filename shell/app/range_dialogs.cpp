@@ -3,7 +3,6 @@
 // engine's field routines compute the separation, the end or the number of points from the
 // others); "OK" refuses a number of points no table can hold and keeps the dialog open with what
 // was typed. The dialogs work on a copy of the request, so "Cancel" leaves it as it came.
-#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -23,12 +22,6 @@ namespace {
 
 constexpr int kAlgorithmMenu = 49;
 
-void CopyField(DialogField& field, const std::string& text) {
-  const size_t length = std::min(text.size(), sizeof field - 1);
-  std::memcpy(field, text.data(), length);
-  field[length] = '\0';
-}
-
 // The fields of a range and the edits that show them, in the order of RangeEdit.
 struct RangeEdits {
   DialogField* fields[4];
@@ -38,7 +31,7 @@ struct RangeEdits {
     for (int i = 0; i < 4; ++i) SetDlgText(edits[i], *fields[i]);
   }
   void Read() const {
-    for (int i = 0; i < 4; ++i) CopyField(*fields[i], GetDlgText(edits[i]));
+    for (int i = 0; i < 4; ++i) GetDlgTextInto(edits[i], *fields[i], sizeof *fields[i]);
   }
   // Rewrites the edits whose field the engine changed, leaving the caret at the end.
   void ShowChanged() const {
@@ -282,7 +275,7 @@ win::INT_PTR InitialValueProc(win::HWND dialog, win::UINT message, win::WPARAM w
       return 1;
     case win::WM_COMMAND:
       if (win::LOWORD(wParam) != win::IDOK) return 0;
-      CopyField(gRange.initialValue, GetDlgText(kInitialValueEdit));
+      GetDlgTextInto(kInitialValueEdit, gRange.initialValue, sizeof gRange.initialValue);
       EndRangeDialog(dialog, 1);
       return 1;
     default:

@@ -119,21 +119,30 @@ void RevertCommand(int) {
 // only what the clipboard took.
 void CopyCommand(int) {
   if (CommentTextEdited()) {
-    CopyCommentSelection();
+    CopyCommentToClipboard(false, CommentCopyKind::kRichAndPlain);
     return;
   }
   CopySelection();
 }
 
 void CutCommand(int) {
-  if (CommentTextEdited() ? CopyCommentSelection() : CopySelection()) DoCommand(kCmdCut);
+  const bool copied = CommentTextEdited()
+                          ? CopyCommentToClipboard(false, CommentCopyKind::kRichAndPlain)
+                          : CopySelection();
+  if (copied) DoCommand(kCmdCut);
 }
 
-void CopyAsPictureCommand(int) { CopySelectionAsPicture(); }
+void CopyAsPictureCommand(int) {
+  if (CommentTextEdited()) {
+    CopyCommentToClipboard(true, CommentCopyKind::kPlainOnly);
+    return;
+  }
+  CopySelectionAsPicture();
+}
 
 void CopyAsExprcodeCommand(int) {
   if (CommentTextEdited()) {
-    CopyCommentSelection(CommentCopyKind::kPlainOnly);
+    CopyCommentToClipboard(false, CommentCopyKind::kPlainOnly);
     return;
   }
   CopySelectionAsExprcode();

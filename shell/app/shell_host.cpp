@@ -2,8 +2,11 @@
 
 #include <QApplication>
 #include <QColorDialog>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QStandardPaths>
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -73,14 +76,27 @@ int ShellHost::MessageBox(const char* text, const char* caption, unsigned type) 
 
 namespace {
 
+// The user's documents folder (ending in '/'), or empty when there is none.
+std::string DocumentsFolder() {
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (documents.isEmpty() || !QFileInfo(documents).isDir()) return {};
+  return QDir(documents).absolutePath().toStdString() + "/";
+}
+
 // Where a file dialog starts: in the folder of the file chosen last, else where the caller asks,
-// else in the current folder.
+// else in the current folder. A program started from the desktop runs in the home folder: its
+// first dialog starts in the user's documents folder instead, where there is one.
 std::string DialogStartFolder(const std::string& asked) {
   AppPaths& paths = CurrentAppPaths();
   if (!paths.lastDialogFolder.empty()) return paths.lastDialogFolder;
-  if (!asked.empty()) return asked;
   RefreshCurrentFolder();
-  return paths.currentFolder;
+  std::string folder = asked.empty() ? paths.currentFolder : asked;
+  const std::string home = QDir::homePath().toStdString() + "/";
+  if (PathsEqual(folder, home)) {
+    const std::string documents = DocumentsFolder();
+    if (!documents.empty()) folder = documents;
+  }
+  return folder;
 }
 
 bool RunQtFileDialog(const FileDialogRequest& request, std::string& path) {

@@ -75,17 +75,13 @@ void InitTaylorDialog(win::HWND dialog) {
   gTaylor.ready = true;
 }
 
-void EndTaylorDialog(win::HWND dialog, int result) {
-  if (result > 0) {
-    TaylorSeriesRequest& request = *gTaylor.request;
-    request.variableRow = GetDialogListSelection(*gTaylor.variables);
-    request.pointIsName = GetDlgRadio(kTaylorZeroRadio, kTaylorNameRadio) == 1;
-    request.pointRow = GetDialogListSelection(*gTaylor.points);
-    request.highestOrder = GetDlgInt(kTaylorOrderEdit);
-  }
-  gTaylor.ready = false;
-  gTaylor.view.reset();
-  CloseDialog(dialog, result);
+bool TakeTaylorFields() {
+  TaylorSeriesRequest& request = *gTaylor.request;
+  request.variableRow = GetDialogListSelection(*gTaylor.variables);
+  request.pointIsName = GetDlgRadio(kTaylorZeroRadio, kTaylorNameRadio) == 1;
+  request.pointRow = GetDialogListSelection(*gTaylor.points);
+  request.highestOrder = GetDlgInt(kTaylorOrderEdit);
+  return true;
 }
 
 void ListCommand(int itemId, int code) {
@@ -113,10 +109,7 @@ win::INT_PTR TaylorProc(win::HWND dialog, win::UINT message, win::WPARAM wParam,
     case win::WM_COMMAND: {
       const int id = win::LOWORD(wParam);
       const int code = win::HIWORD(wParam);
-      if (id == win::IDOK || id == win::IDCANCEL) {
-        EndTaylorDialog(dialog, id == win::IDOK ? 1 : 0);
-        return 1;
-      }
+      if (OkCancelCommand(dialog, id, TakeTaylorFields)) return 1;
       if (ListOf(id) != nullptr) {
         ListCommand(id, code);
         return 1;
@@ -130,6 +123,8 @@ win::INT_PTR TaylorProc(win::HWND dialog, win::UINT message, win::WPARAM wParam,
       return 0;
     }
     case win::WM_DESTROY:
+      gTaylor.ready = false;
+      gTaylor.view.reset();
       RememberDialogPosition(dialog, gTaylor.position);
       return 0;
     default:

@@ -8,10 +8,7 @@ namespace {
 
 constexpr int kRenameToolbarPrompt = 359;
 
-void RegisterTemplate() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+void BuildTemplate() {
   DialogBuilder(kRenameToolbarDialog, 280, 120)
       .Text(kRenameToolbarPrompt, {17, 12, 263, 32})
       .Edit(kRenameToolbarEdit, {17, 40, 263, 62})
@@ -26,6 +23,11 @@ struct RenameState {
 };
 RenameState gRename;
 
+bool TakeToolbarName() {
+  *gRename.name = GetDlgText(kRenameToolbarEdit).substr(0, kToolbarNameLimit);
+  return true;
+}
+
 win::INT_PTR RenameToolbarDialogProc(win::HWND dialog, win::UINT message, win::WPARAM wParam, win::LPARAM) {
   switch (message) {
     case win::WM_INITDIALOG:
@@ -33,15 +35,8 @@ win::INT_PTR RenameToolbarDialogProc(win::HWND dialog, win::UINT message, win::W
       PlaceDialog(dialog, gRename.position);
       SetDlgText(kRenameToolbarEdit, gRename.name->substr(0, kToolbarNameLimit));
       return 1;
-    case win::WM_COMMAND: {
-      const int id = win::LOWORD(wParam);
-      if (id == win::IDOK) *gRename.name = GetDlgText(kRenameToolbarEdit).substr(0, kToolbarNameLimit);
-      if (id == win::IDOK || id == win::IDCANCEL) {
-        CloseDialog(dialog, id == win::IDOK ? 1 : 0);
-        return 1;
-      }
-      return 0;
-    }
+    case win::WM_COMMAND:
+      return OkCancelCommand(dialog, win::LOWORD(wParam), TakeToolbarName) ? 1 : 0;
     case win::WM_DESTROY:
       RememberDialogPosition(dialog, gRename.position);
       return 0;
@@ -53,7 +48,7 @@ win::INT_PTR RenameToolbarDialogProc(win::HWND dialog, win::UINT message, win::W
 }  // namespace
 
 int RunRenameToolbarDialog(std::string& name) {
-  RegisterTemplate();
+  RegisterTemplatesOnce<BuildTemplate>();
   gRename.name = &name;
   const intptr_t result = RunDialog(kRenameToolbarDialog, RenameToolbarDialogProc);
   gRename.name = nullptr;

@@ -160,7 +160,8 @@ void PaintStrip(win::HWND window) {
     StripPort& port = *toolbar.port;
     for (int i = 0; i < static_cast<int>(toolbar.codes.size()); ++i) {
       const Zone zone = ButtonZone(toolbar, i);
-      DrawPaletteButton(port, toolbar.codes[static_cast<size_t>(i)], zone, State().look);
+      const int code = toolbar.codes[static_cast<size_t>(i)];
+      DrawPaletteButton(port, code, zone, State().look, ToggleShownOff(code));
       if (toolbar.hot == i) PaintEdge(port, zone, true);
       if (toolbar.hot == kHeldBase + i) port.invertZone({zone.left + 1, zone.top + 1, zone.right - 1, zone.bottom - 1, 0, 0});
     }
@@ -541,6 +542,11 @@ void ToggleToolbar(int toolbar) {
   if (toolbar < 0 || toolbar >= static_cast<int>(places.size())) return;
   places[static_cast<size_t>(toolbar)].shown = !places[static_cast<size_t>(toolbar)].shown;
   Arrange();
+}
+
+void InvalidateToolbarButtons() {
+  for (const Toolbar& toolbar : State().toolbars)
+    if (toolbar.strip != nullptr) win::InvalidateRect(toolbar.strip, nullptr, 0);
 }
 
 void HideAllToolbars() {

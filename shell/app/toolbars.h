@@ -47,6 +47,9 @@ std::unique_ptr<Menu> BuildToolbarListMenu();
 // The toolbar pop-ups' commands: hide all, show all, or show / hide one toolbar.
 void ToolbarListCommand(int code);
 
+// Every toolbar's buttons are painted again (a toggle they show changed).
+void InvalidateToolbarButtons();
+
 int ToolbarCount();
 bool ToolbarShown(int toolbar);
 win::HWND ToolbarWindow(int toolbar);

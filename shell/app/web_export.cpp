@@ -25,10 +25,7 @@ constexpr int kStrReplaceWebFiles = 1400;
 constexpr char kHtaccessName[] = ".htaccess";
 constexpr char kHtaccessLine[] = "AddType plugin/x-pendrake zvp";
 
-void RegisterTemplate() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+void BuildTemplate() {
   DialogBuilder(kSaveAsWebPageDialog, 538, 392)
       .Add(win::kButtonClass, win::BS_GROUPBOX, 11110, {12, 8, 532, 228})
       .Add(win::kButtonClass, win::BS_GROUPBOX, 11111, {12, 236, 532, 344})
@@ -81,7 +78,7 @@ bool MayReplace(const std::string& folder, const std::string& base) {
 }  // namespace
 
 int RunSaveAsWebPageDialog(WebPageRequest& request) {
-  RegisterTemplate();
+  RegisterTemplatesOnce<BuildTemplate>();
   return RunTextFieldsDialog(kSaveAsWebPageDialog, {{kWebPageTitleEdit, &request.pageTitle},
                                                     {kWebPageParagraphEdit, &request.pageParagraph}});
 }

@@ -11,10 +11,7 @@ namespace {
 constexpr int kOkPrintText = 10853;
 constexpr int kCancelPrintingText = 10854;
 
-void RegisterTemplates() {
-  static bool registered = false;
-  if (registered) return;
-  registered = true;
+void BuildTemplates() {
   DialogBuilder(kPrintingDialog, 300, 150)
       .Text(615, {20, 16, 280, 36})
       .Text(kPrintingDocumentText, {20, 40, 280, 60})
@@ -75,11 +72,9 @@ win::INT_PTR PrintWideProc(win::HWND dialog, win::UINT message, win::WPARAM wPar
       PlaceDialog(dialog, position);
       SetDlgText(kPrintWideText, FillPrintWideText(GetDlgText(kPrintWideText), gPagesAcross));
       return 1;
-    case win::WM_COMMAND: {
-      const int id = win::LOWORD(wParam);
-      if (id == win::IDOK || id == win::IDCANCEL) CloseDialog(dialog, id == win::IDOK ? 1 : 0);
+    case win::WM_COMMAND:
+      OkCancelCommand(dialog, win::LOWORD(wParam));
       return 1;
-    }
     case win::WM_DESTROY:
       RememberDialogPosition(dialog, position);
       return 0;
@@ -91,7 +86,7 @@ win::INT_PTR PrintWideProc(win::HWND dialog, win::UINT message, win::WPARAM wPar
 }  // namespace
 
 win::HWND OpenPrintingWindow(const std::string& documentName) {
-  RegisterTemplates();
+  RegisterTemplatesOnce<BuildTemplates>();
   gPrinting.documentName = documentName;
   win::HWND owner = win::IsWindow(DialogOwner()) ? DialogOwner() : nullptr;
   gPrinting.window = win::CreateDialogParam(nullptr, kPrintingDialog, owner, PrintingProc, 0);
@@ -122,7 +117,7 @@ void PumpPrintingWindow(win::HWND window) {
 }
 
 int RunPrintWideDialog(int pagesAcross) {
-  RegisterTemplates();
+  RegisterTemplatesOnce<BuildTemplates>();
   gPagesAcross = pagesAcross;
   return RunDialog(kPrintWideDialog, PrintWideProc) == 1 ? 1 : 0;
 }

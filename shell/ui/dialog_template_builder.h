@@ -68,4 +68,12 @@ class DialogBuilder {
   win::DialogTemplate t_;
 };
 
+// Runs Build, which registers a file's dialog templates, the first time one of its dialogs is
+// asked for; later calls do nothing.
+template <void (*Build)()>
+void RegisterTemplatesOnce() {
+  static const bool registered = (Build(), true);
+  static_cast<void>(registered);
+}
+
 }  // namespace zv

@@ -87,6 +87,16 @@ void CloseDialog(win::HWND dialog, intptr_t result) {
   win::EndDialog(dialog, result);
 }
 
+bool OkCancelCommand(win::HWND dialog, int id, bool (*accept)()) {
+  if (id == win::IDCANCEL) {
+    CloseDialog(dialog, 0);
+    return true;
+  }
+  if (id != win::IDOK) return false;
+  if (accept == nullptr || accept()) CloseDialog(dialog, 1);
+  return true;
+}
+
 void PlaceDialog(win::HWND dialog, DialogPosition& position) {
   win::RECT work, rect;
   win::GetWorkArea(&work);
@@ -152,6 +162,13 @@ std::string GetDlgText(int id) {
   win::UINT length = win::GetDlgItemText(CurrentDialog(), id, text.data(), kDialogTextLimit + 1);
   text.resize(length);
   return text;
+}
+
+void GetDlgTextInto(int id, char* buffer, size_t size) {
+  const std::string text = GetDlgText(id);
+  const size_t length = std::min(text.size(), size - 1);
+  std::copy_n(text.data(), length, buffer);
+  buffer[length] = '\0';
 }
 
 void SetDlgInt(int id, int n) {

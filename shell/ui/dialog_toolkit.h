@@ -29,6 +29,10 @@ bool& DoubleClick();
 intptr_t RunDialog(int templateId, win::DLGPROC procedure);
 // Ends the current dialog with result (after its procedure copied back what it reports).
 void CloseDialog(win::HWND dialog, intptr_t result);
+// The OK and Cancel branch of a dialog procedure's WM_COMMAND for command id: Cancel ends the
+// dialog with 0; OK ends it with 1 once accept (when there is one) has taken the fields, and
+// leaves it open, the input kept, when accept refuses them. False for any other command.
+bool OkCancelCommand(win::HWND dialog, int id, bool (*accept)() = nullptr);
 
 // Where a dialog reopens: (-1, -1) the first time, which centres it.
 struct DialogPosition {
@@ -52,6 +56,8 @@ void EnableDlgItem(int id, int on);
 void SelectDlgEditText(int id, int start, int end);
 void SetDlgText(int id, const std::string& text);
 std::string GetDlgText(int id);  // at most kDialogTextLimit characters
+// The item's text cut to a buffer of size bytes (size > 0), always ended with a 0.
+void GetDlgTextInto(int id, char* buffer, size_t size);
 void SetDlgInt(int id, int n);
 int GetDlgInt(int id);  // 0 when the text is no number
 void SetDlgReal(int id, double x);

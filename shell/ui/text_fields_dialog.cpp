@@ -21,17 +21,13 @@ win::INT_PTR TextFieldsProc(win::HWND dialog, win::UINT message, win::WPARAM wPa
       PlaceDialog(dialog, gFields.positions[gFields.templateId]);
       for (const TextField& field : *gFields.fields) SetDlgText(field.id, *field.text);
       return 1;
-    case win::WM_COMMAND: {
-      const int id = win::LOWORD(wParam);
-      if (id == win::IDOK) {
+    case win::WM_COMMAND:
+      OkCancelCommand(dialog, win::LOWORD(wParam), [] {
         for (const TextField& field : *gFields.fields)
           *field.text = GetDlgText(field.id).substr(0, kDialogFieldLimit);
-        CloseDialog(dialog, 1);
-      } else if (id == win::IDCANCEL) {
-        CloseDialog(dialog, 0);
-      }
+        return true;
+      });
       return 1;
-    }
     case win::WM_DESTROY:
       RememberDialogPosition(dialog, gFields.positions[gFields.templateId]);
       return 0;

@@ -78,8 +78,17 @@ INSTANTIATE_TEST_SUITE_P(
                       StepCase{FactorStep, "-x^2+1", "-((x+1)*(x-1))"},
                       StepCase{FactorStep, "a*x^2-a", "a*(x+1)*(x-1)"},
                       StepCase{FactorStep, "2.5*x^2-2.5", "2.5*(x+1)*(x-1)"},
-                      // The quartic left after the trial factors asks first; the script declines.
-                      StepCase{FactorStep, "x^6-1", "(x+1)*(x-1)*(x^4+x^2+1)"},
+                      // The quartic left after the trial factors splits into the rational
+                      // quadratics x^2 + x + 1 and x^2 - x + 1 without a question, each into its
+                      // exact roots; so does x^4 - 5x^2 + 6 into x^2 - 3 and x^2 - 2.
+                      StepCase{FactorStep, "x^6-1",
+                               "(x+1)*(x-1)*(x+1/2+(1/2)*sqrt(3)*i)*(x+1/2-(1/2)*sqrt(3)*i)*"
+                               "(x-1/2+(1/2)*sqrt(3)*i)*(x-1/2-(1/2)*sqrt(3)*i)"},
+                      StepCase{FactorStep, "x^4-5*x^2+6",
+                               "(x+sqrt(3))*(x-sqrt(3))*(x+sqrt(2))*(x-sqrt(2))"},
+                      // No pair of roots of x^4 - 2 makes a rational quadratic: the script
+                      // declines the quartic formula.
+                      StepCase{FactorStep, "x^4-2", "x^4-2"},
                       StepCase{FactorOverRealsStep, "x^2+1", "x^2+1"},
                       StepCase{FactorOverRealsStep, "x^3+x", "x*(x^2+1)"},
                       StepCase{FactorNiceStep, "x^2-1/4", "(1/4)*(2*x+1)*(2*x-1)"}));

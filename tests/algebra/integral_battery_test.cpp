@@ -56,5 +56,49 @@ TEST_F(IntegralBatteryTest, LinearOverQuadraticIsAlwaysSolvedRight) {
   EXPECT_EQ(tally.unsolved + tally.failed, 0) << "left:" << tally.left;
 }
 
+// What no rule holds and no handler reaches: a substitution u = g(x) where the integrand is a
+// function of g(x) times g'(x) (with x = u^2 for u = sqrt(x), e^(2x) = u^2 for u = e^x), and
+// integration by parts that differentiates the logarithm, the inverse function or the
+// polynomial. Each is answered by Simplify, and rightly; an integrand
+// neither method finishes (sin(ln x) would need parts round a cycle) stays unevaluated.
+TEST_F(IntegralBatteryTest, SubstitutionAndPartsAnswerWhatNoRuleHolds) {
+  const BatteryIntegrand kReached[] = {
+      {"x*sin(x^2)", -2, 2},        {"x*e^(x^2)", -1, 1},         {"cos(x)*e^(sin(x))", -2, 2},
+      {"x^2*sqrt(x^3+1)", 0, 2},    {"sin(x)/(1+cos(x)^2)", -2, 2}, {"ln(ln(x))/x", 1.5, 4},
+      {"x*sec(x)^2", -1, 1},        {"sqrt(x)*ln(x)", 0.5, 3},     {"ln(x)/sqrt(x)", 0.5, 3},
+      {"ln(1+x^2)/x^2", 0.5, 3},    {"x^2/e^x", -1, 1},           {"x^3*cosh(x^2)", -1, 1},
+      {"ln(x^2)", 0.5, 3},          {"1/(1+sqrt(x))", 0.5, 3},    {"x^2*ln(x^2+1)", -2, 2},
+      {"sqrt(x)/(1+x)", 0.5, 3},    {"e^x/(e^(2*x)+1)", -2, 2},   {"e^(3*x)/(1+e^x)", -2, 2},
+  };
+  for (const BatteryIntegrand& c : kReached) {
+    BatteryAnswer answer = IntegrateForBattery(c.integrand);
+    EXPECT_EQ(answer.route, BatteryRoute::kSimplify) << c.integrand;
+    std::string why;
+    if (answer.route == BatteryRoute::kSimplify)
+      EXPECT_TRUE(AntiderivativeAgrees(c, answer.antiderivative, &why))
+          << c.integrand << " gave " << answer.antiderivative << ", " << why;
+  }
+  EXPECT_EQ(IntegrateForBattery("sin(ln(x))").route, BatteryRoute::kUnsolved);
+}
+
+// Rational functions whose denominators have roots other than ±1 and ±2, through Expand:
+// irrational real roots in pairs (x^2 - 3, x^2 - 2) and the quadratics of complex pairs
+// (x^2 ± x + 1), found from numeric roots and checked by exact division.
+TEST_F(IntegralBatteryTest, RationalFunctionsWithIrrationalRootsThroughExpand) {
+  const BatteryIntegrand kRational[] = {
+      {"1/(x^4-5*x^2+6)", -1, 1}, {"x/(x^4-5*x^2+6)", -1, 1}, {"1/(x^4+x^2+1)", -2, 2},
+      {"1/(x^5-9*x)", 0.3, 1.5},  {"1/(x^3-3*x)", 0.3, 1.5},
+  };
+  for (const BatteryIntegrand& c : kRational) {
+    BatteryAnswer answer = IntegrateForBattery(c.integrand);
+    EXPECT_NE(answer.route, BatteryRoute::kUnsolved) << c.integrand;
+    EXPECT_NE(answer.route, BatteryRoute::kFailed) << c.integrand;
+    std::string why;
+    if (!answer.antiderivative.empty())
+      EXPECT_TRUE(AntiderivativeAgrees(c, answer.antiderivative, &why))
+          << c.integrand << " gave " << answer.antiderivative << ", " << why;
+  }
+}
+
 }  // namespace
 }  // namespace zv::test

@@ -4,6 +4,7 @@
 #include "algebra/integral_table.h"
 
 #include "algebra/integral.h"
+#include "algebra/negatable_letters.h"
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
@@ -170,6 +171,23 @@ TEST_F(IntegralTableTest, LeftOutCoefficientsAndExponentsOfOneMatch) {
   EXPECT_NE(wrongSign.find("integral"), std::string::npos) << wrongSign;
 }
 
+// A negation is a negated coefficient only for a letter the rule's answer holds for with either
+// sign: x·e^(-x) is e^(a·x)·x with a = -1, and x^2/e^x is x^n·e^(a·x) once its quotient is
+// written as the product x^2·e^(-x). Rule 206's a stands under a square root, and the reduction's n in an
+// integral (where a negative n would recurse without end): neither takes a negated value.
+TEST_F(IntegralTableTest, NegatedCoefficientsBindWhereTheAnswerHoldsForEitherSign) {
+  SetIntegralRuleHook(CountAnswer);
+  EXPECT_EQ(Simplify("integral(x*e^(-x)*d*x)"), "e^(-x)*(-x-1)");
+  EXPECT_EQ(gLastAnswer, 547);
+  EXPECT_EQ(Simplify("integral(x^2/e^x*d*x)"), "2*e^(-x)*(-x-1)-e^(-x)*x^2");
+  auto negatable = [](int rule, char letter) {
+    return (NegatableLetters(ChildAt(IntegralTableEntry(rule), 1)) >> (letter - 'a') & 1u) != 0;
+  };
+  EXPECT_FALSE(negatable(206, 'a'));
+  EXPECT_TRUE(negatable(552, 'a'));
+  EXPECT_FALSE(negatable(552, 'n'));
+}
+
 TEST_F(IntegralTableTest, ReductionThatNeverEndsStopsAtTheDepthBound) {
   UseSource(SelfReducingSource);
   std::string result = Simplify("integral(sin(x)^x*d*x)");
@@ -219,6 +237,26 @@ TEST_F(IntegralTableTest, InterruptsAtEveryPollLeaveThePoolAsItWas) {
                             return !HasFailure();
                           });
   EXPECT_GT(runs, 20u);
+}
+
+// Every record a substitution or an integration by parts makes is owned until it is attached: an
+// interrupt at any poll leaves the pool as it was (a table of one rule, so that every poll is
+// reached in a few runs).
+TEST_F(IntegralTableTest, InterruptsInSubstitutionAndPartsLeaveThePoolAsItWas) {
+  UseSource(OneRuleSource);
+  for (const char* text : {"integral(x*sin(x^2)*d*x)", "integral(sqrt(x)*ln(x)*d*x)",
+                           "integral(e^(3*x)*cos(e^x)*d*x)"}) {
+    ObjHandle integral = Keep(Parse(text));
+    std::string answer = Simplify(text);
+    EXPECT_EQ(answer.find("integral"), std::string::npos) << answer;
+    uint32_t live = LiveRecords();
+    uint32_t runs = InjectInterrupts([&] { DisposeObj(AutoSimplify(DupObj(integral))); },
+                                     [&](InjectionRun run) {
+                                       EXPECT_EQ(LiveRecords(), live) << text << ", poll " << run.poll;
+                                       return !HasFailure();
+                                     });
+    EXPECT_GT(runs, 10u) << text;
+  }
 }
 
 }  // namespace

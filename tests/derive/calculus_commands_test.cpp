@@ -79,9 +79,9 @@ TEST_F(CalculusCommandsTest, IntegrateByPartsIsReplayedFromTheRecordedParts) {
   Edit(a, "'y=integral('x^2*e^'x*'d*'x)");
   EXPECT_EQ(Recompute(), 0);
   EXPECT_EQ(StatementError(c), 0);
-  // A recompute cannot ask for the names of the built-ins the rule table needs: the integral
-  // that only the table would answer stays.
-  EXPECT_EQ(Text(c), "y=-(2*integral(e^x*x*d*x))+e^x*x^2");
+  // A recompute cannot ask for the names of the built-ins the rule table needs; the integral
+  // left is answered by parts, which needs none of them.
+  EXPECT_EQ(Text(c), "y=-(2*(-e^x+e^x*x))+e^x*x^2");
 }
 
 TEST_F(CalculusCommandsTest, IntegrateByPartsOutsideAnIntegralIsRefused) {

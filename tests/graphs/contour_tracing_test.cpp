@@ -156,6 +156,14 @@ TEST(ColourByValueTest, BlendsSchemesAndModelsClampTheirValues) {
   constexpr int kHsv = 4;
   EXPECT_EQ(DirectColour(kHsv, -std::acos(-1.0) / 3, 1, 1), (RGBColour{255, 0, 255, 255}));
   EXPECT_EQ(DirectColour(1, 0.5, 2, -1), (RGBColour{127, 255, 0, 255}));
+  struct ComplexCase {
+    double re, im;
+    RGBColour colour;
+  };
+  for (const ComplexCase& c : {ComplexCase{0, 0, black}, ComplexCase{1, 0, {255, 255, 0, 255}},
+                               ComplexCase{-1, 0, {0, 0, 255, 255}}, ComplexCase{0, 10, {255, 230, 242, 255}},
+                               ComplexCase{0, -1, {0, 255, 127, 255}}})
+    EXPECT_EQ(ComplexColour(c.re, c.im), c.colour) << c.re << " " << c.im;
 }
 
 }  // namespace

@@ -11,9 +11,16 @@
 #include <vector>
 
 #include "core/child_ops.h"
+#include "core/constructors.h"
 #include "core/containers.h"
+#include "core/declarations.h"
 #include "core/dup_dispose.h"
 #include "core/graph_records.h"
+#include "derive/encode.h"
+#include "graphs/graph_additions.h"
+#include "graphs/graph_creation.h"
+#include "graphs/scatter_creation.h"
+#include "exprtext/expr_text.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/render_3d.h"
@@ -25,7 +32,19 @@
 namespace zv::test {
 namespace {
 
-using Graph3DTest = GraphTest;
+class Graph3DTest : public GraphTest {
+ protected:
+  // The graph command of the kind on the selected assumption; its failure, and the graph made
+  // right after the assumption (null when none was).
+  ObjHandle GraphAfter(ObjHandle statement, GraphKind kind, int& failure) {
+    ReEncodeAll(Root());
+    Select(statement);
+    failure = RunGuarded([kind] { NewGraphCommand(kind); });
+    const int index = IndexInParent(statement) + 1;
+    ObjHandle next = index < ChildCount(Root()) ? ChildAt(Root(), index) : kNoObj;
+    return next && IsGraph(next) ? next : kNoObj;
+  }
+};
 
 void SetView(ObjHandle graph, const ViewMatrix& v) {
   for (int r = 0; r < 3; ++r)
@@ -62,6 +81,50 @@ TEST_F(Graph3DTest, SurfaceCommandBuildsTheShadedSurfaceAndThreeAxes) {
   EXPECT_TRUE(host.boxes.empty());
 }
 
+// A point P = [1, 2, -3] as a 3D data plot: one blue marker in a 3D graph; a matrix of two
+// columns has no third coordinate (837, no graph).
+TEST_F(Graph3DTest, AMatrixOfThreeColumnsScattersInSpace) {
+  NewDeclarationByName("k", kKindVariable, Root());
+  NewDeclarationByName("P", kKindMatrix, Root());
+  NewDeclarationByName("Q", kKindMatrix, Root());
+  int failure = -1;
+  ObjHandle graph = GraphAfter(Assume("'P=[1,2,-3]"), kKindScatter3D, failure);
+  ASSERT_EQ(failure, 0);
+  ASSERT_TRUE(graph);
+  EXPECT_EQ(TypeOf(graph), 'Z');
+  ObjHandle plot = ChildAt(graph, ChildCount(graph) - 1);
+  ASSERT_EQ(TypeOf(plot), 'S');
+  const std::string index = Print(ChildAt(ChildAt(plot, 2), 0));
+  EXPECT_EQ(Print(ChildAt(plot, 1)), "[P_[" + index + ",1],P_[" + index + ",2],P_[" + index + ",3]]");
+  auto image = Render(graph, &failure);
+  EXPECT_EQ(failure, 0);
+  EXPECT_GT(CountColour(*image, 0x0000FF), 0);
+  EXPECT_FALSE(GraphAfter(Assume("'Q=[1,2]"), kKindScatter3D, failure));
+  EXPECT_EQ(failure, kErrNothingToScatter);
+}
+
+// F = [t, t^2, t^3] as a space curve: the curve of F itself over t, drawn from F's definition
+// (its ink beyond the axes'); a scalar left side gives no vector (841, no graph).
+TEST_F(Graph3DTest, ASpaceCurveOfAVectorVariableDrawsItsDefinition) {
+  NewDeclarationByName("t", kKindVariable, Root());
+  NewDeclarationByName("F", kKindMatrix, Root());
+  int failure = -1;
+  ObjHandle graph = GraphAfter(Assume("'F=['t,'t^2,'t^3]"), kKindSpaceCurve, failure);
+  ASSERT_EQ(failure, 0);
+  ASSERT_TRUE(graph);
+  ObjHandle curve = ChildAt(graph, ChildCount(graph) - 1);
+  ASSERT_EQ(TypeOf(curve), 'L');
+  EXPECT_EQ(Print(ChildAt(curve, 1)), "F");
+  auto withCurve = Render(graph, &failure);
+  EXPECT_EQ(failure, 0);
+  const int ink = CountColour(*withCurve, 0x000000);
+  DeleteChildRange(graph, ChildCount(graph) - 1, ChildCount(graph));
+  RedrawGraph(graph, false);
+  EXPECT_GT(ink, CountColour(*Render(graph), 0x000000) + 50);
+  EXPECT_FALSE(GraphAfter(Assume("'y='t^2"), kKindSpaceCurve, failure));
+  EXPECT_EQ(failure, kErrNoDependent);
+}
+
 // The saddle x y / 3: shaded cells (many tones of the white surface), the mesh, the axes; the
 // centre of the range box lies on the surface at the middle of the plot area.
 TEST_F(Graph3DTest, ASurfaceDrawsShadedCellsByDepth) {
@@ -87,6 +150,73 @@ TEST_F(Graph3DTest, ASurfaceDrawsShadedCellsByDepth) {
   const Zone box = CurrentGraphCoords().box;
   EXPECT_EQ(InkIn(*image, box.right + 2, 0, kImageWidth, kImageHeight), 0);
   ExpectMatchesGolden(*image, "surface");
+}
+
+// A contour plot over the surface's ranges in the same 3D graph: its level lines of x y are drawn
+// by depth among the surface's cells (over the cells they lie on) in black, on the surface's
+// shaded side of the picture.
+TEST_F(Graph3DTest, AContourPlotInA3DGraphDrawsItsLevelLinesOverTheSurface) {
+  ObjHandle graph = GraphOf("'z='x*'y", kKindSurface);
+  ObjHandle surface = ChildAt(graph, ChildCount(graph) - 1);
+  PlotOf(surface).choice[0].value = 1;  // no mesh lines: the black ink is the contours'
+  int failure = -1;
+  auto plain = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  ObjHandle contour = NewPlotRecord('O');
+  for (int k = 1; k <= 4; ++k) SetChild(contour, k, DupObj(ChildAt(surface, k)));
+  AppendProp(contour, graph);
+  RedrawGraph(graph, false);
+  auto lined = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  auto pixels = [](BitmapPort& image) {
+    const uint8_t* rows = nullptr;
+    int stride = 0;
+    image.getRows(rows, stride, true);
+    return [rows, stride](int x, int y) {
+      const uint8_t* p = rows + y * stride + x * 4;
+      return (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
+    };
+  };
+  const auto before = pixels(*plain), after = pixels(*lined);
+  int added = 0, inside = 0;
+  for (int y = plotArea.top; y < plotArea.bottom; ++y)
+    for (int x = plotArea.left; x < plotArea.right; ++x) {
+      if (after(x, y) != 0 || before(x, y) == 0) continue;
+      ++added;
+      inside += before(x, y) != 0xFFFFFFu;  // on the surface, not the background
+    }
+  EXPECT_GT(added, 200);
+  EXPECT_GT(inside, added * 9 / 10);
+}
+
+// A vector field in a 3D graph, its base points over the surface's x and y ranges at z = 0, seen
+// from straight above: arrows along [-y, x, 0] show as red strokes, arrows along [0, 0, 1] point at
+// the eye and shrink to their bases.
+TEST_F(Graph3DTest, AVectorFieldInA3DGraphTurnsItsArrowsWithTheView) {
+  ObjHandle graph = GraphOf("'z='x*'y", kKindSurface);
+  // The surface is taken out: the arrows alone are drawn.
+  ObjHandle surface = TakeChild(graph, ChildCount(graph) - 1);
+  DeleteChildRange(graph, ChildCount(graph) - 1, ChildCount(graph));
+  auto redInk = [&](const char* direction) {
+    ObjHandle field = NewPlotRecord('F');
+    SetChild(field, 1, Parse("['x,'y,0]"));
+    SetChild(field, 2, Parse(direction));
+    SetChild(field, 3, NewProduct(DupObj(ChildAt(surface, 2)), DupObj(ChildAt(surface, 3))));
+    SetPlotColour(field, 0xFF0000);
+    AppendProp(field, graph);
+    ReEncodeAll(Root());
+    SetView(graph, ViewMatrix{{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}});
+    int failure = -1;
+    auto image = Render(graph, &failure);
+    EXPECT_EQ(failure, 0);
+    const int red = CountColour(*image, 0xFF0000);
+    DeleteChildRange(graph, ChildCount(graph) - 1, ChildCount(graph));
+    return red;
+  };
+  const int across = redInk("[-'y,'x,0]"), up = redInk("[0,0,1]");
+  EXPECT_GT(across, 100);
+  EXPECT_LT(up * 10, across);
+  DisposeObj(surface);
 }
 
 // Two planes, z = 1 red and z = -1 blue, the blue one drawn last by the graph's order: seen from

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <memory>
@@ -21,6 +22,7 @@
 #include "core/selection.h"
 #include "core/table_record.h"
 #include "derive/encode.h"
+#include "graphs/curve_sampling.h"
 #include "graphs/graph_creation.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_defaults.h"
@@ -29,6 +31,8 @@
 #include "graphs/point_evaluator.h"
 #include "graphs/theory_scope.h"
 #include "graphs/vector_field_plots.h"
+#include "numeric/name_bindings.h"
+#include "numeric/range_iter.h"
 #include "ports/display.h"
 #include "ports/picture_cache.h"
 #include "tests/graphs/graph_fixture.h"
@@ -296,6 +300,36 @@ TEST_F(GraphDrawingTest, DensityFramesUndefinedCellsAndClampsHugeValues) {
   EXPECT_EQ(Pixel(*image, m.X(centre(24)), m.Y(centre(2))), 0x000000u);   // 0: black
 }
 
+// "Complex" colours of z = x + i y: black at 0, the hue of the phase (yellow along the positive
+// real axis, blue along the negative one, magenta-red up the imaginary axis) brighter with the
+// modulus, fading toward white beyond 1.
+TEST_F(GraphDrawingTest, ComplexColoursShowThePhaseAsHueAndTheModulusAsBrightness) {
+  ObjHandle graph = GraphOf("'z='x+'y*i", kKindDensity);
+  ObjHandle plot = ChildAt(graph, ChildCount(graph) - 1);
+  ASSERT_EQ(TypeOf(plot), 'D');
+  SetChoiceByValue(PlotOf(plot).choice[2], kColourMappingMenu, kMappingComplex);
+  RedrawGraph(graph, false);
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  const Mapping m{plotArea};
+  // Cell centres of the 32 x 32 cells over -3...3, and a cell's colour as red, green, blue.
+  auto at = [&](int i, int j) {
+    const uint32_t p = Pixel(*image, m.X(-3 + 6.0 / 32 * (i + 0.5)), m.Y(-3 + 6.0 / 32 * (j + 0.5)));
+    return std::array<int, 3>{static_cast<int>(p >> 16), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)};
+  };
+  const auto middle = at(16, 16), right = at(24, 16), left = at(7, 16), up = at(16, 26), far = at(31, 16);
+  for (int c : middle) EXPECT_LT(c, 40);  // |z| about 0.1
+  EXPECT_GT(right[0], 200);               // z about 1.6: yellow toward white
+  EXPECT_GT(right[1], 200);
+  EXPECT_LT(right[2], right[1]);
+  EXPECT_GT(left[2], 200);  // z about -1.6: blue toward white
+  EXPECT_LT(left[0], left[2]);
+  EXPECT_GT(up[0], 200);  // z about 1.9 i: magenta-red toward white
+  EXPECT_LT(up[1], up[0]);
+  EXPECT_GT(far[2], right[2]);  // farther out, whiter
+}
+
 // A grid row's points are evaluated together, the compiled programs running along the row; they
 // must be the points evaluated one at a time, bit for bit: where the program stops (an integer
 // value, a square root of a negative, a factorial it leaves to the tree walk), where a
@@ -329,6 +363,42 @@ TEST_F(GraphDrawingTest, PointsAlongARowAreThePointsOneAtATime) {
       EXPECT_EQ(RunGuarded([&] { along.FailWhenNowhereDefined(point); }),
                 RunGuarded([&] { single.FailWhenNowhereDefined(point); }))
           << Print(point);
+    }
+  }
+}
+
+// A curve's first samples are evaluated together along the range; every sample, first or
+// refined, must be its point evaluated on its own, bit for bit: at integer values of the
+// variable, at poles, where the curve is undefined, and on a polar curve.
+TEST_F(GraphDrawingTest, CurveSamplesAreThePointsOneAtATime) {
+  NewDeclarationByName("r", kKindVariable, Root());
+  const std::pair<const char*, GraphKind> curves[] = {{"'y=floor('x)", kKindCurve},
+                                                      {"'y=1/'x", kKindCurve},
+                                                      {"'y=sqrt('x)*'x", kKindCurve},
+                                                      {"'y=tan('x)", kKindCurve},
+                                                      {"'r=1+cos('t)", kKindPolarCurve}};
+  for (const auto& [equation, kind] : curves) {
+    ObjHandle graph = GraphOf(equation, kind);
+    ASSERT_TRUE(graph) << equation;
+    ASSERT_NE(Render(graph), nullptr) << equation;
+    ObjHandle plot = ChildAt(graph, ChildCount(graph) - 1);
+    ObjHandle point = ChildAt(plot, 1), range = ChildAt(plot, 2);
+    CurrentTheoryScope theory(graph);
+    const SampledCurve curve = SampleCurve(point, range, GetGraphResolution(plot));
+    ASSERT_GT(curve.samples.size(), 2u) << equation;
+    RangeIter iter;
+    iter.InitFromSpec(range, kLastParameter, kStepByCount);
+    const double start = iter.Start(), step = iter.Step();
+    iter.Clear();
+    ObjHandle variable = RangeVariable(range);
+    NameBindingScope binding(variable);
+    NameSlot slot(variable);
+    PointEvaluator single(point);
+    for (const CurveSample& s : curve.samples) {
+      slot.SetReal(start + step * s.parameter);
+      const FixedPoint p = single.Evaluate();
+      EXPECT_EQ(std::tie(s.flags, s.x, s.y, s.z), std::tie(p.flags, p.x, p.y, p.z))
+          << equation << " at parameter " << s.parameter;
     }
   }
 }

@@ -46,5 +46,31 @@ TEST_F(GraphRangesTest, BoundsAreRoundedToTheSpan) {
   EXPECT_EQ(range(1), "0:9");
 }
 
+// A 3D graph's ranges: SetGraphRanges writes x and y only and frees the z row it does not read;
+// SetGraphRanges3D writes all three.
+TEST_F(GraphRangesTest, OnlyTheThreeDimensionalSetterWritesTheZRange) {
+  ObjHandle graph = GraphOf("'z='x*'y", kKindSurface);
+  ASSERT_EQ(TypeOf(graph), 'Z');
+  auto range = [graph](int axis) { return Print(ChildAt(graph, FirstChildIndex(graph) + axis)); };
+  SetRange(graph, 2, "-1:1");
+  CurrentTheoryScope theory(graph);
+  ObjHandle bounds[3][2] = {{NumberRecord(0), NumberRecord(4)}, {NumberRecord(1), NumberRecord(2)},
+                            {NumberRecord(5), NumberRecord(6)}};
+  SetGraphRanges(graph, bounds);
+  EXPECT_EQ(range(0), "0:4");
+  EXPECT_EQ(range(1), "1:2");
+  EXPECT_EQ(range(2), "-1:1");
+  for (const auto& row : bounds) {
+    EXPECT_EQ(row[0], kNoObj);
+    EXPECT_EQ(row[1], kNoObj);
+  }
+  ObjHandle all[3][2] = {{NumberRecord(-2), NumberRecord(2)}, {NumberRecord(-3), NumberRecord(3)},
+                         {NumberRecord(10), NumberRecord(20)}};
+  SetGraphRanges3D(graph, all);
+  EXPECT_EQ(range(0), "-2:2");
+  EXPECT_EQ(range(1), "-3:3");
+  EXPECT_EQ(range(2), "10:20");
+}
+
 }  // namespace
 }  // namespace zv::test

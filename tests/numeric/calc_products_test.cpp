@@ -38,6 +38,8 @@ TEST_F(ProductsTest, SumsAndIteratedProductsOverIntegerRanges) {
   ObjHandle c = Declare("c", kClassConstant);
   EXPECT_EQ(FailureOfCalc(Prod({Summation({V(c), I(1), I(3)}), V(c)})), kErrIndexNotVariable);
   EXPECT_EQ(FailureOfCalc(Prod({Summation({I(3)}), I(1)})), kErrRangeSpecForm);
+  // An iterated product read with no index (iprod(x)) names nothing to iterate over.
+  EXPECT_EQ(FailureOfCalc(Node('x', {I(3)})), kErrNotNumeric);
   // A failing term leaves no binding behind.
   ObjHandle y = Declare("y");
   EXPECT_EQ(FailureOfCalc(Prod({Summation({V(k), I(1), I(3)}), V(y)})), kErrNoValueForVariable);

@@ -3,6 +3,7 @@
 // clipboard is the system's, and xclip reads what the program wrote and writes what it pastes.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -22,6 +23,7 @@
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
+#include "core/notebook_settings.h"
 #include "core/notebook_writer.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
@@ -29,6 +31,7 @@
 #include "core/view_services.h"
 #include "ole/clip_data.h"
 #include "ole/selection_copy.h"
+#include "platform/win/window_object.h"
 #include "ports/pictures/picture_exchange.h"
 #include "richtext/boxes.h"
 #include "richtext/chars.h"
@@ -40,6 +43,7 @@
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
 #include "tests/support/program_driver.h"
+#include "view/edit/table_clipboard.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_context.h"
 #include "view/layout/table_layout.h"
@@ -206,6 +210,24 @@ void OfferPlainText(const char* text) {
   }
 }
 
+// Puts bytes on the clipboard under one type alone, as another program does.
+void OfferData(const char* mime, const QByteArray& bytes) {
+  if (OnX11()) {
+    RunTool("xclip", {"-i", "-selection", "clipboard", "-t", mime}, bytes);
+    for (int k = 0; k < 200; ++k) {
+      const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+      if (data != nullptr && data->hasFormat(mime) && !data->hasText()) break;
+      QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+      QTest::qWait(5);
+    }
+    Pump();
+  } else {
+    auto* data = new QMimeData;
+    data->setData(mime, bytes);
+    QGuiApplication::clipboard()->setMimeData(data);
+  }
+}
+
 TEST_F(Exchange, PlainTextPastesAsAFormulaOrAMatrix) {
   TypeText("y=2");
   ObjHandle right = ChildAt(ChildAt(Statements()[0], 0), 1);
@@ -260,6 +282,16 @@ TEST_F(Exchange, APasteThatFailsChangesNothing) {
   ChooseMenu(kEditMenu, kMenuPaste);
   EXPECT_EQ(alerts_.size(), 1u);
   EXPECT_EQ(StatementTexts(), std::vector<std::string>{before});
+  // The program's own text with a settings record before the fault: the notebook's font sizes
+  // stay as they were.
+  const std::vector<int32_t> sizes(gCurSettings->mathFontSizes, gCurSettings->mathFontSizes + 3);
+  OfferData(kNotebookTextMime, QByteArray("~f? 3 4 10\n") + QByteArray(1000, '('));
+  SelectWhole(ChildAt(ChildAt(Statements()[0], 0), 1));
+  ChooseMenu(kEditMenu, kMenuPaste);
+  EXPECT_EQ(alerts_.size(), 2u);
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{before});
+  EXPECT_EQ(std::vector<int32_t>(gCurSettings->mathFontSizes, gCurSettings->mathFontSizes + 3),
+            sizes);
 }
 
 // How deep an expression nests.
@@ -463,6 +495,116 @@ TEST_F(Exchange, CopyForTheEquationEditorOffersTheTypesetFormula) {
   ASSERT_EQ(ShownComments().size(), 1u);
   ExpectTypesetEquation(CommentParagraphOf(ShownComments()[0]));
   EXPECT_TRUE(alerts_.empty());
+}
+
+// The dark pixels the front notebook window shows inside obj's box.
+int InkInBox(ObjHandle obj) {
+  NotebookWidget* widget = FrontNotebookWidget();
+  const win::HWND window = widget->pane()->window();
+  win::UpdateWindow(window);
+  const QImage& shown = window->store->image;
+  GetAbsBox(obj);
+  const Zone box = Layout().drawBox;
+  int ink = 0;
+  for (int y = box.top + widget->originY; y < box.bottom + widget->originY; ++y)
+    for (int x = box.left + widget->originX; x < box.right + widget->originX; ++x)
+      if (shown.valid(x, y) && qGray(shown.pixel(x, y)) < 128) ++ink;
+  return ink;
+}
+
+// A picture alone on the clipboard (another program's PNG) pastes as a new comment holding it,
+// after the selected row and shown in the window; Undo takes the comment away. A picture of a
+// formula copied by the program comes back as that formula, typeset.
+TEST_F(Exchange, APictureOnTheClipboardPastesAsAComment) {
+  TypeText("y=x^2+2*x");
+  QImage drawn(40, 20, QImage::Format_RGB32);
+  drawn.fill(Qt::white);
+  for (int y = 5; y < 15; ++y)
+    for (int x = 10; x < 30; ++x) drawn.setPixel(x, y, qRgb(0, 0, 0));
+  QByteArray png;
+  QBuffer buffer(&png);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(drawn.save(&buffer, "PNG"));
+  OfferData("image/png", png);
+  SelectWhole(Statements()[0]);
+  ChooseMenu(kEditMenu, kMenuPaste);
+  ASSERT_EQ(ShownComments().size(), 1u);
+  const ObjHandle comment = ShownComments()[0];
+  EXPECT_EQ(IndexInParent(comment), IndexInParent(Statements()[0]) + 1);
+  const eParagraph& paragraph = CommentParagraphOf(comment);
+  ASSERT_EQ(paragraph.childCount, 1);
+  EXPECT_TRUE(paragraph.child(0)->isPicture());
+  EXPECT_GE(InkInBox(comment), 150);
+  ChooseMenu(kEditMenu, kMenuUndo);
+  EXPECT_TRUE(ShownComments().empty());
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=x^2+2*x"});
+
+  SelectWhole(ChildAt(Statements()[0], 0));
+  ChooseMenu(kEditMenu, kMenuCopyAsPicture);
+  ChooseMenu(kFileMenu, kMenuNewNotebook);
+  ChooseMenu(kEditMenu, kMenuPaste);
+  ASSERT_EQ(ShownComments().size(), 1u);
+  ExpectTypesetEquation(CommentParagraphOf(ShownComments()[0]));
+  EXPECT_TRUE(alerts_.empty());
+}
+
+std::vector<ObjHandle> Tables() {
+  std::vector<ObjHandle> tables;
+  const ObjHandle root = gCurDoc->root;
+  for (int i = FirstProp(root); i < ChildCount(root); ++i)
+    if (TypeOf(ChildAt(root, i)) == 'N') tables.push_back(ChildAt(root, i));
+  return tables;
+}
+
+// A table's values copied with its Copy button paste into a notebook as a new table after the
+// selection, with the same values (one undo step); the table type with three columns on the
+// clipboard makes a complex table; numbers in rows as plain text still paste as a matrix.
+TEST_F(Exchange, ATableCopiedFromATableViewPastesAsATable) {
+  TypeText("y=2");
+  const double values[] = {1.5, 2.5, 4};
+  ObjHandle table = NewRealTable(0, 0.5, 3, values);
+  TableOf(table).flags |= kTableExpanded;
+  InsertPropAfter(table, Statements()[0]);
+  View().ResizeAll(gCurDoc);
+  Pump();
+  PressTableButton(kCopyButton);
+  const std::string copied = "1.5\r\n2.5\r\n4\r\n";
+  EXPECT_EQ(Held(kTableDataMime), copied);
+  if (OnX11())
+    EXPECT_EQ(
+        RunTool("xclip", {"-o", "-selection", "clipboard", "-t", kTableDataMime}).toStdString(),
+        copied);
+
+  SelectWhole(Statements()[0]);
+  ChooseMenu(kEditMenu, kMenuPaste);
+  ASSERT_EQ(Tables().size(), 2u);
+  const ObjHandle pasted = Tables()[0];
+  EXPECT_NE(pasted, table);
+  EXPECT_EQ(IndexInParent(pasted), IndexInParent(Statements()[0]) + 1);
+  ASSERT_EQ(TableCount(pasted), 3);
+  EXPECT_EQ(std::vector<double>(TableCells(pasted), TableCells(pasted) + 3),
+            (std::vector<double>{1.5, 2.5, 4}));
+  EXPECT_FALSE(IsComplexTable(pasted));
+  EXPECT_EQ(CurrentSelection()->entries[0].obj, ChildAt(pasted, 0));
+  ChooseMenu(kEditMenu, kMenuUndo);
+  EXPECT_EQ(Tables().size(), 1u);
+
+  // Three columns: the domain, the real and the imaginary parts.
+  OfferData(kTableDataMime, "0\t1\t2\n1\t3\t4\n");
+  SelectWhole(Statements()[0]);
+  ChooseMenu(kEditMenu, kMenuPaste);
+  ASSERT_EQ(Tables().size(), 2u);
+  EXPECT_TRUE(IsComplexTable(Tables()[0]));
+  EXPECT_EQ(std::vector<double>(TableCells(Tables()[0]), TableCells(Tables()[0]) + 4),
+            (std::vector<double>{1, 2, 3, 4}));
+  EXPECT_TRUE(alerts_.empty());
+
+  // Too many columns even for a complex table: said, and nothing changes.
+  OfferData(kTableDataMime, "1\t2\t3\t4\n");
+  ChooseMenu(kEditMenu, kMenuPaste);
+  ASSERT_EQ(alerts_.size(), 1u);
+  EXPECT_NE(alerts_[0].find("too many columns"), std::string::npos) << alerts_[0];
+  EXPECT_EQ(Tables().size(), 2u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // conversion, and the pinned faces.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <set>
@@ -95,6 +96,49 @@ TEST(GdiTest, MonochromeCopiesUseTheContextColours) {
   DeleteObject(red);
   DeleteObject(bits);
   DeleteDC(mono);
+}
+
+// Upright rectangles given to Polygon, filled and outlined, each as its four corners and again
+// with a corner repeated (drawn as any other polygon): the pixels must be the same, in either
+// turning, reversed, one pixel or no pixel wide, clipped, and with an outline of another colour.
+std::vector<uint32_t> RectanglePolygons(bool repeatCorner, COLORREF outline) {
+  HBITMAP bitmap = CreateBitmap(24, 24, 1, 32, nullptr);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previousBitmap = SelectObject(dc, bitmap);
+  HPEN pen = CreatePen(PS_SOLID, 1, outline);
+  HBRUSH brush = CreateSolidBrush(RGB(0x20, 0x80, 0xC0));
+  HGDIOBJ previousPen = SelectObject(dc, pen), previousBrush = SelectObject(dc, brush);
+  HRGN clip = CreateRectRgn(0, 0, 20, 21);
+  SelectClipRgn(dc, clip);
+  const POINT rectangles[][4] = {{{1, 1}, {6, 1}, {6, 4}, {1, 4}},     {{8, 1}, {8, 5}, {12, 5}, {12, 1}},
+                                 {{18, 9}, {14, 9}, {14, 2}, {18, 2}}, {{1, 7}, {2, 7}, {2, 12}, {1, 12}},
+                                 {{4, 7}, {4, 7}, {4, 11}, {4, 11}},   {{6, 8}, {11, 8}, {11, 8}, {6, 8}},
+                                 {{15, 12}, {23, 12}, {23, 23}, {15, 23}}, {{3, 13}, {7, 13}, {7, 15}, {3, 15}}};
+  for (const auto& r : rectangles) {
+    const POINT repeated[] = {r[0], r[1], r[1], r[2], r[3]};
+    if (repeatCorner) Polygon(dc, repeated, 5);
+    else Polygon(dc, r, 4);
+  }
+  std::vector<uint32_t> pixels(24 * 24);
+  GetBitmapBits(bitmap, static_cast<long>(pixels.size() * 4), pixels.data());
+  SelectClipRgn(dc, nullptr);
+  SelectObject(dc, previousPen);
+  SelectObject(dc, previousBrush);
+  SelectObject(dc, previousBitmap);
+  for (HGDIOBJ object : {static_cast<HGDIOBJ>(pen), static_cast<HGDIOBJ>(brush), static_cast<HGDIOBJ>(clip),
+                         static_cast<HGDIOBJ>(bitmap)})
+    DeleteObject(object);
+  DeleteDC(dc);
+  return pixels;
+}
+
+TEST(GdiTest, UprightRectanglePolygonsFillTheirPixelsLikeAnyPolygon) {
+  for (COLORREF outline : {RGB(0x20, 0x80, 0xC0), RGB(0, 0, 0)}) {
+    SCOPED_TRACE(outline);
+    const std::vector<uint32_t> fast = RectanglePolygons(false, outline);
+    EXPECT_EQ(fast, RectanglePolygons(true, outline));
+    EXPECT_GT(std::count(fast.begin(), fast.end(), fast[24 * 2 + 3]), 20);
+  }
 }
 
 TEST(GdiTest, WindowsFacesAreDrawnWithThePinnedFamilies) {

@@ -1,6 +1,9 @@
-// Offscreen bitmaps: geometry, masks, rows, rotation.
+// Offscreen bitmaps: geometry, masks, rows, rotation, drawing under a held painter.
+#include <optional>
+
 #include "base/errors.h"
 #include "base/ptr_list.h"
+#include "ports/held_painter.h"
 #include "tests/ports/drawing_fixture.h"
 
 namespace zv::test {
@@ -92,6 +95,33 @@ TEST_F(BitmapPortTest, SavePixAndRestorePixCopyAreas) {
   port.restoreStretch(Zone{0, 0, 8, 8, 0, 0}, *saved);
   EXPECT_EQ(InkCount(port), 16);
   EXPECT_EQ(port.hexRows(false).substr(0, 3), "FF\n");
+}
+
+// Shapes drawn while one painter and device context are held, changing clips and colours
+// between them, give the pixels of the same shapes each drawn on its own.
+TEST_F(BitmapPortTest, AHeldPainterKeepsEveryClipAndColourOfTheShapes) {
+  auto draw = [this](bool held) {
+    BitmapPort& port = Port(Zone{0, 0, 24, 24, 0, 0}, kRgbDepth);
+    std::optional<HeldBitmapPainter> painter;
+    if (held) painter.emplace(port);
+    const RGBColour red{200, 0, 0, 255}, green{0, 160, 0, 255}, blue{0, 0, 220, 255};
+    const Zone first{2, 2, 12, 12, 0, 0}, second{10, 10, 22, 22, 0, 0};
+    const ZonePoint square[] = {{0, 0}, {20, 0}, {20, 20}, {0, 20}};
+    const ZonePoint triangle[] = {{4, 22}, {22, 4}, {22, 22}};
+    port.clipToZone(&first);
+    port.paintZone(port.bounds, red);
+    port.setColors(&kBlackColour, &kWhiteColour);
+    port.paintPolygon(4, square, &blue, kCopyMode, 1);
+    port.clipToZone(&second);
+    port.paintPolygon(4, square, &green, kCopyMode, 0);
+    port.paintPolygon(3, triangle, &blue, kCopyMode, 0);
+    port.clipToZone(nullptr);
+    port.paintZone(Zone{18, 0, 24, 5, 0, 0}, green);
+    painter.reset();
+    return Snapshot(port);
+  };
+  const std::string alone = draw(false);
+  EXPECT_EQ(draw(true), alone);
 }
 
 TEST_F(BitmapPortTest, OffscreenPortsAreListedUntilDestroyed) {

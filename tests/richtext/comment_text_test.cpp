@@ -3,10 +3,13 @@
 // caret for the next key.
 #include <string>
 
+#include "base/errors.h"
+#include "richtext/comment_scrap.h"
 #include "richtext/comment_session.h"
 #include "richtext/comment_split.h"
 #include "richtext/editor_styles.h"
 #include "richtext/math_boxes.h"
+#include "richtext/paragraph_lists.h"
 #include "tests/richtext/richtext_fixture.h"
 
 namespace zv::test {
@@ -178,6 +181,123 @@ TEST_F(CommentTextTest, SplitAtACaretAndJoinAgain) {
     eParagraph* joined = AppendParagraph(before, *after);
     EXPECT_EQ(Words(*joined), c.at == 2 && c.child == 2 ? "ab|_|cd|ef|_|gh" : "ab|_|cdef|_|gh");
   }
+}
+
+// A paragraph of the text, in the natural style.
+eParagraph* TextParagraph(std::string_view text) {
+  return CommentTextFromString(NewParagraph(0, nullptr), text, NoChangeStyle(), 0);
+}
+
+// A comment's content (in a box, as comments hold it): a paragraph list of the cells' texts, with
+// the words before and after the list in the content paragraph itself.
+eExpr* ListContent(std::initializer_list<const char*> cells, const char* before = "",
+                   const char* after = "") {
+  NodeOwner list(NewMatrix(static_cast<int32_t>(cells.size()), 1));
+  int32_t row = 0;
+  for (const char* text : cells)
+    static_cast<eMatrix&>(*list).setCell(row++, 0, TextParagraph(text));
+  NodeOwner head(TextParagraph(before));
+  NodeOwner tail(TextParagraph(after));
+  NodeOwner content(NewParagraph(head->childCount + 1 + tail->childCount, nullptr));
+  int32_t at = 0;
+  for (int32_t i = 0; i < head->childCount; ++i) content->setChild(at++, head->detachChild(i));
+  content->setChild(at++, list.release());
+  for (int32_t i = 0; i < tail->childCount; ++i) content->setChild(at++, tail->detachChild(i));
+  return WrapInRow(content.release());
+}
+
+eParagraph* ContentOf(const NodeOwner& box) { return static_cast<eParagraph*>(box->child(0)); }
+
+// The content's text: a list's cells parted by " / ".
+std::string ContentWords(const eParagraph& content) {
+  if (!IsParagraphList(content)) return Words(content);
+  const eMatrix& list = ParagraphListOf(content);
+  std::string out;
+  for (int32_t i = 0; i < list.rows(); ++i) out += (i > 0 ? " / " : "") + Words(*list.cell(i, 0));
+  return out;
+}
+
+// Words beside a list join it as cells of their own, and a list in a cell is flattened into it.
+TEST_F(CommentTextTest, NormalisedContentIsOneListOfParagraphs) {
+  NodeOwner box(ListContent({"ab", "cd"}, "x", "y z"));
+  EXPECT_EQ(ContentWords(*NormalizeCommentContent(ContentOf(box))), "x / ab / cd / y|_|z");
+  NodeOwner nested(ListContent({"ab", "cd"}));
+  auto& list = ParagraphListOf(*ContentOf(nested));
+  NodeOwner inner(ListContent({"p", "q"}));
+  list.setCell(1, 0, inner->detachChild(0));
+  EXPECT_EQ(ContentWords(*NormalizeCommentContent(ContentOf(nested))), "ab / p / q");
+  NodeOwner plain(WrapInRow(TextParagraph("ab cd")));
+  EXPECT_EQ(NormalizeCommentContent(ContentOf(plain)), ContentOf(plain));
+}
+
+// A caret in a cell divides the list there; a part left with one cell is plain text again. The
+// parts joined give one list, the caret at the start of the second part's first cell.
+TEST_F(CommentTextTest, ParagraphListsSplitAtTheCaretsCellAndJoinAgain) {
+  const struct {
+    int32_t cell, child, at;
+    const char* first;
+    const char* second;
+  } cases[] = {
+      {1, 0, 1, "ab|_|cd / e", "f / gh|_|ij"},
+      {0, 2, 0, "ab|_", "cd / ef / gh|_|ij"},
+      {2, -1, 3, "ab|_|cd / ef / gh|_|ij", ""},
+  };
+  for (const auto& c : cases) {
+    NodeOwner box(ListContent({"ab cd", "ef", "gh ij"}));
+    NodeOwner copy(CopyEObject(*box));
+    auto* cell = static_cast<eParagraph*>(ParagraphListOf(*ContentOf(box)).cell(c.cell, 0));
+    const EditRange caret =
+        c.child < 0 ? EditRange{cell, c.at, c.at} : EditRange{cell->child(c.child), c.at, c.at};
+    CommentSplit split;
+    ASSERT_TRUE(SplitOfComment(*ContentOf(box), caret, split));
+    EXPECT_EQ(split.cell, c.cell);
+    eParagraph* before = KeepBeforeCommentSplit(ContentOf(copy), split);
+    eParagraph* after = KeepFromCommentSplit(ContentOf(box), split);
+    EXPECT_EQ(ContentWords(*before), c.first) << c.cell;
+    EXPECT_EQ(ContentWords(*after), c.second) << c.cell;
+    const EditRange join = JoinCommentContent(before, *after);
+    EXPECT_TRUE(IsParagraphList(*ContentOf(copy))) << c.cell;
+    EXPECT_EQ(join.node->parent, &ParagraphListOf(*ContentOf(copy))) << c.cell;
+    EXPECT_EQ(join.node->index, c.cell == 0 ? 1 : c.cell + 1) << c.cell;
+  }
+  // A plain paragraph joins a list as its first or last cell.
+  NodeOwner list(ListContent({"ab", "cd"}));
+  NodeOwner plain(WrapInRow(TextParagraph("x y")));
+  EditRange join = JoinCommentContent(ContentOf(plain), *ContentOf(list));
+  EXPECT_EQ(ContentWords(*ContentOf(plain)), "x|_|y / ab / cd");
+  EXPECT_EQ(join, (EditRange{ParagraphListOf(*ContentOf(plain)).cell(1, 0), 0, 0}));
+  NodeOwner last(WrapInRow(TextParagraph("z")));
+  join = JoinCommentContent(ContentOf(plain), *ContentOf(last));
+  EXPECT_EQ(ContentWords(*ContentOf(plain)), "x|_|y / ab / cd / z");
+  EXPECT_EQ(join, (EditRange{ParagraphListOf(*ContentOf(plain)).cell(3, 0), 0, 0}));
+  EXPECT_TRUE(CaretAtCommentStart(*ContentOf(plain),
+                                  EditRange{ParagraphListOf(*ContentOf(plain)).cell(0, 0), 0, 0}));
+  EXPECT_FALSE(CaretAtCommentStart(*ContentOf(plain), join));
+}
+
+// Old comments without a style scrap: line ends (CR, LF or both) part paragraphs, a tab parts
+// words, other control bytes go; a scrap shorter than its run count is a data error.
+TEST_F(CommentTextTest, OldCommentTextBecomesParagraphs) {
+  const struct {
+    std::string text;
+    const char* words;
+  } cases[] = {
+      {"one\r\ntwo\nthree\rfour", "one / two / three / four"},
+      {std::string("a\tb\x01"
+                   "c\0",
+                   6),
+       "a|_|bc"},
+      {"", ""},
+      {"end\r", "end / "},
+  };
+  for (const auto& c : cases) {
+    NodeOwner box(WrapInRow(CommentFromStyleScrap(c.text, "", 200)));
+    EXPECT_EQ(ContentWords(*ContentOf(box)), c.words) << c.words;
+    EXPECT_EQ(ContentOf(box)->width, 200);
+  }
+  const std::string shortScrap = std::string("\0\1", 2) + std::string(19, '\0');
+  EXPECT_EQ(RunGuarded([&] { NodeOwner made(CommentFromStyleScrap("abc", shortScrap, 200)); }),
+            617);
 }
 
 }  // namespace

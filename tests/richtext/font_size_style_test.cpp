@@ -2,11 +2,13 @@
 // character before it, the pending style merged over a caret's), and the Font Size Style answer
 // turned into the style the next apply writes: steps counted from the selection's own, held to
 // their bounds with a beep.
+#include "richtext/font_size_style.h"
+
 #include <string>
 
 #include "richtext/editor_styles.h"
-#include "richtext/font_size_style.h"
 #include "richtext/selection_style.h"
+#include "richtext/size_ladder.h"
 #include "tests/richtext/richtext_fixture.h"
 
 namespace zv::test {
@@ -87,6 +89,16 @@ TEST_F(SelectionStyleTest, AnswersBecomeTheDialogStyle) {
       {14, kSizeInPoints, "18", kSizeInPoints, "14", 18, 0},
       {14, kSizeInPoints, "3", kSizeInPoints, "14", 6, 1},
       {14, kSizeInPoints, "big", kSizeInPoints, "14", 6, 1},
+      {14, kSizeInPoints, "1024", kSizeInPoints, "14", kLargestFontSize, 0},
+      // Beyond the largest size (a notebook could not be read back) and beyond 32 bits.
+      {14, kSizeInPoints, "40000", kSizeInPoints, "14", kLargestFontSize, 1},
+      {14, kSizeInPoints, "4294967302", kSizeInPoints, "14", kLargestFontSize, 1},
+      {kSizeUnchanged, kSizeStepsSmaller, "2147483647", kSizeStepsLarger, "0", kSizeUnchanged - 20,
+       1},
+      {kSizeUnchanged, kSizeStepsLarger, "99999999999999999999", kSizeStepsLarger, "0",
+       kSizeUnchanged + 50, 1},
+      {kSizeUnchanged, kSizeStepsSmaller, "-99999999999999999999", kSizeStepsLarger, "0",
+       kSizeUnchanged + 50, 1},
   };
   SetFontSizeStyleDialog(AnswerDialog);
   for (const Case& c : cases) {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QTest>
+#include <QWindow>
 
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
@@ -121,6 +122,10 @@ void DialogScript::Run(std::vector<std::function<void()>> steps,
   QObject::connect(&timer_, &QTimer::timeout, [this] {
     win::HWND dialog = CurrentDialog();
     if (next_ >= steps_.size() || dialog == nullptr || !win::IsWindowVisible(dialog)) return;
+    // Under a window manager a dialog is mapped some time after it is shown; events sent before
+    // that are lost.
+    const QWindow* shown = dialog->widget->windowHandle();
+    if (shown == nullptr || !shown->isExposed()) return;
     // The messages of the step before are handled first.
     win::MSG queued;
     if (win::PeekMessage(&queued, nullptr, 0, 0, win::PM_NOREMOVE)) return;

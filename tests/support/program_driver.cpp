@@ -27,6 +27,7 @@
 #include "platform/sys/url_opener.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
+#include "richtext/layout.h"
 #include "shell/app/application.h"
 #include "shell/app/menu_commands.h"
 #include "shell/app/menu_ids.h"
@@ -274,9 +275,12 @@ void ExpectNoStalePixels() {
   const win::HWND window = widget->pane()->window();
   win::UpdateWindow(window);
   const QImage shown = window->store->image.copy();
+  // The fresh paint draws every paragraph directly, so a stale paragraph image shows too.
+  richtext::Layout().imageCaching = false;
   View().ResizeAll(gCurDoc);
   widget->layOut();
   win::UpdateWindow(window);
+  richtext::Layout().imageCaching = true;
   const QImage& fresh = window->store->image;
   ASSERT_EQ(shown.size(), fresh.size());
   int differing = 0;

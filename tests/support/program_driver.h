@@ -72,7 +72,8 @@ std::string NotebookText();
 // comment of a new notebook is not one of them).
 std::vector<ObjHandle> CommentRows();
 // Expects what the front notebook window shows to equal what a fresh layout and paint of its
-// notebook gives: nothing an edit changed was left unpainted, nothing stands where it stood.
+// notebook gives (every paragraph drawn directly, not copied from its image): nothing an edit
+// changed was left unpainted, nothing stands where it stood.
 void ExpectNoStalePixels();
 // The point in the front notebook window's client of the middle of obj's box.
 QPoint MiddleOf(ObjHandle obj);

@@ -1,5 +1,6 @@
 #include "view/edit/computed_insertions.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 
@@ -85,15 +86,24 @@ void SetIndexNumberMode(int mode) {
 
 void SetInsertIndexDialog(InsertIndexDialog dialog) { gIndexDialog = dialog; }
 
+bool ReadIndexStart(const std::string& text, int32_t& value) {
+  const char* begin = text.c_str();
+  char* end = nullptr;
+  errno = 0;
+  const long long read = std::strtoll(begin, &end, 10);
+  if (end == begin || errno == ERANGE || read < INT32_MIN || read > INT32_MAX) return false;
+  while (*end == ' ') ++end;
+  if (*end != '\0') return false;
+  value = static_cast<int32_t>(read);
+  return true;
+}
+
 bool GenerateIndexNumberCommand() {
   IndexNumberSettings& s = IndexNumbers();
   InsertIndexRequest request{s.mode, {}, s.matrixLevel};
   std::snprintf(request.start, sizeof request.start, "%d", static_cast<int>(s.start));
   if (!gIndexDialog || !gIndexDialog(request)) return false;
-  char* end = nullptr;
-  long start = std::strtol(request.start, &end, 10);
-  if (end != request.start && start >= INT32_MIN && start <= INT32_MAX)
-    s.start = static_cast<int32_t>(start);
+  ReadIndexStart(request.start, s.start);
   s.matrixLevel = request.matrixLevel;
   SetIndexNumberMode(request.mode);
   return true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/selection.h"
 
@@ -30,6 +31,9 @@ struct InsertIndexRequest {
   int32_t matrixLevel;
 };
 using InsertIndexDialog = bool (*)(InsertIndexRequest& request);
+// Reads the start value's text: one whole number of 32 bits, blanks around it allowed. False, the
+// value left alone, for any other text.
+bool ReadIndexStart(const std::string& text, int32_t& value);
 void SetInsertIndexDialog(InsertIndexDialog dialog);
 // Runs the dialog on the settings; true on OK (the settings then hold the answers).
 bool GenerateIndexNumberCommand();

@@ -14,6 +14,7 @@
 #include "core/undo_journal.h"
 #include "core/view_services.h"
 #include "view/edit/router_state.h"
+#include "view/layout/graph_props.h"
 
 namespace zv {
 namespace {
@@ -60,6 +61,19 @@ void BeginEdit(ObjHandle obj) {
   if (ObjHandle parent = ParentOf(obj)) JournalSlot(parent, IndexInParent(obj));
 }
 
+namespace {
+
+// An edit inside a graph (its ranges, its animation line) may change what the graph derives
+// from it.
+void TellEnclosingGraph(ObjHandle obj) {
+  GraphBodies* bodies = InstalledGraphBodies();
+  if (!bodies) return;
+  for (ObjHandle up = ParentOf(obj); up; up = ParentOf(up))
+    if (IsGraph(up)) return bodies->childEdited(up, obj);
+}
+
+}  // namespace
+
 void AfterEdit(ObjHandle obj) {
   if (Router().readingNotebook) {
     PollInterrupt();
@@ -69,6 +83,7 @@ void AfterEdit(ObjHandle obj) {
     BeginEdit(obj);
     Engine().PropositionChanged(obj);
     View().ReLayoutObj(obj);
+    TellEnclosingGraph(obj);
   } else {
     Engine().PropositionChanged(obj);
     InvalSizeUp(obj);

@@ -18,8 +18,16 @@ class GraphBodies {
   // Draws the graph at the layout's draw box.
   virtual void draw(ObjHandle graph) = 0;
   // A click at `point` in the graph's box outside its icon square (the box at the layout's draw
-  // box); `first` on the button's first call of a drag.
-  virtual void click(ObjHandle graph, ZonePoint point, bool first) = 0;
+  // box); `first` on the button's first call of a drag. False when the graph had no use for it.
+  virtual bool click(ObjHandle graph, ZonePoint point, bool first) = 0;
+  // Stops graph spinning and animation (an undo step, another notebook made current).
+  virtual void stopMotion() = 0;
+  // A press at `point` (view coordinates, the layout port the window's) anywhere in a notebook,
+  // before anything else: stops spinning and animation; true when the press was in the graph
+  // whose animation it stopped, and goes no further.
+  virtual bool stopMotionAt(ZonePoint point) = 0;
+  // The user edited `edited`, an expression inside graph: the graph keeps what depends on it.
+  virtual void childEdited(ObjHandle /*graph*/, ObjHandle /*edited*/) {}
 };
 
 // Installs the bodies (null: none); returns the ones they replace.

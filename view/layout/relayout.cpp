@@ -9,6 +9,7 @@
 #include "core/notebook_doc.h"
 #include "core/outline_edit.h"
 #include "ports/port.h"
+#include "view/layout/graph_props.h"
 #include "view/layout/layout.h"
 #include "view/layout/math_style.h"
 #include "view/select/highlight.h"
@@ -192,6 +193,9 @@ void NotebookViewServices::ReLayoutObj(ObjHandle obj) {
 }
 void NotebookViewServices::DeferRelayout(bool on) { deferredRelayouts_ += on ? 1 : -1; }
 void NotebookViewServices::InvalObj(ObjHandle obj) { zv::InvalObj(obj); }
+void NotebookViewServices::StopGraphMotion() {
+  if (GraphBodies* bodies = InstalledGraphBodies()) bodies->stopMotion();
+}
 void NotebookViewServices::InvalAllPanes(NotebookDoc* doc) { zv::InvalAllPanes(doc); }
 void NotebookViewServices::ResizeAll(NotebookDoc* doc) { zv::ResizeAll(doc); }
 void NotebookViewServices::ExposeObj(ObjHandle obj) { zv::ExposeObj(obj); }

@@ -52,6 +52,9 @@ class NotebookViewServices : public LayoutServices {
   bool RouteCommand(int code) override;
   // The table's pending cell edit, stored (view/edit).
   void CommitTableEdit(ObjHandle table) override;
+  // Through the graph bodies the graphs installed.
+  void StopGraphMotion() override;
+
  private:
   int deferredRelayouts_ = 0;  // DeferRelayout(true) calls not yet ended
 };

@@ -166,10 +166,9 @@ void PropSentence::Expr(ObjHandle obj) {
 
 // The layout of each sentence from the y where the one before ended.
 template <class Each>
-SentenceBox LayOutSentences(ObjHandle prop, std::span<const PropSentence> sentences, Each each) {
-  const int32_t width = SentenceLineWidth(prop);
+SentenceBox LayOutSentences(std::span<const PropSentence> sentences, int32_t width, int32_t y,
+                            Each each) {
   SentenceBox total;
-  int32_t y = 0;
   for (size_t i = 0; i < sentences.size(); ++i) {
     const PropSentence& s = sentences[i];
     char text[kMaxTemplate + 1];
@@ -185,14 +184,11 @@ SentenceBox LayOutSentences(ObjHandle prop, std::span<const PropSentence> senten
   return total;
 }
 
-void SizeSentences(ObjHandle prop, std::span<const PropSentence> sentences) {
-  const SentenceBox box =
-      LayOutSentences(prop, sentences, [](const char*, const PropSentence&, SentenceLine*) {});
-  SetBoxResult(box.width, box.height, box.axis);
+SentenceBox SizeSentencesAt(std::span<const PropSentence> sentences, int32_t width, int32_t y) {
+  return LayOutSentences(sentences, width, y, [](const char*, const PropSentence&, SentenceLine*) {});
 }
 
-void DrawSentences(ObjHandle prop, std::span<const PropSentence> sentences) {
-  if (!(Hdr(prop).flags & kObjSizeValid)) return;
+void DrawSentencesAt(std::span<const PropSentence> sentences, int32_t width, int32_t y) {
   struct Laid {
     char text[kMaxTemplate + 1];
     SentenceLine table[kMaxSentenceLines];
@@ -202,7 +198,7 @@ void DrawSentences(ObjHandle prop, std::span<const PropSentence> sentences) {
     // Laying the lines out again finds where each starts; the boxes land where they were.
     LayoutContextScope scope;
     size_t i = 0;
-    LayOutSentences(prop, sentences,
+    LayOutSentences(sentences, width, y,
                     [&](const char* text, const PropSentence& s, SentenceLine* table) {
                       std::snprintf(laid[i].text, sizeof laid[i].text, "%s", text);
                       std::copy(table, table + s.lines, laid[i].table);
@@ -211,6 +207,16 @@ void DrawSentences(ObjHandle prop, std::span<const PropSentence> sentences) {
   }
   for (size_t i = 0; i < sentences.size(); ++i)
     DrawSentenceLines(laid[i].text, sentences[i].lines, laid[i].table, sentences[i].Args());
+}
+
+void SizeSentences(ObjHandle prop, std::span<const PropSentence> sentences) {
+  const SentenceBox box = SizeSentencesAt(sentences, SentenceLineWidth(prop), 0);
+  SetBoxResult(box.width, box.height, box.axis);
+}
+
+void DrawSentences(ObjHandle prop, std::span<const PropSentence> sentences) {
+  if (!(Hdr(prop).flags & kObjSizeValid)) return;
+  DrawSentencesAt(sentences, SentenceLineWidth(prop), 0);
   DrawPropMarks(prop);
 }
 

@@ -38,6 +38,11 @@ struct PropSentence {
   SentenceArgs Args() const { return SentenceArgs(args.data(), static_cast<size_t>(count)); }
 };
 
+// Lays sentences out one below the other from y in lines of width (0: 27 times the text scale):
+// the widest line, the y after the last line and the first line's axis.
+SentenceBox SizeSentencesAt(std::span<const PropSentence> sentences, int32_t width, int32_t y);
+// Draws sentences laid out so, at the layout's draw box.
+void DrawSentencesAt(std::span<const PropSentence> sentences, int32_t width, int32_t y);
 // Lays a proposition's sentences out one below the other and leaves the box in the result
 // registers: the widest line, the y after the last line and the first line's axis.
 void SizeSentences(ObjHandle prop, std::span<const PropSentence> sentences);

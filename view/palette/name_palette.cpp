@@ -26,7 +26,6 @@ NamePaletteState& State() {
   return state;
 }
 
-
 std::string ButtonText(ObjHandle decl) {
   std::string text = DeclNameText(decl);
   if (DeclKind(decl) == kKindFunction) text += "(x)";
@@ -70,11 +69,13 @@ void FinishNamePage(PaletteGrid& page, int labelCode) {
   page.chosenColumn = column;
 }
 
-void RebuildNamePages(ObjHandle root, oMeasurePort& port, int nameFont, PaletteUnit unit) {
-  NamePaletteState& state = State();
-  for (PaletteGrid& page : state.pages) page = NewPaletteGrid(kNamePageRows, kNamePageColumns);
+namespace {
+
+// Walks the root theory's name declarations from the first, placing a button for each (at most
+// the first kMaxPaletteNames) on its class's page.
+void CollectDeclaredNames(NamePaletteState& state, ObjHandle root, oMeasurePort& port, int nameFont,
+                          PaletteUnit unit) {
   std::array<int, kNameClassCount> columns{};
-  state.texts.clear();
   int number = 0;
   for (int i = root ? FirstProp(root) : 0; root && i < ChildCount(root) && number < kMaxPaletteNames; ++i) {
     ObjHandle decl = ChildAt(root, i);
@@ -88,6 +89,15 @@ void RebuildNamePages(ObjHandle root, oMeasurePort& port, int nameFont, PaletteU
     const int width = (port.stringWidth(text.c_str(), nameFont) + unit.width + 2) / unit.width;
     PlaceNameButton(state.pages[page], columns[page], code, width);
   }
+}
+
+}  // namespace
+
+void RebuildNamePages(ObjHandle root, oMeasurePort& port, int nameFont, PaletteUnit unit) {
+  NamePaletteState& state = State();
+  for (PaletteGrid& page : state.pages) page = NewPaletteGrid(kNamePageRows, kNamePageColumns);
+  state.texts.clear();
+  CollectDeclaredNames(state, root, port, nameFont, unit);
   for (int kind = 1; kind <= kNameClassCount; ++kind)
     FinishNamePage(state.pages[static_cast<size_t>(kind - 1)], kFirstNamePageLabel + kind - 1);
   state.built = true;

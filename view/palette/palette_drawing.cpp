@@ -18,6 +18,11 @@ constexpr RGBColour kFace{204, 204, 204, 255};
 constexpr int kCommentFontButton = 0x6400;
 
 ButtonPainter gCommentFontPainter = nullptr;
+StyleButtonSource gStyleButtonSource = nullptr;
+PaletteToggles gToggles;
+// Points a size step of a comment style's button adds.
+constexpr int kPointsPerSizeStep = 2;
+constexpr int kSmallestLetter = 4;
 constexpr RGBColour kLight{255, 255, 255, 255};
 constexpr RGBColour kDark{51, 51, 51, 255};
 constexpr RGBColour kGraphInk{100, 50, 0, 255};
@@ -182,8 +187,16 @@ void DrawPicture(oGr& port, int code, const Zone& rect, const PaletteLook& look,
     port.frameZone({rect.left + 4, rect.top + 4, rect.right - 4, rect.bottom - 4, 0, 0}, 1, kDark, kSolidPattern,
                    kCopyMode);
     return;
-  } else if (cls == 0x60) {  // a comment style, shown by its number
-    std::snprintf(text, sizeof text, "S%d", code & 0x1F);
+  } else if (cls == 0x60) {  // a comment style: its letter in the style
+    if (gStyleButtonSource == nullptr) {
+      std::snprintf(text, sizeof text, "S%d", code & 0x1F);
+    } else {
+      const StyleButtonFace face = gStyleButtonSource(code & 0x1F);
+      text[0] = face.letter;
+      const int size =
+          std::max(kSmallestLetter, look.glyphSize + face.sizeSteps * kPointsPerSizeStep);
+      font = PaletteFont(face.face.c_str(), size, face.bold, face.italic);
+    }
   } else if (cls == 0x55) {  // a wildcard variable
     std::snprintf(text, sizeof text, "%c_", static_cast<char>(code & 0xFF));
     font = look.letterFont;
@@ -220,6 +233,22 @@ void DrawPicture(oGr& port, int code, const Zone& rect, const PaletteLook& look,
 }  // namespace
 
 void SetCommentFontPainter(ButtonPainter painter) { gCommentFontPainter = painter; }
+void SetStyleButtonSource(StyleButtonSource source) { gStyleButtonSource = source; }
+
+PaletteToggles& ToggleTable() { return gToggles; }
+
+bool ToggleShownOff(int code) {
+  switch (code) {
+    case 0x6203:
+      return !gToggles.rulers;
+    case 0x6208:
+      return !gToggles.autoSimplify;
+    case 0x6209:
+      return !gToggles.autoCasing;
+    default:
+      return false;
+  }
+}
 
 const char* PaletteCaption(int code) {
   for (const Caption& caption : kCaptions)
@@ -243,6 +272,7 @@ PaletteLook MiniaturePaletteLook() {
   look.captionFont = PaletteFont("Helvetica", 4, false, false);
   look.glyphFont = PaletteFont("Symbol", 6, false, false);
   look.letterFont = PaletteFont("Times", 6, false, true);
+  look.glyphSize = 6;
   look.nameFont = PaletteFont("Times", 5, false, false);
   return look;
 }
@@ -258,6 +288,7 @@ PaletteLook InitPaletteFonts(int sizeSetting) {
   look.captionFont = PaletteFont("Helvetica", kLabelSizes[setting], false, false);
   look.glyphFont = PaletteFont("Symbol", kGlyphSizes[setting], false, false);
   look.letterFont = PaletteFont("Times", kGlyphSizes[setting], false, true);
+  look.glyphSize = kGlyphSizes[setting];
   look.nameFont = PaletteFont("Times", kNameSizes[setting], false, false);
   return look;
 }
@@ -282,7 +313,7 @@ void DrawPaletteCell(oGr& port, const PaletteGrid& grid, int row, int column, co
     port.paintZone(rect, kFace);
     return;
   }
-  DrawPaletteButton(port, code, rect, look);
+  DrawPaletteButton(port, code, rect, look, ToggleShownOff(code));
 }
 
 void DrawPaletteGrid(oGr& port, const PaletteGrid& grid, ZonePoint origin, const PaletteLook& look) {
@@ -295,7 +326,8 @@ void DrawPaletteGrid(oGr& port, const PaletteGrid& grid, ZonePoint origin, const
       if (code == 0) rect = CellRectFromSpan({r, c, 1, 1}, look.unit);
       rect = {rect.left + origin.x, rect.top + origin.y, rect.right + origin.x, rect.bottom + origin.y, 0, 0};
       if (code == 0) port.paintZone(rect, kFace);
-      else DrawPaletteButton(port, code, rect, look);
+      else
+        DrawPaletteButton(port, code, rect, look, ToggleShownOff(code));
     }
 }
 

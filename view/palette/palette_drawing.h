@@ -3,6 +3,8 @@
 // paint calls these.
 #pragma once
 
+#include <string>
+
 #include "base/zone.h"
 #include "ports/colours.h"
 #include "view/palette/palette_grid.h"
@@ -17,6 +19,7 @@ struct PaletteLook {
   int labelFont = 0;    // the labels over blocks of buttons
   int captionFont = 0;  // the words on buttons
   int glyphFont = 0;  // Greek letters and symbols
+  int glyphSize = 12;  // its size in points
   int letterFont = 0;  // letters and digits
   int nameFont = 0;    // declared names on the name pages
 };
@@ -44,5 +47,31 @@ using ButtonPainter = void (*)(oGr& port, const Zone& rect, const RGBColour& ink
 void SetCommentFontPainter(ButtonPainter painter);
 // The short caption a button shows for its command (empty when it shows a glyph instead).
 const char* PaletteCaption(int code);
+
+// The notebook switches the toggle buttons show: rulers (0x6203), auto-simplify (0x6208) and
+// auto-casing (0x6209), as the program last copied them in (it redraws the toggles when they
+// change).
+struct PaletteToggles {
+  bool rulers = false;
+  bool autoSimplify = false;
+  bool autoCasing = false;
+  bool operator==(const PaletteToggles&) const = default;
+};
+PaletteToggles& ToggleTable();
+// Whether the button of code is a toggle that is off now (drawn with a hollow mark in grey).
+bool ToggleShownOff(int code);
+
+// What a comment style's button (0x60nn, style nn & 0x1F) shows: the style's sample letter in the
+// style's face, bold and italic, sizeSteps steps from the palette's glyph size. The program
+// installs where it comes from; without a source the button shows the style's number.
+struct StyleButtonFace {
+  char letter = 0;
+  std::string face;
+  int sizeSteps = 0;
+  bool bold = false;
+  bool italic = false;
+};
+using StyleButtonSource = StyleButtonFace (*)(int style);
+void SetStyleButtonSource(StyleButtonSource source);
 
 }  // namespace zv

@@ -13,6 +13,7 @@
 #include "core/current_objects.h"
 #include "core/declarations.h"
 #include "core/engine_services.h"
+#include "core/graph_records.h"
 #include "core/notebook_doc.h"
 #include "core/numbers.h"
 #include "core/outline_edit.h"
@@ -117,11 +118,21 @@ void ClampIntoExpression(ObjHandle expr, ZonePoint& a, ZonePoint& p) {
 
 void ClickPageBreak(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) { ClickPropIcon(obj, a, p, out, false); }
 
-void ClickTheory(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
+namespace {
+
+// Tries every child from the first child index; true when one claimed the points.
+bool ClickAnyChild(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   for (int i = FirstChildIndex(obj); i < ChildCount(obj); ++i) {
-    const ObjHandle prop = ChildAt(obj, i);
-    if (prop && ClickObj(prop, a, p, out)) return;
+    const ObjHandle child = ChildAt(obj, i);
+    if (child && ClickObj(child, a, p, out)) return true;
   }
+  return false;
+}
+
+}  // namespace
+
+void ClickTheory(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
+  if (ClickAnyChild(obj, a, p, out)) return;
   ClickPropIcon(obj, a, p, out, false);
 }
 
@@ -205,11 +216,19 @@ void ClickTable(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
 }
 
 // Only the icon square selects a graph; the rest of its box is the graph's own mouse handling,
-// and selects nothing.
+// and selects nothing. Under the box, the animation line (of an animated graph) and the header
+// lines (when shown) take clicks as a theory's rows do: the animation's range, step and count,
+// the ranges and the graph's propositions.
 void ClickGraph(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
-  const Zone& b = Layout().drawBox;
-  const int32_t icon = Layout().iconSize;
+  const LayoutContext& c = Layout();
+  const Zone& b = c.drawBox;
+  const int32_t icon = c.iconSize;
   if (a.x < b.left + icon && a.y < b.top + icon) return ClickPropIcon(obj, a, p, out, true);
+  const int32_t boxBottom = b.top + GraphOf(obj).box.bottom * c.unit / 16;
+  if ((GraphOf(obj).flags & (kGraphHeaderShown | kGraphAnimated)) != 0 && a.y >= boxBottom) {
+    ClickAnyChild(obj, a, p, out);
+    return;
+  }
   if (GraphBodies* bodies = InstalledGraphBodies()) bodies->click(obj, p, a == p);
 }
 

@@ -30,8 +30,6 @@ namespace zv {
 namespace {
 
 constexpr int32_t kFoldedExtra = 3;
-// Exclusive or with white inverts what lies under the rectangle.
-constexpr RGBColour kHiliteColour{255, 255, 255, 255};
 
 std::map<NotebookView*, ViewHilite> gViews;
 
@@ -299,6 +297,9 @@ void SyncSelectionHilite(NotebookView* view) {
   std::vector<Zone> now = ShownZones(view);
   ViewHilite& state = HiliteOf(view);
   if (now == state.shown) return;
+  // A caret that moved shows at once and stays through the next blink.
+  state.caretOn = true;
+  state.caretMoved = true;
   for (const Zone& zone : state.shown) InvalidatePane(view, &zone);
   for (const Zone& zone : now) InvalidatePane(view, &zone);
   state.shown = std::move(now);
@@ -316,13 +317,10 @@ void SyncSelectionHilites() {
 
 void PaintSelection(NotebookView* view, oGr& port) {
   const ViewHilite& state = HiliteOf(view);
-  for (const HiliteRect& rect : OverlayRects(view)) {
-    if (rect.caret && !state.caretOn) continue;
-    const Zone& z = rect.zone;
-    const ZonePoint corners[4] = {
-        {z.left, z.top}, {z.right, z.top}, {z.right, z.bottom}, {z.left, z.bottom}};
-    port.paintPolygon(4, corners, &kHiliteColour, kXorMode, 0);
-  }
+  // Exactly the rectangles' pixels: what a blink or a change of selection invalidates is all
+  // the overlay ever covered.
+  for (const HiliteRect& rect : OverlayRects(view))
+    if (!rect.caret || state.caretOn) port.invertZone(rect.zone);
 }
 
 void PaintNotebookView(NotebookView* view, oGr& port, const Zone& update) {
@@ -340,6 +338,10 @@ void PaintNotebookView(NotebookView* view, oGr& port, const Zone& update) {
 
 void BlinkCaret(NotebookView* view) {
   ViewHilite& state = HiliteOf(view);
+  if (state.caretMoved) {
+    state.caretMoved = false;
+    return;
+  }
   state.caretOn = !state.caretOn;
   for (const HiliteRect& rect : OverlayRects(view))
     if (rect.caret) InvalidatePane(view, &rect.zone);

@@ -60,6 +60,7 @@ Region* SelectionRgn();
 struct ViewHilite {
   int hidden = 0;
   bool caretOn = true;
+  bool caretMoved = false;  // shown since the selection last changed: the next blink keeps it
   std::vector<Zone> shown;
 };
 ViewHilite& HiliteOf(NotebookView* view);
@@ -69,19 +70,22 @@ void ForgetViewHilite(NotebookView* view);
 // selection is invalidated when the visible state changes.
 void SetSelHilite(bool on);
 // Brings the highlight of every view up to date with its selection and layout: where the
-// rectangles it shows now differ from those it showed, both are invalidated. The engine changes
+// rectangles it shows now differ from those it showed, both are invalidated, and a caret shows
+// at once (through the next blink too). The engine changes
 // selections and layouts without a word about the highlight; the main loop calls this after
 // each message it handles.
 void SyncSelectionHilites();
 // What the view's highlight shows now (none while hidden): the rectangles of the selection's
 // entries and of the edited comment's text.
 std::vector<HiliteRect> OverlayRects(NotebookView* view);
-// Paints the selection of the view's document over what was drawn (exclusive or), when shown.
+// Paints the selection of the view's document over what was drawn, inverting exactly the pixels
+// of its rectangles, when shown.
 void PaintSelection(NotebookView* view, oGr& port);
 // A view's paint: the document's rows that meet `update`, with the document's style on port,
 // then the selection over them. Painting again gives the same pixels.
 void PaintNotebookView(NotebookView* view, oGr& port, const Zone& update);
-// Flips the caret's blink phase and invalidates the carets.
+// Flips the caret's blink phase and invalidates the carets; the first blink after a change of the
+// selection leaves the caret on.
 void BlinkCaret(NotebookView* view);
 
 }  // namespace zv

@@ -5,6 +5,7 @@
 #include "core/notebook_view.h"
 #include "ports/widget.h"
 #include "ports/zone_utils.h"
+#include "view/layout/graph_props.h"
 #include "view/layout/layout_context.h"
 #include "view/layout/math_style.h"
 #include "view/select/highlight.h"
@@ -61,6 +62,9 @@ int NotebookClick(NotebookView* view, oWidget& port, ZonePoint point, const Clic
   ClickScope scope(port, keys);
   SetMathStyle(&doc->settings);
   UseLayoutPort(&port);
+  if (GraphBodies* bodies = InstalledGraphBodies();
+      bodies != nullptr && bodies->stopMotionAt(point))
+    return 0;
   if (keys.control && FindSelAtPoint(point, nullptr, nullptr)) {
     if (!keys.doubleClick) return DragStatusText(DragSelection(port, point));
     ComputeSelectionOnDoubleClick();

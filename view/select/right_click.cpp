@@ -12,6 +12,7 @@
 #include "derive/recompute.h"
 #include "ports/widget.h"
 #include "ports/zone_utils.h"
+#include "view/layout/graph_props.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_context.h"
 #include "view/layout/math_style.h"
@@ -82,8 +83,21 @@ void RClickTheory(ObjHandle obj, ZonePoint a, ZonePoint p, ContextChoice& out) {
   StatementMenu(p, out);
 }
 
-// Rows whose own pop-ups the right click does not open (graphs, page breaks): the editing menu.
+// Rows whose own pop-ups the right click does not open (page breaks, the old graph rows): the
+// editing menu.
 void RClickRow(ObjHandle, ZonePoint, ZonePoint p, ContextChoice& out) { StatementMenu(p, out); }
+
+// A graph: its icon square opens the editing menu; elsewhere the graph's own mouse handling takes
+// the press as it takes a left one (corner buttons, the resize corner, the plot area), and where it
+// has no use for it the editing menu opens with no item current.
+void RClickGraph(ObjHandle obj, ZonePoint a, ZonePoint p, ContextChoice& out) {
+  const Zone& b = Layout().drawBox;
+  const int32_t icon = Layout().iconSize;
+  if (a.x < b.left + icon && a.y < b.top + icon) return StatementMenu(p, out);
+  GraphBodies* bodies = InstalledGraphBodies();
+  if (bodies != nullptr && bodies->click(obj, p, true)) return;
+  OpenContextMenu(kContextMenuEditing, p, out, false);
+}
 
 // A table: what it tabulates, then its own controls and cells as a left click works them (no
 // menu then); elsewhere the editing menu.
@@ -121,7 +135,8 @@ constexpr RClickTable BuildRClickTable() {
   table.Register("AC", RClickStatement);
   table.Register("MT", RClickTheory);
   table.Register("VIHLXRSYFD", RClickRowWithPopups);
-  table.Register("BOGZ", RClickRow);
+  table.Register("BO", RClickRow);
+  table.Register("GZ", RClickGraph);
   table.Register('N', RClickTableRow);
   table.Register('Q', RClickComment);
   table.Register("EJKPUW", UnRClick);
@@ -134,11 +149,11 @@ constinit const RClickTable gRClickOps = BuildRClickTable();
 
 const RClickTable& RClickOps() { return gRClickOps; }
 
-void OpenContextMenu(int menu, ZonePoint point, ContextChoice& out) {
+void OpenContextMenu(int menu, ZonePoint point, ContextChoice& out, bool firstItemCurrent) {
   PopupChoice choice{};
   choice.zone = Zone{point.x - 1, point.y - 1, point.x + 1, point.y + 1, 0, 0};
   choice.menu = menu;
-  choice.item = MenuItemId(menu, 1);
+  choice.item = firstItemCurrent ? MenuItemId(menu, 1) : 0;
   choice.value = 0;
   bool changed = false;
   if (TrackContextMenu(choice, point, changed) && changed) out.item = choice.item;

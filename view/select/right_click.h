@@ -34,9 +34,9 @@ ContextChoice RClickRoot(ObjHandle root, ZonePoint anchor, ZonePoint point);
 // Whether obj takes the click; the type's handler fills out.
 bool RClickObj(ObjHandle obj, ZonePoint anchor, ZonePoint point, ContextChoice& out);
 
-// Shows context menu `menu` at point (view coordinates) with its first item current; out.item
-// becomes the item chosen when it is another one.
-void OpenContextMenu(int menu, ZonePoint point, ContextChoice& out);
+// Shows context menu `menu` at point (view coordinates) with its first item current (or none);
+// out.item becomes the item chosen when it is another one.
+void OpenContextMenu(int menu, ZonePoint point, ContextChoice& out, bool firstItemCurrent = true);
 
 // A right click at point in view, whose window is port: the menu's choice (0 for none). The
 // selection is left as it was.

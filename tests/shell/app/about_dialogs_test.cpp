@@ -20,6 +20,8 @@
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "resources/dialog_pictures.h"
+#include "shell/app/application.h"
+#include "shell/app/command_table.h"
 #include "shell/app/help_pages.h"
 #include "shell/app/menu_ids.h"
 #include "shell/ui/dialog_toolkit.h"
@@ -159,6 +161,78 @@ TEST_F(AboutBox, TipsFromTheExamplesMenu) {
     EXPECT_EQ(CurrentDialog(), nullptr) << c.title;
   }
   EXPECT_EQ(test::NotebookText(), before);
+}
+
+// Each note of the Help menu: its pictures show, Escape cancels it, OK ends it ("Continue ..." in
+// the QuickReference note, after which the status line says no sheet is printed); nothing in the
+// notebook changes and no page opens.
+TEST_F(AboutBox, NotesFromTheHelpMenu) {
+  test::OpenedAddresses().clear();
+  test::TypeText("a+b");
+  const std::string before = test::NotebookText();
+  struct Case {
+    int menuId;
+    const char* title;
+    QPoint picture;  // a point inside one of its pictures; none for (-1, -1)
+  };
+  const Case cases[] = {
+      {kMenuPrintQuickReference, "Printing Keystroke/Palette QuickReference...", {100, 40}},
+      {kMenuHelpCdrom, "CD-ROM Based Help and Documentation", {-1, -1}},
+      {kMenuAboutWebPlugIn, "About Zorvanta Plug-In", {80, 200}},
+      {kMenuAboutExprcodeEditor, "About Brisko Expression Editor", {150, 90}},
+      {kMenuHowToMakeWebPages, "How to Make a Zorvanta Webpage", {90, 64}},
+  };
+  for (const Case& c : cases) {
+    for (const bool cancel : {true, false}) {
+      script_.Run({[&c, cancel] {
+                    win::UpdateWindow(CurrentDialog());
+                    const QImage shot = CurrentDialog()->widget->grab().toImage();
+                    const QRgb background = shot.pixel(shot.width() - 2, shot.height() - 2);
+                    if (c.picture.x() >= 0) EXPECT_NE(shot.pixel(c.picture), background) << c.title;
+                    if (cancel)
+                      test::PressDialogKey(Qt::Key_Escape);
+                    else
+                      ClickItem(win::IDOK);
+                  }},
+                  [&c] { test::ChooseMenu(kHelpMenuPosition, c.menuId); });
+      EXPECT_EQ(script_.Dialogs(), std::vector<std::string>{c.title});
+      EXPECT_EQ(CurrentDialog(), nullptr) << c.title;
+      const bool printed = c.menuId == kMenuPrintQuickReference && !cancel;
+      EXPECT_EQ(StatusText() == AppText(kStrCommandNotBuilt), printed) << c.title;
+    }
+  }
+  EXPECT_EQ(test::NotebookText(), before);
+  EXPECT_TRUE(test::OpenedAddresses().empty());
+}
+
+// The plug-in note's download page opens from its button and from its link picture, whose
+// edges are exact; the note stays up until OK.
+TEST_F(AboutBox, ThePlugInNoteOpensTheDownloadPage) {
+  const std::string download =
+      "https://www.zorvanta.example/3.5/?type=download&lang=gb&ver=3.5.8__U26__June_2005";
+  const auto clickAt = [](QPoint at) {
+    QTest::mouseClick(CurrentDialog()->widget->client(), Qt::LeftButton, {}, at);
+  };
+  test::OpenedAddresses().clear();
+  script_.Run({[] { ClickItem(52845); },  // "Go To Download Page"
+               [&] {
+                 EXPECT_EQ(test::OpenedAddresses(), std::vector<std::string>{download});
+                 for (const QPoint outside :
+                      {QPoint(364, 30), QPoint(388, 30), QPoint(375, 24), QPoint(375, 36)})
+                   clickAt(outside);
+               },
+               [&] {
+                 EXPECT_EQ(test::OpenedAddresses().size(), 1u);
+                 clickAt(QPoint(365, 25));
+               },
+               [&] { clickAt(QPoint(387, 35)); },
+               [&] {
+                 EXPECT_EQ(test::OpenedAddresses(), std::vector<std::string>(3, download));
+                 ClickItem(win::IDOK);
+               }},
+              [] { test::ChooseMenu(kHelpMenuPosition, kMenuAboutWebPlugIn); });
+  EXPECT_EQ(script_.Dialogs(), std::vector<std::string>{"About Zorvanta Plug-In"});
+  EXPECT_EQ(CurrentDialog(), nullptr);
 }
 
 // The key caps of the tips and the lessons share one series of picture ids: each id shows its

@@ -6,7 +6,12 @@
 // typed words.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QImage>
+#include <QMimeData>
+#include <QRect>
 #include <QTest>
 #include <algorithm>
 #include <cstdlib>
@@ -18,10 +23,11 @@
 
 #include "core/child_ops.h"
 #include "core/current_document.h"
+#include "core/declarations.h"
 #include "core/notebook_doc.h"
 #include "core/numbered_names.h"
-#include "core/declarations.h"
 #include "core/selection.h"
+#include "core/table_record.h"
 #include "core/undo_journal.h"
 #include "ole/clip_data.h"
 #include "platform/sys/clipboard.h"
@@ -33,6 +39,9 @@
 #include "richtext/comments.h"
 #include "richtext/layout.h"
 #include "richtext/math_boxes.h"
+#include "richtext/paragraph_image.h"
+#include "richtext/paragraph_lists.h"
+#include "richtext/paragraph_ruler.h"
 #include "richtext/text_style.h"
 #include "shell/app/application.h"
 #include "shell/app/command_table.h"
@@ -40,6 +49,7 @@
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
 #include "tests/support/program_driver.h"
+#include "view/edit/table_clipboard.h"
 #include "view/layout/comment_props.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_context.h"
@@ -480,6 +490,90 @@ TEST_F(CommentEditing, CopyForTheEquationEditorTakesACommentsPlainText) {
   QuitWithoutSaving();
 }
 
+// The picture on the clipboard as PNG, read back.
+QImage ClipboardPng() {
+  std::string png;
+  if (!GetClipboardData("image/png", png)) return {};
+  QImage image;
+  image.loadFromData(reinterpret_cast<const uchar*>(png.data()), static_cast<int>(png.size()),
+                     "PNG");
+  return image;
+}
+
+int DarkPixels(const QImage& image) {
+  int ink = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) ink += qGray(image.pixel(x, y)) < 128;
+  return ink;
+}
+
+// Copy as Picture in a comment copies the selected text drawn, not the notebook's selection; the
+// picture carries the text, so pasted into another notebook it is the same bold word. There a
+// comment's selection that is one picture goes to the clipboard as that picture, by Copy too.
+TEST_F(CommentEditing, CopyAsPictureTakesTheCommentsSelectedText) {
+  StartWithBetaSelected();
+  ChooseMenu(kEditMenu, kMenuStyleBold);
+  std::string clip;
+  ASSERT_TRUE(PutClipboardText("gamma"));
+  ChooseMenu(kEditMenu, kMenuCopyAsPicture);
+  EXPECT_FALSE(GetClipboardText(clip));
+  const QImage word = ClipboardPng();
+  ASSERT_FALSE(word.isNull());
+  EXPECT_GT(word.width(), 15);
+  EXPECT_LT(word.width(), 100);
+  EXPECT_GT(DarkPixels(word), 20);
+
+  ChooseMenu(kFileMenu, kMenuNewNotebook);
+  ChooseMenu(kEditMenu, kMenuPaste);
+  ASSERT_EQ(Comments().size(), 1u);
+  EXPECT_EQ(TextOf(Comments()[0]), "*beta*");
+
+  // A picture of another program, pasted as a comment, then selected in it and copied.
+  QImage square(12, 12, QImage::Format_RGB32);
+  square.fill(Qt::black);
+  auto* data = new QMimeData;
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(square.save(&buffer, "PNG"));
+  data->setData("image/png", bytes);
+  QGuiApplication::clipboard()->setMimeData(data);
+  ChooseMenu(kEditMenu, kMenuPaste);
+  ASSERT_EQ(Comments().size(), 2u);
+  const ObjHandle pictured = Comments()[1];
+  ASSERT_EQ(TextOf(pictured), "#");
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, PointOfChild(pictured, 0, true) + QPoint(2, 0));
+  Pump();
+  ASSERT_EQ(EditedComment(), pictured);
+  Key(Qt::Key_End);
+  Key(Qt::Key_Left, Qt::ShiftModifier);
+  ASSERT_TRUE(PutClipboardText("gamma"));
+  ChooseMenu(kEditMenu, kMenuCopy);
+  EXPECT_FALSE(GetClipboardText(clip));
+  const QImage copied = ClipboardPng();
+  ASSERT_FALSE(copied.isNull());
+  EXPECT_GE(DarkPixels(copied), 100);
+  QuitWithoutSaving();
+}
+
+// A table view's copied values pasted while a comment is edited end the editing and go after the
+// comment as a table, as the notebook's Paste makes it.
+TEST_F(CommentEditing, ATablesCopiedValuesPasteAfterTheComment) {
+  const ObjHandle comment = StartWithBetaSelected();
+  auto* data = new QMimeData;
+  data->setData(kTableDataMime, "1\n2\n3\n");
+  data->setText("1\n2\n3\n");
+  QGuiApplication::clipboard()->setMimeData(data);
+  ChooseMenu(kEditMenu, kMenuPaste);
+  EXPECT_EQ(EditedComment(), kNoObj);
+  EXPECT_EQ(TextOf(comment), "_|alpha|_|beta");
+  const ObjHandle next = ChildAt(ParentOf(comment), IndexInParent(comment) + 1);
+  ASSERT_EQ(TypeOf(next), 'N');
+  EXPECT_EQ(std::vector<double>(TableCells(next), TableCells(next) + TableCount(next)),
+            (std::vector<double>{1, 2, 3}));
+  QuitWithoutSaving();
+}
+
 // A formula copied as text from elsewhere is pasted typeset, the caret after it; the notebook
 // keeps no trace of the reading.
 TEST_F(CommentEditing, PastedFormulaTextIsTypeset) {
@@ -532,6 +626,46 @@ TEST_F(CommentEditing, ShiftReturnStartsANewParagraph) {
   });
 }
 
+// The cells of a comment's list of paragraphs, parted by " / ".
+std::string CellsOf(ObjHandle comment) {
+  const eParagraph& content = CommentParagraphOf(comment);
+  if (!IsParagraphList(content)) return "(no list)";
+  const eMatrix& list = ParagraphListOf(content);
+  std::string text;
+  for (int32_t i = 0; i < list.rows(); ++i) text += (i > 0 ? " / " : "") + SlotText(list, i);
+  return text;
+}
+
+// A comment of three paragraphs divided inside the third: the first comment keeps the first two
+// and the start of the third, the second the rest as plain text; Backspace joins them into one
+// list again, the caret at the start of the joined cell. Saved and read back the same.
+TEST_F(CommentEditing, AListOfParagraphsSplitsAndJoinsFromTheKeys) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ChooseMenu(kNotebookMenu, kMenuTextComment);
+  TypeText("one");
+  Key(Qt::Key_Return, Qt::ShiftModifier);
+  TypeText("two");
+  Key(Qt::Key_Return, Qt::ShiftModifier);
+  TypeText("three");
+  ASSERT_EQ(CellsOf(Comments()[0]), "_|one / two / three");
+  Key(Qt::Key_Left, Qt::NoModifier, 2);
+  Key(Qt::Key_Enter, Qt::KeypadModifier);
+  ASSERT_EQ(Comments().size(), 2u);
+  EXPECT_EQ(CellsOf(Comments()[0]), "_|one / two / thr");
+  EXPECT_EQ(TextOf(Comments()[1]), "ee");
+  EXPECT_EQ(EditedComment(), Comments()[1]);
+
+  Key(Qt::Key_Backspace);
+  ASSERT_EQ(Comments().size(), 1u);
+  const ObjHandle joined = Comments()[0];
+  EXPECT_EQ(EditedComment(), joined);
+  TypeText("X");
+  EXPECT_EQ(CellsOf(joined), "_|one / two / thr / Xee");
+  SaveReopenAndSaveAgain("paragraph-lists",
+                         [] { EXPECT_EQ(CellsOf(Comments()[0]), "_|one / two / thr / Xee"); });
+}
+
 // Notebook > Show Rulers puts a ruler band over each comment's text, where the window shows its
 // ticks; chosen again, the band goes.
 TEST_F(CommentEditing, ShowRulersPutsABandOverTheComment) {
@@ -562,6 +696,121 @@ TEST_F(CommentEditing, ShowRulersPutsABandOverTheComment) {
   ChooseMenu(kNotebookMenu, kMenuShowRulers);
   EXPECT_EQ(CommentBoxOf(comment).height(), plain);
   QuitWithoutSaving();
+}
+
+// A drag over a comment's words selects from the press to the release; a bold style from the
+// menu then makes just those words bold.
+TEST_F(CommentEditing, DraggingOverWordsSelectsThem) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ChooseMenu(kNotebookMenu, kMenuTextComment);
+  const ObjHandle comment = Comments()[0];
+  TypeText("alpha beta gamma");
+  test::DragThrough(Client(), PointOfChild(comment, 1, false),
+                    {PointOfChild(comment, 2, true), PointOfChild(comment, 3, true)});
+  ASSERT_EQ(EditedCommentSession().state.ranges.size(), 1u);
+  EXPECT_EQ(EditedCommentSession().state.ranges[0],
+            (EditRange{&CommentParagraphOf(comment), 1, 4, 0, 1}));
+  ChooseMenu(kEditMenu, kMenuStyleBold);
+  EXPECT_EQ(TextOf(comment), "_|*alpha*|_|*beta*|_|gamma");
+  test::ExpectNoStalePixels();
+  QuitWithoutSaving();
+}
+
+// A comment's paragraph is painted through its image: typing drops the image, the next paint
+// makes a new one, and the window shows what drawing the paragraph directly shows.
+TEST_F(CommentEditing, TypingRepaintsTheParagraphsImage) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ChooseMenu(kNotebookMenu, kMenuTextComment);
+  const ObjHandle comment = Comments()[0];
+  TypeText("fjord waltz");
+  test::ExpectNoStalePixels();
+  ASSERT_NE(CommentParagraphOf(comment).imageCache, nullptr);
+  const int64_t made = ParagraphImages().imagesMade;
+  TypeText(" jiffy");
+  Pump();
+  EXPECT_GT(ParagraphImages().imagesMade, made);
+  EXPECT_NE(CommentParagraphOf(comment).imageCache, nullptr);
+  test::ExpectNoStalePixels();
+  QuitWithoutSaving();
+}
+
+// The comment's paragraph on the window (client coordinates), with rulers shown.
+QRect ParagraphOnWindow(ObjHandle comment) {
+  GetAbsBox(comment);
+  richtext::Layout().paneOrigin = CommentTextOrigin(Layout().drawBox);
+  AbsoluteZoneOf(CommentParagraphOf(comment));
+  const Zone z = richtext::Layout().current;
+  const NotebookWidget* widget = FrontNotebookWidget();
+  return QRect(QPoint(z.left + widget->originX, z.top + widget->originY),
+               QPoint(z.right - 1 + widget->originX, z.bottom - 1 + widget->originY));
+}
+
+// Dragging on a comment's ruler band with the mouse: a stop moved along it, the right-margin bar
+// pulled in, a right stop dragged out of the icon row, every stop dragged off the band (one left
+// stop at half an inch stays), the centre icon pressed. The notebook keeps the ruler when saved
+// and reopened.
+TEST_F(CommentEditing, DraggingOnTheRulerSetsStopsWidthAndAlignment) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ChooseMenu(kNotebookMenu, kMenuTextComment);
+  const ObjHandle comment = Comments()[0];
+  TypeText("ruled text");
+  ChooseMenu(kNotebookMenu, kMenuShowRulers);
+  Pump();
+  auto paragraph = [comment]() -> eParagraph& { return CommentParagraphOf(comment); };
+  const RulerMetrics m = RulerMetricsOf(ScreenTextScale());
+  auto onBand = [&] { return ParagraphOnWindow(comment).top() + m.tickBase + 3; };
+  auto stopAt = [&](size_t slot) {
+    return QPoint(ParagraphOnWindow(comment).left() + m.stopOffset(paragraph().tabs[slot]),
+                  onBand());
+  };
+
+  QPoint from = stopAt(1);
+  test::DragThrough(Client(), from,
+                    {from + QPoint(m.points(15), 0), from + QPoint(m.points(30), 0)});
+  EXPECT_NEAR(TabPosition(paragraph().tabs[1]), 144 + 30, 1);
+  EXPECT_EQ(EditedCommentCaret(), (EditRange{&paragraph(), 0, 0}));
+
+  from = QPoint(ParagraphOnWindow(comment).left() + m.marginBarOffset(paragraph()) - 2, onBand());
+  test::DragThrough(Client(), from,
+                    {from - QPoint(m.points(50), 0), from - QPoint(m.points(100), 0)});
+  EXPECT_NEAR(paragraph().width, kDefaultCommentWidth - 100, 1);
+
+  // The right stop's icon is third in the row; its new stop takes the first slot beyond the width.
+  const QRect z = ParagraphOnWindow(comment);
+  from = QPoint(z.left() + 3 * m.iconPitch + 3, z.top() + m.iconRowTop() + 3);
+  const QPoint to(z.left() + m.points(100) - 3, onBand());
+  test::DragThrough(Client(), from, {QPoint(from.x(), to.y()), to});
+  ASSERT_EQ(TabKindOf(paragraph().tabs[1]), kTabRight);
+  EXPECT_NEAR(TabPosition(paragraph().tabs[1]), 100, 1);
+  EXPECT_TRUE(
+      std::is_sorted(paragraph().tabs.begin(), paragraph().tabs.end(),
+                     [](uint16_t a, uint16_t b) { return TabPosition(a) < TabPosition(b); }));
+
+  // Each stop dragged down into the text goes; the last leaves a left stop at 36 points.
+  for (int stops = 0; TabPosition(paragraph().tabs[0]) != 36 && stops < kTabStops; ++stops) {
+    from = stopAt(0);
+    test::DragThrough(Client(), from, {from + QPoint(0, m.band / 2), from + QPoint(0, m.band)});
+  }
+  EXPECT_EQ(paragraph().tabs[0], MakeTabStop(kTabLeft, 36));
+  EXPECT_EQ(TabPosition(paragraph().tabs[1]), kUnusedTabPosition);
+
+  from = QPoint(z.left() + (kRulerFirstAlignmentIcon + 1) * m.iconPitch + 3,
+                z.top() + m.iconRowTop() + 3);
+  test::DragThrough(Client(), from, {from});
+  EXPECT_EQ(paragraph().horizontalAlign, 1);
+  EXPECT_TRUE(gCurDoc->modified);
+  test::ExpectNoStalePixels();
+  const auto tabs = paragraph().tabs;
+  const int32_t width = paragraph().width;
+  SaveReopenAndSaveAgain("ruler", [&] {
+    const eParagraph& back = CommentParagraphOf(Comments()[0]);
+    EXPECT_EQ(back.tabs, tabs);
+    EXPECT_EQ(back.width, width);
+    EXPECT_EQ(back.horizontalAlign, 1);
+  });
 }
 
 // The rows of the notebook as handles of the rows and of their expressions: a row put in,

@@ -13,9 +13,11 @@
 #include <string>
 #include <vector>
 
+#include "base/app_text.h"
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/declarations.h"
+#include "core/graph_records.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_view.h"
 #include "core/numbers.h"
@@ -26,21 +28,25 @@
 #include "derive/substitute.h"
 #include "derive/take.h"
 #include "exprtext/expr_text.h"
+#include "graphs/graph_coords.h"
 #include "numeric/builtin_ids.h"
 #include "platform/win/native_window.h"
 #include "platform/win/win.h"
 #include "platform/win/window_object.h"
+#include "ports/bitmap_port.h"
+#include "ports/display.h"
+#include "ports/picture_cache.h"
 #include "shell/app/application.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
-#include "base/app_text.h"
 #include "shell/ui/popup_menus.h"
 #include "shell/ui/popup_tracking.h"
 #include "tests/support/notebook_window_fixture.h"
 #include "tests/support/pointer_moves.h"
 #include "tests/support/program_driver.h"
 #include "view/layout/layout.h"
+#include "view/layout/layout_pass.h"
 #include "view/layout/relayout.h"
 #include "view/select/right_click.h"
 #include "view/select/selection_drag.h"
@@ -384,6 +390,72 @@ TEST_F(DirectManipulation, ARightClickOnADeclarationsPopupOpensIt) {
   EXPECT_TRUE(editingMenu);
   EXPECT_EQ(DeclBuiltinId(decl), kBuiltinSin);
   EXPECT_EQ(SelectionCount(gCurDoc->selection), selected);
+  EXPECT_EQ(win::GetCapture(), nullptr);
+}
+
+// A right click on a graph, through real mouse events: on its icon square the editing menu opens;
+// beside the plot frame (where the graph has no control) the editing menu opens with no item
+// current; in the plot area the graph takes the press as it takes a left one (a click without a
+// drag: the ranges stay) and no menu opens.
+TEST_F(DirectManipulation, ARightClickOnAGraph) {
+  const ObjHandle row = Rows({"'y='x^2"})[0];
+  ClearSelection();
+  Select_Nowin(ChildAt(row, 0), kRangeWhole);
+  ChooseMenu(5, kMenuGraphCurve);
+  ObjHandle graph = kNoObj;
+  for (int i = FirstProp(gCurDoc->root); i < ChildCount(gCurDoc->root); ++i)
+    if (IsGraph(ChildAt(gCurDoc->root, i))) graph = ChildAt(gCurDoc->root, i);
+  ASSERT_NE(graph, kNoObj);
+  WaitFor([graph] {
+    const BitmapPort* image = GetCachedPict(KeyOf(graph));
+    return image != nullptr && !image->isEmpty();
+  });
+  const Zone box = Abs(graph);
+  Zone frame, area;
+  {
+    std::unique_ptr<BitmapPort> measure(
+        NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
+    LayoutPass pass(*measure, &gCurDoc->settings);
+    const QPoint origin = ClientPoint({box.left, box.top});
+    SetupGraphCoords(graph, origin.x(), origin.y());
+    frame = CurrentGraphCoords().box;
+    area = CurrentGraphCoords().plotArea;
+  }
+  const QPoint topLeft = ClientPoint({box.left, box.top}),
+               bottomRight = ClientPoint({box.right, box.bottom});
+  const QRect graphRow(topLeft, bottomRight - QPoint(1, 1));
+  const QRect plotFrame(QPoint(frame.left, frame.top), QPoint(frame.right - 1, frame.bottom - 1));
+  QPoint beside;
+  for (const QPoint candidate : {QPoint((frame.left + frame.right) / 2, frame.bottom + 3),
+                                 QPoint(frame.right + 3, (frame.top + frame.bottom) / 2)})
+    if (graphRow.contains(candidate) && !plotFrame.contains(candidate)) beside = candidate;
+  ASSERT_FALSE(beside.isNull()) << "no place in the graph's row outside its frame";
+
+  const std::string ranges = Print(ChildAt(graph, FirstChildIndex(graph)));
+  for (const QPoint at : {ClientPoint({box.left + 2, box.top + 2}), beside}) {
+    SCOPED_TRACE(at.y());
+    bool menuOpen = false;
+    ChooseWhenPopupOpens(*GetPopupMenu(kContextMenuEditing), 0,
+                         [&] { menuOpen = PopupMenuWindow() != nullptr; });
+    QTest::mouseClick(Client(), Qt::RightButton, {}, at);
+    Pump();
+    EXPECT_TRUE(menuOpen);
+  }
+  // Should a menu open in the plot area, it is given up so that the test goes on.
+  bool menuOpen = false;
+  QTimer::singleShot(500, [&] {
+    if (win::HWND popup = PopupMenuWindow()) {
+      menuOpen = true;
+      QTest::keyClick(popup->widget->client(), Qt::Key_Escape);
+    }
+  });
+  QTest::mouseClick(Client(), Qt::RightButton, {},
+                    QPoint((area.left + area.right) / 2, (area.top + area.bottom) / 2));
+  Pump();
+  QTest::qWait(600);
+  Pump();
+  EXPECT_FALSE(menuOpen);
+  EXPECT_EQ(Print(ChildAt(graph, FirstChildIndex(graph))), ranges);
   EXPECT_EQ(win::GetCapture(), nullptr);
 }
 

@@ -22,6 +22,7 @@
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_view.h"
+#include "platform/sys/paths.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
 #include "derive/step_nodes.h"
@@ -276,7 +277,8 @@ TEST_F(EndToEnd, SubstituteFromTheComputeMenu) {
 
 // The Notebooks menu lists each open notebook by its file name, the front one checked; choosing
 // one brings its window to the front, where the keys then go. A file dialog starts in the folder
-// of the file chosen last.
+// of the file chosen last, the first one of a program started from the desktop in the user's
+// documents folder.
 TEST_F(EndToEnd, TheNotebooksMenuSwitchesBetweenOpenNotebooks) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
@@ -304,6 +306,26 @@ TEST_F(EndToEnd, TheNotebooksMenuSwitchesBetweenOpenNotebooks) {
   EXPECT_FALSE(items[1]->flags & kMenuChecked);
   TypeText("+c");
   EXPECT_EQ(Text(Statements()[0]), "a+b+c");
+
+  // Started from the desktop (in the home folder), the first file dialog starts in the user's
+  // documents folder.
+  {
+    const std::string home = std::getenv("HOME") != nullptr ? std::getenv("HOME") : "";
+    const std::filesystem::path folderBefore = std::filesystem::current_path();
+    std::filesystem::create_directories(folder_ / "Documents");
+    setenv("HOME", folder_.c_str(), 1);
+    std::filesystem::current_path(folder_);
+    CurrentAppPaths().lastDialogFolder.clear();
+    std::string startedIn;
+    TheShellHost().fileDialogScript = [&](const FileDialogRequest& request, std::string&) {
+      startedIn = request.initialFolder;
+      return false;
+    };
+    ChooseMenu(kFileMenu, kMenuOpenNotebook);
+    EXPECT_EQ(startedIn, (folder_ / "Documents").string() + "/");
+    std::filesystem::current_path(folderBefore);
+    setenv("HOME", home.c_str(), 1);
+  }
 
   // A notebook saved under a new name is listed under it; a closed one leaves the list.
   const std::string path = (folder_ / "renamed.zvn").string();
@@ -349,6 +371,32 @@ TEST_F(EndToEnd, AltAndATitlesAccessKeyOpenItsMenu) {
   EXPECT_EQ(Text(Statements()[1]), "y=5*x");
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
   EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+// The desktop ending the session asks about each changed notebook: Cancel keeps the session and
+// the notebook; No lets the session end with the notebooks closed unsaved.
+TEST_F(EndToEnd, EndOfSessionAsksAboutAChangedNotebook) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("a+b");
+  int asked = 0;
+  TheShellHost().messageBoxScript = [&](const char*, unsigned) {
+    ++asked;
+    return static_cast<int>(IDCANCEL);
+  };
+  EXPECT_EQ(win::EndSessionQuery(), 0);
+  EXPECT_EQ(asked, 1);
+  ASSERT_EQ(NotebookWindowCount(), 1);
+  EXPECT_EQ(Text(Statements()[0]), "a+b");
+
+  TheShellHost().messageBoxScript = [&](const char*, unsigned) {
+    ++asked;
+    return static_cast<int>(IDNO);
+  };
+  EXPECT_EQ(win::EndSessionQuery(), 1);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(NotebookWindowCount(), 0);
   ShutdownApplication();
 }
 

@@ -4,10 +4,14 @@
 // saved and opened again; contour and density graphs made from the Graph menu; a scatter graph of
 // a table made with Tabulate; a polar curve; a 2D graph panned,
 // zoomed to a box and resized with the mouse; a 3D surface
-// turned by dragging it and left spinning by a flick; Find Graph Root on a parabola's graph.
+// turned by dragging it and left spinning by a flick; Find Graph Root on a parabola's graph; a
+// graph animated, stopped and resumed by clicks and saved as an animated GIF; a surface exported
+// as a VRML scene and as Illustrator-style PostScript.
 // ZV_SCREENSHOT_DIR names a folder to write the window's picture into (docs/graph_window.png).
+#include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -18,14 +22,19 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <memory>
+#include <fstream>
 #include <functional>
+#include <map>
+#include <memory>
+#include <numbers>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_document.h"
+#include "core/graph_records.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_settings.h"
 #include "core/notebook_writer.h"
@@ -35,14 +44,15 @@
 #include "core/table_record.h"
 #include "core/text_output.h"
 #include "exprtext/expr_text.h"
-#include "core/graph_records.h"
+#include "graphs/corner_buttons.h"
+#include "graphs/graph_animation.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_metrics.h"
-#include "graphs/corner_buttons.h"
 #include "graphs/graph_mouse.h"
 #include "graphs/graph_record_ops.h"
 #include "graphs/view_rotation.h"
+#include "numeric/knowledge.h"
 #include "ole/selection_copy.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
@@ -181,7 +191,34 @@ QImage CachedPicture(ObjHandle graph) {
   return QImage(rows, copy->width, copy->height, stride, QImage::Format_RGB32).copy();
 }
 
+// File > Save As to path, File > Exit, and the program started again on the file; false when
+// the file was not written or did not open.
+bool SaveExitAndReopen(const std::string& path) {
+  TheShellHost().fileDialogScript = [&](const FileDialogRequest&, std::string& chosen) {
+    chosen = path;
+    return true;
+  };
+  ChooseMenu(kFileMenu, kMenuSaveAs);
+  if (!std::filesystem::exists(path)) return false;
+  ChooseMenu(kFileMenu, kMenuExit);
+  ShutdownApplication();
+  if (gAnimatingGraph || !StartApplication({"/NoSplash", path})) return false;
+  Pump();
+  return true;
+}
+
 void DragThrough(QPoint from, const std::vector<QPoint>& through) { test::DragThrough(Client(), from, through); }
+
+// The graph's box in the window's client coordinates, at the screen's scale.
+Zone ClientBox(ObjHandle graph) {
+  GetAbsBox(graph);
+  const Zone at = Layout().drawBox;
+  const NotebookWidget* widget = FrontNotebookWidget();
+  std::unique_ptr<BitmapPort> measure(
+      NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
+  LayoutPass pass(*measure, &gCurDoc->settings);
+  return GraphPixelBox(graph, at.left + widget->originX, at.top + widget->originY);
+}
 
 ViewMatrix RecordView(ObjHandle graph) {
   ViewMatrix v{};
@@ -279,17 +316,7 @@ TEST_F(GraphEndToEnd, GraphAnEquationAndEditIt) {
   const QImage picture = CachedPicture(graph);
   ASSERT_FALSE(picture.isNull());
   const std::string path = (folder_ / "parabola.zvn").string();
-  TheShellHost().fileDialogScript = [&](const FileDialogRequest&, std::string& chosen) {
-    chosen = path;
-    return true;
-  };
-  ChooseMenu(kFileMenu, kMenuSaveAs);
-  ASSERT_TRUE(std::filesystem::exists(path));
-  ChooseMenu(kFileMenu, kMenuExit);
-  ShutdownApplication();
-
-  ASSERT_TRUE(StartApplication({"/NoSplash", path}));
-  Pump();
+  ASSERT_TRUE(SaveExitAndReopen(path));
   graph = FirstGraph();
   ASSERT_TRUE(graph);
   EXPECT_EQ(test::Print(ChildAt(graph, FirstChildIndex(graph))), "-3:3");
@@ -650,12 +677,7 @@ TEST_F(GraphEndToEnd, DraggingASurfaceTurnsItAndAFlickLeavesItSpinning) {
     MainFrame()->widget->grab().save(QString::fromLocal8Bit(docs) + "/graph_surface_window.png");
 
   // The graph's box in client coordinates, and its centre.
-  GetAbsBox(graph);
-  const Zone at = Layout().drawBox;
-  const NotebookWidget* widget = FrontNotebookWidget();
-  std::unique_ptr<BitmapPort> measure(NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
-  LayoutPass pass(*measure, &gCurDoc->settings);
-  const Zone box = GraphPixelBox(graph, at.left + widget->originX, at.top + widget->originY);
+  const Zone box = ClientBox(graph);
   const QPoint centre((box.left + box.right) / 2 + 10, (box.top + box.bottom) / 2 + 10);
   const QImage before = Client()->grab().toImage();
   const ViewMatrix start = RecordView(graph);
@@ -699,6 +721,46 @@ TEST_F(GraphEndToEnd, DraggingASurfaceTurnsItAndAFlickLeavesItSpinning) {
   const QImage after = Client()->grab().toImage();
   const QRect inside(box.left + 20, box.top + 20, box.right - box.left - 40, box.bottom - box.top - 40);
   EXPECT_NE(after.copy(inside), before.copy(inside));
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+// The bottom-left corner of a turned surface z = x y / 9, pressed and released on it: the view is
+// the default again and the z range fits the data (about -1...1 instead of -3...3). A press there
+// released elsewhere does nothing.
+TEST_F(GraphEndToEnd, TheResetCornerOfASurfaceFitsItsRangesAndRestoresItsView) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ObjHandle graph = GraphTypedEquation("z=x*y/9", kMenuGraphSurface);
+  ASSERT_TRUE(graph);
+  GraphOf(graph).resolution = 3;
+  RedrawGraph(graph, true);
+  ASSERT_TRUE(WaitForImage(graph));
+  const ViewMatrix initial = RecordView(graph);
+  const Zone box = ClientBox(graph);
+  const QPoint centre((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  DragThrough(centre, {centre + QPoint(20, 0), centre + QPoint(40, 0)});
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, centre);  // stops any spin
+  Pump();
+  ASSERT_GT(Distance(RecordView(graph), initial), 0.1);
+  const ViewMatrix turned = RecordView(graph);
+  auto zRange = [graph] { return test::Print(ChildAt(graph, FirstChildIndex(graph) + 2)); };
+  const std::string before = zRange();
+  // Just inside the box's bottom-left corner, and well above it.
+  const QPoint corner(box.left + 12, box.bottom - 5);
+  // Presses apart by more than a double click's interval, each a single click.
+  const int apart = QApplication::doubleClickInterval() + 100;
+  QTest::qWait(apart);
+  ASSERT_TRUE(WaitForImage(graph));  // a graph without its picture takes a click as "redraw"
+  DragThrough(corner, {corner + QPoint(0, -40)});
+  EXPECT_LT(Distance(RecordView(graph), turned), 1e-12);
+  EXPECT_EQ(zRange(), before);
+  QTest::qWait(apart);
+  ASSERT_TRUE(WaitForImage(graph));
+  DragThrough(corner, {corner + QPoint(1, 0)});
+  EXPECT_LT(Distance(RecordView(graph), initial), 1e-6);
+  EXPECT_NE(zRange(), before) << zRange();
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
   EXPECT_TRUE(CloseAllNotebooks(false));
   ShutdownApplication();
@@ -872,13 +934,508 @@ TEST_F(GraphEndToEnd, CornerButtonsOfASurfaceZoomChangeTheResolutionAndShowTheHe
     return static_cast<double>(dark) / (shown.width() * shown.height());
   };
   EXPECT_LT(darkShare(), 0.5);
+  // The header lines stand under the graph's box: the range lines and the plots' sentences.
+  auto inkUnderTheBox = [graph] {
+    GetAbsBox(graph);
+    const Zone at = Layout().drawBox;
+    const NotebookWidget* widget = FrontNotebookWidget();
+    std::unique_ptr<BitmapPort> measure(NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
+    LayoutPass pass(*measure, &gCurDoc->settings);
+    SetupGraphCoords(graph, at.left + widget->originX, at.top + widget->originY);
+    const Zone box = CurrentGraphCoords().box;
+    const QRect strip(box.left, box.bottom + 4, box.right - box.left, 300);
+    const QImage shown = Client()->grab().toImage();
+    int ink = 0;
+    for (int y = strip.top(); y < std::min(strip.bottom(), shown.height()); ++y)
+      for (int x = std::max(strip.left(), 0); x < std::min(strip.right(), shown.width()); ++x)
+        ink += qGray(shown.pixel(x, y)) < 128;
+    return ink;
+  };
+  const int inkClosed = inkUnderTheBox();
   click(kHeaderButton);
   EXPECT_NE(GraphOf(graph).flags & kGraphHeaderShown, 0);
   ASSERT_TRUE(WaitForImage(graph));
   Pump();
   EXPECT_GT(darkShare(), 0.5);
+  EXPECT_GT(inkUnderTheBox(), inkClosed + 500);
+  // A click on the x range in the header selects (a part of) that range.
+  const ObjHandle xRange = ChildAt(graph, FirstChildIndex(graph));
+  GetAbsBox(xRange);
+  const Zone at = Layout().drawBox;
+  const NotebookWidget* widget = FrontNotebookWidget();
+  const QPoint onRange((at.left + at.right) / 2 + widget->originX, (at.top + at.bottom) / 2 + widget->originY);
+  DragThrough(onRange, {onRange});
+  Pump();
+  ASSERT_NE(CurrentSelection(), nullptr);
+  ASSERT_GT(SelectionCount(*CurrentSelection()), 0);
+  ObjHandle selected = CurrentSelection()->entries[0].obj;
+  while (selected && selected != xRange && selected != graph) selected = ParentOf(selected);
+  EXPECT_EQ(selected, xRange);
   click(kHeaderButton);
   EXPECT_EQ(GraphOf(graph).flags & kGraphHeaderShown, 0);
+  Pump();
+  EXPECT_LE(inkUnderTheBox(), inkClosed + 50);
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+}  // namespace
+}  // namespace zv
+
+namespace zv {
+namespace {
+
+// The name `text` inside obj, first in pre-order; null when there is none.
+ObjHandle FindNamed(ObjHandle obj, const char* text) {
+  if (!obj) return kNoObj;
+  if (IsVariable(obj)) {
+    std::string name;
+    for (char c : test::Print(obj))
+      if (c != '\'') name += c;
+    if (name == text) return obj;
+  }
+  for (int i = FirstChildIndex(obj); i < ChildCount(obj); ++i)
+    if (ObjHandle found = FindNamed(ChildAt(obj, i), text)) return found;
+  return kNoObj;
+}
+
+// An animated GIF as giflib reads it back: its screen size, its first frame's delay in hundredths
+// of a second and its frames as images (each frame is whole: no transparency, no offset).
+struct GifContents {
+  int width = 0, height = 0, delay = -1;
+  std::vector<QImage> frames;
+};
+GifContents ReadGif(const std::string& path) {
+  GifContents gif;
+  int error = 0;
+  GifFileType* file = DGifOpenFileName(path.c_str(), &error);
+  if (file == nullptr) return gif;
+  if (DGifSlurp(file) == GIF_OK) {
+    gif.width = file->SWidth;
+    gif.height = file->SHeight;
+    GraphicsControlBlock control{};
+    if (file->ImageCount > 0 && DGifSavedExtensionToGCB(file, 0, &control) == GIF_OK)
+      gif.delay = control.DelayTime;
+    for (int k = 0; k < file->ImageCount; ++k) {
+      const SavedImage& saved = file->SavedImages[k];
+      const ColorMapObject* map =
+          saved.ImageDesc.ColorMap ? saved.ImageDesc.ColorMap : file->SColorMap;
+      QImage image(saved.ImageDesc.Width, saved.ImageDesc.Height, QImage::Format_RGB32);
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+          const GifColorType c = map->Colors[saved.RasterBits[y * image.width() + x]];
+          image.setPixel(x, y, qRgb(c.Red, c.Green, c.Blue));
+        }
+      gif.frames.push_back(image);
+    }
+  }
+  DGifCloseFile(file, &error);
+  return gif;
+}
+
+// The pixels of the plot area in the colour of failure messages.
+int FailureInk(const GraphPixels& pixels) {
+  int red = 0;
+  for (int y = pixels.area.top; y < pixels.area.bottom; ++y)
+    for (int x = pixels.area.left; x < pixels.area.right; ++x)
+      red += pixels.image.pixelColor(x, y) == QColor(kFailureRed, kFailureGreen, kFailureBlue);
+  return red;
+}
+
+// Clicks on the name in the notebook's first assumption, as a person selects it; whether it is
+// then the selection.
+bool ClickOnName(const char* text) {
+  ObjHandle name;
+  for (int i = FirstProp(gCurDoc->root); i < ChildCount(gCurDoc->root) && !name; ++i)
+    if (TypeOf(ChildAt(gCurDoc->root, i)) == 'A') name = FindNamed(ChildAt(gCurDoc->root, i), text);
+  if (!name) return false;
+  DragThrough(test::MiddleOf(name), {test::MiddleOf(name)});
+  Pump();
+  return PrintSel() == text;
+}
+
+// Idle passes until the animation shows frame `index` (false after about ten seconds).
+bool WaitForFrame(int32_t index) {
+  for (int k = 0; k < 200 && !(gAnimatingGraph && Animation().index == index); ++k) {
+    Pump();
+    QTest::qWait(50);
+  }
+  return gAnimatingGraph && Animation().index == index;
+}
+
+// Graph > Start Animating on the graph of y = x + a with a selected: the idle passes show frame
+// after frame, the line higher in each; a click in the running graph stops it, the next plain
+// click only clears that stop and the one after resumes at the frame it stopped at; a click
+// elsewhere stops it and selects there (drawn again, the graph keeps that frame's value). Save
+// Animation > as Animated GIF writes the ten frames, which giflib reads back at the graph's size,
+// and Stop Animating makes the graph an ordinary one again.
+TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFramesAsGif) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ObjHandle graph = GraphTypedEquation("y=x+a", kMenuGraphCurve);
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  ASSERT_TRUE(ClickOnName("a"));
+  ChooseMenu(kGraphMenu, kMenuStartAnimating);
+  EXPECT_EQ(gAnimatingGraph, graph);
+  EXPECT_NE(GraphOf(graph).flags & kGraphAnimated, 0);
+  EXPECT_EQ(Animation().count, 10);
+  ASSERT_TRUE(WaitForFrame(1));
+  const GraphPixels first = Grab(graph);
+  ASSERT_TRUE(WaitForFrame(3));
+  const GraphPixels third = Grab(graph);
+  // a = pi / 5 at frame 1 and 3 pi / 5 at frame 3: the line passes x = 1 at 1 + a.
+  const double low = 1 + std::numbers::pi / 5, high = 1 + 3 * std::numbers::pi / 5;
+  EXPECT_GT(first.InkNear(1, low), 0);
+  EXPECT_EQ(first.InkNear(1, high, 1), 0);
+  EXPECT_GT(third.InkNear(1, high), 0);
+  EXPECT_EQ(third.InkNear(1, low, 1), 0);
+
+  GetAbsBox(graph);
+  const QPoint centre = test::MiddleOf(graph);
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, centre);
+  Pump();
+  EXPECT_FALSE(gAnimatingGraph);
+  EXPECT_EQ(Animation().stopClick, graph);
+  const int32_t stoppedAt = Animation().index;
+  // Clicks apart by more than a double click's interval.
+  const int apart = QApplication::doubleClickInterval() + 100;
+  QTest::qWait(apart);
+  Pump();
+  EXPECT_EQ(Animation().index, stoppedAt);
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, centre);
+  Pump();
+  EXPECT_FALSE(gAnimatingGraph);
+  EXPECT_FALSE(Animation().stopClick);
+  QTest::qWait(apart);
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, centre);
+  Pump();
+  EXPECT_EQ(gAnimatingGraph, graph);
+  EXPECT_EQ(Animation().index, stoppedAt);
+
+  // A press elsewhere in the notebook stops it too, and does there what it does: it selects a.
+  // Stopped, the graph keeps its frame's value (a statement a = value in the graph): drawn
+  // again, as after an edit, the line passes x = -2.8 at a - 2.8.
+  QTest::qWait(apart);
+  EXPECT_TRUE(ClickOnName("a"));
+  EXPECT_FALSE(gAnimatingGraph);
+  EXPECT_FALSE(Animation().stopClick);
+  const int32_t held = Animation().index;
+  RedrawGraph(graph, true);
+  ASSERT_TRUE(WaitForImage(graph));
+  const GraphPixels redrawn = Grab(graph);
+  EXPECT_EQ(FailureInk(redrawn), 0);
+  EXPECT_GT(redrawn.InkNear(-2.8, held * std::numbers::pi / 5 - 2.8), 0) << held;
+
+  const std::string path = (folder_ / "rising.gif").string();
+  std::string proposed;
+  TheShellHost().fileDialogScript = [&](const FileDialogRequest& request, std::string& chosen) {
+    proposed = request.fileName;
+    chosen = path;
+    return true;
+  };
+  ChooseMenu(kGraphMenu, kMenuAnimationGif);
+  EXPECT_NE(proposed.find("Animation.gif"), std::string::npos) << proposed;
+  const GifContents gif = ReadGif(path);
+  const QImage shown = CachedPicture(graph);
+  EXPECT_EQ(gif.frames.size(), 10u);
+  EXPECT_EQ(gif.width, shown.width());
+  EXPECT_EQ(gif.height, shown.height());
+  EXPECT_EQ(gif.delay, 17);  // 6 frames a second
+
+  auto statements = [graph] {
+    int n = 0;
+    for (int i = FirstProp(graph); i < ChildCount(graph); ++i)
+      n += TypeOf(ChildAt(graph, i)) == 'A';
+    return n;
+  };
+  EXPECT_EQ(statements(), 1);
+  ChooseMenu(kGraphMenu, kMenuStopAnimating);
+  EXPECT_FALSE(gAnimatingGraph);
+  EXPECT_EQ(GraphOf(graph).flags & kGraphAnimated, 0);
+  EXPECT_EQ(statements(), 0);
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+// The height of the graph's layout box (its box and the lines under it).
+int32_t LayoutHeight(ObjHandle graph) {
+  GetAbsBox(graph);
+  return Layout().drawBox.bottom - Layout().drawBox.top;
+}
+
+// An animated graph shows its animation line under its box, the range, step and count there
+// to be edited; stopped by a click, its frame says "Click to Animate" at the bottom left. A count
+// typed in the line gives the step, a step the count (in a cycle). Saved
+// while it runs and opened again, it animates again once shown; Stop Animating takes the line
+// away.
+TEST_F(GraphEndToEnd, AnAnimatedGraphShowsItsAnimationLineAndResumesWhenOpened) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ObjHandle graph = GraphTypedEquation("y=x+a", kMenuGraphCurve);
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  const int32_t plain = LayoutHeight(graph);
+  ASSERT_TRUE(ClickOnName("a"));
+  ChooseMenu(kGraphMenu, kMenuStartAnimating);
+  ASSERT_TRUE(WaitForFrame(1));
+  EXPECT_GT(LayoutHeight(graph), plain);
+  GetAbsBox(graph);
+  const Zone box = GraphPixelBox(graph, Layout().drawBox.left, Layout().drawBox.top);
+  const int first = FirstChildIndex(graph) + 2;
+  for (int i = first; i < first + 3; ++i) {
+    ObjHandle child = ChildAt(graph, i);
+    EXPECT_EQ(Hdr(child).flags & kObjHidden, 0) << i;
+    GetAbsBox(child);
+    EXPECT_GE(Layout().drawBox.top, box.bottom) << i;
+  }
+  // The line's frame: a black rule across the window under the graph's box.
+  const QImage window = Client()->grab().toImage();
+  const NotebookWidget* widget = FrontNotebookWidget();
+  const int x = (box.left + box.right) / 2 + widget->originX;
+  int rules = 0;
+  for (int y = box.bottom + widget->originY + 1; y < window.height(); ++y)
+    rules += window.pixelColor(x, y) == QColor(Qt::black);
+  EXPECT_GT(rules, 0);
+
+  // A click stops it: the frame shown gets the words at its bottom left.
+  const QImage frame = CachedPicture(graph);
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, test::MiddleOf(graph));
+  Pump();
+  ASSERT_FALSE(gAnimatingGraph);
+  const QImage stopped = CachedPicture(graph);
+  ASSERT_EQ(stopped.size(), frame.size());
+  const int half = frame.height() / 2;
+  EXPECT_NE(stopped.copy(0, half, frame.width() / 2, half), frame.copy(0, half, frame.width() / 2, half));
+  EXPECT_EQ(stopped.copy(0, 0, frame.width(), half / 2), frame.copy(0, 0, frame.width(), half / 2));
+
+  // In a cycle, a count typed into the line gives the step (b - a) / n, a step typed there the
+  // count (b - a) / step.
+  const int apart = QApplication::doubleClickInterval() + 100;
+  auto typeInto = [&](int child, const char* text) {
+    ObjHandle slot = ChildAt(graph, FirstChildIndex(graph) + 2 + child);
+    QTest::qWait(apart);
+    QTest::mouseClick(Client(), Qt::LeftButton, {}, test::MiddleOf(slot));
+    Pump();
+    test::SecondClickOfDouble(Client(), test::MiddleOf(slot));
+    Pump();
+    TypeText(text);
+    Pump();
+  };
+  auto valueOf = [&](int child) {
+    return std::stod(test::Print(ChildAt(graph, FirstChildIndex(graph) + 2 + child)));
+  };
+  typeInto(2, "4");
+  EXPECT_NEAR(valueOf(1), std::numbers::pi / 2, 1e-6);
+  typeInto(1, "1");
+  EXPECT_NEAR(valueOf(2), 2 * std::numbers::pi, 1e-6);
+  EXPECT_NEAR(valueOf(1), 1, 1e-12);
+
+  // The edits dropped the frames and the stop: a click starts it again, over 0...2 pi in steps
+  // of 1. Saved while it runs, the file names it; opened again, it runs.
+  ASSERT_TRUE(WaitForImage(graph));
+  QTest::qWait(apart);
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, test::MiddleOf(graph));
+  Pump();
+  ASSERT_EQ(gAnimatingGraph, graph);
+  EXPECT_EQ(Animation().count, 6);
+  const std::string path = (folder_ / "animated.zvn").string();
+  ASSERT_TRUE(SaveExitAndReopen(path));
+  graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForFrame(2));
+  EXPECT_EQ(gAnimatingGraph, graph);
+  const int32_t animated = LayoutHeight(graph);
+  ChooseMenu(kGraphMenu, kMenuStopAnimating);
+  EXPECT_FALSE(gAnimatingGraph);
+  EXPECT_LT(LayoutHeight(graph), animated);
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+// Animating y = x + a b over a: the first frame cannot be drawn (b has no value), so the animation
+// stops at once, the user is told why, and the graph shows the failure in its red frame.
+TEST_F(GraphEndToEnd, AnAnimationWhoseFrameFailsStopsAndTheGraphShowsWhy) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ObjHandle graph = GraphTypedEquation("y=x+a*b", kMenuGraphCurve);
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  ASSERT_TRUE(ClickOnName("a"));
+  std::vector<std::string> alerts;
+  TheShellHost().messageBoxScript = [&](const char* text, unsigned) {
+    alerts.emplace_back(text);
+    return static_cast<int>(IDOK);
+  };
+  ChooseMenu(kGraphMenu, kMenuStartAnimating);
+  EXPECT_FALSE(gAnimatingGraph);
+  EXPECT_EQ(alerts.size(), 1u);
+  EXPECT_TRUE(Animation().frames.empty());
+  ASSERT_TRUE(WaitForImage(graph));
+  EXPECT_GT(FailureInk(Grab(graph)), 50);
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+// A saddle turning about the z axis as a runs from 0 to 2 pi (by 2 a: it is its own image a half
+// turn on), animated and saved from the Graph menu: ten frames of the 3D graph, each turned
+// further than the one before. With ZV_SCREENSHOT_DIR set the GIF is kept there
+// (docs/graph_spin.gif).
+TEST_F(GraphEndToEnd, ASpinningSurfaceIsSavedAsAnAnimatedGif) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ObjHandle graph =
+      GraphTypedEquation("z=((x*x-y*y)*cos(2*a)+2*x*y*sin(2*a))/3", kMenuGraphSurface);
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  ASSERT_TRUE(ClickOnName("a"));
+  GraphOf(graph).speed.value = 4;  // 15 frames a second
+  ChooseMenu(kGraphMenu, kMenuStartAnimating);
+  ASSERT_EQ(gAnimatingGraph, graph);
+  const std::string path = (folder_ / "spin.gif").string();
+  TheShellHost().fileDialogScript = [&](const FileDialogRequest&, std::string& chosen) {
+    chosen = path;
+    return true;
+  };
+  ChooseMenu(kGraphMenu, kMenuAnimationGif);
+  const std::vector<QImage> frames = ReadGif(path).frames;
+  ASSERT_EQ(frames.size(), 10u);
+  // The middle of the picture (clear of the frame number and value in the corners) differs.
+  const QRect middle(frames[0].width() / 4, frames[0].height() / 4, frames[0].width() / 2,
+                     frames[0].height() / 2);
+  for (size_t k = 1; k < frames.size(); ++k)
+    EXPECT_NE(frames[k].copy(middle), frames[k - 1].copy(middle)) << k;
+  if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
+    std::filesystem::copy_file(path, std::string(docs) + "/graph_spin.gif",
+                               std::filesystem::copy_options::overwrite_existing);
+  EXPECT_EQ(gAnimatingGraph, graph);  // saving leaves it playing
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+// A small reader of the VRML scenes the program writes: the numbers of each bracketed list after
+// a keyword, in order.
+struct VrmlScene {
+  std::vector<std::vector<double>> points, colours;
+  std::vector<std::vector<long>> faces;
+  int lights = 0;
+  bool crlf = true;
+};
+
+VrmlScene ReadVrml(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  VrmlScene scene;
+  for (size_t at = text.find('\n'); at != std::string::npos; at = text.find('\n', at + 1))
+    scene.crlf = scene.crlf && at > 0 && text[at - 1] == '\r';
+  EXPECT_EQ(text.rfind("#VRML V1.0 ascii", 0), 0u);
+  // Commas become words of their own: a point or colour row ends at its comma, a face at -1.
+  std::string spaced;
+  for (char c : text) spaced += c == ',' ? std::string(" , ") : std::string(1, c);
+  std::istringstream words(spaced);
+  std::string word, list;
+  std::vector<double> row;
+  while (words >> word) {
+    if (word == "DirectionalLight") ++scene.lights;
+    if (word == "point" || word == "diffuseColor" || word == "coordIndex") list = word;
+    if (word == "]") list.clear();
+    if (list.empty() || word == list || word == "[") continue;
+    if (word != ",") {
+      row.push_back(std::stod(word));
+      if (list == "coordIndex" && row.back() == -1) {
+        scene.faces.push_back(std::vector<long>(row.begin(), row.end() - 1));
+        row.clear();
+      }
+      continue;
+    }
+    if (list == "point") scene.points.push_back(row);
+    if (list == "diffuseColor") scene.colours.push_back(row);
+    if (list != "coordIndex") row.clear();
+  }
+  return scene;
+}
+
+// Graph > Export Graph > Generate VRML File... on the surface z = x y / 9 on a 5 x 5 mesh: the
+// scene holds its 25 points in the cube of side 80 (z with the sign of x y), one colour per cell,
+// two triangles per cell (the k-th and the (k + 16)-th the same cell), and the lights its Optical
+// setting chooses. Generate AI-EPS File... writes the Illustrator-style PostScript, the same size
+// in points as Generate EPS File... writes.
+TEST_F(GraphEndToEnd, ExportingASurfaceWritesVrmlAndIllustratorPostScript) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ObjHandle graph = GraphTypedEquation("z=x*y/9", kMenuGraphSurface);
+  ASSERT_TRUE(graph);
+  GraphOf(graph).resolution = 2;
+  RedrawGraph(graph, true);
+  ASSERT_TRUE(WaitForImage(graph));
+  std::string proposed, path = (folder_ / "saddle.wrl").string();
+  TheShellHost().fileDialogScript = [&](const FileDialogRequest& request, std::string& chosen) {
+    proposed = request.fileName;
+    chosen = path;
+    return true;
+  };
+  ChooseMenu(kGraphMenu, kMenuExportVrml);
+  EXPECT_NE(proposed.find("3d.wrl"), std::string::npos) << proposed;
+  const VrmlScene scene = ReadVrml(path);
+  EXPECT_TRUE(scene.crlf);
+  ASSERT_EQ(scene.points.size(), 25u);
+  ASSERT_EQ(scene.colours.size(), 16u);
+  ASSERT_EQ(scene.faces.size(), 32u);
+  for (const auto& p : scene.points) {
+    ASSERT_EQ(p.size(), 3u);
+    for (double v : p) EXPECT_LE(std::fabs(v), 40.0);
+    if (std::fabs(p[0] * p[1]) > 1)
+      EXPECT_EQ(p[2] > 0, p[0] * p[1] > 0) << p[0] << " " << p[1] << " " << p[2];
+  }
+  for (const auto& c : scene.colours) {
+    ASSERT_EQ(c.size(), 3u);
+    for (double v : c) EXPECT_TRUE(v >= 0 && v <= 1.0001) << v;
+  }
+  for (size_t k = 0; k < 16; ++k) {
+    ASSERT_EQ(scene.faces[k].size(), 3u);
+    EXPECT_EQ(scene.faces[k][0], scene.faces[k + 16][0]);
+    EXPECT_EQ(scene.faces[k][2], scene.faces[k + 16][1]);
+    for (long index : scene.faces[k]) EXPECT_LT(index, 25);
+  }
+  const std::map<int, int> lightsByOptical{{1, 4}, {2, 4}, {3, 4}, {4, 2}, {5, 6}, {6, 6}};
+  ObjHandle plot;
+  for (int i = FirstProp(graph); i < ChildCount(graph) && !plot; ++i)
+    if (TypeOf(ChildAt(graph, i)) == 'D') plot = ChildAt(graph, i);
+  ASSERT_TRUE(plot);
+  EXPECT_EQ(scene.lights, lightsByOptical.at(PlotOf(plot).choice[1].value));
+
+  // Each PostScript form at its own unit, the same size in points.
+  auto written = [&](int item, const char* name) {
+    path = (folder_ / name).string();
+    ChooseMenu(kGraphMenu, item);
+    EXPECT_NE(proposed.find("PostScr.eps"), std::string::npos) << proposed;
+    std::ifstream in(path, std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  auto boundingBox = [](const std::string& text) {
+    int left = -1, top = -1, width = -1, height = -1;
+    const size_t at = text.find("%%BoundingBox:");
+    if (at != std::string::npos)
+      std::sscanf(text.c_str() + at, "%%%%BoundingBox: %d %d %d %d", &left, &top, &width, &height);
+    return std::pair{width, height};
+  };
+  const std::string ai = written(kMenuExportAiEps, "saddle.ai.eps"),
+                    eps = written(kMenuExportEps, "saddle.eps");
+  EXPECT_EQ(ai.rfind("%!PS-Adobe-3.0", 0), 0u);
+  EXPECT_NE(ai.find("%%DocumentProcessColors: Black"), std::string::npos);
+  EXPECT_NE(ai.find("%%EOF"), std::string::npos);
+  EXPECT_EQ(ai.find(" clip"), std::string::npos);
+  EXPECT_EQ(eps.rfind("%!PS-Adobe-2.0 EPSF", 0), 0u);
+  const auto [aiWidth, aiHeight] = boundingBox(ai);
+  const auto [epsWidth, epsHeight] = boundingBox(eps);
+  EXPECT_GT(epsWidth, 100);
+  EXPECT_NEAR(aiWidth, epsWidth, 2);
+  EXPECT_NEAR(aiHeight, epsHeight, 2);
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
   EXPECT_TRUE(CloseAllNotebooks(false));
   ShutdownApplication();

@@ -29,6 +29,8 @@
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_objects.h"
+#include "core/graph_records.h"
+#include "core/selection.h"
 #include "examples/lesson_runner.h"
 #include "exprtext/expr_text.h"
 #include "platform/win/native_window.h"
@@ -211,6 +213,8 @@ TEST_F(GuidedLessons, CancelEndsTheLessonWithWhatTheEarlierStepsDid) {
       {"A1", 4, {"y=x"}},
       {"A3", 4, {"(5-x)/?"}},
       {"C1", 1, {"z^3-4*z+1"}},
+      // Cancelled before Add Curve Plot: both equations are there.
+      {"E2", 6, {"y=x^2", "y_2=sin(x)"}},
   };
   gAutoSimplifyOn = 1;
   for (const Case& c : cases) {
@@ -284,6 +288,51 @@ TEST_F(GuidedLessons, StepDialogsShowTheirStepAndReopenWhereTheUserLeftThem) {
   });
 }
 
+// The short labels beside a step's pictures ("or," between the button and the keys, the names
+// of the graph's corner buttons), a step's second text, and the step whose default button reads
+// "OK". G5 leaves its
+// graph's header shown and the second curve selected alone, drawn in pure red on screen while
+// the first keeps its colour.
+TEST_F(GuidedLessons, LabelsNameThePicturesAndG5ColoursTheSecondCurveRed) {
+  RunLesson(Lesson("E1"), [](int step) {
+    if (step == 2) EXPECT_EQ(GetDlgText(32871), "or,");
+    if (step == 3) {
+      EXPECT_EQ(GetDlgText(33129), "Zoom in");
+      EXPECT_EQ(GetDlgText(33127), "Customise the graph");
+    }
+    test::ClickItem(step == 3 ? win::IDCANCEL : win::IDOK);
+  });
+  // A step of two texts shows them apart, each in its own place.
+  RunLesson(Lesson("E2"), [](int step) {
+    if (step == 4) {
+      EXPECT_EQ(GetDlgText(34406), "Two equations drawn in one graph need two different dependent variables.");
+      EXPECT_EQ(GetDlgText(StepTextItem(4231)), AppText(100000 + StepTextItem(4231)));
+    }
+    test::ClickItem(step == 4 ? win::IDCANCEL : win::IDOK);
+  });
+  RunLesson(Lesson("G5"), [](int step) {
+    EXPECT_EQ(GetDlgText(win::IDOK), step == 3 ? "OK" : AppText(kStrContinueWide));
+    test::ClickItem(win::IDOK);
+  });
+  EXPECT_TRUE(messages_.empty()) << (messages_.empty() ? "" : messages_.front());
+  Selection* selection = CurrentSelection();
+  ASSERT_NE(selection, nullptr);
+  ASSERT_EQ(SelectionCount(*selection), 1);
+  const ObjHandle curve = selection->entries[0].obj;
+  ASSERT_EQ(TypeOf(curve), 'L');
+  const ObjHandle graph = ParentOf(curve);
+  EXPECT_NE(GraphOf(graph).flags & kGraphHeaderShown, 0);
+  EXPECT_EQ(PlotOf(curve).colour.value, 0xFF0000);
+  EXPECT_EQ(PlotOf(ChildAt(graph, IndexInParent(curve) - 1)).colour.value, 0x000000);
+  const QImage shown = test::NotebookClient()->grab().toImage();
+  if (const char* folder = std::getenv("ZV_SCREENSHOT_DIR"))
+    EXPECT_TRUE(shown.save(QString::fromStdString(std::string(folder) + "/graph_header.png")));
+  int red = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) red += (shown.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
+  EXPECT_GT(red, 50);
+}
+
 // What an expression view draws inside its black frame, and the statements of the preview it
 // shows (a rule as its two sides).
 bool DrawsInsideItsFrame(int item) {
@@ -303,8 +352,10 @@ std::vector<std::string> PreviewStatements() {
   ObjHandle theory = DialogPreviewExpr();
   for (int i = theory ? FirstProp(theory) : 0; theory && i < ChildCount(theory); ++i) {
     ObjHandle prop = ChildAt(theory, i);
-    std::string text = test::Print(ChildAt(prop, 0));
+    // A curve plot by its point and range.
+    std::string text = test::Print(ChildAt(prop, TypeOf(prop) == 'L' ? 1 : 0));
     if (TypeOf(prop) == 'H') text += " -> " + test::Print(ChildAt(prop, 1));
+    if (TypeOf(prop) == 'L') text += " over " + test::Print(ChildAt(prop, 2));
     std::erase(text, '\'');
     texts.push_back(text);
   }
@@ -326,9 +377,12 @@ TEST_F(GuidedLessons, ExpressionViewsShowWhatTheStepIsAbout) {
       {4277, {"Zolp(x)=x+sin(x)", "Zolp(`x)=`x+sin(`x)"}},
       {4278, {"Zolp(3)"}},
       {4279, {"Zolp(`x)=`x+sin(`x)", "y=Zolp(x)"}},
+      {4281, {"y_1=x^2-3", "y_2=2*x+1"}},
+      {4282, {"[x,y_1] over x=-3:3", "[x,y_2] over x=-3:3"}},
+      {4283, {"[x,y_2] over x=-3:3"}},
   };
   std::map<int, std::vector<std::string>> shown;
-  for (const char* code : {"C2", "G2", "G3", "G4"}) {
+  for (const char* code : {"C2", "G2", "G3", "G4", "G5"}) {
     const LessonScript& lesson = Lesson(code);
     RunLesson(lesson, [&](int step) {
       const int dialog = lesson.steps[static_cast<size_t>(step)].dialog;

@@ -4,6 +4,8 @@
 // sub-palette under the pointer, Notebook > Palettes switches and hides it, and a palette the
 // user closed comes back where it was. ZV_SCREENSHOT_DIR names a folder for the picture of the
 // palette (docs/palette.png).
+#include "shell/app/palette_window.h"
+
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
@@ -12,6 +14,7 @@
 #include <QTest>
 #include <QWindow>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,14 +26,16 @@
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "platform/win/window_owner.h"
+#include "ports/bitmap_port.h"
+#include "ports/display.h"
 #include "shell/app/application.h"
 #include "shell/app/menu_ids.h"
-#include "shell/app/palette_window.h"
 #include "shell/ui/main_menu.h"
-#include "view/palette/name_palette.h"
 #include "shell/ui/menu.h"
 #include "tests/support/notebook_window_fixture.h"
 #include "tests/support/program_driver.h"
+#include "view/palette/name_palette.h"
+#include "view/palette/palette_drawing.h"
 
 namespace zv::test {
 namespace {
@@ -179,6 +184,108 @@ TEST_F(PaletteWindowTest, ThePaletteButtonSimplifiesTheSelectionAsTheMenuDoes) {
   ChooseMenu(4, kMenuSimplify);
   Pump();
   EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"?", "y=x+x", "y=2*x", "y=2*x"}));
+}
+
+// The Full palette's cell holding code (its top-left cell), as a rectangle of its window.
+QRect ButtonRect(int code) {
+  const PaletteGrid& grid = FullPaletteLayout();
+  for (int r = 0; r < grid.rows; ++r)
+    for (int c = 0; c < grid.columns; ++c)
+      if (grid.codeAt(r, c) == code) {
+        const Zone z = GetPaletteCellRect(grid, r, c, PaletteUnitShown());
+        return QRect(QPoint(z.left, z.top), QPoint(z.right - 1, z.bottom - 1));
+      }
+  return {};
+}
+
+// A toggle button shows the switch as it is: the Auto Simplify button's mark is filled while it is
+// on, hollow once the button turned it off, and filled again when the menu turns it on.
+TEST_F(PaletteWindowTest, AToggleButtonShowsWhetherItsSwitchIsOn) {
+  const QRect button = ButtonRect(0x6208);
+  ASSERT_FALSE(button.isNull());
+  // The middle of the mark in the button's top right corner.
+  const QPoint mark(button.right() - 4, button.top() + 4);
+  const QColor face = PalettePixels().pixelColor(button.left() + 3, button.bottom() - 3);
+  ASSERT_TRUE(gCurSettings->autoSimplify);
+  EXPECT_NE(PalettePixels().pixelColor(mark), face);
+  PressPalette(button.center(), {button.center()});
+  Settle(100);
+  ASSERT_FALSE(gCurSettings->autoSimplify);
+  EXPECT_EQ(PalettePixels().pixelColor(mark), face);
+  ChooseMenu(4, kMenuAutoSimplify);
+  Settle(100);
+  ASSERT_TRUE(gCurSettings->autoSimplify);
+  EXPECT_NE(PalettePixels().pixelColor(mark), face);
+}
+
+// A comment style's button shows the style's letter in the style: in the open group of comment
+// styles, the bold style's button shows the ink of a bold B as a labelled button of that letter
+// does, and every style's button differs from the others.
+TEST_F(PaletteWindowTest, CommentStyleButtonsShowTheirLetterInTheirStyle) {
+  const PaletteGrid& full = FullPaletteLayout();
+  const PaletteGrid* styles = nullptr;
+  QPoint group;
+  for (int r = 0; r < full.rows; ++r)
+    for (int c = 0; c < full.columns; ++c) {
+      const PaletteGrid* sub = CodeClass(full.codeAt(r, c)) == kPaletteGroupClass
+                                   ? SubPalette(full.codeAt(r, c))
+                                   : nullptr;
+      for (int sr = 0; sub != nullptr && sr < sub->rows; ++sr)
+        for (int sc = 0; sc < sub->columns; ++sc)
+          if (sub->codeAt(sr, sc) == 0x6004 && styles == nullptr) {
+            styles = sub;
+            group = Cell(r, c);
+          }
+    }
+  ASSERT_NE(styles, nullptr);
+  const PaletteUnit unit = PaletteUnitShown();
+  // The sub-palette's button of code, in its window (inside its double frame).
+  const auto rectOf = [&](int code) {
+    for (int r = 0; r < styles->rows; ++r)
+      for (int c = 0; c < styles->columns; ++c)
+        if (styles->codeAt(r, c) == code) {
+          const Zone z = GetPaletteCellRect(*styles, r, c, unit);
+          return QRect(QPoint(z.left + 2, z.top + 2), QPoint(z.right + 1, z.bottom + 1));
+        }
+    return QRect();
+  };
+  QImage open;
+  QTest::mousePress(PaletteClient(), Qt::LeftButton, {}, group);
+  Scripted({[group] { QTest::mouseMove(PaletteClient(), group + QPoint(1, 0)); },
+            [&] {
+              if (SubPaletteWindowHandle() != nullptr)
+                open = SubPaletteWindowHandle()->widget->client()->grab().toImage();
+              QTest::mouseRelease(PaletteClient(), Qt::LeftButton, {}, group);
+            }},
+           Pump);
+  Pump();
+  ASSERT_FALSE(open.isNull());
+
+  const QRect bold = rectOf(0x6004);
+  const Zone zone{0, 0, bold.width(), bold.height(), 0, 0};
+  std::unique_ptr<BitmapPort> port(NewBitmapPort(zone, ScreenTextScale(), kRgbDepth));
+  DrawLabelledButton(*port, "B", PaletteFont("Times", InitPaletteFonts(0).glyphSize, true, false),
+                     zone);
+  const uint8_t* rows = nullptr;
+  int stride = 0;
+  port->getRows(rows, stride, true);
+  ASSERT_NE(rows, nullptr);
+  const QImage expected =
+      QImage(rows, port->width, port->height, stride, QImage::Format_RGB32).copy();
+  const QImage shown = open.copy(bold);
+  int differing = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x)
+      differing += (qGray(shown.pixel(x, y)) < 100) != (qGray(expected.pixel(x, y)) < 100);
+  EXPECT_EQ(differing, 0);
+  std::vector<QImage> seen;
+  for (const int code : {0x6000, 0x6001, 0x6003, 0x6004, 0x6005, 0x6006, 0x6007, 0x600B}) {
+    const QRect rect = rectOf(code);
+    ASSERT_FALSE(rect.isNull()) << code;
+    const QImage image = open.copy(rect);
+    for (const QImage& other : seen) EXPECT_NE(image, other) << code;
+    seen.push_back(image);
+  }
 }
 
 TEST_F(PaletteWindowTest, AButtonReleasedElsewhereSendsNothing) {

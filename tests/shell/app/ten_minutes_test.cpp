@@ -168,6 +168,16 @@ TEST_F(TenMinutes, TheFirstTenMinutesOfANewUser) {
   frame->resize(640, 480);
   test::ExpectNoStalePixels();
   frame->showMaximized();
+  // A window manager maximises the frame when it gets round to it: wait until the frame has stood
+  // still for a few rounds (the notebook window follows it), as a person would see it settle.
+  QRect last;
+  for (int round = 0, still = 0; round < 60 && still < 4; ++round) {
+    QTest::qWait(25);
+    Pump();
+    const QRect now = frame->geometry();
+    still = now == last ? still + 1 : 0;
+    last = now;
+  }
   test::ExpectNoStalePixels();
 
   // A notebook of 400 rows: each wheel notch scrolls one line, and the view stays where it was

@@ -8,8 +8,11 @@
 
 #include <QTest>
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "core/child_ops.h"
 #include "core/current_document.h"
@@ -181,6 +184,44 @@ TEST_F(TextRuleDialogs, InsertIndexKeepsTheAnswersForNextTime) {
               [] { test::ChooseMenu(kNotebookMenuPosition, kMenuGenerateIndexNumber); });
   EXPECT_EQ(IndexNumbers().mode, 4);
   EXPECT_EQ(messages_.size(), 1u);
+}
+
+// A top left value that is no whole number of 32 bits is refused with a message, the dialog
+// staying up with the text kept; Cancel after it keeps the earlier answers.
+TEST_F(TextRuleDialogs, InsertIndexRefusesATopLeftValueThatIsNoWholeNumber) {
+  test::TypeText("x");
+  IndexNumbers() = IndexNumberSettings{};
+  std::vector<std::function<void()>> steps;
+  for (const char* typed : {"abc", "", "1.5", "12x", "2147483648", "-2147483649"}) {
+    steps.push_back([typed] {
+      test::TypeOver(kTopLeftEdit, typed);
+      if (*typed == '\0')
+        QTest::keyClick(test::DialogItem(kTopLeftEdit)->widget->client(), Qt::Key_Backspace);
+    });
+    steps.push_back([] { ClickItem(win::IDOK); });
+    steps.push_back([this, typed, before = messages_.size()] {
+      ASSERT_NE(CurrentDialog(), nullptr) << typed;
+      EXPECT_EQ(GetDlgText(kTopLeftEdit), typed);
+      EXPECT_EQ(messages_.size(), before + 1) << typed;
+      if (!messages_.empty()) EXPECT_NE(messages_.back().find("whole number"), std::string::npos);
+      messages_.clear();
+    });
+  }
+  steps.push_back([] { ClickItem(kColumnMinusRowRadio); });
+  steps.push_back([] { ClickItem(win::IDCANCEL); });
+  script_.Run(steps, [] { test::ChooseMenu(kNotebookMenuPosition, kMenuGenerateIndexNumber); });
+  EXPECT_EQ(IndexNumbers().mode, IndexNumberSettings{}.mode);
+  EXPECT_EQ(IndexNumbers().start, IndexNumberSettings{}.start);
+  script_.Run({[] { test::TypeOver(kTopLeftEdit, " -2147483648 "); }, [] { ClickItem(win::IDOK); }},
+              [] { test::ChooseMenu(kNotebookMenuPosition, kMenuGenerateIndexNumber); });
+  EXPECT_EQ(CurrentDialog(), nullptr);
+  EXPECT_EQ(IndexNumbers().start, INT32_MIN);
+  // A number longer than the field is read whole.
+  script_.Run({[] { test::TypeOver(kTopLeftEdit, "00000000000000000000007"); },
+               [] { ClickItem(win::IDOK); }},
+              [] { test::ChooseMenu(kNotebookMenuPosition, kMenuGenerateIndexNumber); });
+  EXPECT_EQ(CurrentDialog(), nullptr);
+  EXPECT_EQ(IndexNumbers().start, 7);
 }
 
 }  // namespace

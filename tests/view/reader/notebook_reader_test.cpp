@@ -1,3 +1,5 @@
+#include "core/notebook_reader.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -8,17 +10,18 @@
 #include "base/errors.h"
 #include "base/float_values.h"
 #include "core/containers.h"
+#include "core/dup_dispose.h"
 #include "core/graph_records.h"
 #include "core/input_streams.h"
-#include "core/notebook_reader.h"
 #include "core/object_types.h"
 #include "core/outline_rows.h"
-#include "core/table_record.h"
-#include "core/dup_dispose.h"
 #include "core/owned_obj.h"
+#include "core/table_record.h"
+#include "ports/colours.h"
 #include "richtext/builders.h"
 #include "richtext/chars.h"
 #include "richtext/exprcode.h"
+#include "richtext/paragraph_lists.h"
 #include "tests/view/reader/reader_fixture.h"
 #include "view/layout/graph_props.h"
 
@@ -249,13 +252,87 @@ TEST_F(ReaderTest, CommentsTheReaderCannotReadAreRefused) {
   const std::string good = CommentCode("ab", false);
   const BadFile cases[] = {
       {"empty comment of an older writer", Notebook("~Q\r\n~p0\r\n0 ~e\r\n"), 617},
-      {"old text and style scrap", Notebook("~Q0 300 5 0 hello~p0\r\n0 ~e\r\n"), 617},
+      {"old style scrap shorter than its runs",
+       Notebook("~Q0 300 5 2 hello" + std::string("\0\1", 2) + "~p0\r\n0 ~e\r\n"), 617},
+      {"old text past the end", Notebook("~Q0 300 50 0 hello"), 617},
       {"truncated exprcode", Notebook("~Q\r\n" + good.substr(0, good.size() / 2)), 617},
       {"a row instead of a paragraph", Notebook("~Q\r\n]|Expr|[_]|[~p0\r\n0 ~e\r\n"), 617},
       {"value out of range", Notebook("~Qz 99999999 ? ?\r\n" + good + "~p0\r\n0 ~e\r\n"), 617},
       {"font table without its end", Notebook("~m1 \"Geneva\" 2 \"Times\""), 617},
   };
   for (const BadFile& bad : cases) EXPECT_TRUE(FailsWith(bad.text, bad.error)) << bad.what;
+}
+
+// One run of an old comment's style scrap: its start, font number, faces, size and colour.
+std::string ScrapRun(int start, int font, int faces, int size, int red) {
+  const unsigned char run[20] = {0,
+                                 0,
+                                 0,
+                                 static_cast<unsigned char>(start),
+                                 0,
+                                 0,
+                                 0,
+                                 0,
+                                 0,
+                                 static_cast<unsigned char>(font),
+                                 static_cast<unsigned char>(faces),
+                                 0,
+                                 0,
+                                 static_cast<unsigned char>(size),
+                                 0,
+                                 static_cast<unsigned char>(red),
+                                 0,
+                                 0,
+                                 0,
+                                 0};
+  return std::string(reinterpret_cast<const char*>(run), sizeof run);
+}
+
+// An old comment, its text and a style scrap: each run in its font (by the font table; a font not
+// in it is Times, which as the notebook's comment font reads as the natural one "*"), faces, size
+// and colour; a line end starts a new paragraph of the list.
+TEST_F(ReaderTest, OldCommentsWithAStyleScrapAreRead) {
+  const std::string scrap =
+      std::string("\0\2", 2) + ScrapRun(0, 3, 1, 12, 255) + ScrapRun(6, 20, 2, 10, 0);
+  const std::string text = "hello\rworld";
+  const std::string old =
+      Notebook("~m3 \"Geneva\" -1 \r\n~Q0 300 " + std::to_string(text.size()) + " " +
+               std::to_string(scrap.size()) + " " + text + scrap + "~p0\r\n0 ~e\r\n");
+  // Written in today's form, it reads back to the same text.
+  const std::string written = RoundTrip(old);
+  EXPECT_NE(written.find("~Q\r\n]"), std::string::npos);
+  EXPECT_EQ(RoundTrip(written), written);
+  ASSERT_EQ(OpenError(old), "");
+  ClearCommentFontTable();
+  const ObjHandle comment =
+      ChildAt(opened_.back()->doc->root, FirstProp(opened_.back()->doc->root));
+  ASSERT_EQ(TypeOf(comment), 'Q');
+  const eParagraph& content = CommentParagraphOf(comment);
+  EXPECT_EQ(content.width, 300);
+  ASSERT_TRUE(IsParagraphList(content));
+  const eMatrix& list = ParagraphListOf(content);
+  ASSERT_EQ(list.rows(), 2);
+  const struct {
+    const char* word;
+    const char* font;
+    int32_t size;
+    uint8_t bold, italic;
+  } expected[] = {{"hello", "Geneva", 12, kStyleOn, kStyleOff},
+                  {"world", "*", 10, kStyleOff, kStyleOn}};
+  for (int32_t i = 0; i < 2; ++i) {
+    const eExpr& cell = *list.cell(i, 0);
+    ASSERT_EQ(cell.childCount, 1) << i;
+    const auto& word = static_cast<const eWord&>(*cell.child(0));
+    EXPECT_EQ(word.text(), expected[i].word);
+    TextStyle style;
+    UnpackTextStyle(style, word.ownStyle);
+    EXPECT_STREQ(style.fontName, expected[i].font);
+    EXPECT_EQ(style.size, expected[i].size);
+    EXPECT_EQ(style.bold, expected[i].bold);
+    EXPECT_EQ(style.italic, expected[i].italic);
+  }
+  EXPECT_EQ(static_cast<const eWord&>(*list.cell(0, 0)->child(0)).colour,
+            PackRgb332(RGBColour{255, 0, 0, 255}));
 }
 
 TEST_F(ReaderTest, FontTablesOfOldFilesAreRead) {
@@ -365,7 +442,9 @@ class HidingGraphBodies : public GraphBodies {
     baseline = 4;
   }
   void draw(ObjHandle) override {}
-  void click(ObjHandle, ZonePoint, bool) override {}
+  bool click(ObjHandle, ZonePoint, bool) override { return false; }
+  void stopMotion() override {}
+  bool stopMotionAt(ZonePoint) override { return false; }
 };
 
 // A graph saved and opened again keeps each range in its slot, also where the window hides the

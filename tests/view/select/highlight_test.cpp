@@ -23,13 +23,10 @@
 namespace zv::test {
 namespace {
 
-// Counts the rectangles painted by exclusive or.
+// Records the rectangles inverted.
 class OverlayPort : public FixedWidthPort {
  public:
-  void paintPolygon(int count, const ZonePoint* points, const RGBColour*, int mode, int) override {
-    if (count == 4 && mode == kXorMode)
-      painted.push_back(Zone{points[0].x, points[0].y, points[2].x, points[2].y, 0, 0});
-  }
+  void invertZone(const Zone& zone) override { painted.push_back(zone); }
   void setColors(const RGBColour*, const RGBColour*) override {}
   void strImage(int, const Zone&) override {}
   void eraseArea(const Region&) override {}

@@ -1,0 +1,15 @@
+// The two ways of integrating that the handlers and the rule table do not take themselves, tried
+// on an integrand they leave: the substitution u = g(x) when the integrand is a function of g(x)
+// times g'(x) (derivative-divides), and integration by parts with the factor to differentiate
+// chosen as a person would (a logarithm or an inverse function first, then a polynomial). Each
+// answers only when no integral is left; otherwise null. The integrand is borrowed.
+#pragma once
+
+#include "core/objects.h"
+
+namespace zv {
+
+ObjHandle IntegrateBySubstitution(ObjHandle x, ObjHandle f);
+ObjHandle IntegrateByPartsChosen(ObjHandle x, ObjHandle f);
+
+}  // namespace zv
