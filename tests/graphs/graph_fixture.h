@@ -41,6 +41,11 @@ class GraphTest : public DeriveTest {
   static int InkIn(BitmapPort& image, int left, int top, int right, int bottom);
   static uint32_t Pixel(BitmapPort& image, int x, int y);
   static int CountColour(BitmapPort& image, uint32_t colour);
+  // Pixels that differ between two images from Render.
+  static int DifferingPixels(BitmapPort& a, BitmapPort& b);
+  // Ink of image a with no ink of image b within a pixel of it: where two pictures of the same
+  // lines, sampled differently, part.
+  static int InkAwayFrom(BitmapPort& a, BitmapPort& b);
   static void WritePng(BitmapPort& image, const std::string& path);
   // Compares the image with tests/fixtures/graphs/<name>.png (written instead when
   // ZV_UPDATE_GOLDEN is set): the share of pixels that differ must stay under `tolerance`.

@@ -31,16 +31,7 @@
 namespace zv::test {
 namespace {
 
-class GridPolarTest : public GraphTest {
- protected:
-  // Pixels that differ between two rendered images.
-  static int DifferingPixels(BitmapPort& a, BitmapPort& b) {
-    int differing = 0;
-    for (int y = 0; y < kImageHeight; ++y)
-      for (int x = 0; x < kImageWidth; ++x) differing += Pixel(a, x, y) != Pixel(b, x, y);
-    return differing;
-  }
-};
+using GridPolarTest = GraphTest;
 
 // The family's values are an axis's ticks; every tenth step is major.
 TEST(GridLinesTest, FamilyValuesAndMajorLines) {
@@ -119,51 +110,82 @@ TEST_F(GridPolarTest, AFamilyOfMoreThan501ValuesIsRefused) {
     Render(graph, &code);
     EXPECT_EQ(code, failure) << last;
     // Every line drawn keeps its samples in its slot.
-    EXPECT_EQ(GridCurveCount(placed), cached) << last;
+    EXPECT_EQ(GridCurveCache(placed).CurveCount(), cached) << last;
     DeleteChildRange(graph, IndexInParent(placed), IndexInParent(placed) + 1);
   }
 }
 
-// The grid-lines plots of a graph.
-std::vector<ObjHandle> GridPlots(ObjHandle graph) {
-  std::vector<ObjHandle> plots;
-  for (int i = FirstProp(graph); i < ChildCount(graph); ++i)
-    if (TypeOf(ChildAt(graph, i)) == 'R') plots.push_back(ChildAt(graph, i));
-  return plots;
+// The sample blocks of a graph's curves, axes and grid lines, in order.
+std::vector<ObjHandle> SampleBlocks(ObjHandle graph) {
+  std::vector<ObjHandle> blocks;
+  for (int i = FirstProp(graph); i < ChildCount(graph); ++i) {
+    ObjHandle plot = ChildAt(graph, i);
+    if (TypeOf(plot) == 'R') {
+      const GridCurveCache cache(plot);
+      for (int k = 0; k < cache.CurveCount(); ++k) blocks.push_back(cache.Curve(k));
+    } else if (TypeOf(plot) == 'L' || TypeOf(plot) == 'X') {
+      blocks.push_back(Slot(plot, kPlotDataWord).handle);
+    }
+  }
+  return blocks;
 }
 
-// A change of resolution draws the polar grid as a graph made at the new resolution draws it;
-// lines sampled as straight keep their samples, the circles are sampled again.
-TEST_F(GridPolarTest, AResolutionChangeKeepsTheGridDrawnRight) {
+// A change of resolution keeps the samples of the cardioid, its axes and its grid to refine: lines
+// sampled as straight as they are, curves kept for a finer resolution and halved (the first, every
+// odd-indexed inner and the last sample) for a coarser one. Refined at the next draw, the graph
+// shows the same lines as one made at the new resolution, within a pixel.
+TEST_F(GridPolarTest, AResolutionChangeRefinesTheSamplesItKeeps) {
   NewDeclarationByName("r", kKindVariable, Root());
   ObjHandle graph = GraphOf("'r=1+cos('t)", kKindPolarCurve);
   ObjHandle fresh = GraphOf("'r=1+cos('t)", kKindPolarCurve);
   ASSERT_TRUE(graph && fresh);
   ASSERT_EQ(Render(graph)->isEmpty(), false);
   for (const int delta : {-2, 1}) {
-    std::vector<ObjHandle> before, straight;
-    for (ObjHandle plot : GridPlots(graph))
-      for (int k = 0; k < GridCurveCount(plot); ++k) {
-        before.push_back(GridCurve(plot, k));
-        straight.push_back(IsStraightSamples(GridCurve(plot, k)) ? GridCurve(plot, k) : kNoObj);
-      }
-    ASSERT_FALSE(before.empty());
+    const std::vector<ObjHandle> before = SampleBlocks(graph);
+    std::vector<std::vector<CurveSample>> samples;
+    for (ObjHandle b : before) samples.emplace_back(SamplesOf(b), SamplesOf(b) + SamplesHeader(b).count);
     ChangeGraphResolution(graph, delta);
-    size_t i = 0;
-    int kept = 0;
-    for (ObjHandle plot : GridPlots(graph))
-      for (int k = 0; k < GridCurveCount(plot); ++k, ++i) {
-        kept += straight[i] != kNoObj;
-        EXPECT_EQ(GridCurve(plot, k) == before[i], straight[i] != kNoObj) << k;
+    const std::vector<ObjHandle> after = SampleBlocks(graph);
+    ASSERT_EQ(after.size(), before.size());
+    int curves = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "block " << i << ", change " << delta);
+      if (IsStraightSamples(after[i])) {
+        EXPECT_EQ(after[i], before[i]);
+        EXPECT_FALSE(SamplesHeader(after[i]).refineAgain);
+        continue;
       }
-    EXPECT_LT(kept, static_cast<int>(before.size()));
+      ++curves;
+      EXPECT_TRUE(SamplesHeader(after[i]).refineAgain);
+      EXPECT_EQ(after[i] == before[i], delta > 0);
+      const std::vector<CurveSample>& was = samples[i];
+      const int count = SamplesHeader(after[i]).count;
+      ASSERT_EQ(count, delta > 0 ? static_cast<int>(was.size()) : static_cast<int>(was.size() - 1) / 2 + 2);
+      for (int k = 1; delta < 0 && k + 1 < count; ++k)
+        EXPECT_EQ(SamplesOf(after[i])[k].parameter, was[static_cast<size_t>(2 * k - 1)].parameter) << k;
+      EXPECT_EQ(SamplesOf(after[i])[count - 1].parameter, was.back().parameter);
+    }
+    EXPECT_GT(curves, 0);
+    std::vector<int> keptCounts;
+    for (ObjHandle b : after) keptCounts.push_back(SamplesHeader(b).count);
     zv::GraphOf(fresh).resolution = zv::GraphOf(graph).resolution;
     RedrawGraph(fresh, false);
     int failure = -1;
     auto changed = Render(graph, &failure);
     ASSERT_EQ(failure, 0);
+    // Refined for the finer resolution, the curves gain samples.
+    int keptSamples = 0, refinedSamples = 0;
+    const std::vector<ObjHandle> refined = SampleBlocks(graph);
+    for (size_t i = 0; i < refined.size(); ++i) {
+      EXPECT_FALSE(SamplesHeader(refined[i]).refineAgain);
+      if (IsStraightSamples(refined[i])) continue;
+      keptSamples += keptCounts[i];
+      refinedSamples += SamplesHeader(refined[i]).count;
+    }
+    if (delta > 0) EXPECT_GT(refinedSamples, keptSamples);
     auto made = Render(fresh);
-    EXPECT_EQ(DifferingPixels(*changed, *made), 0) << delta;
+    EXPECT_LT(InkAwayFrom(*changed, *made), 40) << delta;
+    EXPECT_LT(InkAwayFrom(*made, *changed), 40) << delta;
   }
 }
 
@@ -188,16 +210,17 @@ TEST_F(GridPolarTest, AGrownCacheKeepsItsCurves) {
     return placed;
   };
   ObjHandle plot = family(1);
-  EXPECT_EQ(GridCacheSlots(plot), kNewGridCacheSlots);
+  const GridCurveCache cache(plot);
+  EXPECT_EQ(cache.Slots(), kNewGridCacheSlots);
   int failure = -1;
   auto first = Render(graph, &failure);
   ASSERT_EQ(failure, 0);
-  ASSERT_EQ(GridCurveCount(plot), 31);
-  EXPECT_GE(GridCacheSlots(plot), 31);
+  ASSERT_EQ(cache.CurveCount(), 31);
+  EXPECT_GE(cache.Slots(), 31);
   std::vector<ObjHandle> curves;
-  for (int k = 0; k < 31; ++k) curves.push_back(GridCurve(plot, k));
+  for (int k = 0; k < 31; ++k) curves.push_back(cache.Curve(k));
   auto again = Render(graph);
-  for (int k = 0; k < 31; ++k) EXPECT_EQ(GridCurve(plot, k), curves[static_cast<size_t>(k)]) << k;
+  for (int k = 0; k < 31; ++k) EXPECT_EQ(cache.Curve(k), curves[static_cast<size_t>(k)]) << k;
   EXPECT_EQ(DifferingPixels(*first, *again), 0);
 
   SetChild(plot, 4, NewInt(6));
@@ -205,8 +228,8 @@ TEST_F(GridPolarTest, AGrownCacheKeepsItsCurves) {
   RedrawGraph(graph, false);
   auto fewer = Render(graph, &failure);
   ASSERT_EQ(failure, 0);
-  EXPECT_EQ(GridCurveCount(plot), 6);
-  for (int k = 6; k < GridCacheSlots(plot); ++k) EXPECT_EQ(GridCurve(plot, k), kNoObj) << k;
+  EXPECT_EQ(cache.CurveCount(), 6);
+  for (int k = 6; k < cache.Slots(); ++k) EXPECT_EQ(cache.Curve(k), kNoObj) << k;
   EXPECT_EQ(DifferingPixels(*fewer, *Render(graph)), 0);
 }
 
