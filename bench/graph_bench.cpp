@@ -5,7 +5,9 @@
 // (resolution 8, in the 600 × 400 box and in a 200 × 200 one), each from nothing: every mesh
 // point evaluated, traced or filled, drawn; a 3D surface of sin(x)·cos(y) on 65 × 65 points (resolution 6, the first mesh of at least 40 × 40)
 // from nothing, and one spin step of it: the view turned, the cells sorted by depth again and
-// drawn (its points stay computed).
+// drawn (its points stay computed); a curve whose refinement adds many points, y = sin(5/x); a
+// scatter plot of 121 x 81 points over a product of two ranges and a vector field of
+// (sin(x·y), cos(x − y)) at the finest density, each added to a graph of y = 0 and drawn from nothing.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -13,17 +15,20 @@
 
 #include "base/errors.h"
 #include "core/child_ops.h"
+#include "core/constructors.h"
 #include "core/containers.h"
 #include "core/declarations.h"
 #include "core/graph_records.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_view.h"
+#include "core/numbers.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
 #include "derive/encode.h"
 #include "exprtext/expr_text.h"
 #include "graphs/graph_creation.h"
 #include "graphs/graph_drawing.h"
+#include "graphs/scatter_plots.h"
 #include "graphs/view_rotation.h"
 #include "numeric/builtin_ids.h"
 #include "ports/bitmap_port.h"
@@ -61,7 +66,12 @@ class GraphBench {
       error_ = "the graph command failed with " + std::to_string(failure);
       return;
     }
-    graph_ = ChildAt(root, IndexInParent(statement) + 1);
+    const int index = IndexInParent(statement) + 1;
+    if (index >= ChildCount(root) || !IsGraph(ChildAt(root, index))) {
+      error_ = "the graph command made no graph";
+      return;
+    }
+    graph_ = ChildAt(root, index);
     GraphOf(graph_).resolution = static_cast<uint8_t>(resolution);
     Zone& box = GraphOf(graph_).box;
     box.right = box.left + (width != 0 ? width : IsKind3D(kind) ? kHeight : kWidth);
@@ -156,6 +166,43 @@ void Surface3DSpinStep(benchmark::State& state) {
   }
 }
 BENCHMARK(Surface3DSpinStep)->Unit(benchmark::kMillisecond);
+
+void CurveWithManyRefinedPointsFromNothing(benchmark::State& state) {
+  GraphBench bench("'y=sin(5/'x)");
+  DrawFromNothing(state, bench);
+}
+BENCHMARK(CurveWithManyRefinedPointsFromNothing)->Unit(benchmark::kMillisecond);
+
+// A scatter plot of (x/20, sin(x·y/100)) for x = -60...60 and y = -40...40 added to a graph of
+// y = 0: 9,801 points, each marker a 2-pixel dot.
+void ScatterOfAProductOfRangesFromNothing(benchmark::State& state) {
+  GraphBench bench("'y=0*'x");
+  if (bench.error().empty()) {
+    ObjHandle ranges = NewProduct(test::Parse("'x=-60:60"), test::Parse("'y=-40:40"));
+    ObjHandle scatter = NewScatterPlot(test::Parse("['x/20,sin('x*'y/100)]"), ranges, NewInt(3));
+    AppendProp(scatter, bench.graph());
+    ReEncodeAll(bench.graph());
+  }
+  DrawFromNothing(state, bench);
+}
+BENCHMARK(ScatterOfAProductOfRangesFromNothing)->Unit(benchmark::kMillisecond);
+
+// A vector field of (sin(x·y), cos(x − y)) at (x, y) for x, y = -3...3 at the finest density
+// (32 x 32 arrows) added to a graph of y = 0.
+void VectorFieldFromNothing(benchmark::State& state) {
+  GraphBench bench("'y=0*'x");
+  if (bench.error().empty()) {
+    ObjHandle field = NewPlotRecord('F');
+    SetChild(field, 1, test::Parse("['x,'y]"));
+    SetChild(field, 2, test::Parse("[sin('x*'y),cos('x-'y)]"));
+    SetChild(field, 3, NewProduct(test::Parse("'x=-3:3"), test::Parse("'y=-3:3")));
+    SetChoiceByValue(PlotOf(field).choice[2], kDensityMenu, 5);
+    AppendProp(field, bench.graph());
+    ReEncodeAll(bench.graph());
+  }
+  DrawFromNothing(state, bench);
+}
+BENCHMARK(VectorFieldFromNothing)->Unit(benchmark::kMillisecond);
 
 void GraphFromTheCache(benchmark::State& state) {
   GraphBench bench;
