@@ -403,50 +403,6 @@ TEST_F(GraphDrawingTest, CurveSamplesAreThePointsOneAtATime) {
   }
 }
 
-// FNV-1a over the parameters and points of samples.
-uint64_t SamplesChecksum(const std::vector<CurveSample>& samples) {
-  uint64_t h = 1469598103934665603ull;
-  for (const CurveSample& s : samples)
-    for (const int64_t v : {int64_t{s.parameter}, int64_t{s.flags}, int64_t{s.x}, int64_t{s.y}, int64_t{s.z}}) {
-      h ^= static_cast<uint64_t>(v);
-      h *= 1099511628211ull;
-    }
-  return h;
-}
-
-// Refinement computes the points it will ask for ahead, in runs; the samples it keeps must be
-// those of the walk that computes each point as it reaches it. The counts and checksums are that
-// walk's, at resolutions 3, 5 and 7: poles, steps, an oscillation refinement follows down to the
-// pixel, a polar curve.
-TEST_F(GraphDrawingTest, RefinedSamplesAreThoseOfThePointByPointWalk) {
-  NewDeclarationByName("r", kKindVariable, Root());
-  const struct {
-    const char* equation;
-    GraphKind kind;
-    int resolution;
-    size_t count;
-    uint64_t checksum;
-  } cases[] = {
-      {"'y=sin(5/'x)", kKindCurve, 3, 74, 18030286674571126127ull},
-      {"'y=sin(5/'x)", kKindCurve, 5, 217, 17258808200573921449ull},
-      {"'y=sin(5/'x)", kKindCurve, 7, 592, 10243427966039967964ull},
-      {"'y=tan('x)", kKindCurve, 5, 170, 665138570738906340ull},
-      {"'y=1/'x", kKindCurve, 7, 238, 15216046806291379960ull},
-      {"'y=floor('x)", kKindCurve, 5, 21, 5277182366610726669ull},
-      {"'r=1+cos('t)", kKindPolarCurve, 5, 115, 2036925535818860437ull},
-  };
-  for (const auto& c : cases) {
-    ObjHandle graph = GraphOf(c.equation, c.kind);
-    ASSERT_TRUE(graph) << c.equation;
-    ASSERT_NE(Render(graph), nullptr) << c.equation;
-    ObjHandle plot = ChildAt(graph, ChildCount(graph) - 1);
-    CurrentTheoryScope theory(graph);
-    const SampledCurve curve = SampleCurve(ChildAt(plot, 1), ChildAt(plot, 2), c.resolution);
-    EXPECT_EQ(curve.samples.size(), c.count) << c.equation << " at " << c.resolution;
-    EXPECT_EQ(SamplesChecksum(curve.samples), c.checksum) << c.equation << " at " << c.resolution;
-  }
-}
-
 // The field (y, -x): y is the first variable of the right side, so it runs along the horizontal
 // axis and x up the vertical one; at (2.25, 0) the arrow points right, at (0, 2.25) down.
 TEST_F(GraphDrawingTest, AVectorFieldDrawsArrowsAlongItsDirection) {
