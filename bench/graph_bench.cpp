@@ -3,11 +3,11 @@
 // the window's port, as every repaint of an unchanged graph does); the contours of sin(x·y) on a
 // mesh of 129 × 129 points (resolution 7) and the density of sin(x)·cos(y) on 257 × 257 points
 // (resolution 8, in the 600 × 400 box and in a 200 × 200 one), each from nothing: every mesh
-// point evaluated, traced or filled, drawn; a 3D surface of sin(x)·cos(y) on 65 × 65 points (resolution 6, the first mesh of at least 40 × 40)
-// from nothing, and one spin step of it: the view turned, the cells sorted by depth again and
-// drawn (its points stay computed); and the points alone, without drawing, of a curve whose
-// refinement adds many points (y = sin(5/x)), of a scatter plot of 121 x 81 points over a product
-// of two ranges and of a vector field at the finest density.
+// point evaluated, traced or filled, drawn; a 3D surface of sin(x)·cos(y) on 65 × 65 points
+// (resolution 6, the first mesh of at least 40 × 40) from nothing, and one spin step of it: the
+// view turned, the cells sorted by depth again and drawn (its points stay computed); and the points
+// alone, without drawing, of a curve whose refinement adds many points (y = sin(5/x)), of a scatter
+// plot of 121 x 81 points over a product of two ranges and of a vector field at the finest density.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -200,7 +200,8 @@ void ComputeAgain(benchmark::State& state, GraphBench& bench, Compute compute) {
 void CurveSampledAndRefined(benchmark::State& state) {
   GraphBench bench("'y=sin(5/'x)");
   ObjHandle curve = LastPlot(bench, 'L');
-  ComputeAgain(state, bench, [&] { return SampleCurve(ChildAt(curve, 1), ChildAt(curve, 2), 9).samples.size(); });
+  ComputeAgain(state, bench,
+               [&] { return SampleCurve(ChildAt(curve, 1), ChildAt(curve, 2), 9).samples.size(); });
 }
 BENCHMARK(CurveSampledAndRefined)->Unit(benchmark::kMillisecond);
 
@@ -212,7 +213,8 @@ void CurveWrittenOutSampledAndRefined(benchmark::State& state) {
     AppendProp(NewAssumption(point), bench.root());
     ReEncodeAll(bench.root());
   }
-  ComputeAgain(state, bench, [&] { return SampleCurve(point, ChildAt(curve, 2), 9).samples.size(); });
+  ComputeAgain(state, bench,
+               [&] { return SampleCurve(point, ChildAt(curve, 2), 9).samples.size(); });
 }
 BENCHMARK(CurveWrittenOutSampledAndRefined)->Unit(benchmark::kMillisecond);
 
@@ -222,8 +224,9 @@ void ScatterPointsComputed(benchmark::State& state) {
   GraphBench bench("'z='x+'y", kKindContour, 1);
   if (bench.error().empty()) {
     ObjHandle ranges = NewProduct(test::Parse("'x=-60:60"), test::Parse("'y=-40:40"));
-    AppendProp(NewScatterPlot(test::Parse("['x/20,sin('x*'y/100)]"), ranges, test::Parse("3+'x/60")),
-               bench.graph());
+    AppendProp(
+        NewScatterPlot(test::Parse("['x/20,sin('x*'y/100)]"), ranges, test::Parse("3+'x/60")),
+        bench.graph());
     ReEncodeAll(bench.root());
   }
   ObjHandle scatter = LastPlot(bench, 'S');

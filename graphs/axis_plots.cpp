@@ -156,8 +156,10 @@ void CountTicks(AxisTicks& t) {
   const double tolerance =
       (std::fabs(t.last) + std::fabs(t.first)) * 1e-14 * (t.step < 0 ? -1 : 1);
   const double n = std::floor((t.last - t.first + tolerance) / t.step);
-  if (n < 0) t.count = 0;
-  else t.count = n < kMaxTicks ? static_cast<int>(n) + 1 : kMaxTicks;
+  if (n < 0)
+    t.count = 0;
+  else
+    t.count = n < kMaxTicks ? static_cast<int>(n) + 1 : kMaxTicks;
   t.labelStart = t.first;
   t.labelEnd = t.last;
 }
@@ -204,21 +206,26 @@ void MantissaTicks(AxisTicks& t, double a, double b, double h) {
 
 double AxisTicks::Value(int k) const {
   switch (mode) {
-    case TickMode::kDecades: return std::pow(10.0, first + step * k);
+    case TickMode::kDecades:
+      return std::pow(10.0, first + step * k);
     case TickMode::kMantissas: {
       const int n = firstIndex + (step < 0 ? -k : k);
       const int above = n >= 0 ? n / perDecade : -((perDecade - 1 - n) / perDecade);
       return std::pow(10.0, decade + above) * mantissas[n - above * perDecade];
     }
-    default: return first + step * k;
+    default:
+      return first + step * k;
   }
 }
 
 double AxisTicks::NameValue() const {
   switch (mode) {
-    case TickMode::kDecades: return std::pow(10.0, first + step / 2);
-    case TickMode::kMantissas: return (Value(0) + Value(1)) / 2;
-    default: return first + step / 2;
+    case TickMode::kDecades:
+      return std::pow(10.0, first + step / 2);
+    case TickMode::kMantissas:
+      return (Value(0) + Value(1)) / 2;
+    default:
+      return first + step / 2;
   }
 }
 

@@ -167,7 +167,8 @@ SampledCurve SampleCurve(ObjHandle point, ObjHandle range, int resolution, ObjHa
   iter.Clear();
 
   Sampler sampler(point, variable, curve.start, step, 90 / r);
-  if (kept && SamplesHeader(kept).refineAgain && SamplesHeader(kept).count >= 2 && !IsStraightSamples(kept)) {
+  if (kept && SamplesHeader(kept).refineAgain && SamplesHeader(kept).count >= 2 &&
+      !IsStraightSamples(kept)) {
     const CurveSample* s = SamplesOf(kept);
     curve.straight = false;
     curve.samples.assign(s, s + SamplesHeader(kept).count);

@@ -443,18 +443,24 @@ void ChangePlotSamples(ObjHandle container, const PlotSamplesChange& how) {
     switch (TypeOf(prop)) {
       case 'L':
       case 'X':
-        if (how.resample) ResampleCurvePlot(prop, how.change);
-        else ResetCurveCache(prop);
+        if (how.resample)
+          ResampleCurvePlot(prop, how.change);
+        else
+          ResetCurveCache(prop);
         break;
       case 'D':
       case 'O':
         if (ObjHandle grid = Slot(prop, kPlotDataWord).handle) ClearMeshGrid(grid);
         break;
       case 'R':
-        if (how.resample) ResampleGridCache(prop, how.change);
-        else ResetGridCache(prop);
+        if (how.resample)
+          ResampleGridCache(prop, how.change);
+        else
+          ResetGridCache(prop);
         break;
-      case 'T': ChangePlotSamples(prop, how); break;
+      case 'T':
+        ChangePlotSamples(prop, how);
+        break;
       default: break;
     }
   }

@@ -50,7 +50,8 @@ SampledCurve GridLine(const GridPlotRec& grid, int k, ObjHandle variable, double
   SampledCurve curve;
   if (CurveFromSamples(cache.Curve(k), curve)) return curve;
   SetNameReal(variable, value);
-  curve = SampleCurve(grid.Point(), grid.Range(), GetGraphResolution(grid.Record()), cache.Curve(k));
+  curve =
+      SampleCurve(grid.Point(), grid.Range(), GetGraphResolution(grid.Record()), cache.Curve(k));
   cache.Store(k, SamplesOfCurve(curve));
   return curve;
 }

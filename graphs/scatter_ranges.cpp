@@ -69,7 +69,8 @@ int ScatterRanges::CountScatterPoints(double step) {
   return total > 1e7 ? 10000000 : static_cast<int>(total);
 }
 
-void ScatterRanges::IterateScatterLevel(size_t d, int& k, const std::function<void(const ScatterRow&)>& row) {
+void ScatterRanges::IterateScatterLevel(size_t d, int& k,
+                                        const std::function<void(const ScatterRow&)>& row) {
   double start = 0, end = 0;
   RangeEnds(specs_[d], start, end);
   const double first = std::ceil(start / step_) * step_;
@@ -86,7 +87,8 @@ void ScatterRanges::IterateScatterLevel(size_t d, int& k, const std::function<vo
     return;
   }
   RangeIter iter;
-  iter.InitBounds(variable, first, first + step_ * (counts_[d] - 1), step_, kStepByIncrement + kSkipDeclaredBounds);
+  iter.InitBounds(variable, first, first + step_ * (counts_[d] - 1), step_,
+                  kStepByIncrement + kSkipDeclaredBounds);
   for (iter.Reset(); !iter.Done(); iter.Next()) {
     PollInterrupt();
     IterateScatterLevel(d + 1, k, row);

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <functional>
-#include <memory>
 #include <span>
 #include <vector>
 
@@ -21,7 +20,7 @@ struct FixedPoint;
 constexpr int kErrRangeCountChanged = 657;
 
 // A row of points: the index of its first point, and the values of the innermost range's variable
-// with the slot that binds it (the outer variables bound to the row's values); without ranges no
+// with the slot that binds it (the outer variables bound for the whole row); without ranges no
 // slot and one point.
 struct ScatterRow {
   int first = 0;

@@ -87,8 +87,13 @@ TEST(AxisTicksTest, LogarithmicAxisCornerCases) {
       {2, 0.98, 0.5, TickMode::kMantissas, {100, 50, 20, 10}, 75, "50"},
       {0, 0.1, 0, TickMode::kLogValues, {1.05, 1.1, 1.15, 1.2, 1.25}, 1.075, "1.1"},
       {0.1, 0, 0, TickMode::kLogValues, {1.25, 1.2, 1.15, 1.1, 1.05}, 1.225, "1.2"},
-      {0, 0.01, 0, TickMode::kLogValues,
-       {1.002, 1.004, 1.006, 1.008, 1.01, 1.012, 1.014, 1.016, 1.018, 1.02, 1.022}, 1.003, "1.004"},
+      {0,
+       0.01,
+       0,
+       TickMode::kLogValues,
+       {1.002, 1.004, 1.006, 1.008, 1.01, 1.012, 1.014, 1.016, 1.018, 1.02, 1.022},
+       1.003,
+       "1.004"},
   };
   for (const auto& c : cases) {
     const AxisTicks t = LogAxisTickSpacing(c.a, c.b, c.separation);

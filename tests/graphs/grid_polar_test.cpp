@@ -143,7 +143,8 @@ TEST_F(GridPolarTest, AResolutionChangeRefinesTheSamplesItKeeps) {
   for (const int delta : {-2, 1}) {
     const std::vector<ObjHandle> before = SampleBlocks(graph);
     std::vector<std::vector<CurveSample>> samples;
-    for (ObjHandle b : before) samples.emplace_back(SamplesOf(b), SamplesOf(b) + SamplesHeader(b).count);
+    for (ObjHandle b : before)
+      samples.emplace_back(SamplesOf(b), SamplesOf(b) + SamplesHeader(b).count);
     ChangeGraphResolution(graph, delta);
     const std::vector<ObjHandle> after = SampleBlocks(graph);
     ASSERT_EQ(after.size(), before.size());
@@ -160,9 +161,11 @@ TEST_F(GridPolarTest, AResolutionChangeRefinesTheSamplesItKeeps) {
       EXPECT_EQ(after[i] == before[i], delta > 0);
       const std::vector<CurveSample>& was = samples[i];
       const int count = SamplesHeader(after[i]).count;
-      ASSERT_EQ(count, delta > 0 ? static_cast<int>(was.size()) : static_cast<int>(was.size() - 1) / 2 + 2);
+      ASSERT_EQ(count, delta > 0 ? static_cast<int>(was.size())
+                                 : static_cast<int>(was.size() - 1) / 2 + 2);
       for (int k = 1; delta < 0 && k + 1 < count; ++k)
-        EXPECT_EQ(SamplesOf(after[i])[k].parameter, was[static_cast<size_t>(2 * k - 1)].parameter) << k;
+        EXPECT_EQ(SamplesOf(after[i])[k].parameter, was[static_cast<size_t>(2 * k - 1)].parameter)
+            << k;
       EXPECT_EQ(SamplesOf(after[i])[count - 1].parameter, was.back().parameter);
     }
     EXPECT_GT(curves, 0);

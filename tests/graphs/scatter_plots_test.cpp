@@ -123,7 +123,8 @@ TEST_F(ScatterTest, RangesIterateOverTheWholeNumbersInside) {
   ScatterRanges one(single.get());
   EXPECT_EQ(one.CountScatterPoints(1), 3);
   std::vector<double> xs;
-  one.IterateScatterPoints([&](const ScatterRow& row) { xs.assign(row.values.begin(), row.values.end()); });
+  one.IterateScatterPoints(
+      [&](const ScatterRow& row) { xs.assign(row.values.begin(), row.values.end()); });
   EXPECT_EQ(xs, (std::vector<double>{1, 2, 3}));
   const struct {
     const char* ranges;
@@ -153,7 +154,8 @@ TEST_F(ScatterTest, RangesIterateOverTheWholeNumbersInside) {
     SetNameReal(x.get(), 3);
     EXPECT_EQ(rows.CountScatterPoints(1), 9);
   }
-  EXPECT_EQ(RunGuarded([&] { rows.IterateScatterPoints([](const ScatterRow&) {}); }), kErrRangeCountChanged);
+  EXPECT_EQ(RunGuarded([&] { rows.IterateScatterPoints([](const ScatterRow&) {}); }),
+            kErrRangeCountChanged);
 }
 
 // A row's markers are evaluated together along the row; each must be its point and size
@@ -162,7 +164,8 @@ TEST_F(ScatterTest, RangesIterateOverTheWholeNumbersInside) {
 TEST_F(ScatterTest, MarkersOfARowAreThePointsOneAtATime) {
   ObjHandle graph = GraphOf("'y='x^2");
   ASSERT_NE(Render(graph), nullptr);
-  ObjHandle plot = NewScatterPlot(Parse("['u/'w,sqrt('u)*'w]"), Parse("('u=-2:2)*('w=-1:1)"), Parse("16*sqrt('u+1)"));
+  ObjHandle plot = NewScatterPlot(Parse("['u/'w,sqrt('u)*'w]"), Parse("('u=-2:2)*('w=-1:1)"),
+                                  Parse("16*sqrt('u+1)"));
   AppendProp(plot, graph);
   ReEncodeAll(Root());
   CurrentTheoryScope theory(graph);
@@ -170,7 +173,8 @@ TEST_F(ScatterTest, MarkersOfARowAreThePointsOneAtATime) {
   ASSERT_EQ(RunGuarded([&] { markers = ComputeScatterPoints(plot); }), 0);
   ASSERT_EQ(markers.size(), 15u);
   ObjHandle point = ChildAt(plot, 1), size = ChildAt(plot, 3);
-  ObjHandle u = ChildAt(ChildAt(ChildAt(plot, 2), 0), 0), w = ChildAt(ChildAt(ChildAt(plot, 2), 1), 0);
+  ObjHandle u = ChildAt(ChildAt(ChildAt(plot, 2), 0), 0),
+            w = ChildAt(ChildAt(ChildAt(plot, 2), 1), 0);
   NameBindingScope bindU(u), bindW(w);
   PointEvaluator single(point);
   size_t k = 0;
@@ -182,7 +186,8 @@ TEST_F(ScatterTest, MarkersOfARowAreThePointsOneAtATime) {
       double s = std::numeric_limits<double>::quiet_NaN();
       RunGuarded([&] { s = CalcReal(size); });
       const ScatterMarker& m = markers[k];
-      EXPECT_EQ(std::tie(m.point.flags, m.point.x, m.point.y, m.point.z), std::tie(p.flags, p.x, p.y, p.z))
+      EXPECT_EQ(std::tie(m.point.flags, m.point.x, m.point.y, m.point.z),
+                std::tie(p.flags, p.x, p.y, p.z))
           << i << ", " << j;
       EXPECT_EQ(m.pixels, MarkerPixels(s, CurrentGraphMetrics().unit)) << i << ", " << j;
     }
