@@ -224,14 +224,12 @@ SampledCurve CachedCurveOver(ObjHandle plot, ObjHandle point, ObjHandle range) {
   return curve;
 }
 
-ObjHandle ResampleCurveSamples(ObjHandle samples, int change) {
-  CurveSamplesHeader& header = SamplesHeader(samples);
-  if (header.state == kFreshState || IsStraightSamples(samples) || header.count <= 0) return kNoObj;
-  if (change >= 0) {
-    header.refineAgain = true;
-    return kNoObj;
-  }
-  // Sample 0, the odd-indexed inner samples and the last.
+namespace {
+
+// A new block (owned by the caller) of sample 0, the odd-indexed inner samples and the last, its
+// state that of `samples`, to be refined again.
+ObjHandle HalveCurveSamples(ObjHandle samples) {
+  const CurveSamplesHeader& header = SamplesHeader(samples);
   const CurveSample* s = SamplesOf(samples);
   std::vector<CurveSample> halved;
   halved.reserve(static_cast<size_t>(header.count / 2 + 2));
@@ -241,6 +239,16 @@ ObjHandle ResampleCurveSamples(ObjHandle samples, int change) {
   ObjHandle block = NewCurveSamples(header.state, halved.data(), static_cast<int>(halved.size()));
   SamplesHeader(block).refineAgain = true;
   return block;
+}
+
+}  // namespace
+
+ObjHandle ResampleCurveSamples(ObjHandle samples, int change) {
+  CurveSamplesHeader& header = SamplesHeader(samples);
+  if (header.state == kFreshState || IsStraightSamples(samples) || header.count <= 0) return kNoObj;
+  if (change < 0) return HalveCurveSamples(samples);
+  header.refineAgain = true;
+  return kNoObj;
 }
 
 void ResampleCurvePlot(ObjHandle plot, int change) {
