@@ -275,7 +275,8 @@ void DecodePlotDataRecord(const SelEntry& entry) {
       Fail(kErrDataError);
     ObjHandle samples = ReadCurveSamples();
     if (type == 'R') {
-      StoreGridCurve(plot, GridCurveCount(plot), samples);
+      GridCurveCache cache(plot);
+      cache.Store(cache.CurveCount(), samples);
     } else {
       ReplacePlotData(plot, samples);
     }

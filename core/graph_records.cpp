@@ -167,48 +167,48 @@ MeshPoint* MeshPointsOf(ObjHandle mesh) {
                                       sizeof(MeshGridHeader));
 }
 
-int GridCacheSlots(ObjHandle plot) {
-  ObjHandle cache = Slot(plot, kPlotDataWord).handle;
+int GridCurveCache::Slots() const {
+  ObjHandle cache = Slot(plot_, kPlotDataWord).handle;
   return cache ? static_cast<int>(GetHandleSize(cache) / sizeof(ObjHandle)) : 0;
 }
 
-int GridCurveCount(ObjHandle plot) {
-  const int slots = GridCacheSlots(plot);
+int GridCurveCache::CurveCount() const {
+  const int slots = Slots();
   int n = 0;
-  while (n < slots && GridCurve(plot, n)) ++n;
+  while (n < slots && Curve(n)) ++n;
   return n;
 }
 
-ObjHandle GridCurve(ObjHandle plot, int k) {
-  if (k < 0 || k >= GridCacheSlots(plot)) return kNoObj;
-  return GridSlots(Slot(plot, kPlotDataWord).handle)[k];
+ObjHandle GridCurveCache::Curve(int k) const {
+  if (k < 0 || k >= Slots()) return kNoObj;
+  return GridSlots(Slot(plot_, kPlotDataWord).handle)[k];
 }
 
-void GrowGridCache(ObjHandle plot, int n) {
+void GrowGridCache(GridCurveCache cache, int n) {
   // A slot beyond the last index is refused even when a doubled cache would have room for it.
   if (n > kMaxGridLineIndex) Fail(kErrTooManyGridLines);
-  const int slots = GridCacheSlots(plot);
+  const int slots = cache.Slots();
   if (n < slots) return;
   // An absent cache (a plot read from a notebook) has no slots to double: it gets one.
-  ResizeGridCache(plot, slots + std::max(n, 1));
+  ResizeGridCache(cache.Plot(), slots + std::max(n, 1));
 }
 
-void StoreGridCurve(ObjHandle plot, int k, ObjHandle curve) {
+void GridCurveCache::Store(int k, ObjHandle curve) {
   struct Owner {
     ObjHandle held;
     ~Owner() {
       if (held) DisposeHandle(held);
     }
   } owner{curve};
-  GrowGridCache(plot, k);
-  ObjHandle& held = GridSlots(Slot(plot, kPlotDataWord).handle)[k];
+  GrowGridCache(*this, k);
+  ObjHandle& held = GridSlots(Slot(plot_, kPlotDataWord).handle)[k];
   std::swap(held, owner.held);
 }
 
-void TrimGridCache(ObjHandle plot, int a) {
+void TrimGridCache(GridCurveCache cache, int a) {
   if (a < 0) return;
-  for (int k = a, slots = GridCacheSlots(plot); k < slots; ++k) {
-    ObjHandle& held = GridSlots(Slot(plot, kPlotDataWord).handle)[k];
+  for (int k = a, slots = cache.Slots(); k < slots; ++k) {
+    ObjHandle& held = GridSlots(Slot(cache.Plot(), kPlotDataWord).handle)[k];
     if (!held) break;
     DisposeHandle(held);
     held = kNoObj;

@@ -109,6 +109,9 @@ struct CurveSample {
 struct CurveSamplesHeader {
   int8_t state;
   int32_t count;
+  // Kept through a change of the graph's resolution: refined again at its next draw (not stored
+  // in notebooks, which hold the state and the samples).
+  bool refineAgain = false;
 };
 // A mesh point's word: bits 28-31 its flags 0-3, bits 0-23 its colour.
 struct MeshPoint {
@@ -129,24 +132,33 @@ CurveSample* SamplesOf(ObjHandle samples);
 MeshGridHeader& MeshHeader(ObjHandle mesh);
 MeshPoint* MeshPointsOf(ObjHandle mesh);
 
-// A grid-lines plot's curve cache (GridCurveCache), the block in its slot 0: one CurveSamples
-// handle per family value, slot k for the k-th value, 0 for an empty slot; the block's size gives
-// the number of slots. A new plot gets kNewGridCacheSlots empty slots.
+// A grid-lines plot's curve cache, the block in its slot 0: one CurveSamples handle per family
+// value, slot k for the k-th value, 0 for an empty slot; the block's size gives the number of
+// slots. A new plot gets kNewGridCacheSlots empty slots. The cache is reached through its plot,
+// so that it stays valid when the block grows and moves.
 constexpr int kNewGridCacheSlots = 20;
-int GridCacheSlots(ObjHandle plot);
-// The curve of slot k; 0 for an empty slot or one beyond the cache.
-ObjHandle GridCurve(ObjHandle plot, int k);
-// The number of curves from slot 0 up to the first empty slot (the curves a notebook stores).
-int GridCurveCount(ObjHandle plot);
+class GridCurveCache {
+ public:
+  explicit GridCurveCache(ObjHandle plot) : plot_(plot) {}
+  int Slots() const;
+  // The curve of slot k; 0 for an empty slot or one beyond the cache.
+  ObjHandle Curve(int k) const;
+  // The number of curves from slot 0 up to the first empty slot (the curves a notebook stores).
+  int CurveCount() const;
+  // Stores curve (taken over, also when it fails) in slot k, growing the cache as GrowGridCache
+  // does; the slot's former curve is freed.
+  void Store(int k, ObjHandle curve);
+  ObjHandle Plot() const { return plot_; }
+
+ private:
+  ObjHandle plot_;
+};
 // Makes slot n exist: n above kMaxGridLineIndex raises 785; when n is not below the slot count
 // the cache grows by n empty slots.
-void GrowGridCache(ObjHandle plot, int n);
-// Stores curve (taken over, also when it fails) in slot k, growing the cache as GrowGridCache
-// does; the slot's former curve is freed.
-void StoreGridCurve(ObjHandle plot, int k, ObjHandle curve);
+void GrowGridCache(GridCurveCache cache, int n);
 // From slot a on, frees the cached curves and empties their slots up to the first empty slot;
 // a < 0 does nothing.
-void TrimGridCache(ObjHandle plot, int a);
+void TrimGridCache(GridCurveCache cache, int a);
 // Replaces the plot's data block by data (taken over); the old one is freed.
 void ReplacePlotData(ObjHandle plot, ObjHandle data);
 

@@ -155,7 +155,8 @@ void WriteMeshGrid(ObjHandle mesh) {
 void WritePlotCache(ObjHandle plot) {
   const ObjType type = TypeOf(plot);
   if (type == 'R') {
-    for (int i = 0, n = GridCurveCount(plot); i < n; ++i) WriteCurveSamples(GridCurve(plot, i));
+    const GridCurveCache cache(plot);
+    for (int i = 0, n = cache.CurveCount(); i < n; ++i) WriteCurveSamples(cache.Curve(i));
   } else if (ObjHandle data = ChildAt(plot, 0)) {
     if (type == 'D' || type == 'O') {
       WriteMeshGrid(data);

@@ -38,7 +38,8 @@ constexpr int kLabelLevel = 2;
 constexpr int kMaxLabelDigits = 15;
 constexpr int kMaxTicks = 1000;
 constexpr double kLabelZero = 0.00001;
-constexpr int kLogLabelPrecision = 3;
+// Beyond this decimal exponent a double holds no value of a logarithmic axis.
+constexpr double kMaxExponent = 400;
 
 // Where the path passes a value of the range a...b, interpolated between its samples (on a
 // logarithmic axis by the logarithms of the values).
@@ -144,41 +145,23 @@ void DrawTickMark(oGr& port, const TickPlace& t, const RGBColour& colour) {
   port.endLine();
 }
 
-}  // namespace
-
-double AxisTicks::Value(int k) const {
-  switch (mode) {
-    case TickMode::kDecades: return std::pow(10.0, first + step * k);
-    case TickMode::kMantissas: {
-      const int n = k + firstIndex;
-      return std::pow(10.0, n / perDecade + decade) * mantissas[n % perDecade];
-    }
-    default: return first + step * k;
-  }
-}
-
-double AxisTicks::NameValue() const {
-  switch (mode) {
-    case TickMode::kDecades: return std::pow(10.0, first + step / 2);
-    case TickMode::kMantissas:
-      return std::pow(10.0, decade) * (mantissas[firstIndex] + mantissas[firstIndex + 1]) / 2;
-    default: return first + step / 2;
-  }
-}
-
-namespace {
-
 // The mantissas of each decade, coarse to fine; each table ends with the next decade's 1.
 constexpr double kMantissas0[] = {1, 2, 5, 10};
 constexpr double kMantissas1[] = {1, 1.5, 2, 3, 4, 5, 6, 8, 10};
 constexpr double kMantissas2[] = {1, 1.2, 1.4, 1.6, 1.8, 2, 2.5, 3, 3.5, 4, 4.5, 5, 6, 7, 8, 9, 10};
 
-// Ticks from first to last by step, leaving out a count that is negative.
+// Ticks from first to last by step. Spacings too fine to count give the most ticks an axis
+// draws, so that a grid of them is refused as too many lines.
 void CountTicks(AxisTicks& t) {
   const double tolerance =
       (std::fabs(t.last) + std::fabs(t.first)) * 1e-14 * (t.step < 0 ? -1 : 1);
   const double n = std::floor((t.last - t.first + tolerance) / t.step);
-  t.count = n < 0 ? 0 : static_cast<int>(std::min<double>(n + 1, kMaxTicks));
+  if (n < 0)
+    t.count = 0;
+  else
+    t.count = n < kMaxTicks ? static_cast<int>(n) + 1 : kMaxTicks;
+  t.labelStart = t.first;
+  t.labelEnd = t.last;
 }
 
 // The first index of a table holding a mantissa at least f (the last, 10, at most).
@@ -188,11 +171,69 @@ int MantissaAtLeast(const double* table, int perDecade, double f) {
   return i;
 }
 
+// The last index of a table holding a mantissa at most f (its first, 1, at least).
+int MantissaAtMost(const double* table, int perDecade, double f) {
+  int i = perDecade;
+  while (i > 0 && table[i] > f * (1 + 1e-12)) --i;
+  return i;
+}
+
+// Mantissa ticks over the exponents a...b with the decade step h (0.1 <= |h| < 1): indexes
+// counted through the decades from the start's mantissa, up the table or down it.
+void MantissaTicks(AxisTicks& t, double a, double b, double h) {
+  const double size = std::fabs(h);
+  t.mode = TickMode::kMantissas;
+  t.mantissas = size > 0.3162 ? kMantissas0 : size > 0.1414 ? kMantissas1 : kMantissas2;
+  t.perDecade = size > 0.3162 ? 3 : size > 0.1414 ? 8 : 16;
+  t.step = h;
+  t.labelStart = a;
+  t.labelEnd = b;
+  t.decade = static_cast<int>(std::floor(a));
+  const double decades = std::floor(b - t.decade);
+  const double f = std::pow(10.0, a - t.decade), g = std::pow(10.0, b - t.decade - decades);
+  double count = 0;
+  if (h > 0) {
+    t.firstIndex = MantissaAtLeast(t.mantissas, t.perDecade, f);
+    count = MantissaAtLeast(t.mantissas, t.perDecade, g) + decades * t.perDecade - t.firstIndex;
+  } else {
+    t.firstIndex = MantissaAtMost(t.mantissas, t.perDecade, f);
+    count = t.firstIndex - MantissaAtMost(t.mantissas, t.perDecade, g) - decades * t.perDecade;
+  }
+  t.count = count < 0 ? 0 : static_cast<int>(std::min<double>(count, kMaxTicks));
+}
+
 }  // namespace
+
+double AxisTicks::Value(int k) const {
+  switch (mode) {
+    case TickMode::kDecades:
+      return std::pow(10.0, first + step * k);
+    case TickMode::kMantissas: {
+      const int n = firstIndex + (step < 0 ? -k : k);
+      const int above = n >= 0 ? n / perDecade : -((perDecade - 1 - n) / perDecade);
+      return std::pow(10.0, decade + above) * mantissas[n - above * perDecade];
+    }
+    default:
+      return first + step * k;
+  }
+}
+
+double AxisTicks::NameValue() const {
+  switch (mode) {
+    case TickMode::kDecades:
+      return std::pow(10.0, first + step / 2);
+    case TickMode::kMantissas:
+      return (Value(0) + Value(1)) / 2;
+    default:
+      return first + step / 2;
+  }
+}
+
+int AxisTicks::LabelPrecision() const { return AxisLabelPrecision(step, labelStart, labelEnd); }
 
 AxisTicks LogAxisTickSpacing(double a, double b, double explicitStep) {
   AxisTicks t;
-  if (a == b || !std::isfinite(a) || !std::isfinite(b)) return t;
+  if (a == b || !(std::fabs(a) <= kMaxExponent) || !(std::fabs(b) <= kMaxExponent)) return t;
   double h = explicitStep == 0 ? RoundingStepBelow((b - a) / 3) : std::fabs(explicitStep);
   if (h == 0 || !std::isfinite(h)) return t;
   if (b < a) h = -h;
@@ -205,21 +246,11 @@ AxisTicks LogAxisTickSpacing(double a, double b, double explicitStep) {
     CountTicks(t);
     return t;
   }
-  if (size >= 0.1 && b > a) {
-    t.mode = TickMode::kMantissas;
-    const double* table = size > 0.3162 ? kMantissas0 : size > 0.1414 ? kMantissas1 : kMantissas2;
-    t.perDecade = size > 0.3162 ? 3 : size > 0.1414 ? 8 : 16;
-    t.mantissas = table;
-    t.step = h;
-    t.decade = static_cast<int>(std::floor(a));
-    t.firstIndex = MantissaAtLeast(table, t.perDecade, std::pow(10.0, a - t.decade));
-    const double decades = std::floor(b - t.decade);
-    const int j = MantissaAtLeast(table, t.perDecade, std::pow(10.0, b - t.decade - decades));
-    const double last = j + decades * t.perDecade - t.firstIndex - 1;
-    t.count = last < 0 ? 0 : static_cast<int>(std::min<double>(last + 1, kMaxTicks));
+  if (size >= 0.1) {
+    MantissaTicks(t, a, b, h);
     return t;
   }
-  // Under a tenth of a decade (or a reversed span under a decade): linear steps in value space.
+  // Under a tenth of a decade: linear steps in value space.
   t.mode = TickMode::kLogValues;
   const double low = std::pow(10.0, a), high = std::pow(10.0, b);
   double h2 = RoundingStepBelow(std::pow(10.0, (a + b) / 2) * (std::pow(10.0, size) - 1));
@@ -320,7 +351,6 @@ AxisDecorations::AxisDecorations(ObjHandle plot) : plot_(plot) {
   if (!logarithmic) {
     path_ = CachedCurve(plot, 1, 2);
     ticks_ = AxisTickSpacing(a_, b_, 0);
-    precision_ = AxisLabelPrecision(ticks_.step, a_, b_);
   } else {
     // The path runs over the values 10^a...10^b; the ticks stand at values.
     ticks_ = LogAxisTickSpacing(a_, b_, 0);
@@ -330,8 +360,8 @@ AxisDecorations::AxisDecorations(ObjHandle plot) : plot_(plot) {
     OwnedObj ends(NewRange(low.release(), high.release()));
     OwnedObj over(NewEquation(DupObj(variable_), ends.release()));
     path_ = CachedCurveOver(plot, ChildAt(plot, 1), over.get());
-    precision_ = kLogLabelPrecision;
   }
+  precision_ = ticks_.LabelPrecision();
   const PlotFields& f = PlotOf(plot);
   colour_ = PlotColour(f.colour.value);
   otherSide_ = f.choice[0].value == kOtherSide;

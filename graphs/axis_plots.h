@@ -25,20 +25,26 @@ struct AxisTicks {
   int count = 0;  // how many ticks
   TickMode mode = TickMode::kLinear;
   // Mantissa ticks: the first tick's index in the table, the table's mantissas per decade (it
-  // holds one more, 10), and the decade of the low end.
+  // holds one more, 10), and the decade of the start. A negative step runs down the table.
   int firstIndex = 0, perDecade = 0, decade = 0;
   const double* mantissas = nullptr;
+  // The ends the labels' digits are measured against: the first and last tick, for mantissa
+  // ticks the span's exponents.
+  double labelStart = 0, labelEnd = 0;
   // Tick k's value (on a logarithmic axis, in value space, not as an exponent).
   double Value(int k) const;
   // Where the axis name stands: half a step after the first tick.
   double NameValue() const;
+  // The digits of the labels.
+  int LabelPrecision() const;
   bool Logarithmic() const { return mode != TickMode::kLinear; }
 };
 AxisTicks AxisTickSpacing(double a, double b, double explicitStep);
-// The ticks of a logarithmic axis over the decimal exponents a...b; the step, automatic (0) or
-// explicit, is measured in decades: from a decade up whole decades, from a tenth of a decade the
-// mantissas 1 2 5, 1 1.5 2 3 4 5 6 8 or 1 1.2 ... 9 within each decade, below that linear steps
-// in value space.
+// The ticks of a logarithmic axis over the decimal exponents a...b (b below a runs down); the
+// step, automatic (0) or explicit, is measured in decades: from a decade up whole decades, from a
+// tenth of a decade the mantissas 1 2 5, 1 1.5 2 3 4 5 6 8 or 1 1.2 ... 9 within each decade,
+// below that linear steps in value space. Whole decades and value steps leave out ticks on the
+// ends; mantissa ticks keep one on the start and leave out one on the far end.
 AxisTicks LogAxisTickSpacing(double a, double b, double explicitStep);
 
 // The variable of an axis or family range "variable = a...b" or "log variable = a...b" (a

@@ -329,7 +329,7 @@ void ChangeGraphResolution(ObjHandle graph, int delta) {
   }
   resolution = static_cast<uint8_t>(next);
   DropAnimationFrames(graph);
-  ResampleGraphPlots(graph);
+  ResampleGraphPlots(graph, delta);
 }
 
 }  // namespace zv

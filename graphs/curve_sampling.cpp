@@ -153,7 +153,7 @@ void InitCurveSamples(std::vector<CurveSample>& samples, int count) {
   }
 }
 
-SampledCurve SampleCurve(ObjHandle point, ObjHandle range, int resolution) {
+SampledCurve SampleCurve(ObjHandle point, ObjHandle range, int resolution, ObjHandle kept) {
   PollInterrupt();
   ObjHandle variable = RangeVariable(range);
   const int r = 1 << std::clamp(resolution, 0, 12);
@@ -167,6 +167,14 @@ SampledCurve SampleCurve(ObjHandle point, ObjHandle range, int resolution) {
   iter.Clear();
 
   Sampler sampler(point, variable, curve.start, step, 90 / r);
+  if (kept && SamplesHeader(kept).refineAgain && SamplesHeader(kept).count >= 2 &&
+      !IsStraightSamples(kept)) {
+    const CurveSample* s = SamplesOf(kept);
+    curve.straight = false;
+    curve.samples.assign(s, s + SamplesHeader(kept).count);
+    curve.samples = sampler.Refine(curve.samples);
+    return curve;
+  }
   InitCurveSamples(curve.samples, curve.straight ? 2 : 4 * r);
   sampler.ComputeRun(curve.samples);
   const bool anyInvalid =
@@ -182,7 +190,9 @@ SampledCurve SampleCurve(ObjHandle point, ObjHandle range, int resolution) {
 }
 
 bool CurveFromSamples(ObjHandle data, SampledCurve& curve) {
-  if (!data || SamplesHeader(data).state == kFreshState || SamplesHeader(data).count <= 0) return false;
+  if (!data || SamplesHeader(data).state == kFreshState || SamplesHeader(data).count <= 0 ||
+      SamplesHeader(data).refineAgain)
+    return false;
   curve.straight = IsStraightSamples(data);
   const CurveSample* s = SamplesOf(data);
   curve.samples.assign(s, s + SamplesHeader(data).count);
@@ -207,10 +217,43 @@ SampledCurve CachedCurve(ObjHandle plot, int pointChild, int rangeChild) {
 
 SampledCurve CachedCurveOver(ObjHandle plot, ObjHandle point, ObjHandle range) {
   SampledCurve curve;
-  if (CurveFromSamples(Slot(plot, kPlotDataWord).handle, curve)) return curve;
-  curve = SampleCurve(point, range, GetGraphResolution(plot));
+  ObjHandle data = Slot(plot, kPlotDataWord).handle;
+  if (CurveFromSamples(data, curve)) return curve;
+  curve = SampleCurve(point, range, GetGraphResolution(plot), data);
   ReplacePlotData(plot, SamplesOfCurve(curve));
   return curve;
+}
+
+namespace {
+
+// A new block (owned by the caller) of sample 0, the odd-indexed inner samples and the last, its
+// state that of `samples`, to be refined again.
+ObjHandle HalveCurveSamples(ObjHandle samples) {
+  const CurveSamplesHeader& header = SamplesHeader(samples);
+  const CurveSample* s = SamplesOf(samples);
+  std::vector<CurveSample> halved;
+  halved.reserve(static_cast<size_t>(header.count / 2 + 2));
+  halved.push_back(s[0]);
+  for (int i = 1; i + 1 < header.count; i += 2) halved.push_back(s[i]);
+  if (header.count > 1) halved.push_back(s[header.count - 1]);
+  ObjHandle block = NewCurveSamples(header.state, halved.data(), static_cast<int>(halved.size()));
+  SamplesHeader(block).refineAgain = true;
+  return block;
+}
+
+}  // namespace
+
+ObjHandle ResampleCurveSamples(ObjHandle samples, int change) {
+  CurveSamplesHeader& header = SamplesHeader(samples);
+  if (header.state == kFreshState || IsStraightSamples(samples) || header.count <= 0) return kNoObj;
+  if (change < 0) return HalveCurveSamples(samples);
+  header.refineAgain = true;
+  return kNoObj;
+}
+
+void ResampleCurvePlot(ObjHandle plot, int change) {
+  if (ObjHandle data = Slot(plot, kPlotDataWord).handle)
+    if (ObjHandle halved = ResampleCurveSamples(data, change)) ReplacePlotData(plot, halved);
 }
 
 void ResetCurveCache(ObjHandle plot) { ReplacePlotData(plot, NewCurveSamples(kFreshState, nullptr, 0)); }

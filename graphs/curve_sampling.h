@@ -28,11 +28,20 @@ void InitCurveSamples(std::vector<CurveSample>& samples, int count);
 
 // Samples and refines point over range (656 when the range is not "variable = a...b"; the
 // range's own errors as the range iterator raises them). `resolution` is the graph's exponent n:
-// 4 x 2^n starting samples and a turn threshold of 90 / 2^n degrees.
-SampledCurve SampleCurve(ObjHandle point, ObjHandle range, int resolution);
+// 4 x 2^n starting samples and a turn threshold of 90 / 2^n degrees. A `kept` block marked to be
+// refined again (see ResampleCurveSamples) is refined from its samples instead.
+SampledCurve SampleCurve(ObjHandle point, ObjHandle range, int resolution, ObjHandle kept = kNoObj);
 
-// The curve a samples block holds; false for a fresh (never sampled) or empty block.
+// The curve a samples block holds; false for a fresh (never sampled) or empty block and for one
+// to be refined again.
 bool CurveFromSamples(ObjHandle data, SampledCurve& curve);
+// After the graph's resolution changed by `change` steps: a straight line or a fresh block stays
+// as it is; a finer resolution keeps the samples and marks them to be refined again at the next
+// draw; a coarser one halves them (sample 0, every odd-indexed inner sample and the last, into a
+// new block, marked the same way). Returns the halved block (owned by the caller), else null.
+ObjHandle ResampleCurveSamples(ObjHandle samples, int change);
+// ResampleCurveSamples on a curve or axis plot's samples.
+void ResampleCurvePlot(ObjHandle plot, int change);
 // A new samples block holding the curve (owned by the caller).
 ObjHandle SamplesOfCurve(const SampledCurve& curve);
 // The plot's cached samples, sampled anew when the cache is empty; the cache then holds them.

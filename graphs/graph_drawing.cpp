@@ -444,20 +444,38 @@ void DeDrawGraph(ObjHandle graph, bool request) {
 
 namespace {
 
-// Drops the samples the container's plots keep (case theories included); a grid-lines plot's
-// cache goes through `gridLines`.
-void DropPlotSamples(ObjHandle container, void (*gridLines)(ObjHandle plot)) {
+// What a graph does with the samples its plots keep: drops them (the graph changed) or, after a
+// change of its resolution by `change` steps, resamples the curves it can refine further.
+struct PlotSamplesChange {
+  bool resample = false;
+  int change = 0;
+};
+
+// Applies the change to the samples the container's plots keep (case theories included).
+void ChangePlotSamples(ObjHandle container, const PlotSamplesChange& how) {
   for (int i = FirstProp(container); i < ChildCount(container); ++i) {
     ObjHandle prop = ChildAt(container, i);
     switch (TypeOf(prop)) {
       case 'L':
-      case 'X': ResetCurveCache(prop); break;
+      case 'X':
+        if (how.resample)
+          ResampleCurvePlot(prop, how.change);
+        else
+          ResetCurveCache(prop);
+        break;
       case 'D':
       case 'O':
         if (ObjHandle grid = Slot(prop, kPlotDataWord).handle) ClearMeshGrid(grid);
         break;
-      case 'R': gridLines(prop); break;
-      case 'T': DropPlotSamples(prop, gridLines); break;
+      case 'R':
+        if (how.resample)
+          ResampleGridCache(prop, how.change);
+        else
+          ResetGridCache(prop);
+        break;
+      case 'T':
+        ChangePlotSamples(prop, how);
+        break;
       default: break;
     }
   }
@@ -465,12 +483,12 @@ void DropPlotSamples(ObjHandle container, void (*gridLines)(ObjHandle plot)) {
 
 }  // namespace
 
-void ClearPlotCaches(ObjHandle container) { DropPlotSamples(container, ResetGridCache); }
+void ClearPlotCaches(ObjHandle container) { ChangePlotSamples(container, PlotSamplesChange{}); }
 
-void ResampleGraphPlots(ObjHandle graph) {
+void ResampleGraphPlots(ObjHandle graph, int change) {
   if (gDrawInProgress) return;
   DeDrawGraph(graph, true);
-  DropPlotSamples(graph, ResampleGridCache);
+  ChangePlotSamples(graph, PlotSamplesChange{true, change});
 }
 
 void RedrawGraph(ObjHandle graph, bool request) {

@@ -74,9 +74,10 @@ void DeDrawGraph(ObjHandle graph, bool request);
 void RedrawGraph(ObjHandle graph, bool request);
 // Empties the samples its plots keep (case theories included).
 void ClearPlotCaches(ObjHandle container);
-// The graph's resolution changed: its image is dropped and its plots sample again, but a grid
-// line sampled as straight keeps its samples (nothing while a graph is being drawn).
-void ResampleGraphPlots(ObjHandle graph);
+// The graph's resolution changed by `change` steps: its image is dropped, curves, axes and grid
+// lines keep their samples to refine (halved for a coarser resolution), meshes sample again
+// (nothing while a graph is being drawn).
+void ResampleGraphPlots(ObjHandle graph, int change);
 // RedrawGraph for every graph in the container, nested ones included.
 void RedrawAllGraphs(ObjHandle container);
 

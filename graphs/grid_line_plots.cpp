@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <functional>
 
 #include "base/errors.h"
 #include "core/alert_obj.h"
@@ -39,28 +38,22 @@ constexpr int kFreshGridSamples = 30;
 
 // Prepares slot k, that of the family's k-th line: the cache grows to hold it, an empty slot gets
 // fresh samples.
-void ComputeGridLines(ObjHandle plot, int k) {
-  GrowGridCache(plot, k);
-  if (!GridCurve(plot, k)) StoreGridCurve(plot, k, NewFreshSamples(kFreshGridSamples));
+void ComputeGridLines(GridCurveCache cache, int k) {
+  GrowGridCache(cache, k);
+  if (!cache.Curve(k)) cache.Store(k, NewFreshSamples(kFreshGridSamples));
 }
 
-// The k-th line's curve: its cached samples, or sampled at the family value when they are fresh
-// (the cache then keeps them).
-SampledCurve LineOfFamily(ObjHandle plot, int k, ObjHandle variable, double value) {
+// The k-th line's curve: its cached samples, or sampled (or refined) at the family value when
+// they need it (the cache then keeps the result).
+SampledCurve LineOfFamily(const GridPlotRec& grid, int k, ObjHandle variable, double value) {
+  GridCurveCache cache = grid.Cache();
   SampledCurve curve;
-  if (CurveFromSamples(GridCurve(plot, k), curve)) return curve;
+  if (CurveFromSamples(cache.Curve(k), curve)) return curve;
   SetNameReal(variable, value);
-  curve = SampleCurve(ChildAt(plot, 1), ChildAt(plot, 2), GetGraphResolution(plot));
-  StoreGridCurve(plot, k, SamplesOfCurve(curve));
+  curve =
+      SampleCurve(grid.Point(), grid.Range(), GetGraphResolution(grid.Record()), cache.Curve(k));
+  cache.Store(k, SamplesOfCurve(curve));
   return curve;
-}
-
-// Makes the cached curves fresh that `stale` picks.
-template <typename Stale>
-void FreshenGridCurves(ObjHandle plot, Stale stale) {
-  for (int k = 0, slots = GridCacheSlots(plot); k < slots; ++k)
-    if (ObjHandle curve = GridCurve(plot, k); curve && stale(curve))
-      StoreGridCurve(plot, k, NewFreshSamples(kFreshGridSamples));
 }
 
 }  // namespace
@@ -89,14 +82,22 @@ bool IsMajorGridValue(double value, const AxisTicks& ticks) {
 }
 
 void ResetGridCache(ObjHandle plot) {
-  FreshenGridCurves(plot, [](ObjHandle) { return true; });
+  GridCurveCache cache(plot);
+  for (int k = 0, slots = cache.Slots(); k < slots; ++k)
+    if (cache.Curve(k)) cache.Store(k, NewFreshSamples(kFreshGridSamples));
 }
 
-void ResampleGridCache(ObjHandle plot) { FreshenGridCurves(plot, std::not_fn(IsStraightSamples)); }
+void ResampleGridCache(ObjHandle plot, int change) {
+  GridCurveCache cache(plot);
+  for (int k = 0, slots = cache.Slots(); k < slots; ++k)
+    if (ObjHandle curve = cache.Curve(k))
+      if (ObjHandle halved = ResampleCurveSamples(curve, change)) cache.Store(k, halved);
+}
 
 void ForEachGridLine(ObjHandle plot, const std::function<void(const GridLine&)>& line) {
-  const double separation = CalcReal(ChildAt(plot, 4));
-  ObjHandle family = ChildAt(plot, 3);
+  const GridPlotRec grid(plot);
+  const double separation = CalcReal(grid.Separation());
+  ObjHandle family = grid.Family();
   bool logarithmic = false;
   ObjHandle variable = AxisRangeVariable(family, logarithmic);
   ObjHandle ends = ChildAt(family, 1);
@@ -108,12 +109,12 @@ void ForEachGridLine(ObjHandle plot, const std::function<void(const GridLine&)>&
   const RGBColour colour = PlotColour(PlotOf(plot).colour.value);
   NameBindingScope binding(variable);
   for (int k = 0; k < ticks.count; ++k) {
-    ComputeGridLines(plot, k);
-    GridLine l{LineOfFamily(plot, k, variable, ticks.Value(k)), colour, kLineNormal};
+    ComputeGridLines(grid.Cache(), k);
+    GridLine l{LineOfFamily(grid, k, variable, ticks.Value(k)), colour, kLineNormal};
     if (!IsMajorGridValue(ticks.Value(k), ticks)) MinorLine(l.colour, l.style);
     line(l);
   }
-  TrimGridCache(plot, ticks.count);
+  TrimGridCache(grid.Cache(), ticks.count);
 }
 
 void DrawGridPlot(oGr& port, ObjHandle plot) {

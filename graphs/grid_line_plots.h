@@ -6,6 +6,7 @@
 
 #include <functional>
 
+#include "core/child_ops.h"
 #include "core/graph_records.h"
 #include "core/objects.h"
 #include "graphs/axis_plots.h"
@@ -15,6 +16,25 @@
 namespace zv {
 
 class oGr;
+
+// A grid-lines plot record ('R') read by the names of its parts.
+class GridPlotRec {
+ public:
+  explicit GridPlotRec(ObjHandle plot) : plot_(plot) {}
+  // One line's point expression, of the line variable and the family variable.
+  ObjHandle Point() const { return ChildAt(plot_, 1); }
+  // The range of the line variable.
+  ObjHandle Range() const { return ChildAt(plot_, 2); }
+  // "variable = a...b" or "log variable = a...b": the family values.
+  ObjHandle Family() const { return ChildAt(plot_, 3); }
+  // The step between family values; 0 chooses it.
+  ObjHandle Separation() const { return ChildAt(plot_, 4); }
+  GridCurveCache Cache() const { return GridCurveCache(plot_); }
+  ObjHandle Record() const { return plot_; }
+
+ private:
+  ObjHandle plot_;
+};
 
 // A new grid-lines plot of point along range, one line for each value of family at the separation
 // (0: chosen automatically); all four taken over. The default plot colour.
@@ -27,9 +47,9 @@ bool IsMajorGridValue(double value, const AxisTicks& ticks);
 // Every cached line becomes fresh (30 samples, sampled anew at its next draw): the graph reset
 // its plots.
 void ResetGridCache(ObjHandle plot);
-// After a change of the graph's resolution: a line sampled as straight is kept, the others become
-// fresh and are sampled at the new resolution.
-void ResampleGridCache(ObjHandle plot);
+// After the graph's resolution changed by `change` steps: every cached line is resampled as a
+// curve plot's samples are (ResampleCurveSamples).
+void ResampleGridCache(ObjHandle plot, int change);
 
 // One line of a grid-lines plot: its curve, and the colour and style it is drawn in (a paler or
 // minor line away from the major values).

@@ -17,6 +17,9 @@
 namespace zv {
 namespace {
 
+// The points left to whole calculations after two runs of the program stopped at their first point.
+constexpr size_t kPointsAfterStop = 16;
+
 // The value at the current bindings and its failure (NaN for one); the user's interrupt is
 // raised on.
 double RealOrFailure(CompiledExpr& expr, int& failure) {
@@ -135,16 +138,22 @@ double RealOrNaN(CompiledExpr& expr) {
 void RealsAlong(CompiledExpr& expr, NameSlot& variable, std::span<const double> at, std::span<double> values,
                 std::span<int> failures) {
   size_t done = 0;
+  bool stoppedAtOnce = false;
   while (done < at.size()) {
     const size_t ran = expr.ProgramReals(variable, at.subspan(done), values.subspan(done));
     if (!failures.empty()) std::fill_n(failures.begin() + static_cast<std::ptrdiff_t>(done), ran, 0);
     done += ran;
-    if (done == at.size()) break;
-    variable.SetReal(at[done]);
-    int failure = 0;
-    values[done] = RealOrFailure(expr, failure);
-    if (!failures.empty()) failures[done] = failure;
-    ++done;
+    // Two runs in a row that stop at once (a program with parts Calc evaluates, or a variable at
+    // whole numbers) leave the next points to whole calculations before the program is tried
+    // again; a single point the program does not take is evaluated alone.
+    const size_t whole = ran == 0 && stoppedAtOnce ? kPointsAfterStop : 1;
+    stoppedAtOnce = ran == 0;
+    for (const size_t end = std::min(at.size(), done + whole); done < end; ++done) {
+      variable.SetReal(at[done]);
+      int failure = 0;
+      values[done] = RealOrFailure(expr, failure);
+      if (!failures.empty()) failures[done] = failure;
+    }
   }
 }
 

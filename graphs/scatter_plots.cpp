@@ -116,11 +116,17 @@ std::vector<ScatterMarker> ComputeScatterPoints(ObjHandle plot) {
   PointEvaluator point(ChildAt(plot, 1));
   CompiledExpr size(ChildAt(plot, 3));
   const int32_t unit = CurrentGraphMetrics().unit;
-  ranges.IterateScatterPoints([&](int k) {
-    if (k < 0 || static_cast<size_t>(k) >= markers.size()) return;
-    ScatterMarker& m = markers[static_cast<size_t>(k)];
-    m.point = point.Evaluate();
-    m.pixels = MarkerPixels(RealOrNaN(size), unit);
+  std::vector<FixedPoint> points;
+  std::vector<double> sizes;
+  ranges.IterateScatterPoints([&](const ScatterRow& row) {
+    const auto first = static_cast<size_t>(row.first);
+    if (first + row.values.size() > markers.size()) return;
+    points.resize(row.values.size());
+    sizes.resize(row.values.size());
+    EvaluateRow(point, row, points);
+    RealsOfRow(size, row, sizes);
+    for (size_t i = 0; i < points.size(); ++i)
+      markers[first + i] = ScatterMarker{points[i], MarkerPixels(sizes[i], unit)};
   });
   return markers;
 }

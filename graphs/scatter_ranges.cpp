@@ -5,8 +5,10 @@
 #include "base/interrupt_poll.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
+#include "graphs/point_evaluator.h"
 #include "numeric/calc.h"
 #include "numeric/knowledge.h"
+#include "numeric/name_bindings.h"
 #include "numeric/range_iter.h"
 
 namespace zv {
@@ -67,29 +69,58 @@ int ScatterRanges::CountScatterPoints(double step) {
   return total > 1e7 ? 10000000 : static_cast<int>(total);
 }
 
-void ScatterRanges::IterateScatterLevel(size_t d, int& k, const std::function<void(int)>& point) {
-  if (d == specs_.size()) {
-    point(k++);
-    return;
-  }
+void ScatterRanges::IterateScatterLevel(size_t d, int& k,
+                                        const std::function<void(const ScatterRow&)>& row) {
   double start = 0, end = 0;
   RangeEnds(specs_[d], start, end);
   const double first = std::ceil(start / step_) * step_;
   if (RangeValues(d) != counts_[d]) FailWithObj(kErrRangeCountChanged, specs_[d]);
+  ObjHandle variable = ChildAt(specs_[d], 0);
+  if (d + 1 == specs_.size()) {
+    PollInterrupt();
+    values_.resize(static_cast<size_t>(counts_[d]));
+    for (size_t i = 0; i < values_.size(); ++i) values_[i] = first + step_ * static_cast<double>(i);
+    NameSlot slot(variable);
+    NameBindingScope binding(variable);
+    row(ScatterRow{k, &slot, values_});
+    k += counts_[d];
+    return;
+  }
   RangeIter iter;
-  iter.InitBounds(ChildAt(specs_[d], 0), first, first + step_ * (counts_[d] - 1), step_,
+  iter.InitBounds(variable, first, first + step_ * (counts_[d] - 1), step_,
                   kStepByIncrement + kSkipDeclaredBounds);
   for (iter.Reset(); !iter.Done(); iter.Next()) {
     PollInterrupt();
-    IterateScatterLevel(d + 1, k, point);
+    IterateScatterLevel(d + 1, k, row);
   }
 }
 
-void ScatterRanges::IterateScatterPoints(const std::function<void(int)>& point) {
-  int k = 0;
+void ScatterRanges::IterateScatterPoints(const std::function<void(const ScatterRow&)>& row) {
   for (int count : counts_)
     if (count <= 0) return;
-  IterateScatterLevel(0, k, point);
+  if (specs_.empty()) {
+    const double none = 0;
+    row(ScatterRow{0, nullptr, std::span<const double>(&none, 1)});
+    return;
+  }
+  int k = 0;
+  IterateScatterLevel(0, k, row);
+}
+
+void EvaluateRow(PointEvaluator& point, const ScatterRow& row, std::span<FixedPoint> out) {
+  if (row.slot == nullptr) {
+    out[0] = point.Evaluate();
+    return;
+  }
+  point.EvaluateAlong(*row.slot, row.values, out);
+}
+
+void RealsOfRow(CompiledExpr& expr, const ScatterRow& row, std::span<double> out) {
+  if (row.slot == nullptr) {
+    out[0] = RealOrNaN(expr);
+    return;
+  }
+  RealsAlong(expr, *row.slot, row.values, out);
 }
 
 }  // namespace zv

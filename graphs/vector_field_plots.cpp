@@ -29,9 +29,9 @@ constexpr int kWithArrowhead = 1;
 
 constexpr int32_t kArrowPerspective = 0xC000;
 
-// The direction at the current bindings, a 2-vector (a 3-vector in a 3D graph): one written out
-// is evaluated through the compiled form of each component, any other expression as a whole. NaN
-// where it fails.
+// The directions along a row of base points, 2-vectors (3-vectors in a 3D graph): one written out
+// is evaluated through the compiled form of each component in one run along the row, any other
+// expression as a whole at each point. NaN where it fails.
 class DirectionEvaluator {
  public:
   DirectionEvaluator(ObjHandle direction, bool is3D) : direction_(direction), is3D_(is3D) {
@@ -41,12 +41,24 @@ class DirectionEvaluator {
       for (int k = 0; k < rows * columns; ++k)
         parts_[k] = std::make_unique<CompiledExpr>(ChildAt(direction, k));
   }
-  void Evaluate(double (&v)[3]) {
-    v[2] = 0;
+  void EvaluateRow(const ScatterRow& row, std::vector<std::array<double, 3>>& out) {
+    out.assign(row.values.size(), {0, 0, 0});
     if (parts_[0]) {
-      for (int k = 0; k < (is3D_ ? 3 : 2); ++k) v[k] = RealOrNaN(*parts_[k]);
+      for (int k = 0; k < (is3D_ ? 3 : 2); ++k) {
+        column_.resize(row.values.size());
+        RealsOfRow(*parts_[k], row, column_);
+        for (size_t i = 0; i < out.size(); ++i) out[i][static_cast<size_t>(k)] = column_[i];
+      }
       return;
     }
+    for (size_t i = 0; i < out.size(); ++i) {
+      if (row.slot != nullptr) row.slot->SetReal(row.values[i]);
+      Evaluate(out[i]);
+    }
+  }
+
+ private:
+  void Evaluate(std::array<double, 3>& v) {
     const int failure = RunGuarded([&] {
       is3D_ ? Calc3Vector(direction_, v[0], v[1], v[2]) : Calc2Vector(direction_, v[0], v[1]);
     });
@@ -54,10 +66,10 @@ class DirectionEvaluator {
     if (failure != 0) v[0] = v[1] = v[2] = std::numeric_limits<double>::quiet_NaN();
   }
 
- private:
   ObjHandle direction_;
   bool is3D_;
   std::unique_ptr<CompiledExpr> parts_[3];
+  std::vector<double> column_;
 };
 
 // The length unit arms are scaled to: in 3D the longest of several sums of the components,
@@ -134,14 +146,19 @@ std::vector<Arrow> ComputeVectorField(ObjHandle plot) {
   PointEvaluator base(ChildAt(plot, 1));
   DirectionEvaluator direction(ChildAt(plot, 2), is3D);
   MagnitudeHistogram histogram;
-  ranges.IterateScatterPoints([&](int k) {
-    const auto i = static_cast<size_t>(k);
-    if (i >= arrows.size()) return;
-    arrows[i].base = base.Evaluate();
-    double v[3];
-    direction.Evaluate(v);
-    for (int m = 0; m < (is3D ? 3 : 2); ++m) histogram.Record(v[m]);
-    directions[i] = {v[0], v[1], v[2]};
+  std::vector<FixedPoint> bases;
+  std::vector<std::array<double, 3>> row;
+  ranges.IterateScatterPoints([&](const ScatterRow& points) {
+    const auto first = static_cast<size_t>(points.first);
+    if (first + points.values.size() > arrows.size()) return;
+    bases.resize(points.values.size());
+    EvaluateRow(base, points, bases);
+    direction.EvaluateRow(points, row);
+    for (size_t i = 0; i < row.size(); ++i) {
+      arrows[first + i].base = bases[i];
+      for (size_t m = 0; m < (is3D ? 3u : 2u); ++m) histogram.Record(row[i][m]);
+      directions[first + i] = row[i];
+    }
   });
   const double scale = histogram.Scale(count);
   for (size_t i = 0; i < arrows.size(); ++i) {

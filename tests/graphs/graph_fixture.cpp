@@ -129,6 +129,29 @@ int GraphTest::InkNear(BitmapPort& image, double x, double y, int r) const {
 
 uint32_t GraphTest::Pixel(BitmapPort& image, int x, int y) { return Rows(image).at(x, y); }
 
+int GraphTest::DifferingPixels(BitmapPort& a, BitmapPort& b) {
+  const Rows first(a), second(b);
+  int differing = 0;
+  for (int y = 0; y < kImageHeight; ++y)
+    for (int x = 0; x < kImageWidth; ++x) differing += first.at(x, y) != second.at(x, y);
+  return differing;
+}
+
+int GraphTest::InkAwayFrom(BitmapPort& a, BitmapPort& b) {
+  const Rows first(a), second(b);
+  auto ink = [](const Rows& rows, int x, int y) { return rows.at(x, y) != 0xFFFFFF; };
+  int away = 0;
+  for (int y = 1; y + 1 < kImageHeight; ++y)
+    for (int x = 1; x + 1 < kImageWidth; ++x) {
+      if (!ink(first, x, y)) continue;
+      bool near = false;
+      for (int dy = -1; dy <= 1 && !near; ++dy)
+        for (int dx = -1; dx <= 1 && !near; ++dx) near = ink(second, x + dx, y + dy);
+      away += !near;
+    }
+  return away;
+}
+
 bool GraphTest::Ink(BitmapPort& image, int x, int y) { return Pixel(image, x, y) != 0xFFFFFF; }
 
 int GraphTest::InkIn(BitmapPort& image, int left, int top, int right, int bottom) {

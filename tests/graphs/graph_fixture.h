@@ -51,6 +51,11 @@ class GraphTest : public DeriveTest {
   static int CountColour(BitmapPort& image, uint32_t colour);
   // Calls f with the colour of every step-th pixel of every step-th row inside area.
   static void ForEachPixel(BitmapPort& image, const Zone& area, int step, const std::function<void(uint32_t)>& f);
+  // Pixels that differ between two images from Render.
+  static int DifferingPixels(BitmapPort& a, BitmapPort& b);
+  // Ink of image a with no ink of image b within a pixel of it: where two pictures of the same
+  // lines, sampled differently, part.
+  static int InkAwayFrom(BitmapPort& a, BitmapPort& b);
   static void WritePng(BitmapPort& image, const std::string& path);
   // Compares the image with tests/fixtures/graphs/<name>.png (written instead when
   // ZV_UPDATE_GOLDEN is set): the share of pixels that differ must stay under `tolerance`.

@@ -20,6 +20,8 @@
 #include "core/owned_obj.h"
 #include "derive/encode.h"
 #include "graphs/axis_plots.h"
+#include "graphs/corner_buttons.h"
+#include "graphs/curve_sampling.h"
 #include "graphs/graph_creation.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/grid_line_plots.h"
@@ -108,9 +110,130 @@ TEST_F(GridPolarTest, AFamilyOfMoreThan501ValuesIsRefused) {
     Render(graph, &code);
     EXPECT_EQ(code, failure) << last;
     // Every line drawn keeps its samples in its slot.
-    EXPECT_EQ(GridCurveCount(placed), cached) << last;
+    EXPECT_EQ(GridCurveCache(placed).CurveCount(), cached) << last;
     DeleteChildRange(graph, IndexInParent(placed), IndexInParent(placed) + 1);
   }
+}
+
+// The sample blocks of a graph's curves, axes and grid lines, in order.
+std::vector<ObjHandle> SampleBlocks(ObjHandle graph) {
+  std::vector<ObjHandle> blocks;
+  for (int i = FirstProp(graph); i < ChildCount(graph); ++i) {
+    ObjHandle plot = ChildAt(graph, i);
+    if (TypeOf(plot) == 'R') {
+      const GridCurveCache cache(plot);
+      for (int k = 0; k < cache.CurveCount(); ++k) blocks.push_back(cache.Curve(k));
+    } else if (TypeOf(plot) == 'L' || TypeOf(plot) == 'X') {
+      blocks.push_back(Slot(plot, kPlotDataWord).handle);
+    }
+  }
+  return blocks;
+}
+
+// A change of resolution keeps the samples of the cardioid, its axes and its grid to refine: lines
+// sampled as straight as they are, curves kept for a finer resolution and halved (the first, every
+// odd-indexed inner and the last sample) for a coarser one. Refined at the next draw, the graph
+// shows the same lines as one made at the new resolution, within a pixel.
+TEST_F(GridPolarTest, AResolutionChangeRefinesTheSamplesItKeeps) {
+  NewDeclarationByName("r", kKindVariable, Root());
+  ObjHandle graph = GraphOf("'r=1+cos('t)", kKindPolarCurve);
+  ObjHandle fresh = GraphOf("'r=1+cos('t)", kKindPolarCurve);
+  ASSERT_TRUE(graph && fresh);
+  ASSERT_EQ(Render(graph)->isEmpty(), false);
+  for (const int delta : {-2, 1}) {
+    const std::vector<ObjHandle> before = SampleBlocks(graph);
+    std::vector<std::vector<CurveSample>> samples;
+    for (ObjHandle b : before)
+      samples.emplace_back(SamplesOf(b), SamplesOf(b) + SamplesHeader(b).count);
+    ChangeGraphResolution(graph, delta);
+    const std::vector<ObjHandle> after = SampleBlocks(graph);
+    ASSERT_EQ(after.size(), before.size());
+    int curves = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+      SCOPED_TRACE(testing::Message() << "block " << i << ", change " << delta);
+      if (IsStraightSamples(after[i])) {
+        EXPECT_EQ(after[i], before[i]);
+        EXPECT_FALSE(SamplesHeader(after[i]).refineAgain);
+        continue;
+      }
+      ++curves;
+      EXPECT_TRUE(SamplesHeader(after[i]).refineAgain);
+      EXPECT_EQ(after[i] == before[i], delta > 0);
+      const std::vector<CurveSample>& was = samples[i];
+      const int count = SamplesHeader(after[i]).count;
+      ASSERT_EQ(count, delta > 0 ? static_cast<int>(was.size())
+                                 : static_cast<int>(was.size() - 1) / 2 + 2);
+      for (int k = 1; delta < 0 && k + 1 < count; ++k)
+        EXPECT_EQ(SamplesOf(after[i])[k].parameter, was[static_cast<size_t>(2 * k - 1)].parameter)
+            << k;
+      EXPECT_EQ(SamplesOf(after[i])[count - 1].parameter, was.back().parameter);
+    }
+    EXPECT_GT(curves, 0);
+    std::vector<int> keptCounts;
+    for (ObjHandle b : after) keptCounts.push_back(SamplesHeader(b).count);
+    zv::GraphOf(fresh).resolution = zv::GraphOf(graph).resolution;
+    RedrawGraph(fresh, false);
+    int failure = -1;
+    auto changed = Render(graph, &failure);
+    ASSERT_EQ(failure, 0);
+    // Refined for the finer resolution, the curves gain samples.
+    int keptSamples = 0, refinedSamples = 0;
+    const std::vector<ObjHandle> refined = SampleBlocks(graph);
+    for (size_t i = 0; i < refined.size(); ++i) {
+      EXPECT_FALSE(SamplesHeader(refined[i]).refineAgain);
+      if (IsStraightSamples(refined[i])) continue;
+      keptSamples += keptCounts[i];
+      refinedSamples += SamplesHeader(refined[i]).count;
+    }
+    if (delta > 0) EXPECT_GT(refinedSamples, keptSamples);
+    auto made = Render(fresh);
+    EXPECT_LT(InkAwayFrom(*changed, *made), 40) << delta;
+    EXPECT_LT(InkAwayFrom(*made, *changed), 40) << delta;
+  }
+}
+
+// A family of more lines than a new cache has slots: the cache grows and keeps every line, a
+// redraw uses them as they are; a smaller family frees the slots of the lines it lost.
+TEST_F(GridPolarTest, AGrownCacheKeepsItsCurves) {
+  ObjHandle graph = GraphOf("'y='x^2");
+  WithoutGridLines(graph);
+  ObjHandle point = ChildAt(ChildAt(graph, ChildCount(graph) - 1), 1);
+  ObjHandle x = ChildAt(point, 0), y = ChildAt(point, 1);
+  CurrentTheoryScope theory(graph);
+  // Lines y / 10 = 0, 0.2 ... 6 across the graph, at separation 1 (31 lines) and then 6 (6 lines).
+  auto family = [&](int separation) {
+    OwnedObj plot(NewGridPlot(Vector2(DupObj(x), NewQuotient(DupObj(y), NewInt(10))),
+                              RangeOver(x, kBuiltinLeft, kBuiltinRight),
+                              NewEquation(DupObj(y), NewRange(NewZero(), NewInt(30))),
+                              NewInt(separation)));
+    ObjHandle placed = plot.release();
+    AppendProp(placed, graph);
+    ReEncodeAll(Root());
+    RedrawGraph(graph, false);
+    return placed;
+  };
+  ObjHandle plot = family(1);
+  const GridCurveCache cache(plot);
+  EXPECT_EQ(cache.Slots(), kNewGridCacheSlots);
+  int failure = -1;
+  auto first = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  ASSERT_EQ(cache.CurveCount(), 31);
+  EXPECT_GE(cache.Slots(), 31);
+  std::vector<ObjHandle> curves;
+  for (int k = 0; k < 31; ++k) curves.push_back(cache.Curve(k));
+  auto again = Render(graph);
+  for (int k = 0; k < 31; ++k) EXPECT_EQ(cache.Curve(k), curves[static_cast<size_t>(k)]) << k;
+  EXPECT_EQ(DifferingPixels(*first, *again), 0);
+
+  SetChild(plot, 4, NewInt(6));
+  ReEncodeAll(Root());
+  RedrawGraph(graph, false);
+  auto fewer = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  EXPECT_EQ(cache.CurveCount(), 6);
+  for (int k = 6; k < cache.Slots(); ++k) EXPECT_EQ(cache.Curve(k), kNoObj) << k;
+  EXPECT_EQ(DifferingPixels(*fewer, *Render(graph)), 0);
 }
 
 // r = 1 + cos t in a polar graph: square, fitted to the cardioid, an r axis along t = 0 and a t

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <tuple>
 #include <vector>
 
 #include "base/errors.h"
@@ -24,6 +25,8 @@
 #include "graphs/auto_range.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_creation.h"
+#include "graphs/graph_metrics.h"
+#include "graphs/point_evaluator.h"
 #include "graphs/scatter_creation.h"
 #include "graphs/scatter_ranges.h"
 #include "graphs/theory_scope.h"
@@ -120,7 +123,8 @@ TEST_F(ScatterTest, RangesIterateOverTheWholeNumbersInside) {
   ScatterRanges one(single.get());
   EXPECT_EQ(one.CountScatterPoints(1), 3);
   std::vector<double> xs;
-  one.IterateScatterPoints([&](int) { xs.push_back(CalcReal(ChildAt(single.get(), 0))); });
+  one.IterateScatterPoints(
+      [&](const ScatterRow& row) { xs.assign(row.values.begin(), row.values.end()); });
   EXPECT_EQ(xs, (std::vector<double>{1, 2, 3}));
   const struct {
     const char* ranges;
@@ -132,7 +136,10 @@ TEST_F(ScatterTest, RangesIterateOverTheWholeNumbersInside) {
     int visited = 0;
     EXPECT_EQ(RunGuarded([&] {
                 EXPECT_EQ(r.CountScatterPoints(1), c.count) << c.ranges;
-                r.IterateScatterPoints([&](int) { ++visited; });
+                r.IterateScatterPoints([&](const ScatterRow& row) {
+                  EXPECT_EQ(row.first, visited);
+                  visited += static_cast<int>(row.values.size());
+                });
               }),
               0)
         << c.ranges;
@@ -147,7 +154,43 @@ TEST_F(ScatterTest, RangesIterateOverTheWholeNumbersInside) {
     SetNameReal(x.get(), 3);
     EXPECT_EQ(rows.CountScatterPoints(1), 9);
   }
-  EXPECT_EQ(RunGuarded([&] { rows.IterateScatterPoints([](int) {}); }), kErrRangeCountChanged);
+  EXPECT_EQ(RunGuarded([&] { rows.IterateScatterPoints([](const ScatterRow&) {}); }),
+            kErrRangeCountChanged);
+}
+
+// A row's markers are evaluated together along the row; each must be its point and size
+// evaluated on their own, bit for bit: where the program stops (the square root of a negative,
+// whole numbers), where a component fails (u/0) and where the size cannot be evaluated.
+TEST_F(ScatterTest, MarkersOfARowAreThePointsOneAtATime) {
+  ObjHandle graph = GraphOf("'y='x^2");
+  ASSERT_NE(Render(graph), nullptr);
+  ObjHandle plot = NewScatterPlot(Parse("['u/'w,sqrt('u)*'w]"), Parse("('u=-2:2)*('w=-1:1)"),
+                                  Parse("16*sqrt('u+1)"));
+  AppendProp(plot, graph);
+  ReEncodeAll(Root());
+  CurrentTheoryScope theory(graph);
+  std::vector<ScatterMarker> markers;
+  ASSERT_EQ(RunGuarded([&] { markers = ComputeScatterPoints(plot); }), 0);
+  ASSERT_EQ(markers.size(), 15u);
+  ObjHandle point = ChildAt(plot, 1), size = ChildAt(plot, 3);
+  ObjHandle u = ChildAt(ChildAt(ChildAt(plot, 2), 0), 0),
+            w = ChildAt(ChildAt(ChildAt(plot, 2), 1), 0);
+  NameBindingScope bindU(u), bindW(w);
+  PointEvaluator single(point);
+  size_t k = 0;
+  for (int i = -2; i <= 2; ++i)
+    for (int j = -1; j <= 1; ++j, ++k) {
+      SetNameReal(u, i);
+      SetNameReal(w, j);
+      const FixedPoint p = single.Evaluate();
+      double s = std::numeric_limits<double>::quiet_NaN();
+      RunGuarded([&] { s = CalcReal(size); });
+      const ScatterMarker& m = markers[k];
+      EXPECT_EQ(std::tie(m.point.flags, m.point.x, m.point.y, m.point.z),
+                std::tie(p.flags, p.x, p.y, p.z))
+          << i << ", " << j;
+      EXPECT_EQ(m.pixels, MarkerPixels(s, CurrentGraphMetrics().unit)) << i << ", " << j;
+    }
 }
 
 // A table of x^2/3 over x = -3...3 made into a scatter graph by the command: seven triangles at its

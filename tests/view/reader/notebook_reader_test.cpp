@@ -498,6 +498,24 @@ TEST_F(GraphReaderTest, OldFilesWidenBoxesAndMotionResumes) {
   EXPECT_EQ(view_->doc->spinToResume, graph3D);
 }
 
+// A grid plot's cached lines, more than a new cache has slots, are saved and read back as they
+// were, each in its slot.
+TEST_F(GraphReaderTest, AGrownGridCacheIsAFixedPoint) {
+  std::string body =
+      "~G20 10 220 310\r\n0 1 5 4 10\r\n(?):(?):(?):(?):(?)~R-1 ? (a):(b):(c):(d)~p0\r\n0 ";
+  for (int k = 0; k < 25; ++k)
+    body += "~gc1 2 ? 0 " + std::to_string(k) + " 1 0\r\n65535 " + std::to_string(k) + " 9 0\r\n";
+  std::string header = HeaderText();
+  header.replace(header.find("1 0 0 2 1 1 0 0 0 0"), 3, "1 1");
+  const std::string saved = RoundTrip(header + body + "~t~p0\r\n0 ~e\r\n");
+  EXPECT_EQ(RoundTrip(saved), saved);
+  size_t lines = 0;
+  for (size_t at = saved.find("~gc1 2"); at != std::string::npos; at = saved.find("~gc1 2", at + 1))
+    ++lines;
+  EXPECT_EQ(lines, 25u);
+  EXPECT_NE(saved.find("65535 24 9 0"), std::string::npos);
+}
+
 TEST_F(GraphReaderTest, BadCachedDataIsADataError) {
   std::string graph = "~G20 10 220 310\r\n0 1 5 4 10\r\n(?):(?):(?):(?):(?)~L1 0 ? (x)~p0\r\n0 ";
   EXPECT_TRUE(FailsWith(HeaderText() + graph + "~gc-1 32001 ? ", 617));
