@@ -164,6 +164,15 @@ bool WaitForImage(ObjHandle graph) {
   return false;
 }
 
+// The program started, the equation typed and graphed by the Graph menu's item, the graph drawn;
+// null when any step fails.
+ObjHandle StartAndGraph(const char* equation, int item, bool asks = false) {
+  if (!StartApplication({"/NoSplash"})) return kNoObj;
+  Pump();
+  ObjHandle graph = GraphTypedEquation(equation, item, asks);
+  return graph && WaitForImage(graph) ? graph : kNoObj;
+}
+
 // Waits until an edit has dropped the graph's image `old` (the recompute runs from the idle
 // work, later under load), then for the image drawn anew.
 bool WaitForNewImage(ObjHandle graph, const BitmapPort* old) {
@@ -802,11 +811,8 @@ TEST_F(GraphEndToEnd, SemiLogFromTheGraphMenu) {
 // Graph > 2D Graph > Add Title Tag on the graph of y = x^2+1: the title typed into "Tag Text"
 // shows in the graph's picture at the middle of its top edge, in the curve's empty region.
 TEST_F(GraphEndToEnd, TitleTagFromTheGraphMenu) {
-  ASSERT_TRUE(StartApplication({"/NoSplash"}));
-  Pump();
-  ObjHandle graph = GraphTypedEquation("y=x^2+1", kMenuGraphCurve);
+  ObjHandle graph = StartAndGraph("y=x^2+1", kMenuGraphCurve);
   ASSERT_TRUE(graph);
-  ASSERT_TRUE(WaitForImage(graph));
   // Ink along the top edge's middle, where neither the curve (x^2 + 1 over 1...10) nor a grid
   // line passes.
   auto titleInk = [graph] {
@@ -860,13 +866,6 @@ PlotInk InkOf(const GraphPixels& pixels) {
       counted.grid += c.red() >= 0x80 && c.red() == c.blue() && c.green() < c.red();
     }
   return counted;
-}
-
-// Every notebook closed without saving ("No" to saving the changes), and the program ended.
-void CloseWithoutSavingAndQuit() {
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  EXPECT_TRUE(CloseAllNotebooks(false));
-  ShutdownApplication();
 }
 
 // Return pressed in the notebook: a new statement after the one being typed.
@@ -929,18 +928,15 @@ TEST_F(GraphEndToEnd, ImplicitGraphAndAddedPlotsFromTheGraphMenu) {
   EXPECT_GT(InkOf(arrows).ink, InkOf(levels).ink + 200);
   EXPECT_EQ(PlotCount(graph, 'O'), 3);
   EXPECT_EQ(PlotCount(graph, 'F'), 1);
-  CloseWithoutSavingAndQuit();
+  CloseUnsavedAndQuit();
 }
 
 // A contour graph has no grid lines: Add Grid Lines draws them, Add Axes adds a second pair of
 // axes. With "with blank slots" checked in the Graph menu, Add Axes adds an axis of empty slots
 // and a new graph is an empty frame whose ranges are empty slots.
 TEST_F(GraphEndToEnd, GridLinesAxesAndBlankSlotsFromTheGraphMenu) {
-  ASSERT_TRUE(StartApplication({"/NoSplash"}));
-  Pump();
-  ObjHandle graph = GraphTypedEquation("z=x^2+y^2", kMenuGraphContour);
+  ObjHandle graph = StartAndGraph("z=x^2+y^2", kMenuGraphContour);
   ASSERT_TRUE(graph);
-  ASSERT_TRUE(WaitForImage(graph));
   EXPECT_LT(InkOf(Grab(graph)).grid, 100);  // the odd pixel of a label's edge
   const BitmapPort* shown = GetCachedPict(KeyOf(graph));
   ChooseMenu(kGraphMenu, kMenuAddGridLines2D);
@@ -970,7 +966,7 @@ TEST_F(GraphEndToEnd, GridLinesAxesAndBlankSlotsFromTheGraphMenu) {
   EXPECT_EQ(PlotCount(blankGraph, 'L'), 0);
   ChooseMenu(kGraphMenu, kMenuBlankSlots2D);
   EXPECT_EQ(gCurDoc->settings.blankSlots, 0);
-  CloseWithoutSavingAndQuit();
+  CloseUnsavedAndQuit();
 }
 
 // y = x^2 tabulated and named y(x) (as above), the equation graphed with Graph > Curve, then the
@@ -1010,17 +1006,14 @@ TEST_F(GraphEndToEnd, ScatterPlotAddedToACurveFromTheGraphMenu) {
   };
   for (int x = -2; x <= 2; ++x) EXPECT_GT(blueNear(x, x * x), 0) << x;
   EXPECT_EQ(blueNear(-1, 6), 0);
-  CloseWithoutSavingAndQuit();
+  CloseUnsavedAndQuit();
 }
 
 // The graph-cache setting: bit 0 puts a drawn graph's cached data into saved files, bit 1 into
 // clipboard copies ("When saving a file, but not when copying/pasting" is 1, "Always" 3).
 TEST_F(GraphEndToEnd, CopiesCarryTheCachedDataOnlyWhenTheSettingSaysSo) {
-  ASSERT_TRUE(StartApplication({"/NoSplash"}));
-  Pump();
-  const ObjHandle graph = GraphTypedEquation("y=x^2+1", kMenuGraphCurve);
+  const ObjHandle graph = StartAndGraph("y=x^2+1", kMenuGraphCurve);
   ASSERT_TRUE(graph);
-  ASSERT_TRUE(WaitForImage(graph));
   ClearSelection();
   Select_Nowin(graph, kRangeWhole);
   std::string copied[4];
@@ -1038,11 +1031,8 @@ TEST_F(GraphEndToEnd, CopiesCarryTheCachedDataOnlyWhenTheSettingSaysSo) {
 // y stays. The first corner button turns knife mode on; the box dragged then becomes the ranges
 // and knife mode goes off. The bottom-right corner dragged makes the graph's box larger.
 TEST_F(GraphEndToEnd, PanZoomBoxAndResizeWithTheMouse) {
-  ASSERT_TRUE(StartApplication({"/NoSplash"}));
-  Pump();
-  ObjHandle graph = GraphTypedEquation("y=x^2", kMenuGraphCurve);
+  ObjHandle graph = StartAndGraph("y=x^2", kMenuGraphCurve);
   ASSERT_TRUE(graph);
-  ASSERT_TRUE(WaitForImage(graph));
   auto range = [graph](int axis) { return test::Print(ChildAt(graph, FirstChildIndex(graph) + axis)); };
   auto bounds = [graph](int axis, double& lo, double& hi) {
     ObjHandle r = ChildAt(graph, FirstChildIndex(graph) + axis);
@@ -1116,11 +1106,8 @@ TEST_F(GraphEndToEnd, PanZoomBoxAndResizeWithTheMouse) {
 // (-sqrt 2, the one the search windows meet first over -3...3) comes after the graph as a case
 // theory, in the notebook's text too.
 TEST_F(GraphEndToEnd, FindGraphRootOfAParabola) {
-  ASSERT_TRUE(StartApplication({"/NoSplash"}));
-  Pump();
-  ObjHandle graph = GraphTypedEquation("y=x^2-2", kMenuGraphCurve);
+  ObjHandle graph = StartAndGraph("y=x^2-2", kMenuGraphCurve);
   ASSERT_TRUE(graph);
-  ASSERT_TRUE(WaitForImage(graph));
   ChooseMenu(kComputeMenu, kMenuFindGraphRoot);
   Pump();
   ObjHandle theory = ChildAt(gCurDoc->root, IndexInParent(graph) + 1);
@@ -1549,10 +1536,8 @@ bool ClickOnName(const char* text) {
 // The program started, y = x + a typed and graphed, the graph drawn and a selected (to be
 // animated over); the graph, null when any of it failed.
 ObjHandle RisingLineWithASelected() {
-  if (!StartApplication({"/NoSplash"})) return kNoObj;
-  Pump();
-  ObjHandle graph = GraphTypedEquation("y=x+a", kMenuGraphCurve, true);
-  return graph && WaitForImage(graph) && ClickOnName("a") ? graph : kNoObj;
+  ObjHandle graph = StartAndGraph("y=x+a", kMenuGraphCurve, true);
+  return graph && ClickOnName("a") ? graph : kNoObj;
 }
 
 // Idle passes until the animation shows frame `index` (false after about ten seconds).
@@ -1950,11 +1935,8 @@ TEST_F(GraphEndToEnd, TheAnimationLinesUpToAndRangeKeepTheAnimationWhole) {
 // stops as soon as the idle pass tries it, the user is told why, and the graph shows the failure
 // in its red frame.
 TEST_F(GraphEndToEnd, AnAnimationWhoseFrameFailsStopsAndTheGraphShowsWhy) {
-  ASSERT_TRUE(StartApplication({"/NoSplash"}));
-  Pump();
-  ObjHandle graph = GraphTypedEquation("y=x+a*b", kMenuGraphCurve, true);
+  ObjHandle graph = StartAndGraph("y=x+a*b", kMenuGraphCurve, true);
   ASSERT_TRUE(graph);
-  ASSERT_TRUE(WaitForImage(graph));
   ASSERT_TRUE(ClickOnName("a"));
   std::vector<std::string> alerts;
   TheShellHost().messageBoxScript = [&](const char* text, unsigned) {
