@@ -223,18 +223,29 @@ bool InGraphLines(ObjHandle graph, ZonePoint anchor) {
 
 namespace {
 
-// The animation line's Up To and Animation Speed choices; true when one took the click. A
-// changed Up To has the graph work its step (or its end) out again.
-bool ClickAnimationChoices(ObjHandle graph, ZonePoint a) {
+// The choices of the lines under the graph's box: the animation line's Up To and Animation Speed,
+// and with the header lines shown their Aspect Ratio, Cropping and (in space) Perspective; true
+// when one took the click. A changed Up To has the graph work its step (or its end) out again;
+// any other change is an edit of the notebook, after which the graph is drawn anew.
+bool ClickGraphLineChoices(ObjHandle graph, ZonePoint a) {
   GraphFields& g = GraphOf(graph);
-  if ((g.flags & kGraphAnimated) == 0) return false;
-  PopupChoice* popups[] = {&g.upTo, &g.speed};
+  PopupChoice* popups[5];
+  int count = 0;
+  if ((g.flags & kGraphAnimated) != 0) {
+    popups[count++] = &g.upTo;
+    popups[count++] = &g.speed;
+  }
+  if ((g.flags & kGraphHeaderShown) != 0) {
+    popups[count++] = &g.aspect;
+    popups[count++] = &g.cropping;
+    if (TypeOf(graph) == 'Z') popups[count++] = &g.perspective;
+  }
   int changed = -1;
-  if (!SideEffectsAllowed() || !ClickPopups(popups, 2, a, changed)) return false;
+  if (count == 0 || !SideEffectsAllowed() || !ClickPopups(popups, count, a, changed)) return false;
   if (changed < 0) return true;
   MarkNotebookChanged();
   GraphBodies* bodies = InstalledGraphBodies();
-  if (changed == 0 && bodies != nullptr)
+  if (popups[changed] == &g.upTo && bodies != nullptr)
     bodies->childEdited(graph, kNoObj);
   else
     View().ReLayoutObj(graph);
@@ -245,15 +256,15 @@ bool ClickAnimationChoices(ObjHandle graph, ZonePoint a) {
 
 // Only the icon square selects a graph; the rest of its box is the graph's own mouse handling,
 // and selects nothing. Under the box, the animation line (of an animated graph) and the header
-// lines (when shown) take clicks as a theory's rows do: the animation's choices, range, step and
-// count, the ranges and the graph's propositions.
+// lines (when shown) take clicks as a theory's rows do: the choices of both, the animation's range,
+// step and count, the ranges and the graph's propositions.
 void ClickGraph(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   const LayoutContext& c = Layout();
   const Zone& b = c.drawBox;
   const int32_t icon = c.iconSize;
   if (a.x < b.left + icon && a.y < b.top + icon) return ClickPropIcon(obj, a, p, out, true);
   if (InGraphLines(obj, a)) {
-    if (!ClickAnimationChoices(obj, a)) ClickAnyChild(obj, a, p, out);
+    if (!ClickGraphLineChoices(obj, a)) ClickAnyChild(obj, a, p, out);
     return;
   }
   if (GraphBodies* bodies = InstalledGraphBodies()) bodies->click(obj, p, a == p);

@@ -319,6 +319,15 @@ Zone ClientBox(ObjHandle graph) {
   return AtScreenScale(graph, [graph](int32_t x, int32_t y) { return GraphPixelBox(graph, x, y); });
 }
 
+// The point in the client at the middle of the graph's pop-up choice.
+QPoint ChoicePoint(ObjHandle graph, const PopupChoice& choice) {
+  GetAbsBox(graph);
+  const Zone at = Layout().drawBox;
+  const NotebookWidget* widget = FrontNotebookWidget();
+  return QPoint(at.left + (choice.zone.left + choice.zone.right) / 2 + widget->originX,
+                at.top + (choice.zone.top + choice.zone.bottom) / 2 + widget->originY);
+}
+
 // A corner button's (or half's) zone in client coordinates, at the screen's scale.
 QRect CornerButtonRect(ObjHandle graph, int code) {
   return AtScreenScale(graph, [graph, code](int32_t x, int32_t y) {
@@ -1485,6 +1494,17 @@ TEST_F(GraphEndToEnd, CornerButtonsOfASurfaceZoomChangeTheResolutionAndShowTheHe
   ObjHandle selected = CurrentSelection()->entries[0].obj;
   while (selected && selected != xRange && selected != graph) selected = ParentOf(selected);
   EXPECT_EQ(selected, xRange);
+  // The header's Perspective set to "Infinitely Distant" by its pop-up: the graph is drawn anew,
+  // without perspective.
+  const BitmapPort* withPerspective = GetCachedPict(KeyOf(graph));
+  const QImage near = CachedPicture(graph);
+  QTest::qWait(QApplication::doubleClickInterval() + 100);
+  test::ChooseWhenPopupOpens(*GetPopupMenu(kPerspectiveMenu), FindMenuItemByValue(kPerspectiveMenu, 7));
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, ChoicePoint(graph, GraphOf(graph).perspective));
+  Pump();
+  EXPECT_EQ(GraphOf(graph).perspective.value, 7u);
+  ASSERT_TRUE(WaitForNewImage(graph, withPerspective));
+  EXPECT_NE(CachedPicture(graph), near);
   click(kHeaderButton);
   EXPECT_EQ(GraphOf(graph).flags & kGraphHeaderShown, 0);
   Pump();
@@ -1822,15 +1842,6 @@ TEST_F(GraphEndToEnd, AFrameBeingDrawnShowsTheGeneratingBannerOverTheGraph) {
   EXPECT_LT(LongestBlackRow(WindowBox(graph), corner), 12);
   StartIdleTimer();
   CloseUnsavedAndQuit();
-}
-
-// The point in the client at the middle of the graph's pop-up choice.
-QPoint ChoicePoint(ObjHandle graph, const PopupChoice& choice) {
-  GetAbsBox(graph);
-  const Zone at = Layout().drawBox;
-  const NotebookWidget* widget = FrontNotebookWidget();
-  return QPoint(at.left + (choice.zone.left + choice.zone.right) / 2 + widget->originX,
-                at.top + (choice.zone.top + choice.zone.bottom) / 2 + widget->originY);
 }
 
 // The animation line of a stopped animated graph: Up To switched to "one-way" by its pop-up works
