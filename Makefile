@@ -39,7 +39,7 @@ test: build
 	@mkdir -p $(BUILD)/locales
 	@[ -d $(BUILD)/locales/de_DE.UTF-8 ] || localedef -i de_DE -f UTF-8 $(BUILD)/locales/de_DE.UTF-8 >/dev/null 2>&1 || true
 	@cd $(BUILD) && LOCPATH=$(CURDIR)/$(BUILD)/locales QT_QPA_PLATFORM=offscreen LC_ALL=C \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_system.supp \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_system.supp:print_suppressions=0 \
 	  ctest --output-on-failure -j$$(nproc)
 
 # Benchmarks measure the optimised program, built as `make run` builds it.
@@ -73,10 +73,10 @@ X11_WM_TESTS += shell/app/shell_about_dialogs_test shell/app/shell_text_rule_dia
 X11_WM_TESTS += shell/app/shell_caret_blink_test shell/app/shell_frame_placement_test
 test-x11: build
 	@cd $(BUILD)/tests && for t in $(X11_TESTS); do \
-	  QT_QPA_PLATFORM=xcb LC_ALL=C LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_system.supp \
+	  QT_QPA_PLATFORM=xcb LC_ALL=C LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_system.supp:print_suppressions=0 \
 	  xvfb-run -a ./$$t --gtest_brief=1 || exit 1; done
 	@cd $(BUILD)/tests && for t in $(X11_WM_TESTS); do \
-	  QT_QPA_PLATFORM=xcb LC_ALL=C LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_system.supp \
+	  QT_QPA_PLATFORM=xcb LC_ALL=C LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_system.supp:print_suppressions=0 \
 	  xvfb-run -a $(CURDIR)/tools/with-window-manager.sh ./$$t --gtest_brief=1 || exit 1; done
 
 clean:
