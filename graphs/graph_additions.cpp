@@ -7,6 +7,7 @@
 #include "base/errors.h"
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
+#include "core/commute_classes.h"
 #include "core/constructors.h"
 #include "core/containers.h"
 #include "core/current_document.h"
@@ -39,9 +40,6 @@
 namespace zv {
 namespace {
 
-constexpr int kScalarClass = 2;
-// The dependent variable of an equation may also be a matrix (a vector field's v = [a, b]).
-constexpr int kMatrixClass = 3;
 constexpr int kLineStyles = 4;
 // The colours of a graph's curves, in the order they are added.
 constexpr std::array<uint32_t, 10> kCurveColours = {0x000000, 0xFF0000, 0x0000FF, 0x00FF00,
@@ -63,10 +61,10 @@ struct EquationVariables {
 EquationVariables VariablesOf(ObjHandle equation) {
   EquationVariables v;
   const ObjHandle right = ChildAt(equation, 1);
-  v.dependent = FindOtherVariable(ChildAt(equation, 0), kNoObj, kNoObj, kMatrixClass, false);
-  v.first = FindOtherVariable(right, v.dependent, kNoObj, kScalarClass, false);
-  if (v.first) v.second = FindOtherVariable(right, v.dependent, v.first, kScalarClass, false);
-  if (v.second) v.third = FindOtherVariable(right, v.first, v.second, kScalarClass, false);
+  v.dependent = FindOtherVariable(ChildAt(equation, 0), kNoObj, kNoObj, kClassMatrix, false);
+  v.first = FindOtherVariable(right, v.dependent, kNoObj, kClassScalar, false);
+  if (v.first) v.second = FindOtherVariable(right, v.dependent, v.first, kClassScalar, false);
+  if (v.second) v.third = FindOtherVariable(right, v.first, v.second, kClassScalar, false);
   if (v.third == v.dependent) v.third = kNoObj;
   return v;
 }

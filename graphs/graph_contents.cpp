@@ -4,14 +4,13 @@
 #include "algebra/name_queries.h"
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
+#include "core/commute_classes.h"
 #include "core/containers.h"
 #include "graphs/theory_scope.h"
 #include "numeric/builtin_ids.h"
 
 namespace zv {
 namespace {
-
-constexpr int kScalarClass = 2;
 
 bool IsDataPlot(ObjType type) {
   return type == 'L' || type == 'D' || type == 'O' || type == 'S' || type == 'F';
@@ -25,7 +24,7 @@ ObjHandle ArgumentOfBuiltin(ObjHandle expr, int builtin) {
 
 // component when it is a variable in its own right (not a built-in name), else null.
 ObjHandle AxisVariable(ObjHandle component) {
-  return FindOtherVariable(component, kNoObj, kNoObj, kScalarClass, false) == component ? component
+  return FindOtherVariable(component, kNoObj, kNoObj, kClassScalar, false) == component ? component
                                                                                         : kNoObj;
 }
 

@@ -54,7 +54,6 @@ bool RolesEditable(GraphKind kind) {
 // The names of the two axes a complex function's argument is drawn over.
 constexpr const char* kComplexPartNames[] = {"real", "imaginary"};
 
-constexpr int kScalarClass = 2;
 
 // Where each row's variable comes from in what the equations name: the dependent ('d') or
 // independent ('i') variable of that rank.
@@ -110,11 +109,11 @@ void CollectVarsFromSelection(GraphKind kind, const std::vector<ObjHandle>& equa
     AddTo(dependent, d);
     ObjHandle searched = implicit ? equation : ChildAt(equation, 1);
     ObjHandle excluded = implicit ? kNoObj : d;
-    ObjHandle first = FindOtherVariable(searched, excluded, kNoObj, kScalarClass, false);
+    ObjHandle first = FindOtherVariable(searched, excluded, kNoObj, kClassScalar, false);
     ObjHandle second =
-        first ? FindOtherVariable(searched, excluded, first, kScalarClass, false) : kNoObj;
+        first ? FindOtherVariable(searched, excluded, first, kClassScalar, false) : kNoObj;
     ObjHandle third =
-        second && wanted > 2 ? FindOtherVariable(searched, first, second, kScalarClass, false) : kNoObj;
+        second && wanted > 2 ? FindOtherVariable(searched, first, second, kClassScalar, false) : kNoObj;
     for (ObjHandle i : {first, second, third})
       if (i && (implicit || !Holds(dependent, i))) AddTo(independent, i);
   }

@@ -12,6 +12,7 @@
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/comment_record.h"
+#include "core/commute_classes.h"
 #include "core/constructors.h"
 #include "core/containers.h"
 #include "core/declarations.h"
@@ -37,7 +38,6 @@
 namespace zv {
 namespace {
 
-constexpr int kScalarClass = 2;
 constexpr int kStrGraphBuildingBlocks = 557;
 // Graph 1D Inequality: the samples xN = 0...500 lie (right - left)/200 apart from left.
 constexpr int kOneDimSamples = 500;
@@ -69,7 +69,7 @@ bool IsInequality(ObjHandle e) {
 }
 
 ObjHandle FirstVariable(ObjHandle e, ObjHandle other = kNoObj) {
-  return FindOtherVariable(e, other, kNoObj, kScalarClass, false);
+  return FindOtherVariable(e, other, kNoObj, kClassScalar, false);
 }
 
 // The one variable of e, or null when e has none; `several` is set when it has more than one.
