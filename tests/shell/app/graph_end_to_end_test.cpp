@@ -173,6 +173,16 @@ ObjHandle StartAndGraph(const char* equation, int item, bool asks = false) {
   return graph && WaitForImage(graph) ? graph : kNoObj;
 }
 
+// The program started and the typed equation graphed as a surface with a coarse mesh (resolution
+// 3), so that it draws quickly (and turns live) also on a loaded machine; null when a step fails.
+ObjHandle StartWithCoarseSurface(const char* equation) {
+  ObjHandle graph = StartAndGraph(equation, kMenuGraphSurface);
+  if (!graph) return kNoObj;
+  GraphOf(graph).resolution = 3;
+  RedrawGraph(graph, true);
+  return WaitForImage(graph) ? graph : kNoObj;
+}
+
 // Waits until an edit has dropped the graph's image `old` (the recompute runs from the idle
 // work, later under load), then for the image drawn anew.
 bool WaitForNewImage(ObjHandle graph, const BitmapPort* old) {
@@ -1284,13 +1294,8 @@ TEST_F(GraphEndToEnd, DraggingASurfaceTurnsItAndAFlickLeavesItSpinning) {
 // the default again and the z range fits the data (about -1...1 instead of -3...3). A press there
 // released elsewhere does nothing.
 TEST_F(GraphEndToEnd, TheResetCornerOfASurfaceFitsItsRangesAndRestoresItsView) {
-  ASSERT_TRUE(StartApplication({"/NoSplash"}));
-  Pump();
-  ObjHandle graph = GraphTypedEquation("z=x*y/9", kMenuGraphSurface);
+  ObjHandle graph = StartWithCoarseSurface("z=x*y/9");
   ASSERT_TRUE(graph);
-  GraphOf(graph).resolution = 3;
-  RedrawGraph(graph, true);
-  ASSERT_TRUE(WaitForImage(graph));
   const ViewMatrix initial = RecordView(graph);
   const Zone box = ClientBox(graph);
   const QPoint centre((box.left + box.right) / 2, (box.top + box.bottom) / 2);
@@ -1413,13 +1418,8 @@ TEST_F(GraphEndToEnd, ExportingAGraphWritesItsPictureAsSvg) {
 // makes the mesh finer and its lower half coarser, never past 0 or 10; the header-lines button
 // toggles them and shows its dark picture while they are shown.
 TEST_F(GraphEndToEnd, CornerButtonsOfASurfaceZoomChangeTheResolutionAndShowTheHeader) {
-  ASSERT_TRUE(StartApplication({"/NoSplash"}));
-  Pump();
-  ObjHandle graph = GraphTypedEquation("z=x*y", kMenuGraphSurface);
+  ObjHandle graph = StartWithCoarseSurface("z=x*y");
   ASSERT_TRUE(graph);
-  GraphOf(graph).resolution = 3;
-  RedrawGraph(graph, true);
-  ASSERT_TRUE(WaitForImage(graph));
   auto range = [graph](int axis) { return test::Print(ChildAt(graph, FirstChildIndex(graph) + axis)); };
   auto button = [graph](int code) { return CornerButtonRect(graph, code); };
   auto click = [&](int code, Qt::KeyboardModifiers keys = {}) {
