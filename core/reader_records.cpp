@@ -124,8 +124,15 @@ void MakeConclusion(ObjHandle statement) { Hdr(statement).type = 'C'; }
 
 void DecodeStepsRecord(const SelEntry& entry) {
   ObjHandle statement = StatementOf(entry);
+  const ObjType was = TypeOf(statement);
   MakeConclusion(statement);
-  Engine().ReadStepHistory(ReaderStream(), statement, Reader().fileVersion);
+  // A history that cannot be read leaves the statement as it was (its steps attach only whole).
+  try {
+    Engine().ReadStepHistory(ReaderStream(), statement, Reader().fileVersion);
+  } catch (const Failure&) {
+    Hdr(statement).type = was;
+    throw;
+  }
   Select_Nowin(statement, kRangeWhole);
 }
 

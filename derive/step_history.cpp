@@ -1,6 +1,7 @@
 #include "derive/step_history.h"
 
 #include <memory>
+#include <vector>
 
 #include "base/errors.h"
 #include "core/input_streams.h"
@@ -77,14 +78,21 @@ void WriteStepHistory(stream& out, ObjHandle conclusion) {
 }
 
 void ReadStepHistory(ObjHandle conclusion, oIStream& in, int version) {
+  // The steps attach only when the whole history has been read: a history cut short or damaged
+  // leaves the conclusion as it was.
+  std::vector<std::unique_ptr<StepNode>> read;
+  const auto attach = [&] {
+    for (std::unique_ptr<StepNode>& node : read) AppendStep(conclusion, node.release());
+  };
   for (;;) {
     int32_t op = in.getCompactInt();
-    if (op == kEndOfHistory) return;
+    if (op == kEndOfHistory) return attach();
     if (op == kStateMark) {
       int32_t flags = in.getCompactInt();
+      in.getCompactInt();
+      attach();
       SetStatementFlag(conclusion, kStatementDirty, (flags & 1) != 0);
       if (flags & 2) SetStatementError(conclusion, kErrSavedWithError);
-      in.getCompactInt();
       return;
     }
     auto node = std::make_unique<StepNode>();
@@ -105,7 +113,7 @@ void ReadStepHistory(ObjHandle conclusion, oIStream& in, int version) {
       if (version >= 162) node->flag = ReadNumber(in);
     }
     in.skipTo('\n');
-    AppendStep(conclusion, node.release());
+    read.push_back(std::move(node));
   }
 }
 
