@@ -136,7 +136,7 @@ class ProgramComments final : public CommentEditing, public CommentBodies {
       case CommentKeyResult::kNewStatement:
         EndCommentEdit();
         UndoReset();
-        NewMathStatement(comment, true);
+        NewMathStatement(comment);
         return;
       case CommentKeyResult::kSelectComment:
         EndCommentEdit();

@@ -292,6 +292,12 @@ TEST_F(Exchange, APasteThatFailsChangesNothing) {
   EXPECT_EQ(StatementTexts(), std::vector<std::string>{before});
   EXPECT_EQ(std::vector<int32_t>(gCurSettings->mathFontSizes, gCurSettings->mathFontSizes + 3),
             sizes);
+  // Typed keys that make new rows before the fault: the rows go again.
+  OfferData(kNotebookTextMime, QByteArray(",;\b;\b;\xff"));
+  SelectWhole(ChildAt(ChildAt(Statements()[0], 0), 1));
+  ChooseMenu(kEditMenu, kMenuPaste);
+  EXPECT_EQ(alerts_.size(), 3u);
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{before});
 }
 
 // How deep an expression nests.

@@ -113,11 +113,11 @@ void ReplaceObj(ObjHandle obj, ObjHandle replacement) {
   AfterEdit(replacement);
 }
 
-void NewMathStatement(ObjHandle after, bool saveUndo) {
+void NewMathStatement(ObjHandle after) {
   ObjHandle slot = NewQuestion();
   InsertPropAfter(NewAssumption(slot), after);
   ObjHandle prop = ParentOf(slot);
-  if (saveUndo && Router().userEditing) JournalPropInserted(prop);
+  JournalPropInserted(prop);
   SelectWith(slot, kRangeWhole);
   AfterEdit(slot);
   if (Router().userEditing && gCurDoc) View().InvalAllPanes(gCurDoc);

@@ -30,8 +30,9 @@ void ReplaceObj(ObjHandle obj, ObjHandle replacement);
 ObjHandle EditableParent(ObjHandle obj);
 
 // A new assumption holding a selected '?' after the proposition `after` (with none: after the
-// first selected proposition, else at the end of the notebook); journalled when saveUndo.
-void NewMathStatement(ObjHandle after, bool saveUndo);
+// first selected proposition, else at the end of the notebook); journalled whenever the journal
+// is open, so that a failed paste or command takes the new row back too.
+void NewMathStatement(ObjHandle after);
 
 // Selects (obj, range) in the current selection.
 void SelectWith(ObjHandle obj, const SelRange& range);

@@ -116,7 +116,7 @@ bool KeyNavigate(int code, ObjHandle obj, const SelRange& range) {
       if (Router().readingNotebook) {
         if (obj) SelectWith(obj, range);
       } else {
-        NewMathStatement(obj ? OwningProp(obj) : kNoObj, true);
+        NewMathStatement(obj ? OwningProp(obj) : kNoObj);
       }
       return true;
     case ':':
@@ -134,7 +134,7 @@ bool KeyNavigate(int code, ObjHandle obj, const SelRange& range) {
       SelectEnclosingGroup(obj);
       return true;
     case kCmdMathStatement:
-      NewMathStatement(obj ? OwningProp(obj) : kNoObj, true);
+      NewMathStatement(obj ? OwningProp(obj) : kNoObj);
       return true;
     case kCmdIndependence:
       IndependenceCommand();

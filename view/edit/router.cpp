@@ -339,7 +339,7 @@ void KeyToSelection(int code) {
     if (Comments().Active()) Comments().KeyComment(code);
     return;
   }
-  NewMathStatement(kNoObj, true);
+  NewMathStatement(kNoObj);
   Selection* selection = CurrentSelection();
   if (!selection || !selection->entries[0].obj) return;
   Selection again;
