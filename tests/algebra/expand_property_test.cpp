@@ -3,6 +3,8 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "algebra/collect.h"
 #include "algebra/equiv.h"
@@ -16,7 +18,8 @@ namespace {
 
 class PolyGenerator {
  public:
-  explicit PolyGenerator(unsigned seed) : rng_(seed) {}
+  explicit PolyGenerator(unsigned seed, std::vector<const char*> names = {"x", "y", "z"})
+      : rng_(seed), names_(std::move(names)) {}
 
   // A sum of a few monomials with small integer coefficients.
   std::string Poly() {
@@ -25,7 +28,7 @@ class PolyGenerator {
       int c = Pick(7) - 3;
       if (c == 0) c = 1;
       text += (text.empty() ? "" : "+") + std::string("(") + std::to_string(c) + ")";
-      for (const char* name : {"x", "y", "z"}) {
+      for (const char* name : names_) {
         int e = Pick(3);
         if (e > 0) text += std::string("*") + name + "^" + std::to_string(e);
       }
@@ -52,6 +55,7 @@ class PolyGenerator {
 
  private:
   std::mt19937 rng_;
+  std::vector<const char*> names_;
 };
 
 class ExpandPropertyTest : public AlgebraTest {
@@ -98,8 +102,18 @@ TEST_F(ExpandPropertyTest, CollectThenExpandGivesTheExpandedForm) {
   }
 }
 
-TEST_F(ExpandPropertyTest, SparseAndGeneralProductsAgreeTermForTerm) {
-  PolyGenerator gen(7);
+// Three names, and four: more factors per term than the sum's own sort keys hold, in either
+// order of the names.
+struct GeneratedProducts {
+  unsigned seed;
+  std::vector<const char*> names;
+};
+
+class SparseProducts : public ExpandPropertyTest,
+                       public ::testing::WithParamInterface<GeneratedProducts> {};
+
+TEST_P(SparseProducts, SparseAndGeneralProductsAgreeTermForTerm) {
+  PolyGenerator gen(GetParam().seed, GetParam().names);
   for (int n = 0; n < 150; ++n) {
     ObjHandle left = AutoSimplify(Parse(gen.Poly() + "+" + gen.Poly()));
     ObjHandle right = AutoSimplify(Parse(gen.Poly() + "+" + gen.Poly()));
@@ -115,6 +129,11 @@ TEST_F(ExpandPropertyTest, SparseAndGeneralProductsAgreeTermForTerm) {
     for (ObjHandle e : {left, right, sparse, general}) DisposeObj(e);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, SparseProducts,
+                         ::testing::Values(GeneratedProducts{7, {"x", "y", "z"}},
+                                           GeneratedProducts{11, {"x", "y", "z", "t"}},
+                                           GeneratedProducts{13, {"t", "b", "y", "a"}}));
 
 // Sums the sparse product does not take are merged as their products form; the result is the
 // simplified unmerged cross product.
