@@ -182,6 +182,16 @@ bool FitsInt32(Exact v) {
   return v > std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
 }
 
+// The coefficient as the number records make it: an integer where it fits the 32-bit integers,
+// or where it is a real that NewReal takes for one (0.5 times 2 is 1, written as no coefficient);
+// a real otherwise.
+bool AsInteger(const Coefficient& c, int32_t& integer) {
+  if (c.isReal) return SnapsToInt(c.real, integer);
+  if (!FitsInt32(c.exact)) return false;
+  integer = static_cast<int32_t>(c.exact);
+  return true;
+}
+
 // One term of the result, and the key it sorts by.
 struct ResultTerm {
   SortKey sortKey;
@@ -293,17 +303,16 @@ ObjHandle BuildSum(const Poly& poly, const Names& names) {
     if ((i + 1) % kPollEvery == 0) PollInterrupt();
     Packed key = poly.keys[i];
     const Coefficient& c = poly.coefficients[i];
-    bool exact = !c.isReal && FitsInt32(c.exact);
-    // Beyond the 32-bit integers the coefficient is a real, as the term lists make it.
+    int32_t integer = 0;
+    bool exact = AsInteger(c, integer);
     double value = exact ? 0.0 : c.Value();
     if (key == 0) {
-      AppConstant(*list, exact ? NewInt(static_cast<int32_t>(c.exact)) : NewReal(value), 1);
+      AppConstant(*list, exact ? NewInt(integer) : NewReal(value), 1);
       continue;
     }
     ObjHandle monomial = Monomial(key, names, order);
     if (exact) {
-      result.terms.push_back(
-          {ranks.KeyOf(key, false), {static_cast<int32_t>(c.exact), 1, monomial}});
+      result.terms.push_back({ranks.KeyOf(key, false), {integer, 1, monomial}});
     } else {
       int32_t sign = value < 0 ? -1 : 1;
       result.terms.push_back(
