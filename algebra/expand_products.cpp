@@ -227,6 +227,8 @@ Expanded ExpandProductNoting(ObjHandle e) {
     acc.reset(SparseProduct(factors.list.data(), static_cast<int>(factors.list.size())));
     canonical = acc.get() != kNoObj;
   }
+  // A sparse product is made of numbers and scalar names only: it holds no operator to drop.
+  const bool sparse = canonical;
   if (!canonical) {
     acc.reset(factors.list.back());
     factors.list.pop_back();
@@ -239,7 +241,7 @@ Expanded ExpandProductNoting(ObjHandle e) {
       if (!canonical) acc.reset(Simplified(acc.release()));
     }
   }
-  if (Commute(acc.get()) == kClassOperator && productClass != kClassOperator)
+  if (!sparse && Commute(acc.get()) == kClassOperator && productClass != kClassOperator)
     acc.reset(DropDanglingOperators(acc.release()));
   if (!canonical) return {Simplified(acc.release())};
   return {acc.release(), !HasUserRules(kComputationSimplify)};

@@ -4,11 +4,11 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
-#include <unordered_map>
 #include <vector>
 
 #include "algebra/commute.h"
 #include "algebra/order.h"
+#include "algebra/packed_key_map.h"
 #include "algebra/sums_products.h"
 #include "algebra/term_list.h"
 #include "base/interrupt_poll.h"
@@ -28,6 +28,7 @@ constexpr int kMaxExponent = 255;
 constexpr int kPollEvery = 4096;
 using Packed = uint64_t;
 __extension__ typedef __int128 Exact;
+__extension__ typedef unsigned __int128 SortKey;
 
 // A coefficient: exact while every input was an integer and nothing overflowed, else real.
 struct Coefficient {
@@ -181,96 +182,97 @@ bool FitsInt32(Exact v) {
   return v > std::numeric_limits<int32_t>::min() && v <= std::numeric_limits<int32_t>::max();
 }
 
-using TermMap = std::unordered_map<Packed, Coefficient>;
+// The coefficient as the number records make it: an integer where it fits the 32-bit integers,
+// or where it is a real that NewReal takes for one (0.5 times 2 is 1, written as no coefficient);
+// a real otherwise.
+bool AsInteger(const Coefficient& c, int32_t& integer) {
+  if (c.isReal) return SnapsToInt(c.real, integer);
+  if (!FitsInt32(c.exact)) return false;
+  integer = static_cast<int32_t>(c.exact);
+  return true;
+}
 
-// One term of the result, and what ordering it needs to know.
+// One term of the result, and the key it sorts by.
 struct ResultTerm {
-  Packed key;
-  bool real;  // the term is a real coefficient times the monomial
+  SortKey sortKey;
   TermEntry entry;
 };
 
-// The canonical order of sum terms, computed from the exponents: the factors of two monomials
-// are compared from the last one back, each pair of powers once (cached); when that does not
-// decide, the terms themselves are compared.
-class MonomialOrder {
+// The canonical order of sum terms, computed from the exponents. Every power a term can hold
+// gets its rank among the others in the order of powers; a term's key holds the ranks of its
+// factors from the last one back, one lane each, the first lane highest. Of two terms with
+// the same factors from the last back until one runs out, the one with fewer factors goes
+// first, except that a single power with a plain coefficient goes after every product ending
+// in it: its second lane holds the highest value. This is the order of sum terms when the names
+// compare as distinct.
+class MonomialRanks {
  public:
-  MonomialOrder(const Names& names, const std::vector<int>& order)
-      : names_(names), order_(order), atoms_(order.size() * (kMaxExponent + 1)) {}
-  ~MonomialOrder() {
-    for (ObjHandle atom : atoms_) DisposeObjQuietly(atom);
-  }
-  MonomialOrder(const MonomialOrder&) = delete;
-  MonomialOrder& operator=(const MonomialOrder&) = delete;
+  MonomialRanks(const Names& names, const std::vector<int>& order)
+      : names_(names), order_(order), ranks_(order.size() * kCodesPerName, 0) {}
 
-  // Makes the powers the comparisons will need, so that sorting makes and polls nothing (a
-  // sort interrupted part-way could leave a term in two places).
-  void MakeAtoms(const std::vector<ResultTerm>& terms) {
-    for (const ResultTerm& t : terms) {
-      Factors(t.key, fa_);
-      for (int code : fa_) Atom(code);
+  // Ranks the powers of the keys.
+  void RankPowersOf(const Poly& poly) {
+    std::vector<bool> met(ranks_.size(), false);
+    for (Packed key : poly.keys) {
+      for (size_t k = 0; k < order_.size(); ++k) {
+        int e = ExponentAt(key, k);
+        if (e != 0) met[k * kCodesPerName + static_cast<size_t>(e)] = true;
+      }
     }
+    PowerRecords atoms;
+    for (size_t code = 0; code < met.size(); ++code) {
+      if (!met[code]) continue;
+      atoms.codes.push_back(code);
+      atoms.records.push_back(kNoObj);
+      ObjHandle name = DupObj(names_.records[static_cast<size_t>(order_[code / kCodesPerName])]);
+      atoms.records.back() = PowerFromRational(name, static_cast<int32_t>(code % kCodesPerName), 1);
+    }
+    std::vector<size_t> byOrder(atoms.codes.size());
+    for (size_t i = 0; i < byOrder.size(); ++i) byOrder[i] = i;
+    std::sort(byOrder.begin(), byOrder.end(), [&](size_t a, size_t b) {
+      return PowerOrder(atoms.records[a], atoms.records[b]) == kOrderFirst;
+    });
+    for (size_t rank = 0; rank < byOrder.size(); ++rank)
+      ranks_[atoms.codes[byOrder[rank]]] = static_cast<uint16_t>(rank + 1);
   }
 
-  // Whether a goes strictly before b.
-  bool Before(const ResultTerm& a, const ResultTerm& b) {
-    int r = Compare(a, b);
-    return r == kOrderFirst;
+  SortKey KeyOf(Packed key, bool real) const {
+    SortKey sortKey = 0;
+    int lane = 0;
+    for (size_t k = order_.size(); k-- > 0;) {
+      int e = ExponentAt(key, k);
+      if (e == 0) continue;
+      ++lane;
+      sortKey |= static_cast<SortKey>(ranks_[k * kCodesPerName + static_cast<size_t>(e)])
+                 << (kSortKeyBits - kLaneBits * lane);
+    }
+    if (!real && lane == 1)
+      sortKey |= static_cast<SortKey>(kAfterItsProducts) << (kSortKeyBits - 2 * kLaneBits);
+    return sortKey;
   }
 
  private:
-  // The factors in order as (position in order, exponent) codes.
-  void Factors(Packed key, std::vector<int>& out) const {
-    out.clear();
-    for (size_t k = 0; k < order_.size(); ++k) {
-      int e = static_cast<int>((key >> (order_[k] * kExponentBits)) & kMaxExponent);
-      if (e != 0) out.push_back(static_cast<int>(k) * (kMaxExponent + 1) + e);
-    }
-  }
+  static constexpr size_t kCodesPerName = kMaxExponent + 1;
+  static constexpr uint16_t kAfterItsProducts = UINT16_MAX;
+  static constexpr int kLaneBits = 16;
+  static constexpr int kSortKeyBits = kLaneBits * kMaxSparseNames;
 
-  ObjHandle Atom(int code) {
-    ObjHandle& atom = atoms_[static_cast<size_t>(code)];
-    if (!atom) {
-      int k = code / (kMaxExponent + 1), e = code % (kMaxExponent + 1);
-      ObjHandle name = DupObj(names_.records[static_cast<size_t>(order_[static_cast<size_t>(k)])]);
-      atom = PowerFromRational(name, e, 1);
+  // The powers being ranked, owned until the ranks are known.
+  struct PowerRecords {
+    std::vector<ObjHandle> records;
+    std::vector<size_t> codes;
+    ~PowerRecords() {
+      for (ObjHandle atom : records) DisposeObjQuietly(atom);
     }
-    return atom;
-  }
+  };
 
-  int AtomOrder(int a, int b) {
-    if (a == b) return kOrderSame;
-    auto found = cache_.find(static_cast<int64_t>(a) << 32 | static_cast<uint32_t>(b));
-    if (found != cache_.end()) return found->second;
-    int r = PowerOrder(Atom(a), Atom(b));
-    cache_.emplace(static_cast<int64_t>(a) << 32 | static_cast<uint32_t>(b), r);
-    return r;
-  }
-
-  int Compare(const ResultTerm& a, const ResultTerm& b) {
-    Factors(a.key, fa_);
-    Factors(b.key, fb_);
-    bool productA = a.real || fa_.size() > 1, productB = b.real || fb_.size() > 1;
-    if (productA && productB) {
-      // The real coefficient stands first: the loop meets it only after every factor.
-      for (size_t i = fa_.size(), j = fb_.size(); i > 0 && j > 0; --i, --j) {
-        int r = AtomOrder(fa_[i - 1], fb_[j - 1]);
-        if (r != kOrderSame) return r;
-      }
-    } else if (productA || productB) {
-      int r = productA ? AtomOrder(fa_.back(), fb_[0]) : AtomOrder(fa_[0], fb_.back());
-      if (r != kOrderSame) return r;
-    } else {
-      return AtomOrder(fa_[0], fb_[0]);
-    }
-    return SumTermOrder(a.entry.term, b.entry.term);
+  int ExponentAt(Packed key, size_t k) const {
+    return static_cast<int>((key >> (order_[k] * kExponentBits)) & kMaxExponent);
   }
 
   const Names& names_;
   const std::vector<int>& order_;
-  std::vector<ObjHandle> atoms_;
-  std::unordered_map<int64_t, int> cache_;
-  std::vector<int> fa_, fb_;
+  std::vector<uint16_t> ranks_;  // by the name's place in the order and the exponent, from 1
 };
 
 // A real coefficient's term as the simplifier writes it: the real first, then the monomial's
@@ -290,39 +292,36 @@ struct ResultTerms {
   }
 };
 
-ObjHandle BuildSum(const TermMap& map, const Names& names) {
+ObjHandle BuildSum(const Poly& poly, const Names& names) {
   std::vector<int> order = FactorOrderOfNames(names);
+  MonomialRanks ranks(names, order);
+  ranks.RankPowersOf(poly);
   ResultTerms result;
-  result.terms.reserve(map.size());
-  auto list = std::make_unique<TermList>(static_cast<int>(map.size()) + 16, '+');
-  int built = 0;
-  for (const auto& [key, c] : map) {
-    if (++built % kPollEvery == 0) PollInterrupt();
-    if (IsZeroCoefficient(c)) continue;
-    bool exact = !c.isReal && FitsInt32(c.exact);
-    // Beyond the 32-bit integers the coefficient is a real, as the term lists make it.
+  result.terms.reserve(poly.keys.size());
+  auto list = std::make_unique<TermList>(static_cast<int>(poly.keys.size()) + 16, '+');
+  for (size_t i = 0; i < poly.keys.size(); ++i) {
+    if ((i + 1) % kPollEvery == 0) PollInterrupt();
+    Packed key = poly.keys[i];
+    const Coefficient& c = poly.coefficients[i];
+    int32_t integer = 0;
+    bool exact = AsInteger(c, integer);
     double value = exact ? 0.0 : c.Value();
     if (key == 0) {
-      AppConstant(*list, exact ? NewInt(static_cast<int32_t>(c.exact)) : NewReal(value), 1);
+      AppConstant(*list, exact ? NewInt(integer) : NewReal(value), 1);
       continue;
     }
     ObjHandle monomial = Monomial(key, names, order);
     if (exact) {
-      result.terms.push_back({key, false, {static_cast<int32_t>(c.exact), 1, monomial}});
+      result.terms.push_back({ranks.KeyOf(key, false), {integer, 1, monomial}});
     } else {
       int32_t sign = value < 0 ? -1 : 1;
-      result.terms.push_back({key, true, {sign, 1, RealTerm(std::fabs(value), monomial)}});
+      result.terms.push_back(
+          {ranks.KeyOf(key, true), {sign, 1, RealTerm(std::fabs(value), monomial)}});
     }
   }
   PollInterrupt();
-  {
-    MonomialOrder monomialOrder(names, order);
-    monomialOrder.MakeAtoms(result.terms);
-    std::stable_sort(
-        result.terms.begin(), result.terms.end(),
-        [&](const ResultTerm& a, const ResultTerm& b) { return monomialOrder.Before(a, b); });
-  }
-  PollInterrupt();
+  std::sort(result.terms.begin(), result.terms.end(),
+            [](const ResultTerm& a, const ResultTerm& b) { return a.sortKey < b.sortKey; });
   for (ResultTerm& t : result.terms) {
     list->entries.push_back(t.entry);
     t.entry.term = kNoObj;
@@ -331,8 +330,7 @@ ObjHandle BuildSum(const TermMap& map, const Names& names) {
 }
 
 void Multiply(const Poly& a, const Poly& b, Poly& out) {
-  TermMap map;
-  map.reserve(4 * (a.keys.size() + b.keys.size()));
+  PackedKeyMap<Coefficient> map(4 * (a.keys.size() + b.keys.size()));
   long formed = 0;
   for (size_t i = 0; i < a.keys.size(); ++i) {
     for (size_t j = 0; j < b.keys.size(); ++j) {
@@ -342,11 +340,19 @@ void Multiply(const Poly& a, const Poly& b, Poly& out) {
   }
   out.keys.clear();
   out.coefficients.clear();
-  for (const auto& [key, c] : map) {
+  for (const auto& [key, c] : map.Entries()) {
     if (IsZeroCoefficient(c)) continue;
     out.keys.push_back(key);
     out.coefficients.push_back(c);
   }
+}
+
+// Whether every two of the names keep their own place in the order of powers.
+bool NamesCompareDistinct(const Names& names) {
+  for (size_t i = 0; i < names.records.size(); ++i)
+    for (size_t j = i + 1; j < names.records.size(); ++j)
+      if (PowerOrder(names.records[i], names.records[j]) == kOrderSame) return false;
+  return true;
 }
 
 }  // namespace
@@ -364,6 +370,7 @@ ObjHandle SparseProduct(const ObjHandle* factors, int count) {
       if (degrees[static_cast<size_t>(i)] > kMaxExponent) return kNoObj;
     }
   }
+  if (!NamesCompareDistinct(names)) return kNoObj;
   // From the right, as the product is multiplied out term by term.
   Poly acc = polys.back();
   for (int k = count - 2; k >= 0; --k) {
@@ -371,10 +378,7 @@ ObjHandle SparseProduct(const ObjHandle* factors, int count) {
     Multiply(polys[static_cast<size_t>(k)], acc, next);
     acc = std::move(next);
   }
-  TermMap map;
-  map.reserve(acc.keys.size());
-  for (size_t i = 0; i < acc.keys.size(); ++i) AddTo(map[acc.keys[i]], acc.coefficients[i]);
-  return BuildSum(map, names);
+  return BuildSum(acc, names);
 }
 
 }  // namespace zv

@@ -55,11 +55,18 @@ ObjHandle NewReal(double x) {
   if (std::isinf(x)) return Negated(x < 0, NewInfinity());
   if (std::isnan(x)) return NewQuestion();
   if (x == 0) return NewInt(0);
-  double rounded = std::floor(x + 0.5);
-  if (rounded >= -kInt32Max && rounded <= kInt32Max &&
-      std::fabs((rounded - x) / (rounded + x)) < kSnapTolerance)
-    return NewInt(static_cast<int32_t>(rounded));
+  int32_t integer;
+  if (SnapsToInt(x, integer)) return NewInt(integer);
   return Negated(x < 0, NewUnsignedReal(std::fabs(x)));
+}
+
+bool SnapsToInt(double x, int32_t& integer) {
+  double rounded = std::floor(x + 0.5);
+  if (rounded < -kInt32Max || rounded > kInt32Max ||
+      !(std::fabs((rounded - x) / (rounded + x)) < kSnapTolerance))
+    return false;
+  integer = static_cast<int32_t>(rounded);
+  return true;
 }
 
 ObjHandle NewComplex(double re, double im) {

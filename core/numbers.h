@@ -24,6 +24,8 @@ ObjHandle NewInt(int32_t n);
 // 1e-15 (relative) of an integer in -2147483647..2147483647 that integer, else an 'r' of |x|
 // (negated below 0).
 ObjHandle NewReal(double x);
+// Whether NewReal makes an integer of the finite nonzero x, and that integer.
+bool SnapsToInt(double x, int32_t& integer);
 // re alone when the imaginary part is negligible (|im/re| < 1e-13, or both 0); im times the
 // imaginary unit when the real part is; otherwise their sum.
 ObjHandle NewComplex(double re, double im);

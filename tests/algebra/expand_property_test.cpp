@@ -3,6 +3,8 @@
 #include <cmath>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "algebra/collect.h"
 #include "algebra/equiv.h"
@@ -16,16 +18,21 @@ namespace {
 
 class PolyGenerator {
  public:
-  explicit PolyGenerator(unsigned seed) : rng_(seed) {}
+  explicit PolyGenerator(unsigned seed, std::vector<const char*> names = {"x", "y", "z"},
+                         bool halves = false)
+      : rng_(seed), names_(std::move(names)), halves_(halves) {}
 
-  // A sum of a few monomials with small integer coefficients.
+  // A sum of a few monomials with small integer coefficients; with halves, now and then a real
+  // that is an odd multiple of one half (exact in binary, so any order of the sums gives the same
+  // coefficients, and some products of them are integers again).
   std::string Poly() {
     std::string text;
     for (int k = 1 + Pick(3); k > 0; --k) {
       int c = Pick(7) - 3;
       if (c == 0) c = 1;
-      text += (text.empty() ? "" : "+") + std::string("(") + std::to_string(c) + ")";
-      for (const char* name : {"x", "y", "z"}) {
+      std::string coefficient = std::to_string(c) + (halves_ && Pick(3) == 0 ? ".5" : "");
+      text += (text.empty() ? "" : "+") + std::string("(") + coefficient + ")";
+      for (const char* name : names_) {
         int e = Pick(3);
         if (e > 0) text += std::string("*") + name + "^" + std::to_string(e);
       }
@@ -52,6 +59,8 @@ class PolyGenerator {
 
  private:
   std::mt19937 rng_;
+  std::vector<const char*> names_;
+  bool halves_;
 };
 
 class ExpandPropertyTest : public AlgebraTest {
@@ -98,8 +107,21 @@ TEST_F(ExpandPropertyTest, CollectThenExpandGivesTheExpandedForm) {
   }
 }
 
-TEST_F(ExpandPropertyTest, SparseAndGeneralProductsAgreeTermForTerm) {
-  PolyGenerator gen(7);
+// Three names, and four: more factors per term than the sum's own sort keys hold, in either
+// order of the names; with reals among the coefficients, whose terms hold one factor more, and
+// whose products can be integers (a term with the coefficient 1.0 once kept it, and one with
+// 3.0 went before the products it goes after).
+struct GeneratedProducts {
+  unsigned seed;
+  std::vector<const char*> names;
+  bool halves;
+};
+
+class SparseProducts : public ExpandPropertyTest,
+                       public ::testing::WithParamInterface<GeneratedProducts> {};
+
+TEST_P(SparseProducts, SparseAndGeneralProductsAgreeTermForTerm) {
+  PolyGenerator gen(GetParam().seed, GetParam().names, GetParam().halves);
   for (int n = 0; n < 150; ++n) {
     ObjHandle left = AutoSimplify(Parse(gen.Poly() + "+" + gen.Poly()));
     ObjHandle right = AutoSimplify(Parse(gen.Poly() + "+" + gen.Poly()));
@@ -115,6 +137,13 @@ TEST_F(ExpandPropertyTest, SparseAndGeneralProductsAgreeTermForTerm) {
     for (ObjHandle e : {left, right, sparse, general}) DisposeObj(e);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Names, SparseProducts,
+                         ::testing::Values(GeneratedProducts{7, {"x", "y", "z"}, false},
+                                           GeneratedProducts{11, {"x", "y", "z", "t"}, false},
+                                           GeneratedProducts{13, {"t", "b", "y", "a"}, false},
+                                           GeneratedProducts{17, {"x", "y", "z", "t"}, true},
+                                           GeneratedProducts{19, {"t", "b", "y", "a"}, true}));
 
 // Sums the sparse product does not take are merged as their products form; the result is the
 // simplified unmerged cross product.

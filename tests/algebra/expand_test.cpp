@@ -53,7 +53,9 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"(x+y)/z", "x/z+y/z"},
                       TextCase{"sin((a+b)*(c+u))", "sin(a*c+a*u+b*c+b*u)"},
                       TextCase{"log(a*b*c)", "log(a)+log(b)+log(c)"},
-                      TextCase{"log(M*a)", "log(M*a)"}));
+                      TextCase{"log(M*a)", "log(M*a)"},
+                      // 0.5 times 2 is the integer 1, as the simplifier makes it.
+                      TextCase{"(0.5*x+y)*(2*x+3*y^3)", "x^2+1.5*x*y^3+2*x*y+3*y^4"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Iterations, ExpandCases,
