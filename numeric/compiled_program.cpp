@@ -1,5 +1,7 @@
 #include "numeric/compiled_program.h"
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <iterator>
@@ -133,20 +135,31 @@ void Compare(CompiledRegisters& r, const CompiledInstr& in, Holds&& holds) {
   else SetInt(r, in.dst, holds(a, b) ? 1 : 0);
 }
 
+// Whether the name with `entry` has a plain numeric binding, which Calc reads in place of any
+// definition: a name with a definition is never read by the program.
+[[gnu::always_inline]] inline bool IsBound(const KnowledgeEntry* entry) {
+  return entry != nullptr && !entry->definition && (entry->flags & kKnowValueBound);
+}
+
+// The binding of a name bound to a real, in x: false for any other.
+[[gnu::always_inline]] inline bool RealBinding(const KnowledgeEntry* entry, double& x) {
+  if (!IsBound(entry) || entry->bindType != kRealElement) return false;
+  std::memcpy(&x, entry->value, sizeof x);
+  return true;
+}
+
 // The binding PushBinding pushes: a real with an integral value in range becomes an integer.
 [[gnu::always_inline]] inline bool LoadName(const CompiledName& name, CompiledRegisters& r,
                                             int dst) {
   const KnowledgeEntry* entry = name.entry;
-  if (entry == nullptr || entry->definition || !(entry->flags & kKnowValueBound)) return false;
-  if (entry->bindType == kIntElement) {
+  if (IsBound(entry) && entry->bindType == kIntElement) {
     int32_t n;
     std::memcpy(&n, entry->value, sizeof n);
     SetInt(r, dst, n);
     return true;
   }
-  if (entry->bindType != kRealElement) return false;
   double x;
-  std::memcpy(&x, entry->value, sizeof x);
+  if (!RealBinding(entry, x)) return false;
   if (ReadsAsInteger(x))
     SetInt(r, dst, static_cast<int32_t>(x));
   else
@@ -311,18 +324,25 @@ bool RunCode(const CompiledProgram* p, const CompiledInstr* code, int count, Com
   return true;
 }
 
-// Runs code whose registers all hold reals (realOnly) up to its kEnd: no register's type is read
-// or written. Threaded: each instruction jumps straight to the next one's handler.
+// How a run of threaded real code ended.
+enum class RealRun : uint8_t {
+  kDone,
+  kStopped,      // at a value that is not a real: the tree walk evaluates the point
+  kNamesNotReal  // a name does not hold a real that is not an integer: the typed code runs
+};
+
+// Runs threaded real code (realOnly) up to its kEnd: no register's type is read or written, and
+// each instruction jumps straight to the next one's handler. Called without code, it gives the
+// handlers by op through `handlers` instead (labels are known only inside the function).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"  // labels as values
-[[gnu::noinline]] bool RunRealCode(const CompiledInstr* in, CompiledRegisters& r) {
-  // Filled on the first run: labels are known only inside the function.
-  static const void* kHandlers[kCompiledOpCount];
-  if (!kHandlers[0]) {
-    for (const void*& handler : kHandlers) handler = &&kOther;
-    auto set = [](CompiledOp op, const void* handler) {
-      kHandlers[static_cast<int>(op)] = handler;
-    };
+[[gnu::noinline]] RealRun RunRealCode(const ThreadedInstr* in, CompiledRegisters& r,
+                                      const void* const** handlers = nullptr) {
+  if (in == nullptr) {
+    static const void* table[kCompiledOpCount];
+    for (const void*& handler : table) handler = &&kOther;
+    auto set = [](CompiledOp op, const void* handler) { table[static_cast<int>(op)] = handler; };
+    set(CompiledOp::kLoadName, &&kLoadName);
     set(CompiledOp::kMove, &&kMove);
     set(CompiledOp::kAddReal, &&kAddReal);
     set(CompiledOp::kMulReal, &&kMulReal);
@@ -336,55 +356,63 @@ bool RunCode(const CompiledProgram* p, const CompiledInstr* code, int count, Com
     set(CompiledOp::kFunction, &&kFunction);
     set(CompiledOp::kBuiltin, &&kBuiltin);
     set(CompiledOp::kEnd, &&kEnd);
+    *handlers = table;
+    return RealRun::kDone;
   }
   double* const v = r.value;
-  goto *kHandlers[static_cast<int>(in->op)];
+  goto *in->handler;
+kLoadName: {
+  double x;
+  if (!RealBinding(in->entry, x) || ReadsAsInteger(x)) return RealRun::kNamesNotReal;
+  v[in->dst] = x;
+  goto *(++in)->handler;
+}
 kMove:
   v[in->dst] = v[in->a];
-  goto *kHandlers[static_cast<int>((++in)->op)];
+  goto *(++in)->handler;
 kAddReal:
   v[in->dst] = v[in->b] + v[in->a];
-  goto *kHandlers[static_cast<int>((++in)->op)];
+  goto *(++in)->handler;
 kMulReal:
   v[in->dst] = v[in->a] * v[in->b];
-  goto *kHandlers[static_cast<int>((++in)->op)];
+  goto *(++in)->handler;
 kDivReal:
   v[in->dst] = v[in->a] / v[in->b];
-  goto *kHandlers[static_cast<int>((++in)->op)];
+  goto *(++in)->handler;
 kNegReal:
   v[in->dst] = -v[in->a];
-  goto *kHandlers[static_cast<int>((++in)->op)];
+  goto *(++in)->handler;
 kReciprocal:
   v[in->dst] = 1 / v[in->a];
-  goto *kHandlers[static_cast<int>((++in)->op)];
+  goto *(++in)->handler;
 kAbs:
   v[in->dst] = std::fabs(v[in->a]);
-  goto *kHandlers[static_cast<int>((++in)->op)];
+  goto *(++in)->handler;
 kPowInt:
   v[in->dst] = IntPower({v[in->a], false}, in->arg).v;
-  goto *kHandlers[static_cast<int>((++in)->op)];
+  goto *(++in)->handler;
 kUndefined:
   v[in->dst] = NotANumber;
-  goto *kHandlers[static_cast<int>((++in)->op)];
+  goto *(++in)->handler;
 kSqrt: {
   double x = v[in->a];
   if (x >= 0) v[in->dst] = std::sqrt(x);
   else if (std::isnan(x)) v[in->dst] = NotANumber;
-  else return false;
-  goto *kHandlers[static_cast<int>((++in)->op)];
+  else return RealRun::kStopped;
+  goto *(++in)->handler;
 }
 kFunction: {
   double x = v[in->a];
-  double y = kRealFunctions[in->arg2](x);
+  double y = kRealFunctions[in->function](x);
   if (std::isfinite(y)) v[in->dst] = y;
-  else if (!Builtin(r, in->dst, in->arg, x)) return false;
-  goto *kHandlers[static_cast<int>((++in)->op)];
+  else if (!Builtin(r, in->dst, in->arg, x)) return RealRun::kStopped;
+  goto *(++in)->handler;
 }
 kBuiltin:
-  if (!Builtin(r, in->dst, in->arg, v[in->a])) return false;
-  goto *kHandlers[static_cast<int>((++in)->op)];
+  if (!Builtin(r, in->dst, in->arg, v[in->a])) return RealRun::kStopped;
+  goto *(++in)->handler;
 kEnd:
-  return true;
+  return RealRun::kDone;
 kOther:
   __builtin_unreachable();
 }
@@ -414,16 +442,89 @@ bool LoadNames(CompiledProgram& p, bool& allReal) {
   return true;
 }
 
+namespace {
+
+// Real-only code that computes each value once: each instruction writes a register of its own
+// from the lowest up, an instruction that repeats an earlier one (the same operation on the same
+// registers) is left out and its readers read the earlier one's register, and a move only renames.
+// `result` follows its register. Every operation is a function of its operands alone, so the
+// values stay those of the code as it was; code that needs more registers than lie below the
+// constants and names stays as it is.
+std::vector<CompiledInstr> ComputedOnce(const CompiledProgram& p, uint8_t& result) {
+  // The registers the code reads without writing them first: constants and names.
+  bool written[kMaxCompiledRegisters] = {};
+  int lowestFixed = kMaxCompiledRegisters;
+  for (uint8_t k : p.nameRegisters) lowestFixed = std::min<int>(lowestFixed, k);
+  for (const CompiledInstr& in : p.realCode) {
+    for (uint8_t k : {in.a, in.b})
+      if (!written[k]) lowestFixed = std::min<int>(lowestFixed, k);
+    if (in.op != CompiledOp::kEnd) written[in.dst] = true;
+  }
+  std::array<uint8_t, kMaxCompiledRegisters> renamed;
+  for (int k = 0; k < kMaxCompiledRegisters; ++k) renamed[static_cast<size_t>(k)] = static_cast<uint8_t>(k);
+  std::vector<CompiledInstr> code;
+  for (const CompiledInstr& original : p.realCode) {
+    CompiledInstr in = original;
+    in.a = renamed[in.a];
+    in.b = renamed[in.b];
+    if (in.op == CompiledOp::kMove) {
+      renamed[original.dst] = in.a;
+      continue;
+    }
+    if (in.op != CompiledOp::kEnd) {
+      auto same = std::find_if(code.begin(), code.end(), [&](const CompiledInstr& earlier) {
+        return earlier.op == in.op && earlier.a == in.a && earlier.b == in.b &&
+               earlier.arg == in.arg && earlier.arg2 == in.arg2;
+      });
+      if (same != code.end()) {
+        renamed[original.dst] = same->dst;
+        continue;
+      }
+      if (static_cast<int>(code.size()) >= lowestFixed) {
+        result = p.result;
+        return p.realCode;
+      }
+      in.dst = static_cast<uint8_t>(code.size());
+      renamed[original.dst] = in.dst;
+    }
+    code.push_back(in);
+  }
+  result = renamed[p.result];
+  return code;
+}
+
+}  // namespace
+
+void ThreadRealCode(CompiledProgram& p) {
+  const void* const* handlers = nullptr;
+  RunRealCode(nullptr, p.regs, &handlers);
+  auto handler = [&](CompiledOp op) { return handlers[static_cast<int>(op)]; };
+  p.threadedCode.clear();
+  for (size_t k = 0; k < p.nameRegisters.size(); ++k)
+    p.threadedCode.push_back(
+        {handler(CompiledOp::kLoadName), p.names[k].entry, p.nameRegisters[k], 0, 0, 0, 0});
+  for (const CompiledInstr& in : ComputedOnce(p, p.threadedResult)) {
+    const auto function = static_cast<uint8_t>(in.op == CompiledOp::kFunction ? in.arg2 : 0);
+    p.threadedCode.push_back({handler(in.op), nullptr, in.dst, in.a, in.b, function, in.arg});
+  }
+}
+
 bool RunCompiledProgram(CompiledProgram& p) {
+  // The usual case first: every name holds a real that is not an integer.
+  if (p.realOnly) {
+    switch (RunRealCode(p.threadedCode.data(), p.regs)) {
+      case RealRun::kDone:
+        p.regs.value[p.result] = p.regs.value[p.threadedResult];
+        p.regs.isInt[p.result] = false;
+        if (!p.realContingencies.empty()) RecordContingencies(p.realContingencies);
+        return true;
+      case RealRun::kStopped: return false;
+      case RealRun::kNamesNotReal: break;
+    }
+  }
   // The names read first: the real code serves when none of them holds an integer.
   bool allReal;
   if (!LoadNames(p, allReal)) return false;
-  if (allReal && p.realOnly) {
-    p.regs.isInt[p.result] = false;
-    if (!RunRealCode(p.realCode.data(), p.regs)) return false;
-    if (!p.realContingencies.empty()) RecordContingencies(p.realContingencies);
-    return true;
-  }
   const std::vector<CompiledInstr>& code = allReal && !p.realCode.empty() ? p.realCode : p.code;
   return RunCode(&p, code.data(), static_cast<int>(code.size()), p.regs);
 }
@@ -441,13 +542,14 @@ size_t RunCompiledProgramAt(CompiledProgram& p, const KnowledgeEntry* variable,
   if (variableRegister < 0) return 0;
   p.regs.isInt[variableRegister] = false;
   p.regs.isInt[p.result] = false;
+  const ThreadedInstr* const code = p.threadedCode.data() + p.nameRegisters.size();
   size_t done = 0;
   for (; done < points.size(); ++done) {
     const double x = points[done];
     if (ReadsAsInteger(x)) break;
     p.regs.value[variableRegister] = x;
-    if (!RunRealCode(p.realCode.data(), p.regs)) break;
-    values[done] = p.regs.value[p.result];
+    if (RunRealCode(code, p.regs) != RealRun::kDone) break;
+    values[done] = p.regs.value[p.threadedResult];
   }
   if (done > 0 && !p.realContingencies.empty()) RecordContingencies(p.realContingencies);
   return done;

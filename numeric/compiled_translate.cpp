@@ -678,7 +678,10 @@ class Translator {
 bool TranslateToProgram(ObjHandle expr, CompiledProgram& program) {
   program.stamp = KnowledgeStamp::Now();
   if (!Translator(program, true).Translate(expr)) return false;
-  if (program.callOuts.empty()) return true;
+  if (program.callOuts.empty()) {
+    if (program.realOnly) ThreadRealCode(program);
+    return true;
+  }
   program = CompiledProgram{};
   program.stamp = KnowledgeStamp::Now();
   return Translator(program, false).Translate(expr);
