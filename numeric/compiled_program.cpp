@@ -106,6 +106,9 @@ Value IntPower(Value base, int32_t exponent) {
   return acc;
 }
 
+// x ^ n for a real x, out of the way of the code that runs on reals.
+[[gnu::noinline]] double RealIntPower(double x, int32_t n) { return IntPower({x, false}, n).v; }
+
 bool RealPowerInto(CompiledRegisters& r, int dst, double x, double y) {
   RealPowerResult p = RealPower(x, y);
   if (p.type == kIntElement) {
@@ -389,7 +392,7 @@ kAbs:
   v[in->dst] = std::fabs(v[in->a]);
   goto *(++in)->handler;
 kPowInt:
-  v[in->dst] = IntPower({v[in->a], false}, in->arg).v;
+  v[in->dst] = RealIntPower(v[in->a], in->arg);
   goto *(++in)->handler;
 kUndefined:
   v[in->dst] = NotANumber;
@@ -402,11 +405,13 @@ kSqrt: {
   goto *(++in)->handler;
 }
 kFunction: {
-  double x = v[in->a];
-  double y = kRealFunctions[in->function](x);
-  if (std::isfinite(y)) v[in->dst] = y;
-  else if (!Builtin(r, in->dst, in->arg, x)) return RealRun::kStopped;
-  goto *(++in)->handler;
+  double y = kRealFunctions[in->function](v[in->a]);
+  if (std::isfinite(y)) {
+    v[in->dst] = y;
+    goto *(++in)->handler;
+  }
+  // The argument is read again: nothing was written yet.
+  goto kBuiltin;
 }
 kBuiltin:
   if (!Builtin(r, in->dst, in->arg, v[in->a])) return RealRun::kStopped;
@@ -509,6 +514,19 @@ void ThreadRealCode(CompiledProgram& p) {
   }
 }
 
+namespace {
+
+// The program on typed registers, the names read first: the real code serves when none of them
+// holds an integer.
+[[gnu::noinline]] bool RunTypedCode(CompiledProgram& p) {
+  bool allReal;
+  if (!LoadNames(p, allReal)) return false;
+  const std::vector<CompiledInstr>& code = allReal && !p.realCode.empty() ? p.realCode : p.code;
+  return RunCode(&p, code.data(), static_cast<int>(code.size()), p.regs);
+}
+
+}  // namespace
+
 bool RunCompiledProgram(CompiledProgram& p) {
   // The usual case first: every name holds a real that is not an integer.
   if (p.realOnly) {
@@ -522,11 +540,7 @@ bool RunCompiledProgram(CompiledProgram& p) {
       case RealRun::kNamesNotReal: break;
     }
   }
-  // The names read first: the real code serves when none of them holds an integer.
-  bool allReal;
-  if (!LoadNames(p, allReal)) return false;
-  const std::vector<CompiledInstr>& code = allReal && !p.realCode.empty() ? p.realCode : p.code;
-  return RunCode(&p, code.data(), static_cast<int>(code.size()), p.regs);
+  return RunTypedCode(p);
 }
 
 size_t RunCompiledProgramAt(CompiledProgram& p, const KnowledgeEntry* variable,
