@@ -425,6 +425,21 @@ kOther:
 
 }  // namespace
 
+bool IsUnaryOp(CompiledOp op) {
+  switch (op) {
+    case CompiledOp::kMove:
+    case CompiledOp::kNeg:
+    case CompiledOp::kNegReal:
+    case CompiledOp::kReciprocal:
+    case CompiledOp::kPowInt:
+    case CompiledOp::kSqrt:
+    case CompiledOp::kAbs:
+    case CompiledOp::kBuiltin:
+    case CompiledOp::kFunction: return true;
+    default: return false;
+  }
+}
+
 int RealFunctionIndex(int id) {
   for (size_t k = 0; k < std::size(kRealFunctionIds); ++k)
     if (kRealFunctionIds[k] == id) return static_cast<int>(k);
@@ -456,12 +471,18 @@ namespace {
 // values stay those of the code as it was; code that needs more registers than lie below the
 // constants and names stays as it is.
 std::vector<CompiledInstr> ComputedOnce(const CompiledProgram& p, uint8_t& result) {
+  // The registers each instruction reads (real-only code has no others).
+  auto operands = [](const CompiledInstr& in) -> std::vector<uint8_t> {
+    if (in.op == CompiledOp::kEnd || in.op == CompiledOp::kUndefined) return {};
+    if (IsUnaryOp(in.op)) return {in.a};
+    return {in.a, in.b};
+  };
   // The registers the code reads without writing them first: constants and names.
   bool written[kMaxCompiledRegisters] = {};
   int lowestFixed = kMaxCompiledRegisters;
   for (uint8_t k : p.nameRegisters) lowestFixed = std::min<int>(lowestFixed, k);
   for (const CompiledInstr& in : p.realCode) {
-    for (uint8_t k : {in.a, in.b})
+    for (uint8_t k : operands(in))
       if (!written[k]) lowestFixed = std::min<int>(lowestFixed, k);
     if (in.op != CompiledOp::kEnd) written[in.dst] = true;
   }
@@ -470,8 +491,9 @@ std::vector<CompiledInstr> ComputedOnce(const CompiledProgram& p, uint8_t& resul
   std::vector<CompiledInstr> code;
   for (const CompiledInstr& original : p.realCode) {
     CompiledInstr in = original;
-    in.a = renamed[in.a];
-    in.b = renamed[in.b];
+    const std::vector<uint8_t> read = operands(in);
+    in.a = read.size() > 0 ? renamed[in.a] : 0;
+    in.b = read.size() > 1 ? renamed[in.b] : 0;
     if (in.op == CompiledOp::kMove) {
       renamed[original.dst] = in.a;
       continue;

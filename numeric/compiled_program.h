@@ -144,6 +144,9 @@ struct CompiledProgram {
   KnowledgeStamp stamp;   // when the names' entries were found
 };
 
+// Whether op computes its value from register a alone.
+bool IsUnaryOp(CompiledOp op);
+
 // Translates expr into `program`; false when it has no program (a part that is never a real
 // scalar, more registers than there are, or nothing but one call-out).
 bool TranslateToProgram(ObjHandle expr, CompiledProgram& program);

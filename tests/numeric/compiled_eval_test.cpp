@@ -147,10 +147,11 @@ TEST_F(CompiledEvalTest, TableOfFormulasAgreesWithCalcBitForBit) {
       "exp(1000*x)", "ln(x)", "log(x)", "atan(x)", "acot(x)", "asin(x)", "acosh(x)", "sech(x)",
       "csch(x)", "coth(x)", "floor(x/2)", "ceil(x)", "round(x)", "step(x)", "re(x)",
       "sin(x)*x^2+sqrt(1+x^2)", "1/(1+x^2)", "exp(-x^2)", "x*exp(-x)", "sqrt(x)*ln(x)",
-      // values computed more than once
-      "sqrt(x)*sqrt(x)+x*x", "sin(x)+sin(x)+sin(2*x)", "ln(x)/ln(x)", "x^2*x^2-x^4",
       "acos(x)", "acos(x/4)", "sinh(x)", "cosh(x)", "tanh(x)", "asinh(x)", "sinh(1000*x)",
       "cosh(1000*x)", "exp(-1000*x)", "tan(x*pi/2)", "acosh(x/2)", "ln(x-x)", "log(x-x)",
+      // values computed more than once
+      "sqrt(x)*sqrt(x)+x*x", "sin(x)+sin(x)+sin(2*x)", "ln(x)/ln(x)", "x^2*x^2-x^4",
+      "sin(x)+cos(x)", "x^70-x^-70",
       // constants
       "pi*x", "e^x", "inf*x", "?*x", "x+pi-pi", "2^10*x", "sqrt(2)*x", "sin(1)+x",
       // relations and conditionals
