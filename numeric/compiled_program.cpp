@@ -334,13 +334,32 @@ enum class RealRun : uint8_t {
   kNamesNotReal  // a name does not hold a real that is not an integer: the typed code runs
 };
 
+// A run of points through threaded real code: from `done` on, each point not read as an integer
+// is bound to the register `variable` and its value read from `result` into `values`.
+struct PointRun {
+  std::span<const double> points;
+  std::span<double> values;
+  uint8_t variable = 0, result = 0;
+  size_t done = 0;
+
+  // Binds the next point: false at the end of the run or at a point the tree walk must take.
+  bool BindNext(double* v) const {
+    if (done == points.size() || ReadsAsInteger(points[done])) return false;
+    v[variable] = points[done];
+    return true;
+  }
+};
+
 // Runs threaded real code (realOnly) up to its kEnd: no register's type is read or written, and
-// each instruction jumps straight to the next one's handler. Called without code, it gives the
-// handlers by op through `handlers` instead (labels are known only inside the function).
+// each instruction jumps straight to the next one's handler. Along a run of points (kAlong), it
+// runs the code at each point in turn, and ends where one stops; code threaded for one kind of run
+// serves only that kind. Called without code, it gives the handlers by op through `handlers`
+// instead (labels are known only inside the function).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"  // labels as values
-[[gnu::noinline]] RealRun RunRealCode(const ThreadedInstr* in, CompiledRegisters& r,
-                                      const void* const** handlers = nullptr) {
+template <bool kAlong>
+[[gnu::noinline]] RealRun RunRealCode(const ThreadedInstr* in, CompiledRegisters* r,
+                                      PointRun* along, const void* const** handlers = nullptr) {
   if (in == nullptr) {
     static const void* table[kCompiledOpCount];
     for (const void*& handler : table) handler = &&kOther;
@@ -362,7 +381,10 @@ enum class RealRun : uint8_t {
     *handlers = table;
     return RealRun::kDone;
   }
-  double* const v = r.value;
+  double* const v = r->value;
+  const ThreadedInstr* const start = in;
+  if constexpr (kAlong)
+    if (!along->BindNext(v)) return RealRun::kDone;
   goto *in->handler;
 kLoadName: {
   double x;
@@ -414,9 +436,16 @@ kFunction: {
   goto kBuiltin;
 }
 kBuiltin:
-  if (!Builtin(r, in->dst, in->arg, v[in->a])) return RealRun::kStopped;
+  if (!Builtin(*r, in->dst, in->arg, v[in->a])) return RealRun::kStopped;
   goto *(++in)->handler;
 kEnd:
+  if constexpr (kAlong) {
+    along->values[along->done++] = v[along->result];
+    if (along->BindNext(v)) {
+      in = start;
+      goto *in->handler;
+    }
+  }
   return RealRun::kDone;
 kOther:
   __builtin_unreachable();
@@ -520,20 +549,32 @@ std::vector<CompiledInstr> ComputedOnce(const CompiledProgram& p, uint8_t& resul
   return code;
 }
 
+// The program's real code threaded for RunRealCode<kAlong>: for a single point, after a kLoadName
+// for each name; along a run of points, which binds its variable itself and reads the other names
+// once, without them.
+template <bool kAlong>
+std::vector<ThreadedInstr> Threaded(const CompiledProgram& p, const std::vector<CompiledInstr>& code) {
+  const void* const* handlers = nullptr;
+  RunRealCode<kAlong>(nullptr, nullptr, nullptr, &handlers);
+  auto handler = [&](CompiledOp op) { return handlers[static_cast<int>(op)]; };
+  std::vector<ThreadedInstr> threaded;
+  if constexpr (!kAlong)
+    for (size_t k = 0; k < p.nameRegisters.size(); ++k)
+      threaded.push_back(
+          {handler(CompiledOp::kLoadName), p.names[k].entry, p.nameRegisters[k], 0, 0, 0, 0});
+  for (const CompiledInstr& in : code) {
+    const auto function = static_cast<uint8_t>(in.op == CompiledOp::kFunction ? in.arg2 : 0);
+    threaded.push_back({handler(in.op), nullptr, in.dst, in.a, in.b, function, in.arg});
+  }
+  return threaded;
+}
+
 }  // namespace
 
 void ThreadRealCode(CompiledProgram& p) {
-  const void* const* handlers = nullptr;
-  RunRealCode(nullptr, p.regs, &handlers);
-  auto handler = [&](CompiledOp op) { return handlers[static_cast<int>(op)]; };
-  p.threadedCode.clear();
-  for (size_t k = 0; k < p.nameRegisters.size(); ++k)
-    p.threadedCode.push_back(
-        {handler(CompiledOp::kLoadName), p.names[k].entry, p.nameRegisters[k], 0, 0, 0, 0});
-  for (const CompiledInstr& in : ComputedOnce(p, p.threadedResult)) {
-    const auto function = static_cast<uint8_t>(in.op == CompiledOp::kFunction ? in.arg2 : 0);
-    p.threadedCode.push_back({handler(in.op), nullptr, in.dst, in.a, in.b, function, in.arg});
-  }
+  const std::vector<CompiledInstr> code = ComputedOnce(p, p.threadedResult);
+  p.threadedCode = Threaded<false>(p, code);
+  p.threadedRunCode = Threaded<true>(p, code);
 }
 
 namespace {
@@ -552,7 +593,7 @@ namespace {
 bool RunCompiledProgram(CompiledProgram& p) {
   // The usual case first: every name holds a real that is not an integer.
   if (p.realOnly) {
-    switch (RunRealCode(p.threadedCode.data(), p.regs)) {
+    switch (RunRealCode<false>(p.threadedCode.data(), &p.regs, nullptr)) {
       case RealRun::kDone:
         p.regs.value[p.result] = p.regs.value[p.threadedResult];
         p.regs.isInt[p.result] = false;
@@ -578,17 +619,10 @@ size_t RunCompiledProgramAt(CompiledProgram& p, const KnowledgeEntry* variable,
   if (variableRegister < 0) return 0;
   p.regs.isInt[variableRegister] = false;
   p.regs.isInt[p.result] = false;
-  const ThreadedInstr* const code = p.threadedCode.data() + p.nameRegisters.size();
-  size_t done = 0;
-  for (; done < points.size(); ++done) {
-    const double x = points[done];
-    if (ReadsAsInteger(x)) break;
-    p.regs.value[variableRegister] = x;
-    if (RunRealCode(code, p.regs) != RealRun::kDone) break;
-    values[done] = p.regs.value[p.threadedResult];
-  }
-  if (done > 0 && !p.realContingencies.empty()) RecordContingencies(p.realContingencies);
-  return done;
+  PointRun run{points, values, static_cast<uint8_t>(variableRegister), p.threadedResult};
+  RunRealCode<true>(p.threadedRunCode.data(), &p.regs, &run);
+  if (run.done > 0 && !p.realContingencies.empty()) RecordContingencies(p.realContingencies);
+  return run.done;
 }
 
 bool CalcEvaluatesDefinition(const KnowledgeEntry& entry, ObjHandle conclusion) {

@@ -124,10 +124,11 @@ struct CompiledProgram {
   std::vector<uint8_t> nameRegisters;
   // Every register the real code writes, and its result, holds a real: the code ends in kEnd.
   bool realOnly = false;
-  // Real-only code threaded, after a kLoadName for each name: a run of points, which binds its
-  // variable's register itself and reads the other names once, starts after those.
-  std::vector<ThreadedInstr> threadedCode;
-  uint8_t threadedResult = 0;  // the register of its result
+  // Real-only code threaded, after a kLoadName for each name; the same code threaded for runs of
+  // points, which bind their variable's register themselves and read the other names once; and
+  // the register of their result.
+  std::vector<ThreadedInstr> threadedCode, threadedRunCode;
+  uint8_t threadedResult = 0;
   std::vector<CompiledName> names;
   std::vector<CompiledCallOut> callOuts;
   std::vector<CompiledDefinition> definitions;
