@@ -151,6 +151,13 @@ bool IsUnaryOp(CompiledOp op);
 // Translates expr into `program`; false when it has no program (a part that is never a real
 // scalar, more registers than there are, or nothing but one call-out).
 bool TranslateToProgram(ObjHandle expr, CompiledProgram& program);
+// The real-only code of `program` computing each value once: each instruction writes a register
+// of its own from the lowest up, an instruction that repeats an earlier one (the same operation on
+// the same registers) is left out and its readers read the earlier one's register, and a move only
+// renames. `result` is the register of the code's result. Every operation is a function of its
+// operands alone, so the values stay those of the code as it was; code that needs more registers
+// than lie below the constants and names stays as it is.
+std::vector<CompiledInstr> ComputedOnce(const CompiledProgram& program, uint8_t& result);
 // Makes the threaded form of a real-only program's code.
 void ThreadRealCode(CompiledProgram& program);
 // Runs the program; false when it stopped for the tree walk to take over.
