@@ -7,7 +7,7 @@
 
 namespace zv {
 
-std::vector<CompiledInstr> ComputedOnce(const CompiledProgram& p, uint8_t& result) {
+std::vector<CompiledInstr> ComputedOnce(const CompiledProgram& p) {
   // The registers each instruction reads (real-only code has no others).
   auto operands = [](const CompiledInstr& in) -> std::vector<uint8_t> {
     if (in.op == CompiledOp::kEnd || in.op == CompiledOp::kUndefined) return {};
@@ -44,16 +44,20 @@ std::vector<CompiledInstr> ComputedOnce(const CompiledProgram& p, uint8_t& resul
         renamed[original.dst] = same->dst;
         continue;
       }
-      if (static_cast<int>(code.size()) >= lowestFixed) {
-        result = p.result;
-        return p.realCode;
-      }
+      if (static_cast<int>(code.size()) >= lowestFixed) return p.realCode;
       in.dst = static_cast<uint8_t>(code.size());
       renamed[original.dst] = in.dst;
     }
     code.push_back(in);
   }
-  result = renamed[p.result];
+  // The value ends in the program's result register, as in the code it replaces: the last
+  // instruction before the kEnd writes it there. That register is one the code wrote, never a
+  // constant's or a name's, and nothing reads it after.
+  const uint8_t value = renamed[p.result];
+  if (value != p.result) {
+    if (code.size() < 2 || code[code.size() - 2].dst != value) return p.realCode;
+    code[code.size() - 2].dst = p.result;
+  }
   return code;
 }
 

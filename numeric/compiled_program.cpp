@@ -514,7 +514,7 @@ std::vector<ThreadedInstr> Threaded(const CompiledProgram& p, const std::vector<
 }  // namespace
 
 void ThreadRealCode(CompiledProgram& p) {
-  const std::vector<CompiledInstr> code = ComputedOnce(p, p.threadedResult);
+  const std::vector<CompiledInstr> code = ComputedOnce(p);
   p.threadedCode = Threaded<false>(p, code);
   p.threadedRunCode = Threaded<true>(p, code);
 }
@@ -537,7 +537,6 @@ bool RunCompiledProgram(CompiledProgram& p) {
   if (p.realOnly) {
     switch (RunRealCode<false>(p.threadedCode.data(), &p.regs, nullptr)) {
       case RealRun::kDone:
-        p.regs.value[p.result] = p.regs.value[p.threadedResult];
         p.regs.isInt[p.result] = false;
         if (!p.realContingencies.empty()) RecordContingencies(p.realContingencies);
         return true;
@@ -561,7 +560,7 @@ size_t RunCompiledProgramAt(CompiledProgram& p, const KnowledgeEntry* variable,
   if (variableRegister < 0) return 0;
   p.regs.isInt[variableRegister] = false;
   p.regs.isInt[p.result] = false;
-  PointRun run{points, values, static_cast<uint8_t>(variableRegister), p.threadedResult};
+  PointRun run{points, values, static_cast<uint8_t>(variableRegister), p.result};
   RunRealCode<true>(p.threadedRunCode.data(), &p.regs, &run);
   if (run.done > 0 && !p.realContingencies.empty()) RecordContingencies(p.realContingencies);
   return run.done;

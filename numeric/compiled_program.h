@@ -124,11 +124,9 @@ struct CompiledProgram {
   std::vector<uint8_t> nameRegisters;
   // Every register the real code writes, and its result, holds a real: the code ends in kEnd.
   bool realOnly = false;
-  // Real-only code threaded, after a kLoadName for each name; the same code threaded for runs of
-  // points, which bind their variable's register themselves and read the other names once; and
-  // the register of their result.
+  // Real-only code threaded, after a kLoadName for each name; and the same code threaded for runs
+  // of points, which bind their variable's register themselves and read the other names once.
   std::vector<ThreadedInstr> threadedCode, threadedRunCode;
-  uint8_t threadedResult = 0;
   std::vector<CompiledName> names;
   std::vector<CompiledCallOut> callOuts;
   std::vector<CompiledDefinition> definitions;
@@ -154,10 +152,10 @@ bool TranslateToProgram(ObjHandle expr, CompiledProgram& program);
 // The real-only code of `program` computing each value once: each instruction writes a register
 // of its own from the lowest up, an instruction that repeats an earlier one (the same operation on
 // the same registers) is left out and its readers read the earlier one's register, and a move only
-// renames. `result` is the register of the code's result. Every operation is a function of its
-// operands alone, so the values stay those of the code as it was; code that needs more registers
-// than lie below the constants and names stays as it is.
-std::vector<CompiledInstr> ComputedOnce(const CompiledProgram& program, uint8_t& result);
+// renames; the result stays in the program's result register. Every operation is a function of
+// its operands alone, so the values stay those of the code as it was; code that needs more
+// registers than lie below the constants and names stays as it is.
+std::vector<CompiledInstr> ComputedOnce(const CompiledProgram& program);
 // Makes the threaded form of a real-only program's code.
 void ThreadRealCode(CompiledProgram& program);
 // Runs the program; false when it stopped for the tree walk to take over.
