@@ -33,31 +33,35 @@ class RunningFlag {
 
 }  // namespace
 
-CompiledExpr::CompiledExpr(ObjHandle expr) : expr_(expr) {
-  usable_ = TranslateToProgram(expr, program_);
+CompiledExpr::CompiledExpr(ObjHandle expr) : expr_(expr) { Translate(); }
+
+void CompiledExpr::Translate() {
+  usable_ = TranslateToProgram(expr_, program_);
+  const CompiledProgram& p = program_;
+  depthRoom_ = kMaxCalcDepth - p.maxDepth - 2;
+  stackRoom_ = static_cast<size_t>(p.stackEntries) * kEntryRoom + 16;
 }
 
 // The names, their entries and declarations may all have changed with the tables.
 bool CompiledExpr::TranslateAgain() {
   program_ = CompiledProgram{};
-  usable_ = TranslateToProgram(expr_, program_);
+  Translate();
   return usable_;
 }
 
-bool CompiledExpr::ReadyToRun() {
+// Inline: a point's whole cost is a few checks and the program.
+[[gnu::always_inline]] inline bool CompiledExpr::ReadyToRun() {
   if (!usable_ || running_) return false;
   const CompiledProgram& p = program_;
   // The tree walk would fail where the program does not: names need definitions allowed, and
   // its nesting and its entries on the value stack need room.
+  if (CalcDepth() >= depthRoom_ || SaveStackPointer() <= stackRoom_) return false;
   if (p.readsNames && CalcMode() != kCalcWithDefinitions) return false;
-  if (CalcDepth() + p.maxDepth + 2 >= kMaxCalcDepth) return false;
-  if (SaveStackPointer() <= static_cast<size_t>(p.stackEntries) * kEntryRoom + 16) return false;
-  return (p.stamp == KnowledgeStamp::Now() &&
-          (p.definitions.empty() || CompiledDefinitionsHold(p))) ||
-         TranslateAgain();
+  if (!(p.stamp == KnowledgeStamp::Now())) return TranslateAgain();
+  return p.definitions.empty() || CompiledDefinitionsHold(p) || TranslateAgain();
 }
 
-bool CompiledExpr::Run(double& value, bool& isInt) {
+[[gnu::always_inline]] inline bool CompiledExpr::Run(double& value, bool& isInt) {
   if (!ReadyToRun()) return false;
   CompiledProgram& p = program_;
   bool done;

@@ -55,9 +55,14 @@ class CompiledExpr {
   [[gnu::noinline]] bool RunWithCallOuts();
   [[gnu::noinline]] bool CountFallback();
   [[gnu::noinline]] bool TranslateAgain();
+  // Translates the expression into the program, and sets the room a run needs.
+  void Translate();
 
   ObjHandle expr_;
   CompiledProgram program_;
+  // A run needs Calc's depth below depthRoom_ and more than stackRoom_ bytes of the value stack.
+  int depthRoom_ = 0;
+  size_t stackRoom_ = 0;
   bool usable_ = false;
   bool running_ = false;
   uint64_t runs_ = 0, fallbacks_ = 0;

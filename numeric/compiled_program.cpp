@@ -104,6 +104,9 @@ Value IntPower(Value base, int32_t exponent) {
   return acc;
 }
 
+// x ^ n for a real x, out of the way of the code that runs on reals.
+[[gnu::noinline]] double RealIntPower(double x, int32_t n) { return IntPower({x, false}, n).v; }
+
 bool RealPowerInto(CompiledRegisters& r, int dst, double x, double y) {
   RealPowerResult p = RealPower(x, y);
   if (p.type == kIntElement) {
@@ -133,20 +136,31 @@ void Compare(CompiledRegisters& r, const CompiledInstr& in, Holds&& holds) {
   else SetInt(r, in.dst, holds(a, b) ? 1 : 0);
 }
 
+// Whether the name with `entry` has a plain numeric binding, which Calc reads in place of any
+// definition: a name with a definition is never read by the program.
+[[gnu::always_inline]] inline bool IsBound(const KnowledgeEntry* entry) {
+  return entry != nullptr && !entry->definition && (entry->flags & kKnowValueBound);
+}
+
+// The binding of a name bound to a real, in x: false for any other.
+[[gnu::always_inline]] inline bool RealBinding(const KnowledgeEntry* entry, double& x) {
+  if (!IsBound(entry) || entry->bindType != kRealElement) return false;
+  std::memcpy(&x, entry->value, sizeof x);
+  return true;
+}
+
 // The binding PushBinding pushes: a real with an integral value in range becomes an integer.
 [[gnu::always_inline]] inline bool LoadName(const CompiledName& name, CompiledRegisters& r,
                                             int dst) {
   const KnowledgeEntry* entry = name.entry;
-  if (entry == nullptr || entry->definition || !(entry->flags & kKnowValueBound)) return false;
-  if (entry->bindType == kIntElement) {
+  if (IsBound(entry) && entry->bindType == kIntElement) {
     int32_t n;
     std::memcpy(&n, entry->value, sizeof n);
     SetInt(r, dst, n);
     return true;
   }
-  if (entry->bindType != kRealElement) return false;
   double x;
-  std::memcpy(&x, entry->value, sizeof x);
+  if (!RealBinding(entry, x)) return false;
   if (ReadsAsInteger(x))
     SetInt(r, dst, static_cast<int32_t>(x));
   else
@@ -311,18 +325,44 @@ bool RunCode(const CompiledProgram* p, const CompiledInstr* code, int count, Com
   return true;
 }
 
-// Runs code whose registers all hold reals (realOnly) up to its kEnd: no register's type is read
-// or written. Threaded: each instruction jumps straight to the next one's handler.
+// How a run of threaded real code ended.
+enum class RealRun : uint8_t {
+  kDone,
+  kStopped,      // at a value that is not a real: the tree walk evaluates the point
+  kNamesNotReal  // a name does not hold a real that is not an integer: the typed code runs
+};
+
+// A run of points through threaded real code: from `done` on, each point not read as an integer
+// is bound to the register `variable` and its value read from `result` into `values`.
+struct PointRun {
+  std::span<const double> points;
+  std::span<double> values;
+  uint8_t variable = 0, result = 0;
+  size_t done = 0;
+
+  // Binds the next point: false at the end of the run or at a point the tree walk must take.
+  bool BindNext(double* v) const {
+    if (done == points.size() || ReadsAsInteger(points[done])) return false;
+    v[variable] = points[done];
+    return true;
+  }
+};
+
+// Runs threaded real code (realOnly) up to its kEnd: no register's type is read or written, and
+// each instruction jumps straight to the next one's handler. Along a run of points (kAlong), it
+// runs the code at each point in turn, and ends where one stops; code threaded for one kind of run
+// serves only that kind. Called without code, it gives the handlers by op through `handlers`
+// instead (labels are known only inside the function).
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpedantic"  // labels as values
-[[gnu::noinline]] bool RunRealCode(const CompiledInstr* in, CompiledRegisters& r) {
-  // Filled on the first run: labels are known only inside the function.
-  static const void* kHandlers[kCompiledOpCount];
-  if (!kHandlers[0]) {
-    for (const void*& handler : kHandlers) handler = &&kOther;
-    auto set = [](CompiledOp op, const void* handler) {
-      kHandlers[static_cast<int>(op)] = handler;
-    };
+template <bool kAlong>
+[[gnu::noinline]] RealRun RunRealCode(const ThreadedInstr* in, CompiledRegisters* r,
+                                      PointRun* along, const void* const** handlers = nullptr) {
+  if (in == nullptr) {
+    static const void* table[kCompiledOpCount];
+    for (const void*& handler : table) handler = &&kOther;
+    auto set = [](CompiledOp op, const void* handler) { table[static_cast<int>(op)] = handler; };
+    set(CompiledOp::kLoadName, &&kLoadName);
     set(CompiledOp::kMove, &&kMove);
     set(CompiledOp::kAddReal, &&kAddReal);
     set(CompiledOp::kMulReal, &&kMulReal);
@@ -336,61 +376,96 @@ bool RunCode(const CompiledProgram* p, const CompiledInstr* code, int count, Com
     set(CompiledOp::kFunction, &&kFunction);
     set(CompiledOp::kBuiltin, &&kBuiltin);
     set(CompiledOp::kEnd, &&kEnd);
+    *handlers = table;
+    return RealRun::kDone;
   }
-  double* const v = r.value;
-  goto *kHandlers[static_cast<int>(in->op)];
+  double* const v = r->value;
+  const ThreadedInstr* const start = in;
+  if constexpr (kAlong)
+    if (!along->BindNext(v)) return RealRun::kDone;
+  goto *in->handler;
+kLoadName: {
+  double x;
+  if (!RealBinding(in->entry, x) || ReadsAsInteger(x)) return RealRun::kNamesNotReal;
+  v[in->dst] = x;
+  goto *(++in)->handler;
+}
 kMove:
   v[in->dst] = v[in->a];
-  goto *kHandlers[static_cast<int>((++in)->op)];
+  goto *(++in)->handler;
 kAddReal:
   v[in->dst] = v[in->b] + v[in->a];
-  goto *kHandlers[static_cast<int>((++in)->op)];
+  goto *(++in)->handler;
 kMulReal:
   v[in->dst] = v[in->a] * v[in->b];
-  goto *kHandlers[static_cast<int>((++in)->op)];
+  goto *(++in)->handler;
 kDivReal:
   v[in->dst] = v[in->a] / v[in->b];
-  goto *kHandlers[static_cast<int>((++in)->op)];
+  goto *(++in)->handler;
 kNegReal:
   v[in->dst] = -v[in->a];
-  goto *kHandlers[static_cast<int>((++in)->op)];
+  goto *(++in)->handler;
 kReciprocal:
   v[in->dst] = 1 / v[in->a];
-  goto *kHandlers[static_cast<int>((++in)->op)];
+  goto *(++in)->handler;
 kAbs:
   v[in->dst] = std::fabs(v[in->a]);
-  goto *kHandlers[static_cast<int>((++in)->op)];
+  goto *(++in)->handler;
 kPowInt:
-  v[in->dst] = IntPower({v[in->a], false}, in->arg).v;
-  goto *kHandlers[static_cast<int>((++in)->op)];
+  v[in->dst] = RealIntPower(v[in->a], in->arg);
+  goto *(++in)->handler;
 kUndefined:
   v[in->dst] = NotANumber;
-  goto *kHandlers[static_cast<int>((++in)->op)];
+  goto *(++in)->handler;
 kSqrt: {
   double x = v[in->a];
   if (x >= 0) v[in->dst] = std::sqrt(x);
   else if (std::isnan(x)) v[in->dst] = NotANumber;
-  else return false;
-  goto *kHandlers[static_cast<int>((++in)->op)];
+  else return RealRun::kStopped;
+  goto *(++in)->handler;
 }
 kFunction: {
-  double x = v[in->a];
-  double y = kRealFunctions[in->arg2](x);
-  if (std::isfinite(y)) v[in->dst] = y;
-  else if (!Builtin(r, in->dst, in->arg, x)) return false;
-  goto *kHandlers[static_cast<int>((++in)->op)];
+  double y = kRealFunctions[in->function](v[in->a]);
+  if (std::isfinite(y)) {
+    v[in->dst] = y;
+    goto *(++in)->handler;
+  }
+  // The argument is read again: nothing was written yet.
+  goto kBuiltin;
 }
 kBuiltin:
-  if (!Builtin(r, in->dst, in->arg, v[in->a])) return false;
-  goto *kHandlers[static_cast<int>((++in)->op)];
+  if (!Builtin(*r, in->dst, in->arg, v[in->a])) return RealRun::kStopped;
+  goto *(++in)->handler;
 kEnd:
-  return true;
+  if constexpr (kAlong) {
+    along->values[along->done++] = v[along->result];
+    if (along->BindNext(v)) {
+      in = start;
+      goto *in->handler;
+    }
+  }
+  return RealRun::kDone;
 kOther:
   __builtin_unreachable();
 }
 #pragma GCC diagnostic pop
 
 }  // namespace
+
+bool IsUnaryOp(CompiledOp op) {
+  switch (op) {
+    case CompiledOp::kMove:
+    case CompiledOp::kNeg:
+    case CompiledOp::kNegReal:
+    case CompiledOp::kReciprocal:
+    case CompiledOp::kPowInt:
+    case CompiledOp::kSqrt:
+    case CompiledOp::kAbs:
+    case CompiledOp::kBuiltin:
+    case CompiledOp::kFunction: return true;
+    default: return false;
+  }
+}
 
 int RealFunctionIndex(int id) {
   for (size_t k = 0; k < std::size(kRealFunctionIds); ++k)
@@ -414,18 +489,62 @@ bool LoadNames(CompiledProgram& p, bool& allReal) {
   return true;
 }
 
-bool RunCompiledProgram(CompiledProgram& p) {
-  // The names read first: the real code serves when none of them holds an integer.
+namespace {
+
+// The program's real code threaded for RunRealCode<kAlong>: for a single point, after a kLoadName
+// for each name; along a run of points, which binds its variable itself and reads the other names
+// once, without them.
+template <bool kAlong>
+std::vector<ThreadedInstr> Threaded(const CompiledProgram& p, const std::vector<CompiledInstr>& code) {
+  const void* const* handlers = nullptr;
+  RunRealCode<kAlong>(nullptr, nullptr, nullptr, &handlers);
+  auto handler = [&](CompiledOp op) { return handlers[static_cast<int>(op)]; };
+  std::vector<ThreadedInstr> threaded;
+  if constexpr (!kAlong)
+    for (size_t k = 0; k < p.nameRegisters.size(); ++k)
+      threaded.push_back(
+          {handler(CompiledOp::kLoadName), p.names[k].entry, p.nameRegisters[k], 0, 0, 0, 0});
+  for (const CompiledInstr& in : code) {
+    const auto function = static_cast<uint8_t>(in.op == CompiledOp::kFunction ? in.arg2 : 0);
+    threaded.push_back({handler(in.op), nullptr, in.dst, in.a, in.b, function, in.arg});
+  }
+  return threaded;
+}
+
+}  // namespace
+
+void ThreadRealCode(CompiledProgram& p) {
+  const std::vector<CompiledInstr> code = ComputedOnce(p);
+  p.threadedCode = Threaded<false>(p, code);
+  p.threadedRunCode = Threaded<true>(p, code);
+}
+
+namespace {
+
+// The program on typed registers, the names read first: the real code serves when none of them
+// holds an integer.
+[[gnu::noinline]] bool RunTypedCode(CompiledProgram& p) {
   bool allReal;
   if (!LoadNames(p, allReal)) return false;
-  if (allReal && p.realOnly) {
-    p.regs.isInt[p.result] = false;
-    if (!RunRealCode(p.realCode.data(), p.regs)) return false;
-    if (!p.realContingencies.empty()) RecordContingencies(p.realContingencies);
-    return true;
-  }
   const std::vector<CompiledInstr>& code = allReal && !p.realCode.empty() ? p.realCode : p.code;
   return RunCode(&p, code.data(), static_cast<int>(code.size()), p.regs);
+}
+
+}  // namespace
+
+bool RunCompiledProgram(CompiledProgram& p) {
+  // The usual case first: every name holds a real that is not an integer.
+  if (p.realOnly) {
+    switch (RunRealCode<false>(p.threadedCode.data(), &p.regs, nullptr)) {
+      case RealRun::kDone:
+        p.regs.isInt[p.result] = false;
+        if (!p.realContingencies.empty()) RecordContingencies(p.realContingencies);
+        return true;
+      case RealRun::kStopped: return false;
+      case RealRun::kNamesNotReal: break;
+    }
+  }
+  return RunTypedCode(p);
 }
 
 size_t RunCompiledProgramAt(CompiledProgram& p, const KnowledgeEntry* variable,
@@ -441,16 +560,10 @@ size_t RunCompiledProgramAt(CompiledProgram& p, const KnowledgeEntry* variable,
   if (variableRegister < 0) return 0;
   p.regs.isInt[variableRegister] = false;
   p.regs.isInt[p.result] = false;
-  size_t done = 0;
-  for (; done < points.size(); ++done) {
-    const double x = points[done];
-    if (ReadsAsInteger(x)) break;
-    p.regs.value[variableRegister] = x;
-    if (!RunRealCode(p.realCode.data(), p.regs)) break;
-    values[done] = p.regs.value[p.result];
-  }
-  if (done > 0 && !p.realContingencies.empty()) RecordContingencies(p.realContingencies);
-  return done;
+  PointRun run{points, values, static_cast<uint8_t>(variableRegister), p.result};
+  RunRealCode<true>(p.threadedRunCode.data(), &p.regs, &run);
+  if (run.done > 0 && !p.realContingencies.empty()) RecordContingencies(p.realContingencies);
+  return run.done;
 }
 
 bool CalcEvaluatesDefinition(const KnowledgeEntry& entry, ObjHandle conclusion) {

@@ -88,6 +88,16 @@ struct CompiledCallOut {
   std::vector<uint8_t> live;
 };
 
+// An instruction of real-only code in its threaded form: the address of its handler in place of its
+// op, found once when the program is made, so that each instruction jumps straight to the next.
+// A kLoadName holds its name's entry; a kFunction its function's index.
+struct ThreadedInstr {
+  const void* handler = nullptr;
+  const KnowledgeEntry* entry = nullptr;
+  uint8_t dst = 0, a = 0, b = 0, function = 0;
+  int32_t arg = 0;
+};
+
 // A name read from its knowledge entry, found again when the tables change.
 struct CompiledName {
   ObjHandle name;
@@ -114,6 +124,9 @@ struct CompiledProgram {
   std::vector<uint8_t> nameRegisters;
   // Every register the real code writes, and its result, holds a real: the code ends in kEnd.
   bool realOnly = false;
+  // Real-only code threaded, after a kLoadName for each name; and the same code threaded for runs
+  // of points, which bind their variable's register themselves and read the other names once.
+  std::vector<ThreadedInstr> threadedCode, threadedRunCode;
   std::vector<CompiledName> names;
   std::vector<CompiledCallOut> callOuts;
   std::vector<CompiledDefinition> definitions;
@@ -130,9 +143,21 @@ struct CompiledProgram {
   KnowledgeStamp stamp;   // when the names' entries were found
 };
 
+// Whether op computes its value from register a alone.
+bool IsUnaryOp(CompiledOp op);
+
 // Translates expr into `program`; false when it has no program (a part that is never a real
 // scalar, more registers than there are, or nothing but one call-out).
 bool TranslateToProgram(ObjHandle expr, CompiledProgram& program);
+// The real-only code of `program` computing each value once: each instruction writes a register
+// of its own from the lowest up, an instruction that repeats an earlier one (the same operation on
+// the same registers) is left out and its readers read the earlier one's register, and a move only
+// renames; the result stays in the program's result register. Every operation is a function of
+// its operands alone, so the values stay those of the code as it was; code that needs more
+// registers than lie below the constants and names stays as it is.
+std::vector<CompiledInstr> ComputedOnce(const CompiledProgram& program);
+// Makes the threaded form of a real-only program's code.
+void ThreadRealCode(CompiledProgram& program);
 // Runs the program; false when it stopped for the tree walk to take over.
 bool RunCompiledProgram(CompiledProgram& program);
 // Whether each definition the program's translation met is still its name's, and still

@@ -67,21 +67,6 @@ bool IsFoldable(CompiledOp op) {
   }
 }
 
-bool IsUnary(CompiledOp op) {
-  switch (op) {
-    case CompiledOp::kMove:
-    case CompiledOp::kNeg:
-    case CompiledOp::kNegReal:
-    case CompiledOp::kReciprocal:
-    case CompiledOp::kPowInt:
-    case CompiledOp::kSqrt:
-    case CompiledOp::kAbs:
-    case CompiledOp::kBuiltin:
-    case CompiledOp::kFunction: return true;
-    default: return false;
-  }
-}
-
 // The conclusion an equation lies in, or null: Calc gives its failed recompute's error in place of
 // the definition's value.
 ObjHandle ConclusionOf(ObjHandle equation) {
@@ -247,7 +232,7 @@ class Translator {
     if (failed_) return 0;
     CompiledInstr instr{op, static_cast<uint8_t>(dst), static_cast<uint8_t>(a),
                         static_cast<uint8_t>(b), arg, arg2};
-    if (IsFoldable(op) && IsConstant(a) && (IsUnary(op) || IsConstant(b))) {
+    if (IsFoldable(op) && IsConstant(a) && (IsUnaryOp(op) || IsConstant(b))) {
       CompiledRegisters scratch = p_.regs;
       if (RunCompiledInstr(instr, scratch)) return Constant(scratch.value[dst], scratch.isInt[dst]);
     }
@@ -678,7 +663,10 @@ class Translator {
 bool TranslateToProgram(ObjHandle expr, CompiledProgram& program) {
   program.stamp = KnowledgeStamp::Now();
   if (!Translator(program, true).Translate(expr)) return false;
-  if (program.callOuts.empty()) return true;
+  if (program.callOuts.empty()) {
+    if (program.realOnly) ThreadRealCode(program);
+    return true;
+  }
   program = CompiledProgram{};
   program.stamp = KnowledgeStamp::Now();
   return Translator(program, false).Translate(expr);

@@ -22,16 +22,11 @@ KnowledgeStamp KnowledgeStamp::Now() {
   return {KnowledgeGeneration(), current.theory, current.root};
 }
 
-void NameSlot::SetReal(double x) {
-  if (!Valid()) {
-    entry_ = nullptr;
-    KnowledgeEntry* entry = GVK(name_);
-    stamp_ = KnowledgeStamp::Now();
-    entry_ = entry;
-  }
-  entry_->bindType = kRealElement;
-  std::memcpy(entry_->value, &x, sizeof x);
-  entry_->flags |= kKnowValueBound;
+void NameSlot::FindEntry() {
+  entry_ = nullptr;
+  KnowledgeEntry* entry = GVK(name_);
+  stamp_ = KnowledgeStamp::Now();
+  entry_ = entry;
 }
 
 void NameSlot::Clear() {

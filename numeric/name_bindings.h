@@ -4,9 +4,11 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "core/objects.h"
 #include "numeric/knowledge.h"
+#include "numeric/value_stack.h"
 
 namespace zv {
 
@@ -33,13 +35,21 @@ struct KnowledgeStamp {
 class NameSlot {
  public:
   explicit NameSlot(ObjHandle name) : name_(name) {}
-  void SetReal(double x);
+  // Inline: a loop binds its variable at each point.
+  void SetReal(double x) {
+    if (!Valid()) FindEntry();
+    entry_->bindType = kRealElement;
+    std::memcpy(entry_->value, &x, sizeof x);
+    entry_->flags |= kKnowValueBound;
+  }
   void Clear();
   // The entry the slot binds: null before its first binding or after the tables changed.
   const KnowledgeEntry* entry() const { return Valid() ? entry_ : nullptr; }
 
  private:
   bool Valid() const { return entry_ != nullptr && stamp_ == KnowledgeStamp::Now(); }
+  // Finds the variable's entry (making it) in the tables as they are now.
+  void FindEntry();
 
   ObjHandle name_;
   KnowledgeEntry* entry_ = nullptr;

@@ -149,6 +149,9 @@ TEST_F(CompiledEvalTest, TableOfFormulasAgreesWithCalcBitForBit) {
       "sin(x)*x^2+sqrt(1+x^2)", "1/(1+x^2)", "exp(-x^2)", "x*exp(-x)", "sqrt(x)*ln(x)",
       "acos(x)", "acos(x/4)", "sinh(x)", "cosh(x)", "tanh(x)", "asinh(x)", "sinh(1000*x)",
       "cosh(1000*x)", "exp(-1000*x)", "tan(x*pi/2)", "acosh(x/2)", "ln(x-x)", "log(x-x)",
+      // values computed more than once
+      "sqrt(x)*sqrt(x)+x*x", "sin(x)+sin(x)+sin(2*x)", "ln(x)/ln(x)", "x^2*x^2-x^4",
+      "sin(x)+cos(x)", "x^70-x^-70",
       // constants
       "pi*x", "e^x", "inf*x", "?*x", "x+pi-pi", "2^10*x", "sqrt(2)*x", "sin(1)+x",
       // relations and conditionals
@@ -224,6 +227,45 @@ TEST_F(CompiledEvalTest, ChangedDefinitionsAreTranslatedAgain) {
   ClearNameValue(x_);
   EXPECT_EQ(byRuns, RecordedContingencies());
   EXPECT_FALSE(byRuns.empty());
+}
+
+// What a point checks before its program runs still holds it back when it changes between two
+// points: the name the program reads bound to an integer (which Calc reads as one) and to a real
+// again, given a definition in place of its binding, left without either, and the tables rebuilt
+// under the program.
+TEST_F(CompiledEvalTest, ChangesBetweenPointsReachTheProgram) {
+  ObjHandle y = Expr("y");
+  ObjHandle expr = Expr("y*y+y");
+  CompiledExpr compiled(expr);
+  auto agrees = [&](const char* step) {
+    SCOPED_TRACE(step);
+    Outcome calc = Evaluate([&] { Calc(expr); });
+    Outcome fast = Evaluate([&] { compiled.Push(); });
+    EXPECT_EQ(calc.failure, fast.failure);
+    EXPECT_TRUE(SameEntry(calc.entry, fast.entry)) << Describe(calc) << " vs " << Describe(fast);
+    EXPECT_EQ(calc.alert, fast.alert);
+    EXPECT_EQ(calc.contingencies, fast.contingencies);
+  };
+  SetNameReal(y, 0.5);
+  agrees("a real");
+  SetNameReal(y, 3);
+  agrees("an integer");
+  SetNameReal(y, 46341);
+  agrees("an integer whose square leaves 32 bits");
+  SetNameReal(y, 2.5);
+  agrees("a real again");
+  EXPECT_EQ(compiled.programRuns(), 4u);
+  ClearNameValue(y);
+  Define(Expr("y=a*2"));
+  agrees("a definition");
+  FindKnowledgeEntry(y)->definition = kNoObj;
+  agrees("no value");
+  ClearKnowledge();
+  Expr("y");  // its entry made again
+  SetNameReal(y, 1.5);
+  agrees("the tables rebuilt");
+  EXPECT_EQ(compiled.programRuns(), 5u);
+  ClearNameValue(y);
 }
 
 TEST_F(CompiledEvalTest, PlainFormulasRunTheProgramAndOthersFallBackToCalc) {
