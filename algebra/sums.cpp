@@ -52,9 +52,9 @@ ObjHandle NegationOf(TermList& list, ObjHandle term) {
 }
 
 // Whether the sum rebuilt from a sorted and merged list is known to come out of one more pass
-// unchanged: simplified monomials in strict order, whole coefficients and constant.
+// unchanged: simplified monomials in strict order once merged, whole coefficients and constant.
 bool IsFinalSumList(const TermList& list) {
-  if (!list.termsSimplified || !list.termsInStrictOrder || !list.exact ||
+  if (!list.termsSimplified || !list.mergedTermsInStrictOrder || !list.exact ||
       list.coefficient.den != 1)
     return false;
   for (const TermEntry& entry : list.entries)
@@ -138,7 +138,7 @@ ObjHandle FoldIntoRange(ObjHandle expr) {
   return UnwrapTrivial(sum.release());
 }
 
-SimplifiedSum SimpSumKnowingFinal(ObjHandle e) {
+SimplifiedExpr SimpSumKnowingFinal(ObjHandle e) {
   TermListPtr list = BuildTermList(e, '+', '-', '*');
   SortAndMergeSumTerms(*list);
   bool final = IsFinalSumList(*list);
