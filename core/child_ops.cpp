@@ -71,11 +71,21 @@ void DeleteChildRange(ObjHandle obj, int a, int b) {
   if (a >= b) return;
   // The gap is closed before anything is freed: a free can poll and raise, and the tree must be
   // whole when it does. What is taken out is freed to the end even then.
+  auto closeGap = [&] {
+    for (int i = b; i < count; ++i) SetChild(obj, i - (b - a), TakeChild(obj, i));
+    Hdr(obj).childCount = count - (b - a);
+  };
+  if (b - a == 1) {
+    // One child, the common case (a product's leading factor): no list of the taken ones.
+    ObjHandle taken = TakeChild(obj, a);
+    closeGap();
+    DisposeObj(taken);
+    return;
+  }
   std::vector<ObjHandle> taken;
   taken.reserve(static_cast<size_t>(b - a));
   for (int i = a; i < b; ++i) taken.push_back(TakeChild(obj, i));
-  for (int i = b; i < count; ++i) SetChild(obj, i - (b - a), TakeChild(obj, i));
-  Hdr(obj).childCount = count - (b - a);
+  closeGap();
   for (size_t i = 0; i < taken.size(); ++i) {
     try {
       DisposeObj(taken[i]);
