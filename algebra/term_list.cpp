@@ -356,10 +356,12 @@ void AppTermRaw(TermList& list, int32_t num, int32_t den, ObjHandle term, TermSh
     list.termsSimplified = false;
     return;
   }
-  list.sumKeys.push_back(MakeSumTermKey(term, Commute(term)));
+  bool monomial = shape == TermShape::kMonomial;
+  list.sumKeys.push_back(
+      MakeSumTermKey(term, monomial ? CanonicalMonomialClass(term) : Commute(term)));
   // The sum writes the coefficient before the term: the term itself must have none.
   if (list.termsSimplified)
-    list.termsSimplified = (shape == TermShape::kMonomial || IsCanonicalMonomial(term)) &&
+    list.termsSimplified = (monomial || IsCanonicalMonomial(term)) &&
                            !(IsType(term, '*') && IsType(ChildAt(term, 0), 'i'));
 }
 
