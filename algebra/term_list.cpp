@@ -205,7 +205,7 @@ void CollectStructure(TermList& list, ObjHandle e, int32_t m, bool simplified) {
   SimplifiedExpr pass = SimpOneKnowingFinal(owner.release());
   // A product the pass kept as Simplify writes it is a monomial, and so is what is left of it
   // once the sum takes its coefficient off.
-  if (pass.knownFinal && TypeOf(pass.result) == '*')
+  if (list.IsSum() && pass.knownFinal && TypeOf(pass.result) == '*')
     CollectPowerTerm(list, pass.result, m, TermShape::kMonomial);
   else
     CollectSimplified(list, pass.result, m);
