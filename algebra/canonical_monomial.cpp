@@ -74,8 +74,7 @@ bool IsCanonicalProduct(ObjHandle e) {
     if (!base) return false;
     // Strictly before: names order by class and text, a total order, so the sort keeps them
     // where they are and no two merge.
-    if (previous && NameFactorOrder(previous, previousClass, base, c) != kOrderFirst)
-      return false;
+    if (previous && NameFactorOrder(previous, previousClass, base, c) != kOrderFirst) return false;
     previous = base;
     previousClass = c;
   }

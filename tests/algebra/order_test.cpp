@@ -157,7 +157,8 @@ TEST_F(OrderTest, NameFactorOrderAgreesWithTheFactorOrder) {
     for (const char* b : names) {
       ObjHandle x = Parse(a), y = Parse(b);
       int ca = Commute(x), cb = Commute(y);
-      EXPECT_EQ(NameFactorOrder(x, ca, y, cb), FactorOrderOfClasses(x, ca, y, cb)) << a << " vs " << b;
+      EXPECT_EQ(NameFactorOrder(x, ca, y, cb), FactorOrderOfClasses(x, ca, y, cb))
+          << a << " vs " << b;
       DisposeObj(x);
       DisposeObj(y);
     }
