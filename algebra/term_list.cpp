@@ -300,6 +300,14 @@ void CollectPowerTerm(TermList& list, ObjHandle e, int32_t m, TermShape shape) {
           list.entries.back().shellCoefficient = IntPayload(c);
           return;
         }
+        if (ChildCount(e) > 2 && den == 1 && IsType(ChildAt(e, 0), 'i')) {
+          // c*f1*...*fn: c waits aside to stand before the factors again (TermEntry::shell).
+          OwnedObj c(RemoveChild(e, 0));
+          ClearPresentation(c.get());
+          AppTermRaw(list, f, den, owner.release(), shape);
+          list.entries.back().shell = c.release();
+          return;
+        }
         if (ChildCount(e) > 1) {
           AppTermRaw(list, f, den, WithoutLeadingFactor(owner.release()), shape);
           return;

@@ -22,8 +22,10 @@ struct TermEntry {
   ObjHandle term;  // owned by the list until taken
   // A sum term met as c*term (c an integer record, term no product) keeps that product here,
   // with c and an empty second slot, so that the sum can be rebuilt from the same records while
-  // the coefficient is an integer other than 1 and -1 (c then takes its magnitude). Owned by the
-  // list like the term; its records look as new ones would (no layout, flags or colours).
+  // the coefficient is an integer other than 1 and -1 (c then takes its magnitude); one met as
+  // c*f1*...*fn (n >= 2), whose term is the product of the factors, keeps c alone, to stand
+  // before them again. Owned by the list like the term; its records look as new ones would (no
+  // layout, flags or colours).
   ObjHandle shell = kNoObj;
   int32_t shellCoefficient = 0;  // c
 };
