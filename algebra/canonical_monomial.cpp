@@ -1,5 +1,7 @@
 #include "algebra/canonical_monomial.h"
 
+#include <algorithm>
+
 #include "algebra/commute.h"
 #include "algebra/order.h"
 #include "algebra/rules.h"
@@ -72,8 +74,7 @@ bool IsCanonicalProduct(ObjHandle e) {
     if (!base) return false;
     // Strictly before: names order by class and text, a total order, so the sort keeps them
     // where they are and no two merge.
-    if (previous && FactorOrderOfClasses(previous, previousClass, base, c) != kOrderFirst)
-      return false;
+    if (previous && NameFactorOrder(previous, previousClass, base, c) != kOrderFirst) return false;
     previous = base;
     previousClass = c;
   }
@@ -127,6 +128,17 @@ ObjHandle KeepCanonicalPower(ObjHandle e) {
 
 bool IsCanonicalMonomial(ObjHandle e) {
   return IsCanonicalProduct(e) || IsCanonicalPower(e) || SimpleNameOf(e).commuteClass != 0;
+}
+
+int CanonicalMonomialClass(ObjHandle e) {
+  if (!IsType(e, '*')) return Commute(IsTwoChildPower(e) ? ChildAt(e, 0) : e);
+  int c = kClassConstant;
+  for (int i = 0; i < ChildCount(e); ++i) {
+    ObjHandle factor = ChildAt(e, i);
+    if (IsType(factor, 'i')) continue;
+    c = std::max(c, Commute(IsTwoChildPower(factor) ? ChildAt(factor, 0) : factor));
+  }
+  return c;
 }
 
 void SetCanonicalMonomialShortcut(bool on) { gShortcutOn = on; }

@@ -22,6 +22,10 @@ ObjHandle KeepCanonicalPower(ObjHandle e);
 // in scope: one pass of Simplify without rules gives it back unchanged.
 bool IsCanonicalMonomial(ObjHandle e);
 
+// Commute of such a monomial (IsCanonicalMonomial), from its names alone: the largest class of
+// its names, the coefficient and the exponents being constants.
+int CanonicalMonomialClass(ObjHandle e);
+
 // The shortcut is on by default; tests switch it off to compare with the full path.
 void SetCanonicalMonomialShortcut(bool on);
 

@@ -15,10 +15,15 @@
 namespace zv {
 namespace {
 
-int LargestChildClass(ObjHandle e, int atLeast) {
+// The largest class of atLeast and children [0, count).
+int LargestClassOfFirst(ObjHandle e, int count, int atLeast) {
   int c = atLeast;
-  for (int i = 0; i < ChildCount(e); ++i) c = std::max(c, Commute(ChildAt(e, i)));
+  for (int i = 0; i < count; ++i) c = std::max(c, Commute(ChildAt(e, i)));
   return c;
+}
+
+int LargestChildClass(ObjHandle e, int atLeast) {
+  return LargestClassOfFirst(e, ChildCount(e), atLeast);
 }
 
 int MaxOfChildren(ObjHandle e) { return LargestChildClass(e, kClassConstant); }
@@ -57,11 +62,11 @@ int ClassOfCall(ObjHandle e) {
 
 int ClassOfProduct(ObjHandle e) {
   int n = ChildCount(e);
-  if (n > 0) {
-    int last = Commute(ChildAt(e, n - 1));
-    if (last > kClassMatrix) return last;
-  }
-  return MaxOfChildren(e);
+  if (n == 0) return kClassConstant;
+  int last = Commute(ChildAt(e, n - 1));
+  if (last > kClassMatrix) return last;
+  // The largest class of the factors, the last one's found already.
+  return LargestClassOfFirst(e, n - 1, std::max(last, kClassConstant));
 }
 
 int ClassOfMatrix(ObjHandle e) { return LargestChildClass(e, kClassMatrix); }

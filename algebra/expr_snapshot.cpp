@@ -1,6 +1,8 @@
 #include "algebra/expr_snapshot.h"
 
+#include <array>
 #include <cstring>
+#include <string_view>
 
 #include "algebra/equiv.h"
 #include "algebra/recursion_guard.h"
@@ -12,9 +14,16 @@ namespace {
 
 // The types Equiv compares child by child (with '*' and '+' position by position when not
 // matching, an integral and a matrix also by their children).
-bool ComparesByChildren(ObjType t) {
-  return t != '\0' && std::strchr("!$%),-/:;<=>[\\]^_acdlpsx{|*+jm", t) != nullptr;
+constexpr std::array<bool, 256> MakeComparedByChildren() {
+  std::array<bool, 256> table{};
+  for (char t : std::string_view("!$%),-/:;<=>[\\]^_acdlpsx{|*+jm"))
+    table[static_cast<unsigned char>(t)] = true;
+  return table;
 }
+
+constexpr std::array<bool, 256> kComparedByChildren = MakeComparedByChildren();
+
+bool ComparesByChildren(ObjType t) { return kComparedByChildren[static_cast<unsigned char>(t)]; }
 
 uint64_t RealBits(double value) {
   uint64_t bits;

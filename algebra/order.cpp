@@ -264,6 +264,11 @@ int FactorOrderOfClasses(ObjHandle a, int classA, ObjHandle b, int classB) {
   return FactorRankOrder(a, b);
 }
 
+int NameFactorOrder(ObjHandle a, int classA, ObjHandle b, int classB) {
+  int r = CompareRanks(classA, classB);
+  return r != kOrderSame ? r : CompareDeclarations(getvardef(a), getvardef(b));
+}
+
 int PowerOrder(ObjHandle a, ObjHandle b) {
   RecursionGuard guard;
   bool pa = IsPowerOrRoot(a), pb = IsPowerOrRoot(b);

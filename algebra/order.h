@@ -30,6 +30,9 @@ int FactorRankOrder(ObjHandle a, ObjHandle b);
 // The comparator of product factors, and of children inside the Order handlers.
 int FactorOrder(ObjHandle a, ObjHandle b);
 int FactorOrderOfClasses(ObjHandle a, int classA, ObjHandle b, int classB);
+// FactorOrderOfClasses of two bound names ('v') of which neither is the imaginary unit: by their
+// classes, then by their declarations.
+int NameFactorOrder(ObjHandle a, int classA, ObjHandle b, int classB);
 // The comparator of sum terms.
 int SumTermOrder(ObjHandle a, ObjHandle b);
 int SumTermOrderOfClasses(ObjHandle a, int classA, ObjHandle b, int classB);

@@ -248,8 +248,10 @@ bool HasZeroFactor(ObjHandle product) {
   return false;
 }
 
-ObjHandle SimpProduct(ObjHandle e) {
-  if (ObjHandle kept = KeepCanonicalProduct(e)) return kept;
+namespace {
+
+// The product taken apart into its factors, sorted, merged and built again.
+ObjHandle RebuildSortedProduct(ObjHandle e) {
   OwnedObj owner(e);
   // A zero factor does not cancel an undefined one: 0·ln(0) has no value.
   if (HasZeroFactor(e) && HasUndefinedConstantFactor(e)) return NewQuestion();
@@ -265,6 +267,15 @@ ObjHandle SimpProduct(ObjHandle e) {
     return CombineQuotients(result.release());
   return result.release();
 }
+
+}  // namespace
+
+SimplifiedExpr SimpProductKnowingFinal(ObjHandle e) {
+  if (ObjHandle kept = KeepCanonicalProduct(e)) return {kept, true};
+  return {RebuildSortedProduct(e), false};
+}
+
+ObjHandle SimpProduct(ObjHandle e) { return SimpProductKnowingFinal(e).result; }
 
 ObjHandle SimpQuotient(ObjHandle e) {
   TermListPtr list = BuildTermList(e, '*', '/', '^');

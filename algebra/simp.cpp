@@ -53,10 +53,10 @@ void SetAutoSimplify(bool on) { gAutoSimplifyOn = on ? 1 : 0; }
 
 namespace {
 
-// One pass of the handlers and the user rules, and whether the sum handler knows its result is
-// final (see SimpSumKnowingFinal); `depthChecked` when the caller already knows the expression is
-// within the depth limit.
-SimplifiedSum SimpPass(ObjHandle expr, bool depthChecked) {
+// One pass of the handlers and the user rules, and whether the sum or product handler knows its
+// result is final; `depthChecked` when the caller already knows the expression is within the
+// depth limit.
+SimplifiedExpr SimpPass(ObjHandle expr, bool depthChecked) {
   if (!expr) AssertionFailure("SimpOne");
   OwnedObj owned(expr);
   PollInterrupt();
@@ -65,9 +65,12 @@ SimplifiedSum SimpPass(ObjHandle expr, bool depthChecked) {
   if (!depthChecked && RecursionGuard::Depth() == 0 && DeeperThan(expr, kMaxAlgebraDepth))
     Fail(kErrRunawayRecursion);
   RecursionGuard guard;
-  SimplifiedSum pass;
-  if (gSimpOps.Find(TypeOf(expr)) == SimpSum)
+  SimplifiedExpr pass;
+  auto handler = gSimpOps.Find(TypeOf(expr));
+  if (handler == SimpSum)
     pass = SimpSumKnowingFinal(owned.release());
+  else if (handler == SimpProduct)
+    pass = SimpProductKnowingFinal(owned.release());
   else
     pass.result = gSimpOps(owned.release());
   ObjHandle handled = pass.result;
@@ -77,10 +80,10 @@ SimplifiedSum SimpPass(ObjHandle expr, bool depthChecked) {
   return pass;
 }
 
-// Whether the next pass is known to give e back unchanged: the sum handler that built it said so,
+// Whether the next pass is known to give e back unchanged: the handler that built it said so,
 // or the terms show it. Debug builds run that pass anyway and stop if it changes anything.
-bool IsKnownFixedPoint(ObjHandle e, bool knownBySumHandler) {
-  if (!(knownBySumHandler || IsKnownSimplifiedSum(e)) || HasUserRules(kComputationSimplify))
+bool IsKnownFixedPoint(ObjHandle e, bool knownByHandler) {
+  if (!(knownByHandler || IsKnownSimplifiedSum(e)) || HasUserRules(kComputationSimplify))
     return false;
 #ifndef NDEBUG
   OwnedObj again(SimpOne(DupObj(e)));
@@ -92,6 +95,8 @@ bool IsKnownFixedPoint(ObjHandle e, bool knownBySumHandler) {
 }  // namespace
 
 ObjHandle SimpOne(ObjHandle expr) { return SimpPass(expr, false).result; }
+
+SimplifiedExpr SimpOneKnowingFinal(ObjHandle expr) { return SimpPass(expr, false); }
 
 ObjHandle SimpOneNoRules(ObjHandle expr) {
   if (!expr) AssertionFailure("SimpOne");
@@ -113,7 +118,7 @@ ObjHandle AutoSimplify(ObjHandle expr) {
   }
   ExprSnapshot before;
   for (int pass = 0; pass < kMaxAutoSimplifyPasses; ++pass) {
-    SimplifiedSum simplified;
+    SimplifiedExpr simplified;
     bool unchanged;
     if (before.Take(e.get())) {
       // A snapshot is only taken of a tree within the depth limit.

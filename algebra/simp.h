@@ -15,6 +15,14 @@ OpTable<ObjHandle(ObjHandle)>& SimpOps();
 // One pass: the type's handler, then the user's Simplify rules; the result gets the
 // collapse-check flag. Null stops the program ("SimpOne").
 ObjHandle SimpOne(ObjHandle expr);
+// A pass's result, and whether the handler knows, without reading the result again, that one
+// more pass gives it back unchanged (see SimpSumKnowingFinal and SimpProductKnowingFinal).
+struct SimplifiedExpr {
+  ObjHandle result;
+  bool knownFinal = false;
+};
+// SimpOne, telling whether its result is known to be final.
+SimplifiedExpr SimpOneKnowingFinal(ObjHandle expr);
 inline ObjHandle SimpObj(ObjHandle expr) { return SimpOne(expr); }
 // The expression taken as a product, each factor simplified and the numbers folded into one
 // coefficient, rebuilt without sorting or merging; no rules on the whole.

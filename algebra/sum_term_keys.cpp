@@ -30,9 +30,12 @@ FactorKey MakeFactorKey(ObjHandle e) {
 // Order of two leaves: by rank, then integers by value (CompareInts) and names by their
 // declarations (CompareDeclaredNames).
 int LeafOrder(const LeafKey& a, const LeafKey& b) {
-  int ra = OrderRank(a.type), rb = OrderRank(b.type);
-  if (ra != rb) return ra < rb ? kOrderFirst : kOrderAfter;
-  if (a.type != b.type) return kUnsettled;
+  if (a.type != b.type) {
+    int ra = OrderRank(a.type), rb = OrderRank(b.type);
+    return ra == rb ? kUnsettled : ra < rb ? kOrderFirst : kOrderAfter;
+  }
+  // The same integer, or the same declaration: most leaves a long sum compares.
+  if (a.bits == b.bits) return kOrderSame;
   if (a.type == 'i')
     return CompareIntValues(static_cast<int32_t>(a.bits), static_cast<int32_t>(b.bits));
   return CompareDeclarations(ObjHandle{a.bits}, ObjHandle{b.bits});

@@ -35,11 +35,11 @@ bool IsImaginaryTerm(ObjHandle t) {
   return IsType(u, '*') && ChildCount(u) > 0 && IsImaginaryUnit(ChildAt(u, ChildCount(u) - 1));
 }
 
-// Whether the product kept with a sum term (TermEntry::shell) gives, with the term back in its
-// second slot and magnitude for its integer, what TermWithCoefficient(term, magnitude, den)
-// would build.
+// Whether what a sum term kept of its product (TermEntry::shell), with magnitude for its integer,
+// gives what TermWithCoefficient(term, magnitude, den) would build: the product with the term
+// back in its second slot, or the integer back before the term's factors.
 bool ShellFits(const TermEntry& entry, int32_t magnitude) {
-  return entry.den == 1 && magnitude != 1 && !IsType(entry.term, '*');
+  return entry.den == 1 && magnitude != 1 && IsType(entry.shell, 'i') == IsType(entry.term, '*');
 }
 
 // -term, in one of the list's spare negations while it has any.
@@ -52,9 +52,9 @@ ObjHandle NegationOf(TermList& list, ObjHandle term) {
 }
 
 // Whether the sum rebuilt from a sorted and merged list is known to come out of one more pass
-// unchanged: simplified monomials in strict order, whole coefficients and constant.
+// unchanged: simplified monomials in strict order once merged, whole coefficients and constant.
 bool IsFinalSumList(const TermList& list) {
-  if (!list.termsSimplified || !list.termsInStrictOrder || !list.exact ||
+  if (!list.termsSimplified || !list.mergedTermsInStrictOrder || !list.exact ||
       list.coefficient.den != 1)
     return false;
   for (const TermEntry& entry : list.entries)
@@ -78,7 +78,10 @@ ObjHandle TermListToSum(TermListPtr list) {
     int32_t magnitude = entry.num > 0 ? entry.num : -entry.num;
     bool fits = entry.shell && ShellFits(entry, magnitude);
     OwnedObj term(std::exchange(entry.term, kNoObj)), shell(std::exchange(entry.shell, kNoObj));
-    if (fits) {
+    if (fits && IsType(shell.get(), 'i')) {
+      IntPayload(shell.get()) = magnitude;
+      InsertChild(term.get(), 0, shell.release());
+    } else if (fits) {
       if (entry.shellCoefficient != magnitude) IntPayload(ChildAt(shell.get(), 0)) = magnitude;
       SetChild(shell.get(), 1, term.release());
       term.reset(shell.release());
@@ -138,7 +141,7 @@ ObjHandle FoldIntoRange(ObjHandle expr) {
   return UnwrapTrivial(sum.release());
 }
 
-SimplifiedSum SimpSumKnowingFinal(ObjHandle e) {
+SimplifiedExpr SimpSumKnowingFinal(ObjHandle e) {
   TermListPtr list = BuildTermList(e, '+', '-', '*');
   SortAndMergeSumTerms(*list);
   bool final = IsFinalSumList(*list);

@@ -4,6 +4,7 @@
 // factors, those of negative exponent in a denominator. Non-commuting factors keep their order.
 #pragma once
 
+#include "algebra/simp.h"
 #include "algebra/term_list.h"
 #include "core/objects.h"
 
@@ -12,13 +13,12 @@ namespace zv {
 ObjHandle SimpSum(ObjHandle e);
 // SimpSum's result, and whether the sum handler knows from its sorted term list, without reading
 // the rebuilt terms again, that one more pass gives that result back unchanged: a sum whose terms
-// are monomials with whole coefficients, none alike and in strict order.
-struct SimplifiedSum {
-  ObjHandle result;
-  bool knownFinal = false;
-};
-SimplifiedSum SimpSumKnowingFinal(ObjHandle e);
+// are monomials with whole coefficients in strict order, like terms merged.
+SimplifiedExpr SimpSumKnowingFinal(ObjHandle e);
 ObjHandle SimpProduct(ObjHandle e);
+// SimpProduct's result, known final when it is the product itself, kept as Simplify writes it
+// (KeepCanonicalProduct): a monomial one more pass gives back unchanged.
+SimplifiedExpr SimpProductKnowingFinal(ObjHandle e);
 ObjHandle SimpQuotient(ObjHandle e);
 
 ObjHandle TermListToSum(TermListPtr list);

@@ -198,9 +198,17 @@ void CollectStructure(TermList& list, ObjHandle e, int32_t m, bool simplified) {
     owner.reset();
     return;
   }
-  ObjHandle collected = owner.release();
-  if (!simplified) collected = SimpOne(collected);
-  CollectSimplified(list, collected, m);
+  if (simplified) {
+    CollectSimplified(list, owner.release(), m);
+    return;
+  }
+  SimplifiedExpr pass = SimpOneKnowingFinal(owner.release());
+  // A product the pass kept as Simplify writes it is a monomial, and so is what is left of it
+  // once the sum takes its coefficient off.
+  if (list.IsSum() && pass.knownFinal && TypeOf(pass.result) == '*')
+    CollectPowerTerm(list, pass.result, m, TermShape::kMonomial);
+  else
+    CollectSimplified(list, pass.result, m);
 }
 
 }  // namespace
@@ -264,7 +272,7 @@ TermListPtr BuildTermList(ObjHandle expr, char op, char inverse, char) {
 
 void CollectTerm(TermList& list, ObjHandle e, int32_t m) { CollectStructure(list, e, m, false); }
 
-void CollectPowerTerm(TermList& list, ObjHandle e, int32_t m) {
+void CollectPowerTerm(TermList& list, ObjHandle e, int32_t m, TermShape shape) {
   OwnedObj owner(e);
   if (TypeOf(e) == PowerOf(list) && ChildCount(e) >= 1) {
     ObjHandle p = list.IsSum() ? ChildAt(e, 0) : ChildAt(e, 1);
@@ -287,13 +295,21 @@ void CollectPowerTerm(TermList& list, ObjHandle e, int32_t m) {
           ObjHandle c = ChildAt(e, 0);
           ClearPresentation(e);
           ClearPresentation(c);
-          AppTermRaw(list, f, den, TakeChild(e, 1));
+          AppTermRaw(list, f, den, TakeChild(e, 1), shape);
           list.entries.back().shell = owner.release();
           list.entries.back().shellCoefficient = IntPayload(c);
           return;
         }
+        if (ChildCount(e) > 2 && den == 1 && IsType(ChildAt(e, 0), 'i')) {
+          // c*f1*...*fn: c waits aside to stand before the factors again (TermEntry::shell).
+          OwnedObj c(RemoveChild(e, 0));
+          ClearPresentation(c.get());
+          AppTermRaw(list, f, den, owner.release(), shape);
+          list.entries.back().shell = c.release();
+          return;
+        }
         if (ChildCount(e) > 1) {
-          AppTermRaw(list, f, den, WithoutLeadingFactor(owner.release()));
+          AppTermRaw(list, f, den, WithoutLeadingFactor(owner.release()), shape);
           return;
         }
       } else {
@@ -331,7 +347,7 @@ void CollectPowerTerm(TermList& list, ObjHandle e, int32_t m) {
       return;
     }
   }
-  AppTermRaw(list, m, 1, owner.release());
+  AppTermRaw(list, m, 1, owner.release(), shape);
 }
 
 int32_t TakeSquareFactors(int32_t& v) {
@@ -342,16 +358,18 @@ int32_t TakeSquareFactors(int32_t& v) {
   return root;
 }
 
-void AppTermRaw(TermList& list, int32_t num, int32_t den, ObjHandle term) {
+void AppTermRaw(TermList& list, int32_t num, int32_t den, ObjHandle term, TermShape shape) {
   list.entries.push_back({num, den, term});
   if (!list.keepingSumKeys) {
     list.termsSimplified = false;
     return;
   }
-  list.sumKeys.push_back(MakeSumTermKey(term, Commute(term)));
+  bool monomial = shape == TermShape::kMonomial;
+  list.sumKeys.push_back(
+      MakeSumTermKey(term, monomial ? CanonicalMonomialClass(term) : Commute(term)));
   // The sum writes the coefficient before the term: the term itself must have none.
   if (list.termsSimplified)
-    list.termsSimplified = IsCanonicalMonomial(term) &&
+    list.termsSimplified = (monomial || IsCanonicalMonomial(term)) &&
                            !(IsType(term, '*') && IsType(ChildAt(term, 0), 'i'));
 }
 

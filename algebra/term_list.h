@@ -22,8 +22,10 @@ struct TermEntry {
   ObjHandle term;  // owned by the list until taken
   // A sum term met as c*term (c an integer record, term no product) keeps that product here,
   // with c and an empty second slot, so that the sum can be rebuilt from the same records while
-  // the coefficient is an integer other than 1 and -1 (c then takes its magnitude). Owned by the
-  // list like the term; its records look as new ones would (no layout, flags or colours).
+  // the coefficient is an integer other than 1 and -1 (c then takes its magnitude); one met as
+  // c*f1*...*fn (n >= 2), whose term is the product of the factors, keeps c alone, to stand
+  // before them again. Owned by the list like the term; its records look as new ones would (no
+  // layout, flags or colours).
   ObjHandle shell = kNoObj;
   int32_t shellCoefficient = 0;  // c
 };
@@ -55,9 +57,9 @@ struct TermList {
   // A sum list: every term appended while its keys were kept is a monomial one pass of Simplify
   // leaves as it is (see canonical_monomial.h), checked while the term is fresh in the cache.
   bool termsSimplified = true;
-  // Set by SortAndMergeSumTerms: the keys put every term strictly before the next, so no two
-  // merged and the sort moves none of them again.
-  bool termsInStrictOrder = false;
+  // Set by SortAndMergeSumTerms: the keys put every term strictly before the next or show the
+  // two alike, so the terms the merge leaves stand in strict order and no sort moves them again.
+  bool mergedTermsInStrictOrder = false;
   // Negations a sum list met, emptied and owned by the list: TermListToSum writes negative
   // terms into them instead of new ones.
   std::vector<ObjHandle> spareNegations;
@@ -69,10 +71,16 @@ using TermListPtr = std::unique_ptr<TermList>;
 int CountTermLeaves(ObjHandle expr, char op, char inverse);
 // Consumes expr: ('+', '-', '*') for a sum or difference, ('*', '/', '^') for a product or quotient.
 TermListPtr BuildTermList(ObjHandle expr, char op, char inverse, char power);
+// What the caller knows of a term it adds: nothing, or that it is a monomial one pass of
+// Simplify leaves as it is (see canonical_monomial.h), which the list need not check again.
+enum class TermShape : uint8_t { kUnknown, kMonomial };
+
 // Adds e (consumed) with the integer multiplier m.
 void CollectTerm(TermList& list, ObjHandle e, int32_t m);
-void CollectPowerTerm(TermList& list, ObjHandle e, int32_t m);
-void AppTermRaw(TermList& list, int32_t num, int32_t den, ObjHandle term);
+void CollectPowerTerm(TermList& list, ObjHandle e, int32_t m,
+                      TermShape shape = TermShape::kUnknown);
+void AppTermRaw(TermList& list, int32_t num, int32_t den, ObjHandle term,
+                TermShape shape = TermShape::kUnknown);
 // Frees the entry's term and shell quietly and leaves it empty.
 void DisposeEntry(TermEntry& entry);
 // Folds a number (an integer, a real, either negated, or the infinity name) into the constant.

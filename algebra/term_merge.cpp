@@ -202,6 +202,8 @@ void MergeEqualTerms(TermList& list, TermEntry& P, TermEntry& Q, bool negatedSum
     ObjHandle x = NewReal(AsDouble(P.num, P.den) + AsDouble(Q.num, Q.den));
     Q.term = list.IsSum() ? NewProduct(Q.term, x) : NewPower(Q.term, x);
     Q.num = Q.den = 1;
+    // The term now holds a real factor, which the next pass puts first.
+    list.termsSimplified = false;
   }
   if (negatedSums) {
     DisposeObj(std::exchange(P.term, NewMinusOne()));
@@ -324,39 +326,44 @@ void SortSumTermsKeyed(TermList& list, int start, int end, std::vector<KeyEquali
     StopKeepingSumKeys(list);
     return;
   }
-  // The keys are sorted with the place their entry had; the entries follow at the end, so an
+  // The places of the entries are sorted by their keys; the entries follow at the end, so an
   // interrupt leaves them as they were.
-  struct Keyed {
-    SumTermKey key;
-    int from;
-  };
-  std::vector<Keyed> items;
-  items.reserve(static_cast<size_t>(end - start));
+  std::vector<SumTermKey> keys;
   if (HasAllSumKeys(list, start, end)) {
-    for (int k = start; k < end; ++k) items.push_back({list.sumKeys[static_cast<size_t>(k)], k});
+    keys = std::move(list.sumKeys);
   } else {
+    keys.reserve(static_cast<size_t>(end - start));
     RecursionGuard guard;
     for (int k = start; k < end; ++k) {
       ObjHandle term = list.entries[static_cast<size_t>(k)].term;
-      items.push_back({MakeSumTermKey(term, Commute(term)), k});
+      keys.push_back(MakeSumTermKey(term, Commute(term)));
     }
   }
   StopKeepingSumKeys(list);
+  std::vector<int32_t> places(keys.size());
+  for (size_t k = 0; k < places.size(); ++k) places[k] = static_cast<int32_t>(k);
+  auto keyAt = [&keys](int32_t place) -> const SumTermKey& {
+    return keys[static_cast<size_t>(place)];
+  };
   MergeSort(
-      items, 0, end - start,
-      [](const Keyed& a, const Keyed& b) { return SumTermKeyOrder(a.key, b.key) == kOrderFirst; },
+      places, 0, end - start,
+      [&keyAt](int32_t a, int32_t b) { return SumTermKeyOrder(keyAt(a), keyAt(b)) == kOrderFirst; },
       true);
   std::vector<TermEntry> sorted;
-  sorted.reserve(items.size());
-  for (const Keyed& item : items) sorted.push_back(list.entries[static_cast<size_t>(item.from)]);
+  sorted.reserve(places.size());
+  for (int32_t place : places) sorted.push_back(list.entries[static_cast<size_t>(start + place)]);
   std::copy(sorted.begin(), sorted.end(), list.entries.begin() + start);
   if (!equality) return;
-  equality->assign(items.size(), KeyEquality::kUnknown);
-  list.termsInStrictOrder = true;
-  for (size_t k = 1; k < items.size(); ++k) {
-    (*equality)[k] = SumTermKeysEquality(items[k - 1].key, items[k].key);
-    if (SumTermKeyOrderOrZero(items[k - 1].key, items[k].key) != kOrderFirst)
-      list.termsInStrictOrder = false;
+  equality->assign(places.size(), KeyEquality::kUnknown);
+  list.mergedTermsInStrictOrder = true;
+  for (size_t k = 1; k < places.size(); ++k) {
+    const SumTermKey& previous = keyAt(places[k - 1]);
+    const SumTermKey& current = keyAt(places[k]);
+    KeyEquality equal = SumTermKeysEquality(previous, current);
+    (*equality)[k] = equal;
+    int order = SumTermKeyOrderOrZero(previous, current);
+    if (order != kOrderFirst && !(order == kOrderSame && equal == KeyEquality::kEqual))
+      list.mergedTermsInStrictOrder = false;
   }
 }
 

@@ -64,6 +64,15 @@ void InsertChild(ObjHandle obj, int i, ObjHandle child) {
   SetChild(obj, i, child);
 }
 
+ObjHandle RemoveChild(ObjHandle obj, int i) {
+  int count = ChildCount(obj);
+  if (i < 0 || i >= count) AssertionFailure("RemoveChild");
+  ObjHandle taken = TakeChild(obj, i);
+  for (int j = i + 1; j < count; ++j) SetChild(obj, j - 1, TakeChild(obj, j));
+  Hdr(obj).childCount = count - 1;
+  return taken;
+}
+
 void DeleteChildRange(ObjHandle obj, int a, int b) {
   int count = ChildCount(obj);
   a = std::clamp(a, 0, count);
@@ -71,6 +80,11 @@ void DeleteChildRange(ObjHandle obj, int a, int b) {
   if (a >= b) return;
   // The gap is closed before anything is freed: a free can poll and raise, and the tree must be
   // whole when it does. What is taken out is freed to the end even then.
+  if (b - a == 1) {
+    // One child, the common case: no list of the taken ones.
+    DisposeObj(RemoveChild(obj, a));
+    return;
+  }
   std::vector<ObjHandle> taken;
   taken.reserve(static_cast<size_t>(b - a));
   for (int i = a; i < b; ++i) taken.push_back(TakeChild(obj, i));

@@ -26,6 +26,8 @@ inline void SetChild4(ObjHandle obj, ObjHandle child) { SetChild(obj, 4, child);
 // Inserts child at slot i (0 <= i <= count), moving the later children up; the record grows with
 // slack in proportion to its length (half for 'M', a quarter for 'T', an eighth otherwise).
 void InsertChild(ObjHandle obj, int i, ObjHandle child);
+// Takes child i (0 <= i < count) out and moves the later ones down. The record keeps its size.
+ObjHandle RemoveChild(ObjHandle obj, int i);
 // Frees the children of slots a .. b - 1 (clamped to the slots; a > b deletes nothing) and moves
 // the later ones down. The record keeps its size.
 void DeleteChildRange(ObjHandle obj, int a, int b);

@@ -65,6 +65,8 @@ struct DupTask {
 };
 std::vector<DupTask>* gDupPending = nullptr;
 std::vector<ObjHandle>* gDisposePending = nullptr;
+// The room DisposeObj keeps in its work list between frees.
+constexpr size_t kMaxSpareDisposeList = 4096;
 
 // Points `active` at a work list for the life of the scope.
 template <class T>
@@ -154,8 +156,13 @@ void DisposeObj(ObjHandle obj) {
     gDisposePending->push_back(obj);
     return;
   }
-  std::vector<ObjHandle> pending{obj};
-  FreeAll(pending);
+  // Most frees are of a record or two: the outermost one works in a list kept with its room
+  // for the next, not in one allocated each time. FreeAll leaves it empty, also when it raises.
+  // Never destroyed: records may still be freed while the program's statics go.
+  static std::vector<ObjHandle>& spare = *new std::vector<ObjHandle>();
+  spare.push_back(obj);
+  FreeAll(spare);
+  if (spare.capacity() > kMaxSpareDisposeList) std::vector<ObjHandle>().swap(spare);
 }
 
 void DisposeObjs(std::vector<ObjHandle>& objs) {

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <string>
 
+#include "algebra/commute.h"
 #include "core/child_ops.h"
 #include "core/declarations.h"
 #include "core/name_binding.h"
@@ -203,7 +204,14 @@ TEST_F(CanonicalMonomialTest, SimplestFormsAreKeptAndOthersRebuilt) {
     ObjHandle result = e;
     ASSERT_EQ(RunGuarded([&] { result = SimpOne(e); }), 0) << c.text;
     EXPECT_EQ(result == e, c.kept) << c.text << " gives " << Print(result);
+    // A kept monomial's class read from its names is the class Commute finds.
+    if (result == e) EXPECT_EQ(CanonicalMonomialClass(result), Commute(result)) << c.text;
     DisposeObj(result);
+  }
+  for (const char* text : {"x", "c", "pi"}) {
+    ObjHandle e = Parse(text);
+    EXPECT_EQ(CanonicalMonomialClass(e), Commute(e)) << text;
+    DisposeObj(e);
   }
 }
 

@@ -1,5 +1,7 @@
 // The sums AutoSimplify takes as final without another pass: only those one more pass gives
 // back unchanged.
+#include <cstdint>
+#include <sstream>
 #include <string>
 
 #include "algebra/known_fixed_points.h"
@@ -47,19 +49,60 @@ TEST_F(KnownFixedPointsTest, SumsOutOfOrderOrWithLikeTermsAreNot) {
 }
 
 // The sum handler tells from its sorted term list, without reading the rebuilt terms again,
-// when one more pass would give its result back.
+// when one more pass would give its result back: like terms merged by their whole coefficients
+// leave it final, a merge that overflows into a real factor does not.
 TEST_F(KnownFixedPointsTest, TheSumHandlerTellsWhenItKnowsItsResultIsFinal) {
   const FixedPointCase cases[] = {
-      {"x+3*x^2+5", true}, {"y*x-x^3+2*x*y^2", true}, {"x+x+x^2", false}, {"x/2+x^2", false},
-      {"x+sin(x)", false}, {"x+2.5", false},        {"x^2+x+1/3", false}, {"x", false},
+      {"x+3*x^2+5", true},
+      {"y*x-x^3+2*x*y^2", true},
+      {"x+x+x^2", true},
+      {"2*x*y^2-x^3+x-3*x*y^2-x+y", true},
+      {"5*x^2-5*x^2+x*y+7-x^2", true},
+      {"x-x+y", false},
+      {"x-x+y-y", false},
+      {"2000000000*x+2000000000*x+y", false},
+      {"x/2+x^2", false},
+      {"x+sin(x)", false},
+      {"x+2.5", false},
+      {"x^2+x+1/3", false},
+      {"x", false},
   };
   for (const FixedPointCase& c : cases) {
     ObjHandle e = Parse(c.text);
     bool sum = TypeOf(e) == '+' || TypeOf(e) == '-';
-    SimplifiedSum simplified = sum ? SimpSumKnowingFinal(e) : SimplifiedSum{SimpOne(e)};
-    EXPECT_EQ(simplified.knownFinal, c.known) << c.text << " as " << Print(simplified.result);
+    SimplifiedExpr simplified = sum ? SimpSumKnowingFinal(e) : SimplifiedExpr{SimpOne(e)};
+    std::string printed = Print(simplified.result);
+    EXPECT_EQ(simplified.knownFinal, c.known) << c.text << " as " << printed;
+    if (simplified.knownFinal) EXPECT_EQ(SimplifyOnce(printed), printed) << c.text;
     DisposeObj(simplified.result);
   }
+}
+
+// Sums of monomials as a person types them, many of them alike, some cancelling: every result
+// the handler calls final is one a second pass gives back.
+TEST_F(KnownFixedPointsTest, MergedMonomialSumsTheHandlerCallsFinalAreFixedPoints) {
+  uint32_t state = 7;
+  auto next = [&state](uint32_t bound) {
+    state = state * 1664525u + 1013904223u;
+    return static_cast<int>((state >> 8) % bound);
+  };
+  int known = 0;
+  for (int round = 0; round < 20; ++round) {
+    std::ostringstream text;
+    for (int t = 0; t < 60; ++t) {
+      text << (next(2) == 0 ? "-" : t > 0 ? "+" : "") << next(4) + 1 << "*x^" << next(4) + 1;
+      if (next(3) > 0) text << "*y^" << next(3) + 1;
+    }
+    ObjHandle e = Parse(text.str());
+    SimplifiedExpr simplified = SimpSumKnowingFinal(e);
+    std::string printed = Print(simplified.result);
+    if (simplified.knownFinal) {
+      ++known;
+      EXPECT_EQ(SimplifyOnce(printed), printed) << text.str();
+    }
+    DisposeObj(simplified.result);
+  }
+  EXPECT_EQ(known, 20);
 }
 
 TEST_F(KnownFixedPointsTest, AutoSimplifyHandsASimplifiedSumBackAsItIs) {

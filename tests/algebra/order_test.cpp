@@ -12,6 +12,7 @@
 #include "algebra/term_list.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
+#include "core/declarations.h"
 #include "core/number_text.h"
 #include "core/numbers.h"
 #include "tests/algebra/algebra_test_support.h"
@@ -145,6 +146,23 @@ TEST_F(OrderTest, SumTermKeysAgreeWithTheComparator) {
     }
   }
   EXPECT_GT(settled, static_cast<int>(keys.size() * keys.size() / 2));
+}
+
+// The order of two names as factors, from their classes and declarations alone, is the one the
+// factor comparator gives them.
+TEST_F(OrderTest, NameFactorOrderAgreesWithTheFactorOrder) {
+  DeclareTestName("c", kKindConstant);
+  const char* names[] = {"x", "y", "a", "x1", "c", "pi", "e", "A"};
+  for (const char* a : names) {
+    for (const char* b : names) {
+      ObjHandle x = Parse(a), y = Parse(b);
+      int ca = Commute(x), cb = Commute(y);
+      EXPECT_EQ(NameFactorOrder(x, ca, y, cb), FactorOrderOfClasses(x, ca, y, cb))
+          << a << " vs " << b;
+      DisposeObj(x);
+      DisposeObj(y);
+    }
+  }
 }
 
 // Where the keys of two sum terms show them equal or unequal, ExprEqual agrees, and the keys of

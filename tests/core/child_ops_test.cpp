@@ -101,6 +101,21 @@ TEST_F(ChildOpsTest, DeleteChildRangeClampsAndKeepsIndexesRight) {
   DisposeObj(sum);
 }
 
+TEST_F(ChildOpsTest, RemoveChildHandsTheChildBackAndClosesTheGap) {
+  ObjHandle sum = Abc();
+  uint32_t live = Live();
+  size_t size = GetHandleSize(sum);
+  ObjHandle b = RemoveChild(sum, 1);
+  EXPECT_EQ(Describe(sum), "+('a,'c)");
+  EXPECT_EQ(Describe(b), "'b");
+  EXPECT_EQ(ParentOf(b), kNoObj);
+  EXPECT_EQ(Live(), live);  // nothing freed
+  ExpectLinks(sum);
+  EXPECT_EQ(GetHandleSize(sum), size);
+  DisposeObj(b);
+  DisposeObj(sum);
+}
+
 TEST_F(ChildOpsTest, CopyChildRangeGivesAChildOrANode) {
   ObjHandle sum = Abc();
   struct Case {
