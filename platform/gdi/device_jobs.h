@@ -33,7 +33,7 @@ struct MetafileRecorder {
 // A PDF file is written by Qt's PDF writer, which needs no print system; the system's printer
 // through QPrinter.
 struct PrinterJob {
-  explicit PrinterJob(const char* pdfPath);
+  explicit PrinterJob(const char* pdfFile);
   // The chosen printer: a PDF file or a printer of the system.
   explicit PrinterJob(const PrinterSettings& settings);
   // Writes the PDF into path from now on, on the same paper.

@@ -17,9 +17,9 @@ PrinterJob* JobOf(HDC dc) { return dc != nullptr ? dc->printer.get() : nullptr; 
 
 }  // namespace
 
-PrinterJob::PrinterJob(const char* pdfPath) {
-  if (pdfPath != nullptr) {
-    RedirectPdf(pdfPath);
+PrinterJob::PrinterJob(const char* pdfFile) {
+  if (pdfFile != nullptr) {
+    RedirectPdf(pdfFile);
   } else {
     auto system = std::make_unique<QPrinter>(QPrinter::HighResolution);
     system->setResolution(kPrinterDpi);
