@@ -111,24 +111,24 @@ bool CompiledExpr::RunWithCallOuts() {
 }
 
 void CompiledExpr::Push() {
-  double value;
-  bool isInt;
+  double value = 0;
+  bool isInt = false;
   if (!Run(value, isInt)) return Calc(expr_);
   if (isInt) PushInt(static_cast<int32_t>(value));
   else PushReal(value);
 }
 
 double CompiledExpr::Real() {
-  double value;
-  bool isInt;
+  double value = 0;
+  bool isInt = false;
   if (Run(value, isInt)) return value;
   Calc(expr_);
   return PopReal();
 }
 
 Complex CompiledExpr::ComplexValue() {
-  double value;
-  bool isInt;
+  double value = 0;
+  bool isInt = false;
   if (Run(value, isInt)) return InitComplex(value);
   Calc(expr_);
   return PopComplex();
@@ -136,8 +136,8 @@ Complex CompiledExpr::ComplexValue() {
 
 double CompiledExpr::WholeReal() {
   BeginCalc(kCalcWithDefinitions);
-  double value;
-  bool isInt;
+  double value = 0;
+  bool isInt = false;
   if (Run(value, isInt)) return value;
   return CalcReal(expr_);
 }

@@ -175,15 +175,16 @@ void eMatrix::newLineOrField(int32_t k, bool line) {
     return;
   }
   eMatrix* grid = line ? resizeRows(row + 1, row + 1, 1) : resizeColumns(column + 1, column + 1, 1);
-  const uint8_t colour = grid->colour;
+  const uint8_t gridColour = grid->colour;
   eExpr* received = part.get();
   if (line) {
     for (int32_t j = 0; j < grid->columns(); ++j)
-      grid->setCell(row + 1, j, j == 0 ? part.release() : NewPlaceholderRow(colour, false));
+      grid->setCell(row + 1, j, j == 0 ? part.release() : NewPlaceholderRow(gridColour, false));
     AddRange(received, 0, 0);
   } else {
     for (int32_t r = 0; r < grid->rows(); ++r)
-      grid->setCell(r, column + 1, r == row ? part.release() : NewPlaceholderRow(colour, false));
+      grid->setCell(r, column + 1,
+                    r == row ? part.release() : NewPlaceholderRow(gridColour, false));
     const EditRange whole = received->getSelfSel();
     AddRangeRec(&whole);
   }

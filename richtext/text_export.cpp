@@ -296,12 +296,12 @@ void eWord::exportText() const {
     return;
   }
   const FunctionNameList& names = FunctionNames();
-  int index = names.count;
+  int entry = names.count;
   for (int i = 0; i < names.count; ++i)
     if (text() == std::string_view(names.buffer.c_str() + names.offsets[static_cast<size_t>(i)]))
-      index = std::min(i, kTableEntries - 1);
+      entry = std::min(i, kTableEntries - 1);
   const TemplateCallback bytes = [this](int) { ExportBytes(text()); };
-  ExpandTemplate(kFunctionNameTable, std::min(index, kTableEntries - 1), &bytes);
+  ExpandTemplate(kFunctionNameTable, std::min(entry, kTableEntries - 1), &bytes);
 }
 
 void eWideWord::exportText() const {
@@ -377,12 +377,12 @@ void eAccent::exportText() const {
 void eFence::exportText() const {
   const int wide = (subkind & 0x100) != 0 ? 32 : 0;
   const int closing = kFenceClosingEntry + rightCode() + wide;
-  const TemplateCallback opening = [this, closing](int index) {
-    if (index == 0) {
+  const TemplateCallback opening = [this, closing](int slot) {
+    if (slot == 0) {
       ExportWithChildren(*this, closing);
       return;
     }
-    WriteExportText(std::string{'?', static_cast<char>('a' + index)});
+    WriteExportText(std::string{'?', static_cast<char>('a' + slot)});
   };
   ExpandTemplate(kStructureTable, kFenceOpeningEntry + leftCode() + wide, &opening);
 }

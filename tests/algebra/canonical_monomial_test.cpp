@@ -205,7 +205,9 @@ TEST_F(CanonicalMonomialTest, SimplestFormsAreKeptAndOthersRebuilt) {
     ASSERT_EQ(RunGuarded([&] { result = SimpOne(e); }), 0) << c.text;
     EXPECT_EQ(result == e, c.kept) << c.text << " gives " << Print(result);
     // A kept monomial's class read from its names is the class Commute finds.
-    if (result == e) EXPECT_EQ(CanonicalMonomialClass(result), Commute(result)) << c.text;
+    if (result == e) {
+      EXPECT_EQ(CanonicalMonomialClass(result), Commute(result)) << c.text;
+    }
     DisposeObj(result);
   }
   for (const char* text : {"x", "c", "pi"}) {

@@ -74,9 +74,10 @@ TEST_F(IntegralBatteryTest, SubstitutionAndPartsAnswerWhatNoRuleHolds) {
     BatteryAnswer answer = IntegrateForBattery(c.integrand);
     EXPECT_EQ(answer.route, BatteryRoute::kSimplify) << c.integrand;
     std::string why;
-    if (answer.route == BatteryRoute::kSimplify)
+    if (answer.route == BatteryRoute::kSimplify) {
       EXPECT_TRUE(AntiderivativeAgrees(c, answer.antiderivative, &why))
           << c.integrand << " gave " << answer.antiderivative << ", " << why;
+    }
   }
   EXPECT_EQ(IntegrateForBattery("sin(ln(x))").route, BatteryRoute::kUnsolved);
 }
@@ -94,9 +95,10 @@ TEST_F(IntegralBatteryTest, RationalFunctionsWithIrrationalRootsThroughExpand) {
     EXPECT_NE(answer.route, BatteryRoute::kUnsolved) << c.integrand;
     EXPECT_NE(answer.route, BatteryRoute::kFailed) << c.integrand;
     std::string why;
-    if (!answer.antiderivative.empty())
+    if (!answer.antiderivative.empty()) {
       EXPECT_TRUE(AntiderivativeAgrees(c, answer.antiderivative, &why))
           << c.integrand << " gave " << answer.antiderivative << ", " << why;
+    }
   }
 }
 

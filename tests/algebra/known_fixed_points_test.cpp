@@ -73,7 +73,9 @@ TEST_F(KnownFixedPointsTest, TheSumHandlerTellsWhenItKnowsItsResultIsFinal) {
     SimplifiedExpr simplified = sum ? SimpSumKnowingFinal(e) : SimplifiedExpr{SimpOne(e)};
     std::string printed = Print(simplified.result);
     EXPECT_EQ(simplified.knownFinal, c.known) << c.text << " as " << printed;
-    if (simplified.knownFinal) EXPECT_EQ(SimplifyOnce(printed), printed) << c.text;
+    if (simplified.knownFinal) {
+      EXPECT_EQ(SimplifyOnce(printed), printed) << c.text;
+    }
     DisposeObj(simplified.result);
   }
 }

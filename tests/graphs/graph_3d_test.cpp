@@ -227,8 +227,8 @@ TEST_F(Graph3DTest, TheNearerSurfaceCoversTheFartherFromEitherSide) {
   RedrawGraph(graph, false);
   const ViewMatrix above{{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}};
   const ViewMatrix below{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}};
-  for (const auto& [view, colour] : {std::pair{above, 0xFF0000u}, std::pair{below, 0x0000FFu}}) {
-    SetView(graph, view);
+  for (const auto& [facing, colour] : {std::pair{above, 0xFF0000u}, std::pair{below, 0x0000FFu}}) {
+    SetView(graph, facing);
     int failure = -1;
     auto image = Render(graph, &failure);
     ASSERT_EQ(failure, 0);

@@ -82,8 +82,9 @@ TEST(GridLinesTest, LogarithmicTicksAndMajorLines) {
     ASSERT_EQ(t.count, static_cast<int>(c.values.size())) << c.a << "..." << c.b;
     for (int k = 0; k < t.count; ++k) {
       EXPECT_NEAR(t.Value(k), c.values[static_cast<size_t>(k)], 1e-9) << k;
-      if (!c.major.empty())
+      if (!c.major.empty()) {
         EXPECT_EQ(IsMajorGridValue(t.Value(k), t), c.major[static_cast<size_t>(k)]) << t.Value(k);
+      }
     }
   }
 }
@@ -185,7 +186,9 @@ TEST_F(GridPolarTest, AResolutionChangeRefinesTheSamplesItKeeps) {
       keptSamples += keptCounts[i];
       refinedSamples += SamplesHeader(refined[i]).count;
     }
-    if (delta > 0) EXPECT_GT(refinedSamples, keptSamples);
+    if (delta > 0) {
+      EXPECT_GT(refinedSamples, keptSamples);
+    }
     auto made = Render(fresh);
     EXPECT_LT(InkAwayFrom(*changed, *made), 40) << delta;
     EXPECT_LT(InkAwayFrom(*made, *changed), 40) << delta;

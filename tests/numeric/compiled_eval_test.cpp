@@ -185,7 +185,9 @@ TEST_F(CompiledEvalTest, DefinitionsInPlaceAgreeWithCalc) {
   for (const char* text : formulas) {
     uint64_t runs = 0;
     Compare(text, &runs);
-    if (inPlace.contains(text)) EXPECT_GT(runs, 0u) << text;
+    if (inPlace.contains(text)) {
+      EXPECT_GT(runs, 0u) << text;
+    }
   }
 }
 

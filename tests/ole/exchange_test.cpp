@@ -374,7 +374,9 @@ TEST_F(Exchange, ATablesButtonsCopyAndPasteItsValues) {
   PressTableButton(kCopyButton);
   const std::string copied = "1.5\n?\n\u00b0\n";
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), copied);
-  if (OnX11()) EXPECT_EQ(RunTool("xclip", {"-o", "-selection", "clipboard"}).toStdString(), copied);
+  if (OnX11()) {
+    EXPECT_EQ(RunTool("xclip", {"-o", "-selection", "clipboard"}).toStdString(), copied);
+  }
 
   // Two columns: the first gives the domain.
   OfferPlainText("0\t5\n0.5\t6\n1\t7\n");
@@ -576,10 +578,11 @@ TEST_F(Exchange, ATableCopiedFromATableViewPastesAsATable) {
   PressTableButton(kCopyButton);
   const std::string copied = "1.5\r\n2.5\r\n4\r\n";
   EXPECT_EQ(Held(kTableDataMime), copied);
-  if (OnX11())
+  if (OnX11()) {
     EXPECT_EQ(
         RunTool("xclip", {"-o", "-selection", "clipboard", "-t", kTableDataMime}).toStdString(),
         copied);
+  }
 
   SelectWhole(Statements()[0]);
   ChooseMenu(kEditMenu, kMenuPaste);

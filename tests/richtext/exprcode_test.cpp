@@ -251,8 +251,9 @@ TEST_F(ExprCodeTest, RandomTreesRoundTrip) {
       b.pop_back();
       ASSERT_EQ(x->childCount, y->childCount) << trial;
       ASSERT_EQ(x->isBox(), y->isBox()) << trial;
-      if (x->isBox())
+      if (x->isBox()) {
         EXPECT_EQ(static_cast<const eBox*>(x)->kindCode(), static_cast<const eBox*>(y)->kindCode());
+      }
       for (int32_t i = 0; i < x->childCount; ++i) {
         if (x->child(i) != nullptr) a.push_back(x->child(i));
         if (y->child(i) != nullptr) b.push_back(y->child(i));

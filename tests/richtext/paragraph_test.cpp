@@ -105,7 +105,9 @@ TEST_F(ParagraphTest, PressesOnTheRulerBand) {
     EXPECT_EQ(p.horizontalAlign, alignment);
     EXPECT_EQ(Only(), (EditRange{&p, 0, 0}));
     LayOutParagraph();
-    if (alignment == 1) EXPECT_GT(p.child(0)->zone.left, 0);
+    if (alignment == 1) {
+      EXPECT_GT(p.child(0)->zone.left, 0);
+    }
   }
   const int32_t onBand = m.tickBase + 3;
   Press({m.stopOffset(p.tabs[1]) + 2, onBand});

@@ -148,7 +148,9 @@ TEST_F(AboutBox, TipsFromTheExamplesMenu) {
       win::UpdateWindow(CurrentDialog());
       const QImage shot = CurrentDialog()->widget->grab().toImage();
       const QRgb background = shot.pixel(shot.width() - 2, shot.height() - 2);
-      if (c.picture.x() >= 0) EXPECT_NE(shot.pixel(c.picture), background) << c.title;
+      if (c.picture.x() >= 0) {
+        EXPECT_NE(shot.pixel(c.picture), background) << c.title;
+      }
       test::PressDialogKey(Qt::Key_Escape);
     }};
     if (!c.escapeCancels)
@@ -188,7 +190,9 @@ TEST_F(AboutBox, NotesFromTheHelpMenu) {
                     win::UpdateWindow(CurrentDialog());
                     const QImage shot = CurrentDialog()->widget->grab().toImage();
                     const QRgb background = shot.pixel(shot.width() - 2, shot.height() - 2);
-                    if (c.picture.x() >= 0) EXPECT_NE(shot.pixel(c.picture), background) << c.title;
+                    if (c.picture.x() >= 0) {
+                      EXPECT_NE(shot.pixel(c.picture), background) << c.title;
+                    }
                     if (cancel)
                       test::PressDialogKey(Qt::Key_Escape);
                     else

@@ -89,9 +89,10 @@ TEST_F(FramePlacement, TheMainWindowStartsBelowThePaletteAndTheNotebookWindowFol
       win::GetSystemMetrics(win::SM_CYSCREEN) - 30 >= frame.bottom + (200 - 40);
   EXPECT_EQ(frame.top, roomBelowTheBand ? 200 : 40);
   // The palette, in its place at the screen's corner, stays clear of the main window's title.
-  if (roomBelowTheBand && PaletteWindowHandle() != nullptr)
+  if (roomBelowTheBand && PaletteWindowHandle() != nullptr) {
     EXPECT_FALSE(
         PaletteWindowHandle()->widget->frameGeometry().intersects(Frame()->frameGeometry()));
+  }
 
   const QRect area = NotebookArea();
   EXPECT_EQ(NotebookWindow(), area);

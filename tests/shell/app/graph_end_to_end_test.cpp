@@ -1207,9 +1207,13 @@ TEST_F(GraphEndToEnd, The3DKindsAndTheDataPlotsFromTheGraphMenu) {
         coloured += pixel == kind.colour;
         if (const int sextant = HueSextant(QColor(pixel)); sextant >= 0) hues.insert(sextant);
       }
-    if (kind.share != 0) EXPECT_GT(ink, picture.width() * picture.height() / kind.share);
+    if (kind.share != 0) {
+      EXPECT_GT(ink, picture.width() * picture.height() / kind.share);
+    }
     EXPECT_GE(static_cast<int>(hues.size()), kind.hues);
-    if (kind.colour != 0) EXPECT_GT(coloured, 20);
+    if (kind.colour != 0) {
+      EXPECT_GT(coloured, 20);
+    }
     // Saved and opened again: the same notebook, the graph drawn again.
     const std::string text = NotebookText();
     ASSERT_TRUE(SaveExitAndReopen((folder_ / "kind.zvn").string()));
@@ -2070,8 +2074,9 @@ TEST_F(GraphEndToEnd, ExportingASurfaceWritesVrmlAndIllustratorPostScript) {
   for (const auto& p : scene.points) {
     ASSERT_EQ(p.size(), 3u);
     for (double v : p) EXPECT_LE(std::fabs(v), 40.0);
-    if (std::fabs(p[0] * p[1]) > 1)
+    if (std::fabs(p[0] * p[1]) > 1) {
       EXPECT_EQ(p[2] > 0, p[0] * p[1] > 0) << p[0] << " " << p[1] << " " << p[2];
+    }
   }
   for (const auto& c : scene.colours) {
     ASSERT_EQ(c.size(), 3u);

@@ -189,8 +189,8 @@ TEST_P(EveryLesson, RunsToItsEndAndLeavesItsGoldenNotebook) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Built, EveryLesson, ::testing::ValuesIn(BuiltLessons()),
-                         [](const ::testing::TestParamInfo<const LessonScript*>& info) {
-                           return std::string(info.param->code);
+                         [](const ::testing::TestParamInfo<const LessonScript*>& lesson) {
+                           return std::string(lesson.param->code);
                          });
 
 const LessonScript& Lesson(const char* code) {
@@ -221,7 +221,9 @@ TEST_F(GuidedLessons, CancelEndsTheLessonWithWhatTheEarlierStepsDid) {
     std::vector<std::string> expected = test::StatementTexts();
     expected.insert(expected.end(), c.statements.begin(), c.statements.end());
     RunLesson(Lesson(c.lesson), [&](int step) {
-      if (step == 2 && std::string(c.lesson) == "C1") EXPECT_EQ(gAutoSimplifyOn, 0);
+      if (step == 2 && std::string(c.lesson) == "C1") {
+        EXPECT_EQ(gAutoSimplifyOn, 0);
+      }
       const char* folder = std::getenv("ZV_SCREENSHOT_DIR");
       if (folder != nullptr && step == 4 && std::string(c.lesson) == "A1") {
         std::filesystem::create_directories(folder);
@@ -295,7 +297,9 @@ TEST_F(GuidedLessons, StepDialogsShowTheirStepAndReopenWhereTheUserLeftThem) {
 // the first keeps its colour.
 TEST_F(GuidedLessons, LabelsNameThePicturesAndG5ColoursTheSecondCurveRed) {
   RunLesson(Lesson("E1"), [](int step) {
-    if (step == 2) EXPECT_EQ(GetDlgText(32871), "or,");
+    if (step == 2) {
+      EXPECT_EQ(GetDlgText(32871), "or,");
+    }
     if (step == 3) {
       EXPECT_EQ(GetDlgText(33129), "Zoom in");
       EXPECT_EQ(GetDlgText(33127), "Customise the graph");
@@ -325,8 +329,9 @@ TEST_F(GuidedLessons, LabelsNameThePicturesAndG5ColoursTheSecondCurveRed) {
   EXPECT_EQ(PlotOf(curve).colour.value, 0xFF0000);
   EXPECT_EQ(PlotOf(ChildAt(graph, IndexInParent(curve) - 1)).colour.value, 0x000000);
   const QImage shown = test::NotebookClient()->grab().toImage();
-  if (const char* folder = std::getenv("ZV_SCREENSHOT_DIR"))
+  if (const char* folder = std::getenv("ZV_SCREENSHOT_DIR")) {
     EXPECT_TRUE(shown.save(QString::fromStdString(std::string(folder) + "/graph_header.png")));
+  }
   int red = 0;
   for (int y = 0; y < shown.height(); ++y)
     for (int x = 0; x < shown.width(); ++x) red += (shown.pixel(x, y) & 0xFFFFFF) == 0xFF0000;

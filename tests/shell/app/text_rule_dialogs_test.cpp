@@ -203,7 +203,9 @@ TEST_F(TextRuleDialogs, InsertIndexRefusesATopLeftValueThatIsNoWholeNumber) {
       ASSERT_NE(CurrentDialog(), nullptr) << typed;
       EXPECT_EQ(GetDlgText(kTopLeftEdit), typed);
       EXPECT_EQ(messages_.size(), before + 1) << typed;
-      if (!messages_.empty()) EXPECT_NE(messages_.back().find("whole number"), std::string::npos);
+      if (!messages_.empty()) {
+        EXPECT_NE(messages_.back().find("whole number"), std::string::npos);
+      }
       messages_.clear();
     });
   }
