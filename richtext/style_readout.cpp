@@ -139,8 +139,10 @@ void DrawStyleSample(oGr& port, const Zone& rect, const RGBColour& ink) {
   TextStyle normal = readout;
   NormalizeTextStyle(normal);
   const char fontClass = FontClassOfFace(normal.fontName);
-  if (fontClass != '?' && fontClass != 's')
+  if (fontClass != '?' && fontClass != 's') {
     std::strncpy(sample.face, normal.fontName, sizeof sample.face - 1);
+    sample.face[sizeof sample.face - 1] = '\0';
+  }
   sample.bold = normal.bold == kStyleOn ? 1 : 0;
   sample.italic = normal.italic == kStyleOn ? 1 : 0;
   sample.underline = normal.underline == kStyleOn ? 1 : 0;

@@ -10,9 +10,7 @@
 namespace zv::test {
 namespace {
 
-std::string FixturePath(const std::string& name) {
-  return std::string(ZV_FIXTURES_DIR) + "/" + name;
-}
+std::string FixturePath(const std::string& name) { return ZV_FIXTURES_DIR "/" + name; }
 
 std::vector<std::string> Lines(const std::string& bytes) {
   std::vector<std::string> lines(1);

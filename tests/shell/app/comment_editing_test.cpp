@@ -841,7 +841,7 @@ TEST_F(CommentEditing, PastedFormulaTextLeavesTheRowsAndUndoAlone) {
     alerts.push_back(text);
     return static_cast<int>(IDOK);
   };
-  const std::string deep = std::string(401, '(') + "x" + std::string(401, ')') + "+1";
+  const std::string deep = std::string(401, '(').append("x").append(401, ')').append("+1");
   struct Case {
     std::string clip;
     std::string text;  // the comment's text after the paste
