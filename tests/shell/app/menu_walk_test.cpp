@@ -153,7 +153,11 @@ class MenuWalk : public ::testing::Test {
     canceller_ = std::make_unique<QTimer>();
     QObject::connect(canceller_.get(), &QTimer::timeout, [this] {
       win::HWND dialog = CurrentDialog();
-      if (dialog == nullptr || !win::IsWindowVisible(dialog)) return;
+      // A dialog gone is forgotten: the next one may be made at the same address.
+      if (dialog == nullptr || !win::IsWindowVisible(dialog)) {
+        cancelled_ = nullptr;
+        return;
+      }
       const bool cancelled = dialog == cancelled_;
       if (!cancelled) ++dialogs_;
       cancelled_ = dialog;
@@ -255,6 +259,8 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
     const std::string before = Fingerprint();
     const int dialogsBefore = dialogs_ + fileDialogs_;
     const size_t pagesBefore = test::OpenedAddresses().size();
+    // This command's dialog counts even when it is made where the last one was.
+    cancelled_ = nullptr;
     EXPECT_TRUE(DoMenuCommand(item->id)) << spec->text;
     Pump();
     // Every item shows that it did something: a change, a message or a dialog, unless this
