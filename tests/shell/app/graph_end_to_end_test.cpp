@@ -116,6 +116,29 @@ bool TypeAndSelect(const std::string& equation) {
   return PrintSel() == equation;
 }
 
+// The index-th proposition of the type at the front notebook's top level.
+ObjHandle NthTopLevel(ObjType type, int index) {
+  ObjHandle root = gCurDoc->root;
+  for (int i = FirstProp(root); i < ChildCount(root); ++i)
+    if (TypeOf(ChildAt(root, i)) == type && index-- == 0) return ChildAt(root, i);
+  return kNoObj;
+}
+
+// y = x^2 typed, tabulated by Compute > Generate Table from -3 to 3 in 7 points and the table
+// named y(x) (its empty name is selected: typing names it); the table, none when it was not made.
+ObjHandle TabulateParabola() {
+  if (!TypeAndSelect("y=x^2")) return kNoObj;
+  test::DialogScript script;
+  script.Run({[] { test::TypeOver(kTableRangeEdits[kRangeFrom], "-3"); },
+              [] { test::TypeOver(kTableRangeEdits[kRangeTo], "3"); },
+              [] { test::TypeOver(kTableRangeEdits[kRangePoints], "7"); },
+              [] { test::ClickItem(IDOK); }},
+             [] { ChooseMenu(kComputeMenu, kMenuGenerateTable); });
+  Pump();
+  TypeText("y(x)");
+  return NthTopLevel('N', 0);
+}
+
 // Whether the Graph menu's item asks Graph Variables whatever the selection: its kind has two
 // independent or two dependent variables.
 bool AlwaysAsks(int item) {
@@ -495,19 +518,7 @@ TEST_F(GraphEndToEnd, ContourAndDensityFromTheGraphMenu) {
 TEST_F(GraphEndToEnd, ScatterOfATableFromTheGraphMenu) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
-  ASSERT_TRUE(TypeAndSelect("y=x^2"));
-  test::DialogScript script;
-  script.Run({[] { test::TypeOver(kTableRangeEdits[kRangeFrom], "-3"); },
-              [] { test::TypeOver(kTableRangeEdits[kRangeTo], "3"); },
-              [] { test::TypeOver(kTableRangeEdits[kRangePoints], "7"); },
-              [] { test::ClickItem(IDOK); }},
-             [] { ChooseMenu(kComputeMenu, kMenuGenerateTable); });
-  Pump();
-  // The new table's empty name is selected: typing names it.
-  TypeText("y(x)");
-  ObjHandle table;
-  for (int i = FirstProp(gCurDoc->root); i < ChildCount(gCurDoc->root); ++i)
-    if (TypeOf(ChildAt(gCurDoc->root, i)) == 'N') table = ChildAt(gCurDoc->root, i);
+  const ObjHandle table = TabulateParabola();
   ASSERT_TRUE(table);
   ASSERT_EQ(TableCount(table), 7);
   ChooseGraphItem(kMenuGraphScatter);
@@ -857,14 +868,6 @@ void SelectWholeProp(ObjHandle prop) {
   Pump();
 }
 
-// The index-th proposition of the type at the front notebook's top level.
-ObjHandle NthTopLevel(ObjType type, int index) {
-  ObjHandle root = gCurDoc->root;
-  for (int i = FirstProp(root); i < ChildCount(root); ++i)
-    if (TypeOf(ChildAt(root, i)) == type && index-- == 0) return ChildAt(root, i);
-  return kNoObj;
-}
-
 int PlotCount(ObjHandle graph, ObjType type) {
   int count = 0;
   for (int i = FirstProp(graph); i < ChildCount(graph); ++i) count += TypeOf(ChildAt(graph, i)) == type;
@@ -994,17 +997,7 @@ TEST_F(GraphEndToEnd, GridLinesAxesAndBlankSlotsFromTheGraphMenu) {
 TEST_F(GraphEndToEnd, ScatterPlotAddedToACurveFromTheGraphMenu) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
-  TypeText("y=x^2");
-  for (int k = 0; k < 6 && PrintSel() != "y=x^2"; ++k) ChooseMenu(kEditMenu, kMenuSelectOut);
-  test::DialogScript script;
-  script.Run({[] { test::TypeOver(kTableRangeEdits[kRangeFrom], "-3"); },
-              [] { test::TypeOver(kTableRangeEdits[kRangeTo], "3"); },
-              [] { test::TypeOver(kTableRangeEdits[kRangePoints], "7"); },
-              [] { test::ClickItem(IDOK); }},
-             [] { ChooseMenu(kComputeMenu, kMenuGenerateTable); });
-  Pump();
-  TypeText("y(x)");
-  ObjHandle table = NthTopLevel('N', 0);
+  const ObjHandle table = TabulateParabola();
   ASSERT_TRUE(table);
   SelectWholeProp(NthTopLevel('A', 0));
   ChooseMenu(kGraphMenu, kMenuGraphCurve);
