@@ -38,6 +38,8 @@ CompiledExpr::CompiledExpr(ObjHandle expr) : expr_(expr) { Translate(); }
 void CompiledExpr::Translate() {
   usable_ = TranslateToProgram(expr_, program_);
   const CompiledProgram& p = program_;
+  plainReal_ = usable_ && p.realOnly && p.callOuts.empty() && p.definitions.empty() &&
+               p.realContingencies.empty();
   depthRoom_ = kMaxCalcDepth - p.maxDepth - 2;
   stackRoom_ = static_cast<size_t>(p.stackEntries) * kEntryRoom + 16;
 }
@@ -92,7 +94,8 @@ void CompiledExpr::PollShowingExpr() {
 // A program that leaves too many of its points to Calc is given up.
 bool CompiledExpr::CountFallback() {
   ++fallbacks_;
-  if (fallbacks_ >= kFallbacksBeforeReview && fallbacks_ * 4 > runs_ + fallbacks_) usable_ = false;
+  if (fallbacks_ >= kFallbacksBeforeReview && fallbacks_ * 4 > runs_ + fallbacks_)
+    usable_ = plainReal_ = false;
   return false;
 }
 
@@ -136,10 +139,30 @@ Complex CompiledExpr::ComplexValue() {
 
 double CompiledExpr::WholeReal() {
   BeginCalc(kCalcWithDefinitions);
+  // A plain program runs under the calculation just begun (its mode, nothing on the value stack)
+  // without a further check of it.
+  if (plainReal_ && CalcDepth() < depthRoom_ && SaveStackPointer() > stackRoom_ &&
+      program_.stamp == KnowledgeStamp::Now()) {
+    if (program_.polls) PollShowingExpr();
+    switch (RunRealProgram(program_)) {
+      case RealRun::kDone: ++runs_; return program_.regs.value[program_.result];
+      case RealRun::kStopped: CountFallback(); return CalcReal(expr_);
+      case RealRun::kNamesNotReal: return TypedReal();
+    }
+  }
   double value = 0;
   bool isInt = false;
   if (Run(value, isInt)) return value;
   return CalcReal(expr_);
+}
+
+double CompiledExpr::TypedReal() {
+  if (!RunTypedProgram(program_)) {
+    CountFallback();
+    return CalcReal(expr_);
+  }
+  ++runs_;
+  return program_.regs.value[program_.result];
 }
 
 size_t CompiledExpr::ProgramReals(NameSlot& variable, std::span<const double> points,

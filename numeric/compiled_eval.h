@@ -55,6 +55,8 @@ class CompiledExpr {
   [[gnu::noinline]] bool RunWithCallOuts();
   [[gnu::noinline]] bool CountFallback();
   [[gnu::noinline]] bool TranslateAgain();
+  // WholeReal once the real-only code found a name holding an integer.
+  [[gnu::noinline]] double TypedReal();
   // Translates the expression into the program, and sets the room a run needs.
   void Translate();
 
@@ -64,6 +66,9 @@ class CompiledExpr {
   int depthRoom_ = 0;
   size_t stackRoom_ = 0;
   bool usable_ = false;
+  // The program is real-only code that calls nothing out, stands on no definition and records
+  // nothing: a whole calculation at a point needs only the checks that can change between points.
+  bool plainReal_ = false;
   bool running_ = false;
   uint64_t runs_ = 0, fallbacks_ = 0;
 };

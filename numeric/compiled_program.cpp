@@ -4,6 +4,7 @@
 #include <cstring>
 #include <iterator>
 #include <optional>
+#include <utility>
 
 #include "base/float_values.h"
 #include "core/alert_obj.h"
@@ -12,6 +13,7 @@
 #include "numeric/builtin_values.h"
 #include "numeric/calc.h"
 #include "numeric/calc_products.h"
+#include "numeric/compiled_native.h"
 #include "numeric/complex.h"
 #include "numeric/contingencies.h"
 #include "numeric/knowledge.h"
@@ -325,13 +327,6 @@ bool RunCode(const CompiledProgram* p, const CompiledInstr* code, int count, Com
   return true;
 }
 
-// How a run of threaded real code ended.
-enum class RealRun : uint8_t {
-  kDone,
-  kStopped,      // at a value that is not a real: the tree walk evaluates the point
-  kNamesNotReal  // a name does not hold a real that is not an integer: the typed code runs
-};
-
 // A run of points through threaded real code: from `done` on, each point not read as an integer
 // is bound to the register `variable` and its value read from `result` into `values`.
 struct PointRun {
@@ -517,25 +512,28 @@ void ThreadRealCode(CompiledProgram& p) {
   const std::vector<CompiledInstr> code = ComputedOnce(p);
   p.threadedCode = Threaded<false>(p, code);
   p.threadedRunCode = Threaded<true>(p, code);
+  static constexpr NativeCalls kCalls{RealIntPower, Builtin, kRealFunctions};
+  if (ExecutableCode native = MakeNativeRealCode(p, code, kCalls); native.entry() != nullptr)
+    p.nativeCode = std::make_shared<const ExecutableCode>(std::move(native));
 }
 
-namespace {
-
-// The program on typed registers, the names read first: the real code serves when none of them
-// holds an integer.
-[[gnu::noinline]] bool RunTypedCode(CompiledProgram& p) {
+// The real code serves when none of the names holds an integer.
+bool RunTypedProgram(CompiledProgram& p) {
   bool allReal;
   if (!LoadNames(p, allReal)) return false;
   const std::vector<CompiledInstr>& code = allReal && !p.realCode.empty() ? p.realCode : p.code;
   return RunCode(&p, code.data(), static_cast<int>(code.size()), p.regs);
 }
 
-}  // namespace
+RealRun RunRealProgram(CompiledProgram& p) {
+  if (p.nativeCode) return RunNativeRealCode(*p.nativeCode, p.regs);
+  return RunRealCode<false>(p.threadedCode.data(), &p.regs, nullptr);
+}
 
 bool RunCompiledProgram(CompiledProgram& p) {
   // The usual case first: every name holds a real that is not an integer.
   if (p.realOnly) {
-    switch (RunRealCode<false>(p.threadedCode.data(), &p.regs, nullptr)) {
+    switch (RunRealProgram(p)) {
       case RealRun::kDone:
         p.regs.isInt[p.result] = false;
         if (!p.realContingencies.empty()) RecordContingencies(p.realContingencies);
@@ -544,7 +542,7 @@ bool RunCompiledProgram(CompiledProgram& p) {
       case RealRun::kNamesNotReal: break;
     }
   }
-  return RunTypedCode(p);
+  return RunTypedProgram(p);
 }
 
 size_t RunCompiledProgramAt(CompiledProgram& p, const KnowledgeEntry* variable,

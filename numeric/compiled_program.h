@@ -21,9 +21,11 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
+#include "base/executable_code.h"
 #include "core/objects.h"
 #include "numeric/name_bindings.h"
 
@@ -127,6 +129,9 @@ struct CompiledProgram {
   // Real-only code threaded, after a kLoadName for each name; and the same code threaded for runs
   // of points, which bind their variable's register themselves and read the other names once.
   std::vector<ThreadedInstr> threadedCode, threadedRunCode;
+  // The single-point threaded code as machine code, which runs in its place where there is some
+  // (it never changes once made: copies of the program share it).
+  std::shared_ptr<const ExecutableCode> nativeCode;
   std::vector<CompiledName> names;
   std::vector<CompiledCallOut> callOuts;
   std::vector<CompiledDefinition> definitions;
@@ -156,10 +161,21 @@ bool TranslateToProgram(ObjHandle expr, CompiledProgram& program);
 // its operands alone, so the values stay those of the code as it was; code that needs more
 // registers than lie below the constants and names stays as it is.
 std::vector<CompiledInstr> ComputedOnce(const CompiledProgram& program);
-// Makes the threaded form of a real-only program's code.
+// Makes the threaded form of a real-only program's code, and its machine code where it can.
 void ThreadRealCode(CompiledProgram& program);
 // Runs the program; false when it stopped for the tree walk to take over.
 bool RunCompiledProgram(CompiledProgram& program);
+// How a run of real-only code ended.
+enum class RealRun : uint8_t {
+  kDone,
+  kStopped,      // at a value that is not a real: the tree walk evaluates the point
+  kNamesNotReal  // a name does not hold a real that is not an integer: the typed code runs
+};
+// The parts of RunCompiledProgram: the real-only code (realOnly), which leaves the value in the
+// result register without setting its type or recording the real contingencies; and the code on
+// typed registers, the names read first.
+RealRun RunRealProgram(CompiledProgram& program);
+bool RunTypedProgram(CompiledProgram& program);
 // Whether each definition the program's translation met is still its name's, and still
 // evaluated by Calc or not as it was then: else the program must be translated again.
 bool CompiledDefinitionsHold(const CompiledProgram& program);
