@@ -25,11 +25,9 @@ struct NativeCalls {
 ExecutableCode MakeNativeRealCode(const CompiledProgram& program,
                                   const std::vector<CompiledInstr>& code, const NativeCalls& calls);
 
-// Runs machine code made by MakeNativeRealCode on the program's registers.
-inline RealRun RunNativeRealCode(const ExecutableCode& native, CompiledRegisters& regs) {
-  using Entry = uint8_t (*)(double* registers);
-  return static_cast<RealRun>(
-      reinterpret_cast<Entry>(const_cast<void*>(native.entry()))(regs.value));
+// The entry of machine code made by MakeNativeRealCode.
+inline NativeRealEntry NativeRealCodeEntry(const ExecutableCode& native) {
+  return reinterpret_cast<NativeRealEntry>(const_cast<void*>(native.entry()));
 }
 
 }  // namespace zv

@@ -512,9 +512,14 @@ void ThreadRealCode(CompiledProgram& p) {
   const std::vector<CompiledInstr> code = ComputedOnce(p);
   p.threadedCode = Threaded<false>(p, code);
   p.threadedRunCode = Threaded<true>(p, code);
+}
+
+void MakeMachineCode(CompiledProgram& p) {
   static constexpr NativeCalls kCalls{RealIntPower, Builtin, kRealFunctions};
-  if (ExecutableCode native = MakeNativeRealCode(p, code, kCalls); native.entry() != nullptr)
-    p.nativeCode = std::make_shared<const ExecutableCode>(std::move(native));
+  ExecutableCode native = MakeNativeRealCode(p, ComputedOnce(p), kCalls);
+  if (native.entry() == nullptr) return;
+  p.nativeCode = std::make_shared<const ExecutableCode>(std::move(native));
+  p.nativeEntry = NativeRealCodeEntry(*p.nativeCode);
 }
 
 // The real code serves when none of the names holds an integer.
@@ -525,8 +530,9 @@ bool RunTypedProgram(CompiledProgram& p) {
   return RunCode(&p, code.data(), static_cast<int>(code.size()), p.regs);
 }
 
-RealRun RunRealProgram(CompiledProgram& p) {
-  if (p.nativeCode) return RunNativeRealCode(*p.nativeCode, p.regs);
+RealRun RunThreadedRealProgram(CompiledProgram& p) {
+  if (p.threadedPoints < kPointsBeforeMachineCode && ++p.threadedPoints == kPointsBeforeMachineCode)
+    MakeMachineCode(p);
   return RunRealCode<false>(p.threadedCode.data(), &p.regs, nullptr);
 }
 

@@ -118,6 +118,9 @@ struct CompiledDefinition {
 // the failed recompute of the conclusion holding the definition (null: none) takes its place.
 bool CalcEvaluatesDefinition(const KnowledgeEntry& entry, ObjHandle conclusion);
 
+// The entry of a program's machine code: it runs on the registers' values and gives a RealRun.
+using NativeRealEntry = uint8_t (*)(double* registers);
+
 struct CompiledProgram {
   std::vector<CompiledInstr> code;
   // With the names read first: the code for names that all hold reals that are not integers, and
@@ -130,8 +133,11 @@ struct CompiledProgram {
   // of points, which bind their variable's register themselves and read the other names once.
   std::vector<ThreadedInstr> threadedCode, threadedRunCode;
   // The single-point threaded code as machine code, which runs in its place where there is some
-  // (it never changes once made: copies of the program share it).
+  // (it never changes once made: copies of the program share it), with its entry on the
+  // registers' values; and the single points the threaded code ran before it was made.
   std::shared_ptr<const ExecutableCode> nativeCode;
+  NativeRealEntry nativeEntry = nullptr;
+  uint32_t threadedPoints = 0;
   std::vector<CompiledName> names;
   std::vector<CompiledCallOut> callOuts;
   std::vector<CompiledDefinition> definitions;
@@ -161,8 +167,13 @@ bool TranslateToProgram(ObjHandle expr, CompiledProgram& program);
 // its operands alone, so the values stay those of the code as it was; code that needs more
 // registers than lie below the constants and names stays as it is.
 std::vector<CompiledInstr> ComputedOnce(const CompiledProgram& program);
-// Makes the threaded form of a real-only program's code, and its machine code where it can.
+// Makes the threaded form of a real-only program's code.
 void ThreadRealCode(CompiledProgram& program);
+// Machine code pays for its pages only over many points: a real-only program's single points
+// run threaded until this many have, and then as its machine code where MakeMachineCode can
+// make it (on x86-64, where the system gives executable pages).
+constexpr uint32_t kPointsBeforeMachineCode = 64;
+void MakeMachineCode(CompiledProgram& program);
 // Runs the program; false when it stopped for the tree walk to take over.
 bool RunCompiledProgram(CompiledProgram& program);
 // How a run of real-only code ended.
@@ -172,9 +183,14 @@ enum class RealRun : uint8_t {
   kNamesNotReal  // a name does not hold a real that is not an integer: the typed code runs
 };
 // The parts of RunCompiledProgram: the real-only code (realOnly), which leaves the value in the
-// result register without setting its type or recording the real contingencies; and the code on
-// typed registers, the names read first.
-RealRun RunRealProgram(CompiledProgram& program);
+// result register without setting its type or recording the real contingencies (threaded, or as
+// machine code once there is some); and the code on typed registers, the names read first.
+RealRun RunThreadedRealProgram(CompiledProgram& program);
+inline RealRun RunRealProgram(CompiledProgram& program) {
+  if (program.nativeEntry != nullptr)
+    return static_cast<RealRun>(program.nativeEntry(program.regs.value));
+  return RunThreadedRealProgram(program);
+}
 bool RunTypedProgram(CompiledProgram& program);
 // Whether each definition the program's translation met is still its name's, and still
 // evaluated by Calc or not as it was then: else the program must be translated again.

@@ -296,11 +296,15 @@ TEST_F(CompiledEvalTest, PlainFormulasRunTheProgramAndOthersFallBackToCalc) {
   EXPECT_FALSE(CompiledExpr(Expr("x!")).compiled());  // nothing but one call to Calc
 }
 
+// Enough points that the program goes on as machine code where it has some.
 TEST_F(CompiledEvalTest, WholeCalculationsAndBoundVariablesAgree) {
   ObjHandle expr = Expr("x^3-2*x");
   CompiledExpr compiled(expr);
   NameSlot slot(x_);
-  for (double t : kPoints) {
+  std::vector<double> points;
+  while (points.size() < 2 * kPointsBeforeMachineCode)
+    points.insert(points.end(), std::begin(kPoints), std::end(kPoints));
+  for (double t : points) {
     double fast, calc;
     {
       NameSlotBinding binding(slot, t);
@@ -442,10 +446,13 @@ TEST_F(CompiledEvalTest, MachineCodeAgreesWithThreadedCode) {
   size_t withMachineCode = 0;
   for (const std::string& text : texts) {
     CompiledProgram native;
-    if (!TranslateToProgram(Expr(text), native) || !native.nativeCode) continue;
-    ++withMachineCode;
+    if (!TranslateToProgram(Expr(text), native) || !native.realOnly || !native.callOuts.empty())
+      continue;
     CompiledProgram threaded = native;
-    threaded.nativeCode.reset();
+    threaded.threadedPoints = kPointsBeforeMachineCode;  // stays threaded
+    MakeMachineCode(native);
+    if (!native.nativeCode) continue;
+    ++withMachineCode;
     for (double t : kPoints) {
       SCOPED_TRACE(text + " at x = " + std::to_string(t));
       SetNameReal(x_, t);
