@@ -148,6 +148,17 @@ void Builtin(Assembler& as, const NativeCalls& calls, const CompiledInstr& in) {
   as.JumpIf(kIfEqual, Assembler::kToStopped);
 }
 
+// The opcode bytes (after 0xF2 0x0F) of the arithmetic on two reals.
+constexpr uint8_t kAddsd = 0x58, kMulsd = 0x59, kDivsd = 0x5E;
+
+// dst = first (operation) second.
+bool Arithmetic(Assembler& as, uint8_t operation, int first, int second, int dst) {
+  as.LoadXmm(0, first);
+  as.AtRegister({0xF2, 0x0F, operation}, 0, second);
+  as.StoreXmm0(dst);
+  return true;
+}
+
 // One instruction of real-only code; false for one the machine code does not write.
 bool Instruction(Assembler& as, const NativeCalls& calls, const CompiledInstr& in) {
   switch (in.op) {
@@ -157,25 +168,13 @@ bool Instruction(Assembler& as, const NativeCalls& calls, const CompiledInstr& i
       return true;
     // Each operation takes its operands in the threaded code's order, so that a NaN it passes on
     // is the same one.
-    case CompiledOp::kAddReal:
-      as.LoadXmm(0, in.b);
-      as.AtRegister({0xF2, 0x0F, 0x58}, 0, in.a);  // addsd
-      as.StoreXmm0(in.dst);
-      return true;
-    case CompiledOp::kMulReal:
-      as.LoadXmm(0, in.a);
-      as.AtRegister({0xF2, 0x0F, 0x59}, 0, in.b);  // mulsd
-      as.StoreXmm0(in.dst);
-      return true;
-    case CompiledOp::kDivReal:
-      as.LoadXmm(0, in.a);
-      as.AtRegister({0xF2, 0x0F, 0x5E}, 0, in.b);  // divsd
-      as.StoreXmm0(in.dst);
-      return true;
+    case CompiledOp::kAddReal: return Arithmetic(as, kAddsd, in.b, in.a, in.dst);
+    case CompiledOp::kMulReal: return Arithmetic(as, kMulsd, in.a, in.b, in.dst);
+    case CompiledOp::kDivReal: return Arithmetic(as, kDivsd, in.a, in.b, in.dst);
     case CompiledOp::kReciprocal:
       as.MovRaxImm(std::bit_cast<uint64_t>(1.0));
       as.Bytes({0x66, 0x48, 0x0F, 0x6E, 0xC0});    // movq xmm0, rax
-      as.AtRegister({0xF2, 0x0F, 0x5E}, 0, in.a);  // divsd
+      as.AtRegister({0xF2, 0x0F, kDivsd}, 0, in.a);
       as.StoreXmm0(in.dst);
       return true;
     case CompiledOp::kNegReal:
