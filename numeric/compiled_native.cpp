@@ -2,8 +2,6 @@
 
 #include <bit>
 #include <cstddef>
-#include <cstring>
-#include <limits>
 
 #include "base/float_values.h"
 #include "numeric/knowledge.h"
@@ -26,7 +24,7 @@ class Assembler {
   // Where a jump goes: one of the code's exits.
   enum Exit { kToDone, kToStopped, kToNamesNotReal, kExitCount };
 
-  std::vector<uint8_t>& bytes() { return bytes_; }
+  const std::vector<uint8_t>& bytes() const { return bytes_; }
 
   void Bytes(std::initializer_list<uint8_t> b) { bytes_.insert(bytes_.end(), b); }
   void U32(uint32_t v) {
@@ -107,7 +105,6 @@ static_assert(static_cast<int>(RealRun::kDone) == Assembler::kToDone &&
               static_cast<int>(RealRun::kStopped) == Assembler::kToStopped &&
               static_cast<int>(RealRun::kNamesNotReal) == Assembler::kToNamesNotReal);
 
-
 // Reads the real binding of the name with `entry` into register dst, as the threaded code's
 // kLoadName does: any other binding, or a real the tree walk reads as an integer, ends the run
 // for the typed code.
@@ -136,7 +133,7 @@ void LoadName(Assembler& as, const KnowledgeEntry* entry, int dst) {
 
 // Calls the built-in `id` on register a into dst as the threaded code's kBuiltin does: a value
 // that is not a real ends the run for the tree walk.
-void Builtin(Assembler& as, const NativeCalls& calls, const CompiledInstr& in) {
+void CallBuiltin(Assembler& as, const NativeCalls& calls, const CompiledInstr& in) {
   as.Bytes({0x48, 0x89, 0xDF});  // mov rdi, rbx
   as.Bytes({0xBE});
   as.U32(in.dst);  // mov esi, dst
@@ -227,12 +224,12 @@ bool Instruction(Assembler& as, const NativeCalls& calls, const CompiledInstr& i
       as.StoreXmm0(in.dst);
       const size_t over = as.JumpForward(kAlways);
       as.Land(notFinite);
-      Builtin(as, calls, in);
+      CallBuiltin(as, calls, in);
       as.Land(over);
       return true;
     }
     case CompiledOp::kBuiltin:
-      Builtin(as, calls, in);
+      CallBuiltin(as, calls, in);
       return true;
     case CompiledOp::kEnd:
       as.Jump(Assembler::kToDone);
