@@ -144,11 +144,14 @@ double CompiledExpr::WholeReal() {
   if (plainReal_ && CalcDepth() < depthRoom_ && SaveStackPointer() > stackRoom_ &&
       program_.stamp == KnowledgeStamp::Now()) {
     if (program_.polls) PollShowingExpr();
-    switch (RunRealProgram(program_)) {
-      case RealRun::kDone: ++runs_; return program_.regs.value[program_.result];
-      case RealRun::kStopped: CountFallback(); return CalcReal(expr_);
-      case RealRun::kNamesNotReal: return TypedReal();
+    const RealRun run = RunRealProgram(program_);
+    if (run == RealRun::kDone) {
+      ++runs_;
+      return program_.regs.value[program_.result];
     }
+    if (run == RealRun::kNamesNotReal) return TypedReal();
+    CountFallback();
+    return CalcReal(expr_);
   }
   double value = 0;
   bool isInt = false;

@@ -76,13 +76,18 @@ class Assembler {
   }
   void Land(size_t from) { SetRel32(from, bytes_.size()); }
 
-  // The exits: each gives the run's end in eax and returns.
+  // Gives the run's end in eax and returns.
+  void Return(Exit exit) {
+    Bytes({0xB8});
+    U32(static_cast<uint32_t>(exit));  // mov eax, exit (a RealRun)
+    Bytes({0x5B, 0xC3});               // pop rbx; ret
+  }
+  // The exits the jumps to them reach.
   void Exits() {
     for (int exit = 0; exit < kExitCount; ++exit) {
+      if (fixups_[exit].empty()) continue;
       for (size_t from : fixups_[exit]) SetRel32(from, bytes_.size());
-      Bytes({0xB8});
-      U32(static_cast<uint32_t>(exit));  // mov eax, exit (a RealRun)
-      Bytes({0x5B, 0xC3});               // pop rbx; ret
+      Return(static_cast<Exit>(exit));
     }
   }
 
@@ -215,12 +220,12 @@ bool Instruction(Assembler& as, const NativeCalls& calls, const CompiledInstr& i
     case CompiledOp::kFunction: {
       as.LoadXmm(0, in.a);
       as.Call(reinterpret_cast<const void*>(calls.functions[in.arg2]));
-      // A finite value is stored; any other goes to the built-in, which reads the argument again.
-      as.Bytes({0x66, 0x48, 0x0F, 0x7E, 0xC0});  // movq rax, xmm0
-      as.Bytes({0x48, 0xC1, 0xE8, 0x34});        // shr rax, 52
-      as.Bytes({0x25, 0xFF, 0x07, 0x00, 0x00});  // and eax, 0x7FF
-      as.Bytes({0x3D, 0xFF, 0x07, 0x00, 0x00});  // cmp eax, 0x7FF
-      const size_t notFinite = as.JumpForward(kIfEqual);
+      // A finite value is stored; any other (whose difference with itself is undefined) goes to
+      // the built-in, which reads the argument again.
+      as.Bytes({0x66, 0x0F, 0x28, 0xC8});  // movapd xmm1, xmm0
+      as.Bytes({0xF2, 0x0F, 0x5C, 0xC8});  // subsd xmm1, xmm0
+      as.Bytes({0x66, 0x0F, 0x2E, 0xC9});  // ucomisd xmm1, xmm1
+      const size_t notFinite = as.JumpForward(kIfParity);
       as.StoreXmm0(in.dst);
       const size_t over = as.JumpForward(kAlways);
       as.Land(notFinite);
@@ -232,7 +237,7 @@ bool Instruction(Assembler& as, const NativeCalls& calls, const CompiledInstr& i
       CallBuiltin(as, calls, in);
       return true;
     case CompiledOp::kEnd:
-      as.Jump(Assembler::kToDone);
+      as.Return(Assembler::kToDone);
       return true;
     default:
       return false;
