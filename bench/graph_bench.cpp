@@ -38,6 +38,7 @@
 #include "ports/display.h"
 #include "ports/picture_cache.h"
 #include "shell/app/application.h"
+#include "tests/support/scripted_host.h"
 #include "view/layout/layout_context.h"
 #include "view/layout/layout_pass.h"
 
@@ -65,6 +66,9 @@ class GraphBench {
     AppendProp(statement, root);
     ReEncodeAll(root);
     Select_Nowin(statement, kRangeWhole);
+    // Graph Variables (asked for graphs of two variables) answered with OK, its rows as the
+    // selection proposes them.
+    host_.AnswerNextGraphVariables([](GraphVariablesRequest&) { return true; });
     if (const int failure = RunGuarded([kind] { NewGraphCommand(kind); }); failure != 0) {
       error_ = "the graph command failed with " + std::to_string(failure);
       return;
@@ -100,6 +104,7 @@ class GraphBench {
   const std::string& error() const { return error_; }
 
  private:
+  test::ScriptedHost host_;
   NotebookView* view_ = nullptr;
   ObjHandle graph_;
   std::unique_ptr<BitmapPort> window_;
