@@ -531,9 +531,11 @@ bool RunTypedProgram(CompiledProgram& p) {
 }
 
 RealRun RunThreadedRealProgram(CompiledProgram& p) {
-  if (p.threadedPoints < kPointsBeforeMachineCode && ++p.threadedPoints == kPointsBeforeMachineCode)
+  const RealRun run = RunRealCode<false>(p.threadedCode.data(), &p.regs, nullptr);
+  if (run == RealRun::kDone && p.threadedPoints < kPointsBeforeMachineCode &&
+      ++p.threadedPoints == kPointsBeforeMachineCode)
     MakeMachineCode(p);
-  return RunRealCode<false>(p.threadedCode.data(), &p.regs, nullptr);
+  return run;
 }
 
 bool RunCompiledProgram(CompiledProgram& p) {

@@ -134,7 +134,7 @@ struct CompiledProgram {
   std::vector<ThreadedInstr> threadedCode, threadedRunCode;
   // The single-point threaded code as machine code, which runs in its place where there is some
   // (it never changes once made: copies of the program share it), with its entry on the
-  // registers' values; and the single points the threaded code ran before it was made.
+  // registers' values; and the single points the threaded real code finished before it was made.
   std::shared_ptr<const ExecutableCode> nativeCode;
   NativeRealEntry nativeEntry = nullptr;
   uint32_t threadedPoints = 0;
@@ -169,10 +169,11 @@ bool TranslateToProgram(ObjHandle expr, CompiledProgram& program);
 std::vector<CompiledInstr> ComputedOnce(const CompiledProgram& program);
 // Makes the threaded form of a real-only program's code.
 void ThreadRealCode(CompiledProgram& program);
-// Machine code pays for its pages only over many points: a real-only program's single points
-// run threaded until this many have, and then as its machine code where MakeMachineCode can
-// make it (on x86-64, where the system gives executable pages).
-constexpr uint32_t kPointsBeforeMachineCode = 64;
+// Machine code pays for making its pages (some microseconds) only over many points: a real-only
+// program's single points run threaded until its real code has finished this many, and then as
+// its machine code where MakeMachineCode can make it (on x86-64, where the system gives
+// executable pages).
+constexpr uint32_t kPointsBeforeMachineCode = 1024;
 void MakeMachineCode(CompiledProgram& program);
 // Runs the program; false when it stopped for the tree walk to take over.
 bool RunCompiledProgram(CompiledProgram& program);

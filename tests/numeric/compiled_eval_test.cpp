@@ -302,7 +302,7 @@ TEST_F(CompiledEvalTest, WholeCalculationsAndBoundVariablesAgree) {
   CompiledExpr compiled(expr);
   NameSlot slot(x_);
   std::vector<double> points;
-  while (points.size() < 2 * kPointsBeforeMachineCode)
+  while (points.size() < 4 * kPointsBeforeMachineCode)
     points.insert(points.end(), std::begin(kPoints), std::end(kPoints));
   for (double t : points) {
     double fast, calc;
