@@ -522,8 +522,9 @@ void MakeMachineCode(CompiledProgram& p) {
   p.nativeEntry = NativeRealCodeEntry(*p.nativeCode);
 }
 
-// The real code serves when none of the names holds an integer.
-bool RunTypedProgram(CompiledProgram& p) {
+// Out of line: most points take the real-only code. Among the typed codes, the real code serves
+// when none of the names holds an integer.
+[[gnu::noinline]] bool RunTypedProgram(CompiledProgram& p) {
   bool allReal;
   if (!LoadNames(p, allReal)) return false;
   const std::vector<CompiledInstr>& code = allReal && !p.realCode.empty() ? p.realCode : p.code;

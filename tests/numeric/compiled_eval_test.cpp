@@ -56,6 +56,11 @@ Outcome Evaluate(Body&& evaluate) {
   return o;
 }
 
+// Whether two registers hold the same value: the same bits, or both undefined.
+bool SameReal(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
+}
+
 // Entries agree when their bytes do, or when both are the undefined real (whose sign and
 // payload the arithmetic does not fix).
 bool SameEntry(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
@@ -65,7 +70,7 @@ bool SameEntry(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
   double x, y;
   std::memcpy(&x, a.data() + 4, 8);
   std::memcpy(&y, b.data() + 4, 8);
-  return std::isnan(x) && std::isnan(y);
+  return SameReal(x, y);
 }
 
 std::string Describe(const Outcome& o) {
@@ -89,34 +94,34 @@ std::string Describe(const Outcome& o) {
 
 // Formulas over x and the names the fixture defines.
 const char* const kFormulas[] = {
-      // arithmetic, integers overflowing to reals, -0
-      "x", "-x", "x+1", "x-1", "1-x", "2*x", "x*x", "0*x", "x*0", "-(0*x)", "x/3", "3/x", "x/x",
-      "0/x", "x/0", "1/((0*x)*0.5)", "1/(x-x)", "1/((x*0)^3*0.5)", "x*2147483647", "x+2147483647", "x*46341*46341", "-x-2147483647-1",
-      "(-2147483647-1)/x", "x*1.5", "x+0.25",
-      // powers
-      "x^2", "x^3", "x^4", "x^5", "x^-1", "x^-3", "x^0", "x^1", "x^70", "x^-70", "2^x", "x^x",
-      "x^0.5", "x^2.5", "x^(1/3)", "x^(2/3)", "x^(1/2)", "(x-1)^(1/5)", "root(x,3)", "root(x,2)",
-      "x^(1/0)", "1.5^x",
-      // roots, abs and the built-ins with their complex retries
-      "sqrt(x)", "sqrt(x^2+1)", "abs(x)", "abs(-x)", "sin(x)", "cos(x)", "tan(x)", "exp(x)",
-      "exp(1000*x)", "ln(x)", "log(x)", "atan(x)", "acot(x)", "asin(x)", "acosh(x)", "sech(x)",
-      "csch(x)", "coth(x)", "floor(x/2)", "ceil(x)", "round(x)", "step(x)", "re(x)",
-      "sin(x)*x^2+sqrt(1+x^2)", "1/(1+x^2)", "exp(-x^2)", "x*exp(-x)", "sqrt(x)*ln(x)",
-      "acos(x)", "acos(x/4)", "sinh(x)", "cosh(x)", "tanh(x)", "asinh(x)", "sinh(1000*x)",
-      "cosh(1000*x)", "exp(-1000*x)", "tan(x*pi/2)", "acosh(x/2)", "ln(x-x)", "log(x-x)",
-      // values computed more than once
-      "sqrt(x)*sqrt(x)+x*x", "sin(x)+sin(x)+sin(2*x)", "ln(x)/ln(x)", "x^2*x^2-x^4",
-      "sin(x)+cos(x)", "x^70-x^-70",
-      // constants
-      "pi*x", "e^x", "inf*x", "?*x", "x+pi-pi", "2^10*x", "sqrt(2)*x", "sin(1)+x",
-      // relations and conditionals
-      "x<1", "x>1", "x<=2", "x>=2", "x=2", "x!=2", "x=x", "cond([-x,x<0;x^2,x>=0])",
-      "cond([1,x>10])", "cond([x,x])", "cond([1/x,x!=0;5,1])",
-      // parts left to Calc: definitions, user functions, factorials, other built-ins, operators,
-      // integrals, names without a value, the complex unit, matrices
-      "a*x", "x+a^2", "f(x)+1", "f(x)*x", "x!", "gamma(x)", "mod([x,3])", "x^2*d*x",
-      "integral(t^2*d*t,0,x)", "x*integral(1/(1+t^2)*d*t,0,1)", "y*x", "x+y", "i*x", "x+i",
-      "[x,1]", "sum(k,1,3)*k*x", "paren(x)+1", "at(t^2,t=x)"};
+    // arithmetic, integers overflowing to reals, -0
+    "x", "-x", "x+1", "x-1", "1-x", "2*x", "x*x", "0*x", "x*0", "-(0*x)", "x/3", "3/x", "x/x",
+    "0/x", "x/0", "1/((0*x)*0.5)", "1/(x-x)", "1/((x*0)^3*0.5)", "x*2147483647", "x+2147483647", "x*46341*46341", "-x-2147483647-1",
+    "(-2147483647-1)/x", "x*1.5", "x+0.25",
+    // powers
+    "x^2", "x^3", "x^4", "x^5", "x^-1", "x^-3", "x^0", "x^1", "x^70", "x^-70", "2^x", "x^x",
+    "x^0.5", "x^2.5", "x^(1/3)", "x^(2/3)", "x^(1/2)", "(x-1)^(1/5)", "root(x,3)", "root(x,2)",
+    "x^(1/0)", "1.5^x",
+    // roots, abs and the built-ins with their complex retries
+    "sqrt(x)", "sqrt(x^2+1)", "abs(x)", "abs(-x)", "sin(x)", "cos(x)", "tan(x)", "exp(x)",
+    "exp(1000*x)", "ln(x)", "log(x)", "atan(x)", "acot(x)", "asin(x)", "acosh(x)", "sech(x)",
+    "csch(x)", "coth(x)", "floor(x/2)", "ceil(x)", "round(x)", "step(x)", "re(x)",
+    "sin(x)*x^2+sqrt(1+x^2)", "1/(1+x^2)", "exp(-x^2)", "x*exp(-x)", "sqrt(x)*ln(x)",
+    "acos(x)", "acos(x/4)", "sinh(x)", "cosh(x)", "tanh(x)", "asinh(x)", "sinh(1000*x)",
+    "cosh(1000*x)", "exp(-1000*x)", "tan(x*pi/2)", "acosh(x/2)", "ln(x-x)", "log(x-x)",
+    // values computed more than once
+    "sqrt(x)*sqrt(x)+x*x", "sin(x)+sin(x)+sin(2*x)", "ln(x)/ln(x)", "x^2*x^2-x^4",
+    "sin(x)+cos(x)", "x^70-x^-70",
+    // constants
+    "pi*x", "e^x", "inf*x", "?*x", "x+pi-pi", "2^10*x", "sqrt(2)*x", "sin(1)+x",
+    // relations and conditionals
+    "x<1", "x>1", "x<=2", "x>=2", "x=2", "x!=2", "x=x", "cond([-x,x<0;x^2,x>=0])",
+    "cond([1,x>10])", "cond([x,x])", "cond([1/x,x!=0;5,1])",
+    // parts left to Calc: definitions, user functions, factorials, other built-ins, operators,
+    // integrals, names without a value, the complex unit, matrices
+    "a*x", "x+a^2", "f(x)+1", "f(x)*x", "x!", "gamma(x)", "mod([x,3])", "x^2*d*x",
+    "integral(t^2*d*t,0,x)", "x*integral(1/(1+t^2)*d*t,0,1)", "y*x", "x+y", "i*x", "x+i",
+    "[x,1]", "sum(k,1,3)*k*x", "paren(x)+1", "at(t^2,t=x)"};
 
 class CompiledEvalTest : public TextCalcTest {
  protected:
@@ -430,11 +435,6 @@ TEST_F(CompiledEvalTest, RunsOfPointsAgreeWithWholeCalculations) {
     SCOPED_TRACE(text);
     RunsAgreeWithCalc(Expr(text), x_);
   }
-}
-
-// Whether two registers hold the same value: the same bits, or both undefined.
-bool SameReal(double a, double b) {
-  return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b));
 }
 
 // A point's machine code ends as its threaded code ends and leaves every register as it does,
