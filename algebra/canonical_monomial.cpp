@@ -40,8 +40,8 @@ bool IsPlainExponent(ObjHandle e) { return IsType(e, 'i') && IntPayload(e) >= 2;
 bool IsNamePower(ObjHandle e, SimpleName base) {
   ObjHandle exponent = ChildAt(e, 1);
   if (base.commuteClass != kClassScalar || !IsPlainExponent(exponent)) return false;
-  int order = base.builtin ? 0 : FactsOfName(ChildAt(e, 0)).order;
-  return order <= 0 || IntPayload(exponent) < order;
+  int order = base.builtin ? -1 : GetNameOrder(ChildAt(e, 0));
+  return order < 0 || IntPayload(exponent) < order;
 }
 
 bool IsTwoChildPower(ObjHandle e) { return IsType(e, '^') && ChildCount(e) == 2; }

@@ -8,6 +8,7 @@
 #include "algebra/free_of.h"
 #include "algebra/numeric_guard.h"
 #include "algebra/recursion_guard.h"
+#include "algebra/sign_possibilities.h"
 #include "core/numbers.h"
 #include "numeric/expr_checks.h"
 #include "numeric/knowledge.h"
@@ -103,7 +104,7 @@ bool KnownNonNegative(ObjHandle e) {
     case 'v':
     case '\'':
       if (IsBuiltin(e, kBuiltinPi) || IsBuiltin(e, kBuiltinE)) return true;
-      return IsType(e, 'v') && FactsOfName(e).nonNegative;
+      return !(SignPossibilities(e) & (kSignNegative | kSignNonReal));
     default: return false;
   }
 }

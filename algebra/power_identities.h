@@ -8,7 +8,8 @@
 namespace zv {
 
 // A real number >= 0: non-negative numbers, pi, e, absolute values, and sums, products,
-// quotients, square roots and real powers of such; names only when declared so.
+// quotients, square roots and real powers of such; a name when its declared bounds keep it so
+// (they are recorded as contingencies of the proposition being computed).
 bool KnownNonNegative(ObjHandle e);
 // A numeric fraction (an integer or real, negated or a quotient of such) and its value.
 bool NumericValue(ObjHandle e, double& value);

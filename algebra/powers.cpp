@@ -162,8 +162,8 @@ ObjHandle PlainPower(ObjHandle base, ObjHandle exponent) {
     if (x == 0) return NewOne();
   }
   if (IsType(exponent, 'i') && IsUserVariable(base) && IsType(base, 'v')) {
-    int order = FactsOfName(base).order;
-    if (order > 0 && IntPayload(exponent) >= order) return NewZero();
+    int order = GetNameOrder(base);
+    if (order >= 0 && IntPayload(exponent) >= order) return NewZero();
   }
   bool reciprocal = false;
   if (IsType(e.get(), '-') && Commute(base) <= kClassScalar && Commute(base) >= Commute(e.get())) {

@@ -288,6 +288,13 @@ NameFacts FactsOfName(ObjHandle name) {
   return facts;
 }
 
+int GetNameOrder(ObjHandle name) {
+  const KnowledgeEntry* entry = FindKnowledgeEntry(name);
+  if (!entry || !entry->order) return -1;
+  AddContingency(entry->order);
+  return IntPayload(ChildAt(ChildAt(entry->order, 0), 1));
+}
+
 NameValue GetNameValue(ObjHandle name) {
   KnowledgeEntry* entry = GVK(name);
   if (!entry->definition && !(entry->flags & kKnowValueBound) &&

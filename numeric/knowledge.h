@@ -47,10 +47,12 @@ struct NameFacts {
   bool hasNumericValue = false;   // bound to a number for an evaluation
   bool stepIsZero = false;        // its increment is declared to be 0
   ObjHandle definition = kNoObj;  // the right side of its definition, or its table (not owned)
-  int order = 0;                  // declared order: powers at or above it vanish; 0 when none
-  bool nonNegative = false;       // declared, or bounded, to be a real >= 0
 };
 NameFacts FactsOfName(ObjHandle name);
+// The order of approximation of a declared name: n from its working statement name^n = 0, whose
+// powers at or above n vanish; -1 when none. The statement is recorded as a contingency of the
+// proposition being computed, so that a conclusion simplified under it follows its edits.
+int GetNameOrder(ObjHandle name);
 
 // Adds the entry of a declaration 'V' with the class it declares to the table lookups use
 // (again: keeps the entry and changes the class).

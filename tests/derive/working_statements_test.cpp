@@ -131,6 +131,47 @@ TEST_F(WorkingStatementsTest, OrderOfApproximationIsRecorded) {
   EXPECT_EQ(GVK(ChildAt(ChildAt(ChildAt(order, 0), 0), 0))->order, ChildAt(order, 0));
 }
 
+// Simplify relies on a declared order of approximation (powers at or above it vanish) and on a
+// lower bound that keeps a name from being negative (the power of a power is taken whole); the
+// conclusion depends on that statement and follows its edits.
+TEST_F(WorkingStatementsTest, SimplifyFollowsTheWorkingStatementsItReliesOn) {
+  struct Case {
+    const char* statement;
+    const char* assumption;
+    const char* simplified;
+    const char* edited;
+    const char* recomputed;
+  } cases[] = {
+      {"'x^3=0", "'y='x^4+'x^3+'x^2+'x", "y=x^2+x", "'x^2=0", "y=x"},
+      {"'x>=0", "'y=('x^2)^(1/2)", "y=x", "'x>=-1", "y=(x^2)^(1/2)"},
+  };
+  for (const Case& c : cases) {
+    ObjHandle statement = Assume(c.statement);
+    MakeWorking(statement);
+    ObjHandle a = Assume(c.assumption);
+    Select(Rhs(a));
+    ASSERT_EQ(RunGuarded(SimplifyCommand), 0) << c.assumption;
+    ObjHandle conclusion = PropAt(PropCount() - 1);
+    EXPECT_EQ(Text(conclusion), c.simplified);
+    EXPECT_TRUE(DependsOn(conclusion, statement)) << c.statement;
+    Edit(statement, c.edited);
+    EXPECT_EQ(Recompute(), 0);
+    EXPECT_EQ(Text(conclusion), c.recomputed);
+    MakeWorking(statement, false);
+    ClearSelection();
+  }
+}
+
+// Bounds that lead round in a circle say nothing of a name's sign, and end.
+TEST_F(WorkingStatementsTest, BoundsInACircleNarrowNothing) {
+  MakeWorking(Assume("'x>='y"));
+  MakeWorking(Assume("'y>='x"));
+  ObjHandle a = Assume("'y=('x^2)^(1/2)");
+  Select(Rhs(a));
+  ASSERT_EQ(RunGuarded(SimplifyCommand), 0);
+  EXPECT_EQ(Text(PropAt(PropCount() - 1)), "y=(x^2)^(1/2)");
+}
+
 TEST_F(WorkingStatementsTest, StopWorkingStatementMarksItsDependents) {
   ObjHandle definition = Assume("'x=3");
   ObjHandle a = Assume("'y='x+1");
