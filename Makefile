@@ -1,5 +1,6 @@
 # make run   : install what the build needs, build the optimised program, start it
 # make test  : install what the build needs, build (Debug), run every test
+# make test-all : the same with every fault-injection loop at every poll (a nightly run)
 BUILD ?= build
 BUILD_TYPE ?= Debug
 # The optimised build (RelWithDebInfo): the program people start and the benchmarks.
@@ -9,7 +10,7 @@ SANITIZE ?= OFF
 WERROR ?= OFF
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build configure-release run test test-x11 bench clean
+.PHONY: all deps configure build configure-release run test test-locales test-all test-x11 bench clean
 
 all: build
 
@@ -35,12 +36,22 @@ run: configure-release
 
 # The tests also get a locale with a decimal comma, made in the build folder (no system change), so
 # they can show that numbers are written the same whatever the user's locale.
-test: build
+RUN_CTEST = cd $(BUILD) && LOCPATH=$(CURDIR)/$(BUILD)/locales QT_QPA_PLATFORM=offscreen LC_ALL=C \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_system.supp:print_suppressions=0 \
+  ctest --output-on-failure -j$$(nproc)
+test-locales: build
 	@mkdir -p $(BUILD)/locales
 	@[ -d $(BUILD)/locales/de_DE.UTF-8 ] || localedef -i de_DE -f UTF-8 $(BUILD)/locales/de_DE.UTF-8 >/dev/null 2>&1 || true
-	@cd $(BUILD) && LOCPATH=$(CURDIR)/$(BUILD)/locales QT_QPA_PLATFORM=offscreen LC_ALL=C \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_system.supp:print_suppressions=0 \
-	  ctest --output-on-failure -j$$(nproc)
+
+test: test-locales
+	@rm -rf $(BUILD)/test-results
+	@$(RUN_CTEST)
+
+# The whole suite with the fault-injection loops stopping at every poll of every operation, not
+# at a sample of the later polls (much longer: a nightly run, not CI's).
+test-all: test-locales
+	@rm -rf $(BUILD)/test-results
+	@export ZV_EXHAUSTIVE_FAULTS=1 && $(RUN_CTEST)
 
 # Benchmarks measure the optimised program, built as `make run` builds it.
 bench: configure-release

@@ -9,6 +9,7 @@
 #include "base/app_strings.h"
 #include "base/app_text.h"
 #include "base/errors.h"
+#include "base/file_errors.h"
 #include "base/host.h"
 #include "base/system_utils.h"
 #include "core/builtin_names.h"
@@ -37,7 +38,6 @@ namespace zv {
 namespace {
 
 constexpr int kStrChangedOnDisk = 903;
-constexpr int kErrFileMissing = 606;
 constexpr int kRecordMarkAlternative = 0xFF;
 
 // Skips to just after the next byte equal to mark; 617 at the end.

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "base/file_errors.h"
 #include "core/objects.h"
 #include "core/selection.h"
 
@@ -20,7 +21,6 @@ namespace zv {
 
 class oIStream;
 
-constexpr int kErrDataError = 617;
 constexpr int kErrPcTextFile = 815;
 constexpr int kErrNewerFile = 813;
 constexpr int kErrOlderFile = 814;

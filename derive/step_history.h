@@ -5,6 +5,7 @@
 // steps of four or more words from them carry the old path form without type codes.
 #pragma once
 
+#include "base/file_errors.h"
 #include "core/objects.h"
 
 namespace zv {
@@ -12,7 +13,6 @@ namespace zv {
 class stream;
 class oIStream;
 
-constexpr int kErrDataError = 617;
 constexpr int kErrSavedWithError = 757;
 constexpr int kCurrentStepVersion = 162;
 // The most words a step of the old path form may announce.

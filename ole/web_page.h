@@ -7,13 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "base/language_class.h"
 #include "core/objects.h"
 
 namespace zv {
 
 class stream;
 
-constexpr int kStrLanguageCode = 548;
 constexpr int kStrVersionText = 581;
 constexpr int kStrRenameForPlugin = 809;
 

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "base/app_text.h"
+#include "base/language_class.h"
 #include "base/system_utils.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/url_opener.h"
@@ -12,7 +13,6 @@ namespace {
 
 constexpr const char* kWebSite = "https://www.zorvanta.example/";
 constexpr const char* kHelpFolderName = "askquorra";
-constexpr int kStrLanguageCode = 548;
 
 bool PlainKey(const std::string& key) {
   if (key.empty()) return false;

@@ -23,14 +23,15 @@ class CalculusInterruptTest : public CalculusTest {
     CalculusTest::TearDown();
   }
 
-  // Runs the operation on a copy of text with Escape going down at the n-th look, n = 1, 2, ...
-  // until it finishes; after every interrupted run the pool is as before.
+  // Runs the operation on a copy of text with Escape going down at the n-th look, for the n that
+  // PollSchedule gives, until it finishes; after every interrupted run the pool is as before.
   template <class Operation>
   void InterruptEverywhere(const std::string& text, Operation operation) {
     ObjHandle input = Keep(Parse(text));
     uint32_t live = GetObjPoolStats().liveHandles;
-    int n = 1;
-    for (; n < 20000; ++n) {
+    PollSchedule schedule;
+    uint32_t n = schedule.First();
+    for (; n < 20000; n = schedule.Next(n)) {
       ObjHandle e = DupObj(input);
       Poll() = PollState{};
       Poll().suppressed = false;
@@ -48,7 +49,7 @@ class CalculusInterruptTest : public CalculusTest {
       ASSERT_EQ(id, kErrUserInterrupt);
       ASSERT_EQ(GetObjPoolStats().liveHandles, live) << text << " interrupted at look " << n;
     }
-    EXPECT_GT(n, 5) << "the operation polls too rarely to be interrupted";
+    EXPECT_GT(n, 5u) << "the operation polls too rarely to be interrupted";
   }
 };
 

@@ -5,6 +5,7 @@
 #include "base/interrupt_poll.h"
 #include "core/owned_obj.h"
 #include "tests/algebra/algebra_test_support.h"
+#include "tests/support/poll_schedule.h"
 
 namespace zv::test {
 namespace {
@@ -22,15 +23,17 @@ class InterruptTest : public AlgebraTest {
     AlgebraTest::TearDown();
   }
 
-  // Runs the operation with Escape going down at the n-th poll that looks at it, for n = 1, 2,
-  // ... until the operation finishes; after every interrupted run the pool is as before.
+  // Runs the operation with Escape going down at the n-th poll that looks at it, for the n that
+  // PollSchedule gives, until the operation finishes; after every interrupted run the pool is as
+  // before.
   template <class Operation>
   void InterruptEverywhere(const std::string& text, Operation operation) {
     ObjHandle input = Parse(text);
     if (extra_) DisposeObj(Parse(extra_));  // names the operation parses, declared first
     uint32_t live = GetObjPoolStats().liveHandles;
-    int n = 1;
-    for (; n < 5000; ++n) {
+    PollSchedule schedule;
+    uint32_t n = schedule.First();
+    for (; n < 5000; n = schedule.Next(n)) {
       ObjHandle e = DupObj(input);
       Poll() = PollState{};
       Poll().suppressed = false;
@@ -50,7 +53,7 @@ class InterruptTest : public AlgebraTest {
       ResetPatternBindings();
       ASSERT_EQ(GetObjPoolStats().liveHandles, live) << text << " interrupted at look " << n;
     }
-    EXPECT_GT(n, 5) << "the operation polls too rarely to be interrupted";
+    EXPECT_GT(n, 5u) << "the operation polls too rarely to be interrupted";
     DisposeObj(input);
   }
 

@@ -16,6 +16,7 @@
 #include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
 #include "tests/algebra/poly_test_support.h"
+#include "tests/support/poll_schedule.h"
 
 namespace zv::test {
 namespace {
@@ -37,12 +38,14 @@ class EscapeAtHost : public ScriptedHost {
 
 class PolyFaultTest : public PolyTest {
  protected:
-  // Runs op with the interrupt at the 1st, 2nd, ... look until it finishes; returns the runs.
+  // Runs op with the interrupt at the looks PollSchedule gives until it finishes; returns the
+  // runs.
   // Every interrupted run leaves the pool as it found it (the copy an alert keeps of its
   // expression, one at a time, aside).
   int InterruptEverywhere(const std::function<void()>& op) {
     int runs = 0;
-    for (uint32_t n = 1; n < 100000; ++n) {
+    PollSchedule schedule;
+    for (uint32_t n = schedule.First(); n < 100000; n = schedule.Next(n)) {
       ClearAlertObj();
       uint32_t live = GetObjPoolStats().liveHandles;
       int id;

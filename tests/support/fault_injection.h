@@ -1,15 +1,16 @@
 // Fault injection in the way SQLite tests faults: an operation runs again and again with the
-// interrupt raised at its first poll, then its second, and so on until a run completes; after
-// every run the test checks that nothing leaked and the data it worked on is intact.
+// interrupt raised at its first poll, then its second, and so on until a run completes (every
+// poll, or a sample of the later ones: see PollSchedule); after every run the test checks that
+// nothing leaked and the data it worked on is intact.
 #pragma once
 
 #include <cstdint>
-
 #include <vector>
 
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
 #include "core/objects.h"
+#include "tests/support/poll_schedule.h"
 
 namespace zv::test {
 
@@ -18,16 +19,18 @@ struct InjectionRun {
   int failure;    // the id the run failed with, 0 when it completed
 };
 
-// Runs op (under its own error frame) with 594 raised at poll 1, 2, ... until a run reaches no
-// further poll; check(run) follows every run and returns false to stop early. Returns the number
-// of runs that were interrupted. Polls are live during the runs and as they were afterwards.
+// Runs op (under its own error frame) with 594 raised at the polls PollSchedule gives, from the
+// first, until a run reaches no further poll; check(run) follows every run and returns false to
+// stop early. Returns the number of runs that were interrupted. Polls are live during the runs and
+// as they were afterwards.
 template <class Op, class Check>
 uint32_t InjectInterrupts(Op&& op, Check&& check) {
   PollState& poll = Poll();
   bool suppressed = poll.suppressed;
   poll.suppressed = false;
   uint32_t interrupted = 0;
-  for (uint32_t n = 1;; ++n) {
+  PollSchedule schedule;
+  for (uint32_t n = schedule.First();; n = schedule.Next(n)) {
     poll.count = 0;
     poll.failAfterPolls = n;
     int failure = RunGuarded(op);

@@ -4,12 +4,12 @@
 // assumption, so that derived statements are never changed by hand.
 #pragma once
 
+#include "base/file_errors.h"
 #include "core/objects.h"
 #include "core/selection.h"
 
 namespace zv {
 
-constexpr int kErrDataError = 617;
 constexpr int kErrJournalFull = 804;
 
 void BeginEdit(ObjHandle obj);
