@@ -38,23 +38,42 @@ BatteryTally GradeIntegrands(const std::vector<BatteryIntegrand>& integrands) {
   return tally;
 }
 
-TEST_F(IntegralBatteryTest, EveryAnswerDifferentiatesToItsIntegrand) {
+// The battery and the family are long: each is graded a quarter at a time, in tests of their own,
+// so that the quarters run side by side.
+constexpr int kQuarters = 4;
+
+std::vector<BatteryIntegrand> Quarter(const std::vector<BatteryIntegrand>& all, int quarter) {
+  const size_t begin = all.size() * static_cast<size_t>(quarter) / kQuarters;
+  const size_t end = all.size() * static_cast<size_t>(quarter + 1) / kQuarters;
+  return {all.begin() + static_cast<std::ptrdiff_t>(begin),
+          all.begin() + static_cast<std::ptrdiff_t>(end)};
+}
+
+class IntegralBatteryQuarterTest : public IntegralBatteryTest,
+                                   public testing::WithParamInterface<int> {};
+
+TEST_P(IntegralBatteryQuarterTest, EveryAnswerDifferentiatesToItsIntegrand) {
   std::vector<BatteryIntegrand> battery = LoadIntegralBattery();
   ASSERT_GE(battery.size(), 200u);
-  BatteryTally tally = GradeIntegrands(battery);
-  std::printf("%zu integrands: %d by Simplify, %d more by Expand, %d unsolved, %d failed\n",
-              battery.size(), tally.bySimplify, tally.byExpand, tally.unsolved, tally.failed);
+  std::vector<BatteryIntegrand> quarter = Quarter(battery, GetParam());
+  BatteryTally tally = GradeIntegrands(quarter);
+  std::printf(
+      "quarter %d, %zu integrands: %d by Simplify, %d more by Expand, %d unsolved, %d failed\n",
+      GetParam() + 1, quarter.size(), tally.bySimplify, tally.byExpand, tally.unsolved,
+      tally.failed);
   std::printf("unsolved:%s\n", tally.left.c_str());
 }
 
 // Linear over quadratic is the textbook family that the table's letters once answered wrongly:
 // each one has an answer, and every answer is right.
-TEST_F(IntegralBatteryTest, LinearOverQuadraticIsAlwaysSolvedRight) {
+TEST_P(IntegralBatteryQuarterTest, LinearOverQuadraticIsAlwaysSolvedRight) {
   std::vector<BatteryIntegrand> family = LoadRationalQuadraticFamily();
   ASSERT_EQ(family.size(), 60u);
-  BatteryTally tally = GradeIntegrands(family);
+  BatteryTally tally = GradeIntegrands(Quarter(family, GetParam()));
   EXPECT_EQ(tally.unsolved + tally.failed, 0) << "left:" << tally.left;
 }
+
+INSTANTIATE_TEST_SUITE_P(Quarters, IntegralBatteryQuarterTest, testing::Range(0, kQuarters));
 
 // What no rule holds and no handler reaches: a substitution u = g(x) where the integrand is a
 // function of g(x) times g'(x) (with x = u^2 for u = sqrt(x), e^(2x) = u^2 for u = e^x), and

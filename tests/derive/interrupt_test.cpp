@@ -106,46 +106,51 @@ TEST_F(InterruptTest, EscapeNearTheEndOfAComputationThatChangedNothingLeavesNoEm
 }
 
 // Escape at any poll of a computation frees every record the computation made: each record it
-// makes is owned until it is attached to the notebook.
-TEST_F(InterruptTest, InterruptedComputationsLeaveNoRecordBehind) {
-  struct Case {
-    int id;
-    const char* text;
+// makes is owned until it is attached to the notebook. One test a computation, so that each runs
+// on its own.
+struct InterruptedComputation {
+  int id;
+  const char* text;
+};
+
+class InterruptEveryComputationTest : public DeriveTest,
+                                      public testing::WithParamInterface<InterruptedComputation> {};
+
+TEST_P(InterruptEveryComputationTest, LeavesNoRecordBehind) {
+  const InterruptedComputation& c = GetParam();
+  ObjHandle a = Assume(c.text);
+  auto run = [&] {
+    ClearSelection();
+    Select(Rhs(a));
+    ApplyComputationCommand(c.id);
   };
-  static constexpr Case kCases[] = {
-      {kComputationFactor, "y=x^6-1"},
-      {kComputationFactor, "y=x^4+2*x^3-x-2"},
-      {kComputationExpand, "y=(x+1)^5*(x-2)"},
-      {kComputationSimplify, "y=(x^2-1)/(x-1)+x*x"},
+  // The notebook as it was, with no history to undo (its steps hold copies).
+  auto tidy = [&] {
+    ClearAlertObj();
+    ClearSelection();
+    UndoReset();
+    DeleteChildRange(Root(), FirstProp(Root()) + 1, ChildCount(Root()));
+    UndoForgetHistory();
   };
-  for (const Case& c : kCases) {
-    ObjHandle a = Assume(c.text);
-    auto run = [&] {
-      ClearSelection();
-      Select(Rhs(a));
-      ApplyComputationCommand(c.id);
-    };
-    // The notebook as it was, with no history to undo (its steps hold copies).
-    auto tidy = [&] {
-      ClearAlertObj();
-      ClearSelection();
-      UndoReset();
-      DeleteChildRange(Root(), FirstProp(Root()) + 1, ChildCount(Root()));
-      UndoForgetHistory();
-    };
-    // Once through first, so that what a computation builds once and keeps is there already.
-    ASSERT_EQ(RunGuarded(run), 0) << c.text;
+  // Once through first, so that what a computation builds once and keeps is there already.
+  ASSERT_EQ(RunGuarded(run), 0) << c.text;
+  tidy();
+  const uint32_t live = LiveRecords();
+  uint32_t interrupted = InjectInterrupts(run, [&](const InjectionRun& injected) {
     tidy();
-    const uint32_t live = LiveRecords();
-    uint32_t interrupted = InjectInterrupts(run, [&](const InjectionRun& injected) {
-      tidy();
-      EXPECT_EQ(LiveRecords(), live) << c.text << " computation " << c.id << " at poll " << injected.poll << " failure " << injected.failure;
-      return LiveRecords() == live;
-    });
-    EXPECT_GT(interrupted, 0u) << c.text;
-    DeleteChildRange(Root(), FirstProp(Root()), ChildCount(Root()));
-  }
+    EXPECT_EQ(LiveRecords(), live) << c.text << " computation " << c.id << " at poll "
+                                   << injected.poll << " failure " << injected.failure;
+    return LiveRecords() == live;
+  });
+  EXPECT_GT(interrupted, 0u) << c.text;
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    InterruptTest, InterruptEveryComputationTest,
+    testing::Values(InterruptedComputation{kComputationFactor, "y=x^6-1"},
+                    InterruptedComputation{kComputationFactor, "y=x^4+2*x^3-x-2"},
+                    InterruptedComputation{kComputationExpand, "y=(x+1)^5*(x-2)"},
+                    InterruptedComputation{kComputationSimplify, "y=(x^2-1)/(x-1)+x*x"}));
 
 }  // namespace
 }  // namespace zv::test
