@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <new>
 
 #include "base/errors.h"
 #include "base/file_errors.h"
@@ -210,16 +211,16 @@ ObjPoolStats GetObjPoolStats() { return {gPool.live, gPool.blockCount}; }
 ObjHandle NewObj(ObjType type, size_t payloadBytes) {
   ObjHandle obj = AllocHandle(kObjHeaderSize + payloadBytes, false);
   auto* block = static_cast<std::byte*>(HandleBlock(obj));
-  *reinterpret_cast<ObjHeader*>(block) = ObjHeader{.type = type,
-                                                   .outlineLevel = 0,
-                                                   .flags = 0,
-                                                   .sizeLevel = 0,
-                                                   .box = {},
-                                                   .childCount = 0,
-                                                   .parent = kNoObj,
-                                                   .indexInParent = -1,
-                                                   .background = kDefaultBackground,
-                                                   .foreground = 0};
+  new (block) ObjHeader{.type = type,
+                        .outlineLevel = 0,
+                        .flags = 0,
+                        .sizeLevel = 0,
+                        .box = {},
+                        .childCount = 0,
+                        .parent = kNoObj,
+                        .indexInParent = -1,
+                        .background = kDefaultBackground,
+                        .foreground = 0};
   std::memset(block + kObjHeaderSize, 0, payloadBytes);
   return obj;
 }
