@@ -29,6 +29,8 @@ struct Names {
     for (ObjHandle decl : decls) DisposeObj(decl);
   }
   ObjHandle Var(int k) const { return NewBoundVar(decls[static_cast<size_t>(k)]); }
+  // Variable k to the power e, as a person types it (x^1 as x).
+  ObjHandle Power(int k, int e) const { return e == 1 ? Var(k) : NewPower(Var(k), NewInt(e)); }
   std::vector<ObjHandle> decls;
 };
 
@@ -66,12 +68,11 @@ ObjHandle ShuffledLikeTerms(const Names& names, int n) {
 ObjHandle RandomMonomials(const Names& names, int n) {
   std::mt19937 random(42);
   std::uniform_int_distribution<int> coefficient(2, 1000), exponent(1, 32), sign(0, 1);
-  auto power = [&](int k, int e) { return e == 1 ? names.Var(k) : NewPower(names.Var(k), NewInt(e)); };
   ObjHandle sum = NewNary('+', n);
   for (int i = 0; i < n; ++i) {
     int c = coefficient(random), a = exponent(random), b = exponent(random);
     bool negative = sign(random) == 1;
-    ObjHandle term = NewProduct3(NewInt(c), power(0, a), power(1, b));
+    ObjHandle term = NewProduct3(NewInt(c), names.Power(0, a), names.Power(1, b));
     SetChild(sum, i, negative ? NewNegation(term) : term);
   }
   return sum;
@@ -83,14 +84,13 @@ ObjHandle RandomMonomials(const Names& names, int n) {
 ObjHandle RandomDistinctMonomials(const Names& names, int n) {
   std::mt19937 random(7);
   std::uniform_int_distribution<int> coefficient(2, 1000), exponent(1, 64), sign(0, 1);
-  auto power = [&](int k, int e) { return e == 1 ? names.Var(k) : NewPower(names.Var(k), NewInt(e)); };
   ObjHandle sum = NewNary('+', n);
   for (int i = 0; i < n; ++i) {
     int c = coefficient(random), a = exponent(random), b = exponent(random), d = exponent(random);
     bool negative = sign(random) == 1;
     ObjHandle term = NewNary('*', 4);
     SetChild(term, 0, NewInt(c));
-    for (int k = 0; k < 3; ++k) SetChild(term, k + 1, power(k, k == 0 ? a : k == 1 ? b : d));
+    for (int k = 0; k < 3; ++k) SetChild(term, k + 1, names.Power(k, k == 0 ? a : k == 1 ? b : d));
     SetChild(sum, i, negative ? NewNegation(term) : term);
   }
   return sum;
