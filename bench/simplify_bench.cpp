@@ -23,12 +23,14 @@ namespace {
 
 struct Names {
   Names() {
-    for (const char* text : {"x", "y"}) decls.push_back(NewDeclaration(NewName(text), kKindVariable));
+    for (const char* text : {"x", "y", "z"}) decls.push_back(NewDeclaration(NewName(text), kKindVariable));
   }
   ~Names() {
     for (ObjHandle decl : decls) DisposeObj(decl);
   }
   ObjHandle Var(int k) const { return NewBoundVar(decls[static_cast<size_t>(k)]); }
+  // Variable k to the power e, as a person types it (x^1 as x).
+  ObjHandle Power(int k, int e) const { return e == 1 ? Var(k) : NewPower(Var(k), NewInt(e)); }
   std::vector<ObjHandle> decls;
 };
 
@@ -66,12 +68,29 @@ ObjHandle ShuffledLikeTerms(const Names& names, int n) {
 ObjHandle RandomMonomials(const Names& names, int n) {
   std::mt19937 random(42);
   std::uniform_int_distribution<int> coefficient(2, 1000), exponent(1, 32), sign(0, 1);
-  auto power = [&](int k, int e) { return e == 1 ? names.Var(k) : NewPower(names.Var(k), NewInt(e)); };
   ObjHandle sum = NewNary('+', n);
   for (int i = 0; i < n; ++i) {
     int c = coefficient(random), a = exponent(random), b = exponent(random);
     bool negative = sign(random) == 1;
-    ObjHandle term = NewProduct3(NewInt(c), power(0, a), power(1, b));
+    ObjHandle term = NewProduct3(NewInt(c), names.Power(0, a), names.Power(1, b));
+    SetChild(sum, i, negative ? NewNegation(term) : term);
+  }
+  return sum;
+}
+
+// ±c*x^a*y^b*z^d with c from 2 to 1000 and a, b, d from 1 to 64: of 262,144 monomials, n drawn
+// mostly stay distinct, so that the sum Simplify writes is about as long as the one it is given.
+// The same sequence as the peer benchmark draws.
+ObjHandle RandomDistinctMonomials(const Names& names, int n) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> coefficient(2, 1000), exponent(1, 64), sign(0, 1);
+  ObjHandle sum = NewNary('+', n);
+  for (int i = 0; i < n; ++i) {
+    int c = coefficient(random), a = exponent(random), b = exponent(random), d = exponent(random);
+    bool negative = sign(random) == 1;
+    ObjHandle term = NewNary('*', 4);
+    SetChild(term, 0, NewInt(c));
+    for (int k = 0; k < 3; ++k) SetChild(term, k + 1, names.Power(k, k == 0 ? a : k == 1 ? b : d));
     SetChild(sum, i, negative ? NewNegation(term) : term);
   }
   return sum;
@@ -120,6 +139,9 @@ void BM_Simplify(benchmark::State& state) {
 BENCHMARK(BM_Simplify<ShuffledPolynomial>)->RangeMultiplier(4)->Range(16, 32000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Simplify<ShuffledPolynomial>)->Arg(100)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Simplify<RandomMonomials>)->Arg(100)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
+// A sum is at most 32,000 terms long (654 beyond), so 30,000 is the largest size.
+BENCHMARK(BM_Simplify<RandomDistinctMonomials>)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Simplify<ShuffledLikeTerms>)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Simplify<SortedPolynomial>)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Simplify<ProductOfSums>)->RangeMultiplier(4)->Range(4, 1024)->Unit(benchmark::kMillisecond);

@@ -12,10 +12,11 @@
 
 namespace {
 
-// A term c * x^a * y^b; `negate` puts a minus sign before it.
+// A term c * x^a * y^b * z^d; `negate` puts a minus sign before it.
 struct Term {
   int c, a, b;
   bool negate;
+  int d = 0;
 };
 
 // k*x^k in shuffled order: n distinct terms.
@@ -51,16 +52,31 @@ std::vector<Term> RandomMonomials(int n) {
   return terms;
 }
 
+// ±c*x^a*y^b*z^d, c from 2 to 1000, a, b and d from 1 to 64, as simplify_bench.cpp draws them:
+// terms that mostly stay distinct.
+std::vector<Term> RandomDistinctMonomials(int n) {
+  std::mt19937 random(7);
+  std::uniform_int_distribution<int> coefficient(2, 1000), exponent(1, 64), sign(0, 1);
+  std::vector<Term> terms;
+  for (int i = 0; i < n; ++i) {
+    int c = coefficient(random), a = exponent(random), b = exponent(random), d = exponent(random);
+    bool negative = sign(random) == 1;
+    terms.push_back({c, a, b, negative, d});
+  }
+  return terms;
+}
+
 template <std::vector<Term> (*Make)(int)>
 void BM_PeerSimplify(benchmark::State& state) {
-  static const GiNaC::symbol x("x"), y("y");
+  static const GiNaC::symbol x("x"), y("y"), z("z");
   int n = static_cast<int>(state.range(0));
   std::vector<Term> terms = Make(n);
   for (auto _ : state) {
     GiNaC::exvector sum;
     sum.reserve(terms.size());
     for (const Term& t : terms) {
-      GiNaC::ex term = GiNaC::ex(t.c) * GiNaC::pow(x, t.a) * GiNaC::pow(y, t.b);
+      GiNaC::ex term =
+          GiNaC::ex(t.c) * GiNaC::pow(x, t.a) * GiNaC::pow(y, t.b) * GiNaC::pow(z, t.d);
       sum.push_back(t.negate ? -term : term);
     }
     GiNaC::ex result = GiNaC::add(sum);
@@ -75,6 +91,9 @@ BENCHMARK(BM_PeerSimplify<ShuffledPolynomial>)->Arg(100)->Arg(1000)->Arg(10000)-
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeerSimplify<RandomMonomials>)->Arg(100)->Arg(1000)->Arg(10000)->Arg(30000)
     ->Unit(benchmark::kMillisecond);
+// GiNaC has no limit on a sum's length: 100,000 terms too, for the growth past the sizes both take.
+BENCHMARK(BM_PeerSimplify<RandomDistinctMonomials>)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)
+    ->Arg(100000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeerSimplify<ShuffledLikeTerms>)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

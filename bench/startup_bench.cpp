@@ -1,34 +1,29 @@
-// The program's cold start under the offscreen platform, as a user meets it: each run starts a new
-// process and times it from the spawn to the first frame painted with its empty notebook. The
-// process is this benchmark's own program started again with kChildVariable set: it starts the
-// application as main() does (no arguments), paints, writes the monotonic clock's reading and its
-// resident memory (kB) on its standard output, and ends.
+// The program's cold start under the offscreen platform, as a user meets it: each run starts
+// app/zorvanta itself (no arguments but /NoSplash) and times it from the spawn to the first frame
+// it hands to the screen. A small library preloaded into it (first_frame_probe.cpp) reports that
+// moment and the resident memory (kB) through a pipe and ends the process; the program is not
+// changed for it.
 #include <benchmark/benchmark.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QApplication>
-#include <QImage>
-#include <QWidget>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <fstream>
+#include <filesystem>
 #include <string>
-#include <vector>
-
-#include "platform/win/native_window.h"
-#include "platform/win/window_object.h"
-#include "shell/app/application.h"
-#include "shell/app/shell_host.h"
+#include <system_error>
 
 extern char** environ;
 
 namespace zv {
 namespace {
 
-constexpr const char* kChildVariable = "ZV_BENCH_START_CHILD";
+// How long a start may take before the run counts as failed.
+constexpr int kStartTimeoutMs = 60000;
 
 double MonotonicSeconds() {
   timespec now{};
@@ -36,101 +31,81 @@ double MonotonicSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-long ResidentKilobytes() {
-  std::ifstream status("/proc/self/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::stol(line.substr(6));
-  return 0;
-}
-
-// The started process: the program's start-up up to its first painted frame (without the
-// Welcome window, which waits for the user).
-int RunChild() {
-  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
-  const std::vector<std::string> arguments{"/NoSplash"};
-  if (HandToRunningInstance(arguments)) return 2;
-  if (!StartApplication(arguments)) return 1;
-  for (int i = 0; i < 3; ++i) {
-    QCoreApplication::processEvents();
-    PumpMessages();
-  }
-  const QImage frame = MainFrame()->widget->grab().toImage();
-  benchmark::DoNotOptimize(frame.constBits());
-  std::printf("%.9f %ld\n", MonotonicSeconds(), ResidentKilobytes());
-  std::fflush(stdout);
-  CloseAllNotebooks(false);
-  ShutdownApplication();
-  return 0;
-}
-
-struct ChildReport {
+struct StartReport {
   double frameAt = 0;
   long residentKilobytes = 0;
 };
 
-// Starts this program again as the child; false when it did not report a frame.
-bool StartChild(double& spawnedAt, ChildReport& report) {
+// Reads what the probe writes until the program ends or the time is up.
+std::string ReadReport(int fd) {
+  std::string output;
+  char buffer[256];
+  pollfd wait{fd, POLLIN, 0};
+  while (poll(&wait, 1, kStartTimeoutMs) > 0) {
+    ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    output.append(buffer, static_cast<size_t>(n));
+  }
+  return output;
+}
+
+// Starts the program with the probe; false when it reported no frame.
+bool StartProgram(double& spawnedAt, StartReport& report) {
   int pipeEnds[2];
   if (pipe(pipeEnds) != 0) return false;
+  setenv("ZV_FIRST_FRAME_FD", std::to_string(pipeEnds[1]).c_str(), 1);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-  char program[] = "/proc/self/exe";
-  char* childArguments[] = {program, nullptr};
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", 0, 0);
+  char program[] = ZV_PROGRAM_PATH;
+  char noSplash[] = "/NoSplash";
+  char* arguments[] = {program, noSplash, nullptr};
   spawnedAt = MonotonicSeconds();
   pid_t child = 0;
-  const int spawned = posix_spawn(&child, program, &actions, nullptr, childArguments, environ);
+  const int spawned = posix_spawn(&child, program, &actions, nullptr, arguments, environ);
   posix_spawn_file_actions_destroy(&actions);
   close(pipeEnds[1]);
   if (spawned != 0) {
     close(pipeEnds[0]);
     return false;
   }
-  std::string output;
-  char buffer[256];
-  for (ssize_t n; (n = read(pipeEnds[0], buffer, sizeof buffer)) > 0;)
-    output.append(buffer, static_cast<size_t>(n));
+  const std::string output = ReadReport(pipeEnds[0]);
   close(pipeEnds[0]);
+  kill(child, SIGKILL);  // only where the probe never reported
   int status = 0;
   waitpid(child, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
-         std::sscanf(output.c_str(), "%lf %ld", &report.frameAt, &report.residentKilobytes) == 2;
+  return std::sscanf(output.c_str(), "%lf %ld", &report.frameAt, &report.residentKilobytes) == 2;
 }
 
 void BM_ColdStartToFirstFrame(benchmark::State& state) {
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  setenv(kChildVariable, "1", 1);
-  // A runtime folder of its own: no copy of the program already running takes the start over.
+  setenv("LD_PRELOAD", ZV_FIRST_FRAME_PROBE, 1);
+  // A runtime and a settings folder of its own: no copy of the program already running takes the
+  // start over, and the user's settings stay as they are.
   char folder[] = "/tmp/zv_bench_start_XXXXXX";
   if (mkdtemp(folder) == nullptr) {
     state.SkipWithError("no runtime folder");
     return;
   }
   setenv("XDG_RUNTIME_DIR", folder, 1);
-  ChildReport report;
+  setenv("XDG_CONFIG_HOME", folder, 1);
+  StartReport report;
   for (auto _ : state) {
     double spawnedAt = 0;
-    if (!StartChild(spawnedAt, report)) {
-      state.SkipWithError("the started program reported no frame");
+    if (!StartProgram(spawnedAt, report)) {
+      state.SkipWithError("the program reported no frame");
       break;
     }
     state.SetIterationTime(report.frameAt - spawnedAt);
   }
-  unsetenv(kChildVariable);
-  rmdir(folder);
+  unsetenv("LD_PRELOAD");
+  unsetenv("ZV_FIRST_FRAME_FD");
+  std::error_code ignored;
+  std::filesystem::remove_all(folder, ignored);
   state.counters["resident_empty_notebook_kB"] = static_cast<double>(report.residentKilobytes);
 }
 BENCHMARK(BM_ColdStartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 }  // namespace zv
-
-int main(int argc, char** argv) {
-  if (std::getenv(zv::kChildVariable) != nullptr) return zv::RunChild();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}

@@ -1,7 +1,6 @@
 #include "core/dup_dispose.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -189,9 +188,8 @@ void DisposeIfDetached(ObjHandle obj) {
 
 ObjHandle DupFlat(ObjHandle obj) {
   PollInterrupt();
-  size_t size = GetHandleSize(obj);
-  ObjHandle copy = AllocObjHandle(size);
-  std::memcpy(HandleBlock(copy), HandleBlock(obj), size);
+  ObjHandle copy = obj;
+  HandToHand(copy);
   Hdr(copy).parent = kNoObj;
   return copy;
 }
@@ -211,7 +209,14 @@ ObjHandle DupContainer(ObjHandle obj) {
 
 void DisposeDeep(ObjHandle obj) {
   int count = ChildCount(obj);
-  DisposeSlots(obj, 0);
+  if (gDisposePending) {
+    // The record goes at once, so its children join the work list as they stand: neither its
+    // slots nor their parent words are cleared first.
+    for (int i = 0; i < count; ++i)
+      if (ObjHandle child = ChildAt(obj, i)) gDisposePending->push_back(child);
+  } else {
+    DisposeSlots(obj, 0);
+  }
   DisposeHandle(obj);
   if (count > 1) PollInterrupt();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <new>
 
 #include "base/errors.h"
 #include "base/file_errors.h"
@@ -121,24 +122,21 @@ MasterPointer& LiveEntry(ObjHandle handle, const char* tag) {
   return Entry(number);
 }
 
-// A record block of `size` bytes (1 or more); a size no record may have raises 607, memory that
-// cannot be had 595.
-void* AllocRecordBlock(size_t size) {
+// A record block of `size` bytes (1 or more), zero-filled unless the caller writes every byte of
+// it at once (`cleared` false); a size no record may have raises 607, memory that cannot be had
+// 595.
+void* AllocRecordBlock(size_t size, bool cleared) {
   if (size >= kMaxObjBlockSize) Fail(kErrTooMuchMemory);
-  void* block = AllocRecordMemory(size);
+  void* block = cleared ? AllocRecordMemory(size) : TakeRecordMemory(size);
   if (block == nullptr) Fail(kErrOutOfMemory);
   return block;
 }
 
-}  // namespace
-
-// Grows by copying; the master blocks themselves never move.
-MasterBlock** gMasterBlocks = nullptr;
-
-ObjHandle AllocObjHandle(size_t size) {
+// A master pointer to a new block of `size` bytes, cleared as AllocRecordBlock says.
+ObjHandle AllocHandle(size_t size, bool cleared) {
   if (gFree[gPool.lowWord] == 0) FindFreeWord();
   if (size == 0) size = 1;
-  void* block = AllocRecordBlock(size);
+  void* block = AllocRecordBlock(size, cleared);
   uint32_t word = gPool.lowWord;
   uint64_t bits = gFree[word];
   uint32_t number = word * 64 + static_cast<uint32_t>(std::countr_zero(bits));
@@ -156,6 +154,13 @@ ObjHandle AllocObjHandle(size_t size) {
   ++gPool.live;
   return ObjHandle{(uint32_t{entry.generation} << kIndexBits) | (number + 1)};
 }
+
+}  // namespace
+
+// Grows by copying; the master blocks themselves never move.
+MasterBlock** gMasterBlocks = nullptr;
+
+ObjHandle AllocObjHandle(size_t size) { return AllocHandle(size, true); }
 
 void DisposeHandle(ObjHandle handle) {
   MasterPointer& entry = LiveEntry(handle, "DisposeHandle");
@@ -184,8 +189,9 @@ void ResizeObjHandle(ObjHandle handle, size_t size, size_t slack) {
   if (old >= size) return;
   if (size >= kMaxObjBlockSize) Fail(kErrTooMuchMemory);
   size_t total = size + slack < kMaxObjBlockSize ? size + slack : size;
-  void* block = AllocRecordBlock(total);
+  void* block = AllocRecordBlock(total, false);
   std::memcpy(block, entry.block, old);
+  std::memset(static_cast<std::byte*>(block) + old, 0, total - old);
   FreeRecordMemory(entry.block, old);
   entry.block = block;
   entry.size = static_cast<uint32_t>(total);
@@ -193,7 +199,7 @@ void ResizeObjHandle(ObjHandle handle, size_t size, size_t slack) {
 
 void HandToHand(ObjHandle& handle) {
   size_t size = GetHandleSize(handle);
-  ObjHandle copy = AllocObjHandle(size);
+  ObjHandle copy = AllocHandle(size, false);
   std::memcpy(HandleBlock(copy), HandleBlock(handle), size);
   handle = copy;
 }
@@ -203,11 +209,19 @@ uint32_t MasterPointerIndex(ObjHandle handle) { return NumberOf(handle); }
 ObjPoolStats GetObjPoolStats() { return {gPool.live, gPool.blockCount}; }
 
 ObjHandle NewObj(ObjType type, size_t payloadBytes) {
-  ObjHandle obj = AllocObjHandle(kObjHeaderSize + payloadBytes);
-  ObjHeader& header = Hdr(obj);
-  header.type = type;
-  header.indexInParent = -1;
-  header.background = kDefaultBackground;
+  ObjHandle obj = AllocHandle(kObjHeaderSize + payloadBytes, false);
+  auto* block = static_cast<std::byte*>(HandleBlock(obj));
+  new (block) ObjHeader{.type = type,
+                        .outlineLevel = 0,
+                        .flags = 0,
+                        .sizeLevel = 0,
+                        .box = {},
+                        .childCount = 0,
+                        .parent = kNoObj,
+                        .indexInParent = -1,
+                        .background = kDefaultBackground,
+                        .foreground = 0};
+  std::memset(block + kObjHeaderSize, 0, payloadBytes);
   return obj;
 }
 

@@ -223,11 +223,16 @@ void MakeCurrent(SizeClass& c, SlabHeader* slab) {
 
 void* AllocRecordMemory(size_t size) {
   if (!kPooledRecordBlocks || size > kMaxPooledBlock) return AllocClear(size);
-  size_t index = ClassOf(size);
-  void* block = TakeBlock(gClasses[index], index);
-  // The size spelled out as whole words lets the compiler clear the block inline.
-  if (block != nullptr) std::memset(block, 0, (index + 1) * kGranule);
+  void* block = TakeRecordMemory(size);
+  if (block != nullptr) std::memset(block, 0, size);
   return block;
+}
+
+// Blocks from the heap come zero-filled all the same.
+void* TakeRecordMemory(size_t size) {
+  if (!kPooledRecordBlocks || size > kMaxPooledBlock) return AllocClear(size);
+  size_t index = ClassOf(size);
+  return TakeBlock(gClasses[index], index);
 }
 
 void FreeRecordMemory(void* block, size_t size) {

@@ -2,8 +2,9 @@
 // cut into equal blocks, so that a record costs its size rounded to 8 bytes and no allocator
 // header. Each class hands out its lowest free block first (slab by slab, in address order within
 // a slab), so records made one after another sit side by side however scattered the earlier
-// frees were. Larger blocks come from the heap. Blocks are zero-filled and 8-byte aligned; the
-// caller keeps each block's size (the master pointer holds it).
+// frees were. Larger blocks come from the heap. Blocks are 8-byte aligned, zero-filled unless the
+// caller writes every byte at once; the caller keeps each block's size (the master pointer holds
+// it).
 #pragma once
 
 #include <cstddef>
@@ -30,6 +31,9 @@ constexpr bool kPooledRecordBlocks = true;
 
 // A zero-filled block of `size` bytes (1 or more), or null when memory runs out.
 void* AllocRecordMemory(size_t size);
+// A block as AllocRecordMemory gives it, its bytes left as they are: for a caller that writes
+// every one of them before anything reads the block.
+void* TakeRecordMemory(size_t size);
 // Gives back a block of `size` bytes from AllocRecordMemory.
 void FreeRecordMemory(void* block, size_t size);
 // Bytes of the slabs the pool has cut for its classes (in use or free). They come from regions

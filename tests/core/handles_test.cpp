@@ -15,7 +15,16 @@ using test::ProcessExit;
 
 using HandlesTest = ObjectTest;
 
+// Leaves a freed block of `size` bytes full of ones where the next record of that size goes.
+void FreeDirtyBlock(size_t size) {
+  ObjHandle dirty = AllocObjHandle(size);
+  std::memset(HandleBlock(dirty), 0xFF, size);
+  DisposeHandle(dirty);
+}
+
+// The record goes into the block of one freed just before, written all over.
 TEST_F(HandlesTest, NewRecordHasAFreshHeaderAndZeroPayload) {
+  FreeDirtyBlock(kObjHeaderSize + 3 * sizeof(ObjSlot));
   ObjHandle obj = NewObj('+', 3 * sizeof(ObjSlot));
   const ObjHeader& h = Hdr(obj);
   EXPECT_EQ(h.type, '+');
@@ -80,10 +89,12 @@ TEST_F(HandlesTest, PoolAddsABlockOnlyWhenEveryMasterPointerIsTaken) {
 TEST_F(HandlesTest, GrowingKeepsTheHandleAndContentsAndNeverShrinks) {
   ObjHandle h = AllocObjHandle(16);
   std::memcpy(HandleBlock(h), "fifteen bytes..", 16);
+  FreeDirtyBlock(120);
   ResizeObjHandle(h, 100, 20);
   EXPECT_EQ(GetHandleSize(h), 120u);
   EXPECT_EQ(std::memcmp(HandleBlock(h), "fifteen bytes..", 16), 0);
-  EXPECT_EQ(static_cast<char*>(HandleBlock(h))[119], 0);
+  std::vector<char> zeros(120 - 16);
+  EXPECT_EQ(std::memcmp(static_cast<char*>(HandleBlock(h)) + 16, zeros.data(), zeros.size()), 0);
   ResizeObjHandle(h, 110, 50);  // fits already: no move, no slack
   EXPECT_EQ(GetHandleSize(h), 120u);
   ResizeObjHandle(h, 8);
