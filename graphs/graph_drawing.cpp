@@ -86,19 +86,22 @@ class DrawingState {
 
 int32_t TextFont(int level) { return Layout().style.fonts[kTextFontSet][level]; }
 
+// The part of the port being redrawn; null when the drawing names none (a picture of its own).
+const Zone* UpdateZone() {
+  const Zone& update = Layout().updateRect;
+  return update.right > update.left && update.bottom > update.top ? &update : nullptr;
+}
+
 // Clips to the zone within the part of the port being redrawn.
 void ClipWithinUpdate(oGr& port, const Zone& zone) {
   Zone clip = zone;
-  static_cast<void>(SectZone(zone, Layout().updateRect, clip));
+  if (const Zone* update = UpdateZone()) static_cast<void>(SectZone(zone, *update, clip));
   port.clipToZone(&clip);
 }
 
 // Takes the clip back to the part of the port being redrawn, as the notebook's drawing has it:
 // what is drawn after a graph on a printed page stays out of the page's header band.
-void EndGraphClip(oGr& port) {
-  const Zone& update = Layout().updateRect;
-  port.clipToZone(update.right > update.left && update.bottom > update.top ? &update : nullptr);
-}
+void EndGraphClip(oGr& port) { port.clipToZone(UpdateZone()); }
 
 void DrawGraphFrame(oGr& port) {
   const GraphCoords& c = CurrentGraphCoords();
