@@ -98,19 +98,6 @@ class GraphOutputTest : public NotebookWindowTest {
     Scripted({[strip, middle] { QTest::mouseRelease(strip, Qt::LeftButton, {}, middle); }}, Pump);
   }
 
-  // Idle passes, and nothing else, until the graph has its image.
-  static bool WaitForImage(ObjHandle graph) {
-    for (int k = 0; k < 100; ++k) {
-      Pump();
-      if (BitmapPort* image = GetCachedPict(KeyOf(graph)); image != nullptr && !image->isEmpty()) {
-        Pump();
-        return true;
-      }
-      QTest::qWait(50);
-    }
-    return false;
-  }
-
   // The graph's box and plot map in the window's client, at the screen's scale.
   static PlotMap ClientMap(ObjHandle graph, Zone* box = nullptr) {
     GetAbsBox(graph);
@@ -144,7 +131,7 @@ class GraphOutputTest : public NotebookWindowTest {
     TypeAndSelectEquation("y=x^2+1");
     ClickToolbarButton(0);
     ObjHandle graph = FirstGraph();
-    return graph && WaitForImage(graph) ? graph : kNoObj;
+    return graph && WaitForGraphImage(graph) ? graph : kNoObj;
   }
 
   // File > Print Notebook... into a PDF in the test's folder, rendered by pdftoppm at `dpi` in
@@ -223,7 +210,7 @@ TEST_F(GraphOutputTest, ACurveFromTheToolbarIsDrawnWithoutAClickAndStaysInItsPlo
     Pump();
     QTest::qWait(50);
   }
-  ASSERT_TRUE(WaitForImage(graph));
+  ASSERT_TRUE(WaitForGraphImage(graph));
   shown = Client()->grab().toImage();
   Zone box{};
   map = ClientMap(graph, &box);
@@ -252,7 +239,7 @@ TEST_F(GraphOutputTest, RedrawNowDrawsTheGraphsThatWaitForAClick) {
   EXPECT_EQ(GetCachedPict(KeyOf(graph)), nullptr);
   EXPECT_EQ(DarkNear(Client()->grab().toImage(), ClientMap(graph), 1, 2), 0);
   ChooseMenu(kGraphMenu, kMenuRedrawNow);
-  ASSERT_TRUE(WaitForImage(graph));
+  ASSERT_TRUE(WaitForGraphImage(graph));
   EXPECT_GT(DarkNear(Client()->grab().toImage(), ClientMap(graph), 1, 2), 0);
 }
 
