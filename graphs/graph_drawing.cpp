@@ -14,6 +14,7 @@
 #include "base/interrupt_poll.h"
 #include "core/alert_obj.h"
 #include "core/containers.h"
+#include "core/current_document.h"
 #include "core/current_objects.h"
 #include "core/graph_records.h"
 #include "core/notebook_doc.h"
@@ -85,6 +86,23 @@ class DrawingState {
 
 int32_t TextFont(int level) { return Layout().style.fonts[kTextFontSet][level]; }
 
+// The part of the port being redrawn; null when the drawing names none (a picture of its own).
+const Zone* UpdateZone() {
+  const Zone& update = Layout().updateRect;
+  return update.right > update.left && update.bottom > update.top ? &update : nullptr;
+}
+
+// Clips to the zone within the part of the port being redrawn.
+void ClipWithinUpdate(oGr& port, const Zone& zone) {
+  Zone clip = zone;
+  if (const Zone* update = UpdateZone()) static_cast<void>(SectZone(zone, *update, clip));
+  port.clipToZone(&clip);
+}
+
+// Takes the clip back to the part of the port being redrawn, as the notebook's drawing has it:
+// what is drawn after a graph on a printed page stays out of the page's header band.
+void EndGraphClip(oGr& port) { port.clipToZone(UpdateZone()); }
+
 void DrawGraphFrame(oGr& port) {
   const GraphCoords& c = CurrentGraphCoords();
   port.frameZone(c.box, CurrentGraphMetrics().rule, kBlackColour, kSolidPattern, kCopyMode);
@@ -155,8 +173,9 @@ void DrawDataPlot(oGr& port, ObjHandle plot) {
 }
 
 // The plots of a 2D graph: grid lines first, then axes, then the data plots over them; a 3D
-// graph's by depth.
-void DrawGraphPasses(oGr& port, ObjHandle graph) {
+// graph's by depth. `frame` is the zone the graph draws in; grid lines, tags and data plots of a
+// 2D graph stay inside its plot area, while the axes' numbers stand in the margin around it.
+void DrawGraphPasses(oGr& port, ObjHandle graph, const Zone& frame) {
   CurrentTheoryScope theory(graph);
   const auto t0 = std::chrono::steady_clock::now();
   port.eraseZone(CurrentGraphCoords().box);
@@ -165,14 +184,21 @@ void DrawGraphPasses(oGr& port, ObjHandle graph) {
     // Tags stand over the rendered picture.
     ForEachPlot(graph, "Y", [&](ObjHandle plot) { DrawTagPlotPass(port, plot); });
   } else {
+    Zone plotArea = CurrentGraphCoords().plotArea;
+    static_cast<void>(SectZone(frame, CurrentGraphCoords().plotArea, plotArea));
+    ClipWithinUpdate(port, plotArea);
     ForEachPlot(graph, "R", [&](ObjHandle plot) { DrawGridPlot(port, plot); });
     ForEachPlot(graph, "XY", [&](ObjHandle plot) {
-      if (TypeOf(plot) == 'Y')
+      if (TypeOf(plot) == 'Y') {
         DrawTagPlotPass(port, plot);
-      else
+      } else {
+        ClipWithinUpdate(port, frame);
         DrawAxisPlot(port, plot);
+        ClipWithinUpdate(port, plotArea);
+      }
     });
     ForEachPlot(graph, "DFLOS", [&](ObjHandle plot) { DrawDataPlot(port, plot); });
+    ClipWithinUpdate(port, frame);
   }
   port.setColors(&kBlackColour, &kWhiteColour);
   if (UserInputPending()) return;
@@ -225,9 +251,9 @@ void DrawGraphMessage(oGr& port, const char* text, char placement) {
   InsetZone(erase, -m.gap, -m.gap);
   Zone clipped = erase;
   if (SectZone(erase, c.box, clipped)) port.eraseZone(clipped);
-  port.clipToZone(&c.box);
+  ClipWithinUpdate(port, c.box);
   DrawRun(kNormalLevel, kTextFontSet, text, run);
-  port.clipToZone(nullptr);
+  EndGraphClip(port);
 }
 
 void MeasureGraph(ObjHandle graph, int32_t& width, int32_t& height, int32_t& baseline) {
@@ -265,16 +291,16 @@ int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY,
       CheckAnimationSpec(graph);
     }
     SetupGraphTransform(graph, originX, originY);
-    Zone clip = CurrentGraphCoords().box;
-    InsetZone(clip, CurrentGraphMetrics().gap, CurrentGraphMetrics().gap);
-    port.clipToZone(&clip);
-    DrawGraphPasses(port, graph);
-    port.clipToZone(nullptr);
+    Zone frame = CurrentGraphCoords().box;
+    InsetZone(frame, CurrentGraphMetrics().gap, CurrentGraphMetrics().gap);
+    ClipWithinUpdate(port, frame);
+    DrawGraphPasses(port, graph, frame);
+    EndGraphClip(port);
     // A stopped animated graph says how to start it (its frames have their own labels).
     if ((GraphOf(graph).flags & kGraphAnimated) != 0 && graph != gAnimatingGraph)
       DrawGraphMessage(port, LoadAppString(kStrClickToAnimate), 'b');
   });
-  port.clipToZone(nullptr);
+  EndGraphClip(port);
   port.setColors(&kBlackColour, &kWhiteColour);
   if (failure == kErrUserInterrupt) {
     DrawClickToRedraw(port, graph);
@@ -428,8 +454,13 @@ void DrawGraph(ObjHandle graph) {
   int32_t headerTop = c.box.bottom - oy + CurrentGraphMetrics().gap;
   Zone exposed;
   if (SectZone(c.box, lc.updateRect, exposed)) {
-    ShowGraphBox(port, graph, ox, oy);
-    DrawAnnouncedFrameBanner(port, graph);
+    // Printing switches the picture cache off: the body is drawn whole at the page's resolution.
+    if (PictCaching()) {
+      ShowGraphBox(port, graph, ox, oy);
+      DrawAnnouncedFrameBanner(port, graph);
+    } else {
+      static_cast<void>(DrawGraphImage(port, graph, ox, oy, {}));
+    }
   }
   if ((GraphOf(graph).flags & kGraphAnimated) != 0) headerTop = DrawAnimationLine(graph, headerTop);
   if ((GraphOf(graph).flags & kGraphHeaderShown) != 0) DrawGraphHeader(graph, headerTop);
@@ -498,12 +529,32 @@ void RedrawGraph(ObjHandle graph, bool request) {
   DropAnimationFrames(graph);
 }
 
-void RedrawAllGraphs(ObjHandle container) {
+namespace {
+
+// Runs body for every graph in the container, nested ones included.
+template <class Body>
+void ForEachGraph(ObjHandle container, Body&& body) {
   for (int i = FirstProp(container); i < ChildCount(container); ++i) {
     ObjHandle prop = ChildAt(container, i);
-    if (IsGraph(prop)) RedrawGraph(prop, false);
-    else if (IsContainer(prop)) RedrawAllGraphs(prop);
+    if (IsGraph(prop))
+      body(prop);
+    else if (IsContainer(prop))
+      ForEachGraph(prop, body);
   }
+}
+
+}  // namespace
+
+void RedrawAllGraphs(ObjHandle container) {
+  ForEachGraph(container, [](ObjHandle graph) { RedrawGraph(graph, false); });
+}
+
+void RedrawNotebookGraphs() {
+  if (gCurDoc == nullptr) return;
+  ForEachGraph(gCurDoc->root, [](ObjHandle graph) {
+    BitmapPort* image = GetCachedPict(KeyOf(graph));
+    if (image == nullptr || image->isEmpty()) DeDrawGraph(graph, true);
+  });
 }
 
 }  // namespace zv

@@ -80,5 +80,8 @@ void ClearPlotCaches(ObjHandle container);
 void ResampleGraphPlots(ObjHandle graph, int change);
 // RedrawGraph for every graph in the container, nested ones included.
 void RedrawAllGraphs(ObjHandle container);
+// "Redraw Now": every graph of the current notebook that has no image is asked to redraw (the
+// idle passes draw them, whatever "Always Redraw" says).
+void RedrawNotebookGraphs();
 
 }  // namespace zv

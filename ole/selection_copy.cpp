@@ -158,18 +158,64 @@ std::string SelectedPropositionsText() {
   return WriteText(root.get(), true);
 }
 
+namespace {
+
+// Whether a proposition (not only parts of expressions) is selected.
+bool PropositionsSelected(const Selection& selection) {
+  for (int i = 0; selection.entries[i].obj; ++i)
+    if (IsLiveEntry(selection.entries[i]) && IsStructural(selection.entries[i].obj)) return true;
+  return false;
+}
+
+// Appends the row's linear text, and its rows' in a container, one a line.
+void AppendRowLines(ObjHandle row, std::string& lines) {
+  if (IsContainer(row)) {
+    for (int i = FirstProp(row); i < ChildCount(row); ++i) AppendRowLines(ChildAt(row, i), lines);
+    return;
+  }
+  const std::string text = RowLinearText(row);
+  if (text.empty()) return;
+  if (!lines.empty()) lines += '\n';
+  lines += text;
+}
+
+// The selected propositions with their outline blocks as linear text, one row a line; a selected
+// part of an expression as its own line.
+std::string SelectedRowsLinearText(const Selection& selection) {
+  std::string lines;
+  for (int i = 0; selection.entries[i].obj; ++i) {
+    const SelEntry& entry = selection.entries[i];
+    if (!IsLiveEntry(entry)) continue;
+    if (!IsStructural(entry.obj)) {
+      OwnedObj part = EntryPart(entry);
+      if (!lines.empty()) lines += '\n';
+      lines += ExprToNotebookText(part.get());
+      continue;
+    }
+    ObjHandle container = ParentOf(entry.obj);
+    const int start = container != kNoObj ? IndexInParent(entry.obj) : 0;
+    const int end = container != kNoObj ? BlockEnd(container, start) : 1;
+    for (int k = start; k < end; ++k)
+      AppendRowLines(container != kNoObj ? ChildAt(container, k) : entry.obj, lines);
+  }
+  return lines;
+}
+
+}  // namespace
+
+std::string RowLinearText(ObjHandle row) {
+  if (IsStatement(row) && ChildCount(row) > 0 && ChildAt(row, 0) != kNoObj)
+    return ExprToNotebookText(ChildAt(row, 0));
+  return {};
+}
+
 std::string SelectionAsText() {
   const Selection* selection = CurrentSelection();
   if (SelectionEmpty(selection)) return {};
   RefuseIfLocked(nullptr);
   int entries = 0;
-  bool propositions = false;
-  for (int i = 0; selection->entries[i].obj; ++i) {
-    ++entries;
-    if (IsLiveEntry(selection->entries[i]) && IsStructural(selection->entries[i].obj))
-      propositions = true;
-  }
-  if (propositions) return SelectedPropositionsText();
+  while (selection->entries[entries].obj) ++entries;
+  if (PropositionsSelected(*selection)) return SelectedPropositionsText();
   if (entries == 1) {
     OwnedObj part = EntryPart(selection->entries[0]);
     return ExprToNotebookText(part.get());
@@ -186,7 +232,9 @@ bool CopySelectionAsText() {
   const std::string text = SelectionAsText();
   if (text.empty() || !BeginClipboardData()) return false;
   OfferClipboardData(kNotebookTextMime, text);
-  OfferClipboardText(text);
+  // Other programs get what a person reads; the program's own type keeps the whole records.
+  const Selection* selection = CurrentSelection();
+  OfferClipboardText(PropositionsSelected(*selection) ? SelectedRowsLinearText(*selection) : text);
   return EndClipboardData();
 }
 

@@ -19,6 +19,8 @@ int CountCopiedObjects(ObjHandle obj);
 // The object in the notebook text format, steps left out, numbers rounded when the notebook's
 // copy setting asks.
 std::string ExprToNotebookText(ObjHandle obj);
+// A row as a person reads it: a statement's expression in linear text; empty for other rows.
+std::string RowLinearText(ObjHandle row);
 // The selected propositions with their outline blocks as a notebook fragment: levels relative to
 // each selected row, conclusions that depend on a proposition not copied made assumptions, the
 // others depending on the copies.
@@ -27,8 +29,9 @@ std::string SelectedPropositionsText();
 // the selected part of the one entry, else a one-row matrix of the entries' parts. Empty with
 // nothing selected; raises 826 in a locked notebook.
 std::string SelectionAsText();
-// Copy and Cut: the selection's text under the notebook-text type and as plain text. False when
-// there was nothing to copy or the clipboard did not take it.
+// Copy and Cut: the selection's text under the notebook-text type, and as plain text (selected
+// propositions as their rows' linear text, one a line). False when there was nothing to copy or
+// the clipboard did not take it.
 bool CopySelectionAsText();
 // Copy as Picture: the selected part drawn as a picture, offered as the recorded picture, SVG
 // and PNG. Raises 795 for several entries and 826 in a locked notebook.

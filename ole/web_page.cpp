@@ -133,10 +133,8 @@ std::vector<RowPicture> RowPictures(ObjHandle root) {
     OwnedObj copy(DupObj(row));
     std::unique_ptr<PictureObject> picture = PictureOfPart(copy.get());
     if (picture == nullptr) continue;
-    // The row's notebook text on one line, as the picture's alternative text.
-    std::string text = ExprToNotebookText(row);
-    std::replace_if(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
-    pictures.push_back({text, PictureToSvg(*picture)});
+    // The row as a person reads it, as the picture's alternative text.
+    pictures.push_back({RowLinearText(row), PictureToSvg(*picture)});
   }
   return pictures;
 }

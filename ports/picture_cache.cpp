@@ -145,6 +145,7 @@ void FreePictCache() {
 }
 
 void SetPictCaching(bool on) { gCaching = on; }
+bool PictCaching() { return gCaching; }
 void InstallCachedDrawHost(CachedDrawHost* host) { gHost = host; }
 
 bool BeginCachedDraw(PictKey key, const Zone& zone, int depth) {

@@ -56,8 +56,10 @@ void EvictCachedPict(int index);
 void EvictAllCachedPicts();
 void FreePictCache();
 
-// Printing switches the cache off; while off, every draw bracket draws directly.
+// Printing switches the cache off; while off, every draw bracket draws directly (and a graph
+// draws its body instead of copying its image).
 void SetPictCaching(bool on);
+bool PictCaching();
 
 // The layout engine's side of the draw bracket: the port it draws into and the part of it being
 // drawn. The view installs it.

@@ -23,6 +23,7 @@
 #include "graphs/graph_additions.h"
 #include "graphs/graph_animation.h"
 #include "graphs/graph_creation.h"
+#include "graphs/graph_drawing.h"
 #include "graphs/graph_root.h"
 #include "graphs/graphing_macros.h"
 #include "graphs/title_tag.h"
@@ -156,13 +157,15 @@ constexpr CommandEntry kCommands[] = {
     NotBuilt(kCmdGraphVector + 1, kCmdGraphPolar - 1, "new graphs"),
     Engine(kCmdGraphPolar, "kCmdGraphPolar", [](int) { NewGraphCommand(kKindPolarCurve); }),
     NotBuilt(kCmdGraphPolar + 1, kCmdGraphVector3D - 1, "new graphs"),
-    Engine(kCmdGraphVector3D, "kCmdGraphVector3D", [](int) { NewGraphCommand(kKindVectorField3D); }),
+    Engine(kCmdGraphVector3D, "kCmdGraphVector3D",
+           [](int) { NewGraphCommand(kKindVectorField3D); }),
     Engine(kCmdGraphScatterPolar, "kCmdGraphScatterPolar",
            [](int) { NewGraphCommand(kKindPolarScatter); }),
     Engine(kCmdAddCurvePlot, "kCmdAddCurvePlot", [](int) { NewGraph(kActionAddCurve, 0); }),
     Engine(kCmdAddSurfacePlot, "kCmdAddSurfacePlot", [](int) { NewGraph(kActionAddSurface, 0); }),
     Engine(kCmdAddContourPlot, "kCmdAddContourPlot", [](int) { NewGraph(kActionAddContour, 0); }),
-    Engine(kCmdAddImplicitPlot, "kCmdAddImplicitPlot", [](int) { NewGraph(kActionAddImplicit, 0); }),
+    Engine(kCmdAddImplicitPlot, "kCmdAddImplicitPlot",
+           [](int) { NewGraph(kActionAddImplicit, 0); }),
     Engine(kCmdAddScatterPlot, "kCmdAddScatterPlot", [](int) { NewGraph(kActionAddScatter, 0); }),
     Engine(kCmdAddVectorPlot, "kCmdAddVectorPlot", [](int) { NewGraph(kActionAddVectorField, 0); }),
     Engine(kCmdAddAxes, "kCmdAddAxes", [](int) { NewGraph(kActionAddAxes, 0); }),
@@ -170,7 +173,7 @@ constexpr CommandEntry kCommands[] = {
     Engine(kCmdAddTitleTag, "kCmdAddTitleTag", [](int) { AddTitleTag(); }),
     Engine(kCmdStartAnimating, "kCmdStartAnimating", [](int) { StartAnimatingCommand(); }),
     Engine(kCmdStopAnimating, "kCmdStopAnimating", [](int) { StopAnimatingCommand(); }),
-    NotBuilt(kCmdRedrawNow, "kCmdRedrawNow"),
+    Engine(kCmdRedrawNow, "kCmdRedrawNow", [](int) { RedrawNotebookGraphs(); }),
     // The notebook.
     Shell(kCmdClarify, "RefreshNotebookDisplay", [](int) { RefreshNotebookDisplay(); }),
     NotBuilt(kCmdKeystrokeReservedA, "kCmdKeystrokeReservedA"),

@@ -104,8 +104,7 @@ void DoContextCommand(NotebookView* view, int item) {
   const int command = ContextItemCommand(item);
   if (command == 0) return;
   if (view != nullptr) view->activate();
-  RunCommand(command);
-  LayOutFrontNotebook();
+  RunCommandAndLayOut(command);
 }
 
 }  // namespace zv

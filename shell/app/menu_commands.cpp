@@ -85,8 +85,7 @@ void RunMenuItem(int id, bool& handled) {
   const MenuItemSpec* item = FindMenuItemSpec(id);
   if (item == nullptr) return;
   handled = true;
-  RunCommand(item->command);
-  LayOutFrontNotebook();
+  RunCommandAndLayOut(item->command);
   UpdateMenuChecks();
 }
 

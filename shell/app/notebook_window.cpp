@@ -254,6 +254,11 @@ void LayOutFrontNotebook() {
   if (NotebookWidget* widget = FrontNotebookWidget()) widget->layOut();
 }
 
+void RunCommandAndLayOut(int code) {
+  RunCommand(code);
+  LayOutFrontNotebook();
+}
+
 int NotebookWindowCount() { return static_cast<int>(Widgets().size()); }
 
 void RevealRequestedSelections() {

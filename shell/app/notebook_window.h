@@ -78,6 +78,10 @@ NotebookWidget* FrontNotebookWidget();
 // Lays out the front notebook window after a command chosen from a menu, as after a key: a
 // command that grew the notebook (a graph made under an equation) gets the room it needs.
 void LayOutFrontNotebook();
+// Runs a command chosen outside the notebook's own window (a menu item, a context menu, a
+// toolbar or palette button) and lays the front notebook out, so that what it made is painted,
+// and a new graph queued for the idle pass, without waiting for another event.
+void RunCommandAndLayOut(int code);
 int NotebookWindowCount();
 // Brings every notebook window's title up to date with its file name and changed mark; the idle
 // pass calls it.

@@ -185,7 +185,7 @@ void PaletteMouseDown(oWidget& palette, ZonePoint point) {
     code = TrackButton(palette, hit);
   }
   // The palette may go while the command runs (a notebook closed with it).
-  if (code != 0) RunCommand(code);
+  if (code != 0) RunCommandAndLayOut(code);
 }
 
 // The user closed the palette: the notebook shows none from now on, and the place is kept.

@@ -1,6 +1,7 @@
 #include "shell/app/shell_commands.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "base/alerts.h"
@@ -8,18 +9,21 @@
 #include "base/host.h"
 #include "core/current_document.h"
 #include "core/current_objects.h"
+#include "core/lock_streams.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_files.h"
 #include "core/notebook_settings.h"
 #include "core/notebook_view.h"
 #include "core/selection.h"
-#include "core/view_services.h"
 #include "core/undo_journal.h"
+#include "core/view_services.h"
 #include "derive/encode.h"
 #include "derive/recompute.h"
 #include "graphs/graph_drawing.h"
+#include "ole/clip_data.h"
 #include "ole/paste.h"
 #include "ole/selection_copy.h"
+#include "ports/pictures/picture_object.h"
 #include "shell/app/about_dialogs.h"
 #include "shell/app/application.h"
 #include "shell/app/command_table.h"
@@ -132,9 +136,30 @@ void CutCommand(int) {
   if (copied) DoCommand(kCmdCut);
 }
 
+namespace {
+
+// The graph selected alone, whole, or none.
+ObjHandle SelectedGraphAlone() {
+  const Selection* selection = CurrentSelection();
+  if (selection == nullptr || selection->entries[1].obj != kNoObj) return kNoObj;
+  const SelEntry& entry = selection->entries[0];
+  return entry.obj != kNoObj && IsLiveEntry(entry) && IsGraph(entry.obj) ? entry.obj : kNoObj;
+}
+
+}  // namespace
+
 void CopyAsPictureCommand(int) {
   if (CommentTextEdited()) {
     CopyCommentToClipboard(true, CommentCopyKind::kPlainOnly);
+    return;
+  }
+  // A graph is copied as it is drawn, plots and axes, without the buttons of its frame.
+  if (ObjHandle graph = SelectedGraphAlone()) {
+    RefuseIfLocked(nullptr);
+    std::unique_ptr<PictureObject> picture = GraphPict(graph);
+    if (!BeginClipboardData()) return;
+    OfferClipboardPicture(*picture);
+    EndClipboardData();
     return;
   }
   CopySelectionAsPicture();

@@ -390,7 +390,8 @@ win::LRESULT ToolbarProc(win::HWND window, win::UINT message, win::WPARAM wParam
     case win::WM_COMMAND: {
       // A button of the strip: its code runs as the palette's would, with a notebook in front.
       const int code = static_cast<int>(wParam);
-      if (FrontNotebookWidget() != nullptr && CodeClass(code) != kPaletteGroupClass) RunCommand(code);
+      if (FrontNotebookWidget() != nullptr && CodeClass(code) != kPaletteGroupClass)
+        RunCommandAndLayOut(code);
       return 0;
     }
     default:

@@ -15,6 +15,7 @@
 #include "core/view_services.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sys/paths.h"
+#include "ports/picture_cache.h"
 #include "ports/port_dc.h"
 #include "ports/print_ports.h"
 #include "shell/print/pagination.h"
@@ -41,6 +42,16 @@ void CommitPdf(const std::string& partial, const std::string& path) {
 }
 
 win::HWND gPrintingWindow = nullptr;
+
+// While pages print, every object draws itself at the printer's resolution instead of copying
+// the image the screen keeps of it (a graph's is at the screen's scale, or not made yet).
+class PictCachingOff {
+ public:
+  PictCachingOff() { SetPictCaching(false); }
+  ~PictCachingOff() { SetPictCaching(true); }
+  PictCachingOff(const PictCachingOff&) = delete;
+  PictCachingOff& operator=(const PictCachingOff&) = delete;
+};
 
 // Lets a click on Cancel answer while a page is printed; a false answer ends the page early.
 win::BOOL PumpDuringPage(win::HDC, int) {
@@ -109,6 +120,7 @@ void PrintPages(int count, PagePrinter printPage, const std::string& documentNam
     job.printing = true;
     job.cancel = false;
     gPrintingWindow = OpenPrintingWindow(documentName);
+    const PictCachingOff drawnWhole;
     RunPageLoop(port, count, printPage, info);
   });
   EndPrintJob();

@@ -22,9 +22,10 @@
 #include "core/selection.h"
 #include "core/table_record.h"
 #include "derive/encode.h"
+#include "graphs/curve_plots.h"
 #include "graphs/curve_sampling.h"
-#include "graphs/graph_creation.h"
 #include "graphs/graph_coords.h"
+#include "graphs/graph_creation.h"
 #include "graphs/graph_defaults.h"
 #include "graphs/graph_services.h"
 #include "graphs/mesh_grid.h"
@@ -141,6 +142,39 @@ TEST_F(GraphDrawingTest, TangentBreaksAtItsPoles) {
     EXPECT_LT(column, (m.area.bottom - m.area.top) / 2) << pole;
   }
   ExpectMatchesGolden(*image, "tangent");
+}
+
+// "points only" draws squares spread along the curve, with white between them where "heavy"
+// draws a line; a curve that leaves its ranges stops at the plot area's edge.
+TEST_F(GraphDrawingTest, PointsOnlyDrawsSquaresAndCurvesStayInThePlotArea) {
+  ObjHandle graph = GraphOf("'y='x");
+  WithoutGridLines(graph);
+  ObjHandle curve = kNoObj;
+  for (int i = FirstProp(graph); i < ChildCount(graph); ++i)
+    if (TypeOf(ChildAt(graph, i)) == 'L') curve = ChildAt(graph, i);
+  ASSERT_TRUE(curve);
+  PlotOf(curve).choice[0].value = kLineHeavy;
+  auto heavy = Render(graph);
+  PlotOf(curve).choice[0].value = kLinePointsOnly;
+  auto points = Render(graph);
+  const Mapping m{plotArea};
+  int heavyColumns = 0, pointColumns = 0;
+  for (int x = m.X(-2); x < m.X(2); ++x) {
+    const int y = m.Y(-3 + 6.0 * (x - m.area.left) / (m.area.right - m.area.left));
+    heavyColumns += InkIn(*heavy, x, y - 3, x + 1, y + 4) > 0;
+    pointColumns += InkIn(*points, x, y - 3, x + 1, y + 4) > 0;
+  }
+  EXPECT_EQ(heavyColumns, m.X(2) - m.X(-2));
+  EXPECT_GT(pointColumns, (m.X(2) - m.X(-2)) / 4);
+  EXPECT_LT(pointColumns, heavyColumns * 9 / 10);
+
+  // y = 4 x runs out of the range -3...3 above x = 0.75: nothing of it between the plot area and
+  // the frame.
+  ObjHandle steeper = GraphOf("'y=4*'x");
+  WithoutGridLines(steeper);
+  auto steep = Render(steeper);
+  EXPECT_GT(InkNear(*steep, 0.5, 2), 0);
+  EXPECT_EQ(InkIn(*steep, m.X(0.8), 2, m.X(0.9), m.area.top - 1), 0);
 }
 
 TEST_F(GraphDrawingTest, FloorDrawsItsSteps) {

@@ -125,8 +125,8 @@ TEST_F(Exchange, ACopiedRowPastesIntoAnotherNotebookAsTheSameText) {
   const std::string text = SelectionAsText();
   ChooseMenu(kEditMenu, kMenuCopy);
   EXPECT_EQ(Held(kNotebookTextMime), text);
-  // Other programs get the system's line ends.
-  const std::string plain = QString::fromStdString(text).replace("\r\n", "\n").toStdString();
+  // Other programs get the row as a person reads it.
+  const std::string plain = "y=x^2+2*x";
   EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), plain);
   if (OnX11()) {
     EXPECT_EQ(RunTool("xclip", {"-o", "-selection", "clipboard", "-t", "text/plain"}).toStdString(),
@@ -144,6 +144,29 @@ TEST_F(Exchange, ACopiedRowPastesIntoAnotherNotebookAsTheSameText) {
   ASSERT_EQ(StatementTexts(), (std::vector<std::string>{"?", "y=x^2+2*x"}));
   SelectWhole(Statements()[1]);
   EXPECT_EQ(SelectionAsText(), text);
+  EXPECT_TRUE(alerts_.empty());
+}
+
+// Two rows copied: other programs read them as they are typed, one a line; the program's own type
+// keeps the rows' records.
+TEST_F(Exchange, CopiedRowsReachOtherProgramsAsLinearText) {
+  TypeText("y=x^2+2*x");
+  QTest::keyClick(test::NotebookClient(), Qt::Key_Return);
+  Pump();
+  TypeText("z=sin(1)");
+  const std::vector<ObjHandle> rows = Statements();
+  ASSERT_EQ(rows.size(), 2u);
+  SelectWhole(rows[0]);
+  Select_Nowin(rows[1], kRangeWhole);
+  const std::string text = SelectionAsText();
+  ChooseMenu(kEditMenu, kMenuCopy);
+  EXPECT_EQ(Held(kNotebookTextMime), text);
+  EXPECT_NE(text.find("~A"), std::string::npos) << text;
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), "y=x^2+2*x\nz=sin(1)");
+  if (OnX11()) {
+    EXPECT_EQ(RunTool("xclip", {"-o", "-selection", "clipboard", "-t", "text/plain"}).toStdString(),
+              "y=x^2+2*x\nz=sin(1)");
+  }
   EXPECT_TRUE(alerts_.empty());
 }
 

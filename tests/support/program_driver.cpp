@@ -27,6 +27,8 @@
 #include "platform/sys/url_opener.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
+#include "ports/bitmap_port.h"
+#include "ports/picture_cache.h"
 #include "richtext/layout.h"
 #include "shell/app/application.h"
 #include "shell/app/menu_commands.h"
@@ -85,6 +87,18 @@ void Pump() {
     QCoreApplication::processEvents();
     PumpMessages();
   }
+}
+
+bool WaitForGraphImage(ObjHandle graph) {
+  for (int k = 0; k < 100; ++k) {
+    Pump();
+    if (BitmapPort* image = GetCachedPict(KeyOf(graph)); image != nullptr && !image->isEmpty()) {
+      Pump();
+      return true;
+    }
+    QTest::qWait(50);
+  }
+  return false;
 }
 
 QWidget* NotebookClient() { return Client(FrontNotebookWidget()->pane()->window()); }

@@ -38,6 +38,9 @@ std::vector<std::string>& OpenedAddresses();
 
 // Lets Qt and the program's own message queue run a few rounds.
 void Pump();
+// Idle passes, and nothing else, until the graph has its image in the picture cache (then one
+// more pass, so that the window shows it); false when none came in five seconds.
+bool WaitForGraphImage(ObjHandle graph);
 // The client widget of the front notebook window.
 QWidget* NotebookClient();
 // Types each character of text into the front notebook window as a key press and release.

@@ -174,18 +174,7 @@ void CloseUnsavedAndQuit() {
   ShutdownApplication();
 }
 
-// Idle passes until the graph has its image.
-bool WaitForImage(ObjHandle graph) {
-  for (int k = 0; k < 50; ++k) {
-    Pump();
-    if (BitmapPort* image = GetCachedPict(KeyOf(graph)); image != nullptr && !image->isEmpty()) {
-      Pump();
-      return true;
-    }
-    QTest::qWait(50);
-  }
-  return false;
-}
+bool WaitForImage(ObjHandle graph) { return test::WaitForGraphImage(graph); }
 
 // The program started, the equation typed and graphed by the Graph menu's item, the graph drawn;
 // null when any step fails.

@@ -219,12 +219,12 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
   // fold; icons are shown always already; the selection holds no number to uncalculate and no
   // denominator; no conclusion waits to be recomputed; nothing has been undone, so there is
   // nothing to redo; no matrix is selected to row-reduce; every name is declared already, so
-  // Clarify finds nothing to ask about.
+  // Clarify finds nothing to ask about; the notebook holds no graph for Redraw Now.
   const std::set<int> nothingToActOn = {
       kMenuRedo,        kMenuCopy,        kMenuIndentLeft,  kMenuExpose,
       kMenuExposeAll,   kMenuCollapse,    kMenuIconsAlways, kMenuUnCalculate,
       kMenuRationalizeDenominator,        kMenuReComputeNow, kMenuRowReduce,
-      kMenuClarify};
+      kMenuClarify,     kMenuRedrawNow};
   std::vector<std::string> greyed;
   int notBuiltItem = 0;
   for (const MenuItem* item : items) {

@@ -169,8 +169,10 @@ TEST_F(WebExport, WritesTheNotebookThePageAndHtaccess) {
     EXPECT_EQ(found[i].substr(0, 4), "img ") << found[i];
     EXPECT_EQ(found[i].substr(found[i].size() - 5), " True") << found[i];
     ++pictures;
-    if (found[i].find("a=11") != std::string::npos) a = i;
-    if (found[i].find("b=x^2") != std::string::npos) b = i;
+    // The rows as a person reads them, not the notebook's own code.
+    EXPECT_EQ(found[i].find('~'), std::string::npos) << found[i];
+    if (found[i] == "img a=11 True") a = i;
+    if (found[i] == "img b=x^2 True") b = i;
   }
   EXPECT_GE(pictures, 2u);
   ASSERT_NE(a, std::string::npos) << parsed;

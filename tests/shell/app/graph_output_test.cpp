@@ -1,0 +1,312 @@
+// A graph on screen, on paper and on the clipboard, in the running program driven by real Qt
+// events: a curve made with the toolbar's Curve button is drawn by the idle passes without a
+// click; a curve that leaves its ranges stays inside the plot area; the notebook printed to PDF
+// shows the curve at the page's resolution (read back with poppler's pdftoppm); Copy as Picture
+// puts the graph as the window draws it on the clipboard.
+#include <gtest/gtest.h>
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QImage>
+#include <QMimeData>
+#include <QPrinter>
+#include <QTest>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/notebook_doc.h"
+#include "core/sel_range.h"
+#include "core/selection.h"
+#include "graphs/graph_coords.h"
+#include "graphs/graph_metrics.h"
+#include "platform/gdi/print_dialog_script.h"
+#include "platform/win/native_window.h"
+#include "platform/win/window_object.h"
+#include "ports/bitmap_port.h"
+#include "ports/display.h"
+#include "ports/picture_cache.h"
+#include "shell/app/menu_ids.h"
+#include "shell/app/notebook_window.h"
+#include "shell/app/toolbars.h"
+#include "tests/support/notebook_window_fixture.h"
+#include "tests/support/pdf_reader.h"
+#include "tests/support/pointer_moves.h"
+#include "tests/support/program_driver.h"
+#include "view/layout/layout.h"
+#include "view/layout/layout_pass.h"
+
+namespace zv::test {
+namespace {
+
+constexpr int kFileMenu = 1, kEditMenu = 2, kGraphMenu = 5;
+
+// Where points of the graph land in a picture of it: its plot area there and its ranges.
+struct PlotMap {
+  Zone area{};
+  double low[2] = {0, 0}, high[2] = {1, 1};
+  int X(double x) const {
+    return area.left + static_cast<int>(std::lround((x - low[0]) / (high[0] - low[0]) *
+                                                    (area.right - area.left)));
+  }
+  int Y(double y) const {
+    return area.bottom - static_cast<int>(std::lround((y - low[1]) / (high[1] - low[1]) *
+                                                      (area.bottom - area.top)));
+  }
+};
+
+// The pixels of the picture within r of the graph point (x, y) darker than the grey `below` (a
+// printed hairline rendered at a screen's resolution is a light grey).
+int DarkNear(const QImage& image, const PlotMap& map, double x, double y, int r = 2,
+             int below = 128) {
+  int dark = 0;
+  for (int dy = -r; dy <= r; ++dy)
+    for (int dx = -r; dx <= r; ++dx) {
+      const QPoint p(map.X(x) + dx, map.Y(y) + dy);
+      dark += image.valid(p) && qGray(image.pixel(p)) < below;
+    }
+  return dark;
+}
+
+class GraphOutputTest : public NotebookWindowTest {
+ protected:
+  void TearDown() override {
+    win::SetPrintDialogScript(nullptr);
+    NotebookWindowTest::TearDown();
+    std::filesystem::remove_all(folder_);
+  }
+
+  static ObjHandle FirstGraph() {
+    for (int i = FirstProp(gCurDoc->root); i < ChildCount(gCurDoc->root); ++i)
+      if (IsGraph(ChildAt(gCurDoc->root, i))) return ChildAt(gCurDoc->root, i);
+    return kNoObj;
+  }
+
+  // Clicks the toolbar's button: the press, then the release once the button's loop holds the
+  // mouse.
+  void ClickToolbarButton(int index) {
+    QWidget* strip = ToolbarStripWindow(0)->widget->client();
+    const int width = strip->width() / 18;
+    const QPoint middle(index * width + width / 2, strip->height() / 2);
+    QTest::mousePress(strip, Qt::LeftButton, {}, middle);
+    Scripted({[strip, middle] { QTest::mouseRelease(strip, Qt::LeftButton, {}, middle); }}, Pump);
+  }
+
+  // The graph's box and plot map in the window's client, at the screen's scale.
+  static PlotMap ClientMap(ObjHandle graph, Zone* box = nullptr) {
+    GetAbsBox(graph);
+    const Zone at = Layout().drawBox;
+    std::unique_ptr<BitmapPort> measure(
+        NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
+    LayoutPass pass(*measure, &gCurDoc->settings);
+    SetupGraphTransform(graph, at.left + Front()->originX, at.top + Front()->originY);
+    const GraphCoords& c = CurrentGraphCoords();
+    if (box != nullptr) *box = c.box;
+    PlotMap map;
+    map.area = c.plotArea;
+    for (int axis = 0; axis < 2; ++axis) {
+      map.low[axis] = c.low[axis];
+      map.high[axis] = c.high[axis];
+    }
+    return map;
+  }
+
+  // The equation typed and selected (Select Out from the caret until the equation is selected,
+  // not its row: the highlight of a row covers the graph made under it).
+  static void TypeAndSelectEquation(const char* equation) {
+    TypeText(equation);
+    for (int k = 0; k < 6 && TypeOf(gCurDoc->selection.entries[0].obj) != '='; ++k)
+      ChooseMenu(kEditMenu, kMenuSelectOut);
+  }
+
+  // y = x^2 + 1 typed, selected and graphed with the toolbar's Curve button: x over -3...3, y
+  // over 1...10; the graph, once the idle passes have drawn it.
+  ObjHandle ParabolaFromTheToolbar() {
+    TypeAndSelectEquation("y=x^2+1");
+    ClickToolbarButton(0);
+    ObjHandle graph = FirstGraph();
+    return graph && WaitForGraphImage(graph) ? graph : kNoObj;
+  }
+
+  // File > Print Notebook... into a PDF in the test's folder, rendered by pdftoppm at `dpi` in
+  // grey; the first page's picture.
+  QImage PrintFirstPage(int dpi) {
+    std::filesystem::create_directories(folder_);
+    const std::string pdf = (folder_ / "graph.pdf").string();
+    win::SetPrintDialogScript([pdf](QPrinter& printer, bool) {
+      printer.setOutputFormat(QPrinter::PdfFormat);
+      printer.setOutputFileName(QString::fromStdString(pdf));
+      return true;
+    });
+    ChooseMenu(kFileMenu, kMenuPrintNotebook);
+    const std::string png = (folder_ / "page").string();
+    RunTool("pdftoppm", {"-png", "-gray", "-singlefile", "-r", QString::number(dpi), "-f", "1",
+                         "-l", "1", QString::fromStdString(pdf), QString::fromStdString(png)});
+    return QImage(QString::fromStdString(png + ".png"));
+  }
+
+  std::filesystem::path folder_ =
+      std::filesystem::temp_directory_path() / ("zv_graph_output_" + std::to_string(::getpid()));
+};
+
+// A printed hairline rendered at a screen's resolution is a light grey.
+constexpr int kPrintedInk = 230;
+
+// Rows of the page whose dark run is nearly the page's longest: the graph frame's top and bottom
+// edges (text and the curve make no run that long). The frame found, in page pixels.
+QRect FrameOnPage(const QImage& page) {
+  int longest = 0;
+  std::vector<std::pair<int, int>> runs(
+      static_cast<size_t>(page.height()));  // per row: left, length
+  for (int y = 0; y < page.height(); ++y) {
+    int start = -1;
+    for (int x = 0; x <= page.width(); ++x) {
+      const bool dark = x < page.width() && qGray(page.pixel(x, y)) < kPrintedInk;
+      if (dark && start < 0) start = x;
+      if (!dark && start >= 0) {
+        if (x - start > runs[static_cast<size_t>(y)].second)
+          runs[static_cast<size_t>(y)] = {start, x - start};
+        start = -1;
+      }
+    }
+    longest = std::max(longest, runs[static_cast<size_t>(y)].second);
+  }
+  QRect frame;
+  for (int y = 0; y < page.height(); ++y)
+    if (runs[static_cast<size_t>(y)].second * 10 >= longest * 9)
+      frame |= QRect(runs[static_cast<size_t>(y)].first, y, runs[static_cast<size_t>(y)].second, 1);
+  return frame;
+}
+
+TEST_F(GraphOutputTest, ACurveFromTheToolbarIsDrawnWithoutAClickAndStaysInItsPlotArea) {
+  ObjHandle graph = ParabolaFromTheToolbar();
+  ASSERT_TRUE(graph);
+  QImage shown = Client()->grab().toImage();
+  PlotMap map = ClientMap(graph);
+  EXPECT_GT(DarkNear(shown, map, 1, 2), 0);
+  EXPECT_GT(DarkNear(shown, map, 2.5, 7.25), 0);
+  EXPECT_EQ(DarkNear(shown, map, -1, 5), 0);
+
+  // Retyped as y = x^3 (the sum selected by a double click between its terms): the ranges stay,
+  // and the curve above y = 10 is cut off at the top of the plot area.
+  const BitmapPort* old = GetCachedPict(KeyOf(graph));
+  ObjHandle statement = ChildAt(gCurDoc->root, IndexInParent(graph) - 1);
+  ObjHandle sum = ChildAt(ChildAt(statement, 0), 1);
+  const Zone left = Abs(ChildAt(sum, 0)), right = Abs(ChildAt(sum, 1));
+  const QPoint gap =
+      ClientPoint(ZonePoint{(left.right + right.left) / 2, (left.top + left.bottom) / 2});
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, gap);
+  Pump();
+  SecondClickOfDouble(Client(), gap);
+  Pump();
+  TypeText("x^3");
+  for (int k = 0; k < 100 && GetCachedPict(KeyOf(graph)) == old; ++k) {
+    Pump();
+    QTest::qWait(50);
+  }
+  ASSERT_TRUE(WaitForGraphImage(graph));
+  shown = Client()->grab().toImage();
+  Zone box{};
+  map = ClientMap(graph, &box);
+  EXPECT_GT(DarkNear(shown, map, 2, 8), 0);
+  // Between the frame and the plot area's top, over x = 2.2 ... 2.7 (y = x^3 above 10 there):
+  // nothing of the curve.
+  int margin = 0;
+  for (int y = box.top + 2 * CurrentGraphMetrics().gap + 1; y < map.area.top - 1; ++y)
+    for (int x = map.X(2.2); x <= map.X(2.7); ++x) margin += qGray(shown.pixel(x, y)) < 200;
+  EXPECT_EQ(margin, 0);
+}
+
+// With Graph Prefs > Always Redraw off a new graph waits for a click ("Click to Redraw"); Graph
+// Prefs > Redraw Now draws it.
+TEST_F(GraphOutputTest, RedrawNowDrawsTheGraphsThatWaitForAClick) {
+  ChooseMenu(kGraphMenu, kMenuAlwaysRedraw);
+  ASSERT_NE(gCurDoc->settings.alwaysRedrawOff, 0);
+  TypeAndSelectEquation("y=x^2+1");
+  ClickToolbarButton(0);
+  ObjHandle graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  for (int k = 0; k < 5; ++k) {
+    Pump();
+    QTest::qWait(50);
+  }
+  EXPECT_EQ(GetCachedPict(KeyOf(graph)), nullptr);
+  EXPECT_EQ(DarkNear(Client()->grab().toImage(), ClientMap(graph), 1, 2), 0);
+  ChooseMenu(kGraphMenu, kMenuRedrawNow);
+  ASSERT_TRUE(WaitForGraphImage(graph));
+  EXPECT_GT(DarkNear(Client()->grab().toImage(), ClientMap(graph), 1, 2), 0);
+}
+
+TEST_F(GraphOutputTest, APrintedGraphIsDrawnWholeAtThePagesResolution) {
+  ObjHandle graph = ParabolaFromTheToolbar();
+  ASSERT_TRUE(graph);
+  constexpr int kDpi = 100;
+  const QImage page = PrintFirstPage(kDpi);
+  ASSERT_FALSE(page.isNull());
+  EXPECT_EQ(PdfText((folder_ / "graph.pdf").string()).find("standby"), std::string::npos);
+  // The plot area inside the printed frame, by the graph's cropping ("Moderately": insets of
+  // 24, 54, 37 and 40 sixteenths of the page's unit of 16 points).
+  const QRect frame = FrameOnPage(page);
+  ASSERT_GT(frame.width(), 200) << "the graph is printed at its size, not as a thumbnail";
+  const double unit = kDpi * 16.0 / 72.0;
+  PlotMap map;
+  map.area = Zone{frame.left() + static_cast<int32_t>(54 * unit / 16),
+                  frame.top() + static_cast<int32_t>(24 * unit / 16),
+                  frame.right() - static_cast<int32_t>(40 * unit / 16),
+                  frame.bottom() - static_cast<int32_t>(37 * unit / 16),
+                  0,
+                  0};
+  map.low[0] = -3;
+  map.high[0] = 3;
+  map.low[1] = 1;
+  map.high[1] = 10;
+  EXPECT_GT(DarkNear(page, map, 1, 2, 3, kPrintedInk), 0);
+  EXPECT_GT(DarkNear(page, map, 2.5, 7.25, 3, kPrintedInk), 0);
+  EXPECT_GT(DarkNear(page, map, -2.2, 5.84, 3, kPrintedInk), 0);
+  EXPECT_EQ(DarkNear(page, map, -1, 7, 3, kPrintedInk), 0);
+}
+
+TEST_F(GraphOutputTest, CopyAsPictureOfAGraphPutsItsDrawingOnTheClipboard) {
+  ObjHandle graph = ParabolaFromTheToolbar();
+  ASSERT_TRUE(graph);
+  const QImage shown = Client()->grab().toImage();
+  ClearSelection();
+  Select_Nowin(graph, kRangeWhole);
+  Pump();
+  ChooseMenu(kEditMenu, kMenuCopyAsPicture);
+  const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+  ASSERT_NE(data, nullptr);
+  ASSERT_TRUE(data->hasFormat("image/png")) << data->formats().join(' ').toStdString();
+  const QImage copied = QImage::fromData(data->data("image/png"), "PNG");
+  ASSERT_FALSE(copied.isNull());
+  Zone box{};
+  PlotMap inWindow = ClientMap(graph, &box);
+  EXPECT_EQ(copied.size(), QSize(box.right - box.left, box.bottom - box.top));
+  // The same plot area, relative to the picture's corner: the curve where the window has it, and
+  // the pixels of the plot area alike.
+  PlotMap inPicture = inWindow;
+  inPicture.area = Zone{inWindow.area.left - box.left,
+                        inWindow.area.top - box.top,
+                        inWindow.area.right - box.left,
+                        inWindow.area.bottom - box.top,
+                        0,
+                        0};
+  EXPECT_GT(DarkNear(copied, inPicture, 1, 2), 0);
+  EXPECT_GT(DarkNear(copied, inPicture, 2.5, 7.25), 0);
+  EXPECT_EQ(DarkNear(copied, inPicture, -1, 5), 0);
+  int differing = 0, all = 0;
+  for (int y = inWindow.area.top; y < inWindow.area.bottom; ++y)
+    for (int x = inWindow.area.left; x < inWindow.area.right; ++x, ++all)
+      differing += (qGray(shown.pixel(x, y)) < 128) !=
+                   (qGray(copied.pixel(x - box.left, y - box.top)) < 128);
+  EXPECT_LT(differing, all / 100);
+}
+
+}  // namespace
+}  // namespace zv::test
