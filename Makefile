@@ -84,13 +84,12 @@ X11_WM_TESTS += shell/app/shell_about_dialogs_test shell/app/shell_text_rule_dia
 X11_WM_TESTS += shell/app/shell_caret_blink_test shell/app/shell_frame_placement_test
 # A graph made with the toolbar, printed and copied as a picture.
 X11_WM_TESTS += shell/app/shell_graph_output_test
+# The programs run side by side, each on a server of its own (tools/run-x11-tests.sh).
+X11_ENVIRONMENT = QT_QPA_PLATFORM=xcb LC_ALL=C \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_system.supp:print_suppressions=0
 test-x11: build
-	@cd $(BUILD)/tests && for t in $(X11_TESTS); do \
-	  QT_QPA_PLATFORM=xcb LC_ALL=C LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_system.supp:print_suppressions=0 \
-	  xvfb-run -a ./$$t --gtest_brief=1 || exit 1; done
-	@cd $(BUILD)/tests && for t in $(X11_WM_TESTS); do \
-	  QT_QPA_PLATFORM=xcb LC_ALL=C LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_system.supp:print_suppressions=0 \
-	  xvfb-run -a $(CURDIR)/tools/with-window-manager.sh ./$$t --gtest_brief=1 || exit 1; done
+	@cd $(BUILD)/tests && $(X11_ENVIRONMENT) $(CURDIR)/tools/run-x11-tests.sh $(X11_TESTS)
+	@cd $(BUILD)/tests && $(X11_ENVIRONMENT) $(CURDIR)/tools/run-x11-tests.sh --window-manager $(X11_WM_TESTS)
 
 clean:
 	@rm -rf $(BUILD) $(RELEASE_BUILD)
