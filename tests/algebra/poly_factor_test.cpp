@@ -67,7 +67,14 @@ INSTANTIATE_TEST_SUITE_P(
                       FactorCase{"6*x^3-11*x^2+6*x-1", "6*(x-1)*(x-1/3)*(x-1/2)"},
                       // (x-1)^3 (x-2)^2 multiplied out.
                       FactorCase{"x^5-7*x^4+19*x^3-25*x^2+16*x-4", "(x-2)^2*(x-1)^3"},
-                      FactorCase{"x^2-2*x+1", "(x-1)^2"}));
+                      FactorCase{"x^2-2*x+1", "(x-1)^2"},
+                      // rational roots of higher degrees found exactly, also repeated ones whose
+                      // numeric roots would miss them: (x+4)^2 (x+7)^3 (x^2+9), (x-1)...(x-9)
+                      FactorCase{"x^7+29*x^6+340*x^5+2116*x^4+8075*x^3+22183*x^2+45864*x+49392",
+                                 "(x+7)^3*(x+4)^2*(x+3*i)*(x-3*i)"},
+                      FactorCase{"x^9-45*x^8+870*x^7-9450*x^6+63273*x^5-269325*x^4+723680*x^3-"
+                                 "1172700*x^2+1026576*x-362880",
+                                 "(x-9)*(x-8)*(x-7)*(x-6)*(x-5)*(x-4)*(x-3)*(x-2)*(x-1)"}));
 
 TEST_F(FactorPolyTest, CubicFormulaWhenTheHostSaysYes) {
   host.AnswerNextBigExpand(kBigExpandYes);
