@@ -213,7 +213,11 @@ ObjHandle TermListToProduct(TermListPtr list) {
   }
   list.reset();
   OwnedObj coefficientOwner(coefficient), coefficientDenOwner(coefficientDen);
-  if (absorbing) return coefficient ? coefficientOwner.release() : NewZero();
+  if (absorbing) {
+    // A zero coefficient does not cancel a factor with no value: (x - x)·ln(0) has none.
+    if (!IsQuestion(coefficient) && HasUndefinedConstantFactor(product)) return NewQuestion();
+    return coefficient ? coefficientOwner.release() : NewZero();
+  }
   OwnedObj numerator, denominator;
   if (IsType(product, '/')) {
     numerator.reset(TakeChild0(product));

@@ -25,11 +25,14 @@ class UndefinedAnswersTest : public CalculusTest {
   }
 };
 
-// An infinite or undefined term has no value to cancel with: the difference has none either.
+// An infinite or undefined term has no value to cancel with: the difference has none either,
+// nor has a product of one with a factor that simplifies to 0.
 TEST_F(UndefinedAnswersTest, InfiniteTermsNeverCancel) {
   const TextCase kCases[] = {
-      {"inf*x-inf*x", "?"}, {"2*(x/0)-x/0", "?"}, {"x/0-x/0", "?"},
+      {"inf*x-inf*x", "?"}, {"2*(x/0)-x/0", "?"},  {"x/0-x/0", "?"},
       {"1/0-1/0", "?"},     {"y+inf*x-inf*x", "?"}, {"x-x", "0"},
+      {"(x-x)*ln(0)", "?"}, {"0*ln(x-x)", "?"},     {"(x-x)*inf", "?"},
+      {"(1-1)*ln(2)", "0"},
   };
   for (const TextCase& c : kCases) EXPECT_EQ(Simplify(c.input), c.expected) << c.input;
 }
