@@ -69,12 +69,14 @@ TEST_F(UndefinedAnswersTest, ArctangentCasesAreRightOnTheRealLine) {
   EXPECT_NE(IntegrateForBattery("1/((x+1)*sqrt(x-1))").route, BatteryRoute::kUnsolved);
 }
 
-// The series rules end in the undefined value, and a rule whose conditions are on it has no row
-// that holds: neither answers, and the integral stays unless another method finds it.
+// The series rules end in the undefined value (a series cut off after some terms is no
+// antiderivative), and a rule whose conditions are on it has no row that holds: neither answers,
+// and the integral stays unless another method finds it.
 TEST_F(UndefinedAnswersTest, AnswersHoldingTheUndefinedValueAreNoAnswers) {
   const BatteryIntegrand kCases[] = {
       {"e^x/x", 0.5, 3},       {"e^(2*x)/x", 0.5, 3},      {"1/ln(x)", 1.5, 4},
-      {"e^x/x^2", 0.5, 3},     {"e^x*ln(x)", 0.5, 3},
+      {"e^x/x^2", 0.5, 3},     {"e^x*ln(x)", 0.5, 3},      {"sinh(2*x)/x", 0.5, 3},
+      {"sinh(x)/x", 0.5, 3},   {"cosh(x)/x", 0.5, 3},      {"cosh(3*x)/x", 0.5, 3},
       {"cos(x)^2/sin(x)^3", 0.5, 1.5},
   };
   for (const BatteryIntegrand& c : kCases) {
