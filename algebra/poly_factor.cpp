@@ -198,8 +198,7 @@ void RationalRootFactors(FactorList& list) {
   for (int i = 0; i < list.size(); ++i) {
     std::vector<double> a;
     int terms = IsType(list[i].poly, '+') ? PolyTerms(list[i].poly) : 0;
-    if (terms < kFirstRationalRootTerms || !WholeCoefficients(list[i].poly, a))
-      continue;
+    if (terms < kFirstRationalRootTerms || !WholeCoefficients(list[i].poly, a)) continue;
     size_t low = 0;
     while (low < a.size() && a[low] == 0) ++low;
     if (low > 0) candidates.emplace_back(0, 1);

@@ -203,7 +203,8 @@ double ZeroCheckedAtInfinity(ObjHandle variable, ObjHandle body, double sign, do
   constexpr double kSettled = 1e-3;  // relative change from 1e4 to 1e5 of a settled approach
   constexpr double kAwayFromZero = 1e-6;
   if (limit != 0) return limit;
-  double near = EvalAtPoint(variable, body, sign * 1e4), far = EvalAtPoint(variable, body, sign * 1e5);
+  double near = EvalAtPoint(variable, body, sign * 1e4),
+         far = EvalAtPoint(variable, body, sign * 1e5);
   if (!std::isfinite(near) || !std::isfinite(far) || !(std::fabs(far) >= kAwayFromZero) ||
       !(std::fabs(far - near) <= kSettled * std::fabs(far)))
     return limit;

@@ -45,13 +45,32 @@ constexpr TextCase kRecordTypeCases[] = {
 
 // Integrands whose definite integrals from 1/2 to 3/2 are checked against the numeric integrator.
 constexpr const char* kDefiniteCases[] = {
-    "x*sin(x)", "x^2*e^x", "1/(x^2+1)", "sqrt(4-x^2)", "x*cosh(3*x)", "sin(x)^2", "cos(x)^4",
-    "x^2*ln(x)", "e^x*cos(2*x)^2", "sinh(2*x)*cosh(3*x)", "sinh(2*x)*sinh(2*x)",
-    "x^5*cosh(x)", "x/(x^2-4)^3", "sin(x)*sin(2*x)", "tan(x)*sec(x)^2",
-    "sinh(2*x)*sinh(-(2*x))", "sinh(2*x)*sinh(3*x)", "1/(x^3+2)", "x/(x^2+4)^3",
+    "x*sin(x)",
+    "x^2*e^x",
+    "1/(x^2+1)",
+    "sqrt(4-x^2)",
+    "x*cosh(3*x)",
+    "sin(x)^2",
+    "cos(x)^4",
+    "x^2*ln(x)",
+    "e^x*cos(2*x)^2",
+    "sinh(2*x)*cosh(3*x)",
+    "sinh(2*x)*sinh(2*x)",
+    "x^5*cosh(x)",
+    "x/(x^2-4)^3",
+    "sin(x)*sin(2*x)",
+    "tan(x)*sec(x)^2",
+    "sinh(2*x)*sinh(-(2*x))",
+    "sinh(2*x)*sinh(3*x)",
+    "1/(x^3+2)",
+    "x/(x^2+4)^3",
     // rows whose own condition admits a zero denominator
-    "cosh(3*x)*cosh(-(3*x))", "sin(2*x)*cos(-(2*x))", "1/(sin(x)+1)", "1/(cosh(x)+sinh(x))",
-    "e^(2*x)*sinh(-(2*x))", "e^(-(2*x))*cosh(2*x)",
+    "cosh(3*x)*cosh(-(3*x))",
+    "sin(2*x)*cos(-(2*x))",
+    "1/(sin(x)+1)",
+    "1/(cosh(x)+sinh(x))",
+    "e^(2*x)*sinh(-(2*x))",
+    "e^(-(2*x))*cosh(2*x)",
 };
 
 struct RuleCase {
@@ -297,7 +316,8 @@ TEST_F(IntegralTest, EveryAnswerOfTheCasesDifferentiatesToItsIntegrand) {
     std::string input = c.input;
     bool plain = input.rfind(kOpen, 0) == 0 && input.size() > kOpen.size() + kClose.size() &&
                  input.compare(input.size() - kClose.size(), kClose.size(), kClose) == 0;
-    if (plain) integrands.push_back(input.substr(kOpen.size(), input.size() - kOpen.size() - kClose.size()));
+    if (plain)
+      integrands.push_back(input.substr(kOpen.size(), input.size() - kOpen.size() - kClose.size()));
   }
   for (const char* integrand : kDefiniteCases) integrands.emplace_back(integrand);
   for (const RuleCase& c : kRuleCases) integrands.emplace_back(c.integrand);

@@ -29,10 +29,9 @@ class UndefinedAnswersTest : public CalculusTest {
 // nor has a product of one with a factor that simplifies to 0.
 TEST_F(UndefinedAnswersTest, InfiniteTermsNeverCancel) {
   const TextCase kCases[] = {
-      {"inf*x-inf*x", "?"}, {"2*(x/0)-x/0", "?"},  {"x/0-x/0", "?"},
-      {"1/0-1/0", "?"},     {"y+inf*x-inf*x", "?"}, {"x-x", "0"},
-      {"(x-x)*ln(0)", "?"}, {"0*ln(x-x)", "?"},     {"(x-x)*inf", "?"},
-      {"(1-1)*ln(2)", "0"},
+      {"inf*x-inf*x", "?"},   {"2*(x/0)-x/0", "?"}, {"x/0-x/0", "?"},     {"1/0-1/0", "?"},
+      {"y+inf*x-inf*x", "?"}, {"x-x", "0"},         {"(x-x)*ln(0)", "?"}, {"0*ln(x-x)", "?"},
+      {"(x-x)*inf", "?"},     {"(1-1)*ln(2)", "0"},
   };
   for (const TextCase& c : kCases) EXPECT_EQ(Simplify(c.input), c.expected) << c.input;
 }
@@ -41,7 +40,10 @@ TEST_F(UndefinedAnswersTest, InfiniteTermsNeverCancel) {
 // and the integral is found otherwise or stays.
 TEST_F(UndefinedAnswersTest, ReductionDividingByZeroAtTheMatchedExponentDoesNotAnswer) {
   const BatteryIntegrand kCases[] = {
-      {"1/(x^2-4)", 3, 5}, {"1/(x^2-3)", 2, 4}, {"x^2/(x^2-4)", 3, 5}, {"1/(x^2-5)^2", 3, 5},
+      {"1/(x^2-4)", 3, 5},
+      {"1/(x^2-3)", 2, 4},
+      {"x^2/(x^2-4)", 3, 5},
+      {"1/(x^2-5)^2", 3, 5},
   };
   for (const BatteryIntegrand& c : kCases) ExpectRightOrUnsolved(c);
   for (const char* symbolic : {"1/(x^2-a^2)", "1/(x^2-a)", "x^2/(x^2-a^2)"}) {
@@ -55,14 +57,22 @@ TEST_F(UndefinedAnswersTest, ReductionDividingByZeroAtTheMatchedExponentDoesNotA
 // answers with the arctangent, right on the real line.
 TEST_F(UndefinedAnswersTest, ArctangentCasesAreRightOnTheRealLine) {
   const BatteryIntegrand kCases[] = {
-      {"sqrt(x-1)/(x+1)", 1.5, 4},        {"sqrt(x-2)/(x+2)", 2.5, 5},
-      {"1/((x+1)*sqrt(x-1))", 1.5, 4},    {"sqrt(x^2-1)/x", 1.5, 4},
-      {"x*ln(x)/sqrt(x^2-1)", 1.5, 4},    {"1/(x*sqrt(x-3))", 3.5, 6},
-      {"x^2/(x^2+3)^2", -2, 2},           {"1/((x^2+2)*x^2)", 0.5, 3},
-      {"x^2/(x^2+5)", -2, 2},             {"1/((x^2+2)^2*x^2)", 0.5, 3},
-      {"1/((x^2-4)^(3/2)*x)", 2.5, 4},    {"(x^2-4)^(3/2)/x^3", 2.5, 4},
-      {"sqrt(x-1)/(2*x+3)", 1.5, 4},      {"1/((3*x+1)*sqrt(x-2))", 2.5, 4},
-      {"1/(-cos(x)^2-3*sin(x)^2)", -1, 1}, {"1/(2*cos(x)^2+sin(x)^2)", -1, 1},
+      {"sqrt(x-1)/(x+1)", 1.5, 4},
+      {"sqrt(x-2)/(x+2)", 2.5, 5},
+      {"1/((x+1)*sqrt(x-1))", 1.5, 4},
+      {"sqrt(x^2-1)/x", 1.5, 4},
+      {"x*ln(x)/sqrt(x^2-1)", 1.5, 4},
+      {"1/(x*sqrt(x-3))", 3.5, 6},
+      {"x^2/(x^2+3)^2", -2, 2},
+      {"1/((x^2+2)*x^2)", 0.5, 3},
+      {"x^2/(x^2+5)", -2, 2},
+      {"1/((x^2+2)^2*x^2)", 0.5, 3},
+      {"1/((x^2-4)^(3/2)*x)", 2.5, 4},
+      {"(x^2-4)^(3/2)/x^3", 2.5, 4},
+      {"sqrt(x-1)/(2*x+3)", 1.5, 4},
+      {"1/((3*x+1)*sqrt(x-2))", 2.5, 4},
+      {"1/(-cos(x)^2-3*sin(x)^2)", -1, 1},
+      {"1/(2*cos(x)^2+sin(x)^2)", -1, 1},
   };
   for (const BatteryIntegrand& c : kCases) ExpectRightOrUnsolved(c);
   EXPECT_NE(IntegrateForBattery("sqrt(x-1)/(x+1)").route, BatteryRoute::kUnsolved);
@@ -74,10 +84,11 @@ TEST_F(UndefinedAnswersTest, ArctangentCasesAreRightOnTheRealLine) {
 // and the integral stays unless another method finds it.
 TEST_F(UndefinedAnswersTest, AnswersHoldingTheUndefinedValueAreNoAnswers) {
   const BatteryIntegrand kCases[] = {
-      {"e^x/x", 0.5, 3},       {"e^(2*x)/x", 0.5, 3},      {"1/ln(x)", 1.5, 4},
-      {"e^x/x^2", 0.5, 3},     {"e^x*ln(x)", 0.5, 3},      {"sinh(2*x)/x", 0.5, 3},
-      {"sinh(x)/x", 0.5, 3},   {"cosh(x)/x", 0.5, 3},      {"cosh(3*x)/x", 0.5, 3},
-      {"cos(x)^2/sin(x)^3", 0.5, 1.5},
+      {"e^x/x", 0.5, 3},       {"e^(2*x)/x", 0.5, 3},
+      {"1/ln(x)", 1.5, 4},     {"e^x/x^2", 0.5, 3},
+      {"e^x*ln(x)", 0.5, 3},   {"sinh(2*x)/x", 0.5, 3},
+      {"sinh(x)/x", 0.5, 3},   {"cosh(x)/x", 0.5, 3},
+      {"cosh(3*x)/x", 0.5, 3}, {"cos(x)^2/sin(x)^3", 0.5, 1.5},
   };
   for (const BatteryIntegrand& c : kCases) {
     BatteryAnswer answer = ExpectRightOrUnsolved(c);
