@@ -97,6 +97,9 @@ TEST_F(LimitTest, CancellationAtInfinityIsNoZero) {
       // A limit of 0 reached without cancellation stays 0.
       {"lim(x, inf, sqrt(x^2+1)-x)", 0, 1e-9},
       {"lim(x, inf, 1/ln(x))", 0, 0},
+      {"lim(x, inf, 1/sqrt(x-20000))", 0, 0},
+      {"lim(x, inf, 1/ln(x-20000))", 0, 0},
+      {"lim(x, inf, 1/(x-10000))", 0, 0},
   });
 }
 
