@@ -22,21 +22,54 @@ bool EvaluatesToZero(ObjHandle e) {
   return TryCalcComplex(e, value) && value.re == 0 && value.im == 0;
 }
 
-// 1 when a condition holds, 0 when it fails, -1 when it cannot be decided.
+// Whether the undefined value stands somewhere in e.
+bool HoldsUndefined(ObjHandle e) {
+  if (!e) return false;
+  if (IsQuestion(e)) return true;
+  if (IsLeaf(e)) return false;
+  for (int i = FirstChildIndex(e); i < ChildCount(e); ++i)
+    if (HoldsUndefined(ChildAt(e, i))) return true;
+  return false;
+}
+
+// 1 when a condition holds, 0 when it fails (as a condition on the undefined value always
+// does), -1 when it cannot be decided.
 int Decide(ObjHandle condition) {
+  if (HoldsUndefined(condition)) return 0;
   if (!condition || !IsFreeOf(condition, kNoObj)) return -1;
   Complex value{};
   if (!TryCalcComplex(condition, value) || std::isnan(value.re)) return -1;
   return value.re != 0 ? 1 : 0;
 }
 
-// Whether e divides by a constant that is 0 where its value is taken, or holds a conditional
-// none of whose conditions can hold. In a conditional only the rows that can be chosen count
-// (those up to the first whose condition holds, past those whose condition fails).
-bool DividesByZero(ObjHandle e) {
-  if (!e || IsLeaf(e)) return false;
-  if (IsType(e, '/') && EvaluatesToZero(ChildAt(e, 1))) return true;
-  if (IsType(e, '^') && IsType(ChildAt(e, 1), '-') && EvaluatesToZero(ChildAt(e, 0))) return true;
+// Whether e is 0 whatever its names stand for: a constant that is 0, a product with such a
+// factor, or such a value negated or raised to a positive constant power.
+bool IsZeroWhatever(ObjHandle e) {
+  if (EvaluatesToZero(e)) return true;
+  if (IsType(e, '*')) {
+    for (int i = FirstChildIndex(e); i < ChildCount(e); ++i)
+      if (IsZeroWhatever(ChildAt(e, i))) return true;
+    return false;
+  }
+  if (IsType(e, '-') && ChildCount(e) == 1) return IsZeroWhatever(ChildAt(e, 0));
+  if (IsType(e, '^')) {
+    Complex exponent{};
+    return IsFreeOf(ChildAt(e, 1), kNoObj) && TryCalcComplex(ChildAt(e, 1), exponent) &&
+           exponent.re > 0 && exponent.im == 0 && IsZeroWhatever(ChildAt(e, 0));
+  }
+  return false;
+}
+
+// Whether e has no value: it holds the undefined value or infinity, divides by something that
+// is 0 where its value is taken, or holds a conditional none of whose conditions can hold. In a
+// conditional only the rows that can be chosen count (those up to the first whose condition
+// holds, past those whose condition fails).
+bool LacksValue(ObjHandle e) {
+  if (!e) return false;
+  if (IsQuestion(e) || IsInfinityName(e)) return true;
+  if (IsLeaf(e)) return false;
+  if (IsType(e, '/') && IsZeroWhatever(ChildAt(e, 1))) return true;
+  if (IsType(e, '^') && IsType(ChildAt(e, 1), '-') && IsZeroWhatever(ChildAt(e, 0))) return true;
   if (IsType(e, '{') && IsType(ChildAt(e, 0), 'm')) {
     int rows = 0, columns = 0;
     GetDimensions(ChildAt(e, 0), rows, columns);
@@ -45,7 +78,7 @@ bool DividesByZero(ObjHandle e) {
       for (int r = 0; r < rows; ++r) {
         int holds = Decide(ChildAt(m, 2 * r + 1));
         if (holds == 0) continue;
-        if (DividesByZero(ChildAt(m, 2 * r))) return true;
+        if (LacksValue(ChildAt(m, 2 * r))) return true;
         if (holds == 1) return false;
       }
       // No row whose condition can hold: the conditional has no value.
@@ -55,14 +88,14 @@ bool DividesByZero(ObjHandle e) {
     }
   }
   for (int i = FirstChildIndex(e); i < ChildCount(e); ++i)
-    if (DividesByZero(ChildAt(e, i))) return true;
+    if (LacksValue(ChildAt(e, i))) return true;
   return false;
 }
 
 }  // namespace
 
 bool HasDefinedValue(ObjHandle result) {
-  if (DividesByZero(result)) return false;
+  if (LacksValue(result)) return false;
   ObjHandle simplified = kNoObj;
   int failure = RunGuarded([&] { simplified = SimpOne(QuietCopy(result)); });
   if (failure == kErrUserInterrupt) Fail(failure);
@@ -70,10 +103,11 @@ bool HasDefinedValue(ObjHandle result) {
     ClearFailing();
     return false;
   }
-  // A value that is the empty slot alone is none.
-  bool empty = IsQuestion(simplified);
+  // Simplifying may bring out what the formula hid: an infinite term, or the undefined value
+  // where terms with no value met.
+  bool lacks = LacksValue(simplified);
   DisposeObj(simplified);
-  return !empty;
+  return !lacks;
 }
 
 }  // namespace zv

@@ -221,8 +221,12 @@ ObjHandle MatrixInverse(ObjHandle matrix) {
       SetAt(adjugate.get(), i, j, (i + j) % 2 ? NewNegation(minor) : minor);
     }
   }
-  ObjHandle det = Determinant(m.release());
-  ObjHandle scale = NewReciprocal(det);
+  OwnedObj det(Determinant(DupObj(matrix)));
+  // A determinant that simplifies to 0 has no reciprocal: (1/0)·adjugate would be infinities.
+  if (OwnedObj simplified(SimpObj(ExpandStep(DupObj(det.get())))); IsZero(simplified.get()))
+    FailWithObj(kErrMatrixSingular, matrix);
+  m.reset();
+  ObjHandle scale = NewReciprocal(det.release());
   return NewProduct(scale, adjugate.release());
 }
 

@@ -12,6 +12,7 @@
 namespace zv {
 
 constexpr int kErrMatrixNotSquare = 714;
+constexpr int kErrMatrixSingular = 716;
 // Cofactor expansion builds n! products: beyond this size it is refused (654), and the
 // elimination (Alt and Ctrl held) is the way to go.
 constexpr int kMaxCofactorSize = 8;
@@ -38,7 +39,8 @@ ObjHandle ScaleMatrix(ObjHandle matrix, ObjHandle s, bool left);
 // The determinant (714 when not square), simplified when Auto Simplify is on.
 ObjHandle Determinant(ObjHandle matrix);
 ObjHandle DeterminantByElimination(ObjHandle matrix);
-// (1 / det) · adjugate; 714 when not square.
+// (1 / det) · adjugate; 714 when not square, 716 (with the matrix shown) when the determinant
+// simplifies to 0.
 ObjHandle MatrixInverse(ObjHandle matrix);
 // √(Σ e²) of a matrix of one row or one column.
 ObjHandle VectorNorm(ObjHandle vector);

@@ -185,9 +185,10 @@ bool NearlyVanishes(const std::vector<double>& a, double r) {
   return std::fabs(value) <= 1e-9L * size;
 }
 
-// The rational-root test runs on the cubics and quartics, before their formulas are offered:
-// the quadratic formula is exact, and higher degrees take numeric roots checked exactly.
-constexpr int kFirstFormulaTerms = 4, kLastFormulaTerms = 5;
+// The rational-root test runs from the cubics up, before the formulas of cubics and quartics are
+// offered and before numeric roots: the quadratic formula is exact, and numeric roots of higher
+// degrees, above all repeated ones, can miss a rational root by more than its exact check allows.
+constexpr int kFirstRationalRootTerms = 4;
 
 // The rational-root test: every p/q with p dividing the lowest and q the highest whole-number
 // coefficient (0 for a vanishing constant term) that nearly makes the polynomial vanish is
@@ -197,8 +198,7 @@ void RationalRootFactors(FactorList& list) {
   for (int i = 0; i < list.size(); ++i) {
     std::vector<double> a;
     int terms = IsType(list[i].poly, '+') ? PolyTerms(list[i].poly) : 0;
-    if (terms < kFirstFormulaTerms || terms > kLastFormulaTerms || !WholeCoefficients(list[i].poly, a))
-      continue;
+    if (terms < kFirstRationalRootTerms || !WholeCoefficients(list[i].poly, a)) continue;
     size_t low = 0;
     while (low < a.size() && a[low] == 0) ++low;
     if (low > 0) candidates.emplace_back(0, 1);

@@ -134,9 +134,6 @@ void OrderFactors(TermList& list) {
   }
 }
 
-// Whether some factor of product (a product, a quotient or a single factor) is a constant
-// whose value is undefined or infinite, such as ln(0). A constant without a known value (a
-// declared constant) is not undefined.
 bool HasUndefinedConstantFactor(ObjHandle product) {
   if (!product) return false;
   if (IsType(product, '*') || IsType(product, '/')) {
@@ -144,10 +141,11 @@ bool HasUndefinedConstantFactor(ObjHandle product) {
       if (HasUndefinedConstantFactor(ChildAt(product, i))) return true;
     return false;
   }
-  if (IsLeaf(product) || !IsFreeOf(product, kNoObj)) return false;
+  ObjHandle factor = WithoutNegation(product);
+  if (IsInfinityName(factor) || IsQuestion(factor)) return true;
+  if (IsLeaf(factor) || !IsFreeOf(factor, kNoObj)) return false;
   Complex value{};
-  return TryCalcComplex(product, value) &&
-         !(std::isfinite(value.re) && std::isfinite(value.im));
+  return TryCalcComplex(factor, value) && !(std::isfinite(value.re) && std::isfinite(value.im));
 }
 
 ObjHandle TermListToProduct(TermListPtr list) {
@@ -215,7 +213,11 @@ ObjHandle TermListToProduct(TermListPtr list) {
   }
   list.reset();
   OwnedObj coefficientOwner(coefficient), coefficientDenOwner(coefficientDen);
-  if (absorbing) return coefficient ? coefficientOwner.release() : NewZero();
+  if (absorbing) {
+    // A zero coefficient does not cancel a factor with no value: (x - x)·ln(0) has none.
+    if (!IsQuestion(coefficient) && HasUndefinedConstantFactor(product)) return NewQuestion();
+    return coefficient ? coefficientOwner.release() : NewZero();
+  }
   OwnedObj numerator, denominator;
   if (IsType(product, '/')) {
     numerator.reset(TakeChild0(product));

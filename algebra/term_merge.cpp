@@ -14,6 +14,7 @@
 #include "algebra/recursion_guard.h"
 #include "algebra/simp.h"
 #include "algebra/sum_term_keys.h"
+#include "algebra/sums_products.h"
 #include "algebra/term_list.h"
 #include "base/interrupt_poll.h"
 #include "core/child_ops.h"
@@ -189,6 +190,13 @@ void MergePowers(TermEntry& P, TermEntry& Q) {
   DisposeObj(old);
 }
 
+// The sum of the list has no value: its constant becomes NaN, which the sum's builder turns into
+// the undefined value.
+void MakeUndefined(TermList& list) {
+  list.MakeInexact();
+  list.real = std::numeric_limits<double>::quiet_NaN();
+}
+
 void MergeEqualTerms(TermList& list, TermEntry& P, TermEntry& Q, bool negatedSums) {
   if (negatedSums && P.den != 1) return;  // (-1)^p * (-a)^p = a^p needs an integer p
   if (!list.IsSum() && !negatedSums &&
@@ -196,6 +204,8 @@ void MergeEqualTerms(TermList& list, TermEntry& P, TermEntry& Q, bool negatedSum
     return;
   Rational sum;
   if (AddMultipliers(P, Q, sum)) {
+    // Infinite and undefined terms never cancel: inf·x - inf·x has no value.
+    if (list.IsSum() && sum.num == 0 && HasUndefinedConstantFactor(Q.term)) MakeUndefined(list);
     Q.num = sum.num;
     Q.den = sum.den;
   } else {

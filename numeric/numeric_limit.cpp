@@ -195,6 +195,23 @@ double ExtrapolatedAtPoint(ObjHandle variable, ObjHandle body, double a, char si
                       2, best);
 }
 
+// A limit of 0 at ±∞ may be rounding's: x·(sqrt(x^2 + 1) - x) and x^2·(1 - cos(1/x)) cancel
+// to exactly 0 once x^2 + 1 rounds to x^2 and cos(1/x) to 1. Where the values at x = 1e4 and
+// 1e5, whose digits still hold, have settled well away from 0, the 0 is noise, and the limit is
+// extrapolated from points up to 1e4 instead.
+double ZeroCheckedAtInfinity(ObjHandle variable, ObjHandle body, double sign, double limit) {
+  constexpr double kSettled = 1e-3;  // relative change from 1e4 to 1e5 of a settled approach
+  constexpr double kAwayFromZero = 1e-6;
+  if (limit != 0) return limit;
+  double near = EvalAtPoint(variable, body, sign * 1e4),
+         far = EvalAtPoint(variable, body, sign * 1e5);
+  if (!std::isfinite(near) || !std::isfinite(far) || !(std::fabs(far) >= kAwayFromZero) ||
+      !(std::fabs(far - near) <= kSettled * std::fabs(far)))
+    return limit;
+  // The digits at 1e4 and below hold where those at 1e5 and 1e6 already fray.
+  return Extrapolated(variable, body, {sign * 1e1, sign * 1e2, sign * 1e3, sign * 1e4}, 10, near);
+}
+
 double SnapToZero(double limit) {
   return !std::isnan(limit) && std::fabs(limit) < kSnapToZero ? 0.0 : limit;
 }
@@ -303,10 +320,14 @@ void CalcLimit(ObjHandle limit) {
     PopBytes();
     return PushReal(NotANumber);
   }
-  if (IsInfinityName(point))
-    return PushReal(OneSidedLimit(variable, PlusInfinity, 0, body, '-'));
-  if (TypeOf(point) == '-' && IsInfinityName(ChildAt(point, 0)))
-    return PushReal(OneSidedLimit(variable, MinusInfinity, 0, body, '+'));
+  if (IsInfinityName(point)) {
+    double limitUp = OneSidedLimit(variable, PlusInfinity, 0, body, '-');
+    return PushReal(ZeroCheckedAtInfinity(variable, body, 1, limitUp));
+  }
+  if (TypeOf(point) == '-' && IsInfinityName(ChildAt(point, 0))) {
+    double limitDown = OneSidedLimit(variable, MinusInfinity, 0, body, '+');
+    return PushReal(ZeroCheckedAtInfinity(variable, body, -1, limitDown));
+  }
   Calc(point);
   double a = PopReal();
   // An undefined point has no approach: its limit is undefined too.

@@ -102,6 +102,35 @@ BatteryAnswer IntegrateForBattery(const std::string& integrand) {
   return answer;
 }
 
+namespace {
+
+// Whether the antiderivative's five-point derivative at `at` is the integrand's value f there;
+// why says how they differ when not.
+// Next to a pole the first step is too coarse for the formula: a step eight times finer is tried
+// before the point counts against the antiderivative.
+bool DerivativeAgreesAt(const std::string& antiderivative, double at, Complex f, std::string* why) {
+  Complex derivative;
+  for (double h : {1e-3 * std::max(1.0, std::fabs(at)), 1.25e-4 * std::max(1.0, std::fabs(at))}) {
+    Complex samples[4] = {ValueAt(antiderivative, at - 2 * h), ValueAt(antiderivative, at - h),
+                          ValueAt(antiderivative, at + h), ValueAt(antiderivative, at + 2 * h)};
+    bool finite = true;
+    double size = 0;
+    for (Complex s : samples) {
+      finite = finite && Finite(s);
+      size = std::max(size, std::abs(s));
+    }
+    derivative = (samples[0] - 8.0 * samples[1] + 8.0 * samples[2] - samples[3]) / (12 * h);
+    double tolerance = 1e-6 * (1 + std::abs(f)) + 1e-13 * size / h;
+    if (finite && std::abs(derivative - f) <= tolerance) return true;
+  }
+  std::ostringstream out;
+  out << "at x = " << at << ": integrand " << f << ", derivative " << derivative;
+  *why = out.str();
+  return false;
+}
+
+}  // namespace
+
 bool AntiderivativeAgrees(const BatteryIntegrand& c, const std::string& antiderivative,
                           std::string* why) {
   constexpr int kPoints = 5;
@@ -111,27 +140,27 @@ bool AntiderivativeAgrees(const BatteryIntegrand& c, const std::string& antideri
     double at = c.lo + (c.hi - c.lo) * (0.0731 + 0.8537 * k / (kPoints - 1));
     Complex f = ValueAt(c.integrand, at);
     if (!Finite(f)) continue;
-    double h = 1e-3 * std::max(1.0, std::fabs(at));
-    Complex samples[4] = {ValueAt(antiderivative, at - 2 * h), ValueAt(antiderivative, at - h),
-                          ValueAt(antiderivative, at + h), ValueAt(antiderivative, at + 2 * h)};
-    bool finite = true;
-    double size = 0;
-    for (Complex s : samples) {
-      finite = finite && Finite(s);
-      size = std::max(size, std::abs(s));
-    }
-    Complex derivative = (samples[0] - 8.0 * samples[1] + 8.0 * samples[2] - samples[3]) / (12 * h);
-    double tolerance = 1e-6 * (1 + std::abs(f)) + 1e-13 * size / h;
-    if (!finite || std::abs(derivative - f) > tolerance) {
-      std::ostringstream out;
-      out << "at x = " << at << ": integrand " << f << ", derivative " << derivative;
-      *why = out.str();
-      return false;
-    }
+    if (!DerivativeAgreesAt(antiderivative, at, f, why)) return false;
     ++compared;
   }
   if (compared == 0) *why = "the integrand has no value on the interval";
   return compared > 0;
+}
+
+bool AntiderivativeAgreesWhereReal(const std::string& integrand, const std::string& antiderivative,
+                                   std::string* why) {
+  // Points on both sides of 0 and of 1, none a simple fraction or a multiple of pi.
+  constexpr double kPoints[] = {-2.43, -0.61, 0.23, 0.77, 1.29, 1.83, 3.41};
+  constexpr int kEnough = 3;
+  int compared = 0;
+  for (double at : kPoints) {
+    Complex f = ValueAt(integrand, at);
+    if (!Finite(f) || f.imag() != 0) continue;
+    if (!DerivativeAgreesAt(antiderivative, at, f, why)) return false;
+    ++compared;
+  }
+  if (compared < kEnough) *why = "the integrand is real at fewer than three of the points";
+  return compared >= kEnough;
 }
 
 }  // namespace zv::test

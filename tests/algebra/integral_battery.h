@@ -35,4 +35,9 @@ BatteryAnswer IntegrateForBattery(const std::string& integrand);
 bool AntiderivativeAgrees(const BatteryIntegrand& c, const std::string& antiderivative,
                           std::string* why);
 
+// The same without an interval: at several fixed points on both sides of 0 and 1, those where
+// the integrand is real and finite; at least three such points are needed.
+bool AntiderivativeAgreesWhereReal(const std::string& integrand, const std::string& antiderivative,
+                                   std::string* why);
+
 }  // namespace zv::test

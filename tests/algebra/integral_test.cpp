@@ -4,6 +4,9 @@
 #include "algebra/integral.h"
 
 #include <cmath>
+#include <regex>
+#include <string>
+#include <vector>
 
 #include "algebra/expand.h"
 #include "algebra/integral_table.h"
@@ -15,9 +18,89 @@
 #include "core/notebook_settings.h"
 #include "numeric/calc.h"
 #include "tests/algebra/calculus_test_support.h"
+#include "tests/algebra/integral_battery.h"
 
 namespace zv::test {
 namespace {
+
+// Integrals and the answers each handler gives.
+constexpr TextCase kRecordTypeCases[] = {
+    {"integral(5*d*x)", "5*x"},
+    {"integral(c*d*x)", "c*x"},
+    {"integral(x*d*x)", "(1/2)*x^2"},
+    {"integral((2*x+1)^3*d*x)", "(1/8)*(2*x+1)^4"},
+    {"integral(2^x*d*x)", "2^x/ln(2)"},
+    {"integral(1/x*d*x)", "ln(x)"},
+    {"integral(x^(-1)*d*x)", "ln(x)"},  // never x^0/0
+    {"integral(1/(3*x+1)*d*x)", "(1/3)*ln(3*x+1)"},
+    {"integral(sin(3*x)*d*x)", "-((1/3)*cos(3*x))"},
+    {"integral(e^(2*x)*d*x)", "(1/2)*e^(2*x)"},
+    {"integral(sqrt(2*x+1)*d*x)", "(1/3)*(2*x+1)^(3/2)"},
+    {"integral(pd(x)*y*d*x)", "y"},  // the integral of a derivative
+    {"integral(d*y)", "y"},
+    {"integral(x*d*x)+integral(e^x*d*x)", "e^x+(1/2)*x^2"},
+    {"integral((x^2+x)*d*x)", "(1/3)*x^3+(1/2)*x^2"},
+    {"integral(-(x)*d*x)", "-((1/2)*x^2)"},
+};
+
+// Integrands whose definite integrals from 1/2 to 3/2 are checked against the numeric integrator.
+constexpr const char* kDefiniteCases[] = {
+    "x*sin(x)",
+    "x^2*e^x",
+    "1/(x^2+1)",
+    "sqrt(4-x^2)",
+    "x*cosh(3*x)",
+    "sin(x)^2",
+    "cos(x)^4",
+    "x^2*ln(x)",
+    "e^x*cos(2*x)^2",
+    "sinh(2*x)*cosh(3*x)",
+    "sinh(2*x)*sinh(2*x)",
+    "x^5*cosh(x)",
+    "x/(x^2-4)^3",
+    "sin(x)*sin(2*x)",
+    "tan(x)*sec(x)^2",
+    "sinh(2*x)*sinh(-(2*x))",
+    "sinh(2*x)*sinh(3*x)",
+    "1/(x^3+2)",
+    "x/(x^2+4)^3",
+    // rows whose own condition admits a zero denominator
+    "cosh(3*x)*cosh(-(3*x))",
+    "sin(2*x)*cos(-(2*x))",
+    "1/(sin(x)+1)",
+    "1/(cosh(x)+sinh(x))",
+    "e^(2*x)*sinh(-(2*x))",
+    "e^(-(2*x))*cosh(2*x)",
+};
+
+struct RuleCase {
+  const char* integrand;
+  int rule;
+};
+// Integrands and the number of the table rule that answers each.
+constexpr RuleCase kRuleCases[] = {
+    {"x*cosh(3*x)", 63},
+    {"e^x*cos(2*x)^2", 16},
+    {"sinh(2*x)^2", 39},
+    {"x^5*cosh(x)", 67},
+    {"sinh(2*x)*cosh(2*x)", 109},
+    // A negation binds a coefficient -1 where the rule holds for either sign: the earlier
+    // rules with b = -1 and a = -1 answer before 720 and 782, written for cos(-x) and cosh(-x).
+    {"e^x*cos(-x)^2", 16},
+    {"x*cosh(-x)", 63},
+    {"sinh(2*x)*cosh(3*x)", 800},
+    {"x^2*ln(x)", 23},
+    {"sin(x)^2", 543},
+    {"cos(x)^4", 544},
+    {"x^2*sin(x)", 539},
+    {"x/(x^2-4)^3", 451},
+    {"x^2/(x^2-4)", 26},
+    {"1/((x^3+2)*x)", 225},
+    {"1/(4-x^2)^3", 1318},
+    {"x^2/(4-x^2)", 1307},
+    {"1/(x^3+2)", 1338},
+    {"e^(2*x)*sinh(3*x)", 1353},
+};
 
 class IntegralTest : public CalculusTest {
  protected:
@@ -61,25 +144,7 @@ class IntegralTest : public CalculusTest {
 };
 
 TEST_F(IntegralTest, HandlerOfEachRecordType) {
-  const TextCase cases[] = {
-      {"integral(5*d*x)", "5*x"},
-      {"integral(c*d*x)", "c*x"},
-      {"integral(x*d*x)", "(1/2)*x^2"},
-      {"integral((2*x+1)^3*d*x)", "(1/8)*(2*x+1)^4"},
-      {"integral(2^x*d*x)", "2^x/ln(2)"},
-      {"integral(1/x*d*x)", "ln(x)"},
-      {"integral(x^(-1)*d*x)", "ln(x)"},  // never x^0/0
-      {"integral(1/(3*x+1)*d*x)", "(1/3)*ln(3*x+1)"},
-      {"integral(sin(3*x)*d*x)", "-((1/3)*cos(3*x))"},
-      {"integral(e^(2*x)*d*x)", "(1/2)*e^(2*x)"},
-      {"integral(sqrt(2*x+1)*d*x)", "(1/3)*(2*x+1)^(3/2)"},
-      {"integral(pd(x)*y*d*x)", "y"},  // the integral of a derivative
-      {"integral(d*y)", "y"},
-      {"integral(x*d*x)+integral(e^x*d*x)", "e^x+(1/2)*x^2"},
-      {"integral((x^2+x)*d*x)", "(1/3)*x^3+(1/2)*x^2"},
-      {"integral(-(x)*d*x)", "-((1/2)*x^2)"},
-  };
-  for (const TextCase& c : cases) EXPECT_EQ(Simplify(c.input), c.expected) << c.input;
+  for (const TextCase& c : kRecordTypeCases) EXPECT_EQ(Simplify(c.input), c.expected) << c.input;
 }
 
 TEST_F(IntegralTest, WhatCannotBeDoneStaysUnevaluated) {
@@ -214,16 +279,7 @@ TEST_F(IntegralTest, TableAnswersThroughSimplify) {
 }
 
 TEST_F(IntegralTest, DefiniteIntegralsAgreeWithTheNumericIntegrator) {
-  const char* cases[] = {
-      "x*sin(x)", "x^2*e^x", "1/(x^2+1)", "sqrt(4-x^2)", "x*cosh(3*x)", "sin(x)^2", "cos(x)^4",
-      "x^2*ln(x)", "e^x*cos(2*x)^2", "sinh(2*x)*cosh(3*x)", "sinh(2*x)*sinh(2*x)",
-      "x^5*cosh(x)", "x/(x^2-4)^3", "sin(x)*sin(2*x)", "tan(x)*sec(x)^2",
-      "sinh(2*x)*sinh(-(2*x))", "sinh(2*x)*sinh(3*x)", "1/(x^3+2)", "x/(x^2+4)^3",
-      // rows whose own condition admits a zero denominator
-      "cosh(3*x)*cosh(-(3*x))", "sin(2*x)*cos(-(2*x))", "1/(sin(x)+1)", "1/(cosh(x)+sinh(x))",
-      "e^(2*x)*sinh(-(2*x))", "e^(-(2*x))*cosh(2*x)",
-  };
-  for (const char* integrand : cases) {
+  for (const char* integrand : kDefiniteCases) {
     std::string definite = std::string("integral(") + integrand + "*d*x,1/2,3/2)";
     std::string symbolic = Simplify(definite);
     ASSERT_EQ(symbolic.find("fail"), std::string::npos) << definite;
@@ -234,34 +290,7 @@ TEST_F(IntegralTest, DefiniteIntegralsAgreeWithTheNumericIntegrator) {
 }
 
 TEST_F(IntegralTest, RulesThatAnswerTableSearches) {
-  struct RuleCase {
-    const char* integrand;
-    int rule;
-  };
-  const RuleCase cases[] = {
-      {"x*cosh(3*x)", 63},
-      {"e^x*cos(2*x)^2", 16},
-      {"sinh(2*x)^2", 39},
-      {"x^5*cosh(x)", 67},
-      {"sinh(2*x)*cosh(2*x)", 109},
-      // A negation binds a coefficient -1 where the rule holds for either sign: the earlier
-      // rules with b = -1 and a = -1 answer before 720 and 782, written for cos(-x) and cosh(-x).
-      {"e^x*cos(-x)^2", 16},
-      {"x*cosh(-x)", 63},
-      {"sinh(2*x)*cosh(3*x)", 800},
-      {"x^2*ln(x)", 23},
-      {"sin(x)^2", 543},
-      {"cos(x)^4", 544},
-      {"x^2*sin(x)", 539},
-      {"x/(x^2-4)^3", 451},
-      {"x^2/(x^2-4)", 26},
-      {"1/((x^3+2)*x)", 225},
-      {"1/(4-x^2)^3", 1318},
-      {"x^2/(4-x^2)", 1307},
-      {"1/(x^3+2)", 1338},
-      {"e^(2*x)*sinh(3*x)", 1353},
-  };
-  for (const RuleCase& c : cases) EXPECT_EQ(TableRule(c.integrand), c.rule) << c.integrand;
+  for (const RuleCase& c : kRuleCases) EXPECT_EQ(TableRule(c.integrand), c.rule) << c.integrand;
 }
 
 // The table's letters p and q stand for constants like a and b: an expression in the variable
@@ -275,6 +304,37 @@ TEST_F(IntegralTest, TableLettersBindOnlyConstantsOfTheVariable) {
   }
   EXPECT_EQ(TableRule("(2*x+1)/(3*x+c)"), 1234);
   EXPECT_EQ(TableRule("1/((x+1)*(x+c))"), 1218);  // (a·x+b)·(x+q) with a = 1
+}
+
+// Every answer of the cases above, graded by differentiating it at several real points where its
+// integrand is real: an answer that prints as expected may still be wrong off the points a
+// definite integral samples.
+TEST_F(IntegralTest, EveryAnswerOfTheCasesDifferentiatesToItsIntegrand) {
+  std::vector<std::string> integrands;
+  const std::string kOpen = "integral(", kClose = "*d*x)";
+  for (const TextCase& c : kRecordTypeCases) {
+    std::string input = c.input;
+    bool plain = input.rfind(kOpen, 0) == 0 && input.size() > kOpen.size() + kClose.size() &&
+                 input.compare(input.size() - kClose.size(), kClose.size(), kClose) == 0;
+    if (plain)
+      integrands.push_back(input.substr(kOpen.size(), input.size() - kOpen.size() - kClose.size()));
+  }
+  for (const char* integrand : kDefiniteCases) integrands.emplace_back(integrand);
+  for (const RuleCase& c : kRuleCases) integrands.emplace_back(c.integrand);
+  const std::regex kOtherName("\\b[abcyt]\\b");
+  int graded = 0;
+  for (const std::string& integrand : integrands) {
+    // A derivative operator or a name other than x: no plain function of x to sample.
+    if (integrand.find("pd(") != std::string::npos || std::regex_search(integrand, kOtherName))
+      continue;
+    std::string answer = Simplify("integral((" + integrand + ")*d*x)");
+    if (answer.find("integral") != std::string::npos) continue;
+    std::string why;
+    EXPECT_TRUE(AntiderivativeAgreesWhereReal(integrand, answer, &why))
+        << "integral of " << integrand << " gave " << answer << ", " << why;
+    ++graded;
+  }
+  EXPECT_GE(graded, 50);
 }
 
 // Rule 44 (sinh(a·x)·sinh(b·x)) divides by a - b in the row chosen for a = b: the search

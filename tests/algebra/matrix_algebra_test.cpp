@@ -136,6 +136,17 @@ TEST_F(MatrixAlgebraTest, InverseTimesTheMatrixIsTheIdentity) {
   }
 }
 
+// A matrix whose determinant simplifies to 0 has no inverse: refused with the matrix shown,
+// never (1/0) times its adjugate.
+TEST_F(MatrixAlgebraTest, SingularMatricesHaveNoInverse) {
+  for (const char* singular :
+       {"[1,2;2,4]", "[0]", "[a,b;a,b]", "[1,2,3;4,5,6;7,8,9]", "[x,x^2;1,x]"})
+    EXPECT_EQ(Run(singular, MatrixInverse), "fail 716") << singular;
+  EXPECT_EQ(Print(AlertObjCopy()), "[x,x^2;1,x]");
+  EXPECT_EQ(Run("[1,2;3,4]^(-1)", ExpandStep).find("fail"), std::string::npos);
+  EXPECT_EQ(Run("[1,2;2,4]^(-1)", ExpandStep), "fail 716");
+}
+
 TEST_F(MatrixAlgebraTest, NonSquareAndOversizedDeterminantsAreRefused) {
   EXPECT_EQ(Det("[1,2,3;4,5,6]", false), "fail 714");
   EXPECT_EQ(Run("[1,2,3;4,5,6]", MatrixInverse), "fail 714");

@@ -53,21 +53,29 @@ TEST_P(FactorCases, FactorWithoutQuestions) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, FactorCases,
-    ::testing::Values(FactorCase{"x^2-1", "(x+1)*(x-1)"}, FactorCase{"x^2+1", "(x+i)*(x-i)"},
-                      FactorCase{"3*x^2-3", "3*(x+1)*(x-1)"},
-                      FactorCase{"x^3-1", "(x-1)*(x+1/2+(1/2)*sqrt(3)*i)*(x+1/2-(1/2)*sqrt(3)*i)"},
-                      FactorCase{"x^4-1", "(x+1)*(x-1)*(x+i)*(x-i)"},
-                      // repeated roots split off first; exact roots only where they verify
-                      FactorCase{"x^3-7*x^2-5*x+75", "(x-5)^2*(x+3)"},
-                      FactorCase{"x^5+21*x^4+148*x^3+364*x^2+147*x+343", "(x+7)^3*(x+i)*(x-i)"},
-                      FactorCase{"x^5-x^2", "x^2*(x-1)*(x+1/2+(1/2)*sqrt(3)*i)*(x+1/2-(1/2)*sqrt(3)*i)"},
-                      FactorCase{"x^5-9*x", "x*(x+sqrt(3))*(x-sqrt(3))*(x+sqrt(3)*i)*(x-sqrt(3)*i)"},
-                      // rational roots of cubics found before any formula is offered
-                      FactorCase{"x^3+x", "x*(x+i)*(x-i)"},
-                      FactorCase{"6*x^3-11*x^2+6*x-1", "6*(x-1)*(x-1/3)*(x-1/2)"},
-                      // (x-1)^3 (x-2)^2 multiplied out.
-                      FactorCase{"x^5-7*x^4+19*x^3-25*x^2+16*x-4", "(x-2)^2*(x-1)^3"},
-                      FactorCase{"x^2-2*x+1", "(x-1)^2"}));
+    ::testing::Values(
+        FactorCase{"x^2-1", "(x+1)*(x-1)"}, FactorCase{"x^2+1", "(x+i)*(x-i)"},
+        FactorCase{"3*x^2-3", "3*(x+1)*(x-1)"},
+        FactorCase{"x^3-1", "(x-1)*(x+1/2+(1/2)*sqrt(3)*i)*(x+1/2-(1/2)*sqrt(3)*i)"},
+        FactorCase{"x^4-1", "(x+1)*(x-1)*(x+i)*(x-i)"},
+        // repeated roots split off first; exact roots only where they verify
+        FactorCase{"x^3-7*x^2-5*x+75", "(x-5)^2*(x+3)"},
+        FactorCase{"x^5+21*x^4+148*x^3+364*x^2+147*x+343", "(x+7)^3*(x+i)*(x-i)"},
+        FactorCase{"x^5-x^2", "x^2*(x-1)*(x+1/2+(1/2)*sqrt(3)*i)*(x+1/2-(1/2)*sqrt(3)*i)"},
+        FactorCase{"x^5-9*x", "x*(x+sqrt(3))*(x-sqrt(3))*(x+sqrt(3)*i)*(x-sqrt(3)*i)"},
+        // rational roots of cubics found before any formula is offered
+        FactorCase{"x^3+x", "x*(x+i)*(x-i)"},
+        FactorCase{"6*x^3-11*x^2+6*x-1", "6*(x-1)*(x-1/3)*(x-1/2)"},
+        // (x-1)^3 (x-2)^2 multiplied out.
+        FactorCase{"x^5-7*x^4+19*x^3-25*x^2+16*x-4", "(x-2)^2*(x-1)^3"},
+        FactorCase{"x^2-2*x+1", "(x-1)^2"},
+        // rational roots of higher degrees found exactly, also repeated ones whose
+        // numeric roots would miss them: (x+4)^2 (x+7)^3 (x^2+9), (x-1)...(x-9)
+        FactorCase{"x^7+29*x^6+340*x^5+2116*x^4+8075*x^3+22183*x^2+45864*x+49392",
+                   "(x+7)^3*(x+4)^2*(x+3*i)*(x-3*i)"},
+        FactorCase{"x^9-45*x^8+870*x^7-9450*x^6+63273*x^5-269325*x^4+723680*x^3-"
+                   "1172700*x^2+1026576*x-362880",
+                   "(x-9)*(x-8)*(x-7)*(x-6)*(x-5)*(x-4)*(x-3)*(x-2)*(x-1)"}));
 
 TEST_F(FactorPolyTest, CubicFormulaWhenTheHostSaysYes) {
   host.AnswerNextBigExpand(kBigExpandYes);

@@ -75,8 +75,8 @@ TEST_F(RuleVerification, EveryRuleDifferentiatesToItsIntegrand) {
       EXPECT_EQ(row.failure, "") << "rule " << row.number << " row " << row.row;
     }
   }
-  // 699 rules and the 42 second rows of the conditionals that hold a formula.
-  EXPECT_EQ(rows, 741);
+  // 699 rules and the 47 second rows of the conditionals that hold a formula.
+  EXPECT_EQ(rows, 746);
 }
 
 // Each restriction is needed: drawn from the whole domain, the rule fails.

@@ -160,8 +160,8 @@ TEST_F(RuleVerification701To1354, EveryRuleDifferentiatesToItsIntegrand) {
       EXPECT_EQ(row.failure, "") << "rule " << row.number << " row " << row.row;
     }
   }
-  // 652 rules and the 19 second rows of the conditionals that hold a formula.
-  EXPECT_EQ(rows, 671);
+  // 652 rules and the 47 second rows of the conditionals that hold a formula.
+  EXPECT_EQ(rows, 699);
 }
 
 // Each restriction is needed: drawn from the whole domain, the rule fails.

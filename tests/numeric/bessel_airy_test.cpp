@@ -178,6 +178,19 @@ TEST_F(BesselTest, AiryFunctionsAgainstBesselFormulasOfTheStandardLibrary) {
   }
 }
 
+// Far out on the oscillating side (ζ = (2/3)|x|^(3/2) beyond 1,000) the functions still have
+// their values: Ai(-1000) and Bi(-1000) among them.
+TEST_F(BesselTest, AiryFunctionsFarOnTheOscillatingSide) {
+  for (double x : {140.0, 1000.0, 5000.0, 1e5}) {
+    double z = 2.0 / 3.0 * std::pow(x, 1.5);
+    double j = std::cyl_bessel_j(1.0 / 3, z), y = std::cyl_neumann(1.0 / 3, z);
+    double jMinus = std::cos(kPi / 3) * j - std::sin(kPi / 3) * y;
+    double scale = std::pow(x, -0.25);
+    EXPECT_NEAR(AiryAi(-x), std::sqrt(x) / 3 * (j + jMinus), 1e-7 * scale) << x;
+    EXPECT_NEAR(AiryBi(-x), std::sqrt(x / 3) * (jMinus - j), 1e-7 * scale) << x;
+  }
+}
+
 TEST_F(BesselTest, HugeIntegerOrdersCanBeCancelled) {
   RunningClockHost clock;
   Poll() = PollState{};

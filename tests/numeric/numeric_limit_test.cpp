@@ -84,6 +84,25 @@ TEST_F(LimitTest, AtInfinity) {
   });
 }
 
+// Differences of nearly equal numbers cancel to exactly 0 once x is large enough for rounding to
+// swallow the difference: the limit is found where the digits still hold, never that 0.
+TEST_F(LimitTest, CancellationAtInfinityIsNoZero) {
+  ExpectLimits({
+      {"lim(x, inf, x*(sqrt(x^2+1)-x))", 0.5, 1e-6},
+      {"lim(x, inf, x^2*(1-cos(1/x)))", 0.5, 1e-6},
+      {"lim(x, inf, sqrt(x)*(sqrt(x+1)-sqrt(x)))", 0.5, 1e-6},
+      {"lim(x, inf, x*ln(1+1/x))", 1, 1e-6},
+      {"lim(x, -inf, x*(sqrt(x^2+1)+x))", -0.5, 1e-6},
+      {"lim(x, inf, x^3*(sin(1/x)-1/x))", -1.0 / 6, 1e-6},
+      // A limit of 0 reached without cancellation stays 0.
+      {"lim(x, inf, sqrt(x^2+1)-x)", 0, 1e-9},
+      {"lim(x, inf, 1/ln(x))", 0, 0},
+      {"lim(x, inf, 1/sqrt(x-20000))", 0, 0},
+      {"lim(x, inf, 1/ln(x-20000))", 0, 0},
+      {"lim(x, inf, 1/(x-10000))", 0, 0},
+  });
+}
+
 TEST_F(LimitTest, LimitsThatDoNotExist) {
   ExpectLimits({
       {"lim(x, 0, 1/x)", NotANumber, 0},       // sides +∞ and −∞
