@@ -8,6 +8,7 @@
 namespace zv {
 
 constexpr int kStrVersion = 581;
+constexpr int kStrProductName = 587;
 
 uint32_t GetTicks();
 // Returns after `ticks` milliseconds, looking at the message queue meanwhile.

@@ -13,6 +13,7 @@
 #include "numeric/calc_handlers.h"
 #include "numeric/contingencies.h"
 #include "numeric/element_access.h"
+#include "numeric/expr_checks.h"
 #include "numeric/graph_bounds.h"
 #include "numeric/knowledge.h"
 #include "numeric/stack_matrix.h"
@@ -163,11 +164,6 @@ void CalcIndex(ObjHandle node) {
 }
 
 }  // namespace
-
-ObjHandle WithoutParentheses(ObjHandle obj) {
-  while (TypeOf(obj) == '(') obj = ChildAt(obj, 0);
-  return obj;
-}
 
 bool IsInsideProposition(ObjHandle obj) {
   for (; obj; obj = ParentOf(obj))

@@ -21,7 +21,5 @@ bool PushNameValue(ObjHandle name);
 void BindFunctionArguments(ObjHandle actual, ObjHandle equation);
 // obj or one of its ancestors is a proposition, theory or graph record.
 bool IsInsideProposition(ObjHandle obj);
-// obj without any parentheses around it.
-ObjHandle WithoutParentheses(ObjHandle obj);
 
 }  // namespace zv

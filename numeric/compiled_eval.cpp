@@ -6,6 +6,7 @@
 #include "base/interrupt_poll.h"
 #include "core/alert_obj.h"
 #include "numeric/calc.h"
+#include "numeric/compiled_translate.h"
 #include "numeric/knowledge.h"
 #include "numeric/value_stack.h"
 

@@ -157,9 +157,6 @@ struct CompiledProgram {
 // Whether op computes its value from register a alone.
 bool IsUnaryOp(CompiledOp op);
 
-// Translates expr into `program`; false when it has no program (a part that is never a real
-// scalar, more registers than there are, or nothing but one call-out).
-bool TranslateToProgram(ObjHandle expr, CompiledProgram& program);
 // The real-only code of `program` computing each value once: each instruction writes a register
 // of its own from the lowest up, an instruction that repeats an earlier one (the same operation on
 // the same registers) is left out and its readers read the earlier one's register, and a move only

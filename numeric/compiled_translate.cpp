@@ -7,6 +7,8 @@
 // see the parameters (they are in registers, not in Calc's slots): such an application is
 // translated again as one call-out. A definition met again inside itself is Calc's, which
 // reports the circular definition.
+#include "numeric/compiled_translate.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -25,6 +27,7 @@
 #include "numeric/calc_names.h"
 #include "numeric/compiled_program.h"
 #include "numeric/contingencies.h"
+#include "numeric/expr_checks.h"
 #include "numeric/knowledge.h"
 #include "numeric/value_stack.h"
 

@@ -19,6 +19,11 @@ inline bool IsIntRecord(ObjHandle obj) { return IsType(obj, 'i'); }
 bool IsSignedIntOrReal(ObjHandle obj);
 // The child under a negation, or obj itself.
 ObjHandle WithoutNegation(ObjHandle obj);
+// obj without any parentheses around it.
+inline ObjHandle WithoutParentheses(ObjHandle obj) {
+  while (TypeOf(obj) == '(') obj = ChildAt(obj, 0);
+  return obj;
+}
 // A name, declared or not, that is no built-in: a variable of the user's.
 bool IsUserVariable(ObjHandle obj);
 // Built only of sums, negations, quotients and two-factor products over numbers, the imaginary

@@ -11,6 +11,7 @@ namespace zv {
 namespace {
 
 constexpr int kFirstBitmapResource = 8192;
+constexpr int kMaxScreenBitmapSide = 4096;
 
 win::HBITMAP MakeBitmap(int width, int height, int depth, void** bits) {
   *bits = nullptr;
@@ -260,6 +261,15 @@ BitmapPort* NewBitmapPort(const Zone& zone, int32_t scale, int depth) {
   port->background = kWhiteColour;
   // A new image starts white, the port's background.
   port->eraseZone(zone);
+  return port;
+}
+
+BitmapPort* NewScreenBitmapPort(const Zone& zone) {
+  if (zone.right - zone.left >= kMaxScreenBitmapSide ||
+      zone.bottom - zone.top >= kMaxScreenBitmapSide)
+    return nullptr;
+  BitmapPort* port = nullptr;
+  RunGuarded([&] { port = NewBitmapPort(zone, ScreenTextScale(), 1); });
   return port;
 }
 

@@ -57,6 +57,9 @@ class BitmapPort : public DcPort {
 
 // A new offscreen port for the zone; raises 607 when no bitmap can be made.
 BitmapPort* NewBitmapPort(const Zone& zone, int32_t scale, int depth);
+// An offscreen port of the screen's depth for the zone, or null when it is 4096 or more in
+// either direction or cannot be made.
+BitmapPort* NewScreenBitmapPort(const Zone& zone);
 // A copy turned by 0, 9000, -9000, 18000 or -18000 hundredths of a degree.
 BitmapPort* RotatedBitmapPort(BitmapPort& source, int angle);
 // The size of an image resource; false when there is none.

@@ -19,11 +19,19 @@
 namespace zv {
 namespace {
 
-DisplayFacts gFacts;
-bool gFactsRead = false;
-bool gShuttingDown = false;
-win::COLORREF gInterfaceColours[win::COLOR_COUNT] = {};
-win::HPALETTE gProgramPalette = nullptr;
+// What the display module knows of the screen and keeps while the program runs.
+struct DisplayState {
+  DisplayFacts facts;
+  bool factsRead = false;
+  bool shuttingDown = false;
+  win::COLORREF interfaceColours[win::COLOR_COUNT] = {};
+  win::HPALETTE programPalette = nullptr;
+};
+
+DisplayState& State() {
+  static DisplayState state;
+  return state;
+}
 
 constexpr int kErrPaletteMemory = 608;
 constexpr int kErrPaletteResource = 609;
@@ -32,7 +40,7 @@ constexpr int kDefaultPaletteSize = 256;
 constexpr size_t kPaletteRecordSize = 8;
 
 void ReadFacts(win::HDC dc) {
-  DisplayFacts& f = gFacts;
+  DisplayFacts& f = State().facts;
   f.bitsPixel = win::GetDeviceCaps(dc, win::BITSPIXEL);
   f.planes = win::GetDeviceCaps(dc, win::PLANES);
   f.colourClass = ColourClassForBits(f.bitsPixel * f.planes);
@@ -52,7 +60,7 @@ void ReadFacts(win::HDC dc) {
   f.screenScale = (f.screenScaleX + f.screenScaleY) / 2;
   f.wholeLogicalScale = (WholeScale(f.logicalScaleX) + WholeScale(f.logicalScaleY)) / 2;
   f.wholeScreenScale = (WholeScale(f.screenScaleX) + WholeScale(f.screenScaleY)) / 2;
-  gFactsRead = true;
+  State().factsRead = true;
 }
 
 }  // namespace
@@ -67,8 +75,8 @@ int ColourClassForBits(int bits) {
 int PhysicalDpi(int pixels, int millimetres) { return millimetres > 0 ? pixels * 254 / (millimetres * 10) : 96; }
 
 const DisplayFacts& Display() {
-  if (!gFactsRead) win::DeleteDC(InitDisplayCaps());
-  return gFacts;
+  if (!State().factsRead) win::DeleteDC(InitDisplayCaps());
+  return State().facts;
 }
 
 win::HDC InitDisplayCaps() {
@@ -76,14 +84,15 @@ win::HDC InitDisplayCaps() {
   ReadFacts(dc);
   // A display of more than 8 bits per pixel needs no palette.
   const int size = win::GetDeviceCaps(dc, win::SIZEPALETTE);
-  if (gFacts.colourClass > 2 && gFacts.bitsPixel <= 8 && size > 0) BuildPalette(dc, size);
+  const DisplayFacts& facts = State().facts;
+  if (facts.colourClass > 2 && facts.bitsPixel <= 8 && size > 0) BuildPalette(dc, size);
   return dc;
 }
 
 void InitDisplayColors() {
-  gShuttingDown = false;
+  State().shuttingDown = false;
   ResetLinePatterns();
-  for (int i = 0; i < win::COLOR_COUNT; ++i) gInterfaceColours[i] = win::GetSysColor(i);
+  for (int i = 0; i < win::COLOR_COUNT; ++i) State().interfaceColours[i] = win::GetSysColor(i);
   win::HDC dc = InitDisplayCaps();
   InitRootPane();
   BuildFontTable(dc);
@@ -95,14 +104,16 @@ void InitDisplayColors() {
 void ShutdownDisplay() {
   FreePictCache();
   ReleasePortDcs();
-  gShuttingDown = true;
-  if (gProgramPalette != nullptr) win::DeleteObject(gProgramPalette);
-  gProgramPalette = nullptr;
+  DisplayState& state = State();
+  state.shuttingDown = true;
+  if (state.programPalette != nullptr) win::DeleteObject(state.programPalette);
+  state.programPalette = nullptr;
   DeleteHighlightBrush();
 }
 
 void BuildPalette(win::HDC context, int size) {
-  if (gProgramPalette != nullptr || size <= 0 || size > kDefaultPaletteSize) return;
+  win::HPALETTE& palette = State().programPalette;
+  if (palette != nullptr || size <= 0 || size > kDefaultPaletteSize) return;
   const int failure = RunGuarded([&] {
     std::vector<win::PALETTEENTRY> entries(static_cast<size_t>(size));
     // Black pushed into the system palette's free entries, so that what stays black after
@@ -127,9 +138,9 @@ void BuildPalette(win::HDC context, int size) {
       const uint8_t* record = resource.data + i * kPaletteRecordSize;  // the low byte of each value
       entry = win::PALETTEENTRY{record[0], record[2], record[4], record[6]};
     }
-    gProgramPalette = win::CreatePalette(entries.data(), size);
-    if (gProgramPalette == nullptr) Fail(kErrPaletteMemory);
-    previous = win::SelectPalette(context, gProgramPalette, 0);
+    palette = win::CreatePalette(entries.data(), size);
+    if (palette == nullptr) Fail(kErrPaletteMemory);
+    previous = win::SelectPalette(context, palette, 0);
     win::RealizePalette(context);
     win::SelectPalette(context, previous, 0);
     win::RealizePalette(context);
@@ -137,17 +148,19 @@ void BuildPalette(win::HDC context, int size) {
   if (failure != 0) AlertById(failure);
 }
 
-win::HPALETTE ProgramPalette() { return gProgramPalette; }
+win::HPALETTE ProgramPalette() { return State().programPalette; }
 
 int PaletteChanged(win::HWND window, unsigned message) {
-  if (gShuttingDown) return 0;
-  if (gProgramPalette == nullptr) {
+  const DisplayState& state = State();
+  if (state.shuttingDown) return 0;
+  if (state.programPalette == nullptr) {
     DisplayContext display;
     BuildPalette(display.get(), kDefaultPaletteSize);
   }
-  if (gProgramPalette == nullptr) return 0;
+  if (state.programPalette == nullptr) return 0;
   win::HDC dc = win::GetDC(window);
-  win::HPALETTE previous = win::SelectPalette(dc, gProgramPalette, message == win::WM_QUERYNEWPALETTE ? 0 : 1);
+  win::HPALETTE previous =
+      win::SelectPalette(dc, state.programPalette, message == win::WM_QUERYNEWPALETTE ? 0 : 1);
   const auto changed = static_cast<int>(win::RealizePalette(dc));
   win::SelectPalette(dc, previous, 1);
   win::ReleaseDC(window, dc);
@@ -157,7 +170,7 @@ int PaletteChanged(win::HWND window, unsigned message) {
 }
 
 win::COLORREF InterfaceColour(int index) {
-  return index >= 0 && index < win::COLOR_COUNT ? gInterfaceColours[index] : 0;
+  return index >= 0 && index < win::COLOR_COUNT ? State().interfaceColours[index] : 0;
 }
 
 }  // namespace zv

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "base/errors.h"
-#include "ports/bitmap_port.h"
 #include "ports/display.h"
 #include "ports/fonts.h"
 #include "ports/port_dc.h"
@@ -13,7 +12,6 @@
 namespace zv {
 namespace {
 
-constexpr int kMaxScreenBitmapSide = 4096;
 constexpr int kMaxWrappedLines = 100;
 
 oMeasurePort* gDefaultMeasurePort = nullptr;
@@ -239,13 +237,6 @@ void NewDefaultMeasurePort() {
 void DeleteDefaultMeasurePort() {
   delete gDefaultMeasurePort;
   gDefaultMeasurePort = nullptr;
-}
-
-BitmapPort* NewScreenBitmapPort(const Zone& zone) {
-  if (zone.right - zone.left >= kMaxScreenBitmapSide || zone.bottom - zone.top >= kMaxScreenBitmapSide) return nullptr;
-  BitmapPort* port = nullptr;
-  RunGuarded([&] { port = NewBitmapPort(zone, ScreenTextScale(), 1); });
-  return port;
 }
 
 void DrawTextInZone(oGr& port, char* text, int font, const Zone& zone) {

@@ -145,9 +145,6 @@ oMeasurePort* NewMeasurePort(int32_t scale, bool flag);
 oMeasurePort* DefaultMeasurePort();
 void NewDefaultMeasurePort();
 void DeleteDefaultMeasurePort();
-// An offscreen port of the screen's depth for the zone, or null when it is 4096 or more in
-// either direction or cannot be made.
-BitmapPort* NewScreenBitmapPort(const Zone& zone);
 // Word-wrapped text in the zone, at most 100 lines. The text is changed while it is drawn and
 // restored.
 void DrawTextInZone(oGr& port, char* text, int font, const Zone& zone);

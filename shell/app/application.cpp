@@ -458,6 +458,7 @@ void CreateMainFrame() {
   app.statusBar = win::CreateWindow(kStatusBarClass, "", child, 0, 580, 820, kStatusBarHeight, app.frame, nullptr,
                                     nullptr, nullptr);
   CreateToolbars(app.frame);
+  SetPaletteOwner(app.frame);
   win::RECT rect;
   win::GetClientRect(app.frame, &rect);
   LayoutFrame(rect.right, rect.bottom);
@@ -683,6 +684,7 @@ void ShutdownApplication() {
   AppState& app = App();
   CloseAllNotebooks(true);
   ClosePaletteWindow();
+  SetPaletteOwner(nullptr);
   DestroyToolbars();
   // The closed notebooks' graph images go with them.
   EvictAllCachedPicts();

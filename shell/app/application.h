@@ -12,7 +12,6 @@
 namespace zv {
 
 constexpr int kStrAppTitle = 583;
-constexpr int kStrProductName = 587;
 constexpr int kErrOutOfMemoryQuit = 620;
 
 // The engine's modules as the program starts them (the engine, with the crash-signal handlers

@@ -7,6 +7,7 @@
 #include "base/alerts.h"
 #include "base/app_strings.h"
 #include "base/errors.h"
+#include "base/system_utils.h"
 #include "core/current_document.h"
 #include "core/current_objects.h"
 #include "core/notebook_settings.h"
@@ -14,7 +15,6 @@
 #include "ports/colours.h"
 #include "ports/pane_widget.h"
 #include "richtext/style_table.h"
-#include "shell/app/application.h"
 #include "shell/app/command_table.h"
 #include "shell/app/menu_commands.h"
 #include "shell/app/menu_ids.h"
@@ -53,6 +53,7 @@ struct PaletteState {
   ZonePoint subOrigin{};  // the sub-palette's grid in the palette's coordinates
   PaletteHit subHot;
   ObjHandle namesRoot;  // the main theory whose names the name pages show
+  win::HWND owner = nullptr;  // the main frame, which the palette stays with
 };
 
 PaletteState& State() {
@@ -261,7 +262,7 @@ void ShowPaletteWindow(PaletteKind kind) {
   state.pane = pane;
   state.shown = kind;
   // It stays with the main window: above it, and minimised and closed with it.
-  win::SetWindowOwner(pane->window(), MainFrame());
+  win::SetWindowOwner(pane->window(), state.owner);
   pane->placed = true;
   // Shown without taking the keyboard from the notebook.
   win::ShowWindow(pane->window(), win::SW_SHOWNA);
@@ -327,6 +328,8 @@ win::LRESULT ToolPaneProc(win::HWND window, win::UINT message, win::WPARAM wPara
 }
 
 }  // namespace
+
+void SetPaletteOwner(win::HWND frame) { State().owner = frame; }
 
 void RegisterToolPaneClass() { RegisterShellWindowClass(kToolPaneClass, ToolPaneProc, win::COLOR_BTNFACE); }
 

@@ -15,6 +15,8 @@ namespace zv {
 // The class of the palette's windows (the main palette and the sub-palette over it).
 void RegisterToolPaneClass();
 
+// The window the palette stays with (the main frame): above it, and minimised and closed with it.
+void SetPaletteOwner(win::HWND frame);
 // Notebook > Palettes > Full Palette / Small Palette: the palette chosen again is put away.
 void PaletteChoiceCommand(int code);
 // Records the choice in the current notebook's settings (the kind shown already: none), then

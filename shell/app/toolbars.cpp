@@ -10,7 +10,6 @@
 #include "ports/colours.h"
 #include "ports/port_dc.h"
 #include "ports/widget.h"
-#include "shell/app/application.h"
 #include "shell/app/command_table.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/toolbar_layout.h"
@@ -128,8 +127,13 @@ void Arrange() {
       win::ShowWindow(window, win::SW_HIDE);
     }
   }
-  // The frame gives the band its new height and moves the notebooks under it.
-  LayoutMainFrame();
+  // The frame, told that its client area is laid out anew, gives the band its new height and
+  // moves the notebooks under it.
+  win::RECT client;
+  win::GetClientRect(state.parent, &client);
+  win::SendMessage(
+      state.parent, win::WM_SIZE, 0,
+      win::MAKELPARAM(static_cast<unsigned>(client.right), static_cast<unsigned>(client.bottom)));
 }
 
 // Paints a raised (or, swapped, sunken) one-pixel edge around the zone.

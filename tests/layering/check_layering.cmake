@@ -1,16 +1,36 @@
-# Fails when a library includes a header of a library above it, or when the engine includes the
-# drawing or platform layers. Run with -DROOT=<source folder>.
+# Fails when a library includes a header of a library above it, when the engine includes the
+# drawing or platform layers, or when two files of one folder include each other. Run with
+# -DROOT=<source folder>.
+cmake_minimum_required(VERSION 3.25)
 set(order resources base platform core numeric algebra inttable derive ports richtext view graphs
     dialogs ole examples shell app)
 set(engine base core numeric algebra inttable derive)
 set(violations "")
+# Within a folder, a module is a header with its source of the same name (a.h and a.cpp).
+# includes_<module>: the folder's headers that a file of the module includes;
+# headerIncludes_<module>: those its header includes.
+set(modules "")
 foreach(from ${order})
   list(FIND order ${from} fromRank)
   file(GLOB_RECURSE sources ${ROOT}/${from}/*.h ${ROOT}/${from}/*.cpp)
   foreach(source ${sources})
+    file(RELATIVE_PATH rel ${ROOT} ${source})
+    string(REGEX REPLACE "\\.(h|cpp)$" "" module "${rel}")
+    get_filename_component(folder "${rel}" DIRECTORY)
+    list(APPEND modules ${module})
     file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"[a-z_]+/")
     foreach(line ${includes})
       string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([a-z_]+)/.*" "\\1" to "${line}")
+      if(line MATCHES "\"([a-z0-9_/]+)\\.h\"")
+        set(header ${CMAKE_MATCH_1})
+        get_filename_component(headerFolder "${header}" DIRECTORY)
+        if(headerFolder STREQUAL folder AND NOT header STREQUAL module)
+          list(APPEND includes_${module} ${header})
+          if(rel MATCHES "\\.h$")
+            list(APPEND headerIncludes_${module} ${header})
+          endif()
+        endif()
+      endif()
       list(FIND order ${to} toRank)
       if(toRank EQUAL -1 OR to STREQUAL from)
         continue()
@@ -23,7 +43,6 @@ foreach(from ${order})
         set(bad TRUE)
       endif()
       if(bad)
-        file(RELATIVE_PATH rel ${ROOT} ${source})
         list(APPEND violations "${rel} includes ${to}/")
       endif()
     endforeach()
@@ -32,4 +51,51 @@ endforeach()
 if(violations)
   list(JOIN violations "\n" text)
   message(FATAL_ERROR "Includes that run upward between libraries:\n${text}")
+endif()
+
+# A module sees the headers its files include and, through them, the headers those include. Two
+# modules that see each other call each other: a circle, where one should stand on the other.
+list(REMOVE_DUPLICATES modules)
+foreach(module ${modules})
+  set(seen "")
+  set(queue ${includes_${module}})
+  while(queue)
+    list(POP_FRONT queue header)
+    if(NOT header IN_LIST seen)
+      list(APPEND seen ${header})
+      list(APPEND queue ${headerIncludes_${header}})
+    endif()
+  endwhile()
+  set(sees_${module} ${seen})
+endforeach()
+set(circles "")
+foreach(module ${modules})
+  foreach(other ${sees_${module}})
+    if(module STRLESS other AND module IN_LIST sees_${other})
+      list(APPEND circles "${module} ${other}")
+    endif()
+  endforeach()
+endforeach()
+
+# The circles that stand today are listed, to be untied one by one; no new one may join them.
+file(STRINGS ${CMAKE_CURRENT_LIST_DIR}/file_circles.txt known REGEX "^[^#]")
+# The entries of the list named `list` that the list named `other` lacks.
+function(entries_missing result list other)
+  set(missing "")
+  foreach(entry ${${list}})
+    if(NOT entry IN_LIST ${other})
+      list(APPEND missing "${entry}")
+    endif()
+  endforeach()
+  set(${result} "${missing}" PARENT_SCOPE)
+endfunction()
+entries_missing(newCircles circles known)
+entries_missing(untied known circles)
+if(newCircles OR untied)
+  list(JOIN newCircles "\n" newText)
+  list(JOIN untied "\n" untiedText)
+  message(FATAL_ERROR "Files of one folder that include each other (directly or through the "
+          "folder's headers); let one stand on the other (move what both need into a lower "
+          "header, or pass a narrow interface down):\n${newText}\n"
+          "Circles untied, to be taken off tests/layering/file_circles.txt:\n${untiedText}")
 endif()

@@ -2,6 +2,8 @@
 // that include undefined and infinite values, -0, integers at the edges of 32 bits and points
 // where Calc fails, the value pushed (its type and its bits), the failure, the alert object and
 // the contingencies must be Calc's.
+#include "numeric/compiled_eval.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,8 +19,8 @@
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "numeric/builtin_ids.h"
-#include "numeric/compiled_eval.h"
 #include "numeric/compiled_program.h"
+#include "numeric/compiled_translate.h"
 #include "numeric/knowledge.h"
 #include "numeric/name_bindings.h"
 #include "text_calc_fixture.h"
