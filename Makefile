@@ -71,6 +71,7 @@ X11_WM_TESTS += shell/app/shell_about_dialogs_test shell/app/shell_text_rule_dia
   shell/app/shell_declare_name_dialogs_test shell/app/shell_starter_library_test \
   shell/app/shell_get_info_test
 X11_WM_TESTS += shell/app/shell_caret_blink_test shell/app/shell_frame_placement_test
+X11_WM_TESTS += shell/app/shell_first_hour_test
 test-x11: build
 	@cd $(BUILD)/tests && for t in $(X11_TESTS); do \
 	  QT_QPA_PLATFORM=xcb LC_ALL=C LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_system.supp:print_suppressions=0 \
