@@ -157,6 +157,32 @@ TEST_F(FirstHour, ANotebookOfUndeclaredNamesOpensWithoutAQuestion) {
   EXPECT_EQ(watch.Asked()[0].rfind("Declare Name ", 0), 0u) << watch.Asked()[0];
 }
 
+// The integral table writes some thirty built-ins into its rules; they are its own business, and
+// Simplify asks nothing about them.
+TEST_F(FirstHour, SimplifyingAnIntegralAsksAtMostOneQuestion) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("x*sin(x)");
+  const ObjHandle product = LastExpression();
+  for (int k = 0; k < 6 && gCurDoc->selection.entries[0].obj != product; ++k)
+    ChooseMenu(test::kEditMenu, kMenuSelectOut);
+  ASSERT_EQ(gCurDoc->selection.entries[0].obj, product);
+  test::PressKey(Qt::Key_J, Qt::ControlModifier);
+  // Tab goes to the upper bound first, then to the lower.
+  test::PressKey(Qt::Key_Tab);
+  TypeText("1");
+  test::PressKey(Qt::Key_Tab);
+  TypeText("0");
+  ASSERT_EQ(StatementTexts().size(), 1u);
+  QuestionWatch watch;
+  test::SelectStatement();
+  ChooseMenu(test::kComputeMenu, kMenuSimplify);
+  EXPECT_LE(watch.Asked().size(), 1u) << ::testing::PrintToString(watch.Asked());
+  const std::vector<std::string> texts = StatementTexts();
+  ASSERT_EQ(texts.size(), 2u) << ::testing::PrintToString(texts);
+  EXPECT_EQ(texts[1], "integral((x*sin(x))*d*x,0,1)=-cos(1)+sin(1)");
+}
+
 // The second press of a double click can come before the program has looked at the first click's
 // release: the two clicks are a double click all the same, not a drag.
 TEST_F(FirstHour, ADoubleClickBetweenTwoTermsSelectsTheSum) {
