@@ -49,7 +49,8 @@ void OpenHelpPage(const std::string& key) {
   const std::filesystem::path folder = FindDataFile(kHelpFolderName);
   if (std::filesystem::is_directory(folder, error)) {
     const std::filesystem::path page = folder / key / "index.html";
-    if (std::filesystem::is_regular_file(page, error)) OpenOrShowAddress(FileAddress(page.string()));
+    if (std::filesystem::is_regular_file(page, error))
+      OpenOrShowAddress(FileAddress(page.string()));
     return;
   }
   OpenOrShowAddress(HelpPageWebAddress(key, true));

@@ -58,7 +58,8 @@ void ShowSplash(bool wanted) {
   if (!wanted || splash.window != nullptr) return;
   RegisterWelcomeTemplate();
   splash.window = win::CreateDialogParam(nullptr, kWelcomeDialog, nullptr, SplashProc, 0);
-  if (splash.window != nullptr) splash.timer = win::SetTimer(nullptr, 0, kSplashMilliseconds, SplashTimeUp);
+  if (splash.window != nullptr)
+    splash.timer = win::SetTimer(nullptr, 0, kSplashMilliseconds, SplashTimeUp);
 }
 
 void CloseSplash() {

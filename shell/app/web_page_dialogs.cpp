@@ -28,7 +28,8 @@ void BuildWebPageDialogTemplates() {
 
 bool Accept() { return true; }
 
-win::INT_PTR TryItYourselfProc(win::HWND dialog, win::UINT message, win::WPARAM wParam, win::LPARAM) {
+win::INT_PTR TryItYourselfProc(win::HWND dialog, win::UINT message, win::WPARAM wParam,
+                               win::LPARAM) {
   switch (message) {
     case win::WM_INITDIALOG:
       SetCurrentDialog(dialog);

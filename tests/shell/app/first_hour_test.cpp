@@ -4,8 +4,8 @@
 // table's names, a double click between two terms, 200! calculated.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QElapsedTimer>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
