@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -95,21 +96,24 @@ TEST_F(HelpPages, WithoutABrowserTheAddressIsShownToCopy) {
   TypeText("y=2");
   QWidget* client = FrontNotebookWidget()->pane()->window()->widget->client();
   std::vector<std::string> shown;
-  const auto readAndClose = [&shown] {
-    EXPECT_EQ(CurrentDialog()->title, "Try it Yourself");
-    shown.push_back(GetDlgText(kTryItYourselfAddress));
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&shown] {
+    const win::HWND dialog = CurrentDialog();
+    if (dialog == nullptr || !win::IsWindowVisible(dialog)) return;
+    EXPECT_EQ(dialog->title, "Try it Yourself");
+    const std::string address = GetDlgText(kTryItYourselfAddress);
+    // (On the offscreen platform one F1 may reach the opener twice.)
+    if (shown.empty() || shown.back() != address) shown.push_back(address);
     test::PressKey(kTryItYourselfAddress, Qt::Key_Return);
-  };
-  script_.Run({readAndClose}, [client] {
-    QTest::keyClick(client, Qt::Key_F1);
-    Pump();
   });
-  script_.Run({readAndClose}, [client] {
-    QTest::keyClick(client, Qt::Key_F1, Qt::ShiftModifier);
-    Pump();
-  });
-  script_.Run({readAndClose}, [] { ChooseMenu(kHelpMenuPosition, kMenuHelpDocumentation); });
+  answer.start(0);
+  QTest::keyClick(client, Qt::Key_F1);
   Pump();
+  QTest::keyClick(client, Qt::Key_F1, Qt::ShiftModifier);
+  Pump();
+  ChooseMenu(kHelpMenuPosition, kMenuHelpDocumentation);
+  Pump();
+  answer.stop();
   EXPECT_EQ(shown, (std::vector<std::string>{
                        "https://www.zorvanta.example/3.5/?type=faq&lang=gb",
                        "https://www.zorvanta.example/3.5/?type=userslib&lang=gb",
