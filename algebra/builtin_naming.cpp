@@ -47,10 +47,11 @@ std::string AskNameText(int id, ObjHandle start) {
   const BuiltinEntry* entry = FindBuiltinEntry(id);
   std::string suggestion = entry ? BuiltinNameText(*entry) : "";
   if (!suggestion.empty() && FindDeclByName(start, suggestion.c_str())) suggestion.clear();
+  // A replay or a recompute names nothing new, asked or not.
+  if (gNoQuestions > 0) Fail(kErrCannotAskForName);
   // A free suggestion is taken without a question for names used only inside a computation,
   // and for every name after the first question of a command.
   if (!suggestion.empty() && (gQuietNaming > 0 || gRoundAsked)) return suggestion;
-  if (gNoQuestions > 0) Fail(kErrCannotAskForName);
   Host& host = CurrentHost();
   for (;;) {
     int answer = host.RunMustIntroducePredefinedNameDialog(id, suggestion.c_str());
