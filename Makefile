@@ -84,6 +84,8 @@ X11_WM_TESTS += shell/app/shell_about_dialogs_test shell/app/shell_text_rule_dia
 X11_WM_TESTS += shell/app/shell_caret_blink_test shell/app/shell_frame_placement_test
 # A graph made with the toolbar, printed and copied as a picture.
 X11_WM_TESTS += shell/app/shell_graph_output_test
+# A newcomer's first hour: start-up, questions, real double clicks.
+X11_WM_TESTS += shell/app/shell_first_hour_test
 # The programs run side by side, each on a server of its own (tools/run-x11-tests.sh).
 X11_ENVIRONMENT = QT_QPA_PLATFORM=xcb LC_ALL=C \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_system.supp:print_suppressions=0

@@ -21,6 +21,10 @@ namespace {
 constexpr size_t kTypedNameSize = 256;
 
 int gNoQuestions = 0;
+int gQuietNaming = 0;
+// The command being run: how many rounds are open, and whether one of them has asked already.
+int gRoundDepth = 0;
+bool gRoundAsked = false;
 bool gInstalled = false;
 BuiltinNaming gOutsideDocument{};
 
@@ -40,13 +44,18 @@ ObjHandle FindBuiltinDeclaration(ObjHandle start, int id) {
 // The name the user accepts for built-in id: checked to be valid and new before anything is
 // declared.
 std::string AskNameText(int id, ObjHandle start) {
-  if (gNoQuestions > 0) Fail(kErrCannotAskForName);
   const BuiltinEntry* entry = FindBuiltinEntry(id);
   std::string suggestion = entry ? BuiltinNameText(*entry) : "";
   if (!suggestion.empty() && FindDeclByName(start, suggestion.c_str())) suggestion.clear();
+  // A replay or a recompute names nothing new, asked or not.
+  if (gNoQuestions > 0) Fail(kErrCannotAskForName);
+  // A free suggestion is taken without a question for names used only inside a computation,
+  // and for every name after the first question of a command.
+  if (!suggestion.empty() && (gQuietNaming > 0 || gRoundAsked)) return suggestion;
   Host& host = CurrentHost();
   for (;;) {
     int answer = host.RunMustIntroducePredefinedNameDialog(id, suggestion.c_str());
+    if (gRoundDepth > 0 && answer > 0) gRoundAsked = true;
     if (answer < 0) Fail(kErrCannotAskForName);
     if (answer == 0) Fail(kErrUserInterrupt);
     std::string text = suggestion;
@@ -97,6 +106,14 @@ void RemoveTheoryBuiltinNaming() {
 
 NoNamingQuestions::NoNamingQuestions() { ++gNoQuestions; }
 NoNamingQuestions::~NoNamingQuestions() { --gNoQuestions; }
+
+QuietNaming::QuietNaming() { ++gQuietNaming; }
+QuietNaming::~QuietNaming() { --gQuietNaming; }
+
+NamingQuestionRound::NamingQuestionRound() { ++gRoundDepth; }
+NamingQuestionRound::~NamingQuestionRound() {
+  if (--gRoundDepth == 0) gRoundAsked = false;
+}
 
 std::string EncodeTypedName(const std::string& symbols) {
   std::string typed;

@@ -34,6 +34,28 @@ class NoNamingQuestions {
   NoNamingQuestions& operator=(const NoNamingQuestions&) = delete;
 };
 
+// While one lives, a built-in whose suggested name is free is declared under it without a
+// question: for names a computation uses only internally (the integral table's functions).
+class QuietNaming {
+ public:
+  QuietNaming();
+  ~QuietNaming();
+  QuietNaming(const QuietNaming&) = delete;
+  QuietNaming& operator=(const QuietNaming&) = delete;
+};
+
+// Held around one command: the user is asked about the name of a built-in at most once; after
+// the first answer, the other built-ins the command needs take their suggested names when
+// those are free (a taken suggestion still has to be asked about). Rounds nest; the outermost
+// one ends the count.
+class NamingQuestionRound {
+ public:
+  NamingQuestionRound();
+  ~NamingQuestionRound();
+  NamingQuestionRound(const NamingQuestionRound&) = delete;
+  NamingQuestionRound& operator=(const NamingQuestionRound&) = delete;
+};
+
 // The typed form of a name: each symbol character as an apostrophe and its letter.
 std::string EncodeTypedName(const std::string& symbols);
 // The name a typed form stands for; false for an empty text, a character that is not a letter,

@@ -163,6 +163,8 @@ bool WorkingRulesGood() {
 }
 
 void MakeWorkingRules() {
+  // The table's functions are the table's own business: the user is not asked about them.
+  QuietNaming quiet;
   std::vector<OwnedObj> names(kPatternLetters.size());
   for (size_t i = 0; i < kPatternLetters.size(); ++i)
     names[i].reset(NameForBuiltin(kPatternLetters[i].id));

@@ -24,6 +24,8 @@ namespace {
 
 bool gAskToDeclare = true;
 bool gDeclarationsHeld = false;
+// A name met undeclared while declarations were held: the next encode after the hold asks.
+bool gHeldNameUndeclared = false;
 
 ObjHandle Unwrapped(ObjHandle obj) {
   while (obj && TypeOf(obj) == '(') obj = ChildAt(obj, 0);
@@ -141,7 +143,12 @@ const char* NameText(ObjHandle nameObj) {
 
 bool AskToDeclare() { return gAskToDeclare; }
 DeclarationHold::DeclarationHold() : saved_(gDeclarationsHeld) { gDeclarationsHeld = true; }
-DeclarationHold::~DeclarationHold() { gDeclarationsHeld = saved_; }
+DeclarationHold::~DeclarationHold() {
+  gDeclarationsHeld = saved_;
+  if (saved_ || !gHeldNameUndeclared) return;
+  gHeldNameUndeclared = false;
+  Engine().MarkDeclarationsChanged();
+}
 void SetAskToDeclare(bool on) { gAskToDeclare = on; }
 
 int QueryDecl(ObjHandle nameObj, int& kind, int meanings[kMaxPredefinedMeanings]) {
@@ -164,7 +171,13 @@ int QueryDecl(ObjHandle nameObj, int& kind, int meanings[kMaxPredefinedMeanings]
 ObjType BindOrDeclare(ObjHandle nameObj, bool ask, bool select) {
   ObjType type = TryBindName(nameObj);
   if (type == 'v' || !gAskToDeclare) return type;
-  if (!ask || gDeclarationsHeld) {
+  // Marked while held, the encode under way would go round again to no purpose: the mark
+  // waits for the hold to end.
+  if (gDeclarationsHeld) {
+    gHeldNameUndeclared = true;
+    return type;
+  }
+  if (!ask) {
     Engine().MarkDeclarationsChanged();
     return type;
   }

@@ -43,7 +43,9 @@ void SetAskToDeclare(bool on);
 // that declarations changed. Returns ''' or 'v'.
 ObjType BindOrDeclare(ObjHandle nameObj, bool ask, bool select);
 // While one lives, names bind only to declarations that exist: none is declared. Undo and Redo
-// hold declarations while they put a step's changes back, so nothing moves under the step.
+// hold declarations while they put a step's changes back, so nothing moves under the step, and
+// opening a notebook holds them so that it never waits on a question. A name left undeclared
+// marks the declarations changed when the outermost hold ends, so the next computation asks.
 class DeclarationHold {
  public:
   DeclarationHold();

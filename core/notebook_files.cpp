@@ -23,6 +23,7 @@
 #include "core/file_types.h"
 #include "core/input_streams.h"
 #include "core/lock_streams.h"
+#include "core/name_binding.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_reader.h"
 #include "core/notebook_view.h"
@@ -178,6 +179,9 @@ bool FinishOpenedView(NotebookView* view) {
   {
     // Encoding changes numbers and brackets all over the notebook: it is laid out once, below.
     DeferredRelayout deferred;
+    // Opening asks nothing: a name the notebook does not declare stays undeclared, and the
+    // first computation after the window is shown asks about it.
+    DeclarationHold noQuestions;
     failure = RunGuarded([&] { Engine().ReEncodeAll(doc->root); });
   }
   // What opens must save: records nested deeper than the writer goes (counted once the names

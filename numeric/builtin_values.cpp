@@ -256,7 +256,7 @@ double RealBuiltin(int id, double x) {
     case kBuiltinRe: return x;
     case kBuiltinIm: return std::isnan(x) ? NotANumber : 0.0;
     case kBuiltinGamma:
-      return (std::floor(x) == x || std::isnan(x)) ? GammaAtInteger(x) : GammaReal(x);
+      return (std::floor(x) == x || std::isnan(x)) ? GammaAtInteger(x) : FiniteGamma(x);
     case kBuiltinFloor: return std::floor(x);
     case kBuiltinCeiling: return std::ceil(x);
     case kBuiltinRound: {

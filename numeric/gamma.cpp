@@ -14,8 +14,8 @@ namespace {
 constexpr int32_t kSmallFactorials[13] = {1,      1,       2,        6,         24,
                                           120,    720,     5040,     40320,     362880,
                                           3628800, 39916800, 479001600};
-// Past this every factorial is +infinity anyway.
-constexpr int32_t kLargestFactorialComputed = 1754;
+// The largest factorial within the range of reals; every larger one overflows.
+constexpr int32_t kLargestFactorial = 170;
 
 // Lanczos's coefficients for g = 7 with nine terms, good to about 1e-15 relative.
 constexpr int kLanczosTerms = 9;
@@ -52,7 +52,8 @@ void FactorialInt() {
   int32_t n = PopInt();
   if (n < 0) return PushReal(n % 2 != 0 ? PlusInfinity : MinusInfinity);
   if (n <= 12) return PushInt(kSmallFactorials[n]);
-  if (n > kLargestFactorialComputed) return PushReal(PlusInfinity);
+  // A finite value past the range of reals is undefined, never infinity.
+  if (n > kLargestFactorial) return PushReal(NotANumber);
   double product = kSmallFactorials[12];
   for (int32_t k = 13; k <= n; ++k) product *= k;
   PushReal(product);
@@ -67,6 +68,11 @@ double GammaReal(double x) {
   if (x >= 1 || std::floor(x) != x) return std::tgamma(x);
   double w = 1 - x;
   return std::numbers::pi * w / (std::sin(std::numbers::pi * w) * GammaReal(w + 1));
+}
+
+double FiniteGamma(double x) {
+  const double gamma = GammaReal(x);
+  return std::isinf(gamma) ? NotANumber : gamma;
 }
 
 Complex GammaComplex(Complex z) {
@@ -105,7 +111,7 @@ void FactorialValue() {
       Complex z = PopComplex();
       return PushComplex(GammaComplex({z.re + 1, z.im}));
     }
-    default: PushReal(GammaReal(PopReal() + 1));
+    default: PushReal(FiniteGamma(PopReal() + 1));
   }
 }
 

@@ -6,11 +6,14 @@
 namespace zv {
 
 // Pops an integer n (rounded; 726 out of range) and pushes n!: exact integers up to 12!, reals
-// above (+infinity from 171! on), +infinity for odd negative n and -infinity for even ones.
+// up to 170!, the undefined value above (the factorial overflows the reals: it is finite, not
+// infinite), +infinity for odd negative n and -infinity for even ones.
 void FactorialInt();
 // Γ(x) from the C library; at the non-positive integers the reflection's large finite value;
 // the undefined value for an undefined argument.
 double GammaReal(double x);
+// GammaReal(x), with a value that overflows the reals (x above about 171) undefined.
+double FiniteGamma(double x);
 // Γ(z) by Lanczos's approximation from Re z = 1/2 on, Γ(1 + z)/z next to 0, reflection below.
 Complex GammaComplex(Complex z);
 // B(a, b) = Γ(a) Γ(b) / Γ(a + b) for positive a and b, without forming the gammas (which

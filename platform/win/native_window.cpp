@@ -279,8 +279,13 @@ void ClientArea::mouseButton(QMouseEvent* event, bool down) {
 
 void ClientArea::mousePressEvent(QMouseEvent* event) { mouseButton(event, true); }
 void ClientArea::mouseReleaseEvent(QMouseEvent* event) { mouseButton(event, false); }
-// A second press arrives as a press of its own as well; double clicks are told apart there.
-void ClientArea::mouseDoubleClickEvent(QMouseEvent* event) { event->accept(); }
+// A second press usually arrives as a press of its own as well, and double clicks are told apart
+// there; on X the second press of a quick double click may come only as this event, with the
+// button still up from the first release: it is the press then.
+void ClientArea::mouseDoubleClickEvent(QMouseEvent* event) {
+  event->accept();
+  if (GetDeliveredKeyState(ButtonKey(event->button())) >= 0) mouseButton(event, true);
+}
 
 void ClientArea::mouseMoveEvent(QMouseEvent* event) {
   WindowHandle* handle = Live(window_);

@@ -575,14 +575,14 @@ bool StartApplication(const std::vector<std::string>& arguments) {
     win::SetWindowText(app.frame, LoadAppString(kStrAppTitle));
     SetStatusText(nullptr);
     win::ShowWindow(app.frame, win::SW_SHOW);
-    // Over the main window while the rest of start-up runs.
+    // Over the main window, beside the working program: start-up goes on at once.
     ShowSplash(line.showSplash && !line.embedding);
     // Copies started later hand their files to this one (without a safe folder for the socket,
     // each copy runs on its own).
     if (!line.embedding) ListenForOtherInstances(app.frame, FileHandOffMessage());
   });
-  CloseSplash();
   if (failure != 0) {
+    CloseSplash();
     ClearFailing();
     AlertById(failure);
     return false;
@@ -607,6 +607,7 @@ bool PumpMessages() {
       app.exitCode = static_cast<int>(message.wParam);
       break;
     }
+    CloseSplashOnInput(message);
     // Alt (without Control: Control and Alt together make characters on some keyboards) and a
     // menu title's access key open that menu before the keystroke table sees the key.
     if (message.message == win::WM_SYSKEYDOWN && win::GetKeyState(win::VK_MENU) < 0 &&
@@ -682,6 +683,7 @@ bool QuitRequested() { return App().quit; }
 
 void ShutdownApplication() {
   AppState& app = App();
+  CloseSplash();
   CloseAllNotebooks(true);
   ClosePaletteWindow();
   SetPaletteOwner(nullptr);

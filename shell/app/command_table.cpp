@@ -1,5 +1,6 @@
 #include "shell/app/command_table.h"
 
+#include "algebra/builtin_naming.h"
 #include "algebra/factor_commands.h"
 #include "algebra/multiply_by_one.h"
 #include "base/alerts.h"
@@ -403,6 +404,8 @@ void RunCommand(int code) {
     return;
   }
   if (!CommandEnabled(*entry)) return;
+  // One command asks about the names of built-ins at most once.
+  NamingQuestionRound namingRound;
   // The router shows its own failures; the other layers' are shown here.
   if (entry->layer == CommandLayer::kRouter) {
     entry->run(code);

@@ -192,7 +192,8 @@ void RegisterDeclareName(int templateId) {
     b.Button(v.predefinedButtons[i], {12, top, 112, top + 28})
         .Text(v.behavesTexts[i], {120, top + 5, 628, top + 25});
   }
-  if (userButton) b.Button(v.userButton, {12, userTop, 112, userTop + 28});
+  // Return declares the name as the class the combo proposes.
+  if (userButton) b.Button(v.userButton, {12, userTop, 112, userTop + 28}, true);
   b.Text(v.typicalText, {left, userTop + 5, left + 150, userTop + 25})
       .Add(win::kComboBoxClass, kCombo, v.combo,
            {left + 156, userTop + 3, left + 330, userTop + 25})

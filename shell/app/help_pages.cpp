@@ -7,6 +7,7 @@
 #include "base/system_utils.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/url_opener.h"
+#include "shell/app/web_page_dialogs.h"
 
 namespace zv {
 namespace {
@@ -19,6 +20,11 @@ bool PlainKey(const std::string& key) {
   for (char c : key)
     if ((c < 'a' || c > 'z') && (c < '0' || c > '9')) return false;
   return true;
+}
+
+// Opens the address; when no browser takes it, shows it for the user to copy.
+void OpenOrShowAddress(const std::string& address) {
+  if (!ShellOpen(address)) RunTryItYourselfDialog(address);
 }
 
 }  // namespace
@@ -43,15 +49,16 @@ void OpenHelpPage(const std::string& key) {
   const std::filesystem::path folder = FindDataFile(kHelpFolderName);
   if (std::filesystem::is_directory(folder, error)) {
     const std::filesystem::path page = folder / key / "index.html";
-    if (std::filesystem::is_regular_file(page, error)) ShellOpen(FileAddress(page.string()));
+    if (std::filesystem::is_regular_file(page, error))
+      OpenOrShowAddress(FileAddress(page.string()));
     return;
   }
-  ShellOpen(HelpPageWebAddress(key, true));
+  OpenOrShowAddress(HelpPageWebAddress(key, true));
 }
 
 void OpenWebPage(const std::string& key) {
   if (!PlainKey(key)) return;
-  ShellOpen(HelpPageWebAddress(key, false));
+  OpenOrShowAddress(HelpPageWebAddress(key, false));
 }
 
 }  // namespace zv

@@ -1,5 +1,6 @@
-// The Welcome window shown in the middle of the screen while the program starts: it stays until
-// seven seconds after it appeared or until the first key or mouse message, which is dropped.
+// The Welcome window shown in the middle of the screen while the program starts: it stands beside
+// the working program, without holding start-up or taking the activation, until seven seconds
+// after it appeared or until the user's first key or mouse message, which goes on to its window.
 #pragma once
 
 #include "platform/win/win.h"
@@ -11,9 +12,11 @@ constexpr unsigned kSplashMilliseconds = 7000;
 
 // Shows the Welcome window when `wanted` (the command line did not turn it off).
 void ShowSplash(bool wanted);
-// Waits for the splash's time to end or for the user's first key or mouse message (dropped),
-// then removes it and activates the main window. Nothing when no splash is shown.
+// Removes the splash at once. Nothing when none is shown.
 void CloseSplash();
+// Removes the splash when message is a key or mouse message; the message itself is left to be
+// handled as usual.
+void CloseSplashOnInput(const win::MSG& message);
 // The splash window while it is up, else null.
 win::HWND SplashWindow();
 

@@ -36,8 +36,13 @@ class TrackingScope {
   TrackingScope(const TrackingScope&) = delete;
   TrackingScope& operator=(const TrackingScope&) = delete;
 
-  // The button is held, the window lives and still has the capture.
+  // The button is held, the window lives and still has the capture. A release waiting in the
+  // queue ends the drag too: the button may be down again already, for the second click of a
+  // double click, whose press must not be taken for the drag going on. The window is checked
+  // after the look at the queue, which lets Qt run (and may close it).
   bool tracking() const {
+    win::MSG release;
+    if (win::PeekMessage(&release, nullptr, win::WM_LBUTTONUP, win::WM_LBUTTONUP, win::PM_NOREMOVE)) return false;
     return win::IsWindow(window_) && win::GetCapture() == window_ && win::GetAsyncKeyState(win::VK_LBUTTON) < 0;
   }
 
@@ -117,7 +122,8 @@ int TrackPanoramaMouse(PanoramaWidget& panorama, const TrackMove& move, const Tr
       if (!win::IsWindow(window)) break;
       AutoScrollAt(panorama, portPoint, scroll);
       win::MSG message;
-      if (counter % 32 == 31) win::PeekMessage(&message, nullptr, win::WM_MOUSEMOVE, win::WM_MBUTTONDBLCLK, win::PM_REMOVE);
+      // Moves the loop has followed go; presses and releases stay for their windows.
+      if (counter % 32 == 31) win::PeekMessage(&message, nullptr, win::WM_MOUSEMOVE, win::WM_MOUSEMOVE, win::PM_REMOVE);
     }
   }
   if (!win::IsWindow(window)) return 0;

@@ -130,25 +130,49 @@ TEST_F(BuiltinNamingTest, IntegrationByPartsWithAutoCasingAddsOneFreshConstant) 
 }
 
 
-// The rule table's working copies name 31 built-ins; a Cancel part-way leaves no copies and no
-// sentinel, and the next integral asks only for the names still missing.
-TEST_F(BuiltinNamingTest, CancelWhileNamingTheTableLeavesNoWorkingCopies) {
+// The rule table's working copies name 31 built-ins, the table's own business: names that are
+// free are declared without a question. Only a built-in whose name the notebook uses for
+// something else is asked about; a Cancel there leaves no copies and no sentinel.
+TEST_F(BuiltinNamingTest, TheTableNamesItsBuiltinsWithoutAskingUnlessANameIsTaken) {
   InstallTheoryBuiltinNaming();
-  for (int k = 0; k < 5; ++k) host.AnswerNextPredefinedName(1);
+  NewDeclarationOfKind("e", 0, root_);
   host.AnswerNextPredefinedName(0);
   EXPECT_EQ(RunGuarded([] { PrepareWorkingRules(); }), kErrUserInterrupt);
   ClearFailing();
   EXPECT_FALSE(WorkingRuleEntry(1));
   EXPECT_FALSE(WorkingRuleEntry(kIntegralSentinel));
-  EXPECT_EQ(host.dialogsShown.size(), 6u);
-  for (int k = 0; k < 26; ++k) host.AnswerNextPredefinedName(1);
+  EXPECT_EQ(host.dialogsShown, std::vector<int>{4109});
+  EXPECT_EQ(host.namesSuggested, std::vector<std::string>{""});
+  host.AnswerNextPredefinedName(2);
+  host.AnswerNextChooseName("ee");
   EXPECT_EQ(RunGuarded([] { PrepareWorkingRules(); }), 0);
-  EXPECT_EQ(host.dialogsShown.size(), 32u);  // the five named before are not asked again
+  EXPECT_EQ(host.dialogsShown, (std::vector<int>{4109, 4109, 4110}));
   ObjHandle sentinel = WorkingRuleEntry(kIntegralSentinel);
   ASSERT_TRUE(sentinel && TypeOf(sentinel) == 'v');
-  EXPECT_STREQ(DeclNameText(getvardef(sentinel)), "e");
+  EXPECT_STREQ(DeclNameText(getvardef(sentinel)), "ee");
   FreeIntegralTables();
   RemoveTheoryBuiltinNaming();
+}
+
+// One command asks about the names of built-ins at most once: after the first answer, the next
+// built-ins take their suggested names; a new command asks again.
+TEST_F(BuiltinNamingTest, ACommandAsksAboutBuiltinNamesOnce) {
+  {
+    NamingQuestionRound command;
+    host.AnswerNextPredefinedName(1);
+    EXPECT_EQ(Named(kBuiltinLn), "ln");
+    EXPECT_EQ(Named(kBuiltinTan), "tan");
+    {
+      NamingQuestionRound nested;
+      EXPECT_EQ(Named(kBuiltinExp), "exp");
+    }
+    EXPECT_EQ(Named(kBuiltinCsc), "csc");
+  }
+  EXPECT_EQ(host.dialogsShown, std::vector<int>{4109});
+  NamingQuestionRound next;
+  host.AnswerNextPredefinedName(1);
+  EXPECT_EQ(Named(kBuiltinSec), "sec");
+  EXPECT_EQ(host.dialogsShown, (std::vector<int>{4109, 4109}));
 }
 
 }  // namespace

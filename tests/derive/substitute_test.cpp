@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "base/errors.h"
 #include "core/child_ops.h"
@@ -51,8 +52,12 @@ TEST_P(SubstituteCases, MakesAConclusionListingBothSources) {
   ObjHandle e = Assume(GetParam().equation);
   ObjHandle t = Assume(GetParam().target);
   ASSERT_EQ(Substitute(e, t), 0);
-  ASSERT_EQ(PropCount(), 3);
-  ObjHandle c = PropAt(2);
+  // The statements (an integral's simplification declares the rule table's built-ins too).
+  std::vector<ObjHandle> statements;
+  for (int i = 0; i < PropCount(); ++i)
+    if (TypeOf(PropAt(i)) != 'V') statements.push_back(PropAt(i));
+  ASSERT_EQ(statements.size(), 3u);
+  ObjHandle c = statements[2];
   EXPECT_EQ(TypeOf(c), 'C');
   EXPECT_EQ(Text(c), GetParam().expected);
   EXPECT_EQ(Text(t), GetParam().target);

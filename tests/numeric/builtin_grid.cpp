@@ -165,8 +165,12 @@ double GridError(const GridCase& c, Complex value) {
       return IsUndefined(value) || std::isinf(value.re) || std::isinf(value.im) ? 0.0
                                                                                 : kInfinity;
     case GridKind::kUndefined: return IsUndefined(value) ? 0.0 : kInfinity;
-    case GridKind::kValue:
-    case GridKind::kOverflow: break;
+    case GridKind::kOverflow:
+      // A gamma beyond the largest double is a finite value out of range: undefined, never
+      // infinity.
+      if (c.group == "gamma") return IsUndefined(value) ? 0.0 : kInfinity;
+      break;
+    case GridKind::kValue: break;
   }
   if (IsUndefined(value)) return kInfinity;
   double difference = std::hypot(PartDifference(value.re, c.expected.re),

@@ -41,7 +41,8 @@ Complex EvaluateGridCase(const GridCase& c, int* failure);
 
 // The error of `value` against the case: |value - reference| / scale for a value (0 when the
 // difference is below the smallest normal double, where digits underflow), with the
-// overflowing parts of an overflow required to be infinities of their sign; for a pole 0 when
+// overflowing parts of an overflow required to be infinities of their sign (a gamma's overflow
+// undefined); for a pole 0 when
 // the value is infinite or undefined, for an undefined case 0 when the value is undefined.
 // A value the case does not allow (a wrong infinity, a number where there is none, the
 // undefined value where there is a number) gives +infinity.

@@ -28,9 +28,10 @@ TEST_F(GammaTest, IntegerFactorialsAreExactUpTo12AndRealBeyond) {
       {12, Int(479001600)},
       {13, Real(6227020800.0)},
       {170, Real(7.257415615307994e306)},
-      {171, Real(PlusInfinity)},
-      {2000, Real(PlusInfinity)},
-      {2147483646, Real(PlusInfinity)},  // at once, no product loop
+      // Past the range of reals a factorial is undefined: it overflows, it is not infinite.
+      {171, Real(NotANumber)},
+      {200, Real(NotANumber)},
+      {2147483646, Real(NotANumber)},  // at once, no product loop
       {-1, Real(PlusInfinity)},
       {-2, Real(MinusInfinity)},
   };
@@ -39,7 +40,10 @@ TEST_F(GammaTest, IntegerFactorialsAreExactUpTo12AndRealBeyond) {
     FactorialInt();
     Entry e = PopEntry();
     EXPECT_EQ(e.type, c.expected.type) << c.n;
-    EXPECT_TRUE(Near(e.Re(), c.expected.re, 1e-14)) << c.n << ": " << e.Re();
+    if (std::isnan(c.expected.re))
+      EXPECT_TRUE(std::isnan(e.Re())) << c.n << ": " << e.Re();
+    else
+      EXPECT_TRUE(Near(e.Re(), c.expected.re, 1e-14)) << c.n << ": " << e.Re();
   }
   PushReal(NotANumber);
   EXPECT_EQ(FailureOf([] { FactorialInt(); }), kErrTooLargeOrStrange);
@@ -111,6 +115,9 @@ TEST_F(GammaTest, FactorialOfEachElementType) {
   PushReal(3.0);
   FactorialValue();
   EXPECT_NEAR(PopReal(), 6, 6 * kLanczosTolerance);
+  PushReal(200.0);  // overflows: undefined, not infinite
+  FactorialValue();
+  EXPECT_TRUE(std::isnan(PopReal()));
   PushReal(-1.0);  // a real pole: large and finite; the integer (-1)! is +infinity
   FactorialValue();
   EXPECT_GT(std::fabs(PopReal()), 1e15);
@@ -131,6 +138,8 @@ TEST_F(GammaTest, TheGammaBuiltinUsesExactFactorialsAtIntegers) {
   EXPECT_EQ(RealBuiltin(kBuiltinGamma, 1), 1);
   EXPECT_EQ(RealBuiltin(kBuiltinGamma, 0), PlusInfinity);
   EXPECT_NEAR(RealBuiltin(kBuiltinGamma, 0.5), 1.7724538509, 1e-10);
+  EXPECT_TRUE(std::isnan(RealBuiltin(kBuiltinGamma, 201)));
+  EXPECT_TRUE(std::isnan(RealBuiltin(kBuiltinGamma, 200.5)));
   for (double x : {NotANumber, 1e300, PlusInfinity}) {
     EXPECT_EQ(FailureOf([&] { RealBuiltin(kBuiltinGamma, x); }), kErrTooLargeOrStrange) << x;
     ResetValueStack();

@@ -97,10 +97,9 @@ class RunWalker {
       case kExponentMarkByte: Piece(kTimesTen, symbolFont_, 0); break;
       case kBoldQuestionByte: Piece("?", c_.style.fonts[kBoldFontSet][level_], 0); break;
       case kBarredHByte: BarredH(); break;
-      case 0x80: Piece("$", font_, 0); break;
-      case 0x82: Piece(OneByte(0xA3), font_, 0); break;
-      case 0x85: Piece(OneByte(0xA2), font_, 0); break;
-      default: break;  // 0x83, 0x84 and 0x86 draw nothing
+      default:  // 0x83, 0x84 and 0x86 draw nothing
+        if (const char standIn = SpecialStandIn(byte); standIn != 0) Piece(std::string(1, standIn), font_, 0);
+        break;
     }
   }
   void BarredH() {
@@ -126,6 +125,16 @@ class RunWalker {
 };
 
 }  // namespace
+
+char SpecialStandIn(uint8_t byte) {
+  switch (byte) {
+    case 0x80: return '$';
+    case 0x82: return '\xA3';
+    case 0x85: return '\xA2';
+    case kBarredHByte: return 'h';
+    default: return 0;
+  }
+}
 
 RunChar CharClass(uint8_t byte) {
   if (byte == '-') return {RunCharKind::kSymbol, kSymbolMinus};

@@ -39,6 +39,9 @@ struct RunChar {
   uint8_t symbol;  // the symbol-font character of kSymbol
 };
 RunChar CharClass(uint8_t byte);
+// The text font's character a special glyph is drawn with ('$', the pound and cent signs, h for
+// the barred h, which gets its bar drawn over it); 0 for any other byte.
+char SpecialStandIn(uint8_t byte);
 
 // Installs a document's settings as the style of the layout (nothing for null). The fonts in
 // force are copied into the layout context; the settings are never written.

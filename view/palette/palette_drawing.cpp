@@ -9,6 +9,8 @@
 #include "ports/colours.h"
 #include "ports/fonts.h"
 #include "ports/port.h"
+#include "view/edit/code_maps.h"
+#include "view/layout/math_style.h"
 #include "view/palette/name_palette.h"
 
 namespace zv {
@@ -216,6 +218,14 @@ void DrawPicture(oGr& port, int code, const Zone& rect, const PaletteLook& look,
   } else if (cls == kPaletteHeaderClass) {
     port.paintZone(rect, kDark);
     return;
+  } else if (const int shown = MapCodeToChar(code); shown != code) {
+    // A special character, shown as the notebook draws it.
+    const auto byte = static_cast<uint8_t>(shown);
+    const RunChar run = CharClass(byte);
+    text[0] = run.kind == RunCharKind::kSymbol    ? static_cast<char>(run.symbol)
+              : run.kind == RunCharKind::kSpecial ? SpecialStandIn(byte)
+                                                  : static_cast<char>(byte);
+    font = run.kind == RunCharKind::kSymbol ? look.glyphFont : look.letterFont;
   } else {
     std::snprintf(text, sizeof text, "%s", PaletteCaption(code));
     if (SymbolCaption(code)) font = look.glyphFont;

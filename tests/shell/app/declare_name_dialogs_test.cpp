@@ -109,6 +109,7 @@ TEST_F(DeclareNameDialogs, AnswersMakeTheirDeclarations) {
     std::vector<Declared> declared;
   };
   const auto user = [] { ClickItem(Variant().userButton); };
+  const auto returnKey = [] { test::PressDialogKey(Qt::Key_Return); };
   const Case cases[] = {
       {"y=g(x)", {"Function"}, {[] { ClickItem(win::IDCANCEL); }}, {}},
       {"p*q=1",
@@ -129,6 +130,9 @@ TEST_F(DeclareNameDialogs, AnswersMakeTheirDeclarations) {
        }},
        // A built-in's name takes the built-in's class.
        {{"e", kKindConstant, kBuiltinE}}},
+      // Return declares the name a user's own, of the class proposed, in every variant.
+      {"g=2", {"Variable"}, {returnKey}, {{"g", kKindVariable, 0}}},
+      {"e=1", {"Variable"}, {returnKey}, {{"e", kKindVariable, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -10,7 +10,6 @@
 #include <QImage>
 #include <QScreen>
 #include <QTest>
-#include <QTimer>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -86,34 +85,25 @@ using EndToEnd = test::ProgramFilesTest;
 
 TEST_F(EndToEnd, TypeSimplifySaveQuitAndReopen) {
   // Started without /NoSplash: the Welcome window comes up in the middle of the screen with its
-  // picture, and the person's first key ends it without reaching the notebook.
-  QRect splashPlace;
-  bool splashPainted = false;
-  win::EnsureGuiApplication();  // the timer below needs the event loop before start-up makes it
-  QTimer answerSplash;
-  QObject::connect(&answerSplash, &QTimer::timeout, [&] {
-    const win::HWND splash = SplashWindow();
-    if (splash == nullptr || !win::IsWindowVisible(splash)) return;
-    answerSplash.stop();
-    splashPlace = splash->widget->frameGeometry();
-    const QImage shot = splash->widget->grab().toImage();
-    for (int y = 0; y < shot.height() && !splashPainted; y += 4)
-      for (int x = 0; x < shot.width() && !splashPainted; x += 4)
-        splashPainted = (shot.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
-    QTest::keyClick(Client(splash), Qt::Key_A);
-  });
-  answerSplash.start(10);
+  // picture, beside the working program; the person's first key ends it and reaches the notebook.
   ASSERT_TRUE(StartApplication({}));
-  EXPECT_FALSE(answerSplash.isActive());
-  EXPECT_EQ(SplashWindow(), nullptr);
+  const win::HWND splash = SplashWindow();
+  ASSERT_NE(splash, nullptr);
+  Pump();
+  const QRect splashPlace = splash->widget->frameGeometry();
+  const QImage shot = splash->widget->grab().toImage();
+  bool splashPainted = false;
+  for (int y = 0; y < shot.height() && !splashPainted; y += 4)
+    for (int x = 0; x < shot.width() && !splashPainted; x += 4)
+      splashPainted = (shot.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
   EXPECT_TRUE(splashPainted);
   const QPoint offCentre = splashPlace.center() - QGuiApplication::primaryScreen()->availableGeometry().center();
   EXPECT_LE(offCentre.manhattanLength(), 40) << splashPlace.x() << "," << splashPlace.y();
   ASSERT_NE(MainFrame(), nullptr);
   ASSERT_EQ(NotebookWindowCount(), 1);
-  Pump();
 
   TypeText("y=x^2+2*x+x");
+  EXPECT_EQ(SplashWindow(), nullptr);
   ASSERT_EQ(Statements().size(), 1u);
   EXPECT_EQ(Text(Statements()[0]), "y=x^2+2*x+x");
 

@@ -564,13 +564,12 @@ bool WaitForStatement(const char* text) {
   return HasStatement(text);
 }
 
-// The macro chosen from the Compute menu in a fresh notebook: the person takes the names offered
-// for the built-ins max and min that the axes need.
+// The macro chosen from the Compute menu in a fresh notebook: the person takes the name offered
+// for the first of the built-ins max and min that the axes need; one command asks once, and the
+// other name is introduced as offered.
 void ChooseMacroIntroducingNames(int item) {
   test::DialogScript script;
-  script.Run({[] { test::ClickItem(IDOK); }, [] { test::ClickItem(IDOK); }},
-             [item] { ChooseMenu(kComputeMenu, item); });
-  // The two questions come one after the other in dialogs of the same title.
+  script.Run({[] { test::ClickItem(IDOK); }}, [item] { ChooseMenu(kComputeMenu, item); });
   EXPECT_EQ(script.Dialogs(), std::vector<std::string>{"Must Introduce Predefined Name"});
 }
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +17,8 @@
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
+#include "shell/app/web_page_dialogs.h"
+#include "shell/ui/dialog_toolkit.h"
 #include "tests/support/dialog_program_fixture.h"
 #include "tests/support/program_driver.h"
 
@@ -35,7 +38,7 @@ class HelpPages : public test::DialogProgramTest {
   void SetUp() override {
     SetUrlOpener([this](const std::string& url) {
       opened_.push_back(url);
-      return true;
+      return browser_;
     });
     DialogProgramTest::SetUp();
   }
@@ -46,6 +49,7 @@ class HelpPages : public test::DialogProgramTest {
   }
 
   std::vector<std::string> opened_;
+  bool browser_ = true;  // whether a browser takes the addresses
   const std::filesystem::path folder_ =
       std::filesystem::temp_directory_path() / ("zv_help_pages_" + std::to_string(::getpid()));
 };
@@ -83,6 +87,38 @@ TEST_F(HelpPages, ALocalHelpFolderIsUsedInPlaceOfTheWebSiteAndAMissingPageOpensN
   const std::string page = (folder_ / "askquorra" / "faq" / "index.html").string();
   EXPECT_EQ(opened_, std::vector<std::string>{"file://" + page});
   CurrentAppPaths().dataFolders.erase(CurrentAppPaths().dataFolders.begin());
+}
+
+// Without a browser the address is shown, all of it selected, for the person to copy; OK (here
+// Return) closes it. F1, Shift+F1 and the menu item each show theirs.
+TEST_F(HelpPages, WithoutABrowserTheAddressIsShownToCopy) {
+  browser_ = false;
+  TypeText("y=2");
+  QWidget* client = FrontNotebookWidget()->pane()->window()->widget->client();
+  std::vector<std::string> shown;
+  QTimer answer;
+  QObject::connect(&answer, &QTimer::timeout, [&shown] {
+    const win::HWND dialog = CurrentDialog();
+    if (dialog == nullptr || !win::IsWindowVisible(dialog)) return;
+    EXPECT_EQ(dialog->title, "Try it Yourself");
+    const std::string address = GetDlgText(kTryItYourselfAddress);
+    // (On the offscreen platform one F1 may reach the opener twice.)
+    if (shown.empty() || shown.back() != address) shown.push_back(address);
+    test::PressKey(kTryItYourselfAddress, Qt::Key_Return);
+  });
+  answer.start(0);
+  QTest::keyClick(client, Qt::Key_F1);
+  Pump();
+  QTest::keyClick(client, Qt::Key_F1, Qt::ShiftModifier);
+  Pump();
+  ChooseMenu(kHelpMenuPosition, kMenuHelpDocumentation);
+  Pump();
+  answer.stop();
+  EXPECT_EQ(shown, (std::vector<std::string>{
+                       "https://www.zorvanta.example/3.5/?type=faq&lang=gb",
+                       "https://www.zorvanta.example/3.5/?type=userslib&lang=gb",
+                       "https://www.zorvanta.example/3.5/?type=userslib&lang=gb&ver=3.5.8__U26__June_2005"}));
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=2"});
 }
 
 }  // namespace

@@ -1,0 +1,232 @@
+// A person's first hour with the program, with real Qt events and, under a window manager, real X
+// input: keys typed while the Welcome window is still up, a notebook of undeclared names opened
+// without a question in the way, an integral simplified without questions about the integral
+// table's names, a double click between two terms, 200! calculated.
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "base/host.h"
+#include "core/child_ops.h"
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/notebook_doc.h"
+#include "core/selection.h"
+#include "platform/win/window_object.h"
+#include "shell/app/application.h"
+#include "shell/app/menu_ids.h"
+#include "shell/app/notebook_window.h"
+#include "shell/app/shell_host.h"
+#include "shell/app/splash.h"
+#include "shell/ui/dialog_toolkit.h"
+#include "tests/support/dialog_script.h"
+#include "tests/support/pointer_moves.h"
+#include "tests/support/program_driver.h"
+#include "tests/support/window_stacking.h"
+#include "view/layout/layout.h"
+
+namespace zv {
+namespace {
+
+using test::ChooseMenu;
+using test::Pump;
+using test::StatementTexts;
+using test::TypeText;
+using test::UnderWindowManager;
+using test::XDoTool;
+
+// Every question the program puts while it lives is noted and answered with Cancel, so that a
+// question nobody expected fails the test rather than waiting for a person.
+class QuestionWatch {
+ public:
+  QuestionWatch() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      const win::HWND dialog = CurrentDialog();
+      if (dialog == nullptr || !win::IsWindowVisible(dialog)) return;
+      asked_.push_back(dialog->title);
+      test::ClickItem(win::IDCANCEL);
+    });
+    timer_.start(0);
+    TheShellHost().declareNameScript = [this](int, const char* name, int&) {
+      asked_.push_back(std::string("Declare Name ") + name);
+      return kDeclareCancel;
+    };
+  }
+  ~QuestionWatch() { TheShellHost().declareNameScript = nullptr; }
+  QuestionWatch(const QuestionWatch&) = delete;
+  QuestionWatch& operator=(const QuestionWatch&) = delete;
+
+  const std::vector<std::string>& Asked() const { return asked_; }
+
+ private:
+  QTimer timer_;
+  std::vector<std::string> asked_;
+};
+
+// The point between two terms of a sum, in the front notebook window's client coordinates.
+QPoint GapAfterTerm(ObjHandle sum, int term) {
+  GetAbsBox(ChildAt(sum, term));
+  const Zone left = Layout().drawBox;
+  GetAbsBox(ChildAt(sum, term + 1));
+  const Zone right = Layout().drawBox;
+  const NotebookWidget* widget = FrontNotebookWidget();
+  return QPoint((left.right + right.left) / 2 + widget->originX,
+                (left.top + left.bottom) / 2 + widget->originY);
+}
+
+// The expression of the front notebook's last statement.
+ObjHandle LastExpression() {
+  const ObjHandle root = gCurDoc->root;
+  return ChildAt(ChildAt(root, ChildCount(root) - 1), 0);
+}
+
+// Lets the program run for the milliseconds given, taking its messages as they come.
+void RunFor(int milliseconds) {
+  QElapsedTimer clock;
+  clock.start();
+  while (clock.elapsed() < milliseconds) {
+    Pump();
+    QTest::qWait(10);
+  }
+}
+
+class FirstHour : public test::ProgramFilesTest {
+ protected:
+  void TearDown() override {
+    TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+    CloseAllNotebooks(false);
+    ShutdownApplication();
+    test::ProgramFilesTest::TearDown();
+  }
+
+  // Types text where the keyboard is: through the X server under a window manager, else into
+  // the front notebook window.
+  static void TypeAsAPerson(const char* text) {
+    if (UnderWindowManager())
+      XDoTool({"type", "--delay", "30", text});
+    else
+      TypeText(text);
+    Pump();
+  }
+};
+
+TEST_F(FirstHour, KeysTypedWhileTheWelcomeWindowIsUpReachTheNotebook) {
+  ASSERT_TRUE(StartApplication({}));
+  // Start-up did not wait for the Welcome window: it is still up, beside the notebook.
+  ASSERT_NE(SplashWindow(), nullptr);
+  EXPECT_TRUE(win::IsWindowVisible(SplashWindow()));
+  ASSERT_EQ(NotebookWindowCount(), 1);
+  TypeAsAPerson("a+b");
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{"a+b"});
+  // The first key took it away.
+  EXPECT_EQ(SplashWindow(), nullptr);
+}
+
+TEST_F(FirstHour, ANotebookOfUndeclaredNamesOpensWithoutAQuestion) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("w+v+u=b*p*q");
+  const std::string path = (folder_ / "undeclared.zvn").string();
+  std::string chosen = path;
+  TheShellHost().fileDialogScript = [&chosen](const FileDialogRequest&, std::string& file) {
+    file = chosen;
+    return true;
+  };
+  ChooseMenu(test::kFileMenu, kMenuSaveAs);
+  ASSERT_TRUE(std::filesystem::exists(path));
+  // A copy of it is opened beside it.
+  chosen = (folder_ / "copy.zvn").string();
+  std::filesystem::copy_file(path, chosen);
+
+  QuestionWatch watch;
+  ChooseMenu(test::kFileMenu, kMenuOpenNotebook);
+  Pump();
+  ASSERT_EQ(NotebookWindowCount(), 2);
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{"w+v+u=b*p*q"});
+  EXPECT_TRUE(watch.Asked().empty()) << ::testing::PrintToString(watch.Asked());
+  // The names are put to the person by the first computation, once the notebook is there.
+  test::SelectStatement();
+  ChooseMenu(test::kComputeMenu, kMenuCalculate);
+  ASSERT_FALSE(watch.Asked().empty());
+  EXPECT_EQ(watch.Asked()[0].rfind("Declare Name ", 0), 0u) << watch.Asked()[0];
+}
+
+// The integral table writes some thirty built-ins into its rules; they are its own business, and
+// Simplify asks nothing about them.
+TEST_F(FirstHour, SimplifyingAnIntegralAsksAtMostOneQuestion) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("x*sin(x)");
+  const ObjHandle product = LastExpression();
+  for (int k = 0; k < 6 && gCurDoc->selection.entries[0].obj != product; ++k)
+    ChooseMenu(test::kEditMenu, kMenuSelectOut);
+  ASSERT_EQ(gCurDoc->selection.entries[0].obj, product);
+  test::PressKey(Qt::Key_J, Qt::ControlModifier);
+  // Tab goes to the upper bound first, then to the lower.
+  test::PressKey(Qt::Key_Tab);
+  TypeText("1");
+  test::PressKey(Qt::Key_Tab);
+  TypeText("0");
+  ASSERT_EQ(StatementTexts().size(), 1u);
+  QuestionWatch watch;
+  test::SelectStatement();
+  ChooseMenu(test::kComputeMenu, kMenuSimplify);
+  EXPECT_LE(watch.Asked().size(), 1u) << ::testing::PrintToString(watch.Asked());
+  const std::vector<std::string> texts = StatementTexts();
+  ASSERT_EQ(texts.size(), 2u) << ::testing::PrintToString(texts);
+  EXPECT_EQ(texts[1], "integral((x*sin(x))*d*x,0,1)=-cos(1)+sin(1)");
+}
+
+// The second press of a double click can come before the program has looked at the first click's
+// release: the two clicks are a double click all the same, not a drag.
+TEST_F(FirstHour, ADoubleClickBetweenTwoTermsSelectsTheSum) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("y=x^2+2*x+x");
+  const ObjHandle sum = ChildAt(LastExpression(), 1);
+  ASSERT_EQ(TypeOf(sum), '+');
+  QWidget* client = test::NotebookClient();
+  const QPoint gap = GapAfterTerm(sum, 0);
+  if (UnderWindowManager()) {
+    // A real double click through the X server, the program running while it comes.
+    const QPoint at = client->mapToGlobal(gap);
+    XDoTool({"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+    QProcess clicks;
+    clicks.start("xdotool", {"click", "--repeat", "2", "--delay", "80", "1"});
+    ASSERT_TRUE(clicks.waitForStarted());
+    while (clicks.state() != QProcess::NotRunning) RunFor(20);
+    RunFor(300);
+  } else {
+    // The first click, and the second press, arrive before the program takes the first press;
+    // the second release comes while it is at work on the first.
+    QTest::mousePress(client, Qt::LeftButton, {}, gap);
+    QTest::mouseRelease(client, Qt::LeftButton, {}, gap);
+    QTest::lastMouseTimestamp -= QTest::mouseDoubleClickInterval;
+    QTest::mousePress(client, Qt::LeftButton, {}, gap);
+    QTimer::singleShot(60, [client, gap] { QTest::mouseRelease(client, Qt::LeftButton, {}, gap); });
+    RunFor(300);
+  }
+  const SelEntry& selected = gCurDoc->selection.entries[0];
+  EXPECT_EQ(selected.obj, sum);
+  EXPECT_EQ(selected.range.kind, RangeKind::kWhole);
+}
+
+TEST_F(FirstHour, TwoHundredFactorialIsUndefinedNotInfinite) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("200!");
+  test::SelectStatement();
+  ChooseMenu(test::kComputeMenu, kMenuCalculate);
+  const std::vector<std::string> texts = StatementTexts();
+  ASSERT_EQ(texts.size(), 2u) << ::testing::PrintToString(texts);
+  EXPECT_EQ(texts[1].find("\xB0"), std::string::npos) << texts[1];
+}
+
+}  // namespace
+}  // namespace zv
