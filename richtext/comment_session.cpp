@@ -13,7 +13,6 @@
 #include "core/view_services.h"
 #include "ports/port.h"
 #include "richtext/chars.h"
-#include "richtext/comment_text.h"
 #include "richtext/comments.h"
 #include "richtext/editor_drawing.h"
 #include "richtext/editor_selection.h"
@@ -31,6 +30,8 @@
 
 namespace zv {
 namespace {
+
+constexpr size_t kMaxBuiltWordBytes = 16;
 
 // Command codes a comment's text knows (the numbers of the keystroke table and the menus).
 constexpr int kCodeClassMask = 0xFF00;
@@ -51,6 +52,10 @@ constexpr int kStyleIndexMask = 0x1F;
 // A typed character's code: the class of plain characters and the byte.
 constexpr int kTypedCharClass = 0x0F00;
 constexpr uint8_t kDeleteByte = 0x7F;
+
+// Set by the editor's change report while a key runs; the comment is laid out again once the
+// key is done, never in the middle of an edit.
+bool gTextChanged = false;
 
 void ApplyDialogStyle() {
   RunEditorFrame(kAnyEdit, [](const EditRange& range) { ApplyStyleOverRange(range); });
@@ -179,11 +184,10 @@ bool EditorInsertBox(int code) {
 // its text changed.
 template <typename Edit>
 void RunCommentEdit(Edit&& edit) {
-  CommentSession& session = EditedCommentSession();
-  session.textChanged = false;
+  gTextChanged = false;
   edit();
-  if (session.textChanged) {
-    session.textChanged = false;
+  if (gTextChanged) {
+    gTextChanged = false;
     View().ReLayoutObj(EditedComment());
     MarkNotebookChanged();
   }
@@ -261,6 +265,55 @@ void SizeCommentBox(eCommentBox& box, oMeasurePort& port) {
 
 }  // namespace
 
+CommentSession& EditedCommentSession() {
+  static CommentSession session;
+  return session;
+}
+
+eParagraph* CommentTextFromString(eParagraph* paragraph, std::string_view text,
+                                  const TextStyle& style, uint8_t colour) {
+  NodeOwner owned(paragraph);
+  std::vector<eExpr*> pieces;
+  std::string word;
+  NodeOwner row;
+  auto endWord = [&] {
+    if (word.empty()) return;
+    pieces.push_back(NewWord(word, 0, &style, colour));
+    word.clear();
+  };
+  try {
+    for (const char ch : text) {
+      if (ch == ' ') {
+        endWord();
+        pieces.push_back(NewSpecialChar('s', &style, colour));
+        continue;
+      }
+      if (word.size() > kMaxBuiltWordBytes) endWord();
+      word.push_back(ch);
+    }
+    endWord();
+  } catch (...) {
+    for (eExpr* piece : pieces) DestroyNode(piece);
+    throw;
+  }
+  row.reset(NewRow(static_cast<int32_t>(pieces.size())));
+  for (size_t i = 0; i < pieces.size(); ++i) row->setChild(static_cast<int32_t>(i), pieces[i]);
+  if (pieces.empty()) return static_cast<eParagraph*>(owned.release());
+  const int32_t end = owned->childCount;
+  eSequence* result =
+      InsertIntoRow(static_cast<eSequence*>(owned.release()), end, end, row.release());
+  return static_cast<eParagraph*>(result);
+}
+
+ObjHandle NewCommentFromString(std::string_view text, int32_t width, int32_t kind) {
+  eParagraph* paragraph = NewParagraph(0, nullptr);
+  if (width == 0)
+    width = gCurSettings != nullptr ? gCurSettings->commentWidth : kDefaultCommentWidth;
+  paragraph->width = width;
+  paragraph = CommentTextFromString(paragraph, text, NoChangeStyle(), 0);
+  return NewCommentObject(paragraph, kind, -1);
+}
+
 void BeginCommentEdit(ObjHandle comment) {
   CommentSession& session = EditedCommentSession();
   if (session.comment != comment) EndCommentEdit();
@@ -270,12 +323,26 @@ void BeginCommentEdit(ObjHandle comment) {
     BindEditor(&session.state);
   }
   session.state.showRulers = RulersShown();
-  Editor().onChange = [](eExpr&) { EditedCommentSession().textChanged = true; };
+  Editor().onChange = [](eExpr&) { gTextChanged = true; };
 }
 
 void BeginCommentEditAtEnd(ObjHandle comment) {
   BeginCommentEdit(comment);
   PlaceCommentCaret(CommentParagraphOf(comment).childCount);
+}
+
+void EndCommentEdit() {
+  CommentSession& session = EditedCommentSession();
+  if (session.comment == kNoObj) return;
+  if (Editor().bound == &session.state) {
+    BindEditor(nullptr);
+    Editor().onChange = nullptr;
+  }
+  DiscardTypingSnapshot();
+  session.state.ranges.clear();
+  session.state.root = nullptr;
+  session.comment = kNoObj;
+  RefreshStyleReadout(nullptr);
 }
 
 CommentKeyResult CommentEditorKey(int code) {

@@ -1,6 +1,6 @@
-// Editing a comment: beginning the edit of a comment (which comment is edited, and the end of its
-// edit, are in edited_comment.h), the keys and commands a comment's text takes, a click into it,
-// and the comment's layout, drawing and editor highlight at a point of the pane.
+// Editing a comment: the one comment whose text the editor holds, making comments from text, the
+// keys and commands a comment's text takes, a click into it, and the comment's layout, drawing and
+// editor highlight at a point of the pane.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +9,6 @@
 
 #include "base/zone.h"
 #include "core/objects.h"
-#include "richtext/comment_text.h"
-#include "richtext/comments.h"
-#include "richtext/edited_comment.h"
 #include "richtext/editor.h"
 #include "richtext/editor_drawing.h"
 #include "richtext/paragraph.h"
@@ -22,11 +19,32 @@ class oGr;
 class oMeasurePort;
 class oWidget;
 
+constexpr int32_t kDefaultCommentWidth = 468;
+
+// The edited comment (none while no comment is edited) and the editor state bound to its box.
+struct CommentSession {
+  ObjHandle comment = kNoObj;
+  EditorState state;
+};
+CommentSession& EditedCommentSession();
+inline ObjHandle EditedComment() { return EditedCommentSession().comment; }
+
+// Appends the text to the paragraph: spaces become space characters, every other character
+// joins the current word (a word is ended past 16 bytes). Returns the paragraph, which may have
+// been replaced.
+eParagraph* CommentTextFromString(eParagraph* paragraph, std::string_view text,
+                                  const TextStyle& style, uint8_t colour);
+// A new comment of the kind holding the text in a paragraph `width` points wide (0: the
+// document's comment width).
+ObjHandle NewCommentFromString(std::string_view text, int32_t width, int32_t kind);
+
 // Makes comment the edited one (ending the edit of another); every change of its text re-lays
 // the comment out and marks the document changed.
 void BeginCommentEdit(ObjHandle comment);
 // The same with the caret after the last child of the comment's paragraph.
 void BeginCommentEditAtEnd(ObjHandle comment);
+// No comment is edited any more (nothing happens when none was).
+void EndCommentEdit();
 
 // What a key or command did in the edited comment, beyond changing its text.
 enum class CommentKeyResult {

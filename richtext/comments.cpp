@@ -12,8 +12,7 @@
 #include "core/owned_obj.h"
 #include "core/selection.h"
 #include "richtext/comment_scrap.h"
-#include "richtext/comment_text.h"
-#include "richtext/edited_comment.h"
+#include "richtext/comment_session.h"
 #include "richtext/exprcode.h"
 
 namespace zv {
@@ -78,14 +77,12 @@ eParagraph& CommentParagraphOf(ObjHandle comment) {
   return *paragraph;
 }
 
-ObjHandle NewCommentFromString(std::string_view text, int32_t width, int32_t kind) {
-  eParagraph* paragraph = NewParagraph(0, nullptr);
-  if (width == 0)
-    width = gCurSettings != nullptr ? gCurSettings->commentWidth : kDefaultCommentWidth;
-  paragraph->width = width;
-  paragraph = CommentTextFromString(paragraph, text, NoChangeStyle(), 0);
-  return NewCommentObject(paragraph, kind, -1);
+std::vector<CommentFont>& CommentFontTable() {
+  static std::vector<CommentFont> table;
+  return table;
 }
+
+void ClearCommentFontTable() { CommentFontTable().clear(); }
 
 // n raw bytes of the record (line ends as they stand), taken a piece at a time so that a length
 // the file does not hold allocates no more than it does; the end of the file first is a data error.

@@ -1,15 +1,14 @@
 // Comment propositions: the rich-text content of a 'Q' record (its comment box and paragraph),
-// making comments (also from plain text), and the comment records of the notebook text ("~Q" with
-// the content's exprcode, and the 'm' records of old files, which fill the font table of
-// comment_scrap.h).
+// making comments, and the comment records of the notebook text ("~Q" with the content's
+// exprcode, and the 'm' font table of old files).
 #pragma once
 
 #include <cstdint>
-#include <string_view>
+#include <string>
+#include <vector>
 
 #include "core/comment_record.h"
 #include "richtext/boxes.h"
-#include "richtext/comment_scrap.h"
 #include "richtext/paragraph.h"
 
 namespace zv {
@@ -21,9 +20,14 @@ ObjHandle NewCommentObject(eParagraph* paragraph, int32_t kind, int32_t value);
 // The comment's box; its only child is the content paragraph.
 eCommentBox& CommentBoxOf(ObjHandle comment);
 eParagraph& CommentParagraphOf(ObjHandle comment);
-// A new comment of the kind holding the text in a paragraph `width` points wide (0: the
-// document's comment width).
-ObjHandle NewCommentFromString(std::string_view text, int32_t width, int32_t kind);
+
+// The font table that 'm' records of old files fill: font numbers and names.
+struct CommentFont {
+  int16_t number;
+  std::string name;
+};
+std::vector<CommentFont>& CommentFontTable();
+void ClearCommentFontTable();
 
 // The record handlers 'Q' and 'm' of the notebook reader.
 void ReadCommentRecord(const SelEntry& entry);
