@@ -30,7 +30,7 @@ class RichComment final : public CommentContent {
   explicit RichComment(eCommentBox* box) : box_(box) {}
   // A comment that goes away is no longer edited.
   ~RichComment() override {
-    if (EditedCommentSession().state.root == box_.get()) EndCommentEdit();
+    if (EditedCommentSession().state.root == box_.get()) EndCommentEdit(EditJournal::kNone);
   }
   RichComment(const RichComment&) = delete;
   RichComment& operator=(const RichComment&) = delete;

@@ -249,6 +249,7 @@ void SaveTypingSnapshot() {
   editor.snapshot.root = copy.release();
   editor.snapshot.state = state;
   editor.snapshot.ranges = std::move(ranges);
+  editor.snapshot.undone = false;
 }
 
 void RestoreTypingSnapshot() {
@@ -257,6 +258,7 @@ void RestoreTypingSnapshot() {
   if (editor.snapshot.root == nullptr || editor.snapshot.state != state || state == nullptr) return;
   NodeOwner copy(editor.snapshot.root);
   std::vector<EditRange> ranges = std::move(editor.snapshot.ranges);
+  const bool undone = editor.snapshot.undone;
   editor.snapshot.root = nullptr;
   editor.snapshot.state = nullptr;
   editor.snapshot.ranges.clear();
@@ -266,13 +268,24 @@ void RestoreTypingSnapshot() {
     editor.snapshot.root = copy.release();
     editor.snapshot.state = state;
     editor.snapshot.ranges = std::move(ranges);
+    editor.snapshot.undone = undone;
     throw;
   }
+  // The present tree is the snapshot now: the next step takes it back the other way.
+  editor.snapshot.undone = !undone;
   state->ranges.clear();
-  DestroyNode(state->root);
-  state->root = copy.release();
-  for (const EditRange& r : ranges) AddRangeRec(&r);
-  ShowEdit(*state->root);
+  // The copy's content moves into the present root, which stays the root its holder knows.
+  eExpr* root = state->root;
+  for (int32_t i = 0; i < root->childCount; ++i) {
+    NodeOwner present(root->detachChild(i));
+    root->setChild(i, copy->detachChild(i));
+  }
+  for (EditRange r : ranges) {
+    if (r.node == copy.get()) r.node = root;
+    AddRangeRec(&r);
+  }
+  UnmarkTree(*root);
+  ShowEdit(*root);
 }
 
 bool UndoTypingSnapshot() {
@@ -288,6 +301,7 @@ void DiscardTypingSnapshot() {
   editor.snapshot.root = nullptr;
   editor.snapshot.state = nullptr;
   editor.snapshot.ranges.clear();
+  editor.snapshot.undone = false;
 }
 
 bool FindPlaceholder(EditRange& range) {

@@ -71,6 +71,7 @@ struct EditorContext {
     eExpr* root = nullptr;
     EditorState* state = nullptr;
     std::vector<EditRange> ranges;
+    bool undone = false;  // the snapshot holds the text an Undo took back
   } snapshot;
 };
 

@@ -18,6 +18,9 @@ class CommentEditing {
 
   // Whether a comment is being edited (the active text editor is set).
   virtual bool Active() { return false; }
+  // Whether the selection of the comment being edited lies in its own text, outside every
+  // formula.
+  virtual bool SelectionInText() { return false; }
   // A command code typed into the comment being edited.
   virtual void KeyComment(int /*code*/) {}
   // A new comment of the kind given after `after` (none: after the first selected row),
