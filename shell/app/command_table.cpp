@@ -208,7 +208,7 @@ constexpr CommandEntry kCommands[] = {
     Shell(MenuOnlyCommand(kMenuPrintingPrefs), "PrintingPrefs", PrintingPrefsCommand),
     Shell(MenuOnlyCommand(kMenuCopyWebTag), "CopyWebObjectTag", CopyWebObjectTagCommand),
     MenuNotBuilt(kMenuEditStarterLibrary, "EditStarterLibrary"),
-    MenuNotBuilt(kMenuColourOther, "GetCommentColor"),
+    Shell(MenuOnlyCommand(kMenuColourOther), "GetCommentColor", GetCommentColorCommand),
     Toggle(kMenuFortranish, "Fortranish"),
     Shell(MenuOnlyCommand(kMenuKeystrokes), "EditKeystrokePrefs", EditKeystrokePrefs),
     Toggle(kMenuRippleChanges, "RippleChanges"),

@@ -122,10 +122,22 @@ void JoinCommentWithPrevious(ObjHandle comment) {
   PlaceCommentCaret(join);
 }
 
+// A colour code's RRRGGGBB bits spread over 0 to 255 each (0, 73, 182 and 255 for blue).
+uint32_t RgbOfColourCode(uint8_t code) {
+  const uint32_t red = (code & 0xE0u) * 73 >> 6;
+  const uint32_t green = (code & 0x1Cu) * 73 >> 3;
+  const uint32_t b = code & 3u;
+  const uint32_t blue = (2 * b + (b >= 2 ? 1 : 0)) * 73 / 2;
+  return red << 16 | green << 8 | blue;
+}
+
 class ProgramComments final : public CommentEditing, public CommentBodies {
  public:
   bool Active() override { return EditLasts(); }
   bool SelectionInText() override { return EditLasts() && SelectionInCommentText(); }
+  uint32_t SelectionColour() override {
+    return EditLasts() ? RgbOfColourCode(EditorColourOfSelection(EditedCommentCaret())) : 0;
+  }
 
   void KeyComment(int code) override {
     if (!EditLasts()) return;

@@ -4,6 +4,7 @@
 // comment is ever being edited, and the requests that need the editor beep.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "base/zone.h"
@@ -21,6 +22,8 @@ class CommentEditing {
   // Whether the selection of the comment being edited lies in its own text, outside every
   // formula.
   virtual bool SelectionInText() { return false; }
+  // The colour (0xRRGGBB) of the edited comment's selection; black when none is edited.
+  virtual uint32_t SelectionColour() { return 0; }
   // A command code typed into the comment being edited.
   virtual void KeyComment(int /*code*/) {}
   // A new comment of the kind given after `after` (none: after the first selected row),
