@@ -394,9 +394,10 @@ bool UndoStepHolds(ObjHandle container, int index) {
   Path path;
   if (!gJournal.ready || gJournal.owner != gCurDoc || !PathFromRoot(OwnerRoot(), container, path))
     return false;
-  return std::any_of(gJournal.step.entries.begin(), gJournal.step.entries.end(), [&](const Entry& e) {
-    return e.kind != UndoKind::kPropDeleted && e.container == path && e.index == index;
-  });
+  return std::any_of(
+      gJournal.step.entries.begin(), gJournal.step.entries.end(), [&](const Entry& e) {
+        return e.kind != UndoKind::kPropDeleted && e.container == path && e.index == index;
+      });
 }
 
 void UndoSaveEdited(ObjHandle container, int index, ObjHandle before) {

@@ -9,8 +9,8 @@
 #include "core/current_document.h"
 #include "core/current_objects.h"
 #include "core/declarations.h"
-#include "core/notebook_settings.h"
 #include "core/notebook_doc.h"
+#include "core/notebook_settings.h"
 #include "core/numbered_names.h"
 #include "core/owned_obj.h"
 #include "core/undo_journal.h"
@@ -134,8 +134,12 @@ constexpr int kClassWildcard = 0x5500;
 constexpr int kCodeLetterE = 0x5330;
 
 // A palette matrix code's size, 0 x 0 for none.
-int32_t MatrixRowsOfCode(int code) { return (code & kCodeClassMask) == kClassMatrix ? (code >> 4) & 0xF : 0; }
-int32_t MatrixColumnsOfCode(int code) { return (code & kCodeClassMask) == kClassMatrix ? code & 0xF : 0; }
+int32_t MatrixRowsOfCode(int code) {
+  return (code & kCodeClassMask) == kClassMatrix ? (code >> 4) & 0xF : 0;
+}
+int32_t MatrixColumnsOfCode(int code) {
+  return (code & kCodeClassMask) == kClassMatrix ? code & 0xF : 0;
+}
 
 // The special character of a palette code, in the typing style; 0x5330 is the word "e".
 eExpr* NewEditorSpecialChar(int code) {
@@ -144,13 +148,26 @@ eExpr* NewEditorSpecialChar(int code) {
   if (code == kCodeLetterE) return NewWord("e", 0, &style, colour);
   char kind = '-';
   switch (code & 0xFF) {
-    case 0x02: kind = 't'; break;
-    case 0x11: kind = '|'; break;
-    case 0x12: kind = '/'; break;
-    case 0x13: kind = '\\'; break;
-    case 0x1F: kind = 'l'; break;
-    case 0x21: kind = 'h'; break;
-    default: break;
+    case 0x02:
+      kind = 't';
+      break;
+    case 0x11:
+      kind = '|';
+      break;
+    case 0x12:
+      kind = '/';
+      break;
+    case 0x13:
+      kind = '\\';
+      break;
+    case 0x1F:
+      kind = 'l';
+      break;
+    case 0x21:
+      kind = 'h';
+      break;
+    default:
+      break;
   }
   return NewSpecialChar(kind, &style, colour);
 }
@@ -213,10 +230,12 @@ bool InsertsBox(int code) {
     return std::find(std::begin(list), std::end(list), code) != std::end(list);
   };
   return (MatrixRowsOfCode(code) > 0 && MatrixColumnsOfCode(code) > 0) ||
-         (code & kCodeClassMask) == kClassSpecialChar || (code & kCodeClassMask) == kClassWildcard ||
-         (code & kCodeClassMask) == kClassFence || (code & kCodeClassMask) == kClassAccent ||
-         listed(kIntegralCodes) || listed(kSimpleBoxCodes) ||
-         (code >= kFirstScriptPaletteCode && code <= kLastScriptPaletteCode) || DeclarationOfNameCode(code);
+         (code & kCodeClassMask) == kClassSpecialChar ||
+         (code & kCodeClassMask) == kClassWildcard || (code & kCodeClassMask) == kClassFence ||
+         (code & kCodeClassMask) == kClassAccent || listed(kIntegralCodes) ||
+         listed(kSimpleBoxCodes) ||
+         (code >= kFirstScriptPaletteCode && code <= kLastScriptPaletteCode) ||
+         DeclarationOfNameCode(code);
 }
 
 // The placeholders take the style at each range, so the box is built inside the frame.
@@ -388,6 +407,10 @@ void BeginCommentEdit(ObjHandle comment) {
     gTextChanged = true;
     EditedCommentSession().changed = true;
   };
+  // The editor frees the box given up.
+  Editor().onRootReplaced = [](eExpr& root) {
+    static_cast<void>(SetCommentBox(EditedComment(), static_cast<eCommentBox*>(&root)));
+  };
 }
 
 void BeginCommentEditAtEnd(ObjHandle comment) {
@@ -401,6 +424,7 @@ void EndCommentEdit(EditJournal journal) {
   if (Editor().bound == &session.state) {
     BindEditor(nullptr);
     Editor().onChange = nullptr;
+    Editor().onRootReplaced = nullptr;
   }
   DiscardTypingSnapshot();
   session.state.ranges.clear();
@@ -469,7 +493,8 @@ namespace {
 // The matrix `level` matrices out from the range and the index of its cell that holds the range;
 // null when there is none.
 eMatrix* EnclosingMatrix(const EditRange& range, int32_t level, int32_t& cell) {
-  for (eExpr* inner = range.node; inner != nullptr && inner->parent != nullptr; inner = inner->parent) {
+  for (eExpr* inner = range.node; inner != nullptr && inner->parent != nullptr;
+       inner = inner->parent) {
     if (!inner->parent->isGrid() || level-- > 0) continue;
     cell = inner->index;
     return static_cast<eMatrix*>(inner->parent);
@@ -479,8 +504,8 @@ eMatrix* EnclosingMatrix(const EditRange& range, int32_t level, int32_t& cell) {
 
 }  // namespace
 
-bool InsertCellNumberIntoComment(int32_t level,
-                                 const std::function<int64_t(int32_t row, int32_t column)>& number) {
+bool InsertCellNumberIntoComment(
+    int32_t level, const std::function<int64_t(int32_t row, int32_t column)>& number) {
   if (EditedComment() == kNoObj) return false;
   const EditRange caret = EditedCommentCaret();
   const std::vector<EditRange>& ranges = EditedCommentSession().state.ranges;

@@ -274,18 +274,13 @@ void RestoreTypingSnapshot() {
   // The present tree is the snapshot now: the next step takes it back the other way.
   editor.snapshot.undone = !undone;
   state->ranges.clear();
-  // The copy's content moves into the present root, which stays the root its holder knows.
-  eExpr* root = state->root;
-  for (int32_t i = 0; i < root->childCount; ++i) {
-    NodeOwner present(root->detachChild(i));
-    root->setChild(i, copy->detachChild(i));
-  }
-  for (EditRange r : ranges) {
-    if (r.node == copy.get()) r.node = root;
-    AddRangeRec(&r);
-  }
-  UnmarkTree(*root);
-  ShowEdit(*root);
+  // The copy becomes the root; its holder takes it in place of the present one.
+  eExpr* present = state->root;
+  state->root = copy.release();
+  if (editor.onRootReplaced) editor.onRootReplaced(*state->root);
+  DestroyNode(present);
+  for (const EditRange& r : ranges) AddRangeRec(&r);
+  ShowEdit(*state->root);
 }
 
 bool UndoTypingSnapshot() {

@@ -323,7 +323,8 @@ int TrackNotebookPopup(PopupChoice& choice, ZonePoint point, int dx, int dy, int
     if (Menu* menu = GetPopupMenu(choice.menu)) EnableContextMenuItems(*menu);
   const PopupChoice before = choice;
   const int tracked = TrackPopupChoice(choice, point, *port, dx, dy);
-  if (tracked == 0 || choice.menu != kColourMenu || choice.value != kOtherColourValue) return tracked;
+  if (tracked == 0 || choice.menu != kColourMenu || choice.value != kOtherColourValue)
+    return tracked;
   uint8_t rgb[3];
   if (!AskUserColor(rgb)) {
     choice = before;

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/app_text.h"
 #include "core/current_document.h"
 #include "core/current_objects.h"
 #include "core/notebook_doc.h"
@@ -14,7 +15,6 @@
 #include "shell/app/command_table.h"
 #include "shell/app/comment_services.h"
 #include "shell/app/context_menus.h"
-#include "base/app_text.h"
 #include "shell/app/developer_mode.h"
 #include "shell/app/palette_window.h"
 #include "shell/ui/dialog_toolkit.h"

@@ -13,8 +13,8 @@
 #include "core/notebook_settings.h"
 #include "core/notebook_view.h"
 #include "core/selection.h"
-#include "core/view_services.h"
 #include "core/undo_journal.h"
+#include "core/view_services.h"
 #include "derive/encode.h"
 #include "derive/recompute.h"
 #include "graphs/graph_drawing.h"
@@ -204,8 +204,8 @@ void GetCommentColorCommand(int) {
     ReportCommonDialogError(error);
     return;
   }
-  RunCommand(CommentColourCommand(static_cast<int>(rgb >> 16 & 0xFF), static_cast<int>(rgb >> 8 & 0xFF),
-                                  static_cast<int>(rgb & 0xFF)));
+  RunCommand(CommentColourCommand(static_cast<int>(rgb >> 16 & 0xFF),
+                                  static_cast<int>(rgb >> 8 & 0xFF), static_cast<int>(rgb & 0xFF)));
 }
 
 void ApplyDocumentSettings() {
