@@ -6,6 +6,8 @@
 
 #include "base/errors.h"
 #include "core/child_ops.h"
+#include "core/current_document.h"
+#include "core/notebook_settings.h"
 #include "core/numbers.h"
 #include "resources/menu_resources.h"
 
@@ -122,6 +124,12 @@ ObjHandle NewGraphRecord(ObjType type) {
   return graph;
 }
 
+uint32_t NewPlotColour() {
+  if (gCurSettings == nullptr) return kDefaultPlotColour;
+  const uint8_t* rgb = gCurSettings->graphColor;
+  return static_cast<uint32_t>(rgb[0]) << 16 | static_cast<uint32_t>(rgb[1]) << 8 | rgb[2];
+}
+
 ObjHandle NewPlotRecord(ObjType type) {
   const PlotDefaults& d = DefaultsOf(type);
   const int count = 1 + d.exprs;
@@ -131,7 +139,7 @@ ObjHandle NewPlotRecord(ObjType type) {
   PlotFields& p = PlotOf(plot);
   for (int i = 0; i < kPlotChoices; ++i)
     if (d.menus[i] != 0) SetChoiceByValue(p.choice[i], d.menus[i], d.values[i]);
-  if (d.coloured) SetPlotColour(plot, kDefaultPlotColour);
+  if (d.coloured) SetPlotColour(plot, NewPlotColour());
   if (type == 'R') ResizeGridCache(plot, kNewGridCacheSlots);
   return plot;
 }

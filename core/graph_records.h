@@ -49,6 +49,9 @@ constexpr int kMappingDirect = 6;
 constexpr int kGraphFieldsWord = 2;  // after the knowledge and contingency words
 constexpr int kDefaultResolution = 5;
 constexpr uint32_t kDefaultPlotColour = 0x804080;
+// The colour new plots take: the current notebook's Graph Creation colour (the default without
+// a notebook).
+uint32_t NewPlotColour();
 
 struct GraphFields {
   Zone box;  // in record units: top, left, bottom and right as the file has them

@@ -4,6 +4,7 @@
 
 #include "base/errors.h"
 #include "core/current_document.h"
+#include "core/notebook_doc.h"
 #include "core/outline_rows.h"
 #include "core/view_services.h"
 
@@ -20,6 +21,12 @@ Selection& CurrentOrStop(const char* tag) {
   Selection* selection = CurrentSelection();
   if (selection == nullptr) AssertionFailure(tag);
   return *selection;
+}
+
+// Changing the notebook's own selection ends the comment being edited; a selection of its own
+// that a reading works in (formula text typed aside) leaves it edited.
+void CommitEditorSessionOf(const Selection* selection) {
+  if (gCurDoc != nullptr && selection == &gCurDoc->selection) View().CommitEditorSession();
 }
 
 bool IsHiddenOrUnder(ObjHandle obj) {
@@ -40,7 +47,7 @@ Selection* CurrentSelection() { return CurrentNotebook().selection; }
 void SetCurrentSelection(Selection* selection) { CurrentNotebook().selection = selection; }
 
 void ClearSelection() {
-  View().CommitEditorSession();
+  CommitEditorSessionOf(CurrentSelection());
   if (Selection* current = CurrentSelection()) ClearSelList(*current);
 }
 
@@ -64,7 +71,7 @@ bool SelCovers(ObjHandle a, ObjHandle b) {
 SelEntry* Select_Nowin(ObjHandle obj, const SelRange& range) {
   Selection& selection = CurrentOrStop("Select_Nowin");
   if (!obj) return nullptr;
-  View().CommitEditorSession();
+  CommitEditorSessionOf(&selection);
   SelDropFreed();
   int n = SelectionCount(selection);
   for (int i = 0; i < n; ++i) {

@@ -322,6 +322,7 @@ void PerformStep(Step& step, NotebookDoc& doc, bool backwards) {
 // replayed onto the wrong places. Returns whether a step was performed.
 bool StepThrough(std::vector<Step> History::*from, std::vector<Step> History::*to, bool backwards) {
   View().StopGraphMotion();
+  if (View().StepEditorTyping(backwards)) return true;
   if (View().CommitEditorSession()) return false;
   if (!gJournal.ready || gCurDoc == nullptr) return false;
   CloseStep();
@@ -387,6 +388,27 @@ void UndoSave(ObjHandle container, int index) {
 void UndoResetAndSave(ObjHandle obj) {
   UndoReset();
   UndoSave(ParentOf(obj), IndexInParent(obj));
+}
+
+bool UndoStepHolds(ObjHandle container, int index) {
+  Path path;
+  if (!gJournal.ready || gJournal.owner != gCurDoc || !PathFromRoot(OwnerRoot(), container, path))
+    return false;
+  return std::any_of(
+      gJournal.step.entries.begin(), gJournal.step.entries.end(), [&](const Entry& e) {
+        return e.kind != UndoKind::kPropDeleted && e.container == path && e.index == index;
+      });
+}
+
+void UndoSaveEdited(ObjHandle container, int index, ObjHandle before) {
+  OwnedObj owned(before);
+  if (UndoStepHolds(container, index)) return;
+  TakeOwnership("UndoSaveEdited");
+  UnbindVarsIn(before);
+  if (StepCount() < kUndoCapacity)
+    Append(UndoKind::kChildReplaced, container, index, owned.release());
+  else
+    gJournal.step.missed = true;
 }
 
 void UndoSavePropIns(ObjHandle prop) {

@@ -34,6 +34,13 @@ void UndoReset();
 // (an interrupt) resets the journal instead of raising.
 void UndoSave(ObjHandle container, int index);
 void UndoResetAndSave(ObjHandle obj);
+// Journals `before` (taken over): what stood in (container, index) before an edit that changed
+// the child in place and has just ended. The step being recorded takes it, unless that step
+// already holds the slot's earlier content (it replaced or inserted that child): then the edit
+// joins that entry and `before` is freed.
+void UndoSaveEdited(ObjHandle container, int index, ObjHandle before);
+// Whether the step being recorded holds the earlier content of (container, index).
+bool UndoStepHolds(ObjHandle container, int index);
 // Journals prop, just inserted; and prop, about to be deleted.
 void UndoSavePropIns(ObjHandle prop);
 void UndoSavePropDel(ObjHandle prop);

@@ -77,7 +77,9 @@ class ViewServices {
   virtual void ActivateView(NotebookView*) {}
   virtual void DeactivateView(NotebookView*) {}
 
-  // The comment-editing session: commit it (true when there was one) or drop it.
+  // Undo (or Redo) of the typing in the comment being edited: true when it took the step.
+  virtual bool StepEditorTyping(bool /*undo*/) { return false; }
+  // The comment-editing session: commit it (true when it changed the comment) or drop it.
   virtual bool CommitEditorSession() { return false; }
   virtual void DiscardEditorSession() {}
   // Stops graph spinning and animation.

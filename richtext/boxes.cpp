@@ -27,6 +27,14 @@ void eBox::rightClick(ZonePoint anchor, ZonePoint current, EditRange& out) { cli
 
 uint16_t eBox::kindCode() const { AssertionFailure("TmgTC"); }
 
+int32_t SlotBesideInOrder(const int32_t* order, int32_t n, int32_t i, int direction) {
+  int32_t at = direction > 0 ? -1 : n;
+  for (int32_t k = 0; k < n; ++k)
+    if (order[k] == i) at = k;
+  const int32_t next = at + direction;
+  return next >= 0 && next < n ? order[next] : -1;
+}
+
 eExpr* eCommentBox::cloneNode() const {
   auto* box = new eCommentBox(kNoObj);
   box->colour = colour;

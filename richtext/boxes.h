@@ -30,6 +30,10 @@ class eBox : public eSlotNode {
   int32_t subkind = 0;
 };
 
+// The slot beside slot i (eExpr::slotBeside) for a box whose slots stand on the page in `order`
+// (n slot numbers, left to right).
+int32_t SlotBesideInOrder(const int32_t* order, int32_t n, int32_t i, int direction);
+
 constexpr uint16_t kThreeChildScriptKind = 0x5003;
 
 class eCommentBox : public eBox {

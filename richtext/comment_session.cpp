@@ -4,12 +4,16 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/current_document.h"
 #include "core/current_objects.h"
 #include "core/declarations.h"
+#include "core/notebook_doc.h"
 #include "core/notebook_settings.h"
 #include "core/numbered_names.h"
+#include "core/owned_obj.h"
+#include "core/undo_journal.h"
 #include "core/view_services.h"
 #include "ports/port.h"
 #include "richtext/chars.h"
@@ -19,6 +23,7 @@
 #include "richtext/editor_styles.h"
 #include "richtext/fence_boxes.h"
 #include "richtext/font_size_style.h"
+#include "richtext/grid.h"
 #include "richtext/integral_boxes.h"
 #include "richtext/layout.h"
 #include "richtext/math_boxes.h"
@@ -122,9 +127,68 @@ eExpr* NewDeclaredNameBox(ObjHandle decl) {
   return row.release();
 }
 
+// Matrices of a size, special characters and wildcard letters from the palette.
+constexpr int kClassMatrix = 0x5200;
+constexpr int kClassSpecialChar = 0x5300;
+constexpr int kClassWildcard = 0x5500;
+constexpr int kCodeLetterE = 0x5330;
+
+// A palette matrix code's size, 0 x 0 for none.
+int32_t MatrixRowsOfCode(int code) {
+  return (code & kCodeClassMask) == kClassMatrix ? (code >> 4) & 0xF : 0;
+}
+int32_t MatrixColumnsOfCode(int code) {
+  return (code & kCodeClassMask) == kClassMatrix ? code & 0xF : 0;
+}
+
+// The special character of a palette code, in the typing style; 0x5330 is the word "e".
+eExpr* NewEditorSpecialChar(int code) {
+  uint8_t colour = 0;
+  const TextStyle style = StyleForTyping(colour);
+  if (code == kCodeLetterE) return NewWord("e", 0, &style, colour);
+  char kind = '-';
+  switch (code & 0xFF) {
+    case 0x02:
+      kind = 't';
+      break;
+    case 0x11:
+      kind = '|';
+      break;
+    case 0x12:
+      kind = '/';
+      break;
+    case 0x13:
+      kind = '\\';
+      break;
+    case 0x1F:
+      kind = 'l';
+      break;
+    case 0x21:
+      kind = 'h';
+      break;
+    default:
+      break;
+  }
+  return NewSpecialChar(kind, &style, colour);
+}
+
+// A wildcard letter in a row of its own, in the typing style with the font left as it is.
+eExpr* NewWildcardLetter(int code) {
+  uint8_t colour = 0;
+  TextStyle style = StyleForTyping(colour);
+  style.setName("*");
+  NodeOwner row(NewRow(1));
+  row->setChild(0, CharFromTextChar(static_cast<uint8_t>(code & 0xFF), &style, colour));
+  return row.release();
+}
+
 // The box a palette or key code inserts in place of the selection (a code of EditorInsertBox's
 // list); null for a code that inserts none.
 eExpr* NewInsertedBox(int code) {
+  if (MatrixRowsOfCode(code) > 0 && MatrixColumnsOfCode(code) > 0)
+    return NewMatrixOfPlaceholders(MatrixRowsOfCode(code), MatrixColumnsOfCode(code));
+  if ((code & kCodeClassMask) == kClassSpecialChar) return NewEditorSpecialChar(code);
+  if ((code & kCodeClassMask) == kClassWildcard) return NewWildcardLetter(code);
   if ((code & kCodeClassMask) == kClassFence)
     return NewFence(Placeholder(), FenceSubkindOfCode(code));
   if ((code & kCodeClassMask) == kClassAccent) return NewAccent(Placeholder(), code & 0xFF);
@@ -165,9 +229,13 @@ bool InsertsBox(int code) {
   auto listed = [code](const auto& list) {
     return std::find(std::begin(list), std::end(list), code) != std::end(list);
   };
-  return (code & kCodeClassMask) == kClassFence || (code & kCodeClassMask) == kClassAccent ||
-         listed(kIntegralCodes) || listed(kSimpleBoxCodes) ||
-         (code >= kFirstScriptPaletteCode && code <= kLastScriptPaletteCode) || DeclarationOfNameCode(code);
+  return (MatrixRowsOfCode(code) > 0 && MatrixColumnsOfCode(code) > 0) ||
+         (code & kCodeClassMask) == kClassSpecialChar ||
+         (code & kCodeClassMask) == kClassWildcard || (code & kCodeClassMask) == kClassFence ||
+         (code & kCodeClassMask) == kClassAccent || listed(kIntegralCodes) ||
+         listed(kSimpleBoxCodes) ||
+         (code >= kFirstScriptPaletteCode && code <= kLastScriptPaletteCode) ||
+         DeclarationOfNameCode(code);
 }
 
 // The placeholders take the style at each range, so the box is built inside the frame.
@@ -250,6 +318,14 @@ void PointAtCommentText(const CommentSession& session, ZonePoint origin) {
   SetLayoutModes(session.state.frameMode, session.state.doubleMode, session.state.showRulers);
 }
 
+// Whether the comment stands in the current notebook.
+bool InCurrentNotebook(ObjHandle comment) {
+  if (gCurDoc == nullptr) return false;
+  ObjHandle top = comment;
+  while (ParentOf(top)) top = ParentOf(top);
+  return top == gCurDoc->root;
+}
+
 // Whether the notebook shows the paragraphs' rulers.
 bool RulersShown() { return gCurSettings != nullptr && gCurSettings->showRulers != 0; }
 
@@ -316,14 +392,25 @@ ObjHandle NewCommentFromString(std::string_view text, int32_t width, int32_t kin
 
 void BeginCommentEdit(ObjHandle comment) {
   CommentSession& session = EditedCommentSession();
-  if (session.comment != comment) EndCommentEdit();
+  if (session.comment != comment) {
+    EndCommentEdit();
+    session.before = DupObj(comment);
+    session.changed = false;
+  }
   session.comment = comment;
   if (Editor().bound != &session.state || session.state.root != &CommentBoxOf(comment)) {
     InitEditorState(session.state, &CommentBoxOf(comment));
     BindEditor(&session.state);
   }
   session.state.showRulers = RulersShown();
-  Editor().onChange = [](eExpr&) { gTextChanged = true; };
+  Editor().onChange = [](eExpr&) {
+    gTextChanged = true;
+    EditedCommentSession().changed = true;
+  };
+  // The editor frees the box given up.
+  Editor().onRootReplaced = [](eExpr& root) {
+    static_cast<void>(SetCommentBox(EditedComment(), static_cast<eCommentBox*>(&root)));
+  };
 }
 
 void BeginCommentEditAtEnd(ObjHandle comment) {
@@ -331,18 +418,49 @@ void BeginCommentEditAtEnd(ObjHandle comment) {
   PlaceCommentCaret(CommentParagraphOf(comment).childCount);
 }
 
-void EndCommentEdit() {
+void EndCommentEdit(EditJournal journal) {
   CommentSession& session = EditedCommentSession();
   if (session.comment == kNoObj) return;
   if (Editor().bound == &session.state) {
     BindEditor(nullptr);
     Editor().onChange = nullptr;
+    Editor().onRootReplaced = nullptr;
   }
   DiscardTypingSnapshot();
   session.state.ranges.clear();
   session.state.root = nullptr;
-  session.comment = kNoObj;
+  const ObjHandle comment = std::exchange(session.comment, kNoObj);
+  OwnedObj before(std::exchange(session.before, kNoObj));
+  const bool changed = std::exchange(session.changed, false);
   RefreshStyleReadout(nullptr);
+  if (!changed || !before || journal == EditJournal::kNone || !InCurrentNotebook(comment)) return;
+  const ObjHandle container = ParentOf(comment);
+  const int index = IndexInParent(comment);
+  if (journal == EditJournal::kOwnStep && !UndoStepHolds(container, index)) UndoReset();
+  UndoSaveEdited(container, index, before.release());
+}
+
+void RestartCommentEditBaseline() {
+  CommentSession& session = EditedCommentSession();
+  if (session.comment == kNoObj) return;
+  DiscardTypingSnapshot();
+  OwnedObj fresh(DupObj(session.comment));
+  DisposeObjQuietly(std::exchange(session.before, fresh.release()));
+  session.changed = false;
+}
+
+bool StepCommentTyping(bool redo) {
+  if (!CanStepCommentTyping(redo)) return false;
+  bool stepped = false;
+  RunCommentEdit([&stepped] { stepped = UndoTypingSnapshot(); });
+  return stepped;
+}
+
+bool CanStepCommentTyping(bool redo) {
+  const EditorContext& editor = Editor();
+  return EditedComment() != kNoObj && editor.snapshot.root != nullptr &&
+         editor.snapshot.state == &EditedCommentSession().state &&
+         (!redo || editor.snapshot.undone);
 }
 
 CommentKeyResult CommentEditorKey(int code) {
@@ -370,6 +488,45 @@ void InsertIntoComment(const eExpr& node) {
   });
 }
 
+namespace {
+
+// The matrix `level` matrices out from the range and the index of its cell that holds the range;
+// null when there is none.
+eMatrix* EnclosingMatrix(const EditRange& range, int32_t level, int32_t& cell) {
+  for (eExpr* inner = range.node; inner != nullptr && inner->parent != nullptr;
+       inner = inner->parent) {
+    if (!inner->parent->isGrid() || level-- > 0) continue;
+    cell = inner->index;
+    return static_cast<eMatrix*>(inner->parent);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+bool InsertCellNumberIntoComment(
+    int32_t level, const std::function<int64_t(int32_t row, int32_t column)>& number) {
+  if (EditedComment() == kNoObj) return false;
+  const EditRange caret = EditedCommentCaret();
+  const std::vector<EditRange>& ranges = EditedCommentSession().state.ranges;
+  int32_t cell = 0;
+  for (const EditRange& range : ranges.empty() ? std::vector<EditRange>{caret} : ranges)
+    if (EnclosingMatrix(range, level, cell) == nullptr) return false;
+  RunCommentEdit([level, &number] {
+    RunEditorFrame(kAnyEdit, [level, &number](const EditRange& range) {
+      int32_t k = 0;
+      const eMatrix* matrix = EnclosingMatrix(range, level, k);
+      if (matrix == nullptr) return;
+      uint8_t colour = 0;
+      const TextStyle style = StyleForTyping(colour);
+      const std::string text = std::to_string(number(k / matrix->columns(), k % matrix->columns()));
+      ResetPendingStyle();
+      ReplaceSelection(NewWord(text, 0, &style, colour), true);
+    });
+  });
+  return true;
+}
+
 void PasteTextIntoComment(std::string_view text) {
   if (EditedComment() == kNoObj) return;
   RunCommentEdit([text] {
@@ -383,6 +540,15 @@ void PasteTextIntoComment(std::string_view text) {
         EditorKey(kTypedCharClass | byte);
       }
     }
+  });
+}
+
+bool SelectionInCommentText() {
+  if (EditedComment() == kNoObj) return false;
+  const eParagraph& paragraph = CommentParagraphOf(EditedComment());
+  const std::vector<EditRange>& ranges = EditedCommentSession().state.ranges;
+  return std::all_of(ranges.begin(), ranges.end(), [&paragraph](const EditRange& range) {
+    return range.node == &paragraph || (range.node != nullptr && range.node->parent == &paragraph);
   });
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string_view>
 #include <vector>
 
@@ -21,10 +22,14 @@ class oWidget;
 
 constexpr int32_t kDefaultCommentWidth = 468;
 
-// The edited comment (none while no comment is edited) and the editor state bound to its box.
+// The edited comment (none while no comment is edited), the editor state bound to its box, and
+// what the notebook's undo journal is to record once the editing ends: a copy of the comment as
+// its editing began (owned by the session) and whether its text changed since.
 struct CommentSession {
   ObjHandle comment = kNoObj;
   EditorState state;
+  ObjHandle before = kNoObj;
+  bool changed = false;
 };
 CommentSession& EditedCommentSession();
 inline ObjHandle EditedComment() { return EditedCommentSession().comment; }
@@ -43,8 +48,21 @@ ObjHandle NewCommentFromString(std::string_view text, int32_t width, int32_t kin
 void BeginCommentEdit(ObjHandle comment);
 // The same with the caret after the last child of the comment's paragraph.
 void BeginCommentEditAtEnd(ObjHandle comment);
-// No comment is edited any more (nothing happens when none was).
-void EndCommentEdit();
+// How the end of an edit is journalled when the comment's text changed: as a step of its own
+// (joining the step being recorded when that step made or replaced the comment), in the step
+// being recorded, or not at all (the comment is going away).
+enum class EditJournal { kOwnStep, kCurrentStep, kNone };
+// No comment is edited any more (nothing happens when none was); the edit of its text is
+// journalled as one change of the comment.
+void EndCommentEdit(EditJournal journal = EditJournal::kOwnStep);
+// The edit goes on, but what it changed so far is no longer the journal's to take back: the
+// journal's copy is taken again from the comment as it stands and the typing snapshot dropped
+// (the undo journal was reset).
+void RestartCommentEditBaseline();
+// Undo (or Redo when `redo`) of the last run of typing in the edited comment (the editor's typing
+// snapshot); false when there is none to take, or, for Redo, when no Undo took one back.
+bool StepCommentTyping(bool redo);
+bool CanStepCommentTyping(bool redo);
 
 // What a key or command did in the edited comment, beyond changing its text.
 enum class CommentKeyResult {
@@ -64,9 +82,16 @@ CommentKeyResult CommentEditorKey(int code);
 // A copy of the node in place of each range of the edited comment (a row or paragraph gives its
 // children), the caret after it.
 void InsertIntoComment(const eExpr& node);
+// At each range of the edited comment, the number of the matrix cell the range is in, counting
+// `level` matrices out, as a word: number(row, column) gives it. False, nothing changed, when a
+// range is in no such matrix.
+bool InsertCellNumberIntoComment(int32_t level,
+                                 const std::function<int64_t(int32_t row, int32_t column)>& number);
 // The text typed into the edited comment as keys; a line end types a space.
 void PasteTextIntoComment(std::string_view text);
 
+// Whether every range of the edited comment lies in its own text, outside every formula.
+bool SelectionInCommentText();
 // The caret of the edited comment, after the last child of its paragraph when it has none.
 EditRange EditedCommentCaret();
 // The edited comment's caret moves to the start of its text, or to the join of its paragraph

@@ -30,7 +30,7 @@ class RichComment final : public CommentContent {
   explicit RichComment(eCommentBox* box) : box_(box) {}
   // A comment that goes away is no longer edited.
   ~RichComment() override {
-    if (EditedCommentSession().state.root == box_.get()) EndCommentEdit();
+    if (EditedCommentSession().state.root == box_.get()) EndCommentEdit(EditJournal::kNone);
   }
   RichComment(const RichComment&) = delete;
   RichComment& operator=(const RichComment&) = delete;
@@ -53,6 +53,11 @@ class RichComment final : public CommentContent {
   }
 
   eCommentBox& box() const { return static_cast<eCommentBox&>(*box_); }
+  eCommentBox* replaceBox(eCommentBox* box) {
+    auto* old = static_cast<eCommentBox*>(box_.release());
+    box_.reset(box);
+    return old;
+  }
 
  private:
   NodeOwner box_;
@@ -69,6 +74,11 @@ ObjHandle NewCommentObject(eParagraph* paragraph, int32_t kind, int32_t value) {
 eCommentBox& CommentBoxOf(ObjHandle comment) {
   CommentContent* content = CommentOf(comment).content;
   return static_cast<RichComment&>(*content).box();
+}
+
+eCommentBox* SetCommentBox(ObjHandle comment, eCommentBox* box) {
+  box->owner = comment;
+  return static_cast<RichComment&>(*CommentOf(comment).content).replaceBox(box);
 }
 
 eParagraph& CommentParagraphOf(ObjHandle comment) {

@@ -20,6 +20,8 @@ ObjHandle NewCommentObject(eParagraph* paragraph, int32_t kind, int32_t value);
 // The comment's box; its only child is the content paragraph.
 eCommentBox& CommentBoxOf(ObjHandle comment);
 eParagraph& CommentParagraphOf(ObjHandle comment);
+// Puts box (taken over) in place of the comment's box, which is returned to the caller to free.
+eCommentBox* SetCommentBox(ObjHandle comment, eCommentBox* box);
 
 // The font table that 'm' records of old files fill: font numbers and names.
 struct CommentFont {

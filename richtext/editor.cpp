@@ -249,6 +249,7 @@ void SaveTypingSnapshot() {
   editor.snapshot.root = copy.release();
   editor.snapshot.state = state;
   editor.snapshot.ranges = std::move(ranges);
+  editor.snapshot.undone = false;
 }
 
 void RestoreTypingSnapshot() {
@@ -257,6 +258,7 @@ void RestoreTypingSnapshot() {
   if (editor.snapshot.root == nullptr || editor.snapshot.state != state || state == nullptr) return;
   NodeOwner copy(editor.snapshot.root);
   std::vector<EditRange> ranges = std::move(editor.snapshot.ranges);
+  const bool undone = editor.snapshot.undone;
   editor.snapshot.root = nullptr;
   editor.snapshot.state = nullptr;
   editor.snapshot.ranges.clear();
@@ -266,11 +268,17 @@ void RestoreTypingSnapshot() {
     editor.snapshot.root = copy.release();
     editor.snapshot.state = state;
     editor.snapshot.ranges = std::move(ranges);
+    editor.snapshot.undone = undone;
     throw;
   }
+  // The present tree is the snapshot now: the next step takes it back the other way.
+  editor.snapshot.undone = !undone;
   state->ranges.clear();
-  DestroyNode(state->root);
+  // The copy becomes the root; its holder takes it in place of the present one.
+  eExpr* present = state->root;
   state->root = copy.release();
+  if (editor.onRootReplaced) editor.onRootReplaced(*state->root);
+  DestroyNode(present);
   for (const EditRange& r : ranges) AddRangeRec(&r);
   ShowEdit(*state->root);
 }
@@ -288,6 +296,7 @@ void DiscardTypingSnapshot() {
   editor.snapshot.root = nullptr;
   editor.snapshot.state = nullptr;
   editor.snapshot.ranges.clear();
+  editor.snapshot.undone = false;
 }
 
 bool FindPlaceholder(EditRange& range) {

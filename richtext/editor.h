@@ -67,10 +67,14 @@ struct EditorContext {
   // Called for every changed node after the tree has been invalidated (marks the document
   // modified; the view re-lays out and repaints).
   std::function<void(eExpr& node)> onChange;
+  // Called when an Undo made a copy the root: the holder of the tree takes the new root in place
+  // of the old one, which the editor then destroys.
+  std::function<void(eExpr& root)> onRootReplaced;
   struct Snapshot {
     eExpr* root = nullptr;
     EditorState* state = nullptr;
     std::vector<EditRange> ranges;
+    bool undone = false;  // the snapshot holds the text an Undo took back
   } snapshot;
 };
 

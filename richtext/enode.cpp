@@ -98,20 +98,27 @@ void eExpr::selectOut(const EditRange& range) {
 }
 
 void eExpr::caretToStart(const EditRange& range) {
-  if (childCount > 0 && child(0) != nullptr) {
-    PlaceCaret(child(0), 0, 0, range);
+  const int32_t first = slotBeside(-1, 1);
+  if (first >= 0 && child(first) != nullptr) {
+    PlaceCaret(child(first), 0, 0, range);
     return;
   }
   if (parent != nullptr) PlaceCaret(parent, index + 1, 0, range);
 }
 
 void eExpr::caretToEnd(const EditRange& range) {
-  if (childCount > 0 && child(childCount - 1) != nullptr) {
-    eExpr* last = child(childCount - 1);
-    PlaceCaret(last, last->getSelfSel().end, 0, range);
+  const int32_t last = slotBeside(childCount, -1);
+  if (last >= 0 && child(last) != nullptr) {
+    eExpr* slot = child(last);
+    PlaceCaret(slot, slot->getSelfSel().end, 0, range);
     return;
   }
   if (parent != nullptr) PlaceCaret(parent, index, 0, range);
+}
+
+int32_t eExpr::slotBeside(int32_t i, int direction) const {
+  const int32_t next = i + direction;
+  return next >= 0 && next < childCount ? next : -1;
 }
 
 void eExpr::keystroke() { AssertionFailure("eExpr::keystroke"); }

@@ -95,6 +95,10 @@ class eExpr {
   virtual void caretDown(const EditRange& range);
   virtual void caretToStart(const EditRange& range);
   virtual void caretToEnd(const EditRange& range);
+  // The slot a caret move enters when it leaves slot i going right (direction +1) or left (-1),
+  // in the order the slots stand on the page; -1 when the move leaves the node. From a slot the
+  // node does not have (-1 or the child count) it is the first slot entered from that side.
+  virtual int32_t slotBeside(int32_t i, int direction) const;
   virtual void selectIn(const EditRange& range);
   virtual void selectOut(const EditRange& range);
   virtual void selectFirst(const EditRange& range);

@@ -88,6 +88,11 @@ void Polyline(oGr& port, int32_t width, std::initializer_list<ZonePoint> points)
 
 eExpr* eIntegral::cloneNode() const { return boxes::CloneBoxFields(*this); }
 
+int32_t eIntegral::slotBeside(int32_t i, int direction) const {
+  static constexpr int32_t kLimitsThenIntegrand[] = {1, 2, 0};
+  return SlotBesideInOrder(kLimitsThenIntegrand, 3, i, direction);
+}
+
 uint16_t eIntegral::kindCode() const { return boxes::BoxKindCode(2, subkind, 3); }
 
 void eIntegral::sizeSelf() {

@@ -24,6 +24,8 @@ class eIntegral : public eBox {
   void sizeSelf() override;
   void drawAfterChildren() override;
   int32_t childSizeSteps(int32_t i) const override { return i == 0 ? 0 : -2; }
+  // The limits stand at the sign, left of the integrand.
+  int32_t slotBeside(int32_t i, int direction) const override;
   uint16_t kindCode() const override;
 };
 

@@ -135,4 +135,9 @@ eRadical* NewRadical(eExpr* radicand, eExpr* index) {
   return box;
 }
 
+int32_t eRadical::slotBeside(int32_t i, int direction) const {
+  static constexpr int32_t kIndexThenRadicand[] = {1, 0};
+  return SlotBesideInOrder(kIndexThenRadicand, 2, i, direction);
+}
+
 }  // namespace zv

@@ -33,6 +33,8 @@ class eRadical : public eBox {
   void drawAfterChildren() override;
   // The index is four size steps smaller than the radicand.
   int32_t childSizeSteps(int32_t i) const override { return i == 1 ? -4 : 0; }
+  // The index stands left of the radicand.
+  int32_t slotBeside(int32_t i, int direction) const override;
   uint16_t kindCode() const override { return 0x0032; }
 };
 

@@ -181,10 +181,11 @@ void eSequence::caretLeft(const EditRange& range) {
     PlaceCaret(this, start, 0, range);
     return;
   }
+  const int32_t previousSlot = parent != nullptr ? parent->slotBeside(index, -1) : -1;
   if (start > 0) {
     child(start - 1)->caretToEnd(range);
-  } else if (parent != nullptr && index > 0) {
-    eExpr* previous = parent->child(index - 1);
+  } else if (previousSlot >= 0) {
+    eExpr* previous = parent->child(previousSlot);
     PlaceCaret(previous, previous->getSelfSel().end, 0, range);
   } else if (parent != nullptr && parent->parent != nullptr) {
     PlaceCaret(parent->parent, parent->index, 0, range);
@@ -199,10 +200,11 @@ void eSequence::caretRight(const EditRange& range) {
     PlaceCaret(this, end, 0, range);
     return;
   }
+  const int32_t nextSlot = parent != nullptr ? parent->slotBeside(index, 1) : -1;
   if (end < childCount) {
     child(end)->caretToStart(range);
-  } else if (parent != nullptr && index + 1 < parent->childCount) {
-    PlaceCaret(parent->child(index + 1), 0, 0, range);
+  } else if (nextSlot >= 0) {
+    PlaceCaret(parent->child(nextSlot), 0, 0, range);
   } else if (parent != nullptr && parent->parent != nullptr) {
     PlaceCaret(parent->parent, parent->index + 1, 0, range);
   } else {

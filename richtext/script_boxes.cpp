@@ -1,6 +1,7 @@
 #include "richtext/script_boxes.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 #include "richtext/box_measures.h"
 #include "richtext/chars.h"
@@ -62,6 +63,16 @@ int32_t eScript::childSizeSteps(int32_t i) const {
   if (i == 0) return 0;
   if (i == 1 && (subkind & kScriptOperand) != 0) return kOperatorSteps;
   return kScriptSteps;
+}
+
+int32_t eScript::slotBeside(int32_t i, int direction) const {
+  const ScriptSlots s = SlotsOfScript(subkind, childCount);
+  int32_t order[kEightCells];
+  int32_t n = 0;
+  for (const int32_t slot : {s.leftSubscript, s.leftSuperscript, s.base, s.lower, s.upper,
+                             s.subscript, s.superscript, s.operand})
+    if (slot >= 0) order[n++] = slot;
+  return SlotBesideInOrder(order, n, i, direction);
 }
 
 uint16_t eScript::kindCode() const { return boxes::BoxKindCode(5, subkind, childCount); }

@@ -38,6 +38,9 @@ class eScript : public eBox {
   eExpr* cloneNode() const override;
   void sizeSelf() override;
   int32_t childSizeSteps(int32_t i) const override;
+  // Left to right: the scripts before the base, the base with its limits, the scripts after it,
+  // the operand.
+  int32_t slotBeside(int32_t i, int direction) const override;
   uint16_t kindCode() const override;
 };
 

@@ -13,6 +13,7 @@
 #include "core/current_document.h"
 #include "core/engine_services.h"
 #include "core/file_types.h"
+#include "core/graph_records.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_files.h"
 #include "core/notebook_view.h"
@@ -308,14 +309,29 @@ class OnlyMenuItem {
   Menu* menu_;
 };
 
-// A pop-up choice of a notebook sentence clicked in the window the click runs in.
+// The value of the colour menu's "Other..." in its value table.
+constexpr int32_t kOtherColourValue = -1;
+
+// A pop-up choice of a notebook sentence clicked in the window the click runs in. A colour's
+// "Other..." asks for the colour: the choice holds the colour chosen, or, cancelled, stays as it
+// was.
 int TrackNotebookPopup(PopupChoice& choice, ZonePoint point, int dx, int dy, int onlyItem) {
   oWidget* port = ClickPort();
   if (port == nullptr) return 0;
   OnlyMenuItem only(onlyItem != 0 ? GetPopupMenu(choice.menu) : nullptr, onlyItem);
   if (choice.menu == kContextMenuEditing || choice.menu == kContextMenuComment)
     if (Menu* menu = GetPopupMenu(choice.menu)) EnableContextMenuItems(*menu);
-  return TrackPopupChoice(choice, point, *port, dx, dy);
+  const PopupChoice before = choice;
+  const int tracked = TrackPopupChoice(choice, point, *port, dx, dy);
+  if (tracked == 0 || choice.menu != kColourMenu || choice.value != kOtherColourValue)
+    return tracked;
+  uint8_t rgb[3];
+  if (!AskUserColor(rgb)) {
+    choice = before;
+    return 0;
+  }
+  choice.value = rgb[0] << 16 | rgb[1] << 8 | rgb[2];
+  return 2;
 }
 
 // Clears a flag however the scope ends.

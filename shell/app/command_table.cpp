@@ -30,6 +30,7 @@
 #include "graphs/title_tag.h"
 #include "numeric/fourier.h"
 #include "shell/app/application.h"
+#include "shell/app/comment_services.h"
 #include "shell/app/confirm_dialogs.h"
 #include "shell/app/example_steps.h"
 #include "shell/app/get_info.h"
@@ -211,7 +212,7 @@ constexpr CommandEntry kCommands[] = {
     Shell(MenuOnlyCommand(kMenuPrintingPrefs), "PrintingPrefs", PrintingPrefsCommand),
     Shell(MenuOnlyCommand(kMenuCopyWebTag), "CopyWebObjectTag", CopyWebObjectTagCommand),
     MenuNotBuilt(kMenuEditStarterLibrary, "EditStarterLibrary"),
-    MenuNotBuilt(kMenuColourOther, "GetCommentColor"),
+    Shell(MenuOnlyCommand(kMenuColourOther), "GetCommentColor", GetCommentColorCommand),
     Toggle(kMenuFortranish, "Fortranish"),
     Shell(MenuOnlyCommand(kMenuKeystrokes), "EditKeystrokePrefs", EditKeystrokePrefs),
     Toggle(kMenuRippleChanges, "RippleChanges"),
@@ -382,10 +383,11 @@ bool CommandEnabled(const CommandEntry& entry) {
   switch (entry.enable) {
     case EnableRule::kAlways:
       return true;
+    // The typing in the comment being edited comes first.
     case EnableRule::kCanUndo:
-      return gCurDoc != nullptr && CanUndo();
+      return gCurDoc != nullptr && (CanStepEditedCommentTyping(false) || CanUndo());
     case EnableRule::kCanRedo:
-      return gCurDoc != nullptr && CanRedo();
+      return gCurDoc != nullptr && (CanStepEditedCommentTyping(true) || CanRedo());
     case EnableRule::kUnlocked:
       return gCurDoc != nullptr && gCurDoc->lockKey == 0;
     case EnableRule::kOpenedByAuthor:

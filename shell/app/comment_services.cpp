@@ -1,6 +1,7 @@
 #include "shell/app/comment_services.h"
 
 #include "base/alerts.h"
+#include "base/errors.h"
 #include "base/host.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
@@ -20,6 +21,7 @@
 #include "richtext/font_size_style.h"
 #include "richtext/paragraph_lists.h"
 #include "view/edit/comment_editing.h"
+#include "view/edit/computed_insertions.h"
 #include "view/edit/edit_bracket.h"
 #include "view/layout/comment_props.h"
 #include "view/layout/layout.h"
@@ -30,6 +32,8 @@ namespace zv {
 namespace {
 
 constexpr int kAlertNotOnComments = 806;
+// The row or column number of the matrix cell at the caret (the Generate Row/Column Number item).
+constexpr int kCodeIndexNumber = 0x5401;
 
 bool InDocument(ObjHandle obj, ObjHandle root) {
   for (ObjHandle o = obj; o; o = ParentOf(o))
@@ -118,14 +122,34 @@ void JoinCommentWithPrevious(ObjHandle comment) {
   PlaceCommentCaret(join);
 }
 
+// A colour code's RRRGGGBB bits spread over 0 to 255 each (0, 73, 182 and 255 for blue).
+uint32_t RgbOfColourCode(uint8_t code) {
+  const uint32_t red = (code & 0xE0u) * 73 >> 6;
+  const uint32_t green = (code & 0x1Cu) * 73 >> 3;
+  const uint32_t b = code & 3u;
+  const uint32_t blue = (2 * b + (b >= 2 ? 1 : 0)) * 73 / 2;
+  return red << 16 | green << 8 | blue;
+}
+
 class ProgramComments final : public CommentEditing, public CommentBodies {
  public:
   bool Active() override { return EditLasts(); }
+  bool SelectionInText() override { return EditLasts() && SelectionInCommentText(); }
+  uint32_t SelectionColour() override {
+    return EditLasts() ? RgbOfColourCode(EditorColourOfSelection(EditedCommentCaret())) : 0;
+  }
 
   void KeyComment(int code) override {
     if (!EditLasts()) return;
     const ObjHandle comment = EditedComment();
     ShiftDown() = win::GetKeyState(win::VK_SHIFT) < 0;
+    // The row or column number asks how to count first; a Cancel inserts nothing.
+    if (code == kCodeIndexNumber) {
+      if (GenerateIndexNumberCommand() &&
+          !InsertCellNumberIntoComment(IndexNumbers().matrixLevel, IndexNumberOfCell))
+        Fail(kErrNoEnclosingMatrix);
+      return;
+    }
     switch (CommentEditorKey(code)) {
       case CommentKeyResult::kDone:
       case CommentKeyResult::kCancelled:
@@ -192,6 +216,8 @@ class ProgramComments final : public CommentEditing, public CommentBodies {
   void ApplyStyleToComments(int code) override {
     if (gCurDoc == nullptr) return;
     const Selection saved = gCurDoc->selection;
+    // The comments styled are one step of the journal.
+    UndoReset();
     int styled = 0;
     for (int k = 0; saved.entries[k].obj; ++k) {
       const SelEntry& entry = saved.entries[k];
@@ -200,7 +226,7 @@ class ProgramComments final : public CommentEditing, public CommentBodies {
       eParagraph& paragraph = CommentParagraphOf(entry.obj);
       EditedCommentSession().state.ranges.assign(1, EditRange{&paragraph, 0, paragraph.childCount});
       const CommentKeyResult result = CommentEditorKey(code);
-      EndCommentEdit();
+      EndCommentEdit(EditJournal::kCurrentStep);
       ++styled;
       if (result == CommentKeyResult::kCancelled) break;
       if (code == kCodeFontSizeStyle) code = kCodeApplyFontSizeStyle;
@@ -253,13 +279,25 @@ ProgramComments gComments;
 
 }  // namespace
 
+bool CanStepEditedCommentTyping(bool redo) { return CanStepCommentTyping(redo); }
+bool StepEditedCommentTyping(bool redo) { return StepCommentTyping(redo); }
+
+bool CommitEditedComment() {
+  if (EditedComment() == kNoObj) return false;
+  const bool changed = EditedCommentSession().changed;
+  EndCommentEdit();
+  return changed;
+}
+
+void RestartEditedCommentBaseline() { RestartCommentEditBaseline(); }
+
 void InstallCommentServices() {
   InstallCommentEditing(&gComments);
   InstallCommentBodies(&gComments);
 }
 
 void RemoveCommentServices() {
-  EndCommentEdit();
+  EndCommentEdit(EditJournal::kNone);
   InstallCommentEditing(nullptr);
   InstallCommentBodies(nullptr);
 }

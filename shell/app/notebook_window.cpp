@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "base/app_text.h"
 #include "core/current_document.h"
 #include "core/current_objects.h"
 #include "core/notebook_doc.h"
@@ -12,13 +13,15 @@
 #include "core/view_services.h"
 #include "shell/app/application.h"
 #include "shell/app/command_table.h"
+#include "shell/app/comment_services.h"
 #include "shell/app/context_menus.h"
-#include "base/app_text.h"
 #include "shell/app/developer_mode.h"
 #include "shell/app/palette_window.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/file_dialogs.h"
+#include "shell/ui/keyboard.h"
 #include "shell/ui/main_menu.h"
+#include "view/edit/command_codes.h"
 #include "view/edit/comment_editing.h"
 #include "view/edit/router.h"
 #include "view/layout/layout.h"
@@ -35,6 +38,8 @@ namespace zv {
 namespace {
 
 constexpr int32_t kMargin = 16;
+// The Escape key's internal key code (a special key).
+constexpr int kEscapeKeyCode = kKeySpecial | 0x1B;
 
 std::vector<NotebookWidget*>& Widgets() {
   static std::vector<NotebookWidget*> widgets;
@@ -223,6 +228,13 @@ bool NotebookWidget::Key(int code) {
     layOut();
     return true;
   }
+  // Escape leaves the formula the caret is in (the End key's command); from a comment's own
+  // text it ends the editing, the comment selected.
+  if (code == kEscapeKeyCode && Comments().SelectionInText()) {
+    RunCommand(kCmdSelectProposition);
+    layOut();
+    return true;
+  }
   // Typing and editing keys go to the router as the view's own keys; every other command runs
   // from the command table as when chosen from a menu.
   const int command = KeyCodeFromTable(code);
@@ -355,6 +367,10 @@ void ShellViewServices::ScrollViewsToSelection(ObjHandle obj, const SelRange& ra
 }
 
 void ShellViewServices::ShowSelection() { ScrollViewsToSelection(ObjHandle{}, SelRange{}); }
+
+bool ShellViewServices::StepEditorTyping(bool undo) { return StepEditedCommentTyping(!undo); }
+bool ShellViewServices::CommitEditorSession() { return CommitEditedComment(); }
+void ShellViewServices::DiscardEditorSession() { RestartEditedCommentBaseline(); }
 
 void InstallShellViewServices() {
   static ShellViewServices services;

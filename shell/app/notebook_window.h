@@ -112,6 +112,11 @@ class ShellViewServices : public NotebookViewServices {
   void ShowSelectionInViews(ObjHandle obj, const SelRange& range) override;
   void ScrollViewsToSelection(ObjHandle obj, const SelRange& range) override;
   void ShowSelection() override;
+  // The edited comment: Undo and Redo of its typing, ending its edit (journalled as one step)
+  // and a reset journal's forgetting of its changes so far.
+  bool StepEditorTyping(bool undo) override;
+  bool CommitEditorSession() override;
+  void DiscardEditorSession() override;
 };
 // Installs the services and the pane invalidator (once).
 void InstallShellViewServices();

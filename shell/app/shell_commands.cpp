@@ -34,7 +34,9 @@
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/palette_window.h"
+#include "shell/ui/dialog_toolkit.h"
 #include "view/edit/command_codes.h"
+#include "view/edit/comment_editing.h"
 #include "view/edit/router.h"
 #include "view/layout/math_style.h"
 
@@ -218,6 +220,17 @@ void HelpPageCommand(int code) {
                 {kMenuHelpDocumentation, "userslib"}};
   for (const auto& page : kPages)
     if (MenuOnlyCommand(page.menuId) == code) OpenHelpPage(page.key);
+}
+
+void GetCommentColorCommand(int) {
+  uint32_t rgb = Comments().SelectionColour();
+  int error = 0;
+  if (!CurrentHost().ChooseColour(rgb, error)) {
+    ReportCommonDialogError(error);
+    return;
+  }
+  RunCommand(CommentColourCommand(static_cast<int>(rgb >> 16 & 0xFF),
+                                  static_cast<int>(rgb >> 8 & 0xFF), static_cast<int>(rgb & 0xFF)));
 }
 
 void ApplyDocumentSettings() {

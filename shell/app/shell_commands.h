@@ -27,6 +27,10 @@ void CopyAsExprcodeCommand(int code);
 // Paste: the clipboard's notebook text or plain text into the selection, as one undo step.
 void PasteCommand(int code);
 
+// Comment Colour > Other...: the colour chooser, starting at the colour of the edited comment's
+// selection; the colour chosen goes to the comment as the menu's own colours do.
+void GetCommentColorCommand(int code);
+
 // The notebook options a menu item flips: the toggle of each item's own command code.
 void ToggleOptionCommand(int code);
 void ShowIconsCommand(int code);

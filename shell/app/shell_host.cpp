@@ -13,6 +13,7 @@
 #include <ctime>
 #include <vector>
 
+#include "base/app_strings.h"
 #include "base/errors.h"
 #include "base/language_class.h"
 #include "core/notebook_doc.h"
@@ -30,6 +31,9 @@
 
 namespace zv {
 namespace {
+
+// The title of the colour chooser.
+constexpr int kChooseOtherColourString = 263;
 
 // The NUL-separated "text\0pattern\0...\0" filter list as Qt's "text (pattern);;..." form.
 QString QtFilter(const std::string& filter) {
@@ -134,7 +138,8 @@ bool ShellHost::ChooseColour(uint32_t& rgb, int& error) {
     for (int k = 0; k < QColorDialog::customCount(); ++k) QColorDialog::setCustomColor(k, background);
     customColoursSet = true;
   }
-  QColorDialog dialog(OwnerWidget());
+  QColorDialog dialog(QColor::fromRgb(static_cast<QRgb>(rgb)), OwnerWidget());
+  dialog.setWindowTitle(QString::fromLatin1(LoadAppString(kChooseOtherColourString)));
   dialog.setOption(QColorDialog::DontUseNativeDialog);
   dialog.setWindowModality(Qt::ApplicationModal);
   if (dialog.exec() != QDialog::Accepted) return false;

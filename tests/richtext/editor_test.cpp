@@ -4,6 +4,8 @@
 #include <random>
 
 #include "richtext/editor_drawing.h"
+#include "richtext/integral_boxes.h"
+#include "richtext/math_boxes.h"
 #include "tests/richtext/richtext_fixture.h"
 #include "tests/support/fault_injection.h"
 
@@ -144,6 +146,40 @@ TEST_F(EditorTest, CaretMoves) {
   EXPECT_EQ(extended.node, Root());
   EXPECT_EQ(extended.start, 1);
   EXPECT_EQ(extended.end, 2);
+}
+
+// The arrows take a box's slots in the order they stand on the page: a root's index stands left
+// of its radicand, an integral's limits left of its integrand; from the slot at the box's edge
+// the caret leaves the box.
+TEST_F(EditorTest, ArrowsTakeABoxsSlotsInTheOrderTheyStandOnThePage) {
+  Edit("a");
+  Caret(Root(), 1);
+  RunEditorFrame(kAnyEdit, [](const EditRange&) {
+    ReplaceSelection(NewRadical(RowOf("2"), NewEmptyRow()), false);
+  });
+  RunEditorFrame(kAnyEdit, [](const EditRange&) {
+    ReplaceSelection(NewIntegral(RowOf("f"), RowOf("0"), RowOf("1")), false);
+  });
+  ASSERT_EQ(Words(*Root()), "a|#|#");
+  eExpr* root = At(1);
+  eExpr* integral = At(2);
+  auto run = [this](eExpr* node, int32_t at, int command) {
+    Caret(node, at);
+    Command(command);
+    return Only();
+  };
+  // Out of the radicand to the right; into it, then its index, from the right.
+  EXPECT_EQ(run(root->child(0)->child(0), 1, kCmdCaretRight), (EditRange{Root(), 2, 2}));
+  EXPECT_TRUE(IsAncestorOrSelf(root->child(0), run(Root(), 2, kCmdCaretLeft).node));
+  EXPECT_EQ(run(root->child(0), 0, kCmdCaretLeft), (EditRange{root->child(1), 0, 0}));
+  EXPECT_EQ(run(root->child(1), 0, kCmdCaretLeft), (EditRange{Root(), 1, 1}));
+  EXPECT_EQ(run(root->child(1), 0, kCmdCaretRight), (EditRange{root->child(0), 0, 0}));
+  // Lower limit, upper limit, integrand, then out.
+  EXPECT_TRUE(IsAncestorOrSelf(integral->child(1), run(Root(), 2, kCmdCaretRight).node));
+  EXPECT_EQ(run(integral->child(1), 1, kCmdCaretRight), (EditRange{integral->child(2), 0, 0}));
+  EXPECT_EQ(run(integral->child(2), 1, kCmdCaretRight), (EditRange{integral->child(0), 0, 0}));
+  EXPECT_EQ(run(integral->child(0), 1, kCmdCaretRight), (EditRange{Root(), 3, 3}));
+  EXPECT_TRUE(IsAncestorOrSelf(integral->child(0), run(Root(), 3, kCmdCaretLeft).node));
 }
 
 TEST_F(EditorTest, SelectInOutAndFirst) {

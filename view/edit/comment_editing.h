@@ -4,6 +4,7 @@
 // comment is ever being edited, and the requests that need the editor beep.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "base/zone.h"
@@ -18,6 +19,11 @@ class CommentEditing {
 
   // Whether a comment is being edited (the active text editor is set).
   virtual bool Active() { return false; }
+  // Whether the selection of the comment being edited lies in its own text, outside every
+  // formula.
+  virtual bool SelectionInText() { return false; }
+  // The colour (0xRRGGBB) of the edited comment's selection; black when none is edited.
+  virtual uint32_t SelectionColour() { return 0; }
   // A command code typed into the comment being edited.
   virtual void KeyComment(int /*code*/) {}
   // A new comment of the kind given after `after` (none: after the first selected row),

@@ -104,9 +104,14 @@ bool GenerateIndexNumberCommand() {
   return true;
 }
 
-void InsertIndexNumber(const SelEntry& entry) {
+int64_t IndexNumberOfCell(int32_t row, int32_t column) {
   const IndexNumberSettings& s = IndexNumbers();
-  int level = s.matrixLevel;
+  return static_cast<int64_t>(s.rowCoefficient) * row +
+         static_cast<int64_t>(s.columnCoefficient) * column + s.start;
+}
+
+void InsertIndexNumber(const SelEntry& entry) {
+  int level = IndexNumbers().matrixLevel;
   ObjHandle child = entry.obj;
   ObjHandle matrix = kNoObj;
   for (ObjHandle up = ParentOf(child); up; child = up, up = ParentOf(up)) {
@@ -120,9 +125,7 @@ void InsertIndexNumber(const SelEntry& entry) {
   int rows = 0, columns = 0;
   GetDimensions(matrix, rows, columns);
   const int k = IndexInParent(child);
-  const int64_t value = static_cast<int64_t>(s.rowCoefficient) * (k / columns) +
-                        static_cast<int64_t>(s.columnCoefficient) * (k % columns) + s.start;
-  ObjHandle number = NewInt(static_cast<int32_t>(value));
+  ObjHandle number = NewInt(static_cast<int32_t>(IndexNumberOfCell(k / columns, k % columns)));
   InsertAtSel(number, entry, number, kRangeWhole);
 }
 

@@ -37,6 +37,8 @@ bool ReadIndexStart(const std::string& text, int32_t& value);
 void SetInsertIndexDialog(InsertIndexDialog dialog);
 // Runs the dialog on the settings; true on OK (the settings then hold the answers).
 bool GenerateIndexNumberCommand();
+// The number the settings give the cell of a matrix at the row and column.
+int64_t IndexNumberOfCell(int32_t row, int32_t column);
 // The index number of the entry's cell in the matrix at the chosen level (650 without one).
 void InsertIndexNumber(const SelEntry& entry);
 

@@ -48,6 +48,7 @@
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
+#include "tests/support/dialog_script.h"
 #include "tests/support/program_driver.h"
 #include "view/edit/table_clipboard.h"
 #include "view/layout/comment_props.h"
@@ -870,6 +871,111 @@ TEST_F(CommentEditing, PastedFormulaTextLeavesTheRowsAndUndoAlone) {
     EXPECT_EQ(CanRedo(), canRedo);
   }
   QuitWithoutSaving();
+}
+
+// Clicks below the last row of the notebook, where typing starts a new one.
+void ClickBelowTheRows() {
+  const ObjHandle root = gCurDoc->root;
+  const QPoint last = test::MiddleOf(ChildAt(root, ChildCount(root) - 1));
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, QPoint(last.x(), last.y() + 40));
+  Pump();
+}
+
+// A comment as a person types it: a square root left with the Right arrow and words typed after
+// it; Undo and Redo of that typing while the comment is edited; a matrix and a special character
+// from the palette's codes, a colour from Comment Colour > Other...; a click below the rows ends
+// the editing, and the key typed then makes a new row. Undo takes back the row, then the comment
+// with everything typed into it, and Redo brings both back; a finished edit of the comment is
+// one step of its own. The notebook saved and read back is the same.
+TEST_F(CommentEditing, AFormulaLeftWithTheArrowAndTheEditEndedByAClick) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ChooseMenu(kNotebookMenu, kMenuTextComment);
+  const ObjHandle comment = Comments()[0];
+  TypeText("Root ");
+  ControlKey(Qt::Key_R);
+  TypeText("2");
+  Key(Qt::Key_Right);
+  TypeText(" holds");
+  ASSERT_EQ(TextOf(comment), "_|Root|_|#|_|holds");
+  EXPECT_EQ(SlotText(*CommentParagraphOf(comment).child(3), 0), "2");
+  EXPECT_EQ(SlotText(*CommentParagraphOf(comment).child(3), 1), "");
+
+  ChooseMenu(kEditMenu, kMenuUndo);
+  EXPECT_EQ(TextOf(comment), "_|Root|_|#");
+  EXPECT_EQ(EditedComment(), comment);
+  ChooseMenu(kEditMenu, kMenuRedo);
+  EXPECT_EQ(TextOf(comment), "_|Root|_|#|_|holds");
+  TypeText(" ");
+
+  // A 2 x 2 matrix takes the letter typed into its first cell; Escape leaves it, and the special
+  // character goes after it.
+  RunCommand(0x5222);
+  Pump();
+  TypeText("a");
+  Key(Qt::Key_Escape);
+  RunCommand(0x5321);
+  Pump();
+  ASSERT_EQ(TextOf(comment), "_|Root|_|#|_|holds|_|#|#");
+  const eExpr& matrix = *CommentParagraphOf(comment).child(7);
+  ASSERT_TRUE(matrix.isGrid());
+  EXPECT_EQ(SlotText(matrix, 0), "a");
+  EXPECT_EQ(SlotText(matrix, 3), "?");
+  ASSERT_TRUE(CommentParagraphOf(comment).child(8)->isCharLeaf());
+  EXPECT_EQ(static_cast<const eSpecialChar*>(CommentParagraphOf(comment).child(8))->code(), 'h');
+
+  // The special character selected takes the colour chosen in the colour chooser.
+  Key(Qt::Key_Left, Qt::ShiftModifier);
+  test::AnswerColourChooser("#ff0000");
+  ChooseMenu(kEditMenu, kMenuColourOther);
+  EXPECT_TRUE(test::ColourChooserAnswered());
+  EXPECT_EQ(CommentParagraphOf(comment).child(8)->colour, 0xE0);
+  EXPECT_EQ(EditedComment(), comment);
+
+  // A click below the rows ends the editing: the keys typed next make a row of their own.
+  const std::string typed = TextOf(comment);
+  ClickBelowTheRows();
+  EXPECT_EQ(EditedComment(), kNoObj);
+  TypeText("x");
+  EXPECT_EQ(TextOf(comment), typed);
+  EXPECT_EQ(test::StatementTexts(), std::vector<std::string>{"x"});
+  EXPECT_NE(ChildAt(gCurDoc->root, ChildCount(gCurDoc->root) - 1), comment);
+
+  ChooseMenu(kEditMenu, kMenuUndo);
+  EXPECT_TRUE(test::StatementTexts().empty());
+  ASSERT_EQ(Comments().size(), 1u);
+  ChooseMenu(kEditMenu, kMenuUndo);
+  EXPECT_TRUE(Comments().empty());
+  ChooseMenu(kEditMenu, kMenuRedo);
+  ASSERT_EQ(Comments().size(), 1u);
+  EXPECT_EQ(TextOf(Comments()[0]), typed);
+  ChooseMenu(kEditMenu, kMenuRedo);
+  EXPECT_EQ(test::StatementTexts(), std::vector<std::string>{"x"});
+
+  // Words added to the finished comment, the editing ended by Escape: Undo takes back only them.
+  const ObjHandle again = Comments()[0];
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, PointOfChild(again, 1, false));
+  Pump();
+  ASSERT_EQ(EditedComment(), again);
+  TypeText("A ");
+  Key(Qt::Key_Escape);
+  EXPECT_EQ(EditedComment(), kNoObj);
+  EXPECT_EQ(gCurDoc->selection.entries[0].obj, again);
+  EXPECT_EQ(TextOf(again), "_|A|_|Root|_|#|_|holds|_|#|#");
+  ChooseMenu(kEditMenu, kMenuUndo);
+  ASSERT_EQ(Comments().size(), 1u);
+  EXPECT_EQ(TextOf(Comments()[0]), typed);
+  ChooseMenu(kEditMenu, kMenuRedo);
+  EXPECT_EQ(TextOf(Comments()[0]), "_|A|_|Root|_|#|_|holds|_|#|#");
+
+  SaveReopenAndSaveAgain("typed", [&] {
+    ASSERT_EQ(Comments().size(), 1u);
+    const ObjHandle read = Comments()[0];
+    EXPECT_EQ(TextOf(read), "_|A|_|Root|_|#|_|holds|_|#|#");
+    EXPECT_TRUE(CommentParagraphOf(read).child(9)->isGrid());
+    EXPECT_EQ(CommentParagraphOf(read).child(10)->colour, 0xE0);
+    EXPECT_EQ(test::StatementTexts(), std::vector<std::string>{"x"});
+  });
 }
 
 }  // namespace

@@ -46,6 +46,7 @@
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/main_menu.h"
 #include "shell/ui/popup_tracking.h"
+#include "tests/support/dialog_script.h"
 #include "tests/support/program_driver.h"
 #include "view/edit/command_codes.h"
 
@@ -261,6 +262,8 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
     const size_t pagesBefore = test::OpenedAddresses().size();
     // This command's dialog counts even when it is made where the last one was.
     cancelled_ = nullptr;
+    // The colour chooser of Comment Colour > Other... is answered as a person does.
+    if (item->id == kMenuColourOther) test::AnswerColourChooser("#ff0000");
     EXPECT_TRUE(DoMenuCommand(item->id)) << spec->text;
     Pump();
     // Every item shows that it did something: a change, a message or a dialog, unless this

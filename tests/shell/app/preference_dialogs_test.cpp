@@ -17,6 +17,7 @@
 #include "algebra/name_list.h"
 #include "core/containers.h"
 #include "core/current_document.h"
+#include "core/graph_records.h"
 #include "core/name_binding.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_settings.h"
@@ -230,6 +231,9 @@ TEST_F(PreferenceDialogs, GraphPreferencesFromTheGraphMenu) {
               [] { test::ChooseMenu(kGraphMenuPosition, kMenuGraphCreationPrefs); });
   EXPECT_TRUE(test::ColourChooserAnswered());
   EXPECT_EQ((s.graphColor[0] << 16) | (s.graphColor[1] << 8) | s.graphColor[2], 0x3366CC);
+  // A plot made from now on takes that colour.
+  const OwnedObj plot(NewPlotRecord('L'));
+  EXPECT_EQ(PlotOf(plot.get()).colour.value, 0x3366CC);
   s.graphColor[0] = 0x80, s.graphColor[1] = 0x40, s.graphColor[2] = 0x80;
   script_.Run({[] {
                 test::PressKey(kAxisColourCombo, Qt::Key_Up);
