@@ -117,6 +117,7 @@ TEST_F(InterruptTest, InterruptedComputationsLeaveNoRecordBehind) {
       {kComputationFactor, "y=x^4+2*x^3-x-2"},
       {kComputationExpand, "y=(x+1)^5*(x-2)"},
       {kComputationSimplify, "y=(x^2-1)/(x-1)+x*x"},
+      {kComputationSimplify, "y=a/b"},
   };
   for (const Case& c : kCases) {
     ObjHandle a = Assume(c.text);
