@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "base/alerts.h"
-#include "base/errors.h"
 #include "base/app_text.h"
+#include "base/errors.h"
 #include "base/file_errors.h"
 #include "base/host.h"
 #include "base/path_shown.h"
@@ -127,7 +127,8 @@ void RemoveStaleTemporaryFiles(const std::string& target) {
 }
 
 std::string KeptCopyName(const std::string& target, int n) {
-  std::string name = target.substr(0, FileNameStart(target)) + TemporaryStem(target) + kKeptCopyMark;
+  std::string name =
+      target.substr(0, FileNameStart(target)) + TemporaryStem(target) + kKeptCopyMark;
   return n == 0 ? name : name + "-" + std::to_string(n);
 }
 
@@ -227,18 +228,43 @@ void AtomicFileSave::Commit() {
   int fd = fd_;
   fd_ = -1;  // closed even when the close reports a failure
   if (int error = files.Close(fd)) FailSave(error);
-  if (checkState_ && !SameFileState(FileStateOf(target_), agreedState_)) {
-    failure_ = EAGAIN;
-    Discard();
-    Fail(kErrChangedWhileSaving);
-  }
+  if (checkState_ && !SameFileState(FileStateOf(target_), agreedState_)) RefuseChangedTarget();
   if (intoTarget_) {
     CommitIntoTarget();
     return;
   }
-  if (int error = files.Rename(temporary_.c_str(), target_.c_str())) FailSave(error);
+  if (checkState_)
+    ReplaceAgreedTarget();
+  else if (int error = files.Rename(temporary_.c_str(), target_.c_str()))
+    FailSave(error);
   committed_ = true;
   files.SyncDirectory(FolderOf(target_).c_str());
+}
+
+void AtomicFileSave::ReplaceAgreedTarget() {
+  FileSystem& files = CurrentFileSystem();
+  const char* from = temporary_.c_str();
+  const char* to = target_.c_str();
+  int error = agreedState_.exists ? files.Exchange(from, to) : files.RenameNoReplace(from, to);
+  if (error == EINVAL || error == ENOSYS) {
+    error = files.Rename(from, to);
+  } else if (error == EEXIST) {
+    RefuseChangedTarget();
+  } else if (error == 0 && agreedState_.exists) {
+    // The file that had the target's name now has the temporary one.
+    if (!SameFileState(FileStateOf(temporary_), agreedState_)) {
+      files.Exchange(from, to);
+      RefuseChangedTarget();
+    }
+    files.Remove(from);
+  }
+  if (error != 0) FailSave(error);
+}
+
+void AtomicFileSave::RefuseChangedTarget() {
+  failure_ = EAGAIN;
+  Discard();
+  Fail(kErrChangedWhileSaving);
 }
 
 void AtomicFileSave::CommitIntoTarget() {
@@ -264,7 +290,8 @@ void AtomicFileSave::CommitIntoTarget() {
   }
   committed_ = true;
   files.SyncDirectory(folder.c_str());
-  const std::string text = AppTextWith(kStrSavedOtherNamesDamaged, {PathShown(target_), PathShown(kept)});
+  const std::string text =
+      AppTextWith(kStrSavedOtherNamesDamaged, {PathShown(target_), PathShown(kept)});
   const std::string caption = AppText(kStrAppName);
   CurrentHost().MessageBox(text.c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
 }

@@ -85,6 +85,13 @@ class AtomicFileSave {
   void Discard();
   // Commit for a target that keeps its inode.
   void CommitIntoTarget();
+  // Commit's rename for a target that must still be in the agreed state: the new file and the
+  // target swap names in one step, and the file swapped out must be the agreed one, else the two
+  // swap back; a target that was absent must still be absent. Where the file system cannot swap,
+  // a check just before the rename is all there is.
+  void ReplaceAgreedTarget();
+  // Leaves the changed target as it is and raises kErrChangedWhileSaving.
+  [[noreturn]] void RefuseChangedTarget();
   // Copies the target's content into a new kept copy beside it, forced to the disk; its name in
   // kept. On failure no copy is left.
   int KeepOldContent(std::string& kept);

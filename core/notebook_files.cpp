@@ -11,8 +11,8 @@
 #include "base/app_strings.h"
 #include "base/app_text.h"
 #include "base/errors.h"
-#include "base/path_shown.h"
 #include "base/host.h"
+#include "base/path_shown.h"
 #include "base/system_utils.h"
 #include "core/builtin_names.h"
 #include "core/comment_record.h"
@@ -107,7 +107,8 @@ bool MaySaveOver(const NotebookView& view, PathEntry& agreed) {
 void TellOfKeptCopies(const char* path) {
   const std::vector<std::string> kept = KeptCopiesOf(path);
   if (kept.empty()) return;
-  const std::string text = AppTextWith(kStrUnfinishedSave, {PathShown(path), PathShown(kept.back())});
+  const std::string text =
+      AppTextWith(kStrUnfinishedSave, {PathShown(path), PathShown(kept.back())});
   const std::string caption = AppText(kStrAppName);
   CurrentHost().MessageBox(text.c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
 }

@@ -111,12 +111,14 @@ TEST_F(FileSaveTest, SavingKeepsTheFilesOtherNamesAndNeverLosesTheContent) {
   }
   EXPECT_EQ(ReadWholeFile(path), "newer");
   EXPECT_EQ(ReadWholeFile(kept), "new");
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"linked.zvn", "notes.zvn", "notes.zvn.zv-old"}));
+  EXPECT_EQ(folder.Names(),
+            (std::vector<std::string>{"linked.zvn", "notes.zvn", "notes.zvn.zv-old"}));
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].text, "The file \"" + path +
                                     "\" was saved, but its other names (hard links to the same "
                                     "file) could not be updated and may be damaged: its content "
-                                    "from before this save is kept in \"" + kept + "\".");
+                                    "from before this save is kept in \"" +
+                                    kept + "\".");
 
   // The kept copy's name is taken: the next one is used.
   host.boxes.clear();
@@ -162,7 +164,11 @@ TEST_F(FileSaveTest, ASaveKilledAtAnyStepLeavesTheNotebookWholeUnderItsNameOrIts
         int changes = 0;
         {
           KilledFileSystem killed(killAt, lastChangeMade);
-          Save(path, {fresh});
+          RunGuarded([&] {
+            AtomicFileSave save(path);
+            save.Write(fresh.data(), fresh.size());
+            save.Commit();
+          });
           changes = killed.changes;
         }
         std::vector<std::string> kept;

@@ -1069,7 +1069,8 @@ TEST_F(GraphEndToEnd, SavingWithoutTheCachedDataDropsNothingTheUserMade) {
   EXPECT_NE(without.find("Parabola"), std::string::npos);
   NotebookView* copy = nullptr;
   ASSERT_EQ(RunGuarded([&] {
-              std::unique_ptr<oIMemoryStream> in = NewMemoryInStream(without.data(), without.size());
+              std::unique_ptr<oIMemoryStream> in =
+                  NewMemoryInStream(without.data(), without.size());
               copy = OpenNotebookStream(*in, "copy", true);
             }),
             0);

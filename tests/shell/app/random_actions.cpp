@@ -31,27 +31,46 @@ constexpr int kGraphMenu = 5;
 
 // What a person types as a new statement (in the names a new notebook declares).
 constexpr const char* kStatements[] = {
-    "y=x^2+2*x+x", "a*(k+c)", "abs(-x)*(y/2)", "(x+1)^2", "y=a/c", "2+3*4", "z=sqrt(x)*x",
-    "x-(a-c)", "sin(x)^2+cos(x)^2", "z=(x^2-1)/(x-1)", "3/4+1/4", "y=-(x+1)",
+    "y=x^2+2*x+x", "a*(k+c)", "abs(-x)*(y/2)",     "(x+1)^2",         "y=a/c",   "2+3*4",
+    "z=sqrt(x)*x", "x-(a-c)", "sin(x)^2+cos(x)^2", "z=(x^2-1)/(x-1)", "3/4+1/4", "y=-(x+1)",
 };
 
-enum class Action { kType, kCompute, kUndo, kRedo, kDelete, kCopyPaste, kGraph, kComment, kSaveAndReopen };
-constexpr Action kActions[] = {Action::kType,   Action::kType,      Action::kCompute,
-                               Action::kCompute, Action::kUndo,     Action::kRedo,
-                               Action::kDelete,  Action::kCopyPaste, Action::kGraph,
+enum class Action {
+  kType,
+  kCompute,
+  kUndo,
+  kRedo,
+  kDelete,
+  kCopyPaste,
+  kGraph,
+  kComment,
+  kSaveAndReopen
+};
+constexpr Action kActions[] = {Action::kType,    Action::kType,         Action::kCompute,
+                               Action::kCompute, Action::kUndo,         Action::kRedo,
+                               Action::kDelete,  Action::kCopyPaste,    Action::kGraph,
                                Action::kComment, Action::kSaveAndReopen};
 
 const char* ActionName(Action action) {
   switch (action) {
-    case Action::kType: return "type";
-    case Action::kCompute: return "compute";
-    case Action::kUndo: return "undo";
-    case Action::kRedo: return "redo";
-    case Action::kDelete: return "delete";
-    case Action::kCopyPaste: return "copy and paste";
-    case Action::kGraph: return "graph";
-    case Action::kComment: return "comment";
-    case Action::kSaveAndReopen: return "save and reopen";
+    case Action::kType:
+      return "type";
+    case Action::kCompute:
+      return "compute";
+    case Action::kUndo:
+      return "undo";
+    case Action::kRedo:
+      return "redo";
+    case Action::kDelete:
+      return "delete";
+    case Action::kCopyPaste:
+      return "copy and paste";
+    case Action::kGraph:
+      return "graph";
+    case Action::kComment:
+      return "comment";
+    case Action::kSaveAndReopen:
+      return "save and reopen";
   }
   return "?";
 }
@@ -74,7 +93,8 @@ class RandomActions {
         TypeText(kStatements[Pick(static_cast<int>(std::size(kStatements)))]);
         break;
       case Action::kCompute: {
-        static constexpr int kComputations[] = {kMenuSimplify, kMenuExpand, kMenuCalculate, kMenuCollect};
+        static constexpr int kComputations[] = {kMenuSimplify, kMenuExpand, kMenuCalculate,
+                                                kMenuCollect};
         if (!ClickARow()) break;
         ChooseMenu(kComputeMenu, kComputations[Pick(4)]);
         break;
@@ -165,7 +185,8 @@ class RandomActions {
         rows.push_back(ChildAt(root, i));
     if (rows.empty()) return false;
     const ObjHandle row = rows[static_cast<size_t>(Pick(static_cast<int>(rows.size())))];
-    QTest::mouseClick(NotebookClient(), Qt::LeftButton, {}, MiddleOf(ChildCount(row) > 0 ? ChildAt(row, 0) : row));
+    QTest::mouseClick(NotebookClient(), Qt::LeftButton, {},
+                      MiddleOf(ChildCount(row) > 0 ? ChildAt(row, 0) : row));
     Pump();
     return true;
   }
@@ -206,7 +227,8 @@ void RunRandomActions(uint32_t seed, int count, const std::filesystem::path& fol
   RandomActions actions(seed, folder);
   std::mt19937 choose(seed * 7919u + 1u);
   for (int n = 1; n <= count; ++n) {
-    const Action action = kActions[std::uniform_int_distribution<size_t>(0, std::size(kActions) - 1)(choose)];
+    const Action action =
+        kActions[std::uniform_int_distribution<size_t>(0, std::size(kActions) - 1)(choose)];
     const std::string where = "seed " + std::to_string(seed) + ", action " + std::to_string(n) +
                               " (" + ActionName(action) + ")";
     actions.Take(action);

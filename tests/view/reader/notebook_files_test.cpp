@@ -1,4 +1,6 @@
 // Locked notebooks, opening, saving and autosave through real files.
+#include "core/notebook_files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,7 +14,6 @@
 #include "core/file_save.h"
 #include "core/file_system.h"
 #include "core/lock_streams.h"
-#include "core/notebook_files.h"
 #include "core/notebook_reader.h"
 #include "core/notebook_view.h"
 #include "core/streams.h"
@@ -269,7 +270,8 @@ TEST_F(ReaderTest, OpeningANotebookTellsOfTheCopyAnUnfinishedSaveKept) {
   ASSERT_EQ(host_.boxes.size(), 1u);
   EXPECT_EQ(host_.boxes[0].text, "A save of the file \"" + path +
                                      "\" did not finish: its content from before that save is "
-                                     "kept in \"" + KeptCopyName(path, 0) +
+                                     "kept in \"" +
+                                     KeptCopyName(path, 0) +
                                      "\".  Open that copy if the notebook looks damaged, and "
                                      "delete it once you no longer need it.");
   std::filesystem::remove(KeptCopyName(path, 0));
@@ -284,15 +286,21 @@ class ReplacedWhileSaving : public PosixFileSystem {
       : previous_(SetFileSystem(this)), path_(std::move(path)), theirs_(std::move(theirs)) {}
   ~ReplacedWhileSaving() override { SetFileSystem(previous_); }
   int Rename(const char* from, const char* to) override {
-    if (to == path_) {
-      const std::string made = path_ + ".theirs";
-      ReaderTest::WriteFile(made, theirs_);
-      PosixFileSystem::Rename(made.c_str(), path_.c_str());
-    }
+    if (to == path_) ReplaceTheirs();
     return PosixFileSystem::Rename(from, to);
+  }
+  int Exchange(const char* a, const char* b) override {
+    if (b == path_) ReplaceTheirs();
+    return PosixFileSystem::Exchange(a, b);
   }
 
  private:
+  void ReplaceTheirs() {
+    const std::string made = path_ + ".theirs";
+    std::ofstream(made, std::ios::binary) << theirs_;
+    PosixFileSystem::Rename(made.c_str(), path_.c_str());
+  }
+
   FileSystem* previous_;
   std::string path_;
   std::string theirs_;
@@ -316,7 +324,8 @@ TEST_F(ReaderTest, AFileReplacedWhileTheSaveRunsIsNeverOverwritten) {
   // The next save asks before it writes over their file.
   host_.AnswerNextBox(IDYES);
   EXPECT_TRUE(SaveViewToItsPath(view));
-  EXPECT_NE(host_.boxes.back().text.find("was changed or replaced on disk since"), std::string::npos);
+  EXPECT_NE(host_.boxes.back().text.find("was changed or replaced on disk since"),
+            std::string::npos);
   EXPECT_EQ(ReadFile(path), kTwoStatements);
 }
 
