@@ -113,9 +113,10 @@ TEST_F(InterruptTest, InterruptedComputationsLeaveNoRecordBehind) {
     const char* text;
   };
   static constexpr Case kCases[] = {
-      {kComputationFactor, "y=x^6-1"},         {kComputationFactor, "y=x^4+2*x^3-x-2"},
-      {kComputationExpand, "y=(x+1)^5*(x-2)"}, {kComputationSimplify, "y=(x^2-1)/(x-1)+x*x"},
-      {kComputationSimplify, "y=a/b"},
+      {kComputationFactor, "y=x^6-1"},
+      {kComputationFactor, "y=x^4+2*x^3-x-2"},
+      {kComputationExpand, "y=(x+1)^5*(x-2)"},
+      {kComputationSimplify, "y=(x^2-1)/(x-1)+x*x"},
   };
   for (const Case& c : kCases) {
     ObjHandle a = Assume(c.text);

@@ -44,6 +44,7 @@
 #include "core/notebook_doc.h"
 #include "core/notebook_files.h"
 #include "core/notebook_settings.h"
+#include "core/notebook_view.h"
 #include "core/notebook_writer.h"
 #include "core/sel_range.h"
 #include "core/selection.h"
