@@ -1061,10 +1061,12 @@ TEST_F(GraphEndToEnd, SavingWithoutTheCachedDataDropsNothingTheUserMade) {
   const std::string without = NotebookText();
   ASSERT_NE(withCache.find("~gc"), std::string::npos);
   ASSERT_EQ(without.find("~gc"), std::string::npos);
-  // The cached records, and the line continuations whose places their bytes moved, taken out.
+  // The body (the settings before it hold the cache setting itself) without the cached records
+  // and the line continuations whose places their bytes moved.
   auto plain = [](const std::string& text) {
-    return std::regex_replace(std::regex_replace(text, std::regex("~g[cs][^~]*"), ""),
-                              std::regex("~\n "), "");
+    const std::string body = text.substr(text.find("~Q"));
+    return std::regex_replace(std::regex_replace(body, std::regex("~g[cs][^~]*"), ""),
+                              std::regex("~\r?\n "), "");
   };
   EXPECT_EQ(plain(withCache), plain(without));
   EXPECT_NE(without.find("Parabola"), std::string::npos);
