@@ -49,10 +49,9 @@ enum class Action {
 };
 // Save and reopen is left out of the draw until Close Notebook after a save by the menu is
 // understood in this driver (it left the window open); kSaveAndReopen is taken by hand.
-constexpr Action kActions[] = {Action::kType,    Action::kType,      Action::kCompute,
-                               Action::kCompute, Action::kUndo,      Action::kRedo,
-                               Action::kDelete,  Action::kCopyPaste, Action::kGraph,
-                               Action::kComment};
+constexpr Action kActions[] = {
+    Action::kType, Action::kType,   Action::kCompute,   Action::kCompute, Action::kUndo,
+    Action::kRedo, Action::kDelete, Action::kCopyPaste, Action::kGraph,   Action::kComment};
 
 const char* ActionName(Action action) {
   switch (action) {

@@ -196,7 +196,8 @@ TEST_F(RoundTripTest, BracketsAroundAQuotientInAProductSurviveASave) {
   };
   for (const Case& c : kCases) {
     AddStatement(Parse(c.typed));
-    EXPECT_NE(Written(view_).find(c.written), std::string::npos) << c.typed << "\n" << Written(view_);
+    EXPECT_NE(Written(view_).find(c.written), std::string::npos) << c.typed << "\n"
+                                                                 << Written(view_);
     ExpectStable(view_, c.typed);
     DeleteChildRange(Root(), FirstProp(Root()), ChildCount(Root()));
   }
