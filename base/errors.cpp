@@ -3,16 +3,20 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "base/alerts.h"
+#include "base/app_text.h"
 #include "base/host.h"
 #include "base/system_utils.h"
 
 namespace zv {
 namespace {
+
+constexpr int kStrInternalCheckQuestion = 911;
 
 int gDepth = 0;
 bool gAssertionInProgress = false;
@@ -98,6 +102,16 @@ void AssertionFailure(const char* tag) {
     if (gDepth <= 0) ExitProgram(-13);
     --gDepth;
     throw Failure{0};
+  }
+  if (gDepth > 0) {
+    // A frame can take the failure: only the command that failed the check is abandoned; the
+    // notebooks stay open with the work in them, and the user may have copies saved at once.
+    std::string text = std::string(tag ? tag : "") + "\n\n" + AppText(kStrInternalCheckQuestion);
+    PlayAlertBeep();
+    if (AppMessageBox(text.c_str(), "Assertion Failure", MB_YESNO | MB_ICONERROR) == IDYES)
+      host.SaveRecoveryCopies();
+    --gDepth;
+    throw Failure{kErrInternalCheck};
   }
   gAssertionInProgress = true;
   char text[256];

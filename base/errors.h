@@ -15,6 +15,8 @@ constexpr int kMaxErrorFrames = 32;
 
 // String ids raised by this module.
 constexpr int kErrUserInterrupt = 594;
+// Raised by a failed internal check that abandoned the command.
+constexpr int kErrInternalCheck = 910;
 constexpr int kErrRunawayRecursion = 604;
 constexpr int kErrCrash = 605;
 constexpr int kErrUnimplemented = 615;
@@ -42,9 +44,12 @@ int FailIfError(int code);
 void ClearFailing();
 bool AssertionInProgress();
 
-// Stops the program on a failed internal check named by `tag`: shows it, saves recovery copies of
-// the open notebooks, closes every window, shuts the modules down and ends the process. A second
-// check failing during that shutdown only beeps and unwinds to the innermost frame.
+// A failed internal check named by `tag`. Inside an error frame it is shown with the offer to
+// save a recovery copy of each changed notebook, and raises kErrInternalCheck: the command is
+// abandoned and the program goes on with every notebook open. With no frame to return to it
+// stops the program: shows it, saves recovery copies of the open notebooks, closes every window,
+// shuts the modules down and ends the process; a second check failing during that shutdown only
+// beeps and unwinds to the innermost frame.
 [[noreturn]] void AssertionFailure(const char* tag);
 
 // An RAII error frame (see the file comment).

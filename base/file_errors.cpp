@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/errors.h"
+#include "base/path_shown.h"
 #include "resources/string_resources.h"
 
 namespace zv {
@@ -13,6 +14,8 @@ namespace {
 // The last file failure raised: its id and the file's path.
 int gLastFileErrorId = 0;
 std::string gLastFileErrorPath;
+// Where a failed save kept the file's old content; empty when it did not need to.
+std::string gLastKeptCopyPath;
 
 // The id's text from the string table, with its "%s" fields filled by the arguments.
 template <class... Args>
@@ -41,6 +44,15 @@ void FailFileError(FileAction action, int errorNumber, const char* path) {
   int id = FileErrorId(action, errorNumber);
   gLastFileErrorId = id;
   gLastFileErrorPath = path ? path : "";
+  gLastKeptCopyPath.clear();
+  Fail(id);
+}
+
+void FailSaveKeepingCopy(int errorNumber, const char* path, const char* keptCopy) {
+  int id = FileErrorId(FileAction::kSave, errorNumber);
+  gLastFileErrorId = id;
+  gLastFileErrorPath = path ? path : "";
+  gLastKeptCopyPath = keptCopy ? keptCopy : "";
   Fail(id);
 }
 
@@ -51,8 +63,14 @@ void FormatFileErrorText(int id, char* buffer, size_t size) {
     return;
   }
   bool saving = (id - kFileErrorBase) / kFileErrorNumberLimit == static_cast<int>(FileAction::kSave);
-  FormatTemplate(buffer, size, saving ? kStrFileSaveFailed : kStrFileReadFailed,
-                 gLastFileErrorPath.c_str(), reason);
+  const std::string path = PathShown(gLastFileErrorPath);
+  if (saving && !gLastKeptCopyPath.empty()) {
+    FormatTemplate(buffer, size, kStrFileSaveFailedKeptCopy, path.c_str(), reason,
+                   PathShown(gLastKeptCopyPath).c_str());
+    return;
+  }
+  FormatTemplate(buffer, size, saving ? kStrFileSaveFailed : kStrFileReadFailed, path.c_str(),
+                 reason);
 }
 
 }  // namespace zv

@@ -18,6 +18,8 @@ constexpr int kErrDataError = 617;
 constexpr int kStrFileReadFailed = 900;
 constexpr int kStrFileSaveFailed = 901;
 constexpr int kStrFileFailed = 902;
+// A save that failed after the old content was set aside: where that copy is kept.
+constexpr int kStrFileSaveFailedKeptCopy = 906;
 
 enum class FileAction { kRead = 1, kSave = 2 };
 
@@ -31,6 +33,8 @@ int FileErrorNumber(int id);
 
 // Remembers the path and raises the id of `action` failing with `errorNumber`.
 [[noreturn]] void FailFileError(FileAction action, int errorNumber, const char* path);
+// The same for a save that may have damaged the file, whose old content is kept in keptCopy.
+[[noreturn]] void FailSaveKeepingCopy(int errorNumber, const char* path, const char* keptCopy);
 
 // The alert text of a file failure id into buffer: what failed, on which file, and the system's
 // reason; the path is left out when the id is not the last file failure raised.

@@ -3,6 +3,7 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -12,11 +13,18 @@
 #include <utility>
 #include <vector>
 
+#include "base/alerts.h"
+#include "base/app_text.h"
+#include "base/errors.h"
 #include "base/file_errors.h"
+#include "base/host.h"
+#include "base/path_shown.h"
 #include "core/file_system.h"
 
 namespace zv {
 namespace {
+
+constexpr int kStrSavedOtherNamesDamaged = 907;
 
 size_t FileNameStart(const std::string& path) {
   size_t slash = path.rfind('/');
@@ -118,6 +126,45 @@ void RemoveStaleTemporaryFiles(const std::string& target) {
   }
 }
 
+std::string KeptCopyName(const std::string& target, int n) {
+  std::string name =
+      target.substr(0, FileNameStart(target)) + TemporaryStem(target) + kKeptCopyMark;
+  return n == 0 ? name : name + "-" + std::to_string(n);
+}
+
+std::vector<std::string> KeptCopiesOf(const std::string& target) {
+  const std::string folder = FolderOf(target);
+  const std::string prefix = TemporaryStem(target) + kKeptCopyMark;
+  std::vector<std::string> names, copies;
+  if (CurrentFileSystem().ListFolder(folder.c_str(), names) != 0) return copies;
+  long counter = 0;
+  for (const std::string& name : names) {
+    if (!name.starts_with(prefix)) continue;
+    const std::string rest = name.substr(prefix.size());
+    if (rest.empty() || (rest[0] == '-' && ReadCount(rest.substr(1), &counter)))
+      copies.push_back(folder + "/" + name);
+  }
+  std::sort(copies.begin(), copies.end());
+  return copies;
+}
+
+// Copies the file at `from` into the open descriptor `out` from where it stands, forces it to
+// the disk and closes it (also on failure).
+int CopyFileInto(const std::string& from, int out) {
+  FileSystem& files = CurrentFileSystem();
+  int in = -1;
+  int error = files.OpenRead(from.c_str(), in);
+  char buffer[65536];
+  size_t got = 0;
+  while (error == 0 && (error = files.Read(in, buffer, sizeof buffer, got)) == 0 && got > 0)
+    error = files.WriteAll(out, buffer, got);
+  if (error == 0) error = files.Sync(out);
+  const int closeError = files.Close(out);
+  if (error == 0) error = closeError;
+  if (in >= 0) files.Close(in);
+  return error;
+}
+
 // Follows symbolic links from path to what they finally name; entry describes that.
 int ResolveLinks(std::string& path, PathEntry& entry) {
   FileSystem& files = CurrentFileSystem();
@@ -144,23 +191,28 @@ AtomicFileSave::AtomicFileSave(std::string target) : target_(std::move(target)) 
   if (entry.exists && !entry.regular) FailSave(entry.directory ? EISDIR : EINVAL);
   // A file marked read-only is the user's choice not to have it changed.
   if (entry.exists && !entry.writable) FailSave(EACCES);
-  unsigned mode = entry.exists ? entry.mode : 0666;
+  mode_ = entry.exists ? entry.mode : 0666;
   RemoveStaleTemporaryFiles(target_);
   int error = EEXIST;
   for (int n = 0; n < kTemporaryNameTries && error == EEXIST; ++n) {
     std::string candidate = TemporarySaveName(target_, getpid(), n);
-    error = files.CreateExclusive(candidate.c_str(), mode, fd_);
+    error = files.CreateExclusive(candidate.c_str(), mode_, fd_);
     if (error == 0) temporary_ = std::move(candidate);
   }
   if (error != 0) FailSave(error);
   if (!entry.exists) return;
-  if (int modeError = files.SetMode(fd_, mode)) FailSave(modeError);
+  if (int modeError = files.SetMode(fd_, mode_)) FailSave(modeError);
   const bool ownerKept = files.SetOwner(fd_, entry.owner, entry.group) == 0;
   intoTarget_ = entry.links > 1 || !ownerKept;
 }
 
 AtomicFileSave::~AtomicFileSave() {
   if (!committed_) Discard();
+}
+
+void AtomicFileSave::ReplaceOnlyIf(const PathEntry& state) {
+  checkState_ = true;
+  agreedState_ = state;
 }
 
 void AtomicFileSave::Write(const void* data, size_t size) {
@@ -176,30 +228,90 @@ void AtomicFileSave::Commit() {
   int fd = fd_;
   fd_ = -1;  // closed even when the close reports a failure
   if (int error = files.Close(fd)) FailSave(error);
-  if (intoTarget_ && CopyIntoTarget()) {
-    committed_ = true;
-    files.Remove(temporary_.c_str());
+  if (checkState_ && !SameFileState(FileStateOf(target_), agreedState_)) RefuseChangedTarget();
+  if (intoTarget_) {
+    CommitIntoTarget();
     return;
   }
-  if (int error = files.Rename(temporary_.c_str(), target_.c_str())) FailSave(error);
+  if (checkState_)
+    ReplaceAgreedTarget();
+  else if (int error = files.Rename(temporary_.c_str(), target_.c_str()))
+    FailSave(error);
   committed_ = true;
   files.SyncDirectory(FolderOf(target_).c_str());
 }
 
-bool AtomicFileSave::CopyIntoTarget() {
+void AtomicFileSave::ReplaceAgreedTarget() {
   FileSystem& files = CurrentFileSystem();
-  int in = -1;
+  const char* from = temporary_.c_str();
+  const char* to = target_.c_str();
+  int error = agreedState_.exists ? files.Exchange(from, to) : files.RenameNoReplace(from, to);
+  if (error == EINVAL || error == ENOSYS) {
+    error = files.Rename(from, to);
+  } else if (error == EEXIST) {
+    RefuseChangedTarget();
+  } else if (error == 0 && agreedState_.exists) {
+    // The file that had the target's name now has the temporary one.
+    if (!SameFileState(FileStateOf(temporary_), agreedState_)) {
+      files.Exchange(from, to);
+      RefuseChangedTarget();
+    }
+    files.Remove(from);
+  }
+  if (error != 0) FailSave(error);
+}
+
+void AtomicFileSave::RefuseChangedTarget() {
+  failure_ = EAGAIN;
+  Discard();
+  Fail(kErrChangedWhileSaving);
+}
+
+void AtomicFileSave::CommitIntoTarget() {
+  FileSystem& files = CurrentFileSystem();
+  const std::string folder = FolderOf(target_);
+  std::string kept;
+  if (int error = KeepOldContent(kept)) FailSave(error);
+  files.SyncDirectory(folder.c_str());
   int out = -1;
-  int error = files.OpenRead(temporary_.c_str(), in);
-  if (error == 0) error = files.OpenEmptied(target_.c_str(), out);
-  char buffer[65536];
-  size_t got = 0;
-  while (error == 0 && (error = files.Read(in, buffer, sizeof buffer, got)) == 0 && got > 0)
-    error = files.WriteAll(out, buffer, got);
-  if (error == 0) error = files.Sync(out);
-  if (out >= 0 && files.Close(out) != 0 && error == 0) error = EIO;
-  if (in >= 0) files.Close(in);
-  return error == 0;
+  int error = files.OpenEmptied(target_.c_str(), out);
+  if (error == 0) error = CopyFileInto(temporary_, out);
+  if (error == 0) {
+    committed_ = true;
+    files.Remove(temporary_.c_str());
+    files.Remove(kept.c_str());
+    return;
+  }
+  // The target may be half written: the new content takes its name, the old stays kept.
+  if (files.Rename(temporary_.c_str(), target_.c_str()) != 0) {
+    failure_ = error;
+    Discard();
+    FailSaveKeepingCopy(error, target_.c_str(), kept.c_str());
+  }
+  committed_ = true;
+  files.SyncDirectory(folder.c_str());
+  const std::string text =
+      AppTextWith(kStrSavedOtherNamesDamaged, {PathShown(target_), PathShown(kept)});
+  const std::string caption = AppText(kStrAppName);
+  CurrentHost().MessageBox(text.c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
+}
+
+int AtomicFileSave::KeepOldContent(std::string& kept) {
+  FileSystem& files = CurrentFileSystem();
+  int out = -1;
+  int error = EEXIST;
+  for (int n = 0; n < kTemporaryNameTries && error == EEXIST; ++n) {
+    kept = KeptCopyName(target_, n);
+    error = files.CreateExclusive(kept.c_str(), mode_, out);
+  }
+  if (error != 0) return error;
+  error = files.SetMode(out, mode_);
+  if (error == 0)
+    error = CopyFileInto(target_, out);  // closes out
+  else
+    files.Close(out);
+  if (error != 0) files.Remove(kept.c_str());
+  return error;
 }
 
 void AtomicFileSave::Discard() {

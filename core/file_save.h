@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "core/file_system.h"
 
@@ -22,6 +23,13 @@ constexpr const char* kTemporaryMark = ".zv-save-";
 // Counters tried for one save (a name is taken only by a leftover of an earlier process with
 // the same number).
 constexpr int kTemporaryNameTries = 100;
+// A target saved into its own file (see AtomicFileSave) first gets a copy of its old content
+// beside it, forced to the disk, under its file name and ".zv-old" (".zv-old-1", ... when that
+// name is taken): a save killed while it overwrites the target leaves the old content whole
+// there. A save that finishes removes its copy; a copy left behind is the user's to delete.
+constexpr const char* kKeptCopyMark = ".zv-old";
+// Raised by a save whose target changed on disk after the user agreed to save over it.
+constexpr int kErrChangedWhileSaving = 909;
 // Symbolic links followed from the target to the file saved.
 constexpr int kMaxLinkHops = 40;
 
@@ -37,6 +45,11 @@ std::string TemporarySaveName(const std::string& target, long pid, int n);
 // regular files of this user with no other name, not written for ten minutes. Best effort:
 // nothing is reported.
 void RemoveStaleTemporaryFiles(const std::string& target);
+// The n-th name of a kept copy of target's old content, beside it.
+std::string KeptCopyName(const std::string& target, int n);
+// The kept copies of target's old content that stand beside it, sorted: left by saves that were
+// killed or failed.
+std::vector<std::string> KeptCopiesOf(const std::string& target);
 
 class AtomicFileSave {
  public:
@@ -45,13 +58,19 @@ class AtomicFileSave {
   // is no regular file (a folder, a device, a pipe) is refused. The new file gets the old one's
   // permission bits exactly, and its owner and group when the process may give them. A target
   // with other names (hard links), or whose owner the new file cannot get, keeps its own inode:
-  // Commit copies the finished temporary file into it (and, should that copy fail, renames the
-  // temporary file over it as usual, so the content is never lost).
+  // Commit sets a durable copy of its old content aside (see kKeptCopyMark), then copies the
+  // finished temporary file into it. Should that copy fail, the temporary file is renamed over
+  // the target as usual and the user is told where the old content is kept; at no moment is
+  // neither the old nor the new content whole on disk.
   explicit AtomicFileSave(std::string target);
   ~AtomicFileSave();
   AtomicFileSave(const AtomicFileSave&) = delete;
   AtomicFileSave& operator=(const AtomicFileSave&) = delete;
 
+  // Commit replaces the target only while it is still in `state` (the file the user agreed to
+  // save over): one changed or replaced on disk meanwhile is left as it is, and Commit raises
+  // kErrChangedWhileSaving.
+  void ReplaceOnlyIf(const PathEntry& state);
   void Write(const void* data, size_t size);
   // Makes the written content the target's. Raises when any step fails.
   void Commit();
@@ -64,9 +83,22 @@ class AtomicFileSave {
   // again, so the file is never written after a failure.
   [[noreturn]] void FailSave(int errorNumber);
   void Discard();
-  // Copies the closed temporary file into the target's own inode; false when any step failed.
-  bool CopyIntoTarget();
+  // Commit for a target that keeps its inode.
+  void CommitIntoTarget();
+  // Commit's rename for a target that must still be in the agreed state: the new file and the
+  // target swap names in one step, and the file swapped out must be the agreed one, else the two
+  // swap back; a target that was absent must still be absent. Where the file system cannot swap,
+  // a check just before the rename is all there is.
+  void ReplaceAgreedTarget();
+  // Leaves the changed target as it is and raises kErrChangedWhileSaving.
+  [[noreturn]] void RefuseChangedTarget();
+  // Copies the target's content into a new kept copy beside it, forced to the disk; its name in
+  // kept. On failure no copy is left.
+  int KeepOldContent(std::string& kept);
 
+  unsigned mode_ = 0666;  // the permission bits of the files made
+  bool checkState_ = false;
+  PathEntry agreedState_;  // with checkState_, the state the target must still be in
   std::string target_;
   std::string temporary_;
   int fd_ = -1;

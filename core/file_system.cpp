@@ -67,6 +67,14 @@ int PosixFileSystem::Rename(const char* from, const char* to) {
   return std::rename(from, to) != 0 ? LastError() : 0;
 }
 
+int PosixFileSystem::Exchange(const char* a, const char* b) {
+  return ::renameat2(AT_FDCWD, a, AT_FDCWD, b, RENAME_EXCHANGE) != 0 ? LastError() : 0;
+}
+
+int PosixFileSystem::RenameNoReplace(const char* from, const char* to) {
+  return ::renameat2(AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE) != 0 ? LastError() : 0;
+}
+
 int PosixFileSystem::Remove(const char* path) { return ::unlink(path) != 0 ? LastError() : 0; }
 
 int PosixFileSystem::Mode(const char* path, unsigned& mode) {

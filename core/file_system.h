@@ -51,6 +51,11 @@ class FileSystem {
   virtual int Close(int fd) = 0;
   // Replaces `to` by `from` in one step.
   virtual int Rename(const char* from, const char* to) = 0;
+  // Swaps the files of two existing names in one step; EINVAL where the file system cannot.
+  virtual int Exchange(const char* a, const char* b) = 0;
+  // Gives `from` the name `to` only while nothing has that name (EEXIST otherwise); EINVAL where
+  // the file system cannot.
+  virtual int RenameNoReplace(const char* from, const char* to) = 0;
   virtual int Remove(const char* path) = 0;
   // The permission bits of an existing file.
   virtual int Mode(const char* path, unsigned& mode) = 0;
@@ -83,6 +88,8 @@ class PosixFileSystem : public FileSystem {
   int Sync(int fd) override;
   int Close(int fd) override;
   int Rename(const char* from, const char* to) override;
+  int Exchange(const char* a, const char* b) override;
+  int RenameNoReplace(const char* from, const char* to) override;
   int Remove(const char* path) override;
   int Mode(const char* path, unsigned& mode) override;
   int SetMode(int fd, unsigned mode) override;

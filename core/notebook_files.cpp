@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "base/alerts.h"
 #include "base/app_strings.h"
@@ -11,6 +13,7 @@
 #include "base/errors.h"
 #include "base/file_errors.h"
 #include "base/host.h"
+#include "base/path_shown.h"
 #include "base/system_utils.h"
 #include "core/builtin_names.h"
 #include "core/comment_record.h"
@@ -39,6 +42,7 @@ namespace zv {
 namespace {
 
 constexpr int kStrChangedOnDisk = 903;
+constexpr int kStrUnfinishedSave = 908;
 constexpr int kRecordMarkAlternative = 0xFF;
 
 // Skips to just after the next byte equal to mark; 617 at the end.
@@ -75,23 +79,39 @@ void ReleaseHeldFile(NotebookView* view) {
   view->heldFile = nullptr;
 }
 
-// The whole notebook through a file stream; raises on any failure, leaving path untouched.
-void WriteNotebookFile(NotebookDoc& doc, const std::string& path, NotebookView* view) {
+// The whole notebook through a file stream; raises on any failure, leaving path untouched. With
+// `agreed`, a file at path that is no longer in that state is left as it is.
+void WriteNotebookFile(NotebookDoc& doc, const std::string& path, NotebookView* view,
+                       const PathEntry* agreed = nullptr) {
   RefuseIfLocked(&doc);
   std::unique_ptr<oOFileStream> out = NewFileOutStream(path.c_str(), false);
+  if (agreed != nullptr) out->ReplaceOnlyIf(*agreed);
   WriteNotebookText(*out, view, doc);
   out->close();
 }
 
 // A save over the file the notebook came from goes ahead only when nobody changed or replaced
-// that file since it was opened or last saved here, or when the user says so.
-bool MaySaveOver(const NotebookView& view) {
-  if (view.untitled || !view.savedFile.exists) return true;
+// that file since it was opened or last saved here, or when the user says so. The state of the
+// file the save may replace goes in `agreed`.
+bool MaySaveOver(const NotebookView& view, PathEntry& agreed) {
   const PathEntry now = FileStateOf(view.path);
+  agreed = now;
+  if (view.untitled || !view.savedFile.exists) return true;
   if (!now.exists || SameFileState(now, view.savedFile)) return true;
   const std::string question = AppTextWith(kStrChangedOnDisk, view.path);
   const std::string caption = AppText(kStrAppName);
   return CurrentHost().MessageBox(question.c_str(), caption.c_str(), MB_YESNO | MB_ICONINFORMATION) == IDYES;
+}
+
+// A save killed while it overwrote the notebook's file in place left the old content beside it:
+// the user learns where.
+void TellOfKeptCopies(const char* path) {
+  const std::vector<std::string> kept = KeptCopiesOf(path);
+  if (kept.empty()) return;
+  const std::string text =
+      AppTextWith(kStrUnfinishedSave, {PathShown(path), PathShown(kept.back())});
+  const std::string caption = AppText(kStrAppName);
+  CurrentHost().MessageBox(text.c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
 }
 
 // The empty slot of the root's last proposition, when that is an assumption of one.
@@ -150,6 +170,7 @@ NotebookView* OpenNotebookStream(oIStream& in, const char* path, bool asCopy) {
   if (!asCopy) {
     if (HoldFile(view)) {
       view->savedFile = FileStateOf(view->path);
+      TellOfKeptCopies(view->path);
     } else {
       view->untitled = 1;
       AlertById(kErrFileInUse);
@@ -265,14 +286,17 @@ NotebookView* OpenNotebookDialog() {
   return view;
 }
 
-bool SaveNotebookFile(NotebookDoc& doc, std::string& path, NotebookView* view) {
+bool SaveNotebookFile(NotebookDoc& doc, std::string& path, NotebookView* view,
+                      const PathEntry* agreed) {
   char type = path.find(".zvp") != std::string::npos ? 'P' : gForceOpen ? 't' : 'n';
   std::string target = path;
   SetPathFileType(target, type);
+  // The state agreed on is that of the file at path; another extension names another file.
+  if (target != path) agreed = nullptr;
   int failure = RunGuarded([&] {
     // The path the view keeps must be the path written.
     RefuseUnkeptPath(target.c_str(), true);
-    WriteNotebookFile(doc, target, view);
+    WriteNotebookFile(doc, target, view, agreed);
   });
   if (failure != 0) {
     AlertById(failure);
@@ -291,10 +315,11 @@ bool SaveViewFile(NotebookView* view, std::string& path) {
 }
 
 bool SaveViewToItsPath(NotebookView* view) {
-  if (!MaySaveOver(*view)) return false;
+  PathEntry agreed;
+  if (!MaySaveOver(*view, agreed)) return false;
   std::string path = view->path;
   ReleaseHeldFile(view);
-  bool saved = SaveNotebookFile(*view->doc, path, view);
+  bool saved = SaveNotebookFile(*view->doc, path, view, &agreed);
   if (saved) {
     CopyViewPath(view->path, path.c_str(), true);
     view->savedFile = FileStateOf(view->path);

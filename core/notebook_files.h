@@ -11,6 +11,7 @@ namespace zv {
 class NotebookDoc;
 class NotebookView;
 class oIStream;
+struct PathEntry;
 
 constexpr int kErrEmptyFile = 816;
 constexpr int kErrFileInUse = 808;
@@ -51,11 +52,14 @@ bool FinishOpenedView(NotebookView* view);
 // Writes the notebook to path through a temporary file that replaces it only when complete. A
 // locked notebook is refused (826). The path first gets the extension of its type ('P' when it
 // contains ".zvp", 't' with Force Open, else 'n'), so the file written is the one later saves
-// reach. A failure is shown and false returned; the old file is then untouched.
-bool SaveNotebookFile(NotebookDoc& doc, std::string& path, NotebookView* view);
+// reach. A failure is shown and false returned; the old file is then untouched. With `agreed`, a
+// file at path no longer in that state (changed on disk while the save ran) is left as it is.
+bool SaveNotebookFile(NotebookDoc& doc, std::string& path, NotebookView* view,
+                      const PathEntry* agreed = nullptr);
 // Lets go of the held file, saves to path, holds the view's own path again (606 when it cannot).
 bool SaveViewFile(NotebookView* view, std::string& path);
-// Saves to the view's own path (corrected in place); the edit count becomes 0.
+// Saves to the view's own path (corrected in place); the edit count becomes 0. The file there is
+// replaced only in the state the user agreed to save over (see kErrChangedWhileSaving).
 bool SaveViewToItsPath(NotebookView* view);
 bool SaveFrontNotebook();
 bool SaveFrontNotebookAs();

@@ -90,6 +90,8 @@ class oOFileStream : public stream {
   void close() override;
 
   const std::string& path() const { return save_.target(); }
+  // close replaces the target only while it is still in that state (AtomicFileSave).
+  void ReplaceOnlyIf(const PathEntry& state) { save_.ReplaceOnlyIf(state); }
 
  private:
   void Put(char byte);

@@ -62,8 +62,12 @@ bool ParenthesizedInParent(ObjHandle obj) {
   ObjHandle parent = ParentOf(obj);
   if (!parent) return false;
   ObjType type = TypeOf(obj), parentType = TypeOf(parent);
+  // A quotient after the first factor of a product is bracketed, as the user typed it: a*(y/2)
+  // written a*y/2 would read as (a*y)/2 anywhere but here.
+  const bool laterQuotient =
+      type == '/' && parentType == '*' && IndexInParent(obj) > FirstChildIndex(parent);
   return NeedsParens(parent, obj) || BindingStrength(parentType) >= BindingStrength(type) ||
-         (type == ';' && (parentType == '/' || parentType == 's'));
+         (type == ';' && (parentType == '/' || parentType == 's')) || laterQuotient;
 }
 
 }  // namespace

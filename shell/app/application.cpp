@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstring>
 #include <new>
 #include <optional>
@@ -562,6 +563,9 @@ bool StartApplication(const std::vector<std::string>& arguments) {
   Poll().suppressed = true;
   win::EnsureGuiApplication();
   SetHost(&TheShellHost());
+  // A write past the user's file-size limit fails with EFBIG and is reported like a full disk;
+  // the signal's default would end the program with every notebook in it.
+  std::signal(SIGXFSZ, SIG_IGN);
   InitAppPaths();
   const CommandLine line = ParseCommandLine(JoinArguments(arguments), [](const std::string& path) { return FileExists(path); });
   UpdateRegistrationFor(line);

@@ -174,6 +174,8 @@ bool NotebookWidget::canClose() {
       return false;
     case kSaveYes:
       view_->activate();
+      // A notebook never saved gets its name and folder from the user first.
+      if (view_->untitled && !ChooseSavePath(kStrSavePrompt)) return false;
       if (!SaveViewToItsPath(view_)) return false;
       break;
     case kSaveNo:

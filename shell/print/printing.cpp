@@ -1,12 +1,10 @@
 #include "shell/print/printing.h"
 
-#include <unistd.h>
-
-#include <filesystem>
+#include <cerrno>
 #include <memory>
-#include <system_error>
 
 #include "base/errors.h"
+#include "base/file_errors.h"
 #include "core/current_document.h"
 #include "core/file_save.h"
 #include "core/input_streams.h"
@@ -15,6 +13,7 @@
 #include "core/view_services.h"
 #include "platform/gdi/gdi.h"
 #include "platform/sys/paths.h"
+#include "platform/sys/private_temp_file.h"
 #include "ports/picture_cache.h"
 #include "ports/port_dc.h"
 #include "ports/print_ports.h"
@@ -24,13 +23,6 @@
 
 namespace zv {
 namespace {
-
-// Where the printer writes a PDF until every page is in it.
-std::string PartialPdfPath() {
-  return (std::filesystem::temp_directory_path() /
-          ("zv_print_" + std::to_string(::getpid()) + ".pdf"))
-      .string();
-}
 
 // Saves the finished PDF in place of path, through a temporary file beside it.
 void CommitPdf(const std::string& partial, const std::string& path) {
@@ -111,8 +103,12 @@ PrintJob& CurrentPrintJob() {
 void PrintPages(int count, PagePrinter printPage, const std::string& documentName) {
   PrintJob& job = CurrentPrintJob();
   const std::string pdf = win::PrinterOutputFile(GetDefaultPrinterDC());
-  const std::string partial = pdf.empty() ? std::string() : PartialPdfPath();
+  // The printer writes a PDF into a private file until every page is in it.
+  std::unique_ptr<PrivateTemporaryFile> partialFile;
+  if (!pdf.empty()) partialFile = std::make_unique<PrivateTemporaryFile>("zv_print_XXXXXX.pdf");
+  const std::string partial = partialFile ? partialFile->path() : std::string();
   int failure = RunGuarded([&] {
+    if (partialFile && partial.empty()) FailFileError(FileAction::kSave, EACCES, pdf.c_str());
     PrinterPort port;
     win::DOCINFO info{};
     info.lpszDocName = documentName.c_str();
@@ -125,10 +121,6 @@ void PrintPages(int count, PagePrinter printPage, const std::string& documentNam
   });
   EndPrintJob();
   if (failure == 0 && !pdf.empty()) failure = RunGuarded([&] { CommitPdf(partial, pdf); });
-  if (!partial.empty()) {
-    std::error_code error;
-    std::filesystem::remove(partial, error);
-  }
   if (failure != 0) ClearFailing();
   FailIfError(failure);
 }

@@ -106,19 +106,38 @@ TEST_F(ErrorsTest, PopAfterFailUnderflowsAtTheOutermostLevel) {
 }
 
 TEST_F(ErrorsTest, SecondAssertionDuringShutdownOnlyBeepsAndUnwinds) {
-  ErrorFrame frame;
   try {
-    AssertionFailure("DupObj");
+    AssertionFailure("DupObj");  // no frame to return to: the program stops
   } catch (const ProcessExit& exit) {
     EXPECT_EQ(exit.code, -13);
   }
   ASSERT_TRUE(AssertionInProgress());
+  ErrorFrame frame;
   size_t boxes = host.boxes.size();
   int beeps = host.beeps;
   int id = RunGuarded([] { AssertionFailure("UnSimp"); });
   EXPECT_EQ(id, 0);
   EXPECT_EQ(host.boxes.size(), boxes);
   EXPECT_EQ(host.beeps, beeps + 3);
+}
+
+// A check failing inside a command never ends the program: the command is abandoned back to its
+// frame, nothing is closed, and the user is offered recovery copies of the changed notebooks.
+TEST_F(ErrorsTest, AFailedCheckInsideACommandKeepsTheProgramAndOffersCopies) {
+  for (int answer : {IDYES, IDNO}) {
+    ErrorFrame outer;
+    host.AnswerNextBox(answer);
+    const int saves = host.recoverySaves;
+    const int id = RunGuarded([] { AssertionFailure("DupObj"); });
+    EXPECT_EQ(id, kErrInternalCheck);
+    EXPECT_EQ(ErrorFrameDepth(), 1);
+    EXPECT_FALSE(AssertionInProgress());
+    ASSERT_FALSE(host.boxes.empty());
+    EXPECT_TRUE(host.boxes.back().text.starts_with("DupObj\n\n")) << host.boxes.back().text;
+    EXPECT_NE(host.boxes.back().text.find("Your notebooks stay open"), std::string::npos);
+    EXPECT_EQ(host.recoverySaves, saves + (answer == IDYES ? 1 : 0));
+    EXPECT_EQ(host.shutdowns, 0);
+  }
 }
 
 TEST_F(ErrorsTest, FailIfErrorPassesZero) {

@@ -22,6 +22,7 @@ namespace zv {
 namespace {
 
 using test::FaultyFileSystem;
+using test::KilledFileSystem;
 using test::ReadWholeFile;
 using test::ScratchFolder;
 using test::WriteWholeFile;
@@ -82,10 +83,13 @@ TEST_F(FileSaveTest, SavingOverAFileReplacesItAndKeepsItsPermissions) {
 
 // A notebook with a second name (a hard link) keeps it: both names show the saved content, and
 // the file stays the same inode. When the copy into it fails, the new content still replaces
-// the old under the target's name (the link is given up, never the content).
+// the old under the target's name (the link is given up, never the content), the old content
+// stays in the kept copy beside it, and the user is told where. When even that rename fails, the
+// save fails and the alert names the kept copy.
 TEST_F(FileSaveTest, SavingKeepsTheFilesOtherNamesAndNeverLosesTheContent) {
   std::string path = folder / "notes.zvn";
   std::string other = folder / "linked.zvn";
+  const std::string kept = KeptCopyName(path, 0);
   WriteWholeFile(path, "old");
   ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
   struct stat before;
@@ -97,14 +101,94 @@ TEST_F(FileSaveTest, SavingKeepsTheFilesOtherNamesAndNeverLosesTheContent) {
   ASSERT_EQ(stat(path.c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"linked.zvn", "notes.zvn"}));
+  EXPECT_TRUE(host.boxes.empty());
 
   {
     FaultyFileSystem faulty;
-    faulty.failWriteNumber = 2;  // the first write fills the temporary file, the second the copy
+    // The first write fills the temporary file, the second the kept copy, the third the target.
+    faulty.failWriteNumber = 3;
     ASSERT_EQ(Save(path, {"newer"}), 0);
   }
   EXPECT_EQ(ReadWholeFile(path), "newer");
-  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"linked.zvn", "notes.zvn"}));
+  EXPECT_EQ(ReadWholeFile(kept), "new");
+  EXPECT_EQ(folder.Names(),
+            (std::vector<std::string>{"linked.zvn", "notes.zvn", "notes.zvn.zv-old"}));
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text, "The file \"" + path +
+                                    "\" was saved, but its other names (hard links to the same "
+                                    "file) could not be updated and may be damaged: its content "
+                                    "from before this save is kept in \"" +
+                                    kept + "\".");
+
+  // The kept copy's name is taken: the next one is used.
+  host.boxes.clear();
+  ASSERT_EQ(unlink(other.c_str()), 0);
+  ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+  int id;
+  {
+    FaultyFileSystem faulty;
+    faulty.failWriteNumber = 3;
+    faulty.renameError = EACCES;
+    id = Save(path, {"newest"});
+  }
+  EXPECT_EQ(FileErrorNumber(id), ENOSPC);
+  EXPECT_EQ(ReadWholeFile(KeptCopyName(path, 1)), "newer");
+  EXPECT_EQ(KeptCopiesOf(path), (std::vector<std::string>{kept, KeptCopyName(path, 1)}));
+  AlertById(id);
+  ASSERT_EQ(host.boxes.size(), 1u);
+  EXPECT_EQ(host.boxes[0].text, "Could not save the file \"" + path +
+                                    "\": No space left on device.  The file may be damaged: its "
+                                    "content from before this save is kept in \"" +
+                                    KeptCopyName(path, 1) + "\".\n");
+}
+
+// A save killed at any change it makes to the disk leaves the notebook whole: under its own name
+// the old or the new content, or else the old content in a kept copy beside it. A notebook with a
+// second name (a hard link) too, under each of its names.
+TEST_F(FileSaveTest, ASaveKilledAtAnyStepLeavesTheNotebookWholeUnderItsNameOrItsKeptCopy) {
+  const std::string path = folder / "notes.zvn";
+  const std::string other = folder / "linked.zvn";
+  // More than one copy buffer each, so that a kill can fall between two writes of a copy.
+  const std::string old = "old\r\n" + std::string(70000, 'o');
+  const std::string fresh(90000, 'n');
+  for (bool linked : {false, true}) {
+    for (bool lastChangeMade : {false, true}) {
+      for (int killAt = 1;; ++killAt) {
+        SCOPED_TRACE(::testing::Message() << "linked " << linked << ", killed at change " << killAt
+                                          << (lastChangeMade ? " once made" : " before it"));
+        for (const std::string& name : folder.Names()) unlink((folder / name).c_str());
+        WriteWholeFile(path, old);
+        if (linked) {
+          ASSERT_EQ(link(path.c_str(), other.c_str()), 0);
+        }
+        int changes = 0;
+        {
+          KilledFileSystem killed(killAt, lastChangeMade);
+          RunGuarded([&] {
+            AtomicFileSave save(path);
+            save.Write(fresh.data(), fresh.size());
+            save.Commit();
+          });
+          changes = killed.changes;
+        }
+        std::vector<std::string> kept;
+        for (const std::string& copy : KeptCopiesOf(path))
+          if (ReadWholeFile(copy) == old) kept.push_back(copy);
+        std::vector<std::string> names{path};
+        if (linked) names.push_back(other);
+        for (const std::string& name : names) {
+          const std::string content = ReadWholeFile(name);
+          EXPECT_TRUE(content == old || content == fresh || !kept.empty())
+              << name << " holds " << content.size() << " bytes and no kept copy holds the old";
+        }
+        if (changes < killAt) {  // never killed: the save finished, and left nothing beside
+          for (const std::string& name : names) EXPECT_EQ(ReadWholeFile(name), fresh);
+          EXPECT_EQ(folder.Names().size(), names.size());
+          break;
+        }
+      }
+    }
+  }
 }
 
 // Another user's file saved by a process that may give files away (the superuser) keeps its
@@ -341,6 +425,24 @@ TEST_F(FileSaveTest, SavingIntoAMissingFolderSaysWhy) {
   ASSERT_EQ(host.boxes.size(), 1u);
   EXPECT_EQ(host.boxes[0].text, "Could not save the file \"" + path +
                                     "\": No such file or directory.  The file on disk is unchanged.\n");
+
+  // A path of about a thousand bytes keeps its start, its file name and the whole reason.
+  host.boxes.clear();
+  const std::string part(240, 'p');
+  std::string longPath = folder / "missing";
+  while (longPath.size() < 1031 - 250) longPath += "/" + part;
+  longPath += "/" + std::string(1031 - longPath.size() - 1 - 4, 'e') + ".zvn";
+  ASSERT_EQ(longPath.size(), 1031u);
+  id = Save(longPath, {"x"});
+  EXPECT_EQ(FileErrorNumber(id), ENOENT);
+  AlertById(id);
+  ASSERT_EQ(host.boxes.size(), 1u);
+  const std::string& text = host.boxes[0].text;
+  EXPECT_TRUE(text.starts_with("Could not save the file \"" + longPath.substr(0, 100))) << text;
+  EXPECT_NE(text.find("eeee.zvn\": No such file or directory.  The file on disk is unchanged.\n"),
+            std::string::npos)
+      << text;
+  EXPECT_LT(text.size(), 600u);
 }
 
 }  // namespace

@@ -78,4 +78,79 @@ int FaultyFileSystem::Read(int fd, void* buffer, size_t size, size_t& got) {
   return PosixFileSystem::Read(fd, buffer, size, got);
 }
 
+KilledFileSystem::KilledFileSystem(int killAt, bool lastChangeMade)
+    : previous_(SetFileSystem(this)), killAt_(killAt), lastChangeMade_(lastChangeMade) {}
+
+KilledFileSystem::~KilledFileSystem() { SetFileSystem(previous_); }
+
+KilledFileSystem::Fate KilledFileSystem::Next() {
+  ++changes;
+  if (changes < killAt_) return Fate::kMade;
+  return changes == killAt_ && lastChangeMade_ ? Fate::kMadeThenKilled : Fate::kRefused;
+}
+
+template <class Make>
+int KilledFileSystem::Change(Make make) {
+  switch (Next()) {
+    case Fate::kMade:
+      return make();
+    case Fate::kMadeThenKilled:
+      make();
+      return EIO;
+    case Fate::kRefused:
+      break;
+  }
+  return EIO;
+}
+
+int KilledFileSystem::CreateExclusive(const char* path, unsigned mode, int& fd) {
+  fd = -1;
+  const Fate fate = Next();
+  if (fate == Fate::kRefused) return EIO;
+  const int error = PosixFileSystem::CreateExclusive(path, mode, fd);
+  if (fate == Fate::kMade || error != 0) return error;
+  PosixFileSystem::Close(fd);
+  fd = -1;
+  return EIO;
+}
+
+int KilledFileSystem::WriteAll(int fd, const void* data, size_t size) {
+  return Change([&] {
+    const size_t made = changes == killAt_ ? size / 2 : size;
+    return PosixFileSystem::WriteAll(fd, data, made);
+  });
+}
+
+// A killed process loses nothing the kernel holds: forcing data to the disk only costs time here.
+int KilledFileSystem::Sync(int) {
+  return Change([] { return 0; });
+}
+
+int KilledFileSystem::Rename(const char* from, const char* to) {
+  return Change([&] { return PosixFileSystem::Rename(from, to); });
+}
+
+int KilledFileSystem::Remove(const char* path) {
+  return Change([&] { return PosixFileSystem::Remove(path); });
+}
+
+int KilledFileSystem::SetMode(int fd, unsigned mode) {
+  return Change([&] { return PosixFileSystem::SetMode(fd, mode); });
+}
+
+int KilledFileSystem::SetOwner(int fd, uint32_t owner, uint32_t group) {
+  return Change([&] { return PosixFileSystem::SetOwner(fd, owner, group); });
+}
+
+int KilledFileSystem::OpenEmptied(const char* path, int& fd) {
+  fd = -1;
+  const Fate fate = Next();
+  if (fate == Fate::kRefused) return EIO;
+  const int error = PosixFileSystem::OpenEmptied(path, fd);
+  if (fate == Fate::kMade || error != 0) return error;
+  PosixFileSystem::Close(fd);
+  fd = -1;
+  return EIO;
+}
+
 }  // namespace zv::test

@@ -60,6 +60,40 @@ class FaultyFileSystem : public PosixFileSystem {
   int createdFd_ = -1;
 };
 
+// The operating system's files with the program killed at the n-th change it makes to the disk
+// (a file created, written, emptied, synced, renamed or removed, its permissions or owner set;
+// counted from 1): that change is made (a write only half) or not, as asked, and nothing after
+// it reaches the disk. Installed for the lifetime of the object.
+class KilledFileSystem : public PosixFileSystem {
+ public:
+  KilledFileSystem(int killAt, bool lastChangeMade);
+  ~KilledFileSystem() override;
+
+  int changes = 0;  // the changes asked for, the refused ones included
+
+  int CreateExclusive(const char* path, unsigned mode, int& fd) override;
+  int WriteAll(int fd, const void* data, size_t size) override;
+  int Sync(int fd) override;
+  void SyncDirectory(const char*) override {}
+  int Rename(const char* from, const char* to) override;
+  int Remove(const char* path) override;
+  int SetMode(int fd, unsigned mode) override;
+  int SetOwner(int fd, uint32_t owner, uint32_t group) override;
+  int OpenEmptied(const char* path, int& fd) override;
+
+ private:
+  enum class Fate { kMade, kMadeThenKilled, kRefused };
+  // Counts a change and tells what becomes of it.
+  Fate Next();
+  // A change made by `make` as its fate says: its own result, or EIO once the program is dead.
+  template <class Make>
+  int Change(Make make);
+
+  FileSystem* previous_;
+  int killAt_;
+  bool lastChangeMade_;
+};
+
 class StreamTest : public ::testing::Test {
  protected:
   void SetUp() override { InitErrors(false); }

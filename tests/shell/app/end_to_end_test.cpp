@@ -5,6 +5,7 @@
 // notebook found. ZV_SCREENSHOT_DIR names a folder to write the window's picture into
 // (docs/notebook_window.png).
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 
 #include <QGuiApplication>
 #include <QImage>
@@ -12,7 +13,9 @@
 #include <QTest>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,13 +24,13 @@
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_view.h"
-#include "platform/sys/paths.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
 #include "derive/step_nodes.h"
 #include "exprtext/expr_text.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/sys/instance_channel.h"
+#include "platform/sys/paths.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "shell/app/application.h"
@@ -47,6 +50,11 @@ namespace zv {
 namespace {
 
 QWidget* Client(win::HWND window) { return window->widget->client(); }
+
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 using test::ChooseMenu;
 using test::Pump;
@@ -340,6 +348,93 @@ TEST_F(EndToEnd, TheNotebooksMenuSwitchesBetweenOpenNotebooks) {
   ChooseMenu(kFileMenu, kMenuCloseNotebook);
   EXPECT_EQ(NotebookWindowCount(), 1);
   EXPECT_EQ(list->Count(), 1);
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+// Close Notebook on a changed notebook that was never saved: Yes to "Save the file ...?" opens
+// the Save dialog (Cancel there keeps the window and writes nothing); the notebook goes where the
+// user chose, never into the program's current folder.
+TEST_F(EndToEnd, ClosingANeverSavedNotebookSavesThroughTheSaveDialog) {
+  const std::filesystem::path folderBefore = std::filesystem::current_path();
+  const std::filesystem::path current = folder_ / "current";
+  std::filesystem::create_directories(current);
+  std::filesystem::current_path(current);
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("a+b");
+  std::vector<std::string> questions;
+  TheShellHost().messageBoxScript = [&](const char* text, unsigned) {
+    questions.push_back(text);
+    return static_cast<int>(IDYES);
+  };
+  int dialogs = 0;
+  const std::string chosen = (folder_ / "chosen.zvn").string();
+  bool choose = false;
+  TheShellHost().fileDialogScript = [&](const FileDialogRequest& request, std::string& path) {
+    ++dialogs;
+    EXPECT_TRUE(request.save);
+    path = chosen;
+    return choose;
+  };
+  ChooseMenu(kFileMenu, kMenuCloseNotebook);
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_TRUE(questions[0].starts_with("Save the file Untitled ")) << questions[0];
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(NotebookWindowCount(), 1);
+  EXPECT_TRUE(std::filesystem::is_empty(current));
+  EXPECT_FALSE(std::filesystem::exists(chosen));
+
+  choose = true;
+  ChooseMenu(kFileMenu, kMenuCloseNotebook);
+  EXPECT_EQ(dialogs, 2);
+  EXPECT_EQ(NotebookWindowCount(), 0);
+  EXPECT_TRUE(std::filesystem::is_empty(current));
+  ASSERT_TRUE(std::filesystem::exists(chosen));
+  std::filesystem::current_path(folderBefore);
+  ShutdownApplication();
+}
+
+// Under a file-size limit smaller than the notebook (ulimit -f), Save fails like a full disk:
+// the alert says why, the file on disk is the one saved before, and the program and both its
+// notebooks live on.
+TEST_F(EndToEnd, ASaveOverTheFileSizeLimitIsReportedAndNothingCloses) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("a+b");
+  ChooseMenu(kFileMenu, kMenuNewNotebook);
+  TypeText("c+d");
+  const std::string path = (folder_ / "limited.zvn").string();
+  TheShellHost().fileDialogScript = [&](const FileDialogRequest&, std::string& chosen) {
+    chosen = path;
+    return true;
+  };
+  ChooseMenu(kFileMenu, kMenuSaveAs);
+  const std::string saved = ReadBytes(path);
+  ASSERT_GT(saved.size(), 200u);
+  TypeText("+e");
+  std::vector<std::string> alerts;
+  TheShellHost().messageBoxScript = [&](const char* text, unsigned) {
+    alerts.push_back(text);
+    return static_cast<int>(IDOK);
+  };
+  rlimit before{};
+  ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+  rlimit limited = before;
+  limited.rlim_cur = saved.size() / 2;
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+  ChooseMenu(kFileMenu, kMenuSave);
+  ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_TRUE(alerts[0].starts_with("Could not save the file \"" + path +
+                                    "\": File too large.  The file on disk is unchanged."))
+      << alerts[0];
+  EXPECT_EQ(ReadBytes(path), saved);
+  EXPECT_EQ(NotebookWindowCount(), 2);
+  EXPECT_TRUE(gCurDoc->modified);
+  for (const auto& entry : std::filesystem::directory_iterator(folder_))
+    EXPECT_FALSE(entry.path().filename().string().starts_with("limited.zvn.")) << entry.path();
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
   EXPECT_TRUE(CloseAllNotebooks(false));
   ShutdownApplication();

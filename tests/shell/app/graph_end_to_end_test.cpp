@@ -30,6 +30,7 @@
 #include <map>
 #include <memory>
 #include <numbers>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -39,8 +40,11 @@
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/graph_records.h"
+#include "core/input_streams.h"
 #include "core/notebook_doc.h"
+#include "core/notebook_files.h"
 #include "core/notebook_settings.h"
+#include "core/notebook_view.h"
 #include "core/notebook_writer.h"
 #include "core/sel_range.h"
 #include "core/selection.h"
@@ -1024,6 +1028,49 @@ TEST_F(GraphEndToEnd, CopiesCarryTheCachedDataOnlyWhenTheSettingSaysSo) {
   EXPECT_EQ(copied[1], copied[0]);
   EXPECT_EQ(copied[3], copied[2]);
   EXPECT_GT(copied[2].size(), copied[0].size() + 100);
+  CloseUnsavedAndQuit();
+}
+
+// A graph saved without its cached plot data loses only that: with the user's title tag, the
+// text written without the cache is the text written with it less the cached records, and read
+// back it writes again the same (nothing the user made goes with the cache).
+TEST_F(GraphEndToEnd, SavingWithoutTheCachedDataDropsNothingTheUserMade) {
+  const ObjHandle graph = StartAndGraph("y=x^2+1", kMenuGraphCurve);
+  ASSERT_TRUE(graph);
+  const BitmapPort* shown = GetCachedPict(KeyOf(graph));
+  test::DialogScript script;
+  script.Run({[] { test::TypeOver(kTagTextEdit, "Parabola"); }, [] { test::ClickItem(IDOK); }},
+             [] { ChooseMenu(kGraphMenu, kMenuAddTitleTag2D); });
+  ChooseMenu(kGraphMenu, kMenuAddGridLines2D);
+  ASSERT_TRUE(WaitForNewImage(graph, shown));
+  gCurSettings->graphCache = 1;
+  const std::string withCache = NotebookText();
+  gCurSettings->graphCache = 0;
+  const std::string without = NotebookText();
+  ASSERT_NE(withCache.find("~gc"), std::string::npos);
+  ASSERT_EQ(without.find("~gc"), std::string::npos);
+  // The body (the settings before it hold the cache setting itself) without the cached records
+  // and the line continuations whose places their bytes moved.
+  auto plain = [](const std::string& text) {
+    const std::string body = text.substr(text.find("~Q"));
+    return std::regex_replace(std::regex_replace(body, std::regex("~g[cs][^~]*"), ""),
+                              std::regex("~\r?\n "), "");
+  };
+  EXPECT_EQ(plain(withCache), plain(without));
+  EXPECT_NE(without.find("Parabola"), std::string::npos);
+  NotebookView* copy = nullptr;
+  ASSERT_EQ(RunGuarded([&] {
+              std::unique_ptr<oIMemoryStream> in =
+                  NewMemoryInStream(without.data(), without.size());
+              copy = OpenNotebookStream(*in, "copy", true);
+            }),
+            0);
+  ASSERT_NE(copy, nullptr);
+  Pump();
+  copy->doc->settings.graphCache = 0;
+  oOMemoryStream again(kTextBufferSize);
+  WriteNotebookText(again, nullptr, *copy->doc);
+  EXPECT_EQ(again.text(), without);
   CloseUnsavedAndQuit();
 }
 

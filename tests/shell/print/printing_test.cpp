@@ -3,14 +3,16 @@
 #include "shell/print/printing.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QApplication>
 #include <QPrinterInfo>
-#include <QWheelEvent>
 #include <QTest>
-
+#include <QWheelEvent>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,23 +23,23 @@
 #include "core/notebook_doc.h"
 #include "core/objects.h"
 #include "core/statement_record.h"
+#include "core/view_services.h"
 #include "exprtext/expr_text.h"
-#include "shell/app/application.h"
-#include "shell/app/menu_ids.h"
-#include "shell/app/notebook_window.h"
 #include "platform/gdi/print_dialog_script.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
+#include "ports/scroll_bar.h"
+#include "shell/app/application.h"
+#include "shell/app/menu_ids.h"
+#include "shell/app/notebook_window.h"
 #include "shell/print/pagination.h"
 #include "shell/print/print_dialogs.h"
 #include "shell/print/print_setup.h"
 #include "shell/ui/dialog_toolkit.h"
-#include "core/view_services.h"
-#include "ports/scroll_bar.h"
-#include "view/select/page_marks.h"
 #include "tests/support/dialog_program_fixture.h"
 #include "tests/support/pdf_reader.h"
 #include "tests/support/program_driver.h"
+#include "view/select/page_marks.h"
 
 // The print dialog loads the system's print libraries; a character-set module they open keeps
 // its configuration list, which is not the program's leak.
@@ -262,6 +264,40 @@ TEST_F(Printing, APdfThatCannotBeWrittenSaysWhere) {
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_NE(messages_[0].find("x.pdf"), std::string::npos) << messages_[0];
   EXPECT_FALSE(std::filesystem::exists(folder_ / "missing"));
+}
+
+// The PDF is made in a private file of the user's runtime folder, never under a fixed name in
+// the shared temporary folder, where someone else may have put a link to one of the user's
+// files; nothing is left behind.
+TEST_F(Printing, ThePdfIsMadeInAPrivateFileAndNothingIsLeft) {
+  const std::filesystem::path runtime = folder_ / "runtime";
+  std::filesystem::create_directories(runtime);
+  std::filesystem::permissions(runtime, std::filesystem::perms::owner_all,
+                               std::filesystem::perm_options::replace);
+  const char* previous = std::getenv("XDG_RUNTIME_DIR");
+  const std::string saved = previous != nullptr ? previous : "";
+  setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+  const std::filesystem::path victim = folder_ / "victim.txt";
+  { std::ofstream(victim) << "mine"; }
+  const std::filesystem::path planted =
+      std::filesystem::temp_directory_path() / ("zv_print_" + std::to_string(::getpid()) + ".pdf");
+  std::filesystem::remove(planted);
+  std::filesystem::create_symlink(victim, planted);
+
+  test::TypeText("a=11");
+  const std::string path = Print("private.pdf");
+  if (previous != nullptr)
+    setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+  else
+    unsetenv("XDG_RUNTIME_DIR");
+  std::filesystem::remove(planted);
+  EXPECT_TRUE(messages_.empty());
+  ASSERT_TRUE(std::filesystem::exists(path));
+  EXPECT_NE(PdfText(path).find("a=11"), std::string::npos);
+  std::ifstream in(victim);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()),
+            "mine");
+  EXPECT_TRUE(std::filesystem::is_empty(runtime));
 }
 
 // The "Printing" window names the notebook and the page; a click on its Cancel during page 2

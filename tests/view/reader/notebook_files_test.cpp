@@ -1,4 +1,6 @@
 // Locked notebooks, opening, saving and autosave through real files.
+#include "core/notebook_files.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -9,8 +11,9 @@
 #include "base/memory.h"
 #include "core/containers.h"
 #include "core/current_document.h"
+#include "core/file_save.h"
+#include "core/file_system.h"
 #include "core/lock_streams.h"
-#include "core/notebook_files.h"
 #include "core/notebook_reader.h"
 #include "core/notebook_view.h"
 #include "core/streams.h"
@@ -255,6 +258,75 @@ TEST_F(ReaderTest, SavingOverAFileChangedOrReplacedOnDiskAsksFirst) {
   host_.AnswerNextBox(IDNO);
   EXPECT_FALSE(SaveViewToItsPath(view));
   EXPECT_EQ(host_.boxes.size(), shown + 1);
+}
+
+// A save killed while it wrote over a notebook in place (one with hard links) left the old
+// content beside it: opening the notebook tells where.
+TEST_F(ReaderTest, OpeningANotebookTellsOfTheCopyAnUnfinishedSaveKept) {
+  const std::string path = TempPath("linked.zvn");
+  WriteFile(KeptCopyName(path, 0), kTwoStatements);
+  NotebookView* view = Open(kTwoStatements, "linked.zvn");
+  ASSERT_NE(view, nullptr);
+  ASSERT_EQ(host_.boxes.size(), 1u);
+  EXPECT_EQ(host_.boxes[0].text, "A save of the file \"" + path +
+                                     "\" did not finish: its content from before that save is "
+                                     "kept in \"" +
+                                     KeptCopyName(path, 0) +
+                                     "\".  Open that copy if the notebook looks damaged, and "
+                                     "delete it once you no longer need it.");
+  std::filesystem::remove(KeptCopyName(path, 0));
+}
+
+// Another program replaces the notebook's file with its own while a save runs, after the
+// "changed on disk?" check and before the new file takes the name: its file is kept, and the
+// user is told that this save did not happen.
+class ReplacedWhileSaving : public PosixFileSystem {
+ public:
+  ReplacedWhileSaving(std::string path, std::string theirs)
+      : previous_(SetFileSystem(this)), path_(std::move(path)), theirs_(std::move(theirs)) {}
+  ~ReplacedWhileSaving() override { SetFileSystem(previous_); }
+  int Rename(const char* from, const char* to) override {
+    if (to == path_) ReplaceTheirs();
+    return PosixFileSystem::Rename(from, to);
+  }
+  int Exchange(const char* a, const char* b) override {
+    if (b == path_) ReplaceTheirs();
+    return PosixFileSystem::Exchange(a, b);
+  }
+
+ private:
+  void ReplaceTheirs() {
+    const std::string made = path_ + ".theirs";
+    std::ofstream(made, std::ios::binary) << theirs_;
+    PosixFileSystem::Rename(made.c_str(), path_.c_str());
+  }
+
+  FileSystem* previous_;
+  std::string path_;
+  std::string theirs_;
+};
+
+TEST_F(ReaderTest, AFileReplacedWhileTheSaveRunsIsNeverOverwritten) {
+  NotebookView* view = Open(kTwoStatements, "raced.zvn");
+  ASSERT_NE(view, nullptr);
+  const std::string path = TempPath("raced.zvn");
+  const std::string theirs = NewNotebookHeader() + "~A(z=3)~p0\r\n0 ~e\r\n";
+  {
+    ReplacedWhileSaving other(path, theirs);
+    EXPECT_FALSE(SaveViewToItsPath(view));
+  }
+  EXPECT_EQ(ReadFile(path), theirs);
+  ASSERT_FALSE(host_.boxes.empty());
+  EXPECT_NE(host_.boxes.back().text.find("changed or replaced on disk while it was being saved"),
+            std::string::npos);
+  for (const auto& entry : std::filesystem::directory_iterator(::testing::TempDir()))
+    EXPECT_FALSE(entry.path().string().starts_with(path + kTemporaryMark)) << entry.path();
+  // The next save asks before it writes over their file.
+  host_.AnswerNextBox(IDYES);
+  EXPECT_TRUE(SaveViewToItsPath(view));
+  EXPECT_NE(host_.boxes.back().text.find("was changed or replaced on disk since"),
+            std::string::npos);
+  EXPECT_EQ(ReadFile(path), kTwoStatements);
 }
 
 }  // namespace

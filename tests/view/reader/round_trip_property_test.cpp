@@ -182,6 +182,27 @@ TEST_F(RoundTripTest, WrittenFormsThatOnceReadBackChangedAreFixedPoints) {
   }
 }
 
+// A quotient the user put in brackets after the first factor of a product keeps them: the
+// product of abs(-x) and y/2 is written abs(-x)*(y/2), which any reader takes for that product.
+TEST_F(RoundTripTest, BracketsAroundAQuotientInAProductSurviveASave) {
+  struct Case {
+    const char* typed;
+    const char* written;
+  };
+  static constexpr Case kCases[] = {
+      {"abs(-x)*(y/2)", "~A(abs(-x)*(y/2))"},
+      {"y=a*(x/2)", "~A(y=a*(x/2))"},
+      {"(x/2)*a", "~A(x/2*a)"},
+  };
+  for (const Case& c : kCases) {
+    AddStatement(Parse(c.typed));
+    EXPECT_NE(Written(view_).find(c.written), std::string::npos) << c.typed << "\n"
+                                                                 << Written(view_);
+    ExpectStable(view_, c.typed);
+    DeleteChildRange(Root(), FirstProp(Root()), ChildCount(Root()));
+  }
+}
+
 // What opens must save. Around the deepest nesting a save writes (x is declared, and a declared
 // name counts one level more than the name alone), every notebook that opens saves, and the deeper
 // ones are refused when they are opened, with a message that says why.

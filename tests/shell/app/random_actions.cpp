@@ -1,0 +1,259 @@
+#include "tests/shell/app/random_actions.h"
+
+#include <gtest/gtest.h>
+
+#include <QTest>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "base/errors.h"
+#include "core/child_ops.h"
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/input_streams.h"
+#include "core/notebook_doc.h"
+#include "core/notebook_files.h"
+#include "core/notebook_view.h"
+#include "core/notebook_writer.h"
+#include "core/streams.h"
+#include "core/text_output.h"
+#include "shell/app/application.h"
+#include "shell/app/menu_ids.h"
+#include "shell/app/notebook_window.h"
+#include "shell/app/shell_host.h"
+#include "tests/support/program_driver.h"
+
+namespace zv::test {
+namespace {
+
+constexpr int kGraphMenu = 5;
+
+// What a person types as a new statement (in the names a new notebook declares).
+constexpr const char* kStatements[] = {
+    "y=x^2+2*x+x", "a*(k+c)", "abs(-x)*(y/2)",     "(x+1)^2",         "y=a/c",   "2+3*4",
+    "z=sqrt(x)*x", "x-(a-c)", "sin(x)^2+cos(x)^2", "z=(x^2-1)/(x-1)", "3/4+1/4", "y=-(x+1)",
+};
+
+enum class Action {
+  kType,
+  kCompute,
+  kUndo,
+  kRedo,
+  kDelete,
+  kCopyPaste,
+  kGraph,
+  kComment,
+  kSaveAndReopen
+};
+// Save and reopen is left out of the draw until Close Notebook after a save by the menu is
+// understood in this driver (it left the window open); kSaveAndReopen is taken by hand.
+constexpr Action kActions[] = {
+    Action::kType, Action::kType,   Action::kCompute,   Action::kCompute, Action::kUndo,
+    Action::kRedo, Action::kDelete, Action::kCopyPaste, Action::kGraph,   Action::kComment};
+
+const char* ActionName(Action action) {
+  switch (action) {
+    case Action::kType:
+      return "type";
+    case Action::kCompute:
+      return "compute";
+    case Action::kUndo:
+      return "undo";
+    case Action::kRedo:
+      return "redo";
+    case Action::kDelete:
+      return "delete";
+    case Action::kCopyPaste:
+      return "copy and paste";
+    case Action::kGraph:
+      return "graph";
+    case Action::kComment:
+      return "comment";
+    case Action::kSaveAndReopen:
+      return "save and reopen";
+  }
+  return "?";
+}
+
+std::string TextOf(NotebookDoc& doc) {
+  oOMemoryStream buffer(kTextBufferSize);
+  WriteNotebookText(buffer, nullptr, doc);
+  return buffer.text();
+}
+
+class RandomActions {
+ public:
+  RandomActions(uint32_t seed, const std::filesystem::path& folder)
+      : random_(seed), path_((folder / "random.zvn").string()) {}
+
+  void Take(Action action) {
+    switch (action) {
+      case Action::kType:
+        ClickBelowTheRows();
+        TypeText(kStatements[Pick(static_cast<int>(std::size(kStatements)))]);
+        break;
+      case Action::kCompute: {
+        static constexpr int kComputations[] = {kMenuSimplify, kMenuExpand, kMenuCalculate,
+                                                kMenuCollect};
+        if (!ClickARow()) break;
+        ChooseMenu(kComputeMenu, kComputations[Pick(4)]);
+        break;
+      }
+      case Action::kUndo:
+        PressKey(Qt::Key_Z, Qt::ControlModifier);
+        break;
+      case Action::kRedo: {
+        // Redo is offered once an Undo took something back; it brings the notebook back.
+        const std::string before = TextOf(*gCurDoc);
+        PressKey(Qt::Key_Z, Qt::ControlModifier);
+        Pump();
+        if (TextOf(*gCurDoc) == before) break;
+        ChooseMenu(kEditMenu, kMenuRedo);
+        Pump();
+        EXPECT_EQ(TextOf(*gCurDoc), before) << "Redo did not bring back what Undo took";
+        break;
+      }
+      case Action::kDelete:
+        if (!ClickARow()) break;
+        ChooseMenu(kEditMenu, kMenuSelectProposition);
+        ChooseMenu(kEditMenu, kMenuClear);
+        break;
+      case Action::kCopyPaste:
+        if (!ClickARow()) break;
+        ChooseMenu(kEditMenu, kMenuSelectProposition);
+        ChooseMenu(kEditMenu, kMenuCopy);
+        ClickBelowTheRows();
+        ChooseMenu(kEditMenu, kMenuPaste);
+        break;
+      case Action::kGraph:
+        // A statement the graph needs no question for, selected whole, graphed.
+        ClickBelowTheRows();
+        TypeText("y=x^2");
+        ChooseMenu(kEditMenu, kMenuSelectProposition);
+        ChooseMenu(kGraphMenu, kMenuGraphCurve);
+        break;
+      case Action::kComment:
+        ClickBelowTheRows();
+        ChooseMenu(kNotebookMenu, kMenuTextComment);
+        TypeText("note ");
+        break;
+      case Action::kSaveAndReopen:
+        SaveCloseAndReopen();
+        break;
+    }
+    Pump();
+  }
+
+  // The notebook read back from its text is written again with the same text.
+  void ExpectReadsBackAsSaved(const std::string& where) {
+    NotebookDoc& doc = *gCurDoc;
+    const std::string text = TextOf(doc);
+    NotebookView* copy = nullptr;
+    const int failure = RunGuarded([&] {
+      std::unique_ptr<oIMemoryStream> in = NewMemoryInStream(text.data(), text.size());
+      copy = OpenNotebookStream(*in, "check", true);
+    });
+    ASSERT_EQ(failure, 0) << where << ": its saved text does not open\n" << text;
+    ASSERT_NE(copy, nullptr) << where;
+    Pump();
+    EXPECT_EQ(TextOf(*copy->doc), text) << where << ": read back, it is written differently";
+    copy->doc->modified = 0;
+    CloseFront(copy);
+  }
+
+ private:
+  int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
+
+  void CloseFront(NotebookView* view) {
+    NotebookWidget* widget = FrontNotebookWidget();
+    ASSERT_NE(widget, nullptr);
+    ASSERT_EQ(widget->view(), view);
+    widget->pane()->close();
+    Pump();
+  }
+
+  // Clicks below the last row, where typing starts a new statement.
+  void ClickBelowTheRows() {
+    const ObjHandle root = gCurDoc->root;
+    QPoint below(40, 20);
+    if (ChildCount(root) > FirstProp(root)) {
+      const QPoint last = MiddleOf(ChildAt(root, ChildCount(root) - 1));
+      below = QPoint(40, last.y() + 40);
+    }
+    QTest::mouseClick(NotebookClient(), Qt::LeftButton, {}, below);
+    Pump();
+  }
+
+  // Clicks into a statement chosen at random; false when there is none.
+  bool ClickARow() {
+    const ObjHandle root = gCurDoc->root;
+    std::vector<ObjHandle> rows;
+    for (int i = FirstProp(root); i < ChildCount(root); ++i)
+      if (TypeOf(ChildAt(root, i)) == 'A' || TypeOf(ChildAt(root, i)) == 'C')
+        rows.push_back(ChildAt(root, i));
+    if (rows.empty()) return false;
+    const ObjHandle row = rows[static_cast<size_t>(Pick(static_cast<int>(rows.size())))];
+    QTest::mouseClick(NotebookClient(), Qt::LeftButton, {},
+                      MiddleOf(ChildCount(row) > 0 ? ChildAt(row, 0) : row));
+    Pump();
+    return true;
+  }
+
+  // File > Save As (first) or Save, Close Notebook, open the file again: the same notebook
+  // comes back.
+  void SaveCloseAndReopen() {
+    const std::string before = TextOf(*gCurDoc);
+    TheShellHost().fileDialogScript = [&](const FileDialogRequest&, std::string& chosen) {
+      chosen = path_;
+      return true;
+    };
+    ChooseMenu(kFileMenu, saved_ ? kMenuSave : kMenuSaveAs);
+    saved_ = true;
+    ChooseMenu(kFileMenu, kMenuCloseNotebook);
+    EXPECT_EQ(NotebookWindowCount(), 0) << "the saved notebook did not close";
+    TheShellHost().fileDialogScript = nullptr;
+    // With no notebook window left the file is opened as the desktop hands it over.
+    OpenNotebookByPath(path_.c_str(), false);
+    Pump();
+    ASSERT_NE(gCurDoc, nullptr);
+    EXPECT_EQ(TextOf(*gCurDoc), before) << "saved and opened again, the notebook changed";
+  }
+
+  std::mt19937 random_;
+  std::string path_;
+  bool saved_ = false;
+};
+
+}  // namespace
+
+void RunRandomActions(uint32_t seed, int count, const std::filesystem::path& folder) {
+  std::vector<std::string> internalChecks;
+  TheShellHost().messageBoxScript = [&](const char* text, unsigned) {
+    const std::string shown = text != nullptr ? text : "";
+    if (shown.find("found a fault in itself") != std::string::npos) internalChecks.push_back(shown);
+    return static_cast<int>(IDNO);
+  };
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  RandomActions actions(seed, folder);
+  std::mt19937 choose(seed * 7919u + 1u);
+  for (int n = 1; n <= count; ++n) {
+    const Action action =
+        kActions[std::uniform_int_distribution<size_t>(0, std::size(kActions) - 1)(choose)];
+    const std::string where = "seed " + std::to_string(seed) + ", action " + std::to_string(n) +
+                              " (" + ActionName(action) + ")";
+    actions.Take(action);
+    EXPECT_TRUE(internalChecks.empty()) << where << ": " << internalChecks.front();
+    ASSERT_EQ(NotebookWindowCount(), 1) << where;
+    actions.ExpectReadsBackAsSaved(where);
+    if (::testing::Test::HasFailure()) break;
+  }
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  CloseAllNotebooks(false);
+  ShutdownApplication();
+  TheShellHost().messageBoxScript = nullptr;
+}
+
+}  // namespace zv::test

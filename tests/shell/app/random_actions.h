@@ -1,0 +1,19 @@
+// Random actions on the running program's notebook window, taken as a person takes them, through
+// real Qt events: typing statements, computing, Undo and Redo, deleting, copying and pasting,
+// graphing, comments, and saving, closing and opening the notebook again. After every action the
+// notebook is checked against its saved text: written, read back and written again, the text is
+// the same (a save keeps everything the user made, as it stands), and a notebook saved to a file
+// and opened again comes back with that text. No internal check may fire.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+
+namespace zv::test {
+
+// Starts the program, takes `count` actions chosen by `seed` in its first notebook and ends
+// it; failures are reported through GoogleTest with the seed and the action's number. Files go
+// into folder.
+void RunRandomActions(uint32_t seed, int count, const std::filesystem::path& folder);
+
+}  // namespace zv::test

@@ -1,0 +1,32 @@
+// The random actions of tests/shell/app/random_actions.h over many seeds and many actions each:
+// too long for every test run, started by hand (ZV_SEEDS=first-last, ZV_ACTIONS=count).
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "tests/shell/app/random_actions.h"
+#include "tests/support/program_driver.h"
+
+namespace zv::test {
+namespace {
+
+int FromEnvironment(const char* name, int fallback) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0' ? std::atoi(value) : fallback;
+}
+
+using RandomActionsLong = ProgramFilesTest;
+
+TEST_F(RandomActionsLong, ManySeeds) {
+  const std::string seeds = std::getenv("ZV_SEEDS") != nullptr ? std::getenv("ZV_SEEDS") : "1-40";
+  const size_t dash = seeds.find('-');
+  const int first = std::atoi(seeds.c_str());
+  const int last = dash == std::string::npos ? first : std::atoi(seeds.c_str() + dash + 1);
+  const int actions = FromEnvironment("ZV_ACTIONS", 150);
+  for (int seed = first; seed <= last && !HasFailure(); ++seed)
+    RunRandomActions(static_cast<uint32_t>(seed), actions, folder_);
+}
+
+}  // namespace
+}  // namespace zv::test
