@@ -276,7 +276,9 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
     EXPECT_NE(StatusText(), AppText(kStrCommandNotBuilt)) << spec->text;
     EXPECT_EQ(CurrentDialog(), nullptr) << spec->text;
   }
-  EXPECT_FALSE(greyed.empty());
+  // Only the comment colour chooser and the graphs' Redraw Now wait to be built.
+  for (const std::string& text : greyed) EXPECT_TRUE(text == "Other..." || text == "Redraw Now") << text;
+  ASSERT_NE(notBuiltItem, 0);
   // Generate Table..., Integrate Differential Equation..., Taylor Series and others asked.
   EXPECT_GE(dialogs_, 3);
   // A greyed item's command, chosen anyway, says so in the status line and does not beep.
