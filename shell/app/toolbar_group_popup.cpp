@@ -7,8 +7,8 @@
 #include "base/app_strings.h"
 #include "platform/win/dialogs.h"
 #include "ports/port_dc.h"
-#include "ports/widget.h"
 #include "shell/app/application.h"
+#include "shell/app/window_port.h"
 #include "shell/ui/menu.h"
 #include "shell/ui/popup_tracking.h"
 #include "view/palette/palette_drawing.h"
@@ -31,17 +31,6 @@ struct GroupPopup {
 };
 GroupPopup gPopup;
 
-// A port on the pop-up's window that draws into the context of a draw request.
-class ItemPort : public oWidget {
- public:
-  explicit ItemPort(win::HWND window) {
-    internal->window = window;
-    win::RECT client{};
-    win::GetClientRect(window, &client);
-    setBounds(Zone{0, 0, client.right, client.bottom, 0, 0});
-  }
-};
-
 int ColumnLength(int count) {
   for (int k : {3, 4, 5})
     if (count % k == 0) return k;
@@ -63,7 +52,7 @@ std::vector<int> GroupCommands(const PaletteGrid& grid) {
 
 void DrawItem(const win::DRAWITEMSTRUCT& request) {
   if (gPopup.look == nullptr) return;
-  ItemPort port(PopupMenuWindow());
+  WindowPort port(PopupMenuWindow());
   struct ContextUse {
     explicit ContextUse(win::HDC dc) { UsePaintContext(dc, kWindowKind); }
     ~ContextUse() { DropPaintContext(kWindowKind); }

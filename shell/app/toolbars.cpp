@@ -17,6 +17,7 @@
 #include "shell/app/toolbar_layout.h"
 #include "shell/app/toolbar_rename_dialog.h"
 #include "shell/app/window_classes.h"
+#include "shell/app/window_port.h"
 #include "shell/ui/hover_tips.h"
 #include "shell/ui/menu.h"
 #include "shell/ui/popup_tracking.h"
@@ -42,17 +43,6 @@ constexpr int kStrHide = 27, kStrRename = 29, kStrCustomize = 30, kStrHideAll = 
 constexpr RGBColour kLightEdge{255, 255, 255, 255};
 constexpr RGBColour kDarkEdge{51, 51, 51, 255};
 
-// The port a strip draws its buttons with, on the strip's window.
-class StripPort : public oWidget {
- public:
-  explicit StripPort(win::HWND window) {
-    internal->window = window;
-    win::RECT client{};
-    win::GetClientRect(window, &client);
-    setBounds(Zone{0, 0, client.right, client.bottom, 0, 0});
-  }
-};
-
 struct Toolbar {
   std::string name;
   std::vector<int> codes;  // of its palette cells, one per button
@@ -60,7 +50,7 @@ struct Toolbar {
   int cellHeight = 0;
   win::HWND window = nullptr;
   win::HWND strip = nullptr;
-  std::unique_ptr<StripPort> port;
+  std::unique_ptr<WindowPort> port;  // the strip's
   std::unique_ptr<HoverWidget> hover;
   int hot = -1;
   bool timing = false;
@@ -201,7 +191,7 @@ void PaintStrip(win::HWND window) {
   Toolbar& toolbar = State().toolbars[static_cast<size_t>(slot)];
   BeginPortPaint(window);
   const int failed = RunGuarded([&] {
-    StripPort& port = *toolbar.port;
+    WindowPort& port = *toolbar.port;
     for (int i = 0; i < static_cast<int>(toolbar.codes.size()); ++i) {
       const Zone zone = ButtonZone(toolbar, i);
       const int code = toolbar.codes[static_cast<size_t>(i)];
@@ -542,7 +532,7 @@ void AddToolbar(const std::vector<PaletteCell>& cells) {
     win::DestroyWindow(toolbar.window);
     return;
   }
-  toolbar.port = std::make_unique<StripPort>(toolbar.strip);
+  toolbar.port = std::make_unique<WindowPort>(toolbar.strip);
   ToolbarPlace place;
   place.row = slot;
   place.column = 0;

@@ -181,8 +181,7 @@ TEST_F(ComputeCommands, ReduceRootTakesTheSquareOutOfARoot) {
   const Statements texts = StatementTexts();
   ASSERT_GE(texts.size(), 2u);
   EXPECT_EQ(texts.back(), "y=2*sqrt(2)");
-  // The refusal is reported as the interruption it is, once.
-  EXPECT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
 }
 
 TEST_F(ComputeCommands, SolveByFactoringSolvesForEachFactorAndFollowsTheEquation) {
@@ -351,8 +350,7 @@ TEST_F(ComputeCommands, RowReduceFromTheMenuClearsBelowThePivot) {
   SelectPart(ChildAt(NthProp('A', 0), 0));
   ChooseMenu(kComputeMenuPosition, kMenuRowReduce);
   EXPECT_EQ(StatementTexts(), (Statements{"[1,2;3,4]", "[1,2;3,4]=[1,2;0,-2]"}));
-  // The refusal is reported as the interruption it is, once.
-  EXPECT_EQ(messages_.size(), 1u);
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
 }
 
 // Moving the selection off a name of a conclusion (Ctrl+A selects the whole expression) leaves

@@ -397,14 +397,7 @@ TEST_F(Printing, ThePageWidthShowsAsTicksAtTheWindowsEdges) {
 // their texts as text.
 TEST_F(Printing, TheQuickReferencePrintsTheLegendsPagesToPdf) {
   const std::string path = (folder_ / "quickref.pdf").string();
-  // A PDF printer of a low resolution: the sheets' pictures are enlarged to it, and the test
-  // stays quick.
-  win::SetPrintDialogScript([path](QPrinter& printer, bool) {
-    printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(QString::fromStdString(path));
-    printer.setResolution(100);
-    return true;
-  });
+  ChoosePdfInPrintDialog(path);
   script_.Run({[] { test::ClickItem(win::IDOK); }}, [] { test::ChooseMenu(7, kMenuPrintQuickReference); });
   ASSERT_TRUE(std::filesystem::exists(path));
   ASSERT_GT(QuickReferenceSheetCount(), 1);
