@@ -45,7 +45,10 @@ void PrintSheet(oGr& port, int n) {
   double scale = static_cast<double>(resolution) / kScreenDpi;
   scale = std::min({scale, static_cast<double>(paper.right - paper.left) / size.right,
                     static_cast<double>(paper.bottom - paper.top) / size.bottom});
-  auto at = [&](int x, int y) { return ZonePoint{paper.left + static_cast<int>(x * scale), paper.top + static_cast<int>(y * scale)}; };
+  auto at = [&](int x, int y) {
+    return ZonePoint{paper.left + static_cast<int>(x * scale),
+                     paper.top + static_cast<int>(y * scale)};
+  };
 
   const LegendLook look = InitLegendFonts();
   const std::unique_ptr<BitmapPort> pictures(NewBitmapPort(size, ScreenTextScale(), kScreenDepth));

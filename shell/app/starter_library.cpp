@@ -192,7 +192,8 @@ void EditStarterLibraryCommand(int) {
     return;
   }
   // With no program to show folders, the user is told where the folder is.
-  if (!ShellOpen(FileAddress(folder))) SetStatusText(AppTextWith(kStrStartersNotOpened, folder).c_str());
+  if (!ShellOpen(FileAddress(folder)))
+    SetStatusText(AppTextWith(kStrStartersNotOpened, folder).c_str());
 }
 
 }  // namespace zv

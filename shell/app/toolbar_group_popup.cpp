@@ -60,11 +60,13 @@ void DrawItem(const win::DRAWITEMSTRUCT& request) {
   const win::RECT& r = request.rcItem;
   // The menu is drawn whole each time; the selected item is the highlighted one.
   const bool selected = (request.itemState & win::ODS_SELECTED) != 0;
-  port.paintZone(Zone{r.left, r.top, r.right, r.bottom, 0, 0}, selected ? kItemHighlight : kItemBackground);
+  port.paintZone(Zone{r.left, r.top, r.right, r.bottom, 0, 0},
+                 selected ? kItemHighlight : kItemBackground);
   const int left = r.left + (r.right - r.left - gPopup.cellWidth) / 2;
   const int top = r.top + (r.bottom - r.top - gPopup.cellHeight) / 2;
   DrawPaletteButton(port, static_cast<int>(request.itemID),
-                    Zone{left, top, left + gPopup.cellWidth, top + gPopup.cellHeight, 0, 0}, *gPopup.look);
+                    Zone{left, top, left + gPopup.cellWidth, top + gPopup.cellHeight, 0, 0},
+                    *gPopup.look);
 }
 
 }  // namespace

@@ -94,7 +94,8 @@ const Toolbar* ToolbarOf(win::HWND window) {
 }
 
 Zone ButtonZone(const Toolbar& toolbar, int index) {
-  return Zone{index * toolbar.cellWidth, 0, (index + 1) * toolbar.cellWidth, toolbar.cellHeight, 0, 0};
+  return Zone{index * toolbar.cellWidth, 0, (index + 1) * toolbar.cellWidth,
+              toolbar.cellHeight,        0, 0};
 }
 
 // The button at x of the strip, or -1.
@@ -113,7 +114,9 @@ class StripHover : public HoverWidget {
   Zone bounds() const override {
     const Toolbar* toolbar = ToolbarOf(strip_);
     if (toolbar == nullptr) return Zone{};
-    return Zone{0, 0, toolbar->cellWidth * static_cast<int>(toolbar->codes.size()), toolbar->cellHeight, 0, 0};
+    return Zone{
+        0, 0, toolbar->cellWidth * static_cast<int>(toolbar->codes.size()), toolbar->cellHeight,
+        0, 0};
   }
   bool isPalette() const override { return true; }
   void hoverAt(ZonePoint point, int& cursorKind, int& helpId, Zone& hot) override {
@@ -197,7 +200,8 @@ void PaintStrip(win::HWND window) {
       const int code = toolbar.codes[static_cast<size_t>(i)];
       DrawPaletteButton(port, code, zone, State().look, ToggleShownOff(code));
       if (toolbar.hot == i) PaintEdge(port, zone, true);
-      if (toolbar.hot == kHeldBase + i) port.invertZone({zone.left + 1, zone.top + 1, zone.right - 1, zone.bottom - 1, 0, 0});
+      if (toolbar.hot == kHeldBase + i)
+        port.invertZone({zone.left + 1, zone.top + 1, zone.right - 1, zone.bottom - 1, 0, 0});
     }
   });
   if (failed != 0) ClearFailing();  // a broken picture never blocks painting
@@ -441,7 +445,8 @@ win::LRESULT ToolbarProc(win::HWND window, win::UINT message, win::WPARAM wParam
       // group's button opens the group, whose chosen command runs.
       int code = static_cast<int>(wParam);
       if (FrontNotebookWidget() == nullptr) return 0;
-      if (CodeClass(code) == kPaletteGroupClass) code = RunPaletteGroupPopup(code, window, state.look);
+      if (CodeClass(code) == kPaletteGroupClass)
+        code = RunPaletteGroupPopup(code, window, state.look);
       if (code != 0) RunCommand(code);
       return 0;
     }

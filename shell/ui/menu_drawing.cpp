@@ -153,7 +153,8 @@ win::SIZE MeasurePicture(const MenuItem& item, win::HWND owner) {
   win::MEASUREITEMSTRUCT measure;
   measure.itemID = static_cast<win::UINT>(item.id);
   measure.itemData = static_cast<uintptr_t>(item.data);
-  if (owner != nullptr) win::SendMessage(owner, win::WM_MEASUREITEM, 0, reinterpret_cast<win::LPARAM>(&measure));
+  if (owner != nullptr)
+    win::SendMessage(owner, win::WM_MEASUREITEM, 0, reinterpret_cast<win::LPARAM>(&measure));
   return {static_cast<int>(measure.itemWidth), static_cast<int>(measure.itemHeight)};
 }
 
@@ -167,7 +168,8 @@ PopupMenuLayout LayoutPopupMenu(const Menu& menu, win::HWND owner) {
   size_t columnStart = 0;
   // A column's items all take its width once it is known.
   auto closeColumn = [&] {
-    for (size_t i = columnStart; i < layout.rects.size(); ++i) layout.rects[i].right = columnLeft + columnWidth;
+    for (size_t i = columnStart; i < layout.rects.size(); ++i)
+      layout.rects[i].right = columnLeft + columnWidth;
     columnLeft += columnWidth;
     columnWidth = 0;
     columnStart = layout.rects.size();
@@ -210,7 +212,8 @@ int PopupMenuPositionAt(const Menu& menu, const PopupMenuLayout& layout, int x, 
     if (menu.ItemAt(i)->flags & kMenuSeparator) continue;
     // Text items stand alone in their rows; pictures share them with other columns.
     const bool picture = (menu.ItemAt(i)->flags & kMenuOwnerPicture) != 0;
-    if (y >= rect.top && y < rect.bottom && (!picture || (x >= rect.left && x < rect.right))) return i;
+    if (y >= rect.top && y < rect.bottom && (!picture || (x >= rect.left && x < rect.right)))
+      return i;
   }
   return -1;
 }
@@ -237,7 +240,8 @@ void DrawPopupMenu(win::HDC dc, const Menu& menu, const PopupMenuLayout& layout,
       picture.hDC = dc;
       picture.rcItem = layout.rects[static_cast<size_t>(i)];
       picture.itemData = static_cast<uintptr_t>(item->data);
-      if (owner != nullptr) win::SendMessage(owner, win::WM_DRAWITEM, 0, reinterpret_cast<win::LPARAM>(&picture));
+      if (owner != nullptr)
+        win::SendMessage(owner, win::WM_DRAWITEM, 0, reinterpret_cast<win::LPARAM>(&picture));
       continue;
     }
     MenuDrawItem draw;

@@ -125,7 +125,8 @@ int32_t ErrorColumnWidth() { return kErrorColumnLevelSizes * Layout().levelSize[
 // an assumption and for a conclusion whose error message takes that place.
 std::string ShownStepSummary(ObjHandle statement) {
   const NotebookSettings* settings = Layout().style.settings;
-  if (!IsConclusion(statement) || settings == nullptr || settings->showStepDescriptions == 0 || ErrorOf(statement) != 0)
+  if (!IsConclusion(statement) || settings == nullptr || settings->showStepDescriptions == 0 ||
+      ErrorOf(statement) != 0)
     return {};
   return StepSummary(statement);
 }

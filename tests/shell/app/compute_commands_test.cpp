@@ -22,7 +22,6 @@
 #include "exprtext/expr_text.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
-#include "view/layout/layout.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
@@ -30,6 +29,7 @@
 #include "shell/ui/menu.h"
 #include "tests/support/dialog_program_fixture.h"
 #include "tests/support/program_driver.h"
+#include "view/layout/layout.h"
 
 namespace zv {
 namespace {
@@ -299,7 +299,8 @@ TEST_F(ComputeCommands, SolveByNewtonStaysAvailableAfterATypedSolveNewtonWasCalc
   ObjHandle equation = kNoObj;
   for (int i = 0; ObjHandle a = NthProp('A', i); ++i) equation = a;
   SelectPart(ChildAt(equation, 0));
-  script_.Run({[] { test::ClickItem(IDCANCEL); }}, [] { ChooseMenu(kComputeMenuPosition, kMenuSolveByNewton); });
+  script_.Run({[] { test::ClickItem(IDCANCEL); }},
+              [] { ChooseMenu(kComputeMenuPosition, kMenuSolveByNewton); });
   EXPECT_EQ(script_.Dialogs(), std::vector<std::string>{"Must Introduce Predefined Name"});
   EXPECT_EQ(WaitForStatements(before), before);
   EXPECT_EQ(FrameMenuBar()->FindCommand(kMenuSolveByNewton)->flags & kMenuGrayed, 0u);

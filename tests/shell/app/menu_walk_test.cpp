@@ -277,7 +277,8 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
     EXPECT_EQ(CurrentDialog(), nullptr) << spec->text;
   }
   // Only the comment colour chooser and the graphs' Redraw Now wait to be built.
-  for (const std::string& text : greyed) EXPECT_TRUE(text == "Other..." || text == "Redraw Now") << text;
+  for (const std::string& text : greyed)
+    EXPECT_TRUE(text == "Other..." || text == "Redraw Now") << text;
   ASSERT_NE(notBuiltItem, 0);
   // Generate Table..., Integrate Differential Equation..., Taylor Series and others asked.
   EXPECT_GE(dialogs_, 3);

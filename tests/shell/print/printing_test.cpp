@@ -6,14 +6,14 @@
 
 #include <QApplication>
 #include <QPrinterInfo>
-#include <QWheelEvent>
 #include <QTest>
-
+#include <QWheelEvent>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "base/app_text.h"
 #include "base/errors.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
@@ -21,26 +21,25 @@
 #include "core/notebook_doc.h"
 #include "core/objects.h"
 #include "core/statement_record.h"
+#include "core/view_services.h"
 #include "exprtext/expr_text.h"
+#include "platform/gdi/print_dialog_script.h"
+#include "platform/win/native_window.h"
+#include "platform/win/window_object.h"
+#include "ports/scroll_bar.h"
+#include "resources/palette_legends.h"
 #include "shell/app/application.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/quick_reference.h"
-#include "resources/palette_legends.h"
-#include "base/app_text.h"
-#include "platform/gdi/print_dialog_script.h"
-#include "platform/win/native_window.h"
-#include "platform/win/window_object.h"
 #include "shell/print/pagination.h"
 #include "shell/print/print_dialogs.h"
 #include "shell/print/print_setup.h"
 #include "shell/ui/dialog_toolkit.h"
-#include "core/view_services.h"
-#include "ports/scroll_bar.h"
-#include "view/select/page_marks.h"
 #include "tests/support/dialog_program_fixture.h"
 #include "tests/support/pdf_reader.h"
 #include "tests/support/program_driver.h"
+#include "view/select/page_marks.h"
 
 // The print dialog loads the system's print libraries; a character-set module they open keeps
 // its configuration list, which is not the program's leak.
@@ -398,7 +397,8 @@ TEST_F(Printing, ThePageWidthShowsAsTicksAtTheWindowsEdges) {
 TEST_F(Printing, TheQuickReferencePrintsTheLegendsPagesToPdf) {
   const std::string path = (folder_ / "quickref.pdf").string();
   ChoosePdfInPrintDialog(path);
-  script_.Run({[] { test::ClickItem(win::IDOK); }}, [] { test::ChooseMenu(7, kMenuPrintQuickReference); });
+  script_.Run({[] { test::ClickItem(win::IDOK); }},
+              [] { test::ChooseMenu(7, kMenuPrintQuickReference); });
   ASSERT_TRUE(std::filesystem::exists(path));
   ASSERT_GT(QuickReferenceSheetCount(), 1);
   EXPECT_EQ(PdfPages(path), QuickReferenceSheetCount());
