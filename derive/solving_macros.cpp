@@ -7,6 +7,7 @@
 #include "algebra/simp.h"
 #include "base/alerts.h"
 #include "base/errors.h"
+#include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/containers.h"
@@ -137,6 +138,10 @@ void SolveByNewtonCommand() {
     AlertById(kErrSolveByNewtonNeedsEquation);
     return;
   }
+  // The built-in's name is settled before anything is added: when the notebook uses the name
+  // SolveNewton for a function of its own the user is asked for another, and a refusal leaves the
+  // notebook as it was.
+  OwnedObj solver(NameForBuiltin(kBuiltinSolveNewton));
   MoveSelection({kInsertNewtonSeed});
   SelectOnly(equation);
   // F(x) = 0 with f a function of the notebook: the definition is put in first.

@@ -217,6 +217,13 @@ BOOL StretchBlt(HDC target, int x, int y, int width, int height, HDC source, int
                     ? whole
                     : whole.copy(sourceX, sourceY, sourceWidth, sourceHeight);
   part = ConvertForTarget(part, *source, *target);
+  if (target->surface() == nullptr && (part.width() != width || part.height() != height)) {
+    // A printer or a metafile records the image with the rectangle it fills: the picture keeps
+    // its own pixels and the device enlarges it, instead of holding a copy of its size.
+    SurfacePainter painter(*target, R2_COPYPEN);
+    if (painter.active()) painter->drawImage(QRect(x, y, width, height), part);
+    return 1;
+  }
   if (part.width() != width || part.height() != height)
     part = part.scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
   Blit(*target, x, y, part, rop);

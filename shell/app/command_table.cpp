@@ -43,6 +43,7 @@
 #include "shell/app/palette_window.h"
 #include "shell/app/password_dialogs.h"
 #include "shell/app/preference_dialogs.h"
+#include "shell/app/quick_reference.h"
 #include "shell/app/shell_commands.h"
 #include "shell/app/starter_library.h"
 #include "shell/app/tip_dialogs.h"
@@ -60,6 +61,9 @@ namespace {
 
 using enum CommandLayer;
 using enum EnableRule;
+
+// The 3D scatter plot's palette button and keys.
+constexpr int kCmdGraphScatter3D = 0x740E;
 
 void Route(int code) { DoCommand(code); }
 void SayNotBuilt(int) { SetStatusText(AppText(kStrCommandNotBuilt).c_str()); }
@@ -158,7 +162,7 @@ constexpr CommandEntry kCommands[] = {
     Engine(kCmdGraphVector, "kCmdGraphVector", [](int) { NewGraphCommand(kKindVectorField); }),
     NotBuilt(kCmdGraphVector + 1, kCmdGraphPolar - 1, "new graphs"),
     Engine(kCmdGraphPolar, "kCmdGraphPolar", [](int) { NewGraphCommand(kKindPolarCurve); }),
-    NotBuilt(kCmdGraphPolar + 1, kCmdGraphVector3D - 1, "new graphs"),
+    Engine(kCmdGraphScatter3D, "kCmdGraphScatter3D", [](int) { NewGraphCommand(kKindScatter3D); }),
     Engine(kCmdGraphVector3D, "kCmdGraphVector3D",
            [](int) { NewGraphCommand(kKindVectorField3D); }),
     Engine(kCmdGraphScatterPolar, "kCmdGraphScatterPolar",
@@ -211,14 +215,15 @@ constexpr CommandEntry kCommands[] = {
     Shell(MenuOnlyCommand(kMenuPrinterSetup), "PrinterSetupCommand", PrinterSetupCommand, kAlways),
     Shell(MenuOnlyCommand(kMenuPrintingPrefs), "PrintingPrefs", PrintingPrefsCommand),
     Shell(MenuOnlyCommand(kMenuCopyWebTag), "CopyWebObjectTag", CopyWebObjectTagCommand),
-    MenuNotBuilt(kMenuEditStarterLibrary, "EditStarterLibrary"),
+    Shell(MenuOnlyCommand(kMenuEditStarterLibrary), "EditStarterLibrary", EditStarterLibraryCommand,
+          kAlways),
     Shell(MenuOnlyCommand(kMenuColourOther), "GetCommentColor", GetCommentColorCommand),
     Toggle(kMenuFortranish, "Fortranish"),
     Shell(MenuOnlyCommand(kMenuKeystrokes), "EditKeystrokePrefs", EditKeystrokePrefs),
     Toggle(kMenuRippleChanges, "RippleChanges"),
     Toggle(kMenuCopyRounded, "CopyNumbersRounded"),
     Toggle(kMenuSymbolFont, "UseDravinFont"),
-    MenuNotBuilt(kMenuShowStepDescriptions, "ShowStepDescriptions"),
+    Toggle(kMenuShowStepDescriptions, "ShowStepDescriptions"),
     Shell(MenuOnlyCommand(kMenuGetNotebookInfo), "GetNotebookInfo", NotebookInfoCommand),
     MenuNotBuilt(kMenuWindowListPlaceholder, "WindowListPlaceholder"),
     Shell(MenuOnlyCommand(kMenuFullPalette), "FullPalette", PaletteChoiceCommand),

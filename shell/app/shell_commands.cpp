@@ -80,6 +80,7 @@ constexpr OptionToggle kToggles[] = {
     {kMenuAutoCollapsar, &NotebookSettings::autoCollapse, true},
     {kMenuBlankSlots2D, &NotebookSettings::blankSlots, true},
     {kMenuAlwaysRedraw, &NotebookSettings::alwaysRedrawOff, true},
+    {kMenuShowStepDescriptions, &NotebookSettings::showStepDescriptions, true},
 };
 
 struct IconChoice {

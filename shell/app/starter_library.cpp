@@ -4,11 +4,14 @@
 #include <utility>
 
 #include "base/alerts.h"
+#include "base/app_text.h"
 #include "base/system_utils.h"
 #include "core/file_types.h"
 #include "core/notebook_files.h"
 #include "platform/sys/paths.h"
+#include "platform/sys/url_opener.h"
 #include "ports/port.h"
+#include "shell/app/application.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/folder_files.h"
 
@@ -17,6 +20,7 @@ namespace {
 
 constexpr const char* kStartersFolder = "Starters";
 constexpr int kErrNoStarters = 832;
+constexpr int kStrStartersNotOpened = 1398;
 constexpr int kStarterRowHeight = 18;
 
 std::string Lowered(const std::string& text) {
@@ -178,6 +182,18 @@ void StarterLibraryCommand(int) {
     for (int level = 0; level < kStarterLevels; ++level)
       state.levels[level].remembered = remembered[level];
   }
+}
+
+void EditStarterLibraryCommand(int) {
+  const std::string folder = GetProgramFilePath(kStartersFolder);
+  std::error_code error;
+  if (!std::filesystem::is_directory(folder, error)) {
+    AlertById(kErrNoStarters);
+    return;
+  }
+  // With no program to show folders, the user is told where the folder is.
+  if (!ShellOpen(FileAddress(folder)))
+    SetStatusText(AppTextWith(kStrStartersNotOpened, folder).c_str());
 }
 
 }  // namespace zv

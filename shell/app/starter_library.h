@@ -51,5 +51,8 @@ void EnableStarterOpen();
 int RunChooseStarterDialog();
 // Starter Library...: the chosen notebook opens as a new untitled notebook.
 void StarterLibraryCommand(int code);
+// Edit Starter Library: the Starters folder opens in the desktop's file manager, where its
+// notebooks can be added, renamed or removed.
+void EditStarterLibraryCommand(int code);
 
 }  // namespace zv

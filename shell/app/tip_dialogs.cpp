@@ -396,8 +396,4 @@ void ShowTipCommand(int code) {
     if (MenuOnlyCommand(tip.menuId) == code) RunTipDialog(tip.templateId);
 }
 
-void PrintQuickReferenceCommand(int) {
-  if (RunTipDialog(kQuickReferenceDialog) != 0) SetStatusText(AppText(kStrCommandNotBuilt).c_str());
-}
-
 }  // namespace zv

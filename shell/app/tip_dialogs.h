@@ -24,8 +24,4 @@ constexpr int kHowToMakeWebPageDialog = 4305;
 int RunTipDialog(int templateId);
 // The Did You Know? items and the Help menu's notes: the note of the item chosen.
 void ShowTipCommand(int code);
-// Print Palette/Keyboard QuickRef: the note, then, on "Continue ...", the status line says that
-// this version prints no QuickReference sheet.
-void PrintQuickReferenceCommand(int code);
-
 }  // namespace zv

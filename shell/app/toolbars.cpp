@@ -12,13 +12,17 @@
 #include "ports/widget.h"
 #include "shell/app/command_table.h"
 #include "shell/app/notebook_window.h"
+#include "shell/app/toolbar_group_popup.h"
 #include "shell/app/toolbar_layout.h"
 #include "shell/app/toolbar_rename_dialog.h"
 #include "shell/app/window_classes.h"
+#include "shell/app/window_port.h"
+#include "shell/ui/hover_tips.h"
 #include "shell/ui/menu.h"
 #include "shell/ui/popup_tracking.h"
 #include "view/palette/palette_drawing.h"
 #include "view/palette/palette_grid.h"
+#include "view/palette/palette_tips.h"
 
 namespace zv {
 namespace {
@@ -38,17 +42,6 @@ constexpr int kStrHide = 27, kStrRename = 29, kStrCustomize = 30, kStrHideAll = 
 constexpr RGBColour kLightEdge{255, 255, 255, 255};
 constexpr RGBColour kDarkEdge{51, 51, 51, 255};
 
-// The port a strip draws its buttons with, on the strip's window.
-class StripPort : public oWidget {
- public:
-  explicit StripPort(win::HWND window) {
-    internal->window = window;
-    win::RECT client{};
-    win::GetClientRect(window, &client);
-    setBounds(Zone{0, 0, client.right, client.bottom, 0, 0});
-  }
-};
-
 struct Toolbar {
   std::string name;
   std::vector<int> codes;  // of its palette cells, one per button
@@ -56,7 +49,8 @@ struct Toolbar {
   int cellHeight = 0;
   win::HWND window = nullptr;
   win::HWND strip = nullptr;
-  std::unique_ptr<StripPort> port;
+  std::unique_ptr<WindowPort> port;  // the strip's
+  std::unique_ptr<HoverWidget> hover;
   int hot = -1;
   bool timing = false;
 };
@@ -92,6 +86,53 @@ int SlotOf(win::HWND window) {
     if (toolbars[i].window == window || toolbars[i].strip == window) return static_cast<int>(i);
   return -1;
 }
+
+const Toolbar* ToolbarOf(win::HWND window) {
+  const int slot = SlotOf(window);
+  return slot >= 0 ? &State().toolbars[static_cast<size_t>(slot)] : nullptr;
+}
+
+Zone ButtonZone(const Toolbar& toolbar, int index) {
+  return Zone{index * toolbar.cellWidth, 0, (index + 1) * toolbar.cellWidth,
+              toolbar.cellHeight,        0, 0};
+}
+
+// The button at x of the strip, or -1.
+int ButtonAt(const Toolbar& toolbar, int x) {
+  const int index = toolbar.cellWidth > 0 && x >= 0 ? x / toolbar.cellWidth : -1;
+  return index < static_cast<int>(toolbar.codes.size()) ? index : -1;
+}
+
+// What the hover tracker asks of a strip: the button under the pointer and its help, which shows
+// as a tip when the pointer rests on it (palette tips switched on).
+class StripHover : public HoverWidget {
+ public:
+  explicit StripHover(win::HWND strip) : strip_(strip) {}
+  win::HWND window() const override { return strip_; }
+  ZonePoint origin() const override { return {}; }
+  Zone bounds() const override {
+    const Toolbar* toolbar = ToolbarOf(strip_);
+    if (toolbar == nullptr) return Zone{};
+    return Zone{
+        0, 0, toolbar->cellWidth * static_cast<int>(toolbar->codes.size()), toolbar->cellHeight,
+        0, 0};
+  }
+  bool isPalette() const override { return true; }
+  void hoverAt(ZonePoint point, int& cursorKind, int& helpId, Zone& hot) override {
+    cursorKind = 0;
+    helpId = 0;
+    hot = Zone{point.x - 2, point.y - 2, point.x + 2, point.y + 2, 0, 0};
+    const Toolbar* toolbar = ToolbarOf(strip_);
+    if (toolbar == nullptr || point.y < 0 || point.y >= toolbar->cellHeight) return;
+    const int index = ButtonAt(*toolbar, point.x);
+    if (index < 0) return;
+    helpId = PaletteButtonTipId(toolbar->codes[static_cast<size_t>(index)]);
+    hot = ButtonZone(*toolbar, index);
+  }
+
+ private:
+  win::HWND strip_;
+};
 
 // A point of one window's client area in another's.
 win::POINT MapPoint(win::HWND from, win::HWND to, win::POINT point) {
@@ -146,10 +187,6 @@ void PaintEdge(oGr& port, const Zone& zone, bool raised) {
   port.paintZone({zone.right - 1, zone.top, zone.right, zone.bottom, 0, 0}, dark);
 }
 
-Zone ButtonZone(const Toolbar& toolbar, int index) {
-  return Zone{index * toolbar.cellWidth, 0, (index + 1) * toolbar.cellWidth, toolbar.cellHeight, 0, 0};
-}
-
 void PaintStrip(win::HWND window) {
   const int slot = SlotOf(window);
   if (slot < 0) {
@@ -161,22 +198,38 @@ void PaintStrip(win::HWND window) {
   Toolbar& toolbar = State().toolbars[static_cast<size_t>(slot)];
   BeginPortPaint(window);
   const int failed = RunGuarded([&] {
-    StripPort& port = *toolbar.port;
+    WindowPort& port = *toolbar.port;
     for (int i = 0; i < static_cast<int>(toolbar.codes.size()); ++i) {
       const Zone zone = ButtonZone(toolbar, i);
       const int code = toolbar.codes[static_cast<size_t>(i)];
       DrawPaletteButton(port, code, zone, State().look, ToggleShownOff(code));
       if (toolbar.hot == i) PaintEdge(port, zone, true);
-      if (toolbar.hot == kHeldBase + i) port.invertZone({zone.left + 1, zone.top + 1, zone.right - 1, zone.bottom - 1, 0, 0});
+      if (toolbar.hot == kHeldBase + i)
+        port.invertZone({zone.left + 1, zone.top + 1, zone.right - 1, zone.bottom - 1, 0, 0});
     }
   });
   if (failed != 0) ClearFailing();  // a broken picture never blocks painting
   EndPortPaint(window);
 }
 
+// The button of a hot index (held or not), -1 for none.
+int ButtonOfHot(int hot) { return hot >= kHeldBase ? hot - kHeldBase : hot; }
+
+// The status line shows the help of the button the pointer came onto, and the default status
+// once it left the buttons.
+void ShowButtonHelp(const Toolbar& toolbar, int hot) {
+  const int index = ButtonOfHot(hot);
+  const char* help = nullptr;
+  if (index >= 0 && index < static_cast<int>(toolbar.codes.size()))
+    help = LoadAppString(PaletteButtonTipId(toolbar.codes[static_cast<size_t>(index)]));
+  SetStatusText(help != nullptr && *help != '\0' ? help : nullptr);
+}
+
 void SetHot(Toolbar& toolbar, int hot) {
   if (toolbar.hot == hot) return;
+  const bool otherButton = ButtonOfHot(toolbar.hot) != ButtonOfHot(hot);
   toolbar.hot = hot;
+  if (otherButton) ShowButtonHelp(toolbar, hot);
   win::InvalidateRect(toolbar.strip, nullptr, 0);
   win::UpdateWindow(toolbar.strip);
 }
@@ -204,7 +257,7 @@ win::LRESULT StripProc(win::HWND window, win::UINT message, win::WPARAM wParam, 
   Toolbar& toolbar = State().toolbars[static_cast<size_t>(slot)];
   const int count = static_cast<int>(toolbar.codes.size());
   const int x = win::GET_X_LPARAM(lParam);
-  const int index = toolbar.cellWidth > 0 && x >= 0 ? x / toolbar.cellWidth : -1;
+  const int index = ButtonAt(toolbar, x);
   switch (message) {
     case win::WM_PAINT:
       PaintStrip(window);
@@ -392,13 +445,17 @@ win::LRESULT ToolbarProc(win::HWND window, win::UINT message, win::WPARAM wParam
       if (slot >= 0) RunToolbarPopup(slot, ScreenPoint(window, lParam));
       return 0;
     case win::WM_COMMAND: {
-      // A button of the strip: its code runs as the palette's would, with a notebook in front.
-      const int code = static_cast<int>(wParam);
-      if (FrontNotebookWidget() != nullptr && CodeClass(code) != kPaletteGroupClass)
-        RunCommandAndLayOut(code);
+      // A button of the strip: its code runs as the palette's would, with a notebook in front; a
+      // group's button opens the group, whose chosen command runs.
+      int code = static_cast<int>(wParam);
+      if (FrontNotebookWidget() == nullptr) return 0;
+      if (CodeClass(code) == kPaletteGroupClass)
+        code = RunPaletteGroupPopup(code, window, state.look);
+      if (code != 0) RunCommandAndLayOut(code);
       return 0;
     }
     default:
+      if (HandleGroupPopupMessage(message, wParam, lParam)) return 0;
       return win::DefWindowProc(window, message, wParam, lParam);
   }
 }
@@ -456,7 +513,8 @@ win::LRESULT BorderProc(win::HWND window, win::UINT message, win::WPARAM wParam,
   }
 }
 
-// Adds a toolbar of the palette cells; nothing without a palette cell that holds a button.
+}  // namespace
+
 void AddToolbar(const std::vector<PaletteCell>& cells) {
   ToolbarState& state = State();
   if (static_cast<int>(state.toolbars.size()) >= kMaxToolbars) return;
@@ -483,7 +541,7 @@ void AddToolbar(const std::vector<PaletteCell>& cells) {
     win::DestroyWindow(toolbar.window);
     return;
   }
-  toolbar.port = std::make_unique<StripPort>(toolbar.strip);
+  toolbar.port = std::make_unique<WindowPort>(toolbar.strip);
   ToolbarPlace place;
   place.row = slot;
   place.column = 0;
@@ -492,9 +550,10 @@ void AddToolbar(const std::vector<PaletteCell>& cells) {
   place.height = toolbar.cellHeight + 2;
   state.toolbars.push_back(std::move(toolbar));
   state.places.push_back(place);
+  Toolbar& added = state.toolbars.back();
+  added.hover = std::make_unique<StripHover>(added.strip);
+  SetWindowHoverWidget(added.strip, added.hover.get());
 }
-
-}  // namespace
 
 std::vector<PaletteCell> DefaultToolbarCells() {
   std::vector<PaletteCell> cells;
@@ -532,6 +591,7 @@ void DestroyToolbars() {
   ToolbarState& state = State();
   if (state.sizer != nullptr && win::IsWindow(state.sizer)) win::DestroyWindow(state.sizer);
   if (state.band != nullptr && win::IsWindow(state.band)) win::DestroyWindow(state.band);
+  for (const Toolbar& toolbar : state.toolbars) SetWindowHoverWidget(toolbar.strip, nullptr);
   state.toolbars.clear();
   state.places.clear();
   state.band = state.border = state.sizer = nullptr;

@@ -27,6 +27,10 @@ using PaletteCell = std::pair<int, int>;
 // The default toolbar: the graph row and the surface row of the Full Palette, nine each.
 std::vector<PaletteCell> DefaultToolbarCells();
 
+// Adds a toolbar of the palette cells (of the Full Palette) in a row of its own, shown when the
+// toolbars are arranged next; nothing without a cell that holds a button, or with 64 toolbars.
+void AddToolbar(const std::vector<PaletteCell>& cells);
+
 void RegisterToolbarClasses();
 // Makes the band in the parent (the main frame) with the default toolbar, and lays the frame out.
 void CreateToolbars(win::HWND parent);

@@ -16,6 +16,10 @@ enum MenuItemFlag : unsigned {
   kMenuDisabled = 0x4,
   kMenuSeparator = 0x8,
   kMenuOwnerDraw = 0x10,
+  // In a pop-up menu: the item starts a new column; the owner window measures and draws the item
+  // (WM_MEASUREITEM, WM_DRAWITEM), a picture in place of a text.
+  kMenuColumnBreak = 0x20,
+  kMenuOwnerPicture = 0x40,
 };
 
 class Menu;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/win/dialogs.h"
+#include "platform/win/win.h"
 #include "shell/ui/main_menu.h"
 
 namespace zv {
@@ -144,39 +146,80 @@ win::SIZE MeasureOwnerMenuItem(int itemId, const Menu* menu) {
   return {(submenu ? 2 : 1) * kMenuItemHeight + width - (submenu ? 5 : 0) + 5, kMenuItemHeight};
 }
 
-PopupMenuLayout LayoutPopupMenu(const Menu& menu) {
+namespace {
+
+// The size the owner gives a picture item.
+win::SIZE MeasurePicture(const MenuItem& item, win::HWND owner) {
+  win::MEASUREITEMSTRUCT measure;
+  measure.itemID = static_cast<win::UINT>(item.id);
+  measure.itemData = static_cast<uintptr_t>(item.data);
+  if (owner != nullptr)
+    win::SendMessage(owner, win::WM_MEASUREITEM, 0, reinterpret_cast<win::LPARAM>(&measure));
+  return {static_cast<int>(measure.itemWidth), static_cast<int>(measure.itemHeight)};
+}
+
+}  // namespace
+
+PopupMenuLayout LayoutPopupMenu(const Menu& menu, win::HWND owner) {
   constexpr int kShortcutGap = 24;
   PopupMenuLayout layout;
-  int y = 2;
+  bool pictures = false;
+  int columnLeft = 2, columnWidth = 0, y = 2, bottom = 2;
+  size_t columnStart = 0;
+  // A column's items all take its width once it is known.
+  auto closeColumn = [&] {
+    for (size_t i = columnStart; i < layout.rects.size(); ++i)
+      layout.rects[i].right = columnLeft + columnWidth;
+    columnLeft += columnWidth;
+    columnWidth = 0;
+    columnStart = layout.rects.size();
+  };
   for (int i = 0; i < menu.Count(); ++i) {
     const MenuItem* item = menu.ItemAt(i);
-    layout.tops.push_back(y);
-    if (item->flags & kMenuSeparator) {
-      y += kMenuSeparatorHeight;
-      continue;
+    if ((item->flags & kMenuColumnBreak) && i > 0) {
+      closeColumn();
+      y = 2;
     }
-    const int itemWidth =
-        item->submenu ? kMenuItemHeight + MenuTextWidth(SplitText(item->text).left) + 16
-                      : static_cast<int>(MeasureOwnerMenuItem(item->id, &menu).cx);
-    layout.width = std::max(layout.width, itemWidth);
-    y += kMenuItemHeight;
+    int itemWidth = 0, itemHeight = kMenuItemHeight;
+    if (item->flags & kMenuSeparator) {
+      itemHeight = kMenuSeparatorHeight;
+    } else if (item->flags & kMenuOwnerPicture) {
+      const win::SIZE size = MeasurePicture(*item, owner);
+      itemWidth = size.cx;
+      itemHeight = size.cy;
+      pictures = true;
+    } else {
+      itemWidth = item->submenu ? kMenuItemHeight + MenuTextWidth(SplitText(item->text).left) + 16
+                                : static_cast<int>(MeasureOwnerMenuItem(item->id, &menu).cx);
+    }
+    layout.tops.push_back(y);
+    layout.rects.push_back({columnLeft, y, columnLeft, y + itemHeight});
+    columnWidth = std::max(columnWidth, itemWidth);
+    y += itemHeight;
+    bottom = std::max(bottom, y);
   }
-  layout.width += kShortcutGap + 4;
-  layout.height = y + 2;
+  // Text items leave room for their shortcuts.
+  if (!pictures) columnWidth += kShortcutGap + 4;
+  closeColumn();
+  layout.width = columnLeft + (pictures ? 2 : -2);
+  layout.height = bottom + 2;
   return layout;
 }
 
-int PopupMenuPositionAt(const Menu& menu, const PopupMenuLayout& layout, int y) {
+int PopupMenuPositionAt(const Menu& menu, const PopupMenuLayout& layout, int x, int y) {
   for (int i = 0; i < menu.Count(); ++i) {
-    int top = layout.tops[static_cast<size_t>(i)];
+    const win::RECT& rect = layout.rects[static_cast<size_t>(i)];
     if (menu.ItemAt(i)->flags & kMenuSeparator) continue;
-    if (y >= top && y < top + kMenuItemHeight) return i;
+    // Text items stand alone in their rows; pictures share them with other columns.
+    const bool picture = (menu.ItemAt(i)->flags & kMenuOwnerPicture) != 0;
+    if (y >= rect.top && y < rect.bottom && (!picture || (x >= rect.left && x < rect.right)))
+      return i;
   }
   return -1;
 }
 
 void DrawPopupMenu(win::HDC dc, const Menu& menu, const PopupMenuLayout& layout,
-                   int selectedPosition) {
+                   int selectedPosition, win::HWND owner) {
   win::HBRUSH face = win::CreateSolidBrush(win::GetSysColor(win::COLOR_MENU));
   win::HGDIOBJ oldBrush = win::SelectObject(dc, face);
   win::HGDIOBJ oldPen = win::SelectObject(dc, win::GetStockObject(win::BLACK_PEN));
@@ -187,6 +230,18 @@ void DrawPopupMenu(win::HDC dc, const Menu& menu, const PopupMenuLayout& layout,
     if (item->flags & kMenuSeparator) {
       win::MoveToEx(dc, 4, y + kMenuSeparatorHeight / 2, nullptr);
       win::LineTo(dc, layout.width - 4, y + kMenuSeparatorHeight / 2);
+      continue;
+    }
+    if (item->flags & kMenuOwnerPicture) {
+      win::DRAWITEMSTRUCT picture;
+      picture.itemID = static_cast<win::UINT>(item->id);
+      picture.itemAction = win::ODA_DRAWENTIRE;
+      picture.itemState = i == selectedPosition ? win::ODS_SELECTED : 0;
+      picture.hDC = dc;
+      picture.rcItem = layout.rects[static_cast<size_t>(i)];
+      picture.itemData = static_cast<uintptr_t>(item->data);
+      if (owner != nullptr)
+        win::SendMessage(owner, win::WM_DRAWITEM, 0, reinterpret_cast<win::LPARAM>(&picture));
       continue;
     }
     MenuDrawItem draw;

@@ -30,21 +30,25 @@ void DrawOwnerMenuItem(const MenuDrawItem& item);
 // The width and height of an item.
 win::SIZE MeasureOwnerMenuItem(int itemId, const Menu* menu);
 
-// Where the items of an open pop-up menu lie: its size and each position's top (a separator is a
-// thin line, an item kMenuItemHeight high).
+// Where the items of an open pop-up menu lie: its size and each position's rectangle (a
+// separator is a thin line, a text item kMenuItemHeight high, a picture item as its owner
+// measured it). Items stand in one column unless an item breaks to the next.
 struct PopupMenuLayout {
   int width = 0;
   int height = 0;
   std::vector<int> tops;
+  std::vector<win::RECT> rects;
 };
 constexpr int kMenuSeparatorHeight = 9;
-PopupMenuLayout LayoutPopupMenu(const Menu& menu);
-// The position (from 0) of the item under y, or -1 (separators and the margins count as none).
-int PopupMenuPositionAt(const Menu& menu, const PopupMenuLayout& layout, int y);
+// The owner measures the menu's picture items.
+PopupMenuLayout LayoutPopupMenu(const Menu& menu, win::HWND owner = nullptr);
+// The position (from 0) of the item under (x, y), or -1 (separators and the margins count as
+// none).
+int PopupMenuPositionAt(const Menu& menu, const PopupMenuLayout& layout, int x, int y);
 // Draws the open pop-up menu into dc at (0, 0), the item at `selectedPosition` (from 0, -1 for
-// none) highlighted.
+// none) highlighted; the owner draws the picture items.
 void DrawPopupMenu(win::HDC dc, const Menu& menu, const PopupMenuLayout& layout,
-                   int selectedPosition);
+                   int selectedPosition, win::HWND owner = nullptr);
 // The same into a new bitmap, owned by the caller.
 win::HBITMAP DrawPopupMenuImage(const Menu& menu, int selectedPosition);
 

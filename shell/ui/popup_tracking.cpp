@@ -91,7 +91,7 @@ void CloseBelow(int keep) {
 bool OpenLevel(const Menu& menu, win::POINT origin, win::HWND owner) {
   auto level = std::make_unique<Level>();
   level->menu = &menu;
-  level->layout = LayoutPopupMenu(menu);
+  level->layout = LayoutPopupMenu(menu, gOpen->owner);
   level->origin = origin;
   level->window = win::CreateWindowEx(win::WS_EX_TOPMOST, kPopupMenuClass, "", win::WS_POPUP,
                                       origin.x, origin.y, level->layout.width,
@@ -124,9 +124,9 @@ int NextItem(const Level& level, int from, int step) {
   return from;
 }
 
-void MouseMoved(int index, int y) {
+void MouseMoved(int index, int x, int y) {
   Level& level = *gOpen->levels[static_cast<size_t>(index)];
-  int position = PopupMenuPositionAt(*level.menu, level.layout, y);
+  int position = PopupMenuPositionAt(*level.menu, level.layout, x, y);
   const MenuItem* item = position >= 0 ? level.menu->ItemAt(position) : nullptr;
   if (!Enabled(item)) position = -1;
   Select(level, position);
@@ -181,18 +181,19 @@ win::LRESULT PopupMenuProc(win::HWND window, win::UINT message, win::WPARAM wPar
   win::POINT screen{receiver.origin.x + win::GET_X_LPARAM(lParam),
                     receiver.origin.y + win::GET_Y_LPARAM(lParam)};
   const int under = LevelAt(screen);
+  const int x = under >= 0 ? screen.x - gOpen->levels[static_cast<size_t>(under)]->origin.x : 0;
   const int y = under >= 0 ? screen.y - gOpen->levels[static_cast<size_t>(under)]->origin.y : 0;
   switch (message) {
     case win::WM_PAINT: {
       win::PAINTSTRUCT paint;
       win::HDC dc = win::BeginPaint(window, &paint);
-      DrawPopupMenu(dc, *receiver.menu, receiver.layout, receiver.selected);
+      DrawPopupMenu(dc, *receiver.menu, receiver.layout, receiver.selected, gOpen->owner);
       win::EndPaint(window, &paint);
       return 0;
     }
     case win::WM_MOUSEMOVE:
       if (under >= 0) {
-        MouseMoved(under, y);
+        MouseMoved(under, x, y);
       } else {
         Select(Deepest(), -1);
       }
@@ -206,7 +207,7 @@ win::LRESULT PopupMenuProc(win::HWND window, win::UINT message, win::WPARAM wPar
     case win::WM_RBUTTONUP: {
       if (!gOpen->pressed || under < 0) return 0;
       const Level& level = *gOpen->levels[static_cast<size_t>(under)];
-      int position = PopupMenuPositionAt(*level.menu, level.layout, y);
+      int position = PopupMenuPositionAt(*level.menu, level.layout, x, y);
       if (position >= 0 && Chooseable(level.menu->ItemAt(position)))
         Finish(level.menu->ItemAt(position)->id);
       return 0;

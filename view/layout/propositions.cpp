@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <string>
 
 #include "base/app_strings.h"
 #include "base/errors.h"
@@ -9,10 +10,12 @@
 #include "core/containers.h"
 #include "core/outline_rows.h"
 #include "core/statement_record.h"
+#include "derive/step_nodes.h"
 #include "ports/colours.h"
 #include "ports/port.h"
 #include "view/layout/layout.h"
 #include "view/layout/math_style.h"
+#include "view/layout/op_support.h"
 #include "view/layout/outline_draw.h"
 #include "view/select/fault_view.h"
 
@@ -118,6 +121,16 @@ int32_t ErrorOf(ObjHandle statement) {
 // The width of the error message column of a conclusion.
 int32_t ErrorColumnWidth() { return kErrorColumnLevelSizes * Layout().levelSize[kScriptLevel]; }
 
+// The names of a conclusion's steps shown at its right, when the notebook shows them; empty for
+// an assumption and for a conclusion whose error message takes that place.
+std::string ShownStepSummary(ObjHandle statement) {
+  const NotebookSettings* settings = Layout().style.settings;
+  if (!IsConclusion(statement) || settings == nullptr || settings->showStepDescriptions == 0 ||
+      ErrorOf(statement) != 0)
+    return {};
+  return StepSummary(statement);
+}
+
 }  // namespace
 
 void SizeStatement(ObjHandle statement) {
@@ -138,6 +151,8 @@ void SizeStatement(ObjHandle statement) {
     FontAscentDescent(c.style.fonts[kItalicFonts][kScriptLevel], ascent, descent);
     w += ErrorColumnWidth();
     h = std::max(h, 4 * (ascent + descent));
+  } else if (const std::string steps = ShownStepSummary(statement); !steps.empty()) {
+    w += GlyphWidth(steps.c_str(), kNameFontSet, kScriptScriptLevel) + l;
   }
   SetBoxResult(w, h, boxAxis);
 }
@@ -180,6 +195,11 @@ void DrawStatement(ObjHandle statement) {
   if (error != 0) {
     DrawErrorMessage(error, box);
     ResetColours();
+  } else if (const std::string steps = ShownStepSummary(statement); !steps.empty()) {
+    // Right-aligned, centred on the statement's axis.
+    const int32_t width = GlyphWidth(steps.c_str(), kNameFontSet, kScriptScriptLevel);
+    DrawGlyph(steps.c_str(), kNameFontSet, kScriptScriptLevel, box.right - c.lineWidth - width,
+              box.top + box.axis + c.axisHeight[kScriptScriptLevel]);
   }
   DrawIconPict(StatementIcons(statement),
                IconRect(box.left + c.lineWidth, box.top + box.axis - c.iconHalf));

@@ -15,6 +15,7 @@
 
 #include "base/app_text.h"
 #include "base/system_utils.h"
+#include "platform/gdi/print_dialog_script.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/url_opener.h"
 #include "platform/win/native_window.h"
@@ -184,6 +185,11 @@ TEST_F(AboutBox, NotesFromTheHelpMenu) {
       {kMenuAboutExprcodeEditor, "About Brisko Expression Editor", {150, 90}},
       {kMenuHowToMakeWebPages, "How to Make a Zorvanta Webpage", {90, 64}},
   };
+  int printDialogs = 0;
+  win::SetPrintDialogScript([&printDialogs](QPrinter&, bool) {
+    ++printDialogs;
+    return false;
+  });
   for (const Case& c : cases) {
     for (const bool cancel : {true, false}) {
       script_.Run({[&c, cancel] {
@@ -201,10 +207,14 @@ TEST_F(AboutBox, NotesFromTheHelpMenu) {
                   [&c] { test::ChooseMenu(kHelpMenuPosition, c.menuId); });
       EXPECT_EQ(script_.Dialogs(), std::vector<std::string>{c.title});
       EXPECT_EQ(CurrentDialog(), nullptr) << c.title;
-      const bool printed = c.menuId == kMenuPrintQuickReference && !cancel;
-      EXPECT_EQ(StatusText() == AppText(kStrCommandNotBuilt), printed) << c.title;
+      // Continuing from the quick reference's note asks where to print the sheets.
+      const bool printing = c.menuId == kMenuPrintQuickReference && !cancel;
+      EXPECT_EQ(printDialogs, printing ? 1 : 0) << c.title;
+      printDialogs = 0;
+      EXPECT_NE(StatusText(), AppText(kStrCommandNotBuilt)) << c.title;
     }
   }
+  win::SetPrintDialogScript(nullptr);
   EXPECT_EQ(test::NotebookText(), before);
   EXPECT_TRUE(test::OpenedAddresses().empty());
 }

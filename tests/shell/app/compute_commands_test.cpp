@@ -4,6 +4,7 @@
 // notebook's statements, as text, are the oracle.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTest>
 #include <string>
 #include <vector>
@@ -17,14 +18,18 @@
 #include "core/selection.h"
 #include "core/statement_record.h"
 #include "derive/conclusions.h"
+#include "derive/step_nodes.h"
 #include "exprtext/expr_text.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
+#include "shell/ui/main_menu.h"
+#include "shell/ui/menu.h"
 #include "tests/support/dialog_program_fixture.h"
 #include "tests/support/program_driver.h"
+#include "view/layout/layout.h"
 
 namespace zv {
 namespace {
@@ -200,6 +205,62 @@ TEST_F(ComputeCommands, SolveByFactoringSolvesForTheBaseOfARepeatedFactor) {
   EXPECT_EQ(StatementTexts(), (Statements{"x^2-2*x+1=0", "(x-1)^2=0", "x-1=0", "x=1"}));
 }
 
+// The zone of the front notebook's window that shows obj, in its client's pixels.
+QRect ShownZone(ObjHandle obj) {
+  GetAbsBox(obj);
+  const Zone box = Layout().drawBox;
+  const NotebookWidget* widget = FrontNotebookWidget();
+  return QRect(QPoint(box.left + widget->originX, box.top + widget->originY),
+               QPoint(box.right + widget->originX - 1, box.bottom + widget->originY - 1));
+}
+
+// Whether any pixel of the zone of the window's picture is darker than light grey.
+bool Inked(const QImage& shown, const QRect& zone) {
+  for (int y = zone.top(); y <= zone.bottom(); ++y)
+    for (int x = zone.left(); x <= zone.right(); ++x)
+      if (qGray(shown.pixel(x, y)) < 160) return true;
+  return false;
+}
+
+QImage NotebookPicture() {
+  Pump();
+  return FrontNotebookWidget()->pane()->window()->widget->client()->grab().toImage();
+}
+
+bool StepDescriptionsChecked() {
+  return (FrameMenuBar()->FindCommand(kMenuShowStepDescriptions)->flags & kMenuChecked) != 0;
+}
+
+// A conclusion shows the names of the steps that made it at its right; Notebook > Show Step
+// Descriptions hides them and shows them again, and the notebook keeps the choice.
+TEST_F(ComputeCommands, ConclusionsShowTheirStepsUntilTheMenuItemHidesThem) {
+  TypeText("y=x+x");
+  SelectPart(ChildAt(ChildAt(NthProp('A', 0), 0), 1));
+  ChooseMenu(kComputeMenuPosition, kMenuSimplify);
+  const ObjHandle conclusion = NthProp('C', 0);
+  ASSERT_TRUE(conclusion);
+  ASSERT_EQ(StepSummary(conclusion), " Simplify");
+  EXPECT_TRUE(StepDescriptionsChecked());
+  // The names stand right of the statement, inside the conclusion's box.
+  const QRect statement = ShownZone(ChildAt(conclusion, 0));
+  QRect shown = ShownZone(conclusion);
+  const QRect steps(QPoint(statement.right() + 2, shown.top()), shown.bottomRight());
+  ASSERT_GT(steps.width(), 20);
+  EXPECT_TRUE(Inked(NotebookPicture(), steps));
+
+  ChooseMenu(kNotebookMenuPosition, kMenuShowStepDescriptions);
+  EXPECT_FALSE(StepDescriptionsChecked());
+  EXPECT_EQ(gCurDoc->settings.showStepDescriptions, 0);
+  EXPECT_TRUE(gCurDoc->modified);
+  EXPECT_LT(ShownZone(conclusion).width(), shown.width() - 20);
+  EXPECT_FALSE(Inked(NotebookPicture(), steps));
+
+  ChooseMenu(kNotebookMenuPosition, kMenuShowStepDescriptions);
+  EXPECT_TRUE(StepDescriptionsChecked());
+  EXPECT_EQ(ShownZone(conclusion).width(), shown.width());
+  EXPECT_TRUE(Inked(NotebookPicture(), steps));
+}
+
 // Newton's method from the seed 1: the root, a working statement, recomputed when the equation
 // changes; F(x) = 0 with f defined in the notebook has the definition put in first.
 TEST_F(ComputeCommands, SolveByNewtonFindsTheRootFromTheSeed) {
@@ -220,6 +281,31 @@ TEST_F(ComputeCommands, SolveByNewtonFindsTheRootFromTheSeed) {
   const Statements changed{"x^2-3=0", "NewtonSeed=1", "x_0=SolveNewton(x^2-3,NewtonSeed,20)",
                            "x_0=1.7320508075688774"};
   EXPECT_EQ(WaitForStatements(changed), changed);
+}
+
+// Typed, SolveNewton is a function of the notebook's own, whose value Calculate cannot know; the
+// Compute menu stays as it was, and Solve by Newton's Method, which needs the built-in under
+// another name now, asks for one (Cancel leaves the notebook as it was).
+TEST_F(ComputeCommands, SolveByNewtonStaysAvailableAfterATypedSolveNewtonWasCalculated) {
+  TypeText("x=SolveNewton([x^2-2,NewtonSeed,20])");
+  SelectPart(ChildAt(ChildAt(NthProp('A', 0), 0), 1));
+  ChooseMenu(kComputeMenuPosition, kMenuCalculate);
+  const MenuItem* newton = FrameMenuBar()->FindCommand(kMenuSolveByNewton);
+  ASSERT_NE(newton, nullptr);
+  EXPECT_EQ(newton->flags & kMenuGrayed, 0u);
+  NewStatement();
+  TypeText("y^2-3=0");
+  const Statements before = StatementTexts();
+  ObjHandle equation = kNoObj;
+  for (int i = 0; ObjHandle a = NthProp('A', i); ++i) equation = a;
+  SelectPart(ChildAt(equation, 0));
+  script_.Run({[] { test::ClickItem(IDCANCEL); }},
+              [] { ChooseMenu(kComputeMenuPosition, kMenuSolveByNewton); });
+  EXPECT_EQ(script_.Dialogs(), std::vector<std::string>{"Must Introduce Predefined Name"});
+  EXPECT_EQ(WaitForStatements(before), before);
+  EXPECT_EQ(FrameMenuBar()->FindCommand(kMenuSolveByNewton)->flags & kMenuGrayed, 0u);
+  // The refusal is reported as the interruption it is, once.
+  EXPECT_EQ(messages_.size(), 1u);
 }
 
 // Each macro says what it needs when the selection is not that, and changes nothing.

@@ -227,7 +227,6 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
       kMenuRationalizeDenominator,        kMenuReComputeNow, kMenuRowReduce,
       kMenuClarify,     kMenuRedrawNow};
   std::vector<std::string> greyed;
-  int notBuiltItem = 0;
   for (const MenuItem* item : items) {
     const MenuItemSpec* spec = FindMenuItemSpec(item->id);
     // The run-time About item runs the About command, below; the window list's item is the
@@ -240,10 +239,7 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
     // start from (no lock to change or to open).
     EXPECT_EQ(isGreyed, !CommandEnabled(*entry)) << spec->text;
     if (isGreyed) {
-      if (!CommandBuilt(*entry)) {
-        greyed.push_back(spec->text);
-        if (notBuiltItem == 0) notBuiltItem = item->id;
-      }
+      if (!CommandBuilt(*entry)) greyed.push_back(spec->text);
       continue;
     }
     if (notHere.count(item->id)) continue;
@@ -279,13 +275,14 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
     EXPECT_NE(StatusText(), AppText(kStrCommandNotBuilt)) << spec->text;
     EXPECT_EQ(CurrentDialog(), nullptr) << spec->text;
   }
-  EXPECT_FALSE(greyed.empty());
+  // No item waits to be built.
+  EXPECT_TRUE(greyed.empty()) << greyed.size() << " greyed as not built, the first " << greyed[0];
   // Generate Table..., Integrate Differential Equation..., Taylor Series and others asked.
   EXPECT_GE(dialogs_, 3);
-  // A greyed item's command, chosen anyway, says so in the status line and does not beep.
+  // A key code that no command serves (Ctrl+U's) says so in the status line and does not beep.
   SetStatusText(nullptr);
   const int beepsBefore = TheShellHost().beeps;
-  EXPECT_TRUE(DoMenuCommand(notBuiltItem));
+  RunCommand(0x7405);
   EXPECT_EQ(StatusText(), AppText(kStrCommandNotBuilt));
   EXPECT_EQ(TheShellHost().beeps, beepsBefore);
   // The About command shows its dialog.

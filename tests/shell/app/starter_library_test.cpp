@@ -15,6 +15,7 @@
 #include "core/current_document.h"
 #include "core/notebook_files.h"
 #include "platform/sys/paths.h"
+#include "platform/sys/url_opener.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "shell/app/application.h"
@@ -114,6 +115,22 @@ TEST_F(StarterLibraryTest, ChoosesAndStartsANotebookAndReopensWhereItWasLeft) {
   EXPECT_EQ(NotebookWindowCount(), windows_ + 2);
   EXPECT_EQ(test::StatementTexts(), std::vector<std::string>{"x+1"});
   EXPECT_TRUE(messages_.empty());
+}
+
+// Edit > Edit Starter Library opens the Starters folder with the desktop's file manager; without
+// the folder it says that the folder is missing and opens nothing.
+TEST_F(StarterLibraryTest, EditStarterLibraryOpensTheFolderOrSaysItIsMissing) {
+  test::OpenedAddresses().clear();
+  test::ChooseMenu(test::kEditMenu, kMenuEditStarterLibrary);
+  ASSERT_EQ(test::OpenedAddresses().size(), 1u);
+  EXPECT_EQ(test::OpenedAddresses()[0], FileAddress(folder_.string()));
+  EXPECT_TRUE(messages_.empty());
+
+  std::filesystem::remove_all(folder_);
+  test::ChooseMenu(test::kEditMenu, kMenuEditStarterLibrary);
+  EXPECT_EQ(test::OpenedAddresses().size(), 1u);
+  ASSERT_EQ(messages_.size(), 1u);
+  EXPECT_NE(messages_[0].find("'Starters' folder"), std::string::npos) << messages_[0];
 }
 
 }  // namespace

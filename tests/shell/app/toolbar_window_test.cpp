@@ -4,9 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "base/app_strings.h"
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
@@ -16,13 +20,17 @@
 #include "shell/app/application.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/shell_host.h"
+#include "shell/app/toolbar_group_popup.h"
 #include "shell/app/toolbar_rename_dialog.h"
 #include "shell/app/toolbars.h"
 #include "shell/ui/dialog_toolkit.h"
+#include "shell/ui/hover_tips.h"
 #include "shell/ui/menu.h"
+#include "shell/ui/menu_drawing.h"
 #include "shell/ui/popup_tracking.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/notebook_window_fixture.h"
+#include "tests/support/pointer_moves.h"
 #include "tests/support/program_driver.h"
 
 namespace zv::test {
@@ -38,15 +46,23 @@ class ToolbarWindowTest : public NotebookWindowTest {
     win::ScreenToClient(parent, &corner);
     return {corner.x, corner.y, corner.x + rect.right - rect.left, corner.y + rect.bottom - rect.top};
   }
+  // The status line's text when nothing is being described.
+  static std::string DefaultStatusText() {
+    const std::string shown = StatusText();
+    SetStatusText(nullptr);
+    std::string standard = StatusText();
+    SetStatusText(shown.c_str());
+    return standard;
+  }
   static int Graphs() {
     int count = 0;
     for (int i = FirstProp(gCurDoc->root); i < ChildCount(gCurDoc->root); ++i) count += IsGraph(ChildAt(gCurDoc->root, i)) ? 1 : 0;
     return count;
   }
-  // Clicks a toolbar button: press, then the release once the button's loop holds the mouse.
-  void ClickButton(int index) {
-    QWidget* strip = ClientOf(ToolbarStripWindow(0));
-    const int width = strip->width() / 18;
+  // Clicks a button of a toolbar: press, then the release once the button's loop holds the mouse.
+  void ClickButton(int index, int toolbar = 0, int buttons = 18) {
+    QWidget* strip = ClientOf(ToolbarStripWindow(toolbar));
+    const int width = strip->width() / buttons;
     const QPoint middle(index * width + width / 2, strip->height() / 2);
     QTest::mousePress(strip, Qt::LeftButton, {}, middle);
     Scripted({[strip, middle] { QTest::mouseRelease(strip, Qt::LeftButton, {}, middle); }}, Pump);
@@ -160,6 +176,91 @@ TEST_F(ToolbarWindowTest, DraggingTheGripShowsAnOutlineAndDropsTheToolbarBack) {
   EXPECT_EQ(win::GetCapture(), nullptr);
   EXPECT_EQ(ToolbarRowColumn(0), (std::pair<int, int>{0, 0}));
   EXPECT_TRUE(win::IsWindowVisible(ToolbarWindow(0)));
+}
+
+TEST_F(ToolbarWindowTest, ThePointerOnAButtonShowsWhatItDoesInTheStatusLineAndItsTip) {
+  QWidget* strip = ClientOf(ToolbarStripWindow(0));
+  const int width = strip->width() / 18;
+  test::MovePointer(strip, QPoint(width / 2, strip->height() / 2));
+  Pump();
+  EXPECT_EQ(StatusText(), "Curve: makes a 2D graph of the selected function.");
+  test::MovePointer(strip, QPoint(13 * width + width / 2, strip->height() / 2));
+  Pump();
+  EXPECT_EQ(StatusText(), "Scatter3D: plots 3D data points from the selected matrix.");
+  // The tip the hover tracker shows when the pointer rests there is the same help.
+  HoverWidget* hover = HoverWidgetOf(ToolbarStripWindow(0));
+  ASSERT_NE(hover, nullptr);
+  int cursor = -1, help = 0;
+  Zone hot;
+  hover->hoverAt({13 * width + 2, strip->height() / 2}, cursor, help, hot);
+  EXPECT_STREQ(LoadAppString(help), "Scatter3D: plots 3D data points from the selected matrix.");
+  EXPECT_EQ(hot.left, 13 * width);
+  EXPECT_EQ(hot.right, 14 * width);
+  // Off the buttons, the status line shows the default status again.
+  test::MovePointer(ClientOf(MdiClient()), QPoint(200, 200));
+  for (int i = 0; i < 10 && StatusText() != DefaultStatusText(); ++i) {
+    QTest::qWait(20);
+    Pump();
+  }
+  EXPECT_EQ(StatusText(), DefaultStatusText());
+}
+
+// A toolbar button that stands for a palette group opens the group's pictures; the one chosen
+// runs as the palette's button would.
+TEST_F(ToolbarWindowTest, AGroupButtonOpensItsPicturesAndRunsTheOneChosen) {
+  AddToolbar({{1, 11}});  // the roots' group
+  ShowAllToolbars();
+  ASSERT_EQ(ToolbarCount(), 2);
+  TypeText("y=x");
+  const std::unique_ptr<Menu> group = BuildPaletteGroupMenu(0x680F);
+  ASSERT_NE(group, nullptr);
+  ASSERT_EQ(group->Count(), 2);  // square root and root; the label is no command
+  EXPECT_EQ(group->ItemAt(0)->id, 0x4304);
+  // Once the pop-up is up: the pointer onto the first picture, then a click on it.
+  std::string help;
+  std::function<void()> choose = [&] {
+    const win::HWND popup = PopupMenuWindow();
+    if (popup == nullptr) {
+      QTimer::singleShot(5, choose);
+      return;
+    }
+    const PopupMenuLayout layout = LayoutPopupMenu(*group, ToolbarWindow(1));
+    const win::RECT& item = layout.rects[0];
+    const QPoint middle((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    test::MovePointer(ClientOf(popup), middle);
+    Pump();
+    help = StatusText();
+    QTest::mouseClick(ClientOf(popup), Qt::LeftButton, {}, middle);
+  };
+  QTimer::singleShot(0, choose);
+  ClickButton(0, 1, 1);
+  Pump();
+  EXPECT_EQ(help, "Square Root: types a square root.");
+  EXPECT_EQ(PopupMenuWindow(), nullptr);
+  EXPECT_NE(StatementTexts().front().find("sqrt"), std::string::npos) << StatementTexts().front();
+  EXPECT_EQ(StatusText(), DefaultStatusText());
+}
+
+// The palette's 3D scatter button and its keys do what Graph > Data > 3D does: here, with an
+// equation selected, say that a matrix of points is needed.
+TEST_F(ToolbarWindowTest, TheScatter3DButtonAndKeysDoWhatTheMenuItemDoes) {
+  TypeText("y=x^2+1");
+  std::vector<std::string> said;
+  TheShellHost().messageBoxScript = [&said](const char* text, unsigned) {
+    said.push_back(text);
+    return static_cast<int>(IDOK);
+  };
+  SelectStatement();
+  ChooseMenu(5, kMenuData3D);
+  ASSERT_EQ(said.size(), 1u);
+  SelectStatement();
+  ClickButton(13);  // Scatter3D
+  SelectStatement();
+  PressKey(Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
+  ASSERT_EQ(said.size(), 3u);
+  EXPECT_EQ(said[1], said[0]);
+  EXPECT_EQ(said[2], said[0]);
+  EXPECT_EQ(Graphs(), 0);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "base/app_text.h"
 #include "base/errors.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
@@ -29,9 +30,11 @@
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "ports/scroll_bar.h"
+#include "resources/palette_legends.h"
 #include "shell/app/application.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
+#include "shell/app/quick_reference.h"
 #include "shell/print/pagination.h"
 #include "shell/print/print_dialogs.h"
 #include "shell/print/print_setup.h"
@@ -423,6 +426,24 @@ TEST_F(Printing, ThePageWidthShowsAsTicksAtTheWindowsEdges) {
   ASSERT_GT(widget->verticalBar->position, 0);
   expectTicks(a5X, length);
   test::ExpectNoStalePixels();
+  EXPECT_TRUE(messages_.empty());
+}
+
+// Help > Print Palette/Keyboard QuickRef prints the palette legends' pages, a sheet each, with
+// their texts as text.
+TEST_F(Printing, TheQuickReferencePrintsTheLegendsPagesToPdf) {
+  const std::string path = (folder_ / "quickref.pdf").string();
+  ChoosePdfInPrintDialog(path);
+  script_.Run({[] { test::ClickItem(win::IDOK); }},
+              [] { test::ChooseMenu(7, kMenuPrintQuickReference); });
+  ASSERT_TRUE(std::filesystem::exists(path));
+  ASSERT_GT(QuickReferenceSheetCount(), 1);
+  EXPECT_EQ(PdfPages(path), QuickReferenceSheetCount());
+  const LegendPage& first = PaletteLegends()[0].pages[0];
+  ASSERT_FALSE(first.texts.empty());
+  const std::string words = AppText(100000 + first.texts[0].id);
+  const std::string firstWord = words.substr(0, words.find(' '));
+  EXPECT_NE(PdfText(path, 1).find(firstWord), std::string::npos) << firstWord;
   EXPECT_TRUE(messages_.empty());
 }
 
