@@ -94,7 +94,12 @@ class RichTextTest : public DrawingTest {
     EXPECT_EQ(state_.ranges.size(), 1u);
     return state_.ranges.empty() ? EditRange{} : state_.ranges[0];
   }
-  void LayOut() { SizeEObject(*state_.root, Port(Zone{0, 0, 400, 100, 0, 0})); }
+  // Lays the root out with its zone at the origin, where presses offered to it are measured from
+  // (as the pane's hit-test places it).
+  void LayOut() {
+    SizeEObject(*state_.root, Port(Zone{0, 0, 400, 100, 0, 0}));
+    Layout().current = Zone{0, 0, 0, 0, 0, 0};
+  }
   // Edits "some wide words" with "wide" in the bold style of the style table.
   void EditWithBoldWord() {
     constexpr int kBoldRecord = 4;
