@@ -46,9 +46,12 @@ win::INT_PTR SplashProc(win::HWND dialog, win::UINT message, win::WPARAM, win::L
 // The splash's time is up.
 void SplashTimeUp(win::HWND, win::UINT, win::UINT_PTR, win::DWORD) { CloseSplash(); }
 
+// The release of the person's first key, or a press of a mouse button. Not the key's press: the
+// window going away between a key's press and the character it types would move the focus and
+// lose the character.
 bool EndsTheSplash(win::UINT message) {
-  return (message >= win::WM_KEYFIRST && message <= win::WM_KEYLAST) ||
-         (message >= win::WM_MOUSEFIRST && message <= win::WM_MBUTTONDBLCLK);
+  return message == win::WM_KEYUP || message == win::WM_SYSKEYUP ||
+         (message > win::WM_MOUSEFIRST && message <= win::WM_MBUTTONDBLCLK);
 }
 
 }  // namespace
