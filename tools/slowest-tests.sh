@@ -7,4 +7,4 @@ count="${2:-10}"
 [ -d "$results" ] || { echo "no test results in $results"; exit 0; }
 cat "$results"/*.xml 2>/dev/null |
   sed -n 's/.*<testcase name="\([^"]*\)".*time="\([0-9.]*\)".*classname="\([^"]*\)".*/\2 \3.\1/p' |
-  sort -rn | head -n "$count" | awk '{ printf "   %8.2f s  %s\n", $1, $2 }'
+  sort -rn | awk -v count="$count" 'NR <= count { printf "   %8.2f s  %s\n", $1, $2 }'
