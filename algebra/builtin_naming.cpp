@@ -12,7 +12,7 @@
 #include "core/current_objects.h"
 #include "core/declarations.h"
 #include "core/name_binding.h"
-#include "core/view_services.h"
+#include "core/symbol_letters.h"
 #include "numeric/builtin_table.h"
 
 namespace zv {
@@ -118,7 +118,7 @@ NamingQuestionRound::~NamingQuestionRound() {
 std::string EncodeTypedName(const std::string& symbols) {
   std::string typed;
   for (char c : symbols) {
-    int letter = View().SymbolToLetter(static_cast<unsigned char>(c));
+    int letter = SymbolToLetter(static_cast<unsigned char>(c));
     if (letter != 0) typed += '\'';
     typed += letter != 0 ? static_cast<char>(letter) : c;
   }
@@ -132,9 +132,7 @@ bool DecodeTypedName(std::string& text) {
     unsigned char c = static_cast<unsigned char>(text[i]);
     if (c == '\'' && i + 1 < text.size()) {
       int letter = static_cast<unsigned char>(text[++i]);
-      int symbol = 0;
-      for (int s = 1; s < 256 && symbol == 0; ++s)
-        if (View().SymbolToLetter(s) == letter) symbol = s;
+      const int symbol = LetterToSymbol(letter);
       if (symbol == 0) return false;
       decoded += static_cast<char>(symbol);
     } else if (std::isalnum(c) || c >= 0x80) {

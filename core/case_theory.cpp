@@ -13,7 +13,7 @@
 #include "core/selection.h"
 #include "core/statement_record.h"
 #include "core/undo_journal.h"
-#include "core/view_services.h"
+#include "core/change_report.h"
 
 namespace zv {
 namespace {
@@ -118,9 +118,9 @@ void GroupIntoCaseTheory() {
       Fail(failure.id);
     }
   }
-  View().ReLayoutObj(theory);
+  Changes().Relayout(theory);
   Engine().ReEncodeAll(outermost);
-  View().ShowSelection();
+  Changes().ShowSelection();
   ForgetMovedProps();
 }
 

@@ -13,6 +13,7 @@
 #include "core/selection.h"
 #include "core/statement_record.h"
 #include "core/undo_journal.h"
+#include "core/change_report.h"
 #include "core/view_services.h"
 
 namespace zv {
@@ -178,8 +179,8 @@ bool MovePropInto(ObjHandle prop, ObjHandle dest) {
     LinkAtEnd(row, dest);
   }
   if (shift == kOutlineInline) Hdr(prop).outlineLevel = 0;
-  View().ReLayoutObj(source);
-  View().ReLayoutObj(dest);
+  Changes().Relayout(source);
+  Changes().Relayout(dest);
   MarkNotebookChanged();
   for (ObjHandle row : rows)
     if (row) MoveDependentConclusions(source, row, dest);

@@ -11,6 +11,7 @@
 #include "core/numbers.h"
 #include "core/selection.h"
 #include "core/undo_journal.h"
+#include "core/change_report.h"
 #include "core/view_services.h"
 
 namespace zv {
@@ -45,13 +46,13 @@ int16_t Clamp16(int32_t value) {
 // Inserts a new statement of '?' after the selection as one undoable step and selects the '?'.
 void InsertNewQuestionProp(ObjHandle prop) {
   InsertPropAfter(prop, kNoObj);
-  View().ReLayoutObj(prop);
+  Changes().Relayout(prop);
   UndoReset();
   UndoSavePropIns(prop);
   ClearSelection();
   ObjHandle question = ChildAt(prop, 0);
   Select_Nowin(question, kRangeWhole);
-  View().ExposeObj(question);
+  Changes().Expose(question);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "core/notebook_settings.h"
 #include "core/numbers.h"
 #include "core/undo_journal.h"
+#include "core/change_report.h"
 #include "core/view_services.h"
 
 namespace zv {
@@ -111,7 +112,7 @@ void UnbindVar(ObjHandle v) {
   } else {
     Hdr(v).type = '?';
     Slot(v, 0).bits = 0;
-    View().ReLayoutObj(v);
+    Changes().Relayout(v);
   }
 }
 
@@ -196,9 +197,9 @@ ObjType BindOrDeclare(ObjHandle nameObj, bool ask, bool select) {
   if (result == kDeclareSecondMeaning) SetDeclBehaviour(decl, meanings[1]);
   if (result == kDeclareThirdMeaning) SetDeclBehaviour(decl, meanings[2]);
   bool visible = InsertDecl(decl, theory);
-  if (visible && select) View().ScrollViewsToSelection(decl, kRangeWhole);
+  if (visible && select) Changes().Reveal(decl, kRangeWhole);
   UndoSavePropIns(decl);
-  View().RebuildNamePalette();
+  Changes().NamesChanged();
   Engine().MarkDeclarationsChanged();
   return TryBindName(nameObj);
 }

@@ -99,14 +99,18 @@ void NotebookDoc::activateView(NotebookView* view) {
   View().ActivateView(view);
 }
 
-void NotebookDoc::deactivateView(NotebookView* view) {
-  View().DeactivateView(view);
+void NotebookDoc::deactivateView(NotebookView* /*view*/) {
   View().StopGraphMotion();
   ClearCurrentNotebook();
   gCurView = nullptr;
 }
 
 NotebookDoc* DocList() { return gDocList; }
+
+void MeasureAllAgain(NotebookDoc* doc) {
+  ClearLayoutFlagsOf(doc);
+  Changes().ResizeAll(doc);
+}
 
 void divorce(NotebookDoc* doc, NotebookView* view) {
   int i = 0;

@@ -59,6 +59,10 @@ class NotebookDoc {
 // Every open document, most recent first.
 NotebookDoc* DocList();
 
+// After a change of fonts, sizes, display or the names' meanings: every record of doc loses its
+// size, and the view is asked to measure the notebook again and repaint it.
+void MeasureAllAgain(NotebookDoc* doc);
+
 // Detaches view from doc; the last view's detachment deletes the document. A view that is not
 // attached stops the program ("divorce").
 void divorce(NotebookDoc* doc, NotebookView* view);

@@ -36,6 +36,7 @@
 #include "core/statement_record.h"
 #include "core/streams.h"
 #include "core/text_output.h"
+#include "core/change_report.h"
 #include "core/view_services.h"
 
 namespace zv {
@@ -220,7 +221,7 @@ bool FinishOpenedView(NotebookView* view) {
     ClearSelection();
     Select_Nowin(slot, kRangeWhole);
   }
-  View().ReLayoutObj(doc->root);
+  Changes().Relayout(doc->root);
   ClearCurrentNotebook();
   View().BringViewToFront(view);
   if (tooDeep) AlertById(kErrTooDeepToSave);
@@ -365,7 +366,7 @@ bool ChooseSavePath(int promptId) {
   view->untitled = 0;
   // The file dialog asked before a file there is replaced.
   view->savedFile = PathEntry{};
-  View().RenameViewWindow(view);
+  Changes().Retitled(view->doc);
   return true;
 }
 

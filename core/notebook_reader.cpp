@@ -10,6 +10,7 @@
 #include "core/notebook_doc.h"
 #include "core/outline_edit.h"
 #include "core/outline_rows.h"
+#include "core/change_report.h"
 #include "core/view_services.h"
 
 namespace zv {
@@ -163,7 +164,7 @@ void LoadNotebookBody() {
   SelectBindingTable(false);
   EndLockedSection();
   FailIfError(failure);
-  View().ResizeAll(gCurDoc);
+  MeasureAllAgain(gCurDoc);
   ClearSelection();
 }
 

@@ -11,6 +11,7 @@
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
 #include "core/outline_rows.h"
+#include "core/change_report.h"
 #include "core/view_services.h"
 
 namespace zv {
@@ -42,13 +43,13 @@ void SetFolded(ObjHandle obj, bool v) {
 
 // Re-lays out a row that was folded or unfolded: the row and the row after it.
 void ReLayoutFoldedRow(ObjHandle prop) {
-  View().InvalObj(prop);
+  Changes().Repaint(prop);
   ObjHandle container = ParentOf(prop);
   int next = container ? NextRowStart(container, IndexInParent(prop)) : 0;
   if (container && next < ChildCount(container)) {
-    View().ReLayoutObj(ChildAt(container, next));
+    Changes().Relayout(ChildAt(container, next));
   } else {
-    View().ReLayoutObj(prop);
+    Changes().Relayout(prop);
   }
 }
 
@@ -75,7 +76,7 @@ bool ShiftFoldedTerm(SelEntry& entry) {
     if (c > 0) {
       --c;
       entry.range = RunRange(0, c);
-      View().ZoomRowRect(list, 1);
+      Changes().Repaint(list);
     } else {
       entry.range = RunRange(1, n);
     }
@@ -85,7 +86,7 @@ bool ShiftFoldedTerm(SelEntry& entry) {
     } else {
       entry.range = RunRange(c + 2, n);
       ++c;
-      View().ZoomRowRect(list, -1);
+      Changes().Repaint(list);
     }
   } else {
     return false;
@@ -162,7 +163,7 @@ bool MoveRowBlock(ObjHandle container, int start, int target, bool afterBlock, b
   }
   for (int i = first; i < count; ++i) TakeChild(container, i);
   for (int i = first; i < count; ++i) SetChild(container, i, order[static_cast<size_t>(i - first)]);
-  View().ReLayoutObj(container);
+  Changes().Relayout(container);
   MarkNotebookChanged();
   return true;
 }
@@ -193,8 +194,8 @@ ObjHandle ExposeObj(ObjHandle obj) {
       a = OutlineLevel(sibling);
     }
   }
-  View().ReLayoutObj(obj);
-  View().ShowSelection();
+  Changes().Relayout(obj);
+  Changes().ShowSelection();
   return result;
 }
 
@@ -217,8 +218,8 @@ void ExposeOrCollapseAll(bool collapse) {
         }
       },
       [](ObjHandle) {});
-  View().ResizeAll(doc);
-  View().ShowSelection();
+  MeasureAllAgain(doc);
+  Changes().ShowSelection();
   MarkNotebookChanged();
   if (collapse) ClearSelection();
 }
@@ -240,11 +241,11 @@ void ExposeCollapseSel(bool collapse) {
     if (IsRowOfContainer(obj)) {
       ReLayoutFoldedRow(obj);
     } else {
-      View().ReLayoutObj(obj);
+      Changes().Relayout(obj);
     }
   }
   MarkNotebookChanged();
-  View().ShowSelection();
+  Changes().ShowSelection();
 }
 
 bool ToggleCollapseSel() {
@@ -264,7 +265,7 @@ bool ToggleCollapseSel() {
       SetFlag(obj, kObjCollapsed, false);
     }
   }
-  View().ShowSelection();
+  Changes().ShowSelection();
   return flipped;
 }
 
@@ -301,7 +302,7 @@ void IndentLeft(const SelEntry& entry) {
     CurrentHost().Beep();
   }
   ReselectEntry(entry);
-  View().ReLayoutObj(p);
+  Changes().Relayout(p);
   MarkNotebookChanged();
 }
 
@@ -326,7 +327,7 @@ void IndentRight(const SelEntry& entry) {
     }
   }
   ReselectEntry(entry);
-  View().ReLayoutObj(p);
+  Changes().Relayout(p);
   MarkNotebookChanged();
 }
 

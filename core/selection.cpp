@@ -6,6 +6,7 @@
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
 #include "core/outline_rows.h"
+#include "core/change_report.h"
 #include "core/view_services.h"
 
 namespace zv {
@@ -130,7 +131,7 @@ void SelDropHidden() {
   int i = 0;
   while (i < SelectionCount(*current)) {
     ObjHandle obj = current->entries[i].obj;
-    View().ReLayoutObj(obj);
+    Changes().Relayout(obj);
     if (IsHiddenOrUnder(obj)) {
       RemoveEntry(*current, i);
     } else {

@@ -12,7 +12,7 @@
 #include "core/input_streams.h"
 #include "core/streams.h"
 #include "core/table_text.h"
-#include "core/view_services.h"
+#include "core/change_report.h"
 
 namespace zv {
 namespace {
@@ -51,8 +51,8 @@ void LoadTableDataFile(ObjHandle table) {
   });
   if (failure != 0) AlertById(failure);
   Engine().PropositionChanged(table);
-  View().ReLayoutObj(table);
-  View().ShowSelection();
+  Changes().Relayout(table);
+  Changes().ShowSelection();
   MarkNotebookChanged();
 }
 

@@ -8,8 +8,8 @@
 #include "core/name_binding.h"
 #include "core/number_text.h"
 #include "core/streams.h"
+#include "core/symbol_letters.h"
 #include "core/text_output.h"
-#include "core/view_services.h"
 
 namespace zv {
 namespace {
@@ -190,7 +190,7 @@ void TextUndeclaredName(ObjHandle obj) {
   const char* text = TextPayload(obj);
   for (size_t i = 0; i < kObjTextSize - 1 && text[i]; ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    int letter = c >= 128 ? View().SymbolToLetter(c) : 0;
+    int letter = c >= 128 ? SymbolToLetter(c) : 0;
     if (letter != 0) {
       Put('\'');
       Put(static_cast<char>(letter));

@@ -19,6 +19,7 @@
 #include "core/number_text.h"
 #include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
+#include "core/change_report.h"
 #include "core/view_services.h"
 
 namespace zv {
@@ -236,8 +237,8 @@ void PerformReplaced(Entry& entry, ObjHandle container) {
   entry.copy = taken;
   if (ObjHandle restored = ChildAt(container, entry.index)) {
     SelectIfRoom(restored);
-    View().ShowSelectionInViews(restored, kRangeWhole);
-    View().ReLayoutObj(restored);
+    Changes().Reveal(restored, kRangeWhole);
+    Changes().Relayout(restored);
     ObjHandle prop = OwningProp(restored);
     if (prop && TypeOf(prop) != 'C') Engine().PropositionChanged(restored);
   }
@@ -250,7 +251,7 @@ void PerformDeleted(Entry& entry, ObjHandle container) {
   InsertChild(container, entry.index, prop);
   entry.copy = kNoObj;
   entry.kind = UndoKind::kPropInserted;
-  View().ReLayoutObj(prop);
+  Changes().Relayout(prop);
   if (TypeOf(prop) != 'C') Engine().PropositionChanged(prop);
   SelectIfRoom(prop);
 }
@@ -298,7 +299,7 @@ void KeepSelectionIn(ObjHandle root) {
 void PerformStep(Step& step, NotebookDoc& doc, bool backwards) {
   DeclarationHold hold;
   if (step.entries.size() >= kUndoCapacity || step.missed) AlertById(kErrUndoIncomplete);
-  View().InvalAllPanes(&doc);
+  Changes().RepaintAll(&doc);
   if (step.entries.empty()) return;
   ClearSelection();
   {
@@ -321,9 +322,14 @@ void PerformStep(Step& step, NotebookDoc& doc, bool backwards) {
 // performed the other way again: either way the notebook's history is forgotten rather than
 // replayed onto the wrong places. Returns whether a step was performed.
 bool StepThrough(std::vector<Step> History::*from, std::vector<Step> History::*to, bool backwards) {
-  View().StopGraphMotion();
-  if (View().StepEditorTyping(backwards)) return true;
-  if (View().CommitEditorSession()) return false;
+  switch (View().SettleForJournalStep(backwards)) {
+    case JournalStepSettle::kTypingStepped:
+      return true;
+    case JournalStepSettle::kCommentCommitted:
+      return false;
+    case JournalStepSettle::kReady:
+      break;
+  }
   if (!gJournal.ready || gCurDoc == nullptr) return false;
   CloseStep();
   auto found = gJournal.histories.find(gCurDoc);

@@ -13,7 +13,9 @@ ViewServices* gView = &gHeadless;
 
 void ViewServices::ReLayoutObj(ObjHandle obj) { InvalSizeUp(obj); }
 
-void ViewServices::ResizeAll(NotebookDoc* doc) {
+void ViewServices::ResizeAll(NotebookDoc* doc) { ClearLayoutFlagsOf(doc); }
+
+void ClearLayoutFlagsOf(NotebookDoc* doc) {
   if (doc == nullptr) return;
   constexpr auto kLayoutFlags = static_cast<uint8_t>(kObjSizeValid | kObjDrawn);
   WalkTree(
@@ -21,19 +23,22 @@ void ViewServices::ResizeAll(NotebookDoc* doc) {
       [](ObjHandle) {});
 }
 
+
 ViewServices& View() { return *gView; }
 
 ViewServices* InstallViewServices(ViewServices* services) {
   ViewServices* previous = gView;
   gView = services ? services : &gHeadless;
+  if (services == nullptr) Changes().Listen(false);
   return previous;
 }
 
-void InvalSizeUp(ObjHandle obj) {
-  for (; obj; obj = ParentOf(obj)) {
-    Hdr(obj).flags &= static_cast<uint8_t>(~kObjSizeValid);
-    if (IsStructuralObj(obj)) break;
-  }
+
+JournalStepSettle ViewServices::SettleForJournalStep(bool undo) {
+  StopGraphMotion();
+  if (StepEditorTyping(undo)) return JournalStepSettle::kTypingStepped;
+  if (CommitEditorSession()) return JournalStepSettle::kCommentCommitted;
+  return JournalStepSettle::kReady;
 }
 
 void ViewServices::BringViewToFront(NotebookView* view) { view->activate(); }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "base/zone.h"
+#include "core/change_report.h"
 #include "core/objects.h"
 #include "core/selection.h"
 
@@ -37,6 +38,8 @@ struct TextHeights {
   int32_t box = 0;
 };
 
+enum class JournalStepSettle { kReady, kTypingStepped, kCommentCommitted };
+
 class ViewServices {
  public:
   virtual ~ViewServices() = default;
@@ -44,10 +47,8 @@ class ViewServices {
   // Re-sizes a changed object and its ancestors and invalidates what moved. Without a view
   // the size flags are cleared so that the next layout measures again.
   virtual void ReLayoutObj(ObjHandle obj);
-  // While deferred, ReLayoutObj only marks the object and its ancestors as unmeasured: a caller
-  // that changes many objects at once (opening re-encodes every number and bracket) lays the
-  // notebook out once at its end (DeferredRelayout below).
-  virtual void DeferRelayout(bool /*on*/) {}
+  // While the change report is deferred (DeferredRelayout), ReLayoutObj only marks the object and
+  // its ancestors as unmeasured.
   // The Size dispatcher. Without a view an object keeps the box it has.
   virtual void SizeObj(ObjHandle) {}
   // The indent unit of the outline (8 shifted by the port's scale) and the icon display mode
@@ -61,22 +62,20 @@ class ViewServices {
   virtual void ShowSelectionInViews(ObjHandle, const SelRange&) {}
   virtual void ScrollViewsToSelection(ObjHandle, const SelRange&) {}
   virtual void ShowSelection() {}
-  // Expands every collapsed ancestor so that obj is shown.
-  virtual void ExposeObj(ObjHandle) {}
   virtual void InvalAllPanes(NotebookDoc*) {}
   // Invalidates obj's box in every view and drops the cached pictures above it.
   virtual void InvalObj(ObjHandle) {}
   // After a change of fonts, sizes or display: every object of the document is measured again
   // and every view repainted. Without a view only the size flags are cleared.
   virtual void ResizeAll(NotebookDoc* doc);
-  // Slides a folded sum's row sideways by a quarter of its width four times (dir +1 or -1).
-  virtual void ZoomRowRect(ObjHandle, int /*dir*/) {}
   virtual void RebuildNamePalette() {}
 
   // Document activation: the math style, menu checks and the layout port of a view.
   virtual void ActivateView(NotebookView*) {}
-  virtual void DeactivateView(NotebookView*) {}
 
+  // Before an undo (or redo) step of the journal: graph motion stops, and the comment being
+  // edited takes the step on its typing, or else is committed as a step of its own.
+  JournalStepSettle SettleForJournalStep(bool undo);
   // Undo (or Redo) of the typing in the comment being edited: true when it took the step.
   virtual bool StepEditorTyping(bool /*undo*/) { return false; }
   // The comment-editing session: commit it (true when it changed the comment) or drop it.
@@ -107,9 +106,6 @@ class ViewServices {
 
   // The window of a notebook view; false when the view has no window.
   virtual bool GetWindowPlacement(NotebookView*, WindowPlacement&) { return false; }
-  // The letter that, typed after an apostrophe in a name, gives the symbol character c; the
-  // apostrophe for an apostrophe; 0 when none (the headless base knows no symbols).
-  virtual int SymbolToLetter(int c) { return c == '\'' ? c : 0; }
   // The layout metrics of the layout port: its unit and the width of rules (fraction bars).
   virtual int LayoutUnit() { return 16; }
   virtual int RuleWidth() { return 1; }
@@ -127,19 +123,13 @@ class ViewServices {
 
 ViewServices& View();
 
-// Relayouts deferred for the lifetime of the object.
-class DeferredRelayout {
- public:
-  DeferredRelayout() { View().DeferRelayout(true); }
-  ~DeferredRelayout() { View().DeferRelayout(false); }
-  DeferredRelayout(const DeferredRelayout&) = delete;
-  DeferredRelayout& operator=(const DeferredRelayout&) = delete;
-};
+// Clears the size-valid and drawn flags of every object of doc.
+void ClearLayoutFlagsOf(NotebookDoc* doc);
+
 // Installs `services` (not owned; null for the headless base) and returns the one replaced.
 ViewServices* InstallViewServices(ViewServices* services);
 
-// Clears the size-valid flag of obj and its ancestors up to and including its proposition.
-void InvalSizeUp(ObjHandle obj);
+
 // Moves obj's box (relative to its parent's box) so that its top-left corner is at (x, y).
 void MoveObjBoxTo(ObjHandle obj, int32_t x, int32_t y);
 

@@ -9,6 +9,7 @@
 #include "core/numbers.h"
 #include "core/sel_range.h"
 #include "core/selection.h"
+#include "core/change_report.h"
 #include "core/view_services.h"
 #include "derive/recompute.h"
 #include "derive/selection_apply.h"
@@ -55,7 +56,7 @@ void RecordApplyStep() {
   ObjHandle c = gApply.conclusion;
   if (c && IsLiveHandle(c)) {
     RecordStep(kComputationApply, c);
-    View().ReLayoutObj(c);
+    Changes().Relayout(c);
   } else {
     ClearRemember();
   }
@@ -136,7 +137,7 @@ void SetUpApply(ObjHandle obj) {
     default:
       FailWithObj(kErrBadApply, obj);
   }
-  View().ReLayoutObj(obj);
+  Changes().Relayout(obj);
   gApply.applying = true;
 }
 
@@ -162,7 +163,7 @@ void ApplyCommand() {
   RememberWord(kApplyStarted);
   RememberSelPath(gApply.conclusion, obj, working.entries[0].range);
   SetUpApply(obj);
-  View().ShowSelection();
+  Changes().ShowSelection();
 }
 
 void FinishApply() {

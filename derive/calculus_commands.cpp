@@ -14,7 +14,7 @@
 #include "core/owned_obj.h"
 #include "core/sel_range.h"
 #include "core/selection.h"
-#include "core/view_services.h"
+#include "core/change_report.h"
 #include "derive/compute_scope.h"
 #include "derive/conclusions.h"
 #include "derive/contingency_lists.h"
@@ -113,8 +113,8 @@ void IntegrateByPartsCommand() {
     ObjHandle result = IntegrateByPartsAt(working);
     RecordStep(kComputationIntegrateByParts, conclusion);
     Select_Nowin(result, kRangeWhole);
-    View().ReLayoutObj(result);
-    View().ReLayoutObj(conclusion);
+    Changes().Relayout(result);
+    Changes().Relayout(conclusion);
     MarkNotebookChanged();
   });
   if (failure != 0) {
@@ -123,7 +123,7 @@ void IntegrateByPartsCommand() {
     SetSelection(working);
     Fail(failure);
   }
-  View().ShowSelection();
+  Changes().ShowSelection();
 }
 
 void RegisterCalculusReplays() {

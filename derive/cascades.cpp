@@ -15,7 +15,7 @@
 #include "core/statement_record.h"
 #include "core/table_record.h"
 #include "core/undo_journal.h"
-#include "core/view_services.h"
+#include "core/change_report.h"
 #include "derive/apply_command.h"
 #include "derive/conclusions.h"
 #include "derive/contingency_lists.h"
@@ -41,7 +41,7 @@ void MarkDependent(ObjHandle prop, ObjHandle changed, bool detach) {
   if (detach) {
     ZeroContings(prop);
     ConclusionToAssumption(prop);
-    View().ReLayoutObj(prop);
+    Changes().Relayout(prop);
   }
   MarkDirty(prop);
 }
@@ -80,11 +80,11 @@ bool RemoveOrReassume(ObjHandle s) {
     DeleteChildRange(container, index, end);
     // Only the handles' values are compared from here on: the records are gone.
     for (ObjHandle prop : removed) PropositionRemoved(prop);
-    View().ReLayoutObj(container);
+    Changes().Relayout(container);
     return true;
   }
   if (TypeOf(s) == 'C' && StepsOf(s) == nullptr) ConclusionToAssumption(s);
-  View().ReLayoutObj(s);
+  Changes().Relayout(s);
   PropagateChange(container, s, false);
   Select_Nowin(s, kRangeWhole);
   return false;
@@ -114,7 +114,7 @@ void PropagateChange(ObjHandle container, ObjHandle changed, bool detach) {
 void MarkDirty(ObjHandle prop) {
   if (TypeOf(prop) != 'C' || HasStatementFlag(prop, kStatementDirty)) return;
   SetStatementFlag(prop, kStatementDirty, true);
-  View().ReLayoutObj(prop);
+  Changes().Relayout(prop);
   if (RippleImmediately() && DocOfObj(prop) != nullptr) QueueReCompute(prop);
   PropagateChange(ParentOf(prop), prop, false);
 }
@@ -180,7 +180,7 @@ void BreakCascadeAbove() {
     ObjHandle prop = GetSelProp(selection->entries[i]);
     if (TypeOf(prop) == 'C') {
       ConclusionToAssumption(prop);
-      View().ReLayoutObj(prop);
+      Changes().Relayout(prop);
     } else {
       AlertWithObj(kErrNoCascadeToBreak, prop);
     }
@@ -215,8 +215,8 @@ void DivertCascadeCommand() {
   bool qGone = RemoveOrReassume(q);
   // r may have stood in q's outline block.
   bool rGone = !IsLiveHandle(r) || RemoveOrReassume(r);
-  if (!rGone) View().ScrollViewsToSelection(r, kRangeWhole);
-  else if (!qGone) View().ScrollViewsToSelection(q, kRangeWhole);
+  if (!rGone) Changes().Reveal(r, kRangeWhole);
+  else if (!qGone) Changes().Reveal(q, kRangeWhole);
 }
 
 }  // namespace zv

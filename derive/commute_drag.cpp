@@ -10,7 +10,7 @@
 #include "core/notebook_doc.h"
 #include "core/sel_range.h"
 #include "core/selection.h"
-#include "core/view_services.h"
+#include "core/change_report.h"
 #include "derive/recompute.h"
 #include "derive/selection_apply.h"
 #include "derive/step_nodes.h"
@@ -115,8 +115,8 @@ void CommuteTerms(const CommuteRun& run, int target) {
     const int length = run.end - run.start;
     const int start = target > run.start ? target - length : target;
     Select_Nowin(list, RunRange(start, start + length));
-    View().ReLayoutObj(list);
-    View().ReLayoutObj(prop);
+    Changes().Relayout(list);
+    Changes().Relayout(prop);
   });
   if (failure != 0) {
     ClearRemember();
@@ -124,7 +124,7 @@ void CommuteTerms(const CommuteRun& run, int target) {
     SetSelection(working);
     Fail(failure);
   }
-  View().ShowSelection();
+  Changes().ShowSelection();
 }
 
 void RegisterCommuteMoveReplay() { RegisterStepReplay(kStepCommuteMove, ReplayCommuteStep); }

@@ -16,6 +16,7 @@
 #include "core/statement_record.h"
 #include "core/table_record.h"
 #include "core/undo_journal.h"
+#include "core/change_report.h"
 #include "core/view_services.h"
 #include "derive/conclusions.h"
 #include "derive/recompute.h"
@@ -73,7 +74,7 @@ void EncodeName(ObjHandle name) { BindOrDeclare(name, gEncode.fullEncode, false)
 void EncodeNumberText(ObjHandle number) {
   if (!gEncode.fullEncode) return;
   ConvertNumberText(number);
-  View().ReLayoutObj(number);
+  Changes().Relayout(number);
   PollInterrupt();
 }
 
@@ -85,7 +86,7 @@ void EncodeParens(ObjHandle parens) {
   int index = IndexInParent(parens);
   ObjHandle content = TakeChild(parens, 0);
   SetChild(parent, index, content);
-  View().ReLayoutObj(content);
+  Changes().Relayout(content);
 }
 
 // A function followed by its argument in a product becomes an application.
@@ -105,7 +106,7 @@ void EncodeProduct(ObjHandle product) {
     DeleteChildRange(product, i + 1, i + 2);
     SetChild(product, i, NewBinary(';', function, argument));
   }
-  if (changed) View().ReLayoutObj(product);
+  if (changed) Changes().Relayout(product);
 }
 
 // An application whose function is no longer one turns back into a product, merged into the
@@ -123,10 +124,10 @@ void EncodeApplication(ObjHandle application) {
     ObjHandle second = TakeChild(application, 1);
     SetChild(parent, index, first);
     InsertChild(parent, index + 1, second);
-    View().ReLayoutObj(parent);
+    Changes().Relayout(parent);
     return;
   }
-  View().ReLayoutObj(application);
+  Changes().Relayout(application);
 }
 
 // A table's header: a product of two factors, y x, becomes the application y(x); the parts of an
@@ -145,7 +146,7 @@ void EncodeTable(ObjHandle table) {
   } else {
     EncodeObj(header);
   }
-  View().ReLayoutObj(table);
+  Changes().Relayout(table);
 }
 
 void EncodeDeclaration(ObjHandle declaration) {
@@ -231,12 +232,12 @@ void BuildKnowledge(ObjHandle container, ObjHandle enclosing, bool fill) {
 
 void ReportDuplicate(ObjHandle declaration, ObjHandle other, ObjHandle name) {
   ClearSelection();
-  View().ExposeObj(other);
+  Changes().Expose(other);
   if (Select_Nowin(other, kRangeWhole) != nullptr) {
-    View().ExposeObj(declaration);
+    Changes().Expose(declaration);
   } else {
     ClearSelection();
-    View().ExposeObj(declaration);
+    Changes().Expose(declaration);
     Select_Nowin(declaration, kRangeWhole);
   }
   AlertWithObj(kErrDeclaredTwice, name);
@@ -256,7 +257,7 @@ void CheckDuplicateDeclarations(ObjHandle container) {
       ObjHandle outer = enclosing ? FindDeclByName(enclosing, TextPayload(name)) : kNoObj;
       if (outer) ReportDuplicate(prop, outer, name);
     } else if (name && TypeOf(name) != '?') {
-      View().ExposeObj(prop);
+      Changes().Expose(prop);
       ClearSelection();
       Select_Nowin(prop, kRangeWhole);
       FailWithObj(kErrBadDeclaredName, name);

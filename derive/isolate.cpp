@@ -17,7 +17,7 @@
 #include "core/numbers.h"
 #include "core/owned_obj.h"
 #include "core/undo_journal.h"
-#include "core/view_services.h"
+#include "core/change_report.h"
 #include "derive/compute_scope.h"
 #include "derive/move_over.h"
 #include "derive/recompute.h"
@@ -178,7 +178,7 @@ void RecordCases(bool swapSides, bool isolate) {
     equation = ChildAt(prop, 0);
     Select_Nowin(equation, kRangeWhole);
     if (swapSides && isolate && TypeOf(equation) == '=') FlipRelational(equation);
-    View().ReLayoutObj(prop);
+    Changes().Relayout(prop);
   }
   UnWrapCases().clear();
 }
@@ -226,7 +226,7 @@ void RunDriver(bool swapSides, bool isolate, Selection& list, ObjHandle target) 
     RollBack();
     SetSelection(before);
   }
-  View().ShowSelection();
+  Changes().ShowSelection();
   if (error != 0 && error != kErrCannotIsolateFurther) AlertById(error);
 }
 

@@ -12,11 +12,11 @@
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/current_document.h"
+#include "core/notebook_doc.h"
 #include "core/numbers.h"
 #include "core/outline_edit.h"
 #include "core/owned_obj.h"
 #include "core/selection.h"
-#include "core/view_services.h"
 #include "derive/commands.h"
 #include "derive/computations.h"
 #include "derive/isolate.h"
@@ -189,7 +189,7 @@ void FactorPairCommand() {
       IndentLeft(taken.entries[0]);
     }
   }
-  View().ResizeAll(gCurDoc);
+  MeasureAllAgain(gCurDoc);
 }
 
 void RegisterMacroComputations() {

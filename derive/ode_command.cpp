@@ -18,7 +18,7 @@
 #include "core/owned_obj.h"
 #include "core/selection.h"
 #include "core/table_record.h"
-#include "core/view_services.h"
+#include "core/change_report.h"
 #include "derive/conclusions.h"
 #include "derive/encode.h"
 #include "derive/working_statements.h"
@@ -164,11 +164,11 @@ void FinishOdeTables(OdeRun& run) {
   ClearSelection();
   for (OdeEquation& equation : run.equations) {
     SetDeclarationOn(equation.table, true, true);
-    View().ReLayoutObj(equation.table);
+    Changes().Relayout(equation.table);
     Select_Nowin(equation.table, kRangeWhole);
   }
-  if (run.equations.size() > 1) View().InvalAllPanes(gCurDoc);
-  View().ShowSelectionInViews(run.equations[0].table, kRangeWhole);
+  if (run.equations.size() > 1) Changes().RepaintAll(gCurDoc);
+  Changes().Reveal(run.equations[0].table, kRangeWhole);
   MarkNotebookChanged();
 }
 

@@ -21,7 +21,7 @@
 #include "core/sel_range.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
-#include "core/view_services.h"
+#include "core/change_report.h"
 #include "derive/compute_scope.h"
 #include "derive/conclusions.h"
 #include "derive/selected_parts.h"
@@ -44,7 +44,7 @@ void MarkCircular(const std::vector<ObjHandle>& visited, NotebookDoc& doc) {
   for (ObjHandle c : visited) {
     SetStatementError(c, kErrCircularCascade);
     SetStatementFlag(c, kStatementDirty, false);
-    View().ReLayoutObj(c);
+    Changes().Relayout(c);
     doc.recomputeQueue.Remove(c);
   }
 }
@@ -117,7 +117,7 @@ QueuePass RunQueuePass(NotebookDoc& doc) {
     if (step == ChainStep::kWaits) pass = QueuePass::kWaits;
     break;
   }
-  if (doc.recomputeQueue.IsEmpty() && gFrontView != nullptr) View().InvalAllPanes(&doc);
+  if (doc.recomputeQueue.IsEmpty() && gFrontView != nullptr) Changes().RepaintAll(&doc);
   return pass;
 }
 
@@ -231,7 +231,7 @@ bool ReComputeConclusion(ObjHandle c) {
   SetSelection(saved);
   SetStatementError(c, failure);
   SetStatementFlag(c, kStatementDirty, false);
-  View().ReLayoutObj(c);
+  Changes().Relayout(c);
   if (failure != 0) {
     ClearFailing();
     ClearAlertObj();

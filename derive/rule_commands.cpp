@@ -12,7 +12,7 @@
 #include "core/owned_obj.h"
 #include "core/sel_range.h"
 #include "core/selection.h"
-#include "core/view_services.h"
+#include "core/change_report.h"
 #include "derive/conclusions.h"
 #include "derive/contingency_lists.h"
 #include "derive/recompute.h"
@@ -60,10 +60,10 @@ void MakeRuleCommand() {
     SetSelection(taken);
     Fail(failure);
   }
-  View().ResizeAll(gCurDoc);
+  MeasureAllAgain(gCurDoc);
   Select_Nowin(ChildAt(rule, 0), kRangeWhole);
   MarkNotebookChanged();
-  View().ShowSelection();
+  Changes().ShowSelection();
 }
 
 void RegisterTransformReplay() { RegisterStepReplay(kComputationTransform, ReplayTransform); }

@@ -2,7 +2,7 @@
 
 #include "core/child_ops.h"
 #include "core/sel_parts.h"
-#include "core/view_services.h"
+#include "core/change_report.h"
 
 namespace zv {
 
@@ -15,7 +15,7 @@ ObjHandle ReplacePart(ObjHandle obj, const SelRange& range, ObjHandle result) {
   int index = IndexInParent(obj);
   ObjHandle placed = ReplaceSelPart(TakeChild(parent, index), range, result);
   SetChild(parent, index, placed);
-  View().ReLayoutObj(placed);
+  Changes().Relayout(placed);
   return placed;
 }
 

@@ -18,7 +18,7 @@
 #include "core/sel_range.h"
 #include "core/statement_record.h"
 #include "core/undo_journal.h"
-#include "core/view_services.h"
+#include "core/change_report.h"
 #include "derive/apply_command.h"
 #include "derive/compute_scope.h"
 #include "derive/conclusions.h"
@@ -100,7 +100,7 @@ void PlaceCopy(ObjHandle copy, ObjHandle source, const ObjHandle* extras, int ex
   if ((flags & kObjCollapsed) && !(flags & kObjLocked)) {
     flags &= static_cast<uint8_t>(~kObjCollapsed);
     Hdr(copy).flags &= static_cast<uint8_t>(~kObjCollapsed);
-    View().InvalAllPanes(gCurDoc);
+    Changes().RepaintAll(gCurDoc);
   }
 }
 
@@ -155,7 +155,7 @@ void WithdrawCopies(SelEntry* entries, const std::vector<bool>& unchanged) {
     int index = IndexInParent(copy);
     UndoSavePropDel(copy);
     DeleteChildRange(parent, index, index + 1);
-    if (index < ChildCount(parent)) View().ReLayoutObj(ChildAt(parent, index));
+    if (index < ChildCount(parent)) Changes().Relayout(ChildAt(parent, index));
   }
   gTable = {};
 }
@@ -199,7 +199,7 @@ ObjHandle ApplyToEntry(StepFunction step, SelEntry& entry, int id) {
     if (matrix) Select_Nowin(placed, entry.range);
     else Select_Nowin(result, kRangeWhole);
     MarkNotebookChanged();
-    View().ReLayoutObj(OwningProp(placed));
+    Changes().Relayout(OwningProp(placed));
     entry = {placed, matrix ? entry.range : kRangeWhole};
     return placed;
   }
@@ -208,7 +208,7 @@ ObjHandle ApplyToEntry(StepFunction step, SelEntry& entry, int id) {
     ObjHandle result = ComputePart(step, id, obj, DupObj(ExpressionOf(obj)));
     SetChild(obj, 0, result);
     Select_Nowin(result, kRangeWhole);
-    View().ReLayoutObj(obj);
+    Changes().Relayout(obj);
     return obj;
   }
   Select_Nowin(obj, kRangeWhole);
@@ -298,8 +298,8 @@ void ApplyToSelection(StepFunction step, int id) {
     Fail(failure);
   }
   RemoveUnchangedCopies(selection->entries);
-  if (copied > 1) View().InvalAllPanes(gCurDoc);
-  View().ShowSelection();
+  if (copied > 1) Changes().RepaintAll(gCurDoc);
+  Changes().ShowSelection();
   ResumeApplying();
 }
 

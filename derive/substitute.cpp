@@ -18,6 +18,7 @@
 #include "core/owned_obj.h"
 #include "core/selection.h"
 #include "core/undo_journal.h"
+#include "core/change_report.h"
 #include "core/view_services.h"
 #include "derive/compute_scope.h"
 #include "derive/conclusions.h"
@@ -329,8 +330,8 @@ void SubstituteCommand() {
   // The copy of a target that failed is withdrawn again.
   if (failure != 0) WithdrawUnchangedCopies(CurrentSelection()->entries);
   gTable = {};
-  if (lastConclusion) View().ReLayoutObj(lastConclusion);
-  View().ShowSelection();
+  if (lastConclusion) Changes().Relayout(lastConclusion);
+  Changes().ShowSelection();
   if (failure != 0) Fail(failure);
 }
 
@@ -363,11 +364,11 @@ void SubstituteByDrop(ObjHandle target, int direction) {
     // The copy goes again, and the selection back to the target.
     ClearRemember();
     WithdrawUnchangedCopies(CurrentSelection()->entries);
-    View().ShowSelection();
+    Changes().ShowSelection();
     Fail(failure);
   }
-  View().ReLayoutObj(copy);
-  View().ShowSelection();
+  Changes().Relayout(copy);
+  Changes().ShowSelection();
 }
 
 namespace {

@@ -20,7 +20,7 @@
 #include "core/selection.h"
 #include "core/table_record.h"
 #include "core/undo_journal.h"
-#include "core/view_services.h"
+#include "core/change_report.h"
 #include "derive/conclusions.h"
 #include "derive/encode.h"
 #include "numeric/calc.h"
@@ -124,9 +124,9 @@ bool Tabulate(ObjHandle expr, ObjHandle proposed, ObjHandle anchor, ObjHandle co
   if (anchor) InsertPropIndented(placed, anchor);
   else InsertPropAfter(placed, kNoObj);
   UndoSavePropIns(placed);
-  View().ReLayoutObj(placed);
+  Changes().Relayout(placed);
   Select_Nowin(ChildAt(placed, 0), kRangeWhole);
-  View().ShowSelection();
+  Changes().ShowSelection();
   MarkNotebookChanged();
   return true;
 }

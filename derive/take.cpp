@@ -8,6 +8,7 @@
 #include "core/engine_services.h"
 #include "core/sel_parts.h"
 #include "core/undo_journal.h"
+#include "core/change_report.h"
 #include "core/view_services.h"
 #include "derive/conclusions.h"
 #include "derive/recompute.h"
@@ -90,8 +91,8 @@ void TakeIntoSlot(const SelEntry& source, ObjHandle slot) {
     Fail(failure);
   }
   Select_Nowin(copy, kRangeWhole);
-  View().ReLayoutObj(copy);
-  View().ShowSelection();
+  Changes().Relayout(copy);
+  Changes().ShowSelection();
 }
 
 void RegisterTakeReplay() { RegisterStepReplay(kStepTakeByPointing, ReplayTake); }

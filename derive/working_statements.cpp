@@ -16,7 +16,7 @@
 #include "core/selection.h"
 #include "core/statement_record.h"
 #include "core/table_record.h"
-#include "core/view_services.h"
+#include "core/change_report.h"
 #include "derive/cascades.h"
 #include "derive/conclusions.h"
 #include "derive/encode.h"
@@ -160,7 +160,7 @@ void SetDefinitionFlag(ObjHandle prop, bool on) {
   } else {
     return;
   }
-  View().ReLayoutObj(prop);
+  Changes().Relayout(prop);
   if (was && !on) PropagateChange(ParentOf(prop), prop, false);
 }
 

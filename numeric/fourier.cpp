@@ -12,7 +12,7 @@
 #include "core/owned_obj.h"
 #include "core/selection.h"
 #include "core/table_record.h"
-#include "core/view_services.h"
+#include "core/change_report.h"
 
 namespace zv {
 namespace {
@@ -25,9 +25,9 @@ void InsertTransformTable(ObjHandle result, ObjHandle source) {
   OwnedObj owned(result);
   PollInterrupt();
   InsertPropIndented(owned.release(), source);
-  View().ReLayoutObj(result);
+  Changes().Relayout(result);
   Select_Nowin(ChildAt(result, 0), kRangeWhole);
-  View().ShowSelection();
+  Changes().ShowSelection();
 }
 
 }  // namespace

@@ -636,6 +636,7 @@ bool PumpMessages() {
       continue;
     }
     if (PreTranslateKey(message)) {
+      ApplyChangesInFront();
       RevealRequestedSelections();
       SyncSelectionHilites();
       continue;
@@ -648,6 +649,7 @@ bool PumpMessages() {
     }
     // What the message changed in selections and layouts shows at the next paint, scrolled to
     // where a command asked.
+    ApplyChangesInFront();
     RevealRequestedSelections();
     SyncSelectionHilites();
   }

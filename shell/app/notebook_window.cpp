@@ -5,6 +5,7 @@
 #include <string>
 
 #include "base/app_text.h"
+#include "core/change_report.h"
 #include "core/current_document.h"
 #include "core/current_objects.h"
 #include "core/notebook_doc.h"
@@ -24,6 +25,7 @@
 #include "view/edit/command_codes.h"
 #include "view/edit/comment_editing.h"
 #include "view/edit/router.h"
+#include "view/layout/change_pass.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_context.h"
 #include "view/layout/layout_pass.h"
@@ -112,6 +114,8 @@ void NotebookWidget::drawContent(const Zone& visible) {
     invalidate(&visible);
     return;
   }
+  // A paint inside a command (under a question's dialog) shows what the command changed so far.
+  ApplyChangesInFront();
   PaintNotebookView(view_, *this, visible);
 }
 
@@ -311,6 +315,12 @@ void UseFrontViewPort() {
 }
 
 }  // namespace
+
+void ApplyChangesInFront() {
+  if (!Changes().HasPending()) return;
+  UseFrontViewPort();
+  ApplyReportedChanges();
+}
 
 void ShellViewServices::ReLayoutObj(ObjHandle obj) {
   UseFrontViewPort();

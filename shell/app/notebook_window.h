@@ -82,6 +82,8 @@ void LayOutFrontNotebook();
 // toolbar or palette button) and lays the front notebook out, so that what it made is painted,
 // and a new graph queued for the idle pass, without waiting for another event.
 void RunCommandAndLayOut(int code);
+// Lays out, repaints and reveals what the engine reported changed, measured in the front view.
+void ApplyChangesInFront();
 int NotebookWindowCount();
 // Brings every notebook window's title up to date with its file name and changed mark; the idle
 // pass calls it.

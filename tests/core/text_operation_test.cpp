@@ -63,7 +63,8 @@ struct ExprCase {
 
 TEST_F(TextOperationTest, ExpressionsMatchGolden) {
   const char exponentText[] = {'1', '.', '5', kExponentMark, '3', '\0'};
-  const char symbolName[] = {'x', '\xB9', '\0'};
+  const char symbolName[] = {'x', '\xB1', '\0'};
+  const char typedSymbolName[] = {'x', '\xB9', '\0'};  // typed as 'p
   const std::vector<ExprCase> cases = {
       {"difference", [] { return Parse("x-y"); }},
       {"difference first", [] { return Parse("-x+y"); }},
@@ -113,6 +114,7 @@ TEST_F(TextOperationTest, ExpressionsMatchGolden) {
       {"exponent mark", [&] { return NumberText(exponentText); }},
       {"names", [&] { return Parse("'x*alpha"); }},
       {"symbol without letter", [&] { return NewName(symbolName); }},
+      {"symbol a letter types", [&] { return NewName(typedSymbolName); }},
       {"wildcard and slot", [] { return NodeOf('+', {NewWildcard('a'), NewQuestion()}); }},
   };
   std::string text;

@@ -1,16 +1,16 @@
 // Where copies go and how they are withdrawn: extra sources in a case theory place the copy at
 // the end of that theory, a withdrawn copy leaves the selection in its source, and copying
-// several statements invalidates the view once.
+// several statements asks for one repaint of the notebook.
 #include <gtest/gtest.h>
 
 #include "base/errors.h"
+#include "core/change_report.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/notebook_doc.h"
 #include "core/outline_rows.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
-#include "core/view_services.h"
 #include "derive/commands.h"
 #include "derive/contingency_lists.h"
 #include "derive/selection_apply.h"
@@ -18,12 +18,6 @@
 
 namespace zv::test {
 namespace {
-
-class CountingView : public ViewServices {
- public:
-  void InvalAllPanes(NotebookDoc*) override { ++invalidations; }
-  int invalidations = 0;
-};
 
 using CopyPlacementTest = DeriveTest;
 
@@ -58,17 +52,18 @@ TEST_F(CopyPlacementTest, NonRelationCopiedAsItIsWhenForced) {
   EXPECT_EQ(PropCount(), 1);
 }
 
-TEST_F(CopyPlacementTest, SeveralStatementsCopiedInvalidateTheViewOnce) {
-  CountingView counting;
-  ViewServices* previous = InstallViewServices(&counting);
+TEST_F(CopyPlacementTest, SeveralStatementsCopiedRepaintTheNotebookOnce) {
   ObjHandle a = Assume("y=x+x");
   ObjHandle b = Assume("z=x+x+x");
   ObjHandle c = Assume("w=x+x+x+x");
   for (ObjHandle s : {a, b, c}) Select(Rhs(s));
+  Changes().Listen(true);
   EXPECT_EQ(RunGuarded(SimplifyCommand), 0);
-  InstallViewServices(previous);
+  const std::vector<ChangeSet> reported = Changes().Take();
+  Changes().Listen(false);
   EXPECT_EQ(PropCount(), 6);
-  EXPECT_EQ(counting.invalidations, 1);
+  ASSERT_EQ(reported.size(), 1u);
+  EXPECT_TRUE(reported[0].repaintAll);
   EXPECT_EQ(Text(PropAt(5)), "w=4*x");
 }
 

@@ -28,12 +28,10 @@ int TypedCharClass(int code);
 bool IsLetterCode(int code);
 bool IsDigitCode(int code);
 
-// The symbol tables: the menu key or the letter typed after an apostrophe, to the symbol code,
-// and back. 0 when absent.
+// The symbol table of menu keys: the menu key to the symbol code, and back. 0 when absent. The
+// letters typed after an apostrophe are in core/symbol_letters.h.
 int MenuKeyToSymbol(int key);
 int SymbolToMenuKey(int symbol);
-int LetterToSymbol(int letter);
-int SymbolToLetter(int symbol);
 
 // The operator type a typed operator character stands for.
 ObjType OperatorKeyMap(int key);

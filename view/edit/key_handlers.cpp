@@ -17,6 +17,7 @@
 #include "core/outline_edit.h"
 #include "core/owned_obj.h"
 #include "core/statement_record.h"
+#include "core/symbol_letters.h"
 #include "core/table_record.h"
 #include "core/view_services.h"
 #include "view/edit/code_maps.h"

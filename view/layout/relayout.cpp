@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
+#include "core/change_report.h"
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/declarations.h"
@@ -103,21 +105,29 @@ void InvalObj(ObjHandle obj) {
   }
 }
 
-void ReLayoutObj(ObjHandle obj) {
-  if (!obj) return;
-  InvalObj(obj);
-  const ObjHandle parent = ParentOf(obj);
-  if (parent && TypeOf(parent) == 'N' && IndexInParent(obj) == 1) return;
-  ChainEntry chain[kMaxRelayoutChain];
-  int n = 0;
-  for (ObjHandle o = obj; o && n < kMaxRelayoutChain; o = ParentOf(o)) {
-    Hdr(o).flags &= static_cast<uint8_t>(~kObjSizeValid);
-    chain[n++] = {o, Hdr(o).box};
+void ReLayoutObj(ObjHandle obj) { ReLayoutObjs(&obj, 1); }
+
+void ReLayoutObjs(const ObjHandle* objs, size_t count) {
+  // Every chain keeps its boxes from before the measuring, which all chains share.
+  std::vector<std::vector<ChainEntry>> chains;
+  bool tooDeep = false;
+  for (size_t i = 0; i < count; ++i) {
+    const ObjHandle obj = objs[i];
+    if (!obj) continue;
+    InvalObj(obj);
+    const ObjHandle parent = ParentOf(obj);
+    if (parent && TypeOf(parent) == 'N' && IndexInParent(obj) == 1) continue;
+    std::vector<ChainEntry>& chain = chains.emplace_back();
+    for (ObjHandle o = obj; o && chain.size() < kMaxRelayoutChain; o = ParentOf(o)) {
+      Hdr(o).flags &= static_cast<uint8_t>(~kObjSizeValid);
+      chain.push_back({o, Hdr(o).box});
+    }
+    tooDeep = tooDeep || chain.size() == kMaxRelayoutChain;
   }
   NotebookDoc* doc = gCurDoc;
   oMeasurePort* port = Layout().layoutPort;
-  if (port == nullptr || doc == nullptr) return;
-  if (n == kMaxRelayoutChain) {
+  if (chains.empty() || port == nullptr || doc == nullptr) return;
+  if (tooDeep) {
     ResizeAll(doc);
     return;
   }
@@ -130,7 +140,8 @@ void ReLayoutObj(ObjHandle obj) {
     SizeAtLevel(root, kNormalLevel);
   }
   OffsetObjBox(root, rootBox.left - Hdr(root).box.left, rootBox.top - Hdr(root).box.top);
-  if (chain[n - 1].obj == root) InvalidateMoved(chain, n);
+  for (const std::vector<ChainEntry>& chain : chains)
+    if (chain.back().obj == root) InvalidateMoved(chain.data(), static_cast<int>(chain.size()));
 }
 
 void InvalFromChild(ObjHandle row, int index) {
@@ -186,24 +197,22 @@ void ResizeAll(NotebookDoc* doc) {
 }
 
 void NotebookViewServices::ReLayoutObj(ObjHandle obj) {
-  if (deferredRelayouts_ > 0)
+  if (Changes().Deferred())
     InvalSizeUp(obj);
   else
     zv::ReLayoutObj(obj);
 }
-void NotebookViewServices::DeferRelayout(bool on) { deferredRelayouts_ += on ? 1 : -1; }
 void NotebookViewServices::InvalObj(ObjHandle obj) { zv::InvalObj(obj); }
 void NotebookViewServices::StopGraphMotion() {
   if (GraphBodies* bodies = InstalledGraphBodies()) bodies->stopMotion();
 }
 void NotebookViewServices::InvalAllPanes(NotebookDoc* doc) { zv::InvalAllPanes(doc); }
 void NotebookViewServices::ResizeAll(NotebookDoc* doc) { zv::ResizeAll(doc); }
-void NotebookViewServices::ExposeObj(ObjHandle obj) { zv::ExposeObj(obj); }
-void NotebookViewServices::ZoomRowRect(ObjHandle obj, int) { zv::InvalObj(obj); }
 
 void InstallNotebookViewServices() {
   static NotebookViewServices services;
   InstallViewServices(&services);
+  Changes().Listen(true);
 }
 
 }  // namespace zv

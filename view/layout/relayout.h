@@ -3,6 +3,8 @@
 // the area whose pixels change is invalidated in the panes.
 #pragma once
 
+#include <cstddef>
+
 #include "base/zone.h"
 #include "core/objects.h"
 #include "view/layout/layout_services.h"
@@ -27,6 +29,8 @@ void InvalObj(ObjHandle obj);
 // invalidates what moved: a row that only grew wider to the right edge of the pane, one that
 // grew taller down to the pane's bottom.
 void ReLayoutObj(ObjHandle obj);
+// The same for several changed objects, measured once together.
+void ReLayoutObjs(const ObjHandle* objs, size_t count);
 // Invalidates row from its child at index to its right edge.
 void InvalFromChild(ObjHandle row, int index);
 // Invalidates the row at index of container, or everything from it down to the pane's bottom.
@@ -40,13 +44,11 @@ void ClearLayoutFlags(ObjHandle obj);
 class NotebookViewServices : public LayoutServices {
  public:
   void ReLayoutObj(ObjHandle obj) override;
-  void DeferRelayout(bool on) override;
+  // Takes the engine's reported changes before a document is laid out.
+  void SizeObj(ObjHandle obj) override;
   void InvalObj(ObjHandle obj) override;
   void InvalAllPanes(NotebookDoc* doc) override;
   void ResizeAll(NotebookDoc* doc) override;
-  void ExposeObj(ObjHandle obj) override;
-  // The shown term of a folded sum moved: its row is painted again (without a sliding scroll).
-  void ZoomRowRect(ObjHandle obj, int dir) override;
   // The notebook reader's typing: the byte through the Key step, reading (view/edit).
   bool TypeNotebookKey(int byte) override;
   bool RouteCommand(int code) override;
@@ -54,9 +56,6 @@ class NotebookViewServices : public LayoutServices {
   void CommitTableEdit(ObjHandle table) override;
   // Through the graph bodies the graphs installed.
   void StopGraphMotion() override;
-
- private:
-  int deferredRelayouts_ = 0;  // DeferRelayout(true) calls not yet ended
 };
 // Registers the row handlers and installs the services (once).
 void InstallNotebookViewServices();

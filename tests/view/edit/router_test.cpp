@@ -12,6 +12,7 @@
 #include "core/dup_dispose.h"
 #include "core/engine_services.h"
 #include "core/numbers.h"
+#include "core/symbol_letters.h"
 #include "core/undo_journal.h"
 #include "tests/view/edit/typing_fixture.h"
 #include "view/edit/code_maps.h"

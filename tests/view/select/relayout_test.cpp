@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "core/change_report.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/containers.h"
@@ -14,6 +15,7 @@
 #include "core/statement_record.h"
 #include "core/table_record.h"
 #include "tests/view/layout_fixture.h"
+#include "view/layout/change_pass.h"
 #include "view/layout/layout.h"
 #include "view/layout/math_style.h"
 
@@ -138,6 +140,62 @@ TEST_F(RelayoutTest, TheSecondChildOfATableOnlyInvalidatesItsOldBox) {
   LayOut();
   ReLayoutObj(ChildAt(table, 1));
   EXPECT_TRUE(Hdr(table).flags & kObjSizeValid);
+}
+
+// The engine reports its changes; the view's pass lays them out together and repaints what moved
+// in each, skipping records freed since they were reported.
+TEST_F(RelayoutTest, ReportedChangesAreLaidOutTogetherInTheViewsPass) {
+  ObjHandle a = Row(NewName("x"));
+  ObjHandle b = Row(NewName("y"));
+  Row(NewName("below"));
+  LayOut();
+  SetTextPayload(ChildAt(a, 0), "wider");
+  Changes().Relayout(ChildAt(a, 0));
+  SetChild(b, 0, NewQuotient(NewName("p"), NewSum(NewName("q"), NewOne())));
+  Changes().Relayout(ChildAt(b, 0));
+  ObjHandle freed = NewName("gone");
+  Changes().Relayout(freed);
+  DisposeObj(freed);
+  Changes().ShowSelection();
+  EXPECT_TRUE(gInvalidated.empty());  // the engine itself repaints nothing
+  EXPECT_FALSE(Hdr(a).flags & kObjSizeValid);
+
+  ApplyReportedChanges();
+  EXPECT_FALSE(Changes().HasPending());
+  EXPECT_TRUE(Hdr(Root()).flags & kObjSizeValid);
+  bool toRightEdge = false;
+  for (const Invalidation& i : gInvalidated) toRightEdge |= !i.all && i.zone.right >= 500;
+  EXPECT_TRUE(toRightEdge);       // the wider row
+  EXPECT_TRUE(ReachedPaneBottom());  // and the taller one
+}
+
+TEST_F(RelayoutTest, WithoutAViewChangesOnlyLoseTheirSizes) {
+  ObjHandle a = Row(NewName("x"));
+  LayOut();
+  Changes().Listen(false);
+  Changes().Relayout(ChildAt(a, 0));
+  Changes().ResizeAll(view_->doc);
+  Changes().ShowSelection();
+  EXPECT_FALSE(Changes().HasPending());
+  EXPECT_FALSE(Hdr(a).flags & kObjSizeValid);
+  Changes().Listen(true);
+}
+
+// A change made while one notebook was current is laid out in that notebook, though another is
+// current when the pass runs.
+TEST_F(RelayoutTest, ReportedChangesAreAppliedInTheirOwnNotebook) {
+  ObjHandle a = Row(NewName("x"));
+  LayOut();
+  SetTextPayload(ChildAt(a, 0), "wider");
+  Changes().Relayout(ChildAt(a, 0));
+  NotebookView* other = NewNotebookDocAndView(nullptr, true);
+  other->activate();
+  ApplyReportedChanges();
+  EXPECT_TRUE(Hdr(a).flags & kObjSizeValid);
+  EXPECT_FALSE(gInvalidated.empty());
+  EXPECT_EQ(gCurDoc, other->doc);
+  delete other;
+  view_->activate();
 }
 
 }  // namespace
