@@ -162,13 +162,14 @@ TEST_F(IntegralTableTest, NestedSumsOfTheRulesMatchFlatIntegrands) {
 
 // A coefficient 1 or an exponent 1 that the integrand leaves out: tan(x)·sec(x)^2 is rule 360's
 // sec(a·x)^2·tan(a·x)^n with a = 1 and n = 1. A negation is no coefficient -1 (rule 206 holds
-// for a > 0 only).
+// for a > 0 only): 3 - 2x - x^2 is answered with its square completed, 4 - (x + 1)^2.
 TEST_F(IntegralTableTest, LeftOutCoefficientsAndExponentsOfOneMatch) {
   SetIntegralRuleHook(CountAnswer);
   EXPECT_EQ(Simplify("integral(tan(x)*sec(x)^2*d*x)"), "(1/2)*tan(x)^2");
   EXPECT_EQ(gLastAnswer, 360);
-  std::string wrongSign = Simplify("integral((1/sqrt(3-2*x-x^2))*d*x)");
-  EXPECT_NE(wrongSign.find("integral"), std::string::npos) << wrongSign;
+  gLastAnswer = 0;
+  EXPECT_EQ(Simplify("integral((1/sqrt(3-2*x-x^2))*d*x)"), "arcsin((1/2)*(x+1))");
+  EXPECT_NE(gLastAnswer, 206);
 }
 
 // A negation is a negated coefficient only for a letter the rule's answer holds for with either

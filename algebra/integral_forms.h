@@ -1,0 +1,20 @@
+// Integrands of the table's families written in another algebraic form than its rules, brought
+// to the rules' forms: a quadratic under a root or a fractional power with its square completed
+// (a shift of x that removes the linear term), and the leading coefficient of such a quadratic
+// moved out of the power. Each answers only when no integral is left; otherwise null. The
+// integrand is borrowed.
+#pragma once
+
+#include "core/objects.h"
+
+namespace zv {
+
+ObjHandle IntegrateInTableForm(ObjHandle x, ObjHandle f);
+
+// e (borrowed), a product of powers of the trigonometric functions of u's argument, written in t
+// standing for u = sin(g), cos(g), tan(g) or sec(g) where the Pythagorean identities allow:
+// sin(g)^3·cos(g)^2 for u = sin(g) is t^3·(1 - t^2). Null when e is no such product or its
+// exponents leave g in it.
+ObjHandle TrigMonomialInTermsOf(ObjHandle e, ObjHandle u, ObjHandle x, ObjHandle t);
+
+}  // namespace zv
