@@ -152,6 +152,16 @@ TEST_F(IntegralTableTest, HookReportsTheAnsweringRule) {
   EXPECT_EQ(gRulesAnswered, 1);
 }
 
+// Rule 245, 1/(b + b·sin(x)) = ∫1/(1 + sin(x)) d x / b, matches 1/(1 + sin(x)) with b = 1 and
+// gives the question back: it gives way to rule 257, 1/(1 + sin(a·x)) with a = 1. With b = 3 it
+// still answers, through 257.
+TEST_F(IntegralTableTest, RulesAnsweringWithTheIntegralAskedGiveWay) {
+  SetIntegralRuleHook(CountAnswer);
+  EXPECT_EQ(Simplify("integral((1/(1+sin(x)))*d*x)"), "-tan(-((1/2)*x)+(1/4)*pi)");
+  EXPECT_EQ(gLastAnswer, 257);
+  EXPECT_EQ(Simplify("integral((1/(3+3*sin(x)))*d*x)"), "-((1/3)*tan(-((1/2)*x)+(1/4)*pi))");
+}
+
 // The rules write a sum of three terms as a sum nested in a sum; simplified integrands are flat.
 // Rule 206, 1/sqrt(a·x^2 + b·x + c), answers with a = 1, which the integrand leaves out.
 TEST_F(IntegralTableTest, NestedSumsOfTheRulesMatchFlatIntegrands) {
