@@ -158,7 +158,7 @@ int32_t WholeExponentValue(ObjHandle e) {
 // A product of powers of trigonometric functions of one argument, read as
 // coefficient · sin(g)^p · cos(g)^q (tan = sin/cos, sec = 1/cos, csc = 1/sin, cot = cos/sin).
 struct TrigMonomial {
-  ObjHandle argument;  // borrowed
+  ObjHandle argument = kNoObj;  // borrowed; the first one read when not given
   OwnedObj coefficient;
   int64_t p = 0, q = 0;
 };
@@ -202,6 +202,7 @@ bool ReadTrigMonomial(ObjHandle e, ObjHandle x, int64_t power, TrigMonomial* m) 
       return std::llabs(k) <= kMaxTrigExponent && ReadTrigMonomial(ChildAt(e, 0), x, k, m);
     }
     case ';': {
+      if (!m->argument) m->argument = ChildAt(e, 1);
       if (!ExprEqual(m->argument, ChildAt(e, 1))) return false;
       for (const SinCosExponents& known : kSinCosExponents) {
         if (GetBuiltinId(ChildAt(e, 0)) != known.function) continue;
@@ -262,6 +263,54 @@ ObjHandle SinCosInTermsOf(int function, int64_t p, int64_t q, ObjHandle t) {
   }
 }
 
+// c·sin(g)^2 + d·cos(g)^2 (all borrowed).
+ObjHandle SumOfSquares(ObjHandle c, ObjHandle d, ObjHandle g) {
+  OwnedObj sine(NewProduct(QuietCopy(c), NewSquare(NewBuiltinCall(kBuiltinSin, QuietCopy(g)))));
+  OwnedObj cosine(NewProduct(QuietCopy(d), NewSquare(NewBuiltinCall(kBuiltinCos, QuietCopy(g)))));
+  return NewSum(sine.release(), cosine.release());
+}
+
+// The sum b + c·cos(g)^2 or b + c·sin(g)^2 (borrowed; b and c free of x) written with both
+// squares, b·sin(g)^2 + (b + c)·cos(g)^2 or (b + c)·sin(g)^2 + b·cos(g)^2 (b = b·(sin^2 + cos^2));
+// null for another sum.
+ObjHandle BothSquares(ObjHandle sum, ObjHandle x) {
+  if (!IsType(sum, '+') || ChildCount(sum) != 2) return kNoObj;
+  int constant = IsFreeOf(ChildAt(sum, 0), x) ? 0 : 1;
+  ObjHandle b = ChildAt(sum, constant);
+  if (!IsFreeOf(b, x)) return kNoObj;
+  TrigMonomial m;
+  m.coefficient.reset(NewOne());
+  if (!ReadTrigMonomial(ChildAt(sum, 1 - constant), x, 1, &m) || !m.argument) return kNoObj;
+  bool sine = m.p == 2 && m.q == 0, cosine = m.p == 0 && m.q == 2;
+  if (!sine && !cosine) return kNoObj;
+  OwnedObj total(NewSum(QuietCopy(b), m.coefficient.release()));
+  return sine ? SumOfSquares(total.get(), b, m.argument) : SumOfSquares(b, total.get(), m.argument);
+}
+
+// e (consumed) with every sum that BothSquares rewrites rewritten; changed tells whether one
+// was.
+ObjHandle WithBothSquares(ObjHandle e, ObjHandle x, bool* changed) {
+  OwnedObj owned(e);
+  if (IsFreeOf(e, x)) return owned.release();
+  if (ObjHandle rewritten = BothSquares(e, x)) {
+    *changed = true;
+    return rewritten;
+  }
+  for (int i = FirstChildIndex(e); i < ChildCount(e); ++i)
+    if (ObjHandle child = ChildAt(e, i); child && !IsLeaf(child))
+      SetChildQuietly(e, i, WithBothSquares(TakeChild(e, i), x, changed));
+  return owned.release();
+}
+
+ObjHandle SquaresOfBoth(ObjHandle x, ObjHandle f) {
+  bool changed = false;
+  OwnedObj g(WithBothSquares(QuietCopy(f), x, &changed));
+  if (!changed) return kNoObj;
+  g.reset(SimplifiedOrNull(g.release()));
+  if (!g) return kNoObj;
+  return FinishedFormIntegral(x, g.release());
+}
+
 }  // namespace
 
 ObjHandle TrigMonomialInTermsOf(ObjHandle e, ObjHandle u, ObjHandle x, ObjHandle t) {
@@ -277,7 +326,8 @@ ObjHandle TrigMonomialInTermsOf(ObjHandle e, ObjHandle u, ObjHandle x, ObjHandle
 
 ObjHandle IntegrateInTableForm(ObjHandle x, ObjHandle f) {
   if (OwnedObj answer(CompletedSquare(x, f)); answer) return answer.release();
-  return LeadingCoefficientsOut(x, f);
+  if (OwnedObj answer(LeadingCoefficientsOut(x, f)); answer) return answer.release();
+  return SquaresOfBoth(x, f);
 }
 
 }  // namespace zv
