@@ -141,9 +141,13 @@ ObjHandle WithLeadingCoefficientsOut(ObjHandle e, ObjHandle x, bool* changed) {
   return NewProduct(factor.release(), power.release());
 }
 
-ObjHandle LeadingCoefficientsOut(ObjHandle x, ObjHandle f) {
+// A rewriting of an integrand (consumed) in x; it tells whether it changed anything.
+using IntegrandRewrite = ObjHandle (*)(ObjHandle e, ObjHandle x, bool* changed);
+
+// ∫ f d x (f borrowed) once rewrite has changed f, when it leaves no integral; else null.
+ObjHandle RewrittenIntegral(ObjHandle x, ObjHandle f, IntegrandRewrite rewrite) {
   bool changed = false;
-  OwnedObj g(WithLeadingCoefficientsOut(QuietCopy(f), x, &changed));
+  OwnedObj g(rewrite(QuietCopy(f), x, &changed));
   if (!changed) return kNoObj;
   g.reset(SimplifiedOrNull(g.release()));
   if (!g) return kNoObj;
@@ -302,15 +306,6 @@ ObjHandle WithBothSquares(ObjHandle e, ObjHandle x, bool* changed) {
   return owned.release();
 }
 
-ObjHandle SquaresOfBoth(ObjHandle x, ObjHandle f) {
-  bool changed = false;
-  OwnedObj g(WithBothSquares(QuietCopy(f), x, &changed));
-  if (!changed) return kNoObj;
-  g.reset(SimplifiedOrNull(g.release()));
-  if (!g) return kNoObj;
-  return FinishedFormIntegral(x, g.release());
-}
-
 }  // namespace
 
 ObjHandle TrigMonomialInTermsOf(ObjHandle e, ObjHandle u, ObjHandle x, ObjHandle t) {
@@ -326,8 +321,9 @@ ObjHandle TrigMonomialInTermsOf(ObjHandle e, ObjHandle u, ObjHandle x, ObjHandle
 
 ObjHandle IntegrateInTableForm(ObjHandle x, ObjHandle f) {
   if (OwnedObj answer(CompletedSquare(x, f)); answer) return answer.release();
-  if (OwnedObj answer(LeadingCoefficientsOut(x, f)); answer) return answer.release();
-  return SquaresOfBoth(x, f);
+  if (OwnedObj answer(RewrittenIntegral(x, f, WithLeadingCoefficientsOut)); answer)
+    return answer.release();
+  return RewrittenIntegral(x, f, WithBothSquares);
 }
 
 }  // namespace zv
