@@ -141,6 +141,24 @@ ObjHandle WithLeadingCoefficientsOut(ObjHandle e, ObjHandle x, bool* changed) {
   return NewProduct(factor.release(), power.release());
 }
 
+// A quotient k·g/(b + g) (consumed; g depending on x, k and b free of x) written
+// k - k·b/(b + g), its numerator divided out: cos(x)/(1 + cos(x)) = 1 - 1/(1 + cos(x)). changed
+// tells whether it was.
+ObjHandle WithNumeratorDividedOut(ObjHandle e, ObjHandle x, bool* changed) {
+  OwnedObj owned(e);
+  if (!IsType(e, '/')) return owned.release();
+  ObjHandle d = ChildAt(e, 1);
+  if (!IsType(d, '+') || ChildCount(d) != 2) return owned.release();
+  int constant = IsFreeOf(ChildAt(d, 0), x) ? 0 : 1;
+  ObjHandle b = ChildAt(d, constant), g = ChildAt(d, 1 - constant);
+  if (!IsFreeOf(b, x) || IsFreeOf(g, x)) return owned.release();
+  OwnedObj k(SimplifiedOrNull(NewQuotient(QuietCopy(ChildAt(e, 0)), QuietCopy(g))));
+  if (!k || !IsFreeOf(k.get(), x)) return owned.release();
+  OwnedObj rest(NewQuotient(NewProduct(QuietCopy(k.get()), QuietCopy(b)), QuietCopy(d)));
+  *changed = true;
+  return NewDifference(k.release(), rest.release());
+}
+
 // A rewriting of an integrand (consumed) in x; it tells whether it changed anything.
 using IntegrandRewrite = ObjHandle (*)(ObjHandle e, ObjHandle x, bool* changed);
 
@@ -323,7 +341,8 @@ ObjHandle IntegrateInTableForm(ObjHandle x, ObjHandle f) {
   if (OwnedObj answer(CompletedSquare(x, f)); answer) return answer.release();
   if (OwnedObj answer(RewrittenIntegral(x, f, WithLeadingCoefficientsOut)); answer)
     return answer.release();
-  return RewrittenIntegral(x, f, WithBothSquares);
+  if (OwnedObj answer(RewrittenIntegral(x, f, WithBothSquares)); answer) return answer.release();
+  return RewrittenIntegral(x, f, WithNumeratorDividedOut);
 }
 
 }  // namespace zv

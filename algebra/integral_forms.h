@@ -1,9 +1,9 @@
 // Integrands of the table's families written in another algebraic form than its rules, brought
 // to the rules' forms: a quadratic under a root or a power with its square completed (a shift of
 // x that removes the linear term), the leading coefficient of such a quadratic moved out of the
-// power, and b + c·cos(x)^2 written b·sin(x)^2 + (b + c)·cos(x)^2 (likewise with sin(x)^2).
-// IntegrateInTableForm tries them in that order and answers only when no integral is left;
-// otherwise null. The integrand is borrowed.
+// power, b + c·cos(x)^2 written b·sin(x)^2 + (b + c)·cos(x)^2 (likewise with sin(x)^2), and
+// k·g/(b + g) divided out as k - k·b/(b + g). IntegrateInTableForm tries them in that order and
+// answers only when no integral is left; otherwise null. The integrand is borrowed.
 #pragma once
 
 #include "core/objects.h"
