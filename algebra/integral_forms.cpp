@@ -324,6 +324,56 @@ ObjHandle WithBothSquares(ObjHandle e, ObjHandle x, bool* changed) {
   return owned.release();
 }
 
+// Whether a sum in e (borrowed) holds a negated term that depends on x: 5 - 4·sin(x).
+bool HoldsNegatedTerm(ObjHandle e, ObjHandle x) {
+  if (IsFreeOf(e, x) || IsLeaf(e)) return false;
+  if (IsType(e, '+')) {
+    for (int i = 0; i < ChildCount(e); ++i)
+      if (IsType(ChildAt(e, i), '-') && !IsFreeOf(ChildAt(e, i), x)) return true;
+  }
+  for (int i = FirstChildIndex(e); i < ChildCount(e); ++i)
+    if (HoldsNegatedTerm(ChildAt(e, i), x)) return true;
+  return false;
+}
+
+// e (consumed) at -x: x itself negated, and the trigonometric functions of x by their symmetry
+// (sin(-x) = -sin(x), cos(-x) = cos(x), ...), which simplifying does not apply.
+ObjHandle AtMinusX(ObjHandle e, ObjHandle x) {
+  OwnedObj owned(e);
+  if (ExprEqual(e, x)) return NewNegation(owned.release());
+  if (IsType(e, ';') && ExprEqual(ChildAt(e, 1), x)) {
+    switch (GetBuiltinId(ChildAt(e, 0))) {
+      case kBuiltinSin:
+      case kBuiltinTan:
+      case kBuiltinCsc:
+      case kBuiltinCot:
+        return NewNegation(owned.release());
+      case kBuiltinCos:
+      case kBuiltinSec:
+        return owned.release();
+      default:
+        break;
+    }
+  }
+  for (int i = FirstChildIndex(e); i < ChildCount(e); ++i)
+    if (ObjHandle child = ChildAt(e, i); child && !IsFreeOf(child, x))
+      SetChildQuietly(e, i, AtMinusX(TakeChild(e, i), x));
+  return owned.release();
+}
+
+// ∫ f(x) d x = -G(-x) for G = ∫ f(-t) d t, when f's sums hold a negated term and f(-x) has none:
+// the rules are written with positive coefficients, and an odd function turns 5 - 4·sin(x) into
+// 5 + 4·sin(x).
+ObjHandle Reflected(ObjHandle x, ObjHandle f) {
+  if (!HoldsNegatedTerm(f, x)) return kNoObj;
+  OwnedObj g(SimplifiedOrNull(AtMinusX(QuietCopy(f), x)));
+  if (!g || HoldsNegatedTerm(g.get(), x)) return kNoObj;
+  OwnedObj answer(FinishedFormIntegral(x, g.release()));
+  if (!answer) return kNoObj;
+  answer.reset(AtMinusX(answer.release(), x));
+  return SimplifiedOrNull(NewNegation(answer.release()));
+}
+
 }  // namespace
 
 ObjHandle TrigMonomialInTermsOf(ObjHandle e, ObjHandle u, ObjHandle x, ObjHandle t) {
@@ -342,7 +392,9 @@ ObjHandle IntegrateInTableForm(ObjHandle x, ObjHandle f) {
   if (OwnedObj answer(RewrittenIntegral(x, f, WithLeadingCoefficientsOut)); answer)
     return answer.release();
   if (OwnedObj answer(RewrittenIntegral(x, f, WithBothSquares)); answer) return answer.release();
-  return RewrittenIntegral(x, f, WithNumeratorDividedOut);
+  if (OwnedObj answer(RewrittenIntegral(x, f, WithNumeratorDividedOut)); answer)
+    return answer.release();
+  return Reflected(x, f);
 }
 
 }  // namespace zv

@@ -2,8 +2,10 @@
 // to the rules' forms: a quadratic under a root or a power with its square completed (a shift of
 // x that removes the linear term), the leading coefficient of such a quadratic moved out of the
 // power, b + c·cos(x)^2 written b·sin(x)^2 + (b + c)·cos(x)^2 (likewise with sin(x)^2), and
-// k·g/(b + g) divided out as k - k·b/(b + g). IntegrateInTableForm tries them in that order and
-// answers only when no integral is left; otherwise null. The integrand is borrowed.
+// k·g/(b + g) divided out as k - k·b/(b + g), and an integrand whose negated term an odd function
+// makes positive at -x integrated there (∫ f(x) d x = -G(-x), G = ∫ f(-t) d t).
+// IntegrateInTableForm tries them in that order and answers only when no integral is left;
+// otherwise null. The integrand is borrowed.
 #pragma once
 
 #include "core/objects.h"
