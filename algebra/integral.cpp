@@ -73,6 +73,9 @@ class TableFormsHeld {
 };
 
 constexpr int kMaxMethodDepth = 3;
+// The table's forms are tried by the outermost method only, and within a substitution or parts
+// that it tries: deeper, every failed attempt would multiply the integrations tried.
+constexpr int kMaxTableFormsDepth = 1;
 
 class MethodDepth {
  public:
@@ -281,6 +284,11 @@ ObjHandle IntegrandOf(ObjHandle integral) {
   return CopyChildRange(product, 0, ChildCount(product) - 2);
 }
 
+// Whether the methods may try the table's forms here.
+bool TableFormsLetBe() {
+  return !gIntegration.tableFormsHeld && gIntegration.methodDepth <= kMaxTableFormsDepth;
+}
+
 // The integral the table left (consumed) answered by a substitution, by parts or in the table's
 // forms (integral_forms.h), when one of them leaves no integral; else the integral itself. Like
 // the table's answers, an answer takes the arbitrary constant.
@@ -294,7 +302,7 @@ ObjHandle ByMethods(ObjHandle integral) {
   ObjHandle x = IntegralVariable(integral);
   OwnedObj answer(IntegrateBySubstitution(x, body.get()));
   if (!answer) answer.reset(IntegrateByPartsChosen(x, body.get()));
-  if (!answer && !gIntegration.tableFormsHeld) answer.reset(IntegrateInTableForm(x, body.get()));
+  if (!answer && TableFormsLetBe()) answer.reset(IntegrateInTableForm(x, body.get()));
   if (!answer) return owned.release();
   return WithArbitraryConstant(answer.release());
 }

@@ -30,9 +30,9 @@ std::vector<ReachCase> LoadReachCases() {
   return cases;
 }
 
-// The cases are graded a twelfth at a time, in tests of their own, so that they run side by
+// The cases are graded a sixteenth at a time, in tests of their own, so that they run side by
 // side.
-constexpr int kParts = 12;
+constexpr int kParts = 16;
 
 class IntegralReachTest : public CalculusTest, public testing::WithParamInterface<int> {};
 
