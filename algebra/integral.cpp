@@ -6,6 +6,7 @@
 #include "algebra/equiv.h"
 #include "algebra/expand.h"
 #include "algebra/free_of.h"
+#include "algebra/integral_forms.h"
 #include "algebra/integral_methods.h"
 #include "algebra/integral_table.h"
 #include "algebra/linear.h"
@@ -39,6 +40,10 @@ struct IntegrationState {
   // How many substitutions and integrations by parts are nested (x^3·e^x takes parts three
   // times); deeper ones are not tried.
   int methodDepth = 0;
+  // Set while a quotient is integrated as a power (n/sqrt(b) as n·b^(-1/2)): the quotient as
+  // given is looked up in the table next, so the integrand is not yet rewritten into the
+  // table's forms.
+  bool tableFormsHeld = false;
   // The last integrand refused with an alert, so that the alert is not repeated for it.
   ObjHandle lastRefused;
 };
@@ -53,7 +58,24 @@ class IntegralDepth {
   bool TooDeep() const { return gIntegration.depth > kMaxIntegralDepth; }
 };
 
+// Holds the table's forms back (or lets them be) for a scope, restoring the setting after.
+class TableFormsHeld {
+ public:
+  explicit TableFormsHeld(bool held) : saved_(gIntegration.tableFormsHeld) {
+    gIntegration.tableFormsHeld = held;
+  }
+  ~TableFormsHeld() { gIntegration.tableFormsHeld = saved_; }
+  TableFormsHeld(const TableFormsHeld&) = delete;
+  TableFormsHeld& operator=(const TableFormsHeld&) = delete;
+
+ private:
+  bool saved_;
+};
+
 constexpr int kMaxMethodDepth = 3;
+// The table's forms are tried by the outermost method only, and within a substitution or parts
+// that it tries: deeper, every failed attempt would multiply the integrations tried.
+constexpr int kMaxTableFormsDepth = 1;
 
 class MethodDepth {
  public:
@@ -262,9 +284,14 @@ ObjHandle IntegrandOf(ObjHandle integral) {
   return CopyChildRange(product, 0, ChildCount(product) - 2);
 }
 
-// The integral the table left (consumed) answered by a substitution or by parts, when one of
-// them leaves no integral; else the integral itself. Like the table's answers, an answer takes
-// the arbitrary constant.
+// Whether the methods may try the table's forms here.
+bool TableFormsLetBe() {
+  return !gIntegration.tableFormsHeld && gIntegration.methodDepth <= kMaxTableFormsDepth;
+}
+
+// The integral the table left (consumed) answered by a substitution, by parts or in the table's
+// forms (integral_forms.h), when one of them leaves no integral; else the integral itself. Like
+// the table's answers, an answer takes the arbitrary constant.
 ObjHandle ByMethods(ObjHandle integral) {
   OwnedObj owned(integral);
   if (MethodDepth::Exhausted()) return owned.release();
@@ -275,6 +302,7 @@ ObjHandle ByMethods(ObjHandle integral) {
   ObjHandle x = IntegralVariable(integral);
   OwnedObj answer(IntegrateBySubstitution(x, body.get()));
   if (!answer) answer.reset(IntegrateByPartsChosen(x, body.get()));
+  if (!answer && TableFormsLetBe()) answer.reset(IntegrateInTableForm(x, body.get()));
   if (!answer) return owned.release();
   return WithArbitraryConstant(answer.release());
 }
@@ -614,7 +642,11 @@ ObjHandle Integral(ObjHandle variable, ObjHandle integrand) {
   // The quotient handler writes n/sqrt(b) and n/b^k as powers, a form the table's rules (written
   // as quotients) do not match: the quotient as given is looked up too.
   OwnedObj given(variable && BecomesPower(f.get(), variable) ? QuietCopy(f.get()) : kNoObj);
-  OwnedObj result(TypeHandler(variable, f));
+  OwnedObj result;
+  {
+    TableFormsHeld held(given || gIntegration.tableFormsHeld);
+    result.reset(TypeHandler(variable, f));
+  }
   // Every rule of the table integrates over a differential: without one, none can match.
   if (IsType(result.get(), 'j') && !EndsWithDifferential(ChildAt(result.get(), 0)))
     return result.release();

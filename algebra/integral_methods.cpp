@@ -6,6 +6,7 @@
 #include "algebra/equiv.h"
 #include "algebra/free_of.h"
 #include "algebra/integral.h"
+#include "algebra/integral_forms.h"
 #include "algebra/linear.h"
 #include "algebra/poly_lists.h"
 #include "algebra/quiet_ops.h"
@@ -84,10 +85,13 @@ ObjHandle WithPowersOf(ObjHandle e, ObjHandle u, ObjHandle t) {
 }
 
 // ratio (consumed) written in the placeholder t for u alone, when it can be: u itself, the
-// powers of an exponential u (e^(2x) for u = e^x), and x itself for a root u of x (x = t^2 for
-// u = sqrt(x)). Null when x is left in it.
+// powers of an exponential u (e^(2x) for u = e^x), x itself for a root u of x (x = t^2 for
+// u = sqrt(x)), and a product of trigonometric powers through the Pythagorean identities
+// (cos(x)^2 = 1 - t^2 for u = sin(x)). Null when x is left in it.
 ObjHandle InTermsOf(ObjHandle ratio, ObjHandle u, ObjHandle x, ObjHandle t) {
-  OwnedObj r(ReplaceAll(ratio, u, t));
+  OwnedObj r(ratio);
+  if (ObjHandle powers = TrigMonomialInTermsOf(ratio, u, x, t)) return powers;
+  r.reset(ReplaceAll(r.release(), u, t));
   if (IsType(u, '^') && IsFreeOf(ChildAt(u, 0), x)) r.reset(WithPowersOf(r.release(), u, t));
   if (ObjHandle radicand = IsType(u, '%') || IsType(u, '$') ? ChildAt(u, 0) : kNoObj;
       radicand && ExprEqual(radicand, x)) {

@@ -9,6 +9,7 @@
 #include "algebra/defined_value.h"
 #include "algebra/equiv.h"
 #include "algebra/free_of.h"
+#include "algebra/integral.h"
 #include "algebra/negatable_letters.h"
 #include "algebra/pattern.h"
 #include "algebra/quiet_ops.h"
@@ -201,12 +202,48 @@ class BindingsScope {
   BindingsScope& operator=(const BindingsScope&) = delete;
 };
 
+// The integrand of an integral 'j' (borrowed) without its differential, simplified: the factors
+// before a trailing d and x, or before a last factor d·x. Null for another shape, or when the
+// integrand does not simplify.
+ObjHandle BareIntegrand(ObjHandle j) {
+  if (ChildCount(j) < 1 || !IsType(ChildAt(j, 0), '*')) return kNoObj;
+  ObjHandle product = ChildAt(j, 0);
+  int n = ChildCount(product);
+  ObjHandle last = ChildAt(product, n - 1);
+  int kept = 0;
+  if (n >= 3 && IsDifferentialName(ChildAt(product, n - 2)))
+    kept = n - 2;
+  else if (n >= 2 && IsType(last, '*') && ChildCount(last) == 2 &&
+           IsDifferentialName(ChildAt(last, 0)))
+    kept = n - 1;
+  else
+    return kNoObj;
+  OwnedObj body(NewNary('*', 0));
+  for (int i = 0; i < kept; ++i) InsertChild(body.get(), i, QuietCopy(ChildAt(product, i)));
+  return SimplifiedOrNull(body.release());
+}
+
+// Whether e (borrowed), a rule's value, holds an integral of the integrand asked (simplified,
+// borrowed): rule 245, 1/(b + b·sin(x)) = ∫1/(1 + sin(x)) d x / b, gives the question back at
+// b = 1, and integrating its value would go round without end.
+bool HoldsTheIntegralAsked(ObjHandle e, ObjHandle asked) {
+  if (!asked || !e || IsLeaf(e)) return false;
+  if (IsType(e, 'j')) {
+    OwnedObj body(BareIntegrand(e));
+    if (body && ExprEqual(body.get(), asked)) return true;
+  }
+  for (int i = FirstChildIndex(e); i < ChildCount(e); ++i)
+    if (HoldsTheIntegralAsked(ChildAt(e, i), asked)) return true;
+  return false;
+}
+
 // The value of the first rule that answers integral (borrowed) and its number; {null, 0} when
 // none does.
 TableIntegral FirstAnsweringRule(ObjHandle integral) {
   BindingsScope bindings;
   OwnedObj copy(QuietCopy(integral));
   ObjHandle variable = IntegrationVariable(copy.get());
+  OwnedObj asked;
   for (int n = 1; n < kIntegralSentinel; ++n) {
     if (n % kRulesPerPoll == 0) PollInterrupt();
     ObjHandle rule = RuleAt(gWorking, n).get();
@@ -215,6 +252,10 @@ TableIntegral FirstAnsweringRule(ObjHandle integral) {
     if (!MatchPatternWithConstantsOf(copy.get(), ChildAt(rule, 0), variable, negatable)) continue;
     OwnedObj result(InstantiatePattern(QuietCopy(ChildAt(rule, 1))));
     ResetPatternBindings();
+    // A rule that answers with the integral asked gives way to the next (checked first: the
+    // check of a defined value simplifies the answer, which would integrate it again).
+    if (!asked) asked.reset(BareIntegrand(integral));
+    if (HoldsTheIntegralAsked(result.get(), asked.get())) continue;
     // A rule whose value is undefined here (a zero denominator under the row's own condition,
     // a coefficient 1 or exponent 1 the rule's formula excludes) gives way to the next.
     if (!HasDefinedValue(result.get())) continue;

@@ -152,6 +152,16 @@ TEST_F(IntegralTableTest, HookReportsTheAnsweringRule) {
   EXPECT_EQ(gRulesAnswered, 1);
 }
 
+// Rule 245, 1/(b + b·sin(x)) = ∫1/(1 + sin(x)) d x / b, matches 1/(1 + sin(x)) with b = 1 and
+// gives the question back: it gives way to rule 257, 1/(1 + sin(a·x)) with a = 1. With b = 3 it
+// still answers, through 257.
+TEST_F(IntegralTableTest, RulesAnsweringWithTheIntegralAskedGiveWay) {
+  SetIntegralRuleHook(CountAnswer);
+  EXPECT_EQ(Simplify("integral((1/(1+sin(x)))*d*x)"), "-tan(-((1/2)*x)+(1/4)*pi)");
+  EXPECT_EQ(gLastAnswer, 257);
+  EXPECT_EQ(Simplify("integral((1/(3+3*sin(x)))*d*x)"), "-((1/3)*tan(-((1/2)*x)+(1/4)*pi))");
+}
+
 // The rules write a sum of three terms as a sum nested in a sum; simplified integrands are flat.
 // Rule 206, 1/sqrt(a·x^2 + b·x + c), answers with a = 1, which the integrand leaves out.
 TEST_F(IntegralTableTest, NestedSumsOfTheRulesMatchFlatIntegrands) {
@@ -162,13 +172,14 @@ TEST_F(IntegralTableTest, NestedSumsOfTheRulesMatchFlatIntegrands) {
 
 // A coefficient 1 or an exponent 1 that the integrand leaves out: tan(x)·sec(x)^2 is rule 360's
 // sec(a·x)^2·tan(a·x)^n with a = 1 and n = 1. A negation is no coefficient -1 (rule 206 holds
-// for a > 0 only).
+// for a > 0 only): 3 - 2x - x^2 is answered with its square completed, 4 - (x + 1)^2.
 TEST_F(IntegralTableTest, LeftOutCoefficientsAndExponentsOfOneMatch) {
   SetIntegralRuleHook(CountAnswer);
   EXPECT_EQ(Simplify("integral(tan(x)*sec(x)^2*d*x)"), "(1/2)*tan(x)^2");
   EXPECT_EQ(gLastAnswer, 360);
-  std::string wrongSign = Simplify("integral((1/sqrt(3-2*x-x^2))*d*x)");
-  EXPECT_NE(wrongSign.find("integral"), std::string::npos) << wrongSign;
+  gLastAnswer = 0;
+  EXPECT_EQ(Simplify("integral((1/sqrt(3-2*x-x^2))*d*x)"), "arcsin((1/2)*(x+1))");
+  EXPECT_NE(gLastAnswer, 206);
 }
 
 // A negation is a negated coefficient only for a letter the rule's answer holds for with either
