@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 
+#include "core/engine_services.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_files.h"
 #include "core/notebook_view.h"
@@ -27,8 +28,7 @@ StartedProgram::StartedProgram() {
   started_ = true;
   NotebookWidget* empty = FrontNotebookWidget();
   std::string path = "/tmp/zv_bench_new_notebook.zvn";
-  if (empty == nullptr || !SaveNotebookFile(*empty->view()->doc, path, empty->view()))
-    std::abort();
+  if (empty == nullptr || !SaveNotebookFile(*empty->view()->doc, path, empty->view())) std::abort();
   std::ifstream in(path, std::ios::binary);
   newNotebook_.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   newNotebook_.erase(newNotebook_.rfind("~e"));
@@ -44,6 +44,12 @@ std::string StartedProgram::WriteNotebook(const std::string& name, const std::st
 NotebookView* StartedProgram::OpenAndPaint(const std::string& path) {
   NotebookView* view = OpenNotebookByPath(path.c_str(), true);
   if (view == nullptr) std::abort();
+  // The conclusions the idle passes would recompute are recomputed now, as the time counts until
+  // the notebook stands finished.
+  bool recomputed = false;
+  while (Engine().ProcessReComputeQueue(*view->doc)) recomputed = true;
+  if (NotebookWidget* widget = WidgetOfView(view); recomputed && widget != nullptr)
+    widget->layOut();
   for (int i = 0; i < 3; ++i) {
     QCoreApplication::processEvents();
     PumpMessages();

@@ -25,7 +25,8 @@ class StartedProgram {
   // Writes a notebook file of the program's new notebook followed by `rows` (body records) to
   // /tmp/zv_bench_<name>.zvn and returns its path.
   std::string WriteNotebook(const std::string& name, const std::string& rows) const;
-  // Opens the file as File > Open does and lets the program paint the window's first frame.
+  // Opens the file as File > Open does, finishes the work the idle passes would do later (its
+  // conclusions recomputed) and lets the program paint the window's first frame.
   static NotebookView* OpenAndPaint(const std::string& path);
   // Closes the notebook's window without a question.
   static void Close(NotebookView* view);

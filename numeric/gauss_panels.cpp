@@ -82,9 +82,7 @@ Complex GaussIntegrator::AdaptGaussPanel(const GaussPanel& panel, int depth) {
   if (depth >= limits_.maxDepth) return {NotANumber, sum.im};
   double change = std::fabs(sum.re - whole.re) + std::fabs(sum.im - whole.im);
   if (depth >= limits_.minDepth && change <= std::max(threshold_, RoundingFloor(parts, whole))) {
-    Complex refined = {(3 * sum.re - whole.re) / 2, (3 * sum.im - whole.im) / 2};
-    magnitude_ += std::fabs(refined.re) + std::fabs(refined.im);
-    return refined;
+    return {(3 * sum.re - whole.re) / 2, (3 * sum.im - whole.im) / 2};
   }
   // The middle sub-panel is about half the parent's width and goes one level deeper, the outer
   // ones, about a quarter of it, two levels.
@@ -102,27 +100,6 @@ Complex GaussIntegrator::Integrate(double lo, double hi) {
   threshold_ = MiddleMagnitude(parts) * limits_.tolerance;
   floorSet_ = false;
   return AdaptGaussPanel(top, 0);
-}
-
-Complex AgreeingPanelValue(Integrand& f, double lo, double hi, const AdaptiveLimits& limits,
-                           Complex first, uint32_t spent) {
-  Complex previous = first;
-  AdaptiveLimits tighter = limits;
-  for (int run = 0; run < kTighterRuns && !HasUndefinedPart(previous); ++run) {
-    tighter.tolerance = tighter.tolerance / 100;
-    tighter.maxEvaluations = limits.maxEvaluations > spent ? limits.maxEvaluations - spent : 0;
-    GaussIntegrator integrator(f, tighter);
-    Complex next = integrator.Integrate(lo, hi);
-    spent += integrator.evaluations();
-    if (HasUndefinedPart(next)) return next;
-    double difference = std::fabs(next.re - previous.re) + std::fabs(next.im - previous.im);
-    double size = std::fabs(next.re) + std::fabs(next.im);
-    if (difference <= kAgreementFactor * limits.tolerance * size +
-                          kRoundingFloorLeast * integrator.magnitude())
-      return next;
-    previous = next;
-  }
-  return {NotANumber, NotANumber};
 }
 
 }  // namespace zv

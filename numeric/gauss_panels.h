@@ -64,9 +64,6 @@ class GaussIntegrator {
   // depth or the evaluations run out.
   Complex Integrate(double lo, double hi);
   uint32_t evaluations() const { return evaluations_; }
-  // The sum of the magnitudes of the accepted panels' values: about the integral of |f| once
-  // the panels are narrower than the stretches where f keeps its sign.
-  double magnitude() const { return magnitude_; }
 
  private:
   Complex Evaluate(double u);
@@ -87,25 +84,6 @@ class GaussIntegrator {
   double threshold_ = 0;
   bool floorSet_ = false;
   uint32_t evaluations_ = 0;
-  double magnitude_ = 0;
 };
-
-// How far two runs of the panels, the second at a hundredth of the first's tolerance, may differ
-// for the second's value to be taken, in units of the tolerance relative to that value. The
-// tighter run's error is a small part of the difference (a twentieth or less, measured on
-// smooth and oscillating integrands alike).
-constexpr double kAgreementFactor = 4;
-// The runs at tighter tolerances tried before the value is taken as undefined.
-constexpr int kTighterRuns = 2;
-
-// The integral over [lo, hi] by panels run again at a hundredth of the tolerance, and again,
-// until two runs agree to the tolerance relative to the value (or to what rounding leaves of the
-// integrand's magnitude); undefined when they never do. `first` is the run at the tolerance,
-// which spent `spent` of the evaluation budget. The panels alone accept a panel whose sub-panels
-// agree with it, which an oscillation that the panels alias can pass, and their threshold does
-// not scale with the value, which cancellation makes small: a second layout of the panels agreeing
-// with the first is what makes the value's accuracy a fact rather than a hope.
-Complex AgreeingPanelValue(Integrand& f, double lo, double hi, const AdaptiveLimits& limits,
-                           Complex first, uint32_t spent);
 
 }  // namespace zv

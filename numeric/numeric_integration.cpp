@@ -19,6 +19,7 @@
 #include "numeric/gauss_panels.h"
 #include "numeric/integral_variable.h"
 #include "numeric/knowledge.h"
+#include "numeric/kronrod_panels.h"
 #include "numeric/name_bindings.h"
 #include "numeric/oscillating_tail.h"
 #include "numeric/stack_arithmetic.h"
@@ -295,18 +296,13 @@ class NumericIntegral {
   Complex IntegrateTail(double a, double b, bool& oscillating) {
     TailWatch watch;
     Complex value;
-    uint32_t spent;
     {
       ExprIntegrand f(integrand_, slot_, Differential(), true, &watch);
-      GaussIntegrator integrator(f, limits_);
+      KronrodIntegrator integrator(f, limits_);
       value = integrator.Integrate(1 / a, 1 / b);
-      spent = integrator.evaluations();
     }
     if (!watch.oscillates()) watch.Check();
-    if (!watch.oscillates()) {
-      ExprIntegrand f(integrand_, slot_, Differential(), true);
-      return AgreeingPanelValue(f, 1 / a, 1 / b, limits_, value, spent);
-    }
+    if (!watch.oscillates()) return value;
     ExprIntegrand f(integrand_, slot_, Differential(), false);
     double start = std::isinf(b) ? a : b;
     int direction = std::isinf(b) ? 1 : -1;
@@ -341,10 +337,8 @@ class NumericIntegral {
 
   Complex IntegrateInterval(double a, double b, bool substituted) {
     ExprIntegrand f(integrand_, slot_, Differential(), substituted);
-    GaussIntegrator integrator(f, limits_);
-    double lo = substituted ? 1 / a : a, hi = substituted ? 1 / b : b;
-    Complex first = integrator.Integrate(lo, hi);
-    return AgreeingPanelValue(f, lo, hi, limits_, first, integrator.evaluations());
+    KronrodIntegrator integrator(f, limits_);
+    return substituted ? integrator.Integrate(1 / a, 1 / b) : integrator.Integrate(a, b);
   }
 
   CompiledExpr integrand_;

@@ -1,6 +1,6 @@
 // Numeric definite integration: the value of an integral 'j' with limits (integrand, lower,
-// upper), found by adaptive Gauss–Legendre panels, run again at tighter tolerances until two runs
-// agree on the value to its tolerance. An infinite range is cut into finite pieces and pieces
+// upper), found by adaptive Gauss–Kronrod panels (kronrod_panels.h) whose error estimates add up
+// to the tolerance relative to the value. An infinite range is cut into finite pieces and pieces
 // integrated in t = 1/x; a tail whose sampled values swing like a wave is integrated between the
 // integrand's zeros instead (oscillating_tail.h), and so is a finite range whose waves crowd
 // towards an end, in t = 1/|x - end|, where nothing else gives it a value. An integral inside an

@@ -1,16 +1,21 @@
 #include "numeric/numeric_integration.h"
 
+#include <algorithm>
 #include <cmath>
+#include <initializer_list>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "base/float_values.h"
 #include "base/interrupt_poll.h"
 #include "core/current_document.h"
 #include "core/notebook_settings.h"
 #include "integral_battery.h"
-#include "numeric/calculate.h"
 #include "numeric/builtin_ids.h"
+#include "numeric/calculate.h"
 #include "numeric/gauss_panels.h"
+#include "numeric/kronrod_panels.h"
 #include "text_calc_fixture.h"
 
 namespace zv::test {
@@ -61,6 +66,49 @@ TEST_F(IntegrationTest, ThresholdFloorAndEvaluationBudget) {
   GaussIntegrator unresolved(noise, {1e-8, 1, 1000, 5000});
   EXPECT_TRUE(std::isnan(unresolved.Integrate(0, 1).re));
   EXPECT_LE(unresolved.evaluations(), 5000u + 6);
+}
+
+// A wave over [-1, 1] that is 0 at its ends and at the fifteen nodes of each of `panels`:
+// sin²(πu) with u rising linearly by 1 from each of these points to the next, so that it
+// integrates to 1, while the rule on those panels sees nothing but zeros.
+class WaveThroughNodes final : public Integrand {
+ public:
+  explicit WaveThroughNodes(std::initializer_list<std::pair<double, double>> panels) {
+    points_ = {-1, 1};
+    for (auto [lo, hi] : panels) {
+      const double centre = (lo + hi) / 2, half = (hi - lo) / 2;
+      for (double node : kKronrodNodes)
+        points_.insert(points_.end(), {centre - half * node, centre + half * node});
+    }
+    std::sort(points_.begin(), points_.end());
+    points_.erase(std::unique(points_.begin(), points_.end()), points_.end());
+  }
+  Complex ValueAt(double x) override {
+    if (x <= points_.front() || x >= points_.back()) return {0, 0};
+    size_t k = std::upper_bound(points_.begin(), points_.end(), x) - points_.begin() - 1;
+    double s = std::sin(kPi * (x - points_[k]) / (points_[k + 1] - points_[k]));
+    return {s * s, 0};
+  }
+
+ private:
+  std::vector<double> points_;
+};
+
+// The rule on a panel can alias: a wave through its nodes makes both rules agree on 0. The
+// whole interval is halved even when no least depth asks for it; where a panel and its halves
+// disagree by more than their estimates allow, the halves are halved again, so a half that
+// aliases the wave as its panel did is not believed.
+TEST_F(IntegrationTest, PanelsAreNotFooledByAWaveThroughTheirNodes) {
+  struct Case {
+    WaveThroughNodes wave;
+    int minDepth;
+  } cases[] = {{WaveThroughNodes({{-1, 1}}), 0}, {WaveThroughNodes({{-1, 1}, {-1, 0}}), 1}};
+  for (Case& c : cases) {
+    KronrodIntegrator integrator(c.wave, {1e-8, c.minDepth, 43, kMaxIntegrandEvaluations});
+    Complex value = integrator.Integrate(-1, 1);
+    EXPECT_NEAR(value.re, 1, 1e-8) << c.minDepth;
+    EXPECT_LE(std::fabs(value.re - 1), integrator.error()) << c.minDepth;
+  }
 }
 
 // Convergent integrals the adaptive panels cannot finish (singular ends, slow or distant tails,
@@ -190,7 +238,7 @@ TEST_F(IntegrationTest, FailuresInTheIntegrandLeaveNoBindingBehind) {
   // The nesting level is back at single integrals: the same integral costs the same again.
   uint64_t before = IntegrandEvaluationCount();
   RealOf("integral(sin(x)*d*x, 0, pi)");
-  EXPECT_EQ(IntegrandEvaluationCount() - before, 324u);
+  EXPECT_EQ(IntegrandEvaluationCount() - before, 45u);
 
   RunningClockHost clock;
   Poll() = PollState{};
@@ -227,7 +275,7 @@ TEST_F(IntegrationTest, TolerancesComeFromTheNotebookByNestingLevel) {
     value = RealOf(text);
     return IntegrandEvaluationCount() - before;
   };
-  const char* single = "integral(sin(x)*d*x, 0, pi)";
+  const char* single = "integral(sqrt(x)*d*x, 0, 1)";
   double fine, coarse;
   uint64_t fineCount = evaluationsOf(single, fine);
   uint64_t coarseCount;
@@ -236,10 +284,10 @@ TEST_F(IntegrationTest, TolerancesComeFromTheNotebookByNestingLevel) {
     coarseCount = evaluationsOf(single, coarse);
   }
   EXPECT_LT(coarseCount, fineCount);
-  EXPECT_GT(std::fabs(coarse - 2), 10 * std::fabs(fine - 2));
+  EXPECT_GT(std::fabs(coarse - 2.0 / 3), 10 * std::fabs(fine - 2.0 / 3));
 
   // The inner integral follows "double integrals:", the outer one "relative y tolerance:".
-  const char* twice = "integral(integral(sin(x*y)*d*y, 0, pi)*d*x, 0, 1)";
+  const char* twice = "integral(integral(sqrt(x*y)*d*y, 0, 1)*d*x, 0, 1)";
   double a, b;
   uint64_t strictInner, looseInner;
   {
