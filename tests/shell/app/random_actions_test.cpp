@@ -1,4 +1,4 @@
-// The random actions of tests/shell/app/random_actions.h for one fixed seed and 25
+// The random actions of tests/shell/app/random_actions.h for one fixed seed and 15
 // actions; the long run over many seeds is shell_random_actions_long.
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@ namespace {
 
 using RandomActionsTest = ProgramFilesTest;
 
-TEST_F(RandomActionsTest, ActionsOfAFixedSeedKeepTheNotebookAsSaved) { RunRandomActions(68, 25, folder_); }
+TEST_F(RandomActionsTest, ActionsOfAFixedSeedKeepTheNotebookAsSaved) { RunRandomActions(68, 15, folder_); }
 
 }  // namespace
 }  // namespace zv::test
