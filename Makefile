@@ -1,6 +1,7 @@
 # make run   : install what the build needs, build the optimised program, start it
 # make test  : install what the build needs, build (Debug), run every test
 # make test-all : the same with every fault-injection loop at every poll (a nightly run)
+# make random-actions : random window actions over many seeds (RANDOM_SEEDS, RANDOM_ACTIONS)
 BUILD ?= build
 BUILD_TYPE ?= Debug
 # The optimised build (RelWithDebInfo): the program people start and the benchmarks.
@@ -10,7 +11,7 @@ SANITIZE ?= OFF
 WERROR ?= OFF
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build configure-release run test test-locales test-all test-x11 bench clean
+.PHONY: all deps configure build configure-release run test test-locales test-all test-x11 random-actions bench clean
 
 all: build
 
@@ -52,6 +53,15 @@ test: test-locales
 test-all: test-locales
 	@rm -rf $(BUILD)/test-results
 	@export ZV_EXHAUSTIVE_FAULTS=1 && $(RUN_CTEST)
+
+# Random window actions over many seeds, each notebook checked against its saved text after every
+# action (too long for CI, which runs one seed).
+RANDOM_SEEDS ?= 1-40
+RANDOM_ACTIONS ?= 150
+random-actions: build
+	@cmake --build $(BUILD) --target shell_random_actions_long
+	@cd $(BUILD)/tests && QT_QPA_PLATFORM=offscreen LC_ALL=C ZV_SEEDS=$(RANDOM_SEEDS) \
+	  ZV_ACTIONS=$(RANDOM_ACTIONS) ./shell/app/shell_random_actions_long
 
 # Benchmarks measure the optimised program, built as `make run` builds it.
 bench: configure-release

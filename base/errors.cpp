@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <string>
 
 #include "base/alerts.h"
@@ -20,6 +21,11 @@ constexpr int kStrInternalCheckQuestion = 911;
 
 int gDepth = 0;
 bool gAssertionInProgress = false;
+int gNoRaiseScopes = 0;
+
+// Whether a failure may be thrown here: not under a NoRaiseScope, nor from a destructor run by
+// an unwinding exception.
+bool MayRaise() { return gNoRaiseScopes == 0 && std::uncaught_exceptions() == 0; }
 
 constexpr int kCrashSignals[] = {SIGFPE, SIGSEGV, SIGABRT, SIGILL};
 
@@ -94,16 +100,19 @@ void ClearFailing() { gAssertionInProgress = false; }
 
 bool AssertionInProgress() { return gAssertionInProgress; }
 
+NoRaiseScope::NoRaiseScope() { ++gNoRaiseScopes; }
+NoRaiseScope::~NoRaiseScope() { --gNoRaiseScopes; }
+
 void AssertionFailure(const char* tag) {
   Host& host = CurrentHost();
   if (gAssertionInProgress) {
     TripleBeep();
     host.RequestQuit(-1);
-    if (gDepth <= 0) ExitProgram(-13);
+    if (gDepth <= 0 || !MayRaise()) ExitProgram(-13);
     --gDepth;
     throw Failure{0};
   }
-  if (gDepth > 0) {
+  if (gDepth > 0 && MayRaise()) {
     // A frame can take the failure: only the command that failed the check is abandoned; the
     // notebooks stay open with the work in them, and the user may have copies saved at once.
     std::string text = std::string(tag ? tag : "") + "\n\n" + AppText(kStrInternalCheckQuestion);

@@ -52,6 +52,17 @@ bool AssertionInProgress();
 // beeps and unwinds to the innermost frame.
 [[noreturn]] void AssertionFailure(const char* tag);
 
+// Held by code that must not raise (a destructor, a noexcept disposal): a check failing while
+// one is held, or while an exception unwinds, cannot be raised to a frame, so it stops the
+// program as with no frame (recovery copies first).
+class NoRaiseScope {
+ public:
+  NoRaiseScope();
+  ~NoRaiseScope();
+  NoRaiseScope(const NoRaiseScope&) = delete;
+  NoRaiseScope& operator=(const NoRaiseScope&) = delete;
+};
+
 // An RAII error frame (see the file comment).
 class ErrorFrame {
  public:

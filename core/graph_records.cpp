@@ -205,6 +205,7 @@ void GridCurveCache::Store(int k, ObjHandle curve) {
   struct Owner {
     ObjHandle held;
     ~Owner() {
+      NoRaiseScope noRaise;
       if (held) DisposeHandle(held);
     }
   } owner{curve};

@@ -74,6 +74,7 @@ NotebookDoc::NotebookDoc() {
 }
 
 NotebookDoc::~NotebookDoc() {
+  NoRaiseScope noRaise;
   Engine().ClearTheory();
   // Nothing may keep pointing into the freed notebook: the journal, the current document.
   UndoForgetDocument(this);

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstring>
 
+#include "base/errors.h"
 #include "base/file_errors.h"
 #include "core/current_document.h"
 #include "core/notebook_files.h"
@@ -39,6 +40,7 @@ NotebookView::NotebookView(NotebookDoc* document) : doc(document) {
 }
 
 NotebookView::~NotebookView() {
+  NoRaiseScope noRaise;
   if (heldFile) std::fclose(heldFile);
   ViewList().remove(this);
   if (gCurView == this) gCurView = nullptr;

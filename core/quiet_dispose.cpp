@@ -1,5 +1,6 @@
 #include "core/quiet_dispose.h"
 
+#include "base/errors.h"
 #include "base/interrupt_poll.h"
 #include "core/batch_dispose.h"
 #include "core/child_ops.h"
@@ -8,11 +9,13 @@
 namespace zv {
 
 void DisposeObjQuietly(ObjHandle obj) noexcept {
+  NoRaiseScope noRaise;
   QuietPolls quiet;
   DisposeObj(obj);
 }
 
 void DisposeObjsQuietly(std::vector<ObjHandle>& objs) noexcept {
+  NoRaiseScope noRaise;
   QuietPolls quiet;
   DisposeObjs(objs);
 }

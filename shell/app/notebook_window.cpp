@@ -338,7 +338,7 @@ void ShellViewServices::UseViewPort(NotebookView* view) {
 }
 
 void ShellViewServices::ActivateView(NotebookView* view) {
-  SetMathStyle(&view->doc->settings);
+  UseViewPort(view);
   FollowNotebookNames(view->doc->root);
 }
 

@@ -140,6 +140,25 @@ TEST_F(ErrorsTest, AFailedCheckInsideACommandKeepsTheProgramAndOffersCopies) {
   }
 }
 
+// Where the failure could not unwind (a destructor, a noexcept disposal) a failed check stops the
+// program as with no frame, recovery copies first, even inside a command's frame.
+TEST_F(ErrorsTest, AFailedCheckWhereNothingMayRaiseStopsTheProgramWithCopies) {
+  ErrorFrame outer;
+  {
+    NoRaiseScope noRaise;
+    try {
+      AssertionFailure("divorce");
+      ADD_FAILURE() << "the check returned";
+    } catch (const ProcessExit& exit) {
+      EXPECT_EQ(exit.code, -13);
+    }
+  }
+  ASSERT_FALSE(host.boxes.empty());
+  EXPECT_EQ(host.boxes.back().text, "divorce");
+  EXPECT_EQ(host.recoverySaves, 1);
+  EXPECT_EQ(host.shutdowns, 1);
+}
+
 TEST_F(ErrorsTest, FailIfErrorPassesZero) {
   EXPECT_EQ(FailIfError(0), 0);
   EXPECT_EQ(RunGuarded([] { FailIfError(2); }), 2);

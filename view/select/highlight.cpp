@@ -17,6 +17,7 @@
 #include "core/notebook_view.h"
 #include "core/number_text.h"
 #include "core/outline_rows.h"
+#include "core/view_services.h"
 #include "ports/port.h"
 #include "ports/region.h"
 #include "view/edit/comment_editing.h"
@@ -286,10 +287,20 @@ std::vector<HiliteRect> OverlayRects(NotebookView* view) {
 
 namespace {
 
+// The overlay's rectangles outside a paint, measured with the view's own port and style
+// whatever the layout measured with last (that window may be closed since): none when the view
+// has no port to measure with.
+std::vector<HiliteRect> MeasuredOverlayRects(NotebookView* view) {
+  LayoutContextScope keep;
+  View().UseViewPort(view);
+  if (Layout().layoutPort == nullptr) return {};
+  return OverlayRects(view);
+}
+
 // The rectangles the view's highlight shows now: none while hidden.
 std::vector<Zone> ShownZones(NotebookView* view) {
   std::vector<Zone> zones;
-  for (const HiliteRect& rect : OverlayRects(view)) zones.push_back(rect.zone);
+  for (const HiliteRect& rect : MeasuredOverlayRects(view)) zones.push_back(rect.zone);
   return zones;
 }
 
@@ -343,7 +354,7 @@ void BlinkCaret(NotebookView* view) {
     return;
   }
   state.caretOn = !state.caretOn;
-  for (const HiliteRect& rect : OverlayRects(view))
+  for (const HiliteRect& rect : MeasuredOverlayRects(view))
     if (rect.caret) InvalidatePane(view, &rect.zone);
 }
 

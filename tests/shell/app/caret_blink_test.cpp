@@ -11,6 +11,8 @@
 
 #include "platform/win/win.h"
 #include "platform/win/window_object.h"
+#include "shell/app/application.h"
+#include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "tests/support/notebook_window_fixture.h"
 #include "tests/support/program_driver.h"
@@ -114,6 +116,24 @@ TEST_F(CaretBlink, ACaretMovedByAKeyShowsAtOnceAndThroughTheNextBlink) {
   EXPECT_TRUE(Differing(afterKey, Shown()).isEmpty());
   OneBlinkLater();
   EXPECT_EQ(Differing(afterKey, Shown()), moved);
+}
+
+// Another notebook's window opened and closed again: the caret in a number of the first keeps
+// blinking where it stood (the window that closed was the one the layout measured with).
+TEST_F(CaretBlink, TheCaretInANumberBlinksOnAfterAnotherNotebookCloses) {
+  test::TypeText("12");
+  test::PressKey(Qt::Key_Left);
+  const QRect caret = CaretRect();
+  ASSERT_FALSE(caret.isEmpty());
+  test::ChooseMenu(test::kFileMenu, kMenuNewNotebook);
+  ASSERT_EQ(NotebookWindowCount(), 2);
+  Front()->pane()->close();  // its close box
+  ASSERT_EQ(NotebookWindowCount(), 1);
+  OneBlinkLater();
+  const QImage first = Shown();
+  OneBlinkLater();
+  EXPECT_EQ(Differing(first, Shown()), caret);
+  EXPECT_EQ(CaretRect(), caret);
 }
 
 }  // namespace

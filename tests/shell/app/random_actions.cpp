@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <memory>
 #include <random>
 #include <string>
@@ -23,6 +25,8 @@
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
+#include "shell/ui/dialog_toolkit.h"
+#include "tests/support/dialog_script.h"
 #include "tests/support/program_driver.h"
 
 namespace zv::test {
@@ -75,6 +79,25 @@ const char* ActionName(Action action) {
       return "save and reopen";
   }
   return "?";
+}
+
+// Runs body, answering every dialog it brings up as a person in a hurry does: Return takes what
+// the dialog proposes, and a dialog still up after that is left with Escape.
+void AnsweringDialogs(const std::function<void()>& body) {
+  QTimer timer;
+  win::HWND answered = nullptr;
+  QObject::connect(&timer, &QTimer::timeout, [&answered] {
+    const win::HWND dialog = CurrentDialog();
+    if (dialog == nullptr || !win::IsWindowVisible(dialog)) return;
+    win::MSG queued;
+    if (win::PeekMessage(&queued, nullptr, 0, 0, win::PM_NOREMOVE)) return;
+    PressDialogKey(dialog == answered ? Qt::Key_Escape : Qt::Key_Return);
+    answered = dialog;
+  });
+  timer.setInterval(0);
+  timer.start();
+  body();
+  timer.stop();
 }
 
 std::string TextOf(NotebookDoc& doc) {
@@ -244,7 +267,7 @@ void RunRandomActions(uint32_t seed, int count, const std::filesystem::path& fol
         kActions[std::uniform_int_distribution<size_t>(0, std::size(kActions) - 1)(choose)];
     const std::string where = "seed " + std::to_string(seed) + ", action " + std::to_string(n) +
                               " (" + ActionName(action) + ")";
-    actions.Take(action);
+    AnsweringDialogs([&] { actions.Take(action); });
     EXPECT_TRUE(internalChecks.empty()) << where << ": " << internalChecks.front();
     ASSERT_EQ(NotebookWindowCount(), 1) << where;
     actions.ExpectReadsBackAsSaved(where);

@@ -24,7 +24,7 @@ TEST_F(RandomActionsLong, ManySeeds) {
   const int first = std::atoi(seeds.c_str());
   const int last = dash == std::string::npos ? first : std::atoi(seeds.c_str() + dash + 1);
   const int actions = FromEnvironment("ZV_ACTIONS", 150);
-  for (int seed = first; seed <= last && !HasFailure(); ++seed)
+  for (int seed = first; seed <= last; ++seed)
     RunRandomActions(static_cast<uint32_t>(seed), actions, folder_);
 }
 
