@@ -152,6 +152,7 @@ void SyncClientSize(HWND window, bool sendSize) {
   if (handle->store == nullptr) {
     handle->store = new Bitmap;
     handle->store->stock = true;  // the program never deletes a window's store
+    handle->store->forScreen = true;
   }
   QImage& image = handle->store->image;
   const QSize old = image.isNull() ? QSize(0, 0) : image.size();
