@@ -1,5 +1,5 @@
 // What the running program's screen looks like, read from its windows' pixels: formulas and
-// comment text anti-aliased on screen.
+// comment text anti-aliased on screen, the Graph Variables lists showing the declared names.
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -18,8 +18,8 @@
 #include "platform/win/window_object.h"
 #include "shell/app/menu_commands.h"
 #include "shell/app/menu_ids.h"
-#include "shell/ui/dialog_toolkit.h"
 #include "shell/app/notebook_window.h"
+#include "shell/ui/dialog_toolkit.h"
 #include "tests/support/dialog_program_fixture.h"
 #include "tests/support/program_driver.h"
 #include "view/layout/layout.h"
@@ -29,6 +29,9 @@ namespace {
 
 using test::Pump;
 using test::TypeText;
+
+// Row 0's list box of the two-row Graph Variables dialog.
+constexpr int kFirstVariableList = 11883;
 
 // The distinct colours of the image inside the rectangle.
 size_t ColoursIn(const QImage& image, const QRect& area) {
@@ -72,6 +75,60 @@ TEST_F(ScreenLook, FormulasAndCommentsAreAntiAliasedOnScreen) {
   shown = Shown();
   EXPECT_GT(ColoursIn(shown, WindowBox(comments[0])), 2u);
   test::ExpectNoStalePixels();
+}
+
+// The rows of the list box's picture that show the selection's colour.
+std::vector<int> SelectedRowsShown(win::HWND list) {
+  win::UpdateWindow(list);
+  const QImage shot = list->widget->grab().toImage();
+  const QRgb highlight = win::GetSysColor(win::COLOR_HIGHLIGHT);
+  const QRgb selection = qRgb(win::GetRValue(highlight), win::GetGValue(highlight), win::GetBValue(highlight));
+  std::vector<int> rows;
+  for (int y = 0; y < shot.height(); ++y)
+    if (shot.pixel(shot.width() / 2, y) == selection || shot.pixel(2, y) == selection) rows.push_back(y);
+  return rows;
+}
+
+// Whether the picture's rows hold anything but the selection's colour (a name drawn on it).
+bool InkOnSelection(win::HWND list, const std::vector<int>& rows) {
+  const QImage shot = list->widget->grab().toImage();
+  const QRgb highlight = win::GetSysColor(win::COLOR_HIGHLIGHT);
+  const QRgb selection = qRgb(win::GetRValue(highlight), win::GetGValue(highlight), win::GetBValue(highlight));
+  for (int y : rows)
+    for (int x = 3; x < shot.width() - 3; ++x)
+      if (shot.pixel(x, y) != selection) return true;
+  return false;
+}
+
+// After a graph is made, Graph > Curve with nothing selected asks Graph Variables again: each
+// list shows its chosen name whole (the row is scrolled into view, however tall the rows), and
+// Down shows the next one.
+TEST_F(ScreenLook, GraphVariablesListsShowTheDeclaredNames) {
+  TypeText("y=x^2");
+  test::SelectStatement();
+  DoMenuCommand(kMenuGraphCurve);
+  Pump();
+  ClearSelection();
+  script_.Run({[] {
+                 const win::HWND list = test::DialogItem(kFirstVariableList);
+                 EXPECT_GT(win::SendMessage(list, win::LB_GETCOUNT, 0, 0), 2);
+                 const int height = static_cast<int>(win::SendMessage(list, win::LB_GETITEMHEIGHT, 0, 0));
+                 const int chosen = static_cast<int>(win::SendMessage(list, win::LB_GETCURSEL, 0, 0));
+                 EXPECT_GT(chosen, 0);
+                 std::vector<int> rows = SelectedRowsShown(list);
+                 EXPECT_GE(static_cast<int>(rows.size()), height - 2) << "the chosen row shows whole";
+                 EXPECT_TRUE(InkOnSelection(list, rows)) << "with its name";
+                 test::PressKey(kFirstVariableList, Qt::Key_Down);
+               },
+               [] {
+                 const win::HWND list = test::DialogItem(kFirstVariableList);
+                 const int height = static_cast<int>(win::SendMessage(list, win::LB_GETITEMHEIGHT, 0, 0));
+                 const std::vector<int> rows = SelectedRowsShown(list);
+                 EXPECT_GE(static_cast<int>(rows.size()), height - 2);
+                 EXPECT_TRUE(InkOnSelection(list, rows));
+                 test::ClickItem(win::IDCANCEL);
+               }},
+              [] { DoMenuCommand(kMenuGraphCurve); });
 }
 
 }  // namespace
