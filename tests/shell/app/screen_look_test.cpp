@@ -38,7 +38,8 @@ size_t ColoursIn(const QImage& image, const QRect& area) {
   std::set<QRgb> colours;
   const QRect inside = area.intersected(image.rect());
   for (int y = inside.top(); y <= inside.bottom(); ++y)
-    for (int x = inside.left(); x <= inside.right(); ++x) colours.insert(image.pixel(x, y) & 0xFFFFFF);
+    for (int x = inside.left(); x <= inside.right(); ++x)
+      colours.insert(image.pixel(x, y) & 0xFFFFFF);
   return colours.size();
 }
 
@@ -77,23 +78,28 @@ TEST_F(ScreenLook, FormulasAndCommentsAreAntiAliasedOnScreen) {
   test::ExpectNoStalePixels();
 }
 
+// The colour a list box's selected row is filled with.
+QRgb SelectionColour() {
+  const win::COLORREF highlight = win::GetSysColor(win::COLOR_HIGHLIGHT);
+  return qRgb(win::GetRValue(highlight), win::GetGValue(highlight), win::GetBValue(highlight));
+}
+
 // The rows of the list box's picture that show the selection's colour.
 std::vector<int> SelectedRowsShown(win::HWND list) {
   win::UpdateWindow(list);
   const QImage shot = list->widget->grab().toImage();
-  const QRgb highlight = win::GetSysColor(win::COLOR_HIGHLIGHT);
-  const QRgb selection = qRgb(win::GetRValue(highlight), win::GetGValue(highlight), win::GetBValue(highlight));
+  const QRgb selection = SelectionColour();
   std::vector<int> rows;
   for (int y = 0; y < shot.height(); ++y)
-    if (shot.pixel(shot.width() / 2, y) == selection || shot.pixel(2, y) == selection) rows.push_back(y);
+    if (shot.pixel(shot.width() / 2, y) == selection || shot.pixel(2, y) == selection)
+      rows.push_back(y);
   return rows;
 }
 
 // Whether the picture's rows hold anything but the selection's colour (a name drawn on it).
 bool InkOnSelection(win::HWND list, const std::vector<int>& rows) {
   const QImage shot = list->widget->grab().toImage();
-  const QRgb highlight = win::GetSysColor(win::COLOR_HIGHLIGHT);
-  const QRgb selection = qRgb(win::GetRValue(highlight), win::GetGValue(highlight), win::GetBValue(highlight));
+  const QRgb selection = SelectionColour();
   for (int y : rows)
     for (int x = 3; x < shot.width() - 3; ++x)
       if (shot.pixel(x, y) != selection) return true;
@@ -109,26 +115,27 @@ TEST_F(ScreenLook, GraphVariablesListsShowTheDeclaredNames) {
   DoMenuCommand(kMenuGraphCurve);
   Pump();
   ClearSelection();
-  script_.Run({[] {
-                 const win::HWND list = test::DialogItem(kFirstVariableList);
-                 EXPECT_GT(win::SendMessage(list, win::LB_GETCOUNT, 0, 0), 2);
-                 const int height = static_cast<int>(win::SendMessage(list, win::LB_GETITEMHEIGHT, 0, 0));
-                 const int chosen = static_cast<int>(win::SendMessage(list, win::LB_GETCURSEL, 0, 0));
-                 EXPECT_GT(chosen, 0);
-                 std::vector<int> rows = SelectedRowsShown(list);
-                 EXPECT_GE(static_cast<int>(rows.size()), height - 2) << "the chosen row shows whole";
-                 EXPECT_TRUE(InkOnSelection(list, rows)) << "with its name";
-                 test::PressKey(kFirstVariableList, Qt::Key_Down);
-               },
-               [] {
-                 const win::HWND list = test::DialogItem(kFirstVariableList);
-                 const int height = static_cast<int>(win::SendMessage(list, win::LB_GETITEMHEIGHT, 0, 0));
-                 const std::vector<int> rows = SelectedRowsShown(list);
-                 EXPECT_GE(static_cast<int>(rows.size()), height - 2);
-                 EXPECT_TRUE(InkOnSelection(list, rows));
-                 test::ClickItem(win::IDCANCEL);
-               }},
-              [] { DoMenuCommand(kMenuGraphCurve); });
+  script_.Run(
+      {[] {
+         const win::HWND list = test::DialogItem(kFirstVariableList);
+         EXPECT_GT(win::SendMessage(list, win::LB_GETCOUNT, 0, 0), 2);
+         const int height = static_cast<int>(win::SendMessage(list, win::LB_GETITEMHEIGHT, 0, 0));
+         const int chosen = static_cast<int>(win::SendMessage(list, win::LB_GETCURSEL, 0, 0));
+         EXPECT_GT(chosen, 0);
+         std::vector<int> rows = SelectedRowsShown(list);
+         EXPECT_GE(static_cast<int>(rows.size()), height - 2) << "the chosen row shows whole";
+         EXPECT_TRUE(InkOnSelection(list, rows)) << "with its name";
+         test::PressKey(kFirstVariableList, Qt::Key_Down);
+       },
+       [] {
+         const win::HWND list = test::DialogItem(kFirstVariableList);
+         const int height = static_cast<int>(win::SendMessage(list, win::LB_GETITEMHEIGHT, 0, 0));
+         const std::vector<int> rows = SelectedRowsShown(list);
+         EXPECT_GE(static_cast<int>(rows.size()), height - 2);
+         EXPECT_TRUE(InkOnSelection(list, rows));
+         test::ClickItem(win::IDCANCEL);
+       }},
+      [] { DoMenuCommand(kMenuGraphCurve); });
 }
 
 }  // namespace
