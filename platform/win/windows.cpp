@@ -257,6 +257,8 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
   else TopLevels().push_back(window);
 
   window->widget = new NativeWindow(window, ParentWidget(*window), WidgetFlags(*window));
+  // Hidden until ShowWindow: a child Qt never saw hidden would come up with its parent.
+  window->widget->hide();
   window->widget->setWindowTitle(QString::fromLatin1(window->title.c_str()));
   PlaceWidget(*window);
   SyncClientSize(window, false);

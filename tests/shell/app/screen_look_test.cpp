@@ -1,8 +1,12 @@
 // What the running program's screen looks like, read from its windows' pixels: formulas and
-// comment text anti-aliased on screen, the Graph Variables lists showing the declared names.
+// comment text anti-aliased on screen, the Graph Variables lists showing the declared names, the
+// menu bar's titles uncovered on an X display.
 #include <gtest/gtest.h>
 
+#include <QGuiApplication>
 #include <QImage>
+#include <QScreen>
+#include <QTest>
 #include <QWidget>
 #include <set>
 #include <string>
@@ -16,6 +20,7 @@
 #include "platform/win/dialogs.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
+#include "shell/app/application.h"
 #include "shell/app/menu_commands.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
@@ -136,6 +141,33 @@ TEST_F(ScreenLook, GraphVariablesListsShowTheDeclaredNames) {
          test::ClickItem(win::IDCANCEL);
        }},
       [] { DoMenuCommand(kMenuGraphCurve); });
+}
+
+// The menu bar's titles as they are on the screen (under X11, where other windows can cover
+// them): the File title's first letter has ink, and nothing white stands over the bar.
+TEST_F(ScreenLook, TheMenuBarShowsItsTitlesWhole) {
+  if (QGuiApplication::platformName() != "xcb") GTEST_SKIP() << "needs an X display";
+  Pump();
+  win::UpdateWindow(MainFrame());
+  QTest::qWait(200);
+  Pump();
+  win::RECT bar;
+  win::GetWindowRect(MenuBarWindow(), &bar);
+  const QImage shown =
+      QGuiApplication::primaryScreen()
+          ->grabWindow(0, bar.left, bar.top, bar.right - bar.left, bar.bottom - bar.top)
+          .toImage()
+          .convertToFormat(QImage::Format_RGB32);
+  // The bar's own colour, and no white, along the File title ("F" from x 14).
+  int white = 0, ink = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < 30; ++x) {
+      const int grey = qGray(shown.pixel(x, y));
+      white += grey == 255;
+      ink += grey < 100;
+    }
+  EXPECT_EQ(white, 0);
+  EXPECT_GT(ink, 5) << "the F of File";
 }
 
 }  // namespace
