@@ -83,7 +83,7 @@ bool HasInk(BitmapPort& port, int left, int right) {
 
 // The children within `near` of one side and the ruler band drawn again directly (the layout
 // context's zone is the paragraph's): their ink beside the zone lands as drawing directly puts
-// it, and inside the zone they set the pixels they set before.
+// it.
 void DrawOverhang(eParagraph& paragraph, bool leftSide, int32_t near) {
   const int32_t width = paragraph.zone.right - paragraph.zone.left;
   for (int32_t i = 0; i < paragraph.childCount; ++i) {
@@ -112,12 +112,14 @@ bool InkBeside(eParagraph& paragraph, bool leftSide, int32_t near) {
   return leftSide ? HasInk(*strip, 0, near) : HasInk(*strip, near, 2 * near);
 }
 
-// The image copied over the paragraph's zone, then the ink its sides overhang.
+// The ink the paragraph's sides overhang, then the image copied over its zone: inside the zone
+// the image's pixels stand, not the overhanging letters drawn over them once more (anti-aliased
+// text drawn over itself comes out darker).
 void CopyParagraphImage(eParagraph& paragraph, oGr& port) {
   ParagraphImage& cache = *paragraph.imageCache;
-  cache.copyTo(port, Layout().current);
   if (cache.leftInk) DrawOverhang(paragraph, true, cache.pad);
   if (cache.rightInk) DrawOverhang(paragraph, false, cache.pad);
+  cache.copyTo(port, Layout().current);
 }
 
 }  // namespace

@@ -135,7 +135,11 @@ HBITMAP CreateBitmap(int width, int height, unsigned, unsigned bitsPerPixel, con
 }
 
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height) {
-  return NewBitmap(width, height, dc != nullptr && dc->monochrome() ? 1 : 32);
+  Bitmap* bitmap = NewBitmap(width, height, dc != nullptr && dc->monochrome() ? 1 : 32);
+  // Compatible with a printer or a recording, it holds what goes there, not to the screen.
+  if (bitmap != nullptr)
+    bitmap->forScreen = bitmap->bitsPixel != 1 && (dc == nullptr || (dc->printer == nullptr && dc->recorder == nullptr));
+  return bitmap;
 }
 
 HBITMAP CreateDIBSection(HDC, const BITMAPINFO* info, unsigned, void** bits, void*, uint32_t) {

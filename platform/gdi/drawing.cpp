@@ -29,6 +29,27 @@ QPen CosmeticPen(const DeviceContext& dc) {
 
 int PenWidth(const DeviceContext& dc) { return std::max(1, dc.pen->width); }
 
+// Whether a line through the points has a segment that is neither level nor upright.
+bool HasSlantedSegment(const QPolygon& points) {
+  for (qsizetype i = 1; i < points.size(); ++i)
+    if (points[i].x() != points[i - 1].x() && points[i].y() != points[i - 1].y()) return true;
+  return false;
+}
+
+// A slanted line or a curve copied onto the screen is anti-aliased; level and upright lines,
+// exclusive-or and inverting lines, and everything off the screen stay crisp, pixel for pixel.
+bool SmoothStroke(const DeviceContext& dc, bool slanted) {
+  return slanted && dc.rop2 == R2_COPYPEN && dc.smooth();
+}
+
+// A painter for a stroke: an anti-aliased one draws through the pixels' centres, so that the line
+// covers the pixels the crisp line sets.
+void PrepareStroke(QPainter& painter, bool smooth) {
+  if (!smooth) return;
+  painter.setRenderHint(QPainter::Antialiasing, true);
+  painter.translate(0.5, 0.5);
+}
+
 void FillArea(DeviceContext& dc, const QPainterPath& area, const QBrush& brush) {
   SurfacePainter painter(dc, dc.rop2);
   if (!painter.active()) return;
@@ -154,9 +175,13 @@ BOOL Polygon(HDC dc, const POINT* points, int count) {
     painter->drawPolygon(polygon, Qt::OddEvenFill);
   }
   if (HasPen(*dc)) {
+    const bool smooth = SmoothStroke(*dc, HasSlantedSegment(polygon));
+    if (smooth) painter->save();
+    PrepareStroke(*painter, smooth);
     painter->setPen(CosmeticPen(*dc));
     painter->setBrush(Qt::NoBrush);
     painter->drawPolygon(polygon);
+    if (smooth) painter->restore();
   }
   return 1;
 }
@@ -166,8 +191,10 @@ BOOL Polyline(HDC dc, const POINT* points, int count) {
   if (!HasPen(*dc)) return 1;
   QPolygon line;
   for (int i = 0; i < count; ++i) line << QPoint(points[i].x, points[i].y);
-  SurfacePainter painter(*dc, dc->rop2);
+  const bool smooth = SmoothStroke(*dc, HasSlantedSegment(line));
+  SurfacePainter painter(*dc, dc->rop2, smooth ? SurfacePainter::kOwnState : SurfacePainter::kPenAndBrush);
   if (!painter.active()) return 1;
+  PrepareStroke(*painter, smooth);
   painter->setPen(CosmeticPen(*dc));
   painter->drawPolyline(line);
   return 1;
@@ -219,8 +246,10 @@ BOOL PolyBezier(HDC dc, const POINT* points, uint32_t count) {
     return 1;
   }
   if (HasPen(*dc)) {
-    SurfacePainter painter(*dc, dc->rop2);
+    const bool smooth = SmoothStroke(*dc, true);
+    SurfacePainter painter(*dc, dc->rop2, smooth ? SurfacePainter::kOwnState : SurfacePainter::kPenAndBrush);
     if (painter.active()) {
+      PrepareStroke(*painter, smooth);
       painter->setPen(CosmeticPen(*dc));
       painter->drawPath(curve);
     }

@@ -6,6 +6,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QRegion>
 #include <QString>
 #include <memory>
@@ -49,6 +50,11 @@ struct Font : GdiObject {
   LOGFONT logFont;
   QFont qfont;
   bool symbolCharset = false;
+  // Made at their first use: the font's glyphs as measured, and the same glyphs anti-aliased
+  // for the screen (placed at the measured advances, so that text on screen takes the room
+  // measured for it).
+  mutable std::optional<QRawFont> measuredGlyphs;
+  mutable std::optional<QRawFont> smoothGlyphs;
 };
 
 struct Bitmap : GdiObject {
@@ -57,6 +63,9 @@ struct Bitmap : GdiObject {
   QImage image;        // always Format_RGB32; a monochrome bitmap holds only black and white
   int bitsPixel = 32;  // 1 for a monochrome bitmap
   bool dibSection = false;
+  // A window's backing store or a bitmap made compatible with the screen: what is drawn on it is
+  // meant to be looked at there, so its text and slanted lines are anti-aliased.
+  bool forScreen = false;
   // While held (HoldBitmapPainter), the painter all drawing on the image shares, opened at the
   // first drawing, and the clip its base state has.
   int painterHolds = 0;
@@ -124,6 +133,11 @@ struct DeviceContext {
   // Whether drawing reaches anything: a surface or an open device painter.
   bool drawable() const { return surface() != nullptr || (devicePainter != nullptr && devicePainter->isActive()); }
   bool monochrome() const { return bitmap != nullptr && bitmap->bitsPixel == 1; }
+  // Whether text and slanted lines are anti-aliased: on a screen surface, never on a printer, a
+  // recorded picture, a device-independent or a monochrome bitmap. Metrics are the same either way.
+  bool smooth() const {
+    return surface() != nullptr && bitmap->forScreen && !monochrome() && recorder == nullptr && printer == nullptr;
+  }
 };
 
 // The window layer's side of window contexts: the backing store a new context of the window

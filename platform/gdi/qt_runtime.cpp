@@ -20,13 +20,14 @@ namespace {
 constexpr const char* kFontFolders[] = {"/usr/share/fonts/truetype/liberation2",
                                         "/usr/share/fonts/opentype/urw-base35"};
 
-// Writes a fontconfig file naming only the pinned font folders, with hinting fixed and
-// antialiasing off; returns its path, or an empty string when it cannot be written.
+// Writes a fontconfig file naming only the pinned font folders, with hinting fixed; returns its
+// path, or an empty string when it cannot be written. Antialiasing is left to each font: the
+// measuring fonts ask for none, the screen's glyphs for it.
 std::string WritePinnedFontConfig() {
   std::error_code error;
   auto folder = std::filesystem::temp_directory_path(error);
   if (error) return {};
-  auto path = folder / ("zorvanta-fonts-" + std::to_string(getuid()) + ".conf");
+  auto path = folder / ("zorvanta-fontconfig-" + std::to_string(getuid()) + ".conf");
   auto temporary = path;
   temporary += "." + std::to_string(getpid());
   {
@@ -35,7 +36,6 @@ std::string WritePinnedFontConfig() {
     for (const char* fontFolder : kFontFolders) out << "  <dir>" << fontFolder << "</dir>\n";
     out << "  <cachedir prefix=\"xdg\">fontconfig</cachedir>\n"
         << "  <match target=\"font\">\n"
-        << "    <edit name=\"antialias\" mode=\"assign\"><bool>false</bool></edit>\n"
         << "    <edit name=\"hinting\" mode=\"assign\"><bool>true</bool></edit>\n"
         << "    <edit name=\"hintstyle\" mode=\"assign\"><const>hintfull</const></edit>\n"
         << "    <edit name=\"embeddedbitmap\" mode=\"assign\"><bool>false</bool></edit>\n"

@@ -119,10 +119,29 @@ bool NeedsGlyphRun(const Font& font, const QString& text) {
   return font.symbolCharset && text.contains(QChar(0xAD));
 }
 
-QGlyphRun SymbolGlyphRun(const Font& font, const QString& text, int* width) {
-  const QRawFont raw = QRawFont::fromFont(font.qfont);
-  const QList<quint32> glyphs = raw.glyphIndexesForString(text);
-  const QList<QPointF> advances = raw.advancesForGlyphIndexes(glyphs);
+const QRawFont& MeasuredGlyphs(const Font& font) {
+  if (!font.measuredGlyphs) font.measuredGlyphs = QRawFont::fromFont(font.qfont);
+  return *font.measuredGlyphs;
+}
+
+// The anti-aliased glyphs hint differently and so advance differently: they are only drawn, at
+// the measured glyphs' places.
+const QRawFont& SmoothGlyphs(const Font& font) {
+  if (!font.smoothGlyphs) {
+    QFont smooth = font.qfont;
+    smooth.setStyleStrategy(
+        static_cast<QFont::StyleStrategy>((smooth.styleStrategy() & ~QFont::NoAntialias) | QFont::PreferAntialias));
+    font.smoothGlyphs = QRawFont::fromFont(smooth);
+  }
+  return *font.smoothGlyphs;
+}
+
+// The text's glyphs, one after the other at their measured advances (the sum in *width), drawn
+// with `glyphs`.
+QGlyphRun PlacedGlyphRun(const Font& font, const QString& text, int* width, const QRawFont& glyphs) {
+  const QRawFont& measured = MeasuredGlyphs(font);
+  const QList<quint32> indexes = measured.glyphIndexesForString(text);
+  const QList<QPointF> advances = measured.advancesForGlyphIndexes(indexes);
   QList<QPointF> positions;
   int x = 0;
   for (const QPointF& advance : advances) {
@@ -131,16 +150,18 @@ QGlyphRun SymbolGlyphRun(const Font& font, const QString& text, int* width) {
   }
   if (width != nullptr) *width = x;
   QGlyphRun run;
-  run.setRawFont(raw);
-  run.setGlyphIndexes(glyphs);
+  run.setRawFont(glyphs);
+  run.setGlyphIndexes(indexes);
   run.setPositions(positions);
+  run.setUnderline(font.qfont.underline());
+  run.setStrikeOut(font.qfont.strikeOut());
   return run;
 }
 
 int TextAdvance(const Font& font, const QString& text) {
   if (!NeedsGlyphRun(font, text)) return QFontMetrics(font.qfont).horizontalAdvance(text);
   int width = 0;
-  SymbolGlyphRun(font, text, &width);
+  PlacedGlyphRun(font, text, &width, MeasuredGlyphs(font));
   return width;
 }
 
@@ -219,7 +240,7 @@ uint32_t GetGlyphOutline(HDC dc, unsigned character, unsigned format, GLYPHMETRI
   QFontMetrics fm(font.qfont);
   QRect ink = fm.boundingRect(text.at(0));
   if (NeedsGlyphRun(font, text)) {
-    const QGlyphRun run = SymbolGlyphRun(font, text, nullptr);
+    const QGlyphRun run = PlacedGlyphRun(font, text, nullptr, MeasuredGlyphs(font));
     ink = run.rawFont().boundingRect(run.glyphIndexes().value(0)).toAlignedRect();
   }
   // A glyph without ink reports a one-pixel box at the pen, as the system does.
@@ -253,11 +274,14 @@ BOOL ExtTextOut(HDC dc, int x, int y, unsigned options, const RECT* rect, const 
   if (dc->bkMode == OPAQUE)
     painter->fillRect(QRect(0, -metrics.ascent(), TextAdvance(font, string), metrics.ascent() + metrics.descent()),
                       DeviceColour(*dc, dc->bkColour));
-  painter->setFont(font.qfont);
   painter->setPen(DeviceColour(*dc, dc->textColour));
-  if (NeedsGlyphRun(font, string)) {
-    painter->drawGlyphRun(QPointF(0, 0), SymbolGlyphRun(font, string, nullptr));
+  if (dc->smooth()) {
+    painter->setRenderHint(QPainter::TextAntialiasing, true);
+    painter->drawGlyphRun(QPointF(0, 0), PlacedGlyphRun(font, string, nullptr, SmoothGlyphs(font)));
+  } else if (NeedsGlyphRun(font, string)) {
+    painter->drawGlyphRun(QPointF(0, 0), PlacedGlyphRun(font, string, nullptr, MeasuredGlyphs(font)));
   } else {
+    painter->setFont(font.qfont);
     painter->drawText(QPoint(0, 0), string);
   }
   return 1;

@@ -473,11 +473,55 @@ LRESULT EditProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+// How many whole rows a list box shows (at least one).
+int ShownRows(HWND control, const ControlState& state) {
+  RECT client;
+  GetClientRect(control, &client);
+  return std::max(1, (client.bottom - client.top) / std::max(1, state.itemHeight));
+}
+
+// Scrolls a list box so that its first row is `top`, kept within the rows there are.
+void ScrollListTo(HWND control, ControlState& state, int top) {
+  const int last = std::max(0, static_cast<int>(state.items.size()) - ShownRows(control, state));
+  top = std::clamp(top, 0, last);
+  if (top == state.top) return;
+  state.top = top;
+  InvalidateRect(control, nullptr, 1);
+}
+
+// Scrolls a list box as little as needs be to show its selected row.
+void ShowSelectedRow(HWND control, ControlState& state) {
+  if (state.current < 0) return;
+  if (state.current < state.top) ScrollListTo(control, state, state.current);
+  else if (state.current >= state.top + ShownRows(control, state))
+    ScrollListTo(control, state, state.current - ShownRows(control, state) + 1);
+}
+
 LRESULT ListBoxProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
   ControlState& state = StateOf(control);
   LRESULT result = 0;
-  if (ItemMessage(control, message, wParam, lParam, result)) return result;
+  if (message == LB_SETCURSEL) MeasureItems(control, ODT_LISTBOX);
+  if (ItemMessage(control, message, wParam, lParam, result)) {
+    // Choosing a row shows it, as choosing it with the keys does.
+    if (message == LB_SETCURSEL || message == LB_SETITEMHEIGHT) ShowSelectedRow(control, state);
+    return result;
+  }
   switch (message) {
+    case WM_KEYDOWN: {
+      // Up and Down choose the neighbouring row and bring it into view.
+      const int step = wParam == VK_DOWN ? 1 : wParam == VK_UP ? -1 : 0;
+      const int next = state.current + step;
+      if (step == 0 || next < 0 || next >= static_cast<int>(state.items.size())) return 0;
+      state.current = next;
+      InvalidateRect(control, nullptr, 1);
+      ShowSelectedRow(control, state);
+      if (StyleOf(control) & LBS_NOTIFY) Notify(control, LBN_SELCHANGE);
+      return 0;
+    }
+    case WM_MOUSEWHEEL:
+      MeasureItems(control, ODT_LISTBOX);
+      ScrollListTo(control, state, state.top - GET_WHEEL_DELTA_WPARAM(wParam) / WHEEL_DELTA);
+      return 0;
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
       MeasureItems(control, ODT_LISTBOX);

@@ -152,6 +152,7 @@ void SyncClientSize(HWND window, bool sendSize) {
   if (handle->store == nullptr) {
     handle->store = new Bitmap;
     handle->store->stock = true;  // the program never deletes a window's store
+    handle->store->forScreen = true;
   }
   QImage& image = handle->store->image;
   const QSize old = image.isNull() ? QSize(0, 0) : image.size();
@@ -256,6 +257,8 @@ HWND CreateWindowEx(DWORD exStyle, const char* className, const char* title, DWO
   else TopLevels().push_back(window);
 
   window->widget = new NativeWindow(window, ParentWidget(*window), WidgetFlags(*window));
+  // Hidden until ShowWindow: a child Qt never saw hidden would come up with its parent.
+  window->widget->hide();
   window->widget->setWindowTitle(QString::fromLatin1(window->title.c_str()));
   PlaceWidget(*window);
   SyncClientSize(window, false);

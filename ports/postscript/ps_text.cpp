@@ -167,7 +167,7 @@ void oPostScriptPort::drawAsianString(const char* text, int font, int x, int y, 
   Zone box;
   measureString(text, font, box);
   if (box.right <= box.left || box.bottom <= box.top) return;
-  std::unique_ptr<BitmapPort> image(NewBitmapPort(box, textScale, kScreenDepth));
+  std::unique_ptr<BitmapPort> image(NewBitmapPort(box, textScale, kRgbDepth));  // crisp, as printed
   image->drawAsianString(text, font, 0, box.baseline, kBlackColour, kCopyMode, 0);
   ZonePoint at{x, y};
   if (angle != 0) {

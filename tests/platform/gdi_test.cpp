@@ -233,5 +233,64 @@ TEST(GdiTest, AHeldPainterDrawsWhatAPainterPerCallDraws) {
   EXPECT_EQ(MixedDrawing(true), perCall);
 }
 
+// Text, a slanted line and a level line in black on a white 40 x 24 bitmap; the colours drawn.
+std::set<uint32_t> ColoursOfTextAndLines(HBITMAP bitmap, std::vector<uint32_t>* pixels = nullptr) {
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  SelectObject(dc, GetStockObject(NULL_PEN));
+  SelectObject(dc, GetStockObject(WHITE_BRUSH));
+  Rectangle(dc, 0, 0, 41, 25);
+  LOGFONT lf;
+  lf.lfHeight = -16;
+  std::strcpy(lf.lfFaceName, "Times New Roman");
+  HFONT font = CreateFontIndirect(&lf);
+  HGDIOBJ previousFont = SelectObject(dc, font);
+  SetBkMode(dc, TRANSPARENT);
+  ExtTextOut(dc, 1, 1, 0, nullptr, "Ag", 2, nullptr);
+  SelectObject(dc, GetStockObject(BLACK_PEN));
+  MoveToEx(dc, 22, 2, nullptr);
+  LineTo(dc, 38, 20);
+  MoveToEx(dc, 2, 22, nullptr);
+  LineTo(dc, 38, 22);
+  std::vector<uint32_t> bits(40 * 24);
+  GetBitmapBits(bitmap, static_cast<long>(bits.size() * 4), bits.data());
+  SelectObject(dc, previousFont);
+  SelectObject(dc, previous);
+  DeleteObject(font);
+  DeleteDC(dc);
+  if (pixels != nullptr) *pixels = bits;
+  return {bits.begin(), bits.end()};
+}
+
+TEST(GdiTest, TextAndSlantedLinesAreAntiAliasedOnlyOnScreenBitmaps) {
+  HBITMAP screen = CreateCompatibleBitmap(nullptr, 40, 24);
+  HBITMAP plain = CreateBitmap(40, 24, 1, 32, nullptr);
+  BITMAPINFO info;
+  info.bmiHeader.biWidth = 40;
+  info.bmiHeader.biHeight = -24;
+  info.bmiHeader.biBitCount = 24;
+  info.bmiHeader.biCompression = BI_RGB;
+  HBITMAP dib = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
+  std::vector<uint32_t> smooth, crisp;
+  EXPECT_GT(ColoursOfTextAndLines(screen, &smooth).size(), 2u);
+  EXPECT_EQ(ColoursOfTextAndLines(plain, &crisp).size(), 2u);
+  EXPECT_EQ(ColoursOfTextAndLines(dib).size(), 2u);
+  // The text takes the room measured for it either way: its ink ends within a pixel of the same
+  // column.
+  auto inkRight = [](const std::vector<uint32_t>& pixels) {
+    int right = -1;
+    for (int y = 0; y < 20; ++y)
+      for (int x = 0; x < 21; ++x)
+        if ((pixels[static_cast<size_t>(y * 40 + x)] & 0xFFFFFF) != 0xFFFFFF) right = std::max(right, x);
+    return right;
+  };
+  EXPECT_GT(inkRight(crisp), 10);
+  EXPECT_NEAR(inkRight(smooth), inkRight(crisp), 1);
+  // The level line is the same row of pixels either way, its last pixel left out.
+  EXPECT_TRUE(std::equal(smooth.begin() + 22 * 40, smooth.begin() + 23 * 40, crisp.begin() + 22 * 40));
+  EXPECT_EQ(crisp[22 * 40 + 38] & 0xFFFFFF, 0xFFFFFFu);
+  for (HBITMAP bitmap : {screen, plain, dib}) DeleteObject(bitmap);
+}
+
 }  // namespace
 }  // namespace win

@@ -89,6 +89,9 @@ TEST_F(NotebookPrefs, MathsFontFromTheMenuCancelledThenChosen) {
                [] {
                  EXPECT_EQ(GetDlgText(kFontSizeEdits[1]), "24");
                  ClickItem(kUseItalicsCheck);
+                 // The list shows its chosen family: the wheel takes it back to the top.
+                 win::SendMessage(test::DialogItem(kFontFamilyList), win::WM_MOUSEWHEEL,
+                                  win::MAKEWPARAM(0, static_cast<unsigned>(100 * win::WHEEL_DELTA)), 0);
                  test::DoubleClickItem(kFontFamilyList,
                                        QPoint(20, kFontRowHeight + kFontRowHeight / 2));
                }},

@@ -263,9 +263,12 @@ TEST_F(PaletteWindowTest, CommentStyleButtonsShowTheirLetterInTheirStyle) {
 
   const QRect bold = rectOf(0x6004);
   const Zone zone{0, 0, bold.width(), bold.height(), 0, 0};
-  std::unique_ptr<BitmapPort> port(NewBitmapPort(zone, ScreenTextScale(), kRgbDepth));
-  DrawLabelledButton(*port, "B", PaletteFont("Times", InitPaletteFonts(0).glyphSize, true, false),
+  // Drawn as on the screen, then copied where its pixels can be read.
+  std::unique_ptr<BitmapPort> drawn(NewBitmapPort(zone, ScreenTextScale(), kScreenDepth));
+  DrawLabelledButton(*drawn, "B", PaletteFont("Times", InitPaletteFonts(0).glyphSize, true, false),
                      zone);
+  std::unique_ptr<BitmapPort> port(NewBitmapPort(zone, ScreenTextScale(), kRgbDepth));
+  port->restorePix(0, 0, *drawn);
   const uint8_t* rows = nullptr;
   int stride = 0;
   port->getRows(rows, stride, true);
@@ -273,10 +276,13 @@ TEST_F(PaletteWindowTest, CommentStyleButtonsShowTheirLetterInTheirStyle) {
   const QImage expected =
       QImage(rows, port->width, port->height, stride, QImage::Format_RGB32).copy();
   const QImage shown = open.copy(bold);
+  // Ink in one where the other has paper (the anti-aliased edges may blend differently).
   int differing = 0;
   for (int y = 0; y < shown.height(); ++y)
-    for (int x = 0; x < shown.width(); ++x)
-      differing += (qGray(shown.pixel(x, y)) < 100) != (qGray(expected.pixel(x, y)) < 100);
+    for (int x = 0; x < shown.width(); ++x) {
+      const int a = qGray(shown.pixel(x, y)), b = qGray(expected.pixel(x, y));
+      differing += (a < 100 && b > 200) || (b < 100 && a > 200);
+    }
   EXPECT_EQ(differing, 0);
   std::vector<QImage> seen;
   for (const int code : {0x6000, 0x6001, 0x6003, 0x6004, 0x6005, 0x6006, 0x6007, 0x600B}) {

@@ -279,7 +279,8 @@ TEST_F(PreferenceDialogs, ArbitraryNamesAreChosenAmongTheDeclaredNames) {
                    OwnedObj name(NameListItem(static_cast<int>(row)));
                    EXPECT_STREQ(NameText(name.get()), bases[i]);
                  }
-                 ClickItem(kBaseNameLists[2], QPoint(20, 4));
+                 // The list shows its selected row: Up to the first name.
+                 for (int i = 0; i < 8; ++i) test::PressKey(kBaseNameLists[2], Qt::Key_Up);
                  TypeOver(kSerialNumberEdit, "abc");
                },
                [&chosen] {

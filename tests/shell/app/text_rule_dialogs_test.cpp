@@ -139,6 +139,9 @@ TEST_F(TextRuleDialogs, FontSizeStyleChangesTheSelectedWord) {
                  test::TypeOver(kSizeEdit, "3");
                },
                [] {
+                 // The list shows its chosen family: the wheel takes it back to the top.
+                 win::SendMessage(test::DialogItem(kFamilyList), win::WM_MOUSEWHEEL,
+                                  win::MAKEWPARAM(0, static_cast<unsigned>(100 * win::WHEEL_DELTA)), 0);
                  test::DoubleClickItem(kFamilyList,
                                        QPoint(20, kFamilyRowHeight + kFamilyRowHeight / 2));
                }},
