@@ -57,15 +57,24 @@ bool NavigationKey(int virtualKey) {
   }
 }
 
-// The byte of a character in the 8-bit set, 0 when the set has no such character.
-uint32_t Cp1252Byte(char32_t c) {
+}  // namespace
+
+uint32_t CharacterSetByte(char32_t c) {
   if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return c;
   for (uint32_t i = 0; i < 32; ++i)
     if (zv::kCp1252High[i] == c) return 0x80 + i;
   return 0;
 }
 
-}  // namespace
+bool InputMethodInUse() {
+  for (const char* variable : {"QT_IM_MODULES", "QT_IM_MODULE"}) {
+    const QString modules = qEnvironmentVariable(variable);
+    if (modules.isEmpty()) continue;
+    const QString first = modules.section(';', 0, 0).trimmed();
+    return !first.isEmpty() && first != "compose" && first != "none";
+  }
+  return false;
+}
 
 QtKeyTranslation TranslateQtKey(const QKeyEvent& event) {
   QtKeyTranslation key;
@@ -91,7 +100,7 @@ QtKeyTranslation TranslateQtKey(const QKeyEvent& event) {
   } else if (dead != nullptr && text.isEmpty()) {
     key.character = kDeadCharFlag | dead->spacing;
   } else if (!text.isEmpty()) {
-    key.character = Cp1252Byte(text.toUcs4().value(0));
+    key.character = CharacterSetByte(text.toUcs4().value(0));
   }
   return key;
 }

@@ -23,4 +23,15 @@ struct QtKeyTranslation {
 };
 QtKeyTranslation TranslateQtKey(const QKeyEvent& event);
 
+// A character an input method committed, as its Unicode code point: posted for the characters
+// that the 8-bit set has no byte for (the others come as WM_CHAR).
+constexpr unsigned WM_IME_CHAR = 0x0286;
+
+// The byte of a character in the 8-bit set, 0 when the set has no such character.
+uint32_t CharacterSetByte(char32_t c);
+
+// Whether the desktop runs an input method for the program (QT_IM_MODULE or QT_IM_MODULES names
+// one); Qt's own compose table is none: with it, dead keys reach the keystroke table as they are.
+bool InputMethodInUse();
+
 }  // namespace win

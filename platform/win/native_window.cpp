@@ -3,6 +3,7 @@
 #include "platform/win/native_window.h"
 
 #include <QCloseEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -230,7 +231,8 @@ ClientArea::ClientArea(HWND window, QWidget* parent) : QWidget(parent), window_(
   setMouseTracking(true);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
-  setAttribute(Qt::WA_InputMethodEnabled, false);
+  // Without an input method, Qt's compose table would take the dead keys the program handles.
+  setAttribute(Qt::WA_InputMethodEnabled, InputMethodInUse());
 }
 
 void ClientArea::paintEvent(QPaintEvent*) {
@@ -245,6 +247,18 @@ void ClientArea::paintEvent(QPaintEvent*) {
   if (caret.visible) {
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
     painter.fillRect(caret.rect, Qt::white);
+  }
+  if (!preedit_.isEmpty()) {
+    // The text being composed, underlined on white at the caret (at the top-left corner while the
+    // window shows none), over the notebook.
+    painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
+    const QFontMetrics metrics(font());
+    const QPoint at = caret.rect.isEmpty() ? QPoint(0, metrics.height()) : caret.rect.bottomLeft() + QPoint(0, 1);
+    const QRect box(at.x(), at.y() - metrics.height(), metrics.horizontalAdvance(preedit_) + 2, metrics.height());
+    painter.fillRect(box, Qt::white);
+    painter.setPen(Qt::black);
+    painter.drawText(box.left() + 1, box.top() + metrics.ascent(), preedit_);
+    painter.drawLine(box.left(), box.bottom(), box.right(), box.bottom());
   }
 }
 
@@ -335,6 +349,31 @@ void ClientArea::key(QKeyEvent* event, bool down) {
 }
 
 void ClientArea::keyPressEvent(QKeyEvent* event) { key(event, true); }
+
+void ClientArea::inputMethodEvent(QInputMethodEvent* event) {
+  if (preedit_ != event->preeditString()) {
+    preedit_ = event->preeditString();
+    update();
+  }
+  if (Live(window_) == nullptr) return;
+  const HWND focus = GetFocus();
+  const HWND target = focus != nullptr ? focus : window_;
+  for (const char32_t c : event->commitString().toUcs4()) {
+    const uint32_t byte = CharacterSetByte(c);
+    if (byte != 0) PostInput(target, WM_CHAR, byte, 1, 0);
+    else PostInput(target, WM_IME_CHAR, c, 1, 0);
+  }
+  event->accept();
+}
+
+QVariant ClientArea::inputMethodQuery(Qt::InputMethodQuery query) const {
+  switch (query) {
+    case Qt::ImEnabled: return true;
+    // The input method's own window stands at the caret.
+    case Qt::ImCursorRectangle: return CaretIn(window_).rect;
+    default: return QWidget::inputMethodQuery(query);
+  }
+}
 void ClientArea::keyReleaseEvent(QKeyEvent* event) { key(event, false); }
 
 void ClientArea::focusInEvent(QFocusEvent*) {

@@ -54,6 +54,11 @@ class ClientArea : public QWidget {
   void wheelEvent(QWheelEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   void keyReleaseEvent(QKeyEvent* event) override;
+  // An input method's composition: the text being composed (preedit) is shown at the caret until
+  // it is committed; the committed text is typed as characters of the 8-bit set (WM_CHAR), and a
+  // character the set has no byte for is reported as WM_IME_CHAR with its code point.
+  void inputMethodEvent(QInputMethodEvent* event) override;
+  QVariant inputMethodQuery(Qt::InputMethodQuery query) const override;
   void focusInEvent(QFocusEvent* event) override;
   bool focusNextPrevChild(bool) override { return false; }  // Tab is a key like any other
 
@@ -62,6 +67,7 @@ class ClientArea : public QWidget {
   void key(QKeyEvent* event, bool down);
 
   HWND window_;
+  QString preedit_;
 };
 
 // The virtual key of a Qt key (0 when there is none).

@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <optional>
 
 #include "base/alerts.h"
 #include "base/app_strings.h"
+#include "base/system_utils.h"
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
 #include "core/current_document.h"
@@ -30,6 +32,7 @@
 #include "platform/gdi/gdi_objects.h"
 #include "platform/sys/instance_channel.h"
 #include "platform/sys/paths.h"
+#include "platform/win/key_translation.h"
 #include "platform/win/mdi.h"
 #include "ports/display.h"
 #include "ports/picture_cache.h"
@@ -374,6 +377,17 @@ void NotebookMouseDown(win::HWND window, PaneWidget& pane, win::UINT message, wi
   if (hover != nullptr) HoverTrackingOn(hover, false);
 }
 
+// An input method committed a character the notebook's 8-bit set has no byte for: nothing is
+// typed, and the status line says which character it was.
+void ReportUntypableCharacter(uint32_t codePoint) {
+  constexpr int kStrCharacterNotInSet = 1399;
+  const char* format = LoadAppString(kStrCharacterNotInSet);
+  char text[160];
+  std::snprintf(text, sizeof text, format != nullptr ? format : "U+%04X", static_cast<unsigned>(codePoint));
+  PlayAlertBeep();
+  SetStatusText(text);
+}
+
 win::LRESULT NotebookWndProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
   PaneWidget* pane = PaneOfWindow(window);
   if (pane == nullptr) return win::DefMDIChildProc(window, message, wParam, lParam);
@@ -405,6 +419,9 @@ win::LRESULT NotebookWndProc(win::HWND window, win::UINT message, win::WPARAM wP
       return 0;
     case win::WM_CHAR:
       return CharMessageToFocus(static_cast<unsigned>(wParam)) ? 0 : win::DefMDIChildProc(window, message, wParam, lParam);
+    case win::WM_IME_CHAR:
+      ReportUntypableCharacter(static_cast<uint32_t>(wParam));
+      return 0;
     case win::WM_VSCROLL:
     case win::WM_HSCROLL:
     case win::WM_MOUSEWHEEL:

@@ -48,13 +48,13 @@ void RegisterNaming() {
       .Button(win::IDOK, {20, 170, 120, 198}, true)
       .Button(win::IDCANCEL, {312, 170, 400, 198})
       .Button(kDifferentNameButton, {132, 170, 300, 198})
-      .Text(kIntroducePromptText, {20, 10, 400, 70})
+      .View(kIntroducePromptText, kView, {20, 10, 400, 70})
       .View(kSuggestedNameView, kChoiceView, {20, 80, 272, 132})
       .Register();
   Builder(kChooseNameDialog, 420, 196)
       .Button(win::IDOK, {196, 150, 296, 178}, true)
       .Button(win::IDCANCEL, {308, 150, 408, 178})
-      .Text(kChooseNamePromptText, {12, 10, 408, 40})
+      .View(kChooseNamePromptText, kView, {12, 10, 408, 40})
       .Text(3432, {12, 44, 408, 74})
       .Add(win::kEditClass, win::WS_TABSTOP, kChooseNameEdit, {12, 84, 408, 106})
       .Register();

@@ -1,10 +1,25 @@
 #include "shell/app/frame_placement.h"
 
+#include <algorithm>
+
 namespace zv {
 namespace {
 
 constexpr int kFrameTop = 200;
 constexpr int kScreenBottomMargin = 30;
+// Room kept for the title bar the desktop gives the palette above its buttons and for its border
+// on the other sides.
+constexpr int kPaletteCaption = 30;
+constexpr int kPaletteBorder = 4;
+
+bool RectsMeet(const win::RECT& a, const win::RECT& b) {
+  return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+bool RectWithin(const win::RECT& inner, const win::RECT& outer) {
+  return inner.left >= outer.left && inner.top >= outer.top && inner.right <= outer.right &&
+         inner.bottom <= outer.bottom;
+}
 
 }  // namespace
 
@@ -26,6 +41,33 @@ void PlaceMainFrame(win::HWND frame) {
   win::SetWindowPos(frame, nullptr, placed.left, placed.top, placed.right - placed.left,
                     placed.bottom - placed.top,
                     win::SWP_NOZORDER | win::SWP_NOACTIVATE | win::SWP_NOREDRAW);
+}
+
+win::POINT FirstPalettePlace(win::SIZE size, win::RECT frame, win::RECT notebookArea,
+                             win::RECT screen) {
+  // The palette's window with its title bar and border when its buttons start at (x, y).
+  auto windowAt = [size](int x, int y) {
+    return win::RECT{x - kPaletteBorder, y - kPaletteCaption, x + size.cx + kPaletteBorder,
+                     y + size.cy + kPaletteBorder};
+  };
+  const win::POINT corner{screen.left, screen.top};
+  const win::POINT candidates[] = {
+      corner,
+      {frame.right + kPaletteBorder, frame.top + kPaletteCaption},
+      {frame.left + kPaletteBorder, frame.bottom + kPaletteCaption},
+  };
+  for (const win::POINT& at : candidates) {
+    // At the screen's corner the desktop moves the window in whole, title bar and border.
+    const win::RECT window = &at == &candidates[0]
+                                 ? windowAt(at.x + kPaletteBorder, at.y + kPaletteCaption)
+                                 : windowAt(at.x, at.y);
+    if (RectWithin(window, screen) && !RectsMeet(window, frame)) return at;
+  }
+  const int x =
+      std::max(screen.left, std::min(notebookArea.right, screen.right) - size.cx - kPaletteBorder);
+  const int y = std::max(screen.top + kPaletteCaption,
+                         std::min(notebookArea.bottom, screen.bottom) - size.cy - kPaletteBorder);
+  return {x, y};
 }
 
 }  // namespace zv

@@ -1,5 +1,5 @@
 // Where the main window first stands: below the band at the top of the screen that the palette
-// takes, and clear of the screen's bottom edge.
+// takes, and clear of the screen's bottom edge; and where the palette first stands beside it.
 #pragma once
 
 #include "platform/win/win.h"
@@ -12,5 +12,13 @@ namespace zv {
 win::RECT PlacedFrameRect(win::RECT frame, int screenHeight);
 // Moves the main window to its placed rectangle, without activating or redrawing it.
 void PlaceMainFrame(win::HWND frame);
+
+// The top-left corner of the palette's buttons (`size` wide and high) the first time it opens,
+// in screen coordinates: the screen's top-left corner while the main window (frame) leaves it
+// free, else beside the main window (right of it, else below it) where the screen has room, else
+// inside the notebook area at its bottom-right corner, so that it never covers the main window's
+// title or menus.
+win::POINT FirstPalettePlace(win::SIZE size, win::RECT frame, win::RECT notebookArea,
+                             win::RECT screen);
 
 }  // namespace zv

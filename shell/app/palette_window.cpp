@@ -15,7 +15,9 @@
 #include "ports/colours.h"
 #include "ports/pane_widget.h"
 #include "richtext/style_table.h"
+#include "shell/app/application.h"
 #include "shell/app/command_table.h"
+#include "shell/app/frame_placement.h"
 #include "shell/app/menu_commands.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
@@ -131,12 +133,14 @@ bool OpenPopupPalette(oWidget& palette, const PaletteHit& hit) {
 }
 
 // Follows the pointer over the open sub-palette; on release the cell under it sends its code
-// (nothing on the chosen cell or outside).
+// (nothing outside). The chosen cell lies over the group's button and shows what the button
+// shows: a click on the button sends that.
 int TrackPopup(oWidget& palette) {
   PaletteState& state = State();
   auto hotAt = [&state](ZonePoint point) {
     if (state.sub == nullptr) return PaletteHit{};
-    return HitPaletteButton(*state.sub, {point.x - state.subOrigin.x, point.y - state.subOrigin.y}, state.look.unit);
+    return HitPaletteButton(*state.sub, {point.x - state.subOrigin.x, point.y - state.subOrigin.y}, state.look.unit,
+                            ChosenCell::kSendsItsCode);
   };
   const int code = palette.trackMouse(
       [&](ZonePoint point) {
@@ -243,6 +247,24 @@ void DestroyPaletteWindow() {
   delete state.pane;  // its widget clears the state
 }
 
+// The palette opens for the first time (or after it was put away from the menu): beside the main
+// window, never over its title or menus.
+void PlaceFirstTime(const Zone& size) {
+  PaletteState& state = State();
+  win::RECT screen{}, frame{}, area{};
+  win::GetWorkArea(&screen);
+  if (state.owner == nullptr || !win::GetWindowRect(state.owner, &frame)) return;
+  if (win::HWND client = MdiClient(); client != nullptr && win::GetClientRect(client, &area)) {
+    win::POINT corner{area.right, area.bottom};
+    win::ClientToScreen(client, &corner);
+    area = {corner.x - area.right, corner.y - area.bottom, corner.x, corner.y};
+  } else {
+    area = frame;
+  }
+  const win::POINT at = FirstPalettePlace({size.right, size.bottom}, frame, area, screen);
+  state.place = Zone{at.x, at.y, at.x + size.right, at.y + size.bottom, 0, 0};
+}
+
 // (Re)creates the window for the kind: its buttons' area keeps its top-left corner.
 void ShowPaletteWindow(PaletteKind kind) {
   PaletteState& state = State();
@@ -251,6 +273,7 @@ void ShowPaletteWindow(PaletteKind kind) {
   state.look = InitPaletteFonts(0);
   state.grid = PaletteLayout(kind);
   const Zone size = PaletteGridRect(state.grid, state.look.unit);
+  if (state.place == Zone{}) PlaceFirstTime(size);
   const Zone zone{state.place.left, state.place.top, state.place.left + size.right, state.place.top + size.bottom, 0, 0};
   auto* widget = new PaletteWidget;
   const std::string title = PaletteTitle();

@@ -71,10 +71,14 @@ void PrintSheet(oGr& port, int n) {
 
 int QuickReferenceSheetCount() { return static_cast<int>(Sheets().size()); }
 
-void PrintQuickReferenceCommand(int) {
-  if (RunTipDialog(kQuickReferenceDialog) == 0) return;
+void PrintKeyReference() {
   if (!RunPrintDialog()) return;
   PrintPages(QuickReferenceSheetCount(), PrintSheet, kDocumentName);
+}
+
+void PrintQuickReferenceCommand(int) {
+  if (RunTipDialog(kQuickReferenceDialog) == 0) return;
+  PrintKeyReference();
 }
 
 }  // namespace zv

@@ -7,6 +7,9 @@ namespace zv {
 
 // The number of sheets the quick reference prints.
 int QuickReferenceSheetCount();
+// Prints the quick reference: the print dialog, then the sheets, through the printer chosen or
+// into a PDF file. Nothing when the dialog is cancelled.
+void PrintKeyReference();
 // Help > Print Palette/Keyboard QuickRef: the note about the sheet, then the print dialog, then
 // the sheets printed.
 void PrintQuickReferenceCommand(int code);

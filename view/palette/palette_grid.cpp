@@ -289,7 +289,7 @@ Zone PaletteGridRect(const PaletteGrid& grid, PaletteUnit unit) {
   return Zone{0, 0, grid.columns * unit.width, grid.rows * unit.height, 0, 0};
 }
 
-PaletteHit HitPaletteButton(const PaletteGrid& grid, ZonePoint point, PaletteUnit unit) {
+PaletteHit HitPaletteButton(const PaletteGrid& grid, ZonePoint point, PaletteUnit unit, ChosenCell chosen) {
   PaletteHit hit;
   if (point.x < 0 || point.y < 0) return hit;
   const int row = point.y / unit.height, column = point.x / unit.width;
@@ -298,7 +298,7 @@ PaletteHit HitPaletteButton(const PaletteGrid& grid, ZonePoint point, PaletteUni
   const CellSpan span = ButtonSpan(grid, row, column);
   const bool onChosen = grid.chosenRow >= span.top && grid.chosenRow < span.top + span.rows &&
                         grid.chosenColumn >= span.left && grid.chosenColumn < span.left + span.columns;
-  if (onChosen) return hit;
+  if (onChosen && chosen == ChosenCell::kSendsNothing) return hit;
   const Zone rect = CellRectFromSpan(span, unit);
   hit.hit = true;
   hit.row = row;

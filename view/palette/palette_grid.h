@@ -70,8 +70,10 @@ Zone GetPaletteCellRect(const PaletteGrid& grid, int row, int column, PaletteUni
 // The grid's size in pixels.
 Zone PaletteGridRect(const PaletteGrid& grid, PaletteUnit unit);
 
-// What a point (relative to the grid's top-left corner) hits: nothing outside the grid, on the
-// chosen cell, an empty cell or a label. A digit pair sends the digit of the half pressed.
+// What a point (relative to the grid's top-left corner) hits: nothing outside the grid, on an
+// empty cell, a label or a header, nor on the chosen cell unless it is asked to send its code
+// (an open sub-palette, whose chosen cell lies over the button pressed and shows the same command).
+// A digit pair sends the digit of the half pressed.
 struct PaletteHit {
   bool hit = false;
   int row = -1;
@@ -79,6 +81,8 @@ struct PaletteHit {
   int code = 0;    // the code the press sends
   Zone pressed{};  // the button's rectangle inset by 2
 };
-PaletteHit HitPaletteButton(const PaletteGrid& grid, ZonePoint point, PaletteUnit unit);
+enum class ChosenCell { kSendsNothing, kSendsItsCode };
+PaletteHit HitPaletteButton(const PaletteGrid& grid, ZonePoint point, PaletteUnit unit,
+                            ChosenCell chosen = ChosenCell::kSendsNothing);
 
 }  // namespace zv

@@ -4,10 +4,12 @@
 // ZV_SCREENSHOT_DIR names a folder to write a picture of the Taylor dialog into.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTest>
 #include <QTimer>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,8 +30,14 @@
 #include "core/rule_record.h"
 #include "core/selection.h"
 #include "exprtext/expr_text.h"
+#include "numeric/builtin_ids.h"
 #include "numeric/builtin_table.h"
 #include "platform/win/dialogs.h"
+#include "ports/bitmap_port.h"
+#include "ports/colours.h"
+#include "ports/display.h"
+#include "view/layout/layout_pass.h"
+#include "view/layout/math_style.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "shell/app/application.h"
@@ -226,6 +234,79 @@ TEST_F(EngineDialogs, PleaseChoosePagesThroughTheResultsAndTakesTheOneClicked) {
   ASSERT_NE(result, kNoObj);
   EXPECT_EQ(test::Print(result), "r5");
   DisposeObj(result);
+}
+
+// The dark pixels of a picture, as a set of points from the top-left of their bounding box.
+std::vector<QPoint> InkOf(const QImage& image, QRect& box) {
+  std::vector<QPoint> ink;
+  box = QRect();
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) {
+        ink.emplace_back(x, y);
+        box |= QRect(x, y, 1, 1);
+      }
+  for (QPoint& point : ink) point -= box.topLeft();
+  return ink;
+}
+
+// Whether the ink of `glyph` stands somewhere in `image`, pixel for pixel.
+bool ShowsInk(const QImage& image, const QImage& glyph) {
+  QRect box;
+  const std::vector<QPoint> ink = InkOf(glyph, box);
+  if (ink.empty()) return false;
+  for (int y = 0; y + box.height() <= image.height(); ++y)
+    for (int x = 0; x + box.width() <= image.width(); ++x) {
+      bool all = true;
+      for (const QPoint& point : ink)
+        if (qGray(image.pixel(x + point.x(), y + point.y())) >= 128) {
+          all = false;
+          break;
+        }
+      if (all) return true;
+    }
+  return false;
+}
+
+// The notebook's name of infinity drawn alone as a name, in the math fonts.
+QImage InfinityAsTheNotebookDrawsIt() {
+  std::unique_ptr<BitmapPort> port(NewBitmapPort(Zone{0, 0, 60, 40, 0, 0}, ScreenTextScale(), kRgbDepth));
+  port->paintZone(port->bounds, kWhiteColour);
+  {
+    LayoutPass pass(*port, &gCurDoc->settings);
+    Zone box{10, 5, 0, 0, 0, 0};
+    SizeTextBox(kNormalLevel, kNameFontSet, "\xB0", box);
+    DrawRun(kNormalLevel, kNameFontSet, "\xB0", box);
+  }
+  const uint8_t* rows = nullptr;
+  int stride = 0;
+  port->getRows(rows, stride, true);
+  return QImage(rows, port->width, port->height, stride, QImage::Format_RGB32).copy();
+}
+
+// Infinity's name is a character of the math fonts: both questions show it as the notebook does,
+// not as a letter of the dialog's font.
+TEST_F(EngineDialogs, TheQuestionsAboutInfinityShowItsName) {
+  const QImage infinity = InfinityAsTheNotebookDrawsIt();
+  auto expectPromptShowsInfinity = [&](int promptId) {
+    const std::string text = GetDlgText(promptId);
+    EXPECT_NE(text.find("represent \xB0"), std::string::npos) << text;
+    win::HWND item = test::DialogItem(promptId);
+    win::UpdateWindow(item);
+    EXPECT_TRUE(ShowsInk(item->widget->grab().toImage(), infinity)) << promptId;
+  };
+  ObjHandle named = kNoObj;
+  Scripted({[&] {
+              expectPromptShowsInfinity(kIntroducePromptText);
+              test::ClickItem(kDifferentNameButton);
+            },
+            [&] {
+              expectPromptShowsInfinity(kChooseNamePromptText);
+              test::ClickItem(win::IDCANCEL);
+            }},
+           [&] { RunGuarded([&] { named = TheoryNameForBuiltin(kBuiltinInfinity); }); });
+  EXPECT_EQ(script_.Dialogs(), (std::vector<std::string>{"Must Introduce Predefined Name", "Choose Name"}));
+  if (named != kNoObj) DisposeObj(named);
 }
 
 TEST_F(EngineDialogs, NamingABuiltinThroughBothDialogs) {

@@ -121,6 +121,12 @@ TEST_F(FirstHour, KeysTypedWhileTheWelcomeWindowIsUpReachTheNotebook) {
   // Start-up did not wait for the Welcome window: it is still up, beside the notebook.
   ASSERT_NE(SplashWindow(), nullptr);
   EXPECT_TRUE(win::IsWindowVisible(SplashWindow()));
+  // In the middle of the screen.
+  win::RECT splash{}, screen{};
+  win::GetWindowRect(SplashWindow(), &splash);
+  win::GetWorkArea(&screen);
+  EXPECT_NEAR((splash.left + splash.right) / 2, (screen.left + screen.right) / 2, 2);
+  EXPECT_NEAR((splash.top + splash.bottom) / 2, (screen.top + screen.bottom) / 2, 2);
   ASSERT_EQ(NotebookWindowCount(), 1);
   TypeAsAPerson("a+b");
   EXPECT_EQ(StatementTexts(), std::vector<std::string>{"a+b"});
@@ -130,6 +136,7 @@ TEST_F(FirstHour, KeysTypedWhileTheWelcomeWindowIsUpReachTheNotebook) {
 
 TEST_F(FirstHour, ANotebookOfUndeclaredNamesOpensWithoutAQuestion) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  EXPECT_EQ(SplashWindow(), nullptr);
   Pump();
   TypeText("w+v+u=b*p*q");
   const std::string path = (folder_ / "undeclared.zvn").string();

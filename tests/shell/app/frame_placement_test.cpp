@@ -46,6 +46,28 @@ TEST(FramePlacementRule, AFrameAboveTheBandMovesDownWholeWhereTheScreenHasRoom) 
   }
 }
 
+TEST(FramePlacementRule, ThePaletteFirstStandsAtTheCornerOrBesideTheMainWindow) {
+  struct Case {
+    win::RECT frame;
+    win::POINT place;
+  };
+  const win::SIZE palette{504, 112};
+  const win::RECT screen{0, 0, 1280, 1024};
+  const Case cases[] = {
+      {{40, 200, 860, 800}, {0, 0}},     // below the corner: the palette stays there
+      {{40, 40, 700, 800}, {704, 70}},   // over the corner: right of the main window
+      {{20, 40, 1260, 600}, {24, 630}},  // no room on its right: below it
+      {{0, 0, 1280, 1024}, {772, 888}},  // maximised: in the notebook area's corner
+  };
+  for (const Case& c : cases) {
+    const win::RECT notebookArea{c.frame.left, c.frame.top + 60, c.frame.right,
+                                 c.frame.bottom - 20};
+    const win::POINT place = FirstPalettePlace(palette, c.frame, notebookArea, screen);
+    EXPECT_EQ(place.x, c.place.x) << "frame at " << c.frame.left << "," << c.frame.top;
+    EXPECT_EQ(place.y, c.place.y) << "frame at " << c.frame.left << "," << c.frame.top;
+  }
+}
+
 class FramePlacement : public test::NotebookWindowTest {
  protected:
   static QWidget* Frame() { return MainFrame()->widget; }

@@ -11,6 +11,7 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QProcess>
+#include <QScreen>
 #include <QTest>
 #include <QWindow>
 #include <cstdlib>
@@ -255,7 +256,8 @@ TEST_F(PaletteWindowTest, CommentStyleButtonsShowTheirLetterInTheirStyle) {
             [&] {
               if (SubPaletteWindowHandle() != nullptr)
                 open = SubPaletteWindowHandle()->widget->client()->grab().toImage();
-              QTest::mouseRelease(PaletteClient(), Qt::LeftButton, {}, group);
+              // Released off the sub-palette: nothing is sent.
+              QTest::mouseRelease(PaletteClient(), Qt::LeftButton, {}, group + QPoint(0, 20 * unit.height));
             }},
            Pump);
   Pump();
@@ -322,9 +324,55 @@ TEST_F(PaletteWindowTest, TheSmallPalettesTemplateGroupInsertsASquareRoot) {
   EXPECT_TRUE(opened);
   EXPECT_EQ(SubPaletteWindowHandle(), nullptr);
   EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"sqrt(?)"}));
-  // Released over the chosen cell: nothing.
-  PressPalette(group, {group + QPoint(1, 1)});
+  // Released outside the sub-palette: nothing.
+  PressPalette(group, {group + QPoint(0, 6 * unit.height)});
   EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"sqrt(?)"}));
+}
+
+// The Full Palette's root button shows the square root, its group's chosen cell: a click on it
+// (the group opened and released where it was pressed) inserts the square root, from the first
+// click on, also through the X server under a window manager.
+TEST_F(PaletteWindowTest, AClickOnTheSquareRootButtonInsertsASquareRoot) {
+  const QPoint roots = Cell(2, 11);
+  if (UnderWindowManager()) {
+    RunTool("xdotool", {"windowactivate", "--sync", QString::number(MainFrame()->widget->winId())});
+    Settle();
+    const QPoint at = PaletteClient()->mapToGlobal(roots);
+    RunTool("xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y()),
+                        "click", "1"});
+    Settle();
+  } else {
+    PressPalette(roots, {roots});
+  }
+  EXPECT_EQ(SubPaletteWindowHandle(), nullptr);
+  EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"sqrt(?)"}));
+}
+
+// The main window maximised covers the screen's corner where the palette first stands: the
+// palette then opens inside the screen and below the main window's menus.
+TEST_F(PaletteWindowTest, OverAMaximisedMainWindowThePaletteOpensClearOfItsMenus) {
+  QWidget* frame = MainFrame()->widget;
+  frame->showMaximized();
+  ASSERT_TRUE(QTest::qWaitFor([&] {
+    Pump();
+    return frame->isMaximized();
+  }));
+  Settle();
+  ChooseMenu(kNotebookMenu, kMenuFullPalette);  // put away: it opens next as the first time
+  Pump();
+  ASSERT_EQ(PaletteWindowHandle(), nullptr);
+  ChooseMenu(kNotebookMenu, kMenuFullPalette);
+  Settle();
+  ASSERT_NE(PaletteWindowHandle(), nullptr);
+  const QRect palette = PaletteWindowHandle()->widget->frameGeometry();
+  const QRect screen = PaletteWindowHandle()->widget->screen()->availableGeometry();
+  EXPECT_TRUE(screen.contains(palette))
+      << palette.x() << "," << palette.y() << " " << palette.width() << "x" << palette.height();
+  win::POINT notebookArea{0, 0};
+  win::ClientToScreen(MdiClient(), &notebookArea);
+  EXPECT_GE(palette.top(), notebookArea.y);
+  frame->showNormal();
+  Settle();
 }
 
 TEST_F(PaletteWindowTest, ANameDeclaredInTheNotebookIsTypedFromItsNamePage) {

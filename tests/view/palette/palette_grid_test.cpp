@@ -83,11 +83,13 @@ TEST(PaletteGrid, EachHalfOfADigitPairTypesItsDigit) {
   }
 }
 
-TEST(PaletteGrid, SubPalettesShowTheirChosenCellAndReleasingOnItSendsNothing) {
+TEST(PaletteGrid, SubPalettesShowTheirChosenCellWhichSendsOnlyWhenAsked) {
   const PaletteGrid* roots = SubPalette(0x680F);
   ASSERT_NE(roots, nullptr);
   EXPECT_EQ(roots->codeAt(roots->chosenRow, roots->chosenColumn), 0x4304);  // square root
   EXPECT_FALSE(HitPaletteButton(*roots, MiddleOf(1, 1), kUnit).hit);
+  EXPECT_EQ(HitPaletteButton(*roots, MiddleOf(1, 1), kUnit, ChosenCell::kSendsItsCode).code, 0x4304);
+  EXPECT_FALSE(HitPaletteButton(*roots, MiddleOf(1, 0), kUnit, ChosenCell::kSendsItsCode).hit);
   EXPECT_EQ(HitPaletteButton(*roots, MiddleOf(1, 2), kUnit).code, 0x4303);
   EXPECT_FALSE(HitPaletteButton(*roots, MiddleOf(1, 0), kUnit).hit);  // the header
   // Every group button of both layouts opens a sub-palette whose chosen cell holds a button,
