@@ -1726,6 +1726,49 @@ TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFrames) {
   CloseUnsavedAndQuit();
 }
 
+// A plot's colour pop-up clicked and "Other..." chosen in it: the colour chooser asks, and the
+// colour typed there is the plot's, an edit of the notebook; given up with Escape, the plot keeps
+// its colour and the notebook is unchanged.
+TEST_F(GraphEndToEnd, APlotsColourOtherAsksForTheColourAndStoresIt) {
+  ObjHandle graph = StartAndGraph("y=x^2", kMenuGraphCurve);
+  ASSERT_TRUE(graph);
+  // The header lines shown (by their corner button): the first plot's sentence, the x axis
+  // "coloured Lilac", is in the window.
+  const QRect header = CornerButtonRect(graph, kHeaderButton);
+  DragThrough(header.center(), {header.center()});
+  Pump();
+  ASSERT_NE(GraphOf(graph).flags & kGraphHeaderShown, 0);
+  const ObjHandle plot = ChildAt(graph, FirstProp(graph));
+  auto colourPoint = [plot] {
+    GetAbsBox(plot);
+    const Zone at = Layout().drawBox;
+    const Zone& zone = PlotOf(plot).colour.zone;
+    const NotebookWidget* widget = FrontNotebookWidget();
+    return QPoint(at.left + (zone.left + zone.right) / 2 + widget->originX,
+                  at.top + (zone.top + zone.bottom) / 2 + widget->originY);
+  };
+  ASSERT_TRUE(Client()->rect().contains(colourPoint()));
+  const int other = FindMenuItemByValue(kColourMenu, 0xFFFFFFFFu);
+  const int apart = QApplication::doubleClickInterval() + 100;
+  auto chooseOther = [&](const char* answer) {
+    QTest::qWait(apart);
+    test::AnswerColourChooser(answer);
+    test::ChooseWhenPopupOpens(*GetPopupMenu(kColourMenu), other);
+    QTest::mouseClick(Client(), Qt::LeftButton, {}, colourPoint());
+    Pump();
+    EXPECT_TRUE(test::ColourChooserAnswered());
+  };
+  const int32_t before = PlotOf(plot).colour.value;
+  gCurDoc->modified = false;
+  chooseOther(nullptr);
+  EXPECT_EQ(PlotOf(plot).colour.value, before);
+  EXPECT_FALSE(gCurDoc->modified);
+  chooseOther("#3366cc");
+  EXPECT_EQ(PlotOf(plot).colour.value, 0x3366CC);
+  EXPECT_TRUE(gCurDoc->modified);
+  CloseUnsavedAndQuit();
+}
+
 // Graph > Graph Prefs > Drawing Prefs... answered: "Border" turned off, "Paint-style Pixmap" on.
 void BorderOffPixmapOn() {
   test::DialogScript script;
