@@ -6,7 +6,6 @@
 // typed words.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -558,15 +557,7 @@ TEST_F(CommentEditing, CopyAsPictureTakesTheCommentsSelectedText) {
   EXPECT_EQ(TextOf(Comments()[0]), "*beta*");
 
   // A picture of another program, pasted as a comment, then selected in it and copied.
-  QImage square(12, 12, QImage::Format_RGB32);
-  square.fill(Qt::black);
-  auto* data = new QMimeData;
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  ASSERT_TRUE(square.save(&buffer, "PNG"));
-  data->setData("image/png", bytes);
-  QGuiApplication::clipboard()->setMimeData(data);
+  test::PutBlackSquareOnClipboard(12);
   ChooseMenu(kEditMenu, kMenuPaste);
   ASSERT_EQ(Comments().size(), 2u);
   const ObjHandle pictured = Comments()[1];

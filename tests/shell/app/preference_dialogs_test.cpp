@@ -7,11 +7,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QBuffer>
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QImage>
-#include <QMimeData>
 #include <QTest>
 #include <cmath>
 #include <cstring>
@@ -402,15 +397,7 @@ class CommentPictureFormsTest : public PreferenceDialogs {
 // alone, the PNG; with neither, its own record still, so that it reads back. The choice is the
 // user's, kept for the next start of the program.
 TEST_F(CommentPictureFormsTest, CommentPicturesAreSavedInTheFormsChosen) {
-  QImage square(12, 12, QImage::Format_RGB32);
-  square.fill(Qt::black);
-  auto* data = new QMimeData;
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  ASSERT_TRUE(square.save(&buffer, "PNG"));
-  data->setData("image/png", bytes);
-  QGuiApplication::clipboard()->setMimeData(data);
+  test::PutBlackSquareOnClipboard(12);
   test::ChooseMenu(kEditMenuPosition, kMenuPaste);
   ASSERT_EQ(test::CommentRows().size(), 1u);
   EXPECT_EQ(SavedRecordKinds("default.zvn"), "D13");
