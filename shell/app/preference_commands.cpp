@@ -36,7 +36,7 @@ constexpr const char* kCommentsSection = "Comments";
 constexpr const char* kWebImageKey = "WebImage";
 constexpr const char* kMetafileImageKey = "MetafileImage";
 
-bool PreferenceOn(const Settings& preferences, const char* key, bool fallback) {
+bool CommentPreferenceOn(const Settings& preferences, const char* key, bool fallback) {
   const std::string* value = preferences.Find(kCommentsSection, key);
   return value == nullptr ? fallback : *value == "yes";
 }
@@ -114,8 +114,8 @@ void CommentPrefsCommand(int) {
 
 void LoadCommentPictureForms(const Settings& preferences) {
   CommentPictureForms& forms = NotebookCommentPictureForms();
-  forms.png = PreferenceOn(preferences, kWebImageKey, true);
-  forms.native = PreferenceOn(preferences, kMetafileImageKey, true);
+  forms.png = CommentPreferenceOn(preferences, kWebImageKey, true);
+  forms.native = CommentPreferenceOn(preferences, kMetafileImageKey, true);
 }
 
 void ArbitraryNamesCommand(int) {
