@@ -187,13 +187,16 @@ double SetAnimationValue(ObjHandle graph, int32_t index) {
 }
 
 // Draws frame `index` of the running graph with its animated-variable statement holding the
-// frame's value; a failure to draw it is shown in the graph and raised.
+// frame's value, framed when the notebook's animations show a border; a failure to draw it is
+// shown in the graph and raised.
 std::unique_ptr<BitmapPort> DrawAnimationFrameImage(ObjHandle graph, int32_t index) {
   int failure = 0;
   const double value = SetAnimationValue(graph, index);
   ClearPlotCaches(graph);
+  const NotebookDoc* doc = DocOfObj(graph);
+  const bool border = doc == nullptr || doc->settings.animationBorder != 0;
   std::unique_ptr<BitmapPort> frame(RenderGraphImageWith(
-      graph, [&](oGr& port) { DrawFrameLabels(port, graph, index, value); }, failure));
+      graph, [&](oGr& port) { DrawFrameLabels(port, graph, index, value); }, failure, border));
   ClearPlotCaches(graph);
   if (failure != 0) {
     ShowFrame(graph, *frame);

@@ -103,9 +103,10 @@ void ClipWithinUpdate(oGr& port, const Zone& zone) {
 // what is drawn after a graph on a printed page stays out of the page's header band.
 void EndGraphClip(oGr& port) { port.clipToZone(UpdateZone()); }
 
-void DrawGraphFrame(oGr& port) {
+void DrawGraphFrame(oGr& port, bool border = true) {
   const GraphCoords& c = CurrentGraphCoords();
-  port.frameZone(c.box, CurrentGraphMetrics().rule, kBlackColour, kSolidPattern, kCopyMode);
+  if (border)
+    port.frameZone(c.box, CurrentGraphMetrics().rule, kBlackColour, kSolidPattern, kCopyMode);
   if (!gExporting) DrawCornerButtons(port, c.graph);
 }
 
@@ -273,7 +274,7 @@ void MeasureGraph(ObjHandle graph, int32_t& width, int32_t& height, int32_t& bas
 }
 
 int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY,
-                   const std::function<void(oGr&)>& overlay) {
+                   const std::function<void(oGr&)>& overlay, bool border) {
   GraphOf(graph).flags = static_cast<uint8_t>(GraphOf(graph).flags & ~kGraphRedraw);
   DrawingState drawing(gDrawInProgress);
   HeldBitmapPainter painter(port);
@@ -309,7 +310,7 @@ int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY,
     DrawGraphFailure(port, failure);
   }
   ClearAlertObj();
-  DrawGraphFrame(port);
+  DrawGraphFrame(port, border);
   if (overlay) overlay(port);
   return failure;
 }
@@ -323,7 +324,7 @@ namespace {
 template <class Port, class Make>
 std::unique_ptr<Port> DrawGraphPicture(ObjHandle graph, Make make, int& failure,
                                        const std::function<void(oGr&)>& overlay = {},
-                                       int32_t scale = ScreenTextScale()) {
+                                       int32_t scale = ScreenTextScale(), bool border = true) {
   LayoutContextScope scope;
   const NotebookDoc* doc = DocOfObj(graph);
   SetMathStyle(doc != nullptr ? &doc->settings : nullptr);
@@ -334,18 +335,18 @@ std::unique_ptr<Port> DrawGraphPicture(ObjHandle graph, Make make, int& failure,
   UseLayoutPort(port.get());
   Layout().updateRect = box;
   port->eraseZone(box);
-  failure = DrawGraphImage(*port, graph, 0, 0, overlay);
+  failure = DrawGraphImage(*port, graph, 0, 0, overlay, border);
   return port;
 }
 
 }  // namespace
 
 BitmapPort* RenderGraphImageWith(ObjHandle graph, const std::function<void(oGr&)>& overlay,
-                                 int& failure) {
+                                 int& failure, bool border) {
   return DrawGraphPicture<BitmapPort>(
              graph,
              [](const Zone& box) { return NewBitmapPort(box, ScreenTextScale(), kScreenDepth); },
-             failure, overlay)
+             failure, overlay, ScreenTextScale(), border)
       .release();
 }
 
@@ -367,15 +368,23 @@ BitmapPort* RenderGraphImage(ObjHandle graph) {
 std::unique_ptr<PictureObject> GraphPict(ObjHandle graph) {
   if (!graph) Fail(kErrNoGraphToExport);
   DrawingState exporting(gExporting);
+  auto newMetafilePort = [](const Zone& box) {
+    MetafilePort* made = NewMetafilePort(box, 0, 0, 0, 0);
+    if (made == nullptr) Fail(kErrTooMuchMemory);
+    return made;
+  };
   int failure = 0;
-  std::unique_ptr<MetafilePort> port = DrawGraphPicture<MetafilePort>(
-      graph,
-      [](const Zone& box) {
-        MetafilePort* made = NewMetafilePort(box, 0, 0, 0, 0);
-        if (made == nullptr) Fail(kErrTooMuchMemory);
-        return made;
-      },
-      failure);
+  const NotebookDoc* doc = DocOfObj(graph);
+  if (doc != nullptr && doc->settings.pixmapPictures != 0) {
+    // Paint-style: the graph's pixels as the screen shows them, kept as an image in the picture.
+    std::unique_ptr<BitmapPort> image(RenderGraphImageWith(graph, {}, failure));
+    if (failure != 0) Fail(failure);
+    std::unique_ptr<MetafilePort> port(newMetafilePort(image->bounds));
+    port->restorePix(image->bounds.left, image->bounds.top, *image);
+    return port->makePicture();
+  }
+  std::unique_ptr<MetafilePort> port =
+      DrawGraphPicture<MetafilePort>(graph, newMetafilePort, failure);
   if (failure != 0) Fail(failure);
   return port->makePicture();
 }

@@ -36,16 +36,16 @@ void MeasureGraph(ObjHandle graph, int32_t& width, int32_t& height, int32_t& bas
 void DrawGraph(ObjHandle graph);
 
 // Renders the graph into port with its layout box's top-left at (originX, originY): the plots
-// (or the failure message, or "Click to Redraw" after an interrupt) and the frame. Returns the
-// failure id, 0 when the plots were drawn.
+// (or the failure message, or "Click to Redraw" after an interrupt) and the frame round the box
+// (unless `border` is off). Returns the failure id, 0 when the plots were drawn.
 int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY,
-                   const std::function<void(oGr&)>& overlay = {});
+                   const std::function<void(oGr&)>& overlay = {}, bool border = true);
 // A new image of the graph (its box, relative to the graph's top-left), rendered now.
 BitmapPort* RenderGraphImage(ObjHandle graph);
 // The same with `overlay` drawn over the finished image (the graph's coordinates set up), and
-// the drawing's failure (0 for none).
+// the drawing's failure (0 for none); without `border` the box has no frame drawn round it.
 BitmapPort* RenderGraphImageWith(ObjHandle graph, const std::function<void(oGr&)>& overlay,
-                                 int& failure);
+                                 int& failure, bool border = true);
 // A message in the text font over the graph being drawn, its box erased: placed 'c' centred in
 // the box, 'b' at the bottom left of the projection box, 'l' or 'r' inside the box's top-left or
 // top-right corner.
@@ -54,8 +54,9 @@ void DrawGraphMessage(oGr& port, const char* text, char placement);
 // RenderGraphImage), as a stopped animation shows it.
 void MarkClickToAnimate(ObjHandle graph, BitmapPort& image);
 // The graph (none: 784) as a recorded picture of its box: plots and frame, without the corner
-// buttons, at the screen's scale. The program exchanges such pictures as SVG and PNG. A failure
-// to draw it is raised.
+// buttons, at the screen's scale; with the notebook's "Paint-style Pixmap" setting the picture
+// holds the graph's pixels as one image. The program exchanges such pictures as SVG and PNG. A
+// failure to draw it is raised.
 std::unique_ptr<PictureObject> GraphPict(ObjHandle graph);
 // The graph (none: 784) as an Encapsulated PostScript file at the path, plots and frame without
 // the corner buttons, in the Illustrator style when asked; the file is replaced only once it is

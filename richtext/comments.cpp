@@ -43,12 +43,13 @@ class RichComment final : public CommentContent {
   void attach(ObjHandle record) override { box().owner = record; }
 
   // The content paragraph as exprcode, continuation lines starting "  |", on a white background,
-  // pictures written both ways, styles relative.
+  // pictures in the forms the user chose, styles relative.
   void write(stream& out) const override {
+    const CommentPictureForms& forms = NotebookCommentPictureForms();
     ExprCodeOptions options;
     options.linePrefix = "\n  ";
-    options.picturePng = true;
-    options.pictureNative = true;
+    options.picturePng = forms.png;
+    options.pictureNative = forms.native;
     WriteExprCode(out, *box_->child(0), options);
   }
 
@@ -85,6 +86,11 @@ eParagraph& CommentParagraphOf(ObjHandle comment) {
   eParagraph* paragraph = CommentBoxOf(comment).paragraph();
   if (paragraph == nullptr) AssertionFailure("CommentParagraphOf");
   return *paragraph;
+}
+
+CommentPictureForms& NotebookCommentPictureForms() {
+  static CommentPictureForms forms;
+  return forms;
 }
 
 std::vector<CommentFont>& CommentFontTable() {

@@ -23,6 +23,17 @@ eParagraph& CommentParagraphOf(ObjHandle comment);
 // Puts box (taken over) in place of the comment's box, which is returned to the caller to free.
 eCommentBox* SetCommentBox(ObjHandle comment, eCommentBox* box);
 
+// The forms in which comments written into a notebook file keep their pictures, besides the
+// picture's size: the PNG image (for web pages) and the picture's own record (bitmap or
+// metafile). The user's choice in Comment Prefs, an application preference (the file records
+// no choice). A picture written without a PNG image always keeps its own record, so that it
+// reads back.
+struct CommentPictureForms {
+  bool png = true;
+  bool native = true;
+};
+CommentPictureForms& NotebookCommentPictureForms();
+
 // The font table that 'm' records of old files fill: font numbers and names.
 struct CommentFont {
   int16_t number;

@@ -50,6 +50,7 @@
 #include "shell/app/notebook_drop.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/palette_window.h"
+#include "shell/app/preference_dialogs.h"
 #include "shell/app/shell_host.h"
 #include "shell/app/splash.h"
 #include "shell/app/text_rule_dialogs.h"
@@ -606,7 +607,9 @@ bool StartApplication(const std::vector<std::string>& arguments) {
     InstallShellViewServices();
     InstallNotebookDrop();
     InstallExampleSteps();
-    InitHoverTips(LoadPreferences());
+    const Settings preferences = LoadPreferences();
+    InitHoverTips(preferences);
+    LoadCommentPictureForms(preferences);
     InstallMouseTracking();
     SetPopupChoiceTracker(TrackNotebookPopup);
     win::SetWindowText(app.frame, LoadAppString(kStrAppTitle));

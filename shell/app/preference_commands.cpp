@@ -13,9 +13,11 @@
 #include "core/name_binding.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_settings.h"
+#include "richtext/comments.h"
 #include "shell/app/preference_dialogs.h"
 #include "shell/app/shell_commands.h"
 #include "shell/ui/dialog_toolkit.h"
+#include "shell/ui/preferences.h"
 
 namespace zv {
 namespace {
@@ -29,6 +31,23 @@ void SetColour(uint8_t (&rgb)[4], uint32_t colour) {
 }
 
 std::string Shown(double x) { return FormatC("%lg", x); }
+
+constexpr const char* kCommentsSection = "Comments";
+constexpr const char* kWebImageKey = "WebImage";
+constexpr const char* kMetafileImageKey = "MetafileImage";
+
+bool CommentPreferenceOn(const Settings& preferences, const char* key, bool fallback) {
+  const std::string* value = preferences.Find(kCommentsSection, key);
+  return value == nullptr ? fallback : *value == "yes";
+}
+
+// Keeps the comment picture forms in the preferences file, leaving its other settings as they are.
+void SaveCommentPictureForms(const CommentPictureForms& forms) {
+  Settings preferences = LoadPreferences();
+  preferences.Set(kCommentsSection, kWebImageKey, forms.png ? "yes" : "no");
+  preferences.Set(kCommentsSection, kMetafileImageKey, forms.native ? "yes" : "no");
+  SavePreferences(preferences);
+}
 
 }  // namespace
 
@@ -75,6 +94,9 @@ void CommentPrefsCommand(int) {
   request.unit = s.rulerUnits >= kInches && s.rulerUnits <= kPicas ? s.rulerUnits : kInches;
   // The width is kept in points and shown in the ruler's unit.
   request.width = Shown(ConvertCommentWidth(s.commentWidth, kPoints, request.unit));
+  CommentPictureForms& forms = NotebookCommentPictureForms();
+  request.imageFormats[1] = forms.png;
+  request.imageFormats[2] = forms.native;
   if (RunCommentPrefsDialog(request) == 0) return;
   s.showRulers = request.showRulers ? 1 : 0;
   s.rulerUnits = request.unit;
@@ -84,6 +106,16 @@ void CommentPrefsCommand(int) {
     s.commentWidth =
         static_cast<int32_t>(std::lround(ConvertCommentWidth(width, request.unit, kPoints)));
   ApplyDocumentSettings();
+  const CommentPictureForms chosen{request.imageFormats[1], request.imageFormats[2]};
+  if (chosen.png == forms.png && chosen.native == forms.native) return;
+  forms = chosen;
+  SaveCommentPictureForms(forms);
+}
+
+void LoadCommentPictureForms(const Settings& preferences) {
+  CommentPictureForms& forms = NotebookCommentPictureForms();
+  forms.png = CommentPreferenceOn(preferences, kWebImageKey, true);
+  forms.native = CommentPreferenceOn(preferences, kMetafileImageKey, true);
 }
 
 void ArbitraryNamesCommand(int) {

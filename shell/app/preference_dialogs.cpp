@@ -305,12 +305,12 @@ PrefsDialog gCommentsDialog{
       SetDlgCheck(kShowRulersCheck, gComments.showRulers);
       SetDlgText(kCommentWidthEdit, gComments.width);
       SetDlgRadio(kFirstUnitRadio, kFirstUnitRadio + 3, gShownUnit);
-      // Pictures in comments are saved in one form only, which is always written.
       SetDlgCheck(kImageFormatChecks[0], 1);
-      for (int i = 1; i < 3; ++i) EnableDlgItem(kImageFormatChecks[i], 0);
+      for (int i = 1; i < 3; ++i) SetDlgCheck(kImageFormatChecks[i], gComments.imageFormats[i]);
     },
     [] {
       gComments.showRulers = GetDlgCheck(kShowRulersCheck);
+      for (int i = 0; i < 3; ++i) gComments.imageFormats[i] = GetDlgCheck(kImageFormatChecks[i]);
       gComments.width = GetDlgText(kCommentWidthEdit);
       gComments.unit = gShownUnit;
     },

@@ -8,6 +8,8 @@
 
 namespace zv {
 
+class Settings;
+
 constexpr int kGraphCreationPrefsDialog = 4126;
 constexpr int kAxisColourCombo = 7529;
 constexpr int kCentreAxesCheck = 7530;
@@ -75,6 +77,11 @@ double ConvertCommentWidth(double width, int from, int to);
 double RoundToOneDigit(double x);
 // Whether an integration tolerance can be used: 1e-13 to 0.5.
 bool UsableTolerance(double value);
+
+// Takes the forms in which comments keep their pictures in notebook files from the user's
+// preferences ("Comments": "WebImage" and "MetafileImage", "yes" or "no"; both on when not set).
+// Comment Prefs writes them back when OK changes them.
+void LoadCommentPictureForms(const Settings& preferences);
 
 // The commands: each dialog over the front notebook's settings, applied on OK.
 void GraphCreationPrefsCommand(int code);

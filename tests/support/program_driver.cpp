@@ -4,8 +4,11 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
 #include <QCoreApplication>
 #include <QImage>
+#include <QMimeData>
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
@@ -344,6 +347,18 @@ void DragThrough(QWidget* widget, QPoint from, const std::vector<QPoint>& throug
   timer.stop();
   Pump();
   EXPECT_TRUE(released);
+}
+
+void PutBlackSquareOnClipboard(int side) {
+  QImage square(side, side, QImage::Format_RGB32);
+  square.fill(Qt::black);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  ASSERT_TRUE(square.save(&buffer, "PNG"));
+  auto* data = new QMimeData;
+  data->setData("image/png", bytes);
+  QGuiApplication::clipboard()->setMimeData(data);
 }
 
 }  // namespace zv::test

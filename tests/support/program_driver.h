@@ -66,6 +66,8 @@ void SelectStatement();
 void ChooseWhenPopupOpens(const zv::Menu& menu, int id, std::function<void()> seen = nullptr);
 // The main window with the open pop-up menu drawn over it where it stands on the screen.
 QPixmap FrameWithPopup();
+// Puts a black square of `side` pixels on the clipboard as another program's PNG picture.
+void PutBlackSquareOnClipboard(int side);
 // The expressions of the front notebook's assumptions and conclusions as linear text, without
 // the marks of declared names.
 std::vector<std::string> StatementTexts();

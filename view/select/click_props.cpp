@@ -337,12 +337,21 @@ void ClickRule(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   ClickPropIcon(obj, a, p, out, true);
 }
 
-// Plot statements and embedded objects: their expressions, else the statement. (Their pop-up
-// choices come with the plot records.)
+// Plot statements and embedded objects: their expressions, then a plot's colour pop-up (its
+// "Other..." asks for the colour), else the statement. A changed colour is an edit of the plot,
+// which is drawn anew.
 void ClickPlot(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   for (int i = FirstChildIndex(obj); i < ChildCount(obj); ++i) {
     const ObjHandle child = ChildAt(obj, i);
     if (child && !IsStructuralObj(child) && ClickObj(child, a, p, out)) return;
+  }
+  if (IsPlot(obj) && SideEffectsAllowed()) {
+    PopupChoice* popups[] = {&PlotOf(obj).colour};
+    int changed = -1;
+    if (ClickPopups(popups, 1, a, changed)) {
+      if (changed == 0) ChangedRedraw(obj);
+      return;
+    }
   }
   ClickPropIcon(obj, a, p, out, true);
 }

@@ -6,7 +6,6 @@
 // typed words.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QImage>
@@ -174,6 +173,34 @@ class CommentEditing : public test::ProgramFilesTest {
     ShutdownApplication();
   }
 };
+
+// The operator templates of the palette inserted in a comment: each a row of its empty slots
+// ("?") and the operator, the Symbol font's operators in the Symbol font. Saved and read back the
+// same.
+TEST_F(CommentEditing, OperatorTemplatesGoIntoAComment) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ChooseMenu(kNotebookMenu, kMenuTextComment);
+  const ObjHandle comment = Comments()[0];
+  // "? + ?": its first slot selected, the letter typed takes its place.
+  RunCommand(0x472B);  // as the palette's button sends it
+  Pump();
+  EXPECT_EQ(TextOf(comment), "_|?|_|+|_|?");
+  TypeText("a");
+  EXPECT_EQ(TextOf(comment), "_|a|_|+|_|?");
+  // The cross product's "? \xB4 ?" at the caret, its operator in the Symbol font.
+  RunCommand(0x4805);
+  Pump();
+  const std::string text = "_|a|?|_|\xB4|_|?|_|+|_|?";
+  ASSERT_EQ(TextOf(comment), text);
+  TextStyle style;
+  UnpackTextStyle(style, static_cast<const eWord*>(CommentParagraphOf(comment).child(4))->ownStyle);
+  EXPECT_STREQ(style.fontName, "Symbol");
+  SaveReopenAndSaveAgain("templates", [&] {
+    ASSERT_EQ(Comments().size(), 1u);
+    EXPECT_EQ(TextOf(Comments()[0]), text);
+  });
+}
 
 TEST_F(CommentEditing, TypeStyleSaveAndReopen) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
@@ -530,15 +557,7 @@ TEST_F(CommentEditing, CopyAsPictureTakesTheCommentsSelectedText) {
   EXPECT_EQ(TextOf(Comments()[0]), "*beta*");
 
   // A picture of another program, pasted as a comment, then selected in it and copied.
-  QImage square(12, 12, QImage::Format_RGB32);
-  square.fill(Qt::black);
-  auto* data = new QMimeData;
-  QByteArray bytes;
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::WriteOnly);
-  ASSERT_TRUE(square.save(&buffer, "PNG"));
-  data->setData("image/png", bytes);
-  QGuiApplication::clipboard()->setMimeData(data);
+  test::PutBlackSquareOnClipboard(12);
   ChooseMenu(kEditMenu, kMenuPaste);
   ASSERT_EQ(Comments().size(), 2u);
   const ObjHandle pictured = Comments()[1];

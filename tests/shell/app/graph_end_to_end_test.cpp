@@ -74,7 +74,9 @@
 #include "shell/app/idle_work.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
+#include "shell/app/preference_dialogs.h"
 #include "shell/app/shell_host.h"
+#include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/popup_menus.h"
 #include "tests/support/animation_readers.h"
 #include "tests/support/dialog_script.h"
@@ -1721,6 +1723,132 @@ TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFrames) {
   EXPECT_FALSE(gAnimatingGraph);
   EXPECT_EQ(GraphOf(graph).flags & kGraphAnimated, 0);
   EXPECT_EQ(statements(), 0);
+  CloseUnsavedAndQuit();
+}
+
+// A plot's colour pop-up clicked and "Other..." chosen in it: the colour chooser asks, and the
+// colour typed there is the plot's, an edit of the notebook; given up with Escape, the plot keeps
+// its colour and the notebook is unchanged.
+TEST_F(GraphEndToEnd, APlotsColourOtherAsksForTheColourAndStoresIt) {
+  ObjHandle graph = StartAndGraph("y=x^2", kMenuGraphCurve);
+  ASSERT_TRUE(graph);
+  // The header lines shown (by their corner button): the first plot's sentence, the x axis
+  // "coloured Lilac", is in the window.
+  const QRect header = CornerButtonRect(graph, kHeaderButton);
+  DragThrough(header.center(), {header.center()});
+  Pump();
+  ASSERT_NE(GraphOf(graph).flags & kGraphHeaderShown, 0);
+  const ObjHandle plot = ChildAt(graph, FirstProp(graph));
+  auto colourPoint = [plot] {
+    GetAbsBox(plot);
+    const Zone at = Layout().drawBox;
+    const Zone& zone = PlotOf(plot).colour.zone;
+    const NotebookWidget* widget = FrontNotebookWidget();
+    return QPoint(at.left + (zone.left + zone.right) / 2 + widget->originX,
+                  at.top + (zone.top + zone.bottom) / 2 + widget->originY);
+  };
+  ASSERT_TRUE(Client()->rect().contains(colourPoint()));
+  const int other = FindMenuItemByValue(kColourMenu, 0xFFFFFFFFu);
+  const int apart = QApplication::doubleClickInterval() + 100;
+  auto chooseOther = [&](const char* answer) {
+    QTest::qWait(apart);
+    test::AnswerColourChooser(answer);
+    test::ChooseWhenPopupOpens(*GetPopupMenu(kColourMenu), other);
+    QTest::mouseClick(Client(), Qt::LeftButton, {}, colourPoint());
+    Pump();
+    EXPECT_TRUE(test::ColourChooserAnswered());
+  };
+  const int32_t before = PlotOf(plot).colour.value;
+  gCurDoc->modified = false;
+  chooseOther(nullptr);
+  EXPECT_EQ(PlotOf(plot).colour.value, before);
+  EXPECT_FALSE(gCurDoc->modified);
+  chooseOther("#3366cc");
+  EXPECT_EQ(PlotOf(plot).colour.value, 0x3366CC);
+  EXPECT_TRUE(gCurDoc->modified);
+  CloseUnsavedAndQuit();
+}
+
+// Graph > Graph Prefs > Drawing Prefs... answered: "Border" turned off, "Paint-style Pixmap" on.
+void BorderOffPixmapOn() {
+  test::DialogScript script;
+  script.Run({[] {
+                EXPECT_TRUE(GetDlgCheck(kGraphPrefsChecks[0]));
+                EXPECT_FALSE(GetDlgCheck(kGraphPrefsChecks[3]));
+                test::ClickItem(kGraphPrefsChecks[0]);
+                test::ClickItem(kGraphPrefsChecks[3]);
+              },
+              [] { test::ClickItem(IDOK); }},
+             [] { ChooseMenu(kGraphMenu, kMenuGraphDrawingPrefs); });
+  EXPECT_EQ(gCurDoc->settings.animationBorder, 0);
+  EXPECT_EQ(gCurDoc->settings.pixmapPictures, 1);
+}
+
+// Dark pixels down the middle of the image's left edge and along its bottom edge (clear of the
+// corner buttons on the right).
+int EdgeInk(const QImage& image) {
+  int ink = 0;
+  for (int y = image.height() / 3; y < 2 * image.height() / 3; ++y)
+    ink += qGray(image.pixel(0, y)) < 128;
+  for (int x = image.width() / 3; x < 2 * image.width() / 3; ++x)
+    ink += qGray(image.pixel(x, image.height() - 1)) < 128;
+  return ink;
+}
+
+// With Drawing Prefs' "Border" off the frames of an animation have no frame round the graph box,
+// which the still graph has.
+TEST_F(GraphEndToEnd, AnimationFramesHaveABorderOnlyWhenDrawingPrefsSaySo) {
+  ObjHandle graph = RisingLineWithASelected();
+  ASSERT_TRUE(graph);
+  const QImage still = CachedPicture(graph);
+  ASSERT_FALSE(still.isNull());
+  EXPECT_GT(EdgeInk(still), still.height() / 3);
+  BorderOffPixmapOn();
+  ChooseMenu(kGraphMenu, kMenuStartAnimating);
+  ASSERT_TRUE(WaitForFrame(1));
+  const QImage frame = CachedPicture(graph);
+  ASSERT_EQ(frame.size(), still.size());
+  EXPECT_EQ(EdgeInk(frame), 0);
+  ChooseMenu(kGraphMenu, kMenuStopAnimating);
+  CloseUnsavedAndQuit();
+}
+
+// With Drawing Prefs' "Paint-style Pixmap" on, the graph's picture (here exported as SVG) is the
+// graph's pixels as the screen shows them, dark where they are dark, where drawn as lines it
+// differs from them a little.
+TEST_F(GraphEndToEnd, PaintStylePixmapPicturesAreTheGraphsPixels) {
+  ObjHandle graph = StartAndGraph("y=x^2", kMenuGraphCurve);
+  ASSERT_TRUE(graph);
+  const QImage shown = CachedPicture(graph);
+  ASSERT_FALSE(shown.isNull());
+  GetAbsBox(graph);
+  std::unique_ptr<BitmapPort> measure(
+      NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
+  LayoutPass pass(*measure, &gCurDoc->settings);
+  SetupGraphCoords(graph, 0, 0);
+  // The plot area (the corner buttons, which pictures leave out, are outside it).
+  const Zone area = CurrentGraphCoords().plotArea;
+  auto exportedDifference = [&](const char* name) {
+    const std::string path = (folder_ / name).string();
+    AnswerFileDialogs(path);
+    ChooseMenu(kGraphMenu, kMenuExportMetafile);
+    QSvgRenderer svg(QString::fromStdString(path));
+    EXPECT_TRUE(svg.isValid());
+    QImage drawn(shown.size(), QImage::Format_RGB32);
+    drawn.fill(Qt::white);
+    {
+      QPainter painter(&drawn);
+      svg.render(&painter);
+    }
+    int differing = 0;
+    for (int y = area.top; y < area.bottom; ++y)
+      for (int x = area.left; x < area.right; ++x)
+        differing += (qGray(shown.pixel(x, y)) < 128) != (qGray(drawn.pixel(x, y)) < 128);
+    return differing;
+  };
+  EXPECT_GT(exportedDifference("lines.svg"), 0);
+  BorderOffPixmapOn();
+  EXPECT_EQ(exportedDifference("pixels.svg"), 0);
   CloseUnsavedAndQuit();
 }
 

@@ -11,7 +11,9 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 
 #include "algebra/name_list.h"
@@ -25,6 +27,7 @@
 #include "core/owned_obj.h"
 #include "core/sel_range.h"
 #include "core/selection.h"
+#include "shell/app/application.h"
 #include "shell/app/confirm_dialogs.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/shell_host.h"
@@ -41,6 +44,7 @@ using test::ClickItem;
 using test::TypeOver;
 
 constexpr int kFileMenuPosition = 1;
+constexpr int kEditMenuPosition = 2;
 constexpr int kNotebookMenuPosition = 3;
 constexpr int kComputeMenuPosition = 4;
 constexpr int kGraphMenuPosition = 5;
@@ -144,7 +148,6 @@ TEST_F(PreferenceDialogs, CommentWidthFollowsTheUnitChosenAndOkKeepsItInPoints) 
   script_.Run({[] {
                  EXPECT_EQ(GetDlgText(kCommentWidthEdit), "6.5");  // 468 points
                  EXPECT_TRUE(GetDlgCheck(kImageFormatChecks[0]));
-                 EXPECT_FALSE(test::ItemEnabled(kImageFormatChecks[1]));
                  TypeOver(kCommentWidthEdit, "8");
                },
                [] { ClickItem(kFirstUnitRadio + kCentimetres); },
@@ -320,6 +323,107 @@ TEST_F(PreferenceDialogs, PrintHeaderTypedIsKeptUpToItsLimit) {
                 [] { test::ChooseMenu(kFileMenuPosition, kMenuPrintingPrefs); });
     EXPECT_EQ(std::string(gCurSettings->printHeader), c.kept);
   }
+}
+
+// ---- Pictures in comments
+
+// The program started with its preferences file in a folder of the test's own.
+class CommentPictureFormsTest : public PreferenceDialogs {
+ protected:
+  void SetUp() override {
+    folder_ = std::filesystem::temp_directory_path() /
+              ("zv_picture_forms_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+    setenv("XDG_CONFIG_HOME", (folder_ / "config").c_str(), 1);
+    PreferenceDialogs::SetUp();
+  }
+  void TearDown() override {
+    PreferenceDialogs::TearDown();
+    unsetenv("XDG_CONFIG_HOME");
+    std::filesystem::remove_all(folder_);
+  }
+
+  // The picture records of the comment in the notebook saved as `name`: the kinds of the records
+  // in order ("D1" for the bitmap's own record and the size).
+  std::string SavedRecordKinds(const std::string& name) {
+    const std::string path = (folder_ / name).string();
+    TheShellHost().fileDialogScript = [path](const FileDialogRequest&, std::string& chosen) {
+      chosen = path;
+      return true;
+    };
+    test::ChooseMenu(kFileMenuPosition, kMenuSaveAs);
+    TheShellHost().fileDialogScript = nullptr;
+    std::ifstream in(path, std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    // The lines of the records, each after a prefix pair: a record's head line (its letter and
+    // counts), then its data lines: the size record's one line, or full lines of 60 characters
+    // of base 85 up to a shorter last one.
+    const std::string pair = "|\r\n  |";
+    const size_t end = text.find(pair + "9", text.find("`g"));
+    std::string kinds;
+    bool head = true;
+    for (size_t at = text.find(pair, text.find("`g")); at < end;) {
+      const size_t from = at + pair.size();
+      const size_t next = text.find(pair, from);
+      const std::string line = text.substr(from, next - from);
+      if (head) {
+        kinds += line.empty() ? '?' : line[0];
+        head = false;
+      } else {
+        head = kinds.back() == '1' || line.size() < 60;
+      }
+      at = next;
+    }
+    return kinds;
+  }
+
+  // Answers Comment Prefs with the web and metafile image boxes as given (each box inverts on a
+  // click).
+  void ChooseImageForms(bool web, bool metafile) {
+    script_.Run({[web, metafile] {
+                  EXPECT_TRUE(GetDlgCheck(kImageFormatChecks[0]));
+                  if (GetDlgCheck(kImageFormatChecks[1]) != web) ClickItem(kImageFormatChecks[1]);
+                  if (GetDlgCheck(kImageFormatChecks[2]) != metafile)
+                    ClickItem(kImageFormatChecks[2]);
+                },
+                [] { ClickItem(win::IDOK); }},
+               [] { test::ChooseMenu(kNotebookMenuPosition, kMenuCommentPrefs); });
+  }
+
+  std::filesystem::path folder_;
+};
+
+// A picture pasted as a comment is saved in the forms Comment Prefs chose: by default its own
+// record and the PNG image; without the web image, its own record alone; with the web image
+// alone, the PNG; with neither, its own record still, so that it reads back. The choice is the
+// user's, kept for the next start of the program.
+TEST_F(CommentPictureFormsTest, CommentPicturesAreSavedInTheFormsChosen) {
+  test::PutBlackSquareOnClipboard(12);
+  test::ChooseMenu(kEditMenuPosition, kMenuPaste);
+  ASSERT_EQ(test::CommentRows().size(), 1u);
+  EXPECT_EQ(SavedRecordKinds("default.zvn"), "D13");
+
+  struct Case {
+    bool web, metafile;
+    const char* kinds;
+  };
+  const Case cases[] = {{false, true, "D1"}, {true, false, "13"}, {false, false, "1D"}};
+  for (const Case& c : cases) {
+    ChooseImageForms(c.web, c.metafile);
+    EXPECT_EQ(SavedRecordKinds(std::string("forms") + c.kinds + ".zvn"), c.kinds)
+        << c.web << c.metafile;
+  }
+  ChooseImageForms(true, false);
+  CloseAllNotebooks(false);
+  ShutdownApplication();
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  test::Pump();
+  script_.Run({[] {
+                EXPECT_TRUE(GetDlgCheck(kImageFormatChecks[1]));
+                EXPECT_FALSE(GetDlgCheck(kImageFormatChecks[2]));
+                ClickItem(win::IDCANCEL);
+              }},
+              [] { test::ChooseMenu(kNotebookMenuPosition, kMenuCommentPrefs); });
 }
 
 // ---- The confirmations
