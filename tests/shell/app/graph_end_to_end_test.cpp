@@ -1355,6 +1355,65 @@ TEST_F(GraphEndToEnd, TheResetCornerOfASurfaceFitsItsRangesAndRestoresItsView) {
   CloseUnsavedAndQuit();
 }
 
+// Knife mode on a surface z = x y / 9 (the first corner button on): a drag across the surface
+// cuts the x, y and z ranges to the cells it crossed, in the notebook's text too; the view does not turn and knife mode goes off. A knife press off the
+// surface changes nothing and turns nothing.
+TEST_F(GraphEndToEnd, TheKnifeCutsASurfacesRangesToTheCellsDraggedAcross) {
+  ObjHandle graph = StartWithCoarseSurface("z=x*y/9");
+  ASSERT_TRUE(graph);
+  const ViewMatrix initial = RecordView(graph);
+  auto range = [graph](int axis) { return test::Print(ChildAt(graph, FirstChildIndex(graph) + axis)); };
+  // A press apart from the last by more than a double click's interval, on the drawn graph (a
+  // graph without its picture takes a click as "redraw").
+  auto knifeOn = [graph] {
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    if (!WaitForImage(graph)) return false;
+    const QRect knife = CornerButtonRect(graph, kKnifeButton);
+    QTest::mouseClick(Client(), Qt::LeftButton, {}, knife.center());
+    Pump();
+    return (GraphOf(graph).flags & kGraphKnife) != 0 && WaitForImage(graph);
+  };
+  const Zone box = ClientBox(graph);
+  const std::string before[3] = {range(0), range(1), range(2)};
+
+  ASSERT_TRUE(knifeOn());
+  const QPoint corner(box.left + 4, box.top + (box.bottom - box.top) / 3);
+  DragThrough(corner, {corner + QPoint(30, 0), corner + QPoint(60, 0)});
+  EXPECT_EQ(GraphOf(graph).flags & kGraphKnife, 0);
+  EXPECT_EQ(Distance(RecordView(graph), initial), 0);
+  for (int axis = 0; axis < 3; ++axis) EXPECT_EQ(range(axis), before[axis]);
+
+  // From the surface over (0.5, 0.5) to over (-1.8, -1.8): the 8 x 8 cells are 0.75 wide, so
+  // the cut holds x and y from -2.25 to 0.75, and z = x y / 9 from -0.1875 to 0.5625 over them.
+  auto onSurface = [graph](double x, double y) {
+    return AtScreenScale(graph, [graph, x, y](int32_t left, int32_t top) {
+      SetupGraphTransform(graph, left, top);
+      int32_t px = 0, py = 0;
+      ProjectGraphPoint(x, y, x * y / 9, px, py);
+      return QPoint(px, py);
+    });
+  };
+  ASSERT_TRUE(knifeOn());
+  const QPoint from = onSurface(0.5, 0.5), to = onSurface(-1.8, -1.8);
+  DragThrough(from, {(from + to) / 2, to});
+  EXPECT_EQ(GraphOf(graph).flags & kGraphKnife, 0);
+  EXPECT_EQ(Distance(RecordView(graph), initial), 0);
+  // The ranges, rounded to a step below a thirtieth of the span; x and y (exact in binary) as
+  // the notebook's text has them too.
+  const std::string text = NotebookText();
+  const double expected[3][2] = {{-2.25, 0.75}, {-2.25, 0.75}, {-0.1875, 0.5625}};
+  for (int axis = 0; axis < 3; ++axis) {
+    const ObjHandle r = ChildAt(graph, FirstChildIndex(graph) + axis);
+    const std::string low = test::Print(ChildAt(r, 0)), high = test::Print(ChildAt(r, 1));
+    EXPECT_NEAR(std::strtod(low.c_str(), nullptr), expected[axis][0], 0.1) << range(axis);
+    EXPECT_NEAR(std::strtod(high.c_str(), nullptr), expected[axis][1], 0.1) << range(axis);
+    if (axis < 2) {
+      EXPECT_NE(text.find(low + "..." + high), std::string::npos) << range(axis);
+    }
+  }
+  CloseUnsavedAndQuit();
+}
+
 // Graph > Export Graph > Generate MetaFile... writes the graph's picture as SVG: Qt SVG reads it,
 // and drawn at the graph's size it is the graph on the screen but for the corner buttons, which
 // it leaves out. Generate EPS File... writes PostScript that Ghostscript draws as the screen
