@@ -7,6 +7,8 @@
 #include "core/notebook_doc.h"
 #include "graphs/animation_spec.h"
 #include "graphs/graph_animation.h"
+#include "graphs/graph_coords.h"
+#include "graphs/graph_cursor.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_mouse.h"
 #include "graphs/graph_record_ops.h"
@@ -31,6 +33,13 @@ class GraphBodiesOfGraphs final : public GraphBodies {
   void stopMotion() override { StopGraphMotion(); }
   bool stopMotionAt(ZonePoint point) override { return StopMotionAtClick(point); }
   void childEdited(ObjHandle graph, ObjHandle edited) override { SyncAnimationSpec(graph, edited); }
+  void hover(ObjHandle graph, ZonePoint point, int& kind, int& help, Zone& zone) override {
+    KeepGraphCoords keep;
+    const GraphCursorAnswer answer = GraphCursorRegion(graph, point, Layout().drawBox);
+    kind = answer.region;
+    help = answer.help;
+    zone = answer.zone;
+  }
 };
 
 GraphBodiesOfGraphs gBodies;

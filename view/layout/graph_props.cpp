@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "ports/zone_utils.h"
 #include "view/layout/layout_context.h"
 #include "view/layout/propositions.h"
+#include "view/select/hover.h"
 
 namespace zv {
 namespace {
@@ -28,6 +30,17 @@ void DrawGraphProp(ObjHandle graph) {
   gBodies->draw(graph);
   DrawPropMarks(graph);
   SetObjColors(graph);
+}
+
+void CursorGraphProp(ObjHandle graph, ZonePoint point, HoverAnswer& answer) {
+  answer.help = TypeHoverHelp(TypeOf(graph));
+  if (gBodies == nullptr) return;
+  int help = 0;
+  Zone zone = answer.hot, hot = answer.hot;
+  gBodies->hover(graph, point, answer.kind, help, zone);
+  if (help != 0) answer.help = help;
+  if (!SectZone(answer.hot, zone, hot)) hot = Zone{point.x, point.y, point.x + 1, point.y + 1, 0, 0};
+  answer.hot = hot;
 }
 
 }  // namespace zv

@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -1411,6 +1413,43 @@ TEST_F(GraphEndToEnd, TheKnifeCutsASurfacesRangesToTheCellsDraggedAcross) {
       EXPECT_NE(text.find(low + "..." + high), std::string::npos) << range(axis);
     }
   }
+  CloseUnsavedAndQuit();
+}
+
+// The pointer over a graph of y = x^2 shows what a press there does: the move cursor over the body
+// (a drag pans it), the arrow over the corner buttons and the resize corner, the cross over the
+// body in knife mode, the arrow again beside the graph; over a surface the body turns it (the
+// move cursor) and the reset corner shows the arrow.
+TEST_F(GraphEndToEnd, ThePointerShowsWhatAPressInAGraphDoes) {
+  ObjHandle graph = StartAndGraph("y=x^2", kMenuGraphCurve);
+  ASSERT_TRUE(graph);
+  auto shapeAt = [](QPoint at) {
+    QTest::mouseMove(Client(), at);
+    Pump();
+    const QCursor* shown = QGuiApplication::overrideCursor();
+    return shown != nullptr ? shown->shape() : Qt::ArrowCursor;
+  };
+  const Zone box = ClientBox(graph);
+  const QPoint body((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  const QRect knife = CornerButtonRect(graph, kKnifeButton);
+  const QPoint resize(box.right - 3, box.bottom - 3), beside(box.right + 3, body.y());
+  EXPECT_EQ(shapeAt(body), Qt::SizeAllCursor);
+  EXPECT_EQ(shapeAt(knife.center()), Qt::ArrowCursor);
+  EXPECT_EQ(shapeAt(body + QPoint(5, 5)), Qt::SizeAllCursor);
+  EXPECT_EQ(shapeAt(resize), Qt::ArrowCursor);
+  EXPECT_EQ(shapeAt(beside), Qt::ArrowCursor);
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, knife.center());
+  Pump();
+  ASSERT_NE(GraphOf(graph).flags & kGraphKnife, 0);
+  EXPECT_EQ(shapeAt(body), Qt::CrossCursor);
+  EXPECT_EQ(shapeAt(knife.center()), Qt::ArrowCursor);
+  CloseUnsavedAndQuit();
+
+  graph = StartWithCoarseSurface("z=x*y/9");
+  ASSERT_TRUE(graph);
+  const Zone cube = ClientBox(graph);
+  EXPECT_EQ(shapeAt(QPoint((cube.left + cube.right) / 2, (cube.top + cube.bottom) / 2)), Qt::SizeAllCursor);
+  EXPECT_EQ(shapeAt(QPoint(cube.left + 3, cube.bottom - 3)), Qt::ArrowCursor);
   CloseUnsavedAndQuit();
 }
 
