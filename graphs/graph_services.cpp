@@ -9,6 +9,7 @@
 #include "graphs/graph_animation.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_cursor.h"
+#include "graphs/graph_drops.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_mouse.h"
 #include "graphs/graph_record_ops.h"
@@ -39,6 +40,9 @@ class GraphBodiesOfGraphs final : public GraphBodies {
     kind = answer.region;
     help = answer.help;
     zone = answer.zone;
+  }
+  bool drop(ObjHandle graph, ZonePoint point, const Zone& layoutBox, bool commit, Zone& target) override {
+    return DropIntoGraph(graph, point, layoutBox, commit, target);
   }
 };
 

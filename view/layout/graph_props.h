@@ -35,6 +35,13 @@ class GraphBodies {
   // layout's draw box: the cursor kind, the help id of the control there (0: the graph's own) and
   // the zone inside which the answer holds. Without regions the graph shows the arrow.
   virtual void hover(ObjHandle /*graph*/, ZonePoint /*point*/, int& /*kind*/, int& /*help*/, Zone& /*zone*/) {}
+  // The selection dragged to `point` (view coordinates) over the graph whose layout box is
+  // `layoutBox`: whether the graph takes it there (its drop zone in `target`), and with commit,
+  // the graph takes it. Without a drop of their own graphs take nothing.
+  virtual bool drop(ObjHandle /*graph*/, ZonePoint /*point*/, const Zone& /*layoutBox*/, bool /*commit*/,
+                    Zone& /*target*/) {
+    return false;
+  }
 };
 
 // Installs the bodies (null: none); returns the ones they replace.

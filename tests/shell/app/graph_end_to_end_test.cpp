@@ -340,7 +340,9 @@ bool SaveExitAndReopen(const std::string& path) {
   return true;
 }
 
-void DragThrough(QPoint from, const std::vector<QPoint>& through) { test::DragThrough(Client(), from, through); }
+void DragThrough(QPoint from, const std::vector<QPoint>& through, Qt::KeyboardModifiers modifiers = {}) {
+  test::DragThrough(Client(), from, through, modifiers);
+}
 
 // The graph's box in the window's client coordinates, at the screen's scale.
 Zone ClientBox(ObjHandle graph) {
@@ -1424,7 +1426,7 @@ TEST_F(GraphEndToEnd, ThePointerShowsWhatAPressInAGraphDoes) {
   ObjHandle graph = StartAndGraph("y=x^2", kMenuGraphCurve);
   ASSERT_TRUE(graph);
   auto shapeAt = [](QPoint at) {
-    QTest::mouseMove(Client(), at);
+    test::MovePointer(Client(), at);
     Pump();
     const QCursor* shown = QGuiApplication::overrideCursor();
     return shown != nullptr ? shown->shape() : Qt::ArrowCursor;
@@ -1450,6 +1452,76 @@ TEST_F(GraphEndToEnd, ThePointerShowsWhatAPressInAGraphDoes) {
   const Zone cube = ClientBox(graph);
   EXPECT_EQ(shapeAt(QPoint((cube.left + cube.right) / 2, (cube.top + cube.bottom) / 2)), Qt::SizeAllCursor);
   EXPECT_EQ(shapeAt(QPoint(cube.left + 3, cube.bottom - 3)), Qt::ArrowCursor);
+  CloseUnsavedAndQuit();
+}
+
+// A person's Control-drag of rows onto a graph of y = x^2: the row w = 2 x dropped on the graph adds
+// its curve there (drawn through (1.5, 3) and (2.5, 5), well off the parabola), and a comment
+// row dropped on it becomes a tag where it was dropped, placing a copy of the comment; the
+// notebook's text holds both.
+TEST_F(GraphEndToEnd, RowsDroppedOnAGraphBecomeItsPlotsAndTags) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("w=2*x");
+  NewStatement();
+  ObjHandle graph = GraphTypedEquation("y=x^2", kMenuGraphCurve);
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  auto middle = [](ObjHandle obj) {
+    GetAbsBox(obj);
+    const Zone z = Layout().drawBox;
+    const NotebookWidget* widget = FrontNotebookWidget();
+    return QPoint((z.left + z.right) / 2 + widget->originX, (z.top + z.bottom) / 2 + widget->originY);
+  };
+  const Zone box = ClientBox(graph);
+  const QPoint onGraph(box.left + (box.right - box.left) / 4, box.top + (box.bottom - box.top) / 4);
+  auto dropOnGraph = [&](ObjHandle row) {
+    const QPoint from = middle(row);
+    DragThrough(from, {(from + onGraph) / 2, onGraph}, Qt::ControlModifier);
+  };
+
+  const ObjHandle line = NthTopLevel('A', 0);
+  ASSERT_EQ(test::Print(ChildAt(line, 0)), "w=2*x");
+  const GraphPixels before = Grab(graph);
+  SelectWholeProp(line);
+  const BitmapPort* shown = GetCachedPict(KeyOf(graph));
+  dropOnGraph(line);
+  EXPECT_EQ(PlotCount(graph, 'L'), 2);
+  ASSERT_TRUE(WaitForNewImage(graph, shown));
+  const GraphPixels after = Grab(graph);
+  for (const auto& [x, y] : {std::pair{1.5, 3.0}, {2.5, 5.0}}) {
+    EXPECT_EQ(before.InkNear(x, y), 0) << x << "," << y;
+    EXPECT_GT(after.InkNear(x, y), 0) << x << "," << y;
+  }
+  EXPECT_GT(after.InkNear(2, 4), 0);  // the parabola stays
+  EXPECT_GT(after.InkNear(-2, 4), 0);
+
+  ChooseMenu(3, kMenuTextComment);
+  TypeText("peak");
+  const ObjHandle comment = NthTopLevel('Q', 1);  // after the notebook's "Declarations"
+  ASSERT_TRUE(comment);
+  ClearSelection();
+  Select_Nowin(comment, kRangeWhole);
+  Pump();
+  shown = GetCachedPict(KeyOf(graph));
+  dropOnGraph(comment);
+  ASSERT_EQ(PlotCount(graph, 'Y'), 1);
+  ASSERT_EQ(PlotCount(graph, 'Q'), 1);
+  ASSERT_TRUE(WaitForNewImage(graph, shown));
+  // The tag's text stands where it was dropped, where the window was blank before.
+  const QImage image = Client()->grab().toImage();
+  auto inkAround = [](const QImage& picture, QPoint at) {
+    int ink = 0;
+    for (int dy = -8; dy <= 8; ++dy)
+      for (int dx = -20; dx <= 20; ++dx) ink += qGray(picture.pixel(at + QPoint(dx, dy))) < 128;
+    return ink;
+  };
+  EXPECT_EQ(inkAround(before.image, onGraph), 0);
+  EXPECT_GT(inkAround(image, onGraph), 10);
+  const std::string text = NotebookText();
+  const size_t first = text.find("peak");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(text.find("peak", first + 1), std::string::npos);
   CloseUnsavedAndQuit();
 }
 
