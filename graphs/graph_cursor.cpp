@@ -11,18 +11,20 @@
 namespace zv {
 namespace {
 
-Zone CornerSquare(int32_t left, int32_t top, int32_t side) { return Zone{left, top, left + side, top + side, 0, 0}; }
+Zone CornerSquare(int32_t left, int32_t top, int32_t side) {
+  return Zone{left, top, left + side, top + side, 0, 0};
+}
 Zone PointSquare(ZonePoint p) { return Zone{p.x, p.y, p.x + 1, p.y + 1, 0, 0}; }
 
 // The body of the graph: the knife's cursor in knife mode, else the one that pans or turns.
-GraphCursorAnswer BodyAnswer(ObjHandle graph, const Zone& zone) {
+HoverAnswer BodyAnswer(ObjHandle graph, const Zone& zone) {
   const uint8_t flags = GraphOf(graph).flags;
   if ((flags & kGraphKnifeSticky) != 0) return {kGraphRegionStickyKnife, kHelpKnifeBody, zone};
   if ((flags & kGraphKnife) != 0) return {kGraphRegionKnife, kHelpKnifeBody, zone};
   return {kGraphRegionBody, 0, zone};
 }
 
-GraphCursorAnswer InsideBox(ObjHandle graph, ZonePoint p, const Zone& b) {
+HoverAnswer InsideBox(ObjHandle graph, ZonePoint p, const Zone& b) {
   const int32_t k = CurrentGraphMetrics().icon;
   const bool is3D = TypeOf(graph) == 'Z';
   const Zone strip = CornerButtonStrip();
@@ -40,48 +42,52 @@ GraphCursorAnswer InsideBox(ObjHandle graph, ZonePoint p, const Zone& b) {
   if (p.x < b.left + k && p.y < b.top + k)
     return {kGraphRegionControls, kHelpTypeIcon, CornerSquare(b.left, b.top, k)};
   Zone body{b.left + k, b.top, b.right - k, b.bottom, 0, 0};
-  if (p.x >= b.right - k) body = Zone{b.right - k, strip.bottom > b.top ? strip.bottom : b.top, b.right, b.bottom - k, 0, 0};
-  else if (p.x < b.left + k) body = Zone{b.left, b.top + k, b.left + k, is3D ? b.bottom - k : b.bottom, 0, 0};
+  if (p.x >= b.right - k)
+    body =
+        Zone{b.right - k, strip.bottom > b.top ? strip.bottom : b.top, b.right, b.bottom - k, 0, 0};
+  else if (p.x < b.left + k)
+    body = Zone{b.left, b.top + k, b.left + k, is3D ? b.bottom - k : b.bottom, 0, 0};
   if (strip.right > strip.left) ExcludeZone(body, PointSquare(p), strip);
   return BodyAnswer(graph, body);
 }
 
 // Below or beside the box: the animation line, then the header lines with the graph's
 // propositions under their rule.
-GraphCursorAnswer OutsideBox(ObjHandle graph, ZonePoint p, const Zone& b, const Zone& layoutBox) {
-  GraphCursorAnswer answer{kGraphRegionControls, 0, layoutBox};
+HoverAnswer OutsideBox(ObjHandle graph, ZonePoint p, const Zone& b, const Zone& layoutBox) {
+  HoverAnswer answer{kGraphRegionControls, 0, layoutBox};
   if (p.y < b.bottom) {
-    ExcludeZone(answer.zone, PointSquare(p), b);
+    ExcludeZone(answer.hot, PointSquare(p), b);
     return answer;
   }
-  answer.zone.top = b.bottom;
+  answer.hot.top = b.bottom;
   const GraphFields& g = GraphOf(graph);
   if ((g.flags & kGraphAnimated) != 0) {
     const int32_t lineBottom = layoutBox.top + g.speed.zone.bottom;
     if (p.y < lineBottom) {
       answer.help = kHelpAnimationLine;
-      answer.zone.bottom = lineBottom;
+      answer.hot.bottom = lineBottom;
       return answer;
     }
-    answer.zone.top = lineBottom;
+    answer.hot.top = lineBottom;
   }
   if ((g.flags & kGraphHeaderShown) == 0) return answer;
   const int first = FirstProp(graph);
-  const int32_t d = first < ChildCount(graph) && ChildAt(graph, first) ? layoutBox.top + Hdr(ChildAt(graph, first)).box.top
-                                                                      : answer.zone.bottom;
+  const int32_t d = first < ChildCount(graph) && ChildAt(graph, first)
+                        ? layoutBox.top + Hdr(ChildAt(graph, first)).box.top
+                        : answer.hot.bottom;
   if (p.y >= d) {
     answer.help = kHelpGraphPropositions;
-    answer.zone.top = d;
+    answer.hot.top = d;
   } else {
     answer.help = kHelpHeaderLines;
-    answer.zone.bottom = d;
+    answer.hot.bottom = d;
   }
   return answer;
 }
 
 }  // namespace
 
-GraphCursorAnswer GraphCursorRegion(ObjHandle graph, ZonePoint point, const Zone& layoutBox) {
+HoverAnswer GraphCursorRegion(ObjHandle graph, ZonePoint point, const Zone& layoutBox) {
   SetupGraphCoords(graph, layoutBox.left, layoutBox.top);
   const Zone b = CurrentGraphCoords().box;
   return PtInZone(b, point) ? InsideBox(graph, point, b) : OutsideBox(graph, point, b, layoutBox);

@@ -5,6 +5,7 @@
 
 #include "base/zone.h"
 #include "core/objects.h"
+#include "view/select/hover.h"
 
 namespace zv {
 
@@ -25,14 +26,9 @@ constexpr int kHelpHeaderLines = 405;
 constexpr int kHelpAnimationLine = 406;
 constexpr int kHelpGraphPropositions = 407;
 
-struct GraphCursorAnswer {
-  int region = kGraphRegionControls;
-  int help = 0;
-  Zone zone;
-};
-
-// The answer for point (port coordinates) in the graph whose layout box is `layoutBox`. Sets up
-// the graph's coordinates (callers keep the current ones around it when they matter).
-GraphCursorAnswer GraphCursorRegion(ObjHandle graph, ZonePoint point, const Zone& layoutBox);
+// The answer for point (port coordinates) in the graph whose layout box is `layoutBox`: the
+// region as the cursor kind, the help id (0 where there is none) and the zone. Sets up the
+// graph's coordinates (callers keep the current ones around it when they matter).
+HoverAnswer GraphCursorRegion(ObjHandle graph, ZonePoint point, const Zone& layoutBox);
 
 }  // namespace zv

@@ -27,7 +27,8 @@ ObjHandle RowForGraph(ObjHandle graph) {
 
 }  // namespace
 
-bool DropIntoGraph(ObjHandle graph, ZonePoint point, const Zone& layoutBox, bool commit, Zone& target) {
+bool DropIntoGraph(ObjHandle graph, ZonePoint point, const Zone& layoutBox, bool commit,
+                   Zone& target) {
   const ObjHandle row = RowForGraph(graph);
   if (!row) return false;
   Zone b, area;

@@ -10,6 +10,7 @@ namespace zv {
 // Whether the graph whose layout box is `layoutBox` takes the selection at point (view
 // coordinates): a comment row or an equation statement from outside the graph, dropped inside
 // the graph's box (which goes to target); with commit, the tag or plot is added.
-bool DropIntoGraph(ObjHandle graph, ZonePoint point, const Zone& layoutBox, bool commit, Zone& target);
+bool DropIntoGraph(ObjHandle graph, ZonePoint point, const Zone& layoutBox, bool commit,
+                   Zone& target);
 
 }  // namespace zv

@@ -41,7 +41,8 @@ bool KnifeCorner(ObjHandle grid, int row, int column, int step, ZonePoint& at) {
   for (int dr = -1; dr <= 1; ++dr)
     for (int dc = -1; dc <= 1; ++dc) {
       const int r = row + dr, c = column + dc;
-      if ((dr == 0 && dc == 0) || r < 0 || c < 0 || r >= header.rows || c >= header.columns) continue;
+      if ((dr == 0 && dc == 0) || r < 0 || c < 0 || r >= header.rows || c >= header.columns)
+        continue;
       if (ProjectMeshPoint(points, header.columns, r, c, at)) return true;
     }
   return false;
@@ -49,7 +50,9 @@ bool KnifeCorner(ObjHandle grid, int row, int column, int step, ZonePoint& at) {
 
 // The side of the edge a -> b the point lies on.
 bool LeftOfEdge(ZonePoint p, ZonePoint a, ZonePoint b) {
-  return static_cast<int64_t>(p.x - a.x) * (p.y - b.y) - static_cast<int64_t>(p.y - a.y) * (p.x - b.x) < 0;
+  return static_cast<int64_t>(p.x - a.x) * (p.y - b.y) -
+             static_cast<int64_t>(p.y - a.y) * (p.x - b.x) <
+         0;
 }
 
 bool InTriangle(ZonePoint p, ZonePoint a, ZonePoint b, ZonePoint c) {
@@ -64,7 +67,9 @@ int32_t MeshDepth(ObjHandle grid, int row, int column) {
 // The cells from the first row and column up to (not including) the last, in mesh indices.
 struct CellRect {
   int left = 0, top = 0, right = 0, bottom = 0;
-  bool Holds(int row, int column) const { return row >= top && row < bottom && column >= left && column < right; }
+  bool Holds(int row, int column) const {
+    return row >= top && row < bottom && column >= left && column < right;
+  }
 };
 
 // Toggles the outline of every single mesh cell in one of the two rectangles but not the other.
@@ -77,7 +82,8 @@ void ToggleCells(oWidget& port, ObjHandle grid, const CellRect& was, const CellR
     for (int j = left; j < right; ++j) {
       if (was.Holds(i, j) == now.Holds(i, j)) continue;
       ZonePoint corners[4];
-      if (ProjectMeshPoint(points, columns, i, j, corners[0]) && ProjectMeshPoint(points, columns, i, j + 1, corners[1]) &&
+      if (ProjectMeshPoint(points, columns, i, j, corners[0]) &&
+          ProjectMeshPoint(points, columns, i, j + 1, corners[1]) &&
           ProjectMeshPoint(points, columns, i + 1, j + 1, corners[2]) &&
           ProjectMeshPoint(points, columns, i + 1, j, corners[3]))
         port.xorPolygon(4, corners);
@@ -105,7 +111,8 @@ void FindKnifeTarget(ObjHandle container, ZonePoint point, KnifeTarget& best) {
     if (!grid) continue;
     const int step = std::max(1, (MeshHeader(grid).rows + MeshHeader(grid).columns) / 32);
     KnifeCell cell;
-    if (KnifeHitCell(grid, point, step, cell) && cell.depth < best.cell.depth) best = KnifeTarget{prop, grid, step, cell};
+    if (KnifeHitCell(grid, point, step, cell) && cell.depth < best.cell.depth)
+      best = KnifeTarget{prop, grid, step, cell};
   }
 }
 
@@ -125,17 +132,23 @@ CellRect TrackKnife(oWidget& port, const KnifeTarget& target, const Zone& box) {
   ToggleCells(port, target.grid, CellRect{}, rect);
   auto move = [&](ZonePoint p) {
     KnifeCell cell;
-    if (!KnifeHitCell(target.grid, p, s, cell) || (cell.row == last.row && cell.column == last.column)) return;
+    if (!KnifeHitCell(target.grid, p, s, cell) ||
+        (cell.row == last.row && cell.column == last.column))
+      return;
     const CellRect now{std::min(cell.column, anchor.column), std::min(cell.row, anchor.row),
-                       std::max(cell.column, anchor.column) + s, std::max(cell.row, anchor.row) + s};
+                       std::max(cell.column, anchor.column) + s,
+                       std::max(cell.row, anchor.row) + s};
     ToggleCells(port, target.grid, rect, now);
     rect = now;
     last = cell;
   };
-  port.trackMouse(move, [&](ZonePoint p) {
-    move(p);
-    return 1;
-  }, nullptr);
+  port.trackMouse(
+      move,
+      [&](ZonePoint p) {
+        move(p);
+        return 1;
+      },
+      nullptr);
   ToggleCells(port, target.grid, rect, CellRect{});
   port.clipToZone(nullptr);
   return rect;
@@ -199,7 +212,8 @@ bool KnifeHitCell(ObjHandle grid, ZonePoint point, int step, KnifeCell& hit) {
     for (int c = 0; c < columns - step; c += step) {
       ZonePoint p0, p1, p2, p3;
       if (!KnifeCorner(grid, r, c, step, p0) || !KnifeCorner(grid, r, c + step, step, p1) ||
-          !KnifeCorner(grid, r + step, c + step, step, p2) || !KnifeCorner(grid, r + step, c, step, p3))
+          !KnifeCorner(grid, r + step, c + step, step, p2) ||
+          !KnifeCorner(grid, r + step, c, step, p3))
         continue;
       if (!InTriangle(point, p0, p2, p1) && !InTriangle(point, p0, p2, p3)) continue;
       const int32_t depth = static_cast<int32_t>(

@@ -211,8 +211,10 @@ bool GraphMousePress(ObjHandle graph, ZonePoint point, ZonePoint origin) {
   }
   UndoResetAndSave(graph);
   if ((flags & kGraphKnife) != 0) {
-    if (!is3D) ZoomBox2D(graph, point, origin);
-    else if (KnifeGraph(graph, point, origin)) RedrawAfterRangeChange(graph);
+    if (!is3D)
+      ZoomBox2D(graph, point, origin);
+    else if (KnifeGraph(graph, point, origin))
+      RedrawAfterRangeChange(graph);
     if ((flags & kGraphKnifeSticky) == 0) {
       flags = static_cast<uint8_t>(flags & ~kGraphKnife);
       DeDrawGraph(graph, true);

@@ -64,13 +64,16 @@ ObjHandle Between(int low, int high, double f) {
 // (2D) or west, south, bottom (3D) corner.
 ObjHandle NewDroppedTag(bool is3D, double fx, double fy) {
   if (!is3D) {
-    OwnedObj point(Vector2(Between(kBuiltinLeft, kBuiltinRight, fx), Between(kBuiltinBottom, kBuiltinTop, fy)));
+    OwnedObj point(Vector2(Between(kBuiltinLeft, kBuiltinRight, fx),
+                           Between(kBuiltinBottom, kBuiltinTop, fy)));
     OwnedObj target(Vector2(NameForBuiltin(kBuiltinLeft), NameForBuiltin(kBuiltinBottom)));
     return NewTagPlot(point.release(), target.release());
   }
-  OwnedObj point(Vector3(Between(kBuiltinWest, kBuiltinEast, fx), Between(kBuiltinSouth, kBuiltinNorth, fy),
+  OwnedObj point(Vector3(Between(kBuiltinWest, kBuiltinEast, fx),
+                         Between(kBuiltinSouth, kBuiltinNorth, fy),
                          Between(kBuiltinBottom, kBuiltinTop, fy)));
-  OwnedObj target(Vector3(NameForBuiltin(kBuiltinWest), NameForBuiltin(kBuiltinSouth), NameForBuiltin(kBuiltinBottom)));
+  OwnedObj target(Vector3(NameForBuiltin(kBuiltinWest), NameForBuiltin(kBuiltinSouth),
+                          NameForBuiltin(kBuiltinBottom)));
   return NewTagPlot(point.release(), target.release());
 }
 

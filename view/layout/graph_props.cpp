@@ -35,11 +35,14 @@ void DrawGraphProp(ObjHandle graph) {
 void CursorGraphProp(ObjHandle graph, ZonePoint point, HoverAnswer& answer) {
   answer.help = TypeHoverHelp(TypeOf(graph));
   if (gBodies == nullptr) return;
-  int help = 0;
-  Zone zone = answer.hot, hot = answer.hot;
-  gBodies->hover(graph, point, answer.kind, help, zone);
-  if (help != 0) answer.help = help;
-  if (!SectZone(answer.hot, zone, hot)) hot = Zone{point.x, point.y, point.x + 1, point.y + 1, 0, 0};
+  HoverAnswer graphs;
+  graphs.hot = answer.hot;
+  gBodies->hover(graph, point, graphs);
+  answer.kind = graphs.kind;
+  if (graphs.help != 0) answer.help = graphs.help;
+  Zone hot = answer.hot;
+  if (!SectZone(answer.hot, graphs.hot, hot))
+    hot = Zone{point.x, point.y, point.x + 1, point.y + 1, 0, 0};
   answer.hot = hot;
 }
 

@@ -1,6 +1,6 @@
 // Graphs as notebook rows. The graph subsystem stands above the view and installs the bodies of
-// a graph's Size, Draw, click and hover handling here at start-up; until it has, a graph shows as an
-// empty dotted box.
+// a graph's Size, Draw, click and hover handling here at start-up; until it has, a graph shows as
+// an empty dotted box.
 #pragma once
 
 #include <cstdint>
@@ -34,12 +34,12 @@ class GraphBodies {
   // What the pointer at `point` (view coordinates) over the graph shows, the graph's box at the
   // layout's draw box: the cursor kind, the help id of the control there (0: the graph's own) and
   // the zone inside which the answer holds. Without regions the graph shows the arrow.
-  virtual void hover(ObjHandle /*graph*/, ZonePoint /*point*/, int& /*kind*/, int& /*help*/, Zone& /*zone*/) {}
+  virtual void hover(ObjHandle /*graph*/, ZonePoint /*point*/, HoverAnswer& /*answer*/) {}
   // The selection dragged to `point` (view coordinates) over the graph whose layout box is
   // `layoutBox`: whether the graph takes it there (its drop zone in `target`), and with commit,
   // the graph takes it. Without a drop of their own graphs take nothing.
-  virtual bool drop(ObjHandle /*graph*/, ZonePoint /*point*/, const Zone& /*layoutBox*/, bool /*commit*/,
-                    Zone& /*target*/) {
+  virtual bool drop(ObjHandle /*graph*/, ZonePoint /*point*/, const Zone& /*layoutBox*/,
+                    bool /*commit*/, Zone& /*target*/) {
     return false;
   }
 };

@@ -89,7 +89,9 @@ ObjHandle PropAt(ObjHandle container, ZonePoint point, bool (*wanted)(ObjHandle)
 
 }  // namespace
 
-ObjHandle StatementAt(ObjHandle container, ZonePoint point) { return PropAt(container, point, IsStatement); }
+ObjHandle StatementAt(ObjHandle container, ZonePoint point) {
+  return PropAt(container, point, IsStatement);
+}
 
 bool DropOnGraphsAt(ZonePoint point, bool commit, Zone* target) {
   GraphBodies* bodies = InstalledGraphBodies();
