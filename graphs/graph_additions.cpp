@@ -249,11 +249,7 @@ bool CheckAddition(int action, const GraphContents& contents, const EquationVari
   }
 }
 
-void AddToGraph(int action) {
-  ReEncodeIfDirty();
-  if (action != kActionAddImplicit) SelectedStatementsOn();
-  const ObjHandle graph = FindCurrentGraph();
-  if (!graph) Fail(kErrNoGraphNearby);
+void AddToGraph(int action, ObjHandle graph) {
   GraphCommands().curGraph = graph;
   const bool blank = gCurDoc->settings.blankSlots != 0;
   OwnedObj slot(NewQuestion());
@@ -285,14 +281,32 @@ void AddToGraph(int action) {
   MarkNotebookChanged();
 }
 
+void AddToCurrentGraph(int action) {
+  ReEncodeIfDirty();
+  if (action != kActionAddImplicit) SelectedStatementsOn();
+  const ObjHandle graph = FindCurrentGraph();
+  if (!graph) Fail(kErrNoGraphNearby);
+  AddToGraph(action, graph);
+}
+
 }  // namespace
+
+void AddDroppedEquation(ObjHandle graph) {
+  ReEncodeIfDirty();
+  SelectedStatementsOn();
+  const ObjHandle statement = SelectedEquation();
+  if (!statement) return;
+  const EquationVariables v = VariablesOf(ChildAt(statement, 0));
+  if (TypeOf(graph) == 'Z') return AddToGraph(kActionAddSurface, graph);
+  AddToGraph(v.second ? kActionAddContour : kActionAddCurve, graph);
+}
 
 void NewGraph(int action, GraphKind kind) {
   if (gCurDoc == nullptr) return;
   switch (action) {
     case kActionNewGraph: return NewGraphCommand(kind);
     case kActionAddTitleTag: return AddTitleTag();
-    default: return AddToGraph(action);
+    default: return AddToCurrentGraph(action);
   }
 }
 

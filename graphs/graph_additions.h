@@ -5,6 +5,7 @@
 // the notebook's "with blank slots" setting on, new plots are made of empty slots to fill in.
 #pragma once
 
+#include "core/objects.h"
 #include "graphs/graph_kinds.h"
 
 namespace zv {
@@ -35,5 +36,9 @@ enum GraphAction : int {
 // without a table or matrix 837. Grid lines are added to plane graphs only (a space graph's are
 // not drawn yet).
 void NewGraph(int action, GraphKind kind);
+
+// The selected equation dropped into the graph: a surface in a 3D graph; in a 2D graph a contour
+// when its right side has two variables, else a curve (refused as the Add actions refuse).
+void AddDroppedEquation(ObjHandle graph);
 
 }  // namespace zv

@@ -15,6 +15,7 @@
 #include "graphs/graph_coords.h"
 #include "graphs/graph_defaults.h"
 #include "graphs/graph_drawing.h"
+#include "graphs/graph_knife.h"
 #include "graphs/graph_metrics.h"
 #include "graphs/graph_ranges.h"
 #include "graphs/graph_record_ops.h"
@@ -203,13 +204,17 @@ bool GraphMousePress(ObjHandle graph, ZonePoint point, ZonePoint origin) {
     return true;
   }
   if (!InZone(box, point)) return false;
-  if (TypeOf(graph) == 'Z') {
+  const bool is3D = TypeOf(graph) == 'Z';
+  if (is3D && (flags & kGraphKnife) == 0) {
     RotateGraph(point, graph, origin);
     return true;
   }
   UndoResetAndSave(graph);
   if ((flags & kGraphKnife) != 0) {
-    ZoomBox2D(graph, point, origin);
+    if (!is3D)
+      ZoomBox2D(graph, point, origin);
+    else if (KnifeGraph(graph, point, origin))
+      RedrawAfterRangeChange(graph);
     if ((flags & kGraphKnifeSticky) == 0) {
       flags = static_cast<uint8_t>(flags & ~kGraphKnife);
       DeDrawGraph(graph, true);

@@ -1,7 +1,7 @@
 // The mouse in a graph: the corner buttons (corner_buttons.h) first, the resize corner at the
 // bottom right, a 3D graph's reset corner at the bottom left, and a drag in the body, which pans a
 // 2D graph (or, in knife mode, draws a zoom box whose extent becomes the ranges) and turns a 3D
-// graph.
+// graph (or, in knife mode, cuts its ranges to the mesh cells dragged across, graph_knife.h).
 #pragma once
 
 #include "base/zone.h"

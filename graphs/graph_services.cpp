@@ -7,7 +7,10 @@
 #include "core/notebook_doc.h"
 #include "graphs/animation_spec.h"
 #include "graphs/graph_animation.h"
+#include "graphs/graph_coords.h"
+#include "graphs/graph_cursor.h"
 #include "graphs/graph_drawing.h"
+#include "graphs/graph_drops.h"
 #include "graphs/graph_mouse.h"
 #include "graphs/graph_record_ops.h"
 #include "graphs/view_rotation.h"
@@ -31,6 +34,14 @@ class GraphBodiesOfGraphs final : public GraphBodies {
   void stopMotion() override { StopGraphMotion(); }
   bool stopMotionAt(ZonePoint point) override { return StopMotionAtClick(point); }
   void childEdited(ObjHandle graph, ObjHandle edited) override { SyncAnimationSpec(graph, edited); }
+  void hover(ObjHandle graph, ZonePoint point, HoverAnswer& answer) override {
+    KeepGraphCoords keep;
+    answer = GraphCursorRegion(graph, point, Layout().drawBox);
+  }
+  bool drop(ObjHandle graph, ZonePoint point, const Zone& layoutBox, bool commit,
+            Zone& target) override {
+    return DropIntoGraph(graph, point, layoutBox, commit, target);
+  }
 };
 
 GraphBodiesOfGraphs gBodies;

@@ -11,6 +11,7 @@
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/current_objects.h"
+#include "core/dup_dispose.h"
 #include "core/notebook_doc.h"
 #include "core/numbers.h"
 #include "core/owned_obj.h"
@@ -19,6 +20,7 @@
 #include "derive/encode.h"
 #include "graphs/graph_creation.h"
 #include "graphs/graph_drawing.h"
+#include "graphs/graph_ranges.h"
 #include "graphs/graph_root.h"
 #include "graphs/tag_plots.h"
 #include "graphs/theory_scope.h"
@@ -49,6 +51,42 @@ ObjHandle NewTitleTag(bool is3D) {
   OwnedObj target(Vector3(NameForBuiltin(kBuiltinWest), NameForBuiltin(kBuiltinSouth),
                           NameForBuiltin(kBuiltinBottom)));
   return NewTagPlot(point.release(), target.release());
+}
+
+// The point a fraction f of the way from the bound name low to high: low (1 - f) + high f.
+ObjHandle Between(int low, int high, double f) {
+  OwnedObj from(NewProduct(NumberRecord(1 - f), NameForBuiltin(low)));
+  OwnedObj to(NewProduct(NumberRecord(f), NameForBuiltin(high)));
+  return NewSum(from.release(), to.release());
+}
+
+// The tag of a dropped comment at the fractions of the graph's extent, its target the lower left
+// (2D) or west, south, bottom (3D) corner.
+ObjHandle NewDroppedTag(bool is3D, double fx, double fy) {
+  if (!is3D) {
+    OwnedObj point(Vector2(Between(kBuiltinLeft, kBuiltinRight, fx),
+                           Between(kBuiltinBottom, kBuiltinTop, fy)));
+    OwnedObj target(Vector2(NameForBuiltin(kBuiltinLeft), NameForBuiltin(kBuiltinBottom)));
+    return NewTagPlot(point.release(), target.release());
+  }
+  OwnedObj point(Vector3(Between(kBuiltinWest, kBuiltinEast, fx),
+                         Between(kBuiltinSouth, kBuiltinNorth, fy),
+                         Between(kBuiltinBottom, kBuiltinTop, fy)));
+  OwnedObj target(Vector3(NameForBuiltin(kBuiltinWest), NameForBuiltin(kBuiltinSouth),
+                          NameForBuiltin(kBuiltinBottom)));
+  return NewTagPlot(point.release(), target.release());
+}
+
+// The tag appended to the graph (its theory current) with the comment after it, one level
+// deeper, as one undo step.
+void AppendTagWithComment(ObjHandle graph, ObjHandle tagPlot, ObjHandle text) {
+  OwnedObj tag(tagPlot), comment(text);
+  AppendProp(tag.release(), graph);
+  AppendProp(comment.release(), graph);
+  Hdr(text).outlineLevel = static_cast<uint8_t>(Hdr(tagPlot).outlineLevel + 1);
+  UndoReset();
+  UndoSavePropIns(tagPlot);
+  UndoSavePropIns(text);
 }
 
 // The graph encoded, laid out and drawn anew with what was added to it.
@@ -84,14 +122,17 @@ void AddTitleTag() {
   {
     CurrentTheoryScope theory(graph);
     OwnedObj tag(NewTitleTag(TypeOf(graph) == 'Z'));
-    ObjHandle placed = tag.get();
-    AppendProp(tag.release(), graph);
-    ObjHandle text = comment.get();
-    AppendProp(comment.release(), graph);
-    Hdr(text).outlineLevel = static_cast<uint8_t>(Hdr(placed).outlineLevel + 1);
-    UndoReset();
-    UndoSavePropIns(placed);
-    UndoSavePropIns(text);
+    AppendTagWithComment(graph, tag.release(), comment.release());
+  }
+  ShowAdded(graph);
+}
+
+void AddDroppedCommentTag(ObjHandle graph, ObjHandle comment, double fx, double fy) {
+  {
+    CurrentTheoryScope theory(graph);
+    OwnedObj tag(NewDroppedTag(TypeOf(graph) == 'Z', fx, fy));
+    OwnedObj copy(DupObj(comment));
+    AppendTagWithComment(graph, tag.release(), copy.release());
   }
   ShowAdded(graph);
 }

@@ -16,11 +16,12 @@ struct CursorHandle {
 
 namespace {
 
-// The program's cursor resources: 5 picks up the selection.
+// The program's cursor resources: 2 and 3 cut with the knife in a graph (once, or kept on), 4
+// pans or turns a graph, 5 picks up the selection.
 constexpr struct {
   unsigned id;
   Qt::CursorShape shape;
-} kCursorResources[] = {{5, Qt::OpenHandCursor}};
+} kCursorResources[] = {{2, Qt::CrossCursor}, {3, Qt::CrossCursor}, {4, Qt::SizeAllCursor}, {5, Qt::OpenHandCursor}};
 
 HCURSOR gCurrent = nullptr;
 bool gOverride = false;

@@ -324,13 +324,13 @@ void ProgramFilesTest::TearDown() {
   std::filesystem::remove_all(folder_);
 }
 
-void DragThrough(QWidget* widget, QPoint from, const std::vector<QPoint>& through) {
-  QTest::mousePress(widget, Qt::LeftButton, {}, from);
+void DragThrough(QWidget* widget, QPoint from, const std::vector<QPoint>& through, Qt::KeyboardModifiers modifiers) {
+  QTest::mousePress(widget, Qt::LeftButton, modifiers, from);
   std::vector<std::function<void()>> steps;
   for (QPoint at : through) steps.push_back([widget, at] { QTest::mouseMove(widget, at); });
   bool released = false;
-  steps.push_back([widget, at = through.back(), &released] {
-    QTest::mouseRelease(widget, Qt::LeftButton, {}, at);
+  steps.push_back([widget, at = through.back(), &released, modifiers] {
+    QTest::mouseRelease(widget, Qt::LeftButton, modifiers, at);
     released = true;
   });
   size_t next = 0;

@@ -46,9 +46,10 @@ QWidget* NotebookClient();
 // Types each character of text into the front notebook window as a key press and release.
 void TypeText(const char* text);
 // Presses the left button at `from` in the widget, moves with it held through the points and
-// releases it at the last: the moves and the release come from a timer while the program's drag
-// loop runs.
-void DragThrough(QWidget* widget, QPoint from, const std::vector<QPoint>& through);
+// releases it at the last, the modifiers held throughout: the moves and the release come from a
+// timer while the program's drag loop runs.
+void DragThrough(QWidget* widget, QPoint from, const std::vector<QPoint>& through,
+                 Qt::KeyboardModifiers modifiers = {});
 // Presses and releases one key (with modifiers) in the front notebook window.
 void PressKey(int qtKey, int modifiers = 0);
 // Clicks the title of top-level menu `menuPosition` (1 for File) and the item with command `id`,

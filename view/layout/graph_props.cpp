@@ -2,8 +2,10 @@
 
 #include <utility>
 
+#include "ports/zone_utils.h"
 #include "view/layout/layout_context.h"
 #include "view/layout/propositions.h"
+#include "view/select/hover.h"
 
 namespace zv {
 namespace {
@@ -28,6 +30,20 @@ void DrawGraphProp(ObjHandle graph) {
   gBodies->draw(graph);
   DrawPropMarks(graph);
   SetObjColors(graph);
+}
+
+void CursorGraphProp(ObjHandle graph, ZonePoint point, HoverAnswer& answer) {
+  answer.help = TypeHoverHelp(TypeOf(graph));
+  if (gBodies == nullptr) return;
+  HoverAnswer graphs;
+  graphs.hot = answer.hot;
+  gBodies->hover(graph, point, graphs);
+  answer.kind = graphs.kind;
+  if (graphs.help != 0) answer.help = graphs.help;
+  Zone hot = answer.hot;
+  if (!SectZone(answer.hot, graphs.hot, hot))
+    hot = Zone{point.x, point.y, point.x + 1, point.y + 1, 0, 0};
+  answer.hot = hot;
 }
 
 }  // namespace zv

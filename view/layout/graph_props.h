@@ -1,6 +1,6 @@
 // Graphs as notebook rows. The graph subsystem stands above the view and installs the bodies of
-// a graph's Size, Draw and click handling here at start-up; until it has, a graph shows as an
-// empty dotted box.
+// a graph's Size, Draw, click and hover handling here at start-up; until it has, a graph shows as
+// an empty dotted box.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,8 @@
 #include "core/objects.h"
 
 namespace zv {
+
+struct HoverAnswer;
 
 class GraphBodies {
  public:
@@ -29,14 +31,26 @@ class GraphBodies {
   // The user edited `edited`, an expression inside graph (null: the animation's Up To choice):
   // the graph keeps what depends on it.
   virtual void childEdited(ObjHandle /*graph*/, ObjHandle /*edited*/) {}
+  // What the pointer at `point` (view coordinates) over the graph shows, the graph's box at the
+  // layout's draw box: the cursor kind, the help id of the control there (0: the graph's own) and
+  // the zone inside which the answer holds. Without regions the graph shows the arrow.
+  virtual void hover(ObjHandle /*graph*/, ZonePoint /*point*/, HoverAnswer& /*answer*/) {}
+  // The selection dragged to `point` (view coordinates) over the graph whose layout box is
+  // `layoutBox`: whether the graph takes it there (its drop zone in `target`), and with commit,
+  // the graph takes it. Without a drop of their own graphs take nothing.
+  virtual bool drop(ObjHandle /*graph*/, ZonePoint /*point*/, const Zone& /*layoutBox*/,
+                    bool /*commit*/, Zone& /*target*/) {
+    return false;
+  }
 };
 
 // Installs the bodies (null: none); returns the ones they replace.
 GraphBodies* InstallGraphBodies(GraphBodies* bodies);
 GraphBodies* InstalledGraphBodies();
 
-// The Size and Draw handlers of 'G' and 'Z'.
+// The Size, Draw and Cursor handlers of 'G' and 'Z'.
 void SizeGraphProp(ObjHandle graph);
 void DrawGraphProp(ObjHandle graph);
+void CursorGraphProp(ObjHandle graph, ZonePoint point, HoverAnswer& answer);
 
 }  // namespace zv

@@ -8,6 +8,7 @@
 #include "derive/substitute.h"
 #include "derive/take.h"
 #include "ports/zone_utils.h"
+#include "view/layout/graph_props.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_context.h"
 
@@ -72,15 +73,35 @@ Zone AbsBoxOf(ObjHandle obj) {
   return Layout().drawBox;
 }
 
-ObjHandle StatementAt(ObjHandle container, ZonePoint point) {
+namespace {
+
+// The first proposition shown under point that `wanted` accepts, searching the containers.
+ObjHandle PropAt(ObjHandle container, ZonePoint point, bool (*wanted)(ObjHandle)) {
   for (int i = FirstProp(container); i < ChildCount(container); ++i) {
     const ObjHandle prop = ChildAt(container, i);
     if (!Shown(prop) || !PtInZone(AbsBoxOf(prop), point)) continue;
-    if (IsStatement(prop)) return prop;
+    if (wanted(prop)) return prop;
     if (IsContainer(prop))
-      if (ObjHandle inner = StatementAt(prop, point)) return inner;
+      if (ObjHandle inner = PropAt(prop, point, wanted)) return inner;
   }
   return kNoObj;
+}
+
+}  // namespace
+
+ObjHandle StatementAt(ObjHandle container, ZonePoint point) {
+  return PropAt(container, point, IsStatement);
+}
+
+bool DropOnGraphsAt(ZonePoint point, bool commit, Zone* target) {
+  GraphBodies* bodies = InstalledGraphBodies();
+  if (gCurDoc == nullptr || bodies == nullptr) return false;
+  const ObjHandle graph = PropAt(gCurDoc->root, point, IsGraph);
+  if (!graph) return false;
+  Zone box;
+  if (!bodies->drop(graph, point, AbsBoxOf(graph), commit, box)) return false;
+  if (target != nullptr) *target = box;
+  return true;
 }
 
 bool DropEquationsAt(ZonePoint point, bool commit, Zone* target) {

@@ -1,6 +1,7 @@
 // The drop handlers of the selection's drag that act on equations: equations dropped onto a part
 // of another statement substitute into it, and a part of an equation dropped onto the zones of
-// its own equation is isolated or moved over. Each is asked with commit false while the drag
+// its own equation is isolated or moved over; a comment or an equation dropped into a graph
+// becomes a tag or a plot there. Each is asked with commit false while the drag
 // moves (true: the point is a target, whose zone goes to `target`) and with commit true on the
 // release (true: the drop was made).
 #pragma once
@@ -22,6 +23,8 @@ bool DropTakeAt(ZonePoint point, bool commit, Zone* target);
 bool DropIsolateAt(ZonePoint point, bool commit, Zone* target);
 // A selected run of terms onto another gap of its sum, product or dot product.
 bool DropCommuteAt(ZonePoint point, bool commit, Zone* target);
+// A selected comment or equation row onto the box of a graph (the graph's own drop, graph_props.h).
+bool DropOnGraphsAt(ZonePoint point, bool commit, Zone* target);
 
 // The first statement (assumption or conclusion) shown under point, searching the theories.
 ObjHandle StatementAt(ObjHandle container, ZonePoint point);

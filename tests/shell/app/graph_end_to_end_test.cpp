@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
@@ -340,7 +342,9 @@ bool SaveExitAndReopen(const std::string& path) {
   return true;
 }
 
-void DragThrough(QPoint from, const std::vector<QPoint>& through) { test::DragThrough(Client(), from, through); }
+void DragThrough(QPoint from, const std::vector<QPoint>& through, Qt::KeyboardModifiers modifiers = {}) {
+  test::DragThrough(Client(), from, through, modifiers);
+}
 
 // The graph's box in the window's client coordinates, at the screen's scale.
 Zone ClientBox(ObjHandle graph) {
@@ -1354,6 +1358,172 @@ TEST_F(GraphEndToEnd, TheResetCornerOfASurfaceFitsItsRangesAndRestoresItsView) {
   DragThrough(corner, {corner + QPoint(1, 0)});
   EXPECT_LT(Distance(RecordView(graph), initial), 1e-6);
   EXPECT_NE(zRange(), before) << zRange();
+  CloseUnsavedAndQuit();
+}
+
+// Knife mode on a surface z = x y / 9 (the first corner button on): a drag across the surface
+// cuts the x, y and z ranges to the cells it crossed, in the notebook's text too; the view does not turn and knife mode goes off. A knife press off the
+// surface changes nothing and turns nothing.
+TEST_F(GraphEndToEnd, TheKnifeCutsASurfacesRangesToTheCellsDraggedAcross) {
+  ObjHandle graph = StartWithCoarseSurface("z=x*y/9");
+  ASSERT_TRUE(graph);
+  const ViewMatrix initial = RecordView(graph);
+  auto range = [graph](int axis) { return test::Print(ChildAt(graph, FirstChildIndex(graph) + axis)); };
+  // A press apart from the last by more than a double click's interval, on the drawn graph (a
+  // graph without its picture takes a click as "redraw").
+  auto knifeOn = [graph] {
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    if (!WaitForImage(graph)) return false;
+    const QRect knife = CornerButtonRect(graph, kKnifeButton);
+    QTest::mouseClick(Client(), Qt::LeftButton, {}, knife.center());
+    Pump();
+    return (GraphOf(graph).flags & kGraphKnife) != 0 && WaitForImage(graph);
+  };
+  const Zone box = ClientBox(graph);
+  const std::string before[3] = {range(0), range(1), range(2)};
+
+  ASSERT_TRUE(knifeOn());
+  const QPoint corner(box.left + 4, box.top + (box.bottom - box.top) / 3);
+  DragThrough(corner, {corner + QPoint(30, 0), corner + QPoint(60, 0)});
+  EXPECT_EQ(GraphOf(graph).flags & kGraphKnife, 0);
+  EXPECT_EQ(Distance(RecordView(graph), initial), 0);
+  for (int axis = 0; axis < 3; ++axis) EXPECT_EQ(range(axis), before[axis]);
+
+  // From the surface over (0.5, 0.5) to over (-1.8, -1.8): the 8 x 8 cells are 0.75 wide, so
+  // the cut holds x and y from -2.25 to 0.75, and z = x y / 9 from -0.1875 to 0.5625 over them.
+  auto onSurface = [graph](double x, double y) {
+    return AtScreenScale(graph, [graph, x, y](int32_t left, int32_t top) {
+      SetupGraphTransform(graph, left, top);
+      int32_t px = 0, py = 0;
+      ProjectGraphPoint(x, y, x * y / 9, px, py);
+      return QPoint(px, py);
+    });
+  };
+  ASSERT_TRUE(knifeOn());
+  const QPoint from = onSurface(0.5, 0.5), to = onSurface(-1.8, -1.8);
+  DragThrough(from, {(from + to) / 2, to});
+  EXPECT_EQ(GraphOf(graph).flags & kGraphKnife, 0);
+  EXPECT_EQ(Distance(RecordView(graph), initial), 0);
+  // The ranges, rounded to a step below a thirtieth of the span; x and y (exact in binary) as
+  // the notebook's text has them too.
+  const std::string text = NotebookText();
+  const double expected[3][2] = {{-2.25, 0.75}, {-2.25, 0.75}, {-0.1875, 0.5625}};
+  for (int axis = 0; axis < 3; ++axis) {
+    const ObjHandle r = ChildAt(graph, FirstChildIndex(graph) + axis);
+    const std::string low = test::Print(ChildAt(r, 0)), high = test::Print(ChildAt(r, 1));
+    EXPECT_NEAR(std::strtod(low.c_str(), nullptr), expected[axis][0], 0.1) << range(axis);
+    EXPECT_NEAR(std::strtod(high.c_str(), nullptr), expected[axis][1], 0.1) << range(axis);
+    if (axis < 2) {
+      EXPECT_NE(text.find(low + "..." + high), std::string::npos) << range(axis);
+    }
+  }
+  CloseUnsavedAndQuit();
+}
+
+// The pointer over a graph of y = x^2 shows what a press there does: the move cursor over the body
+// (a drag pans it), the arrow over the corner buttons and the resize corner, the cross over the
+// body in knife mode, the arrow again beside the graph; over a surface the body turns it (the
+// move cursor) and the reset corner shows the arrow.
+TEST_F(GraphEndToEnd, ThePointerShowsWhatAPressInAGraphDoes) {
+  ObjHandle graph = StartAndGraph("y=x^2", kMenuGraphCurve);
+  ASSERT_TRUE(graph);
+  auto shapeAt = [](QPoint at) {
+    test::MovePointer(Client(), at);
+    Pump();
+    const QCursor* shown = QGuiApplication::overrideCursor();
+    return shown != nullptr ? shown->shape() : Qt::ArrowCursor;
+  };
+  const Zone box = ClientBox(graph);
+  const QPoint body((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+  const QRect knife = CornerButtonRect(graph, kKnifeButton);
+  const QPoint resize(box.right - 3, box.bottom - 3), beside(box.right + 3, body.y());
+  EXPECT_EQ(shapeAt(body), Qt::SizeAllCursor);
+  EXPECT_EQ(shapeAt(knife.center()), Qt::ArrowCursor);
+  EXPECT_EQ(shapeAt(body + QPoint(5, 5)), Qt::SizeAllCursor);
+  EXPECT_EQ(shapeAt(resize), Qt::ArrowCursor);
+  EXPECT_EQ(shapeAt(beside), Qt::ArrowCursor);
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, knife.center());
+  Pump();
+  ASSERT_NE(GraphOf(graph).flags & kGraphKnife, 0);
+  EXPECT_EQ(shapeAt(body), Qt::CrossCursor);
+  EXPECT_EQ(shapeAt(knife.center()), Qt::ArrowCursor);
+  CloseUnsavedAndQuit();
+
+  graph = StartWithCoarseSurface("z=x*y/9");
+  ASSERT_TRUE(graph);
+  const Zone cube = ClientBox(graph);
+  EXPECT_EQ(shapeAt(QPoint((cube.left + cube.right) / 2, (cube.top + cube.bottom) / 2)), Qt::SizeAllCursor);
+  EXPECT_EQ(shapeAt(QPoint(cube.left + 3, cube.bottom - 3)), Qt::ArrowCursor);
+  CloseUnsavedAndQuit();
+}
+
+// A person's Control-drag of rows onto a graph of y = x^2: the row w = 2 x dropped on the graph adds
+// its curve there (drawn through (1.5, 3) and (2.5, 5), well off the parabola), and a comment
+// row dropped on it becomes a tag where it was dropped, placing a copy of the comment; the
+// notebook's text holds both.
+TEST_F(GraphEndToEnd, RowsDroppedOnAGraphBecomeItsPlotsAndTags) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("w=2*x");
+  NewStatement();
+  ObjHandle graph = GraphTypedEquation("y=x^2", kMenuGraphCurve);
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  auto middle = [](ObjHandle obj) {
+    GetAbsBox(obj);
+    const Zone z = Layout().drawBox;
+    const NotebookWidget* widget = FrontNotebookWidget();
+    return QPoint((z.left + z.right) / 2 + widget->originX, (z.top + z.bottom) / 2 + widget->originY);
+  };
+  const Zone box = ClientBox(graph);
+  const QPoint onGraph(box.left + (box.right - box.left) / 4, box.top + (box.bottom - box.top) / 4);
+  auto dropOnGraph = [&](ObjHandle row) {
+    const QPoint from = middle(row);
+    DragThrough(from, {(from + onGraph) / 2, onGraph}, Qt::ControlModifier);
+  };
+
+  const ObjHandle line = NthTopLevel('A', 0);
+  ASSERT_EQ(test::Print(ChildAt(line, 0)), "w=2*x");
+  const GraphPixels before = Grab(graph);
+  SelectWholeProp(line);
+  const BitmapPort* shown = GetCachedPict(KeyOf(graph));
+  dropOnGraph(line);
+  EXPECT_EQ(PlotCount(graph, 'L'), 2);
+  ASSERT_TRUE(WaitForNewImage(graph, shown));
+  const GraphPixels after = Grab(graph);
+  for (const auto& [x, y] : {std::pair{1.5, 3.0}, {2.5, 5.0}}) {
+    EXPECT_EQ(before.InkNear(x, y), 0) << x << "," << y;
+    EXPECT_GT(after.InkNear(x, y), 0) << x << "," << y;
+  }
+  EXPECT_GT(after.InkNear(2, 4), 0);  // the parabola stays
+  EXPECT_GT(after.InkNear(-2, 4), 0);
+
+  ChooseMenu(3, kMenuTextComment);
+  TypeText("peak");
+  const ObjHandle comment = NthTopLevel('Q', 1);  // after the notebook's "Declarations"
+  ASSERT_TRUE(comment);
+  ClearSelection();
+  Select_Nowin(comment, kRangeWhole);
+  Pump();
+  shown = GetCachedPict(KeyOf(graph));
+  dropOnGraph(comment);
+  ASSERT_EQ(PlotCount(graph, 'Y'), 1);
+  ASSERT_EQ(PlotCount(graph, 'Q'), 1);
+  ASSERT_TRUE(WaitForNewImage(graph, shown));
+  // The tag's text stands where it was dropped, where the window was blank before.
+  const QImage image = Client()->grab().toImage();
+  auto inkAround = [](const QImage& picture, QPoint at) {
+    int ink = 0;
+    for (int dy = -8; dy <= 8; ++dy)
+      for (int dx = -20; dx <= 20; ++dx) ink += qGray(picture.pixel(at + QPoint(dx, dy))) < 128;
+    return ink;
+  };
+  EXPECT_EQ(inkAround(before.image, onGraph), 0);
+  EXPECT_GT(inkAround(image, onGraph), 10);
+  const std::string text = NotebookText();
+  const size_t first = text.find("peak");
+  ASSERT_NE(first, std::string::npos);
+  EXPECT_NE(text.find("peak", first + 1), std::string::npos);
   CloseUnsavedAndQuit();
 }
 
