@@ -39,6 +39,7 @@
 #include "shell/print/pagination.h"
 #include "shell/print/print_dialogs.h"
 #include "shell/print/print_setup.h"
+#include "shell/print/printer_resolution_dialog.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "tests/support/dialog_program_fixture.h"
 #include "tests/support/pdf_reader.h"
@@ -166,6 +167,34 @@ TEST_F(Printing, TheHeaderStaysAboveTheFirstRow) {
   EXPECT_GE(rowsTop, band - 1);
   EXPECT_LT(rowsTop, page.height());
   EXPECT_TRUE(messages_.empty());
+}
+
+// "Printer Resolution" shows the resolution it is given; "Printer Default" changes nothing and
+// leaves the dialog up; OK gives the text typed, Cancel keeps the old one whatever was typed.
+TEST_F(Printing, PrinterResolutionKeepsTheTextTypedOnlyOnOK) {
+  struct Case {
+    int button;
+    int result;
+    const char* kept;
+  };
+  for (const Case& c : {Case{win::IDCANCEL, 0, "300"}, Case{win::IDOK, 1, "600"}}) {
+    std::string resolution = "300";
+    int result = -1;
+    script_.Run({[] {
+                   EXPECT_EQ(GetDlgText(kPrinterResolutionEdit), "300");
+                   test::TypeOver(kPrinterResolutionEdit, "600");
+                   test::ClickItem(kPrinterDefaultButton);
+                 },
+                 [&c] {
+                   EXPECT_EQ(GetDlgText(kPrinterResolutionEdit), "600");
+                   test::ClickItem(c.button);
+                 }},
+                [&] { result = RunPrinterResolutionDialog(resolution); });
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(resolution, c.kept);
+  }
+  ASSERT_FALSE(script_.Dialogs().empty());
+  EXPECT_EQ(script_.Dialogs().front(), "Printer Resolution");
 }
 
 TEST_F(Printing, APageBreakStartsANewPageAndLongNotebooksRunOn) {
