@@ -9,6 +9,7 @@
 #include "core/notebook_doc.h"
 #include "core/outline_edit.h"
 #include "ports/port.h"
+#include "view/layout/cached_rows.h"
 #include "view/layout/graph_props.h"
 #include "view/layout/layout.h"
 #include "view/layout/math_style.h"
@@ -83,6 +84,7 @@ void InvalidatePane(NotebookView* view, const Zone* zone) {
 
 void InvalObj(ObjHandle obj) {
   ClearDrawn(obj);
+  UncacheRowsUp(obj);
   NotebookDoc* doc = gCurDoc;
   if (doc != nullptr) {
     for (int i = 0; i < doc->viewCount; ++i) {
@@ -176,6 +178,7 @@ void InvalAllPanes(NotebookDoc* doc) {
 
 void ClearLayoutFlags(ObjHandle obj) {
   Hdr(obj).flags &= static_cast<uint8_t>(~(kObjSizeValid | kObjDrawn));
+  UncacheRowPicture(obj);
   if (TypeOf(obj) == 'V') Decl(obj).measured = 0;
 }
 
@@ -186,10 +189,12 @@ void ResizeAll(NotebookDoc* doc) {
 }
 
 void NotebookViewServices::ReLayoutObj(ObjHandle obj) {
-  if (deferredRelayouts_ > 0)
+  if (deferredRelayouts_ > 0) {
     InvalSizeUp(obj);
-  else
+    UncacheRowsUp(obj);
+  } else {
     zv::ReLayoutObj(obj);
+  }
 }
 void NotebookViewServices::DeferRelayout(bool on) { deferredRelayouts_ += on ? 1 : -1; }
 void NotebookViewServices::InvalObj(ObjHandle obj) { zv::InvalObj(obj); }
