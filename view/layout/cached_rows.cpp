@@ -42,6 +42,8 @@ void UncacheRowPicture(ObjHandle obj) {
   if (HasCachedPicture(obj) && !IsGraph(obj)) UncachePict(KeyOf(obj));
 }
 
+void UncacheNotebookRows(ObjHandle root) { WalkTree(root, UncacheRowPicture, [](ObjHandle) {}); }
+
 void UncacheRowsUp(ObjHandle obj) {
   for (ObjHandle o = obj; o; o = ParentOf(o)) UncacheRowPicture(o);
 }

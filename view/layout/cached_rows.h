@@ -24,6 +24,9 @@ void DrawCachedRow(ObjHandle row, const std::function<void()>& draw);
 
 // Drops the images of obj and its ancestors (graphs' images excepted): their pixels change.
 void UncacheRowsUp(ObjHandle obj);
+// Drops the images of every row under root: after a command anything may show differently in
+// any row (a name declared or bound, a setting changed).
+void UncacheNotebookRows(ObjHandle root);
 // Drops the image of a row whose pixels change (nothing for a graph or a record without one).
 void UncacheRowPicture(ObjHandle obj);
 

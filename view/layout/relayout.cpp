@@ -173,12 +173,12 @@ void InvalRowsBelow(ObjHandle container, int index, bool onlyThisRow) {
 
 void InvalAllPanes(NotebookDoc* doc) {
   if (doc == nullptr) return;
+  UncacheNotebookRows(doc->root);
   for (int i = 0; i < doc->viewCount; ++i) InvalidatePane(doc->views[i], nullptr);
 }
 
 void ClearLayoutFlags(ObjHandle obj) {
   Hdr(obj).flags &= static_cast<uint8_t>(~(kObjSizeValid | kObjDrawn));
-  UncacheRowPicture(obj);
   if (TypeOf(obj) == 'V') Decl(obj).measured = 0;
 }
 

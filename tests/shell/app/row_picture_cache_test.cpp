@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "core/child_ops.h"
+#include "platform/win/native_window.h"
+#include "platform/win/window_object.h"
 #include "ports/bitmap_port.h"
 #include "ports/colours.h"
 #include "ports/picture_cache.h"
-#include "platform/win/native_window.h"
-#include "platform/win/window_object.h"
 #include "shell/app/notebook_window.h"
 #include "tests/support/notebook_window_fixture.h"
 #include "tests/support/program_driver.h"
