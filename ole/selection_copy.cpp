@@ -22,8 +22,8 @@
 #include "core/sel_parts.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
-#include "core/table_text.h"
 #include "core/streams.h"
+#include "core/table_text.h"
 #include "core/text_output.h"
 #include "derive/conclusions.h"
 #include "derive/contingency_lists.h"
@@ -35,9 +35,9 @@
 #include "ports/pictures/picture_object.h"
 #include "ports/port.h"
 #include "ports/print_ports.h"
+#include "richtext/comments.h"
 #include "richtext/enode.h"
 #include "richtext/expr_op.h"
-#include "richtext/comments.h"
 #include "richtext/exprcode.h"
 #include "richtext/text_export.h"
 #include "view/layout/layout.h"
@@ -216,10 +216,14 @@ std::string RowLinearText(ObjHandle row) {
     text = ExportPlainText(CommentParagraphOf(row), kWhiteColour, true);
   else if (TypeOf(row) == 'N')
     text = TableDataText(row);
-  // Line ends as other programs expect them, and none after the last line.
-  std::erase(text, '\r');
-  while (!text.empty() && text.back() == '\n') text.pop_back();
-  return text;
+  // Line ends as other programs expect them (CR LF and CR become LF), and none after the last line.
+  std::string lines;
+  for (size_t k = 0; k < text.size(); ++k) {
+    if (text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n') continue;
+    lines += text[k] == '\r' ? '\n' : text[k];
+  }
+  while (!lines.empty() && lines.back() == '\n') lines.pop_back();
+  return lines;
 }
 
 std::string SelectionAsText() {

@@ -178,8 +178,8 @@ void DrawPageHeader(oGr& port, const std::string& header, int32_t unit) {
   const int font = Layout().style.fonts[kTextFonts][kScriptScriptLevel];
   const FontMetrics& metrics = FontMetricsAtSize(font, port.textScale).metrics;
   const int32_t top = port.bounds.top;
-  const int32_t baseline =
-      std::max(top + metrics.ascent, std::min(top + unit / 2 + 4, top + unit - metrics.descent - 1));
+  const int32_t baseline = std::max(top + metrics.ascent,
+                                    std::min(top + unit / 2 + 4, top + unit - metrics.descent - 1));
   port.drawString(header.c_str(), font, port.bounds.left + port.textScale / 4, baseline);
 }
 

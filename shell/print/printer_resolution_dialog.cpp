@@ -28,7 +28,8 @@ void BuildResolutionTemplate() {
 int RunPrinterResolutionDialog(std::string& resolution) {
   RegisterTemplatesOnce<BuildResolutionTemplate>();
   std::string shown = resolution.substr(0, kDialogFieldLimit);
-  if (RunTextFieldsDialog(kPrinterResolutionDialog, {{kPrinterResolutionEdit, &shown}}) != 1) return 0;
+  if (RunTextFieldsDialog(kPrinterResolutionDialog, {{kPrinterResolutionEdit, &shown}}) != 1)
+    return 0;
   resolution = shown;
   return 1;
 }
