@@ -205,6 +205,12 @@ void WriteTableCells(ObjHandle table, stream& out) {
   }
 }
 
+std::string TableDataText(ObjHandle table) {
+  oOMemoryStream out(1000);
+  WriteTableCells(table, out);
+  return std::string(out.text());
+}
+
 void ReadTableData(ObjHandle table, int32_t limit, oIStream& in) {
   TableReader(table, limit, in).Run();
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "core/objects.h"
 
@@ -23,6 +24,8 @@ constexpr int kMaxTableToken = 99;
 // Stores a pending cell edit, then writes one line per point: each number with 17 significant digits and the exponent letter,
 // '?' for NaN, 0xB0 for infinity; polls after each line.
 void WriteTableCells(ObjHandle table, stream& out);
+// The lines WriteTableCells writes, as a text.
+std::string TableDataText(ObjHandle table);
 
 // Reads data text into the table, which loses its points first. limit < 0 reads every line and
 // reports bad lines with 773 (the offending token in the status message); limit >= 0, the

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <memory>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -22,19 +23,23 @@
 #include "core/selection.h"
 #include "core/statement_record.h"
 #include "core/streams.h"
+#include "core/table_text.h"
 #include "core/text_output.h"
 #include "derive/conclusions.h"
 #include "derive/contingency_lists.h"
 #include "ole/clip_data.h"
 #include "ole/container_pictures.h"
+#include "ports/colours.h"
 #include "ports/display.h"
 #include "ports/pictures/expr_pictures.h"
 #include "ports/pictures/picture_object.h"
 #include "ports/port.h"
 #include "ports/print_ports.h"
+#include "richtext/comments.h"
 #include "richtext/enode.h"
 #include "richtext/expr_op.h"
 #include "richtext/exprcode.h"
+#include "richtext/text_export.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_context.h"
 #include "view/layout/layout_pass.h"
@@ -206,7 +211,19 @@ std::string SelectedRowsLinearText(const Selection& selection) {
 std::string RowLinearText(ObjHandle row) {
   if (IsStatement(row) && ChildCount(row) > 0 && ChildAt(row, 0) != kNoObj)
     return ExprToNotebookText(ChildAt(row, 0));
-  return {};
+  std::string text;
+  if (TypeOf(row) == 'Q')
+    text = ExportPlainText(CommentParagraphOf(row), kWhiteColour, true);
+  else if (TypeOf(row) == 'N')
+    text = TableDataText(row);
+  // Line ends as other programs expect them (CR LF and CR become LF), and none after the last line.
+  std::string lines;
+  for (size_t k = 0; k < text.size(); ++k) {
+    if (text[k] == '\r' && k + 1 < text.size() && text[k + 1] == '\n') continue;
+    lines += text[k] == '\r' ? '\n' : text[k];
+  }
+  while (!lines.empty() && lines.back() == '\n') lines.pop_back();
+  return lines;
 }
 
 std::string SelectionAsText() {

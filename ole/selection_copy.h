@@ -19,7 +19,8 @@ int CountCopiedObjects(ObjHandle obj);
 // The object in the notebook text format, steps left out, numbers rounded when the notebook's
 // copy setting asks.
 std::string ExprToNotebookText(ObjHandle obj);
-// A row as a person reads it: a statement's expression in linear text; empty for other rows.
+// A row as a person reads it: a statement's expression in linear text, a comment's plain text, a
+// table's values one point a line; empty for other rows.
 std::string RowLinearText(ObjHandle row);
 // The selected propositions with their outline blocks as a notebook fragment: levels relative to
 // each selected row, conclusions that depend on a proposition not copied made assumptions, the

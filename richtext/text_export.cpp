@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 #include "base/errors.h"
+#include "core/input_streams.h"
 #include "richtext/chars.h"
 #include "richtext/exprcode.h"
 #include "richtext/fence_boxes.h"
@@ -208,6 +210,12 @@ std::string ExportThroughTable(eExpr& node, const RGBColour& background, bool no
   gExport = ExportState{};
   if (failure != 0) Fail(failure);
   return out;
+}
+
+std::string ExportPlainText(eExpr& node, const RGBColour& background, bool noBackground) {
+  const std::string_view table = PlainTextTableData();
+  LoadTranslationTable(std::make_unique<oIMemoryStream>(table.data(), table.size()));
+  return ExportThroughTable(node, background, noBackground);
 }
 
 std::string EscapeHtmlText(std::string_view text) {

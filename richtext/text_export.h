@@ -24,6 +24,9 @@ void ExpandTemplate(int table, int entry, const TemplateCallback* callback);
 std::string ResolveTableEntry(int table, int entry);
 // The node exported through the process-wide table (its entry 127 expanded).
 std::string ExportThroughTable(eExpr& node, const RGBColour& background, bool noBackground);
+// The node as plain text for other programs, through the plain-text table (which becomes the
+// process-wide table).
+std::string ExportPlainText(eExpr& node, const RGBColour& background, bool noBackground);
 std::string EscapeHtmlText(std::string_view text);
 
 // For the node classes' exportText.

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "base/language_class.h"
-#include "core/input_streams.h"
 #include "core/lock_streams.h"
 #include "core/owned_obj.h"
 #include "core/paste_text.h"
@@ -21,7 +20,6 @@
 #include "richtext/picture_char.h"
 #include "richtext/rows.h"
 #include "richtext/text_export.h"
-#include "richtext/translation_table.h"
 #include "view/edit/comment_editing.h"
 #include "view/edit/formula_text.h"
 #include "view/edit/table_clipboard.h"
@@ -84,9 +82,7 @@ bool CopyCommentToClipboard(bool asPicture, CommentCopyKind kind) {
   }
   const std::string code =
       kind == CommentCopyKind::kRichAndPlain ? ExprCodeText(*text, options) : std::string();
-  const std::string_view table = PlainTextTableData();
-  LoadTranslationTable(std::make_unique<oIMemoryStream>(table.data(), table.size()));
-  const std::string plain = ExportThroughTable(*text, options.background, options.noBackground);
+  const std::string plain = ExportPlainText(*text, options.background, options.noBackground);
   if (!BeginClipboardData()) return false;
   if (kind == CommentCopyKind::kRichAndPlain) OfferClipboardData(kExprCodeMime, code);
   OfferClipboardText(plain);

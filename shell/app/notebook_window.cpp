@@ -25,6 +25,7 @@
 #include "view/edit/command_codes.h"
 #include "view/edit/comment_editing.h"
 #include "view/edit/router.h"
+#include "view/layout/cached_rows.h"
 #include "view/layout/change_pass.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_context.h"
@@ -100,6 +101,7 @@ NotebookWidget::~NotebookWidget() {
 
 void NotebookWidget::layOut() {
   PrepareViewForDoc(view_, view_->doc);
+  UncacheNotebookRows(view_->doc->root);
   const Zone& box = Hdr(view_->doc->root).box;
   setPanorama(std::max<int32_t>(box.right + kMargin, 1), std::max<int32_t>(box.bottom + kMargin, 1), nullptr, false);
 }

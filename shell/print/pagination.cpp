@@ -169,6 +169,22 @@ void LocatePage(Pagination& pagination, int p) {
   pagination.pageZone = Zone{0, m.unit, m.width, m.unit + next.offset - entry.offset, 0, 0};
 }
 
+namespace {
+
+// The header line in the band of height `unit` above the page zone, in the notebook's text font
+// at its smallest size: its baseline half a unit and 4 pixels down, raised where the font's
+// descent would reach the rows and lowered where its ascent would leave the paper.
+void DrawPageHeader(oGr& port, const std::string& header, int32_t unit) {
+  const int font = Layout().style.fonts[kTextFonts][kScriptScriptLevel];
+  const FontMetrics& metrics = FontMetricsAtSize(font, port.textScale).metrics;
+  const int32_t top = port.bounds.top;
+  const int32_t baseline = std::max(top + metrics.ascent,
+                                    std::min(top + unit / 2 + 4, top + unit - metrics.descent - 1));
+  port.drawString(header.c_str(), font, port.bounds.left + port.textScale / 4, baseline);
+}
+
+}  // namespace
+
 void PrintPage(oGr& port, int n) {
   Pagination& pagination = CurrentPagination();
   NotebookDoc* doc = gCurDoc;
@@ -177,9 +193,7 @@ void PrintPage(oGr& port, int n) {
   UsePrintedIcons();
   LocatePage(pagination, n - 1);
   const PageMetrics& m = pagination.metrics;
-  const std::string header = ExpandHeaderPattern(doc->settings.printHeader, pagination);
-  port.drawString(header.c_str(), FontNumberForLetter('t'), port.bounds.left + port.textScale / 4,
-                  port.bounds.top + m.unit / 2 + 4);
+  DrawPageHeader(port, ExpandHeaderPattern(doc->settings.printHeader, pagination), m.unit);
   const PageEntry& entry = pagination.table[static_cast<size_t>(pagination.slice)];
   ResizeAll(doc);
   port.clipToZone(&pagination.pageZone);

@@ -170,6 +170,33 @@ TEST_F(Exchange, CopiedRowsReachOtherProgramsAsLinearText) {
   EXPECT_TRUE(alerts_.empty());
 }
 
+// Rows that are not statements reach other programs as a person reads them too: a comment as its
+// text, a table as its values, one point a line.
+TEST_F(Exchange, CopiedCommentsAndTablesReachOtherProgramsAsTheirText) {
+  TypeText("y=2");
+  const double values[] = {1.5, 2.25};
+  ObjHandle table = NewRealTable(0, 1, 2, values);
+  InsertPropAfter(table, Statements()[0]);
+  View().ResizeAll(gCurDoc);
+  Pump();
+  ObjHandle comment = kNoObj;
+  for (int i = FirstProp(gCurDoc->root); i < ChildCount(gCurDoc->root) && !comment; ++i)
+    if (TypeOf(ChildAt(gCurDoc->root, i)) == 'Q') comment = ChildAt(gCurDoc->root, i);
+  ASSERT_NE(comment, kNoObj);
+  SelectWhole(comment);
+  Select_Nowin(table, kRangeWhole);
+  const std::string text = SelectionAsText();
+  ChooseMenu(kEditMenu, kMenuCopy);
+  EXPECT_EQ(Held(kNotebookTextMime), text);
+  const std::string plain = "Declarations\n1.5\n2.25";
+  EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), plain);
+  if (OnX11()) {
+    EXPECT_EQ(RunTool("xclip", {"-o", "-selection", "clipboard", "-t", "text/plain"}).toStdString(),
+              plain);
+  }
+  EXPECT_TRUE(alerts_.empty());
+}
+
 TEST_F(Exchange, ACopiedConclusionKeepsItsSourceOnlyWhenTheSourceIsCopied) {
   TypeText("y=x+x");
   SelectWhole(ChildAt(ChildAt(Statements()[0], 0), 1));

@@ -8,11 +8,9 @@
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/engine_services.h"
-#include "core/input_streams.h"
 #include "core/lock_streams.h"
 #include "core/owned_obj.h"
 #include "core/selection.h"
-#include "core/streams.h"
 #include "core/table_record.h"
 #include "core/table_text.h"
 #include "core/undo_journal.h"
@@ -36,9 +34,7 @@ OwnedObj TableFromText(const std::string& text, bool complex) {
 
 void CopyTableData(ObjHandle table) {
   RefuseIfLocked(nullptr);
-  oOMemoryStream out(1000);
-  WriteTableCells(table, out);
-  const std::string text(out.text());
+  const std::string text = TableDataText(table);
   if (!PutClipboardRenderings({{kPlainTextMime, text}, {kTableDataMime, text}})) EditBeep();
 }
 

@@ -4,6 +4,7 @@
 #include "core/containers.h"
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
+#include "view/layout/cached_rows.h"
 #include "view/layout/layout.h"
 #include "view/layout/outline_draw.h"
 #include "view/layout/parens.h"
@@ -81,6 +82,8 @@ void SizeObj(ObjHandle obj) {
       return;
     }
   }
+  // A row measured again may be drawn differently: the image of its last drawing goes.
+  UncacheRowPicture(obj);
   const ObjType type = TypeOf(obj);
   if (IsStructuralObj(obj)) {
     SizeOps()(obj);

@@ -13,6 +13,7 @@
 #include "derive/step_nodes.h"
 #include "ports/colours.h"
 #include "ports/port.h"
+#include "view/layout/cached_rows.h"
 #include "view/layout/layout.h"
 #include "view/layout/math_style.h"
 #include "view/layout/op_support.h"
@@ -178,9 +179,7 @@ void DrawErrorMessage(int32_t error, const Zone& box) {
   DrawTextInZone(*Port(), text, Layout().style.fonts[kItalicFonts][kScriptLevel], zone);
 }
 
-}  // namespace
-
-void DrawStatement(ObjHandle statement) {
+void DrawStatementBody(ObjHandle statement) {
   const LayoutContext& c = Layout();
   const Zone box = c.drawBox;
   ObjHandle expr = ChildCount(statement) > 0 ? ChildAt(statement, 0) : kNoObj;
@@ -210,6 +209,12 @@ void DrawStatement(ObjHandle statement) {
     Layout().drawBox = box;
     HatchRect(exprBox);
   }
+}
+
+}  // namespace
+
+void DrawStatement(ObjHandle statement) {
+  DrawCachedRow(statement, [statement] { DrawStatementBody(statement); });
 }
 
 namespace {

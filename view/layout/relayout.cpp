@@ -11,6 +11,7 @@
 #include "core/notebook_doc.h"
 #include "core/outline_edit.h"
 #include "ports/port.h"
+#include "view/layout/cached_rows.h"
 #include "view/layout/graph_props.h"
 #include "view/layout/layout.h"
 #include "view/layout/math_style.h"
@@ -85,6 +86,7 @@ void InvalidatePane(NotebookView* view, const Zone* zone) {
 
 void InvalObj(ObjHandle obj) {
   ClearDrawn(obj);
+  UncacheRowsUp(obj);
   NotebookDoc* doc = gCurDoc;
   if (doc != nullptr) {
     for (int i = 0; i < doc->viewCount; ++i) {
@@ -182,6 +184,7 @@ void InvalRowsBelow(ObjHandle container, int index, bool onlyThisRow) {
 
 void InvalAllPanes(NotebookDoc* doc) {
   if (doc == nullptr) return;
+  UncacheNotebookRows(doc->root);
   for (int i = 0; i < doc->viewCount; ++i) InvalidatePane(doc->views[i], nullptr);
 }
 
@@ -197,10 +200,12 @@ void ResizeAll(NotebookDoc* doc) {
 }
 
 void NotebookViewServices::ReLayoutObj(ObjHandle obj) {
-  if (Changes().Deferred())
+  if (Changes().Deferred()) {
     InvalSizeUp(obj);
-  else
+    UncacheRowsUp(obj);
+  } else {
     zv::ReLayoutObj(obj);
+  }
 }
 void NotebookViewServices::InvalObj(ObjHandle obj) { zv::InvalObj(obj); }
 void NotebookViewServices::StopGraphMotion() {

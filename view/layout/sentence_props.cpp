@@ -11,6 +11,7 @@
 #include "core/graph_records.h"
 #include "core/rule_record.h"
 #include "ports/port.h"
+#include "view/layout/cached_rows.h"
 #include "view/layout/layout.h"
 #include "view/layout/parens.h"
 #include "view/layout/propositions.h"
@@ -216,8 +217,10 @@ void SizeSentences(ObjHandle prop, std::span<const PropSentence> sentences) {
 
 void DrawSentences(ObjHandle prop, std::span<const PropSentence> sentences) {
   if (!(Hdr(prop).flags & kObjSizeValid)) return;
-  DrawSentencesAt(sentences, SentenceLineWidth(prop), 0);
-  DrawPropMarks(prop);
+  DrawCachedRow(prop, [&] {
+    DrawSentencesAt(sentences, SentenceLineWidth(prop), 0);
+    DrawPropMarks(prop);
+  });
 }
 
 int32_t SentenceLineWidth(ObjHandle prop) {

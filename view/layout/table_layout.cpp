@@ -13,6 +13,7 @@
 #include "core/table_record.h"
 #include "ports/colours.h"
 #include "ports/port.h"
+#include "view/layout/cached_rows.h"
 #include "view/layout/layout.h"
 #include "view/layout/propositions.h"
 #include "view/layout/sentence.h"
@@ -269,10 +270,7 @@ void DrawTableCells(ObjHandle table) {
   }
 }
 
-}  // namespace
-
-void DrawTableProp(ObjHandle table) {
-  if (!(Hdr(table).flags & kObjSizeValid)) return;
+void DrawTableBody(ObjHandle table) {
   const LayoutContext& c = Layout();
   const Zone box = c.drawBox;
   TitleSentence title = TitleOf(table);
@@ -305,6 +303,13 @@ void DrawTableProp(ObjHandle table) {
   ObjHandle editor = ChildAt(table, 1);
   if (editor && TableOf(table).editIndex != kTableNoEdit && !(Hdr(editor).flags & kObjHidden))
     DrawObj(editor);
+}
+
+}  // namespace
+
+void DrawTableProp(ObjHandle table) {
+  if (!(Hdr(table).flags & kObjSizeValid)) return;
+  DrawCachedRow(table, [table] { DrawTableBody(table); });
 }
 
 int32_t TableRowHeight() { return TextUnit() + TextUnit() / 4; }

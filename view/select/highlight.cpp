@@ -21,6 +21,7 @@
 #include "ports/port.h"
 #include "ports/region.h"
 #include "view/edit/comment_editing.h"
+#include "view/layout/cached_rows.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_pass.h"
 #include "view/layout/math_style.h"
@@ -342,7 +343,10 @@ void PaintNotebookView(NotebookView* view, oGr& port, const Zone& update) {
     Layout().updateRect = update;
     port.eraseZone(update);
     SizeAtLevel(doc->root, kNormalLevel);
-    DrawAtOrigin(doc->root);
+    {
+      const CachedRowPainting cached;
+      DrawAtOrigin(doc->root);
+    }
     PaintSelection(view, port);
   }
 }

@@ -164,7 +164,7 @@ TEST_F(WebExport, WritesTheNotebookThePageAndHtaccess) {
   EXPECT_EQ(found[2].substr(0, 7), "object ");
   EXPECT_EQ(found[3], "param webpage.zvp");
   EXPECT_EQ(found[4], "embed webpage.zvp");
-  size_t pictures = 0, a = std::string::npos, b = std::string::npos;
+  size_t pictures = 0, a = std::string::npos, b = std::string::npos, comment = std::string::npos;
   for (size_t i = 5; i < found.size(); ++i) {
     EXPECT_EQ(found[i].substr(0, 4), "img ") << found[i];
     EXPECT_EQ(found[i].substr(found[i].size() - 5), " True") << found[i];
@@ -173,10 +173,12 @@ TEST_F(WebExport, WritesTheNotebookThePageAndHtaccess) {
     EXPECT_EQ(found[i].find('~'), std::string::npos) << found[i];
     if (found[i] == "img a=11 True") a = i;
     if (found[i] == "img b=x^2 True") b = i;
+    if (found[i] == "img Declarations True") comment = i;
   }
   EXPECT_GE(pictures, 2u);
   ASSERT_NE(a, std::string::npos) << parsed;
   ASSERT_NE(b, std::string::npos) << parsed;
+  EXPECT_NE(comment, std::string::npos) << parsed;  // a comment row as its text
   EXPECT_LT(a, b);
   EXPECT_TRUE(messages_.empty());
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QImage>
 #include <QPrinterInfo>
 #include <QTest>
 #include <QWheelEvent>
@@ -38,6 +39,7 @@
 #include "shell/print/pagination.h"
 #include "shell/print/print_dialogs.h"
 #include "shell/print/print_setup.h"
+#include "shell/print/printer_resolution_dialog.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "tests/support/dialog_program_fixture.h"
 #include "tests/support/pdf_reader.h"
@@ -131,6 +133,68 @@ TEST_F(Printing, ANotebookPrintsToPdfWithItsFormulasInOrder) {
     test::RunTool("pdftoppm",
                   {"-png", "-singlefile", "-r", "50", "-f", "1", "-l", "1",
                    QString::fromStdString(path), QString::fromLocal8Bit(docs) + "/printed_page"});
+}
+
+// The header line keeps to its band at the top of the page: rendered with pdftoppm, the header's
+// ink ends above the page zone (U from the page's top), and the first row's ink starts in the
+// zone, with white between them. A first row with a tall bracket reaches the top of its box.
+TEST_F(Printing, TheHeaderStaysAboveTheFirstRow) {
+  test::TypeText("[[a,b],[c,d]]=(1+x)");
+  Append("b=22");
+  const std::string path = Print("header.pdf");
+  const std::string png = (folder_ / "header").string();
+  test::RunTool("pdftoppm", {"-png", "-gray", "-singlefile", "-r", "150", "-f", "1", "-l", "1",
+                             QString::fromStdString(path), QString::fromStdString(png)});
+  const QImage page(QString::fromStdString(png + ".png"));
+  ASSERT_FALSE(page.isNull());
+  const PageMetrics& m = CurrentPagination().metrics;
+  const double band = static_cast<double>(m.unit) * page.height() / m.height;
+  auto inked = [&page](int y) {
+    for (int x = 0; x < page.width(); ++x)
+      if (qGray(page.pixel(x, y)) < 200) return true;
+    return false;
+  };
+  int y = 0;
+  while (y < page.height() && !inked(y)) ++y;
+  const int headerTop = y;
+  while (y < page.height() && inked(y)) ++y;
+  const int headerEnd = y;
+  while (y < page.height() && !inked(y)) ++y;
+  const int rowsTop = y;
+  EXPECT_GT(headerTop, 0);
+  EXPECT_LT(headerTop, headerEnd);
+  EXPECT_LE(headerEnd, band) << "the header reaches into the page zone";
+  EXPECT_GE(rowsTop, band - 1);
+  EXPECT_LT(rowsTop, page.height());
+  EXPECT_TRUE(messages_.empty());
+}
+
+// "Printer Resolution" shows the resolution it is given; "Printer Default" changes nothing and
+// leaves the dialog up; OK gives the text typed, Cancel keeps the old one whatever was typed.
+TEST_F(Printing, PrinterResolutionKeepsTheTextTypedOnlyOnOK) {
+  struct Case {
+    int button;
+    int result;
+    const char* kept;
+  };
+  for (const Case& c : {Case{win::IDCANCEL, 0, "300"}, Case{win::IDOK, 1, "600"}}) {
+    std::string resolution = "300";
+    int result = -1;
+    script_.Run({[] {
+                   EXPECT_EQ(GetDlgText(kPrinterResolutionEdit), "300");
+                   test::TypeOver(kPrinterResolutionEdit, "600");
+                   test::ClickItem(kPrinterDefaultButton);
+                 },
+                 [&c] {
+                   EXPECT_EQ(GetDlgText(kPrinterResolutionEdit), "600");
+                   test::ClickItem(c.button);
+                 }},
+                [&] { result = RunPrinterResolutionDialog(resolution); });
+    EXPECT_EQ(result, c.result);
+    EXPECT_EQ(resolution, c.kept);
+  }
+  ASSERT_FALSE(script_.Dialogs().empty());
+  EXPECT_EQ(script_.Dialogs().front(), "Printer Resolution");
 }
 
 TEST_F(Printing, APageBreakStartsANewPageAndLongNotebooksRunOn) {
