@@ -493,7 +493,7 @@ void CreateMainFrame() {
   app.statusBar = win::CreateWindow(kStatusBarClass, "", child, 0, 580, 820, kStatusBarHeight, app.frame, nullptr,
                                     nullptr, nullptr);
   CreateToolbars(app.frame);
-  SetPaletteOwner(app.frame);
+  SetPaletteOwner(app.frame, app.client);
   win::RECT rect;
   win::GetClientRect(app.frame, &rect);
   LayoutFrame(rect.right, rect.bottom);
@@ -728,7 +728,7 @@ void ShutdownApplication() {
   CloseSplash();
   CloseAllNotebooks(true);
   ClosePaletteWindow();
-  SetPaletteOwner(nullptr);
+  SetPaletteOwner(nullptr, nullptr);
   DestroyToolbars();
   // The closed notebooks' graph images go with them.
   EvictAllCachedPicts();

@@ -15,7 +15,6 @@
 #include "ports/colours.h"
 #include "ports/pane_widget.h"
 #include "richtext/style_table.h"
-#include "shell/app/application.h"
 #include "shell/app/command_table.h"
 #include "shell/app/frame_placement.h"
 #include "shell/app/menu_commands.h"
@@ -56,6 +55,7 @@ struct PaletteState {
   PaletteHit subHot;
   ObjHandle namesRoot;  // the main theory whose names the name pages show
   win::HWND owner = nullptr;  // the main frame, which the palette stays with
+  win::HWND notebookArea = nullptr;  // the frame's area of notebook windows
 };
 
 PaletteState& State() {
@@ -254,7 +254,7 @@ void PlaceFirstTime(const Zone& size) {
   win::RECT screen{}, frame{}, area{};
   win::GetWorkArea(&screen);
   if (state.owner == nullptr || !win::GetWindowRect(state.owner, &frame)) return;
-  if (win::HWND client = MdiClient(); client != nullptr && win::GetClientRect(client, &area)) {
+  if (win::HWND client = state.notebookArea; client != nullptr && win::GetClientRect(client, &area)) {
     win::POINT corner{area.right, area.bottom};
     win::ClientToScreen(client, &corner);
     area = {corner.x - area.right, corner.y - area.bottom, corner.x, corner.y};
@@ -352,7 +352,10 @@ win::LRESULT ToolPaneProc(win::HWND window, win::UINT message, win::WPARAM wPara
 
 }  // namespace
 
-void SetPaletteOwner(win::HWND frame) { State().owner = frame; }
+void SetPaletteOwner(win::HWND frame, win::HWND notebookArea) {
+  State().owner = frame;
+  State().notebookArea = notebookArea;
+}
 
 void RegisterToolPaneClass() { RegisterShellWindowClass(kToolPaneClass, ToolPaneProc, win::COLOR_BTNFACE); }
 

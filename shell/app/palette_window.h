@@ -15,8 +15,9 @@ namespace zv {
 // The class of the palette's windows (the main palette and the sub-palette over it).
 void RegisterToolPaneClass();
 
-// The window the palette stays with (the main frame): above it, and minimised and closed with it.
-void SetPaletteOwner(win::HWND frame);
+// The window the palette stays with (the main frame): above it, and minimised and closed with it;
+// and the frame's area of notebook windows, which the palette first opens beside.
+void SetPaletteOwner(win::HWND frame, win::HWND notebookArea);
 // Notebook > Palettes > Full Palette / Small Palette: the palette chosen again is put away.
 void PaletteChoiceCommand(int code);
 // Records the choice in the current notebook's settings (the kind shown already: none), then
