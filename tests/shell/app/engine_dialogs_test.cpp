@@ -250,20 +250,19 @@ std::vector<QPoint> InkOf(const QImage& image, QRect& box) {
   return ink;
 }
 
-// Whether the ink of `glyph` stands somewhere in `image`, pixel for pixel.
+// Whether the ink of `glyph` stands somewhere in `image`: nearly all of its dark pixels dark there
+// too (the screen smooths the glyph's edges, which the reference drawing may not).
 bool ShowsInk(const QImage& image, const QImage& glyph) {
   QRect box;
   const std::vector<QPoint> ink = InkOf(glyph, box);
   if (ink.empty()) return false;
+  const size_t allowedLight = ink.size() / 5;
   for (int y = 0; y + box.height() <= image.height(); ++y)
     for (int x = 0; x + box.width() <= image.width(); ++x) {
-      bool all = true;
+      size_t light = 0;
       for (const QPoint& point : ink)
-        if (qGray(image.pixel(x + point.x(), y + point.y())) >= 128) {
-          all = false;
-          break;
-        }
-      if (all) return true;
+        if (qGray(image.pixel(x + point.x(), y + point.y())) >= 160 && ++light > allowedLight) break;
+      if (light <= allowedLight) return true;
     }
   return false;
 }
