@@ -20,13 +20,14 @@ bool IsOpenDoc(const NotebookDoc* doc) {
   return false;
 }
 
-std::vector<ObjHandle> LiveOnce(const std::vector<ObjHandle>& objs) {
-  std::vector<ObjHandle> live;
-  live.reserve(objs.size());
-  for (ObjHandle obj : objs)
-    if (IsLiveHandle(obj) && std::find(live.begin(), live.end(), obj) == live.end())
-      live.push_back(obj);
-  return live;
+// Each record once, in no particular order (a command may report thousands), those freed since
+// left out.
+std::vector<ObjHandle> LiveOnce(std::vector<ObjHandle> objs) {
+  const auto byValue = [](ObjHandle a, ObjHandle b) { return a.value < b.value; };
+  std::sort(objs.begin(), objs.end(), byValue);
+  objs.erase(std::unique(objs.begin(), objs.end()), objs.end());
+  std::erase_if(objs, [](ObjHandle obj) { return !IsLiveHandle(obj); });
+  return objs;
 }
 
 void ApplyChangeSet(const ChangeSet& set) {

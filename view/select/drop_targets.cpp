@@ -93,7 +93,7 @@ ObjHandle StatementAt(ObjHandle container, ZonePoint point) {
   return PropAt(container, point, IsStatement);
 }
 
-bool DropOnGraphsAt(ZonePoint point, bool commit, Zone* target) {
+bool DropOnGraphs(ZonePoint point, bool commit, Zone* target) {
   GraphBodies* bodies = InstalledGraphBodies();
   if (gCurDoc == nullptr || bodies == nullptr) return false;
   const ObjHandle graph = PropAt(gCurDoc->root, point, IsGraph);

@@ -24,7 +24,7 @@ bool DropIsolateAt(ZonePoint point, bool commit, Zone* target);
 // A selected run of terms onto another gap of its sum, product or dot product.
 bool DropCommuteAt(ZonePoint point, bool commit, Zone* target);
 // A selected comment or equation row onto the box of a graph (the graph's own drop, graph_props.h).
-bool DropOnGraphsAt(ZonePoint point, bool commit, Zone* target);
+bool DropOnGraphs(ZonePoint point, bool commit, Zone* target);
 
 // The first statement (assumption or conclusion) shown under point, searching the theories.
 ObjHandle StatementAt(ObjHandle container, ZonePoint point);

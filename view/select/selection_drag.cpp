@@ -18,7 +18,7 @@ using DropHandler = bool (*)(ZonePoint point, bool commit, Zone* target);
 
 // In the order they are asked.
 constexpr DropHandler kDropHandlers[] = {DropEquationsAt, DropTakeAt, DropIsolateAt, DropCommuteAt,
-                                         DropOnGraphsAt, DragRowsTo};
+                                         DropOnGraphs, DragRowsTo};
 
 bool SameZone(const Zone& a, const Zone& b) {
   return a.left == b.left && a.top == b.top && a.right == b.right && a.bottom == b.bottom;
