@@ -135,6 +135,20 @@ void DrawGroupTriangle(oGr& port, const Zone& rect) {
 
 void DrawPicture(oGr& port, int code, const Zone& rect, const PaletteLook& look, int depth, bool off = false);
 
+// A caption keeps this many pixels clear of its button's edges.
+constexpr int kCaptionMargin = 3;
+constexpr int kSmallestCaptionSize = 5;
+
+// The caption font, a point smaller at a time while the text is wider than the button less its
+// margins (down to the smallest legible size), so that no letter is cut at the button's edge.
+int FittingCaptionFont(oGr& port, const char* text, const PaletteLook& look, const Zone& rect) {
+  const int room = rect.right - rect.left - 2 * kCaptionMargin;
+  int font = look.captionFont;
+  for (int size = look.captionSize; size > kSmallestCaptionSize && port.stringWidth(text, font) > room;)
+    font = PaletteFont("Helvetica", --size, false, false);
+  return font;
+}
+
 constexpr int kNameInset = 3;
 
 // A declared name: its text left-aligned and vertically centred.
@@ -237,6 +251,7 @@ void DrawPicture(oGr& port, int code, const Zone& rect, const PaletteLook& look,
     if (off) port.frameZone(mark, 1, ink, kSolidPattern, kCopyMode);
     else port.paintZone(mark, ink);
   }
+  if (font == look.captionFont) font = FittingCaptionFont(port, text, look, rect);
   DrawCentred(port, text, font, rect, ink, false);
 }
 
@@ -279,7 +294,8 @@ PaletteLook MiniaturePaletteLook() {
   PaletteLook look;
   look.unit = {12, 4};
   look.labelFont = PaletteFont("Helvetica", 4, true, false);
-  look.captionFont = PaletteFont("Helvetica", 4, false, false);
+  look.captionSize = 4;
+  look.captionFont = PaletteFont("Helvetica", look.captionSize, false, false);
   look.glyphFont = PaletteFont("Symbol", 6, false, false);
   look.letterFont = PaletteFont("Times", 6, false, true);
   look.glyphSize = 6;
@@ -295,7 +311,8 @@ PaletteLook InitPaletteFonts(int sizeSetting) {
   constexpr int kGlyphSizes[4] = {12, 14, 16, 18};
   constexpr int kNameSizes[4] = {10, 10, 14, 14};
   look.labelFont = PaletteFont("Helvetica", kLabelSizes[setting], true, false);
-  look.captionFont = PaletteFont("Helvetica", kLabelSizes[setting], false, false);
+  look.captionSize = kLabelSizes[setting];
+  look.captionFont = PaletteFont("Helvetica", look.captionSize, false, false);
   look.glyphFont = PaletteFont("Symbol", kGlyphSizes[setting], false, false);
   look.letterFont = PaletteFont("Times", kGlyphSizes[setting], false, true);
   look.glyphSize = kGlyphSizes[setting];

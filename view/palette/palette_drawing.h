@@ -18,6 +18,7 @@ struct PaletteLook {
   PaletteUnit unit;
   int labelFont = 0;    // the labels over blocks of buttons
   int captionFont = 0;  // the words on buttons
+  int captionSize = 7;  // its size in points
   int glyphFont = 0;  // Greek letters and symbols
   int glyphSize = 12;  // its size in points
   int letterFont = 0;  // letters and digits

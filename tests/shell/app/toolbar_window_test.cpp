@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QImage>
 #include <QTimer>
+#include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
@@ -203,6 +206,29 @@ TEST_F(ToolbarWindowTest, ThePointerOnAButtonShowsWhatItDoesInTheStatusLineAndIt
     Pump();
   }
   EXPECT_EQ(StatusText(), DefaultStatusText());
+}
+
+// Every caption of the default toolbar stands whole inside its button: its coloured ink keeps
+// clear of the button's edges (a caption as wide as the cell lost its first and last columns).
+TEST_F(ToolbarWindowTest, EveryCaptionStandsWholeInsideItsButton) {
+  QWidget* strip = ClientOf(ToolbarStripWindow(0));
+  const QImage image = strip->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  const int width = image.width() / 18;
+  constexpr int kClear = 3;
+  for (int button = 0; button < 18; ++button) {
+    int first = width, last = -1;
+    for (int x = 0; x < width; ++x)
+      for (int y = 0; y < image.height(); ++y) {
+        const QRgb pixel = image.pixel(button * width + x, y);
+        if (std::abs(qRed(pixel) - qBlue(pixel)) <= 24) continue;  // the greys of frame and face
+        first = std::min(first, x);
+        last = std::max(last, x);
+      }
+    SCOPED_TRACE(button);
+    ASSERT_GE(last, 0) << "a caption with no ink";
+    EXPECT_GE(first, kClear);
+    EXPECT_LT(last, width - kClear);
+  }
 }
 
 // A toolbar button that stands for a palette group opens the group's pictures; the one chosen
