@@ -101,6 +101,41 @@ void SetChoiceByValue(PopupChoice& choice, int menu, int32_t value) {
   choice.item = ItemOfValue(menu, value);
 }
 
+void SetChoiceByItem(PopupChoice& choice, int32_t item) {
+  choice = PopupChoice{};
+  choice.menu = item / 256;
+  choice.item = item;
+  const int32_t position = item % 256;
+  for (const PopupValues& table : PopupValueResource())
+    if (table.menu == choice.menu && position >= 1 && static_cast<size_t>(position) <= table.values.size())
+      choice.value = static_cast<int32_t>(table.values[static_cast<size_t>(position) - 1]);
+}
+
+void StartSurfaceColouring(ObjHandle surface) {
+  constexpr int32_t kWhiteItem = MenuItemId(kColourMenu, 1);
+  constexpr int32_t kBlackItem = MenuItemId(kColourMenu, 4);
+  PlotFields& f = PlotOf(surface);
+  PopupChoice colour{};
+  switch (f.choice[2].value) {
+    case kMappingSolid:
+      SetChoiceByItem(colour, kWhiteItem);
+      break;
+    case kMappingGradient:
+      SetChoiceByItem(colour, kBlackItem);
+      SetChoiceByItem(f.choice[3], kWhiteItem);
+      break;
+    case kMappingCustom:
+      SetChoiceByItem(f.choice[3], MenuItemId(kCustomMappingMenu, 3));
+      return;
+    case kMappingDirect:
+      SetChoiceByItem(f.choice[3], MenuItemId(kDirectMappingMenu, 1));
+      return;
+    default:
+      return;
+  }
+  SetPlotColour(surface, static_cast<uint32_t>(colour.value));
+}
+
 void SetPlotColour(ObjHandle plot, uint32_t colour) {
   Hdr(plot).foreground = colour & 0xFFFFFF;
   SetChoiceByValue(PlotOf(plot).colour, kColourMenu, static_cast<int32_t>(colour & 0xFFFFFF));

@@ -84,8 +84,14 @@ int PlotExprCount(ObjType type);
 // Sets a choice of menu to the item holding value; a value no item holds is kept with no item,
 // and a colour no item names chooses "Other...".
 void SetChoiceByValue(PopupChoice& choice, int menu, int32_t value);
+// Sets a choice to the item id (menu * 256 + position) and the value the item stands for.
+void SetChoiceByItem(PopupChoice& choice, int32_t item);
 // Sets a plot's colour and its "Colour" choice.
 void SetPlotColour(ObjHandle plot, uint32_t colour);
+// After a surface's "Colour Mapping" changed: the colour choices the new mapping starts from
+// (Solid: white; Gradient: black to white; Custom: "Oregon"; Direct: "Red, Green, Blue"; the
+// others keep theirs).
+void StartSurfaceColouring(ObjHandle surface);
 
 // A graph with empty expression slots and the settings of a new graph: redraw requested,
 // resolution 5, "6 frames/second", "in a cycle", "Stretch to Fit", "Moderately", "Normal", the

@@ -144,9 +144,32 @@ PlotSentences SentencesOf(ObjHandle plot) {
   return out;
 }
 
+// Whether an argument of the sentences is the pop-up (or, with popup null, the expression).
+bool SentencesShow(const PlotSentences& sentences, const PopupChoice* popup, ObjHandle expr = kNoObj) {
+  for (const PropSentence& s : sentences.All())
+    for (const SentenceArg& arg : s.Args())
+      if (popup != nullptr ? arg.kind == SentenceArg::Kind::kPopup && arg.popup == popup
+                           : arg.kind == SentenceArg::Kind::kExpr && arg.expr == expr)
+        return true;
+  return false;
+}
+
 }  // namespace
 
-void SizePlotStatement(ObjHandle plot) { SizeSentences(plot, SentencesOf(plot).All()); }
+// A pop-up the sentences leave out (a tag's stem colour without a stem, the colours a surface's
+// mapping does not use) keeps no zone, so that no click finds it where it was once shown.
+void SizePlotStatement(ObjHandle plot) {
+  const PlotSentences sentences = SentencesOf(plot);
+  PlotFields& f = PlotOf(plot);
+  for (PopupChoice& choice : f.choice)
+    if (!SentencesShow(sentences, &choice)) choice.zone = Zone{};
+  if (!SentencesShow(sentences, &f.colour)) f.colour.zone = Zone{};
+  SizeSentences(plot, sentences.All());
+}
+
+bool PlotShowsExpr(ObjHandle plot, ObjHandle expr) {
+  return SentencesShow(SentencesOf(plot), nullptr, expr);
+}
 
 void DrawPlotStatement(ObjHandle plot) { DrawSentences(plot, SentencesOf(plot).All()); }
 

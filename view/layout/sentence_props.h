@@ -18,6 +18,9 @@ void DrawSentenceProp(ObjHandle prop);
 // Those of the plot statements 'L', 'D', 'O', 'S', 'F', 'R', 'X' and 'Y'.
 void SizePlotStatement(ObjHandle plot);
 void DrawPlotStatement(ObjHandle plot);
+// Whether the plot's sentences show the expression (a tag without a stem hides where the stem
+// points; a surface shows its colouring's expression only in the mappings that use it).
+bool PlotShowsExpr(ObjHandle plot, ObjHandle expr);
 // The width a proposition's sentence may take: inside a graph the graph's width less an icon
 // and half a unit; elsewhere 0 (27 times the text scale).
 int32_t SentenceLineWidth(ObjHandle prop);

@@ -36,6 +36,7 @@
 #include "view/layout/table_layout.h"
 #include "view/select/click.h"
 #include "view/layout/graph_props.h"
+#include "view/layout/sentence_props.h"
 
 namespace zv {
 namespace {
@@ -337,22 +338,61 @@ void ClickRule(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
   ClickPropIcon(obj, a, p, out, true);
 }
 
-// Plot statements and embedded objects: their expressions, then a plot's colour pop-up (its
-// "Other..." asks for the colour), else the statement. A changed colour is an edit of the plot,
-// which is drawn anew.
+namespace {
+
+// A plot's pop-ups in the order a click tries them: a contour's spacing; a surface's mesh, optical,
+// mapping and its two colours; the others their colour, then their choices (the line, the
+// placement, the point, a tag's alignment and stem, a field's four).
+int PlotPopupsInClickOrder(ObjHandle plot, PopupChoice** out) {
+  PlotFields& f = PlotOf(plot);
+  int choices = 1;
+  switch (TypeOf(plot)) {
+    case 'O':
+      out[0] = &f.choice[0];
+      return 1;
+    case 'D':
+      for (int k = 0; k < 3; ++k) out[k] = &f.choice[k];
+      out[3] = &f.colour;
+      out[4] = &f.choice[3];
+      return 5;
+    case 'R': choices = 0; break;
+    case 'Y': choices = 2; break;
+    case 'F': choices = 4; break;
+    default: break;
+  }
+  out[0] = &f.colour;
+  for (int k = 0; k < choices; ++k) out[1 + k] = &f.choice[k];
+  return 1 + choices;
+}
+
+// The plot's pop-up under a, tracked; true when one took the click. A new choice is stored in
+// the plot (a colour is the plot's colour; a surface's new mapping starts its colours afresh) and
+// the plot is laid out again; the edit has the graph drawn anew.
+bool ClickPlotPopups(ObjHandle plot, ZonePoint a) {
+  PopupChoice* popups[kPlotChoices + 1];
+  const int count = PlotPopupsInClickOrder(plot, popups);
+  int changed = -1;
+  if (!ClickPopups(popups, count, a, changed)) return false;
+  if (changed < 0) return true;
+  PlotFields& f = PlotOf(plot);
+  if (popups[changed] == &f.colour) SetPlotColour(plot, static_cast<uint32_t>(f.colour.value));
+  if (TypeOf(plot) == 'D' && popups[changed] == &f.choice[2]) StartSurfaceColouring(plot);
+  ChangedRedraw(plot);
+  return true;
+}
+
+}  // namespace
+
+// Plot statements and embedded objects: the expressions they show, then a plot's pop-ups, else
+// the statement.
 void ClickPlot(ObjHandle obj, ZonePoint a, ZonePoint p, SelEntry& out) {
+  const bool plot = IsPlot(obj);
   for (int i = FirstChildIndex(obj); i < ChildCount(obj); ++i) {
     const ObjHandle child = ChildAt(obj, i);
-    if (child && !IsStructuralObj(child) && ClickObj(child, a, p, out)) return;
+    if (!child || IsStructuralObj(child) || (plot && !PlotShowsExpr(obj, child))) continue;
+    if (ClickObj(child, a, p, out)) return;
   }
-  if (IsPlot(obj) && SideEffectsAllowed()) {
-    PopupChoice* popups[] = {&PlotOf(obj).colour};
-    int changed = -1;
-    if (ClickPopups(popups, 1, a, changed)) {
-      if (changed == 0) ChangedRedraw(obj);
-      return;
-    }
-  }
+  if (plot && SideEffectsAllowed() && ClickPlotPopups(obj, a)) return;
   ClickPropIcon(obj, a, p, out, true);
 }
 

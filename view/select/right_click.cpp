@@ -83,8 +83,7 @@ void RClickTheory(ObjHandle obj, ZonePoint a, ZonePoint p, ContextChoice& out) {
   StatementMenu(p, out);
 }
 
-// Rows whose own pop-ups the right click does not open (page breaks, the old graph rows): the
-// editing menu.
+// A page break: the editing menu.
 void RClickRow(ObjHandle, ZonePoint, ZonePoint p, ContextChoice& out) { StatementMenu(p, out); }
 
 // A table: what it tabulates, then its own controls and cells as a left click works them (no
@@ -136,8 +135,8 @@ constexpr RClickTable BuildRClickTable() {
   table.Register('m', RClickMatrix);
   table.Register("AC", RClickStatement);
   table.Register("MT", RClickTheory);
-  table.Register("VIHLXRSYFD", RClickRowWithPopups);
-  table.Register("BO", RClickRow);
+  table.Register("VIHLXRSYFDO", RClickRowWithPopups);
+  table.Register('B', RClickRow);
   table.Register("GZ", RClickGraph);
   table.Register('N', RClickTableRow);
   table.Register('Q', RClickComment);

@@ -82,6 +82,7 @@
 #include "shell/ui/popup_menus.h"
 #include "tests/support/animation_readers.h"
 #include "tests/support/dialog_script.h"
+#include "tests/support/graph_screen.h"
 #include "tests/support/pointer_moves.h"
 #include "tests/support/program_driver.h"
 #include "view/layout/layout.h"
@@ -90,7 +91,11 @@
 namespace zv {
 namespace {
 
+using test::AtScreenScale;
 using test::ChooseMenu;
+using test::ChoiceMiddle;
+using test::CornerButtonRect;
+using test::GraphClientBox;
 using test::Pump;
 using test::TypeText;
 
@@ -254,19 +259,6 @@ struct GraphPixels {
   }
 };
 
-// What body gives, run at the screen's scale in the notebook's style (as the graph's image was
-// drawn) with the graph's top-left in the window's client coordinates (x, y).
-template <class Body>
-auto AtScreenScale(ObjHandle graph, Body&& body) {
-  GetAbsBox(graph);
-  const Zone at = Layout().drawBox;
-  const NotebookWidget* widget = FrontNotebookWidget();
-  std::unique_ptr<BitmapPort> measure(
-      NewBitmapPort(Zone{0, 0, 1, 1, 0, 0}, ScreenTextScale(), kScreenDepth));
-  LayoutPass pass(*measure, &gCurDoc->settings);
-  return body(at.left + widget->originX, at.top + widget->originY);
-}
-
 GraphPixels Grab(ObjHandle graph) {
   GraphPixels pixels;
   pixels.image = Client()->grab().toImage();
@@ -344,29 +336,6 @@ bool SaveExitAndReopen(const std::string& path) {
 
 void DragThrough(QPoint from, const std::vector<QPoint>& through, Qt::KeyboardModifiers modifiers = {}) {
   test::DragThrough(Client(), from, through, modifiers);
-}
-
-// The graph's box in the window's client coordinates, at the screen's scale.
-Zone ClientBox(ObjHandle graph) {
-  return AtScreenScale(graph, [graph](int32_t x, int32_t y) { return GraphPixelBox(graph, x, y); });
-}
-
-// The point in the client at the middle of the graph's pop-up choice.
-QPoint ChoicePoint(ObjHandle graph, const PopupChoice& choice) {
-  GetAbsBox(graph);
-  const Zone at = Layout().drawBox;
-  const NotebookWidget* widget = FrontNotebookWidget();
-  return QPoint(at.left + (choice.zone.left + choice.zone.right) / 2 + widget->originX,
-                at.top + (choice.zone.top + choice.zone.bottom) / 2 + widget->originY);
-}
-
-// A corner button's (or half's) zone in client coordinates, at the screen's scale.
-QRect CornerButtonRect(ObjHandle graph, int code) {
-  return AtScreenScale(graph, [graph, code](int32_t x, int32_t y) {
-    SetupGraphCoords(graph, x, y);
-    const Zone z = CornerButtonZone(code);
-    return QRect(z.left, z.top, z.right - z.left, z.bottom - z.top);
-  });
 }
 
 ViewMatrix RecordView(ObjHandle graph) {
@@ -1226,7 +1195,7 @@ TEST_F(GraphEndToEnd, The3DKindsAndTheDataPlotsFromTheGraphMenu) {
     EXPECT_EQ(TypeOf(graph), kind.record);
     ASSERT_TRUE(WaitForImage(graph));
     EXPECT_NE(NotebookText().find(kind.text), std::string::npos) << NotebookText();
-    const Zone box = ClientBox(graph);
+    const Zone box = GraphClientBox(graph);
     const QImage picture = Client()->grab().toImage().copy(
         QRect(box.left, box.top, box.right - box.left, box.bottom - box.top));
     ASSERT_FALSE(picture.isNull());
@@ -1281,7 +1250,7 @@ TEST_F(GraphEndToEnd, DraggingASurfaceTurnsItAndAFlickLeavesItSpinning) {
     MainFrame()->widget->grab().save(QString::fromLocal8Bit(docs) + "/graph_surface_window.png");
 
   // The graph's box in client coordinates, and its centre.
-  const Zone box = ClientBox(graph);
+  const Zone box = GraphClientBox(graph);
   const QPoint centre((box.left + box.right) / 2 + 10, (box.top + box.bottom) / 2 + 10);
   const QImage before = Client()->grab().toImage();
   const ViewMatrix start = RecordView(graph);
@@ -1335,7 +1304,7 @@ TEST_F(GraphEndToEnd, TheResetCornerOfASurfaceFitsItsRangesAndRestoresItsView) {
   ObjHandle graph = StartWithCoarseSurface("z=x*y/9");
   ASSERT_TRUE(graph);
   const ViewMatrix initial = RecordView(graph);
-  const Zone box = ClientBox(graph);
+  const Zone box = GraphClientBox(graph);
   const QPoint centre((box.left + box.right) / 2, (box.top + box.bottom) / 2);
   DragThrough(centre, {centre + QPoint(20, 0), centre + QPoint(40, 0)});
   QTest::mouseClick(Client(), Qt::LeftButton, {}, centre);  // stops any spin
@@ -1379,7 +1348,7 @@ TEST_F(GraphEndToEnd, TheKnifeCutsASurfacesRangesToTheCellsDraggedAcross) {
     Pump();
     return (GraphOf(graph).flags & kGraphKnife) != 0 && WaitForImage(graph);
   };
-  const Zone box = ClientBox(graph);
+  const Zone box = GraphClientBox(graph);
   const std::string before[3] = {range(0), range(1), range(2)};
 
   ASSERT_TRUE(knifeOn());
@@ -1433,7 +1402,7 @@ TEST_F(GraphEndToEnd, ThePointerShowsWhatAPressInAGraphDoes) {
     const QCursor* shown = QGuiApplication::overrideCursor();
     return shown != nullptr ? shown->shape() : Qt::ArrowCursor;
   };
-  const Zone box = ClientBox(graph);
+  const Zone box = GraphClientBox(graph);
   const QPoint body((box.left + box.right) / 2, (box.top + box.bottom) / 2);
   const QRect knife = CornerButtonRect(graph, kKnifeButton);
   const QPoint resize(box.right - 3, box.bottom - 3), beside(box.right + 3, body.y());
@@ -1451,7 +1420,7 @@ TEST_F(GraphEndToEnd, ThePointerShowsWhatAPressInAGraphDoes) {
 
   graph = StartWithCoarseSurface("z=x*y/9");
   ASSERT_TRUE(graph);
-  const Zone cube = ClientBox(graph);
+  const Zone cube = GraphClientBox(graph);
   EXPECT_EQ(shapeAt(QPoint((cube.left + cube.right) / 2, (cube.top + cube.bottom) / 2)), Qt::SizeAllCursor);
   EXPECT_EQ(shapeAt(QPoint(cube.left + 3, cube.bottom - 3)), Qt::ArrowCursor);
   CloseUnsavedAndQuit();
@@ -1475,7 +1444,7 @@ TEST_F(GraphEndToEnd, RowsDroppedOnAGraphBecomeItsPlotsAndTags) {
     const NotebookWidget* widget = FrontNotebookWidget();
     return QPoint((z.left + z.right) / 2 + widget->originX, (z.top + z.bottom) / 2 + widget->originY);
   };
-  const Zone box = ClientBox(graph);
+  const Zone box = GraphClientBox(graph);
   const QPoint onGraph(box.left + (box.right - box.left) / 4, box.top + (box.bottom - box.top) / 4);
   auto dropOnGraph = [&](ObjHandle row) {
     const QPoint from = middle(row);
@@ -1669,7 +1638,7 @@ TEST_F(GraphEndToEnd, CornerButtonsOfASurfaceZoomChangeTheResolutionAndShowTheHe
   EXPECT_LT(darkShare(), 0.5);
   // The header lines stand under the graph's box: the range lines and the plots' sentences.
   auto inkUnderTheBox = [graph] {
-    const Zone box = ClientBox(graph);
+    const Zone box = GraphClientBox(graph);
     const QRect strip(box.left, box.bottom + 4, box.right - box.left, 300);
     const QImage shown = Client()->grab().toImage();
     int ink = 0;
@@ -1704,7 +1673,7 @@ TEST_F(GraphEndToEnd, CornerButtonsOfASurfaceZoomChangeTheResolutionAndShowTheHe
   const QImage near = CachedPicture(graph);
   QTest::qWait(QApplication::doubleClickInterval() + 100);
   test::ChooseWhenPopupOpens(*GetPopupMenu(kPerspectiveMenu), FindMenuItemByValue(kPerspectiveMenu, 7));
-  QTest::mouseClick(Client(), Qt::LeftButton, {}, ChoicePoint(graph, GraphOf(graph).perspective));
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, ChoiceMiddle(graph, GraphOf(graph).perspective));
   Pump();
   EXPECT_EQ(GraphOf(graph).perspective.value, 7u);
   ASSERT_TRUE(WaitForNewImage(graph, withPerspective));
@@ -1909,14 +1878,7 @@ TEST_F(GraphEndToEnd, APlotsColourOtherAsksForTheColourAndStoresIt) {
   Pump();
   ASSERT_NE(GraphOf(graph).flags & kGraphHeaderShown, 0);
   const ObjHandle plot = ChildAt(graph, FirstProp(graph));
-  auto colourPoint = [plot] {
-    GetAbsBox(plot);
-    const Zone at = Layout().drawBox;
-    const Zone& zone = PlotOf(plot).colour.zone;
-    const NotebookWidget* widget = FrontNotebookWidget();
-    return QPoint(at.left + (zone.left + zone.right) / 2 + widget->originX,
-                  at.top + (zone.top + zone.bottom) / 2 + widget->originY);
-  };
+  auto colourPoint = [plot] { return ChoiceMiddle(plot, PlotOf(plot).colour); };
   ASSERT_TRUE(Client()->rect().contains(colourPoint()));
   const int other = FindMenuItemByValue(kColourMenu, 0xFFFFFFFFu);
   const int apart = QApplication::doubleClickInterval() + 100;
@@ -1936,6 +1898,8 @@ TEST_F(GraphEndToEnd, APlotsColourOtherAsksForTheColourAndStoresIt) {
   chooseOther("#3366cc");
   EXPECT_EQ(PlotOf(plot).colour.value, 0x3366CC);
   EXPECT_TRUE(gCurDoc->modified);
+  // The notebook keeps the colour chosen (0x3366CC).
+  EXPECT_NE(NotebookText().find("~X1 3368652 "), std::string::npos) << NotebookText();
   CloseUnsavedAndQuit();
 }
 
@@ -2114,7 +2078,7 @@ TEST_F(GraphEndToEnd, AnAnimatedGraphShowsItsAnimationLineAndResumesWhenOpened) 
 
 // The window's pixels over the graph's box.
 QImage WindowBox(ObjHandle graph) {
-  const Zone box = ClientBox(graph);
+  const Zone box = GraphClientBox(graph);
   return Client()->grab().toImage().copy(box.left, box.top, box.right - box.left, box.bottom - box.top);
 }
 
@@ -2197,7 +2161,7 @@ TEST_F(GraphEndToEnd, TheAnimationLinesUpToAndRangeKeepTheAnimationWhole) {
   auto choose = [&](PopupChoice& choice, int menu, uint32_t value, Qt::MouseButton button) {
     QTest::qWait(apart);
     test::ChooseWhenPopupOpens(*GetPopupMenu(menu), FindMenuItemByValue(menu, value));
-    QTest::mouseClick(Client(), button, {}, ChoicePoint(graph, choice));
+    QTest::mouseClick(Client(), button, {}, ChoiceMiddle(graph, choice));
     Pump();
     return choice.value;
   };
@@ -2247,8 +2211,8 @@ TEST_F(GraphEndToEnd, TheAnimationLinesUpToAndRangeKeepTheAnimationWhole) {
   Pump();
   ASSERT_NE(GraphOf(graph).flags & kGraphHeaderShown, 0);
   const int rangeRow = test::MiddleOf(child(0)).y();
-  EXPECT_LT(std::abs(ChoicePoint(graph, GraphOf(graph).speed).y() - rangeRow), 8);
-  const Zone box = ClientBox(graph);
+  EXPECT_LT(std::abs(ChoiceMiddle(graph, GraphOf(graph).speed).y() - rangeRow), 8);
+  const Zone box = GraphClientBox(graph);
   const QImage window = Client()->grab().toImage();
   int ruleRight = 0;
   for (int y = box.bottom + 1; y < box.bottom + 12; ++y)

@@ -104,7 +104,7 @@ TEST_F(PlotSentenceTest, EveryKindPlacesItsExpressionsAndChoices) {
   }
 }
 
-TEST_F(PlotSentenceTest, ATagWithAStemAddsTheStemSentenceBelow) {
+TEST_F(PlotSentenceTest, ATagWithAStemAddsTheStemSentenceBelowAndATagWithoutOneHidesIt) {
   ObjHandle tag = Plot('Y');
   Size(tag);
   const int oneSentence = Height(tag);
@@ -114,6 +114,14 @@ TEST_F(PlotSentenceTest, ATagWithAStemAddsTheStemSentenceBelow) {
   EXPECT_TRUE(ChildPlaced(tag, 2));
   EXPECT_GE(Hdr(ChildAt(tag, 2)).box.top, oneSentence);
   EXPECT_TRUE(Placed(PlotOf(tag).colour.zone));
+  EXPECT_TRUE(PlotShowsExpr(tag, ChildAt(tag, 2)));
+  // Taken away again: the stem's colour keeps no zone (no click finds it where it was) and where
+  // the stem pointed is no longer shown.
+  SetChoiceByValue(PlotOf(tag).choice[1], kStemMenu, 0);
+  Hdr(tag).flags &= static_cast<uint8_t>(~kObjSizeValid);
+  SizeAtLevel(tag, kNormalLevel);
+  EXPECT_FALSE(Placed(PlotOf(tag).colour.zone));
+  EXPECT_FALSE(PlotShowsExpr(tag, ChildAt(tag, 2)));
 }
 
 TEST_F(PlotSentenceTest, ASurfaceShowsTheSentenceOfItsColouringMode) {
@@ -135,6 +143,35 @@ TEST_F(PlotSentenceTest, ASurfaceShowsTheSentenceOfItsColouringMode) {
     EXPECT_EQ(ChildPlaced(surface, 4), c.colouring) << c.mode;
     EXPECT_EQ(Placed(PlotOf(surface).colour.zone), c.colour) << c.mode;
     EXPECT_EQ(Placed(PlotOf(surface).choice[3].zone), c.companion) << c.mode;
+  }
+}
+
+// A new colouring mode starts from its own colours: Solid white, Gradient black to white, Custom
+// the third scheme, Direct the first model; Complex keeps the colours it does not use.
+TEST_F(PlotSentenceTest, ANewColouringStartsFromItsOwnColours) {
+  struct Case {
+    int mode;
+    uint32_t colour;
+    int32_t companionItem;  // 0: the companion is left as it was
+    int32_t companion;
+  } cases[] = {
+      {kMappingSolid, 0xFFFFFF, 0, 0},
+      {kMappingGradient, 0x000000, MenuItemId(kColourMenu, 1), 0xFFFFFF},
+      {kMappingCustom, 0x123456, MenuItemId(kCustomMappingMenu, 3), 3},
+      {kMappingDirect, 0x123456, MenuItemId(kDirectMappingMenu, 1), 1},
+      {kMappingComplex, 0x123456, 0, 0},
+  };
+  for (const Case& c : cases) {
+    ObjHandle surface = Plot('D');
+    PlotFields& f = PlotOf(surface);
+    SetPlotColour(surface, 0x123456);
+    SetChoiceByValue(f.choice[3], kColourMenu, 0x00FF00);
+    SetChoiceByValue(f.choice[2], kColourMappingMenu, c.mode);
+    StartSurfaceColouring(surface);
+    EXPECT_EQ(Hdr(surface).foreground, c.colour) << c.mode;
+    EXPECT_EQ(static_cast<uint32_t>(f.colour.value), c.colour) << c.mode;
+    EXPECT_EQ(f.choice[3].item, c.companionItem != 0 ? c.companionItem : MenuItemId(kColourMenu, 9)) << c.mode;
+    EXPECT_EQ(f.choice[3].value, c.companionItem != 0 ? c.companion : 0x00FF00) << c.mode;
   }
 }
 
