@@ -29,6 +29,7 @@ constexpr int kPollEvery = 4096;
 using Packed = uint64_t;
 __extension__ typedef __int128 Exact;
 __extension__ typedef unsigned __int128 SortKey;
+__extension__ typedef unsigned __int128 Magnitude;
 
 // A coefficient: exact while every input was an integer and nothing overflowed, else real.
 struct Coefficient {
@@ -163,12 +164,16 @@ std::vector<int> FactorOrderOfNames(const Names& names) {
   return order;
 }
 
-// The monomial of a key as the simplifier writes it: the names' powers in factor order.
-ObjHandle Monomial(Packed key, const Names& names, const std::vector<int>& order) {
-  int count = 0;
+// A term as the simplifier writes it: the coefficient (when there is one) and the names' powers
+// in factor order, made at its final size. Consumes coefficient.
+ObjHandle Term(ObjHandle coefficient, Packed key, const Names& names,
+               const std::vector<int>& order) {
+  OwnedObj c(coefficient);
+  int count = coefficient ? 1 : 0;
   for (int index : order) count += ((key >> (index * kExponentBits)) & kMaxExponent) != 0;
   OwnedObj product(NewNary('*', count));
   int k = 0;
+  if (coefficient) SetChild(product.get(), k++, c.release());
   for (int index : order) {
     int32_t exponent = static_cast<int32_t>((key >> (index * kExponentBits)) & kMaxExponent);
     if (exponent == 0) continue;
@@ -275,15 +280,6 @@ class MonomialRanks {
   std::vector<uint16_t> ranks_;  // by the name's place in the order and the exponent, from 1
 };
 
-// A real coefficient's term as the simplifier writes it: the real first, then the monomial's
-// factors; the sign goes to the entry.
-ObjHandle RealTerm(double magnitude, ObjHandle monomial) {
-  OwnedObj m(monomial);
-  if (TypeOf(monomial) != '*') return NewProduct(NewReal(magnitude), m.release());
-  InsertChild(monomial, 0, NewReal(magnitude));
-  return m.release();
-}
-
 // Owns the terms of the result until they go into the sum.
 struct ResultTerms {
   std::vector<ResultTerm> terms;
@@ -310,14 +306,15 @@ ObjHandle BuildSum(const Poly& poly, const Names& names) {
       AppConstant(*list, exact ? NewInt(integer) : NewReal(value), 1);
       continue;
     }
-    ObjHandle monomial = Monomial(key, names, order);
-    if (exact) {
-      result.terms.push_back({ranks.KeyOf(key, false), {integer, 1, monomial}});
-    } else {
-      int32_t sign = value < 0 ? -1 : 1;
-      result.terms.push_back(
-          {ranks.KeyOf(key, true), {sign, 1, RealTerm(std::fabs(value), monomial)}});
-    }
+    // The entry keeps the sign; the magnitude goes into the term, as the sum would put it.
+    int32_t sign = (exact ? integer : value) < 0 ? -1 : 1;
+    ObjHandle magnitude = kNoObj;
+    if (!exact)
+      magnitude = NewReal(std::fabs(value));
+    else if (integer != sign)
+      magnitude = NewInt(sign * integer);
+    result.terms.push_back(
+        {ranks.KeyOf(key, !exact), {sign, 1, Term(magnitude, key, names, order)}});
   }
   PollInterrupt();
   std::sort(result.terms.begin(), result.terms.end(),
@@ -329,7 +326,58 @@ ObjHandle BuildSum(const Poly& poly, const Names& names) {
   return FoldIntoRange(TermListToSum(std::move(list)));
 }
 
+// The bits of the largest magnitude among the coefficients; -1 when one is real (or is the one
+// 128-bit integer without a positive counterpart).
+int MagnitudeBits(const Poly& p) {
+  Magnitude all = 0;
+  for (const Coefficient& c : p.coefficients) {
+    if (c.isReal || c.exact == std::numeric_limits<Exact>::min()) return -1;
+    all |= static_cast<Magnitude>(c.exact < 0 ? -c.exact : c.exact);
+  }
+  int bits = 0;
+  for (; all != 0; all >>= 1) ++bits;
+  return bits;
+}
+
+// Whether a·b can be formed in 128-bit integers without checking each step: every coefficient
+// is exact, and no sum can pass 2^126 (a coefficient of the product sums at most as many
+// products as the shorter factor has terms).
+bool FitsWithoutChecks(const Poly& a, const Poly& b) {
+  int bitsA = MagnitudeBits(a), bitsB = MagnitudeBits(b);
+  if (bitsA < 0 || bitsB < 0) return false;
+  int countBits = 0;
+  for (size_t count = std::min(a.keys.size(), b.keys.size()); count != 0; count >>= 1) ++countBits;
+  return bitsA + bitsB + countBits <= 126;
+}
+
+// a·b in exact integers that cannot overflow (FitsWithoutChecks), the keys in the order they
+// were first met, as Multiply gives them.
+void MultiplyUnchecked(const Poly& a, const Poly& b, Poly& out) {
+  std::vector<Exact> right(b.coefficients.size());
+  for (size_t j = 0; j < right.size(); ++j) right[j] = b.coefficients[j].exact;
+  PackedKeyMap<Exact> map(4 * (a.keys.size() + b.keys.size()));
+  size_t formed = 0;
+  for (size_t i = 0; i < a.keys.size(); ++i) {
+    formed += right.size();
+    if (formed >= kPollEvery) {
+      formed = 0;
+      PollInterrupt();
+    }
+    const Packed left = a.keys[i];
+    const Exact c = a.coefficients[i].exact;
+    for (size_t j = 0; j < right.size(); ++j) map[left + b.keys[j]] += c * right[j];
+  }
+  out.keys.clear();
+  out.coefficients.clear();
+  for (const auto& [key, c] : map.Entries()) {
+    if (c == 0) continue;
+    out.keys.push_back(key);
+    out.coefficients.push_back(Coefficient{c, 0, false});
+  }
+}
+
 void Multiply(const Poly& a, const Poly& b, Poly& out) {
+  if (FitsWithoutChecks(a, b)) return MultiplyUnchecked(a, b, out);
   PackedKeyMap<Coefficient> map(4 * (a.keys.size() + b.keys.size()));
   long formed = 0;
   for (size_t i = 0; i < a.keys.size(); ++i) {

@@ -11,6 +11,8 @@
 #include <QString>
 #include <memory>
 #include <optional>
+#include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/gdi/gdi.h"
@@ -55,6 +57,10 @@ struct Font : GdiObject {
   // measured for it).
   mutable std::optional<QRawFont> measuredGlyphs;
   mutable std::optional<QRawFont> smoothGlyphs;
+  // Text measured in this font (a layout measures the same numbers and names over and over):
+  // its line height once, and each string's advance by its bytes, up to a bound.
+  mutable std::optional<int> lineHeight;
+  mutable std::unordered_map<std::string, int> advances;
 };
 
 struct Bitmap : GdiObject {

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <string>
 
 #include "platform/gdi/gdi_objects.h"
 #include "resources/cp1252.h"
@@ -21,6 +22,7 @@ namespace win {
 namespace {
 
 constexpr const char* kFallbackFamily = "Liberation Serif";
+constexpr size_t kMaxRememberedAdvances = 8192;
 
 bool SameName(const char* a, const char* b) { return strcasecmp(a, b) == 0; }
 
@@ -225,9 +227,20 @@ int GetTextFace(HDC dc, int size, char* name) {
 BOOL GetTextExtentPoint32(HDC dc, const char* text, int count, SIZE* size) {
   if (dc == nullptr || size == nullptr) return 0;
   const Font& font = FontOf(*dc);
-  QFontMetrics metrics(font.qfont);
+  if (!font.lineHeight) {
+    QFontMetrics metrics(font.qfont);
+    font.lineHeight = metrics.ascent() + metrics.descent();
+  }
+  size->cy = *font.lineHeight;
+  std::string bytes = text != nullptr && count > 0 ? std::string(text, static_cast<size_t>(count)) : std::string();
+  auto known = font.advances.find(bytes);
+  if (known != font.advances.end()) {
+    size->cx = known->second;
+    return 1;
+  }
   size->cx = TextAdvance(font, TextForFont(&font, text, count));
-  size->cy = metrics.ascent() + metrics.descent();
+  if (font.advances.size() >= kMaxRememberedAdvances) font.advances.clear();
+  font.advances.emplace(std::move(bytes), size->cx);
   return 1;
 }
 

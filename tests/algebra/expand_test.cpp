@@ -179,7 +179,9 @@ INSTANTIATE_TEST_SUITE_P(Polynomials, ProductPaths,
                          ::testing::Values(TextCase{"x+1", "x-1"}, TextCase{"1+x+y+z", "1+x+y+z"},
                                            TextCase{"x^2*y-3*y+7", "2*x*y^3+x-5"},
                                            TextCase{"a-b", "a+b"}, TextCase{"2.5*x+y", "x-y"},
-                                           TextCase{"x^3+3*x^2*y+3*x*y^2+y^3", "x^2-2*x*y+y^2"}));
+                                           TextCase{"x^3+3*x^2*y+3*x*y^2+y^3", "x^2-2*x*y+y^2"},
+                                           // Coefficients beyond the 32-bit integers, both signs.
+                                           TextCase{"65536*x^2-3*x*y+65536", "65536*x-y-1"}));
 
 TEST_F(ExpandTest, MergedProductsAreNotLimitedByTheCrossProduct) {
   // 200 × 200 products, far beyond one node's 32,000 children, merge to 399 terms.

@@ -1,5 +1,7 @@
 #include "view/layout/cached_rows.h"
 
+#include <vector>
+
 #include "ports/bitmap_port.h"
 #include "ports/picture_cache.h"
 #include "view/layout/layout_context.h"
@@ -42,7 +44,20 @@ void UncacheRowPicture(ObjHandle obj) {
   if (HasCachedPicture(obj) && !IsGraph(obj)) UncachePict(KeyOf(obj));
 }
 
-void UncacheNotebookRows(ObjHandle root) { WalkTree(root, UncacheRowPicture, [](ObjHandle) {}); }
+void UncacheNotebookRows(ObjHandle root) {
+  // Rows (the records with cached pictures) stand only in structural records: the walk does
+  // not go down into expressions, which may hold many thousands of records.
+  if (!root) return;
+  std::vector<ObjHandle> pending{root};
+  while (!pending.empty()) {
+    ObjHandle obj = pending.back();
+    pending.pop_back();
+    UncacheRowPicture(obj);
+    if (!IsStructuralObj(obj)) continue;
+    for (int i = FirstChildIndex(obj); i < ChildCount(obj); ++i)
+      if (ObjHandle child = ChildAt(obj, i)) pending.push_back(child);
+  }
+}
 
 void UncacheRowsUp(ObjHandle obj) {
   for (ObjHandle o = obj; o; o = ParentOf(o)) UncacheRowPicture(o);
