@@ -1457,6 +1457,20 @@ TEST_F(GraphEndToEnd, ThePointerShowsWhatAPressInAGraphDoes) {
   CloseUnsavedAndQuit();
 }
 
+// The middle of a proposition's box in the window.
+QPoint MiddleOf(ObjHandle obj) {
+  GetAbsBox(obj);
+  const Zone z = Layout().drawBox;
+  const NotebookWidget* widget = FrontNotebookWidget();
+  return QPoint((z.left + z.right) / 2 + widget->originX, (z.top + z.bottom) / 2 + widget->originY);
+}
+
+// A person's Control-drag of the selected row from its middle to the point.
+void DragSelectedRowTo(ObjHandle row, QPoint to) {
+  const QPoint from = MiddleOf(row);
+  DragThrough(from, {(from + to) / 2, to}, Qt::ControlModifier);
+}
+
 // A person's Control-drag of rows onto a graph of y = x^2: the row w = 2 x dropped on the graph adds
 // its curve there (drawn through (1.5, 3) and (2.5, 5), well off the parabola), and a comment
 // row dropped on it becomes a tag where it was dropped, placing a copy of the comment; the
@@ -1469,18 +1483,9 @@ TEST_F(GraphEndToEnd, RowsDroppedOnAGraphBecomeItsPlotsAndTags) {
   ObjHandle graph = GraphTypedEquation("y=x^2", kMenuGraphCurve);
   ASSERT_TRUE(graph);
   ASSERT_TRUE(WaitForImage(graph));
-  auto middle = [](ObjHandle obj) {
-    GetAbsBox(obj);
-    const Zone z = Layout().drawBox;
-    const NotebookWidget* widget = FrontNotebookWidget();
-    return QPoint((z.left + z.right) / 2 + widget->originX, (z.top + z.bottom) / 2 + widget->originY);
-  };
   const Zone box = ClientBox(graph);
   const QPoint onGraph(box.left + (box.right - box.left) / 4, box.top + (box.bottom - box.top) / 4);
-  auto dropOnGraph = [&](ObjHandle row) {
-    const QPoint from = middle(row);
-    DragThrough(from, {(from + onGraph) / 2, onGraph}, Qt::ControlModifier);
-  };
+  auto dropOnGraph = [&](ObjHandle row) { DragSelectedRowTo(row, onGraph); };
 
   const ObjHandle line = NthTopLevel('A', 0);
   ASSERT_EQ(test::Print(ChildAt(line, 0)), "w=2*x");
@@ -1524,6 +1529,63 @@ TEST_F(GraphEndToEnd, RowsDroppedOnAGraphBecomeItsPlotsAndTags) {
   const size_t first = text.find("peak");
   ASSERT_NE(first, std::string::npos);
   EXPECT_NE(text.find("peak", first + 1), std::string::npos);
+  CloseUnsavedAndQuit();
+}
+
+// Equations of each form a person drags (Control held) onto a graph of y = x^2, one after
+// another: each adds the plot its form asks for, which the notebook's text holds and the graph
+// draws where nothing was drawn before. The rows are typed first, the graph made last.
+TEST_F(GraphEndToEnd, EquationsDroppedOnAGraphBecomeThePlotsTheirFormsAskFor) {
+  const struct {
+    const char* row;
+    ObjType plot;  // the record the drop adds to the graph
+    const char* text;  // what the notebook's text holds afterwards
+    std::vector<std::pair<double, double>> inked;  // graph points drawn only afterwards
+  } kCases[] = {
+      // Numbers: a scatter plot of the matrix's rows.
+      {"P=[1.5,6.5;-1.5,7.5;2.5,8.5]", 'S', "P_", {{1.5, 6.5}, {-1.5, 7.5}}},
+      // An arithmetic left side: the curve where the equation holds.
+      {"x^2+y^2=4", 'O', "ImplicitDifference_0", {{1.414, 1.414}, {-1.8, 0.872}}},
+      // y is the parabola already: the row is renamed y_n and drawn as a line.
+      {"y=3-x", 'L', "y_1=3-x", {{-1.5, 4.5}, {-2.5, 5.5}}},
+      // A function whose values are points: the ellipse round (0, 5), over t = left...right.
+      {"f(?t)=[2*cos(?t),sin(?t)+5]", 'L', "2*cos(t)", {{-1.602, 5.598}, {1.081, 4.159}}},
+      // A vector of expressions: arrows all over the graph.
+      {"v=[y,-x]", 'F', "v", {}},
+  };
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  for (const auto& c : kCases) {
+    TypeText(c.row);
+    NewStatement();
+  }
+  const ObjHandle graph = GraphTypedEquation("y=x^2", kMenuGraphCurve);
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  const Zone box = ClientBox(graph);
+  const QPoint onGraph(box.left + (box.right - box.left) / 3, box.top + (box.bottom - box.top) / 3);
+  int index = 0;
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.row);
+    const ObjHandle row = NthTopLevel('A', index++);
+    ASSERT_TRUE(row);
+    const int plots = PlotCount(graph, c.plot);
+    const GraphPixels before = Grab(graph);
+    const BitmapPort* shown = GetCachedPict(KeyOf(graph));
+    SelectWholeProp(row);
+    DragSelectedRowTo(row, onGraph);
+    EXPECT_EQ(PlotCount(graph, c.plot), plots + 1);
+    ASSERT_TRUE(WaitForNewImage(graph, shown));
+    const GraphPixels after = Grab(graph);
+    EXPECT_NE(NotebookText().find(c.text), std::string::npos) << NotebookText();
+    for (const auto& [x, y] : c.inked) {
+      EXPECT_EQ(before.InkNear(x, y), 0) << x << "," << y;
+      EXPECT_GT(after.InkNear(x, y), 0) << x << "," << y;
+    }
+    if (c.inked.empty()) {
+      EXPECT_GT(InkOf(after).ink, InkOf(before).ink + 200);
+    }
+  }
   CloseUnsavedAndQuit();
 }
 
