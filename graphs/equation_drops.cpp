@@ -51,8 +51,16 @@ std::vector<ObjHandle> VectorEntries(ObjHandle matrix) {
 
 bool IsArithmetic(ObjHandle e) {
   switch (TypeOf(e)) {
-    case '+': case '*': case '-': case '/': case '^': case '$': case '%': return true;
-    default: return false;
+    case '+':
+    case '*':
+    case '-':
+    case '/':
+    case '^':
+    case '$':
+    case '%':
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -93,14 +101,16 @@ ObjHandle ParameterVariable(ObjHandle graph, ObjHandle parameter) {
 
 int PlotsOfType(ObjHandle graph, ObjType type) {
   int count = 0;
-  for (int i = FirstProp(graph); i < ChildCount(graph); ++i) count += TypeOf(ChildAt(graph, i)) == type;
+  for (int i = FirstProp(graph); i < ChildCount(graph); ++i)
+    count += TypeOf(ChildAt(graph, i)) == type;
   return count;
 }
 
 // The vector function's plot over the graph's ranges (the graph is the current theory), in the
 // colour, style or lighting that comes next there; null, with the alert shown, when its shape
 // does not fit the graph.
-ObjHandle VectorFunctionPlot(ObjHandle graph, const GraphContents& contents, const VectorFunction& f) {
+ObjHandle VectorFunctionPlot(ObjHandle graph, const GraphContents& contents,
+                             const VectorFunction& f) {
   const int axes = AxesOf(graph);
   const size_t k = f.parameters.size();
   const bool fits = static_cast<int>(f.entries.size()) == axes &&
@@ -112,27 +122,33 @@ ObjHandle VectorFunctionPlot(ObjHandle graph, const GraphContents& contents, con
   std::vector<OwnedObj> names;
   for (ObjHandle p : f.parameters) names.emplace_back(ParameterVariable(graph, p));
   CurrentTheoryScope theory(graph);  // encoding the new declarations ends the one before
-  OwnedObj point(axes == 3 ? Vector3(DupObj(f.entries[0]), DupObj(f.entries[1]), DupObj(f.entries[2]))
-                           : Vector2(DupObj(f.entries[0]), DupObj(f.entries[1])));
+  OwnedObj point(axes == 3
+                     ? Vector3(DupObj(f.entries[0]), DupObj(f.entries[1]), DupObj(f.entries[2]))
+                     : Vector2(DupObj(f.entries[0]), DupObj(f.entries[1])));
   for (size_t i = 0; i < k; ++i)
-    if (TypeOf(f.parameters[i]) == '`') point.reset(ReplaceAll(point.release(), f.parameters[i], names[i].get()));
+    if (TypeOf(f.parameters[i]) == '`')
+      point.reset(ReplaceAll(point.release(), f.parameters[i], names[i].get()));
   const bool space = axes == 3;
   if (static_cast<int>(k) == axes) {
-    ObjHandle field = space ? NewVectorFieldPlot3D(names[0].get(), names[1].get(), names[2].get(), point.get())
-                            : NewVectorFieldPlot(names[0].get(), names[1].get(), point.get());
+    ObjHandle field =
+        space ? NewVectorFieldPlot3D(names[0].get(), names[1].get(), names[2].get(), point.get())
+              : NewVectorFieldPlot(names[0].get(), names[1].get(), point.get());
     SetPlotColour(field, NextPlotColour(PlotsOfType(graph, 'F')));
     return field;
   }
   if (k == 1) {
-    ObjHandle curve = NewCurvePlot(point.release(), RangeOver(names[0].get(), space ? kBuiltinWest : kBuiltinLeft,
-                                                              space ? kBuiltinEast : kBuiltinRight));
+    OwnedObj range(RangeOver(names[0].get(), space ? kBuiltinWest : kBuiltinLeft,
+                             space ? kBuiltinEast : kBuiltinRight));
+    ObjHandle curve = NewCurvePlot(point.release(), range.release());
     StyleAsNextCurve(curve, contents.curves);
     return curve;
   }
   const int optical = (contents.surfaces + 1) % kDropLightings + kOpticalIlluminated;
-  ObjHandle surface = NewShadedSurfaceOf(point.release(), RangeOver(names[0].get(), kBuiltinWest, kBuiltinEast),
-                                         RangeOver(names[1].get(), kBuiltinSouth, kBuiltinNorth), NewQuestion(),
-                                         optical);
+  OwnedObj across(RangeOver(names[0].get(), kBuiltinWest, kBuiltinEast));
+  OwnedObj along(RangeOver(names[1].get(), kBuiltinSouth, kBuiltinNorth));
+  OwnedObj value(NewQuestion());  // a solid colour takes no value
+  ObjHandle surface = NewShadedSurfaceOf(point.release(), across.release(), along.release(),
+                                         value.release(), optical);
   SetPlotColour(surface, kDropSurfaceColour);
   return surface;
 }
@@ -175,7 +191,9 @@ void DropEquationIntoGraph(ObjHandle graph) {
   const ObjHandle left = ChildAt(equation, 0), right = ChildAt(equation, 1);
   VectorFunction f;
   if (ReadVectorFunction(left, right, f))
-    return AddBuiltPlot(graph, [&](const GraphContents& contents) { return VectorFunctionPlot(graph, contents, f); });
+    return AddBuiltPlot(graph, [&](const GraphContents& contents) {
+      return VectorFunctionPlot(graph, contents, f);
+    });
   if (TypeOf(right) == 'm' && IsVariable(left)) {
     if (!FindOtherVariable(right, kNoObj, kNoObj, kClassMatrix, false))
       return AddDroppedEquation(graph, kActionAddScatter, false);
@@ -190,7 +208,9 @@ void DropEquationIntoGraph(ObjHandle graph) {
   const bool twoVariables = first && FindOtherVariable(right, defined, first, kClassScalar, false);
   int action = GraphKindForDrop(graph);
   if (renamed)
-    action = !twoVariables ? kActionAddCurve : TypeOf(graph) == 'Z' ? kActionAddSurface : kActionAddContour;
+    action = !twoVariables          ? kActionAddCurve
+             : TypeOf(graph) == 'Z' ? kActionAddSurface
+                                    : kActionAddContour;
   else if (action == kActionAddCurve && twoVariables)
     action = kActionAddContour;  // a curve of a right side in two variables would draw nothing
   AddDroppedEquation(graph, action, renamed);

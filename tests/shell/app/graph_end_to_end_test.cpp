@@ -1586,7 +1586,8 @@ TEST_P(EquationDropsOnAGraph, EachBecomesThePlotItsFormAsksFor) {
     TypeText(c->row);
     NewStatement();
   }
-  const ObjHandle graph = GraphTypedEquation(space ? "z=x*y/9" : "y=x^2", space ? kMenuGraphSurface : kMenuGraphCurve);
+  const ObjHandle graph =
+      GraphTypedEquation(space ? "z=x*y/9" : "y=x^2", space ? kMenuGraphSurface : kMenuGraphCurve);
   ASSERT_TRUE(graph);
   if (space) {
     GraphOf(graph).resolution = 3;  // quick to draw
