@@ -87,13 +87,10 @@ ObjHandle CurveFor(const GraphContents& contents, const EquationVariables& v) {
   const int row = contents.blank ? 0 : AxisRow(contents, v.first);
   if (contents.threeD || (row != 0 && row != 1)) return kNoObj;
   const ObjHandle axis = contents.axis[static_cast<size_t>(row)];
-  OwnedObj curve(row == 0 ? NewCurveOver(axis, v.dependent, axis, contents.logs)
-                          : NewCurveOver(v.dependent, axis, axis, contents.logs));
-  SetChoiceByValue(PlotOf(curve.get()).choice[0], kLineStyleMenu,
-                   contents.curves % kLineStyles + 1);
-  SetPlotColour(curve.get(),
-                kCurveColours[static_cast<size_t>(contents.curves) % kCurveColours.size()]);
-  return curve.release();
+  ObjHandle curve = row == 0 ? NewCurveOver(axis, v.dependent, axis, contents.logs)
+                             : NewCurveOver(v.dependent, axis, axis, contents.logs);
+  StyleAsNextCurve(curve, contents.curves);
+  return curve;
 }
 
 // Whether the equation's two independent variables are the graph's first two axis variables, in
@@ -146,15 +143,7 @@ ObjHandle VectorFieldFor(const GraphContents& contents, const EquationVariables&
   const ObjHandle x = contents.axis[0], y = contents.axis[1], z = contents.axis[2];
   if (!contents.threeD)
     return OverTheFirstTwoAxes(contents, v) ? NewVectorFieldPlot(x, y, v.dependent) : kNoObj;
-  if (!OverTheThreeAxes(contents, v)) return kNoObj;
-  OwnedObj plot(NewPlotRecord('F'));
-  SetChild(plot.get(), 1, Vector3(DupObj(x), DupObj(y), DupObj(z)));
-  SetChild(plot.get(), 2, DupObj(v.dependent));
-  OwnedObj across(RangeOver(x, kBuiltinWest, kBuiltinEast));
-  OwnedObj along(RangeOver(y, kBuiltinSouth, kBuiltinNorth));
-  OwnedObj up(RangeOver(z, kBuiltinBottom, kBuiltinTop));
-  SetChild(plot.get(), 3, NewProduct3(across.release(), along.release(), up.release()));
-  return plot.release();
+  return OverTheThreeAxes(contents, v) ? NewVectorFieldPlot3D(x, y, z, v.dependent) : kNoObj;
 }
 
 bool HasAxisVariables(const GraphContents& contents) {
@@ -249,7 +238,16 @@ bool CheckAddition(int action, const GraphContents& contents, const EquationVari
   }
 }
 
-void AddToGraph(int action, ObjHandle graph) {
+// The graph shown anew after a plot was added.
+void ShowAddition(ObjHandle graph) {
+  ReEncodeAll(CurrentRoot());
+  View().ReLayoutObj(graph);
+  RedrawGraph(graph, false);
+  MarkNotebookChanged();
+}
+
+// The Add action on the graph; with stepStarted the change joins the undo step already begun.
+void AddToGraph(int action, ObjHandle graph, bool stepStarted = false) {
   GraphCommands().curGraph = graph;
   const bool blank = gCurDoc->settings.blankSlots != 0;
   OwnedObj slot(NewQuestion());
@@ -262,7 +260,8 @@ void AddToGraph(int action, ObjHandle graph) {
   {
     CurrentTheoryScope theory(graph);
     if (!CheckAddition(action, contents, v, plot)) return;
-    UndoResetAndSave(graph);
+    if (!stepStarted) UndoReset();
+    UndoSave(ParentOf(graph), IndexInParent(graph));
     if (plot) {
       AppendProp(plot.release(), graph);
     } else if (action == kActionAddScatter) {
@@ -275,10 +274,7 @@ void AddToGraph(int action, ObjHandle graph) {
       AddAxesOrGridLines(graph, contents, action);
     }
   }
-  ReEncodeAll(CurrentRoot());
-  View().ReLayoutObj(graph);
-  RedrawGraph(graph, false);
-  MarkNotebookChanged();
+  ShowAddition(graph);
 }
 
 void AddToCurrentGraph(int action) {
@@ -291,14 +287,31 @@ void AddToCurrentGraph(int action) {
 
 }  // namespace
 
-void AddDroppedEquation(ObjHandle graph) {
-  ReEncodeIfDirty();
+void StyleAsNextCurve(ObjHandle curve, int curves) {
+  SetChoiceByValue(PlotOf(curve).choice[0], kLineStyleMenu, curves % kLineStyles + 1);
+  SetPlotColour(curve, NextPlotColour(curves));
+}
+
+uint32_t NextPlotColour(int plots) {
+  return kCurveColours[static_cast<size_t>(plots) % kCurveColours.size()];
+}
+
+void AddDroppedEquation(ObjHandle graph, int action, bool stepStarted) {
+  if (action != kActionAddImplicit) SelectedStatementsOn();
+  AddToGraph(action, graph, stepStarted);
+}
+
+void AddBuiltPlot(ObjHandle graph, const std::function<ObjHandle(const GraphContents&)>& build) {
   SelectedStatementsOn();
-  const ObjHandle statement = SelectedEquation();
-  if (!statement) return;
-  const EquationVariables v = VariablesOf(ChildAt(statement, 0));
-  if (TypeOf(graph) == 'Z') return AddToGraph(kActionAddSurface, graph);
-  AddToGraph(v.second ? kActionAddContour : kActionAddCurve, graph);
+  const GraphContents contents = ContentsOf(graph);
+  UndoResetAndSave(graph);
+  {
+    CurrentTheoryScope theory(graph);
+    ObjHandle plot = build(contents);
+    if (!plot) return;
+    AppendProp(plot, graph);
+  }
+  ShowAddition(graph);
 }
 
 void NewGraph(int action, GraphKind kind) {

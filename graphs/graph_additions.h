@@ -5,7 +5,11 @@
 // the notebook's "with blank slots" setting on, new plots are made of empty slots to fill in.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 #include "core/objects.h"
+#include "graphs/graph_contents.h"
 #include "graphs/graph_kinds.h"
 
 namespace zv {
@@ -37,8 +41,19 @@ enum GraphAction : int {
 // not drawn yet).
 void NewGraph(int action, GraphKind kind);
 
-// The selected equation dropped into the graph: a surface in a 3D graph; in a 2D graph a contour
-// when its right side has two variables, else a curve (refused as the Add actions refuse).
-void AddDroppedEquation(ObjHandle graph);
+// The selected equation dropped into the graph: the action's plot of it, refused as the Add
+// actions refuse; with stepStarted the addition joins the undo step the drop has begun.
+void AddDroppedEquation(ObjHandle graph, int action, bool stepStarted);
+// A plot that build makes (null when it refuses, having said why) over the graph's contents, with
+// the graph as the current theory, appended to the graph as one undo step; the selected
+// statements are switched on first.
+void AddBuiltPlot(ObjHandle graph, const std::function<ObjHandle(const GraphContents&)>& build);
+
+// The colour of the graph's next plot after `plots` others of its kind, in the order black, red,
+// blue, green, orange, purple, brown, cyan, light orange, yellow, and again.
+uint32_t NextPlotColour(int plots);
+// The line style and colour of a graph's next curve after `curves` others: normal, heavy,
+// dotted, dashed in turn, in the colour above.
+void StyleAsNextCurve(ObjHandle curve, int curves);
 
 }  // namespace zv

@@ -290,16 +290,20 @@ ObjHandle MakeSurfaceGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle
   });
 }
 
+ObjHandle NewVectorFieldPlot3D(ObjHandle x, ObjHandle y, ObjHandle z, ObjHandle field) {
+  OwnedObj plot(NewPlotRecord('F'));
+  SetChild(plot.get(), 1, Vector3(DupObj(x), DupObj(y), DupObj(z)));
+  SetChild(plot.get(), 2, DupObj(field));
+  OwnedObj across(RangeOver(x, kBuiltinWest, kBuiltinEast));
+  OwnedObj along(RangeOver(y, kBuiltinSouth, kBuiltinNorth));
+  OwnedObj up(RangeOver(z, kBuiltinBottom, kBuiltinTop));
+  SetChild(plot.get(), 3, NewProduct3(across.release(), along.release(), up.release()));
+  return plot.release();
+}
+
 ObjHandle MakeVectorField3DGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle z, ObjHandle field) {
   return MakeGraph3D(anchor, x, y, z, [&](ObjHandle graph) {
-    OwnedObj plot(NewPlotRecord('F'));
-    SetChild(plot.get(), 1, Vector3(DupObj(x), DupObj(y), DupObj(z)));
-    SetChild(plot.get(), 2, DupObj(field));
-    OwnedObj across(RangeOver(x, kBuiltinWest, kBuiltinEast));
-    OwnedObj along(RangeOver(y, kBuiltinSouth, kBuiltinNorth));
-    OwnedObj up(RangeOver(z, kBuiltinBottom, kBuiltinTop));
-    SetChild(plot.get(), 3, NewProduct3(across.release(), along.release(), up.release()));
-    AppendProp(plot.release(), graph);
+    AppendProp(NewVectorFieldPlot3D(x, y, z, field), graph);
   });
 }
 

@@ -87,6 +87,9 @@ ObjHandle NewShadedSurface(ObjHandle x, ObjHandle y, ObjHandle z, int optical);
 // The same look for the surface plot of point over two ranges with the colour value (all taken
 // over).
 ObjHandle NewShadedSurfaceOf(ObjHandle point, ObjHandle across, ObjHandle along, ObjHandle value, int optical);
+// The 3D vector field plot of arrows along field from the points (x, y, z) of (x = west...east)
+// (y = south...north) (z = bottom...top).
+ObjHandle NewVectorFieldPlot3D(ObjHandle x, ObjHandle y, ObjHandle z, ObjHandle field);
 // A 3D vector field: arrows along field from the points (x, y, z) of (x = west...east)
 // (y = south...north) (z = bottom...top), and the three axes.
 ObjHandle MakeVectorField3DGraph(ObjHandle anchor, ObjHandle x, ObjHandle y, ObjHandle z, ObjHandle field);

@@ -2,7 +2,7 @@
 
 #include "core/child_ops.h"
 #include "core/selection.h"
-#include "graphs/graph_additions.h"
+#include "graphs/equation_drops.h"
 #include "graphs/graph_coords.h"
 #include "graphs/title_tag.h"
 #include "ports/zone_utils.h"
@@ -47,7 +47,7 @@ bool DropIntoGraph(ObjHandle graph, ZonePoint point, const Zone& layoutBox, bool
     const double fy = static_cast<double>(area.bottom - point.y) / (area.bottom - area.top);
     AddDroppedCommentTag(graph, row, fx, fy);
   } else {
-    AddDroppedEquation(graph);
+    DropEquationIntoGraph(graph);
   }
   return true;
 }

@@ -1426,6 +1426,12 @@ TEST_F(GraphEndToEnd, ThePointerShowsWhatAPressInAGraphDoes) {
   CloseUnsavedAndQuit();
 }
 
+// A person's Control-drag of the selected row from its middle to the point.
+void DragSelectedRowTo(ObjHandle row, QPoint to) {
+  const QPoint from = test::MiddleOf(row);
+  DragThrough(from, {(from + to) / 2, to}, Qt::ControlModifier);
+}
+
 // A person's Control-drag of rows onto a graph of y = x^2: the row w = 2 x dropped on the graph adds
 // its curve there (drawn through (1.5, 3) and (2.5, 5), well off the parabola), and a comment
 // row dropped on it becomes a tag where it was dropped, placing a copy of the comment; the
@@ -1438,18 +1444,9 @@ TEST_F(GraphEndToEnd, RowsDroppedOnAGraphBecomeItsPlotsAndTags) {
   ObjHandle graph = GraphTypedEquation("y=x^2", kMenuGraphCurve);
   ASSERT_TRUE(graph);
   ASSERT_TRUE(WaitForImage(graph));
-  auto middle = [](ObjHandle obj) {
-    GetAbsBox(obj);
-    const Zone z = Layout().drawBox;
-    const NotebookWidget* widget = FrontNotebookWidget();
-    return QPoint((z.left + z.right) / 2 + widget->originX, (z.top + z.bottom) / 2 + widget->originY);
-  };
   const Zone box = GraphClientBox(graph);
   const QPoint onGraph(box.left + (box.right - box.left) / 4, box.top + (box.bottom - box.top) / 4);
-  auto dropOnGraph = [&](ObjHandle row) {
-    const QPoint from = middle(row);
-    DragThrough(from, {(from + onGraph) / 2, onGraph}, Qt::ControlModifier);
-  };
+  auto dropOnGraph = [&](ObjHandle row) { DragSelectedRowTo(row, onGraph); };
 
   const ObjHandle line = NthTopLevel('A', 0);
   ASSERT_EQ(test::Print(ChildAt(line, 0)), "w=2*x");
@@ -1495,6 +1492,100 @@ TEST_F(GraphEndToEnd, RowsDroppedOnAGraphBecomeItsPlotsAndTags) {
   EXPECT_NE(text.find("peak", first + 1), std::string::npos);
   CloseUnsavedAndQuit();
 }
+
+// Equations of each form a person drags (Control held) onto a graph, one after another: onto a
+// curve of y = x^2 in the plane, onto a surface of z = x y / 9 in space. Each adds the plot its
+// form asks for, which the notebook's text holds and the graph draws where nothing was drawn
+// before (or, where no point is named, changing the graph's picture). The rows are typed first,
+// the graph made last.
+struct EquationDrop {
+  bool space;    // dropped on the surface, else on the curve
+  const char* row;
+  ObjType plot;      // the record the drop adds to the graph
+  const char* text;  // what the notebook's text holds afterwards
+  std::vector<std::pair<double, double>> inked;  // graph points drawn only afterwards
+};
+
+const EquationDrop kEquationDrops[] = {
+    // Numbers: a scatter plot of the matrix's rows.
+    {false, "P=[1.5,6.5;-1.5,7.5;2.5,8.5]", 'S', "P_", {{1.5, 6.5}, {-1.5, 7.5}}},
+    // An arithmetic left side: the curve where the equation holds.
+    {false, "x^2+y^2=4", 'O', "ImplicitDifference_0", {{1.414, 1.414}, {-1.8, 0.872}}},
+    // y is the parabola already: the row is renamed y_n and drawn as a line.
+    {false, "y=3-x", 'L', "y_1=3-x", {{-1.5, 4.5}, {-2.5, 5.5}}},
+    // A function whose values are points: the ellipse round (0, 5), over t = left...right.
+    {false, "f(?t)=[2*cos(?t),sin(?t)+5]", 'L', "2*cos(t)", {{-1.602, 5.598}, {1.081, 4.159}}},
+    // A vector of expressions: arrows all over the graph.
+    {false, "v=[y,-x]", 'F', "v=", {}},
+    // In space: arrows of a vector of three expressions.
+    {true, "G=[y,-x,z]", 'F', "G=", {}},
+    // A function of two arguments whose values are points: a surface over west...east and
+    // south...north.
+    {true, "s(?u,?v)=[?u,?v,?u*?v/9+1]", 'D', "(u,v,u*(v/9)+1)", {}},
+    // z is the surface already: the row is renamed z_n and drawn as a second surface.
+    {true, "z=x+y", 'D', "z_1=x+y", {}},
+};
+
+class EquationDropsOnAGraph : public GraphEndToEnd, public ::testing::WithParamInterface<bool> {};
+
+// The pixels that differ between two pictures of the window inside the box.
+int ChangedPixels(const QImage& a, const QImage& b, const Zone& box) {
+  int changed = 0;
+  for (int y = box.top; y < box.bottom; ++y)
+    for (int x = box.left; x < box.right; ++x) changed += a.pixel(x, y) != b.pixel(x, y);
+  return changed;
+}
+
+TEST_P(EquationDropsOnAGraph, EachBecomesThePlotItsFormAsksFor) {
+  const bool space = GetParam();
+  std::vector<const EquationDrop*> drops;
+  for (const EquationDrop& c : kEquationDrops)
+    if (c.space == space) drops.push_back(&c);
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  for (const EquationDrop* c : drops) {
+    TypeText(c->row);
+    NewStatement();
+  }
+  const ObjHandle graph =
+      GraphTypedEquation(space ? "z=x*y/9" : "y=x^2", space ? kMenuGraphSurface : kMenuGraphCurve);
+  ASSERT_TRUE(graph);
+  if (space) {
+    GraphOf(graph).resolution = 3;  // quick to draw
+    RedrawGraph(graph, true);
+  }
+  ASSERT_TRUE(WaitForImage(graph));
+  const Zone box = GraphClientBox(graph);
+  const QPoint onGraph(box.left + (box.right - box.left) / 3, box.top + (box.bottom - box.top) / 3);
+  int index = 0;
+  for (const EquationDrop* c : drops) {
+    SCOPED_TRACE(c->row);
+    const ObjHandle row = NthTopLevel('A', index++);
+    ASSERT_TRUE(row);
+    const int plots = PlotCount(graph, c->plot);
+    const GraphPixels before = Grab(graph);
+    const BitmapPort* shown = GetCachedPict(KeyOf(graph));
+    SelectWholeProp(row);
+    DragSelectedRowTo(row, onGraph);
+    EXPECT_EQ(PlotCount(graph, c->plot), plots + 1);
+    ASSERT_TRUE(WaitForNewImage(graph, shown));
+    const GraphPixels after = Grab(graph);
+    EXPECT_NE(NotebookText().find(c->text), std::string::npos);
+    for (const auto& [x, y] : c->inked) {
+      EXPECT_EQ(before.InkNear(x, y), 0) << x << "," << y;
+      EXPECT_GT(after.InkNear(x, y), 0) << x << "," << y;
+    }
+    if (c->inked.empty()) {
+      EXPECT_GT(ChangedPixels(before.image, after.image, box), 200);
+    }
+  }
+  CloseUnsavedAndQuit();
+}
+
+INSTANTIATE_TEST_SUITE_P(PlaneAndSpace, EquationDropsOnAGraph, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& param) {
+                           return param.param ? "OnASurface" : "OnACurve";
+                         });
 
 // Graph > Export Graph > Generate MetaFile... writes the graph's picture as SVG: Qt SVG reads it,
 // and drawn at the graph's size it is the graph on the screen but for the corner buttons, which
