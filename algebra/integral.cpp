@@ -8,6 +8,7 @@
 #include "algebra/free_of.h"
 #include "algebra/integral_forms.h"
 #include "algebra/integral_methods.h"
+#include "algebra/integral_rational_forms.h"
 #include "algebra/integral_table.h"
 #include "algebra/linear.h"
 #include "algebra/quiet_ops.h"
@@ -302,6 +303,7 @@ ObjHandle ByMethods(ObjHandle integral) {
   ObjHandle x = IntegralVariable(integral);
   OwnedObj answer(IntegrateBySubstitution(x, body.get()));
   if (!answer) answer.reset(IntegrateByPartsChosen(x, body.get()));
+  if (!answer) answer.reset(IntegrateAsRational(x, body.get()));
   if (!answer && TableFormsLetBe()) answer.reset(IntegrateInTableForm(x, body.get()));
   if (!answer) return owned.release();
   return WithArbitraryConstant(answer.release());
