@@ -7,6 +7,7 @@
 #include "algebra/free_of.h"
 #include "algebra/integral.h"
 #include "algebra/integral_forms.h"
+#include "algebra/integral_rational_forms.h"
 #include "algebra/linear.h"
 #include "algebra/poly_lists.h"
 #include "algebra/quiet_ops.h"
@@ -131,9 +132,9 @@ bool IsCallOf(ObjHandle e, std::initializer_list<int> ids) {
 // whose derivative is simpler than it.
 bool IsToDifferentiateFirst(ObjHandle e) {
   if (IsType(e, '^') && IsType(ChildAt(e, 1), 'i')) e = ChildAt(e, 0);
-  return IsCallOf(e, {kBuiltinLn, kBuiltinLog, kBuiltinArcSin, kBuiltinArcCos, kBuiltinArcTan,
-                      kBuiltinArcSec, kBuiltinArcCsc, kBuiltinArcCot, kBuiltinArcSinh,
-                      kBuiltinArcCosh, kBuiltinArcTanh});
+  return IsCallOf(
+      e, {kBuiltinLn, kBuiltinLog, kBuiltinArcSin, kBuiltinArcCos, kBuiltinArcTan, kBuiltinArcSec,
+          kBuiltinArcCsc, kBuiltinArcCot, kBuiltinArcSinh, kBuiltinArcCosh, kBuiltinArcTanh});
 }
 
 // A polynomial factor: its derivatives end at a constant.
@@ -189,6 +190,10 @@ ObjHandle IntegrateBySubstitution(ObjHandle x, ObjHandle f) {
   for (ObjHandle u : candidates)
     if (OwnedObj result(SubstituteFor(x, f, u)); result) return result.release();
   return kNoObj;
+}
+
+ObjHandle IntegrateOverOneDenominator(ObjHandle x, ObjHandle f) {
+  return IntegrateAsRational(x, f);
 }
 
 ObjHandle IntegrateByPartsChosen(ObjHandle x, ObjHandle f) {

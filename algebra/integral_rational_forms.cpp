@@ -149,26 +149,6 @@ bool HoldsApproximateNumber(ObjHandle e) {
   return false;
 }
 
-// ∫ f d x (f borrowed) when f is rational in x and the rational integration finishes it, in
-// exact numbers where f has them; null otherwise.
-ObjHandle RationalIntegral(ObjHandle x, ObjHandle f) {
-  if (gRationalForms.busy) return kNoObj;
-  RationalFormsBusy busy;
-  NumeratorDenominator parts;
-  if (!ReadOverOneDenominator(f, x, &parts)) return kNoObj;
-  parts.num.reset(SimplifiedOrNull(ExpandStep(parts.num.release())));
-  parts.den.reset(SimplifiedOrNull(ExpandStep(parts.den.release())));
-  if (!parts.num || !parts.den || IsFreeOf(parts.den.get(), x)) return kNoObj;
-  CancelCommonFactor(x, &parts);
-  NoArbitraryConstants oneConstant;
-  OwnedObj answer(IntegrateRational(x, parts.num.get(), parts.den.get()));
-  if (!answer) return kNoObj;
-  answer.reset(SimplifiedOrNull(answer.release()));
-  if (!answer || HoldsIntegral(answer.get())) return kNoObj;
-  return HoldsApproximateNumber(answer.get()) && !HoldsApproximateNumber(f) ? kNoObj
-                                                                            : answer.release();
-}
-
 // ∫ g(t) d t for the integrand g (consumed) written in the placeholder t, rational in it, with t
 // put back as u (borrowed) in the answer; null when it is not rational or stays unsolved.
 ObjHandle RationalInPlaceholder(ObjHandle x, ObjHandle g, ObjHandle placeholder, ObjHandle u) {
@@ -176,7 +156,7 @@ ObjHandle RationalInPlaceholder(ObjHandle x, ObjHandle g, ObjHandle placeholder,
   if (!IsFreeOf(g, x)) return kNoObj;
   owned.reset(SimplifiedOrNull(ReplaceAll(owned.release(), placeholder, x)));
   if (!owned) return kNoObj;
-  OwnedObj answer(RationalIntegral(x, owned.get()));
+  OwnedObj answer(IntegrateAsRational(x, owned.get()));
   if (!answer) return kNoObj;
   return SimplifiedOrNull(ReplaceAll(answer.release(), x, u));
 }
@@ -290,7 +270,23 @@ bool HoldsTrigOfX(ObjHandle e, ObjHandle x) {
 
 }  // namespace
 
-ObjHandle IntegrateAsRational(ObjHandle x, ObjHandle f) { return RationalIntegral(x, f); }
+ObjHandle IntegrateAsRational(ObjHandle x, ObjHandle f) {
+  if (gRationalForms.busy) return kNoObj;
+  RationalFormsBusy busy;
+  NumeratorDenominator parts;
+  if (!ReadOverOneDenominator(f, x, &parts)) return kNoObj;
+  parts.num.reset(SimplifiedOrNull(ExpandStep(parts.num.release())));
+  parts.den.reset(SimplifiedOrNull(ExpandStep(parts.den.release())));
+  if (!parts.num || !parts.den || IsFreeOf(parts.den.get(), x)) return kNoObj;
+  CancelCommonFactor(x, &parts);
+  NoArbitraryConstants oneConstant;
+  OwnedObj answer(IntegrateRational(x, parts.num.get(), parts.den.get()));
+  if (!answer) return kNoObj;
+  answer.reset(SimplifiedOrNull(answer.release()));
+  if (!answer || HoldsIntegral(answer.get())) return kNoObj;
+  return HoldsApproximateNumber(answer.get()) && !HoldsApproximateNumber(f) ? kNoObj
+                                                                            : answer.release();
+}
 
 ObjHandle IntegrateByRootSubstitution(ObjHandle x, ObjHandle f) {
   LinearRoots roots;
