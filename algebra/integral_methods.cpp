@@ -132,9 +132,9 @@ bool IsCallOf(ObjHandle e, std::initializer_list<int> ids) {
 // whose derivative is simpler than it.
 bool IsToDifferentiateFirst(ObjHandle e) {
   if (IsType(e, '^') && IsType(ChildAt(e, 1), 'i')) e = ChildAt(e, 0);
-  return IsCallOf(
-      e, {kBuiltinLn, kBuiltinLog, kBuiltinArcSin, kBuiltinArcCos, kBuiltinArcTan, kBuiltinArcSec,
-          kBuiltinArcCsc, kBuiltinArcCot, kBuiltinArcSinh, kBuiltinArcCosh, kBuiltinArcTanh});
+  return IsCallOf(e, {kBuiltinLn, kBuiltinLog, kBuiltinArcSin, kBuiltinArcCos, kBuiltinArcTan,
+                      kBuiltinArcSec, kBuiltinArcCsc, kBuiltinArcCot, kBuiltinArcSinh,
+                      kBuiltinArcCosh, kBuiltinArcTanh});
 }
 
 // A polynomial factor: its derivatives end at a constant.
