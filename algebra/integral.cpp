@@ -289,9 +289,10 @@ bool TableFormsLetBe() {
   return !gIntegration.tableFormsHeld && gIntegration.methodDepth <= kMaxTableFormsDepth;
 }
 
-// The integral the table left (consumed) answered by a substitution, by parts or in the table's
-// forms (integral_forms.h), when one of them leaves no integral; else the integral itself. Like
-// the table's answers, an answer takes the arbitrary constant.
+// The integral the table left (consumed) answered by a substitution, by parts, as a rational
+// function over one denominator or in the table's forms (integral_forms.h), when one of them
+// leaves no integral; else the integral itself. Like the table's answers, an answer takes the
+// arbitrary constant.
 ObjHandle ByMethods(ObjHandle integral) {
   OwnedObj owned(integral);
   if (MethodDepth::Exhausted()) return owned.release();
@@ -302,6 +303,7 @@ ObjHandle ByMethods(ObjHandle integral) {
   ObjHandle x = IntegralVariable(integral);
   OwnedObj answer(IntegrateBySubstitution(x, body.get()));
   if (!answer) answer.reset(IntegrateByPartsChosen(x, body.get()));
+  if (!answer) answer.reset(IntegrateOverOneDenominator(x, body.get()));
   if (!answer && TableFormsLetBe()) answer.reset(IntegrateInTableForm(x, body.get()));
   if (!answer) return owned.release();
   return WithArbitraryConstant(answer.release());

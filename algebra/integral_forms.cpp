@@ -6,6 +6,7 @@
 #include "algebra/equiv.h"
 #include "algebra/free_of.h"
 #include "algebra/integral.h"
+#include "algebra/integral_rational_forms.h"
 #include "algebra/poly_lists.h"
 #include "algebra/quiet_ops.h"
 #include "core/builtin_names.h"
@@ -394,7 +395,9 @@ ObjHandle IntegrateInTableForm(ObjHandle x, ObjHandle f) {
   if (OwnedObj answer(RewrittenIntegral(x, f, WithBothSquares)); answer) return answer.release();
   if (OwnedObj answer(RewrittenIntegral(x, f, WithNumeratorDividedOut)); answer)
     return answer.release();
-  return Reflected(x, f);
+  if (OwnedObj answer(Reflected(x, f)); answer) return answer.release();
+  if (OwnedObj answer(IntegrateByRootSubstitution(x, f)); answer) return answer.release();
+  return IntegrateByHalfAngle(x, f);
 }
 
 }  // namespace zv

@@ -7,6 +7,7 @@
 #include "algebra/free_of.h"
 #include "algebra/integral.h"
 #include "algebra/integral_forms.h"
+#include "algebra/integral_rational_forms.h"
 #include "algebra/linear.h"
 #include "algebra/poly_lists.h"
 #include "algebra/quiet_ops.h"
@@ -189,6 +190,10 @@ ObjHandle IntegrateBySubstitution(ObjHandle x, ObjHandle f) {
   for (ObjHandle u : candidates)
     if (OwnedObj result(SubstituteFor(x, f, u)); result) return result.release();
   return kNoObj;
+}
+
+ObjHandle IntegrateOverOneDenominator(ObjHandle x, ObjHandle f) {
+  return IntegrateAsRational(x, f);
 }
 
 ObjHandle IntegrateByPartsChosen(ObjHandle x, ObjHandle f) {

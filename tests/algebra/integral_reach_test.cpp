@@ -1,7 +1,7 @@
 // Integrands of the table's families in another algebraic form than the table's rules
 // (tests/fixtures/integral_reach.txt): those marked solved or reached must be answered, and
-// every answer is graded by differentiation where the integrand is real. The share solved per
-// family is printed for the record.
+// every answer is graded by differentiation where the integrand is real and must be exact where
+// the integrand is. The share solved per family is printed for the record.
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -55,6 +55,12 @@ TEST_P(IntegralReachTest, FamiliesInOtherFormsAreSolvedRight) {
     bool right = AntiderivativeAgreesWhereReal(c.integrand, answer.antiderivative, &why);
     EXPECT_TRUE(right) << c.integrand << " gave " << answer.antiderivative << ", " << why;
     if (right) ++solved[c.family].first;
+    // An exact integrand has an exact antiderivative: a decimal in it is a partial fraction
+    // whose coefficients were left undetermined.
+    if (c.integrand.find('.') == std::string::npos) {
+      EXPECT_EQ(answer.antiderivative.find('.'), std::string::npos)
+          << c.integrand << " gave " << answer.antiderivative;
+    }
   }
   for (const auto& [family, count] : solved)
     std::printf("%s: %d of %d solved\n", family.c_str(), count.first, count.second);

@@ -50,11 +50,6 @@ constexpr RuleDomain kRestricted[] = {
     {.number = 446, .positiveConstants = true, .reason = kPositiveA},
     {.number = 456, .positiveConstants = true, .reason = kPositiveA},
     {.number = 458, .positiveConstants = true, .reason = kPositiveA},
-    {.number = 510,
-     .xLow = 1.05,
-     .xHigh = 4,
-     .reason =
-         "arcsec(x) has the derivative 1/(abs(x)·sqrt(x^2 - 1)): an antiderivative for x > 1"},
     {.number = 620, .positiveConstants = true, .reason = kPositiveAB},
     {.number = 624, .positiveConstants = true, .reason = kPositiveAB},
     {.number = 628, .positiveConstants = true, .reason = kPositiveAB},
