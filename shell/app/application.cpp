@@ -35,6 +35,7 @@
 #include "platform/win/key_translation.h"
 #include "platform/win/mdi.h"
 #include "ports/display.h"
+#include "ports/display_startup.h"
 #include "ports/picture_cache.h"
 #include "richtext/comments.h"
 #include "richtext/style_readout.h"
