@@ -26,6 +26,7 @@
 #include "shell/ui/hover_tips.h"
 #include "view/palette/name_palette.h"
 #include "view/palette/palette_drawing.h"
+#include "view/palette/sub_palette.h"
 
 namespace zv {
 namespace {
