@@ -15,7 +15,6 @@
 #include "ports/colours.h"
 #include "ports/pane_widget.h"
 #include "richtext/style_table.h"
-#include "shell/app/command_table.h"
 #include "shell/app/frame_placement.h"
 #include "shell/app/menu_commands.h"
 #include "shell/app/menu_ids.h"
