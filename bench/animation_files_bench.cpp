@@ -14,6 +14,7 @@
 #include "ports/bitmap_port.h"
 #include "ports/colours.h"
 #include "ports/display.h"
+#include "ports/display_startup.h"
 #include "ports/pictures/gif_animation.h"
 #include "ports/pictures/mng_animation.h"
 #include "ports/pictures/movie_animation.h"

@@ -13,6 +13,7 @@
 #include "core/dup_dispose.h"
 #include "ports/bitmap_port.h"
 #include "ports/display.h"
+#include "ports/display_startup.h"
 #include "richtext/comment_session.h"
 #include "richtext/comments.h"
 #include "richtext/layout.h"

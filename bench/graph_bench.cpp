@@ -36,6 +36,7 @@
 #include "numeric/builtin_ids.h"
 #include "ports/bitmap_port.h"
 #include "ports/display.h"
+#include "ports/display_startup.h"
 #include "ports/picture_cache.h"
 #include "shell/app/application.h"
 #include "tests/support/scripted_host.h"

@@ -18,6 +18,7 @@
 #include "core/view_services.h"
 #include "ports/bitmap_port.h"
 #include "ports/display.h"
+#include "ports/display_startup.h"
 #include "tests/support/scripted_host.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_pass.h"

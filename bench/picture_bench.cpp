@@ -13,6 +13,7 @@
 #include "exprtext/expr_text.h"
 #include "ports/bitmap_port.h"
 #include "ports/display.h"
+#include "ports/display_startup.h"
 #include "ports/pictures/png_pictures.h"
 #include "ports/postscript/ps_port.h"
 #include "tools/gallery_drawing.h"

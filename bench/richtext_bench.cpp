@@ -9,6 +9,7 @@
 
 #include "ports/bitmap_port.h"
 #include "ports/display.h"
+#include "ports/display_startup.h"
 #include "richtext/chars.h"
 #include "richtext/editor.h"
 #include "richtext/editor_selection.h"

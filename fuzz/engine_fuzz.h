@@ -11,6 +11,7 @@
 #include "derive/engine_startup.h"
 #include "fuzz/fuzz_host.h"
 #include "ports/display.h"
+#include "ports/display_startup.h"
 #include "view/layout/relayout.h"
 
 namespace zv::fuzz {

@@ -16,6 +16,7 @@
 #include "fuzz/fuzz_host.h"
 #include "ports/bitmap_port.h"
 #include "ports/display.h"
+#include "ports/display_startup.h"
 #include "ports/pictures/picture_exchange.h"
 #include "ports/pictures/picture_object.h"
 #include "ports/pictures/picture_records.h"

@@ -1,5 +1,5 @@
-// Pictures of propositions: a row and the rows of its outline block drawn as the notebook shows
-// them.
+// Pictures of parts of the notebook: an object outside the tree, a container's propositions, and
+// a row with the rows of its outline block, drawn as the notebook shows them.
 #pragma once
 
 #include <memory>
@@ -10,6 +10,9 @@ namespace zv {
 
 class PictureObject;
 
+// An object that belongs to no tree, laid out and drawn at the screen's scale into a picture;
+// null when it has no area or no picture can be made.
+std::unique_ptr<PictureObject> PictureOfPart(ObjHandle part);
 // The container's propositions drawn into a picture; every object of the notebook is laid out
 // again afterwards (the layout ran for the picture's port). Null when it has no area.
 std::unique_ptr<PictureObject> RenderContainerPicture(ObjHandle container);

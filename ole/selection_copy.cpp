@@ -257,39 +257,6 @@ bool CopySelectionAsText() {
 
 namespace {
 
-// An expression (lower-case and operator records) rather than a proposition or container.
-bool IsFormula(ObjHandle obj) {
-  const ObjType type = TypeOf(obj);
-  return !(type >= 'A' && type <= 'Z');
-}
-
-}  // namespace
-
-std::unique_ptr<PictureObject> PictureOfPart(ObjHandle part) {
-  Zone zone;
-  {
-    std::unique_ptr<oMeasurePort> measure(NewMeasurePort(ScreenTextScale(), false));
-    LayoutPass pass(*measure, gCurSettings);
-    SizeAtLevel(part, kNormalLevel);
-    zone = Hdr(part).box;
-  }
-  if (zone.right <= zone.left || zone.bottom <= zone.top) return nullptr;
-  std::unique_ptr<MetafilePort> port(NewMetafilePort(zone, 0, 1, 0, 0));
-  if (port == nullptr) return nullptr;
-  {
-    LayoutPass pass(*port, gCurSettings);
-    port->eraseZone(port->bounds);
-    SizeAtLevel(part, kNormalLevel);
-    DrawAtOrigin(part);
-  }
-  // A formula's picture carries the formula, so that it can come back as one.
-  if (IsFormula(part) && CurrentExprPictureServices() != nullptr)
-    WriteExprComments(*port, part, part, zone, kWhiteColour, false);
-  return port->makePicture();
-}
-
-namespace {
-
 // The one selection entry, for the copies that take a single part; null with nothing selected.
 // Raises 826 in a locked notebook and 795 for several entries.
 const SelEntry* SingleSelectedEntry() {

@@ -43,8 +43,5 @@ bool CopySelectionAsPicture();
 std::string SelectionAsExprcode();
 // Copy for the equation editor: that exprcode offered as plain text.
 bool CopySelectionAsExprcode();
-// An object that belongs to no tree, laid out and drawn at the screen's scale into a picture;
-// null when it has no area or no picture can be made.
-std::unique_ptr<PictureObject> PictureOfPart(ObjHandle part);
 
 }  // namespace zv

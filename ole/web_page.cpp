@@ -17,6 +17,7 @@
 #include "core/owned_obj.h"
 #include "core/streams.h"
 #include "ole/clip_data.h"
+#include "ole/container_pictures.h"
 #include "ole/selection_copy.h"
 #include "platform/sys/paths.h"
 #include "ports/pictures/picture_exchange.h"

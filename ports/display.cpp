@@ -8,14 +8,6 @@
 #include "platform/win/win.h"
 #include "resources/drawing_resources.h"
 
-#include "ports/dc_port.h"
-#include "ports/fonts.h"
-#include "ports/line_patterns.h"
-#include "ports/picture_cache.h"
-#include "ports/port.h"
-#include "ports/port_dc.h"
-#include "ports/widget.h"
-
 namespace zv {
 namespace {
 
@@ -89,26 +81,16 @@ win::HDC InitDisplayCaps() {
   return dc;
 }
 
-void InitDisplayColors() {
+void ReadInterfaceColours() {
   State().shuttingDown = false;
-  ResetLinePatterns();
   for (int i = 0; i < win::COLOR_COUNT; ++i) State().interfaceColours[i] = win::GetSysColor(i);
-  win::HDC dc = InitDisplayCaps();
-  InitRootPane();
-  BuildFontTable(dc);
-  win::DeleteDC(dc);
-  InitFontCache();
-  NewDefaultMeasurePort();
 }
 
-void ShutdownDisplay() {
-  FreePictCache();
-  ReleasePortDcs();
+void FreeProgramPalette() {
   DisplayState& state = State();
   state.shuttingDown = true;
   if (state.programPalette != nullptr) win::DeleteObject(state.programPalette);
   state.programPalette = nullptr;
-  DeleteHighlightBrush();
 }
 
 void BuildPalette(win::HDC context, int size) {

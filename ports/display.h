@@ -1,5 +1,5 @@
 // Display set-up: the screen's facts (depth, resolutions, text scales), the interface colours,
-// and the start and end of the drawing layer. The display is true colour, so the palette calls
+// and the program palette (display_startup.h starts and ends the drawing layer). The display is true colour, so the palette calls
 // have nothing to do; the palette resource stays for displays of 8 bits or fewer.
 #pragma once
 
@@ -50,12 +50,10 @@ inline int ScreenTextScale() { return Display().screenScale; }
 
 // Fills the display facts; returns a "DISPLAY" context the caller deletes.
 win::HDC InitDisplayCaps();
-// Start-up: clears the line patterns, reads the interface colours and the display facts, makes the
-// root of the pane tree, builds the font table and cache, and makes the default measuring port.
-void InitDisplayColors();
-// Shutdown: frees the picture cache, releases the device-context wrappers, the highlight brush and
-// the fonts' wrappers.
-void ShutdownDisplay();
+// Start-up (InitDisplayColors): reads the interface colours; palette messages are answered again.
+void ReadInterfaceColours();
+// Shutdown (ShutdownDisplay): frees the program palette; palette messages are ignored from now on.
+void FreeProgramPalette();
 // Builds the program palette once (nothing when it exists): the system palette's entries, with
 // those that are black taken from the default palette resource. A failure is shown (608, 609)
 // and leaves the program without a palette.

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "ports/panorama_widget.h"
+#include "ports/widget.h"
 
 namespace zv {
 
@@ -11,7 +11,7 @@ ScrollUnits& CurrentScrollUnits() {
   return units;
 }
 
-ScrollBar* NewScrollBar(PanoramaWidget* owner, bool vertical) { return new ScrollBar(owner, vertical); }
+ScrollBar* NewScrollBar(const oWidget* owner, bool vertical) { return new ScrollBar(owner, vertical); }
 
 void ScrollBar::setRange(int32_t newPosition, int32_t newPage, int32_t newTotal) {
   const win::HWND window = owner_ != nullptr ? owner_->window() : nullptr;

@@ -6,11 +6,12 @@
 
 namespace zv {
 
-class PanoramaWidget;
+class oWidget;
 
 class ScrollBar {
  public:
-  ScrollBar(PanoramaWidget* owner, bool vertical) : owner_(owner), vertical_(vertical) {}
+  // `owner` is the widget whose window shows the bar and whose size measures the page steps.
+  ScrollBar(const oWidget* owner, bool vertical) : owner_(owner), vertical_(vertical) {}
   virtual ~ScrollBar() = default;
   ScrollBar(const ScrollBar&) = delete;
   ScrollBar& operator=(const ScrollBar&) = delete;
@@ -20,7 +21,7 @@ class ScrollBar {
   void setRange(int32_t position, int32_t page, int32_t total);
 
   bool vertical() const { return vertical_; }
-  PanoramaWidget* owner() const { return owner_; }
+  const oWidget* owner() const { return owner_; }
   // Units a page step moves along this bar.
   int32_t pageStep() const { return vertical_ ? linesPerPage : columnsPerPage; }
 
@@ -31,12 +32,12 @@ class ScrollBar {
   int32_t linesPerPage = 0;
 
  private:
-  PanoramaWidget* owner_;
+  const oWidget* owner_;
   bool vertical_;
 };
 
 // A new scroll bar object for one axis of a panorama.
-ScrollBar* NewScrollBar(PanoramaWidget* owner, bool vertical);
+ScrollBar* NewScrollBar(const oWidget* owner, bool vertical);
 
 // The scroll units: the average character width and the line height of the window's font,
 // measured by every setPanorama.

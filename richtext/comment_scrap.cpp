@@ -10,8 +10,7 @@
 #include "core/current_document.h"
 #include "core/notebook_settings.h"
 #include "ports/colours.h"
-#include "richtext/comment_session.h"
-#include "richtext/comments.h"
+#include "richtext/comment_text.h"
 #include "richtext/grid.h"
 
 namespace zv {
@@ -135,6 +134,13 @@ class ParagraphsBuilder {
 };
 
 }  // namespace
+
+std::vector<CommentFont>& CommentFontTable() {
+  static std::vector<CommentFont> table;
+  return table;
+}
+
+void ClearCommentFontTable() { CommentFontTable().clear(); }
 
 eParagraph* CommentFromStyleScrap(std::string_view text, std::string_view scrap, int32_t width) {
   const std::vector<StyleRun> runs = RunsOf(scrap);

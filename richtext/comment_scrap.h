@@ -3,11 +3,22 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "richtext/paragraph.h"
 
 namespace zv {
+
+// The font table that 'm' records of old files fill: font numbers and names, which the runs of
+// old comments name their fonts by.
+struct CommentFont {
+  int16_t number;
+  std::string name;
+};
+std::vector<CommentFont>& CommentFontTable();
+void ClearCommentFontTable();
 
 // The content of an old comment, `width` points wide: each run's text in its style (the font by
 // the comment font table, "*" for the notebook's comment font), a new paragraph at each line end

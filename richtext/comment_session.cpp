@@ -19,6 +19,7 @@
 #include "ports/port.h"
 #include "richtext/builders.h"
 #include "richtext/chars.h"
+#include "richtext/comment_text.h"
 #include "richtext/comments.h"
 #include "richtext/editor_drawing.h"
 #include "richtext/editor_selection.h"
@@ -37,8 +38,6 @@
 
 namespace zv {
 namespace {
-
-constexpr size_t kMaxBuiltWordBytes = 16;
 
 // Command codes a comment's text knows (the numbers of the keystroke table and the menus).
 constexpr int kCodeClassMask = 0xFF00;
@@ -382,55 +381,6 @@ void SizeCommentBox(eCommentBox& box, oMeasurePort& port) {
 
 }  // namespace
 
-CommentSession& EditedCommentSession() {
-  static CommentSession session;
-  return session;
-}
-
-eParagraph* CommentTextFromString(eParagraph* paragraph, std::string_view text,
-                                  const TextStyle& style, uint8_t colour) {
-  NodeOwner owned(paragraph);
-  std::vector<eExpr*> pieces;
-  std::string word;
-  NodeOwner row;
-  auto endWord = [&] {
-    if (word.empty()) return;
-    pieces.push_back(NewWord(word, 0, &style, colour));
-    word.clear();
-  };
-  try {
-    for (const char ch : text) {
-      if (ch == ' ') {
-        endWord();
-        pieces.push_back(NewSpecialChar('s', &style, colour));
-        continue;
-      }
-      if (word.size() > kMaxBuiltWordBytes) endWord();
-      word.push_back(ch);
-    }
-    endWord();
-  } catch (...) {
-    for (eExpr* piece : pieces) DestroyNode(piece);
-    throw;
-  }
-  row.reset(NewRow(static_cast<int32_t>(pieces.size())));
-  for (size_t i = 0; i < pieces.size(); ++i) row->setChild(static_cast<int32_t>(i), pieces[i]);
-  if (pieces.empty()) return static_cast<eParagraph*>(owned.release());
-  const int32_t end = owned->childCount;
-  eSequence* result =
-      InsertIntoRow(static_cast<eSequence*>(owned.release()), end, end, row.release());
-  return static_cast<eParagraph*>(result);
-}
-
-ObjHandle NewCommentFromString(std::string_view text, int32_t width, int32_t kind) {
-  eParagraph* paragraph = NewParagraph(0, nullptr);
-  if (width == 0)
-    width = gCurSettings != nullptr ? gCurSettings->commentWidth : kDefaultCommentWidth;
-  paragraph->width = width;
-  paragraph = CommentTextFromString(paragraph, text, NoChangeStyle(), 0);
-  return NewCommentObject(paragraph, kind, -1);
-}
-
 void BeginCommentEdit(ObjHandle comment) {
   CommentSession& session = EditedCommentSession();
   if (session.comment != comment) {
@@ -439,6 +389,7 @@ void BeginCommentEdit(ObjHandle comment) {
     session.changed = false;
   }
   session.comment = comment;
+  session.end = EndCommentEdit;
   if (Editor().bound != &session.state || session.state.root != &CommentBoxOf(comment)) {
     InitEditorState(session.state, &CommentBoxOf(comment));
     BindEditor(&session.state);

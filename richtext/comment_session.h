@@ -10,6 +10,9 @@
 
 #include "base/zone.h"
 #include "core/objects.h"
+#include "richtext/comment_text.h"
+#include "richtext/comments.h"
+#include "richtext/edited_comment.h"
 #include "richtext/editor.h"
 #include "richtext/editor_drawing.h"
 #include "richtext/paragraph.h"
@@ -20,38 +23,11 @@ class oGr;
 class oMeasurePort;
 class oWidget;
 
-constexpr int32_t kDefaultCommentWidth = 468;
-
-// The edited comment (none while no comment is edited), the editor state bound to its box, and
-// what the notebook's undo journal is to record once the editing ends: a copy of the comment as
-// its editing began (owned by the session) and whether its text changed since.
-struct CommentSession {
-  ObjHandle comment = kNoObj;
-  EditorState state;
-  ObjHandle before = kNoObj;
-  bool changed = false;
-};
-CommentSession& EditedCommentSession();
-inline ObjHandle EditedComment() { return EditedCommentSession().comment; }
-
-// Appends the text to the paragraph: spaces become space characters, every other character
-// joins the current word (a word is ended past 16 bytes). Returns the paragraph, which may have
-// been replaced.
-eParagraph* CommentTextFromString(eParagraph* paragraph, std::string_view text,
-                                  const TextStyle& style, uint8_t colour);
-// A new comment of the kind holding the text in a paragraph `width` points wide (0: the
-// document's comment width).
-ObjHandle NewCommentFromString(std::string_view text, int32_t width, int32_t kind);
-
 // Makes comment the edited one (ending the edit of another); every change of its text re-lays
 // the comment out and marks the document changed.
 void BeginCommentEdit(ObjHandle comment);
 // The same with the caret after the last child of the comment's paragraph.
 void BeginCommentEditAtEnd(ObjHandle comment);
-// How the end of an edit is journalled when the comment's text changed: as a step of its own
-// (joining the step being recorded when that step made or replaced the comment), in the step
-// being recorded, or not at all (the comment is going away).
-enum class EditJournal { kOwnStep, kCurrentStep, kNone };
 // No comment is edited any more (nothing happens when none was); the edit of its text is
 // journalled as one change of the comment.
 void EndCommentEdit(EditJournal journal = EditJournal::kOwnStep);

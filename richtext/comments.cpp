@@ -12,7 +12,8 @@
 #include "core/owned_obj.h"
 #include "core/selection.h"
 #include "richtext/comment_scrap.h"
-#include "richtext/comment_session.h"
+#include "richtext/comment_text.h"
+#include "richtext/edited_comment.h"
 #include "richtext/exprcode.h"
 
 namespace zv {
@@ -30,7 +31,8 @@ class RichComment final : public CommentContent {
   explicit RichComment(eCommentBox* box) : box_(box) {}
   // A comment that goes away is no longer edited.
   ~RichComment() override {
-    if (EditedCommentSession().state.root == box_.get()) EndCommentEdit(EditJournal::kNone);
+    const CommentSession& session = EditedCommentSession();
+    if (session.state.root == box_.get() && session.end != nullptr) session.end(EditJournal::kNone);
   }
   RichComment(const RichComment&) = delete;
   RichComment& operator=(const RichComment&) = delete;
@@ -72,6 +74,15 @@ ObjHandle NewCommentObject(eParagraph* paragraph, int32_t kind, int32_t value) {
   return NewCommentRecord(std::move(content), kind, value);
 }
 
+ObjHandle NewCommentFromString(std::string_view text, int32_t width, int32_t kind) {
+  eParagraph* paragraph = NewParagraph(0, nullptr);
+  if (width == 0)
+    width = gCurSettings != nullptr ? gCurSettings->commentWidth : kDefaultCommentWidth;
+  paragraph->width = width;
+  paragraph = CommentTextFromString(paragraph, text, NoChangeStyle(), 0);
+  return NewCommentObject(paragraph, kind, -1);
+}
+
 eCommentBox& CommentBoxOf(ObjHandle comment) {
   CommentContent* content = CommentOf(comment).content;
   return static_cast<RichComment&>(*content).box();
@@ -92,13 +103,6 @@ CommentPictureForms& NotebookCommentPictureForms() {
   static CommentPictureForms forms;
   return forms;
 }
-
-std::vector<CommentFont>& CommentFontTable() {
-  static std::vector<CommentFont> table;
-  return table;
-}
-
-void ClearCommentFontTable() { CommentFontTable().clear(); }
 
 // n raw bytes of the record (line ends as they stand), taken a piece at a time so that a length
 // the file does not hold allocates no more than it does; the end of the file first is a data error.

@@ -4,8 +4,7 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
-#include <vector>
+#include <string_view>
 
 #include "core/comment_record.h"
 #include "richtext/boxes.h"
@@ -15,8 +14,13 @@ namespace zv {
 
 struct SelEntry;
 
+constexpr int32_t kDefaultCommentWidth = 468;
+
 // A new comment holding paragraph (taken over) of the kind and value given.
 ObjHandle NewCommentObject(eParagraph* paragraph, int32_t kind, int32_t value);
+// A new comment of the kind holding the text in a paragraph `width` points wide (0: the
+// document's comment width).
+ObjHandle NewCommentFromString(std::string_view text, int32_t width, int32_t kind);
 // The comment's box; its only child is the content paragraph.
 eCommentBox& CommentBoxOf(ObjHandle comment);
 eParagraph& CommentParagraphOf(ObjHandle comment);
@@ -33,14 +37,6 @@ struct CommentPictureForms {
   bool native = true;
 };
 CommentPictureForms& NotebookCommentPictureForms();
-
-// The font table that 'm' records of old files fill: font numbers and names.
-struct CommentFont {
-  int16_t number;
-  std::string name;
-};
-std::vector<CommentFont>& CommentFontTable();
-void ClearCommentFontTable();
 
 // The record handlers 'Q' and 'm' of the notebook reader.
 void ReadCommentRecord(const SelEntry& entry);

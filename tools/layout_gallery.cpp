@@ -17,6 +17,7 @@
 #include "exprtext/expr_text.h"
 #include "ports/bitmap_port.h"
 #include "ports/display.h"
+#include "ports/display_startup.h"
 #include "ports/fonts.h"
 #include "tools/bitmap_png.h"
 #include "tools/eps_output.h"

@@ -25,6 +25,7 @@
 #include "derive/engine_startup.h"
 #include "exprtext/expr_text.h"
 #include "ports/display.h"
+#include "ports/display_startup.h"
 #include "ports/fonts.h"
 #include "ports/port.h"
 #include "richtext/comments.h"

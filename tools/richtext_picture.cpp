@@ -10,6 +10,7 @@
 
 #include "ports/bitmap_port.h"
 #include "ports/display.h"
+#include "ports/display_startup.h"
 #include "richtext/builders.h"
 #include "richtext/chars.h"
 #include "richtext/layout.h"

@@ -22,6 +22,8 @@ struct QtKeyTranslation {
   uint32_t character = 0;  // for the press; kDeadCharFlag with the spacing character of a dead key
 };
 QtKeyTranslation TranslateQtKey(const QKeyEvent& event);
+// The virtual key of a Qt key (0 when there is none).
+int VirtualKeyForQtKey(int key);
 
 // A character an input method committed, as its Unicode code point: posted for the characters
 // that the 8-bit set has no byte for (the others come as WM_CHAR).

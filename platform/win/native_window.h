@@ -70,7 +70,4 @@ class ClientArea : public QWidget {
   QString preedit_;
 };
 
-// The virtual key of a Qt key (0 when there is none).
-int VirtualKeyForQtKey(int key);
-
 }  // namespace win

@@ -5,10 +5,13 @@
 #include "base/errors.h"
 #include "ports/display.h"
 #include "ports/fonts.h"
-#include "ports/postscript/ps_port.h"
 
 namespace zv {
 namespace {
+
+bool IsPSNameCharacter(unsigned char c) {
+  return c > 32 && c < 127 && std::strchr("()<>[]{}/%", c) == nullptr;
+}
 
 // The name in the file of the font; 0 none, 1 a file of the face, 2 a file of exactly the style.
 int NameFromFile(win::HFONT font, std::string& name) {
@@ -52,9 +55,15 @@ void PostScriptFontName(win::HFONT font, int face, int style, std::string& name,
   name = SanitisePSName(name);
 }
 
-bool PSFontInfo(int font, PSFontFacts& facts) {
+std::string SanitisePSName(const std::string& name) {
+  std::string safe;
+  for (char c : name)
+    if (IsPSNameCharacter(static_cast<unsigned char>(c)) && safe.size() < kPSFontNameLimit) safe += c;
+  return safe.empty() ? std::string("Times-Roman") : safe;
+}
+
+bool PSFontInfo(int font, PSFontFacts& facts, PSFontFactsCache& known) {
   // Finding a name reads font files: each font number is looked up once.
-  auto& known = PSContext().fontFacts;
   if (auto it = known.find(font); it != known.end()) {
     facts = it->second;
     return true;

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "ports/port.h"
@@ -22,8 +21,6 @@ constexpr int kPSEncapsulated = 0;
 constexpr int kPSIllustrator = 1;
 // More segments than this in one path are stroked and the path restarted.
 constexpr int kPSMaxPathSegments = 300;
-// PostScript names are cut to this many characters.
-constexpr size_t kPSFontNameLimit = 50;
 
 // The procedure groups of mode 0, each defined once per output.
 enum PSProc : uint32_t {
@@ -52,7 +49,7 @@ struct PostScriptContext {
   bool grouped = false;            // Illustrator-style grouping: group marks, no clipping
   bool illustratorActive = false;  // from a mode-1 header to its trailer
   double offset = 0;               // added to mode-1 coordinates (the text origin)
-  std::unordered_map<int, PSFontFacts> fontFacts;  // PSFontInfo's answers by font number
+  PSFontFactsCache fontFacts;      // PSFontInfo's answers by font number
   std::vector<int> drawnFonts;     // the font numbers drawn with, in first-use order, so that an
                                    // export can draw once to learn what its header declares
 };
@@ -156,10 +153,5 @@ oPostScriptPort* NewPostScriptPort(stream& out, const Zone& zone, const ZonePoin
 // The fonts of the coming output, listed by its header.
 void ClearUsedFonts();
 void NoteUsedFont(int font);
-
-// A PostScript name made safe to write after a slash: only the printable characters other than
-// blanks and the delimiters ()<>[]{}/% remain, at most kPSFontNameLimit of them; an empty result
-// becomes "Times-Roman".
-std::string SanitisePSName(const std::string& name);
 
 }  // namespace zv

@@ -1,7 +1,6 @@
 // The PostScript port's text, fonts and images: a font set-up and an escaped string per text, the
 // fonts the header declares, and offscreen images as hexadecimal image data.
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
 #include "base/errors.h"
@@ -14,10 +13,6 @@
 
 namespace zv {
 namespace {
-
-bool IsNameCharacter(unsigned char c) {
-  return c > 32 && c < 127 && std::strchr("()<>[]{}/%", c) == nullptr;
-}
 
 // The image's pixels as hexadecimal rows: 6 digits per pixel, or for a monochrome image 2 per 8
 // pixels with 1 bits for ink.
@@ -51,13 +46,6 @@ std::string ImageRows(BitmapPort& image) {
 
 }  // namespace
 
-std::string SanitisePSName(const std::string& name) {
-  std::string safe;
-  for (char c : name)
-    if (IsNameCharacter(static_cast<unsigned char>(c)) && safe.size() < kPSFontNameLimit) safe += c;
-  return safe.empty() ? std::string("Times-Roman") : safe;
-}
-
 void ClearUsedFonts() { PSContext().usedFonts.clear(); }
 
 void NoteUsedFont(int font) {
@@ -65,7 +53,7 @@ void NoteUsedFont(int font) {
   for (const PSUsedFont& entry : used)
     if (entry.font == font) return;
   PSFontFacts facts;
-  PSFontInfo(font, facts);
+  PSFontInfo(font, facts, PSContext().fontFacts);
   for (const PSUsedFont& entry : used)
     if (entry.name == facts.name) return;
   used.insert(used.begin(), PSUsedFont{font, facts.classLetter, facts.name});
@@ -128,7 +116,7 @@ void oPostScriptPort::drawDeluxeString(const char* text, int font, int x, int y,
   writeColor(colour);
   if (!illustrator) writeTextProcs();
   PSFontFacts facts;
-  PSFontInfo(font, facts);
+  PSFontInfo(font, facts, PSContext().fontFacts);
   auto& drawn = PSContext().drawnFonts;
   if (std::find(drawn.begin(), drawn.end(), font) == drawn.end()) drawn.push_back(font);
   const int units = (facts.size * textScale + 8) / 16;

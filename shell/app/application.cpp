@@ -35,6 +35,7 @@
 #include "platform/win/key_translation.h"
 #include "platform/win/mdi.h"
 #include "ports/display.h"
+#include "ports/display_startup.h"
 #include "ports/picture_cache.h"
 #include "richtext/comments.h"
 #include "richtext/style_readout.h"
@@ -84,22 +85,6 @@ constexpr const char* kStatusBarClass = "ZVStatusBar";
 constexpr int kMenuBarHeight = 22;
 constexpr int kStatusBarHeight = 20;
 constexpr int kMenuTitlePad = 10;
-
-struct AppState {
-  win::HWND frame = nullptr;
-  win::HWND client = nullptr;
-  win::HWND menuBar = nullptr;
-  win::HWND statusBar = nullptr;
-  std::string status;
-  bool quit = false;
-  bool startingUp = true;
-  int exitCode = 0;
-};
-
-AppState& App() {
-  static AppState state;
-  return state;
-}
 
 std::string MenuTitle(const std::string& text) {
   std::string title;
@@ -684,45 +669,6 @@ int RunMainLoop() {
   return App().exitCode;
 }
 
-bool CloseAllNotebooks(bool emergency) {
-  // Front to back, so the notebook the user sees is asked first.
-  while (NotebookWindowCount() > 0) {
-    NotebookWidget* widget = FrontNotebookWidget();
-    if (widget == nullptr) widget = WidgetOfView(static_cast<NotebookView*>(ViewList().first()));
-    if (widget == nullptr) break;
-    if (emergency) {
-      delete widget->pane();
-    } else if (!widget->pane()->close()) {
-      return false;
-    }
-  }
-  RequestQuit(0);
-  return true;
-}
-
-bool QueryCloseAllNotebooks() {
-  std::vector<NotebookWidget*> widgets;
-  for (void* item = ViewList().first(); item != nullptr; item = ViewList().next())
-    if (NotebookWidget* widget = WidgetOfView(static_cast<NotebookView*>(item))) widgets.push_back(widget);
-  for (NotebookWidget* widget : widgets)
-    if (!widget->canClose()) return false;
-  return true;
-}
-
-void QuitOutOfMemory() {
-  AlertById(kErrOutOfMemoryQuit);
-  CurrentHost().SaveRecoveryCopies();
-  CloseAllNotebooks(true);
-  RequestQuit(1);
-}
-
-void RequestQuit(int code) {
-  App().quit = true;
-  App().exitCode = code;
-}
-
-bool QuitRequested() { return App().quit; }
-
 void ShutdownApplication() {
   AppState& app = App();
   CloseSplash();
@@ -749,16 +695,12 @@ void ShutdownApplication() {
   StopEngineModules();
 }
 
-win::HWND MainFrame() { return App().frame; }
-
 void LayoutMainFrame() {
   if (App().frame == nullptr) return;
   win::RECT rect;
   win::GetClientRect(App().frame, &rect);
   LayoutFrame(rect.right, rect.bottom);
 }
-win::HWND MdiClient() { return App().client; }
-win::HWND MenuBarWindow() { return App().menuBar; }
 
 win::POINT MenuTitlePoint(int position) {
   win::HDC dc = win::GetDC(App().menuBar);
@@ -770,18 +712,5 @@ win::POINT MenuTitlePoint(int position) {
   return {(extent.first + extent.second) / 2, kMenuBarHeight / 2};
 }
 
-void SetStatusText(const char* text) {
-  AppState& app = App();
-  if (text != nullptr) {
-    app.status = text;
-  } else {
-    const char* product = LoadAppString(kStrProductName);
-    const char* version = LoadAppString(kStrVersion);
-    app.status = std::string(product ? product : "") + " " + (version ? version : "") + " - ";
-  }
-  if (app.statusBar) win::InvalidateRect(app.statusBar, nullptr, 1);
-}
-
-std::string StatusText() { return App().status; }
 
 }  // namespace zv

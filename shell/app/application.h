@@ -1,6 +1,7 @@
 // The application: start-up (the command line, the engine and shell modules, the main frame with
 // its menu bar, notebook area and status bar, the first notebooks), the main loop with its idle
-// timer, closing and quitting, and shutdown.
+// timer, and shutdown. The program's context is in app_context.h, the closing of every notebook
+// in notebook_closing.h.
 #pragma once
 
 #include <string>
@@ -8,11 +9,12 @@
 
 #include "base/system_utils.h"
 #include "platform/win/win.h"
+#include "shell/app/app_context.h"
+#include "shell/app/notebook_closing.h"
 
 namespace zv {
 
 constexpr int kStrAppTitle = 583;
-constexpr int kErrOutOfMemoryQuit = 620;
 
 // The engine's modules as the program starts them (the engine, with the crash-signal handlers
 // when asked, the graphs' hook and the derivation layer), for the program and for the benchmarks
@@ -31,28 +33,9 @@ int RunMainLoop();
 bool PumpMessages();
 // Closes every window and frees the modules.
 void ShutdownApplication();
-// Asks every notebook to close (emergency: without asking); true when all closed, which ends
-// the program. A notebook that refuses stays open with the ones after it.
-bool CloseAllNotebooks(bool emergency);
-// Asks every notebook whether it may close (saving or dropping its changes as the user answers),
-// closing none; false as soon as one refuses. The desktop session ends only when all agree.
-bool QueryCloseAllNotebooks();
-// Memory ran out: says so (620), writes the recovery copies, closes every notebook without asking
-// and ends the program.
-void QuitOutOfMemory();
-void RequestQuit(int code);
-bool QuitRequested();
-
-// The main frame and its parts.
-win::HWND MainFrame();
 // Places the menu bar, the toolbar band, the notebook area and the status bar in the main frame.
 void LayoutMainFrame();
-win::HWND MdiClient();
-win::HWND MenuBarWindow();
 // The middle of the title of top-level menu `position` (from 1) in the menu bar window.
 win::POINT MenuTitlePoint(int position);
-// Sets the status bar's text; null shows the default (product, version).
-void SetStatusText(const char* text);
-std::string StatusText();
 
 }  // namespace zv

@@ -8,6 +8,8 @@
 
 #include <span>
 
+#include "shell/app/menu_ids.h"
+
 namespace zv {
 
 // Where a command's work is done.
@@ -41,11 +43,6 @@ struct CommandEntry {
 
 // The status line's text for a command this version does not have yet.
 constexpr int kStrCommandNotBuilt = 1391;
-
-// Codes of commands that only a menu item sends (the router has no number for them): above
-// every router code, so none of them can be typed.
-constexpr int kMenuOnlyCommandBase = 0x10000;
-constexpr int MenuOnlyCommand(int menuId) { return kMenuOnlyCommandBase + menuId; }
 
 std::span<const CommandEntry> CommandTable();
 // The entry whose run holds code, or null.

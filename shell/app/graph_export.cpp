@@ -19,7 +19,6 @@
 #include "ports/pictures/movie_animation.h"
 #include "ports/pictures/picture_exchange.h"
 #include "ports/pictures/picture_object.h"
-#include "shell/app/command_table.h"
 #include "shell/app/menu_ids.h"
 #include "shell/ui/file_dialogs.h"
 

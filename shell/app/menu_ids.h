@@ -300,4 +300,9 @@ constexpr int kMenuAboutExprcodeEditor = MenuItemId(kMenuHelp, 11);
 constexpr int kMenuHowToMakeWebPages = MenuItemId(kMenuHelp, 12);
 constexpr int kMenuAbout = 15999;  // the About command, sent by the About item at run time
 
+// Codes of commands that only a menu item sends (the router has no number for them): above
+// every router code, so none of them can be typed.
+constexpr int kMenuOnlyCommandBase = 0x10000;
+constexpr int MenuOnlyCommand(int menuId) { return kMenuOnlyCommandBase + menuId; }
+
 }  // namespace zv

@@ -13,6 +13,7 @@
 #include "core/notebook_files.h"
 #include "core/notebook_view.h"
 #include "ports/display.h"
+#include "ports/display_startup.h"
 #include "ports/fonts.h"
 #include "ports/port.h"
 #include "shell/app/application.h"

@@ -12,7 +12,7 @@
 #include "core/notebook_files.h"
 #include "core/notebook_view.h"
 #include "core/view_services.h"
-#include "shell/app/application.h"
+#include "shell/app/app_context.h"
 #include "shell/app/command_table.h"
 #include "shell/app/comment_services.h"
 #include "shell/app/context_menus.h"

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "base/app_text.h"
-#include "shell/app/command_table.h"
+#include "shell/app/menu_ids.h"
 #include "shell/ui/dialog_picture.h"
 #include "shell/ui/dialog_template_builder.h"
 #include "shell/ui/dialog_toolkit.h"

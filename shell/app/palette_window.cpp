@@ -15,7 +15,6 @@
 #include "ports/colours.h"
 #include "ports/pane_widget.h"
 #include "richtext/style_table.h"
-#include "shell/app/command_table.h"
 #include "shell/app/frame_placement.h"
 #include "shell/app/menu_commands.h"
 #include "shell/app/menu_ids.h"
@@ -26,6 +25,7 @@
 #include "shell/ui/hover_tips.h"
 #include "view/palette/name_palette.h"
 #include "view/palette/palette_drawing.h"
+#include "view/palette/sub_palette.h"
 
 namespace zv {
 namespace {

@@ -24,9 +24,10 @@
 #include "platform/win/win.h"
 #include "platform/win/window_object.h"
 #include "ports/pane_widget.h"
-#include "shell/app/application.h"
+#include "shell/app/app_context.h"
 #include "shell/app/engine_dialogs.h"
 #include "shell/app/graph_dialogs.h"
+#include "shell/app/notebook_closing.h"
 #include "shell/ui/cursor_manager.h"
 
 namespace zv {

@@ -4,7 +4,6 @@
 
 #include "base/app_text.h"
 #include "shell/app/application.h"
-#include "shell/app/command_table.h"
 #include "shell/app/help_pages.h"
 #include "shell/app/menu_ids.h"
 #include "shell/ui/bitmap_resource.h"

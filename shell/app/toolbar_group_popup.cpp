@@ -14,6 +14,7 @@
 #include "view/palette/palette_drawing.h"
 #include "view/palette/palette_grid.h"
 #include "view/palette/palette_tips.h"
+#include "view/palette/sub_palette.h"
 
 namespace zv {
 namespace {

@@ -10,7 +10,7 @@
 #include "ports/colours.h"
 #include "ports/port_dc.h"
 #include "ports/widget.h"
-#include "shell/app/application.h"
+#include "shell/app/app_context.h"
 #include "shell/app/command_table.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/toolbar_group_popup.h"

@@ -1,6 +1,6 @@
 #include "shell/print/print_dialogs.h"
 
-#include "shell/print/printing.h"
+#include "shell/print/print_job.h"
 #include "shell/ui/cursor_manager.h"
 #include "shell/ui/dialog_template_builder.h"
 #include "shell/ui/dialog_toolkit.h"

@@ -95,11 +95,6 @@ void EndPrintJob() {
 
 }  // namespace
 
-PrintJob& CurrentPrintJob() {
-  static PrintJob job;
-  return job;
-}
-
 void PrintPages(int count, PagePrinter printPage, const std::string& documentName) {
   PrintJob& job = CurrentPrintJob();
   const std::string pdf = win::PrinterOutputFile(GetDefaultPrinterDC());

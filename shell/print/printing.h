@@ -6,18 +6,12 @@
 
 #include <string>
 
+#include "shell/print/print_job.h"
+
 namespace zv {
 
 class oGr;
 class NotebookDoc;
-
-// The page loop state: a job runs from its first page to its last inside one call.
-struct PrintJob {
-  bool printing = false;
-  bool cancel = false;     // set by Cancel; the loop stops after the current page
-  bool printWide = false;  // "Print Wide?" is up: notebook views do not repaint
-};
-PrintJob& CurrentPrintJob();
 
 using PagePrinter = void (*)(oGr& port, int page);
 // Prints pages 1..count on a printer port of the chosen printer: start of document, each page,

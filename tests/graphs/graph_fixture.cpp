@@ -21,6 +21,7 @@
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_services.h"
 #include "ports/display.h"
+#include "ports/display_startup.h"
 #include "ports/picture_cache.h"
 #include "ports/pictures/png_pictures.h"
 #include "tests/support/builtin_test_names.h"

@@ -9,6 +9,7 @@
 
 #include "ports/bitmap_port.h"
 #include "ports/display.h"
+#include "ports/display_startup.h"
 #include "ports/fonts.h"
 #include "tests/support/scripted_host.h"
 

@@ -10,6 +10,7 @@
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "ports/display.h"
+#include "ports/display_startup.h"
 #include "ports/pane_widget.h"
 #include "ports/panorama_widget.h"
 

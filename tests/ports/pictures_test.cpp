@@ -17,6 +17,7 @@
 #include "platform/win/win.h"
 #include "ports/bitmap_port.h"
 #include "ports/display.h"
+#include "ports/display_startup.h"
 #include "ports/pictures/picture_object.h"
 #include "ports/pictures/picture_records.h"
 #include "ports/pictures/png_pictures.h"

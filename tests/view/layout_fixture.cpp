@@ -5,6 +5,7 @@
 #include "core/dup_dispose.h"
 #include "exprtext/expr_text.h"
 #include "ports/display.h"
+#include "ports/display_startup.h"
 #include "ports/fonts.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_services.h"

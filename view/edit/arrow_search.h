@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "view/edit/navigation.h"
+#include "view/edit/caret_entry.h"
 
 namespace zv {
 

@@ -103,10 +103,10 @@ void KeyName(ObjHandle name, const SelEntry& entry) {
       int symbol = LetterToSymbol(code);
       if (symbol != 0 && NameText(name)[caret - 1] == '\'') {
         SelEntry widened{name, RunRange(caret - 1, caret)};
-        return KeyInText(widened, symbol);
+        return KeyInText(widened, symbol, KeyInsert);
       }
     }
-    return KeyInText(entry, code);
+    return KeyInText(entry, code, KeyInsert);
   }
   if (IsDeletionCode(code)) return DeleteInText(entry);
   if (code == ' ') return SpaceInText(entry);
@@ -121,18 +121,18 @@ namespace {
 bool KeyNumberText(ObjHandle number, const SelEntry& entry, int code) {
   const char* text = TextPayload(number);
   if (IsDigitCode(code) || (code == '.' && !std::strchr(text, '.'))) {
-    KeyInText(entry, code);
+    KeyInText(entry, code, KeyInsert);
     return true;
   }
   if (entry.range.kind == RangeKind::kRun && !entry.range.edgeSpace && !IsWholeTextRun(entry)) {
     bool hasExponent = std::strchr(text, kExponentMark) != nullptr;
     if ((code == 'E' || code == 'e') && !hasExponent) {
-      KeyInText(entry, kCharExponent);
+      KeyInText(entry, kCharExponent, KeyInsert);
       return true;
     }
     const int caret = RangeStart(entry.range, static_cast<int>(std::strlen(text)));
     if ((code == '+' || code == '-') && caret > 0 && text[caret - 1] == kExponentMark) {
-      KeyInText(entry, code);
+      KeyInText(entry, code, KeyInsert);
       return true;
     }
   }
@@ -163,7 +163,7 @@ void KeyTableCell(ObjHandle table, ObjHandle number, const SelEntry& entry, int 
     TableOf(table).flags |= kTableEditPending;
     return;
   }
-  if (!TableCellKey(entry, code)) Select_Nowin(number, entry.range);
+  if (!TableCellKey(entry, code, KeyInsert)) Select_Nowin(number, entry.range);
 }
 
 }  // namespace

@@ -9,7 +9,6 @@
 
 namespace zv {
 
-constexpr int kErrNameTooLong = 801;
 constexpr int kErrBadDeclaration = 683;
 
 using KeyTable = OpTable<void(ObjHandle, const SelEntry&)>;

@@ -28,11 +28,6 @@ constexpr int kVkShift = 0x10;
 bool IsHidden(ObjHandle obj) { return (Hdr(obj).flags & kObjHidden) != 0; }
 bool In(ObjType type, const char* types) { return type != 0 && std::strchr(types, type); }
 
-// Names, wildcards, number texts, integers, reals and declared names: the caret moves in them.
-bool IsTextLike(ObjHandle obj) {
-  return IsLeaf(obj) && TypeOf(obj) != '?' && RangeLength(obj) > 0 && CaretIsRun(obj);
-}
-
 void SelectChildWhole(ObjHandle child) {
   if (!child || IsHidden(child)) return;
   if (TypeOf(child) == '(' && ChildCount(child) == 1) child = ChildAt(child, 0);
@@ -82,28 +77,6 @@ std::optional<SelTarget> StepInSum(ObjHandle obj, const SelRange& range, int dir
 }
 
 }  // namespace
-
-std::optional<SelTarget> FirstCaret(ObjHandle obj) {
-  if (TypeOf(obj) == '?') return SelTarget{obj, kRangeWhole};
-  if (IsTextLike(obj)) return SelTarget{obj, RunRange(0, 0)};
-  ObjType type = TypeOf(obj);
-  if (In(type, "$%(/jmpsx{|")) return SelTarget{obj, kRangeCaretBefore};
-  if (In(type, "!*+-:;<=>[\\]^_acdACDHLORVX") && ChildCount(obj) > FirstChildIndex(obj))
-    return FirstCaret(ChildAt(obj, FirstChildIndex(obj)));
-  return std::nullopt;
-}
-
-std::optional<SelTarget> LastCaret(ObjHandle obj) {
-  if (TypeOf(obj) == '?') return SelTarget{obj, kRangeWhole};
-  if (IsTextLike(obj)) return SelTarget{obj, RangeAtEnd(obj)};
-  ObjType type = TypeOf(obj);
-  if (In(type, "!$%(/mpsx{|")) return SelTarget{obj, kRangeCaretAfter};
-  int first = FirstChildIndex(obj);
-  if (ChildCount(obj) <= first) return std::nullopt;
-  if (In(type, "*+:;<=>[\\]^_cdDHLORVX")) return LastCaret(ChildAt(obj, ChildCount(obj) - 1));
-  if (In(type, "-ajAC")) return LastCaret(ChildAt(obj, first));
-  return std::nullopt;
-}
 
 bool KeyNavigate(int code, ObjHandle obj, const SelRange& range) {
   switch (code) {
@@ -345,7 +318,7 @@ std::optional<SelTarget> ArrowTarget(ObjHandle obj, const SelRange& range, int d
   if (type == 'm' || type == '{') {
     if (auto moved = MatrixCaretMove(obj, range, direction)) return moved;
   }
-  if (IsTextLike(obj)) {
+  if (IsCaretText(obj)) {
     if (range.kind == RangeKind::kCaretAfter && left) return SelTarget{obj, RangeAtEnd(obj)};
     if (range.kind == RangeKind::kCaretBefore && right) return SelTarget{obj, RunRange(0, 0)};
   }
@@ -357,7 +330,7 @@ std::optional<SelTarget> ArrowTarget(ObjHandle obj, const SelRange& range, int d
   }
   if (IsWholeRange(range) && (left || right)) return SelTarget{obj, kRangeWhole};
   // A caret inside a text moves by one character.
-  if (range.kind == RangeKind::kRun && IsTextLike(obj) && (left || right)) {
+  if (range.kind == RangeKind::kRun && IsCaretText(obj) && (left || right)) {
     int length = RangeLength(obj);
     int c = RangeEnd(range, length);
     if (left && c > 0) return SelTarget{obj, RunRange(c - 1, c - 1)};

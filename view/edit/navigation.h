@@ -5,6 +5,7 @@
 #include <optional>
 
 #include "core/selection.h"
+#include "view/edit/caret_entry.h"
 
 namespace zv {
 
@@ -24,15 +25,7 @@ void NextEmptySlot(ObjHandle obj, const SelRange& range);
 // The first '?' at or inside obj, searching its children from `first`; none when there is none.
 ObjHandle FindFirstQuestion(ObjHandle obj, int first);
 
-enum ArrowDirection { kArrowLeft = 0, kArrowRight = 1, kArrowUp = 2, kArrowDown = 3 };
-struct SelTarget {
-  ObjHandle obj;
-  SelRange range;
-};
 void ArrowKey(ObjHandle obj, const SelRange& range, int direction);
 std::optional<SelTarget> ArrowTarget(ObjHandle obj, const SelRange& range, int direction);
-// Entering an object from its left or right edge.
-std::optional<SelTarget> FirstCaret(ObjHandle obj);
-std::optional<SelTarget> LastCaret(ObjHandle obj);
 
 }  // namespace zv

@@ -171,7 +171,7 @@ void TableCellDelete(ObjHandle table) {
 
 void NotebookViewServices::CommitTableEdit(ObjHandle table) { CommitCellEdit(table); }
 
-bool TableCellKey(const SelEntry& entry, int code) {
+bool TableCellKey(const SelEntry& entry, int code, TextKeyFallback insert) {
   ObjHandle table = TableOfCellEditor(entry.obj);
   if (!table) return false;
   const char* text = TextPayload(Editor(table));
@@ -188,7 +188,7 @@ bool TableCellKey(const SelEntry& entry, int code) {
       return true;
     }
     case '-':
-      KeyInText(entry, code);
+      KeyInText(entry, code, insert);
       TableOf(table).flags |= kTableEditPending;
       CommitCellEdit(table);
       return true;

@@ -8,6 +8,7 @@
 
 #include "core/objects.h"
 #include "core/selection.h"
+#include "view/edit/text_keys.h"
 
 namespace zv {
 
@@ -27,8 +28,9 @@ void AdvanceTableCell(ObjHandle table);
 // "?"; an empty cell is removed with its point, and the field before it is edited.
 void TableCellDelete(ObjHandle table);
 // A key typed into a table's cell editor that the number text does not take ('?', the infinity
-// mark, '-', and the advancing ',', ';' and blank); false when the key is not one of them.
-bool TableCellKey(const SelEntry& entry, int code);
+// mark, '-', and the advancing ',', ';' and blank); false when the key is not one of them. A '-'
+// typed over no run of the editor's text goes to `insert`.
+bool TableCellKey(const SelEntry& entry, int code, TextKeyFallback insert);
 
 // The table whose cell editor obj is; null when obj is not one.
 ObjHandle TableOfCellEditor(ObjHandle obj);

@@ -11,7 +11,6 @@
 #include "core/view_services.h"
 #include "view/edit/command_codes.h"
 #include "view/edit/edit_bracket.h"
-#include "view/edit/key_handlers.h"
 #include "view/edit/router_state.h"
 
 namespace zv {
@@ -29,9 +28,9 @@ ObjHandle NewTextLike(ObjHandle model, const std::string& text) {
 
 }  // namespace
 
-void KeyInText(const SelEntry& entry, int character) {
+void KeyInText(const SelEntry& entry, int character, TextKeyFallback insert) {
   const SelRange& r = entry.range;
-  if (r.kind != RangeKind::kRun || r.edgeSpace) return KeyInsert(entry);
+  if (r.kind != RangeKind::kRun || r.edgeSpace) return insert(entry);
   ObjHandle obj = entry.obj;
   std::string text = TextOf(obj);
   int length = static_cast<int>(text.size());

@@ -7,10 +7,15 @@
 namespace zv {
 
 constexpr int kMaxTextChars = 31;
+constexpr int kErrNameTooLong = 801;
+
+// Where a key goes that is typed over no run of a text: the Key operation's insertion
+// (KeyInsert), which its handlers pass down.
+using TextKeyFallback = void (*)(const SelEntry& entry);
 
 // Types `character` over the entry's run; a text that would pass 31 characters is selected whole
-// and 801 raised. A whole or caret range, or a run at a spaced edge, goes to KeyInsert.
-void KeyInText(const SelEntry& entry, int character);
+// and 801 raised. A whole or caret range, or a run at a spaced edge, goes to `insert`.
+void KeyInText(const SelEntry& entry, int character, TextKeyFallback insert);
 void DeleteInText(const SelEntry& entry);
 void SpaceInText(const SelEntry& entry);
 

@@ -12,6 +12,7 @@
 #include "view/edit/code_maps.h"
 #include "view/layout/math_style.h"
 #include "view/palette/name_palette.h"
+#include "view/palette/sub_palette.h"
 
 namespace zv {
 namespace {

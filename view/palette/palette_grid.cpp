@@ -5,7 +5,6 @@
 #include <initializer_list>
 
 #include "base/errors.h"
-#include "view/palette/name_palette.h"
 
 namespace zv {
 namespace {
@@ -244,14 +243,10 @@ const PaletteGrid& PaletteLayout(PaletteKind kind) {
   return kind == PaletteKind::kSmall ? SmallPaletteLayout() : FullPaletteLayout();
 }
 
-const PaletteGrid* SubPalette(int groupCode) {
+const PaletteGrid* BuiltInSubPalette(size_t slot) {
   static const std::array<PaletteGrid, kSubPaletteSlots> slots = MakeSubPalettes();
-  if (CodeClass(groupCode) != kPaletteGroupClass) return nullptr;
-  const size_t index = static_cast<size_t>(groupCode & 0xFF);
-  if (index >= kFirstNamePageSlot && index < kFirstNamePageSlot + kNameClassCount)
-    return NamePage(static_cast<int>(index) - kFirstNamePageSlot + 1);
-  if (index >= slots.size() || slots[index].rows == 0) return nullptr;
-  return &slots[index];
+  if (slot >= slots.size() || slots[slot].rows == 0) return nullptr;
+  return &slots[slot];
 }
 
 PaletteUnit PaletteUnitSize(int sizeSetting) {

@@ -1,8 +1,9 @@
 // The palette's grids: cells of command codes on a grid of units, the built-in Full and Small
-// layouts and the sub-palettes their group buttons open, how equal codes join into one button,
+// layouts and the built-in sub-palettes their group buttons open, how equal codes join into one button,
 // and which button a point hits.
 #pragma once
 
+#include <cstddef>
 #include <vector>
 
 #include "base/zone.h"
@@ -44,9 +45,9 @@ PaletteGrid CopyPalette(const PaletteGrid& grid, int rows, int columns);
 const PaletteGrid& FullPaletteLayout();
 const PaletteGrid& SmallPaletteLayout();
 const PaletteGrid& PaletteLayout(PaletteKind kind);  // the Full layout for kNone
-// The sub-palette a group code opens (its slot is the code's low byte; slots 8-12 are the name
-// pages once built), or null for an empty slot.
-const PaletteGrid* SubPalette(int groupCode);
+// The built-in sub-palette of a slot (a group code's low byte), or null for an empty slot; slots
+// 8-12 are empty here, the name pages fill them (sub_palette.h).
+const PaletteGrid* BuiltInSubPalette(size_t slot);
 
 // A cell's size in pixels for the palette-size setting (0 to 3; anything else is 0).
 struct PaletteUnit {

@@ -12,6 +12,7 @@
 #include "shell/app/menu_layout.h"
 #include "view/edit/command_codes.h"
 #include "view/palette/palette_grid.h"
+#include "view/palette/sub_palette.h"
 
 namespace zv {
 namespace {

@@ -37,6 +37,7 @@
 #include "tests/support/program_driver.h"
 #include "view/palette/name_palette.h"
 #include "view/palette/palette_drawing.h"
+#include "view/palette/sub_palette.h"
 
 namespace zv::test {
 namespace {

@@ -11,6 +11,7 @@
 #include "tests/view/edit/typing_fixture.h"
 #include "view/edit/router.h"
 #include "view/palette/name_palette.h"
+#include "view/palette/sub_palette.h"
 
 namespace zv::test {
 namespace {

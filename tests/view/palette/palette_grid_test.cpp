@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "view/palette/palette_grid.h"
+#include "view/palette/sub_palette.h"
 
 namespace zv {
 namespace {

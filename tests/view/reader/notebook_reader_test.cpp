@@ -20,6 +20,7 @@
 #include "ports/colours.h"
 #include "richtext/builders.h"
 #include "richtext/chars.h"
+#include "richtext/comment_scrap.h"
 #include "richtext/exprcode.h"
 #include "richtext/paragraph_lists.h"
 #include "tests/view/reader/reader_fixture.h"

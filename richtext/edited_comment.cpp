@@ -1,0 +1,10 @@
+#include "richtext/edited_comment.h"
+
+namespace zv {
+
+CommentSession& EditedCommentSession() {
+  static CommentSession session;
+  return session;
+}
+
+}  // namespace zv
