@@ -9,7 +9,7 @@
 #include <array>
 #include <cstdint>
 
-#include "algebra/commute.h"
+#include "algebra/commute_pairs.h"
 #include "algebra/equiv.h"
 #include "algebra/pattern.h"
 #include "base/interrupt_poll.h"

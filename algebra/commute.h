@@ -9,9 +9,5 @@ namespace zv {
 
 OpTable<int(ObjHandle)>& CommuteOps();
 int Commute(ObjHandle expr);
-// Whether a and b may change places in a product.
-bool DoTwoCommute(ObjHandle a, ObjHandle b);
-// The variable a summation ranges over (its specification's variable), or null.
-ObjHandle RangeSpecVariable(ObjHandle summation);
 
 }  // namespace zv

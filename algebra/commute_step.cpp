@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "algebra/commute.h"
+#include "algebra/commute_pairs.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "algebra/uncalculate.h"
+#include "algebra/rational_number.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
 #include "core/rationals.h"

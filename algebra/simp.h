@@ -2,6 +2,7 @@
 // A handler takes a detached expression, consumes it and returns the detached result.
 #pragma once
 
+#include "algebra/simplified_expr.h"
 #include "core/objects.h"
 #include "core/op_tables.h"
 
@@ -15,12 +16,6 @@ OpTable<ObjHandle(ObjHandle)>& SimpOps();
 // One pass: the type's handler, then the user's Simplify rules; the result gets the
 // collapse-check flag. Null stops the program ("SimpOne").
 ObjHandle SimpOne(ObjHandle expr);
-// A pass's result, and whether the handler knows, without reading the result again, that one
-// more pass gives it back unchanged (see SimpSumKnowingFinal and SimpProductKnowingFinal).
-struct SimplifiedExpr {
-  ObjHandle result;
-  bool knownFinal = false;
-};
 // SimpOne, telling whether its result is known to be final.
 SimplifiedExpr SimpOneKnowingFinal(ObjHandle expr);
 inline ObjHandle SimpObj(ObjHandle expr) { return SimpOne(expr); }

@@ -4,7 +4,7 @@
 // factors, those of negative exponent in a denominator. Non-commuting factors keep their order.
 #pragma once
 
-#include "algebra/simp.h"
+#include "algebra/simplified_expr.h"
 #include "algebra/term_list.h"
 #include "core/objects.h"
 

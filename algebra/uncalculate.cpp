@@ -4,6 +4,7 @@
 
 #include "algebra/periodic_surds.h"
 #include "algebra/quiet_ops.h"
+#include "algebra/rational_number.h"
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
 #include "core/builtin_names.h"
@@ -141,10 +142,6 @@ void ReplaceNumbersIn(ObjHandle e, double smallNumber) {
 }
 
 }  // namespace
-
-ObjHandle NewRationalNumber(int32_t p, int32_t q) {
-  return q == 1 ? NewInt(p) : NewQuotient(NewInt(p), NewInt(q));
-}
 
 ObjHandle SqrtOfExpr(ObjHandle e) {
   if (!IsType(e, '%')) return NewSqrt(e);

@@ -12,8 +12,6 @@ namespace zv {
 constexpr int kComputationUnCalculate = 14;
 constexpr double kUnCalcSmallNumber = 1e-13;
 
-// The integer p when q is 1, else the quotient p/q.
-ObjHandle NewRationalNumber(int32_t p, int32_t q);
 // sqrt(e), or e's radicand to the 1/4 when e is already a square root.
 ObjHandle SqrtOfExpr(ObjHandle e);
 // x as a fraction with numerator and denominator of at most 65,535, or as a quadratic surd when

@@ -8,7 +8,6 @@
 
 #include "base/errors.h"
 #include "base/float_values.h"
-#include "core/numbers.h"
 
 namespace zv {
 namespace {

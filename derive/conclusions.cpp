@@ -40,19 +40,6 @@ void DisposeConclusionWithSteps(ObjHandle obj) {
 
 }  // namespace
 
-void SetStatementFlag(ObjHandle statement, uint32_t flag, bool on) {
-  uint32_t& word = Slot(statement, kStatementFlagsWord).uint32;
-  word = on ? (word | flag) : (word & ~flag);
-}
-
-bool HasStatementFlag(ObjHandle statement, uint32_t flag) {
-  return (StatementFlags(statement) & flag) != 0;
-}
-
-void SetStatementError(ObjHandle statement, int32_t error) {
-  Slot(statement, kStatementErrorWord).int32 = error;
-}
-
 void txconc(ObjHandle statement, ObjHandle source) {
   if (TypeOf(statement) == 'A') {
     Hdr(statement).type = 'C';

@@ -6,15 +6,9 @@
 #include <cstdint>
 
 #include "core/objects.h"
+#include "derive/statement_flags.h"
 
 namespace zv {
-
-constexpr uint32_t kStatementDerived = 0x04;  // made a conclusion by txconc
-
-void SetStatementFlag(ObjHandle statement, uint32_t flag, bool on);
-bool HasStatementFlag(ObjHandle statement, uint32_t flag);
-void SetStatementError(ObjHandle statement, int32_t error);
-inline ObjHandle ExpressionOf(ObjHandle statement) { return ChildAt(statement, 0); }
 
 // Makes an 'A' a conclusion (steps none, clean, derived, error 0) or drops a conclusion's steps,
 // then gives it a new contingency list holding the source (or empty without one); with a source

@@ -264,26 +264,6 @@ void RestoreAutoCasing() {
   gIsolate.pivot = kNoObj;
 }
 
-ObjHandle EquationAbove(ObjHandle node, int& side) {
-  for (ObjHandle at = node; at;) {
-    ObjHandle parent = ParentOf(at);
-    if (!parent || IsStructuralObj(parent)) FailWithObj(kErrNotAnEquation, parent ? parent : at);
-    if (TypeOf(parent) == '=') {
-      side = IndexInParent(at);
-      return parent;
-    }
-    at = parent;
-  }
-  FailWithObj(kErrNotAnEquation, node);
-}
-
-void FlipRelational(ObjHandle equation) {
-  if (TypeOf(equation) != '=') AssertionFailure("FlipRelational");
-  ObjHandle left = TakeChild(equation, 0);
-  SetChild(equation, 0, TakeChild(equation, 1));
-  SetChild(equation, 1, left);
-}
-
 void IsolateDriver(bool swapSides, bool isolate) {
   Selection* selection = gCurDoc ? CurrentSelection() : nullptr;
   if (!selection || SelectionCount(*selection) == 0) return;

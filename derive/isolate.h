@@ -11,13 +11,12 @@
 
 #include "core/objects.h"
 #include "core/selection.h"
+#include "derive/equation_sides.h"
 
 namespace zv {
 
 constexpr int kComputationIsolate = 9;
 constexpr int kComputationMoveOver = 10;
-constexpr int kErrCannotIsolateFurther = 734;
-constexpr int kErrNotAnEquation = 744;
 
 enum class IsolateKind : int32_t { kPlain = 1, kQuadratic = 2, kAbsolute = 3 };
 
@@ -32,12 +31,6 @@ void IsolateDriver(bool swapSides, bool isolate);
 ObjHandle ClassifyIsolateSelection(ObjHandle first, ObjHandle second, ObjHandle third,
                                    IsolateKind& kind);
 void RestoreAutoCasing();
-
-// The equation '=' above node and the side (0 left, 1 right) holding it; 744 (showing the
-// object) when a structural object or the top comes first.
-ObjHandle EquationAbove(ObjHandle node, int& side);
-// Swaps the two sides of an equation.
-void FlipRelational(ObjHandle equation);
 
 // Replays a recorded Isolate or Move Over step on a conclusion being recomputed.
 void ReWrap(ObjHandle conclusion, const std::vector<int32_t>& words, bool isolate);

@@ -10,7 +10,7 @@
 #include "core/numbers.h"
 #include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
-#include "derive/isolate.h"
+#include "derive/equation_sides.h"
 #include "derive/unwrap.h"
 
 namespace zv {

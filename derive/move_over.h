@@ -8,6 +8,8 @@
 
 namespace zv {
 
+constexpr int kErrCannotIsolateFurther = 734;
+
 // Moves part over on every current case; returns 734 when a factor that does not commute stands
 // in the way (nothing is moved then), else 0.
 int MoveOverAt(ObjHandle part);

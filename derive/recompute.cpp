@@ -23,7 +23,7 @@
 #include "core/statement_record.h"
 #include "core/change_report.h"
 #include "derive/compute_scope.h"
-#include "derive/conclusions.h"
+#include "derive/statement_flags.h"
 #include "derive/selected_parts.h"
 #include "derive/step_nodes.h"
 #include "derive/step_paths.h"

@@ -179,7 +179,7 @@ bool LessonBuilt(const LessonScript& lesson) {
 }
 
 void RunLesson(const LessonScript& lesson) {
-  LessonSettings settings(lesson.settings);
+  LessonSettings settings(lesson.settings, gExampleServices.applyDocumentSettings);
   if ((lesson.settings & kLessonRefreshAtStart) != 0) gExampleServices.refreshNotebookDisplay();
   Remembered remembered{};
   LessonPreview preview;

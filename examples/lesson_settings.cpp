@@ -2,12 +2,11 @@
 
 #include "core/current_document.h"
 #include "core/notebook_settings.h"
-#include "examples/lesson_runner.h"
 #include "resources/lesson_script.h"
 
 namespace zv {
 
-LessonSettings::LessonSettings(uint8_t switches)
+LessonSettings::LessonSettings(uint8_t switches, void (*applyDocumentSettings)())
     : switches_(switches), autoSimplify_(gAutoSimplifyOn), autoCasing_(gAutoCasingOn) {
   // The ripple setting first: applying a notebook's settings reloads the working copies of
   // Auto Simplify and Auto Casing, which the lesson switches after it.
@@ -15,7 +14,7 @@ LessonSettings::LessonSettings(uint8_t switches)
     notebook_ = gCurSettings;
     ripple_ = gCurSettings->rippleChanges;
     gCurSettings->rippleChanges = 1;
-    ExampleServicesInstalled().applyDocumentSettings();
+    applyDocumentSettings();
     autoSimplify_ = gAutoSimplifyOn;
     autoCasing_ = gAutoCasingOn;
   }

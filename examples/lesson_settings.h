@@ -11,8 +11,9 @@ struct NotebookSettings;
 
 class LessonSettings {
  public:
-  // Keeps the settings that `switches` (LessonSetting bits) names and switches them.
-  explicit LessonSettings(uint8_t switches);
+  // Keeps the settings that `switches` (LessonSetting bits) names and switches them;
+  // applyDocumentSettings reloads the working copies from the current notebook's settings.
+  LessonSettings(uint8_t switches, void (*applyDocumentSettings)());
   ~LessonSettings() { Restore(); }
   LessonSettings(const LessonSettings&) = delete;
   LessonSettings& operator=(const LessonSettings&) = delete;

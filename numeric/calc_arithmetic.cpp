@@ -12,6 +12,7 @@
 #include "numeric/gamma.h"
 #include "numeric/stack_arithmetic.h"
 #include "numeric/stack_matrix.h"
+#include "numeric/vector_products.h"
 #include "numeric/value_stack.h"
 
 namespace zv {

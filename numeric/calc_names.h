@@ -4,13 +4,12 @@
 #pragma once
 
 #include "core/objects.h"
+#include "numeric/call_errors.h"
 
 namespace zv {
 
 constexpr int kErrFunctionArgNotWildcard = 668;
 constexpr int kErrNameNotDeclared = 680;
-constexpr int kErrWrongArgumentCount = 707;
-constexpr int kErrTooManyArguments = 708;
 constexpr int kMaxFunctionArguments = 8;
 
 // Pushes a name's value: a built-in constant, its numeric binding, or its definition evaluated

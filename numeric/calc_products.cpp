@@ -13,6 +13,7 @@
 #include "numeric/calc.h"
 #include "numeric/calc_handlers.h"
 #include "numeric/central_difference.h"
+#include "numeric/differential_step.h"
 #include "numeric/knowledge.h"
 #include "numeric/name_bindings.h"
 #include "numeric/range_iter.h"
@@ -79,7 +80,7 @@ void CalcOperatorFactor(ObjHandle product, int i) {
   ObjHandle factor = ChildAt(product, i);
   switch (TypeOf(factor)) {
     case 's': return CalcSummationFactor(product, i, factor);
-    case 'p': return CalcCentralDifference(product, i, factor);
+    case 'p': return CalcCentralDifference(product, i, factor, CalcFactorsFrom);
     default: return PushDifferentialStep(ChildAt(product, i + 1));
   }
 }

@@ -4,7 +4,7 @@
 #include "core/alert_obj.h"
 #include "core/commute_classes.h"
 #include "numeric/calc.h"
-#include "numeric/calc_products.h"
+#include "numeric/differential_step.h"
 #include "numeric/knowledge.h"
 #include "numeric/name_bindings.h"
 #include "numeric/stack_arithmetic.h"
@@ -33,7 +33,8 @@ class VariableRestore {
 
 }  // namespace
 
-void CalcCentralDifference(ObjHandle product, int index, ObjHandle op) {
+void CalcCentralDifference(ObjHandle product, int index, ObjHandle op,
+                           FactorsEvaluation calcFactorsFrom) {
   ObjHandle x = ChildAt(op, 0);
   if (!IsVariable(x) || DeclaredClass(x) != kClassScalar) FailWithObj(kErrBadPartialDerivative, x);
   double v = CalcRealWithin(x);
@@ -45,9 +46,9 @@ void CalcCentralDifference(ObjHandle product, int index, ObjHandle op) {
   }
   VariableRestore restore(x, v);
   SetNameReal(x, v + h / 2);
-  CalcFactorsFrom(product, index + 1);
+  calcFactorsFrom(product, index + 1);
   SetNameReal(x, v - h / 2);
-  CalcFactorsFrom(product, index + 1);
+  calcFactorsFrom(product, index + 1);
   NegateValue();
   AddValues();
   PushReal(h);

@@ -8,9 +8,13 @@ namespace zv {
 
 constexpr int kErrBadPartialDerivative = 691;
 
-// Pushes (f(v + h/2) - f(v - h/2)) / h, f the factors after position index, v the value of the
-// operator's variable and h its declared step (else the default step). 691 when the operator's
-// variable is not a scalar variable.
-void CalcCentralDifference(ObjHandle product, int index, ObjHandle op);
+// The evaluation of a product's factors from `first` on, which pushes their value.
+using FactorsEvaluation = void (&)(ObjHandle product, int first);
+
+// Pushes (f(v + h/2) - f(v - h/2)) / h, f the factors after position index (evaluated by
+// calcFactorsFrom), v the value of the operator's variable and h its declared step (else the
+// default step). 691 when the operator's variable is not a scalar variable.
+void CalcCentralDifference(ObjHandle product, int index, ObjHandle op,
+                           FactorsEvaluation calcFactorsFrom);
 
 }  // namespace zv

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "base/executable_code.h"
-#include "numeric/compiled_program.h"
+#include "numeric/compiled_code.h"
 
 namespace zv {
 

@@ -16,6 +16,7 @@
 #include "numeric/compiled_native.h"
 #include "numeric/complex.h"
 #include "numeric/contingencies.h"
+#include "numeric/differential_step.h"
 #include "numeric/knowledge.h"
 #include "numeric/stack_arithmetic.h"
 #include "numeric/value_stack.h"

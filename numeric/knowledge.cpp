@@ -18,9 +18,7 @@
 #include "core/numbers.h"
 #include "core/number_text.h"
 #include "core/statement_record.h"
-#include "numeric/calc.h"
 #include "numeric/contingencies.h"
-#include "numeric/value_stack.h"
 
 namespace zv {
 namespace {
@@ -331,24 +329,6 @@ void GetNameBounds(ObjHandle name, ObjHandle& lower, ObjHandle& upper, int& incl
     upper = ChildAt(entry->upperBound, 1);
     if (entry->flags & kKnowUpperInclusive) inclusive |= 1;
   }
-}
-
-void PushDifferentialStep(ObjHandle name) {
-  KnowledgeEntry* entry = GVK(name);
-  if (ObjHandle increment = entry->increment) {
-    AddContingency(increment);
-    return Calc(ChildAt(increment, 1));
-  }
-  if (!gKnowledge.defaultStepAllowed) FailWithObj(kErrNoValueForVariable, name);
-  ObjHandle lower, upper;
-  int inclusive;
-  GetNameBounds(name, lower, upper, inclusive);
-  if (!lower || !upper) return PushReal(kDefaultStepFraction);
-  Calc(upper);
-  double high = PopReal();
-  Calc(lower);
-  double low = PopReal();
-  PushReal(kDefaultStepFraction * (high - low));
 }
 
 bool DefaultStepAllowed() { return gKnowledge.defaultStepAllowed; }

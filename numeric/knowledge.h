@@ -135,11 +135,7 @@ NameValue GetNameValue(ObjHandle name);
 // The right sides of the bound relations (null when none); bit 1 of `inclusive` is set for an
 // inclusive lower bound, bit 0 for an inclusive upper bound. Each bound used is a contingency.
 void GetNameBounds(ObjHandle name, ObjHandle& lower, ObjHandle& upper, int& inclusive);
-// Pushes the increment of a variable: the right side of its d·x = step equation, evaluated.
-// Without one it raises 727, except while a DefaultStepScope is open (numeric integration and
-// differentiation): then it pushes 0.0001 × (upper − lower) for a variable with both bounds,
-// else 0.0001.
-void PushDifferentialStep(ObjHandle name);
+// The default step of a variable without an increment is this fraction of its range.
 constexpr double kDefaultStepFraction = 0.0001;
 
 // Whether a DefaultStepScope is open.

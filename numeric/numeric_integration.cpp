@@ -18,6 +18,7 @@
 #include "numeric/double_exponential.h"
 #include "numeric/gauss_panels.h"
 #include "numeric/integral_variable.h"
+#include "numeric/differential_step.h"
 #include "numeric/knowledge.h"
 #include "numeric/kronrod_panels.h"
 #include "numeric/name_bindings.h"

@@ -7,7 +7,6 @@
 #include "base/float_values.h"
 #include "base/interrupt_poll.h"
 #include "base/memory.h"
-#include "numeric/stack_arithmetic.h"
 
 namespace zv {
 namespace {
@@ -33,7 +32,10 @@ void Write(uint8_t* p, T value) {
   std::memcpy(p, &value, sizeof value);
 }
 
-// The length of a vector entry (1 x n or n x 1), or 0 for a scalar or a matrix.
+char LargerType(char a, char b) { return a > b ? a : b; }
+
+}  // namespace
+
 int VectorLength(const uint8_t* entry) {
   int rows = entry[1], cols = entry[2];
   if (rows == 0 || cols == 0) return 0;
@@ -42,15 +44,10 @@ int VectorLength(const uint8_t* entry) {
   return 0;
 }
 
-// Element i of a vector in storage order.
 void PushVectorElement(const StackMatrix& v, int i) {
   if (v.rows == 1) PushSMElement(v, 0, i);
   else PushSMElement(v, i, 0);
 }
-
-char LargerType(char a, char b) { return a > b ? a : b; }
-
-}  // namespace
 
 void SetStackMatrix(StackMatrix& m, int depth) {
   uint8_t* entry = StackEntryAt(depth);
@@ -178,52 +175,6 @@ void FloatStackMatrix() {
     for (int j = 0; j < source.cols; ++j)
       SetSMReal(result.matrix(), i, j, GetSMReal(source, i, j));
   result.ReplaceOperands(1, false);
-}
-
-void CrossComponent(const StackMatrix& left, const StackMatrix& right, int a, int b) {
-  PushVectorElement(left, a);
-  PushVectorElement(right, b);
-  MulValues();
-  PushVectorElement(left, b);
-  PushVectorElement(right, a);
-  MulValues();
-  NegateValue();
-  AddValues();
-}
-
-void CrossProductStack() {
-  int length = VectorLength(StackEntryAt(0));
-  if (length != 2 && length != 3) Fail(kErrBadCrossProduct);
-  if (VectorLength(StackEntryAt(1)) != length) Fail(kErrBadCrossProduct);
-  StackMatrix left, right;
-  SetStackMatrix(right, 0);
-  SetStackMatrix(left, 1);
-  if (length == 2) {
-    CrossComponent(left, right, 0, 1);
-  } else {
-    CrossComponent(left, right, 1, 2);
-    CrossComponent(left, right, 2, 0);
-    CrossComponent(left, right, 0, 1);
-    if (right.cols == 1) BuildStackMatrix(3, 1);
-    else BuildStackMatrix(1, 3);
-  }
-  DropStackValues(1, 2);
-}
-
-void DotProductStack() {
-  int length = VectorLength(StackEntryAt(0));
-  if (length < 1 || VectorLength(StackEntryAt(1)) != length) Fail(kErrBadDotProduct);
-  StackMatrix left, right;
-  SetStackMatrix(right, 0);
-  SetStackMatrix(left, 1);
-  PushInt(0);
-  for (int i = 0; i < length; ++i) {
-    PushVectorElement(right, i);
-    PushVectorElement(left, i);
-    MulValues();
-    AddValues();
-  }
-  DropStackValues(1, 2);
 }
 
 void TransposeStack(bool conjugate) {

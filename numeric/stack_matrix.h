@@ -11,8 +11,6 @@
 
 namespace zv {
 
-constexpr int kErrBadDotProduct = 698;
-constexpr int kErrBadCrossProduct = 699;
 constexpr int kErrMatricesTooLarge = 712;
 constexpr int kErrMatMulShape = 713;
 constexpr int kErrNotSquare = 714;
@@ -70,14 +68,10 @@ void PushSMElement(const StackMatrix& m, int row, int col);
 void BuildStackMatrix(int rows, int cols);
 // An integer matrix on top becomes the real matrix of the same values.
 void FloatStackMatrix();
-// Left vector below, right vector on top; a 2-vector product is a scalar, a 3-vector product
-// takes the right operand's orientation (699 for other shapes).
-void CrossProductStack();
-// Pushes left[a] * right[b] - left[b] * right[a] for the vectors 1 and 2 entries below the top
-// before the call.
-void CrossComponent(const StackMatrix& left, const StackMatrix& right, int a, int b);
-// Left vector below, right vector on top, any common length (698 otherwise); not conjugated.
-void DotProductStack();
+// The length of a vector entry (1 x n or n x 1), or 0 for a scalar or a matrix.
+int VectorLength(const uint8_t* entry);
+// Pushes element i of a vector in storage order.
+void PushVectorElement(const StackMatrix& v, int i);
 void TransposeStack(bool conjugate);
 // Matrix: conjugate transpose; complex scalar: conjugate; other scalars unchanged.
 void AdjointStack();

@@ -6,6 +6,7 @@
 #include "core/alert_obj.h"
 #include "core/table_record.h"
 #include "numeric/calc.h"
+#include "numeric/call_errors.h"
 #include "numeric/contingencies.h"
 #include "numeric/value_stack.h"
 

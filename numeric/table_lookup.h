@@ -7,7 +7,6 @@
 #include <cstdint>
 
 #include "core/objects.h"
-#include "numeric/calc_names.h"
 
 namespace zv {
 

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <random>
 
+#include "algebra/rational_number.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
 #include "tests/algebra/algebra_test_support.h"

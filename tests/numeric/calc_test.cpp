@@ -8,6 +8,7 @@
 #include "numeric/pop_obj.h"
 #include "numeric/stack_arithmetic.h"
 #include "numeric/stack_matrix.h"
+#include "numeric/vector_products.h"
 
 namespace zv::test {
 namespace {

@@ -14,6 +14,7 @@
 #include "integral_battery.h"
 #include "numeric/builtin_ids.h"
 #include "numeric/calculate.h"
+#include "numeric/differential_step.h"
 #include "numeric/gauss_panels.h"
 #include "numeric/kronrod_panels.h"
 #include "text_calc_fixture.h"

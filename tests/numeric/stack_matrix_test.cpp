@@ -2,6 +2,7 @@
 
 #include "base/float_values.h"
 #include "numeric/stack_arithmetic.h"
+#include "numeric/vector_products.h"
 #include "numeric_fixture.h"
 
 namespace zv::test {
