@@ -61,12 +61,14 @@ void DecodeCaseTheoryRecord(const SelEntry& entry) {
 }
 
 // The end of a theory or graph: its container becomes the place of the records after it. A
-// theory closed while still empty is its own current proposition.
+// theory closed while still empty is its own current proposition; the end that follows it
+// closes the theory holding it.
 void DecodeOutlineUpRecord(const SelEntry& entry) {
   ReaderPlace& place = CurrentPlace();
   if (place.depth > 0) --place.depth;
   ObjHandle prop = EntryProp(entry);
-  bool emptyOpened = IsContainer(prop) && PropCount(prop) == 0 && ParentOf(prop);
+  bool emptyOpened = IsContainer(prop) && PropCount(prop) == 0 && ParentOf(prop) &&
+                     prop != Reader().closedEmpty;
   ObjHandle container = emptyOpened ? prop : ParentOf(prop);
   if (emptyOpened) Reader().closedEmpty = prop;
   Select_Nowin(container && ParentOf(container) ? container : prop, kRangeWhole);

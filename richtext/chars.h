@@ -166,6 +166,9 @@ eSpecialChar* NewSpecialChar(char code, const TextStyle* style, uint8_t colour);
 // A tab or space becomes its special character, anything else a one-character word.
 eChar* CharFromTextChar(uint8_t character, const TextStyle* style, uint8_t colour);
 eWord* NewWideWordFromKey(uint16_t key);
+// Whether two neighbouring words are kept as one: same colour, width, character class and resolved
+// style, and short enough together. Typing joins such words; reading joins them the same way.
+bool WordsJoinable(const eWord& left, const eWord& right);
 // A row holding a "?" word: the placeholder that templates carry.
 eExpr* NewPlaceholderRow(uint8_t colour, bool useSelectionStyle);
 

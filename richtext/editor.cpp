@@ -58,23 +58,6 @@ void ShiftRangeAfterMerge(EditRange& range, eExpr* joined, int32_t i, int32_t a,
   if (range.end > i) --range.end;
 }
 
-bool WordsJoinable(const eWord& left, const eWord& right) {
-  if (left.colour != right.colour || left.isWide() != right.isWide()) return false;
-  if (left.length() + right.length() >= kWordSplitLength) return false;
-  if (left.length() == 0 || right.length() == 0) return false;
-  if (CharWordClass(static_cast<uint8_t>(left.text()[0])) !=
-      CharWordClass(static_cast<uint8_t>(right.text()[0])))
-    return false;
-  TextStyle a = StyleRecord(kNaturalStyle);
-  TextStyle b = a;
-  TextStyle own;
-  UnpackTextStyle(own, left.ownStyle);
-  MergeTextStyle(a, own);
-  UnpackTextStyle(own, right.ownStyle);
-  MergeTextStyle(b, own);
-  return TextStyleEquals(a, b);
-}
-
 }  // namespace
 
 EditorContext& Editor() {

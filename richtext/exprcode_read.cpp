@@ -303,7 +303,7 @@ class ExprCodeReader {
       NodeOwner node(parseNode(true, false));
       if (node == nullptr) return children;
       if (node->isSequence() || children.size() >= kMaxExprCodeChildren) Fail(kErrDataError);
-      children.push_back(std::move(node));
+      appendChild(children, std::move(node));
     }
   }
 
@@ -313,9 +313,25 @@ class ExprCodeReader {
     for (int32_t i = 0; i < n; ++i) {
       NodeOwner node(parseNode(false, false));
       if (node->isSequence()) Fail(kErrDataError);
-      children.push_back(std::move(node));
+      appendChild(children, std::move(node));
     }
     return children;
+  }
+
+  // A word that the editor would keep as one with the word before it (punctuation written as
+  // one escaped byte each, say) is read into that word, so the words read are the words written.
+  void appendChild(std::vector<NodeOwner>& children, NodeOwner node) {
+    if (!children.empty() && node->isWord() && children.back()->isWord()) {
+      const auto& left = static_cast<const eWord&>(*children.back());
+      const auto& right = static_cast<const eWord&>(*node);
+      if (WordsJoinable(left, right)) {
+        const std::string text = left.text() + right.text();
+        children.back().reset(left.isWide() ? NewWideWord(text, 0, &style_, colour_)
+                                            : NewWord(text, 0, &style_, colour_));
+        return;
+      }
+    }
+    children.push_back(std::move(node));
   }
 
   static void fill(eExpr& sequence, std::vector<NodeOwner>& children) {

@@ -4,6 +4,7 @@
 #include <random>
 
 #include "richtext/editor_drawing.h"
+#include "richtext/exprcode.h"
 #include "richtext/integral_boxes.h"
 #include "richtext/math_boxes.h"
 #include "tests/richtext/richtext_fixture.h"
@@ -37,6 +38,30 @@ TEST_F(EditorTest, TypingJoinsOrSplitsWords) {
     Caret(c.child < 0 ? Root() : At(c.child), c.caret);
     Type(c.keys);
     EXPECT_EQ(Words(*Root()), c.words) << c.text << " + " << c.keys;
+    DestroyNode(state_.root);
+    state_.root = nullptr;
+  }
+}
+
+// What typing leaves (neighbouring punctuation kept as one word) is what the exprcode reader
+// builds: written, read and written again, the text and the words are the same.
+TEST_F(EditorTest, TypedTextReadsBackAsTheSameWords) {
+  const struct {
+    const char* keys;
+    const char* words;
+  } cases[] = {
+      {"y=-(x+1)", "y|=-(|x|+|1|)"}, {"f(x)+g(x)", "f|(|x|)+|g|(|x|)"}, {"a...b", "a|...|b"},
+      {"note x", "note|_|x"},        {"12+ab", "12|+|ab"},
+  };
+  for (const auto& c : cases) {
+    Edit("");
+    Caret(Root(), 0);
+    Type(c.keys);
+    EXPECT_EQ(Words(*Root()), c.words) << c.keys;
+    const std::string text = ExprCodeText(*Root(), ExprCodeOptions{});
+    NodeOwner read(ReadExprCodeFromBuffer(text.data(), text.size()));
+    EXPECT_EQ(Words(*read), Words(*Root())) << c.keys;
+    EXPECT_EQ(ExprCodeText(*read, ExprCodeOptions{}), text) << c.keys;
     DestroyNode(state_.root);
     state_.root = nullptr;
   }

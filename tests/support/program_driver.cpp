@@ -122,7 +122,7 @@ void PressKey(int qtKey, int modifiers) {
   Pump();
 }
 
-void ChooseMenu(int menuPosition, int id) {
+bool ChooseMenu(int menuPosition, int id) {
   const Menu& menu = *FrameMenuBar()->ItemAt(menuPosition - 1)->submenu;
   const Menu* holding = &menu;
   int opener = -1;
@@ -135,20 +135,38 @@ void ChooseMenu(int menuPosition, int id) {
       opener = i;
     }
   }
-  ASSERT_GE(position, 0) << id;
+  if (position < 0) {
+    ADD_FAILURE() << "no menu item " << id;
+    return false;
+  }
   // The menu's loop runs once the click reaches the menu bar; until then the script waits.
   static std::function<void()> whenOpen;
   static std::function<void()> whenSubmenuOpen;
   static win::HWND menuWindow = nullptr;
+  static bool greyed = false;
+  greyed = false;
+  // Clicks the item in the open popup, or leaves every open menu when the item is greyed.
+  static std::function<void(win::HWND, const Menu&, int, int)> clickOrLeave;
+  clickOrLeave = [](win::HWND popup, const Menu& items, int at, int depth) {
+    if (items.ItemAt(at)->flags & (kMenuGrayed | kMenuDisabled)) {
+      greyed = true;
+      QTest::keyClick(Client(popup), Qt::Key_Escape);
+      if (depth > 1)
+        if (win::HWND outer = PopupMenuWindow(); outer != nullptr && outer != popup)
+          QTest::keyClick(Client(outer), Qt::Key_Escape);
+      return;
+    }
+    const QPoint item = ItemMiddle(items, at);
+    MovePointer(Client(popup), item);
+    QTest::mouseClick(Client(popup), Qt::LeftButton, {}, item);
+  };
   whenSubmenuOpen = [holding, position] {
     win::HWND submenu = PopupMenuWindow();
     if (submenu == nullptr || submenu == menuWindow) {
       QTimer::singleShot(5, whenSubmenuOpen);
       return;
     }
-    const QPoint item = ItemMiddle(*holding, position);
-    MovePointer(Client(submenu), item);
-    QTest::mouseClick(Client(submenu), Qt::LeftButton, {}, item);
+    clickOrLeave(submenu, *holding, position, 2);
   };
   whenOpen = [&menu, holding, position, opener] {
     win::HWND popup = PopupMenuWindow();
@@ -162,15 +180,14 @@ void ChooseMenu(int menuPosition, int id) {
       QTimer::singleShot(5, whenSubmenuOpen);
       return;
     }
-    const QPoint item = ItemMiddle(*holding, position);
-    MovePointer(Client(popup), item);
-    QTest::mouseClick(Client(popup), Qt::LeftButton, {}, item);
+    clickOrLeave(popup, *holding, position, 1);
   };
   QTimer::singleShot(0, whenOpen);
   const win::POINT title = MenuTitlePoint(menuPosition);
   QTest::mouseClick(Client(MenuBarWindow()), Qt::LeftButton, {}, QPoint(title.x, title.y));
   PumpMessages();
   Pump();
+  return !greyed;
 }
 
 void RestOnMenuItem(int menuPosition, int id, std::function<bool()> seen) {

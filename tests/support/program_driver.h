@@ -53,8 +53,10 @@ void DragThrough(QWidget* widget, QPoint from, const std::vector<QPoint>& throug
 // Presses and releases one key (with modifiers) in the front notebook window.
 void PressKey(int qtKey, int modifiers = 0);
 // Clicks the title of top-level menu `menuPosition` (1 for File) and the item with command `id`,
-// resting on a submenu's item first when the item is in a submenu.
-void ChooseMenu(int menuPosition, int id);
+// resting on a submenu's item first when the item is in a submenu. An item found greyed once its
+// menu is open (the program updates the items as the menu opens) is not clicked: the menu is
+// closed with Escape and the answer is false.
+bool ChooseMenu(int menuPosition, int id);
 // Opens top-level menu `menuPosition` with a click on its title, rests the mouse on its item with
 // command `id`, runs `seen` with the menu still open until it answers true (or a second has
 // gone), and closes the menu with Escape.

@@ -166,7 +166,10 @@ bool AlwaysAsks(int item) {
 // The Graph menu's item chosen; when it asks Graph Variables, OK is clicked (the rows as the
 // selection proposes them).
 void ChooseGraphItem(int item, bool asks) {
-  if (!asks) return ChooseMenu(kGraphMenu, item);
+  if (!asks) {
+    ChooseMenu(kGraphMenu, item);
+    return;
+  }
   test::DialogScript script;
   script.Run({[] { test::ClickItem(IDOK); }}, [item] { ChooseMenu(kGraphMenu, item); });
 }

@@ -73,6 +73,20 @@ TEST_F(ReaderTest, RecordsBuildTheTree) {
   EXPECT_EQ(view->doc->modified, 0);
 }
 
+// Theories closed while still empty, nested in others and last in the notebook: each end record
+// closes its own theory, so every theory keeps its place and its outline level.
+TEST_F(ReaderTest, EmptyTheoriesInsideTheoriesAreFixedPoints) {
+  for (const char* body : {
+           "~A(x=1)~p0\r\n0 ~T~T~t~p0\r\n0 ~t~p0\r\n1 ~e\r\n",
+           "~T~T~T~t~p0\r\n0 ~t~p0\r\n0 ~t~p0\r\n0 ~A(x=1)~p0\r\n0 ~e\r\n",
+           "~T~A(y=2)~p0\r\n0 ~T~t~p0\r\n1 ~t~p0\r\n0 ~A(z=3)~p0\r\n1 ~e\r\n",
+           "~A(x=1)~p0\r\n0 ~T~t~p0\r\n1 ~e\r\n",
+       }) {
+    const std::string text = Notebook(body);
+    EXPECT_EQ(RoundTrip(text), text) << body;
+  }
+}
+
 // Keyword forms of several slots, root(x):(3), read back with every slot: the closing bracket
 // of a slot leaves the form and the ':' after it goes on to the form's next slot.
 TEST_F(ReaderTest, KeywordFormsOfSeveralSlotsAreFixedPoints) {
