@@ -1,6 +1,7 @@
 #include "richtext/editor.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "base/interrupt_poll.h"
 #include "ports/fonts.h"
@@ -58,8 +59,28 @@ void ShiftRangeAfterMerge(EditRange& range, eExpr* joined, int32_t i, int32_t a,
   if (range.end > i) --range.end;
 }
 
+// How a notebook file gives a word of single bytes back: a run of ASCII letters or of digits as
+// one word, any other character as a word of its own.
+enum class StoredWordKind { kLetters, kDigits, kSplit };
+StoredWordKind StoredKindOf(const eWord& word) {
+  const std::string_view text = word.text();
+  auto all = [text](auto test) {
+    return std::all_of(text.begin(), text.end(), [&test](char c) { return test(c); });
+  };
+  if (all([](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }))
+    return StoredWordKind::kLetters;
+  if (all([](char c) { return c >= '0' && c <= '9'; })) return StoredWordKind::kDigits;
+  return StoredWordKind::kSplit;
+}
+
+// Words are joined only as a saved notebook reads them back, so that the text saved and opened
+// again has the words it had.
 bool WordsJoinable(const eWord& left, const eWord& right) {
   if (left.colour != right.colour || left.isWide() != right.isWide()) return false;
+  if (!left.isWide()) {
+    const StoredWordKind kind = StoredKindOf(left);
+    if (kind == StoredWordKind::kSplit || StoredKindOf(right) != kind) return false;
+  }
   if (left.length() + right.length() >= kWordSplitLength) return false;
   if (left.length() == 0 || right.length() == 0) return false;
   if (CharWordClass(static_cast<uint8_t>(left.text()[0])) !=
