@@ -17,7 +17,6 @@
 #include "core/undo_journal.h"
 #include "core/view_services.h"
 #include "ports/port.h"
-#include "richtext/builders.h"
 #include "richtext/chars.h"
 #include "richtext/comments.h"
 #include "richtext/editor_drawing.h"

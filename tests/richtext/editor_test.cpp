@@ -229,9 +229,10 @@ TEST_F(EditorTest, TemplateTakesTheSelectionIntoItsFirstPlaceholder) {
   Edit("x");
   Caret(At(0), 0, 1);
   RunEditorFrame(kAnyEdit, [](const EditRange&) { ReplaceSelection(RowOf("?+?"), true); });
-  // "+" and "?" are both punctuation and join into one word; the selection follows.
-  EXPECT_EQ(Words(*Root()), "x|+?");
-  EXPECT_EQ(Only(), (EditRange{At(1), 1, 2}));
+  // "+" and "?" stay words of their own, as a saved notebook gives them back; the placeholder is
+  // selected.
+  EXPECT_EQ(Words(*Root()), "x|+|?");
+  EXPECT_EQ(Only(), (EditRange{At(2), 0, 1}));
   EXPECT_EQ(CheckEditor(state_), "");
 }
 

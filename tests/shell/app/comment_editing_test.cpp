@@ -1,8 +1,8 @@
 // Comments in the running program under the offscreen platform, driven by real Qt key and mouse
 // events: Insert New > Text Comment, prose typed into it, the caret moved by a click and the
 // arrows, a word selected with Shift and made bold from the Comment Style menu, Backspace, a
-// square root from its key; the
-// notebook saved, opened again and saved again to the same bytes. The window's pixels show the
+// square root from its key, the palette's templates from its buttons; the notebook saved, opened
+// again and saved again to the same bytes. The window's pixels show the
 // typed words.
 #include <gtest/gtest.h>
 
