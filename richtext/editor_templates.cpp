@@ -123,9 +123,14 @@ void NaturalFontAsUnchanged(eExpr& node) {
 // A limit typeset from its formula of empty slots; a side ("+" or "-") makes the point the
 // power of an empty slot to that name.
 eExpr* BuildLimit(const EditorTemplateEntry& t) {
-  const std::string_view side = t.text;
-  OwnedObj point(side.empty() ? NewQuestion() : NewPower(NewQuestion(), NewName(t.text)));
-  OwnedObj limit(NewLimit(NewQuestion(), point.release(), NewQuestion(), 0));
+  OwnedObj variable(NewQuestion());
+  OwnedObj body(NewQuestion());
+  OwnedObj point(NewQuestion());
+  if (std::string_view(t.text) != "") {
+    OwnedObj side(NewName(t.text));
+    point.reset(NewPower(point.release(), side.release()));
+  }
+  OwnedObj limit(NewLimit(variable.release(), point.release(), body.release(), 0));
   NodeOwner typeset(ExprToEObject(limit.get()));
   NaturalFontAsUnchanged(*typeset);
   return typeset.release();
