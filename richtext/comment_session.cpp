@@ -17,13 +17,13 @@
 #include "core/undo_journal.h"
 #include "core/view_services.h"
 #include "ports/port.h"
-#include "richtext/builders.h"
 #include "richtext/chars.h"
 #include "richtext/comment_text.h"
 #include "richtext/comments.h"
 #include "richtext/editor_drawing.h"
 #include "richtext/editor_selection.h"
 #include "richtext/editor_styles.h"
+#include "richtext/editor_templates.h"
 #include "richtext/fence_boxes.h"
 #include "richtext/font_size_style.h"
 #include "richtext/grid.h"
@@ -183,44 +183,6 @@ eExpr* NewWildcardLetter(int code) {
   return row.release();
 }
 
-// The operator templates: a row of empty slots ('?') and the operator between them, spaces as
-// space characters; characters above 0x7F are Symbol-font glyphs.
-struct OperatorTemplate {
-  int code;
-  const char* text;
-};
-constexpr OperatorTemplate kOperatorTemplates[] = {
-    {0x4721, "?!"},         {0x472A, "? \xD7 ?"}, {0x472B, "? + ?"},      {0x472D, "? - ?"},
-    {0x480D, "? - ?"},      {0x473C, "? < ?"},     {0x473D, "? = ?"},      {0x473E, "? > ?"},
-    {0x4802, "? \xB3 ?"},  {0x4803, "? \xB9 ?"}, {0x4804, "? \xA3 ?"},  {0x4805, "? \xB4 ?"},
-    {0x4806, "? \xB7 ?"},  {0x4807, "-?"},        {0x480C, "-?"},
-};
-
-const OperatorTemplate* OperatorTemplateOfCode(int code) {
-  for (const OperatorTemplate& t : kOperatorTemplates)
-    if (t.code == code) return &t;
-  return nullptr;
-}
-
-// The template's row in the typing style, each slot the word "?", each other character a word of
-// its own.
-eExpr* NewOperatorTemplateRow(const OperatorTemplate& t) {
-  uint8_t colour = 0;
-  const TextStyle style = StyleForTyping(colour);
-  const std::string_view text = t.text;
-  NodeOwner row(NewRow(static_cast<int32_t>(text.size())));
-  for (size_t i = 0; i < text.size(); ++i) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    eExpr* child = nullptr;
-    if (c == ' ')
-      child = NewSpecialChar('s', &style, colour);
-    else
-      child = NewWord(text.substr(i, 1), 0, c > 0x7F ? &SymbolTextStyle() : &style, colour);
-    row->setChild(static_cast<int32_t>(i), child);
-  }
-  return row.release();
-}
-
 // The box a palette or key code inserts in place of the selection (a code of EditorInsertBox's
 // list); null for a code that inserts none.
 eExpr* NewInsertedBox(int code) {
@@ -232,7 +194,7 @@ eExpr* NewInsertedBox(int code) {
     return NewFence(Placeholder(), FenceSubkindOfCode(code));
   if ((code & kCodeClassMask) == kClassAccent) return NewAccent(Placeholder(), code & 0xFF);
   if (ObjHandle decl = DeclarationOfNameCode(code)) return NewDeclaredNameBox(decl);
-  if (const OperatorTemplate* t = OperatorTemplateOfCode(code)) return NewOperatorTemplateRow(*t);
+  if (eExpr* box = NewEditorTemplate(code)) return box;
   if (std::find(std::begin(kIntegralCodes), std::end(kIntegralCodes), code) !=
       std::end(kIntegralCodes))
     return NewIntegral(Placeholder(), Placeholder(), Placeholder(), code & 0xFF);
@@ -275,7 +237,7 @@ bool InsertsBox(int code) {
          (code & kCodeClassMask) == kClassAccent || listed(kIntegralCodes) ||
          listed(kSimpleBoxCodes) ||
          (code >= kFirstScriptPaletteCode && code <= kLastScriptPaletteCode) ||
-         OperatorTemplateOfCode(code) != nullptr || DeclarationOfNameCode(code);
+         IsEditorTemplate(code) || DeclarationOfNameCode(code);
 }
 
 // The placeholders take the style at each range, so the box is built inside the frame.

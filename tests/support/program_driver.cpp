@@ -37,12 +37,14 @@
 #include "shell/app/menu_commands.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
+#include "shell/app/palette_window.h"
 #include "shell/app/shell_host.h"
 #include "shell/ui/main_menu.h"
 #include "shell/ui/menu_drawing.h"
 #include "shell/ui/popup_tracking.h"
 #include "tests/support/pointer_moves.h"
 #include "view/layout/layout.h"
+#include "view/palette/palette_grid.h"
 
 namespace zv::test {
 namespace {
@@ -364,6 +366,33 @@ void DragThrough(QWidget* widget, QPoint from, const std::vector<QPoint>& throug
   timer.stop();
   Pump();
   EXPECT_TRUE(released);
+}
+
+// Presses the palette's button that sends the code and releases it there: in the Full Palette
+// itself, or on the group button whose sub-palette holds it, moving onto it where the sub-palette
+// opens (its chosen cell over the group button).
+void PressPaletteButton(int code) {
+  ASSERT_EQ(PaletteKindShown(), PaletteKind::kFull);
+  const PaletteGrid& full = FullPaletteLayout();
+  const PaletteUnit unit = PaletteUnitShown();
+  QWidget* palette = PaletteWindowHandle()->widget->client();
+  auto middle = [](const Zone& z) { return QPoint((z.left + z.right) / 2, (z.top + z.bottom) / 2); };
+  for (int r = 0; r < full.rows; ++r)
+    for (int c = 0; c < full.columns; ++c) {
+      const Zone button = GetPaletteCellRect(full, r, c, unit);
+      if (full.codeAt(r, c) == code) return DragThrough(palette, middle(button), {middle(button)});
+      if ((full.codeAt(r, c) >> 8) != kPaletteGroupClass) continue;
+      const PaletteGrid* sub = SubPalette(full.codeAt(r, c));
+      for (int sr = 0; sub != nullptr && sr < sub->rows; ++sr)
+        for (int sc = 0; sc < sub->columns; ++sc) {
+          if (sub->codeAt(sr, sc) != code) continue;
+          const Zone chosen = GetPaletteCellRect(*sub, sub->chosenRow, sub->chosenColumn, unit);
+          const QPoint target = middle(GetPaletteCellRect(*sub, sr, sc, unit)) +
+                                QPoint(button.left - chosen.left, button.top - chosen.top);
+          return DragThrough(palette, middle(button), {middle(button) + QPoint(1, 0), target});
+        }
+    }
+  ADD_FAILURE() << "no palette button sends " << code;
 }
 
 void PutBlackSquareOnClipboard(int side) {

@@ -69,6 +69,9 @@ void SelectStatement();
 void ChooseWhenPopupOpens(const zv::Menu& menu, int id, std::function<void()> seen = nullptr);
 // The main window with the open pop-up menu drawn over it where it stands on the screen.
 QPixmap FrameWithPopup();
+// Presses the palette's button that sends the code and releases it there, opening its group's
+// sub-palette first when the Full Palette holds it in one.
+void PressPaletteButton(int code);
 // Puts a black square of `side` pixels on the clipboard as another program's PNG picture.
 void PutBlackSquareOnClipboard(int side);
 // The expressions of the front notebook's assumptions and conclusions as linear text, without

@@ -1,8 +1,8 @@
 // Comments in the running program under the offscreen platform, driven by real Qt key and mouse
 // events: Insert New > Text Comment, prose typed into it, the caret moved by a click and the
 // arrows, a word selected with Shift and made bold from the Comment Style menu, Backspace, a
-// square root from its key; the
-// notebook saved, opened again and saved again to the same bytes. The window's pixels show the
+// square root from its key, the palette's templates from its buttons; the notebook saved, opened
+// again and saved again to the same bytes. The window's pixels show the
 // typed words.
 #include <gtest/gtest.h>
 
@@ -41,6 +41,7 @@
 #include "richtext/paragraph_image.h"
 #include "richtext/paragraph_lists.h"
 #include "richtext/paragraph_ruler.h"
+#include "richtext/text_export.h"
 #include "richtext/text_style.h"
 #include "shell/app/application.h"
 #include "shell/app/command_table.h"
@@ -98,17 +99,32 @@ std::string TextOf(ObjHandle comment) {
   return text;
 }
 
-// The window point (client coordinates) of a child's zone inside the comment's text: its left
-// edge (or right, when `right`) at half its height.
-QPoint PointOfChild(ObjHandle comment, int32_t i, bool right) {
+// The rectangle (client coordinates) of a node of the comment's text in the window.
+QRect RectInWindow(ObjHandle comment, eExpr& node) {
   GetAbsBox(comment);
   const ZonePoint origin = CommentTextOrigin(Layout().drawBox);
   richtext::Layout().paneOrigin = origin;
-  AbsoluteZoneOf(*CommentParagraphOf(comment).child(i));
+  AbsoluteZoneOf(node);
   const Zone z = richtext::Layout().current;
   const NotebookWidget* widget = FrontNotebookWidget();
-  return QPoint((right ? z.right - 1 : z.left + 1) + widget->originX,
-                (z.top + z.bottom) / 2 + widget->originY);
+  return QRect(QPoint(z.left + widget->originX, z.top + widget->originY),
+               QPoint(z.right - 1 + widget->originX, z.bottom - 1 + widget->originY));
+}
+
+// The window point (client coordinates) of a child's zone inside the comment's text: its left
+// edge (or right, when `right`) at half its height.
+QPoint PointOfChild(ObjHandle comment, int32_t i, bool right) {
+  const QRect r = RectInWindow(comment, *CommentParagraphOf(comment).child(i));
+  return QPoint(right ? r.right() : r.left() + 1, (r.top() + r.bottom() + 1) / 2);
+}
+
+// The dark pixels of the window inside the rectangle.
+int InkIn(const QImage& image, const QRect& rect) {
+  int ink = 0;
+  for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int x = rect.left(); x <= rect.right(); ++x)
+      if (qGray(image.pixel(x, y)) < 128) ++ink;
+  return ink;
 }
 
 // The dark pixels of the window inside the child's zone.
@@ -117,11 +133,7 @@ int InkOfChild(const QImage& image, ObjHandle comment, int32_t i) {
   const QPoint right = PointOfChild(comment, i, true);
   const eExpr* child = CommentParagraphOf(comment).child(i);
   const int half = child->height() / 2;
-  int ink = 0;
-  for (int y = left.y() - half; y < left.y() + half; ++y)
-    for (int x = left.x(); x <= right.x(); ++x)
-      if (qGray(image.pixel(x, y)) < 128) ++ink;
-  return ink;
+  return InkIn(image, QRect(QPoint(left.x(), left.y() - half), QPoint(right.x(), left.y() + half - 1)));
 }
 
 std::string FileBytes(const std::string& path) {
@@ -898,6 +910,88 @@ void ClickBelowTheRows() {
   const QPoint last = test::MiddleOf(ChildAt(root, ChildCount(root) - 1));
   QTest::mouseClick(Client(), Qt::LeftButton, {}, QPoint(last.x(), last.y() + 40));
   Pump();
+}
+
+// The comment's text as plain text.
+std::string PlainTextOf(ObjHandle comment) {
+  return ExportPlainText(CommentParagraphOf(comment), RGBColour{255, 255, 255, 255}, true);
+}
+
+// The words of the node's tree that are in the Symbol font, one after another.
+std::string SymbolWordsOf(const eExpr& node) {
+  if (node.isWord()) {
+    const auto& word = static_cast<const eWord&>(node);
+    TextStyle style;
+    UnpackTextStyle(style, word.ownStyle);
+    return std::string(style.fontName) == "Symbol" ? std::string(word.text()) : std::string();
+  }
+  std::string text;
+  for (int32_t i = 0; i < node.childCount; ++i)
+    if (const eExpr* c = node.child(i)) text += SymbolWordsOf(*c);
+  return text;
+}
+
+// The palette's templates that are more than a row of slots and operators, each from its button
+// into a new comment: Undo takes the insertion back as it takes back typing, Redo brings it back,
+// and the letter typed next takes the place of the first empty slot. Saved and read back, the
+// notebook's text is the same; the sum draws its sign with its limits under and over it.
+TEST_F(CommentEditing, StructuredTemplatesFromThePalette) {
+  struct TemplateCase {
+    int code;
+    const char* text;     // with "a" typed into it, as plain text
+    const char* symbols;  // its words in the Symbol font
+  };
+  const TemplateCase cases[] = {
+      {0x4801, " {[a,? < 0;?,? \xB3 0]\n", "\xB3"},
+      {0x4808, " a^+\n", ""},
+      {0x4809, " (\xB6" "a)/(\xB6?)\n", "\xB6\xB6"},
+      {0x4814, " (\xB6" "a)/(\xB6?)\n", "\xB6\xB6"},
+      {0x480A, " \xE5_(n = 1)^(\xA5) a\n", "\xE5\xA5"},
+      {0x480B, " \xD5_(n = 1)^(\xA5) a\n", "\xD5\xA5"},
+      {0x480E, " lim_(? \xAE ?)^() a\n", "\xAE"},
+      {0x4811, " lim_(? \xAE ?^+)^() a\n", "\xAE"},
+      {0x4812, " lim_(? \xAE ?^-)^() a\n", "\xAE"},
+      {0x4810, " a...?\n", "..."},
+  };
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  std::vector<ObjHandle> made;
+  for (const TemplateCase& c : cases) {
+    ChooseMenu(kNotebookMenu, kMenuTextComment);
+    const ObjHandle comment = EditedComment();
+    ASSERT_NE(comment, kNoObj);
+    const std::string empty = PlainTextOf(comment);
+    test::PressPaletteButton(c.code);
+    const std::string inserted = PlainTextOf(comment);
+    EXPECT_NE(inserted, empty) << std::hex << c.code;
+    ChooseMenu(kEditMenu, kMenuUndo);
+    EXPECT_EQ(PlainTextOf(comment), empty) << std::hex << c.code;
+    ChooseMenu(kEditMenu, kMenuRedo);
+    EXPECT_EQ(PlainTextOf(comment), inserted) << std::hex << c.code;
+    TypeText("a");
+    EXPECT_EQ(PlainTextOf(comment), c.text) << std::hex << c.code;
+    EXPECT_EQ(SymbolWordsOf(CommentParagraphOf(comment)), c.symbols) << std::hex << c.code;
+    ClickBelowTheRows();
+    ASSERT_EQ(EditedComment(), kNoObj);
+    made.push_back(comment);
+  }
+  // The sum: the sign drawn, the lower limit under it and the upper over it.
+  const ObjHandle sum = made[4];
+  const eParagraph& paragraph = CommentParagraphOf(sum);
+  ASSERT_EQ(paragraph.childCount, 2);  // the space the comment starts with, and the sum
+  eExpr& script = *paragraph.child(1);
+  ASSERT_EQ(script.childCount, 4);
+  const QImage image = Client()->grab().toImage();
+  const QRect sign = RectInWindow(sum, *script.child(1));
+  const QRect lower = RectInWindow(sum, *script.child(2));
+  const QRect upper = RectInWindow(sum, *script.child(3));
+  EXPECT_GT(InkIn(image, sign), sign.width() * sign.height() / 10);
+  EXPECT_GT(InkIn(image, lower), 10);
+  EXPECT_GT(InkIn(image, upper), 5);
+  EXPECT_GT(lower.top(), sign.bottom());
+  EXPECT_LT(upper.bottom(), sign.top());
+  const std::string text = test::NotebookText();
+  SaveReopenAndSaveAgain("structured", [&] { EXPECT_EQ(test::NotebookText(), text); });
 }
 
 // A comment as a person types it: a square root left with the Right arrow and words typed after
