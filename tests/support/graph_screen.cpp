@@ -1,9 +1,11 @@
 #include "tests/support/graph_screen.h"
 
+#include <QTest>
 #include <QWidget>
 
 #include "graphs/corner_buttons.h"
 #include "graphs/graph_coords.h"
+#include "ports/picture_cache.h"
 #include "tests/support/program_driver.h"
 
 namespace zv::test {
@@ -28,9 +30,25 @@ QPoint ChoiceMiddle(ObjHandle owner, const PopupChoice& choice) {
                 at.top + (choice.zone.top + choice.zone.bottom) / 2 + widget->originY);
 }
 
-QImage GraphBoxPixels(ObjHandle graph) {
-  const Zone box = GraphClientBox(graph);
-  return NotebookClient()->grab().toImage().copy(box.left, box.top, box.right - box.left, box.bottom - box.top);
+QImage CachedGraphPicture(ObjHandle graph) {
+  BitmapPort* image = GetCachedPict(KeyOf(graph));
+  if (image == nullptr) return {};
+  // Copied into an image whose pixels can be read (the screen's images may keep them apart).
+  std::unique_ptr<BitmapPort> copy(NewBitmapPort(image->bounds, ScreenTextScale(), kRgbDepth));
+  copy->restorePix(image->bounds.left, image->bounds.top, *image);
+  const uint8_t* rows = nullptr;
+  int stride = 0;
+  copy->getRows(rows, stride, true);
+  if (rows == nullptr) return {};
+  return QImage(rows, copy->width, copy->height, stride, QImage::Format_RGB32).copy();
+}
+
+bool WaitForNewGraphImage(ObjHandle graph, const BitmapPort* old) {
+  for (int k = 0; k < 50 && GetCachedPict(KeyOf(graph)) == old; ++k) {
+    Pump();
+    QTest::qWait(50);
+  }
+  return WaitForGraphImage(graph);
 }
 
 }  // namespace zv::test

@@ -38,7 +38,10 @@ QRect CornerButtonRect(ObjHandle graph, int code);
 // The point in the client at the middle of a pop-up choice of owner's sentence (a graph's own
 // lines or a proposition's).
 QPoint ChoiceMiddle(ObjHandle owner, const PopupChoice& choice);
-// What the front notebook window shows inside the graph's box.
-QImage GraphBoxPixels(ObjHandle graph);
+// The graph's cached picture (the whole graph, as the window copies it), null when none.
+QImage CachedGraphPicture(ObjHandle graph);
+// Waits until an edit has dropped the graph's image `old` (the recompute runs from the idle
+// work, later under load), then for the image drawn anew.
+bool WaitForNewGraphImage(ObjHandle graph, const BitmapPort* old);
 
 }  // namespace zv::test

@@ -45,6 +45,7 @@
 #include "tests/support/pointer_moves.h"
 #include "view/layout/layout.h"
 #include "view/palette/palette_grid.h"
+#include "view/palette/sub_palette.h"
 
 namespace zv::test {
 namespace {

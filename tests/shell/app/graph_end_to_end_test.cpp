@@ -211,16 +211,6 @@ ObjHandle StartWithCoarseSurface(const char* equation) {
   return WaitForImage(graph) ? graph : kNoObj;
 }
 
-// Waits until an edit has dropped the graph's image `old` (the recompute runs from the idle
-// work, later under load), then for the image drawn anew.
-bool WaitForNewImage(ObjHandle graph, const BitmapPort* old) {
-  for (int k = 0; k < 50 && GetCachedPict(KeyOf(graph)) == old; ++k) {
-    Pump();
-    QTest::qWait(50);
-  }
-  return WaitForImage(graph);
-}
-
 // The window's pixels and where graph points land in them over the graph's ranges.
 struct GraphPixels {
   QImage image;
@@ -282,20 +272,6 @@ std::string NotebookText() {
   oOMemoryStream buffer(kTextBufferSize);
   WriteNotebookText(buffer, nullptr, *gCurDoc);
   return buffer.text();
-}
-
-// The graph's cached picture, as the window copies it.
-QImage CachedPicture(ObjHandle graph) {
-  BitmapPort* image = GetCachedPict(KeyOf(graph));
-  if (image == nullptr) return {};
-  // Copied into an image whose pixels can be read (the screen's images may keep them apart).
-  std::unique_ptr<BitmapPort> copy(NewBitmapPort(image->bounds, ScreenTextScale(), kRgbDepth));
-  copy->restorePix(image->bounds.left, image->bounds.top, *image);
-  const uint8_t* rows = nullptr;
-  int stride = 0;
-  copy->getRows(rows, stride, true);
-  if (rows == nullptr) return {};
-  return QImage(rows, copy->width, copy->height, stride, QImage::Format_RGB32).copy();
 }
 
 // Every file dialog from now on answers path; the request is kept in *asked when given.
@@ -413,7 +389,7 @@ TEST_F(GraphEndToEnd, GraphAnEquationAndEditIt) {
   const BitmapPort* shown = GetCachedPict(KeyOf(graph));
   TypeText("x^3");
   EXPECT_EQ(test::StatementTexts()[0], "y=x^3");
-  ASSERT_TRUE(WaitForNewImage(graph, shown));
+  ASSERT_TRUE(test::WaitForNewGraphImage(graph, shown));
   // The ranges stay as they were fitted to the parabola.
   GraphPixels after = Grab(graph);
   EXPECT_GT(after.InkNear(1.5, 3.375), 0);
@@ -429,7 +405,7 @@ TEST_F(GraphEndToEnd, GraphAnEquationAndEditIt) {
   // Saved and opened again: the same graph, drawn with the same pixels.
   const std::string notebookText = NotebookText();
   ASSERT_TRUE(WaitForImage(graph));
-  const QImage picture = CachedPicture(graph);
+  const QImage picture = test::CachedGraphPicture(graph);
   ASSERT_FALSE(picture.isNull());
   const std::string path = (folder_ / "parabola.zvn").string();
   ASSERT_TRUE(SaveExitAndReopen(path));
@@ -441,7 +417,7 @@ TEST_F(GraphEndToEnd, GraphAnEquationAndEditIt) {
   ASSERT_TRUE(WaitForImage(graph));
   GraphPixels reopened = Grab(graph);
   EXPECT_GT(reopened.InkNear(2, 8), 0);
-  const QImage reopenedPicture = CachedPicture(graph);
+  const QImage reopenedPicture = test::CachedGraphPicture(graph);
   ASSERT_EQ(reopenedPicture.size(), picture.size());
   int differing = 0;
   for (int y = 0; y < picture.height(); ++y)
@@ -586,7 +562,7 @@ TEST_F(GraphEndToEnd, Graph1DInequalityFromTheComputeMenu) {
   RetypeRightSide("3", "-2");
   const std::vector<std::string> changed{"x<-2", "GrabExp_1=(x<-2)"};
   EXPECT_EQ(WaitForStatements(changed), changed);
-  ASSERT_TRUE(WaitForNewImage(graph, old));
+  ASSERT_TRUE(test::WaitForNewGraphImage(graph, old));
   pixels = Grab(graph);
   EXPECT_GT(pixels.ColourNear(blue, -4, 0), 0);
   for (double x : {-1.0, 2.5}) EXPECT_EQ(pixels.ColourNear(blue, x, 0), 0) << x;
@@ -626,7 +602,7 @@ TEST_F(GraphEndToEnd, GraphSolutionsFromTheComputeMenu) {
   const BitmapPort* old = GetCachedPict(KeyOf(graph));
   RetypeRightSide("x+2", "4-3*x");
   EXPECT_TRUE(WaitForStatement("y_2=4-3*x")) << ::testing::PrintToString(test::StatementTexts());
-  ASSERT_TRUE(WaitForNewImage(graph, old));
+  ASSERT_TRUE(test::WaitForNewGraphImage(graph, old));
   pixels = Grab(graph);
   EXPECT_GT(pixels.ColourNear(blue, 1, 0), 0);
   EXPECT_EQ(pixels.ColourNear(blue, 2, 0), 0);
@@ -662,7 +638,7 @@ TEST_F(GraphEndToEnd, Graph2DInequalityFromTheComputeMenu) {
   RetypeRightSide("x", "-x");
   const std::vector<std::string> changed{"y<-x", "GrabExp_1=(y<-x)"};
   EXPECT_EQ(WaitForStatements(changed), changed);
-  ASSERT_TRUE(WaitForNewImage(graph, old));
+  ASSERT_TRUE(test::WaitForNewGraphImage(graph, old));
   pixels = Grab(graph);
   EXPECT_GT(pixels.RedNear(-4, 2, 8), 0);
   EXPECT_EQ(pixels.RedNear(4, 2, 8), 0);
@@ -826,7 +802,7 @@ TEST_F(GraphEndToEnd, TitleTagFromTheGraphMenu) {
   test::DialogScript script;
   script.Run({[] { test::TypeOver(kTagTextEdit, "Parabola"); }, [] { test::ClickItem(IDOK); }},
              [] { ChooseMenu(kGraphMenu, kMenuAddTitleTag2D); });
-  ASSERT_TRUE(WaitForNewImage(graph, shown));
+  ASSERT_TRUE(test::WaitForNewGraphImage(graph, shown));
   EXPECT_GT(titleInk(), 10);
   CloseUnsavedAndQuit();
 }
@@ -893,7 +869,7 @@ TEST_F(GraphEndToEnd, ImplicitGraphAndAddedPlotsFromTheGraphMenu) {
   SelectWholeProp(NthTopLevel('A', 1));
   const BitmapPort* shown = GetCachedPict(KeyOf(graph));
   ChooseMenu(kGraphMenu, kMenuAddImplicitPlot2D);
-  ASSERT_TRUE(WaitForNewImage(graph, shown));
+  ASSERT_TRUE(test::WaitForNewGraphImage(graph, shown));
   const GraphPixels hyperbola = Grab(graph);
   EXPECT_GT(hyperbola.InkNear(1, 1), 0);
   EXPECT_GT(hyperbola.InkNear(-1, -1), 0);
@@ -904,7 +880,7 @@ TEST_F(GraphEndToEnd, ImplicitGraphAndAddedPlotsFromTheGraphMenu) {
   SelectWholeProp(NthTopLevel('A', 0));
   shown = GetCachedPict(KeyOf(graph));
   ChooseMenu(kGraphMenu, kMenuAddContourPlot2D);
-  ASSERT_TRUE(WaitForNewImage(graph, shown));
+  ASSERT_TRUE(test::WaitForNewGraphImage(graph, shown));
   const GraphPixels levels = Grab(graph);
   for (const auto& [x, y] : {std::pair{-2.5, 1.6}, {1.6, -2.5}}) {
     EXPECT_EQ(hyperbola.InkNear(x, y), 0) << x << "," << y;
@@ -915,7 +891,7 @@ TEST_F(GraphEndToEnd, ImplicitGraphAndAddedPlotsFromTheGraphMenu) {
   ASSERT_NE(test::Print(ChildAt(NthTopLevel('A', 2), 0)).find("v="), std::string::npos);
   shown = GetCachedPict(KeyOf(graph));
   ChooseMenu(kGraphMenu, kMenuAddVectorPlot2D);
-  ASSERT_TRUE(WaitForNewImage(graph, shown));
+  ASSERT_TRUE(test::WaitForNewGraphImage(graph, shown));
   const GraphPixels arrows = Grab(graph);
   EXPECT_GT(InkOf(arrows).ink, InkOf(levels).ink + 200);
   EXPECT_EQ(PlotCount(graph, 'O'), 3);
@@ -932,7 +908,7 @@ TEST_F(GraphEndToEnd, GridLinesAxesAndBlankSlotsFromTheGraphMenu) {
   EXPECT_LT(InkOf(Grab(graph)).grid, 100);  // the odd pixel of a label's edge
   const BitmapPort* shown = GetCachedPict(KeyOf(graph));
   ChooseMenu(kGraphMenu, kMenuAddGridLines2D);
-  ASSERT_TRUE(WaitForNewImage(graph, shown));
+  ASSERT_TRUE(test::WaitForNewGraphImage(graph, shown));
   const GraphPixels pixels = Grab(graph);
   EXPECT_GT(InkOf(pixels).grid, pixels.area.right - pixels.area.left);
   ChooseMenu(kGraphMenu, kMenuAddAxes2D);
@@ -977,7 +953,7 @@ TEST_F(GraphEndToEnd, ScatterPlotAddedToACurveFromTheGraphMenu) {
   const BitmapPort* shown = GetCachedPict(KeyOf(graph));
   SelectWholeProp(table);
   ChooseMenu(kGraphMenu, kMenuAddScatterPlot2D);
-  ASSERT_TRUE(WaitForNewImage(graph, shown));
+  ASSERT_TRUE(test::WaitForNewGraphImage(graph, shown));
   const GraphPixels pixels = Grab(graph);
   const QColor blue(0, 0, 255);
   auto blueNear = [&](double x, double y) {
@@ -1020,7 +996,7 @@ TEST_F(GraphEndToEnd, SavingWithoutTheCachedDataDropsNothingTheUserMade) {
   script.Run({[] { test::TypeOver(kTagTextEdit, "Parabola"); }, [] { test::ClickItem(IDOK); }},
              [] { ChooseMenu(kGraphMenu, kMenuAddTitleTag2D); });
   ChooseMenu(kGraphMenu, kMenuAddGridLines2D);
-  ASSERT_TRUE(WaitForNewImage(graph, shown));
+  ASSERT_TRUE(test::WaitForNewGraphImage(graph, shown));
   gCurSettings->graphCache = 1;
   const std::string withCache = NotebookText();
   gCurSettings->graphCache = 0;
@@ -1458,7 +1434,7 @@ TEST_F(GraphEndToEnd, RowsDroppedOnAGraphBecomeItsPlotsAndTags) {
   const BitmapPort* shown = GetCachedPict(KeyOf(graph));
   dropOnGraph(line);
   EXPECT_EQ(PlotCount(graph, 'L'), 2);
-  ASSERT_TRUE(WaitForNewImage(graph, shown));
+  ASSERT_TRUE(test::WaitForNewGraphImage(graph, shown));
   const GraphPixels after = Grab(graph);
   for (const auto& [x, y] : {std::pair{1.5, 3.0}, {2.5, 5.0}}) {
     EXPECT_EQ(before.InkNear(x, y), 0) << x << "," << y;
@@ -1478,7 +1454,7 @@ TEST_F(GraphEndToEnd, RowsDroppedOnAGraphBecomeItsPlotsAndTags) {
   dropOnGraph(comment);
   ASSERT_EQ(PlotCount(graph, 'Y'), 1);
   ASSERT_EQ(PlotCount(graph, 'Q'), 1);
-  ASSERT_TRUE(WaitForNewImage(graph, shown));
+  ASSERT_TRUE(test::WaitForNewGraphImage(graph, shown));
   // The tag's text stands where it was dropped, where the window was blank before.
   const QImage image = Client()->grab().toImage();
   auto inkAround = [](const QImage& picture, QPoint at) {
@@ -1571,7 +1547,7 @@ TEST_P(EquationDropsOnAGraph, EachBecomesThePlotItsFormAsksFor) {
     SelectWholeProp(row);
     DragSelectedRowTo(row, onGraph);
     EXPECT_EQ(PlotCount(graph, c->plot), plots + 1);
-    ASSERT_TRUE(WaitForNewImage(graph, shown));
+    ASSERT_TRUE(test::WaitForNewGraphImage(graph, shown));
     const GraphPixels after = Grab(graph);
     EXPECT_NE(NotebookText().find(c->text), std::string::npos);
     for (const auto& [x, y] : c->inked) {
@@ -1608,7 +1584,7 @@ TEST_F(GraphEndToEnd, ExportingAGraphWritesItsPictureAsSvg) {
   ObjHandle graph = GraphTypedEquation("y=x^2", kMenuGraphCurve);
   ASSERT_TRUE(graph);
   ASSERT_TRUE(WaitForImage(graph));
-  const QImage shown = CachedPicture(graph);
+  const QImage shown = test::CachedGraphPicture(graph);
   ChooseMenu(kGraphMenu, kMenuExportMetafile);
   EXPECT_EQ(asked.fileName, "MetaFile.svg");
   ASSERT_TRUE(std::filesystem::exists(path));
@@ -1764,14 +1740,14 @@ TEST_F(GraphEndToEnd, CornerButtonsOfASurfaceZoomChangeTheResolutionAndShowTheHe
   // The header's Perspective set to "Infinitely Distant" by its pop-up: the graph is drawn anew,
   // without perspective.
   const BitmapPort* withPerspective = GetCachedPict(KeyOf(graph));
-  const QImage near = CachedPicture(graph);
+  const QImage near = test::CachedGraphPicture(graph);
   QTest::qWait(QApplication::doubleClickInterval() + 100);
   test::ChooseWhenPopupOpens(*GetPopupMenu(kPerspectiveMenu), FindMenuItemByValue(kPerspectiveMenu, 7));
   QTest::mouseClick(Client(), Qt::LeftButton, {}, ChoiceMiddle(graph, GraphOf(graph).perspective));
   Pump();
   EXPECT_EQ(GraphOf(graph).perspective.value, 7u);
-  ASSERT_TRUE(WaitForNewImage(graph, withPerspective));
-  EXPECT_NE(CachedPicture(graph), near);
+  ASSERT_TRUE(test::WaitForNewGraphImage(graph, withPerspective));
+  EXPECT_NE(test::CachedGraphPicture(graph), near);
   click(kHeaderButton);
   EXPECT_EQ(GraphOf(graph).flags & kGraphHeaderShown, 0);
   Pump();
@@ -1892,13 +1868,13 @@ TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFrames) {
   EXPECT_FALSE(gAnimatingGraph);
   EXPECT_FALSE(Animation().stopClick);
   const int32_t held = Animation().index;
-  const QImage stopped = CachedPicture(graph);
+  const QImage stopped = test::CachedGraphPicture(graph);
   RedrawGraph(graph, true);
   ASSERT_TRUE(WaitForImage(graph));
   const GraphPixels redrawn = Grab(graph);
   EXPECT_EQ(FailureInk(redrawn), 0);
   EXPECT_GT(redrawn.InkNear(-2.8, held * std::numbers::pi / 5 - 2.8), 0) << held;
-  const QImage again = CachedPicture(graph);
+  const QImage again = test::CachedGraphPicture(graph);
   ASSERT_EQ(again.size(), stopped.size());
   const int half = stopped.height() / 2;
   EXPECT_EQ(again.copy(0, half, again.width(), half), stopped.copy(0, half, stopped.width(), half));
@@ -1917,7 +1893,7 @@ TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFrames) {
       {kMenuAnimationMng, "Animation.mng", test::ReadMngAnimation, 10 / 6.0},
       {kMenuAnimationMovie, "Animation.mov", test::ReadQuickTimeMovie, 10 / 6.0},
   };
-  const QImage shown = CachedPicture(graph);
+  const QImage shown = test::CachedGraphPicture(graph);
   for (const SavedForm& form : forms) {
     SCOPED_TRACE(form.name);
     const std::string path = (folder_ / form.name).string();
@@ -2028,13 +2004,13 @@ int EdgeInk(const QImage& image) {
 TEST_F(GraphEndToEnd, AnimationFramesHaveABorderOnlyWhenDrawingPrefsSaySo) {
   ObjHandle graph = RisingLineWithASelected();
   ASSERT_TRUE(graph);
-  const QImage still = CachedPicture(graph);
+  const QImage still = test::CachedGraphPicture(graph);
   ASSERT_FALSE(still.isNull());
   EXPECT_GT(EdgeInk(still), still.height() / 3);
   BorderOffPixmapOn();
   ChooseMenu(kGraphMenu, kMenuStartAnimating);
   ASSERT_TRUE(WaitForFrame(1));
-  const QImage frame = CachedPicture(graph);
+  const QImage frame = test::CachedGraphPicture(graph);
   ASSERT_EQ(frame.size(), still.size());
   EXPECT_EQ(EdgeInk(frame), 0);
   ChooseMenu(kGraphMenu, kMenuStopAnimating);
@@ -2047,7 +2023,7 @@ TEST_F(GraphEndToEnd, AnimationFramesHaveABorderOnlyWhenDrawingPrefsSaySo) {
 TEST_F(GraphEndToEnd, PaintStylePixmapPicturesAreTheGraphsPixels) {
   ObjHandle graph = StartAndGraph("y=x^2", kMenuGraphCurve);
   ASSERT_TRUE(graph);
-  const QImage shown = CachedPicture(graph);
+  const QImage shown = test::CachedGraphPicture(graph);
   ASSERT_FALSE(shown.isNull());
   GetAbsBox(graph);
   std::unique_ptr<BitmapPort> measure(
@@ -2117,11 +2093,11 @@ TEST_F(GraphEndToEnd, AnAnimatedGraphShowsItsAnimationLineAndResumesWhenOpened) 
   EXPECT_GT(rules, 0);
 
   // A click stops it: the frame shown gets the words at its bottom left.
-  const QImage frame = CachedPicture(graph);
+  const QImage frame = test::CachedGraphPicture(graph);
   QTest::mouseClick(Client(), Qt::LeftButton, {}, test::MiddleOf(graph));
   Pump();
   ASSERT_FALSE(gAnimatingGraph);
-  const QImage stopped = CachedPicture(graph);
+  const QImage stopped = test::CachedGraphPicture(graph);
   ASSERT_EQ(stopped.size(), frame.size());
   const int half = frame.height() / 2;
   EXPECT_NE(stopped.copy(0, half, frame.width() / 2, half), frame.copy(0, half, frame.width() / 2, half));

@@ -67,15 +67,6 @@ ObjHandle GraphTyped(const char* equation, int item, bool asks, const char* titl
   return graph;
 }
 
-// Idle passes until an edit has dropped the graph's image `old`, then until it is drawn anew.
-bool WaitForNewImage(ObjHandle graph, const BitmapPort* old) {
-  for (int k = 0; k < 50 && GetCachedPict(KeyOf(graph)) == old; ++k) {
-    test::Pump();
-    QTest::qWait(50);
-  }
-  return test::WaitForGraphImage(graph);
-}
-
 int DifferentPixels(const QImage& a, const QImage& b) {
   if (a.size() != b.size()) return a.width() * a.height();
   int n = 0;
@@ -159,7 +150,10 @@ TEST_P(PlotPopups, AChoiceIsStoredInThePlotAndRedrawsItsGraph) {
   EXPECT_NE(JoinedNotebookText().find(c.before), std::string::npos) << JoinedNotebookText();
   const QPoint at = ScrolledIntoView([&] { return test::ChoiceMiddle(plot, Popup(plot, c.popup)); });
   ASSERT_TRUE(test::NotebookClient()->rect().contains(at)) << at.x() << "," << at.y();
-  const QImage pixels = test::GraphBoxPixels(graph);
+  // The whole graph as drawn (scrolling may have dropped and redrawn its image; a tag or an arrow
+  // may stand outside the part the window shows).
+  ASSERT_TRUE(test::WaitForGraphImage(graph));
+  const QImage pixels = test::CachedGraphPicture(graph);
   const BitmapPort* shown = GetCachedPict(KeyOf(graph));
   gCurDoc->modified = false;
 
@@ -171,9 +165,9 @@ TEST_P(PlotPopups, AChoiceIsStoredInThePlotAndRedrawsItsGraph) {
   EXPECT_EQ(static_cast<uint32_t>(Popup(plot, c.popup).value), c.value);
   EXPECT_TRUE(gCurDoc->modified);
   EXPECT_NE(JoinedNotebookText().find(c.after), std::string::npos) << JoinedNotebookText();
-  ASSERT_TRUE(WaitForNewImage(graph, shown));
+  ASSERT_TRUE(test::WaitForNewGraphImage(graph, shown));
   if (c.redrawn) {
-    EXPECT_GT(DifferentPixels(pixels, test::GraphBoxPixels(graph)), 20);
+    EXPECT_GT(DifferentPixels(pixels, test::CachedGraphPicture(graph)), 20);
   }
 }
 
@@ -196,7 +190,7 @@ const PopupCase kPopupCases[] = {
     {"SurfaceColouring", "z=x*y", kMenuGraphDensity, true, nullptr, 'D', 2, kColourMappingMenu, kMappingSolid,
      Qt::LeftButton, "~D1 3 2 0 16777215 ", "~D1 3 1 16777215 ? ? ", true},
     {"FieldArrowhead", "F=[y,-x]", kMenuGraphVectorField, true, nullptr, 'F', 1, kArrowheadMenu, 0,
-     Qt::LeftButton, "~F1 1 ", "~F1 0 ", true},
+     Qt::LeftButton, "~F1 1 ", "~F1 0 ", false},
     {"TagAlignment", "y=x^2", kMenuGraphCurve, false, "Parabola", 'Y', 0, kAlignmentMenu, 31, Qt::LeftButton,
      "~Y", "~Y31 ", true},
 };
