@@ -229,7 +229,9 @@ bool AssignGraphVariables(GraphKind kind, ObjHandle preview, const std::vector<O
   const int n = needs.Rows();
   if (n > kMaxGraphVarRows) AssertionFailure("too many");
   NameListScope nameList;
-  BuildNameList(false, false, false, true);
+  // A vector field's row names the field itself, a matrix.
+  const bool field = kind == kKindVectorField || kind == kKindVectorField3D;
+  BuildNameList(false, false, field, true);
   GraphVariablesRequest request{};
   request.rows = n;
   request.dependentNeeded = needs.dependent;

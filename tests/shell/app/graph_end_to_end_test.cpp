@@ -1145,7 +1145,7 @@ TEST_F(GraphEndToEnd, The3DKindsAndTheDataPlotsFromTheGraphMenu) {
   } kinds[] = {
       {"r=2+0*u*v", kMenuGraphSpherical, 'Z', "FromSpherical", 6, 0, 0, 1, "graph_spherical.png"},
       {"r=1+0*u*z", kMenuGraphCylindrical, 'Z', "FromCylindrical", 8, 0, 0, 1, nullptr},
-      {"F=[y,-x,z]", kMenuGraphVectorField3D, 'Z', "bottom...top", 0, 0, 0x804080, 0, "graph_field_3d.png"},
+      {"F=[y,-x,z]", kMenuGraphVectorField3D, 'Z', "bottom...top", 24, 0, 0x804080, 0, "graph_field_3d.png"},
       {"S=[u,v,u*v]", kMenuGraphParametricSurface, 'Z', "u=-3...3", 6, 0, 0, 0, nullptr},
       {"w=z^2", kMenuGraphComplexColour, 'Z', "real+imaginary", 6, 6, 0, 1, "graph_complex.png"},
       {"A=[1,10;2,100;3,1000]", kMenuDataSemilog, 'G', "log(A", 0, 0, 0x0000FF, 0, nullptr},

@@ -190,7 +190,7 @@ const PopupCase kPopupCases[] = {
     {"SurfaceColouring", "z=x*y", kMenuGraphDensity, true, nullptr, 'D', 2, kColourMappingMenu, kMappingSolid,
      Qt::LeftButton, "~D1 3 2 0 16777215 ", "~D1 3 1 16777215 ? ? ", true},
     {"FieldArrowhead", "F=[y,-x]", kMenuGraphVectorField, true, nullptr, 'F', 1, kArrowheadMenu, 0,
-     Qt::LeftButton, "~F1 1 ", "~F1 0 ", false},
+     Qt::LeftButton, "~F1 1 ", "~F1 0 ", true},
     {"TagAlignment", "y=x^2", kMenuGraphCurve, false, "Parabola", 'Y', 0, kAlignmentMenu, 31, Qt::LeftButton,
      "~Y", "~Y31 ", true},
 };
