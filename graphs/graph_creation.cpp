@@ -172,7 +172,9 @@ ObjHandle MakeGraph(ObjHandle anchor, ObjHandle record, std::span<const BoundNam
   ObjHandle graph = made.get();
   InsertPropIndented(made.release(), anchor);
   GraphCommands().curGraph = graph;
-  UndoResetAndSave(graph);
+  // The insertion is the step: Undo takes the whole graph away.
+  UndoReset();
+  UndoSavePropIns(graph);
   for (const auto& bound : names) NewDeclarationOfKind(bound.text, bound.id, graph);
   ReEncodeAll(CurrentRoot());
   {

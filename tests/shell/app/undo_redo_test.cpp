@@ -99,6 +99,22 @@ TEST_F(UndoRedo, UndoGoesBackSeveralStepsAndRedoComesForwardFromTheEditMenu) {
   EXPECT_FALSE(CanRedo());
 }
 
+// A graph made by Graph > Curve is one step: Ctrl+Z takes the whole graph away (not only its
+// plots, which left an empty graph), and Redo brings it back with its curve.
+TEST_F(UndoRedo, UndoTakesANewGraphAwayWholeAndRedoBringsItBack) {
+  TypeText("y=x^2");
+  test::SelectStatement();
+  constexpr int kGraphMenu = 5;
+  ChooseMenu(kGraphMenu, kMenuGraphCurve);
+  const std::string graphed = NotebookText();
+  ASSERT_NE(graphed.find("~G"), std::string::npos) << graphed;
+  test::PressKey(Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(NotebookText().find("~G"), std::string::npos) << NotebookText();
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=x^2"});
+  ChooseMenu(test::kEditMenu, kMenuRedo);
+  EXPECT_EQ(NotebookText(), graphed);
+}
+
 // Random sequences of typing, computing, Undo and Redo: each Undo gives back the statements as
 // they were before the step it takes back, and each Redo the statements after it.
 TEST_F(UndoRedo, RandomEditsComputationsUndosAndRedosRestoreTheNotebook) {
