@@ -46,6 +46,8 @@ struct IntegrationState {
   bool tableFormsHeld = false;
   // The last integrand refused with an alert, so that the alert is not repeated for it.
   ObjHandle lastRefused;
+  // Set while a rational integration runs (RationalIntegrationInProgress).
+  bool rationalInProgress = false;
 };
 IntegrationState gIntegration;
 
@@ -678,6 +680,12 @@ ObjHandle Integral(ObjHandle variable, ObjHandle integrand) {
 
 NoArbitraryConstants::NoArbitraryConstants() : saved_(gAutoCasingOn) { gAutoCasingOn = 0; }
 NoArbitraryConstants::~NoArbitraryConstants() { gAutoCasingOn = saved_; }
+
+RationalIntegrationInProgress::RationalIntegrationInProgress() : saved_(gIntegration.rationalInProgress) {
+  gIntegration.rationalInProgress = true;
+}
+RationalIntegrationInProgress::~RationalIntegrationInProgress() { gIntegration.rationalInProgress = saved_; }
+bool RationalIntegrationInProgress::Active() { return gIntegration.rationalInProgress; }
 
 ObjHandle LastRefusedIntegrand() { return gIntegration.lastRefused; }
 

@@ -50,6 +50,21 @@ class NoArbitraryConstants {
   uint8_t saved_;
 };
 
+// While one lives, a rational integration is in progress: the partial fractions it integrates
+// through Integral (1/(x^2 + 1)^3 among them) are not brought over one denominator and handed to
+// the rational integration again.
+class RationalIntegrationInProgress {
+ public:
+  RationalIntegrationInProgress();
+  ~RationalIntegrationInProgress();
+  RationalIntegrationInProgress(const RationalIntegrationInProgress&) = delete;
+  RationalIntegrationInProgress& operator=(const RationalIntegrationInProgress&) = delete;
+  static bool Active();
+
+ private:
+  bool saved_;
+};
+
 // The last integrand that was refused with alert 701 (null when none); ForgetRefusedIntegrand
 // frees it (engine shutdown).
 ObjHandle LastRefusedIntegrand();

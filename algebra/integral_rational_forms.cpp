@@ -32,25 +32,6 @@ constexpr int64_t kMaxRootIndex = 12;
 // What stands for t while an integrand is rewritten in it.
 constexpr char kRationalFormPlaceholder = 't';
 
-// The rational integrations in progress: the partial fractions of one are integrated through
-// Integral, and an integral among them (1/(x^2 + 1)^3) must not be brought over one denominator
-// and handed to the rational integration again.
-struct RationalFormsState {
-  bool busy = false;
-};
-RationalFormsState gRationalForms;
-
-class RationalFormsBusy {
- public:
-  RationalFormsBusy() : saved_(gRationalForms.busy) { gRationalForms.busy = true; }
-  ~RationalFormsBusy() { gRationalForms.busy = saved_; }
-  RationalFormsBusy(const RationalFormsBusy&) = delete;
-  RationalFormsBusy& operator=(const RationalFormsBusy&) = delete;
-
- private:
-  bool saved_;
-};
-
 // A rational function as numerator and denominator.
 struct NumeratorDenominator {
   OwnedObj num, den;
@@ -271,8 +252,8 @@ bool HoldsTrigOfX(ObjHandle e, ObjHandle x) {
 }  // namespace
 
 ObjHandle IntegrateAsRational(ObjHandle x, ObjHandle f) {
-  if (gRationalForms.busy) return kNoObj;
-  RationalFormsBusy busy;
+  if (RationalIntegrationInProgress::Active()) return kNoObj;
+  RationalIntegrationInProgress busy;
   NumeratorDenominator parts;
   if (!ReadOverOneDenominator(f, x, &parts)) return kNoObj;
   parts.num.reset(SimplifiedOrNull(ExpandStep(parts.num.release())));

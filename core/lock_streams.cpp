@@ -5,7 +5,6 @@
 #include "base/errors.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
-#include "core/notebook_writer.h"
 
 namespace zv {
 namespace {

@@ -64,6 +64,7 @@ class oILockStream : public oIStream {
 std::unique_ptr<oOLockStream> NewLockOutStream(stream& below, uint32_t key);
 std::unique_ptr<oILockStream> NewLockInStream(oIStream& below, uint32_t key);
 
+constexpr int kErrNotebookLocked = 826;
 // Raises 826 when the document (the current one when null) is locked.
 void RefuseIfLocked(NotebookDoc* doc);
 // The key that belongs to a password: 0 for an empty one, never 0 otherwise.

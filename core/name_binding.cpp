@@ -127,21 +127,6 @@ void UnbindVarsOf(ObjHandle root, ObjHandle decl) {
       [](ObjHandle) {});
 }
 
-ObjHandle getvardef(ObjHandle v) {
-  if (!v || TypeOf(v) != 'v') AssertionFailure("getvardef");
-  ObjHandle decl = Slot(v, 0).handle;
-  if (!decl || TypeOf(decl) != 'V') AssertionFailure("getvardef_notprop");
-  return decl;
-}
-
-const char* NameText(ObjHandle nameObj) {
-  if (!nameObj) return nullptr;
-  if (TypeOf(nameObj) == '\'') return TextPayload(nameObj);
-  if (TypeOf(nameObj) != 'v') return nullptr;
-  ObjHandle name = DeclName(getvardef(nameObj));
-  return name && TypeOf(name) == '\'' ? TextPayload(name) : nullptr;
-}
-
 bool AskToDeclare() { return gAskToDeclare; }
 DeclarationHold::DeclarationHold() : saved_(gDeclarationsHeld) { gDeclarationsHeld = true; }
 DeclarationHold::~DeclarationHold() {

@@ -3,6 +3,7 @@
 // its container and every container nested inside.
 #pragma once
 
+#include "core/name_text.h"
 #include "core/objects.h"
 
 namespace zv {
@@ -27,11 +28,6 @@ void UnbindVar(ObjHandle v);
 // Unbinds every variable under root bound to decl, so that none goes on naming the declaration
 // once it is freed.
 void UnbindVarsOf(ObjHandle root, ObjHandle decl);
-// The declaration of a bound name ("getvardef" for a record that is not a 'v',
-// "getvardef_notprop" for one without declaration).
-ObjHandle getvardef(ObjHandle v);
-// The text a name shows: its own for a ''' , its declaration's for a 'v'; null for others.
-const char* NameText(ObjHandle nameObj);
 
 // Whether undeclared names are asked about. On at start and after every full re-encode; a
 // Cancel in the Declare Name dialog turns it off.

@@ -16,7 +16,6 @@ class stream;
 struct NotebookSettings;
 
 constexpr int kStrProgramVersion = 581;
-constexpr int kErrNotebookLocked = 826;
 constexpr int kFormatVersion = 200;
 constexpr int kFormatVersionLocked = 300;
 

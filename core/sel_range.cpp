@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "core/constructors.h"
-#include "core/name_binding.h"
+#include "core/name_text.h"
 #include "core/number_text.h"
 
 namespace zv {

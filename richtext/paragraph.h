@@ -8,10 +8,11 @@
 #include <memory>
 #include <vector>
 
-#include "richtext/paragraph_image.h"
 #include "richtext/rows.h"
 
 namespace zv {
+
+class ParagraphImage;  // the paragraph's drawing kept for the next paint (paragraph_image.h)
 
 enum class VerticalAlign : uint8_t { kTop = 0, kCentre = 1, kBottom = 2, kAxis = 3, kBaseline = 4 };
 enum TabKind : uint16_t { kTabLeft = 0, kTabCentre = 1, kTabRight = 2, kTabDecimal = 3, kTabRelation = 4 };
@@ -43,7 +44,7 @@ using ParagraphLineTable = std::vector<ParagraphLine>;
 
 class eParagraph : public eSequence {
  public:
-  explicit eParagraph(int32_t count) : eSequence(count) {}
+  explicit eParagraph(int32_t count);
   ~eParagraph() override;
   void exportText() const override;
   eExpr* cloneNode() const override;

@@ -189,6 +189,8 @@ void EndParagraphDraw(eParagraph& paragraph) {
   cache.complete = !context.drawCut && paragraph.laidOut();
 }
 
+// Made and freed here, where the image the paragraph holds is a complete type.
+eParagraph::eParagraph(int32_t count) : eSequence(count) {}
 eParagraph::~eParagraph() = default;
 
 bool eParagraph::beginDraw() { return BeginParagraphDraw(*this); }
