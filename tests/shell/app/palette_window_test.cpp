@@ -354,10 +354,18 @@ TEST_F(PaletteWindowTest, AClickOnTheSquareRootButtonInsertsASquareRoot) {
 TEST_F(PaletteWindowTest, OverAMaximisedMainWindowThePaletteOpensClearOfItsMenus) {
   QWidget* frame = MainFrame()->widget;
   frame->showMaximized();
-  ASSERT_TRUE(QTest::qWaitFor([&] {
-    Pump();
-    return frame->isMaximized();
-  }));
+  // Qt marks the frame maximised at once; the window manager resizes it when it gets round to it.
+  // The palette's place is chosen from where the frame stands, so wait until it spans the screen.
+  const QRect screenArea = frame->screen()->availableGeometry();
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] {
+        Pump();
+        const QRect now = frame->frameGeometry();
+        return frame->isMaximized() && now.top() <= screenArea.top() &&
+               now.width() >= screenArea.width();
+      },
+      10000))
+      << frame->frameGeometry().x() << "," << frame->frameGeometry().y();
   Settle();
   ChooseMenu(kNotebookMenu, kMenuFullPalette);  // put away: it opens next as the first time
   Pump();
