@@ -6,8 +6,10 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QScreen>
+#include <QTest>
 #include <QWidget>
 #include <algorithm>
+#include <utility>
 
 #include "platform/win/win.h"
 #include "platform/win/window_object.h"
@@ -40,15 +42,29 @@ class CaretBlink : public test::NotebookWindowTest {
   }
 
   // What the notebook window shows: from the screen where there is one, else as Qt paints it.
+  // On an X server the drawing reaches the screen when the server gets round to it (late on a
+  // loaded machine): the screen is read until two readings a moment apart agree. The blink clock
+  // is the test's own, so nothing blinks meanwhile.
   static QImage Shown() {
     test::Pump();
     QWidget* client = Client();
-    if (QGuiApplication::platformName() == "xcb")
+    if (QGuiApplication::platformName() != "xcb")
+      return client->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const auto grabScreen = [client] {
       return client->screen()
           ->grabWindow(client->winId())
           .toImage()
           .convertToFormat(QImage::Format_RGB32);
-    return client->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    QImage shown = grabScreen();
+    for (int reading = 0; reading < 20; ++reading) {
+      QTest::qWait(20);
+      test::Pump();
+      QImage again = grabScreen();
+      if (again == shown) break;
+      shown = std::move(again);
+    }
+    return shown;
   }
   // Time moves on by one blink time, and the program's loop runs its idle step.
   static void OneBlinkLater() {
