@@ -11,6 +11,7 @@
 #include "core/constructors.h"
 #include "core/numbers.h"
 #include "core/owned_obj.h"
+#include "core/record_prefetch.h"
 #include "numeric/expr_checks.h"
 
 namespace zv {
@@ -40,6 +41,43 @@ bool IsImaginaryTerm(ObjHandle t) {
 // back in its second slot, or the integer back before the term's factors.
 bool ShellFits(const TermEntry& entry, int32_t magnitude) {
   return entry.den == 1 && magnitude != 1 && IsType(entry.shell, 'i') == IsType(entry.term, '*');
+}
+
+// Entries ahead of the one being rebuilt whose records are loaded in steps, furthest first: the
+// master pointers of the term and its shell, then their blocks, then the master pointers of a
+// product term's first factors, then the factors' headers (putting the coefficient before them
+// renumbers them).
+constexpr size_t kMasterPointersAhead = 24;
+constexpr size_t kRecordsAhead = 16;
+constexpr size_t kFactorMasterPointersAhead = 8;
+constexpr size_t kFactorsAhead = 4;
+constexpr int kFactorsLoaded = 4;
+
+// Sorted, the terms of a long sum lie anywhere in memory: loads for the rebuild of the entry
+// `at` are started ahead of it in steps, so that it finds them ready.
+void PrefetchRebuildRecords(const std::vector<TermEntry>& entries, size_t at) {
+  auto ahead = [&entries, at](size_t distance) -> const TermEntry* {
+    size_t k = at + distance;
+    return k < entries.size() && entries[k].num != 0 ? &entries[k] : nullptr;
+  };
+  if (const TermEntry* entry = ahead(kMasterPointersAhead)) {
+    PrefetchMasterPointer(entry->term);
+    PrefetchMasterPointer(entry->shell);
+  }
+  if (const TermEntry* entry = ahead(kRecordsAhead)) {
+    PrefetchRecord(entry->term);
+    PrefetchRecord(entry->shell);
+  }
+  for (size_t distance : {kFactorMasterPointersAhead, kFactorsAhead}) {
+    const TermEntry* entry = ahead(distance);
+    if (!entry || !IsType(entry->term, '*')) continue;
+    int count = std::min(ChildCount(entry->term), kFactorsLoaded);
+    for (int i = 0; i < count; ++i) {
+      ObjHandle factor = ChildAt(entry->term, i);
+      if (distance == kFactorsAhead) PrefetchRecord(factor);
+      else PrefetchMasterPointer(factor);
+    }
+  }
 }
 
 // -term, in one of the list's spare negations while it has any.
@@ -73,7 +111,9 @@ ObjHandle TermListToSum(TermListPtr list) {
   OwnedObj owner(NewNary('+', count + constant));
   ObjHandle sum = owner.get();
   int k = 0;
-  for (TermEntry& entry : list->entries) {
+  for (size_t at = 0; at < list->entries.size(); ++at) {
+    PrefetchRebuildRecords(list->entries, at);
+    TermEntry& entry = list->entries[at];
     if (entry.num == 0) continue;
     int32_t magnitude = entry.num > 0 ? entry.num : -entry.num;
     bool fits = entry.shell && ShellFits(entry, magnitude);

@@ -323,6 +323,12 @@ bool HasAllSumKeys(const TermList& list, int start, int end) {
   return true;
 }
 
+// A sum term's key and the place of its entry among those sorted.
+struct PlacedSumTermKey {
+  SumTermKey key;
+  int32_t place;
+};
+
 void StopKeepingSumKeys(TermList& list) {
   list.keepingSumKeys = false;
   std::vector<SumTermKey>().swap(list.sumKeys);
@@ -336,7 +342,7 @@ void SortSumTermsKeyed(TermList& list, int start, int end, std::vector<KeyEquali
     StopKeepingSumKeys(list);
     return;
   }
-  // The places of the entries are sorted by their keys; the entries follow at the end, so an
+  // The keys are sorted with the places of their entries; the entries follow at the end, so an
   // interrupt leaves them as they were.
   std::vector<SumTermKey> keys;
   if (HasAllSumKeys(list, start, end)) {
@@ -350,25 +356,29 @@ void SortSumTermsKeyed(TermList& list, int start, int end, std::vector<KeyEquali
     }
   }
   StopKeepingSumKeys(list);
-  std::vector<int32_t> places(keys.size());
-  for (size_t k = 0; k < places.size(); ++k) places[k] = static_cast<int32_t>(k);
-  auto keyAt = [&keys](int32_t place) -> const SumTermKey& {
-    return keys[static_cast<size_t>(place)];
-  };
+  // The keys themselves are sorted, each with the place of its entry: the merge passes then read
+  // and write them in address order, where sorting places would look each key up wherever the
+  // place points (a cache miss per comparison on a long sum).
+  std::vector<PlacedSumTermKey> placed(keys.size());
+  for (size_t k = 0; k < placed.size(); ++k) placed[k] = {keys[k], static_cast<int32_t>(k)};
+  std::vector<SumTermKey>().swap(keys);
   MergeSort(
-      places, 0, end - start,
-      [&keyAt](int32_t a, int32_t b) { return SumTermKeyOrder(keyAt(a), keyAt(b)) == kOrderFirst; },
+      placed, 0, end - start,
+      [](const PlacedSumTermKey& a, const PlacedSumTermKey& b) {
+        return SumTermKeyOrder(a.key, b.key) == kOrderFirst;
+      },
       true);
   std::vector<TermEntry> sorted;
-  sorted.reserve(places.size());
-  for (int32_t place : places) sorted.push_back(list.entries[static_cast<size_t>(start + place)]);
+  sorted.reserve(placed.size());
+  for (const PlacedSumTermKey& item : placed)
+    sorted.push_back(list.entries[static_cast<size_t>(start + item.place)]);
   std::copy(sorted.begin(), sorted.end(), list.entries.begin() + start);
   if (!equality) return;
-  equality->assign(places.size(), KeyEquality::kUnknown);
+  equality->assign(placed.size(), KeyEquality::kUnknown);
   list.mergedTermsInStrictOrder = true;
-  for (size_t k = 1; k < places.size(); ++k) {
-    const SumTermKey& previous = keyAt(places[k - 1]);
-    const SumTermKey& current = keyAt(places[k]);
+  for (size_t k = 1; k < placed.size(); ++k) {
+    const SumTermKey& previous = placed[k - 1].key;
+    const SumTermKey& current = placed[k].key;
     KeyEquality equal = SumTermKeysEquality(previous, current);
     (*equality)[k] = equal;
     int order = SumTermKeyOrderOrZero(previous, current);
