@@ -60,11 +60,6 @@ void ShiftRangeAfterMerge(EditRange& range, eExpr* joined, int32_t i, int32_t a,
 
 }  // namespace
 
-EditorContext& Editor() {
-  static EditorContext context;
-  return context;
-}
-
 void InitEditorState(EditorState& state, eExpr* root) {
   state.root = root;
   state.ranges.clear();

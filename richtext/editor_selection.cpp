@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/errors.h"
-#include "richtext/editor.h"
+#include "richtext/editor_context.h"
 
 namespace zv {
 namespace {
