@@ -159,7 +159,8 @@ void NotebookWidget::click(ZonePoint point) {
 void NotebookWidget::rightClick(ZonePoint point) {
   const win::HWND own = window();
   const int item = NotebookRightClick(view_, *this, point);
-  if (item != 0 && own != nullptr && win::IsWindow(own)) DoContextCommand(view_, item);
+  if (item != 0 && own != nullptr && win::IsWindow(own))
+    DoContextCommand(view_, item, RunCommandAndLayOut);
   if (own != nullptr && win::IsWindow(own)) layOut();
 }
 
