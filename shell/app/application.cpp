@@ -40,6 +40,7 @@
 #include "richtext/comments.h"
 #include "richtext/style_readout.h"
 #include "shell/app/command_line.h"
+#include "shell/app/command_table.h"
 #include "shell/app/comment_services.h"
 #include "shell/app/context_menus.h"
 #include "shell/app/desktop_registration.h"
@@ -562,6 +563,7 @@ bool HandToRunningInstance(const std::vector<std::string>& arguments) {
 bool StartApplication(const std::vector<std::string>& arguments) {
   AppState& app = App();
   app = AppState{};
+  app.runCommand = RunCommand;
   // No busy cursor and no Escape check until start-up is done.
   Poll().suppressed = true;
   win::EnsureGuiApplication();

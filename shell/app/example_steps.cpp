@@ -9,8 +9,9 @@
 #include "examples/lesson_runner.h"
 #include "ports/colours.h"
 #include "ports/pane_widget.h"
-#include "shell/app/command_table.h"
+#include "shell/app/app_context.h"
 #include "shell/app/engine_dialogs.h"
+#include "shell/app/menu_ids.h"
 #include "shell/ui/dialog_template_builder.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_commands.h"
@@ -146,7 +147,8 @@ void RunExampleCommand(int code) {
 }
 
 void InstallExampleSteps() {
-  InstallExampleServices({OpenExampleStep, RunCommand, RefreshNotebookDisplay, ApplyDocumentSettings});
+  InstallExampleServices(
+      {OpenExampleStep, App().runCommand, RefreshNotebookDisplay, ApplyDocumentSettings});
 }
 
 }  // namespace zv
