@@ -54,6 +54,7 @@
 #include "shell/app/palette_window.h"
 #include "shell/app/preference_dialogs.h"
 #include "shell/app/shell_host.h"
+#include "shell/app/shell_view_services.h"
 #include "shell/app/splash.h"
 #include "shell/app/text_rule_dialogs.h"
 #include "shell/app/toolbars.h"
