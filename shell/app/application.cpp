@@ -53,6 +53,7 @@
 #include "shell/app/notebook_window.h"
 #include "shell/app/palette_window.h"
 #include "shell/app/preference_dialogs.h"
+#include "shell/app/shell_commands.h"
 #include "shell/app/shell_host.h"
 #include "shell/app/shell_view_services.h"
 #include "shell/app/splash.h"
@@ -480,7 +481,7 @@ void CreateMainFrame() {
   app.statusBar = win::CreateWindow(kStatusBarClass, "", child, 0, 580, 820, kStatusBarHeight, app.frame, nullptr,
                                     nullptr, nullptr);
   CreateToolbars(app.frame);
-  SetPaletteOwner(app.frame, app.client);
+  SetPaletteOwner(app.frame, app.client, ApplyDocumentSettings);
   win::RECT rect;
   win::GetClientRect(app.frame, &rect);
   LayoutFrame(rect.right, rect.bottom);
@@ -677,7 +678,7 @@ void ShutdownApplication() {
   CloseSplash();
   CloseAllNotebooks(true);
   ClosePaletteWindow();
-  SetPaletteOwner(nullptr, nullptr);
+  SetPaletteOwner(nullptr, nullptr, nullptr);
   DestroyToolbars();
   // The closed notebooks' graph images go with them.
   EvictAllCachedPicts();

@@ -25,7 +25,7 @@
 #include "ole/selection_copy.h"
 #include "ports/pictures/picture_object.h"
 #include "shell/app/about_dialogs.h"
-#include "shell/app/application.h"
+#include "shell/app/app_context.h"
 #include "shell/app/comment_clipboard.h"
 #include "shell/app/confirm_dialogs.h"
 #include "shell/app/help_pages.h"
