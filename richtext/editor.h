@@ -12,6 +12,7 @@
 #include <functional>
 #include <vector>
 
+#include "richtext/edit_changes.h"
 #include "richtext/editor_context.h"
 #include "richtext/enode.h"
 #include "richtext/text_style.h"
@@ -49,8 +50,6 @@ void ResetPendingStyle();
 
 // The edit frame.
 void BeginEditorChange(int kind);
-void ShowEdit(eExpr& node);
-void NoteNodeChanged(eExpr& node);
 void SuspendEditorDrawing();
 void ResumeEditorDrawing();
 // Runs op on every range of the selection (the caret at the end of the root's first child when
@@ -70,19 +69,8 @@ void RestoreTypingSnapshot();
 bool UndoTypingSnapshot();
 void DiscardTypingSnapshot();
 
-// Inserts node at the current range, putting what was selected into its first "?" placeholder
-// when asked; the caret goes after it, or the placeholder it holds is selected.
-void ReplaceSelection(eExpr* node, bool fillPlaceholder);
-bool FindPlaceholder(EditRange& range);
 void MergeAdjacentWords();
 void MergeWordsInSequence(eExpr& sequence);
-uint8_t EditorColourOfSelection(const EditRange& range);
 void SetEditorColour(const EditRange& range, int command);
-
-// The style and colour the key being typed gets: the style where the caret is with the pending
-// style merged over it.
-TextStyle StyleForTyping(uint8_t& colour);
-// The character object for the key being typed, in the typing style.
-eExpr* NewTypedChar();
 
 }  // namespace zv
