@@ -12,11 +12,11 @@
 #include "shell/app/app_context.h"
 #include "shell/app/engine_dialogs.h"
 #include "shell/app/menu_ids.h"
-#include "shell/ui/dialog_template_builder.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_commands.h"
 #include "shell/ui/bitmap_resource.h"
 #include "shell/ui/dialog_picture.h"
+#include "shell/ui/dialog_template_builder.h"
 #include "shell/ui/dialog_toolkit.h"
 
 namespace zv {
