@@ -6,7 +6,8 @@
 #include "base/errors.h"
 #include "ports/fonts.h"
 #include "ports/port.h"
-#include "richtext/editor.h"
+#include "richtext/edit_changes.h"
+#include "richtext/editor_context.h"
 #include "richtext/editor_selection.h"
 #include "richtext/layout.h"
 #include "richtext/rows.h"
@@ -17,6 +18,41 @@ namespace zv {
 using richtext::Layout;
 using richtext::LayoutContext;
 namespace {
+
+// The own style of the last character leaf of node (itself when it is one); null when it holds
+// none.
+const eChar* LastLeaf(const eExpr* node) {
+  while (node != nullptr && !node->isCharLeaf()) {
+    if (node->childCount == 0) return nullptr;
+    node = node->child(node->childCount - 1);
+  }
+  return static_cast<const eChar*>(node);
+}
+
+// The style of the characters at the range: the first character selected, or the one before the
+// caret.
+TextStyle SelectionStyle(const EditRange& range) {
+  TextStyle style;
+  ResetTextStyle(style);
+  const eExpr* node = range.node;
+  if (node == nullptr) return style;
+  const eChar* source = nullptr;
+  if (node->isWord()) {
+    source = static_cast<const eChar*>(node);
+  } else if (node->isSequence()) {
+    const int32_t start = std::min(range.start, range.end);
+    if (range.isCaret()) {
+      if (start > 0) source = LastLeaf(node->child(start - 1));
+    } else {
+      const eExpr* first = node->child(start);
+      while (first != nullptr && !first->isCharLeaf() && first->childCount > 0)
+        first = first->child(0);
+      if (first != nullptr && first->isCharLeaf()) source = static_cast<const eChar*>(first);
+    }
+  }
+  if (source != nullptr) UnpackTextStyle(style, source->ownStyle);
+  return style;
+}
 
 oMeasurePort& MeasurePort() {
   oMeasurePort* port = Layout().measure;
@@ -701,6 +737,31 @@ bool WordsJoinable(const eWord& left, const eWord& right) {
   UnpackTextStyle(own, right.ownStyle);
   MergeTextStyle(b, own);
   return TextStyleEquals(a, b);
+}
+
+TextStyle StyleForTyping(uint8_t& colour) {
+  EditorContext& editor = Editor();
+  TextStyle style = SelectionStyle(editor.current);
+  NormalizeTextStyle(style);
+  if (editor.bound != nullptr) MergeTextStyle(style, editor.bound->pendingStyle);
+  const int code = editor.keyCode;
+  if ((code & 0x7000) == 0x1000 || (code & 0x7000) == 0x2000) {
+    const int n = ((code >> 8) - 16) & 31;
+    if (n == 0) {
+      style = NoChangeStyle();
+    } else {
+      MergeTextStyle(style, StyleRecord(n));
+    }
+  }
+  colour = EditorColourOfSelection(editor.current);
+  editor.pendingStyleUsed = true;
+  return style;
+}
+
+eExpr* NewTypedChar() {
+  uint8_t colour = 0;
+  const TextStyle style = StyleForTyping(colour);
+  return CharFromTextChar(static_cast<uint8_t>(Editor().keyCode & 0xFF), &style, colour);
 }
 
 }  // namespace zv

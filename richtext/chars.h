@@ -169,6 +169,11 @@ eWord* NewWideWordFromKey(uint16_t key);
 // Whether two neighbouring words are kept as one: same colour, width, character class and resolved
 // style, and short enough together. Typing joins such words; reading joins them the same way.
 bool WordsJoinable(const eWord& left, const eWord& right);
+// The style and colour the key being typed gets: the style where the caret is with the pending
+// style merged over it.
+TextStyle StyleForTyping(uint8_t& colour);
+// The character object for the key being typed, in the typing style.
+eExpr* NewTypedChar();
 // A row holding a "?" word: the placeholder that templates carry.
 eExpr* NewPlaceholderRow(uint8_t colour, bool useSelectionStyle);
 

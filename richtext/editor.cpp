@@ -7,45 +7,9 @@
 #include "richtext/chars.h"
 #include "richtext/editor_selection.h"
 #include "richtext/rows.h"
-#include "richtext/style_table.h"
 
 namespace zv {
 namespace {
-
-// The own style of the last character leaf of node (itself when it is one); null when it holds
-// none.
-const eChar* LastLeaf(const eExpr* node) {
-  while (node != nullptr && !node->isCharLeaf()) {
-    if (node->childCount == 0) return nullptr;
-    node = node->child(node->childCount - 1);
-  }
-  return static_cast<const eChar*>(node);
-}
-
-// The style of the characters at the range: the first character selected, or the one before the
-// caret.
-TextStyle SelectionStyle(const EditRange& range) {
-  TextStyle style;
-  ResetTextStyle(style);
-  const eExpr* node = range.node;
-  if (node == nullptr) return style;
-  const eChar* source = nullptr;
-  if (node->isWord()) {
-    source = static_cast<const eChar*>(node);
-  } else if (node->isSequence()) {
-    const int32_t start = std::min(range.start, range.end);
-    if (range.isCaret()) {
-      if (start > 0) source = LastLeaf(node->child(start - 1));
-    } else {
-      const eExpr* first = node->child(start);
-      while (first != nullptr && !first->isCharLeaf() && first->childCount > 0)
-        first = first->child(0);
-      if (first != nullptr && first->isCharLeaf()) source = static_cast<const eChar*>(first);
-    }
-  }
-  if (source != nullptr) UnpackTextStyle(style, source->ownStyle);
-  return style;
-}
 
 void ShiftRangeAfterMerge(EditRange& range, eExpr* joined, int32_t i, int32_t a, int32_t c) {
   auto near = [i](int32_t v) { return v >= i - 1 && v <= i + 1; };
@@ -59,11 +23,6 @@ void ShiftRangeAfterMerge(EditRange& range, eExpr* joined, int32_t i, int32_t a,
 }
 
 }  // namespace
-
-EditorContext& Editor() {
-  static EditorContext context;
-  return context;
-}
 
 void InitEditorState(EditorState& state, eExpr* root) {
   state.root = root;
@@ -97,15 +56,6 @@ void BeginEditorChange(int kind) {
   editor.deferred = editor.bound != nullptr && editor.bound->ranges.size() >= 4;
   if (!editor.deferred && UserInputPending()) editor.deferred = (pendingCounter++ % 4) != 0;
 }
-
-void NoteNodeChanged(eExpr& node) {
-  EditorContext& editor = Editor();
-  editor.needsScroll = true;
-  InvalidateUpwards(node);
-  if (editor.onChange) editor.onChange(node);
-}
-
-void ShowEdit(eExpr& node) { NoteNodeChanged(node); }
 
 void SuspendEditorDrawing() {
   BeginEditorChange(kAnyEdit);
@@ -282,52 +232,6 @@ void DiscardTypingSnapshot() {
   editor.snapshot.undone = false;
 }
 
-bool FindPlaceholder(EditRange& range) {
-  eExpr* found = nullptr;
-  int32_t position = 0;
-  range.node->traverseSel(
-      range, false, true, nullptr,
-      [&found, &position](eExpr& leaf) {
-        if (found != nullptr || !leaf.isWord()) return;
-        const std::string& text = static_cast<eWord&>(leaf).text();
-        const size_t at = text.rfind('?');
-        if (at == std::string::npos) return;
-        found = &leaf;
-        position = static_cast<int32_t>(at);
-      },
-      nullptr);
-  if (found == nullptr) return false;
-  range = EditRange{found, position, position + 1};
-  return true;
-}
-
-void ReplaceSelection(eExpr* node, bool fillPlaceholder) {
-  EditorContext& editor = Editor();
-  NodeOwner inserted(node->isSequence() ? node : WrapInRow(node));
-  const EditRange range = editor.current;
-  NodeOwner old(range.node->extract(range));
-  if (old != nullptr && fillPlaceholder) {
-    EditRange placeholder = inserted->getSelfSel();
-    if (FindPlaceholder(placeholder)) {
-      // The placeholder's row may be rebuilt: the top of the tree that holds it afterwards is
-      // what is inserted.
-      static_cast<void>(inserted.release());
-      placeholder.node->insert(placeholder, old.release());
-      inserted.reset(RootOf(*editor.lastInserted.node));
-    }
-  }
-  range.node->insert(range, inserted.release());
-  EditRange placed = editor.lastInserted;
-  if (FindPlaceholder(placed)) {
-    AddRangeRec(&placed);
-  } else {
-    const EditRange caret{editor.lastInserted.node, editor.lastInserted.end,
-                          editor.lastInserted.end};
-    AddRangeRec(&caret);
-  }
-  ShowEdit(*editor.lastInserted.node);
-}
-
 void MergeWordsInSequence(eExpr& sequence) {
   auto* seq = static_cast<eSequence*>(&sequence);
   std::vector<EditRange>* work = Editor().commandCopy;
@@ -369,26 +273,6 @@ void MergeAdjacentWords() {
   FreeEditorSelectionList(work);
 }
 
-uint8_t EditorColourOfSelection(const EditRange& range) {
-  EditorState* state = Editor().bound;
-  if (state != nullptr && state->pendingColour >= 0)
-    return static_cast<uint8_t>(state->pendingColour);
-  eExpr* node = range.node;
-  if (node == nullptr) return 0;
-  const int32_t start = std::min(range.start, range.end);
-  if (range.isCaret()) {
-    if (node->isWord()) {
-      if (start > 0 || node->parent == nullptr || node->index == 0) return node->colour;
-      return node->parent->child(node->index - 1)->colour;
-    }
-    if (node->childCount == 0) return 0;
-    return node->child(std::max(0, start - 1))->colour;
-  }
-  if (node->isWord()) return node->colour;
-  const eExpr* first = node->child(start);
-  return first != nullptr ? first->colour : 0;
-}
-
 void SetEditorColour(const EditRange& range, int command) {
   const auto colour = static_cast<uint8_t>(command & 0xFF);
   if (range.isCaret()) {
@@ -406,31 +290,6 @@ void SetEditorColour(const EditRange& range, int command) {
   const EditRange done = Editor().lastInserted;
   AddRangeRec(&done);
   ShowEdit(*done.node);
-}
-
-TextStyle StyleForTyping(uint8_t& colour) {
-  EditorContext& editor = Editor();
-  TextStyle style = SelectionStyle(editor.current);
-  NormalizeTextStyle(style);
-  if (editor.bound != nullptr) MergeTextStyle(style, editor.bound->pendingStyle);
-  const int code = editor.keyCode;
-  if ((code & 0x7000) == 0x1000 || (code & 0x7000) == 0x2000) {
-    const int n = ((code >> 8) - 16) & 31;
-    if (n == 0) {
-      style = NoChangeStyle();
-    } else {
-      MergeTextStyle(style, StyleRecord(n));
-    }
-  }
-  colour = EditorColourOfSelection(editor.current);
-  editor.pendingStyleUsed = true;
-  return style;
-}
-
-eExpr* NewTypedChar() {
-  uint8_t colour = 0;
-  const TextStyle style = StyleForTyping(colour);
-  return CharFromTextChar(static_cast<uint8_t>(Editor().keyCode & 0xFF), &style, colour);
 }
 
 }  // namespace zv

@@ -12,6 +12,8 @@
 #include <functional>
 #include <vector>
 
+#include "richtext/edit_changes.h"
+#include "richtext/editor_context.h"
 #include "richtext/enode.h"
 #include "richtext/text_style.h"
 
@@ -40,45 +42,6 @@ constexpr int kCmdDeleteKey = 24838;
 constexpr int kCmdNewLine = 26115;
 constexpr int kCmdNewField = 26116;
 
-struct EditorState {
-  eExpr* root = nullptr;          // owned by the state's holder
-  std::vector<EditRange> ranges;  // the live list
-  TextStyle pendingStyle;
-  int32_t pendingColour = -1;
-  bool frameMode = false;
-  bool doubleMode = false;
-  bool showRulers = false;
-  uint8_t caretPhase = 1;
-};
-
-// The editor's working state: the bound editor, the command copy, the current and last inserted
-// ranges, the key being typed, the change state and the typing snapshot.
-struct EditorContext {
-  EditorState* bound = nullptr;
-  std::vector<EditRange>* commandCopy = nullptr;
-  EditRange current;
-  EditRange lastInserted;
-  uint16_t keyCode = 0;
-  bool suspended = false;
-  bool deferred = false;
-  bool needsScroll = false;
-  int lastKind = -1;
-  bool pendingStyleUsed = false;
-  // Called for every changed node after the tree has been invalidated (marks the document
-  // modified; the view re-lays out and repaints).
-  std::function<void(eExpr& node)> onChange;
-  // Called when an Undo made a copy the root: the holder of the tree takes the new root in place
-  // of the old one, which the editor then destroys.
-  std::function<void(eExpr& root)> onRootReplaced;
-  struct Snapshot {
-    eExpr* root = nullptr;
-    EditorState* state = nullptr;
-    std::vector<EditRange> ranges;
-    bool undone = false;  // the snapshot holds the text an Undo took back
-  } snapshot;
-};
-
-EditorContext& Editor();
 
 void InitEditorState(EditorState& state, eExpr* root);
 // Binds the state for editing (unbinding discards the snapshot when it belongs to another tree).
@@ -87,8 +50,6 @@ void ResetPendingStyle();
 
 // The edit frame.
 void BeginEditorChange(int kind);
-void ShowEdit(eExpr& node);
-void NoteNodeChanged(eExpr& node);
 void SuspendEditorDrawing();
 void ResumeEditorDrawing();
 // Runs op on every range of the selection (the caret at the end of the root's first child when
@@ -108,19 +69,8 @@ void RestoreTypingSnapshot();
 bool UndoTypingSnapshot();
 void DiscardTypingSnapshot();
 
-// Inserts node at the current range, putting what was selected into its first "?" placeholder
-// when asked; the caret goes after it, or the placeholder it holds is selected.
-void ReplaceSelection(eExpr* node, bool fillPlaceholder);
-bool FindPlaceholder(EditRange& range);
 void MergeAdjacentWords();
 void MergeWordsInSequence(eExpr& sequence);
-uint8_t EditorColourOfSelection(const EditRange& range);
 void SetEditorColour(const EditRange& range, int command);
-
-// The style and colour the key being typed gets: the style where the caret is with the pending
-// style merged over it.
-TextStyle StyleForTyping(uint8_t& colour);
-// The character object for the key being typed, in the typing style.
-eExpr* NewTypedChar();
 
 }  // namespace zv

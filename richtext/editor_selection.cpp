@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "base/errors.h"
-#include "richtext/editor.h"
+#include "richtext/editor_context.h"
 
 namespace zv {
 namespace {
@@ -124,6 +124,26 @@ void PlaceCaret(eExpr* node, int32_t p, int32_t row, const EditRange& old) {
     }
   }
   AddRangeRec(&fresh);
+}
+
+uint8_t EditorColourOfSelection(const EditRange& range) {
+  EditorState* state = Editor().bound;
+  if (state != nullptr && state->pendingColour >= 0)
+    return static_cast<uint8_t>(state->pendingColour);
+  eExpr* node = range.node;
+  if (node == nullptr) return 0;
+  const int32_t start = std::min(range.start, range.end);
+  if (range.isCaret()) {
+    if (node->isWord()) {
+      if (start > 0 || node->parent == nullptr || node->index == 0) return node->colour;
+      return node->parent->child(node->index - 1)->colour;
+    }
+    if (node->childCount == 0) return 0;
+    return node->child(std::max(0, start - 1))->colour;
+  }
+  if (node->isWord()) return node->colour;
+  const eExpr* first = node->child(start);
+  return first != nullptr ? first->colour : 0;
 }
 
 }  // namespace zv

@@ -29,6 +29,9 @@ void RedirectRange(EditRange& range, eExpr* replacement);
 // The caret at position p (row) of node; with Shift down it extends the old range when the two
 // meet within three levels.
 void PlaceCaret(eExpr* node, int32_t p, int32_t row, const EditRange& old);
+// The colour a key typed at the range gets: the bound editor's pending colour, else the colour of
+// the character before the caret or of the first one selected.
+uint8_t EditorColourOfSelection(const EditRange& range);
 // Whether Shift is held for the command (set by the key entry and the tests).
 bool& ShiftDown();
 

@@ -5,7 +5,7 @@
 
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
-#include "richtext/editor.h"
+#include "richtext/editor_context.h"
 #include "richtext/editor_selection.h"
 
 namespace zv {

@@ -16,23 +16,12 @@
 #include <vector>
 
 #include "base/zone.h"
+#include "richtext/edit_range.h"
 
 namespace zv {
 
 class eExpr;
 class ExprCodeWriter;
-
-// A range of the editor: in a word, text positions; in a sequence, child positions; in a grid,
-// columns with the rows giving the row span. start == end is a caret.
-struct EditRange {
-  eExpr* node = nullptr;
-  int32_t start = 0;
-  int32_t end = 0;
-  int32_t firstRow = 0;
-  int32_t endRow = 0;
-  bool isCaret() const { return start == end; }
-  bool operator==(const EditRange&) const = default;
-};
 
 constexpr uint8_t kLaidOutFlag = 1;     // the zone is valid
 constexpr uint8_t kPositionedFlag = 2;  // laid out at least once since it was made

@@ -19,6 +19,10 @@ struct AppState {
   bool quit = false;
   bool startingUp = true;
   int exitCode = 0;
+  // The command table's entry (RunCommand), set at start-up: the parts the table itself names
+  // (the toolbars' pop-ups, the comment colour chooser, the guided lessons) run commands through
+  // it.
+  void (*runCommand)(int code) = nullptr;
 };
 AppState& App();
 

@@ -40,6 +40,7 @@
 #include "richtext/comments.h"
 #include "richtext/style_readout.h"
 #include "shell/app/command_line.h"
+#include "shell/app/command_table.h"
 #include "shell/app/comment_services.h"
 #include "shell/app/context_menus.h"
 #include "shell/app/desktop_registration.h"
@@ -52,7 +53,9 @@
 #include "shell/app/notebook_window.h"
 #include "shell/app/palette_window.h"
 #include "shell/app/preference_dialogs.h"
+#include "shell/app/shell_commands.h"
 #include "shell/app/shell_host.h"
+#include "shell/app/shell_view_services.h"
 #include "shell/app/splash.h"
 #include "shell/app/text_rule_dialogs.h"
 #include "shell/app/toolbars.h"
@@ -478,7 +481,7 @@ void CreateMainFrame() {
   app.statusBar = win::CreateWindow(kStatusBarClass, "", child, 0, 580, 820, kStatusBarHeight, app.frame, nullptr,
                                     nullptr, nullptr);
   CreateToolbars(app.frame);
-  SetPaletteOwner(app.frame, app.client);
+  SetPaletteOwner(app.frame, app.client, ApplyDocumentSettings);
   win::RECT rect;
   win::GetClientRect(app.frame, &rect);
   LayoutFrame(rect.right, rect.bottom);
@@ -562,6 +565,7 @@ bool HandToRunningInstance(const std::vector<std::string>& arguments) {
 bool StartApplication(const std::vector<std::string>& arguments) {
   AppState& app = App();
   app = AppState{};
+  app.runCommand = RunCommand;
   // No busy cursor and no Escape check until start-up is done.
   Poll().suppressed = true;
   win::EnsureGuiApplication();
@@ -674,7 +678,7 @@ void ShutdownApplication() {
   CloseSplash();
   CloseAllNotebooks(true);
   ClosePaletteWindow();
-  SetPaletteOwner(nullptr, nullptr);
+  SetPaletteOwner(nullptr, nullptr, nullptr);
   DestroyToolbars();
   // The closed notebooks' graph images go with them.
   EvictAllCachedPicts();

@@ -29,7 +29,7 @@
 #include "graphs/graphing_macros.h"
 #include "graphs/title_tag.h"
 #include "numeric/fourier.h"
-#include "shell/app/application.h"
+#include "shell/app/app_context.h"
 #include "shell/app/comment_services.h"
 #include "shell/app/confirm_dialogs.h"
 #include "shell/app/example_steps.h"

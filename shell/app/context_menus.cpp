@@ -3,7 +3,6 @@
 #include "core/notebook_view.h"
 #include "shell/app/command_table.h"
 #include "shell/app/menu_ids.h"
-#include "shell/app/notebook_window.h"
 #include "shell/ui/menu.h"
 #include "view/edit/command_codes.h"
 #include "view/select/right_click.h"
@@ -100,11 +99,11 @@ void EnableContextMenuItems(Menu& menu) {
   }
 }
 
-void DoContextCommand(NotebookView* view, int item) {
+void DoContextCommand(NotebookView* view, int item, void (*run)(int code)) {
   const int command = ContextItemCommand(item);
   if (command == 0) return;
   if (view != nullptr) view->activate();
-  RunCommandAndLayOut(command);
+  run(command);
 }
 
 }  // namespace zv

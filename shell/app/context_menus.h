@@ -12,7 +12,9 @@ class NotebookView;
 int ContextItemCommand(int item);
 // Greys the items of a context menu whose command cannot run now.
 void EnableContextMenuItems(Menu& menu);
-// Carries out a chosen context-menu item in view, through the command table.
-void DoContextCommand(NotebookView* view, int item);
+// Carries out a chosen context-menu item in view: the view is made current and the item's command
+// goes to run (the notebook window passes the command table's entry that lays the notebook out
+// after).
+void DoContextCommand(NotebookView* view, int item, void (*run)(int code));
 
 }  // namespace zv

@@ -9,13 +9,14 @@
 #include "examples/lesson_runner.h"
 #include "ports/colours.h"
 #include "ports/pane_widget.h"
-#include "shell/app/command_table.h"
+#include "shell/app/app_context.h"
 #include "shell/app/engine_dialogs.h"
-#include "shell/ui/dialog_template_builder.h"
+#include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_commands.h"
 #include "shell/ui/bitmap_resource.h"
 #include "shell/ui/dialog_picture.h"
+#include "shell/ui/dialog_template_builder.h"
 #include "shell/ui/dialog_toolkit.h"
 
 namespace zv {
@@ -146,7 +147,8 @@ void RunExampleCommand(int code) {
 }
 
 void InstallExampleSteps() {
-  InstallExampleServices({OpenExampleStep, RunCommand, RefreshNotebookDisplay, ApplyDocumentSettings});
+  InstallExampleServices(
+      {OpenExampleStep, App().runCommand, RefreshNotebookDisplay, ApplyDocumentSettings});
 }
 
 }  // namespace zv

@@ -14,10 +14,8 @@
 #include "core/view_services.h"
 #include "shell/app/app_context.h"
 #include "shell/app/command_table.h"
-#include "shell/app/comment_services.h"
 #include "shell/app/context_menus.h"
 #include "shell/app/developer_mode.h"
-#include "shell/app/palette_window.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/file_dialogs.h"
 #include "shell/ui/keyboard.h"
@@ -54,11 +52,6 @@ const char* FileNameOf(const char* path) {
   return slash ? slash + 1 : path;
 }
 
-void InvalidateViewPane(NotebookView* view, const Zone* zone) {
-  NotebookWidget* widget = view ? WidgetOfView(view) : FrontNotebookWidget();
-  if (widget) widget->invalidate(zone);
-}
-
 // The window list of the Notebooks menu: choosing a notebook's item brings its window to the front.
 void ChooseNotebookWindow(intptr_t data) {
   for (NotebookWidget* widget : Widgets())
@@ -72,6 +65,11 @@ void CheckInWindowList(const NotebookWidget* front) {
 }
 
 }  // namespace
+
+void InvalidateViewPane(NotebookView* view, const Zone* zone) {
+  NotebookWidget* widget = view ? WidgetOfView(view) : FrontNotebookWidget();
+  if (widget) widget->invalidate(zone);
+}
 
 NotebookWidget::NotebookWidget(NotebookView* view) : view_(view) {
   Widgets().push_back(this);
@@ -159,7 +157,8 @@ void NotebookWidget::click(ZonePoint point) {
 void NotebookWidget::rightClick(ZonePoint point) {
   const win::HWND own = window();
   const int item = NotebookRightClick(view_, *this, point);
-  if (item != 0 && own != nullptr && win::IsWindow(own)) DoContextCommand(view_, item);
+  if (item != 0 && own != nullptr && win::IsWindow(own))
+    DoContextCommand(view_, item, RunCommandAndLayOut);
   if (own != nullptr && win::IsWindow(own)) layOut();
 }
 
@@ -307,6 +306,8 @@ NotebookView* LayoutView() {
   return nullptr;
 }
 
+}  // namespace
+
 void UseFrontViewPort() {
   NotebookView* view = LayoutView();
   if (view == nullptr || view->doc == nullptr) return;
@@ -316,81 +317,10 @@ void UseFrontViewPort() {
   SetMathStyle(&view->doc->settings);
 }
 
-}  // namespace
-
 void ApplyChangesInFront() {
   if (!Changes().HasPending()) return;
   UseFrontViewPort();
   ApplyReportedChanges();
-}
-
-void ShellViewServices::ReLayoutObj(ObjHandle obj) {
-  UseFrontViewPort();
-  NotebookViewServices::ReLayoutObj(obj);
-}
-
-void ShellViewServices::ResizeAll(NotebookDoc* doc) {
-  UseFrontViewPort();
-  NotebookViewServices::ResizeAll(doc);
-}
-
-void ShellViewServices::UseViewPort(NotebookView* view) {
-  if (NotebookWidget* widget = WidgetOfView(view)) UseLayoutPort(widget);
-  SetMathStyle(&view->doc->settings);
-}
-
-void ShellViewServices::ActivateView(NotebookView* view) {
-  UseViewPort(view);
-  FollowNotebookNames(view->doc->root);
-}
-
-void ShellViewServices::RebuildNamePalette() { zv::RebuildNamePalette(CurrentRoot()); }
-
-void ShellViewServices::BringViewToFront(NotebookView* view) {
-  NotebookWidget* widget = WidgetOfView(view);
-  if (widget == nullptr) widget = new NotebookWidget(view);
-  if (widget->pane()) {
-    win::ShowWindow(widget->pane()->window(), win::SW_SHOW);
-    widget->pane()->activate();
-    // A new window is the MDI client's active child from its creation, before it had a pane to
-    // tell: the client says nothing then, and the pane takes the keys, caret and hover itself.
-    widget->pane()->becomeActive();
-  }
-  widget->becomeActive();
-}
-
-void ShellViewServices::RenameViewWindow(NotebookView* view) {
-  if (NotebookWidget* widget = WidgetOfView(view)) widget->retitle();
-}
-
-bool ShellViewServices::RouteCommand(int code) {
-  RunCommand(code);
-  return true;
-}
-
-void ShellViewServices::ShowSelectionInViews(ObjHandle obj, const SelRange& range) {
-  ScrollViewsToSelection(obj, range);
-}
-
-void ShellViewServices::ScrollViewsToSelection(ObjHandle obj, const SelRange& range) {
-  NotebookView* view = gCurView != nullptr ? gCurView : gFrontView;
-  NotebookWidget* widget = WidgetOfView(view);
-  if (widget == nullptr) return;
-  const SelEntry entry{obj, range};
-  widget->requestReveal(obj ? &entry : nullptr);
-}
-
-void ShellViewServices::ShowSelection() { ScrollViewsToSelection(ObjHandle{}, SelRange{}); }
-
-bool ShellViewServices::StepEditorTyping(bool undo) { return StepEditedCommentTyping(!undo); }
-bool ShellViewServices::CommitEditorSession() { return CommitEditedComment(); }
-void ShellViewServices::DiscardEditorSession() { RestartEditedCommentBaseline(); }
-
-void InstallShellViewServices() {
-  static ShellViewServices services;
-  InstallNotebookViewServices();
-  InstallViewServices(&services);
-  SetPaneInvalidator(InvalidateViewPane);
 }
 
 }  // namespace zv

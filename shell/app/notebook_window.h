@@ -82,8 +82,13 @@ void LayOutFrontNotebook();
 // toolbar or palette button) and lays the front notebook out, so that what it made is painted,
 // and a new graph queued for the idle pass, without waiting for another event.
 void RunCommandAndLayOut(int code);
+// Lays out and measures with the front view's window (a view of the current document when none is
+// in front), making the window first when the view has none yet.
+void UseFrontViewPort();
 // Lays out, repaints and reveals what the engine reported changed, measured in the front view.
 void ApplyChangesInFront();
+// Invalidates the zone (all when null) of the view's window, or of the front one without a view.
+void InvalidateViewPane(NotebookView* view, const Zone* zone);
 int NotebookWindowCount();
 // Brings every notebook window's title up to date with its file name and changed mark; the idle
 // pass calls it.
@@ -93,34 +98,5 @@ void ShowNotebookTitles();
 void RevealRequestedSelections();
 // The notebook window whose client area shows the screen point (the topmost one), or null.
 NotebookWidget* NotebookWidgetAt(int screenX, int screenY);
-
-// The notebook view's services with windows: a view without a window gets one when it comes
-// to the front, invalidation reaches its pane, and its window is the layout port.
-class ShellViewServices : public NotebookViewServices {
- public:
-  void UseViewPort(NotebookView* view) override;
-  // Relayout measures with the front view's window, which is made first when the view has none
-  // yet (a notebook being read).
-  void ReLayoutObj(ObjHandle obj) override;
-  void ResizeAll(NotebookDoc* doc) override;
-  void ActivateView(NotebookView* view) override;
-  void RebuildNamePalette() override;
-  void BringViewToFront(NotebookView* view) override;
-  void RenameViewWindow(NotebookView* view) override;
-  // A command a macro's replay sends runs as if chosen: through the command table.
-  bool RouteCommand(int code) override;
-  // Bringing a selection into view: the current view's window (else the front one) is asked to
-  // show it once the message is handled.
-  void ShowSelectionInViews(ObjHandle obj, const SelRange& range) override;
-  void ScrollViewsToSelection(ObjHandle obj, const SelRange& range) override;
-  void ShowSelection() override;
-  // The edited comment: Undo and Redo of its typing, ending its edit (journalled as one step)
-  // and a reset journal's forgetting of its changes so far.
-  bool StepEditorTyping(bool undo) override;
-  bool CommitEditorSession() override;
-  void DiscardEditorSession() override;
-};
-// Installs the services and the pane invalidator (once).
-void InstallShellViewServices();
 
 }  // namespace zv

@@ -19,7 +19,6 @@
 #include "shell/app/menu_commands.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
-#include "shell/app/shell_commands.h"
 #include "shell/app/toolbars.h"
 #include "shell/app/window_classes.h"
 #include "shell/ui/hover_tips.h"
@@ -56,6 +55,7 @@ struct PaletteState {
   ObjHandle namesRoot;  // the main theory whose names the name pages show
   win::HWND owner = nullptr;  // the main frame, which the palette stays with
   win::HWND notebookArea = nullptr;  // the frame's area of notebook windows
+  void (*applySettings)() = nullptr;  // applies the current notebook's settings
 };
 
 PaletteState& State() {
@@ -352,9 +352,10 @@ win::LRESULT ToolPaneProc(win::HWND window, win::UINT message, win::WPARAM wPara
 
 }  // namespace
 
-void SetPaletteOwner(win::HWND frame, win::HWND notebookArea) {
+void SetPaletteOwner(win::HWND frame, win::HWND notebookArea, void (*applySettings)()) {
   State().owner = frame;
   State().notebookArea = notebookArea;
+  State().applySettings = applySettings;
 }
 
 void RegisterToolPaneClass() { RegisterShellWindowClass(kToolPaneClass, ToolPaneProc, win::COLOR_BTNFACE); }
@@ -368,7 +369,7 @@ void SetPaletteChoice(PaletteKind kind) {
   const int choice = static_cast<int>(kind);
   gCurSettings->palette = gCurSettings->palette == choice ? 0 : choice;
   State().pending = true;
-  ApplyDocumentSettings();
+  State().applySettings();
 }
 
 void ApplyPaletteSettings() {

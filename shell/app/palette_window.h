@@ -16,12 +16,13 @@ namespace zv {
 void RegisterToolPaneClass();
 
 // The window the palette stays with (the main frame): above it, and minimised and closed with it;
-// and the frame's area of notebook windows, which the palette first opens beside.
-void SetPaletteOwner(win::HWND frame, win::HWND notebookArea);
+// the frame's area of notebook windows, which the palette first opens beside; and the function
+// that applies the current notebook's settings, which a choice of palette runs.
+void SetPaletteOwner(win::HWND frame, win::HWND notebookArea, void (*applySettings)());
 // Notebook > Palettes > Full Palette / Small Palette: the palette chosen again is put away.
 void PaletteChoiceCommand(int code);
 // Records the choice in the current notebook's settings (the kind shown already: none), then
-// applies the settings.
+// applies the settings (through the function the owner gave).
 void SetPaletteChoice(PaletteKind kind);
 // Shows, changes or hides the palette to match the current notebook's choice; the settings
 // call it whenever they are applied.

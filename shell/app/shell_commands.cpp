@@ -25,8 +25,7 @@
 #include "ole/selection_copy.h"
 #include "ports/pictures/picture_object.h"
 #include "shell/app/about_dialogs.h"
-#include "shell/app/application.h"
-#include "shell/app/command_table.h"
+#include "shell/app/app_context.h"
 #include "shell/app/comment_clipboard.h"
 #include "shell/app/confirm_dialogs.h"
 #include "shell/app/help_pages.h"
@@ -230,8 +229,9 @@ void GetCommentColorCommand(int) {
     ReportCommonDialogError(error);
     return;
   }
-  RunCommand(CommentColourCommand(static_cast<int>(rgb >> 16 & 0xFF),
-                                  static_cast<int>(rgb >> 8 & 0xFF), static_cast<int>(rgb & 0xFF)));
+  App().runCommand(CommentColourCommand(static_cast<int>(rgb >> 16 & 0xFF),
+                                        static_cast<int>(rgb >> 8 & 0xFF),
+                                        static_cast<int>(rgb & 0xFF)));
 }
 
 void ApplyDocumentSettings() {

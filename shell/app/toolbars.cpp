@@ -11,7 +11,7 @@
 #include "ports/port_dc.h"
 #include "ports/widget.h"
 #include "shell/app/app_context.h"
-#include "shell/app/command_table.h"
+#include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/toolbar_group_popup.h"
 #include "shell/app/toolbar_layout.h"
@@ -334,7 +334,7 @@ win::POINT ScreenPoint(win::HWND window, win::LPARAM lParam) {
 void RunListChoice(int id) {
   if (id == kMenuHideAllToolbars || id == kMenuShowAllToolbars ||
       (id >= kMenuToggleToolbarFirst && id < kMenuToggleToolbarFirst + kMaxToolbars))
-    RunCommand(MenuOnlyCommand(id));
+    App().runCommand(MenuOnlyCommand(id));
 }
 
 // Asks for the toolbar's new name; OK gives it the name typed.

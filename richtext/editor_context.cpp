@@ -1,0 +1,10 @@
+#include "richtext/editor_context.h"
+
+namespace zv {
+
+EditorContext& Editor() {
+  static EditorContext context;
+  return context;
+}
+
+}  // namespace zv

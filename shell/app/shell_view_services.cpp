@@ -1,0 +1,86 @@
+#include "shell/app/shell_view_services.h"
+
+#include "core/current_document.h"
+#include "core/current_objects.h"
+#include "core/notebook_doc.h"
+#include "core/notebook_view.h"
+#include "core/view_services.h"
+#include "shell/app/command_table.h"
+#include "shell/app/comment_services.h"
+#include "shell/app/notebook_window.h"
+#include "shell/app/palette_window.h"
+#include "view/layout/layout_context.h"
+#include "view/layout/math_style.h"
+
+namespace zv {
+
+void ShellViewServices::ReLayoutObj(ObjHandle obj) {
+  UseFrontViewPort();
+  NotebookViewServices::ReLayoutObj(obj);
+}
+
+void ShellViewServices::ResizeAll(NotebookDoc* doc) {
+  UseFrontViewPort();
+  NotebookViewServices::ResizeAll(doc);
+}
+
+void ShellViewServices::UseViewPort(NotebookView* view) {
+  if (NotebookWidget* widget = WidgetOfView(view)) UseLayoutPort(widget);
+  SetMathStyle(&view->doc->settings);
+}
+
+void ShellViewServices::ActivateView(NotebookView* view) {
+  UseViewPort(view);
+  FollowNotebookNames(view->doc->root);
+}
+
+void ShellViewServices::RebuildNamePalette() { zv::RebuildNamePalette(CurrentRoot()); }
+
+void ShellViewServices::BringViewToFront(NotebookView* view) {
+  NotebookWidget* widget = WidgetOfView(view);
+  if (widget == nullptr) widget = new NotebookWidget(view);
+  if (widget->pane()) {
+    win::ShowWindow(widget->pane()->window(), win::SW_SHOW);
+    widget->pane()->activate();
+    // A new window is the MDI client's active child from its creation, before it had a pane to
+    // tell: the client says nothing then, and the pane takes the keys, caret and hover itself.
+    widget->pane()->becomeActive();
+  }
+  widget->becomeActive();
+}
+
+void ShellViewServices::RenameViewWindow(NotebookView* view) {
+  if (NotebookWidget* widget = WidgetOfView(view)) widget->retitle();
+}
+
+bool ShellViewServices::RouteCommand(int code) {
+  RunCommand(code);
+  return true;
+}
+
+void ShellViewServices::ShowSelectionInViews(ObjHandle obj, const SelRange& range) {
+  ScrollViewsToSelection(obj, range);
+}
+
+void ShellViewServices::ScrollViewsToSelection(ObjHandle obj, const SelRange& range) {
+  NotebookView* view = gCurView != nullptr ? gCurView : gFrontView;
+  NotebookWidget* widget = WidgetOfView(view);
+  if (widget == nullptr) return;
+  const SelEntry entry{obj, range};
+  widget->requestReveal(obj ? &entry : nullptr);
+}
+
+void ShellViewServices::ShowSelection() { ScrollViewsToSelection(ObjHandle{}, SelRange{}); }
+
+bool ShellViewServices::StepEditorTyping(bool undo) { return StepEditedCommentTyping(!undo); }
+bool ShellViewServices::CommitEditorSession() { return CommitEditedComment(); }
+void ShellViewServices::DiscardEditorSession() { RestartEditedCommentBaseline(); }
+
+void InstallShellViewServices() {
+  static ShellViewServices services;
+  InstallNotebookViewServices();
+  InstallViewServices(&services);
+  SetPaneInvalidator(InvalidateViewPane);
+}
+
+}  // namespace zv
