@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "base/errors.h"
 #include "base/file_errors.h"
 #include "base/host.h"
 #include "base/interrupt_poll.h"

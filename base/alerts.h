@@ -5,6 +5,8 @@ namespace zv {
 
 constexpr int kStrInformation = 2;
 constexpr int kStrAppName = 583;
+// The crash text, shown for an alert whose string is missing and written on a crash signal.
+constexpr int kErrCrash = 605;
 
 // Size of the single text buffer the alert routines share.
 constexpr int kAlertTextSize = 1024;

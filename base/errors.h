@@ -18,7 +18,6 @@ constexpr int kErrUserInterrupt = 594;
 // Raised by a failed internal check that abandoned the command.
 constexpr int kErrInternalCheck = 910;
 constexpr int kErrRunawayRecursion = 604;
-constexpr int kErrCrash = 605;
 constexpr int kErrUnimplemented = 615;
 
 // What Fail throws. Only error-frame handlers catch it.

@@ -3,8 +3,8 @@
 #include "base/alerts.h"
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
+#include "core/bare_records.h"
 #include "core/dup_dispose.h"
-#include "core/numbers.h"
 #include "core/quiet_dispose.h"
 
 namespace zv {

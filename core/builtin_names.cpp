@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "base/errors.h"
+#include "core/bare_records.h"
 #include "core/declarations.h"
 #include "core/name_binding.h"
-#include "core/numbers.h"
 
 namespace zv {
 namespace {

@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "base/errors.h"
-#include "core/constructors.h"
+#include "base/interrupt_poll.h"
+#include "core/bare_records.h"
 #include "core/declaration_index.h"
-#include "core/numbers.h"
 #include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
 
@@ -132,7 +132,7 @@ ObjHandle UnwrapTrivial(ObjHandle node) {
     ObjType type = TypeOf(node);
     ObjHandle result;
     if ((type == '+' || type == '*') && ChildCount(node) == 0) {
-      result = NewInt(type == '+' ? 0 : 1);
+      result = NewIntAtom(type == '+' ? 0 : 1);
     } else if ((type == '+' || type == '*') && ChildCount(node) == 1) {
       result = TakeChild0(node);
     } else if (type == '-' && TypeOf(ChildAt(node, 0)) == '-') {
@@ -148,6 +148,11 @@ ObjHandle UnwrapTrivial(ObjHandle node) {
     DisposeIfDetached(node);
     node = kept.release();
   }
+}
+
+ObjHandle UnwrapQuietly(ObjHandle node) {
+  QuietPolls quiet;
+  return UnwrapTrivial(node);
 }
 
 }  // namespace zv

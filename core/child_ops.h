@@ -47,5 +47,8 @@ ObjHandle DetachFromParent(ObjHandle obj);
 // '+' or '*' its term, '-' over '-' the inner operand, '(' its content, repeated until none
 // applies. The removed wrappers are freed.
 ObjHandle UnwrapTrivial(ObjHandle node);
+// UnwrapTrivial with the interrupt poll held off: it never raises, so a node handed to it is
+// never lost.
+ObjHandle UnwrapQuietly(ObjHandle node);
 
 }  // namespace zv

@@ -7,7 +7,6 @@
 #include "base/file_errors.h"
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
-#include "core/numbers.h"
 
 namespace zv {
 namespace {
@@ -60,14 +59,6 @@ constexpr StrengthTable kOldStrengths = BuildStrengths(72);
 const StrengthTable* gStrengths = &kStrengths;
 
 }  // namespace
-
-ObjHandle NewNary(ObjType type, int n) {
-  if (n > kMaxNaryChildren) Fail(kErrExpressionTooLarge);
-  if (n < 0) AssertionFailure("NewNary");
-  ObjHandle node = NewObj(type, static_cast<size_t>(n) * sizeof(ObjSlot));
-  Hdr(node).childCount = n;
-  return node;
-}
 
 ObjHandle NewUnary(ObjType type, ObjHandle child) { return NewNode(type, {child}); }
 ObjHandle NewBinary(ObjType type, ObjHandle left, ObjHandle right) {

@@ -5,17 +5,13 @@
 
 #include <cstdint>
 
+#include "core/bare_records.h"
 #include "core/objects.h"
 
 namespace zv {
 
-constexpr int kErrExpressionTooLarge = 654;
-constexpr int kMaxNaryChildren = 32000;
-
 ObjHandle NewUnary(ObjType type, ObjHandle child);
 ObjHandle NewBinary(ObjType type, ObjHandle left, ObjHandle right);
-// A node with n empty slots; more than 32,000 raises 654.
-ObjHandle NewNary(ObjType type, int n);
 // An 'm' of rows x columns empty slots (row-major), followed by the dimension word
 // rows * 65536 + columns. Each dimension is 1..65535; any other stops the program ("NewMatrixObj").
 ObjHandle NewMatrixObj(int rows, int columns);

@@ -10,9 +10,11 @@
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/current_objects.h"
+#include "core/declaration_hold.h"
 #include "core/declaration_index.h"
 #include "core/declarations.h"
 #include "core/engine_services.h"
+#include "core/name_unbinding.h"
 #include "core/notebook_settings.h"
 #include "core/numbers.h"
 #include "core/undo_journal.h"
@@ -24,9 +26,6 @@ namespace {
 
 
 bool gAskToDeclare = true;
-bool gDeclarationsHeld = false;
-// A name met undeclared while declarations were held: the next encode after the hold asks.
-bool gHeldNameUndeclared = false;
 
 ObjHandle Unwrapped(ObjHandle obj) {
   while (obj && TypeOf(obj) == '(') obj = ChildAt(obj, 0);
@@ -102,20 +101,6 @@ ObjHandle NewBoundVar(ObjHandle decl) {
   return v;
 }
 
-void UnbindVar(ObjHandle v) {
-  ObjHandle name = DeclName(getvardef(v));
-  if (name && TypeOf(name) == '\'') {
-    ResizeObjHandle(v, kObjHeaderSize + kObjTextSize);
-    Hdr(v).type = '\'';
-    std::memcpy(TextPayload(v), TextPayload(name), kObjTextSize);
-    TextPayload(v)[kObjTextSize - 1] = '\0';
-  } else {
-    Hdr(v).type = '?';
-    Slot(v, 0).bits = 0;
-    Changes().Relayout(v);
-  }
-}
-
 void UnbindVarsOf(ObjHandle root, ObjHandle decl) {
   WalkTree(
       root,
@@ -128,13 +113,6 @@ void UnbindVarsOf(ObjHandle root, ObjHandle decl) {
 }
 
 bool AskToDeclare() { return gAskToDeclare; }
-DeclarationHold::DeclarationHold() : saved_(gDeclarationsHeld) { gDeclarationsHeld = true; }
-DeclarationHold::~DeclarationHold() {
-  gDeclarationsHeld = saved_;
-  if (saved_ || !gHeldNameUndeclared) return;
-  gHeldNameUndeclared = false;
-  Engine().MarkDeclarationsChanged();
-}
 void SetAskToDeclare(bool on) { gAskToDeclare = on; }
 
 int QueryDecl(ObjHandle nameObj, int& kind, int meanings[kMaxPredefinedMeanings]) {
@@ -159,8 +137,8 @@ ObjType BindOrDeclare(ObjHandle nameObj, bool ask, bool select) {
   if (type == 'v' || !gAskToDeclare) return type;
   // Marked while held, the encode under way would go round again to no purpose: the mark
   // waits for the hold to end.
-  if (gDeclarationsHeld) {
-    gHeldNameUndeclared = true;
+  if (DeclarationsHeld()) {
+    NoteHeldNameUndeclared();
     return type;
   }
   if (!ask) {

@@ -22,9 +22,6 @@ ObjType TryBindName(ObjHandle nameObj);
 // Makes obj a 'v' bound to decl; a new 'v' bound to decl.
 void BindVar(ObjHandle obj, ObjHandle decl);
 ObjHandle NewBoundVar(ObjHandle decl);
-// Turns a 'v' back into the ''' of its declaration's name, or into '?' when the declaration
-// has no name yet.
-void UnbindVar(ObjHandle v);
 // Unbinds every variable under root bound to decl, so that none goes on naming the declaration
 // once it is freed.
 void UnbindVarsOf(ObjHandle root, ObjHandle decl);
@@ -38,20 +35,6 @@ void SetAskToDeclare(bool on);
 // it and declares it at the top of its notebook (journalled for Undo). With ask off only notes
 // that declarations changed. Returns ''' or 'v'.
 ObjType BindOrDeclare(ObjHandle nameObj, bool ask, bool select);
-// While one lives, names bind only to declarations that exist: none is declared. Undo and Redo
-// hold declarations while they put a step's changes back, so nothing moves under the step, and
-// opening a notebook holds them so that it never waits on a question. A name left undeclared
-// marks the declarations changed when the outermost hold ends, so the next computation asks.
-class DeclarationHold {
- public:
-  DeclarationHold();
-  ~DeclarationHold();
-  DeclarationHold(const DeclarationHold&) = delete;
-  DeclarationHold& operator=(const DeclarationHold&) = delete;
-
- private:
-  bool saved_;
-};
 // Runs the Declare Name question for a ''' ("QueryDecl" otherwise) with the proposed kind:
 // Function before a parenthesis in a product, Matrix for the left side of an equation with a
 // matrix on the right, else Variable. Returns the dialog's result; kind receives the kind.

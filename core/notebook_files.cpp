@@ -19,6 +19,7 @@
 #include "core/comment_record.h"
 #include "core/containers.h"
 #include "core/current_document.h"
+#include "core/declaration_hold.h"
 #include "core/declarations.h"
 #include "core/engine_services.h"
 #include "core/file_save.h"

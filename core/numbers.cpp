@@ -16,12 +16,6 @@ namespace {
 constexpr int32_t kInt32Min = std::numeric_limits<int32_t>::min();
 constexpr int32_t kInt32Max = std::numeric_limits<int32_t>::max();
 
-ObjHandle NewText(ObjType type, const char* text) {
-  ObjHandle obj = NewObj(type, kObjTextSize);
-  SetTextPayload(obj, text);
-  return obj;
-}
-
 ObjHandle NewUnsignedReal(double magnitude) {
   ObjHandle obj = NewObj('r', sizeof(double));
   RealPayload(obj) = magnitude;
@@ -46,9 +40,7 @@ int32_t SaturatedInt(double x) {
 
 ObjHandle NewInt(int32_t n) {
   if (n == kInt32Min) return NewNegation(NewUnsignedReal(-static_cast<double>(n)));
-  ObjHandle obj = NewObj('i', sizeof(int32_t));
-  IntPayload(obj) = n < 0 ? -n : n;
-  return Negated(n < 0, obj);
+  return Negated(n < 0, NewIntAtom(n < 0 ? -n : n));
 }
 
 ObjHandle NewReal(double x) {
@@ -77,22 +69,8 @@ ObjHandle NewComplex(double re, double im) {
   return NewSum(NewReal(re), imaginary);
 }
 
-ObjHandle NewZero() { return NewInt(0); }
-ObjHandle NewOne() { return NewInt(1); }
 ObjHandle NewMinusOne() { return NewInt(-1); }
-ObjHandle NewTwo() { return NewInt(2); }
-ObjHandle NewThree() { return NewInt(3); }
 ObjHandle NewInfinity() { return NameForBuiltin(kBuiltinInfinity); }
-ObjHandle NewQuestion() { return NewObj('?', 0); }
-
-ObjHandle NewWildcard(char letter) {
-  ObjHandle obj = NewObj('`', 2);
-  WildcardPayload(obj)[0] = static_cast<uint8_t>(letter);
-  return obj;
-}
-
-ObjHandle NewName(const char* text) { return NewText('\'', text); }
-ObjHandle NewNumberText(const char* text) { return NewText('n', text); }
 
 double GetRealValue(ObjHandle obj) {
   switch (TypeOf(obj)) {

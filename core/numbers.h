@@ -1,5 +1,6 @@
-// Numbers and names, the leaves of every expression: their constructors, the rule that snaps a
-// computed double to an exact integer, value accessors and tests.
+// Numbers, the leaves of every expression: the signed and real constructors (the unsigned leaves
+// and names are in core/bare_records.h), the rule that snaps a computed double to an exact
+// integer, value accessors and tests.
 //
 // 'i' holds a non-negative 32-bit magnitude and 'r' a non-negative double; a negative number is
 // a '-' node over them. 'n' is a number as typed (text), ''' an undeclared name (text), the
@@ -8,6 +9,7 @@
 
 #include <cstdint>
 
+#include "core/bare_records.h"
 #include "core/objects.h"
 
 namespace zv {
@@ -29,17 +31,8 @@ bool SnapsToInt(double x, int32_t& integer);
 // re alone when the imaginary part is negligible (|im/re| < 1e-13, or both 0); im times the
 // imaginary unit when the real part is; otherwise their sum.
 ObjHandle NewComplex(double re, double im);
-ObjHandle NewZero();
-ObjHandle NewOne();
 ObjHandle NewMinusOne();
-ObjHandle NewTwo();
-ObjHandle NewThree();
 ObjHandle NewInfinity();
-ObjHandle NewQuestion();
-ObjHandle NewWildcard(char letter);
-// The text is cut to 31 characters.
-ObjHandle NewName(const char* text);
-ObjHandle NewNumberText(const char* text);
 
 // 'r', 'i', 'n', '-' over a number, the built-in infinity; anything else raises 651 showing obj.
 double GetRealValue(ObjHandle obj);

@@ -3,7 +3,6 @@
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
 #include "core/batch_dispose.h"
-#include "core/child_ops.h"
 #include "core/dup_dispose.h"
 
 namespace zv {
@@ -18,11 +17,6 @@ void DisposeObjsQuietly(std::vector<ObjHandle>& objs) noexcept {
   NoRaiseScope noRaise;
   QuietPolls quiet;
   DisposeObjs(objs);
-}
-
-ObjHandle UnwrapQuietly(ObjHandle node) {
-  QuietPolls quiet;
-  return UnwrapTrivial(node);
 }
 
 }  // namespace zv

@@ -8,8 +8,5 @@ namespace zv {
 
 // DisposeObj with the interrupt poll held off, so it always finishes and never raises.
 void DisposeObjQuietly(ObjHandle obj) noexcept;
-// UnwrapTrivial with the interrupt poll held off: it never raises, so a node handed to it is
-// never lost.
-ObjHandle UnwrapQuietly(ObjHandle node);
 
 }  // namespace zv

@@ -9,6 +9,7 @@
 #include "core/engine_services.h"
 #include "core/matrix_cells.h"
 #include "core/name_binding.h"
+#include "core/name_unbinding.h"
 #include "core/number_text.h"
 #include "core/owned_obj.h"
 #include "core/quiet_dispose.h"

@@ -12,9 +12,10 @@
 #include "base/interrupt_poll.h"
 #include "core/child_ops.h"
 #include "core/current_document.h"
-#include "core/declarations.h"
+#include "core/declaration_hold.h"
 #include "core/engine_services.h"
-#include "core/name_binding.h"
+#include "core/name_text.h"
+#include "core/name_unbinding.h"
 #include "core/notebook_doc.h"
 #include "core/number_text.h"
 #include "core/owned_obj.h"
@@ -102,8 +103,7 @@ void MixRecord(uint64_t& hash, ObjHandle obj, int children) {
   MixInto(hash, static_cast<uint64_t>(children));
   if (IsStatement(obj) || IsConclusionOrGraph(obj)) MixInto(hash, Hdr(obj).outlineLevel);
   if (TypeOf(obj) == 'v') {
-    ObjHandle name = DeclName(getvardef(obj));
-    if (name && TypeOf(name) == '\'') MixText(hash, TextPayload(name));
+    if (const char* text = NameText(obj)) MixText(hash, text);
   } else if (number) {
     const double value = NumberValue(obj);
     uint64_t bits = 0;
@@ -479,15 +479,6 @@ bool CanRedo() {
 
 void UndoForgetHistory() noexcept {
   UndoForgetDocument(gJournal.owner != nullptr ? gJournal.owner : gCurDoc);
-}
-
-void UnbindVarsIn(ObjHandle tree) {
-  WalkTree(
-      tree,
-      [](ObjHandle obj) {
-        if (TypeOf(obj) == 'v') UnbindVar(obj);
-      },
-      [](ObjHandle) {});
 }
 
 int UndoEntryCount() { return static_cast<int>(StepCount()); }

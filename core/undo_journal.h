@@ -60,9 +60,6 @@ void UndoRollBack();
 // could not record.
 void UndoForgetHistory() noexcept;
 
-// Turns every bound name in tree back into a plain name.
-void UnbindVarsIn(ObjHandle tree);
-
 // For tests and the commands that show Undo's state.
 int UndoEntryCount();
 UndoKind UndoEntryKind(int i);

@@ -8,6 +8,7 @@
 #include "core/declarations.h"
 #include "core/engine_services.h"
 #include "core/name_binding.h"
+#include "core/name_unbinding.h"
 #include "core/numbers.h"
 #include "core/selection.h"
 #include "core/statement_record.h"

@@ -12,6 +12,7 @@
 #include "core/declarations.h"
 #include "core/dup_dispose.h"
 #include "core/name_binding.h"
+#include "core/name_unbinding.h"
 #include "core/number_text.h"
 #include "core/numbers.h"
 #include "core/outline_edit.h"

@@ -1,0 +1,15 @@
+// Turning bound names back into plain names: in the copies the undo journal keeps (declarations
+// come and go under them) and wherever a name's declaration is going away.
+#pragma once
+
+#include "core/objects.h"
+
+namespace zv {
+
+// Turns a 'v' back into the ''' of its declaration's name, or into '?' when the declaration
+// has no name yet.
+void UnbindVar(ObjHandle v);
+// Turns every bound name in tree back into a plain name.
+void UnbindVarsIn(ObjHandle tree);
+
+}  // namespace zv
