@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "base/errors.h"
@@ -21,30 +22,45 @@ oMeasurePort* gDefaultMeasurePort = nullptr;
   AssertionFailure(tag.c_str());
 }
 
-// The port's context with the font selected for measuring at the port's scale.
+// The window context an enclosing operation holds, when the port is of the window kind: text is
+// measured by the selected font alone, the same on every window's context, so a window port
+// measures on that one rather than opening and closing a context of its own for every string
+// while the other is held.
+GdiDc* HeldWindowDc(const oMeasurePort& port) {
+  if (port.kind() != kWindowKind) return nullptr;
+  GdiDc* held = WrapperInUse(kWindowKind);
+  return held != nullptr && held->holders > 0 ? held : nullptr;
+}
+
+// The port's context with the font selected for measuring at the port's scale (the font the
+// context had is selected again afterwards).
 class MeasuringDc {
  public:
-  MeasuringDc(const oMeasurePort& port, int font) : ref_(port) {
+  MeasuringDc(const oMeasurePort& port, int font) : dc_(HeldWindowDc(port)) {
+    if (dc_ == nullptr) dc_ = &ref_.emplace(port).dc();
+    ++dc_->holders;
     {
-      FontReferenceDc reference(ref_.dc().dc());
+      FontReferenceDc reference(dc_->dc());
       EnsureFontObject(font, port.textScale, 0);
     }
     spec_ = &FontEntryOf(font).spec;
-    if (spec_->font != nullptr) previous_ = ref_.dc().select(spec_->font);
+    if (spec_->font != nullptr) previous_ = dc_->select(spec_->font);
   }
   ~MeasuringDc() {
-    if (previous_ != nullptr) ref_.dc().select(previous_);
+    if (previous_ != nullptr) dc_->select(previous_);
+    --dc_->holders;
   }
   MeasuringDc(const MeasuringDc&) = delete;
   MeasuringDc& operator=(const MeasuringDc&) = delete;
-  GdiDc& dc() const { return ref_.dc(); }
+  GdiDc& dc() const { return *dc_; }
   const FontSpec& spec() const { return *spec_; }
   bool italicRaster() const {
     return (spec_->style & kFontItalic) != 0 && (spec_->pitchAndFamily & win::TMPF_TRUETYPE) == 0;
   }
 
  private:
-  PortDcRef ref_;
+  std::optional<PortDcRef> ref_;  // the port's own context, where no held one serves
+  GdiDc* dc_;
   const FontSpec* spec_ = nullptr;
   win::HGDIOBJ previous_ = nullptr;
 };

@@ -110,6 +110,7 @@ void Blit(DeviceContext& target, int x, int y, const QImage& image, uint32_t rop
     if (painter.active()) painter->drawImage(x, y, image);
     return;
   }
+  target.drew = true;
   QRegion area = QRegion(QRect(x, y, image.width(), image.height())).intersected(QRegion(surface->rect()));
   if (auto clip = target.effectiveClip()) area = area.intersected(*clip);
   for (const QRect& rect : area) {
@@ -250,6 +251,7 @@ COLORREF SetPixel(HDC dc, int x, int y, COLORREF colour) {
     return CLR_INVALID;
   const QRgb pixel = DeviceColour(*dc, colour).rgb();
   dc->surface()->setPixel(x, y, pixel);
+  dc->drew = true;
   return FromQRgb(pixel);
 }
 

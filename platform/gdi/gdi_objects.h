@@ -126,6 +126,9 @@ struct DeviceContext {
   // update region while painting); SelectClipRgn works within it.
   HWND window = nullptr;
   std::optional<QRegion> systemClip;
+  // Whether anything has been drawn on the surface through this context: a window's context
+  // shows the window's store again when it is released only then.
+  mutable bool drew = false;
   POINT position;
   bool inPath = false;
   QPainterPath path;
@@ -147,10 +150,10 @@ struct DeviceContext {
 };
 
 // The window layer's side of window contexts: the backing store a new context of the window
-// draws into (null for no window), and the notice that a context of it is gone (its drawing
-// is shown; the store of a window destroyed meanwhile is freed with its last context).
+// draws into (null for no window), and the notice that a context of it is gone (what it drew is
+// shown; the store of a window destroyed meanwhile is freed with its last context).
 Bitmap* WindowSurface(HWND window);
-void ReleaseWindowSurface(HWND window, Bitmap* store);
+void ReleaseWindowSurface(HWND window, Bitmap* store, bool drew);
 
 // Qt must be running (a QGuiApplication, the pinned fonts) before fonts or text are used.
 void EnsureGuiApplication();

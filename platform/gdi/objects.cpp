@@ -117,6 +117,7 @@ SurfacePainter::SurfacePainter(const DeviceContext& dc, int rop2, StateUse use) 
     painter_->setRenderHint(QPainter::TextAntialiasing, false);
     if (clip) painter_->setClipRegion(*clip);
   }
+  dc.drew = true;
   switch (rop2) {
     case R2_XORPEN: painter_->setCompositionMode(QPainter::RasterOp_SourceXorDestination); break;
     case R2_NOT: painter_->setCompositionMode(QPainter::RasterOp_NotDestination); break;
@@ -225,7 +226,7 @@ HDC GetDC(HWND window) {
 int ReleaseDC(HWND, HDC dc) { return DeleteDC(dc); }
 
 BOOL DeleteDC(HDC dc) {
-  if (dc != nullptr && dc->window != nullptr) ReleaseWindowSurface(dc->window, dc->bitmap);
+  if (dc != nullptr && dc->window != nullptr) ReleaseWindowSurface(dc->window, dc->bitmap, dc->drew);
   delete dc;
   return dc != nullptr;
 }

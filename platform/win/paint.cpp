@@ -43,7 +43,7 @@ Bitmap* WindowSurface(HWND window) {
   return handle->store;
 }
 
-void ReleaseWindowSurface(HWND window, Bitmap* store) {
+void ReleaseWindowSurface(HWND window, Bitmap* store, bool drew) {
   if (store != nullptr) {
     auto found = StoreUsers().find(store);
     if (found != StoreUsers().end() && --found->second <= 0) {
@@ -51,6 +51,7 @@ void ReleaseWindowSurface(HWND window, Bitmap* store) {
       if (RetiredStores().erase(store) != 0) delete store;
     }
   }
+  if (!drew) return;
   if (WindowHandle* handle = Live(window)) ShowStore(*handle);
 }
 

@@ -4,13 +4,10 @@
 
 #include <libmng.h>
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavutil/frame.h>
-}
-
 #include <cstdlib>
 #include <memory>
+
+#include "ports/pictures/ffmpeg_calls.h"
 
 namespace zv {
 
@@ -27,13 +24,13 @@ inline mng_ptr MNG_DECL MngAllocate(mng_size_t length) { return std::calloc(1, l
 inline void MNG_DECL MngRelease(mng_ptr block, mng_size_t) { std::free(block); }
 
 struct CodecFreer {
-  void operator()(AVCodecContext* codec) const { avcodec_free_context(&codec); }
+  void operator()(AVCodecContext* codec) const { Ffmpeg().avcodec_free_context(&codec); }
 };
 struct FrameFreer {
-  void operator()(AVFrame* frame) const { av_frame_free(&frame); }
+  void operator()(AVFrame* frame) const { Ffmpeg().av_frame_free(&frame); }
 };
 struct PacketFreer {
-  void operator()(AVPacket* packet) const { av_packet_free(&packet); }
+  void operator()(AVPacket* packet) const { Ffmpeg().av_packet_free(&packet); }
 };
 using CodecOwner = std::unique_ptr<AVCodecContext, CodecFreer>;
 using FrameOwner = std::unique_ptr<AVFrame, FrameFreer>;

@@ -1,10 +1,5 @@
 #include "ports/pictures/movie_animation.h"
 
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-}
-
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +10,7 @@ extern "C" {
 #include "ports/bitmap_port.h"
 #include "ports/pictures/animation_frames.h"
 #include "ports/pictures/codec_owners.h"
+#include "ports/pictures/ffmpeg_calls.h"
 
 namespace zv {
 namespace {
@@ -68,12 +64,12 @@ int64_t SeekBytes(void* opaque, int64_t offset, int whence) {
 }
 
 struct FormatFreer {
-  void operator()(AVFormatContext* format) const { avformat_free_context(format); }
+  void operator()(AVFormatContext* format) const { Ffmpeg().avformat_free_context(format); }
 };
 struct IoFreer {
   void operator()(AVIOContext* io) const {
-    av_freep(&io->buffer);
-    avio_context_free(&io);
+    Ffmpeg().av_freep(&io->buffer);
+    Ffmpeg().avio_context_free(&io);
   }
 };
 
@@ -87,13 +83,13 @@ class MovieWriter {
  public:
   MovieWriter(int width, int height, int ticks) : ticks_(ticks) {
     AVFormatContext* format = nullptr;
-    Check(avformat_alloc_output_context2(&format, nullptr, "mov", nullptr));
+    Check(Ffmpeg().avformat_alloc_output_context2(&format, nullptr, "mov", nullptr));
     format_.reset(format);
-    const AVCodec* png = avcodec_find_encoder(AV_CODEC_ID_PNG);
+    const AVCodec* png = Ffmpeg().avcodec_find_encoder(AV_CODEC_ID_PNG);
     if (png == nullptr) Fail(kErrTooMuchMemory);
-    codec_.reset(avcodec_alloc_context3(png));
-    frame_.reset(av_frame_alloc());
-    packet_.reset(av_packet_alloc());
+    codec_.reset(Ffmpeg().avcodec_alloc_context3(png));
+    frame_.reset(Ffmpeg().av_frame_alloc());
+    packet_.reset(Ffmpeg().av_packet_alloc());
     if (!codec_ || !frame_ || !packet_) Fail(kErrTooMuchMemory);
     codec_->width = width;
     codec_->height = height;
@@ -102,30 +98,30 @@ class MovieWriter {
     codec_->framerate = AVRational{kAnimationTicksPerSecond, ticks};
     if ((format_->oformat->flags & AVFMT_GLOBALHEADER) != 0)
       codec_->flags |= AV_CODEC_FLAG_GLOBAL_HEADER;
-    Check(avcodec_open2(codec_.get(), png, nullptr));
-    stream_ = avformat_new_stream(format_.get(), nullptr);
+    Check(Ffmpeg().avcodec_open2(codec_.get(), png, nullptr));
+    stream_ = Ffmpeg().avformat_new_stream(format_.get(), nullptr);
     if (stream_ == nullptr) Fail(kErrTooMuchMemory);
     stream_->time_base = kTickBase;
-    Check(avcodec_parameters_from_context(stream_->codecpar, codec_.get()));
+    Check(Ffmpeg().avcodec_parameters_from_context(stream_->codecpar, codec_.get()));
     frame_->format = AV_PIX_FMT_RGB24;
     frame_->width = width;
     frame_->height = height;
-    Check(av_frame_get_buffer(frame_.get(), 0));
-    auto* buffer = static_cast<unsigned char*>(av_malloc(kIoBufferSize));
+    Check(Ffmpeg().av_frame_get_buffer(frame_.get(), 0));
+    auto* buffer = static_cast<unsigned char*>(Ffmpeg().av_malloc(kIoBufferSize));
     if (buffer == nullptr) Fail(kErrTooMuchMemory);
-    io_.reset(avio_alloc_context(buffer, kIoBufferSize, 1, &out_, nullptr, WriteBytes, SeekBytes));
+    io_.reset(Ffmpeg().avio_alloc_context(buffer, kIoBufferSize, 1, &out_, nullptr, WriteBytes, SeekBytes));
     if (!io_) {
-      av_free(buffer);
+      Ffmpeg().av_free(buffer);
       Fail(kErrTooMuchMemory);
     }
     format_->pb = io_.get();
     format_->flags |= AVFMT_FLAG_CUSTOM_IO;
-    Check(avformat_write_header(format_.get(), nullptr));
+    Check(Ffmpeg().avformat_write_header(format_.get(), nullptr));
   }
 
   void AddFrame(BitmapPort& frame) {
     const RgbFrame rgb(frame);
-    Check(av_frame_make_writable(frame_.get()));
+    Check(Ffmpeg().av_frame_make_writable(frame_.get()));
     const size_t rowBytes = static_cast<size_t>(rgb.width()) * 3;
     for (int y = 0; y < rgb.height(); ++y)
       std::memcpy(frame_->data[0] + static_cast<ptrdiff_t>(y) * frame_->linesize[0], rgb.row(y),
@@ -137,8 +133,8 @@ class MovieWriter {
   // Ends the movie; its bytes.
   std::vector<uint8_t>& Finish() {
     Encode(nullptr);
-    Check(av_write_trailer(format_.get()));
-    avio_flush(io_.get());
+    Check(Ffmpeg().av_write_trailer(format_.get()));
+    Ffmpeg().avio_flush(io_.get());
     Check(io_->error);
     return out_.bytes;
   }
@@ -146,15 +142,15 @@ class MovieWriter {
  private:
   // Sends the frame (none: the end) to the encoder and writes the packets it gives back.
   void Encode(const AVFrame* frame) {
-    Check(avcodec_send_frame(codec_.get(), frame));
+    Check(Ffmpeg().avcodec_send_frame(codec_.get(), frame));
     for (;;) {
-      const int result = avcodec_receive_packet(codec_.get(), packet_.get());
+      const int result = Ffmpeg().avcodec_receive_packet(codec_.get(), packet_.get());
       if (result == AVERROR(EAGAIN) || result == AVERROR_EOF) return;
       Check(result);
       packet_->duration = ticks_;
       packet_->stream_index = stream_->index;
-      av_packet_rescale_ts(packet_.get(), kTickBase, stream_->time_base);
-      Check(av_interleaved_write_frame(format_.get(), packet_.get()));
+      Ffmpeg().av_packet_rescale_ts(packet_.get(), kTickBase, stream_->time_base);
+      Check(Ffmpeg().av_interleaved_write_frame(format_.get(), packet_.get()));
     }
   }
 

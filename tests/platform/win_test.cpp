@@ -1,8 +1,10 @@
 // The window layer on a real Qt window: real Qt mouse and key events become messages in our
 // queue, and only our dispatch runs the window procedure.
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <utility>
 #include <vector>
 
 #include "platform/win/mdi.h"
@@ -174,6 +176,65 @@ TEST_F(WinTest, PaintingDrawsTheBackingStoreTheWidgetShows) {
   GetClientRect(window, &client);
   EXPECT_EQ(update.top, client.bottom - 5);
   EXPECT_EQ(update.bottom, client.bottom);
+}
+
+// Counts the paint events an object receives.
+class PaintCounter : public QObject {
+ public:
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+  int paints = 0;
+};
+
+TEST_F(WinTest, AReleasedContextShowsTheStoreAgainOnlyWhenItDrew) {
+  PaintCounter counter;
+  Client()->installEventFilter(&counter);
+  QCoreApplication::processEvents();
+  counter.paints = 0;
+  // Measuring text draws nothing: the window is left alone.
+  HDC measuring = GetDC(window);
+  SIZE size;
+  ASSERT_TRUE(GetTextExtentPoint32(measuring, "Hello", 5, &size));
+  ReleaseDC(window, measuring);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(counter.paints, 0);
+  // Shapes, copies and single pixels drawn outside a paint show once their context is released.
+  HBITMAP picture = CreateBitmap(2, 2, 1, 32, nullptr);
+  HDC source = CreateCompatibleDC(nullptr);
+  HGDIOBJ oldPicture = SelectObject(source, picture);
+  SetPixel(source, 0, 0, RGB(0, 128, 0));
+  HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+  using Draw = std::function<void(HDC)>;
+  const std::pair<Draw, QPoint> drawings[] = {
+      {[&](HDC dc) {
+         HGDIOBJ oldBrush = SelectObject(dc, blue);
+         HGDIOBJ oldPen = SelectObject(dc, GetStockObject(NULL_PEN));
+         Rectangle(dc, 20, 20, 30, 30);
+         SelectObject(dc, oldPen);
+         SelectObject(dc, oldBrush);
+       },
+       QPoint(25, 25)},
+      {[&](HDC dc) { BitBlt(dc, 40, 40, 1, 1, source, 0, 0, SRCCOPY); }, QPoint(40, 40)},
+      {[&](HDC dc) { SetPixel(dc, 50, 50, RGB(255, 255, 0)); }, QPoint(50, 50)}};
+  for (const auto& [draw, at] : drawings) {
+    counter.paints = 0;
+    HDC dc = GetDC(window);
+    draw(dc);
+    ReleaseDC(window, dc);
+    QCoreApplication::processEvents();
+    EXPECT_GT(counter.paints, 0) << at.x();
+    EXPECT_EQ(Client()->grab().toImage().pixel(at), window->store->image.pixel(at)) << at.x();
+  }
+  EXPECT_EQ(window->store->image.pixel(25, 25), qRgb(0, 0, 255));
+  EXPECT_EQ(window->store->image.pixel(40, 40), qRgb(0, 128, 0));
+  EXPECT_EQ(window->store->image.pixel(50, 50), qRgb(255, 255, 0));
+  DeleteObject(blue);
+  SelectObject(source, oldPicture);
+  DeleteDC(source);
+  DeleteObject(picture);
+  Client()->removeEventFilter(&counter);
 }
 
 TEST_F(WinTest, QueueOrderFiltersQuitAndTimers) {

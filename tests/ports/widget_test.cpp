@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <vector>
+
 #include "platform/win/mdi.h"
+#include "ports/fonts.h"
+#include "ports/port_dc.h"
 #include "tests/ports/pane_fixture.h"
 
 namespace zv::test {
@@ -107,6 +112,29 @@ TEST_F(WidgetTest, ScrollingDrawsOnlyTheExposedRows) {
   // Every pixel shows the row under it.
   const QImage& store = Store(view.window());
   for (int y = 0; y < 200; y += 7) ASSERT_EQ(store.pixel(150, y), RowsPanorama::RowRgb((y + scrolled) / 20)) << y;
+}
+
+// An enclosing drawing operation holds one window's context while text is measured for another
+// port: the widths are those measured alone, and the held context keeps its font.
+TEST_F(WidgetTest, TextMeasuresTheSameWhileAnotherWindowsContextIsHeld) {
+  RowsPanorama& view = OpenView(300, 200);
+  const std::unique_ptr<oMeasurePort> port(NewMeasurePort(16, false));
+  const int fonts[] = {FontNumberForLetter('t'), FontNumberForLetter('h'), FontNumberForLetter('c')};
+  std::vector<int> alone;
+  std::vector<Zone> aloneBoxes;
+  for (int font : fonts) {
+    alone.push_back(port->stringWidth("Hello World", font));
+    port->measureString("Hello World", font, aloneBoxes.emplace_back());
+  }
+  PortDcRef held(view);
+  const win::HGDIOBJ heldFont = held.dc().select(win::GetStockObject(win::ANSI_VAR_FONT));
+  for (size_t i = 0; i < alone.size(); ++i) {
+    EXPECT_EQ(port->stringWidth("Hello World", fonts[i]), alone[i]) << i;
+    Zone box;
+    port->measureString("Hello World", fonts[i], box);
+    EXPECT_EQ(box, aloneBoxes[i]) << i;
+  }
+  EXPECT_EQ(held.dc().select(heldFont), win::GetStockObject(win::ANSI_VAR_FONT));
 }
 
 TEST_F(WidgetTest, ClosingAskWhetherItMayAndTheLastDocumentPaneQuits) {
