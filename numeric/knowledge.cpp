@@ -311,7 +311,7 @@ NameValue GetNameValue(ObjHandle name) {
   if (!entry->definition && !(entry->flags & kKnowValueBound) &&
       Engine().GuessWorkingStatement(name, "=fn")) {
     entry = GVK(name);
-    if (lending) entry->flags |= kKnowDefinitionLent;
+    if (lending) entry->flags = static_cast<uint8_t>(entry->flags | kKnowDefinitionLent);
   }
   NameValue result;
   if (entry->flags & kKnowValueBound) {
