@@ -51,8 +51,9 @@ bool TableDefines(ObjHandle t, ObjHandle name, bool full);
 // list raises 684 and a second declaration for a variable 685; otherwise they are passed over.
 void RecordIndependence(ObjHandle declaration, bool full);
 // With the notebook's "Guess Working Stmts" on: the first statement of the current theory (or
-// an enclosing one) that defines name with one of `kinds` and can be evaluated is switched on;
-// true when one was found.
+// an enclosing one) that defines name with one of `kinds` and can be evaluated is switched on
+// (while a graph is drawn it is only recorded for the lookup: see LentGuessesScope); true when one
+// was found.
 bool GuessWorkingStatement(ObjHandle name, const char* kinds);
 // "Make Working Stmt" (on) and "Stop Working Stmt" (off) on the selected statements.
 void DeclarationsOnOffCommand(bool on);
