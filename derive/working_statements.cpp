@@ -107,15 +107,21 @@ ObjHandle& FieldOf(KnowledgeEntry& entry, char kind) {
   }
 }
 
-}  // namespace
-
-int RecordDefinition(ObjHandle s, ObjHandle name, char k) {
+// Whether statement s has the form kind k needs: 0 and the object it names, or the result code.
+int DefinitionForm(ObjHandle s, char k, ObjHandle& named) {
   ObjHandle expr = ExpressionOf(s);
   char wanted = IsRelationKind(k) ? k : '=';
   if (!expr || TypeOf(expr) != wanted || ChildCount(expr) != 2) return kErrCannotDefine;
+  return NamedObject(ChildAt(expr, 0), ChildAt(expr, 1), k, named);
+}
+
+}  // namespace
+
+int RecordDefinition(ObjHandle s, ObjHandle name, char k) {
   ObjHandle named;
-  if (int problem = NamedObject(ChildAt(expr, 0), ChildAt(expr, 1), k, named)) return problem;
+  if (int problem = DefinitionForm(s, k, named)) return problem;
   if (name && !ExprEqual(name, named)) return kErrCannotDefine;
+  ObjHandle expr = ExpressionOf(s);
   KnowledgeEntry* entry = nullptr;
   int failure = RunGuarded([&] { entry = GVK(named); });
   if (failure != 0) {
@@ -141,6 +147,15 @@ int RecordDefinition(ObjHandle s, ObjHandle name, char k) {
   }
   FieldOf(*entry, k) = expr;
   return 0;
+}
+
+void SwitchOffIfDefinesNothing(ObjHandle prop) {
+  if (!prop || TypeOf(prop) != 'A' || !HasStatementFlag(prop, kStatementDefinition)) return;
+  for (char k : {'=', '<', '>', '[', ']', 'd', 'f', 'o'}) {
+    ObjHandle named;
+    if (DefinitionForm(prop, k, named) == 0) return;
+  }
+  SetDefinitionFlag(prop, false);
 }
 
 int CombineDefinitionResults(int a, int b) {
@@ -267,6 +282,8 @@ bool GuessWorkingStatement(ObjHandle name, const char* kinds) {
     }
   }
   if (!found) return false;
+  // Recorded above for the lookup; a drawing does not switch it on.
+  if (GuessesOnlyLend()) return true;
   ObjHandle saved = CurrentTheory();
   SetCurrentTheory(kNoObj);
   SetDeclarationOn(found, true, false);

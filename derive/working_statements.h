@@ -31,6 +31,9 @@ constexpr int kMaxOrder = 250;
 // the name it names (when `name` is given, only of that name) in the current knowledge; returns
 // 0, or 665 when s has not this kind's form, or the string id of what is wrong with it.
 int RecordDefinition(ObjHandle s, ObjHandle name, char kind);
+// A working assumption edited into one that has no definition's form is switched off at once, as
+// the next encoding and the notebook reader switch it off.
+void SwitchOffIfDefinesNothing(ObjHandle prop);
 // 0 when either is 0; otherwise a unless a is 665, else b.
 int CombineDefinitionResults(int a, int b);
 // Sets or clears the working flag (of a statement or a table); clearing a flag that was set marks what depends on it.
@@ -48,8 +51,9 @@ bool TableDefines(ObjHandle t, ObjHandle name, bool full);
 // list raises 684 and a second declaration for a variable 685; otherwise they are passed over.
 void RecordIndependence(ObjHandle declaration, bool full);
 // With the notebook's "Guess Working Stmts" on: the first statement of the current theory (or
-// an enclosing one) that defines name with one of `kinds` and can be evaluated is switched on;
-// true when one was found.
+// an enclosing one) that defines name with one of `kinds` and can be evaluated is switched on
+// (while a graph is drawn it is only recorded for the lookup: see LentGuessesScope); true when one
+// was found.
 bool GuessWorkingStatement(ObjHandle name, const char* kinds);
 // "Make Working Stmt" (on) and "Stop Working Stmt" (off) on the selected statements.
 void DeclarationsOnOffCommand(bool on);

@@ -39,6 +39,7 @@
 #include "graphs/tag_plots.h"
 #include "graphs/theory_scope.h"
 #include "graphs/vector_field_plots.h"
+#include "numeric/knowledge.h"
 #include "ports/bitmap_port.h"
 #include "ports/colours.h"
 #include "ports/display.h"
@@ -277,6 +278,9 @@ int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY,
                    const std::function<void(oGr&)>& overlay, bool border) {
   GraphOf(graph).flags = static_cast<uint8_t>(GraphOf(graph).flags & ~kGraphRedraw);
   DrawingState drawing(gDrawInProgress);
+  // The plots see the statement a guess finds for a name without a working statement; drawing
+  // does not switch it on (a later computation does).
+  LentGuessesScope lending;
   HeldBitmapPainter painter(port);
   SetupGraphCoords(graph, originX, originY);
   int failure = RunGuarded([&] {

@@ -51,6 +51,8 @@ struct KnowledgeState {
   uint32_t generation = 0;  // counts the rebuilds of the tables
   // Whether a name without a value may be stepped from its default (DefaultStepScope).
   bool defaultStepAllowed = false;
+  // Open LentGuessesScopes: guessed working statements are lent, not switched on.
+  int lendingGuesses = 0;
 };
 
 KnowledgeState gKnowledge;
@@ -157,6 +159,10 @@ Node* FindNode(ObjHandle obj, bool create) {
 }
 
 }  // namespace
+
+LentGuessesScope::LentGuessesScope() { ++gKnowledge.lendingGuesses; }
+LentGuessesScope::~LentGuessesScope() { --gKnowledge.lendingGuesses; }
+bool GuessesOnlyLend() { return gKnowledge.lendingGuesses > 0; }
 
 KnowledgeTablePin::KnowledgeTablePin(ObjHandle obj) : owner_(gKnowledge.pinned == nullptr) {
   if (owner_) gKnowledge.pinned = &TableFor(obj);
@@ -295,9 +301,18 @@ int GetNameOrder(ObjHandle name) {
 
 NameValue GetNameValue(ObjHandle name) {
   KnowledgeEntry* entry = GVK(name);
+  // A statement lent to a drawing is not a working statement: the first lookup outside a drawing
+  // guesses again, and switches on what it finds.
+  const bool lending = GuessesOnlyLend();
+  if ((entry->flags & kKnowDefinitionLent) != 0 && !lending) {
+    entry->definition = kNoObj;
+    entry->flags = static_cast<uint8_t>(entry->flags & ~kKnowDefinitionLent);
+  }
   if (!entry->definition && !(entry->flags & kKnowValueBound) &&
-      Engine().GuessWorkingStatement(name, "=fn"))
+      Engine().GuessWorkingStatement(name, "=fn")) {
     entry = GVK(name);
+    if (lending) entry->flags = static_cast<uint8_t>(entry->flags | kKnowDefinitionLent);
+  }
   NameValue result;
   if (entry->flags & kKnowValueBound) {
     result.bindType = entry->bindType;

@@ -29,6 +29,9 @@ constexpr int kClassFunction = 5;
 constexpr uint8_t kKnowLowerInclusive = 0x01;
 constexpr uint8_t kKnowUpperInclusive = 0x02;
 constexpr uint8_t kKnowValueBound = 0x04;
+// The definition was found by a guess while guesses only lend (LentGuessesScope): the statement
+// is not switched on, and a lookup outside such a scope guesses again.
+constexpr uint8_t kKnowDefinitionLent = 0x08;
 
 struct KnowledgeEntry {
   ObjHandle definition;  // the equation name = value or f(?x) = body, or a table 'N'; null: none
@@ -70,6 +73,19 @@ class KnowledgeTablePin {
  private:
   bool owner_;
 };
+
+// While one lives (a graph being drawn), a name's value that no working statement gives is taken
+// from the statement a guess finds, without switching that statement on: drawing shows the
+// notebook and leaves what it saves as it is, whenever the drawing happens.
+class LentGuessesScope {
+ public:
+  LentGuessesScope();
+  ~LentGuessesScope();
+  LentGuessesScope(const LentGuessesScope&) = delete;
+  LentGuessesScope& operator=(const LentGuessesScope&) = delete;
+};
+// Whether a guessed working statement is only lent (see LentGuessesScope).
+bool GuessesOnlyLend();
 
 // Forgets every entry of every table.
 void ClearKnowledge();

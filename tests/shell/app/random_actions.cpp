@@ -106,6 +106,14 @@ std::string TextOf(NotebookDoc& doc) {
   return buffer.text();
 }
 
+void CloseFront(NotebookView* view) {
+  NotebookWidget* widget = FrontNotebookWidget();
+  ASSERT_NE(widget, nullptr);
+  ASSERT_EQ(widget->view(), view);
+  widget->pane()->close();
+  Pump();
+}
+
 class RandomActions {
  public:
   RandomActions(uint32_t seed, const std::filesystem::path& folder)
@@ -170,45 +178,8 @@ class RandomActions {
     Pump();
   }
 
-  // The notebook read back from its text is written again with the same text.
-  void ExpectReadsBackAsSaved(const std::string& where) {
-    NotebookDoc& doc = *gCurDoc;
-    const std::string text = TextOf(doc);
-    NotebookView* copy = nullptr;
-    const int failure = RunGuarded([&] {
-      std::unique_ptr<oIMemoryStream> in = NewMemoryInStream(text.data(), text.size());
-      copy = OpenNotebookStream(*in, "check", true);
-    });
-    ASSERT_EQ(failure, 0) << where << ": its saved text does not open\n" << text;
-    ASSERT_NE(copy, nullptr) << where;
-    Pump();
-    EXPECT_EQ(TextOf(*copy->doc), text) << where << ": read back, it is written differently";
-    copy->doc->modified = 0;
-    CloseFront(copy);
-  }
-
  private:
   int Pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(random_); }
-
-  void CloseFront(NotebookView* view) {
-    NotebookWidget* widget = FrontNotebookWidget();
-    ASSERT_NE(widget, nullptr);
-    ASSERT_EQ(widget->view(), view);
-    widget->pane()->close();
-    Pump();
-  }
-
-  // Clicks below the last row, where typing starts a new statement.
-  void ClickBelowTheRows() {
-    const ObjHandle root = gCurDoc->root;
-    QPoint below(40, 20);
-    if (ChildCount(root) > FirstProp(root)) {
-      const QPoint last = MiddleOf(ChildAt(root, ChildCount(root) - 1));
-      below = QPoint(40, last.y() + 40);
-    }
-    QTest::mouseClick(NotebookClient(), Qt::LeftButton, {}, below);
-    Pump();
-  }
 
   // Clicks into a statement chosen at random; false when there is none.
   bool ClickARow() {
@@ -252,6 +223,33 @@ class RandomActions {
 
 }  // namespace
 
+void ClickBelowTheRows() {
+  const ObjHandle root = gCurDoc->root;
+  QPoint below(40, 20);
+  if (ChildCount(root) > FirstProp(root)) {
+    const QPoint last = MiddleOf(ChildAt(root, ChildCount(root) - 1));
+    below = QPoint(40, last.y() + 40);
+  }
+  QTest::mouseClick(NotebookClient(), Qt::LeftButton, {}, below);
+  Pump();
+}
+
+void ExpectReadsBackAsSaved(const std::string& where) {
+  NotebookDoc& doc = *gCurDoc;
+  const std::string text = TextOf(doc);
+  NotebookView* copy = nullptr;
+  const int failure = RunGuarded([&] {
+    std::unique_ptr<oIMemoryStream> in = NewMemoryInStream(text.data(), text.size());
+    copy = OpenNotebookStream(*in, "check", true);
+  });
+  ASSERT_EQ(failure, 0) << where << ": its saved text does not open\n" << text;
+  ASSERT_NE(copy, nullptr) << where;
+  Pump();
+  EXPECT_EQ(TextOf(*copy->doc), text) << where << ": read back, it is written differently";
+  copy->doc->modified = 0;
+  CloseFront(copy);
+}
+
 void RunRandomActions(uint32_t seed, int count, const std::filesystem::path& folder) {
   std::vector<std::string> internalChecks;
   TheShellHost().messageBoxScript = [&](const char* text, unsigned) {
@@ -271,7 +269,7 @@ void RunRandomActions(uint32_t seed, int count, const std::filesystem::path& fol
     AnsweringDialogs([&] { actions.Take(action); });
     EXPECT_TRUE(internalChecks.empty()) << where << ": " << internalChecks.front();
     ASSERT_EQ(NotebookWindowCount(), 1) << where;
-    actions.ExpectReadsBackAsSaved(where);
+    ExpectReadsBackAsSaved(where);
     if (::testing::Test::HasFailure()) break;
   }
   TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 
 namespace zv::test {
 
@@ -15,5 +16,11 @@ namespace zv::test {
 // it; failures are reported through GoogleTest with the seed and the action's number. Files go
 // into folder.
 void RunRandomActions(uint32_t seed, int count, const std::filesystem::path& folder);
+
+// The check after every action: the front notebook's text, read back into a notebook of its own
+// and written again, is the same text (where names the action in the failure).
+void ExpectReadsBackAsSaved(const std::string& where);
+// Clicks below the front notebook's last row, where typing starts a new statement.
+void ClickBelowTheRows();
 
 }  // namespace zv::test

@@ -1,10 +1,16 @@
 // The random actions of tests/shell/app/random_actions.h for one fixed seed and 15
 // actions; the long run over many seeds is shell_random_actions_long. Also the driver's answer
-// on a greyed menu item, which the random actions meet (Redo with nothing to redo).
+// on a greyed menu item, which the random actions meet (Redo with nothing to redo), and the
+// working statements the random actions found saved differently from what reading gives back.
 #include <gtest/gtest.h>
 
+#include <QTest>
+
+#include "core/child_ops.h"
+#include "core/containers.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
+#include "core/statement_record.h"
 #include "shell/app/application.h"
 #include "shell/app/menu_ids.h"
 #include "shell/ui/popup_tracking.h"
@@ -28,6 +34,94 @@ TEST_F(RandomActionsTest, AGreyedMenuItemIsReportedAndItsMenuClosed) {
   TypeText("x=1");
   EXPECT_TRUE(ChooseMenu(kEditMenu, kMenuSelectProposition));
   EXPECT_TRUE(ChooseMenu(kEditMenu, kMenuClear));
+  gCurDoc->modified = 0;
+  CloseAllNotebooks(false);
+  ShutdownApplication();
+}
+
+constexpr int kGraphMenuTitle = 5;
+
+// The notebook's propositions of one type, in order.
+std::vector<ObjHandle> RowsOfType(char type) {
+  std::vector<ObjHandle> rows;
+  const ObjHandle root = gCurDoc->root;
+  for (int i = FirstProp(root); i < ChildCount(root); ++i)
+    if (TypeOf(ChildAt(root, i)) == type) rows.push_back(ChildAt(root, i));
+  return rows;
+}
+
+bool IsWorking(ObjHandle statement) { return (StatementFlags(statement) & kStatementDefinition) != 0; }
+
+// Selects the statement whole with a click into it and Select Proposition.
+void SelectWhole(ObjHandle statement) {
+  QTest::mouseClick(NotebookClient(), Qt::LeftButton, {}, MiddleOf(ChildAt(statement, 0)));
+  Pump();
+  ASSERT_TRUE(ChooseMenu(kEditMenu, kMenuSelectProposition));
+}
+
+// y = x^2 typed at the end and graphed (Graph > Curve makes it the working statement of y); the
+// new graph, or null when it did not come or was not drawn.
+ObjHandle TypeAndGraphASquare() {
+  ClickBelowTheRows();
+  TypeText("y=x^2");
+  EXPECT_TRUE(ChooseMenu(kEditMenu, kMenuSelectProposition));
+  EXPECT_TRUE(ChooseMenu(kGraphMenuTitle, kMenuGraphCurve));
+  const std::vector<ObjHandle> graphs = RowsOfType('G');
+  return !graphs.empty() && WaitForGraphImage(graphs.back()) ? graphs.back() : kNoObj;
+}
+
+// A graph keeps drawing y after the working statement of y is deleted: the curve comes from the
+// first statement that defines y, which drawing does not switch on. So the notebook saves the same
+// text however often and whenever its graphs are drawn, and Redo brings back what Undo took.
+TEST_F(RandomActionsTest, DrawingAGraphSwitchesNoGuessedStatementOn) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("y=x^2+2*x+x");
+  ASSERT_TRUE(TypeAndGraphASquare());
+  // The second y = x^2 takes over from the first; deleting it (with its graph) leaves y with no
+  // working statement.
+  ASSERT_TRUE(TypeAndGraphASquare());
+  std::vector<ObjHandle> statements = RowsOfType('A');
+  ASSERT_EQ(statements.size(), 3u);
+  SelectWhole(statements[2]);
+  ASSERT_TRUE(ChooseMenu(kEditMenu, kMenuClear));
+  Pump();
+  statements = RowsOfType('A');
+  ASSERT_EQ(statements.size(), 2u);
+  ASSERT_EQ(RowsOfType('G').size(), 1u);
+  ASSERT_TRUE(WaitForGraphImage(RowsOfType('G')[0]));
+  EXPECT_FALSE(IsWorking(statements[0]));
+  EXPECT_FALSE(IsWorking(statements[1]));
+  ExpectReadsBackAsSaved("the working statement of a graphed name deleted");
+  const std::string deleted = NotebookText();
+  PressKey(Qt::Key_Z, Qt::ControlModifier);
+  Pump();
+  ExpectReadsBackAsSaved("the deletion taken back");
+  ASSERT_TRUE(ChooseMenu(kEditMenu, kMenuRedo));
+  Pump();
+  EXPECT_EQ(NotebookText(), deleted) << "Redo did not bring back what Undo took";
+  gCurDoc->modified = 0;
+  CloseAllNotebooks(false);
+  ShutdownApplication();
+}
+
+// Typing over a working statement a text that defines nothing switches it off at once, as
+// reading the saved notebook does.
+TEST_F(RandomActionsTest, TypingOverAWorkingStatementSwitchesItOffWhenItDefinesNothing) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("y=x^2+2*x+x");
+  ASSERT_TRUE(TypeAndGraphASquare());
+  const ObjHandle statement = RowsOfType('A')[1];
+  ASSERT_TRUE(IsWorking(statement));
+  SelectWhole(statement);
+  ASSERT_TRUE(ChooseMenu(kEditMenu, kMenuSelectIn));
+  TypeText("a*(k+c)");
+  Pump();
+  ASSERT_EQ(RowsOfType('A').size(), 2u) << NotebookText();
+  EXPECT_NE(NotebookText().find("(a*(k+c))"), std::string::npos) << NotebookText();
+  EXPECT_FALSE(IsWorking(RowsOfType('A')[1]));
+  ExpectReadsBackAsSaved("typed over the working statement");
   gCurDoc->modified = 0;
   CloseAllNotebooks(false);
   ShutdownApplication();
