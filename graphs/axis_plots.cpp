@@ -19,6 +19,7 @@
 #include "graphs/graph_coords.h"
 #include "graphs/graph_metrics.h"
 #include "graphs/graph_ranges.h"
+#include "graphs/plot_colour.h"
 #include "graphs/rounding_step.h"
 #include "numeric/calc.h"
 #include "numeric/knowledge.h"

@@ -13,7 +13,7 @@
 #include "core/statement_record.h"
 #include "derive/working_statements.h"
 #include "graphs/auto_range.h"
-#include "graphs/graph_creation.h"
+#include "graphs/graph_building.h"
 #include "graphs/grid_line_plots.h"
 #include "graphs/polar_parametric_graphs.h"
 #include "graphs/surface_cells.h"

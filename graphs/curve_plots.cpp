@@ -10,6 +10,7 @@
 #include "core/owned_obj.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_metrics.h"
+#include "graphs/plot_colour.h"
 #include "graphs/scatter_plots.h"
 #include "ports/port.h"
 
@@ -22,11 +23,6 @@ ObjHandle NewCurvePlot(ObjHandle point, ObjHandle range) {
   SetChild(curve.get(), 2, r.release());
   SetPlotColour(curve.get(), 0x000000);
   return curve.release();
-}
-
-RGBColour PlotColour(int32_t value) {
-  const auto v = static_cast<uint32_t>(value);
-  return RGBColour{static_cast<uint8_t>(v >> 16), static_cast<uint8_t>(v >> 8), static_cast<uint8_t>(v), 255};
 }
 
 void StartCurve(oGr& port, const RGBColour& colour, int style) {

@@ -27,8 +27,6 @@ enum LineStyle : int {
 // made when it is first drawn.
 ObjHandle NewCurvePlot(ObjHandle point, ObjHandle range);
 
-// A plot colour choice's value (0xRRGGBB) as a port colour.
-RGBColour PlotColour(int32_t value);
 // Opens a line of the style on the port (an unknown style stops the program, "gStartCurve").
 void StartCurve(oGr& port, const RGBColour& colour, int style);
 // Draws through the samples, lifting the pen at invalid ones; whether any was invalid.

@@ -9,8 +9,9 @@
 #include "core/numbers.h"
 #include "core/owned_obj.h"
 #include "graphs/auto_range.h"
-#include "graphs/graph_creation.h"
+#include "graphs/graph_building.h"
 #include "graphs/polar_parametric_graphs.h"
+#include "graphs/standard_plots.h"
 #include "graphs/surface_cells.h"
 #include "numeric/builtin_ids.h"
 

@@ -25,6 +25,7 @@
 #include "derive/encode.h"
 #include "derive/working_statements.h"
 #include "graphs/animation_banner.h"
+#include "graphs/animation_frames.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_record_ops.h"
@@ -63,15 +64,6 @@ ObjHandle CountChild(ObjHandle graph) { return ChildAt(graph, AnimationChildInde
 
 // The frame duration in milliseconds (the speed is in sixtieths of a second; 0 counts as 1).
 int64_t FrameMs(ObjHandle graph) { return FrameTicks(graph) * kMsPerSecond / kTicksPerSecond; }
-
-// An empty frame list for the graph; its room is found when the first frame is drawn.
-void ResetFrameList(ObjHandle graph) {
-  AnimationState& a = Animation();
-  a.frames.clear();
-  a.room = 0;
-  a.lapped = false;
-  a.frameGraph = graph;
-}
 
 // The variable the selection names for the animation: among its first entries the first scalar
 // variable, else the first variable inside an entry that is not the graph's own; null for none.
@@ -310,11 +302,6 @@ ObjHandle FindAnimatedVarStatement(ObjHandle graph, ObjHandle variable) {
   return kNoObj;
 }
 
-AnimationState& Animation() {
-  static AnimationState state;
-  return state;
-}
-
 int AnimationChildIndex(ObjHandle graph) {
   return FirstChildIndex(graph) + (TypeOf(graph) == 'Z' ? 3 : 2);
 }
@@ -438,15 +425,6 @@ void EndGraphAnimation(ObjHandle graph) {
   }
   DropAnimationFrames(graph);
   Animation().frameGraph = kNoObj;
-}
-
-void DropAnimationFrames(ObjHandle graph) {
-  AnimationState& a = Animation();
-  if (a.frameGraph == graph || gAnimatingGraph == graph) {
-    ResetFrameList(gAnimatingGraph == graph ? graph : kNoObj);
-    a.index = 0;
-  }
-  a.stopClick = kNoObj;
 }
 
 std::vector<BitmapPort*> RenderAllAnimationFrames(ObjHandle current) {

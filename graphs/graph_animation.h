@@ -11,11 +11,10 @@
 // told (788) and the rest are drawn each time they are shown.
 #pragma once
 
-#include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "core/objects.h"
+#include "graphs/animation_frames.h"
 
 namespace zv {
 
@@ -27,28 +26,6 @@ constexpr int kErrAnimationMemory = 788;
 constexpr int kErrNoAnimationFrames = 789;
 constexpr int kErrEmptyAnimationRange = 782;
 constexpr int kErrAnimationFrameCount = 783;
-
-// The animation of the program (one graph animates at a time); gAnimatingGraph is the one
-// running and DropAnimationFrames discards frames (graphs/graph_record_ops.h).
-struct AnimationState {
-  ObjHandle frameGraph;  // the graph whose frames the list holds
-  ObjHandle stopClick;   // the graph a click stopped: the next plain click on it only clears this
-  ObjHandle variable;    // the animated variable (the left side of the running graph's range)
-  double start = 0, step = 0;
-  int32_t index = 0;  // the frame shown last
-  int32_t count = 0;  // the frames of a round
-  int32_t labelDigits = 0;
-  std::vector<std::unique_ptr<BitmapPort>> frames;  // empty entries: not drawn yet
-  int32_t room = 0;        // the frames the list may hold (0 until the first is drawn)
-  uint32_t origin = 0;     // the tick at which frame 0 would have been due
-  uint32_t nextDue = 0;    // the tick at which the next frame is due
-  bool generated = false;  // the last frame shown was drawn anew
-  // The frame the next idle pass draws (-1: none); until then the graph shows the banner.
-  int32_t announced = -1;
-  bool starting = false;  // no frame shown since the start: a failure to draw one is alerted
-  bool lapped = false;    // every frame was shown once since the list was emptied
-};
-AnimationState& Animation();
 
 // The assumption "variable = value" at the top of the graph that gives the animated variable
 // its value for every plot of the graph (any variable's when `variable` is null); null for none.

@@ -25,15 +25,14 @@
 #include "graphs/contour_plots.h"
 #include "graphs/corner_buttons.h"
 #include "graphs/curve_plots.h"
-#include "graphs/curve_sampling.h"
 #include "graphs/density_plots.h"
 #include "graphs/graph_animation.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_header.h"
 #include "graphs/graph_metrics.h"
 #include "graphs/graph_record_ops.h"
+#include "graphs/graph_redraw.h"
 #include "graphs/grid_line_plots.h"
-#include "graphs/mesh_grid.h"
 #include "graphs/render_3d.h"
 #include "graphs/scatter_plots.h"
 #include "graphs/tag_plots.h"
@@ -68,8 +67,6 @@ constexpr int64_t kQuickUnderMs = 1000;
 constexpr int64_t kStaysQuickUnderMs = 2000;
 constexpr RGBColour kFailureColour{kFailureRed, kFailureGreen, kFailureBlue, 255};
 
-// The drawing state: a graph is being rendered (changes meanwhile do not redraw it).
-bool gDrawInProgress = false;
 // A graph is being drawn for a picture or a file: its corner buttons are left out.
 bool gExporting = false;
 
@@ -277,7 +274,7 @@ void MeasureGraph(ObjHandle graph, int32_t& width, int32_t& height, int32_t& bas
 int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY,
                    const std::function<void(oGr&)>& overlay, bool border) {
   GraphOf(graph).flags = static_cast<uint8_t>(GraphOf(graph).flags & ~kGraphRedraw);
-  DrawingState drawing(gDrawInProgress);
+  DrawingState drawing(gGraphDrawInProgress);
   // The plots see the statement a guess finds for a name without a working statement; drawing
   // does not switch it on (a later computation does).
   LentGuessesScope lending;
@@ -477,97 +474,6 @@ void DrawGraph(ObjHandle graph) {
   }
   if ((GraphOf(graph).flags & kGraphAnimated) != 0) headerTop = DrawAnimationLine(graph, headerTop);
   if ((GraphOf(graph).flags & kGraphHeaderShown) != 0) DrawGraphHeader(graph, headerTop);
-}
-
-void DeDrawGraph(ObjHandle graph, bool request) {
-  UncachePict(KeyOf(graph));
-  uint8_t& flags = GraphOf(graph).flags;
-  flags = static_cast<uint8_t>(request ? flags | kGraphRedraw : flags & ~kGraphRedraw);
-  View().InvalObj(graph);
-}
-
-namespace {
-
-// What a graph does with the samples its plots keep: drops them (the graph changed) or, after a
-// change of its resolution by `change` steps, resamples the curves it can refine further.
-struct PlotSamplesChange {
-  bool resample = false;
-  int change = 0;
-};
-
-// Applies the change to the samples the container's plots keep (case theories included).
-void ChangePlotSamples(ObjHandle container, const PlotSamplesChange& how) {
-  for (int i = FirstProp(container); i < ChildCount(container); ++i) {
-    ObjHandle prop = ChildAt(container, i);
-    switch (TypeOf(prop)) {
-      case 'L':
-      case 'X':
-        if (how.resample)
-          ResampleCurvePlot(prop, how.change);
-        else
-          ResetCurveCache(prop);
-        break;
-      case 'D':
-      case 'O':
-        if (ObjHandle grid = Slot(prop, kPlotDataWord).handle) ClearMeshGrid(grid);
-        break;
-      case 'R':
-        if (how.resample)
-          ResampleGridCache(prop, how.change);
-        else
-          ResetGridCache(prop);
-        break;
-      case 'T':
-        ChangePlotSamples(prop, how);
-        break;
-      default: break;
-    }
-  }
-}
-
-}  // namespace
-
-void ClearPlotCaches(ObjHandle container) { ChangePlotSamples(container, PlotSamplesChange{}); }
-
-void ResampleGraphPlots(ObjHandle graph, int change) {
-  if (gDrawInProgress) return;
-  DeDrawGraph(graph, true);
-  ChangePlotSamples(graph, PlotSamplesChange{true, change});
-}
-
-void RedrawGraph(ObjHandle graph, bool request) {
-  if (gDrawInProgress) return;
-  DeDrawGraph(graph, request);
-  ClearPlotCaches(graph);
-  DropAnimationFrames(graph);
-}
-
-namespace {
-
-// Runs body for every graph in the container, nested ones included.
-template <class Body>
-void ForEachGraph(ObjHandle container, Body&& body) {
-  for (int i = FirstProp(container); i < ChildCount(container); ++i) {
-    ObjHandle prop = ChildAt(container, i);
-    if (IsGraph(prop))
-      body(prop);
-    else if (IsContainer(prop))
-      ForEachGraph(prop, body);
-  }
-}
-
-}  // namespace
-
-void RedrawAllGraphs(ObjHandle container) {
-  ForEachGraph(container, [](ObjHandle graph) { RedrawGraph(graph, false); });
-}
-
-void RedrawNotebookGraphs() {
-  if (gCurDoc == nullptr) return;
-  ForEachGraph(gCurDoc->root, [](ObjHandle graph) {
-    BitmapPort* image = GetCachedPict(KeyOf(graph));
-    if (image == nullptr || image->isEmpty()) DeDrawGraph(graph, true);
-  });
 }
 
 }  // namespace zv

@@ -3,7 +3,8 @@
 // "stand by..." and waits on its document's redraw list for the idle pass, which renders it
 // offscreen once and caches the image, or, when the notebook does not redraw by itself, shows
 // "Click to Redraw". Rendering runs the plots under an error frame: a failure draws its message
-// inside the graph, and Escape leaves "Click to Redraw"; either way the image is whole.
+// inside the graph, and Escape leaves "Click to Redraw"; either way the image is whole. The
+// requests to draw a graph again (graphs/graph_redraw.h) come with this header.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +14,7 @@
 
 #include "base/zone.h"
 #include "core/objects.h"
+#include "graphs/graph_redraw.h"
 
 namespace zv {
 
@@ -66,23 +68,5 @@ void WriteGraphEps(ObjHandle graph, const std::string& path, bool illustrator);
 void ImageOneGraph(ObjHandle graph);
 // Renders the next graph waiting on the document's redraw list; false when none waits.
 bool GraphIdle(NotebookDoc& doc);
-
-// Drops the graph's image; with `request` the graph redraws by itself even when the notebook
-// does not. Then the graph's views are asked to repaint.
-void DeDrawGraph(ObjHandle graph, bool request);
-// The graph changed: its image and its plots' samples are dropped (nothing while a graph is
-// being drawn).
-void RedrawGraph(ObjHandle graph, bool request);
-// Empties the samples its plots keep (case theories included).
-void ClearPlotCaches(ObjHandle container);
-// The graph's resolution changed by `change` steps: its image is dropped, curves, axes and grid
-// lines keep their samples to refine (halved for a coarser resolution), meshes sample again
-// (nothing while a graph is being drawn).
-void ResampleGraphPlots(ObjHandle graph, int change);
-// RedrawGraph for every graph in the container, nested ones included.
-void RedrawAllGraphs(ObjHandle container);
-// "Redraw Now": every graph of the current notebook that has no image is asked to redraw (the
-// idle passes draw them, whatever "Always Redraw" says).
-void RedrawNotebookGraphs();
 
 }  // namespace zv

@@ -11,6 +11,7 @@
 #include "graphs/graph_cursor.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_drops.h"
+#include "graphs/graph_motion.h"
 #include "graphs/graph_mouse.h"
 #include "graphs/graph_record_ops.h"
 #include "graphs/view_rotation.h"

@@ -16,7 +16,6 @@
 #include "core/selection.h"
 #include "derive/encode.h"
 #include "derive/working_statements.h"
-#include "graphs/implicit_graphs.h"
 
 namespace zv {
 namespace {

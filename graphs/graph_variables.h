@@ -11,6 +11,9 @@
 
 namespace zv {
 
+// An implicit graph (or plot) needs an equation and none is selected.
+constexpr int kErrNoImplicitEquation = 835;
+
 // The statements of the selection that are equations, in order, each once.
 std::vector<ObjHandle> SelectedEquations();
 

@@ -28,7 +28,7 @@
 #include "derive/macro_script.h"
 #include "derive/working_statements.h"
 #include "graphs/curve_plots.h"
-#include "graphs/graph_creation.h"
+#include "graphs/graph_building.h"
 #include "graphs/graph_defaults.h"
 #include "graphs/grid_line_plots.h"
 #include "graphs/scatter_plots.h"

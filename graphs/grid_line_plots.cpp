@@ -13,6 +13,7 @@
 #include "graphs/curve_sampling.h"
 #include "graphs/graph_defaults.h"
 #include "graphs/graph_metrics.h"
+#include "graphs/plot_colour.h"
 #include "graphs/point_evaluator.h"
 #include "numeric/calc.h"
 #include "numeric/name_bindings.h"

@@ -15,9 +15,10 @@
 #include "derive/conclusions.h"
 #include "derive/working_statements.h"
 #include "graphs/contour_plots.h"
-#include "graphs/graph_creation.h"
+#include "graphs/graph_building.h"
 #include "graphs/graph_variables.h"
 #include "graphs/polar_parametric_graphs.h"
+#include "graphs/standard_plots.h"
 
 namespace zv {
 namespace {

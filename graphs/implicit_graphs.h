@@ -8,8 +8,6 @@
 
 namespace zv {
 
-constexpr int kErrNoImplicitEquation = 835;
-
 // Adds to the graph the next difference of the equation's statement, ImplicitDifference_k =
 // left - right (k the number of contour plots the graph holds), as a conclusion of the statement;
 // returns a new copy of its name. Raises 835 when there is no statement. With the graph as the

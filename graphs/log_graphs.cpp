@@ -9,7 +9,7 @@
 #include "core/numbers.h"
 #include "core/owned_obj.h"
 #include "graphs/auto_range.h"
-#include "graphs/graph_creation.h"
+#include "graphs/graph_building.h"
 #include "graphs/graph_defaults.h"
 #include "graphs/polar_parametric_graphs.h"
 #include "numeric/builtin_ids.h"

@@ -13,7 +13,7 @@
 #include "graphs/auto_range.h"
 #include "graphs/curve_plots.h"
 #include "graphs/default_ranges.h"
-#include "graphs/graph_creation.h"
+#include "graphs/graph_building.h"
 #include "graphs/graph_defaults.h"
 #include "graphs/grid_line_plots.h"
 #include "numeric/builtin_ids.h"

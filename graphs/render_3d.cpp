@@ -16,6 +16,7 @@
 #include "graphs/graph_defaults.h"
 #include "graphs/grid_line_plots.h"
 #include "graphs/mesh_grid.h"
+#include "graphs/plot_colour.h"
 #include "graphs/point_evaluator.h"
 #include "graphs/scatter_plots.h"
 #include "graphs/surface_cells.h"

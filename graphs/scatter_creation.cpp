@@ -20,7 +20,7 @@
 #include "derive/encode.h"
 #include "derive/working_statements.h"
 #include "graphs/auto_range.h"
-#include "graphs/graph_creation.h"
+#include "graphs/graph_building.h"
 #include "graphs/graph_defaults.h"
 #include "graphs/graph_ranges.h"
 #include "graphs/graph_variables.h"

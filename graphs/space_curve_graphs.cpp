@@ -18,7 +18,8 @@
 #include "graphs/curve_plots.h"
 #include "graphs/default_ranges.h"
 #include "graphs/graph_additions.h"
-#include "graphs/graph_creation.h"
+#include "graphs/graph_building.h"
+#include "graphs/standard_plots.h"
 #include "graphs/surface_cells.h"
 
 namespace zv {

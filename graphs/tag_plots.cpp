@@ -11,6 +11,7 @@
 #include "graphs/curve_plots.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_metrics.h"
+#include "graphs/plot_colour.h"
 #include "graphs/point_evaluator.h"
 #include "ports/port.h"
 #include "richtext/comment_session.h"

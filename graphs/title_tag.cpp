@@ -18,7 +18,7 @@
 #include "core/undo_journal.h"
 #include "core/view_services.h"
 #include "derive/encode.h"
-#include "graphs/graph_creation.h"
+#include "graphs/graph_building.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_ranges.h"
 #include "graphs/graph_root.h"

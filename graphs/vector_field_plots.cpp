@@ -15,6 +15,7 @@
 #include "graphs/curve_plots.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_metrics.h"
+#include "graphs/plot_colour.h"
 #include "graphs/point_evaluator.h"
 #include "graphs/scatter_ranges.h"
 #include "numeric/calc.h"

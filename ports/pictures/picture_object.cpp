@@ -10,7 +10,7 @@
 #include "ports/bitmap_port.h"
 #include "ports/dc_port.h"
 #include "ports/display.h"
-#include "ports/pictures/picture_records.h"
+#include "ports/pictures/record_writing.h"
 #include "ports/port_dc.h"
 #include "ports/print_ports.h"
 

@@ -10,6 +10,7 @@
 #include "ports/display.h"
 #include "ports/pictures/picture_object.h"
 #include "ports/pictures/png_pictures.h"
+#include "ports/pictures/record_writing.h"
 
 namespace zv {
 namespace {
@@ -26,8 +27,6 @@ constexpr PictureKind kPictureKindTable[] = {
     {'1', Encoding::Raw, false},    {'2', Encoding::Raw, false},    {'3', Encoding::Base85, true},
     {'M', Encoding::Base85, false}, {'E', Encoding::Base85, false}, {'D', Encoding::Base85, false},
 };
-constexpr size_t kRawLineLength = 60;
-constexpr int kGroupsPerLine = 12;
 constexpr int kSizeValues = 5;
 
 // Collects bytes exactly as written (a memory stream would store line ends as CR LF).
@@ -48,23 +47,6 @@ const PictureKind* FindKind(int c) {
 
 std::string PrefixPair(const char* linePrefix) {
   return std::string("|") + (linePrefix != nullptr ? linePrefix : "") + "|";
-}
-
-void WriteAscii85Word(stream& out, uint32_t value) {
-  char digits[5];
-  for (int i = 4; i >= 0; --i) {
-    digits[i] = static_cast<char>(value % 85 + 33);
-    value /= 85;
-  }
-  out.write(digits, 5);
-}
-
-void WriteRecordHead(stream& out, const std::string& prefixPair, char kind, size_t countA, size_t countB) {
-  out.puts(prefixPair.c_str());
-  out.putc(kind);
-  out.putCompactInt(static_cast<int32_t>(countA));
-  out.putCompactInt(static_cast<int32_t>(countB));
-  out.puts(prefixPair.c_str());
 }
 
 // The next character after any prefix pairs; kEndOfStream at the end.
@@ -212,30 +194,6 @@ void WritePngRecord(stream& out, const std::string& prefixPair, PictureObject& p
 PictureRecordContext& PictureRecords() {
   static PictureRecordContext context;
   return context;
-}
-
-void WriteAscii85Record(stream& out, const std::string& prefixPair, char kind, const uint8_t* data, size_t length,
-                        bool bigEndian) {
-  const size_t groups = (length + 3) / 4;
-  WriteRecordHead(out, prefixPair, kind, 5 * groups, length);
-  for (size_t g = 0; g < groups; ++g) {
-    uint32_t value = 0;
-    for (size_t i = 0; i < 4; ++i) {
-      const size_t at = 4 * g + i;
-      const uint32_t byte = at < length ? data[at] : 0;
-      value |= bigEndian ? byte << (24 - 8 * i) : byte << (8 * i);
-    }
-    WriteAscii85Word(out, value);
-    if ((g + 1) % kGroupsPerLine == 0) out.puts(prefixPair.c_str());
-  }
-}
-
-void WriteRawRecord(stream& out, const std::string& prefixPair, char kind, const uint8_t* data, size_t length) {
-  WriteRecordHead(out, prefixPair, kind, length, length);
-  for (size_t at = 0; at < length; at += kRawLineLength) {
-    if (at > 0) out.puts(prefixPair.c_str());
-    out.write(data + at, std::min(kRawLineLength, length - at));
-  }
 }
 
 void WritePictureRecords(stream& out, const char* linePrefix, PictureObject& picture) {

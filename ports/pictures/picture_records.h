@@ -32,9 +32,6 @@ PictureRecordContext& PictureRecords();
 
 // The whole sequence for one picture; `linePrefix` null or empty gives the prefix pair "||".
 void WritePictureRecords(stream& out, const char* linePrefix, PictureObject& picture);
-void WriteAscii85Record(stream& out, const std::string& prefixPair, char kind, const uint8_t* data, size_t length,
-                        bool bigEndian);
-void WriteRawRecord(stream& out, const std::string& prefixPair, char kind, const uint8_t* data, size_t length);
 
 // Reads records up to the end of the sequence; the picture of the first record that gives one.
 std::unique_ptr<PictureObject> ReadPictureRecords(oIStream& in);

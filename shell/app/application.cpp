@@ -25,7 +25,7 @@
 #include "core/view_services.h"
 #include "derive/derive_module.h"
 #include "derive/engine_startup.h"
-#include "graphs/graph_record_ops.h"
+#include "graphs/graph_motion.h"
 #include "graphs/graph_services.h"
 #include "ole/formula_pictures.h"
 #include "platform/gdi/gdi.h"

@@ -20,6 +20,8 @@
 #include "graphs/contour_plots.h"
 #include "graphs/graph_additions.h"
 #include "graphs/graph_creation.h"
+#include "graphs/graph_drawing.h"
+#include "graphs/graph_variables.h"
 #include "graphs/implicit_graphs.h"
 #include "graphs/scatter_creation.h"
 #include "graphs/scatter_plots.h"

@@ -5,6 +5,7 @@
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
+#include "graphs/graph_motion.h"
 #include "tests/core/object_test_support.h"
 
 namespace zv {

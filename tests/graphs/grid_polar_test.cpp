@@ -22,7 +22,7 @@
 #include "graphs/axis_plots.h"
 #include "graphs/corner_buttons.h"
 #include "graphs/curve_sampling.h"
-#include "graphs/graph_creation.h"
+#include "graphs/graph_building.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/grid_line_plots.h"
 #include "graphs/theory_scope.h"

@@ -21,6 +21,7 @@
 #include "ports/pictures/picture_object.h"
 #include "ports/pictures/picture_records.h"
 #include "ports/pictures/png_pictures.h"
+#include "ports/pictures/record_writing.h"
 #include "ports/print_ports.h"
 #include "tests/ports/drawing_fixture.h"
 #include "tests/support/pdf_reader.h"
