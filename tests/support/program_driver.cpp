@@ -299,11 +299,17 @@ std::string NotebookText() {
   return buffer.text();
 }
 
-QPoint MiddleOf(ObjHandle obj) {
+QRect ClientBoxOf(ObjHandle obj) {
   GetAbsBox(obj);
   const Zone box = Layout().drawBox;
   const NotebookWidget* widget = FrontNotebookWidget();
-  return QPoint((box.left + box.right) / 2 + widget->originX, (box.top + box.bottom) / 2 + widget->originY);
+  return QRect(QPoint(box.left + widget->originX, box.top + widget->originY),
+               QPoint(box.right + widget->originX, box.bottom + widget->originY));
+}
+
+QPoint MiddleOf(ObjHandle obj) {
+  const QRect box = ClientBoxOf(obj);
+  return QPoint((box.left() + box.right()) / 2, (box.top() + box.bottom()) / 2);
 }
 
 void ExpectNoStalePixels() {
