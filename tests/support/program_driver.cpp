@@ -308,8 +308,10 @@ QRect ClientBoxOf(ObjHandle obj) {
 }
 
 QPoint MiddleOf(ObjHandle obj) {
-  const QRect box = ClientBoxOf(obj);
-  return QPoint((box.left() + box.right()) / 2, (box.top() + box.bottom()) / 2);
+  GetAbsBox(obj);
+  const Zone box = Layout().drawBox;
+  const NotebookWidget* widget = FrontNotebookWidget();
+  return QPoint((box.left + box.right) / 2 + widget->originX, (box.top + box.bottom) / 2 + widget->originY);
 }
 
 void ExpectNoStalePixels() {

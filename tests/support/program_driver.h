@@ -6,6 +6,7 @@
 
 #include <QPixmap>
 #include <QPoint>
+#include <QRect>
 #include <filesystem>
 #include <functional>
 #include <string>
