@@ -299,6 +299,14 @@ std::string NotebookText() {
   return buffer.text();
 }
 
+QRect ClientBoxOf(ObjHandle obj) {
+  GetAbsBox(obj);
+  const Zone box = Layout().drawBox;
+  const NotebookWidget* widget = FrontNotebookWidget();
+  return QRect(QPoint(box.left + widget->originX, box.top + widget->originY),
+               QPoint(box.right + widget->originX, box.bottom + widget->originY));
+}
+
 QPoint MiddleOf(ObjHandle obj) {
   GetAbsBox(obj);
   const Zone box = Layout().drawBox;

@@ -6,6 +6,7 @@
 
 #include <QPixmap>
 #include <QPoint>
+#include <QRect>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -88,6 +89,8 @@ std::vector<ObjHandle> CommentRows();
 void ExpectNoStalePixels();
 // The point in the front notebook window's client of the middle of obj's box.
 QPoint MiddleOf(ObjHandle obj);
+// obj's box in the front notebook window's client.
+QRect ClientBoxOf(ObjHandle obj);
 
 constexpr int kFileMenu = 1, kEditMenu = 2, kNotebookMenu = 3, kComputeMenu = 4;
 

@@ -476,6 +476,20 @@ bool CombineRelation(const SelEntry& entry, int key) {
   }
 }
 
+namespace {
+
+// Whether brackets around slot `slot` of `stop` are the template's own, typed after its name: a
+// form written by its keyword has every child in them; the dot and cross products, written as
+// operators, only the first slot their keyword opens, and brackets in their second slot (a*@(B!)
+// in a notebook's text) group an operand, which what follows the bracket applies to.
+bool IsTemplateArgumentBracket(ObjHandle stop, int slot) {
+  const ObjType type = TypeOf(stop);
+  if (!IsFunctionTemplateType(type)) return false;
+  return (type != 'd' && type != 'c') || slot == FirstChildIndex(stop);
+}
+
+}  // namespace
+
 void TypeCloser(const SelEntry& entry) {
   ObjHandle obj = entry.obj;
   ObjHandle parent = ParentOf(obj);
@@ -485,11 +499,12 @@ void TypeCloser(const SelEntry& entry) {
   ObjHandle stop = ParentOf(obj);
   // The bracket that closes a function's argument, or a template's written as sqrt(...),
   // leaves the call or the template.
-  if (stop && IsFunctionTemplateType(TypeOf(stop))) {
+  const bool closesArgument = stop && IsTemplateArgumentBracket(stop, IndexInParent(obj));
+  if (closesArgument) {
     Router().closedTemplate = stop;
     Router().closedSlot = IndexInParent(obj);
   }
-  if (stop && (TypeOf(stop) == ';' || IsFunctionTemplateType(TypeOf(stop))))
+  if (stop && (TypeOf(stop) == ';' || closesArgument))
     SelectWith(stop, kRangeCaretAfter);
   else
     SelectWith(obj, kRangeCaretAfter);

@@ -223,13 +223,13 @@ class RandomActions {
 
 }  // namespace
 
+// The click keeps clear of the last row's bottom: just under a tall row (a fraction) it is a
+// click beside the row's expression, which puts the caret into it.
 void ClickBelowTheRows() {
   const ObjHandle root = gCurDoc->root;
   QPoint below(40, 20);
-  if (ChildCount(root) > FirstProp(root)) {
-    const QPoint last = MiddleOf(ChildAt(root, ChildCount(root) - 1));
-    below = QPoint(40, last.y() + 40);
-  }
+  if (ChildCount(root) > FirstProp(root))
+    below = QPoint(40, ClientBoxOf(ChildAt(root, ChildCount(root) - 1)).bottom() + 20);
   QTest::mouseClick(NotebookClient(), Qt::LeftButton, {}, below);
   Pump();
 }

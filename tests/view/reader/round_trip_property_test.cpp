@@ -203,6 +203,31 @@ TEST_F(RoundTripTest, BracketsAroundAQuotientInAProductSurviveASave) {
   }
 }
 
+// What follows a bracketed factor (a subscript, a factorial, a power, an adjoint) applies to that
+// factor when it is read back, also in the second slot of a dot or cross product, where the
+// closing bracket once left the whole product: x-dot(a,B!_y), written x-a*@(B!)_y, came back as
+// x-(a*@B!)_y. The same trees mean the same value.
+TEST_F(RoundTripTest, WhatFollowsABracketedFactorReadsBackOnThatFactor) {
+  static constexpr const char* kCases[] = {
+      "x-dot(a,B!_y)",  "cross(a,B!_y)",
+      "dot(a,(b+c)_y)", "cross(a,(-B)_y)",
+      "dot(a,(B^2)_y)", "dot(a,adj(B)_y)",
+      "dot(a,(B!)^2)",  "cross(a,(b+c)!)",
+      "dot(a,adj(-B))", "cross(a,(a/b)_y)",
+      "dot(a,(B_y)_z)", "x-cross(a,(B^2)_y)",
+      "dot(a,B!_y)^2",  "cross(a,dot(b,B!_y))",
+      "dot(B!_y,a)",    "(dot(a,b))_y",
+      "a*B!_y",         "-(B^2)_y",
+      "(-a)_y",         "sqrt((B!)_y)",
+      "x-dot(a,-B!_y)", "((B!)_y)!",
+  };
+  for (const char* typed : kCases) {
+    AddStatement(Parse(typed));
+    ExpectStable(view_, typed);
+    DeleteChildRange(Root(), FirstProp(Root()), ChildCount(Root()));
+  }
+}
+
 // What opens must save. Around the deepest nesting a save writes (x is declared, and a declared
 // name counts one level more than the name alone), every notebook that opens saves, and the deeper
 // ones are refused when they are opened, with a message that says why.
