@@ -33,10 +33,7 @@ namespace {
 
 class DeriveServices final : public EngineServices {
  public:
-  void PropositionChanged(ObjHandle obj) override {
-    zv::PropositionChanged(obj);
-    if (obj) SwitchOffIfDefinesNothing(OwningProp(obj));
-  }
+  void PropositionChanged(ObjHandle obj) override { zv::PropositionChanged(obj); }
   void PropositionRemoved(ObjHandle prop) override { zv::PropositionRemoved(prop); }
   void PropagateChange(ObjHandle container, ObjHandle changed, bool detach) override {
     zv::PropagateChange(container, changed, detach);

@@ -149,15 +149,6 @@ int RecordDefinition(ObjHandle s, ObjHandle name, char k) {
   return 0;
 }
 
-void SwitchOffIfDefinesNothing(ObjHandle prop) {
-  if (!prop || TypeOf(prop) != 'A' || !HasStatementFlag(prop, kStatementDefinition)) return;
-  for (char k : {'=', '<', '>', '[', ']', 'd', 'f', 'o'}) {
-    ObjHandle named;
-    if (DefinitionForm(prop, k, named) == 0) return;
-  }
-  SetDefinitionFlag(prop, false);
-}
-
 int CombineDefinitionResults(int a, int b) {
   if (a == 0 || b == 0) return 0;
   return a != kErrCannotDefine ? a : b;

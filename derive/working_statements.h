@@ -31,9 +31,6 @@ constexpr int kMaxOrder = 250;
 // the name it names (when `name` is given, only of that name) in the current knowledge; returns
 // 0, or 665 when s has not this kind's form, or the string id of what is wrong with it.
 int RecordDefinition(ObjHandle s, ObjHandle name, char kind);
-// A working assumption edited into one that has no definition's form is switched off at once, as
-// the next encoding and the notebook reader switch it off.
-void SwitchOffIfDefinesNothing(ObjHandle prop);
 // 0 when either is 0; otherwise a unless a is 665, else b.
 int CombineDefinitionResults(int a, int b);
 // Sets or clears the working flag (of a statement or a table); clearing a flag that was set marks what depends on it.

@@ -105,9 +105,9 @@ TEST_F(RandomActionsTest, DrawingAGraphSwitchesNoGuessedStatementOn) {
   ShutdownApplication();
 }
 
-// Typing over a working statement a text that defines nothing switches it off at once, as
-// reading the saved notebook does.
-TEST_F(RandomActionsTest, TypingOverAWorkingStatementSwitchesItOffWhenItDefinesNothing) {
+// A working definition retyped through Select In stays the working one: while it is typed it
+// passes through forms that define nothing ("y", "y="), which must not switch it off.
+TEST_F(RandomActionsTest, RetypingAWorkingDefinitionKeepsItWorking) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
   TypeText("y=x^2+2*x+x");
@@ -116,12 +116,10 @@ TEST_F(RandomActionsTest, TypingOverAWorkingStatementSwitchesItOffWhenItDefinesN
   ASSERT_TRUE(IsWorking(statement));
   SelectWhole(statement);
   ASSERT_TRUE(ChooseMenu(kEditMenu, kMenuSelectIn));
-  TypeText("a*(k+c)");
+  TypeText("y=x^3");
   Pump();
-  ASSERT_EQ(RowsOfType('A').size(), 2u) << NotebookText();
-  EXPECT_NE(NotebookText().find("(a*(k+c))"), std::string::npos) << NotebookText();
-  EXPECT_FALSE(IsWorking(RowsOfType('A')[1]));
-  ExpectReadsBackAsSaved("typed over the working statement");
+  EXPECT_TRUE(IsWorking(RowsOfType('A')[1])) << NotebookText();
+  ExpectReadsBackAsSaved("a working definition retyped");
   gCurDoc->modified = 0;
   CloseAllNotebooks(false);
   ShutdownApplication();
