@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "algebra/deriv.h"
 #include "algebra/free_of.h"
 #include "algebra/linear.h"
 #include "algebra/quiet_ops.h"
@@ -20,8 +19,6 @@
 
 namespace zv {
 namespace {
-
-constexpr int kErrNoDifferential = 709;
 
 // The rules are written in prefix form, one token per word:
 //   U     a copy of the argument        E      the theory's e
@@ -133,30 +130,6 @@ ObjHandle AntiderivativeOfBuiltin(int id, ObjHandle u) {
     return kNoObj;
   }
   return BuildRule(rule->antiderivative, u);
-}
-
-ObjHandle IntegrateLogWithBase(ObjHandle variable, ObjHandle callHandle) {
-  OwnedObj call(callHandle);
-  if (!variable) FailWithObj(kErrNoDifferential, call.get());
-  ObjHandle function = ChildAt(call.get(), 0), u = ChildAt(call.get(), 1);
-  if (!IsFreeOf(ChildAt(function, 1), variable) || !IsLinearIn(u, variable)) return kNoObj;
-  OwnedObj slope(SimpObj(Deriv(NewProduct(NewUnary('p', QuietCopy(variable)), QuietCopy(u)))));
-  if (IsZero(slope.get())) return kNoObj;
-  OwnedObj e(NameForBuiltin(kBuiltinE));
-  OwnedObj log(NewCall(QuietCopy(function), NewQuotient(QuietCopy(u), e.release())));
-  OwnedObj result(NewProduct(QuietCopy(u), log.release()));
-  if (IsOne(slope.get())) return result.release();
-  return NewQuotient(result.release(), slope.release());
-}
-
-ObjHandle DerivChainRule(ObjHandle op, ObjHandle call, int id) {
-  OwnedObj ownOp(op);
-  OwnedObj ownCall(call);
-  SetChildQuietly(call, 1, SimpOne(TakeChild1(call)));
-  OwnedObj derivative(DerivativeOfBuiltin(id, QuietCopy(ChildAt(call, 1))));
-  if (!derivative.get()) return NewProduct(ownOp.release(), ownCall.release());
-  OwnedObj inner(Deriv(NewProduct(ownOp.release(), TakeChild1(call))));
-  return NewProduct(derivative.release(), inner.release());
 }
 
 }  // namespace zv

@@ -20,13 +20,20 @@ namespace {
 
 constexpr size_t kTypedNameSize = 256;
 
-int gNoQuestions = 0;
-int gQuietNaming = 0;
-// The command being run: how many rounds are open, and whether one of them has asked already.
-int gRoundDepth = 0;
-bool gRoundAsked = false;
-bool gInstalled = false;
-BuiltinNaming gOutsideDocument{};
+// The naming of built-in names for the process.
+struct BuiltinNamingState {
+  // How many NoNamingQuestions and QuietNaming scopes are open.
+  int noQuestions = 0;
+  int quietNaming = 0;
+  // The command being run: how many rounds are open, and whether one of them has asked already.
+  int roundDepth = 0;
+  bool roundAsked = false;
+  // Whether this naming is installed, and the naming it replaced: the one used outside a
+  // notebook.
+  bool installed = false;
+  BuiltinNaming outsideDocument{};
+};
+BuiltinNamingState gNaming;
 
 // The first declaration of built-in id among a container's propositions, then its enclosing
 // containers'.
@@ -48,14 +55,14 @@ std::string AskNameText(int id, ObjHandle start) {
   std::string suggestion = entry ? BuiltinNameText(*entry) : "";
   if (!suggestion.empty() && FindDeclByName(start, suggestion.c_str())) suggestion.clear();
   // A replay or a recompute names nothing new, asked or not.
-  if (gNoQuestions > 0) Fail(kErrCannotAskForName);
+  if (gNaming.noQuestions > 0) Fail(kErrCannotAskForName);
   // A free suggestion is taken without a question for names used only inside a computation,
   // and for every name after the first question of a command.
-  if (!suggestion.empty() && (gQuietNaming > 0 || gRoundAsked)) return suggestion;
+  if (!suggestion.empty() && (gNaming.quietNaming > 0 || gNaming.roundAsked)) return suggestion;
   Host& host = CurrentHost();
   for (;;) {
     int answer = host.RunMustIntroducePredefinedNameDialog(id, suggestion.c_str());
-    if (gRoundDepth > 0 && answer > 0) gRoundAsked = true;
+    if (gNaming.roundDepth > 0 && answer > 0) gNaming.roundAsked = true;
     if (answer < 0) Fail(kErrCannotAskForName);
     if (answer == 0) Fail(kErrUserInterrupt);
     std::string text = suggestion;
@@ -76,11 +83,11 @@ std::string AskNameText(int id, ObjHandle start) {
 }
 
 ObjHandle NamingNameFor(int id) {
-  if (!CurrentTheory() && !CurrentRoot()) return gOutsideDocument.nameFor(id);
+  if (!CurrentTheory() && !CurrentRoot()) return gNaming.outsideDocument.nameFor(id);
   return TheoryNameForBuiltin(id);
 }
 
-int NamingIdOf(ObjHandle obj) { return gOutsideDocument.idOf(obj); }
+int NamingIdOf(ObjHandle obj) { return gNaming.outsideDocument.idOf(obj); }
 
 }  // namespace
 
@@ -93,26 +100,26 @@ ObjHandle TheoryNameForBuiltin(int id) {
 }
 
 void InstallTheoryBuiltinNaming() {
-  if (gInstalled) return;
-  gOutsideDocument = InstallBuiltinNaming({NamingNameFor, NamingIdOf});
-  gInstalled = true;
+  if (gNaming.installed) return;
+  gNaming.outsideDocument = InstallBuiltinNaming({NamingNameFor, NamingIdOf});
+  gNaming.installed = true;
 }
 
 void RemoveTheoryBuiltinNaming() {
-  if (!gInstalled) return;
-  InstallBuiltinNaming(gOutsideDocument);
-  gInstalled = false;
+  if (!gNaming.installed) return;
+  InstallBuiltinNaming(gNaming.outsideDocument);
+  gNaming.installed = false;
 }
 
-NoNamingQuestions::NoNamingQuestions() { ++gNoQuestions; }
-NoNamingQuestions::~NoNamingQuestions() { --gNoQuestions; }
+NoNamingQuestions::NoNamingQuestions() { ++gNaming.noQuestions; }
+NoNamingQuestions::~NoNamingQuestions() { --gNaming.noQuestions; }
 
-QuietNaming::QuietNaming() { ++gQuietNaming; }
-QuietNaming::~QuietNaming() { --gQuietNaming; }
+QuietNaming::QuietNaming() { ++gNaming.quietNaming; }
+QuietNaming::~QuietNaming() { --gNaming.quietNaming; }
 
-NamingQuestionRound::NamingQuestionRound() { ++gRoundDepth; }
+NamingQuestionRound::NamingQuestionRound() { ++gNaming.roundDepth; }
 NamingQuestionRound::~NamingQuestionRound() {
-  if (--gRoundDepth == 0) gRoundAsked = false;
+  if (--gNaming.roundDepth == 0) gNaming.roundAsked = false;
 }
 
 std::string EncodeTypedName(const std::string& symbols) {

@@ -325,6 +325,16 @@ ObjHandle SymbolicDerivative(ObjHandle f, ObjHandle x) {
   return result;
 }
 
+ObjHandle DerivChainRule(ObjHandle op, ObjHandle call, int id) {
+  OwnedObj ownOp(op);
+  OwnedObj ownCall(call);
+  SetChildQuietly(call, 1, SimpOne(TakeChild1(call)));
+  OwnedObj derivative(DerivativeOfBuiltin(id, QuietCopy(ChildAt(call, 1))));
+  if (!derivative.get()) return NewProduct(ownOp.release(), ownCall.release());
+  OwnedObj inner(Deriv(NewProduct(ownOp.release(), TakeChild1(call))));
+  return NewProduct(derivative.release(), inner.release());
+}
+
 ObjHandle ApplyDerivOperators(ObjHandle productHandle) {
   OwnedObj product(productHandle);
   for (int i = ChildCount(product.get()) - 2; i >= 0; --i) {

@@ -20,6 +20,9 @@ bool HasDerivOperatorOn(ObjHandle e, ObjHandle x);
 // operator over x stays in it or taking it fails (other than by an interrupt). What the engine's
 // services give Newton's method.
 ObjHandle SymbolicDerivative(ObjHandle f, ObjHandle x);
+// op applied to f(u), f built-in function id: f'(u) · D(op · u), or op · call left for later when
+// f has no rule. Consumes op and call.
+ObjHandle DerivChainRule(ObjHandle op, ObjHandle call, int id);
 // The factors from index on of a detached product applied: each derivative operator among them,
 // from the last to the first, is applied to the product of the factors after it. Consumes product.
 ObjHandle ApplyDerivOperators(ObjHandle product);

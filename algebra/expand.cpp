@@ -219,7 +219,7 @@ ObjHandle ExpandAdjoint(ObjHandle e) {
 // else, its parts expanded.
 ObjHandle ExpandIntegral(ObjHandle e) {
   if (!IsMatrix(ChildAt(e, 0))) {
-    ObjHandle result = ExpandRationalIntegral(e);
+    ObjHandle result = ExpandRationalIntegral(e, ExpandStep);
     return TypeOf(result) == 'j' ? ExpandChildren(result) : result;
   }
   OwnedObj owner(e);

@@ -247,8 +247,6 @@ ObjHandle RefusedHandler(ObjHandle x, OwnedObj& f) {
   return Unevaluated(x, f);
 }
 
-bool IsScalarVariable(ObjHandle e) { return IsVariable(e) && Commute(e) < kClassFunction; }
-
 // Takes the differential d·x (or d, x) off the end of a product; the variable, or null when the
 // product does not end with one.
 ObjHandle TakeDifferential(ObjHandle product) {
@@ -265,13 +263,6 @@ ObjHandle TakeDifferential(ObjHandle product) {
     return variable.release();
   }
   return kNoObj;
-}
-
-// Whether an integrand is a product ending with the differential d and a variable.
-bool EndsWithDifferential(ObjHandle integrand) {
-  int n = IsType(integrand, '*') ? ChildCount(integrand) : 0;
-  return n >= 2 && IsDifferentialName(ChildAt(integrand, n - 2)) &&
-         IsScalarVariable(ChildAt(integrand, n - 1));
 }
 
 // The variable of an unevaluated integral's differential (borrowed).
@@ -303,10 +294,10 @@ ObjHandle ByMethods(ObjHandle integral) {
   if (!body) return owned.release();
   body.reset(UnwrapQuietly(body.release()));
   ObjHandle x = IntegralVariable(integral);
-  OwnedObj answer(IntegrateBySubstitution(x, body.get()));
-  if (!answer) answer.reset(IntegrateByPartsChosen(x, body.get()));
+  OwnedObj answer(IntegrateBySubstitution(x, body.get(), Integral));
+  if (!answer) answer.reset(IntegrateByPartsChosen(x, body.get(), Integral));
   if (!answer) answer.reset(IntegrateOverOneDenominator(x, body.get()));
-  if (!answer && TableFormsLetBe()) answer.reset(IntegrateInTableForm(x, body.get()));
+  if (!answer && TableFormsLetBe()) answer.reset(IntegrateInTableForm(x, body.get(), Integral));
   if (!answer) return owned.release();
   return WithArbitraryConstant(answer.release());
 }
@@ -538,19 +529,6 @@ ObjHandle LinearCoefficient(ObjHandle e, ObjHandle variable) {
   return product.release();
 }
 
-ObjHandle SimplifiedOrNull(ObjHandle e) {
-  OwnedObj owned(e);
-  int failure = RunGuarded([&] {
-    for (int pass = 0; pass < 3; ++pass) owned.reset(SimpOne(owned.release()));
-  });
-  if (failure == kErrUserInterrupt) Fail(failure);
-  if (failure != 0) {
-    ClearFailing();
-    return kNoObj;
-  }
-  return owned.release();
-}
-
 ObjHandle UnevaluatedIntegral(ObjHandle variable, ObjHandle integrand) {
   OwnedObj f(integrand);
   gIntegration.remains = true;
@@ -628,14 +606,6 @@ bool IsSpreadable(ObjHandle e) {
 
 }  // namespace
 
-bool HoldsIntegral(ObjHandle e) {
-  if (!e) return false;
-  if (IsType(e, 'j') && ChildCount(e) > 0 && EndsWithDifferential(ChildAt(e, 0))) return true;
-  for (int i = FirstChildIndex(e); i < ChildCount(e); ++i)
-    if (HoldsIntegral(ChildAt(e, i))) return true;
-  return false;
-}
-
 ObjHandle Integral(ObjHandle variable, ObjHandle integrand) {
   OwnedObj f(integrand);
   PollInterrupt();
@@ -678,14 +648,25 @@ ObjHandle Integral(ObjHandle variable, ObjHandle integrand) {
   return ByMethods(result.release());
 }
 
-NoArbitraryConstants::NoArbitraryConstants() : saved_(gAutoCasingOn) { gAutoCasingOn = 0; }
-NoArbitraryConstants::~NoArbitraryConstants() { gAutoCasingOn = saved_; }
-
 RationalIntegrationInProgress::RationalIntegrationInProgress() : saved_(gIntegration.rationalInProgress) {
   gIntegration.rationalInProgress = true;
 }
 RationalIntegrationInProgress::~RationalIntegrationInProgress() { gIntegration.rationalInProgress = saved_; }
 bool RationalIntegrationInProgress::Active() { return gIntegration.rationalInProgress; }
+
+ObjHandle IntegrateLogWithBase(ObjHandle variable, ObjHandle callHandle) {
+  OwnedObj call(callHandle);
+  if (!variable) FailWithObj(kErrNoSuitableDifferential, call.get());
+  ObjHandle function = ChildAt(call.get(), 0), u = ChildAt(call.get(), 1);
+  if (!IsFreeOf(ChildAt(function, 1), variable) || !IsLinearIn(u, variable)) return kNoObj;
+  OwnedObj slope(SimpObj(Deriv(NewProduct(NewUnary('p', QuietCopy(variable)), QuietCopy(u)))));
+  if (IsZero(slope.get())) return kNoObj;
+  OwnedObj e(NameForBuiltin(kBuiltinE));
+  OwnedObj log(NewCall(QuietCopy(function), NewQuotient(QuietCopy(u), e.release())));
+  OwnedObj result(NewProduct(QuietCopy(u), log.release()));
+  if (IsOne(slope.get())) return result.release();
+  return NewQuotient(result.release(), slope.release());
+}
 
 ObjHandle LastRefusedIntegrand() { return gIntegration.lastRefused; }
 

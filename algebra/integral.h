@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "algebra/integrand_results.h"
 #include "core/objects.h"
 
 namespace zv {
@@ -26,30 +27,11 @@ ObjHandle Integral(ObjHandle variable, ObjHandle integrand);
 // integrand becomes a product ending with d and a copy of the variable. Notes that an integral
 // remains.
 ObjHandle UnevaluatedIntegral(ObjHandle variable, ObjHandle integrand);
-// Whether e holds an integral over a differential, one that integrating left. The table's
-// answers end with the integral of 0, which only stands for the arbitrary constant.
-bool HoldsIntegral(ObjHandle e);
-// e (consumed) simplified three times; null when simplifying fails (an interrupt is raised
-// again).
-ObjHandle SimplifiedOrNull(ObjHandle e);
 // A product of exactly two factors: the differential d and a variable of a scalar class.
 bool IsDifferentialProduct(ObjHandle e);
 // The derivative of e (linear in variable) by variable, simplified; null when it is 0. Neither
 // argument is consumed.
 ObjHandle LinearCoefficient(ObjHandle e, ObjHandle variable);
-// While one lives, finished integrals get no arbitrary constant (Auto Casing held off): for
-// operations that add the one constant of their result themselves.
-class NoArbitraryConstants {
- public:
-  NoArbitraryConstants();
-  ~NoArbitraryConstants();
-  NoArbitraryConstants(const NoArbitraryConstants&) = delete;
-  NoArbitraryConstants& operator=(const NoArbitraryConstants&) = delete;
-
- private:
-  uint8_t saved_;
-};
-
 // While one lives, a rational integration is in progress: the partial fractions it integrates
 // through Integral (1/(x^2 + 1)^3 among them) are not brought over one denominator and handed to
 // the rational integration again.
@@ -64,6 +46,11 @@ class RationalIntegrationInProgress {
  private:
   bool saved_;
 };
+
+// ∫ log_b(u) d variable for a base b free of the variable and u linear in it with u' not 0:
+// u · log_b(u / e) / u' (no quotient when u' is 1); null otherwise. 709 showing the call when
+// there is no variable. Consumes call.
+ObjHandle IntegrateLogWithBase(ObjHandle variable, ObjHandle call);
 
 // The last integrand that was refused with alert 701 (null when none); ForgetRefusedIntegrand
 // frees it (engine shutdown).

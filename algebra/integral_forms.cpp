@@ -5,7 +5,7 @@
 
 #include "algebra/equiv.h"
 #include "algebra/free_of.h"
-#include "algebra/integral.h"
+#include "algebra/integrand_results.h"
 #include "algebra/integral_rational_forms.h"
 #include "algebra/poly_lists.h"
 #include "algebra/quiet_ops.h"
@@ -24,12 +24,12 @@ namespace {
 // What stands for the quadratic while x is shifted around it.
 constexpr char kQuadraticPlaceholder = 'q';
 
-// ∫ f d x (f consumed), simplified, when it leaves no integral; else null. A rule's answer may
-// hold integrals that only simplifying finishes. The integral being answered adds the arbitrary
-// constant itself.
-ObjHandle FinishedFormIntegral(ObjHandle x, ObjHandle f) {
+// ∫ f d x by integrate (f consumed), simplified, when it leaves no integral; else null. A rule's
+// answer may hold integrals that only simplifying finishes. The integral being answered adds the
+// arbitrary constant itself.
+ObjHandle FinishedFormIntegral(Integrator integrate, ObjHandle x, ObjHandle f) {
   NoArbitraryConstants oneConstant;
-  OwnedObj result(SimplifiedOrNull(Integral(x, f)));
+  OwnedObj result(SimplifiedOrNull(integrate(x, f)));
   return !result || HoldsIntegral(result.get()) ? kNoObj : result.release();
 }
 
@@ -90,7 +90,7 @@ ObjHandle QuadraticToComplete(ObjHandle f, ObjHandle x, QuadraticCoefficients* f
 // ∫ f d x with x = t - b/(2a) for the first quadratic q under a root: q becomes
 // a·t^2 + c - b^2/(4a), integrated in t, then t = x + b/(2a). q is borrowed from f, which stays
 // unchanged.
-ObjHandle CompletedSquare(ObjHandle x, ObjHandle f) {
+ObjHandle CompletedSquare(ObjHandle x, ObjHandle f, Integrator integrate) {
   QuadraticCoefficients form;
   ObjHandle q = QuadraticToComplete(f, x, &form);
   if (!q) return kNoObj;
@@ -110,7 +110,7 @@ ObjHandle CompletedSquare(ObjHandle x, ObjHandle f) {
   g.reset(ReplaceAll(g.release(), x, shifted.get()));
   g.reset(SimplifiedOrNull(ReplaceAll(g.release(), placeholder.get(), completed.get())));
   if (!g) return kNoObj;
-  OwnedObj answer(FinishedFormIntegral(x, g.release()));
+  OwnedObj answer(FinishedFormIntegral(integrate, x, g.release()));
   if (!answer) return kNoObj;
   // Back in x, with the quadratic written as it was given where the answer keeps it whole.
   answer.reset(ReplaceAll(answer.release(), completed.get(), placeholder.get()));
@@ -164,13 +164,14 @@ ObjHandle WithNumeratorDividedOut(ObjHandle e, ObjHandle x, bool* changed) {
 using IntegrandRewrite = ObjHandle (*)(ObjHandle e, ObjHandle x, bool* changed);
 
 // ∫ f d x (f borrowed) once rewrite has changed f, when it leaves no integral; else null.
-ObjHandle RewrittenIntegral(ObjHandle x, ObjHandle f, IntegrandRewrite rewrite) {
+ObjHandle RewrittenIntegral(ObjHandle x, ObjHandle f, IntegrandRewrite rewrite,
+                            Integrator integrate) {
   bool changed = false;
   OwnedObj g(rewrite(QuietCopy(f), x, &changed));
   if (!changed) return kNoObj;
   g.reset(SimplifiedOrNull(g.release()));
   if (!g) return kNoObj;
-  return FinishedFormIntegral(x, g.release());
+  return FinishedFormIntegral(integrate, x, g.release());
 }
 
 // The integer value of a signed whole number.
@@ -365,11 +366,11 @@ ObjHandle AtMinusX(ObjHandle e, ObjHandle x) {
 // ∫ f(x) d x = -G(-x) for G = ∫ f(-t) d t, when f's sums hold a negated term and f(-x) has none:
 // the rules are written with positive coefficients, and an odd function turns 5 - 4·sin(x) into
 // 5 + 4·sin(x).
-ObjHandle Reflected(ObjHandle x, ObjHandle f) {
+ObjHandle Reflected(ObjHandle x, ObjHandle f, Integrator integrate) {
   if (!HoldsNegatedTerm(f, x)) return kNoObj;
   OwnedObj g(SimplifiedOrNull(AtMinusX(QuietCopy(f), x)));
   if (!g || HoldsNegatedTerm(g.get(), x)) return kNoObj;
-  OwnedObj answer(FinishedFormIntegral(x, g.release()));
+  OwnedObj answer(FinishedFormIntegral(integrate, x, g.release()));
   if (!answer) return kNoObj;
   answer.reset(AtMinusX(answer.release(), x));
   return SimplifiedOrNull(NewNegation(answer.release()));
@@ -388,14 +389,15 @@ ObjHandle TrigMonomialInTermsOf(ObjHandle e, ObjHandle u, ObjHandle x, ObjHandle
   return NewProduct(m.coefficient.release(), powers.release());
 }
 
-ObjHandle IntegrateInTableForm(ObjHandle x, ObjHandle f) {
-  if (OwnedObj answer(CompletedSquare(x, f)); answer) return answer.release();
-  if (OwnedObj answer(RewrittenIntegral(x, f, WithLeadingCoefficientsOut)); answer)
+ObjHandle IntegrateInTableForm(ObjHandle x, ObjHandle f, Integrator integrate) {
+  if (OwnedObj answer(CompletedSquare(x, f, integrate)); answer) return answer.release();
+  if (OwnedObj answer(RewrittenIntegral(x, f, WithLeadingCoefficientsOut, integrate)); answer)
     return answer.release();
-  if (OwnedObj answer(RewrittenIntegral(x, f, WithBothSquares)); answer) return answer.release();
-  if (OwnedObj answer(RewrittenIntegral(x, f, WithNumeratorDividedOut)); answer)
+  if (OwnedObj answer(RewrittenIntegral(x, f, WithBothSquares, integrate)); answer)
     return answer.release();
-  if (OwnedObj answer(Reflected(x, f)); answer) return answer.release();
+  if (OwnedObj answer(RewrittenIntegral(x, f, WithNumeratorDividedOut, integrate)); answer)
+    return answer.release();
+  if (OwnedObj answer(Reflected(x, f, integrate)); answer) return answer.release();
   if (OwnedObj answer(IntegrateByRootSubstitution(x, f)); answer) return answer.release();
   return IntegrateByHalfAngle(x, f);
 }

@@ -5,14 +5,16 @@
 // k·g/(b + g) divided out as k - k·b/(b + g), and an integrand whose negated term an odd function
 // makes positive at -x integrated there (∫ f(x) d x = -G(-x), G = ∫ f(-t) d t).
 // IntegrateInTableForm tries them in that order and answers only when no integral is left;
-// otherwise null. The integrand is borrowed.
+// otherwise null. The integrand is borrowed; the integrals the forms make are handed to
+// integrate.
 #pragma once
 
+#include "algebra/integrand_results.h"
 #include "core/objects.h"
 
 namespace zv {
 
-ObjHandle IntegrateInTableForm(ObjHandle x, ObjHandle f);
+ObjHandle IntegrateInTableForm(ObjHandle x, ObjHandle f, Integrator integrate);
 
 // e (borrowed), a product of powers of the trigonometric functions of u's argument, written in t
 // standing for u = sin(g), cos(g), tan(g) or sec(g) where the Pythagorean identities allow:

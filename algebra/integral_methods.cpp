@@ -5,7 +5,7 @@
 #include "algebra/deriv.h"
 #include "algebra/equiv.h"
 #include "algebra/free_of.h"
-#include "algebra/integral.h"
+#include "algebra/integrand_results.h"
 #include "algebra/integral_forms.h"
 #include "algebra/integral_rational_forms.h"
 #include "algebra/linear.h"
@@ -27,11 +27,11 @@ constexpr int kMaxSubstitutions = 6;
 // What stands for u while the integrand is checked to be free of x once u is taken out.
 constexpr char kPlaceholderLetter = 'u';
 
-// ∫ f d x (f consumed) when it leaves no integral; else null. Finished integrals made here add
-// no arbitrary constant: the integral being answered adds its own.
-ObjHandle FinishedIntegral(ObjHandle x, ObjHandle f) {
+// ∫ f d x by integrate (f consumed) when it leaves no integral; else null. Finished integrals
+// made here add no arbitrary constant: the integral being answered adds its own.
+ObjHandle FinishedIntegral(Integrator integrate, ObjHandle x, ObjHandle f) {
   NoArbitraryConstants oneConstant;
-  OwnedObj result(Integral(x, f));
+  OwnedObj result(integrate(x, f));
   return HoldsIntegral(result.get()) ? kNoObj : result.release();
 }
 
@@ -105,7 +105,7 @@ ObjHandle InTermsOf(ObjHandle ratio, ObjHandle u, ObjHandle x, ObjHandle t) {
 
 // ∫ f d x by u (both borrowed): f / u' written in a placeholder for u must be free of x; it is
 // integrated in x standing for u, and u put back for x.
-ObjHandle SubstituteFor(ObjHandle x, ObjHandle f, ObjHandle u) {
+ObjHandle SubstituteFor(ObjHandle x, ObjHandle f, ObjHandle u, Integrator integrate) {
   OwnedObj du(SymbolicDerivative(u, x));
   if (!du || IsZero(du.get())) return kNoObj;
   OwnedObj ratio(SimplifiedOrNull(NewQuotient(QuietCopy(f), du.release())));
@@ -115,7 +115,7 @@ ObjHandle SubstituteFor(ObjHandle x, ObjHandle f, ObjHandle u) {
   if (!ratio) return kNoObj;
   ratio.reset(SimplifiedOrNull(ReplaceAll(ratio.release(), placeholder.get(), x)));
   if (!ratio) return kNoObj;
-  OwnedObj integral(FinishedIntegral(x, ratio.release()));
+  OwnedObj integral(FinishedIntegral(integrate, x, ratio.release()));
   if (!integral) return kNoObj;
   return ReplaceAll(integral.release(), x, u);
 }
@@ -166,16 +166,16 @@ std::vector<ObjHandle> PartsCandidates(ObjHandle f, ObjHandle x) {
 
 // u·v - ∫ v·u' d x with v = ∫ f/u d x, when both integrals finish; else null. A polynomial u
 // is worth differentiating only against a dv that is not one.
-ObjHandle PartsWith(ObjHandle x, ObjHandle f, ObjHandle u) {
+ObjHandle PartsWith(ObjHandle x, ObjHandle f, ObjHandle u, Integrator integrate) {
   OwnedObj dv(SimplifiedOrNull(NewQuotient(QuietCopy(f), QuietCopy(u))));
   if (!dv || (!IsToDifferentiateFirst(u) && IsPolynomialFactor(dv.get(), x))) return kNoObj;
-  OwnedObj v(FinishedIntegral(x, dv.release()));
+  OwnedObj v(FinishedIntegral(integrate, x, dv.release()));
   if (!v) return kNoObj;
   OwnedObj du(SymbolicDerivative(u, x));
   if (!du) return kNoObj;
   OwnedObj vdu(SimplifiedOrNull(NewProduct(QuietCopy(v.get()), du.release())));
   if (!vdu) return kNoObj;
-  OwnedObj rest(FinishedIntegral(x, vdu.release()));
+  OwnedObj rest(FinishedIntegral(integrate, x, vdu.release()));
   if (!rest) return kNoObj;
   OwnedObj uv(NewProduct(QuietCopy(u), v.release()));
   return NewDifference(uv.release(), rest.release());
@@ -183,12 +183,12 @@ ObjHandle PartsWith(ObjHandle x, ObjHandle f, ObjHandle u) {
 
 }  // namespace
 
-ObjHandle IntegrateBySubstitution(ObjHandle x, ObjHandle f) {
+ObjHandle IntegrateBySubstitution(ObjHandle x, ObjHandle f, Integrator integrate) {
   std::vector<ObjHandle> candidates;
   CollectInnerFunctions(f, x, candidates);
   if (candidates.size() > kMaxSubstitutions) candidates.resize(kMaxSubstitutions);
   for (ObjHandle u : candidates)
-    if (OwnedObj result(SubstituteFor(x, f, u)); result) return result.release();
+    if (OwnedObj result(SubstituteFor(x, f, u, integrate)); result) return result.release();
   return kNoObj;
 }
 
@@ -196,9 +196,9 @@ ObjHandle IntegrateOverOneDenominator(ObjHandle x, ObjHandle f) {
   return IntegrateAsRational(x, f);
 }
 
-ObjHandle IntegrateByPartsChosen(ObjHandle x, ObjHandle f) {
+ObjHandle IntegrateByPartsChosen(ObjHandle x, ObjHandle f, Integrator integrate) {
   for (ObjHandle u : PartsCandidates(f, x))
-    if (OwnedObj result(PartsWith(x, f, u)); result) return result.release();
+    if (OwnedObj result(PartsWith(x, f, u, integrate)); result) return result.release();
   return kNoObj;
 }
 

@@ -261,7 +261,7 @@ ObjHandle IntegrateAsRational(ObjHandle x, ObjHandle f) {
   if (!parts.num || !parts.den || IsFreeOf(parts.den.get(), x)) return kNoObj;
   CancelCommonFactor(x, &parts);
   NoArbitraryConstants oneConstant;
-  OwnedObj answer(IntegrateRational(x, parts.num.get(), parts.den.get()));
+  OwnedObj answer(IntegrateRational(x, parts.num.get(), parts.den.get(), ExpandStep));
   if (!answer) return kNoObj;
   answer.reset(SimplifiedOrNull(answer.release()));
   if (!answer || HoldsIntegral(answer.get())) return kNoObj;

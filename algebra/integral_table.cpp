@@ -9,7 +9,7 @@
 #include "algebra/defined_value.h"
 #include "algebra/equiv.h"
 #include "algebra/free_of.h"
-#include "algebra/integral.h"
+#include "algebra/integrand_results.h"
 #include "algebra/negatable_letters.h"
 #include "algebra/pattern.h"
 #include "algebra/quiet_ops.h"
@@ -46,14 +46,19 @@ constexpr std::array<PatternLetter, 31> kPatternLetters{{
 
 using Entries = std::vector<OwnedObj>;
 
-IntegralRuleSource gSource = nullptr;
-Entries gTable;    // indexed 1 to 1,355; empty until filled
-// Per rule of gTable, the letters that may bind a negated value (algebra/negatable_letters.h).
-std::vector<uint32_t> gNegatable;
-Entries gWorking;  // the same numbering; empty until made
-// The names the working copies were made with (B, the theory's e, is the sentinel).
-std::vector<OwnedObj> gWorkingNames;
-IntegralRuleHook gHook = nullptr;
+// The rule table and its working copies, one for the process.
+struct IntegralTableState {
+  IntegralRuleSource source = nullptr;
+  Entries table;  // indexed 1 to 1,355; empty until filled
+  // Per rule of the table, the letters that may bind a negated value
+  // (algebra/negatable_letters.h).
+  std::vector<uint32_t> negatable;
+  Entries working;  // the same numbering; empty until made
+  // The names the working copies were made with (B, the theory's e, is the sentinel).
+  std::vector<OwnedObj> workingNames;
+  IntegralRuleHook hook = nullptr;
+};
+IntegralTableState gRules;
 
 // The entry of rule number n (1 .. kIntegralTableSize) of a filled table.
 OwnedObj& RuleAt(Entries& entries, int n) { return entries[static_cast<size_t>(n)]; }
@@ -117,7 +122,9 @@ ObjHandle FlattenRule(ObjHandle built) {
   return NewBuiltinRule(pattern.release(), templ.release());
 }
 
-ObjHandle BuildEntry(int block, int number) { return gSource ? gSource(block, number) : NewZero(); }
+ObjHandle BuildEntry(int block, int number) {
+  return gRules.source ? gRules.source(block, number) : NewZero();
+}
 
 // Every letter wildcard under e (attached, not owned here) replaced by a copy of its name.
 void ReplaceLettersInside(ObjHandle e, const std::vector<OwnedObj>& names) {
@@ -157,8 +164,8 @@ bool DeclarationStands(ObjHandle name) {
 }
 
 bool WorkingRulesGood() {
-  if (gWorking.empty()) return false;
-  for (const OwnedObj& name : gWorkingNames)
+  if (gRules.working.empty()) return false;
+  for (const OwnedObj& name : gRules.workingNames)
     if (!DeclarationStands(name.get())) return false;
   return true;
 }
@@ -172,17 +179,17 @@ void MakeWorkingRules() {
   Entries copies(kIntegralTableSize + 1);
   for (int n = 1; n < kIntegralSentinel; ++n) {
     if (n % kRulesPerBlock == 0) PollInterrupt();
-    RuleAt(copies, n).reset(ReplaceLetters(QuietCopy(RuleAt(gTable, n).get()), names));
+    RuleAt(copies, n).reset(ReplaceLetters(QuietCopy(RuleAt(gRules.table, n).get()), names));
   }
   OwnedObj tableSentinel(QuietCopy(names[1].get()));
   RuleAt(copies, kIntegralSentinel).reset(QuietCopy(names[1].get()));
   // Nothing below can fail: the old copies and names go, the new ones take their place.
-  FreeEntries(gWorking);
-  for (OwnedObj& name : gWorkingNames) DisposeObjQuietly(name.release());
-  gWorking = std::move(copies);
-  gWorkingNames = std::move(names);
-  DisposeObjQuietly(RuleAt(gTable, kIntegralSentinel).release());
-  RuleAt(gTable, kIntegralSentinel) = std::move(tableSentinel);
+  FreeEntries(gRules.working);
+  for (OwnedObj& name : gRules.workingNames) DisposeObjQuietly(name.release());
+  gRules.working = std::move(copies);
+  gRules.workingNames = std::move(names);
+  DisposeObjQuietly(RuleAt(gRules.table, kIntegralSentinel).release());
+  RuleAt(gRules.table, kIntegralSentinel) = std::move(tableSentinel);
 }
 
 // The variable of integral's differential: the last factor of its integrand's product chain.
@@ -246,9 +253,9 @@ TableIntegral FirstAnsweringRule(ObjHandle integral) {
   OwnedObj asked;
   for (int n = 1; n < kIntegralSentinel; ++n) {
     if (n % kRulesPerPoll == 0) PollInterrupt();
-    ObjHandle rule = RuleAt(gWorking, n).get();
+    ObjHandle rule = RuleAt(gRules.working, n).get();
     if (ChildCount(rule) < 2) continue;
-    uint32_t negatable = gNegatable[static_cast<size_t>(n)];
+    uint32_t negatable = gRules.negatable[static_cast<size_t>(n)];
     if (!MatchPatternWithConstantsOf(copy.get(), ChildAt(rule, 0), variable, negatable)) continue;
     OwnedObj result(InstantiatePattern(QuietCopy(ChildAt(rule, 1))));
     ResetPatternBindings();
@@ -344,7 +351,7 @@ ObjHandle ProductForm(ObjHandle integral) {
 
 IntegralRuleSource InstallIntegralRuleSource(IntegralRuleSource source) {
   FreeIntegralTables();
-  return std::exchange(gSource, source);
+  return std::exchange(gRules.source, source);
 }
 
 void FillIntegralTable() {
@@ -363,24 +370,24 @@ void FillIntegralTable() {
       if (ChildCount(rule) >= 2) negatable[static_cast<size_t>(n)] = NegatableLetters(ChildAt(rule, 1));
     }
   }
-  FreeEntries(gWorking);
-  for (OwnedObj& name : gWorkingNames) DisposeObjQuietly(name.release());
-  gWorkingNames.clear();
-  FreeEntries(gTable);
-  gTable = std::move(entries);
-  gNegatable = std::move(negatable);
+  FreeEntries(gRules.working);
+  for (OwnedObj& name : gRules.workingNames) DisposeObjQuietly(name.release());
+  gRules.workingNames.clear();
+  FreeEntries(gRules.table);
+  gRules.table = std::move(entries);
+  gRules.negatable = std::move(negatable);
 }
 
-bool IntegralTableFilled() { return !gTable.empty(); }
+bool IntegralTableFilled() { return !gRules.table.empty(); }
 
 ObjHandle IntegralTableEntry(int n) {
-  if (gTable.empty() || n < 1 || n > kIntegralTableSize) return kNoObj;
-  return RuleAt(gTable, n).get();
+  if (gRules.table.empty() || n < 1 || n > kIntegralTableSize) return kNoObj;
+  return RuleAt(gRules.table, n).get();
 }
 
 ObjHandle WorkingRuleEntry(int n) {
-  if (gWorking.empty() || n < 1 || n > kIntegralTableSize) return kNoObj;
-  return RuleAt(gWorking, n).get();
+  if (gRules.working.empty() || n < 1 || n > kIntegralTableSize) return kNoObj;
+  return RuleAt(gRules.working, n).get();
 }
 
 void PrepareWorkingRules() {
@@ -404,7 +411,7 @@ TableIntegral ApplyIntegralTableNumbered(ObjHandle integral) {
     if (OwnedObj product(ProductForm(integral)); product) found = FirstAnsweringRule(product.get());
   }
   if (!found.value) return {owned.release(), 0};
-  if (gHook) gHook(found.rule);
+  if (gRules.hook) gRules.hook(found.rule);
   return found;
 }
 
@@ -412,14 +419,16 @@ ObjHandle ApplyIntegralTable(ObjHandle integral) {
   return ApplyIntegralTableNumbered(integral).value;
 }
 
-IntegralRuleHook SetIntegralRuleHook(IntegralRuleHook hook) { return std::exchange(gHook, hook); }
+IntegralRuleHook SetIntegralRuleHook(IntegralRuleHook hook) {
+  return std::exchange(gRules.hook, hook);
+}
 
 void FreeIntegralTables() {
-  gNegatable.clear();
-  FreeEntries(gWorking);
-  for (OwnedObj& name : gWorkingNames) DisposeObjQuietly(name.release());
-  gWorkingNames.clear();
-  FreeEntries(gTable);
+  gRules.negatable.clear();
+  FreeEntries(gRules.working);
+  for (OwnedObj& name : gRules.workingNames) DisposeObjQuietly(name.release());
+  gRules.workingNames.clear();
+  FreeEntries(gRules.table);
 }
 
 }  // namespace zv

@@ -6,7 +6,6 @@
 
 #include "algebra/free_of.h"
 #include "algebra/equiv.h"
-#include "algebra/expand.h"
 #include "algebra/integral.h"
 #include "algebra/numeric_guard.h"
 #include "algebra/partial_fractions.h"
@@ -122,11 +121,11 @@ bool HasRationalCoefficients(ObjHandle e) {
   return true;
 }
 
-// The product of the bases of two factors (borrowed), multiplied out and simplified.
-ObjHandle ProductOfBases(ObjHandle a, ObjHandle b) {
+// The product of the bases of two factors (borrowed), multiplied out by expand and simplified.
+ObjHandle ProductOfBases(ObjHandle a, ObjHandle b, ProductExpander expand) {
   OwnedObj product(NewProduct(QuietCopy(IsType(a, '^') ? ChildAt(a, 0) : a),
                               QuietCopy(IsType(b, '^') ? ChildAt(b, 0) : b)));
-  return SimpObj(ExpandStep(product.release()));
+  return SimpObj(expand(product.release()));
 }
 
 // The partner of linear factor i among the later factors: x - conj(r) for a root r that is not
@@ -134,7 +133,7 @@ ObjHandle ProductOfBases(ObjHandle a, ObjHandle b) {
 // (x - sqrt(3) and x + sqrt(3)); with the quadratic they make. -1 when there is none.
 int RealQuadraticPartner(ObjHandle d, int i, const std::vector<Complex>& roots,
                          const std::vector<bool>& linear, const std::vector<bool>& used,
-                         OwnedObj& quadratic) {
+                         OwnedObj& quadratic, ProductExpander expand) {
   size_t si = static_cast<size_t>(i);
   if (!linear[si]) return -1;
   ObjHandle factor = ChildAt(d, i);
@@ -148,11 +147,11 @@ int RealQuadraticPartner(ObjHandle d, int i, const std::vector<Complex>& roots,
     if (!linear[sj] || used[sj] || !SameExponent(factor, ChildAt(d, j))) continue;
     if (!real) {
       if (std::fabs(s.re - r.re) > tolerance || std::fabs(s.im + r.im) > tolerance) continue;
-      quadratic.reset(ProductOfBases(factor, ChildAt(d, j)));
+      quadratic.reset(ProductOfBases(factor, ChildAt(d, j), expand));
       return j;
     }
     if (std::fabs(s.im) > tolerance) continue;
-    OwnedObj product(ProductOfBases(factor, ChildAt(d, j)));
+    OwnedObj product(ProductOfBases(factor, ChildAt(d, j), expand));
     if (!HasRationalCoefficients(product.get())) continue;
     quadratic.reset(product.release());
     return j;
@@ -165,7 +164,7 @@ int RealQuadraticPartner(ObjHandle d, int i, const std::vector<Complex>& roots,
 // whose quadratic has rational coefficients: partial fractions over the reals give logarithms
 // and arctangents where complex factors give logarithms of complex numbers, and over rational
 // quadratics they find their coefficients where surds leave them undetermined.
-ObjHandle CombineConjugateFactors(ObjHandle d) {
+ObjHandle CombineConjugateFactors(ObjHandle d, ProductExpander expand) {
   OwnedObj owned(d);
   if (!IsType(d, '*')) return owned.release();
   int n = ChildCount(d);
@@ -178,7 +177,7 @@ ObjHandle CombineConjugateFactors(ObjHandle d) {
     if (used[static_cast<size_t>(i)]) continue;
     ObjHandle factor = ChildAt(d, i);
     OwnedObj quadratic;
-    int partner = RealQuadraticPartner(d, i, roots, linear, used, quadratic);
+    int partner = RealQuadraticPartner(d, i, roots, linear, used, quadratic, expand);
     if (partner < 0) {
       InsertChild(combined.get(), ChildCount(combined.get()), QuietCopy(factor));
       continue;
@@ -199,28 +198,31 @@ bool IsQuadratic(ObjHandle e) {
 
 // ∫ of one partial fraction n/f^k (borrowed): a quadratic f to the first power by the
 // quadratic rule, anything else by the integral's handlers.
-ObjHandle IntegrateFraction(ObjHandle x, ObjHandle fraction) {
+ObjHandle IntegrateFraction(ObjHandle x, ObjHandle fraction, ProductExpander expand) {
   if (IsType(fraction, '/')) {
     OwnedObj den(SimpOne(QuietCopy(ChildAt(fraction, 1))));
     if (IsQuadratic(den.get())) {
       OwnedObj num(SimpOne(QuietCopy(ChildAt(fraction, 0))));
-      if (OwnedObj result(IntegrateRational(x, num.get(), den.get())); result) return result.release();
+      if (OwnedObj result(IntegrateRational(x, num.get(), den.get(), expand)); result)
+        return result.release();
     }
   }
   return Integral(x, SimpOne(QuietCopy(fraction)));
 }
 
 // ∫ of a sum of partial fractions (borrowed), term by term.
-ObjHandle IntegrateFractions(ObjHandle x, ObjHandle fractions) {
-  if (!IsType(fractions, '+')) return IntegrateFraction(x, fractions);
+ObjHandle IntegrateFractions(ObjHandle x, ObjHandle fractions, ProductExpander expand) {
+  if (!IsType(fractions, '+')) return IntegrateFraction(x, fractions, expand);
   OwnedObj sum(NewNary('+', 0));
   for (int i = 0; i < ChildCount(fractions); ++i)
-    InsertChild(sum.get(), ChildCount(sum.get()), IntegrateFraction(x, ChildAt(fractions, i)));
+    InsertChild(sum.get(), ChildCount(sum.get()),
+                IntegrateFraction(x, ChildAt(fractions, i), expand));
   return sum.release();
 }
 
 // ∫ R/D for a denominator of degree three or more, by partial fractions.
-ObjHandle PartialFractionIntegral(ObjHandle x, ObjHandle rList, ObjHandle dList) {
+ObjHandle PartialFractionIntegral(ObjHandle x, ObjHandle rList, ObjHandle dList,
+                                  ProductExpander expand) {
   OwnedObj r(SimpOne(UnwrapQuietly(CoeffListToExpr(QuietCopy(rList)))));
   OwnedObj d(SimpOne(FactorPolynomial(UnwrapQuietly(CoeffListToExpr(QuietCopy(dList))))));
   bool negated = IsType(d.get(), '-');
@@ -228,11 +230,11 @@ ObjHandle PartialFractionIntegral(ObjHandle x, ObjHandle rList, ObjHandle dList)
     ObjHandle inner = TakeChild0(d.get());
     d.reset(inner);
   }
-  d.reset(CombineConjugateFactors(d.release()));
+  d.reset(CombineConjugateFactors(d.release(), expand));
   OwnedObj fractions(PartialFracs(r.get(), d.get()));
   OwnedObj result;
   if (fractions) {
-    result.reset(IntegrateFractions(x, fractions.get()));
+    result.reset(IntegrateFractions(x, fractions.get(), expand));
   } else {
     result.reset(UnevaluatedIntegral(x, NewQuotient(r.release(), d.release())));
   }
@@ -262,7 +264,7 @@ ObjHandle DivideFully(OwnedObj& num, ObjHandle den) {
 
 }  // namespace
 
-ObjHandle IntegrateRational(ObjHandle x, ObjHandle num, ObjHandle den) {
+ObjHandle IntegrateRational(ObjHandle x, ObjHandle num, ObjHandle den, ProductExpander expand) {
   SavedPolyVar saved;
   FindPolyVar(x);
   if (!IsPolyInVar(den) || !(IsPolyInVar(num) || IsFreeOf(num, x))) return kNoObj;
@@ -283,14 +285,14 @@ ObjHandle IntegrateRational(ObjHandle x, ObjHandle num, ObjHandle den) {
   } else if (degree == 2) {
     rest.reset(QuadraticIntegral(x, n.get(), d.get()));
   } else if (degree >= 3) {
-    rest.reset(PartialFractionIntegral(x, n.get(), d.get()));
+    rest.reset(PartialFractionIntegral(x, n.get(), d.get(), expand));
   }
   if (!rest) return integralQ ? integralQ.release() : NewZero();
   if (!integralQ) return rest.release();
   return NewSum(integralQ.release(), rest.release());
 }
 
-ObjHandle ExpandRationalIntegral(ObjHandle integral) {
+ObjHandle ExpandRationalIntegral(ObjHandle integral, ProductExpander expand) {
   OwnedObj owned(integral);
   if (ChildCount(integral) != 1) return owned.release();
   ObjHandle product = ChildAt(integral, 0);
@@ -303,7 +305,7 @@ ObjHandle ExpandRationalIntegral(ObjHandle integral) {
   OwnedObj variable(TakeChild(product, 2));
   owned.reset();
   ObjHandle n = ChildAt(quotient.get(), 0), d = ChildAt(quotient.get(), 1);
-  if (OwnedObj result(IntegrateRational(variable.get(), n, d)); result) {
+  if (OwnedObj result(IntegrateRational(variable.get(), n, d, expand)); result) {
     if (!gAutoCasingOn) return result.release();
     ObjHandle constant = NewFreshName('r');
     return NewSum(result.release(), constant);

@@ -6,12 +6,16 @@
 
 namespace zv {
 
+// Multiplies out a product (consumed): the Expand step, which the caller passes down for
+// multiplying conjugate factors into real quadratics.
+using ProductExpander = ObjHandle (*)(ObjHandle product);
+
 // ∫ num/den d x (nothing consumed), or null when den is not a polynomial in x or num is neither
 // a polynomial in x nor free of it. The main polynomial variable is restored on every way out.
-ObjHandle IntegrateRational(ObjHandle x, ObjHandle num, ObjHandle den);
+ObjHandle IntegrateRational(ObjHandle x, ObjHandle num, ObjHandle den, ProductExpander expand);
 // Expand of an integral of one quotient N/D times d and x: its rational integral (with a fresh
 // constant under Auto Casing), or the integral unchanged. Consumes integral; 711 for a constant
 // differential variable.
-ObjHandle ExpandRationalIntegral(ObjHandle integral);
+ObjHandle ExpandRationalIntegral(ObjHandle integral, ProductExpander expand);
 
 }  // namespace zv

@@ -6,19 +6,26 @@
 namespace zv {
 namespace {
 
-ObjHandle gPendingExpr;
-BigExpandAnswers gRemembered;
+// The questions for the process: the expression the question being asked is about, and the
+// answers remembered for the command.
+struct QuestionState {
+  ObjHandle pendingExpr;
+  BigExpandAnswers remembered;
+};
+QuestionState gQuestions;
 // Marks a remembered answer, so that a remembered No (0) is told apart from "ask".
 constexpr uint8_t kRememberedMark = 0x80;
 
 }  // namespace
 
-BigExpandAnswers& RememberedBigExpandAnswers() { return gRemembered; }
+BigExpandAnswers& RememberedBigExpandAnswers() { return gQuestions.remembered; }
 
-ObjHandle PendingQuestionExpr() { return gPendingExpr; }
+ObjHandle PendingQuestionExpr() { return gQuestions.pendingExpr; }
 
-PendingQuestion::PendingQuestion(ObjHandle expr) : saved_(gPendingExpr) { gPendingExpr = expr; }
-PendingQuestion::~PendingQuestion() { gPendingExpr = saved_; }
+PendingQuestion::PendingQuestion(ObjHandle expr) : saved_(gQuestions.pendingExpr) {
+  gQuestions.pendingExpr = expr;
+}
+PendingQuestion::~PendingQuestion() { gQuestions.pendingExpr = saved_; }
 
 bool WouldAskBigExpand(uint8_t remembered) { return remembered == 0 && !Engine().ReplayingStep(); }
 

@@ -12,7 +12,7 @@
 #include "core/change_report.h"
 #include "core/view_services.h"
 #include "derive/recompute.h"
-#include "derive/selection_apply.h"
+#include "derive/selected_copies.h"
 #include "derive/step_nodes.h"
 #include "derive/step_paths.h"
 #include "derive/step_words.h"
@@ -143,7 +143,7 @@ void SetUpApply(ObjHandle obj) {
 
 void ApplyCommand() {
   if (gCurDoc == nullptr) return;
-  gComputeInPlace = (CurrentHost().KeyState(kVkAlt) & 0x8000) != 0;
+  SetComputeInPlace((CurrentHost().KeyState(kVkAlt) & 0x8000) != 0);
   Selection* selection = CurrentSelection();
   if (!selection || SelectionCount(*selection) == 0) return;
   if (gApply.applying) return FinishApply();

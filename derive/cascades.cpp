@@ -31,10 +31,14 @@ struct PendingChange {
   bool detach;
 };
 
-// Marking is iterative: a conclusion marked dirty adds its own dependants to this list, so a
-// long chain of conclusions never deepens the C++ stack.
-std::vector<PendingChange> gPending;
-bool gDraining = false;
+// The marking in progress, one for the process. Marking is iterative: a conclusion marked dirty
+// adds its own dependants to the pending list, so a long chain of conclusions never deepens the
+// C++ stack; while the list is being drained, a new change only joins it.
+struct CascadeState {
+  std::vector<PendingChange> pending;
+  bool draining = false;
+};
+CascadeState gCascade;
 
 void MarkDependent(ObjHandle prop, ObjHandle changed, bool detach) {
   if (!prop || TypeOf(prop) != 'C' || !DependsOn(prop, changed)) return;
@@ -52,7 +56,7 @@ void MarkContainer(const PendingChange& change) {
     ObjHandle prop = ChildAt(change.container, i);
     if (!prop) continue;
     MarkDependent(prop, change.changed, change.detach);
-    if (IsContainer(prop)) gPending.push_back({prop, change.changed, change.detach});
+    if (IsContainer(prop)) gCascade.pending.push_back({prop, change.changed, change.detach});
   }
 }
 
@@ -94,21 +98,21 @@ bool RemoveOrReassume(ObjHandle s) {
 
 void PropagateChange(ObjHandle container, ObjHandle changed, bool detach) {
   if (!container) return;
-  gPending.push_back({container, changed, detach});
-  if (gDraining) return;
-  gDraining = true;
+  gCascade.pending.push_back({container, changed, detach});
+  if (gCascade.draining) return;
+  gCascade.draining = true;
   try {
-    while (!gPending.empty()) {
-      PendingChange change = gPending.back();
-      gPending.pop_back();
+    while (!gCascade.pending.empty()) {
+      PendingChange change = gCascade.pending.back();
+      gCascade.pending.pop_back();
       MarkContainer(change);
     }
   } catch (...) {
-    gPending.clear();
-    gDraining = false;
+    gCascade.pending.clear();
+    gCascade.draining = false;
     throw;
   }
-  gDraining = false;
+  gCascade.draining = false;
 }
 
 void MarkDirty(ObjHandle prop) {

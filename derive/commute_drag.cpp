@@ -12,7 +12,7 @@
 #include "core/selection.h"
 #include "core/change_report.h"
 #include "derive/recompute.h"
-#include "derive/selection_apply.h"
+#include "derive/selected_copies.h"
 #include "derive/step_nodes.h"
 #include "derive/step_paths.h"
 #include "derive/step_words.h"
@@ -96,7 +96,7 @@ void CommuteTerms(const CommuteRun& run, int target) {
   Selection working;
   TakeSelection(working);
   const int failure = RunGuarded([&] {
-    gComputeInPlace = false;
+    SetComputeInPlace(false);
     CopySelectedRoots(working.entries, nullptr, 0, false);
     MarkNotebookChanged();
     ObjHandle list = working.entries[0].obj;

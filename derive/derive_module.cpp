@@ -75,8 +75,13 @@ class DeriveServices final : public EngineServices {
   }
 };
 
-DeriveServices gServices;
-EngineServices* gReplaced = nullptr;
+// The derivation layer's services as installed: ours, and the ones they replaced (put back when
+// the module stops).
+struct InstalledServices {
+  DeriveServices ours;
+  EngineServices* replaced = nullptr;
+};
+InstalledServices gInstalled;
 
 }  // namespace
 
@@ -96,8 +101,8 @@ void StartDeriveModule() {
   RegisterGrabSteps();
   // The first computation encodes everything.
   MarkKnowledgeDirty();
-  EngineServices* previous = InstallEngineServices(&gServices);
-  if (previous != &gServices) gReplaced = previous;
+  EngineServices* previous = InstallEngineServices(&gInstalled.ours);
+  if (previous != &gInstalled.ours) gInstalled.replaced = previous;
 }
 
 void StopDeriveModule() {
@@ -112,8 +117,8 @@ void StopDeriveModule() {
   WithdrawLimitMacroComputations();
   WithdrawSolvingMacroReplays();
   WithdrawGrabSteps();
-  InstallEngineServices(gReplaced);
-  gReplaced = nullptr;
+  InstallEngineServices(gInstalled.replaced);
+  gInstalled.replaced = nullptr;
   ClearKnowledge();
 }
 

@@ -30,12 +30,6 @@ constexpr int kMaxEncodeDepth = 10000;
 
 // The encoder's state, one for the process (the notebooks are encoded one at a time).
 struct EncodeState {
-  // Something was typed or changed since the last encoding: the next computation encodes again.
-  bool encodeDirty = true;
-  // Declarations changed: the knowledge tables must be rebuilt, by a full re-encode. Set by
-  // changes and removals of propositions, by declaring names, and by the dependence and
-  // linearity tests when they meet a name without a declaration.
-  bool knowledgeDirty = true;
   // The pass under way is a full one: names are bound or declared, number texts converted.
   bool fullEncode = false;
   // Declarations of one name twice in a theory are reported after a full re-encode.
@@ -284,14 +278,6 @@ void EncodeObj(ObjHandle obj) {
   gEncodeOps(obj);
 }
 
-void MarkEncodeDirty() { gEncode.encodeDirty = true; }
-void MarkKnowledgeDirty() {
-  gEncode.encodeDirty = true;
-  gEncode.knowledgeDirty = true;
-}
-bool EncodeDirty() { return gEncode.encodeDirty; }
-bool KnowledgeDirty() { return gEncode.knowledgeDirty; }
-
 void EncodeNotebook(ObjHandle root, bool full) {
   Selection* selection = CurrentSelection();
   int count = selection ? SelectionCount(*selection) : 0;
@@ -329,10 +315,10 @@ void EncodeKnowledgeTree(ObjHandle root) {
 void ReEncodeAll(ObjHandle root) {
   SetAskToDeclare(true);
   for (int pass = 0; pass < kMaxEncodePasses; ++pass) {
-    gEncode.knowledgeDirty = false;
+    ClearKnowledgeDirty();
     AllocKnowledgeTree(root);
     EncodeNotebook(root, true);
-    if (!gEncode.knowledgeDirty) break;
+    if (!KnowledgeDirty()) break;
     PollInterrupt();
   }
   if (gEncode.reportDuplicates && !gReplaying) CheckDuplicateDeclarations(root);
@@ -342,10 +328,10 @@ void SetReportDuplicates(bool on) { gEncode.reportDuplicates = on; }
 
 void ReEncodeIfDirty() {
   ObjHandle root = CurrentRoot();
-  if (!root || (!gEncode.encodeDirty && !gEncode.knowledgeDirty)) return;
-  if (gEncode.knowledgeDirty) ReEncodeAll(root);
+  if (!root || (!EncodeDirty() && !KnowledgeDirty())) return;
+  if (KnowledgeDirty()) ReEncodeAll(root);
   else EncodeNotebook(root, false);
-  gEncode.encodeDirty = gEncode.knowledgeDirty = false;
+  ClearEncodeMarks();
 }
 
 }  // namespace zv

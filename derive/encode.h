@@ -7,6 +7,7 @@
 
 #include "core/objects.h"
 #include "core/op_tables.h"
+#include "derive/encode_marks.h"
 
 namespace zv {
 
@@ -17,13 +18,6 @@ constexpr int kErrBadDeclaredName = 682;
 OpTable<void(ObjHandle)>& EncodeOps();
 // The Encode operation: the handler of the object's type ("EncodeObj1" for null).
 void EncodeObj(ObjHandle obj);
-
-// The notebook must be encoded again before the next computation; declarations changed (the
-// next encode is a full one that rebuilds the knowledge).
-void MarkEncodeDirty();
-void MarkKnowledgeDirty();
-bool EncodeDirty();
-bool KnowledgeDirty();
 
 // The expression pass over a tree (full: parentheses and number texts too), then the knowledge
 // pass.

@@ -21,6 +21,7 @@
 #include "derive/compute_scope.h"
 #include "derive/move_over.h"
 #include "derive/recompute.h"
+#include "derive/selected_copies.h"
 #include "derive/selection_apply.h"
 #include "derive/step_nodes.h"
 #include "derive/step_paths.h"
@@ -275,7 +276,7 @@ void IsolateDriver(bool swapSides, bool isolate) {
   int side = 0;
   EquationAbove(target, side);
   Selection list;
-  gComputeInPlace = false;
+  SetComputeInPlace(false);
   RunDriver(swapSides, isolate, list, target);
 }
 

@@ -24,7 +24,7 @@
 #include "derive/conclusions.h"
 #include "derive/recompute.h"
 #include "derive/selected_parts.h"
-#include "derive/selection_apply.h"
+#include "derive/selected_copies.h"
 #include "derive/step_nodes.h"
 #include "derive/step_paths.h"
 #include "derive/step_words.h"
@@ -281,7 +281,7 @@ void SubstituteCommand() {
   std::vector<ObjHandle> rightSides;
   for (const DropEquation& e : gTable.equations) rightSides.push_back(e.right);
   ClearSelection();
-  gComputeInPlace = (CurrentHost().KeyState(kVkAlt) & 0x8000) != 0;
+  SetComputeInPlace((CurrentHost().KeyState(kVkAlt) & 0x8000) != 0);
   int copyFailure = RunGuarded([&] {
     CopySelectedRoots(targets.data(), rightSides.data(), static_cast<int>(rightSides.size()),
                       false);
@@ -344,7 +344,7 @@ void SubstituteByDrop(ObjHandle target, int direction) {
   SelEntry entries[2] = {{target, kRangeWhole}, {kNoObj, kRangeWhole}};
   std::vector<ObjHandle> rightSides;
   for (const DropEquation& e : gTable.equations) rightSides.push_back(e.right);
-  gComputeInPlace = false;
+  SetComputeInPlace(false);
   CopySelectedRoots(entries, rightSides.data(), static_cast<int>(rightSides.size()), false);
   ObjHandle part = entries[0].obj;
   if (IsStructuralObj(part)) part = ChildAt(part, 0);

@@ -12,7 +12,7 @@
 #include "core/view_services.h"
 #include "derive/conclusions.h"
 #include "derive/recompute.h"
-#include "derive/selection_apply.h"
+#include "derive/selected_copies.h"
 #include "derive/step_nodes.h"
 #include "derive/step_paths.h"
 #include "derive/step_words.h"
@@ -72,7 +72,7 @@ void TakeIntoSlot(const SelEntry& source, ObjHandle slot) {
   Engine().ReEncodeIfDirty();
   ClearSelection();
   SelEntry entries[2] = {{slot, kRangeWhole}, {kNoObj, kRangeWhole}};
-  gComputeInPlace = false;
+  SetComputeInPlace(false);
   CopySelectedRoots(entries, &source.obj, 1, true);
   const ObjHandle copySlot = entries[0].obj;
   const ObjHandle copy = OwningProp(copySlot);

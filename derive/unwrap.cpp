@@ -12,7 +12,7 @@
 #include "core/statement_record.h"
 #include "core/undo_journal.h"
 #include "derive/encode.h"
-#include "derive/selection_apply.h"
+#include "derive/selected_copies.h"
 
 namespace zv {
 namespace {

@@ -19,7 +19,7 @@
 #include "core/change_report.h"
 #include "derive/cascades.h"
 #include "derive/conclusions.h"
-#include "derive/encode.h"
+#include "derive/encode_marks.h"
 #include "numeric/calc.h"
 #include "numeric/knowledge.h"
 

@@ -29,9 +29,17 @@
 namespace zv {
 namespace {
 
-bool gDimensionProbe = false;
-bool gNewtonInProgress = false;
-int gDimensionDepth = 0;
+// The built-in calls' state for the process: the calls in progress that change how the next
+// ones evaluate.
+struct BuiltinCallState {
+  // A trial evaluation for an expression's dimensions is running.
+  bool dimensionProbe = false;
+  // Newton's method is running: an evaluation inside it does not start it again.
+  bool newtonInProgress = false;
+  // How deeply ValueDimensions is nested.
+  int dimensionDepth = 0;
+};
+BuiltinCallState gBuiltinCalls;
 
 // Sets a flag for the length of a scope and puts its old value back after, also when a failure
 // unwinds.
@@ -52,10 +60,10 @@ class FlagScope {
 class DimensionDepth {
  public:
   explicit DimensionDepth(ObjHandle expr) {
-    if (gDimensionDepth >= kMaxCalcDepth) FailWithObj(kErrCircularDefinition, expr);
-    ++gDimensionDepth;
+    if (gBuiltinCalls.dimensionDepth >= kMaxCalcDepth) FailWithObj(kErrCircularDefinition, expr);
+    ++gBuiltinCalls.dimensionDepth;
   }
-  ~DimensionDepth() { --gDimensionDepth; }
+  ~DimensionDepth() { --gBuiltinCalls.dimensionDepth; }
   DimensionDepth(const DimensionDepth&) = delete;
   DimensionDepth& operator=(const DimensionDepth&) = delete;
 };
@@ -93,7 +101,7 @@ void EntryDimensions(const uint8_t* entry, int& rows, int& cols) {
 // The dimensions of expr's value by evaluating it on trial; unknown when that fails.
 void TrialDimensions(ObjHandle expr, int& rows, int& cols) {
   size_t saved = SaveStackPointer();
-  FlagScope probe(gDimensionProbe);
+  FlagScope probe(gBuiltinCalls.dimensionProbe);
   ErrorFrame frame;
   try {
     Calc(expr);
@@ -154,7 +162,7 @@ ObjHandle NewtonUnknown(ObjHandle f, OwnedObj& trappedCopy, OwnedObj& function) 
 
 }  // namespace
 
-bool DimensionProbeActive() { return gDimensionProbe; }
+bool DimensionProbeActive() { return gBuiltinCalls.dimensionProbe; }
 
 void CalcBuiltinCall(int id, ObjHandle app) {
   if (IsBuiltinGroupId(id)) return BuiltinGroupCall(app, id);
@@ -282,8 +290,8 @@ double MinMaxOfArgs(ObjHandle list, int id, double current) {
 }
 
 void SolveNewton(ObjHandle app) {
-  if (gNewtonInProgress) return PushReal(1);
-  FlagScope running(gNewtonInProgress);
+  if (gBuiltinCalls.newtonInProgress) return PushReal(1);
+  FlagScope running(gBuiltinCalls.newtonInProgress);
   ClearMathError();
   ObjHandle args = WithoutParentheses(ChildAt(app, 1));
   if (TypeOf(args) != 'm' || ChildCount(args) != 3) FailWithObj(kErrBuiltinMisused, app);

@@ -30,9 +30,14 @@
 namespace zv {
 namespace {
 
-// 1 while no integrand is being evaluated, one more for each integrand evaluation in progress.
-int gNestingLevel = 1;
-uint64_t gEvaluationCount = 0;
+// The numeric integration's state for the process.
+struct NumericIntegrationState {
+  // 1 while no integrand is being evaluated, one more for each integrand evaluation in progress.
+  int nestingLevel = 1;
+  // How many times integrands have been evaluated.
+  uint64_t evaluationCount = 0;
+};
+NumericIntegrationState gNumericIntegration;
 
 constexpr double kLeastTolerance = 1e-20;
 // Where a piece whose value came out undefined is split for its one retry.
@@ -47,8 +52,8 @@ constexpr size_t kFirstTailCheck = 128;
 
 class NestingLevelScope {
  public:
-  NestingLevelScope() { ++gNestingLevel; }
-  ~NestingLevelScope() { --gNestingLevel; }
+  NestingLevelScope() { ++gNumericIntegration.nestingLevel; }
+  ~NestingLevelScope() { --gNumericIntegration.nestingLevel; }
   NestingLevelScope(const NestingLevelScope&) = delete;
   NestingLevelScope& operator=(const NestingLevelScope&) = delete;
 };
@@ -58,8 +63,8 @@ class NestingLevelScope {
 AdaptiveLimits LimitsOfLevel() {
   const NotebookSettings* s = gCurSettings;
   double single = s ? s->yTolerance : kDefaultIntegrationTolerance;
-  double tolerance = gNestingLevel <= 1 ? single
-                     : gNestingLevel == 2
+  double tolerance = gNumericIntegration.nestingLevel <= 1 ? single
+                     : gNumericIntegration.nestingLevel == 2
                          ? (s ? s->doubleIntegralTolerance : std::sqrt(single))
                          : (s ? s->tripleIntegralTolerance : std::sqrt(std::sqrt(single)));
   if (!(tolerance >= kLeastTolerance)) tolerance = kLeastTolerance;
@@ -141,7 +146,7 @@ class ExprIntegrand final : public Integrand {
     Complex value;
     {
       NestingLevelScope level;
-      ++gEvaluationCount;
+      ++gNumericIntegration.evaluationCount;
       NameSlotBinding binding(variable_, substituted_ ? 1 / u : u);
       DefaultStepScope step;
       value = integrand_.ComplexValue();
@@ -373,7 +378,7 @@ void NumIntegrateCalc(ObjHandle integral) {
   if (reversed) NegateValue();
 }
 
-uint64_t IntegrandEvaluationCount() { return gEvaluationCount; }
+uint64_t IntegrandEvaluationCount() { return gNumericIntegration.evaluationCount; }
 
 void RegisterIntegralCalcHandlers(CalcTable& table) { table.Register('j', NumIntegrateCalc); }
 

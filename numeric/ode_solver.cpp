@@ -11,8 +11,13 @@ namespace zv {
 namespace {
 
 constexpr OdeRange kInitialOdeRange{0, 6.3, 64, 6.3 / 64, 0};
-OdeRange gOdeRange = kInitialOdeRange;
-std::vector<OdeEquation> gOdeEquations;
+// The differential equations being solved and the range they are solved over, one set for the
+// process.
+struct OdeState {
+  OdeRange range = kInitialOdeRange;
+  std::vector<OdeEquation> equations;
+};
+OdeState gOde;
 
 enum class Slope { kA, kB };
 
@@ -63,11 +68,11 @@ void RungeKuttaStep(std::span<OdeEquation> equations, OdeSystem& system, double 
 
 }  // namespace
 
-OdeRange& CurrentOdeRange() { return gOdeRange; }
+OdeRange& CurrentOdeRange() { return gOde.range; }
 
-void InitOdeRange() { gOdeRange = kInitialOdeRange; }
+void InitOdeRange() { gOde.range = kInitialOdeRange; }
 
-std::vector<OdeEquation>& OdeEquations() { return gOdeEquations; }
+std::vector<OdeEquation>& OdeEquations() { return gOde.equations; }
 
 void IntegrateOde(std::span<OdeEquation> equations, ObjHandle independent, OdeMethod method,
                   OdeRange& range) {

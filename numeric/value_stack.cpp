@@ -10,18 +10,21 @@
 namespace zv {
 namespace {
 
-// The buffer and the stack pointer, as an offset from the buffer start: kValueStackSize when
-// the stack is empty.
-uint8_t* gBase = nullptr;
-size_t gSp = 0;
+// The value stack, one for the process: the buffer and the stack pointer, as an offset from the
+// buffer start (kValueStackSize when the stack is empty).
+struct ValueStackState {
+  uint8_t* base = nullptr;
+  size_t sp = 0;
+};
+ValueStackState gValueStack;
 
 constexpr size_t RoundUp4(size_t n) { return (n + 3) & ~size_t{3}; }
 
-uint8_t* Top() { return gBase + gSp; }
+uint8_t* Top() { return gValueStack.base + gValueStack.sp; }
 
 // The top entry; popping or reading an empty stack is an internal error.
 uint8_t* TopEntry(const char* tag) {
-  if (gBase == nullptr || gSp >= kValueStackSize) AssertionFailure(tag);
+  if (gValueStack.base == nullptr || gValueStack.sp >= kValueStackSize) AssertionFailure(tag);
   return Top();
 }
 
@@ -73,8 +76,8 @@ bool IsTopVectorOf(int n) {
 // At least two entries, found without counting the whole stack (arithmetic asks on every
 // operation).
 bool HasTwoEntries() {
-  if (gBase == nullptr || gSp >= kValueStackSize) return false;
-  return gSp + StackEntrySize(gBase + gSp) < kValueStackSize;
+  if (gValueStack.base == nullptr || gValueStack.sp >= kValueStackSize) return false;
+  return gValueStack.sp + StackEntrySize(gValueStack.base + gValueStack.sp) < kValueStackSize;
 }
 
 }  // namespace
@@ -99,35 +102,37 @@ size_t StackEntrySize(const uint8_t* entry) {
 
 bool AllocValueStack() {
   FreeValueStack();
-  gBase = static_cast<uint8_t*>(AllocClear(kValueStackSize));
-  gSp = gBase ? kValueStackSize : 0;
-  return gBase != nullptr;
+  gValueStack.base = static_cast<uint8_t*>(AllocClear(kValueStackSize));
+  gValueStack.sp = gValueStack.base ? kValueStackSize : 0;
+  return gValueStack.base != nullptr;
 }
 
 void FreeValueStack() {
-  FreePtr(gBase);
-  gBase = nullptr;
-  gSp = 0;
+  FreePtr(gValueStack.base);
+  gValueStack.base = nullptr;
+  gValueStack.sp = 0;
 }
 
-void ResetValueStack() { gSp = gBase ? kValueStackSize : 0; }
+void ResetValueStack() { gValueStack.sp = gValueStack.base ? kValueStackSize : 0; }
 
-bool ValueStackIsEmpty() { return gBase == nullptr || gSp == kValueStackSize; }
+bool ValueStackIsEmpty() {
+  return gValueStack.base == nullptr || gValueStack.sp == kValueStackSize;
+}
 
-size_t SaveStackPointer() { return gSp; }
+size_t SaveStackPointer() { return gValueStack.sp; }
 
 void RestoreStackPointer(size_t saved) {
   if (saved > kValueStackSize) AssertionFailure("RestoreStackPointer");
-  gSp = saved;
+  gValueStack.sp = saved;
 }
 
 uint8_t* PushValue(StackHeader header, size_t dataLength, const void* data) {
-  // Without a buffer gSp is 0, so there is never room.
-  if (gSp <= dataLength + 10) Fail(kErrOutOfCalcSpace);
-  gSp -= RoundUp4(dataLength);
+  // Without a buffer gValueStack.sp is 0, so there is never room.
+  if (gValueStack.sp <= dataLength + 10) Fail(kErrOutOfCalcSpace);
+  gValueStack.sp -= RoundUp4(dataLength);
   uint8_t* where = Top();
   if (data != nullptr) std::memmove(where, data, dataLength);
-  gSp -= sizeof header;
+  gValueStack.sp -= sizeof header;
   header.end = 0;
   std::memcpy(Top(), &header, sizeof header);
   return where;
@@ -166,8 +171,8 @@ void Push3Vector(double x, double y, double z) {
 const uint8_t* PopBytes() {
   uint8_t* entry = TopEntry("PopBytes Overflow");
   size_t size = StackEntrySize(entry);
-  if (size > kValueStackSize - gSp) AssertionFailure("PopBytes Overflow");
-  gSp += size;
+  if (size > kValueStackSize - gValueStack.sp) AssertionFailure("PopBytes Overflow");
+  gValueStack.sp += size;
   return entry + sizeof(StackHeader);
 }
 
@@ -264,19 +269,20 @@ bool IsStackTop2Vector() { return IsTopVectorOf(2); }
 bool IsStackTop3Vector() { return IsTopVectorOf(3); }
 
 uint8_t* StackEntryAt(int n) {
-  size_t offset = gSp;
+  size_t offset = gValueStack.sp;
   for (int i = 0; i < n; ++i) {
-    if (gBase == nullptr || offset >= kValueStackSize) AssertionFailure("StackEntryAt");
-    offset += StackEntrySize(gBase + offset);
+    if (gValueStack.base == nullptr || offset >= kValueStackSize) AssertionFailure("StackEntryAt");
+    offset += StackEntrySize(gValueStack.base + offset);
   }
   if (offset > kValueStackSize) AssertionFailure("StackEntryAt");
-  return gBase + offset;
+  return gValueStack.base + offset;
 }
 
 int StackEntryCount() {
-  if (gBase == nullptr) return 0;
+  if (gValueStack.base == nullptr) return 0;
   int count = 0;
-  for (size_t offset = gSp; offset < kValueStackSize; offset += StackEntrySize(gBase + offset))
+  for (size_t offset = gValueStack.sp; offset < kValueStackSize;
+       offset += StackEntrySize(gValueStack.base + offset))
     ++count;
   return count;
 }
@@ -291,7 +297,7 @@ void DupStackTop() {
 
 void PushSecondEntry() {
   const uint8_t* entry = StackEntryAt(1);
-  if (entry >= gBase + kValueStackSize) AssertionFailure("PushSecondEntry");
+  if (entry >= gValueStack.base + kValueStackSize) AssertionFailure("PushSecondEntry");
   size_t size = StackEntrySize(entry);
   PushValue(EntryHeader(entry), size - sizeof(StackHeader), entry + sizeof(StackHeader));
 }
@@ -308,7 +314,7 @@ void DropStackValues(int keep, int count) {
   size_t keptSize = static_cast<size_t>(removedStart - kept);
   size_t removedSize = static_cast<size_t>(removedEnd - removedStart);
   std::memmove(kept + removedSize, kept, keptSize);
-  gSp += removedSize;
+  gValueStack.sp += removedSize;
 }
 
 void ScalarizeStackTop() {

@@ -7,6 +7,7 @@
 
 #include "algebra/builtin_calculus.h"
 #include "algebra/elementary_functions.h"
+#include "algebra/integral.h"
 #include "core/constructors.h"
 #include "core/engine_services.h"
 #include "core/name_binding.h"

@@ -198,7 +198,7 @@ TEST_F(IntegralTest, RationalIntegralsUnderExpand) {
   ObjHandle e = Parse("integral((x+1)/(x^2+1)*d*x)");
   std::string printed;
   ASSERT_EQ(RunGuarded([&] {
-              ObjHandle r = AutoSimplify(ExpandRationalIntegral(e));
+              ObjHandle r = AutoSimplify(ExpandRationalIntegral(e, ExpandStep));
               printed = Print(r);
               DisposeObj(r);
             }),
@@ -227,7 +227,7 @@ TEST_F(IntegralTest, RationalIntegralsAgreeWithTheNumericIntegrator) {
     ObjHandle e = Parse(std::string("integral(") + quotient + "*d*x)");
     std::string antiderivative;
     ASSERT_EQ(RunGuarded([&] {
-                ObjHandle r = AutoSimplify(ExpandRationalIntegral(e));
+                ObjHandle r = AutoSimplify(ExpandRationalIntegral(e, ExpandStep));
                 antiderivative = Print(r);
                 DisposeObj(r);
               }),

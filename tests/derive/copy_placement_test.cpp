@@ -13,7 +13,7 @@
 #include "core/statement_record.h"
 #include "derive/commands.h"
 #include "derive/contingency_lists.h"
-#include "derive/selection_apply.h"
+#include "derive/selected_copies.h"
 #include "tests/derive/derive_test_support.h"
 
 namespace zv::test {

@@ -19,6 +19,7 @@
 #include "derive/computations.h"
 #include "derive/conclusions.h"
 #include "derive/recompute.h"
+#include "derive/selected_copies.h"
 #include "derive/selection_apply.h"
 #include "derive/step_nodes.h"
 #include "derive/step_paths.h"
