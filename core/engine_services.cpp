@@ -16,6 +16,10 @@ EngineServices* gEngine = &gBase;
 
 void EngineServices::ClearTheory() { SetCurrentTheory(kNoObj); }
 
+bool EngineServices::StaysWorking(ObjHandle statement) {
+  return IsStatement(statement) && (StatementFlags(statement) & kStatementDefinition) != 0;
+}
+
 void EngineServices::PredefinedMeanings(const char*, int meanings[kMaxPredefinedMeanings]) {
   for (int i = 0; i < kMaxPredefinedMeanings; ++i) meanings[i] = 0;
 }

@@ -45,6 +45,13 @@ class EngineServices {
   // one of `kinds` and switches it on, when the notebook's "Guess Working Stmts" is on; true
   // when one was found (the base finds none).
   virtual bool GuessWorkingStatement(ObjHandle /*name*/, const char* /*kinds*/) { return false; }
+  // Whether a statement is working: its flag is set and, with the engine, it still has the form
+  // of a definition (one typed over into another form is neither shown nor saved as working).
+  // The base looks at the flag alone.
+  virtual bool StaysWorking(ObjHandle statement);
+  // The user's edit of a statement ended (the selection left it): a working statement typed
+  // over into something that defines nothing is switched off. The base has nothing to do.
+  virtual void StatementEditEnded(ObjHandle /*statement*/) {}
   // Applies computation `id` to the current selection, as its menu command does; false when
   // the engine has no such command (the base has none).
   virtual bool ApplyComputation(int /*id*/) { return false; }

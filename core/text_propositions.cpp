@@ -32,7 +32,7 @@ void WriteRecordBody(ObjHandle prop) {
 void WriteStatementRecord(ObjHandle statement) {
   Out().puts("~A");
   WriteRecordBody(statement);
-  if (StatementFlags(statement) & kStatementDefinition) Out().puts("~d");
+  if (Engine().StaysWorking(statement)) Out().puts("~d");
 }
 
 }  // namespace

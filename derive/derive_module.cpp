@@ -48,6 +48,8 @@ class DeriveServices final : public EngineServices {
   bool GuessWorkingStatement(ObjHandle name, const char* kinds) override {
     return zv::GuessWorkingStatement(name, kinds);
   }
+  bool StaysWorking(ObjHandle statement) override { return zv::StaysWorking(statement); }
+  void StatementEditEnded(ObjHandle statement) override { EndWorkingStatementEdit(statement); }
   bool ApplyComputation(int id) override { return ApplyComputationCommand(id); }
   bool ProcessReComputeQueue(NotebookDoc& doc) override { return zv::ProcessReComputeQueue(doc); }
   bool ReplayingStep() override { return gReplaying; }

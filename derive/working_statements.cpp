@@ -149,6 +149,28 @@ int RecordDefinition(ObjHandle s, ObjHandle name, char k) {
   return 0;
 }
 
+bool HasDefinitionForm(ObjHandle statement) {
+  for (char k : {'=', '<', '>', '[', ']', 'd', 'f', 'o'}) {
+    ObjHandle named;
+    if (DefinitionForm(statement, k, named) == 0) return true;
+  }
+  return false;
+}
+
+bool StaysWorking(ObjHandle statement) {
+  if (!IsStatement(statement) || !HasStatementFlag(statement, kStatementDefinition)) return false;
+  bool form = true;
+  // A name the form check cannot look up leaves the flag standing.
+  RunGuarded([&] { form = HasDefinitionForm(statement); });
+  return form;
+}
+
+void EndWorkingStatementEdit(ObjHandle statement) {
+  if (IsStatement(statement) && HasStatementFlag(statement, kStatementDefinition) &&
+      !StaysWorking(statement))
+    SetDefinitionFlag(statement, false);
+}
+
 int CombineDefinitionResults(int a, int b) {
   if (a == 0 || b == 0) return 0;
   return a != kErrCannotDefine ? a : b;

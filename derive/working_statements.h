@@ -31,6 +31,17 @@ constexpr int kMaxOrder = 250;
 // the name it names (when `name` is given, only of that name) in the current knowledge; returns
 // 0, or 665 when s has not this kind's form, or the string id of what is wrong with it.
 int RecordDefinition(ObjHandle s, ObjHandle name, char kind);
+// Whether statement has the form of a definition of some kind (names are looked up, nothing is
+// recorded).
+bool HasDefinitionForm(ObjHandle statement);
+// Whether a statement's working flag stands: it is set and the statement has a definition's
+// form. One typed over into another form keeps its flag while it is typed (a definition retyped
+// passes through forms that define nothing) but is neither shown nor saved as working, and
+// loses the flag when its edit ends.
+bool StaysWorking(ObjHandle statement);
+// The user's edit of a statement ended (the selection left it): a working statement that no
+// longer has a definition's form is switched off, as the next encoding and the reader do.
+void EndWorkingStatementEdit(ObjHandle statement);
 // 0 when either is 0; otherwise a unless a is 665, else b.
 int CombineDefinitionResults(int a, int b);
 // Sets or clears the working flag (of a statement or a table); clearing a flag that was set marks what depends on it.

@@ -14,6 +14,7 @@
 #include "core/undo_journal.h"
 #include "core/view_services.h"
 #include "view/edit/router_state.h"
+#include "view/edit/statement_edits.h"
 #include "view/layout/graph_props.h"
 
 namespace zv {
@@ -81,6 +82,7 @@ void AfterEdit(ObjHandle obj) {
   }
   if (Router().userEditing) {
     BeginEdit(obj);
+    NoteStatementEdited(obj);
     Engine().PropositionChanged(obj);
     View().ReLayoutObj(obj);
     TellEnclosingGraph(obj);

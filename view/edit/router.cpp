@@ -25,6 +25,7 @@
 #include "view/edit/key_handlers.h"
 #include "view/edit/navigation.h"
 #include "view/edit/router_state.h"
+#include "view/edit/statement_edits.h"
 #include "view/layout/relayout.h"
 #include "view/select/highlight.h"
 
@@ -183,7 +184,9 @@ int KeyCodeFromTable(int keyCode) {
   return command == kCmdKeyDelete ? kCmdDelete : command;
 }
 
-void DoCommand(int code) {
+namespace {
+
+void RouteCommandCode(int code) {
   RouterState& r = Router();
   // A command run from inside another leaves highlighting, scrolling and the flags to it.
   const bool outer = r.commandDepth == 0;
@@ -218,6 +221,15 @@ void DoCommand(int code) {
     const SelEntry& first = selection->entries[0];
     View().ScrollViewsToSelection(first.obj, first.range);
   }
+}
+
+}  // namespace
+
+void DoCommand(int code) {
+  const bool outer = Router().commandDepth == 0;
+  RouteCommandCode(code);
+  // A command that took the selection out of the statement being typed in ends its edit.
+  if (outer) EndStatementEditIfLeft();
 }
 
 bool DoFileCommand(int code) {

@@ -7,6 +7,8 @@
 
 namespace zv {
 
+class NotebookDoc;
+
 struct RouterState {
   int currentKeyCode = 0;  // the code being applied to the selection, entry by entry
   bool scrollAfterCommand = false;
@@ -30,6 +32,10 @@ struct RouterState {
   // root(x):(3) is typed back as it was written.
   ObjHandle closedTemplate = kNoObj;
   int closedSlot = 0;
+  // The statement the user is typing in, and its notebook, until its edit ends
+  // (view/edit/statement_edits.h).
+  ObjHandle editedStatement = kNoObj;
+  const NotebookDoc* editedDoc = nullptr;
 };
 
 RouterState& Router();

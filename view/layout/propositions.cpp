@@ -8,6 +8,7 @@
 #include "base/errors.h"
 #include "base/status_message.h"
 #include "core/containers.h"
+#include "core/engine_services.h"
 #include "core/outline_rows.h"
 #include "core/statement_record.h"
 #include "derive/step_nodes.h"
@@ -161,7 +162,7 @@ void SizeStatement(ObjHandle statement) {
 namespace {
 
 const IconIds& StatementIcons(ObjHandle statement) {
-  const bool working = (StatementFlags(statement) & kStatementDefinition) != 0;
+  const bool working = Engine().StaysWorking(statement);
   if (IsConclusion(statement)) return working ? kWorkingConclusionIcons : kConclusionIcons;
   return working ? kWorkingAssumptionIcons : kAssumptionIcons;
 }

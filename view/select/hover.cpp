@@ -6,6 +6,7 @@
 
 #include "core/current_document.h"
 #include "core/declarations.h"
+#include "core/engine_services.h"
 #include "core/name_binding.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_view.h"
@@ -115,7 +116,7 @@ void CursorPropIcon(ZonePoint point, HoverAnswer& answer) {
   }
 }
 
-bool IsWorking(ObjHandle statement) { return (StatementFlags(statement) & kStatementDefinition) != 0; }
+bool IsWorking(ObjHandle statement) { return Engine().StaysWorking(statement); }
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "core/notebook_view.h"
 #include "ports/widget.h"
 #include "ports/zone_utils.h"
+#include "view/edit/statement_edits.h"
 #include "view/layout/graph_props.h"
 #include "view/layout/layout_context.h"
 #include "view/layout/math_style.h"
@@ -52,9 +53,8 @@ void ShowEntry(const Selection& base, const SelEntry& entry) {
   if (entry.obj && IsLiveEntry(entry)) Select_Nowin(entry.obj, entry.range);
 }
 
-}  // namespace
-
-int NotebookClick(NotebookView* view, oWidget& port, ZonePoint point, const ClickKeys& keys) {
+// The click and the drag that follows it.
+int ClickAndTrack(NotebookView* view, oWidget& port, ZonePoint point, const ClickKeys& keys) {
   NotebookDoc* doc = view != nullptr ? view->doc : nullptr;
   if (doc == nullptr || !doc->root) return 0;
   view->activate();
@@ -96,6 +96,15 @@ int NotebookClick(NotebookView* view, oWidget& port, ZonePoint point, const Clic
     return 1;
   }, nullptr);
   return 0;
+}
+
+}  // namespace
+
+int NotebookClick(NotebookView* view, oWidget& port, ZonePoint point, const ClickKeys& keys) {
+  const int status = ClickAndTrack(view, port, point, keys);
+  // A click that took the selection out of the statement being typed in ends its edit.
+  EndStatementEditIfLeft();
+  return status;
 }
 
 void SelectAtPoint(NotebookView* view, oWidget& port, ZonePoint point) {

@@ -125,5 +125,41 @@ TEST_F(RandomActionsTest, RetypingAWorkingDefinitionKeepsItWorking) {
   ShutdownApplication();
 }
 
+// A working definition typed over through Select In with something that defines nothing is
+// neither saved nor shown as working while it is typed, and stops being working when its edit
+// ends, however the person ends it: a click below the rows, or Return.
+TEST_F(RandomActionsTest, TypingANonDefinitionOverAWorkingStatementEndsItsWorkingMark) {
+  const struct {
+    const char* typed;
+    bool byReturn;
+  } cases[] = {{"(x+1)^2", false}, {"2+3*4", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_TRUE(StartApplication({"/NoSplash"}));
+    Pump();
+    ASSERT_TRUE(TypeAndGraphASquare());
+    // A new notebook starts with an empty statement; the graphed one follows it.
+    const ObjHandle statement = RowsOfType('A')[1];
+    ASSERT_TRUE(IsWorking(statement));
+    SelectWhole(statement);
+    ASSERT_TRUE(ChooseMenu(kEditMenu, kMenuSelectIn));
+    TypeText(c.typed);
+    Pump();
+    EXPECT_EQ(NotebookText().find("~d"), std::string::npos) << NotebookText();
+    ExpectReadsBackAsSaved("typed over, still being typed");
+    if (c.byReturn) {
+      PressKey(Qt::Key_Return);
+    } else {
+      ClickBelowTheRows();
+    }
+    Pump();
+    EXPECT_FALSE(IsWorking(RowsOfType('A')[1])) << NotebookText();
+    ExpectReadsBackAsSaved("typed over, its edit ended");
+    gCurDoc->modified = 0;
+    CloseAllNotebooks(false);
+    ShutdownApplication();
+  }
+}
+
 }  // namespace
 }  // namespace zv::test

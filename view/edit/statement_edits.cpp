@@ -1,0 +1,46 @@
+#include "view/edit/statement_edits.h"
+
+#include "base/errors.h"
+#include "core/current_document.h"
+#include "core/engine_services.h"
+#include "core/selection.h"
+#include "view/edit/router_state.h"
+
+namespace zv {
+namespace {
+
+bool SelectionHoldsStatement(ObjHandle statement) {
+  const Selection* selection = CurrentSelection();
+  if (!selection) return false;
+  for (int i = 0; selection->entries[i].obj; ++i) {
+    const SelEntry& entry = selection->entries[i];
+    if (IsLiveEntry(entry) && OwningProp(entry.obj) == statement) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+// A statement freed since it was noted is forgotten; one of another notebook waits until its
+// notebook is the current one again.
+void EndStatementEditIfLeft() {
+  RouterState& r = Router();
+  const ObjHandle statement = r.editedStatement;
+  if (!statement) return;
+  const bool alive = IsLiveHandle(statement) && IsStatement(statement);
+  if (alive && (r.editedDoc != gCurDoc || SelectionHoldsStatement(statement))) return;
+  r.editedStatement = kNoObj;
+  r.editedDoc = nullptr;
+  if (alive) RunGuarded([statement] { Engine().StatementEditEnded(statement); });
+}
+
+void NoteStatementEdited(ObjHandle obj) {
+  const ObjHandle prop = obj && IsLiveHandle(obj) ? OwningProp(obj) : kNoObj;
+  RouterState& r = Router();
+  if (!prop || !IsStatement(prop) || prop == r.editedStatement) return;
+  EndStatementEditIfLeft();
+  r.editedStatement = prop;
+  r.editedDoc = gCurDoc;
+}
+
+}  // namespace zv
