@@ -8,8 +8,6 @@
 
 namespace zv {
 
-class NotebookDoc;
-
 // A user's edit changed obj: its statement is the one being typed in. A different statement
 // typed in before, which the selection no longer holds, ends its edit.
 void NoteStatementEdited(ObjHandle obj);

@@ -10,7 +10,6 @@
 #include "core/name_binding.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_view.h"
-#include "core/statement_record.h"
 #include "ports/zone_utils.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_context.h"

@@ -126,8 +126,9 @@ TEST_F(RandomActionsTest, RetypingAWorkingDefinitionKeepsItWorking) {
 }
 
 // A working definition typed over through Select In with something that defines nothing is
-// neither saved nor shown as working while it is typed, and stops being working when its edit
-// ends, however the person ends it: a click below the rows, or Return.
+// neither saved nor shown as working while it is typed (the window shows what a fresh paint
+// shows), and stops being working when its edit ends, however the person ends it: a click below
+// the rows, or Return.
 TEST_F(RandomActionsTest, TypingANonDefinitionOverAWorkingStatementEndsItsWorkingMark) {
   const struct {
     const char* typed;
@@ -147,6 +148,7 @@ TEST_F(RandomActionsTest, TypingANonDefinitionOverAWorkingStatementEndsItsWorkin
     Pump();
     EXPECT_EQ(NotebookText().find("~d"), std::string::npos) << NotebookText();
     ExpectReadsBackAsSaved("typed over, still being typed");
+    ExpectNoStalePixels();
     if (c.byReturn) {
       PressKey(Qt::Key_Return);
     } else {
@@ -155,6 +157,7 @@ TEST_F(RandomActionsTest, TypingANonDefinitionOverAWorkingStatementEndsItsWorkin
     Pump();
     EXPECT_FALSE(IsWorking(RowsOfType('A')[1])) << NotebookText();
     ExpectReadsBackAsSaved("typed over, its edit ended");
+    ExpectNoStalePixels();
     gCurDoc->modified = 0;
     CloseAllNotebooks(false);
     ShutdownApplication();
