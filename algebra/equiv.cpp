@@ -3,7 +3,6 @@
 #include <cmath>
 #include <cstring>
 
-#include "algebra/pattern.h"
 #include "algebra/recursion_guard.h"
 #include "base/errors.h"
 #include "core/alert_obj.h"
@@ -35,10 +34,12 @@ bool EquivChildren(ObjHandle a, ObjHandle b) { return EquivChildrenFrom(a, b, 0)
 bool EquivCommutative(ObjHandle a, ObjHandle b) {
   int n = ChildCount(a), m = ChildCount(b);
   if (n < m) return false;
-  int mark = BindingMark();
+  if (!gSwitches.matching) return n == m && EquivChildren(a, b);
+  const WildcardMatcher& matcher = *gSwitches.matcher;
+  int mark = matcher.bindingMark();
   if (n == m && EquivChildren(a, b)) return true;
-  UndoBindingsTo(mark);
-  if (!gSwitches.matching || n > kMaxCommutativeTerms || m > kMaxCommutativeTerms) return false;
+  matcher.undoBindingsTo(mark);
+  if (n > kMaxCommutativeTerms || m > kMaxCommutativeTerms) return false;
   return CommutativeMatch(a, b);
 }
 
@@ -146,7 +147,7 @@ bool Equiv(ObjHandle a, ObjHandle b) {
   a = NormalizeLeaf(a);
   b = NormalizeLeaf(b);
   ObjType ta = TypeOf(a), tb = TypeOf(b);
-  if (gSwitches.matching && tb == '`') return BindWildcard(a, b);
+  if (gSwitches.matching && tb == '`') return gSwitches.matcher->bindWildcard(a, b);
   if (ta == tb) {
     ++gSwitches.depth;
     struct DepthBack {
@@ -159,7 +160,7 @@ bool Equiv(ObjHandle a, ObjHandle b) {
     double y = tb == 'i' ? IntPayload(b) : RealPayload(b);
     return x == y;
   }
-  if (gSwitches.matching && gSwitches.constantsOf) return MatchImplicitOne(a, b);
+  if (gSwitches.matching && gSwitches.constantsOf) return gSwitches.matcher->matchImplicitOne(a, b);
   return false;
 }
 

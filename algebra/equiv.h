@@ -13,9 +13,20 @@ namespace zv {
 
 OpTable<bool(ObjHandle, ObjHandle)>& EquivOps();
 
+// The matcher's side of matching, which Equiv calls while the matching switch is on: binding a
+// wildcard (or comparing with its binding), matching a factor or exponent the expression leaves
+// out (with constantsOf), and the mark and undo of the bindings a failed try backs out.
+struct WildcardMatcher {
+  bool (*bindWildcard)(ObjHandle expr, ObjHandle wildcard);
+  bool (*matchImplicitOne)(ObjHandle expr, ObjHandle pattern);
+  int (*bindingMark)();
+  void (*undoBindingsTo)(int mark);
+};
+
 // The switches Equiv reads; saved and restored around each entry point.
 struct MatchSwitches {
-  bool matching = false;  // wildcards of the pattern side bind
+  bool matching = false;  // wildcards of the pattern side bind, through `matcher`
+  const WildcardMatcher* matcher = nullptr;  // set with `matching`
   bool testOnly = false;  // wildcards are only tested against their letter's class
   bool numeric = false;
   int depth = -1;  // the handler of the top node runs at depth 0

@@ -3,7 +3,7 @@
 #include "algebra/commute.h"
 #include "algebra/elementary_functions.h"
 #include "algebra/integrate_rational.h"
-#include "algebra/matrix_algebra.h"
+#include "algebra/matrix_products.h"
 #include "algebra/node_copies.h"
 #include "algebra/poly_entry.h"
 #include "algebra/rules.h"

@@ -6,7 +6,7 @@
 
 #include "algebra/commute.h"
 #include "algebra/expand.h"
-#include "algebra/matrix_algebra.h"
+#include "algebra/matrix_products.h"
 #include "algebra/rules.h"
 #include "algebra/simp.h"
 #include "algebra/sparse_poly.h"

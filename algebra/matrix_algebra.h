@@ -1,8 +1,8 @@
-// Symbolic matrix algebra: products and scalar multiples (what Expand multiplies with), the
-// determinant by cofactors or by elimination, the adjugate inverse, the Euclidean norm of a
-// vector, and row reduction to echelon form. Elements are any expressions; arithmetic on them
-// builds expressions and simplifies them. Every function here consumes the expressions it is
-// given and returns a new or rewritten one; a failure frees what it was given.
+// Symbolic matrix algebra: the determinant by cofactors or by elimination, the adjugate inverse,
+// the Euclidean norm of a vector, and row reduction to echelon form (the products with matrices
+// are algebra/matrix_products.h). Elements are any expressions; arithmetic on them builds
+// expressions and simplifies them. Every function here consumes the expressions it is given and
+// returns a new or rewritten one; a failure frees what it was given.
 #pragma once
 
 #include <cstdint>
@@ -24,17 +24,6 @@ extern bool gDeterminantByElimination;
 // How many determinants have been taken by elimination since the program started: a computation
 // that reads it before and after knows whether it took that path.
 uint64_t EliminationCount();
-
-// Class 2 or below, a derivative operator or a summation: it may scale a matrix.
-bool IsScalarFactor(ObjHandle e);
-// a · b where one of them is a matrix: the matrix product, or the matrix scaled on the side the
-// scalar stands; otherwise the plain product. A 1 x 1 result is its element.
-ObjHandle MultiplyWithMatrix(ObjHandle a, ObjHandle b);
-// The product of two matrices; the plain product a · b when the columns of a are not the rows
-// of b. A product of more than 32,000 elements raises 654.
-ObjHandle MatrixProduct(ObjHandle a, ObjHandle b);
-// Every element e becomes s · e (left) or e · s, in place; s is consumed.
-ObjHandle ScaleMatrix(ObjHandle matrix, ObjHandle s, bool left);
 
 // The determinant (714 when not square), simplified when Auto Simplify is on.
 ObjHandle Determinant(ObjHandle matrix);

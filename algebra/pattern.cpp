@@ -203,6 +203,13 @@ bool BindRestSlot(ObjHandle expr, int slot, char op) {
   return true;
 }
 
+namespace {
+
+constexpr WildcardMatcher kPatternMatcher{BindWildcard, MatchImplicitOne, BindingMark,
+                                          UndoBindingsTo};
+
+}  // namespace
+
 bool MatchPattern(ObjHandle expr, ObjHandle pattern) {
   return MatchPatternWithConstantsOf(expr, pattern, kNoObj);
 }
@@ -213,6 +220,7 @@ bool MatchPatternWithConstantsOf(ObjHandle expr, ObjHandle pattern, ObjHandle va
   if (ExprEqual(expr, pattern)) return true;
   MatchSwitches switches;
   switches.matching = true;
+  switches.matcher = &kPatternMatcher;
   switches.constantsOf = variable;
   switches.negatable = variable ? negatable : 0;
   MatchSwitchScope scope(switches);

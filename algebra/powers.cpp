@@ -9,7 +9,7 @@
 #include "algebra/numeric_guard.h"
 #include "algebra/power_identities.h"
 #include "algebra/rules.h"
-#include "algebra/simp.h"
+#include "algebra/simp_entry.h"
 #include "algebra/term_list.h"
 #include "algebra/uncalculate.h"
 #include "core/child_ops.h"

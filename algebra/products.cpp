@@ -8,7 +8,7 @@
 #include "algebra/free_of.h"
 #include "algebra/numeric_guard.h"
 #include "algebra/order.h"
-#include "algebra/simp.h"
+#include "algebra/simp_entry.h"
 #include "algebra/sums_products.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"

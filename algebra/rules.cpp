@@ -4,7 +4,7 @@
 
 #include "algebra/pattern.h"
 #include "algebra/questions.h"
-#include "algebra/simp.h"
+#include "algebra/simp_entry.h"
 #include "base/host.h"
 #include "base/interrupt_poll.h"
 #include "core/alert_obj.h"

@@ -7,7 +7,7 @@
 #include "algebra/equiv.h"
 #include "algebra/free_of.h"
 #include "algebra/numeric_guard.h"
-#include "algebra/simp.h"
+#include "algebra/simp_entry.h"
 #include "algebra/uncalculate.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"

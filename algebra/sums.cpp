@@ -5,7 +5,7 @@
 
 #include "algebra/commute.h"
 #include "algebra/order.h"
-#include "algebra/simp.h"
+#include "algebra/simp_entry.h"
 #include "algebra/sums_products.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"

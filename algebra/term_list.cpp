@@ -9,7 +9,7 @@
 #include "algebra/canonical_monomial.h"
 #include "algebra/commute.h"
 #include "algebra/recursion_guard.h"
-#include "algebra/simp.h"
+#include "algebra/simp_entry.h"
 #include "core/batch_dispose.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"

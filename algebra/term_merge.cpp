@@ -12,7 +12,7 @@
 #include "algebra/equiv.h"
 #include "algebra/power_identities.h"
 #include "algebra/recursion_guard.h"
-#include "algebra/simp.h"
+#include "algebra/simp_entry.h"
 #include "algebra/sum_term_keys.h"
 #include "algebra/sums_products.h"
 #include "algebra/term_list.h"
