@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <string>
 
 #include "core/child_ops.h"
 #include "core/containers.h"
@@ -120,6 +121,47 @@ TEST_F(RandomActionsTest, RetypingAWorkingDefinitionKeepsItWorking) {
   Pump();
   EXPECT_TRUE(IsWorking(RowsOfType('A')[1])) << NotebookText();
   ExpectReadsBackAsSaved("a working definition retyped");
+  gCurDoc->modified = 0;
+  CloseAllNotebooks(false);
+  ShutdownApplication();
+}
+
+// The contingency record of the notebook's text: from "~c" to the end.
+std::string ContingencyRecords(const std::string& text) {
+  const size_t at = text.find("~c");
+  return at == std::string::npos ? std::string() : text.substr(at);
+}
+
+// A statement copied and pasted while it is selected, with a conclusion computed from it: Undo
+// puts the statement's row back as it was before the paste, and the conclusion depends on the
+// row put back, not on one that left the notebook. Redo brings the paste back with its sources.
+TEST_F(RandomActionsTest, UndoingAPasteKeepsTheSourcesOfConclusionsInTheNotebook) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("z=(x^2-1)/(x-1)");
+  ClickBelowTheRows();
+  const ObjHandle statement = RowsOfType('A').back();
+  SelectWhole(statement);
+  ASSERT_TRUE(ChooseMenu(kComputeMenu, kMenuExpand));
+  Pump();
+  ASSERT_EQ(RowsOfType('C').size(), 1u) << NotebookText();
+  const std::string computed = NotebookText();
+  ASSERT_NE(ContingencyRecords(computed), "");
+  SelectWhole(statement);
+  ASSERT_TRUE(ChooseMenu(kEditMenu, kMenuCopy));
+  ASSERT_TRUE(ChooseMenu(kEditMenu, kMenuPaste));
+  Pump();
+  ExpectReadsBackAsSaved("a statement and its conclusion pasted");
+  const std::string pasted = NotebookText();
+  ASSERT_NE(pasted, computed);
+  PressKey(Qt::Key_Z, Qt::ControlModifier);
+  Pump();
+  ExpectReadsBackAsSaved("the paste taken back");
+  EXPECT_EQ(ContingencyRecords(NotebookText()), ContingencyRecords(computed));
+  ASSERT_TRUE(ChooseMenu(kEditMenu, kMenuRedo));
+  Pump();
+  ExpectReadsBackAsSaved("the paste brought back");
+  EXPECT_EQ(ContingencyRecords(NotebookText()), ContingencyRecords(pasted));
   gCurDoc->modified = 0;
   CloseAllNotebooks(false);
   ShutdownApplication();
