@@ -132,6 +132,15 @@ std::string ContingencyRecords(const std::string& text) {
   return at == std::string::npos ? std::string() : text.substr(at);
 }
 
+// Whether every conclusion of the notebook depends on the row just above it, and on it alone.
+bool EachConclusionDependsOnTheRowAbove() {
+  for (ObjHandle conclusion : RowsOfType('C')) {
+    const ObjHandle above = ChildAt(ParentOf(conclusion), IndexInParent(conclusion) - 1);
+    if (ContingencyCount(conclusion) != 1 || ContingencyAt(conclusion, 0) != above) return false;
+  }
+  return true;
+}
+
 // A statement copied and pasted while it is selected, with a conclusion computed from it: Undo
 // puts the statement's row back as it was before the paste, and the conclusion depends on the
 // row put back, not on one that left the notebook. Redo brings the paste back with its sources.
@@ -153,15 +162,20 @@ TEST_F(RandomActionsTest, UndoingAPasteKeepsTheSourcesOfConclusionsInTheNotebook
   Pump();
   ExpectReadsBackAsSaved("a statement and its conclusion pasted");
   const std::string pasted = NotebookText();
+  // The pasted conclusion depends on the pasted statement.
+  EXPECT_EQ(RowsOfType('C').size(), 2u) << pasted;
+  EXPECT_TRUE(EachConclusionDependsOnTheRowAbove()) << pasted;
   ASSERT_NE(pasted, computed);
   PressKey(Qt::Key_Z, Qt::ControlModifier);
   Pump();
   ExpectReadsBackAsSaved("the paste taken back");
   EXPECT_EQ(ContingencyRecords(NotebookText()), ContingencyRecords(computed));
+  EXPECT_TRUE(EachConclusionDependsOnTheRowAbove());
   ASSERT_TRUE(ChooseMenu(kEditMenu, kMenuRedo));
   Pump();
   ExpectReadsBackAsSaved("the paste brought back");
   EXPECT_EQ(ContingencyRecords(NotebookText()), ContingencyRecords(pasted));
+  EXPECT_TRUE(EachConclusionDependsOnTheRowAbove());
   gCurDoc->modified = 0;
   CloseAllNotebooks(false);
   ShutdownApplication();
