@@ -1,7 +1,8 @@
 // The random actions of tests/shell/app/random_actions.h for one fixed seed and 15
 // actions; the long run over many seeds is shell_random_actions_long. Also the driver's answer
 // on a greyed menu item, which the random actions meet (Redo with nothing to redo), and the
-// working statements the random actions found saved differently from what reading gives back.
+// working statements the random actions found saved differently from what reading gives back, and
+// the conclusions of a statement copied and pasted, with the paste undone and redone.
 #include <gtest/gtest.h>
 
 #include <QTest>
