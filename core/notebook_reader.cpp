@@ -8,7 +8,6 @@
 #include "core/current_document.h"
 #include "core/input_streams.h"
 #include "core/notebook_doc.h"
-#include "core/outline_edit.h"
 #include "core/outline_rows.h"
 #include "core/change_report.h"
 #include "core/view_services.h"
@@ -59,7 +58,8 @@ void SetPlace(ReaderPlace& place, const SelEntry& entry) {
     return;
   }
   place.container = container;
-  place.baseIndex = NextShownRow(container, IndexInParent(prop));
+  // Records go in after the row's outline block, where the paths of their dependencies start.
+  place.baseIndex = BlockEnd(container, IndexInParent(prop));
   place.baseLevel = IsInlineProp(prop) ? 0 : OutlineLevel(prop);
 }
 

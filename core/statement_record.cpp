@@ -1,6 +1,7 @@
 #include "core/statement_record.h"
 
 #include <cstring>
+#include <vector>
 
 #include "core/child_ops.h"
 #include "core/dup_dispose.h"
@@ -89,6 +90,25 @@ void AddStatementSource(ObjHandle conclusion, ObjHandle source) {
               sizeof source);
   ++count;
   std::memcpy(block, &count, sizeof count);
+}
+
+void ReplaceStatementSource(ObjHandle tree, ObjHandle from, ObjHandle to) {
+  std::vector<ObjHandle> pending{tree};
+  while (!pending.empty()) {
+    const ObjHandle obj = pending.back();
+    pending.pop_back();
+    if (!obj) continue;
+    for (int i = 0, n = ContingencyCount(obj); i < n; ++i) {
+      if (ContingencyAt(obj, i) != from) continue;
+      auto* block = static_cast<std::byte*>(HandleBlock(ContingencyList(obj)));
+      std::memcpy(block + sizeof(int32_t) + static_cast<size_t>(i) * sizeof(ObjHandle), &to,
+                  sizeof to);
+    }
+    // A container's children before its propositions are records of its own, never conclusions.
+    if (IsContainer(obj))
+      for (int i = FirstChildIndex(obj); i < ChildCount(obj); ++i)
+        pending.push_back(ChildAt(obj, i));
+  }
 }
 
 uint32_t StatementFlags(ObjHandle statement) {

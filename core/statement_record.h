@@ -37,6 +37,9 @@ ObjHandle DupConclusion(ObjHandle conclusion);
 void DisposeConclusion(ObjHandle conclusion);
 // Adds source at the end of a conclusion's contingency list.
 void AddStatementSource(ObjHandle conclusion, ObjHandle source);
+// Every conclusion in tree (tree itself and the propositions of its containers, at any depth)
+// that lists `from` lists `to` in its place.
+void ReplaceStatementSource(ObjHandle tree, ObjHandle from, ObjHandle to);
 // The flag word and the error code of the last recompute of an 'A' or 'C'.
 uint32_t StatementFlags(ObjHandle statement);
 int32_t StatementError(ObjHandle statement);

@@ -20,6 +20,7 @@
 #include "core/number_text.h"
 #include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
+#include "core/statement_record.h"
 #include "core/change_report.h"
 #include "core/view_services.h"
 
@@ -230,12 +231,28 @@ void InvalSizesAbove(ObjHandle obj) {
   for (; obj; obj = ParentOf(obj)) Hdr(obj).flags &= static_cast<uint8_t>(~kObjSizeValid);
 }
 
-void PerformReplaced(Entry& entry, ObjHandle container) {
+// A proposition put back in its slot stands for the one taken out: every conclusion that listed
+// the one taken, in the notebook or in a copy the notebook's journal keeps, lists the one put
+// back, so that none is left depending on a record outside the notebook.
+void ReplaceSourceEverywhere(NotebookDoc& doc, ObjHandle taken, ObjHandle restored) {
+  ReplaceStatementSource(doc.root, taken, restored);
+  const auto replaceIn = [&](const Step& step) {
+    for (const Entry& entry : step.entries) ReplaceStatementSource(entry.copy, taken, restored);
+  };
+  if (gJournal.owner == &doc) replaceIn(gJournal.step);
+  auto found = gJournal.histories.find(&doc);
+  if (found == gJournal.histories.end()) return;
+  for (const Step& step : found->second.done) replaceIn(step);
+  for (const Step& step : found->second.undone) replaceIn(step);
+}
+
+void PerformReplaced(Entry& entry, ObjHandle container, NotebookDoc& doc) {
   if (entry.index < FirstChildIndex(container) || entry.index >= ChildCount(container)) return;
   ObjHandle taken = TakeChild(container, entry.index);
   SetChild(container, entry.index, entry.copy);
   entry.copy = taken;
   if (ObjHandle restored = ChildAt(container, entry.index)) {
+    if (taken && IsContainer(container)) ReplaceSourceEverywhere(doc, taken, restored);
     SelectIfRoom(restored);
     Changes().Reveal(restored, kRangeWhole);
     Changes().Relayout(restored);
@@ -269,11 +286,11 @@ void PerformInserted(Entry& entry, ObjHandle container) {
   entry.kind = UndoKind::kPropDeleted;
 }
 
-void Perform(Entry& entry, ObjHandle root) {
-  ObjHandle container = Resolve(root, entry.container);
+void Perform(Entry& entry, NotebookDoc& doc) {
+  ObjHandle container = Resolve(doc.root, entry.container);
   if (!container) return;
   switch (entry.kind) {
-    case UndoKind::kChildReplaced: PerformReplaced(entry, container); break;
+    case UndoKind::kChildReplaced: PerformReplaced(entry, container, doc); break;
     case UndoKind::kPropDeleted: PerformDeleted(entry, container); break;
     case UndoKind::kPropInserted: PerformInserted(entry, container); break;
   }
@@ -307,9 +324,9 @@ void PerformStep(Step& step, NotebookDoc& doc, bool backwards) {
     // nor the one after it: it always finishes.
     QuietPolls quiet;
     if (backwards) {
-      for (size_t i = step.entries.size(); i > 0; --i) Perform(step.entries[i - 1], doc.root);
+      for (size_t i = step.entries.size(); i > 0; --i) Perform(step.entries[i - 1], doc);
     } else {
-      for (Entry& entry : step.entries) Perform(entry, doc.root);
+      for (Entry& entry : step.entries) Perform(entry, doc);
     }
   }
   KeepSelectionIn(doc.root);

@@ -1,10 +1,12 @@
 // The random actions of tests/shell/app/random_actions.h for one fixed seed and 15
 // actions; the long run over many seeds is shell_random_actions_long. Also the driver's answer
 // on a greyed menu item, which the random actions meet (Redo with nothing to redo), and the
-// working statements the random actions found saved differently from what reading gives back.
+// working statements the random actions found saved differently from what reading gives back, and
+// the conclusions of a statement copied and pasted, with the paste undone and redone.
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <string>
 
 #include "core/child_ops.h"
 #include "core/containers.h"
@@ -162,6 +164,61 @@ TEST_F(RandomActionsTest, TypingANonDefinitionOverAWorkingStatementEndsItsWorkin
     CloseAllNotebooks(false);
     ShutdownApplication();
   }
+}
+
+// The contingency record of the notebook's text: from "~c" to the end.
+std::string ContingencyRecords(const std::string& text) {
+  const size_t at = text.find("~c");
+  return at == std::string::npos ? std::string() : text.substr(at);
+}
+
+// Whether every conclusion of the notebook depends on the row just above it, and on it alone.
+bool EachConclusionDependsOnTheRowAbove() {
+  for (ObjHandle conclusion : RowsOfType('C')) {
+    const ObjHandle above = ChildAt(ParentOf(conclusion), IndexInParent(conclusion) - 1);
+    if (ContingencyCount(conclusion) != 1 || ContingencyAt(conclusion, 0) != above) return false;
+  }
+  return true;
+}
+
+// A statement copied and pasted while it is selected, with a conclusion computed from it: Undo
+// puts the statement's row back as it was before the paste, and the conclusion depends on the
+// row put back, not on one that left the notebook. Redo brings the paste back with its sources.
+TEST_F(RandomActionsTest, UndoingAPasteKeepsTheSourcesOfConclusionsInTheNotebook) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeText("z=(x^2-1)/(x-1)");
+  ClickBelowTheRows();
+  const ObjHandle statement = RowsOfType('A').back();
+  SelectWhole(statement);
+  ASSERT_TRUE(ChooseMenu(kComputeMenu, kMenuExpand));
+  Pump();
+  ASSERT_EQ(RowsOfType('C').size(), 1u) << NotebookText();
+  const std::string computed = NotebookText();
+  ASSERT_NE(ContingencyRecords(computed), "");
+  SelectWhole(statement);
+  ASSERT_TRUE(ChooseMenu(kEditMenu, kMenuCopy));
+  ASSERT_TRUE(ChooseMenu(kEditMenu, kMenuPaste));
+  Pump();
+  ExpectReadsBackAsSaved("a statement and its conclusion pasted");
+  const std::string pasted = NotebookText();
+  // The pasted conclusion depends on the pasted statement.
+  EXPECT_EQ(RowsOfType('C').size(), 2u) << pasted;
+  EXPECT_TRUE(EachConclusionDependsOnTheRowAbove()) << pasted;
+  ASSERT_NE(pasted, computed);
+  PressKey(Qt::Key_Z, Qt::ControlModifier);
+  Pump();
+  ExpectReadsBackAsSaved("the paste taken back");
+  EXPECT_EQ(ContingencyRecords(NotebookText()), ContingencyRecords(computed));
+  EXPECT_TRUE(EachConclusionDependsOnTheRowAbove());
+  ASSERT_TRUE(ChooseMenu(kEditMenu, kMenuRedo));
+  Pump();
+  ExpectReadsBackAsSaved("the paste brought back");
+  EXPECT_EQ(ContingencyRecords(NotebookText()), ContingencyRecords(pasted));
+  EXPECT_TRUE(EachConclusionDependsOnTheRowAbove());
+  gCurDoc->modified = 0;
+  CloseAllNotebooks(false);
+  ShutdownApplication();
 }
 
 }  // namespace
