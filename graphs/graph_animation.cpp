@@ -5,7 +5,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "algebra/equiv.h"
 #include "algebra/name_queries.h"
 #include "base/alerts.h"
 #include "base/errors.h"
@@ -24,7 +23,6 @@
 #include "core/view_services.h"
 #include "derive/encode.h"
 #include "derive/working_statements.h"
-#include "graphs/animation_banner.h"
 #include "graphs/animation_frames.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_drawing.h"
@@ -52,9 +50,6 @@ constexpr int64_t kMsPerSecond = 1000;
 constexpr int kExtraLabelDigits = 3;
 constexpr int kOneWay = 0;
 constexpr size_t kFrameMemory = size_t{256} << 20;
-// The banner's lines: a frame drawn for the first time, or again because memory was short.
-constexpr int kStrAnimationStartsSoon = 257, kStrGeneratingFrame = 258;
-constexpr int kStrLowOnMemory = 259, kStrRegeneratingFrame = 260;
 // A quick graph shows the banner only while its first frames are drawn.
 constexpr int32_t kLastBannerOfQuickGraph = 5;
 
@@ -149,15 +144,6 @@ void SetAnimatedVarStatement(ObjHandle graph, ObjHandle variable, double value) 
   ObjHandle statement = NewAssumption(equation.release());
   InsertChild(graph, FirstProp(graph), statement);
   SetDefinitionFlag(statement, true);
-  if (NotebookDoc* doc = DocOfObj(graph)) ReEncodeAll(doc->root);
-}
-
-// Takes the animated-variable statement out of the graph.
-void RemoveAnimatedVarStatement(ObjHandle graph) {
-  ObjHandle statement = FindAnimatedVarStatement(graph, kNoObj);
-  if (!statement) return;
-  const int at = IndexInParent(statement);
-  DeleteChildRange(graph, at, at + 1);
   if (NotebookDoc* doc = DocOfObj(graph)) ReEncodeAll(doc->root);
 }
 
@@ -292,20 +278,6 @@ int StoppingOnFailure(Body&& body) {
 
 }  // namespace
 
-ObjHandle FindAnimatedVarStatement(ObjHandle graph, ObjHandle variable) {
-  for (int i = FirstProp(graph); i < ChildCount(graph); ++i) {
-    ObjHandle prop = ChildAt(graph, i);
-    if (TypeOf(prop) != 'A' || TypeOf(ChildAt(prop, 0)) != '=') continue;
-    ObjHandle name = ChildAt(ChildAt(prop, 0), 0);
-    if (IsVariable(name) && (!variable || ExprEqual(name, variable))) return prop;
-  }
-  return kNoObj;
-}
-
-int AnimationChildIndex(ObjHandle graph) {
-  return FirstChildIndex(graph) + (TypeOf(graph) == 'Z' ? 3 : 2);
-}
-
 int FrameTicks(ObjHandle graph) {
   return std::max(1, static_cast<int>(GraphOf(graph).speed.value));
 }
@@ -365,24 +337,6 @@ void PlayAnimationStep() {
   if (starting) FailIfError(failure);
 }
 
-void CheckAnimationSpec(ObjHandle graph) {
-  ObjHandle range = RangeChild(graph);
-  if (TypeOf(range) != '=' || TypeOf(ChildAt(range, 1)) != ':')
-    FailWithObj(kErrRangeSpecForm, range);
-  if (IsVariable(ChildAt(range, 0))) return;
-  // A running animation is not ended under its own frame: the frame fails, which stops it.
-  if (graph == gAnimatingGraph) FailWithObj(kErrRangeSpecForm, range);
-  EndGraphAnimation(graph);
-}
-
-void DrawAnnouncedFrameBanner(oGr& port, ObjHandle graph) {
-  const AnimationState& a = Animation();
-  if (graph != gAnimatingGraph || a.announced < 0) return;
-  const bool again = a.lapped && a.room != 0 && a.announced >= a.room;
-  DrawAnimationBanner(port, again ? kStrLowOnMemory : kStrAnimationStartsSoon,
-                      again ? kStrRegeneratingFrame : kStrGeneratingFrame);
-}
-
 bool StopMotionAtClick(ZonePoint point) {
   ObjHandle running = gAnimatingGraph;
   if (!running && !gSpinningGraph) return false;
@@ -399,32 +353,6 @@ bool StopMotionAtClick(ZonePoint point) {
 void GraphClickedInPlace(ObjHandle graph) {
   ReEncodeIfDirty();
   if ((GraphOf(graph).flags & kGraphAnimated) != 0) StartGraphAnimation(graph);
-}
-
-void StopAnimation() {
-  ObjHandle graph = gAnimatingGraph;
-  if (!graph) return;
-  Animation().frameGraph = graph;
-  Animation().announced = -1;
-  gAnimatingGraph = kNoObj;
-  if (NotebookDoc* doc = DocOfObj(graph)) doc->animatingGraph = kNoObj;
-  if (BitmapPort* shown = GetCachedPict(KeyOf(graph)); shown != nullptr && !shown->isEmpty())
-    MarkClickToAnimate(graph, *shown);
-  View().InvalObj(graph);
-}
-
-void EndGraphAnimation(ObjHandle graph) {
-  if (gAnimatingGraph == graph) StopAnimation();
-  uint8_t& flags = GraphOf(graph).flags;
-  if ((flags & kGraphAnimated) != 0) {
-    flags = static_cast<uint8_t>(flags & ~kGraphAnimated);
-    RemoveAnimatedVarStatement(graph);
-    View().ReLayoutObj(graph);
-    MarkNotebookChanged();
-    RedrawGraph(graph, true);
-  }
-  DropAnimationFrames(graph);
-  Animation().frameGraph = kNoObj;
 }
 
 std::vector<BitmapPort*> RenderAllAnimationFrames(ObjHandle current) {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "core/objects.h"
-#include "graphs/animation_frames.h"
+#include "graphs/animation_control.h"
 
 namespace zv {
 
@@ -26,13 +26,6 @@ constexpr int kErrAnimationMemory = 788;
 constexpr int kErrNoAnimationFrames = 789;
 constexpr int kErrEmptyAnimationRange = 782;
 constexpr int kErrAnimationFrameCount = 783;
-
-// The assumption "variable = value" at the top of the graph that gives the animated variable
-// its value for every plot of the graph (any variable's when `variable` is null); null for none.
-ObjHandle FindAnimatedVarStatement(ObjHandle graph, ObjHandle variable);
-
-// The graph's range, step and frame-count children.
-int AnimationChildIndex(ObjHandle graph);
 
 // Graph > Start Animating: the current graph animates over the selected variable (or the one
 // its range names already); 787 when there is none.
@@ -50,17 +43,6 @@ void PlayAnimationStep();
 bool StopMotionAtClick(ZonePoint point);
 // A click that did not move in graph: an animated graph starts (or resumes) its animation.
 void GraphClickedInPlace(ObjHandle graph);
-// Before an animated graph is drawn: its range must read "variable = a...b" (656, showing the
-// range, otherwise); a range whose left side is no variable ends the graph's animation (fails
-// a frame of the running one).
-void CheckAnimationSpec(ObjHandle graph);
-// Paint over the running graph's picture (its coordinates set up on the port): while a frame
-// waits to be drawn, the banner that says so.
-void DrawAnnouncedFrameBanner(oGr& port, ObjHandle graph);
-// Stops the running animation, keeping its frames.
-void StopAnimation();
-// Stops the graph's animation, drops its frames and makes it an ordinary graph again.
-void EndGraphAnimation(ObjHandle graph);
 
 // For Save Animation: the running graph, else the one with frames, else the current graph when
 // it is animated (787 for none); its animation prepared and every frame drawn (789 without

@@ -21,12 +21,12 @@
 #include "core/streams.h"
 #include "core/view_services.h"
 #include "derive/encode.h"
+#include "graphs/animation_control.h"
 #include "graphs/axis_plots.h"
 #include "graphs/contour_plots.h"
 #include "graphs/corner_buttons.h"
 #include "graphs/curve_plots.h"
 #include "graphs/density_plots.h"
-#include "graphs/graph_animation.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_header.h"
 #include "graphs/graph_metrics.h"
@@ -59,7 +59,6 @@ namespace {
 constexpr int kStrStandBy = 253;
 constexpr int kStrGraphFailure = 254;
 constexpr int kStrClickToRedraw = 255;
-constexpr int kStrClickToAnimate = 256;
 // The PostScript units of graph exports, in sixteenths of a layout unit per point.
 constexpr int32_t kEpsScale = 16;
 constexpr int32_t kIllustratorScale = 267;
@@ -83,23 +82,6 @@ class DrawingState {
 };
 
 int32_t TextFont(int level) { return Layout().style.fonts[kTextFontSet][level]; }
-
-// The part of the port being redrawn; null when the drawing names none (a picture of its own).
-const Zone* UpdateZone() {
-  const Zone& update = Layout().updateRect;
-  return update.right > update.left && update.bottom > update.top ? &update : nullptr;
-}
-
-// Clips to the zone within the part of the port being redrawn.
-void ClipWithinUpdate(oGr& port, const Zone& zone) {
-  Zone clip = zone;
-  if (const Zone* update = UpdateZone()) static_cast<void>(SectZone(zone, *update, clip));
-  port.clipToZone(&clip);
-}
-
-// Takes the clip back to the part of the port being redrawn, as the notebook's drawing has it:
-// what is drawn after a graph on a printed page stays out of the page's header band.
-void EndGraphClip(oGr& port) { port.clipToZone(UpdateZone()); }
 
 void DrawGraphFrame(oGr& port, bool border = true) {
   const GraphCoords& c = CurrentGraphCoords();
@@ -226,35 +208,6 @@ void QueueGraphRedraw(oGr& port, ObjHandle graph) {
 
 }  // namespace
 
-void DrawGraphMessage(oGr& port, const char* text, char placement) {
-  const GraphCoords& c = CurrentGraphCoords();
-  const GraphMetrics m = CurrentGraphMetrics();
-  Zone run{};
-  SizeTextBox(kNormalLevel, kTextFontSet, text, run);
-  const int32_t w = run.right - run.left, h = run.bottom - run.top;
-  int32_t left = 0, top = 0;
-  if (placement == 'c') {
-    left = (c.box.left + c.box.right - w) / 2;
-    top = (c.box.top + c.box.bottom - h) / 2;
-  } else if (placement == 'b') {
-    left = c.projection.left + m.unit / 4;
-    top = c.projection.bottom - m.unit / 4 - h;
-  } else if (placement == 'l' || placement == 'r') {
-    left = placement == 'l' ? c.box.left + m.unit / 2 : c.box.right - m.unit / 2 - w;
-    top = c.box.top + m.unit / 2;
-  } else {
-    AssertionFailure("DrawGraphMessage");
-  }
-  OffsetZone(run, left - run.left, top - run.top);
-  Zone erase = run;
-  InsetZone(erase, -m.gap, -m.gap);
-  Zone clipped = erase;
-  if (SectZone(erase, c.box, clipped)) port.eraseZone(clipped);
-  ClipWithinUpdate(port, c.box);
-  DrawRun(kNormalLevel, kTextFontSet, text, run);
-  EndGraphClip(port);
-}
-
 void MeasureGraph(ObjHandle graph, int32_t& width, int32_t& height, int32_t& baseline) {
   // Measuring is a query: a relayout while a graph draws (a plot's definition guessed into a
   // working statement) leaves the coordinates the drawing uses as they were.
@@ -300,7 +253,7 @@ int DrawGraphImage(oGr& port, ObjHandle graph, int32_t originX, int32_t originY,
     EndGraphClip(port);
     // A stopped animated graph says how to start it (its frames have their own labels).
     if ((GraphOf(graph).flags & kGraphAnimated) != 0 && graph != gAnimatingGraph)
-      DrawGraphMessage(port, LoadAppString(kStrClickToAnimate), 'b');
+      DrawClickToAnimate(port);
   });
   EndGraphClip(port);
   port.setColors(&kBlackColour, &kWhiteColour);
@@ -349,16 +302,6 @@ BitmapPort* RenderGraphImageWith(ObjHandle graph, const std::function<void(oGr&)
              [](const Zone& box) { return NewBitmapPort(box, ScreenTextScale(), kScreenDepth); },
              failure, overlay, ScreenTextScale(), border)
       .release();
-}
-
-void MarkClickToAnimate(ObjHandle graph, BitmapPort& image) {
-  LayoutContextScope scope;
-  const NotebookDoc* doc = DocOfObj(graph);
-  SetMathStyle(doc != nullptr ? &doc->settings : nullptr);
-  UseLayoutPort(&image);
-  SetupGraphCoords(graph, 0, 0);
-  HeldBitmapPainter painter(image);
-  DrawGraphMessage(image, LoadAppString(kStrClickToAnimate), 'b');
 }
 
 BitmapPort* RenderGraphImage(ObjHandle graph) {

@@ -4,7 +4,8 @@
 // offscreen once and caches the image, or, when the notebook does not redraw by itself, shows
 // "Click to Redraw". Rendering runs the plots under an error frame: a failure draws its message
 // inside the graph, and Escape leaves "Click to Redraw"; either way the image is whole. The
-// requests to draw a graph again (graphs/graph_redraw.h) come with this header.
+// requests to draw a graph again (graphs/graph_redraw.h) and the messages inside a graph
+// (graphs/graph_messages.h) come with this header.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 #include "base/zone.h"
 #include "core/objects.h"
+#include "graphs/graph_messages.h"
 #include "graphs/graph_redraw.h"
 
 namespace zv {
@@ -48,13 +50,6 @@ BitmapPort* RenderGraphImage(ObjHandle graph);
 // the drawing's failure (0 for none); without `border` the box has no frame drawn round it.
 BitmapPort* RenderGraphImageWith(ObjHandle graph, const std::function<void(oGr&)>& overlay,
                                  int& failure, bool border = true);
-// A message in the text font over the graph being drawn, its box erased: placed 'c' centred in
-// the box, 'b' at the bottom left of the projection box, 'l' or 'r' inside the box's top-left or
-// top-right corner.
-void DrawGraphMessage(oGr& port, const char* text, char placement);
-// "Click to Animate (click again to stop)" at the bottom left of the graph's image (made by
-// RenderGraphImage), as a stopped animation shows it.
-void MarkClickToAnimate(ObjHandle graph, BitmapPort& image);
 // The graph (none: 784) as a recorded picture of its box: plots and frame, without the corner
 // buttons, at the screen's scale; with the notebook's "Paint-style Pixmap" setting the picture
 // holds the graph's pixels as one image. The program exchanges such pictures as SVG and PNG. A

@@ -45,6 +45,7 @@ class BitmapPort : public DcPort {
   std::string hexRows(bool invert);
 
   win::HBITMAP bitmap() const { return bitmap_; }
+  win::HBITMAP offscreenBitmap() const override { return bitmap_; }
   int depth() const { return depth_; }
 
  private:

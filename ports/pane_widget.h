@@ -68,6 +68,7 @@ class PaneWidget : public WindowWidget {
   void resignActive() override;
   void blinkCaret() override;
   bool idle() override;
+  bool floatsOverDocuments() const override { return (kind & kToolPane) != 0; }
 
   // Grows the pane (and so its content) to the window's client size.
   void fitToClient();

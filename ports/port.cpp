@@ -99,7 +99,7 @@ bool MeasureByGlyphs(MeasuringDc& measuring, const char* text, int32_t points, i
 // ---- oMeasurePort ---------------------------------------------------------------------------
 
 oMeasurePort::oMeasurePort(const oMeasurePort& other)
-    : internal(other.internal != nullptr ? new InternalPort(*other.internal) : nullptr),
+    : PortLink(other.internal != nullptr ? new InternalPort(*other.internal) : nullptr),
       textScale(other.textScale),
       wholeScale(other.wholeScale),
       creatorFlag(other.creatorFlag) {}

@@ -13,43 +13,17 @@
 #include "base/zone.h"
 #include "platform/gdi/gdi.h"
 #include "ports/colours.h"
+#include "ports/port_link.h"
 
 namespace zv {
 
 class BitmapPort;
 class Region;
 
-// Which device-context wrapper a port reaches its device through.
-enum PortKind : int32_t {
-  kWindowKind = 0,
-  kBitmapKind = 1,
-  kPrinterKind = 2,
-  kItemKind = 3,
-  kMetafileKind = 4,
-  kCompatibleKind = 5,
-  kScreenKind = 6,
-};
-constexpr int kPortKinds = 7;
-
-struct InternalPort {
-  int32_t kind = kWindowKind;
-  win::HWND window = nullptr;
-  uint32_t spare = 0;
-  win::HDC dc = nullptr;  // the context of the item, metafile and compatible kinds
-};
-
-// Modes and patterns of the drawing operations.
-constexpr int kCopyMode = 1;
-constexpr int kXorMode = 2;
-constexpr int kSolidPattern = 0;
-constexpr int kDottedPattern = 1;
-constexpr int kDashedPattern = 2;
-constexpr int kSparsePattern = 3;
-
-class oMeasurePort {
+class oMeasurePort : public PortLink {
  public:
   oMeasurePort() = default;
-  virtual ~oMeasurePort();
+  ~oMeasurePort() override;
   oMeasurePort& operator=(const oMeasurePort&) = delete;
 
   // A copy with an InternalPort of its own.
@@ -63,9 +37,6 @@ class oMeasurePort {
   virtual void unsetPort() {}
   virtual void setPort() {}
 
-  int kind() const { return internal != nullptr ? internal->kind : kWindowKind; }
-
-  InternalPort* internal = nullptr;  // owned
   int32_t textScale = 16;
   int32_t wholeScale = 1;
   bool creatorFlag = false;

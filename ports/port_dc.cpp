@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include "base/errors.h"
-#include "ports/bitmap_port.h"
 #include "ports/dc_shapes.h"
 #include "ports/display.h"
 #include "ports/line_patterns.h"
@@ -43,17 +42,17 @@ class Selection {
 // Kind 0: a window's context (the paint context while one is set).
 class DisplayDc : public GdiDc {
  public:
-  explicit DisplayDc(const oMeasurePort& port)
+  explicit DisplayDc(const PortLink& port)
       : GdiDc(&port, kWindowKind, gPaintContext ? gPaintContext : win::GetDC(Window(port))),
         window_(Window(port)),
         ownContext_(gPaintContext == nullptr) {}
   ~DisplayDc() override {
     if (ownContext_) win::ReleaseDC(window_, dc_);
   }
-  bool belongsTo(const oMeasurePort& port) const override { return Window(port) == window_; }
+  bool belongsTo(const PortLink& port) const override { return Window(port) == window_; }
 
  private:
-  static win::HWND Window(const oMeasurePort& port) {
+  static win::HWND Window(const PortLink& port) {
     return port.internal != nullptr ? port.internal->window : nullptr;
   }
   win::HWND window_;
@@ -63,9 +62,8 @@ class DisplayDc : public GdiDc {
 // Kind 1: a memory context holding the offscreen port's bitmap.
 class MemoryDc : public GdiDc {
  public:
-  explicit MemoryDc(const oMeasurePort& port) : GdiDc(&port, kBitmapKind, win::CreateCompatibleDC(nullptr)) {
-    const auto* offscreen = dynamic_cast<const BitmapPort*>(&port);
-    if (offscreen != nullptr && offscreen->bitmap() != nullptr) previousBitmap_ = select(offscreen->bitmap());
+  explicit MemoryDc(const PortLink& port) : GdiDc(&port, kBitmapKind, win::CreateCompatibleDC(nullptr)) {
+    if (port.offscreenBitmap() != nullptr) previousBitmap_ = select(port.offscreenBitmap());
   }
   ~MemoryDc() override {
     if (previousBitmap_ != nullptr) select(previousBitmap_);
@@ -79,22 +77,22 @@ class MemoryDc : public GdiDc {
 // Kind 2: the default printer's context, which stays open; shared by every printer port.
 class PrinterDc : public GdiDc {
  public:
-  explicit PrinterDc(const oMeasurePort& port)
+  explicit PrinterDc(const PortLink& port)
       : GdiDc(&port, kPrinterKind, gPrinterSource != nullptr ? gPrinterSource() : nullptr) {}
-  bool belongsTo(const oMeasurePort&) const override { return true; }
+  bool belongsTo(const PortLink&) const override { return true; }
 };
 
 // Kinds 3, 4 and 5: a context kept in the InternalPort, never released here.
 class HandedDc : public GdiDc {
  public:
-  HandedDc(const oMeasurePort& port, int kind)
+  HandedDc(const PortLink& port, int kind)
       : GdiDc(&port, kind, port.internal != nullptr ? port.internal->dc : nullptr) {}
 };
 
 // Kind 4: metafiles hold no paths and measure on the display.
 class MetafileDc : public HandedDc {
  public:
-  explicit MetafileDc(const oMeasurePort& port) : HandedDc(port, kMetafileKind) {}
+  explicit MetafileDc(const PortLink& port) : HandedDc(port, kMetafileKind) {}
   uint32_t textExtent(const char* text) override {
     DisplayContext display;
     win::HGDIOBJ font = select(win::GetStockObject(win::SYSTEM_FONT));
@@ -119,15 +117,17 @@ class MetafileDc : public HandedDc {
 
 class CompatibleDc : public HandedDc {
  public:
-  explicit CompatibleDc(const oMeasurePort& port) : HandedDc(port, kCompatibleKind) {}
+  explicit CompatibleDc(const PortLink& port) : HandedDc(port, kCompatibleKind) {}
   void clipTo(win::HRGN) override {}
   win::HDC createCompatibleDC() override { return win::CreateCompatibleDC(nullptr); }
 };
 
-// Kind 6: the screen (the paint context while one is set).
+// Kind 6: the screen (the paint context while one is set). It belongs to no drawing port: its
+// owner would be the default measuring port, which has no InternalPort and so never asks for a
+// wrapper of this kind.
 class ScreenDc : public GdiDc {
  public:
-  ScreenDc() : GdiDc(DefaultMeasurePort(), kScreenKind, gPaintContext ? gPaintContext : win::GetDC(nullptr)),
+  ScreenDc() : GdiDc(nullptr, kScreenKind, gPaintContext ? gPaintContext : win::GetDC(nullptr)),
                ownContext_(gPaintContext == nullptr) {}
   ~ScreenDc() override {
     if (ownContext_) win::ReleaseDC(nullptr, dc_);
@@ -137,7 +137,7 @@ class ScreenDc : public GdiDc {
   bool ownContext_;
 };
 
-GdiDc* MakeWrapper(int kind, const oMeasurePort& port) {
+GdiDc* MakeWrapper(int kind, const PortLink& port) {
   switch (kind) {
     case kBitmapKind: return new MemoryDc(port);
     case kPrinterKind: return new PrinterDc(port);
@@ -181,7 +181,7 @@ GdiDc* Printer() { return gTable[kPrinterKind]; }
 
 // ---- GdiDc ---------------------------------------------------------------------------------
 
-GdiDc::GdiDc(const oMeasurePort* owner, int kind, win::HDC dc) : owner_(owner), kind_(kind), dc_(dc) {}
+GdiDc::GdiDc(const PortLink* owner, int kind, win::HDC dc) : owner_(owner), kind_(kind), dc_(dc) {}
 
 GdiDc::~GdiDc() {
   if (kind_ >= 0 && kind_ < kPortKinds && gTable[kind_] == this) gTable[kind_] = nullptr;
@@ -391,7 +391,7 @@ void GdiDc::fillPath(const std::vector<win::POINT>& bezier, const RGBColour& col
 
 // ---- The wrapper table ----------------------------------------------------------------------
 
-PortDcRef::PortDcRef(const oMeasurePort& port) : shared_(false), wrapper_(nullptr), kind_(port.kind()) {
+PortDcRef::PortDcRef(const PortLink& port) : shared_(false), wrapper_(nullptr), kind_(port.kind()) {
   if (kind_ < 0 || kind_ >= kPortKinds) kind_ = kWindowKind;
   shared_ = kind_ == kPrinterKind;
   GdiDc* inUse = gTable[kind_];
@@ -420,7 +420,7 @@ PortDcRef::~PortDcRef() {
 
 GdiDc* WrapperInUse(int kind) { return kind >= 0 && kind < kPortKinds ? gTable[kind] : nullptr; }
 
-void UnsetPortDc(const oMeasurePort& port) {
+void UnsetPortDc(const PortLink& port) {
   if (port.internal == nullptr) return;
   const int kind = port.internal->kind;
   if (kind < 0 || kind >= kPortKinds) return;

@@ -12,14 +12,14 @@
 #include "platform/gdi/gdi.h"
 #include "platform/win/win.h"
 #include "ports/colours.h"
-#include "ports/port.h"
+#include "ports/port_link.h"
 
 namespace zv {
 
 class PortDc {
  public:
   virtual ~PortDc() = default;
-  virtual bool belongsTo(const oMeasurePort& port) const = 0;
+  virtual bool belongsTo(const PortLink& port) const = 0;
   virtual void textOut(const char* text, int x, int y, const RGBColour& colour, const win::RECT* rect,
                        int mode) = 0;
   // height << 16 | width
@@ -45,12 +45,12 @@ class PortDc {
 
 class GdiDc : public PortDc {
  public:
-  GdiDc(const oMeasurePort* owner, int kind, win::HDC dc);
+  GdiDc(const PortLink* owner, int kind, win::HDC dc);
   ~GdiDc() override;
   GdiDc(const GdiDc&) = delete;
   GdiDc& operator=(const GdiDc&) = delete;
 
-  bool belongsTo(const oMeasurePort& port) const override { return owner_ == &port; }
+  bool belongsTo(const PortLink& port) const override { return owner_ == &port; }
   void textOut(const char* text, int x, int y, const RGBColour& colour, const win::RECT* rect, int mode) override;
   uint32_t textExtent(const char* text) override;
   void copyFrom(int x, int y, int width, int height, win::HDC source, int sourceX, int sourceY,
@@ -116,7 +116,7 @@ class GdiDc : public PortDc {
   win::HGDIOBJ solidPen(const RGBColour& colour);
   win::HGDIOBJ solidBrush(const RGBColour& colour);
 
-  const oMeasurePort* owner_;
+  const PortLink* owner_;
   int kind_;
   win::HDC dc_;
   RGBColour colour_ = kBlackColour;
@@ -137,7 +137,7 @@ class GdiDc : public PortDc {
 // The holder of one operation (or of an open line, on the heap).
 class PortDcRef {
  public:
-  explicit PortDcRef(const oMeasurePort& port);
+  explicit PortDcRef(const PortLink& port);
   ~PortDcRef();
   PortDcRef(const PortDcRef&) = delete;
   PortDcRef& operator=(const PortDcRef&) = delete;
@@ -154,7 +154,7 @@ class PortDcRef {
 GdiDc* WrapperInUse(int kind);
 // Drops the table's wrapper of the port's kind when it belongs to the port (every port
 // destructor calls it).
-void UnsetPortDc(const oMeasurePort& port);
+void UnsetPortDc(const PortLink& port);
 // Deletes every wrapper and the line-pattern bitmaps (display shutdown).
 void ReleasePortDcs();
 // While set, the window and screen kinds draw on `context` instead of obtaining their own.

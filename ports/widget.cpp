@@ -2,7 +2,6 @@
 
 #include "base/ptr_list.h"
 #include "ports/display.h"
-#include "ports/pane_widget.h"
 #include "ports/zone_utils.h"
 
 namespace zv {
@@ -46,10 +45,10 @@ bool oWidget::canSavePix(int x, int y, int areaWidth, int areaHeight) {
   win::ClientToScreen(own, &topLeft);
   const Zone screenArea{topLeft.x, topLeft.y, topLeft.x + areaWidth, topLeft.y + areaHeight, 0, 0};
   for (void* item = WindowList().first(); item != nullptr; item = WindowList().next()) {
-    auto* pane = dynamic_cast<PaneWidget*>(static_cast<oWidget*>(item));
-    if (pane == nullptr || !(pane->kind & kToolPane) || !win::IsWindowVisible(pane->window())) continue;
+    const auto* other = static_cast<const oWidget*>(item);
+    if (!other->floatsOverDocuments() || !win::IsWindowVisible(other->window())) continue;
     win::RECT rect;
-    win::GetWindowRect(pane->window(), &rect);
+    win::GetWindowRect(other->window(), &rect);
     Zone overlap;
     if (SectZone(screenArea, RectToZone(rect), overlap)) return false;
   }

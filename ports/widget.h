@@ -55,6 +55,8 @@ class oWidget : public DcPort {
   // True only for an area within the bounds that shows on screen in this widget's window, inside
   // its client area and not under a floating tool window.
   bool canSavePix(int x, int y, int width, int height) override;
+  // True for a floating tool window, which may cover the windows of the documents.
+  virtual bool floatsOverDocuments() const { return false; }
   // Holds the capture and polls the button until it is released (the installed tracker).
   virtual int trackMouse(const TrackMove& move, const TrackEnd& end, const TrackScroll& scroll);
   // Exclusive-or feedback: a white line, a grey string, a polygon's outline.
