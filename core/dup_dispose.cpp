@@ -6,7 +6,7 @@
 
 #include "base/interrupt_poll.h"
 #include "core/batch_dispose.h"
-#include "core/child_ops.h"
+#include "core/child_slots.h"
 #include "core/comment_record.h"
 #include "core/current_objects.h"
 #include "core/graph_records.h"
@@ -85,7 +85,8 @@ void CopyPendingChildren(std::vector<DupTask>& pending) {
     DupTask task = pending.back();
     pending.pop_back();
     for (int i = FirstChildIndex(task.source), count = ChildCount(task.source); i < count; ++i)
-      if (ObjHandle child = ChildAt(task.source, i)) SetChild(task.copy, i, DupObj(child));
+      // The copy's slots were emptied when it was made: nothing is displaced.
+      if (ObjHandle child = ChildAt(task.source, i)) ExchangeChild(task.copy, i, DupObj(child));
   }
 }
 
@@ -133,7 +134,8 @@ void FreeAll(std::vector<ObjHandle>& pending) {
 }
 
 void DisposeSlots(ObjHandle obj, int first) {
-  for (int i = first, count = ChildCount(obj); i < count; ++i) DisposeObj(TakeChild(obj, i));
+  for (int i = first, count = ChildCount(obj); i < count; ++i)
+    DisposeObj(ExchangeChild(obj, i, kNoObj));
 }
 
 }  // namespace
