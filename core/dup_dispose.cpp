@@ -4,13 +4,13 @@
 #include <utility>
 #include <vector>
 
+#include "base/errors.h"
 #include "base/interrupt_poll.h"
 #include "core/batch_dispose.h"
 #include "core/child_slots.h"
 #include "core/comment_record.h"
 #include "core/current_objects.h"
 #include "core/graph_records.h"
-#include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
 #include "core/statement_record.h"
 
@@ -181,11 +181,28 @@ void DisposeObjs(std::vector<ObjHandle>& objs) {
   FreeAll(pending);
 }
 
+void DisposeObjQuietly(ObjHandle obj) noexcept {
+  NoRaiseScope noRaise;
+  QuietPolls quiet;
+  DisposeObj(obj);
+}
+
+void DisposeObjsQuietly(std::vector<ObjHandle>& objs) noexcept {
+  NoRaiseScope noRaise;
+  QuietPolls quiet;
+  DisposeObjs(objs);
+}
+
 void DisposeIfDetached(ObjHandle obj) {
   if (!obj) return;
-  OwnedObj detached(ParentOf(obj) ? kNoObj : obj);
-  PollInterrupt();
-  detached.reset();
+  ObjHandle detached = ParentOf(obj) ? kNoObj : obj;
+  try {
+    PollInterrupt();
+  } catch (...) {
+    DisposeObjQuietly(detached);
+    throw;
+  }
+  DisposeObjQuietly(detached);
 }
 
 ObjHandle DupFlat(ObjHandle obj) {
