@@ -251,4 +251,27 @@ void DisposeContainer(ObjHandle obj) {
   DisposeProp(obj);
 }
 
+// ---- Conclusions: each copy gets its own contingency list ----
+
+ObjHandle DupConclusion(ObjHandle conclusion) {
+  ObjHandle copy = DupDeep(conclusion);
+  ObjHandle list = Slot(copy, kStatementContingencyWord).handle;
+  if (!list) return copy;
+  // The copy must not share the source's block; allocating may move the copy's record.
+  Slot(copy, kStatementContingencyWord).handle = kNoObj;
+  try {
+    HandToHand(list);
+  } catch (...) {
+    DisposeObjQuietly(copy);
+    throw;
+  }
+  Slot(copy, kStatementContingencyWord).handle = list;
+  return copy;
+}
+
+void DisposeConclusion(ObjHandle conclusion) {
+  if (ObjHandle list = Slot(conclusion, kStatementContingencyWord).handle) DisposeHandle(list);
+  DisposeProp(conclusion);
+}
+
 }  // namespace zv
