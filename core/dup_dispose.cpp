@@ -274,4 +274,25 @@ void DisposeConclusion(ObjHandle conclusion) {
   DisposeProp(conclusion);
 }
 
+// ---- Comments: each copy gets its own copy of the content ----
+
+ObjHandle DupComment(ObjHandle comment) {
+  PollInterrupt();
+  const CommentPayload& source = CommentOf(comment);
+  std::unique_ptr<CommentContent> content = source.content->clone();
+  const int32_t kind = source.kind;
+  ObjHandle copy = NewCommentRecord(std::move(content), kind, -1);
+  const ObjHeader& from = Hdr(comment);
+  ObjHeader& to = Hdr(copy);
+  to.outlineLevel = from.outlineLevel;
+  to.flags = static_cast<uint8_t>(from.flags & (kObjCollapsed | kObjLocked));
+  return copy;
+}
+
+void DisposeComment(ObjHandle comment) {
+  delete CommentOf(comment).content;
+  CommentOf(comment).content = nullptr;
+  DisposeProp(comment);
+}
+
 }  // namespace zv
