@@ -1,6 +1,7 @@
 #include "core/dup_dispose.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -54,6 +55,7 @@ constexpr OpTable<void(ObjHandle)> MakeDisposeOps() {
 constinit OpTable<ObjHandle(ObjHandle)> gDupOps = MakeDupOps();
 constinit OpTable<void(ObjHandle)> gDisposeOps = MakeDisposeOps();
 PictureUncacher gUncachePicture = nullptr;
+GraphFreedHook gGraphFreed = nullptr;
 
 // Copies and frees walk trees with a work list of their own rather than by recursion, so a chain
 // a million levels deep needs heap, not C++ stack. The outermost DupObj or DisposeObj owns the
@@ -131,6 +133,17 @@ void FreeAll(std::vector<ObjHandle>& pending) {
     poll.suppressed = suppressed;
     throw;
   }
+}
+
+void CopyOwnBlock(ObjHandle copy, int word) {
+  ObjHandle& block = Slot(copy, word).handle;
+  if (block) HandToHand(block);
+}
+
+void FreeOwnBlock(ObjHandle obj, int word) {
+  ObjSlot& slot = Slot(obj, word);
+  if (slot.handle) DisposeHandle(slot.handle);
+  slot.handle = kNoObj;
 }
 
 void DisposeSlots(ObjHandle obj, int first) {
@@ -293,6 +306,59 @@ void DisposeComment(ObjHandle comment) {
   delete CommentOf(comment).content;
   CommentOf(comment).content = nullptr;
   DisposeProp(comment);
+}
+
+// ---- Graphs and plots: each copy gets its own block in word 1 (graphs) or its own data block
+// (plots); a grid plot's copy starts with an empty curve cache ----
+
+void SetGraphFreedHook(GraphFreedHook hook) { gGraphFreed = hook; }
+
+ObjHandle DupGraph(ObjHandle graph) {
+  ObjHandle copy = DupContainer(graph);
+  CopyOwnBlock(copy, kGraphSettingsWord);
+  return copy;
+}
+
+ObjHandle DupPlot(ObjHandle plot) {
+  ObjHandle copy = DupDeep(plot);
+  CopyOwnBlock(copy, kPlotDataWord);
+  return copy;
+}
+
+ObjHandle DupGridPlot(ObjHandle plot) {
+  ObjHandle copy = DupPlot(plot);
+  ClearGridCache(copy);
+  return copy;
+}
+
+void DisposeGraph(ObjHandle graph) {
+  if (gGraphFreed) gGraphFreed(graph);
+  FreeOwnBlock(graph, kGraphSettingsWord);
+  DisposeContainer(graph);
+}
+
+void DisposePlot(ObjHandle plot) {
+  FreeOwnBlock(plot, kPlotDataWord);
+  DisposeProp(plot);
+}
+
+void DisposeGridPlot(ObjHandle plot) {
+  FreeGridCache(plot);
+  DisposeProp(plot);
+}
+
+void ClearGridCache(ObjHandle plot) {
+  ObjHandle cache = Slot(plot, kPlotDataWord).handle;
+  if (cache) std::memset(HandleBlock(cache), 0, GetHandleSize(cache));
+}
+
+void FreeGridCache(ObjHandle plot) {
+  ObjHandle cache = Slot(plot, kPlotDataWord).handle;
+  if (!cache) return;
+  auto* curves = static_cast<ObjHandle*>(HandleBlock(cache));
+  for (size_t i = 0, n = GetHandleSize(cache) / sizeof(ObjHandle); i < n; ++i)
+    if (curves[i]) DisposeHandle(curves[i]);
+  FreeOwnBlock(plot, kPlotDataWord);
 }
 
 }  // namespace zv
