@@ -6,7 +6,7 @@
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
 #include "core/bare_records.h"
-#include "core/declaration_index.h"
+#include "core/child_slots.h"
 #include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
 
@@ -30,27 +30,12 @@ ObjHandle ParentOrStop(ObjHandle obj, const char* tag) {
 
 }  // namespace
 
-ObjHandle TakeChild(ObjHandle obj, int i) {
-  NoteChildrenChanging(obj);
-  ObjSlot& slot = Slot(obj, i);
-  ObjHandle child = slot.handle;
-  slot.handle = kNoObj;
-  if (child) Hdr(child).parent = kNoObj;
-  return child;
-}
+ObjHandle TakeChild(ObjHandle obj, int i) { return ExchangeChild(obj, i, kNoObj); }
 
 void SetChild(ObjHandle obj, int i, ObjHandle child) {
   // The new child is in place before the old one is freed, so an interrupt raised by that free
   // leaves both owned.
-  ObjHandle old = TakeChild(obj, i);
-  if (child) {
-    ObjHeader& header = Hdr(child);
-    if (header.parent) AssertionFailure("SetChild");
-    header.parent = obj;
-    header.indexInParent = i;
-  }
-  Slot(obj, i).handle = child;
-  DisposeIfDetached(old);
+  DisposeIfDetached(ExchangeChild(obj, i, child));
 }
 
 void InsertChild(ObjHandle obj, int i, ObjHandle child) {

@@ -45,8 +45,8 @@ using CommentFromText = ObjHandle (*)(std::string_view text);
 void InstallCommentFromText(CommentFromText maker);
 ObjHandle NewCommentFromText(std::string_view text);
 
-// The Dup and Dispose handlers of 'Q': a copy of the content in a new record of the same kind
-// with value -1, keeping the outline level and the folded and locked flags.
+// The Dup and Dispose handlers of 'Q', defined with the walk (core/dup_dispose.cpp): a copy of
+// the content in a new record of the same kind with value -1, keeping level, folded and locked.
 ObjHandle DupComment(ObjHandle comment);
 void DisposeComment(ObjHandle comment);
 // The comment's record of the notebook text: "~Q" and a line end (kind 'c'), or "~Q" with the

@@ -1,16 +1,17 @@
 #include "core/dup_dispose.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 #include <vector>
 
+#include "base/errors.h"
 #include "base/interrupt_poll.h"
 #include "core/batch_dispose.h"
-#include "core/child_ops.h"
+#include "core/child_slots.h"
 #include "core/comment_record.h"
 #include "core/current_objects.h"
 #include "core/graph_records.h"
-#include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
 #include "core/statement_record.h"
 
@@ -54,6 +55,7 @@ constexpr OpTable<void(ObjHandle)> MakeDisposeOps() {
 constinit OpTable<ObjHandle(ObjHandle)> gDupOps = MakeDupOps();
 constinit OpTable<void(ObjHandle)> gDisposeOps = MakeDisposeOps();
 PictureUncacher gUncachePicture = nullptr;
+GraphFreedHook gGraphFreed = nullptr;
 
 // Copies and frees walk trees with a work list of their own rather than by recursion, so a chain
 // a million levels deep needs heap, not C++ stack. The outermost DupObj or DisposeObj owns the
@@ -85,7 +87,8 @@ void CopyPendingChildren(std::vector<DupTask>& pending) {
     DupTask task = pending.back();
     pending.pop_back();
     for (int i = FirstChildIndex(task.source), count = ChildCount(task.source); i < count; ++i)
-      if (ObjHandle child = ChildAt(task.source, i)) SetChild(task.copy, i, DupObj(child));
+      // The copy's slots were emptied when it was made: nothing is displaced.
+      if (ObjHandle child = ChildAt(task.source, i)) ExchangeChild(task.copy, i, DupObj(child));
   }
 }
 
@@ -132,8 +135,20 @@ void FreeAll(std::vector<ObjHandle>& pending) {
   }
 }
 
+void CopyOwnBlock(ObjHandle copy, int word) {
+  ObjHandle& block = Slot(copy, word).handle;
+  if (block) HandToHand(block);
+}
+
+void FreeOwnBlock(ObjHandle obj, int word) {
+  ObjSlot& slot = Slot(obj, word);
+  if (slot.handle) DisposeHandle(slot.handle);
+  slot.handle = kNoObj;
+}
+
 void DisposeSlots(ObjHandle obj, int first) {
-  for (int i = first, count = ChildCount(obj); i < count; ++i) DisposeObj(TakeChild(obj, i));
+  for (int i = first, count = ChildCount(obj); i < count; ++i)
+    DisposeObj(ExchangeChild(obj, i, kNoObj));
 }
 
 }  // namespace
@@ -179,11 +194,28 @@ void DisposeObjs(std::vector<ObjHandle>& objs) {
   FreeAll(pending);
 }
 
+void DisposeObjQuietly(ObjHandle obj) noexcept {
+  NoRaiseScope noRaise;
+  QuietPolls quiet;
+  DisposeObj(obj);
+}
+
+void DisposeObjsQuietly(std::vector<ObjHandle>& objs) noexcept {
+  NoRaiseScope noRaise;
+  QuietPolls quiet;
+  DisposeObjs(objs);
+}
+
 void DisposeIfDetached(ObjHandle obj) {
   if (!obj) return;
-  OwnedObj detached(ParentOf(obj) ? kNoObj : obj);
-  PollInterrupt();
-  detached.reset();
+  ObjHandle detached = ParentOf(obj) ? kNoObj : obj;
+  try {
+    PollInterrupt();
+  } catch (...) {
+    DisposeObjQuietly(detached);
+    throw;
+  }
+  DisposeObjQuietly(detached);
 }
 
 ObjHandle DupFlat(ObjHandle obj) {
@@ -230,6 +262,103 @@ void DisposeProp(ObjHandle obj) {
 void DisposeContainer(ObjHandle obj) {
   if (obj == CurrentTheory()) SetCurrentTheory(kNoObj);
   DisposeProp(obj);
+}
+
+// ---- Conclusions: each copy gets its own contingency list ----
+
+ObjHandle DupConclusion(ObjHandle conclusion) {
+  ObjHandle copy = DupDeep(conclusion);
+  ObjHandle list = Slot(copy, kStatementContingencyWord).handle;
+  if (!list) return copy;
+  // The copy must not share the source's block; allocating may move the copy's record.
+  Slot(copy, kStatementContingencyWord).handle = kNoObj;
+  try {
+    HandToHand(list);
+  } catch (...) {
+    DisposeObjQuietly(copy);
+    throw;
+  }
+  Slot(copy, kStatementContingencyWord).handle = list;
+  return copy;
+}
+
+void DisposeConclusion(ObjHandle conclusion) {
+  if (ObjHandle list = Slot(conclusion, kStatementContingencyWord).handle) DisposeHandle(list);
+  DisposeProp(conclusion);
+}
+
+// ---- Comments: each copy gets its own copy of the content ----
+
+ObjHandle DupComment(ObjHandle comment) {
+  PollInterrupt();
+  const CommentPayload& source = CommentOf(comment);
+  std::unique_ptr<CommentContent> content = source.content->clone();
+  const int32_t kind = source.kind;
+  ObjHandle copy = NewCommentRecord(std::move(content), kind, -1);
+  const ObjHeader& from = Hdr(comment);
+  ObjHeader& to = Hdr(copy);
+  to.outlineLevel = from.outlineLevel;
+  to.flags = static_cast<uint8_t>(from.flags & (kObjCollapsed | kObjLocked));
+  return copy;
+}
+
+void DisposeComment(ObjHandle comment) {
+  delete CommentOf(comment).content;
+  CommentOf(comment).content = nullptr;
+  DisposeProp(comment);
+}
+
+// ---- Graphs and plots: each copy gets its own block in word 1 (graphs) or its own data block
+// (plots); a grid plot's copy starts with an empty curve cache ----
+
+void SetGraphFreedHook(GraphFreedHook hook) { gGraphFreed = hook; }
+
+ObjHandle DupGraph(ObjHandle graph) {
+  ObjHandle copy = DupContainer(graph);
+  CopyOwnBlock(copy, kGraphSettingsWord);
+  return copy;
+}
+
+ObjHandle DupPlot(ObjHandle plot) {
+  ObjHandle copy = DupDeep(plot);
+  CopyOwnBlock(copy, kPlotDataWord);
+  return copy;
+}
+
+ObjHandle DupGridPlot(ObjHandle plot) {
+  ObjHandle copy = DupPlot(plot);
+  ClearGridCache(copy);
+  return copy;
+}
+
+void DisposeGraph(ObjHandle graph) {
+  if (gGraphFreed) gGraphFreed(graph);
+  FreeOwnBlock(graph, kGraphSettingsWord);
+  DisposeContainer(graph);
+}
+
+void DisposePlot(ObjHandle plot) {
+  FreeOwnBlock(plot, kPlotDataWord);
+  DisposeProp(plot);
+}
+
+void DisposeGridPlot(ObjHandle plot) {
+  FreeGridCache(plot);
+  DisposeProp(plot);
+}
+
+void ClearGridCache(ObjHandle plot) {
+  ObjHandle cache = Slot(plot, kPlotDataWord).handle;
+  if (cache) std::memset(HandleBlock(cache), 0, GetHandleSize(cache));
+}
+
+void FreeGridCache(ObjHandle plot) {
+  ObjHandle cache = Slot(plot, kPlotDataWord).handle;
+  if (!cache) return;
+  auto* curves = static_cast<ObjHandle*>(HandleBlock(cache));
+  for (size_t i = 0, n = GetHandleSize(cache) / sizeof(ObjHandle); i < n; ++i)
+    if (curves[i]) DisposeHandle(curves[i]);
+  FreeOwnBlock(plot, kPlotDataWord);
 }
 
 }  // namespace zv

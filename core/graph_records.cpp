@@ -5,7 +5,7 @@
 #include <utility>
 
 #include "base/errors.h"
-#include "core/child_ops.h"
+#include "core/child_slots.h"
 #include "core/current_document.h"
 #include "core/notebook_settings.h"
 #include "core/numbers.h"
@@ -146,7 +146,7 @@ ObjHandle NewGraphRecord(ObjType type) {
   const int count = first + (type == 'Z' ? kGraph3DExprs : kGraph2DExprs);
   ObjHandle graph = NewObj(type, static_cast<size_t>(count) * sizeof(ObjSlot));
   Hdr(graph).childCount = count;
-  for (int i = first; i < count; ++i) SetChild(graph, i, NewQuestion());
+  for (int i = first; i < count; ++i) ExchangeChild(graph, i, NewQuestion());
   GraphFields& g = GraphOf(graph);
   g.flags = kGraphRedraw;
   g.resolution = kDefaultResolution;
@@ -170,7 +170,7 @@ ObjHandle NewPlotRecord(ObjType type) {
   const int count = 1 + d.exprs;
   ObjHandle plot = NewObj(type, static_cast<size_t>(count) * sizeof(ObjSlot) + sizeof(PlotFields));
   Hdr(plot).childCount = count;
-  for (int i = 1; i < count; ++i) SetChild(plot, i, NewQuestion());
+  for (int i = 1; i < count; ++i) ExchangeChild(plot, i, NewQuestion());
   PlotFields& p = PlotOf(plot);
   for (int i = 0; i < kPlotChoices; ++i)
     if (d.menus[i] != 0) SetChoiceByValue(p.choice[i], d.menus[i], d.values[i]);

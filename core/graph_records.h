@@ -171,7 +171,7 @@ void TrimGridCache(GridCurveCache cache, int a);
 // Replaces the plot's data block by data (taken over); the old one is freed.
 void ReplacePlotData(ObjHandle plot, ObjHandle data);
 
-// ---- Copying and freeing (core/graph_copies.cpp), the record-type table's handlers ----
+// ---- Copying and freeing (core/dup_dispose.cpp), the record-type table's handlers ----
 constexpr int kGraphSettingsWord = 1;  // a graph's own block
 constexpr int kPlotDataWord = 0;       // a plot's data; for a grid plot its curve cache
 // Copies get their own blocks; a grid plot's copy starts with an empty cache.

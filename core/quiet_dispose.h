@@ -1,5 +1,5 @@
 // Freeing a tree where an interrupt must not stop part-way: in destructors and while a
-// bookkeeping structure is being emptied.
+// bookkeeping structure is being emptied. Defined with the walk, in core/dup_dispose.cpp.
 #pragma once
 
 #include "core/objects.h"

@@ -3,9 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "core/child_ops.h"
-#include "core/dup_dispose.h"
-#include "core/quiet_dispose.h"
+#include "core/child_slots.h"
 
 namespace zv {
 namespace {
@@ -22,7 +20,7 @@ ObjHandle ContingencyList(ObjHandle holder) {
 ObjHandle NewAssumption(ObjHandle expr) {
   ObjHandle statement = NewObj('A', kStatementWords * sizeof(ObjSlot));
   Hdr(statement).childCount = 1;
-  SetChild(statement, 0, expr);
+  ExchangeChild(statement, 0, expr);
   return statement;
 }
 
@@ -46,27 +44,6 @@ ObjHandle ContingencyAt(ObjHandle conclusion, int i) {
   std::memcpy(&entry, block + sizeof(int32_t) + static_cast<size_t>(i) * sizeof(ObjHandle),
               sizeof entry);
   return entry;
-}
-
-ObjHandle DupConclusion(ObjHandle conclusion) {
-  ObjHandle copy = DupDeep(conclusion);
-  ObjHandle list = Slot(copy, kStatementContingencyWord).handle;
-  if (!list) return copy;
-  // The copy must not share the source's block; allocating may move the copy's record.
-  Slot(copy, kStatementContingencyWord).handle = kNoObj;
-  try {
-    HandToHand(list);
-  } catch (...) {
-    DisposeObjQuietly(copy);
-    throw;
-  }
-  Slot(copy, kStatementContingencyWord).handle = list;
-  return copy;
-}
-
-void DisposeConclusion(ObjHandle conclusion) {
-  if (ObjHandle list = Slot(conclusion, kStatementContingencyWord).handle) DisposeHandle(list);
-  DisposeProp(conclusion);
 }
 
 bool DependsOn(ObjHandle holder, ObjHandle prop) {

@@ -31,8 +31,8 @@ bool DependsOn(ObjHandle holder, ObjHandle prop);
 // i-th (0 <= i < ContingencyCount). A count the list block cannot hold is cut to what it holds.
 int ContingencyCount(ObjHandle conclusion);
 ObjHandle ContingencyAt(ObjHandle conclusion, int i);
-// Copy and free of a conclusion: the copy gets its own contingency list. (Step lists come with
-// the derivation layer, which will copy them here too.)
+// Copy and free of a conclusion, defined with the walk (core/dup_dispose.cpp): the copy gets its
+// own contingency list. The derivation layer installs its own, which copy step lists too.
 ObjHandle DupConclusion(ObjHandle conclusion);
 void DisposeConclusion(ObjHandle conclusion);
 // Adds source at the end of a conclusion's contingency list.

@@ -1,0 +1,25 @@
+#include "core/child_slots.h"
+
+#include "base/errors.h"
+#include "core/declaration_index.h"
+
+namespace zv {
+
+ObjHandle ExchangeChild(ObjHandle obj, int i, ObjHandle child) {
+  NoteChildrenChanging(obj);
+  // The occupant is out before child is checked, so a stop leaves neither linked twice.
+  ObjSlot& slot = Slot(obj, i);
+  ObjHandle old = slot.handle;
+  slot.handle = kNoObj;
+  if (old) Hdr(old).parent = kNoObj;
+  if (child) {
+    ObjHeader& header = Hdr(child);
+    if (header.parent) AssertionFailure("SetChild");
+    header.parent = obj;
+    header.indexInParent = i;
+  }
+  slot.handle = child;
+  return old;
+}
+
+}  // namespace zv

@@ -1,0 +1,14 @@
+// Moving a record's children in and out of their slots, keeping each child's parent and index
+// fields right, without freeing anything: the copy and free walks link and unlink children
+// through this, and SetChild and TakeChild (core/child_ops.h) are built on it.
+#pragma once
+
+#include "core/objects.h"
+
+namespace zv {
+
+// Puts child (detached, or null) into slot i and returns the slot's former occupant, detached
+// (its parent null, its index kept). Stops the program ("SetChild") when child has a parent.
+ObjHandle ExchangeChild(ObjHandle obj, int i, ObjHandle child);
+
+}  // namespace zv
