@@ -1,7 +1,7 @@
 #include "core/notebook_doc.h"
 
 #include "base/errors.h"
-#include "core/containers.h"
+#include "core/container_records.h"
 #include "core/current_document.h"
 #include "core/current_objects.h"
 #include "core/engine_services.h"
