@@ -108,6 +108,14 @@ void NotebookDoc::deactivateView(NotebookView* /*view*/) {
 
 NotebookDoc* DocList() { return gDocList; }
 
+void ClearLayoutFlagsOf(NotebookDoc* doc) {
+  if (doc == nullptr) return;
+  constexpr auto kLayoutFlags = static_cast<uint8_t>(kObjSizeValid | kObjDrawn);
+  WalkTree(
+      doc->root, [](ObjHandle obj) { Hdr(obj).flags &= static_cast<uint8_t>(~kLayoutFlags); },
+      [](ObjHandle) {});
+}
+
 void MeasureAllAgain(NotebookDoc* doc) {
   ClearLayoutFlagsOf(doc);
   Changes().ResizeAll(doc);

@@ -20,6 +20,7 @@
 #include "core/number_text.h"
 #include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
+#include "core/selection.h"
 #include "core/change_report.h"
 #include "core/view_services.h"
 
