@@ -42,6 +42,8 @@ void SetCurrentNotebook(NotebookDoc* doc) {
   gAutoCasingOn = doc->settings.autoCasing;
 }
 
+Selection* CurrentDocSelection() { return gCurDoc ? &gCurDoc->selection : nullptr; }
+
 void ClearCurrentNotebook() {
   gCurDoc = nullptr;
   SetCurrentSelection(nullptr);
