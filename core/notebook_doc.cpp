@@ -42,6 +42,8 @@ void SetCurrentNotebook(NotebookDoc* doc) {
   gAutoCasingOn = doc->settings.autoCasing;
 }
 
+ObjHandle RootOfDoc(const NotebookDoc& doc) { return doc.root; }
+
 Selection* CurrentDocSelection() { return gCurDoc ? &gCurDoc->selection : nullptr; }
 
 void ClearCurrentNotebook() {
