@@ -63,31 +63,6 @@ void InsertAtPlace(ObjHandle prop, ObjHandle anchor, int indent) {
 
 }  // namespace
 
-int FirstProp(ObjHandle container) {
-  switch (TypeOf(container)) {
-    case 'M': return 2;
-    case 'T': return 1;
-    case 'G': return 76;
-    case 'Z': return 102;
-    default: AssertionFailure("FirstProp");
-  }
-}
-
-int PropCount(ObjHandle container) { return ChildCount(container) - FirstProp(container); }
-
-ObjHandle NewMainTheory(NotebookDoc* doc) {
-  ObjHandle root = NewObj('M', 2 * sizeof(ObjSlot));
-  Hdr(root).childCount = 2;
-  Slot(root, kRootDocWord).pointer = doc;
-  return root;
-}
-
-ObjHandle NewCaseTheory() {
-  ObjHandle theory = NewObj('T', sizeof(ObjSlot));
-  Hdr(theory).childCount = 1;
-  return theory;
-}
-
 ObjHandle AncestorOfPair(ObjHandle a, ObjHandle b) {
   if (IsWithin(b, a)) return a;
   if (IsWithin(a, b)) return b;

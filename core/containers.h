@@ -1,30 +1,20 @@
 // Proposition containers: the main theory 'M' at the root of every notebook, case theories 'T'
 // and graphs 'G'/'Z'. A container's propositions are its slots from FirstProp on, in outline
-// order (see core/outline_rows.h). Here: making theories, where new propositions go, moving
-// propositions with their outline blocks and the conclusions that depend on them, and the
-// outline layout.
+// order (see core/outline_rows.h; the records themselves are in core/container_records.h).
+// Here: where new propositions go, moving propositions with their outline blocks and the
+// conclusions that depend on them, and the outline layout.
 #pragma once
 
 #include <vector>
 
+#include "core/container_records.h"
 #include "core/objects.h"
 
 namespace zv {
 
-class NotebookDoc;
-
 constexpr int kErrNoInsertPlace = 617;
 constexpr int kErrIncompatibleTheories = 677;
 constexpr int kKnowledgeWord = 0;  // a theory's knowledge table
-
-// The index of a container's first proposition slot: 'M' 2, 'T' 1, 'G' 76, 'Z' 102; any other
-// type stops the program ("FirstProp").
-int FirstProp(ObjHandle container);
-int PropCount(ObjHandle container);
-
-// A new root 'M' that points back to doc, and a new case theory 'T'; both without propositions.
-ObjHandle NewMainTheory(NotebookDoc* doc);
-ObjHandle NewCaseTheory();
 
 // a when b is a or inside it; b when a is inside b; else null.
 ObjHandle AncestorOfPair(ObjHandle a, ObjHandle b);

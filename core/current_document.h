@@ -45,6 +45,12 @@ extern NotebookView*& gPrevView;
 extern NotebookView*& gFrontView;
 extern bool& gNotebookChanged;
 
+// The main theory at the root of doc.
+ObjHandle RootOfDoc(const NotebookDoc& doc);
+// The current document's own selection (null without a current document): the one commands
+// change, even while CurrentSelection() names a selection that a reading types into aside.
+Selection* CurrentDocSelection();
+
 // Makes doc current: its root, selection, settings and the two option copies.
 void SetCurrentNotebook(NotebookDoc* doc);
 void ClearCurrentNotebook();

@@ -1,7 +1,7 @@
 #include "core/notebook_doc.h"
 
 #include "base/errors.h"
-#include "core/containers.h"
+#include "core/container_records.h"
 #include "core/current_document.h"
 #include "core/current_objects.h"
 #include "core/engine_services.h"
@@ -41,6 +41,10 @@ void SetCurrentNotebook(NotebookDoc* doc) {
   gAutoSimplifyOn = doc->settings.autoSimplify;
   gAutoCasingOn = doc->settings.autoCasing;
 }
+
+ObjHandle RootOfDoc(const NotebookDoc& doc) { return doc.root; }
+
+Selection* CurrentDocSelection() { return gCurDoc ? &gCurDoc->selection : nullptr; }
 
 void ClearCurrentNotebook() {
   gCurDoc = nullptr;
@@ -107,6 +111,14 @@ void NotebookDoc::deactivateView(NotebookView* /*view*/) {
 }
 
 NotebookDoc* DocList() { return gDocList; }
+
+void ClearLayoutFlagsOf(NotebookDoc* doc) {
+  if (doc == nullptr) return;
+  constexpr auto kLayoutFlags = static_cast<uint8_t>(kObjSizeValid | kObjDrawn);
+  WalkTree(
+      doc->root, [](ObjHandle obj) { Hdr(obj).flags &= static_cast<uint8_t>(~kLayoutFlags); },
+      [](ObjHandle) {});
+}
 
 void MeasureAllAgain(NotebookDoc* doc) {
   ClearLayoutFlagsOf(doc);

@@ -59,6 +59,9 @@ class NotebookDoc {
 // Every open document, most recent first.
 NotebookDoc* DocList();
 
+// Clears the size-valid and drawn flags of every object of doc.
+void ClearLayoutFlagsOf(NotebookDoc* doc);
+
 // After a change of fonts, sizes, display or the names' meanings: every record of doc loses its
 // size, and the view is asked to measure the notebook again and repaint it.
 void MeasureAllAgain(NotebookDoc* doc);

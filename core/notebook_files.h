@@ -67,10 +67,6 @@ bool SaveFrontNotebookAs();
 // untitled. False when there is no front view or the dialog was cancelled.
 bool ChooseSavePath(int promptId);
 
-// The recovery path of a notebook path: beside it, its whole file name with ".rec" appended
-// ("paper.v1.zvn.rec"), so that it never names the notebook itself and two notebooks never
-// share one.
-std::string RecoveryPathOf(const char* path);
 // Writes the view's notebook to the recovery path of its file, as it stands (never over the
 // notebook itself, whose path and held file stay as they are). Failures are raised.
 void WriteRecoveryCopy(NotebookView* view);

@@ -7,7 +7,6 @@
 #include "base/errors.h"
 #include "base/file_errors.h"
 #include "core/current_document.h"
-#include "core/notebook_files.h"
 #include "core/view_services.h"
 #include "resources/string_resources.h"
 

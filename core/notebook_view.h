@@ -48,6 +48,10 @@ void RefuseUnkeptPath(const char* path, bool saving);
 // Copies path into a view's path field, refusing it as above when it does not fit.
 void CopyViewPath(char* field, const char* path, bool saving);
 
+// The recovery path of a notebook path: beside it, its whole file name with ".rec" appended
+// ("paper.v1.zvn.rec"), so that it never names the notebook itself and two notebooks never
+// share one.
+std::string RecoveryPathOf(const char* path);
 // A new document with its first view: an untitled one takes the next untitled name as its path;
 // otherwise path (also the opening path). Not modified, no file held. A path too long to keep
 // raises (nothing is made).

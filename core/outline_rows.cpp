@@ -1,6 +1,6 @@
 #include "core/outline_rows.h"
 
-#include "core/containers.h"
+#include "core/container_records.h"
 
 namespace zv {
 namespace {

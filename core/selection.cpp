@@ -4,7 +4,6 @@
 
 #include "base/errors.h"
 #include "core/current_document.h"
-#include "core/notebook_doc.h"
 #include "core/outline_rows.h"
 #include "core/change_report.h"
 #include "core/view_services.h"
@@ -27,7 +26,8 @@ Selection& CurrentOrStop(const char* tag) {
 // Changing the notebook's own selection ends the comment being edited; a selection of its own
 // that a reading works in (formula text typed aside) leaves it edited.
 void CommitEditorSessionOf(const Selection* selection) {
-  if (gCurDoc != nullptr && selection == &gCurDoc->selection) View().CommitEditorSession();
+  const Selection* own = CurrentDocSelection();
+  if (own != nullptr && selection == own) View().CommitEditorSession();
 }
 
 bool IsHiddenOrUnder(ObjHandle obj) {

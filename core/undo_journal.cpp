@@ -16,10 +16,10 @@
 #include "core/engine_services.h"
 #include "core/name_text.h"
 #include "core/name_unbinding.h"
-#include "core/notebook_doc.h"
 #include "core/number_text.h"
 #include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
+#include "core/selection.h"
 #include "core/statement_record.h"
 #include "core/change_report.h"
 #include "core/view_services.h"
@@ -156,13 +156,13 @@ ObjHandle Resolve(ObjHandle root, const Path& path) {
   return node;
 }
 
-ObjHandle OwnerRoot() { return gJournal.owner ? gJournal.owner->root : kNoObj; }
+ObjHandle OwnerRoot() { return gJournal.owner ? RootOfDoc(*gJournal.owner) : kNoObj; }
 
 // The first change of a step ends every way back to the steps undone before it.
 // An insertion is journalled once made: the notebook before it is the one without `inserted`.
 void BeginStepChanges(ObjHandle inserted) {
   if (!gJournal.step.entries.empty() || gJournal.owner == nullptr) return;
-  gJournal.step.before = Fingerprint(gJournal.owner->root, inserted);
+  gJournal.step.before = Fingerprint(RootOfDoc(*gJournal.owner), inserted);
   auto found = gJournal.histories.find(gJournal.owner);
   if (found != gJournal.histories.end()) DisposeSteps(found->second.undone);
 }
@@ -209,7 +209,7 @@ void CloseStep() noexcept {
       DisposeStep(history.done.front());
       history.done.erase(history.done.begin());
     }
-    step.after = Fingerprint(gJournal.owner->root);
+    step.after = Fingerprint(RootOfDoc(*gJournal.owner));
     history.done.push_back(std::move(step));
     step = Step{};
   }
@@ -235,7 +235,7 @@ void InvalSizesAbove(ObjHandle obj) {
 // the one taken, in the notebook or in a copy the notebook's journal keeps, lists the one put
 // back, so that none is left depending on a record outside the notebook.
 void ReplaceSourceEverywhere(NotebookDoc& doc, ObjHandle taken, ObjHandle restored) {
-  ReplaceStatementSource(doc.root, taken, restored);
+  ReplaceStatementSource(RootOfDoc(doc), taken, restored);
   const auto replaceIn = [&](const Step& step) {
     for (const Entry& entry : step.entries) ReplaceStatementSource(entry.copy, taken, restored);
   };
@@ -287,7 +287,7 @@ void PerformInserted(Entry& entry, ObjHandle container) {
 }
 
 void Perform(Entry& entry, NotebookDoc& doc) {
-  ObjHandle container = Resolve(doc.root, entry.container);
+  ObjHandle container = Resolve(RootOfDoc(doc), entry.container);
   if (!container) return;
   switch (entry.kind) {
     case UndoKind::kChildReplaced: PerformReplaced(entry, container, doc); break;
@@ -315,6 +315,7 @@ void KeepSelectionIn(ObjHandle root) {
 // turns into its opposite, so the step can be performed the other way next.
 void PerformStep(Step& step, NotebookDoc& doc, bool backwards) {
   DeclarationHold hold;
+  const ObjHandle root = RootOfDoc(doc);
   if (step.entries.size() >= kUndoCapacity || step.missed) AlertById(kErrUndoIncomplete);
   Changes().RepaintAll(&doc);
   if (step.entries.empty()) return;
@@ -329,8 +330,8 @@ void PerformStep(Step& step, NotebookDoc& doc, bool backwards) {
       for (Entry& entry : step.entries) Perform(entry, doc);
     }
   }
-  KeepSelectionIn(doc.root);
-  Engine().ReEncodeAll(doc.root);
+  KeepSelectionIn(root);
+  Engine().ReEncodeAll(root);
 }
 
 // Moves the last step of `from` to `to`, performed on the current notebook, when the notebook
@@ -357,11 +358,11 @@ bool StepThrough(std::vector<Step> History::*from, std::vector<Step> History::*t
   const uint64_t end = backwards ? step.before : step.after;
   // A step the journal could not hold whole restores what it holds, as the user is warned.
   const bool incomplete = step.missed || step.entries.size() >= kUndoCapacity;
-  bool exact = Fingerprint(doc.root) == start;
+  bool exact = Fingerprint(RootOfDoc(doc)) == start;
   if (exact) {
     try {
       PerformStep(step, doc, backwards);
-      exact = incomplete || Fingerprint(doc.root) == end;
+      exact = incomplete || Fingerprint(RootOfDoc(doc)) == end;
       if (!exact) PerformStep(step, doc, !backwards);
     } catch (...) {
       // Stopped while encoding: the step's entries no longer say which way they go.

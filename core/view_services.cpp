@@ -1,8 +1,5 @@
 #include "core/view_services.h"
 
-#include "core/notebook_doc.h"
-#include "core/notebook_view.h"
-
 namespace zv {
 namespace {
 
@@ -12,16 +9,6 @@ ViewServices* gView = &gHeadless;
 }  // namespace
 
 void ViewServices::ReLayoutObj(ObjHandle obj) { InvalSizeUp(obj); }
-
-void ViewServices::ResizeAll(NotebookDoc* doc) { ClearLayoutFlagsOf(doc); }
-
-void ClearLayoutFlagsOf(NotebookDoc* doc) {
-  if (doc == nullptr) return;
-  constexpr auto kLayoutFlags = static_cast<uint8_t>(kObjSizeValid | kObjDrawn);
-  WalkTree(
-      doc->root, [](ObjHandle obj) { Hdr(obj).flags &= static_cast<uint8_t>(~kLayoutFlags); },
-      [](ObjHandle) {});
-}
 
 
 ViewServices& View() { return *gView; }
@@ -40,8 +27,6 @@ JournalStepSettle ViewServices::SettleForJournalStep(bool undo) {
   if (CommitEditorSession()) return JournalStepSettle::kCommentCommitted;
   return JournalStepSettle::kReady;
 }
-
-void ViewServices::BringViewToFront(NotebookView* view) { view->activate(); }
 
 void MoveObjBoxTo(ObjHandle obj, int32_t x, int32_t y) {
   Zone& box = Hdr(obj).box;

@@ -3,7 +3,8 @@
 // graph motion. Nothing here draws: the engine reports what changed, the view invalidates those
 // areas and only a window's paint draws; the selection's highlight follows the selection by
 // itself. The view installs its implementation at start-up; the base class is what runs
-// without a view (headless tools and tests): nothing is laid out or scrolled.
+// without a view (headless tools and tests): nothing is laid out or scrolled. Its defaults that
+// work on a document or a view are in core/headless_view_services.cpp, above both.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,7 @@
 #include "base/zone.h"
 #include "core/change_report.h"
 #include "core/objects.h"
-#include "core/selection.h"
+#include "core/sel_range.h"
 
 namespace zv {
 
@@ -122,9 +123,6 @@ class ViewServices {
 };
 
 ViewServices& View();
-
-// Clears the size-valid and drawn flags of every object of doc.
-void ClearLayoutFlagsOf(NotebookDoc* doc);
 
 // Installs `services` (not owned; null for the headless base) and returns the one replaced.
 ViewServices* InstallViewServices(ViewServices* services);

@@ -15,6 +15,7 @@
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_files.h"
+#include "core/notebook_view.h"
 #include "core/sel_range.h"
 #include "core/selection.h"
 #include "platform/win/win.h"
