@@ -53,12 +53,23 @@ constexpr size_t kFactorMasterPointersAhead = 8;
 constexpr size_t kFactorsAhead = 4;
 constexpr int kFactorsLoaded = 4;
 
-// Sorted, the terms of a long sum lie anywhere in memory: loads for the rebuild of the entry
-// `at` are started ahead of it in steps, so that it finds them ready.
-void PrefetchRebuildRecords(const std::vector<TermEntry>& entries, size_t at) {
-  auto ahead = [&entries, at](size_t distance) -> const TermEntry* {
-    size_t k = at + distance;
-    return k < entries.size() && entries[k].num != 0 ? &entries[k] : nullptr;
+// The order in which a sum's entries are rebuilt: entries[At(step)] at each step.
+struct RebuildOrder {
+  const std::vector<TermEntry>& entries;
+  const std::vector<int32_t>* places;  // null: the entries' own order
+  size_t At(size_t step) const {
+    return places ? static_cast<size_t>((*places)[step]) : step;
+  }
+};
+
+// Loads for the rebuild of the entry at `step` are started ahead of it in steps, so that it
+// finds the records of the terms it reaches ready wherever they lie.
+void PrefetchRebuildRecords(const RebuildOrder& order, size_t step) {
+  auto ahead = [&order, step](size_t distance) -> const TermEntry* {
+    size_t k = step + distance;
+    if (k >= order.entries.size()) return nullptr;
+    const TermEntry& entry = order.entries[order.At(k)];
+    return entry.num != 0 ? &entry : nullptr;
   };
   if (const TermEntry* entry = ahead(kMasterPointersAhead)) {
     PrefetchMasterPointer(entry->term);
@@ -80,6 +91,26 @@ void PrefetchRebuildRecords(const std::vector<TermEntry>& entries, size_t at) {
   }
 }
 
+// The entry's term with its coefficient's magnitude, from the records the list kept; the entry
+// is left empty.
+ObjHandle RebuiltTerm(TermEntry& entry) {
+  int32_t magnitude = entry.num > 0 ? entry.num : -entry.num;
+  bool fits = entry.shell && ShellFits(entry, magnitude);
+  OwnedObj term(std::exchange(entry.term, kNoObj)), shell(std::exchange(entry.shell, kNoObj));
+  if (fits && IsType(shell.get(), 'i')) {
+    IntPayload(shell.get()) = magnitude;
+    InsertChild(term.get(), 0, shell.release());
+  } else if (fits) {
+    if (entry.shellCoefficient != magnitude) IntPayload(ChildAt(shell.get(), 0)) = magnitude;
+    SetChild(shell.get(), 1, term.release());
+    term.reset(shell.release());
+  } else {
+    shell.reset();
+    term.reset(TermWithCoefficient(term.release(), magnitude, entry.den));
+  }
+  return term.release();
+}
+
 // -term, in one of the list's spare negations while it has any.
 ObjHandle NegationOf(TermList& list, ObjHandle term) {
   if (list.spareNegations.empty()) return NewNegation(term);
@@ -87,6 +118,35 @@ ObjHandle NegationOf(TermList& list, ObjHandle term) {
   list.spareNegations.pop_back();
   SetChild(negation, 0, term);
   return negation;
+}
+
+// Writes the terms of the list's remaining entries into sum, in order. Where the sort left the
+// entries' places, they are rebuilt in the order the list was built: a long sum's records then
+// come in the order they were made, not scattered as the sorted order would visit them; the
+// negations the list met are reused in that order too, each near the term it held.
+void RebuildTerms(TermList& list, ObjHandle sum) {
+  size_t n = list.entries.size();
+  bool placed = list.sortedPlaces.size() == n;
+  // Where each entry's term goes in the sum: the entries merged away take no slot.
+  std::vector<int32_t> slots;
+  if (placed) {
+    slots.resize(n);
+    int32_t k = 0;
+    for (size_t at = 0; at < n; ++at) slots[at] = list.entries[at].num != 0 ? k++ : -1;
+    std::reverse(list.spareNegations.begin(), list.spareNegations.end());
+  }
+  RebuildOrder order{list.entries, placed ? &list.sortedPlaces : nullptr};
+  int k = 0;
+  for (size_t step = 0; step < n; ++step) {
+    PrefetchRebuildRecords(order, step);
+    size_t at = order.At(step);
+    TermEntry& entry = list.entries[at];
+    if (entry.num == 0) continue;
+    bool negative = entry.num < 0;
+    OwnedObj term(RebuiltTerm(entry));
+    if (negative) term.reset(NegationOf(list, term.release()));
+    SetChild(sum, placed ? slots[at] : k++, term.release());
+  }
 }
 
 // Whether the sum rebuilt from a sorted and merged list is known to come out of one more pass
@@ -110,35 +170,14 @@ ObjHandle TermListToSum(TermListPtr list) {
   bool constant = HasConstant(*list);
   OwnedObj owner(NewNary('+', count + constant));
   ObjHandle sum = owner.get();
-  int k = 0;
-  for (size_t at = 0; at < list->entries.size(); ++at) {
-    PrefetchRebuildRecords(list->entries, at);
-    TermEntry& entry = list->entries[at];
-    if (entry.num == 0) continue;
-    int32_t magnitude = entry.num > 0 ? entry.num : -entry.num;
-    bool fits = entry.shell && ShellFits(entry, magnitude);
-    OwnedObj term(std::exchange(entry.term, kNoObj)), shell(std::exchange(entry.shell, kNoObj));
-    if (fits && IsType(shell.get(), 'i')) {
-      IntPayload(shell.get()) = magnitude;
-      InsertChild(term.get(), 0, shell.release());
-    } else if (fits) {
-      if (entry.shellCoefficient != magnitude) IntPayload(ChildAt(shell.get(), 0)) = magnitude;
-      SetChild(shell.get(), 1, term.release());
-      term.reset(shell.release());
-    } else {
-      shell.reset();
-      term.reset(TermWithCoefficient(term.release(), magnitude, entry.den));
-    }
-    if (entry.num < 0) term.reset(NegationOf(*list, term.release()));
-    SetChild(sum, k++, term.release());
-  }
+  RebuildTerms(*list, sum);
   if (constant) {
-    SetChild(sum, k, ConstantOf(*list));
+    SetChild(sum, count, ConstantOf(*list));
     // The constant stands before an imaginary term: x + 2 + 3i.
-    if (k > 0 && IsImaginaryTerm(ChildAt(sum, k - 1))) {
-      ObjHandle c = TakeChild(sum, k), t = TakeChild(sum, k - 1);
-      SetChild(sum, k - 1, c);
-      SetChild(sum, k, t);
+    if (count > 0 && IsImaginaryTerm(ChildAt(sum, count - 1))) {
+      ObjHandle c = TakeChild(sum, count), t = TakeChild(sum, count - 1);
+      SetChild(sum, count - 1, c);
+      SetChild(sum, count, t);
     }
   }
   list.reset();

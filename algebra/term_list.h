@@ -60,6 +60,10 @@ struct TermList {
   // Set by SortAndMergeSumTerms: the keys put every term strictly before the next or show the
   // two alike, so the terms the merge leaves stand in strict order and no sort moves them again.
   bool mergedTermsInStrictOrder = false;
+  // Set by SortAndMergeSumTerms: for each entry in the order the list was built, where the sort
+  // put it. The sum is rebuilt in that order, the order its records were made in; any
+  // permutation of the entries' places would give the same sum.
+  std::vector<int32_t> sortedPlaces;
   // Negations a sum list met, emptied and owned by the list: TermListToSum writes negative
   // terms into them instead of new ones.
   std::vector<ObjHandle> spareNegations;

@@ -374,6 +374,9 @@ void SortSumTermsKeyed(TermList& list, int start, int end, std::vector<KeyEquali
     sorted.push_back(list.entries[static_cast<size_t>(start + item.place)]);
   std::copy(sorted.begin(), sorted.end(), list.entries.begin() + start);
   if (!equality) return;
+  list.sortedPlaces.resize(placed.size());
+  for (size_t k = 0; k < placed.size(); ++k)
+    list.sortedPlaces[static_cast<size_t>(placed[k].place)] = static_cast<int32_t>(k);
   equality->assign(placed.size(), KeyEquality::kUnknown);
   list.mergedTermsInStrictOrder = true;
   for (size_t k = 1; k < placed.size(); ++k) {

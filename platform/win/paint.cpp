@@ -39,6 +39,11 @@ int RegionKind(const QRegion& region) {
 Bitmap* WindowSurface(HWND window) {
   WindowHandle* handle = Live(window);
   if (handle == nullptr || handle->store == nullptr) return nullptr;
+  QImage& image = handle->store->image;
+  if (image.isNull() && !handle->storeSize.isEmpty()) {
+    image = QImage(handle->storeSize, QImage::Format_RGB32);
+    image.fill(Qt::white);
+  }
   ++StoreUsers()[handle->store];
   return handle->store;
 }

@@ -47,7 +47,11 @@ struct WindowHandle {
   QRegion update;  // client coordinates
   bool eraseOnPaint = false;
   ScrollBarState bars[2];  // SB_HORZ, SB_VERT
-  Bitmap* store = nullptr;  // the backing store of the client area
+  // The backing store of the client area. Its pixels are made, white, when a context first
+  // draws into it: a window laid out a few times before it shows, or never drawn, fills no
+  // store it does not use.
+  Bitmap* store = nullptr;
+  QSize storeSize;          // the client size the store has, or will have when it is made
   QSize reportedClient;     // the client size the last WM_SIZE gave
   QPointer<NativeWindow> widget;
 };
@@ -62,7 +66,7 @@ QSize ClientSize(const WindowHandle& window);
 // The top-left of the client area in screen coordinates.
 QPoint ClientOrigin(const WindowHandle& window);
 // Makes the backing store match the client size (keeping the pixels that stay, invalidating the
-// rest) and sends WM_SIZE when the client size changed.
+// rest) and sends WM_SIZE when the client size changed. A store not made yet only takes the size.
 void SyncClientSize(HWND window, bool sendSize);
 
 // Frees a destroyed window's store once no context draws into it any more.

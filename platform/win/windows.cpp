@@ -155,19 +155,20 @@ void SyncClientSize(HWND window, bool sendSize) {
     handle->store->forScreen = true;
   }
   QImage& image = handle->store->image;
-  const QSize old = image.isNull() ? QSize(0, 0) : image.size();
+  const QSize old = handle->storeSize;
   if (old != client) {
-    QImage resized;
-    if (!client.isEmpty()) {
-      resized = QImage(client, QImage::Format_RGB32);
-      resized.fill(Qt::white);
-      if (!image.isNull()) {
+    if (!image.isNull()) {
+      QImage resized;
+      if (!client.isEmpty()) {
+        resized = QImage(client, QImage::Format_RGB32);
+        resized.fill(Qt::white);
         const QRect kept = QRect(QPoint(0, 0), old).intersected(resized.rect());
         for (int row = 0; row < kept.height(); ++row)
           std::memcpy(resized.scanLine(row), image.constScanLine(row), static_cast<size_t>(kept.width()) * 4);
       }
+      image = resized;
     }
-    image = resized;
+    handle->storeSize = client;
     // What was not there before needs painting; the whole area when the class redraws on resizing.
     const UINT style = handle->windowClass->info.style;
     QRegion exposed = QRegion(QRect(QPoint(0, 0), client)).subtracted(QRegion(QRect(QPoint(0, 0), old)));
