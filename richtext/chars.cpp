@@ -11,6 +11,7 @@
 #include "richtext/editor_selection.h"
 #include "richtext/layout.h"
 #include "richtext/rows.h"
+#include "richtext/style_changes.h"
 #include "richtext/style_table.h"
 
 namespace zv {
@@ -486,10 +487,6 @@ void eWord::keystroke() {
                   typingColour);
 }
 
-void eWideWord::keystroke() { ReplaceSelection(NewTypedChar(), false); }
-
-void eWord::addKey(uint16_t key) { ReplaceSelection(NewWideWordFromKey(key), false); }
-
 void eWideWord::addKey(uint16_t key) {
   const EditRange range = Editor().current;
   NodeOwner keyWord(NewWideWordFromKey(key));
@@ -762,6 +759,16 @@ eExpr* NewTypedChar() {
   uint8_t colour = 0;
   const TextStyle style = StyleForTyping(colour);
   return CharFromTextChar(static_cast<uint8_t>(Editor().keyCode & 0xFF), &style, colour);
+}
+
+eExpr* NewPlaceholderRow(uint8_t colour, bool useSelectionStyle) {
+  TextStyle style;
+  ResetTextStyle(style);
+  if (useSelectionStyle) {
+    uint8_t ignored = 0;
+    style = StyleForTyping(ignored);
+  }
+  return WrapInRow(NewWord("?", 0, &style, colour));
 }
 
 }  // namespace zv

@@ -35,6 +35,7 @@
 #include "richtext/script_boxes.h"
 #include "richtext/style_readout.h"
 #include "richtext/style_table.h"
+#include "richtext/typing.h"
 
 namespace zv {
 namespace {

@@ -7,6 +7,7 @@
 #include "richtext/chars.h"
 #include "richtext/editor_selection.h"
 #include "richtext/rows.h"
+#include "richtext/typing.h"
 
 namespace zv {
 namespace {

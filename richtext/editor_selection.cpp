@@ -81,34 +81,6 @@ void FreeEditorSelectionList(std::vector<EditRange>* list) {
   delete list;
 }
 
-void RedirectRange(EditRange& range, eExpr* replacement) {
-  range.node = replacement;
-  if (replacement == nullptr) return;
-  const EditRange self = replacement->getSelfSel();
-  range.start = std::min(range.start, self.end);
-  range.end = std::min(range.end, self.end);
-  range.firstRow = std::min(range.firstRow, self.endRow);
-  range.endRow = std::min(range.endRow, self.endRow);
-}
-
-void RedirectRanges(const eExpr* old, eExpr* replacement) {
-  EditorContext& editor = Editor();
-  // The current range outlives the command that set it: it must never name a freed node.
-  if (editor.current.node == old) RedirectRange(editor.current, replacement);
-  if (editor.commandCopy != nullptr)
-    for (EditRange& r : *editor.commandCopy)
-      if (r.node == old) RedirectRange(r, replacement);
-  if (editor.bound == nullptr) return;
-  std::vector<EditRange>& live = editor.bound->ranges;
-  for (EditRange& r : live)
-    if (r.node == old) RedirectRange(r, replacement);
-  // A range whose node is gone leaves the list; the others stay.
-  if (replacement == nullptr)
-    live.erase(std::remove_if(live.begin(), live.end(),
-                              [](const EditRange& r) { return r.node == nullptr; }),
-               live.end());
-}
-
 void PlaceCaret(eExpr* node, int32_t p, int32_t row, const EditRange& old) {
   EditRange fresh{node, p, p, row, row};
   if (ShiftDown() && old.node != nullptr) {

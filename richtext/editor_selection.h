@@ -1,6 +1,6 @@
 // The editor's selection: the live list of ranges of the bound editor, how ranges are added (a
-// range related to one already listed cancels it), how ranges follow nodes that are replaced, and
-// the placing of the caret by the caret moves.
+// range related to one already listed cancels it) and the placing of the caret by the caret moves.
+// How ranges follow nodes that are replaced or destroyed is the nodes' own (enode.h).
 #pragma once
 
 #include <cstdint>
@@ -22,10 +22,6 @@ void RemoveRangeOf(EditorState& state, const eExpr* node);
 // Moves the live list into a command copy and empties it.
 std::vector<EditRange>* BuildEditorSelectionList();
 void FreeEditorSelectionList(std::vector<EditRange>* list);
-// Every range on old (command copy and live list) moves to replacement, clamped to its content;
-// with no replacement the range's node becomes null, which ends the live list there.
-void RedirectRanges(const eExpr* old, eExpr* replacement);
-void RedirectRange(EditRange& range, eExpr* replacement);
 // The caret at position p (row) of node; with Shift down it extends the old range when the two
 // meet within three levels.
 void PlaceCaret(eExpr* node, int32_t p, int32_t row, const EditRange& old);

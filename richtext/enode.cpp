@@ -6,7 +6,6 @@
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
 #include "richtext/editor_context.h"
-#include "richtext/editor_selection.h"
 
 namespace zv {
 namespace {
@@ -80,56 +79,10 @@ void eExpr::traverseSel(const EditRange&, bool, bool, const NodeCallback&, const
   AssertionFailure("eExpr::traverseSel");
 }
 
-void eExpr::exitToEnd(const EditRange& range) { AddRangeRec(&range); }
-void eExpr::caretLeft(const EditRange& range) { AddRangeRec(&range); }
-void eExpr::caretRight(const EditRange& range) { AddRangeRec(&range); }
-void eExpr::caretUp(const EditRange& range) { AddRangeRec(&range); }
-void eExpr::caretDown(const EditRange& range) { AddRangeRec(&range); }
-void eExpr::selectIn(const EditRange& range) { AddRangeRec(&range); }
-void eExpr::selectFirst(const EditRange& range) { AddRangeRec(&range); }
-
-void eExpr::selectOut(const EditRange& range) {
-  if (parent == nullptr) {
-    AddRangeRec(&range);
-    return;
-  }
-  const EditRange self = getSelfSel();
-  AddRangeRec(&self);
-}
-
-void eExpr::caretToStart(const EditRange& range) {
-  const int32_t first = slotBeside(-1, 1);
-  if (first >= 0 && child(first) != nullptr) {
-    PlaceCaret(child(first), 0, 0, range);
-    return;
-  }
-  if (parent != nullptr) PlaceCaret(parent, index + 1, 0, range);
-}
-
-void eExpr::caretToEnd(const EditRange& range) {
-  const int32_t last = slotBeside(childCount, -1);
-  if (last >= 0 && child(last) != nullptr) {
-    eExpr* slot = child(last);
-    PlaceCaret(slot, slot->getSelfSel().end, 0, range);
-    return;
-  }
-  if (parent != nullptr) PlaceCaret(parent, index, 0, range);
-}
-
 int32_t eExpr::slotBeside(int32_t i, int direction) const {
   const int32_t next = i + direction;
   return next >= 0 && next < childCount ? next : -1;
 }
-
-void eExpr::keystroke() { AssertionFailure("eExpr::keystroke"); }
-void eExpr::backspace(int) {}
-// A box's own answer to a backspace at the start of one of its slots comes with the boxes; until
-// then the caret stays where it is.
-void eExpr::backspaceIntoChild(int32_t i) {
-  eExpr* slot = child(i);
-  if (slot != nullptr) AddRange(slot, 0, 0);
-}
-void eExpr::addKey(uint16_t) { AssertionFailure("eExprAK"); }
 
 int32_t eExpr::whereChar(uint8_t c) const {
   for (int32_t i = 0; i < childCount; ++i) {
@@ -204,6 +157,34 @@ void ReplaceNode(eExpr* old, eExpr* replacement) {
     if (state != nullptr && state->root == old) state->root = replacement;
     DestroyNode(old);
   }
+}
+
+void RedirectRange(EditRange& range, eExpr* replacement) {
+  range.node = replacement;
+  if (replacement == nullptr) return;
+  const EditRange self = replacement->getSelfSel();
+  range.start = std::min(range.start, self.end);
+  range.end = std::min(range.end, self.end);
+  range.firstRow = std::min(range.firstRow, self.endRow);
+  range.endRow = std::min(range.endRow, self.endRow);
+}
+
+void RedirectRanges(const eExpr* old, eExpr* replacement) {
+  EditorContext& editor = Editor();
+  // The current range outlives the command that set it: it must never name a freed node.
+  if (editor.current.node == old) RedirectRange(editor.current, replacement);
+  if (editor.commandCopy != nullptr)
+    for (EditRange& r : *editor.commandCopy)
+      if (r.node == old) RedirectRange(r, replacement);
+  if (editor.bound == nullptr) return;
+  std::vector<EditRange>& live = editor.bound->ranges;
+  for (EditRange& r : live)
+    if (r.node == old) RedirectRange(r, replacement);
+  // A range whose node is gone leaves the list; the others stay.
+  if (replacement == nullptr)
+    live.erase(std::remove_if(live.begin(), live.end(),
+                              [](const EditRange& r) { return r.node == nullptr; }),
+               live.end());
 }
 
 void TraverseTree(eExpr& node, bool recurse, const NodeCallback& onNode,

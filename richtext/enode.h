@@ -168,6 +168,11 @@ eExpr* RootOf(eExpr& node);
 // The node's place taken by replacement (which gets the old node's parent and index); the old
 // node is destroyed. Without a parent the old node is destroyed alone.
 void ReplaceNode(eExpr* old, eExpr* replacement);
+// Every range of the editor on old (its current range, the command copy and the live list) moves
+// to replacement, clamped to its content; with no replacement the range's node becomes null, which
+// ends the live list there. A node's destructor calls it with none.
+void RedirectRanges(const eExpr* old, eExpr* replacement);
+void RedirectRange(EditRange& range, eExpr* replacement);
 // Node callback on every node; leaf callback on the eChar leaves; children visited in order when
 // recurse is set. Without recursion on the call stack.
 void TraverseTree(eExpr& node, bool recurse, const NodeCallback& onNode,

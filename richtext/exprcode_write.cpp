@@ -13,6 +13,7 @@
 #include "richtext/chars.h"
 #include "richtext/exprcode.h"
 #include "richtext/paragraph.h"
+#include "richtext/style_changes.h"
 #include "richtext/style_table.h"
 
 namespace zv {

@@ -71,11 +71,6 @@ eRow* NewRow(int32_t count);
 eRow* NewEmptyRow();
 // A one-slot row holding node, with the node's colour.
 eRow* WrapInRow(eExpr* node);
-// Inserts node at the editor's current range, putting what was selected into its first "?"
-// placeholder when asked; the caret goes after it, or the placeholder it holds is selected.
-void ReplaceSelection(eExpr* node, bool fillPlaceholder);
-// The last "?" word in range (within its text), made the range; false when there is none.
-bool FindPlaceholder(EditRange& range);
 // Replaces children [from, to) of a row or paragraph by node (a sequence's children are moved in
 // one by one); returns the node that now stands in the row's place. A null node changes nothing.
 eSequence* InsertIntoRow(eSequence* row, int32_t from, int32_t to, eExpr* node);

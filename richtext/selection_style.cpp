@@ -3,6 +3,7 @@
 #include "base/errors.h"
 #include "richtext/chars.h"
 #include "richtext/editor.h"
+#include "richtext/style_changes.h"
 #include "richtext/style_table.h"
 
 namespace zv {

@@ -8,14 +8,12 @@
 namespace zv {
 namespace {
 
-struct LadderState {
-  std::vector<int32_t> sizes;
-  int32_t fixed[3] = {14, 18, 20};  // S1, S2, S3
-};
+// The fixed sizes S1, S2 and S3 above the natural size S0.
+constexpr int32_t kFixedLadderSizes[3] = {14, 18, 20};
 
-LadderState& Ladder() {
-  static LadderState state;
-  return state;
+std::vector<int32_t>& Ladder() {
+  static std::vector<int32_t> sizes;
+  return sizes;
 }
 
 // A size above the ladder's top as a ladder size v and the factor c with v * c about the size
@@ -25,9 +23,8 @@ std::pair<int32_t, int32_t> IntoLadder(int32_t n);
 }  // namespace
 
 void BuildFontSizeLadder() {
-  LadderState& ladder = Ladder();
   const int32_t s0 = std::max<int32_t>(1, StyleRecord(kNaturalStyle).size);
-  const int32_t base[4] = {s0, ladder.fixed[0], ladder.fixed[1], ladder.fixed[2]};
+  const int32_t base[4] = {s0, kFixedLadderSizes[0], kFixedLadderSizes[1], kFixedLadderSizes[2]};
   // How far below S0 the ladder reaches, walking S0, S3, S2, S1, S0, ... down.
   int32_t a = 6;
   int i = 0;
@@ -52,7 +49,7 @@ void BuildFontSizeLadder() {
     }
   }
   if (j > 0) p.erase(p.begin(), p.begin() + j);
-  ladder.sizes = std::move(p);
+  Ladder() = std::move(p);
 }
 
 namespace {
@@ -71,8 +68,8 @@ std::pair<int32_t, int32_t> IntoLadder(int32_t n) {
 }  // namespace
 
 const std::vector<int32_t>& SizeLadder() {
-  if (Ladder().sizes.empty()) BuildFontSizeLadder();
-  return Ladder().sizes;
+  if (Ladder().empty()) BuildFontSizeLadder();
+  return Ladder();
 }
 
 int32_t FontSizeUp(int32_t n) {
@@ -93,15 +90,6 @@ int32_t FontSizeDown(int32_t n) {
   for (auto it = p.rbegin(); it != p.rend(); ++it)
     if (*it < v) return std::max(6, c * *it);
   return n > 6 ? n - 1 : 6;
-}
-
-void RescaleDefaultStyle(const TextStyle& change) {
-  TextStyle& natural = StyleRecord(kNaturalStyle);
-  const int32_t old = std::max<int32_t>(1, natural.size);
-  MergeTextStyle(natural, change);
-  natural.size = std::max<int32_t>(4, natural.size);
-  for (int32_t& s : Ladder().fixed) s = (natural.size * s * 2 / old + 1) / 2;
-  BuildFontSizeLadder();
 }
 
 }  // namespace zv

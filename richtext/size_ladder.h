@@ -13,9 +13,5 @@ void BuildFontSizeLadder();
 const std::vector<int32_t>& SizeLadder();
 int32_t FontSizeUp(int32_t size);
 int32_t FontSizeDown(int32_t size);
-// Merges a change into the natural style (at least 4 points), rescales the fixed sizes with it
-// and rebuilds the ladder.
-struct TextStyle;
-void RescaleDefaultStyle(const TextStyle& change);
 
 }  // namespace zv

@@ -13,6 +13,7 @@
 #include "richtext/editor.h"
 #include "richtext/layout.h"
 #include "richtext/selection_style.h"
+#include "richtext/style_changes.h"
 #include "richtext/style_table.h"
 
 namespace zv {

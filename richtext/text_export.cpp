@@ -15,6 +15,7 @@
 #include "richtext/math_boxes.h"
 #include "richtext/paragraph.h"
 #include "richtext/script_boxes.h"
+#include "richtext/style_changes.h"
 #include "richtext/style_table.h"
 #include "richtext/translation_table.h"
 

@@ -1,7 +1,8 @@
 // Text styles of rich text. TextStyle is the working form: a style, a change to a style (fields
 // marked unchanged keep what they are merged onto) or the common style of a selection (fields
 // marked mixed). PackedTextStyle is the compact form every character keeps, its font name interned
-// in the process-wide FontNamePool.
+// in the process-wide FontNamePool. Changes that step sizes along the size ladder are in
+// style_changes.h.
 #pragma once
 
 #include <cstdint>
@@ -59,14 +60,10 @@ struct PackedTextStyle {
 const TextStyle& NoChangeStyle();
 // Every field to unchanged, sample ' '; bit 7 of the face codes stays.
 void ResetTextStyle(TextStyle& style);
-void MergeTextStyle(TextStyle& base, const TextStyle& change);
 void CombineTextStyles(TextStyle& accumulator, const TextStyle& other);
 void NormalizeTextStyle(TextStyle& style);
 bool TextStyleEquals(const TextStyle& a, const TextStyle& b);
 bool StyleMatchesTemplate(const TextStyle& style, const TextStyle& templ);
-void StyleRelativeTo(TextStyle& style, const TextStyle& reference);
-int32_t SizeStepDifference(int32_t a, int32_t b);
-int32_t CountSizeSteps(int32_t high, int32_t low);
 
 void PackTextStyle(const TextStyle& style, PackedTextStyle& packed);
 void UnpackTextStyle(TextStyle& style, const PackedTextStyle& packed);

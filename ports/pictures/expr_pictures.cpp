@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "base/alerts.h"
 #include "base/errors.h"
 #include "ports/pictures/picture_object.h"
 #include "ports/print_ports.h"
@@ -11,7 +12,6 @@ namespace zv {
 namespace {
 
 ExprPictureServices* gServices = nullptr;
-constexpr int kErrCrashAlert = 605;
 
 ExprPictureServices& Services() {
   if (gServices == nullptr) AssertionFailure("ExprPictureServices");
@@ -51,7 +51,7 @@ void RenderExprToPicture(PictureObject& picture, ObjHandle root, ObjHandle box, 
   const Zone zone = services.zone(box);
   const int descent = ExprPictDescent(box, zone);
   std::unique_ptr<MetafilePort> port(NewMetafilePort(zone, 0, 1, descent, r));
-  if (port == nullptr) Fail(kErrCrashAlert);
+  if (port == nullptr) Fail(kErrCrash);
   port->setColors(nullptr, &background);
   if (!noErase) port->eraseZone(port->bounds);
   services.draw(box, *port);

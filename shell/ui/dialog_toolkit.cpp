@@ -386,7 +386,7 @@ bool ReportCommonDialogError(int code) {
   int alert = 0;
   if ((code >= 1 && code <= 8) || code == 11 || code == 0x100A ||
       (code >= 0x3001 && code <= 0x3003) || code == 0xFFFF)
-    alert = 605;
+    alert = kErrCrash;
   else if (code == 9 || code == 10)
     alert = 595;
   else if ((code >= 0x1001 && code <= 0x1007) || code == 0x1009)

@@ -16,6 +16,7 @@
 #include "richtext/rows.h"
 #include "richtext/style_table.h"
 #include "richtext/tree_check.h"
+#include "richtext/typing.h"
 #include "tests/ports/drawing_fixture.h"
 
 namespace zv::test {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "richtext/size_ladder.h"
+#include "richtext/style_changes.h"
 #include "richtext/style_table.h"
 
 namespace zv {

@@ -1,0 +1,16 @@
+// Style changes: merging a change onto a style and writing a style as a change against another.
+// Relative sizes are steps along the font-size ladder.
+#pragma once
+
+#include <cstdint>
+
+#include "richtext/text_style.h"
+
+namespace zv {
+
+void MergeTextStyle(TextStyle& base, const TextStyle& change);
+void StyleRelativeTo(TextStyle& style, const TextStyle& reference);
+int32_t SizeStepDifference(int32_t a, int32_t b);
+int32_t CountSizeSteps(int32_t high, int32_t low);
+
+}  // namespace zv
