@@ -230,8 +230,12 @@ void InvalSizesAbove(ObjHandle obj) {
   for (; obj; obj = ParentOf(obj)) Hdr(obj).flags &= static_cast<uint8_t>(~kObjSizeValid);
 }
 
-void PerformReplaced(Entry& entry, ObjHandle container) {
+// Records an entry takes out of the notebook go into the journal, which may free them: the
+// names the notebook keeps bound to their declarations become plain names first (encoding binds
+// them again to what the notebook declares).
+void PerformReplaced(Entry& entry, ObjHandle container, ObjHandle root) {
   if (entry.index < FirstChildIndex(container) || entry.index >= ChildCount(container)) return;
+  if (ObjHandle leaving = ChildAt(container, entry.index)) UnbindVarsOfDeclarationsIn(root, leaving);
   ObjHandle taken = TakeChild(container, entry.index);
   SetChild(container, entry.index, entry.copy);
   entry.copy = taken;
@@ -256,10 +260,11 @@ void PerformDeleted(Entry& entry, ObjHandle container) {
   SelectIfRoom(prop);
 }
 
-void PerformInserted(Entry& entry, ObjHandle container) {
+void PerformInserted(Entry& entry, ObjHandle container, ObjHandle root) {
   if (entry.index < FirstChildIndex(container) || entry.index >= ChildCount(container)) return;
   ObjHandle prop = ChildAt(container, entry.index);
   if (!prop) return;
+  UnbindVarsOfDeclarationsIn(root, prop);
   UnbindVarsIn(prop);
   Engine().PropositionRemoved(prop);
   InvalSizesAbove(prop);
@@ -273,9 +278,9 @@ void Perform(Entry& entry, ObjHandle root) {
   ObjHandle container = Resolve(root, entry.container);
   if (!container) return;
   switch (entry.kind) {
-    case UndoKind::kChildReplaced: PerformReplaced(entry, container); break;
+    case UndoKind::kChildReplaced: PerformReplaced(entry, container, root); break;
     case UndoKind::kPropDeleted: PerformDeleted(entry, container); break;
-    case UndoKind::kPropInserted: PerformInserted(entry, container); break;
+    case UndoKind::kPropInserted: PerformInserted(entry, container, root); break;
   }
 }
 
