@@ -235,7 +235,8 @@ void InvalSizesAbove(ObjHandle obj) {
 // them again to what the notebook declares).
 void PerformReplaced(Entry& entry, ObjHandle container, ObjHandle root) {
   if (entry.index < FirstChildIndex(container) || entry.index >= ChildCount(container)) return;
-  if (ObjHandle leaving = ChildAt(container, entry.index)) UnbindVarsOfDeclarationsIn(root, leaving);
+  if (ObjHandle leaving = ChildAt(container, entry.index))
+    UnbindVarsOfDeclarationsIn(root, leaving);
   ObjHandle taken = TakeChild(container, entry.index);
   SetChild(container, entry.index, entry.copy);
   entry.copy = taken;
