@@ -101,17 +101,6 @@ ObjHandle NewBoundVar(ObjHandle decl) {
   return v;
 }
 
-void UnbindVarsOf(ObjHandle root, ObjHandle decl) {
-  WalkTree(
-      root,
-      [&](ObjHandle obj) {
-        if (TypeOf(obj) != 'v' || Slot(obj, 0).handle != decl) return;
-        UnbindVar(obj);
-        InvalSizeUp(obj);
-      },
-      [](ObjHandle) {});
-}
-
 bool AskToDeclare() { return gAskToDeclare; }
 void SetAskToDeclare(bool on) { gAskToDeclare = on; }
 

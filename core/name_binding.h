@@ -22,9 +22,6 @@ ObjType TryBindName(ObjHandle nameObj);
 // Makes obj a 'v' bound to decl; a new 'v' bound to decl.
 void BindVar(ObjHandle obj, ObjHandle decl);
 ObjHandle NewBoundVar(ObjHandle decl);
-// Unbinds every variable under root bound to decl, so that none goes on naming the declaration
-// once it is freed.
-void UnbindVarsOf(ObjHandle root, ObjHandle decl);
 
 // Whether undeclared names are asked about. On at start and after every full re-encode; a
 // Cancel in the Declare Name dialog turns it off.

@@ -1,6 +1,8 @@
 #include "core/name_unbinding.h"
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "core/change_report.h"
 #include "core/declarations.h"
@@ -27,6 +29,27 @@ void UnbindVarsIn(ObjHandle tree) {
       tree,
       [](ObjHandle obj) {
         if (TypeOf(obj) == 'v') UnbindVar(obj);
+      },
+      [](ObjHandle) {});
+}
+
+void UnbindVarsOfDeclarationsIn(ObjHandle root, ObjHandle leaving) {
+  std::vector<ObjHandle> declarations;
+  WalkTree(
+      leaving,
+      [&](ObjHandle obj) {
+        if (TypeOf(obj) == 'V') declarations.push_back(obj);
+      },
+      [](ObjHandle) {});
+  if (declarations.empty()) return;
+  WalkTree(
+      root,
+      [&](ObjHandle obj) {
+        if (TypeOf(obj) != 'v') return;
+        const ObjHandle decl = Slot(obj, 0).handle;
+        if (std::find(declarations.begin(), declarations.end(), decl) == declarations.end()) return;
+        UnbindVar(obj);
+        InvalSizeUp(obj);
       },
       [](ObjHandle) {});
 }

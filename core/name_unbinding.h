@@ -11,5 +11,9 @@ namespace zv {
 void UnbindVar(ObjHandle v);
 // Turns every bound name in tree back into a plain name.
 void UnbindVarsIn(ObjHandle tree);
+// Turns back into plain names the names under root bound to a declaration inside leaving, a
+// record about to leave the notebook (deleted, or taken into the undo journal): none may go on
+// naming a declaration that is freed with it later.
+void UnbindVarsOfDeclarationsIn(ObjHandle root, ObjHandle leaving);
 
 }  // namespace zv

@@ -246,8 +246,13 @@ void ReplaceSourceEverywhere(NotebookDoc& doc, ObjHandle taken, ObjHandle restor
   for (const Step& step : found->second.undone) replaceIn(step);
 }
 
+// Records an entry takes out of the notebook go into the journal, which may free them: the
+// names the notebook keeps bound to their declarations become plain names first (encoding binds
+// them again to what the notebook declares).
 void PerformReplaced(Entry& entry, ObjHandle container, NotebookDoc& doc) {
   if (entry.index < FirstChildIndex(container) || entry.index >= ChildCount(container)) return;
+  if (ObjHandle leaving = ChildAt(container, entry.index))
+    UnbindVarsOfDeclarationsIn(RootOfDoc(doc), leaving);
   ObjHandle taken = TakeChild(container, entry.index);
   SetChild(container, entry.index, entry.copy);
   entry.copy = taken;
@@ -273,10 +278,11 @@ void PerformDeleted(Entry& entry, ObjHandle container) {
   SelectIfRoom(prop);
 }
 
-void PerformInserted(Entry& entry, ObjHandle container) {
+void PerformInserted(Entry& entry, ObjHandle container, ObjHandle root) {
   if (entry.index < FirstChildIndex(container) || entry.index >= ChildCount(container)) return;
   ObjHandle prop = ChildAt(container, entry.index);
   if (!prop) return;
+  UnbindVarsOfDeclarationsIn(root, prop);
   UnbindVarsIn(prop);
   Engine().PropositionRemoved(prop);
   InvalSizesAbove(prop);
@@ -287,12 +293,13 @@ void PerformInserted(Entry& entry, ObjHandle container) {
 }
 
 void Perform(Entry& entry, NotebookDoc& doc) {
-  ObjHandle container = Resolve(RootOfDoc(doc), entry.container);
+  const ObjHandle root = RootOfDoc(doc);
+  ObjHandle container = Resolve(root, entry.container);
   if (!container) return;
   switch (entry.kind) {
     case UndoKind::kChildReplaced: PerformReplaced(entry, container, doc); break;
     case UndoKind::kPropDeleted: PerformDeleted(entry, container); break;
-    case UndoKind::kPropInserted: PerformInserted(entry, container); break;
+    case UndoKind::kPropInserted: PerformInserted(entry, container, root); break;
   }
 }
 

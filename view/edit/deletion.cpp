@@ -8,7 +8,7 @@
 #include "core/engine_services.h"
 #include "core/matrix_cells.h"
 #include "core/matrix_edit.h"
-#include "core/name_binding.h"
+#include "core/name_unbinding.h"
 #include "core/notebook_doc.h"
 #include "core/numbers.h"
 #include "core/outline_rows.h"
@@ -159,22 +159,6 @@ void DeleteMatrixPart(const SelEntry& entry) {
   SelectWith(matrix, entry.range);
 }
 
-namespace {
-
-// The names bound to a declaration in the rows going become plain names: nothing may draw or
-// read a declaration that is freed.
-void UnbindVarsOfDeclarationsIn(ObjHandle removed) {
-  if (!gCurDoc) return;
-  WalkTree(
-      removed,
-      [](ObjHandle obj) {
-        if (TypeOf(obj) == 'V') UnbindVarsOf(gCurDoc->root, obj);
-      },
-      [](ObjHandle) {});
-}
-
-}  // namespace
-
 void DeletePropositions(const SelEntry& entry) {
   ObjHandle prop = entry.obj;
   ObjHandle container = ParentOf(prop);
@@ -186,7 +170,7 @@ void DeletePropositions(const SelEntry& entry) {
     PollInterrupt();
     ObjHandle removed = ChildAt(container, row);
     declaration |= TypeOf(removed) == 'V';
-    UnbindVarsOfDeclarationsIn(removed);
+    if (gCurDoc) UnbindVarsOfDeclarationsIn(gCurDoc->root, removed);
     JournalPropDeleted(removed);
     Engine().PropositionRemoved(removed);
     InvalSizeUp(removed);

@@ -28,5 +28,13 @@ TEST_F(RandomActionsLong, ManySeeds) {
     RunRandomActions(static_cast<uint32_t>(seed), actions, folder_);
 }
 
+// Seed 71 pastes rows holding a graph's declarations of its ranges into another graph, whose
+// plots come to name them; Undo, Redo and Undo take the pasted rows into the journal, and the
+// computation at action 58 frees the undone step. The plots left in the notebook must not go on
+// naming the freed declarations (the notebook's text could no longer be written).
+TEST_F(RandomActionsLong, UndoTakingAGraphsRangesOutLeavesNoPlotNamingThem) {
+  RunRandomActions(71, 60, folder_);
+}
+
 }  // namespace
 }  // namespace zv::test
