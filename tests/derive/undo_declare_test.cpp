@@ -80,5 +80,45 @@ TEST_F(UndoDeclareTest, UndoAndRedoOfADeletedRowDeclareNothing) {
   EXPECT_TRUE(host.declareQuestions.empty());
 }
 
+// How many names under tree are bound to decl.
+int NamesBoundTo(ObjHandle tree, ObjHandle decl) {
+  int count = 0;
+  WalkTree(
+      tree,
+      [&](ObjHandle obj) {
+        if (TypeOf(obj) == 'v' && Slot(obj, 0).handle == decl) ++count;
+      },
+      [](ObjHandle) {});
+  return count;
+}
+
+// A declaration that Undo takes out of the notebook goes into the journal, which frees it with
+// the step: the names the notebook keeps bound to it become plain names first, so that none is
+// left naming a freed record (the plots of a graph whose pasted ranges were undone did).
+TEST(UndoDeclareStartTest, UndoTakingADeclarationOutLeavesNoNameBoundToIt) {
+  ScriptedHost host;
+  ASSERT_TRUE(StartEngine(false));
+  StartDeriveModule();
+  NotebookView* view = NewNotebookDocAndView(nullptr, true);
+  SetCurrentNotebook(view->doc);
+  const ObjHandle root = view->doc->root;
+  const ObjHandle statement = NewAssumption(NewSum(NewName("x"), NewInt(1)));
+  AppendProp(statement, root);
+  UndoReset();
+  host.AnswerNextDeclare(kDeclareVariable);
+  ASSERT_EQ(RunGuarded([&] { ReEncodeAll(root); }), 0);
+  ASSERT_EQ(Rows(root), "V x; x+1");
+  const ObjHandle declaration = ChildAt(root, FirstProp(root));
+  ASSERT_EQ(NamesBoundTo(statement, declaration), 1);
+  EXPECT_TRUE(UndoPerform());
+  EXPECT_EQ(Rows(root), "'x+1");  // its name plain
+  EXPECT_EQ(NamesBoundTo(root, declaration), 0);
+  UndoForgetHistory();
+  ClearCurrentNotebook();
+  delete view;
+  StopDeriveModule();
+  StopEngine();
+}
+
 }  // namespace
 }  // namespace zv::test
