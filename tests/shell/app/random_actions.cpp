@@ -244,8 +244,11 @@ void ExpectReadsBackAsSaved(const std::string& where) {
   });
   ASSERT_EQ(failure, 0) << where << ": its saved text does not open\n" << text;
   ASSERT_NE(copy, nullptr) << where;
-  Pump();
+  // The copy is written as it was read, before its idle work: drawing its graphs encodes it, and
+  // a name the window left undeclared (its question waiting for the window's own next
+  // computation) would be asked about and declared in the copy first.
   EXPECT_EQ(TextOf(*copy->doc), text) << where << ": read back, it is written differently";
+  Pump();
   copy->doc->modified = 0;
   CloseFront(copy);
 }

@@ -393,6 +393,32 @@ TEST_F(GraphReaderTest, GraphsAndEveryPlotKindAreFixedPoints) {
       "~D1 3 1 255 ? ? (x+y):(?):(?):(?)~p0\r\n0 ~t~p0\r\n0 ");
 }
 
+// The declarations section at the top (a folded comment, its declarations one level in) with
+// declarations put ahead of the others, and a graph whose axis names ranges that nothing
+// declares any more (their declarations deleted with the graph's ranges): opened and saved, the
+// notebook is the same, with no declaration dropped, added or moved.
+TEST_F(GraphReaderTest, DeclarationsAheadOfOthersAndUndeclaredRangeNamesAreFixedPoints) {
+  const std::string section =
+      "~Q\r\n]|Expr|[#b @`bb#_b#_b#_})!# b'4\" *^: ;bP8&c0!*Declarations|\r\n  |}& b!( b\"0 "
+      "b#8 b$@ b%H b&P WW}]|[~p1\r\n0 ";
+  const std::string graph =
+      "~A(y=x^2)~p0\r\n0 ~G1 1 210 462\r\n0 1 5 4 10\r\n(-3...3):(0...9):(?=0...~\r\n "
+      "6.2831853071795862):(0.62831853071795862):(10)~\r\n "
+      "~X1 8405120 (x,bottom):(x=left...right):(x)~p0\r\n0 ~t~p0\r\n0 ";
+  for (const std::string& declarations : {
+           std::string("~V?v0 (x)~p0\r\n1 ~V?v0 (y)~p0\r\n1 "),
+           std::string("~V?v0 (right)~p0\r\n1 ~V?v0 (left)~p0\r\n1 ~V?v0 (bottom)~p0\r\n1 "
+                       "~V?v0 (x)~p0\r\n1 ~V?v0 (y)~p0\r\n1 "),
+       }) {
+    const std::string text = HeaderText() + section + declarations + graph + "~e\r\n";
+    EXPECT_EQ(RoundTrip(text), text);
+  }
+  // Declarations at the top of a notebook that has no section.
+  const std::string bare =
+      HeaderText() + "~V?v0 (left)~p0\r\n0 ~V?v0 (x)~p0\r\n0 " + graph + "~e\r\n";
+  EXPECT_EQ(RoundTrip(bare), bare);
+}
+
 // Every setting a graph or plot record carries, away from the defaults, and cached samples and
 // meshes of each kind of plot that has them: read back and written again, nothing is lost.
 TEST_F(GraphReaderTest, SettingsAndCachedDataSurviveOpenAndSave) {
