@@ -8,12 +8,15 @@
 namespace zv {
 namespace {
 
-// The fixed sizes S1, S2 and S3 above the natural size S0.
-constexpr int32_t kFixedLadderSizes[3] = {14, 18, 20};
+// The ladder, and the fixed sizes S1, S2 and S3 above the natural size S0 it is built from.
+struct LadderState {
+  std::vector<int32_t> sizes;
+  int32_t fixed[3] = {14, 18, 20};
+};
 
-std::vector<int32_t>& Ladder() {
-  static std::vector<int32_t> sizes;
-  return sizes;
+LadderState& Ladder() {
+  static LadderState state;
+  return state;
 }
 
 // A size above the ladder's top as a ladder size v and the factor c with v * c about the size
@@ -23,8 +26,9 @@ std::pair<int32_t, int32_t> IntoLadder(int32_t n);
 }  // namespace
 
 void BuildFontSizeLadder() {
+  const LadderState& ladder = Ladder();
   const int32_t s0 = std::max<int32_t>(1, StyleRecord(kNaturalStyle).size);
-  const int32_t base[4] = {s0, kFixedLadderSizes[0], kFixedLadderSizes[1], kFixedLadderSizes[2]};
+  const int32_t base[4] = {s0, ladder.fixed[0], ladder.fixed[1], ladder.fixed[2]};
   // How far below S0 the ladder reaches, walking S0, S3, S2, S1, S0, ... down.
   int32_t a = 6;
   int i = 0;
@@ -49,7 +53,7 @@ void BuildFontSizeLadder() {
     }
   }
   if (j > 0) p.erase(p.begin(), p.begin() + j);
-  Ladder() = std::move(p);
+  Ladder().sizes = std::move(p);
 }
 
 namespace {
@@ -68,8 +72,8 @@ std::pair<int32_t, int32_t> IntoLadder(int32_t n) {
 }  // namespace
 
 const std::vector<int32_t>& SizeLadder() {
-  if (Ladder().empty()) BuildFontSizeLadder();
-  return Ladder();
+  if (Ladder().sizes.empty()) BuildFontSizeLadder();
+  return Ladder().sizes;
 }
 
 int32_t FontSizeUp(int32_t n) {
@@ -90,6 +94,12 @@ int32_t FontSizeDown(int32_t n) {
   for (auto it = p.rbegin(); it != p.rend(); ++it)
     if (*it < v) return std::max(6, c * *it);
   return n > 6 ? n - 1 : 6;
+}
+
+void RescaleFixedLadderSizes(int32_t oldSize, int32_t newSize) {
+  const int32_t old = std::max<int32_t>(1, oldSize);
+  for (int32_t& s : Ladder().fixed) s = (newSize * s * 2 / old + 1) / 2;
+  BuildFontSizeLadder();
 }
 
 }  // namespace zv

@@ -13,5 +13,7 @@ void BuildFontSizeLadder();
 const std::vector<int32_t>& SizeLadder();
 int32_t FontSizeUp(int32_t size);
 int32_t FontSizeDown(int32_t size);
+// Rescales S1, S2 and S3 by newSize / oldSize, rounded to nearest, and rebuilds the ladder.
+void RescaleFixedLadderSizes(int32_t oldSize, int32_t newSize);
 
 }  // namespace zv

@@ -1,8 +1,10 @@
 #include "richtext/style_changes.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "richtext/size_ladder.h"
+#include "richtext/style_table.h"
 
 namespace zv {
 namespace {
@@ -75,6 +77,14 @@ int32_t CountSizeSteps(int32_t high, int32_t low) {
     if (v >= kLargestFontSize) break;
   }
   return steps;
+}
+
+void RescaleDefaultStyle(const TextStyle& change) {
+  TextStyle& natural = StyleRecord(kNaturalStyle);
+  const int32_t old = natural.size;
+  MergeTextStyle(natural, change);
+  natural.size = std::max<int32_t>(4, natural.size);
+  RescaleFixedLadderSizes(old, natural.size);
 }
 
 }  // namespace zv

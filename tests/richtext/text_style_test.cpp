@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "richtext/size_ladder.h"
@@ -30,6 +31,20 @@ TEST_F(TextStyleTest, LadderFromTheNaturalSize) {
   StyleRecord(kNaturalStyle).size = 16;
   BuildFontSizeLadder();
   EXPECT_EQ(SizeLadder(), (std::vector<int32_t>{6, 7, 9, 10, 13, 14, 18, 20, 32}));
+}
+
+// The natural size changed by hand rescales the fixed sizes with it (rounded to nearest) and
+// rebuilds the ladder; changed back, the ladder is as it was.
+TEST_F(TextStyleTest, RescalingTheNaturalStyleRescalesTheLadder) {
+  const std::vector<int32_t> before = SizeLadder();
+  RescaleDefaultStyle(Sized(24));
+  EXPECT_EQ(StyleRecord(kNaturalStyle).size, 24);
+  const std::vector<int32_t>& ladder = SizeLadder();
+  for (int32_t size : {24, 28, 36, 40})
+    EXPECT_NE(std::find(ladder.begin(), ladder.end(), size), ladder.end()) << size;
+  EXPECT_EQ(FontSizeUp(24), 28);
+  RescaleDefaultStyle(Sized(12));
+  EXPECT_EQ(SizeLadder(), before);
 }
 
 TEST_F(TextStyleTest, StepsUpAndDown) {
