@@ -2,12 +2,35 @@
 # Runs a command on the X server named by DISPLAY with openbox managing its windows, as on a
 # person's desktop: the window manager decorates, stacks and focuses them. ZV_WINDOW_MANAGER
 # tells the tests that it is there.
+#
+# The command starts only once openbox is really ready: it has named its check window and
+# announced the hints Qt asks for (_NET_ACTIVE_WINDOW among them). On a loaded machine that can
+# take many seconds; if it never happens the run fails with a message instead of running the
+# tests against a half-started window manager.
 set -euo pipefail
 openbox --sm-disable >/dev/null 2>&1 &
 wm=$!
 trap 'kill "$wm" 2>/dev/null || true' EXIT
-for _ in $(seq 100); do
-  xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+
+window_manager_ready() {
+  local check
+  check=$(xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -o '0x[0-9a-f]*' | head -n 1) || return 1
+  [ -n "$check" ] || return 1
+  xprop -id "$check" _NET_WM_NAME 2>/dev/null | grep -q '"' || return 1
+  xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW'
+}
+
+wait_seconds=${ZV_WINDOW_MANAGER_WAIT:-120}
+deadline=$((SECONDS + wait_seconds))
+until window_manager_ready; do
+  if ! kill -0 "$wm" 2>/dev/null; then
+    echo "with-window-manager: openbox exited before it was ready" >&2
+    exit 1
+  fi
+  if [ "$SECONDS" -ge "$deadline" ]; then
+    echo "with-window-manager: openbox was not ready after ${wait_seconds} s" >&2
+    exit 1
+  fi
   sleep 0.1
 done
 ZV_WINDOW_MANAGER=openbox "$@"
