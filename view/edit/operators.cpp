@@ -11,6 +11,7 @@
 #include "core/notebook_settings.h"
 #include "core/numbers.h"
 #include "core/owned_obj.h"
+#include "numeric/expr_checks.h"
 #include "view/edit/code_maps.h"
 #include "view/edit/edit_bracket.h"
 #include "view/edit/router_state.h"
@@ -187,6 +188,33 @@ bool ParenthesisedIn2D(ObjHandle parent, ObjHandle child) {
   return NeedsParens(parent, child) || IsTwoDimensional(TypeOf(parent));
 }
 
+namespace {
+
+// The run of factors [start, end) of a template's operand slot that holds child, or an empty run.
+// The operand slots of the derivative and integral templates are products: d/dx · f, and the
+// integrand f · d · x. What is typed into f stays in f: a sum typed there takes the whole slot
+// (drawn in brackets), where climbing by strength alone would end the operand at the operator
+// and put the rest outside the template.
+struct FactorRun {
+  int start = 0;
+  int end = 0;
+};
+
+FactorRun TemplateOperandRun(ObjHandle node, ObjHandle child) {
+  if (TypeOf(node) != '*') return {};
+  const int index = IndexInParent(child);
+  const int count = ChildCount(node);
+  for (int k = index - 1; k >= 0; --k)
+    if (TypeOf(ChildAt(node, k)) == 'p') return {k + 1, count};
+  const ObjHandle parent = ParentOf(node);
+  if (!parent || TypeOf(parent) != 'j' || IndexInParent(node) != 0) return {};
+  for (int k = index + 1; k < count; ++k)
+    if (IsDifferentialName(ChildAt(node, k))) return {0, k};
+  return {};
+}
+
+}  // namespace
+
 int SelectionSide(const SelEntry& entry) {
   const SelRange& r = entry.range;
   ObjHandle obj = entry.obj;
@@ -265,11 +293,34 @@ void TypeInfixOperator(const SelEntry& entry) {
   InsertIntoOperator(obj, index, q, true, q, kRangeWhole);
 }
 
+namespace {
+
+// A bar typed with the caret at the end of a complete term inside an absolute value closes it:
+// the caret goes after the absolute value, as a closing bracket would put it. Returns false when
+// the caret is not at the end of an absolute value's content.
+bool CloseEnclosingAbsoluteValue(ObjHandle obj) {
+  for (ObjHandle node = obj; node;) {
+    const ObjHandle parent = ParentOf(node);
+    if (!parent || IsStructuralObj(parent)) return false;
+    if (IndexInParent(node) != ChildCount(parent) - 1) return false;
+    if (TypeOf(parent) == '|') {
+      SelectWith(parent, kRangeCaretAfter);
+      return true;
+    }
+    node = parent;
+  }
+  return false;
+}
+
+}  // namespace
+
 void TypeUnaryOperator(const SelEntry& entry) {
   ObjHandle obj = entry.obj;
   const ObjType type = PendingOperator().type;
   const int side = SelectionSide(entry);
   const bool postfix = type == '!' || type == 'a';
+  if (type == '|' && side == 1 && !Router().readingNotebook && CloseEnclosingAbsoluteValue(obj))
+    return;
   if ((side == -1 && (postfix || type == 'p')) || (side == 1 && IsPrefixOp(type))) {
     int childIndex = 0, operandIndex = 0;
     ObjHandle node = NewOperatorShell(true, childIndex, operandIndex);
@@ -354,10 +405,20 @@ void InsertOperator(const SelEntry& entry, ObjHandle newOperand, bool after, Obj
     int t = BindingStrength(TypeOf(node));
     // Notebook text is linear: what follows a closed bracket or an exponent binds by strength,
     // where a user's caret inside a raised or bracketed part stays there.
-    bool bracketed = child && !Router().readingNotebook &&
-                     (child == besideBrackets ? IsTwoDimensional(TypeOf(node))
-                                              : ParenthesisedIn2D(node, child));
+    // An absolute value holds what is typed inside it until its closing bar, as brackets do.
+    const bool typing = child && !Router().readingNotebook;
+    bool bracketed =
+        typing && (child == besideBrackets ? IsTwoDimensional(TypeOf(node))
+                                           : ParenthesisedIn2D(node, child) || TypeOf(node) == '|');
     bool joins = t == strength && (op.type == '*' || op.type == '+' || op.type == 'm');
+    // Sums and the operators binding tighter stay in a template's slot; relations still end it.
+    const bool staysInSlot = typing && !joins && strength >= BindingStrength('+');
+    const FactorRun slot = staysInSlot ? TemplateOperandRun(node, child) : FactorRun{};
+    if (slot.end > slot.start && t >= strength && !bracketed) {
+      InsertIntoOperator(node, GroupRun(node, slot.start, slot.end), operand.release(), after,
+                         select, range);
+      return;
+    }
     if ((t < strength || joins || bracketed) && index >= 0) {
       InsertIntoOperator(node, index, operand.release(), after, select, range);
       return;

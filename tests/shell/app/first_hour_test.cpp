@@ -1,7 +1,8 @@
 // A person's first hour with the program, with real Qt events and, under a window manager, real X
 // input: keys typed while the Welcome window is still up, a notebook of undeclared names opened
 // without a question in the way, an integral simplified without questions about the integral
-// table's names, a double click between two terms, 200! calculated.
+// table's names, a double click between two terms, template slots filled by typing, 200!
+// calculated.
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
@@ -35,6 +36,7 @@ namespace zv {
 namespace {
 
 using test::ChooseMenu;
+using test::ClientBoxOf;
 using test::Pump;
 using test::StatementTexts;
 using test::TypeText;
@@ -222,6 +224,55 @@ TEST_F(FirstHour, ADoubleClickBetweenTwoTermsSelectsTheSum) {
   const SelEntry& selected = gCurDoc->selection.entries[0];
   EXPECT_EQ(selected.obj, sum);
   EXPECT_EQ(selected.range.kind, RangeKind::kWhole);
+}
+
+// Dark pixels in the columns [left, right) over the rows of box, in the front window's store.
+int DarkPixelsBetween(int left, int right, const QRect& box) {
+  win::UpdateWindow(FrontNotebookWidget()->pane()->window());
+  const QImage& store = FrontNotebookWidget()->pane()->window()->store->image;
+  int dark = 0;
+  for (int x = left; x < right; ++x)
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      if (qGray(store.pixel(x, y)) < 128) ++dark;
+  return dark;
+}
+
+// What a student types into a template's slot stays in that slot: the d/dx button's operand takes
+// the whole typed sum, the integral's integrand ends at its differential, and Tab goes on to the
+// variable and the bounds. The window draws the brackets the saved text writes.
+TEST_F(FirstHour, TemplateSlotsKeepWhatIsTypedIntoThem) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  test::PressPaletteButton(0x4814);
+  TypeAsAPerson("x^3-3*x");
+  test::PressKey(Qt::Key_Tab);
+  TypeAsAPerson("x");
+  const ObjHandle derivative = LastExpression();
+  ASSERT_EQ(TypeOf(derivative), '*');
+  const ObjHandle operand = ChildAt(derivative, 1);
+  ASSERT_EQ(TypeOf(operand), '+');
+  // A bracket stands between the operator and the operand's first term.
+  const QRect box = ClientBoxOf(derivative);
+  EXPECT_GT(DarkPixelsBetween(ClientBoxOf(ChildAt(derivative, 0)).right() + 1,
+                              ClientBoxOf(ChildAt(operand, 0)).left(), box),
+            0);
+  test::SelectStatement();
+  ChooseMenu(test::kComputeMenu, kMenuSimplify);
+  EXPECT_EQ(StatementTexts(),
+            (std::vector<std::string>{"pd(x)*(x^3-3*x)", "pd(x)*(x^3-3*x)=3*x^2-3"}));
+
+  test::PressKey(Qt::Key_Return);
+  test::PressKey(Qt::Key_J, Qt::ControlModifier);
+  TypeAsAPerson("x^3-3*x");
+  for (const char* slot : {"x", "0", "2"}) {
+    test::PressKey(Qt::Key_Tab);
+    TypeAsAPerson(slot);
+  }
+  test::SelectStatement();
+  ChooseMenu(test::kComputeMenu, kMenuSimplify);
+  const std::vector<std::string> texts = StatementTexts();
+  ASSERT_EQ(texts.size(), 4u) << ::testing::PrintToString(texts);
+  EXPECT_EQ(texts[3], "integral((x^3-3*x)*d*x,0,2)=-2");
 }
 
 TEST_F(FirstHour, TwoHundredFactorialIsUndefinedNotInfinite) {

@@ -181,9 +181,11 @@ TEST_F(Typing, KeysBuildTheStructureTheTypingRulesGive) {
       {"x^(n+1)<out>/2", "x^paren(n+1)/2"},
       {"1/(x+1)<out>+a/b", "1/paren(x+1)+a/b"},
       {"f(x)<out>=x^2", "f*paren(x)=x^2"},
-      // '|' is a prefix operator: the second one starts a new absolute value beside the first;
-      // abs( ... ) is closed by its bracket.
-      {"|x|", "abs(x)*abs(?)"},
+      // A bar after a complete term at the end of an absolute value closes it; abs( ... ) is
+      // closed by its bracket.
+      {"|x|", "abs(x)"},
+      {"|x|+1", "abs(x)+1"},
+      {"|x-1|*2", "abs(x-1)*2"},
       {"abs(x)+1", "abs(paren(x))+1"},
       {"|x\\>+1", "abs(x)+1"},
   };

@@ -21,6 +21,44 @@ TEST_F(TypingTest, TheIntegralAndLimitTemplatesWrapTheSelectedPart) {
   EXPECT_EQ(Tree(), "A:(j (* (^ x 2) d x)); A:(l x 0 (^ x 2)); A:(^ (% x) 2)");
 }
 
+// What is typed into a template's operand slot stays in that slot: the derivative takes the whole
+// typed sum, an integrand ends at its differential, and Tab then moves to the template's next
+// empty slot (the variable, the lower bound, the upper bound).
+TEST_F(TypingTest, ATemplateSlotKeepsTheWholeTypedExpression) {
+  Type("{Derivative}x^3-3*x{Tab}x");
+  EXPECT_EQ(Tree(), "A:(* (p x) (+ (^ x 3) (- (* 3 x))))");
+  Type("{Stmt}{DefIntegral}x^3-3*x{Tab}x{Tab}0{Tab}2");
+  EXPECT_EQ(Tree().substr(Tree().find("; ") + 2), "A:(j (* (+ (^ x 3) (- (* 3 x))) d x) 0 2)");
+  // A product typed into the integrand stays in it too, and the exponent keeps its own sum.
+  Type("{Stmt}{Integral}a*x^2+1{Tab}x");
+  EXPECT_EQ(Tree().substr(Tree().rfind("; ") + 2), "A:(j (* (+ (* a (^ x 2)) 1) d x))");
+  // A relation still ends the slot, and outside a template the operator climbs by strength.
+  Type("{Stmt}{Derivative}y{Tab}x=1");
+  EXPECT_EQ(Tree().substr(Tree().rfind("; ") + 2), "A:(= (* (p x) y) 1)");
+  Type("{Stmt}a*b+c");
+  EXPECT_EQ(Tree().substr(Tree().rfind("; ") + 2), "A:(+ (* a b) c)");
+}
+
+// A bar typed after a complete term at the end of an open absolute value closes it; elsewhere it
+// starts a new one.
+TEST_F(TypingTest, ABarAfterACompleteTermClosesTheAbsoluteValue) {
+  struct Case {
+    const char* keys;
+    const char* tree;
+  };
+  const Case cases[] = {
+      {"|x|+1", "A:(+ (| x) 1)"},     {"|x^2|*2", "A:(* (| (^ x 2)) 2)"},
+      {"|x-1|", "A:(| (+ x (- 1)))"}, {"||x||", "A:(| (| x))"},
+      {"2*|x|", "A:(* 2 (| x))"},
+  };
+  for (const Case& c : cases) {
+    Type(std::string("{Stmt}") + c.keys);
+    const std::string tree = Tree();
+    EXPECT_EQ(tree.substr(tree.rfind("; ") == std::string::npos ? 0 : tree.rfind("; ") + 2), c.tree)
+        << c.keys;
+  }
+}
+
 TEST_F(TypingTest, WithoutAVariableToFindTheIntegralGetsAnEmptySlot) {
   Type("3{Integral}");
   EXPECT_EQ(Tree(), "A:(j (* 3 d ?))");

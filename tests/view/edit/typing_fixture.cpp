@@ -36,6 +36,8 @@ const std::map<std::string, int>& CommandNames() {
       {"Stmt", kCmdMathStatement},
       {"Integral", 0x4800},
       {"Integral1", 0x4815},
+      {"DefIntegral", 0x4600},
+      {"Derivative", 0x4814},
       {"Limit", 0x480E},
       {"M24", 0x5224},
       {"NewRow", kCmdNewMatrixRow},
