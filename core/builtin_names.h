@@ -4,24 +4,14 @@
 // as plain undeclared names.
 #pragma once
 
+#include "core/builtin_ids.h"
 #include "core/objects.h"
 
 namespace zv {
 
-constexpr int kBuiltinPi = 1;
-constexpr int kBuiltinE = 2;
-constexpr int kBuiltinInfinity = 3;
-constexpr int kBuiltinImaginaryUnit = 4;
-constexpr int kBuiltinDifferential = 16;
-
 // A built-in that cannot be named where it is needed ("can't be used in this way"): outside a
 // notebook only the constants above have plain names.
 constexpr int kErrBuiltinUnnamed = 661;
-
-// The functions a new notebook declares.
-constexpr int kBuiltinLog = 32;  // base 10
-constexpr int kBuiltinSin = 256;
-constexpr int kBuiltinCos = 257;
 
 struct BuiltinNaming {
   ObjHandle (*nameFor)(int id);  // a new name standing for the built-in (may raise)

@@ -5,6 +5,7 @@
 
 #include "base/errors.h"
 #include "base/host.h"
+#include "core/builtin_ids.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/containers.h"
@@ -110,6 +111,12 @@ int QueryDecl(ObjHandle nameObj, int& kind, int meanings[kMaxPredefinedMeanings]
   int known = 0;
   for (int i = 0; i < kMaxPredefinedMeanings; ++i)
     if (meanings[i] != 0) ++known;
+  // The infinity sign means nothing but the built-in infinity: it is declared so without a
+  // question (a user-defined infinity would only be a mistake).
+  if (known == 1 && meanings[0] == kBuiltinInfinity) {
+    kind = kKindConstant;
+    return kDeclareFirstMeaning;
+  }
   kind = ProposedKind(nameObj);
   int result = CurrentHost().AskDeclareName(kDeclareNameDialog + known, TextPayload(nameObj), meanings, kind);
   switch (result) {

@@ -275,6 +275,19 @@ TEST_F(FirstHour, TemplateSlotsKeepWhatIsTypedIntoThem) {
   EXPECT_EQ(texts[3], "integral((x^3-3*x)*d*x,0,2)=-2");
 }
 
+// The palette's infinity is the built-in infinity: Calculate asks nothing about it and answers.
+TEST_F(FirstHour, TheInfinityFromThePaletteIsTheBuiltInInfinity) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  test::PressPaletteButton(0x12A5);
+  TypeAsAPerson("+1");
+  QuestionWatch watch;
+  test::SelectStatement();
+  ChooseMenu(test::kComputeMenu, kMenuCalculate);
+  EXPECT_TRUE(watch.Asked().empty()) << ::testing::PrintToString(watch.Asked());
+  EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"\xB0+1", "\xB0+1=\xB0"}));
+}
+
 TEST_F(FirstHour, TwoHundredFactorialIsUndefinedNotInfinite) {
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
   Pump();
