@@ -95,6 +95,8 @@ void Direct(Command command) {
 void Perform(const LessonAction& action, Remembered& remembered, LessonSettings& settings) {
   switch (action.op) {
     case kPause:
+      // What the actions before it changed is on screen while the pause lets it be seen.
+      if (gExampleServices.showChanges != nullptr) gExampleServices.showChanges();
       ExamplePause();
       return;
     case kCode:

@@ -281,14 +281,16 @@ LRESULT ButtonProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-// The words of text in lines no wider than width (a word wider than a line stands alone).
+// The words of text in lines no wider than width (a word wider than a line stands alone); a
+// line feed starts a new line.
 std::vector<std::string> WrapText(HDC dc, const std::string& text, int width) {
   std::vector<std::string> lines;
   std::string line;
   size_t at = 0;
   while (at < text.size()) {
-    size_t end = text.find(' ', at);
+    size_t end = text.find_first_of(" \n", at);
     if (end == std::string::npos) end = text.size();
+    const bool lineFeed = end < text.size() && text[end] == '\n';
     std::string word = text.substr(at, end - at);
     std::string longer = line.empty() ? word : line + " " + word;
     SIZE size;
@@ -298,6 +300,10 @@ std::vector<std::string> WrapText(HDC dc, const std::string& text, int width) {
       line = word;
     } else {
       line = longer;
+    }
+    if (lineFeed) {
+      lines.push_back(line);
+      line.clear();
     }
     at = end + 1;
   }

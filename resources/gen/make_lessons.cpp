@@ -27,8 +27,7 @@ struct Step {
 };
 struct Picture {
   int id = 0, width = 0, height = 0;
-  bool key = false;
-  std::string text;  // the key's label, or what the picture shows
+  std::string text;  // the key's label
 };
 struct Lesson {
   std::string code, frame;
@@ -165,12 +164,12 @@ Lessons Read(std::istream& in) {
     } else if (keyword == "picture") {
       Picture picture;
       char times;
-      if (!(words >> picture.id >> picture.width >> times >> picture.height) || times != 'x')
+      std::string key;
+      if (!(words >> picture.id >> picture.width >> times >> picture.height >> key) || times != 'x')
         Die(line, "picture needs its id and size");
+      if (key != "key") Die(line, "a picture here is a key cap; other pictures are drawn in lesson_pictures.txt");
       std::getline(words >> std::ws, picture.text);
-      picture.key = picture.text.rfind("key ", 0) == 0;
-      if (picture.key) picture.text.erase(0, 4);
-      if (picture.text.empty()) Die(line, "picture needs what it shows");
+      if (picture.text.empty()) Die(line, "a key cap needs its label");
       all.pictures.push_back(picture);
     } else {
       Die(line, "unknown line " + keyword);
@@ -193,45 +192,18 @@ std::string XmlEscaped(const std::string& text) {
   return out;
 }
 
-// Words broken into lines of at most `width` characters.
-std::vector<std::string> Wrapped(const std::string& text, size_t width) {
-  std::vector<std::string> lines(1);
-  std::istringstream words(text);
-  for (std::string word; words >> word;) {
-    if (!lines.back().empty() && lines.back().size() + 1 + word.size() > width) lines.emplace_back();
-    if (!lines.back().empty()) lines.back() += ' ';
-    lines.back() += word;
-  }
-  return lines;
-}
-
-// A key cap: a raised grey key with its label; any other picture: a pale panel that says, in
-// small print, what it shows.
+// A key cap: a raised grey key with its label.
 std::string Svg(const Picture& picture) {
   std::ostringstream svg;
   const int w = picture.width, h = picture.height;
-  svg << "<svg xmlns='http://www.w3.org/2000/svg' width='" << w << "' height='" << h << "'>";
-  if (picture.key) {
-    std::string label = picture.text;
-    if (label.size() == 1 && label[0] >= 'a' && label[0] <= 'z') label[0] = static_cast<char>(label[0] - 'a' + 'A');
-    svg << "<rect x='1' y='1' width='" << w - 2 << "' height='" << h - 2
-        << "' rx='3' fill='#d8d8d8' stroke='#606060'/><rect x='4' y='3' width='" << w - 8
-        << "' height='" << h - 9 << "' rx='2' fill='#f0f0f0'/><text x='" << w / 2 << "' y='" << h / 2 + 2
-        << "' font-family='Liberation Sans' font-size='" << (label.size() > 1 ? 8 : 12)
-        << "' font-weight='bold' text-anchor='middle'>" << XmlEscaped(label) << "</text>";
-  } else {
-    svg << "<rect x='0' y='0' width='" << w << "' height='" << h << "' fill='#eef3fa'/>";
-    const int lineHeight = 10;
-    const size_t perLine = static_cast<size_t>(w > 12 ? (w - 6) / 5 : 1);
-    int y = 10;
-    for (const std::string& line : Wrapped(picture.text, perLine)) {
-      if (y > h - 2) break;
-      svg << "<text x='3' y='" << y << "' font-family='Liberation Sans' font-size='8' fill='#203050'>"
-          << XmlEscaped(line) << "</text>";
-      y += lineHeight;
-    }
-  }
-  svg << "</svg>";
+  std::string label = picture.text;
+  if (label.size() == 1 && label[0] >= 'a' && label[0] <= 'z') label[0] = static_cast<char>(label[0] - 'a' + 'A');
+  svg << "<svg xmlns='http://www.w3.org/2000/svg' width='" << w << "' height='" << h << "'>"
+      << "<rect x='1' y='1' width='" << w - 2 << "' height='" << h - 2
+      << "' rx='3' fill='#d8d8d8' stroke='#606060'/><rect x='4' y='3' width='" << w - 8 << "' height='" << h - 9
+      << "' rx='2' fill='#f0f0f0'/><text x='" << w / 2 << "' y='" << h / 2 + 2
+      << "' font-family='Liberation Sans' font-size='" << (label.size() > 1 ? 8 : 12)
+      << "' font-weight='bold' text-anchor='middle'>" << XmlEscaped(label) << "</text></svg>";
   return svg.str();
 }
 

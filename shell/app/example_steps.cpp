@@ -1,12 +1,15 @@
 #include "shell/app/example_steps.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
 
 #include "base/app_text.h"
 #include "core/current_objects.h"
+#include "examples/lesson_pictures.h"
 #include "examples/lesson_runner.h"
+#include "platform/gdi/gdi.h"
 #include "ports/colours.h"
 #include "ports/pane_widget.h"
 #include "shell/app/app_context.h"
@@ -42,6 +45,11 @@ const Frame kNarrow = {179, 117, UnitRect(4, 44, 172, 54), UnitRect(134, 100, 42
 struct StepState {
   const LessonStep* shown = nullptr;
   std::unique_ptr<DialogPicture> view;  // the shown step's expression view, while it is up
+  // The port the pictures made of parts are drawn through while a step is up, the picture it
+  // draws next, and the fonts they are drawn with.
+  std::unique_ptr<DialogPicture> pictures;
+  const LessonPicture* drawing = nullptr;
+  LessonPictureLook look;
   // Each step dialog reopens where the user left it, for the rest of the program's run.
   std::map<int, DialogPosition> positions;
   std::map<int, bool> registered;
@@ -69,15 +77,58 @@ Frame StepFrame(const LessonScript& lesson, const LessonStep& step) {
   return frame;
 }
 
+// A picture's size in pixels: a drawing's own, or its bitmap's.
+win::SIZE PictureSize(unsigned id) {
+  if (const LessonDrawing* drawing = FindLessonDrawing(id)) return {drawing->width, drawing->height};
+  win::HBITMAP bitmap = win::LoadBitmap(id);
+  if (bitmap == nullptr) return {0, 0};
+  win::BITMAP info;
+  win::GetObject(bitmap, sizeof info, &info);
+  win::DeleteObject(bitmap);
+  return {info.bmWidth, info.bmHeight};
+}
+
+// The step text keeps clear of the pictures that stand where it would (a text hides what lies
+// under it): it starts below such a picture while two lines are left to it, else it ends left of
+// the picture while half its width is left.
+win::RECT TextClearOfPictures(const win::RECT& text, const LessonStep& step) {
+  constexpr int kTwoLines = 28, kGap = 4;
+  win::RECT clear = text;
+  for (const LessonPicture& picture : step.pictures) {
+    const win::SIZE size = PictureSize(picture.id);
+    const int left = Px(picture.x), top = Px(picture.y);
+    if (left + size.cx <= clear.left || left >= clear.right || top >= clear.bottom ||
+        top + size.cy <= clear.top)
+      continue;
+    if (clear.bottom - (top + size.cy + kGap) >= kTwoLines)
+      clear.top = top + size.cy + kGap;
+    else if (left - kGap - clear.left >= (text.right - text.left) / 2)
+      clear.right = left - kGap;
+    else
+      return text;
+  }
+  return clear;
+}
+
 void RegisterStep(const LessonScript& lesson, int step) {
   const LessonStep& shown = lesson.steps[static_cast<size_t>(step)];
   const int dialog = shown.dialog;
   if (gSteps.registered[dialog]) return;
   gSteps.registered[dialog] = true;
-  const Frame frame = StepFrame(lesson, shown);
+  Frame frame = StepFrame(lesson, shown);
+  frame.text = TextClearOfPictures(frame.text, shown);
   DialogBuilder builder(dialog, Px(frame.width), Px(frame.height));
   builder.Title(StepTitle(lesson, step));
-  builder.Text(StepTextItem(dialog), frame.text);
+  if (step + 1 < static_cast<int>(lesson.steps.size())) {
+    builder.Text(StepTextItem(dialog), frame.text);
+  } else {
+    // The last step also says that the lesson ends with it, in a paragraph of its own that may
+    // run on down to the buttons.
+    win::RECT text = frame.text;
+    text.bottom = std::max(text.bottom, std::min(frame.continueButton.top, frame.cancelButton.top) - Px(2));
+    builder.Text(StepTextItem(dialog), text);
+    builder.Caption(DialogText(StepTextItem(dialog)) + "\n\n" + AppText(kStrLessonOver));
+  }
   for (const LessonLabel& label : shown.labels) builder.Text(label.id, UnitRect(label.rect));
   if (shown.view.width > 0) builder.View(StepViewItem(dialog), kView, UnitRect(shown.view));
   // The default button reads "OK" (its item's own text) where the step asks for it.
@@ -93,11 +144,26 @@ void DrawStepView(DialogPicture& view) {
   view.frameZone(view.bounds, 1, kBlackColour, kSolidPattern, kCopyMode);
 }
 
+void DrawStepPicture(DialogPicture& port) {
+  const LessonPicture* picture = gSteps.drawing;
+  if (const LessonDrawing* drawing = picture != nullptr ? FindLessonDrawing(picture->id) : nullptr)
+    DrawLessonDrawing(port, *drawing, {Px(picture->x), Px(picture->y)}, gSteps.look);
+}
+
+// The pictures in their order: those made of parts through the port, the others from their
+// bitmaps.
 void PaintStep(win::HWND dialog) {
   win::PAINTSTRUCT paint;
   win::HDC context = win::BeginPaint(dialog, &paint);
-  for (const LessonPicture& picture : gSteps.shown->pictures)
-    DrawBitmapResource(context, picture.id, Px(picture.x), Px(picture.y), PictureMode::kFramed);
+  for (const LessonPicture& picture : gSteps.shown->pictures) {
+    if (FindLessonDrawing(picture.id) == nullptr) {
+      DrawBitmapResource(context, picture.id, Px(picture.x), Px(picture.y), PictureMode::kFramed);
+    } else if (gSteps.pictures != nullptr) {
+      gSteps.drawing = &picture;
+      gSteps.pictures->paint(context);
+      gSteps.drawing = nullptr;
+    }
+  }
   win::EndPaint(dialog, &paint);
 }
 
@@ -106,6 +172,8 @@ win::INT_PTR StepProc(win::HWND dialog, win::UINT message, win::WPARAM wParam, w
     case win::WM_INITDIALOG:
       SetCurrentDialog(dialog);
       PlaceDialog(dialog, gSteps.positions[gSteps.shown->dialog]);
+      gSteps.look = InitLessonPictureFonts();
+      gSteps.pictures = std::make_unique<DialogPicture>(dialog, DrawStepPicture, false);
       if (gSteps.shown->view.width > 0)
         gSteps.view = NewDialogPicture(StepViewItem(gSteps.shown->dialog), DrawStepView);
       return 1;
@@ -127,6 +195,16 @@ win::INT_PTR StepProc(win::HWND dialog, win::UINT message, win::WPARAM wParam, w
   }
 }
 
+// Every window waiting to be painted is painted, each paint validating its window (bounded, in
+// case a paint leaves its window invalid).
+void PaintWaitingWindows() {
+  constexpr int kMostPaints = 256;
+  win::MSG message;
+  for (int i = 0; i < kMostPaints && win::PeekMessage(&message, nullptr, win::WM_PAINT, win::WM_PAINT, win::PM_NOREMOVE);
+       ++i)
+    win::DispatchMessage(&message);
+}
+
 }  // namespace
 
 int OpenExampleStep(const LessonScript& lesson, int step) {
@@ -134,6 +212,7 @@ int OpenExampleStep(const LessonScript& lesson, int step) {
   gSteps.shown = &lesson.steps[static_cast<size_t>(step)];
   const intptr_t result = RunDialog(gSteps.shown->dialog, StepProc);
   gSteps.view.reset();  // also when the dialog ended without a button (a quit)
+  gSteps.pictures.reset();
   gSteps.shown = nullptr;
   // The lesson dispatches no messages until its next dialog, so the notebook the dialog came
   // over is made the active pane again here: its keys and clicks then end the lesson's pauses.
@@ -148,7 +227,7 @@ void RunExampleCommand(int code) {
 
 void InstallExampleSteps() {
   InstallExampleServices(
-      {OpenExampleStep, App().runCommand, RefreshNotebookDisplay, ApplyDocumentSettings});
+      {OpenExampleStep, App().runCommand, RefreshNotebookDisplay, ApplyDocumentSettings, PaintWaitingWindows});
 }
 
 }  // namespace zv

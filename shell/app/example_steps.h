@@ -13,6 +13,8 @@ constexpr int kStrTitleStep = 1483;
 constexpr int kStrContinueWide = 1481;
 constexpr int kStrContinueNarrow = 1482;
 constexpr int kStrLessonSubjects = 1500;  // one per lesson, in menu order
+// What the last step of every lesson adds: the lesson ends with it.
+constexpr int kStrLessonOver = 1485;
 
 // The step text's item of step dialog `dialog`.
 constexpr int StepTextItem(int dialog) { return (dialog - 4097) * 256 + 101; }

@@ -14,16 +14,8 @@ constexpr RGBColour kKeyShade{154, 154, 154, 255};
 constexpr RGBColour kKeyFace{244, 244, 244, 255};
 constexpr RGBColour kKeyEdge{85, 85, 85, 255};
 constexpr RGBColour kPaletteFace{204, 204, 204, 255};
-
-void DrawKeyCap(oGr& port, const char* label, const Zone& rect, const LegendLook& look) {
-  port.paintZone(rect, kKeyShade);
-  const Zone face{rect.left + 2, rect.top + 1, rect.right - 3, rect.bottom - 5, 0, 0};
-  port.paintZone(face, kKeyFace);
-  port.frameZone(face, 1, kKeyEdge, kSolidPattern, kCopyMode);
-  char buffer[8];
-  const char* text = KeyCapText(label, buffer);
-  DrawCentredText(port, text, std::strlen(text) > 1 ? look.keyWordFont : look.keyFont, face, kBlackColour);
-}
+constexpr RGBColour kPressedShade{60, 60, 60, 255};
+constexpr RGBColour kPressedFace{110, 110, 110, 255};
 
 // Four columns of "symbol = 'letter" rows, black on white.
 void DrawEscapes(oGr& port, const Zone& rect, const LegendLook& look) {
@@ -67,6 +59,17 @@ LegendLook InitLegendFonts() {
   look.escapeSymbolFont = PaletteFont("Symbol", 9, false, false);
   look.escapeLetterFont = PaletteFont("Times", 9, false, false);
   return look;
+}
+
+void DrawKeyCap(oGr& port, const char* label, const Zone& rect, const LegendLook& look, bool pressed) {
+  port.paintZone(rect, pressed ? kPressedShade : kKeyShade);
+  const Zone face{rect.left + 2, rect.top + 1, rect.right - 3, rect.bottom - 5, 0, 0};
+  port.paintZone(face, pressed ? kPressedFace : kKeyFace);
+  port.frameZone(face, 1, kKeyEdge, kSolidPattern, kCopyMode);
+  char buffer[8];
+  const char* text = KeyCapText(label, buffer);
+  DrawCentredText(port, text, std::strlen(text) > 1 ? look.keyWordFont : look.keyFont, face,
+                  pressed ? kWhiteColour : kBlackColour);
 }
 
 const char* KeyCapText(const char* label, char (&buffer)[8]) {

@@ -25,6 +25,9 @@ LegendLook InitLegendFonts();
 // The text a key cap shows for its label: a letter as a capital, anything else as it stands.
 const char* KeyCapText(const char* label, char (&buffer)[8]);
 
+// Draws a key cap with its label in rect; a pressed key is drawn dark.
+void DrawKeyCap(oGr& port, const char* label, const Zone& rect, const LegendLook& look, bool pressed = false);
+
 // Draws the picture with its top-left corner at `at` (pixels), framed by one black pixel around.
 void DrawLegendPicture(oGr& port, const LegendPicture& picture, ZonePoint at, const LegendLook& look);
 

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,6 +33,8 @@
 #include "core/graph_records.h"
 #include "core/selection.h"
 #include "examples/lesson_runner.h"
+#include "resources/dialog_pictures.h"
+#include "resources/lesson_pictures.h"
 #include "exprtext/expr_text.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
@@ -101,6 +104,9 @@ int ExamplesMenuPosition() {
   return 1;
 }
 
+win::DWORD gTicks = 0;
+win::DWORD TestTicks() { return gTicks; }
+
 bool IsStepDialog() { return CurrentDialog()->title.find(kStepMark) != std::string::npos; }
 
 class GuidedLessons : public test::DialogProgramTest {
@@ -113,6 +119,18 @@ class GuidedLessons : public test::DialogProgramTest {
       if (!running_) return;
       win::HWND dialog = CurrentDialog();
       if (dialog == nullptr) {
+        // A second clock passes by the lesson's pause: it ends at its next look at the clock.
+        if (clockHurry_ && step_ > 0) gTicks += 3000;
+        // After the first Continue, a pass of the event loop while the lesson runs (its pauses
+        // run them, and so may a command at work): a window that still waits to be painted at the
+        // next pass has missed a pause.
+        if (step_ > 0 && step_ < lastStep_) {
+          ++passesWithoutDialog_;
+          win::MSG paint;
+          const bool waiting = win::PeekMessage(&paint, nullptr, win::WM_PAINT, win::WM_PAINT, win::PM_NOREMOVE);
+          stalePaints_ += waiting && waitingBefore_;
+          waitingBefore_ = waiting;
+        }
         if (hurry_ && !shown_.empty() && gCurDoc != nullptr)
           QTest::keyClick(test::NotebookClient(), Qt::Key_Shift);
         return;
@@ -128,6 +146,7 @@ class GuidedLessons : public test::DialogProgramTest {
     timer_.start(5);
   }
   void TearDown() override {
+    win::SetTickClock(nullptr);
     timer_.stop();
     DialogProgramTest::TearDown();
   }
@@ -161,6 +180,17 @@ class GuidedLessons : public test::DialogProgramTest {
   std::function<void(int step)> answer_;
   std::vector<std::string> shown_;
   int step_ = 0;
+  // Passes of the event loop while no dialog is up, and how many of them found a window still
+  // waiting to be painted as it was at the pass before.
+  int passesWithoutDialog_ = 0;
+  bool waitingBefore_ = false;
+  int stalePaints_ = 0;
+  // The pauses are ended by the clock of the test (gTicks), which the passes move on, instead of
+  // by a key.
+  bool clockHurry_ = false;
+  // The passes are counted up to the last step's Continue (after which the lesson ends and the
+  // main loop paints in its own time).
+  int lastStep_ = 1000;
 };
 
 class EveryLesson : public GuidedLessons, public ::testing::WithParamInterface<const LessonScript*> {};
@@ -172,10 +202,44 @@ std::vector<const LessonScript*> BuiltLessons() {
   return built;
 }
 
+// Dialog units are two pixels either way in the step dialogs.
+QRect PictureRect(const LessonPicture& picture, const LessonDrawing& drawing) {
+  return {picture.x * 2, picture.y * 2, drawing.width, drawing.height};
+}
+
+// Every picture of the step dialog that is up is drawn where it stands: one made of parts in view,
+// any other from its bitmap.
+void ExpectPicturesDrawn(const LessonStep& step) {
+  win::UpdateWindow(CurrentDialog());
+  const QImage shot = CurrentDialog()->widget->grab().toImage();
+  for (const LessonPicture& picture : step.pictures) {
+    const LessonDrawing* drawing = FindLessonDrawing(picture.id);
+    if (drawing == nullptr) {
+      EXPECT_NE(DialogPictureSvg(picture.id), nullptr) << "dialog " << step.dialog << ", picture " << picture.id;
+      continue;
+    }
+    // Most of the picture shows, not the dialog's face (no text of the dialog stands over it).
+    const QRect rect = PictureRect(picture, *drawing);
+    const QRgb face = shot.pixel(shot.width() - 2, shot.height() - 2);
+    int shown = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+      for (int x = rect.left(); x <= rect.right(); ++x) shown += shot.pixel(x, y) != face;
+    EXPECT_GT(shown, rect.width() * rect.height() / 2) << "picture " << picture.id << " in dialog " << step.dialog;
+  }
+}
+
 TEST_P(EveryLesson, RunsToItsEndAndLeavesItsGoldenNotebook) {
   const LessonScript& lesson = *GetParam();
   const std::string before = test::NotebookText();
-  RunLesson(lesson);
+  // Each step shows its pictures; the last one says that the lesson ends with it.
+  RunLesson(lesson, [&lesson](int step) {
+    const LessonStep& shown = lesson.steps[static_cast<size_t>(step)];
+    ExpectPicturesDrawn(shown);
+    const bool last = step + 1 == static_cast<int>(lesson.steps.size());
+    EXPECT_EQ(GetDlgText(StepTextItem(shown.dialog)).ends_with("\n" + AppText(kStrLessonOver)), last)
+        << lesson.code << " step " << step + 1;
+    test::ClickItem(win::IDOK);
+  });
   size_t steps = 0;
   for (const std::string& title : shown_) steps += title.find(kStepMark) != std::string::npos;
   EXPECT_EQ(steps, lesson.steps.size()) << Where(lesson);
@@ -224,11 +288,6 @@ TEST_F(GuidedLessons, CancelEndsTheLessonWithWhatTheEarlierStepsDid) {
       if (step == 2 && std::string(c.lesson) == "C1") {
         EXPECT_EQ(gAutoSimplifyOn, 0);
       }
-      const char* folder = std::getenv("ZV_SCREENSHOT_DIR");
-      if (folder != nullptr && step == 4 && std::string(c.lesson) == "A1") {
-        std::filesystem::create_directories(folder);
-        EXPECT_TRUE(FrameWithDialog().save(QString::fromStdString(std::string(folder) + "/lesson_step.png")));
-      }
       test::ClickItem(step == c.cancelAt ? win::IDCANCEL : win::IDOK);
     });
     EXPECT_EQ(shown_.size(), static_cast<size_t>(c.cancelAt) + 1) << c.lesson;
@@ -260,6 +319,78 @@ TEST_F(GuidedLessons, AFailureEndsTheLessonWithItsMessageAndPutsTheSettingsBack)
   EXPECT_EQ(messages_[0].rfind(AppText(kErrUserInterrupt), 0), 0u) << messages_[0];
   EXPECT_EQ(test::StatementTexts(), expected);
   EXPECT_EQ(gAutoSimplifyOn, 1);
+}
+
+// Every picture that a step dialog of any lesson shows is drawn, from parts or from a bitmap.
+TEST(LessonPictures, EveryPictureOfEveryStepHasItsDrawing) {
+  for (const LessonScript& lesson : LessonScripts())
+    for (const LessonStep& step : lesson.steps)
+      for (const LessonPicture& picture : step.pictures)
+        EXPECT_TRUE(FindLessonDrawing(picture.id) != nullptr || DialogPictureSvg(picture.id) != nullptr)
+            << lesson.code << ", dialog " << step.dialog << ", picture " << picture.id;
+}
+
+// A picture made of parts shows them: in A1's fifth step the keyboard excerpt has the ^ key and
+// the Shift key pressed (drawn dark) and the ^ key circled in red.
+TEST_F(GuidedLessons, StepPicturesShowTheirKeysPressedAndCircled) {
+  const LessonScript& lesson = Lesson("A1");
+  bool seen = false;
+  RunLesson(lesson, [&](int step) {
+    if (step == 4) {
+      seen = true;
+      const LessonPicture& excerpt = lesson.steps[4].pictures[1];
+      ASSERT_EQ(excerpt.id, 20880);
+      win::UpdateWindow(CurrentDialog());
+      const QImage shot = CurrentDialog()->widget->grab().toImage();
+      const QRect rect = PictureRect(excerpt, *FindLessonDrawing(excerpt.id));
+      int red = 0, pressed = 0;
+      for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+          const QColor colour(shot.pixel(x, y));
+          red += colour.red() > 180 && colour.green() < 60 && colour.blue() < 60;
+          pressed += colour.red() == 110 && colour.green() == 110 && colour.blue() == 110;
+        }
+      EXPECT_GT(red, 60);
+      // The faces of two pressed keys.
+      EXPECT_GT(pressed, 2 * 300);
+      if (const char* folder = std::getenv("ZV_SCREENSHOT_DIR")) {
+        std::filesystem::create_directories(folder);
+        EXPECT_TRUE(FrameWithDialog().save(QString::fromStdString(std::string(folder) + "/lesson_step.png")));
+      }
+    }
+    test::ClickItem(step == 4 ? win::IDCANCEL : win::IDOK);
+  });
+  EXPECT_TRUE(seen);
+}
+
+// Continue gives the next step back as soon as the step's own pauses are over (each ended here by
+// the test's clock, moved on by the passes of the event loop that it runs): a few passes for each
+// pause and no wait of any other kind. And every pause shows what the lesson did so far: no
+// window waits to be painted from one pass to the next (B1 types 13^2 - 5 sin(3) with a pause
+// after every key).
+TEST_F(GuidedLessons, ContinueComesBackAfterThePausesThatShowEachAction) {
+  const LessonScript& lesson = Lesson("B1");
+  gTicks = win::GetTickCount();
+  win::SetTickClock(TestTicks);
+  hurry_ = false;
+  clockHurry_ = true;
+  lastStep_ = static_cast<int>(lesson.steps.size());
+  std::vector<int> passes;
+  int before = 0;
+  RunLesson(lesson, [&](int step) {
+    if (step > 0) passes.push_back(passesWithoutDialog_ - before);
+    before = passesWithoutDialog_;
+    test::ClickItem(win::IDOK);
+  });
+  ASSERT_EQ(passes.size(), lesson.steps.size() - 1);
+  for (size_t k = 0; k + 1 < lesson.steps.size(); ++k) {
+    const auto& actions = lesson.steps[k].actions;
+    const auto pauses = std::count_if(actions.begin(), actions.end(),
+                                      [](const LessonAction& action) { return action.op == LessonOp::kPause; });
+    EXPECT_GE(passes[k], pauses) << "step " << k + 1;
+    EXPECT_LE(passes[k], 3 * pauses + 4) << "step " << k + 1;
+  }
+  EXPECT_EQ(stalePaints_, 0);
 }
 
 // The step dialog: its title names the lesson and the step, its text says what comes, its
