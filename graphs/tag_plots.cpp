@@ -76,7 +76,7 @@ std::vector<FixedPoint> ComputeTagPlot(ObjHandle plot) {
   if (PlotOf(plot).choice[1].value != kWithStem) return samples;
   PointEvaluator target(ChildAt(plot, 2));
   const FixedPoint end = target.Evaluate();
-  const FixedPoint& start = samples[0];
+  const FixedPoint start = samples[0];
   const int32_t last = (1 << std::clamp(GetGraphResolution(plot), 1, kMaxStemExponent)) - 1;
   const bool invalid = !IsValidPoint(start) || !IsValidPoint(end);
   for (int32_t i = 1; i <= last; ++i) {

@@ -30,7 +30,9 @@
 #include "graphs/render_3d.h"
 #include "graphs/surface_cells.h"
 #include "graphs/tag_plots.h"
+#include "graphs/theory_scope.h"
 #include "graphs/view_rotation.h"
+#include "richtext/comments.h"
 #include "tests/graphs/graph_fixture.h"
 #include "numeric/builtin_ids.h"
 #include "view/layout/layout_pass.h"
@@ -249,13 +251,18 @@ TEST_F(Graph3DTest, TheNearerSurfaceCoversTheFartherFromEitherSide) {
 // stands over the plane; seen from below the plane is nearer and covers it, though the tag comes
 // after the plane in the graph.
 TEST_F(Graph3DTest, ATagCommentIsDrawnAtItsPointsDepth) {
+  RegisterCommentRecords();
   ObjHandle graph = GraphOf("'z=0*'x*'y", kKindSurface);
   ObjHandle plane = ChildAt(graph, ChildCount(graph) - 1);
   SetPlotColour(plane, 0xFF0000);
   PlotOf(plane).choice[0].value = 1;  // no mesh
   PlotOf(plane).choice[1].value = kOpticalOpaque;
-  ObjHandle tag = NewTagPlot(Vector3(NumberRecord(0), NumberRecord(0), NameForBuiltin(kBuiltinTop)),
-                             Vector3(NumberRecord(0), NumberRecord(0), NumberRecord(0)));
+  ObjHandle tag;
+  {
+    CurrentTheoryScope theory(graph);  // where "top" names the graph's bound
+    tag = NewTagPlot(Vector3(NumberRecord(0), NumberRecord(0), NameForBuiltin(kBuiltinTop)),
+                     Vector3(NumberRecord(0), NumberRecord(0), NumberRecord(0)));
+  }
   AppendProp(tag, graph);
   ObjHandle comment = NewCommentFromText("MMMM");
   AppendProp(comment, graph);
@@ -263,8 +270,8 @@ TEST_F(Graph3DTest, ATagCommentIsDrawnAtItsPointsDepth) {
   ReEncodeAll(Root());
   RedrawGraph(graph, false);
   // The dark pixels of the comment's text around the tag point, and whether the plane shows there.
-  auto textNearTag = [&](const ViewMatrix& view, bool& planeShows) {
-    SetView(graph, view);
+  auto textNearTag = [&](const ViewMatrix& facing, bool& planeShows) {
+    SetView(graph, facing);
     int failure = -1;
     auto image = Render(graph, &failure);
     EXPECT_EQ(failure, 0);

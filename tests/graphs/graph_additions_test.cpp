@@ -27,6 +27,7 @@
 #include "graphs/surface_cells.h"
 #include "graphs/title_tag.h"
 #include "ports/display.h"
+#include "richtext/comments.h"
 #include "tests/graphs/graph_fixture.h"
 #include "view/layout/layout_pass.h"
 
@@ -57,6 +58,7 @@ class GraphAdditionsTest : public GraphTest {
 // A comment dropped into a graph becomes a tag placing a copy of it: one step, which Undo takes
 // back whole (the history kept, Redo offered) and Redo makes again.
 TEST_F(GraphAdditionsTest, ADroppedCommentTagIsOneStepOfUndoAndRedo) {
+  RegisterCommentRecords();
   ObjHandle graph = GraphOf("'y='x^2");
   ObjHandle comment = NewCommentFromText("Parabola");
   AppendProp(comment, Root());

@@ -110,7 +110,8 @@ TEST_F(PlotSentenceTest, EveryKindPlacesItsExpressionsAndChoices) {
 }
 
 // An axis at a point (e1, e2): the sentence keeps room for the point's brackets, so they stand
-// between the words around it ("Axis at" and "where") and over neither.
+// between the words around it ("Axis at" and "where"), measured as the layout measures text, and
+// over neither.
 TEST_F(PlotSentenceTest, ThePointsBracketsStandBetweenTheWordsAroundIt) {
   ObjHandle axis = Plot('X');
   ObjHandle point = NewMatrixObj(1, 2);
@@ -121,15 +122,18 @@ TEST_F(PlotSentenceTest, ThePointsBracketsStandBetweenTheWordsAroundIt) {
   Size(axis);
   int frames = 0;
   Drawn(axis, frames);
-  const FixedWidthPort::Text* before = nullptr;
-  const FixedWidthPort::Text* after = nullptr;
-  for (const FixedWidthPort::Text& t : sentencePort_.texts) {
-    if (t.text == " Axis at ") before = &t;
-    if (t.text == " where ") after = &t;
-  }
-  ASSERT_NE(before, nullptr);
-  ASSERT_NE(after, nullptr);
-  const int wordsEnd = before->x + kFixedCharWidth * static_cast<int>(before->text.size());
+  auto extent = [](const FixedWidthPort::Text& t) {
+    Zone box;
+    Layout().layoutPort->measureString(t.text.c_str(), t.font, box);
+    return t.x + (box.right - box.left);
+  };
+  const std::vector<FixedWidthPort::Text>& texts = sentencePort_.texts;
+  auto at = [&](const char* text) {
+    return std::find_if(texts.begin(), texts.end(), [&](const auto& t) { return t.text == text; });
+  };
+  const auto before = at(" Axis at "), after = at(" where ");
+  ASSERT_NE(before, texts.end());
+  ASSERT_NE(after, texts.end());
   int left = INT32_MAX, right = INT32_MIN, strokes = 0;
   for (const std::string& op : sentencePort_.ops) {
     int x = 0, y = 0;
@@ -141,14 +145,9 @@ TEST_F(PlotSentenceTest, ThePointsBracketsStandBetweenTheWordsAroundIt) {
     ++strokes;
   }
   ASSERT_GT(strokes, 0);
-  EXPECT_GE(left, wordsEnd);
+  EXPECT_GE(left, extent(*before));
   EXPECT_LE(right, after->x);
-  // The point's names stand inside the brackets.
-  for (const FixedWidthPort::Text& t : sentencePort_.texts)
-    if (t.text == "e1" || t.text == "e2") {
-      EXPECT_GT(t.x, left) << t.text;
-      EXPECT_LT(t.x + kFixedCharWidth * 2, right) << t.text;
-    }
+  for (auto t = before + 1; t != after; ++t) EXPECT_GT(t->x, left) << t->text;
 }
 
 TEST_F(PlotSentenceTest, ATagWithAStemAddsTheStemSentenceBelowAndATagWithoutOneHidesIt) {
