@@ -63,15 +63,17 @@ std::vector<double> LastTableValues() {
 }
 
 // The lines of text (runs of rows with ink, white rows between them) the window shows in the
-// lower half of obj's box.
+// lower half of obj's box, inside its frame.
 int TextLinesInLowerHalf(ObjHandle obj) {
+  constexpr int kInsideFrame = 4;
   const QRect box = test::ClientBoxOf(obj);
   const QImage shown = test::NotebookClient()->grab().toImage();
   int lines = 0;
   bool inLine = false;
   for (int y = box.top() + box.height() / 2; y < std::min(box.bottom(), shown.height()); ++y) {
     bool ink = false;
-    for (int x = std::max(box.left(), 0); x < std::min(box.right(), shown.width()) && !ink; ++x)
+    for (int x = std::max(box.left() + kInsideFrame, 0);
+         x < std::min(box.right() - kInsideFrame, shown.width()) && !ink; ++x)
       ink = (shown.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
     lines += ink && !inLine;
     inLine = ink;
