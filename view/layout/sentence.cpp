@@ -9,7 +9,6 @@
 #include "ports/port.h"
 #include "view/layout/layout.h"
 #include "view/layout/math_style.h"
-#include "view/layout/parens.h"
 
 namespace zv {
 namespace {
@@ -58,18 +57,14 @@ const SentenceArg& ArgOf(const SentenceToken& token, SentenceArgs args, Sentence
   return arg;
 }
 
-// Sizes an expression argument: its box with the room of the brackets drawn around it (a
-// vector's). A record that cannot be one stops the program with the template's text.
+// Sizes an expression argument; a record that cannot be one stops the program with the
+// template's text.
 Zone SizeExprArg(ObjHandle expr, const char* text) {
   if (!expr || !IsObjTypeChar(static_cast<unsigned char>(TypeOf(expr))) ||
       ChildCount(expr) >= 65536 || ChildCount(expr) < 0)
     BadTemplate("", text, 0);
   SizeAtLevel(expr, Layout().sizeLevel);
-  Zone box = Hdr(expr).box;
-  const int32_t brackets = ParenWidth(ParentOf(expr), expr);
-  box.left -= brackets;
-  box.right += brackets;
-  return box;
+  return Hdr(expr).box;
 }
 
 }  // namespace
@@ -156,9 +151,7 @@ int MeasureSentenceLine(const char* text, int start, SentenceArgs args, int32_t 
         Zone box = SizeExprArg(expr, text);
         if (gLine.items > 0 && gLine.penX + (box.right - box.left) > limit) return result;
         AppendToLine(box);
-        // The expression stands inside its brackets.
         Hdr(expr).box = box;
-        InsetParenChild(ParentOf(expr), expr);
         break;
       }
     }

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
@@ -21,6 +22,7 @@
 #include <QSvgRenderer>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -252,7 +254,25 @@ struct GraphPixels {
   }
 };
 
+// Turns the mouse wheel over the window, a notch at a time, until the graph's box stands in it
+// whole (or its top at the window's top when it is taller); a graph in view stays where it is.
+void WheelGraphIntoView(ObjHandle graph) {
+  QWidget* client = Client();
+  for (int k = 0; k < 20; ++k) {
+    const QRect box = test::ClientBoxOf(graph);
+    const bool below = box.bottom() > client->height() && box.top() > 0;
+    const int notch = box.top() < 0 ? 120 : below ? -120 : 0;
+    if (notch == 0) return;
+    const QPoint at(100, 100);
+    QWheelEvent wheel(QPointF(at), QPointF(client->mapToGlobal(at)), QPoint(), QPoint(0, notch),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(client, &wheel);
+    Pump();
+  }
+}
+
 GraphPixels Grab(ObjHandle graph) {
+  WheelGraphIntoView(graph);
   GraphPixels pixels;
   pixels.image = Client()->grab().toImage();
   return AtScreenScale(graph, [&](int32_t x, int32_t y) {
@@ -2033,6 +2053,9 @@ TEST_F(GraphEndToEnd, APlotsColourOtherAsksForTheColourAndStoresIt) {
   chooseOther(nullptr);
   EXPECT_EQ(PlotOf(plot).colour.value, before);
   EXPECT_FALSE(gCurDoc->modified);
+  // The chooser opens at the axis's colour, as its colour field shows it.
+  EXPECT_EQ(test::ColourChooserShown().toStdString(),
+            QColor(static_cast<QRgb>(before)).name().toStdString());
   chooseOther("#3366cc");
   EXPECT_EQ(PlotOf(plot).colour.value, 0x3366CC);
   EXPECT_TRUE(gCurDoc->modified);

@@ -7,13 +7,11 @@
 // notebook (docs/lesson_step.png).
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QImage>
-#include <QPainter>
 #include <QPixmap>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
-#include <QWheelEvent>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -334,19 +332,9 @@ TEST_F(GuidedLessons, LabelsNameThePicturesAndG5ColoursTheSecondCurveRed) {
   if (const char* folder = std::getenv("ZV_SCREENSHOT_DIR")) {
     EXPECT_TRUE(shown.save(QString::fromStdString(std::string(folder) + "/graph_header.png")));
   }
-  // The graph's body scrolled into the window (the header lines below it may have pushed it up).
-  QWidget* client = test::NotebookClient();
-  for (int k = 0; k < 10 && test::ClientBoxOf(graph).top() < 0; ++k) {
-    const QPoint at(100, 100);
-    QWheelEvent wheel(QPointF(at), QPointF(client->mapToGlobal(at)), QPoint(), QPoint(0, 120),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(client, &wheel);
-    test::Pump();
-  }
-  const QImage body = client->grab().toImage();
   int red = 0;
-  for (int y = 0; y < body.height(); ++y)
-    for (int x = 0; x < body.width(); ++x) red += (body.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) red += (shown.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
   EXPECT_GT(red, 50);
 }
 

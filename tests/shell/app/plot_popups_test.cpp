@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QColor>
 #include <QImage>
 #include <QTest>
 #include <QWheelEvent>
@@ -123,7 +122,7 @@ QPoint ScrolledIntoView(const std::function<QPoint()>& where) {
 }
 
 // The program is left without asking to save, however the test ends.
-class ProgramLeftUnsaved : public test::ProgramFilesTest {
+class PlotPopups : public test::ProgramFilesTest, public ::testing::WithParamInterface<PopupCase> {
  protected:
   void TearDown() override {
     if (MainFrame() != nullptr) {
@@ -135,15 +134,6 @@ class ProgramLeftUnsaved : public test::ProgramFilesTest {
   }
 };
 
-class PlotPopups : public ProgramLeftUnsaved, public ::testing::WithParamInterface<PopupCase> {};
-
-// Shows the graph's header lines, its plots' sentences among them, with their corner button.
-void ShowHeaderLines(ObjHandle graph) {
-  const QRect header = test::CornerButtonRect(graph, kHeaderButton);
-  test::DragThrough(test::NotebookClient(), header.center(), {header.center()});
-  test::Pump();
-}
-
 TEST_P(PlotPopups, AChoiceIsStoredInThePlotAndRedrawsItsGraph) {
   const PopupCase& c = GetParam();
   ASSERT_TRUE(StartApplication({"/NoSplash"}));
@@ -151,7 +141,9 @@ TEST_P(PlotPopups, AChoiceIsStoredInThePlotAndRedrawsItsGraph) {
   const ObjHandle graph = GraphTyped(c.equation, c.graphItem, c.asks, c.title);
   ASSERT_TRUE(graph);
   ASSERT_TRUE(test::WaitForGraphImage(graph));
-  ShowHeaderLines(graph);
+  const QRect header = test::CornerButtonRect(graph, kHeaderButton);
+  test::DragThrough(test::NotebookClient(), header.center(), {header.center()});
+  test::Pump();
   ASSERT_NE(GraphOf(graph).flags & kGraphHeaderShown, 0);
   const ObjHandle plot = PlotOfType(graph, c.plot);
   ASSERT_TRUE(plot);
@@ -202,34 +194,6 @@ const PopupCase kPopupCases[] = {
     {"TagAlignment", "y=x^2", kMenuGraphCurve, false, "Parabola", 'Y', 0, kAlignmentMenu, 31, Qt::LeftButton,
      "~Y", "~Y31 ", true},
 };
-
-// "Other..." of a plot's colour pop-up opens the colour chooser at the plot's colour (the grid
-// lines' lilac), and the colour typed there becomes the plot's.
-TEST_F(ProgramLeftUnsaved, OtherColourOpensTheChooserAtThePlotsColour) {
-  ASSERT_TRUE(StartApplication({"/NoSplash"}));
-  test::Pump();
-  const ObjHandle graph = GraphTyped("y=x^2", kMenuGraphCurve, false, nullptr);
-  ASSERT_TRUE(graph);
-  ASSERT_TRUE(test::WaitForGraphImage(graph));
-  const ObjHandle grid = PlotOfType(graph, 'R');
-  ASSERT_TRUE(grid);
-  const uint32_t lilac = static_cast<uint32_t>(PlotOf(grid).colour.value);
-  ASSERT_NE(lilac, 0u);
-  ShowHeaderLines(graph);
-  const QPoint at = ScrolledIntoView([&] { return test::ChoiceMiddle(grid, PlotOf(grid).colour); });
-  ASSERT_TRUE(test::NotebookClient()->rect().contains(at));
-  QTest::qWait(QApplication::doubleClickInterval() + 100);
-  test::AnswerColourChooser("#336699");
-  test::ChooseWhenPopupOpens(*GetPopupMenu(kColourMenu),
-                             FindMenuItemByValue(kColourMenu, static_cast<uint32_t>(-1)));
-  QTest::mouseClick(test::NotebookClient(), Qt::LeftButton, {}, at);
-  for (int k = 0; k < 100 && !test::ColourChooserAnswered(); ++k) QTest::qWait(20);
-  test::Pump();
-  ASSERT_TRUE(test::ColourChooserAnswered());
-  EXPECT_EQ(test::ColourChooserShown().toStdString(),
-            QColor(QRgb(lilac)).name().toStdString());
-  EXPECT_EQ(static_cast<uint32_t>(PlotOf(grid).colour.value), 0x336699u);
-}
 
 INSTANTIATE_TEST_SUITE_P(EachKind, PlotPopups, ::testing::ValuesIn(kPopupCases),
                          [](const ::testing::TestParamInfo<PopupCase>& popup) { return popup.param.name; });

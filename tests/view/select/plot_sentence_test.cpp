@@ -1,15 +1,10 @@
 // Plot statements laid out and drawn as their sentences: every expression and pop-up choice of
 // each plot kind is placed, and the second sentences of tags and surfaces come and go with the
 // stem and the colouring mode.
-#include <algorithm>
-#include <climits>
-#include <cstdio>
 #include <string>
 #include <vector>
 
-#include "core/bare_records.h"
 #include "core/child_ops.h"
-#include "core/constructors.h"
 #include "core/dup_dispose.h"
 #include "core/graph_records.h"
 #include "core/numbers.h"
@@ -107,47 +102,6 @@ TEST_F(PlotSentenceTest, EveryKindPlacesItsExpressionsAndChoices) {
     EXPECT_EQ(drawn.find(c.drawnStart), 0u) << drawn;
     EXPECT_EQ(frames, c.choices + (c.colour ? 1 : 0)) << c.type;
   }
-}
-
-// An axis at a point (e1, e2): the sentence keeps room for the point's brackets, so they stand
-// between the words around it ("Axis at" and "where"), measured as the layout measures text, and
-// over neither.
-TEST_F(PlotSentenceTest, ThePointsBracketsStandBetweenTheWordsAroundIt) {
-  ObjHandle axis = Plot('X');
-  ObjHandle point = NewMatrixObj(1, 2);
-  SetChild(point, 0, NewName("e1"));
-  SetChild(point, 1, NewName("e2"));
-  DisposeObj(TakeChild(axis, 1));
-  SetChild(axis, 1, point);
-  Size(axis);
-  int frames = 0;
-  Drawn(axis, frames);
-  auto extent = [](const FixedWidthPort::Text& t) {
-    Zone box;
-    Layout().layoutPort->measureString(t.text.c_str(), t.font, box);
-    return t.x + (box.right - box.left);
-  };
-  const std::vector<FixedWidthPort::Text>& texts = sentencePort_.texts;
-  auto at = [&](const char* text) {
-    return std::find_if(texts.begin(), texts.end(), [&](const auto& t) { return t.text == text; });
-  };
-  const auto before = at(" Axis at "), after = at(" where ");
-  ASSERT_NE(before, texts.end());
-  ASSERT_NE(after, texts.end());
-  int left = INT32_MAX, right = INT32_MIN, strokes = 0;
-  for (const std::string& op : sentencePort_.ops) {
-    int x = 0, y = 0;
-    if (std::sscanf(op.c_str(), "move %d %d", &x, &y) != 2 &&
-        std::sscanf(op.c_str(), "line %d %d", &x, &y) != 2)
-      continue;
-    left = std::min(left, x);
-    right = std::max(right, x);
-    ++strokes;
-  }
-  ASSERT_GT(strokes, 0);
-  EXPECT_GE(left, extent(*before));
-  EXPECT_LE(right, after->x);
-  for (auto t = before + 1; t != after; ++t) EXPECT_GT(t->x, left) << t->text;
 }
 
 TEST_F(PlotSentenceTest, ATagWithAStemAddsTheStemSentenceBelowAndATagWithoutOneHidesIt) {
