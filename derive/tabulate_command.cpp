@@ -104,6 +104,8 @@ bool Tabulate(ObjHandle expr, ObjHandle proposed, ObjHandle anchor, ObjHandle co
   const TableDomain& d = gDomain;
   OwnedObj table(complex ? NewComplexTable(d.start, d.increment, d.points, nullptr)
                          : NewRealTable(d.start, d.increment, d.points, nullptr));
+  // The new table shows its values at once, its cells laid out under its title.
+  TableOf(table.get()).flags |= kTableExpanded;
   bool header = variable && IsVariable(expr) && !ExprEqual(expr, variable.get());
   if (header) {
     OwnedObj y(DupObj(expr));

@@ -15,8 +15,8 @@ namespace zv {
 void TabulateCommand();
 
 // Tabulates expr (not owned) with the dialog, the domain variable proposed (may be null), into a
-// table placed after anchor one level deeper (at the end of the notebook when anchor is null).
-// False when the dialog was cancelled.
+// table placed after anchor one level deeper (at the end of the notebook when anchor is null),
+// shown expanded with its values. False when the dialog was cancelled.
 bool Tabulate(ObjHandle expr, ObjHandle variable, ObjHandle anchor, ObjHandle container);
 
 }  // namespace zv

@@ -161,9 +161,8 @@ void DrawGraphPasses(oGr& port, ObjHandle graph, const Zone& frame) {
   const auto t0 = std::chrono::steady_clock::now();
   port.eraseZone(CurrentGraphCoords().box);
   if (CurrentGraphCoords().is3D) {
-    Render3D(port, graph);
-    // Tags stand over the rendered picture.
-    ForEachPlot(graph, "Y", [&](ObjHandle plot) { DrawTagPlotPass(port, plot); });
+    // A graph drawn for a picture, a file or a printed page shows no progress in the views.
+    Render3D(port, graph, gExporting || !PictCaching());
   } else {
     Zone plotArea = CurrentGraphCoords().plotArea;
     static_cast<void>(SectZone(frame, CurrentGraphCoords().plotArea, plotArea));

@@ -1,5 +1,6 @@
 #include "graphs/render_3d.h"
 
+#include <algorithm>
 #include <memory>
 #include <utility>
 
@@ -18,8 +19,10 @@
 #include "graphs/mesh_grid.h"
 #include "graphs/plot_colour.h"
 #include "graphs/point_evaluator.h"
+#include "graphs/render_progress.h"
 #include "graphs/scatter_plots.h"
 #include "graphs/surface_cells.h"
+#include "graphs/tag_plots.h"
 #include "graphs/theory_scope.h"
 #include "graphs/vector_field_plots.h"
 #include "ports/port.h"
@@ -32,6 +35,10 @@ constexpr int32_t kTickBase = 65536;
 constexpr int32_t kNameIndex = 131072;
 constexpr double kOffGrid = 0.0001;
 constexpr double kCellCentre = 0.5001;
+// The collection advances the progress bar every this many primitives.
+constexpr size_t kItemsPerAdvance = 128;
+// The axis primitives beyond its path's segments: ticks and the name.
+constexpr size_t kAxisExtraItems = 7;
 
 FixedPoint SamplePoint(const CurveSample& s) { return FixedPoint{s.flags, s.x, s.y, s.z}; }
 
@@ -45,11 +52,32 @@ struct RenderedPlot {
   std::vector<Arrow> arrows;              // 'F'
   std::vector<ScatterMarker> markers;     // 'S'
   std::vector<GridLine> lines;            // 'R'
+  std::vector<FixedPoint> tag;            // 'Y'
 };
+
+// The primitives a plot is expected to give at the graph's resolution exponent n: a mesh's cells,
+// a curve's segments (about twice its 4 x 2^n starting samples), a tag's stem samples.
+size_t EstimatePrimitives(ObjHandle plot) {
+  const int n = std::clamp(GetGraphResolution(plot), 0, 10);
+  const size_t side = (size_t{1} << n) + 1, samples = size_t{4} << n;
+  switch (TypeOf(plot)) {
+    case 'D':
+    case 'O': return side * side;
+    case 'L': return 2 * samples;
+    case 'R': return 4 * samples;
+    case 'X': return samples + kAxisExtraItems;
+    case 'Y': return size_t{1} << n;
+    case 'F':
+    case 'S': return samples;
+    default: return 0;
+  }
+}
 
 class Renderer {
  public:
-  explicit Renderer(oGr& port) : port_(port) {}
+  Renderer(oGr& port, size_t capacity) : port_(port), capacity_(std::max<size_t>(capacity, 1)) {
+    items_.reserve(capacity_);
+  }
 
   void Collect(ObjHandle container) {
     for (int i = FirstProp(container); i < ChildCount(container); ++i) {
@@ -67,21 +95,26 @@ class Renderer {
         case 'S': CollectScatterMarkers(prop); break;
         case 'X': CollectAxis(prop); break;
         case 'R': CollectGridLines(prop); break;
+        case 'Y': CollectTagSamples(prop); break;
         default: break;
       }
       PollInterrupt();
     }
   }
 
-  void SortAndDraw() {
+  // Fills the collect half of the progress bar and sorts the primitives, farthest first.
+  void Sort() {
+    BargraphCollectStep(1, 1);
+    EstimateSortSteps(static_cast<int64_t>(items_.size()));
     SortDepthItems(items_.data(), 0, static_cast<int>(items_.size()));
-    for (const DepthItem& item : items_) {
-      PollInterrupt();
-      Draw(plots_[static_cast<size_t>(item.plot)], item.index);
-    }
   }
 
-  size_t Count() const { return items_.size(); }
+  void Draw() {
+    for (const DepthItem& item : items_) {
+      PollInterrupt();
+      DrawItem(plots_[static_cast<size_t>(item.plot)], item.index);
+    }
+  }
 
  private:
   int32_t AddPlot(RenderedPlot plot) {
@@ -89,7 +122,16 @@ class Renderer {
     return static_cast<int32_t>(plots_.size() - 1);
   }
 
-  void Add(int32_t plot, int32_t index, int32_t depth) { items_.push_back(DepthItem{plot, index, depth}); }
+  // A list grown past the estimate doubles its room; the progress bar follows every 128 items.
+  void Add(int32_t plot, int32_t index, int32_t depth) {
+    if (items_.size() == capacity_) {
+      capacity_ *= 2;
+      items_.reserve(capacity_);
+    }
+    items_.push_back(DepthItem{plot, index, depth});
+    if (items_.size() % kItemsPerAdvance == 0)
+      BargraphCollectStep(static_cast<int64_t>(items_.size()), static_cast<int64_t>(capacity_));
+  }
 
   void CollectSurfaceCells(ObjHandle plot) {
     ObjHandle grid = PlotMeshGrid(plot, GetGraphResolution(plot));
@@ -98,8 +140,7 @@ class Renderer {
     MeshVariables variables(ChildAt(plot, 2), ChildAt(plot, 3), rows, columns);
     PointEvaluator position(ChildAt(plot, 1));
     SurfaceColouring colouring(plot);
-    const int32_t id = AddPlot(RenderedPlot{plot, 'D', grid, {}, nullptr, {}, {}, {}});
-    items_.reserve(items_.size() + static_cast<size_t>(rows) * static_cast<size_t>(columns));
+    const int32_t id = AddPlot(RenderedPlot{plot, 'D', grid, {}, nullptr, {}, {}, {}, {}});
     auto place = [&](MeshPoint& p, double i, double j) {
       if ((p.word & kMeshPointComputed) != 0) return;
       variables.BindRow(i);
@@ -140,7 +181,7 @@ class Renderer {
     ObjHandle grid = Slot(plot, kPlotDataWord).handle;
     const int rows = MeshHeader(grid).rows, columns = MeshHeader(grid).columns;
     const MeshPoint* points = MeshPointsOf(grid);
-    const int32_t id = AddPlot(RenderedPlot{plot, 'O', grid, {}, nullptr, {}, {}, {}});
+    const int32_t id = AddPlot(RenderedPlot{plot, 'O', grid, {}, nullptr, {}, {}, {}, {}});
     for (int i = 0; i + 1 < rows; ++i)
       for (int j = 0; j + 1 < columns; ++j) {
         const int64_t depth =
@@ -152,7 +193,7 @@ class Renderer {
   }
 
   void CollectArrows(ObjHandle plot) {
-    RenderedPlot rendered{plot, 'F', kNoObj, {}, nullptr, {}, {}, {}};
+    RenderedPlot rendered{plot, 'F', kNoObj, {}, nullptr, {}, {}, {}, {}};
     rendered.arrows = ComputeVectorField(plot);
     const int32_t id = AddPlot(std::move(rendered));
     const std::vector<Arrow>& arrows = plots_[static_cast<size_t>(id)].arrows;
@@ -161,7 +202,7 @@ class Renderer {
   }
 
   void CollectScatterMarkers(ObjHandle plot) {
-    RenderedPlot rendered{plot, 'S', kNoObj, {}, nullptr, {}, {}, {}};
+    RenderedPlot rendered{plot, 'S', kNoObj, {}, nullptr, {}, {}, {}, {}};
     rendered.markers = ComputeScatterPoints(plot);
     const int32_t id = AddPlot(std::move(rendered));
     const std::vector<ScatterMarker>& markers = plots_[static_cast<size_t>(id)].markers;
@@ -180,23 +221,35 @@ class Renderer {
 
   // Line k's segment s is the item k * kRowShift + s.
   void CollectGridLines(ObjHandle plot) {
-    RenderedPlot rendered{plot, 'R', kNoObj, {}, nullptr, {}, {}, {}};
+    RenderedPlot rendered{plot, 'R', kNoObj, {}, nullptr, {}, {}, {}, {}};
     ForEachGridLine(plot, [&](const GridLine& line) { rendered.lines.push_back(line); });
     const int32_t id = AddPlot(std::move(rendered));
     const std::vector<GridLine>& lines = plots_[static_cast<size_t>(id)].lines;
     for (size_t k = 0; k < lines.size(); ++k) CollectSegments(id, lines[k].curve, static_cast<int32_t>(k) * kRowShift);
   }
 
+  // A tag's stem segments at their samples' depths, and its comment at the tag point's, so that
+  // nearer primitives cover it.
+  void CollectTagSamples(ObjHandle plot) {
+    RenderedPlot rendered{plot, 'Y', kNoObj, {}, nullptr, {}, {}, {}, {}};
+    rendered.tag = ComputeTagPlot(plot);
+    const int32_t id = AddPlot(std::move(rendered));
+    const std::vector<FixedPoint>& samples = plots_[static_cast<size_t>(id)].tag;
+    for (size_t k = 0; k < samples.size(); ++k)
+      Add(id, static_cast<int32_t>(k), PointDepth(samples[k]));
+  }
+
   void CollectCurveSegments(ObjHandle plot) {
     const int32_t id =
-        AddPlot(RenderedPlot{plot, 'L', kNoObj, CachedCurve(plot, 1, 2), nullptr, {}, {}, {}});
+        AddPlot(RenderedPlot{plot, 'L', kNoObj, CachedCurve(plot, 1, 2), nullptr, {}, {}, {}, {}});
     CollectSegments(id, plots_[static_cast<size_t>(id)].curve);
   }
 
   void CollectAxis(ObjHandle plot) {
     auto axis = std::make_unique<AxisDecorations>(plot);
     const AxisDecorations& a = *axis;
-    const int32_t id = AddPlot(RenderedPlot{plot, 'X', kNoObj, {}, std::move(axis), {}, {}, {}});
+    const int32_t id =
+        AddPlot(RenderedPlot{plot, 'X', kNoObj, {}, std::move(axis), {}, {}, {}, {}});
     CollectSegments(id, a.Path());
     TickPlace at;
     for (int k = 0; k < a.TickCount(); ++k)
@@ -216,7 +269,7 @@ class Renderer {
     port_.endLine();
   }
 
-  void Draw(const RenderedPlot& p, int32_t index) {
+  void DrawItem(const RenderedPlot& p, int32_t index) {
     switch (p.type) {
       case 'D': {
         const PlotFields& f = PlotOf(p.plot);
@@ -249,6 +302,9 @@ class Renderer {
         DrawSegment(line.curve, index % kRowShift, line.colour, line.style);
         break;
       }
+      case 'Y':
+        DrawTagPlot(port_, p.plot, p.tag, index);
+        break;
       case 'X':
         if (index == kNameIndex) p.axis->DrawName();
         else if (index >= kTickBase) p.axis->DrawTick(port_, index - kTickBase);
@@ -259,6 +315,7 @@ class Renderer {
   }
 
   oGr& port_;
+  size_t capacity_;
   std::vector<RenderedPlot> plots_;
   std::vector<DepthItem> items_;
   std::vector<ContourSegment> cellSegments_;
@@ -283,6 +340,7 @@ void SortDepthItems(DepthItem* items, int lo, int hi) {
         items[right--] = hand;
         hand = items[right];
       }
+      SortProgressStep();
     }
     items[left] = pivot;
     PollInterrupt();
@@ -295,18 +353,32 @@ void SortDepthItems(DepthItem* items, int lo, int hi) {
       hi = left;
     }
   }
-  if (hi - lo == 2 && items[lo].depth < items[lo + 1].depth) std::swap(items[lo], items[lo + 1]);
+  if (hi - lo == 2) {
+    if (items[lo].depth < items[lo + 1].depth) std::swap(items[lo], items[lo + 1]);
+    SortProgressStep();
+  }
 }
 
-void Render3D(oGr& port, ObjHandle graph) {
-  Renderer renderer(port);
+size_t CountPrimitives3D(ObjHandle container) {
+  size_t count = 0;
+  for (int i = FirstProp(container); i < ChildCount(container); ++i) {
+    ObjHandle prop = ChildAt(container, i);
+    count += TypeOf(prop) == 'T' ? CountPrimitives3D(prop) : EstimatePrimitives(prop);
+  }
+  return count;
+}
+
+void Render3D(oGr& port, ObjHandle graph, bool forExport) {
+  const BargraphScope progress(graph, forExport);
+  Renderer renderer(port, CountPrimitives3D(graph));
   {
     CurrentTheoryScope theory(graph);
     renderer.Collect(graph);
   }
+  renderer.Sort();
   port.eraseZone(CurrentGraphCoords().plotArea);
   CurrentTheoryScope theory(graph);
-  renderer.SortAndDraw();
+  renderer.Draw();
 }
 
 }  // namespace zv

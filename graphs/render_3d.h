@@ -1,9 +1,11 @@
 // The 3D renderer: every plot of a 3D graph is cut into primitives (surface cells, contour cells,
 // curve, grid-line and axis segments, ticks, axis names, vector arrows, scatter markers), each
 // primitive gets one depth, and the primitives are drawn from the farthest to the nearest over the
-// erased plot area (a painter's algorithm). Points and colours the plots already hold are not evaluated again.
+// erased plot area (a painter's algorithm); a tag's stem segments and comment are primitives as
+// well. Points and colours the plots already hold are not evaluated again.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -24,7 +26,12 @@ struct DepthItem {
 // equal depths are spread over both sides of the pivot.
 void SortDepthItems(DepthItem* items, int lo, int hi);
 
-// Draws the current 3D graph's plots into port; the plots' failures raise on.
-void Render3D(oGr& port, ObjHandle graph);
+// An estimate of the primitives the container's plots give, from the graph's resolution.
+size_t CountPrimitives3D(ObjHandle container);
+
+// Draws the current 3D graph's plots into port; the plots' failures raise on. A graph whose last
+// draw was slow shows its progress in the views of its notebook, unless it is drawn for a picture
+// or a file.
+void Render3D(oGr& port, ObjHandle graph, bool forExport);
 
 }  // namespace zv

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/errors.h"
+#include "base/interrupt_poll.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
@@ -10,6 +11,7 @@
 #include "core/owned_obj.h"
 #include "graphs/curve_plots.h"
 #include "graphs/graph_coords.h"
+#include "graphs/graph_defaults.h"
 #include "graphs/graph_metrics.h"
 #include "graphs/plot_colour.h"
 #include "graphs/point_evaluator.h"
@@ -20,10 +22,12 @@
 namespace zv {
 namespace {
 
-// The pixel of a point expression; false when it fails or lies outside the graph.
-bool TagPixel(ObjHandle point, int32_t& x, int32_t& y) {
-  PointEvaluator evaluator(point);
-  return ProjectToScreen(evaluator.Evaluate(), x, y);
+// The finest stem: 2^10 samples.
+constexpr int kMaxStemExponent = 10;
+
+bool IsValidPoint(const FixedPoint& p) {
+  return (p.flags & kPointInvalid) == 0 && p.x != kFixedInvalid && p.y != kFixedInvalid &&
+         p.z != kFixedInvalid;
 }
 
 // The comment's text with the tag point at the place the alignment names: its top-left corner
@@ -64,19 +68,55 @@ ObjHandle GetTextComment1(ObjHandle plot) {
   return comment;
 }
 
-void DrawTagPlotPass(oGr& port, ObjHandle plot) {
-  ObjHandle comment = GetTextComment1(plot);
-  int32_t x = 0, y = 0;
-  const bool placed = TagPixel(ChildAt(plot, 1), x, y);
-  int32_t tx = 0, ty = 0;
-  if (placed && PlotOf(plot).choice[1].value == kWithStem && TagPixel(ChildAt(plot, 2), tx, ty)) {
-    const int32_t width = std::max<int32_t>(1, CurrentGraphMetrics().gap / 2);
-    port.startDeluxeLine(width, PlotColour(PlotOf(plot).colour.value), kSolidPattern, kCopyMode);
-    port.moveTo(tx, ty);
-    port.lineTo(x, y);
-    port.endLine();
+std::vector<FixedPoint> ComputeTagPlot(ObjHandle plot) {
+  std::vector<FixedPoint> samples;
+  PointEvaluator tag(ChildAt(plot, 1));
+  samples.push_back(tag.Evaluate());
+  PollInterrupt();
+  if (PlotOf(plot).choice[1].value != kWithStem) return samples;
+  PointEvaluator target(ChildAt(plot, 2));
+  const FixedPoint end = target.Evaluate();
+  const FixedPoint start = samples[0];
+  const int32_t last = (1 << std::clamp(GetGraphResolution(plot), 1, kMaxStemExponent)) - 1;
+  const bool invalid = !IsValidPoint(start) || !IsValidPoint(end);
+  for (int32_t i = 1; i <= last; ++i) {
+    FixedPoint p;
+    p.flags = static_cast<uint8_t>(kPointComputed | (invalid ? kPointInvalid : 0));
+    if (!invalid) {
+      auto along = [&](Fixed412 from, Fixed412 to) {
+        return static_cast<Fixed412>((int32_t{to} * i + int32_t{from} * (last - i)) / last);
+      };
+      p.x = along(start.x, end.x);
+      p.y = along(start.y, end.y);
+      p.z = along(start.z, end.z);
+    }
+    samples.push_back(p);
   }
-  if (placed) DrawTagComment(port, plot, comment, x, y);
+  return samples;
+}
+
+void DrawTagPlot(oGr& port, ObjHandle plot, const std::vector<FixedPoint>& samples, int i) {
+  int32_t x = 0, y = 0;
+  if (i == 0) {
+    ObjHandle comment = GetTextComment1(plot);
+    if (ProjectToScreen(samples[0], x, y)) DrawTagComment(port, plot, comment, x, y);
+    return;
+  }
+  int32_t fromX = 0, fromY = 0;
+  if (!ProjectToScreen(samples[static_cast<size_t>(i) - 1], fromX, fromY) ||
+      !ProjectToScreen(samples[static_cast<size_t>(i)], x, y))
+    return;
+  const int32_t width = std::max<int32_t>(1, CurrentGraphMetrics().gap / 2);
+  port.startDeluxeLine(width, PlotColour(PlotOf(plot).colour.value), kSolidPattern, kCopyMode);
+  port.moveTo(fromX, fromY);
+  port.lineTo(x, y);
+  port.endLine();
+}
+
+void DrawTagPlotPass(oGr& port, ObjHandle plot) {
+  const std::vector<FixedPoint> samples = ComputeTagPlot(plot);
+  for (int i = static_cast<int>(samples.size()) - 1; i >= 0; --i)
+    DrawTagPlot(port, plot, samples, i);
 }
 
 }  // namespace zv

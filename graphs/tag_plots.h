@@ -4,7 +4,10 @@
 // it.
 #pragma once
 
+#include <vector>
+
 #include "core/objects.h"
+#include "graphs/graph_coords.h"
 
 namespace zv {
 
@@ -28,8 +31,15 @@ ObjHandle NewTagPlot(ObjHandle point, ObjHandle target);
 // deeper (792 otherwise, showing the tag).
 ObjHandle GetTextComment1(ObjHandle plot);
 
-// The pass entry of a tag: its stem, then its comment over it. Nothing is drawn when the tag
-// point lies outside the graph; a stem is drawn only when both of its ends lie inside.
+// The tag's samples in the current graph: sample 0 is the tag point; with a stem, samples 1 to
+// 2^n - 1 (n the graph's resolution exponent) run in a straight line to the stem's target, all
+// of them invalid when either end is.
+std::vector<FixedPoint> ComputeTagPlot(ObjHandle plot);
+// Sample i of the tag: for i > 0 the stem's segment from sample i - 1 to sample i, drawn when both
+// are valid; for i = 0 the comment at the tag point (nothing when that is invalid). A 3D graph
+// draws these by depth among its other primitives.
+void DrawTagPlot(oGr& port, ObjHandle plot, const std::vector<FixedPoint>& samples, int i);
+// The pass entry of a tag: its stem, then its comment over it.
 void DrawTagPlotPass(oGr& port, ObjHandle plot);
 
 }  // namespace zv

@@ -78,14 +78,15 @@ ObjHandle NewDroppedTag(bool is3D, double fx, double fy) {
 }
 
 // The tag appended to the graph (its theory current) with the comment after it, one level
-// deeper, as one undo step.
+// deeper, as one undo step: the step starts from the graph as it was, and each insertion is
+// journalled as it is made.
 void AppendTagWithComment(ObjHandle graph, ObjHandle tagPlot, ObjHandle text) {
   OwnedObj tag(tagPlot), comment(text);
+  UndoReset();
   AppendProp(tag.release(), graph);
+  UndoSavePropIns(tagPlot);
   AppendProp(comment.release(), graph);
   Hdr(text).outlineLevel = static_cast<uint8_t>(Hdr(tagPlot).outlineLevel + 1);
-  UndoReset();
-  UndoSavePropIns(tagPlot);
   UndoSavePropIns(text);
 }
 
@@ -101,8 +102,8 @@ void ShowAdded(ObjHandle graph) {
 void AddBlankTag(ObjHandle graph) {
   OwnedObj tag(NewTagPlot(NewQuestion(), NewQuestion()));
   ObjHandle placed = tag.get();
-  AppendProp(tag.release(), graph);
   UndoReset();
+  AppendProp(tag.release(), graph);
   UndoSavePropIns(placed);
   ShowAdded(graph);
 }

@@ -318,12 +318,12 @@ int TrackNotebookPopup(PopupChoice& choice, ZonePoint point, int dx, int dy, int
   const int tracked = TrackPopupChoice(choice, point, *port, dx, dy);
   if (tracked == 0 || choice.menu != kColourMenu || choice.value != kOtherColourValue)
     return tracked;
-  uint8_t rgb[3];
-  if (!AskUserColor(rgb)) {
+  uint32_t colour = static_cast<uint32_t>(before.value);
+  if (!AskUserColor(colour)) {
     choice = before;
     return 0;
   }
-  choice.value = rgb[0] << 16 | rgb[1] << 8 | rgb[2];
+  choice.value = static_cast<int32_t>(colour);
   return 2;
 }
 

@@ -58,8 +58,8 @@ void GraphCreationPrefsCommand(int) {
   const int result = RunGraphCreationPrefsDialog(request);
   if (result == 0) return;
   if (result == kOtherColourResult) {
-    uint8_t rgb[3];
-    if (AskUserColor(rgb)) request.colour = rgb[0] << 16 | rgb[1] << 8 | rgb[2];
+    uint32_t colour = static_cast<uint32_t>(request.colour);
+    if (AskUserColor(colour)) request.colour = static_cast<int32_t>(colour);
   }
   SetColour(settings.graphColor, static_cast<uint32_t>(request.colour));
   settings.centreAxes = request.centreAxes ? 1 : 0;

@@ -81,6 +81,7 @@ void InstallShellViewServices() {
   InstallNotebookViewServices();
   InstallViewServices(&services);
   SetPaneInvalidator(InvalidateViewPane);
+  SetPanePortSource([](NotebookView* view) -> oGr* { return WidgetOfView(view); });
 }
 
 }  // namespace zv

@@ -364,21 +364,19 @@ void DrawMenuComboEntry(int n, const win::DRAWITEMSTRUCT& draw) {
                   static_cast<int>(text.size()), nullptr);
 }
 
-bool AskUserColor(uint8_t rgb[3]) {
+bool AskUserColor(uint32_t& colour) {
   PollState& poll = Poll();
   intptr_t saved = poll.currentDialog;
   poll.currentDialog = kChooserPlaceholder;
-  uint32_t colour = 0;
+  uint32_t chosenColour = colour & 0xFFFFFF;
   int error = 0;
-  bool chosen = CurrentHost().ChooseColour(colour, error);
+  bool chosen = CurrentHost().ChooseColour(chosenColour, error);
   poll.currentDialog = saved;
   if (!chosen) {
     ReportCommonDialogError(error);
     return false;
   }
-  rgb[0] = static_cast<uint8_t>(colour >> 16);
-  rgb[1] = static_cast<uint8_t>(colour >> 8);
-  rgb[2] = static_cast<uint8_t>(colour);
+  colour = chosenColour & 0xFFFFFF;
   return true;
 }
 

@@ -105,8 +105,9 @@ uint32_t GetComboMenuValue(int n, int comboId, uint32_t fallback);
 // The combo's WM_DRAWITEM: the entry's text from pop-up menu n.
 void DrawMenuComboEntry(int n, const win::DRAWITEMSTRUCT& draw);
 
-// The colour chooser, asked through the host: true with the colour's bytes when one was chosen.
-bool AskUserColor(uint8_t rgb[3]);
+// The colour chooser, asked through the host, opening at colour (0xRRGGBB): true with the colour
+// chosen in colour, false (colour left alone) when none was.
+bool AskUserColor(uint32_t& colour);
 // Shows the alert for a common dialog's error code; false for 0 (the user cancelled).
 bool ReportCommonDialogError(int code);
 

@@ -10,7 +10,9 @@
 #include <set>
 #include <vector>
 
+#include "core/builtin_names.h"
 #include "core/child_ops.h"
+#include "core/comment_record.h"
 #include "core/constructors.h"
 #include "core/containers.h"
 #include "core/declarations.h"
@@ -18,15 +20,21 @@
 #include "core/graph_records.h"
 #include "derive/encode.h"
 #include "graphs/graph_additions.h"
+#include "graphs/graph_building.h"
 #include "graphs/graph_creation.h"
 #include "graphs/scatter_creation.h"
 #include "exprtext/expr_text.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_drawing.h"
+#include "graphs/graph_ranges.h"
 #include "graphs/render_3d.h"
 #include "graphs/surface_cells.h"
+#include "graphs/tag_plots.h"
+#include "graphs/theory_scope.h"
 #include "graphs/view_rotation.h"
+#include "richtext/comments.h"
 #include "tests/graphs/graph_fixture.h"
+#include "numeric/builtin_ids.h"
 #include "view/layout/layout_pass.h"
 
 namespace zv::test {
@@ -237,6 +245,51 @@ TEST_F(Graph3DTest, TheNearerSurfaceCoversTheFartherFromEitherSide) {
     EXPECT_EQ(Pixel(*image, cx, cy), colour);
     EXPECT_EQ(Pixel(*image, cx + 5, cy - 3), colour);
   }
+}
+
+// A title tag at the middle of the top face over a red plane z = 0: seen from above its comment
+// stands over the plane; seen from below the plane is nearer and covers it, though the tag comes
+// after the plane in the graph.
+TEST_F(Graph3DTest, ATagCommentIsDrawnAtItsPointsDepth) {
+  RegisterCommentRecords();
+  ObjHandle graph = GraphOf("'z=0*'x*'y", kKindSurface);
+  ObjHandle plane = ChildAt(graph, ChildCount(graph) - 1);
+  SetPlotColour(plane, 0xFF0000);
+  PlotOf(plane).choice[0].value = 1;  // no mesh
+  PlotOf(plane).choice[1].value = kOpticalOpaque;
+  ObjHandle tag;
+  {
+    CurrentTheoryScope theory(graph);  // where "top" names the graph's bound
+    tag = NewTagPlot(Vector3(NumberRecord(0), NumberRecord(0), NameForBuiltin(kBuiltinTop)),
+                     Vector3(NumberRecord(0), NumberRecord(0), NumberRecord(0)));
+  }
+  AppendProp(tag, graph);
+  ObjHandle comment = NewCommentFromText("MMMM");
+  AppendProp(comment, graph);
+  Hdr(comment).outlineLevel = static_cast<uint8_t>(Hdr(tag).outlineLevel + 1);
+  ReEncodeAll(Root());
+  RedrawGraph(graph, false);
+  // The dark pixels of the comment's text around the tag point, and whether the plane shows there.
+  auto textNearTag = [&](const ViewMatrix& facing, bool& planeShows) {
+    SetView(graph, facing);
+    int failure = -1;
+    auto image = Render(graph, &failure);
+    EXPECT_EQ(failure, 0);
+    int32_t tx = 0, ty = 0;
+    EXPECT_TRUE(ProjectGraphPoint(0, 0, CurrentGraphCoords().high[2], tx, ty));
+    int dark = 0;
+    for (int y = ty - 6; y <= ty + 6; ++y)
+      for (int x = tx - 12; x <= tx + 12; ++x) {
+        const uint32_t rgb = Pixel(*image, x, y);
+        dark += ((rgb >> 16) & 0xFF) < 96 && ((rgb >> 8) & 0xFF) < 96 && (rgb & 0xFF) < 96;
+      }
+    planeShows = Pixel(*image, tx, ty) == 0xFF0000u;
+    return dark;
+  };
+  bool planeShows = false;
+  EXPECT_GT(textNearTag(ViewMatrix{{{1, 0, 0}, {0, -1, 0}, {0, 0, -1}}}, planeShows), 10);
+  EXPECT_EQ(textNearTag(ViewMatrix{{{1, 0, 0}, {0, 1, 0}, {0, 0, 1}}}, planeShows), 0);
+  EXPECT_TRUE(planeShows);
 }
 
 // The fixed-point projection of the samples and the floating one of the wire box and the mouse

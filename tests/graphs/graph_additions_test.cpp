@@ -12,9 +12,11 @@
 
 #include "base/errors.h"
 #include "core/child_ops.h"
+#include "core/comment_record.h"
 #include "core/containers.h"
 #include "core/graph_records.h"
 #include "core/selection.h"
+#include "core/undo_journal.h"
 #include "derive/encode.h"
 #include "graphs/current_graph.h"
 #include "graphs/curve_plots.h"
@@ -23,7 +25,9 @@
 #include "graphs/graph_header.h"
 #include "graphs/graph_root.h"
 #include "graphs/surface_cells.h"
+#include "graphs/title_tag.h"
 #include "ports/display.h"
+#include "richtext/comments.h"
 #include "tests/graphs/graph_fixture.h"
 #include "view/layout/layout_pass.h"
 
@@ -50,6 +54,27 @@ class GraphAdditionsTest : public GraphTest {
     return count;
   }
 };
+
+// A comment dropped into a graph becomes a tag placing a copy of it: one step, which Undo takes
+// back whole (the history kept, Redo offered) and Redo makes again.
+TEST_F(GraphAdditionsTest, ADroppedCommentTagIsOneStepOfUndoAndRedo) {
+  RegisterCommentRecords();
+  ObjHandle graph = GraphOf("'y='x^2");
+  ObjHandle comment = NewCommentFromText("Parabola");
+  AppendProp(comment, Root());
+  const int before = ChildCount(graph);
+  AddDroppedCommentTag(graph, comment, 0.5, 0.5);
+  ASSERT_EQ(ChildCount(graph), before + 2);
+  EXPECT_EQ(TypeOf(LastChild(graph)), 'Q');
+  EXPECT_EQ(Hdr(LastChild(graph)).outlineLevel, Hdr(ChildAt(graph, before)).outlineLevel + 1);
+  ASSERT_TRUE(UndoPerform());
+  EXPECT_EQ(ChildCount(graph), before);
+  EXPECT_TRUE(CanRedo());
+  ASSERT_TRUE(RedoPerform());
+  ASSERT_EQ(ChildCount(graph), before + 2);
+  EXPECT_EQ(TypeOf(ChildAt(graph, before)), 'Y');
+  EXPECT_TRUE(CanUndo());
+}
 
 TEST_F(GraphAdditionsTest, AddCurvePlotDrawsTheSelectedEquationInTheGraphInTheNextColour) {
   ObjHandle graph = GraphOf("'y='x^2");

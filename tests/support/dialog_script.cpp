@@ -73,6 +73,7 @@ struct ColourAnswer {
   QTimer timer;
   QString colour;  // empty: Escape
   bool answered = true;
+  QString shown;   // the colour field's text when the chooser came up
 };
 
 ColourAnswer& PendingAnswer() {
@@ -80,12 +81,18 @@ ColourAnswer& PendingAnswer() {
   return pending;
 }
 
-// Types the colour into the chooser's "#rrggbb" field and presses Return, or presses Escape.
-void AnswerChooser(QColorDialog* chooser, const QString& colour) {
-  if (colour.isEmpty()) return QTest::keyClick(chooser, Qt::Key_Escape);
+// The chooser's "#rrggbb" field, null when it has none showing.
+QLineEdit* ColourField(QColorDialog* chooser) {
   QLineEdit* field = nullptr;
   for (QLineEdit* edit : chooser->findChildren<QLineEdit*>())
     if (edit->isVisible() && edit->text().startsWith('#')) field = edit;
+  return field;
+}
+
+// Types the colour into the chooser's "#rrggbb" field and presses Return, or presses Escape.
+void AnswerChooser(QColorDialog* chooser, const QString& colour) {
+  if (colour.isEmpty()) return QTest::keyClick(chooser, Qt::Key_Escape);
+  QLineEdit* field = ColourField(chooser);
   ASSERT_NE(field, nullptr);
   QTest::mouseClick(field, Qt::LeftButton);
   QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
@@ -99,12 +106,14 @@ void AnswerColourChooser(const char* colour) {
   ColourAnswer& pending = PendingAnswer();
   pending.colour = colour != nullptr ? QString::fromLatin1(colour) : QString();
   pending.answered = false;
+  pending.shown.clear();
   QObject::disconnect(&pending.timer, nullptr, nullptr, nullptr);
   QObject::connect(&pending.timer, &QTimer::timeout, [] {
     auto* chooser = qobject_cast<QColorDialog*>(QApplication::activeModalWidget());
     if (chooser == nullptr || !chooser->isVisible()) return;
     PendingAnswer().timer.stop();
     PendingAnswer().answered = true;
+    if (QLineEdit* field = ColourField(chooser)) PendingAnswer().shown = field->text();
     AnswerChooser(chooser, PendingAnswer().colour);
   });
   pending.timer.setInterval(10);
@@ -112,6 +121,8 @@ void AnswerColourChooser(const char* colour) {
 }
 
 bool ColourChooserAnswered() { return PendingAnswer().answered; }
+
+QString ColourChooserShown() { return PendingAnswer().shown; }
 
 void DialogScript::Run(std::vector<std::function<void()>> steps,
                        const std::function<void()>& body) {

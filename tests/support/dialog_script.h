@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPoint>
+#include <QString>
 #include <QTimer>
 #include <functional>
 #include <string>
@@ -35,9 +36,11 @@ bool ShowsSomething(int id);
 
 // Answers the next colour chooser as a person does, once it is up in front: types `colour`
 // ("#rrggbb") into its colour field and presses Return, or presses Escape when colour is null.
-// ColourChooserAnswered tells when the chooser has had its answer.
+// ColourChooserAnswered tells when the chooser has had its answer, and ColourChooserShown what
+// its colour field showed ("#rrggbb") when it came up.
 void AnswerColourChooser(const char* colour);
 bool ColourChooserAnswered();
+QString ColourChooserShown();
 
 class DialogScript {
  public:

@@ -21,6 +21,7 @@ namespace zv {
 namespace {
 
 PaneInvalidator gInvalidator = nullptr;
+PanePortSource gPanePorts = nullptr;
 
 void ClearDrawn(ObjHandle obj) { Hdr(obj).flags &= static_cast<uint8_t>(~kObjDrawn); }
 
@@ -83,6 +84,10 @@ void SetPaneInvalidator(PaneInvalidator invalidator) { gInvalidator = invalidato
 void InvalidatePane(NotebookView* view, const Zone* zone) {
   if (gInvalidator != nullptr) gInvalidator(view, zone);
 }
+
+void SetPanePortSource(PanePortSource source) { gPanePorts = source; }
+
+oGr* PanePort(NotebookView* view) { return gPanePorts != nullptr ? gPanePorts(view) : nullptr; }
 
 void InvalObj(ObjHandle obj) {
   ClearDrawn(obj);

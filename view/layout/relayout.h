@@ -13,6 +13,7 @@ namespace zv {
 
 class NotebookDoc;
 class NotebookView;
+class oGr;
 
 constexpr int kMaxRelayoutChain = 30;
 
@@ -21,6 +22,12 @@ constexpr int kMaxRelayoutChain = 30;
 using PaneInvalidator = void (*)(NotebookView* view, const Zone* zone);
 void SetPaneInvalidator(PaneInvalidator invalidator);
 void InvalidatePane(NotebookView* view, const Zone* zone);
+// Where feedback drawn while the program is busy goes (the progress of a slow graph): the window
+// layer installs the function that gives a view's window as a port in the notebook's
+// coordinates; null for a view without a window, and for every view while none is installed.
+using PanePortSource = oGr* (*)(NotebookView* view);
+void SetPanePortSource(PanePortSource source);
+oGr* PanePort(NotebookView* view);
 
 // Invalidates obj's box in every view of the current document; a change under a name
 // declaration re-sizes the whole notebook.

@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColor>
 #include <QCursor>
 #include <QGuiApplication>
 #include <QImage>
@@ -21,6 +22,7 @@
 #include <QSvgRenderer>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -252,7 +254,25 @@ struct GraphPixels {
   }
 };
 
+// Turns the mouse wheel over the window, a notch at a time, until the graph's box stands in it
+// whole (or its top at the window's top when it is taller); a graph in view stays where it is.
+void WheelGraphIntoView(ObjHandle graph) {
+  QWidget* client = Client();
+  for (int k = 0; k < 20; ++k) {
+    const QRect box = test::ClientBoxOf(graph);
+    const bool below = box.bottom() > client->height() && box.top() > 0;
+    const int notch = box.top() < 0 ? 120 : below ? -120 : 0;
+    if (notch == 0) return;
+    const QPoint at(100, 100);
+    QWheelEvent wheel(QPointF(at), QPointF(client->mapToGlobal(at)), QPoint(), QPoint(0, notch),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(client, &wheel);
+    Pump();
+  }
+}
+
 GraphPixels Grab(ObjHandle graph) {
+  WheelGraphIntoView(graph);
   GraphPixels pixels;
   pixels.image = Client()->grab().toImage();
   return AtScreenScale(graph, [&](int32_t x, int32_t y) {
@@ -804,6 +824,74 @@ TEST_F(GraphEndToEnd, TitleTagFromTheGraphMenu) {
              [] { ChooseMenu(kGraphMenu, kMenuAddTitleTag2D); });
   ASSERT_TRUE(test::WaitForNewGraphImage(graph, shown));
   EXPECT_GT(titleInk(), 10);
+  // Edit > Undo takes the tag and its comment away and leaves Redo to choose; Redo puts them
+  // back, and Undo is offered again.
+  auto tagRows = [graph] {
+    int rows = 0;
+    for (int i = FirstProp(graph); i < ChildCount(graph); ++i)
+      rows += TypeOf(ChildAt(graph, i)) == 'Y' || TypeOf(ChildAt(graph, i)) == 'Q';
+    return rows;
+  };
+  EXPECT_EQ(tagRows(), 2);
+  shown = GetCachedPict(KeyOf(graph));
+  ASSERT_TRUE(ChooseMenu(kEditMenu, kMenuUndo));
+  EXPECT_EQ(tagRows(), 0);
+  ASSERT_TRUE(test::WaitForNewGraphImage(graph, shown));
+  EXPECT_EQ(titleInk(), 0);
+  shown = GetCachedPict(KeyOf(graph));
+  ASSERT_TRUE(ChooseMenu(kEditMenu, kMenuRedo));
+  EXPECT_EQ(tagRows(), 2);
+  ASSERT_TRUE(test::WaitForNewGraphImage(graph, shown));
+  EXPECT_GT(titleInk(), 10);
+  EXPECT_TRUE(ChooseMenu(kEditMenu, kMenuUndo));
+  EXPECT_EQ(tagRows(), 0);
+  CloseUnsavedAndQuit();
+}
+
+// A surface on a fine grid draws slowly: while its picture is made, a bar across the lower part of
+// its plot area in the window fills with dark grey, and the finished picture takes it away.
+TEST_F(GraphEndToEnd, ASlowSurfaceShowsItsProgressWhileItIsDrawn) {
+  ObjHandle graph = StartWithCoarseSurface("z=x*y");
+  ASSERT_TRUE(graph);
+  const Zone bar = AtScreenScale(graph, [graph](int32_t x, int32_t y) {
+    SetupGraphTransform(graph, x, y);
+    const Zone& p = CurrentGraphCoords().plotArea;
+    const int32_t top = (3 * p.bottom + p.top) / 4;
+    return Zone{(7 * p.left + p.right) / 8, top, (7 * p.right + p.left) / 8,
+                top + std::max<int32_t>(1, CurrentGraphMetrics().unit / 4), 0, 0};
+  });
+  auto barPixels = [&bar](const QImage& image, QRgb colour) {
+    int n = 0;
+    for (int y = bar.top; y < bar.bottom; ++y)
+      for (int x = bar.left; x < bar.right; ++x)
+        n += (image.pixel(x, y) & 0xFFFFFF) == (colour & 0xFFFFFF);
+    return n;
+  };
+  const QRgb kToDo = qRgb(180, 180, 255), kDone = qRgb(64, 64, 64);
+  const int area = (bar.right - bar.left) * (bar.bottom - bar.top);
+  ASSERT_GT(area, 0);
+  // The window as a person sees it while the program is busy drawing.
+  bool seen = false;
+  int mostDone = 0;
+  QTimer watch;
+  QObject::connect(&watch, &QTimer::timeout, [&] {
+    const QImage image = Client()->grab().toImage();
+    const int toDo = barPixels(image, kToDo), done = barPixels(image, kDone);
+    if (toDo + done < area) return;
+    seen = true;
+    mostDone = std::max(mostDone, done);
+  });
+  GraphOf(graph).resolution = 8;
+  GraphOf(graph).flags = static_cast<uint8_t>(GraphOf(graph).flags & ~kGraphQuickDraw);
+  RedrawGraph(graph, true);
+  watch.start(5);
+  ASSERT_TRUE(WaitForImage(graph));
+  watch.stop();
+  EXPECT_TRUE(seen);
+  EXPECT_GT(mostDone, 0);
+  const QImage after = Client()->grab().toImage();
+  EXPECT_EQ(barPixels(after, kToDo), 0);
+  EXPECT_LT(barPixels(after, kDone), area / 2);
   CloseUnsavedAndQuit();
 }
 
@@ -1965,6 +2053,9 @@ TEST_F(GraphEndToEnd, APlotsColourOtherAsksForTheColourAndStoresIt) {
   chooseOther(nullptr);
   EXPECT_EQ(PlotOf(plot).colour.value, before);
   EXPECT_FALSE(gCurDoc->modified);
+  // The chooser opens at the axis's colour, as its colour field shows it.
+  EXPECT_EQ(test::ColourChooserShown().toStdString(),
+            QColor(static_cast<QRgb>(before)).name().toStdString());
   chooseOther("#3366cc");
   EXPECT_EQ(PlotOf(plot).colour.value, 0x3366CC);
   EXPECT_TRUE(gCurDoc->modified);

@@ -3,7 +3,9 @@
 // tables they make are checked in the notebook's text.
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTest>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -44,16 +46,39 @@ std::vector<std::string> TableTexts() {
   return texts;
 }
 
+// The last table of the notebook, null when it has none.
+ObjHandle LastTable() {
+  ObjHandle root = gCurDoc->root;
+  for (int i = ChildCount(root) - 1; i >= FirstProp(root); --i)
+    if (TypeOf(ChildAt(root, i)) == 'N') return ChildAt(root, i);
+  return kNoObj;
+}
+
 // The values of the last table of the notebook.
 std::vector<double> LastTableValues() {
-  ObjHandle root = gCurDoc->root;
-  for (int i = ChildCount(root) - 1; i >= FirstProp(root); --i) {
-    ObjHandle table = ChildAt(root, i);
-    if (TypeOf(table) != 'N') continue;
-    const double* cells = TableCells(table);
-    return std::vector<double>(cells, cells + TableCount(table));
+  ObjHandle table = LastTable();
+  if (!table) return {};
+  const double* cells = TableCells(table);
+  return std::vector<double>(cells, cells + TableCount(table));
+}
+
+// The lines of text (runs of rows with ink, white rows between them) the window shows in the
+// lower half of obj's box, inside its frame.
+int TextLinesInLowerHalf(ObjHandle obj) {
+  constexpr int kInsideFrame = 4;
+  const QRect box = test::ClientBoxOf(obj);
+  const QImage shown = test::NotebookClient()->grab().toImage();
+  int lines = 0;
+  bool inLine = false;
+  for (int y = box.top() + box.height() / 2; y < std::min(box.bottom(), shown.height()); ++y) {
+    bool ink = false;
+    for (int x = std::max(box.left() + kInsideFrame, 0);
+         x < std::min(box.right() - kInsideFrame, shown.width()) && !ink; ++x)
+      ink = (shown.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    lines += ink && !inLine;
+    inLine = ink;
   }
-  return {};
+  return lines;
 }
 
 class RangeDialogs : public test::DialogProgramTest {};
@@ -84,6 +109,10 @@ TEST_F(RangeDialogs, TabulateFromTheMenu) {
   const std::vector<std::string> tables = TableTexts();
   ASSERT_EQ(tables.size(), 1u);
   EXPECT_NE(tables[0].find("0.5625"), std::string::npos) << tables[0];
+  // The new table shows its values at once: a line for each of its five points under its header.
+  ASSERT_TRUE(LastTable());
+  EXPECT_NE(TableOf(LastTable()).flags & kTableExpanded, 0);
+  EXPECT_GE(TextLinesInLowerHalf(LastTable()), 4);
   EXPECT_TRUE(messages_.empty());
 }
 

@@ -303,13 +303,13 @@ TEST_F(DialogToolkit, EnterPressesTheDefaultButtonAndEscapeCancels) {
 }
 
 TEST_F(DialogToolkit, ColourChooserAndCommonDialogErrors) {
-  uint8_t rgb[3] = {};
+  uint32_t rgb = 0;
   host_.AnswerNextColour(0x336699);
   EXPECT_TRUE(AskUserColor(rgb));
-  EXPECT_EQ(rgb[0], 0x33);
-  EXPECT_EQ(rgb[2], 0x99);
+  EXPECT_EQ(rgb, 0x336699u);
   host_.CancelNextColour();
   EXPECT_FALSE(AskUserColor(rgb));
+  EXPECT_EQ(rgb, 0x336699u);  // kept
   EXPECT_TRUE(host_.boxes.empty());  // a cancel is silent
   host_.CancelNextColour(0x100B);
   EXPECT_FALSE(AskUserColor(rgb));
