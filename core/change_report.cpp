@@ -71,6 +71,10 @@ void ChangeReport::NamesChanged() {
   if (ChangeSet* set = Pending()) set->namesChanged = true;
 }
 
+void ChangeReport::SayStatus(int stringId) {
+  if (ChangeSet* set = Pending()) set->statusText = stringId;
+}
+
 void ChangeReport::Retitled(NotebookDoc* doc) {
   if (doc == nullptr) return;
   if (ChangeSet* set = Pending(doc)) set->retitled = true;

@@ -31,6 +31,7 @@ struct ChangeSet {
   SelRange revealRange{};
   bool namesChanged = false;         // the name palette lists the declared names again
   bool retitled = false;             // the document's windows take its new name
+  int statusText = 0;                // a string (its number) the status line shows, when not 0
 };
 
 class ChangeReport {
@@ -53,6 +54,9 @@ class ChangeReport {
   void NamesChanged();
   // The document's path changed (Save As).
   void Retitled(NotebookDoc* doc);
+  // The status line says what a command did (the number of a string), where the notebook itself
+  // shows nothing of it.
+  void SayStatus(int stringId);
 
   // While deferred (counted), changed records only lose their sizes: a caller that changes many
   // records at once (opening re-encodes every number) lays the notebook out once at its end.

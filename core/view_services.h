@@ -70,6 +70,8 @@ class ViewServices {
   // and every view repainted. Without a view only the size flags are cleared.
   virtual void ResizeAll(NotebookDoc* doc);
   virtual void RebuildNamePalette() {}
+  // The status line shows string stringId.
+  virtual void ShowStatusText(int /*stringId*/) {}
 
   // Document activation: the math style, menu checks and the layout port of a view.
   virtual void ActivateView(NotebookView*) {}

@@ -157,14 +157,17 @@ void WithdrawCopies(SelEntry* entries, const std::vector<bool>& unchanged) {
   gCopies.table = {};
 }
 
-void RemoveUnchangedCopies(SelEntry* entries) {
+size_t RemoveUnchangedCopies(SelEntry* entries) {
   std::vector<bool> unchanged(gCopies.table.copies.size());
+  size_t withdrawn = 0;
   for (size_t i = 0; i < gCopies.table.copies.size(); ++i) {
     const CopyTable& table = gCopies.table;
     ObjHandle now = table.relation[i] ? ExpressionOf(table.copies[i]) : CopyRootOf(i);
     unchanged[i] = ExprEqualNumeric(ExpressionOf(table.sources[i]), now);
+    if (unchanged[i]) ++withdrawn;
   }
   WithdrawCopies(entries, unchanged);
+  return withdrawn;
 }
 
 }  // namespace
@@ -198,7 +201,7 @@ void RetargetSelection(SelEntry* entries) {
   WithdrawCopies(entries, std::vector<bool>(gCopies.table.copies.size(), true));
 }
 
-void WithdrawUnchangedCopies(SelEntry* entries) { RemoveUnchangedCopies(entries); }
+size_t WithdrawUnchangedCopies(SelEntry* entries) { return RemoveUnchangedCopies(entries); }
 
 size_t SelectedCopyCount() { return gCopies.table.copies.size(); }
 

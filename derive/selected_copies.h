@@ -27,8 +27,9 @@ void CopySelectedRoots(SelEntry* entries, const ObjHandle* extraSources, int ext
 // Withdraws every copy of the last CopySelectedRoots: entries go back into the sources.
 void RetargetSelection(SelEntry* entries);
 // Withdraws the copies of the last CopySelectedRoots that came out equal to their sources;
-// entries (ended by a null object) pointing into them go back into the sources.
-void WithdrawUnchangedCopies(SelEntry* entries);
+// entries (ended by a null object) pointing into them go back into the sources. Returns how many
+// copies went.
+size_t WithdrawUnchangedCopies(SelEntry* entries);
 // How many copies the last CopySelectedRoots made that are not withdrawn.
 size_t SelectedCopyCount();
 // The object of copyRoot at the position obj has under sourceRoot (the deepest one there is,

@@ -3,8 +3,10 @@
 #include <vector>
 
 #include "algebra/matrix_algebra.h"
+#include "algebra/simp_entry.h"
 #include "base/errors.h"
 #include "base/host.h"
+#include "core/change_report.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/current_document.h"
@@ -13,7 +15,6 @@
 #include "core/owned_obj.h"
 #include "core/sel_range.h"
 #include "core/statement_record.h"
-#include "core/change_report.h"
 #include "derive/apply_command.h"
 #include "derive/compute_scope.h"
 #include "derive/selected_copies.h"
@@ -27,6 +28,30 @@ namespace {
 
 constexpr int kVkControl = 17;
 constexpr int kVkMenu = 18;  // the Alt key
+
+// What the status line says when a command's result is its selection unchanged.
+constexpr int kStrNothingToSimplify = 1455;
+constexpr int kStrSimplifyKeepsLimit = 1456;
+constexpr int kStrNothingChanged = 1457;
+
+bool HoldsLimit(ObjHandle top) {
+  std::vector<ObjHandle> pending{top};
+  while (!pending.empty()) {
+    const ObjHandle obj = pending.back();
+    pending.pop_back();
+    if (TypeOf(obj) == 'l') return true;
+    for (int i = FirstChildIndex(obj); i < ChildCount(obj); ++i)
+      if (ObjHandle child = ChildAt(obj, i)) pending.push_back(child);
+  }
+  return false;
+}
+
+int UnchangedStatus(int id, const Selection& selection) {
+  if (id != kComputationSimplify) return kStrNothingChanged;
+  for (int j = 0, n = SelectionCount(selection); j < n; ++j)
+    if (HoldsLimit(selection.entries[j].obj)) return kStrSimplifyKeepsLimit;
+  return kStrNothingToSimplify;
+}
 
 bool KeyHeld(int virtualKey) { return (CurrentHost().KeyState(virtualKey) & 0x8000) != 0; }
 
@@ -57,8 +82,10 @@ ObjHandle ApplyToEntry(StepFunction step, SelEntry& entry, int id) {
     ObjHandle result = ComputePart(step, id, prop, part);
     bool matrix = TypeOf(obj) == 'm';
     ObjHandle placed = ReplacePart(obj, entry.range, result);
-    if (matrix) Select_Nowin(placed, entry.range);
-    else Select_Nowin(result, kRangeWhole);
+    if (matrix)
+      Select_Nowin(placed, entry.range);
+    else
+      Select_Nowin(result, kRangeWhole);
     MarkNotebookChanged();
     Changes().Relayout(OwningProp(placed));
     entry = {placed, matrix ? entry.range : kRangeWhole};
@@ -128,7 +155,8 @@ void ApplyToSelection(StepFunction step, int id) {
     SelDropFreed();
     Fail(failure);
   }
-  WithdrawUnchangedCopies(selection->entries);
+  if (WithdrawUnchangedCopies(selection->entries) == copied && copied > 0)
+    Changes().SayStatus(UnchangedStatus(id, *selection));
   if (copied > 1) Changes().RepaintAll(gCurDoc);
   Changes().ShowSelection();
   ResumeApplying();

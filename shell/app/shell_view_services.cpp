@@ -1,10 +1,12 @@
 #include "shell/app/shell_view_services.h"
 
+#include "base/app_text.h"
 #include "core/current_document.h"
 #include "core/current_objects.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_view.h"
 #include "core/view_services.h"
+#include "shell/app/app_context.h"
 #include "shell/app/command_table.h"
 #include "shell/app/comment_services.h"
 #include "shell/app/notebook_window.h"
@@ -35,6 +37,8 @@ void ShellViewServices::ActivateView(NotebookView* view) {
 }
 
 void ShellViewServices::RebuildNamePalette() { zv::RebuildNamePalette(CurrentRoot()); }
+
+void ShellViewServices::ShowStatusText(int stringId) { SetStatusText(AppText(stringId).c_str()); }
 
 void ShellViewServices::BringViewToFront(NotebookView* view) {
   NotebookWidget* widget = WidgetOfView(view);

@@ -19,6 +19,7 @@ class ShellViewServices : public NotebookViewServices {
   void ResizeAll(NotebookDoc* doc) override;
   void ActivateView(NotebookView* view) override;
   void RebuildNamePalette() override;
+  void ShowStatusText(int stringId) override;
   void BringViewToFront(NotebookView* view) override;
   void RenameViewWindow(NotebookView* view) override;
   // A command a macro's replay sends runs as if chosen: through the command table.

@@ -39,6 +39,7 @@ void ApplyChangeSet(const ChangeSet& set) {
   for (ObjHandle obj : LiveOnce(set.repainted)) InvalObj(obj);
   if (set.repaintAll) InvalAllPanes(set.doc);
   if (set.namesChanged) View().RebuildNamePalette();
+  if (set.statusText != 0) View().ShowStatusText(set.statusText);
   if (set.retitled)
     for (int i = 0; i < set.doc->viewCount; ++i) View().RenameViewWindow(set.doc->views[i]);
   if (set.revealObj && IsLiveEntry(SelEntry{set.revealObj, set.revealRange}))

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "base/app_text.h"
 #include "base/host.h"
 #include "core/child_ops.h"
 #include "core/containers.h"
@@ -20,6 +21,7 @@
 #include "core/notebook_doc.h"
 #include "core/selection.h"
 #include "platform/win/window_object.h"
+#include "shell/app/app_context.h"
 #include "shell/app/application.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
@@ -286,6 +288,34 @@ TEST_F(FirstHour, TheInfinityFromThePaletteIsTheBuiltInInfinity) {
   ChooseMenu(test::kComputeMenu, kMenuCalculate);
   EXPECT_TRUE(watch.Asked().empty()) << ::testing::PrintToString(watch.Asked());
   EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"\xB0+1", "\xB0+1=\xB0"}));
+}
+
+// A command whose result is its selection unchanged adds no conclusion and says so on the status
+// line; a limit Simplify leaves alone points to Calculate, which answers it.
+TEST_F(FirstHour, ACommandThatChangesNothingSaysSo) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  TypeAsAPerson("x^2");
+  test::SelectStatement();
+  ChooseMenu(test::kComputeMenu, kMenuSimplify);
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{"x^2"});
+  EXPECT_EQ(StatusText(), AppText(1455));
+
+  test::PressKey(Qt::Key_Return);
+  TypeAsAPerson("sin(x)/x");
+  const ObjHandle quotient = LastExpression();
+  for (int k = 0; k < 6 && gCurDoc->selection.entries[0].obj != quotient; ++k)
+    ChooseMenu(test::kEditMenu, kMenuSelectOut);
+  test::PressPaletteButton(0x480E);
+  test::SelectStatement();
+  ChooseMenu(test::kComputeMenu, kMenuSimplify);
+  std::vector<std::string> texts = StatementTexts();
+  ASSERT_EQ(texts.size(), 2u) << ::testing::PrintToString(texts);
+  EXPECT_EQ(StatusText(), AppText(1456));
+  ChooseMenu(test::kComputeMenu, kMenuCalculate);
+  texts = StatementTexts();
+  ASSERT_EQ(texts.size(), 3u) << ::testing::PrintToString(texts);
+  EXPECT_EQ(texts[2].substr(texts[2].rfind('=')), "=1") << texts[2];
 }
 
 TEST_F(FirstHour, TwoHundredFactorialIsUndefinedNotInfinite) {

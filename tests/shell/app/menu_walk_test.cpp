@@ -218,14 +218,14 @@ TEST_F(MenuWalk, EveryItemRunsOrIsGreyedWithItsCommandNotBuiltAndNoneBeeps) {
                                  kMenuStarterLibrary};
   // Items with nothing to act on here: Copy puts on the clipboard what Cut put there already;
   // Indent Left is at the margin (it beeps, as it should); nothing is folded or has rows to
-  // fold; icons are shown always already; the selection holds no number to uncalculate and no
-  // denominator; no conclusion waits to be recomputed; nothing has been undone, so there is
+  // fold; icons are shown always already (the selection holding no number to uncalculate and no
+  // denominator, those two say on the status line that they changed nothing); no conclusion
+  // waits to be recomputed; nothing has been undone, so there is
   // nothing to redo; no matrix is selected to row-reduce; every name is declared already, so
   // Clarify finds nothing to ask about; the notebook holds no graph for Redraw Now.
   const std::set<int> nothingToActOn = {
       kMenuRedo,        kMenuCopy,        kMenuIndentLeft,  kMenuExpose,
-      kMenuExposeAll,   kMenuCollapse,    kMenuIconsAlways, kMenuUnCalculate,
-      kMenuRationalizeDenominator,        kMenuReComputeNow, kMenuRowReduce,
+      kMenuExposeAll,   kMenuCollapse,    kMenuIconsAlways, kMenuReComputeNow, kMenuRowReduce,
       kMenuClarify,     kMenuRedrawNow};
   std::vector<std::string> greyed;
   for (const MenuItem* item : items) {
