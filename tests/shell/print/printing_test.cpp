@@ -209,6 +209,14 @@ TEST_F(Printing, CommentsAndTheHeaderPrintInPlaceInsideTheMargins) {
   const std::vector<test::PdfWord> below = WordsWith(page, "222");
   ASSERT_EQ(above.size(), 1u);
   ASSERT_EQ(below.size(), 1u);
+  // The formulas' names end before their signs begin, each as wide as the printer draws it.
+  const std::vector<test::PdfWord> signs = WordsWith(page, "=");
+  ASSERT_EQ(signs.size(), 2u);
+  for (const test::PdfWord& sign : signs)
+    for (const test::PdfWord& word : page.words)
+      if (word.text != "=" && std::abs(word.bottom - sign.bottom) < 1.0 && word.left < sign.left) {
+        EXPECT_LE(word.right, sign.left) << word.text << " runs into its sign";
+      }
   const std::vector<std::string> expected = {"Seven", "words", "of", "a", "bold", "comment",
                                              "print"};
   // Each word of the comment as pdftotext reads on from the one before.
