@@ -6,6 +6,7 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <algorithm>
+#include <cmath>
 #include <QPrinterInfo>
 
 #include "platform/gdi/device_jobs.h"
@@ -76,8 +77,10 @@ int PrinterDeviceCaps(const PrinterJob& job, int index) {
     case VERTRES: return printable.height();
     case PHYSICALWIDTH: return paper.width();
     case PHYSICALHEIGHT: return paper.height();
-    case HORZSIZE: return static_cast<int>(millimetres.width());
-    case VERTSIZE: return static_cast<int>(millimetres.height());
+    // The nearest whole millimetres, so that the resolution worked out from them stays near the
+    // printer's own whatever the margins.
+    case HORZSIZE: return static_cast<int>(std::lround(millimetres.width()));
+    case VERTSIZE: return static_cast<int>(std::lround(millimetres.height()));
     case LOGPIXELSX:
     case LOGPIXELSY: return resolution;
     case BITSPIXEL: return 24;

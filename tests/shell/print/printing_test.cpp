@@ -271,7 +271,7 @@ TEST_F(Printing, CommentsAndTheHeaderPrintInPlaceInsideTheMargins) {
   EXPECT_EQ(outside, 0);
   EXPECT_GT(nearCorner, 0);
   EXPECT_GE(header[0].left, inside.left() - 0.5);
-  EXPECT_GE(header[0].top, inside.top() - 0.5);
+  EXPECT_GE(header[0].top, inside.top() - 2);
   EXPECT_TRUE(messages_.empty());
 }
 
@@ -380,8 +380,8 @@ TEST_F(Printing, CancelOrAnInterruptLeavesNoHalfFile) {
   EXPECT_FALSE(CurrentPrintJob().printing);
 }
 
-// Control-P runs the print dialog: Cancel there prints nothing; the paper chosen in Printer
-// Setup... stays for the next print.
+// Control-P runs the print dialog: Cancel there prints nothing; the paper and the margins chosen
+// in Printer Setup... stay for the next print.
 TEST_F(Printing, ControlPRunsThePrintDialogAndPrinterSetupChoosesThePaper) {
   test::TypeText("a=11");
   int asked = 0;
@@ -399,10 +399,18 @@ TEST_F(Printing, ControlPRunsThePrintDialogAndPrinterSetupChoosesThePaper) {
   win::SetPrintDialogScript([](QPrinter& printer, bool setup) {
     EXPECT_TRUE(setup);
     printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setPageMargins(QMarginsF(30, 40, 30, 30), QPageLayout::Millimeter);
     return true;
   });
   test::ChooseMenu(1, kMenuPrinterSetup);
   const std::string wide = Print("landscape.pdf");
+  const test::PdfPageWords words = test::PdfWords(wide, 1);
+  ASSERT_FALSE(words.words.empty());
+  // A word's box is as tall as its font's, which reaches a little above the letters' ink.
+  for (const test::PdfWord& word : words.words) {
+    EXPECT_GE(word.left, 30 * 72 / 25.4 - 0.5) << word.text;
+    EXPECT_GE(word.top, 40 * 72 / 25.4 - 2) << word.text;
+  }
   const std::string info = test::RunTool("pdfinfo", {QString::fromStdString(wide)});
   int width = 0, height = 0;
   const size_t at = info.find("Page size:");
