@@ -46,6 +46,7 @@ class eCommentBox : public eBox {
 
   ObjHandle owner;  // the comment record (none while the box is detached)
   bool laidOutWithRulers = false;  // the ruler mode of its last layout
+  int32_t laidOutScale = 0;        // the text scale of its last layout (0: not laid out)
 };
 
 eCommentBox* NewCommentBox(eParagraph* paragraph, ObjHandle owner);

@@ -332,12 +332,14 @@ bool InCurrentNotebook(ObjHandle comment) {
 // Whether the notebook shows the paragraphs' rulers.
 bool RulersShown() { return gCurSettings != nullptr && gCurSettings->showRulers != 0; }
 
-// The box laid out in the notebook's ruler mode, all of it again when the mode changed since.
+// The box laid out in the notebook's ruler mode at the port's text scale, all of it again when
+// the mode or the scale changed since (a printed page measures text at the printer's scale).
 void SizeCommentBox(eCommentBox& box, oMeasurePort& port) {
   const bool rulers = RulersShown();
-  if (box.laidOutWithRulers != rulers) {
+  if (box.laidOutWithRulers != rulers || box.laidOutScale != port.textScale) {
     UnmarkTree(box);
     box.laidOutWithRulers = rulers;
+    box.laidOutScale = port.textScale;
   }
   SizeEObjectInPort(box, port, false, false, rulers);
 }

@@ -48,5 +48,8 @@ struct PrinterJob {
 };
 
 int PrinterDeviceCaps(const PrinterJob& job, int index);
+// The paper's margins on the device: its painter's origin is their top-left corner from then on
+// (a printer keeps at least the margins it cannot print in).
+void ApplyPageMargins(QPagedPaintDevice& device, const PageMargins& margins);
 
 }  // namespace win

@@ -429,18 +429,24 @@ std::string MetaFileToSvg(HMETAFILE metafile, int width, int height, int dpi, co
 // not parse.
 HMETAFILE MetaFileFromSvg(const std::string& svg, int dpi, SIZE* size);
 
-// A printer's context: the system's default printer, or with `pdfPath` a PDF file. Null when
-// there is no printer. Deleted with DeleteDC.
+// A printer's context: the system's default printer, or with `pdfPath` a PDF file, with the
+// default margins. Null when there is no printer. Deleted with DeleteDC.
 HDC CreatePrinterDC(const char* pdfPath);
 
 // A chosen printer, what the print dialogs keep from one run to the next in place of a device
 // mode and a device-names block: the printer's name (empty for the system's default) or the PDF
-// file printed into, the paper, its orientation and the number of copies.
+// file printed into, the paper, its orientation, its margins and the number of copies.
+struct PageMargins {
+  // Millimetres; half an inch on every side unless the page set-up chose others. A printer's
+  // context covers the paper inside them (as a printer's own context covers what it can print).
+  double left = 12.7, top = 12.7, right = 12.7, bottom = 12.7;
+};
 struct PrinterSettings {
   std::string printerName;
   std::string outputFile;  // printing into a PDF file when not empty
   int pageSizeId = -1;     // one of Qt's page sizes; -1 the printer's own
   bool landscape = false;
+  PageMargins margins;
   int copies = 1;
 };
 // The context of the chosen printer; null when that printer does not exist. A PDF file is

@@ -5,6 +5,7 @@
 #include <QPrintDialog>
 #include <QPrinterInfo>
 
+#include "platform/gdi/device_jobs.h"
 #include "platform/gdi/gdi.h"
 #include "platform/gdi/gdi_objects.h"
 #include "platform/gdi/print_dialog_script.h"
@@ -26,9 +27,11 @@ uint32_t& LastDialogError() {
   return error;
 }
 
-// The printer the dialog opens on: the kept choice, else the system's default.
-void ApplySettings(QPrinter& printer, const PrinterSettings* settings) {
-  if (settings == nullptr) return;
+// The printer the dialog opens on: the kept choice, else the system's default with the default
+// paper and margins.
+void ApplySettings(QPrinter& printer, const PrinterSettings* kept) {
+  const PrinterSettings defaults;
+  const PrinterSettings* settings = kept != nullptr ? kept : &defaults;
   if (!settings->outputFile.empty()) {
     printer.setOutputFormat(QPrinter::PdfFormat);
     printer.setOutputFileName(QString::fromLocal8Bit(settings->outputFile.c_str()));
@@ -38,6 +41,7 @@ void ApplySettings(QPrinter& printer, const PrinterSettings* settings) {
   if (settings->pageSizeId >= 0 && settings->pageSizeId <= QPageSize::LastPageSize)
     printer.setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(settings->pageSizeId)));
   printer.setPageOrientation(settings->landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  ApplyPageMargins(printer, settings->margins);
   printer.setCopyCount(std::max(1, settings->copies));
 }
 
@@ -49,6 +53,8 @@ std::shared_ptr<PrinterSettings> SettingsOf(const QPrinter& printer) {
     settings->printerName = printer.printerName().toStdString();
   settings->pageSizeId = static_cast<int>(printer.pageLayout().pageSize().id());
   settings->landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+  const QMarginsF m = printer.pageLayout().margins(QPageLayout::Millimeter);
+  settings->margins = PageMargins{m.left(), m.top(), m.right(), m.bottom()};
   settings->copies = printer.copyCount();
   return settings;
 }

@@ -1,9 +1,12 @@
 // Printer contexts on Qt's print support: the system's default printer, or a PDF file. The page
 // calls open the painter at StartDoc, start a new page at each StartPage after the first, and
-// close it at EndDoc; drawing between them goes through the printer's painter.
+// close it at EndDoc; drawing between them goes through the printer's painter. Like a printer's
+// own context, the context covers the printable part of the paper, inside its margins: its
+// origin is the margins' top-left corner and its size the area between them.
 #include <QPageLayout>
 #include <QPageSize>
 #include <algorithm>
+#include <cmath>
 #include <QPrinterInfo>
 
 #include "platform/gdi/device_jobs.h"
@@ -15,28 +18,35 @@ constexpr int kPrinterDpi = 600;
 
 PrinterJob* JobOf(HDC dc) { return dc != nullptr ? dc->printer.get() : nullptr; }
 
+std::unique_ptr<QPrinter> NewSystemPrinter() {
+  auto system = std::make_unique<QPrinter>(QPrinter::HighResolution);
+  system->setResolution(kPrinterDpi);
+  system->setFullPage(false);
+  return system;
+}
+
 }  // namespace
+
+void ApplyPageMargins(QPagedPaintDevice& device, const PageMargins& m) {
+  device.setPageMargins(QMarginsF(m.left, m.top, m.right, m.bottom), QPageLayout::Millimeter);
+}
 
 PrinterJob::PrinterJob(const char* pdfFile) {
   if (pdfFile != nullptr) {
     RedirectPdf(pdfFile);
   } else {
-    auto system = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    system->setResolution(kPrinterDpi);
-    system->setFullPage(true);
-    printer = system.get();
-    device = std::move(system);
+    device = NewSystemPrinter();
+    printer = static_cast<QPrinter*>(device.get());
   }
+  ApplyPageMargins(*device, PageMargins{});
 }
 
 PrinterJob::PrinterJob(const PrinterSettings& settings) {
   if (!settings.outputFile.empty()) {
     RedirectPdf(settings.outputFile.c_str());
   } else {
-    auto system = std::make_unique<QPrinter>(QPrinter::HighResolution);
+    auto system = NewSystemPrinter();
     if (!settings.printerName.empty()) system->setPrinterName(QString::fromStdString(settings.printerName));
-    system->setResolution(kPrinterDpi);
-    system->setFullPage(true);
     system->setCopyCount(std::max(1, settings.copies));
     printer = system.get();
     device = std::move(system);
@@ -44,13 +54,13 @@ PrinterJob::PrinterJob(const PrinterSettings& settings) {
   if (settings.pageSizeId >= 0 && settings.pageSizeId <= QPageSize::LastPageSize)
     device->setPageSize(QPageSize(static_cast<QPageSize::PageSizeId>(settings.pageSizeId)));
   device->setPageOrientation(settings.landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+  ApplyPageMargins(*device, settings.margins);
 }
 
 void PrinterJob::RedirectPdf(const char* path) {
   auto writer = std::make_unique<QPdfWriter>(QString::fromLocal8Bit(path));
   writer->setResolution(kPrinterDpi);
   if (device != nullptr) writer->setPageLayout(device->pageLayout());
-  writer->setPageMargins(QMarginsF(0, 0, 0, 0));
   device = std::move(writer);
   pdfPath = path;
 }
@@ -58,15 +68,19 @@ void PrinterJob::RedirectPdf(const char* path) {
 int PrinterDeviceCaps(const PrinterJob& job, int index) {
   const QPagedPaintDevice& device = *job.device;
   const int resolution = device.logicalDpiX();
-  const QRect pixels = device.pageLayout().fullRectPixels(resolution);
-  const QRectF millimetres = device.pageLayout().fullRect(QPageLayout::Millimeter);
+  const QPageLayout layout = device.pageLayout();
+  const QRect paper = layout.fullRectPixels(resolution);
+  const QRect printable = layout.paintRectPixels(resolution);
+  const QRectF millimetres = layout.paintRect(QPageLayout::Millimeter);
   switch (index) {
-    case HORZRES:
-    case PHYSICALWIDTH: return pixels.width();
-    case VERTRES:
-    case PHYSICALHEIGHT: return pixels.height();
-    case HORZSIZE: return static_cast<int>(millimetres.width());
-    case VERTSIZE: return static_cast<int>(millimetres.height());
+    case HORZRES: return printable.width();
+    case VERTRES: return printable.height();
+    case PHYSICALWIDTH: return paper.width();
+    case PHYSICALHEIGHT: return paper.height();
+    // The nearest whole millimetres, so that the resolution worked out from them stays near the
+    // printer's own whatever the margins.
+    case HORZSIZE: return static_cast<int>(std::lround(millimetres.width()));
+    case VERTSIZE: return static_cast<int>(std::lround(millimetres.height()));
     case LOGPIXELSX:
     case LOGPIXELSY: return resolution;
     case BITSPIXEL: return 24;

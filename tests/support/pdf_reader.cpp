@@ -29,4 +29,26 @@ std::string PdfText(const std::string& path, int page) {
   return text;
 }
 
+PdfPageWords PdfWords(const std::string& path, int page) {
+  const QString html = QString::fromStdString(
+      RunTool("pdftotext", {"-bbox", "-f", QString::number(page), "-l", QString::number(page),
+                            QString::fromStdString(path), "-"}));
+  PdfPageWords result;
+  const QRegularExpressionMatch size =
+      QRegularExpression(R"re(<page width="([\d.]+)" height="([\d.]+)")re").match(html);
+  if (size.hasMatch()) {
+    result.width = size.captured(1).toDouble();
+    result.height = size.captured(2).toDouble();
+  }
+  const QRegularExpression word(
+      R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+  for (auto it = word.globalMatch(html); it.hasNext();) {
+    const QRegularExpressionMatch m = it.next();
+    result.words.push_back(PdfWord{m.captured(5).toStdString(), m.captured(1).toDouble(),
+                                   m.captured(2).toDouble(), m.captured(3).toDouble(),
+                                   m.captured(4).toDouble()});
+  }
+  return result;
+}
+
 }  // namespace zv::test

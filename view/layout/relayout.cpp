@@ -193,9 +193,15 @@ void InvalAllPanes(NotebookDoc* doc) {
   for (int i = 0; i < doc->viewCount; ++i) InvalidatePane(doc->views[i], nullptr);
 }
 
+// A variable's name is measured with its declaration, which may stand outside the tree (a
+// variable made by the program before its declaration is put in): that one is measured again too.
 void ClearLayoutFlags(ObjHandle obj) {
   Hdr(obj).flags &= static_cast<uint8_t>(~(kObjSizeValid | kObjDrawn));
   if (TypeOf(obj) == 'V') Decl(obj).measured = 0;
+  if (TypeOf(obj) == 'v') {
+    const ObjHandle decl = ChildAt(obj, 0);  // kept in word 0 but not counted as a child
+    if (decl && TypeOf(decl) == 'V') Decl(decl).measured = 0;
+  }
 }
 
 void ResizeAll(NotebookDoc* doc) {

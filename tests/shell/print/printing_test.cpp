@@ -10,6 +10,8 @@
 #include <QPrinterInfo>
 #include <QTest>
 #include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -135,9 +137,10 @@ TEST_F(Printing, ANotebookPrintsToPdfWithItsFormulasInOrder) {
                    QString::fromStdString(path), QString::fromLocal8Bit(docs) + "/printed_page"});
 }
 
-// The header line keeps to its band at the top of the page: rendered with pdftoppm, the header's
-// ink ends above the page zone (U from the page's top), and the first row's ink starts in the
-// zone, with white between them. A first row with a tall bracket reaches the top of its box.
+// The header line keeps to its band at the top of the printable area: rendered with pdftoppm,
+// the header's ink starts below the paper's top margin and ends above the page zone (U below the
+// margin), and the first row's ink starts in the zone, with white between them. A first row with
+// a tall bracket reaches the top of its box.
 TEST_F(Printing, TheHeaderStaysAboveTheFirstRow) {
   test::TypeText("[[a,b],[c,d]]=(1+x)");
   Append("b=22");
@@ -148,7 +151,10 @@ TEST_F(Printing, TheHeaderStaysAboveTheFirstRow) {
   const QImage page(QString::fromStdString(png + ".png"));
   ASSERT_FALSE(page.isNull());
   const PageMetrics& m = CurrentPagination().metrics;
-  const double band = static_cast<double>(m.unit) * page.height() / m.height;
+  // U is 16 points at the printer's resolution: (2r + 4) / 9 pixels of r to the inch.
+  const double margin = win::PageMargins{}.top * 150 / 25.4;
+  const double band = margin + 150 * 16.0 / 72;
+  ASSERT_GT(m.unit, 100);
   auto inked = [&page](int y) {
     for (int x = 0; x < page.width(); ++x)
       if (qGray(page.pixel(x, y)) < 200) return true;
@@ -161,11 +167,111 @@ TEST_F(Printing, TheHeaderStaysAboveTheFirstRow) {
   const int headerEnd = y;
   while (y < page.height() && !inked(y)) ++y;
   const int rowsTop = y;
-  EXPECT_GT(headerTop, 0);
+  EXPECT_GT(headerTop, margin);
   EXPECT_LT(headerTop, headerEnd);
   EXPECT_LE(headerEnd, band) << "the header reaches into the page zone";
-  EXPECT_GE(rowsTop, band - 1);
+  EXPECT_GE(rowsTop, band - 2);
   EXPECT_LT(rowsTop, page.height());
+  EXPECT_TRUE(messages_.empty());
+}
+
+// The words of a page holding `part`, in reading order.
+std::vector<test::PdfWord> WordsWith(const test::PdfPageWords& page, const std::string& part) {
+  std::vector<test::PdfWord> found;
+  for (const test::PdfWord& word : page.words)
+    if (word.text.find(part) != std::string::npos) found.push_back(word);
+  return found;
+}
+
+// A new notebook's "Declarations" heading, then a formula, a comment row of rich text (one word
+// bold) and a formula, printed as a person prints: in the PDF every word stands whole and apart
+// in its place as on the screen. The comment's words run in order along one line between the rows
+// above and below it; the header line stands above the first row; and all the ink lies inside
+// the paper's margins.
+TEST_F(Printing, CommentsAndTheHeaderPrintInPlaceInsideTheMargins) {
+  test::TypeText("a=111");
+  test::ChooseMenu(test::kNotebookMenu, kMenuTextComment);
+  test::TypeText("Seven words of a ");
+  test::ChooseMenu(test::kEditMenu, kMenuStyleBold);
+  test::TypeText("bold");
+  test::ChooseMenu(test::kEditMenu, kMenuStyleBold);
+  test::TypeText(" comment print");
+  Append("b=222");
+  const std::string path = Print("comment.pdf");
+  ASSERT_EQ(PdfPages(path), 1);
+  const test::PdfPageWords page = test::PdfWords(path, 1);
+  ASSERT_GT(page.width, 0);
+
+  const std::vector<test::PdfWord> heading = WordsWith(page, "Decla");
+  ASSERT_EQ(heading.size(), 1u);
+  EXPECT_EQ(heading[0].text, "Declarations");
+  const std::vector<test::PdfWord> above = WordsWith(page, "111");
+  const std::vector<test::PdfWord> below = WordsWith(page, "222");
+  ASSERT_EQ(above.size(), 1u);
+  ASSERT_EQ(below.size(), 1u);
+  // The formulas' names end before their signs begin, each as wide as the printer draws it.
+  const std::vector<test::PdfWord> signs = WordsWith(page, "=");
+  ASSERT_EQ(signs.size(), 2u);
+  for (const test::PdfWord& sign : signs)
+    for (const test::PdfWord& word : page.words)
+      if (word.text != "=" && std::abs(word.bottom - sign.bottom) < 1.0 && word.left < sign.left) {
+        EXPECT_LE(word.right, sign.left) << word.text << " runs into its sign";
+      }
+  const std::vector<std::string> expected = {"Seven", "words", "of", "a", "bold", "comment",
+                                             "print"};
+  // Each word of the comment as pdftotext reads on from the one before.
+  std::vector<test::PdfWord> comment;
+  auto from = page.words.begin();
+  for (const std::string& text : expected) {
+    from = std::find_if(from, page.words.end(),
+                        [&text](const test::PdfWord& w) { return w.text == text; });
+    ASSERT_NE(from, page.words.end()) << text;
+    comment.push_back(*from++);
+  }
+  for (size_t k = 0; k < comment.size(); ++k) {
+    SCOPED_TRACE(comment[k].text);
+    EXPECT_NEAR(comment[k].bottom, comment[0].bottom, 1.0);
+    EXPECT_GE(comment[k].top, above[0].bottom - 0.5);
+    EXPECT_LE(comment[k].bottom, below[0].top + 0.5);
+    if (k > 0) {
+      EXPECT_GT(comment[k].left, comment[k - 1].right);
+    }
+  }
+
+  // The header is the line of the word "page", above every row.
+  const std::vector<test::PdfWord> header = WordsWith(page, "page");
+  ASSERT_EQ(header.size(), 1u);
+  for (const test::PdfWord& word : page.words) {
+    SCOPED_TRACE(word.text);
+    if (std::abs(word.bottom - header[0].bottom) > 1.0) {
+      EXPECT_GE(word.top, header[0].bottom - 0.5);
+    }
+  }
+  EXPECT_LT(header[0].bottom, heading[0].top);
+
+  // Rendered at 72 dots per inch, a pixel is a point: no ink between the margins and the paper's
+  // edges, and ink near the margins' top-left corner (the header).
+  const std::string png = (folder_ / "comment").string();
+  test::RunTool("pdftoppm", {"-png", "-gray", "-singlefile", "-r", "72", "-f", "1", "-l", "1",
+                             QString::fromStdString(path), QString::fromStdString(png)});
+  const QImage image(QString::fromStdString(png + ".png"));
+  ASSERT_FALSE(image.isNull());
+  const win::PageMargins margins;
+  const auto points = [](double millimetres) { return static_cast<int>(millimetres * 72 / 25.4); };
+  const QRect inside(QPoint(points(margins.left), points(margins.top)),
+                     QPoint(image.width() - 1 - points(margins.right),
+                            image.height() - 1 - points(margins.bottom)));
+  int outside = 0, nearCorner = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      if (qGray(image.pixel(x, y)) >= 200) continue;
+      if (!inside.contains(x, y)) ++outside;
+      if (x < inside.left() + 36 && y < inside.top() + 18) ++nearCorner;
+    }
+  EXPECT_EQ(outside, 0);
+  EXPECT_GT(nearCorner, 0);
+  EXPECT_GE(header[0].left, inside.left() - 0.5);
+  EXPECT_GE(header[0].top, inside.top() - 2);
   EXPECT_TRUE(messages_.empty());
 }
 
@@ -274,8 +380,8 @@ TEST_F(Printing, CancelOrAnInterruptLeavesNoHalfFile) {
   EXPECT_FALSE(CurrentPrintJob().printing);
 }
 
-// Control-P runs the print dialog: Cancel there prints nothing; the paper chosen in Printer
-// Setup... stays for the next print.
+// Control-P runs the print dialog: Cancel there prints nothing; the paper and the margins chosen
+// in Printer Setup... stay for the next print.
 TEST_F(Printing, ControlPRunsThePrintDialogAndPrinterSetupChoosesThePaper) {
   test::TypeText("a=11");
   int asked = 0;
@@ -293,10 +399,18 @@ TEST_F(Printing, ControlPRunsThePrintDialogAndPrinterSetupChoosesThePaper) {
   win::SetPrintDialogScript([](QPrinter& printer, bool setup) {
     EXPECT_TRUE(setup);
     printer.setPageOrientation(QPageLayout::Landscape);
+    printer.setPageMargins(QMarginsF(30, 40, 30, 30), QPageLayout::Millimeter);
     return true;
   });
   test::ChooseMenu(1, kMenuPrinterSetup);
   const std::string wide = Print("landscape.pdf");
+  const test::PdfPageWords words = test::PdfWords(wide, 1);
+  ASSERT_FALSE(words.words.empty());
+  // A word's box is as tall as its font's, which reaches a little above the letters' ink.
+  for (const test::PdfWord& word : words.words) {
+    EXPECT_GE(word.left, 30 * 72 / 25.4 - 0.5) << word.text;
+    EXPECT_GE(word.top, 40 * 72 / 25.4 - 2) << word.text;
+  }
   const std::string info = test::RunTool("pdfinfo", {QString::fromStdString(wide)});
   int width = 0, height = 0;
   const size_t at = info.find("Page size:");
