@@ -152,6 +152,10 @@ Action Table(const char* from, const char* to, const char* points, const char* n
                [] { ChooseMenu(test::kComputeMenu, kMenuGenerateTable); });
     Pump();
     TypeText(name);
+    // The name's edit ends as the selection leaves the table, as a click elsewhere ends it.
+    Select(-1)();
+    ChooseMenu(test::kComputeMenu, kMenuReComputeNow);
+    Pump();
   };
 }
 
@@ -266,8 +270,9 @@ const std::vector<Starter>& Starters() {
         Type("[1,2,3;4,5,6;7,8,10]"), Select(-1), Compute(kMenuRowReduce)}},
       {"g) Tables/a) Table_of_Squares.zvn",
        {Comment("Compute > Tabular > Generate Table... tabulates the selected equation; the "
-                "table is named y(x) by typing over its empty name."),
-        Type("y=x^2"), Select(-1), Table("0", "5", "6", "y(x)")}},
+                "table is named f(x) by typing over its empty name."),
+        Declare({{"f", kKindFunction}}, {}), Type("y=x^2"), Select(-1),
+        Table("0", "5", "6", "f(x)")}},
   };
   return starters;
 }
