@@ -16,6 +16,7 @@
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
 #include "core/statement_record.h"
+#include "derive/cascades.h"
 #include "shell/app/application.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
@@ -45,13 +46,30 @@ std::vector<std::filesystem::path> ShippedNotebooks() {
   return found;
 }
 
-// The conclusions of the front notebook that carry an error.
-int ConclusionsInError() {
-  int count = 0;
+// The conclusions at the front notebook's top level.
+std::vector<ObjHandle> Conclusions() {
+  std::vector<ObjHandle> found;
   const ObjHandle root = gCurDoc->root;
   for (int i = FirstProp(root); i < ChildCount(root); ++i)
-    if (TypeOf(ChildAt(root, i)) == 'C' && StatementError(ChildAt(root, i)) != 0) ++count;
-  return count;
+    if (TypeOf(ChildAt(root, i)) == 'C') found.push_back(ChildAt(root, i));
+  return found;
+}
+
+// Whether every conclusion is computed (none dirty) and none carries an error; the idle passes
+// run until they are computed, for two seconds at most.
+bool ConclusionsComputedCleanly() {
+  auto dirty = [] {
+    const std::vector<ObjHandle> all = Conclusions();
+    return std::any_of(all.begin(), all.end(),
+                       [](ObjHandle c) { return (StatementFlags(c) & kStatementDirty) != 0; });
+  };
+  for (int i = 0; i < 100 && dirty(); ++i) {
+    QTest::qWait(20);
+    Pump();
+  }
+  const std::vector<ObjHandle> all = Conclusions();
+  return !dirty() &&
+         std::none_of(all.begin(), all.end(), [](ObjHandle c) { return StatementError(c) != 0; });
 }
 
 class ShippedStarters : public test::ProgramFilesTest {
@@ -86,8 +104,8 @@ class ShippedStarters : public test::ProgramFilesTest {
 };
 
 // Each starter opened with File > Open: no alert (the fixture fails on one), no name to declare;
-// ReCompute Now gives every conclusion again as it stands, none in error; Save As writes the
-// bytes that were read.
+// Save As writes the bytes that were read; every conclusion recomputed (ReCompute Now) comes out
+// as it stands, none in error.
 TEST_F(ShippedStarters, EachOpensRecomputesAndReadsBackAsSaved) {
   const std::vector<std::filesystem::path> notebooks = ShippedNotebooks();
   ASSERT_GE(notebooks.size(), 10u);
@@ -96,18 +114,19 @@ TEST_F(ShippedStarters, EachOpensRecomputesAndReadsBackAsSaved) {
     const int windows = NotebookWindowCount();
     ChooseFile(kMenuOpenNotebook, notebook);
     ASSERT_EQ(NotebookWindowCount(), windows + 1);
-    const std::string read = test::NotebookText();
-    EXPECT_FALSE(test::StatementTexts().empty());
-    ChooseMenu(test::kComputeMenu, kMenuReComputeNow);
-    Pump();
-    EXPECT_EQ(test::NotebookText(), read);
-    EXPECT_EQ(ConclusionsInError(), 0);
+    const std::vector<std::string> statements = test::StatementTexts();
+    EXPECT_FALSE(statements.empty());
     const std::filesystem::path again = folder_ / "again.zvn";
     ChooseFile(kMenuSaveAs, again);
     EXPECT_EQ(FileBytes(again), FileBytes(notebook));
+    std::filesystem::remove(again);
+    // Every conclusion replayed from the steps it recorded comes out as the file holds it.
+    for (ObjHandle conclusion : Conclusions()) MarkDirty(conclusion);
+    ChooseMenu(test::kComputeMenu, kMenuReComputeNow);
+    EXPECT_TRUE(ConclusionsComputedCleanly());
+    EXPECT_EQ(test::StatementTexts(), statements);
     ChooseMenu(test::kFileMenu, kMenuCloseNotebook);
     Pump();
-    std::filesystem::remove(again);
   }
   EXPECT_TRUE(questions_.empty()) << questions_.front();
 }
