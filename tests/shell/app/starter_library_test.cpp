@@ -1,12 +1,14 @@
 // The Starter Library from the File menu of the running program, with real Qt events (a step's
 // clicks reach the dialog once the step has returned): a folder
 // of the first list fills the second, a notebook is started by a double click, the lists reopen
-// where they were left, and Cancel starts nothing.
+// where they were left, and Cancel starts nothing; the library the program ships is listed by its
+// friendly names and its notebooks start as untitled copies.
 #include "shell/app/starter_library.h"
 
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -14,6 +16,7 @@
 
 #include "core/current_document.h"
 #include "core/notebook_files.h"
+#include "core/notebook_view.h"
 #include "platform/sys/paths.h"
 #include "platform/sys/url_opener.h"
 #include "platform/win/native_window.h"
@@ -131,6 +134,79 @@ TEST_F(StarterLibraryTest, EditStarterLibraryOpensTheFolderOrSaysItIsMissing) {
   EXPECT_EQ(test::OpenedAddresses().size(), 1u);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_NE(messages_[0].find("'Starters' folder"), std::string::npos) << messages_[0];
+}
+
+// The shipped library as a person meets it: copied beside this program (the folder its program
+// finds), File > Starter Library... from the menu, the lists clicked.
+class ShippedLibraryChooser : public test::DialogProgramTest {
+ protected:
+  void SetUp() override {
+    folder_ = GetProgramFilePath("Starters");
+    std::filesystem::remove_all(folder_);
+    std::filesystem::copy(ZV_SHIPPED_STARTERS, folder_, std::filesystem::copy_options::recursive);
+    // The lists open at the top, whatever an earlier test of this run chose.
+    for (StarterLevel& level : StarterLibrary().levels) level.remembered.clear();
+    test::DialogProgramTest::SetUp();
+  }
+  void TearDown() override {
+    test::DialogProgramTest::TearDown();
+    std::filesystem::remove_all(folder_);
+  }
+  std::filesystem::path folder_;
+};
+
+// The names a level's list shows.
+std::vector<std::string> Shown(int level) {
+  std::vector<std::string> names;
+  for (const std::string& entry : StarterLibrary().levels[level].entries)
+    names.push_back(StarterDisplayName(GetFileNamePart(entry)));
+  return names;
+}
+
+TEST_F(ShippedLibraryChooser, ListsTheLibraryByItsFriendlyNamesAndStartsAnUntitledCopy) {
+  const std::filesystem::path chosen = folder_ / "c) Solving" / "a) Quadratic_by_Factoring.zvn";
+  const auto shippedTime = std::filesystem::last_write_time(chosen);
+  const int windows = NotebookWindowCount();
+  script_.Run({[] {
+                 EXPECT_EQ(Shown(0),
+                           (std::vector<std::string>{"Getting Started", "Algebra", "Solving",
+                                                     "Calculus", "Graphs", "Matrices", "Tables"}));
+                 EXPECT_TRUE(test::ShowsSomething(kStarterLists[0]));
+                 EXPECT_FALSE(test::ItemEnabled(win::IDOK));
+                 ClickItem(kStarterLists[0], Row(2));  // Solving
+               },
+               [] {
+                 EXPECT_EQ(Shown(1),
+                           (std::vector<std::string>{"Quadratic by Factoring", "Linear Equation"}));
+                 EXPECT_TRUE(test::ShowsSomething(kStarterLists[1]));
+                 EXPECT_FALSE(test::ItemEnabled(win::IDOK));
+                 ClickItem(kStarterLists[1], Row(0));
+               },
+               [] {
+                 EXPECT_TRUE(test::ItemEnabled(win::IDOK));
+                 ClickItem(win::IDOK);
+               }},
+              [] { test::ChooseMenu(test::kFileMenu, kMenuStarterLibrary); });
+  test::Pump();
+  ASSERT_EQ(NotebookWindowCount(), windows + 1);
+  const NotebookView* view = FrontNotebookWidget()->view();
+  EXPECT_TRUE(view->untitled);
+  EXPECT_EQ(std::string(view->path).find("Quadratic"), std::string::npos) << view->path;
+  const std::vector<std::string> statements = test::StatementTexts();
+  EXPECT_EQ(statements.front(), "x^2-5*x+6=0");
+  EXPECT_NE(std::find(statements.begin(), statements.end(), "x=2"), statements.end());
+  EXPECT_NE(std::find(statements.begin(), statements.end(), "x=3"), statements.end());
+  // The copy is the user's to change; the library's notebook stays as it was.
+  test::TypeText("7");
+  test::Pump();
+  EXPECT_EQ(std::filesystem::last_write_time(chosen), shippedTime);
+
+  // Edit Starter Library opens the library's folder with the desktop's file manager.
+  test::OpenedAddresses().clear();
+  test::ChooseMenu(test::kEditMenu, kMenuEditStarterLibrary);
+  ASSERT_EQ(test::OpenedAddresses().size(), 1u);
+  EXPECT_EQ(test::OpenedAddresses()[0], FileAddress(folder_.string()));
+  EXPECT_TRUE(messages_.empty()) << messages_.front();
 }
 
 }  // namespace
