@@ -37,13 +37,15 @@ ObjHandle Coeff(ObjHandle list, int i) {
   return i < PolyTerms(list) ? QuietCopy(PolyCoeff(list, i)) : NewZero();
 }
 
-// 4ac - b^2 as a real; 1 when it has no value.
+// 4ac - b^2 as a real; 1 when it has no value. Exactly 0 when it simplifies to 0, so that exact
+// coefficients whose discriminant vanishes take the repeated-root form, whatever rounding the
+// numeric value meets.
 double Discriminant(ObjHandle a, ObjHandle b, ObjHandle c) {
   double value = 1;
   int failure = RunGuarded([&] {
-    OwnedObj d(
-        NewDifference(NewProduct3(NewInt(4), QuietCopy(a), QuietCopy(c)), NewSquare(QuietCopy(b))));
-    value = CalcReal(d.get());
+    OwnedObj d(SimpObj(
+        NewDifference(NewProduct3(NewInt(4), QuietCopy(a), QuietCopy(c)), NewSquare(QuietCopy(b)))));
+    value = IsZero(d.get()) ? 0 : CalcReal(d.get());
   });
   if (failure == kErrUserInterrupt) Fail(failure);
   if (failure != 0) {
