@@ -99,5 +99,15 @@ TEST_F(EngineBoundsTest, NeighboursOfTheRunawaysStillAnswer) {
   }
 }
 
+TEST_F(EngineBoundsTest, Scratch) {
+  for (const char* t : {"exp(-a)*exp(a)", "exp(a)*exp(-a)", "exp(a)*exp(b)", "exp(a)^2*exp(-2*a)", "[exp(a),1;1,exp(-a)]^(-1)"})
+    std::printf("DBG %s -> %s\n", t, Simplify(t).c_str());
+  std::printf("DBG inv %s\n", Run("[exp(a),1;1,exp(-a)]^(-1)", ExpandStep).c_str());
+  for (const char* t : {"1/(25*x^2-20*x+4)", "(3*x+1)/(25*x^2-20*x+4)", "1/sqrt(x^2-4*x+4)", "1/(x^2-4*x+4)", "(x+1)/(x^2-4*x+4)", "x/(x^2+6*x+9)", "1/(4*x^2-20*x+25)", "1/((5*x-2)^2*(x+1))"}) {
+    BatteryAnswer a = IntegrateForBattery(t);
+    std::printf("DBG int %s -> %d %s\n", t, int(a.route), a.antiderivative.c_str());
+  }
+}
+
 }  // namespace
 }  // namespace zv::test
