@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "algebra/expand.h"
+#include "algebra/integrate_rational.h"
 #include "base/interrupt_poll.h"
 #include "tests/algebra/calculus_test_support.h"
 #include "tests/algebra/integral_battery.h"
@@ -99,13 +100,57 @@ TEST_F(EngineBoundsTest, NeighboursOfTheRunawaysStillAnswer) {
   }
 }
 
-TEST_F(EngineBoundsTest, Scratch) {
-  for (const char* t : {"exp(-a)*exp(a)", "exp(a)*exp(-a)", "exp(a)*exp(b)", "exp(a)^2*exp(-2*a)", "[exp(a),1;1,exp(-a)]^(-1)"})
-    std::printf("DBG %s -> %s\n", t, Simplify(t).c_str());
-  std::printf("DBG inv %s\n", Run("[exp(a),1;1,exp(-a)]^(-1)", ExpandStep).c_str());
-  for (const char* t : {"1/(25*x^2-20*x+4)", "(3*x+1)/(25*x^2-20*x+4)", "1/sqrt(x^2-4*x+4)", "1/(x^2-4*x+4)", "(x+1)/(x^2-4*x+4)", "x/(x^2+6*x+9)", "1/(4*x^2-20*x+25)", "1/((5*x-2)^2*(x+1))"}) {
-    BatteryAnswer a = IntegrateForBattery(t);
-    std::printf("DBG int %s -> %d %s\n", t, int(a.route), a.antiderivative.c_str());
+// ∫ num/den d x by the rational integration, printed; "none" when it has no answer.
+std::string RationalIntegral(const std::string& num, const std::string& den) {
+  ObjHandle x = Parse("x"), n = Parse(num), d = Parse(den);
+  std::string printed = "none";
+  int id = RunGuarded([&] {
+    ObjHandle r = IntegrateRational(x, n, d, ExpandStep);
+    if (r) {
+      r = AutoSimplify(r);
+      printed = Print(r);
+      DisposeObj(r);
+    }
+  });
+  for (ObjHandle e : {x, n, d}) DisposeObj(e);
+  return id == 0 ? printed : "fail " + std::to_string(id);
+}
+
+TEST_F(EngineBoundsTest, ExactInputGivesExactAnswers) {
+  // exp(-a)·exp(a) cancels as e^(-a)·e^a does; the matrix they make singular says so.
+  EXPECT_EQ(Simplify("exp(-a)*exp(a)"), "1");
+  EXPECT_EQ(Simplify("exp(a)^2*exp(-2*a)"), "1");
+  EXPECT_EQ(Simplify("exp(a)*exp(b)"), "exp(a+b)");
+  EXPECT_EQ(Run("[exp(a),1;1,exp(-a)]^(-1)", ExpandStep), "fail 716");
+  // A quadratic denominator whose discriminant is 0 exactly, though not in floating point
+  // (4·(4/25) - (4/5)^2): the repeated-root form, never a division by a zero square root.
+  const std::pair<const char*, const char*> kRepeated[] = {
+      {"1", "x^2-4/5*x+4/25"},
+      {"3*x+1", "x^2-4/5*x+4/25"},
+      {"1", "x^2-2/3*x+1/9"},
+      {"1", "9*x^2-6*x+1"},
+  };
+  for (const auto& [num, den] : kRepeated) {
+    std::string answer = RationalIntegral(num, den);
+    EXPECT_EQ(answer.find("inf"), std::string::npos) << num << "/" << den << " gave " << answer;
+    EXPECT_EQ(answer.find("arctan"), std::string::npos) << num << "/" << den << " gave " << answer;
+    std::string why;
+    EXPECT_TRUE(AntiderivativeAgreesWhereReal(std::string("(") + num + ")/(" + den + ")", answer,
+                                              &why))
+        << num << "/" << den << " gave " << answer << ", " << why;
+  }
+}
+
+// The square root of a perfect square is |x - r| times a constant: the general forms, written
+// for a discriminant other than 0, give ln 0 on one side of r; the answer holds on both.
+TEST_F(EngineBoundsTest, RootsOfPerfectSquaresAreIntegratedOnBothSidesOfTheRoot) {
+  for (const char* integrand : {"1/sqrt(x^2-4*x+4)", "x/sqrt(x^2-4*x+4)", "1/sqrt(4*x^2+4*x+1)",
+                                "sqrt(x^2+6*x+9)"}) {
+    BatteryAnswer answer = IntegrateForBattery(integrand);
+    ASSERT_EQ(answer.route, BatteryRoute::kSimplify) << integrand;
+    std::string why;
+    EXPECT_TRUE(AntiderivativeAgreesWhereReal(integrand, answer.antiderivative, &why))
+        << integrand << " gave " << answer.antiderivative << ", " << why;
   }
 }
 
