@@ -5,7 +5,6 @@
 #include "algebra/commute.h"
 #include "algebra/elementary_functions.h"
 #include "algebra/equiv.h"
-#include "algebra/integral.h"
 #include "algebra/integrate_rational.h"
 #include "algebra/matrix_products.h"
 #include "algebra/node_copies.h"
@@ -118,7 +117,7 @@ bool IsQuotientBy(ObjHandle e, ObjHandle q) {
 // Quotients: partial fractions, polynomial division, then a sum numerator divided term by term.
 ObjHandle ExpandQuotient(ObjHandle e) {
   OwnedObj owner(e);
-  const bool remainder = std::exchange(gExpand.remainderNext, false);
+  const bool ofRemainder = std::exchange(gExpand.remainderNext, false);
   if (HasPolynomialShape(ChildAt(e, 1))) {
     if (ObjHandle fractions = PartialFractionsOf(ChildAt(e, 0), ChildAt(e, 1))) return fractions;
   }
@@ -129,7 +128,7 @@ ObjHandle ExpandQuotient(ObjHandle e) {
   ObjHandle p = ChildAt(e, 0), q = ChildAt(e, 1);
   PolyQuotient division{kNoObj, kNoObj};
   bool divided = false;
-  if (!remainder && (TypeOf(p) == '+' || TypeOf(p) == '^')) {
+  if (!ofRemainder && (TypeOf(p) == '+' || TypeOf(p) == '^')) {
     PollInterrupt();
     divided = DividePolynomials(p, q, division);
   }
@@ -241,8 +240,7 @@ ObjHandle ExpandAdjoint(ObjHandle e) {
 // else, its parts expanded.
 ObjHandle ExpandIntegral(ObjHandle e) {
   if (!IsMatrix(ChildAt(e, 0))) {
-    ObjHandle result = IntegralWithinBudget(
-        e, [](ObjHandle integral) { return ExpandRationalIntegral(integral, ExpandStep); });
+    ObjHandle result = ExpandRationalIntegral(e, ExpandStep);
     return TypeOf(result) == 'j' ? ExpandChildren(result) : result;
   }
   OwnedObj owner(e);

@@ -334,7 +334,9 @@ ObjHandle IntegrateRational(ObjHandle x, ObjHandle num, ObjHandle den, ProductEx
   return NewSum(integralQ.release(), rest.release());
 }
 
-ObjHandle ExpandRationalIntegral(ObjHandle integral, ProductExpander expand) {
+namespace {
+
+ObjHandle RationalIntegralOf(ObjHandle integral, ProductExpander expand) {
   OwnedObj owned(integral);
   if (ChildCount(integral) != 1) return owned.release();
   ObjHandle product = ChildAt(integral, 0);
@@ -353,6 +355,13 @@ ObjHandle ExpandRationalIntegral(ObjHandle integral, ProductExpander expand) {
     return NewSum(result.release(), constant);
   }
   return UnevaluatedIntegral(variable.get(), quotient.release());
+}
+
+}  // namespace
+
+ObjHandle ExpandRationalIntegral(ObjHandle integral, ProductExpander expand) {
+  return IntegralWithinBudget(
+      integral, [expand](ObjHandle i) { return RationalIntegralOf(i, expand); });
 }
 
 }  // namespace zv
