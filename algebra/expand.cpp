@@ -1,10 +1,14 @@
 #include "algebra/expand.h"
 
+#include <utility>
+
 #include "algebra/commute.h"
 #include "algebra/elementary_functions.h"
+#include "algebra/equiv.h"
 #include "algebra/integrate_rational.h"
 #include "algebra/matrix_products.h"
 #include "algebra/node_copies.h"
+#include "algebra/recursion_guard.h"
 #include "algebra/poly_entry.h"
 #include "algebra/rules.h"
 #include "algebra/simp.h"
@@ -30,6 +34,9 @@ struct ExpandState {
   bool deep = true;
   // ExpandObj's dispatches since the step began (gExpandCount): a budget, not a depth.
   int count = 0;
+  // The next quotient expanded is the remainder of a division: it is not divided again (a
+  // remainder whose leading coefficient is 0 only in fact would divide without end).
+  bool remainderNext = false;
 };
 ExpandState gExpand;
 
@@ -94,14 +101,23 @@ ObjHandle QuotientWithRemainder(ObjHandle quotient, ObjHandle remainder, ObjHand
     bool on;
     ~Restore() { SetAutoSimplify(on); }
   } restore{wasOn};
-  if (wasOn) fraction.reset(ExpandStep(fraction.release()));
+  if (wasOn) {
+    gExpand.remainderNext = true;
+    fraction.reset(ExpandStep(fraction.release()));
+    gExpand.remainderNext = false;
+  }
   ObjHandle t = top.release();
   return AutoSimplify(NewSum(t, fraction.release()));
+}
+
+bool IsQuotientBy(ObjHandle e, ObjHandle q) {
+  return TypeOf(e) == '/' && ExprEqual(ChildAt(e, 1), q);
 }
 
 // Quotients: partial fractions, polynomial division, then a sum numerator divided term by term.
 ObjHandle ExpandQuotient(ObjHandle e) {
   OwnedObj owner(e);
+  const bool ofRemainder = std::exchange(gExpand.remainderNext, false);
   if (HasPolynomialShape(ChildAt(e, 1))) {
     if (ObjHandle fractions = PartialFractionsOf(ChildAt(e, 0), ChildAt(e, 1))) return fractions;
   }
@@ -112,22 +128,27 @@ ObjHandle ExpandQuotient(ObjHandle e) {
   ObjHandle p = ChildAt(e, 0), q = ChildAt(e, 1);
   PolyQuotient division{kNoObj, kNoObj};
   bool divided = false;
-  if (TypeOf(p) == '+' || TypeOf(p) == '^') {
+  if (!ofRemainder && (TypeOf(p) == '+' || TypeOf(p) == '^')) {
     PollInterrupt();
     divided = DividePolynomials(p, q, division);
   }
   if (divided) {
     OwnedObj quotient(division.quotient), remainder(division.remainder);
-    if (quotient.get() && IsZero(remainder.get())) {
+    const bool exact = quotient.get() && IsZero(remainder.get());
+    if (exact && IsQuotientBy(quotient.get(), q)) {
+      // Division by what is a constant in the main variable (root(-9,3) - 2·9^(1/3)) gives the
+      // quotient back as it was: expanding that again would never end, so the terms are divided
+      // one by one below instead.
+    } else if (exact) {
       ObjHandle result = ExpandObj(quotient.release());
       return AutoSimplifyOn() ? SimpObj(result) : result;
-    }
-    if (quotient.get()) {
+    } else if (quotient.get()) {
       ObjHandle top = quotient.release();
       return QuotientWithRemainder(top, remainder.release(), q);
+    } else {
+      SetChild0(e, remainder.release());
+      p = ChildAt(e, 0);
     }
-    SetChild0(e, remainder.release());
-    p = ChildAt(e, 0);
   }
   if (TypeOf(p) == 'm') {
     ObjHandle matrix = TakeChild0(e);
@@ -286,6 +307,7 @@ ObjHandle ExpandObj(ObjHandle e) { return ExpandObjNoting(e).result; }
 
 Expanded ExpandObjNoting(ObjHandle e) {
   OwnedObj owner(e);
+  RecursionGuard guard;
   PollInterrupt();
   ++gExpand.count;
   if (ChildCount(e) >= 2) {

@@ -612,6 +612,10 @@ ObjHandle Integral(ObjHandle variable, ObjHandle integrand) {
   IntegralDepth depth;
   if (depth.TooDeep()) return UnevaluatedIntegral(variable, f.release());
   if (IsFreeOf(f.get(), variable)) return ConstantRule(variable, f);
+  if (variable) {
+    if (OwnedObj answer(IntegrateOverRootOfSquare(variable, f.get(), Integral)); answer)
+      return answer.release();
+  }
   OwnedObj normal(TableNormalForm(f.get()));
   // The quotient handler writes n/sqrt(b) and n/b^k as powers, a form the table's rules (written
   // as quotients) do not match: the quotient as given is looked up too.

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 #include "algebra/integrand_results.h"
 #include "core/objects.h"
@@ -51,6 +52,11 @@ class RationalIntegrationInProgress {
 // u · log_b(u / e) / u' (no quotient when u' is 1); null otherwise. 709 showing the call when
 // there is no variable. Consumes call.
 ObjHandle IntegrateLogWithBase(ObjHandle variable, ObjHandle call);
+
+// step (integral) under the integral's work budget (base/work_budget.h): its result, or, when
+// the budget runs out first, the integral as it was. Consumes integral. Under a running budget
+// the step runs on that one.
+ObjHandle IntegralWithinBudget(ObjHandle integral, const std::function<ObjHandle(ObjHandle)>& step);
 
 // The last integrand that was refused with alert 701 (null when none); ForgetRefusedIntegrand
 // frees it (engine shutdown).

@@ -7,6 +7,7 @@
 #include "algebra/free_of.h"
 #include "algebra/integrand_results.h"
 #include "algebra/integral_rational_forms.h"
+#include "algebra/power_identities.h"
 #include "algebra/poly_lists.h"
 #include "algebra/quiet_ops.h"
 #include "core/builtin_names.h"
@@ -376,7 +377,58 @@ ObjHandle Reflected(ObjHandle x, ObjHandle f, Integrator integrate) {
   return SimplifiedOrNull(NewNegation(answer.release()));
 }
 
+// What stands for the root of a perfect square while its sign is looked at.
+constexpr char kRootPlaceholder = 'r';
+
+// The first square root in f (borrowed) of a perfect square a·x^2 + b·x + c (rational, a > 0,
+// b^2 = 4ac), which is sqrt(a)·|x + b/(2a)|; null when none.
+ObjHandle RootOfSquare(ObjHandle f, ObjHandle x, QuadraticCoefficients* form) {
+  if (IsFreeOf(f, x)) return kNoObj;
+  if (IsType(f, '%') && ReadQuadratic(ChildAt(f, 0), x, form)) {
+    OwnedObj discriminant(SimplifiedOrNull(
+        NewDifference(NewSquare(QuietCopy(form->b.get())),
+                      NewProduct3(NewInt(4), QuietCopy(form->a.get()), QuietCopy(form->c.get())))));
+    double a = 0;
+    if (discriminant && IsZero(discriminant.get()) && NumericValue(form->a.get(), a) && a > 0)
+      return f;
+  }
+  for (int i = FirstChildIndex(f); i < ChildCount(f); ++i)
+    if (ObjHandle found = RootOfSquare(ChildAt(f, i), x, form)) return found;
+  return kNoObj;
+}
+
+// g (borrowed) with the placeholder t negated, simplified; null when simplifying fails.
+ObjHandle WithRootNegated(ObjHandle g, ObjHandle t) {
+  OwnedObj negated(NewNegation(QuietCopy(t)));
+  return SimplifiedOrNull(ReplaceAll(QuietCopy(g), t, negated.get()));
+}
+
 }  // namespace
+
+ObjHandle IntegrateOverRootOfSquare(ObjHandle x, ObjHandle f, Integrator integrate) {
+  QuadraticCoefficients form;
+  ObjHandle root = RootOfSquare(f, x, &form);
+  if (!root) return kNoObj;
+  OwnedObj t(NewWildcard(kRootPlaceholder));
+  OwnedObj g(ReplaceAll(QuietCopy(f), root, t.get()));
+  // Only an integrand odd in the root: f = sign(x - r)·g(u) with u = sqrt(a)·(x - r), so
+  // ∫ f = sign(x - r)·∫ g(u) = (u / root)·∫ g(u). An even one is g(u) on both sides already.
+  QuadraticCoefficients another;
+  if (RootOfSquare(g.get(), x, &another)) return kNoObj;
+  OwnedObj negated(WithRootNegated(g.get(), t.get()));
+  if (!negated) return kNoObj;
+  OwnedObj sum(SimplifiedOrNull(NewSum(QuietCopy(g.get()), negated.release())));
+  if (!sum || !IsZero(sum.get())) return kNoObj;
+  OwnedObj shift(NewQuotient(QuietCopy(form.b.get()), NewProduct(NewTwo(), QuietCopy(form.a.get()))));
+  OwnedObj u(SimplifiedOrNull(NewProduct(NewSqrt(QuietCopy(form.a.get())),
+                                         NewSum(QuietCopy(x), shift.release()))));
+  if (!u) return kNoObj;
+  OwnedObj antiderivative(
+      FinishedFormIntegral(integrate, x, ReplaceAll(g.release(), t.get(), u.get())));
+  if (!antiderivative) return kNoObj;
+  return SimplifiedOrNull(
+      NewProduct(NewQuotient(u.release(), QuietCopy(root)), antiderivative.release()));
+}
 
 ObjHandle TrigMonomialInTermsOf(ObjHandle e, ObjHandle u, ObjHandle x, ObjHandle t) {
   if (!IsType(u, ';')) return kNoObj;

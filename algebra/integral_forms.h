@@ -16,6 +16,12 @@ namespace zv {
 
 ObjHandle IntegrateInTableForm(ObjHandle x, ObjHandle f, Integrator integrate);
 
+// ∫ f d x (f borrowed) for an integrand odd in the square root of a perfect square
+// a·(x - r)^2, which is sqrt(a)·|x - r|: the root is sqrt(a)·(x - r) times the sign of x - r,
+// which multiplies the integral (ln|x - r| for 1/sqrt(x^2 - 4x + 4) where the general forms
+// meet a zero discriminant). Null when f has no such root or the integral is not finished.
+ObjHandle IntegrateOverRootOfSquare(ObjHandle x, ObjHandle f, Integrator integrate);
+
 // e (borrowed), a product of powers of the trigonometric functions of u's argument, written in t
 // standing for u = sin(g), cos(g), tan(g) or sec(g) where the Pythagorean identities allow:
 // sin(g)^3·cos(g)^2 for u = sin(g) is t^3·(1 - t^2). Null when e is no such product or its

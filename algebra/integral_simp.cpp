@@ -5,6 +5,7 @@
 #include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
 #include "algebra/simp_handlers.h"
+#include "base/work_budget.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
@@ -65,9 +66,7 @@ ObjHandle SimplifyIntegrand(ObjHandle integrand) {
   return f.release();
 }
 
-}  // namespace
-
-ObjHandle SimpIntegral(ObjHandle e) {
+ObjHandle SimplifiedIntegral(ObjHandle e) {
   OwnedObj integral(e);
   int count = ChildCount(e);
   if (count < 1 || !ChildAt(e, 0)) return integral.release();
@@ -98,5 +97,19 @@ ObjHandle SimpIntegral(ObjHandle e) {
   SetChild0(at.get(), Integral(kNoObj, integrand.release()));
   return at.release();
 }
+
+}  // namespace
+
+ObjHandle IntegralWithinBudget(ObjHandle integral, const std::function<ObjHandle(ObjHandle)>& step) {
+  if (WorkBudgets().running) return step(integral);
+  OwnedObj owned(integral);
+  OwnedObj kept(QuietCopy(integral));
+  ObjHandle result = kNoObj;
+  if (!RunWithinBudget(kIntegralBudgetPolls, [&] { result = step(owned.release()); }))
+    return kept.release();
+  return result;
+}
+
+ObjHandle SimpIntegral(ObjHandle e) { return IntegralWithinBudget(e, SimplifiedIntegral); }
 
 }  // namespace zv

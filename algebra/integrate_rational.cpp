@@ -37,13 +37,15 @@ ObjHandle Coeff(ObjHandle list, int i) {
   return i < PolyTerms(list) ? QuietCopy(PolyCoeff(list, i)) : NewZero();
 }
 
-// 4ac - b^2 as a real; 1 when it has no value.
+// 4ac - b^2 as a real; 1 when it has no value. Exactly 0 when it simplifies to 0, so that exact
+// coefficients whose discriminant vanishes take the repeated-root form, whatever rounding the
+// numeric value meets.
 double Discriminant(ObjHandle a, ObjHandle b, ObjHandle c) {
   double value = 1;
   int failure = RunGuarded([&] {
-    OwnedObj d(
-        NewDifference(NewProduct3(NewInt(4), QuietCopy(a), QuietCopy(c)), NewSquare(QuietCopy(b))));
-    value = CalcReal(d.get());
+    OwnedObj d(SimpObj(
+        NewDifference(NewProduct3(NewInt(4), QuietCopy(a), QuietCopy(c)), NewSquare(QuietCopy(b)))));
+    value = IsZero(d.get()) ? 0 : CalcReal(d.get());
   });
   if (failure == kErrUserInterrupt) Fail(failure);
   if (failure != 0) {
@@ -220,11 +222,49 @@ ObjHandle IntegrateFractions(ObjHandle x, ObjHandle fractions, ProductExpander e
   return sum.release();
 }
 
+// A polynomial in the main variable or a whole power of one.
+bool IsPolynomialFactor(ObjHandle f) {
+  if (IsType(f, '^')) return IsType(ChildAt(f, 1), 'i') && IsPolyInVar(ChildAt(f, 0));
+  return IsPolyInVar(f);
+}
+
+// Whether den (borrowed) is a product of at least two polynomial factors, or a whole power of a
+// polynomial.
+bool IsFactoredPolynomial(ObjHandle den) {
+  if (IsType(den, '^')) return IsPolynomialFactor(den);
+  if (!IsType(den, '*') || ChildCount(den) < 2) return false;
+  for (int i = 0; i < ChildCount(den); ++i)
+    if (!IsPolynomialFactor(ChildAt(den, i))) return false;
+  return true;
+}
+
+// den (borrowed) multiplied out when it is a product or a power of polynomials whose
+// coefficients hold names ((x - a)(x - b)(x - c), (a + b x + c x^2)^2); null otherwise.
+ObjHandle SymbolicProductMultipliedOut(ObjHandle den, ProductExpander expand) {
+  OwnedObj factored(SimpObj(QuietCopy(den)));
+  if (!IsFactoredPolynomial(factored.get())) return kNoObj;
+  OwnedObj polynomial(SimpObj(expand(factored.release())));
+  if (!IsPolyInVar(polynomial.get()) || HasRationalCoefficients(polynomial.get())) return kNoObj;
+  return polynomial.release();
+}
+
+// D factored: as the user factored it (den, borrowed, simplified) when its coefficients hold
+// names, which the factoring by roots cannot split ((x - a)(x - b)(x - c)); otherwise by its
+// roots.
+ObjHandle FactoredDenominator(ObjHandle dList, ObjHandle den) {
+  OwnedObj expanded(UnwrapQuietly(CoeffListToExpr(QuietCopy(dList))));
+  if (!HasRationalCoefficients(expanded.get())) {
+    OwnedObj factored(SimpObj(QuietCopy(den)));
+    if (IsFactoredPolynomial(factored.get())) return factored.release();
+  }
+  return SimpOne(FactorPolynomial(expanded.release()));
+}
+
 // ∫ R/D for a denominator of degree three or more, by partial fractions.
-ObjHandle PartialFractionIntegral(ObjHandle x, ObjHandle rList, ObjHandle dList,
+ObjHandle PartialFractionIntegral(ObjHandle x, ObjHandle rList, ObjHandle dList, ObjHandle den,
                                   ProductExpander expand) {
   OwnedObj r(SimpOne(UnwrapQuietly(CoeffListToExpr(QuietCopy(rList)))));
-  OwnedObj d(SimpOne(FactorPolynomial(UnwrapQuietly(CoeffListToExpr(QuietCopy(dList))))));
+  OwnedObj d(FactoredDenominator(dList, den));
   bool negated = IsType(d.get(), '-');
   if (negated) {
     ObjHandle inner = TakeChild0(d.get());
@@ -267,8 +307,10 @@ ObjHandle DivideFully(OwnedObj& num, ObjHandle den) {
 ObjHandle IntegrateRational(ObjHandle x, ObjHandle num, ObjHandle den, ProductExpander expand) {
   SavedPolyVar saved;
   FindPolyVar(x);
-  if (!IsPolyInVar(den) || !(IsPolyInVar(num) || IsFreeOf(num, x))) return kNoObj;
-  OwnedObj n(CoeffList(QuietCopy(num))), d(CoeffList(QuietCopy(den)));
+  OwnedObj multipliedOut(SymbolicProductMultipliedOut(den, expand));
+  ObjHandle polynomial = multipliedOut ? multipliedOut.get() : den;
+  if (!IsPolyInVar(polynomial) || !(IsPolyInVar(num) || IsFreeOf(num, x))) return kNoObj;
+  OwnedObj n(CoeffList(QuietCopy(num))), d(CoeffList(QuietCopy(polynomial)));
   OwnedObj integralQ;
   if (PolyTerms(n.get()) >= PolyTerms(d.get())) {
     OwnedObj q(DivideFully(n, d.get()));
@@ -285,14 +327,16 @@ ObjHandle IntegrateRational(ObjHandle x, ObjHandle num, ObjHandle den, ProductEx
   } else if (degree == 2) {
     rest.reset(QuadraticIntegral(x, n.get(), d.get()));
   } else if (degree >= 3) {
-    rest.reset(PartialFractionIntegral(x, n.get(), d.get(), expand));
+    rest.reset(PartialFractionIntegral(x, n.get(), d.get(), den, expand));
   }
   if (!rest) return integralQ ? integralQ.release() : NewZero();
   if (!integralQ) return rest.release();
   return NewSum(integralQ.release(), rest.release());
 }
 
-ObjHandle ExpandRationalIntegral(ObjHandle integral, ProductExpander expand) {
+namespace {
+
+ObjHandle RationalIntegralOf(ObjHandle integral, ProductExpander expand) {
   OwnedObj owned(integral);
   if (ChildCount(integral) != 1) return owned.release();
   ObjHandle product = ChildAt(integral, 0);
@@ -311,6 +355,13 @@ ObjHandle ExpandRationalIntegral(ObjHandle integral, ProductExpander expand) {
     return NewSum(result.release(), constant);
   }
   return UnevaluatedIntegral(variable.get(), quotient.release());
+}
+
+}  // namespace
+
+ObjHandle ExpandRationalIntegral(ObjHandle integral, ProductExpander expand) {
+  return IntegralWithinBudget(
+      integral, [expand](ObjHandle i) { return RationalIntegralOf(i, expand); });
 }
 
 }  // namespace zv

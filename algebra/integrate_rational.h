@@ -14,8 +14,8 @@ using ProductExpander = ObjHandle (*)(ObjHandle product);
 // a polynomial in x nor free of it. The main polynomial variable is restored on every way out.
 ObjHandle IntegrateRational(ObjHandle x, ObjHandle num, ObjHandle den, ProductExpander expand);
 // Expand of an integral of one quotient N/D times d and x: its rational integral (with a fresh
-// constant under Auto Casing), or the integral unchanged. Consumes integral; 711 for a constant
-// differential variable.
+// constant under Auto Casing), or the integral unchanged, also when the integral's work budget
+// runs out. Consumes integral; 711 for a constant differential variable.
 ObjHandle ExpandRationalIntegral(ObjHandle integral, ProductExpander expand);
 
 }  // namespace zv

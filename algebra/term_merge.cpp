@@ -17,10 +17,12 @@
 #include "algebra/sums_products.h"
 #include "algebra/term_list.h"
 #include "base/interrupt_poll.h"
+#include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/numbers.h"
 #include "core/owned_obj.h"
+#include "numeric/builtin_ids.h"
 #include "numeric/expr_checks.h"
 
 namespace zv {
@@ -150,8 +152,29 @@ bool SameBaseMerges(const PowerParts& a, const PowerParts& b) {
 
 bool IsUnitExponent(ObjHandle e) { return IsOne(e) || IsMinusOne(e); }
 
+bool IsExpCall(ObjHandle e) {
+  return IsType(e, ';') && ChildCount(e) == 2 && GetBuiltinId(ChildAt(e, 0)) == kBuiltinExp;
+}
+
+// exp(u)^m * exp(v)^n = exp(m·u + n·v) for whole m and n, as e^u * e^v merges: true when merged.
+bool MergeExpCalls(TermEntry& P, TermEntry& Q) {
+  if (!IsExpCall(P.term) || !IsExpCall(Q.term) || P.den != 1 || Q.den != 1) return false;
+  OwnedObj sum(NewSum(Times(NewInt(P.num), DupObj(ChildAt(P.term, 1))),
+                      Times(NewInt(Q.num), DupObj(ChildAt(Q.term, 1)))));
+  ObjHandle argument = SimpOne(sum.release());
+  ObjHandle merged = SimpOne(NewCall(DupObj(ChildAt(Q.term, 0)), argument));
+  ObjHandle old = std::exchange(Q.term, merged);
+  P.num = 0;
+  P.den = 0;
+  Q.num = 1;
+  Q.den = 1;
+  DisposeObj(old);
+  return true;
+}
+
 void MergePowers(TermEntry& P, TermEntry& Q) {
   if (IsType(P.term, 'V') || IsType(Q.term, 'V')) return;
+  if (MergeExpCalls(P, Q)) return;
   PowerParts a, b;
   SplitPower(P, a);
   SplitPower(Q, b);

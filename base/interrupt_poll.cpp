@@ -1,7 +1,9 @@
 #include "base/interrupt_poll.h"
 
+#include "base/engine_stack.h"
 #include "base/errors.h"
 #include "base/host.h"
+#include "base/work_budget.h"
 
 namespace zv {
 
@@ -14,7 +16,10 @@ void EndBusyStretch() { Poll().count = 0; }
 
 void PollInterrupt() {
   PollState& poll = Poll();
-  if (poll.currentDialog != 0 || poll.suppressed) return;
+  const bool heldOff = poll.currentDialog != 0 || poll.suppressed;
+  ChargeWorkBudget(heldOff);
+  if (heldOff) return;
+  CheckEngineStack();
   if (poll.failAfterPolls != 0 && --poll.failAfterPolls == 0) Fail(kErrUserInterrupt);
   Host& host = CurrentHost();
   uint32_t old = poll.count++;

@@ -1,5 +1,7 @@
 // The interrupt poll: every long loop calls PollInterrupt, which, once a busy stretch has lasted
 // 350 ms, shows the wait cursor and looks now and then for Escape, raising 594 once per stretch.
+// Each poll also charges the running work budget (base/work_budget.h) and, unless held off,
+// raises 604 when the engine's stack is nearly used up (base/engine_stack.h).
 #pragma once
 
 #include <cstdint>
@@ -22,7 +24,7 @@ struct PollState {
 };
 PollState& Poll();
 
-// May raise 594 "Canceled by User Interrupt".
+// May raise 594 "Canceled by User Interrupt", 604 and kErrWorkBudget.
 void PollInterrupt();
 // Holds the poll off for its lifetime: what runs under it always finishes.
 class QuietPolls {

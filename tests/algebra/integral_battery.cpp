@@ -9,6 +9,8 @@
 #include "algebra/expand.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
+#include "base/interrupt_poll.h"
+#include "base/work_budget.h"
 #include "core/dup_dispose.h"
 #include "exprtext/expr_text.h"
 #include "numeric/calc.h"
@@ -20,9 +22,9 @@ using Complex = std::complex<double>;
 
 bool HasIntegral(const std::string& printed) { return printed.find("integral") != std::string::npos; }
 
-// The printed result of step on a copy of e, or nothing when it raised.
+// The printed result of step on a copy of e; the id it raised, or 0.
 template <typename Step>
-bool Printed(ObjHandle e, Step step, std::string* printed) {
+int Printed(ObjHandle e, Step step, std::string* printed) {
   ObjHandle copy = DupObj(e);
   int failure = RunGuarded([&] {
     ObjHandle r = step(copy);
@@ -31,7 +33,7 @@ bool Printed(ObjHandle e, Step step, std::string* printed) {
     DisposeObj(r);
   });
   if (failure != 0) ClearFailing();
-  return failure == 0;
+  return failure;
 }
 
 // The value of text with x replaced by the number at, NaN where it has none.
@@ -82,23 +84,32 @@ std::vector<BatteryIntegrand> LoadRationalQuadraticFamily() {
   return LoadIntegrands(ZV_RATIONAL_QUADRATIC_FAMILY);
 }
 
-BatteryAnswer IntegrateForBattery(const std::string& integrand) {
-  ObjHandle integral = Parse("integral((" + integrand + ")*d*x)");
+BatteryAnswer IntegrateForBattery(const std::string& integrand, const std::string& variable) {
+  PollState saved = Poll();
+  Poll() = PollState{};
+  Poll().suppressed = false;
+  const uint32_t endings = WorkBudgets().endings;
+  ObjHandle integral = Parse("integral((" + integrand + ")*d*" + variable + ")");
   BatteryAnswer answer;
   std::string printed;
-  if (!Printed(integral, [](ObjHandle e) { return AutoSimplify(e); }, &printed)) {
+  if ((answer.failure = Printed(integral, [](ObjHandle e) { return AutoSimplify(e); }, &printed))) {
     answer.route = BatteryRoute::kFailed;
   } else if (!HasIntegral(printed)) {
     answer = {BatteryRoute::kSimplify, printed};
   } else {
     ObjHandle simplified = Parse(printed);
-    if (!Printed(simplified, [](ObjHandle e) { return AutoSimplify(ExpandObj(e)); }, &printed))
+    answer.failure =
+        Printed(simplified, [](ObjHandle e) { return AutoSimplify(ExpandObj(e)); }, &printed);
+    if (answer.failure != 0)
       answer.route = BatteryRoute::kFailed;
     else if (!HasIntegral(printed))
       answer = {BatteryRoute::kExpand, printed};
     DisposeObj(simplified);
   }
   DisposeObj(integral);
+  Poll() = saved;
+  if (answer.route == BatteryRoute::kUnsolved && WorkBudgets().endings != endings)
+    answer.route = BatteryRoute::kOverBudget;
   return answer;
 }
 

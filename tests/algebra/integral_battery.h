@@ -19,16 +19,19 @@ std::vector<BatteryIntegrand> LoadIntegralBattery();
 // distinct rational, irrational and repeated roots, leading coefficients other than 1.
 std::vector<BatteryIntegrand> LoadRationalQuadraticFamily();
 
-enum class BatteryRoute { kSimplify, kExpand, kUnsolved, kFailed };
+// kOverBudget: the integral's work budget ran out and the integral was kept.
+enum class BatteryRoute { kSimplify, kExpand, kUnsolved, kFailed, kOverBudget };
 
 struct BatteryAnswer {
   BatteryRoute route = BatteryRoute::kUnsolved;
   std::string antiderivative;  // printed; empty unless solved
+  int failure = 0;             // the error id when the route is kFailed
 };
 
-// ∫ integrand d x by AutoSimplify, then (when an integral remains) by Expand and AutoSimplify.
+// ∫ integrand d x by AutoSimplify, then (when an integral remains) by Expand and AutoSimplify,
+// with the poll on as in the program, so that the integral's work budget applies.
 // Needs the engine started with x, d and the elementary functions declared.
-BatteryAnswer IntegrateForBattery(const std::string& integrand);
+BatteryAnswer IntegrateForBattery(const std::string& integrand, const std::string& variable = "x");
 
 // Whether d/dx antiderivative agrees with the integrand at several points of [lo, hi]; why
 // names the first point that disagrees.

@@ -30,6 +30,10 @@ BatteryTally GradeIntegrands(const std::vector<BatteryIntegrand>& integrands) {
         tally.left += " " + c.integrand;
         continue;
       case BatteryRoute::kFailed: ++tally.failed; continue;
+      case BatteryRoute::kOverBudget:
+        ADD_FAILURE() << "integral of " << c.integrand << " ran out of its work budget";
+        ++tally.unsolved;
+        continue;
     }
     std::string why;
     EXPECT_TRUE(AntiderivativeAgrees(c, answer.antiderivative, &why))

@@ -47,6 +47,7 @@ TEST_P(IntegralReachTest, FamiliesInOtherFormsAreSolvedRight) {
     ++solved[c.family].second;
     BatteryAnswer answer = IntegrateForBattery(c.integrand);
     EXPECT_NE(answer.route, BatteryRoute::kFailed) << c.integrand;
+    EXPECT_NE(answer.route, BatteryRoute::kOverBudget) << c.integrand << " ran out of its work budget";
     if (answer.antiderivative.empty()) {
       EXPECT_EQ(c.status, "open") << c.integrand << " is left unsolved";
       continue;

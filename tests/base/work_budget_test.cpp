@@ -1,0 +1,107 @@
+// The work budget that ends a runaway computation, and the engine stack's guard against
+// overflow: both act at the poll, and neither may end the program.
+#include "base/work_budget.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "base/engine_stack.h"
+#include "base/errors.h"
+#include "base/interrupt_poll.h"
+#include "tests/support/scripted_host.h"
+
+namespace zv {
+namespace {
+
+class WorkBudgetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    Poll() = PollState{};
+    Poll().suppressed = false;
+  }
+  void TearDown() override {
+    Poll() = PollState{};
+    ClearFailing();
+  }
+  test::ScriptedHost host;
+};
+
+// Polls until a failure ends the loop, at most `limit` times; the polls made.
+uint64_t PollUntilStopped(uint64_t limit) {
+  uint64_t n = 0;
+  while (n < limit) {
+    ++n;
+    PollInterrupt();
+  }
+  return n;
+}
+
+TEST_F(WorkBudgetTest, AComputationEndsWhenItsBudgetIsSpentAndNoLater) {
+  uint32_t endings = WorkBudgets().endings;
+  uint64_t polls = 0;
+  EXPECT_FALSE(RunWithinBudget(1000, [&] { polls = PollUntilStopped(1u << 30); }));
+  EXPECT_EQ(WorkBudgets().endings, endings + 1);
+  EXPECT_FALSE(WorkBudgets().running);
+  // One that stays within its budget finishes.
+  EXPECT_TRUE(RunWithinBudget(1000, [&] { polls = PollUntilStopped(999); }));
+  EXPECT_EQ(polls, 999u);
+  EXPECT_EQ(WorkBudgets().endings, endings + 1);
+  // Polling goes on as usual after a budget.
+  EXPECT_EQ(RunGuarded([] { PollUntilStopped(5000); }), 0);
+}
+
+TEST_F(WorkBudgetTest, AnInnerBudgetRunsOnTheOuterOneAndItsOwnerCatches) {
+  bool innerFinished = true;
+  bool outer = RunWithinBudget(100, [&] {
+    innerFinished = RunWithinBudget(1u << 30, [] { PollUntilStopped(1u << 30); });
+  });
+  EXPECT_FALSE(outer);
+  EXPECT_TRUE(innerFinished);  // never returned: the outer owner took the failure
+}
+
+TEST_F(WorkBudgetTest, ASwallowedEndingIsRaisedAgainAtTheNextPoll) {
+  int swallowed = 0;
+  EXPECT_FALSE(RunWithinBudget(10, [&] {
+    for (;;) {
+      if (RunGuarded([] { PollUntilStopped(1u << 30); }) == kErrWorkBudget) {
+        ClearFailing();
+        ++swallowed;
+      }
+      PollInterrupt();
+    }
+  }));
+  EXPECT_EQ(swallowed, 1);
+}
+
+TEST_F(WorkBudgetTest, HeldOffPollsCountButNeverRaise) {
+  uint64_t quiet = 0;
+  EXPECT_FALSE(RunWithinBudget(10, [&] {
+    {
+      QuietPolls held;
+      quiet = PollUntilStopped(100);
+    }
+    PollInterrupt();
+  }));
+  EXPECT_EQ(quiet, 100u);
+}
+
+// A recursion with large frames and no depth limit of its own: the stack check at its poll stops
+// it with 604 long before the stack is used up.
+int Descend(int depth) {
+  if (depth > (1 << 20)) return 0;
+  volatile char frame[64 << 10];
+  std::memset(const_cast<char*>(frame), depth & 0xff, sizeof frame);
+  PollInterrupt();
+  return frame[depth % sizeof frame] + Descend(depth + 1);
+}
+
+TEST_F(WorkBudgetTest, ARunawayRecursionRaises604InsteadOfOverflowingTheStack) {
+  ReserveEngineStack();
+  EXPECT_GT(EngineStackLeft(), kEngineStackReserve);
+  EXPECT_EQ(RunGuarded([] { Descend(0); }), kErrRunawayRecursion);
+  EXPECT_FALSE(EngineStackLow());
+}
+
+}  // namespace
+}  // namespace zv
