@@ -268,7 +268,8 @@ bool CancelsAt(ObjHandle variable, ObjHandle e, double t) {
   if (type == 0 || !std::strchr("+-*/^(%$|", type)) return false;
   if (type == '+') {
     double terms = 0;
-    for (int i = 0; i < ChildCount(e); ++i) terms += std::fabs(PartValueAt(variable, ChildAt(e, i), t));
+    for (int i = 0; i < ChildCount(e); ++i)
+      terms += std::fabs(PartValueAt(variable, ChildAt(e, i), t));
     double sum = std::fabs(PartValueAt(variable, e, t));
     if (terms > 0 && sum < kKeptFraction * terms) return true;
   }

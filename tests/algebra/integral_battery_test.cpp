@@ -178,7 +178,8 @@ TEST_F(IntegralBatteryTest, AntiderivativesThatJumpNeverGiveAWrongValue) {
   for (const auto& k : kValues) {
     DefiniteGrade grade = GradeDefiniteIntegral(k.integrand, "0", "2*pi");
     ASSERT_NE(grade.route, DefiniteRoute::kFailed) << k.integrand;
-    EXPECT_NEAR(CalculatedValue(grade.answer), k.value, 1e-8) << k.integrand << ": " << grade.answer;
+    EXPECT_NEAR(CalculatedValue(grade.answer), k.value, 1e-8)
+        << k.integrand << ": " << grade.answer;
   }
 }
 
