@@ -158,15 +158,19 @@ TEST_F(IntegralBatteryTest, AntiderivativesThatJumpNeverGiveAWrongValue) {
       {"cos(x)/(3+cos(x))", "-1", "1", false}, {"1/(5-3*cos(x))", "0.5", "3", false},
       {"1/(1+sin(x)^2)", "-1", "1", false},    {"sin(x)/(2+cos(x))", "0", "2*pi", false},
   };
+  std::string kept;
   for (const JumpCase& c : kCases) {
     DefiniteGrade grade = GradeDefiniteIntegral(c.integrand, c.lo, c.hi);
     std::string label = std::string(c.integrand) + " from " + c.lo + " to " + c.hi;
+    if (grade.route == DefiniteRoute::kKept) kept += "; " + label;
     EXPECT_NE(grade.route, DefiniteRoute::kFailed) << label;
     EXPECT_TRUE(grade.route != DefiniteRoute::kValue || grade.agrees)
         << label << " gave " << grade.answer << ", " << grade.why;
-    if (!c.crossesAPole)
+    if (!c.crossesAPole) {
       EXPECT_EQ(grade.route, DefiniteRoute::kValue) << label << ": " << grade.answer;
+    }
   }
+  std::printf("kept%s\n", kept.c_str());
   // The two: Simplify's answer (the steps back at the jumps added) or the integral it
   // keeps has the value 2 pi/sqrt(3), and 2 pi (1 - 3/sqrt(8)).
   const double kPi = 3.14159265358979324;

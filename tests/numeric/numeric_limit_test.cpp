@@ -187,6 +187,7 @@ TEST_F(LimitTest, AmplifiedRoundingIsNoGrowth) { ExpectLimits(kAmplifiedNoise); 
 // on its side or sides: no answer may disagree with them. The tally is printed for the record.
 TEST_F(LimitTest, EveryAnswerAgreesWithTheApproachingValues) {
   int agree = 0, inconclusive = 0, cases = 0;
+  std::string unsure;
   auto grade = [&](const auto& table) {
     for (const LimitCase& c : table) {
       ObjHandle limit = Expr(c.text);
@@ -195,7 +196,10 @@ TEST_F(LimitTest, EveryAnswerAgreesWithTheApproachingValues) {
       LimitGrade g = GradeLimitAnswer(limit, answer, &why);
       ++cases;
       if (g == LimitGrade::kAgrees) ++agree;
-      if (g == LimitGrade::kInconclusive) ++inconclusive;
+      if (g == LimitGrade::kInconclusive) {
+        ++inconclusive;
+        unsure += std::string("; ") + c.text;
+      }
       EXPECT_NE(g, LimitGrade::kDisagrees) << c.text << " gave " << answer << "; " << why;
     }
   };
@@ -207,7 +211,8 @@ TEST_F(LimitTest, EveryAnswerAgreesWithTheApproachingValues) {
   grade(kPoles);
   grade(kJumps);
   grade(kAmplifiedNoise);
-  std::printf("%d limits graded: %d agree, %d inconclusive\n", cases, agree, inconclusive);
+  std::printf("%d limits graded: %d agree, %d inconclusive%s\n", cases, agree, inconclusive,
+              unsure.c_str());
   EXPECT_GE(agree, cases - 5);
 }
 
