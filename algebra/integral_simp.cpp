@@ -1,5 +1,6 @@
 // Simplifying an integral: the integrand simplified and integrated; a definite integral becomes
 // the antiderivative evaluated at its limits.
+#include "algebra/definite_integral_check.h"
 #include "algebra/free_of.h"
 #include "algebra/integral.h"
 #include "algebra/quiet_ops.h"
@@ -75,6 +76,11 @@ ObjHandle SimplifiedIntegral(ObjHandle e) {
     if (IsFreeOf(found, kNoObj)) FailWithObj(kErrConstantDifferential, found);
     x.reset(QuietCopy(found));
   }
+  // A copy of an integral whose limits are numbers, for its numeric value to check the answer by.
+  OwnedObj numeric;
+  if (count == 3 && x && ChildAt(e, 1) && ChildAt(e, 2) && IsFreeOf(ChildAt(e, 1), kNoObj) &&
+      IsFreeOf(ChildAt(e, 2), kNoObj))
+    numeric.reset(QuietCopy(e));
   OwnedObj integrand(TakeChild0(e));
   SetChild0(e, NewQuestion());
   if (AutoSimplifyOn()) integrand.reset(SimplifyIntegrand(integrand.release()));
@@ -95,7 +101,8 @@ ObjHandle SimplifiedIntegral(ObjHandle e) {
   }
   integral.reset();
   SetChild0(at.get(), Integral(kNoObj, integrand.release()));
-  return at.release();
+  if (!numeric) return at.release();
+  return CheckedDefiniteIntegral(numeric.release(), at.release());
 }
 
 }  // namespace

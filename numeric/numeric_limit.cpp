@@ -5,8 +5,11 @@
 #include <cmath>
 #include <cstring>
 
+#include "base/errors.h"
 #include "base/float_values.h"
 #include "base/interrupt_poll.h"
+#include "core/alert_obj.h"
+#include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/number_text.h"
 #include "numeric/calc.h"
@@ -77,6 +80,34 @@ class LimitHistory {
       if (repeated) return values_[i];
     }
     return NotANumber;
+  }
+  // The newest entries keep one sign and grow in size by steps that never shrink, as the
+  // distance to the point halves: a pole (the steps double for 1/x, grow by sqrt(2) for 1/sqrt(x))
+  // or a logarithm (equal steps). An approach to a finite value takes steps that shrink.
+  bool GrowsWithoutBound() const {
+    constexpr size_t kRun = 12;
+    constexpr double kNotShrinking = 0.999;
+    if (count_ < kRun) return false;
+    for (size_t i = 0; i + 1 < kRun; ++i)
+      if (!(values_[i] * values_[i + 1] > 0) ||
+          !(std::fabs(values_[i]) > std::fabs(values_[i + 1])))
+        return false;
+    for (size_t i = 0; i + 2 < kRun; ++i) {
+      double newer = std::fabs(values_[i]) - std::fabs(values_[i + 1]);
+      double older = std::fabs(values_[i + 1]) - std::fabs(values_[i + 2]);
+      if (!(newer >= kNotShrinking * older)) return false;
+    }
+    return true;
+  }
+  // The newest entries agree to the last digits: the approach has settled where it stopped.
+  bool NewestHaveSettled() const {
+    constexpr size_t kRun = 4;
+    constexpr double kLastDigits = 1e-12;
+    if (count_ < kRun) return false;
+    double close = kLastDigits * std::fmax(1.0, std::fabs(values_[0]));
+    for (size_t i = 1; i < kRun; ++i)
+      if (!(std::fabs(values_[i] - values_[0]) <= close)) return false;
+    return true;
   }
   // The five newest entries agree to within kTiny.
   bool NewestAreConstant() const {
@@ -212,6 +243,80 @@ double ZeroCheckedAtInfinity(ObjHandle variable, ObjHandle body, double sign, do
   return Extrapolated(variable, body, {sign * 1e1, sign * 1e2, sign * 1e3, sign * 1e4}, 10, near);
 }
 
+// The body's part e at t, NaN where it fails: the user's interrupt goes on; any other failure
+// leaves the value stack and the alert as they were.
+double PartValueAt(ObjHandle variable, ObjHandle e, double t) {
+  double value = NotANumber;
+  const size_t stack = SaveStackPointer();
+  const ObjHandle alert = AlertObj();
+  const int failure = RunGuarded([&] { value = EvalAtPoint(variable, e, t); });
+  if (failure == kErrUserInterrupt) Fail(failure);
+  if (failure != 0) {
+    RestoreStackPointer(stack);
+    SetAlertObj(alert);
+  }
+  return value;
+}
+
+// Whether a sum in the arithmetic of e cancels at t to less than 1e-12 of the size of its terms:
+// there the terms' rounding (cos(1/x) next to 1 rounds by 1e-16) outweighs a ten-thousandth of
+// the sum, and what follows from it is rounding's.
+bool CancelsAt(ObjHandle variable, ObjHandle e, double t) {
+  constexpr double kKeptFraction = 1e-12;
+  ObjType type = TypeOf(e);
+  if (type == ';') return CancelsAt(variable, ChildAt(e, 1), t);
+  if (type == 0 || !std::strchr("+-*/^(%$|", type)) return false;
+  if (type == '+') {
+    double terms = 0;
+    for (int i = 0; i < ChildCount(e); ++i)
+      terms += std::fabs(PartValueAt(variable, ChildAt(e, i), t));
+    double sum = std::fabs(PartValueAt(variable, e, t));
+    if (terms > 0 && sum < kKeptFraction * terms) return true;
+  }
+  for (int i = FirstChildIndex(e); i < ChildCount(e); ++i)
+    if (ChildAt(e, i) && CancelsAt(variable, ChildAt(e, i), t)) return true;
+  return false;
+}
+
+// The body's value at t where its digits hold, NaN where they do not (or it has none).
+double SoundValueAt(ObjHandle variable, ObjHandle body, double t) {
+  double value = EvalAtPoint(variable, body, t);
+  if (!std::isfinite(value) || CancelsAt(variable, body, t)) return NotANumber;
+  return value;
+}
+
+// An infinite limit at ±∞ stands when the body, at the last two powers of ten where its digits
+// hold, grows in size with the infinity's sign. Rounding amplified by a growing factor grows
+// too (x^3·(cos(1/x) - 1 + 1/(2x^2)) once cos(1/x) rounds towards 1), but its digits never
+// hold: where the sound values shrink by half or more at every power of ten the limit is 0, and
+// otherwise it is undefined.
+double GrowthCheckedAtInfinity(ObjHandle variable, ObjHandle body, double sign, double limit) {
+  constexpr int kPowersOfTen = 16;
+  if (!std::isinf(limit)) return limit;
+  double older = NotANumber, newer = NotANumber;
+  int sound = 0;
+  bool shrinking = true;
+  double t = sign;
+  for (int k = 1; k <= kPowersOfTen; ++k) {
+    t *= 10;
+    double value = SoundValueAt(variable, body, t);
+    if (std::isnan(value)) continue;
+    if (sound > 0 && !(2 * std::fabs(value) <= std::fabs(newer))) shrinking = false;
+    older = newer;
+    newer = value;
+    ++sound;
+  }
+  if (sound < 2) return limit;
+  if (std::fabs(newer) > std::fabs(older) && (newer > 0) == (limit > 0)) return limit;
+  return shrinking ? 0 : NotANumber;
+}
+
+// The limit at ±∞ as the approach found it, checked for rounding's infinities and zeros.
+double CheckedAtInfinity(ObjHandle variable, ObjHandle body, double sign, double limit) {
+  return ZeroCheckedAtInfinity(variable, body, sign,
+                               GrowthCheckedAtInfinity(variable, body, sign, limit));
+}
+
 double SnapToZero(double limit) {
   return !std::isnan(limit) && std::fabs(limit) < kSnapToZero ? 0.0 : limit;
 }
@@ -289,10 +394,16 @@ double OneSidedLimit(ObjHandle variable, double a, double h, ObjHandle body, cha
   // The approach reached the point. If its last values are rounding noise, the value where it
   // was steadiest stands; otherwise the value at the point decides.
   if (guard.Noisy()) return guard.best();
+  // No number lies closer to the point than the last one: a value still growing at every halving
+  // there grows without bound (tan next to pi/2 stays below 1e17 in floating point).
+  if (!guard.lostDigits() && history.GrowsWithoutBound())
+    return v > 0 ? PlusInfinity : MinusInfinity;
   double atPoint = f.At(a);
   if (atPoint > kHuge) return !(v >= 0) ? MinusInfinity : atPoint;
   if (atPoint < -kHuge) return !(v >= 0) ? atPoint : PlusInfinity;
   if (std::isnan(atPoint)) return v;
+  // A side that settled on another value than the one at the point is a jump: the side's stands.
+  if (history.NewestHaveSettled() && !(std::fabs(atPoint - v) <= kSameValue)) return v;
   return atPoint;
 }
 
@@ -322,11 +433,11 @@ void CalcLimit(ObjHandle limit) {
   }
   if (IsInfinityName(point)) {
     double limitUp = OneSidedLimit(variable, PlusInfinity, 0, body, '-');
-    return PushReal(ZeroCheckedAtInfinity(variable, body, 1, limitUp));
+    return PushReal(CheckedAtInfinity(variable, body, 1, limitUp));
   }
   if (TypeOf(point) == '-' && IsInfinityName(ChildAt(point, 0))) {
     double limitDown = OneSidedLimit(variable, MinusInfinity, 0, body, '+');
-    return PushReal(ZeroCheckedAtInfinity(variable, body, -1, limitDown));
+    return PushReal(CheckedAtInfinity(variable, body, -1, limitDown));
   }
   Calc(point);
   double a = PopReal();

@@ -36,17 +36,11 @@ int Printed(ObjHandle e, Step step, std::string* printed) {
   return failure;
 }
 
-// The value of text with x replaced by the number at, NaN where it has none.
-Complex ValueAt(const std::string& text, double at) {
-  static const std::regex kX("\\bx\\b");
-  std::ostringstream number;
-  number.imbue(std::locale::classic());
-  number.precision(17);
-  number << "(" << at << ")";
-  std::string substituted = std::regex_replace(text, kX, number.str());
+// The value of text, NaN where it has none.
+Complex ValueOfText(const std::string& text) {
   ObjHandle e = kNoObj;
   try {
-    e = Parse(substituted);
+    e = Parse(text);
   } catch (const ParseError&) {
     return {NAN, NAN};
   }
@@ -58,6 +52,16 @@ Complex ValueAt(const std::string& text, double at) {
     ClearFailing();
   DisposeObj(e);
   return value;
+}
+
+// The value of text with x replaced by the number at, NaN where it has none.
+Complex ValueAt(const std::string& text, double at) {
+  static const std::regex kX("\\bx\\b");
+  std::ostringstream number;
+  number.imbue(std::locale::classic());
+  number.precision(17);
+  number << "(" << at << ")";
+  return ValueOfText(std::regex_replace(text, kX, number.str()));
 }
 
 bool Finite(Complex z) { return std::isfinite(z.real()) && std::isfinite(z.imag()); }
@@ -172,6 +176,36 @@ bool AntiderivativeAgreesWhereReal(const std::string& integrand, const std::stri
   }
   if (compared < kEnough) *why = "the integrand is real at fewer than three of the points";
   return compared >= kEnough;
+}
+
+double CalculatedValue(const std::string& text) { return ValueOfText(text).real(); }
+
+DefiniteGrade GradeDefiniteIntegral(const std::string& integrand, const std::string& lo,
+                                    const std::string& hi) {
+  const std::string definite = "integral((" + integrand + ")*d*x," + lo + "," + hi + ")";
+  ObjHandle integral = Parse(definite);
+  DefiniteGrade grade;
+  bool done = Printed(
+      integral, [](ObjHandle e) { return AutoSimplify(e); }, &grade.answer);
+  DisposeObj(integral);
+  if (!done) return grade;
+  if (HasIntegral(grade.answer)) {
+    grade.route = DefiniteRoute::kKept;
+    return grade;
+  }
+  grade.route = DefiniteRoute::kValue;
+  Complex numeric = ValueOfText(definite), symbolic = ValueOfText(grade.answer);
+  if (!Finite(numeric) || !Finite(symbolic)) {
+    grade.agrees = !Finite(numeric) && !Finite(symbolic);
+  } else {
+    grade.agrees = std::abs(numeric - symbolic) <= 1e-6 * std::max(1.0, std::abs(numeric));
+  }
+  if (!grade.agrees) {
+    std::ostringstream out;
+    out << "numeric integral " << numeric << ", answer " << symbolic;
+    grade.why = out.str();
+  }
+  return grade;
 }
 
 }  // namespace zv::test

@@ -1,7 +1,8 @@
 // The battery of textbook integrands (tests/fixtures/integral_battery.txt), shared by the
 // integration test that grades each answer and the benchmark that times them: each integral
 // through Simplify, then through Expand when Simplify leaves it, and the check of an answer by
-// differentiating it numerically at points of the integrand's interval.
+// differentiating it numerically at points of the integrand's interval; definite integrals graded
+// against the numeric integral.
 #pragma once
 
 #include <string>
@@ -42,5 +43,23 @@ bool AntiderivativeAgrees(const BatteryIntegrand& c, const std::string& antideri
 // the integrand is real and finite; at least three such points are needed.
 bool AntiderivativeAgreesWhereReal(const std::string& integrand, const std::string& antiderivative,
                                    std::string* why);
+
+// A definite integral through Simplify, graded against the numeric integral of the same
+// integral (what Calculate gives).
+enum class DefiniteRoute { kValue, kKept, kFailed };
+
+struct DefiniteGrade {
+  DefiniteRoute route = DefiniteRoute::kFailed;
+  std::string answer;   // printed
+  bool agrees = false;  // a value, and the numeric integral's (both undefined counts as agreeing)
+  std::string why;      // how the two differ when they do not
+};
+
+// The real part of the value of text (an answer or a kept integral), NaN where it has none.
+double CalculatedValue(const std::string& text);
+
+// ∫ from lo to hi of integrand d x by AutoSimplify; lo and hi in linear text.
+DefiniteGrade GradeDefiniteIntegral(const std::string& integrand, const std::string& lo,
+                                    const std::string& hi);
 
 }  // namespace zv::test

@@ -4,6 +4,8 @@
 #include "tests/algebra/integral_battery.h"
 
 #include <cstdio>
+#include <locale>
+#include <sstream>
 
 #include "tests/algebra/calculus_test_support.h"
 
@@ -46,6 +48,15 @@ BatteryTally GradeIntegrands(const std::vector<BatteryIntegrand>& integrands) {
 // so that the quarters run side by side.
 constexpr int kQuarters = 4;
 
+// A number in linear text.
+std::string Number(double value) {
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text.precision(17);
+  text << "(" << value << ")";
+  return text.str();
+}
+
 std::vector<BatteryIntegrand> Quarter(const std::vector<BatteryIntegrand>& all, int quarter) {
   const size_t begin = all.size() * static_cast<size_t>(quarter) / kQuarters;
   const size_t end = all.size() * static_cast<size_t>(quarter + 1) / kQuarters;
@@ -77,6 +88,31 @@ TEST_P(IntegralBatteryQuarterTest, LinearOverQuadraticIsAlwaysSolvedRight) {
   EXPECT_EQ(tally.unsolved + tally.failed, 0) << "left:" << tally.left;
 }
 
+// The same integrands between the ends of their intervals: every value Simplify gives is the
+// numeric integral's; the integrals it keeps are counted.
+TEST_P(IntegralBatteryQuarterTest, DefiniteIntegralsAgreeWithTheNumericIntegral) {
+  std::vector<BatteryIntegrand> quarter = Quarter(LoadIntegralBattery(), GetParam());
+  int values = 0, kept = 0, failed = 0;
+  std::string left;
+  for (const BatteryIntegrand& c : quarter) {
+    DefiniteGrade grade = GradeDefiniteIntegral(c.integrand, Number(c.lo), Number(c.hi));
+    switch (grade.route) {
+      case DefiniteRoute::kValue: ++values; break;
+      case DefiniteRoute::kKept:
+        ++kept;
+        left += " " + c.integrand;
+        break;
+      case DefiniteRoute::kFailed: ++failed; break;
+    }
+    EXPECT_TRUE(grade.route != DefiniteRoute::kValue || grade.agrees)
+        << "integral of " << c.integrand << " from " << c.lo << " to " << c.hi << " gave "
+        << grade.answer << ", " << grade.why;
+  }
+  std::printf("quarter %d, %zu definite integrals: %d values, all graded; %d kept, %d failed\n",
+              GetParam() + 1, quarter.size(), values, kept, failed);
+  std::printf("kept:%s\n", left.c_str());
+}
+
 INSTANTIATE_TEST_SUITE_P(Quarters, IntegralBatteryQuarterTest, testing::Range(0, kQuarters));
 
 // What no rule holds and no handler reaches: a substitution u = g(x) where the integrand is a
@@ -103,6 +139,56 @@ TEST_F(IntegralBatteryTest, SubstitutionAndPartsAnswerWhatNoRuleHolds) {
     }
   }
   EXPECT_EQ(IntegrateForBattery("sin(ln(x))").route, BatteryRoute::kUnsolved);
+}
+
+// Rational functions of sin and cos integrate to tan(x/2) and arctan(k·tan(x)) forms, which jump
+// where the tangent has a pole: between limits on both sides of one, the antiderivative at the
+// limits is not the integral (it gave 0 for the first case). Simplify adds the steps back at the
+// poles or keeps the integral, and either way gives the numeric integral's value; over an
+// interval without a pole it gives the value.
+TEST_F(IntegralBatteryTest, AntiderivativesThatJumpNeverGiveAWrongValue) {
+  struct JumpCase {
+    const char* integrand;
+    const char* lo;
+    const char* hi;
+    bool crossesAPole;
+  };
+  const JumpCase kCases[] = {
+      {"1/(2+cos(x))", "0", "2*pi", true},     {"cos(x)/(3+cos(x))", "0", "2*pi", true},
+      {"1/(2+cos(x))", "-pi", "3*pi", true},   {"1/(2+cos(x))", "2", "4", true},
+      {"1/(5-3*cos(x))", "0", "2*pi", true},   {"1/(2+sin(x))", "0", "2*pi", true},
+      {"1/(1+sin(x)^2)", "0", "pi", true},     {"1/(1+cos(x)^2)", "0", "2", true},
+      {"1/(2+cos(x))", "0", "2", false},       {"1/(2+cos(x))", "-3", "3", false},
+      {"cos(x)/(3+cos(x))", "-1", "1", false}, {"1/(5-3*cos(x))", "0.5", "3", false},
+      {"1/(1+sin(x)^2)", "-1", "1", false},    {"sin(x)/(2+cos(x))", "0", "2*pi", false},
+  };
+  std::string kept;
+  for (const JumpCase& c : kCases) {
+    DefiniteGrade grade = GradeDefiniteIntegral(c.integrand, c.lo, c.hi);
+    std::string label = std::string(c.integrand) + " from " + c.lo + " to " + c.hi;
+    if (grade.route == DefiniteRoute::kKept) kept += "; " + label;
+    EXPECT_NE(grade.route, DefiniteRoute::kFailed) << label;
+    EXPECT_TRUE(grade.route != DefiniteRoute::kValue || grade.agrees)
+        << label << " gave " << grade.answer << ", " << grade.why;
+    if (!c.crossesAPole) {
+      EXPECT_EQ(grade.route, DefiniteRoute::kValue) << label << ": " << grade.answer;
+    }
+  }
+  std::printf("kept%s\n", kept.c_str());
+  // The two: Simplify's answer (the steps back at the jumps added) or the integral it
+  // keeps has the value 2 pi/sqrt(3), and 2 pi (1 - 3/sqrt(8)).
+  const double kPi = 3.14159265358979324;
+  const struct {
+    const char* integrand;
+    double value;
+  } kValues[] = {{"1/(2+cos(x))", 2 * kPi / std::sqrt(3.0)},
+                 {"cos(x)/(3+cos(x))", 2 * kPi * (1 - 3 / std::sqrt(8.0))}};
+  for (const auto& k : kValues) {
+    DefiniteGrade grade = GradeDefiniteIntegral(k.integrand, "0", "2*pi");
+    ASSERT_NE(grade.route, DefiniteRoute::kFailed) << k.integrand;
+    EXPECT_NEAR(CalculatedValue(grade.answer), k.value, 1e-8)
+        << k.integrand << ": " << grade.answer;
+  }
 }
 
 // Rational functions whose denominators have roots other than ±1 and ±2, through Expand:

@@ -1,13 +1,19 @@
 #include <cmath>
+#include <cstdio>
+#include <string>
 
 #include "base/float_values.h"
 #include "core/constructors.h"
 #include "core/dup_dispose.h"
+#include "numeric/builtin_ids.h"
 #include "numeric/numeric_limit.h"
+#include "tests/numeric/limit_grading.h"
 #include "text_calc_fixture.h"
 
 namespace zv::test {
 namespace {
+
+constexpr double kHalfPi = 1.5707963267948966;
 
 struct LimitCase {
   const char* text;
@@ -15,9 +21,141 @@ struct LimitCase {
   double tolerance;
 };
 
+constexpr LimitCase kOneSided[] = {
+    {"limabove(x, 0, sin(x)/x)", 1, 0},       {"limbelow(x, 0, sin(x)/x)", 1, 0},
+    {"limabove(x, 0, 1/x)", PlusInfinity, 0}, {"limbelow(x, 0, 1/x)", MinusInfinity, 0},
+    {"limabove(x, 0, x/abs(x))", 1, 0},       {"limbelow(x, 0, x/abs(x))", -1, 0},
+    {"limbelow(x, 2, floor(x))", 1, 0},       {"limabove(x, 2, floor(x))", 2, 0},
+    {"limabove(x, 0, sqrt(x))", 0, 0},
+};
+
+constexpr LimitCase kTwoSided[] = {
+    {"lim(x, 0, sin(x)/x)", 1, 0},
+    {"lim(x, 1, (x^2-1)/(x-1))", 2, 0},
+    {"lim(x, 1/2, x)", 0.5, 0},
+    {"lim(x, 0, abs(x))", 0, 0},
+    {"lim(x, 0, x*ln(abs(x)))", 0, 0},
+    {"lim(x, 0, 1/x^2)", PlusInfinity, 0},
+    {"lim(x, 0, -1/x^2)", MinusInfinity, 0},
+    // Sides of ±1e-14 each snap to 0.
+    {"lim(x, 0, 0.00000000000001*x/abs(x))", 0, 0},
+    {"lim(x, 0, (cos(x)-1)/x^2)", -0.5, 1e-5},
+    // Close to π the sine's rounding outweighs the vanishing difference: the approach stops
+    // where its steps were smallest instead of reaching the point (+∞ from sin(π)/0).
+    {"lim(x, pi, sin(x)/(x-pi))", -1, 1e-8},
+    {"lim(x, 0, (sqrt(1+x)-1)/x)", 0.5, 1e-8},
+    {"limabove(x, 0, (sqrt(1+x)-1)/x)", 0.5, 1e-8},
+    {"limbelow(x, 0, (sqrt(1+x)-1)/x)", 0.5, 1e-8},
+    // 1 + x rounds towards 1 as x shrinks: the answer is where the digits held, never the 1
+    // of pure rounding.
+    {"lim(x, 0, (1+x)^(1/x))", std::exp(1.0), 1e-8},
+    {"lim(x, 0, (1+2*x)^(1/x))", std::exp(2.0), 1e-8},
+    {"lim(x, 0, (1-x)^(1/x))", std::exp(-1.0), 1e-8},
+    {"lim(x, 0, (1+x)^(3/x))", std::exp(3.0), 1e-8},
+};
+
+constexpr LimitCase kAtInfinity[] = {
+    {"lim(x, inf, 1/x)", 0, 0},
+    {"lim(x, inf, x^2)", PlusInfinity, 0},
+    {"lim(x, inf, x/(x+1))", 1, 0},
+    {"lim(x, inf, atan(x))", std::acos(-1.0) / 2, 1e-15},
+    {"lim(x, -inf, x^3)", MinusInfinity, 0},
+    {"lim(x, -inf, e^x)", 0, 0},
+    // 1 + 1/x and e^(1/x) - 1 lose their digits as x grows; the answer is extrapolated from
+    // values before rounding took over, never the 1 or 0 of pure rounding.
+    {"lim(x, inf, (1+1/x)^x)", std::exp(1.0), 1e-8},
+    {"lim(x, inf, x*(e^(1/x)-1))", 1, 1e-8},
+    {"lim(x, -inf, (1+1/x)^x)", std::exp(1.0), 1e-8},
+    {"lim(x, inf, x/e^x)", 0, 0},
+};
+
+// Differences of nearly equal numbers cancel to exactly 0 once x is large enough for rounding to
+// swallow the difference: the limit is found where the digits still hold, never that 0.
+constexpr LimitCase kCancellation[] = {
+    {"lim(x, inf, x*(sqrt(x^2+1)-x))", 0.5, 1e-6},
+    {"lim(x, inf, x^2*(1-cos(1/x)))", 0.5, 1e-6},
+    {"lim(x, inf, sqrt(x)*(sqrt(x+1)-sqrt(x)))", 0.5, 1e-6},
+    {"lim(x, inf, x*ln(1+1/x))", 1, 1e-6},
+    {"lim(x, -inf, x*(sqrt(x^2+1)+x))", -0.5, 1e-6},
+    {"lim(x, inf, x^3*(sin(1/x)-1/x))", -1.0 / 6, 1e-6},
+    // A limit of 0 reached without cancellation stays 0.
+    {"lim(x, inf, sqrt(x^2+1)-x)", 0, 1e-9},
+    {"lim(x, inf, 1/ln(x))", 0, 0},
+    {"lim(x, inf, 1/sqrt(x-20000))", 0, 0},
+    {"lim(x, inf, 1/ln(x-20000))", 0, 0},
+    {"lim(x, inf, 1/(x-10000))", 0, 0},
+};
+
+constexpr LimitCase kNoLimit[] = {
+    {"lim(x, 0, 1/x)", NotANumber, 0},       // sides +∞ and −∞
+    {"lim(x, 0, x/abs(x))", NotANumber, 0},  // a jump, undefined at the point
+    {"lim(x, 2, floor(x))", NotANumber, 0},  // a jump, defined at the point
+    {"lim(x, 0, sin(1/x))", NotANumber, 0},
+    {"lim(x, 0, atan(1/x))", NotANumber, 0},  // sides -pi/2 and pi/2
+    {"lim(x, 1, atan(1/(x-1)))", NotANumber, 0},
+    {"lim(x, pi/2, tan(x))", NotANumber, 0},        // sides +∞ and −∞
+    {"lim(x, 3, sqrt(x-3)/(x-3))", NotANumber, 0},  // no value below 3
+};
+
+// A value that grows without bound as the point is approached is infinite, although floating
+// point stops the approach next to the point at a finite size (tan(x) below 1.7e16 next to pi/2,
+// 1/sqrt(x - 3) below 5e7 next to 3).
+constexpr LimitCase kPoles[] = {
+    {"limabove(x, pi/2, tan(x))", MinusInfinity, 0},
+    {"limbelow(x, pi/2, tan(x))", PlusInfinity, 0},
+    {"limabove(x, -pi/2, tan(x))", MinusInfinity, 0},
+    {"limbelow(x, -pi/2, tan(x))", PlusInfinity, 0},
+    {"limabove(x, pi, cot(x))", PlusInfinity, 0},
+    {"limbelow(x, pi, cot(x))", MinusInfinity, 0},
+    {"limabove(x, 3, sqrt(x-3)/(x-3))", PlusInfinity, 0},
+    {"limabove(x, 3, 1/sqrt(x-3))", PlusInfinity, 0},
+    {"limabove(x, 3, -1/(x-3)^(1/3))", MinusInfinity, 0},
+    {"limabove(x, 2, ln(x-2))", MinusInfinity, 0},
+    {"limbelow(x, 1, 1/(x-1))", MinusInfinity, 0},
+    {"lim(x, 1, 1/(x-1)^2)", PlusInfinity, 0},
+};
+
+// A side that settles on another value than the one at the point: the side's value.
+constexpr LimitCase kJumps[] = {
+    {"limbelow(x, 0, atan(1/x))", -kHalfPi, 1e-15},
+    {"limabove(x, 0, atan(1/x))", kHalfPi, 1e-15},
+    {"limbelow(x, 1, atan(1/(x-1)))", -kHalfPi, 1e-15},
+    {"limabove(x, 1, atan(1/(x-1)))", kHalfPi, 1e-15},
+    {"limbelow(x, 0, e^(1/x))", 0, 0},
+    {"limabove(x, 0, 1/(1+e^(1/x)))", 0, 0},
+    {"limbelow(x, 0, 1/(1+e^(1/x)))", 1, 0},
+};
+
+// Rounding noise amplified by a growing factor grows too, but it is no growth: x^3 times a
+// difference that rounding leaves near 1e-16 where the true value is 1/(24 x^4).
+constexpr LimitCase kAmplifiedNoise[] = {
+    {"lim(x, inf, x^3*(cos(1/x)-1+1/(2*x^2)))", 0, 0},
+    {"lim(x, -inf, x^3*(cos(1/x)-1+1/(2*x^2)))", 0, 0},
+    {"lim(x, inf, x^2*(sin(1/x)-1/x))", 0, 0},
+    // True growth stays infinite, also where it starts late or from below zero.
+    {"lim(x, inf, x-5000)", PlusInfinity, 0},
+    {"lim(x, inf, e^x)", PlusInfinity, 0},
+    {"lim(x, inf, ln(x))", PlusInfinity, 0},
+    {"lim(x, -inf, x^2-1000000*x)", PlusInfinity, 0},
+};
+
+// A point written with a real number, a variable that is no variable, an undefined point: no
+// limit is taken.
+constexpr LimitCase kNotTaken[] = {
+    {"lim(x, 0.5, x)", NotANumber, 0},
+    {"lim(2, 0, x)", NotANumber, 0},
+    {"lim(x, ?, x)", NotANumber, 0},
+};
+
 class LimitTest : public TextCalcTest {
  protected:
-  void ExpectLimits(std::initializer_list<LimitCase> cases) {
+  void SetUp() override {
+    TextCalcTest::SetUp();
+    DeclareTestName("tan", kKindFunction, kBuiltinTan);
+    DeclareTestName("cot", kKindFunction, kBuiltinCot);
+  }
+  template <size_t n>
+  void ExpectLimits(const LimitCase (&cases)[n]) {
     for (const LimitCase& c : cases) {
       Entry value = ValueOf(c.text);
       EXPECT_EQ(value.type, kRealElement) << c.text;
@@ -26,94 +164,77 @@ class LimitTest : public TextCalcTest {
   }
 };
 
-TEST_F(LimitTest, OneSided) {
-  ExpectLimits({
-      {"limabove(x, 0, sin(x)/x)", 1, 0},
-      {"limbelow(x, 0, sin(x)/x)", 1, 0},
-      {"limabove(x, 0, 1/x)", PlusInfinity, 0},
-      {"limbelow(x, 0, 1/x)", MinusInfinity, 0},
-      {"limabove(x, 0, x/abs(x))", 1, 0},
-      {"limbelow(x, 0, x/abs(x))", -1, 0},
-      {"limbelow(x, 2, floor(x))", 1, 0},
-      {"limabove(x, 2, floor(x))", 2, 0},
-      {"limabove(x, 0, sqrt(x))", 0, 0},
-  });
-}
+TEST_F(LimitTest, OneSided) { ExpectLimits(kOneSided); }
 
-TEST_F(LimitTest, TwoSided) {
-  ExpectLimits({
-      {"lim(x, 0, sin(x)/x)", 1, 0},
-      {"lim(x, 1, (x^2-1)/(x-1))", 2, 0},
-      {"lim(x, 1/2, x)", 0.5, 0},
-      {"lim(x, 0, abs(x))", 0, 0},
-      {"lim(x, 0, x*ln(abs(x)))", 0, 0},
-      {"lim(x, 0, 1/x^2)", PlusInfinity, 0},
-      {"lim(x, 0, -1/x^2)", MinusInfinity, 0},
-      // Sides of ±1e-14 each snap to 0.
-      {"lim(x, 0, 0.00000000000001*x/abs(x))", 0, 0},
-      {"lim(x, 0, (cos(x)-1)/x^2)", -0.5, 1e-5},
-      // Close to π the sine's rounding outweighs the vanishing difference: the approach stops
-      // where its steps were smallest instead of reaching the point (+∞ from sin(π)/0).
-      {"lim(x, pi, sin(x)/(x-pi))", -1, 1e-8},
-      {"lim(x, 0, (sqrt(1+x)-1)/x)", 0.5, 1e-8},
-      {"limabove(x, 0, (sqrt(1+x)-1)/x)", 0.5, 1e-8},
-      {"limbelow(x, 0, (sqrt(1+x)-1)/x)", 0.5, 1e-8},
-      // 1 + x rounds towards 1 as x shrinks: the answer is where the digits held, never the 1
-      // of pure rounding.
-      {"lim(x, 0, (1+x)^(1/x))", std::exp(1.0), 1e-8},
-      {"lim(x, 0, (1+2*x)^(1/x))", std::exp(2.0), 1e-8},
-      {"lim(x, 0, (1-x)^(1/x))", std::exp(-1.0), 1e-8},
-      {"lim(x, 0, (1+x)^(3/x))", std::exp(3.0), 1e-8},
-  });
-}
+TEST_F(LimitTest, TwoSided) { ExpectLimits(kTwoSided); }
 
-TEST_F(LimitTest, AtInfinity) {
-  ExpectLimits({
-      {"lim(x, inf, 1/x)", 0, 0},
-      {"lim(x, inf, x^2)", PlusInfinity, 0},
-      {"lim(x, inf, x/(x+1))", 1, 0},
-      {"lim(x, inf, atan(x))", std::acos(-1.0) / 2, 1e-15},
-      {"lim(x, -inf, x^3)", MinusInfinity, 0},
-      {"lim(x, -inf, e^x)", 0, 0},
-      // 1 + 1/x and e^(1/x) - 1 lose their digits as x grows; the answer is extrapolated from
-      // values before rounding took over, never the 1 or 0 of pure rounding.
-      {"lim(x, inf, (1+1/x)^x)", std::exp(1.0), 1e-8},
-      {"lim(x, inf, x*(e^(1/x)-1))", 1, 1e-8},
-      {"lim(x, -inf, (1+1/x)^x)", std::exp(1.0), 1e-8},
-      {"lim(x, inf, x/e^x)", 0, 0},
-  });
-}
+TEST_F(LimitTest, AtInfinity) { ExpectLimits(kAtInfinity); }
 
-// Differences of nearly equal numbers cancel to exactly 0 once x is large enough for rounding to
-// swallow the difference: the limit is found where the digits still hold, never that 0.
-TEST_F(LimitTest, CancellationAtInfinityIsNoZero) {
-  ExpectLimits({
-      {"lim(x, inf, x*(sqrt(x^2+1)-x))", 0.5, 1e-6},
-      {"lim(x, inf, x^2*(1-cos(1/x)))", 0.5, 1e-6},
-      {"lim(x, inf, sqrt(x)*(sqrt(x+1)-sqrt(x)))", 0.5, 1e-6},
-      {"lim(x, inf, x*ln(1+1/x))", 1, 1e-6},
-      {"lim(x, -inf, x*(sqrt(x^2+1)+x))", -0.5, 1e-6},
-      {"lim(x, inf, x^3*(sin(1/x)-1/x))", -1.0 / 6, 1e-6},
-      // A limit of 0 reached without cancellation stays 0.
-      {"lim(x, inf, sqrt(x^2+1)-x)", 0, 1e-9},
-      {"lim(x, inf, 1/ln(x))", 0, 0},
-      {"lim(x, inf, 1/sqrt(x-20000))", 0, 0},
-      {"lim(x, inf, 1/ln(x-20000))", 0, 0},
-      {"lim(x, inf, 1/(x-10000))", 0, 0},
-  });
-}
+TEST_F(LimitTest, CancellationAtInfinityIsNoZero) { ExpectLimits(kCancellation); }
 
 TEST_F(LimitTest, LimitsThatDoNotExist) {
-  ExpectLimits({
-      {"lim(x, 0, 1/x)", NotANumber, 0},       // sides +∞ and −∞
-      {"lim(x, 0, x/abs(x))", NotANumber, 0},  // a jump, undefined at the point
-      {"lim(x, 2, floor(x))", NotANumber, 0},  // a jump, defined at the point
-      {"lim(x, 0, sin(1/x))", NotANumber, 0},
-      // A point written with a real number, a variable that is no variable, an undefined point.
-      {"lim(x, 0.5, x)", NotANumber, 0},
-      {"lim(2, 0, x)", NotANumber, 0},
-      {"lim(x, ?, x)", NotANumber, 0},
-  });
+  ExpectLimits(kNoLimit);
+  ExpectLimits(kNotTaken);
+}
+
+TEST_F(LimitTest, PolesAreInfinite) { ExpectLimits(kPoles); }
+
+TEST_F(LimitTest, SidesOfAJumpKeepTheirValues) { ExpectLimits(kJumps); }
+
+TEST_F(LimitTest, AmplifiedRoundingIsNoGrowth) { ExpectLimits(kAmplifiedNoise); }
+
+// Every answer of the cases above, graded by the body's values at points approaching the limit
+// on its side or sides: no answer may disagree with them. The tally is printed for the record.
+TEST_F(LimitTest, EveryAnswerAgreesWithTheApproachingValues) {
+  int agree = 0, inconclusive = 0, cases = 0;
+  std::string unsure;
+  auto grade = [&](const auto& table) {
+    for (const LimitCase& c : table) {
+      ObjHandle limit = Expr(c.text);
+      double answer = RealOf(c.text);
+      std::string why;
+      LimitGrade g = GradeLimitAnswer(limit, answer, &why);
+      ++cases;
+      if (g == LimitGrade::kAgrees) ++agree;
+      if (g == LimitGrade::kInconclusive) {
+        ++inconclusive;
+        unsure += std::string("; ") + c.text;
+      }
+      EXPECT_NE(g, LimitGrade::kDisagrees) << c.text << " gave " << answer << "; " << why;
+    }
+  };
+  grade(kOneSided);
+  grade(kTwoSided);
+  grade(kAtInfinity);
+  grade(kCancellation);
+  grade(kNoLimit);
+  grade(kPoles);
+  grade(kJumps);
+  grade(kAmplifiedNoise);
+  std::printf("%d limits graded: %d agree, %d inconclusive%s\n", cases, agree, inconclusive,
+              unsure.c_str());
+  EXPECT_GE(agree, cases - 5);
+}
+
+// The grading catches the answers these limits once had: the finite size where floating point
+// stopped the approach to a pole, the value at the point for a side of a jump, and rounding's
+// growth.
+TEST_F(LimitTest, GradingRejectsTheWrongAnswersOfPolesJumpsAndRounding) {
+  const LimitCase kWrong[] = {
+      {"limabove(x, pi/2, tan(x))", 1.633123935319537e16, 0},
+      {"limbelow(x, pi/2, tan(x))", 1.633123935319537e16, 0},
+      {"limabove(x, 3, sqrt(x-3)/(x-3))", 4.7453132e7, 0},
+      {"limbelow(x, 0, atan(1/x))", kHalfPi, 0},
+      {"lim(x, 0, atan(1/x))", kHalfPi, 0},
+      {"lim(x, inf, x^3*(cos(1/x)-1+1/(2*x^2)))", PlusInfinity, 0},
+      {"lim(x, 0, sin(x)/x)", NotANumber, 0},
+      {"lim(x, inf, x-5000)", -5000, 0},
+  };
+  for (const LimitCase& c : kWrong) {
+    std::string why;
+    EXPECT_EQ(GradeLimitAnswer(Expr(c.text), c.expected, &why), LimitGrade::kDisagrees)
+        << c.text << " graded " << c.expected << "; " << why;
+  }
 }
 
 TEST_F(LimitTest, TheSideWordTravelsWithCopies) {

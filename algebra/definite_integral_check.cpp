@@ -1,0 +1,74 @@
+#include "algebra/definite_integral_check.h"
+
+#include <cmath>
+
+#include "algebra/antiderivative_jumps.h"
+#include "algebra/numeric_guard.h"
+#include "algebra/quiet_ops.h"
+#include "algebra/simp_entry.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/owned_obj.h"
+
+namespace zv {
+namespace {
+
+bool IsFinite(Complex z) { return std::isfinite(z.re) && std::isfinite(z.im); }
+
+// Numeric integration keeps its error near 1e-8 of the value; an antiderivative that jumps misses
+// by the size of the jump.
+bool SameValue(Complex a, Complex b) {
+  constexpr double kAgreement = 1e-6;
+  double scale = std::fmax(1.0, std::hypot(a.re, a.im));
+  return std::hypot(a.re - b.re, a.im - b.im) <= kAgreement * scale;
+}
+
+// The real value of a limit, NaN where it has none.
+double LimitValue(ObjHandle limit) {
+  Complex value{};
+  if (!TryCalcComplex(limit, value) || value.im != 0) return std::nan("");
+  return value.re;
+}
+
+// The steps back of the antiderivative of the evaluate-at node `at` (simplified, so that the
+// branches of a conditional answer are chosen) at the poles of its tangents between the limits,
+// signed for the limits' order; null where there are none (see StepsBackInside).
+ObjHandle StepsBackBetweenLimits(ObjHandle at) {
+  OwnedObj simplified(AutoSimplify(QuietCopy(ChildAt(at, 0))));
+  ObjHandle antiderivative = simplified.get(), x = ChildAt(ChildAt(at, 1), 0);
+  double lo = LimitValue(ChildAt(ChildAt(at, 1), 1)), hi = LimitValue(ChildAt(ChildAt(at, 2), 1));
+  if (lo <= hi) return StepsBackInside(antiderivative, x, lo, hi);
+  ObjHandle steps = StepsBackInside(antiderivative, x, hi, lo);
+  return steps ? NewNegation(steps) : kNoObj;
+}
+
+// The value of e when it is finite.
+bool FiniteValue(ObjHandle e, Complex& value) {
+  return TryCalcComplex(e, value) && IsFinite(value);
+}
+
+}  // namespace
+
+ObjHandle CheckedDefiniteIntegral(ObjHandle integral, ObjHandle evaluated) {
+  OwnedObj kept(integral);
+  OwnedObj original(QuietCopy(evaluated));
+  OwnedObj answer(AutoSimplify(evaluated));
+  Complex numeric{}, symbolic{};
+  if (!TryCalcComplex(kept.get(), numeric) || !TryCalcComplex(answer.get(), symbolic))
+    return answer.release();
+  bool answerHasValue = IsFinite(symbolic);
+  if (!IsFinite(numeric)) return answerHasValue ? kept.release() : answer.release();
+  if (answerHasValue && SameValue(numeric, symbolic)) return answer.release();
+  // The antiderivative jumps inside: with its steps back added the answer may be the value.
+  if (answerHasValue) {
+    if (ObjHandle steps = StepsBackBetweenLimits(original.get())) {
+      OwnedObj corrected(AutoSimplify(NewSum(answer.release(), steps)));
+      Complex value{};
+      if (FiniteValue(corrected.get(), value) && SameValue(numeric, value))
+        return corrected.release();
+    }
+  }
+  return kept.release();
+}
+
+}  // namespace zv

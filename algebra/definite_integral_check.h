@@ -1,0 +1,19 @@
+// A definite integral whose limits are numbers is answered by its antiderivative at the limits
+// only where that answer is the integral's numeric value.
+#pragma once
+
+#include "core/objects.h"
+
+namespace zv {
+
+// `integral` is a definite integral with limits free of every variable, `evaluated` its
+// antiderivative at those limits. The answer (evaluated, simplified when Auto Simplify is on)
+// stands when it has the integral's numeric value, or when either has no value that can be
+// calculated (a parameter without a value). An antiderivative that jumps inside the interval
+// (the tan(x/2) forms of rational trigonometric integrands) gives a number the integral does not
+// have: with the steps back at its jumps added the answer stands when it then has the numeric
+// value. Otherwise the integral is kept, and so is a divergent integral, which has no number at
+// all. Consumes both and returns what stands.
+ObjHandle CheckedDefiniteIntegral(ObjHandle integral, ObjHandle evaluated);
+
+}  // namespace zv
