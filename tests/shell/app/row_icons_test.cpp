@@ -141,7 +141,9 @@ TEST_F(RowIconsTest, EachShowIconsModeShowsOrHidesTheIconOnScreen) {
     ShowIcons(c.item);
     const std::optional<Found> found = IconOnScreen(row);
     EXPECT_EQ(found.has_value(), c.shown) << c.item;
-    if (found) EXPECT_EQ(found->at, shown->at) << c.item;
+    if (found) {
+      EXPECT_EQ(found->at, shown->at) << c.item;
+    }
     // The icon's column keeps its width whether or not the icon is drawn.
     EXPECT_EQ(Abs(ChildAt(row, 0)).left, textLeft) << c.item;
   }
