@@ -1,6 +1,7 @@
 // The compiled drawing resources: the font-name map and character tables, the default palette,
-// the line-pattern bitmaps and the faces the platform layer draws with. Generated from
-// resources/fonts.txt, palette.txt and line_patterns.txt at build time.
+// the line-pattern bitmaps, the rows' icons and the faces the platform layer draws with.
+// Generated from resources/fonts.txt, palette.txt, line_patterns.txt and row_icons.txt at build
+// time.
 #pragma once
 
 #include <cstdint>
