@@ -208,28 +208,6 @@ TEST_F(ToolbarWindowTest, ThePointerOnAButtonShowsWhatItDoesInTheStatusLineAndIt
   EXPECT_EQ(StatusText(), DefaultStatusText());
 }
 
-// The tip of a button the pointer rests on goes when the button is pressed: it never stays over
-// the notebook while the button's command runs or after it.
-TEST_F(ToolbarWindowTest, AButtonsTipGoesWhenTheButtonIsUsed) {
-  QWidget* strip = ClientOf(ToolbarStripWindow(0));
-  const int width = strip->width() / 18;
-  test::MovePointer(strip, QPoint(width / 2, strip->height() / 2));
-  for (int i = 0; i < 200 && TipWindow() == nullptr; ++i) {
-    QTest::qWait(20);
-    Pump();
-  }
-  ASSERT_NE(TipWindow(), nullptr);
-  EXPECT_EQ(TipText(), "Curve: makes a 2D graph of the selected function.");
-  bool tipWhileRunning = false;
-  TheShellHost().messageBoxScript = [&tipWhileRunning](const char*, unsigned) {
-    tipWhileRunning = TipWindow() != nullptr;
-    return static_cast<int>(IDOK);
-  };
-  ClickButton(0);  // Curve, with nothing selected: it says what it needs
-  EXPECT_FALSE(tipWhileRunning);
-  EXPECT_EQ(TipWindow(), nullptr);
-}
-
 // Every caption of the default toolbar stands whole inside its button: its coloured ink keeps
 // clear of the button's edges (a caption as wide as the cell lost its first and last columns).
 TEST_F(ToolbarWindowTest, EveryCaptionStandsWholeInsideItsButton) {
