@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/win/dialogs.h"
+#include "platform/win/control_common.h"
 
 namespace win {
 namespace {
@@ -23,8 +23,7 @@ struct Item {
 
 struct ControlState {
   UINT check = BST_UNCHECKED;
-  int selStart = 0, selEnd = 0;  // edit selection
-  std::vector<Item> items;       // list and combo boxes
+  std::vector<Item> items;  // list and combo boxes
   int current = -1;
   int itemHeight = kDefaultItemHeight;
   int top = 0;  // first item shown in a list box
@@ -38,82 +37,13 @@ std::map<HWND, ControlState>& States() {
 }
 ControlState& StateOf(HWND control) { return States()[control]; }
 
-DWORD StyleOf(HWND control) { return static_cast<DWORD>(GetWindowLong(control, GWL_STYLE)); }
-int IdOf(HWND control) { return static_cast<int>(GetWindowLong(control, GWL_ID)); }
-
-void Notify(HWND control, UINT code) {
-  HWND parent = GetParent(control);
-  if (parent != nullptr)
-    SendMessage(parent, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(IdOf(control)), code),
-                reinterpret_cast<LPARAM>(control));
-}
-
-std::string TextOf(HWND control) {
-  int length = GetWindowTextLength(control);
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  GetWindowText(control, text.data(), length + 1);
-  text.resize(static_cast<size_t>(length));
-  return text;
-}
-
-// A painting pass with the interface font and transparent text; the client rectangle is erased
-// with `background` first.
-class ControlPaint {
- public:
-  ControlPaint(HWND control, COLORREF background) : control_(control) {
-    dc_ = BeginPaint(control, &paint_);
-    GetClientRect(control, &client_);
-    Fill(client_, background);
-    oldFont_ = SelectObject(dc_, GetStockObject(DEFAULT_GUI_FONT));
-    SetBkMode(dc_, TRANSPARENT);
-    SetTextColor(dc_, GetSysColor(IsWindowEnabled(control) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
-  }
-  ~ControlPaint() {
-    SelectObject(dc_, oldFont_);
-    EndPaint(control_, &paint_);
-  }
-  HDC dc() const { return dc_; }
-  const RECT& client() const { return client_; }
-  void Fill(const RECT& rect, COLORREF colour) {
-    HBRUSH brush = CreateSolidBrush(colour);
-    HGDIOBJ oldBrush = SelectObject(dc_, brush);
-    HGDIOBJ oldPen = SelectObject(dc_, GetStockObject(NULL_PEN));
-    Rectangle(dc_, rect.left, rect.top, rect.right + 1, rect.bottom + 1);
-    SelectObject(dc_, oldPen);
-    SelectObject(dc_, oldBrush);
-    DeleteObject(brush);
-  }
-  void Frame(const RECT& rect) {
-    HGDIOBJ oldBrush = SelectObject(dc_, GetStockObject(NULL_BRUSH));
-    HGDIOBJ oldPen = SelectObject(dc_, GetStockObject(BLACK_PEN));
-    Rectangle(dc_, rect.left, rect.top, rect.right, rect.bottom);
-    SelectObject(dc_, oldPen);
-    SelectObject(dc_, oldBrush);
-  }
-  void Text(int x, int y, const std::string& text) {
-    ExtTextOut(dc_, x, y, 0, nullptr, text.c_str(), static_cast<int>(text.size()), nullptr);
-  }
-  int TextHeight() {
-    TEXTMETRIC metrics;
-    GetTextMetrics(dc_, &metrics);
-    return metrics.tmHeight;
-  }
-
- private:
-  HWND control_;
-  PAINTSTRUCT paint_;
-  HDC dc_;
-  RECT client_;
-  HGDIOBJ oldFont_;
-};
-
 // Asks the parent to draw item `index` of a list or combo box into rect.
 void DrawItem(HWND control, HDC dc, UINT type, int index, const RECT& rect, bool selected,
               UINT extraState) {
   ControlState& state = StateOf(control);
   DRAWITEMSTRUCT draw;
   draw.CtlType = type;
-  draw.CtlID = static_cast<UINT>(IdOf(control));
+  draw.CtlID = static_cast<UINT>(ControlId(control));
   draw.itemID = static_cast<UINT>(index);
   draw.itemAction = ODA_DRAWENTIRE;
   draw.itemState =
@@ -133,7 +63,7 @@ void MeasureItems(HWND control, UINT type) {
   state.measured = true;
   MEASUREITEMSTRUCT measure;
   measure.CtlType = type;
-  measure.CtlID = static_cast<UINT>(IdOf(control));
+  measure.CtlID = static_cast<UINT>(ControlId(control));
   measure.itemHeight = static_cast<UINT>(state.itemHeight);
   SendMessage(GetParent(control), WM_MEASUREITEM, measure.CtlID,
               reinterpret_cast<LPARAM>(&measure));
@@ -210,7 +140,7 @@ bool ItemMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam, LRESU
 
 LRESULT ButtonProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
   ControlState& state = StateOf(control);
-  const DWORD type = StyleOf(control) & BS_TYPEMASK;
+  const DWORD type = ControlStyle(control) & BS_TYPEMASK;
   switch (message) {
     case BM_GETCHECK:
       return state.check;
@@ -233,7 +163,7 @@ LRESULT ButtonProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
         if (parent != nullptr) {
           for (auto& [other, otherState] : States()) {
             if (other != control && GetParent(other) == parent && otherState.group == state.group &&
-                (StyleOf(other) & BS_TYPEMASK) == BS_AUTORADIOBUTTON &&
+                (ControlStyle(other) & BS_TYPEMASK) == BS_AUTORADIOBUTTON &&
                 otherState.check != BST_UNCHECKED) {
               otherState.check = BST_UNCHECKED;
               InvalidateRect(other, nullptr, 1);
@@ -242,13 +172,13 @@ LRESULT ButtonProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
         }
         SendMessage(control, BM_SETCHECK, 1, 0);
       }
-      Notify(control, BN_CLICKED);
+      NotifyParent(control, BN_CLICKED);
       return 0;
     }
     case WM_PAINT: {
       ControlPaint paint(control, GetSysColor(COLOR_BTNFACE));
       const RECT& client = paint.client();
-      std::string text = TextOf(control);
+      std::string text = ControlText(control);
       text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
       int textY = (client.bottom - paint.TextHeight()) / 2;
       if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) {
@@ -312,22 +242,22 @@ std::vector<std::string> WrapText(HDC dc, const std::string& text, int width) {
 }
 
 LRESULT StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_LBUTTONUP && (StyleOf(control) & SS_NOTIFY) != 0) {
+  if (message == WM_LBUTTONUP && (ControlStyle(control) & SS_NOTIFY) != 0) {
     RECT client;
     GetClientRect(control, &client);
     int x = GET_X_LPARAM(lParam), y = GET_Y_LPARAM(lParam);
     if (x >= client.left && x < client.right && y >= client.top && y < client.bottom)
-      Notify(control, STN_CLICKED);
+      NotifyParent(control, STN_CLICKED);
     return 0;
   }
   if (message != WM_PAINT) return DefWindowProc(control, message, wParam, lParam);
-  if ((StyleOf(control) & SS_TYPEMASK) == SS_OWNERDRAW) {
+  if ((ControlStyle(control) & SS_TYPEMASK) == SS_OWNERDRAW) {
     // The parent draws the whole item.
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(control, &paint);
     DRAWITEMSTRUCT draw;
     draw.CtlType = ODT_STATIC;
-    draw.CtlID = static_cast<UINT>(IdOf(control));
+    draw.CtlID = static_cast<UINT>(ControlId(control));
     draw.itemAction = ODA_DRAWENTIRE;
     draw.hwndItem = control;
     draw.hDC = dc;
@@ -339,144 +269,11 @@ LRESULT StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
   // A text wider than the item runs on over as many lines as it needs.
   ControlPaint paint(control, GetSysColor(COLOR_BTNFACE));
   int y = 0;
-  for (const std::string& line : WrapText(paint.dc(), TextOf(control), paint.client().right)) {
+  for (const std::string& line : WrapText(paint.dc(), ControlText(control), paint.client().right)) {
     paint.Text(0, y, line);
     y += paint.TextHeight();
   }
   return 0;
-}
-
-constexpr char kLineEnd[] = "\r\n";
-constexpr int kEditMargin = 3;
-
-// One line of a multi-line edit's text: where it starts and how long it is (its line end left
-// out).
-struct EditLine {
-  int start;
-  int length;
-};
-
-std::vector<EditLine> EditLines(const std::string& text) {
-  std::vector<EditLine> lines;
-  size_t start = 0;
-  for (size_t end; (end = text.find(kLineEnd, start)) != std::string::npos; start = end + 2)
-    lines.push_back({static_cast<int>(start), static_cast<int>(end - start)});
-  lines.push_back({static_cast<int>(start), static_cast<int>(text.size() - start)});
-  return lines;
-}
-
-int TextWidth(HDC dc, const std::string& text, int start, int length) {
-  SIZE size{};
-  if (length > 0) GetTextExtentPoint32(dc, text.c_str() + start, length, &size);
-  return size.cx;
-}
-
-// Paints the edit's lines (one, centred, for a one-line edit) with the selection behind them,
-// scrolled as the style lets it so that the caret's line and column show.
-void PaintEditText(ControlPaint& paint, const std::string& text, int from, int to, DWORD style) {
-  const bool multiLine = (style & ES_MULTILINE) != 0;
-  const std::vector<EditLine> lines =
-      multiLine ? EditLines(text) : std::vector<EditLine>{{0, static_cast<int>(text.size())}};
-  const RECT& client = paint.client();
-  const int lineHeight = std::max(1, paint.TextHeight());
-  size_t caretLine = 0;
-  while (caretLine + 1 < lines.size() && lines[caretLine + 1].start <= to) ++caretLine;
-  const int shown = std::max(1, (client.bottom - 2 * kEditMargin) / lineHeight);
-  const size_t first = (style & ES_AUTOVSCROLL) != 0 && caretLine + 1 > static_cast<size_t>(shown)
-                           ? caretLine + 1 - static_cast<size_t>(shown)
-                           : 0;
-  const EditLine& caret = lines[caretLine];
-  const int caretX = TextWidth(paint.dc(), text, caret.start, to - caret.start);
-  const int room = client.right - 2 * kEditMargin;
-  const int shift = (style & ES_AUTOHSCROLL) != 0 ? std::max(0, caretX - room + 1) : 0;
-  int y = multiLine ? kEditMargin : (client.bottom - lineHeight) / 2;
-  for (size_t i = first; i < lines.size() && y < client.bottom; ++i, y += lineHeight) {
-    const EditLine& line = lines[i];
-    const int x = kEditMargin - shift;
-    const int selFrom = std::clamp(from, line.start, line.start + line.length);
-    const int selTo = std::clamp(to, line.start, line.start + line.length);
-    if (selFrom < selTo) {
-      const int left = x + TextWidth(paint.dc(), text, line.start, selFrom - line.start);
-      const int right = left + TextWidth(paint.dc(), text, selFrom, selTo - selFrom);
-      const RECT band = multiLine ? RECT{left, y, right, y + lineHeight}
-                                  : RECT{left, 2, right, client.bottom - 3};
-      paint.Fill(band, GetSysColor(COLOR_HIGHLIGHT));
-    }
-    paint.Text(x, y, text.substr(static_cast<size_t>(line.start), static_cast<size_t>(line.length)));
-  }
-}
-
-LRESULT EditProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
-  ControlState& state = StateOf(control);
-  switch (message) {
-    case EM_SETSEL: {
-      int length = GetWindowTextLength(control);
-      int start = static_cast<int>(static_cast<intptr_t>(wParam));
-      int end = static_cast<int>(lParam);
-      if (start < 0) {
-        state.selStart = state.selEnd = length;  // -1 removes the selection
-      } else {
-        state.selStart = std::min(start, length);
-        state.selEnd = end < 0 ? length : std::min(end, length);
-      }
-      InvalidateRect(control, nullptr, 1);
-      return 0;
-    }
-    case EM_GETSEL:
-      return static_cast<LRESULT>(
-          MAKELONG(static_cast<unsigned>(state.selStart), static_cast<unsigned>(state.selEnd)));
-    case WM_SETTEXT: {
-      LRESULT result = DefWindowProc(control, message, wParam, lParam);
-      state.selStart = state.selEnd = 0;
-      InvalidateRect(control, nullptr, 1);
-      return result;
-    }
-    case WM_LBUTTONDOWN:
-      SetFocus(control);
-      return 0;
-    case WM_CHAR: {
-      std::string text = TextOf(control);
-      int from = std::min(state.selStart, state.selEnd),
-          to = std::max(state.selStart, state.selEnd);
-      unsigned c = static_cast<unsigned>(wParam) & 0xFF;
-      const bool newLines = (StyleOf(control) & (ES_MULTILINE | ES_WANTRETURN)) == (ES_MULTILINE | ES_WANTRETURN);
-      if (c == '\b') {
-        // A line end goes as one.
-        if (from == to && from > 0)
-          from -= from >= 2 && text.compare(static_cast<size_t>(from) - 2, 2, kLineEnd) == 0 ? 2 : 1;
-        text.erase(static_cast<size_t>(from), static_cast<size_t>(to - from));
-      } else if (c == '\r' && newLines) {
-        text.replace(static_cast<size_t>(from), static_cast<size_t>(to - from), kLineEnd);
-        from += 2;
-      } else if (c >= 0x20) {
-        text.replace(static_cast<size_t>(from), static_cast<size_t>(to - from), 1,
-                     static_cast<char>(c));
-        ++from;
-      } else {
-        return 0;
-      }
-      DefWindowProc(control, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
-      state.selStart = state.selEnd = from;
-      InvalidateRect(control, nullptr, 1);
-      Notify(control, EN_CHANGE);
-      return 0;
-    }
-    case WM_PAINT: {
-      ControlPaint paint(control, GetSysColor(COLOR_WINDOW));
-      paint.Frame(paint.client());
-      std::string text = TextOf(control);
-      if (StyleOf(control) & ES_PASSWORD) text.assign(text.size(), '*');
-      const int from = std::min(state.selStart, state.selEnd),
-                to = std::max(state.selStart, state.selEnd);
-      PaintEditText(paint, text, from, to, StyleOf(control));
-      return 0;
-    }
-    case WM_NCDESTROY:
-      States().erase(control);
-      return 0;
-    default:
-      return DefWindowProc(control, message, wParam, lParam);
-  }
 }
 
 // How many whole rows a list box shows (at least one).
@@ -521,7 +318,7 @@ LRESULT ListBoxProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
       state.current = next;
       InvalidateRect(control, nullptr, 1);
       ShowSelectedRow(control, state);
-      if (StyleOf(control) & LBS_NOTIFY) Notify(control, LBN_SELCHANGE);
+      if (ControlStyle(control) & LBS_NOTIFY) NotifyParent(control, LBN_SELCHANGE);
       return 0;
     }
     case WM_MOUSEWHEEL:
@@ -534,15 +331,15 @@ LRESULT ListBoxProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
       SetFocus(control);
       int index = state.top + GET_Y_LPARAM(lParam) / state.itemHeight;
       if (index < 0 || index >= static_cast<int>(state.items.size())) return 0;
-      bool notify = StyleOf(control) & LBS_NOTIFY;
+      bool notify = ControlStyle(control) & LBS_NOTIFY;
       if (message == WM_LBUTTONDBLCLK) {
-        if (notify) Notify(control, LBN_DBLCLK);
+        if (notify) NotifyParent(control, LBN_DBLCLK);
         return 0;
       }
       if (index != state.current) {
         state.current = index;
         InvalidateRect(control, nullptr, 1);
-        if (notify) Notify(control, LBN_SELCHANGE);
+        if (notify) NotifyParent(control, LBN_SELCHANGE);
       }
       return 0;
     }
@@ -579,7 +376,7 @@ LRESULT ComboBoxProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
       if (step == 0 || next < 0 || next >= static_cast<int>(state.items.size())) return 0;
       state.current = next;
       InvalidateRect(control, nullptr, 1);
-      Notify(control, CBN_SELCHANGE);
+      NotifyParent(control, CBN_SELCHANGE);
       return 0;
     }
     case WM_LBUTTONDOWN:
@@ -615,6 +412,68 @@ LRESULT ComboBoxProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace
 
+DWORD ControlStyle(HWND control) { return static_cast<DWORD>(GetWindowLong(control, GWL_STYLE)); }
+int ControlId(HWND control) { return static_cast<int>(GetWindowLong(control, GWL_ID)); }
+
+std::string ControlText(HWND control) {
+  int length = GetWindowTextLength(control);
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  GetWindowText(control, text.data(), length + 1);
+  text.resize(static_cast<size_t>(length));
+  return text;
+}
+
+void NotifyParent(HWND control, UINT code) {
+  HWND parent = GetParent(control);
+  if (parent != nullptr)
+    SendMessage(parent, WM_COMMAND, MAKEWPARAM(static_cast<unsigned>(ControlId(control)), code),
+                reinterpret_cast<LPARAM>(control));
+}
+
+ControlPaint::ControlPaint(HWND control, COLORREF background) : control_(control) {
+  dc_ = BeginPaint(control, &paint_);
+  GetClientRect(control, &client_);
+  Fill(client_, background);
+  oldFont_ = SelectObject(dc_, GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc_, TRANSPARENT);
+  SetTextColor(dc_, GetSysColor(IsWindowEnabled(control) ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT));
+}
+
+ControlPaint::~ControlPaint() {
+  SelectObject(dc_, oldFont_);
+  EndPaint(control_, &paint_);
+}
+
+void ControlPaint::Fill(const RECT& rect, COLORREF colour) {
+  HBRUSH brush = CreateSolidBrush(colour);
+  HGDIOBJ oldBrush = SelectObject(dc_, brush);
+  HGDIOBJ oldPen = SelectObject(dc_, GetStockObject(NULL_PEN));
+  Rectangle(dc_, rect.left, rect.top, rect.right + 1, rect.bottom + 1);
+  SelectObject(dc_, oldPen);
+  SelectObject(dc_, oldBrush);
+  DeleteObject(brush);
+}
+
+void ControlPaint::Frame(const RECT& rect) {
+  HGDIOBJ oldBrush = SelectObject(dc_, GetStockObject(NULL_BRUSH));
+  HGDIOBJ oldPen = SelectObject(dc_, GetStockObject(BLACK_PEN));
+  Rectangle(dc_, rect.left, rect.top, rect.right, rect.bottom);
+  SelectObject(dc_, oldPen);
+  SelectObject(dc_, oldBrush);
+}
+
+void ControlPaint::Text(int x, int y, const std::string& text) {
+  ExtTextOut(dc_, x, y, 0, nullptr, text.c_str(), static_cast<int>(text.size()), nullptr);
+}
+
+int ControlPaint::TextHeight() {
+  TEXTMETRIC metrics;
+  GetTextMetrics(dc_, &metrics);
+  return metrics.tmHeight;
+}
+
+void ForgetControlState(HWND control) { States().erase(control); }
+
 void SetControlGroup(HWND control, int group) { StateOf(control).group = group; }
 
 void RegisterDialogControls() {
@@ -627,7 +486,7 @@ void RegisterDialogControls() {
     UINT style;
   } classes[] = {{kButtonClass, ButtonProc, 0},
                  {kStaticClass, StaticProc, 0},
-                 {kEditClass, EditProc, 0},
+                 {kEditClass, EditProc, CS_DBLCLKS},
                  {kListBoxClass, ListBoxProc, CS_DBLCLKS},
                  {kComboBoxClass, ComboBoxProc, 0}};
   for (const auto& entry : classes) {

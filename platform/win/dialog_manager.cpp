@@ -43,6 +43,13 @@ LRESULT DialogWindowProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam
   if (found != Dialogs().end() && found->second.procedure != nullptr &&
       found->second.procedure(dialog, message, wParam, lParam) != 0)
     return 1;
+  if (message == WM_SETFOCUS) {
+    // The desktop gave the dialog the keyboard (it was shown or clicked): it goes back to the
+    // item that had it.
+    const HWND previous = reinterpret_cast<HWND>(wParam);
+    if (previous != nullptr && IsChild(dialog, previous)) SetFocus(previous);
+    return 0;
+  }
   if (message == WM_CLOSE) {
     // Closing the window is Cancel.
     SendMessage(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);

@@ -50,18 +50,16 @@ win::POINT FirstPalettePlace(win::SIZE size, win::RECT frame, win::RECT notebook
     return win::RECT{x - kPaletteBorder, y - kPaletteCaption, x + size.cx + kPaletteBorder,
                      y + size.cy + kPaletteBorder};
   };
-  const win::POINT corner{screen.left, screen.top};
+  // The main window with the title bar the desktop gives it above its rectangle.
+  const win::RECT titled{frame.left, frame.top - kPaletteCaption, frame.right, frame.bottom};
   const win::POINT candidates[] = {
-      corner,
+      {frame.left + kPaletteBorder, titled.top - kPaletteBorder - size.cy},
       {frame.right + kPaletteBorder, frame.top + kPaletteCaption},
       {frame.left + kPaletteBorder, frame.bottom + kPaletteCaption},
   };
   for (const win::POINT& at : candidates) {
-    // At the screen's corner the desktop moves the window in whole, title bar and border.
-    const win::RECT window = &at == &candidates[0]
-                                 ? windowAt(at.x + kPaletteBorder, at.y + kPaletteCaption)
-                                 : windowAt(at.x, at.y);
-    if (RectWithin(window, screen) && !RectsMeet(window, frame)) return at;
+    const win::RECT window = windowAt(at.x, at.y);
+    if (RectWithin(window, screen) && !RectsMeet(window, titled)) return at;
   }
   const int x =
       std::max(screen.left, std::min(notebookArea.right, screen.right) - size.cx - kPaletteBorder);

@@ -14,10 +14,10 @@ win::RECT PlacedFrameRect(win::RECT frame, int screenHeight);
 void PlaceMainFrame(win::HWND frame);
 
 // The top-left corner of the palette's buttons (`size` wide and high) the first time it opens,
-// in screen coordinates: the screen's top-left corner while the main window (frame) leaves it
-// free, else beside the main window (right of it, else below it) where the screen has room, else
-// inside the notebook area at its bottom-right corner, so that it never covers the main window's
-// title or menus.
+// in screen coordinates: beside the main window (frame), whole on the screen: just above it at
+// its left edge (in the band the frame leaves free at the top of the screen), else right of it,
+// else below it; else inside the notebook area at its bottom-right corner, so that it never
+// covers the main window's title or menus.
 win::POINT FirstPalettePlace(win::SIZE size, win::RECT frame, win::RECT notebookArea,
                              win::RECT screen);
 

@@ -22,9 +22,10 @@ bool PlainKey(const std::string& key) {
   return true;
 }
 
-// Opens the address; when no browser takes it, shows it for the user to copy.
+// Opens the address; when no browser takes it, at once or when the opener gives up, shows it
+// for the user to copy.
 void OpenOrShowAddress(const std::string& address) {
-  if (!ShellOpen(address)) RunTryItYourselfDialog(address);
+  if (!ShellOpen(address, RunTryItYourselfDialog)) RunTryItYourselfDialog(address);
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ StyleButtonFace CommentStyleButtonFace(int style);
 PaletteKind PaletteKindShown();
 win::HWND PaletteWindowHandle();
 win::HWND SubPaletteWindowHandle();
-// Where the palette's buttons lie on the screen when it opens next (all zeros: the top-left
-// corner of the screen).
+// Where the palette's buttons lie on the screen when it opens next (all zeros: where it first
+// opens, beside the main window).
 Zone SavedPalettePlace();
 // The size setting the buttons are drawn at.
 PaletteUnit PaletteUnitShown();

@@ -237,6 +237,8 @@ void SetHot(Toolbar& toolbar, int hot) {
 
 // Holds button `index` down while the pointer stays on it; the release on it sends its code.
 void PressButton(Toolbar& toolbar, int index) {
+  // The button's tip goes once the button is used.
+  HideTip(kTipDelayAfterInput);
   const Zone zone = ButtonZone(toolbar, index);
   auto inside = [&zone](ZonePoint point) {
     return point.x >= zone.left && point.x < zone.right && point.y >= zone.top && point.y < zone.bottom;

@@ -126,22 +126,24 @@ int KeyCodeFromMessage(const KeyInput& input) {
 
 bool IsModifierKey(unsigned vk) { return vk == kVkShift || vk == kVkControl || vk == kVkMenu; }
 
-// The code of a key press that the table gives a meaning, else 0. F1 opens the help pages.
+// F1 opens the questions page and Shift+F1 the documentation: true when the press did, and
+// nothing else may act on it (a window that hands keys on to the notebook would open it twice).
+bool OpenHelpForKey(const KeyInput& input) {
+  if (input.virtualKey != kVkF1) return false;
+  ReadModifierKeys();
+  const ModifierKeys& m = State().modifiers;
+  if (m.ctrlHeld || m.altHeld) return false;
+  if (State().openWebPage != nullptr) State().openWebPage(m.shiftHeld ? "userslib" : "faq");
+  return true;
+}
+
+// The code of a key press that the table gives a meaning, else 0.
 int KeyFromKeyDown(const KeyInput& input) {
   KeyboardState& state = State();
   unsigned vk = input.virtualKey;
   if (vk == kVkF1) {
     ReadModifierKeys();
     const ModifierKeys& m = state.modifiers;
-    const char* page = nullptr;
-    if (m.shiftHeld && !m.ctrlHeld && !m.altHeld)
-      page = "userslib";
-    else if (!m.shiftHeld && !m.ctrlHeld && !m.altHeld)
-      page = "faq";
-    if (page != nullptr) {
-      if (state.openWebPage != nullptr) state.openWebPage(page);
-      return 0;
-    }
     // Shift, Ctrl and Alt together ask for the keystroke quick reference, which prints nothing.
     if (m.shiftHeld && m.ctrlHeld && m.altHeld) return 0;
   }
@@ -172,6 +174,8 @@ bool KeyDown(const KeyInput& input) {
     state.pendingDeadChar = 0;
     if (input.character == dead) return true;  // the dead key twice: already typed once
     code = StripAccent(static_cast<unsigned char>(input.character));
+  } else if (OpenHelpForKey(input)) {
+    return true;
   } else {
     code = KeyFromKeyDown(input);
   }

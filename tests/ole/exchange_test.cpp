@@ -9,7 +9,6 @@
 #include <QGuiApplication>
 #include <QImage>
 #include <QMimeData>
-#include <QProcess>
 #include <QTest>
 #include <QTimer>
 #include <cmath>
@@ -42,6 +41,7 @@
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
+#include "tests/support/desktop_tool.h"
 #include "tests/support/program_driver.h"
 #include "view/edit/table_clipboard.h"
 #include "view/layout/layout.h"
@@ -52,7 +52,9 @@ namespace zv {
 namespace {
 
 using test::ChooseMenu;
+using test::OnX11;
 using test::Pump;
+using test::RunTool;
 using test::StatementTexts;
 using test::TypeText;
 
@@ -80,24 +82,6 @@ std::string Held(const char* mime) {
   return std::string(bytes.constData(), static_cast<size_t>(bytes.size()));
 }
 
-bool OnX11() { return QGuiApplication::platformName() == "xcb"; }
-
-// Runs a program to its end while this one keeps serving the clipboard it owns.
-QByteArray RunTool(const QString& program, const QStringList& arguments,
-                   const QByteArray& input = {}) {
-  QProcess process;
-  process.start(program, arguments);
-  if (!process.waitForStarted(5000)) return "not started";
-  if (!input.isNull()) {
-    process.write(input);
-    process.closeWriteChannel();
-  }
-  for (int k = 0; k < 1000 && process.state() != QProcess::NotRunning; ++k) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    process.waitForFinished(5);
-  }
-  return process.readAllStandardOutput();
-}
 
 class Exchange : public ::testing::Test {
  protected:

@@ -34,7 +34,7 @@ void DoubleClickItem(int id, QPoint at) {
 
 void TypeOver(int id, const char* text) {
   ClickItem(id);
-  SelectDlgEditText(id, 0, 999);
+  QTest::keyClick(Client(DialogItem(id)), Qt::Key_A, Qt::ControlModifier);
   TypeKeys(id, text);
 }
 

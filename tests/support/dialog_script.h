@@ -20,7 +20,7 @@ win::HWND DialogItem(int id);
 void ClickItem(int id, QPoint at = QPoint(6, 6));
 // A left double click on the item at `at`.
 void DoubleClickItem(int id, QPoint at = QPoint(6, 6));
-// Replaces the text of an edit by clicking it, selecting all of it and typing text.
+// Replaces the text of an edit by clicking it, selecting all of it with Ctrl+A and typing text.
 void TypeOver(int id, const char* text);
 // Types text on the item, its caret where it stands.
 void TypeKeys(int id, const char* text);

@@ -150,6 +150,18 @@ int FittingCaptionFont(oGr& port, const char* text, const PaletteLook& look, con
   return font;
 }
 
+// The digits of a digit pair in the letters' face, as large as the strip's height lets them
+// stand whole.
+int FittingDigitFont(oGr& port, const char* text, const PaletteLook& look, const Zone& rect) {
+  int font = look.letterFont;
+  for (int size = look.glyphSize; size > kSmallestCaptionSize; font = PaletteFont("Times", --size, false, true)) {
+    Zone box;
+    port.measureString(text, font, box);
+    if (box.bottom - box.top <= rect.bottom - rect.top) break;
+  }
+  return font;
+}
+
 constexpr int kNameInset = 3;
 
 // A declared name: its text left-aligned and vertically centred.
@@ -223,7 +235,7 @@ void DrawPicture(oGr& port, int code, const Zone& rect, const PaletteLook& look,
     const int digit = code & 0xFF;
     if (digit == 0x0A) std::snprintf(text, sizeof text, "oo .");
     else std::snprintf(text, sizeof text, "%d %d", digit, digit + 1);
-    font = look.letterFont;
+    font = FittingDigitFont(port, text, look, rect);
   } else if (cls == kClassNamePalette) {
     DrawNameButton(port, code, rect, look);
     return;

@@ -46,7 +46,7 @@ TEST(FramePlacementRule, AFrameAboveTheBandMovesDownWholeWhereTheScreenHasRoom) 
   }
 }
 
-TEST(FramePlacementRule, ThePaletteFirstStandsAtTheCornerOrBesideTheMainWindow) {
+TEST(FramePlacementRule, ThePaletteFirstStandsWholeBesideTheMainWindow) {
   struct Case {
     win::RECT frame;
     win::POINT place;
@@ -54,8 +54,9 @@ TEST(FramePlacementRule, ThePaletteFirstStandsAtTheCornerOrBesideTheMainWindow) 
   const win::SIZE palette{504, 112};
   const win::RECT screen{0, 0, 1280, 1024};
   const Case cases[] = {
-      {{40, 200, 860, 800}, {0, 0}},     // below the corner: the palette stays there
-      {{40, 40, 700, 800}, {704, 70}},   // over the corner: right of the main window
+      {{40, 200, 860, 800}, {44, 54}},   // in the band above the main window and its title
+      {{40, 100, 700, 800}, {704, 130}}, // no room above: right of the main window
+      {{40, 40, 700, 800}, {704, 70}},   // right of the main window
       {{20, 40, 1260, 600}, {24, 630}},  // no room on its right: below it
       {{0, 0, 1280, 1024}, {772, 888}},  // maximised: in the notebook area's corner
   };
@@ -110,7 +111,7 @@ TEST_F(FramePlacement, TheMainWindowStartsBelowThePaletteAndTheNotebookWindowFol
   const bool roomBelowTheBand =
       win::GetSystemMetrics(win::SM_CYSCREEN) - 30 >= frame.bottom + (200 - 40);
   EXPECT_EQ(frame.top, roomBelowTheBand ? 200 : 40);
-  // The palette, in its place at the screen's corner, stays clear of the main window's title.
+  // The palette, in its place above the main window, stays clear of the main window's title.
   if (roomBelowTheBand && PaletteWindowHandle() != nullptr) {
     EXPECT_FALSE(
         PaletteWindowHandle()->widget->frameGeometry().intersects(Frame()->frameGeometry()));

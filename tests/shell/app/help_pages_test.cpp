@@ -3,6 +3,8 @@
 // local help folder when the program has one. A script stands in for the user's browser.
 #include <gtest/gtest.h>
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QTest>
 #include <QTimer>
 #include <filesystem>
@@ -19,7 +21,9 @@
 #include "shell/app/shell_host.h"
 #include "shell/app/web_page_dialogs.h"
 #include "shell/ui/dialog_toolkit.h"
+#include "tests/support/desktop_tool.h"
 #include "tests/support/dialog_program_fixture.h"
+#include "tests/support/dialog_script.h"
 #include "tests/support/program_driver.h"
 
 namespace zv {
@@ -59,9 +63,7 @@ TEST_F(HelpPages, F1OpensTheQuestionsPageAndShiftF1TheDocumentationWithoutTyping
   QWidget* client = FrontNotebookWidget()->pane()->window()->widget->client();
   QTest::keyClick(client, Qt::Key_F1);
   Pump();
-  ASSERT_FALSE(opened_.empty());
-  EXPECT_EQ(opened_.back(), "https://www.zorvanta.example/3.5/?type=faq&lang=gb");
-  // (On the offscreen platform one click of F1 reaches the opener twice; under X once.)
+  EXPECT_EQ(opened_, std::vector<std::string>{"https://www.zorvanta.example/3.5/?type=faq&lang=gb"});
   opened_.clear();
   QTest::keyClick(client, Qt::Key_F1, Qt::ShiftModifier);
   Pump();
@@ -100,10 +102,11 @@ TEST_F(HelpPages, WithoutABrowserTheAddressIsShownToCopy) {
   QObject::connect(&answer, &QTimer::timeout, [&shown] {
     const win::HWND dialog = CurrentDialog();
     if (dialog == nullptr || !win::IsWindowVisible(dialog)) return;
+    // The keys pressed last time are handled first.
+    win::MSG queued;
+    if (win::PeekMessage(&queued, nullptr, 0, 0, win::PM_NOREMOVE)) return;
     EXPECT_EQ(dialog->title, "Try it Yourself");
-    const std::string address = GetDlgText(kTryItYourselfAddress);
-    // (On the offscreen platform one F1 may reach the opener twice.)
-    if (shown.empty() || shown.back() != address) shown.push_back(address);
+    shown.push_back(GetDlgText(kTryItYourselfAddress));
     test::PressKey(kTryItYourselfAddress, Qt::Key_Return);
   });
   answer.start(0);
@@ -119,6 +122,65 @@ TEST_F(HelpPages, WithoutABrowserTheAddressIsShownToCopy) {
                        "https://www.zorvanta.example/3.5/?type=userslib&lang=gb",
                        "https://www.zorvanta.example/3.5/?type=userslib&lang=gb&ver=3.5.8__U26__June_2005"}));
   EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=2"});
+}
+
+// A desktop without a browser: the opener starts but gives up with an error. The address is shown
+// all the same, and its field edits and copies as every text field does: "abc" typed over the
+// address, Home, "X", Ctrl+A and Ctrl+C put "Xabc" on the clipboard, which other programs read.
+TEST_F(HelpPages, WhenTheOpenerFailsTheAddressIsShownAndItsFieldCopiesWhatIsTyped) {
+  SetUrlOpener(nullptr);
+  std::filesystem::create_directories(folder_);
+  const std::filesystem::path asked = folder_ / "asked";
+  {
+    std::ofstream opener(folder_ / kDesktopOpener);
+    opener << "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" << asked.string() << "'\nexit 1\n";
+  }
+  std::filesystem::permissions(folder_ / kDesktopOpener, std::filesystem::perms::owner_all);
+  const QByteArray path = qgetenv("PATH");
+  qputenv("PATH", QByteArray::fromStdString(folder_.string()) + ":" + path);
+
+  QWidget* client = FrontNotebookWidget()->pane()->window()->widget->client();
+  const std::vector<std::string> before = StatementTexts();
+  std::string address;
+  std::string copied = "(nothing)";
+  bool closed = false;
+  script_.Run(
+      {[&] {
+         address = GetDlgText(kTryItYourselfAddress);
+         test::TypeKeys(kTryItYourselfAddress, "abc");
+         QWidget* field = test::DialogItem(kTryItYourselfAddress)->widget->client();
+         QTest::keyClick(field, Qt::Key_Home);
+         QTest::keyClicks(field, "X");
+         QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+         QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+       },
+       [&] {
+         EXPECT_EQ(GetDlgText(kTryItYourselfAddress), "Xabc");
+         copied = QGuiApplication::clipboard()->text().toStdString();
+         if (test::OnX11()) {
+           EXPECT_EQ(test::RunTool("xclip", {"-o", "-selection", "clipboard"}).toStdString(), "Xabc");
+         }
+         test::PressKey(kTryItYourselfAddress, Qt::Key_Return);
+         closed = true;
+       }},
+      [&] {
+        QTest::keyClick(client, Qt::Key_F1);
+        for (int i = 0; i < 500 && !closed; ++i) {
+          Pump();
+          QTest::qWait(10);
+        }
+        Pump();
+      });
+  qputenv("PATH", path);
+  EXPECT_EQ(script_.Dialogs(), std::vector<std::string>{"Try it Yourself"});
+  EXPECT_EQ(address, "https://www.zorvanta.example/3.5/?type=faq&lang=gb");
+  EXPECT_EQ(copied, "Xabc");
+  std::ifstream told(asked);
+  std::string line;
+  ASSERT_TRUE(std::getline(told, line));
+  EXPECT_EQ(line, address);
+  EXPECT_FALSE(std::getline(told, line));  // asked once
+  EXPECT_EQ(StatementTexts(), before);
 }
 
 }  // namespace

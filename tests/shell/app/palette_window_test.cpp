@@ -160,6 +160,17 @@ TEST_F(PaletteWindowTest, TheFullPaletteComesUpAsAToolWindowOfTheMainWindow) {
   const QImage pixels = PalettePixels();
   const PaletteUnit unit = PaletteUnitShown();
   EXPECT_EQ(pixels.size(), QSize(21 * unit.width, 14 * unit.height));
+  // It opens whole, on the screen and beside the main window, clear of its title bar; the window
+  // the desktop shows is as large as its buttons.
+  EXPECT_EQ(window->geometry().size(), pixels.size());
+  const QRect placed = window->frameGeometry();
+  EXPECT_TRUE(window->screen()->availableGeometry().contains(placed))
+      << placed.x() << "," << placed.y() << " " << placed.width() << "x" << placed.height();
+  // (Where the screen leaves a band above the main window, the palette stands in it.)
+  const QRect frame = MainFrame()->widget->frameGeometry();
+  if (frame.top() >= 200 - 40) {
+    EXPECT_LT(placed.bottom(), frame.top());
+  }
   EXPECT_EQ(pixels.pixelColor(1, 1), QColor(0, 0, 0));
   EXPECT_EQ(pixels.pixelColor(5, unit.height), QColor(255, 255, 255));
   if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
@@ -414,7 +425,7 @@ TEST_F(PaletteWindowTest, ChoosingThePaletteShownPutsItAwayAndTheNotebookRemembe
   ChooseMenu(kNotebookMenu, kMenuFullPalette);
   Pump();
   ExpectPutAway();
-  EXPECT_EQ(SavedPalettePlace(), Zone{});  // put away from the menu, it comes back at the corner
+  EXPECT_EQ(SavedPalettePlace(), Zone{});  // put away from the menu, it opens next as the first time
   ChooseMenu(kNotebookMenu, kMenuFullPalette);
   Pump();
   EXPECT_EQ(PaletteKindShown(), PaletteKind::kFull);

@@ -80,6 +80,7 @@ TEST_F(NotebookLock, LockedSavedOpenedLockedAndUnlockedOnlyWithItsPassword) {
                  ASSERT_EQ(GetDlgText(kChoosePasswordEdit), "secret");
                  const QImage typed = EditPicture(kChoosePasswordEdit);
                  SetDlgText(kChoosePasswordEdit, "******");
+                 SelectDlgEditText(kChoosePasswordEdit, 6, 6);  // the caret after them, as typed
                  EXPECT_EQ(EditPicture(kChoosePasswordEdit), typed);
                  SetDlgText(kChoosePasswordEdit, "");
                  EXPECT_NE(EditPicture(kChoosePasswordEdit), typed);

@@ -7,12 +7,16 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QClipboard>
+
 #include <QTest>
 #include <cstdlib>
 #include <functional>
 #include <vector>
 
 #include "base/interrupt_poll.h"
+#include "platform/sys/clipboard.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "ports/port.h"
@@ -73,6 +77,7 @@ struct Outcome {
   int comboMatch = -2;
   win::RECT placed;
   std::vector<int> comboDraws;
+  int editChanges = 0;  // EN_CHANGE from the edit
 };
 
 Outcome gOutcome;
@@ -148,6 +153,10 @@ win::INT_PTR SampleProc(win::HWND dialog, win::UINT message, win::WPARAM wParam,
     }
     case win::WM_COMMAND: {
       int id = win::LOWORD(wParam);
+      if (id == kEdit) {
+        if (win::HIWORD(wParam) == win::EN_CHANGE) ++gOutcome.editChanges;
+        return 1;
+      }
       if (id == kList) {
         SetDialogListNotifyCode(win::HIWORD(wParam));
         if (DialogListNotify(*gList)) ++gOutcome.listNotifications;
@@ -300,6 +309,148 @@ TEST_F(DialogToolkit, EnterPressesTheDefaultButtonAndEscapeCancels) {
              },
              [](win::HWND d) { QTest::keyClick(Client(win::GetDlgItem(d, kEdit)), Qt::Key_Escape); }};
   EXPECT_EQ(RunDialog(kSampleDialog, SampleProc), 0);
+}
+
+// A key as a person presses it, with the modifiers held.
+struct Press {
+  Qt::Key key;
+  Qt::KeyboardModifiers modifiers = {};
+};
+
+// One editing case: the field's text and selection (anchor, caret), the clipboard's text (null:
+// left as it is), the keys, and what the field holds after them: its text, its selection (in
+// order), whether it told of a change and what the clipboard holds (null: not looked at).
+struct EditCase {
+  const char* name;
+  const char* text;
+  int anchor, caret;
+  const char* clipboard;
+  std::vector<Press> keys;
+  const char* after;
+  int from, to;
+  bool changed;
+  const char* copied;
+};
+
+const Qt::KeyboardModifiers kShift = Qt::ShiftModifier;
+const Qt::KeyboardModifiers kCtrl = Qt::ControlModifier;
+const Qt::KeyboardModifiers kCtrlShift = Qt::ControlModifier | Qt::ShiftModifier;
+
+const EditCase kEditCases[] = {
+    {"left", "abc", 3, 3, nullptr, {{Qt::Key_Left}}, "abc", 2, 2, false, nullptr},
+    {"left at the start", "abc", 0, 0, nullptr, {{Qt::Key_Left}}, "abc", 0, 0, false, nullptr},
+    {"right", "abc", 1, 1, nullptr, {{Qt::Key_Right}, {Qt::Key_Right}}, "abc", 3, 3, false, nullptr},
+    {"left leaves a selection at its start", "abcd", 1, 3, nullptr, {{Qt::Key_Left}}, "abcd", 1, 1, false, nullptr},
+    {"right leaves it at its end", "abcd", 3, 1, nullptr, {{Qt::Key_Right}}, "abcd", 3, 3, false, nullptr},
+    {"home and end", "abc", 1, 1, nullptr, {{Qt::Key_End}}, "abc", 3, 3, false, nullptr},
+    {"home", "abc", 2, 2, nullptr, {{Qt::Key_Home}}, "abc", 0, 0, false, nullptr},
+    {"shift+left selects", "abcd", 3, 3, nullptr, {{Qt::Key_Left, kShift}, {Qt::Key_Left, kShift}}, "abcd", 1, 3, false, nullptr},
+    {"shift+right past the anchor", "abcd", 2, 1, nullptr, {{Qt::Key_Right, kShift}, {Qt::Key_Right, kShift}}, "abcd", 2, 3, false, nullptr},
+    {"shift+home", "abcd", 2, 2, nullptr, {{Qt::Key_Home, kShift}}, "abcd", 0, 2, false, nullptr},
+    {"shift+end", "abcd", 1, 1, nullptr, {{Qt::Key_End, kShift}}, "abcd", 1, 4, false, nullptr},
+    {"ctrl+right by words", "one two", 0, 0, nullptr, {{Qt::Key_Right, kCtrl}}, "one two", 4, 4, false, nullptr},
+    {"ctrl+left by words", "one two", 6, 6, nullptr, {{Qt::Key_Left, kCtrl}}, "one two", 4, 4, false, nullptr},
+    {"ctrl+shift+left selects a word", "one two", 7, 7, nullptr, {{Qt::Key_Left, kCtrlShift}}, "one two", 4, 7, false, nullptr},
+    {"delete", "abc", 1, 1, nullptr, {{Qt::Key_Delete}}, "ac", 1, 1, true, nullptr},
+    {"delete at the end", "abc", 3, 3, nullptr, {{Qt::Key_Delete}}, "abc", 3, 3, false, nullptr},
+    {"delete a selection", "abcd", 3, 1, nullptr, {{Qt::Key_Delete}}, "ad", 1, 1, true, nullptr},
+    {"backspace a selection", "abcd", 1, 3, nullptr, {{Qt::Key_Backspace}}, "ad", 1, 1, true, nullptr},
+    {"typing replaces a selection", "abcd", 1, 3, nullptr, {{Qt::Key_X}}, "axd", 2, 2, true, nullptr},
+    {"ctrl+a", "abc", 1, 1, nullptr, {{Qt::Key_A, kCtrl}}, "abc", 0, 3, false, nullptr},
+    {"ctrl+c", "abcd", 1, 3, "old", {{Qt::Key_C, kCtrl}}, "abcd", 1, 3, false, "bc"},
+    {"ctrl+c without a selection", "abcd", 1, 1, "old", {{Qt::Key_C, kCtrl}}, "abcd", 1, 1, false, "old"},
+    {"ctrl+x", "abcd", 0, 2, "old", {{Qt::Key_X, kCtrl}}, "cd", 0, 0, true, "ab"},
+    {"ctrl+v", "abcd", 1, 3, "XY", {{Qt::Key_V, kCtrl}}, "aXYd", 3, 3, true, "XY"},
+    {"ctrl+v takes one line", "ab", 2, 2, "12\n34", {{Qt::Key_V, kCtrl}}, "ab12", 4, 4, true, nullptr},
+    {"ctrl+insert copies", "abcd", 0, 1, "old", {{Qt::Key_Insert, kCtrl}}, "abcd", 0, 1, false, "a"},
+    {"shift+delete cuts", "abcd", 3, 4, "old", {{Qt::Key_Delete, kShift}}, "abc", 3, 3, true, "d"},
+    {"shift+insert pastes", "abcd", 4, 4, "e", {{Qt::Key_Insert, kShift}}, "abcde", 5, 5, true, nullptr},
+};
+
+// Each case set up in the sample dialog's edit, its keys pressed, and the outcome read in the
+// step after.
+TEST_F(DialogToolkit, TheEditTakesTheEditingKeysOfEveryTextField) {
+  gPosition = DialogPosition{};
+  for (const EditCase& c : kEditCases) {
+    gScript.push_back([&c](win::HWND d) {
+      const win::HWND edit = win::GetDlgItem(d, kEdit);
+      SetDlgText(kEdit, c.text);
+      win::SendMessage(edit, win::EM_SETSEL, static_cast<win::WPARAM>(c.anchor), c.caret);
+      win::SetFocus(edit);
+      if (c.clipboard != nullptr) PutClipboardText(c.clipboard);
+      gOutcome.editChanges = 0;
+      for (const Press& press : c.keys) QTest::keyClick(Client(edit), press.key, press.modifiers);
+    });
+    gScript.push_back([&c](win::HWND d) {
+      SCOPED_TRACE(c.name);
+      EXPECT_EQ(GetDlgText(kEdit), c.after);
+      const auto selection = static_cast<win::DWORD>(win::SendDlgItemMessage(d, kEdit, win::EM_GETSEL, 0, 0));
+      EXPECT_EQ(win::LOWORD(selection), c.from);
+      EXPECT_EQ(win::HIWORD(selection), c.to);
+      EXPECT_EQ(gOutcome.editChanges > 0, c.changed);
+      if (c.copied != nullptr) {
+        EXPECT_EQ(QApplication::clipboard()->text().toStdString(), c.copied);
+      }
+    });
+  }
+  gScript.push_back([](win::HWND d) { Ok(d); });
+  EXPECT_EQ(RunDialog(kSampleDialog, SampleProc), 1);
+}
+
+// The mouse selects as in every text field: a press and a drag from one place to another, a
+// double click a word, and a drag after it whole words; the selection is drawn highlighted.
+TEST_F(DialogToolkit, TheEditSelectsWithTheMouse) {
+  gPosition = DialogPosition{};
+  static int wordLeft = 0;
+  static QPoint inTwo, inThree;
+  gScript = {
+      [](win::HWND d) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d->widget));
+        SetDlgText(kEdit, "one two three");
+        // Where the words stand, measured with the edit's own font.
+        const win::HWND edit = win::GetDlgItem(d, kEdit);
+        win::HDC dc = win::GetDC(edit);
+        win::HGDIOBJ old = win::SelectObject(dc, win::GetStockObject(win::DEFAULT_GUI_FONT));
+        win::SIZE one{}, oneTwo{};
+        win::GetTextExtentPoint32(dc, "one ", 4, &one);
+        win::GetTextExtentPoint32(dc, "one two ", 8, &oneTwo);
+        win::SelectObject(dc, old);
+        win::ReleaseDC(edit, dc);
+        wordLeft = 3 + one.cx;
+        inTwo = QPoint(wordLeft + 4, 10);
+        inThree = QPoint(3 + oneTwo.cx + 4, 10);
+        // Pressed before the first letter and dragged into "two".
+        QTest::mousePress(Client(edit), Qt::LeftButton, {}, QPoint(1, 10));
+      },
+      [](win::HWND d) { QTest::mouseMove(Client(win::GetDlgItem(d, kEdit)), QPoint(wordLeft, 10)); },
+      [](win::HWND d) { QTest::mouseRelease(Client(win::GetDlgItem(d, kEdit)), Qt::LeftButton, {}, QPoint(wordLeft, 10)); },
+      [](win::HWND d) {
+        const auto selection = static_cast<win::DWORD>(win::SendDlgItemMessage(d, kEdit, win::EM_GETSEL, 0, 0));
+        EXPECT_EQ(selection, win::MAKELONG(0, 4));
+        const win::HWND edit = win::GetDlgItem(d, kEdit);
+        win::UpdateWindow(edit);
+        const QImage shot = edit->widget->grab().toImage();
+        EXPECT_EQ(win::FromQRgb(shot.pixel(wordLeft - 1, 2)), win::GetSysColor(win::COLOR_HIGHLIGHT));
+        EXPECT_EQ(win::FromQRgb(shot.pixel(inThree.x(), 2)), win::GetSysColor(win::COLOR_WINDOW));
+        QTest::mouseClick(Client(edit), Qt::LeftButton, {}, inTwo);
+        test::SecondClickOfDouble(Client(edit), inTwo);
+      },
+      [](win::HWND d) {
+        EXPECT_EQ(GetDlgText(kEdit), "one two three");
+        const auto selection = static_cast<win::DWORD>(win::SendDlgItemMessage(d, kEdit, win::EM_GETSEL, 0, 0));
+        EXPECT_EQ(selection, win::MAKELONG(4, 7));
+        // Shift and a click take the selection on from its anchor.
+        QTest::mouseClick(Client(win::GetDlgItem(d, kEdit)), Qt::LeftButton, Qt::ShiftModifier, inThree);
+      },
+      [](win::HWND d) {
+        const auto selection = static_cast<win::DWORD>(win::SendDlgItemMessage(d, kEdit, win::EM_GETSEL, 0, 0));
+        EXPECT_EQ(win::LOWORD(selection), 4);
+        EXPECT_GT(win::HIWORD(selection), 8);
+        EXPECT_EQ(gOutcome.editChanges, 0);
+        Ok(d);
+      },
+  };
+  EXPECT_EQ(RunDialog(kSampleDialog, SampleProc), 1);
 }
 
 TEST_F(DialogToolkit, ColourChooserAndCommonDialogErrors) {
