@@ -1,7 +1,9 @@
 // More of a person's first hour with the program, with real Qt events: what the program says
-// when a number is too large to calculate.
+// when a number is too large to calculate, and the README's matrix inverse.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,38 @@ TEST_F(FirstHourMore, AFactorialTooLargeToCalculateSaysSo) {
   ChooseMenu(test::kComputeMenu, kMenuCalculate);
   ASSERT_EQ(StatementTexts().size(), 4u);
   EXPECT_EQ(StatusText().find("too large"), std::string::npos) << StatusText();
+}
+
+// The numbers of a matrix's linear text "[a,b;c,d]", row by row.
+std::vector<double> MatrixNumbers(const std::string& text) {
+  std::vector<double> numbers;
+  const char* at = text.c_str();
+  while (*at != '\0') {
+    char* end = nullptr;
+    const double value = std::strtod(at, &end);
+    if (end == at) {
+      ++at;
+      continue;
+    }
+    numbers.push_back(value);
+    at = end;
+  }
+  return numbers;
+}
+
+// The README's matrix step: [1,2;3,4] typed, ^-1 after it, Calculate gives the inverse.
+TEST_F(FirstHourMore, TheReadmesMatrixInverse) {
+  TypeText("[1,2;3,4]^-1");
+  test::SelectStatement();
+  ChooseMenu(test::kComputeMenu, kMenuCalculate);
+  const std::vector<std::string> texts = StatementTexts();
+  ASSERT_EQ(texts.size(), 2u);
+  const std::string prefix = "[1,2;3,4]^(-1)=";
+  ASSERT_EQ(texts[1].rfind(prefix, 0), 0u) << texts[1];
+  const std::vector<double> inverse = MatrixNumbers(texts[1].substr(prefix.size()));
+  const std::vector<double> expected = {-2, 1, 1.5, -0.5};
+  ASSERT_EQ(inverse.size(), expected.size()) << texts[1];
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(inverse[i], expected[i], 1e-12) << texts[1];
 }
 
 }  // namespace
