@@ -25,6 +25,7 @@ struct CalcState {
   bool wildcardsTouched = false;
   int depth = 0;                       // of Calc's nesting (CalcNesting)
   std::vector<ObjHandle> definitions;  // being evaluated, innermost last
+  bool outOfRange = false;             // a value past the reals was made undefined since BeginCalc
 };
 
 CalcState gCalc;
@@ -92,9 +93,13 @@ void Calc(ObjHandle expr) {
 
 uint8_t CalcMode() { return gCalc.mode; }
 
+void NoteValueOutOfRange() { gCalc.outOfRange = true; }
+bool ValueWentOutOfRange() { return gCalc.outOfRange; }
+
 void BeginCalc(uint8_t mode) {
   ResetValueStack();
   gCalc.mode = mode;
+  gCalc.outOfRange = false;
   // Mostly the slots are clear already, and untouched since they were cleared: a whole
   // calculation per plotted point then reads none of them.
   if (!gCalc.wildcardsTouched) return;

@@ -67,6 +67,10 @@ uint8_t CalcMode();
 void BeginCalc(uint8_t mode);
 // Stops the program ("EndCalc") unless the value stack is empty.
 void EndCalc();
+// A finite value past the range of reals (a factorial above 170!) was made undefined; whether
+// that happened since the last BeginCalc.
+void NoteValueOutOfRange();
+bool ValueWentOutOfRange();
 
 // The value of a function parameter while the body is evaluated: the address of its value-stack
 // entry, by wildcard letter ('a' .. 'z'); null when the letter is not bound.

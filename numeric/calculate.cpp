@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "base/app_strings.h"
 #include "base/errors.h"
+#include "base/host.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/owned_obj.h"
@@ -17,6 +19,8 @@
 
 namespace zv {
 namespace {
+
+constexpr int kStrTooLargeToCalculate = 1401;
 
 // The evaluation errors after which Calculate goes on with the children.
 constexpr std::array<int, 8> kRecurseOn = {kErrBuiltinMisused, kErrCannotEvaluateFunction,
@@ -76,6 +80,7 @@ ObjHandle CalculateObj(ObjHandle expr) {
     return expr;
   }
   int failure = 0;
+  bool outOfRange = false;
   OwnedObj value;
   {
     ErrorFrame frame;
@@ -83,12 +88,15 @@ ObjHandle CalculateObj(ObjHandle expr) {
       BeginCalc(kCalcWithDefinitions);
       Calc(expr);
       value.reset(PopObj());
+      outOfRange = ValueWentOutOfRange();
       EndCalc();
     } catch (const Failure& f) {
       failure = f.id;
     }
   }
   if (failure == 0) {
+    // The value is undefined, as it must be; the person is told why.
+    if (outOfRange) CurrentHost().ShowStatusNote(LoadAppString(kStrTooLargeToCalculate));
     // Freed without polling: a failure from here would leave the caller holding a freed record.
     if (!ParentOf(expr)) DisposeObjQuietly(expr);
     return value.release();

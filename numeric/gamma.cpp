@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "base/float_values.h"
+#include "numeric/calc.h"
 #include "numeric/cos_sin_pi.h"
 #include "numeric/value_stack.h"
 
@@ -53,7 +54,10 @@ void FactorialInt() {
   if (n < 0) return PushReal(n % 2 != 0 ? PlusInfinity : MinusInfinity);
   if (n <= 12) return PushInt(kSmallFactorials[n]);
   // A finite value past the range of reals is undefined, never infinity.
-  if (n > kLargestFactorial) return PushReal(NotANumber);
+  if (n > kLargestFactorial) {
+    NoteValueOutOfRange();
+    return PushReal(NotANumber);
+  }
   double product = kSmallFactorials[12];
   for (int32_t k = 13; k <= n; ++k) product *= k;
   PushReal(product);

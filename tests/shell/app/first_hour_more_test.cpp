@@ -1,0 +1,90 @@
+// More of a person's first hour with the program, with real Qt events: what the program says
+// when a number is too large to calculate, and the README's matrix inverse.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "core/notebook_doc.h"
+#include "shell/app/app_context.h"
+#include "shell/app/application.h"
+#include "shell/app/menu_ids.h"
+#include "shell/app/notebook_window.h"
+#include "shell/app/shell_host.h"
+#include "tests/support/program_driver.h"
+
+namespace zv {
+namespace {
+
+using test::ChooseMenu;
+using test::Pump;
+using test::StatementTexts;
+using test::TypeText;
+
+class FirstHourMore : public test::ProgramFilesTest {
+ protected:
+  void SetUp() override {
+    test::ProgramFilesTest::SetUp();
+    ASSERT_TRUE(StartApplication({"/NoSplash"}));
+    Pump();
+  }
+  void TearDown() override {
+    TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+    CloseAllNotebooks(false);
+    ShutdownApplication();
+    test::ProgramFilesTest::TearDown();
+  }
+};
+
+// 200! is past the largest real: the result stays undefined, and the status line says why.
+TEST_F(FirstHourMore, AFactorialTooLargeToCalculateSaysSo) {
+  TypeText("200!");
+  test::SelectStatement();
+  ChooseMenu(test::kComputeMenu, kMenuCalculate);
+  ASSERT_EQ(StatementTexts().size(), 2u);
+  EXPECT_NE(StatusText().find("too large to calculate"), std::string::npos) << StatusText();
+  // A factorial within the reals says nothing of the kind.
+  test::PressKey(Qt::Key_Return);
+  TypeText("170!");
+  test::SelectStatement();
+  ChooseMenu(test::kComputeMenu, kMenuCalculate);
+  ASSERT_EQ(StatementTexts().size(), 4u);
+  EXPECT_EQ(StatusText().find("too large"), std::string::npos) << StatusText();
+}
+
+// The numbers of a matrix's linear text "[a,b;c,d]", row by row.
+std::vector<double> MatrixNumbers(const std::string& text) {
+  std::vector<double> numbers;
+  const char* at = text.c_str();
+  while (*at != '\0') {
+    char* end = nullptr;
+    const double value = std::strtod(at, &end);
+    if (end == at) {
+      ++at;
+      continue;
+    }
+    numbers.push_back(value);
+    at = end;
+  }
+  return numbers;
+}
+
+// The README's matrix step: [1,2;3,4] typed, ^-1 after it, Calculate gives the inverse.
+TEST_F(FirstHourMore, TheReadmesMatrixInverse) {
+  TypeText("[1,2;3,4]^-1");
+  test::SelectStatement();
+  ChooseMenu(test::kComputeMenu, kMenuCalculate);
+  const std::vector<std::string> texts = StatementTexts();
+  ASSERT_EQ(texts.size(), 2u);
+  const std::string prefix = "[1,2;3,4]^(-1)=";
+  ASSERT_EQ(texts[1].rfind(prefix, 0), 0u) << texts[1];
+  const std::vector<double> inverse = MatrixNumbers(texts[1].substr(prefix.size()));
+  const std::vector<double> expected = {-2, 1, 1.5, -0.5};
+  ASSERT_EQ(inverse.size(), expected.size()) << texts[1];
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(inverse[i], expected[i], 1e-12) << texts[1];
+}
+
+}  // namespace
+}  // namespace zv
