@@ -143,9 +143,6 @@ class Host {
   virtual bool ChooseColour(uint32_t& rgb, int& error) = 0;
   // The system's default beep.
   virtual void Beep() = 0;
-  // A short note on the status line that explains a command's result (a number too large to
-  // calculate); without windows it goes nowhere.
-  virtual void ShowStatusNote(const char* /*text*/) {}
 
   // Milliseconds since some fixed start, wrapping like a 32-bit tick count.
   virtual uint32_t Ticks() = 0;

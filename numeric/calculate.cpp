@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <array>
 
-#include "base/app_strings.h"
 #include "base/errors.h"
-#include "base/host.h"
 #include "core/alert_obj.h"
+#include "core/change_report.h"
 #include "core/child_ops.h"
 #include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
@@ -96,7 +95,7 @@ ObjHandle CalculateObj(ObjHandle expr) {
   }
   if (failure == 0) {
     // The value is undefined, as it must be; the person is told why.
-    if (outOfRange) CurrentHost().ShowStatusNote(LoadAppString(kStrTooLargeToCalculate));
+    if (outOfRange) Changes().SayStatus(kStrTooLargeToCalculate);
     // Freed without polling: a failure from here would leave the caller holding a freed record.
     if (!ParentOf(expr)) DisposeObjQuietly(expr);
     return value.release();

@@ -154,7 +154,6 @@ void ShellHost::Beep() {
   ++beeps;
   QApplication::beep();
 }
-void ShellHost::ShowStatusNote(const char* text) { SetStatusText(text); }
 uint32_t ShellHost::Ticks() { return win::GetTickCount(); }
 
 std::tm ShellHost::LocalTime() {

@@ -17,7 +17,6 @@ class ShellHost : public Host {
   std::string ProgramFilePath(const char* name) override;
   bool ChooseColour(uint32_t& rgb, int& error) override;
   void Beep() override;
-  void ShowStatusNote(const char* text) override;
   uint32_t Ticks() override;
   std::tm LocalTime() override;
   int16_t KeyState(int virtualKey) override;
