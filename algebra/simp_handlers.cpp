@@ -60,11 +60,13 @@ void TwoSubscripts(ObjHandle s, ObjHandle whole, ObjHandle& a, ObjHandle& b) {
 ObjHandle SubBlock(ObjHandle m, int columns, int r0, int r1, int c0, int c1) {
   if (r0 == r1 && c0 == c1) return DupObj(ChildAt(m, r0 * columns + c0));
   if (r1 < r0 || c1 < c0) return kNoObj;
-  ObjHandle block = NewMatrixObj(r1 - r0 + 1, c1 - c0 + 1);
+  // Copying polls: the block is owned until it is whole.
+  OwnedObj block(NewMatrixObj(r1 - r0 + 1, c1 - c0 + 1));
   int k = 0;
   for (int r = r0; r <= r1; ++r)
-    for (int c = c0; c <= c1; ++c) SetChild(block, k++, DupObj(ChildAt(m, r * columns + c)));
-  return block;
+    for (int c = c0; c <= c1; ++c)
+      SetChild(block.get(), k++, DupObj(ChildAt(m, r * columns + c)));
+  return block.release();
 }
 
 ObjHandle IndexMatrix(ObjHandle e, ObjHandle a, ObjHandle s) {
@@ -81,9 +83,10 @@ ObjHandle IndexMatrix(ObjHandle e, ObjHandle a, ObjHandle s) {
     SubscriptRange(s, rows * columns, first, last);
     if (first == last) return DupObj(ChildAt(a, first));
     if (last < first) return kNoObj;
-    ObjHandle block = rows == 1 ? NewMatrixObj(1, last - first + 1) : NewMatrixObj(last - first + 1, 1);
-    for (int i = first; i <= last; ++i) SetChild(block, i - first, DupObj(ChildAt(a, i)));
-    return block;
+    OwnedObj block(rows == 1 ? NewMatrixObj(1, last - first + 1)
+                             : NewMatrixObj(last - first + 1, 1));
+    for (int i = first; i <= last; ++i) SetChild(block.get(), i - first, DupObj(ChildAt(a, i)));
+    return block.release();
   } else {
     SubscriptRange(s, rows, r0, r1);
   }

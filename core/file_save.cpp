@@ -8,7 +8,6 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
-#include <ctime>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -42,9 +41,6 @@ std::string FolderOf(const std::string& path) {
 constexpr size_t kMaxHostPart = 64;
 constexpr size_t kSuffixRoom =
     std::string_view(kTemporaryMark).size() + kMaxHostPart + 1 + 10 + 1 + 11;
-// A leftover is removed only once it has not been written for this long, whatever process made
-// it: a save in progress keeps writing to its file.
-constexpr int64_t kStaleAfterNs = int64_t{10} * 60 * 1000000000;
 
 // This computer's name as a part of a file name.
 std::string HostPart() {
@@ -95,10 +91,15 @@ bool ProcessRuns(long pid) {
   return pid == getpid() || kill(static_cast<pid_t>(pid), 0) == 0 || errno != ESRCH;
 }
 
-int64_t NowNs() {
-  timespec now{};
-  clock_gettime(CLOCK_REALTIME, &now);
-  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+// Removes the leftover at path when no save holds it: a save keeps its temporary file locked
+// until it ends, and a killed one loses the lock with its process. A file that cannot be locked
+// (a file system without locks) is kept.
+void RemoveUnheld(const std::string& path) {
+  FileSystem& files = CurrentFileSystem();
+  int fd = -1;
+  if (files.OpenRead(path.c_str(), fd) != 0) return;
+  if (files.TryLock(fd) == 0) files.Remove(path.c_str());
+  files.Close(fd);
 }
 
 }  // namespace
@@ -119,10 +120,9 @@ void RemoveStaleTemporaryFiles(const std::string& target) {
     const std::string path = folder + "/" + name;
     PathEntry entry;
     if (files.Inspect(path.c_str(), entry) != 0 || !entry.regular || entry.links != 1 ||
-        entry.owner != static_cast<uint32_t>(geteuid()) ||
-        NowNs() - entry.modifiedNs < kStaleAfterNs)
+        entry.owner != static_cast<uint32_t>(geteuid()))
       continue;
-    files.Remove(path.c_str());
+    RemoveUnheld(path);
   }
 }
 
@@ -200,6 +200,9 @@ AtomicFileSave::AtomicFileSave(std::string target) : target_(std::move(target)) 
     if (error == 0) temporary_ = std::move(candidate);
   }
   if (error != 0) FailSave(error);
+  // Held while this save runs, so that no other process takes the file for a leftover; where
+  // files cannot be locked, nobody removes it.
+  files.TryLock(fd_);
   if (!entry.exists) return;
   if (int modeError = files.SetMode(fd_, mode_)) FailSave(modeError);
   const bool ownerKept = files.SetOwner(fd_, entry.owner, entry.group) == 0;

@@ -15,10 +15,10 @@ namespace zv {
 
 // The temporary file's name is one only this program makes: the target's file name, then
 // ".zv-save-", the computer's name, the number of the process that saves and a counter
-// (notes.zvn.zv-save-host-4711-0). A save that was killed leaves it behind; the next save of the
-// same target in this folder removes such files of its own computer whose process no longer
-// runs and that nothing wrote to for ten minutes. Any other file, however it is named, is never
-// touched.
+// (notes.zvn.zv-save-host-4711-0), locked while the save runs. A save that was killed leaves it
+// behind; the next open or save of the same target removes such files of its own computer whose
+// process no longer runs and that no process holds locked. Any other file, however it is named,
+// is never touched.
 constexpr const char* kTemporaryMark = ".zv-save-";
 // Counters tried for one save (a name is taken only by a leftover of an earlier process with
 // the same number).
@@ -42,7 +42,7 @@ PathEntry FileStateOf(std::string path);
 std::string TemporarySaveName(const std::string& target, long pid, int n);
 // Removes, beside target, the temporary files a save of target left behind: names of the form
 // above with this computer's name, of a process other than this one that no longer runs,
-// regular files of this user with no other name, not written for ten minutes. Best effort:
+// regular files of this user with no other name, that no process holds locked. Best effort:
 // nothing is reported.
 void RemoveStaleTemporaryFiles(const std::string& target);
 // The n-th name of a kept copy of target's old content, beside it.

@@ -2,6 +2,7 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,6 +97,13 @@ int PosixFileSystem::OpenEmptied(const char* path, int& fd) {
   do fd = ::open(path, O_WRONLY | O_TRUNC | O_NOFOLLOW | O_CLOEXEC);
   while (fd < 0 && errno == EINTR);
   return fd < 0 ? LastError() : 0;
+}
+
+int PosixFileSystem::TryLock(int fd) {
+  int result;
+  do result = ::flock(fd, LOCK_EX | LOCK_NB);
+  while (result != 0 && errno == EINTR);
+  return result != 0 ? LastError() : 0;
 }
 
 int PosixFileSystem::Inspect(const char* path, PathEntry& entry) {

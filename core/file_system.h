@@ -66,6 +66,10 @@ class FileSystem {
   // Opens an existing regular file for writing from its start, emptied; a symbolic link there
   // is not followed.
   virtual int OpenEmptied(const char* path, int& fd) = 0;
+  // Takes the exclusive lock of an open file without waiting; EWOULDBLOCK while another open of
+  // it (in any process) holds the lock. The lock ends when the file is closed or the process
+  // ends, however it ends.
+  virtual int TryLock(int fd) = 0;
   // What is at path (nothing there is not an error: `exists` is false).
   virtual int Inspect(const char* path, PathEntry& entry) = 0;
   // The text of a symbolic link.
@@ -95,6 +99,7 @@ class PosixFileSystem : public FileSystem {
   int SetMode(int fd, unsigned mode) override;
   int SetOwner(int fd, uint32_t owner, uint32_t group) override;
   int OpenEmptied(const char* path, int& fd) override;
+  int TryLock(int fd) override;
   int Inspect(const char* path, PathEntry& entry) override;
   int ReadLink(const char* path, std::string& target) override;
   bool IsDirectory(const char* path) override;

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -44,7 +45,6 @@ namespace zv {
 namespace {
 
 constexpr int kStrChangedOnDisk = 903;
-constexpr int kStrUnfinishedSave = 908;
 constexpr int kRecordMarkAlternative = 0xFF;
 
 // Skips to just after the next byte equal to mark; 617 at the end.
@@ -105,15 +105,36 @@ bool MaySaveOver(const NotebookView& view, PathEntry& agreed) {
   return CurrentHost().MessageBox(question.c_str(), caption.c_str(), MB_YESNO | MB_ICONINFORMATION) == IDYES;
 }
 
-// A save killed while it overwrote the notebook's file in place left the old content beside it:
-// the user learns where.
-void TellOfKeptCopies(const char* path) {
-  const std::vector<std::string> kept = KeptCopiesOf(path);
-  if (kept.empty()) return;
-  const std::string text =
-      AppTextWith(kStrUnfinishedSave, {PathShown(path), PathShown(kept.back())});
+// The newest copy of old content that a save killed while it overwrote the notebook's file in
+// place left beside it; empty when there is none.
+std::string NewestKeptCopy(const char* path) {
+  std::string newest;
+  int64_t newestTime = 0;
+  for (const std::string& copy : KeptCopiesOf(path)) {
+    const PathEntry entry = FileStateOf(copy);
+    if (entry.regular && (newest.empty() || entry.modifiedNs > newestTime)) {
+      newest = copy;
+      newestTime = entry.modifiedNs;
+    }
+  }
+  return newest;
+}
+
+// Asks whether to open a copy in place of the notebook: string questionId with paths inserted.
+bool UserTakesCopy(int questionId, std::initializer_list<std::string> paths) {
+  const std::string question = AppTextWith(questionId, paths);
   const std::string caption = AppText(kStrAppName);
-  CurrentHost().MessageBox(text.c_str(), caption.c_str(), MB_OK | MB_ICONWARNING);
+  return CurrentHost().MessageBox(question.c_str(), caption.c_str(),
+                                  MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+// Opens the notebook text in `copy` as the notebook at path: the window names the notebook and
+// counts as changed, so the notebook's file is written only when the user saves.
+NotebookView* OpenCopyAsNotebook(const std::string& copy, const char* path) {
+  std::unique_ptr<oIFileStream> in = NewFileInStream(copy.c_str());
+  NotebookView* view = OpenNotebookStream(*in, path, false);
+  if (view != nullptr) view->doc->modified = 1;
+  return view;
 }
 
 // The empty slot of the root's last proposition, when that is an assumption of one.
@@ -172,7 +193,6 @@ NotebookView* OpenNotebookStream(oIStream& in, const char* path, bool asCopy) {
   if (!asCopy) {
     if (HoldFile(view)) {
       view->savedFile = FileStateOf(view->path);
-      TellOfKeptCopies(view->path);
     } else {
       view->untitled = 1;
       AlertById(kErrFileInUse);
@@ -331,6 +351,9 @@ bool SaveViewToItsPath(NotebookView* view) {
     view->doc->editCount = 0;
     // What autosave kept is older than what was just saved.
     CurrentFileSystem().Remove(RecoveryPathOf(view->path).c_str());
+    if (!view->keptCopyOpened.empty())
+      CurrentFileSystem().Remove(view->keptCopyOpened.c_str());
+    view->keptCopyOpened.clear();
   }
   return saved;
 }
@@ -376,20 +399,23 @@ void WriteRecoveryCopy(NotebookView* view) {
 }
 
 NotebookView* OpenNotebookOrItsRecovery(const char* path) {
+  if (FindViewOfPath(path) != nullptr) return OpenNotebookByPath(path, false);
+  RemoveStaleTemporaryFiles(path);
   const std::string recovery = RecoveryPathOf(path);
   const PathEntry copy = FileStateOf(recovery);
   const PathEntry notebook = FileStateOf(path);
-  const bool newer = copy.regular && notebook.regular && copy.modifiedNs > notebook.modifiedNs;
-  if (!newer || FindViewOfPath(path) != nullptr) return OpenNotebookByPath(path, false);
-  const std::string question = AppTextWith(kStrOpenRecoveryCopy, path);
-  const std::string caption = AppText(kStrAppName);
-  if (CurrentHost().MessageBox(question.c_str(), caption.c_str(), MB_YESNO | MB_ICONQUESTION) !=
-      IDYES)
-    return OpenNotebookByPath(path, false);
-  std::unique_ptr<oIFileStream> in = NewFileInStream(recovery.c_str());
-  NotebookView* view = OpenNotebookStream(*in, path, false);
-  if (view != nullptr) view->doc->modified = 1;
-  return view;
+  if (copy.regular && notebook.regular && copy.modifiedNs > notebook.modifiedNs &&
+      UserTakesCopy(kStrOpenRecoveryCopy, {PathShown(path)}))
+    return OpenCopyAsNotebook(recovery, path);
+  // A save killed while it overwrote the file in place (a notebook with hard links) may have
+  // left it empty or cut short, and its old content whole beside it.
+  const std::string kept = NewestKeptCopy(path);
+  if (!kept.empty() && UserTakesCopy(kStrOpenKeptCopy, {PathShown(path), PathShown(kept)})) {
+    NotebookView* view = OpenCopyAsNotebook(kept, path);
+    if (view != nullptr) view->keptCopyOpened = kept;
+    return view;
+  }
+  return OpenNotebookByPath(path, false);
 }
 
 bool AutosaveDue(const NotebookDoc& doc) {

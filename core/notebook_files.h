@@ -20,6 +20,7 @@ constexpr int kStrOpenPrompt = 549;
 constexpr int kStrSavePrompt = 560;
 constexpr int kStrDeclarations = 556;
 constexpr int kStrOpenRecoveryCopy = 1450;
+constexpr int kStrOpenKeptCopy = 908;
 constexpr uint64_t kAutosaveThreshold = 10000;
 constexpr char kTemplateName[] = "NewNote.zvn";
 
@@ -75,10 +76,12 @@ void WriteRecoveryCopy(NotebookView* view);
 // ticks exceeds 10000 gets a recovery copy beside its file (never over the notebook itself) and
 // its edit count restarts. Untitled and locked notebooks are skipped.
 bool AutosaveTick(NotebookDoc& doc);
-// Opens the notebook at path; when autosave left a recovery copy newer than the notebook, the
-// user is first asked whether to open that copy instead. The recovered notebook keeps the
-// notebook's path and counts as changed, so the notebook's file is written only when the user
-// saves. Failures are raised.
+// Opens the notebook at path. Leftovers of killed saves are dealt with first: their temporary
+// files are removed (see RemoveStaleTemporaryFiles); when autosave left a recovery copy newer
+// than the notebook, or else a killed save left the notebook's old content in a kept copy, the
+// user is asked whether to open that copy instead. The recovered notebook keeps the notebook's
+// path and counts as changed, so the notebook's file is written only when the user saves; a
+// kept copy opened is removed by that save. Failures are raised.
 NotebookView* OpenNotebookOrItsRecovery(const char* path);
 bool AutosaveDue(const NotebookDoc& doc);
 

@@ -39,6 +39,9 @@ class NotebookView {
   // The file at path as it was opened or last saved here (`exists` false when not known): a
   // save over a file changed or replaced since then asks first.
   PathEntry savedFile;
+  // The copy of an unfinished save's old content this notebook was opened from (empty when
+  // none): once the notebook is saved to its own file, the copy has served and is removed.
+  std::string keptCopyOpened;
   uint8_t untitled = 0;
 };
 

@@ -41,6 +41,11 @@ namespace {
 constexpr int kKeyBackspace = 8;
 // "Sorry, this cannot be pasted: it is nested more than 4,000 levels deep ..."
 constexpr int kErrPasteTooDeepToSave = 905;
+// "Sorry, this cannot be pasted: its text is longer than one megabyte ..."
+constexpr int kErrPasteTooLong = 913;
+// The longest text a paste reads. A sum holds at most 32,000 terms, so no formula a notebook can
+// keep is near it; longer text would only keep the program busy before it failed.
+constexpr size_t kMaxPastedBytes = size_t{1} << 20;
 
 // The first selected object, after which a pasted comment or table goes (none: at the end).
 ObjHandle FirstSelected() {
@@ -178,6 +183,7 @@ void PasteTextAsNumbersOrExpr(std::string text) {
 
 bool PasteText(std::string text, bool ownNotebookText) {
   RefuseIfLocked(nullptr);
+  if (text.size() > kMaxPastedBytes) Fail(kErrPasteTooLong);
   if (!ownNotebookText) {
     if (PasteAsNewComment(text)) return true;
     const Selection* selection = CurrentSelection();

@@ -59,7 +59,8 @@ INSTANTIATE_TEST_SUITE_P(Expressions, SimplifyFaultTest,
                                            "[x,1;2,y]*[1,x;y,2]+x!", "1/2^30/0",
                                            "root(x^6,3)*sqrt(x)^3*sqrt(x)", "(x^2)^(1/2)+x^(-3/2)",
                                            "adj([x,y]*[1;2])+at(x^2+y,x=1,x=3)",
-                                           "cond([x,0;y,1])+[1,2;3,4]_[1,2]", "f(x)^2*f(x)",
+                                           "cond([x,0;y,1])+[1,2;3,4]_[1,2]", "f(x)^2*f(x)", "[1,2,3;4,5,6]_2",
+                                           "[1,2,3;4,5,6]_[1:2,2]",
                                            "3*x^2+5*y-3*x^2+2*x^3+4*sin(x)+2.5*y+x/2+3*x^2"));
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -308,18 +310,10 @@ pid_t EndedProcess() {
   return child;
 }
 
-// Makes a file look last written an hour ago.
-void AgeByAnHour(const std::string& path) {
-  timespec times[2];
-  clock_gettime(CLOCK_REALTIME, &times[0]);
-  times[0].tv_sec -= 3600;
-  times[1] = times[0];
-  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
-}
-
-// A save that was killed leaves its temporary file; the next save of that notebook removes it.
-// Nothing else is touched: the user's own files, temporary files of a process that still runs
-// or of another notebook, links, and a leftover written to in the last minutes.
+// A save that was killed leaves its temporary file; the next save of that notebook removes it,
+// however recently it was written. Nothing else is touched: the user's own files, temporary
+// files of a process that still runs or of another notebook, links, and a leftover that some
+// process holds locked (a save still running, its process out of this one's sight).
 TEST_F(FileSaveTest, TemporaryFilesOfAKilledSaveAreRemovedByTheNextSave) {
   const std::string target = folder / "notes.zvn";
   WriteWholeFile(target, "old");
@@ -327,26 +321,59 @@ TEST_F(FileSaveTest, TemporaryFilesOfAKilledSaveAreRemovedByTheNextSave) {
   const std::string stale = TemporarySaveName(target, ended, 0);
   const std::string staleLater = TemporarySaveName(target, ended, 7);
   const std::string running = TemporarySaveName(target, getppid(), 0);
-  const std::string recent = TemporarySaveName(target, ended, 1);
+  const std::string held = TemporarySaveName(target, ended, 1);
   const std::string otherNotebook = TemporarySaveName(folder / "other.zvn", ended, 0);
   const std::string linked = TemporarySaveName(target, ended, 2);
   const std::string users[] = {folder / "notes.0", folder / "notes.zvn.zv-save-x", stale + "-copy",
                                stale + ".bak"};
-  for (const std::string& path : {stale, staleLater, running, recent, otherNotebook, linked})
+  for (const std::string& path : {stale, staleLater, running, held, otherNotebook, linked})
     WriteWholeFile(path, "leftover");
   for (const std::string& path : users) WriteWholeFile(path, "the user's");
   ASSERT_EQ(link(linked.c_str(), (folder / "second name").c_str()), 0);
-  for (const std::string& path : {stale, staleLater, running, otherNotebook, linked})
-    AgeByAnHour(path);
-  for (const std::string& path : users) AgeByAnHour(path);
+  const int holder = open(held.c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(holder, 0);
+  ASSERT_EQ(flock(holder, LOCK_EX | LOCK_NB), 0);
 
   ASSERT_EQ(Save(target, {"new"}), 0);
+  close(holder);
   EXPECT_EQ(ReadWholeFile(target), "new");
   EXPECT_NE(access(stale.c_str(), F_OK), 0);
   EXPECT_NE(access(staleLater.c_str(), F_OK), 0);
-  for (const std::string& path : {running, recent, otherNotebook, linked})
+  for (const std::string& path : {running, held, otherNotebook, linked})
     EXPECT_EQ(ReadWholeFile(path), "leftover") << path;
   for (const std::string& path : users) EXPECT_EQ(ReadWholeFile(path), "the user's") << path;
+}
+
+// A save running in another process holds its temporary file: a save of the same notebook here
+// leaves it alone; once that process is killed, the next save removes what it left.
+TEST_F(FileSaveTest, ATemporaryFileIsHeldUntilItsSaveIsKilled) {
+  const std::string target = folder / "notes.zvn";
+  WriteWholeFile(target, "old");
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t saver = fork();
+  if (saver == 0) {
+    AtomicFileSave save(target);
+    save.Write("half", 4);
+    const char done = 1;
+    if (write(ready[1], &done, 1) != 1) _exit(1);
+    pause();  // killed here, in the middle of its save
+    _exit(0);
+  }
+  char done = 0;
+  ASSERT_EQ(read(ready[0], &done, 1), 1);
+  close(ready[0]);
+  close(ready[1]);
+  const std::string leftover = TemporarySaveName(target, saver, 0);
+  ASSERT_EQ(ReadWholeFile(leftover), "half");
+  RemoveStaleTemporaryFiles(target);
+  EXPECT_EQ(ReadWholeFile(leftover), "half");
+  kill(saver, SIGKILL);
+  int status = 0;
+  waitpid(saver, &status, 0);
+  ASSERT_EQ(Save(target, {"new"}), 0);
+  EXPECT_EQ(ReadWholeFile(target), "new");
+  EXPECT_EQ(folder.Names(), std::vector<std::string>{"notes.zvn"});
 }
 
 // Every step of a save that can fail: the old file stays byte for byte, no temporary file is

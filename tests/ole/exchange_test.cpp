@@ -334,6 +334,32 @@ TEST_F(Exchange, APasteThatFailsChangesNothing) {
   EXPECT_EQ(StatementTexts(), std::vector<std::string>{before});
 }
 
+// A sum of `terms` x's, as another program would offer it.
+std::string SumOfXs(int terms) {
+  std::string sum = "x";
+  for (int k = 1; k < terms; ++k) sum += "+x";
+  return sum;
+}
+
+// Text longer than a notebook takes in one paste is refused with a message before any of it is
+// read, and the notebook stays as it was; a sum of 20,000 terms, far under the bound, pastes.
+TEST_F(Exchange, APasteTooLongForANotebookIsRefusedBeforeItIsRead) {
+  TypeText("y=2");
+  OfferPlainText(SumOfXs(600000).c_str());  // 1.2 megabytes
+  SelectWhole(ChildAt(ChildAt(Statements()[0], 0), 1));
+  ChooseMenu(kEditMenu, kMenuPaste);
+  ASSERT_EQ(alerts_.size(), 1u);
+  EXPECT_NE(alerts_[0].find("longer than one megabyte"), std::string::npos) << alerts_[0];
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=2"});
+
+  const std::string sum = SumOfXs(20000);
+  OfferPlainText(sum.c_str());
+  SelectWhole(ChildAt(ChildAt(Statements()[0], 0), 1));
+  ChooseMenu(kEditMenu, kMenuPaste);
+  EXPECT_EQ(alerts_.size(), 1u);
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=" + sum});
+}
+
 // How deep an expression nests.
 int Depth(ObjHandle obj) {
   int depth = 0;

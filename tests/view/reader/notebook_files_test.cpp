@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -17,6 +21,7 @@
 #include "core/notebook_reader.h"
 #include "core/notebook_view.h"
 #include "core/streams.h"
+#include "tests/core/stream_fixtures.h"
 #include "tests/view/reader/reader_fixture.h"
 
 namespace zv::test {
@@ -260,21 +265,65 @@ TEST_F(ReaderTest, SavingOverAFileChangedOrReplacedOnDiskAsksFirst) {
   EXPECT_EQ(host_.boxes.size(), shown + 1);
 }
 
-// A save killed while it wrote over a notebook in place (one with hard links) left the old
-// content beside it: opening the notebook tells where.
-TEST_F(ReaderTest, OpeningANotebookTellsOfTheCopyAnUnfinishedSaveKept) {
-  const std::string path = TempPath("linked.zvn");
-  WriteFile(KeptCopyName(path, 0), kTwoStatements);
-  NotebookView* view = Open(kTwoStatements, "linked.zvn");
-  ASSERT_NE(view, nullptr);
+// A notebook with a second name (a hard link) is saved in place; the program is killed just after
+// it emptied the file. Left behind: the empty notebook, its old content in a kept copy and the
+// killed save's temporary file. Opening the notebook removes the temporary file and offers the
+// kept copy, as a recovery copy is offered: declined, the empty file is reported; taken, the old
+// content opens under the notebook's name, changed, and saving it writes it under both names and
+// deletes the copy.
+TEST_F(ReaderTest, OpeningANotebookAKilledSaveEmptiedOffersTheCopyItKept) {
+  const ScratchFolder folder;
+  const std::string path = folder / "linked.zvn";
+  const std::string other = folder / "other.zvn";
+  const std::string kept = KeptCopyName(path, 0);
+  const std::string fresh = NewNotebookHeader() + "~A(z=3)~p0\r\n0 ~e\r\n";
+  for (int killAt = 1;; ++killAt) {
+    ASSERT_LT(killAt, 40) << "the save never emptied the notebook";
+    for (const std::string& name : folder.Names()) std::filesystem::remove(folder / name);
+    WriteFile(path, kTwoStatements);
+    std::filesystem::create_hard_link(path, other);
+    const pid_t saver = fork();
+    if (saver == 0) {
+      KilledFileSystem killed(killAt, true);
+      RunGuarded([&] {
+        AtomicFileSave save(path);
+        save.Write(fresh.data(), fresh.size());
+        save.Commit();
+      });
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(saver, &status, 0), saver);
+    if (ReadFile(path).empty()) break;
+  }
+  ASSERT_EQ(ReadFile(kept), kTwoStatements);
+  ASSERT_EQ(folder.Names().size(), 4u);  // the temporary file too
+
+  const std::string question = "A save of the file \"" + path +
+                               "\" did not finish: its content from before that save is kept in "
+                               "\"" + kept + "\".  Open that copy instead?  (Saving it then "
+                               "writes over the notebook and deletes the copy.)";
+  host_.AnswerNextBox(IDNO);
+  EXPECT_EQ(RunGuarded([&] { OpenNotebookOrItsRecovery(path.c_str()); }), kErrEmptyFile);
   ASSERT_EQ(host_.boxes.size(), 1u);
-  EXPECT_EQ(host_.boxes[0].text, "A save of the file \"" + path +
-                                     "\" did not finish: its content from before that save is "
-                                     "kept in \"" +
-                                     KeptCopyName(path, 0) +
-                                     "\".  Open that copy if the notebook looks damaged, and "
-                                     "delete it once you no longer need it.");
-  std::filesystem::remove(KeptCopyName(path, 0));
+  EXPECT_EQ(host_.boxes[0].text, question);
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"linked.zvn", "linked.zvn.zv-old",
+                                                       "other.zvn"}));
+
+  host_.AnswerNextBox(IDYES);
+  NotebookView* view = nullptr;
+  ASSERT_EQ(RunGuarded([&] { view = OpenNotebookOrItsRecovery(path.c_str()); }), 0);
+  ASSERT_NE(view, nullptr);
+  opened_.push_back(view);
+  EXPECT_EQ(host_.boxes.back().text, question);
+  EXPECT_EQ(view->path, path);
+  EXPECT_EQ(view->untitled, 0);
+  EXPECT_EQ(view->doc->modified, 1);
+  EXPECT_EQ(Written(view), kTwoStatements);
+  EXPECT_TRUE(SaveViewToItsPath(view));
+  EXPECT_EQ(ReadFile(path), kTwoStatements);
+  EXPECT_EQ(ReadFile(other), kTwoStatements);
+  EXPECT_EQ(folder.Names(), (std::vector<std::string>{"linked.zvn", "other.zvn"}));
 }
 
 // Another program replaces the notebook's file with its own while a save runs, after the
