@@ -198,8 +198,8 @@ TEST_F(HelpPages, SurfTheWebOpensThePageOnlyWhenTheUserSaysToGo) {
                 }},
                 [&] { ConfirmAndOpenHelpPage(message, "faq"); });
     EXPECT_EQ(texts, (std::vector<std::string>{"Surf the Web", message, "Let's Go Surf There", "Not Now"}));
-    EXPECT_EQ(opened_, go ? std::vector<std::string>{"https://www.zorvanta.example/3.5/?type=faq&lang=gb&ver=3.5.8__U26__June_2005"}
-                          : std::vector<std::string>{});
+    const std::string page = "https://www.zorvanta.example/3.5/?type=faq&lang=gb&ver=3.5.8__U26__June_2005";
+    EXPECT_EQ(opened_, go ? std::vector<std::string>{page} : std::vector<std::string>{});
   }
   SetSurfTheWebText("");
   script_.Run({[] { test::ClickItem(win::IDOK); }}, [] { EXPECT_EQ(RunSurfTheWebDialog(), 1); });
