@@ -132,6 +132,8 @@ constexpr const char* kItems71[] = {"at zero only", "very sparsely", "sparsely",
 constexpr const char* kItems76[] = {"octagons", "crosses", "x's", "triangles", "squares", "diamonds", "-", "spots", "solid squares"};
 constexpr const char* kItems77[] = {"One variable-length arm", "Two variable-length arms", "-", "One unit-vector arm", "Two unit-vector arms"};
 constexpr const char* kItems78[] = {"no arrowhead", "an arrowhead"};
+constexpr const char* kItems79[] = {"very sparsely", "sparsely", "normally", "densely", "very densely"};
+constexpr const char* kItems80[] = {"Very Large", "Large", "Normal", "Small", "Very Small"};
 // The built-ins a declaration can behave as, by the value table's order.
 constexpr const char* kItems83[] = {
     "defined by user", "-", "Infinity", "pi: circle ratio", "i: Square root of -1",
@@ -190,6 +192,8 @@ constexpr MenuResource kPopupMenus[] = {
     {76, "Marker Type", kItems76},
     {77, "Vector Field - number of Arms", kItems77},
     {78, "Vector Field Arrowhead", kItems78},
+    {79, "Vector Field Density", kItems79},
+    {80, "Vector Field Size", kItems80},
     {82, "Colour", kItems82},
     {83, "Behaviour", kItems83},
     {84, "Enter", kItems84},

@@ -57,6 +57,11 @@ void OpenHelpPage(const std::string& key) {
   OpenOrShowAddress(HelpPageWebAddress(key, true));
 }
 
+void ConfirmAndOpenHelpPage(const std::string& message, const std::string& key) {
+  SetSurfTheWebText(message);
+  if (RunSurfTheWebDialog() == 1) OpenHelpPage(key);
+}
+
 void OpenWebPage(const std::string& key) {
   if (!PlainKey(key)) return;
   OpenOrShowAddress(HelpPageWebAddress(key, false));

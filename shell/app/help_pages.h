@@ -14,6 +14,9 @@ std::string HelpPageWebAddress(const std::string& key, bool withVersion);
 // Opens the local page of the key when the local help folder exists (nothing when the folder
 // has no such page), else its web address with the version.
 void OpenHelpPage(const std::string& key);
+// Asks with message whether to go to the key's page now (Surf the Web) and opens it as
+// OpenHelpPage does when the user says to go; "Not Now" opens nothing.
+void ConfirmAndOpenHelpPage(const std::string& message, const std::string& key);
 // Opens the web address of the key without the version, never the local page.
 void OpenWebPage(const std::string& key);
 

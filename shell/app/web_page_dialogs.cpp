@@ -7,6 +7,8 @@
 namespace zv {
 namespace {
 
+constexpr int kGoButtonText = 1128;
+constexpr int kNotNowButtonText = 1129;
 constexpr int kTroubleText = 1381;
 constexpr int kCopyHintText = 1382;
 constexpr size_t kAddressLimit = 240;
@@ -17,7 +19,20 @@ struct TryItState {
 };
 TryItState gTryIt;
 
+struct SurfState {
+  std::string message;
+  DialogPosition position;
+};
+SurfState gSurf;
+
 void BuildWebPageDialogTemplates() {
+  DialogBuilder(kSurfTheWebDialog, 420, 150)
+      .Text(kSurfTheWebMessage, {12, 10, 408, 96})
+      .Button(win::IDOK, {176, 108, 316, 136}, true)
+      .Labelled(kGoButtonText)
+      .Button(win::IDCANCEL, {326, 108, 408, 136})
+      .Labelled(kNotNowButtonText)
+      .Register();
   DialogBuilder(kTryItYourselfDialog, 480, 200)
       .Text(kTroubleText, {12, 10, 468, 46})
       .Text(kCopyHintText, {12, 50, 468, 100})
@@ -27,6 +42,23 @@ void BuildWebPageDialogTemplates() {
 }
 
 bool Accept() { return true; }
+
+win::INT_PTR SurfTheWebProc(win::HWND dialog, win::UINT message, win::WPARAM wParam, win::LPARAM) {
+  switch (message) {
+    case win::WM_INITDIALOG:
+      SetCurrentDialog(dialog);
+      PlaceDialog(dialog, gSurf.position);
+      SetDlgText(kSurfTheWebMessage, gSurf.message);
+      return 1;
+    case win::WM_COMMAND:
+      return OkCancelCommand(dialog, win::LOWORD(wParam)) ? 1 : 0;
+    case win::WM_DESTROY:
+      RememberDialogPosition(dialog, gSurf.position);
+      return 0;
+    default:
+      return 0;
+  }
+}
 
 win::INT_PTR TryItYourselfProc(win::HWND dialog, win::UINT message, win::WPARAM wParam,
                                win::LPARAM) {
@@ -50,6 +82,13 @@ win::INT_PTR TryItYourselfProc(win::HWND dialog, win::UINT message, win::WPARAM 
 }
 
 }  // namespace
+
+void SetSurfTheWebText(const std::string& message) { gSurf.message = message; }
+
+int RunSurfTheWebDialog() {
+  RegisterTemplatesOnce<BuildWebPageDialogTemplates>();
+  return RunDialog(kSurfTheWebDialog, SurfTheWebProc) == 1 ? 1 : 0;
+}
 
 void RunTryItYourselfDialog(const std::string& address) {
   RegisterTemplatesOnce<BuildWebPageDialogTemplates>();

@@ -16,6 +16,7 @@
 #include "platform/sys/url_opener.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
+#include "shell/app/help_pages.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
@@ -181,6 +182,28 @@ TEST_F(HelpPages, WhenTheOpenerFailsTheAddressIsShownAndItsFieldCopiesWhatIsType
   EXPECT_EQ(line, address);
   EXPECT_FALSE(std::getline(told, line));  // asked once
   EXPECT_EQ(StatementTexts(), before);
+}
+
+// Surf the Web shows the caller's message and asks before a page is opened: "Let's Go Surf There"
+// (a click) opens the page, "Not Now" opens nothing.
+TEST_F(HelpPages, SurfTheWebOpensThePageOnlyWhenTheUserSaysToGo) {
+  const std::string message = "See the questions people ask most often?";
+  for (const bool go : {true, false}) {
+    opened_.clear();
+    std::vector<std::string> texts;
+    script_.Run({[&] {
+                  texts = {CurrentDialog()->title, GetDlgText(kSurfTheWebMessage), GetDlgText(win::IDOK),
+                           GetDlgText(win::IDCANCEL)};
+                  test::ClickItem(go ? win::IDOK : win::IDCANCEL);
+                }},
+                [&] { ConfirmAndOpenHelpPage(message, "faq"); });
+    EXPECT_EQ(texts, (std::vector<std::string>{"Surf the Web", message, "Let's Go Surf There", "Not Now"}));
+    const std::string page = "https://www.zorvanta.example/3.5/?type=faq&lang=gb&ver=3.5.8__U26__June_2005";
+    EXPECT_EQ(opened_, go ? std::vector<std::string>{page} : std::vector<std::string>{});
+  }
+  SetSurfTheWebText("");
+  script_.Run({[] { test::ClickItem(win::IDOK); }}, [] { EXPECT_EQ(RunSurfTheWebDialog(), 1); });
+  script_.Run({[] { test::ClickItem(win::IDCANCEL); }}, [] { EXPECT_EQ(RunSurfTheWebDialog(), 0); });
 }
 
 }  // namespace

@@ -175,7 +175,7 @@ TEST_P(PlotPopups, AChoiceIsStoredInThePlotAndRedrawsItsGraph) {
 // side; the grid lines coloured red (a right click opens the pop-up as a left click does); the
 // contours spaced densely (a right click); a density plot given a mesh, and its colouring made
 // solid, which starts it at white (every cell white: the record keeps the colour); a vector field
-// without arrowheads; a title tag placed at the bottom left.
+// without arrowheads, drawn very densely, and with very large arrows; a title tag placed at the bottom left.
 const PopupCase kPopupCases[] = {
     {"LineStyle", "y=x^2", kMenuGraphCurve, false, nullptr, 'L', 0, kLineStyleMenu, 3, Qt::LeftButton, "~L1 ",
      "~L3 ", true},
@@ -191,6 +191,10 @@ const PopupCase kPopupCases[] = {
      Qt::LeftButton, "~D1 3 2 0 16777215 ", "~D1 3 1 16777215 ? ? ", true},
     {"FieldArrowhead", "F=[y,-x]", kMenuGraphVectorField, true, nullptr, 'F', 1, kArrowheadMenu, 0,
      Qt::LeftButton, "~F1 1 ", "~F1 0 ", true},
+    {"FieldDensity", "F=[y,-x]", kMenuGraphVectorField, true, nullptr, 'F', 2, kDensityMenu, 5, Qt::LeftButton,
+     "~F1 1 3 2 ", "~F1 1 5 2 ", true},
+    {"FieldSize", "F=[y,-x]", kMenuGraphVectorField, true, nullptr, 'F', 3, kArrowSizeMenu, 4, Qt::LeftButton,
+     "~F1 1 3 2 ", "~F1 1 3 4 ", true},
     {"TagAlignment", "y=x^2", kMenuGraphCurve, false, "Parabola", 'Y', 0, kAlignmentMenu, 31, Qt::LeftButton,
      "~Y", "~Y31 ", true},
 };
