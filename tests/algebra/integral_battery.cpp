@@ -185,10 +185,10 @@ DefiniteGrade GradeDefiniteIntegral(const std::string& integrand, const std::str
   const std::string definite = "integral((" + integrand + ")*d*x," + lo + "," + hi + ")";
   ObjHandle integral = Parse(definite);
   DefiniteGrade grade;
-  bool done = Printed(
+  const int failure = Printed(
       integral, [](ObjHandle e) { return AutoSimplify(e); }, &grade.answer);
   DisposeObj(integral);
-  if (!done) return grade;
+  if (failure != 0) return grade;
   if (HasIntegral(grade.answer)) {
     grade.route = DefiniteRoute::kKept;
     return grade;

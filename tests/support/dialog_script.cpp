@@ -45,6 +45,8 @@ void PressKey(int id, Qt::Key key) {
   QTest::keyClick(Client(DialogItem(id)), key);
 }
 
+void TypeKey(int id, Qt::Key key) { QTest::keyClick(Client(DialogItem(id)), key); }
+
 void PressDialogKey(Qt::Key key) { QTest::keyClick(Client(CurrentDialog()), key); }
 
 void MoveDialogBy(QPoint by) {

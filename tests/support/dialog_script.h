@@ -26,6 +26,8 @@ void TypeOver(int id, const char* text);
 void TypeKeys(int id, const char* text);
 // Presses a key on the item (after clicking it to give it the focus).
 void PressKey(int id, Qt::Key key);
+// Presses a key on the item, its caret where it stands (no click first).
+void TypeKey(int id, Qt::Key key);
 // Presses a key in the dialog itself, as on its surface.
 void PressDialogKey(Qt::Key key);
 // Moves the dialog that is up by `by`, as the window manager moves a dragged window.

@@ -123,7 +123,7 @@ class WebExport : public test::DialogProgramTest {
                   std::getline(lines, line);
                   test::TypeOver(kWebPageParagraphEdit, line.c_str());
                   while (std::getline(lines, line)) {
-                    test::PressKey(kWebPageParagraphEdit, Qt::Key_Return);
+                    test::TypeKey(kWebPageParagraphEdit, Qt::Key_Return);
                     test::TypeKeys(kWebPageParagraphEdit, line.c_str());
                   }
                   test::ClickItem(win::IDOK);
