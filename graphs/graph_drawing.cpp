@@ -26,6 +26,7 @@
 #include "graphs/contour_plots.h"
 #include "graphs/corner_buttons.h"
 #include "graphs/curve_plots.h"
+#include "graphs/frame_icons.h"
 #include "graphs/density_plots.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_header.h"
@@ -87,7 +88,9 @@ void DrawGraphFrame(oGr& port, bool border = true) {
   const GraphCoords& c = CurrentGraphCoords();
   if (border)
     port.frameZone(c.box, CurrentGraphMetrics().rule, kBlackColour, kSolidPattern, kCopyMode);
-  if (!gExporting) DrawCornerButtons(port, c.graph);
+  if (gExporting) return;
+  DrawCornerButtons(port, c.graph);
+  DrawFrameIcons(port);
 }
 
 void DrawClickToRedraw(oGr& port, ObjHandle graph) {

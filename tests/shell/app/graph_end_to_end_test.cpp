@@ -72,6 +72,7 @@
 #include "ports/display.h"
 #include "ports/picture_cache.h"
 #include "ports/zone_utils.h"
+#include "resources/drawing_resources.h"
 #include "shell/app/application.h"
 #include "shell/app/engine_dialogs.h"
 #include "shell/app/graph_dialogs.h"
@@ -183,6 +184,47 @@ ObjHandle GraphTypedEquation(const char* equation, int item, bool asks = false) 
   TypeAndSelect(equation);
   ChooseGraphItem(item, asks || AlwaysAsks(item));
   return FirstGraph();
+}
+
+
+// Whether one of the monochrome icons stands pixel for pixel, ink dark and paper light, somewhere
+// in the area of the window's picture (client coordinates).
+bool IconShown(const QImage& picture, const QRect& area, std::initializer_list<int> ids) {
+  for (int id : ids) {
+    const BitmapResource* icon = FindBitmapResource(static_cast<unsigned>(id));
+    if (icon == nullptr) continue;
+    auto ink = [icon](int x, int y) {
+      return (icon->bits[y * icon->widthBytes + x / 8] & (0x80 >> (x % 8))) == 0;
+    };
+    for (int top = area.top(); top + icon->height <= area.bottom() + 1; ++top)
+      for (int left = area.left(); left + icon->width <= area.right() + 1; ++left) {
+        bool same = true;
+        for (int y = 0; same && y < icon->height; ++y)
+          for (int x = 0; same && x < icon->width; ++x) {
+            const QPoint p(left + x, top + y);
+            same = picture.valid(p) && (qGray(picture.pixel(p)) < 128) == ink(x, y);
+          }
+        if (same) return true;
+      }
+  }
+  return false;
+}
+
+// The object's box in the window's client coordinates.
+QRect ClientRect(ObjHandle obj) {
+  GetAbsBox(obj);
+  const Zone at = Layout().drawBox;
+  const NotebookWidget* widget = FrontNotebookWidget();
+  return QRect(QPoint(at.left + widget->originX, at.top + widget->originY),
+               QPoint(at.right + widget->originX - 1, at.bottom + widget->originY - 1));
+}
+
+// The quarter of the graph's box at one of its corners, in client coordinates.
+QRect GraphCorner(ObjHandle graph, bool right, bool bottom) {
+  const Zone box = GraphClientBox(graph);
+  const int w = (box.right - box.left) / 4, h = (box.bottom - box.top) / 4;
+  const int left = right ? box.right - w : box.left, top = bottom ? box.bottom - h : box.top;
+  return QRect(left, top, w, h);
 }
 
 // Quits the program, answering No to saving each notebook.
@@ -2573,6 +2615,42 @@ TEST_F(GraphEndToEnd, ExportingASurfaceWritesVrmlAndIllustratorPostScript) {
   EXPECT_GT(epsWidth, 100);
   EXPECT_NEAR(aiWidth, epsWidth, 2);
   EXPECT_NEAR(aiHeight, epsHeight, 2);
+  CloseUnsavedAndQuit();
+}
+
+// A new table shows its title icon and its expand box; a 2D graph's frame shows its kind at the
+// top left and the resize grip at the bottom right; a 3D graph's also the nearest cube face at
+// the bottom left.
+TEST_F(GraphEndToEnd, TablesAndGraphFramesShowTheirIcons) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  const ObjHandle table = TabulateParabola();
+  ASSERT_TRUE(table);
+  Pump();
+  QImage picture = Client()->grab().toImage();
+  const QRect tableArea = ClientRect(table);
+  EXPECT_TRUE(IconShown(picture, tableArea, {8210, 8209, 13840}));
+  EXPECT_TRUE(IconShown(picture, tableArea, {8262, 14288, 14352, 8264, 14384, 14416}));
+  EXPECT_FALSE(IconShown(picture, tableArea, {8212, 8211, 13856}));
+  CloseUnsavedAndQuit();
+
+  ObjHandle graph = StartAndGraph("y=x^2+1", kMenuGraphCurve);
+  ASSERT_TRUE(graph);
+  picture = Client()->grab().toImage();
+  EXPECT_TRUE(IconShown(picture, GraphCorner(graph, false, false), {8226, 8225}));
+  EXPECT_TRUE(IconShown(picture, GraphCorner(graph, true, true), {8257, 8258, 14224}));
+  EXPECT_FALSE(
+      IconShown(picture, GraphCorner(graph, false, true), {8251, 8245, 8252, 8246, 8253, 8247}));
+  CloseUnsavedAndQuit();
+
+  graph = StartWithCoarseSurface("z=x*y");
+  ASSERT_TRUE(graph);
+  picture = Client()->grab().toImage();
+  EXPECT_TRUE(IconShown(picture, GraphCorner(graph, false, false), {8228, 8227, 13984}));
+  EXPECT_TRUE(IconShown(picture, GraphCorner(graph, true, true), {8257, 8258, 14224}));
+  EXPECT_TRUE(IconShown(picture, GraphCorner(graph, false, true),
+                        {8251, 8245, 14128, 8252, 8246, 14144, 8253, 8247, 14160, 8254, 8248, 14176,
+                         8255, 8249, 14192, 8256, 8250, 14208}));
   CloseUnsavedAndQuit();
 }
 
