@@ -21,7 +21,7 @@ struct LimitCase {
   double tolerance;
 };
 
-constexpr LimitCase kOneSided[] = {
+const LimitCase kOneSided[] = {
     {"limabove(x, 0, sin(x)/x)", 1, 0},       {"limbelow(x, 0, sin(x)/x)", 1, 0},
     {"limabove(x, 0, 1/x)", PlusInfinity, 0}, {"limbelow(x, 0, 1/x)", MinusInfinity, 0},
     {"limabove(x, 0, x/abs(x))", 1, 0},       {"limbelow(x, 0, x/abs(x))", -1, 0},
@@ -29,7 +29,7 @@ constexpr LimitCase kOneSided[] = {
     {"limabove(x, 0, sqrt(x))", 0, 0},
 };
 
-constexpr LimitCase kTwoSided[] = {
+const LimitCase kTwoSided[] = {
     {"lim(x, 0, sin(x)/x)", 1, 0},
     {"lim(x, 1, (x^2-1)/(x-1))", 2, 0},
     {"lim(x, 1/2, x)", 0.5, 0},
@@ -54,7 +54,7 @@ constexpr LimitCase kTwoSided[] = {
     {"lim(x, 0, (1+x)^(3/x))", std::exp(3.0), 1e-8},
 };
 
-constexpr LimitCase kAtInfinity[] = {
+const LimitCase kAtInfinity[] = {
     {"lim(x, inf, 1/x)", 0, 0},
     {"lim(x, inf, x^2)", PlusInfinity, 0},
     {"lim(x, inf, x/(x+1))", 1, 0},
@@ -71,7 +71,7 @@ constexpr LimitCase kAtInfinity[] = {
 
 // Differences of nearly equal numbers cancel to exactly 0 once x is large enough for rounding to
 // swallow the difference: the limit is found where the digits still hold, never that 0.
-constexpr LimitCase kCancellation[] = {
+const LimitCase kCancellation[] = {
     {"lim(x, inf, x*(sqrt(x^2+1)-x))", 0.5, 1e-6},
     {"lim(x, inf, x^2*(1-cos(1/x)))", 0.5, 1e-6},
     {"lim(x, inf, sqrt(x)*(sqrt(x+1)-sqrt(x)))", 0.5, 1e-6},
@@ -86,7 +86,7 @@ constexpr LimitCase kCancellation[] = {
     {"lim(x, inf, 1/(x-10000))", 0, 0},
 };
 
-constexpr LimitCase kNoLimit[] = {
+const LimitCase kNoLimit[] = {
     {"lim(x, 0, 1/x)", NotANumber, 0},       // sides +∞ and −∞
     {"lim(x, 0, x/abs(x))", NotANumber, 0},  // a jump, undefined at the point
     {"lim(x, 2, floor(x))", NotANumber, 0},  // a jump, defined at the point
@@ -100,7 +100,7 @@ constexpr LimitCase kNoLimit[] = {
 // A value that grows without bound as the point is approached is infinite, although floating
 // point stops the approach next to the point at a finite size (tan(x) below 1.7e16 next to pi/2,
 // 1/sqrt(x - 3) below 5e7 next to 3).
-constexpr LimitCase kPoles[] = {
+const LimitCase kPoles[] = {
     {"limabove(x, pi/2, tan(x))", MinusInfinity, 0},
     {"limbelow(x, pi/2, tan(x))", PlusInfinity, 0},
     {"limabove(x, -pi/2, tan(x))", MinusInfinity, 0},
@@ -116,7 +116,7 @@ constexpr LimitCase kPoles[] = {
 };
 
 // A side that settles on another value than the one at the point: the side's value.
-constexpr LimitCase kJumps[] = {
+const LimitCase kJumps[] = {
     {"limbelow(x, 0, atan(1/x))", -kHalfPi, 1e-15},
     {"limabove(x, 0, atan(1/x))", kHalfPi, 1e-15},
     {"limbelow(x, 1, atan(1/(x-1)))", -kHalfPi, 1e-15},
@@ -128,7 +128,7 @@ constexpr LimitCase kJumps[] = {
 
 // Rounding noise amplified by a growing factor grows too, but it is no growth: x^3 times a
 // difference that rounding leaves near 1e-16 where the true value is 1/(24 x^4).
-constexpr LimitCase kAmplifiedNoise[] = {
+const LimitCase kAmplifiedNoise[] = {
     {"lim(x, inf, x^3*(cos(1/x)-1+1/(2*x^2)))", 0, 0},
     {"lim(x, -inf, x^3*(cos(1/x)-1+1/(2*x^2)))", 0, 0},
     {"lim(x, inf, x^2*(sin(1/x)-1/x))", 0, 0},
@@ -141,7 +141,7 @@ constexpr LimitCase kAmplifiedNoise[] = {
 
 // A point written with a real number, a variable that is no variable, an undefined point: no
 // limit is taken.
-constexpr LimitCase kNotTaken[] = {
+const LimitCase kNotTaken[] = {
     {"lim(x, 0.5, x)", NotANumber, 0},
     {"lim(2, 0, x)", NotANumber, 0},
     {"lim(x, ?, x)", NotANumber, 0},
