@@ -3,6 +3,7 @@
 // The window itself (pane, scrolling, drawing, the Window menu item) is the shell's.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -14,6 +15,11 @@ namespace zv {
 
 constexpr int kViewPathSize = 1032;
 constexpr int kStrUntitledName = 558;
+
+// A window rectangle in the coordinates of the area that holds the notebook windows.
+struct ViewWindowRect {
+  int32_t top = 0, left = 0, bottom = 0, right = 0;
+};
 
 class NotebookView {
  public:
@@ -43,6 +49,9 @@ class NotebookView {
   // none): once the notebook is saved to its own file, the copy has served and is removed.
   std::string keptCopyOpened;
   uint8_t untitled = 0;
+  // Where the view's window is to stand, as the notebook's file recorded it (an empty rectangle:
+  // the window's default place); the shell keeps it on screen.
+  ViewWindowRect windowRect;
 };
 
 // A path is never cut short: one that a view cannot keep (kViewPathSize bytes with its end)

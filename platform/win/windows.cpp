@@ -13,6 +13,7 @@
 #include "platform/win/window_owner.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
+#include "platform/win/window_placement.h"
 
 namespace win {
 namespace {
@@ -503,6 +504,26 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
   if (handle == nullptr || rect == nullptr) return 0;
   const QPoint origin = ClientOrigin(*handle);
   *rect = RECT{origin.x(), origin.y(), origin.x() + handle->rect.width(), origin.y() + handle->rect.height()};
+  return 1;
+}
+
+BOOL GetNormalWindowRect(HWND window, RECT* rect) {
+  WindowHandle* handle = Live(window);
+  if (handle == nullptr || rect == nullptr) return 0;
+  const QRect normal =
+      handle->maximised && !handle->normalRect.isNull() ? handle->normalRect : handle->rect;
+  *rect = RECT{normal.left(), normal.top(), normal.left() + normal.width(),
+               normal.top() + normal.height()};
+  return 1;
+}
+
+BOOL SetNormalWindowRect(HWND window, const RECT& rect) {
+  WindowHandle* handle = Live(window);
+  if (handle == nullptr) return 0;
+  if (!handle->maximised)
+    return SetWindowPos(window, nullptr, rect.left, rect.top, rect.right - rect.left,
+                        rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
+  handle->normalRect = QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
   return 1;
 }
 

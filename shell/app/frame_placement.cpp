@@ -11,6 +11,9 @@ constexpr int kScreenBottomMargin = 30;
 // on the other sides.
 constexpr int kPaletteCaption = 30;
 constexpr int kPaletteBorder = 4;
+// The smallest notebook window a file's record opens: room for a few rows and the scroll bars.
+constexpr int kNotebookMinWidth = 160;
+constexpr int kNotebookMinHeight = 100;
 
 bool RectsMeet(const win::RECT& a, const win::RECT& b) {
   return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
@@ -66,6 +69,20 @@ win::POINT FirstPalettePlace(win::SIZE size, win::RECT frame, win::RECT notebook
   const int y = std::max(screen.top + kPaletteCaption,
                          std::min(notebookArea.bottom, screen.bottom) - size.cy - kPaletteBorder);
   return {x, y};
+}
+
+bool PlacedNotebookRect(win::RECT recorded, win::RECT area, win::RECT& placed) {
+  const int areaWidth = area.right - area.left;
+  const int areaHeight = area.bottom - area.top;
+  int width = recorded.right - recorded.left;
+  int height = recorded.bottom - recorded.top;
+  if (areaWidth <= 0 || areaHeight <= 0 || width <= 0 || height <= 0) return false;
+  width = std::clamp(width, std::min(kNotebookMinWidth, areaWidth), areaWidth);
+  height = std::clamp(height, std::min(kNotebookMinHeight, areaHeight), areaHeight);
+  const int left = std::clamp(recorded.left, area.left, area.right - width);
+  const int top = std::clamp(recorded.top, area.top, area.bottom - height);
+  placed = win::RECT{left, top, left + width, top + height};
+  return true;
 }
 
 }  // namespace zv

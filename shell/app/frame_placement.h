@@ -1,5 +1,6 @@
 // Where the main window first stands: below the band at the top of the screen that the palette
-// takes, and clear of the screen's bottom edge; and where the palette first stands beside it.
+// takes, and clear of the screen's bottom edge; where the palette first stands beside it; and where
+// a notebook window reopens.
 #pragma once
 
 #include "platform/win/win.h"
@@ -20,5 +21,12 @@ void PlaceMainFrame(win::HWND frame);
 // covers the main window's title or menus.
 win::POINT FirstPalettePlace(win::SIZE size, win::RECT frame, win::RECT notebookArea,
                              win::RECT screen);
+
+// Where a notebook window reopens from the rectangle its file recorded, in the notebook area
+// `area`: moved, and shrunk when larger than the area, so that it stands whole in the area, and
+// no smaller than a usable size (or the whole area when that is smaller). False when the record
+// gives no rectangle to go by (a zero or negative width or height) or there is no area: the
+// window keeps its default place.
+bool PlacedNotebookRect(win::RECT recorded, win::RECT area, win::RECT& placed);
 
 }  // namespace zv

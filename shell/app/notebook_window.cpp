@@ -12,10 +12,12 @@
 #include "core/notebook_files.h"
 #include "core/notebook_view.h"
 #include "core/view_services.h"
+#include "platform/win/window_placement.h"
 #include "shell/app/app_context.h"
 #include "shell/app/command_table.h"
 #include "shell/app/context_menus.h"
 #include "shell/app/developer_mode.h"
+#include "shell/app/frame_placement.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "shell/ui/file_dialogs.h"
 #include "shell/ui/keyboard.h"
@@ -82,6 +84,7 @@ NotebookWidget::NotebookWidget(NotebookView* view) : view_(view) {
   layOut();
   // Maximised like the notebook windows before it, so that it follows the main window's size.
   if (pane_->window() != nullptr) pane_->place();
+  placeAsRecorded();
 }
 
 NotebookWidget::~NotebookWidget() {
@@ -95,6 +98,34 @@ NotebookWidget::~NotebookWidget() {
   // (a drag or a menu running when the window closed) put it back.
   ForgetLayoutPort(this);
   delete view_;
+}
+
+void NotebookWidget::placeAsRecorded() {
+  const win::HWND own = pane_ != nullptr ? pane_->window() : nullptr;
+  const ViewWindowRect& recorded = view_->windowRect;
+  win::RECT area{};
+  win::RECT placed{};
+  if (own == nullptr || !win::GetClientRect(win::GetParent(own), &area)) return;
+  if (!PlacedNotebookRect({recorded.left, recorded.top, recorded.right, recorded.bottom}, area,
+                          placed))
+    return;
+  win::SetNormalWindowRect(own, placed);
+}
+
+bool NotebookWidget::placement(WindowPlacement& out) const {
+  const win::HWND own = pane_ != nullptr ? pane_->window() : nullptr;
+  win::RECT rect{};
+  if (own == nullptr || !win::GetNormalWindowRect(own, &rect)) return false;
+  out.top = rect.top;
+  out.left = rect.left;
+  out.height = rect.bottom - rect.top;
+  out.width = rect.right - rect.left;
+  // The panorama's first shown pixel on each axis (negative while a small panorama is centred).
+  out.verticalScroll = std::max(bounds.top, 0);
+  out.horizontalScroll = std::max(bounds.left, 0);
+  out.scrollableHeight = std::max(panoramaHeight - (bounds.bottom - bounds.top), 0);
+  out.scrollableWidth = std::max(panoramaWidth - (bounds.right - bounds.left), 0);
+  return true;
 }
 
 void NotebookWidget::layOut() {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/selection.h"
+#include "core/view_services.h"
 #include "ports/pane_widget.h"
 #include "ports/panorama_widget.h"
 #include "shell/ui/keyboard.h"
@@ -45,6 +46,12 @@ class NotebookWidget : public PanoramaWidget, public KeyFocus {
   void hoverAt(ZonePoint point, int& cursorKind, int& helpId, Zone& zone) override;
   // Closing asks about unsaved changes; Cancel keeps the window.
   bool canClose() override;
+  // Puts the window at the rectangle its view's file recorded, kept whole in the notebook area
+  // at a usable size; a window without a recorded rectangle keeps its place. A maximised window
+  // goes there when it is restored.
+  void placeAsRecorded();
+  // Where the window stands when not maximised, and the scroll state, for the notebook's file.
+  bool placement(WindowPlacement& out) const;
   // Takes the pane window's title from the view's path.
   void retitle();
   // Shows the notebook's file name as the window's title, marked with " *" while the notebook has

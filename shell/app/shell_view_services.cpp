@@ -57,6 +57,17 @@ void ShellViewServices::RenameViewWindow(NotebookView* view) {
   if (NotebookWidget* widget = WidgetOfView(view)) widget->retitle();
 }
 
+void ShellViewServices::PlaceNewView(NotebookView* view, int32_t top, int32_t left, int32_t bottom,
+                                     int32_t right) {
+  view->windowRect = ViewWindowRect{top, left, bottom, right};
+  if (NotebookWidget* widget = WidgetOfView(view)) widget->placeAsRecorded();
+}
+
+bool ShellViewServices::GetWindowPlacement(NotebookView* view, WindowPlacement& placement) {
+  const NotebookWidget* widget = WidgetOfView(view);
+  return widget != nullptr && widget->placement(placement);
+}
+
 bool ShellViewServices::RouteCommand(int code) {
   RunCommand(code);
   return true;

@@ -22,6 +22,12 @@ class ShellViewServices : public NotebookViewServices {
   void ShowStatusText(int stringId) override;
   void BringViewToFront(NotebookView* view) override;
   void RenameViewWindow(NotebookView* view) override;
+  // The window rectangle a notebook's file recorded: the view keeps it, and its window (made now
+  // or later) stands there, kept on screen.
+  void PlaceNewView(NotebookView* view, int32_t top, int32_t left, int32_t bottom,
+                    int32_t right) override;
+  // The view's window as the notebook's file records it; false when it has none.
+  bool GetWindowPlacement(NotebookView* view, WindowPlacement& placement) override;
   // A command a macro's replay sends runs as if chosen: through the command table.
   bool RouteCommand(int code) override;
   // Bringing a selection into view: the current view's window (else the front one) is asked to

@@ -1,15 +1,22 @@
 // Where the main window stands and what follows its size: on a screen tall enough it starts below
 // the band at the top where the palette stands, so the palette covers neither its title nor its
 // menus; the notebook window fills the notebook area, also after the main window is maximised and
-// restored (under a window manager, by the desktop itself).
+// restored (under a window manager, by the desktop itself); a saved notebook reopens where its
+// window stood, and a file's window record from a larger screen, or a damaged one, never puts the
+// window off the notebook area nor makes it unusably small or larger than the area.
 #include "shell/app/frame_placement.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <QTest>
 #include <QWidget>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
+#include "core/notebook_files.h"
 #include "core/notebook_view.h"
 #include "platform/win/native_window.h"
 #include "platform/win/win.h"
@@ -17,8 +24,10 @@
 #include "ports/pane_widget.h"
 #include "shell/app/application.h"
 #include "shell/app/idle_work.h"
+#include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/palette_window.h"
+#include "shell/app/shell_host.h"
 #include "tests/support/notebook_window_fixture.h"
 #include "tests/support/program_driver.h"
 
@@ -66,6 +75,37 @@ TEST(FramePlacementRule, ThePaletteFirstStandsWholeBesideTheMainWindow) {
     const win::POINT place = FirstPalettePlace(palette, c.frame, notebookArea, screen);
     EXPECT_EQ(place.x, c.place.x) << "frame at " << c.frame.left << "," << c.frame.top;
     EXPECT_EQ(place.y, c.place.y) << "frame at " << c.frame.left << "," << c.frame.top;
+  }
+}
+
+TEST(FramePlacementRule, ARecordedNotebookWindowStandsWholeInTheNotebookAreaAtAUsableSize) {
+  struct Case {
+    win::RECT recorded;
+    win::RECT area;
+    bool placed;
+    win::RECT expected;
+  };
+  const win::RECT area{0, 0, 800, 600};
+  const Case cases[] = {
+      {{5, 143, 554, 432}, area, true, {5, 143, 554, 432}},          // fits: kept
+      {{1500, 900, 2000, 1300}, area, true, {300, 200, 800, 600}},   // from a larger screen
+      {{-2000, -2000, -1500, -1600}, area, true, {0, 0, 500, 400}},  // above and left of it
+      {{-2000, -2000, 5000, 5000}, area, true, {0, 0, 800, 600}},    // huge: the whole area
+      {{100, 100, 110, 105}, area, true, {100, 100, 260, 200}},      // tiny: grown
+      {{100, 100, 100, 400}, area, false, {}},                       // no width
+      {{100, 400, 300, 350}, area, false, {}},                       // a negative height
+      {{10, 10, 20, 20}, {0, 0, 120, 80}, true, {0, 0, 120, 80}},    // an area below the minimum
+      {{10, 10, 300, 300}, {0, 0, 0, 0}, false, {}},                 // no area
+  };
+  for (const Case& c : cases) {
+    win::RECT placed{-1, -1, -1, -1};
+    const std::string at = std::to_string(c.recorded.left) + "," + std::to_string(c.recorded.top);
+    ASSERT_EQ(PlacedNotebookRect(c.recorded, c.area, placed), c.placed) << at;
+    if (!c.placed) continue;
+    EXPECT_EQ(placed.left, c.expected.left) << at;
+    EXPECT_EQ(placed.top, c.expected.top) << at;
+    EXPECT_EQ(placed.right, c.expected.right) << at;
+    EXPECT_EQ(placed.bottom, c.expected.bottom) << at;
   }
 }
 
@@ -147,6 +187,131 @@ TEST_F(FramePlacement, TheMainWindowsTitleNamesTheNotebookAndItsChangedMark) {
   EXPECT_EQ(Frame()->windowTitle().toStdString(), "Zorvanta");
   EXPECT_EQ(Front()->pane()->window()->widget->windowTitle().toStdString(), name + " *");
   win::ShowWindow(Front()->pane()->window(), win::SW_MAXIMIZE);
+}
+
+std::string FileText(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The window record of a notebook's text: from "~w" to the settings record.
+std::string WindowRecordOf(const std::string& text) {
+  const size_t start = text.find("~w");
+  if (start == std::string::npos) return {};
+  return text.substr(start, text.find("~f", start) - start);
+}
+
+class NotebookPlacement : public FramePlacement {
+ protected:
+  void SetUp() override {
+    FramePlacement::SetUp();
+    folder_ =
+        std::filesystem::temp_directory_path() / ("zv_placement_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder_);
+  }
+  void TearDown() override {
+    TheShellHost().fileDialogScript = nullptr;
+    FramePlacement::TearDown();
+    std::filesystem::remove_all(folder_);
+  }
+  // Save As through the File menu, its dialog answering `path`.
+  static void SaveAs(const std::string& path) {
+    TheShellHost().fileDialogScript = [path](const FileDialogRequest&, std::string& chosen) {
+      chosen = path;
+      return true;
+    };
+    EXPECT_TRUE(test::ChooseMenu(test::kFileMenu, kMenuSaveAs)) << path;
+    TheShellHost().fileDialogScript = nullptr;
+    test::Pump();
+  }
+  // The window the notebook at path opens in, as the desktop hands the file over.
+  static win::HWND Open(const std::string& path) {
+    OpenNotebookByPath(path.c_str(), false);
+    test::Pump();
+    return Front() != nullptr ? Front()->pane()->window() : nullptr;
+  }
+  // The untitled notebook's window, restored from maximised and put at `rect`: the notebook
+  // windows opened next are shown beside it as they are placed, not maximised.
+  static win::HWND RestoreFirstWindowAt(QRect rect) {
+    const win::HWND window = Front()->pane()->window();
+    win::ShowWindow(window, win::SW_RESTORE);
+    win::MoveWindow(window, rect.x(), rect.y(), rect.width(), rect.height(), 1);
+    test::Pump();
+    return window;
+  }
+  std::filesystem::path folder_;
+};
+
+TEST_F(NotebookPlacement, ASavedNotebookReopensWhereItsWindowStood) {
+  const std::string path = (folder_ / "placed.zvn").string();
+  const win::HWND first = RestoreFirstWindowAt(QRect(37, 21, 300, 200));
+  ASSERT_EQ(NotebookWindow(), QRect(37, 21, 300, 200));
+  SaveAs(path);
+  EXPECT_EQ(WindowRecordOf(FileText(path)).substr(0, 18), "~w21 37 200 300 0 ");
+  // Saved under another name, the window lets the file go: it opens in a window of its own.
+  SaveAs((folder_ / "other.zvn").string());
+  win::MoveWindow(first, 0, 0, 250, 180, 1);
+
+  const win::HWND reopened = Open(path);
+  ASSERT_NE(reopened, first);
+  EXPECT_FALSE(win::IsZoomed(reopened));
+  EXPECT_EQ(NotebookWindow(), QRect(37, 21, 300, 200));
+  // Saved again, and saved maximised: the record keeps the place the window is restored to.
+  win::MoveWindow(reopened, 52, 33, 340, 220, 1);
+  test::Pump();
+  ASSERT_TRUE(SaveFrontNotebook());
+  EXPECT_EQ(WindowRecordOf(FileText(path)).substr(0, 18), "~w33 52 220 340 0 ");
+  win::ShowWindow(reopened, win::SW_MAXIMIZE);
+  test::Pump();
+  ASSERT_TRUE(SaveFrontNotebook());
+  EXPECT_EQ(WindowRecordOf(FileText(path)).substr(0, 18), "~w33 52 220 340 0 ");
+  win::ShowWindow(reopened, win::SW_RESTORE);
+  test::Pump();
+  EXPECT_EQ(NotebookWindow(), QRect(52, 33, 340, 220));
+}
+
+TEST_F(NotebookPlacement, AHostileWindowRecordOpensTheWindowWholeInTheNotebookArea) {
+  const std::string path = (folder_ / "form.zvn").string();
+  const win::HWND first = RestoreFirstWindowAt(QRect(0, 0, 250, 180));
+  SaveAs(path);
+  const std::string text = FileText(path);
+  const std::string record = WindowRecordOf(text);
+  ASSERT_FALSE(record.empty());
+  const QRect area = NotebookArea();
+  struct Case {
+    const char* record;
+    bool defaultPlace;  // no usable rectangle: the window fills the notebook area
+  };
+  const Case cases[] = {
+      {"~w-2000 -2000 300 400 0 0 0 0 ", false},    // above and left of the area
+      {"~w4000 4000 300 400 0 0 0 0 ", false},      // from a larger screen
+      {"~w-2000 -2000 5000 5000 0 0 0 0 ", false},  // huge
+      {"~w10 10 3 2 0 0 0 0 ", false},              // tiny
+      {"~w10 10 0 0 0 0 0 0 ", true},               // no size
+      {"~w10 10 -50 -80 0 0 0 0 ", true},           // a negative size
+      {"~w? ? ? ? ? ? ? ? ", true},                 // no values: the lowest of each
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    std::string damaged = text;
+    damaged.replace(damaged.find(record), record.size(), c.record);
+    const std::string badPath = (folder_ / ("hostile" + std::to_string(++n) + ".zvn")).string();
+    std::ofstream(badPath, std::ios::binary | std::ios::trunc) << damaged;
+    const win::HWND opened = Open(badPath);
+    ASSERT_NE(opened, nullptr) << c.record;
+    ASSERT_NE(opened, first) << c.record;
+    const QRect placed = NotebookWindow();
+    EXPECT_TRUE(area.contains(placed)) << c.record;
+    EXPECT_GE(placed.width(), std::min(160, area.width())) << c.record;
+    EXPECT_GE(placed.height(), std::min(100, area.height())) << c.record;
+    if (c.defaultPlace) {
+      EXPECT_EQ(placed, area) << c.record;
+    }
+    Front()->pane()->close();
+    test::Pump();
+  }
 }
 
 }  // namespace
