@@ -52,45 +52,49 @@ struct BoundedCase {
 };
 
 // Integrals that ran into a stack overflow or ran on for a minute and more: each answers rightly
-// or is kept, and none raises.
-TEST_F(EngineBoundsTest, RunawayIntegralsAnswerOrEndWithTheIntegralKept) {
-  const BoundedCase kCases[] = {
-      // Expand of a quotient handed partial fractions that expanded the quotient again.
-      {"x/(9-x^3)", "x"},
-      {"x/((x-a)*(x-b)*(x-c))", "x"},
-      {"(A*w+B)/((w-A)*(w-B)*(w+1))", "w"},
-      {"w/((w^2+A)*(w-B))", "w"},
-      // The neighbours that always answered.
-      {"x/(9+x^3)", "x"},
-      {"1/(9-x^3)", "x"},
-      {"x/(8-x^3)", "x"},
-      // Integrals that ran for minutes.
-      {"(b1+c1*x)/(a+2*b*x+c*x^2)^2", "x"},
-      {"(b1+c1*x)/(a+2*b*x+c*x^2)^3", "x"},
-      {"(b1+c1*x)/(a+2*b*x+c*x^2)^4", "x"},
-      {"1/(b*cos(x)+a*sin(x))^2", "x"},
-      {"(b1*cos(x)+a1*sin(x))/(b*cos(x)+a*sin(x))", "x"},
-  };
-  for (const BoundedCase& c : kCases) {
-    SCOPED_TRACE(c.integrand);
-    BatteryAnswer answer = IntegrateForBattery(c.integrand, c.variable);
-    ASSERT_NE(answer.route, BatteryRoute::kFailed) << "error " << answer.failure;
-    if (answer.route == BatteryRoute::kUnsolved || answer.route == BatteryRoute::kOverBudget)
-      continue;
-    // A conditional answer (a table row per sign of a discriminant) has no value to compare
-    // here; the table's rows are checked by differentiation in the rule tests.
-    if (answer.antiderivative.find('[') != std::string::npos) continue;
-    std::string integrand = c.integrand, antiderivative = answer.antiderivative;
-    if (std::string(c.variable) == "w") {
-      integrand = std::regex_replace(integrand, std::regex("\\bw\\b"), "x");
-      antiderivative = std::regex_replace(antiderivative, std::regex("\\bw\\b"), "x");
-    }
-    std::string why;
-    EXPECT_TRUE(AntiderivativeAgreesWhereReal(WithValues(integrand), WithValues(antiderivative),
-                                              &why))
-        << "gave " << answer.antiderivative << ", " << why;
+// or is kept, and none raises. One test per integrand, so that the test processes share them.
+const BoundedCase kRunawayCases[] = {
+    // Expand of a quotient handed partial fractions that expanded the quotient again.
+    {"x/(9-x^3)", "x"},
+    {"x/((x-a)*(x-b)*(x-c))", "x"},
+    {"(A*w+B)/((w-A)*(w-B)*(w+1))", "w"},
+    {"w/((w^2+A)*(w-B))", "w"},
+    // The neighbours that always answered.
+    {"x/(9+x^3)", "x"},
+    {"1/(9-x^3)", "x"},
+    {"x/(8-x^3)", "x"},
+    // Integrals that ran for minutes.
+    {"(b1+c1*x)/(a+2*b*x+c*x^2)^2", "x"},
+    {"(b1+c1*x)/(a+2*b*x+c*x^2)^3", "x"},
+    {"(b1+c1*x)/(a+2*b*x+c*x^2)^4", "x"},
+    {"1/(b*cos(x)+a*sin(x))^2", "x"},
+    {"(b1*cos(x)+a1*sin(x))/(b*cos(x)+a*sin(x))", "x"},
+};
+
+class RunawayIntegralTest : public EngineBoundsTest,
+                            public ::testing::WithParamInterface<BoundedCase> {};
+
+TEST_P(RunawayIntegralTest, AnswersOrEndsWithTheIntegralKept) {
+  const BoundedCase& c = GetParam();
+  SCOPED_TRACE(c.integrand);
+  BatteryAnswer answer = IntegrateForBattery(c.integrand, c.variable);
+  ASSERT_NE(answer.route, BatteryRoute::kFailed) << "error " << answer.failure;
+  if (answer.route == BatteryRoute::kUnsolved || answer.route == BatteryRoute::kOverBudget) return;
+  // A conditional answer (a table row per sign of a discriminant) has no value to compare
+  // here; the table's rows are checked by differentiation in the rule tests.
+  if (answer.antiderivative.find('[') != std::string::npos) return;
+  std::string integrand = c.integrand, antiderivative = answer.antiderivative;
+  if (std::string(c.variable) == "w") {
+    integrand = std::regex_replace(integrand, std::regex("\\bw\\b"), "x");
+    antiderivative = std::regex_replace(antiderivative, std::regex("\\bw\\b"), "x");
   }
+  std::string why;
+  EXPECT_TRUE(AntiderivativeAgreesWhereReal(WithValues(integrand), WithValues(antiderivative),
+                                            &why))
+      << "gave " << answer.antiderivative << ", " << why;
 }
+
+INSTANTIATE_TEST_SUITE_P(Runaways, RunawayIntegralTest, ::testing::ValuesIn(kRunawayCases));
 
 TEST_F(EngineBoundsTest, NeighboursOfTheRunawaysStillAnswer) {
   for (const char* integrand : {"x/(9+x^3)", "1/(9-x^3)", "x/(8-x^3)", "x/(9-x^3)"}) {
