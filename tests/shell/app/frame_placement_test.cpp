@@ -10,11 +10,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <QApplication>
 #include <QGuiApplication>
 #include <QStyleHints>
 #include <QTest>
-#include <QWheelEvent>
 #include <QWidget>
 #include <filesystem>
 #include <fstream>
@@ -264,14 +262,6 @@ class NotebookPlacement : public FramePlacement {
     TheShellHost().fileDialogScript = nullptr;
     test::Pump();
   }
-  // One notch of the mouse wheel over the front notebook window (negative: down).
-  static void WheelNotch(int delta) {
-    const QPoint at(100, 100);
-    QWheelEvent wheel(QPointF(at), QPointF(Client()->mapToGlobal(at)), QPoint(), QPoint(0, delta),
-                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(Client(), &wheel);
-    test::Pump();
-  }
   // A notebook of `count` rows "x=0", "x=1", ... after the new notebook's own, laid out.
   static void LongNotebook(int count) {
     for (int i = 0; i < count; ++i) {
@@ -383,7 +373,7 @@ TEST_F(NotebookPlacement, AReopenedNotebookIsScrolledWhereItWasSaved) {
   // The caret stays as it is while the pictures are compared.
   QGuiApplication::styleHints()->setCursorFlashTime(1000000);
   LongNotebook(80);
-  for (int notch = 0; notch < 6; ++notch) WheelNotch(-120);
+  for (int notch = 0; notch < 6; ++notch) test::WheelNotch(-120);
   const int32_t top = Front()->bounds.top;
   const int line = Front()->verticalBar->position;
   const int row = TopRow();

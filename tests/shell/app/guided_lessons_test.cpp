@@ -7,13 +7,11 @@
 // notebook (docs/lesson_step.png).
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
-#include <QWheelEvent>
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
@@ -510,13 +508,8 @@ TEST_F(GuidedLessons, LabelsNameThePicturesAndG5ColoursTheSecondCurveRed) {
   // The two axes, the two grids and the two curves: the long lines wrap.
   EXPECT_EQ(ExpectBracketsClearOfTheirNeighbours(graph, shown), 6);
   // The window shows the header lines below the graph; scrolled up, the graph shows the curve.
-  for (int notch = 0; notch < 40 && RedPixels(test::NotebookClient()->grab().toImage()) <= 50; ++notch) {
-    const QPoint at(100, 100);
-    QWheelEvent wheel(QPointF(at), QPointF(test::NotebookClient()->mapToGlobal(at)), QPoint(),
-                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(test::NotebookClient(), &wheel);
-    test::Pump();
-  }
+  for (int notch = 0; notch < 40 && RedPixels(test::NotebookClient()->grab().toImage()) <= 50; ++notch)
+    test::WheelNotch(120);
   EXPECT_GT(RedPixels(test::NotebookClient()->grab().toImage()), 50);
 }
 
