@@ -187,7 +187,8 @@ void PlaceSentenceArgs(const char* text, int start, int end, SentenceArgs args) 
 
 void InsetSentenceExprs(SentenceArgs args) {
   for (const SentenceArg& arg : args)
-    if (arg.kind == SentenceArg::Kind::kExpr && arg.expr) InsetParenChild(ParentOf(arg.expr), arg.expr);
+    if (arg.kind == SentenceArg::Kind::kExpr && arg.expr)
+      InsetParenChild(ParentOf(arg.expr), arg.expr);
 }
 
 SentenceBox SizeSentenceText(int32_t startY, const char* text, int32_t width, int lineCount,

@@ -24,20 +24,20 @@
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_files.h"
+#include "core/notebook_view.h"
 #include "core/statement_record.h"
 #include "exprtext/expr_text.h"
-#include "core/notebook_view.h"
 #include "platform/win/native_window.h"
 #include "platform/win/win.h"
 #include "platform/win/window_object.h"
 #include "ports/pane_widget.h"
+#include "ports/scroll_bar.h"
 #include "shell/app/application.h"
 #include "shell/app/idle_work.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/palette_window.h"
 #include "shell/app/shell_host.h"
-#include "ports/scroll_bar.h"
 #include "tests/support/notebook_window_fixture.h"
 #include "tests/support/program_driver.h"
 #include "tests/support/window_stacking.h"
@@ -363,7 +363,6 @@ TEST_F(NotebookPlacement, AHostileWindowRecordOpensTheWindowWholeInTheNotebookAr
     test::Pump();
   }
 }
-
 
 // Scrolled with the wheel, saved, closed and opened again with File > Open, a long notebook shows
 // the same rows in the same pixels. A record scrolled past the notebook's end (the file made

@@ -508,9 +508,9 @@ TEST_F(GuidedLessons, LabelsNameThePicturesAndG5ColoursTheSecondCurveRed) {
   // The two axes, the two grids and the two curves: the long lines wrap.
   EXPECT_EQ(ExpectBracketsClearOfTheirNeighbours(graph, shown), 6);
   // The window shows the header lines below the graph; scrolled up, the graph shows the curve.
-  for (int notch = 0; notch < 40 && RedPixels(test::NotebookClient()->grab().toImage()) <= 50; ++notch)
-    test::WheelNotch(120);
-  EXPECT_GT(RedPixels(test::NotebookClient()->grab().toImage()), 50);
+  const auto shownRed = [] { return RedPixels(test::NotebookClient()->grab().toImage()); };
+  for (int notch = 0; notch < 40 && shownRed() <= 50; ++notch) test::WheelNotch(120);
+  EXPECT_GT(shownRed(), 50);
 }
 
 // What an expression view draws inside its black frame, and the statements of the preview it
