@@ -188,6 +188,7 @@ NotebookView* OpenNotebookStream(oIStream& in, const char* path, bool asCopy) {
   std::memcpy(view->doc->authorName, name, sizeof name);
   std::memcpy(view->doc->authorAddress, address, sizeof address);
   View().PlaceNewView(view, window.top, window.left, window.bottom, window.right);
+  view->scrollToShow = ZonePoint{window.horizontalScroll, window.verticalScroll};
   view = ReadNotebookOrClose(view);
   if (!view) return nullptr;
   if (!asCopy) {

@@ -5,9 +5,11 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "base/ptr_list.h"
+#include "base/zone.h"
 #include "core/file_system.h"
 #include "core/notebook_doc.h"
 
@@ -52,6 +54,10 @@ class NotebookView {
   // Where the view's window is to stand, as the notebook's file recorded it (an empty rectangle:
   // the window's default place); the shell keeps it on screen.
   ViewWindowRect windowRect;
+  // The point of the notebook the file recorded at the window's top left (its scroll position),
+  // until the window first shows the whole notebook laid out; the shell then scrolls there and
+  // clears it.
+  std::optional<ZonePoint> scrollToShow;
 };
 
 // A path is never cut short: one that a view cannot keep (kViewPathSize bytes with its end)

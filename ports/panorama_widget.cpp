@@ -110,12 +110,18 @@ int32_t PanoramaWidget::revealedFirst(bool vertical, int32_t low, int32_t high, 
   const int32_t shownLow = vertical ? bounds.top : bounds.left;
   const int32_t paneSize = (vertical ? bounds.bottom : bounds.right) - shownLow;
   const int32_t size = vertical ? panoramaHeight : panoramaWidth;
-  const int32_t unit = vertical ? CurrentScrollUnits().vertical : CurrentScrollUnits().horizontal;
   int32_t start = shownLow;
   if (paneSize < size && (low < shownLow || high > shownLow + paneSize)) {
     start = high - low < paneSize ? (low + high - paneSize) / 2 : low;
     moves = true;
   }
+  return firstOfLineAt(vertical, start);
+}
+
+int32_t PanoramaWidget::firstOfLineAt(bool vertical, int32_t start) const {
+  const int32_t paneSize = vertical ? bounds.bottom - bounds.top : bounds.right - bounds.left;
+  const int32_t size = vertical ? panoramaHeight : panoramaWidth;
+  const int32_t unit = vertical ? CurrentScrollUnits().vertical : CurrentScrollUnits().horizontal;
   // placeAxis maps a point to a line by the share of the panorama it lies at; the point given
   // here is the smallest one it maps to the line that starts at `start`.
   const int64_t total = (size + unit - 1) / unit;
@@ -130,6 +136,12 @@ void PanoramaWidget::revealZone(const Zone& target) {
   const ZonePoint first{revealedFirst(false, target.left, target.right, moves),
                         revealedFirst(true, target.top, target.bottom, moves)};
   if (moves) setPanorama(panoramaWidth, panoramaHeight, &first, centred);
+}
+
+void PanoramaWidget::scrollToPoint(ZonePoint first) {
+  if (panoramaWidth < 0 || panoramaHeight < 0) return;
+  const ZonePoint start{firstOfLineAt(false, first.x), firstOfLineAt(true, first.y)};
+  setPanorama(panoramaWidth, panoramaHeight, &start, centred);
 }
 
 void PanoramaWidget::scrollBy(int32_t amount, bool vertical) {

@@ -27,6 +27,10 @@ class PanoramaWidget : public WindowWidget {
   // which it is shown already stays; on another, a target smaller than the pane is centred and a
   // larger one shows its start (top or left edge).
   void revealZone(const Zone& target);
+  // Scrolls so that the panorama's point `first` stands at the pane's top left, as near as whole
+  // scroll lines allow: the line that holds it on each axis, or the last line there is when the
+  // panorama ends before it (a panorama the pane holds whole shows from its start).
+  void scrollToPoint(ZonePoint first);
   // Scrolls the content by `amount` units on one axis (the window's pixels move).
   void scrollBy(int32_t amount, bool vertical);
   // Draws what of the panorama is in the clip (drawContent) and erases the bands outside it.
@@ -48,6 +52,8 @@ class PanoramaWidget : public WindowWidget {
   // The panorama point that placeAxis turns into the first line showing `low`..`high` on one
   // axis (the line shown now when it shows them already); `moves` is set when that line changes.
   int32_t revealedFirst(bool vertical, int32_t low, int32_t high, bool& moves) const;
+  // The smallest point that placeAxis turns into the line holding pixel `start` on one axis.
+  int32_t firstOfLineAt(bool vertical, int32_t start) const;
   bool settingPanorama_ = false;
 };
 

@@ -128,6 +128,15 @@ bool NotebookWidget::placement(WindowPlacement& out) const {
   return true;
 }
 
+void NotebookWidget::showRecordedScroll() {
+  if (!view_->scrollToShow) return;
+  const ZonePoint first = *view_->scrollToShow;
+  view_->scrollToShow.reset();
+  // Measured whole first: a panorama still short of the notebook would cut the place off.
+  layOut();
+  scrollToPoint(first);
+}
+
 void NotebookWidget::layOut() {
   PrepareViewForDoc(view_, view_->doc);
   UncacheNotebookRows(view_->doc->root);

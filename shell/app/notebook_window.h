@@ -52,6 +52,9 @@ class NotebookWidget : public PanoramaWidget, public KeyFocus {
   void placeAsRecorded();
   // Where the window stands when not maximised, and the scroll state, for the notebook's file.
   bool placement(WindowPlacement& out) const;
+  // Scrolls to the place the notebook's file recorded, once its window first shows it whole;
+  // nothing for a notebook that recorded none or was shown before.
+  void showRecordedScroll();
   // Takes the pane window's title from the view's path.
   void retitle();
   // Shows the notebook's file name as the window's title, marked with " *" while the notebook has

@@ -51,6 +51,7 @@ void ShellViewServices::BringViewToFront(NotebookView* view) {
     widget->pane()->becomeActive();
   }
   widget->becomeActive();
+  widget->showRecordedScroll();
 }
 
 void ShellViewServices::RenameViewWindow(NotebookView* view) {

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -108,6 +109,15 @@ bool WaitForGraphImage(ObjHandle graph) {
 }
 
 QWidget* NotebookClient() { return Client(FrontNotebookWidget()->pane()->window()); }
+
+void WheelNotch(int delta) {
+  QWidget* client = NotebookClient();
+  const QPoint at(100, 100);
+  QWheelEvent wheel(QPointF(at), QPointF(client->mapToGlobal(at)), QPoint(), QPoint(0, delta),
+                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(client, &wheel);
+  Pump();
+}
 
 void TypeText(const char* text) {
   QWidget* client = NotebookClient();

@@ -44,6 +44,8 @@ void Pump();
 bool WaitForGraphImage(ObjHandle graph);
 // The client widget of the front notebook window.
 QWidget* NotebookClient();
+// One notch of the mouse wheel (delta 120 up, -120 down) over the front notebook window.
+void WheelNotch(int delta);
 // Types each character of text into the front notebook window as a key press and release.
 void TypeText(const char* text);
 // Presses the left button at `from` in the widget, moves with it held through the points and

@@ -9,6 +9,7 @@
 #include "ports/port.h"
 #include "view/layout/layout.h"
 #include "view/layout/math_style.h"
+#include "view/layout/parens.h"
 
 namespace zv {
 namespace {
@@ -58,13 +59,18 @@ const SentenceArg& ArgOf(const SentenceToken& token, SentenceArgs args, Sentence
 }
 
 // Sizes an expression argument; a record that cannot be one stops the program with the
-// template's text.
+// template's text. The box takes the room of the brackets drawn around the expression, as a
+// child's box does in a Size handler: the Size dispatcher takes that room out afterwards.
 Zone SizeExprArg(ObjHandle expr, const char* text) {
   if (!expr || !IsObjTypeChar(static_cast<unsigned char>(TypeOf(expr))) ||
       ChildCount(expr) >= 65536 || ChildCount(expr) < 0)
     BadTemplate("", text, 0);
   SizeAtLevel(expr, Layout().sizeLevel);
-  return Hdr(expr).box;
+  Zone box = Hdr(expr).box;
+  const int32_t room = ParenWidth(ParentOf(expr), expr);
+  box.left -= room;
+  box.right += room;
+  return box;
 }
 
 }  // namespace
@@ -177,6 +183,12 @@ void PlaceSentenceArgs(const char* text, int start, int end, SentenceArgs args) 
       OffsetObjBox(arg.expr, dx, dy);
     }
   }
+}
+
+void InsetSentenceExprs(SentenceArgs args) {
+  for (const SentenceArg& arg : args)
+    if (arg.kind == SentenceArg::Kind::kExpr && arg.expr)
+      InsetParenChild(ParentOf(arg.expr), arg.expr);
 }
 
 SentenceBox SizeSentenceText(int32_t startY, const char* text, int32_t width, int lineCount,

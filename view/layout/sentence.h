@@ -62,6 +62,10 @@ int32_t LineHeight();
 int MeasureSentenceLine(const char* text, int start, SentenceArgs args, int32_t limit);
 // Moves the pop-ups and expressions of the line start..end by the line's origin and ascent.
 void PlaceSentenceArgs(const char* text, int start, int end, SentenceArgs args);
+// An expression takes its slot on a line with the room of its brackets, as a child's box does in
+// a Size handler, and the Size dispatcher takes that room out afterwards. A sentence laid out
+// again to be drawn takes it out with this, so that the boxes land where sizing left them.
+void InsetSentenceExprs(SentenceArgs args);
 
 struct SentenceBox {
   int32_t width = 0;

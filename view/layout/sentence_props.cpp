@@ -201,6 +201,7 @@ void DrawSentencesAt(std::span<const PropSentence> sentences, int32_t width, int
     size_t i = 0;
     LayOutSentences(sentences, width, y,
                     [&](const char* text, const PropSentence& s, SentenceLine* table) {
+                      InsetSentenceExprs(s.Args());
                       std::snprintf(laid[i].text, sizeof laid[i].text, "%s", text);
                       std::copy(table, table + s.lines, laid[i].table);
                       ++i;

@@ -282,6 +282,7 @@ void DrawTableBody(ObjHandle table) {
   {
     LayoutContextScope scope;
     sentenceWidth = SizeSentenceText(0, text, kUnlimitedLine, 1, lines, title.Args()).width;
+    InsetSentenceExprs(title.Args());
   }
   DrawSentenceLines(text, 1, lines, title.Args());
   const int32_t titleHeight = TitleHeight(table);

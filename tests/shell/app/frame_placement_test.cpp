@@ -2,13 +2,16 @@
 // the band at the top where the palette stands, so the palette covers neither its title nor its
 // menus; the notebook window fills the notebook area, also after the main window is maximised and
 // restored (under a window manager, by the desktop itself); a saved notebook reopens where its
-// window stood, and a file's window record from a larger screen, or a damaged one, never puts the
-// window off the notebook area nor makes it unusably small or larger than the area.
+// window stood, scrolled where it was, and a file's window record from a larger screen, or a
+// damaged one, never puts the window off the notebook area nor makes it unusably small or larger
+// than the area, nor scrolls it past the notebook's end.
 #include "shell/app/frame_placement.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <QGuiApplication>
+#include <QStyleHints>
 #include <QTest>
 #include <QWidget>
 #include <filesystem>
@@ -16,12 +19,19 @@
 #include <sstream>
 #include <string>
 
+#include "core/child_ops.h"
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/notebook_doc.h"
 #include "core/notebook_files.h"
 #include "core/notebook_view.h"
+#include "core/statement_record.h"
+#include "exprtext/expr_text.h"
 #include "platform/win/native_window.h"
 #include "platform/win/win.h"
 #include "platform/win/window_object.h"
 #include "ports/pane_widget.h"
+#include "ports/scroll_bar.h"
 #include "shell/app/application.h"
 #include "shell/app/idle_work.h"
 #include "shell/app/menu_ids.h"
@@ -242,6 +252,36 @@ class NotebookPlacement : public FramePlacement {
     test::Pump();
     return window;
   }
+  // File > Open, its dialog answering `path`.
+  static void OpenFromMenu(const std::string& path) {
+    TheShellHost().fileDialogScript = [path](const FileDialogRequest&, std::string& chosen) {
+      chosen = path;
+      return true;
+    };
+    EXPECT_TRUE(test::ChooseMenu(test::kFileMenu, kMenuOpenNotebook)) << path;
+    TheShellHost().fileDialogScript = nullptr;
+    test::Pump();
+  }
+  // A notebook of `count` rows "x=0", "x=1", ... after the new notebook's own, laid out.
+  static void LongNotebook(int count) {
+    for (int i = 0; i < count; ++i) {
+      const std::string row = "x=" + std::to_string(i);
+      AppendProp(NewAssumption(test::Parse(row.c_str())), gCurDoc->root);
+    }
+    Rows({"y=x"});
+  }
+  // The index in the root of the first row the front window shows any of.
+  static int TopRow() {
+    const ObjHandle root = Front()->view()->doc->root;
+    for (int i = FirstProp(root); i < ChildCount(root); ++i)
+      if (Abs(ChildAt(root, i)).bottom > Front()->bounds.top) return i;
+    return -1;
+  }
+  // Closes the front notebook window as its close box does.
+  static void CloseFront() {
+    Front()->pane()->close();
+    test::Pump();
+  }
   std::filesystem::path folder_;
 };
 
@@ -321,6 +361,100 @@ TEST_F(NotebookPlacement, AHostileWindowRecordOpensTheWindowWholeInTheNotebookAr
     }
     Front()->pane()->close();
     test::Pump();
+  }
+}
+
+// Scrolled with the wheel, saved, closed and opened again with File > Open, a long notebook shows
+// the same rows in the same pixels. A record scrolled past the notebook's end (the file made
+// shorter since) shows its last page, one for a notebook the window holds whole shows its start,
+// and a template, opened as an untitled copy, shows the place it was saved at too.
+TEST_F(NotebookPlacement, AReopenedNotebookIsScrolledWhereItWasSaved) {
+  // The caret stays as it is while the pictures are compared.
+  QGuiApplication::styleHints()->setCursorFlashTime(1000000);
+  LongNotebook(80);
+  for (int notch = 0; notch < 6; ++notch) test::WheelNotch(-120);
+  const int32_t top = Front()->bounds.top;
+  const int line = Front()->verticalBar->position;
+  const int row = TopRow();
+  ASSERT_GT(line, 0);
+  ASSERT_GT(row, FirstProp(gCurDoc->root));
+  const QImage shown = Client()->grab().toImage();
+  const std::string path = (folder_ / "long.zvn").string();
+  SaveAs(path);
+  const std::string text = FileText(path);
+  const std::string saved = WindowRecordOf(text);
+  std::istringstream numbers(saved.substr(2));
+  int32_t rect[4] = {}, scroll = -1;
+  numbers >> rect[0] >> rect[1] >> rect[2] >> rect[3] >> scroll;
+  EXPECT_EQ(scroll, top);
+  // A new notebook keeps the program running while the long one's window is closed.
+  NotebookWidget* const longWindow = Front();
+  ASSERT_TRUE(test::ChooseMenu(test::kFileMenu, kMenuNewNotebook));
+  ASSERT_NE(Front(), longWindow);
+  longWindow->pane()->close();
+  test::Pump();
+
+  OpenFromMenu(path);
+  ASSERT_NE(Front(), nullptr);
+  EXPECT_EQ(std::string(Front()->view()->path), path);
+  EXPECT_EQ(Front()->verticalBar->position, line);
+  EXPECT_EQ(Front()->bounds.top, top);
+  EXPECT_EQ(TopRow(), row);
+  EXPECT_EQ(Client()->grab().toImage(), shown);
+  // Laid out again (as after any key), it stays there.
+  Front()->layOut();
+  EXPECT_EQ(Front()->verticalBar->position, line);
+  CloseFront();
+
+  // The new notebook, saved short, given the long one's record.
+  Rows({"a=1"});
+  SaveAs((folder_ / "short.zvn").string());
+  std::string shortText = FileText(folder_ / "short.zvn");
+  shortText.replace(shortText.find(WindowRecordOf(shortText)), WindowRecordOf(shortText).size(),
+                    saved);
+  std::string pastText = text;
+  pastText.replace(pastText.find(saved), saved.size(),
+                   "~w" + std::to_string(rect[0]) + " " + std::to_string(rect[1]) + " " +
+                       std::to_string(rect[2]) + " " + std::to_string(rect[3]) +
+                       " 10000000 10000000 10000000 10000000 ");
+  enum class Shows { kSavedPlace, kLastPage, kStart };
+  struct Case {
+    const char* name;
+    const std::string& text;
+    Shows shows;
+  };
+  const Case cases[] = {
+      {"past.zvn", pastText, Shows::kLastPage},
+      {"shortened.zvn", shortText, Shows::kStart},
+      {"template.zvt", text, Shows::kSavedPlace},
+  };
+  for (const Case& c : cases) {
+    const std::string casePath = (folder_ / c.name).string();
+    std::ofstream(casePath, std::ios::binary | std::ios::trunc) << c.text;
+    OpenFromMenu(casePath);
+    ASSERT_NE(Front(), nullptr) << c.name;
+    const ScrollBar& bar = *Front()->verticalBar;
+    const ObjHandle root = Front()->view()->doc->root;
+    switch (c.shows) {
+      case Shows::kLastPage:
+        EXPECT_GT(bar.position, line) << c.name;
+        EXPECT_EQ(bar.position, bar.total - bar.page) << c.name;
+        EXPECT_LE(Abs(ChildAt(root, ChildCount(root) - 1)).bottom, Front()->bounds.bottom)
+            << c.name;
+        break;
+      case Shows::kStart:
+        EXPECT_EQ(bar.position, 0) << c.name;
+        EXPECT_EQ(Front()->bounds.top, 0) << c.name;
+        break;
+      case Shows::kSavedPlace:
+        // A template opens as an untitled copy that holds no file.
+        EXPECT_TRUE(Front()->view()->untitled) << c.name;
+        EXPECT_EQ(Front()->view()->heldFile, nullptr) << c.name;
+        EXPECT_EQ(bar.position, line) << c.name;
+        EXPECT_EQ(Client()->grab().toImage(), shown) << c.name;
+        break;
+    }
+    CloseFront();
   }
 }
 

@@ -32,6 +32,7 @@
 #include "core/current_objects.h"
 #include "core/graph_records.h"
 #include "core/selection.h"
+#include "core/brackets.h"
 #include "examples/lesson_runner.h"
 #include "resources/dialog_pictures.h"
 #include "resources/lesson_pictures.h"
@@ -49,6 +50,8 @@
 #include "tests/support/dialog_program_fixture.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/program_driver.h"
+#include "view/layout/parens.h"
+#include "view/layout/sentence_props.h"
 
 namespace zv {
 namespace {
@@ -421,11 +424,50 @@ TEST_F(GuidedLessons, StepDialogsShowTheirStepAndReopenWhereTheUserLeftThem) {
   });
 }
 
+// Whether column x of the image is one colour from row top to row bottom (nothing drawn across it).
+bool BlankColumn(const QImage& image, int x, int top, int bottom) {
+  for (int y = top + 1; y < bottom; ++y)
+    if (image.pixel(x, y) != image.pixel(x, top)) return false;
+  return true;
+}
+
+int RedPixels(const QImage& image) {
+  int red = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) red += (image.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
+  return red;
+}
+
+// In the window's pixels, the column just left of each bracketed expression's opening bracket and
+// the one just right of its closing bracket are blank (the sentences have a space there): no
+// bracket and no expression runs into the words beside it. Returns how many were seen.
+int ExpectBracketsClearOfTheirNeighbours(ObjHandle graph, const QImage& shown) {
+  int seen = 0;
+  for (int i = FirstProp(graph); i < ChildCount(graph); ++i) {
+    const ObjHandle plot = ChildAt(graph, i);
+    for (int k = 0; k < ChildCount(plot); ++k) {
+      const ObjHandle expr = ChildAt(plot, k);
+      if (!expr || !PlotShowsExpr(plot, expr) || !NeedsParens(plot, expr)) continue;
+      const QRect box = test::ClientBoxOf(expr);
+      const int room = ParenWidth(plot, expr);
+      const int before = box.left() - room - 1, after = box.right() + room;
+      if (box.top() < 0 || box.bottom() >= shown.height() || before < 0 || after >= shown.width())
+        continue;
+      ++seen;
+      EXPECT_TRUE(BlankColumn(shown, before, box.top(), box.bottom()))
+          << "before the brackets of child " << k << " of plot " << i;
+      EXPECT_TRUE(BlankColumn(shown, after, box.top(), box.bottom()))
+          << "after the brackets of child " << k << " of plot " << i;
+    }
+  }
+  return seen;
+}
+
 // The short labels beside a step's pictures ("or," between the button and the keys, the names
 // of the graph's corner buttons), a step's second text, and the step whose default button reads
 // "OK". G5 leaves its
-// graph's header shown and the second curve selected alone, drawn in pure red on screen while
-// the first keeps its colour.
+// graph's header shown, its sentences' brackets clear of the words beside them, and the second
+// curve selected alone, drawn in pure red on screen while the first keeps its colour.
 TEST_F(GuidedLessons, LabelsNameThePicturesAndG5ColoursTheSecondCurveRed) {
   RunLesson(Lesson("E1"), [](int step) {
     if (step == 2) {
@@ -463,10 +505,12 @@ TEST_F(GuidedLessons, LabelsNameThePicturesAndG5ColoursTheSecondCurveRed) {
   if (const char* folder = std::getenv("ZV_SCREENSHOT_DIR")) {
     EXPECT_TRUE(shown.save(QString::fromStdString(std::string(folder) + "/graph_header.png")));
   }
-  int red = 0;
-  for (int y = 0; y < shown.height(); ++y)
-    for (int x = 0; x < shown.width(); ++x) red += (shown.pixel(x, y) & 0xFFFFFF) == 0xFF0000;
-  EXPECT_GT(red, 50);
+  // The two axes, the two grids and the two curves: the long lines wrap.
+  EXPECT_EQ(ExpectBracketsClearOfTheirNeighbours(graph, shown), 6);
+  // The window shows the header lines below the graph; scrolled up, the graph shows the curve.
+  const auto shownRed = [] { return RedPixels(test::NotebookClient()->grab().toImage()); };
+  for (int notch = 0; notch < 40 && shownRed() <= 50; ++notch) test::WheelNotch(120);
+  EXPECT_GT(shownRed(), 50);
 }
 
 // What an expression view draws inside its black frame, and the statements of the preview it

@@ -3,9 +3,7 @@
 // in view already leaves the window where it is.
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QTest>
-#include <QWheelEvent>
 #include <string>
 
 #include "core/child_ops.h"
@@ -60,12 +58,7 @@ TEST_F(RevealSelection, AResultBelowTheWindowIsScrolledIntoViewAndOneInViewStays
   test::ExpectNoStalePixels();
 
   // Back at the top, a result that appears in the window leaves the window where it is.
-  for (int notch = 0; notch < 400 && FirstLine() > 0; ++notch) {
-    QWheelEvent wheel(QPointF(100, 100), QPointF(Client()->mapToGlobal(QPoint(100, 100))), QPoint(),
-                      QPoint(0, 120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-    QApplication::sendEvent(Client(), &wheel);
-    test::Pump();
-  }
+  for (int notch = 0; notch < 400 && FirstLine() > 0; ++notch) test::WheelNotch(120);
   ASSERT_EQ(FirstLine(), 0);
   ClearSelection();
   Select_Nowin(ChildAt(ChildAt(top, 0), 1), SelRange{});

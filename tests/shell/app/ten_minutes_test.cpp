@@ -9,7 +9,6 @@
 #include <QStyleHints>
 #include <QTest>
 #include <QTimer>
-#include <QWheelEvent>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -42,6 +41,7 @@ using test::ChooseMenu;
 using test::Pump;
 using test::StatementTexts;
 using test::TypeText;
+using test::WheelNotch;
 
 QWidget* Client() { return test::NotebookClient(); }
 
@@ -75,14 +75,6 @@ void Drag(QPoint from, QPoint to) {
   std::vector<QPoint> through;
   for (int step = 1; step <= 4; ++step) through.push_back(from + (to - from) * step / 4);
   test::DragThrough(Client(), from, through);
-}
-
-void WheelNotch(int delta) {
-  const QPoint at(100, 100);
-  QWheelEvent wheel(QPointF(at), QPointF(Client()->mapToGlobal(at)), QPoint(), QPoint(0, delta),
-                    Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-  QApplication::sendEvent(Client(), &wheel);
-  Pump();
 }
 
 int ScrollLine() { return FrontNotebookWidget()->verticalBar->position; }

@@ -8,8 +8,10 @@
 #include "core/dup_dispose.h"
 #include "core/graph_records.h"
 #include "core/numbers.h"
+#include "exprtext/expr_text.h"
 #include "tests/view/layout_fixture.h"
 #include "view/layout/layout.h"
+#include "view/layout/parens.h"
 #include "view/layout/sentence_props.h"
 
 namespace zv::test {
@@ -191,6 +193,42 @@ TEST_F(PlotSentenceTest, InsideAGraphTheSentenceTakesTheGraphsWidth) {
   GraphOf(graph).box.right = 4000;
   Size(inside);
   EXPECT_LT(Height(inside), narrow);
+}
+
+// A point in brackets takes the room of its brackets on its line, in every plot kind, whether the
+// sentence stands on one line or a narrow graph breaks it into many: sized again with its pieces'
+// sizes kept, and drawn (which lays the lines out again), it stays where it was. (The window's
+// pixels show the brackets clear of the words beside them: the guided lessons' test.)
+TEST_F(PlotSentenceTest, ABracketedPointTakesTheRoomOfItsBrackets) {
+  for (const int32_t graphWidth : {4000, 10}) {
+    for (const ObjType type : {'L', 'X', 'R', 'O', 'D', 'Y', 'S', 'F'}) {
+      const std::string label = std::string(1, type) + " in a graph " + std::to_string(graphWidth);
+      ObjHandle graph = NewGraphRecord('G');
+      roots_.push_back(graph);
+      GraphOf(graph).box = Zone{0, 0, graphWidth, 1, 0, 0};
+      ObjHandle plot = Plot(type);
+      plots_.pop_back();  // the graph frees it
+      InsertChild(graph, ChildCount(graph), plot);
+      DisposeObj(TakeChild(plot, 1));
+      SetChild(plot, 1, Parse("[e1,e2]"));
+      const ObjHandle point = ChildAt(plot, 1);
+      ASSERT_TRUE(NeedsParens(plot, point)) << label;
+      Size(plot);
+      const Zone placed = Hdr(point).box;
+      const int32_t room = ParenWidth(plot, point);
+      ASSERT_GT(room, 0) << label;
+      ASSERT_GT(placed.right - placed.left, 0) << label;
+      // Laid out again as a relayout of the plot alone does, the point's size kept.
+      Hdr(plot).flags &= static_cast<uint8_t>(~kObjSizeValid);
+      SizeAtLevel(plot, kNormalLevel);
+      EXPECT_EQ(Hdr(point).box, placed) << label;
+      int frames = 0;
+      Drawn(plot, frames);
+      EXPECT_EQ(Hdr(point).box, placed) << label;
+      // The sentence is as wide as the point's slot and the texts measured around it.
+      EXPECT_GE(Width(plot), placed.right + room) << label;
+    }
+  }
 }
 
 }  // namespace
