@@ -25,6 +25,7 @@
 #include "platform/win/window_object.h"
 #include "shell/app/application.h"
 #include "shell/app/menu_ids.h"
+#include "shell/app/palette_window.h"
 #include "shell/app/shell_host.h"
 #include "shell/app/toolbar_group_popup.h"
 #include "shell/app/toolbar_rename_dialog.h"
@@ -317,6 +318,16 @@ TEST_F(ToolbarWindowTest, PressingAButtonTakesItsTipOffTheScreen) {
   QWidget* strip = ClientOf(ToolbarStripWindow(0));
   const int width = strip->width() / 18;
   const QPoint button = strip->mapToGlobal(QPoint(13 * width + width / 2, strip->height() / 2));
+  // The palette (where an earlier test left it) is moved off the toolbar: its own button of the
+  // same name would answer instead.
+  if (win::HWND palette = PaletteWindowHandle(); palette != nullptr) {
+    win::MoveWindow(palette, button.x() + 200, button.y() + 300, palette->widget->width(),
+                    palette->widget->height(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      Pump();
+      return !palette->widget->frameGeometry().contains(button);
+    }));
+  }
   const auto pointer = [](QPoint at) {
     return QProcess::execute(
         "xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
