@@ -100,6 +100,8 @@ X11_WM_TESTS += shell/app/shell_first_hour_test
 X11_WM_TESTS += shell/app/shell_row_icons_test
 # What the screen shows: smooth text, the menu bar's titles uncovered, list rows in view.
 X11_WM_TESTS += shell/app/shell_screen_look_test
+# An expression dragged out of the program and dropped, by the real pointer, on another program.
+X11_WM_TESTS += shell/app/shell_drag_source_test
 # The programs run side by side, each on a server of its own (tools/run-x11-tests.sh).
 X11_ENVIRONMENT = QT_QPA_PLATFORM=xcb LC_ALL=C \
   LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_system.supp:print_suppressions=0

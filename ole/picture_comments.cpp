@@ -19,6 +19,7 @@
 #include "ports/print_ports.h"
 #include "richtext/comment_session.h"
 #include "richtext/comments.h"
+#include "richtext/edited_comment.h"
 #include "richtext/exprcode.h"
 #include "richtext/layout.h"
 #include "richtext/paragraph.h"
@@ -83,6 +84,13 @@ std::unique_ptr<PictureObject> CommentTextPicture(eExpr& text, const RGBColour& 
   if (code.size() < kMaxExprcodeComment)
     port->writeComment(static_cast<int>(code.size() + 1), code.c_str());
   return port->makePicture();
+}
+
+TextBackground EditedCommentBackground() {
+  const ObjHandle comment = EditedComment();
+  if (comment == kNoObj) return {};
+  const RGBColour colour = UnpackRGBColor(static_cast<int32_t>(Hdr(comment).background));
+  return colour.alpha != 0 ? TextBackground{colour, false} : TextBackground{kWhiteColour, true};
 }
 
 bool NewPictureComment(ObjHandle after) {

@@ -23,6 +23,14 @@ ObjHandle InsertNewComment(eExpr* content, ObjHandle after);
 ObjHandle NewPictureComment(std::unique_ptr<PictureObject> picture, ObjHandle after);
 // The clipboard's picture as a new comment after `after`; false when the clipboard holds none.
 bool NewPictureComment(ObjHandle after);
+// What the edited comment's text is drawn on once it leaves the notebook (copied or dragged as a
+// picture, copied as exprcode): the comment's background colour, white while no comment is
+// edited; `none` when the comment has no background of its own.
+struct TextBackground {
+  RGBColour colour = kWhiteColour;
+  bool none = false;
+};
+TextBackground EditedCommentBackground();
 // The rich text drawn on the background (left unerased with noErase) as the screen shows it, with
 // its exprcode in the picture's comments; null when it has no area.
 std::unique_ptr<PictureObject> CommentTextPicture(eExpr& text, const RGBColour& background,

@@ -2,14 +2,20 @@
 // (the engine's questions and naming questions, the settings of Taylor Series, Tabulate and the
 // ODE Solver, Get Info and More Info,
 // About, the notebook lock, font, keystrokes and information, the preferences, the text rules,
-// Print Wide, the web page, the confirmations and the notes), photographs it and writes a contact
-// sheet of them all, a grid of thumbnails with their titles (docs/dialogs.png).
+// Print Wide and the printer's resolution, the web page, Surf the Web and Try it Yourself, the
+// confirmations, the notes and the question a kept copy of an unfinished save asks), photographs
+// it and writes a contact sheet of them all, a grid of thumbnails with their titles
+// (docs/dialogs.png).
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFont>
 #include <QImage>
+#include <QMessageBox>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,8 +24,10 @@
 #include "base/errors.h"
 #include "base/host.h"
 #include "core/builtin_names.h"
+#include "core/file_save.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
+#include "core/notebook_files.h"
 #include "core/numbers.h"
 #include "core/owned_obj.h"
 #include "platform/win/native_window.h"
@@ -39,7 +47,9 @@
 #include "shell/app/tip_dialogs.h"
 #include "shell/app/toolbar_rename_dialog.h"
 #include "shell/app/web_export.h"
+#include "shell/app/web_page_dialogs.h"
 #include "shell/print/print_dialogs.h"
+#include "shell/print/printer_resolution_dialog.h"
 #include "shell/ui/dialog_toolkit.h"
 
 namespace zv {
@@ -72,6 +82,26 @@ Shot Photograph(const std::function<void()>& open) {
   });
   timer.start(10);
   open();
+  return shot;
+}
+
+// Runs ask() and photographs the first question it puts in a message box, then answers No (or OK
+// where there is no No), as every later one.
+Shot PhotographQuestion(const std::function<void()>& ask) {
+  Shot shot;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    if (shot.image.isNull()) {
+      shot.title = box->windowTitle().toStdString();
+      shot.image = box->grab().toImage();
+    }
+    QAbstractButton* answer = box->button(QMessageBox::No);
+    (answer != nullptr ? answer : box->button(QMessageBox::Ok))->click();
+  });
+  timer.start(10);
+  ask();
   return shot;
 }
 
@@ -223,6 +253,10 @@ std::vector<Shot> PhotographDialogs() {
   }));
   shots.push_back(Photograph([] { RunPrintWideDialog(2); }));
   shots.push_back(Photograph([] {
+    std::string resolution = "600";
+    RunPrinterResolutionDialog(resolution);
+  }));
+  shots.push_back(Photograph([] {
     std::string name = "My tools";
     RunRenameToolbarDialog(name);
   }));
@@ -230,6 +264,11 @@ std::vector<Shot> PhotographDialogs() {
     WebPageRequest request{"My notebook", "Live mathematics"};
     RunSaveAsWebPageDialog(request);
   }));
+  shots.push_back(Photograph([] {
+    SetSurfTheWebText("The answers to the questions people ask most are on the program's web site.");
+    RunSurfTheWebDialog();
+  }));
+  shots.push_back(Photograph([] { RunTryItYourselfDialog("https://www.zorvanta.example/faq/"); }));
   shots.push_back(Photograph([] { RunConfirmRevertDialog(); }));
   shots.push_back(Photograph([] { RunConfirmLockPropositionDialog(); }));
   for (int tip : {kTipNewNotebookDialog, kTipStarterLibraryDialog, kTipSecretKeystrokesDialog,
@@ -237,6 +276,13 @@ std::vector<Shot> PhotographDialogs() {
                   kCdromDocumentationDialog, kAboutPlugInDialog, kAboutExpressionEditorDialog,
                   kHowToMakeWebPageDialog})
     shots.push_back(Photograph([tip] { RunTipDialog(tip); }));
+  // A notebook whose last save did not finish, its old content kept beside it.
+  QTemporaryDir folder;
+  std::string path = (std::filesystem::path(folder.path().toStdString()) / "Lecture.zvn").string();
+  std::error_code error;
+  if (folder.isValid() && SaveNotebookFile(*gCurDoc, path, nullptr) &&
+      std::filesystem::copy_file(path, KeptCopyName(path, 0), error))
+    shots.push_back(PhotographQuestion([&path] { OpenNotebookOrItsRecovery(path.c_str()); }));
   return shots;
 }
 

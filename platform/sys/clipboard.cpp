@@ -6,6 +6,7 @@
 #include <QString>
 #include <memory>
 
+#include "platform/sys/mime_data.h"
 #include "resources/cp1252.h"
 
 namespace zv {
@@ -53,9 +54,7 @@ std::string Utf8ToCp1252(std::string_view utf8) {
   return FromUnicode(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }
 
-bool PutClipboardRenderings(const std::vector<ClipRendering>& renderings) {
-  QClipboard* clipboard = SystemClipboard();
-  if (clipboard == nullptr || renderings.empty()) return false;
+std::unique_ptr<QMimeData> NewMimeData(const std::vector<ClipRendering>& renderings) {
   auto data = std::make_unique<QMimeData>();
   for (const ClipRendering& rendering : renderings) {
     const QString mime = QString::fromStdString(rendering.mime);
@@ -66,6 +65,13 @@ bool PutClipboardRenderings(const std::vector<ClipRendering>& renderings) {
       data->setData(
           mime, QByteArray(rendering.bytes.data(), static_cast<qsizetype>(rendering.bytes.size())));
   }
+  return data;
+}
+
+bool PutClipboardRenderings(const std::vector<ClipRendering>& renderings) {
+  QClipboard* clipboard = SystemClipboard();
+  if (clipboard == nullptr || renderings.empty()) return false;
+  std::unique_ptr<QMimeData> data = NewMimeData(renderings);
   const QStringList formats = data->formats();
   clipboard->setMimeData(data.release(), QClipboard::Clipboard);
   const QMimeData* held = clipboard->mimeData(QClipboard::Clipboard);

@@ -79,6 +79,8 @@ DWORD Now();
 // a test moves time on by exactly what it wants: timers and the caret's blink follow it.
 void SetTickClock(DWORD (*clock)());
 void NoteCursor(QPoint screen);
+// The MK_ flags of the buttons and modifiers held.
+WPARAM MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers modifiers);
 void SetAsyncKey(int virtualKey, bool down);
 void SetAsyncModifiers(bool shift, bool control, bool alt);
 void AsyncModifiers(bool& shift, bool& control, bool& alt);

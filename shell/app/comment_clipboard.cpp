@@ -61,7 +61,10 @@ bool CopyCommentToClipboard(bool asPicture, CommentCopyKind kind) {
   RefuseIfLocked(nullptr);
   NodeOwner text(SelectedCommentText());
   if (text == nullptr) return false;
+  const TextBackground background = EditedCommentBackground();
   ExprCodeOptions options;
+  options.background = background.colour;
+  options.noBackground = background.none;
   options.linePrefix = "\n";
   options.picturePng = true;
   options.pictureNative = true;

@@ -3,8 +3,11 @@
 // showing the toolbars, and a toolbar dragged by its grip.
 #include <gtest/gtest.h>
 
-#include <QTest>
+#include <QGuiApplication>
 #include <QImage>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
 #include <QTimer>
 #include <algorithm>
 #include <cstdlib>
@@ -22,6 +25,7 @@
 #include "platform/win/window_object.h"
 #include "shell/app/application.h"
 #include "shell/app/menu_ids.h"
+#include "shell/app/palette_window.h"
 #include "shell/app/shell_host.h"
 #include "shell/app/toolbar_group_popup.h"
 #include "shell/app/toolbar_rename_dialog.h"
@@ -287,6 +291,86 @@ TEST_F(ToolbarWindowTest, TheScatter3DButtonAndKeysDoWhatTheMenuItemDoes) {
   EXPECT_EQ(said[1], said[0]);
   EXPECT_EQ(said[2], said[0]);
   EXPECT_EQ(Graphs(), 0);
+}
+
+// Tip-yellow pixels of the screen inside the rectangle.
+int TipPixelsOnScreen(const win::RECT& rect) {
+  const QImage shown =
+      QGuiApplication::primaryScreen()
+          ->grabWindow(0, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top)
+          .toImage();
+  int yellow = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) {
+      const QRgb pixel = shown.pixel(x, y);
+      if (qRed(pixel) > 0xF0 && qGreen(pixel) > 0xF0 && qBlue(pixel) > 0x60 && qBlue(pixel) < 0xA0)
+        ++yellow;
+    }
+  return yellow;
+}
+
+// A button's tip goes the moment the button is pressed, from the program and from the screen: it
+// does not stay over the notebook while the button is used. The real pointer rests on the button
+// until its tip shows, presses it, and leaves it before the release (so that nothing runs).
+TEST_F(ToolbarWindowTest, PressingAButtonTakesItsTipOffTheScreen) {
+  if (QGuiApplication::platformName() != "xcb" || std::getenv("ZV_WINDOW_MANAGER") == nullptr)
+    GTEST_SKIP() << "the real pointer needs an X server with a window manager";
+  QWidget* strip = ClientOf(ToolbarStripWindow(0));
+  const int width = strip->width() / 18;
+  const QPoint button = strip->mapToGlobal(QPoint(13 * width + width / 2, strip->height() / 2));
+  // The palette (where an earlier test left it) is moved off the toolbar: its own button of the
+  // same name would answer instead.
+  if (win::HWND palette = PaletteWindowHandle(); palette != nullptr) {
+    win::MoveWindow(palette, button.x() + 200, button.y() + 300, palette->widget->width(),
+                    palette->widget->height(), 1);
+    ASSERT_TRUE(QTest::qWaitFor([&] {
+      Pump();
+      return !palette->widget->frameGeometry().contains(button);
+    }));
+  }
+  const auto pointer = [](QPoint at) {
+    return QProcess::execute(
+        "xdotool", {"mousemove", "--sync", QString::number(at.x()), QString::number(at.y())});
+  };
+  ASSERT_EQ(pointer(button + QPoint(1, 0)), 0);
+  ASSERT_EQ(pointer(button), 0);
+  const auto tipShown = [] {
+    Pump();
+    return TipWindow() != nullptr && win::IsWindowVisible(TipWindow());
+  };
+  ASSERT_TRUE(QTest::qWaitFor(tipShown, 20000)) << "no tip came";
+  EXPECT_EQ(TipText(), "Scatter3D: plots 3D data points from the selected matrix.");
+  win::RECT tip;
+  win::GetWindowRect(TipWindow(), &tip);
+  const int area = (tip.right - tip.left) * (tip.bottom - tip.top);
+  ASSERT_TRUE(QTest::qWaitFor([&] { return TipPixelsOnScreen(tip) > area / 2; }, 10000))
+      << "the tip is not on the screen";
+  bool tipWhilePressed = true;
+  bool released = false;
+  Scripted({[&] {
+             tipWhilePressed = TipWindow() != nullptr;
+             pointer(strip->mapToGlobal(QPoint(13 * width + width / 2, strip->height() * 4)));
+             QProcess::execute("xdotool", {"mouseup", "1"});
+             released = true;
+           }},
+           [&] {
+             QProcess::execute("xdotool", {"mousedown", "1"});
+             EXPECT_TRUE(QTest::qWaitFor(
+                 [&] {
+                   Pump();
+                   return released && win::GetCapture() == nullptr;
+                 },
+                 20000));
+           });
+  EXPECT_FALSE(tipWhilePressed);
+  EXPECT_EQ(TipWindow(), nullptr);
+  EXPECT_TRUE(QTest::qWaitFor(
+      [&] {
+        Pump();
+        return TipPixelsOnScreen(tip) < area / 20;
+      },
+      10000))
+      << "the tip stayed on the screen";
 }
 
 }  // namespace
