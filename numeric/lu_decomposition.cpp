@@ -44,8 +44,9 @@ struct ComplexElements {
   static void PushDeterminant(T det) { PushComplex(det); }
 };
 
+// Returns the sign of the row exchanges; `zeroPivot` is set when some pivot was exactly 0.
 template <class E>
-double Decompose(const StackMatrix& a, PivotIndex& pivots) {
+double Decompose(const StackMatrix& a, PivotIndex& pivots, bool& zeroPivot) {
   using T = typename E::T;
   const int n = a.rows;
   double scale[256];
@@ -90,6 +91,7 @@ double Decompose(const StackMatrix& a, PivotIndex& pivots) {
       scale[p] = scale[j];
     }
     pivots[static_cast<size_t>(j)] = static_cast<uint8_t>(p);
+    if (E::Magnitude(E::Get(a, j, j)) == 0) zeroPivot = true;
     T factor = E::PivotFactor(a, j);
     for (int i = j + 1; i < n; ++i) E::Set(a, i, j, E::Mul(E::Get(a, i, j), factor));
     PollInterrupt();
@@ -98,13 +100,15 @@ double Decompose(const StackMatrix& a, PivotIndex& pivots) {
 }
 
 template <class E>
-void DecomposeOnStack(const StackMatrix& a, PivotIndex& pivots, bool determinant) {
-  double sign = Decompose<E>(a, pivots);
-  if (!determinant) return;
+bool DecomposeOnStack(const StackMatrix& a, PivotIndex& pivots, bool determinant) {
+  bool zeroPivot = false;
+  double sign = Decompose<E>(a, pivots, zeroPivot);
+  if (!determinant) return !zeroPivot;
   auto det = E::FromReal(sign);
   for (int k = 0; k < a.rows; ++k) det = E::Mul(det, E::Get(a, k, k));
   PopBytes();
   E::PushDeterminant(det);
+  return !zeroPivot;
 }
 
 // Solves for every column of `b` (holding the identity) in place, with the factors in `a`.
@@ -141,10 +145,10 @@ StackMatrix SquareTopMatrix(const char* tag) {
 
 }  // namespace
 
-void LUDecompStack(PivotIndex& pivots, bool determinant) {
+bool LUDecompStack(PivotIndex& pivots, bool determinant) {
   StackMatrix a = SquareTopMatrix("LUDecompStack");
-  if (a.type == kComplexElement) DecomposeOnStack<ComplexElements>(a, pivots, determinant);
-  else DecomposeOnStack<RealElements>(a, pivots, determinant);
+  if (a.type == kComplexElement) return DecomposeOnStack<ComplexElements>(a, pivots, determinant);
+  return DecomposeOnStack<RealElements>(a, pivots, determinant);
 }
 
 void LUBackSubStack(const PivotIndex& pivots) {

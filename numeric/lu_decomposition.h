@@ -14,7 +14,9 @@ using PivotIndex = std::array<uint8_t, 256>;
 // diagonal, the upper factor on and above it, of the row-exchanged matrix. An exactly zero real
 // pivot is replaced by the smallest normal double, so a singular matrix gives huge or infinite
 // values rather than an error. With `determinant`, the matrix is replaced by its determinant.
-void LUDecompStack(PivotIndex& pivots, bool determinant);
+// Returns false when some pivot was exactly 0: the matrix is singular, or too close to it for
+// its inverse or determinant to mean anything.
+bool LUDecompStack(PivotIndex& pivots, bool determinant);
 // Replaces the decomposed matrix on top by the inverse of the matrix it was decomposed from.
 void LUBackSubStack(const PivotIndex& pivots);
 

@@ -10,6 +10,7 @@
 #include "base/interrupt_poll.h"
 #include "numeric/complex.h"
 #include "numeric/element_access.h"
+#include "numeric/exact_matrix.h"
 #include "numeric/lu_decomposition.h"
 #include "numeric/math_errors.h"
 #include "numeric/stack_matrix.h"
@@ -26,15 +27,28 @@ bool IsNumberType(char t) { return t >= kIntElement && t <= kComplexElement; }
 
 bool SecondIsScalar() { return EntryIsScalar(StackEntryAt(1)); }
 
-// The inverse or the determinant of the square matrix on top.
+// The inverse or the determinant of the square matrix on top. A matrix of fractions (typed
+// integers, decimals and quotients) is worked exactly and rounded once; any other goes through
+// the floating-point decomposition. A singular matrix has determinant 0 and no inverse (716).
 void DecomposeSquareTop(bool determinant) {
   StackMatrix m;
   SetStackMatrix(m, 0);
   if (m.rows != m.cols) Fail(kErrNotSquare);
+  const ExactOutcome exact = determinant ? ExactDeterminantOnStack() : ExactInverseOnStack();
+  if (exact == ExactOutcome::kDone) return;
+  if (exact == ExactOutcome::kSingular) Fail(kErrSingularMatrix);
   FloatStackMatrix();
   PivotIndex pivots{};
-  LUDecompStack(pivots, determinant);
-  if (!determinant) LUBackSubStack(pivots);
+  const bool regular = LUDecompStack(pivots, determinant);
+  if (determinant) {
+    if (!regular) {
+      PopBytes();
+      PushInt(0);
+    }
+    return;
+  }
+  if (!regular) Fail(kErrSingularMatrix);
+  LUBackSubStack(pivots);
 }
 
 enum class PowerSign { kPlus, kMinus, kComplex };

@@ -15,6 +15,7 @@ constexpr int kErrMatricesTooLarge = 712;
 constexpr int kErrMatMulShape = 713;
 constexpr int kErrNotSquare = 714;
 constexpr int kErrBadSubscript = 715;
+constexpr int kErrSingularMatrix = 716;
 
 // How the elements of one entry (or of a result block) are reached: element (r, c) lies at
 // data + r * rowStride + c * elementSize. A scalar is a 1 x 1 matrix. In a scalar-identity view

@@ -151,7 +151,8 @@ HWND MakeDialog(int templateId, HWND owner, DLGPROC procedure, LPARAM param, boo
 
 HWND CreateDialogParam(HINSTANCE, int templateId, HWND owner, DLGPROC procedure, LPARAM param) {
   HWND dialog = MakeDialog(templateId, owner, procedure, param, true);
-  if (dialog != nullptr && IsWindow(dialog)) ShowWindow(dialog, SW_SHOW);
+  // A dialog its procedure showed already (without activation, say) stays as it was shown.
+  if (dialog != nullptr && IsWindow(dialog) && !IsWindowVisible(dialog)) ShowWindow(dialog, SW_SHOW);
   return IsWindow(dialog) ? dialog : nullptr;
 }
 

@@ -40,8 +40,8 @@ inline void Push(const Value& v) {
 }
 
 // Pushes a rows x cols matrix of one element type, row by row.
-inline void PushMatrix(char type, int rows, int cols, std::initializer_list<double> values,
-                       std::initializer_list<double> imaginary = {}) {
+inline void PushMatrix(char type, int rows, int cols, const std::vector<double>& values,
+                       const std::vector<double>& imaginary = {}) {
   size_t size = ElementSize(type);
   std::vector<uint8_t> data(size * values.size());
   size_t k = 0;
@@ -53,7 +53,7 @@ inline void PushMatrix(char type, int rows, int cols, std::initializer_list<doub
     } else {
       std::memcpy(p, &v, 8);
       if (type == kComplexElement) {
-        double im = k < imaginary.size() ? imaginary.begin()[k] : 0.0;
+        double im = k < imaginary.size() ? imaginary[k] : 0.0;
         std::memcpy(p + 8, &im, 8);
       }
     }

@@ -1,4 +1,7 @@
 // Leaves and infix chains.
+#include <algorithm>
+#include <string>
+
 #include "core/constructors.h"
 #include "core/declarations.h"
 #include "core/dup_dispose.h"
@@ -171,6 +174,26 @@ TEST_F(LayoutTest, ABracePointsAtTheAxisUnlessItIsNearAnEnd) {
   DrawParenShape(Zone{0, 0, 10, 40, 0, 0}, 1, kSquareBracket, 0);
   EXPECT_EQ(port_.ops, (std::vector<std::string>{"move 0 0", "line 8 0", "line 8 39", "line 0 39"}));
   EXPECT_THROW(DrawParenShape(Zone{0, 0, 10, 40, 0, 0}, 0, 3, 0), ProcessExit);
+}
+
+// Around a single digit a parenthesis is too short for straight sides: it bows out to the outer x
+// over several rows and back, not meeting there in one point like an angle bracket.
+TEST_F(LayoutTest, AShortParenthesisBowsInsteadOfMeetingInAPoint) {
+  // Box 0..6 x 0..14, pen 1: inner x 5, outer x 1, bottom 13.
+  DrawParenShape(Zone{0, 0, 6, 14, 0, 0}, 0, kParenthesis, 0);
+  ASSERT_FALSE(port_.ops.empty());
+  EXPECT_EQ(port_.ops.front(), "move 5 0");
+  EXPECT_EQ(port_.ops.back(), "line 5 13");
+  EXPECT_EQ(std::count_if(port_.ops.begin(), port_.ops.end(),
+                          [](const std::string& op) { return op.rfind("line 1 ", 0) == 0; }),
+            3);
+  // The closing one mirrors it.
+  port_.ops.clear();
+  DrawParenShape(Zone{0, 0, 6, 14, 0, 0}, 1, kParenthesis, 0);
+  EXPECT_EQ(port_.ops.front(), "move 0 0");
+  EXPECT_EQ(std::count_if(port_.ops.begin(), port_.ops.end(),
+                          [](const std::string& op) { return op.rfind("line 4 ", 0) == 0; }),
+            3);
 }
 
 TEST_F(LayoutTest, NumberLeaves) {

@@ -71,19 +71,36 @@ std::vector<double> MatrixNumbers(const std::string& text) {
   return numbers;
 }
 
-// The README's matrix step: [1,2;3,4] typed, ^-1 after it, Calculate gives the inverse.
+// The README's matrix step: [1,2;3,4] typed, ^-1 after it, Calculate gives the inverse, exactly:
+// 1.5 in the notebook's text, not 1.4999999999999998. A singular matrix is refused with a message.
 TEST_F(FirstHourMore, TheReadmesMatrixInverse) {
   TypeText("[1,2;3,4]^-1");
   test::SelectStatement();
   ChooseMenu(test::kComputeMenu, kMenuCalculate);
-  const std::vector<std::string> texts = StatementTexts();
+  std::vector<std::string> texts = StatementTexts();
   ASSERT_EQ(texts.size(), 2u);
   const std::string prefix = "[1,2;3,4]^(-1)=";
   ASSERT_EQ(texts[1].rfind(prefix, 0), 0u) << texts[1];
   const std::vector<double> inverse = MatrixNumbers(texts[1].substr(prefix.size()));
   const std::vector<double> expected = {-2, 1, 1.5, -0.5};
   ASSERT_EQ(inverse.size(), expected.size()) << texts[1];
-  for (size_t i = 0; i < expected.size(); ++i) EXPECT_NEAR(inverse[i], expected[i], 1e-12) << texts[1];
+  for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(inverse[i], expected[i]) << texts[1];
+  EXPECT_EQ(texts[1].find("999"), std::string::npos) << texts[1];
+
+  std::vector<std::string> alerts;
+  TheShellHost().messageBoxScript = [&alerts](const char* text, unsigned) {
+    alerts.push_back(text);
+    return static_cast<int>(IDOK);
+  };
+  test::PressKey(Qt::Key_Return);
+  TypeText("[1,2;2,4]^-1");
+  test::SelectStatement();
+  ChooseMenu(test::kComputeMenu, kMenuCalculate);
+  ASSERT_EQ(alerts.size(), 1u);
+  EXPECT_NE(alerts[0].find("singular"), std::string::npos) << alerts[0];
+  texts = StatementTexts();
+  ASSERT_EQ(texts.size(), 3u);
+  EXPECT_EQ(texts[2], "[1,2;2,4]^(-1)");
 }
 
 }  // namespace

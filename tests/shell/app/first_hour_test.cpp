@@ -132,7 +132,16 @@ TEST_F(FirstHour, KeysTypedWhileTheWelcomeWindowIsUpReachTheNotebook) {
   EXPECT_NEAR((splash.left + splash.right) / 2, (screen.left + screen.right) / 2, 2);
   EXPECT_NEAR((splash.top + splash.bottom) / 2, (screen.top + screen.bottom) / 2, 2);
   ASSERT_EQ(NotebookWindowCount(), 1);
-  TypeAsAPerson("a+b");
+  // Shown without taking the keyboard: keys typed while it is up go to the notebook, not to a
+  // window about to go (which would take the keys queued for it along).
+  Pump();
+  EXPECT_NE(win::GetFocus(), SplashWindow());
+  // Typed at once, with no pause between the keys, the shifted '+' among them.
+  if (UnderWindowManager())
+    XDoTool({"type", "--delay", "0", "a+b"});
+  else
+    TypeText("a+b");
+  RunFor(500);
   EXPECT_EQ(StatementTexts(), std::vector<std::string>{"a+b"});
   // The first key took it away.
   EXPECT_EQ(SplashWindow(), nullptr);
