@@ -4,7 +4,7 @@
 // - the longest text a paste takes, a megabyte of x+x+... (524,288 terms in one sum, more than an
 //   expression holds): the whole paste timed, however it ends;
 // - a megabyte of x's in 16 sums of 32,000 terms (as many terms as a megabyte holds in sums an
-//   expression can hold): the whole paste timed, and, with Escape pressed a second into the
+//   expression can hold): the whole paste timed, and, with Escape pressed half a second into the
 //   paste, the time from the key going down to the notebook standing as it was before.
 #include <benchmark/benchmark.h>
 
@@ -33,7 +33,9 @@ using bench::StartedProgram;
 using bench::TheStartedProgram;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kEscapeAfterMs = 1000;
+// Escape goes down soon after the interrupt poll begins to look for it (350 ms into the work),
+// while the paste still types its text.
+constexpr int kEscapeAfterMs = 500;
 
 std::string SumOfXs(int terms) {
   std::string sum = "x";
