@@ -52,7 +52,11 @@ void PollInterrupt() {
     case 2:
       return;
     default:
-      if (host.KeyState(VK_ESCAPE) != 0) return;
+      // Escape already down as of the last message handled was pressed before this work began.
+      // Only the down bit counts: the toggle bit is set after every other press of the key, and
+      // with it Escape would be found only on the calls that peek at the queue, where a key
+      // queued before it (the release of the keys that started the work) hides it.
+      if (host.KeyState(VK_ESCAPE) < 0) return;
       if (host.AsyncKeyState(VK_ESCAPE) & 0x8000) {
         poll.escapeReported = true;
         Fail(kErrUserInterrupt);

@@ -1,7 +1,10 @@
 #include "core/paste_text.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <utility>
+#include <vector>
 
 namespace zv {
 namespace {
@@ -18,7 +21,77 @@ bool IsLeadByte(unsigned char c, unsigned char next) {
   return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xEF && next >= 0x40 && next <= 0x7E);
 }
 
+// The operators and separators counted at one bracket level since it opened.
+struct LevelCount {
+  int64_t terms = 1;    // of the sum being typed
+  int64_t factors = 1;  // of the product being typed, within its term
+  int64_t columns = 1;  // of the matrix row being typed
+  int64_t widest = 1;   // the most columns of a row so far
+  int64_t rows = 1;
+  void StartTerm() { factors = 1; }
+  void StartCell() {
+    terms = 1;
+    StartTerm();
+  }
+  void StartRow() {
+    StartCell();
+    columns = 1;
+  }
+  void StartAfresh() { *this = LevelCount{}; }
+  int64_t Most() const { return std::max({terms, factors, widest * rows}); }
+};
+
+// Whether a '+' or '-' after c is an operator between operands, not a sign.
+bool EndsOperand(unsigned char c) {
+  return IsAsciiLetter(c) || IsDigit(c) || c >= 0x80 || IsOneOf(c, ")]}!'?.");
+}
+
 }  // namespace
+
+int64_t MostChildrenOfOneOperator(std::string_view text) {
+  std::vector<LevelCount> levels(1);
+  int64_t most = 1;
+  unsigned char last = 0;  // the last byte other than a blank
+  bool inNumber = false;   // the bytes since the last operator spell a number (so far)
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c == ' ') continue;
+    LevelCount& level = levels.back();
+    const bool afterOperand = EndsOperand(last);
+    // 1e-5: the e of a number that follows its digits, then its exponent's sign.
+    const bool exponentSign = inNumber && (last == 'e' || last == 'E');
+    if (IsDigit(c) || c == '.')
+      inNumber = inNumber || !(IsAsciiLetter(last) || IsDigit(last) || last == '.');
+    else if (!(inNumber && (c == 'e' || c == 'E') && IsDigit(last)) && !exponentSign)
+      inNumber = false;
+    if (c == '+' || c == '-') {
+      // A sign, too, may start what the product's factors are counted in.
+      if (afterOperand && !exponentSign) ++level.terms;
+      level.StartTerm();
+    } else if (c == '/') {
+      level.StartTerm();
+    } else if (c == '*' && afterOperand) {
+      ++level.factors;
+    } else if (c == ',') {
+      level.StartCell();
+      level.widest = std::max(level.widest, ++level.columns);
+    } else if (c == ';') {
+      level.StartRow();
+      ++level.rows;
+    } else if (IsOneOf(c, "([{")) {
+      levels.emplace_back();
+    } else if (IsOneOf(c, ")]}")) {
+      if (levels.size() > 1) levels.pop_back();
+    } else if (IsOneOf(c, "=<>\r\n")) {
+      level.StartAfresh();
+    } else if (c == '~' || c == 0xFF) {
+      levels.assign(1, LevelCount{});
+    }
+    most = std::max(most, levels.back().Most());
+    last = c;
+  }
+  return most;
+}
 
 char LooksLikeExpression(const std::string& text, char languageClass) {
   const bool doubleByte = languageClass == 'j' || languageClass == 'a';

@@ -2,7 +2,9 @@
 // so that one reading path serves a copied fragment, a formula from another program and a table.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace zv {
 
@@ -17,5 +19,11 @@ bool IsNumberTable(const std::string& text);
 // (CR LF as one) become ';', tabs ',', and the trailing separators blanks. Texts under 3 bytes and
 // texts that score as words are left alone.
 void TableTextToMatrixText(std::string& text);
+// The most children that typing text in the linear mode would give one sum, product or matrix,
+// counted in one pass from the operators and separators at each bracket level: '+' and '-' after
+// an operand add a term, '*' a factor, ',' a column and ';' a row; a relation, a line end or a
+// record mark starts afresh. A lower bound: what only the typing can tell (a product written
+// without '*', the sign of a number's exponent) is not counted.
+int64_t MostChildrenOfOneOperator(std::string_view text);
 
 }  // namespace zv

@@ -1,13 +1,18 @@
 #include "ole/paste.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 
 #include "base/errors.h"
+#include "base/host.h"
+#include "base/interrupt_poll.h"
 #include "base/language_class.h"
+#include "core/bare_records.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/containers.h"
@@ -43,6 +48,8 @@ constexpr int kKeyBackspace = 8;
 constexpr int kErrPasteTooDeepToSave = 905;
 // "Sorry, this cannot be pasted: its text is longer than one megabyte ..."
 constexpr int kErrPasteTooLong = 913;
+// "Sorry, this cannot be pasted: it holds a sum, product or matrix of more than 32,000 ..."
+constexpr int kErrPasteTooManyTerms = 914;
 // The longest text a paste reads. A sum holds at most 32,000 terms, so no formula a notebook can
 // keep is near it; longer text would only keep the program busy before it failed.
 constexpr size_t kMaxPastedBytes = size_t{1} << 20;
@@ -117,10 +124,57 @@ void PlaceMatrixResult(MatrixTarget& target) {
   InvalSizeUp(target.matrix);
 }
 
+// Where a long paste says how far it has come (SetPasteProgressSink).
+PasteProgressSink gProgressSink = nullptr;
+
+// The pasted text as the reader reads it. Once the paste has taken as long as it takes the
+// interrupt poll to show the wait cursor, the status line says how much of the text has been
+// read; afterwards it says again what it said before.
+class PasteProgressStream final : public oIStream {
+ public:
+  explicit PasteProgressStream(const std::string& text)
+      : in_(NewMemoryInStream(text.data(), text.size())),
+        size_(std::max<int64_t>(static_cast<int64_t>(text.size()), 1)),
+        start_(CurrentHost().Ticks()) {}
+  ~PasteProgressStream() override {
+    if (percent_ >= 0 && gProgressSink != nullptr) gProgressSink(-1);
+  }
+  PasteProgressStream(const PasteProgressStream&) = delete;
+  PasteProgressStream& operator=(const PasteProgressStream&) = delete;
+
+  int getc() override {
+    if (++sinceLook_ == kBytesPerLook) SayHowFar();
+    return in_->getc();
+  }
+  void ungetc(int byte) override { in_->ungetc(byte); }
+  void getBinary(void* buffer, size_t n, size_t& count) override { in_->getBinary(buffer, n, count); }
+  int64_t tell() override { return in_->tell(); }
+  void seek(int64_t position) override { in_->seek(position); }
+
+ private:
+  static constexpr int kBytesPerLook = 4096;
+
+  void SayHowFar() {
+    sinceLook_ = 0;
+    // Unsigned difference, so a tick count that wraps still measures the paste.
+    if (gProgressSink == nullptr || CurrentHost().Ticks() - start_ <= kPollInterval) return;
+    const int percent = static_cast<int>(in_->tell() * 100 / size_);
+    if (percent == percent_) return;
+    percent_ = percent;
+    gProgressSink(percent);
+  }
+
+  std::unique_ptr<oIStream> in_;
+  int64_t size_;
+  uint32_t start_;
+  int sinceLook_ = 0;
+  int percent_ = -1;  // the percent the status line shows; -1 before it shows any
+};
+
 // Reads text through the notebook reader into the selection, in the linear typing mode.
 void ReadPastedText(const std::string& text) {
-  std::unique_ptr<oIStream> in = NewMemoryInStream(text.data(), text.size());
-  ReadingFrom reading(*in);
+  PasteProgressStream in(text);
+  ReadingFrom reading(in);
   struct Restore {
     uint8_t saved = gCurSettings != nullptr ? gCurSettings->fortranish : 0;
     ~Restore() {
@@ -146,6 +200,27 @@ bool PasteAsNewComment(const std::string& text) {
   return true;
 }
 
+// Journals the rows of the selection whole (typing may change more of a row than the selected
+// part: its steps, its dependencies), then the selected parts and the target matrix, so that
+// Undo, or a failure, restores them exactly. The copies always finish: an Escape meanwhile stops
+// the paste at its first key, where they put everything back, rather than leave the paste going
+// on with no way back.
+void JournalWhatThePasteChanges(const Selection& selection, const MatrixTarget& target) {
+  QuietPolls quiet;
+  ObjHandle savedRow = kNoObj;
+  for (int i = 0; selection.entries[i].obj; ++i) {
+    const ObjHandle row = OwningProp(selection.entries[i].obj);
+    if (row == kNoObj || row == savedRow || ParentOf(row) == kNoObj) continue;
+    UndoSave(ParentOf(row), IndexInParent(row));
+    savedRow = row;
+  }
+  for (int i = 0; selection.entries[i].obj; ++i) {
+    ObjHandle obj = selection.entries[i].obj;
+    if (ParentOf(obj) != kNoObj) UndoSave(ParentOf(obj), IndexInParent(obj));
+  }
+  if (target.matrix != kNoObj) UndoSave(ParentOf(target.matrix), IndexInParent(target.matrix));
+}
+
 }  // namespace
 
 void PasteTextAsNumbersOrExpr(std::string text) {
@@ -158,20 +233,7 @@ void PasteTextAsNumbersOrExpr(std::string text) {
     TableTextToMatrixText(text);
   }
   UndoReset();
-  // The rows of the selection are kept whole (typing may change more of a row than the selected
-  // part: its steps, its dependencies), so that Undo, or a failure, restores them exactly.
-  ObjHandle savedRow = kNoObj;
-  for (int i = 0; selection->entries[i].obj; ++i) {
-    const ObjHandle row = OwningProp(selection->entries[i].obj);
-    if (row == kNoObj || row == savedRow || ParentOf(row) == kNoObj) continue;
-    UndoSave(ParentOf(row), IndexInParent(row));
-    savedRow = row;
-  }
-  for (int i = 0; selection->entries[i].obj; ++i) {
-    ObjHandle obj = selection->entries[i].obj;
-    if (ParentOf(obj) != kNoObj) UndoSave(ParentOf(obj), IndexInParent(obj));
-  }
-  if (target.matrix != kNoObj) UndoSave(ParentOf(target.matrix), IndexInParent(target.matrix));
+  JournalWhatThePasteChanges(*selection, target);
   ObjHandle firstObj = selection->entries[0].obj;
   if (firstObj != kNoObj && !IsStructural(firstObj)) {
     View().TypeNotebookKey('(');
@@ -197,6 +259,9 @@ bool PasteText(std::string text, bool ownNotebookText) {
     }
   }
   if (text.empty()) return false;
+  // Text under that length may still hold more terms than one expression can: it is refused
+  // before any of it is typed.
+  if (MostChildrenOfOneOperator(text) > kMaxNaryChildren) Fail(kErrPasteTooManyTerms);
   // Notebook text may carry settings records (fonts, sizes), which the reader applies as it
   // goes: a paste that fails puts them back too.
   std::optional<NotebookSettings> settingsBefore;
@@ -226,6 +291,8 @@ bool PasteText(std::string text, bool ownNotebookText) {
   FailIfError(failure == kErrRunawayRecursion ? kErrPasteTooDeepToSave : failure);
   return true;
 }
+
+void SetPasteProgressSink(PasteProgressSink sink) { gProgressSink = sink; }
 
 bool PasteClipboard() {
   std::string text;

@@ -36,4 +36,7 @@ uint32_t CharacterSetByte(char32_t c);
 // one); Qt's own compose table is none: with it, dead keys reach the keystroke table as they are.
 bool InputMethodInUse();
 
+// Drops the queued key messages of one virtual key (a key that has done its job elsewhere).
+void ForgetKeyMessages(int virtualKey);
+
 }  // namespace win

@@ -152,6 +152,15 @@ void PostCoalesced(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   PostInput(window, message, wParam, lParam, 0);
 }
 
+void ForgetKeyMessages(int virtualKey) {
+  gQueue.erase(std::remove_if(gQueue.begin(), gQueue.end(),
+                              [&](const Queued& q) {
+                                return InRange(q.message.message, WM_KEYFIRST, WM_KEYLAST) &&
+                                       q.message.wParam == static_cast<WPARAM>(virtualKey);
+                              }),
+               gQueue.end());
+}
+
 void ForgetWindowMessages(HWND window) {
   gQueue.erase(std::remove_if(gQueue.begin(), gQueue.end(), [&](const Queued& q) { return q.message.hwnd == window; }),
                gQueue.end());

@@ -1,5 +1,7 @@
 #include "shell/app/app_context.h"
 
+#include <utility>
+
 #include "base/app_strings.h"
 #include "base/system_utils.h"
 
@@ -35,5 +37,23 @@ void SetStatusText(const char* text) {
 }
 
 std::string StatusText() { return App().status; }
+
+void ShowProgressText(const std::string& text) {
+  AppState& app = App();
+  if (!app.progressShown) app.statusBeforeProgress = app.status;
+  app.progressShown = true;
+  app.status = text;
+  if (app.statusBar == nullptr) return;
+  win::InvalidateRect(app.statusBar, nullptr, 1);
+  win::UpdateWindow(app.statusBar);
+}
+
+void EndProgressText() noexcept {
+  AppState& app = App();
+  if (!app.progressShown) return;
+  app.progressShown = false;
+  app.status = std::move(app.statusBeforeProgress);
+  if (app.statusBar) win::InvalidateRect(app.statusBar, nullptr, 1);
+}
 
 }  // namespace zv

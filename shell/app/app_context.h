@@ -16,6 +16,9 @@ struct AppState {
   win::HWND menuBar = nullptr;
   win::HWND statusBar = nullptr;
   std::string status;
+  // What the status line said before long work began to say how far it has come.
+  bool progressShown = false;
+  std::string statusBeforeProgress;
   bool quit = false;
   bool startingUp = true;
   int exitCode = 0;
@@ -36,5 +39,9 @@ win::HWND MenuBarWindow();
 // Sets the status bar's text; null shows the default (product, version).
 void SetStatusText(const char* text);
 std::string StatusText();
+// The status bar says how far long work has come, painted at once; ending it puts back what the
+// status bar said before.
+void ShowProgressText(const std::string& text);
+void EndProgressText() noexcept;
 
 }  // namespace zv

@@ -20,6 +20,7 @@
 #include "core/notebook_files.h"
 #include "core/notebook_view.h"
 #include "platform/sys/paths.h"
+#include "platform/win/key_translation.h"
 #include "platform/win/native_window.h"
 #include "platform/win/win.h"
 #include "platform/win/window_object.h"
@@ -164,10 +165,14 @@ std::tm ShellHost::LocalTime() {
 }
 
 int16_t ShellHost::KeyState(int virtualKey) { return win::GetKeyState(virtualKey); }
+// The interrupt poll looks at Escape alone, and Escape found down stops the work: the key has done
+// its job there, so its queued messages go, and it neither closes the alert that follows nor
+// reaches the notebook as a key.
 int16_t ShellHost::AsyncKeyState(int virtualKey) {
   if (virtualKey == lastAsyncKey_ && !InputPumpDue()) return lastAsyncState_;
   lastAsyncKey_ = virtualKey;
   lastAsyncState_ = win::GetAsyncKeyState(virtualKey);
+  if (virtualKey == win::VK_ESCAPE && lastAsyncState_ < 0) win::ForgetKeyMessages(win::VK_ESCAPE);
   return lastAsyncState_;
 }
 
@@ -185,6 +190,9 @@ bool ShellHost::PeekKeyMessage(KeyMessage& message) {
   win::MSG peeked;
   if (!win::PeekMessage(&peeked, nullptr, win::WM_KEYFIRST, win::WM_KEYLAST, win::PM_NOREMOVE)) return false;
   message = {peeked.message, static_cast<unsigned>(peeked.wParam)};
+  const bool escapeDown = (peeked.message == win::WM_KEYDOWN || peeked.message == win::WM_SYSKEYDOWN) &&
+                          peeked.wParam == static_cast<win::WPARAM>(win::VK_ESCAPE);
+  if (escapeDown) win::ForgetKeyMessages(win::VK_ESCAPE);
   return true;
 }
 

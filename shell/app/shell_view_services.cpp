@@ -1,11 +1,15 @@
 #include "shell/app/shell_view_services.h"
 
+#include <new>
+#include <string>
+
 #include "base/app_text.h"
 #include "core/current_document.h"
 #include "core/current_objects.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_view.h"
 #include "core/view_services.h"
+#include "ole/paste.h"
 #include "shell/app/app_context.h"
 #include "shell/app/command_table.h"
 #include "shell/app/comment_services.h"
@@ -92,12 +96,32 @@ bool ShellViewServices::StepEditorTyping(bool undo) { return StepEditedCommentTy
 bool ShellViewServices::CommitEditorSession() { return CommitEditedComment(); }
 void ShellViewServices::DiscardEditorSession() { RestartEditedCommentBaseline(); }
 
+namespace {
+
+// "Pasting: %s% of the text read.  Press Esc to stop the paste."
+constexpr int kStrPastingProgress = 1560;
+
+void ShowPasteProgress(int percent) noexcept {
+  if (percent < 0) {
+    EndProgressText();
+    return;
+  }
+  try {
+    ShowProgressText(AppTextWith(kStrPastingProgress, std::to_string(percent)));
+  } catch (const std::bad_alloc&) {
+    // Out of memory, the status line keeps what it says.
+  }
+}
+
+}  // namespace
+
 void InstallShellViewServices() {
   static ShellViewServices services;
   InstallNotebookViewServices();
   InstallViewServices(&services);
   SetPaneInvalidator(InvalidateViewPane);
   SetPanePortSource([](NotebookView* view) -> oGr* { return WidgetOfView(view); });
+  SetPasteProgressSink(ShowPasteProgress);
 }
 
 }  // namespace zv

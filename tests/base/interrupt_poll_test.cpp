@@ -52,7 +52,9 @@ TEST_F(PollTest, HeldEscapeRaisesOnceThe350msHavePassed) {
 
 TEST_F(PollTest, QueuedEscapeIsFoundWithinSixteenPollsEvenWhenTheKeyStateShowsIt) {
   EXPECT_EQ(PollTimes(1), 0);
-  host.SetEscapeKeyState(1);  // toggled: the key-state path stays quiet
+  // Down as of the last message handled (held since before the work): the key-state path stays
+  // quiet.
+  host.SetEscapeKeyState(static_cast<int16_t>(0x8000));
   host.HoldEscape(true);
   host.QueueKey(VK_ESCAPE);
   host.Advance(400);
@@ -60,6 +62,17 @@ TEST_F(PollTest, QueuedEscapeIsFoundWithinSixteenPollsEvenWhenTheKeyStateShowsIt
   EXPECT_GE(raisedAt, 1);
   EXPECT_LE(raisedAt, 16);
   EXPECT_EQ(Poll().count % 16, 1u);  // through the message peek
+}
+
+// Escape pressed an odd number of times before reads toggled as of the last message: that is no
+// Escape held since before the work, so holding it now raises at the first look at the key state,
+// not only when a peek finds its press first in the queue.
+TEST_F(PollTest, AToggledEscapeStateDoesNotHideAHeldEscape) {
+  EXPECT_EQ(PollTimes(1), 0);
+  host.SetEscapeKeyState(1);
+  host.HoldEscape(true);
+  host.Advance(400);
+  EXPECT_EQ(PollTimes(2), 2);  // the second poll of the two, which looks at the key state
 }
 
 TEST_F(PollTest, RaisesOnlyOncePerStretch) {

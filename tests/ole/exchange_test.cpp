@@ -11,6 +11,7 @@
 #include <QMimeData>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -27,9 +28,11 @@
 #include "core/selection.h"
 #include "core/statement_record.h"
 #include "core/table_record.h"
+#include "core/undo_journal.h"
 #include "core/view_services.h"
 #include "ole/clip_data.h"
 #include "ole/selection_copy.h"
+#include "platform/win/win.h"
 #include "platform/win/window_object.h"
 #include "ports/pictures/picture_exchange.h"
 #include "richtext/boxes.h"
@@ -37,12 +40,14 @@
 #include "richtext/comments.h"
 #include "richtext/exprcode.h"
 #include "richtext/paragraph.h"
+#include "shell/app/app_context.h"
 #include "shell/app/application.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/shell_host.h"
 #include "tests/support/desktop_tool.h"
 #include "tests/support/program_driver.h"
+#include "view/edit/router_state.h"
 #include "view/edit/table_clipboard.h"
 #include "view/layout/layout.h"
 #include "view/layout/layout_context.h"
@@ -341,23 +346,115 @@ std::string SumOfXs(int terms) {
   return sum;
 }
 
-// Text longer than a notebook takes in one paste is refused with a message before any of it is
-// read, and the notebook stays as it was; a sum of 20,000 terms, far under the bound, pastes.
+// Text longer than a notebook takes in one paste, or holding a sum longer than an expression
+// holds (a megabyte of x+x+..., the most terms the longest paste can hold), is refused with a
+// message before any of it is read, and the notebook stays as it was; a sum of 20,000 terms pastes.
 TEST_F(Exchange, APasteTooLongForANotebookIsRefusedBeforeItIsRead) {
   TypeText("y=2");
-  OfferPlainText(SumOfXs(600000).c_str());  // 1.2 megabytes
-  SelectWhole(ChildAt(ChildAt(Statements()[0], 0), 1));
-  ChooseMenu(kEditMenu, kMenuPaste);
-  ASSERT_EQ(alerts_.size(), 1u);
-  EXPECT_NE(alerts_[0].find("longer than one megabyte"), std::string::npos) << alerts_[0];
-  EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=2"});
+  const std::string before = test::NotebookText();
+  struct Case {
+    int terms;
+    const char* message;
+  };
+  const Case refused[] = {{600000, "longer than one megabyte"},  // 1.2 megabytes
+                          {524288, "more than 32,000 terms"},    // just under a megabyte
+                          {32001, "more than 32,000 terms"}};
+  for (const Case& c : refused) {
+    SCOPED_TRACE(c.terms);
+    alerts_.clear();
+    OfferPlainText(SumOfXs(c.terms).c_str());
+    SelectWhole(ChildAt(ChildAt(Statements()[0], 0), 1));
+    test::PressKey(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(alerts_.size(), 1u);
+    EXPECT_NE(alerts_[0].find(c.message), std::string::npos) << alerts_[0];
+    EXPECT_EQ(test::NotebookText(), before);
+  }
 
+  alerts_.clear();
   const std::string sum = SumOfXs(20000);
   OfferPlainText(sum.c_str());
   SelectWhole(ChildAt(ChildAt(Statements()[0], 0), 1));
   ChooseMenu(kEditMenu, kMenuPaste);
-  EXPECT_EQ(alerts_.size(), 1u);
+  EXPECT_TRUE(alerts_.empty());
   EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=" + sum});
+}
+
+// The clock while a long paste runs: every look at it comes 50 ms after the one before, so that
+// the paste is soon long enough for the interrupt poll to look for Escape; once the paste types
+// its text, Escape goes down the next time the program lets Qt run, as a person's key would.
+// Every text the status line shows meanwhile is kept.
+win::DWORD gPasteTicks = 0;
+bool gEscapeArmed = false;
+std::vector<std::string> gStatusSeen;
+win::DWORD PasteTicks() {
+  gPasteTicks += 50;
+  if (!gEscapeArmed && Router().readingNotebook) {
+    gEscapeArmed = true;
+    QTimer::singleShot(0, [] { QTest::keyPress(test::NotebookClient(), Qt::Key_Escape); });
+  }
+  if (gStatusSeen.empty() || gStatusSeen.back() != StatusText()) gStatusSeen.push_back(StatusText());
+  return gPasteTicks;
+}
+
+// Presses Ctrl+V under the test's clock, Escape going down once the paste reads when `escape`,
+// and lets the program run until `done` says the paste is over; then lets Escape go.
+void PasteWithTheTestsClock(bool escape, const std::function<bool()>& done) {
+  gPasteTicks = win::GetTickCount();
+  gEscapeArmed = !escape;
+  gStatusSeen.clear();
+  win::SetTickClock(PasteTicks);
+  test::PressKey(Qt::Key_V, Qt::ControlModifier);
+  for (int round = 0; round < 50 && !done(); ++round) Pump();
+  win::SetTickClock(nullptr);
+  if (escape) QTest::keyRelease(test::NotebookClient(), Qt::Key_Escape);
+  Pump();
+}
+
+// `groups` bracketed sums of `terms` x's each, added together.
+std::string GroupedSums(int groups, int terms) {
+  const std::string group = "(" + SumOfXs(terms) + ")";
+  std::string text = group;
+  for (int k = 1; k < groups; ++k) text += "+" + group;
+  return text;
+}
+
+// Escape pressed during a long paste stops it: the user is told, and the notebook, its undo
+// history and its settings are as they were before the paste.
+TEST_F(Exchange, EscapeStopsALongPasteAndLeavesTheNotebookAsItWas) {
+  TypeText("y=2");
+  // Escape pressed an odd number of times before (once more here if need be), as a person leaves
+  // an edit with it: the key's state as of the last message handled then reads toggled.
+  if ((win::GetKeyState(win::VK_ESCAPE) & 1) == 0) test::PressKey(Qt::Key_Escape);
+  const std::string before = test::NotebookText();
+  const int undoDepth = UndoDepth();
+  OfferPlainText(GroupedSums(40, 1000).c_str());
+  SelectWhole(ChildAt(ChildAt(Statements()[0], 0), 1));
+  PasteWithTheTestsClock(true, [this] { return !alerts_.empty(); });
+  ASSERT_EQ(alerts_.size(), 1u);
+  EXPECT_EQ(alerts_[0].find("Canceled by User Interrupt"), 0u) << alerts_[0];
+  // The Escape that stopped the paste did nothing else (it made no new row).
+  EXPECT_EQ(test::NotebookText(), before);
+  EXPECT_EQ(UndoDepth(), undoDepth);
+}
+
+// A paste that takes long enough for the wait cursor says on the status line how much of its text
+// it has read; done, the status line says again what it said before.
+TEST_F(Exchange, ALongPasteSaysHowFarItHasCome) {
+  TypeText("y=2");
+  const std::string sum = GroupedSums(10, 1000);  // 20 kilobytes
+  OfferPlainText(sum.c_str());
+  SelectWhole(ChildAt(ChildAt(Statements()[0], 0), 1));
+  const std::string status = StatusText();
+  PasteWithTheTestsClock(false, [&] { return StatementTexts()[0] != "y=2"; });
+  EXPECT_TRUE(alerts_.empty());
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=" + sum});
+  std::vector<int> percents;
+  for (const std::string& seen : gStatusSeen)
+    if (seen.rfind("Pasting: ", 0) == 0) percents.push_back(std::stoi(seen.substr(9)));
+  ASSERT_GE(percents.size(), 2u);
+  EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+  EXPECT_GT(percents.back(), 50);
+  EXPECT_EQ(StatusText(), status);
 }
 
 // How deep an expression nests.

@@ -59,5 +59,35 @@ TEST(PasteText, TableTextBecomesMatrixText) {
   }
 }
 
+// The scan before a paste counts what typing would make of the text, never more: signs, the
+// exponents of numbers and brackets do not add terms to the sum around them.
+TEST(PasteText, CountsTheChildrenOfTheLargestOperator) {
+  struct Case {
+    const char* text;
+    int64_t most;
+  };
+  const Case cases[] = {
+      {"", 1},
+      {"x", 1},
+      {"x+y-z", 3},
+      {"-x+-y", 2},                // signs are not terms
+      {"1e-5+2E+3-x", 3},          // nor the signs of exponents
+      {"x2e-y", 2},                // a name's e is no exponent
+      {"a*b*c+d*e", 3},
+      {"a*b/c*d", 2},              // a quotient ends the factors counted
+      {"(a+b+c)*(d+e)", 3},        // each bracket level on its own
+      {"f(x, y, z)+1", 3},
+      {"1,2,3;4,5,6;7", 9},        // a matrix: its rows times its widest row
+      {"x+y=z+w+v", 3},            // each side of a relation on its own
+      {"x+y\nz+w+v", 3},           // each line
+      {"~A(x+y)~p0\r\n0 ~A(a+b+c)", 3},  // each record
+  };
+  for (const Case& c : cases) EXPECT_EQ(MostChildrenOfOneOperator(c.text), c.most) << c.text;
+  std::string sum = "x";
+  for (int k = 1; k < 40000; ++k) sum += "+x";
+  EXPECT_EQ(MostChildrenOfOneOperator(sum), 40000);
+  EXPECT_EQ(MostChildrenOfOneOperator("(" + sum + ")+(" + sum + ")"), 40000);
+}
+
 }  // namespace
 }  // namespace zv
