@@ -105,34 +105,41 @@ ObjHandle SimpOneNoRules(ObjHandle expr) {
   return RebuildProduct(owned.release());
 }
 
+ReportedPass SimpOneReportingChange(ObjHandle expr) {
+  // A pass changed nothing when its result equals what went in: a snapshot of the expression
+  // is kept to compare it with, or a copy where the snapshot does not cover the expression.
+  OwnedObj e(expr);
+  ExprSnapshot before;
+  SimplifiedExpr simplified;
+  bool unchanged;
+  if (before.Take(e.get())) {
+    // A snapshot is only taken of a tree within the depth limit.
+    simplified = SimpPass(e.release(), true);
+    e.reset(simplified.result);
+    unchanged = before.EqualNumeric(e.get());
+  } else {
+    OwnedObj copy(DupObj(e.get()));
+    simplified = SimpPass(e.release(), false);
+    e.reset(simplified.result);
+    unchanged = ExprEqualNumeric(e.get(), copy.get());
+  }
+  return {e.release(), !unchanged, simplified.knownFinal};
+}
+
 ObjHandle AutoSimplify(ObjHandle expr) {
   if (!AutoSimplifyOn()) return expr;
   // Every name of the expression is looked up in the same table: it is found once.
   KnowledgeTablePin names(expr);
-  // A pass changed nothing when its result equals what went in: a snapshot of the expression
-  // is kept to compare it with, or a copy where the snapshot does not cover the expression.
   OwnedObj e(expr);
   if (IsKnownFixedPoint(e.get(), false)) {
     Hdr(e.get()).flags |= kObjCollapseCheck;
     return e.release();
   }
-  ExprSnapshot before;
   for (int pass = 0; pass < kMaxAutoSimplifyPasses; ++pass) {
-    SimplifiedExpr simplified;
-    bool unchanged;
-    if (before.Take(e.get())) {
-      // A snapshot is only taken of a tree within the depth limit.
-      simplified = SimpPass(e.release(), true);
-      e.reset(simplified.result);
-      unchanged = before.EqualNumeric(e.get());
-    } else {
-      OwnedObj copy(DupObj(e.get()));
-      simplified = SimpPass(e.release(), false);
-      e.reset(simplified.result);
-      unchanged = ExprEqualNumeric(e.get(), copy.get());
-    }
-    if (unchanged) break;
-    if (IsKnownFixedPoint(e.get(), simplified.knownFinal)) break;
+    ReportedPass reported = SimpOneReportingChange(e.release());
+    e.reset(reported.result);
+    if (!reported.changed) break;
+    if (IsKnownFixedPoint(e.get(), reported.knownFinal)) break;
   }
   return e.release();
 }

@@ -12,6 +12,17 @@ constexpr int kMaxAutoSimplifyPasses = 10;
 
 OpTable<ObjHandle(ObjHandle)>& SimpOps();
 
+// One pass of SimpOne, and whether it changed the expression: whether its result differs from
+// what went in as ExprEqualNumeric tells (integers and reals of equal value count as equal).
+// AutoSimplify stops after the first pass that changed nothing, or whose result the sum or
+// product handler knows to be final (knownFinal, as SimpOneKnowingFinal reports it).
+struct ReportedPass {
+  ObjHandle result;
+  bool changed;
+  bool knownFinal;
+};
+ReportedPass SimpOneReportingChange(ObjHandle expr);
+
 // The Simplify computation on one object: AutoSimplify with the setting on, else one pass.
 ObjHandle SimplifyStep(ObjHandle expr);
 
