@@ -9,12 +9,13 @@
 #include "algebra/commute.h"
 #include "algebra/order.h"
 #include "algebra/packed_key_map.h"
-#include "algebra/sums_products.h"
 #include "algebra/term_list.h"
 #include "base/interrupt_poll.h"
+#include "core/bare_records.h"
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
+#include "core/filled_nodes.h"
 #include "core/name_binding.h"
 #include "core/numbers.h"
 #include "core/owned_obj.h"
@@ -26,6 +27,8 @@ namespace {
 constexpr int kExponentBits = 8;
 constexpr int kMaxExponent = 255;
 constexpr int kPollEvery = 4096;
+// The result's terms are made with a poll every few, so that an interrupt is seen among them.
+constexpr size_t kPollTermsEvery = 8;
 using Packed = uint64_t;
 __extension__ typedef __int128 Exact;
 __extension__ typedef unsigned __int128 SortKey;
@@ -164,23 +167,33 @@ std::vector<int> FactorOrderOfNames(const Names& names) {
   return order;
 }
 
-// A term as the simplifier writes it: the coefficient (when there is one) and the names' powers
-// in factor order, made at its final size. Consumes coefficient.
-ObjHandle Term(ObjHandle coefficient, Packed key, const Names& names,
-               const std::vector<int>& order) {
+// A term as the simplifier writes it, linked as the last child of parent: the coefficient (when
+// there is one) and the names' powers in factor order, each record made at its final size and
+// written once. Consumes coefficient.
+void AppendTerm(ObjHandle parent, ObjHandle coefficient, Packed key, const Names& names,
+                const std::vector<int>& order) {
   OwnedObj c(coefficient);
   int count = coefficient ? 1 : 0;
   for (int index : order) count += ((key >> (index * kExponentBits)) & kMaxExponent) != 0;
-  OwnedObj product(NewNary('*', count));
-  int k = 0;
-  if (coefficient) SetChild(product.get(), k++, c.release());
+  ObjHandle product = parent;
+  if (count > 1) {
+    product = NewNodeToFill('*', count);
+    AppendNewChild(parent, product);
+  }
+  if (coefficient) AppendNewChild(product, c.release());
   for (int index : order) {
     int32_t exponent = static_cast<int32_t>((key >> (index * kExponentBits)) & kMaxExponent);
     if (exponent == 0) continue;
-    ObjHandle name = DupObj(names.records[static_cast<size_t>(index)]);
-    SetChild(product.get(), k++, PowerFromRational(name, exponent, 1));
+    ObjHandle name = names.records[static_cast<size_t>(index)];
+    if (exponent == 1) {
+      AppendNewChild(product, CopyLeafRecord(name));
+      continue;
+    }
+    ObjHandle power = NewNodeToFill('^', 2);
+    AppendNewChild(product, power);
+    AppendNewChild(power, CopyLeafRecord(name));
+    AppendNewChild(power, NewIntAtom(exponent));
   }
-  return UnwrapQuietly(product.release());
 }
 
 bool FitsInt32(Exact v) {
@@ -197,10 +210,10 @@ bool AsInteger(const Coefficient& c, int32_t& integer) {
   return true;
 }
 
-// One term of the result, and the key it sorts by.
-struct ResultTerm {
+// A term of the result by the key it sorts by: its place among the product's terms.
+struct SortedTerm {
   SortKey sortKey;
-  TermEntry entry;
+  size_t term;
 };
 
 // The canonical order of sum terms, computed from the exponents. Every power a term can hold
@@ -280,50 +293,58 @@ class MonomialRanks {
   std::vector<uint16_t> ranks_;  // by the name's place in the order and the exponent, from 1
 };
 
-// Owns the terms of the result until they go into the sum.
-struct ResultTerms {
-  std::vector<ResultTerm> terms;
-  ~ResultTerms() {
-    for (ResultTerm& t : terms) DisposeObjQuietly(t.entry.term);
-  }
-};
-
+// The sum of the terms of poly in canonical order, the constant last, as the simplifier writes
+// it: the terms are ordered by their keys before any record is made, then each is made in its
+// place in the sum, which owns it from then on.
 ObjHandle BuildSum(const Poly& poly, const Names& names) {
   std::vector<int> order = FactorOrderOfNames(names);
   MonomialRanks ranks(names, order);
   ranks.RankPowersOf(poly);
-  ResultTerms result;
-  result.terms.reserve(poly.keys.size());
-  auto list = std::make_unique<TermList>(static_cast<int>(poly.keys.size()) + 16, '+');
+  std::vector<SortedTerm> sorted;
+  sorted.reserve(poly.keys.size());
+  const Coefficient* constant = nullptr;
   for (size_t i = 0; i < poly.keys.size(); ++i) {
-    if ((i + 1) % kPollEvery == 0) PollInterrupt();
-    Packed key = poly.keys[i];
+    if (poly.keys[i] == 0) {
+      constant = &poly.coefficients[i];
+      continue;
+    }
+    int32_t integer;
+    sorted.push_back({ranks.KeyOf(poly.keys[i], !AsInteger(poly.coefficients[i], integer)), i});
+  }
+  PollInterrupt();
+  std::sort(sorted.begin(), sorted.end(),
+            [](const SortedTerm& a, const SortedTerm& b) { return a.sortKey < b.sortKey; });
+  int32_t constantInteger = 0;
+  const bool exactConstant = constant && AsInteger(*constant, constantInteger);
+  const double constantValue = constant && !exactConstant ? constant->Value() : 0.0;
+  OwnedObj sum(NewNodeToFill('+', static_cast<int>(sorted.size()) + (constant ? 1 : 0)));
+  // A constant that is no number (an undefined real) stands first, as a term.
+  const bool undefinedConstant = constant && !exactConstant && std::isnan(constantValue);
+  if (undefinedConstant) AppendNewChild(sum.get(), NewReal(constantValue));
+  for (size_t k = 0; k < sorted.size(); ++k) {
+    if ((k + 1) % kPollTermsEvery == 0) PollInterrupt();
+    size_t i = sorted[k].term;
     const Coefficient& c = poly.coefficients[i];
     int32_t integer = 0;
     bool exact = AsInteger(c, integer);
     double value = exact ? 0.0 : c.Value();
-    if (key == 0) {
-      AppConstant(*list, exact ? NewInt(integer) : NewReal(value), 1);
-      continue;
+    // The sign goes on a negation over the term, the magnitude into the term.
+    bool negative = (exact ? integer : value) < 0;
+    ObjHandle parent = sum.get();
+    if (negative) {
+      parent = NewNodeToFill('-', 1);
+      AppendNewChild(sum.get(), parent);
     }
-    // The entry keeps the sign; the magnitude goes into the term, as the sum would put it.
-    int32_t sign = (exact ? integer : value) < 0 ? -1 : 1;
     ObjHandle magnitude = kNoObj;
     if (!exact)
       magnitude = NewReal(std::fabs(value));
-    else if (integer != sign)
-      magnitude = NewInt(sign * integer);
-    result.terms.push_back(
-        {ranks.KeyOf(key, !exact), {sign, 1, Term(magnitude, key, names, order)}});
+    else if (integer != (negative ? -1 : 1))
+      magnitude = NewInt(negative ? -integer : integer);
+    AppendTerm(parent, magnitude, poly.keys[i], names, order);
   }
-  PollInterrupt();
-  std::sort(result.terms.begin(), result.terms.end(),
-            [](const ResultTerm& a, const ResultTerm& b) { return a.sortKey < b.sortKey; });
-  for (ResultTerm& t : result.terms) {
-    list->entries.push_back(t.entry);
-    t.entry.term = kNoObj;
-  }
-  return FoldIntoRange(TermListToSum(std::move(list)));
+  if (constant && !undefinedConstant)
+    AppendNewChild(sum.get(), exactConstant ? NewInt(constantInteger) : NewReal(constantValue));
+  return UnwrapQuietly(sum.release());
 }
 
 // The bits of the largest magnitude among the coefficients; -1 when one is real (or is the one
@@ -369,6 +390,8 @@ void MultiplyUnchecked(const Poly& a, const Poly& b, Poly& out) {
   }
   out.keys.clear();
   out.coefficients.clear();
+  out.keys.reserve(map.Entries().size());
+  out.coefficients.reserve(map.Entries().size());
   for (const auto& [key, c] : map.Entries()) {
     if (c == 0) continue;
     out.keys.push_back(key);
@@ -388,6 +411,8 @@ void Multiply(const Poly& a, const Poly& b, Poly& out) {
   }
   out.keys.clear();
   out.coefficients.clear();
+  out.keys.reserve(map.Entries().size());
+  out.coefficients.reserve(map.Entries().size());
   for (const auto& [key, c] : map.Entries()) {
     if (IsZeroCoefficient(c)) continue;
     out.keys.push_back(key);

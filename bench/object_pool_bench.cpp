@@ -4,6 +4,7 @@
 
 #include "core/child_ops.h"
 #include "core/constructors.h"
+#include "core/filled_nodes.h"
 #include "core/numbers.h"
 #include "core/record_blocks.h"
 
@@ -21,6 +22,20 @@ ObjHandle BuildTree() {
     ObjHandle product = NewNary('*', 9);
     for (int f = 0; f < 9; ++f) SetChild(product, f, f % 2 ? NewReal(f + 0.5) : NewName("x"));
     SetChild(sum, t, product);
+  }
+  return sum;
+}
+
+// The same tree made as a maker of many records makes it: each node filled in order, its slots
+// written once, and the names copied from one record.
+ObjHandle BuildFilledTree(ObjHandle name) {
+  constexpr int kTerms = kTreeRecords / 10;
+  ObjHandle sum = NewNodeToFill('+', kTerms);
+  for (int t = 0; t < kTerms; ++t) {
+    ObjHandle product = NewNodeToFill('*', 9);
+    AppendNewChild(sum, product);
+    for (int f = 0; f < 9; ++f)
+      AppendNewChild(product, f % 2 ? NewReal(f + 0.5) : CopyLeafRecord(name));
   }
   return sum;
 }
@@ -44,6 +59,14 @@ void BM_BuildAndDispose(benchmark::State& state) {
   state.counters["bytes_per_record"] = bytesPerRecord;
 }
 BENCHMARK(BM_BuildAndDispose)->Unit(benchmark::kMillisecond);
+
+void BM_BuildFilledAndDispose(benchmark::State& state) {
+  ObjHandle name = NewName("x");
+  for (auto _ : state) DisposeObj(BuildFilledTree(name));
+  DisposeObj(name);
+  state.SetItemsProcessed(state.iterations() * kTreeRecords);
+}
+BENCHMARK(BM_BuildFilledAndDispose)->Unit(benchmark::kMillisecond);
 
 void BM_DupAndDispose(benchmark::State& state) {
   ObjHandle tree = BuildTree();

@@ -8,6 +8,7 @@
 #include "base/errors.h"
 #include "base/file_errors.h"
 #include "base/memory.h"
+#include "core/filled_nodes.h"
 #include "core/objects.h"
 #include "core/record_blocks.h"
 
@@ -209,20 +210,37 @@ uint32_t MasterPointerIndex(ObjHandle handle) { return NumberOf(handle); }
 ObjPoolStats GetObjPoolStats() { return {gPool.live, gPool.blockCount}; }
 
 ObjHandle NewObj(ObjType type, size_t payloadBytes) {
-  ObjHandle obj = AllocHandle(kObjHeaderSize + payloadBytes, false);
-  auto* block = static_cast<std::byte*>(HandleBlock(obj));
-  new (block) ObjHeader{.type = type,
-                        .outlineLevel = 0,
-                        .flags = 0,
-                        .sizeLevel = 0,
-                        .box = {},
-                        .childCount = 0,
-                        .parent = kNoObj,
-                        .indexInParent = -1,
-                        .background = kDefaultBackground,
-                        .foreground = 0};
-  std::memset(block + kObjHeaderSize, 0, payloadBytes);
+  ObjHandle obj = NewObjUnzeroed(type, payloadBytes);
+  std::memset(Payload(obj), 0, payloadBytes);
   return obj;
+}
+
+ObjHandle NewObjUnzeroed(ObjType type, size_t payloadBytes) {
+  ObjHandle obj = AllocHandle(kObjHeaderSize + payloadBytes, false);
+  new (HandleBlock(obj)) ObjHeader{.type = type,
+                                   .outlineLevel = 0,
+                                   .flags = 0,
+                                   .sizeLevel = 0,
+                                   .box = {},
+                                   .childCount = 0,
+                                   .parent = kNoObj,
+                                   .indexInParent = -1,
+                                   .background = kDefaultBackground,
+                                   .foreground = 0};
+  return obj;
+}
+
+ObjHandle CopyLeafRecord(ObjHandle leaf) {
+  MasterPointer& source = LiveEntry(leaf, "CopyLeafRecord");
+  if (static_cast<const ObjHeader*>(source.block)->childCount != 0)
+    AssertionFailure("CopyLeafRecord");
+  ObjHandle copy = AllocHandle(source.size, false);
+  // The source's master pointer stays where it is: the pool's tables never move an entry.
+  auto* block = static_cast<ObjHeader*>(HandleBlock(copy));
+  std::memcpy(block, source.block, source.size);
+  block->parent = kNoObj;
+  block->flags &= static_cast<uint8_t>(~(kObjSizeValid | kObjDrawn));
+  return copy;
 }
 
 void SetTextPayload(ObjHandle obj, const char* text) {

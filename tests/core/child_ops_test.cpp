@@ -1,10 +1,13 @@
+#include <cstring>
 #include <set>
 #include <vector>
 
+#include "core/bare_records.h"
 #include "core/batch_dispose.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/current_objects.h"
+#include "core/filled_nodes.h"
 #include "core/numbers.h"
 #include "core/objects.h"
 #include "tests/core/object_test_support.h"
@@ -52,6 +55,56 @@ TEST_F(ChildOpsTest, SetChildFreesTheOccupantUnlessItWasTakenFirst) {
   EXPECT_THROW(SetChild(sum, 0, b), ProcessExit);  // still linked elsewhere
   EXPECT_EQ(LastAssertion(), "SetChild");
   DisposeObj(x);
+  DisposeObj(sum);
+}
+
+// A node filled in order holds what it counted in: freed half full it frees only those, and a
+// child that is linked elsewhere or finds no room stops the program.
+TEST_F(ChildOpsTest, NodeFilledInOrderOwnsWhatItCountedIn) {
+  uint32_t live = Live();
+  ObjHandle sum = NewNodeToFill('+', 3);
+  EXPECT_EQ(ChildCount(sum), 0);
+  EXPECT_EQ(GetHandleSize(sum), SlotsSize(3));
+  AppendNewChild(sum, NewName("a"));
+  ObjHandle power = NewNodeToFill('^', 2);
+  AppendNewChild(sum, power);
+  AppendNewChild(power, NewName("x"));
+  EXPECT_EQ(Describe(sum), "+('a,^('x))");
+  DisposeObj(sum);  // with a slot never written
+  EXPECT_EQ(Live(), live);
+
+  ObjHandle full = NewNodeToFill('*', 1);
+  AppendNewChild(full, NewInt(2));
+  ExpectLinks(full);
+  ObjHandle b = NewName("b");
+  EXPECT_THROW(AppendNewChild(full, b), ProcessExit);  // no room
+  EXPECT_EQ(LastAssertion(), "AppendNewChild");
+  ObjHandle other = NewNodeToFill('+', 1);
+  EXPECT_THROW(AppendNewChild(other, ChildAt(full, 0)), ProcessExit);  // linked in full
+  EXPECT_EQ(ChildCount(other), 0);
+  EXPECT_EQ(RunGuarded([] { NewNodeToFill('+', kMaxNaryChildren + 1); }), kErrExpressionTooLarge);
+  std::vector<ObjHandle> made{full, b, other};
+  DisposeObjs(made);
+  EXPECT_EQ(Live(), live);
+}
+
+// A leaf copied without a poll is DupObj's copy: the same bytes, detached, no layout marks.
+TEST_F(ChildOpsTest, LeafCopyIsDupObjsCopyWithoutAPoll) {
+  ObjHandle sum = NewSum(NewName("x"), NewReal(2.5));
+  for (int i = 0; i < 2; ++i) {
+    ObjHandle leaf = ChildAt(sum, i);
+    Hdr(leaf).flags = kObjSizeValid | kObjDrawn | kObjCollapsed;
+    Hdr(leaf).background = 0x123456;
+    ObjHandle dup = DupObj(leaf), copy = CopyLeafRecord(leaf);
+    ASSERT_EQ(GetHandleSize(copy), GetHandleSize(dup));
+    EXPECT_EQ(std::memcmp(HandleBlock(copy), HandleBlock(dup), GetHandleSize(dup)), 0) << i;
+    EXPECT_FALSE(ParentOf(copy));
+    EXPECT_EQ(Hdr(copy).flags, kObjCollapsed);
+    DisposeObj(dup);
+    DisposeObj(copy);
+  }
+  EXPECT_THROW(CopyLeafRecord(sum), ProcessExit);  // has children
+  EXPECT_EQ(LastAssertion(), "CopyLeafRecord");
   DisposeObj(sum);
 }
 

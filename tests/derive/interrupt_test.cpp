@@ -150,6 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(InterruptedComputation{kComputationFactor, "y=x^6-1"},
                     InterruptedComputation{kComputationFactor, "y=x^4+2*x^3-x-2"},
                     InterruptedComputation{kComputationExpand, "y=(x+1)^5*(x-2)"},
+                    // a product whose result terms are made many at a time, with negations
+                    InterruptedComputation{kComputationExpand, "y=(x+y+z+1)^3*(x-y+z-2)"},
                     InterruptedComputation{kComputationSimplify, "y=(x^2-1)/(x-1)+x*x"}));
 
 }  // namespace
