@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "bench/started_program.h"
 #include "algebra/simp_entry.h"
@@ -34,28 +35,40 @@ using bench::StartedProgram;
 using bench::TheStartedProgram;
 using Clock = std::chrono::steady_clock;
 
-constexpr int kRows = 10000;
-constexpr int kConclusionEvery = 10;
+constexpr size_t kRows = 10000;
+constexpr size_t kConclusionEvery = 10;
 
 double MillisecondsSince(Clock::time_point start) {
   return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// The first statement of the notebook's root.
-ObjHandle TopRow(const NotebookDoc& doc) { return ChildAt(doc.root, FirstProp(doc.root)); }
+// The equations of the notebook's root, in order (a new notebook's own rows left out).
+std::vector<ObjHandle> Statements(const NotebookDoc& doc) {
+  std::vector<ObjHandle> statements;
+  for (int i = FirstProp(doc.root); i < ChildCount(doc.root); ++i) {
+    ObjHandle row = ChildAt(doc.root, i);
+    if ((TypeOf(row) == 'A' || TypeOf(row) == 'C') && TypeOf(ChildAt(row, 0)) == '=')
+      statements.push_back(row);
+  }
+  return statements;
+}
+
+ObjHandle TopRow(const NotebookDoc& doc) { return Statements(doc).front(); }
 
 // Writes the notebook: rows of assumptions y=x+x, every tenth made a conclusion of the one
 // before (a copy of it with its right side simplified), recomputed once and saved.
 std::string Notebook() {
   std::string rows;
-  for (int i = 0; i < kRows; ++i) rows += "~A(y=x+x)~p0\r\n0 ";
+  for (size_t i = 0; i < kRows; ++i) rows += "~A(y=x+x)~p0\r\n0 ";
   const std::string plain = TheStartedProgram().WriteNotebook("cascade_plain", rows);
   NotebookView* view = StartedProgram::OpenAndPaint(plain);
   view->activate();
   NotebookDoc& doc = *view->doc;
-  ObjHandle source = TopRow(doc);
-  for (int i = FirstProp(doc.root) + kConclusionEvery; i < ChildCount(doc.root); i += kConclusionEvery) {
-    ObjHandle row = ChildAt(doc.root, i);
+  const std::vector<ObjHandle> statements = Statements(doc);
+  if (statements.size() != kRows) std::abort();
+  ObjHandle source = statements.front();
+  for (size_t i = kConclusionEvery; i < statements.size(); i += kConclusionEvery) {
+    ObjHandle row = statements[i];
     txconc(row, source);
     RememberSelPath(row, ChildAt(ChildAt(row, 0), 1), kCodeWhole);
     RecordStep(kComputationSimplify, row);
