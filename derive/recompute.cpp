@@ -104,23 +104,6 @@ ChainStep ReComputeChain(ObjHandle c, NotebookDoc& doc) {
   return ChainStep::kStopped;
 }
 
-// What one pass over the queue did: nothing (the queue was empty), some work, or it stopped at
-// a conclusion that waits for an empty slot to be filled.
-enum class QueuePass { kEmpty, kWorked, kWaits };
-
-QueuePass RunQueuePass(NotebookDoc& doc) {
-  if (doc.recomputeQueue.IsEmpty()) return QueuePass::kEmpty;
-  QueuePass pass = QueuePass::kWorked;
-  while (!doc.recomputeQueue.IsEmpty()) {
-    const ChainStep step = ReComputeChain(doc.recomputeQueue.Front(), doc);
-    if (step == ChainStep::kGoOn) continue;
-    if (step == ChainStep::kWaits) pass = QueuePass::kWaits;
-    break;
-  }
-  if (doc.recomputeQueue.IsEmpty() && gFrontView != nullptr) Changes().RepaintAll(&doc);
-  return pass;
-}
-
 void QueueDirtyIn(ObjHandle container) {
   for (int i = FirstProp(container); i < ChildCount(container); ++i) {
     ObjHandle prop = ChildAt(container, i);
@@ -199,14 +182,35 @@ void DequeueReCompute(ObjHandle prop) {
   for (NotebookDoc* doc = DocList(); doc != nullptr; doc = doc->next) doc->recomputeQueue.Remove(prop);
 }
 
-bool ProcessReComputeQueue(NotebookDoc& doc) { return RunQueuePass(doc) != QueuePass::kEmpty; }
+ReComputeStep StepReComputeQueue(NotebookDoc& doc) {
+  if (doc.recomputeQueue.IsEmpty()) return ReComputeStep::kEmpty;
+  ReComputeStep step = ReComputeStep::kWorked;
+  while (!doc.recomputeQueue.IsEmpty()) {
+    const ChainStep chain = ReComputeChain(doc.recomputeQueue.Front(), doc);
+    if (chain == ChainStep::kGoOn) continue;
+    if (chain == ChainStep::kWaits) step = ReComputeStep::kWaits;
+    break;
+  }
+  if (doc.recomputeQueue.IsEmpty() && gFrontView != nullptr) Changes().RepaintAll(&doc);
+  return step;
+}
+
+bool ProcessReComputeQueue(NotebookDoc& doc) {
+  return StepReComputeQueue(doc) != ReComputeStep::kEmpty;
+}
+
+bool StopReComputeQueue(NotebookDoc& doc) {
+  if (doc.recomputeQueue.IsEmpty()) return false;
+  doc.recomputeQueue.Clear();
+  return true;
+}
 
 void QueueDirtyConclusions() {
   if (ObjHandle root = CurrentRoot()) QueueDirtyIn(root);
 }
 
 void ReComputeAll(NotebookDoc& doc) {
-  while (RunQueuePass(doc) == QueuePass::kWorked) PollInterrupt();
+  while (StepReComputeQueue(doc) == ReComputeStep::kWorked) PollInterrupt();
 }
 
 bool ReComputeConclusion(ObjHandle c) {
@@ -216,8 +220,12 @@ bool ReComputeConclusion(ObjHandle c) {
   if (CurrentRoot()) Engine().ReEncodeIfDirty();
   Selection saved = SaveSelectionAround(c);
   ClearAlertObj();
+  // Escape leaves the conclusion as it was before its replay began, still dirty.
+  const ObjHandle expr = ChildAt(c, 0);
+  OwnedObj before(expr ? DupObj(expr) : kNoObj);
   int failure = RunGuarded([&] {
     for (const StepNode* node = StepsOf(c); node != nullptr; node = node->next) {
+      PollInterrupt();
       gAutoSimplifyOn = node->autoSimplify;
       gAutoCasingOn = node->autoCasing;
       SetEngineAutoSimplify(node->autoSimplify != 0);
@@ -229,6 +237,13 @@ bool ReComputeConclusion(ObjHandle c) {
   gDeterminantByElimination = false;
   gRecordedAnswers = kNoRecordedAnswers;
   SetSelection(saved);
+  if (failure == kErrUserInterrupt) {
+    SetChild(c, 0, before.release());
+    Changes().Relayout(c);
+    ClearFailing();
+    ClearAlertObj();
+    Fail(kErrUserInterrupt);
+  }
   SetStatementError(c, failure);
   SetStatementFlag(c, kStatementDirty, false);
   Changes().Relayout(c);

@@ -30,15 +30,26 @@ extern bool gReplaying;
 void QueueReCompute(ObjHandle conclusion);
 // Takes every occurrence of prop off every document's queue.
 void DequeueReCompute(ObjHandle prop);
-// The document's idle work: recomputes one chain; false when the queue was empty.
+// What one step of a document's queue did: nothing (the queue was empty), one conclusion
+// recomputed (or a circular cascade marked), or it stopped at a conclusion that waits for an
+// empty slot to be filled.
+enum class ReComputeStep { kEmpty, kWorked, kWaits };
+// One idle step of the document's queue: recomputes one chain, the first dirty conclusion up
+// from the queue's head whose sources are clean. Escape during the replay (594) leaves that
+// conclusion as it was, still dirty and queued, and is raised again.
+ReComputeStep StepReComputeQueue(NotebookDoc& doc);
+// The document's idle work (one step); false when the queue was empty.
 bool ProcessReComputeQueue(NotebookDoc& doc);
+// Escape stops the cascade: the document's queue is emptied, its conclusions stay dirty (and
+// are drawn so) until ReCompute Now or a click queues them again. False when nothing was queued.
+bool StopReComputeQueue(NotebookDoc& doc);
 // Queues every dirty conclusion of the current notebook, depth first through its containers.
 void QueueDirtyConclusions();
 // Recomputes every queued conclusion of the document (idle passes until the queue is empty,
 // each polling for an interrupt). Used by the ReCompute Now command and headless tools.
 void ReComputeAll(NotebookDoc& doc);
 
-// Replays the steps of one dirty conclusion; false when it was clean.
+// Replays the steps of one dirty conclusion; false when it was clean. Polls before each step.
 bool ReComputeConclusion(ObjHandle conclusion);
 // Replays one step on the conclusion.
 void ReplayStep(const StepNode& node, ObjHandle conclusion);

@@ -637,6 +637,7 @@ bool PumpMessages() {
       break;
     }
     CloseSplashOnInput(message);
+    if (StopCascadeOnEscape(message)) continue;
     // Alt (without Control: Control and Alt together make characters on some keyboards) and a
     // menu title's access key open that menu before the keystroke table sees the key.
     if (message.message == win::WM_SYSKEYDOWN && win::GetKeyState(win::VK_MENU) < 0 &&
@@ -665,11 +666,13 @@ bool PumpMessages() {
   if (app.quit) return false;
   RedrawPalette();
   IdleBlinkAndTrack();
+  ReComputeIdleStep();
   return true;
 }
 
 int RunMainLoop() {
-  while (PumpMessages()) win::WaitMessage();
+  while (PumpMessages())
+    if (!IdleStepDue()) win::WaitMessage();
   return App().exitCode;
 }
 

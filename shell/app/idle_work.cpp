@@ -7,11 +7,11 @@
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
 #include "base/memory.h"
-#include "core/engine_services.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_files.h"
 #include "core/notebook_view.h"
 #include "core/view_services.h"
+#include "derive/recompute.h"
 #include "graphs/graph_services.h"
 #include "platform/win/win.h"
 #include "ports/pane_widget.h"
@@ -28,7 +28,8 @@ namespace {
 struct IdleState {
   win::UINT_PTR timer = 0;  // the id the timer was last given, to end it by
   int starts = 0;           // StartIdleTimer calls not yet matched by a stop
-  bool running = false;     // inside a pass: a pass never runs inside itself
+  bool running = false;     // inside a pass or step: neither runs inside the other
+  bool stepDue = false;     // the last recompute step left the next one due at once
   int passes = 0;
   win::DWORD nextBlink = 0;
   bool (*hasFreeMemory)() = HasFreeMemory;
@@ -51,13 +52,18 @@ void AutosaveOpenNotebooks() {
   for (NotebookDoc* doc : docs) AutosaveTick(*doc);
 }
 
-// The idle work of the front notebook window: its waiting conclusions, then its next graph.
+// The idle work of the front notebook window: its next graph.
 void FrontNotebookIdle() {
   NotebookWidget* widget = FrontNotebookWidget();
   if (widget == nullptr) return;
-  if (Engine().ProcessReComputeQueue(*widget->view()->doc)) widget->layOut();
   View().UseViewPort(widget->view());
   GraphIdleStep(*widget->view()->doc);
+}
+
+// Whether idle work may run now: not inside a pass or step, nor under a dialog, nor while a
+// window paints, nor once the program is to quit.
+bool IdleWorkAllowed() {
+  return !Idle().running && CurrentDialog() == nullptr && PanePainting() == nullptr && !QuitRequested();
 }
 
 // Before any idle work: with memory gone the program says so and closes everything, saving
@@ -75,8 +81,7 @@ bool CheckMemoryThenIdle() {
 
 void RunIdleTasks() {
   IdleState& idle = Idle();
-  if (idle.running || CurrentDialog() != nullptr || PanePainting() != nullptr || QuitRequested())
-    return;
+  if (!IdleWorkAllowed()) return;
   idle.running = true;
   ++idle.passes;
   const int failure = RunGuarded([] { CheckMemoryThenIdle(); });
@@ -130,6 +135,40 @@ void IdleBlinkAndTrack() {
     ClearFailing();
     AlertById(failure);
   }
+}
+
+bool ReComputeIdleStep() {
+  Idle().stepDue = false;
+  NotebookWidget* widget = FrontNotebookWidget();
+  if (widget == nullptr || widget->view()->doc->recomputeQueue.IsEmpty() || !IdleWorkAllowed())
+    return false;
+  NotebookDoc& doc = *widget->view()->doc;
+  IdleState& idle = Idle();
+  idle.running = true;
+  ReComputeStep step = ReComputeStep::kEmpty;
+  const int failure = RunGuarded([&] { step = StepReComputeQueue(doc); });
+  idle.running = false;
+  if (failure == 0) {
+    idle.stepDue = step == ReComputeStep::kWorked && !doc.recomputeQueue.IsEmpty();
+  } else {
+    // Escape seen by a replay's poll stops the cascade quietly; any other failure stops it too,
+    // shown once. What was not recomputed stays dirty.
+    ClearFailing();
+    StopReComputeQueue(doc);
+    if (failure != kErrUserInterrupt) AlertById(failure);
+  }
+  // Only the recomputed rows are laid out and repainted; the panorama follows the notebook.
+  ApplyChangesInFront();
+  if (NotebookWidget* front = FrontNotebookWidget()) front->fitPanorama();
+  return idle.stepDue;
+}
+
+bool IdleStepDue() { return Idle().stepDue; }
+
+bool StopCascadeOnEscape(const win::MSG& message) {
+  if (message.message != win::WM_KEYDOWN || message.wParam != win::VK_ESCAPE) return false;
+  NotebookWidget* widget = FrontNotebookWidget();
+  return widget != nullptr && StopReComputeQueue(*widget->view()->doc);
 }
 
 int IdlePasses() { return Idle().passes; }

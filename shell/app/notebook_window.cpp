@@ -49,6 +49,12 @@ std::vector<NotebookWidget*>& Widgets() {
   return widgets;
 }
 
+// The panorama a notebook as laid out needs: its root's extent and a margin.
+ZonePoint PanoramaSizeOf(ObjHandle root) {
+  const Zone& box = Hdr(root).box;
+  return {std::max<int32_t>(box.right + kMargin, 1), std::max<int32_t>(box.bottom + kMargin, 1)};
+}
+
 const char* FileNameOf(const char* path) {
   const char* slash = std::strrchr(path, '/');
   return slash ? slash + 1 : path;
@@ -140,8 +146,13 @@ void NotebookWidget::showRecordedScroll() {
 void NotebookWidget::layOut() {
   PrepareViewForDoc(view_, view_->doc);
   UncacheNotebookRows(view_->doc->root);
-  const Zone& box = Hdr(view_->doc->root).box;
-  setPanorama(std::max<int32_t>(box.right + kMargin, 1), std::max<int32_t>(box.bottom + kMargin, 1), nullptr, false);
+  const ZonePoint size = PanoramaSizeOf(view_->doc->root);
+  setPanorama(size.x, size.y, nullptr, false);
+}
+
+void NotebookWidget::fitPanorama() {
+  const ZonePoint size = PanoramaSizeOf(view_->doc->root);
+  if (size.x != panoramaWidth || size.y != panoramaHeight) setPanorama(size.x, size.y, nullptr, false);
 }
 
 void NotebookWidget::draw() {

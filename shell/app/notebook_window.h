@@ -26,6 +26,8 @@ class NotebookWidget : public PanoramaWidget, public KeyFocus {
 
   // Lays the notebook out again and sizes the panorama to it.
   void layOut();
+  // Sizes the panorama to the notebook as laid out, when its size changed.
+  void fitPanorama();
   // The panorama, then the printer's page-width marks over it and the bands beside it.
   void draw() override;
   void drawContent(const Zone& visible) override;

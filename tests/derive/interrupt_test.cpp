@@ -3,6 +3,8 @@
 // (the fixture counts them).
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "algebra/collect.h"
 #include "algebra/expand.h"
 #include "algebra/factor_commands.h"
@@ -54,20 +56,27 @@ TEST_F(InterruptTest, InterruptedComputationLeavesTheNotebookAsItWas) {
   EXPECT_EQ(Text(a), "y=x+x+x*x+x^2");
 }
 
-TEST_F(InterruptTest, InterruptedRecomputeStoresTheInterrupt) {
+// Escape stops the recompute: the conclusion keeps its last result, dirty, without an error, and
+// the next recompute brings it up to date.
+TEST_F(InterruptTest, InterruptedRecomputeLeavesTheConclusionDirtyAsItWas) {
   ObjHandle a = Assume("y=x+x");
   ObjHandle c = Derive(a, 1);
   ASSERT_EQ(Recompute(), 0);
+  const std::string before = Text(c);
   Edit(a, "y=x+x+x");
   int failure;
   {
     EscapeHost escape;
     failure = Recompute();
   }
-  EXPECT_EQ(failure, 0);
-  EXPECT_EQ(StatementError(c), kErrUserInterrupt);
-  EXPECT_FALSE(StatementFlags(c) & kStatementDirty);
+  EXPECT_EQ(failure, kErrUserInterrupt);
+  EXPECT_EQ(StatementError(c), 0);
+  EXPECT_TRUE(StatementFlags(c) & kStatementDirty);
+  EXPECT_EQ(Text(c), before);
   EXPECT_TRUE(host.boxes.empty());
+  ASSERT_EQ(Recompute(), 0);
+  EXPECT_FALSE(StatementFlags(c) & kStatementDirty);
+  EXPECT_EQ(Text(c), "y=3*x");
 }
 
 // A computation that changes nothing withdraws its copy at the very end; Escape there must not
