@@ -6,7 +6,6 @@
 #include <QString>
 #include <memory>
 
-#include "platform/sys/mime_data.h"
 #include "resources/cp1252.h"
 
 namespace zv {

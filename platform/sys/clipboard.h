@@ -4,9 +4,12 @@
 // from Unicode here, at the edge, with the system's line ends.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+class QMimeData;
 
 namespace zv {
 
@@ -21,6 +24,10 @@ struct ClipRendering {
 // already given is kept out (the first one is what readers get). False when there is no
 // clipboard or it did not take them.
 bool PutClipboardRenderings(const std::vector<ClipRendering>& renderings);
+// The renderings as Qt's MIME data, in order, the one form the clipboard and a drag both give
+// other programs; a second rendering of a type already given is left out, and text/plain goes
+// as Unicode text with the system's line ends.
+std::unique_ptr<QMimeData> NewMimeData(const std::vector<ClipRendering>& renderings);
 // Puts text on the clipboard as text/plain alone.
 bool PutClipboardText(std::string_view text);
 

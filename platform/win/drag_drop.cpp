@@ -3,10 +3,11 @@
 #include <QDrag>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QTimer>
 
-#include "platform/sys/mime_data.h"
+#include "platform/sys/clipboard.h"
 #include "platform/win/window_object.h"
 
 namespace win {
