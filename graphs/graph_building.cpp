@@ -155,6 +155,8 @@ ObjHandle MakeGraph(ObjHandle anchor, ObjHandle record, std::span<const BoundNam
   View().ReLayoutObj(graph);
   DeDrawGraph(graph, false);
   MarkNotebookChanged();
+  // The new graph is brought into view, though the selection stays on what it graphs.
+  View().ScrollViewsToSelection(graph, kRangeWhole);
   return graph;
 }
 

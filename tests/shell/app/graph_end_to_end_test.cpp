@@ -491,6 +491,27 @@ TEST_F(GraphEndToEnd, GraphAnEquationAndEditIt) {
 }
 
 // Graph > 2D Graph > Contour and Density on z = f(x, y): each graph is drawn by the idle passes.
+// A graph made from the last of many rows is brought into view whole, as far as the window
+// holds it: the new surface below the window's bottom edge is scrolled up to be seen.
+TEST_F(GraphEndToEnd, ANewGraphBelowTheWindowIsScrolledIntoView) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  for (int row = 0; row < 26; ++row) {
+    TypeText(("a" + std::to_string(row) + "=" + std::to_string(row)).c_str());
+    test::PressKey(Qt::Key_Return);
+  }
+  ObjHandle graph = GraphTypedEquation("z=x*y", kMenuGraphSurface);
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForImage(graph));
+  Pump();
+  const Zone box = GraphClientBox(graph);
+  const int height = Client()->height();
+  ASSERT_LE(box.bottom - box.top, height) << "the window cannot hold the graph whole";
+  EXPECT_GE(box.top, 0);
+  EXPECT_LE(box.bottom, height) << "the graph runs " << box.bottom - height << " px below the window";
+  CloseUnsavedAndQuit();
+}
+
 TEST_F(GraphEndToEnd, ContourAndDensityFromTheGraphMenu) {
   const struct {
     const char* equation;
