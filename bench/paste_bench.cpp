@@ -95,6 +95,7 @@ void BM_EscapeDuringPaste(benchmark::State& state) {
   const std::string text = MegabyteOfSums();
   for (auto _ : state) {
     NotebookView* view = OpenWithRightSideSelected(path);
+    const std::vector<std::string> before = test::StatementTexts();
     QGuiApplication::clipboard()->setText(QString::fromLatin1(text.data(), static_cast<qsizetype>(text.size())));
     Clock::time_point pressed{};
     QTimer::singleShot(kEscapeAfterMs, [&pressed] {
@@ -108,7 +109,7 @@ void BM_EscapeDuringPaste(benchmark::State& state) {
       state.SkipWithError("the paste ended before Escape");
       break;
     }
-    if (test::StatementTexts() != std::vector<std::string>{"y=2"}) {
+    if (test::StatementTexts() != before) {
       state.SkipWithError("the notebook did not come back as it was");
       break;
     }
