@@ -350,6 +350,32 @@ TEST_F(ReaderTest, OldCommentsWithAStyleScrapAreRead) {
             PackRgb332(RGBColour{255, 0, 0, 255}));
 }
 
+// What a damaged or old file gives is saved, opened again and saved the same: an old comment's
+// text whose words mix letters, digits and punctuation; an old comment's run in the natural font
+// where the notebook's comment font is another; names holding symbols whose letters typing takes
+// as operators.
+TEST_F(ReaderTest, WhatAFileGivesIsTheSameAfterASecondOpen) {
+  const std::string text = "J L5{N7N y_12 +-*/ " + std::string(40, 'a');
+  const std::string scrap = std::string("\0\1", 2) + ScrapRun(0, 20, 0, 12, 0);
+  const std::string geneva = Replaced(Notebook(""), "\"Times\" 12", "\"Geneva\" 12");
+  const struct {
+    const char* what;
+    std::string notebook;
+  } cases[] = {
+      {"old comment text",
+       Notebook("~Q0 300 " + std::to_string(text.size()) + " 0 " + text + "~p0\r\n0 ~e\r\n")},
+      {"old comment in the natural font",
+       geneva + "~Q0 300 5 " + std::to_string(scrap.size()) + " hello" + scrap + "~p0\r\n0 ~e\r\n"},
+      {"symbols in a name",
+       Notebook("~A(x+a\x80\xF7\xD4\xFD\x82\x86\xC0\xC7z)~p0\r\n0 ~e\r\n")},
+  };
+  for (const auto& c : cases) {
+    const std::string written = RoundTrip(c.notebook);
+    ASSERT_NE(written.find("~e"), std::string::npos) << c.what;
+    EXPECT_EQ(RoundTrip(written), written) << c.what;
+  }
+}
+
 TEST_F(ReaderTest, FontTablesOfOldFilesAreRead) {
   ASSERT_EQ(OpenError(Notebook("~m3 \"Geneva\" 20 \"Times\" -1 ~A(x)~p0\r\n0 ~e\r\n")), "");
   ASSERT_EQ(CommentFontTable().size(), 2u);
