@@ -106,7 +106,8 @@ void oILockStream::seek(int64_t position) {
     for (size_t i = 0; i < got; ++i) printable += IsPrintable(block[i]) ? 1 : 0;
     left -= static_cast<int64_t>(got);
   }
-  for (; printable > 0; --printable) key_ = position < here ? PreviousLockKey(key_) : NextLockKey(key_);
+  for (; printable > 0; --printable)
+    key_ = position < here ? PreviousLockKey(key_) : NextLockKey(key_);
   below_.seek(position);
 }
 

@@ -721,7 +721,8 @@ eWord* NewWideWordFromKey(uint16_t key) {
 
 bool WordTextsJoinable(std::string_view left, std::string_view right) {
   return !left.empty() && !right.empty() && left.size() + right.size() < kWordSplitLength &&
-         CharWordClass(static_cast<uint8_t>(left[0])) == CharWordClass(static_cast<uint8_t>(right[0]));
+         CharWordClass(static_cast<uint8_t>(left[0])) ==
+             CharWordClass(static_cast<uint8_t>(right[0]));
 }
 
 bool WordsJoinable(const eWord& left, const eWord& right) {

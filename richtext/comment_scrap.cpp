@@ -55,8 +55,9 @@ StyleRun RunAt(std::string_view run) {
   style.setSqueeze(kSqueezeOn);
   const char* name = FontNameOf(static_cast<int16_t>(Field(run, 8, 2)));
   // The notebook's comment font is the natural one, and so is the natural style's font.
-  const bool natural = IsNaturalFontName(name) ||
-                       (gCurSettings != nullptr && std::strcmp(name, gCurSettings->commentFontName) == 0);
+  const bool natural =
+      IsNaturalFontName(name) ||
+      (gCurSettings != nullptr && std::strcmp(name, gCurSettings->commentFontName) == 0);
   style.setName(natural ? "*" : name);
   // The low bytes of the 16-bit components.
   const RGBColour colour{static_cast<uint8_t>(Field(run, 15, 1)),

@@ -50,7 +50,9 @@ bool IsDigit(int c) { return c >= '0' && c <= '9'; }
 size_t PlainRunLimit(int first) {
   return IsDigit(first) ? kMaxDigitRun : IsLetter(first) ? kMaxLetterRun : 1;
 }
-bool ContinuesPlainRun(int first, int c) { return IsDigit(first) ? IsDigit(c) : IsLetter(first) && IsLetter(c); }
+bool ContinuesPlainRun(int first, int c) {
+  return IsDigit(first) ? IsDigit(c) : IsLetter(first) && IsLetter(c);
+}
 
 int32_t InRange(int32_t value, int32_t low, int32_t high) {
   if (value < low || value > high) Fail(kErrDataError);

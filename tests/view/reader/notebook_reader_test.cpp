@@ -366,8 +366,7 @@ TEST_F(ReaderTest, WhatAFileGivesIsTheSameAfterASecondOpen) {
        Notebook("~Q0 300 " + std::to_string(text.size()) + " 0 " + text + "~p0\r\n0 ~e\r\n")},
       {"old comment in the natural font",
        geneva + "~Q0 300 5 " + std::to_string(scrap.size()) + " hello" + scrap + "~p0\r\n0 ~e\r\n"},
-      {"symbols in a name",
-       Notebook("~A(x+a\x80\xF7\xD4\xFD\x82\x86\xC0\xC7z)~p0\r\n0 ~e\r\n")},
+      {"symbols in a name", Notebook("~A(x+a\x80\xF7\xD4\xFD\x82\x86\xC0\xC7z)~p0\r\n0 ~e\r\n")},
   };
   for (const auto& c : cases) {
     const std::string written = RoundTrip(c.notebook);
