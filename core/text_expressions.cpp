@@ -173,14 +173,18 @@ void TextReal(ObjHandle obj) {
   PollInterrupt();
 }
 
-// A typed number: its exponent mark as 'E', and a "0" before a leading decimal point.
+// A typed number: its exponent mark as 'E', and a "0" before a leading decimal point. An
+// exponent still without digits ("6E", "6E+") is left out: it adds nothing to the number, and
+// written it would take the sign of the term after it ("6E+x" reads back as 6E+ times x).
 void TextNumberText(ObjHandle obj) {
   char text[kObjTextSize];
   std::memcpy(text, TextPayload(obj), kObjTextSize);
   text[kObjTextSize - 1] = '\0';
+  if (char* mark = std::strchr(text, kExponentMark)) {
+    const char* digits = mark[1] == '+' || mark[1] == '-' ? mark + 2 : mark + 1;
+    *mark = *digits == '\0' && mark != text ? '\0' : 'E';
+  }
   if (text[0] == '.') Put('0');
-  for (char* c = text; *c; ++c)
-    if (*c == kExponentMark) *c = 'E';
   Put(text);
 }
 

@@ -353,7 +353,7 @@ TEST_F(ReaderTest, OldCommentsWithAStyleScrapAreRead) {
 // What a damaged or old file gives is saved, opened again and saved the same: an old comment's
 // text whose words mix letters, digits and punctuation; an old comment's run in the natural font
 // where the notebook's comment font is another; names holding symbols whose letters typing takes
-// as operators.
+// as operators; a number typed with an exponent mark but no exponent, then a sum's sign.
 TEST_F(ReaderTest, WhatAFileGivesIsTheSameAfterASecondOpen) {
   const std::string text = "J L5{N7N y_12 +-*/ " + std::string(40, 'a');
   const std::string scrap = std::string("\0\1", 2) + ScrapRun(0, 20, 0, 12, 0);
@@ -367,6 +367,8 @@ TEST_F(ReaderTest, WhatAFileGivesIsTheSameAfterASecondOpen) {
       {"old comment in the natural font",
        geneva + "~Q0 300 5 " + std::to_string(scrap.size()) + " hello" + scrap + "~p0\r\n0 ~e\r\n"},
       {"symbols in a name", Notebook("~A(x+a\x80\xF7\xD4\xFD\x82\x86\xC0\xC7z)~p0\r\n0 ~e\r\n")},
+      {"a declaration's number whose exponent has no digits before a sum's sign",
+       Notebook("~V?c0 (6e + V)~p0\r\n0 ~e\r\n")},
   };
   for (const auto& c : cases) {
     const std::string written = RoundTrip(c.notebook);
