@@ -190,12 +190,14 @@ void TextNumberText(ObjHandle obj) {
 
 // Symbol characters as an apostrophe and the letter that types them. A character that no
 // letter types after an apostrophe is written as it is: the reader's typing takes it into the
-// name unchanged.
+// name unchanged. So is a symbol after an apostrophe of the name, where a second apostrophe
+// would be typed as that one again.
 void TextUndeclaredName(ObjHandle obj) {
   const char* text = TextPayload(obj);
   for (size_t i = 0; i < kObjTextSize - 1 && text[i]; ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    int letter = c >= 128 ? SymbolToTypedLetter(c) : 0;
+    const bool afterApostrophe = i > 0 && text[i - 1] == '\'';
+    int letter = c >= 128 && !afterApostrophe ? SymbolToTypedLetter(c) : 0;
     if (letter != 0) {
       Put('\'');
       Put(static_cast<char>(letter));

@@ -367,6 +367,8 @@ TEST_F(ReaderTest, WhatAFileGivesIsTheSameAfterASecondOpen) {
       {"old comment in the natural font",
        geneva + "~Q0 300 5 " + std::to_string(scrap.size()) + " hello" + scrap + "~p0\r\n0 ~e\r\n"},
       {"symbols in a name", Notebook("~A(x+a\x80\xF7\xD4\xFD\x82\x86\xC0\xC7z)~p0\r\n0 ~e\r\n")},
+      {"a symbol after an apostrophe in a declaration's name",
+       Notebook("~V?c0 (b'\xF3\xF3<1)~p0\r\n0 ~e\r\n")},
       {"a declaration's number whose exponent has no digits before a sum's sign",
        Notebook("~V?c0 (6e + V)~p0\r\n0 ~e\r\n")},
   };
