@@ -353,7 +353,8 @@ TEST_F(ReaderTest, OldCommentsWithAStyleScrapAreRead) {
 // What a damaged or old file gives is saved, opened again and saved the same: an old comment's
 // text whose words mix letters, digits and punctuation; an old comment's run in the natural font
 // where the notebook's comment font is another; names holding symbols whose letters typing takes
-// as operators; a number typed with an exponent mark but no exponent, then a sum's sign.
+// as operators; a number typed with an exponent mark but no exponent, then a sum's sign; a
+// template typed where its keyword names a declared function (the one being declared or another).
 TEST_F(ReaderTest, WhatAFileGivesIsTheSameAfterASecondOpen) {
   const std::string text = "J L5{N7N y_12 +-*/ " + std::string(40, 'a');
   const std::string scrap = std::string("\0\1", 2) + ScrapRun(0, 20, 0, 12, 0);
@@ -371,6 +372,11 @@ TEST_F(ReaderTest, WhatAFileGivesIsTheSameAfterASecondOpen) {
        Notebook("~V?c0 (b'\xF3\xF3<1)~p0\r\n0 ~e\r\n")},
       {"a declaration's number whose exponent has no digits before a sum's sign",
        Notebook("~V?c0 (6e + V)~p0\r\n0 ~e\r\n")},
+      {"a product template first in a function's declaration",
+       Notebook("~V?f0 (a#b)~p0\r\n0 ~e\r\n")},
+      {"templates named by a declared function",
+       Notebook("~V?f0 (PiProduct)~p0\r\n0 ~V?f0 (Summation)~p0\r\n0 "
+                "~A((b#c)+(x@3))~p0\r\n0 ~e\r\n")},
   };
   for (const auto& c : cases) {
     const std::string written = RoundTrip(c.notebook);
