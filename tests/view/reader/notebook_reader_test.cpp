@@ -354,7 +354,8 @@ TEST_F(ReaderTest, OldCommentsWithAStyleScrapAreRead) {
 // text whose words mix letters, digits and punctuation; an old comment's run in the natural font
 // where the notebook's comment font is another; names holding symbols whose letters typing takes
 // as operators; a number typed with an exponent mark but no exponent, then a sum's sign; a
-// template typed where its keyword names a declared function (the one being declared or another).
+// template typed where its keyword names a declared function (the one being declared or another);
+// an old graph whose box its margins widen beyond the range a box is read in.
 TEST_F(ReaderTest, WhatAFileGivesIsTheSameAfterASecondOpen) {
   const std::string text = "J L5{N7N y_12 +-*/ " + std::string(40, 'a');
   const std::string scrap = std::string("\0\1", 2) + ScrapRun(0, 20, 0, 12, 0);
@@ -377,6 +378,10 @@ TEST_F(ReaderTest, WhatAFileGivesIsTheSameAfterASecondOpen) {
       {"templates named by a declared function",
        Notebook("~V?f0 (PiProduct)~p0\r\n0 ~V?f0 (Summation)~p0\r\n0 "
                 "~A((b#c)+(x@3))~p0\r\n0 ~e\r\n")},
+      {"an old graph's box at the edge of the range, widened by its margins",
+       Replaced(Notebook("~G-3000 -3000 9990 28\r\n0 1 0 4 10\r\n(C):(?):(?):(?):(?)~t~p0\r\n0 "
+                         "~e\r\n"),
+                "~v358 200", "~v150")},
   };
   for (const auto& c : cases) {
     const std::string written = RoundTrip(c.notebook);
