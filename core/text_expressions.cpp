@@ -5,6 +5,8 @@
 #include "base/interrupt_poll.h"
 #include "core/brackets.h"
 #include "core/constructors.h"
+#include "core/containers.h"
+#include "core/declarations.h"
 #include "core/name_binding.h"
 #include "core/number_text.h"
 #include "core/streams.h"
@@ -96,9 +98,40 @@ void TextDotProduct(ObjHandle obj) { TextInfix(obj, "*@"); }
 
 void TextIndex(ObjHandle obj) { TextInfix(obj, "_"); }
 
+namespace {
+
+const char* KeywordOf(ObjHandle obj);
+
+// Whether typing meets `call` where its function name is the name its function declaration is
+// being given: first in the declaration, behind only brackets and the first operands of
+// operators written between or after their operands.
+bool HeadsFunctionDeclaration(ObjHandle call) {
+  ObjHandle node = call;
+  for (ObjHandle parent = ParentOf(node); parent; node = parent, parent = ParentOf(node)) {
+    if (TypeOf(parent) == 'V') return DeclKind(parent) == kKindFunction;
+    if (IndexInParent(node) != 0 || TypeOf(parent) == '-' || KeywordOf(parent)) return false;
+  }
+  return false;
+}
+
+// Whether the reader's typing takes `call` back as a call: its function is declared, or it
+// names the function its declaration is being given. A name nothing declares is typed as a
+// factor.
+bool TypedAsCall(ObjHandle call) {
+  ObjHandle function = ChildAt(call, 0);
+  if (!function || TypeOf(function) != '\'') return true;
+  ObjHandle decl = FindDeclByName(OwningContainer(call), TextPayload(function));
+  if (decl && DeclKind(decl) == kKindFunction) return true;
+  return HeadsFunctionDeclaration(call);
+}
+
+}  // namespace
+
+// A call the reader would type as a product is written as the product it reads back as, so that
+// the notebook saved again is the same.
 void TextCall(ObjHandle obj) {
   TextObj(ChildAt(obj, 0), false);
-  Put('(');
+  Put(TypedAsCall(obj) ? "(" : "*(");
   TextObj(ChildAt(obj, 1), false);
   Put(')');
 }
@@ -153,13 +186,18 @@ const char* KeywordOf(ObjHandle obj) {
         case '-': return "LimitN";
         default: return "Limit";
       }
-    default: AssertionFailure("UnText");
+    default:
+      return nullptr;
   }
 }
 
 }  // namespace
 
-void TextKeywordForm(ObjHandle obj) { TextKeyword(obj, KeywordOf(obj)); }
+void TextKeywordForm(ObjHandle obj) {
+  const char* keyword = KeywordOf(obj);
+  if (!keyword) AssertionFailure("UnText");
+  TextKeyword(obj, keyword);
+}
 
 void TextInteger(ObjHandle obj) {
   CurrentTextWriter().out.printf("%-1ld", static_cast<long>(IntPayload(obj)));

@@ -355,7 +355,8 @@ TEST_F(ReaderTest, OldCommentsWithAStyleScrapAreRead) {
 // where the notebook's comment font is another; names holding symbols whose letters typing takes
 // as operators; a number typed with an exponent mark but no exponent, then a sum's sign; a
 // template typed where its keyword names a declared function (the one being declared or another);
-// an old graph whose box its margins widen beyond the range a box is read in.
+// a call of the function being declared that is no longer first in its declaration; an old graph
+// whose box its margins widen beyond the range a box is read in.
 TEST_F(ReaderTest, WhatAFileGivesIsTheSameAfterASecondOpen) {
   const std::string text = "J L5{N7N y_12 +-*/ " + std::string(40, 'a');
   const std::string scrap = std::string("\0\1", 2) + ScrapRun(0, 20, 0, 12, 0);
@@ -375,6 +376,8 @@ TEST_F(ReaderTest, WhatAFileGivesIsTheSameAfterASecondOpen) {
        Notebook("~V?c0 (6e + V)~p0\r\n0 ~e\r\n")},
       {"a product template first in a function's declaration",
        Notebook("~V?f0 (a#b)~p0\r\n0 ~e\r\n")},
+      {"the declared function's own call moved off the declaration's head",
+       Notebook("~V?f0 (w(37)#b)~p0\r\n0 ~e\r\n")},
       {"templates named by a declared function",
        Notebook("~V?f0 (PiProduct)~p0\r\n0 ~V?f0 (Summation)~p0\r\n0 "
                 "~A((b#c)+(x@3))~p0\r\n0 ~e\r\n")},
