@@ -12,7 +12,6 @@
 #include "core/declarations.h"
 #include "core/dup_dispose.h"
 #include "core/name_binding.h"
-#include "core/name_text.h"
 #include "core/name_unbinding.h"
 #include "core/number_text.h"
 #include "core/numbers.h"
@@ -99,20 +98,10 @@ bool NameBeforeBracket(const SelEntry& entry) {
   return true;
 }
 
-// The template of more than one slot that a call's function name is the keyword of, or null.
-const FunctionTemplate* KeywordOfCall(ObjHandle call) {
-  if (!call || !IsLiveHandle(call) || TypeOf(call) != ';') return nullptr;
-  const char* name = NameText(ChildAt(call, 0));
-  const FunctionTemplate* t = name ? FindFunctionTemplate(name) : nullptr;
-  return t && t->slots > 1 ? t : nullptr;
-}
-
 }  // namespace
 
-bool IsKeywordCall(ObjHandle call) { return KeywordOfCall(call) != nullptr; }
-
 ObjHandle KeywordCallAsTemplate(ObjHandle call) {
-  const FunctionTemplate* t = KeywordOfCall(call);
+  const FunctionTemplate* t = KeywordTemplateOfCall(call);
   if (!t) return call;
   ObjHandle node = NewKeywordTemplate(*t, TakeChild(call, 1));
   ReplaceObj(call, node);

@@ -24,10 +24,8 @@ void KeyInsert(const SelEntry& entry);
 // another), notebook text the template wrote ("PiProduct(k):(k):(1):(n)") is typed as a call
 // that ends at its argument's closing bracket. A written call is never followed by the mark of a
 // next slot, so a call whose function name is the keyword of a template of more than one slot,
-// closed and followed by that mark, is the template, its first slot the call's argument.
-// KeywordCallAsTemplate returns the template, selected after, or the call untouched when its name
-// is no such keyword.
-bool IsKeywordCall(ObjHandle call);
+// closed and followed by that mark, is the template, its first slot the call's argument. Returns
+// the template, selected after, or the call untouched when its name is no such keyword.
 ObjHandle KeywordCallAsTemplate(ObjHandle call);
 
 // The handlers of the record-type table.

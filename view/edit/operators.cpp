@@ -14,7 +14,6 @@
 #include "numeric/expr_checks.h"
 #include "view/edit/code_maps.h"
 #include "view/edit/edit_bracket.h"
-#include "view/edit/key_handlers.h"
 #include "view/edit/router_state.h"
 
 namespace zv {
@@ -562,8 +561,9 @@ void TypeCloser(const SelEntry& entry) {
   // The bracket that closes a function's argument, or a template's written as sqrt(...),
   // leaves the call or the template. While reading, the bracket of a call that may be a
   // template's keyword form is followed like a template's.
-  const bool closesArgument = stop && (IsTemplateArgumentBracket(stop, IndexInParent(obj)) ||
-                                       (Router().readingNotebook && IsKeywordCall(stop)));
+  const bool closesArgument =
+      stop && (IsTemplateArgumentBracket(stop, IndexInParent(obj)) ||
+               (Router().readingNotebook && KeywordTemplateOfCall(stop) != nullptr));
   if (closesArgument) {
     Router().closedTemplate = stop;
     Router().closedSlot = IndexInParent(obj);
