@@ -232,7 +232,7 @@ const FunctionTemplate* KeywordTemplateOfCall(ObjHandle call) {
   if (!call || !IsLiveHandle(call) || TypeOf(call) != ';') return nullptr;
   const char* name = NameText(ChildAt(call, 0));
   const FunctionTemplate* t = name ? FindFunctionTemplate(name) : nullptr;
-  return t && t->slots > 1 ? t : nullptr;
+  return t;
 }
 
 bool IsFunctionTemplateType(ObjType type) {
