@@ -1,6 +1,7 @@
 // The notebook reader's handlers of graph and plot records and of cached plot data. Every
 // number is read within its field's range and kept in the record: boxes, flags, pop-up
 // choices, colours, the 3D view and spin, and the cached samples and meshes of the plots.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -35,11 +36,13 @@ void ReadBoxRecord(Zone& box) {
   box.right = ReadShortInRange(kBoxLow, kBoxHigh);
 }
 
+// An old file's box widened by its margins, kept within the range a box is read in, so that the
+// notebook saved opens again.
 void Widen(Zone& box, int top, int left, int bottom, int right) {
-  box.top -= top;
-  box.left -= left;
-  box.bottom += bottom;
-  box.right += right;
+  box.top = std::max(box.top - top, kBoxLow);
+  box.left = std::max(box.left - left, kBoxLow);
+  box.bottom = std::min(box.bottom + bottom, kBoxHigh);
+  box.right = std::min(box.right + right, kBoxHigh);
 }
 
 // The graph flags: bit 0 shows the header lines, bit 1 marks the graph animated, bit 2 makes

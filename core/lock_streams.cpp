@@ -1,6 +1,8 @@
 #include "core/lock_streams.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "base/errors.h"
 #include "core/current_document.h"
@@ -17,6 +19,16 @@ constexpr uint32_t kHashSeed = 0x5A3C1;
 constexpr uint32_t kHashSubstitute = '_';
 constexpr uint32_t kHashNonZero = 0x2B6D9;
 
+// The inverse of an odd number modulo 2^32: right in its low 3 bits at first, each Newton step
+// doubles the bits that are right.
+constexpr uint32_t OddInverse(uint32_t odd) {
+  uint32_t inverse = odd;
+  for (int i = 0; i < 4; ++i) inverse *= 2 - odd * inverse;
+  return inverse;
+}
+constexpr uint32_t kKeyMultiplierInverse = OddInverse(kKeyMultiplier);
+static_assert(((kKeyMultiplier * kKeyMultiplierInverse) & kLockKeyMask) == 1);
+
 bool IsPrintable(int c) { return c >= kFirstPrintable && c < kFirstPrintable + kPrintableCount; }
 
 int ShiftedPosition(int position, uint32_t key, bool forward) {
@@ -28,6 +40,10 @@ int ShiftedPosition(int position, uint32_t key, bool forward) {
 }  // namespace
 
 uint32_t NextLockKey(uint32_t state) { return (state * kKeyMultiplier + kKeyAddend) & kLockKeyMask; }
+
+uint32_t PreviousLockKey(uint32_t state) {
+  return ((state - kKeyAddend) * kKeyMultiplierInverse) & kLockKeyMask;
+}
 
 void LockShiftBlock(char* out, const char* in, size_t n, uint32_t& key) {
   for (size_t i = 0; i < n; ++i) {
@@ -53,14 +69,7 @@ void oOLockStream::write(const void* bytes, size_t length) {
   }
 }
 
-int oILockStream::getc() {
-  if (pushed_ != kNothingPushed) {
-    int c = pushed_;
-    pushed_ = kNothingPushed;
-    return c;
-  }
-  return unshifted(below_.getc());
-}
+int oILockStream::getc() { return unshifted(below_.getc()); }
 
 int oILockStream::unshifted(int c) {
   if (!IsPrintable(c)) return c;
@@ -71,19 +80,35 @@ int oILockStream::unshifted(int c) {
 
 void oILockStream::getBinary(void* buffer, size_t n, size_t& count) {
   auto* out = static_cast<uint8_t*>(buffer);
-  count = 0;
-  if (n > 0 && pushed_ != kNothingPushed) {
-    out[count++] = static_cast<uint8_t>(pushed_);
-    pushed_ = kNothingPushed;
-  }
-  size_t got = 0;
-  below_.getBinary(out + count, n - count, got);
-  for (size_t i = count; i < count + got; ++i) out[i] = static_cast<uint8_t>(unshifted(out[i]));
-  count += got;
+  below_.getBinary(out, n, count);
+  for (size_t i = 0; i < count; ++i) out[i] = static_cast<uint8_t>(unshifted(out[i]));
 }
 
 void oILockStream::ungetc(int byte) {
-  if (byte != kEndOfStream) pushed_ = byte;
+  if (byte == kEndOfStream) return;
+  if (IsPrintable(byte)) {
+    key_ = PreviousLockKey(key_);
+    byte = kFirstPrintable + ShiftedPosition(byte - kFirstPrintable, key_, true);
+  }
+  below_.ungetc(byte);
+}
+
+void oILockStream::seek(int64_t position) {
+  // The key steps once for each printable byte between here and there.
+  const int64_t here = below_.tell();
+  below_.seek(std::min(here, position));
+  int64_t printable = 0;
+  uint8_t block[kLockBlockSize];
+  for (int64_t left = std::abs(position - here); left > 0;) {
+    size_t got = 0;
+    below_.getBinary(block, static_cast<size_t>(std::min<int64_t>(left, kLockBlockSize)), got);
+    if (got == 0) break;
+    for (size_t i = 0; i < got; ++i) printable += IsPrintable(block[i]) ? 1 : 0;
+    left -= static_cast<int64_t>(got);
+  }
+  for (; printable > 0; --printable)
+    key_ = position < here ? PreviousLockKey(key_) : NextLockKey(key_);
+  below_.seek(position);
 }
 
 std::unique_ptr<oOLockStream> NewLockOutStream(stream& below, uint32_t key) {

@@ -20,8 +20,9 @@ class NotebookDoc;
 constexpr uint32_t kLockKeyMask = 0xFFFFF;  // keys are 20 bits
 constexpr int kLockBlockSize = 4096;
 
-// One step of the key sequence.
+// One step of the key sequence, and the step back.
 uint32_t NextLockKey(uint32_t state);
+uint32_t PreviousLockKey(uint32_t state);
 // Shifts n bytes of in into out for writing, advancing key once per printable character.
 void LockShiftBlock(char* out, const char* in, size_t n, uint32_t& key);
 
@@ -38,8 +39,10 @@ class oOLockStream : public stream {
   uint32_t key_;
 };
 
-// Reads from the stream below, shifted back; strictly forwards (tell and seek reach the stream
-// below without moving the key).
+// Reads from the stream below, shifted back. A pushed-back byte goes back to the stream below
+// (shifted again, the key stepped back over it) and seek moves the key with the position, so that
+// text read again (a record read once for each selected place) is shifted back as it was the
+// first time.
 class oILockStream : public oIStream {
  public:
   oILockStream(oIStream& below, uint32_t key) : below_(below), key_(key) {}
@@ -49,7 +52,7 @@ class oILockStream : public oIStream {
   // records of raw text).
   void getBinary(void* buffer, size_t n, size_t& count) override;
   int64_t tell() override { return below_.tell(); }
-  void seek(int64_t position) override { below_.seek(position); }
+  void seek(int64_t position) override;
 
  private:
   // The byte c of the stream below shifted back, the key advanced past a printable one.
@@ -57,8 +60,6 @@ class oILockStream : public oIStream {
 
   oIStream& below_;
   uint32_t key_;
-  static constexpr int kNothingPushed = -2;
-  int pushed_ = kNothingPushed;
 };
 
 std::unique_ptr<oOLockStream> NewLockOutStream(stream& below, uint32_t key);

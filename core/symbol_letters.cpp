@@ -20,6 +20,10 @@ constexpr std::pair<unsigned char, unsigned char> kLetterSymbols[] = {
     {0x78, 0xC5}, {0x58, 0xF4}, {0x79, 0xB4}, {0x59, 0xE7}, {0x7A, 0xBD}, {0x5A, 0xF3}};
 static_assert(std::size(kLetterSymbols) == 60);
 
+// The letters of the table that typing takes as operators or not at all: after an apostrophe
+// they stand for themselves, never for their symbols.
+constexpr unsigned char kUntypedLetters[] = {0x23, 0x24, 0x25, 0x40, 0xA2, 0xA3, 0xA6, 0xD0};
+
 }  // namespace
 
 int LetterToSymbol(int letter) {
@@ -27,6 +31,13 @@ int LetterToSymbol(int letter) {
   for (const auto& [typed, symbol] : kLetterSymbols)
     if (typed == letter) return symbol;
   return 0;
+}
+
+int SymbolToTypedLetter(int symbol) {
+  const int letter = SymbolToLetter(symbol);
+  for (unsigned char untyped : kUntypedLetters)
+    if (letter == untyped) return 0;
+  return letter;
 }
 
 int SymbolToLetter(int symbol) {

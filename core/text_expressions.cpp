@@ -5,6 +5,8 @@
 #include "base/interrupt_poll.h"
 #include "core/brackets.h"
 #include "core/constructors.h"
+#include "core/containers.h"
+#include "core/declarations.h"
 #include "core/name_binding.h"
 #include "core/number_text.h"
 #include "core/streams.h"
@@ -96,9 +98,40 @@ void TextDotProduct(ObjHandle obj) { TextInfix(obj, "*@"); }
 
 void TextIndex(ObjHandle obj) { TextInfix(obj, "_"); }
 
+namespace {
+
+const char* KeywordOf(ObjHandle obj);
+
+// Whether typing meets `call` where its function name is the name its function declaration is
+// being given: first in the declaration, behind only brackets and the first operands of
+// operators written between or after their operands.
+bool HeadsFunctionDeclaration(ObjHandle call) {
+  ObjHandle node = call;
+  for (ObjHandle parent = ParentOf(node); parent; node = parent, parent = ParentOf(node)) {
+    if (TypeOf(parent) == 'V') return DeclKind(parent) == kKindFunction;
+    if (IndexInParent(node) != 0 || TypeOf(parent) == '-' || KeywordOf(parent)) return false;
+  }
+  return false;
+}
+
+// Whether the reader's typing takes `call` back as a call: its function is declared, or it
+// names the function its declaration is being given. A name nothing declares is typed as a
+// factor.
+bool TypedAsCall(ObjHandle call) {
+  ObjHandle function = ChildAt(call, 0);
+  if (!function || TypeOf(function) != '\'') return true;
+  ObjHandle decl = FindDeclByName(OwningContainer(call), TextPayload(function));
+  if (decl && DeclKind(decl) == kKindFunction) return true;
+  return HeadsFunctionDeclaration(call);
+}
+
+}  // namespace
+
+// A call the reader would type as a product is written as the product it reads back as, so that
+// the notebook saved again is the same.
 void TextCall(ObjHandle obj) {
   TextObj(ChildAt(obj, 0), false);
-  Put('(');
+  Put(TypedAsCall(obj) ? "(" : "*(");
   TextObj(ChildAt(obj, 1), false);
   Put(')');
 }
@@ -153,13 +186,18 @@ const char* KeywordOf(ObjHandle obj) {
         case '-': return "LimitN";
         default: return "Limit";
       }
-    default: AssertionFailure("UnText");
+    default:
+      return nullptr;
   }
 }
 
 }  // namespace
 
-void TextKeywordForm(ObjHandle obj) { TextKeyword(obj, KeywordOf(obj)); }
+void TextKeywordForm(ObjHandle obj) {
+  const char* keyword = KeywordOf(obj);
+  if (!keyword) AssertionFailure("UnText");
+  TextKeyword(obj, keyword);
+}
 
 void TextInteger(ObjHandle obj) {
   CurrentTextWriter().out.printf("%-1ld", static_cast<long>(IntPayload(obj)));
@@ -173,24 +211,31 @@ void TextReal(ObjHandle obj) {
   PollInterrupt();
 }
 
-// A typed number: its exponent mark as 'E', and a "0" before a leading decimal point.
+// A typed number: its exponent mark as 'E', and a "0" before a leading decimal point. An
+// exponent still without digits ("6E", "6E+") is left out: it adds nothing to the number, and
+// written it would take the sign of the term after it ("6E+x" reads back as 6E+ times x).
 void TextNumberText(ObjHandle obj) {
   char text[kObjTextSize];
   std::memcpy(text, TextPayload(obj), kObjTextSize);
   text[kObjTextSize - 1] = '\0';
+  if (char* mark = std::strchr(text, kExponentMark)) {
+    const char* digits = mark[1] == '+' || mark[1] == '-' ? mark + 2 : mark + 1;
+    *mark = *digits == '\0' && mark != text ? '\0' : 'E';
+  }
   if (text[0] == '.') Put('0');
-  for (char* c = text; *c; ++c)
-    if (*c == kExponentMark) *c = 'E';
   Put(text);
 }
 
 // Symbol characters as an apostrophe and the letter that types them. A character that no
-// letter types is written as it is: the reader's typing takes it into the name unchanged.
+// letter types after an apostrophe is written as it is: the reader's typing takes it into the
+// name unchanged. So is a symbol after an apostrophe of the name, where a second apostrophe
+// would be typed as that one again.
 void TextUndeclaredName(ObjHandle obj) {
   const char* text = TextPayload(obj);
   for (size_t i = 0; i < kObjTextSize - 1 && text[i]; ++i) {
     unsigned char c = static_cast<unsigned char>(text[i]);
-    int letter = c >= 128 ? SymbolToLetter(c) : 0;
+    const bool afterApostrophe = i > 0 && text[i - 1] == '\'';
+    int letter = c >= 128 && !afterApostrophe ? SymbolToTypedLetter(c) : 0;
     if (letter != 0) {
       Put('\'');
       Put(static_cast<char>(letter));

@@ -719,13 +719,15 @@ eWord* NewWideWordFromKey(uint16_t key) {
   return NewWideWord(std::string_view(bytes, 2), 4, &style, colour);
 }
 
+bool WordTextsJoinable(std::string_view left, std::string_view right) {
+  return !left.empty() && !right.empty() && left.size() + right.size() < kWordSplitLength &&
+         CharWordClass(static_cast<uint8_t>(left[0])) ==
+             CharWordClass(static_cast<uint8_t>(right[0]));
+}
+
 bool WordsJoinable(const eWord& left, const eWord& right) {
   if (left.colour != right.colour || left.isWide() != right.isWide()) return false;
-  if (left.length() + right.length() >= kWordSplitLength) return false;
-  if (left.length() == 0 || right.length() == 0) return false;
-  if (CharWordClass(static_cast<uint8_t>(left.text()[0])) !=
-      CharWordClass(static_cast<uint8_t>(right.text()[0])))
-    return false;
+  if (!WordTextsJoinable(left.text(), right.text())) return false;
   TextStyle a = StyleRecord(kNaturalStyle);
   TextStyle b = a;
   TextStyle own;

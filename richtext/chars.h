@@ -169,6 +169,9 @@ eWord* NewWideWordFromKey(uint16_t key);
 // Whether two neighbouring words are kept as one: same colour, width, character class and resolved
 // style, and short enough together. Typing joins such words; reading joins them the same way.
 bool WordsJoinable(const eWord& left, const eWord& right);
+// The part of that which the texts decide: both non-empty, the same character class at their
+// starts, and shorter together than a word is split at.
+bool WordTextsJoinable(std::string_view left, std::string_view right);
 // The style and colour the key being typed gets: the style where the caret is with the pending
 // style merged over it.
 TextStyle StyleForTyping(uint8_t& colour);

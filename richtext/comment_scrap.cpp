@@ -12,6 +12,7 @@
 #include "ports/colours.h"
 #include "richtext/comment_text.h"
 #include "richtext/grid.h"
+#include "richtext/style_table.h"
 
 namespace zv {
 namespace {
@@ -53,8 +54,10 @@ StyleRun RunAt(std::string_view run) {
   style.underline = (face & kUnderlineFace) != 0 ? kStyleOn : kStyleOff;
   style.setSqueeze(kSqueezeOn);
   const char* name = FontNameOf(static_cast<int16_t>(Field(run, 8, 2)));
+  // The notebook's comment font is the natural one, and so is the natural style's font.
   const bool natural =
-      gCurSettings != nullptr && std::strcmp(name, gCurSettings->commentFontName) == 0;
+      IsNaturalFontName(name) ||
+      (gCurSettings != nullptr && std::strcmp(name, gCurSettings->commentFontName) == 0);
   style.setName(natural ? "*" : name);
   // The low bytes of the 16-bit components.
   const RGBColour colour{static_cast<uint8_t>(Field(run, 15, 1)),

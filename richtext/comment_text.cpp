@@ -1,40 +1,29 @@
 #include "richtext/comment_text.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "richtext/chars.h"
+#include "richtext/exprcode.h"
 #include "richtext/rows.h"
 
 namespace zv {
-namespace {
-
-constexpr size_t kMaxCommentWordBytes = 16;
-
-}  // namespace
 
 eParagraph* CommentTextFromString(eParagraph* paragraph, std::string_view text,
                                   const TextStyle& style, uint8_t colour) {
   NodeOwner owned(paragraph);
   std::vector<eExpr*> pieces;
-  std::string word;
   NodeOwner row;
-  auto endWord = [&] {
-    if (word.empty()) return;
-    pieces.push_back(NewWord(word, 0, &style, colour));
-    word.clear();
-  };
   try {
-    for (const char ch : text) {
-      if (ch == ' ') {
-        endWord();
-        pieces.push_back(NewSpecialChar('s', &style, colour));
-        continue;
-      }
-      if (word.size() > kMaxCommentWordBytes) endWord();
-      word.push_back(ch);
+    for (size_t start = 0; start <= text.size();) {
+      const size_t space = std::min(text.find(' ', start), text.size());
+      for (std::string_view word : ExprCodeWords(text.substr(start, space - start)))
+        pieces.push_back(NewWord(word, 0, &style, colour));
+      if (space == text.size()) break;
+      pieces.push_back(NewSpecialChar('s', &style, colour));
+      start = space + 1;
     }
-    endWord();
   } catch (...) {
     for (eExpr* piece : pieces) DestroyNode(piece);
     throw;

@@ -1,4 +1,4 @@
-// A comment's text built from a plain string, word by word, as typed text would be.
+// A comment's text built from a plain string, word by word, as it reads back once saved.
 #pragma once
 
 #include <cstdint>
@@ -9,9 +9,9 @@
 
 namespace zv {
 
-// Appends the text to the paragraph: spaces become space characters, every other character
-// joins the current word (a word is ended past 16 bytes). Returns the paragraph, which may have
-// been replaced.
+// Appends the text to the paragraph: spaces become space characters, the text between them
+// becomes the words it reads back as once written (ExprCodeWords), so that the comment is saved
+// and opened again unchanged. Returns the paragraph, which may have been replaced.
 eParagraph* CommentTextFromString(eParagraph* paragraph, std::string_view text,
                                   const TextStyle& style, uint8_t colour);
 

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ports/colours.h"
@@ -87,5 +88,11 @@ eExpr* ReadExprCodeFromBuffer(const char* bytes, size_t length);
 eExpr* FindExprCode(const char* text, size_t length);
 // Undoes the HTML escaping of an exprcode block.
 std::string UnescapeExprCodeHtml(const char* bytes, size_t length);
+// The words that text of one style and colour, written as exprcode in any division into words,
+// reads back as: runs of ASCII letters (at most 32) and of ASCII digits (at most 95), every other
+// byte alone (it is written escaped), each joined to the word before it as typing keeps words
+// (WordTextsJoinable). Words made from plain text are made so, so that a second reading finds
+// the same words.
+std::vector<std::string_view> ExprCodeWords(std::string_view text);
 
 }  // namespace zv

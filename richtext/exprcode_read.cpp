@@ -28,8 +28,8 @@ namespace {
 constexpr char kStartMark[] = "]|Expr|[";
 constexpr char kEndMark[] = "]|[";
 constexpr int32_t kNewerVersion = 50;
-constexpr int kMaxDigitRun = 95;
-constexpr int kMaxLetterRun = 32;
+constexpr size_t kMaxDigitRun = 95;
+constexpr size_t kMaxLetterRun = 32;
 constexpr int kMaxFontName = 255;
 constexpr int32_t kPathEnd = -9;
 constexpr int kMaxPathLength = 1000;
@@ -44,6 +44,15 @@ struct FontEntry {
 
 bool IsLetter(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsDigit(int c) { return c >= '0' && c <= '9'; }
+
+// A word written as plain letters or digits reads back in runs of one kind, each at most this
+// long; any other byte is written escaped and reads alone.
+size_t PlainRunLimit(int first) {
+  return IsDigit(first) ? kMaxDigitRun : IsLetter(first) ? kMaxLetterRun : 1;
+}
+bool ContinuesPlainRun(int first, int c) {
+  return IsDigit(first) ? IsDigit(c) : IsLetter(first) && IsLetter(c);
+}
 
 int32_t InRange(int32_t value, int32_t low, int32_t high) {
   if (value < low || value > high) Fail(kErrDataError);
@@ -200,11 +209,9 @@ class ExprCodeReader {
   eExpr* readWord(int first, bool single) {
     std::string text(1, static_cast<char>(first));
     if (!single && !oldFormat_) {
-      const bool digits = IsDigit(first);
-      const size_t limit = digits ? kMaxDigitRun : kMaxLetterRun;
       for (;;) {
         const int c = in_.getc();
-        if (text.size() >= limit || !(digits ? IsDigit(c) : IsLetter(c))) {
+        if (text.size() >= PlainRunLimit(first) || !ContinuesPlainRun(first, c)) {
           in_.ungetc(c);
           break;
         }
@@ -247,8 +254,7 @@ class ExprCodeReader {
     }
     const FontEntry& entry = fonts_[static_cast<size_t>(index)];
     fontClass_ = entry.fontClass;
-    const bool natural = entry.name == StyleRecord(kNaturalStyle).fontName;
-    style_.setName(natural ? "*" : entry.name.c_str());
+    style_.setName(IsNaturalFontName(entry.name) ? "*" : entry.name.c_str());
   }
 
   void applyOldFaceCode(int32_t n) {
@@ -516,6 +522,24 @@ std::string UnescapeExprCodeHtml(const char* bytes, size_t length) {
     if (!known) break;
   }
   return out;
+}
+
+std::vector<std::string_view> ExprCodeWords(std::string_view text) {
+  std::vector<std::string_view> words;
+  for (size_t start = 0; start < text.size();) {
+    const auto first = static_cast<uint8_t>(text[start]);
+    size_t end = start + 1;
+    while (end < text.size() && end - start < PlainRunLimit(first) &&
+           ContinuesPlainRun(first, static_cast<uint8_t>(text[end])))
+      ++end;
+    const std::string_view run = text.substr(start, end - start);
+    if (!words.empty() && WordTextsJoinable(words.back(), run))
+      words.back() = std::string_view(words.back().data(), words.back().size() + run.size());
+    else
+      words.push_back(run);
+    start = end;
+  }
+  return words;
 }
 
 eExpr* FindExprCode(const char* text, size_t length) {

@@ -55,6 +55,10 @@ TextStyle& StyleRecord(int n) { return Table()[static_cast<size_t>(n & (kStyleTa
 
 void ResetStyleTable() { Table() = MakeTable(); }
 
+bool IsNaturalFontName(std::string_view name) {
+  return name == StyleRecord(kNaturalStyle).fontName;
+}
+
 void SetNaturalTextFont(const char* name, int32_t size) {
   StyleRecord(kNaturalStyle).setName(name);
   StyleRecord(kNaturalStyle).size = size;

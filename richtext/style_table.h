@@ -3,6 +3,8 @@
 // that reading a selection's style reduces against.
 #pragma once
 
+#include <string_view>
+
 #include "richtext/text_style.h"
 
 namespace zv {
@@ -19,5 +21,8 @@ void ResetStyleTable();
 // Installs a document's text font: record 0 takes name and size, record 11 the name with its
 // first capital (or 'F') as sample.
 void SetNaturalTextFont(const char* name, int32_t size);
+// Whether a font named in text being read is the natural style's font: such text takes the
+// natural style's name "*", so that it follows the natural font and is written as it reads.
+bool IsNaturalFontName(std::string_view name);
 
 }  // namespace zv

@@ -10,6 +10,7 @@
 #include "base/alerts.h"
 #include "base/file_errors.h"
 #include "core/input_streams.h"
+#include "core/lock_streams.h"
 #include "tests/core/stream_fixtures.h"
 
 namespace zv {
@@ -77,6 +78,41 @@ TEST_F(InputStreamsTest, PushBackRereadsFromTheSamePosition) {
   in.seek(1);
   EXPECT_EQ(in.getc(), 'b');
   EXPECT_STREQ(text, "ab\r\ncd");  // the caller's bytes are never written
+}
+
+// A locked section's filter reads text again from a position it told (a record is read once
+// for each selected place) as it read it the first time, a pushed-back byte too, whatever byte
+// was pushed back; a seek forward reads on as reading past the bytes would.
+TEST_F(InputStreamsTest, LockedTextReadsTheSameAfterPushBacksAndSeeks) {
+  const std::string text = "~A(x+1)~p0\n0 ~Q]|Expr|[ab cd]|[~p0\n0 ~e\n";
+  std::string scrambled(text.size(), '\0');
+  uint32_t key = 12345;
+  LockShiftBlock(scrambled.data(), text.data(), text.size(), key);
+  oIMemoryStream below(scrambled.data(), scrambled.size());
+  oILockStream in(below, 12345);
+  std::string start;
+  for (int i = 0; i < 4; ++i) start.push_back(static_cast<char>(in.getc()));
+  EXPECT_EQ(start, "~A(x");
+  in.ungetc('x');
+  const int64_t told = in.tell();
+  EXPECT_EQ(told, 3);
+  std::string first;
+  for (int c : AllBytes(in)) first.push_back(static_cast<char>(c));
+  EXPECT_EQ(first, text.substr(3));
+  for (int64_t at : {told, int64_t{0}, told + 10, told}) {
+    in.seek(at);
+    std::string again;
+    for (int c : AllBytes(in)) again.push_back(static_cast<char>(c));
+    EXPECT_EQ(again, text.substr(static_cast<size_t>(at))) << at;
+  }
+  in.seek(told);
+  EXPECT_EQ(in.getc(), 'x');
+  in.ungetc(' ');  // a byte that does not step the key in place of one that did
+  EXPECT_EQ(in.getc(), ' ');
+  EXPECT_EQ(in.getc(), '+');
+  in.ungetc('?');  // and one that does in place of one that did
+  EXPECT_EQ(in.getc(), '?');
+  EXPECT_EQ(in.getc(), '1');
 }
 
 TEST_F(InputStreamsTest, FileSeeksBackAcrossItsReadBuffer) {

@@ -8,6 +8,7 @@
 #include "richtext/comment_session.h"
 #include "richtext/comment_split.h"
 #include "richtext/editor_styles.h"
+#include "richtext/exprcode.h"
 #include "richtext/math_boxes.h"
 #include "richtext/paragraph_lists.h"
 #include "tests/richtext/richtext_fixture.h"
@@ -46,6 +47,8 @@ class CommentTextTest : public RichTextTest {
   }
 };
 
+// The words are those the text reads back as once written: letters and digits in runs (of at most
+// 32 letters), punctuation joined up to 15 bytes, one class to a word.
 TEST_F(CommentTextTest, StringsBecomeWordsAndSpaces) {
   struct Case {
     std::string text;
@@ -54,13 +57,19 @@ TEST_F(CommentTextTest, StringsBecomeWordsAndSpaces) {
       {"abc def", "abc|_|def"},
       {" ", "_"},
       {"", ""},
-      {std::string(40, 'x'), "xxxxxxxxxxxxxxxxx|xxxxxxxxxxxxxxxxx|xxxxxx"},  // 17, 17 and 6 bytes
-      {"a  b.", "a|_|_|b."},
+      {std::string(40, 'x'), "xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx|xxxxxxxx"},  // 32 and 8 bytes
+      {"a  b.", "a|_|_|b|."},
+      {"J L5{N7N", "J|_|L|5|{|N|7|N"},
+      {"y_12 +-*/ 3.5e7", "y|_|12|_|+-*/|_|3|.|5|e|7"},
+      {std::string(20, '+'), "+++++++++++++++|+++++"},
   };
   for (const Case& c : cases) {
     NodeOwner paragraph(
         CommentTextFromString(NewParagraph(0, nullptr), c.text, NoChangeStyle(), 0));
     EXPECT_EQ(StyledWords(*paragraph), c.words) << c.text;
+    const std::string code = ExprCodeText(*paragraph, ExprCodeOptions{});
+    NodeOwner read(ReadExprCodeFromBuffer(code.data(), code.size()));
+    EXPECT_EQ(StyledWords(*read), c.words) << c.text;
   }
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "core/brackets.h"
+#include "core/name_text.h"
 #include "resources/menu_key_symbols.h"
 #include "view/edit/command_codes.h"
 
@@ -225,6 +226,13 @@ const FunctionTemplate* FindFunctionTemplate(const char* name) {
   for (const FunctionTemplate& t : kTemplates)
     if (std::strcmp(t.name, name) == 0) return &t;
   return nullptr;
+}
+
+const FunctionTemplate* KeywordTemplateOfCall(ObjHandle call) {
+  if (!call || !IsLiveHandle(call) || TypeOf(call) != ';') return nullptr;
+  const char* name = NameText(ChildAt(call, 0));
+  const FunctionTemplate* t = name ? FindFunctionTemplate(name) : nullptr;
+  return t;
 }
 
 bool IsFunctionTemplateType(ObjType type) {

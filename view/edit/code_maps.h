@@ -47,6 +47,8 @@ struct FunctionTemplate {
 };
 // The template of a name, or null.
 const FunctionTemplate* FindFunctionTemplate(const char* name);
+// The template that a call's function name is the keyword of, or null.
+const FunctionTemplate* KeywordTemplateOfCall(ObjHandle call);
 // Whether a record type is one a name's template makes (sqrt, abs, Integral, ...).
 bool IsFunctionTemplateType(ObjType type);
 

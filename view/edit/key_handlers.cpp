@@ -66,6 +66,15 @@ void KeyTermList(ObjHandle, const SelEntry& entry) {
 
 namespace {
 
+// The template a keyword names, its first slot the bracketed `first` (taken).
+ObjHandle NewKeywordTemplate(const FunctionTemplate& t, ObjHandle first) {
+  OwnedObj owned(first);
+  OwnedObj node(NewTemplateNode(t.type, t.slots, t.word));
+  SetChild(node.get(), 0, owned.release());
+  if (t.parenthesisedSecond) SetChild(node.get(), 1, NewUnary('(', NewQuestion()));
+  return node.release();
+}
+
 // A name followed by an opening bracket: a declared function is applied to a parenthesised
 // slot; a template name becomes its template.
 bool NameBeforeBracket(const SelEntry& entry) {
@@ -83,16 +92,22 @@ bool NameBeforeBracket(const SelEntry& entry) {
   }
   const FunctionTemplate* t = FindFunctionTemplate(TextPayload(name));
   if (!t) return false;
-  OwnedObj node(NewTemplateNode(t->type, t->slots, t->word));
   ObjHandle first = NewUnary('(', NewQuestion());
-  SetChild(node.get(), 0, first);
-  if (t->parenthesisedSecond) SetChild(node.get(), 1, NewUnary('(', NewQuestion()));
-  ReplaceObj(name, node.release());
+  ReplaceObj(name, NewKeywordTemplate(*t, first));
   SelectWith(ChildAt(first, 0), kRangeWhole);
   return true;
 }
 
 }  // namespace
+
+ObjHandle KeywordCallAsTemplate(ObjHandle call) {
+  const FunctionTemplate* t = KeywordTemplateOfCall(call);
+  if (!t) return call;
+  ObjHandle node = NewKeywordTemplate(*t, TakeChild(call, 1));
+  ReplaceObj(call, node);
+  SelectWith(node, kRangeCaretAfter);
+  return node;
+}
 
 void KeyName(ObjHandle name, const SelEntry& entry) {
   int code = Code();

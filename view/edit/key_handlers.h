@@ -20,6 +20,14 @@ void KeyObj(const SelEntry& entry);
 
 void KeyInsert(const SelEntry& entry);
 
+// Where a template's keyword is the name of a declared function (the one being declared, or
+// another), notebook text the template wrote ("PiProduct(k):(k):(1):(n)") is typed as a call
+// that ends at its argument's closing bracket. A written call is never followed by the mark of a
+// next slot, so a call whose function name is the keyword of a template,
+// closed and followed by that mark, is the template, its first slot the call's argument. Returns
+// the template, selected after, or the call untouched when its name is no such keyword.
+ObjHandle KeywordCallAsTemplate(ObjHandle call);
+
 // The handlers of the record-type table.
 void KeyGeneric(ObjHandle obj, const SelEntry& entry);
 void KeyTermList(ObjHandle list, const SelEntry& entry);

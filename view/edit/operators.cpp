@@ -559,8 +559,11 @@ void TypeCloser(const SelEntry& entry) {
     obj = ParentOf(obj);
   ObjHandle stop = ParentOf(obj);
   // The bracket that closes a function's argument, or a template's written as sqrt(...),
-  // leaves the call or the template.
-  const bool closesArgument = stop && IsTemplateArgumentBracket(stop, IndexInParent(obj));
+  // leaves the call or the template. While reading, the bracket of a call that may be a
+  // template's keyword form is followed like a template's.
+  const bool closesArgument =
+      stop && (IsTemplateArgumentBracket(stop, IndexInParent(obj)) ||
+               (Router().readingNotebook && KeywordTemplateOfCall(stop) != nullptr));
   if (closesArgument) {
     Router().closedTemplate = stop;
     Router().closedSlot = IndexInParent(obj);

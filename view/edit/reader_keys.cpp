@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "core/child_ops.h"
+#include "view/edit/key_handlers.h"
 #include "view/edit/router.h"
 #include "view/edit/router_state.h"
 #include "view/layout/relayout.h"
@@ -32,7 +33,8 @@ bool NotebookViewServices::TypeNotebookKey(int byte) {
   RouterState& r = Router();
   ObjHandle closed = std::exchange(r.closedTemplate, kNoObj);
   if (byte == ':') {
-    r.closedTemplate = closed;
+    r.closedTemplate = KeywordCallAsTemplate(closed);
+    if (r.closedTemplate != closed) r.closedSlot = 0;
     KeyToSelection(byte);
     r.closedTemplate = kNoObj;
     return true;

@@ -205,6 +205,19 @@ TEST(CodeMapsTest, PaletteCodesAndTypedCharacters) {
   EXPECT_EQ(LetterToSymbol('\''), '\'');
 }
 
+// A symbol written in a name as an apostrophe and a letter is typed back only when that letter is
+// a letter key; every other symbol is written as it is, and typing takes it into the name.
+TEST(CodeMapsTest, SymbolsAreWrittenAsTheKeysThatTypeThem) {
+  for (int symbol = 0x80; symbol <= 0xFF; ++symbol) {
+    const int letter = SymbolToLetter(symbol);
+    if (letter == 0) continue;
+    const int typed = SymbolToTypedLetter(symbol);
+    EXPECT_EQ(typed, IsLetterCode(letter) ? letter : 0) << symbol;
+    if (typed != 0) EXPECT_EQ(LetterToSymbol(typed), symbol) << symbol;
+    if (typed == 0) EXPECT_TRUE(IsLetterCode(symbol)) << symbol;
+  }
+}
+
 }  // namespace
 }  // namespace zv::test
 

@@ -350,6 +350,49 @@ TEST_F(ReaderTest, OldCommentsWithAStyleScrapAreRead) {
             PackRgb332(RGBColour{255, 0, 0, 255}));
 }
 
+// What a damaged or old file gives is saved, opened again and saved the same: an old comment's
+// text whose words mix letters, digits and punctuation; an old comment's run in the natural font
+// where the notebook's comment font is another; names holding symbols whose letters typing takes
+// as operators; a number typed with an exponent mark but no exponent, then a sum's sign; a
+// template typed where its keyword names a declared function (the one being declared or another);
+// a call of the function being declared that is no longer first in its declaration; an old graph
+// whose box its margins widen beyond the range a box is read in.
+TEST_F(ReaderTest, WhatAFileGivesIsTheSameAfterASecondOpen) {
+  const std::string text = "J L5{N7N y_12 +-*/ " + std::string(40, 'a');
+  const std::string scrap = std::string("\0\1", 2) + ScrapRun(0, 20, 0, 12, 0);
+  const std::string geneva = Replaced(Notebook(""), "\"Times\" 12", "\"Geneva\" 12");
+  const struct {
+    const char* what;
+    std::string notebook;
+  } cases[] = {
+      {"old comment text",
+       Notebook("~Q0 300 " + std::to_string(text.size()) + " 0 " + text + "~p0\r\n0 ~e\r\n")},
+      {"old comment in the natural font",
+       geneva + "~Q0 300 5 " + std::to_string(scrap.size()) + " hello" + scrap + "~p0\r\n0 ~e\r\n"},
+      {"symbols in a name", Notebook("~A(x+a\x80\xF7\xD4\xFD\x82\x86\xC0\xC7z)~p0\r\n0 ~e\r\n")},
+      {"a symbol after an apostrophe in a declaration's name",
+       Notebook("~V?c0 (b'\xF3\xF3<1)~p0\r\n0 ~e\r\n")},
+      {"a declaration's number whose exponent has no digits before a sum's sign",
+       Notebook("~V?c0 (6e + V)~p0\r\n0 ~e\r\n")},
+      {"a product template first in a function's declaration",
+       Notebook("~V?f0 (a#b)~p0\r\n0 ~e\r\n")},
+      {"the declared function's own call moved off the declaration's head",
+       Notebook("~V?f0 (w(37)#b)~p0\r\n0 ~e\r\n")},
+      {"templates named by a declared function",
+       Notebook("~V?f0 (PiProduct)~p0\r\n0 ~V?f0 (Summation)~p0\r\n0 "
+                "~A((b#c)+(x@3))~p0\r\n0 ~e\r\n")},
+      {"an old graph's box at the edge of the range, widened by its margins",
+       Replaced(Notebook("~G-3000 -3000 9990 28\r\n0 1 0 4 10\r\n(C):(?):(?):(?):(?)~t~p0\r\n0 "
+                         "~e\r\n"),
+                "~v358 200", "~v150")},
+  };
+  for (const auto& c : cases) {
+    const std::string written = RoundTrip(c.notebook);
+    ASSERT_NE(written.find("~e"), std::string::npos) << c.what;
+    EXPECT_EQ(RoundTrip(written), written) << c.what;
+  }
+}
+
 TEST_F(ReaderTest, FontTablesOfOldFilesAreRead) {
   ASSERT_EQ(OpenError(Notebook("~m3 \"Geneva\" 20 \"Times\" -1 ~A(x)~p0\r\n0 ~e\r\n")), "");
   ASSERT_EQ(CommentFontTable().size(), 2u);
