@@ -213,8 +213,11 @@ TEST(CodeMapsTest, SymbolsAreWrittenAsTheKeysThatTypeThem) {
     if (letter == 0) continue;
     const int typed = SymbolToTypedLetter(symbol);
     EXPECT_EQ(typed, IsLetterCode(letter) ? letter : 0) << symbol;
-    if (typed != 0) EXPECT_EQ(LetterToSymbol(typed), symbol) << symbol;
-    if (typed == 0) EXPECT_TRUE(IsLetterCode(symbol)) << symbol;
+    if (typed != 0) {
+      EXPECT_EQ(LetterToSymbol(typed), symbol) << symbol;
+    } else {
+      EXPECT_TRUE(IsLetterCode(symbol)) << symbol;
+    }
   }
 }
 
