@@ -7,10 +7,23 @@
 # announced the hints Qt asks for (_NET_ACTIVE_WINDOW among them). On a loaded machine that can
 # take many seconds; if it never happens the run fails with a message instead of running the
 # tests against a half-started window manager.
+#
+# An openbox that exits before it is ready (as one did once on a loaded two-core machine) is
+# started again, up to three times in all; the last one's own words are printed with the failure.
 set -euo pipefail
-openbox --sm-disable >/dev/null 2>&1 &
-wm=$!
-trap 'kill "$wm" 2>/dev/null || true' EXIT
+wm_log=$(mktemp)
+wm=
+trap 'kill "$wm" 2>/dev/null || true; rm -f "$wm_log"' EXIT
+starts=0
+wait_seconds=${ZV_WINDOW_MANAGER_WAIT:-120}
+# Each openbox started gets the whole wait to become ready.
+start_openbox() {
+  starts=$((starts + 1))
+  deadline=$((SECONDS + wait_seconds))
+  openbox --sm-disable >"$wm_log" 2>&1 &
+  wm=$!
+}
+start_openbox
 
 window_manager_ready() {
   local check
@@ -20,11 +33,15 @@ window_manager_ready() {
   xprop -root _NET_SUPPORTED 2>/dev/null | grep -q '_NET_ACTIVE_WINDOW'
 }
 
-wait_seconds=${ZV_WINDOW_MANAGER_WAIT:-120}
-deadline=$((SECONDS + wait_seconds))
 until window_manager_ready; do
   if ! kill -0 "$wm" 2>/dev/null; then
+    if [ "$starts" -lt 3 ]; then
+      sleep 1
+      start_openbox
+      continue
+    fi
     echo "with-window-manager: openbox exited before it was ready" >&2
+    sed 's/^/  openbox: /' "$wm_log" >&2
     exit 1
   fi
   if [ "$SECONDS" -ge "$deadline" ]; then
