@@ -7,6 +7,7 @@
 #include "algebra/deriv.h"
 #include "algebra/expand.h"
 #include "algebra/matrix_products.h"
+#include "algebra/sampled_zero.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "base/interrupt_poll.h"
@@ -139,8 +140,10 @@ ObjHandle MatrixInverse(ObjHandle matrix) {
     }
   }
   OwnedObj det(Determinant(DupObj(matrix)));
-  // A determinant that simplifies to 0 has no reciprocal: (1/0)·adjugate would be infinities.
-  if (OwnedObj simplified(SimpObj(ExpandStep(DupObj(det.get())))); IsZero(simplified.get()))
+  // A determinant that simplifies to 0, or is 0 by an identity the simplifier leaves (it vanishes
+  // wherever it is sampled), has no reciprocal: (1/0)·adjugate would be infinities.
+  if (OwnedObj simplified(SimpObj(ExpandStep(DupObj(det.get()))));
+      IsZero(simplified.get()) || VanishesAtSamplePoints(simplified.get()))
     FailWithObj(kErrMatrixSingular, matrix);
   m.reset();
   ObjHandle scale = NewReciprocal(det.release());

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "base/errors.h"
+#include "core/alert_obj.h"
 #include "core/objects.h"
 #include "numeric/calc.h"
 #include "numeric/complex.h"
@@ -12,9 +13,15 @@ namespace zv {
 // Runs body; true when it finished, false when it failed (the failure cleared).
 template <class Body>
 bool TryNumeric(Body&& body) {
+  ObjHandle alert = AlertObj();
   int id = RunGuarded(body);
   if (id == 0) return true;
   ClearFailing();
+  // What the cleared failure showed (a part of the expression evaluated) is not the caller's.
+  if (AlertObj() != alert) {
+    ClearAlertObj();
+    SetAlertObj(alert);
+  }
   if (id == kErrUserInterrupt) Fail(id);
   return false;
 }

@@ -159,10 +159,15 @@ bool IsExpCall(ObjHandle e) {
 // exp(u)^m * exp(v)^n = exp(m·u + n·v) for whole m and n, as e^u * e^v merges: true when merged.
 bool MergeExpCalls(TermEntry& P, TermEntry& Q) {
   if (!IsExpCall(P.term) || !IsExpCall(Q.term) || P.den != 1 || Q.den != 1) return false;
-  OwnedObj sum(NewSum(Times(NewInt(P.num), DupObj(ChildAt(P.term, 1))),
-                      Times(NewInt(Q.num), DupObj(ChildAt(Q.term, 1)))));
-  ObjHandle argument = SimpOne(sum.release());
-  ObjHandle merged = SimpOne(NewCall(DupObj(ChildAt(Q.term, 0)), argument));
+  // Each part is owned until what takes it: a poll on the way may stop the merge.
+  OwnedObj u(DupObj(ChildAt(P.term, 1)));
+  OwnedObj mu(Times(NewInt(P.num), u.release()));
+  OwnedObj v(DupObj(ChildAt(Q.term, 1)));
+  OwnedObj nv(Times(NewInt(Q.num), v.release()));
+  OwnedObj argument(SimpOne(NewSum(mu.release(), nv.release())));
+  OwnedObj function(DupObj(ChildAt(Q.term, 0)));
+  ObjHandle call = NewCall(function.release(), argument.release());
+  ObjHandle merged = SimpOne(call);
   ObjHandle old = std::exchange(Q.term, merged);
   P.num = 0;
   P.den = 0;

@@ -10,6 +10,7 @@
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "tests/algebra/algebra_test_support.h"
+#include "tests/algebra/calculus_test_support.h"
 #include "tests/support/expr_eval.h"
 #include "tests/support/fault_injection.h"
 
@@ -145,6 +146,51 @@ TEST_F(MatrixAlgebraTest, SingularMatricesHaveNoInverse) {
   EXPECT_EQ(Print(AlertObjCopy()), "[x,x^2;1,x]");
   EXPECT_EQ(Run("[1,2;3,4]^(-1)", ExpandStep).find("fail"), std::string::npos);
   EXPECT_EQ(Run("[1,2;2,4]^(-1)", ExpandStep), "fail 716");
+}
+
+// A determinant that is zero by an identity the simplifier leaves alone (exp(2a) = exp(a)^2,
+// sin^2+cos^2 = 1, sin 2a = 2 sin a cos a) is zero all the same: the inverse is refused, never
+// (1/0) times the adjugate; near misses still invert, and an interrupt anywhere leaves nothing.
+using SingularByIdentityTest = CalculusTest;
+
+TEST_F(SingularByIdentityTest, TheInverseIsRefused) {
+  struct Case {
+    const char* matrix;
+    bool singular;
+  };
+  for (const Case& c : {Case{"[exp(2*a),exp(a);exp(a),1]", true},
+                        Case{"[sin(a)^2+cos(a)^2,1;1,1]", true},
+                        Case{"[exp(a+b),exp(a);exp(b),1]", true},
+                        Case{"[sin(2*a),sin(a);2*cos(a),1]", true},
+                        Case{"[sin(1)^2+cos(1)^2,1;1,1]", true},
+                        Case{"[cosh(x)^2-sinh(x)^2,1;1,1]", true},
+                        Case{"[1,0,0;0,exp(2*a),exp(a);0,exp(a),1]", true},
+                        Case{"[exp(2*a),exp(a);exp(a),2]", false},
+                        Case{"[sin(a)^2,1;1,1]", false},
+                        Case{"[sin(2*a),sin(a);cos(a),1]", false},
+                        Case{"[exp(a+b),exp(a);exp(b),1+10^(-6)]", false},
+                        Case{"[a,1;1,a]", false}}) {
+    std::string inverse = Run(std::string(c.matrix) + "^(-1)", ExpandStep);
+    if (c.singular) {
+      EXPECT_EQ(inverse, "fail 716") << c.matrix;
+    } else {
+      EXPECT_EQ(inverse.find("fail"), std::string::npos) << c.matrix << " " << inverse;
+    }
+  }
+}
+
+TEST_F(SingularByIdentityTest, InterruptsLeaveThePoolAsItWas) {
+  ObjHandle source = Parse("[exp(a+b),exp(a);exp(b),1]");
+  uint32_t live = LiveRecords();
+  uint32_t interrupted = InjectInterrupts(
+      [&] { DisposeObj(MatrixInverse(DupObj(source))); },
+      [&](const InjectionRun& r) {
+        if (r.failure == 716) ClearAlertObj();  // the refused matrix, shown by the alert
+        EXPECT_EQ(LiveRecords(), live) << "at poll " << r.poll;
+        return LiveRecords() == live;
+      });
+  EXPECT_GT(interrupted, 2u);
+  DisposeObj(source);
 }
 
 TEST_F(MatrixAlgebraTest, NonSquareAndOversizedDeterminantsAreRefused) {
