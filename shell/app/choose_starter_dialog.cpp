@@ -15,14 +15,17 @@ constexpr win::DWORD kStarterList = kList | win::WS_GROUP;
 // The dialog is laid out in dialog units of two pixels either way; pictures keep their own sizes.
 constexpr int Px(int units) { return units * 2; }
 
-// What the dialog's surface shows, in the order it is drawn: the step numbers 3, 1 and 2 left of
-// the three list captions, and the banner across the top.
+// The pictures of the dialog's surface: the step numbers and the banner.
+enum : unsigned { kStepOne = 18064, kStepTwo = 18096, kStepThree = 18128, kStarterBanner = 24256 };
+// A picture at (x, y) in dialog units.
 struct StarterPicture {
   unsigned id;
   int x, y;
 };
+// In the order they are drawn: the numbers left of the three list captions, then the banner
+// across the top.
 constexpr StarterPicture kStarterPictures[] = {
-    {18128, 236, 132}, {18064, 14, 132}, {18096, 128, 132}, {24256, -2, -2}};
+    {kStepThree, 236, 132}, {kStepOne, 14, 132}, {kStepTwo, 128, 132}, {kStarterBanner, -2, -2}};
 
 void PaintStarterPictures(win::HWND dialog) {
   win::PAINTSTRUCT paint;

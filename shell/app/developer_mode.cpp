@@ -90,15 +90,15 @@ bool DeveloperKey(int code) {
   return true;
 }
 
-bool FilterDeveloperKeys(int typed) {
+bool FilterDeveloperKeys(int code) {
   DeveloperModeState& mode = DeveloperMode();
-  const int code = mode.on ? TestKeyCode(typed) : typed;
-  if (mode.on && code >= kKeypadFirst && code <= kKeypadLast) {
-    RunDeveloperCommand(code - kKeypadBase);
+  const int testKey = mode.on ? TestKeyCode(code) : 0;
+  if (testKey >= kKeypadFirst && testKey <= kKeypadLast) {
+    RunDeveloperCommand(testKey - kKeypadBase);
     return true;
   }
-  if (mode.on && code >= kFunctionKeyFirst && code <= kFunctionKeyLast) {
-    RunDeveloperCommand(code - kFunctionKeyFirst);
+  if (testKey >= kFunctionKeyFirst && testKey <= kFunctionKeyLast) {
+    RunDeveloperCommand(testKey - kFunctionKeyFirst);
     return true;
   }
   if (code == static_cast<unsigned char>(kDeveloperSequence[mode.position])) {

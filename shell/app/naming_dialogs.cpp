@@ -101,7 +101,8 @@ void DrawChooseNamePrompt(DialogPicture& picture) {
   DrawPromptWithName(picture, kChooseNamePromptText, gNaming.builtinId);
 }
 
-// Where the table of escapes stands on "Choose Name": right of the hint that ends "Similarly...".
+// Where the table of escapes stands on "Choose Name" (118, 40 in dialog units of two pixels):
+// right of the hint that ends "Similarly...".
 constexpr ZonePoint kEscapeTablePlace{236, 80};
 
 void DrawChooseNameSurface(DialogPicture& picture) {
