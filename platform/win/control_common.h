@@ -37,6 +37,10 @@ class ControlPaint {
   HGDIOBJ oldFont_;
 };
 
+// What a control does with a message it leaves to the default procedure; a control enabled or
+// disabled is painted again, as its text turns grey or black.
+LRESULT ControlDefaultProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam);
+
 // Drops what the controls keep for a control that goes (its group among them).
 void ForgetControlState(HWND control);
 

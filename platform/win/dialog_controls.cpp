@@ -207,7 +207,7 @@ LRESULT ButtonProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
       States().erase(control);
       return 0;
     default:
-      return DefWindowProc(control, message, wParam, lParam);
+      return ControlDefaultProc(control, message, wParam, lParam);
   }
 }
 
@@ -250,7 +250,7 @@ LRESULT StaticProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
       NotifyParent(control, STN_CLICKED);
     return 0;
   }
-  if (message != WM_PAINT) return DefWindowProc(control, message, wParam, lParam);
+  if (message != WM_PAINT) return ControlDefaultProc(control, message, wParam, lParam);
   if ((ControlStyle(control) & SS_TYPEMASK) == SS_OWNERDRAW) {
     // The parent draws the whole item.
     PAINTSTRUCT paint;
@@ -360,7 +360,7 @@ LRESULT ListBoxProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
       States().erase(control);
       return 0;
     default:
-      return DefWindowProc(control, message, wParam, lParam);
+      return ControlDefaultProc(control, message, wParam, lParam);
   }
 }
 
@@ -406,7 +406,7 @@ LRESULT ComboBoxProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
       States().erase(control);
       return 0;
     default:
-      return DefWindowProc(control, message, wParam, lParam);
+      return ControlDefaultProc(control, message, wParam, lParam);
   }
 }
 
@@ -470,6 +470,11 @@ int ControlPaint::TextHeight() {
   TEXTMETRIC metrics;
   GetTextMetrics(dc_, &metrics);
   return metrics.tmHeight;
+}
+
+LRESULT ControlDefaultProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ENABLE) InvalidateRect(control, nullptr, 1);
+  return DefWindowProc(control, message, wParam, lParam);
 }
 
 void ForgetControlState(HWND control) { States().erase(control); }

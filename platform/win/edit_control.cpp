@@ -490,7 +490,7 @@ LRESULT EditProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
       ForgetControlState(control);
       return 0;
     default:
-      return DefWindowProc(control, message, wParam, lParam);
+      return ControlDefaultProc(control, message, wParam, lParam);
   }
 }
 

@@ -2,6 +2,7 @@
 // Notebook".
 #include "base/app_text.h"
 #include "base/system_utils.h"
+#include "shell/ui/bitmap_resource.h"
 #include "shell/ui/dialog_template_builder.h"
 #include "shell/app/starter_library.h"
 #include "shell/ui/dialog_toolkit.h"
@@ -11,15 +12,39 @@ namespace {
 
 constexpr win::DWORD kStarterList = kList | win::WS_GROUP;
 
+// The dialog is laid out in dialog units of two pixels either way; pictures keep their own sizes.
+constexpr int Px(int units) { return units * 2; }
+
+// The pictures of the dialog's surface: the step numbers and the banner.
+enum : unsigned { kStepOne = 18064, kStepTwo = 18096, kStepThree = 18128, kStarterBanner = 24256 };
+// A picture at (x, y) in dialog units.
+struct StarterPicture {
+  unsigned id;
+  int x, y;
+};
+// In the order they are drawn: the numbers left of the three list captions, then the banner
+// across the top.
+constexpr StarterPicture kStarterPictures[] = {
+    {kStepThree, 236, 132}, {kStepOne, 14, 132}, {kStepTwo, 128, 132}, {kStarterBanner, -2, -2}};
+
+void PaintStarterPictures(win::HWND dialog) {
+  win::PAINTSTRUCT paint;
+  win::HDC context = win::BeginPaint(dialog, &paint);
+  for (const StarterPicture& picture : kStarterPictures)
+    DrawBitmapResource(context, picture.id, Px(picture.x), Px(picture.y),
+                       PictureMode::kWhiteTransparent);
+  win::EndPaint(dialog, &paint);
+}
+
 void BuildTemplate() {
   DialogBuilder(kChooseStarterDialog, 674, 474)
       .Button(win::IDOK, {392, 412, 512, 436}, true)
       .Labelled(54380)
       .Button(win::IDCANCEL, {528, 412, 660, 436})
       .Button(kOpenOtherNotebookButton, {392, 444, 660, 468})
-      .Text(54385, {404, 20, 668, 112})
-      .Text(54383, {420, 120, 516, 138})
-      .Text(kStarterVersionText, {520, 120, 668, 138})
+      .Text(54385, {404, 72, 668, 168})
+      .Text(54383, {420, 168, 520, 188})
+      .Text(kStarterVersionText, {520, 168, 668, 188})
       .Text(54391, {52, 264, 224, 296})
       .Text(54381, {284, 264, 448, 296})
       .Text(54382, {504, 264, 668, 296})
@@ -54,6 +79,9 @@ win::INT_PTR ChooseStarterProc(win::HWND dialog, win::UINT message, win::WPARAM 
       for (int level = 0; level < kStarterLevels; ++level) FillStarterList(level);
       EnableStarterOpen();
       SetDlgText(kStarterVersionText, AppText(kStrVersion));
+      return 1;
+    case win::WM_PAINT:
+      PaintStarterPictures(dialog);
       return 1;
     case win::WM_COMMAND: {
       const int id = win::LOWORD(wParam);

@@ -1,7 +1,9 @@
 #include "shell/app/developer_mode.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "algebra/simp.h"
 #include "base/alerts.h"
@@ -11,11 +13,15 @@
 #include "core/constructors.h"
 #include "core/current_document.h"
 #include "core/engine_services.h"
+#include "core/notebook_settings.h"
 #include "core/numbers.h"
 #include "core/owned_obj.h"
 #include "core/selection.h"
 #include "core/view_services.h"
+#include "shell/app/shell_commands.h"
 #include "shell/ui/keyboard.h"
+#include "view/palette/palette_grid.h"
+#include "view/select/drop_targets.h"
 
 namespace zv {
 namespace {
@@ -26,11 +32,38 @@ constexpr int kFunctionKeyLast = 0x19F;
 constexpr int kKeypadFirst = 0x160;
 constexpr int kKeypadLast = 0x17F;
 constexpr int kKeypadBase = 0x170;
+// The keypad's operator keys, multiply to divide; with Shift held they are the test keys 0x40
+// above (0x16A-0x16F).
+constexpr int kKeypadOperatorFirst = 0x12A;
+constexpr int kKeypadOperatorLast = 0x12F;
+constexpr int kShiftedKeypad = 0x40;
+
+// The key's code as the test commands know it: a keypad operator with Shift is a test key.
+int TestKeyCode(int code) {
+  const bool keypadOperator = code >= kKeypadOperatorFirst && code <= kKeypadOperatorLast;
+  return keypadOperator && Modifiers().shiftHeld ? code + kShiftedKeypad : code;
+}
 
 // Whether a selected object may be replaced: an expression part inside a proposition.
 bool IsReplaceablePart(const SelEntry& entry) {
   ObjHandle obj = entry.obj;
   return IsLiveEntry(entry) && ParentOf(obj) && !IsStructuralObj(obj) && GetSelProp(entry) != obj;
+}
+
+// An empty file of a long name in the current folder, to try long file names; a file of that name
+// already there is left as it is.
+void CreateLongNamedFile() {
+  std::error_code error;
+  const std::filesystem::path path = std::filesystem::current_path(error) / kDeveloperLongFileName;
+  if (error) return;
+  if (std::FILE* file = std::fopen(path.c_str(), "ab")) std::fclose(file);
+}
+
+// The full palette chosen in the current notebook's settings, which are then applied.
+void ChooseFullPalette() {
+  if (gCurDoc == nullptr || gCurSettings == nullptr) return;
+  gCurSettings->palette = static_cast<int>(PaletteKind::kFull);
+  ApplyDocumentSettings();
 }
 
 bool IsTestCommandKey(int code) {
@@ -59,12 +92,13 @@ bool DeveloperKey(int code) {
 
 bool FilterDeveloperKeys(int code) {
   DeveloperModeState& mode = DeveloperMode();
-  if (mode.on && code >= kKeypadFirst && code <= kKeypadLast) {
-    RunDeveloperCommand(code - kKeypadBase);
+  const int testKey = mode.on ? TestKeyCode(code) : 0;
+  if (testKey >= kKeypadFirst && testKey <= kKeypadLast) {
+    RunDeveloperCommand(testKey - kKeypadBase);
     return true;
   }
-  if (mode.on && code >= kFunctionKeyFirst && code <= kFunctionKeyLast) {
-    RunDeveloperCommand(code - kFunctionKeyFirst);
+  if (testKey >= kFunctionKeyFirst && testKey <= kFunctionKeyLast) {
+    RunDeveloperCommand(testKey - kFunctionKeyFirst);
     return true;
   }
   if (code == static_cast<unsigned char>(kDeveloperSequence[mode.position])) {
@@ -97,10 +131,17 @@ void RunDeveloperCommand(int n) {
     case 5:
       mode.keptBlocks.push_back(std::make_unique<uint8_t[]>(kDeveloperMemoryBlock));
       return;
+    case 6:
+      DropSettings().applyByPointing = true;
+      return;
     case 7:
     case 12:
     case -3:
       return RunNotebookTests(mode.tests);
+    case -5:
+      return CreateLongNamedFile();
+    case -1:
+      return ChooseFullPalette();
     default:
       return;  // consumed, nothing done
   }

@@ -51,12 +51,13 @@ void RegisterNaming() {
       .View(kIntroducePromptText, kView, {20, 10, 400, 70})
       .View(kSuggestedNameView, kChoiceView, {20, 80, 272, 132})
       .Register();
-  Builder(kChooseNameDialog, 420, 196)
-      .Button(win::IDOK, {196, 150, 296, 178}, true)
-      .Button(win::IDCANCEL, {308, 150, 408, 178})
-      .View(kChooseNamePromptText, kView, {12, 10, 408, 40})
-      .Text(3432, {12, 44, 408, 74})
-      .Add(win::kEditClass, win::WS_TABSTOP, kChooseNameEdit, {12, 84, 408, 106})
+  // The hint stands left of the table of apostrophe escapes the dialog draws at (236, 80).
+  Builder(kChooseNameDialog, 432, 248)
+      .Button(win::IDOK, {208, 206, 308, 234}, true)
+      .Button(win::IDCANCEL, {320, 206, 420, 234})
+      .View(kChooseNamePromptText, kView, {12, 10, 420, 70})
+      .Text(3432, {12, 80, 224, 158})
+      .Add(win::kEditClass, win::WS_TABSTOP, kChooseNameEdit, {12, 170, 420, 192})
       .Register();
 }
 

@@ -16,6 +16,7 @@
 #include "shell/ui/dialog_toolkit.h"
 #include "view/layout/layout_pass.h"
 #include "view/layout/math_style.h"
+#include "view/palette/legend_pictures.h"
 
 namespace zv {
 namespace {
@@ -27,6 +28,9 @@ struct NamingState {
   size_t size = 0;
   std::unique_ptr<DialogPicture> view;
   std::unique_ptr<DialogPicture> prompt;
+  // "Choose Name"'s surface, which shows the table of apostrophe escapes beside the hint.
+  std::unique_ptr<DialogPicture> surface;
+  EscapeFonts escapeFonts;
   DialogPosition introducePosition;
   DialogPosition choosePosition;
 };
@@ -97,6 +101,14 @@ void DrawChooseNamePrompt(DialogPicture& picture) {
   DrawPromptWithName(picture, kChooseNamePromptText, gNaming.builtinId);
 }
 
+// Where the table of escapes stands on "Choose Name" (118, 40 in dialog units of two pixels):
+// right of the hint that ends "Similarly...".
+constexpr ZonePoint kEscapeTablePlace{236, 80};
+
+void DrawChooseNameSurface(DialogPicture& picture) {
+  DrawEscapeTable(picture, kEscapeTablePlace, gNaming.escapeFonts, false);
+}
+
 win::INT_PTR IntroduceProc(win::HWND dialog, win::UINT message, win::WPARAM wParam,
                            win::LPARAM lParam) {
   switch (message) {
@@ -144,7 +156,16 @@ win::INT_PTR ChooseNameProc(win::HWND dialog, win::UINT message, win::WPARAM wPa
       SetDlgText(kChooseNameEdit, gNaming.typed);
       FillItemWithBuiltinName(kChooseNamePromptText, gNaming.builtinId);
       gNaming.prompt = NewDialogPicture(kChooseNamePromptText, DrawChooseNamePrompt);
+      gNaming.escapeFonts = InitEscapeFonts();
+      gNaming.surface = std::make_unique<DialogPicture>(dialog, DrawChooseNameSurface, false);
       return 1;
+    case win::WM_PAINT: {
+      win::PAINTSTRUCT paint;
+      win::HDC context = win::BeginPaint(dialog, &paint);
+      if (gNaming.surface != nullptr) gNaming.surface->paint(context);
+      win::EndPaint(dialog, &paint);
+      return 1;
+    }
     case win::WM_DRAWITEM:
       return PaintDialogPictureItem(lParam);
     case win::WM_COMMAND:
@@ -204,6 +225,7 @@ bool RunChooseNameDialog(int builtinId, char* typed, size_t size) {
   typed[size - 1] = '\0';
   const bool ok = RunDialog(kChooseNameDialog, ChooseNameProc) == 1;
   gNaming.prompt.reset();
+  gNaming.surface.reset();
   gNaming.typed = nullptr;
   return ok;
 }

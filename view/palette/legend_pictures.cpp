@@ -17,9 +17,18 @@ constexpr RGBColour kPaletteFace{204, 204, 204, 255};
 constexpr RGBColour kPressedShade{60, 60, 60, 255};
 constexpr RGBColour kPressedFace{110, 110, 110, 255};
 
-// Four columns of "symbol = 'letter" rows, black on white.
-void DrawEscapes(oGr& port, const Zone& rect, const LegendLook& look) {
-  port.paintZone(rect, kWhiteColour);
+}  // namespace
+
+EscapeFonts InitEscapeFonts() {
+  EscapeFonts fonts;
+  fonts.symbol = PaletteFont("Symbol", 9, false, false);
+  fonts.letter = PaletteFont("Times", 9, false, false);
+  return fonts;
+}
+
+void DrawEscapeTable(oGr& port, ZonePoint at, const EscapeFonts& fonts, bool onWhite) {
+  const Zone rect{at.x, at.y, at.x + kEscapesWidth, at.y + kEscapesHeight, 0, 0};
+  if (onWhite) port.paintZone(rect, kWhiteColour);
   constexpr int kRow = 13;
   const auto columns = LegendEscapeColumns();
   const int columnWidth = (rect.right - rect.left) / static_cast<int>(columns.size());
@@ -29,18 +38,18 @@ void DrawEscapes(oGr& port, const Zone& rect, const LegendLook& look) {
     for (const LegendEscape& escape : columns[c]) {
       const Zone symbol{left, top, left + 14, top + kRow, 0, 0};
       if (escape.letter == kEscapeMore) {
-        DrawCentredText(port, "...", look.escapeLetterFont, {left, top, left + 40, top + kRow, 0, 0}, kBlackColour);
+        DrawCentredText(port, "...", fonts.letter, {left, top, left + 40, top + kRow, 0, 0}, kBlackColour);
       } else {
         if (escape.symbol == kEscapeHBar) {
           // An h with a bar across its stem.
-          DrawCentredText(port, "h", look.escapeLetterFont, symbol, kBlackColour);
+          DrawCentredText(port, "h", fonts.letter, symbol, kBlackColour);
           port.paintZone({symbol.left + 3, symbol.top + 4, symbol.left + 9, symbol.top + 5, 0, 0}, kBlackColour);
         } else {
           const char glyph[2] = {static_cast<char>(escape.symbol), 0};
-          DrawCentredText(port, glyph, look.escapeSymbolFont, symbol, kBlackColour);
+          DrawCentredText(port, glyph, fonts.symbol, symbol, kBlackColour);
         }
         const std::string rest = std::string("= '") + escape.letter;
-        DrawCentredText(port, rest.c_str(), look.escapeLetterFont, {left + 14, top, left + 40, top + kRow, 0, 0},
+        DrawCentredText(port, rest.c_str(), fonts.letter, {left + 14, top, left + 40, top + kRow, 0, 0},
                         kBlackColour);
       }
       top += kRow;
@@ -48,16 +57,13 @@ void DrawEscapes(oGr& port, const Zone& rect, const LegendLook& look) {
   }
 }
 
-}  // namespace
-
 LegendLook InitLegendFonts() {
   LegendLook look;
   look.buttons = InitPaletteFonts(0);
   look.miniature = MiniaturePaletteLook();
   look.keyFont = PaletteFont("Helvetica", 9, true, false);
   look.keyWordFont = PaletteFont("Helvetica", 6, true, false);
-  look.escapeSymbolFont = PaletteFont("Symbol", 9, false, false);
-  look.escapeLetterFont = PaletteFont("Times", 9, false, false);
+  look.escapes = InitEscapeFonts();
   return look;
 }
 
@@ -105,7 +111,7 @@ void DrawLegendPicture(oGr& port, const LegendPicture& picture, ZonePoint at, co
       DrawKeyCap(port, picture.label, rect, look);
       break;
     case LegendPictureKind::kEscapes:
-      DrawEscapes(port, rect, look);
+      DrawEscapeTable(port, at, look.escapes, true);
       break;
   }
   port.frameZone({rect.left - 1, rect.top - 1, rect.right + 1, rect.bottom + 1, 0, 0}, 1, kBlackColour,

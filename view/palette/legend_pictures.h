@@ -11,14 +11,20 @@ namespace zv {
 
 class oGr;
 
+// The fonts of the table of apostrophe escapes: its symbols and its "= 'letter" parts.
+struct EscapeFonts {
+  int symbol = 0;
+  int letter = 0;
+};
+EscapeFonts InitEscapeFonts();
+
 // The fonts the pictures are drawn with.
 struct LegendLook {
   PaletteLook buttons;
   PaletteLook miniature;
   int keyFont = 0;       // a key's single character
   int keyWordFont = 0;   // a key's word (Ctrl, Shift)
-  int escapeSymbolFont = 0;
-  int escapeLetterFont = 0;
+  EscapeFonts escapes;
 };
 LegendLook InitLegendFonts();
 
@@ -27,6 +33,12 @@ const char* KeyCapText(const char* label, char (&buffer)[8]);
 
 // Draws a key cap with its label in rect; a pressed key is drawn dark.
 void DrawKeyCap(oGr& port, const char* label, const Zone& rect, const LegendLook& look, bool pressed = false);
+
+// The table of apostrophe escapes, 184 x 78 pixels: four columns of "symbol = 'letter" rows in
+// black, its top-left corner at `at`, on white or with white transparent (on what is under it).
+constexpr int kEscapesWidth = 184;
+constexpr int kEscapesHeight = 78;
+void DrawEscapeTable(oGr& port, ZonePoint at, const EscapeFonts& fonts, bool onWhite);
 
 // Draws the picture with its top-left corner at `at` (pixels), framed by one black pixel around.
 void DrawLegendPicture(oGr& port, const LegendPicture& picture, ZonePoint at, const LegendLook& look);

@@ -132,9 +132,14 @@ bool DropEquationsAt(ZonePoint point, bool commit, Zone* target) {
   return true;
 }
 
+DropSwitches& DropSettings() {
+  static DropSwitches switches;
+  return switches;
+}
+
 bool DropTakeAt(ZonePoint point, bool commit, Zone* target) {
   SelEntry source;
-  if (gCurDoc == nullptr || !FindTakeSource(source)) return false;
+  if (!DropSettings().applyByPointing || gCurDoc == nullptr || !FindTakeSource(source)) return false;
   const ObjHandle prop = StatementAt(gCurDoc->root, point);
   if (!prop || ChildCount(prop) == 0) return false;
   const ObjHandle slot = DeepestAt(ChildAt(prop, 0), point);

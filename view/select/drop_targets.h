@@ -15,8 +15,15 @@ namespace zv {
 // of them matches by its left side (or else by its right side: substituting back), or onto a
 // whole statement holding a match.
 bool DropEquationsAt(ZonePoint point, bool commit, Zone* target);
-// A selected part of a statement onto an empty slot of another statement: the slot's statement
-// is copied with the part taken into the slot.
+// Switches of the drop handlers for the rest of the run.
+struct DropSwitches {
+  // Taking a part into an empty slot by pointing; off until the developer mode's F7 turns it on.
+  bool applyByPointing = false;
+};
+DropSwitches& DropSettings();
+
+// A selected part of a statement onto an empty slot of another statement, once apply by pointing
+// is on: the slot's statement is copied with the part taken into the slot.
 bool DropTakeAt(ZonePoint point, bool commit, Zone* target);
 // The selected part of an equation onto a zone of the same equation: before the statement
 // (isolate), the other side (move over), or just right of the right side (isolate on the right).

@@ -1,12 +1,12 @@
 // Dragging the selection: a press with Control inside the highlighted selection picks it up.
 // While it moves, the drop handlers are asked in turn whether the point is a target, and the
 // first target found is lit up; on the release the first handler that takes the point makes the
-// drop (substituting dropped equations, taking a part into an empty slot, isolating or moving a
-// part over its equals sign, moving terms within their sum or product, moving rows). Escape pressed
-// during the drag, or a release where nothing takes the selection, changes nothing; a drop the
-// handlers refuse changes nothing either, and says why. A release over another window of the
-// program goes to the drop the program installed for it (another notebook takes a copy). A double
-// click with Control inside the selection folds its rows or simplifies it.
+// drop (substituting dropped equations, taking a part into an empty slot once that is switched
+// on, isolating or moving a part over its equals sign, moving terms within their sum or product,
+// moving rows). Escape pressed during the drag, or a release where nothing takes the selection,
+// changes nothing; a drop the handlers refuse changes nothing either, and says why. A release over
+// another window of the program goes to the drop the program installed for it (another notebook
+// takes a copy). A double click with Control inside the selection folds its rows or simplifies it.
 #pragma once
 
 #include <functional>

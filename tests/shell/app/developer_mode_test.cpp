@@ -1,6 +1,6 @@
 // The hidden developer mode in the running program, driven by typed keys: the sequence switches
 // it on (a wrong letter in the middle does not), then F2 puts a random integer in place of the
-// selected part and F8 runs the notebook's tests.
+// selected part and F8 runs the notebook's tests (the other test keys: developer_keys_test.cpp).
 #include "shell/app/developer_mode.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Working on the notebook by hand in the running program, through real Qt mouse events under
 // the offscreen platform: the context menu a right click opens and its commands acting on the
 // selection; the selection picked up with Control and dropped onto a target (moved over its
-// equals sign, substituted, taken into an empty slot), a drop on nothing and a drag given up
-// with Escape. ZV_SCREENSHOT_DIR names a folder for the picture of the open context menu
+// equals sign, substituted, taken into an empty slot once apply by pointing is on), a drop on
+// nothing and a drag given up with Escape. ZV_SCREENSHOT_DIR names a folder for the picture of the open context menu
 // (docs/context_menu.png).
 #include <gtest/gtest.h>
 
@@ -48,6 +48,7 @@
 #include "view/layout/layout.h"
 #include "view/layout/layout_pass.h"
 #include "view/layout/relayout.h"
+#include "view/select/drop_targets.h"
 #include "view/select/right_click.h"
 #include "view/select/selection_drag.h"
 
@@ -56,6 +57,10 @@ namespace {
 
 class DirectManipulation : public NotebookWindowTest {
  protected:
+  void SetUp() override {
+    DropSettings() = DropSwitches{};
+    NotebookWindowTest::SetUp();
+  }
   // Picks the selection up with Control held at from and drops it at `to`.
   void DragSelectionTo(QPoint from, QPoint to, std::function<void()> meanwhile = nullptr) {
     const QPoint middle((from.x() + to.x()) / 2, (from.y() + to.y()) / 2);
@@ -218,7 +223,9 @@ TEST_F(DirectManipulation, AnEquationDroppedOnItsRightSideElsewhereSubstitutesBa
   EXPECT_EQ(StatementTexts().size(), 4u);
 }
 
+// Apply by pointing, off until the developer mode's F7 turns it on (developer_mode_test.cpp).
 TEST_F(DirectManipulation, PointingAPartIntoAnEmptySlotTakesIt) {
+  DropSettings().applyByPointing = true;
   const std::vector<ObjHandle> rows = Rows({"'a+'b", "'x=?"});
   const ObjHandle b = ChildAt(ChildAt(rows[0], 0), 1);
   const ObjHandle slot = ChildAt(ChildAt(rows[1], 0), 1);

@@ -38,6 +38,7 @@
 #include "ports/display.h"
 #include "view/layout/layout_pass.h"
 #include "view/layout/math_style.h"
+#include "view/palette/legend_pictures.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "shell/app/application.h"
@@ -304,6 +305,42 @@ TEST_F(EngineDialogs, TheQuestionsAboutInfinityShowItsName) {
               test::ClickItem(win::IDCANCEL);
             }},
            [&] { RunGuarded([&] { named = TheoryNameForBuiltin(kBuiltinInfinity); }); });
+  EXPECT_EQ(script_.Dialogs(), (std::vector<std::string>{"Must Introduce Predefined Name", "Choose Name"}));
+  if (named != kNoObj) DisposeObj(named);
+}
+
+// The table of apostrophe escapes drawn alone, black on white.
+QImage EscapeTableAsDrawn() {
+  std::unique_ptr<BitmapPort> port(
+      NewBitmapPort(Zone{0, 0, kEscapesWidth, kEscapesHeight, 0, 0}, ScreenTextScale(), kRgbDepth));
+  port->paintZone(port->bounds, kWhiteColour);
+  DrawEscapeTable(*port, {0, 0}, InitEscapeFonts(), true);
+  const uint8_t* rows = nullptr;
+  int stride = 0;
+  port->getRows(rows, stride, true);
+  return QImage(rows, port->width, port->height, stride, QImage::Format_RGB32).copy();
+}
+
+// "Choose Name" shows, right of its hint that ends "Similarly...", the table of the other letters
+// typed after an apostrophe.
+TEST_F(EngineDialogs, ChooseNameShowsTheTableOfApostropheEscapesBesideItsHint) {
+  const QImage table = EscapeTableAsDrawn();
+  ObjHandle named = kNoObj;
+  Scripted({[] { test::ClickItem(kDifferentNameButton); },
+            [&] {
+              win::UpdateWindow(CurrentDialog());
+              const QImage shot = CurrentDialog()->widget->client()->grab().toImage();
+              EXPECT_TRUE(ShowsInk(shot.copy(226, 70, kEscapesWidth + 20, kEscapesHeight + 20), table));
+              // The hint stands left of the table, clear of it.
+              win::RECT hint;
+              win::GetWindowRect(test::DialogItem(3432), &hint);
+              win::POINT corner{hint.right, hint.top};
+              win::ScreenToClient(CurrentDialog(), &corner);
+              EXPECT_LE(corner.x, 236);
+              EXPECT_GE(corner.y + 4, 80);
+              test::ClickItem(win::IDCANCEL);
+            }},
+           [&] { RunGuarded([&] { named = TheoryNameForBuiltin(kBuiltinE); }); });
   EXPECT_EQ(script_.Dialogs(), (std::vector<std::string>{"Must Introduce Predefined Name", "Choose Name"}));
   if (named != kNoObj) DisposeObj(named);
 }

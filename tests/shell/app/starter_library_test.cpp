@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QImage>
 #include <QTest>
 #include <algorithm>
 #include <filesystem>
@@ -38,6 +39,32 @@ using test::ClickItem;
 constexpr int kRowHeight = 18;
 
 QPoint Row(int row) { return QPoint(30, row * kRowHeight + kRowHeight / 2); }
+
+// What a window shows (its client area), once its pending painting is done.
+QImage Shown(win::HWND window) {
+  win::UpdateWindow(window);
+  return window->widget->client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Whether the area holds a pixel of the banner's and the numbers' deep blue.
+bool HasBlue(const QImage& shot, QRect area) {
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x) {
+      const QRgb pixel = shot.pixel(x, y);
+      if (qBlue(pixel) > qRed(pixel) + 60) return true;
+    }
+  return false;
+}
+
+// A button looks enabled when its caption is drawn black (a disabled one's is grey); its frames
+// are black either way.
+bool LooksEnabled(int id) {
+  const QImage shot = Shown(test::DialogItem(id));
+  for (int y = 3; y < shot.height() - 3; ++y)
+    for (int x = 3; x < shot.width() - 3; ++x)
+      if (qGray(shot.pixel(x, y)) < 60) return true;
+  return false;
+}
 
 TEST(StarterNames, PrefixesExtensionsAndUnderscoresAreHidden) {
   EXPECT_EQ(StarterDisplayName("a) Algebra_Basics.zvn"), "Algebra Basics");
@@ -118,6 +145,41 @@ TEST_F(StarterLibraryTest, ChoosesAndStartsANotebookAndReopensWhereItWasLeft) {
   EXPECT_EQ(NotebookWindowCount(), windows_ + 2);
   EXPECT_EQ(test::StatementTexts(), std::vector<std::string>{"x+1"});
   EXPECT_TRUE(messages_.empty());
+}
+
+// The dialog as it shows: the banner across the top, the numbers 1, 2 and 3 left of the three
+// list captions, and Start drawn enabled exactly while a notebook is chosen.
+TEST_F(StarterLibraryTest, ShowsItsBannerAndNumbersAndStartLooksAsItWorks) {
+  for (StarterLevel& level : StarterLibrary().levels) level.remembered.clear();
+  script_.Run({[] {
+                 const QImage shot = Shown(CurrentDialog());
+                 EXPECT_TRUE(HasBlue(shot, QRect(0, 0, 12, 60)));     // the banner's left end
+                 EXPECT_TRUE(HasBlue(shot, QRect(560, 0, 100, 60)));  // and its right part
+                 EXPECT_TRUE(HasBlue(shot, QRect(28, 264, 15, 26)));   // 1
+                 EXPECT_TRUE(HasBlue(shot, QRect(256, 264, 22, 27)));  // 2
+                 EXPECT_TRUE(HasBlue(shot, QRect(472, 264, 23, 28)));  // 3
+                 // Nothing blue between the banner and the captions.
+                 EXPECT_FALSE(HasBlue(shot, QRect(0, 72, 400, 180)));
+                 EXPECT_FALSE(LooksEnabled(win::IDOK));
+                 EXPECT_TRUE(LooksEnabled(win::IDCANCEL));
+                 ClickItem(kStarterLists[0], Row(0));  // a) Algebra
+               },
+               [] {
+                 EXPECT_FALSE(LooksEnabled(win::IDOK));
+                 ClickItem(kStarterLists[1], Row(0));  // its notebook
+               },
+               [] {
+                 EXPECT_TRUE(test::ItemEnabled(win::IDOK));
+                 EXPECT_TRUE(LooksEnabled(win::IDOK));
+                 ClickItem(kStarterLists[0], Row(1));  // b) Graphs
+               },
+               [] {
+                 EXPECT_FALSE(test::ItemEnabled(win::IDOK));
+                 EXPECT_FALSE(LooksEnabled(win::IDOK));
+                 ClickItem(win::IDCANCEL);
+               }},
+              [] { test::ChooseMenu(test::kFileMenu, kMenuStarterLibrary); });
+  EXPECT_EQ(NotebookWindowCount(), windows_);
 }
 
 // Edit > Edit Starter Library opens the Starters folder with the desktop's file manager; without
