@@ -15,7 +15,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 #include "algebra/builtin_naming.h"
 #include "base/app_strings.h"
@@ -31,7 +30,6 @@
 #include "core/notebook_doc.h"
 #include "core/notebook_view.h"
 #include "core/notebook_writer.h"
-#include "core/selection.h"
 #include "core/statement_record.h"
 #include "core/streams.h"
 #include "core/view_services.h"
@@ -157,7 +155,6 @@ void BuildFromSource(const char* path, zv::NotebookDoc& doc) {
     }
   }
   builder.Finish();
-  zv::ClearSelList(doc.selection);
 }
 
 void WriteTemplate(const char* path, zv::NotebookView* view) {
