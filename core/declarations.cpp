@@ -9,6 +9,7 @@
 #include "core/current_objects.h"
 #include "core/engine_services.h"
 #include "core/numbers.h"
+#include "core/popup_items.h"
 #include "core/selection.h"
 #include "core/undo_journal.h"
 #include "core/change_report.h"
@@ -98,8 +99,9 @@ void LayoutDeclaration(ObjHandle decl) {
 }
 
 void SetDeclBehaviour(ObjHandle decl, int builtinId) {
-  // The item of a built-in meaning comes from the menu's value table when the menu is shown.
-  SetChoice(Decl(decl).behaviour, kBehaviourMenu, builtinId, 0);
+  // The sentence shows the item of the meaning: "Sine", "pi: circle ratio", "defined by user".
+  SetChoice(Decl(decl).behaviour, kBehaviourMenu, builtinId,
+            PopupItemOfValue(kBehaviourMenu, builtinId));
   // A built-in's name is of the built-in's class: sin is a function, pi a constant.
   if (builtinId <= 0) return;
   if (int kind = Engine().BuiltinClass(builtinId); kind > 0)

@@ -9,6 +9,7 @@
 #include "core/current_document.h"
 #include "core/notebook_settings.h"
 #include "core/numbers.h"
+#include "core/popup_items.h"
 #include "resources/menu_resources.h"
 
 namespace zv {
@@ -24,16 +25,12 @@ size_t PlotFieldsOffset(ObjHandle plot) {
   return static_cast<size_t>(ChildCount(plot)) * sizeof(ObjSlot);
 }
 
-// The item of the menu's value table holding value, or 0.
+// The item of the menu's value table holding value, or 0; a colour no item has is "Other...", the
+// last item of the colour menu.
 int32_t ItemOfValue(int menu, int32_t value) {
-  for (const PopupValues& table : PopupValueResource()) {
-    if (table.menu != menu) continue;
-    for (size_t i = 0; i < table.values.size(); ++i)
-      if (table.values[i] != kSeparatorValue && static_cast<int32_t>(table.values[i]) == value)
-        return MenuItemId(menu, static_cast<int32_t>(i) + 1);
-    // "Other..." is the last item of the colour menu.
-    if (menu == kColourMenu) return MenuItemId(menu, static_cast<int32_t>(table.values.size()));
-  }
+  if (int32_t item = PopupItemOfValue(menu, value); item != 0 || menu != kColourMenu) return item;
+  for (const PopupValues& table : PopupValueResource())
+    if (table.menu == menu) return MenuItemId(menu, static_cast<int32_t>(table.values.size()));
   return 0;
 }
 

@@ -1,7 +1,8 @@
 // Typing into a new notebook of the running program with real Qt key events, as a person does:
-// the built-in names a new notebook knows (pi, sin, cos, log, d) and those the Declare Name
-// question offers (e, ln), what they calculate to, and the structure the typing rules build from
-// the keys, read back as the notebook's text.
+// the built-in names a new notebook made without a template knows (pi, sin, cos, log, d; no
+// NewNote.zvn stands beside the test programs) and those the Declare Name question offers (e, ln),
+// what they calculate to, and the structure the typing rules build from the keys, read back as
+// the notebook's text. The shipped template's notebook is new_notebook_test's.
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>

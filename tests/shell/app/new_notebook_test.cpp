@@ -1,0 +1,307 @@
+// File > New Notebook with the template the build puts beside the program (NewNote.zvn), with
+// real Qt events: the declarations stand under folded topic comments and show the meanings they
+// behave as; what a new user types first (exp, e, ln, trigonometry, t, g) asks nothing and
+// computes; a damaged template gives the built-in declarations and says why. ZV_SCREENSHOT_DIR
+// names a folder to write the window's picture into (docs/new_notebook.png).
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QTest>
+#include <QTimer>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "core/child_ops.h"
+#include "core/comment_record.h"
+#include "core/containers.h"
+#include "core/current_document.h"
+#include "core/declarations.h"
+#include "core/notebook_doc.h"
+#include "core/notebook_view.h"
+#include "core/streams.h"
+#include "numeric/builtin_ids.h"
+#include "platform/sys/paths.h"
+#include "platform/win/native_window.h"
+#include "platform/win/window_object.h"
+#include "shell/app/app_context.h"
+#include "shell/app/application.h"
+#include "shell/app/menu_ids.h"
+#include "shell/app/notebook_closing.h"
+#include "shell/app/notebook_window.h"
+#include "shell/app/shell_host.h"
+#include "shell/ui/dialog_toolkit.h"
+#include "tests/support/dialog_script.h"
+#include "tests/support/pointer_moves.h"
+#include "tests/support/program_driver.h"
+#include "view/layout/sentence.h"
+
+namespace zv {
+namespace {
+
+using test::ChooseMenu;
+using test::Pump;
+using test::StatementTexts;
+using test::TypeText;
+
+// Every question the program puts is noted and answered with Cancel, so that a question fails the
+// test rather than waiting for a person.
+class QuestionWatch {
+ public:
+  QuestionWatch() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      const win::HWND dialog = CurrentDialog();
+      if (dialog == nullptr || !win::IsWindowVisible(dialog)) return;
+      asked_.push_back(dialog->title);
+      test::ClickItem(win::IDCANCEL);
+    });
+    timer_.start(0);
+    TheShellHost().declareNameScript = [this](int, const char* name, int&) {
+      asked_.push_back(std::string("Declare Name ") + name);
+      return kDeclareCancel;
+    };
+  }
+  ~QuestionWatch() { TheShellHost().declareNameScript = nullptr; }
+  QuestionWatch(const QuestionWatch&) = delete;
+  QuestionWatch& operator=(const QuestionWatch&) = delete;
+
+  const std::vector<std::string>& Asked() const { return asked_; }
+
+ private:
+  QTimer timer_;
+  std::vector<std::string> asked_;
+};
+
+// The text a comment record writes (its words stand in it as typed).
+std::string CommentRecordText(ObjHandle comment) {
+  oOMemoryStream out(512);
+  WriteCommentRecord(out, comment);
+  return out.text();
+}
+
+// What the Behaviour pop-up of a declaration shows.
+std::string BehaviourText(ObjHandle decl) {
+  char text[256];
+  PopupChoiceText(Decl(decl).behaviour, text, sizeof text);
+  return text;
+}
+
+// The declaration of a name in the front notebook's root, or none.
+ObjHandle DeclarationOf(const char* name) {
+  const ObjHandle root = gCurDoc->root;
+  for (int i = FirstProp(root); i < ChildCount(root); ++i)
+    if (TypeOf(ChildAt(root, i)) == 'V' && std::string(DeclNameText(ChildAt(root, i))) == name)
+      return ChildAt(root, i);
+  return kNoObj;
+}
+
+// A double click on the icon of a folded row opens it, as a person opens it.
+void OpenFoldedRow(ObjHandle row) {
+  const QRect box = test::ClientBoxOf(row);
+  const QPoint icon(box.left() + 1, box.center().y());
+  QTest::mouseClick(test::NotebookClient(), Qt::LeftButton, {}, icon);
+  Pump();
+  test::SecondClickOfDouble(test::NotebookClient(), icon);
+  Pump();
+}
+
+// Dark pixels of the front notebook window inside a box of its client.
+int DarkPixelsIn(const QRect& box) {
+  win::UpdateWindow(FrontNotebookWidget()->pane()->window());
+  const QImage& store = FrontNotebookWidget()->pane()->window()->store->image;
+  int dark = 0;
+  for (int x = box.left(); x <= box.right(); ++x)
+    for (int y = box.top(); y <= box.bottom(); ++y)
+      if (store.rect().contains(x, y) && qGray(store.pixel(x, y)) < 128) ++dark;
+  return dark;
+}
+
+// The program started with the shipped template in its folder, and a notebook made with
+// File > New Notebook in front.
+class NewNotebookTemplate : public test::ProgramFilesTest {
+ protected:
+  void SetUp() override {
+    test::ProgramFilesTest::SetUp();
+    ASSERT_TRUE(StartApplication({"/NoSplash"}));
+    Pump();
+    // The program's folder is a fresh one of this test's, holding the template the build made.
+    CurrentAppPaths().programFolder = folder_.string() + "/";
+    std::filesystem::copy_file(ZV_NEW_NOTE_TEMPLATE, folder_ / "NewNote.zvn");
+  }
+  void TearDown() override {
+    TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+    CloseAllNotebooks(false);
+    ShutdownApplication();
+    test::ProgramFilesTest::TearDown();
+  }
+  static void NewNotebook() {
+    const int before = NotebookWindowCount();
+    ASSERT_TRUE(ChooseMenu(test::kFileMenu, kMenuNewNotebook));
+    Pump();
+    ASSERT_EQ(NotebookWindowCount(), before + 1);
+  }
+};
+
+TEST_F(NewNotebookTemplate, DeclarationsStandUnderFoldedTopicsAndShowTheirMeanings) {
+  NewNotebook();
+  const NotebookView* view = FrontNotebookWidget()->view();
+  EXPECT_TRUE(view->untitled);
+  EXPECT_EQ(view->doc->modified, 0);
+  // Only the heading's row and the empty statement are shown.
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{"?"});
+  const ObjHandle root = gCurDoc->root;
+  const ObjHandle heading = ChildAt(root, FirstProp(root));
+  ASSERT_EQ(TypeOf(heading), 'Q');
+  EXPECT_EQ(Hdr(heading).outlineLevel, 0);
+  EXPECT_NE(Hdr(heading).flags & kObjCollapsed, 0);
+  EXPECT_NE(CommentRecordText(heading).find("Declarations"), std::string::npos);
+  std::vector<std::string> topics;
+  for (int i = FirstProp(root) + 1; i < ChildCount(root); ++i) {
+    const ObjHandle prop = ChildAt(root, i);
+    if (TypeOf(prop) == 'Q') {
+      EXPECT_EQ(Hdr(prop).outlineLevel, 1);
+      EXPECT_NE(Hdr(prop).flags & kObjCollapsed, 0);
+      topics.push_back(CommentRecordText(prop));
+    } else if (TypeOf(prop) == 'V') {
+      EXPECT_EQ(Hdr(prop).outlineLevel, 2) << DeclNameText(prop);
+    }
+  }
+  ASSERT_EQ(topics.size(), 6u);
+  EXPECT_NE(topics[4].find("Trigonometry"), std::string::npos);
+
+  // Each declaration is of its class and shows its meaning in its sentence.
+  struct Case {
+    const char* name;
+    int kind;
+    const char* behaviour;
+  };
+  const Case cases[] = {
+      {"x", kKindVariable, "defined by user"}, {"t", kKindVariable, "defined by user"},
+      {"g", kKindFunction, "defined by user"}, {"c", kKindConstant, "defined by user"},
+      {"\xB9", kKindConstant, "pi: circle ratio"}, {"e", kKindConstant, "e: natural log base"},
+      {"i", kKindConstant, "i: Square root of -1"}, {"\xB0", kKindConstant, "Infinity"},
+      {"d", kKindDLinearOperator, "d: differential operator"},
+      {"exp", kKindFunction, "natural Exponent"}, {"ln", kKindFunction, "natural Log"},
+      {"log", kKindFunction, "base 10 Log"}, {"sin", kKindFunction, "Sine"},
+      {"arccot", kKindFunction, "Arc Cotangent"}, {"arccoth", kKindFunction, "Hyp. Anti-Cotangent"},
+  };
+  for (const Case& c : cases) {
+    const ObjHandle decl = DeclarationOf(c.name);
+    ASSERT_NE(decl, kNoObj) << c.name;
+    EXPECT_EQ(DeclKind(decl), c.kind) << c.name;
+    EXPECT_EQ(BehaviourText(decl), c.behaviour) << c.name;
+  }
+}
+
+// Opened by double clicks on their icons, the heading and its Trigonometry topic show the
+// declarations as sentences, each with the meaning its name behaves as.
+TEST_F(NewNotebookTemplate, OpenedTopicsShowWhatEachNameBehavesAs) {
+  NewNotebook();
+  const ObjHandle root = gCurDoc->root;
+  const ObjHandle heading = ChildAt(root, FirstProp(root));
+  OpenFoldedRow(heading);
+  ASSERT_EQ(Hdr(heading).flags & kObjCollapsed, 0);
+  ObjHandle trigonometry = kNoObj;
+  for (int i = FirstProp(root) + 1; i < ChildCount(root) && !trigonometry; ++i)
+    if (TypeOf(ChildAt(root, i)) == 'Q' && CommentRecordText(ChildAt(root, i)).find("Trigonometry") != std::string::npos)
+      trigonometry = ChildAt(root, i);
+  ASSERT_NE(trigonometry, kNoObj);
+  OpenFoldedRow(trigonometry);
+  ASSERT_EQ(Hdr(trigonometry).flags & kObjCollapsed, 0);
+  // Inside the frame of sin's Behaviour pop-up stands its meaning's text.
+  const ObjHandle sine = DeclarationOf("sin");
+  const QRect row = test::ClientBoxOf(sine);
+  const Zone& popup = Decl(sine).behaviour.zone;
+  const QRect inside(QPoint(row.left() + popup.left + 2, row.top() + popup.top + 2),
+                     QPoint(row.left() + popup.right - 3, row.top() + popup.bottom - 3));
+  EXPECT_GT(inside.width(), 20);
+  EXPECT_GT(DarkPixelsIn(inside), 20);
+  // The constants' topic stays folded.
+  EXPECT_NE(Hdr(DeclarationOf("e")).flags & kObjHidden, 0);
+  test::ExpectNoStalePixels();
+  if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
+    MainFrame()->widget->grab().save(QString::fromLocal8Bit(docs) + "/new_notebook.png");
+}
+
+// What a new user types first asks no question and computes with the built-in meanings.
+TEST_F(NewNotebookTemplate, BuiltInsTypedIntoANewNotebookAskNothingAndCompute) {
+  struct Case {
+    const char* keys;
+    int command;  // 0: only typed
+    std::vector<std::string> statements;
+  };
+  const Case cases[] = {
+      {"exp(1)", kMenuCalculate, {"exp(1)", "exp(1)=2.718281828459045"}},
+      {"ln(e^3)", kMenuSimplify, {"ln(e^3)", "ln(e^3)=3"}},
+      {"y=e^x+sin(x)", 0, {"y=e^x+sin(paren(x))"}},
+      {"g(t)=sqrt(t)+abs(t)+tan(t)", 0, {"g(paren(t))=sqrt(paren(t))+abs(paren(t))+tan(paren(t))"}},
+      {"cosh(0)+arctan(1)*4/'p",
+       kMenuCalculate,
+       {"cosh(0)+arctan(1)*(4/\xB9)", "cosh(0)+arctan(1)*(4/\xB9)=2"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    NewNotebook();
+    QuestionWatch watch;
+    TypeText(c.keys);
+    if (c.command != 0) {
+      test::SelectStatement();
+      ChooseMenu(test::kComputeMenu, c.command);
+    }
+    Pump();
+    EXPECT_TRUE(watch.Asked().empty()) << ::testing::PrintToString(watch.Asked());
+    EXPECT_EQ(StatementTexts(), c.statements);
+  }
+}
+
+// The d/dx button of the palette around exp(x), simplified: exp(x).
+TEST_F(NewNotebookTemplate, TheDerivativeOfExpIsExp) {
+  NewNotebook();
+  QuestionWatch watch;
+  test::PressPaletteButton(0x4814);
+  TypeText("exp(x)");
+  test::PressKey(Qt::Key_Tab);
+  TypeText("x");
+  test::SelectStatement();
+  ChooseMenu(test::kComputeMenu, kMenuSimplify);
+  EXPECT_TRUE(watch.Asked().empty()) << ::testing::PrintToString(watch.Asked());
+  EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"pd(x)*exp(x)", "pd(x)*exp(x)=exp(x)"}));
+}
+
+// A template that is not a notebook, or whose body is damaged, leaves a new notebook with the
+// built-in declarations; a damaged body is reported.
+TEST_F(NewNotebookTemplate, ADamagedTemplateGivesTheBuiltInDeclarations) {
+  struct Case {
+    const char* text;
+    bool reported;
+  };
+  std::string damagedBody;
+  {
+    std::ifstream in(ZV_NEW_NOTE_TEMPLATE, std::ios::binary);
+    damagedBody.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    damagedBody.resize(damagedBody.find("~V?") + 3);
+    damagedBody += "\x01\x02 ~p0\r\n";
+  }
+  const Case cases[] = {{"", false}, {"not a notebook", false}, {damagedBody.c_str(), true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    std::ofstream(folder_ / "NewNote.zvn", std::ios::binary | std::ios::trunc) << c.text;
+    std::vector<std::string> alerts;
+    TheShellHost().messageBoxScript = [&alerts](const char* text, unsigned) {
+      alerts.push_back(text);
+      return static_cast<int>(IDOK);
+    };
+    NewNotebook();
+    EXPECT_EQ(alerts.size(), c.reported ? 1u : 0u) << ::testing::PrintToString(alerts);
+    EXPECT_TRUE(FrontNotebookWidget()->view()->untitled);
+    EXPECT_EQ(StatementTexts(), std::vector<std::string>{"?"});
+    for (const char* name : {"x", "\xB9", "sin", "cos", "log", "d"})
+      EXPECT_NE(DeclarationOf(name), kNoObj) << name;
+    EXPECT_EQ(BehaviourText(DeclarationOf("sin")), "Sine");
+  }
+}
+
+}  // namespace
+}  // namespace zv
