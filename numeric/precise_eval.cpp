@@ -1,5 +1,6 @@
 #include "numeric/precise_eval.h"
 
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -9,6 +10,7 @@
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/number_text.h"
+#include "core/wildcard_slots.h"
 #include "numeric/builtin_ids.h"
 #include "numeric/calc.h"
 #include "numeric/expr_checks.h"
@@ -77,7 +79,8 @@ class PreciseTranslator {
       case 'r': return Constant(RealPayload(e));
       case 'n': return Constant(NumberTextValue(e));
       case 'v':
-      case '\'': return Name(e);
+      case '\'': return Name(e, depth);
+      case '`': return Parameter(e);
       case '-': return Operation(PreciseOp::kNeg, e, 1, depth);
       case '%': return Operation(PreciseOp::kSqrt, e, 1, depth);
       case '|': return Operation(PreciseOp::kAbs, e, 1, depth);
@@ -152,7 +155,9 @@ class PreciseTranslator {
   int Application(ObjHandle e, int depth) {
     ObjHandle head = ChildAt(e, 0);
     if (ChildCount(e) != 2 || (TypeOf(head) != 'v' && TypeOf(head) != '\'')) return -1;
+    if (TypeOf(head) == '\'') BindUndeclaredName(head);
     const int id = GetBuiltinId(head);
+    if (id == 0) return UserFunction(e, head, depth);
     if (!IsKnownFunction(id)) return -1;
     PreciseNode node;
     node.op = PreciseOp::kFunction;
@@ -162,7 +167,32 @@ class PreciseTranslator {
     node.children.push_back(argument);
     return Add(std::move(node));
   }
-  int Name(ObjHandle e) {
+  // f(actual) with f(?u) = body: the body with the parameter standing for the argument.
+  int UserFunction(ObjHandle e, ObjHandle head, int depth) {
+    const KnowledgeEntry* entry = FindKnowledgeEntry(head);
+    if (!entry || entry == variableEntry_ || !entry->definition) return -1;
+    ObjHandle equation = entry->definition;
+    if (TypeOf(equation) != '=' || TypeOf(ChildAt(equation, 0)) != ';') return -1;
+    ObjHandle formal = ChildAt(ChildAt(equation, 0), 1);
+    while (TypeOf(formal) == '(') formal = ChildAt(formal, 0);
+    const int slot = TypeOf(formal) == '`' ? WildcardSlotIndex(formal) : -1;
+    if (slot < 0 || slot >= kWildcardSlots) return -1;
+    int argument = Node(ChildAt(e, 1), depth + 1);
+    if (argument < 0) return -1;
+    std::array<int, kWildcardSlots> bound = parameters_;
+    bound[static_cast<size_t>(slot)] = argument;
+    std::swap(parameters_, bound);
+    int body = Node(ChildAt(equation, 1), depth + 1);
+    std::swap(parameters_, bound);
+    return body;
+  }
+  // A parameter of the user function being translated: its argument's node.
+  int Parameter(ObjHandle e) {
+    const int slot = WildcardSlotIndex(e);
+    if (slot < 0 || slot >= kWildcardSlots) return -1;
+    return parameters_[static_cast<size_t>(slot)];
+  }
+  int Name(ObjHandle e, int depth) {
     if (TypeOf(e) == '\'' && TypeOf(BindUndeclaredName(e)) != 'v' && GetBuiltinId(e) == 0)
       return -1;
     switch (GetBuiltinId(e)) {
@@ -174,9 +204,11 @@ class PreciseTranslator {
     const KnowledgeEntry* entry = FindKnowledgeEntry(e);
     if (entry == nullptr) return -1;
     if (entry == variableEntry_) return Add({PreciseOp::kVariable, {}, 0, 0, 0});
-    // A name defined by an equation may stand for an expression in the variable.
-    if (entry->definition) return -1;
-    return Constant(ValueOfName(e));
+    if (entry->bindType != 0 || !entry->definition) return Constant(ValueOfName(e));
+    // A name defined by an equation stands for its right side, which may hold the variable.
+    ObjHandle equation = entry->definition;
+    if (TypeOf(equation) != '=' || TypeOf(ChildAt(equation, 0)) == ';') return -1;
+    return Node(ChildAt(equation, 1), depth + 1);
   }
   // The name's number, undefined where it has none or Calc fails on it.
   static double ValueOfName(ObjHandle e) {
@@ -198,6 +230,12 @@ class PreciseTranslator {
   PreciseExpr& expr_;
   ObjHandle variable_;
   const KnowledgeEntry* variableEntry_;
+  std::array<int, kWildcardSlots> parameters_ = MissingParameters();
+  static std::array<int, kWildcardSlots> MissingParameters() {
+    std::array<int, kWildcardSlots> none;
+    none.fill(-1);
+    return none;
+  }
 };
 
 namespace {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/float_values.h"
+#include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/dup_dispose.h"
 #include "numeric/builtin_ids.h"
@@ -260,6 +261,23 @@ TEST_F(LimitTest, CancellationNextToAPointGivesTheTrueValue) {
 TEST_F(LimitTest, SwingingValuesHaveNoLimit) { ExpectLimits(kOscillation); }
 
 TEST_F(LimitTest, SidesThatDifferHaveNoCommonLimit) { ExpectLimits(kUnequalSides); }
+
+// The body through a user function and a defined name is read the same way.
+TEST_F(LimitTest, UserFunctionsAndDefinitionsAreSampledToo) {
+  auto define = [this](const char* text) {
+    ObjHandle equation = Expr(text);
+    ObjHandle left = ChildAt(equation, 0);
+    FindKnowledgeEntry(TypeOf(left) == ';' ? ChildAt(left, 0) : left)->definition = equation;
+  };
+  define("g(`u)=cos(1/`u)-1+1/(2*`u^2)");
+  define("w=sin(x)");
+  const LimitCase cases[] = {
+      {"lim(x, inf, x^4*g(x))", 1.0 / 24, 1e-12},
+      {"lim(x, inf, w)", NotANumber, 0},
+      {"lim(x, inf, w/x)", 0, 0},
+  };
+  ExpectLimits(cases);
+}
 
 // The true limit or no number, never the value where the samples happened to stop.
 TEST_F(LimitTest, SlowRacesGiveTheirLimitOrNone) {
