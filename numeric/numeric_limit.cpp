@@ -326,8 +326,8 @@ double SnapToZero(double limit) {
 // The approach in doubles gives way to many-digit samples where the body and the point have
 // them: those see past the rounding that makes a difference vanish, a factor blow it up, or a
 // swinging or creeping value look settled, and they give no number where they settle on none.
-double PreciseOr(double approach, ObjHandle variable, ObjHandle point, int infinity,
-                 ObjHandle body, char side) {
+double PreciseOr(double approach, ObjHandle variable, ObjHandle point, int infinity, ObjHandle body,
+                 char side) {
   std::optional<double> precise = PreciseOneSidedLimit(variable, point, infinity, body, side);
   return precise ? *precise : approach;
 }

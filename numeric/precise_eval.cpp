@@ -19,8 +19,22 @@
 
 namespace zv {
 
-enum class PreciseOp { kConstant, kPi, kE, kVariable, kNeg, kSum, kProduct, kQuotient, kPower,
-                       kIntPower, kSqrt, kRoot, kAbs, kFunction };
+enum class PreciseOp {
+  kConstant,
+  kPi,
+  kE,
+  kVariable,
+  kNeg,
+  kSum,
+  kProduct,
+  kQuotient,
+  kPower,
+  kIntPower,
+  kSqrt,
+  kRoot,
+  kAbs,
+  kFunction
+};
 
 struct PreciseNode {
   PreciseOp op = PreciseOp::kConstant;
@@ -39,20 +53,44 @@ constexpr long kMaxIntPower = 1L << 20;
 
 bool IsKnownFunction(int id) {
   switch (id) {
-    case kBuiltinSin: case kBuiltinCos: case kBuiltinTan: case kBuiltinCot: case kBuiltinSec:
-    case kBuiltinCsc: case kBuiltinArcSin: case kBuiltinArcCos: case kBuiltinArcTan:
-    case kBuiltinSinh: case kBuiltinCosh: case kBuiltinTanh: case kBuiltinExp: case kBuiltinLn:
-    case kBuiltinLog: case kBuiltinFloor: case kBuiltinCeiling: return true;
-    default: return false;
+    case kBuiltinSin:
+    case kBuiltinCos:
+    case kBuiltinTan:
+    case kBuiltinCot:
+    case kBuiltinSec:
+    case kBuiltinCsc:
+    case kBuiltinArcSin:
+    case kBuiltinArcCos:
+    case kBuiltinArcTan:
+    case kBuiltinSinh:
+    case kBuiltinCosh:
+    case kBuiltinTanh:
+    case kBuiltinExp:
+    case kBuiltinLn:
+    case kBuiltinLog:
+    case kBuiltinFloor:
+    case kBuiltinCeiling:
+      return true;
+    default:
+      return false;
   }
 }
 
 // Functions whose value swings with its argument's last digits once the argument is large.
 bool IsPeriodicOrExponential(int id) {
   switch (id) {
-    case kBuiltinSin: case kBuiltinCos: case kBuiltinTan: case kBuiltinCot: case kBuiltinSec:
-    case kBuiltinCsc: case kBuiltinSinh: case kBuiltinCosh: case kBuiltinExp: return true;
-    default: return false;
+    case kBuiltinSin:
+    case kBuiltinCos:
+    case kBuiltinTan:
+    case kBuiltinCot:
+    case kBuiltinSec:
+    case kBuiltinCsc:
+    case kBuiltinSinh:
+    case kBuiltinCosh:
+    case kBuiltinExp:
+      return true;
+    default:
+      return false;
   }
 }
 
@@ -66,7 +104,8 @@ bool ArgumentTooLarge(mpfr_srcptr a, mpfr_prec_t precision) {
 class PreciseTranslator {
  public:
   PreciseTranslator(PreciseExpr& expr, ObjHandle variable)
-      : expr_(expr), variable_(variable),
+      : expr_(expr),
+        variable_(variable),
         variableEntry_(variable ? FindKnowledgeEntry(variable) : nullptr) {}
 
   // The node of e, or -1 when e holds a part that cannot be translated.
@@ -74,23 +113,39 @@ class PreciseTranslator {
     constexpr int kMaxDepth = 200;
     if (!e || depth > kMaxDepth) return -1;
     switch (TypeOf(e)) {
-      case '(': return Node(ChildAt(e, 0), depth + 1);
-      case 'i': return Constant(IntPayload(e));
-      case 'r': return Constant(RealPayload(e));
-      case 'n': return Constant(NumberTextValue(e));
+      case '(':
+        return Node(ChildAt(e, 0), depth + 1);
+      case 'i':
+        return Constant(IntPayload(e));
+      case 'r':
+        return Constant(RealPayload(e));
+      case 'n':
+        return Constant(NumberTextValue(e));
       case 'v':
-      case '\'': return Name(e, depth);
-      case '`': return Parameter(e);
-      case '-': return Operation(PreciseOp::kNeg, e, 1, depth);
-      case '%': return Operation(PreciseOp::kSqrt, e, 1, depth);
-      case '|': return Operation(PreciseOp::kAbs, e, 1, depth);
-      case '/': return Operation(PreciseOp::kQuotient, e, 2, depth);
-      case '+': return Operation(PreciseOp::kSum, e, ChildCount(e), depth);
-      case '*': return Operation(PreciseOp::kProduct, e, ChildCount(e), depth);
-      case '^': return Power(e, depth);
-      case '$': return Root(e, depth);
-      case ';': return Application(e, depth);
-      default: return -1;
+      case '\'':
+        return Name(e, depth);
+      case '`':
+        return Parameter(e);
+      case '-':
+        return Operation(PreciseOp::kNeg, e, 1, depth);
+      case '%':
+        return Operation(PreciseOp::kSqrt, e, 1, depth);
+      case '|':
+        return Operation(PreciseOp::kAbs, e, 1, depth);
+      case '/':
+        return Operation(PreciseOp::kQuotient, e, 2, depth);
+      case '+':
+        return Operation(PreciseOp::kSum, e, ChildCount(e), depth);
+      case '*':
+        return Operation(PreciseOp::kProduct, e, ChildCount(e), depth);
+      case '^':
+        return Power(e, depth);
+      case '$':
+        return Root(e, depth);
+      case ';':
+        return Application(e, depth);
+      default:
+        return -1;
     }
   }
 
@@ -196,10 +251,14 @@ class PreciseTranslator {
     if (TypeOf(e) == '\'' && TypeOf(BindUndeclaredName(e)) != 'v' && GetBuiltinId(e) == 0)
       return -1;
     switch (GetBuiltinId(e)) {
-      case 0: break;
-      case kBuiltinPi: return Add({PreciseOp::kPi, {}, 0, 0, 0});
-      case kBuiltinE: return Add({PreciseOp::kE, {}, 0, 0, 0});
-      default: return -1;
+      case 0:
+        break;
+      case kBuiltinPi:
+        return Add({PreciseOp::kPi, {}, 0, 0, 0});
+      case kBuiltinE:
+        return Add({PreciseOp::kE, {}, 0, 0, 0});
+      default:
+        return -1;
     }
     const KnowledgeEntry* entry = FindKnowledgeEntry(e);
     if (entry == nullptr) return -1;
@@ -250,20 +309,36 @@ class PreciseWalk {
   bool Eval(int index, mpfr_ptr out) {
     const PreciseNode& node = nodes_[static_cast<size_t>(index)];
     switch (node.op) {
-      case PreciseOp::kConstant: return mpfr_set_d(out, node.constant, MPFR_RNDN) == 0;
-      case PreciseOp::kPi: mpfr_const_pi(out, MPFR_RNDN); return false;
-      case PreciseOp::kE: mpfr_set_ui(out, 1, MPFR_RNDN); mpfr_exp(out, out, MPFR_RNDN); return false;
-      case PreciseOp::kVariable: return mpfr_set(out, x_, MPFR_RNDN) == 0;
-      case PreciseOp::kSum: return Sum(node, out);
-      case PreciseOp::kProduct: return Product(node, out);
-      default: break;
+      case PreciseOp::kConstant:
+        return mpfr_set_d(out, node.constant, MPFR_RNDN) == 0;
+      case PreciseOp::kPi:
+        mpfr_const_pi(out, MPFR_RNDN);
+        return false;
+      case PreciseOp::kE:
+        mpfr_set_ui(out, 1, MPFR_RNDN);
+        mpfr_exp(out, out, MPFR_RNDN);
+        return false;
+      case PreciseOp::kVariable:
+        return mpfr_set(out, x_, MPFR_RNDN) == 0;
+      case PreciseOp::kSum:
+        return Sum(node, out);
+      case PreciseOp::kProduct:
+        return Product(node, out);
+      default:
+        break;
     }
     bool exact = Eval(node.children[0], out);
     switch (node.op) {
-      case PreciseOp::kNeg: mpfr_neg(out, out, MPFR_RNDN); return exact;
-      case PreciseOp::kAbs: mpfr_abs(out, out, MPFR_RNDN); return exact;
-      case PreciseOp::kSqrt: return mpfr_sqrt(out, out, MPFR_RNDN) == 0 && exact;
-      case PreciseOp::kIntPower: return mpfr_pow_si(out, out, node.exponent, MPFR_RNDN) == 0 && exact;
+      case PreciseOp::kNeg:
+        mpfr_neg(out, out, MPFR_RNDN);
+        return exact;
+      case PreciseOp::kAbs:
+        mpfr_abs(out, out, MPFR_RNDN);
+        return exact;
+      case PreciseOp::kSqrt:
+        return mpfr_sqrt(out, out, MPFR_RNDN) == 0 && exact;
+      case PreciseOp::kIntPower:
+        return mpfr_pow_si(out, out, node.exponent, MPFR_RNDN) == 0 && exact;
       case PreciseOp::kRoot: {
         if (mpfr_sgn(out) < 0 && node.exponent > 1) {
           mpfr_set_nan(out);
@@ -287,8 +362,10 @@ class PreciseWalk {
         }
         return mpfr_pow(out, out, second.get(), MPFR_RNDN) == 0 && exact && secondExact;
       }
-      case PreciseOp::kFunction: return Function(node.builtin, out, exact);
-      default: return false;
+      case PreciseOp::kFunction:
+        return Function(node.builtin, out, exact);
+      default:
+        return false;
     }
   }
   bool sound() const { return sound_; }
@@ -306,8 +383,7 @@ class PreciseWalk {
     }
     // Terms with rounding in them that cancel to (next to) nothing leave only their rounding.
     if (!exact && largest > mpfr_get_emin() && mpfr_number_p(out)) {
-      if (mpfr_zero_p(out) || largest - mpfr_get_exp(out) > precision_ - kGuardBits)
-        sound_ = false;
+      if (mpfr_zero_p(out) || largest - mpfr_get_exp(out) > precision_ - kGuardBits) sound_ = false;
     }
     return exact;
   }
@@ -324,21 +400,51 @@ class PreciseWalk {
     if (!exact && IsPeriodicOrExponential(id) && ArgumentTooLarge(a, precision_)) sound_ = false;
     int t = 0;
     switch (id) {
-      case kBuiltinSin: t = mpfr_sin(a, a, MPFR_RNDN); break;
-      case kBuiltinCos: t = mpfr_cos(a, a, MPFR_RNDN); break;
-      case kBuiltinTan: t = mpfr_tan(a, a, MPFR_RNDN); break;
-      case kBuiltinCot: t = mpfr_cot(a, a, MPFR_RNDN); break;
-      case kBuiltinSec: t = mpfr_sec(a, a, MPFR_RNDN); break;
-      case kBuiltinCsc: t = mpfr_csc(a, a, MPFR_RNDN); break;
-      case kBuiltinArcSin: t = mpfr_asin(a, a, MPFR_RNDN); break;
-      case kBuiltinArcCos: t = mpfr_acos(a, a, MPFR_RNDN); break;
-      case kBuiltinArcTan: t = mpfr_atan(a, a, MPFR_RNDN); break;
-      case kBuiltinSinh: t = mpfr_sinh(a, a, MPFR_RNDN); break;
-      case kBuiltinCosh: t = mpfr_cosh(a, a, MPFR_RNDN); break;
-      case kBuiltinTanh: t = mpfr_tanh(a, a, MPFR_RNDN); break;
-      case kBuiltinExp: t = mpfr_exp(a, a, MPFR_RNDN); break;
-      case kBuiltinLn: t = mpfr_log(a, a, MPFR_RNDN); break;
-      case kBuiltinLog: t = mpfr_log10(a, a, MPFR_RNDN); break;
+      case kBuiltinSin:
+        t = mpfr_sin(a, a, MPFR_RNDN);
+        break;
+      case kBuiltinCos:
+        t = mpfr_cos(a, a, MPFR_RNDN);
+        break;
+      case kBuiltinTan:
+        t = mpfr_tan(a, a, MPFR_RNDN);
+        break;
+      case kBuiltinCot:
+        t = mpfr_cot(a, a, MPFR_RNDN);
+        break;
+      case kBuiltinSec:
+        t = mpfr_sec(a, a, MPFR_RNDN);
+        break;
+      case kBuiltinCsc:
+        t = mpfr_csc(a, a, MPFR_RNDN);
+        break;
+      case kBuiltinArcSin:
+        t = mpfr_asin(a, a, MPFR_RNDN);
+        break;
+      case kBuiltinArcCos:
+        t = mpfr_acos(a, a, MPFR_RNDN);
+        break;
+      case kBuiltinArcTan:
+        t = mpfr_atan(a, a, MPFR_RNDN);
+        break;
+      case kBuiltinSinh:
+        t = mpfr_sinh(a, a, MPFR_RNDN);
+        break;
+      case kBuiltinCosh:
+        t = mpfr_cosh(a, a, MPFR_RNDN);
+        break;
+      case kBuiltinTanh:
+        t = mpfr_tanh(a, a, MPFR_RNDN);
+        break;
+      case kBuiltinExp:
+        t = mpfr_exp(a, a, MPFR_RNDN);
+        break;
+      case kBuiltinLn:
+        t = mpfr_log(a, a, MPFR_RNDN);
+        break;
+      case kBuiltinLog:
+        t = mpfr_log10(a, a, MPFR_RNDN);
+        break;
       case kBuiltinFloor:
       case kBuiltinCeiling: {
         // An inexact argument next to a whole number may lie on either side of it.
@@ -351,11 +457,15 @@ class PreciseWalk {
                mpfr_get_exp(a) - mpfr_get_exp(nearest.get()) > precision_ - kGuardBits))
             sound_ = false;
         }
-        if (id == kBuiltinFloor) mpfr_floor(a, a);
-        else mpfr_ceil(a, a);
+        if (id == kBuiltinFloor)
+          mpfr_floor(a, a);
+        else
+          mpfr_ceil(a, a);
         return true;
       }
-      default: mpfr_set_nan(a); return true;
+      default:
+        mpfr_set_nan(a);
+        return true;
     }
     return t == 0 && exact;
   }
@@ -392,8 +502,8 @@ std::unique_ptr<PreciseExpr> PreciseExpr::Translate(ObjHandle e, ObjHandle varia
   return expr;
 }
 
-PreciseOutcome PreciseExpr::ValueAt(mpfr_srcptr x, mpfr_prec_t precision,
-                                    mpfr_prec_t maxPrecision, mpfr_ptr result) const {
+PreciseOutcome PreciseExpr::ValueAt(mpfr_srcptr x, mpfr_prec_t precision, mpfr_prec_t maxPrecision,
+                                    mpfr_ptr result) const {
   BigFloat previous(precision);
   bool havePrevious = false;
   for (mpfr_prec_t p = precision; p <= maxPrecision; p *= 2) {

@@ -14,8 +14,8 @@ namespace {
 
 // The powers of ten of the distances to the point (of the points at infinity), each about
 // sqrt(2) times the one before.
-constexpr std::array<long, 20> kDistanceExponents = {1,  2,  3,   4,   6,   8,   11,  16,  23,  32,
-                                                     45, 64, 91, 128, 181, 256, 362, 512, 724, 1024};
+constexpr std::array<long, 20> kDistanceExponents = {
+    1, 2, 3, 4, 6, 8, 11, 16, 23, 32, 45, 64, 91, 128, 181, 256, 362, 512, 724, 1024};
 constexpr mpfr_prec_t kSampleBits = 128;  // the digits kept of each sample
 constexpr mpfr_prec_t kExtraBits = 192;   // beyond the digits the point itself needs
 constexpr int kMaxPrecisionFactor = 8;
@@ -25,8 +25,8 @@ constexpr size_t kSettledRun = 3;
 constexpr mpfr_exp_t kSettledBits = 60;  // agreement of a settled run, relative to its value
 constexpr double kVanishing = 1e-18;     // a run this small that keeps shrinking settles on 0
 constexpr size_t kGrowthRun = 8;
-constexpr double kGrowthFactor = 2;       // a growing run ends at least this far out
-constexpr double kSteadyIncrements = 0.9; // growth whose steps shrink faster tends to a value
+constexpr double kGrowthFactor = 2;        // a growing run ends at least this far out
+constexpr double kSteadyIncrements = 0.9;  // growth whose steps shrink faster tends to a value
 
 struct Sample {
   PreciseOutcome outcome;
@@ -90,23 +90,27 @@ int GrowsWithoutBound(const std::vector<mpfr_srcptr>& v) {
   return sign;
 }
 
-// The point at the distance 10^-exponent from a on `side`, or at ±10^exponent, into x (whose
-// precision holds it exactly). False when the point has no value in many digits.
+// The point at the distance sqrt(2)·10^-exponent from a on `side`, or at ±sqrt(2)·10^exponent,
+// into x. The irrational factor keeps the points off every lattice a body may repeat on: at
+// whole numbers x - floor(x) is 0 and sin(pi x) too, though neither has a limit.
 bool SamplePoint(const PreciseExpr* point, int infinity, char side, long exponent, mpfr_ptr x) {
+  const mpfr_prec_t precision = mpfr_get_prec(x);
+  BigFloat factor(precision);
+  mpfr_sqrt_ui(factor.get(), 2, MPFR_RNDN);
   mpfr_ui_pow_ui(x, 10, static_cast<unsigned long>(exponent), MPFR_RNDN);
   if (point == nullptr) {
+    mpfr_mul(x, x, factor.get(), MPFR_RNDN);
     if (infinity < 0) mpfr_neg(x, x, MPFR_RNDN);
     return true;
   }
-  const mpfr_prec_t precision = mpfr_get_prec(x);
   BigFloat a(precision), unused(precision);
   mpfr_set_zero(unused.get(), 1);
   if (point->ValueAt(unused.get(), precision, kMaxPrecisionFactor * precision, a.get()) !=
       PreciseOutcome::kValue)
     return false;
   if (!mpfr_number_p(a.get())) return false;
-  // 1 / 10^k, kept exact from here on.
-  mpfr_ui_div(x, 1, x, MPFR_RNDN);
+  // sqrt(2) / 10^k, kept exact from here on.
+  mpfr_div(x, factor.get(), x, MPFR_RNDN);
   if (side == '-') mpfr_neg(x, x, MPFR_RNDN);
   mpfr_add(x, a.get(), x, MPFR_RNDN);
   return !mpfr_equal_p(x, a.get());

@@ -180,6 +180,9 @@ const LimitCase kOscillation[] = {
     {"lim(x, inf, sin(x^2))", NotANumber, 0},
     {"limabove(x, 0, cos(1/x))", NotANumber, 0},
     {"limabove(x, 0, sin(ln(x)))", NotANumber, 0},
+    // Whole numbers repeat these exactly: samples there would settle on 0.
+    {"lim(x, inf, x-floor(x))", NotANumber, 0},
+    {"lim(x, inf, sin(pi*x))", NotANumber, 0},
     // A swing that dies away has a limit.
     {"lim(x, inf, sin(x)/x)", 0, 0},
     {"lim(x, 0, x*sin(1/x))", 0, 0},
@@ -377,7 +380,7 @@ TEST_F(LimitTest, CombiningTheSides) {
       // One side infinite, the other not: e^(1/(x - 2)) at 2.
       {PlusInfinity, 3, NotANumber},
       {3, MinusInfinity, NotANumber},
-      {-0.05, 0.05, 0},         // small and of opposite signs
+      {-0.05, 0.05, 0},          // small and of opposite signs
       {2, 2.000001, 2.0000005},  // within 1e-5: the mean
       {2, 3, NotANumber},        // apart, and the body (x) at 5 is neither
   };
