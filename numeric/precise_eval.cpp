@@ -70,6 +70,13 @@ bool IsKnownFunction(int id) {
     case kBuiltinLog:
     case kBuiltinFloor:
     case kBuiltinCeiling:
+    case kBuiltinCsch:
+    case kBuiltinSech:
+    case kBuiltinCoth:
+    case kBuiltinArcSinh:
+    case kBuiltinArcCosh:
+    case kBuiltinArcTanh:
+    case kBuiltinGamma:
       return true;
     default:
       return false;
@@ -87,7 +94,10 @@ bool IsPeriodicOrExponential(int id) {
     case kBuiltinCsc:
     case kBuiltinSinh:
     case kBuiltinCosh:
+    case kBuiltinCsch:
+    case kBuiltinSech:
     case kBuiltinExp:
+    case kBuiltinGamma:
       return true;
     default:
       return false;
@@ -444,6 +454,27 @@ class PreciseWalk {
         break;
       case kBuiltinLog:
         t = mpfr_log10(a, a, MPFR_RNDN);
+        break;
+      case kBuiltinCsch:
+        t = mpfr_csch(a, a, MPFR_RNDN);
+        break;
+      case kBuiltinSech:
+        t = mpfr_sech(a, a, MPFR_RNDN);
+        break;
+      case kBuiltinCoth:
+        t = mpfr_coth(a, a, MPFR_RNDN);
+        break;
+      case kBuiltinArcSinh:
+        t = mpfr_asinh(a, a, MPFR_RNDN);
+        break;
+      case kBuiltinArcCosh:
+        t = mpfr_acosh(a, a, MPFR_RNDN);
+        break;
+      case kBuiltinArcTanh:
+        t = mpfr_atanh(a, a, MPFR_RNDN);
+        break;
+      case kBuiltinGamma:
+        t = mpfr_gamma(a, a, MPFR_RNDN);
         break;
       case kBuiltinFloor:
       case kBuiltinCeiling: {

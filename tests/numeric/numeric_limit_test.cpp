@@ -170,6 +170,8 @@ const LimitCase kCancellationAtAPoint[] = {
     {"lim(x, 0, (sqrt(1+x)-1-x/2)/x^2)", -0.125, 1e-12},
     {"limabove(x, 0, (cos(x)-1+x^2/2)/x^4)", 1.0 / 24, 1e-12},
     {"lim(x, 1, (ln(x)-(x-1))/(x-1)^2)", -0.5, 1e-12},
+    {"lim(x, 0, (gamma(1+x)-1)/x)", -0.57721566490153286, 1e-12},
+    {"lim(x, 0, (asinh(x)-x)/x^3)", -1.0 / 6, 1e-12},
 };
 
 // Values that swing without settling have no limit, however close the last two happen to be.
@@ -221,6 +223,8 @@ class LimitTest : public TextCalcTest {
     TextCalcTest::SetUp();
     DeclareTestName("tan", kKindFunction, kBuiltinTan);
     DeclareTestName("cot", kKindFunction, kBuiltinCot);
+    DeclareTestName("gamma", kKindFunction, kBuiltinGamma);
+    DeclareTestName("asinh", kKindFunction, kBuiltinArcSinh);
   }
   template <size_t n>
   void ExpectLimits(const LimitCase (&cases)[n]) {
