@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
+#include <vector>
 
 #include "base/errors.h"
 #include "base/float_values.h"
@@ -323,18 +324,47 @@ double SnapToZero(double limit) {
   return !std::isnan(limit) && std::fabs(limit) < kSnapToZero ? 0.0 : limit;
 }
 
+// Where no many-digit samples can be had, the approach's answer must agree with the body's own
+// values at probes sqrt(2)·10^4 .. sqrt(2)·10^8 out (as far from a finite point) whose sums keep
+// their digits: a finite answer within a thousandth of the last two, an infinite one with the
+// last two growing towards it. Values that swing, creep or lose their digits there confirm
+// nothing, and the answer is undefined.
+double ProbeChecked(ObjHandle variable, ObjHandle body, double a, int infinity, char side,
+                    double approach) {
+  constexpr double kProbeFactor = 1.4142135623730951;
+  constexpr int kFirstProbe = 4, kLastProbe = 8;
+  constexpr double kAgreement = 1e-3;
+  if (std::isnan(approach)) return approach;
+  std::vector<double> sound;
+  for (int k = kFirstProbe; k <= kLastProbe; ++k) {
+    double distance = kProbeFactor * std::pow(10.0, infinity != 0 ? k : -k);
+    double t = infinity != 0 ? infinity * distance : (side == '+' ? a + distance : a - distance);
+    double value = PartValueAt(variable, body, t);
+    if (std::isfinite(value) && !CancelsAt(variable, body, t)) sound.push_back(value);
+  }
+  if (sound.size() < 2) return NotANumber;
+  double last = sound.back(), before = sound[sound.size() - 2];
+  if (std::isinf(approach))
+    return (last > 0) == (approach > 0) && std::fabs(last) > std::fabs(before) ? approach
+                                                                               : NotANumber;
+  double close = kAgreement * std::fmax(1.0, std::fabs(approach));
+  return std::fabs(last - approach) <= close && std::fabs(before - approach) <= close ? approach
+                                                                                      : NotANumber;
+}
+
 // The approach in doubles gives way to many-digit samples where the body and the point have
 // them: those see past the rounding that makes a difference vanish, a factor blow it up, or a
 // swinging or creeping value look settled, and they give no number where they settle on none.
-double PreciseOr(double approach, ObjHandle variable, ObjHandle point, int infinity, ObjHandle body,
-                 char side) {
+// Elsewhere the approach's answer stands only where probes confirm it.
+double PreciseOr(double approach, ObjHandle variable, ObjHandle point, double a, int infinity,
+                 ObjHandle body, char side) {
   std::optional<double> precise = PreciseOneSidedLimit(variable, point, infinity, body, side);
-  return precise ? *precise : approach;
+  return precise ? *precise : ProbeChecked(variable, body, a, infinity, side, approach);
 }
 
 double SideLimit(ObjHandle variable, ObjHandle point, double a, ObjHandle body, char side) {
   double approach = OneSidedLimit(variable, a, kLimitStartOffset, body, side);
-  return SnapToZero(PreciseOr(approach, variable, point, 0, body, side));
+  return SnapToZero(PreciseOr(approach, variable, point, a, 0, body, side));
 }
 
 }  // namespace
@@ -449,12 +479,12 @@ void CalcLimit(ObjHandle limit) {
   if (IsInfinityName(point)) {
     double limitUp = OneSidedLimit(variable, PlusInfinity, 0, body, '-');
     limitUp = CheckedAtInfinity(variable, body, 1, limitUp);
-    return PushReal(PreciseOr(limitUp, variable, kNoObj, 1, body, '-'));
+    return PushReal(PreciseOr(limitUp, variable, kNoObj, PlusInfinity, 1, body, '-'));
   }
   if (TypeOf(point) == '-' && IsInfinityName(ChildAt(point, 0))) {
     double limitDown = OneSidedLimit(variable, MinusInfinity, 0, body, '+');
     limitDown = CheckedAtInfinity(variable, body, -1, limitDown);
-    return PushReal(PreciseOr(limitDown, variable, kNoObj, -1, body, '+'));
+    return PushReal(PreciseOr(limitDown, variable, kNoObj, MinusInfinity, -1, body, '+'));
   }
   Calc(point);
   double a = PopReal();

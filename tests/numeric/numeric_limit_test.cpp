@@ -286,6 +286,23 @@ TEST_F(LimitTest, UserFunctionsAndDefinitionsAreSampledToo) {
   ExpectLimits(cases);
 }
 
+// A body with a part that many digits cannot evaluate (round here) keeps the approach in
+// doubles, whose answer stands only where the body's values out towards the point confirm it.
+TEST_F(LimitTest, AnswersWithoutManyDigitsAreProbed) {
+  DeclareTestName("round", kKindFunction, kBuiltinRound);
+  const LimitCase cases[] = {
+      {"lim(x, inf, x/(x+1)+round(0.2))", 1, 1e-12},
+      {"lim(x, 0, sin(x)/x+round(0.2))", 1, 1e-12},
+      {"lim(x, inf, x^2+round(0.2))", PlusInfinity, 0},
+      {"limabove(x, 0, 1/x+round(0.2))", PlusInfinity, 0},
+      // Swinging, and lost to cancellation: no number.
+      {"lim(x, inf, sin(x)+round(0.2))", NotANumber, 0},
+      {"lim(x, inf, x^4*(cos(1/x)-1+1/(2*x^2))+round(0.2))", NotANumber, 0},
+      {"lim(x, inf, ln(ln(x))/ln(x)+round(0.2))", NotANumber, 0},
+  };
+  ExpectLimits(cases);
+}
+
 // The true limit or no number, never the value where the samples happened to stop.
 TEST_F(LimitTest, SlowRacesGiveTheirLimitOrNone) {
   for (const LimitCase& c : kSlowRaces) {
