@@ -522,6 +522,16 @@ bool Agree(mpfr_srcptr a, mpfr_srcptr b) {
 
 }  // namespace
 
+WidestExponents::WidestExponents() : emin_(mpfr_get_emin()), emax_(mpfr_get_emax()) {
+  mpfr_set_emin(mpfr_get_emin_min());
+  mpfr_set_emax(mpfr_get_emax_max());
+}
+
+WidestExponents::~WidestExponents() {
+  mpfr_set_emin(emin_);
+  mpfr_set_emax(emax_);
+}
+
 PreciseExpr::PreciseExpr() = default;
 PreciseExpr::~PreciseExpr() = default;
 
@@ -542,6 +552,9 @@ PreciseOutcome PreciseExpr::ValueAt(mpfr_srcptr x, mpfr_prec_t precision, mpfr_p
     PreciseWalk walk(nodes_, x, p);
     mpfr_clear_flags();
     walk.Eval(root_, value.get());
+    // A part beyond the largest or below the smallest number (e^x far out) stands for a value it
+    // is not: whatever follows from it, however many digits, is no sample.
+    if (mpfr_overflow_p() || mpfr_underflow_p()) return PreciseOutcome::kUnsound;
     if (!walk.sound()) {
       havePrevious = false;
       continue;

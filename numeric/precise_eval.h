@@ -30,11 +30,25 @@ class BigFloat {
   mpfr_t value_;
 };
 
+// The widest exponents MPFR allows while it lives (e^(10^16) and e^(-10^16) are numbers), the
+// previous ones again afterwards.
+class WidestExponents {
+ public:
+  WidestExponents();
+  ~WidestExponents();
+  WidestExponents(const WidestExponents&) = delete;
+  WidestExponents& operator=(const WidestExponents&) = delete;
+
+ private:
+  mpfr_exp_t emin_, emax_;
+};
+
 // What a precise evaluation found at a point.
 enum class PreciseOutcome {
   kValue,      // a value whose digits hold
   kUndefined,  // no real value there (a logarithm of a negative number, a pole hit exactly)
-  kUnsound,    // the digits did not hold up to the largest precision tried
+  kUnsound,    // the digits did not hold up to the largest precision tried, or a part went
+               // beyond the largest or below the smallest number
 };
 
 struct PreciseNode;

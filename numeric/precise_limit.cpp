@@ -133,6 +133,7 @@ std::optional<double> PreciseOneSidedLimit(ObjHandle variable, ObjHandle point, 
     at = PreciseExpr::Translate(point, kNoObj);
     if (!at) return std::nullopt;
   }
+  WidestExponents exponents;
   std::vector<Sample> samples;
   for (long exponent : kDistanceExponents) {
     PollInterrupt();

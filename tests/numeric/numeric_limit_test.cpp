@@ -162,6 +162,16 @@ const LimitCase kVanishedDifference[] = {
     {"lim(x, -inf, x^2*(sqrt(x^2+1)+x))", PlusInfinity, 0},
 };
 
+// Parts far beyond the largest double (e^x at x = 1e20): a sample whose part overflows or
+// underflows even in many digits is no sample, never the 0 or infinity it rounds to.
+const LimitCase kBeyondTheDoubles[] = {
+    {"lim(x, inf, e^x/e^(x+1))", std::exp(-1.0), 1e-12},
+    {"lim(x, inf, x*(e^(-x))^(1/x))", PlusInfinity, 0},
+    {"lim(x, inf, (e^(-x))^(1/x))", std::exp(-1.0), 1e-12},
+    {"lim(x, inf, x^100*e^(-x))", 0, 0},
+    {"limabove(x, 0, 1/(1+e^(1/x)))", 0, 0},
+};
+
 // Differences that cancel next to a finite point, divided by a vanishing power.
 const LimitCase kCancellationAtAPoint[] = {
     {"lim(x, 0, (x-sin(x))/x^3)", 1.0 / 6, 1e-12},
@@ -260,6 +270,8 @@ TEST_F(LimitTest, CancellationTimesAGrowingFactorGivesTheTrueValue) {
 }
 
 TEST_F(LimitTest, ADifferenceRoundedToZeroIsNoZero) { ExpectLimits(kVanishedDifference); }
+
+TEST_F(LimitTest, PartsBeyondTheDoublesAreNoSamples) { ExpectLimits(kBeyondTheDoubles); }
 
 TEST_F(LimitTest, CancellationNextToAPointGivesTheTrueValue) {
   ExpectLimits(kCancellationAtAPoint);
