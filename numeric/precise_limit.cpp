@@ -12,10 +12,18 @@
 namespace zv {
 namespace {
 
-// The powers of ten of the distances to the point (of the points at infinity), each about
-// sqrt(2) times the one before.
-constexpr std::array<long, 20> kDistanceExponents = {
-    1, 2, 3, 4, 6, 8, 11, 16, 23, 32, 45, 64, 91, 128, 181, 256, 362, 512, 724, 1024};
+// The samples stand sqrt(p)·10^k out (as far from a finite point), k about sqrt(2) times the
+// one before, p the primes in turn. The factors keep the points off every lattice a body may
+// repeat on (at whole numbers x - floor(x) and sin(pi x) are 0, though neither has a limit), and
+// no two of them share one.
+struct SamplePlace {
+  long exponent;
+  unsigned long prime;
+};
+constexpr std::array<SamplePlace, 20> kSamplePlaces = {
+    {{1, 2},    {2, 3},    {3, 5},    {4, 7},    {6, 11},   {8, 13},   {11, 17},
+     {16, 19},  {23, 23},  {32, 29},  {45, 31},  {64, 37},  {91, 41},  {128, 43},
+     {181, 47}, {256, 53}, {362, 59}, {512, 61}, {724, 67}, {1024, 71}}};
 constexpr mpfr_prec_t kSampleBits = 128;  // the digits kept of each sample
 constexpr mpfr_prec_t kExtraBits = 192;   // beyond the digits the point itself needs
 constexpr int kMaxPrecisionFactor = 8;
@@ -90,14 +98,13 @@ int GrowsWithoutBound(const std::vector<mpfr_srcptr>& v) {
   return sign;
 }
 
-// The point at the distance sqrt(2)·10^-exponent from a on `side`, or at ±sqrt(2)·10^exponent,
-// into x. The irrational factor keeps the points off every lattice a body may repeat on: at
-// whole numbers x - floor(x) is 0 and sin(pi x) too, though neither has a limit.
-bool SamplePoint(const PreciseExpr* point, int infinity, char side, long exponent, mpfr_ptr x) {
+// The point of `place` on `side` of a, or out towards the infinity, into x (exact from there on).
+// False when the point has no value in many digits.
+bool SamplePoint(const PreciseExpr* point, int infinity, char side, SamplePlace place, mpfr_ptr x) {
   const mpfr_prec_t precision = mpfr_get_prec(x);
   BigFloat factor(precision);
-  mpfr_sqrt_ui(factor.get(), 2, MPFR_RNDN);
-  mpfr_ui_pow_ui(x, 10, static_cast<unsigned long>(exponent), MPFR_RNDN);
+  mpfr_sqrt_ui(factor.get(), place.prime, MPFR_RNDN);
+  mpfr_ui_pow_ui(x, 10, static_cast<unsigned long>(place.exponent), MPFR_RNDN);
   if (point == nullptr) {
     mpfr_mul(x, x, factor.get(), MPFR_RNDN);
     if (infinity < 0) mpfr_neg(x, x, MPFR_RNDN);
@@ -109,7 +116,7 @@ bool SamplePoint(const PreciseExpr* point, int infinity, char side, long exponen
       PreciseOutcome::kValue)
     return false;
   if (!mpfr_number_p(a.get())) return false;
-  // sqrt(2) / 10^k, kept exact from here on.
+  // sqrt(p) / 10^k.
   mpfr_div(x, factor.get(), x, MPFR_RNDN);
   if (side == '-') mpfr_neg(x, x, MPFR_RNDN);
   mpfr_add(x, a.get(), x, MPFR_RNDN);
@@ -117,7 +124,7 @@ bool SamplePoint(const PreciseExpr* point, int infinity, char side, long exponen
 }
 
 // Bits for the sample points 10^-exponent from a point or 10^exponent out (5^k takes 2.33 k bits,
-// a distance 10^-k below a number of size 1 about 3.33 k).
+// a distance 10^-k below a number of size 1 about 3.33 k), with room for the factor's digits.
 mpfr_prec_t PointPrecision(long exponent) {
   return static_cast<mpfr_prec_t>(std::ceil(3.33 * static_cast<double>(exponent))) + kExtraBits;
 }
@@ -135,11 +142,11 @@ std::optional<double> PreciseOneSidedLimit(ObjHandle variable, ObjHandle point, 
   }
   WidestExponents exponents;
   std::vector<Sample> samples;
-  for (long exponent : kDistanceExponents) {
+  for (SamplePlace place : kSamplePlaces) {
     PollInterrupt();
-    mpfr_prec_t precision = PointPrecision(exponent);
+    mpfr_prec_t precision = PointPrecision(place.exponent);
     BigFloat x(precision);
-    if (!SamplePoint(at.get(), infinity, side, exponent, x.get())) return std::nullopt;
+    if (!SamplePoint(at.get(), infinity, side, place, x.get())) return std::nullopt;
     auto value = std::make_unique<BigFloat>(kSampleBits);
     PreciseOutcome outcome =
         f->ValueAt(x.get(), precision, kMaxPrecisionFactor * precision, value->get());

@@ -1,8 +1,8 @@
 // A one-sided limit read from many-digit samples of the body (numeric/precise_eval.h) at points
-// sqrt(2)·10^-k from a finite point, or at ±sqrt(2)·10^k, for k from 1 to 1024: the samples
-// settle on a value to far beyond a double's digits, grow without bound, or show no limit (they
-// swing, creep too slowly to settle, or lose their digits). Doubles stop long before such
-// points, and rounding makes their last values look settled where they are not.
+// sqrt(p)·10^-k from a finite point, or at ±sqrt(p)·10^k, for k from 1 to 1024 (p a prime):
+// the samples settle on a value to far beyond a double's digits, grow without bound, or show no
+// limit (they swing, creep too slowly to settle, or lose their digits). Doubles stop long before
+// such points, and rounding makes their last values look settled where they are not.
 #pragma once
 
 #include <optional>

@@ -195,6 +195,7 @@ const LimitCase kOscillation[] = {
     // Whole numbers repeat these exactly: samples there would settle on 0.
     {"lim(x, inf, x-floor(x))", NotANumber, 0},
     {"lim(x, inf, sin(pi*x))", NotANumber, 0},
+    {"lim(x, inf, sin(pi*x/sqrt(2)))", NotANumber, 0},
     // A swing that dies away has a limit.
     {"lim(x, inf, sin(x)/x)", 0, 0},
     {"lim(x, 0, x*sin(1/x))", 0, 0},
