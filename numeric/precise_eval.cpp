@@ -1,5 +1,6 @@
 #include "numeric/precise_eval.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <utility>
@@ -363,8 +364,11 @@ class PreciseWalk {
         bool secondExact = Eval(node.children[1], second.get());
         if (node.op == PreciseOp::kQuotient)
           return mpfr_div(out, out, second.get(), MPFR_RNDN) == 0 && exact && secondExact;
-        // An inexact exponent or base of a large power swings with their last digits.
-        if ((!exact || !secondExact) && mpfr_regular_p(out) && mpfr_regular_p(second.get())) {
+        // A power multiplies the base's relative error by the exponent, and the exponent's by
+        // exponent x ln(base): (1 + 1/x^3)^(x^3) is 1 once the base rounds to 1.
+        if (!exact && mpfr_regular_p(second.get()) && ArgumentTooLarge(second.get(), precision_))
+          sound_ = false;
+        if (!secondExact && mpfr_regular_p(out) && mpfr_regular_p(second.get())) {
           BigFloat size(precision_);
           mpfr_log(size.get(), out, MPFR_RNDN);
           mpfr_mul(size.get(), size.get(), second.get(), MPFR_RNDN);
@@ -408,6 +412,46 @@ class PreciseWalk {
   }
   bool Function(int id, mpfr_ptr a, bool exact) {
     if (!exact && IsPeriodicOrExponential(id) && ArgumentTooLarge(a, precision_)) sound_ = false;
+    const bool finiteArgument = mpfr_number_p(a);
+    const mpfr_exp_t argumentSize = mpfr_regular_p(a) ? mpfr_get_exp(a) : 0;
+    const bool result = Apply(id, a, exact);
+    if (!exact && LosesItsDigits(id, finiteArgument, argumentSize, a)) sound_ = false;
+    return result;
+  }
+  // Whether f(u), u inexact of size 2^argumentSize, keeps fewer digits than the evaluation must:
+  // a function whose value is far smaller than its argument's rounding moves it (ln u next to 1,
+  // sin u next to a multiple of pi, acos u next to 1) or that leaps to an infinity.
+  bool LosesItsDigits(int id, bool finiteArgument, mpfr_exp_t argumentSize, mpfr_srcptr f) const {
+    if (mpfr_inf_p(f) && finiteArgument) return true;
+    if (!mpfr_number_p(f)) return false;
+    const mpfr_exp_t size = mpfr_regular_p(f) ? mpfr_get_exp(f) : 0;
+    mpfr_exp_t lost = 0;
+    switch (id) {
+      case kBuiltinSin:
+      case kBuiltinCos:
+      case kBuiltinTan:
+      case kBuiltinCot:
+      case kBuiltinSec:
+      case kBuiltinCsc:
+        if (mpfr_zero_p(f)) return true;
+        lost = std::max<mpfr_exp_t>(argumentSize, 0) + (size < 0 ? -size : size);
+        break;
+      case kBuiltinLn:
+      case kBuiltinLog:
+        if (mpfr_zero_p(f)) return true;
+        lost = -size;
+        break;
+      case kBuiltinArcCos:
+      case kBuiltinArcCosh:
+        if (mpfr_zero_p(f)) return true;
+        lost = -2 * size;
+        break;
+      default:
+        return false;
+    }
+    return lost > precision_ - kGuardBits;
+  }
+  bool Apply(int id, mpfr_ptr a, bool exact) {
     int t = 0;
     switch (id) {
       case kBuiltinSin:

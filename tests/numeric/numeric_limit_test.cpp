@@ -172,6 +172,15 @@ const LimitCase kBeyondTheDoubles[] = {
     {"limabove(x, 0, 1/(1+e^(1/x)))", 0, 0},
 };
 
+// A term so small that 1 plus it rounds to 1 even in many digits, behind a function or a power
+// that would make something of it: the sample is no sample until the digits hold the term.
+const LimitCase kAbsorbedTerms[] = {
+    {"lim(x, inf, x^3*ln(1+1/x^3))", 1, 1e-12},
+    {"lim(x, inf, (1+1/x^3)^(x^3))", std::exp(1.0), 1e-12},
+    {"lim(x, inf, x^4*acos(1-1/x^4)^2)", 2, 1e-12},
+    {"lim(x, inf, x^3*sin(pi+1/x^3))", -1, 1e-12},
+};
+
 // Differences that cancel next to a finite point, divided by a vanishing power.
 const LimitCase kCancellationAtAPoint[] = {
     {"lim(x, 0, (x-sin(x))/x^3)", 1.0 / 6, 1e-12},
@@ -236,6 +245,7 @@ class LimitTest : public TextCalcTest {
     DeclareTestName("cot", kKindFunction, kBuiltinCot);
     DeclareTestName("gamma", kKindFunction, kBuiltinGamma);
     DeclareTestName("asinh", kKindFunction, kBuiltinArcSinh);
+    DeclareTestName("acos", kKindFunction, kBuiltinArcCos);
   }
   template <size_t n>
   void ExpectLimits(const LimitCase (&cases)[n]) {
@@ -273,6 +283,8 @@ TEST_F(LimitTest, CancellationTimesAGrowingFactorGivesTheTrueValue) {
 TEST_F(LimitTest, ADifferenceRoundedToZeroIsNoZero) { ExpectLimits(kVanishedDifference); }
 
 TEST_F(LimitTest, PartsBeyondTheDoublesAreNoSamples) { ExpectLimits(kBeyondTheDoubles); }
+
+TEST_F(LimitTest, TermsRoundedAwayAreNoSamples) { ExpectLimits(kAbsorbedTerms); }
 
 TEST_F(LimitTest, CancellationNextToAPointGivesTheTrueValue) {
   ExpectLimits(kCancellationAtAPoint);
