@@ -115,9 +115,7 @@ bool ArgumentTooLarge(mpfr_srcptr a, mpfr_prec_t precision) {
 class PreciseTranslator {
  public:
   PreciseTranslator(PreciseExpr& expr, ObjHandle variable)
-      : expr_(expr),
-        variable_(variable),
-        variableEntry_(variable ? FindKnowledgeEntry(variable) : nullptr) {}
+      : expr_(expr), variableEntry_(variable ? FindKnowledgeEntry(variable) : nullptr) {}
 
   // The node of e, or -1 when e holds a part that cannot be translated.
   int Node(ObjHandle e, int depth) {
@@ -298,7 +296,6 @@ class PreciseTranslator {
   }
 
   PreciseExpr& expr_;
-  ObjHandle variable_;
   const KnowledgeEntry* variableEntry_;
   std::array<int, kWildcardSlots> parameters_ = MissingParameters();
   static std::array<int, kWildcardSlots> MissingParameters() {
