@@ -130,15 +130,6 @@ void SampleForAutoRange(ObjHandle firstRange, ObjHandle secondRange, AutoRangeSa
   }
 }
 
-// The harmonic mean of three values when the outermost lies beyond twice the next (a pole's
-// lone outlier) and all three have one sign; the outermost otherwise.
-double PulledIn(double outer, double next, double third, bool enough) {
-  if (enough && 2 * std::fabs(next) < std::fabs(outer) && (outer > 0) == (third > 0) &&
-      outer != 0 && third != 0)
-    return 3 / (1 / outer + 1 / next + 1 / third);
-  return outer;
-}
-
 }  // namespace
 
 double AutoRangeRandom(double x) {
@@ -170,10 +161,11 @@ void AutoRangeAxis(std::vector<double>& v, double& low, double& high) {
     high = std::max(v[0], 0.0);
     return;
   }
-  std::sort(v.begin(), v.end());
-  const bool enough = n >= 6;
-  low = PulledIn(v[0], v[1], v[std::min<size_t>(2, n - 1)], enough);
-  high = PulledIn(v[n - 1], v[n - 2], v[n >= 3 ? n - 3 : 0], enough);
+  // Every sample stays in the range, a lone large one too: pulling an outlier in cut off
+  // the maximum of t e^(-t) and the positive part of the curve with it.
+  const auto [smallest, largest] = std::minmax_element(v.begin(), v.end());
+  low = *smallest;
+  high = *largest;
   WidenDegenerateRange(low, high);
 }
 
@@ -195,6 +187,7 @@ void AutoRangeGraph(ObjHandle graph) {
     for (int i = 0; i < axes; ++i) {
       double low = 0, high = 0;
       AutoRangeAxis(samples.Axis(i), low, high);
+      RoundRangeOutward(low, high);
       ends[i][0].reset(NumberRecord(low));
       ends[i][1].reset(NumberRecord(high));
     }

@@ -36,14 +36,18 @@ bool IsPlainNumber(ObjHandle e) {
   }
 }
 
+// steps x unit. A step below 1 is the reciprocal of a whole number: dividing by it gives the
+// nearest double of the decimal (12 / 5 is 2.4, where 12 x 0.2 is 2.4000000000000004).
+double StepsOf(double steps, double unit) {
+  return unit < 1 ? steps / std::round(1 / unit) : steps * unit;
+}
+
 // A plain number rounded to a multiple of unit; each term of a sum in place; anything else kept.
 ObjHandle RoundRangeBound(ObjHandle e, double unit) {
   if (IsPlainNumber(e)) {
     const double v = CalcReal(e);
     const double steps = v >= 0 ? std::floor(v / unit + 0.5) : -std::floor(-v / unit + 0.5);
-    // A step below 1 is the reciprocal of a whole number: dividing by it gives the nearest double
-    // of the decimal (12 / 5 is 2.4, where 12 x 0.2 is 2.4000000000000004).
-    const double rounded = unit < 1 ? steps / std::round(1 / unit) : steps * unit;
+    const double rounded = StepsOf(steps, unit);
     DisposeObj(e);
     return NumberRecord(rounded);
   }
@@ -56,7 +60,36 @@ ObjHandle RoundRangeBound(ObjHandle e, double unit) {
   return e;
 }
 
+// The largest multiple of unit not above v (below: true) or the smallest not below it.
+double MultipleOutside(double v, double unit, bool below) {
+  double steps = below ? std::floor(v / unit) : std::ceil(v / unit);
+  // v / unit may miss a whole number by the last bit (2.4 / 0.2 is 11.999999999999998).
+  if (below) {
+    if (StepsOf(steps, unit) > v) --steps;
+    if (StepsOf(steps + 1, unit) <= v) ++steps;
+  } else {
+    if (StepsOf(steps, unit) < v) ++steps;
+    if (StepsOf(steps - 1, unit) >= v) --steps;
+  }
+  return StepsOf(steps, unit);
+}
+
 }  // namespace
+
+void RoundRangeOutward(double& low, double& high) {
+  // A wider span may take a larger step; each round only widens, and the steps run out soon.
+  constexpr int kRounds = 8;
+  for (int round = 0; round < kRounds; ++round) {
+    const double unit = RoundingStepBelow(std::fabs(high - low) / kRoundingParts);
+    if (!(unit > 0) || !std::isfinite(unit)) return;
+    const double outerLow = MultipleOutside(low, unit, true);
+    const double outerHigh = MultipleOutside(high, unit, false);
+    if (!std::isfinite(outerLow) || !std::isfinite(outerHigh)) return;
+    if (outerLow == low && outerHigh == high) return;
+    low = outerLow;
+    high = outerHigh;
+  }
+}
 
 ObjHandle NumberRecord(double v) {
   if (v == std::trunc(v) && std::fabs(v) < std::numeric_limits<int32_t>::max())

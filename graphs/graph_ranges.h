@@ -15,6 +15,9 @@ void SetRangeChild(ObjHandle lo, ObjHandle hi, ObjHandle rangeChild);
 void SetGraphRanges(ObjHandle graph, ObjHandle (&bounds)[3][2]);
 // The same for a 3D graph's x, y and z ranges (only x and y for a 2D graph, which has no z).
 void SetGraphRanges3D(ObjHandle graph, ObjHandle (&bounds)[3][2]);
+// Widens low ... high to the nearest multiples outside it of the rounding step that the widened
+// span has, so that the rounding of SetRangeChild keeps both ends and the range holds all it held.
+void RoundRangeOutward(double& low, double& high);
 // A number record of v: an integer when v is whole and fits one.
 ObjHandle NumberRecord(double v);
 // A copy of the bound expression plus a number.

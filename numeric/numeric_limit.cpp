@@ -4,6 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <optional>
+#include <vector>
 
 #include "base/errors.h"
 #include "base/float_values.h"
@@ -18,6 +20,7 @@
 #include "numeric/expr_checks.h"
 #include "numeric/knowledge.h"
 #include "numeric/name_bindings.h"
+#include "numeric/precise_limit.h"
 #include "numeric/value_stack.h"
 
 namespace zv {
@@ -321,6 +324,49 @@ double SnapToZero(double limit) {
   return !std::isnan(limit) && std::fabs(limit) < kSnapToZero ? 0.0 : limit;
 }
 
+// Where no many-digit samples can be had, the approach's answer must agree with the body's own
+// values at probes sqrt(2)·10^4 .. sqrt(2)·10^8 out (as far from a finite point) whose sums keep
+// their digits: a finite answer within a thousandth of the last two, an infinite one with the
+// last two growing towards it. Values that swing, creep or lose their digits there confirm
+// nothing, and the answer is undefined.
+double ProbeChecked(ObjHandle variable, ObjHandle body, double a, int infinity, char side,
+                    double approach) {
+  constexpr double kProbeFactor = 1.4142135623730951;
+  constexpr int kFirstProbe = 4, kLastProbe = 8;
+  constexpr double kAgreement = 1e-3;
+  if (std::isnan(approach)) return approach;
+  std::vector<double> sound;
+  for (int k = kFirstProbe; k <= kLastProbe; ++k) {
+    double distance = kProbeFactor * std::pow(10.0, infinity != 0 ? k : -k);
+    double t = infinity != 0 ? infinity * distance : (side == '+' ? a + distance : a - distance);
+    double value = PartValueAt(variable, body, t);
+    if (std::isfinite(value) && !CancelsAt(variable, body, t)) sound.push_back(value);
+  }
+  if (sound.size() < 2) return NotANumber;
+  double last = sound.back(), before = sound[sound.size() - 2];
+  if (std::isinf(approach))
+    return (last > 0) == (approach > 0) && std::fabs(last) > std::fabs(before) ? approach
+                                                                               : NotANumber;
+  double close = kAgreement * std::fmax(1.0, std::fabs(approach));
+  return std::fabs(last - approach) <= close && std::fabs(before - approach) <= close ? approach
+                                                                                      : NotANumber;
+}
+
+// The approach in doubles gives way to many-digit samples where the body and the point have
+// them: those see past the rounding that makes a difference vanish, a factor blow it up, or a
+// swinging or creeping value look settled, and they give no number where they settle on none.
+// Elsewhere the approach's answer stands only where probes confirm it.
+double PreciseOr(double approach, ObjHandle variable, ObjHandle point, double a, int infinity,
+                 ObjHandle body, char side) {
+  std::optional<double> precise = PreciseOneSidedLimit(variable, point, infinity, body, side);
+  return precise ? *precise : ProbeChecked(variable, body, a, infinity, side, approach);
+}
+
+double SideLimit(ObjHandle variable, ObjHandle point, double a, ObjHandle body, char side) {
+  double approach = OneSidedLimit(variable, a, kLimitStartOffset, body, side);
+  return SnapToZero(PreciseOr(approach, variable, point, a, 0, body, side));
+}
+
 }  // namespace
 
 double EvalAtPoint(ObjHandle variable, ObjHandle body, double t) {
@@ -410,9 +456,8 @@ double OneSidedLimit(ObjHandle variable, double a, double h, ObjHandle body, cha
 double CombineSidedLimits(ObjHandle variable, ObjHandle body, double a, double below,
                           double above) {
   if (std::isnan(below) || std::isnan(above)) return NotANumber;
-  if (std::isinf(below) && std::isinf(above) && (below > 0) != (above > 0)) return NotANumber;
-  if (std::isinf(below)) return below;
-  if (std::isinf(above)) return above;
+  // Sides that differ have no common limit, also where one of them is infinite.
+  if (std::isinf(below) || std::isinf(above)) return below == above ? below : NotANumber;
   if (std::fabs(below) < 0.1 && std::fabs(above) < 0.1 &&
       ((below < 0 && above > 0) || (below > 0 && above < 0)))
     return 0;
@@ -433,21 +478,22 @@ void CalcLimit(ObjHandle limit) {
   }
   if (IsInfinityName(point)) {
     double limitUp = OneSidedLimit(variable, PlusInfinity, 0, body, '-');
-    return PushReal(CheckedAtInfinity(variable, body, 1, limitUp));
+    limitUp = CheckedAtInfinity(variable, body, 1, limitUp);
+    return PushReal(PreciseOr(limitUp, variable, kNoObj, PlusInfinity, 1, body, '-'));
   }
   if (TypeOf(point) == '-' && IsInfinityName(ChildAt(point, 0))) {
     double limitDown = OneSidedLimit(variable, MinusInfinity, 0, body, '+');
-    return PushReal(CheckedAtInfinity(variable, body, -1, limitDown));
+    limitDown = CheckedAtInfinity(variable, body, -1, limitDown);
+    return PushReal(PreciseOr(limitDown, variable, kNoObj, MinusInfinity, -1, body, '+'));
   }
   Calc(point);
   double a = PopReal();
   // An undefined point has no approach: its limit is undefined too.
   if (std::isnan(a)) return PushReal(NotANumber);
   char side = LimitSide(limit);
-  if (side == '+' || side == '-')
-    return PushReal(SnapToZero(OneSidedLimit(variable, a, kLimitStartOffset, body, side)));
-  double below = SnapToZero(OneSidedLimit(variable, a, kLimitStartOffset, body, '-'));
-  double above = SnapToZero(OneSidedLimit(variable, a, kLimitStartOffset, body, '+'));
+  if (side == '+' || side == '-') return PushReal(SideLimit(variable, point, a, body, side));
+  double below = SideLimit(variable, point, a, body, '-');
+  double above = SideLimit(variable, point, a, body, '+');
   PushReal(SnapToZero(CombineSidedLimits(variable, body, a, below, above)));
 }
 

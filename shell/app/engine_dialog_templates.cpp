@@ -188,13 +188,14 @@ void RegisterDeclareName(int templateId) {
   const int left = userButton ? 120 : 12;
   Builder b(templateId, 640, bottom + 44);
   b.Text(v.explanationText, {56, 10, 628, 58}).View(v.view, kView, {56, 64, 628, 104});
+  // Return keeps a built-in's name its first predefined meaning (e stays Euler's number); a name
+  // without one becomes the user's own, of the class the combo proposes.
   for (int i = 0; i < v.meanings; ++i) {
     const int top = 114 + 34 * i;
-    b.Button(v.predefinedButtons[i], {12, top, 112, top + 28})
+    b.Button(v.predefinedButtons[i], {12, top, 112, top + 28}, i == 0)
         .Text(v.behavesTexts[i], {120, top + 5, 628, top + 25});
   }
-  // Return declares the name as the class the combo proposes.
-  if (userButton) b.Button(v.userButton, {12, userTop, 112, userTop + 28}, true);
+  if (userButton) b.Button(v.userButton, {12, userTop, 112, userTop + 28});
   b.Text(v.typicalText, {left, userTop + 5, left + 150, userTop + 25})
       .Add(win::kComboBoxClass, kCombo, v.combo,
            {left + 156, userTop + 3, left + 330, userTop + 25})

@@ -326,10 +326,10 @@ TEST(AutoRangeTest, AxesSpanTheirSamples) {
       {{-2}, -2, 0},
       {{0, 0, 0}, -1, 1},
       {{5, 5, 5, 5}, 0, 10},
-      {{1, 2, 3, 5, 20, 1000}, 1, 3 / (0.001 + 0.05 + 0.2)},
-      {{1, 2, 3, 5, 600, 1000}, 1, 1000},
-      {{-1000, -20, -5, 1, 2, 3}, 3 / (-0.001 - 0.05 - 0.2), 3},
-      {{1, 20, 1000}, 1, 1000},  // too few samples to pull in
+      // A lone outlier stays in the range: it may be the curve's own extreme.
+      {{1, 2, 3, 5, 20, 1000}, 1, 1000},
+      {{-1000, -20, -5, 1, 2, 3}, -1000, 3},
+      {{3, -2, 0.25, 1}, -2, 3},
   };
   for (const auto& c : cases) {
     std::vector<double> v = c.samples;
@@ -342,6 +342,41 @@ TEST(AutoRangeTest, AxesSpanTheirSamples) {
       AutoRangeRandom(0),
       (2482.634976591441 * 4369.58557314881) - std::floor(2482.634976591441 * 4369.58557314881),
       1e-6);
+}
+
+// The automatic y range of a curve holds the whole curve over its x range, rounded outwards to
+// ends that setting the range keeps: the maximum of t e^(-t) and its positive part, the top of
+// x(1 - x), both humps of x^3 - 10x, the lone large values of e^x and of a pole.
+TEST_F(ScatterTest, AutoRangeHoldsEveryValueOfTheCurve) {
+  const struct {
+    const char* equation;
+    double (*f)(double);
+  } curves[] = {
+      {"'y='x*e^(-'x)", [](double x) { return x * std::exp(-x); }},
+      {"'y='x*(1-'x)", [](double x) { return x * (1 - x); }},
+      {"'y='x^3-10*'x", [](double x) { return x * x * x - 10 * x; }},
+      {"'y=e^(3*'x)", [](double x) { return std::exp(3 * x); }},
+      {"'y=1/('x+3.01)", [](double x) { return 1 / (x + 3.01); }},
+      {"'y=0.001*'x^2-5", [](double x) { return 0.001 * x * x - 5; }},
+  };
+  for (const auto& c : curves) {
+    ObjHandle graph = GraphOf(c.equation);
+    AutoRangeGraph(graph);
+    ObjHandle range = ChildAt(graph, FirstChildIndex(graph) + 1);
+    BeginCalc(kCalcWithDefinitions);
+    const double low = CalcReal(ChildAt(range, 0)), high = CalcReal(ChildAt(range, 1));
+    EndCalc();
+    double lowest = c.f(-3), highest = lowest;
+    for (int k = 0; k <= 600; ++k) {
+      const double y = c.f(-3 + k * 0.01);
+      lowest = std::min(lowest, y);
+      highest = std::max(highest, y);
+    }
+    // The samples miss the extremes between them by less than the outward rounding.
+    EXPECT_LE(low, lowest) << c.equation << " " << Print(range);
+    EXPECT_GE(high, highest) << c.equation << " " << Print(range);
+    EXPECT_GT(high - low, 0) << c.equation;
+  }
 }
 
 // A curve graph fitted to its curve; the same ranges twice; a graph without data keeps its own.

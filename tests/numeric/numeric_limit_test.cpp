@@ -3,6 +3,7 @@
 #include <string>
 
 #include "base/float_values.h"
+#include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/dup_dispose.h"
 #include "numeric/builtin_ids.h"
@@ -139,6 +140,95 @@ const LimitCase kAmplifiedNoise[] = {
     {"lim(x, -inf, x^2-1000000*x)", PlusInfinity, 0},
 };
 
+// A factor that grows as fast as a difference vanishes: in doubles the difference is rounding
+// noise long before the product settles, and the noise times the factor grows without bound.
+// Many-digit samples find the true value.
+const LimitCase kAmplifiedCancellation[] = {
+    {"lim(x, inf, x^4*(cos(1/x)-1+1/(2*x^2)))", 1.0 / 24, 1e-12},
+    {"lim(x, inf, x^2*(ln(1+1/x)-1/x))", -0.5, 1e-12},
+    {"lim(x, -inf, x^4*(cos(1/x)-1+1/(2*x^2)))", 1.0 / 24, 1e-12},
+    {"lim(x, inf, x^5*(sin(1/x)-1/x+1/(6*x^3)))", 1.0 / 120, 1e-12},
+    {"lim(x, inf, x^3*(e^(1/x)-1-1/x-1/(2*x^2)))", 1.0 / 6, 1e-12},
+    {"lim(x, inf, x^4*(e^(1/x)-1-1/x-1/(2*x^2)))", PlusInfinity, 0},
+    {"lim(x, inf, x^3*(atan(1/x)-1/x))", -1.0 / 3, 1e-12},
+};
+
+// A difference that is exactly 0 in doubles once its small term is rounded away.
+const LimitCase kVanishedDifference[] = {
+    {"lim(x, inf, x*(sqrt(x^2+3*x)-x))", PlusInfinity, 0},
+    {"lim(x, inf, x^2*(sqrt(x^2+1)-x))", PlusInfinity, 0},
+    {"lim(x, inf, (x+1)^2-x^2-2*x)", 1, 1e-12},
+    {"lim(x, inf, x*(ln(x+1)-ln(x)))", 1, 1e-12},
+    {"lim(x, -inf, x^2*(sqrt(x^2+1)+x))", PlusInfinity, 0},
+};
+
+// Parts far beyond the largest double (e^x at x = 1e20): a sample whose part overflows or
+// underflows even in many digits is no sample, never the 0 or infinity it rounds to.
+const LimitCase kBeyondTheDoubles[] = {
+    {"lim(x, inf, e^x/e^(x+1))", std::exp(-1.0), 1e-12},
+    {"lim(x, inf, x*(e^(-x))^(1/x))", PlusInfinity, 0},
+    {"lim(x, inf, (e^(-x))^(1/x))", std::exp(-1.0), 1e-12},
+    {"lim(x, inf, x^100*e^(-x))", 0, 0},
+    {"limabove(x, 0, 1/(1+e^(1/x)))", 0, 0},
+};
+
+// A term so small that 1 plus it rounds to 1 even in many digits, behind a function or a power
+// that would make something of it: the sample is no sample until the digits hold the term.
+const LimitCase kAbsorbedTerms[] = {
+    {"lim(x, inf, x^3*ln(1+1/x^3))", 1, 1e-12},
+    {"lim(x, inf, (1+1/x^3)^(x^3))", std::exp(1.0), 1e-12},
+    {"lim(x, inf, x^4*acos(1-1/x^4)^2)", 2, 1e-12},
+    {"lim(x, inf, x^3*sin(pi+1/x^3))", -1, 1e-12},
+};
+
+// Differences that cancel next to a finite point, divided by a vanishing power.
+const LimitCase kCancellationAtAPoint[] = {
+    {"lim(x, 0, (x-sin(x))/x^3)", 1.0 / 6, 1e-12},
+    {"lim(x, 0, (e^x-1-x)/x^2)", 0.5, 1e-12},
+    {"lim(x, 0, (tan(x)-x)/x^3)", 1.0 / 3, 1e-12},
+    {"lim(x, 0, (sqrt(1+x)-1-x/2)/x^2)", -0.125, 1e-12},
+    {"limabove(x, 0, (cos(x)-1+x^2/2)/x^4)", 1.0 / 24, 1e-12},
+    {"lim(x, 1, (ln(x)-(x-1))/(x-1)^2)", -0.5, 1e-12},
+    {"lim(x, 0, (gamma(1+x)-1)/x)", -0.57721566490153286, 1e-12},
+    {"lim(x, 0, (asinh(x)-x)/x^3)", -1.0 / 6, 1e-12},
+};
+
+// Values that swing without settling have no limit, however close the last two happen to be.
+const LimitCase kOscillation[] = {
+    {"lim(x, inf, sin(x))", NotANumber, 0},
+    {"lim(x, -inf, cos(x))", NotANumber, 0},
+    {"lim(x, inf, x*sin(x))", NotANumber, 0},
+    {"lim(x, inf, sin(x^2))", NotANumber, 0},
+    {"limabove(x, 0, cos(1/x))", NotANumber, 0},
+    {"limabove(x, 0, sin(ln(x)))", NotANumber, 0},
+    // Whole numbers repeat these exactly: samples there would settle on 0.
+    {"lim(x, inf, x-floor(x))", NotANumber, 0},
+    {"lim(x, inf, sin(pi*x))", NotANumber, 0},
+    {"lim(x, inf, sin(pi*x/sqrt(2)))", NotANumber, 0},
+    // A swing that dies away has a limit.
+    {"lim(x, inf, sin(x)/x)", 0, 0},
+    {"lim(x, 0, x*sin(1/x))", 0, 0},
+};
+
+// Sides with different limits, one of them infinite: no two-sided limit.
+const LimitCase kUnequalSides[] = {
+    {"lim(x, 2, e^(1/(x-2)))", NotANumber, 0},
+    {"limbelow(x, 2, e^(1/(x-2)))", 0, 0},
+    {"limabove(x, 2, e^(1/(x-2)))", PlusInfinity, 0},
+    {"lim(x, 0, e^(-1/x))", NotANumber, 0},
+    {"lim(x, 0, 1/(1+e^(1/x)))", NotANumber, 0},
+    {"lim(x, 1, ln(abs(x-1))+1/(x-1))", NotANumber, 0},
+};
+
+// Races too slow for any sample to settle: no number, unless the true one.
+const LimitCase kSlowRaces[] = {
+    {"lim(x, inf, ln(ln(x))/ln(x))", 0, 0},
+    {"lim(x, inf, 1/ln(ln(x)))", 0, 0},
+    {"lim(x, inf, ln(x)/x^(1/100))", 0, 0},
+    {"lim(x, inf, 1+1/ln(x))", 1, 0},
+    {"limabove(x, 0, 1/ln(-ln(x)))", 0, 0},
+};
+
 // A point written with a real number, a variable that is no variable, an undefined point: no
 // limit is taken.
 const LimitCase kNotTaken[] = {
@@ -153,6 +243,9 @@ class LimitTest : public TextCalcTest {
     TextCalcTest::SetUp();
     DeclareTestName("tan", kKindFunction, kBuiltinTan);
     DeclareTestName("cot", kKindFunction, kBuiltinCot);
+    DeclareTestName("gamma", kKindFunction, kBuiltinGamma);
+    DeclareTestName("asinh", kKindFunction, kBuiltinArcSinh);
+    DeclareTestName("acos", kKindFunction, kBuiltinArcCos);
   }
   template <size_t n>
   void ExpectLimits(const LimitCase (&cases)[n]) {
@@ -182,6 +275,66 @@ TEST_F(LimitTest, PolesAreInfinite) { ExpectLimits(kPoles); }
 TEST_F(LimitTest, SidesOfAJumpKeepTheirValues) { ExpectLimits(kJumps); }
 
 TEST_F(LimitTest, AmplifiedRoundingIsNoGrowth) { ExpectLimits(kAmplifiedNoise); }
+
+TEST_F(LimitTest, CancellationTimesAGrowingFactorGivesTheTrueValue) {
+  ExpectLimits(kAmplifiedCancellation);
+}
+
+TEST_F(LimitTest, ADifferenceRoundedToZeroIsNoZero) { ExpectLimits(kVanishedDifference); }
+
+TEST_F(LimitTest, PartsBeyondTheDoublesAreNoSamples) { ExpectLimits(kBeyondTheDoubles); }
+
+TEST_F(LimitTest, TermsRoundedAwayAreNoSamples) { ExpectLimits(kAbsorbedTerms); }
+
+TEST_F(LimitTest, CancellationNextToAPointGivesTheTrueValue) {
+  ExpectLimits(kCancellationAtAPoint);
+}
+
+TEST_F(LimitTest, SwingingValuesHaveNoLimit) { ExpectLimits(kOscillation); }
+
+TEST_F(LimitTest, SidesThatDifferHaveNoCommonLimit) { ExpectLimits(kUnequalSides); }
+
+// The body through a user function and a defined name is read the same way.
+TEST_F(LimitTest, UserFunctionsAndDefinitionsAreSampledToo) {
+  auto define = [this](const char* text) {
+    ObjHandle equation = Expr(text);
+    ObjHandle left = ChildAt(equation, 0);
+    FindKnowledgeEntry(TypeOf(left) == ';' ? ChildAt(left, 0) : left)->definition = equation;
+  };
+  define("g(`u)=cos(1/`u)-1+1/(2*`u^2)");
+  define("w=sin(x)");
+  const LimitCase cases[] = {
+      {"lim(x, inf, x^4*g(x))", 1.0 / 24, 1e-12},
+      {"lim(x, inf, w)", NotANumber, 0},
+      {"lim(x, inf, w/x)", 0, 0},
+  };
+  ExpectLimits(cases);
+}
+
+// A body with a part that many digits cannot evaluate (round here) keeps the approach in
+// doubles, whose answer stands only where the body's values out towards the point confirm it.
+TEST_F(LimitTest, AnswersWithoutManyDigitsAreProbed) {
+  DeclareTestName("round", kKindFunction, kBuiltinRound);
+  const LimitCase cases[] = {
+      {"lim(x, inf, x/(x+1)+round(0.2))", 1, 1e-12},
+      {"lim(x, 0, sin(x)/x+round(0.2))", 1, 1e-12},
+      {"lim(x, inf, x^2+round(0.2))", PlusInfinity, 0},
+      {"limabove(x, 0, 1/x+round(0.2))", PlusInfinity, 0},
+      // Swinging, and lost to cancellation: no number.
+      {"lim(x, inf, sin(x)+round(0.2))", NotANumber, 0},
+      {"lim(x, inf, x^4*(cos(1/x)-1+1/(2*x^2))+round(0.2))", NotANumber, 0},
+      {"lim(x, inf, ln(ln(x))/ln(x)+round(0.2))", NotANumber, 0},
+  };
+  ExpectLimits(cases);
+}
+
+// The true limit or no number, never the value where the samples happened to stop.
+TEST_F(LimitTest, SlowRacesGiveTheirLimitOrNone) {
+  for (const LimitCase& c : kSlowRaces) {
+    double value = RealOf(c.text);
+    EXPECT_TRUE(std::isnan(value) || value == c.expected) << c.text << " gave " << value;
+  }
+}
 
 // Every answer of the cases above, graded by the body's values at points approaching the limit
 // on its side or sides: no answer may disagree with them. The tally is printed for the record.
@@ -269,9 +422,11 @@ TEST_F(LimitTest, CombiningTheSides) {
   } cases[] = {
       {NotANumber, 1, NotANumber},
       {PlusInfinity, MinusInfinity, NotANumber},
-      {PlusInfinity, 3, PlusInfinity},
-      {3, MinusInfinity, MinusInfinity},
-      {-0.05, 0.05, 0},         // small and of opposite signs
+      {PlusInfinity, PlusInfinity, PlusInfinity},
+      // One side infinite, the other not: e^(1/(x - 2)) at 2.
+      {PlusInfinity, 3, NotANumber},
+      {3, MinusInfinity, NotANumber},
+      {-0.05, 0.05, 0},          // small and of opposite signs
       {2, 2.000001, 2.0000005},  // within 1e-5: the mean
       {2, 3, NotANumber},        // apart, and the body (x) at 5 is neither
   };

@@ -130,9 +130,10 @@ TEST_F(DeclareNameDialogs, AnswersMakeTheirDeclarations) {
        }},
        // A built-in's name takes the built-in's class.
        {{"e", kKindConstant, kBuiltinE}}},
-      // Return declares the name a user's own, of the class proposed, in every variant.
+      // Return declares a name without a predefined meaning the user's own, of the class
+      // proposed; a built-in's name keeps its predefined meaning, so that e stays Euler's number.
       {"g=2", {"Variable"}, {returnKey}, {{"g", kKindVariable, 0}}},
-      {"e=1", {"Variable"}, {returnKey}, {{"e", kKindVariable, 0}}},
+      {"e=1", {"Variable"}, {returnKey}, {{"e", kKindConstant, kBuiltinE}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

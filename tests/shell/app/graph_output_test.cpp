@@ -223,6 +223,23 @@ TEST_F(GraphOutputTest, ACurveFromTheToolbarIsDrawnWithoutAClickAndStaysInItsPlo
   EXPECT_EQ(margin, 0);
 }
 
+// A new graph's y range holds the whole curve: both humps of y = x^3 - 10x (at x = -1.83 and
+// 1.83, y = 12.17 and -12.17) lie inside the plot area and are drawn, not cut flat at its edges.
+TEST_F(GraphOutputTest, ANewCurvesRangeShowsItsHumps) {
+  TypeAndSelectEquation("y=x^3-10*x");
+  ClickToolbarButton(0);
+  ObjHandle graph = FirstGraph();
+  ASSERT_TRUE(graph && WaitForGraphImage(graph));
+  const QImage shown = Client()->grab().toImage();
+  const PlotMap map = ClientMap(graph);
+  const double hump = std::sqrt(10.0 / 3), height = hump * (10 - hump * hump);
+  for (const auto& [x, y] : {std::pair{-hump, height}, {hump, -height}}) {
+    EXPECT_GT(map.Y(y), map.area.top) << x;
+    EXPECT_LT(map.Y(y), map.area.bottom) << x;
+    EXPECT_GT(DarkNear(shown, map, x, y), 0) << x;
+  }
+}
+
 // With Graph Prefs > Always Redraw off a new graph waits for a click ("Click to Redraw"); Graph
 // Prefs > Redraw Now draws it.
 TEST_F(GraphOutputTest, RedrawNowDrawsTheGraphsThatWaitForAClick) {

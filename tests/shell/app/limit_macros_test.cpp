@@ -57,5 +57,18 @@ TEST_F(LimitMacros, FactoringCancelsTheCommonFactorThenSubstitutes) {
   EXPECT_EQ(texts.back(), limit + "=2");
 }
 
+// Calculate on a limit whose sides differ, one of them infinite (e^(1/(x-2)) tends to 0 below 2
+// and grows without bound above): no limit, shown as the undefined value, never the infinity of
+// one side. A limit that exists keeps its value.
+TEST_F(LimitMacros, CalculateOnSidesThatDifferGivesNoLimit) {
+  SelectLimit("lim('x,2,e^(1/('x-2)))");
+  ChooseMenu(kComputeMenuPosition, kMenuCalculate);
+  SelectLimit("lim('x,inf,1/'x)");
+  ChooseMenu(kComputeMenuPosition, kMenuCalculate);
+  const Statements texts = StatementTexts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "lim(x,2,e^(1/(x-2)))=?"), texts.end());
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "lim(x,inf,1/x)=0"), texts.end());
+}
+
 }  // namespace
 }  // namespace zv::test
