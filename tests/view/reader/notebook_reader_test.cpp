@@ -390,6 +390,13 @@ TEST_F(ReaderTest, WhatAFileGivesIsTheSameAfterASecondOpen) {
     const std::string written = RoundTrip(c.notebook);
     ASSERT_NE(written.find("~e"), std::string::npos) << c.what;
     EXPECT_EQ(RoundTrip(written), written) << c.what;
+    // Opened again and closed, the file leaves no record behind.
+    const uint32_t live = GetObjPoolStats().liveHandles;
+    NotebookView* view = Open(c.notebook);
+    ASSERT_NE(view, nullptr) << c.what;
+    opened_.pop_back();
+    delete view;
+    EXPECT_EQ(GetObjPoolStats().liveHandles, live) << c.what;
   }
 }
 
