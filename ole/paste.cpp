@@ -21,6 +21,7 @@
 #include "core/matrix_cells.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_reader.h"
+#include "core/text_output.h"
 #include "core/notebook_settings.h"
 #include "core/notebook_writer.h"
 #include "core/owned_obj.h"
@@ -51,6 +52,12 @@ constexpr int kErrPasteTooLong = 913;
 constexpr int kErrPasteTooManyTerms = 914;
 // "Pasting: %s% of the text read.  Press Esc to stop the paste."
 constexpr int kStrPastingProgress = 1560;
+// "Sorry, this cannot be pasted: its brackets are nested more than 400 levels deep ..."
+constexpr int kErrPasteBracketsTooDeep = 915;
+// "Sorry, this cannot be pasted: its more than 4,000 lines run together into one expression ..."
+constexpr int kErrPasteTooManyLines = 916;
+// "Sorry, this cannot be pasted: its notebook text has a data error."
+constexpr int kErrPasteDataError = 917;
 // The longest text a paste reads. A sum holds at most 32,000 terms, so no formula a notebook can
 // keep is near it; longer text would only keep the program busy before it failed.
 constexpr size_t kMaxPastedBytes = size_t{1} << 20;
@@ -176,6 +183,15 @@ void JournalWhatThePasteChanges(const Selection& selection, const MatrixTarget& 
   if (target.matrix != kNoObj) UndoSave(ParentOf(target.matrix), IndexInParent(target.matrix));
 }
 
+// The refusal a paste that failed with `failure` reports, in a paste's own words: nested too
+// deep to save (by its lines when there are more of them than the levels a save writes, since
+// line ends run the lines together), or a data error of its notebook text.
+int PasteRefusal(int failure, const std::string& text) {
+  if (failure == kErrRunawayRecursion)
+    return LineCount(text) > kMaxTextDepth ? kErrPasteTooManyLines : kErrPasteTooDeepToSave;
+  return failure == kErrDataError ? kErrPasteDataError : failure;
+}
+
 }  // namespace
 
 void PasteTextAsNumbersOrExpr(std::string text) {
@@ -217,6 +233,8 @@ bool PasteText(std::string text, bool ownNotebookText) {
   // Text under that length may still hold more terms than one expression can: it is refused
   // before any of it is typed.
   if (MostChildrenOfOneOperator(text) > kMaxNaryChildren) Fail(kErrPasteTooManyTerms);
+  // Nor may its brackets nest deeper than the reader takes them.
+  if (!ownNotebookText && DeepestBrackets(text) > kMaxBracketDepth) Fail(kErrPasteBracketsTooDeep);
   // Notebook text may carry settings records (fonts, sizes), which the reader applies as it
   // goes: a paste that fails puts them back too.
   std::optional<NotebookSettings> settingsBefore;
@@ -243,7 +261,7 @@ bool PasteText(std::string text, bool ownNotebookText) {
   View().ShowSelection();
   MarkNotebookChanged();
   SelDropHidden();
-  FailIfError(failure == kErrRunawayRecursion ? kErrPasteTooDeepToSave : failure);
+  FailIfError(PasteRefusal(failure, text));
   return true;
 }
 

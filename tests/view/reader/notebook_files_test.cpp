@@ -242,7 +242,7 @@ TEST_F(ReaderTest, APathTooLongToKeepIsRefusedNeverCut) {
 // whose extended form does not (1,030 bytes and ".zvn") is refused with the reason before the
 // view takes it or anything is written, neither under the name chosen nor under the extended one.
 TEST_F(ReaderTest, SaveAsToAPathWithoutExtensionSavesItOrSaysWhyBeforeWriting) {
-  const std::string folder = LongFolder(TempPath("long"), 900);
+  const std::string folder = LongFolder(TempPath("long"), 800);
   for (const size_t length : {size_t{1027}, size_t{1030}}) {
     SCOPED_TRACE(length);
     const std::string path = folder + "/" + std::string(length - folder.size() - 1, 'n');
