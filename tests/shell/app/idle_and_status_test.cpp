@@ -33,7 +33,6 @@
 #include "shell/app/shell_host.h"
 #include "tests/support/dialog_program_fixture.h"
 #include "tests/support/program_driver.h"
-#include "view/edit/router_state.h"
 
 namespace zv {
 namespace {
@@ -176,14 +175,15 @@ TEST_F(BetweenCommands, ARecoveryCopyNewerThanTheNotebookIsOfferedWhenItOpensAga
 // session and the notebook, No lets the session end and closes the notebook without asking again.
 // The clock while a long open runs: every look at it comes 50 ms after the one before, so that the
 // open soon lasts long enough for the interrupt poll; with gEscapeWhileReading, Escape goes down
-// the next time the program lets Qt run once the notebook is being read, as a person's key would.
+// the next time the program lets Qt run once the status line says how far the open has read, as a
+// person's key would.
 // Every text the status line shows meanwhile is kept.
 win::DWORD gOpenTicks = 0;
 bool gEscapeWhileReading = false;
 std::vector<std::string> gStatusSeen;
 win::DWORD OpenTicks() {
   gOpenTicks += 50;
-  if (gEscapeWhileReading && Router().readingNotebook) {
+  if (gEscapeWhileReading && StatusText().rfind("Opening: ", 0) == 0) {
     gEscapeWhileReading = false;
     QTimer::singleShot(0, [] { QTest::keyPress(test::NotebookClient(), Qt::Key_Escape); });
   }
@@ -204,8 +204,11 @@ TEST_F(BetweenCommands, ALongOpenSaysHowFarItHasReadAndEscapeStopsIt) {
   for (int i = 0; i < 4000; ++i) rows += "~A(x^2+3*x*y-7=y)~p0\r\n0 ";
   text.insert(text.rfind("~e"), rows);
   std::ofstream(path, std::ios::binary) << text;
-  ChooseMenu(kFileMenuPosition, kMenuCloseNotebook);
+  NotebookWidget* saved = FrontNotebookWidget();
   ChooseMenu(kFileMenuPosition, kMenuNewNotebook);
+  ASSERT_NE(FrontNotebookWidget(), saved);
+  saved->pane()->close();
+  Pump();
   ASSERT_EQ(NotebookWindowCount(), 1);
   const std::string status = StatusText();
 
