@@ -55,8 +55,9 @@ bool FinishOpenedView(NotebookView* view);
 std::string PathAsSaved(const std::string& path);
 // Writes the notebook to path through a temporary file that replaces it only when complete. A
 // locked notebook is refused (826). The path first gets the extension of its type (PathAsSaved),
-// so the file written is the one later saves reach. A failure is shown and false returned; the old file is then untouched. With `agreed`, a
-// file at path no longer in that state (changed on disk while the save ran) is left as it is.
+// so the file written is the one later saves reach. A failure is shown and false returned; the
+// old file is then untouched. With `agreed`, a file at path no longer in that state (changed on
+// disk while the save ran) is left as it is.
 bool SaveNotebookFile(NotebookDoc& doc, std::string& path, NotebookView* view,
                       const PathEntry* agreed = nullptr);
 // Lets go of the held file, saves to path, holds the view's own path again (606 when it cannot).
