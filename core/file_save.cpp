@@ -137,12 +137,12 @@ void RemoveStaleTemporaryFiles(const std::string& path) {
   for (const std::string& name : names) {
     const long pid = TemporaryNameProcess(name, stem);
     if (pid == 0 || ProcessRuns(pid)) continue;
-    const std::string path = folder + "/" + name;
+    const std::string leftover = folder + "/" + name;
     PathEntry entry;
-    if (files.Inspect(path.c_str(), entry) != 0 || !entry.regular || entry.links != 1 ||
+    if (files.Inspect(leftover.c_str(), entry) != 0 || !entry.regular || entry.links != 1 ||
         entry.owner != static_cast<uint32_t>(geteuid()))
       continue;
-    RemoveUnheld(path);
+    RemoveUnheld(leftover);
   }
 }
 
