@@ -52,9 +52,12 @@ std::optional<ObjHandle> IndexedDeclaration(ObjHandle container, const char* tex
   auto found = it->second.find(text);
   if (found == it->second.end()) return kNoObj;
   // A declaration's name may be retyped in place: an entry that no longer matches is rebuilt.
-  ObjHandle name = DeclName(found->second);
+  const ObjHandle declaration = found->second;
+  const ObjHandle name = IsLiveHandle(declaration) && ParentOf(declaration) == container
+                             ? DeclName(declaration)
+                             : kNoObj;
   if (name && TypeOf(name) == '\'' && std::strcmp(TextPayload(name), text) == 0)
-    return found->second;
+    return declaration;
   index.byContainer.erase(it);
   return IndexedDeclaration(container, text);
 }
@@ -62,7 +65,14 @@ std::optional<ObjHandle> IndexedDeclaration(ObjHandle container, const char* tex
 void NoteChildrenChanging(ObjHandle obj) {
   DeclarationIndex& index = Index();
   if (index.scopes == 0 || index.byContainer.empty()) return;
-  if (IsContainer(obj) || TypeOf(obj) == 'V') index.byContainer.clear();
+  // Only the declarations of the container whose propositions change, or of the container of
+  // the declaration whose name may change, are affected; the others' stay (a container's handle
+  // carries its generation, so one freed and made again is another key).
+  if (IsContainer(obj)) {
+    index.byContainer.erase(obj.value);
+  } else if (TypeOf(obj) == 'V') {
+    if (const ObjHandle container = ParentOf(obj)) index.byContainer.erase(container.value);
+  }
 }
 
 }  // namespace zv

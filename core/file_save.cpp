@@ -102,27 +102,47 @@ void RemoveUnheld(const std::string& path) {
   files.Close(fd);
 }
 
+// Follows symbolic links from path to what they finally name; entry describes that.
+int ResolveLinks(std::string& path, PathEntry& entry) {
+  FileSystem& files = CurrentFileSystem();
+  for (int hop = 0;; ++hop) {
+    if (int error = files.Inspect(path.c_str(), entry)) return error;
+    if (!entry.link) return 0;
+    if (hop == kMaxLinkHops) return ELOOP;
+    std::string link;
+    if (int error = files.ReadLink(path.c_str(), link)) return error;
+    path = link.starts_with('/') ? link : FolderOf(path) + "/" + link;
+  }
+}
+
 }  // namespace
+
+std::string SavedFileOf(std::string path) {
+  PathEntry entry;
+  std::string resolved = path;
+  return ResolveLinks(resolved, entry) == 0 ? resolved : path;
+}
 
 std::string TemporarySaveName(const std::string& target, long pid, int n) {
   return target.substr(0, FileNameStart(target)) + TemporaryStem(target) + kTemporaryMark +
          HostPart() + "-" + std::to_string(pid) + "-" + std::to_string(n);
 }
 
-void RemoveStaleTemporaryFiles(const std::string& target) {
+void RemoveStaleTemporaryFiles(const std::string& path) {
   FileSystem& files = CurrentFileSystem();
+  const std::string target = SavedFileOf(path);
   const std::string folder = FolderOf(target), stem = TemporaryStem(target);
   std::vector<std::string> names;
   if (files.ListFolder(folder.c_str(), names) != 0) return;
   for (const std::string& name : names) {
     const long pid = TemporaryNameProcess(name, stem);
     if (pid == 0 || ProcessRuns(pid)) continue;
-    const std::string path = folder + "/" + name;
+    const std::string leftover = folder + "/" + name;
     PathEntry entry;
-    if (files.Inspect(path.c_str(), entry) != 0 || !entry.regular || entry.links != 1 ||
+    if (files.Inspect(leftover.c_str(), entry) != 0 || !entry.regular || entry.links != 1 ||
         entry.owner != static_cast<uint32_t>(geteuid()))
       continue;
-    RemoveUnheld(path);
+    RemoveUnheld(leftover);
   }
 }
 
@@ -132,7 +152,8 @@ std::string KeptCopyName(const std::string& target, int n) {
   return n == 0 ? name : name + "-" + std::to_string(n);
 }
 
-std::vector<std::string> KeptCopiesOf(const std::string& target) {
+std::vector<std::string> KeptCopiesOf(const std::string& path) {
+  const std::string target = SavedFileOf(path);
   const std::string folder = FolderOf(target);
   const std::string prefix = TemporaryStem(target) + kKeptCopyMark;
   std::vector<std::string> names, copies;
@@ -163,19 +184,6 @@ int CopyFileInto(const std::string& from, int out) {
   if (error == 0) error = closeError;
   if (in >= 0) files.Close(in);
   return error;
-}
-
-// Follows symbolic links from path to what they finally name; entry describes that.
-int ResolveLinks(std::string& path, PathEntry& entry) {
-  FileSystem& files = CurrentFileSystem();
-  for (int hop = 0;; ++hop) {
-    if (int error = files.Inspect(path.c_str(), entry)) return error;
-    if (!entry.link) return 0;
-    if (hop == kMaxLinkHops) return ELOOP;
-    std::string link;
-    if (int error = files.ReadLink(path.c_str(), link)) return error;
-    path = link.starts_with('/') ? link : FolderOf(path) + "/" + link;
-  }
 }
 
 PathEntry FileStateOf(std::string path) {

@@ -40,16 +40,19 @@ PathEntry FileStateOf(std::string path);
 // The n-th temporary name of process `pid` for target, in the target's folder. A file name too
 // long to take the rest is cut (at a character's start) so that the name stays a valid one.
 std::string TemporarySaveName(const std::string& target, long pid, int n);
-// Removes, beside target, the temporary files a save of target left behind: names of the form
-// above with this computer's name, of a process other than this one that no longer runs,
-// regular files of this user with no other name, that no process holds locked. Best effort:
-// nothing is reported.
-void RemoveStaleTemporaryFiles(const std::string& target);
+// The file a save of path replaces: path with its symbolic links followed (path itself when they
+// cannot be).
+std::string SavedFileOf(std::string path);
+// Removes, beside the file a save of path replaces (SavedFileOf), the temporary files a save of it
+// left behind: names of the form above with this computer's name, of a process other than this
+// one that no longer runs, regular files of this user with no other name, that no process holds
+// locked. Best effort: nothing is reported.
+void RemoveStaleTemporaryFiles(const std::string& path);
 // The n-th name of a kept copy of target's old content, beside it.
 std::string KeptCopyName(const std::string& target, int n);
-// The kept copies of target's old content that stand beside it, sorted: left by saves that were
-// killed or failed.
-std::vector<std::string> KeptCopiesOf(const std::string& target);
+// The kept copies of the old content of the file a save of path replaces (SavedFileOf), which
+// stand beside that file, sorted: left by saves that were killed or failed.
+std::vector<std::string> KeptCopiesOf(const std::string& path);
 
 class AtomicFileSave {
  public:

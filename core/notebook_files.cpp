@@ -1,11 +1,13 @@
 #include "core/notebook_files.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "base/alerts.h"
@@ -35,6 +37,7 @@
 #include "core/notebook_writer.h"
 #include "core/numbers.h"
 #include "core/outline_rows.h"
+#include "core/read_progress.h"
 #include "core/statement_record.h"
 #include "core/streams.h"
 #include "core/text_output.h"
@@ -45,6 +48,8 @@ namespace zv {
 namespace {
 
 constexpr int kStrChangedOnDisk = 903;
+// "Opening: %s% of the notebook read.  Press Esc to stop opening it."
+constexpr int kStrOpeningProgress = 1561;
 constexpr int kRecordMarkAlternative = 0xFF;
 
 // Skips to just after the next byte equal to mark; 617 at the end.
@@ -120,6 +125,25 @@ std::string NewestKeptCopy(const char* path) {
   return newest;
 }
 
+// Whether the notebook file at path ends with its end record, which a save writes last: a file
+// that an unfinished save emptied or cut short does not.
+bool NotebookFileIsWhole(const std::string& path) {
+  static constexpr std::string_view kEnds[] = {"~e\r\n", "~e\n", "~e"};
+  FileSystem& files = CurrentFileSystem();
+  const PathEntry entry = FileStateOf(path);
+  int fd = -1;
+  if (!entry.regular || files.OpenRead(path.c_str(), fd) != 0) return false;
+  char tail[4] = {};
+  size_t got = 0;
+  const int64_t from = std::max<int64_t>(entry.size - int64_t{sizeof tail}, 0);
+  const bool read = files.Seek(fd, from) == 0 && files.Read(fd, tail, sizeof tail, got) == 0;
+  files.Close(fd);
+  const std::string_view text(tail, read ? got : 0);
+  for (std::string_view end : kEnds)
+    if (text.ends_with(end)) return true;
+  return false;
+}
+
 // Asks whether to open a copy in place of the notebook: string questionId with paths inserted.
 bool UserTakesCopy(int questionId, std::initializer_list<std::string> paths) {
   const std::string question = AppTextWith(questionId, paths);
@@ -176,7 +200,8 @@ NotebookView* OpenNotebookByPath(const char* path, bool asCopy) {
 
 NotebookView* OpenNotebookFile(const char* path, bool asCopy) {
   std::unique_ptr<oIFileStream> in = NewFileInStream(path);
-  return OpenNotebookStream(*in, path, asCopy);
+  ProgressInStream progress(*in, FileStateOf(path).size, kStrOpeningProgress);
+  return OpenNotebookStream(progress, path, asCopy);
 }
 
 NotebookView* OpenNotebookStream(oIStream& in, const char* path, bool asCopy) {
@@ -230,9 +255,18 @@ bool FinishOpenedView(NotebookView* view) {
   }
   // What opens must save: records nested deeper than the writer goes (counted once the names
   // are bound, as a save counts them) are refused here, not at the first save.
-  const bool tooDeep = failure == kErrRunawayRecursion ||
-                       RunGuarded([&] { TryWritingNotebookBody(*doc); }) == kErrRunawayRecursion;
-  if (failure != 0 && failure != kErrUserInterrupt && !tooDeep) AlertById(failure);
+  const int written = failure == kErrRunawayRecursion || failure == kErrUserInterrupt
+                          ? failure
+                          : RunGuarded([&] { TryWritingNotebookBody(*doc); });
+  const bool tooDeep = written == kErrRunawayRecursion;
+  // Escape stops an open whole: the notebook's window goes, as when Escape stops its reading.
+  if (written == kErrUserInterrupt) {
+    ClearCurrentNotebook();
+    delete view;
+    AlertById(kErrUserInterrupt);
+    return false;
+  }
+  if (failure != 0 && !tooDeep) AlertById(failure);
   if (tooDeep && !gForceOpen) {
     ClearCurrentNotebook();
     delete view;
@@ -309,11 +343,16 @@ NotebookView* OpenNotebookDialog() {
   return view;
 }
 
-bool SaveNotebookFile(NotebookDoc& doc, std::string& path, NotebookView* view,
-                      const PathEntry* agreed) {
-  char type = path.find(".zvp") != std::string::npos ? 'P' : gForceOpen ? 't' : 'n';
+std::string PathAsSaved(const std::string& path) {
+  const char type = path.find(".zvp") != std::string::npos ? 'P' : gForceOpen ? 't' : 'n';
   std::string target = path;
   SetPathFileType(target, type);
+  return target;
+}
+
+bool SaveNotebookFile(NotebookDoc& doc, std::string& path, NotebookView* view,
+                      const PathEntry* agreed) {
+  const std::string target = PathAsSaved(path);
   // The state agreed on is that of the file at path; another extension names another file.
   if (target != path) agreed = nullptr;
   int failure = RunGuarded([&] {
@@ -352,9 +391,8 @@ bool SaveViewToItsPath(NotebookView* view) {
     view->doc->editCount = 0;
     // What autosave kept is older than what was just saved.
     CurrentFileSystem().Remove(RecoveryPathOf(view->path).c_str());
-    if (!view->keptCopyOpened.empty())
-      CurrentFileSystem().Remove(view->keptCopyOpened.c_str());
-    view->keptCopyOpened.clear();
+    if (!view->keptCopy.empty()) CurrentFileSystem().Remove(view->keptCopy.c_str());
+    view->keptCopy.clear();
   }
   return saved;
 }
@@ -383,6 +421,9 @@ bool ChooseSavePath(int promptId) {
   request.fileName = view->path;
   std::string path;
   if (!CurrentHost().AskFileName(request, path)) return false;
+  // The view keeps the path the save writes, its extension added: one too long to keep is
+  // refused here, before the view takes it or anything is written.
+  path = PathAsSaved(path);
   int failure = RunGuarded([&] { CopyViewPath(view->path, path.c_str(), true); });
   if (failure != 0) {
     AlertById(failure);
@@ -409,14 +450,20 @@ NotebookView* OpenNotebookOrItsRecovery(const char* path) {
       UserTakesCopy(kStrOpenRecoveryCopy, {PathShown(path)}))
     return OpenCopyAsNotebook(recovery, path);
   // A save killed while it overwrote the file in place (a notebook with hard links) may have
-  // left it empty or cut short, and its old content whole beside it.
+  // left it empty or cut short, and its old content whole beside it. The copy is offered only
+  // then: a notebook that is whole holds what that save or an earlier one finished, which the
+  // copy would take back, and a copy cut short itself would not open. A copy not offered stays
+  // aside until the notebook is saved.
   const std::string kept = NewestKeptCopy(path);
-  if (!kept.empty() && UserTakesCopy(kStrOpenKeptCopy, {PathShown(path), PathShown(kept)})) {
+  const bool offered = !kept.empty() && !NotebookFileIsWhole(path) && NotebookFileIsWhole(kept);
+  if (offered && UserTakesCopy(kStrOpenKeptCopy, {PathShown(path), PathShown(kept)})) {
     NotebookView* view = OpenCopyAsNotebook(kept, path);
-    if (view != nullptr) view->keptCopyOpened = kept;
+    if (view != nullptr) view->keptCopy = kept;
     return view;
   }
-  return OpenNotebookByPath(path, false);
+  NotebookView* view = OpenNotebookByPath(path, false);
+  if (view != nullptr && !offered) view->keptCopy = kept;
+  return view;
 }
 
 bool AutosaveDue(const NotebookDoc& doc) {

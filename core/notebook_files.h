@@ -50,11 +50,14 @@ NotebookView* ReadNotebookOrClose(NotebookView* view);
 // (with Force Open it stays, so that the deepest rows can be deleted).
 bool FinishOpenedView(NotebookView* view);
 
+// The path a save of a notebook to path writes: path with the extension of the notebook's type
+// ('P' when it contains ".zvp", 't' with Force Open, else 'n').
+std::string PathAsSaved(const std::string& path);
 // Writes the notebook to path through a temporary file that replaces it only when complete. A
-// locked notebook is refused (826). The path first gets the extension of its type ('P' when it
-// contains ".zvp", 't' with Force Open, else 'n'), so the file written is the one later saves
-// reach. A failure is shown and false returned; the old file is then untouched. With `agreed`, a
-// file at path no longer in that state (changed on disk while the save ran) is left as it is.
+// locked notebook is refused (826). The path first gets the extension of its type (PathAsSaved),
+// so the file written is the one later saves reach. A failure is shown and false returned; the
+// old file is then untouched. With `agreed`, a file at path no longer in that state (changed on
+// disk while the save ran) is left as it is.
 bool SaveNotebookFile(NotebookDoc& doc, std::string& path, NotebookView* view,
                       const PathEntry* agreed = nullptr);
 // Lets go of the held file, saves to path, holds the view's own path again (606 when it cannot).

@@ -154,6 +154,9 @@ void LoadNotebookBody() {
   ReaderState& r = Reader();
   r.wholeBody = true;
   int failure = RunGuarded([&] {
+    // What the reading changes is measured once, with the whole notebook, below: measuring as
+    // each record is typed measured the notebook read so far again and again.
+    DeferredRelayout deferred;
     ReadNotebookStream();
     // A body that stops before its end record was cut short.
     if (r.reading) Fail(kErrDataError);

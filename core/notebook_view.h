@@ -47,9 +47,10 @@ class NotebookView {
   // The file at path as it was opened or last saved here (`exists` false when not known): a
   // save over a file changed or replaced since then asks first.
   PathEntry savedFile;
-  // The copy of an unfinished save's old content this notebook was opened from (empty when
-  // none): once the notebook is saved to its own file, the copy has served and is removed.
-  std::string keptCopyOpened;
+  // The copy of an unfinished save's old content that stood beside the notebook's file when it
+  // was opened (empty when none): the notebook was opened from it, or the notebook's file was
+  // whole and the copy was kept aside. Once the notebook is saved to its own file, it is removed.
+  std::string keptCopy;
   uint8_t untitled = 0;
   // Where the view's window is to stand, as the notebook's file recorded it (an empty rectangle:
   // the window's default place); the shell keeps it on screen.

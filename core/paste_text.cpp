@@ -176,4 +176,24 @@ void TableTextToMatrixText(std::string& text) {
     text[k - 1] = ' ';
 }
 
+int DeepestBrackets(std::string_view text) {
+  int depth = 0, deepest = 0;
+  for (const char c : text) {
+    if (c == '(' || c == '[' || c == '{')
+      deepest = std::max(deepest, ++depth);
+    else if ((c == ')' || c == ']' || c == '}') && depth > 0)
+      --depth;
+  }
+  return deepest;
+}
+
+int64_t LineCount(std::string_view text) {
+  int64_t lines = 0;
+  for (size_t k = 0; k < text.size(); ++k)
+    if (text[k] == '\n' || (text[k] == '\r' && (k + 1 == text.size() || text[k + 1] != '\n')))
+      ++lines;
+  const char last = text.empty() ? '\n' : text.back();
+  return lines + (last != '\n' && last != '\r' ? 1 : 0);
+}
+
 }  // namespace zv

@@ -25,5 +25,10 @@ void TableTextToMatrixText(std::string& text);
 // record mark starts afresh. A lower bound: what only the typing can tell (a product written
 // without '*', the sign of a number's exponent) is not counted.
 int64_t MostChildrenOfOneOperator(std::string_view text);
+// How deep text's brackets ('(', '[', '{') nest, counted as the notebook reader counts them: a
+// closing bracket with none open is passed over.
+int DeepestBrackets(std::string_view text);
+// The lines of text: its line ends (CR LF, a lone CR or LF), plus one for a last line without one.
+int64_t LineCount(std::string_view text);
 
 }  // namespace zv

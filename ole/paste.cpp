@@ -1,6 +1,5 @@
 #include "ole/paste.h"
 
-#include <algorithm>
 #include <cctype>
 #include <cstdint>
 #include <memory>
@@ -9,7 +8,6 @@
 #include <utility>
 
 #include "base/errors.h"
-#include "base/host.h"
 #include "base/interrupt_poll.h"
 #include "base/language_class.h"
 #include "core/bare_records.h"
@@ -23,10 +21,12 @@
 #include "core/matrix_cells.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_reader.h"
+#include "core/text_output.h"
 #include "core/notebook_settings.h"
 #include "core/notebook_writer.h"
 #include "core/owned_obj.h"
 #include "core/paste_text.h"
+#include "core/read_progress.h"
 #include "core/sel_range.h"
 #include "core/selection.h"
 #include "core/undo_journal.h"
@@ -50,6 +50,14 @@ constexpr int kErrPasteTooDeepToSave = 905;
 constexpr int kErrPasteTooLong = 913;
 // "Sorry, this cannot be pasted: it holds a sum, product or matrix of more than 32,000 ..."
 constexpr int kErrPasteTooManyTerms = 914;
+// "Pasting: %s% of the text read.  Press Esc to stop the paste."
+constexpr int kStrPastingProgress = 1560;
+// "Sorry, this cannot be pasted: its brackets are nested more than 400 levels deep ..."
+constexpr int kErrPasteBracketsTooDeep = 915;
+// "Sorry, this cannot be pasted: its more than 4,000 lines run together into one expression ..."
+constexpr int kErrPasteTooManyLines = 916;
+// "Sorry, this cannot be pasted: its notebook text has a data error."
+constexpr int kErrPasteDataError = 917;
 // The longest text a paste reads. A sum holds at most 32,000 terms, so no formula a notebook can
 // keep is near it; longer text would only keep the program busy before it failed.
 constexpr size_t kMaxPastedBytes = size_t{1} << 20;
@@ -124,56 +132,10 @@ void PlaceMatrixResult(MatrixTarget& target) {
   InvalSizeUp(target.matrix);
 }
 
-// Where a long paste says how far it has come (SetPasteProgressSink).
-PasteProgressSink gProgressSink = nullptr;
-
-// The pasted text as the reader reads it. Once the paste has taken as long as it takes the
-// interrupt poll to show the wait cursor, the status line says how much of the text has been
-// read; afterwards it says again what it said before.
-class PasteProgressStream final : public oIStream {
- public:
-  explicit PasteProgressStream(const std::string& text)
-      : in_(NewMemoryInStream(text.data(), text.size())),
-        size_(std::max<int64_t>(static_cast<int64_t>(text.size()), 1)),
-        start_(CurrentHost().Ticks()) {}
-  ~PasteProgressStream() override {
-    if (percent_ >= 0 && gProgressSink != nullptr) gProgressSink(-1);
-  }
-  PasteProgressStream(const PasteProgressStream&) = delete;
-  PasteProgressStream& operator=(const PasteProgressStream&) = delete;
-
-  int getc() override {
-    if (++sinceLook_ == kBytesPerLook) SayHowFar();
-    return in_->getc();
-  }
-  void ungetc(int byte) override { in_->ungetc(byte); }
-  void getBinary(void* buffer, size_t n, size_t& count) override { in_->getBinary(buffer, n, count); }
-  int64_t tell() override { return in_->tell(); }
-  void seek(int64_t position) override { in_->seek(position); }
-
- private:
-  static constexpr int kBytesPerLook = 4096;
-
-  void SayHowFar() {
-    sinceLook_ = 0;
-    // Unsigned difference, so a tick count that wraps still measures the paste.
-    if (gProgressSink == nullptr || CurrentHost().Ticks() - start_ <= kPollInterval) return;
-    const int percent = static_cast<int>(in_->tell() * 100 / size_);
-    if (percent == percent_) return;
-    percent_ = percent;
-    gProgressSink(percent);
-  }
-
-  std::unique_ptr<oIStream> in_;
-  int64_t size_;
-  uint32_t start_;
-  int sinceLook_ = 0;
-  int percent_ = -1;  // the percent the status line shows; -1 before it shows any
-};
-
 // Reads text through the notebook reader into the selection, in the linear typing mode.
 void ReadPastedText(const std::string& text) {
-  PasteProgressStream in(text);
+  const std::unique_ptr<oIMemoryStream> memory = NewMemoryInStream(text.data(), text.size());
+  ProgressInStream in(*memory, static_cast<int64_t>(text.size()), kStrPastingProgress);
   ReadingFrom reading(in);
   struct Restore {
     uint8_t saved = gCurSettings != nullptr ? gCurSettings->fortranish : 0;
@@ -221,6 +183,15 @@ void JournalWhatThePasteChanges(const Selection& selection, const MatrixTarget& 
   if (target.matrix != kNoObj) UndoSave(ParentOf(target.matrix), IndexInParent(target.matrix));
 }
 
+// The refusal a paste that failed with `failure` reports, in a paste's own words: nested too
+// deep to save (by its lines when there are more of them than the levels a save writes, since
+// line ends run the lines together), or a data error of its notebook text.
+int PasteRefusal(int failure, const std::string& text) {
+  if (failure == kErrRunawayRecursion)
+    return LineCount(text) > kMaxTextDepth ? kErrPasteTooManyLines : kErrPasteTooDeepToSave;
+  return failure == kErrDataError ? kErrPasteDataError : failure;
+}
+
 }  // namespace
 
 void PasteTextAsNumbersOrExpr(std::string text) {
@@ -262,6 +233,8 @@ bool PasteText(std::string text, bool ownNotebookText) {
   // Text under that length may still hold more terms than one expression can: it is refused
   // before any of it is typed.
   if (MostChildrenOfOneOperator(text) > kMaxNaryChildren) Fail(kErrPasteTooManyTerms);
+  // Nor may its brackets nest deeper than the reader takes them.
+  if (!ownNotebookText && DeepestBrackets(text) > kMaxBracketDepth) Fail(kErrPasteBracketsTooDeep);
   // Notebook text may carry settings records (fonts, sizes), which the reader applies as it
   // goes: a paste that fails puts them back too.
   std::optional<NotebookSettings> settingsBefore;
@@ -288,11 +261,9 @@ bool PasteText(std::string text, bool ownNotebookText) {
   View().ShowSelection();
   MarkNotebookChanged();
   SelDropHidden();
-  FailIfError(failure == kErrRunawayRecursion ? kErrPasteTooDeepToSave : failure);
+  FailIfError(PasteRefusal(failure, text));
   return true;
 }
-
-void SetPasteProgressSink(PasteProgressSink sink) { gProgressSink = sink; }
 
 bool PasteClipboard() {
   std::string text;

@@ -26,10 +26,4 @@ bool PasteText(std::string text, bool ownNotebookText);
 // in a locked notebook.
 bool PasteClipboard();
 
-// Where a long paste says how far it has come: the shell installs the function that shows the
-// percent of the text read on the status line, and, given -1 once the paste is done, says again
-// what the status line said before. None installed: nothing is shown.
-using PasteProgressSink = void (*)(int percent) noexcept;
-void SetPasteProgressSink(PasteProgressSink sink);
-
 }  // namespace zv

@@ -8,8 +8,8 @@
 #include "core/current_objects.h"
 #include "core/notebook_doc.h"
 #include "core/notebook_view.h"
+#include "core/read_progress.h"
 #include "core/view_services.h"
-#include "ole/paste.h"
 #include "shell/app/app_context.h"
 #include "shell/app/command_table.h"
 #include "shell/app/comment_services.h"
@@ -98,16 +98,13 @@ void ShellViewServices::DiscardEditorSession() { RestartEditedCommentBaseline();
 
 namespace {
 
-// "Pasting: %s% of the text read.  Press Esc to stop the paste."
-constexpr int kStrPastingProgress = 1560;
-
-void ShowPasteProgress(int percent) noexcept {
+void ShowReadProgress(int textId, int percent) noexcept {
   if (percent < 0) {
     EndProgressText();
     return;
   }
   try {
-    ShowProgressText(AppTextWith(kStrPastingProgress, std::to_string(percent)));
+    ShowProgressText(AppTextWith(textId, std::to_string(percent)));
   } catch (const std::bad_alloc&) {
     // Out of memory, the status line keeps what it says.
   }
@@ -121,7 +118,7 @@ void InstallShellViewServices() {
   InstallViewServices(&services);
   SetPaneInvalidator(InvalidateViewPane);
   SetPanePortSource([](NotebookView* view) -> oGr* { return WidgetOfView(view); });
-  SetPasteProgressSink(ShowPasteProgress);
+  SetReadProgressSink(ShowReadProgress);
 }
 
 }  // namespace zv

@@ -51,7 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FaultCase{"simplify", AutoSimplify, "(x+1)^2*(x+1)*x^3*y/(x*y^2)"},
                       FaultCase{"simplify", AutoSimplify, "2*x*sqrt(72)*x^(1/2)*3*root(-8,3)"},
                       FaultCase{"simplify", AutoSimplify, "[1,2;3,4]*[x,y;1,2]*x*(x+1)^2"},
-                      FaultCase{"simplify", AutoSimplify, "(a*b)^3*(a/b)^2*abs(a*b)*f(x)^2"}));
+                      FaultCase{"simplify", AutoSimplify, "(a*b)^3*(a/b)^2*abs(a*b)*f(x)^2"},
+                      FaultCase{"simplify", AutoSimplify, "y=a/b"}));
 
 }  // namespace
 }  // namespace zv::test

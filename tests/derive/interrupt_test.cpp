@@ -161,7 +161,9 @@ INSTANTIATE_TEST_SUITE_P(
                     InterruptedComputation{kComputationExpand, "y=(x+1)^5*(x-2)"},
                     // a product whose result terms are made many at a time, with negations
                     InterruptedComputation{kComputationExpand, "y=(x+y+z+1)^3*(x-y+z-2)"},
-                    InterruptedComputation{kComputationSimplify, "y=(x^2-1)/(x-1)+x*x"}));
+                    InterruptedComputation{kComputationSimplify, "y=(x^2-1)/(x-1)+x*x"},
+                    // a quotient of names nothing declares
+                    InterruptedComputation{kComputationSimplify, "y=a/b"}));
 
 }  // namespace
 }  // namespace zv::test

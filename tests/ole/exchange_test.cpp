@@ -487,6 +487,55 @@ TEST_F(Exchange, APasteTooDeepToSaveIsRefused) {
   }
 }
 
+// A refusal names the limit the paste passed, in a paste's own words: lines of text that typing
+// runs together into one expression nested deeper than a save writes (each line's relation nests
+// the lines before it), and brackets nested deeper than the reader reads. Under both limits the
+// text pastes.
+TEST_F(Exchange, APasteRefusalNamesTheLimitItPassed) {
+  TypeText("y=2");
+  const auto lines = [](int count) {
+    std::string text;
+    for (int i = 0; i < count; ++i) text += "x+" + std::to_string(1000 + i) + "*y-z=w+q\n";
+    return text;
+  };
+  const auto brackets = [](int depth) {
+    return std::string(static_cast<size_t>(depth), '(') + "x" +
+           std::string(static_cast<size_t>(depth), ')');
+  };
+  const struct {
+    const char* what;
+    std::string text;
+    const char* refusal;  // null when the text pastes
+  } cases[] = {
+      {"4,100 lines", lines(4100),
+       "Sorry, this cannot be pasted: its more than 4,000 lines run together into one expression "
+       "nested more than 4,000 levels deep, deeper than Zorvanta can save.  Paste fewer lines at "
+       "a time."},
+      {"3,900 lines", lines(3900), nullptr},
+      {"brackets 401 deep", brackets(401),
+       "Sorry, this cannot be pasted: its brackets are nested more than 400 levels deep, more "
+       "than Zorvanta reads in one paste."},
+      {"brackets 400 deep", brackets(400), nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    alerts_.clear();
+    OfferPlainText(c.text.c_str());
+    SelectWhole(ChildAt(ChildAt(Statements()[0], 0), 1));
+    ChooseMenu(kEditMenu, kMenuPaste);
+    if (c.refusal != nullptr) {
+      ASSERT_EQ(alerts_.size(), 1u);
+      EXPECT_EQ(alerts_[0], std::string(c.refusal) + "\n");
+      EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=2"});
+    } else {
+      EXPECT_TRUE(alerts_.empty()) << alerts_[0];
+      EXPECT_NE(StatementTexts()[0], "y=2");
+      ChooseMenu(kEditMenu, kMenuUndo);
+      ASSERT_EQ(StatementTexts(), std::vector<std::string>{"y=2"});
+    }
+  }
+}
+
 // The table of the front notebook.
 ObjHandle TheTable() {
   const ObjHandle root = gCurDoc->root;

@@ -84,8 +84,11 @@ bool NameBeforeBracket(const SelEntry& entry) {
     return false;
   ObjHandle decl = VarLookup(OwningContainer(name), name);
   if (decl && DeclKind(decl) == kKindFunction) {
-    ObjHandle slot = NewQuestion();
-    OwnedObj call(NewCall(DupObj(name), NewUnary('(', slot)));
+    // The copy of the name polls: the bracket is made only once it is there.
+    OwnedObj callee(DupObj(name));
+    OwnedObj bracket(NewUnary('(', NewQuestion()));
+    const ObjHandle slot = ChildAt(bracket.get(), 0);
+    OwnedObj call(NewCall(callee.release(), bracket.release()));
     ReplaceObj(name, call.release());
     SelectWith(slot, kRangeWhole);
     return true;

@@ -21,8 +21,10 @@
 
 #include "core/child_ops.h"
 #include "core/containers.h"
+#include "core/file_save.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
+#include "core/notebook_files.h"
 #include "core/notebook_view.h"
 #include "core/selection.h"
 #include "core/statement_record.h"
@@ -175,6 +177,84 @@ TEST_F(EndToEnd, TypeSimplifySaveQuitAndReopen) {
   Pump();
   EXPECT_EQ(NotebookWindowCount(), 2);
   EXPECT_EQ(Statements().size(), 2u);
+  EXPECT_TRUE(CloseAllNotebooks(false));
+  ShutdownApplication();
+}
+
+// A save killed while it wrote a notebook with a second name in place leaves the notebook's old
+// content in a kept copy beside it. Opened with File > Open: a notebook that save finished (whole,
+// with the save's new term) opens as it is and asks nothing, and its next save removes the copy;
+// one the save cut short asks, and Yes opens the copy's content; a copy cut short itself is not
+// offered, and the notebook cut short is reported as damaged, its copy left as it was.
+TEST_F(EndToEnd, AKeptCopyIsOfferedOnlyForANotebookAKilledSaveLeftUnfinished) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  const std::string path = (folder_ / "linked.zvn").string();
+  const std::string other = (folder_ / "other.zvn").string();
+  const std::string kept = KeptCopyName(path, 0);
+  TheShellHost().fileDialogScript = [&path](const FileDialogRequest&, std::string& file) {
+    file = path;
+    return true;
+  };
+  TypeText("a+b");
+  ChooseMenu(kFileMenu, kMenuSaveAs);
+  const std::string old = ReadBytes(path);
+  TypeText("+c");
+  ChooseMenu(kFileMenu, kMenuSave);
+  const std::string finished = ReadBytes(path);
+  ASSERT_NE(finished, old);
+  ChooseMenu(kFileMenu, kMenuNewNotebook);
+  ASSERT_EQ(NotebookWindowCount(), 2);
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+  ASSERT_TRUE(FrontNotebookWidget()->view() != FindViewOfPath(path.c_str()));
+  delete WidgetOfView(FindViewOfPath(path.c_str()))->pane();
+  Pump();
+  ASSERT_EQ(NotebookWindowCount(), 1);
+
+  const std::string cut = finished.substr(0, finished.size() / 2);
+  struct Case {
+    const char* what;
+    std::string notebook, copy;
+    bool asked;
+    std::vector<std::string> opened;  // empty when nothing opens
+  } const cases[] = {
+      {"the save finished", finished, old, false, {"a+b+c"}},
+      {"the notebook cut short", cut, old, true, {"a+b"}},
+      {"both cut short", cut, old.substr(0, old.size() - 8), false, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ofstream(path, std::ios::binary) << c.notebook;
+    std::ofstream(kept, std::ios::binary) << c.copy;
+    std::filesystem::create_hard_link(path, other);
+    std::vector<std::string> boxes;
+    TheShellHost().messageBoxScript = [&boxes](const char* text, unsigned) {
+      boxes.push_back(text);
+      return static_cast<int>(IDYES);
+    };
+    ChooseMenu(kFileMenu, kMenuOpenNotebook);
+    Pump();
+    const bool asked = !boxes.empty() && boxes[0].find("did not finish") != std::string::npos;
+    EXPECT_EQ(asked, c.asked);
+    NotebookView* view = FindViewOfPath(path.c_str());
+    ASSERT_EQ(view != nullptr, !c.opened.empty());
+    if (view != nullptr) {
+      EXPECT_EQ(boxes.size(), c.asked ? 1u : 0u);
+      EXPECT_EQ(test::StatementTexts(), c.opened);
+      ChooseMenu(kFileMenu, kMenuSave);
+      EXPECT_EQ(ReadBytes(path), ReadBytes(other));
+      EXPECT_FALSE(std::filesystem::exists(kept));
+      TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
+      delete WidgetOfView(view)->pane();
+      Pump();
+    } else {
+      ASSERT_EQ(boxes.size(), 1u);
+      EXPECT_NE(boxes[0].find("data error"), std::string::npos) << boxes[0];
+      EXPECT_EQ(ReadBytes(kept), c.copy);
+    }
+    for (const std::string& name : {path, other, kept}) std::filesystem::remove(name);
+  }
+  TheShellHost().messageBoxScript = [](const char*, unsigned) { return static_cast<int>(IDNO); };
   EXPECT_TRUE(CloseAllNotebooks(false));
   ShutdownApplication();
 }

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <QTimer>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,7 +23,9 @@
 #include "core/sel_range.h"
 #include "core/selection.h"
 #include "platform/win/win.h"
+#include "platform/win/window_object.h"
 #include "ports/pane_widget.h"
+#include "shell/app/app_context.h"
 #include "shell/app/application.h"
 #include "shell/app/idle_work.h"
 #include "shell/app/menu_ids.h"
@@ -50,6 +56,13 @@ void SelectRightSide() {
     Select_Nowin(ChildAt(ChildAt(ChildAt(root, i), 0), 1), kRangeWhole);
     return;
   }
+}
+
+std::string ReadAll(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
 }
 
 void WaitFor(const std::function<bool()>& done) {
@@ -160,6 +173,84 @@ TEST_F(BetweenCommands, ARecoveryCopyNewerThanTheNotebookIsOfferedWhenItOpensAga
 
 // The desktop ending its session asks about the notebook's changes first: Cancel keeps the
 // session and the notebook, No lets the session end and closes the notebook without asking again.
+// The clock while a long open runs: every look at it comes 50 ms after the one before, so that the
+// open soon lasts long enough for the interrupt poll; with gEscapeWhileReading, Escape goes down
+// the next time the program lets Qt run once the status line says how far the open has read, as a
+// person's key would.
+// Every text the status line shows meanwhile is kept.
+win::DWORD gOpenTicks = 0;
+bool gEscapeWhileReading = false;
+std::vector<std::string> gStatusSeen;
+win::DWORD OpenTicks() {
+  gOpenTicks += 50;
+  if (gEscapeWhileReading && StatusText().rfind("Opening: ", 0) == 0) {
+    gEscapeWhileReading = false;
+    QTimer::singleShot(0, [] { QTest::keyPress(test::NotebookClient(), Qt::Key_Escape); });
+  }
+  if (gStatusSeen.empty() || gStatusSeen.back() != StatusText()) gStatusSeen.push_back(StatusText());
+  return gOpenTicks;
+}
+
+// Opening a long notebook says on the status line how far it has read, and afterwards says again
+// what the status line said before. Escape pressed while it reads stops it: the user is told, and
+// no window is left, the program answering keys as before.
+TEST_F(BetweenCommands, ALongOpenSaysHowFarItHasReadAndEscapeStopsIt) {
+  // Escape pressed an odd number of times before, as a person leaves an edit with it: the key's
+  // state as of the last message handled then reads toggled.
+  if ((win::GetKeyState(win::VK_ESCAPE) & 1) == 0) test::PressKey(Qt::Key_Escape);
+  const std::string path = SaveAs("long.zvn");
+  std::string text = ReadAll(path);
+  std::string rows;
+  for (int i = 0; i < 4000; ++i) rows += "~A(x^2+3*x*y-7=y)~p0\r\n0 ";
+  text.insert(text.rfind("~e"), rows);
+  std::ofstream(path, std::ios::binary) << text;
+  NotebookWidget* saved = FrontNotebookWidget();
+  ChooseMenu(kFileMenuPosition, kMenuNewNotebook);
+  ASSERT_NE(FrontNotebookWidget(), saved);
+  saved->pane()->close();
+  Pump();
+  ASSERT_EQ(NotebookWindowCount(), 1);
+  const std::string status = StatusText();
+
+  for (const bool escape : {false, true}) {
+    SCOPED_TRACE(escape ? "Escape" : "read whole");
+    messages_.clear();
+    gStatusSeen.clear();
+    gOpenTicks = win::GetTickCount();
+    gEscapeWhileReading = escape;
+    win::SetTickClock(OpenTicks);
+    ChooseFile(path);
+    ChooseMenu(kFileMenuPosition, kMenuOpenNotebook);
+    win::SetTickClock(nullptr);
+    if (escape) QTest::keyRelease(test::NotebookClient(), Qt::Key_Escape);
+    Pump();
+    std::vector<int> percents;
+    for (const std::string& seen : gStatusSeen)
+      if (seen.rfind("Opening: ", 0) == 0) percents.push_back(std::stoi(seen.substr(9)));
+    ASSERT_FALSE(percents.empty());
+    EXPECT_TRUE(std::is_sorted(percents.begin(), percents.end()));
+    EXPECT_EQ(StatusText(), status);
+    if (!escape) {
+      EXPECT_TRUE(messages_.empty());
+      EXPECT_GT(percents.back(), 90);
+      ASSERT_NE(FindViewOfPath(path.c_str()), nullptr);
+      EXPECT_EQ(NotebookWindowCount(), 2);
+      ChooseMenu(kFileMenuPosition, kMenuCloseNotebook);
+      ASSERT_EQ(NotebookWindowCount(), 1);
+    } else {
+      ASSERT_EQ(messages_.size(), 1u);
+      EXPECT_EQ(messages_[0].find("Canceled by User Interrupt"), 0u) << messages_[0];
+      EXPECT_LT(percents.back(), 100);
+      EXPECT_EQ(FindViewOfPath(path.c_str()), nullptr);
+      EXPECT_EQ(NotebookWindowCount(), 1);
+      // The program answers keys as before.
+      TypeText("a+b");
+      EXPECT_EQ(StatementTexts(), (Statements{"a+b"}));
+    }
+  }
+  EXPECT_EQ(ReadAll(path), text);
+}
+
 TEST_F(BetweenCommands, TheEndOfTheSessionAsksAboutUnsavedChangesAndCancelKeepsIt) {
   TypeText("y=2*x");
   answer_ = IDCANCEL;

@@ -237,6 +237,41 @@ TEST_F(ReaderTest, APathTooLongToKeepIsRefusedNeverCut) {
   std::filesystem::remove_all(TempPath("long"));
 }
 
+// Save As to a path with no dot in its last name: the save adds the extension, and the view keeps
+// the path written. Chosen, a path whose extended form still fits the view is saved there; one
+// whose extended form does not (1,030 bytes and ".zvn") is refused with the reason before the
+// view takes it or anything is written, neither under the name chosen nor under the extended one.
+TEST_F(ReaderTest, SaveAsToAPathWithoutExtensionSavesItOrSaysWhyBeforeWriting) {
+  const std::string folder = LongFolder(TempPath("long"), 800);
+  for (const size_t length : {size_t{1027}, size_t{1030}}) {
+    SCOPED_TRACE(length);
+    const std::string path = folder + "/" + std::string(length - folder.size() - 1, 'n');
+    ASSERT_EQ(path.size(), length);
+    NotebookView* view = Open(kTwoStatements);
+    ASSERT_NE(view, nullptr);
+    view->activate();
+    const std::string before = view->path;
+    host_.AnswerNextFile(path);
+    const size_t shown = host_.boxes.size();
+    const bool fits = length + 4 < static_cast<size_t>(kViewPathSize);
+    ASSERT_EQ(ChooseSavePath(kStrSavePrompt), fits);
+    if (fits) {
+      EXPECT_EQ(view->path, path + ".zvn");
+      EXPECT_TRUE(SaveViewToItsPath(view));
+      EXPECT_EQ(ReadFile(path + ".zvn"), kTwoStatements);
+      EXPECT_EQ(host_.boxes.size(), shown);
+    } else {
+      ASSERT_EQ(host_.boxes.size(), shown + 1);
+      EXPECT_EQ(host_.boxes.back().text.rfind("Could not save the file", 0), 0u);
+      EXPECT_NE(host_.boxes.back().text.find("File name too long"), std::string::npos);
+      EXPECT_EQ(view->path, before);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    std::filesystem::remove(path + ".zvn");
+  }
+  std::filesystem::remove_all(TempPath("long"));
+}
+
 // The notebook's file changed in place, or replaced by another file (even one of the same
 // bytes), since it was opened or last saved here: Save asks before writing over it.
 TEST_F(ReaderTest, SavingOverAFileChangedOrReplacedOnDiskAsksFirst) {
@@ -324,6 +359,35 @@ TEST_F(ReaderTest, OpeningANotebookAKilledSaveEmptiedOffersTheCopyItKept) {
   EXPECT_EQ(ReadFile(path), kTwoStatements);
   EXPECT_EQ(ReadFile(other), kTwoStatements);
   EXPECT_EQ(folder.Names(), (std::vector<std::string>{"linked.zvn", "other.zvn"}));
+}
+
+// A save through a symbolic link killed midway leaves its temporary file beside the file the link
+// names: opening the notebook through the link removes it, and opens the notebook as it was.
+TEST_F(ReaderTest, OpeningThroughALinkRemovesWhatAKilledSaveLeftBesideItsTarget) {
+  const ScratchFolder folder;
+  std::filesystem::create_directory(folder / "real");
+  const std::string real = folder / "real/notes.zvn";
+  const std::string link = folder / "notes.zvn";
+  WriteFile(real, kTwoStatements);
+  ASSERT_EQ(symlink("real/notes.zvn", link.c_str()), 0);
+  const pid_t saver = fork();
+  if (saver == 0) {
+    AtomicFileSave save(link);
+    save.Write("half", 4);
+    _exit(0);  // killed before it finished: nothing removes its file
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(saver, &status, 0), saver);
+  ASSERT_TRUE(std::filesystem::exists(TemporarySaveName(real, saver, 0)));
+  NotebookView* view = nullptr;
+  ASSERT_EQ(RunGuarded([&] { view = OpenNotebookOrItsRecovery(link.c_str()); }), 0);
+  ASSERT_NE(view, nullptr);
+  opened_.push_back(view);
+  EXPECT_EQ(Written(view), kTwoStatements);
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder / "real"))
+    names.push_back(entry.path().filename().string());
+  EXPECT_EQ(names, std::vector<std::string>{"notes.zvn"});
 }
 
 // Another program replaces the notebook's file with its own while a save runs, after the

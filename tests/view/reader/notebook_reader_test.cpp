@@ -9,10 +9,12 @@
 
 #include "base/errors.h"
 #include "base/float_values.h"
+#include "core/alert_obj.h"
 #include "core/containers.h"
 #include "core/dup_dispose.h"
 #include "core/graph_records.h"
 #include "core/input_streams.h"
+#include "core/notebook_files.h"
 #include "core/object_types.h"
 #include "core/outline_rows.h"
 #include "core/owned_obj.h"
@@ -23,6 +25,7 @@
 #include "richtext/comment_scrap.h"
 #include "richtext/exprcode.h"
 #include "richtext/paragraph_lists.h"
+#include "tests/support/fault_injection.h"
 #include "tests/view/reader/reader_fixture.h"
 #include "view/layout/graph_props.h"
 
@@ -390,6 +393,19 @@ TEST_F(ReaderTest, WhatAFileGivesIsTheSameAfterASecondOpen) {
     const std::string written = RoundTrip(c.notebook);
     ASSERT_NE(written.find("~e"), std::string::npos) << c.what;
     EXPECT_EQ(RoundTrip(written), written) << c.what;
+    // Opened again, stopped at any poll of its reading, and closed, the file leaves no record
+    // behind.
+    const std::string path = TempPath("again.zvn");
+    WriteFile(path, c.notebook);
+    const uint32_t live = LiveRecords();
+    const uint32_t stopped = InjectInterrupts(
+        [&] { delete OpenNotebookFile(path.c_str(), false); },
+        [&](const InjectionRun& run) {
+          ClearAlertObj();
+          EXPECT_EQ(LiveRecords(), live) << c.what << " stopped at poll " << run.poll;
+          return LiveRecords() == live;
+        });
+    EXPECT_GT(stopped, 0u) << c.what;
   }
 }
 
