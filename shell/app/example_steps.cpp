@@ -5,10 +5,18 @@
 #include <memory>
 #include <string>
 
+#include "base/alerts.h"
 #include "base/app_text.h"
+#include "base/errors.h"
+#include "base/interrupt_poll.h"
 #include "core/current_objects.h"
+#include "core/notebook_doc.h"
+#include "core/notebook_view.h"
+#include "core/view_services.h"
 #include "examples/lesson_pictures.h"
 #include "examples/lesson_runner.h"
+#include "graphs/graph_drawing.h"
+#include "graphs/graph_services.h"
 #include "platform/gdi/gdi.h"
 #include "ports/colours.h"
 #include "ports/pane_widget.h"
@@ -21,6 +29,7 @@
 #include "shell/ui/dialog_picture.h"
 #include "shell/ui/dialog_template_builder.h"
 #include "shell/ui/dialog_toolkit.h"
+#include "view/select/highlight.h"
 
 namespace zv {
 namespace {
@@ -205,6 +214,44 @@ void PaintWaitingWindows() {
     win::DispatchMessage(&message);
 }
 
+// The front notebook's graphs that wait to be drawn (a new graph, one a command or Clarify
+// changed) are drawn now, as the idle pass would draw them once the lesson is over.
+void DrawWaitingGraphs(NotebookWidget& front) {
+  const int failure = RunGuarded([&front] {
+    NotebookDoc& doc = *front.view()->doc;
+    View().UseViewPort(front.view());
+    if (!GraphIdleStep(doc)) return;
+    while (GraphIdle(doc)) {
+    }
+  });
+  if (failure != 0) {
+    ClearFailing();
+    AlertById(failure);
+  }
+}
+
+// What the lesson's actions changed, shown as the main loop shows what a command changed: the
+// view's pass over the change report (rows laid out, areas invalidated, the selection brought
+// into view, the scrolling area fitted to the notebook), the graphs drawn, then every window
+// that waits to be painted painted. The lesson dispatches no messages between its dialogs: its
+// pauses and dialogs then show each step's result. Only a graph's drawing looks for Escape (a
+// slow one then offers "Click to Redraw"); the rest always finishes, and Escape is left to the
+// pause that follows, which ends the lesson.
+void ShowLessonChanges() {
+  NotebookWidget* front = nullptr;
+  {
+    const QuietPolls quiet;
+    ApplyChangesInFront();
+    RevealRequestedSelections();
+    SyncSelectionHilites();
+    front = FrontNotebookWidget();
+    if (front != nullptr) front->fitPanorama();
+  }
+  if (front != nullptr) DrawWaitingGraphs(*front);
+  const QuietPolls quiet;
+  PaintWaitingWindows();
+}
+
 }  // namespace
 
 int OpenExampleStep(const LessonScript& lesson, int step) {
@@ -227,7 +274,7 @@ void RunExampleCommand(int code) {
 
 void InstallExampleSteps() {
   InstallExampleServices(
-      {OpenExampleStep, App().runCommand, RefreshNotebookDisplay, ApplyDocumentSettings, PaintWaitingWindows});
+      {OpenExampleStep, App().runCommand, RefreshNotebookDisplay, ApplyDocumentSettings, ShowLessonChanges});
 }
 
 }  // namespace zv

@@ -247,6 +247,8 @@ TEST_P(EveryLesson, RunsToItsEndAndLeavesItsGoldenNotebook) {
   for (const std::string& title : shown_) steps += title.find(kStepMark) != std::string::npos;
   EXPECT_EQ(steps, lesson.steps.size()) << Where(lesson);
   EXPECT_TRUE(messages_.empty()) << Where(lesson) << ": " << (messages_.empty() ? "" : messages_.front());
+  // The lesson typed into the new notebook's empty statement: no empty row is left behind.
+  EXPECT_EQ(std::ranges::count(test::StatementTexts(), "?"), 0) << Where(lesson);
   const std::string added = Added(before, test::NotebookText());
   if (std::getenv("ZV_UPDATE_GOLDEN") != nullptr) {
     std::ofstream(Golden(lesson.code), std::ios::binary) << added;
@@ -268,25 +270,26 @@ const LessonScript& Lesson(const char* code) {
 }
 
 // Cancel on step k ends the lesson there: what the earlier steps typed stays, no later step
-// runs, and the settings the lesson switched are back.
+// runs, and the settings the lesson switched are back. The lessons run one after another in one
+// notebook; the first to type fills the new notebook's empty statement.
 TEST_F(GuidedLessons, CancelEndsTheLessonWithWhatTheEarlierStepsDid) {
   struct Case {
     const char* lesson;
     int cancelAt;  // the step (from 0) whose dialog is cancelled
-    std::vector<std::string> statements;
+    std::vector<std::string> statements;  // the notebook's statements afterwards
   };
   const Case cases[] = {
-      {"A1", 0, {}},
+      {"A1", 0, {"?"}},
       {"A1", 4, {"y=x"}},
-      {"A3", 4, {"(5-x)/?"}},
-      {"C1", 1, {"z^3-4*z+1"}},
+      {"A3", 4, {"y=x", "(5-x)/?"}},
+      {"C1", 1, {"y=x", "(5-x)/?", "z^3-4*z+1"}},
       // Cancelled before Add Curve Plot: both equations are there.
-      {"E2", 6, {"y=x^2", "y_2=sin(x)"}},
+      {"E2", 6, {"y=x", "(5-x)/?", "z^3-4*z+1", "y=x^2", "y_2=sin(x)"}},
   };
   gAutoSimplifyOn = 1;
+  ASSERT_EQ(test::StatementTexts(), std::vector<std::string>{"?"});
   for (const Case& c : cases) {
-    std::vector<std::string> expected = test::StatementTexts();
-    expected.insert(expected.end(), c.statements.begin(), c.statements.end());
+    const std::vector<std::string>& expected = c.statements;
     RunLesson(Lesson(c.lesson), [&](int step) {
       if (step == 2 && std::string(c.lesson) == "C1") {
         EXPECT_EQ(gAutoSimplifyOn, 0);
@@ -305,8 +308,6 @@ TEST_F(GuidedLessons, CancelEndsTheLessonWithWhatTheEarlierStepsDid) {
 // actions did, and the lesson's settings are back.
 TEST_F(GuidedLessons, AFailureEndsTheLessonWithItsMessageAndPutsTheSettingsBack) {
   const LessonScript& lesson = Lesson("D1");
-  std::vector<std::string> expected = test::StatementTexts();
-  expected.push_back("3*x+5=9");
   gAutoSimplifyOn = 1;
   // The pauses run their course here: the first poll of the pause that follows step 2's
   // Continue fails.
@@ -320,7 +321,7 @@ TEST_F(GuidedLessons, AFailureEndsTheLessonWithItsMessageAndPutsTheSettingsBack)
   EXPECT_EQ(shown_.size(), 2u);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].rfind(AppText(kErrUserInterrupt), 0), 0u) << messages_[0];
-  EXPECT_EQ(test::StatementTexts(), expected);
+  EXPECT_EQ(test::StatementTexts(), std::vector<std::string>{"3*x+5=9"});
   EXPECT_EQ(gAutoSimplifyOn, 1);
 }
 
