@@ -98,6 +98,8 @@ X11_WM_TESTS += shell/app/shell_graph_output_test
 X11_WM_TESTS += shell/app/shell_first_hour_test
 # The rows' icons on screen and on paper, and a real double click on one.
 X11_WM_TESTS += shell/app/shell_row_icons_test
+# The guided lessons: each step's result on the screen during its pause, Enter on every step dialog.
+X11_WM_TESTS += shell/app/shell_guided_lessons_test
 # What the screen shows: smooth text, the menu bar's titles uncovered, list rows in view.
 X11_WM_TESTS += shell/app/shell_screen_look_test
 # An expression dragged out of the program and dropped, by the real pointer, on another program.

@@ -330,10 +330,8 @@ void ClientArea::focusInEvent(QFocusEvent*) {
   // Qt moved the keyboard focus here (a click, the desktop): the program hears of it by message.
   const HWND previous = GetFocus();
   if (previous == window_ || Live(window_) == nullptr) return;
-  // A disabled window, or one inside a disabled window (the owner a modal dialog waits on), takes
-  // no keyboard focus: the keys stay where they were.
-  for (const WindowHandle* up = Live(window_); up != nullptr; up = (up->style & WS_CHILD) ? Live(up->parent) : nullptr)
-    if (!up->enabled) return;
+  // The keys stay where they were.
+  if (!TakesInput(window_)) return;
   NoteQtFocus(window_);
   if (previous != nullptr) PostMessage(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window_), 0);
   PostMessage(window_, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);

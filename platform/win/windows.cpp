@@ -620,6 +620,12 @@ HWND SetActiveWindow(HWND window) {
 
 HWND GetActiveWindow() { return Live(gActive); }
 
+bool TakesInput(HWND window) {
+  for (const WindowHandle* up = Live(window); up != nullptr; up = (up->style & WS_CHILD) ? Live(up->parent) : nullptr)
+    if (!up->enabled) return false;
+  return Live(window) != nullptr;
+}
+
 HWND EnabledPopupOf(HWND window) {
   const auto& tops = TopLevels();
   for (auto it = tops.rbegin(); it != tops.rend(); ++it) {

@@ -140,10 +140,11 @@ void RegisterStep(const LessonScript& lesson, int step) {
   }
   for (const LessonLabel& label : shown.labels) builder.Text(label.id, UnitRect(label.rect));
   if (shown.view.width > 0) builder.View(StepViewItem(dialog), kView, UnitRect(shown.view));
-  // The default button reads "OK" (its item's own text) where the step asks for it.
-  builder.Button(win::IDOK, frame.continueButton, true);
+  // The default button reads "OK" (its item's own text) where the step asks for it. Continue is
+  // the first tab stop: it has the keyboard when the dialog comes up.
+  builder.Add(win::kButtonClass, win::BS_DEFPUSHBUTTON | win::WS_TABSTOP, win::IDOK, frame.continueButton);
   if (!shown.okButton) builder.Caption(AppText(frame.continueCaption));
-  builder.Button(win::IDCANCEL, frame.cancelButton);
+  builder.Add(win::kButtonClass, win::BS_PUSHBUTTON | win::WS_TABSTOP, win::IDCANCEL, frame.cancelButton);
   builder.Register();
 }
 
@@ -215,7 +216,8 @@ void PaintWaitingWindows() {
 }
 
 // The front notebook's graphs that wait to be drawn (a new graph, one a command or Clarify
-// changed) are drawn now, as the idle pass would draw them once the lesson is over.
+// changed, each queued by the paint that showed it "stand by") are drawn now, as the idle pass
+// would draw them once the lesson is over, and painted again.
 void DrawWaitingGraphs(NotebookWidget& front) {
   const int failure = RunGuarded([&front] {
     NotebookDoc& doc = *front.view()->doc;
@@ -232,22 +234,21 @@ void DrawWaitingGraphs(NotebookWidget& front) {
 
 // What the lesson's actions changed, shown as the main loop shows what a command changed: the
 // view's pass over the change report (rows laid out, areas invalidated, the selection brought
-// into view, the scrolling area fitted to the notebook), the graphs drawn, then every window
-// that waits to be painted painted. The lesson dispatches no messages between its dialogs: its
-// pauses and dialogs then show each step's result. Only a graph's drawing looks for Escape (a
-// slow one then offers "Click to Redraw"); the rest always finishes, and Escape is left to the
-// pause that follows, which ends the lesson.
+// into view, the scrolling area fitted to the notebook), every window that waits to be painted
+// painted, and the graphs that painting found waiting drawn. The lesson dispatches no messages
+// between its dialogs: its pauses and dialogs then show each step's result. Only a graph's
+// drawing looks for Escape (a slow one then offers "Click to Redraw"); the rest always finishes,
+// and Escape is left to the pause that follows, which ends the lesson.
 void ShowLessonChanges() {
-  NotebookWidget* front = nullptr;
   {
     const QuietPolls quiet;
     ApplyChangesInFront();
     RevealRequestedSelections();
     SyncSelectionHilites();
-    front = FrontNotebookWidget();
-    if (front != nullptr) front->fitPanorama();
+    if (NotebookWidget* front = FrontNotebookWidget()) front->fitPanorama();
+    PaintWaitingWindows();
   }
-  if (front != nullptr) DrawWaitingGraphs(*front);
+  if (NotebookWidget* front = FrontNotebookWidget()) DrawWaitingGraphs(*front);
   const QuietPolls quiet;
   PaintWaitingWindows();
 }
