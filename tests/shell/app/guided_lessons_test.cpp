@@ -461,7 +461,7 @@ int GridPixels(const QImage& image) {
 }
 
 // The graph that E1's third step makes is on the screen while the step pauses after making it,
-// grid and curve: the lesson lays it out, draws it and paints it before the pause, as the main
+// grid and curve, and still when the lesson is over: the lesson lays it out, draws it and paints it before the pause, as the main
 // loop does after a command (the idle pass that draws graphs does not run during a lesson).
 TEST_F(GuidedLessons, TheGraphIsOnScreenWhileTheStepThatMadeItPauses) {
   const LessonScript& lesson = Lesson("E1");
@@ -488,6 +488,8 @@ TEST_F(GuidedLessons, TheGraphIsOnScreenWhileTheStepThatMadeItPauses) {
     for (int x = 0; x < shown.width(); ++x) dark += qGray(shown.pixel(x, y)) < 60;
   // The curve and the frame, the axes' numbers.
   EXPECT_GT(dark, 1500);
+  // The lesson's last step redraws the graph (Clarify): it is on the screen when the lesson is over.
+  EXPECT_GT(GridPixels(OnScreen(test::ClientBoxOf(CurGraphOfFrontNotebook()))), 500);
 }
 
 // Enter pressed as a person presses it (through the X server to the window that has the
