@@ -52,7 +52,9 @@ ObjHandle Recall(const Remembered& remembered, int slot) {
 }
 
 bool IsEmptyStatement(ObjHandle statement) {
-  return statement && TypeOf(statement) == 'A' && TypeOf(ChildAt(statement, 0)) == '?';
+  if (!statement || TypeOf(statement) != 'A' || ChildCount(statement) == 0) return false;
+  const ObjHandle expression = ChildAt(statement, 0);
+  return expression && TypeOf(expression) == '?';
 }
 
 // The empty statement whose lone blank is the selection (a new notebook's), or null. A lesson that
