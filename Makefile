@@ -100,6 +100,8 @@ X11_WM_TESTS += shell/app/shell_first_hour_test
 X11_WM_TESTS += shell/app/shell_row_icons_test
 # A new notebook from the shipped template, its topics opened by double clicks on their icons.
 X11_WM_TESTS += shell/app/shell_new_notebook_test
+# The guided lessons: each step's result on the screen during its pause, Enter on every step dialog.
+X11_WM_TESTS += shell/app/shell_guided_lessons_test
 # What the screen shows: smooth text, the menu bar's titles uncovered, list rows in view.
 X11_WM_TESTS += shell/app/shell_screen_look_test
 # An expression dragged out of the program and dropped, by the real pointer, on another program.

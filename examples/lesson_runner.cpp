@@ -7,6 +7,8 @@
 #include "algebra/collect.h"
 #include "algebra/equiv.h"
 #include "algebra/factor_commands.h"
+#include "core/change_report.h"
+#include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/graph_records.h"
@@ -14,6 +16,7 @@
 #include "core/owned_obj.h"
 #include "core/rule_record.h"
 #include "core/selection.h"
+#include "core/undo_journal.h"
 #include "derive/apply_command.h"
 #include "derive/commands.h"
 #include "derive/isolate.h"
@@ -24,6 +27,7 @@
 #include "graphs/graph_additions.h"
 #include "graphs/graph_drawing.h"
 #include "graphs/graph_header.h"
+#include "view/edit/command_codes.h"
 #include "view/layout/relayout.h"
 
 namespace zv {
@@ -45,6 +49,49 @@ ObjHandle FirstSelected() {
 ObjHandle Recall(const Remembered& remembered, int slot) {
   const ObjHandle obj = remembered[static_cast<size_t>(slot)];
   return IsLiveHandle(obj) ? obj : kNoObj;
+}
+
+bool IsEmptyStatement(ObjHandle statement) {
+  if (!statement || TypeOf(statement) != 'A' || ChildCount(statement) == 0) return false;
+  const ObjHandle expression = ChildAt(statement, 0);
+  return expression && TypeOf(expression) == '?';
+}
+
+// The empty statement whose lone blank is the selection (a new notebook's), or null. A lesson that
+// starts a new proposition there takes it in place of one after it, which would leave it behind
+// as an empty row.
+ObjHandle SelectedEmptyStatement() {
+  Selection* selection = CurrentSelection();
+  if (selection == nullptr || SelectionCount(*selection) != 1) return kNoObj;
+  const ObjHandle blank = selection->entries[0].obj;
+  if (!blank || TypeOf(blank) != '?') return kNoObj;
+  const ObjHandle statement = ParentOf(blank);
+  return IsEmptyStatement(statement) && ChildAt(statement, 0) == blank ? statement : kNoObj;
+}
+
+// A new proposition went in after the empty statement: the statement goes, unless it was typed
+// into or rows stand indented under it.
+void RemoveEmptyStatement(ObjHandle statement) {
+  if (!IsLiveHandle(statement) || !IsEmptyStatement(statement) || SelectedEmptyStatement() == statement) return;
+  const ObjHandle container = ParentOf(statement);
+  const int index = IndexInParent(statement);
+  if (!container) return;
+  const bool last = index + 1 >= ChildCount(container);
+  if (!last && Hdr(ChildAt(container, index + 1)).outlineLevel > Hdr(statement).outlineLevel) return;
+  UndoSavePropDel(statement);
+  DeleteChildRange(container, index, index + 1);
+  Changes().Relayout(container);
+  Changes().RepaintAll(gCurDoc);
+  MarkNotebookChanged();
+}
+
+// A code as the user's key or menu item; a new proposition where the selection is the lone blank
+// of an empty statement takes that statement's place.
+void RunLessonCode(int code) {
+  const ObjHandle empty = gCurDoc != nullptr ? SelectedEmptyStatement() : kNoObj;
+  if (empty && code == kCmdMathStatement) return;
+  gExampleServices.runCode(code);
+  if (empty && code == kCmdTransformRule) RemoveEmptyStatement(empty);
 }
 
 void SelectWhole(ObjHandle obj) {
@@ -100,8 +147,7 @@ void Perform(const LessonAction& action, Remembered& remembered, LessonSettings&
       ExamplePause();
       return;
     case kCode:
-      gExampleServices.runCode(action.a);
-      return;
+      return RunLessonCode(action.a);
     case kCalculate:
       return Direct(CalculateCommand);
     case kSimplify:
@@ -186,6 +232,8 @@ void RunLesson(const LessonScript& lesson) {
   Remembered remembered{};
   LessonPreview preview;
   for (size_t k = 0; k < lesson.steps.size(); ++k) {
+    // The step before ends without a pause in some lessons: its result shows under this dialog.
+    if (k > 0 && gExampleServices.showChanges != nullptr) gExampleServices.showChanges();
     if (lesson.steps[k].view.width > 0) preview.Show(lesson.steps[k].dialog);
     if (gExampleServices.openStep(lesson, static_cast<int>(k)) == 0) return;
     settings.Reapply();

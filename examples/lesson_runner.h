@@ -20,8 +20,9 @@ struct ExampleServices {
   void (*refreshNotebookDisplay)() = nullptr;
   // Re-applies the current notebook's settings after one changed.
   void (*applyDocumentSettings)() = nullptr;
-  // Paints now every window that waits to be painted: the lesson dispatches no messages between
-  // its dialogs, so without it a step's typing would show only when the next dialog opens.
+  // Shows now what the actions so far changed (laid out, graphs drawn, painted): the lesson
+  // dispatches no messages between its dialogs, so without it a step's result would show only
+  // once the lesson is over.
   void (*showChanges)() = nullptr;
 };
 void InstallExampleServices(const ExampleServices& services);

@@ -168,6 +168,10 @@ INT_PTR DialogBoxParam(HINSTANCE, int templateId, HWND owner, DLGPROC procedure,
   // Modal for the window system too: the window manager keeps it above its owner.
   if (owner != nullptr && dialog->widget) dialog->widget->setWindowModality(Qt::WindowModal);
   if (!record->ended) ShowWindow(dialog, SW_SHOW);
+  // The item given the keyboard before the dialog showed has it in the window system too: the
+  // desktop's activation brings the keys to it.
+  if (HWND focus = GetFocus(); focus != nullptr && IsChild(dialog, focus) && focus->widget)
+    focus->widget->client()->setFocus(Qt::OtherFocusReason);
 
   // Our own modal loop, until EndDialog; a quit message ends it too and is kept for the main loop.
   bool quit = false;

@@ -106,7 +106,9 @@ HWND GetCapture() { return Live(gCapture) != nullptr ? gCapture : nullptr; }
 
 HWND SetFocus(HWND window) {
   HWND old = Live(gFocus);
-  if (window != nullptr && Live(window) == nullptr) return nullptr;
+  // A focus change asked for before a modal dialog came up (a posted WM_SETFOCUS) leaves the
+  // keys with the dialog.
+  if (window != nullptr && !TakesInput(window)) return nullptr;
   if (window == old) return old;
   gFocus = window;
   if (old != nullptr) SendMessage(old, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window), 0);

@@ -163,8 +163,15 @@ void NativeWindow::closeEvent(QCloseEvent* event) {
 }
 
 void NativeWindow::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ActivationChange && isWindow() && Live(window_) != nullptr)
-    PostMessage(window_, WM_ACTIVATE, isActiveWindow() ? WA_ACTIVE : WA_INACTIVE, 0);
+  const WindowHandle* handle = Live(window_);
+  if (event->type() == QEvent::ActivationChange && isWindow() && handle != nullptr) {
+    // A disabled window takes no activation: the desktop may hand it to the owner of a dialog
+    // that has just closed while the next one comes up, and then the keys (Enter on the dialog's
+    // default button) would go to a window that cannot use them. The dialog it waits on takes it.
+    const HWND popup = isActiveWindow() && !handle->enabled ? EnabledPopupOf(window_) : nullptr;
+    if (popup != nullptr && popup->widget) popup->widget->activateWindow();
+    else PostMessage(window_, WM_ACTIVATE, isActiveWindow() ? WA_ACTIVE : WA_INACTIVE, 0);
+  }
   QWidget::changeEvent(event);
 }
 
@@ -323,6 +330,8 @@ void ClientArea::focusInEvent(QFocusEvent*) {
   // Qt moved the keyboard focus here (a click, the desktop): the program hears of it by message.
   const HWND previous = GetFocus();
   if (previous == window_ || Live(window_) == nullptr) return;
+  // The keys stay where they were.
+  if (!TakesInput(window_)) return;
   NoteQtFocus(window_);
   if (previous != nullptr) PostMessage(previous, WM_KILLFOCUS, reinterpret_cast<WPARAM>(window_), 0);
   PostMessage(window_, WM_SETFOCUS, reinterpret_cast<WPARAM>(previous), 0);

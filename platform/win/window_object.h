@@ -94,6 +94,12 @@ void PostCoalesced(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // Drops the queued messages and timers of a window that is destroyed.
 void ForgetWindowMessages(HWND window);
 void ForgetWindowTimers(HWND window);
+// Whether the window and the windows it is inside are enabled: a disabled window, or one inside
+// a disabled window (the owner a modal dialog waits on), takes no keyboard focus.
+bool TakesInput(HWND window);
+// The newest visible, enabled top-level window that the window owns, directly or through its
+// owned windows (the modal dialog a disabled owner waits on), or null.
+HWND EnabledPopupOf(HWND window);
 // Records a focus change Qt made (the messages are posted by the caller).
 void NoteQtFocus(HWND window);
 // Drops the capture, focus and caret a destroyed window holds.

@@ -620,6 +620,23 @@ HWND SetActiveWindow(HWND window) {
 
 HWND GetActiveWindow() { return Live(gActive); }
 
+bool TakesInput(HWND window) {
+  for (const WindowHandle* up = Live(window); up != nullptr; up = (up->style & WS_CHILD) ? Live(up->parent) : nullptr)
+    if (!up->enabled) return false;
+  return Live(window) != nullptr;
+}
+
+HWND EnabledPopupOf(HWND window) {
+  const auto& tops = TopLevels();
+  for (auto it = tops.rbegin(); it != tops.rend(); ++it) {
+    const WindowHandle* popup = Live(*it);
+    if (popup == nullptr || *it == window || !popup->visible || !popup->enabled || popup->destroying) continue;
+    for (const WindowHandle* owner = Live(popup->parent); owner != nullptr; owner = Live(owner->parent))
+      if (owner == window) return *it;
+  }
+  return nullptr;
+}
+
 BOOL SetForegroundWindow(HWND window) {
   if (Live(window) == nullptr) return 0;
   if (window->widget) RaiseWidget(*window->widget);

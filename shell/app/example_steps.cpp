@@ -5,10 +5,18 @@
 #include <memory>
 #include <string>
 
+#include "base/alerts.h"
 #include "base/app_text.h"
+#include "base/errors.h"
+#include "base/interrupt_poll.h"
 #include "core/current_objects.h"
+#include "core/notebook_doc.h"
+#include "core/notebook_view.h"
+#include "core/view_services.h"
 #include "examples/lesson_pictures.h"
 #include "examples/lesson_runner.h"
+#include "graphs/graph_drawing.h"
+#include "graphs/graph_services.h"
 #include "platform/gdi/gdi.h"
 #include "ports/colours.h"
 #include "ports/pane_widget.h"
@@ -21,6 +29,7 @@
 #include "shell/ui/dialog_picture.h"
 #include "shell/ui/dialog_template_builder.h"
 #include "shell/ui/dialog_toolkit.h"
+#include "view/select/highlight.h"
 
 namespace zv {
 namespace {
@@ -131,10 +140,11 @@ void RegisterStep(const LessonScript& lesson, int step) {
   }
   for (const LessonLabel& label : shown.labels) builder.Text(label.id, UnitRect(label.rect));
   if (shown.view.width > 0) builder.View(StepViewItem(dialog), kView, UnitRect(shown.view));
-  // The default button reads "OK" (its item's own text) where the step asks for it.
-  builder.Button(win::IDOK, frame.continueButton, true);
+  // The default button reads "OK" (its item's own text) where the step asks for it. Continue is
+  // the first tab stop: it has the keyboard when the dialog comes up.
+  builder.Add(win::kButtonClass, win::BS_DEFPUSHBUTTON | win::WS_TABSTOP, win::IDOK, frame.continueButton);
   if (!shown.okButton) builder.Caption(AppText(frame.continueCaption));
-  builder.Button(win::IDCANCEL, frame.cancelButton);
+  builder.Add(win::kButtonClass, win::BS_PUSHBUTTON | win::WS_TABSTOP, win::IDCANCEL, frame.cancelButton);
   builder.Register();
 }
 
@@ -205,6 +215,44 @@ void PaintWaitingWindows() {
     win::DispatchMessage(&message);
 }
 
+// The front notebook's graphs that wait to be drawn (a new graph, one a command or Clarify
+// changed, each queued by the paint that showed it "stand by") are drawn now, as the idle pass
+// would draw them once the lesson is over, and painted again.
+void DrawWaitingGraphs(NotebookWidget& front) {
+  const int failure = RunGuarded([&front] {
+    NotebookDoc& doc = *front.view()->doc;
+    View().UseViewPort(front.view());
+    if (!GraphIdleStep(doc)) return;
+    while (GraphIdle(doc)) {
+    }
+  });
+  if (failure != 0) {
+    ClearFailing();
+    AlertById(failure);
+  }
+}
+
+// What the lesson's actions changed, shown as the main loop shows what a command changed: the
+// view's pass over the change report (rows laid out, areas invalidated, the selection brought
+// into view, the scrolling area fitted to the notebook), every window that waits to be painted
+// painted, and the graphs that painting found waiting drawn. The lesson dispatches no messages
+// between its dialogs: its pauses and dialogs then show each step's result. Only a graph's
+// drawing looks for Escape (a slow one then offers "Click to Redraw"); the rest always finishes,
+// and Escape is left to the pause that follows, which ends the lesson.
+void ShowLessonChanges() {
+  {
+    const QuietPolls quiet;
+    ApplyChangesInFront();
+    RevealRequestedSelections();
+    SyncSelectionHilites();
+    if (NotebookWidget* front = FrontNotebookWidget()) front->fitPanorama();
+    PaintWaitingWindows();
+  }
+  if (NotebookWidget* front = FrontNotebookWidget()) DrawWaitingGraphs(*front);
+  const QuietPolls quiet;
+  PaintWaitingWindows();
+}
+
 }  // namespace
 
 int OpenExampleStep(const LessonScript& lesson, int step) {
@@ -227,7 +275,7 @@ void RunExampleCommand(int code) {
 
 void InstallExampleSteps() {
   InstallExampleServices(
-      {OpenExampleStep, App().runCommand, RefreshNotebookDisplay, ApplyDocumentSettings, PaintWaitingWindows});
+      {OpenExampleStep, App().runCommand, RefreshNotebookDisplay, ApplyDocumentSettings, ShowLessonChanges});
 }
 
 }  // namespace zv

@@ -7,9 +7,12 @@
 // notebook (docs/lesson_step.png).
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QPainter>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <algorithm>
@@ -37,6 +40,7 @@
 #include "resources/dialog_pictures.h"
 #include "resources/lesson_pictures.h"
 #include "exprtext/expr_text.h"
+#include "graphs/current_graph.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "shell/app/application.h"
@@ -50,6 +54,7 @@
 #include "tests/support/dialog_program_fixture.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/program_driver.h"
+#include "tests/support/window_stacking.h"
 #include "view/layout/parens.h"
 #include "view/layout/sentence_props.h"
 
@@ -134,14 +139,21 @@ class GuidedLessons : public test::DialogProgramTest {
           stalePaints_ += waiting && waitingBefore_;
           waitingBefore_ = waiting;
         }
+        if (pauseWatch_ && pauseWatch_()) return;
         if (hurry_ && !shown_.empty() && gCurDoc != nullptr)
           QTest::keyClick(test::NotebookClient(), Qt::Key_Shift);
         return;
       }
       win::MSG queued;
       if (!win::IsWindowVisible(dialog) || win::PeekMessage(&queued, nullptr, 0, 0, win::PM_NOREMOVE)) return;
+      if (!IsStepDialog()) {
+        shown_.push_back(dialog->title);
+        return test::PressDialogKey(Qt::Key_Return);
+      }
+      // An answer that reaches the dialog later (a key through the X server) is given once.
+      if (dialog->title == answered_) return;
+      answered_ = dialog->title;
       shown_.push_back(dialog->title);
-      if (!IsStepDialog()) return test::PressDialogKey(Qt::Key_Return);
       const int step = step_++;
       if (answer_) return answer_(step);
       test::ClickItem(win::IDOK);
@@ -159,6 +171,7 @@ class GuidedLessons : public test::DialogProgramTest {
   // with Return. The titles of the dialogs shown are kept in shown_.
   void RunLesson(const LessonScript& lesson, std::function<void(int step)> answer = nullptr) {
     shown_.clear();
+    answered_.clear();
     step_ = 0;
     answer_ = std::move(answer);
     running_ = true;
@@ -182,7 +195,10 @@ class GuidedLessons : public test::DialogProgramTest {
   bool hurry_ = true;
   std::function<void(int step)> answer_;
   std::vector<std::string> shown_;
+  std::string answered_;  // the title of the dialog answered last
   int step_ = 0;
+  // Looks at the screen while the lesson pauses (no dialog up); true keeps the pause going.
+  std::function<bool()> pauseWatch_;
   // Passes of the event loop while no dialog is up, and how many of them found a window still
   // waiting to be painted as it was at the pass before.
   int passesWithoutDialog_ = 0;
@@ -247,6 +263,8 @@ TEST_P(EveryLesson, RunsToItsEndAndLeavesItsGoldenNotebook) {
   for (const std::string& title : shown_) steps += title.find(kStepMark) != std::string::npos;
   EXPECT_EQ(steps, lesson.steps.size()) << Where(lesson);
   EXPECT_TRUE(messages_.empty()) << Where(lesson) << ": " << (messages_.empty() ? "" : messages_.front());
+  // The lesson typed into the new notebook's empty statement: no empty row is left behind.
+  EXPECT_EQ(std::ranges::count(test::StatementTexts(), "?"), 0) << Where(lesson);
   const std::string added = Added(before, test::NotebookText());
   if (std::getenv("ZV_UPDATE_GOLDEN") != nullptr) {
     std::ofstream(Golden(lesson.code), std::ios::binary) << added;
@@ -268,25 +286,26 @@ const LessonScript& Lesson(const char* code) {
 }
 
 // Cancel on step k ends the lesson there: what the earlier steps typed stays, no later step
-// runs, and the settings the lesson switched are back.
+// runs, and the settings the lesson switched are back. The lessons run one after another in one
+// notebook; the first to type fills the new notebook's empty statement.
 TEST_F(GuidedLessons, CancelEndsTheLessonWithWhatTheEarlierStepsDid) {
   struct Case {
     const char* lesson;
     int cancelAt;  // the step (from 0) whose dialog is cancelled
-    std::vector<std::string> statements;
+    std::vector<std::string> statements;  // the notebook's statements afterwards
   };
   const Case cases[] = {
-      {"A1", 0, {}},
+      {"A1", 0, {"?"}},
       {"A1", 4, {"y=x"}},
-      {"A3", 4, {"(5-x)/?"}},
-      {"C1", 1, {"z^3-4*z+1"}},
+      {"A3", 4, {"y=x", "(5-x)/?"}},
+      {"C1", 1, {"y=x", "(5-x)/?", "z^3-4*z+1"}},
       // Cancelled before Add Curve Plot: both equations are there.
-      {"E2", 6, {"y=x^2", "y_2=sin(x)"}},
+      {"E2", 6, {"y=x", "(5-x)/?", "z^3-4*z+1", "y=x^2", "y_2=sin(x)"}},
   };
   gAutoSimplifyOn = 1;
+  ASSERT_EQ(test::StatementTexts(), std::vector<std::string>{"?"});
   for (const Case& c : cases) {
-    std::vector<std::string> expected = test::StatementTexts();
-    expected.insert(expected.end(), c.statements.begin(), c.statements.end());
+    const std::vector<std::string>& expected = c.statements;
     RunLesson(Lesson(c.lesson), [&](int step) {
       if (step == 2 && std::string(c.lesson) == "C1") {
         EXPECT_EQ(gAutoSimplifyOn, 0);
@@ -305,8 +324,6 @@ TEST_F(GuidedLessons, CancelEndsTheLessonWithWhatTheEarlierStepsDid) {
 // actions did, and the lesson's settings are back.
 TEST_F(GuidedLessons, AFailureEndsTheLessonWithItsMessageAndPutsTheSettingsBack) {
   const LessonScript& lesson = Lesson("D1");
-  std::vector<std::string> expected = test::StatementTexts();
-  expected.push_back("3*x+5=9");
   gAutoSimplifyOn = 1;
   // The pauses run their course here: the first poll of the pause that follows step 2's
   // Continue fails.
@@ -320,7 +337,7 @@ TEST_F(GuidedLessons, AFailureEndsTheLessonWithItsMessageAndPutsTheSettingsBack)
   EXPECT_EQ(shown_.size(), 2u);
   ASSERT_EQ(messages_.size(), 1u);
   EXPECT_EQ(messages_[0].rfind(AppText(kErrUserInterrupt), 0), 0u) << messages_[0];
-  EXPECT_EQ(test::StatementTexts(), expected);
+  EXPECT_EQ(test::StatementTexts(), std::vector<std::string>{"3*x+5=9"});
   EXPECT_EQ(gAutoSimplifyOn, 1);
 }
 
@@ -422,6 +439,84 @@ TEST_F(GuidedLessons, StepDialogsShowTheirStepAndReopenWhereTheUserLeftThem) {
     EXPECT_EQ(CurrentDialog()->widget->pos(), movedTo);
     test::ClickItem(win::IDCANCEL);
   });
+}
+
+// The pixels the screen shows in the notebook window's client rectangle `rect`: on an X server
+// what the server has, as a person sees it.
+QImage OnScreen(const QRect& rect) {
+  QWidget* client = test::NotebookClient();
+  const QPoint at = client->mapToGlobal(rect.topLeft());
+  return QGuiApplication::primaryScreen()->grabWindow(0, at.x(), at.y(), rect.width(), rect.height()).toImage();
+}
+
+// Pixels of the graph's grid lines (drawn in the notebook's graph colour, a purple).
+int GridPixels(const QImage& image) {
+  int purple = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QColor colour(image.pixel(x, y));
+      purple += colour.red() > 100 && colour.blue() > 100 && colour.green() < colour.red() - 40;
+    }
+  return purple;
+}
+
+// The graph that E1's third step makes is on the screen while the step pauses after making it,
+// grid and curve, and still when the lesson is over: the lesson lays it out, draws it and paints it before the pause, as the main
+// loop does after a command (the idle pass that draws graphs does not run during a lesson).
+TEST_F(GuidedLessons, TheGraphIsOnScreenWhileTheStepThatMadeItPauses) {
+  const LessonScript& lesson = Lesson("E1");
+  int looks = 0;
+  QImage shown;
+  // The step's pauses run their course (a key that ends one stays queued and would end the
+  // next at once) until the screen has been looked at, a tenth of a second into the pause after
+  // the graph was made.
+  pauseWatch_ = [&] {
+    if (step_ != 3 || !shown.isNull()) return false;
+    const ObjHandle graph = CurGraphOfFrontNotebook();
+    if (!graph || ++looks < 20) return true;
+    shown = OnScreen(test::ClientBoxOf(graph));
+    if (const char* folder = std::getenv("ZV_SCREENSHOT_DIR")) {
+      EXPECT_TRUE(shown.save(QString::fromStdString(std::string(folder) + "/lesson_graph.png")));
+    }
+    return false;
+  };
+  RunLesson(lesson);
+  ASSERT_FALSE(shown.isNull());
+  EXPECT_GT(GridPixels(shown), 500);
+  int dark = 0;
+  for (int y = 0; y < shown.height(); ++y)
+    for (int x = 0; x < shown.width(); ++x) dark += qGray(shown.pixel(x, y)) < 60;
+  // The curve and the frame, the axes' numbers.
+  EXPECT_GT(dark, 1500);
+  // The lesson's last step redraws the graph (Clarify): it is on the screen when the lesson is over.
+  EXPECT_GT(GridPixels(OnScreen(test::ClientBoxOf(CurGraphOfFrontNotebook()))), 500);
+}
+
+// Enter pressed as a person presses it (through the X server to the window that has the
+// keyboard, under a window manager) continues every step dialog of a lesson: each step dialog
+// takes the keyboard when it comes up, on its Continue button, also when the window manager gives
+// the activation back to the main window as the dialog before it closes.
+TEST_F(GuidedLessons, EnterOnEveryStepDialogContinues) {
+  const LessonScript& lesson = Lesson("E1");
+  RunLesson(lesson, [](int step) {
+    win::HWND dialog = CurrentDialog();
+    if (test::UnderWindowManager()) {
+      EXPECT_TRUE(QTest::qWaitFor([dialog] { return QApplication::activeWindow() == dialog->widget; }, 3000))
+          << "step " << step + 1;
+    }
+    EXPECT_EQ(win::GetFocus(), win::GetDlgItem(dialog, win::IDOK)) << "step " << step + 1;
+    if (test::UnderWindowManager()) {
+      test::XDoTool({"key", "Return"});
+    } else {
+      QWidget* focus = QApplication::focusWidget();
+      QTest::keyClick(focus != nullptr ? focus : dialog->widget->client(), Qt::Key_Return);
+    }
+  });
+  std::vector<std::string> titles;
+  for (size_t k = 1; k <= lesson.steps.size(); ++k) titles.push_back("Graph y=x^2 - Example E1 - Step " + std::to_string(k));
+  EXPECT_EQ(shown_, titles);
+  EXPECT_EQ(test::StatementTexts(), std::vector<std::string>{"y=x^2"});
+  EXPECT_TRUE(CurGraphOfFrontNotebook());
 }
 
 // Whether column x of the image is one colour from row top to row bottom (nothing drawn across it).
