@@ -1,6 +1,8 @@
 // The multiple-document interface: a client window ("MDICLIENT") inside a frame holds the
 // document windows as its children, keeps one of them active and maximises them together; the
-// frame's and the children's default procedures pass the frame's work to it.
+// frame's and the children's default procedures pass the frame's work to it. The children's
+// frames are drawn by the window layer (window_frame.h); their buttons send WM_SYSCOMMAND, which
+// DefMDIChildProc carries out (SC_CLOSE as WM_CLOSE, so the program decides).
 #pragma once
 
 #include "platform/win/win.h"
@@ -44,7 +46,11 @@ LRESULT DefFrameProc(HWND frame, HWND client, UINT message, WPARAM wParam, LPARA
 LRESULT DefMDIChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // No system accelerators of MDI windows are translated: false.
 BOOL TranslateMDISysAccel(HWND client, const MSG* message);
-UINT ArrangeIconicWindows(HWND window);
+// Puts the client's minimised document windows in rows along its bottom, from the left; answers
+// how many there are.
+UINT ArrangeIconicWindows(HWND client);
+// Whether the window is its MDI client's active document window.
+bool IsActiveMdiChild(HWND window);
 // Registers the MDI client class (CreateWindowEx does it on first use).
 void RegisterMdiClientClass();
 
