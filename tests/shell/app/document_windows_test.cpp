@@ -61,6 +61,19 @@ void ClickAt(QWidget* widget, QPoint local) {
   test::Pump();
 }
 
+// A double click of the left button at a point of a widget.
+void DoubleClickAt(QWidget* widget, QPoint local) {
+  if (UnderWindowManager()) {
+    const QPoint at = widget->mapToGlobal(local);
+    XDoTool({"mousemove", "--sync", Number(at.x()), Number(at.y())});
+    XDoTool({"click", "--repeat", "2", "--delay", "80", "1"});
+  } else {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, local);
+    QTest::mouseDClick(widget, Qt::LeftButton, {}, local);
+  }
+  test::Pump();
+}
+
 // Presses the left button at a point of a widget, moves the pointer by `by` in four steps and
 // releases it there.
 void DragFrom(QWidget* widget, QPoint local, QPoint by) {
@@ -241,6 +254,45 @@ TEST_F(DocumentWindows, DraggingTheTitleBarMovesTheWindowAndItsEdgeSizesIt) {
   const QImage left = Shown(area, QRect(sized.topLeft() + QPoint(4, 5), QSize(40, 1)));
   EXPECT_EQ(CountOf(left, Sys(win::COLOR_APPWORKSPACE)), left.width());
   test::ExpectNoStalePixels();
+}
+
+// A double click on the title bar maximises the window; a minimised window is its title bar at
+// the bottom of the notebook area, and its restore button brings it back as it was before:
+// restored where it stood, or maximised.
+TEST_F(DocumentWindows, ATitleBarDoubleClickMaximisesAndAMinimisedWindowComesBackAsItWas) {
+  const win::HWND window = RestoreByItsButton();
+  DoubleClickAt(FrameOf(window), QPoint(60, 12));
+  ASSERT_TRUE(RunUntil([&] { return win::IsZoomed(window); }));
+  RestoreByItsButton();
+  const QRect restored = PlaceOf(window);
+  win::RECT area{};
+  win::GetClientRect(MdiClient(), &area);
+  struct Case {
+    bool maximised;  // minimised from maximised, by the menu bar's button
+  } cases[] = {{false}, {true}};
+  for (const Case& c : cases) {
+    if (c.maximised) {
+      ClickAt(FrameOf(window), ButtonPoint(window, win::HTMAXBUTTON));
+      ASSERT_TRUE(RunUntil([&] { return win::IsZoomed(window); }));
+      ClickAt(MenuBar(), MenuBarButton(win::SC_MINIMIZE).center());
+    } else {
+      ClickAt(FrameOf(window), ButtonPoint(window, win::HTMINBUTTON));
+    }
+    ASSERT_TRUE(RunUntil([&] { return win::IsIconic(window); })) << c.maximised;
+    const QRect minimised = PlaceOf(window);
+    EXPECT_EQ(minimised.bottom() + 1, area.bottom) << c.maximised;
+    EXPECT_EQ(minimised.left(), 0) << c.maximised;
+    EXPECT_LT(minimised.height(), 30) << c.maximised;
+    EXPECT_TRUE(MenuBarButton(win::SC_RESTORE).isEmpty()) << c.maximised;
+    QWidget* notebookArea = MdiClient()->widget->client();
+    const QImage caption = Shown(notebookArea, QRect(minimised.topLeft() + QPoint(4, 5), QSize(minimised.width() - 8, 1)));
+    EXPECT_EQ(CountOf(caption, Sys(win::COLOR_ACTIVECAPTION)), caption.width()) << c.maximised;
+    // Its first button is the restore button now.
+    ClickAt(FrameOf(window), ButtonPoint(window, win::HTMINBUTTON));
+    ASSERT_TRUE(RunUntil([&] { return !win::IsIconic(window); })) << c.maximised;
+    EXPECT_EQ(win::IsZoomed(window) != 0, c.maximised);
+    if (!c.maximised) EXPECT_EQ(PlaceOf(window), restored);
+  }
 }
 
 TEST_F(DocumentWindows, ASavedNotebookIsSeenAgainWhereItsWindowStood) {
