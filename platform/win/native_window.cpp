@@ -3,6 +3,7 @@
 #include "platform/win/native_window.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -246,7 +247,11 @@ void NativeWindow::mouseMoveEvent(QMouseEvent* event) {
   if (handle == nullptr) return;
   const QPoint at = event->position().toPoint();
   if (!(event->buttons() & Qt::LeftButton) || held_ == HTNOWHERE) {
-    setCursor(SizingCursor(FrameHitTest(*handle, at)));
+    // The pointer shows where the frame sizes the window (the program's own cursor, when it set
+    // one, stands over every widget: it takes the shape until the program sets another).
+    const QCursor shape(SizingCursor(FrameHitTest(*handle, at)));
+    if (QGuiApplication::overrideCursor() != nullptr) QGuiApplication::changeOverrideCursor(shape);
+    else setCursor(shape);
     return;
   }
   if (IsCaptionButton(held_)) {
