@@ -111,7 +111,7 @@ void PaintFrame(QPainter& painter, const WindowHandle& window, bool active, LRES
     if (box.isEmpty()) continue;
     titleRoom.setRight(std::min(titleRoom.right(), box.left() - 3));
   }
-  QFont font = painter.font();
+  QFont font(QStringLiteral("Liberation Sans"));
   font.setBold(true);
   font.setPixelSize(11);
   painter.setFont(font);
