@@ -291,7 +291,9 @@ TEST_F(DocumentWindows, ATitleBarDoubleClickMaximisesAndAMinimisedWindowComesBac
     ClickAt(FrameOf(window), ButtonPoint(window, win::HTMINBUTTON));
     ASSERT_TRUE(RunUntil([&] { return !win::IsIconic(window); })) << c.maximised;
     EXPECT_EQ(win::IsZoomed(window) != 0, c.maximised);
-    if (!c.maximised) EXPECT_EQ(PlaceOf(window), restored);
+    if (!c.maximised) {
+      EXPECT_EQ(PlaceOf(window), restored);
+    }
   }
 }
 
