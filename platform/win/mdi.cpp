@@ -57,6 +57,8 @@ void Activate(HWND client, HWND child) {
   if (Live(child) == nullptr) return;
   state->active = child;
   ShowDesktopTitle(client);
+  if (old != nullptr) old->activeDocument = false;
+  child->activeDocument = true;
   RepaintFrame(old);
   RepaintFrame(child);
   if (old != nullptr) SendMessage(old, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(child));
@@ -241,12 +243,6 @@ UINT ArrangeIconicWindows(HWND client) {
   return placed;
 }
 
-bool IsActiveMdiChild(HWND window) {
-  WindowHandle* handle = Live(window);
-  if (handle == nullptr || !IsMdiClient(handle->parent)) return false;
-  const MdiClientState* state = StateOf(handle->parent);
-  return state != nullptr && state->active == window;
-}
 
 void ShowDesktopTitle(HWND window) {
   WindowHandle* handle = Live(window);

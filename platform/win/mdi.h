@@ -14,7 +14,6 @@ constexpr UINT WM_MDINEXT = 0x0224;
 constexpr UINT WM_MDIMAXIMIZE = 0x0225;
 constexpr UINT WM_MDIGETACTIVE = 0x0229;
 constexpr UINT WM_MDISETMENU = 0x0230;
-constexpr UINT WM_CHILDACTIVATE = 0x0022;
 constexpr DWORD MDIS_ALLCHILDSTYLES = 0x0001;
 inline constexpr const char* kMdiClientClass = "MDICLIENT";
 
@@ -49,8 +48,6 @@ BOOL TranslateMDISysAccel(HWND client, const MSG* message);
 // Puts the client's minimised document windows in rows along its bottom, from the left; answers
 // how many there are.
 UINT ArrangeIconicWindows(HWND client);
-// Whether the window is its MDI client's active document window.
-bool IsActiveMdiChild(HWND window);
 // Registers the MDI client class (CreateWindowEx does it on first use).
 void RegisterMdiClientClass();
 

@@ -13,7 +13,6 @@
 #include <cstdlib>
 
 #include "platform/win/key_translation.h"
-#include "platform/win/mdi.h"
 #include "platform/win/window_frame.h"
 #include "platform/win/window_object.h"
 
@@ -199,7 +198,7 @@ void NativeWindow::paintEvent(QPaintEvent*) {
   WindowHandle* handle = Live(window_);
   if (handle == nullptr || FrameMargins(*handle).isNull()) return;
   QPainter painter(this);
-  PaintFrame(painter, *handle, IsActiveMdiChild(window_), heldInside_ ? held_ : HTNOWHERE);
+  PaintFrame(painter, *handle, handle->activeDocument, heldInside_ ? held_ : HTNOWHERE);
 }
 
 QRect NativeWindow::draggedRect(QPoint global) const {

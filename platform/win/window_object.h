@@ -44,6 +44,7 @@ struct WindowHandle {
   bool minimised = false;
   bool maximised = false;
   bool maximiseOnRestore = false;  // a document window minimised from maximised goes back to it
+  bool activeDocument = false;     // its MDI client's active window: its caption shows it
   bool destroying = false;
   QRegion update;  // client coordinates
   bool eraseOnPaint = false;
