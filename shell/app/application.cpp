@@ -415,7 +415,10 @@ win::LRESULT NotebookWndProc(win::HWND window, win::UINT message, win::WPARAM wP
       if (reinterpret_cast<win::HWND>(lParam) == window) pane->becomeActive();
       return 0;
     case win::WM_SETFOCUS:
-      pane->becomeActive();
+      // A click in a notebook window behind another makes it the MDI client's active window,
+      // in front.
+      win::DefMDIChildProc(window, message, wParam, lParam);
+      if (PaneOfWindow(window) == pane) pane->becomeActive();
       return 0;
     case win::WM_CHAR:
       return CharMessageToFocus(static_cast<unsigned>(wParam)) ? 0 : win::DefMDIChildProc(window, message, wParam, lParam);

@@ -338,6 +338,37 @@ TEST_F(DocumentWindows, ASavedNotebookIsSeenAgainWhereItsWindowStood) {
   std::filesystem::remove_all(folder);
 }
 
+// Two notebooks side by side: a click in the one behind brings it in front, its caption active.
+TEST_F(DocumentWindows, AClickInTheWindowBehindBringsItInFront) {
+  const win::HWND first = RestoreByItsButton();
+  const QRect restored = PlaceOf(first);
+  DragFrom(FrameOf(first), QPoint(restored.width() - 2, restored.height() - 2), QPoint(-restored.width() / 2 - 10, 0));
+  ASSERT_TRUE(test::ChooseMenu(test::kFileMenu, kMenuNewNotebook));
+  const win::HWND second = FrontWindow();
+  ASSERT_NE(second, first);
+  ASSERT_FALSE(win::IsZoomed(second));
+  // Its left edge dragged right: it stands in the right half.
+  DragFrom(FrameOf(second), QPoint(2, 40), QPoint(PlaceOf(first).right() + 10 - PlaceOf(second).left(), 0));
+  ASSERT_FALSE(PlaceOf(first).intersects(PlaceOf(second)));
+  auto active = [] { return reinterpret_cast<win::HWND>(win::SendMessage(MdiClient(), win::WM_MDIGETACTIVE, 0, 0)); };
+  ASSERT_EQ(active(), second);
+  struct Case {
+    win::HWND clicked;
+    win::HWND behind;
+    bool onCaption;
+  } cases[] = {{first, second, false}, {second, first, true}};
+  for (const Case& c : cases) {
+    if (c.onCaption) ClickAt(FrameOf(c.clicked), QPoint(40, 12));
+    else ClickAt(c.clicked->widget->client(), QPoint(100, 200));
+    ASSERT_TRUE(RunUntil([&] { return active() == c.clicked; })) << c.onCaption;
+    EXPECT_EQ(FrontWindow(), c.clicked);
+    const QImage shown = Shown(FrameOf(c.clicked), QRect(4, 5, PlaceOf(c.clicked).width() - 8, 1));
+    EXPECT_EQ(CountOf(shown, Sys(win::COLOR_ACTIVECAPTION)), shown.width()) << c.onCaption;
+    const QImage other = Shown(FrameOf(c.behind), QRect(4, 5, PlaceOf(c.behind).width() - 8, 1));
+    EXPECT_EQ(CountOf(other, Sys(win::COLOR_INACTIVECAPTION)), other.width()) << c.onCaption;
+  }
+}
+
 TEST_F(DocumentWindows, TheCloseButtonsAskAboutUnsavedChanges) {
   ASSERT_TRUE(test::ChooseMenu(test::kFileMenu, kMenuNewNotebook));
   const win::HWND changed = FrontWindow();
