@@ -92,6 +92,8 @@ X11_WM_TESTS += shell/app/shell_about_dialogs_test shell/app/shell_text_rule_dia
   shell/app/shell_declare_name_dialogs_test shell/app/shell_starter_library_test \
   shell/app/shell_get_info_test
 X11_WM_TESTS += shell/app/shell_caret_blink_test shell/app/shell_frame_placement_test
+# Notebook windows restored, moved, sized and closed by their buttons with the real pointer.
+X11_WM_TESTS += shell/app/shell_document_windows_test
 # A graph made with the toolbar, printed and copied as a picture.
 X11_WM_TESTS += shell/app/shell_graph_output_test
 # A newcomer's first hour: start-up, questions, real double clicks.

@@ -64,12 +64,14 @@ void PaneWidget::createWindow(const char* title, const Zone* zone, uint8_t kindF
   if (kind & kResizablePane) style |= win::WS_THICKFRAME;
   const win::DWORD exStyle = tool ? win::WS_EX_TOOLWINDOW | win::WS_EX_TOPMOST : win::WS_EX_OVERLAPPEDWINDOW;
 
+  const win::HWND mdi = tool ? nullptr : Panes().MdiClient();
+  const bool inClient = mdi != nullptr && win::IsWindow(mdi);
   win::RECT rect{win::CW_USEDEFAULT, win::CW_USEDEFAULT, win::CW_USEDEFAULT, win::CW_USEDEFAULT};
   bool placedRect = false;
   if (zone != nullptr) {
     rect = ZoneToRect(*zone);
     if (tool) win::AdjustWindowRectEx(&rect, style, 0, exStyle);
-    else win::AdjustWindowRect(&rect, style, 0);
+    else win::AdjustWindowRect(&rect, inClient ? style | win::WS_CHILD : style, 0);
     if (rect.left < 0) {
       rect.right -= rect.left;
       rect.left = 0;
@@ -102,9 +104,8 @@ void PaneWidget::createWindow(const char* title, const Zone* zone, uint8_t kindF
   const int y = placedRect ? rect.top : win::CW_USEDEFAULT;
   const int w = placedRect ? rect.right - rect.left : win::CW_USEDEFAULT;
   const int h = placedRect ? rect.bottom - rect.top : win::CW_USEDEFAULT;
-  const win::HWND mdi = tool ? nullptr : Panes().MdiClient();
   win::HWND made = nullptr;
-  if (mdi != nullptr && win::IsWindow(mdi)) {
+  if (inClient) {
     win::MDICREATESTRUCT create;
     create.szClass = kNotebookPaneClass;
     create.szTitle = title;

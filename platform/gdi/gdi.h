@@ -331,6 +331,15 @@ BOOL Polyline(HDC dc, const POINT* points, int count);
 BOOL MoveToEx(HDC dc, int x, int y, POINT* previous);
 BOOL LineTo(HDC dc, int x, int y);
 BOOL InvertRect(HDC dc, const RECT* rect);
+// A caption button (DFC_CAPTION with DFCS_CAPTIONCLOSE, DFCS_CAPTIONMIN, DFCS_CAPTIONMAX or
+// DFCS_CAPTIONRESTORE, and DFCS_PUSHED while it is held down) filling the rectangle.
+constexpr unsigned DFC_CAPTION = 1;
+constexpr unsigned DFCS_CAPTIONCLOSE = 0x0000;
+constexpr unsigned DFCS_CAPTIONMIN = 0x0001;
+constexpr unsigned DFCS_CAPTIONMAX = 0x0002;
+constexpr unsigned DFCS_CAPTIONRESTORE = 0x0003;
+constexpr unsigned DFCS_PUSHED = 0x0200;
+BOOL DrawFrameControl(HDC dc, const RECT* rect, unsigned type, unsigned state);
 BOOL BeginPath(HDC dc);
 BOOL EndPath(HDC dc);
 BOOL PolyBezier(HDC dc, const POINT* points, uint32_t count);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/win/native_window.h"
+#include "platform/win/window_frame.h"
 #include "platform/win/window_object.h"
 
 namespace win {
@@ -41,13 +42,25 @@ HWND MdiClientOf(HWND frame) {
   return nullptr;
 }
 
+// Draws a window's frame again (its caption shows whether it is the active one).
+void RepaintFrame(HWND window) {
+  if (WindowHandle* handle = Live(window); handle != nullptr && handle->widget) handle->widget->update();
+}
+
 void Activate(HWND client, HWND child) {
   MdiClientState* state = StateOf(client);
   if (state == nullptr || Live(child) == nullptr || GetParent(child) != client) return;
   HWND old = Live(state->active);
   if (old == child) return;
+  // While the active window is maximised, the one that takes its place is maximised too.
+  if (old != nullptr && IsZoomed(old) && !IsZoomed(child)) ShowWindow(child, SW_MAXIMIZE);
+  if (Live(child) == nullptr) return;
   state->active = child;
   ShowDesktopTitle(client);
+  if (old != nullptr) old->activeDocument = false;
+  child->activeDocument = true;
+  RepaintFrame(old);
+  RepaintFrame(child);
   if (old != nullptr) SendMessage(old, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(old), reinterpret_cast<LPARAM>(child));
   if (Live(child) == nullptr) return;
   if (child->widget) RaiseWidget(*child->widget);
@@ -72,7 +85,11 @@ LRESULT CreateChild(HWND client, const MDICREATESTRUCT& create) {
   }
   HWND previous = Live(state->active);
   const bool maximise = previous != nullptr && IsZoomed(previous);
-  HWND child = CreateWindowEx(0, create.szClass, create.szTitle, (create.style | WS_CHILD) & ~WS_VISIBLE, x, y, width,
+  // Unless the client lets its children choose, a document window has the whole frame.
+  DWORD style = create.style | WS_CHILD;
+  if (!(GetWindowLong(client, GWL_STYLE) & MDIS_ALLCHILDSTYLES))
+    style |= WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
+  HWND child = CreateWindowEx(0, create.szClass, create.szTitle, style & ~WS_VISIBLE, x, y, width,
                               height, client, reinterpret_cast<HMENU>(static_cast<uintptr_t>(state->nextId++)),
                               create.hOwner, reinterpret_cast<void*>(create.lParam));
   if (child == nullptr) return 0;
@@ -126,9 +143,10 @@ LRESULT MdiClientProc(HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MDIRESTORE: ShowWindow(reinterpret_cast<HWND>(wParam), SW_RESTORE); return 0;
     case WM_MDISETMENU: return 0;
     case WM_SIZE:
-      // Maximised children keep filling the client.
+      // Maximised children keep filling the client, minimised ones stand along its bottom.
       for (HWND child : Documents(client))
         if (IsZoomed(child)) MoveWindow(child, 0, 0, LOWORD(static_cast<uintptr_t>(lParam)), HIWORD(static_cast<uintptr_t>(lParam)), 1);
+      ArrangeIconicWindows(client);
       return 0;
     default: return DefWindowProc(client, message, wParam, lParam);
   }
@@ -161,9 +179,39 @@ LRESULT DefFrameProc(HWND frame, HWND client, UINT message, WPARAM wParam, LPARA
   }
 }
 
+namespace {
+
+// The next document window to activate when `leaving` is minimised: the last made that is not.
+HWND NextShownDocument(HWND client, HWND leaving) {
+  for (HWND document : Documents(client))
+    if (document != leaving && !IsIconic(document) && IsWindowVisible(document)) return document;
+  return nullptr;
+}
+
+// What a caption button asked for.
+void SystemCommand(HWND window, HWND client, WPARAM command) {
+  switch (command & 0xFFF0) {
+    case SC_CLOSE: SendMessage(window, WM_CLOSE, 0, 0); return;
+    case SC_MINIMIZE:
+      ShowWindow(window, SW_MINIMIZE);
+      if (client != nullptr && Live(window) != nullptr && reinterpret_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE, 0, 0)) == window)
+        if (HWND next = NextShownDocument(client, window)) SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(next), 0);
+      return;
+    case SC_MAXIMIZE:
+    case SC_RESTORE:
+      ShowWindow(window, (command & 0xFFF0) == SC_MAXIMIZE ? SW_MAXIMIZE : SW_RESTORE);
+      if (client != nullptr && Live(window) != nullptr) SendMessage(client, WM_MDIACTIVATE, reinterpret_cast<WPARAM>(window), 0);
+      return;
+    default: return;
+  }
+}
+
+}  // namespace
+
 LRESULT DefMDIChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND client = GetParent(window);
   switch (message) {
+    case WM_SYSCOMMAND: SystemCommand(window, client, wParam); return 0;
     case WM_CLOSE:
       if (client != nullptr) SendMessage(client, WM_MDIDESTROY, reinterpret_cast<WPARAM>(window), 0);
       return 0;
@@ -177,7 +225,24 @@ LRESULT DefMDIChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 BOOL TranslateMDISysAccel(HWND, const MSG*) { return 0; }
-UINT ArrangeIconicWindows(HWND) { return 0; }
+
+UINT ArrangeIconicWindows(HWND client) {
+  if (!IsMdiClient(client)) return 0;
+  RECT area;
+  GetClientRect(client, &area);
+  const QSize size = MinimisedFrameSize();
+  const int perRow = std::max(1, static_cast<int>(area.right) / (size.width() + 2));
+  UINT placed = 0;
+  for (HWND child : Live(client)->children) {
+    if (child->destroying || !child->minimised) continue;
+    const int column = static_cast<int>(placed) % perRow, row = static_cast<int>(placed) / perRow;
+    MoveWindow(child, column * (size.width() + 2), area.bottom - (row + 1) * (size.height() + 2) + 2, size.width(),
+               size.height(), 1);
+    ++placed;
+  }
+  return placed;
+}
+
 
 void ShowDesktopTitle(HWND window) {
   WindowHandle* handle = Live(window);
@@ -185,7 +250,10 @@ void ShowDesktopTitle(HWND window) {
   if (IsMdiClient(window) || IsMdiClient(handle->parent)) {
     HWND frame = IsMdiClient(window) ? handle->parent : Live(handle->parent)->parent;
     if (Live(frame) != nullptr) ShowDesktopTitle(frame);
-    if (!IsMdiClient(window) && handle->widget) handle->widget->setWindowTitle(QString::fromLatin1(handle->title.c_str()));
+    if (!IsMdiClient(window) && handle->widget) {
+      handle->widget->setWindowTitle(QString::fromLatin1(handle->title.c_str()));
+      handle->widget->update();  // the caption shows the title
+    }
     return;
   }
   if (!handle->widget) return;

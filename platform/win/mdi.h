@@ -1,6 +1,8 @@
 // The multiple-document interface: a client window ("MDICLIENT") inside a frame holds the
 // document windows as its children, keeps one of them active and maximises them together; the
-// frame's and the children's default procedures pass the frame's work to it.
+// frame's and the children's default procedures pass the frame's work to it. The children's
+// frames are drawn by the window layer (window_frame.h); their buttons send WM_SYSCOMMAND, which
+// DefMDIChildProc carries out (SC_CLOSE as WM_CLOSE, so the program decides).
 #pragma once
 
 #include "platform/win/win.h"
@@ -12,7 +14,6 @@ constexpr UINT WM_MDINEXT = 0x0224;
 constexpr UINT WM_MDIMAXIMIZE = 0x0225;
 constexpr UINT WM_MDIGETACTIVE = 0x0229;
 constexpr UINT WM_MDISETMENU = 0x0230;
-constexpr UINT WM_CHILDACTIVATE = 0x0022;
 constexpr DWORD MDIS_ALLCHILDSTYLES = 0x0001;
 inline constexpr const char* kMdiClientClass = "MDICLIENT";
 
@@ -44,7 +45,9 @@ LRESULT DefFrameProc(HWND frame, HWND client, UINT message, WPARAM wParam, LPARA
 LRESULT DefMDIChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 // No system accelerators of MDI windows are translated: false.
 BOOL TranslateMDISysAccel(HWND client, const MSG* message);
-UINT ArrangeIconicWindows(HWND window);
+// Puts the client's minimised document windows in rows along its bottom, from the left; answers
+// how many there are.
+UINT ArrangeIconicWindows(HWND client);
 // Registers the MDI client class (CreateWindowEx does it on first use).
 void RegisterMdiClientClass();
 

@@ -3,20 +3,41 @@
 #include "platform/win/native_window.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/win/key_translation.h"
+#include "platform/win/window_frame.h"
 #include "platform/win/window_object.h"
 
 namespace win {
 namespace {
 
 constexpr int kScrollBarThickness = 16;
+constexpr int kSmallestFramedWidth = 120;
+constexpr int kSmallestFramedHeight = 60;
+
+bool IsCaptionButton(LRESULT hit) { return hit == HTMINBUTTON || hit == HTMAXBUTTON || hit == HTCLOSE; }
+
+Qt::CursorShape SizingCursor(LRESULT hit) {
+  switch (hit) {
+    case HTLEFT:
+    case HTRIGHT: return Qt::SizeHorCursor;
+    case HTTOP:
+    case HTBOTTOM: return Qt::SizeVerCursor;
+    case HTTOPLEFT:
+    case HTBOTTOMRIGHT: return Qt::SizeFDiagCursor;
+    case HTTOPRIGHT:
+    case HTBOTTOMLEFT: return Qt::SizeBDiagCursor;
+    default: return Qt::ArrowCursor;
+  }
+}
 
 // The last button press, for double clicks made the way the program expects: the second press of
 // the same button on the same window, soon and near enough, is a double click in a class that
@@ -92,6 +113,7 @@ NativeWindow::NativeWindow(HWND window, QWidget* parent, Qt::WindowFlags flags)
     });
   }
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setMouseTracking(true);
 }
 
 void NativeWindow::setInputEnabled(bool enabled) {
@@ -103,11 +125,15 @@ void NativeWindow::arrange() {
   WindowHandle* handle = Live(window_);
   if (handle == nullptr) return;
   const QSize client = ClientSize(*handle);
-  client_->setGeometry(0, 0, client.width(), client.height());
-  bars_[SB_VERT]->setVisible(handle->bars[SB_VERT].shown() && (handle->style & WS_VSCROLL));
-  bars_[SB_HORZ]->setVisible(handle->bars[SB_HORZ].shown() && (handle->style & WS_HSCROLL));
-  bars_[SB_VERT]->setGeometry(client.width(), 0, kScrollBarThickness, client.height());
-  bars_[SB_HORZ]->setGeometry(0, client.height(), client.width(), kScrollBarThickness);
+  const QMargins frame = FrameMargins(*handle);
+  const int left = frame.left(), top = frame.top();
+  client_->setGeometry(left, top, client.width(), client.height());
+  const bool roomy = !client.isEmpty();
+  bars_[SB_VERT]->setVisible(roomy && handle->bars[SB_VERT].shown() && (handle->style & WS_VSCROLL));
+  bars_[SB_HORZ]->setVisible(roomy && handle->bars[SB_HORZ].shown() && (handle->style & WS_HSCROLL));
+  bars_[SB_VERT]->setGeometry(left + client.width(), top, kScrollBarThickness, client.height());
+  bars_[SB_HORZ]->setGeometry(left, top + client.height(), client.width(), kScrollBarThickness);
+  if (!frame.isNull()) update();
 }
 
 void NativeWindow::showScrollBar(int bar, int minimum, int maximum, int position) {
@@ -173,6 +199,101 @@ void NativeWindow::changeEvent(QEvent* event) {
     else PostMessage(window_, WM_ACTIVATE, isActiveWindow() ? WA_ACTIVE : WA_INACTIVE, 0);
   }
   QWidget::changeEvent(event);
+}
+
+void NativeWindow::paintEvent(QPaintEvent*) {
+  WindowHandle* handle = Live(window_);
+  if (handle == nullptr || FrameMargins(*handle).isNull()) return;
+  QPainter painter(this);
+  PaintFrame(painter, *handle, handle->activeDocument, heldInside_ ? held_ : HTNOWHERE);
+}
+
+QRect NativeWindow::draggedRect(QPoint global) const {
+  const QPoint by = global - dragStart_;
+  QRect rect = dragRect_;
+  const WindowHandle* handle = Live(window_);
+  const WindowHandle* parent = handle != nullptr ? Live(handle->parent) : nullptr;
+  if (held_ == HTCAPTION) {
+    rect.translate(by);
+    // The caption stays where the pointer can take it again.
+    if (parent != nullptr) {
+      const QSize area = ClientSize(*parent);
+      rect.moveTop(std::clamp(rect.top(), 0, std::max(area.height() - 24, 0)));
+      rect.moveLeft(std::clamp(rect.left(), 48 - rect.width(), std::max(area.width() - 48, 0)));
+    }
+    return rect;
+  }
+  if (held_ == HTLEFT || held_ == HTTOPLEFT || held_ == HTBOTTOMLEFT)
+    rect.setLeft(std::min(rect.left() + by.x(), rect.right() + 1 - kSmallestFramedWidth));
+  if (held_ == HTRIGHT || held_ == HTTOPRIGHT || held_ == HTBOTTOMRIGHT)
+    rect.setRight(std::max(rect.right() + by.x(), rect.left() - 1 + kSmallestFramedWidth));
+  if (held_ == HTTOP || held_ == HTTOPLEFT || held_ == HTTOPRIGHT)
+    rect.setTop(std::min(rect.top() + by.y(), rect.bottom() + 1 - kSmallestFramedHeight));
+  if (held_ == HTBOTTOM || held_ == HTBOTTOMLEFT || held_ == HTBOTTOMRIGHT)
+    rect.setBottom(std::max(rect.bottom() + by.y(), rect.top() - 1 + kSmallestFramedHeight));
+  return rect;
+}
+
+void NativeWindow::mousePressEvent(QMouseEvent* event) {
+  WindowHandle* handle = Live(window_);
+  if (handle == nullptr || event->button() != Qt::LeftButton || !client_->isEnabled()) return;
+  const LRESULT hit = FrameHitTest(*handle, event->position().toPoint());
+  if (hit == HTNOWHERE || hit == HTCLIENT) return;
+  // A press on the frame makes the window the active one.
+  PostMessage(window_, WM_CHILDACTIVATE, 0, 0);
+  held_ = hit;
+  heldInside_ = IsCaptionButton(hit);
+  dragStart_ = event->globalPosition().toPoint();
+  dragRect_ = handle->rect;
+  if (heldInside_) update();
+}
+
+void NativeWindow::mouseMoveEvent(QMouseEvent* event) {
+  WindowHandle* handle = Live(window_);
+  if (handle == nullptr) return;
+  const QPoint at = event->position().toPoint();
+  if (!(event->buttons() & Qt::LeftButton) || held_ == HTNOWHERE) {
+    // The pointer shows where the frame sizes the window (the program's own cursor, when it set
+    // one, stands over every widget: it takes the shape until the program sets another).
+    const QCursor shape(SizingCursor(FrameHitTest(*handle, at)));
+    if (QGuiApplication::overrideCursor() != nullptr) QGuiApplication::changeOverrideCursor(shape);
+    else setCursor(shape);
+    return;
+  }
+  if (IsCaptionButton(held_)) {
+    const bool inside = FrameButtonRect(*handle, held_).contains(at);
+    if (inside != heldInside_) {
+      heldInside_ = inside;
+      update();
+    }
+    return;
+  }
+  if (handle->maximised || (handle->minimised && held_ != HTCAPTION)) return;
+  PlaceByUser(window_, draggedRect(event->globalPosition().toPoint()));
+}
+
+void NativeWindow::mouseReleaseEvent(QMouseEvent* event) {
+  WindowHandle* handle = Live(window_);
+  const LRESULT held = held_;
+  const bool inside = heldInside_;
+  held_ = HTNOWHERE;
+  heldInside_ = false;
+  if (handle == nullptr || event->button() != Qt::LeftButton) return;
+  if (IsCaptionButton(held)) {
+    update();
+    if (inside && FrameButtonRect(*handle, held).contains(event->position().toPoint()))
+      PostMessage(window_, WM_SYSCOMMAND, FrameButtonCommand(*handle, held), 0);
+  }
+}
+
+void NativeWindow::mouseDoubleClickEvent(QMouseEvent* event) {
+  WindowHandle* handle = Live(window_);
+  if (handle == nullptr || event->button() != Qt::LeftButton || !client_->isEnabled()) return;
+  // A double click on the caption maximises the window, or brings a minimised one back.
+  if (FrameHitTest(*handle, event->position().toPoint()) == HTCAPTION)
+    PostMessage(window_, WM_SYSCOMMAND, handle->minimised ? SC_RESTORE : SC_MAXIMIZE, 0);
+  else
+    mousePressEvent(event);
 }
 
 // ---- ClientArea -----------------------------------------------------------------------------

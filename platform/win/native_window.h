@@ -32,13 +32,26 @@ class NativeWindow : public QWidget {
   void moveEvent(QMoveEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  // The frame a document window has inside an MDI client (window_frame.h): drawn here, and moved,
+  // sized and its buttons pressed with the mouse, as the desktop does for a top-level window.
+  void paintEvent(QPaintEvent* event) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
 
  private:
   void scrollAction(int bar, int action);
+  // The rectangle a move or a sizing by the frame gives for the pointer at `global`.
+  QRect draggedRect(QPoint global) const;
 
   HWND window_;
   ClientArea* client_;
   QScrollBar* bars_[2];
+  LRESULT held_ = 0;       // the caption button held down, the border or caption being dragged
+  bool heldInside_ = false;  // the pointer is over the button held down
+  QPoint dragStart_;       // where the drag began, on the screen
+  QRect dragRect_;         // the window's rectangle when it began
 };
 
 class ClientArea : public QWidget {

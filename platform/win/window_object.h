@@ -43,6 +43,8 @@ struct WindowHandle {
   bool enabled = true;
   bool minimised = false;
   bool maximised = false;
+  bool maximiseOnRestore = false;  // a document window minimised from maximised goes back to it
+  bool activeDocument = false;     // its MDI client's active window: its caption shows it
   bool destroying = false;
   QRegion update;  // client coordinates
   bool eraseOnPaint = false;
@@ -63,8 +65,13 @@ WindowHandle* Live(HWND window);
 HWND FindWindowToPaint(HWND filter);
 // The client size: the window's size less the scroll bars it shows.
 QSize ClientSize(const WindowHandle& window);
-// The top-left of the client area in screen coordinates.
+// The top-left of the window (its frame included) and of its client area in screen coordinates.
+QPoint WindowOrigin(const WindowHandle& window);
 QPoint ClientOrigin(const WindowHandle& window);
+// The person moved or sized a window by its frame: the window takes the rectangle (in its
+// parent's client coordinates) at once, and the program hears of it through posted WM_SIZE and
+// WM_MOVE messages.
+void PlaceByUser(HWND window, const QRect& rect);
 // Makes the backing store match the client size (keeping the pixels that stay, invalidating the
 // rest) and sends WM_SIZE when the client size changed. A store not made yet only takes the size.
 void SyncClientSize(HWND window, bool sendSize);

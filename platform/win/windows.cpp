@@ -14,6 +14,7 @@
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "platform/win/window_placement.h"
+#include "platform/win/window_frame.h"
 
 namespace win {
 namespace {
@@ -133,17 +134,41 @@ BOOL EndSessionQuery() {
 }
 
 QSize ClientSize(const WindowHandle& window) {
-  int width = window.rect.width();
-  int height = window.rect.height();
+  const QMargins frame = FrameMargins(window);
+  int width = window.rect.width() - frame.left() - frame.right();
+  int height = window.rect.height() - frame.top() - frame.bottom();
   if ((window.style & WS_VSCROLL) && window.bars[SB_VERT].shown()) width -= GetSystemMetrics(SM_CXVSCROLL);
   if ((window.style & WS_HSCROLL) && window.bars[SB_HORZ].shown()) height -= GetSystemMetrics(SM_CYHSCROLL);
   return QSize(std::max(width, 0), std::max(height, 0));
 }
 
-QPoint ClientOrigin(const WindowHandle& window) {
+QPoint WindowOrigin(const WindowHandle& window) {
   if (window.parent != nullptr && (window.style & WS_CHILD) && LiveWindows().count(window.parent) != 0)
     return ClientOrigin(*window.parent) + window.rect.topLeft();
   return window.rect.topLeft();
+}
+
+QPoint ClientOrigin(const WindowHandle& window) {
+  const QMargins frame = FrameMargins(window);
+  return WindowOrigin(window) + QPoint(frame.left(), frame.top());
+}
+
+void PlaceByUser(HWND window, const QRect& rect) {
+  WindowHandle* handle = Live(window);
+  if (handle == nullptr || rect == handle->rect) return;
+  const bool moved = rect.topLeft() != handle->rect.topLeft();
+  handle->rect = rect;
+  PlaceWidget(*handle);
+  const QSize before = handle->reportedClient;
+  SyncClientSize(window, false);
+  const QSize client = ClientSize(*handle);
+  if (client != before) {
+    handle->reportedClient = client;
+    PostCoalesced(window, WM_SIZE, SIZE_RESTORED,
+                  MAKELPARAM(static_cast<unsigned>(client.width()), static_cast<unsigned>(client.height())));
+  }
+  if (moved)
+    PostCoalesced(window, WM_MOVE, 0, MAKELPARAM(static_cast<unsigned>(rect.x()), static_cast<unsigned>(rect.y())));
 }
 
 void SyncClientSize(HWND window, bool sendSize) {
@@ -184,7 +209,7 @@ void SyncClientSize(HWND window, bool sendSize) {
   if (handle->widget) handle->widget->arrange();
   if (sendSize && client != handle->reportedClient) {
     handle->reportedClient = client;
-    SendMessage(window, WM_SIZE, handle->maximised ? SIZE_MAXIMIZED : SIZE_RESTORED,
+    SendMessage(window, WM_SIZE, handle->minimised ? SIZE_MINIMIZED : handle->maximised ? SIZE_MAXIMIZED : SIZE_RESTORED,
                 MAKELPARAM(static_cast<unsigned>(client.width()), static_cast<unsigned>(client.height())));
   }
 }
@@ -405,26 +430,47 @@ BOOL ShowWindow(HWND window, int command) {
     InvalidateRect(window, nullptr, 1);
   }
   const bool child = handle->parent != nullptr && (handle->style & WS_CHILD);
+  const bool minimising = command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE;
+  // A document window minimised from maximised is maximised again when restored.
+  if (child && handle->minimised && handle->maximiseOnRestore && (command == SW_RESTORE || command == SW_SHOWNORMAL))
+    command = SW_MAXIMIZE;
   if ((command == SW_MAXIMIZE) && !handle->maximised) {
     // A top-level window fills the work area, a child its parent's client area.
     RECT area;
     if (child) GetClientRect(handle->parent, &area);
     else GetWorkArea(&area);
-    handle->normalRect = handle->rect;
+    if (!handle->minimised) handle->normalRect = handle->rect;
+    const bool wasMinimised = handle->minimised;
     handle->maximised = true;
     handle->minimised = false;
+    handle->maximiseOnRestore = false;
     handle->rect = QRect(area.left, area.top, area.right - area.left, area.bottom - area.top);
     PlaceWidget(*handle);
     SyncClientSize(window, true);
     ShowDesktopTitle(window);
+    if (child && wasMinimised) ArrangeIconicWindows(handle->parent);
   } else if ((command == SW_RESTORE || command == SW_SHOWNORMAL) && (handle->maximised || handle->minimised)) {
-    if (handle->maximised && !handle->normalRect.isNull()) handle->rect = handle->normalRect;
+    const bool wasMinimised = handle->minimised;
+    if (!handle->normalRect.isNull()) handle->rect = handle->normalRect;
     handle->maximised = false;
     handle->minimised = false;
+    handle->maximiseOnRestore = false;
     PlaceWidget(*handle);
     SyncClientSize(window, true);
     ShowDesktopTitle(window);
-  } else if (!child && (command == SW_MINIMIZE || command == SW_SHOWMINIMIZED || command == SW_SHOWMINNOACTIVE)) {
+    if (child && wasMinimised) ArrangeIconicWindows(handle->parent);
+  } else if (child && minimising && !handle->minimised && HasDrawnFrame(*handle)) {
+    // A document window becomes its caption, in a row along the bottom of its MDI client.
+    if (!handle->maximised) handle->normalRect = handle->rect;
+    handle->maximiseOnRestore = handle->maximised;
+    handle->maximised = false;
+    handle->minimised = true;
+    handle->rect = QRect(QPoint(0, 0), MinimisedFrameSize());
+    PlaceWidget(*handle);
+    SyncClientSize(window, true);
+    ShowDesktopTitle(window);
+    ArrangeIconicWindows(handle->parent);
+  } else if (!child && minimising) {
     handle->minimised = true;
     SendMessage(window, WM_SIZE, SIZE_MINIMIZED, 0);
   }
@@ -432,8 +478,9 @@ BOOL ShowWindow(HWND window, int command) {
   const bool activate = command != SW_SHOWNA && command != SW_SHOWNOACTIVATE && command != SW_SHOWMINNOACTIVE;
   // A window shown without activation leaves the keyboard where it is on the desktop too.
   if (!child) handle->widget->setAttribute(Qt::WA_ShowWithoutActivating, !activate);
-  if (handle->minimised) handle->widget->showMinimized();
+  if (handle->minimised && !child) handle->widget->showMinimized();
   else handle->widget->show();
+  if (child) handle->widget->update();  // its frame shows the new state
   if (!child && activate) SetActiveWindow(window);
   return wasVisible;
 }
@@ -502,7 +549,7 @@ BOOL GetClientRect(HWND window, RECT* rect) {
 BOOL GetWindowRect(HWND window, RECT* rect) {
   WindowHandle* handle = Live(window);
   if (handle == nullptr || rect == nullptr) return 0;
-  const QPoint origin = ClientOrigin(*handle);
+  const QPoint origin = WindowOrigin(*handle);
   *rect = RECT{origin.x(), origin.y(), origin.x() + handle->rect.width(), origin.y() + handle->rect.height()};
   return 1;
 }
@@ -510,8 +557,9 @@ BOOL GetWindowRect(HWND window, RECT* rect) {
 BOOL GetNormalWindowRect(HWND window, RECT* rect) {
   WindowHandle* handle = Live(window);
   if (handle == nullptr || rect == nullptr) return 0;
-  const QRect normal =
-      handle->maximised && !handle->normalRect.isNull() ? handle->normalRect : handle->rect;
+  const QRect normal = (handle->maximised || handle->minimised) && !handle->normalRect.isNull()
+                           ? handle->normalRect
+                           : handle->rect;
   *rect = RECT{normal.left(), normal.top(), normal.left() + normal.width(),
                normal.top() + normal.height()};
   return 1;
@@ -520,7 +568,7 @@ BOOL GetNormalWindowRect(HWND window, RECT* rect) {
 BOOL SetNormalWindowRect(HWND window, const RECT& rect) {
   WindowHandle* handle = Live(window);
   if (handle == nullptr) return 0;
-  if (!handle->maximised)
+  if (!handle->maximised && !handle->minimised)
     return SetWindowPos(window, nullptr, rect.left, rect.top, rect.right - rect.left,
                         rect.bottom - rect.top, SWP_NOZORDER | SWP_NOACTIVATE);
   handle->normalRect = QRect(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top);
@@ -580,7 +628,8 @@ HWND WindowFromPoint(POINT point) {
   const QPoint screen(point.x, point.y);
   // The last made visible window holding the point, topmost ones first, then its deepest child.
   auto holds = [&](HWND window) {
-    return window->visible && !window->minimised && QRect(ClientOrigin(*window), window->rect.size()).contains(screen);
+    const bool shown = !window->minimised || (window->style & WS_CHILD);
+    return window->visible && shown && QRect(WindowOrigin(*window), window->rect.size()).contains(screen);
   };
   HWND found = nullptr;
   const auto& tops = TopLevels();
@@ -672,9 +721,20 @@ int GetSystemMetrics(int index) {
 
 BOOL AdjustWindowRect(RECT* rect, DWORD style, BOOL menu) { return AdjustWindowRectEx(rect, style, menu, 0); }
 
-// Frames belong to the desktop, and a window's scroll bars take room only while they show a
-// range (a new window shows none), so the window rectangle is the client rectangle.
-BOOL AdjustWindowRectEx(RECT* rect, DWORD, BOOL, DWORD) { return rect != nullptr ? 1 : 0; }
+// The frames of top-level windows belong to the desktop, and a window's scroll bars take room
+// only while they show a range (a new window shows none): a top-level window's rectangle is its
+// client rectangle. A child window with a caption has the frame this layer draws.
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL, DWORD) {
+  if (rect == nullptr) return 0;
+  WindowHandle framed;
+  framed.style = style;
+  const QMargins frame = FrameMargins(framed);
+  rect->left -= frame.left();
+  rect->top -= frame.top();
+  rect->right += frame.right();
+  rect->bottom += frame.bottom();
+  return 1;
+}
 
 BOOL GetWorkArea(RECT* rect) {
   if (rect == nullptr) return 0;

@@ -57,6 +57,7 @@
 #include "shell/app/shell_host.h"
 #include "shell/app/shell_view_services.h"
 #include "shell/app/splash.h"
+#include "shell/app/document_controls.h"
 #include "shell/app/text_rule_dialogs.h"
 #include "shell/app/toolbars.h"
 #include "shell/app/window_classes.h"
@@ -127,6 +128,7 @@ win::LRESULT PaintStrip(win::HWND window, const std::vector<std::string>& texts,
     for (size_t i = 0; i < extents.size() && i < texts.size(); ++i)
       win::ExtTextOut(dc, extents[i].first + kMenuTitlePad, 4, 0, nullptr, texts[i].c_str(),
                       static_cast<int>(texts[i].size()), nullptr);
+    PaintDocumentControls(dc, window, App().client);
   } else if (!texts.empty()) {
     win::ExtTextOut(dc, 6, 3, 0, nullptr, texts[0].c_str(), static_cast<int>(texts[0].size()), nullptr);
   }
@@ -184,7 +186,13 @@ win::LRESULT MenuBarProc(win::HWND window, win::UINT message, win::WPARAM wParam
       return PaintStrip(window, titles, true);
     }
     case win::WM_LBUTTONDOWN:
-      OpenMenuAt(window, win::GET_X_LPARAM(lParam));
+      if (!PressDocumentControl(window, App().client, {win::GET_X_LPARAM(lParam), win::GET_Y_LPARAM(lParam)}))
+        OpenMenuAt(window, win::GET_X_LPARAM(lParam));
+      return 0;
+    case win::WM_MOUSEMOVE:
+    case win::WM_LBUTTONUP:
+      TrackDocumentControl(window, App().client, {win::GET_X_LPARAM(lParam), win::GET_Y_LPARAM(lParam)},
+                           message == win::WM_LBUTTONUP);
       return 0;
     case win::WM_SETFOCUS:
       // The menu bar takes no keys: a click on it leaves them with the front notebook.
@@ -378,6 +386,9 @@ void ReportUntypableCharacter(uint32_t codePoint) {
 }
 
 win::LRESULT NotebookWndProc(win::HWND window, win::UINT message, win::WPARAM wParam, win::LPARAM lParam) {
+  // The menu bar shows the buttons of the active notebook window while it is maximised.
+  if ((message == win::WM_SIZE || message == win::WM_MDIACTIVATE || message == win::WM_DESTROY) && App().menuBar != nullptr)
+    win::InvalidateRect(App().menuBar, nullptr, 0);
   PaneWidget* pane = PaneOfWindow(window);
   if (pane == nullptr) return win::DefMDIChildProc(window, message, wParam, lParam);
   switch (message) {
@@ -404,7 +415,10 @@ win::LRESULT NotebookWndProc(win::HWND window, win::UINT message, win::WPARAM wP
       if (reinterpret_cast<win::HWND>(lParam) == window) pane->becomeActive();
       return 0;
     case win::WM_SETFOCUS:
-      pane->becomeActive();
+      // A click in a notebook window behind another makes it the MDI client's active window,
+      // in front.
+      win::DefMDIChildProc(window, message, wParam, lParam);
+      if (PaneOfWindow(window) == pane) pane->becomeActive();
       return 0;
     case win::WM_CHAR:
       return CharMessageToFocus(static_cast<unsigned>(wParam)) ? 0 : win::DefMDIChildProc(window, message, wParam, lParam);

@@ -81,10 +81,12 @@ void InvalidateViewPane(NotebookView* view, const Zone* zone) {
 
 NotebookWidget::NotebookWidget(NotebookView* view) : view_(view) {
   Widgets().push_back(this);
-  // A new window fills the notebook area of the frame.
+  // A new window fills the notebook area of the frame, its own frame included.
   win::RECT area{};
   if (win::HWND client = Panes().MdiClient()) win::GetClientRect(client, &area);
-  const Zone zone{0, 0, area.right, area.bottom, 0, 0};
+  win::RECT frame{0, 0, 0, 0};
+  win::AdjustWindowRect(&frame, win::WS_CHILD | win::WS_CAPTION, 0);
+  const Zone zone{0, 0, area.right - (frame.right - frame.left), area.bottom - (frame.bottom - frame.top), 0, 0};
   pane_ = openWindow(FileNameOf(view->path), area.right > 0 ? &zone : nullptr, kDocumentPane);
   AddAdHocMenuItem(kWindowMenu, FileNameOf(view->path), ChooseNotebookWindow, reinterpret_cast<intptr_t>(this));
   layOut();
