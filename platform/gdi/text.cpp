@@ -126,8 +126,9 @@ const QRawFont& MeasuredGlyphs(const Font& font) {
   return *font.measuredGlyphs;
 }
 
-// The anti-aliased glyphs hint differently and so advance differently: they are only drawn, at
-// the measured glyphs' places.
+// The anti-aliased glyphs, which the screen shows: text is measured with them, wherever it is
+// drawn, since they hint differently from the crisp ones and so advance differently (measured
+// with the crisp glyphs, the smooth ones stood apart inside words).
 const QRawFont& SmoothGlyphs(const Font& font) {
   if (!font.smoothGlyphs) {
     QFont smooth = font.qfont;
@@ -141,7 +142,7 @@ const QRawFont& SmoothGlyphs(const Font& font) {
 // The text's glyphs, one after the other at their measured advances (the sum in *width), drawn
 // with `glyphs`.
 QGlyphRun PlacedGlyphRun(const Font& font, const QString& text, int* width, const QRawFont& glyphs) {
-  const QRawFont& measured = MeasuredGlyphs(font);
+  const QRawFont& measured = SmoothGlyphs(font);
   const QList<quint32> indexes = measured.glyphIndexesForString(text);
   const QList<QPointF> advances = measured.advancesForGlyphIndexes(indexes);
   QList<QPointF> positions;
@@ -161,7 +162,6 @@ QGlyphRun PlacedGlyphRun(const Font& font, const QString& text, int* width, cons
 }
 
 int TextAdvance(const Font& font, const QString& text) {
-  if (!NeedsGlyphRun(font, text)) return QFontMetrics(font.qfont).horizontalAdvance(text);
   int width = 0;
   PlacedGlyphRun(font, text, &width, MeasuredGlyphs(font));
   return width;
@@ -288,15 +288,11 @@ BOOL ExtTextOut(HDC dc, int x, int y, unsigned options, const RECT* rect, const 
     painter->fillRect(QRect(0, -metrics.ascent(), TextAdvance(font, string), metrics.ascent() + metrics.descent()),
                       DeviceColour(*dc, dc->bkColour));
   painter->setPen(DeviceColour(*dc, dc->textColour));
-  if (dc->smooth()) {
-    painter->setRenderHint(QPainter::TextAntialiasing, true);
-    painter->drawGlyphRun(QPointF(0, 0), PlacedGlyphRun(font, string, nullptr, SmoothGlyphs(font)));
-  } else if (NeedsGlyphRun(font, string)) {
-    painter->drawGlyphRun(QPointF(0, 0), PlacedGlyphRun(font, string, nullptr, MeasuredGlyphs(font)));
-  } else {
-    painter->setFont(font.qfont);
-    painter->drawText(QPoint(0, 0), string);
-  }
+  // Crisp glyphs (on paper, in pictures) stand where the smooth ones would, so that text takes
+  // the room measured for it everywhere.
+  const bool smooth = dc->smooth();
+  painter->setRenderHint(QPainter::TextAntialiasing, smooth);
+  painter->drawGlyphRun(QPointF(0, 0), PlacedGlyphRun(font, string, nullptr, smooth ? SmoothGlyphs(font) : MeasuredGlyphs(font)));
   return 1;
 }
 
