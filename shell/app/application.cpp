@@ -605,7 +605,7 @@ bool StartApplication(const std::vector<std::string>& arguments) {
     SetStatusText(nullptr);
     win::ShowWindow(app.frame, win::SW_SHOW);
     // Over the main window, beside the working program: start-up goes on at once.
-    ShowSplash(line.showSplash && !line.embedding);
+    ShowSplash(line.showSplash && !line.embedding, app.frame);
     // Copies started later hand their files to this one (without a safe folder for the socket,
     // each copy runs on its own).
     if (!line.embedding) ListenForOtherInstances(app.frame, FileHandOffMessage());
