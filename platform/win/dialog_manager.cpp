@@ -118,12 +118,16 @@ bool TabKey(HWND dialog, const MSG& message) {
   return true;
 }
 
-// Tab moves the focus; Enter presses the dialog's enabled default button (unless a multi-line
+// Tab moves the focus; F1 asks for help; Enter presses the dialog's enabled default button (unless a multi-line
 // edit takes it) and Escape its Cancel button, when it has them; true when the key was used so.
 bool DialogKey(HWND dialog, const MSG& message) {
   if (message.message != WM_KEYDOWN || (message.hwnd != dialog && !IsChild(dialog, message.hwnd)))
     return false;
   if (TabKey(dialog, message)) return true;
+  if (message.wParam == static_cast<WPARAM>(VK_F1)) {
+    SendMessage(message.hwnd, WM_HELP, 0, 0);
+    return true;
+  }
   int id = 0;
   if (message.wParam == static_cast<WPARAM>(VK_ESCAPE)) {
     id = GetDlgItem(dialog, IDCANCEL) != nullptr ? IDCANCEL : 0;

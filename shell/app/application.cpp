@@ -270,6 +270,11 @@ win::LRESULT FrameProc(win::HWND window, win::UINT message, win::WPARAM wParam, 
     case win::WM_MENUSELECT:
       ShowMenuItemHelp(win::LOWORD(wParam), win::HIWORD(wParam));
       return 0;
+    case win::WM_HELP:
+      // F1 in a menu, a dialog or a window that does not take it itself.
+      OpenHelpForF1(win::GetKeyState(win::VK_SHIFT) < 0, win::GetKeyState(win::VK_CONTROL) < 0,
+                    win::GetKeyState(win::VK_MENU) < 0);
+      return 1;
     case win::WM_QUERYENDSESSION:
       return QueryCloseAllNotebooks() ? 1 : 0;
     case win::WM_ENDSESSION:

@@ -180,6 +180,10 @@ void KeyDown(win::WPARAM key) {
     case win::VK_DOWN:
       Select(level, NextItem(level, level.selected, 1));
       break;
+    case win::VK_F1:
+      // Help, with the menu left open.
+      if (gOpen->owner != nullptr) win::SendMessage(gOpen->owner, win::WM_HELP, 0, 0);
+      break;
     case win::VK_UP:
       Select(level, NextItem(level, level.selected < 0 ? level.menu->Count() : level.selected, -1));
       break;

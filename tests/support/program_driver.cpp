@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -60,10 +61,15 @@ int PositionOf(const Menu& menu, int id) {
   return -1;
 }
 
-// The middle of the item at position of an open menu, in its window's coordinates.
+// The middle of the item at position of an open menu, in its window's coordinates (laid out as
+// the menu opens: in columns when it would be taller than the screen).
 QPoint ItemMiddle(const Menu& menu, int position) {
-  const PopupMenuLayout layout = LayoutPopupMenu(menu);
-  return QPoint(20, layout.tops[static_cast<size_t>(position)] + kMenuItemHeight / 2);
+  win::RECT work{};
+  win::GetWorkArea(&work);
+  const PopupMenuLayout layout = LayoutPopupMenu(menu, nullptr, work.bottom - work.top);
+  const win::RECT box = ItemBox(menu, layout, position);
+  return QPoint(std::min(static_cast<int>(box.left) + 18, (box.left + box.right) / 2),
+                layout.tops[static_cast<size_t>(position)] + kMenuItemHeight / 2);
 }
 
 // The program's tests type names without declaring them: each is declared as what its place
