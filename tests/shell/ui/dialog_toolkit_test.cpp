@@ -441,7 +441,7 @@ TEST_F(DialogToolkit, TabSelectsAProposedTextSoThatTypingReplacesIt) {
         EXPECT_EQ(dark, 0);
         QTest::keyClicks(Client(edit), "Parabola");
       },
-      [](win::HWND d) {
+      [](win::HWND) {
         EXPECT_EQ(GetDlgText(kEdit), "Parabola");
         QTest::keyClick(Client(win::GetFocus()), Qt::Key_Tab);
       },
