@@ -268,12 +268,18 @@ void ChooseWhenPopupOpens(const Menu& menu, int id, std::function<void()> seen) 
 
 QPixmap FrameWithPopup() {
   QWidget* frame = MainFrame()->widget;
-  QPixmap picture = frame->grab();
-  if (win::HWND popup = PopupMenuWindow()) {
-    QPainter painter(&picture);
-    const QPoint at = popup->widget->mapToGlobal(QPoint(0, 0)) - frame->mapToGlobal(QPoint(0, 0));
-    painter.drawPixmap(at, popup->widget->grab());
-  }
+  const QPixmap window = frame->grab();
+  win::HWND popup = PopupMenuWindow();
+  if (popup == nullptr) return window;
+  // As large as both: a menu moved to stay on the screen may reach past the window.
+  const QPoint origin = frame->mapToGlobal(QPoint(0, 0));
+  const QRect menu(popup->widget->mapToGlobal(QPoint(0, 0)) - origin, popup->widget->size());
+  const QRect both = QRect(QPoint(0, 0), window.size()).united(menu);
+  QPixmap picture(both.size());
+  picture.fill(Qt::darkGray);
+  QPainter painter(&picture);
+  painter.drawPixmap(-both.topLeft(), window);
+  painter.drawPixmap(menu.topLeft() - both.topLeft(), popup->widget->grab());
   return picture;
 }
 
