@@ -187,22 +187,23 @@ TEST_F(PopupTracking, AMenuTallerThanTheScreenFitsOnIt) {
   ASSERT_GT(layout.width, 0);
   EXPECT_LE(layout.height, work.bottom - work.top);
   static win::RECT placed, lastBox, submenu;
+  static win::HWND root = nullptr;
   RunSteps({{[] { return PopupMenuWindow() != nullptr; },
              [&] {
-               win::HWND window = PopupMenuWindow();
+               win::HWND window = root = PopupMenuWindow();
                win::GetWindowRect(window, &placed);
                lastBox = ItemBox(menu, layout, last);
                QTest::keyClick(Client(window), Qt::Key_Up);  // onto "More", which opens with Right
                QTest::keyClick(Client(window), Qt::Key_Right);
              }},
-            {[] { return PopupMenuWindow() != nullptr && win::GetParent(PopupMenuWindow()) != nullptr; },
+            {[] { return PopupMenuWindow() != nullptr && PopupMenuWindow() != root; },
              [] {
                win::GetWindowRect(PopupMenuWindow(), &submenu);
                QTest::keyClick(Client(PopupMenuWindow()), Qt::Key_Left);
              }},
-            {[] { return true; },
+            {[] { return PopupMenuWindow() == root; },
              [] {
-               win::HWND window = PopupMenuWindow();
+               win::HWND window = root;
                const QPoint at((lastBox.left + lastBox.right) / 2, (lastBox.top + lastBox.bottom) / 2);
                test::MovePointer(Client(window), at);
                QTest::mouseClick(Client(window), Qt::LeftButton, {}, at);
