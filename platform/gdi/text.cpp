@@ -288,8 +288,14 @@ BOOL ExtTextOut(HDC dc, int x, int y, unsigned options, const RECT* rect, const 
     painter->fillRect(QRect(0, -metrics.ascent(), TextAdvance(font, string), metrics.ascent() + metrics.descent()),
                       DeviceColour(*dc, dc->bkColour));
   painter->setPen(DeviceColour(*dc, dc->textColour));
-  // Crisp glyphs (on paper, in pictures) stand where the smooth ones would, so that text takes
-  // the room measured for it everywhere.
+  if (dc->surface() == nullptr && !NeedsGlyphRun(font, string)) {
+    // On paper and in recorded pictures the text stays text, for the reader of the PDF or SVG.
+    painter->setFont(font.qfont);
+    painter->drawText(QPoint(0, 0), string);
+    return 1;
+  }
+  // Crisp glyphs (in bitmaps the screen does not show) stand where the smooth ones would, so
+  // that text takes the room measured for it.
   const bool smooth = dc->smooth();
   painter->setRenderHint(QPainter::TextAntialiasing, smooth);
   painter->drawGlyphRun(QPointF(0, 0), PlacedGlyphRun(font, string, nullptr, smooth ? SmoothGlyphs(font) : MeasuredGlyphs(font)));
