@@ -1,6 +1,6 @@
-// Fonts and text: LOGFONT faces resolved to the installed families, text drawn and measured with
-// Qt's metrics (antialiasing, kerning, shaping and font fallback off, so widths are fixed sums of
-// glyph advances).
+// Fonts and text: LOGFONT faces resolved to the installed families, text measured with the
+// advances of the glyphs the screen shows (kerning, shaping and font fallback off, so widths are
+// fixed sums of glyph advances) and drawn at them.
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -121,9 +121,9 @@ bool NeedsGlyphRun(const Font& font, const QString& text) {
   return font.symbolCharset && text.contains(QChar(0xAD));
 }
 
-const QRawFont& MeasuredGlyphs(const Font& font) {
-  if (!font.measuredGlyphs) font.measuredGlyphs = QRawFont::fromFont(font.qfont);
-  return *font.measuredGlyphs;
+const QRawFont& CrispGlyphs(const Font& font) {
+  if (!font.crispGlyphs) font.crispGlyphs = QRawFont::fromFont(font.qfont);
+  return *font.crispGlyphs;
 }
 
 // The anti-aliased glyphs, which the screen shows: text is measured with them, wherever it is
@@ -163,7 +163,7 @@ QGlyphRun PlacedGlyphRun(const Font& font, const QString& text, int* width, cons
 
 int TextAdvance(const Font& font, const QString& text) {
   int width = 0;
-  PlacedGlyphRun(font, text, &width, MeasuredGlyphs(font));
+  PlacedGlyphRun(font, text, &width, SmoothGlyphs(font));
   return width;
 }
 
@@ -253,7 +253,7 @@ uint32_t GetGlyphOutline(HDC dc, unsigned character, unsigned format, GLYPHMETRI
   QFontMetrics fm(font.qfont);
   QRect ink = fm.boundingRect(text.at(0));
   if (NeedsGlyphRun(font, text)) {
-    const QGlyphRun run = PlacedGlyphRun(font, text, nullptr, MeasuredGlyphs(font));
+    const QGlyphRun run = PlacedGlyphRun(font, text, nullptr, CrispGlyphs(font));
     ink = run.rawFont().boundingRect(run.glyphIndexes().value(0)).toAlignedRect();
   }
   // A glyph without ink reports a one-pixel box at the pen, as the system does.
@@ -298,7 +298,8 @@ BOOL ExtTextOut(HDC dc, int x, int y, unsigned options, const RECT* rect, const 
   // that text takes the room measured for it.
   const bool smooth = dc->smooth();
   painter->setRenderHint(QPainter::TextAntialiasing, smooth);
-  painter->drawGlyphRun(QPointF(0, 0), PlacedGlyphRun(font, string, nullptr, smooth ? SmoothGlyphs(font) : MeasuredGlyphs(font)));
+  const QRawFont& glyphs = smooth ? SmoothGlyphs(font) : CrispGlyphs(font);
+  painter->drawGlyphRun(QPointF(0, 0), PlacedGlyphRun(font, string, nullptr, glyphs));
   return 1;
 }
 

@@ -118,8 +118,9 @@ bool TabKey(HWND dialog, const MSG& message) {
   return true;
 }
 
-// Tab moves the focus; F1 asks for help; Enter presses the dialog's enabled default button (unless a multi-line
-// edit takes it) and Escape its Cancel button, when it has them; true when the key was used so.
+// Tab moves the focus; F1 asks for help; Enter presses the dialog's enabled default button
+// (unless a multi-line edit takes it) and Escape its Cancel button, when it has them; true when
+// the key was used so.
 bool DialogKey(HWND dialog, const MSG& message) {
   if (message.message != WM_KEYDOWN || (message.hwnd != dialog && !IsChild(dialog, message.hwnd)))
     return false;
