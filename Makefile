@@ -98,6 +98,8 @@ X11_WM_TESTS += shell/app/shell_document_windows_test
 X11_WM_TESTS += shell/app/shell_graph_output_test
 # A newcomer's first hour: start-up, questions, real double clicks.
 X11_WM_TESTS += shell/app/shell_first_hour_test
+# Its menus and dialogs: real keys in a text field, menus whole on the screen, F1 in them.
+X11_WM_TESTS += shell/app/shell_menus_and_dialogs_test
 # The rows' icons on screen and on paper, and a real double click on one.
 X11_WM_TESTS += shell/app/shell_row_icons_test
 # A new notebook from the shipped template, its topics opened by double clicks on their icons.

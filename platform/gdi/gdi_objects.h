@@ -52,10 +52,9 @@ struct Font : GdiObject {
   LOGFONT logFont;
   QFont qfont;
   bool symbolCharset = false;
-  // Made at their first use: the font's glyphs as measured, and the same glyphs anti-aliased
-  // for the screen (placed at the measured advances, so that text on screen takes the room
-  // measured for it).
-  mutable std::optional<QRawFont> measuredGlyphs;
+  // Made at their first use: the font's crisp glyphs, and the same glyphs anti-aliased for the
+  // screen, whose advances text is measured with wherever it is drawn.
+  mutable std::optional<QRawFont> crispGlyphs;
   mutable std::optional<QRawFont> smoothGlyphs;
   // Text measured in this font (a layout measures the same numbers and names over and over):
   // its line height once, and each string's advance by its bytes, up to a bound.

@@ -1,6 +1,6 @@
-// Fonts and text: LOGFONT faces resolved to the installed families, text drawn and measured with
-// Qt's metrics (antialiasing, kerning, shaping and font fallback off, so widths are fixed sums of
-// glyph advances).
+// Fonts and text: LOGFONT faces resolved to the installed families, text measured with the
+// advances of the glyphs the screen shows (kerning, shaping and font fallback off, so widths are
+// fixed sums of glyph advances) and drawn at them.
 #include <QFontDatabase>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -121,13 +121,14 @@ bool NeedsGlyphRun(const Font& font, const QString& text) {
   return font.symbolCharset && text.contains(QChar(0xAD));
 }
 
-const QRawFont& MeasuredGlyphs(const Font& font) {
-  if (!font.measuredGlyphs) font.measuredGlyphs = QRawFont::fromFont(font.qfont);
-  return *font.measuredGlyphs;
+const QRawFont& CrispGlyphs(const Font& font) {
+  if (!font.crispGlyphs) font.crispGlyphs = QRawFont::fromFont(font.qfont);
+  return *font.crispGlyphs;
 }
 
-// The anti-aliased glyphs hint differently and so advance differently: they are only drawn, at
-// the measured glyphs' places.
+// The anti-aliased glyphs, which the screen shows: text is measured with them, wherever it is
+// drawn, since they hint differently from the crisp ones and so advance differently (measured
+// with the crisp glyphs, the smooth ones stood apart inside words).
 const QRawFont& SmoothGlyphs(const Font& font) {
   if (!font.smoothGlyphs) {
     QFont smooth = font.qfont;
@@ -141,7 +142,7 @@ const QRawFont& SmoothGlyphs(const Font& font) {
 // The text's glyphs, one after the other at their measured advances (the sum in *width), drawn
 // with `glyphs`.
 QGlyphRun PlacedGlyphRun(const Font& font, const QString& text, int* width, const QRawFont& glyphs) {
-  const QRawFont& measured = MeasuredGlyphs(font);
+  const QRawFont& measured = SmoothGlyphs(font);
   const QList<quint32> indexes = measured.glyphIndexesForString(text);
   const QList<QPointF> advances = measured.advancesForGlyphIndexes(indexes);
   QList<QPointF> positions;
@@ -161,9 +162,8 @@ QGlyphRun PlacedGlyphRun(const Font& font, const QString& text, int* width, cons
 }
 
 int TextAdvance(const Font& font, const QString& text) {
-  if (!NeedsGlyphRun(font, text)) return QFontMetrics(font.qfont).horizontalAdvance(text);
   int width = 0;
-  PlacedGlyphRun(font, text, &width, MeasuredGlyphs(font));
+  PlacedGlyphRun(font, text, &width, SmoothGlyphs(font));
   return width;
 }
 
@@ -253,7 +253,7 @@ uint32_t GetGlyphOutline(HDC dc, unsigned character, unsigned format, GLYPHMETRI
   QFontMetrics fm(font.qfont);
   QRect ink = fm.boundingRect(text.at(0));
   if (NeedsGlyphRun(font, text)) {
-    const QGlyphRun run = PlacedGlyphRun(font, text, nullptr, MeasuredGlyphs(font));
+    const QGlyphRun run = PlacedGlyphRun(font, text, nullptr, CrispGlyphs(font));
     ink = run.rawFont().boundingRect(run.glyphIndexes().value(0)).toAlignedRect();
   }
   // A glyph without ink reports a one-pixel box at the pen, as the system does.
@@ -288,15 +288,18 @@ BOOL ExtTextOut(HDC dc, int x, int y, unsigned options, const RECT* rect, const 
     painter->fillRect(QRect(0, -metrics.ascent(), TextAdvance(font, string), metrics.ascent() + metrics.descent()),
                       DeviceColour(*dc, dc->bkColour));
   painter->setPen(DeviceColour(*dc, dc->textColour));
-  if (dc->smooth()) {
-    painter->setRenderHint(QPainter::TextAntialiasing, true);
-    painter->drawGlyphRun(QPointF(0, 0), PlacedGlyphRun(font, string, nullptr, SmoothGlyphs(font)));
-  } else if (NeedsGlyphRun(font, string)) {
-    painter->drawGlyphRun(QPointF(0, 0), PlacedGlyphRun(font, string, nullptr, MeasuredGlyphs(font)));
-  } else {
+  if (dc->surface() == nullptr && !NeedsGlyphRun(font, string)) {
+    // On paper and in recorded pictures the text stays text, for the reader of the PDF or SVG.
     painter->setFont(font.qfont);
     painter->drawText(QPoint(0, 0), string);
+    return 1;
   }
+  // Crisp glyphs (in bitmaps the screen does not show) stand where the smooth ones would, so
+  // that text takes the room measured for it.
+  const bool smooth = dc->smooth();
+  painter->setRenderHint(QPainter::TextAntialiasing, smooth);
+  const QRawFont& glyphs = smooth ? SmoothGlyphs(font) : CrispGlyphs(font);
+  painter->drawGlyphRun(QPointF(0, 0), PlacedGlyphRun(font, string, nullptr, glyphs));
   return 1;
 }
 

@@ -27,6 +27,8 @@ class ControlPaint {
   void Fill(const RECT& rect, COLORREF colour);
   void Frame(const RECT& rect);
   void Text(int x, int y, const std::string& text);
+  // The text in `colour`, only where it falls inside `clip`.
+  void ClippedText(int x, int y, const std::string& text, const RECT& clip, COLORREF colour);
   int TextHeight();
 
  private:

@@ -5,6 +5,7 @@
 #include "platform/win/mdi.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
+#include "platform/win/window_owner.h"
 
 namespace win {
 namespace {
@@ -61,6 +62,13 @@ LRESULT DefWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCHITTEST: return HTCLIENT;
     case WM_MOUSEACTIVATE: return 1;
     case WM_QUERYENDSESSION: return 1;
+    case WM_KEYDOWN:
+      if (wParam == static_cast<WPARAM>(VK_F1)) SendMessage(window, WM_HELP, 0, 0);
+      return 0;
+    case WM_HELP: {
+      const HWND above = Live(handle->parent) != nullptr ? handle->parent : GetWindowOwner(window);
+      return above != nullptr ? SendMessage(above, WM_HELP, wParam, lParam) : 0;
+    }
     case WM_MOUSEWHEEL:
       // A child leaves the wheel to its parent.
       if ((handle->style & WS_CHILD) && Live(handle->parent) != nullptr)

@@ -466,6 +466,12 @@ void ControlPaint::Text(int x, int y, const std::string& text) {
   ExtTextOut(dc_, x, y, 0, nullptr, text.c_str(), static_cast<int>(text.size()), nullptr);
 }
 
+void ControlPaint::ClippedText(int x, int y, const std::string& text, const RECT& clip, COLORREF colour) {
+  const COLORREF previous = SetTextColor(dc_, colour);
+  ExtTextOut(dc_, x, y, ETO_CLIPPED, &clip, text.c_str(), static_cast<int>(text.size()), nullptr);
+  SetTextColor(dc_, previous);
+}
+
 int ControlPaint::TextHeight() {
   TEXTMETRIC metrics;
   GetTextMetrics(dc_, &metrics);

@@ -1,7 +1,9 @@
 // Dialogs: templates by id, the modal loop, and the item functions.
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/win/dialog_controls.h"
 #include "platform/win/dialogs.h"
@@ -78,11 +80,55 @@ bool WantsReturn(HWND window) {
          handle->windowClass->name == kEditClass && (handle->style & kWanted) == kWanted;
 }
 
-// Enter presses the dialog's enabled default button (unless a multi-line edit takes it) and
-// Escape its Cancel button, when it has them; true when the key was used so.
+bool IsEdit(HWND window) {
+  const WindowHandle* handle = Live(window);
+  return handle != nullptr && handle->windowClass != nullptr && handle->windowClass->name == kEditClass;
+}
+
+// The dialog's way into an item: the focus, and an edit's whole text selected, so that what is
+// typed replaces a proposed text (a click in the edit places the caret instead).
+void FocusItem(HWND item) {
+  SetFocus(item);
+  if (IsEdit(item)) SendMessage(item, EM_SETSEL, 0, -1);
+}
+
+// The tab stop after (or before) `from` among the dialog's visible and enabled items, round the
+// end; null when it has none.
+HWND NextTabStop(HWND dialog, HWND from, bool backwards) {
+  std::vector<HWND> stops;
+  for (HWND child : Live(dialog)->children) {
+    const WindowHandle* handle = Live(child);
+    if (handle != nullptr && handle->enabled && (handle->style & WS_TABSTOP) != 0 && IsWindowVisible(child))
+      stops.push_back(child);
+  }
+  if (stops.empty()) return nullptr;
+  const auto at = std::find(stops.begin(), stops.end(), from);
+  const ptrdiff_t count = static_cast<ptrdiff_t>(stops.size());
+  ptrdiff_t index = at == stops.end() ? (backwards ? 0 : -1) : at - stops.begin();
+  index = (index + (backwards ? count - 1 : 1)) % count;
+  return stops[static_cast<size_t>(index)];
+}
+
+// Tab and Shift+Tab go from item to item; true when the key was used so.
+bool TabKey(HWND dialog, const MSG& message) {
+  if (message.wParam != static_cast<WPARAM>(VK_TAB) || GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0)
+    return false;
+  const HWND next = NextTabStop(dialog, GetFocus(), GetKeyState(VK_SHIFT) < 0);
+  if (next != nullptr) FocusItem(next);
+  return true;
+}
+
+// Tab moves the focus; F1 asks for help; Enter presses the dialog's enabled default button
+// (unless a multi-line edit takes it) and Escape its Cancel button, when it has them; true when
+// the key was used so.
 bool DialogKey(HWND dialog, const MSG& message) {
   if (message.message != WM_KEYDOWN || (message.hwnd != dialog && !IsChild(dialog, message.hwnd)))
     return false;
+  if (TabKey(dialog, message)) return true;
+  if (message.wParam == static_cast<WPARAM>(VK_F1)) {
+    SendMessage(message.hwnd, WM_HELP, 0, 0);
+    return true;
+  }
   int id = 0;
   if (message.wParam == static_cast<WPARAM>(VK_ESCAPE)) {
     id = GetDlgItem(dialog, IDCANCEL) != nullptr ? IDCANCEL : 0;
@@ -143,7 +189,7 @@ HWND MakeDialog(int templateId, HWND owner, DLGPROC procedure, LPARAM param, boo
   }
   if (SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstTab), param) != 0 &&
       firstTab != nullptr)
-    SetFocus(firstTab);
+    FocusItem(firstTab);
   return dialog;
 }
 

@@ -369,7 +369,7 @@ void EditChar(HWND control, EditState& state, unsigned c) {
   } else if (c == '\r' && (ControlStyle(control) & (ES_MULTILINE | ES_WANTRETURN)) ==
                               (ES_MULTILINE | ES_WANTRETURN)) {
     ReplaceSelection(control, state, kLineEnd);
-  } else if (c >= 0x20) {
+  } else if (c >= 0x20 && c != 0x7F) {  // DEL is no character to keep
     ReplaceSelection(control, state, std::string(1, static_cast<char>(c)));
   }
 }
@@ -404,15 +404,19 @@ void PaintEdit(HWND control, EditState& state) {
     const EditLine& line = view.lines[i];
     const int selFrom = std::clamp(from, line.start, line.start + line.length);
     const int selTo = std::clamp(to, line.start, line.start + line.length);
+    const std::string shown = text.substr(static_cast<size_t>(line.start), static_cast<size_t>(line.length));
+    paint.Text(view.left, y, shown);
     if (selFrom < selTo) {
+      // The selected part again over the highlight, in its own colour, clipped to it so that
+      // every letter stands where the line puts it.
       const int left = view.left + TextWidth(paint.dc(), text, line.start, selFrom - line.start);
       const int right = left + TextWidth(paint.dc(), text, selFrom, selTo - selFrom);
       const RECT band = multiLine ? RECT{left, y, right, y + view.lineHeight}
                                   : RECT{left, 2, right, client.bottom - 3};
       paint.Fill(band, GetSysColor(COLOR_HIGHLIGHT));
+      const RECT filled{band.left, band.top, band.right + 1, band.bottom + 1};  // as Fill covers it
+      paint.ClippedText(view.left, y, shown, filled, GetSysColor(COLOR_HIGHLIGHTTEXT));
     }
-    paint.Text(view.left, y,
-               text.substr(static_cast<size_t>(line.start), static_cast<size_t>(line.length)));
     if (GetFocus() == control && LineOf(view.lines, state.caret) == i) {
       const int x = view.left + TextWidth(paint.dc(), text, line.start, state.caret - line.start);
       paint.Fill(RECT{x, y, x + 1, y + view.lineHeight}, GetSysColor(COLOR_WINDOWTEXT));

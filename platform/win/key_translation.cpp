@@ -156,7 +156,8 @@ QtKeyTranslation TranslateQtKey(const QKeyEvent& event) {
       key.character = static_cast<uint32_t>(key.virtualKey - 'A' + 1);
   } else if (dead != nullptr && text.isEmpty()) {
     key.character = kDeadCharFlag | dead->spacing;
-  } else if (!text.isEmpty()) {
+  } else if (!text.isEmpty() && key.virtualKey != VK_DELETE) {
+    // (Delete types nothing, though the desktop gives its press the DEL character.)
     key.character = CharacterSetByte(text.toUcs4().value(0));
   }
   return key;

@@ -77,6 +77,9 @@ constexpr UINT WM_GETMINMAXINFO = 0x0024;
 constexpr UINT WM_DRAWITEM = 0x002B;
 constexpr UINT WM_MEASUREITEM = 0x002C;
 constexpr UINT WM_WINDOWPOSCHANGED = 0x0047;
+// F1 asks for help: a dialog sends it to the item that has the keyboard, a plain window's default
+// procedure to itself; the default procedure hands it on to the parent, else to the owner.
+constexpr UINT WM_HELP = 0x0053;
 constexpr UINT WM_CONTEXTMENU = 0x007B;
 constexpr UINT WM_CHILDACTIVATE = 0x0022;
 constexpr UINT WM_NCCREATE = 0x0081;

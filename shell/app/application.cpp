@@ -278,6 +278,11 @@ win::LRESULT FrameProc(win::HWND window, win::UINT message, win::WPARAM wParam, 
     case win::WM_MENUSELECT:
       ShowMenuItemHelp(win::LOWORD(wParam), win::HIWORD(wParam));
       return 0;
+    case win::WM_HELP:
+      // F1 in a menu, a dialog or a window that does not take it itself.
+      OpenHelpForF1(win::GetKeyState(win::VK_SHIFT) < 0, win::GetKeyState(win::VK_CONTROL) < 0,
+                    win::GetKeyState(win::VK_MENU) < 0);
+      return 1;
     case win::WM_QUERYENDSESSION:
       return QueryCloseAllNotebooks() ? 1 : 0;
     case win::WM_ENDSESSION:
@@ -619,7 +624,7 @@ bool StartApplication(const std::vector<std::string>& arguments) {
     SetStatusText(nullptr);
     win::ShowWindow(app.frame, win::SW_SHOW);
     // Over the main window, beside the working program: start-up goes on at once.
-    ShowSplash(line.showSplash && !line.embedding);
+    ShowSplash(line.showSplash && !line.embedding, app.frame);
     // Copies started later hand their files to this one (without a safe folder for the socket,
     // each copy runs on its own).
     if (!line.embedding) ListenForOtherInstances(app.frame, FileHandOffMessage());

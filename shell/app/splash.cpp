@@ -56,11 +56,11 @@ bool EndsTheSplash(win::UINT message) {
 
 }  // namespace
 
-void ShowSplash(bool wanted) {
+void ShowSplash(bool wanted, win::HWND over) {
   SplashState& splash = Splash();
   if (!wanted || splash.window != nullptr) return;
   RegisterWelcomeTemplate();
-  splash.window = win::CreateDialogParam(nullptr, kWelcomeDialog, nullptr, SplashProc, 0);
+  splash.window = win::CreateDialogParam(nullptr, kWelcomeDialog, over, SplashProc, 0);
   if (splash.window != nullptr)
     splash.timer = win::SetTimer(nullptr, 0, kSplashMilliseconds, SplashTimeUp);
 }

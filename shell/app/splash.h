@@ -10,8 +10,9 @@ namespace zv {
 constexpr int kWelcomeDialog = 4306;
 constexpr unsigned kSplashMilliseconds = 7000;
 
-// Shows the Welcome window when `wanted` (the command line did not turn it off).
-void ShowSplash(bool wanted);
+// Shows the Welcome window when `wanted` (the command line did not turn it off), owned by the
+// main window `over`, so that the desktop keeps it in front of that window.
+void ShowSplash(bool wanted, win::HWND over);
 // Removes the splash at once. Nothing when none is shown.
 void CloseSplash();
 // Removes the splash when message is a key or mouse message; the message itself is left to be

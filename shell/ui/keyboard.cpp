@@ -133,7 +133,7 @@ bool OpenHelpForKey(const KeyInput& input) {
   ReadModifierKeys();
   const ModifierKeys& m = State().modifiers;
   if (m.ctrlHeld || m.altHeld) return false;
-  if (State().openWebPage != nullptr) State().openWebPage(m.shiftHeld ? "userslib" : "faq");
+  OpenHelpForF1(m.shiftHeld, false, false);
   return true;
 }
 
@@ -222,6 +222,10 @@ void ApplyKeyRoles(const int32_t (&roles)[4]) {
 }
 
 void SetWebPageOpener(WebPageOpener opener) { State().openWebPage = opener; }
+void OpenHelpForF1(bool shift, bool ctrl, bool alt) {
+  if (!ctrl && !alt && State().openWebPage != nullptr) State().openWebPage(shift ? "userslib" : "faq");
+}
+
 void SetUnmappedKeyFilter(UnmappedKeyFilter accepts) { State().acceptsUnmapped = accepts; }
 
 void ReadModifierKeys() {

@@ -94,6 +94,9 @@ void LoadKeystrokeTable(bool resourcePresent = true);
 // help pages are.
 using WebPageOpener = void (*)(const char* pageType);
 void SetWebPageOpener(WebPageOpener opener);
+// The help F1 asks for where no notebook takes the key (a menu or a dialog is open): with no
+// modifier the questions page, with Shift alone the documentation, else nothing.
+void OpenHelpForF1(bool shift, bool ctrl, bool alt);
 // Keys the keystroke table gives no meaning that are still handed to the key focus when the
 // predicate (null: none) accepts their code.
 using UnmappedKeyFilter = bool (*)(int code);

@@ -93,9 +93,9 @@ void DrawTick(win::HDC dc, const win::RECT& rect) {
 }  // namespace
 
 void DrawOwnerMenuItem(const MenuDrawItem& item) {
-  const Menu* holding = HoldingMenu(item.itemId, item.menu);
+  const Menu* holding = item.item != nullptr ? item.menu : HoldingMenu(item.itemId, item.menu);
   if (holding == nullptr) return;
-  ItemText text = item.opener ? SplitText(item.opener->text) : TextOf(item.itemId, holding);
+  ItemText text = item.item != nullptr ? SplitText(item.item->text) : TextOf(item.itemId, holding);
   win::COLORREF background = win::GetSysColor(win::COLOR_MENU);
   win::COLORREF ink = win::GetSysColor(win::COLOR_MENUTEXT);
   if (!item.drawEntire && item.selected) {
@@ -129,21 +129,23 @@ void DrawOwnerMenuItem(const MenuDrawItem& item) {
     win::ExtTextOut(dc, x, y, 0, nullptr, text.right.c_str(), static_cast<int>(text.right.size()),
                     nullptr);
   }
-  if (item.opener) DrawSubmenuArrow(dc, item.rect, ink);
+  if (item.item != nullptr && item.item->submenu) DrawSubmenuArrow(dc, item.rect, ink);
   win::SelectObject(dc, oldFont);
 }
 
+namespace {
+
+// The size of an item showing `text` in a menu with (or without) submenus.
+win::SIZE TextItemSize(const ItemText& text, bool submenus) {
+  const int width = MenuTextWidth(text.left + text.right);
+  return {(submenus ? 2 : 1) * kMenuItemHeight + width - (submenus ? 5 : 0) + 5, kMenuItemHeight};
+}
+
+}  // namespace
+
 win::SIZE MeasureOwnerMenuItem(int itemId, const Menu* menu) {
   const Menu* holding = HoldingMenu(itemId, menu);
-  ItemText text = TextOf(itemId, holding);
-  std::string whole = text.left + text.right;
-  win::HDC dc = win::CreateCompatibleDC(nullptr);
-  win::HGDIOBJ oldFont = win::SelectObject(dc, win::GetStockObject(win::DEFAULT_GUI_FONT));
-  int width = TextSize(dc, whole).cx;
-  win::SelectObject(dc, oldFont);
-  win::DeleteDC(dc);
-  bool submenu = HasSubmenu(holding);
-  return {(submenu ? 2 : 1) * kMenuItemHeight + width - (submenu ? 5 : 0) + 5, kMenuItemHeight};
+  return TextItemSize(TextOf(itemId, holding), HasSubmenu(holding));
 }
 
 namespace {
@@ -160,14 +162,23 @@ win::SIZE MeasurePicture(const MenuItem& item, win::HWND owner) {
 
 }  // namespace
 
-PopupMenuLayout LayoutPopupMenu(const Menu& menu, win::HWND owner) {
+win::RECT ItemBox(const Menu& menu, const PopupMenuLayout& layout, int position) {
+  const win::RECT& rect = layout.rects[static_cast<size_t>(position)];
+  if (menu.ItemAt(position)->flags & kMenuOwnerPicture) return rect;
+  // Text items reach the menu's edge (less its frame) in the last column.
+  return {rect.left, rect.top, std::min(static_cast<int>(rect.right), layout.width - 2), rect.bottom};
+}
+
+PopupMenuLayout LayoutPopupMenu(const Menu& menu, win::HWND owner, int maxHeight) {
   constexpr int kShortcutGap = 24;
   PopupMenuLayout layout;
   bool pictures = false;
   int columnLeft = 2, columnWidth = 0, y = 2, bottom = 2;
   size_t columnStart = 0;
-  // A column's items all take its width once it is known.
+  // A column's items all take its width once it is known; text items leave room for their
+  // shortcuts.
   auto closeColumn = [&] {
+    if (!pictures) columnWidth += kShortcutGap + 4;
     for (size_t i = columnStart; i < layout.rects.size(); ++i)
       layout.rects[i].right = columnLeft + columnWidth;
     columnLeft += columnWidth;
@@ -176,10 +187,6 @@ PopupMenuLayout LayoutPopupMenu(const Menu& menu, win::HWND owner) {
   };
   for (int i = 0; i < menu.Count(); ++i) {
     const MenuItem* item = menu.ItemAt(i);
-    if ((item->flags & kMenuColumnBreak) && i > 0) {
-      closeColumn();
-      y = 2;
-    }
     int itemWidth = 0, itemHeight = kMenuItemHeight;
     if (item->flags & kMenuSeparator) {
       itemHeight = kMenuSeparatorHeight;
@@ -190,7 +197,13 @@ PopupMenuLayout LayoutPopupMenu(const Menu& menu, win::HWND owner) {
       pictures = true;
     } else {
       itemWidth = item->submenu ? kMenuItemHeight + MenuTextWidth(SplitText(item->text).left) + 16
-                                : static_cast<int>(MeasureOwnerMenuItem(item->id, &menu).cx);
+                                : static_cast<int>(TextItemSize(SplitText(item->text), HasSubmenu(&menu)).cx);
+    }
+    // A column ends where the menu asks, and where the next item would pass the height allowed.
+    const bool tooLow = maxHeight > 0 && y + itemHeight + 2 > maxHeight && columnStart < layout.rects.size();
+    if (i > 0 && ((item->flags & kMenuColumnBreak) || tooLow)) {
+      closeColumn();
+      y = 2;
     }
     layout.tops.push_back(y);
     layout.rects.push_back({columnLeft, y, columnLeft, y + itemHeight});
@@ -198,8 +211,6 @@ PopupMenuLayout LayoutPopupMenu(const Menu& menu, win::HWND owner) {
     y += itemHeight;
     bottom = std::max(bottom, y);
   }
-  // Text items leave room for their shortcuts.
-  if (!pictures) columnWidth += kShortcutGap + 4;
   closeColumn();
   layout.width = columnLeft + (pictures ? 2 : -2);
   layout.height = bottom + 2;
@@ -208,12 +219,9 @@ PopupMenuLayout LayoutPopupMenu(const Menu& menu, win::HWND owner) {
 
 int PopupMenuPositionAt(const Menu& menu, const PopupMenuLayout& layout, int x, int y) {
   for (int i = 0; i < menu.Count(); ++i) {
-    const win::RECT& rect = layout.rects[static_cast<size_t>(i)];
     if (menu.ItemAt(i)->flags & kMenuSeparator) continue;
-    // Text items stand alone in their rows; pictures share them with other columns.
-    const bool picture = (menu.ItemAt(i)->flags & kMenuOwnerPicture) != 0;
-    if (y >= rect.top && y < rect.bottom && (!picture || (x >= rect.left && x < rect.right)))
-      return i;
+    const win::RECT rect = ItemBox(menu, layout, i);
+    if (y >= rect.top && y < rect.bottom && x >= rect.left && x < rect.right) return i;
   }
   return -1;
 }
@@ -226,10 +234,11 @@ void DrawPopupMenu(win::HDC dc, const Menu& menu, const PopupMenuLayout& layout,
   win::Rectangle(dc, 0, 0, layout.width, layout.height);
   for (int i = 0; i < menu.Count(); ++i) {
     const MenuItem* item = menu.ItemAt(i);
+    const win::RECT box = ItemBox(menu, layout, i);
     int y = layout.tops[static_cast<size_t>(i)];
     if (item->flags & kMenuSeparator) {
-      win::MoveToEx(dc, 4, y + kMenuSeparatorHeight / 2, nullptr);
-      win::LineTo(dc, layout.width - 4, y + kMenuSeparatorHeight / 2);
+      win::MoveToEx(dc, box.left + 2, y + kMenuSeparatorHeight / 2, nullptr);
+      win::LineTo(dc, box.right - 2, y + kMenuSeparatorHeight / 2);
       continue;
     }
     if (item->flags & kMenuOwnerPicture) {
@@ -246,13 +255,13 @@ void DrawPopupMenu(win::HDC dc, const Menu& menu, const PopupMenuLayout& layout,
     }
     MenuDrawItem draw;
     draw.dc = dc;
-    draw.rect = {2, y, layout.width - 2, y + kMenuItemHeight};
+    draw.rect = {box.left, y, box.right, y + kMenuItemHeight};
     draw.itemId = item->id;
     draw.menu = &menu;
     draw.selected = i == selectedPosition;
     draw.disabled = item->flags & (kMenuGrayed | kMenuDisabled);
     draw.checked = item->flags & kMenuChecked;
-    if (item->submenu) draw.opener = item;
+    draw.item = item;
     DrawOwnerMenuItem(draw);
   }
   win::SelectObject(dc, oldPen);

@@ -23,7 +23,9 @@ struct MenuDrawItem {
   bool drawEntire = false;  // the whole item is drawn, not a selection change
   bool disabled = false;
   bool checked = false;
-  const MenuItem* opener = nullptr;  // an item that opens a submenu: drawn with its own text
+  // The item itself, where the menu drawing it has it at hand: drawn with its own text (and an
+  // arrow when it opens a submenu), whatever its id.
+  const MenuItem* item = nullptr;
 };
 
 void DrawOwnerMenuItem(const MenuDrawItem& item);
@@ -32,7 +34,8 @@ win::SIZE MeasureOwnerMenuItem(int itemId, const Menu* menu);
 
 // Where the items of an open pop-up menu lie: its size and each position's rectangle (a
 // separator is a thin line, a text item kMenuItemHeight high, a picture item as its owner
-// measured it). Items stand in one column unless an item breaks to the next.
+// measured it). Items stand in one column unless an item breaks to the next or, with a
+// `maxHeight` (pixels; 0 for none), the column would grow taller than that.
 struct PopupMenuLayout {
   int width = 0;
   int height = 0;
@@ -41,7 +44,9 @@ struct PopupMenuLayout {
 };
 constexpr int kMenuSeparatorHeight = 9;
 // The owner measures the menu's picture items.
-PopupMenuLayout LayoutPopupMenu(const Menu& menu, win::HWND owner = nullptr);
+PopupMenuLayout LayoutPopupMenu(const Menu& menu, win::HWND owner = nullptr, int maxHeight = 0);
+// Where the item at `position` is drawn and takes the mouse: its column's part of its row.
+win::RECT ItemBox(const Menu& menu, const PopupMenuLayout& layout, int position);
 // The position (from 0) of the item under (x, y), or -1 (separators and the margins count as
 // none).
 int PopupMenuPositionAt(const Menu& menu, const PopupMenuLayout& layout, int x, int y);

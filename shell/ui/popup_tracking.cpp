@@ -1,5 +1,6 @@
 #include "shell/ui/popup_tracking.h"
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -88,10 +89,26 @@ void CloseBelow(int keep) {
   }
 }
 
-bool OpenLevel(const Menu& menu, win::POINT origin, win::HWND owner) {
+// Where a menu of `size` opens so that it stays on the screen's work area: at `origin`, else
+// moved left (to `leftOfOpener`, the other side of the item that opened it, when there is one)
+// and up as far as it must.
+win::POINT FittedOrigin(win::POINT origin, win::SIZE size, const win::RECT& work, int leftOfOpener) {
+  win::POINT fitted = origin;
+  if (fitted.x + size.cx > work.right) fitted.x = leftOfOpener >= 0 ? leftOfOpener - size.cx : work.right - size.cx;
+  if (fitted.y + size.cy > work.bottom) fitted.y = work.bottom - size.cy;
+  fitted.x = std::max(fitted.x, static_cast<int>(work.left));
+  fitted.y = std::max(fitted.y, static_cast<int>(work.top));
+  return fitted;
+}
+
+// Opens a menu at origin; a menu too tall for the screen takes more columns, as many as it needs.
+bool OpenLevel(const Menu& menu, win::POINT origin, win::HWND owner, int leftOfOpener = -1) {
+  win::RECT work{};
+  win::GetWorkArea(&work);
   auto level = std::make_unique<Level>();
   level->menu = &menu;
-  level->layout = LayoutPopupMenu(menu, gOpen->owner);
+  level->layout = LayoutPopupMenu(menu, gOpen->owner, work.bottom - work.top);
+  origin = FittedOrigin(origin, {level->layout.width, level->layout.height}, work, leftOfOpener);
   level->origin = origin;
   level->window = win::CreateWindowEx(win::WS_EX_TOPMOST, kPopupMenuClass, "", win::WS_POPUP,
                                       origin.x, origin.y, level->layout.width,
@@ -111,9 +128,9 @@ void OpenSubmenu(int index, int position) {
       gOpen->levels[static_cast<size_t>(index) + 1]->menu == item->submenu.get())
     return;
   CloseBelow(index);
-  win::POINT origin{level.origin.x + level.layout.width - 3,
-                    level.origin.y + level.layout.tops[static_cast<size_t>(position)] - 2};
-  OpenLevel(*item->submenu, origin, gOpen->levels.front()->window);
+  const win::RECT box = ItemBox(*level.menu, level.layout, position);
+  win::POINT origin{level.origin.x + box.right - 1, level.origin.y + box.top - 2};
+  OpenLevel(*item->submenu, origin, gOpen->levels.front()->window, level.origin.x + box.left + 1);
 }
 
 // The next item from `from` in direction step that can be chosen or opened, or `from`.
@@ -162,6 +179,10 @@ void KeyDown(win::WPARAM key) {
       break;
     case win::VK_DOWN:
       Select(level, NextItem(level, level.selected, 1));
+      break;
+    case win::VK_F1:
+      // Help, with the menu left open.
+      if (gOpen->owner != nullptr) win::SendMessage(gOpen->owner, win::WM_HELP, 0, 0);
       break;
     case win::VK_UP:
       Select(level, NextItem(level, level.selected < 0 ? level.menu->Count() : level.selected, -1));

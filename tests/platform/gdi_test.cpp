@@ -8,6 +8,11 @@
 #include <set>
 #include <vector>
 
+#include <QFont>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
 #include "platform/gdi/bitmap_painter.h"
 #include "platform/gdi/gdi.h"
 
@@ -155,7 +160,7 @@ TEST(GdiTest, WindowsFacesAreDrawnWithThePinnedFamilies) {
   EXPECT_STREQ(face, "Times New Roman");
   SIZE size;
   GetTextExtentPoint32(dc, "Hello World", 11, &size);
-  EXPECT_EQ(size.cx, 75);  // Liberation Serif at 16 pixels
+  EXPECT_EQ(size.cx, 79);  // Liberation Serif at 16 pixels, hinted for the screen
   TEXTMETRIC tm;
   GetTextMetrics(dc, &tm);
   EXPECT_EQ(tm.tmCharSet, ANSI_CHARSET);
@@ -290,6 +295,66 @@ TEST(GdiTest, TextAndSlantedLinesAreAntiAliasedOnlyOnScreenBitmaps) {
   EXPECT_TRUE(std::equal(smooth.begin() + 22 * 40, smooth.begin() + 23 * 40, crisp.begin() + 22 * 40));
   EXPECT_EQ(crisp[22 * 40 + 38] & 0xFFFFFF, 0xFFFFFFu);
   for (HBITMAP bitmap : {screen, plain, dib}) DeleteObject(bitmap);
+}
+
+// Liberation Sans (the menus' and dialogs' Arial) at 11 pixels, smoothed for the screen.
+QFont SmoothSans() {
+  QFont font("Liberation Sans");
+  font.setPixelSize(11);
+  font.setStyleStrategy(static_cast<QFont::StyleStrategy>(QFont::PreferAntialias | QFont::NoFontMerging |
+                                                          QFont::PreferNoShaping));
+  font.setHintingPreference(QFont::PreferFullHinting);
+  font.setKerning(false);
+  return font;
+}
+
+// A word as Qt draws that font by itself, glyph after glyph: the picture it must make on the
+// screen.
+QImage WordAsQtDrawsIt(const char* word, QSize size) {
+  const QFont font = SmoothSans();
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  painter.setRenderHint(QPainter::TextAntialiasing, true);
+  painter.setFont(font);
+  painter.setPen(Qt::black);
+  painter.drawText(QPoint(2, 2 + QFontMetrics(font).ascent()), QString::fromLatin1(word));
+  return image;
+}
+
+// The words of the menus and dialogs stand on the screen as Qt draws them, with no gap inside
+// them ("w ith", "Brow ser" came from glyphs smoothed for the screen placed at the advances of
+// the crisp ones), and take the room they are measured to take.
+TEST(GdiTest, ScreenTextStandsAsTheSmoothFontDrawsIt) {
+  const QSize size(90, 20);
+  HBITMAP screen = CreateCompatibleBitmap(nullptr, size.width(), size.height());
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, screen);
+  HGDIOBJ previousFont = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  for (const char* word : {"with", "window", "down", "Browser", "Knowledge"}) {
+    SCOPED_TRACE(word);
+    SelectObject(dc, GetStockObject(NULL_PEN));
+    SelectObject(dc, GetStockObject(WHITE_BRUSH));
+    Rectangle(dc, 0, 0, size.width() + 1, size.height() + 1);
+    const int length = static_cast<int>(std::strlen(word));
+    ExtTextOut(dc, 2, 2, 0, nullptr, word, length, nullptr);
+    std::vector<uint32_t> bits(static_cast<size_t>(size.width() * size.height()));
+    GetBitmapBits(screen, static_cast<long>(bits.size() * 4), bits.data());
+    const QImage expected = WordAsQtDrawsIt(word, size);
+    int differing = 0;
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x)
+        differing += (bits[static_cast<size_t>(y * size.width() + x)] & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF);
+    EXPECT_EQ(differing, 0);
+    SIZE measured;
+    GetTextExtentPoint32(dc, word, length, &measured);
+    EXPECT_EQ(measured.cx, QFontMetrics(SmoothSans()).horizontalAdvance(QString::fromLatin1(word)));
+  }
+  SelectObject(dc, previousFont);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  DeleteObject(screen);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -60,10 +61,15 @@ int PositionOf(const Menu& menu, int id) {
   return -1;
 }
 
-// The middle of the item at position of an open menu, in its window's coordinates.
+// The middle of the item at position of an open menu, in its window's coordinates (laid out as
+// the menu opens: in columns when it would be taller than the screen).
 QPoint ItemMiddle(const Menu& menu, int position) {
-  const PopupMenuLayout layout = LayoutPopupMenu(menu);
-  return QPoint(20, layout.tops[static_cast<size_t>(position)] + kMenuItemHeight / 2);
+  win::RECT work{};
+  win::GetWorkArea(&work);
+  const PopupMenuLayout layout = LayoutPopupMenu(menu, nullptr, work.bottom - work.top);
+  const win::RECT box = ItemBox(menu, layout, position);
+  return QPoint(std::min(static_cast<int>(box.left) + 18, (box.left + box.right) / 2),
+                layout.tops[static_cast<size_t>(position)] + kMenuItemHeight / 2);
 }
 
 // The program's tests type names without declaring them: each is declared as what its place
@@ -262,12 +268,18 @@ void ChooseWhenPopupOpens(const Menu& menu, int id, std::function<void()> seen) 
 
 QPixmap FrameWithPopup() {
   QWidget* frame = MainFrame()->widget;
-  QPixmap picture = frame->grab();
-  if (win::HWND popup = PopupMenuWindow()) {
-    QPainter painter(&picture);
-    const QPoint at = popup->widget->mapToGlobal(QPoint(0, 0)) - frame->mapToGlobal(QPoint(0, 0));
-    painter.drawPixmap(at, popup->widget->grab());
-  }
+  const QPixmap window = frame->grab();
+  win::HWND popup = PopupMenuWindow();
+  if (popup == nullptr) return window;
+  // As large as both: a menu moved to stay on the screen may reach past the window.
+  const QPoint origin = frame->mapToGlobal(QPoint(0, 0));
+  const QRect menu(popup->widget->mapToGlobal(QPoint(0, 0)) - origin, popup->widget->size());
+  const QRect both = QRect(QPoint(0, 0), window.size()).united(menu);
+  QPixmap picture(both.size());
+  picture.fill(Qt::darkGray);
+  QPainter painter(&picture);
+  painter.drawPixmap(-both.topLeft(), window);
+  painter.drawPixmap(menu.topLeft() - both.topLeft(), popup->widget->grab());
   return picture;
 }
 

@@ -70,7 +70,8 @@ void SelectStatement();
 // command `id` (or, with id 0, presses Escape); `menu` is the menu that opens. `seen`, when
 // given, runs first, with the menu open and drawn.
 void ChooseWhenPopupOpens(const zv::Menu& menu, int id, std::function<void()> seen = nullptr);
-// The main window with the open pop-up menu drawn over it where it stands on the screen.
+// The main window with the open pop-up menu drawn over it where it stands on the screen (the
+// picture grows to hold the whole menu where it reaches past the window).
 QPixmap FrameWithPopup();
 // Presses the palette's button that sends the code and releases it there, opening its group's
 // sub-palette first when the Full Palette holds it in one.

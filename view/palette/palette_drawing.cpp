@@ -150,14 +150,17 @@ int FittingCaptionFont(oGr& port, const char* text, const PaletteLook& look, con
   return font;
 }
 
-// The digits of a digit pair in the letters' face, as large as the strip's height lets them
-// stand whole.
-int FittingDigitFont(oGr& port, const char* text, const PaletteLook& look, const Zone& rect) {
+// The face of a button: inside its raised frame.
+Zone FaceOf(const Zone& rect) { return Zone{rect.left + 1, rect.top + 1, rect.right - 1, rect.bottom - 1, 0, 0}; }
+
+// The digits of a digit pair in the letters' face, as large as the strip's face lets them stand
+// whole, inside the button's frame.
+int FittingDigitFont(oGr& port, const char* text, const PaletteLook& look, const Zone& face) {
   int font = look.letterFont;
   for (int size = look.glyphSize; size > kSmallestCaptionSize; font = PaletteFont("Times", --size, false, true)) {
     Zone box;
     port.measureString(text, font, box);
-    if (box.bottom - box.top <= rect.bottom - rect.top) break;
+    if (box.bottom - box.top <= face.bottom - face.top) break;
   }
   return font;
 }
@@ -235,7 +238,9 @@ void DrawPicture(oGr& port, int code, const Zone& rect, const PaletteLook& look,
     const int digit = code & 0xFF;
     if (digit == 0x0A) std::snprintf(text, sizeof text, "oo .");
     else std::snprintf(text, sizeof text, "%d %d", digit, digit + 1);
-    font = FittingDigitFont(port, text, look, rect);
+    font = FittingDigitFont(port, text, look, FaceOf(rect));
+    DrawCentred(port, text, font, FaceOf(rect), InkOf(code), false);
+    return;
   } else if (cls == kClassNamePalette) {
     DrawNameButton(port, code, rect, look);
     return;

@@ -20,6 +20,7 @@
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
 #include "core/selection.h"
+#include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "shell/app/app_context.h"
 #include "shell/app/application.h"
@@ -132,6 +133,11 @@ TEST_F(FirstHour, KeysTypedWhileTheWelcomeWindowIsUpReachTheNotebook) {
   EXPECT_NEAR((splash.left + splash.right) / 2, (screen.left + screen.right) / 2, 2);
   EXPECT_NEAR((splash.top + splash.bottom) / 2, (screen.top + screen.bottom) / 2, 2);
   ASSERT_EQ(NotebookWindowCount(), 1);
+  // In front of the main window, which came up before it, once the desktop has settled them.
+  if (UnderWindowManager()) {
+    RunFor(1500);
+    EXPECT_TRUE(test::StackedAbove(SplashWindow()->widget->winId(), App().frame->widget->winId()));
+  }
   // Shown without taking the keyboard: keys typed while it is up go to the notebook, not to a
   // window about to go (which would take the keys queued for it along).
   Pump();

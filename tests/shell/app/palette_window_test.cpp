@@ -178,6 +178,34 @@ TEST_F(PaletteWindowTest, TheFullPaletteComesUpAsAToolWindowOfTheMainWindow) {
   // Closing the main window's notebooks and the program closes the palette with it.
 }
 
+// The bottom row's digit pairs stand whole in their strip: inside the window, their digits inside
+// each button's frame (its light top and dark bottom edges unbroken) and tall enough to read.
+TEST_F(PaletteWindowTest, TheDigitRowStandsWhole) {
+  const QImage pixels = PalettePixels();
+  const PaletteUnit unit = PaletteUnitShown();
+  const PaletteGrid& grid = FullPaletteLayout();
+  int pairs = 0;
+  for (int c = 0; c < grid.columns; ++c) {
+    if (CodeClass(grid.codeAt(grid.rows - 1, c)) != kDigitPairClass) continue;
+    ++pairs;
+    SCOPED_TRACE(c);
+    const Zone cell = GetPaletteCellRect(grid, grid.rows - 1, c, unit);
+    ASSERT_LE(cell.bottom, pixels.height());
+    for (int x = cell.left + 1; x < cell.right - 1; ++x) {
+      EXPECT_EQ(pixels.pixelColor(x, cell.top), QColor(255, 255, 255)) << x;
+      EXPECT_EQ(pixels.pixelColor(x, cell.bottom - 1), QColor(51, 51, 51)) << x;
+    }
+    int inkRows = 0;
+    for (int y = cell.top + 1; y < cell.bottom - 1; ++y) {
+      bool ink = false;
+      for (int x = cell.left + 1; x < cell.right - 1; ++x) ink = ink || qGray(pixels.pixel(x, y)) < 180;
+      inkRows += ink ? 1 : 0;
+    }
+    EXPECT_GE(inkRows, 4);
+  }
+  EXPECT_EQ(pairs, 6);
+}
+
 TEST_F(PaletteWindowTest, ThePaletteButtonSimplifiesTheSelectionAsTheMenuDoes) {
   const ObjHandle equation = ChildAt(Rows({"'y='x+'x"})[0], 0);
   SelectSumOf(equation);

@@ -317,6 +317,18 @@ struct Press {
   Qt::KeyboardModifiers modifiers = {};
 };
 
+// The press and release of a key with the text the desktop gives it (Delete carries the DEL
+// character under X11, which Qt Test's own key clicks leave out).
+void PressAsTheDesktop(QWidget* widget, const Press& press) {
+  const QString text = press.key == Qt::Key_Delete ? QStringLiteral("\x7f") : QString();
+  if (text.isEmpty()) {
+    QTest::keyClick(widget, press.key, press.modifiers);
+    return;
+  }
+  QTest::sendKeyEvent(QTest::Press, widget, press.key, text, press.modifiers);
+  QTest::sendKeyEvent(QTest::Release, widget, press.key, text, press.modifiers);
+}
+
 // One editing case: the field's text and selection (anchor, caret), the clipboard's text (null:
 // left as it is), the keys, and what the field holds after them: its text, its selection (in
 // order), whether it told of a change and what the clipboard holds (null: not looked at).
@@ -353,6 +365,7 @@ const EditCase kEditCases[] = {
     {"ctrl+shift+left selects a word", "one two", 7, 7, nullptr, {{Qt::Key_Left, kCtrlShift}}, "one two", 4, 7, false, nullptr},
     {"delete", "abc", 1, 1, nullptr, {{Qt::Key_Delete}}, "ac", 1, 1, true, nullptr},
     {"delete at the end", "abc", 3, 3, nullptr, {{Qt::Key_Delete}}, "abc", 3, 3, false, nullptr},
+    {"ctrl+delete a word", "one two", 0, 0, nullptr, {{Qt::Key_Delete, kCtrl}}, "two", 0, 0, true, nullptr},
     {"delete a selection", "abcd", 3, 1, nullptr, {{Qt::Key_Delete}}, "ad", 1, 1, true, nullptr},
     {"backspace a selection", "abcd", 1, 3, nullptr, {{Qt::Key_Backspace}}, "ad", 1, 1, true, nullptr},
     {"typing replaces a selection", "abcd", 1, 3, nullptr, {{Qt::Key_X}}, "axd", 2, 2, true, nullptr},
@@ -379,7 +392,7 @@ TEST_F(DialogToolkit, TheEditTakesTheEditingKeysOfEveryTextField) {
       win::SetFocus(edit);
       if (c.clipboard != nullptr) PutClipboardText(c.clipboard);
       gOutcome.editChanges = 0;
-      for (const Press& press : c.keys) QTest::keyClick(Client(edit), press.key, press.modifiers);
+      for (const Press& press : c.keys) PressAsTheDesktop(Client(edit), press);
     });
     gScript.push_back([&c](win::HWND d) {
       SCOPED_TRACE(c.name);
@@ -395,6 +408,56 @@ TEST_F(DialogToolkit, TheEditTakesTheEditingKeysOfEveryTextField) {
   }
   gScript.push_back([](win::HWND d) { Ok(d); });
   EXPECT_EQ(RunDialog(kSampleDialog, SampleProc), 1);
+}
+
+// Tab goes from item to item and selects the whole of an edit's proposed text, so that typing
+// replaces it; Shift+Tab goes back, both round the ends. The selected text is drawn in the highlight's own text colour.
+TEST_F(DialogToolkit, TabSelectsAProposedTextSoThatTypingReplacesIt) {
+  gPosition = DialogPosition{};
+  gScript = {
+      [](win::HWND d) {
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(d->widget));
+        SetDlgText(kEdit, "abcd");
+      },
+      [](win::HWND d) {
+        ASSERT_EQ(win::GetFocus(), win::GetDlgItem(d, kRadioFirst));  // the first tab stop
+        QTest::keyClick(Client(win::GetFocus()), Qt::Key_Tab);
+      },
+      [](win::HWND d) {
+        const win::HWND edit = win::GetDlgItem(d, kEdit);
+        ASSERT_EQ(win::GetFocus(), edit);
+        EXPECT_EQ(win::SendMessage(edit, win::EM_GETSEL, 0, 0), win::MAKELONG(0, 4));
+        win::UpdateWindow(edit);
+        const QImage shot = edit->widget->grab().toImage();
+        // Over the highlight, light letters; nothing as dark as the text outside a selection.
+        int light = 0, dark = 0;
+        for (int y = 4; y < shot.height() - 4; ++y)
+          for (int x = 4; x < 20; ++x) {
+            const QRgb pixel = shot.pixel(x, y);
+            if (qGray(pixel) > 200) ++light;
+            if (qBlue(pixel) < 100) ++dark;
+          }
+        EXPECT_GT(light, 0);
+        EXPECT_EQ(dark, 0);
+        QTest::keyClicks(Client(edit), "Parabola");
+      },
+      [](win::HWND) {
+        EXPECT_EQ(GetDlgText(kEdit), "Parabola");
+        QTest::keyClick(Client(win::GetFocus()), Qt::Key_Tab);
+      },
+      [](win::HWND d) {
+        EXPECT_EQ(win::GetFocus(), win::GetDlgItem(d, kRadioFirst));  // round the end
+        QTest::keyClick(Client(win::GetFocus()), Qt::Key_Backtab, Qt::ShiftModifier);
+      },
+      [](win::HWND d) {
+        const win::HWND edit = win::GetDlgItem(d, kEdit);
+        EXPECT_EQ(win::GetFocus(), edit);
+        EXPECT_EQ(win::SendMessage(edit, win::EM_GETSEL, 0, 0), win::MAKELONG(0, 8));
+        Ok(d);
+      },
+  };
+  EXPECT_EQ(RunDialog(kSampleDialog, SampleProc), 1);
+  EXPECT_EQ(gOutcome.text, "Parabola");
 }
 
 // The mouse selects as in every text field: a press and a drag from one place to another, a

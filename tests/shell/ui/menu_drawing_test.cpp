@@ -8,6 +8,7 @@
 #include <set>
 
 #include "platform/gdi/gdi_objects.h"
+#include "shell/ui/main_menu.h"
 #include "shell/ui/popup_menus.h"
 
 namespace zv {
@@ -61,6 +62,31 @@ TEST(MenuDrawing, MissingItemShowsTheAccessError) {
   named.Append(12345, kMenuAccessError);
   EXPECT_EQ(missing.cx, MeasureOwnerMenuItem(12345, &named).cx);
   EXPECT_EQ(missing.cy, kMenuItemHeight);
+}
+
+// A heading item with no command of its own (a toolbar's name over its menu) shows its own
+// text, as the same text under a command would show.
+TEST(MenuDrawing, AHeadingShowsItsOwnText) {
+  win::EnsureGuiApplication();
+  // The program's menus hold separators, which have no command either.
+  auto bar = std::make_unique<Menu>();
+  auto file = std::make_unique<Menu>();
+  file->Append(0x101, "New");
+  file->AppendSeparator();
+  file->Append(0x102, "Quit");
+  bar->AppendSubmenu(std::move(file), "File");
+  InitMainMenu(std::move(bar), nullptr);
+  Menu heading, twin;
+  heading.Append(0, "Tools", kMenuGrayed);
+  heading.Append(7, "Rename");
+  twin.Append(7, "Tools", kMenuGrayed);
+  twin.Append(8, "Rename");
+  win::HBITMAP drawn = DrawPopupMenuImage(heading, -1);
+  win::HBITMAP expected = DrawPopupMenuImage(twin, -1);
+  EXPECT_TRUE(win::As<win::Bitmap>(drawn)->image == win::As<win::Bitmap>(expected)->image);
+  win::DeleteObject(drawn);
+  win::DeleteObject(expected);
+  FreeMainMenu();
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QTimer>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "shell/ui/menu_drawing.h"
@@ -167,6 +168,56 @@ TEST_F(PopupTracking, SubmenusOpenBesideTheirItem) {
              }}});
   EXPECT_EQ(TrackPopupMenu(menu, at, view_->window()), 10);
   EXPECT_EQ(PopupMenuWindow(), nullptr);
+}
+
+// A menu taller than the screen, opened low on it, stands whole on the screen in as many
+// columns as it needs; its last item is there to be clicked, and a submenu of an item of the
+// rightmost column opens on the screen too, to the left of its item.
+TEST_F(PopupTracking, AMenuTallerThanTheScreenFitsOnIt) {
+  win::RECT work{};
+  win::GetWorkArea(&work);
+  const int count = 2 * (work.bottom - work.top) / kMenuItemHeight;
+  Menu menu;
+  for (int i = 1; i <= count; ++i) menu.Append(i, "Item number " + std::to_string(i));
+  auto inner = std::make_unique<Menu>();
+  inner->Append(1000, "A rather long item of the submenu");
+  menu.AppendSubmenu(std::move(inner), "More");
+  const int last = count - 1;  // the last plain item's position
+  const PopupMenuLayout layout = LayoutPopupMenu(menu, nullptr, work.bottom - work.top);
+  ASSERT_GT(layout.width, 0);
+  EXPECT_LE(layout.height, work.bottom - work.top);
+  static win::RECT placed, lastBox, submenu;
+  static win::HWND root = nullptr;
+  RunSteps({{[] { return PopupMenuWindow() != nullptr; },
+             [&] {
+               win::HWND window = root = PopupMenuWindow();
+               win::GetWindowRect(window, &placed);
+               lastBox = ItemBox(menu, layout, last);
+               QTest::keyClick(Client(window), Qt::Key_Up);  // onto "More", which opens with Right
+               QTest::keyClick(Client(window), Qt::Key_Right);
+             }},
+            {[] { return PopupMenuWindow() != nullptr && PopupMenuWindow() != root; },
+             [] {
+               win::GetWindowRect(PopupMenuWindow(), &submenu);
+               QTest::keyClick(Client(PopupMenuWindow()), Qt::Key_Left);
+             }},
+            {[] { return PopupMenuWindow() == root; },
+             [] {
+               win::HWND window = root;
+               const QPoint at((lastBox.left + lastBox.right) / 2, (lastBox.top + lastBox.bottom) / 2);
+               test::MovePointer(Client(window), at);
+               QTest::mouseClick(Client(window), Qt::LeftButton, {}, at);
+             }}});
+  EXPECT_EQ(TrackPopupMenu(menu, {work.right - 40, work.bottom - 30}, view_->window()), last + 1);
+  EXPECT_GE(placed.left, work.left);
+  EXPECT_GE(placed.top, work.top);
+  EXPECT_LE(placed.right, work.right);
+  EXPECT_LE(placed.bottom, work.bottom);
+  EXPECT_GT(layout.rects[static_cast<size_t>(last)].left, layout.rects[0].left);  // columns
+  EXPECT_LE(placed.top + lastBox.bottom, work.bottom);
+  EXPECT_GE(submenu.left, work.left);
+  EXPECT_LE(submenu.right, work.right);
+  EXPECT_LE(submenu.right, placed.left + static_cast<int>(layout.rects.back().left) + 3);
 }
 
 TEST_F(PopupTracking, PopupChoiceReportsWhatChanged) {
