@@ -57,6 +57,9 @@ struct Font : GdiObject {
   // measured for it).
   mutable std::optional<QRawFont> measuredGlyphs;
   mutable std::optional<QRawFont> smoothGlyphs;
+  // For a symbol font on paper: the text face at the same size, which draws the characters the
+  // symbol font's bytes stand for from their Unicode codes.
+  mutable std::optional<QRawFont> unicodeGlyphs;
   // Text measured in this font (a layout measures the same numbers and names over and over):
   // its line height once, and each string's advance by its bytes, up to a bound.
   mutable std::optional<int> lineHeight;
