@@ -63,7 +63,7 @@ using test::RunTool;
 using test::StatementTexts;
 using test::TypeText;
 
-constexpr int kFileMenu = 1, kEditMenu = 2, kComputeMenu = 4;
+constexpr int kFileMenu = 1, kEditMenu = 2, kNotebookMenu = 3, kComputeMenu = 4;
 constexpr int kCopyButton = 2, kPasteButton = 3;
 
 std::vector<ObjHandle> Statements() {
@@ -377,6 +377,46 @@ TEST_F(Exchange, PlainTextPastesAsAFormulaOrAMatrix) {
   ChooseMenu(kEditMenu, kMenuPaste);
   EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=[1,2,3;4,7,6]"});
   EXPECT_TRUE(alerts_.empty());
+}
+
+// A declaration row selected whole holds no formula to type into: what is pasted or typed over it
+// goes whole into a new statement after it, a template's slots and all.
+TEST_F(Exchange, PasteAndTypingOverADeclarationStartANewStatement) {
+  ChooseMenu(kNotebookMenu, kMenuNameDeclaration);
+  TypeText("w");
+  // The declaration's record, found again after each Undo puts back a copy of it.
+  const auto selectDeclaration = [] {
+    ObjHandle declaration = kNoObj;
+    for (int i = FirstProp(gCurDoc->root); i < ChildCount(gCurDoc->root); ++i)
+      if (TypeOf(ChildAt(gCurDoc->root, i)) == 'V') declaration = ChildAt(gCurDoc->root, i);
+    ASSERT_NE(declaration, kNoObj);
+    SelectWhole(declaration);
+  };
+  const std::vector<std::string> before = StatementTexts();
+  const struct {
+    const char* pasted;
+    const char* row;
+  } pastes[] = {{"x^2+1", "x^2+1"},
+                {"Integral(x^2*d*x):(0):(1)", "integral(x^2*d*x,0,1)"},
+                {"Limit(x):(0):(1/x)", "lim(x,0,1/x)"}};
+  for (const auto& paste : pastes) {
+    SCOPED_TRACE(paste.pasted);
+    selectDeclaration();
+    OfferPlainText(paste.pasted);
+    ChooseMenu(kEditMenu, kMenuPaste);
+    const std::vector<std::string> texts = StatementTexts();
+    ASSERT_EQ(texts.size(), before.size() + 1) << ::testing::PrintToString(texts);
+    EXPECT_EQ(texts[before.size()], paste.row);
+    // Undo takes the new row away again.
+    ChooseMenu(kEditMenu, kMenuUndo);
+    EXPECT_EQ(StatementTexts(), before);
+  }
+  selectDeclaration();
+  TypeText("a+b");
+  const std::vector<std::string> texts = StatementTexts();
+  ASSERT_EQ(texts.size(), before.size() + 1) << ::testing::PrintToString(texts);
+  EXPECT_EQ(texts[before.size()], "a+b");
+  EXPECT_TRUE(alerts_.empty()) << ::testing::PrintToString(alerts_);
 }
 
 // A notebook locked and opened by someone without its password: nothing is copied out of it and
