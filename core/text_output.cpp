@@ -58,6 +58,8 @@ constexpr OpTable<void(ObjHandle)> MakeTextOps() {
 
 constinit OpTable<void(ObjHandle)> gTextOps = MakeTextOps();
 
+}  // namespace
+
 bool ParenthesizedInParent(ObjHandle obj) {
   ObjHandle parent = ParentOf(obj);
   if (!parent) return false;
@@ -69,8 +71,6 @@ bool ParenthesizedInParent(ObjHandle obj) {
   return NeedsParens(parent, obj) || BindingStrength(parentType) >= BindingStrength(type) ||
          (type == ';' && (parentType == '/' || parentType == 's')) || laterQuotient;
 }
-
-}  // namespace
 
 TextWriter::TextWriter(stream& target, const TextModes& textModes)
     : out(target), modes(textModes), breakPoint(target.total() + kTextLineLength), outer_(gWriter) {

@@ -76,6 +76,9 @@ OpTable<void(ObjHandle)>& TextOps();
 // a function application inside a quotient or a summation.
 void TextObj(ObjHandle obj, bool parens);
 
+// Whether obj is put in parentheses inside its parent (TextObj's rule); false without a parent.
+bool ParenthesizedInParent(ObjHandle obj);
+
 // Pieces the record handlers share.
 // The outline record that ends every proposition record: "~p", the flags (1 collapsed, 2
 // locked), a line end, the outline level and a space. The line count starts again after it.

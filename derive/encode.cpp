@@ -237,6 +237,24 @@ void ReportDuplicate(ObjHandle declaration, ObjHandle other, ObjHandle name) {
   AlertWithObj(kErrDeclaredTwice, name);
 }
 
+// Whether a name is declared twice in the container (or in a container inside it), or in the
+// container and the one enclosing it.
+bool DeclaredTwice(ObjHandle container) {
+  for (int i = FirstProp(container); i < ChildCount(container); ++i) {
+    ObjHandle prop = ChildAt(container, i);
+    if (!prop) continue;
+    if (IsContainer(prop) && DeclaredTwice(prop)) return true;
+    if (TypeOf(prop) != 'V') continue;
+    ObjHandle name = DeclName(prop);
+    if (!name || TypeOf(name) != '\'') continue;
+    ObjHandle first = FindDeclByName(container, TextPayload(name));
+    ObjHandle enclosing = ParentOf(container);
+    if ((first && first != prop) || (enclosing && FindDeclByName(enclosing, TextPayload(name))))
+      return true;
+  }
+  return false;
+}
+
 void CheckDuplicateDeclarations(ObjHandle container) {
   for (int i = FirstProp(container); i < ChildCount(container); ++i) {
     ObjHandle prop = ChildAt(container, i);
@@ -312,26 +330,34 @@ void EncodeKnowledgeTree(ObjHandle root) {
   BuildKnowledge(root, kNoObj, true);
 }
 
-void ReEncodeAll(ObjHandle root) {
+bool ReEncodeAll(ObjHandle root) {
   SetAskToDeclare(true);
+  const bool report = gEncode.reportDuplicates && !gReplaying;
+  // While a name is declared twice the person is shown the declarations to put right, and the
+  // rows keep what was typed (brackets, number texts) until they are: names are bound, nothing
+  // is rewritten for a computation that the alert stops.
+  const bool declaredTwice = report && DeclaredTwice(root);
   for (int pass = 0; pass < kMaxEncodePasses; ++pass) {
     ClearKnowledgeDirty();
     AllocKnowledgeTree(root);
-    EncodeNotebook(root, true);
+    EncodeNotebook(root, !declaredTwice);
     if (!KnowledgeDirty()) break;
     PollInterrupt();
   }
-  if (gEncode.reportDuplicates && !gReplaying) CheckDuplicateDeclarations(root);
+  if (report) CheckDuplicateDeclarations(root);
+  return !declaredTwice;
 }
 
 void SetReportDuplicates(bool on) { gEncode.reportDuplicates = on; }
 
-void ReEncodeIfDirty() {
+bool ReEncodeIfDirty() {
   ObjHandle root = CurrentRoot();
-  if (!root || (!EncodeDirty() && !KnowledgeDirty())) return;
-  if (KnowledgeDirty()) ReEncodeAll(root);
+  if (!root || (!EncodeDirty() && !KnowledgeDirty())) return true;
+  bool declarationsSound = true;
+  if (KnowledgeDirty()) declarationsSound = ReEncodeAll(root);
   else EncodeNotebook(root, false);
   ClearEncodeMarks();
+  return declarationsSound;
 }
 
 }  // namespace zv

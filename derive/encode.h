@@ -25,14 +25,16 @@ void EncodeNotebook(ObjHandle root, bool full);
 // Full encodes until binding names declares nothing new (at most kMaxEncodePasses, polling for
 // an interrupt between passes); then, unless a conclusion is being recomputed, names declared
 // twice are shown (alert 681, both declarations selected) and a declaration whose name is no
-// name raises 682.
-void ReEncodeAll(ObjHandle root);
+// name raises 682. With a name declared twice the passes leave typed brackets and number texts
+// as they are, and the answer is false.
+bool ReEncodeAll(ObjHandle root);
 // Whether ReEncodeAll reports names declared twice (on at start; picture rendering switches it
 // off around its own encode).
 void SetReportDuplicates(bool on);
 // Before a computation: a full re-encode when declarations changed, else an expression pass
-// when anything changed; both flags are cleared.
-void ReEncodeIfDirty();
+// when anything changed; both flags are cleared. False when the re-encode showed a name
+// declared twice.
+bool ReEncodeIfDirty();
 // Fresh tables for every container of the tree with an entry for each declaration it sees (the
 // classes the expression pass reads).
 void AllocKnowledgeTree(ObjHandle root);

@@ -17,6 +17,7 @@
 #include "core/statement_record.h"
 #include "derive/apply_command.h"
 #include "derive/compute_scope.h"
+#include "derive/encode.h"
 #include "derive/selected_copies.h"
 #include "derive/selected_parts.h"
 #include "derive/statement_flags.h"
@@ -140,7 +141,12 @@ void ApplyToSelection(StepFunction step, int id) {
   if (n == 1 && TypeOf(selection->entries[0].obj) == '?') Fail(kErrOnlyEmptySlot);
   // An Apply in progress is recorded so far and goes on in the result; a failure ends it.
   SuspendApply();
-  Engine().ReEncodeIfDirty();
+  if (!ReEncodeIfDirty()) {
+    // The alert showed the declarations of a name declared twice, selected for the person to
+    // put right: the command stops there, leaving the rows as they were.
+    CurrentApply().resume = false;
+    return;
+  }
   Selection working;
   TakeSelection(working);
   int failure = RunGuarded([&] {

@@ -107,7 +107,23 @@ Zone PlaceRun(const std::string& text, int32_t x, int32_t baseline) {
 
 }  // namespace
 
-void AxisTickLabel(oGr& port, double value, int32_t x, int32_t y, int hx, int vy, int precision) {
+namespace {
+
+// Whether the box is free of the labels taken (always without a list), taking it when it is.
+bool TakeLabelBox(const Zone& box, LabelBoxes* taken) {
+  if (taken == nullptr) return true;
+  for (const Zone& other : *taken) {
+    Zone common;
+    if (SectZone(box, other, common)) return false;
+  }
+  taken->push_back(box);
+  return true;
+}
+
+}  // namespace
+
+void AxisTickLabel(oGr& port, double value, int32_t x, int32_t y, int hx, int vy, int precision,
+                   LabelBoxes* taken) {
   std::string exponent;
   const std::string text = AxisTickText(value, precision, exponent);
   const Zone run = PlaceRun(text, 0, 0);
@@ -115,6 +131,7 @@ void AxisTickLabel(oGr& port, double value, int32_t x, int32_t y, int hx, int vy
   const int32_t width = (run.right - run.left) + (raised.right - raised.left) + 2;
   const int32_t height = Layout().levelSize[kLabelLevel] * 3 / 4 + 2 + (exponent.empty() ? 0 : 3);
   const Zone box = AlignBoxAt(width, height, x, y, hx, vy);
+  if (!TakeLabelBox(box, taken)) return;
   port.eraseZone(box);
   const Zone at = PlaceRun(text, box.left + 1, box.bottom - 1);
   DrawRun(kLabelLevel, kTextFontSet, text.c_str(), at);
@@ -126,13 +143,15 @@ void AxisTickLabel(oGr& port, double value, int32_t x, int32_t y, int hx, int vy
 
 namespace {
 
-// The label expression laid out at size level 0 and drawn aligned at (x, y).
-void DrawAxisName(ObjHandle label, int32_t x, int32_t y, int hx, int vy) {
+// The label expression laid out at size level 0 and drawn aligned at (x, y), unless it would
+// cover a label taken.
+void DrawAxisName(ObjHandle label, int32_t x, int32_t y, int hx, int vy, LabelBoxes* taken) {
   OwnedObj copy(DupObj(label));
   SizeAtLevel(copy.get(), kNormalLevel);
   GetAbsBox(copy.get());
   const Zone size = Layout().drawBox;
   const Zone box = AlignBoxAt(size.right - size.left, size.bottom - size.top, x, y, hx, vy);
+  if (!TakeLabelBox(box, taken)) return;
   OffsetObjBox(copy.get(), box.left - size.left, box.top - size.top);
   Layout().drawPort->eraseZone(box);
   DrawAtOrigin(copy.get());
@@ -381,7 +400,7 @@ void AxisDecorations::DrawPath(oGr& port) const {
   port.endLine();
 }
 
-void AxisDecorations::DrawTick(oGr& port, int k) const {
+void AxisDecorations::DrawTick(oGr& port, int k, LabelBoxes* taken) const {
   TickPlace at;
   if (!Place(k, at)) return;
   ObjHandle label = ChildAt(plot_, 3);
@@ -392,14 +411,15 @@ void AxisDecorations::DrawTick(oGr& port, int k) const {
   DrawTickMark(port, at, colour_);
   const int32_t p = CurrentGraphMetrics().gap;
   const int32_t nx = otherSide_ ? -at.nx : at.nx, ny = otherSide_ ? -at.ny : at.ny;
-  AxisTickLabel(port, shown, at.x + 2 * p * nx, at.y + 2 * p * ny, -nx / 3, -ny / 3, precision_);
+  AxisTickLabel(port, shown, at.x + 2 * p * nx, at.y + 2 * p * ny, -nx / 3, -ny / 3, precision_,
+                taken);
 }
 
-void AxisDecorations::DrawName() const {
+void AxisDecorations::DrawName(LabelBoxes* taken) const {
   TickPlace at;
   if (!Place(kAxisName, at)) return;
   const int32_t nx = otherSide_ ? -at.nx : at.nx, ny = otherSide_ ? -at.ny : at.ny;
-  DrawAxisName(ChildAt(plot_, 3), at.x + 2 * nx, at.y + 2 * ny, -nx / 3, -ny / 3);
+  DrawAxisName(ChildAt(plot_, 3), at.x + 2 * nx, at.y + 2 * ny, -nx / 3, -ny / 3, taken);
 }
 
 void DrawAxisPlot(oGr& port, ObjHandle plot) {

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "base/zone.h"
 #include "core/objects.h"
 #include "graphs/curve_sampling.h"
 #include "ports/colours.h"
@@ -59,9 +61,16 @@ std::string AxisTickText(double value, int precision, std::string& exponent);
 // Groups the digits in threes from the decimal point: 12345.6789 -> "12 345.678 9".
 std::string GroupDigits(const std::string& text);
 
+// The boxes of the labels a drawing has put down so far: a label that would cover one of them
+// is left out (the axes of a 3D graph meet at a corner, where their end labels and names fall
+// together).
+using LabelBoxes = std::vector<Zone>;
+
 // A number label drawn on a white box at (x, y), aligned as hx and vy say (-1 after the anchor,
-// 0 centred, 1 before it), with an exponent raised after "x10".
-void AxisTickLabel(oGr& port, double value, int32_t x, int32_t y, int hx, int vy, int precision);
+// 0 centred, 1 before it), with an exponent raised after "x10"; left out when `taken` holds a
+// box it would cover, else its box is added there.
+void AxisTickLabel(oGr& port, double value, int32_t x, int32_t y, int hx, int vy, int precision,
+                   LabelBoxes* taken = nullptr);
 
 // Where a tick stands on the axis path: the pixel, the normal (about 4 pixels long) and, in 3D,
 // the depth.
@@ -84,8 +93,10 @@ class AxisDecorations {
   // Where tick k (or kAxisName) stands; false when the path does not pass it.
   bool Place(int k, TickPlace& at) const;
   void DrawPath(oGr& port) const;
-  void DrawTick(oGr& port, int k) const;
-  void DrawName() const;
+  // The tick with its label, and the name; with `taken`, a label or name that would cover one
+  // drawn before is left out.
+  void DrawTick(oGr& port, int k, LabelBoxes* taken = nullptr) const;
+  void DrawName(LabelBoxes* taken = nullptr) const;
 
  private:
   ObjHandle plot_;

@@ -269,16 +269,26 @@ class Renderer {
     port_.endLine();
   }
 
+  // The four corners of the mesh cell an item's index names.
+  struct CellCorners {
+    CellCorners(ObjHandle grid, int32_t index) {
+      const int columns = MeshHeader(grid).columns;
+      const MeshPoint* points = MeshPointsOf(grid);
+      const int i = index / kRowShift, j = index % kRowShift;
+      corners[0] = &points[i * columns + j];
+      corners[1] = &points[i * columns + j + 1];
+      corners[2] = &points[(i + 1) * columns + j + 1];
+      corners[3] = &points[(i + 1) * columns + j];
+    }
+    const MeshPoint* corners[4];
+  };
+
   void DrawItem(const RenderedPlot& p, int32_t index) {
     switch (p.type) {
       case 'D': {
         const PlotFields& f = PlotOf(p.plot);
-        const int columns = MeshHeader(p.grid).columns;
-        const MeshPoint* points = MeshPointsOf(p.grid);
-        const int i = index / kRowShift, j = index % kRowShift;
-        const MeshPoint* const corners[4] = {&points[i * columns + j], &points[i * columns + j + 1],
-                                             &points[(i + 1) * columns + j + 1], &points[(i + 1) * columns + j]};
-        DrawMeshCell(port_, corners, f.choice[0].value == kWithMesh, f.choice[1].value);
+        const CellCorners cell(p.grid, index);
+        DrawMeshCell(port_, cell.corners, f.choice[0].value == kWithMesh, f.choice[1].value);
         break;
       }
       case 'F':
@@ -288,6 +298,8 @@ class Renderer {
         DrawScatterPoint(port_, p.plot, p.markers[static_cast<size_t>(index)]);
         break;
       case 'O':
+        // Level lines of a cell beyond the z range go with the surface cut there.
+        if (CellBeyondZRange(CellCorners(p.grid, index).corners)) break;
         cellSegments_.clear();
         TraceContourGridCell(p.grid, index / kRowShift, index % kRowShift, cellSegments_);
         DrawContourSegments(port_, cellSegments_);
@@ -306,8 +318,8 @@ class Renderer {
         DrawTagPlot(port_, p.plot, p.tag, index);
         break;
       case 'X':
-        if (index == kNameIndex) p.axis->DrawName();
-        else if (index >= kTickBase) p.axis->DrawTick(port_, index - kTickBase);
+        if (index == kNameIndex) p.axis->DrawName(&labels_);
+        else if (index >= kTickBase) p.axis->DrawTick(port_, index - kTickBase, &labels_);
         else DrawSegment(p.axis->Path(), index, p.axis->Colour(), kLineNormal);
         break;
       default: break;
@@ -319,6 +331,8 @@ class Renderer {
   std::vector<RenderedPlot> plots_;
   std::vector<DepthItem> items_;
   std::vector<ContourSegment> cellSegments_;
+  // The axis labels and names drawn so far, which a later one may not cover.
+  LabelBoxes labels_;
 };
 
 }  // namespace

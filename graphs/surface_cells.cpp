@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 #include "base/errors.h"
 #include "core/child_ops.h"
@@ -150,11 +152,74 @@ RGBColour SurfaceNormalShade(const RGBColour& colour, int optical) {
                    colour.alpha};
 }
 
+namespace {
+
+// A corner in the graph's cube, in fixed-point units, while a cell is cut.
+struct CubePoint {
+  double x, y, z;
+};
+
+// The polygon's part on the side of the plane z = bound that `below` names.
+std::vector<CubePoint> CutAtHeight(const std::vector<CubePoint>& polygon, double bound, bool below) {
+  std::vector<CubePoint> kept;
+  const auto inside = [bound, below](const CubePoint& p) { return below ? p.z <= bound : p.z >= bound; };
+  for (size_t k = 0; k < polygon.size(); ++k) {
+    const CubePoint& a = polygon[k];
+    const CubePoint& b = polygon[(k + 1) % polygon.size()];
+    if (inside(a)) kept.push_back(a);
+    if (inside(a) != inside(b)) {
+      const double t = (bound - a.z) / (b.z - a.z);
+      kept.push_back({a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), bound});
+    }
+  }
+  return kept;
+}
+
+// The bottom and the top of the graph's z range in the cube, in fixed-point units.
+void ZRangeInCube(double& bottom, double& top) {
+  const GraphCoords& c = CurrentGraphCoords();
+  const double a = (c.low[2] - c.centre[2]) * c.scale[2] * kFixedOne;
+  const double b = (c.high[2] - c.centre[2]) * c.scale[2] * kFixedOne;
+  bottom = std::min(a, b);
+  top = std::max(a, b);
+}
+
+// The cell's corners cut to the slab between the bottom and the top of the graph's z range: the
+// part of a surface beyond its z range is not drawn, as a curve beyond its ranges is not.
+std::vector<CubePoint> CutToZRange(const FixedPoint corners[4]) {
+  double bottom = 0, top = 0;
+  ZRangeInCube(bottom, top);
+  std::vector<CubePoint> polygon;
+  for (int k = 0; k < 4; ++k)
+    polygon.push_back({double(corners[k].x), double(corners[k].y), double(corners[k].z)});
+  return CutAtHeight(CutAtHeight(polygon, top, true), bottom, false);
+}
+
+Fixed412 ToFixed(double value) {
+  return static_cast<Fixed412>(std::clamp(std::lround(value), long{INT16_MIN + 1}, long{INT16_MAX}));
+}
+
+}  // namespace
+
+bool CellBeyondZRange(const MeshPoint* const corners[4]) {
+  double bottom = 0, top = 0;
+  ZRangeInCube(bottom, top);
+  int above = 0, below = 0;
+  for (int k = 0; k < 4; ++k) {
+    const FixedPoint at = MeshPosition(*corners[k]);
+    above += at.z > top;
+    below += at.z < bottom;
+  }
+  return above == 4 || below == 4;
+}
+
 void DrawMeshCell(oGr& port, const MeshPoint* const corners[4], bool mesh, int optical) {
   ZonePoint points[4];
+  FixedPoint positions[4];
   for (int k = 0; k < 4; ++k) {
     int32_t x = 0, y = 0;
-    if (!ProjectToScreen(MeshPosition(*corners[k]), x, y, kCornerSlot[k])) return;
+    positions[k] = MeshPosition(*corners[k]);
+    if (!ProjectToScreen(positions[k], x, y, kCornerSlot[k])) return;
     points[k] = {x, y};
   }
   const uint32_t word = corners[0]->word;
@@ -163,7 +228,22 @@ void DrawMeshCell(oGr& port, const MeshPoint* const corners[4], bool mesh, int o
       SurfaceNormalShade(UnpackRGBColor(static_cast<int32_t>(word & kMeshColourBits)), optical);
   const int outline = mesh || undefined ? std::max(1, std::max(1, CurrentGraphMetrics().gap / 2) / 2) : 0;
   port.setColors(&kBlackColour, &kWhiteColour);
-  port.paintPolygon(4, points, undefined ? nullptr : &fill, kCopyMode, outline);
+  std::vector<ZonePoint> cut(points, points + 4);
+  if (CurrentGraphCoords().is3D) {
+    cut.clear();
+    for (const CubePoint& p : CutToZRange(positions)) {
+      FixedPoint at = positions[0];
+      at.x = ToFixed(p.x);
+      at.y = ToFixed(p.y);
+      at.z = ToFixed(p.z);
+      int32_t x = 0, y = 0;
+      if (!ProjectToScreen(at, x, y)) return;
+      cut.push_back({x, y});
+    }
+    if (cut.size() < 3) return;
+  }
+  port.paintPolygon(static_cast<int>(cut.size()), cut.data(), undefined ? nullptr : &fill, kCopyMode,
+                    outline);
 }
 
 }  // namespace zv

@@ -64,5 +64,8 @@ RGBColour SurfaceNormalShade(const RGBColour& colour, int optical);
 // colour (a frame only when that is undefined), with the mesh lines when `mesh`; nothing when a
 // corner cannot be placed.
 void DrawMeshCell(oGr& port, const MeshPoint* const corners[4], bool mesh, int optical);
+// In a 3D graph: whether the cell lies wholly above the top or below the bottom of the graph's
+// z range, where nothing of it is drawn.
+bool CellBeyondZRange(const MeshPoint* const corners[4]);
 
 }  // namespace zv

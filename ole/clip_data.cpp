@@ -24,6 +24,8 @@ void OfferClipboardData(std::string_view mime, std::string_view bytes) {
 
 void OfferClipboardText(std::string_view text) { OfferClipboardData(kPlainTextMime, text); }
 
+void OfferClipboardUnicodeText(std::string_view utf8) { OfferClipboardData(kUnicodeTextMime, utf8); }
+
 void OfferClipboardPicture(PictureObject& picture) {
   for (const ClipRendering& rendering : PictureRenderings(picture))
     OfferClipboardData(rendering.mime, rendering.bytes);

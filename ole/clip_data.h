@@ -33,6 +33,8 @@ bool BeginClipboardData();
 void OfferClipboardData(std::string_view mime, std::string_view bytes);
 // Offers text, in the notebook's character set, as text/plain.
 void OfferClipboardText(std::string_view text);
+// Offers Unicode text (UTF-8) as text/plain.
+void OfferClipboardUnicodeText(std::string_view utf8);
 // Offers every rendering of the picture, best first (PictureRenderings).
 void OfferClipboardPicture(PictureObject& picture);
 // Hands the collection to the clipboard and closes it; false with no collection open, nothing

@@ -29,6 +29,8 @@
 #include "derive/contingency_lists.h"
 #include "ole/clip_data.h"
 #include "ole/container_pictures.h"
+#include "ole/plain_text.h"
+#include "platform/sys/clipboard.h"
 #include "ports/colours.h"
 #include "ports/display.h"
 #include "ports/pictures/expr_pictures.h"
@@ -172,21 +174,32 @@ bool PropositionsSelected(const Selection& selection) {
   return false;
 }
 
-// Appends the row's linear text, and its rows' in a container, one a line.
+// Whether copies show numbers rounded as the notebook shows them.
+bool RoundedCopies() { return gCurSettings != nullptr && gCurSettings->roundedCopies != 0; }
+
+// A row as a person reads it, in Unicode: a statement's expression as typed text, else its
+// linear text.
+std::string RowPlainText(ObjHandle row) {
+  if (IsStatement(row) && ChildCount(row) > 0 && ChildAt(row, 0) != kNoObj)
+    return PlainExprText(ChildAt(row, 0), RoundedCopies());
+  return Cp1252ToUtf8(RowLinearText(row));
+}
+
+// Appends the row's plain text, and its rows' in a container, one a line.
 void AppendRowLines(ObjHandle row, std::string& lines) {
   if (IsContainer(row)) {
     for (int i = FirstProp(row); i < ChildCount(row); ++i) AppendRowLines(ChildAt(row, i), lines);
     return;
   }
-  const std::string text = RowLinearText(row);
+  const std::string text = RowPlainText(row);
   if (text.empty()) return;
   if (!lines.empty()) lines += '\n';
   lines += text;
 }
 
-// The selected propositions with their outline blocks as linear text, one row a line; a selected
-// part of an expression as its own line.
-std::string SelectedRowsLinearText(const Selection& selection) {
+// What other programs get as text: the selected propositions with their outline blocks, one row
+// a line; each selected part of an expression as its own line.
+std::string SelectedPlainText(const Selection& selection) {
   std::string lines;
   for (int i = 0; selection.entries[i].obj; ++i) {
     const SelEntry& entry = selection.entries[i];
@@ -194,7 +207,7 @@ std::string SelectedRowsLinearText(const Selection& selection) {
     if (!IsStructural(entry.obj)) {
       OwnedObj part = EntryPart(entry);
       if (!lines.empty()) lines += '\n';
-      lines += ExprToNotebookText(part.get());
+      lines += PlainExprText(part.get(), RoundedCopies());
       continue;
     }
     ObjHandle container = ParentOf(entry.obj);
@@ -250,8 +263,7 @@ bool CopySelectionAsText() {
   if (text.empty() || !BeginClipboardData()) return false;
   OfferClipboardData(kNotebookTextMime, text);
   // Other programs get what a person reads; the program's own type keeps the whole records.
-  const Selection* selection = CurrentSelection();
-  OfferClipboardText(PropositionsSelected(*selection) ? SelectedRowsLinearText(*selection) : text);
+  OfferClipboardUnicodeText(SelectedPlainText(*CurrentSelection()));
   return EndClipboardData();
 }
 

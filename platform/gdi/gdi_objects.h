@@ -56,6 +56,9 @@ struct Font : GdiObject {
   // screen, whose advances text is measured with wherever it is drawn.
   mutable std::optional<QRawFont> crispGlyphs;
   mutable std::optional<QRawFont> smoothGlyphs;
+  // For a symbol font on paper: the text face at the same size, which draws the characters the
+  // symbol font's bytes stand for from their Unicode codes.
+  mutable std::optional<QRawFont> unicodeGlyphs;
   // Text measured in this font (a layout measures the same numbers and names over and over):
   // its line height once, and each string's advance by its bytes, up to a bound.
   mutable std::optional<int> lineHeight;

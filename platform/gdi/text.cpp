@@ -17,6 +17,7 @@
 #include "platform/gdi/gdi_objects.h"
 #include "resources/cp1252.h"
 #include "resources/drawing_resources.h"
+#include "resources/symbol_encoding.h"
 
 namespace win {
 namespace {
@@ -161,6 +162,59 @@ QGlyphRun PlacedGlyphRun(const Font& font, const QString& text, int* width, cons
   return run;
 }
 
+// The face a symbol font's characters are printed from: the text face, whose character map
+// gives each glyph its one Unicode code.
+const QRawFont& UnicodeGlyphs(const Font& font) {
+  if (!font.unicodeGlyphs) {
+    QFont face = BaseFont(QString::fromLatin1(kFallbackFamily));
+    face.setPixelSize(font.qfont.pixelSize());
+    face.setWeight(font.qfont.weight());
+    font.unicodeGlyphs = QRawFont::fromFont(face);
+  }
+  return *font.unicodeGlyphs;
+}
+
+// Symbol-font text on paper. A PDF's text layer reads each glyph's character from the face's
+// character map, and a symbol face maps its glyphs from Latin-1 codes (∞ would read ¥): so each
+// byte that the Symbol encoding gives a meaning, and that the text face draws, is drawn from the
+// text face by its Unicode code, centred in the room the symbol glyph was measured to take; the
+// other bytes are drawn from the symbol face. Every glyph stands where it was measured.
+void DrawSymbolTextOnPaper(QPainter& painter, const Font& font, const char* text, int count) {
+  const QRawFont& symbols = SmoothGlyphs(font);
+  const QRawFont& unicode = UnicodeGlyphs(font);
+  QList<quint32> symbolIndexes, unicodeIndexes;
+  QList<QPointF> symbolPositions, unicodePositions;
+  int x = 0;
+  for (int i = 0; i < count; ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    const QList<quint32> glyph = symbols.glyphIndexesForString(QString(QChar(byte)));
+    const int advance = qRound(symbols.advancesForGlyphIndexes(glyph).value(0).x());
+    const char32_t code = zv::SymbolToUnicode(byte);
+    if (code > 0x7F && code <= 0xFFFF && unicode.supportsCharacter(QChar(static_cast<char16_t>(code)))) {
+      const QList<quint32> drawn = unicode.glyphIndexesForString(QString(QChar(static_cast<char16_t>(code))));
+      const double width = unicode.advancesForGlyphIndexes(drawn).value(0).x();
+      unicodeIndexes << drawn.value(0);
+      unicodePositions << QPointF(x + (advance - width) / 2, 0);
+    } else {
+      symbolIndexes << glyph.value(0);
+      symbolPositions << QPointF(x, 0);
+    }
+    x += advance;
+  }
+  const auto draw = [&](const QRawFont& face, const QList<quint32>& indexes, const QList<QPointF>& positions) {
+    if (indexes.isEmpty()) return;
+    QGlyphRun run;
+    run.setRawFont(face);
+    run.setGlyphIndexes(indexes);
+    run.setPositions(positions);
+    run.setUnderline(font.qfont.underline());
+    run.setStrikeOut(font.qfont.strikeOut());
+    painter.drawGlyphRun(QPointF(0, 0), run);
+  };
+  draw(symbols, symbolIndexes, symbolPositions);
+  draw(unicode, unicodeIndexes, unicodePositions);
+}
+
 int TextAdvance(const Font& font, const QString& text) {
   int width = 0;
   PlacedGlyphRun(font, text, &width, SmoothGlyphs(font));
@@ -288,6 +342,10 @@ BOOL ExtTextOut(HDC dc, int x, int y, unsigned options, const RECT* rect, const 
     painter->fillRect(QRect(0, -metrics.ascent(), TextAdvance(font, string), metrics.ascent() + metrics.descent()),
                       DeviceColour(*dc, dc->bkColour));
   painter->setPen(DeviceColour(*dc, dc->textColour));
+  if (dc->printer != nullptr && font.symbolCharset) {
+    DrawSymbolTextOnPaper(*painter.operator->(), font, text, std::max(count, 0));
+    return 1;
+  }
   if (dc->surface() == nullptr && !NeedsGlyphRun(font, string)) {
     // On paper and in recorded pictures the text stays text, for the reader of the PDF or SVG.
     painter->setFont(font.qfont);

@@ -33,8 +33,11 @@ std::string FromUnicode(const QString& unicode) {
   return text;
 }
 
-QString PlainText(std::string_view text) {
-  QString unicode = ToUnicode(text);
+QString PlainText(const ClipRendering& rendering) {
+  QString unicode = rendering.mime == kUnicodeTextMime
+                        ? QString::fromUtf8(rendering.bytes.data(),
+                                            static_cast<qsizetype>(rendering.bytes.size()))
+                        : ToUnicode(rendering.bytes);
   unicode.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
   return unicode;
 }
@@ -56,10 +59,11 @@ std::string Utf8ToCp1252(std::string_view utf8) {
 std::unique_ptr<QMimeData> NewMimeData(const std::vector<ClipRendering>& renderings) {
   auto data = std::make_unique<QMimeData>();
   for (const ClipRendering& rendering : renderings) {
+    const bool text = rendering.mime == kPlainTextMime || rendering.mime == kUnicodeTextMime;
     const QString mime = QString::fromStdString(rendering.mime);
-    if (data->hasFormat(mime)) continue;
-    if (rendering.mime == kPlainTextMime)
-      data->setText(PlainText(rendering.bytes));
+    if (text ? data->hasText() : data->hasFormat(mime)) continue;
+    if (text)
+      data->setText(PlainText(rendering));
     else
       data->setData(
           mime, QByteArray(rendering.bytes.data(), static_cast<qsizetype>(rendering.bytes.size())));

@@ -14,6 +14,9 @@ class QMimeData;
 namespace zv {
 
 constexpr char kPlainTextMime[] = "text/plain";
+// Text already in Unicode (UTF-8): offered to other programs as text/plain, in place of a
+// text/plain rendering in the notebook's character set.
+constexpr char kUnicodeTextMime[] = "text/plain;charset=utf-8";
 
 struct ClipRendering {
   std::string mime;
@@ -26,7 +29,7 @@ struct ClipRendering {
 bool PutClipboardRenderings(const std::vector<ClipRendering>& renderings);
 // The renderings as Qt's MIME data, in order, the one form the clipboard and a drag both give
 // other programs; a second rendering of a type already given is left out, and text/plain goes
-// as Unicode text with the system's line ends.
+// as Unicode text with the system's line ends (the first of text/plain and Unicode text given).
 std::unique_ptr<QMimeData> NewMimeData(const std::vector<ClipRendering>& renderings);
 // Puts text on the clipboard as text/plain alone.
 bool PutClipboardText(std::string_view text);

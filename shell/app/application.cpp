@@ -245,6 +245,22 @@ void OpenHandedFiles() {
   }
 }
 
+// The frame's timer that looks again for a hand-off held back by a question.
+constexpr win::UINT_PTR kHandOffTimer = 0x5A48;
+constexpr win::UINT kHandOffRetryMilliseconds = 100;
+
+// Takes a hand-off, unless a question is up (its dialog keeps the frame disabled): the command
+// that asked must finish on the notebook it started on, so the handed files wait, and open
+// once the question has its answer.
+void TakeHandOff(win::HWND frame) {
+  if (!win::IsWindowEnabled(frame)) {
+    win::SetTimer(frame, kHandOffTimer, kHandOffRetryMilliseconds, nullptr);
+    return;
+  }
+  win::KillTimer(frame, kHandOffTimer);
+  OpenHandedFiles();
+}
+
 // The status line's help for the menu item the mouse or keys selected (the item's string is its
 // id + 860); a submenu, a closed menu or an item without help shows the default status.
 void ShowMenuItemHelp(unsigned id, unsigned flags) {
@@ -283,6 +299,10 @@ win::LRESULT FrameProc(win::HWND window, win::UINT message, win::WPARAM wParam, 
       OpenHelpForF1(win::GetKeyState(win::VK_SHIFT) < 0, win::GetKeyState(win::VK_CONTROL) < 0,
                     win::GetKeyState(win::VK_MENU) < 0);
       return 1;
+    case win::WM_TIMER:
+      if (wParam != kHandOffTimer) break;
+      TakeHandOff(window);
+      return 0;
     case win::WM_QUERYENDSESSION:
       return QueryCloseAllNotebooks() ? 1 : 0;
     case win::WM_ENDSESSION:
@@ -291,11 +311,12 @@ win::LRESULT FrameProc(win::HWND window, win::UINT message, win::WPARAM wParam, 
       return 0;
     default:
       if (message == FileHandOffMessage()) {
-        OpenHandedFiles();
+        TakeHandOff(window);
         return 0;
       }
-      return win::DefFrameProc(window, app.client, message, wParam, lParam);
+      break;
   }
+  return win::DefFrameProc(window, app.client, message, wParam, lParam);
 }
 
 // While one lives, only one item of a pop-up menu can be chosen; all are enabled again after.

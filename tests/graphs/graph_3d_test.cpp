@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <random>
 #include <set>
@@ -19,6 +20,7 @@
 #include "core/dup_dispose.h"
 #include "core/graph_records.h"
 #include "derive/encode.h"
+#include "graphs/axis_plots.h"
 #include "graphs/graph_additions.h"
 #include "graphs/graph_building.h"
 #include "graphs/graph_creation.h"
@@ -151,6 +153,38 @@ TEST_F(Graph3DTest, ASurfaceDrawsShadedCellsByDepth) {
   const Zone box = CurrentGraphCoords().box;
   EXPECT_EQ(InkIn(*image, box.right + 2, 0, kImageWidth, kImageHeight), 0);
   ExpectMatchesGolden(*image, "surface");
+}
+
+// Where the axes of a 3D graph meet, their end labels fall together: a label that would cover one
+// drawn before is left out, the picture keeping the first; a label clear of it is drawn.
+TEST_F(Graph3DTest, AnAxisLabelThatWouldCoverAnotherIsLeftOut) {
+  const Zone area{0, 0, kImageWidth, kImageHeight, 0, 0};
+  auto draw = [this, &area](const std::function<void(BitmapPort&, LabelBoxes&)>& labels) {
+    std::unique_ptr<BitmapPort> image(NewBitmapPort(area, ScreenTextScale(), kRgbDepth));
+    LayoutPass pass(*image, &Doc().settings);
+    image->eraseZone(area);
+    LabelBoxes taken;
+    labels(*image, taken);
+    return image;
+  };
+  auto first = [](BitmapPort& port, LabelBoxes& taken) { AxisTickLabel(port, -2, 40, 30, 0, 0, 0, &taken); };
+  const auto alone = draw(first);
+  const auto covered = draw([&first](BitmapPort& port, LabelBoxes& taken) {
+    first(port, taken);
+    AxisTickLabel(port, -20, 46, 33, 0, 0, 0, &taken);
+  });
+  EXPECT_EQ(DifferingPixels(*alone, *covered), 0);
+  // Without the boxes taken, the second label would have been drawn over the first.
+  const auto over = draw([&first](BitmapPort& port, LabelBoxes& taken) {
+    first(port, taken);
+    AxisTickLabel(port, -20, 46, 33, 0, 0, 0);
+  });
+  EXPECT_GT(DifferingPixels(*alone, *over), 0);
+  const auto apart = draw([&first](BitmapPort& port, LabelBoxes& taken) {
+    first(port, taken);
+    AxisTickLabel(port, -20, 150, 30, 0, 0, 0, &taken);
+  });
+  EXPECT_GT(DifferingPixels(*alone, *apart), 0);
 }
 
 // A contour plot over the surface's ranges in the same 3D graph: its level lines of x y are drawn

@@ -63,7 +63,7 @@ using test::RunTool;
 using test::StatementTexts;
 using test::TypeText;
 
-constexpr int kFileMenu = 1, kEditMenu = 2, kComputeMenu = 4;
+constexpr int kFileMenu = 1, kEditMenu = 2, kNotebookMenu = 3, kComputeMenu = 4;
 constexpr int kCopyButton = 2, kPasteButton = 3;
 
 std::vector<ObjHandle> Statements() {
@@ -186,6 +186,92 @@ TEST_F(Exchange, CopiedCommentsAndTablesReachOtherProgramsAsTheirText) {
   EXPECT_TRUE(alerts_.empty());
 }
 
+// The last statement's expression selected whole, from the caret in it.
+void SelectLastExpression() {
+  const std::vector<ObjHandle> rows = Statements();
+  const ObjHandle expression = ChildAt(rows.back(), 0);
+  for (int k = 0; k < 8 && gCurDoc->selection.entries[0].obj != expression; ++k)
+    ChooseMenu(kEditMenu, kMenuSelectOut);
+}
+
+// A result a person makes and copies: the keys and buttons that make the statement, the command
+// that computes it, and the text other programs then read.
+struct CopiedResult {
+  const char* what;
+  std::function<void()> make;
+  int command;
+  const char* plain;
+};
+
+// Copied results reach other programs as a person would type them: symbols in Unicode, limits,
+// integrals, sums and derivatives with their scripts, a matrix in brackets, a root with its sign.
+// The program's own type keeps the notebook text that pastes back the same rows.
+TEST_F(Exchange, CopiedResultsReachOtherProgramsAsAPersonWouldTypeThem) {
+  const CopiedResult results[] = {
+      {"limit",
+       [] {
+         TypeText("1/t");
+         SelectLastExpression();
+         test::PressPaletteButton(0x480E);
+         test::PressPaletteButton(0x12A5);
+       },
+       kMenuCalculate, "lim_(t\u2192\u221E) 1/t=0"},
+      {"definite integral",
+       [] {
+         TypeText("x^2");
+         SelectLastExpression();
+         test::PressKey(Qt::Key_J, Qt::ControlModifier);
+         test::PressKey(Qt::Key_Tab);
+         TypeText("1");
+         test::PressKey(Qt::Key_Tab);
+         TypeText("0");
+       },
+       kMenuSimplify, "\u222B_0^1 x^2 dx=1/3"},
+      {"sum", [] { TypeText("Summation(k):(1):(4)*k^2"); }, kMenuCalculate,
+       "\u2211_(k=1)^4 k^2=30"},
+      {"derivative",
+       [] {
+         test::PressPaletteButton(0x4814);
+         TypeText("x^3+x");
+         test::PressKey(Qt::Key_Tab);
+         TypeText("x");
+       },
+       kMenuSimplify, "d/dx(x^3+x)=3*x^2+1"},
+      {"matrix", [] { TypeText("[1,2;3,4]^-1"); }, kMenuCalculate,
+       "[1,2;3,4]^(-1)=[-2,1;1.5,-0.5]"},
+      {"roots", [] { TypeText("sqrt(8)+root(x+1):(3)"); }, kMenuSimplify,
+       "\u221A8+root(x+1, 3)=root(x+1, 3)+2*\u221A2"},
+  };
+  for (const CopiedResult& result : results) {
+    SCOPED_TRACE(result.what);
+    ChooseMenu(kFileMenu, kMenuNewNotebook);
+    result.make();
+    test::SelectStatement();
+    ChooseMenu(kComputeMenu, result.command);
+    const std::vector<ObjHandle> rows = Statements();
+    SelectWhole(rows.back());
+    const std::string text = SelectionAsText();
+    ChooseMenu(kEditMenu, kMenuCopy);
+    EXPECT_EQ(Held(kNotebookTextMime), text);
+    EXPECT_EQ(QGuiApplication::clipboard()->text().toStdString(), result.plain);
+    if (OnX11()) {
+      EXPECT_EQ(
+          RunTool("xclip", {"-o", "-selection", "clipboard", "-t", "text/plain"}).toStdString(),
+          result.plain);
+      EXPECT_EQ(
+          RunTool("xclip", {"-o", "-selection", "clipboard", "-t", kNotebookTextMime}).toStdString(),
+          text);
+    }
+    // Pasted back, the program's own type makes the same row.
+    const std::vector<std::string> before = StatementTexts();
+    ChooseMenu(kEditMenu, kMenuPaste);
+    const std::vector<std::string> after = StatementTexts();
+    ASSERT_EQ(after.size(), before.size() + 1);
+    EXPECT_EQ(after.back(), before.back());
+  }
+  EXPECT_TRUE(alerts_.empty()) << ::testing::PrintToString(alerts_);
+}
+
 TEST_F(Exchange, ACopiedConclusionKeepsItsSourceOnlyWhenTheSourceIsCopied) {
   TypeText("y=x+x");
   SelectWhole(ChildAt(ChildAt(Statements()[0], 0), 1));
@@ -291,6 +377,46 @@ TEST_F(Exchange, PlainTextPastesAsAFormulaOrAMatrix) {
   ChooseMenu(kEditMenu, kMenuPaste);
   EXPECT_EQ(StatementTexts(), std::vector<std::string>{"y=[1,2,3;4,7,6]"});
   EXPECT_TRUE(alerts_.empty());
+}
+
+// A declaration row selected whole holds no formula to type into: what is pasted or typed over it
+// goes whole into a new statement after it, a template's slots and all.
+TEST_F(Exchange, PasteAndTypingOverADeclarationStartANewStatement) {
+  ChooseMenu(kNotebookMenu, kMenuNameDeclaration);
+  TypeText("w");
+  // The declaration's record, found again after each Undo puts back a copy of it.
+  const auto selectDeclaration = [] {
+    ObjHandle declaration = kNoObj;
+    for (int i = FirstProp(gCurDoc->root); i < ChildCount(gCurDoc->root); ++i)
+      if (TypeOf(ChildAt(gCurDoc->root, i)) == 'V') declaration = ChildAt(gCurDoc->root, i);
+    ASSERT_NE(declaration, kNoObj);
+    SelectWhole(declaration);
+  };
+  const std::vector<std::string> before = StatementTexts();
+  const struct {
+    const char* pasted;
+    const char* row;
+  } pastes[] = {{"x^2+1", "x^2+1"},
+                {"Integral(x^2*d*x):(0):(1)", "integral(x^2*d*x,0,1)"},
+                {"Limit(x):(0):(1/x)", "lim(x,0,1/x)"}};
+  for (const auto& paste : pastes) {
+    SCOPED_TRACE(paste.pasted);
+    selectDeclaration();
+    OfferPlainText(paste.pasted);
+    ChooseMenu(kEditMenu, kMenuPaste);
+    const std::vector<std::string> texts = StatementTexts();
+    ASSERT_EQ(texts.size(), before.size() + 1) << ::testing::PrintToString(texts);
+    EXPECT_EQ(texts[before.size()], paste.row);
+    // Undo takes the new row away again.
+    ChooseMenu(kEditMenu, kMenuUndo);
+    EXPECT_EQ(StatementTexts(), before);
+  }
+  selectDeclaration();
+  TypeText("a+b");
+  const std::vector<std::string> texts = StatementTexts();
+  ASSERT_EQ(texts.size(), before.size() + 1) << ::testing::PrintToString(texts);
+  EXPECT_EQ(texts[before.size()], "a+b");
+  EXPECT_TRUE(alerts_.empty()) << ::testing::PrintToString(alerts_);
 }
 
 // A notebook locked and opened by someone without its password: nothing is copied out of it and

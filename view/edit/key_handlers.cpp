@@ -271,8 +271,11 @@ void KeyProposition(ObjHandle prop, const SelEntry& entry) {
   }
   if (IsDeletionCode(code)) return DeletePropositions(entry);
   if (KeyNavigate(code, prop, entry.range)) return;
-  if (IsStatement(prop)) {
-    ObjHandle expr = ChildAt(prop, 0);
+  // A key typed over a statement, or over a declaration (which holds no formula to type into),
+  // starts a new statement after it, which takes this key and the ones after it.
+  const bool declaration = TypeOf(prop) == 'V' || TypeOf(prop) == 'I';
+  if (IsStatement(prop) || declaration) {
+    ObjHandle expr = declaration ? kNoObj : ChildAt(prop, 0);
     if (expr && TypeOf(expr) == '?') return KeyQuestion(expr, {expr, kRangeWhole});
     ObjHandle slot = NewQuestion();
     InsertPropAfter(NewAssumption(slot), prop);

@@ -7,7 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "core/child_ops.h"
+#include "core/containers.h"
+#include "core/current_document.h"
 #include "core/notebook_doc.h"
+#include "core/selection.h"
+#include "core/sel_range.h"
 #include "shell/app/app_context.h"
 #include "shell/app/application.h"
 #include "shell/app/menu_ids.h"
@@ -101,6 +106,40 @@ TEST_F(FirstHourMore, TheReadmesMatrixInverse) {
   texts = StatementTexts();
   ASSERT_EQ(texts.size(), 3u);
   EXPECT_EQ(texts[2], "[1,2;2,4]^(-1)");
+}
+
+// The statement's expression selected whole.
+void SelectExpressionOf(ObjHandle row) {
+  ClearSelection();
+  Select_Nowin(ChildAt(row, 0), kRangeWhole);
+}
+
+// A name declared a second time: Simplify shows the two declarations, says so once, and stops
+// there; the row keeps the brackets typed in it. With the second declaration deleted (Delete, as
+// the alert says), Simplify answers.
+TEST_F(FirstHourMore, ANameDeclaredTwiceStopsTheCommandAndKeepsTheTypedBrackets) {
+  std::vector<std::string> alerts;
+  TheShellHost().messageBoxScript = [&alerts](const char* text, unsigned) {
+    alerts.push_back(text);
+    return static_cast<int>(IDOK);
+  };
+  TypeText("1+(2)");
+  const ObjHandle row = ChildAt(gCurDoc->root, ChildCount(gCurDoc->root) - 1);
+  ChooseMenu(test::kNotebookMenu, kMenuNameDeclaration);
+  TypeText("x");
+  ASSERT_EQ(StatementTexts(), std::vector<std::string>{"1+paren(2)"});
+  SelectExpressionOf(row);
+  ChooseMenu(test::kComputeMenu, kMenuSimplify);
+  ASSERT_EQ(alerts.size(), 1u) << ::testing::PrintToString(alerts);
+  EXPECT_NE(alerts[0].find("declared twice"), std::string::npos) << alerts[0];
+  EXPECT_EQ(StatementTexts(), std::vector<std::string>{"1+paren(2)"});
+  // The declaration the alert selected goes with Delete; then Simplify answers.
+  ASSERT_EQ(TypeOf(gCurDoc->selection.entries[0].obj), 'V');
+  test::PressKey(Qt::Key_Delete);
+  SelectExpressionOf(row);
+  ChooseMenu(test::kComputeMenu, kMenuSimplify);
+  EXPECT_EQ(alerts.size(), 1u) << ::testing::PrintToString(alerts);
+  EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"1+2", "1+2=3"}));
 }
 
 }  // namespace

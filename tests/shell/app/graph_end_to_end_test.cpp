@@ -259,6 +259,7 @@ ObjHandle StartWithCoarseSurface(const char* equation) {
 struct GraphPixels {
   QImage image;
   Zone area;
+  Zone frame;  // the graph's box
   double low[2] = {-3, -3}, high[2] = {3, 3};
   int X(double x) const {
     return area.left + static_cast<int>(std::lround((x - low[0]) / (high[0] - low[0]) *
@@ -321,6 +322,7 @@ GraphPixels Grab(ObjHandle graph) {
     SetupGraphTransform(graph, x, y);
     const GraphCoords& c = CurrentGraphCoords();
     pixels.area = c.plotArea;
+    pixels.frame = c.box;
     for (int axis = 0; axis < 2; ++axis) {
       pixels.low[axis] = c.low[axis];
       pixels.high[axis] = c.high[axis];
@@ -510,6 +512,29 @@ TEST_F(GraphEndToEnd, ANewGraphBelowTheWindowIsScrolledIntoView) {
   EXPECT_GE(box.top, 0);
   EXPECT_LE(box.bottom, height) << "the graph runs " << box.bottom - height << " px below the window";
   CloseUnsavedAndQuit();
+}
+
+// z = x y from Graph > Graph 3D > Surface, OK in Graph Variables: the surface is cut at the top and
+// the bottom of its z range (-3...3, where x y reaches -9...9), so it stays inside the frame: the
+// bands along the frame's top and bottom, between the corner buttons, are left blank.
+TEST_F(GraphEndToEnd, ASurfaceFromTheGraphMenuStaysInsideItsFrame) {
+  ASSERT_TRUE(StartApplication({"/NoSplash"}));
+  Pump();
+  ObjHandle graph = GraphTypedEquation("z=x*y", kMenuGraphSurface, true);
+  ASSERT_TRUE(graph);
+  EXPECT_EQ(test::Print(ChildAt(graph, FirstChildIndex(graph) + 2)), "-3:3");
+  ASSERT_TRUE(WaitForImage(graph));
+  const GraphPixels pixels = Grab(graph);
+  const Zone& frame = pixels.frame;
+  const int quarter = (frame.right - frame.left) / 4;
+  int ink = 0;
+  for (int x = frame.left + quarter; x < frame.right - quarter; ++x)
+    for (int band = 3; band <= 6; ++band)
+      for (int y : {frame.top + band, frame.bottom - band})
+        ink += pixels.image.pixelColor(x, y) != QColor(Qt::white);
+  EXPECT_EQ(ink, 0);
+  CloseUnsavedAndQuit();
+  FailOnAlerts();
 }
 
 TEST_F(GraphEndToEnd, ContourAndDensityFromTheGraphMenu) {

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <utility>
@@ -22,11 +23,15 @@
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/notebook_doc.h"
+#include "core/notebook_writer.h"
+#include "core/streams.h"
+#include "core/text_output.h"
 #include "core/sel_range.h"
 #include "core/selection.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_metrics.h"
 #include "platform/gdi/print_dialog_script.h"
+#include "platform/sys/instance_channel.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "ports/bitmap_port.h"
@@ -35,6 +40,8 @@
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/toolbars.h"
+#include "shell/ui/dialog_toolkit.h"
+#include "tests/support/dialog_script.h"
 #include "tests/support/notebook_window_fixture.h"
 #include "tests/support/pdf_reader.h"
 #include "tests/support/pointer_moves.h"
@@ -258,6 +265,55 @@ TEST_F(GraphOutputTest, RedrawNowDrawsTheGraphsThatWaitForAClick) {
   ChooseMenu(kGraphMenu, kMenuRedrawNow);
   ASSERT_TRUE(WaitForGraphImage(graph));
   EXPECT_GT(DarkNear(Client()->grab().toImage(), ClientMap(graph), 1, 2), 0);
+}
+
+// The front notebook's graph, if it holds one.
+ObjHandle GraphIn(const NotebookDoc& doc) {
+  for (int i = FirstProp(doc.root); i < ChildCount(doc.root); ++i)
+    if (IsGraph(ChildAt(doc.root, i))) return ChildAt(doc.root, i);
+  return kNoObj;
+}
+
+// A second start of the program hands it a notebook while Graph Variables, opened by the
+// toolbar's Curve button, waits for its answer: the notebook opens once the question is answered,
+// and the graph goes into the notebook the button was pressed in, with nothing to say.
+TEST_F(GraphOutputTest, AHandOffWaitsForTheQuestionThatIsUp) {
+  std::filesystem::create_directories(folder_);
+  const std::string other = (folder_ / "other.zvn").string();
+  {
+    oOMemoryStream buffer(kTextBufferSize);
+    WriteNotebookText(buffer, nullptr, *gCurDoc);
+    std::ofstream(other, std::ios::binary) << buffer.text();
+  }
+  TypeText("x+1");
+  for (int k = 0; k < 6 && TypeOf(gCurDoc->selection.entries[0].obj) != '+'; ++k)
+    ChooseMenu(kEditMenu, kMenuSelectOut);
+  const NotebookDoc* first = gCurDoc;
+  QWidget* strip = ToolbarStripWindow(0)->widget->client();
+  const int width = strip->width() / 18;
+  const QPoint curve(width / 2, strip->height() / 2);
+  DialogScript script;
+  script.Run({[other] { ASSERT_TRUE(SendPathsToRunningInstance({other})); },
+              [] {
+                // Handed over while the question is up: nothing opens yet.
+                QTest::qWait(300);
+                EXPECT_EQ(NotebookWindowCount(), 1);
+                EXPECT_EQ(CurrentDialog()->title, "Graph Variables");
+                ClickItem(win::IDOK);
+              }},
+             [strip, curve] {
+               QTest::mousePress(strip, Qt::LeftButton, {}, curve);
+               QTest::mouseRelease(strip, Qt::LeftButton, {}, curve);
+               Pump();
+             });
+  for (int k = 0; k < 100 && NotebookWindowCount() < 2; ++k) {
+    QTest::qWait(20);
+    Pump();
+  }
+  EXPECT_EQ(NotebookWindowCount(), 2);
+  EXPECT_NE(gCurDoc, first);
+  EXPECT_EQ(GraphIn(*gCurDoc), kNoObj);
+  EXPECT_NE(GraphIn(*first), kNoObj);
 }
 
 TEST_F(GraphOutputTest, APrintedGraphIsDrawnWholeAtThePagesResolution) {

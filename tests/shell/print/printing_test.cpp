@@ -137,6 +137,23 @@ TEST_F(Printing, ANotebookPrintsToPdfWithItsFormulasInOrder) {
                    QString::fromStdString(path), QString::fromLocal8Bit(docs) + "/printed_page"});
 }
 
+// Signs drawn in the symbol font keep their meaning in the PDF's text: a limit to infinity reads
+// → and ∞ there, so that the printed page can be searched and copied.
+TEST_F(Printing, SymbolsPrintAsTheCharactersTheyShow) {
+  test::TypeText("1/t");
+  for (int k = 0; k < 6 && gCurDoc->selection.entries[0].obj != ChildAt(ChildAt(gCurDoc->root, ChildCount(gCurDoc->root) - 1), 0); ++k)
+    test::ChooseMenu(2, kMenuSelectOut);
+  test::PressPaletteButton(0x480E);
+  test::PressPaletteButton(0x12A5);
+  const std::string path = Print("symbols.pdf");
+  const std::string text = PdfText(path);
+  EXPECT_NE(text.find("lim"), std::string::npos) << text;
+  EXPECT_NE(text.find("t\u2192\u221E"), std::string::npos) << text;
+  EXPECT_EQ(text.find("\u00A5"), std::string::npos) << text;
+  EXPECT_EQ(text.find("\u00AE"), std::string::npos) << text;
+  EXPECT_TRUE(messages_.empty());
+}
+
 // The header line keeps to its band at the top of the printable area: rendered with pdftoppm,
 // the header's ink starts below the paper's top margin and ends above the page zone (U below the
 // margin), and the first row's ink starts in the zone, with white between them. A first row with
