@@ -1073,7 +1073,8 @@ TEST_F(GraphEndToEnd, GridLinesAxesAndBlankSlotsFromTheGraphMenu) {
   ASSERT_NE(gCurDoc->settings.blankSlots, 0);
   ChooseMenu(kGraphMenu, kMenuAddAxes2D);
   ASSERT_EQ(PlotCount(graph, 'X'), 5);
-  ObjHandle blankAxis = ChildAt(graph, FirstProp(graph));
+  // The axis stands first under the graph's folded building-blocks comment.
+  ObjHandle blankAxis = ChildAt(graph, FirstProp(graph) + 1);
   ASSERT_EQ(TypeOf(blankAxis), 'X');
   EXPECT_EQ(test::Print(ChildAt(blankAxis, 1)), "?");
   SelectWholeProp(NthTopLevel('A', 0));
