@@ -2096,13 +2096,14 @@ TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFrames) {
 TEST_F(GraphEndToEnd, APlotsColourOtherAsksForTheColourAndStoresIt) {
   ObjHandle graph = StartAndGraph("y=x^2", kMenuGraphCurve);
   ASSERT_TRUE(graph);
-  // The header lines shown (by their corner button): the first plot's sentence, the x axis
-  // "coloured Lilac", is in the window.
+  // The header lines shown (by their corner button): the curve's sentence, after the folded
+  // building-blocks comment, "coloured Black", is in the window.
   const QRect header = CornerButtonRect(graph, kHeaderButton);
   DragThrough(header.center(), {header.center()});
   Pump();
   ASSERT_NE(GraphOf(graph).flags & kGraphHeaderShown, 0);
-  const ObjHandle plot = ChildAt(graph, FirstProp(graph));
+  const ObjHandle plot = ChildAt(graph, ChildCount(graph) - 1);
+  ASSERT_EQ(TypeOf(plot), 'L');
   auto colourPoint = [plot] { return ChoiceMiddle(plot, PlotOf(plot).colour); };
   ASSERT_TRUE(Client()->rect().contains(colourPoint()));
   const int other = FindMenuItemByValue(kColourMenu, 0xFFFFFFFFu);
@@ -2120,14 +2121,14 @@ TEST_F(GraphEndToEnd, APlotsColourOtherAsksForTheColourAndStoresIt) {
   chooseOther(nullptr);
   EXPECT_EQ(PlotOf(plot).colour.value, before);
   EXPECT_FALSE(gCurDoc->modified);
-  // The chooser opens at the axis's colour, as its colour field shows it.
+  // The chooser opens at the curve's colour, as its colour field shows it.
   EXPECT_EQ(test::ColourChooserShown().toStdString(),
             QColor(static_cast<QRgb>(before)).name().toStdString());
   chooseOther("#3366cc");
   EXPECT_EQ(PlotOf(plot).colour.value, 0x3366CC);
   EXPECT_TRUE(gCurDoc->modified);
   // The notebook keeps the colour chosen (0x3366CC).
-  EXPECT_NE(NotebookText().find("~X1 3368652 "), std::string::npos) << NotebookText();
+  EXPECT_NE(NotebookText().find("~L1 3368652 "), std::string::npos) << NotebookText();
   CloseUnsavedAndQuit();
 }
 
