@@ -892,9 +892,10 @@ TEST_F(GraphEndToEnd, TitleTagFromTheGraphMenu) {
   EXPECT_GT(titleInk(), 10);
   // Edit > Undo takes the tag and its comment away and leaves Redo to choose; Redo puts them
   // back, and Undo is offered again.
+  // (The graph's first row is its folded building-blocks comment.)
   auto tagRows = [graph] {
     int rows = 0;
-    for (int i = FirstProp(graph); i < ChildCount(graph); ++i)
+    for (int i = FirstProp(graph) + 1; i < ChildCount(graph); ++i)
       rows += TypeOf(ChildAt(graph, i)) == 'Y' || TypeOf(ChildAt(graph, i)) == 'Q';
     return rows;
   };
@@ -1608,7 +1609,7 @@ TEST_F(GraphEndToEnd, RowsDroppedOnAGraphBecomeItsPlotsAndTags) {
   shown = GetCachedPict(KeyOf(graph));
   dropOnGraph(comment);
   ASSERT_EQ(PlotCount(graph, 'Y'), 1);
-  ASSERT_EQ(PlotCount(graph, 'Q'), 1);
+  ASSERT_EQ(PlotCount(graph, 'Q'), 2);  // the folded building-blocks comment and the tag's
   ASSERT_TRUE(test::WaitForNewGraphImage(graph, shown));
   // The tag's text stands where it was dropped, where the window was blank before.
   const QImage image = Client()->grab().toImage();
