@@ -4,9 +4,11 @@
 #include <span>
 #include <vector>
 
+#include "base/app_strings.h"
 #include "base/errors.h"
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
+#include "core/comment_record.h"
 #include "core/constructors.h"
 #include "core/containers.h"
 #include "core/current_document.h"
@@ -27,11 +29,15 @@
 #include "graphs/graph_variables.h"
 #include "graphs/theory_scope.h"
 #include "numeric/builtin_ids.h"
+#include "richtext/comments.h"
 
 namespace zv {
 namespace {
 
 constexpr int kThisSide = 1, kOtherSide = 2;
+constexpr int kStrGraphBuildingBlocks = 557;
+// The building-blocks comment is this many times the notebook's main text size wide.
+constexpr int32_t kBuildingBlocksWidthInSizes = 16;
 
 // The bound names of a 2D graph, declared in it so that its plots can name its ranges.
 struct BoundName {
@@ -131,10 +137,19 @@ ObjHandle SelectedEquation() {
   return equations.empty() ? kNoObj : equations.back();
 }
 
+void AddBuildingBlocks(ObjHandle graph) {
+  const NotebookDoc* doc = DocOfObj(graph);
+  const int32_t size = doc != nullptr ? doc->settings.mathFontSizes[0] : 0;
+  OwnedObj comment(NewCommentFromString(LoadAppString(kStrGraphBuildingBlocks),
+                                        kBuildingBlocksWidthInSizes * size, kCommentKind));
+  Hdr(comment.get()).flags |= kObjCollapsed;
+  InsertDecl(comment.release(), graph);
+}
+
 namespace {
 
-// A new graph record (taken over) after anchor with its bound names, its plots and axes made by
-// addPlots within the graph.
+// A new graph record (taken over) after anchor with its bound names under its folded
+// building-blocks comment, its plots and axes made by addPlots within the graph.
 ObjHandle MakeGraph(ObjHandle anchor, ObjHandle record, std::span<const BoundName> names,
                     const std::function<void(ObjHandle)>& addPlots) {
   OwnedObj made(record);
@@ -144,6 +159,7 @@ ObjHandle MakeGraph(ObjHandle anchor, ObjHandle record, std::span<const BoundNam
   // The insertion is the step: Undo takes the whole graph away.
   UndoReset();
   UndoSavePropIns(graph);
+  AddBuildingBlocks(graph);
   for (const auto& bound : names) NewDeclarationOfKind(bound.text, bound.id, graph);
   ReEncodeAll(CurrentRoot());
   {

@@ -15,6 +15,11 @@ namespace zv {
 // range, nothing more, after the last selected equation (else after the selection).
 ObjHandle MakeBlankGraph(GraphKind kind);
 
+// The folded comment "Graph Building Blocks" made the graph's first proposition: the
+// declarations and the axes and grid lines inserted at the top of the graph afterwards go under
+// it, one level deeper, out of sight until it is unfolded.
+void AddBuildingBlocks(ObjHandle graph);
+
 // The name of an axis letter, bound to its declaration where one is seen.
 ObjHandle AxisLetter(const char* letter);
 

@@ -157,8 +157,9 @@ void DrawDataPlot(oGr& port, ObjHandle plot) {
 }
 
 // The plots of a 2D graph: grid lines first, then axes, then the data plots over them; a 3D
-// graph's by depth. `frame` is the zone the graph draws in; grid lines, tags and data plots of a
-// 2D graph stay inside its plot area, while the axes' numbers stand in the margin around it.
+// graph's by depth. `frame` is the zone the graph draws in; grid lines and data plots of a 2D
+// graph stay inside its plot area, while the axes' numbers and the tags (a title sits on the
+// plot area's top edge) reach into the margin around it.
 void DrawGraphPasses(oGr& port, ObjHandle graph, const Zone& frame) {
   CurrentTheoryScope theory(graph);
   const auto t0 = std::chrono::steady_clock::now();
@@ -171,15 +172,14 @@ void DrawGraphPasses(oGr& port, ObjHandle graph, const Zone& frame) {
     static_cast<void>(SectZone(frame, CurrentGraphCoords().plotArea, plotArea));
     ClipWithinUpdate(port, plotArea);
     ForEachPlot(graph, "R", [&](ObjHandle plot) { DrawGridPlot(port, plot); });
+    ClipWithinUpdate(port, frame);
     ForEachPlot(graph, "XY", [&](ObjHandle plot) {
-      if (TypeOf(plot) == 'Y') {
+      if (TypeOf(plot) == 'Y')
         DrawTagPlotPass(port, plot);
-      } else {
-        ClipWithinUpdate(port, frame);
+      else
         DrawAxisPlot(port, plot);
-        ClipWithinUpdate(port, plotArea);
-      }
     });
+    ClipWithinUpdate(port, plotArea);
     ForEachPlot(graph, "DFLOS", [&](ObjHandle plot) { DrawDataPlot(port, plot); });
     ClipWithinUpdate(port, frame);
   }

@@ -8,7 +8,6 @@
 #include "algebra/name_queries.h"
 #include "algebra/simp.h"
 #include "base/alerts.h"
-#include "base/app_strings.h"
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
 #include "core/comment_record.h"
@@ -38,7 +37,6 @@
 namespace zv {
 namespace {
 
-constexpr int kStrGraphBuildingBlocks = 557;
 // Graph 1D Inequality: the samples xN = 0...500 lie (right - left)/200 apart from left.
 constexpr int kOneDimSamples = 500;
 constexpr int kOneDimSampleDivisions = 200;
@@ -150,13 +148,6 @@ ObjHandle AddSampleFunction(ObjHandle graph, int divisions) {
   const ObjHandle made = assumption.get();
   AppendProp(assumption.release(), graph);
   return made;
-}
-
-// The folded comment that heads the graph's building blocks.
-void AddBuildingBlocksComment(ObjHandle graph) {
-  OwnedObj comment(NewCommentFromText(LoadAppString(kStrGraphBuildingBlocks)));
-  Hdr(comment.get()).flags |= kObjCollapsed;
-  InsertDecl(comment.release(), graph);
 }
 
 // xParse(index), of index taken over.
@@ -339,10 +330,7 @@ ObjHandle BuildingBlocksGraph(ObjHandle anchor, int halfHeight,
   OwnedObj xRange(NumberRange(-kInequalityHalfWidth, kInequalityHalfWidth));
   OwnedObj yRange(NumberRange(-halfHeight, halfHeight));
   ObjHandle graph = MakeGraph2DWith(anchor, NewGraph2D(xRange.release(), yRange.release()), false,
-                                    [&](ObjHandle g) {
-                                      AddBuildingBlocksComment(g);
-                                      addPlots(g);
-                                    });
+                                    addPlots);
   Hdr(graph).flags |= kObjCollapsed;
   return graph;
 }

@@ -41,10 +41,10 @@ void DrawTagComment(oGr& port, ObjHandle plot, ObjHandle comment, int32_t x, int
   const int alignment = PlotOf(plot).choice[0].value;
   const int row = std::clamp(alignment / 10, 1, 3) - 1,
             column = std::clamp(alignment % 10, 1, 3) - 1;
-  const int32_t gap = std::max<int32_t>(1, CurrentGraphMetrics().gap);
+  // The offsets are halves of the laid-out box whatever the port's resolution: on a page the
+  // title stands where it stands on the screen.
   port.setColors(&kBlackColour, &kWhiteColour);
-  DrawCommentText(comment, port,
-                  ZonePoint{x - width * column * gap / 2, y - height * row * gap / 2});
+  DrawCommentText(comment, port, ZonePoint{x - width * column / 2, y - height * row / 2});
   box.zone = saved;
 }
 

@@ -6,6 +6,7 @@
 
 #include "core/current_document.h"
 #include "core/graph_records.h"
+#include "core/undo_journal.h"
 #include "derive/encode.h"
 #include "graphs/graph_animation.h"
 #include "graphs/graph_coords.h"
@@ -82,9 +83,14 @@ void SetupRotatedGraph() {
   StoreView(gRotation.graph, gRotation.view);
 }
 
+// Once the pointer has moved far enough the drag turns the graph: the graph as it stands is
+// journalled first, so that the whole turn is one step for Undo. A click that turns nothing
+// (one that stops a spin, say) leaves Undo's steps as they were.
 bool CheckDragStarted(ZonePoint point) {
-  if (!gRotation.moved && std::abs(point.x - gRotation.last.x) + std::abs(point.y - gRotation.last.y) > kDragThreshold)
+  if (!gRotation.moved && std::abs(point.x - gRotation.last.x) + std::abs(point.y - gRotation.last.y) > kDragThreshold) {
     gRotation.moved = true;
+    UndoResetAndSave(gRotation.graph);
+  }
   return gRotation.moved;
 }
 

@@ -78,7 +78,7 @@ TEST_F(Graph3DTest, SurfaceCommandBuildsTheShadedSurfaceAndThreeAxes) {
   EXPECT_EQ(TypeOf(graph), 'Z');
   std::string plots;
   for (int i = FirstProp(graph); i < ChildCount(graph); ++i) plots += static_cast<char>(TypeOf(ChildAt(graph, i)));
-  EXPECT_EQ(plots, "XXXVVVVVVD");
+  EXPECT_EQ(plots, "QXXXVVVVVVD");
   ObjHandle surface = ChildAt(graph, ChildCount(graph) - 1);
   EXPECT_EQ(Print(ChildAt(surface, 1)), "[x,y,z]");
   EXPECT_EQ(Print(ChildAt(surface, 2)), "x=west:east");
@@ -86,8 +86,8 @@ TEST_F(Graph3DTest, SurfaceCommandBuildsTheShadedSurfaceAndThreeAxes) {
   EXPECT_EQ(Print(ChildAt(surface, 4)), "z=bottom:top");
   EXPECT_EQ(PlotOf(surface).choice[0].value, 2);  // mesh
   EXPECT_EQ(PlotOf(surface).choice[1].value, kOpticalApril);
-  EXPECT_EQ(Print(ChildAt(ChildAt(graph, FirstProp(graph)), 1)), "[x,south,bottom]");
-  EXPECT_EQ(Print(ChildAt(ChildAt(graph, FirstProp(graph) + 2), 1)), "[west,south,z]");
+  EXPECT_EQ(Print(ChildAt(ChildAt(graph, FirstProp(graph) + 1), 1)), "[x,south,bottom]");
+  EXPECT_EQ(Print(ChildAt(ChildAt(graph, FirstProp(graph) + 3), 1)), "[west,south,z]");
   EXPECT_TRUE(host.boxes.empty());
 }
 

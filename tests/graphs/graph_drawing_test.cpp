@@ -85,13 +85,13 @@ TEST_F(GraphDrawingTest, CurveCommandBuildsBoundNamesAxesAndTheCurve) {
   std::string plots;
   for (int i = FirstProp(graph); i < ChildCount(graph); ++i)
     plots += static_cast<char>(TypeOf(ChildAt(graph, i)));
-  // Axes, grid lines along x and along y, the bound names, the curve; the vertical range is
-  // fitted to the curve.
-  EXPECT_EQ(plots, "XXRRVVVVL");
+  // The folded building-blocks comment over the axes, the grid lines along x and along y and the
+  // bound names; the curve; the vertical range is fitted to the curve.
+  EXPECT_EQ(plots, "QXXRRVVVVL");
   ObjHandle curve = ChildAt(graph, ChildCount(graph) - 1);
   EXPECT_EQ(Print(ChildAt(curve, 1)), "[x,y]");
   EXPECT_EQ(Print(ChildAt(curve, 2)), "x=left:right");
-  ObjHandle grid = ChildAt(graph, FirstProp(graph) + 2);
+  ObjHandle grid = ChildAt(graph, FirstProp(graph) + 3);
   EXPECT_EQ(Print(ChildAt(grid, 2)) + " " + Print(ChildAt(grid, 3)), "x=left:right y=bottom:top");
   EXPECT_EQ(Print(ChildAt(graph, FirstChildIndex(graph))), "-3:3");
   EXPECT_EQ(Print(ChildAt(graph, FirstChildIndex(graph) + 1)), "1:10");

@@ -249,7 +249,7 @@ TEST_F(GridPolarTest, ACardioidOnItsPolarGrid) {
   EXPECT_EQ(box.right, box.bottom);
   std::vector<std::string> plots;
   for (int i = FirstProp(graph); i < ChildCount(graph); ++i)
-    if (TypeOf(ChildAt(graph, i)) != 'v' && TypeOf(ChildAt(graph, i)) != 'V')
+    if (TypeOf(ChildAt(graph, i)) != 'v' && TypeOf(ChildAt(graph, i)) != 'V' && TypeOf(ChildAt(graph, i)) != 'Q')
       plots.push_back(std::string(1, static_cast<char>(TypeOf(ChildAt(graph, i)))) + " " +
                       Print(ChildAt(ChildAt(graph, i), 1)));
   EXPECT_EQ(plots,

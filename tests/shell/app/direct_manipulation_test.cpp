@@ -2,7 +2,9 @@
 // the offscreen platform: the context menu a right click opens and its commands acting on the
 // selection; the selection picked up with Control and dropped onto a target (moved over its
 // equals sign, substituted, taken into an empty slot once apply by pointing is on), a drop on
-// nothing and a drag given up with Escape. ZV_SCREENSHOT_DIR names a folder for the picture of the open context menu
+// nothing and a drag given up with Escape; a surface turned by a drag, and the turn taken back by
+// Undo and made again by Redo. ZV_SCREENSHOT_DIR names a folder for the picture of the open
+// context menu
 // (docs/context_menu.png).
 #include <gtest/gtest.h>
 
@@ -29,7 +31,9 @@
 #include "derive/take.h"
 #include "exprtext/expr_text.h"
 #include "graphs/graph_coords.h"
+#include "graphs/graph_redraw.h"
 #include "numeric/builtin_ids.h"
+#include "platform/win/dialogs.h"
 #include "platform/win/native_window.h"
 #include "platform/win/win.h"
 #include "platform/win/window_object.h"
@@ -42,6 +46,8 @@
 #include "shell/app/shell_host.h"
 #include "shell/ui/popup_menus.h"
 #include "shell/ui/popup_tracking.h"
+#include "tests/support/dialog_script.h"
+#include "tests/support/graph_screen.h"
 #include "tests/support/notebook_window_fixture.h"
 #include "tests/support/pointer_moves.h"
 #include "tests/support/program_driver.h"
@@ -464,6 +470,70 @@ TEST_F(DirectManipulation, ARightClickOnAGraph) {
   EXPECT_FALSE(menuOpen);
   EXPECT_EQ(Print(ChildAt(graph, FirstChildIndex(graph))), ranges);
   EXPECT_EQ(win::GetCapture(), nullptr);
+}
+
+// The nine numbers of a 3D graph's view.
+std::vector<float> ViewOf(ObjHandle graph) {
+  std::vector<float> view;
+  for (const auto& row : GraphOf(graph).view) view.insert(view.end(), std::begin(row), std::end(row));
+  return view;
+}
+
+ObjHandle FirstGraph() {
+  for (int i = FirstProp(gCurDoc->root); i < ChildCount(gCurDoc->root); ++i)
+    if (IsGraph(ChildAt(gCurDoc->root, i))) return ChildAt(gCurDoc->root, i);
+  return kNoObj;
+}
+
+// Graph > 3D Graph > Surface on z = x y (coarse, so that it turns live and spins after a flick),
+// turned by a drag across it with the mouse; a click stops the spin and is no step for Undo.
+// Edit > Undo gives the view from before the drag back, the graph still there and drawn as it
+// was; Edit > Redo turns it again, and Undo once more takes the turn back.
+TEST_F(DirectManipulation, TurningASurfaceIsOneStepForUndo) {
+  TypeText("z=x*y");
+  for (int k = 0; k < 6 && TypeOf(gCurDoc->selection.entries[0].obj) != '='; ++k)
+    ChooseMenu(kEditMenu, kMenuSelectOut);
+  DialogScript script;
+  script.Run({[] { ClickItem(win::IDOK); }}, [] { ChooseMenu(5, kMenuGraphSurface); });
+  ObjHandle graph = FirstGraph();
+  ASSERT_TRUE(graph);
+  ASSERT_TRUE(WaitForGraphImage(graph));
+  GraphOf(graph).resolution = 3;
+  RedrawGraph(graph, true);
+  ASSERT_TRUE(WaitForGraphImage(graph));
+  const std::vector<float> initial = ViewOf(graph);
+  const QImage initialPicture = CachedGraphPicture(graph);
+  const std::string text = NotebookText();
+
+  const Zone box = GraphClientBox(graph);
+  const QPoint centre((box.left + box.right) / 2 + 10, (box.top + box.bottom) / 2 + 10);
+  Drag(centre, {centre + QPoint(10, 0), centre + QPoint(20, 0), centre + QPoint(30, 0), centre + QPoint(40, 0)});
+  Pump();
+  QTest::mouseClick(Client(), Qt::LeftButton, {}, centre);
+  Pump();
+  ASSERT_EQ(FirstGraph(), graph);
+  const std::vector<float> turned = ViewOf(graph);
+  ASSERT_NE(turned, initial);
+  ASSERT_TRUE(WaitForGraphImage(graph));
+  const QImage turnedPicture = CachedGraphPicture(graph);
+  ASSERT_NE(turnedPicture, initialPicture);
+
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    ASSERT_TRUE(ChooseMenu(kEditMenu, kMenuUndo));
+    graph = FirstGraph();
+    ASSERT_TRUE(graph) << "Undo took the graph away";
+    EXPECT_EQ(ViewOf(graph), initial);
+    EXPECT_EQ(NotebookText(), text);
+    ASSERT_TRUE(WaitForGraphImage(graph));
+    EXPECT_EQ(CachedGraphPicture(graph), initialPicture);
+    ASSERT_TRUE(ChooseMenu(kEditMenu, kMenuRedo));
+    graph = FirstGraph();
+    ASSERT_TRUE(graph);
+    EXPECT_EQ(ViewOf(graph), turned);
+    ASSERT_TRUE(WaitForGraphImage(graph));
+    EXPECT_EQ(CachedGraphPicture(graph), turnedPicture);
+  }
 }
 
 }  // namespace

@@ -41,6 +41,7 @@
 #include <vector>
 
 #include "core/child_ops.h"
+#include "core/comment_record.h"
 #include "core/containers.h"
 #include "core/current_document.h"
 #include "core/graph_records.h"
@@ -73,6 +74,8 @@
 #include "ports/picture_cache.h"
 #include "ports/zone_utils.h"
 #include "resources/drawing_resources.h"
+#include "richtext/chars.h"
+#include "richtext/comments.h"
 #include "shell/app/application.h"
 #include "shell/app/engine_dialogs.h"
 #include "shell/app/graph_dialogs.h"
@@ -914,9 +917,10 @@ TEST_F(GraphEndToEnd, TitleTagFromTheGraphMenu) {
   EXPECT_GT(titleInk(), 10);
   // Edit > Undo takes the tag and its comment away and leaves Redo to choose; Redo puts them
   // back, and Undo is offered again.
+  // (The graph's first row is its folded building-blocks comment.)
   auto tagRows = [graph] {
     int rows = 0;
-    for (int i = FirstProp(graph); i < ChildCount(graph); ++i)
+    for (int i = FirstProp(graph) + 1; i < ChildCount(graph); ++i)
       rows += TypeOf(ChildAt(graph, i)) == 'Y' || TypeOf(ChildAt(graph, i)) == 'Q';
     return rows;
   };
@@ -1095,7 +1099,8 @@ TEST_F(GraphEndToEnd, GridLinesAxesAndBlankSlotsFromTheGraphMenu) {
   ASSERT_NE(gCurDoc->settings.blankSlots, 0);
   ChooseMenu(kGraphMenu, kMenuAddAxes2D);
   ASSERT_EQ(PlotCount(graph, 'X'), 5);
-  ObjHandle blankAxis = ChildAt(graph, FirstProp(graph));
+  // The axis stands first under the graph's folded building-blocks comment.
+  ObjHandle blankAxis = ChildAt(graph, FirstProp(graph) + 1);
   ASSERT_EQ(TypeOf(blankAxis), 'X');
   EXPECT_EQ(test::Print(ChildAt(blankAxis, 1)), "?");
   SelectWholeProp(NthTopLevel('A', 0));
@@ -1629,7 +1634,7 @@ TEST_F(GraphEndToEnd, RowsDroppedOnAGraphBecomeItsPlotsAndTags) {
   shown = GetCachedPict(KeyOf(graph));
   dropOnGraph(comment);
   ASSERT_EQ(PlotCount(graph, 'Y'), 1);
-  ASSERT_EQ(PlotCount(graph, 'Q'), 1);
+  ASSERT_EQ(PlotCount(graph, 'Q'), 2);  // the folded building-blocks comment and the tag's
   ASSERT_TRUE(test::WaitForNewGraphImage(graph, shown));
   // The tag's text stands where it was dropped, where the window was blank before.
   const QImage image = Client()->grab().toImage();
@@ -2117,13 +2122,14 @@ TEST_F(GraphEndToEnd, AnimatingAGraphPlaysUntilAClickAndSavesItsFrames) {
 TEST_F(GraphEndToEnd, APlotsColourOtherAsksForTheColourAndStoresIt) {
   ObjHandle graph = StartAndGraph("y=x^2", kMenuGraphCurve);
   ASSERT_TRUE(graph);
-  // The header lines shown (by their corner button): the first plot's sentence, the x axis
-  // "coloured Lilac", is in the window.
+  // The header lines shown (by their corner button): the curve's sentence, after the folded
+  // building-blocks comment, "coloured Black", is in the window.
   const QRect header = CornerButtonRect(graph, kHeaderButton);
   DragThrough(header.center(), {header.center()});
   Pump();
   ASSERT_NE(GraphOf(graph).flags & kGraphHeaderShown, 0);
-  const ObjHandle plot = ChildAt(graph, FirstProp(graph));
+  const ObjHandle plot = ChildAt(graph, ChildCount(graph) - 1);
+  ASSERT_EQ(TypeOf(plot), 'L');
   auto colourPoint = [plot] { return ChoiceMiddle(plot, PlotOf(plot).colour); };
   ASSERT_TRUE(Client()->rect().contains(colourPoint()));
   const int other = FindMenuItemByValue(kColourMenu, 0xFFFFFFFFu);
@@ -2141,14 +2147,14 @@ TEST_F(GraphEndToEnd, APlotsColourOtherAsksForTheColourAndStoresIt) {
   chooseOther(nullptr);
   EXPECT_EQ(PlotOf(plot).colour.value, before);
   EXPECT_FALSE(gCurDoc->modified);
-  // The chooser opens at the axis's colour, as its colour field shows it.
+  // The chooser opens at the curve's colour, as its colour field shows it.
   EXPECT_EQ(test::ColourChooserShown().toStdString(),
             QColor(static_cast<QRgb>(before)).name().toStdString());
   chooseOther("#3366cc");
   EXPECT_EQ(PlotOf(plot).colour.value, 0x3366CC);
   EXPECT_TRUE(gCurDoc->modified);
   // The notebook keeps the colour chosen (0x3366CC).
-  EXPECT_NE(NotebookText().find("~X1 3368652 "), std::string::npos) << NotebookText();
+  EXPECT_NE(NotebookText().find("~L1 3368652 "), std::string::npos) << NotebookText();
   CloseUnsavedAndQuit();
 }
 
@@ -2698,6 +2704,90 @@ TEST_F(GraphEndToEnd, TablesAndGraphFramesShowTheirIcons) {
                         {8251, 8245, 14128, 8252, 8246, 14144, 8253, 8247, 14160, 8254, 8248, 14176,
                          8255, 8249, 14192, 8256, 8250, 14208}));
   CloseUnsavedAndQuit();
+}
+
+// A graph's rows in order, each as its type and outline level ("Q0" for a comment at the top,
+// "+" after a folded one, then its words, "_" for a space; the name after a declaration):
+// "Q0+Some_title V1left ...".
+std::string GraphRows(ObjHandle graph) {
+  std::string rows;
+  for (int i = FirstProp(graph); i < ChildCount(graph); ++i) {
+    const ObjHandle row = ChildAt(graph, i);
+    if (!rows.empty()) rows += ' ';
+    rows += static_cast<char>(TypeOf(row));
+    rows += std::to_string(Hdr(row).outlineLevel);
+    if (TypeOf(row) == 'Q' && (Hdr(row).flags & kObjCollapsed) != 0) rows += '+';
+    if (TypeOf(row) == 'Q') {
+      const eParagraph& paragraph = CommentParagraphOf(row);
+      for (int32_t k = 0; k < paragraph.childCount; ++k) {
+        const eExpr* word = paragraph.child(k);
+        rows += word->isWord() ? std::string(static_cast<const eWord*>(word)->text()) : "_";
+      }
+    }
+    if (TypeOf(row) == 'V')
+      for (char c : test::Print(ChildAt(row, 0)))
+        if (c != '\'') rows += c;
+  }
+  return rows;
+}
+
+// Graph > 2D Graph > Curve on y = x^2 + 1 and Graph > 3D Graph > Surface on z = x y: the graph's
+// first row is the folded comment "Graph Building Blocks" holding the declarations of its bound
+// names, then its axes and grid lines; its data plot follows the comment's block. With its header
+// shown (the corner button) the graph shows the comment and its plot, not the declarations. Saved
+// and opened again, the comment still holds them folded, and the graph zoomed out by its rocket
+// button is computed anew over the bound names.
+TEST_F(GraphEndToEnd, ANewGraphsBoundNamesStandFoldedUnderGraphBuildingBlocks) {
+  const struct {
+    const char* equation;
+    int item;
+    const char* rows;
+  } kinds[] = {
+      {"y=x^2+1", kMenuGraphCurve, "Q0+Graph_Building_Blocks X1 X1 R1 R1 V1left V1right V1bottom V1top L0"},
+      {"z=x*y", kMenuGraphSurface, "Q0+Graph_Building_Blocks X1 X1 X1 V1west V1east V1south V1north V1bottom V1top D0"},
+  };
+  for (const auto& kind : kinds) {
+    SCOPED_TRACE(kind.equation);
+    ObjHandle graph = StartAndGraph(kind.equation, kind.item);
+    ASSERT_TRUE(graph);
+    EXPECT_EQ(GraphRows(graph), kind.rows);
+    const QRect header = CornerButtonRect(graph, kHeaderButton);
+    DragThrough(header.center(), {header.center()});
+    Pump();
+    ASSERT_NE(GraphOf(graph).flags & kGraphHeaderShown, 0);
+    ASSERT_TRUE(WaitForImage(graph));
+    Pump();
+    if (const char* docs = std::getenv("ZV_SCREENSHOT_DIR"))
+      MainFrame()->widget->grab().save(QString::fromLocal8Bit(docs) + "/graph_building_blocks_" +
+                                       QString::number(TypeOf(graph)) + ".png");
+    // The rows the header shows, and the height they take under the graph's box.
+    std::string shown;
+    for (int i = FirstProp(graph); i < ChildCount(graph); ++i)
+      if ((Hdr(ChildAt(graph, i)).flags & kObjHidden) == 0) shown += static_cast<char>(TypeOf(ChildAt(graph, i)));
+    EXPECT_EQ(shown, std::string("Q") + kind.rows[std::strlen(kind.rows) - 2]);
+
+    const std::string text = NotebookText();
+    ASSERT_TRUE(SaveExitAndReopen((folder_ / "folded.zvn").string()));
+    EXPECT_EQ(NotebookText(), text);
+    graph = FirstGraph();
+    ASSERT_TRUE(graph);
+    EXPECT_EQ(GraphRows(graph), kind.rows);
+    ASSERT_TRUE(WaitForImage(graph));
+    const std::string ranges = test::Print(ChildAt(graph, FirstChildIndex(graph)));
+    const BitmapPort* drawn = GetCachedPict(KeyOf(graph));
+    const QRect rocket = CornerButtonRect(graph, kRocketButton);
+    DragThrough(rocket.center(), {rocket.center()});
+    Pump();
+    EXPECT_NE(test::Print(ChildAt(graph, FirstChildIndex(graph))), ranges);
+    ASSERT_TRUE(test::WaitForNewGraphImage(graph, drawn));
+    const GraphPixels pixels = Grab(graph);
+    EXPECT_EQ(FailureInk(pixels), 0);
+    if (TypeOf(graph) == 'G') {
+      EXPECT_GT(pixels.InkNear(2, 5), 0);
+      EXPECT_GT(pixels.InkNear(-2.5, 7.25), 0);
+    }
+    CloseUnsavedAndQuit();
+  }
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // A graph on screen, on paper and on the clipboard, in the running program driven by real Qt
 // events: a curve made with the toolbar's Curve button is drawn by the idle passes without a
 // click; a curve that leaves its ranges stays inside the plot area; the notebook printed to PDF
-// shows the curve at the page's resolution (read back with poppler's pdftoppm); Copy as Picture
-// puts the graph as the window draws it on the clipboard.
+// shows the curve at the page's resolution (read back with poppler's pdftoppm); a title tag shows
+// whole on screen and on paper; Copy as Picture puts the graph as the window draws it on the
+// clipboard.
 #include <gtest/gtest.h>
 
 #include <QClipboard>
@@ -32,16 +33,19 @@
 #include "graphs/graph_metrics.h"
 #include "platform/gdi/print_dialog_script.h"
 #include "platform/sys/instance_channel.h"
+#include "platform/win/dialogs.h"
 #include "platform/win/native_window.h"
 #include "platform/win/window_object.h"
 #include "ports/bitmap_port.h"
 #include "ports/display.h"
 #include "ports/picture_cache.h"
+#include "shell/app/graph_dialogs.h"
 #include "shell/app/menu_ids.h"
 #include "shell/app/notebook_window.h"
 #include "shell/app/toolbars.h"
 #include "shell/ui/dialog_toolkit.h"
 #include "tests/support/dialog_script.h"
+#include "tests/support/graph_screen.h"
 #include "tests/support/notebook_window_fixture.h"
 #include "tests/support/pdf_reader.h"
 #include "tests/support/pointer_moves.h"
@@ -343,6 +347,34 @@ TEST_F(GraphOutputTest, APrintedGraphIsDrawnWholeAtThePagesResolution) {
   EXPECT_GT(DarkNear(page, map, 2.5, 7.25, 3, kPrintedInk), 0);
   EXPECT_GT(DarkNear(page, map, -2.2, 5.84, 3, kPrintedInk), 0);
   EXPECT_EQ(DarkNear(page, map, -1, 7, 3, kPrintedInk), 0);
+}
+
+// Graph > Graph 2D > Add Title Tag on the parabola's graph, "Parabola" typed into Tag Text: the
+// title, centred on the top edge of the plot area, shows whole in the window (its letters reach
+// above the edge into the margin as well as below it), and the printed page carries its text.
+TEST_F(GraphOutputTest, ATitleTagShowsWholeInTheWindowAndOnThePrintedPage) {
+  ObjHandle graph = ParabolaFromTheToolbar();
+  ASSERT_TRUE(graph);
+  const BitmapPort* shown = GetCachedPict(KeyOf(graph));
+  DialogScript script;
+  script.Run({[] { TypeOver(kTagTextEdit, "Parabola"); }, [] { ClickItem(win::IDOK); }},
+             [] { ChooseMenu(kGraphMenu, kMenuAddTitleTag2D); });
+  ASSERT_TRUE(WaitForNewGraphImage(graph, shown));
+  const QImage window = Client()->grab().toImage();
+  const PlotMap map = ClientMap(graph);
+  // The title's ink in the rows above the plot area's top edge and in those below it, across
+  // the middle of the top edge (where neither the curve nor a grid line passes).
+  const int top = map.area.top;
+  int above = 0, below = 0;
+  for (int x = map.X(-0.7); x <= map.X(0.7); ++x) {
+    for (int y = top - 12; y < top - 1; ++y) above += qGray(window.pixel(x, y)) < 128;
+    for (int y = top + 2; y < top + 12; ++y) below += qGray(window.pixel(x, y)) < 128;
+  }
+  EXPECT_GT(above, 10);
+  EXPECT_GT(below, 10);
+  ASSERT_FALSE(PrintFirstPage(72).isNull());
+  EXPECT_NE(PdfText((folder_ / "graph.pdf").string()).find("Parabola"), std::string::npos)
+      << PdfText((folder_ / "graph.pdf").string());
 }
 
 TEST_F(GraphOutputTest, CopyAsPictureOfAGraphPutsItsDrawingOnTheClipboard) {

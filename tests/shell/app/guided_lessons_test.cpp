@@ -53,6 +53,7 @@
 #include "shell/ui/menu.h"
 #include "tests/support/dialog_program_fixture.h"
 #include "tests/support/dialog_script.h"
+#include "tests/support/pointer_moves.h"
 #include "tests/support/program_driver.h"
 #include "tests/support/window_stacking.h"
 #include "view/layout/parens.h"
@@ -596,6 +597,23 @@ TEST_F(GuidedLessons, LabelsNameThePicturesAndG5ColoursTheSecondCurveRed) {
   EXPECT_NE(GraphOf(graph).flags & kGraphHeaderShown, 0);
   EXPECT_EQ(PlotOf(curve).colour.value, 0xFF0000);
   EXPECT_EQ(PlotOf(ChildAt(graph, IndexInParent(curve) - 1)).colour.value, 0x000000);
+  // The graph's folded building-blocks comment opened by a double click on its icon: the axes
+  // and grid lines under it show.
+  const ObjHandle blocks = ChildAt(graph, FirstProp(graph));
+  ASSERT_EQ(TypeOf(blocks), 'Q');
+  const QRect row = test::ClientBoxOf(blocks);
+  const QPoint icon(row.left() + 4, row.center().y());
+  ASSERT_TRUE(test::NotebookClient()->rect().contains(icon));
+  QTest::qWait(QApplication::doubleClickInterval() + 100);
+  QTest::mouseClick(test::NotebookClient(), Qt::LeftButton, {}, icon);
+  test::Pump();
+  test::SecondClickOfDouble(test::NotebookClient(), icon);
+  test::Pump();
+  ASSERT_EQ(Hdr(blocks).flags & kObjCollapsed, 0);
+  // Scrolled down until the second curve's sentence stands in the window.
+  for (int notch = 0; notch < 20 && test::ClientBoxOf(curve).bottom() >= test::NotebookClient()->height();
+       ++notch)
+    test::WheelNotch(-120);
   const QImage shown = test::NotebookClient()->grab().toImage();
   if (const char* folder = std::getenv("ZV_SCREENSHOT_DIR")) {
     EXPECT_TRUE(shown.save(QString::fromStdString(std::string(folder) + "/graph_header.png")));

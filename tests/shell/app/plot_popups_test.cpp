@@ -1,6 +1,6 @@
 // The pop-ups of a plot's sentence in the running program under the offscreen platform, driven by
 // real Qt events: a graph made from the Graph menu, its header lines shown by their corner
-// button, a pop-up of one of its plots clicked (or right-clicked) and an item chosen in the menu
+// button (and its folded building-blocks comment opened by a double click on its icon), a pop-up of one of its plots clicked (or right-clicked) and an item chosen in the menu
 // that opens. The notebook's text holds the choice, and where the choice changes the drawing the
 // graph is drawn anew with other pixels.
 #include <gtest/gtest.h>
@@ -30,6 +30,7 @@
 #include "shell/ui/popup_menus.h"
 #include "tests/support/dialog_script.h"
 #include "tests/support/graph_screen.h"
+#include "tests/support/pointer_moves.h"
 #include "tests/support/program_driver.h"
 
 namespace zv {
@@ -147,6 +148,21 @@ TEST_P(PlotPopups, AChoiceIsStoredInThePlotAndRedrawsItsGraph) {
   ASSERT_NE(GraphOf(graph).flags & kGraphHeaderShown, 0);
   const ObjHandle plot = PlotOfType(graph, c.plot);
   ASSERT_TRUE(plot);
+  // The axes and grid lines stand under the graph's folded building-blocks comment: a double
+  // click on the comment's icon unfolds it, as a person shows them.
+  if (const ObjHandle blocks = ChildAt(graph, FirstProp(graph));
+      TypeOf(blocks) == 'Q' && (Hdr(blocks).flags & kObjCollapsed) != 0 && Hdr(plot).outlineLevel > 0) {
+    const QPoint icon = ScrolledIntoView([blocks] {
+      const QRect row = test::ClientBoxOf(blocks);
+      return QPoint(row.left() + 4, row.center().y());
+    });
+    QTest::qWait(QApplication::doubleClickInterval() + 100);
+    QTest::mouseClick(test::NotebookClient(), Qt::LeftButton, {}, icon);
+    test::Pump();
+    test::SecondClickOfDouble(test::NotebookClient(), icon);
+    test::Pump();
+    ASSERT_EQ(Hdr(blocks).flags & kObjCollapsed, 0);
+  }
   EXPECT_NE(JoinedNotebookText().find(c.before), std::string::npos) << JoinedNotebookText();
   const QPoint at = ScrolledIntoView([&] { return test::ChoiceMiddle(plot, Popup(plot, c.popup)); });
   ASSERT_TRUE(test::NotebookClient()->rect().contains(at)) << at.x() << "," << at.y();
