@@ -87,6 +87,14 @@ int DarkNear(const QImage& image, const PlotMap& map, double x, double y, int r 
 
 class GraphOutputTest : public NotebookWindowTest {
  protected:
+  // The program listens for hand-offs in a runtime folder of this process's own, so that another
+  // copy of the program running beside the tests never answers for it.
+  void SetUp() override {
+    std::filesystem::create_directories(folder_);
+    std::filesystem::permissions(folder_, std::filesystem::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", folder_.c_str(), 1);
+    NotebookWindowTest::SetUp();
+  }
   void TearDown() override {
     win::SetPrintDialogScript(nullptr);
     NotebookWindowTest::TearDown();
