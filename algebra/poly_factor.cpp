@@ -9,6 +9,7 @@
 #include "algebra/poly_roots.h"
 #include "algebra/questions.h"
 #include "algebra/quiet_ops.h"
+#include "algebra/root_clusters.h"
 #include "algebra/simp.h"
 #include "algebra/uncalculate.h"
 #include "base/float_values.h"
@@ -306,8 +307,11 @@ bool NumericFactorRoots(FactorList& list, int i) {
   if (!PolyRootsWithDeflation(a.data(), n, roots.data())) return false;
   // A root becomes an exact number only when the polynomial vanishes there exactly; otherwise
   // it stays the approximate number it is (never 7 for 6.99999992, nor the reverse).
+  // A multiple root comes out as a cluster of roots split by rounding: it is one root.
+  std::vector<MultipleRoot> merged = MergeRootClusters(a, roots);
   std::vector<OwnedObj> factors;
-  for (const Complex& x : roots) {
+  for (const MultipleRoot& r : merged) {
+    const Complex& x = r.root;
     OwnedObj root(UnCalcComplex(x.re, x.im));
     if (root && !VanishesAt(poly, root.get())) root.reset();
     factors.emplace_back(root ? root.release() : NewComplex(x.re, x.im));
@@ -315,7 +319,8 @@ bool NumericFactorRoots(FactorList& list, int i) {
   }
   int serial = list[i].serial;
   int32_t m = TakeFactorMultiplicity(list, i);
-  for (OwnedObj& root : factors) AddLinearFactor(list, root.release(), m);
+  for (size_t k = 0; k < factors.size(); ++k)
+    AddLinearFactor(list, factors[k].release(), m * merged[k].multiplicity);
   if (int k = list.IndexOf(serial); k >= 0 && IsUnitPoly(list[k].poly)) list.RemoveSpent();
   return true;
 }
