@@ -219,6 +219,12 @@ void RationalRootFactors(FactorList& list) {
   }
 }
 
+bool HasDecimalCoefficient(ObjHandle poly) {
+  for (int i = 0; i < PolyTerms(poly); ++i)
+    if (IsRealConstantExpr(PolyCoeff(poly, i))) return true;
+  return false;
+}
+
 // The degree left by one pass over entry i (its polynomial of k coefficients).
 int FactorEntryPass(FactorList& list, int i, bool ask) {
   int k = PolyTerms(list[i].poly);
@@ -235,6 +241,9 @@ int FactorEntryPass(FactorList& list, int i, bool ask) {
     int answer = AskBigExpand(shown.get(), remembered, true);
     if (answer == kBigExpandNo) return k - 1;
     if (answer == kBigExpandYes) {
+      // With a number with decimals among the coefficients the formulas calculate every step
+      // and give numbers: the polished roots give the same numbers, and a double root as one.
+      if (HasDecimalCoefficient(list[i].poly) && NumericFactorRoots(list, i)) return 1;
       bool split = k == 4 ? CubicFactors(list, i) : QuarticFactors(list, i);
       return split ? 1 : k - 1;
     }

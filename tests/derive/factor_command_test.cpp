@@ -6,6 +6,7 @@
 #include <string>
 
 #include "algebra/factor_commands.h"
+#include "algebra/questions.h"
 #include "derive/commands.h"
 #include "tests/derive/derive_test_support.h"
 
@@ -73,6 +74,30 @@ TEST_F(FactorCommandTest, NumericMultipleRootsAreRecognisedAndCloseRootsKept) {
     int factors = 0;
     for (size_t at = 0; (at = text.find("(x", at)) != std::string::npos; ++at) ++factors;
     EXPECT_EQ(factors, c.factors) << c.typed << " gave " << text;
+  }
+}
+
+// Cubics and quartics with decimals whose formulas the person asks for, or numeric roots: a
+// double or triple root comes out once (Cardano's formula in numbers split it into 2.5000000217
+// and a pair of unsimplified complex roots).
+TEST_F(FactorCommandTest, FormulasOnDecimalsGiveMultipleRootsOnce) {
+  const struct {
+    const char* typed;
+    const char* factor;
+  } kCases[] = {
+      // (x - 2.5)^2 (x - 0.1234), (x - 2.5)^3 (x + 0.12345), (x - 2.5)^2 (x^2 - 0.12345 x + 1.7)
+      {"y=x^3-5.1234*x^2+6.867*x-0.77125", "(x-2.5)^2*"},
+      {"y=x^4-7.37655*x^3+17.824125*x^2-13.3103125*x-1.92890625", "(x-2.5)^3*"},
+      {"y=x^4-5.12345*x^3+8.56725*x^2-9.2715625*x+10.625", "*(x-2.5)^2"},
+  };
+  for (int answer : {kBigExpandYes, kBigExpandNumerically}) {
+    for (const auto& c : kCases) {
+      host.AnswerNextBigExpand(answer);
+      std::string text = Factored(c.typed);
+      EXPECT_NE(text.find(c.factor), std::string::npos)
+          << c.typed << " (answer " << answer << ") gave " << text;
+      EXPECT_EQ(text.find("sqrt(3)"), std::string::npos) << c.typed << " gave " << text;
+    }
   }
 }
 
