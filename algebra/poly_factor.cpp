@@ -56,6 +56,28 @@ double MergeTolerance(ObjHandle f) {
   return smallest / kToleranceDivisor;
 }
 
+// Whether every coefficient of the list is exact (no number with decimals in it).
+bool HasExactCoefficients(ObjHandle poly) {
+  for (int i = 0; i < PolyTerms(poly); ++i)
+    if (IsRealConstantExpr(PolyCoeff(poly, i))) return false;
+  return true;
+}
+
+// The remainder an exact factor leaves in a polynomial with decimals (borrowed) by rounding
+// alone: a few units in the last place of its coefficients. A factor found numerically may leave
+// more; an exact one (x - 1, a rational root) that leaves more does not divide: x^3 - 3x^2 + 3x
+// - 0.99999999999999 is no cube of x - 1.
+double RoundingTolerance(ObjHandle poly) {
+  constexpr double kRoundingUnits = 5e-16;
+  double size = 0;
+  for (int i = 0; i < PolyTerms(poly); ++i) {
+    Complex v{};
+    if (!TryCalcComplex(PolyCoeff(poly, i), v)) return 0;
+    size += ComplexAbs(v);
+  }
+  return kRoundingUnits * size;
+}
+
 // Divides entry `serial`'s polynomial out of every longer entry as often as it divides.
 void MergeFactor(FactorList& list, int serial) {
   int j = list.IndexOf(serial);
@@ -68,12 +90,15 @@ void MergeFactor(FactorList& list, int serial) {
       continue;
     }
     int divisions = 0;
+    double allowed = HasExactCoefficients(list[j].poly)
+                         ? std::min(tol, RoundingTolerance(list[k].poly))
+                         : tol;
     while (true) {
       PollInterrupt();
       ObjHandle q, r;
       PolyDivide(QuietCopy(list[k].poly), QuietCopy(list[j].poly), q, r);
       OwnedObj quotient(q), remainder(r);
-      if (!IsNegligibleRemainder(r, tol)) break;
+      if (!IsNegligibleRemainder(r, allowed)) break;
       list[j].multiplicity += list[k].multiplicity;
       DisposeObjQuietly(list[k].poly);
       list[k].poly = quotient.release();
@@ -141,6 +166,8 @@ void SquareFreeSplit(FactorList& list) {
 // values times the smallest L up to kMaxScale that makes them all whole. False when some
 // coefficient has no real value or no such L exists.
 constexpr int64_t kMaxScale = 1000;
+// How far from whole a scaled coefficient may be by the rounding of its decimals alone.
+constexpr double kWholeRounding = 4e-15;
 constexpr double kMaxRationalRootTerm = 1e6;
 bool WholeCoefficients(ObjHandle poly, std::vector<double>& whole) {
   std::vector<double> values(static_cast<size_t>(PolyTerms(poly)));
@@ -155,7 +182,7 @@ bool WholeCoefficients(ObjHandle poly, std::vector<double>& whole) {
     bool all = true;
     for (size_t j = 0; j < values.size() && all; ++j) {
       double w = values[j] * static_cast<double>(scale);
-      all = std::fabs(w - std::round(w)) <= 1e-9 * std::max(1.0, std::fabs(w));
+      all = std::fabs(w - std::round(w)) <= kWholeRounding * std::max(1.0, std::fabs(w));
     }
     if (!all) continue;
     whole.resize(values.size());
@@ -219,6 +246,7 @@ void RationalRootFactors(FactorList& list) {
   }
 }
 
+// Whether some coefficient is a constant holding a number with decimals.
 bool HasDecimalCoefficient(ObjHandle poly) {
   for (int i = 0; i < PolyTerms(poly); ++i)
     if (IsRealConstantExpr(PolyCoeff(poly, i))) return true;

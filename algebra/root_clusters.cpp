@@ -13,7 +13,7 @@ namespace {
 constexpr double kClusterRadius = 1e-3;
 // How much of its terms' size a derivative may keep at a multiple root: rounding of the
 // coefficients and of the evaluation, never the value a pair of distinct roots leaves there.
-constexpr double kVanishingAllowance = 1e-12;
+constexpr double kVanishingAllowance = 1e-13;
 
 // The k-th derivative of the polynomial a at x; size is the sum of its terms' magnitudes.
 Complex Derivative(const std::vector<Complex>& a, size_t k, Complex x, double& size) {

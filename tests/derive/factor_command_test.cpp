@@ -43,6 +43,7 @@ TEST_F(FactorCommandTest, MultipleRootsComeOutOnceWithTheirMultiplicity) {
       {"y=x^2-1.4*x+0.49", "y=(x-0.7)^2"},
       {"y=x^2-2.2*x+1.21", "y=(x-1.1)^2"},
       {"y=x^2-5*x+6.25", "y=(x-5/2)^2"},
+      {"y=x^3-0.3*x^2+0.03*x-0.001", "y=(x-1/10)^3"},
   };
   for (const FactorCase& c : kCases) EXPECT_EQ(Factored(c.typed), c.factored) << c.typed;
 }
@@ -74,6 +75,17 @@ TEST_F(FactorCommandTest, NumericMultipleRootsAreRecognisedAndCloseRootsKept) {
     int factors = 0;
     for (size_t at = 0; (at = text.find("(x", at)) != std::string::npos; ++at) ++factors;
     EXPECT_EQ(factors, c.factors) << c.typed << " gave " << text;
+  }
+}
+
+// A cube and a fourth power of x - 1 moved by 1e-14 (roots 2e-5 and 3e-4 apart): x - 1 divides
+// neither, whatever the rounding of the division leaves (it gave (x - 1)^3 and (x - 1)^4).
+TEST_F(FactorCommandTest, NearlyAPowerIsNoPower) {
+  for (const char* nearly :
+       {"y=x^3-3*x^2+3*x-0.99999999999999", "y=x^4-4*x^3+6*x^2-4*x+0.99999999999999"}) {
+    host.AnswerNextBigExpand(kBigExpandNo);
+    std::string text = Factored(nearly);
+    EXPECT_EQ(text.find("(x-1)"), std::string::npos) << nearly << " gave " << text;
   }
 }
 
