@@ -348,7 +348,7 @@ bool NumericFactorRoots(FactorList& list, int i) {
   std::vector<MultipleRoot> merged = MergeRootClusters(a, roots);
   std::vector<OwnedObj> factors;
   for (const MultipleRoot& r : merged) {
-    const Complex& x = r.root;
+    const Complex x = TidyRoot(a, r.root, r.multiplicity);
     OwnedObj root(UnCalcComplex(x.re, x.im));
     if (root && !VanishesAt(poly, root.get())) root.reset();
     factors.emplace_back(root ? root.release() : NewComplex(x.re, x.im));

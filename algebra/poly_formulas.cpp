@@ -10,6 +10,7 @@
 #include "algebra/poly_factor.h"
 #include "algebra/poly_lists.h"
 #include "algebra/quiet_ops.h"
+#include "algebra/root_clusters.h"
 #include "algebra/simp.h"
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
@@ -158,6 +159,18 @@ bool IsRoundingOfZero(ObjHandle disc, ObjHandle c0, ObjHandle c1, ObjHandle c2) 
   return ComplexAbs(d) <= kRoundingAllowance * size;
 }
 
+// A root calculated from coefficients with decimals (0.19999999999999998 for 0.2) to 15
+// significant digits, where the polynomial (borrowed) vanishes there as nearly.
+void TidyNumericRoot(ObjHandle poly, OwnedObj& root) {
+  std::vector<Complex> a(static_cast<size_t>(PolyTerms(poly)));
+  for (size_t j = 0; j < a.size(); ++j)
+    if (!TryCalcComplex(PolyCoeff(poly, static_cast<int>(j)), a[j])) return;
+  Complex x;
+  if (!IsRealConstantExpr(root.get()) || !TryCalcComplex(root.get(), x)) return;
+  Complex t = TidyRoot(a, x, 1);
+  if (t.re != x.re || t.im != x.im) root.reset(NewComplex(t.re, t.im));
+}
+
 }  // namespace
 
 bool QuadraticFactors(FactorList& list, int i) {
@@ -172,6 +185,9 @@ bool QuadraticFactors(FactorList& list, int i) {
     ObjHandle top = k == 0 ? Add(NewNegation(Dup(c1)), Dup(root.get()))
                            : Sub(NewNegation(Dup(c1)), Dup(root.get()));
     roots.r[k].reset(SimpObj(ExpandStep(NewQuotient(top, Mul(Int(2), Dup(c2))))));
+  }
+  if (AnyRealConstant(p)) {
+    for (OwnedObj& r : roots.r) TidyNumericRoot(p, r);
   }
   return AddRoots(list, i, roots.r, 2);
 }

@@ -54,7 +54,31 @@ Complex PolishedCentre(const std::vector<Complex>& a, Complex centre, int m) {
   return x;
 }
 
+// x to 15 significant digits: a whole number of at most 15 digits over a power of ten, both
+// exact in doubles, so that the quotient is the double nearest the decimal.
+double Rounded15(double x) {
+  if (x == 0 || !std::isfinite(x)) return x;
+  int digitsBefore = static_cast<int>(std::floor(std::log10(std::fabs(x)))) + 1;
+  int shift = 15 - digitsBefore;
+  if (shift <= 0 || shift > 22) return x;
+  double scale = std::pow(10.0, shift);
+  return std::round(x * scale) / scale;
+}
+
 }  // namespace
+
+Complex TidyRoot(const std::vector<Complex>& a, Complex x, int m) {
+  constexpr double kRoundingUnits = 1e-15;
+  Complex t{Rounded15(x.re), Rounded15(x.im)};
+  if (t.re == x.re && t.im == x.im) return x;
+  for (size_t k = 0; k < static_cast<size_t>(m); ++k) {
+    double sizeAtX = 0, sizeAtT = 0;
+    double atX = ComplexAbs(Derivative(a, k, x, sizeAtX));
+    double atT = ComplexAbs(Derivative(a, k, t, sizeAtT));
+    if (!(atT <= std::max(atX, kRoundingUnits * sizeAtT))) return x;
+  }
+  return t;
+}
 
 std::vector<MultipleRoot> MergeRootClusters(const std::vector<Complex>& a,
                                             const std::vector<Complex>& roots) {

@@ -21,4 +21,9 @@ struct MultipleRoot {
 std::vector<MultipleRoot> MergeRootClusters(const std::vector<Complex>& a,
                                             const std::vector<Complex>& roots);
 
+// The root x (of multiplicity m) of the polynomial a with its parts rounded to 15 significant
+// digits (0.1 for 0.09999999999999995) when the polynomial and its derivatives below m are no
+// further from vanishing there than at x or than the rounding of their terms; else x.
+Complex TidyRoot(const std::vector<Complex>& a, Complex x, int m);
+
 }  // namespace zv

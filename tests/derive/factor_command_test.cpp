@@ -44,6 +44,10 @@ TEST_F(FactorCommandTest, MultipleRootsComeOutOnceWithTheirMultiplicity) {
       {"y=x^2-2.2*x+1.21", "y=(x-1.1)^2"},
       {"y=x^2-5*x+6.25", "y=(x-5/2)^2"},
       {"y=x^3-0.3*x^2+0.03*x-0.001", "y=(x-1/10)^3"},
+      // Distinct roots with decimals: 0.2, not 0.19999999999999998 from the formula.
+      {"y=x^2-0.3*x+0.02", "y=(x-0.1)*(x-0.2)"},
+      {"y=x^2-0.05*x-0.015", "y=(x+0.1)*(x-0.15)"},
+      {"y=x^2-0.37*x+0.0342", "y=(x-0.18)*(x-0.19)"},
   };
   for (const FactorCase& c : kCases) EXPECT_EQ(Factored(c.typed), c.factored) << c.typed;
 }
@@ -101,6 +105,8 @@ TEST_F(FactorCommandTest, FormulasOnDecimalsGiveMultipleRootsOnce) {
       {"y=x^3-5.1234*x^2+6.867*x-0.77125", "(x-2.5)^2*"},
       {"y=x^4-7.37655*x^3+17.824125*x^2-13.3103125*x-1.92890625", "(x-2.5)^3*"},
       {"y=x^4-5.12345*x^3+8.56725*x^2-9.2715625*x+10.625", "*(x-2.5)^2"},
+      // (x - 0.1)^2 (x - 0.12345): 0.1, not 0.09999999999999995.
+      {"y=x^3-0.32345*x^2+0.034690000000000006*x-0.0012345000000000004", "(x-0.1)^2*"},
   };
   for (int answer : {kBigExpandYes, kBigExpandNumerically}) {
     for (const auto& c : kCases) {
