@@ -1,5 +1,6 @@
 #include "algebra/poly_factor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -56,11 +57,11 @@ double MergeTolerance(ObjHandle f) {
   return smallest / kToleranceDivisor;
 }
 
-// Whether every coefficient of the list is exact (no number with decimals in it).
-bool HasExactCoefficients(ObjHandle poly) {
+// Whether some coefficient is a constant holding a number with decimals.
+bool HasDecimalCoefficient(ObjHandle poly) {
   for (int i = 0; i < PolyTerms(poly); ++i)
-    if (IsRealConstantExpr(PolyCoeff(poly, i))) return false;
-  return true;
+    if (IsRealConstantExpr(PolyCoeff(poly, i))) return true;
+  return false;
 }
 
 // The remainder an exact factor leaves in a polynomial with decimals (borrowed) by rounding
@@ -90,9 +91,9 @@ void MergeFactor(FactorList& list, int serial) {
       continue;
     }
     int divisions = 0;
-    double allowed = HasExactCoefficients(list[j].poly)
-                         ? std::min(tol, RoundingTolerance(list[k].poly))
-                         : tol;
+    double allowed = HasDecimalCoefficient(list[j].poly)
+                         ? tol
+                         : std::min(tol, RoundingTolerance(list[k].poly));
     while (true) {
       PollInterrupt();
       ObjHandle q, r;
@@ -246,13 +247,6 @@ void RationalRootFactors(FactorList& list) {
   }
 }
 
-// Whether some coefficient is a constant holding a number with decimals.
-bool HasDecimalCoefficient(ObjHandle poly) {
-  for (int i = 0; i < PolyTerms(poly); ++i)
-    if (IsRealConstantExpr(PolyCoeff(poly, i))) return true;
-  return false;
-}
-
 // The degree left by one pass over entry i (its polynomial of k coefficients).
 int FactorEntryPass(FactorList& list, int i, bool ask) {
   int k = PolyTerms(list[i].poly);
@@ -336,7 +330,7 @@ void AddLinearFactor(FactorList& list, ObjHandle root, int32_t m) {
 
 bool NumericFactorRoots(FactorList& list, int i) {
   ObjHandle poly = list[i].poly;
-  int n = PolyTerms(poly) - 1;  // above 4: FactorEntryPass factors the lower degrees itself
+  int n = PolyTerms(poly) - 1;  // above 2: FactorEntryPass splits quadratics by their formula
   std::vector<Complex> a(static_cast<size_t>(n) + 1), roots(static_cast<size_t>(n));
   for (size_t j = 0; j < a.size(); ++j) {
     if (!TryCalcComplex(PolyCoeff(poly, static_cast<int>(j)), a[j])) return false;
