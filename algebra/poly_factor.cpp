@@ -1,5 +1,6 @@
 #include "algebra/poly_factor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "algebra/poly_roots.h"
 #include "algebra/questions.h"
 #include "algebra/quiet_ops.h"
+#include "algebra/root_clusters.h"
 #include "algebra/simp.h"
 #include "algebra/uncalculate.h"
 #include "base/float_values.h"
@@ -55,6 +57,28 @@ double MergeTolerance(ObjHandle f) {
   return smallest / kToleranceDivisor;
 }
 
+// Whether some coefficient is a constant holding a number with decimals.
+bool HasDecimalCoefficient(ObjHandle poly) {
+  for (int i = 0; i < PolyTerms(poly); ++i)
+    if (IsRealConstantExpr(PolyCoeff(poly, i))) return true;
+  return false;
+}
+
+// The remainder an exact factor leaves in a polynomial with decimals (borrowed) by rounding
+// alone: a few units in the last place of its coefficients. A factor found numerically may leave
+// more; an exact one (x - 1, a rational root) that leaves more does not divide: x^3 - 3x^2 + 3x
+// - 0.99999999999999 is no cube of x - 1.
+double RoundingTolerance(ObjHandle poly) {
+  constexpr double kRoundingUnits = 5e-16;
+  double size = 0;
+  for (int i = 0; i < PolyTerms(poly); ++i) {
+    Complex v{};
+    if (!TryCalcComplex(PolyCoeff(poly, i), v)) return 0;
+    size += ComplexAbs(v);
+  }
+  return kRoundingUnits * size;
+}
+
 // Divides entry `serial`'s polynomial out of every longer entry as often as it divides.
 void MergeFactor(FactorList& list, int serial) {
   int j = list.IndexOf(serial);
@@ -67,12 +91,15 @@ void MergeFactor(FactorList& list, int serial) {
       continue;
     }
     int divisions = 0;
+    double allowed = HasDecimalCoefficient(list[j].poly)
+                         ? tol
+                         : std::min(tol, RoundingTolerance(list[k].poly));
     while (true) {
       PollInterrupt();
       ObjHandle q, r;
       PolyDivide(QuietCopy(list[k].poly), QuietCopy(list[j].poly), q, r);
       OwnedObj quotient(q), remainder(r);
-      if (!IsNegligibleRemainder(r, tol)) break;
+      if (!IsNegligibleRemainder(r, allowed)) break;
       list[j].multiplicity += list[k].multiplicity;
       DisposeObjQuietly(list[k].poly);
       list[k].poly = quotient.release();
@@ -140,6 +167,8 @@ void SquareFreeSplit(FactorList& list) {
 // values times the smallest L up to kMaxScale that makes them all whole. False when some
 // coefficient has no real value or no such L exists.
 constexpr int64_t kMaxScale = 1000;
+// How far from whole a scaled coefficient may be by the rounding of its decimals alone.
+constexpr double kWholeRounding = 4e-15;
 constexpr double kMaxRationalRootTerm = 1e6;
 bool WholeCoefficients(ObjHandle poly, std::vector<double>& whole) {
   std::vector<double> values(static_cast<size_t>(PolyTerms(poly)));
@@ -154,7 +183,7 @@ bool WholeCoefficients(ObjHandle poly, std::vector<double>& whole) {
     bool all = true;
     for (size_t j = 0; j < values.size() && all; ++j) {
       double w = values[j] * static_cast<double>(scale);
-      all = std::fabs(w - std::round(w)) <= 1e-9 * std::max(1.0, std::fabs(w));
+      all = std::fabs(w - std::round(w)) <= kWholeRounding * std::max(1.0, std::fabs(w));
     }
     if (!all) continue;
     whole.resize(values.size());
@@ -234,6 +263,9 @@ int FactorEntryPass(FactorList& list, int i, bool ask) {
     int answer = AskBigExpand(shown.get(), remembered, true);
     if (answer == kBigExpandNo) return k - 1;
     if (answer == kBigExpandYes) {
+      // With a number with decimals among the coefficients the formulas calculate every step
+      // and give numbers: the polished roots give the same numbers, and a double root as one.
+      if (HasDecimalCoefficient(list[i].poly) && NumericFactorRoots(list, i)) return 1;
       bool split = k == 4 ? CubicFactors(list, i) : QuarticFactors(list, i);
       return split ? 1 : k - 1;
     }
@@ -298,7 +330,7 @@ void AddLinearFactor(FactorList& list, ObjHandle root, int32_t m) {
 
 bool NumericFactorRoots(FactorList& list, int i) {
   ObjHandle poly = list[i].poly;
-  int n = PolyTerms(poly) - 1;  // above 4: FactorEntryPass factors the lower degrees itself
+  int n = PolyTerms(poly) - 1;  // above 2: FactorEntryPass splits quadratics by their formula
   std::vector<Complex> a(static_cast<size_t>(n) + 1), roots(static_cast<size_t>(n));
   for (size_t j = 0; j < a.size(); ++j) {
     if (!TryCalcComplex(PolyCoeff(poly, static_cast<int>(j)), a[j])) return false;
@@ -306,8 +338,11 @@ bool NumericFactorRoots(FactorList& list, int i) {
   if (!PolyRootsWithDeflation(a.data(), n, roots.data())) return false;
   // A root becomes an exact number only when the polynomial vanishes there exactly; otherwise
   // it stays the approximate number it is (never 7 for 6.99999992, nor the reverse).
+  // A multiple root comes out as a cluster of roots split by rounding: it is one root.
+  std::vector<MultipleRoot> merged = MergeRootClusters(a, roots);
   std::vector<OwnedObj> factors;
-  for (const Complex& x : roots) {
+  for (const MultipleRoot& r : merged) {
+    const Complex x = TidyRoot(a, r.root, r.multiplicity);
     OwnedObj root(UnCalcComplex(x.re, x.im));
     if (root && !VanishesAt(poly, root.get())) root.reset();
     factors.emplace_back(root ? root.release() : NewComplex(x.re, x.im));
@@ -315,7 +350,8 @@ bool NumericFactorRoots(FactorList& list, int i) {
   }
   int serial = list[i].serial;
   int32_t m = TakeFactorMultiplicity(list, i);
-  for (OwnedObj& root : factors) AddLinearFactor(list, root.release(), m);
+  for (size_t k = 0; k < factors.size(); ++k)
+    AddLinearFactor(list, factors[k].release(), m * merged[k].multiplicity);
   if (int k = list.IndexOf(serial); k >= 0 && IsUnitPoly(list[k].poly)) list.RemoveSpent();
   return true;
 }

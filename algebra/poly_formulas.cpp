@@ -10,6 +10,7 @@
 #include "algebra/poly_factor.h"
 #include "algebra/poly_lists.h"
 #include "algebra/quiet_ops.h"
+#include "algebra/root_clusters.h"
 #include "algebra/simp.h"
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
@@ -144,18 +145,49 @@ struct NumericFormulas {
   bool saved;
 };
 
+// Whether the discriminant disc of c2 x^2 + c1 x + c0 (all borrowed), some of them numbers with
+// decimals, is no more than the rounding of c1^2 - 4 c2 c0: the quadratic has a double root, which
+// the square root of that rounding would split into two roots 1e-8 apart.
+bool IsRoundingOfZero(ObjHandle disc, ObjHandle c0, ObjHandle c1, ObjHandle c2) {
+  constexpr double kRoundingAllowance = 1e-15;
+  Complex d, a0, a1, a2;
+  if (!TryCalcComplex(disc, d) || !TryCalcComplex(c0, a0) || !TryCalcComplex(c1, a1) ||
+      !TryCalcComplex(c2, a2)) {
+    return false;
+  }
+  double size = ComplexAbs(a1) * ComplexAbs(a1) + 4 * ComplexAbs(a2) * ComplexAbs(a0);
+  return ComplexAbs(d) <= kRoundingAllowance * size;
+}
+
+// A root calculated from coefficients with decimals (0.19999999999999998 for 0.2) to 15
+// significant digits, where the polynomial (borrowed) vanishes there as nearly.
+void TidyNumericRoot(ObjHandle poly, OwnedObj& root) {
+  std::vector<Complex> a(static_cast<size_t>(PolyTerms(poly)));
+  for (size_t j = 0; j < a.size(); ++j)
+    if (!TryCalcComplex(PolyCoeff(poly, static_cast<int>(j)), a[j])) return;
+  Complex x;
+  if (!IsRealConstantExpr(root.get()) || !TryCalcComplex(root.get(), x)) return;
+  Complex t = TidyRoot(a, x, 1);
+  if (t.re != x.re || t.im != x.im) root.reset(NewComplex(t.re, t.im));
+}
+
 }  // namespace
 
 bool QuadraticFactors(FactorList& list, int i) {
   ObjHandle p = list[i].poly;
   ObjHandle c0 = PolyCoeff(p, 0), c1 = PolyCoeff(p, 1), c2 = PolyCoeff(p, 2);
   OwnedObj disc(Simp2(Sub(Pow(Dup(c1), 2), Mul(Int(4), Mul(Dup(c2), Dup(c0))))));
+  if (AnyRealConstant(p) && !IsZero(disc.get()) && IsRoundingOfZero(disc.get(), c0, c1, c2))
+    disc.reset(NewZero());
   OwnedObj root(Simp2(ExpandStep(NewSqrt(disc.release()))));
   Roots roots;
   for (int k = 0; k < 2; ++k) {
     ObjHandle top = k == 0 ? Add(NewNegation(Dup(c1)), Dup(root.get()))
                            : Sub(NewNegation(Dup(c1)), Dup(root.get()));
     roots.r[k].reset(SimpObj(ExpandStep(NewQuotient(top, Mul(Int(2), Dup(c2))))));
+  }
+  if (AnyRealConstant(p)) {
+    for (OwnedObj& r : roots.r) TidyNumericRoot(p, r);
   }
   return AddRoots(list, i, roots.r, 2);
 }

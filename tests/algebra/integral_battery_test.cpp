@@ -3,6 +3,7 @@
 // printed for the record.
 #include "tests/algebra/integral_battery.h"
 
+#include <cctype>
 #include <cstdio>
 #include <locale>
 #include <sstream>
@@ -18,6 +19,18 @@ struct BatteryTally {
   int bySimplify = 0, byExpand = 0, unsolved = 0, failed = 0;
   std::string left;
 };
+
+// Whether text holds a number with decimals (0.5, 6.000000000020159, 1e-19): the integrands
+// are exact, and so must their answers be, without rounding noise from numeric roots.
+bool HasApproximateNumber(const std::string& text) {
+  for (size_t i = 1; i + 1 < text.size(); ++i) {
+    bool digitBefore = std::isdigit(static_cast<unsigned char>(text[i - 1])) != 0;
+    bool digitAfter = std::isdigit(static_cast<unsigned char>(text[i + 1])) != 0;
+    if (text[i] == '.' && digitBefore && digitAfter) return true;
+    if (text[i] == 'e' && digitBefore && (text[i + 1] == '-' || text[i + 1] == '+')) return true;
+  }
+  return false;
+}
 
 // Integrates every integrand and checks every answer; what was left is counted.
 BatteryTally GradeIntegrands(const std::vector<BatteryIntegrand>& integrands) {
@@ -40,6 +53,8 @@ BatteryTally GradeIntegrands(const std::vector<BatteryIntegrand>& integrands) {
     std::string why;
     EXPECT_TRUE(AntiderivativeAgrees(c, answer.antiderivative, &why))
         << "integral of " << c.integrand << " gave " << answer.antiderivative << ", " << why;
+    EXPECT_FALSE(HasApproximateNumber(answer.antiderivative))
+        << "integral of " << c.integrand << " gave " << answer.antiderivative;
   }
   return tally;
 }
