@@ -6,6 +6,7 @@
 #include "algebra/order.h"
 #include "algebra/rules.h"
 #include "algebra/simp.h"
+#include "core/rationals.h"
 #include "numeric/expr_checks.h"
 #include "numeric/knowledge.h"
 
@@ -64,8 +65,9 @@ bool IsCanonicalProduct(ObjHandle e) {
   if (!IsType(e, '*')) return false;
   int n = ChildCount(e);
   if (n < 2) return false;  // a single factor stands alone
-  int first = IsType(ChildAt(e, 0), 'i') ? 1 : 0;
-  if (first == 1 && IntPayload(ChildAt(e, 0)) < 2) return false;  // 0 absorbs, 1 goes
+  ObjHandle leading = ChildAt(e, 0);
+  int first = IsType(leading, 'i') || IsType(leading, '/') ? 1 : 0;
+  if (first == 1 && !IsCanonicalCoefficient(leading)) return false;
   ObjHandle previous = kNoObj;
   int previousClass = 0;
   for (int i = first; i < n; ++i) {
@@ -98,6 +100,15 @@ void AsSimplified(ObjHandle e) { Hdr(e).flags |= kObjCollapseCheck; }
 
 }  // namespace
 
+bool IsCanonicalCoefficient(ObjHandle e) {
+  if (IsType(e, 'i')) return IntPayload(e) >= 2;  // 0 absorbs, 1 goes
+  if (!IsType(e, '/') || ChildCount(e) != 2) return false;
+  ObjHandle num = ChildAt(e, 0), den = ChildAt(e, 1);
+  if (!IsType(num, 'i') || !IsType(den, 'i')) return false;
+  int32_t p = IntPayload(num), q = IntPayload(den);
+  return p >= 1 && q >= 2 && Gcd(p, q) == 1;
+}
+
 ObjHandle KeepCanonicalProduct(ObjHandle e) {
   if (!gShortcutOn || !IsCanonicalProduct(e) || HasUserRules(kComputationSimplify)) return kNoObj;
   // The full path builds the product, its coefficient and the powers anew from the names.
@@ -106,6 +117,10 @@ ObjHandle KeepCanonicalProduct(ObjHandle e) {
     ObjHandle factor = ChildAt(e, i);
     if (IsType(factor, 'i')) {
       AsNewRecord(factor);
+    } else if (IsType(factor, '/')) {
+      AsNewRecord(factor);
+      AsNewRecord(ChildAt(factor, 0));
+      AsNewRecord(ChildAt(factor, 1));
     } else if (IsType(factor, '^')) {
       AsNewRecord(factor);
       AsNewRecord(ChildAt(factor, 1));
@@ -135,7 +150,7 @@ int CanonicalMonomialClass(ObjHandle e) {
   int c = kClassConstant;
   for (int i = 0; i < ChildCount(e); ++i) {
     ObjHandle factor = ChildAt(e, i);
-    if (IsType(factor, 'i')) continue;
+    if (IsType(factor, 'i') || IsType(factor, '/')) continue;
     c = std::max(c, Commute(IsTwoChildPower(factor) ? ChildAt(factor, 0) : factor));
   }
   return c;
