@@ -17,7 +17,9 @@ namespace zv {
 bool IsCanonicalCoefficient(ObjHandle e);
 
 // e itself when it is a product ('*') as above, its headers as the full path leaves them;
-// otherwise null, e untouched.
+// otherwise null, e untouched. A leading fraction typed out of lowest terms (4/6, 6/3, 2/2) is
+// brought to them in place where the rest of the product is as above and one factor is not
+// left alone.
 ObjHandle KeepCanonicalProduct(ObjHandle e);
 // The same for a power ('^').
 ObjHandle KeepCanonicalPower(ObjHandle e);
