@@ -6,6 +6,11 @@
 #include "algebra/order.h"
 #include "algebra/rules.h"
 #include "algebra/simp.h"
+#include "core/child_ops.h"
+#include "core/numbers.h"
+#include "core/owned_obj.h"
+#include "core/quiet_dispose.h"
+#include "core/rationals.h"
 #include "numeric/expr_checks.h"
 #include "numeric/knowledge.h"
 
@@ -60,12 +65,28 @@ ObjHandle FactorBase(ObjHandle factor, int& commuteClass) {
   return base;
 }
 
-bool IsCanonicalProduct(ObjHandle e) {
+// p/q with whole p >= 1 and q >= 1 not in lowest terms or over 1, as people type coefficients
+// (4/6, 3/1).
+bool IsReducibleFraction(ObjHandle e) {
+  if (!IsType(e, '/') || ChildCount(e) != 2) return false;
+  ObjHandle num = ChildAt(e, 0), den = ChildAt(e, 1);
+  if (!IsType(num, 'i') || !IsType(den, 'i')) return false;
+  int32_t p = IntPayload(num), q = IntPayload(den);
+  return p >= 1 && q >= 1 && (q == 1 || Gcd(p, q) != 1);
+}
+
+// With `reducible`, the product may also start with a fraction not in lowest terms, as long as
+// one factor would not be left alone once the fraction is 1.
+bool IsCanonicalProduct(ObjHandle e, bool reducible = false) {
   if (!IsType(e, '*')) return false;
   int n = ChildCount(e);
   if (n < 2) return false;  // a single factor stands alone
-  int first = IsType(ChildAt(e, 0), 'i') ? 1 : 0;
-  if (first == 1 && IntPayload(ChildAt(e, 0)) < 2) return false;  // 0 absorbs, 1 goes
+  ObjHandle leading = ChildAt(e, 0);
+  int first = IsType(leading, 'i') || IsType(leading, '/') ? 1 : 0;
+  if (first == 1 && !IsCanonicalCoefficient(leading)) {
+    if (!reducible || !IsReducibleFraction(leading)) return false;
+    if (n == 2 && IntPayload(ChildAt(leading, 0)) == IntPayload(ChildAt(leading, 1))) return false;
+  }
   ObjHandle previous = kNoObj;
   int previousClass = 0;
   for (int i = first; i < n; ++i) {
@@ -98,14 +119,43 @@ void AsSimplified(ObjHandle e) { Hdr(e).flags |= kObjCollapseCheck; }
 
 }  // namespace
 
+bool IsCanonicalCoefficient(ObjHandle e) {
+  if (IsType(e, 'i')) return IntPayload(e) >= 2;  // 0 absorbs, 1 goes
+  if (!IsType(e, '/') || ChildCount(e) != 2) return false;
+  ObjHandle num = ChildAt(e, 0), den = ChildAt(e, 1);
+  if (!IsType(num, 'i') || !IsType(den, 'i')) return false;
+  int32_t p = IntPayload(num), q = IntPayload(den);
+  return p >= 1 && q >= 2 && Gcd(p, q) == 1;
+}
+
 ObjHandle KeepCanonicalProduct(ObjHandle e) {
-  if (!gShortcutOn || !IsCanonicalProduct(e) || HasUserRules(kComputationSimplify)) return kNoObj;
+  if (!gShortcutOn || !IsCanonicalProduct(e, true) || HasUserRules(kComputationSimplify))
+    return kNoObj;
+  OwnedObj owner(e);
+  ObjHandle leading = ChildAt(e, 0);
+  if (IsType(leading, '/') && !IsCanonicalCoefficient(leading)) {
+    // The fraction in lowest terms: p/q, a whole number, or nothing for 1.
+    int32_t& p = IntPayload(ChildAt(leading, 0));
+    int32_t& q = IntPayload(ChildAt(leading, 1));
+    auto g = static_cast<int32_t>(Gcd(p, q));
+    p /= g;
+    q /= g;
+    if (q == 1) {
+      ObjHandle whole = p == 1 ? kNoObj : NewInt(p);
+      DisposeObjQuietly(RemoveChild(e, 0));
+      if (whole) InsertChild(e, 0, whole);
+    }
+  }
   // The full path builds the product, its coefficient and the powers anew from the names.
   AsNewRecord(e);
   for (int i = 0; i < ChildCount(e); ++i) {
     ObjHandle factor = ChildAt(e, i);
     if (IsType(factor, 'i')) {
       AsNewRecord(factor);
+    } else if (IsType(factor, '/')) {
+      AsNewRecord(factor);
+      AsNewRecord(ChildAt(factor, 0));
+      AsNewRecord(ChildAt(factor, 1));
     } else if (IsType(factor, '^')) {
       AsNewRecord(factor);
       AsNewRecord(ChildAt(factor, 1));
@@ -114,7 +164,7 @@ ObjHandle KeepCanonicalProduct(ObjHandle e) {
       AsSimplified(factor);
     }
   }
-  return e;
+  return owner.release();
 }
 
 ObjHandle KeepCanonicalPower(ObjHandle e) {
@@ -135,7 +185,7 @@ int CanonicalMonomialClass(ObjHandle e) {
   int c = kClassConstant;
   for (int i = 0; i < ChildCount(e); ++i) {
     ObjHandle factor = ChildAt(e, i);
-    if (IsType(factor, 'i')) continue;
+    if (IsType(factor, 'i') || IsType(factor, '/')) continue;
     c = std::max(c, Commute(IsTwoChildPower(factor) ? ChildAt(factor, 0) : factor));
   }
   return c;

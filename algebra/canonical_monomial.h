@@ -1,6 +1,7 @@
 // Products and powers already in the form Simplify gives them, which Simplify hands back as they
 // are instead of taking them apart and building them again. Such a product is an optional
-// integer coefficient of 2 or more followed by factors that are each a name of a constant or a
+// coefficient (an integer of 2 or more, or a fraction p/q of whole numbers in lowest terms with
+// p >= 1 and q >= 2) followed by factors that are each a name of a constant or a
 // scalar (no built-in but pi and e), or a scalar name to a whole power of 2 or more, the names in
 // the canonical factor order with no name twice; such a power is a scalar name to a whole power
 // of 2 or more. Only while no Simplify rule is in scope: the full path applies the rules to every
@@ -12,8 +13,13 @@
 
 namespace zv {
 
+// Whether e is such a coefficient: an integer of 2 or more, or p/q as above.
+bool IsCanonicalCoefficient(ObjHandle e);
+
 // e itself when it is a product ('*') as above, its headers as the full path leaves them;
-// otherwise null, e untouched.
+// otherwise null, e untouched. A leading fraction typed out of lowest terms (4/6, 6/3, 2/2) is
+// brought to them in place where the rest of the product is as above and one factor is not
+// left alone.
 ObjHandle KeepCanonicalProduct(ObjHandle e);
 // The same for a power ('^').
 ObjHandle KeepCanonicalPower(ObjHandle e);

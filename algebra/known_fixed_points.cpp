@@ -16,13 +16,14 @@ bool IsPositiveInt(ObjHandle e, int32_t atLeast) {
 
 // The key the sum's sort gives the term without its coefficient, or a key with factorCount -1
 // where the term is not a monomial one pass leaves as it is. A product's coefficient is an
-// integer of 2 or more (Simplify writes others apart), which the sum takes off and puts back.
+// integer of 2 or more or a fraction in lowest terms (Simplify writes others apart), which the
+// sum takes off and puts back.
 SumTermKey MonomialKey(ObjHandle term) {
   SumTermKey none{term, 0, -1, {}};
   if (!IsCanonicalMonomial(term)) return none;
   int commuteClass = Commute(term);
   if (commuteClass > kClassScalar) return none;
-  if (TypeOf(term) != '*' || !IsPositiveInt(ChildAt(term, 0), 2))
+  if (TypeOf(term) != '*' || !IsCanonicalCoefficient(ChildAt(term, 0)))
     return MakeSumTermKey(term, commuteClass);
   if (ChildCount(term) == 2) return MakeSumTermKey(ChildAt(term, 1), commuteClass);
   return MakeSumTermKeyOfFactors(term, 1, commuteClass);
@@ -42,7 +43,9 @@ bool IsKnownSimplifiedSum(ObjHandle e) {
     ObjHandle term = ChildAt(e, i);
     if (!term) return false;
     if (TypeOf(term) == '-') term = ChildAt(term, 0);
-    if (i == n - 1 && i > 0 && IsPositiveInt(term, 1)) return true;
+    // The constant: a whole number or a fraction in lowest terms.
+    if (i == n - 1 && i > 0 && (IsPositiveInt(term, 1) || IsCanonicalCoefficient(term)))
+      return true;
     SumTermKey key = MonomialKey(term);
     if (key.factorCount < 0) return false;
     if (i > 0 && SumTermKeyOrderOrZero(previous, key) != kOrderFirst) return false;

@@ -6,9 +6,9 @@
 
 namespace zv {
 
-// A sum of at least two terms, each a monomial Simplify leaves as it is (an integer coefficient
-// and powers of names, see canonical_monomial.h), its negation, or (the last one) a positive
-// integer; the terms in the sum's order with no two alike.
+// A sum of at least two terms, each a monomial Simplify leaves as it is (an integer or fractional
+// coefficient and powers of names, see canonical_monomial.h), its negation, or (the last one) a
+// positive integer or fraction; the terms in the sum's order with no two alike.
 // False wherever unsure.
 bool IsKnownSimplifiedSum(ObjHandle e);
 

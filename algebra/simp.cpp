@@ -92,6 +92,40 @@ bool IsKnownFixedPoint(ObjHandle e, bool knownByHandler) {
   return true;
 }
 
+// A factor of a monomial as people type it: a name or number, a name to a whole power, or a
+// fraction of whole numbers.
+bool IsMonomialFactor(ObjHandle f) {
+  switch (TypeOf(f)) {
+    case 'v':
+    case 'i':
+      return true;
+    case '^':
+      return ChildCount(f) == 2 && TypeOf(ChildAt(f, 0)) == 'v' && TypeOf(ChildAt(f, 1)) == 'i';
+    case '/':
+      return ChildCount(f) == 2 && TypeOf(ChildAt(f, 0)) == 'i' && TypeOf(ChildAt(f, 1)) == 'i';
+    default:
+      return false;
+  }
+}
+
+// A sum of such monomials, each maybe negated: its pass almost always knows its result final,
+// so no snapshot is kept to tell whether that pass changed it.
+bool IsSumOfTypedMonomials(ObjHandle e) {
+  if (TypeOf(e) != '+' || ChildCount(e) < 2) return false;
+  for (int i = 0; i < ChildCount(e); ++i) {
+    ObjHandle term = ChildAt(e, i);
+    if (term && TypeOf(term) == '-') term = ChildAt(term, 0);
+    if (!term) return false;
+    if (TypeOf(term) != '*') {
+      if (!IsMonomialFactor(term)) return false;
+      continue;
+    }
+    for (int k = 0; k < ChildCount(term); ++k)
+      if (!ChildAt(term, k) || !IsMonomialFactor(ChildAt(term, k))) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 ObjHandle SimpOne(ObjHandle expr) { return SimpPass(expr, false).result; }
@@ -136,6 +170,14 @@ ObjHandle AutoSimplify(ObjHandle expr) {
     return e.release();
   }
   for (int pass = 0; pass < kMaxAutoSimplifyPasses; ++pass) {
+    if (pass == 0 && IsSumOfTypedMonomials(e.get())) {
+      // Where the pass does not know its result final, whether it changed anything is not
+      // known either: the next pass, with its snapshot, tells.
+      SimplifiedExpr simplified = SimpPass(e.release(), false);
+      e.reset(simplified.result);
+      if (IsKnownFixedPoint(e.get(), simplified.knownFinal)) break;
+      continue;
+    }
     ReportedPass reported = SimpOneReportingChange(e.release());
     e.reset(reported.result);
     if (!reported.changed) break;

@@ -11,6 +11,7 @@
 #include "core/constructors.h"
 #include "core/numbers.h"
 #include "core/owned_obj.h"
+#include "core/rationals.h"
 #include "core/record_prefetch.h"
 #include "numeric/expr_checks.h"
 
@@ -150,13 +151,15 @@ void RebuildTerms(TermList& list, ObjHandle sum) {
 }
 
 // Whether the sum rebuilt from a sorted and merged list is known to come out of one more pass
-// unchanged: simplified monomials in strict order once merged, whole coefficients and constant.
+// unchanged: simplified monomials in strict order once merged, with exact rational coefficients
+// and constant (a fraction stands before its term as the product handler keeps it).
 bool IsFinalSumList(const TermList& list) {
   if (!list.termsSimplified || !list.mergedTermsInStrictOrder || !list.exact ||
-      list.coefficient.den != 1)
+      list.coefficient.den < 1)
     return false;
   for (const TermEntry& entry : list.entries)
-    if (entry.den != 1) return false;
+    if (entry.num != 0 && entry.den != 1 && (entry.den < 1 || Gcd(entry.num, entry.den) != 1))
+      return false;
   return true;
 }
 

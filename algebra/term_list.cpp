@@ -370,7 +370,7 @@ void AppTermRaw(TermList& list, int32_t num, int32_t den, ObjHandle term, TermSh
   // The sum writes the coefficient before the term: the term itself must have none.
   if (list.termsSimplified)
     list.termsSimplified = (monomial || IsCanonicalMonomial(term)) &&
-                           !(IsType(term, '*') && IsType(ChildAt(term, 0), 'i'));
+                           !(IsType(term, '*') && IsCanonicalCoefficient(ChildAt(term, 0)));
 }
 
 void DisposeEntry(TermEntry& entry) {

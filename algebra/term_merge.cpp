@@ -412,7 +412,9 @@ void SortSumTermsKeyed(TermList& list, int start, int end, std::vector<KeyEquali
     const SumTermKey& current = placed[k].key;
     KeyEquality equal = SumTermKeysEquality(previous, current);
     (*equality)[k] = equal;
+    // Where the keys cannot settle the order (x*y*z after y*z), the records do, as in the sort.
     int order = SumTermKeyOrderOrZero(previous, current);
+    if (order == 0) order = SumTermKeyOrder(previous, current);
     if (order != kOrderFirst && !(order == kOrderSame && equal == KeyEquality::kEqual))
       list.mergedTermsInStrictOrder = false;
   }

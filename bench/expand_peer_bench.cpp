@@ -27,6 +27,8 @@ void BM_PeerExpand(benchmark::State& state) {
     terms = expanded.type == giac::_SYMB && expanded._SYMBptr->feuille.type == giac::_VECT
                 ? expanded._SYMBptr->feuille._VECTptr->size()
                 : 1;
+    // Freed outside the clock, as expand_bench.cpp frees the project's result.
+    expanded = giac::gen();
     state.ResumeTiming();
   }
   state.counters["terms"] = static_cast<double>(terms);

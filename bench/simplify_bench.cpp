@@ -96,6 +96,38 @@ ObjHandle RandomDistinctMonomials(const Names& names, int n) {
   return sum;
 }
 
+// ±p/q*x^a*y^b*z^d as a person types them: p from 1 to 9 with a random sign (a minus sign before
+// the term), q from 1 to 6 (p/1 typed as p, 1/1 left out), a, b and d from 0 to 29 (x^0 left out,
+// x^1 typed as x); a term with no factor left is its number. Of 27,000 monomials, most terms of
+// a long sum have like terms to merge with, their fractions adding. The same sequence as the peer
+// benchmark draws.
+ObjHandle RandomFractionalMonomials(const Names& names, int n) {
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int> numerator(1, 9), denominator(1, 6), exponent(0, 29), sign(0, 1);
+  ObjHandle sum = NewNary('+', n);
+  for (int i = 0; i < n; ++i) {
+    int p = numerator(random), q = denominator(random);
+    bool negative = sign(random) == 1;
+    int powers[3] = {exponent(random), exponent(random), exponent(random)};
+    std::vector<ObjHandle> factors;
+    if (q != 1) factors.push_back(NewQuotient(NewInt(p), NewInt(q)));
+    else if (p != 1) factors.push_back(NewInt(p));
+    for (int k = 0; k < 3; ++k)
+      if (powers[k] > 0) factors.push_back(names.Power(k, powers[k]));
+    ObjHandle term;
+    if (factors.empty()) {
+      term = NewInt(1);
+    } else if (factors.size() == 1) {
+      term = factors[0];
+    } else {
+      term = NewNary('*', static_cast<int>(factors.size()));
+      for (size_t k = 0; k < factors.size(); ++k) SetChild(term, static_cast<int>(k), factors[k]);
+    }
+    SetChild(sum, i, negative ? NewNegation(term) : term);
+  }
+  return sum;
+}
+
 // n*x^n + ... + 2*x^2 + x: the same terms as Simplify writes them.
 ObjHandle SortedPolynomial(const Names& names, int n) {
   ObjHandle sum = NewNary('+', n);
@@ -141,6 +173,8 @@ BENCHMARK(BM_Simplify<ShuffledPolynomial>)->Arg(100)->Arg(1000)->Arg(10000)->Arg
 BENCHMARK(BM_Simplify<RandomMonomials>)->Arg(100)->Arg(1000)->Arg(10000)->Arg(30000)->Unit(benchmark::kMillisecond);
 // A sum is at most 32,000 terms long (654 beyond), so 30,000 is the largest size.
 BENCHMARK(BM_Simplify<RandomDistinctMonomials>)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Simplify<RandomFractionalMonomials>)->Arg(1000)->Arg(10000)->Arg(30000)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Simplify<ShuffledLikeTerms>)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Simplify<SortedPolynomial>)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,10 @@
 // The same sums as simplify_bench.cpp, brought to normal form by GiNaC, so that the two programs
-// can be compared on one machine in one run. GiNaC puts each product and the sum in normal form
-// as it builds them, so building them from the numbers is what is timed here, as Simplify of the
-// unsimplified sum is there. Built only where GiNaC is installed; neither the program nor its
-// tests depend on it.
+// can be compared on one machine in one run. GiNaC puts each product in normal form as it builds
+// it, and the sum as it builds the sum from its terms: the terms are built before the clock
+// starts, as simplify_bench.cpp builds the unsimplified sum, and the sum built from them (its like
+// terms merged, its terms in order) is what is timed, as Simplify of the sum is there; the result
+// is freed after the clock stops on both sides. Built only where GiNaC is installed; neither the
+// program nor its tests depend on it.
 #include <benchmark/benchmark.h>
 #include <ginac/ginac.h>
 
@@ -12,11 +14,12 @@
 
 namespace {
 
-// A term c * x^a * y^b * z^d; `negate` puts a minus sign before it.
+// A term c/q * x^a * y^b * z^d; `negate` puts a minus sign before it.
 struct Term {
   int c, a, b;
   bool negate;
   int d = 0;
+  int q = 1;
 };
 
 // k*x^k in shuffled order: n distinct terms.
@@ -66,21 +69,42 @@ std::vector<Term> RandomDistinctMonomials(int n) {
   return terms;
 }
 
+// ±p/q*x^a*y^b*z^d, p from 1 to 9, q from 1 to 6, a, b and d from 0 to 29, as
+// simplify_bench.cpp draws them: most terms of a long sum have like terms, their fractions adding.
+std::vector<Term> RandomFractionalMonomials(int n) {
+  std::mt19937 random(5);
+  std::uniform_int_distribution<int> numerator(1, 9), denominator(1, 6), exponent(0, 29), sign(0, 1);
+  std::vector<Term> terms;
+  for (int i = 0; i < n; ++i) {
+    int p = numerator(random), q = denominator(random);
+    bool negative = sign(random) == 1;
+    int a = exponent(random), b = exponent(random), d = exponent(random);
+    terms.push_back({p, a, b, negative, d, q});
+  }
+  return terms;
+}
+
 template <std::vector<Term> (*Make)(int)>
 void BM_PeerSimplify(benchmark::State& state) {
   static const GiNaC::symbol x("x"), y("y"), z("z");
   int n = static_cast<int>(state.range(0));
   std::vector<Term> terms = Make(n);
   for (auto _ : state) {
+    state.PauseTiming();
     GiNaC::exvector sum;
     sum.reserve(terms.size());
     for (const Term& t : terms) {
-      GiNaC::ex term =
-          GiNaC::ex(t.c) * GiNaC::pow(x, t.a) * GiNaC::pow(y, t.b) * GiNaC::pow(z, t.d);
+      GiNaC::ex term = GiNaC::numeric(t.c, t.q) * GiNaC::pow(x, t.a) * GiNaC::pow(y, t.b) *
+                       GiNaC::pow(z, t.d);
       sum.push_back(t.negate ? -term : term);
     }
+    state.ResumeTiming();
     GiNaC::ex result = GiNaC::add(sum);
     benchmark::DoNotOptimize(result.nops());
+    state.PauseTiming();
+    result = GiNaC::ex();
+    sum.clear();
+    state.ResumeTiming();
   }
   state.counters["per_term"] =
       benchmark::Counter(static_cast<double>(n), benchmark::Counter::kIsIterationInvariantRate |
@@ -94,6 +118,8 @@ BENCHMARK(BM_PeerSimplify<RandomMonomials>)->Arg(100)->Arg(1000)->Arg(10000)->Ar
 // GiNaC has no limit on a sum's length: 100,000 terms too, for the growth past the sizes both take.
 BENCHMARK(BM_PeerSimplify<RandomDistinctMonomials>)->Arg(1000)->Arg(3000)->Arg(10000)->Arg(30000)
     ->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PeerSimplify<RandomFractionalMonomials>)->Arg(1000)->Arg(10000)->Arg(30000)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PeerSimplify<ShuffledLikeTerms>)->Arg(1000)->Arg(30000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

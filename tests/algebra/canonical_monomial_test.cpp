@@ -185,6 +185,20 @@ TEST_F(CanonicalMonomialTest, RandomProductsAndSumsSimplifyAsWithoutTheShortcut)
   }
 }
 
+// Products with a fraction before their factors, as sums of them are typed: kept where the
+// fraction is in lowest terms and the factors in order, with the records the full path gives.
+TEST_F(CanonicalMonomialTest, FractionalCoefficientsSimplifyAsWithoutTheShortcut) {
+  for (const char* text : {"(3/4)*x^2*y", "(1/2)*x", "(5/6)*c*pi*x*y^3", "(4/6)*x*y", "(7/3)*y*x",
+                           "(1/2)*x*x", "(2/3)*x^2*y+(1/3)*x^2*y", "(1/2)*x-(1/3)*y^2*z+(5/4)",
+                           "(6/4)*x^2*y", "(4/2)*x*y^3", "(3/3)*x*y", "(5/5)*x", "(8/6)*c*x",
+                           "-(6/9)*x*z+(2/2)*y*z-(9/3)*x^2"}) {
+    ObjHandle e = Parse(text);
+    DisposeObj(ExpectSameWithShortcut(e, AutoSimplify, text));
+    DisposeObj(ExpectSameWithShortcut(e, SimpOne, text));
+    DisposeObj(e);
+  }
+}
+
 TEST_F(CanonicalMonomialTest, SimplestFormsAreKeptAndOthersRebuilt) {
   struct Case {
     const char* text;
@@ -197,6 +211,9 @@ TEST_F(CanonicalMonomialTest, SimplestFormsAreKeptAndOthersRebuilt) {
       {"x^1*y", false},         {"x^0*y", false}, {"x^(-2)*y", false},    {"pi^2*x", false},
       {"i*x", false},           {"x*M", false},   {"x*q", false},         {"(x*y)*z", false},
       {"x^(-1)", false},        {"x^1", false},   {"pi^2", false},        {"0*x", false},
+      {"(3/4)*x^2*y", true},    {"(1/2)*x", true}, {"(2/7)*pi*x", true},  {"(2/4)*x", true},
+      {"(3/1)*x", true},        {"(0/2)*x", false}, {"(1/2)*y*x", false}, {"(1/2)*2*x", false},
+      {"(2/2)*x*y", true},      {"(2/2)*x", false}, {"(4/2)*x*x", false}, {"(2/4)*x^1", false},
   };
   for (const Case& c : cases) {
     // A product or power the shortcut keeps is the same record; the full path builds a new one.

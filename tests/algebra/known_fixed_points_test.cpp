@@ -24,8 +24,8 @@ TEST_F(KnownFixedPointsTest, SimplifiedPolynomialsAreKnownAndAPassKeepsThem) {
       {"2*x+3*y^2-4", true},     {"-x-y", true},           {"x^2+x", true},
       {"x*y+x", true},           {"3*x*y^2-2*x*y+y", true}, {"x+pi", true},
       {"2*pi*x+e", true},        {"x+y+z", true},          {"x", false},
-      {"x+i", false},            {"x+2.5", false},         {"x/2+1", false},
-      {"x+1/2", false},          {"sin(x)+x", false},      {"x^(-1)+x", false},
+      {"x+i", false},            {"x+2.5", false},         {"x/2+1", true},
+      {"x+1/2", true},          {"sin(x)+x", false},      {"x^(-1)+x", false},
       {"2.5*x+y", false},        {"x^y+x", false},         {"pi^2+x", false},
       {"x*y*z*x^2+1", true},      {"w*x*y*z+1", false},
   };
@@ -40,7 +40,8 @@ TEST_F(KnownFixedPointsTest, SimplifiedPolynomialsAreKnownAndAPassKeepsThem) {
 
 TEST_F(KnownFixedPointsTest, SumsOutOfOrderOrWithLikeTermsAreNot) {
   const char* texts[] = {"7+x+2*x^2+x^3", "x+x^3", "x+x",   "2*x+3*x", "x^2+x^2", "1*x+2",
-                         "0*x+1",         "x+0",   "x+2+y", "2+x",     "x-x",     "x^1+2"};
+                         "0*x+1",         "x+0",   "x+2+y", "2+x",     "x-x",     "x^1+2",
+                         "(2/4)*x+1",     "x+4/2", "x+1/1", "(1/2)*x+(1/3)*x", "(1/2)*(x*y)+1"};
   for (const char* text : texts) {
     ObjHandle e = Parse(text);
     EXPECT_FALSE(IsKnownSimplifiedSum(e)) << text;
@@ -61,10 +62,10 @@ TEST_F(KnownFixedPointsTest, TheSumHandlerTellsWhenItKnowsItsResultIsFinal) {
       {"x-x+y", false},
       {"x-x+y-y", false},
       {"2000000000*x+2000000000*x+y", false},
-      {"x/2+x^2", false},
+      {"x/2+x^2", true},
       {"x+sin(x)", false},
       {"x+2.5", false},
-      {"x^2+x+1/3", false},
+      {"x^2+x+1/3", true},
       {"x", false},
   };
   for (const FixedPointCase& c : cases) {

@@ -42,6 +42,27 @@ std::string RandomMonomialSum(int terms, int maxExponent, unsigned seed) {
   return text.str();
 }
 
+// ±p/q*x^a*y^b*z^d as a person types them (p/1 as p, x^0 left out, x^1 as x), from a fixed
+// sequence: p from 1 to 9 and q from 1 to 6 make fractions in and out of lowest terms, and small
+// exponent ranges like terms whose fractions add and cancel.
+std::string RandomFractionalSum(int terms, int maxExponent, unsigned seed) {
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> numerator(1, 9), denominator(1, 6),
+      exponent(0, maxExponent), sign(0, 1);
+  std::ostringstream text;
+  for (int t = 0; t < terms; ++t) {
+    int p = numerator(random), q = denominator(random);
+    text << (sign(random) == 1 ? "-" : t > 0 ? "+" : "") << p;
+    if (q != 1) text << "/" << q;
+    for (const char* name : {"x", "y", "z"}) {
+      int power = exponent(random);
+      if (power == 1) text << "*" << name;
+      if (power > 1) text << "*" << name << "^" << power;
+    }
+  }
+  return text.str();
+}
+
 // Expressions a pass changes and expressions it leaves alone, covered by the snapshot or (number
 // texts) compared through a copy.
 const char* const kPassInputs[] = {
@@ -123,6 +144,35 @@ TEST_F(SimplifyPassesTest, AutoSimplifyGivesWhatPassesComparedWithCopiesGive) {
     EXPECT_EQ(Simplify(text), expected) << text;
     // A sum Simplify wrote comes back as it is.
     EXPECT_EQ(Simplify(expected), Run(expected, PassesComparedWithCopies)) << text;
+  }
+}
+
+// Sums of monomials as people write them, with whole coefficients and mostly distinct terms or
+// with fractions and many like terms: one pass gives them in their final form and knows it, so
+// AutoSimplify stops there, with the result the passes compared with copies reach.
+TEST_F(SimplifyPassesTest, SumsOfMonomialsAreFinalAfterOnePass) {
+  std::vector<std::string> sums = {
+      "x/2+x/3+y",
+      "3/4*x^2*y-1/4*x^2*y+1/2",
+      "-2/3*x*y+5/6*z^2-7/4",
+      "4/6*x+2/4*y+z",
+      "x+y/3-x/3+1/3",
+      "5*x^3*y-2*x*y^2+7",
+  };
+  for (int terms : {30, 300}) {
+    for (int maxExponent : {2, 29}) {
+      sums.push_back(RandomFractionalSum(terms, maxExponent, 5));
+      sums.push_back(RandomMonomialSum(terms, maxExponent + 35, 7));
+    }
+  }
+  for (const std::string& text : sums) {
+    std::string expected = Run(text, PassesComparedWithCopies);
+    ReportedPass reported{};
+    ASSERT_EQ(RunGuarded([&] { reported = SimpOneReportingChange(Parse(text)); }), 0) << text;
+    OwnedObj result(reported.result);
+    EXPECT_TRUE(reported.knownFinal) << Print(result.get());
+    EXPECT_EQ(Print(result.get()), expected) << text;
+    EXPECT_EQ(Simplify(text), expected) << text;
   }
 }
 
