@@ -4,8 +4,9 @@
 #include <cmath>
 #include <vector>
 
-#include "algebra/free_of.h"
 #include "algebra/equiv.h"
+#include "algebra/expand.h"
+#include "algebra/free_of.h"
 #include "algebra/integral.h"
 #include "algebra/numeric_guard.h"
 #include "algebra/partial_fractions.h"
@@ -13,6 +14,7 @@
 #include "algebra/poly_factor.h"
 #include "algebra/poly_lists.h"
 #include "algebra/quiet_ops.h"
+#include "algebra/sampled_zero.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "core/alert_obj.h"
@@ -37,14 +39,19 @@ ObjHandle Coeff(ObjHandle list, int i) {
   return i < PolyTerms(list) ? QuietCopy(PolyCoeff(list, i)) : NewZero();
 }
 
-// 4ac - b^2 as a real; 1 when it has no value. Exactly 0 when it simplifies to 0, so that exact
-// coefficients whose discriminant vanishes take the repeated-root form, whatever rounding the
-// numeric value meets.
+// 4ac - b^2 as a real; 1 when it has no value. Exactly 0 when it simplifies to 0, multiplied out
+// or not, or vanishes at every sample point of its parameters, so that exact coefficients whose
+// discriminant vanishes take the repeated-root form, whatever rounding the numeric value meets.
 double Discriminant(ObjHandle a, ObjHandle b, ObjHandle c) {
   double value = 1;
   int failure = RunGuarded([&] {
-    OwnedObj d(SimpObj(
-        NewDifference(NewProduct3(NewInt(4), QuietCopy(a), QuietCopy(c)), NewSquare(QuietCopy(b)))));
+    OwnedObj d(SimpObj(NewDifference(NewProduct3(NewInt(4), QuietCopy(a), QuietCopy(c)),
+                                     NewSquare(QuietCopy(b)))));
+    // With parameters, 4a^2 - (2a)^2 is 0 only once multiplied out.
+    if (!IsZero(d.get())) {
+      OwnedObj expanded(SimpObj(ExpandStep(QuietCopy(d.get()))));
+      if (IsZero(expanded.get()) || VanishesAtSamplePoints(d.get())) d.reset(NewZero());
+    }
     value = IsZero(d.get()) ? 0 : CalcReal(d.get());
   });
   if (failure == kErrUserInterrupt) Fail(failure);
@@ -185,7 +192,8 @@ ObjHandle CombineConjugateFactors(ObjHandle d, ProductExpander expand) {
       continue;
     }
     used[static_cast<size_t>(partner)] = true;
-    if (IsType(factor, '^')) quadratic.reset(NewPower(quadratic.release(), QuietCopy(ChildAt(factor, 1))));
+    if (IsType(factor, '^'))
+      quadratic.reset(NewPower(quadratic.release(), QuietCopy(ChildAt(factor, 1))));
     InsertChild(combined.get(), ChildCount(combined.get()), quadratic.release());
   }
   return UnwrapQuietly(combined.release());
@@ -360,8 +368,8 @@ ObjHandle RationalIntegralOf(ObjHandle integral, ProductExpander expand) {
 }  // namespace
 
 ObjHandle ExpandRationalIntegral(ObjHandle integral, ProductExpander expand) {
-  return IntegralWithinBudget(
-      integral, [expand](ObjHandle i) { return RationalIntegralOf(i, expand); });
+  return IntegralWithinBudget(integral,
+                              [expand](ObjHandle i) { return RationalIntegralOf(i, expand); });
 }
 
 }  // namespace zv
