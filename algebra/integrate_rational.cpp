@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "algebra/equiv.h"
-#include "algebra/expand.h"
 #include "algebra/free_of.h"
 #include "algebra/integral.h"
 #include "algebra/numeric_guard.h"
@@ -40,16 +39,17 @@ ObjHandle Coeff(ObjHandle list, int i) {
 }
 
 // 4ac - b^2 as a real; 1 when it has no value. Exactly 0 when it simplifies to 0, multiplied out
-// or not, or vanishes at every sample point of its parameters, so that exact coefficients whose
-// discriminant vanishes take the repeated-root form, whatever rounding the numeric value meets.
-double Discriminant(ObjHandle a, ObjHandle b, ObjHandle c) {
+// by `expand` or not, or vanishes at every sample point of its parameters, so that exact
+// coefficients whose discriminant vanishes take the repeated-root form, whatever rounding the
+// numeric value meets.
+double Discriminant(ObjHandle a, ObjHandle b, ObjHandle c, ProductExpander expand) {
   double value = 1;
   int failure = RunGuarded([&] {
     OwnedObj d(SimpObj(NewDifference(NewProduct3(NewInt(4), QuietCopy(a), QuietCopy(c)),
                                      NewSquare(QuietCopy(b)))));
     // With parameters, 4a^2 - (2a)^2 is 0 only once multiplied out.
     if (!IsZero(d.get())) {
-      OwnedObj expanded(SimpObj(ExpandStep(QuietCopy(d.get()))));
+      OwnedObj expanded(SimpObj(expand(QuietCopy(d.get()))));
       if (IsZero(expanded.get()) || VanishesAtSamplePoints(d.get())) d.reset(NewZero());
     }
     value = IsZero(d.get()) ? 0 : CalcReal(d.get());
@@ -63,7 +63,7 @@ double Discriminant(ObjHandle a, ObjHandle b, ObjHandle c) {
 }
 
 // ∫ (q + p x) / (a x^2 + b x + c) d x from the coefficient lists of R and D.
-ObjHandle QuadraticIntegral(ObjHandle x, ObjHandle r, ObjHandle d) {
+ObjHandle QuadraticIntegral(ObjHandle x, ObjHandle r, ObjHandle d, ProductExpander expand) {
   OwnedObj c(Coeff(d, 0)), b(Coeff(d, 1)), a(Coeff(d, 2));
   OwnedObj q(Coeff(r, 0));
   OwnedObj log;
@@ -78,7 +78,7 @@ ObjHandle QuadraticIntegral(ObjHandle x, ObjHandle r, ObjHandle d) {
     OwnedObj ln(NewBuiltinCall(kBuiltinLn, quadratic.release()));
     log.reset(NewProduct(NewQuotient(p.release(), twoA.release()), ln.release()));
   }
-  double delta = Discriminant(a.get(), b.get(), c.get());
+  double delta = Discriminant(a.get(), b.get(), c.get(), expand);
   OwnedObj rest;
   if (delta == 0) {
     OwnedObj linear(NewSum(NewProduct(QuietCopy(a.get()), QuietCopy(x)),
@@ -333,7 +333,7 @@ ObjHandle IntegrateRational(ObjHandle x, ObjHandle num, ObjHandle den, ProductEx
     OwnedObj dd(UnwrapQuietly(CoeffListToExpr(QuietCopy(d.get()))));
     rest.reset(Integral(x, NewQuotient(r.release(), dd.release())));
   } else if (degree == 2) {
-    rest.reset(QuadraticIntegral(x, n.get(), d.get()));
+    rest.reset(QuadraticIntegral(x, n.get(), d.get(), expand));
   } else if (degree >= 3) {
     rest.reset(PartialFractionIntegral(x, n.get(), d.get(), den, expand));
   }
