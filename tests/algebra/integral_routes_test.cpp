@@ -92,5 +92,24 @@ TEST_F(IntegralRoutesTest, RepeatedFactorsWithParametersTakeTheRepeatedRootForm)
   }
 }
 
+// Rational functions over a cubic with one irrational real root: Simplify answers them by partial
+// fractions as Expand does; trying integration by parts first once ran its pieces over the cube
+// roots until the work budget ended it, and the integral was kept.
+TEST_F(IntegralRoutesTest, RationalFunctionsOverCubicsAreAnsweredBySimplify) {
+  const BatteryIntegrand kCubics[] = {
+      {"x/(4-x^3)", -1, 1}, {"x/(6-x^3)", -1, 1},    {"x/(11-x^3)", -1, 1},
+      {"1/(3-x^3)", -1, 1}, {"x/(12-x^3)^2", -1, 1}, {"(x+2)/(x^3+5)", -1, 1},
+  };
+  for (const BatteryIntegrand& c : kCubics) {
+    BatteryAnswer answer = IntegrateForBattery(c.integrand);
+    EXPECT_EQ(answer.route, BatteryRoute::kSimplify) << c.integrand;
+    std::string why;
+    if (answer.route == BatteryRoute::kSimplify) {
+      EXPECT_TRUE(AntiderivativeAgrees(c, answer.antiderivative, &why))
+          << c.integrand << " gave " << answer.antiderivative << ", " << why;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zv::test
