@@ -3,12 +3,16 @@
 #include <cmath>
 
 #include "algebra/antiderivative_jumps.h"
+#include "algebra/equiv.h"
+#include "algebra/free_of.h"
 #include "algebra/numeric_guard.h"
 #include "algebra/quiet_ops.h"
 #include "algebra/simp_entry.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/owned_obj.h"
+#include "numeric/expr_checks.h"
+#include "numeric/integral_variable.h"
 
 namespace zv {
 namespace {
@@ -47,15 +51,42 @@ bool FiniteValue(ObjHandle e, Complex& value) {
   return TryCalcComplex(e, value) && IsFinite(value);
 }
 
+// The value side of a limit x = value in the variable x, free of every variable; null otherwise.
+ObjHandle NumericLimit(ObjHandle limit, ObjHandle x) {
+  if (!IsType(limit, '=') || !ExprEqual(ChildAt(limit, 0), x)) return kNoObj;
+  ObjHandle value = ChildAt(limit, 1);
+  return value && IsFreeOf(value, kNoObj) ? value : kNoObj;
+}
+
 }  // namespace
+
+ObjHandle DefiniteIntegralOfEvaluateAt(ObjHandle at) {
+  if (!IsType(at, ')') || ChildCount(at) != 3) return kNoObj;
+  ObjHandle integral = ChildAt(at, 0);
+  if (!IsType(integral, 'j') || ChildCount(integral) != 1 || !ChildAt(integral, 0)) return kNoObj;
+  ObjHandle x = FindIntegrationVar(ChildAt(integral, 0));
+  if (!x || !IsType(ChildAt(at, 1), '=')) return kNoObj;
+  ObjHandle lo = NumericLimit(ChildAt(at, 1), x), hi = NumericLimit(ChildAt(at, 2), x);
+  if (!lo || !hi) return kNoObj;
+  OwnedObj definite(NewNary('j', 3));
+  SetChild0(definite.get(), QuietCopy(ChildAt(integral, 0)));
+  SetChild1(definite.get(), QuietCopy(lo));
+  SetChild2(definite.get(), QuietCopy(hi));
+  return definite.release();
+}
 
 ObjHandle CheckedDefiniteIntegral(ObjHandle integral, ObjHandle evaluated) {
   OwnedObj kept(integral);
   OwnedObj original(QuietCopy(evaluated));
   OwnedObj answer(AutoSimplify(evaluated));
   Complex numeric{}, symbolic{};
-  if (!TryCalcComplex(kept.get(), numeric) || !TryCalcComplex(answer.get(), symbolic))
-    return answer.release();
+  if (!TryCalcComplex(answer.get(), symbolic)) return answer.release();
+  // Without the numeric integral a value is taken only from an antiderivative that does not jump
+  // between the limits.
+  if (!TryCalcComplex(kept.get(), numeric)) {
+    OwnedObj steps(IsFinite(symbolic) ? StepsBackBetweenLimits(original.get()) : kNoObj);
+    return steps ? kept.release() : answer.release();
+  }
   bool answerHasValue = IsFinite(symbolic);
   if (!IsFinite(numeric)) return answerHasValue ? kept.release() : answer.release();
   if (answerHasValue && SameValue(numeric, symbolic)) return answer.release();

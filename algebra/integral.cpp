@@ -295,8 +295,10 @@ ObjHandle ByMethods(ObjHandle integral) {
   body.reset(UnwrapQuietly(body.release()));
   ObjHandle x = IntegralVariable(integral);
   OwnedObj answer(IntegrateBySubstitution(x, body.get(), Integral));
-  if (!answer) answer.reset(IntegrateByPartsChosen(x, body.get(), Integral));
+  // A rational function goes to partial fractions before parts, whose pieces over the
+  // irrational roots of its denominator cost far more.
   if (!answer) answer.reset(IntegrateOverOneDenominator(x, body.get()));
+  if (!answer) answer.reset(IntegrateByPartsChosen(x, body.get(), Integral));
   if (!answer && TableFormsLetBe()) answer.reset(IntegrateInTableForm(x, body.get(), Integral));
   if (!answer) return owned.release();
   return WithArbitraryConstant(answer.release());

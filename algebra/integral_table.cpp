@@ -30,7 +30,9 @@ namespace {
 
 constexpr int kRuleBlocks = 14;
 constexpr int kRulesPerBlock = 100;
-constexpr int kRulesPerPoll = 16;
+// Every rule tried is a poll: matching a large integrand against a rule costs as much as the
+// copies that poll elsewhere, so the integral's work budget means a like time on this path.
+constexpr int kRulesPerPoll = 1;
 
 // The letters that stand for built-in names, in the order they are replaced, with their ids.
 struct PatternLetter {

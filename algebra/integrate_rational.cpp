@@ -4,8 +4,8 @@
 #include <cmath>
 #include <vector>
 
-#include "algebra/free_of.h"
 #include "algebra/equiv.h"
+#include "algebra/free_of.h"
 #include "algebra/integral.h"
 #include "algebra/numeric_guard.h"
 #include "algebra/partial_fractions.h"
@@ -13,6 +13,7 @@
 #include "algebra/poly_factor.h"
 #include "algebra/poly_lists.h"
 #include "algebra/quiet_ops.h"
+#include "algebra/sampled_zero.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
 #include "core/alert_obj.h"
@@ -37,14 +38,20 @@ ObjHandle Coeff(ObjHandle list, int i) {
   return i < PolyTerms(list) ? QuietCopy(PolyCoeff(list, i)) : NewZero();
 }
 
-// 4ac - b^2 as a real; 1 when it has no value. Exactly 0 when it simplifies to 0, so that exact
+// 4ac - b^2 as a real; 1 when it has no value. Exactly 0 when it simplifies to 0, multiplied out
+// by `expand` or not, or vanishes at every sample point of its parameters, so that exact
 // coefficients whose discriminant vanishes take the repeated-root form, whatever rounding the
 // numeric value meets.
-double Discriminant(ObjHandle a, ObjHandle b, ObjHandle c) {
+double Discriminant(ObjHandle a, ObjHandle b, ObjHandle c, ProductExpander expand) {
   double value = 1;
   int failure = RunGuarded([&] {
-    OwnedObj d(SimpObj(
-        NewDifference(NewProduct3(NewInt(4), QuietCopy(a), QuietCopy(c)), NewSquare(QuietCopy(b)))));
+    OwnedObj d(SimpObj(NewDifference(NewProduct3(NewInt(4), QuietCopy(a), QuietCopy(c)),
+                                     NewSquare(QuietCopy(b)))));
+    // With parameters, 4a^2 - (2a)^2 is 0 only once multiplied out.
+    if (!IsZero(d.get())) {
+      OwnedObj expanded(SimpObj(expand(QuietCopy(d.get()))));
+      if (IsZero(expanded.get()) || VanishesAtSamplePoints(d.get())) d.reset(NewZero());
+    }
     value = IsZero(d.get()) ? 0 : CalcReal(d.get());
   });
   if (failure == kErrUserInterrupt) Fail(failure);
@@ -56,7 +63,7 @@ double Discriminant(ObjHandle a, ObjHandle b, ObjHandle c) {
 }
 
 // ∫ (q + p x) / (a x^2 + b x + c) d x from the coefficient lists of R and D.
-ObjHandle QuadraticIntegral(ObjHandle x, ObjHandle r, ObjHandle d) {
+ObjHandle QuadraticIntegral(ObjHandle x, ObjHandle r, ObjHandle d, ProductExpander expand) {
   OwnedObj c(Coeff(d, 0)), b(Coeff(d, 1)), a(Coeff(d, 2));
   OwnedObj q(Coeff(r, 0));
   OwnedObj log;
@@ -71,7 +78,7 @@ ObjHandle QuadraticIntegral(ObjHandle x, ObjHandle r, ObjHandle d) {
     OwnedObj ln(NewBuiltinCall(kBuiltinLn, quadratic.release()));
     log.reset(NewProduct(NewQuotient(p.release(), twoA.release()), ln.release()));
   }
-  double delta = Discriminant(a.get(), b.get(), c.get());
+  double delta = Discriminant(a.get(), b.get(), c.get(), expand);
   OwnedObj rest;
   if (delta == 0) {
     OwnedObj linear(NewSum(NewProduct(QuietCopy(a.get()), QuietCopy(x)),
@@ -185,7 +192,8 @@ ObjHandle CombineConjugateFactors(ObjHandle d, ProductExpander expand) {
       continue;
     }
     used[static_cast<size_t>(partner)] = true;
-    if (IsType(factor, '^')) quadratic.reset(NewPower(quadratic.release(), QuietCopy(ChildAt(factor, 1))));
+    if (IsType(factor, '^'))
+      quadratic.reset(NewPower(quadratic.release(), QuietCopy(ChildAt(factor, 1))));
     InsertChild(combined.get(), ChildCount(combined.get()), quadratic.release());
   }
   return UnwrapQuietly(combined.release());
@@ -325,7 +333,7 @@ ObjHandle IntegrateRational(ObjHandle x, ObjHandle num, ObjHandle den, ProductEx
     OwnedObj dd(UnwrapQuietly(CoeffListToExpr(QuietCopy(d.get()))));
     rest.reset(Integral(x, NewQuotient(r.release(), dd.release())));
   } else if (degree == 2) {
-    rest.reset(QuadraticIntegral(x, n.get(), d.get()));
+    rest.reset(QuadraticIntegral(x, n.get(), d.get(), expand));
   } else if (degree >= 3) {
     rest.reset(PartialFractionIntegral(x, n.get(), d.get(), den, expand));
   }
@@ -360,8 +368,8 @@ ObjHandle RationalIntegralOf(ObjHandle integral, ProductExpander expand) {
 }  // namespace
 
 ObjHandle ExpandRationalIntegral(ObjHandle integral, ProductExpander expand) {
-  return IntegralWithinBudget(
-      integral, [expand](ObjHandle i) { return RationalIntegralOf(i, expand); });
+  return IntegralWithinBudget(integral,
+                              [expand](ObjHandle i) { return RationalIntegralOf(i, expand); });
 }
 
 }  // namespace zv

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "algebra/commute.h"
+#include "algebra/definite_integral_check.h"
 #include "algebra/elementary_functions.h"
 #include "algebra/equiv.h"
 #include "algebra/free_of.h"
@@ -64,8 +65,7 @@ ObjHandle SubBlock(ObjHandle m, int columns, int r0, int r1, int c0, int c1) {
   OwnedObj block(NewMatrixObj(r1 - r0 + 1, c1 - c0 + 1));
   int k = 0;
   for (int r = r0; r <= r1; ++r)
-    for (int c = c0; c <= c1; ++c)
-      SetChild(block.get(), k++, DupObj(ChildAt(m, r * columns + c)));
+    for (int c = c0; c <= c1; ++c) SetChild(block.get(), k++, DupObj(ChildAt(m, r * columns + c)));
   return block.release();
 }
 
@@ -242,7 +242,14 @@ ObjHandle SimpConditional(ObjHandle e) {
 }
 
 ObjHandle SimpEvaluateAt(ObjHandle expr) {
-  OwnedObj owner(SimpChildren(expr));
+  // Around an indefinite integral between numbers, Evaluate At is that definite integral: the
+  // integral is simplified until it is answered (or stays), and its antiderivative between the
+  // limits takes the definite integral's check against the numeric integral in this pass.
+  OwnedObj owner(expr);
+  OwnedObj definite(DefiniteIntegralOfEvaluateAt(expr));
+  if (definite) SetChild0(expr, AutoSimplify(TakeChild0(expr)));
+  owner.release();
+  owner.reset(SimpChildren(expr));
   ObjHandle e = owner.get();
   int n = ChildCount(e);
   ObjHandle at = ChildOrNull(e, 1), to = ChildOrNull(e, 2);
@@ -251,6 +258,7 @@ ObjHandle SimpEvaluateAt(ObjHandle expr) {
   if (!IsUserVariable(x) || (to && !ExprEqual(ChildAt(to, 0), x))) return owner.release();
   ObjHandle body = ChildAt(e, 0);
   if (CanEvaluateAt(body)) {
+    if (definite) return CheckedDefiniteIntegral(definite.release(), owner.release());
     OwnedObj atLower(ReplaceAll(DupObj(body), x, ChildAt(at, 1)));
     if (!to) return atLower.release();
     ObjHandle atUpper = ReplaceAll(DupObj(body), x, ChildAt(to, 1));

@@ -1,14 +1,19 @@
 // Symbolic integration through Simplify: the first integral that reaches the rule table (which
 // fills the table and makes its working copies) and a battery of 200 integrals, half answered by
-// the handlers and half by the table, timed per integral with the table in place.
+// the handlers and half by the table, timed per integral with the table in place; and every
+// integrand of the textbook battery and the rational family alone through Simplify and through
+// Expand, with whether it was answered and whether the work budget ended it.
 #include <benchmark/benchmark.h>
 
 #include <string>
 #include <vector>
 
+#include "algebra/expand.h"
 #include "algebra/integral_table.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
+#include "base/interrupt_poll.h"
+#include "base/work_budget.h"
 #include "core/declarations.h"
 #include "core/dup_dispose.h"
 #include "exprtext/expr_text.h"
@@ -16,7 +21,6 @@
 #include "numeric/knowledge.h"
 #include "shell/app/application.h"
 #include "tests/algebra/integral_battery.h"
-#include "shell/app/application.h"
 #include "tests/support/scripted_host.h"
 
 namespace zv {
@@ -150,6 +154,63 @@ void BM_TextbookBattery(benchmark::State& state) {
   state.counters["solved"] = solved;
 }
 BENCHMARK(BM_TextbookBattery)->Unit(benchmark::kMillisecond);
+
+// One integral through one route, timed alone: Simplify (AutoSimplify) or Expand (then
+// AutoSimplify), as the Compute menu runs them. The counters tell whether it was answered and
+// whether the work budget ended it, so that an integral the budget stops is seen beside its time.
+enum class Route { kSimplify, kExpand };
+
+void BM_IntegralByRoute(benchmark::State& state, const std::string& integrand, Route route) {
+  Engine engine;
+  ObjHandle integral = test::Parse("integral((" + integrand + ")*d*x)");
+  // The polls count against the budget as in a command (not held off).
+  PollState saved = Poll();
+  Poll() = PollState{};
+  Poll().suppressed = false;
+  SimplifyOnce(integral);  // the table in place before timing
+  bool answered = false;
+  uint32_t endings = 0;
+  for (auto _ : state) {
+    const uint32_t before = WorkBudgets().endings;
+    ObjHandle result = kNoObj;
+    int failure = RunGuarded([&] {
+      ObjHandle copy = DupObj(integral);
+      result = AutoSimplify(route == Route::kExpand ? ExpandObj(copy) : copy);
+    });
+    if (failure != 0) ClearFailing();
+    answered = result && test::Print(result).find("integral") == std::string::npos;
+    if (result) DisposeObj(result);
+    endings = WorkBudgets().endings - before;
+  }
+  Poll() = saved;
+  state.counters["answered"] = answered;
+  state.counters["budget_ended"] = endings;
+  DisposeObj(integral);
+}
+
+// The textbook battery, the rational family and the integrals the budget once stopped on the
+// Simplify route (x/(c - x^3)) or that took long through Expand.
+const bool kRoutesRegistered = [] {
+  std::vector<std::string> integrands;
+  for (const test::BatteryIntegrand& c : test::LoadIntegralBattery())
+    integrands.push_back(c.integrand);
+  for (const test::BatteryIntegrand& c : test::LoadRationalQuadraticFamily())
+    integrands.push_back(c.integrand);
+  for (const char* extra : {"x/(2-x^3)", "x/(3-x^3)", "x/(5-x^3)", "x/(7-x^3)", "x/(10-x^3)",
+                            "x/(9-x^3)^2", "1/(13-4*x+x^2)^3", "(2*x-3)/(2*x^2+6*x+3)^3"})
+    integrands.push_back(extra);
+  for (const std::string& integrand : integrands) {
+    benchmark::RegisterBenchmark(("Simplify/" + integrand).c_str(), BM_IntegralByRoute, integrand,
+                                 Route::kSimplify)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+    benchmark::RegisterBenchmark(("Expand/" + integrand).c_str(), BM_IntegralByRoute, integrand,
+                                 Route::kExpand)
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(1);
+  }
+  return true;
+}();
 
 }  // namespace
 }  // namespace zv

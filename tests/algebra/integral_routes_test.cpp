@@ -1,0 +1,115 @@
+// What a person reaches through Evaluate At and Expand: an antiderivative evaluated between two
+// numbers is the definite integral's value or stays an integral, and a rational integral with
+// parameters whose quadratic is a square takes the repeated-root form, never a division by
+// sqrt(0).
+#include <cmath>
+#include <regex>
+#include <string>
+
+#include "algebra/expand.h"
+#include "algebra/simp.h"
+#include "tests/algebra/calculus_test_support.h"
+#include "tests/algebra/integral_battery.h"
+
+namespace zv::test {
+namespace {
+
+bool HasIntegral(const std::string& text) { return text.find("integral") != std::string::npos; }
+
+class IntegralRoutesTest : public CalculusTest {
+ protected:
+  // The text through AutoSimplify, or through Expand and then AutoSimplify.
+  std::string Simplified(const std::string& text) { return Simplify(text); }
+  std::string Expanded(const std::string& text) {
+    return Run(text, [](ObjHandle e) { return AutoSimplify(ExpandObj(e)); });
+  }
+};
+
+// Evaluate At around an indefinite integral whose antiderivative jumps between the limits (the
+// tan(x/2) forms): the difference at the limits is off by the jumps. Simplify gives the numeric
+// integral's value or keeps the integral; Calculate of what it gives is that value.
+TEST_F(IntegralRoutesTest, EvaluateAtOfAnIndefiniteIntegralIsTheDefiniteIntegral) {
+  const struct {
+    const char* integrand;
+    const char* lo;
+    const char* hi;
+  } kCases[] = {
+      {"1/(2+cos(x))", "-1", "7"},   {"1/(2+cos(x))", "0", "2*pi"},
+      {"1/(5-3*cos(x))", "7", "-1"}, {"cos(x)/(3+cos(x))", "-4", "4"},
+      {"1/(1+sin(x)^2)", "0", "5"},  {"1/(2+sin(x))", "1", "9"},
+      {"1/(2+cos(x))", "-1", "1"},   {"x^2+1", "0", "3"},
+  };
+  for (const auto& c : kCases) {
+    const std::string definite =
+        std::string("integral((") + c.integrand + ")*d*x," + c.lo + "," + c.hi + ")";
+    const std::string at =
+        std::string("at(integral((") + c.integrand + ")*d*x),x=" + c.lo + ",x=" + c.hi + ")";
+    const double value = CalculatedValue(definite);
+    const std::string simplified = Simplified(at);
+    ASSERT_EQ(simplified.find("fail"), std::string::npos) << at << ": " << simplified;
+    EXPECT_NEAR(CalculatedValue(simplified), value, 1e-7 * std::fmax(1, std::fabs(value)))
+        << at << " gave " << simplified;
+  }
+  // Without jumps inside the answer is the number itself.
+  EXPECT_FALSE(HasIntegral(Simplified("at(integral((1/(2+cos(x)))*d*x),x=-1,x=1)")));
+  EXPECT_EQ(Simplified("at(integral((x^2+1)*d*x),x=0,x=3)"), "12");
+}
+
+// The values of the parameters p and q put in, as numbers.
+std::string WithParameters(const std::string& text, const char* p, const char* q) {
+  static const std::regex kP("\\bp\\b"), kQ("\\bq\\b");
+  return std::regex_replace(std::regex_replace(text, kP, p), kQ, q);
+}
+
+// Rational integrands with parameters and a repeated linear factor: the quadratic the partial
+// fractions meet, (x - p)^2, has the discriminant 4p^2 - (2p)^2, which only multiplying out
+// shows to be 0. With the parameters declared constants, as a new notebook declares c and n, or
+// variables, each answer of Expand differentiates back to its integrand for numbers put in for
+// them; it once divided by sqrt(0).
+TEST_F(IntegralRoutesTest, RepeatedFactorsWithParametersTakeTheRepeatedRootForm) {
+  const char* const kIntegrands[] = {
+      "x^3/((x-p)^2*(x-q))", "1/((x-p)^2*(x-q)^2)",       "x/((x-p)^2*(x-q))",
+      "1/((x-p)^2*(x-q))",   "x^2/((x+p)^2*(x-q))",       "(x+1)/((x-2*p)^2*(x+q))",
+      "1/((x-p)^2*(x^2+1))", "x^4/((x-p)^2*(x-q)^2)",     "1/(x-p)^2",
+      "1/(x^2-2*p*x+p^2)",   "(3*x-1)/(4*x^2+4*p*x+p^2)", "x^2/((x-p)^3*(x-q))",
+  };
+  for (int kind : {kKindConstant, kKindVariable}) {
+    for (const char* name : {"p", "q"})
+      DeclareKnowledge(DeclareTestName(name, kind),
+                       kind == kKindConstant ? kClassConstant : kClassVariable);
+    for (const char* integrand : kIntegrands) {
+      const std::string integral = std::string("integral((") + integrand + ")*d*x)";
+      const std::string answer = Expanded(integral);
+      ASSERT_EQ(answer.find("fail"), std::string::npos) << integrand << ": " << answer;
+      if (HasIntegral(answer)) continue;
+      for (const auto& [p, q] : {std::pair{"(13/10)", "(-7/10)"}, std::pair{"(-2)", "(5/2)"}}) {
+        std::string why;
+        EXPECT_TRUE(AntiderivativeAgreesWhereReal(WithParameters(integrand, p, q),
+                                                  WithParameters(answer, p, q), &why))
+            << integrand << " gave " << answer << " (p = " << p << ", q = " << q << "), " << why;
+      }
+    }
+  }
+}
+
+// Rational functions over a cubic with one irrational real root: Simplify answers them by partial
+// fractions as Expand does; trying integration by parts first once ran its pieces over the cube
+// roots until the work budget ended it, and the integral was kept.
+TEST_F(IntegralRoutesTest, RationalFunctionsOverCubicsAreAnsweredBySimplify) {
+  const BatteryIntegrand kCubics[] = {
+      {"x/(4-x^3)", -1, 1}, {"x/(6-x^3)", -1, 1},    {"x/(11-x^3)", -1, 1},
+      {"1/(3-x^3)", -1, 1}, {"x/(12-x^3)^2", -1, 1}, {"(x+2)/(x^3+5)", -1, 1},
+  };
+  for (const BatteryIntegrand& c : kCubics) {
+    BatteryAnswer answer = IntegrateForBattery(c.integrand);
+    EXPECT_EQ(answer.route, BatteryRoute::kSimplify) << c.integrand;
+    std::string why;
+    if (answer.route == BatteryRoute::kSimplify) {
+      EXPECT_TRUE(AntiderivativeAgrees(c, answer.antiderivative, &why))
+          << c.integrand << " gave " << answer.antiderivative << ", " << why;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace zv::test
