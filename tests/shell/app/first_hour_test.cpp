@@ -32,6 +32,7 @@
 #include "tests/support/dialog_script.h"
 #include "tests/support/pointer_moves.h"
 #include "tests/support/program_driver.h"
+#include "tests/support/question_watch.h"
 #include "tests/support/window_stacking.h"
 #include "view/layout/layout.h"
 
@@ -41,38 +42,11 @@ namespace {
 using test::ChooseMenu;
 using test::ClientBoxOf;
 using test::Pump;
+using test::QuestionWatch;
 using test::StatementTexts;
 using test::TypeText;
 using test::UnderWindowManager;
 using test::XDoTool;
-
-// Every question the program puts while it lives is noted and answered with Cancel, so that a
-// question nobody expected fails the test rather than waiting for a person.
-class QuestionWatch {
- public:
-  QuestionWatch() {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      const win::HWND dialog = CurrentDialog();
-      if (dialog == nullptr || !win::IsWindowVisible(dialog)) return;
-      asked_.push_back(dialog->title);
-      test::ClickItem(win::IDCANCEL);
-    });
-    timer_.start(0);
-    TheShellHost().declareNameScript = [this](int, const char* name, int&) {
-      asked_.push_back(std::string("Declare Name ") + name);
-      return kDeclareCancel;
-    };
-  }
-  ~QuestionWatch() { TheShellHost().declareNameScript = nullptr; }
-  QuestionWatch(const QuestionWatch&) = delete;
-  QuestionWatch& operator=(const QuestionWatch&) = delete;
-
-  const std::vector<std::string>& Asked() const { return asked_; }
-
- private:
-  QTimer timer_;
-  std::vector<std::string> asked_;
-};
 
 // The point between two terms of a sum, in the front notebook window's client coordinates.
 QPoint GapAfterTerm(ObjHandle sum, int term) {

@@ -36,6 +36,7 @@
 #include "tests/support/dialog_script.h"
 #include "tests/support/pointer_moves.h"
 #include "tests/support/program_driver.h"
+#include "tests/support/question_watch.h"
 #include "view/layout/sentence.h"
 
 namespace zv {
@@ -43,36 +44,9 @@ namespace {
 
 using test::ChooseMenu;
 using test::Pump;
+using test::QuestionWatch;
 using test::StatementTexts;
 using test::TypeText;
-
-// Every question the program puts is noted and answered with Cancel, so that a question fails the
-// test rather than waiting for a person.
-class QuestionWatch {
- public:
-  QuestionWatch() {
-    QObject::connect(&timer_, &QTimer::timeout, [this] {
-      const win::HWND dialog = CurrentDialog();
-      if (dialog == nullptr || !win::IsWindowVisible(dialog)) return;
-      asked_.push_back(dialog->title);
-      test::ClickItem(win::IDCANCEL);
-    });
-    timer_.start(0);
-    TheShellHost().declareNameScript = [this](int, const char* name, int&) {
-      asked_.push_back(std::string("Declare Name ") + name);
-      return kDeclareCancel;
-    };
-  }
-  ~QuestionWatch() { TheShellHost().declareNameScript = nullptr; }
-  QuestionWatch(const QuestionWatch&) = delete;
-  QuestionWatch& operator=(const QuestionWatch&) = delete;
-
-  const std::vector<std::string>& Asked() const { return asked_; }
-
- private:
-  QTimer timer_;
-  std::vector<std::string> asked_;
-};
 
 // The text a comment record writes (its words stand in it as typed).
 std::string CommentRecordText(ObjHandle comment) {
