@@ -34,12 +34,30 @@ double LimitValue(ObjHandle limit) {
   return value.re;
 }
 
+// The antiderivative (consumed) without the terms of its sum that are free of x, such as the
+// arbitrary constant Auto Casing adds: they do not jump, and a name without a value leaves the
+// antiderivative without a value anywhere.
+ObjHandle WithoutTermsFreeOf(ObjHandle antiderivative, ObjHandle x) {
+  OwnedObj owned(antiderivative);
+  if (!IsType(antiderivative, '+')) return owned.release();
+  int first = FirstChildIndex(antiderivative);
+  bool dependent = false;
+  for (int i = first; i < ChildCount(antiderivative); ++i)
+    dependent = dependent || !IsFreeOf(ChildAt(antiderivative, i), x);
+  if (!dependent) return owned.release();
+  for (int i = ChildCount(antiderivative) - 1; i >= first; --i)
+    if (IsFreeOf(ChildAt(antiderivative, i), x)) DeleteChildRange(antiderivative, i, i + 1);
+  if (ChildCount(antiderivative) - first == 1) return TakeChild(antiderivative, first);
+  return owned.release();
+}
+
 // The steps back of the antiderivative of the evaluate-at node `at` (simplified, so that the
 // branches of a conditional answer are chosen) at the poles of its tangents between the limits,
 // signed for the limits' order; null where there are none (see StepsBackInside).
 ObjHandle StepsBackBetweenLimits(ObjHandle at) {
-  OwnedObj simplified(AutoSimplify(QuietCopy(ChildAt(at, 0))));
-  ObjHandle antiderivative = simplified.get(), x = ChildAt(ChildAt(at, 1), 0);
+  ObjHandle x = ChildAt(ChildAt(at, 1), 0);
+  OwnedObj simplified(WithoutTermsFreeOf(AutoSimplify(QuietCopy(ChildAt(at, 0))), x));
+  ObjHandle antiderivative = simplified.get();
   double lo = LimitValue(ChildAt(ChildAt(at, 1), 1)), hi = LimitValue(ChildAt(ChildAt(at, 2), 1));
   if (lo <= hi) return StepsBackInside(antiderivative, x, lo, hi);
   ObjHandle steps = StepsBackInside(antiderivative, x, hi, lo);

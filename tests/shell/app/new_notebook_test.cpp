@@ -244,6 +244,31 @@ TEST_F(NewNotebookTemplate, TheDerivativeOfExpIsExp) {
   EXPECT_EQ(StatementTexts(), (std::vector<std::string>{"pd(x)*exp(x)", "pd(x)*exp(x)=exp(x)"}));
 }
 
+// The definite integral of 1/(2+cos x) over a whole period, typed into the template of Ctrl+J
+// and simplified in a new notebook, whose Auto Casing gives antiderivatives an arbitrary
+// constant: the answer, with the step back at the antiderivative's jump at pi added, is worth
+// 2 pi/sqrt 3, as Calculate then shows; never the integral kept nor the jumping 0.
+TEST_F(NewNotebookTemplate, ADefiniteIntegralOverAPeriodSimplifiesToItsValue) {
+  NewNotebook();
+  QuestionWatch watch;
+  test::PressKey(Qt::Key_J, Qt::ControlModifier);
+  TypeText("1/(2+cos(x))");
+  for (const char* slot : {"x", "0", "2*'p"}) {
+    test::PressKey(Qt::Key_Tab);
+    TypeText(slot);
+  }
+  test::SelectStatement();
+  ChooseMenu(test::kComputeMenu, kMenuSimplify);
+  EXPECT_TRUE(watch.Asked().empty()) << ::testing::PrintToString(watch.Asked());
+  std::vector<std::string> texts = StatementTexts();
+  ASSERT_EQ(texts.size(), 2u) << ::testing::PrintToString(texts);
+  EXPECT_EQ(texts[1].substr(texts[1].rfind('=')).find("integral"), std::string::npos) << texts[1];
+  ChooseMenu(test::kComputeMenu, kMenuCalculate);
+  texts = StatementTexts();
+  ASSERT_EQ(texts.size(), 3u) << ::testing::PrintToString(texts);
+  EXPECT_EQ(texts[2].substr(texts[2].rfind('=')).rfind("=3.6275987284684", 0), 0u) << texts[2];
+}
+
 // A template that is not a notebook, or whose body is damaged, leaves a new notebook with the
 // built-in declarations; a damaged body is reported.
 TEST_F(NewNotebookTemplate, ADamagedTemplateGivesTheBuiltInDeclarations) {
