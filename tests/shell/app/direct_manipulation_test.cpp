@@ -485,6 +485,15 @@ ObjHandle FirstGraph() {
   return kNoObj;
 }
 
+// The graph's picture once drawn: a redraw still queued may drop the cached picture again after
+// it first appears, so the wait goes on until a picture stays to be read.
+QImage DrawnPicture(ObjHandle graph) {
+  QImage picture;
+  for (int k = 0; k < 100 && picture.isNull() && WaitForGraphImage(graph); ++k)
+    picture = CachedGraphPicture(graph);
+  return picture;
+}
+
 // Graph > 3D Graph > Surface on z = x y (coarse, so that it turns live and spins after a flick),
 // turned by a drag across it with the mouse; a click stops the spin and is no step for Undo.
 // Edit > Undo gives the view from before the drag back, the graph still there and drawn as it
@@ -502,7 +511,8 @@ TEST_F(DirectManipulation, TurningASurfaceIsOneStepForUndo) {
   RedrawGraph(graph, true);
   ASSERT_TRUE(WaitForGraphImage(graph));
   const std::vector<float> initial = ViewOf(graph);
-  const QImage initialPicture = CachedGraphPicture(graph);
+  const QImage initialPicture = DrawnPicture(graph);
+  ASSERT_FALSE(initialPicture.isNull());
   const std::string text = NotebookText();
 
   const Zone box = GraphClientBox(graph);
@@ -514,8 +524,8 @@ TEST_F(DirectManipulation, TurningASurfaceIsOneStepForUndo) {
   ASSERT_EQ(FirstGraph(), graph);
   const std::vector<float> turned = ViewOf(graph);
   ASSERT_NE(turned, initial);
-  ASSERT_TRUE(WaitForGraphImage(graph));
-  const QImage turnedPicture = CachedGraphPicture(graph);
+  const QImage turnedPicture = DrawnPicture(graph);
+  ASSERT_FALSE(turnedPicture.isNull());
   ASSERT_NE(turnedPicture, initialPicture);
 
   for (int round = 0; round < 2; ++round) {
@@ -525,14 +535,12 @@ TEST_F(DirectManipulation, TurningASurfaceIsOneStepForUndo) {
     ASSERT_TRUE(graph) << "Undo took the graph away";
     EXPECT_EQ(ViewOf(graph), initial);
     EXPECT_EQ(NotebookText(), text);
-    ASSERT_TRUE(WaitForGraphImage(graph));
-    EXPECT_EQ(CachedGraphPicture(graph), initialPicture);
+    EXPECT_EQ(DrawnPicture(graph), initialPicture);
     ASSERT_TRUE(ChooseMenu(kEditMenu, kMenuRedo));
     graph = FirstGraph();
     ASSERT_TRUE(graph);
     EXPECT_EQ(ViewOf(graph), turned);
-    ASSERT_TRUE(WaitForGraphImage(graph));
-    EXPECT_EQ(CachedGraphPicture(graph), turnedPicture);
+    EXPECT_EQ(DrawnPicture(graph), turnedPicture);
   }
 }
 
