@@ -9,6 +9,7 @@
 #include "algebra/free_of.h"
 #include "algebra/numeric_guard.h"
 #include "algebra/simp_entry.h"
+#include "algebra/trig_at_pi_multiples.h"
 #include "algebra/uncalculate.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
@@ -27,10 +28,12 @@ namespace {
 
 ObjHandle SimplifiedChild(ObjHandle e, int i) { return SimpOne(TakeChild(e, i)); }
 
-// The exact form of a constant expression's value, or null.
+// The exact form of a constant expression's value, or null; null too where the expression has
+// no value because a tangent or the like sits at its pole (computed, the pole is a huge number).
 ObjHandle EvaluateExactly(ObjHandle e) {
   Complex value{};
-  if (!TryCalcComplex(e, value) || !std::isfinite(value.re) || !std::isfinite(value.im))
+  if (HoldsTrigPole(e) || !TryCalcComplex(e, value) || !std::isfinite(value.re) ||
+      !std::isfinite(value.im))
     return kNoObj;
   return UnCalcComplex(value.re, value.im);
 }
@@ -163,6 +166,9 @@ ObjHandle SimpFunctionCall(ObjHandle e) {
     return power;
   }
   if (IsFreeOf(e, kNoObj)) {
+    // At a multiple of pi the value is exact, and a pole keeps the call.
+    ObjHandle exact = kNoObj;
+    if (TrigAtPiMultiple(e, exact)) return exact ? exact : owner.release();
     if (ObjHandle form = EvaluateExactly(e)) return form;
     return owner.release();
   }

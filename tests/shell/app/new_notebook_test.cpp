@@ -247,7 +247,8 @@ TEST_F(NewNotebookTemplate, TheDerivativeOfExpIsExp) {
 // The definite integral of 1/(2+cos x) over a whole period, typed into the template of Ctrl+J
 // and simplified in a new notebook, whose Auto Casing gives antiderivatives an arbitrary
 // constant: the answer, with the step back at the antiderivative's jump at pi added, is worth
-// 2 pi/sqrt 3, as Calculate then shows; never the integral kept nor the jumping 0.
+// 2 pi/sqrt 3, as Calculate then shows; never the integral kept nor the jumping 0. The
+// antiderivative at 2 pi meets tan(pi), which is 0: the answer reads (2/3)·sqrt(3)·pi.
 TEST_F(NewNotebookTemplate, ADefiniteIntegralOverAPeriodSimplifiesToItsValue) {
   NewNotebook();
   QuestionWatch watch;
@@ -262,7 +263,7 @@ TEST_F(NewNotebookTemplate, ADefiniteIntegralOverAPeriodSimplifiesToItsValue) {
   EXPECT_TRUE(watch.Asked().empty()) << ::testing::PrintToString(watch.Asked());
   std::vector<std::string> texts = StatementTexts();
   ASSERT_EQ(texts.size(), 2u) << ::testing::PrintToString(texts);
-  EXPECT_EQ(texts[1].substr(texts[1].rfind('=')).find("integral"), std::string::npos) << texts[1];
+  EXPECT_EQ(texts[1].substr(texts[1].rfind('=')), "=(2/3)*sqrt(3)*\xB9") << texts[1];
   ChooseMenu(test::kComputeMenu, kMenuCalculate);
   texts = StatementTexts();
   ASSERT_EQ(texts.size(), 3u) << ::testing::PrintToString(texts);
