@@ -7,12 +7,12 @@
 #include "core/alert_obj.h"
 #include "core/change_report.h"
 #include "core/child_ops.h"
+#include "core/dup_dispose.h"
 #include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
 #include "numeric/builtin_values.h"
 #include "numeric/calc.h"
 #include "numeric/knowledge.h"
-#include "core/owned_obj.h"
 #include "numeric/pop_obj.h"
 #include "numeric/value_stack.h"
 
@@ -20,12 +20,27 @@ namespace zv {
 namespace {
 
 constexpr int kStrTooLargeToCalculate = 1401;
+// What the status line says when Calculate keeps a limit whole within a result it did change.
+constexpr int kStrLimitKeptFunction = 1458;
+constexpr int kStrLimitKeptVariable = 1459;
+constexpr int kStrLimitKeptOther = 1460;
 
 // The evaluation errors after which Calculate goes on with the children.
 constexpr std::array<int, 8> kRecurseOn = {kErrBuiltinMisused, kErrCannotEvaluateFunction,
                                            kErrScalarExpected,  kErrVectorOf2Expected,
                                            kErrVectorOf3Expected, kErrNotNumeric,
                                            kErrComplexNotReal,  kErrNoValueForVariable};
+
+// What a Calculate met on its way: whether some part got a value other than the number it
+// already was, and the first limit it kept whole, with the error its evaluation raised and a
+// copy of the expression that raised it.
+struct CalculateNotes {
+  bool changed = false;
+  int limitFailure = 0;
+  OwnedObj limitFault;
+};
+
+ObjHandle CalculateTree(ObjHandle expr, CalculateNotes& notes);
 
 ObjHandle TakeAsItIs(ObjHandle expr) { return expr; }
 ResultSimplifier gSimplifier = TakeAsItIs;
@@ -51,9 +66,37 @@ class ChildOutOfSlot {
   ObjHandle child_;
 };
 
-void CalculateChild(ObjHandle parent, int i) {
+void CalculateChild(ObjHandle parent, int i, CalculateNotes& notes) {
   ChildOutOfSlot slot(parent, i);
-  slot.PutBack(CalculateObj(slot.child()));
+  slot.PutBack(CalculateTree(slot.child(), notes));
+}
+
+// A number, or the negation of one: its value writes it as it stands.
+bool IsNumberAsWritten(ObjHandle expr) {
+  ObjType type = TypeOf(expr);
+  if (type == '-') return IsNumberAsWritten(ChildAt(expr, 0));
+  return type == 'i' || type == 'r' || type == 'n';
+}
+
+// A limit's variable is bound by the limit alone, and its point and body mean nothing apart from
+// it: calculated on their own they would take the variable's value outside the limit, if it has
+// one. A limit that cannot be evaluated is kept whole; the first one's failure is noted.
+ObjHandle KeepLimit(ObjHandle limit, int failure, CalculateNotes& notes) {
+  const ObjHandle fault = AlertObj();
+  SetAlertObj(kNoObj);
+  if (notes.limitFailure == 0) {
+    notes.limitFailure = failure;
+    notes.limitFault.reset(fault ? DupObj(fault) : kNoObj);
+  }
+  return limit;
+}
+
+int LimitKeptStatus(int failure) {
+  switch (failure) {
+    case kErrCannotEvaluateFunction: return kStrLimitKeptFunction;
+    case kErrNoValueForVariable: return kStrLimitKeptVariable;
+    default: return kStrLimitKeptOther;
+  }
 }
 
 // The children Calculate goes through when the whole cannot be evaluated: not the function of
@@ -70,12 +113,10 @@ bool CalculatedChild(ObjType type, int i) {
   }
 }
 
-}  // namespace
-
-ObjHandle CalculateObj(ObjHandle expr) {
+ObjHandle CalculateTree(ObjHandle expr, CalculateNotes& notes) {
   if (TypeOf(expr) == '=') {
-    CalculateChild(expr, 0);
-    CalculateChild(expr, 1);
+    CalculateChild(expr, 0, notes);
+    CalculateChild(expr, 1, notes);
     return expr;
   }
   int failure = 0;
@@ -96,18 +137,41 @@ ObjHandle CalculateObj(ObjHandle expr) {
   if (failure == 0) {
     // The value is undefined, as it must be; the person is told why.
     if (outOfRange) Changes().SayStatus(kStrTooLargeToCalculate);
+    if (!IsNumberAsWritten(expr)) notes.changed = true;
     // Freed without polling: a failure from here would leave the caller holding a freed record.
     if (!ParentOf(expr)) DisposeObjQuietly(expr);
     return value.release();
   }
   if (std::find(kRecurseOn.begin(), kRecurseOn.end(), failure) == kRecurseOn.end()) Fail(failure);
+  if (TypeOf(expr) == 'l') return KeepLimit(expr, failure, notes);
   SetAlertObj(kNoObj);
   for (int i = 0; i < ChildCount(expr); ++i)
-    if (CalculatedChild(TypeOf(expr), i)) CalculateChild(expr, i);
+    if (CalculatedChild(TypeOf(expr), i)) CalculateChild(expr, i, notes);
   return expr;
 }
 
-ObjHandle CalculateStep(ObjHandle expr) { return gSimplifier(CalculateObj(expr)); }
+}  // namespace
+
+ObjHandle CalculateObj(ObjHandle expr) {
+  CalculateNotes notes;
+  return CalculateTree(expr, notes);
+}
+
+// A limit kept whole is no answer: where no other part got a value, the step fails with the
+// limit's own error, whose alert says why; else the result stands, and the status line says why
+// the limit is still in it.
+ObjHandle CalculateStep(ObjHandle expr) {
+  CalculateNotes notes;
+  ObjHandle result = CalculateTree(expr, notes);
+  if (notes.limitFailure != 0) {
+    if (!notes.changed) {
+      if (notes.limitFault) FailWithObj(notes.limitFailure, notes.limitFault.get());
+      Fail(notes.limitFailure);
+    }
+    Changes().SayStatus(LimitKeptStatus(notes.limitFailure));
+  }
+  return gSimplifier(result);
+}
 
 ResultSimplifier InstallCalculateSimplifier(ResultSimplifier simplifier) {
   ResultSimplifier old = gSimplifier;

@@ -50,15 +50,26 @@ void CalculateACopy(ObjHandle expr) {
   DisposeObj(result);
 }
 
-TEST_P(CalcFaultTest, CalculateLeavesThePoolAsItWas) {
-  ObjHandle expr = Expr(GetParam());
+void ExpectCalculateLeavesThePool(ObjHandle expr, const char* text) {
   CalculateACopy(expr);
   uint32_t before = LiveRecords();
   InjectInterrupts([&] { CalculateACopy(expr); },
                    [&](InjectionRun run) {
-                     EXPECT_EQ(LiveRecords(), before) << GetParam() << " at poll " << run.poll;
+                     EXPECT_EQ(LiveRecords(), before) << text << " at poll " << run.poll;
                      return LiveRecords() == before;
                    });
+}
+
+TEST_P(CalcFaultTest, CalculateLeavesThePoolAsItWas) {
+  ExpectCalculateLeavesThePool(Expr(GetParam()), GetParam());
+}
+
+// A limit Calculate cannot evaluate (y has no value) is kept whole, with a copy of the part that
+// failed noted: the copy goes too, however far the calculation got.
+using KeptLimitFaultTest = CalcFaultTest;
+
+TEST_P(KeptLimitFaultTest, CalculateLeavesThePoolAsItWas) {
+  ExpectCalculateLeavesThePool(Expr(GetParam()), GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Expressions, CalcFaultTest,
@@ -66,6 +77,8 @@ INSTANTIATE_TEST_SUITE_P(Expressions, CalcFaultTest,
                                            "integral(sin(x)*d*x, 0, pi)",
                                            "lim(x, 0, sin(x)/x)", "[1,2;3,4]^3*[1;2]",
                                            "(2+3*i)^(1/3)+abs(-4)!", "[1,2;3,4]^2*[y;1]+y"));
+INSTANTIATE_TEST_SUITE_P(Limits, KeptLimitFaultTest,
+                         ::testing::Values("lim(x, 0, y*x+sin(1))+2*3", "1+lim(x, y, x)"));
 
 }  // namespace
 }  // namespace zv::test

@@ -3,10 +3,15 @@
 #include <string>
 
 #include "base/float_values.h"
+#include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
 #include "core/dup_dispose.h"
+#include "core/owned_obj.h"
 #include "numeric/builtin_ids.h"
+#include "numeric/calculate.h"
+#include "numeric/knowledge.h"
+#include "numeric/name_bindings.h"
 #include "numeric/numeric_limit.h"
 #include "tests/numeric/limit_grading.h"
 #include "text_calc_fixture.h"
@@ -388,6 +393,27 @@ TEST_F(LimitTest, GradingRejectsTheWrongAnswersOfPolesJumpsAndRounding) {
     EXPECT_EQ(GradeLimitAnswer(Expr(c.text), c.expected, &why), LimitGrade::kDisagrees)
         << c.text << " graded " << c.expected << "; " << why;
   }
+}
+
+// A limit binds its variable: one that cannot be evaluated (k has no value) is kept whole by
+// Calculate, never calculated part by part with the value its variable has outside it. The
+// Calculate step on it alone fails with the evaluation's error, showing the name without a value;
+// where another part gets a value, the result stands with the limit in it.
+TEST_F(LimitTest, CalculateKeepsALimitItCannotEvaluateWhole) {
+  ObjHandle limit = Expr("lim(x, 0, k*x+sin(1))");
+  SetNameReal(ChildAt(limit, 0), 3);
+  EXPECT_EQ(CalculateObj(limit), limit);
+  ClearNameValue(ChildAt(limit, 0));
+  EXPECT_EQ(Print(limit), "lim(x,0,k*x+sin(1))");
+
+  OwnedObj alone(DupObj(limit));
+  EXPECT_EQ(FailureOf([&] { CalculateStep(alone.get()); }), kErrNoValueForVariable);
+  ASSERT_TRUE(AlertObjCopy());
+  EXPECT_EQ(Print(AlertObjCopy()), "k");
+  ClearAlertObj();
+
+  OwnedObj sum(CalculateStep(DupObj(Expr("lim(x, 0, k*x+sin(1))+sin(1)"))));
+  EXPECT_EQ(Print(sum.get()), "lim(x,0,k*x+sin(1))+0.8414709848078965");
 }
 
 TEST_F(LimitTest, TheSideWordTravelsWithCopies) {

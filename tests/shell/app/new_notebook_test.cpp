@@ -1,8 +1,9 @@
 // File > New Notebook with the template the build puts beside the program (NewNote.zvn), with
 // real Qt events: the declarations stand under folded topic comments and show the meanings they
 // behave as; what a new user types first (exp, e, ln, trigonometry, t, g) asks nothing and
-// computes; a damaged template gives the built-in declarations and says why. ZV_SCREENSHOT_DIR
-// names a folder to write the window's picture into (docs/new_notebook.png).
+// computes; a limit Calculate cannot evaluate says why; a damaged template gives the built-in
+// declarations and says why. ZV_SCREENSHOT_DIR names a folder to write the window's picture into
+// (docs/new_notebook.png).
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/app_text.h"
 #include "core/child_ops.h"
 #include "core/comment_record.h"
 #include "core/containers.h"
@@ -268,6 +270,57 @@ TEST_F(NewNotebookTemplate, ADefiniteIntegralOverAPeriodSimplifiesToItsValue) {
   texts = StatementTexts();
   ASSERT_EQ(texts.size(), 3u) << ::testing::PrintToString(texts);
   EXPECT_EQ(texts[2].substr(texts[2].rfind('=')).rfind("=3.6275987284684", 0), 0u) << texts[2];
+}
+
+// Calculate on a limit typed into a new notebook gives its value, or the undefined value where it
+// has none. A limit it cannot evaluate (f has no definition, k no value) adds no row, and its
+// alert says why; in a sum whose other terms calculate, the limit stays whole beside their value
+// and the status line says why.
+TEST_F(NewNotebookTemplate, CalculateOnALimitGivesItsValueOrSaysWhyNot) {
+  struct Case {
+    const char* keys;
+    std::vector<std::string> statements;
+    int alert;   // 0: none
+    int status;  // 0: not looked at
+  };
+  const Case cases[] = {
+      {"Limit(x):(0):(sin(x)/x)", {"lim(x,0,sin(x)/x)", "lim(x,0,sin(x)/x)=1"}, 0, 0},
+      {"Limit(x):(0):(1/x)", {"lim(x,0,1/x)", "lim(x,0,1/x)=?"}, 0, 0},
+      {"Limit(x):('N):(1/x)", {"lim(x,\xB0,1/x)", "lim(x,\xB0,1/x)=0"}, 0, 0},
+      {"Limit(x):(0):(f(x)/x)", {"lim(x,0,f(x)/x)"}, 702, 0},
+      {"Limit(x):(0):(k*x+1)", {"lim(x,0,k*x+1)"}, 727, 0},
+      {"Limit(x):('N):(k/x)", {"lim(x,\xB0,k/x)"}, 727, 0},
+      {"1+Limit(x):(0):(f(x)/x)", {"1+lim(x,0,f(x)/x)"}, 702, 0},
+      {"Limit(x):(0):(k*x+sin(1))+sin(1)",
+       {"lim(x,0,k*x+sin(1))+sin(1)",
+        "lim(x,0,k*x+sin(1))+sin(1)=lim(x,0,k*x+sin(1))+0.8414709848078965"},
+       0,
+       1459},
+      {"1+Limit(x):(0):(f(x)/x)+2*3",
+       {"1+lim(x,0,f(x)/x)+2*3", "1+lim(x,0,f(x)/x)+2*3=lim(x,0,f(x)/x)+7"},
+       0,
+       1458},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    NewNotebook();
+    std::vector<std::string> alerts;
+    TheShellHost().messageBoxScript = [&alerts](const char* text, unsigned) {
+      alerts.push_back(text);
+      return static_cast<int>(IDOK);
+    };
+    TypeText(c.keys);
+    test::SelectStatement();
+    ChooseMenu(test::kComputeMenu, kMenuCalculate);
+    EXPECT_EQ(StatementTexts(), c.statements);
+    EXPECT_EQ(alerts.size(), c.alert ? 1u : 0u) << ::testing::PrintToString(alerts);
+    if (c.alert && !alerts.empty()) {
+      EXPECT_EQ(alerts[0].rfind(AppText(c.alert), 0), 0u) << alerts[0];
+    }
+    if (c.status) {
+      EXPECT_EQ(StatusText(), AppText(c.status));
+    }
+  }
 }
 
 // A template that is not a notebook, or whose body is damaged, leaves a new notebook with the
