@@ -16,6 +16,7 @@
 #include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
 #include "numeric/expr_checks.h"
+#include "numeric/pi_multiple_angles.h"
 
 namespace zv {
 namespace {
@@ -143,7 +144,12 @@ bool HasUndefinedConstantFactor(ObjHandle product) {
   }
   ObjHandle factor = WithoutNegation(product);
   if (IsInfinityName(factor) || IsQuestion(factor)) return true;
-  if (IsLeaf(factor) || !IsFreeOf(factor, kNoObj)) return false;
+  // A name counts through its definition: x - x has no value where x = tan(pi/2) defines x.
+  if (IsLeaf(factor) && !IsType(factor, 'v')) return false;
+  // A tangent or the like at its pole leaves the factor without a value whatever x stands for:
+  // sin(x + tan(pi/2)) has none.
+  if (HoldsTrigPole(factor)) return true;
+  if (!IsFreeOf(factor, kNoObj)) return false;
   Complex value{};
   return TryCalcComplex(factor, value) && !(std::isfinite(value.re) && std::isfinite(value.im));
 }

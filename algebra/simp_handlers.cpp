@@ -29,11 +29,10 @@ namespace {
 ObjHandle SimplifiedChild(ObjHandle e, int i) { return SimpOne(TakeChild(e, i)); }
 
 // The exact form of a constant expression's value, or null; null too where the expression has
-// no value because a tangent or the like sits at its pole (computed, the pole is a huge number).
+// no value, such as a tangent at its pole.
 ObjHandle EvaluateExactly(ObjHandle e) {
   Complex value{};
-  if (HoldsTrigPole(e) || !TryCalcComplex(e, value) || !std::isfinite(value.re) ||
-      !std::isfinite(value.im))
+  if (!TryCalcComplex(e, value) || !std::isfinite(value.re) || !std::isfinite(value.im))
     return kNoObj;
   return UnCalcComplex(value.re, value.im);
 }

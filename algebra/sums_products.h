@@ -31,8 +31,9 @@ void OrderFactors(TermList& list);
 // A sum with one range term a:b adds its terms of no higher class to both ends.
 ObjHandle FoldIntoRange(ObjHandle sum);
 // Whether some factor of product (a product, a quotient or a single factor, negated or not) is
-// infinity, the undefined value or a constant whose value is undefined or infinite, such as
-// ln(0). A constant without a known value (a declared constant) is not undefined.
+// infinity, the undefined value, a constant whose value is undefined or infinite, such as
+// ln(0) or a name so defined, or anything holding a call at a pole, such as sin(x + tan(pi/2)).
+// A constant without a known value (a declared constant) is not undefined.
 bool HasUndefinedConstantFactor(ObjHandle product);
 // A summation, or a product with a summation factor.
 bool HasSummationFactor(ObjHandle expr);

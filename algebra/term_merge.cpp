@@ -218,8 +218,8 @@ void MergePowers(TermEntry& P, TermEntry& Q) {
   DisposeObj(old);
 }
 
-// The sum of the list has no value: its constant becomes NaN, which the sum's builder turns into
-// the undefined value.
+// The sum or product of the list has no value: its constant (a product's coefficient) becomes
+// NaN, which the builders turn into the undefined value.
 void MakeUndefined(TermList& list) {
   list.MakeInexact();
   list.real = std::numeric_limits<double>::quiet_NaN();
@@ -232,8 +232,9 @@ void MergeEqualTerms(TermList& list, TermEntry& P, TermEntry& Q, bool negatedSum
     return;
   Rational sum;
   if (AddMultipliers(P, Q, sum)) {
-    // Infinite and undefined terms never cancel: inf·x - inf·x has no value.
-    if (list.IsSum() && sum.num == 0 && HasUndefinedConstantFactor(Q.term)) MakeUndefined(list);
+    // Infinite and undefined terms never cancel: inf·x - inf·x has no value, nor has
+    // tan(pi/2)/tan(pi/2).
+    if (sum.num == 0 && HasUndefinedConstantFactor(Q.term)) MakeUndefined(list);
     Q.num = sum.num;
     Q.den = sum.den;
   } else {

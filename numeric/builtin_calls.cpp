@@ -24,6 +24,7 @@
 #include "numeric/knowledge.h"
 #include "numeric/math_errors.h"
 #include "numeric/name_bindings.h"
+#include "numeric/pi_multiple_angles.h"
 #include "numeric/value_stack.h"
 
 namespace zv {
@@ -166,6 +167,8 @@ bool DimensionProbeActive() { return gBuiltinCalls.dimensionProbe; }
 
 void CalcBuiltinCall(int id, ObjHandle app) {
   if (IsBuiltinGroupId(id)) return BuiltinGroupCall(app, id);
+  // Computed, tan(pi/2) would be a huge number where it has no value at all.
+  if (AtTrigPole(id, ChildAt(app, 1))) return PushReal(NotANumber);
   Calc(ChildAt(app, 1));
   BuiltinOfStackTop(id);
 }

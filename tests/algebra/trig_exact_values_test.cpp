@@ -1,6 +1,8 @@
 // Sine, cosine, tangent and their reciprocals at rational multiples of pi simplify to their exact
 // values inside larger expressions, whatever the size of the multiple: the zeros that rounding
-// turns into a tiny number, and the poles, come from the multiple itself. A pole keeps the call.
+// turns into a tiny number, and the poles, come from the multiple itself. A pole keeps the call,
+// and what holds one has no value.
+#include "numeric/calculate.h"
 #include "tests/algebra/calculus_test_support.h"
 
 namespace zv::test {
@@ -62,6 +64,59 @@ TEST_F(TrigExactValuesTest, MultiplesOfPiGiveExactValues) {
       {"arctan(cot(0))", "arctan(cot(0))"},
   };
   for (const TextCase& c : kCases) EXPECT_EQ(Simplify(c.input), c.expected) << c.input;
+}
+
+// A call at a pole has no value, like 1/0 - 1/0 or 0/0: no cancellation turns an expression
+// holding one into a number, neither in Simplify nor in Calculate (where the pole computed
+// would be a huge number). Calculate is only asked where the expression is constant.
+TEST_F(TrigExactValuesTest, ValuesWithoutAValueNeverCancel) {
+  struct Case {
+    const char* input;
+    const char* simplified;
+    const char* calculated;  // null: not asked
+  };
+  const Case kCases[] = {
+      {"0*tan(pi/2)", "?", "?"},
+      {"tan(pi/2)-tan(pi/2)", "?", "?"},
+      {"tan(pi/2)+1-tan(pi/2)", "?", "?"},
+      {"csc(pi)-csc(pi)", "?", "?"},
+      {"tan(pi/2)/tan(pi/2)", "?", "?"},
+      {"tan(pi/2)^2/tan(pi/2)^2", "?", "?"},
+      {"0/cot(0)", "?", "?"},
+      {"arctan(tan(pi/2))-arctan(tan(pi/2))", "?", "?"},
+      {"0*arctan(tan(pi/2))", "?", "?"},
+      {"ln(0)/ln(0)", "?", "?"},
+      {"tan(pi/2)", "tan((1/2)*pi)", "?"},
+      {"1/sec(5*pi/2)", "1/sec((5/2)*pi)", "?"},
+      {"(x-x)*sec(5*pi/2)", "?", nullptr},
+      {"x+tan(pi/2)-tan(pi/2)", "?", nullptr},
+      {"x*tan(pi/2)-x*tan(pi/2)", "?", nullptr},
+      {"tan(pi/2)*x/(tan(pi/2)*x)", "?", nullptr},
+      {"sin(x+tan(pi/2))-sin(x+tan(pi/2))", "?", nullptr},
+      {"1/0-1/0", "?", "?"},
+      {"inf-inf", "?", "?"},
+      {"0*inf", "?", "?"},
+      {"inf/inf", "?", "?"},
+      {"0/0", "?", "?"},
+      // Values that exist keep simplifying, the pole's neighbours among them.
+      {"x-x", "0", "0"},
+      {"0*x", "0", "0"},
+      {"x/x", "1", "1"},
+      {"sin(pi)-0", "0", nullptr},
+      {"tan(pi/4)-1", "0", nullptr},
+      {"0*tan(pi/4)", "0", "0"},
+      {"sec(pi)-sec(pi)", "0", "0"},
+      {"cot(pi/2)*x", "0", nullptr},
+      {"tan(pi/4)/tan(pi/4)", "1", "1"},
+      {"(x-x)*ln(2)", "0", nullptr},
+      {"1/0", "inf", "inf"},
+  };
+  for (const Case& c : kCases) {
+    EXPECT_EQ(Simplify(c.input), c.simplified) << c.input;
+    if (c.calculated) {
+      EXPECT_EQ(Run(c.input, CalculateStep), c.calculated) << c.input;
+    }
+  }
 }
 
 // Over a whole period the tan(x/2) forms meet the tangent at pi: the answer is the exact value.

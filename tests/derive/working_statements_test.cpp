@@ -17,6 +17,8 @@
 #include "derive/encode.h"
 #include "derive/step_paths.h"
 #include "derive/working_statements.h"
+#include "exprtext/expr_text.h"
+#include "numeric/builtin_ids.h"
 #include "numeric/knowledge.h"
 #include "tests/derive/derive_test_support.h"
 
@@ -160,6 +162,35 @@ TEST_F(WorkingStatementsTest, SimplifyFollowsTheWorkingStatementsItReliesOn) {
     EXPECT_EQ(Text(conclusion), c.recomputed);
     MakeWorking(statement, false);
     ClearSelection();
+  }
+}
+
+// A name defined by a value that does not exist has none either: x - x, 0·x and x/x do not
+// cancel into a number under Simplify or Calculate, and follow the definition once it is edited
+// to a number.
+TEST_F(WorkingStatementsTest, NameDefinedWithoutAValueNeverCancels) {
+  DeclareTestName("tan", kKindFunction, kBuiltinTan);
+  struct Case {
+    const char* assumption;
+    const char* recomputed;
+  } cases[] = {{"'y='x-'x", "y=0"}, {"'y=0*'x", "y=0"}, {"'y='x/'x", "y=1"}};
+  for (void (*command)() : {SimplifyCommand, CalculateCommand}) {
+    for (const Case& c : cases) {
+      ObjHandle definition = Assume("'x=tan(pi/2)");
+      MakeWorking(definition);
+      ObjHandle a = Assume(c.assumption);
+      int before = PropCount();
+      Select(Rhs(a));
+      ASSERT_EQ(RunGuarded(command), 0) << c.assumption;
+      ASSERT_EQ(PropCount(), before + 1) << c.assumption;
+      ObjHandle conclusion = PropAt(PropCount() - 1);
+      EXPECT_EQ(Text(conclusion), "y=?") << c.assumption;
+      Edit(definition, "'x=3");
+      EXPECT_EQ(Recompute(), 0);
+      EXPECT_EQ(Text(conclusion), c.recomputed) << c.assumption;
+      MakeWorking(definition, false);
+      ClearSelection();
+    }
   }
 }
 

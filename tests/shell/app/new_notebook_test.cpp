@@ -232,6 +232,33 @@ TEST_F(NewNotebookTemplate, BuiltInsTypedIntoANewNotebookAskNothingAndCompute) {
   }
 }
 
+// A tangent typed at its pole has no value: nothing it is cancelled against gives a number, and
+// Calculate shows the undefined value rather than the huge number the pole computes to.
+TEST_F(NewNotebookTemplate, ATangentAtItsPoleGivesNoNumber) {
+  struct Case {
+    const char* keys;
+    int command;
+    const char* result;
+  };
+  const Case cases[] = {
+      {"0*tan('p/2)", kMenuSimplify, "=?"},
+      {"tan('p/2)-tan('p/2)", kMenuSimplify, "=?"},
+      {"tan('p/2)+1-tan('p/2)", kMenuCalculate, "=?"},
+      {"tan('p/2)", kMenuCalculate, "=?"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    NewNotebook();
+    TypeText(c.keys);
+    test::SelectStatement();
+    ChooseMenu(test::kComputeMenu, c.command);
+    Pump();
+    std::vector<std::string> texts = StatementTexts();
+    ASSERT_EQ(texts.size(), 2u) << ::testing::PrintToString(texts);
+    EXPECT_EQ(texts[1].substr(texts[1].rfind('=')), c.result) << texts[1];
+  }
+}
+
 // The d/dx button of the palette around exp(x), simplified: exp(x).
 TEST_F(NewNotebookTemplate, TheDerivativeOfExpIsExp) {
   NewNotebook();
