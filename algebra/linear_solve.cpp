@@ -1,5 +1,6 @@
 #include "algebra/linear_solve.h"
 
+#include <cfloat>
 #include <cmath>
 #include <utility>
 
@@ -18,6 +19,8 @@ namespace zv {
 namespace {
 
 constexpr double kSingularPivot = 1e-12;
+// A margin on the componentwise bound n·eps·|M^-1|·(|M|·|a| + |b|) of the elimination's rounding.
+constexpr double kRoundingUnits = 8;
 
 void SwapRows(ExprSystem& s, int a, int b) {
   for (int c = 0; c <= s.size(); ++c) std::swap(s.At(a, c), s.At(b, c));
@@ -60,14 +63,19 @@ bool ExprSystem::SolveSymbolic(std::vector<ObjHandle>& unknowns) {
 }
 
 bool ExprSystem::SolveNumeric(std::vector<ObjHandle>& unknowns) {
-  int w = n_ + 1;
-  std::vector<Complex> m(cells_.size());
-  for (size_t i = 0; i < cells_.size(); ++i) {
-    if (!TryCalcComplex(cells_[i], m[i])) return false;
-  }
+  // The system [M | b] beside the identity: the elimination that turns M into a diagonal D turns
+  // the identity into D·M^-1, which bounds the rounding of each unknown.
+  const int w = 2 * n_ + 1;
+  std::vector<Complex> m(static_cast<size_t>(n_) * static_cast<size_t>(w));
   auto at = [&m, w](int row, int column) -> Complex& {
     return m[static_cast<size_t>(row * w + column)];
   };
+  for (int r = 0; r < n_; ++r) {
+    for (int c = 0; c <= n_; ++c)
+      if (!TryCalcComplex(At(r, c), at(r, c))) return false;
+    at(r, n_ + 1 + r) = InitComplex(1);
+  }
+  const std::vector<Complex> original(m);
   for (int c = 0; c < n_; ++c) {
     int pivot = c;
     for (int r = c + 1; r < n_; ++r) {
@@ -81,8 +89,26 @@ bool ExprSystem::SolveNumeric(std::vector<ObjHandle>& unknowns) {
       for (int k = c; k < w; ++k) at(r, k) = ComplexSub(at(r, k), ComplexMul(f, at(c, k)));
     }
   }
+  std::vector<Complex> solution(static_cast<size_t>(n_));
+  for (int c = 0; c < n_; ++c) solution[static_cast<size_t>(c)] = ComplexDiv(at(c, n_), at(c, c));
+  // |M|·|a| + |b|, row by row of the system as it was given.
+  std::vector<double> size(static_cast<size_t>(n_));
+  for (int r = 0; r < n_; ++r) {
+    const Complex* row = &original[static_cast<size_t>(r * w)];
+    double s = ComplexAbs(row[n_]);
+    for (int c = 0; c < n_; ++c)
+      s += ComplexAbs(row[c]) * ComplexAbs(solution[static_cast<size_t>(c)]);
+    size[static_cast<size_t>(r)] = s;
+  }
   for (int c = 0; c < n_; ++c) {
-    Complex a = ComplexDiv(at(c, n_), at(c, c));
+    double bound = 0;
+    for (int r = 0; r < n_; ++r)
+      bound += ComplexAbs(ComplexDiv(at(c, n_ + 1 + r), at(c, c))) * size[static_cast<size_t>(r)];
+    bound *= kRoundingUnits * n_ * DBL_EPSILON;
+    Complex a = solution[static_cast<size_t>(c)];
+    // A part within the rounding has no digit to trust: an exact 0 comes out so.
+    if (std::fabs(a.re) <= bound) a.re = 0;
+    if (std::fabs(a.im) <= bound) a.im = 0;
     ObjHandle exact = UnCalcComplex(a.re, a.im);
     unknowns.push_back(exact ? exact : NewComplex(a.re, a.im));
   }
