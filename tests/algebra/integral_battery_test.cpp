@@ -289,5 +289,34 @@ TEST_F(IntegralBatteryTest, PartialFractionsCarryNoRoundingNoise) {
   }
 }
 
+// Repeated rational roots make the partial fractions' system ill-conditioned: solved in doubles,
+// 80 came out as 80.00000000010692 and 9/16 as 0.5624999999937471, and fractions beyond the
+// recognised ones (3/5000000) stayed decimals. The coefficients are rational: each answer is
+// exact, or, where a coefficient does not fit the exact numbers (a denominator of 16^8), the
+// integral is kept.
+TEST_F(IntegralBatteryTest, RepeatedRationalRootsGiveExactCoefficients) {
+  const struct {
+    BatteryIntegrand c;
+    bool solved;
+  } kCases[] = {
+      {{"x^5/((x-1)^4*(x-2)^4)", 1.2, 1.8}, true},
+      {{"1/((x-1)^3*(x-2)^3*(x-3)^3)", 1.2, 1.8}, true},
+      {{"1/(x^3*(x-10)^6)", 1, 5}, true},
+      {{"1/((2*x-1)^4*(3*x+2)^4)", 0, 0.4}, true},
+      {{"(x^7+3)/((x-7)^4*(x+9)^4)", 0, 5}, false},
+  };
+  for (const auto& k : kCases) {
+    BatteryAnswer answer = IntegrateForBattery(k.c.integrand);
+    if (!k.solved && answer.route == BatteryRoute::kUnsolved) continue;
+    ASSERT_TRUE(answer.route == BatteryRoute::kSimplify || answer.route == BatteryRoute::kExpand)
+        << k.c.integrand;
+    std::string why;
+    EXPECT_TRUE(AntiderivativeAgrees(k.c, answer.antiderivative, &why))
+        << k.c.integrand << " gave " << answer.antiderivative << ", " << why;
+    EXPECT_FALSE(HasApproximateNumber(answer.antiderivative))
+        << k.c.integrand << " gave " << answer.antiderivative;
+  }
+}
+
 }  // namespace
 }  // namespace zv::test
