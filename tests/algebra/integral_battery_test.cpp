@@ -236,6 +236,18 @@ TEST_F(IntegralBatteryTest, AntiderivativesThatJumpNeverGiveAWrongValue) {
   }
 }
 
+// An integrand with a pole of even order at a limit diverges to +inf; its antiderivative there
+// (-1/(x - 1) at 1) gave -inf, which stood as the answer. An infinite answer the numeric integral
+// cannot confirm is no value: the integral is kept. A convergent improper integral keeps its value.
+TEST_F(IntegralBatteryTest, DivergentIntegralsAtAPoleAreKept) {
+  for (const char* integrand : {"1/(x-1)^2", "1/(x-1)^4", "x^5/((x-1)^4*(x-2)^4)", "1/(x-1)"}) {
+    DefiniteGrade grade = GradeDefiniteIntegral(integrand, "0", "1");
+    EXPECT_EQ(grade.route, DefiniteRoute::kKept) << integrand << " gave " << grade.answer;
+  }
+  DefiniteGrade root = GradeDefiniteIntegral("1/sqrt(x)", "0", "1");
+  EXPECT_EQ(root.answer, "2");
+}
+
 // Rational functions whose denominators have roots other than ±1 and ±2, through Expand:
 // irrational real roots in pairs (x^2 - 3, x^2 - 2) and the quadratics of complex pairs
 // (x^2 ± x + 1), found from numeric roots and checked by exact division.
