@@ -18,6 +18,9 @@ namespace zv {
 namespace {
 
 bool IsFinite(Complex z) { return std::isfinite(z.re) && std::isfinite(z.im); }
+bool IsInfinite(Complex z) {
+  return !std::isnan(z.re) && !std::isnan(z.im) && (std::isinf(z.re) || std::isinf(z.im));
+}
 
 // Numeric integration keeps its error near 1e-8 of the value; an antiderivative that jumps misses
 // by the size of the jump.
@@ -106,7 +109,14 @@ ObjHandle CheckedDefiniteIntegral(ObjHandle integral, ObjHandle evaluated) {
     return steps ? kept.release() : answer.release();
   }
   bool answerHasValue = IsFinite(symbolic);
-  if (!IsFinite(numeric)) return answerHasValue ? kept.release() : answer.release();
+  // A divergent integral has no number: an infinite answer stands only where the numeric integral
+  // is that same infinity (1/(x - 1)^2 from 0 to 1 gave -inf at the pole, the integral being
+  // +inf); an undefined one stands.
+  if (!IsFinite(numeric)) {
+    bool sameInfinity = symbolic.re == numeric.re && symbolic.im == numeric.im;
+    return answerHasValue || (IsInfinite(symbolic) && !sameInfinity) ? kept.release()
+                                                                     : answer.release();
+  }
   if (answerHasValue && SameValue(numeric, symbolic)) return answer.release();
   // The antiderivative jumps inside: with its steps back added the answer may be the value.
   if (answerHasValue) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/objects.h"
+#include "numeric/complex.h"
 
 namespace zv {
 
@@ -28,8 +29,20 @@ class ExprSystem {
   // Evaluates every entry and solves in complex doubles, the unknowns given their exact forms
   // where recognised; false when an entry does not evaluate or the system is singular.
   bool SolveNumeric(std::vector<ObjHandle>& unknowns);
+  // For a system of rational numbers: solves in doubles, takes for each unknown the simplest
+  // fraction within the rounding of the elimination, and keeps them when they satisfy the system
+  // exactly; false otherwise.
+  bool SolveRational(std::vector<ObjHandle>& unknowns);
+  // Whether every entry is a rational number.
+  bool IsRational();
 
  private:
+  // Elimination in complex doubles: the unknowns and, for each, a bound on its rounding.
+  bool EliminateNumeric(std::vector<Complex>& solution, std::vector<double>& bounds);
+  // Whether the unknowns (borrowed) are rational numbers that satisfy every equation exactly (the
+  // entries being rational numbers).
+  bool IsSolvedExactlyBy(const std::vector<ObjHandle>& unknowns);
+
   int n_;
   std::vector<ObjHandle> cells_;
 };

@@ -139,12 +139,22 @@ ObjHandle PartialFracs(ObjHandle num, ObjHandle den) {
     system.Rhs(c) = CoefficientOrZero(n.get(), c);
     for (int k = 0; k <= total && constant; ++k) constant = IsFreeOf(system.At(c, k), kNoObj);
   }
+  // Over the rationals the unknowns are rational: the solution in doubles gives each as the
+  // simplest fraction within its rounding, checked exactly (the doubles alone gave
+  // 80.00000000010692 for 80 from the repeated factors of x^5/((x - 1)^4 (x - 2)^4)); failing
+  // that, the exact elimination; and where its numbers outgrow the exact ones (a denominator
+  // beyond the integers') there are no partial fractions rather than decimals that look exact.
+  const bool rational = system.IsRational();
   bool solved = false;
-  if (constant && total >= kNumericFromUnknowns) solved = system.SolveNumeric(w.unknowns);
+  if (constant && total >= kNumericFromUnknowns) {
+    solved = rational ? system.SolveRational(w.unknowns) : system.SolveNumeric(w.unknowns);
+  }
   if (!solved) {
     for (ObjHandle x : w.unknowns) DisposeObjQuietly(x);
     w.unknowns.clear();
     if (!system.SolveSymbolic(w.unknowns)) return kNoObj;
+    for (ObjHandle x : w.unknowns)
+      if (rational && !IsRationalNumber(x)) return kNoObj;
   }
 
   OwnedObj result(NewNary('+', total));

@@ -64,6 +64,17 @@ KronrodPart RuleOnPart(double centre, const double (&pairs)[kKronrodPairs][2], d
   return {kronrod * half, error, absolute};
 }
 
+// A part of the value within the rounding of the integral of |f| is what cancellation leaves of 0
+// (an odd integrand over an interval symmetric about 0 gave 8.7e-19): it is 0.
+constexpr double kCancellationRounding = 4 * kDoubleEpsilon;
+
+Complex WithoutCancellationNoise(Complex value, double magnitude) {
+  const double noise = kCancellationRounding * magnitude;
+  if (std::fabs(value.re) <= noise) value.re = 0;
+  if (std::fabs(value.im) <= noise) value.im = 0;
+  return value;
+}
+
 }  // namespace
 
 KronrodIntegrator::Panel KronrodIntegrator::RulePanel(double lo, double hi, int depth) {
@@ -119,7 +130,7 @@ Complex KronrodIntegrator::Integrate(double lo, double hi) {
         magnitude += panel.magnitude;
       }
       error_ = error;
-      if (settled()) return value;
+      if (settled()) return WithoutCancellationNoise(value, magnitude);
     }
     if (panels.front().depth >= limits_.maxDepth ||
         evaluations_ + 2 * kKronrodPoints > limits_.maxEvaluations)

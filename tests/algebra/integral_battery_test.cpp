@@ -4,10 +4,13 @@
 #include "tests/algebra/integral_battery.h"
 
 #include <cctype>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <locale>
 #include <sstream>
 
+#include "algebra/questions.h"
 #include "tests/algebra/calculus_test_support.h"
 
 namespace zv::test {
@@ -28,6 +31,33 @@ bool HasApproximateNumber(const std::string& text) {
     bool digitAfter = std::isdigit(static_cast<unsigned char>(text[i + 1])) != 0;
     if (text[i] == '.' && digitBefore && digitAfter) return true;
     if (text[i] == 'e' && digitBefore && (text[i + 1] == '-' || text[i + 1] == '+')) return true;
+  }
+  return false;
+}
+
+// Whether text holds a number that only rounding explains: one below 1e-9 in size (8.9e-16), or
+// one whose digits hold nine zeros or nine nines in a row after the point (6.000000000020159).
+bool HasRoundingNoise(const std::string& text) {
+  size_t i = 0;
+  while (i < text.size()) {
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) {
+      ++i;
+      continue;
+    }
+    size_t end = i;
+    while (end < text.size() &&
+           (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.' ||
+            text[end] == 'e' || ((text[end] == '-' || text[end] == '+') && text[end - 1] == 'e')))
+      ++end;
+    const std::string number = text.substr(i, end - i);
+    i = end;
+    const size_t point = number.find('.'), exponent = number.find('e');
+    if (point == std::string::npos && exponent == std::string::npos) continue;
+    if (std::fabs(std::strtod(number.c_str(), nullptr)) < 1e-9) return true;
+    const std::string fraction = point == std::string::npos ? "" : number.substr(point);
+    if (fraction.find("000000000") != std::string::npos ||
+        fraction.find("999999999") != std::string::npos)
+      return true;
   }
   return false;
 }
@@ -206,6 +236,18 @@ TEST_F(IntegralBatteryTest, AntiderivativesThatJumpNeverGiveAWrongValue) {
   }
 }
 
+// An integrand with a pole of even order at a limit diverges to +inf; its antiderivative there
+// (-1/(x - 1) at 1) gave -inf, which stood as the answer. An infinite answer the numeric integral
+// cannot confirm is no value: the integral is kept. A convergent improper integral keeps its value.
+TEST_F(IntegralBatteryTest, DivergentIntegralsAtAPoleAreKept) {
+  for (const char* integrand : {"1/(x-1)^2", "1/(x-1)^4", "x^5/((x-1)^4*(x-2)^4)", "1/(x-1)"}) {
+    DefiniteGrade grade = GradeDefiniteIntegral(integrand, "0", "1");
+    EXPECT_EQ(grade.route, DefiniteRoute::kKept) << integrand << " gave " << grade.answer;
+  }
+  DefiniteGrade root = GradeDefiniteIntegral("1/sqrt(x)", "0", "1");
+  EXPECT_EQ(root.answer, "2");
+}
+
 // Rational functions whose denominators have roots other than ±1 and ±2, through Expand:
 // irrational real roots in pairs (x^2 - 3, x^2 - 2) and the quadratics of complex pairs
 // (x^2 ± x + 1), found from numeric roots and checked by exact division.
@@ -223,6 +265,68 @@ TEST_F(IntegralBatteryTest, RationalFunctionsWithIrrationalRootsThroughExpand) {
       EXPECT_TRUE(AntiderivativeAgrees(c, answer.antiderivative, &why))
           << c.integrand << " gave " << answer.antiderivative << ", " << why;
     }
+  }
+}
+
+// Partial fractions over exact factors, solved in floating point: an unknown that is 0 came out
+// as 8.9e-16 and stood in the answer as a term of its own (8.881784197001264e-16 times the
+// integral of a fraction). With the cubic answered "Numerically", as the dialog allows, the
+// answers over exact factors are exact, and those over numeric roots carry no number that only
+// rounding explains.
+TEST_F(IntegralBatteryTest, PartialFractionsCarryNoRoundingNoise) {
+  const struct {
+    BatteryIntegrand c;
+    bool exact;
+  } kCases[] = {
+      {{"1/((x^2+x+1)^2*(x^3-2))", -2, 1}, true},    {{"x/((x^2+x+1)^2*(x^3-2))", -2, 1}, true},
+      {{"x^3/((x^2+x+1)^2*(x^3-2))", -2, 1}, true},  {{"1/(x^3+x+1)", 0, 2}, false},
+      {{"x^5/(x^3-3*x+1)", -1, 0.2}, false},         {{"x^3/(x^6+x+1)", -2, 2}, false},
+      {{"(2*x+3)/(x^5+x+1)", -0.5, 2}, false},
+  };
+  for (const auto& k : kCases) {
+    for (int question = 0; question < 4; ++question)
+      host.AnswerNextBigExpand(kBigExpandNumerically, true);
+    BatteryAnswer answer = IntegrateForBattery(k.c.integrand);
+    RememberedBigExpandAnswers() = BigExpandAnswers{};
+    ASSERT_EQ(answer.route, BatteryRoute::kExpand) << k.c.integrand;
+    std::string why;
+    EXPECT_TRUE(AntiderivativeAgrees(k.c, answer.antiderivative, &why))
+        << k.c.integrand << " gave " << answer.antiderivative << ", " << why;
+    EXPECT_FALSE(HasRoundingNoise(answer.antiderivative))
+        << k.c.integrand << " gave " << answer.antiderivative;
+    if (k.exact) {
+      EXPECT_FALSE(HasApproximateNumber(answer.antiderivative))
+          << k.c.integrand << " gave " << answer.antiderivative;
+    }
+  }
+}
+
+// Repeated rational roots make the partial fractions' system ill-conditioned: solved in doubles,
+// 80 came out as 80.00000000010692 and 9/16 as 0.5624999999937471, and fractions beyond the
+// recognised ones (3/5000000) stayed decimals. The coefficients are rational: each answer is
+// exact, or, where a coefficient does not fit the exact numbers (a denominator of 16^8), the
+// integral is kept.
+TEST_F(IntegralBatteryTest, RepeatedRationalRootsGiveExactCoefficients) {
+  const struct {
+    BatteryIntegrand c;
+    bool solved;
+  } kCases[] = {
+      {{"x^5/((x-1)^4*(x-2)^4)", 1.2, 1.8}, true},
+      {{"1/((x-1)^3*(x-2)^3*(x-3)^3)", 1.2, 1.8}, true},
+      {{"1/(x^3*(x-10)^6)", 1, 5}, true},
+      {{"1/((2*x-1)^4*(3*x+2)^4)", 0, 0.4}, true},
+      {{"(x^7+3)/((x-7)^4*(x+9)^4)", 0, 5}, false},
+  };
+  for (const auto& k : kCases) {
+    BatteryAnswer answer = IntegrateForBattery(k.c.integrand);
+    if (!k.solved && answer.route == BatteryRoute::kUnsolved) continue;
+    ASSERT_TRUE(answer.route == BatteryRoute::kSimplify || answer.route == BatteryRoute::kExpand)
+        << k.c.integrand;
+    std::string why;
+    EXPECT_TRUE(AntiderivativeAgrees(k.c, answer.antiderivative, &why))
+        << k.c.integrand << " gave " << answer.antiderivative << ", " << why;
+    EXPECT_FALSE(HasApproximateNumber(answer.antiderivative))
+        << k.c.integrand << " gave " << answer.antiderivative;
   }
 }
 

@@ -161,6 +161,20 @@ TEST_F(IntegrationTest, OscillatingIntegrandsHaveTheirAccuracyOrNoValue) {
   EXPECT_NEAR(RealOf("integral(sin(100*x)*d*x,0,2*pi)"), 0, 1e-12);
 }
 
+// An odd integrand over an interval symmetric about 0 has the value 0, which the panels' sums
+// cancel to up to rounding (8.7e-19 for x^3/(x^8 + 1) over [-1, 1]): what is left within the
+// rounding of the integral of |f| is 0, while a small value above it stays.
+TEST_F(IntegrationTest, CancellationLeavesZeroAndKeepsSmallValues) {
+  for (const char* odd : {"integral(x^3/(x^8+1)*d*x,-1,1)", "integral(x^3/(x^6+x^2+1)*d*x,-1,1)",
+                          "integral(sin(x)*d*x,-pi,pi)", "integral(x*e^(-x^2)*d*x,-2,2)"})
+    EXPECT_EQ(RealOf(odd), 0) << odd;
+  for (double small : {1e-15, 1e-13}) {
+    const std::string text =
+        "integral((x-1/2+" + std::to_string(small / 1e-15) + "*10^(-15))*d*x,0,1)";
+    EXPECT_NEAR(RealOf(text), small, 0.05 * small) << text;
+  }
+}
+
 TEST_F(IntegrationTest, MiddleMagnitudeIsTheMiddleOfTheNonZeroParts) {
   const double mixed[] = {0, 3, -1, NotANumber, 2, PlusInfinity};
   EXPECT_EQ(MiddleMagnitude(mixed), 2);  // non-zero 1, 2, 3: the middle one
