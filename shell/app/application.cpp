@@ -678,6 +678,12 @@ bool PumpMessages() {
     }
     CloseSplashOnInput(message);
     if (StopCascadeOnEscape(message)) continue;
+    // Control+F4 closes the active notebook window, Control+F6 goes to the next one.
+    if (win::TranslateMDISysAccel(MdiClient(), &message)) {
+      ApplyChangesInFront();
+      SyncSelectionHilites();
+      continue;
+    }
     // Alt (without Control: Control and Alt together make characters on some keyboards) and a
     // menu title's access key open that menu before the keystroke table sees the key.
     if (message.message == win::WM_SYSKEYDOWN && win::GetKeyState(win::VK_MENU) < 0 &&
