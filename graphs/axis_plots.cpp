@@ -19,6 +19,7 @@
 #include "graphs/graph_coords.h"
 #include "graphs/graph_metrics.h"
 #include "graphs/graph_ranges.h"
+#include "graphs/label_room.h"
 #include "graphs/plot_colour.h"
 #include "graphs/rounding_step.h"
 #include "numeric/calc.h"
@@ -130,7 +131,7 @@ void AxisTickLabel(oGr& port, double value, int32_t x, int32_t y, int hx, int vy
   const Zone raised = exponent.empty() ? Zone{} : PlaceRun(exponent, 0, 0);
   const int32_t width = (run.right - run.left) + (raised.right - raised.left) + 2;
   const int32_t height = Layout().levelSize[kLabelLevel] * 3 / 4 + 2 + (exponent.empty() ? 0 : 3);
-  const Zone box = AlignBoxAt(width, height, x, y, hx, vy);
+  const Zone box = KeptInLabelRoom(AlignBoxAt(width, height, x, y, hx, vy));
   if (!TakeLabelBox(box, taken)) return;
   port.eraseZone(box);
   const Zone at = PlaceRun(text, box.left + 1, box.bottom - 1);
@@ -150,7 +151,7 @@ void DrawAxisName(ObjHandle label, int32_t x, int32_t y, int hx, int vy, LabelBo
   SizeAtLevel(copy.get(), kNormalLevel);
   GetAbsBox(copy.get());
   const Zone size = Layout().drawBox;
-  const Zone box = AlignBoxAt(size.right - size.left, size.bottom - size.top, x, y, hx, vy);
+  const Zone box = KeptInLabelRoom(AlignBoxAt(size.right - size.left, size.bottom - size.top, x, y, hx, vy));
   if (!TakeLabelBox(box, taken)) return;
   OffsetObjBox(copy.get(), box.left - size.left, box.top - size.top);
   Layout().drawPort->eraseZone(box);
