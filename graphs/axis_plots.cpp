@@ -379,7 +379,8 @@ AxisDecorations::AxisDecorations(ObjHandle plot) : plot_(plot) {
     b_ = std::pow(10.0, b_);
     OwnedObj low(NumberRecord(a_)), high(NumberRecord(b_));
     OwnedObj ends(NewRange(low.release(), high.release()));
-    OwnedObj over(NewEquation(DupObj(variable_), ends.release()));
+    OwnedObj variable(DupObj(variable_));
+    OwnedObj over(NewEquation(variable.release(), ends.release()));
     path_ = CachedCurveOver(plot, ChildAt(plot, 1), over.get());
   }
   precision_ = ticks_.LabelPrecision();
