@@ -42,7 +42,8 @@ ObjHandle Conjugate(ObjHandle sum) {
 // can poll runs after the copy of factor.
 ObjHandle Scaled(OwnedObj& n, OwnedObj& d, OwnedObj factor) {
   OwnedObj copy(DupObj(factor.get()));
-  return NewQuotient(NewProduct(n.release(), copy.release()), NewProduct(d.release(), factor.release()));
+  return NewQuotient(NewProduct(n.release(), copy.release()),
+                     NewProduct(d.release(), factor.release()));
 }
 
 ObjHandle Step(ObjHandle e, int depth) {

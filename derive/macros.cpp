@@ -74,8 +74,9 @@ CompletedSides CompleteSides(ObjHandle quadratic, ObjHandle other) {
     OwnedObj top(DupObj(b));
     OwnedObj bottom(DupObj(a));
     OwnedObj factor(DupObj(a));
-    return NewProduct(factor.release(),
-                      NewPower(NewQuotient(top.release(), NewProduct(NewInt(2), bottom.release())), NewInt(2)));
+    return NewProduct(
+        factor.release(),
+        NewPower(NewQuotient(top.release(), NewProduct(NewInt(2), bottom.release())), NewInt(2)));
   };
   OwnedObj quadraticSide(SimpOne(lessC(quadratic)));
   OwnedObj kQuadratic(k());

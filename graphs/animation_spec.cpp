@@ -73,7 +73,8 @@ bool RepairRangeChild(ObjHandle graph) {
     return false;
   }
   SetChild(graph, at,
-           NewEquation(variable.release(), NewRange(low ? low.release() : NewQuestion(), NewQuestion())));
+           NewEquation(variable.release(),
+                       NewRange(low ? low.release() : NewQuestion(), NewQuestion())));
   return true;
 }
 

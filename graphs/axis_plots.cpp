@@ -10,10 +10,10 @@
 #include "core/alert_obj.h"
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
-#include "core/graph_records.h"
-#include "core/owned_obj.h"
 #include "core/constructors.h"
 #include "core/dup_dispose.h"
+#include "core/graph_records.h"
+#include "core/owned_obj.h"
 #include "graphs/curve_plots.h"
 #include "graphs/curve_sampling.h"
 #include "graphs/graph_coords.h"
@@ -151,7 +151,8 @@ void DrawAxisName(ObjHandle label, int32_t x, int32_t y, int hx, int vy, LabelBo
   SizeAtLevel(copy.get(), kNormalLevel);
   GetAbsBox(copy.get());
   const Zone size = Layout().drawBox;
-  const Zone box = KeptInLabelRoom(AlignBoxAt(size.right - size.left, size.bottom - size.top, x, y, hx, vy));
+  const Zone box =
+      KeptInLabelRoom(AlignBoxAt(size.right - size.left, size.bottom - size.top, x, y, hx, vy));
   if (!TakeLabelBox(box, taken)) return;
   OffsetObjBox(copy.get(), box.left - size.left, box.top - size.top);
   Layout().drawPort->eraseZone(box);

@@ -28,10 +28,11 @@ void AddComplexAssumption(ObjHandle graph, ObjHandle z, ObjHandle real, ObjHandl
   for (ObjHandle part : {imaginary, real})
     if (TypeOf(part) != 'v') NewDeclarationByName(NameText(part), kKindVariable, graph);
   // The parts are made first and held until the equation takes them.
-  OwnedObj imaginaryPart(DupObj(imaginary)), unit(NameForBuiltin(kBuiltinI)), realPart(DupObj(real)),
-      name(DupObj(z));
-  OwnedObj equation(NewEquation(
-      name.release(), NewSum(realPart.release(), NewProduct(imaginaryPart.release(), unit.release()))));
+  OwnedObj imaginaryPart(DupObj(imaginary)), unit(NameForBuiltin(kBuiltinI)),
+      realPart(DupObj(real)), name(DupObj(z));
+  OwnedObj equation(
+      NewEquation(name.release(),
+                  NewSum(realPart.release(), NewProduct(imaginaryPart.release(), unit.release()))));
   OwnedObj assumption(NewAssumption(equation.release()));
   SetDefinitionFlag(assumption.get(), true);
   AppendProp(assumption.release(), graph);

@@ -110,12 +110,13 @@ void AddAxes(ObjHandle graph, ObjHandle x, ObjHandle y, GraphKind logs) {
   OwnedObj upAt(AxisCrossing(kBuiltinLeft, kBuiltinRight));
   OwnedObj upRange(RangeOver(up.get(), kBuiltinBottom, kBuiltinTop));
   OwnedObj upLabel(DupObj(y));
-  OwnedObj vertical(NewAxis(Vector2(upAt.release(), up.release()), upRange.release(), upLabel.release(), kOtherSide));
+  OwnedObj vertical(NewAxis(Vector2(upAt.release(), up.release()), upRange.release(),
+                            upLabel.release(), kOtherSide));
   OwnedObj acrossAt(AxisCrossing(kBuiltinBottom, kBuiltinTop));
   OwnedObj acrossRange(RangeOver(across.get(), kBuiltinLeft, kBuiltinRight));
   OwnedObj acrossLabel(DupObj(x));
-  OwnedObj horizontal(
-      NewAxis(Vector2(across.release(), acrossAt.release()), acrossRange.release(), acrossLabel.release(), kThisSide));
+  OwnedObj horizontal(NewAxis(Vector2(across.release(), acrossAt.release()), acrossRange.release(),
+                              acrossLabel.release(), kThisSide));
   InsertDecl(vertical.release(), graph);
   InsertDecl(horizontal.release(), graph);
 }
@@ -129,11 +130,12 @@ ObjHandle AxisAlong(ObjHandle v, int which) {
   static constexpr int kBounds[3][2] = {
       {kBuiltinWest, kBuiltinEast}, {kBuiltinSouth, kBuiltinNorth}, {kBuiltinBottom, kBuiltinTop}};
   OwnedObj at[3];
-  for (int k = 0; k < 3; ++k) at[k].reset(k == which ? DupObj(v) : AxisCrossing(kBounds[k][0], kBounds[k][1]));
+  for (int k = 0; k < 3; ++k)
+    at[k].reset(k == which ? DupObj(v) : AxisCrossing(kBounds[k][0], kBounds[k][1]));
   OwnedObj range(RangeOver(v, kBounds[which][0], kBounds[which][1]));
   OwnedObj label(DupObj(v));
-  return NewAxis(Vector3(at[0].release(), at[1].release(), at[2].release()), range.release(), label.release(),
-                 kThisSide);
+  return NewAxis(Vector3(at[0].release(), at[1].release(), at[2].release()), range.release(),
+                 label.release(), kThisSide);
 }
 
 }  // namespace

@@ -48,8 +48,10 @@ ObjHandle AddImplicitDifference(ObjHandle graph, ObjHandle statement) {
   OwnedObj name(DifferenceName(graph, ContourPlotCount(graph)));
   ObjHandle equation = ChildAt(statement, 0);
   // The copies are made first and held until the definition takes them.
-  OwnedObj left(DupObj(ChildAt(equation, 0))), right(DupObj(ChildAt(equation, 1))), defined(DupObj(name.get()));
-  OwnedObj definition(NewEquation(defined.release(), NewDifference(left.release(), right.release())));
+  OwnedObj left(DupObj(ChildAt(equation, 0))), right(DupObj(ChildAt(equation, 1))),
+      defined(DupObj(name.get()));
+  OwnedObj definition(
+      NewEquation(defined.release(), NewDifference(left.release(), right.release())));
   OwnedObj made(NewAssumption(definition.release()));
   ObjHandle conclusion = made.get();
   InsertDecl(made.release(), graph);

@@ -13,7 +13,9 @@ namespace {
 // The frame's line and a pixel of white beside it.
 constexpr int32_t kFrameClearance = 2;
 
-bool MeetsRows(const Zone& box, int32_t top, int32_t bottom) { return box.top < bottom && box.bottom > top; }
+bool MeetsRows(const Zone& box, int32_t top, int32_t bottom) {
+  return box.top < bottom && box.bottom > top;
+}
 
 }  // namespace
 
@@ -25,7 +27,8 @@ Zone KeptInLabelRoom(Zone box) {
   int32_t left = frame.left + kFrameClearance;
   int32_t right = frame.right - kFrameClearance;
   const Zone strip = CornerButtonStrip();
-  if (strip.right > strip.left && MeetsRows(box, strip.top, strip.bottom)) right = std::min(right, strip.left);
+  if (strip.right > strip.left && MeetsRows(box, strip.top, strip.bottom))
+    right = std::min(right, strip.left);
   if (MeetsRows(box, frame.bottom - corner, frame.bottom)) {
     right = std::min(right, frame.right - corner);
     if (c.is3D) left = std::max(left, frame.left + corner);

@@ -75,7 +75,8 @@ namespace {
 
 // The grid plot through point over the two ranges, each part made and held in turn until the
 // plot takes them.
-ObjHandle GridPlotOf(OwnedObj& point, ObjHandle v, int lowId, int highId, ObjHandle w, int wLowId, int wHighId) {
+ObjHandle GridPlotOf(OwnedObj& point, ObjHandle v, int lowId, int highId, ObjHandle w, int wLowId,
+                     int wHighId) {
   OwnedObj along(RangeOver(v, lowId, highId));
   OwnedObj across(RangeOver(w, wLowId, wHighId));
   return NewGridPlot(point.release(), along.release(), across.release(), NewZero());
@@ -87,9 +88,11 @@ void AddGridLines(ObjHandle graph, ObjHandle x, ObjHandle y, GraphKind logs) {
   OwnedObj across(AxisCoordinate(x, (logs & kKindLogX) != 0));
   OwnedObj up(AxisCoordinate(y, (logs & kKindLogY) != 0));
   OwnedObj pointX(VectorOfCopies(x, up.get()));
-  OwnedObj alongX(GridPlotOf(pointX, x, kBuiltinLeft, kBuiltinRight, up.get(), kBuiltinBottom, kBuiltinTop));
+  OwnedObj alongX(
+      GridPlotOf(pointX, x, kBuiltinLeft, kBuiltinRight, up.get(), kBuiltinBottom, kBuiltinTop));
   OwnedObj pointY(VectorOfCopies(across.get(), y));
-  OwnedObj alongY(GridPlotOf(pointY, y, kBuiltinBottom, kBuiltinTop, across.get(), kBuiltinLeft, kBuiltinRight));
+  OwnedObj alongY(GridPlotOf(pointY, y, kBuiltinBottom, kBuiltinTop, across.get(), kBuiltinLeft,
+                             kBuiltinRight));
   InsertDecl(alongY.release(), graph);
   InsertDecl(alongX.release(), graph);
 }
@@ -100,9 +103,11 @@ void AddFloorGridLines(ObjHandle graph, ObjHandle x, ObjHandle y) {
     return Vector3(across.release(), up.release(), floor.release());
   };
   OwnedObj pointX(floorPoint());
-  OwnedObj alongX(GridPlotOf(pointX, x, kBuiltinWest, kBuiltinEast, y, kBuiltinSouth, kBuiltinNorth));
+  OwnedObj alongX(
+      GridPlotOf(pointX, x, kBuiltinWest, kBuiltinEast, y, kBuiltinSouth, kBuiltinNorth));
   OwnedObj pointY(floorPoint());
-  OwnedObj alongY(GridPlotOf(pointY, y, kBuiltinSouth, kBuiltinNorth, x, kBuiltinWest, kBuiltinEast));
+  OwnedObj alongY(
+      GridPlotOf(pointY, y, kBuiltinSouth, kBuiltinNorth, x, kBuiltinWest, kBuiltinEast));
   InsertDecl(alongY.release(), graph);
   InsertDecl(alongX.release(), graph);
 }

@@ -141,7 +141,8 @@ bool ItemMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam, LRESU
 // A button pressed by a click or by Space: an automatic check box or radio button takes its new
 // state, and the parent is told.
 void PressButton(HWND control, const ControlState& state, DWORD type) {
-  if (type == BS_AUTOCHECKBOX) SendMessage(control, BM_SETCHECK, state.check == BST_CHECKED ? 0 : 1, 0);
+  if (type == BS_AUTOCHECKBOX)
+    SendMessage(control, BM_SETCHECK, state.check == BST_CHECKED ? 0 : 1, 0);
   if (type == BS_AUTORADIOBUTTON) {
     // The other radio buttons of the group are cleared.
     HWND parent = GetParent(control);
@@ -200,7 +201,8 @@ LRESULT ButtonProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
       if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) {
         paint.Frame(client);
         if (type == BS_DEFPUSHBUTTON) paint.Frame(RECT{1, 1, client.right - 1, client.bottom - 1});
-        if (GetFocus() == control) paint.FocusFrame(RECT{4, 4, client.right - 4, client.bottom - 4});
+        if (GetFocus() == control)
+          paint.FocusFrame(RECT{4, 4, client.right - 4, client.bottom - 4});
         SIZE size;
         GetTextExtentPoint32(paint.dc(), text.c_str(), static_cast<int>(text.size()), &size);
         paint.Text((client.right - size.cx) / 2, textY, text);

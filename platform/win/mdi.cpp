@@ -206,7 +206,8 @@ void SystemCommand(HWND window, HWND client, WPARAM command) {
     case SC_CLOSE: SendMessage(window, WM_CLOSE, 0, 0); return;
     case SC_NEXTWINDOW:
     case SC_PREVWINDOW:
-      if (client != nullptr) SendMessage(client, WM_MDINEXT, 0, (command & 0xFFF0) == SC_PREVWINDOW ? 1 : 0);
+      if (client != nullptr)
+        SendMessage(client, WM_MDINEXT, 0, (command & 0xFFF0) == SC_PREVWINDOW ? 1 : 0);
       return;
     case SC_MINIMIZE:
       ShowWindow(window, SW_MINIMIZE);
@@ -241,11 +242,14 @@ LRESULT DefMDIChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 }
 
 BOOL TranslateMDISysAccel(HWND client, const MSG* message) {
-  if (message == nullptr || (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN)) return 0;
+  if (message == nullptr || (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN))
+    return 0;
   if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0) return 0;
   WPARAM command = 0;
-  if (message->wParam == static_cast<WPARAM>(VK_F4)) command = SC_CLOSE;
-  else if (message->wParam == static_cast<WPARAM>(VK_F6)) command = GetKeyState(VK_SHIFT) < 0 ? SC_PREVWINDOW : SC_NEXTWINDOW;
+  if (message->wParam == static_cast<WPARAM>(VK_F4))
+    command = SC_CLOSE;
+  else if (message->wParam == static_cast<WPARAM>(VK_F6))
+    command = GetKeyState(VK_SHIFT) < 0 ? SC_PREVWINDOW : SC_NEXTWINDOW;
   if (command == 0 || !IsMdiClient(client)) return 0;
   // Only keys meant for the frame or one of its windows: a palette or a dialog keeps its own.
   const HWND frame = GetParent(client);

@@ -534,10 +534,11 @@ void CreateMainFrame() {
 bool UpdateRegistrationFor(const CommandLine& line) {
   const AppPaths& paths = CurrentAppPaths();
   const RegistrationRequest request = RegistrationRequestOf(line);
-  const RegistrationOutcome outcome =
-      UpdateDesktopRegistration(request, paths.userDataHome, paths.programFolder + paths.programName);
+  const RegistrationOutcome outcome = UpdateDesktopRegistration(
+      request, paths.userDataHome, paths.programFolder + paths.programName);
   if (request == RegistrationRequest::kRefresh || outcome.failed == 0) return true;
-  const int message = request == RegistrationRequest::kRemove ? kStrRegistrationNotRemoved : kStrRegistrationNotWritten;
+  const int message = request == RegistrationRequest::kRemove ? kStrRegistrationNotRemoved
+                                                              : kStrRegistrationNotWritten;
   std::fprintf(stderr, LoadAppString(message), paths.userDataHome.c_str());
   std::fputc('\n', stderr);
   return false;

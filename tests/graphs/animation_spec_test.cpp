@@ -1,5 +1,7 @@
 // The animation line kept whole after an edit, interrupted at every poll it reaches: each run
 // leaves the record pool as it found it.
+#include "graphs/animation_spec.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +10,6 @@
 #include "core/graph_records.h"
 #include "exprtext/expr_text.h"
 #include "graphs/animation_control.h"
-#include "graphs/animation_spec.h"
 #include "tests/graphs/graph_fixture.h"
 #include "tests/support/fault_injection.h"
 
@@ -25,8 +26,8 @@ TEST_F(AnimationSpecTest, AnInterruptedEditLeavesNoRecordBehind) {
   };
   // A bare name, a bare value and a value without its end are made whole; a whole range, step
   // or count gives the others, cycling and one way.
-  const Case cases[] = {{"b", 0, false},      {"3", 0, false},       {"b=3", 0, false},
-                        {"x=0:2", 0, false},  {"x=0:2", 1, false},   {"x=0:2", 2, true}};
+  const Case cases[] = {{"b", 0, false},     {"3", 0, false},     {"b=3", 0, false},
+                        {"x=0:2", 0, false}, {"x=0:2", 1, false}, {"x=0:2", 2, true}};
   ObjHandle graph = GraphOf("'y=2*'x");
   ASSERT_TRUE(graph);
   const int first = AnimationChildIndex(graph);

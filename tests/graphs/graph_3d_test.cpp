@@ -194,7 +194,8 @@ TEST_F(Graph3DTest, AxisLabelsOnTheRightStayInsideTheFrameAndLeftOfTheButtons) {
   ObjHandle graph = GraphOf("'z='x*'y", kKindSurface);
   ViewMatrix turned;
   const double t = 3 * std::numbers::pi / 4;
-  const double about[3][3] = {{std::cos(t), -std::sin(t), 0}, {std::sin(t), std::cos(t), 0}, {0, 0, 1}};
+  const double about[3][3] = {
+      {std::cos(t), -std::sin(t), 0}, {std::sin(t), std::cos(t), 0}, {0, 0, 1}};
   for (int r = 0; r < 3; ++r)
     for (int c = 0; c < 3; ++c) {
       turned.m[r][c] = 0;
@@ -207,7 +208,8 @@ TEST_F(Graph3DTest, AxisLabelsOnTheRightStayInsideTheFrameAndLeftOfTheButtons) {
   const Zone box = CurrentGraphCoords().box;
   auto blackIn = [&](int32_t left, int32_t top, int32_t right, int32_t bottom) {
     int black = 0;
-    ForEachPixel(*image, Zone{left, top, right, bottom, 0, 0}, 1, [&](uint32_t c) { black += (c & 0xFFFFFF) == 0; });
+    ForEachPixel(*image, Zone{left, top, right, bottom, 0, 0}, 1,
+                 [&](uint32_t c) { black += (c & 0xFFFFFF) == 0; });
     return black;
   };
   // The buttons as they show: their grey face's leftmost column, and the row below their frames.
@@ -225,7 +227,8 @@ TEST_F(Graph3DTest, AxisLabelsOnTheRightStayInsideTheFrameAndLeftOfTheButtons) {
   ASSERT_LT(buttonsLeft, box.right);
   // The frame's right line, and nothing black just inside it below the buttons.
   const int32_t frame = box.right - 1;
-  ASSERT_EQ(blackIn(frame, buttonsBottom, frame + 1, kImageHeight - 20), kImageHeight - 20 - buttonsBottom);
+  ASSERT_EQ(blackIn(frame, buttonsBottom, frame + 1, kImageHeight - 20),
+            kImageHeight - 20 - buttonsBottom);
   EXPECT_EQ(blackIn(frame - 1, buttonsBottom, frame, kImageHeight - 20), 0);
   // The top label beside the buttons' lower half, left of the line round their column (four
   // pixels left of their faces), clear of the surface.

@@ -52,7 +52,8 @@ TEST_F(GraphCommandFaults, AnInterruptedGraphCommandLeavesNoRecordBehind) {
     const uint32_t live = LiveRecords();
     const uint32_t interrupted = InjectInterrupts(run, [&](const InjectionRun& injected) {
       tidy();
-      EXPECT_EQ(LiveRecords(), live) << "at poll " << injected.poll << " failure " << injected.failure;
+      EXPECT_EQ(LiveRecords(), live)
+          << "at poll " << injected.poll << " failure " << injected.failure;
       return LiveRecords() == live;
     });
     EXPECT_GT(interrupted, 0u);

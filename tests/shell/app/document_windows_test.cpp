@@ -2,9 +2,10 @@
 // notebook's minimise, restore and close buttons stand at the right end of the menu bar; restored,
 // the window has a frame with its title and buttons, moves by its title bar and sizes by its edge;
 // a saved notebook is seen again where its window stood; closing by a close button asks about
-// unsaved changes; and Control+F6 and Control+F4 go to the next notebook and close one. On a server with a window manager the real pointer does the clicking and
-// dragging (xdotool) and the pixels are read from the screen; elsewhere Qt's mouse events go to
-// the widgets and the widgets' own pictures are read.
+// unsaved changes; and Control+F6 and Control+F4 go to the next notebook and close one. On a server
+// with a window manager the real pointer does the clicking and dragging (xdotool) and the pixels
+// are read from the screen; elsewhere Qt's mouse events go to the widgets and the widgets' own
+// pictures are read.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -414,7 +415,9 @@ TEST_F(DocumentWindows, ControlF6GoesToTheNextNotebookAndControlF4ClosesIt) {
   ASSERT_TRUE(test::ChooseMenu(test::kFileMenu, kMenuNewNotebook));
   const win::HWND second = FrontWindow();
   ASSERT_NE(second, first);
-  auto active = [] { return reinterpret_cast<win::HWND>(win::SendMessage(MdiClient(), win::WM_MDIGETACTIVE, 0, 0)); };
+  auto active = [] {
+    return reinterpret_cast<win::HWND>(win::SendMessage(MdiClient(), win::WM_MDIGETACTIVE, 0, 0));
+  };
   for (const win::HWND next : {first, second, first}) {
     ControlKey(Qt::Key_F6, "F6");
     ASSERT_TRUE(RunUntil([&] { return active() == next; }));

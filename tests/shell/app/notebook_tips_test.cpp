@@ -54,10 +54,13 @@ TEST_F(NotebookTips, RestingOnAFormulaShowsTheHelpOfWhatIsUnderThePointer) {
     SCOPED_TRACE(c.help);
     const QPoint at = At(c.obj);
     RestAt(at);
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-      Pump();
-      return TipWindow() != nullptr && TipText() == c.help;
-    }, 4000)) << TipText();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+          Pump();
+          return TipWindow() != nullptr && TipText() == c.help;
+        },
+        4000))
+        << TipText();
     EXPECT_TRUE(win::IsWindowVisible(TipWindow()));
     win::RECT tip{};
     win::GetWindowRect(TipWindow(), &tip);
