@@ -4,6 +4,7 @@
 
 #include "base/errors.h"
 #include "core/alert_obj.h"
+#include "core/child_ops.h"
 #include "core/containers.h"
 #include "core/selection.h"
 #include "core/undo_journal.h"
