@@ -3,6 +3,7 @@
 #include "algebra/simp.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
+#include "core/owned_obj.h"
 #include "numeric/expr_checks.h"
 
 namespace zv {
@@ -37,24 +38,28 @@ ObjHandle Conjugate(ObjHandle sum) {
   return d;
 }
 
-ObjHandle Scaled(ObjHandle n, ObjHandle d, ObjHandle factor) {
-  return NewQuotient(NewProduct(n, DupObj(factor)), NewProduct(d, factor));
+// n * factor / (d * factor); the parts are held until the quotient takes them, and nothing that
+// can poll runs after the copy of factor.
+ObjHandle Scaled(OwnedObj& n, OwnedObj& d, OwnedObj factor) {
+  OwnedObj copy(DupObj(factor.get()));
+  return NewQuotient(NewProduct(n.release(), copy.release()),
+                     NewProduct(d.release(), factor.release()));
 }
 
 ObjHandle Step(ObjHandle e, int depth) {
   if (!IsType(e, '/') || IsImaginaryUnit(ChildAt(e, 1))) return e;
-  ObjHandle n = TakeChild0(e), d = TakeChild1(e);
+  OwnedObj n(TakeChild0(e)), d(TakeChild1(e));
   DisposeObj(e);
-  if (IsType(d, '+')) return Scaled(n, d, Conjugate(d));
-  if (IsType(WithoutNegation(d), '%')) return Scaled(n, d, DupObj(d));
-  if (depth == 0 && (IsType(d, '*') || IsType(d, '-'))) {
+  if (IsType(d.get(), '+')) return Scaled(n, d, OwnedObj(Conjugate(d.get())));
+  if (IsType(WithoutNegation(d.get()), '%')) return Scaled(n, d, OwnedObj(DupObj(d.get())));
+  if (depth == 0 && (IsType(d.get(), '*') || IsType(d.get(), '-'))) {
     // The parts simplified twice may now have a sum or a root as denominator; a single retry
     // keeps a denominator that stays a product from recursing without end.
-    n = SimpOne(SimpOne(n));
-    d = SimpOne(SimpOne(d));
-    return Step(NewQuotient(n, d), depth + 1);
+    n.reset(SimpOne(SimpOne(n.release())));
+    d.reset(SimpOne(SimpOne(d.release())));
+    return Step(NewQuotient(n.release(), d.release()), depth + 1);
   }
-  return NewQuotient(n, d);
+  return NewQuotient(n.release(), d.release());
 }
 
 }  // namespace

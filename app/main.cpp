@@ -1,5 +1,6 @@
 // The program's entry point: starts the application with its command line, runs the main loop
 // and shuts down.
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,7 @@
 int main(int argc, char** argv) {
   const std::vector<std::string> arguments(argv + 1, argv + argc);
   if (zv::IsNotebookTestRun(arguments)) return zv::RunNotebookTestsFromCommandLine(arguments);
-  if (zv::HandToRunningInstance(arguments)) return 1;
+  if (const std::optional<int> status = zv::HandToRunningInstance(arguments)) return *status;
   if (!zv::StartApplication(arguments)) {
     zv::ShutdownApplication();
     return 1;

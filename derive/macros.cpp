@@ -63,24 +63,27 @@ CompletedSides CompleteSides(ObjHandle quadratic, ObjHandle other) {
   const ObjHandle c = PolyCoeff(list.get(), 0);
   const ObjHandle b = PolyCoeff(list.get(), 1);
   const ObjHandle a = PolyCoeff(list.get(), 2);
-  auto k = [&] {
-    OwnedObj half(NewQuotient(DupObj(b), NewProduct(NewInt(2), DupObj(a))));
-    OwnedObj square(NewPower(half.get(), NewInt(2)));
-    half.release();
-    OwnedObj product(NewProduct(DupObj(a), square.get()));
-    square.release();
-    return product.release();
+  // side - c, each copy held until the difference takes it.
+  auto lessC = [&](ObjHandle side) {
+    OwnedObj left(DupObj(side));
+    OwnedObj right(DupObj(c));
+    return NewDifference(left.release(), right.release());
   };
-  OwnedObj quadraticSide(SimpOne(NewDifference(DupObj(quadratic), DupObj(c))));
+  // a * (b / (2 * a))^2, each copy held until the product takes it.
+  auto k = [&] {
+    OwnedObj top(DupObj(b));
+    OwnedObj bottom(DupObj(a));
+    OwnedObj factor(DupObj(a));
+    return NewProduct(
+        factor.release(),
+        NewPower(NewQuotient(top.release(), NewProduct(NewInt(2), bottom.release())), NewInt(2)));
+  };
+  OwnedObj quadraticSide(SimpOne(lessC(quadratic)));
   OwnedObj kQuadratic(k());
-  OwnedObj withK(NewSum(quadraticSide.get(), kQuadratic.get()));
-  quadraticSide.release();
-  kQuadratic.release();
-  OwnedObj otherSide(NewDifference(DupObj(other), DupObj(c)));
+  OwnedObj withK(NewSum(quadraticSide.release(), kQuadratic.release()));
+  OwnedObj otherSide(lessC(other));
   OwnedObj kOther(k());
-  OwnedObj otherWithK(NewSum(otherSide.get(), kOther.get()));
-  otherSide.release();
-  kOther.release();
+  OwnedObj otherWithK(NewSum(otherSide.release(), kOther.release()));
   return {withK.release(), otherWithK.release()};
 }
 

@@ -56,19 +56,25 @@ ObjHandle StatementVariable(ObjHandle graph) {
 bool RepairRangeChild(ObjHandle graph) {
   const int at = AnimationChildIndex(graph);
   ObjHandle range = ChildAt(graph, at);
-  OwnedObj repaired;
+  // Each part is made and held before the equation takes them, so that an interrupt while one
+  // is copied frees the others.
+  OwnedObj variable, low;
   if (TypeOf(range) != '=') {
-    if (IsNameOrVariable(range))
-      repaired.reset(NewEquation(DupObj(range), NewRange(NewQuestion(), NewQuestion())));
-    else
-      repaired.reset(NewEquation(StatementVariable(graph), NewRange(DupObj(range), NewQuestion())));
+    if (IsNameOrVariable(range)) {
+      variable.reset(DupObj(range));
+    } else {
+      low.reset(DupObj(range));
+      variable.reset(StatementVariable(graph));
+    }
   } else if (TypeOf(ChildAt(range, 1)) != ':') {
-    repaired.reset(NewEquation(DupObj(ChildAt(range, 0)),
-                               NewRange(DupObj(ChildAt(range, 1)), NewQuestion())));
+    variable.reset(DupObj(ChildAt(range, 0)));
+    low.reset(DupObj(ChildAt(range, 1)));
   } else {
     return false;
   }
-  SetChild(graph, at, repaired.release());
+  SetChild(graph, at,
+           NewEquation(variable.release(),
+                       NewRange(low ? low.release() : NewQuestion(), NewQuestion())));
   return true;
 }
 
@@ -136,23 +142,36 @@ void Recompute(ObjHandle graph, int edited) {
   ObjHandle a = ChildAt(bounds, 0), b = ChildAt(bounds, 1);
   const bool oneWay = GraphOf(graph).upTo.value == kOneWay;
   const double n = CountOf(graph);
-  auto width = [&] { return NewDifference(DupObj(b), DupObj(a)); };
+  // Copies are made one at a time and held until the expression that takes them is made.
+  auto width = [&] {
+    OwnedObj upper(DupObj(b));
+    OwnedObj lower(DupObj(a));
+    return NewDifference(upper.release(), lower.release());
+  };
   auto stepsOf = [&](double steps) {
-    return std::isfinite(steps) && steps > 0 ? Worked(graph, NewQuotient(width(), NewReal(steps)))
-                                             : NewQuestion();
+    if (!std::isfinite(steps) || steps <= 0) return NewQuestion();
+    OwnedObj span(width());
+    return Worked(graph, NewQuotient(span.release(), NewReal(steps)));
+  };
+  auto countOf = [&] {
+    if (StepIsZero(graph)) return NewQuestion();
+    OwnedObj span(width());
+    OwnedObj step(DupObj(Child(graph, kStep)));
+    return Worked(graph, NewQuotient(span.release(), step.release()));
+  };
+  auto lastOf = [&] {
+    if (!std::isfinite(n)) return NewQuestion();
+    OwnedObj start(DupObj(a));
+    OwnedObj step(DupObj(Child(graph, kStep)));
+    return Worked(graph, NewSum(start.release(), NewProduct(step.release(), NewReal(n - 1))));
   };
   const int first = AnimationChildIndex(graph);
   if (!oneWay && edited == kStep) {
-    ObjHandle step = Child(graph, kStep);
-    SetChild(graph, first + kCount,
-             StepIsZero(graph) ? NewQuestion() : Worked(graph, NewQuotient(width(), DupObj(step))));
+    SetChild(graph, first + kCount, countOf());
   } else if (!oneWay || edited == kRange) {
     SetChild(graph, first + kStep, stepsOf(oneWay ? n - 1 : n));
   } else {
-    SetChild(bounds, 1,
-             std::isfinite(n) ? Worked(graph, NewSum(DupObj(a), NewProduct(DupObj(Child(graph, kStep)),
-                                                                           NewReal(n - 1))))
-                              : NewQuestion());
+    SetChild(bounds, 1, lastOf());
   }
 }
 

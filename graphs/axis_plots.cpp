@@ -10,15 +10,16 @@
 #include "core/alert_obj.h"
 #include "core/builtin_names.h"
 #include "core/child_ops.h"
-#include "core/graph_records.h"
-#include "core/owned_obj.h"
 #include "core/constructors.h"
 #include "core/dup_dispose.h"
+#include "core/graph_records.h"
+#include "core/owned_obj.h"
 #include "graphs/curve_plots.h"
 #include "graphs/curve_sampling.h"
 #include "graphs/graph_coords.h"
 #include "graphs/graph_metrics.h"
 #include "graphs/graph_ranges.h"
+#include "graphs/label_room.h"
 #include "graphs/plot_colour.h"
 #include "graphs/rounding_step.h"
 #include "numeric/calc.h"
@@ -130,7 +131,7 @@ void AxisTickLabel(oGr& port, double value, int32_t x, int32_t y, int hx, int vy
   const Zone raised = exponent.empty() ? Zone{} : PlaceRun(exponent, 0, 0);
   const int32_t width = (run.right - run.left) + (raised.right - raised.left) + 2;
   const int32_t height = Layout().levelSize[kLabelLevel] * 3 / 4 + 2 + (exponent.empty() ? 0 : 3);
-  const Zone box = AlignBoxAt(width, height, x, y, hx, vy);
+  const Zone box = KeptInLabelRoom(AlignBoxAt(width, height, x, y, hx, vy));
   if (!TakeLabelBox(box, taken)) return;
   port.eraseZone(box);
   const Zone at = PlaceRun(text, box.left + 1, box.bottom - 1);
@@ -150,7 +151,8 @@ void DrawAxisName(ObjHandle label, int32_t x, int32_t y, int hx, int vy, LabelBo
   SizeAtLevel(copy.get(), kNormalLevel);
   GetAbsBox(copy.get());
   const Zone size = Layout().drawBox;
-  const Zone box = AlignBoxAt(size.right - size.left, size.bottom - size.top, x, y, hx, vy);
+  const Zone box =
+      KeptInLabelRoom(AlignBoxAt(size.right - size.left, size.bottom - size.top, x, y, hx, vy));
   if (!TakeLabelBox(box, taken)) return;
   OffsetObjBox(copy.get(), box.left - size.left, box.top - size.top);
   Layout().drawPort->eraseZone(box);
@@ -378,7 +380,8 @@ AxisDecorations::AxisDecorations(ObjHandle plot) : plot_(plot) {
     b_ = std::pow(10.0, b_);
     OwnedObj low(NumberRecord(a_)), high(NumberRecord(b_));
     OwnedObj ends(NewRange(low.release(), high.release()));
-    OwnedObj over(NewEquation(DupObj(variable_), ends.release()));
+    OwnedObj variable(DupObj(variable_));
+    OwnedObj over(NewEquation(variable.release(), ends.release()));
     path_ = CachedCurveOver(plot, ChildAt(plot, 1), over.get());
   }
   precision_ = ticks_.LabelPrecision();

@@ -27,9 +27,12 @@ namespace {
 void AddComplexAssumption(ObjHandle graph, ObjHandle z, ObjHandle real, ObjHandle imaginary) {
   for (ObjHandle part : {imaginary, real})
     if (TypeOf(part) != 'v') NewDeclarationByName(NameText(part), kKindVariable, graph);
-  OwnedObj scaled(NewProduct(DupObj(imaginary), NameForBuiltin(kBuiltinI)));
-  OwnedObj sum(NewSum(DupObj(real), scaled.release()));
-  OwnedObj equation(NewEquation(DupObj(z), sum.release()));
+  // The parts are made first and held until the equation takes them.
+  OwnedObj imaginaryPart(DupObj(imaginary)), unit(NameForBuiltin(kBuiltinI)),
+      realPart(DupObj(real)), name(DupObj(z));
+  OwnedObj equation(
+      NewEquation(name.release(),
+                  NewSum(realPart.release(), NewProduct(imaginaryPart.release(), unit.release()))));
   OwnedObj assumption(NewAssumption(equation.release()));
   SetDefinitionFlag(assumption.get(), true);
   AppendProp(assumption.release(), graph);
@@ -42,7 +45,8 @@ ObjHandle MakeComplexColourGraph(ObjHandle anchor, const GraphVariables& v) {
   ObjHandle graph = MakeGraph3D(anchor, real, imaginary, w, [&](ObjHandle g) {
     AddComplexAssumption(g, z, real, imaginary);
     OwnedObj plot(NewPlotRecord('D'));
-    SetChild(plot.get(), 1, Vector3(DupObj(real), DupObj(imaginary), NewAbs(DupObj(w))));
+    OwnedObj across(DupObj(real)), up(DupObj(imaginary)), size(DupObj(w));
+    SetChild(plot.get(), 1, Vector3(across.release(), up.release(), NewAbs(size.release())));
     SetChild(plot.get(), 2, RangeOver(real, kBuiltinWest, kBuiltinEast));
     SetChild(plot.get(), 3, RangeOver(imaginary, kBuiltinSouth, kBuiltinNorth));
     SetChild(plot.get(), 4, DupObj(w));

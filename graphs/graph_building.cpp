@@ -58,6 +58,11 @@ ObjHandle Vector2(ObjHandle a, ObjHandle b) {
   return v;
 }
 
+ObjHandle VectorOfCopies(ObjHandle a, ObjHandle b) {
+  OwnedObj first(DupObj(a)), second(DupObj(b));
+  return Vector2(first.release(), second.release());
+}
+
 // variable = low...high over two bound names.
 ObjHandle RangeOver(ObjHandle variable, int lowId, int highId) {
   OwnedObj low(NameForBuiltin(lowId));
@@ -92,35 +97,53 @@ ObjHandle AxisCoordinate(ObjHandle v, bool logarithmic) {
 
 ObjHandle AxisCrossing(int lowId, int highId) {
   if (gCurDoc == nullptr || gCurDoc->settings.centreAxes == 0) return NameForBuiltin(lowId);
-  OwnedObj inner(Vector2(NewZero(), NameForBuiltin(highId)));
-  OwnedObj zeroWithin(NewBuiltinCall(kBuiltinMin, inner.release()));
-  OwnedObj outer(Vector2(NameForBuiltin(lowId), zeroWithin.release()));
-  return NewBuiltinCall(kBuiltinMax, outer.release());
+  OwnedObj high(NameForBuiltin(highId));
+  OwnedObj zeroWithin(NewBuiltinCall(kBuiltinMin, Vector2(NewZero(), high.release())));
+  OwnedObj low(NameForBuiltin(lowId));
+  return NewBuiltinCall(kBuiltinMax, Vector2(low.release(), zeroWithin.release()));
 }
 
 void AddAxes(ObjHandle graph, ObjHandle x, ObjHandle y, GraphKind logs) {
   OwnedObj across(AxisCoordinate(x, (logs & kKindLogX) != 0));
   OwnedObj up(AxisCoordinate(y, (logs & kKindLogY) != 0));
-  OwnedObj vertical(NewAxis(Vector2(AxisCrossing(kBuiltinLeft, kBuiltinRight), DupObj(up.get())),
-                            RangeOver(up.get(), kBuiltinBottom, kBuiltinTop), DupObj(y),
-                            kOtherSide));
-  OwnedObj horizontal(
-      NewAxis(Vector2(DupObj(across.get()), AxisCrossing(kBuiltinBottom, kBuiltinTop)),
-              RangeOver(across.get(), kBuiltinLeft, kBuiltinRight), DupObj(x), kThisSide));
+  // Each part is made and held in turn: the vectors and the axes take what they are given.
+  OwnedObj upAt(AxisCrossing(kBuiltinLeft, kBuiltinRight));
+  OwnedObj upRange(RangeOver(up.get(), kBuiltinBottom, kBuiltinTop));
+  OwnedObj upLabel(DupObj(y));
+  OwnedObj vertical(NewAxis(Vector2(upAt.release(), up.release()), upRange.release(),
+                            upLabel.release(), kOtherSide));
+  OwnedObj acrossAt(AxisCrossing(kBuiltinBottom, kBuiltinTop));
+  OwnedObj acrossRange(RangeOver(across.get(), kBuiltinLeft, kBuiltinRight));
+  OwnedObj acrossLabel(DupObj(x));
+  OwnedObj horizontal(NewAxis(Vector2(across.release(), acrossAt.release()), acrossRange.release(),
+                              acrossLabel.release(), kThisSide));
   InsertDecl(vertical.release(), graph);
   InsertDecl(horizontal.release(), graph);
 }
 
+namespace {
+
+// The axis of a 3D graph along v (coordinate `which`: 0 x, 1 y, 2 z) over that coordinate's
+// bounds, at the crossing of the other two; each part is made and held in turn until the axis
+// takes them.
+ObjHandle AxisAlong(ObjHandle v, int which) {
+  static constexpr int kBounds[3][2] = {
+      {kBuiltinWest, kBuiltinEast}, {kBuiltinSouth, kBuiltinNorth}, {kBuiltinBottom, kBuiltinTop}};
+  OwnedObj at[3];
+  for (int k = 0; k < 3; ++k)
+    at[k].reset(k == which ? DupObj(v) : AxisCrossing(kBounds[k][0], kBounds[k][1]));
+  OwnedObj range(RangeOver(v, kBounds[which][0], kBounds[which][1]));
+  OwnedObj label(DupObj(v));
+  return NewAxis(Vector3(at[0].release(), at[1].release(), at[2].release()), range.release(),
+                 label.release(), kThisSide);
+}
+
+}  // namespace
+
 void AddAxes3D(ObjHandle graph, ObjHandle x, ObjHandle y, ObjHandle z) {
-  OwnedObj vertical(NewAxis(Vector3(AxisCrossing(kBuiltinWest, kBuiltinEast),
-                                    AxisCrossing(kBuiltinSouth, kBuiltinNorth), DupObj(z)),
-                            RangeOver(z, kBuiltinBottom, kBuiltinTop), DupObj(z), kThisSide));
-  OwnedObj across(NewAxis(Vector3(AxisCrossing(kBuiltinWest, kBuiltinEast), DupObj(y),
-                                  AxisCrossing(kBuiltinBottom, kBuiltinTop)),
-                          RangeOver(y, kBuiltinSouth, kBuiltinNorth), DupObj(y), kThisSide));
-  OwnedObj along(NewAxis(Vector3(DupObj(x), AxisCrossing(kBuiltinSouth, kBuiltinNorth),
-                                 AxisCrossing(kBuiltinBottom, kBuiltinTop)),
-                         RangeOver(x, kBuiltinWest, kBuiltinEast), DupObj(x), kThisSide));
+  OwnedObj vertical(AxisAlong(z, 2));
+  OwnedObj across(AxisAlong(y, 1));
+  OwnedObj along(AxisAlong(x, 0));
   InsertDecl(vertical.release(), graph);
   InsertDecl(across.release(), graph);
   InsertDecl(along.release(), graph);

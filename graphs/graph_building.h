@@ -29,6 +29,8 @@ ObjHandle SelectedEquation();
 // A 2-vector of a and b (taken over); the range equation variable = low...high over two bound
 // names.
 ObjHandle Vector2(ObjHandle a, ObjHandle b);
+// [a, b] of copies of a and b, each held until the vector takes it.
+ObjHandle VectorOfCopies(ObjHandle a, ObjHandle b);
 ObjHandle RangeOver(ObjHandle variable, int lowId, int highId);
 ObjHandle Vector3(ObjHandle a, ObjHandle b, ObjHandle c);
 // An axis plot along point over range, labelled, on the side (1 this side, 2 the other side).

@@ -25,7 +25,7 @@ namespace {
 
 // The curve (x, y) over the independent one of them.
 void AddCurvePlot(ObjHandle graph, ObjHandle x, ObjHandle y, ObjHandle over) {
-  OwnedObj point(Vector2(DupObj(x), DupObj(y)));
+  OwnedObj point(VectorOfCopies(x, y));
   OwnedObj range(over == y ? RangeOver(y, kBuiltinBottom, kBuiltinTop)
                            : RangeOver(x, kBuiltinLeft, kBuiltinRight));
   AppendProp(NewCurvePlot(point.release(), range.release()), graph);

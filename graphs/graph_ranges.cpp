@@ -44,11 +44,13 @@ double StepsOf(double steps, double unit) {
 
 // A plain number rounded to a multiple of unit; each term of a sum in place; anything else kept.
 ObjHandle RoundRangeBound(ObjHandle e, double unit) {
+  // The bound is held until it is given back, so that an interrupt while it is worked out frees it.
+  OwnedObj bound(e);
   if (IsPlainNumber(e)) {
     const double v = CalcReal(e);
     const double steps = v >= 0 ? std::floor(v / unit + 0.5) : -std::floor(-v / unit + 0.5);
     const double rounded = StepsOf(steps, unit);
-    DisposeObj(e);
+    bound.reset();
     return NumberRecord(rounded);
   }
   if (TypeOf(e) == '+') {
@@ -57,7 +59,7 @@ ObjHandle RoundRangeBound(ObjHandle e, double unit) {
       SetChild(e, i, RoundRangeBound(term, unit));
     }
   }
-  return e;
+  return bound.release();
 }
 
 // The largest multiple of unit not above v (below: true) or the smallest not below it.
@@ -98,7 +100,10 @@ ObjHandle NumberRecord(double v) {
 }
 
 void SetRangeChild(ObjHandle lo, ObjHandle hi, ObjHandle rangeChild) {
-  OwnedObj low(AutoSimplify(lo)), high(AutoSimplify(hi));
+  // Both bounds are held from the start: an interrupt while one is simplified frees the other.
+  OwnedObj low(lo), high(hi);
+  low.reset(AutoSimplify(low.release()));
+  high.reset(AutoSimplify(high.release()));
   RunGuarded([&] {
     const double a = CalcReal(low.get()), b = CalcReal(high.get());
     double span = std::fabs(b - a);

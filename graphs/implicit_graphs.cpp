@@ -47,8 +47,11 @@ ObjHandle AddImplicitDifference(ObjHandle graph, ObjHandle statement) {
   if (!statement) Fail(kErrNoImplicitEquation);
   OwnedObj name(DifferenceName(graph, ContourPlotCount(graph)));
   ObjHandle equation = ChildAt(statement, 0);
-  OwnedObj difference(NewDifference(DupObj(ChildAt(equation, 0)), DupObj(ChildAt(equation, 1))));
-  OwnedObj definition(NewEquation(DupObj(name.get()), difference.release()));
+  // The copies are made first and held until the definition takes them.
+  OwnedObj left(DupObj(ChildAt(equation, 0))), right(DupObj(ChildAt(equation, 1))),
+      defined(DupObj(name.get()));
+  OwnedObj definition(
+      NewEquation(defined.release(), NewDifference(left.release(), right.release())));
   OwnedObj made(NewAssumption(definition.release()));
   ObjHandle conclusion = made.get();
   InsertDecl(made.release(), graph);

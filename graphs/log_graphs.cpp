@@ -24,7 +24,8 @@ ObjHandle VariableRange(ObjHandle variable, bool logarithmic, int lowId, int hig
   OwnedObj low(NewPower(NewInt(10), NameForBuiltin(lowId)));
   OwnedObj high(NewPower(NewInt(10), NameForBuiltin(highId)));
   OwnedObj ends(NewRange(low.release(), high.release()));
-  return NewEquation(DupObj(variable), ends.release());
+  OwnedObj name(DupObj(variable));
+  return NewEquation(name.release(), ends.release());
 }
 
 }  // namespace
@@ -32,7 +33,9 @@ ObjHandle VariableRange(ObjHandle variable, bool logarithmic, int lowId, int hig
 ObjHandle NewCurveOver(ObjHandle x, ObjHandle y, ObjHandle over, GraphKind logs) {
   const bool logX = (logs & kKindLogX) != 0, logY = (logs & kKindLogY) != 0;
   OwnedObj curve(NewPlotRecord('L'));
-  SetChild(curve.get(), 1, Vector2(AxisCoordinate(x, logX), AxisCoordinate(y, logY)));
+  OwnedObj across(AxisCoordinate(x, logX));
+  OwnedObj up(AxisCoordinate(y, logY));
+  SetChild(curve.get(), 1, Vector2(across.release(), up.release()));
   SetChild(curve.get(), 2,
            over == y && over != x ? VariableRange(y, logY, kBuiltinBottom, kBuiltinTop)
                                   : VariableRange(x, logX, kBuiltinLeft, kBuiltinRight));

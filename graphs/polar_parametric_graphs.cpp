@@ -71,25 +71,43 @@ ObjHandle FromPolar(ObjHandle r, ObjHandle angle) {
   return NewBuiltinCall(kBuiltinFromPolar, point.release());
 }
 
+namespace {
+
+// The grid plot through point over the two ranges, each part made and held in turn until the
+// plot takes them.
+ObjHandle GridPlotOf(OwnedObj& point, ObjHandle v, int lowId, int highId, ObjHandle w, int wLowId,
+                     int wHighId) {
+  OwnedObj along(RangeOver(v, lowId, highId));
+  OwnedObj across(RangeOver(w, wLowId, wHighId));
+  return NewGridPlot(point.release(), along.release(), across.release(), NewZero());
+}
+
+}  // namespace
+
 void AddGridLines(ObjHandle graph, ObjHandle x, ObjHandle y, GraphKind logs) {
   OwnedObj across(AxisCoordinate(x, (logs & kKindLogX) != 0));
   OwnedObj up(AxisCoordinate(y, (logs & kKindLogY) != 0));
-  OwnedObj alongX(NewGridPlot(Vector2(DupObj(x), DupObj(up.get())),
-                              RangeOver(x, kBuiltinLeft, kBuiltinRight),
-                              RangeOver(up.get(), kBuiltinBottom, kBuiltinTop), NewZero()));
-  OwnedObj alongY(NewGridPlot(Vector2(DupObj(across.get()), DupObj(y)),
-                              RangeOver(y, kBuiltinBottom, kBuiltinTop),
-                              RangeOver(across.get(), kBuiltinLeft, kBuiltinRight), NewZero()));
+  OwnedObj pointX(VectorOfCopies(x, up.get()));
+  OwnedObj alongX(
+      GridPlotOf(pointX, x, kBuiltinLeft, kBuiltinRight, up.get(), kBuiltinBottom, kBuiltinTop));
+  OwnedObj pointY(VectorOfCopies(across.get(), y));
+  OwnedObj alongY(GridPlotOf(pointY, y, kBuiltinBottom, kBuiltinTop, across.get(), kBuiltinLeft,
+                             kBuiltinRight));
   InsertDecl(alongY.release(), graph);
   InsertDecl(alongX.release(), graph);
 }
 
 void AddFloorGridLines(ObjHandle graph, ObjHandle x, ObjHandle y) {
-  auto floorPoint = [&] { return Vector3(DupObj(x), DupObj(y), NameForBuiltin(kBuiltinBottom)); };
-  OwnedObj alongX(NewGridPlot(floorPoint(), RangeOver(x, kBuiltinWest, kBuiltinEast),
-                              RangeOver(y, kBuiltinSouth, kBuiltinNorth), NewZero()));
-  OwnedObj alongY(NewGridPlot(floorPoint(), RangeOver(y, kBuiltinSouth, kBuiltinNorth),
-                              RangeOver(x, kBuiltinWest, kBuiltinEast), NewZero()));
+  auto floorPoint = [&] {
+    OwnedObj across(DupObj(x)), up(DupObj(y)), floor(NameForBuiltin(kBuiltinBottom));
+    return Vector3(across.release(), up.release(), floor.release());
+  };
+  OwnedObj pointX(floorPoint());
+  OwnedObj alongX(
+      GridPlotOf(pointX, x, kBuiltinWest, kBuiltinEast, y, kBuiltinSouth, kBuiltinNorth));
+  OwnedObj pointY(floorPoint());
+  OwnedObj alongY(
+      GridPlotOf(pointY, y, kBuiltinSouth, kBuiltinNorth, x, kBuiltinWest, kBuiltinEast));
   InsertDecl(alongY.release(), graph);
   InsertDecl(alongX.release(), graph);
 }

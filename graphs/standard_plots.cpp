@@ -26,7 +26,7 @@ void SetDensityDefaults(ObjHandle plot) {
 
 ObjHandle NewMeshPlot(ObjType type, ObjHandle x, ObjHandle y, ObjHandle z) {
   OwnedObj plot(NewPlotRecord(type));
-  SetChild(plot.get(), 1, Vector2(DupObj(x), DupObj(y)));
+  SetChild(plot.get(), 1, VectorOfCopies(x, y));
   SetChild(plot.get(), 2, RangeOver(x, kBuiltinLeft, kBuiltinRight));
   SetChild(plot.get(), 3, RangeOver(y, kBuiltinBottom, kBuiltinTop));
   SetChild(plot.get(), 4, DupObj(z));
@@ -36,7 +36,7 @@ ObjHandle NewMeshPlot(ObjType type, ObjHandle x, ObjHandle y, ObjHandle z) {
 
 ObjHandle NewVectorFieldPlot(ObjHandle x, ObjHandle y, ObjHandle z) {
   OwnedObj plot(NewPlotRecord('F'));
-  SetChild(plot.get(), 1, Vector2(DupObj(x), DupObj(y)));
+  SetChild(plot.get(), 1, VectorOfCopies(x, y));
   SetChild(plot.get(), 2, DupObj(z));
   OwnedObj across(RangeOver(x, kBuiltinLeft, kBuiltinRight));
   OwnedObj up(RangeOver(y, kBuiltinBottom, kBuiltinTop));

@@ -26,6 +26,8 @@ class ControlPaint {
   const RECT& client() const { return client_; }
   void Fill(const RECT& rect, COLORREF colour);
   void Frame(const RECT& rect);
+  // The dotted frame of the item that has the keyboard.
+  void FocusFrame(const RECT& rect);
   void Text(int x, int y, const std::string& text);
   // The text in `colour`, only where it falls inside `clip`.
   void ClippedText(int x, int y, const std::string& text, const RECT& clip, COLORREF colour);

@@ -138,6 +138,29 @@ bool ItemMessage(HWND control, UINT message, WPARAM wParam, LPARAM lParam, LRESU
   return true;
 }
 
+// A button pressed by a click or by Space: an automatic check box or radio button takes its new
+// state, and the parent is told.
+void PressButton(HWND control, const ControlState& state, DWORD type) {
+  if (type == BS_AUTOCHECKBOX)
+    SendMessage(control, BM_SETCHECK, state.check == BST_CHECKED ? 0 : 1, 0);
+  if (type == BS_AUTORADIOBUTTON) {
+    // The other radio buttons of the group are cleared.
+    HWND parent = GetParent(control);
+    if (parent != nullptr) {
+      for (auto& [other, otherState] : States()) {
+        if (other != control && GetParent(other) == parent && otherState.group == state.group &&
+            (ControlStyle(other) & BS_TYPEMASK) == BS_AUTORADIOBUTTON &&
+            otherState.check != BST_UNCHECKED) {
+          otherState.check = BST_UNCHECKED;
+          InvalidateRect(other, nullptr, 1);
+        }
+      }
+    }
+    SendMessage(control, BM_SETCHECK, 1, 0);
+  }
+  NotifyParent(control, BN_CLICKED);
+}
+
 LRESULT ButtonProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
   ControlState& state = StateOf(control);
   const DWORD type = ControlStyle(control) & BS_TYPEMASK;
@@ -148,6 +171,17 @@ LRESULT ButtonProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
       state.check = static_cast<UINT>(wParam) != 0 ? BST_CHECKED : BST_UNCHECKED;
       InvalidateRect(control, nullptr, 1);
       return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      // The focus frame comes and goes.
+      InvalidateRect(control, nullptr, 1);
+      return ControlDefaultProc(control, message, wParam, lParam);
+    case WM_KEYUP:
+      // Space presses the button that has the keyboard, as a click does.
+      if (wParam != static_cast<WPARAM>(VK_SPACE) || type == BS_GROUPBOX)
+        return ControlDefaultProc(control, message, wParam, lParam);
+      PressButton(control, state, type);
+      return 0;
     case WM_LBUTTONUP: {
       RECT client;
       GetClientRect(control, &client);
@@ -155,24 +189,7 @@ LRESULT ButtonProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
       if (x < client.left || x >= client.right || y < client.top || y >= client.bottom ||
           type == BS_GROUPBOX)
         return 0;
-      if (type == BS_AUTOCHECKBOX)
-        SendMessage(control, BM_SETCHECK, state.check == BST_CHECKED ? 0 : 1, 0);
-      if (type == BS_AUTORADIOBUTTON) {
-        // The other radio buttons of the group are cleared.
-        HWND parent = GetParent(control);
-        if (parent != nullptr) {
-          for (auto& [other, otherState] : States()) {
-            if (other != control && GetParent(other) == parent && otherState.group == state.group &&
-                (ControlStyle(other) & BS_TYPEMASK) == BS_AUTORADIOBUTTON &&
-                otherState.check != BST_UNCHECKED) {
-              otherState.check = BST_UNCHECKED;
-              InvalidateRect(other, nullptr, 1);
-            }
-          }
-        }
-        SendMessage(control, BM_SETCHECK, 1, 0);
-      }
-      NotifyParent(control, BN_CLICKED);
+      PressButton(control, state, type);
       return 0;
     }
     case WM_PAINT: {
@@ -184,6 +201,8 @@ LRESULT ButtonProc(HWND control, UINT message, WPARAM wParam, LPARAM lParam) {
       if (type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) {
         paint.Frame(client);
         if (type == BS_DEFPUSHBUTTON) paint.Frame(RECT{1, 1, client.right - 1, client.bottom - 1});
+        if (GetFocus() == control)
+          paint.FocusFrame(RECT{4, 4, client.right - 4, client.bottom - 4});
         SIZE size;
         GetTextExtentPoint32(paint.dc(), text.c_str(), static_cast<int>(text.size()), &size);
         paint.Text((client.right - size.cx) / 2, textY, text);
@@ -460,6 +479,16 @@ void ControlPaint::Frame(const RECT& rect) {
   Rectangle(dc_, rect.left, rect.top, rect.right, rect.bottom);
   SelectObject(dc_, oldPen);
   SelectObject(dc_, oldBrush);
+}
+
+void ControlPaint::FocusFrame(const RECT& rect) {
+  HPEN pen = CreatePen(PS_DOT, 1, 0);
+  HGDIOBJ oldBrush = SelectObject(dc_, GetStockObject(NULL_BRUSH));
+  HGDIOBJ oldPen = SelectObject(dc_, pen);
+  Rectangle(dc_, rect.left, rect.top, rect.right, rect.bottom);
+  SelectObject(dc_, oldPen);
+  SelectObject(dc_, oldBrush);
+  DeleteObject(pen);
 }
 
 void ControlPaint::Text(int x, int y, const std::string& text) {

@@ -85,6 +85,15 @@ bool IsEdit(HWND window) {
   return handle != nullptr && handle->windowClass != nullptr && handle->windowClass->name == kEditClass;
 }
 
+bool IsPushButton(HWND window) {
+  const WindowHandle* handle = Live(window);
+  if (handle == nullptr || !handle->enabled || handle->windowClass == nullptr ||
+      handle->windowClass->name != kButtonClass)
+    return false;
+  const DWORD type = handle->style & BS_TYPEMASK;
+  return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
 // The dialog's way into an item: the focus, and an edit's whole text selected, so that what is
 // typed replaces a proposed text (a click in the edit places the caret instead).
 void FocusItem(HWND item) {
@@ -118,9 +127,9 @@ bool TabKey(HWND dialog, const MSG& message) {
   return true;
 }
 
-// Tab moves the focus; F1 asks for help; Enter presses the dialog's enabled default button
-// (unless a multi-line edit takes it) and Escape its Cancel button, when it has them; true when
-// the key was used so.
+// Tab moves the focus; F1 asks for help; Enter presses the push button that has the keyboard,
+// else the dialog's enabled default button (unless a multi-line edit takes it), and Escape its
+// Cancel button, when it has them; true when the key was used so.
 bool DialogKey(HWND dialog, const MSG& message) {
   if (message.message != WM_KEYDOWN || (message.hwnd != dialog && !IsChild(dialog, message.hwnd)))
     return false;
@@ -132,6 +141,9 @@ bool DialogKey(HWND dialog, const MSG& message) {
   int id = 0;
   if (message.wParam == static_cast<WPARAM>(VK_ESCAPE)) {
     id = GetDlgItem(dialog, IDCANCEL) != nullptr ? IDCANCEL : 0;
+  } else if (message.wParam == static_cast<WPARAM>(VK_RETURN) && IsPushButton(message.hwnd)) {
+    // The push button that has the keyboard stands in for the default button.
+    id = GetDlgCtrlID(message.hwnd);
   } else if (message.wParam == static_cast<WPARAM>(VK_RETURN) && !WantsReturn(message.hwnd)) {
     for (HWND child : Live(dialog)->children) {
       const WindowHandle* handle = Live(child);
@@ -176,6 +188,8 @@ HWND MakeDialog(int templateId, HWND owner, DLGPROC procedure, LPARAM param, boo
   Dialogs()[dialog].modeless = modeless;
   int group = 0;
   HWND firstTab = nullptr;
+  HWND firstButton = nullptr;
+  bool defaultButton = false;  // firstButton is the default button
   for (const DialogItemTemplate& item : dialogTemplate->items) {
     if (item.style & WS_GROUP) ++group;
     HWND control =
@@ -185,8 +199,18 @@ HWND MakeDialog(int templateId, HWND owner, DLGPROC procedure, LPARAM param, boo
                        reinterpret_cast<HMENU>(static_cast<intptr_t>(item.id)), nullptr, nullptr);
     if (control == nullptr) continue;
     SetControlGroup(control, group);
-    if (firstTab == nullptr && (item.style & WS_TABSTOP)) firstTab = control;
+    if ((item.style & WS_TABSTOP) == 0) continue;
+    const bool isDefault = (item.style & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+    if (!IsPushButton(control)) {
+      if (firstTab == nullptr) firstTab = control;
+    } else if (firstButton == nullptr || (isDefault && !defaultButton)) {
+      firstButton = control;
+      defaultButton = isDefault;
+    }
   }
+  // The keyboard starts in the first field that takes it; a dialog of buttons alone starts on its
+  // default button (else its first).
+  if (firstTab == nullptr) firstTab = firstButton;
   if (SendMessage(dialog, WM_INITDIALOG, reinterpret_cast<WPARAM>(firstTab), param) != 0 &&
       firstTab != nullptr)
     FocusItem(firstTab);

@@ -47,6 +47,18 @@ void RepaintFrame(HWND window) {
   if (WindowHandle* handle = Live(window); handle != nullptr && handle->widget) handle->widget->update();
 }
 
+// The document window after the active one (before it when `backwards`), round the client's
+// children in the order they were made, minimised ones too; null when there is no other.
+HWND NextDocument(HWND client, bool backwards) {
+  MdiClientState* state = StateOf(client);
+  std::vector<HWND> documents = Documents(client);
+  if (state == nullptr || documents.size() < 2) return nullptr;
+  if (!backwards) std::reverse(documents.begin(), documents.end());
+  const auto at = std::find(documents.begin(), documents.end(), Live(state->active));
+  if (at == documents.end()) return documents.front();
+  return std::next(at) == documents.end() ? documents.front() : *std::next(at);
+}
+
 void Activate(HWND client, HWND child) {
   MdiClientState* state = StateOf(client);
   if (state == nullptr || Live(child) == nullptr || GetParent(child) != client) return;
@@ -130,8 +142,8 @@ LRESULT MdiClientProc(HWND client, UINT message, WPARAM wParam, LPARAM lParam) {
     }
     case WM_MDIACTIVATE: Activate(client, reinterpret_cast<HWND>(wParam)); return 0;
     case WM_MDINEXT: {
-      const auto documents = Documents(client);
-      if (documents.size() > 1) Activate(client, documents.back());
+      HWND next = NextDocument(client, lParam != 0);
+      if (next != nullptr) Activate(client, next);
       return 0;
     }
     case WM_MDIGETACTIVE: {
@@ -192,6 +204,11 @@ HWND NextShownDocument(HWND client, HWND leaving) {
 void SystemCommand(HWND window, HWND client, WPARAM command) {
   switch (command & 0xFFF0) {
     case SC_CLOSE: SendMessage(window, WM_CLOSE, 0, 0); return;
+    case SC_NEXTWINDOW:
+    case SC_PREVWINDOW:
+      if (client != nullptr)
+        SendMessage(client, WM_MDINEXT, 0, (command & 0xFFF0) == SC_PREVWINDOW ? 1 : 0);
+      return;
     case SC_MINIMIZE:
       ShowWindow(window, SW_MINIMIZE);
       if (client != nullptr && Live(window) != nullptr && reinterpret_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE, 0, 0)) == window)
@@ -224,7 +241,24 @@ LRESULT DefMDIChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
   }
 }
 
-BOOL TranslateMDISysAccel(HWND, const MSG*) { return 0; }
+BOOL TranslateMDISysAccel(HWND client, const MSG* message) {
+  if (message == nullptr || (message->message != WM_KEYDOWN && message->message != WM_SYSKEYDOWN))
+    return 0;
+  if (GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0) return 0;
+  WPARAM command = 0;
+  if (message->wParam == static_cast<WPARAM>(VK_F4))
+    command = SC_CLOSE;
+  else if (message->wParam == static_cast<WPARAM>(VK_F6))
+    command = GetKeyState(VK_SHIFT) < 0 ? SC_PREVWINDOW : SC_NEXTWINDOW;
+  if (command == 0 || !IsMdiClient(client)) return 0;
+  // Only keys meant for the frame or one of its windows: a palette or a dialog keeps its own.
+  const HWND frame = GetParent(client);
+  if (message->hwnd != frame && !IsChild(frame, message->hwnd)) return 0;
+  const HWND active = reinterpret_cast<HWND>(SendMessage(client, WM_MDIGETACTIVE, 0, 0));
+  if (active == nullptr || !IsWindowEnabled(active)) return 0;
+  SendMessage(active, WM_SYSCOMMAND, command, 0);
+  return 1;
+}
 
 UINT ArrangeIconicWindows(HWND client) {
   if (!IsMdiClient(client)) return 0;

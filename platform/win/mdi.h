@@ -40,10 +40,13 @@ struct MDICREATESTRUCT {
 // child; the next one becomes active), WM_MDIACTIVATE (wParam: the child; both children hear
 // WM_MDIACTIVATE with the one losing in wParam and the one gaining in lParam), WM_MDIGETACTIVE
 // (lParam: a BOOL* told whether it is maximised), WM_MDIMAXIMIZE, WM_MDIRESTORE, WM_MDINEXT and
-// WM_MDISETMENU (menus stay the frame's: the answer is 0).
+// WM_MDISETMENU (menus stay the frame's: the answer is 0). WM_MDINEXT activates the document
+// after the active one in the order they were made, or before it when lParam is nonzero.
 LRESULT DefFrameProc(HWND frame, HWND client, UINT message, WPARAM wParam, LPARAM lParam);
 LRESULT DefMDIChildProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-// No system accelerators of MDI windows are translated: false.
+// The document windows' keys, for a key pressed in the frame or one of its windows while Control
+// (without Alt) is down: F4 sends the active document window SC_CLOSE, F6 SC_NEXTWINDOW and
+// Shift+F6 SC_PREVWINDOW; true when the key was used so.
 BOOL TranslateMDISysAccel(HWND client, const MSG* message);
 // Puts the client's minimised document windows in rows along its bottom, from the left; answers
 // how many there are.

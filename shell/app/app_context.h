@@ -22,6 +22,7 @@ struct AppState {
   bool quit = false;
   bool startingUp = true;
   int exitCode = 0;
+  bool registrationFailed = false;  // a registration switch of the command line failed
   // The command table's entry (RunCommand), set at start-up: the parts the table itself names
   // (the toolbars' pop-ups, the comment colour chooser, the guided lessons) run commands through
   // it.

@@ -529,10 +529,19 @@ void CreateMainFrame() {
   DialogOwner() = app.frame;
 }
 
-void UpdateRegistrationFor(const CommandLine& line) {
+// Installs, removes or refreshes the desktop registration as the line asks; false, after telling
+// why on the error output, when a registration the line asked for could not be made or removed.
+bool UpdateRegistrationFor(const CommandLine& line) {
   const AppPaths& paths = CurrentAppPaths();
-  UpdateDesktopRegistration(RegistrationRequestOf(line), paths.userDataHome,
-                            paths.programFolder + paths.programName);
+  const RegistrationRequest request = RegistrationRequestOf(line);
+  const RegistrationOutcome outcome = UpdateDesktopRegistration(
+      request, paths.userDataHome, paths.programFolder + paths.programName);
+  if (request == RegistrationRequest::kRefresh || outcome.failed == 0) return true;
+  const int message = request == RegistrationRequest::kRemove ? kStrRegistrationNotRemoved
+                                                              : kStrRegistrationNotWritten;
+  std::fprintf(stderr, LoadAppString(message), paths.userDataHome.c_str());
+  std::fputc('\n', stderr);
+  return false;
 }
 
 bool OpenStartupFile(const std::string* path) {
@@ -592,14 +601,13 @@ void StopEngineModules() {
   StopEngine();
 }
 
-bool HandToRunningInstance(const std::vector<std::string>& arguments) {
+std::optional<int> HandToRunningInstance(const std::vector<std::string>& arguments) {
   const CommandLine line = ParseCommandLine(JoinArguments(arguments), [](const std::string& path) { return FileExists(path); });
-  // The registration switches take effect even when the files go to a copy already running.
-  if (line.setup || line.uninstall) {
-    InitAppPaths();
-    UpdateRegistrationFor(line);
-  }
-  return !line.embedding && SendPathsToRunningInstance(line.files);
+  if (line.embedding || !SendPathsToRunningInstance(line.files)) return std::nullopt;
+  // The registration switches take effect even when the files went to a copy already running.
+  if (!line.setup && !line.uninstall) return 0;
+  InitAppPaths();
+  return UpdateRegistrationFor(line) ? 0 : 1;
 }
 
 bool StartApplication(const std::vector<std::string>& arguments) {
@@ -615,7 +623,7 @@ bool StartApplication(const std::vector<std::string>& arguments) {
   std::signal(SIGXFSZ, SIG_IGN);
   InitAppPaths();
   const CommandLine line = ParseCommandLine(JoinArguments(arguments), [](const std::string& path) { return FileExists(path); });
-  UpdateRegistrationFor(line);
+  app.registrationFailed = !UpdateRegistrationFor(line);
   if (!StartEngineModules(true)) {
     AlertById(kErrOutOfMemory);
     return false;
@@ -678,6 +686,12 @@ bool PumpMessages() {
     }
     CloseSplashOnInput(message);
     if (StopCascadeOnEscape(message)) continue;
+    // Control+F4 closes the active notebook window, Control+F6 goes to the next one.
+    if (win::TranslateMDISysAccel(MdiClient(), &message)) {
+      ApplyChangesInFront();
+      SyncSelectionHilites();
+      continue;
+    }
     // Alt (without Control: Control and Alt together make characters on some keyboards) and a
     // menu title's access key open that menu before the keystroke table sees the key.
     if (message.message == win::WM_SYSKEYDOWN && win::GetKeyState(win::VK_MENU) < 0 &&
@@ -713,7 +727,8 @@ bool PumpMessages() {
 int RunMainLoop() {
   while (PumpMessages())
     if (!IdleStepDue()) win::WaitMessage();
-  return App().exitCode;
+  const AppState& app = App();
+  return app.exitCode != 0 ? app.exitCode : app.registrationFailed ? 1 : 0;
 }
 
 void ShutdownApplication() {

@@ -4,6 +4,7 @@
 // in notebook_closing.h.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,9 +26,12 @@ void StopEngineModules();
 // not to run its loop (start-up failed, or nothing is left open).
 bool StartApplication(const std::vector<std::string>& arguments);
 // When a copy of the program already runs (and the line asks for no embedding), hands it the
-// command line's files and answers true: this copy then ends.
-bool HandToRunningInstance(const std::vector<std::string>& arguments);
-// Runs the main loop until the quit flag is set; answers the exit code.
+// command line's files, carries out the line's registration switches and answers the exit status
+// this copy ends with: 0, or 1 when a switch's registration failed. Nothing when this copy is to
+// run itself.
+std::optional<int> HandToRunningInstance(const std::vector<std::string>& arguments);
+// Runs the main loop until the quit flag is set; answers the exit code (1 after a quit with 0
+// when a registration switch of the command line failed).
 int RunMainLoop();
 // One pass of the loop over every waiting message (no waiting); true while the program runs.
 bool PumpMessages();

@@ -113,7 +113,10 @@ RegistrationOutcome UpdateDesktopRegistration(RegistrationRequest request,
                                               const std::string& dataHome,
                                               const std::string& programPath) {
   RegistrationOutcome outcome;
-  if (dataHome.empty() || dataHome[0] != '/') return outcome;
+  if (dataHome.empty() || dataHome[0] != '/') {
+    outcome.failed = request == RegistrationRequest::kRefresh ? 0 : 1;
+    return outcome;
+  }
   if (request != RegistrationRequest::kRemove && !WritableInEntry(programPath)) {
     ++outcome.failed;
     return outcome;

@@ -18,6 +18,8 @@ namespace zv {
 
 constexpr int kStrDesktopEntryName = 1170;
 constexpr int kStrNotebookTypeName = 1171;
+constexpr int kStrRegistrationNotWritten = 1172;
+constexpr int kStrRegistrationNotRemoved = 1173;
 
 // The mark that every registration file carries, in a comment.
 constexpr const char* kRegistrationMark = "zorvanta-desktop-registration";
@@ -42,8 +44,8 @@ RegistrationRequest RegistrationRequestOf(const CommandLine& line);
 std::vector<RegistrationFile> DesktopRegistrationFiles(const std::string& programPath);
 // Carries out the request in the data folder (`dataHome`, ending in '/'), then has the desktop's
 // databases rebuilt where anything changed. Nothing is installed for a program path that a
-// desktop entry cannot carry (a control character, or text that is not UTF-8). Failures are not
-// reported to the user.
+// desktop entry cannot carry (a control character, or text that is not UTF-8), nor without a data
+// folder: both count as failures of an install or a removal.
 RegistrationOutcome UpdateDesktopRegistration(RegistrationRequest request,
                                               const std::string& dataHome,
                                               const std::string& programPath);

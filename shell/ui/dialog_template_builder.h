@@ -37,7 +37,9 @@ class DialogBuilder {
     return Add(win::kStaticClass, style, id, rect);
   }
   DialogBuilder& Button(int id, win::RECT rect, bool isDefault = false) {
-    return Add(win::kButtonClass, isDefault ? win::BS_DEFPUSHBUTTON : win::BS_PUSHBUTTON, id, rect);
+    return Add(win::kButtonClass,
+               (isDefault ? win::BS_DEFPUSHBUTTON : win::BS_PUSHBUTTON) | win::WS_TABSTOP, id,
+               rect);
   }
   DialogBuilder& Edit(int id, win::RECT rect, win::DWORD style = 0) {
     return Add(win::kEditClass, win::WS_TABSTOP | style, id, rect);

@@ -19,6 +19,7 @@
 #include "core/statement_record.h"
 #include "core/undo_journal.h"
 #include "derive/commands.h"
+#include "derive/macros.h"
 #include "tests/derive/derive_test_support.h"
 #include "tests/support/fault_injection.h"
 
@@ -120,6 +121,7 @@ TEST_F(InterruptTest, EscapeNearTheEndOfAComputationThatChangedNothingLeavesNoEm
 struct InterruptedComputation {
   int id;
   const char* text;
+  bool wholeRelation = false;  // the computation applies to the relation, not its right side
 };
 
 class InterruptEveryComputationTest : public DeriveTest,
@@ -130,7 +132,7 @@ TEST_P(InterruptEveryComputationTest, LeavesNoRecordBehind) {
   ObjHandle a = Assume(c.text);
   auto run = [&] {
     ClearSelection();
-    Select(Rhs(a));
+    Select(c.wholeRelation ? ChildAt(a, 0) : Rhs(a));
     ApplyComputationCommand(c.id);
   };
   // The notebook as it was, with no history to undo (its steps hold copies).
@@ -163,7 +165,12 @@ INSTANTIATE_TEST_SUITE_P(
                     InterruptedComputation{kComputationExpand, "y=(x+y+z+1)^3*(x-y+z-2)"},
                     InterruptedComputation{kComputationSimplify, "y=(x^2-1)/(x-1)+x*x"},
                     // a quotient of names nothing declares
-                    InterruptedComputation{kComputationSimplify, "y=a/b"}));
+                    InterruptedComputation{kComputationSimplify, "y=a/b"},
+                    // a denominator with a root, a sum with a root, and a product simplified again
+                    InterruptedComputation{kComputationMultiplyByOne, "y=x/sqrt(2)"},
+                    InterruptedComputation{kComputationMultiplyByOne, "y=1/(1+sqrt(x))"},
+                    InterruptedComputation{kComputationMultiplyByOne, "y=x/(2*x)"},
+                    InterruptedComputation{kComputationCompleteSquare, "x^2+4*x+1=0", true}));
 
 }  // namespace
 }  // namespace zv::test

@@ -187,6 +187,54 @@ TEST_F(Graph3DTest, AnAxisLabelThatWouldCoverAnotherIsLeftOut) {
   EXPECT_GT(DifferingPixels(*alone, *apart), 0);
 }
 
+// The surface turned three eighths of a turn about its z axis brings that axis to the right edge:
+// its labels stand inside the frame (no ink beside the frame's line) and left of the corner
+// buttons (the top label's ink shows just left of them, not under them).
+TEST_F(Graph3DTest, AxisLabelsOnTheRightStayInsideTheFrameAndLeftOfTheButtons) {
+  ObjHandle graph = GraphOf("'z='x*'y", kKindSurface);
+  ViewMatrix turned;
+  const double t = 3 * std::numbers::pi / 4;
+  const double about[3][3] = {
+      {std::cos(t), -std::sin(t), 0}, {std::sin(t), std::cos(t), 0}, {0, 0, 1}};
+  for (int r = 0; r < 3; ++r)
+    for (int c = 0; c < 3; ++c) {
+      turned.m[r][c] = 0;
+      for (int k = 0; k < 3; ++k) turned.m[r][c] += zv::GraphOf(graph).view[r][k] * about[k][c];
+    }
+  SetView(graph, turned);
+  int failure = -1;
+  auto image = Render(graph, &failure);
+  ASSERT_EQ(failure, 0);
+  const Zone box = CurrentGraphCoords().box;
+  auto blackIn = [&](int32_t left, int32_t top, int32_t right, int32_t bottom) {
+    int black = 0;
+    ForEachPixel(*image, Zone{left, top, right, bottom, 0, 0}, 1,
+                 [&](uint32_t c) { black += (c & 0xFFFFFF) == 0; });
+    return black;
+  };
+  // The buttons as they show: their grey face's leftmost column, and the row below their frames.
+  int32_t buttonsLeft = box.right, buttonsBottom = box.top;
+  for (int32_t py = box.top; py < kImageHeight; ++py) {
+    int32_t px = box.left;
+    ForEachPixel(*image, Zone{box.left, py, box.right, py + 1, 0, 0}, 1, [&](uint32_t c) {
+      if ((c & 0xFFFFFF) == 0xC0C0C0) {
+        buttonsLeft = std::min(buttonsLeft, px);
+        buttonsBottom = py + 5;
+      }
+      ++px;
+    });
+  }
+  ASSERT_LT(buttonsLeft, box.right);
+  // The frame's right line, and nothing black just inside it below the buttons.
+  const int32_t frame = box.right - 1;
+  ASSERT_EQ(blackIn(frame, buttonsBottom, frame + 1, kImageHeight - 20),
+            kImageHeight - 20 - buttonsBottom);
+  EXPECT_EQ(blackIn(frame - 1, buttonsBottom, frame, kImageHeight - 20), 0);
+  // The top label beside the buttons' lower half, left of the line round their column (four
+  // pixels left of their faces), clear of the surface.
+  EXPECT_GT(blackIn(buttonsLeft - 16, buttonsBottom / 2, buttonsLeft - 5, buttonsBottom), 0);
+}
+
 // A contour plot over the surface's ranges in the same 3D graph: its level lines of x y are drawn
 // by depth among the surface's cells (over the cells they lie on) in black, on the surface's
 // shaded side of the picture.

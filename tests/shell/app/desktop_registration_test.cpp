@@ -122,6 +122,16 @@ TEST_F(DesktopRegistrationTest, OtherStartsOnlyRefreshAnInstalledRegistration) {
   EXPECT_FALSE(Exists(kMimePackagePath));
 }
 
+// Without a data folder (none set, or a relative one) the switches fail; a plain start has
+// nothing to do.
+TEST_F(DesktopRegistrationTest, WithoutADataFolderTheSwitchesFail) {
+  for (const char* folder : {"", "data/"}) {
+    EXPECT_EQ(UpdateDesktopRegistration(RegistrationRequest::kInstall, folder, kProgram).failed, 1);
+    EXPECT_EQ(UpdateDesktopRegistration(RegistrationRequest::kRemove, folder, kProgram).failed, 1);
+    EXPECT_EQ(UpdateDesktopRegistration(RegistrationRequest::kRefresh, folder, kProgram).failed, 0);
+  }
+}
+
 TEST_F(DesktopRegistrationTest, ProgramPathsAreQuotedForTheExecKey) {
   struct Case {
     const char* program;

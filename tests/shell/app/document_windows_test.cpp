@@ -1,10 +1,11 @@
 // Notebook windows inside the main window, worked with the pointer as a person does: a maximised
 // notebook's minimise, restore and close buttons stand at the right end of the menu bar; restored,
 // the window has a frame with its title and buttons, moves by its title bar and sizes by its edge;
-// a saved notebook is seen again where its window stood; and closing by a close button asks about
-// unsaved changes. On a server with a window manager the real pointer does the clicking and
-// dragging (xdotool) and the pixels are read from the screen; elsewhere Qt's mouse events go to
-// the widgets and the widgets' own pictures are read.
+// a saved notebook is seen again where its window stood; closing by a close button asks about
+// unsaved changes; and Control+F6 and Control+F4 go to the next notebook and close one. On a server
+// with a window manager the real pointer does the clicking and dragging (xdotool) and the pixels
+// are read from the screen; elsewhere Qt's mouse events go to the widgets and the widgets' own
+// pictures are read.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -395,6 +396,50 @@ TEST_F(DocumentWindows, TheCloseButtonsAskAboutUnsavedChanges) {
   EXPECT_EQ(asked.back(), "Save the file " + name + " ?");
   ASSERT_NE(Front(), nullptr);
   EXPECT_NE(FrontWindow(), changed);
+}
+
+// Presses a key with Control where the keyboard is (the X key's name for xdotool).
+void ControlKey(Qt::Key key, const char* xName) {
+  if (UnderWindowManager()) {
+    XDoTool({"key", QStringLiteral("ctrl+") + QLatin1String(xName)});
+  } else {
+    QTest::keyClick(win::GetFocus()->widget->client(), key, Qt::ControlModifier);
+  }
+  test::Pump();
+}
+
+// Control+F6 goes from notebook to notebook and round; Control+F4 closes the active one, asking
+// about its unsaved changes, and the other comes in front.
+TEST_F(DocumentWindows, ControlF6GoesToTheNextNotebookAndControlF4ClosesIt) {
+  const win::HWND first = FrontWindow();
+  ASSERT_TRUE(test::ChooseMenu(test::kFileMenu, kMenuNewNotebook));
+  const win::HWND second = FrontWindow();
+  ASSERT_NE(second, first);
+  auto active = [] {
+    return reinterpret_cast<win::HWND>(win::SendMessage(MdiClient(), win::WM_MDIGETACTIVE, 0, 0));
+  };
+  for (const win::HWND next : {first, second, first}) {
+    ControlKey(Qt::Key_F6, "F6");
+    ASSERT_TRUE(RunUntil([&] { return active() == next; }));
+    EXPECT_EQ(FrontWindow(), next);
+  }
+  test::TypeText("a");
+  const std::string name = Front()->view()->path;
+  std::vector<std::string> asked;
+  int answer = IDCANCEL;
+  TheShellHost().messageBoxScript = [&](const char* text, unsigned) {
+    asked.push_back(text);
+    return answer;
+  };
+  ControlKey(Qt::Key_F4, "F4");
+  ASSERT_TRUE(RunUntil([&] { return !asked.empty(); }));
+  EXPECT_EQ(asked.back(), "Save the file " + name + " ?");
+  EXPECT_TRUE(win::IsWindow(first));
+  answer = IDNO;
+  ControlKey(Qt::Key_F4, "F4");
+  ASSERT_TRUE(RunUntil([&] { return !win::IsWindow(first); }));
+  EXPECT_EQ(asked.size(), 2u);
+  EXPECT_EQ(active(), second);
 }
 
 }  // namespace

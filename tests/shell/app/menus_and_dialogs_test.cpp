@@ -2,11 +2,13 @@
 // real keys (through the X server under a window manager, else Qt events with the text the
 // desktop gives them): a toolbar renamed by typing over its proposed name, Delete typing nothing;
 // the toolbar's menu showing the toolbar's name; the right-click menu of a formula whole on the
-// screen; F1 opening the help page while a menu or a dialog is open.
+// screen; F1 opening the help page while a menu or a dialog is open; Tab reaching a dialog's
+// buttons, and Space or Return pressing the one that has the keyboard.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QTest>
+#include <QTimer>
 #include <algorithm>
 #include <cstring>
 #include <functional>
@@ -96,6 +98,67 @@ TEST_F(MenusAndDialogs, RenamingAToolbarTypesOverItsNameAndDeleteTypesNothing) {
   EXPECT_EQ(selection, win::MAKELONG(0, proposed.size()));
   EXPECT_EQ(typed, "Tools");
   EXPECT_EQ(GetToolbarName(0), "Tools");
+}
+
+// The dark dots on the row four pixels down a button, where its focus frame runs.
+int FocusFrameDots(win::HWND button) {
+  win::UpdateWindow(button);
+  const QImage shot = button->widget->grab().toImage();
+  int dots = 0;
+  for (int x = 6; x < shot.width() - 6; ++x) dots += qGray(shot.pixel(x, 4)) < 128 ? 1 : 0;
+  return dots;
+}
+
+// Tab goes from the name's field to OK, to Cancel and round to the field; the button that has
+// the keyboard shows its focus frame, and Space or Return presses it (Return on Cancel cancels,
+// though OK is the default).
+TEST_F(MenusAndDialogs, TabReachesTheButtonsAndSpaceOrReturnPressesThem) {
+  struct Case {
+    const char* typed;
+    int tabs;
+    Qt::Key key;
+    const char* xName;
+    int focused;
+    const char* name;
+  };
+  const Case cases[] = {{"Bx", 2, Qt::Key_Space, "space", win::IDCANCEL, "Toolbar 1"},
+                        {"Cx", 2, Qt::Key_Return, "Return", win::IDCANCEL, "Toolbar 1"},
+                        {"Tools", 1, Qt::Key_Space, "space", win::IDOK, "Tools"},
+                        {"Mine", 3, Qt::Key_Return, "Return", kRenameToolbarEdit, "Mine"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.typed << ", " << c.tabs << " tabs, " << c.xName);
+    DialogScript dialogs;
+    bool focusedRight = false, stayedUp = false;
+    int dots = 0, otherDots = 0;
+    // A key that presses nothing leaves the dialog up: Cancel closes it after a while.
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    win::HWND dialog = nullptr;
+    QObject::connect(&watchdog, &QTimer::timeout, [&] {
+      stayedUp = true;
+      win::SendMessage(dialog, win::WM_COMMAND, win::IDCANCEL, 0);
+    });
+    std::vector<std::function<void()>> steps = {[&] { TypeAsAPerson(c.typed); }};
+    for (int i = 0; i < c.tabs; ++i) steps.push_back([] { PressAsAPerson(Qt::Key_Tab, "Tab"); });
+    steps.push_back([&] {
+      focusedRight = win::GetFocus() == DialogItem(c.focused);
+      if (c.focused != kRenameToolbarEdit) {
+        dots = FocusFrameDots(DialogItem(c.focused));
+        otherDots = FocusFrameDots(DialogItem(c.focused == win::IDOK ? win::IDCANCEL : win::IDOK));
+      }
+      dialog = win::GetParent(DialogItem(win::IDOK));
+      watchdog.start(3000);
+      PressAsAPerson(c.key, c.xName);
+    });
+    dialogs.Run(steps, [] { OnToolbarMenu(kToolbarPopupRename); });
+    EXPECT_FALSE(stayedUp);
+    EXPECT_TRUE(focusedRight);
+    if (c.focused != kRenameToolbarEdit) {
+      EXPECT_GT(dots, 10);
+      EXPECT_EQ(otherDots, 0);
+    }
+    EXPECT_EQ(GetToolbarName(0), c.name);
+  }
 }
 
 // The width of a text in the menus' font.
