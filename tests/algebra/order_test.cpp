@@ -129,7 +129,8 @@ TEST_F(OrderTest, SumTermKeysAgreeWithTheComparator) {
                          "x*y*z*a", "i*x",     "x*i",       "2*x",       "x*2",     "x^2*2",
                          "sqrt(x)", "x^(1/2)", "x^2.5",     "2.5*x",     "A",       "A*x",
                          "x^2*A",   "sin(x)",  "sin(x)*x",  "x*sin(x)",  "(x+1)^2", "x^2*x",
-                         "a",       "b",       "x1",        "x^(-2)",    "-x",      "x^2*y^2"};
+                         "a",       "b",       "x1",        "x^(-2)",    "-x",      "x^2*y^2",
+                         "y*z",     "x*y*z",   "x^2*y*z",   "y^2*z",     "x*y^2*z", "x*z"};
   KeyedTerms keyed(terms);
   const std::vector<ObjHandle>& parsed = keyed.parsed;
   const std::vector<SumTermKey>& keys = keyed.keys;
