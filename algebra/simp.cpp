@@ -1,5 +1,6 @@
 #include "algebra/simp.h"
 
+#include "algebra/canonical_monomial.h"
 #include "algebra/equiv.h"
 #include "algebra/expr_snapshot.h"
 #include "algebra/known_fixed_points.h"
@@ -174,7 +175,11 @@ ObjHandle AutoSimplify(ObjHandle expr) {
     if (pass == 0 && IsSumOfTypedMonomials(e.get())) {
       // Where the pass does not know its result final, whether it changed anything is not
       // known either: the next pass, with its snapshot, tells.
-      SimplifiedExpr simplified = SimpPass(e.release(), true);
+      SimplifiedExpr simplified;
+      {
+        CanonicalNamesScope typedNames;
+        simplified = SimpPass(e.release(), true);
+      }
       e.reset(simplified.result);
       if (IsKnownFixedPoint(e.get(), simplified.knownFinal)) break;
       continue;
