@@ -6,7 +6,7 @@
 #include "algebra/commute.h"
 #include "algebra/order.h"
 #include "algebra/rules.h"
-#include "algebra/simp.h"
+#include "algebra/simp_entry.h"
 #include "core/child_ops.h"
 #include "core/name_text.h"
 #include "core/numbers.h"
