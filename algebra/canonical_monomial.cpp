@@ -1,12 +1,14 @@
 #include "algebra/canonical_monomial.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "algebra/commute.h"
 #include "algebra/order.h"
 #include "algebra/rules.h"
-#include "algebra/simp.h"
+#include "algebra/simp_entry.h"
 #include "core/child_ops.h"
+#include "core/name_text.h"
 #include "core/numbers.h"
 #include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
@@ -27,13 +29,96 @@ struct SimpleName {
   bool builtin = false;  // pi or e
 };
 
-SimpleName SimpleNameOf(ObjHandle e) {
-  if (!IsType(e, 'v')) return {};
+SimpleName FindSimpleName(ObjHandle e) {
   int id = GetBuiltinId(e);
   if (id != 0 && id != kBuiltinPi && id != kBuiltinE) return {};
   int c = Commute(e);
   if (c != kClassConstant && c != kClassScalar) return {};
   return {c, id != 0};
+}
+
+// What a sum's typed monomials ask of their few names over and over, found once per declaration
+// while a CanonicalNamesScope lives: what SimpleNameOf gives, whether the name has a declared
+// order, and the factor order of pairs of names.
+class NameMemo {
+ public:
+  int scopes = 0;
+
+  SimpleName NameOf(ObjHandle e) { return Find(e).name; }
+
+  // GetNameOrder of the name, asked again each time for a name that has an order, so that each
+  // result depending on it notes that.
+  int OrderOf(ObjHandle e) {
+    Name& entry = Find(e);
+    if (entry.order == kOrderUnknown) {
+      int order = GetNameOrder(e);
+      entry.order = order < 0 ? kNoOrder : kHasOrder;
+      return order;
+    }
+    return entry.order == kNoOrder ? -1 : GetNameOrder(e);
+  }
+
+  int FactorOrder(ObjHandle a, int classA, ObjHandle b, int classB) {
+    ObjHandle da = getvardef(a), db = getvardef(b);
+    for (int k = 0; k < pairCount_; ++k)
+      if (pairs_[k].a == da && pairs_[k].b == db) return pairs_[k].order;
+    int order = NameFactorOrder(a, classA, b, classB);
+    if (pairCount_ < kPairs) pairs_[pairCount_++] = {da, db, order};
+    return order;
+  }
+
+  void Clear() { nameCount_ = pairCount_ = 0; }
+
+ private:
+  static constexpr int kNames = 8;
+  static constexpr int kPairs = 24;
+  static constexpr int8_t kOrderUnknown = 0, kNoOrder = 1, kHasOrder = 2;
+  struct Name {
+    ObjHandle decl;
+    SimpleName name;
+    int8_t order;
+  };
+  struct Pair {
+    ObjHandle a, b;
+    int order;
+  };
+
+  // The entry of e's declaration; past the memo's room, the last entry makes way for it.
+  Name& Find(ObjHandle e) {
+    ObjHandle decl = getvardef(e);
+    for (int k = 0; k < nameCount_; ++k)
+      if (names_[k].decl == decl) return names_[k];
+    int k = nameCount_ < kNames ? nameCount_++ : kNames - 1;
+    names_[k] = {decl, FindSimpleName(e), kOrderUnknown};
+    return names_[k];
+  }
+
+  Name names_[kNames]{};
+  Pair pairs_[kPairs]{};
+  int nameCount_ = 0;
+  int pairCount_ = 0;
+};
+
+NameMemo gNameMemo;
+
+SimpleName SimpleNameOf(ObjHandle e) {
+  if (!IsType(e, 'v')) return {};
+  return gNameMemo.scopes == 0 ? FindSimpleName(e) : gNameMemo.NameOf(e);
+}
+
+int NameOrderOf(ObjHandle name) {
+  return gNameMemo.scopes == 0 ? GetNameOrder(name) : gNameMemo.OrderOf(name);
+}
+
+// Commute of a factor's base: a simple name's class as SimpleNameOf found it.
+int ClassOfBase(ObjHandle base) {
+  int c = SimpleNameOf(base).commuteClass;
+  return c != 0 ? c : Commute(base);
+}
+
+int NamesInOrder(ObjHandle a, int classA, ObjHandle b, int classB) {
+  if (gNameMemo.scopes == 0) return NameFactorOrder(a, classA, b, classB);
+  return gNameMemo.FactorOrder(a, classA, b, classB);
 }
 
 // A whole exponent of 2 or more: 1 and 0 are simplified away, a negative one goes to a
@@ -45,7 +130,7 @@ bool IsPlainExponent(ObjHandle e) { return IsType(e, 'i') && IntPayload(e) >= 2;
 bool IsNamePower(ObjHandle e, SimpleName base) {
   ObjHandle exponent = ChildAt(e, 1);
   if (base.commuteClass != kClassScalar || !IsPlainExponent(exponent)) return false;
-  int order = base.builtin ? -1 : GetNameOrder(ChildAt(e, 0));
+  int order = base.builtin ? -1 : NameOrderOf(ChildAt(e, 0));
   return order < 0 || IntPayload(exponent) < order;
 }
 
@@ -95,7 +180,7 @@ bool IsCanonicalProduct(ObjHandle e, bool reducible = false) {
     if (!base) return false;
     // Strictly before: names order by class and text, a total order, so the sort keeps them
     // where they are and no two merge.
-    if (previous && NameFactorOrder(previous, previousClass, base, c) != kOrderFirst) return false;
+    if (previous && NamesInOrder(previous, previousClass, base, c) != kOrderFirst) return false;
     previous = base;
     previousClass = c;
   }
@@ -181,15 +266,21 @@ bool IsCanonicalMonomial(ObjHandle e) {
 }
 
 int CanonicalMonomialClass(ObjHandle e) {
-  if (!IsType(e, '*')) return Commute(IsTwoChildPower(e) ? ChildAt(e, 0) : e);
+  if (!IsType(e, '*')) return ClassOfBase(IsTwoChildPower(e) ? ChildAt(e, 0) : e);
   int c = kClassConstant;
   for (int i = 0; i < ChildCount(e); ++i) {
     ObjHandle factor = ChildAt(e, i);
     if (IsType(factor, 'i') || IsType(factor, '/')) continue;
-    c = std::max(c, Commute(IsTwoChildPower(factor) ? ChildAt(factor, 0) : factor));
+    c = std::max(c, ClassOfBase(IsTwoChildPower(factor) ? ChildAt(factor, 0) : factor));
   }
   return c;
 }
+
+CanonicalNamesScope::CanonicalNamesScope() {
+  if (gNameMemo.scopes++ == 0) gNameMemo.Clear();
+}
+
+CanonicalNamesScope::~CanonicalNamesScope() { --gNameMemo.scopes; }
 
 void SetCanonicalMonomialShortcut(bool on) { gShortcutOn = on; }
 

@@ -32,6 +32,17 @@ bool IsCanonicalMonomial(ObjHandle e);
 // its names, the coefficient and the exponents being constants.
 int CanonicalMonomialClass(ObjHandle e);
 
+// While one lives, what the functions above ask of a name (its class, whether it is a built-in,
+// its declared order, the order of two names as factors) is found once per declaration: for a
+// sum of monomials as people type them, whose simplification declares nothing.
+class CanonicalNamesScope {
+ public:
+  CanonicalNamesScope();
+  ~CanonicalNamesScope();
+  CanonicalNamesScope(const CanonicalNamesScope&) = delete;
+  CanonicalNamesScope& operator=(const CanonicalNamesScope&) = delete;
+};
+
 // The shortcut is on by default; tests switch it off to compare with the full path.
 void SetCanonicalMonomialShortcut(bool on);
 

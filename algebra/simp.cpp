@@ -1,5 +1,6 @@
 #include "algebra/simp.h"
 
+#include "algebra/canonical_monomial.h"
 #include "algebra/equiv.h"
 #include "algebra/expr_snapshot.h"
 #include "algebra/known_fixed_points.h"
@@ -109,7 +110,8 @@ bool IsMonomialFactor(ObjHandle f) {
 }
 
 // A sum of such monomials, each maybe negated: its pass almost always knows its result final,
-// so no snapshot is kept to tell whether that pass changed it.
+// so no snapshot is kept to tell whether that pass changed it. Such a sum is five levels deep at
+// most, well within the depth limit.
 bool IsSumOfTypedMonomials(ObjHandle e) {
   if (TypeOf(e) != '+' || ChildCount(e) < 2) return false;
   for (int i = 0; i < ChildCount(e); ++i) {
@@ -173,7 +175,11 @@ ObjHandle AutoSimplify(ObjHandle expr) {
     if (pass == 0 && IsSumOfTypedMonomials(e.get())) {
       // Where the pass does not know its result final, whether it changed anything is not
       // known either: the next pass, with its snapshot, tells.
-      SimplifiedExpr simplified = SimpPass(e.release(), false);
+      SimplifiedExpr simplified;
+      {
+        CanonicalNamesScope typedNames;
+        simplified = SimpPass(e.release(), true);
+      }
       e.reset(simplified.result);
       if (IsKnownFixedPoint(e.get(), simplified.knownFinal)) break;
       continue;

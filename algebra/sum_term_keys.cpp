@@ -67,16 +67,21 @@ bool FactorsEqual(const FactorKey& a, const FactorKey& b) {
 
 bool SameLeaf(const LeafKey& a, const LeafKey& b) { return a.type == b.type && a.bits == b.bits; }
 
-// The same number of factors, each the same integer or name (one declaration) to the same power.
-bool SameFactors(const SumTermKey& a, const SumTermKey& b) {
-  if (a.factorCount != b.factorCount) return false;
-  for (int i = 0; i < a.factorCount; ++i) {
+// The last factors of two products, as many as the shorter has, are the same integers or names
+// (one declaration) to the same powers.
+bool SameLastFactors(const SumTermKey& a, const SumTermKey& b) {
+  for (int i = a.factorCount - 1, j = b.factorCount - 1; i >= 0 && j >= 0; --i, --j) {
     const FactorKey& fa = a.factors[i];
-    const FactorKey& fb = b.factors[i];
+    const FactorKey& fb = b.factors[j];
     if (fa.kind != fb.kind || !SameLeaf(fa.base, fb.base)) return false;
     if (fa.kind == '^' && !SameLeaf(fa.exponent, fb.exponent)) return false;
   }
   return true;
+}
+
+// The same number of factors, each the same integer or name (one declaration) to the same power.
+bool SameFactors(const SumTermKey& a, const SumTermKey& b) {
+  return a.factorCount == b.factorCount && SameLastFactors(a, b);
 }
 
 }  // namespace
@@ -118,6 +123,10 @@ int SumTermKeyOrderOrZero(const SumTermKey& a, const SumTermKey& b) {
     // Products of the very same factors are the same term, however the records would compare
     // them; like terms of a long sum meet here most often.
     if (SameFactors(a, b)) return kOrderSame;
+    // The shorter product ends in the very factors the longer one ends in (y*z, x*y*z): the
+    // products compare factor by factor from the last, and then the one with fewer goes first.
+    if (a.factorCount != b.factorCount && SameLastFactors(a, b))
+      return a.factorCount < b.factorCount ? kOrderFirst : kOrderAfter;
     return kUnsettled;  // the products themselves decide, factor by factor in FactorOrder
   }
   if (a.factorCount > 0) {

@@ -37,11 +37,31 @@ bool IsImaginaryTerm(ObjHandle t) {
   return IsType(u, '*') && ChildCount(u) > 0 && IsImaginaryUnit(ChildAt(u, ChildCount(u) - 1));
 }
 
-// Whether what a sum term kept of its product (TermEntry::shell), with magnitude for its integer,
-// gives what TermWithCoefficient(term, magnitude, den) would build: the product with the term
-// back in its second slot, or the integer back before the term's factors.
+// The coefficient record a sum term kept (TermEntry::shell): the shell itself, or the first
+// factor of the product it kept.
+ObjHandle ShellCoefficient(ObjHandle shell) {
+  return IsType(shell, '*') ? ChildAt(shell, 0) : shell;
+}
+
+// Whether what a sum term kept of its product (TermEntry::shell), with magnitude for its
+// coefficient, gives what TermWithCoefficient(term, magnitude, den) would build: the product with
+// the term back in its second slot, or the coefficient back before the term's factors. An
+// integer takes a whole coefficient other than 1, a fraction one that is no whole number.
 bool ShellFits(const TermEntry& entry, int32_t magnitude) {
-  return entry.den == 1 && magnitude != 1 && IsType(entry.shell, 'i') == IsType(entry.term, '*');
+  bool whole = IsType(ShellCoefficient(entry.shell), 'i');
+  if (whole ? entry.den != 1 || magnitude == 1 : entry.den == 1) return false;
+  return IsType(entry.shell, '*') != IsType(entry.term, '*');
+}
+
+// Writes the coefficient magnitude/den (den 1 for an integer) into the record the shell kept.
+void WriteShellCoefficient(const TermEntry& entry, ObjHandle shell, int32_t magnitude) {
+  ObjHandle c = ShellCoefficient(shell);
+  if (IsType(c, '/')) {
+    IntPayload(ChildAt(c, 0)) = magnitude;
+    IntPayload(ChildAt(c, 1)) = entry.den;
+  } else if (entry.shellCoefficient != magnitude) {
+    IntPayload(c) = magnitude;
+  }
 }
 
 // Entries ahead of the one being rebuilt whose records are loaded in steps, furthest first: the
@@ -98,11 +118,10 @@ ObjHandle RebuiltTerm(TermEntry& entry) {
   int32_t magnitude = entry.num > 0 ? entry.num : -entry.num;
   bool fits = entry.shell && ShellFits(entry, magnitude);
   OwnedObj term(std::exchange(entry.term, kNoObj)), shell(std::exchange(entry.shell, kNoObj));
-  if (fits && IsType(shell.get(), 'i')) {
-    IntPayload(shell.get()) = magnitude;
+  if (fits) WriteShellCoefficient(entry, shell.get(), magnitude);
+  if (fits && !IsType(shell.get(), '*')) {
     InsertChild(term.get(), 0, shell.release());
   } else if (fits) {
-    if (entry.shellCoefficient != magnitude) IntPayload(ChildAt(shell.get(), 0)) = magnitude;
     SetChild(shell.get(), 1, term.release());
     term.reset(shell.release());
   } else {

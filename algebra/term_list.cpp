@@ -130,6 +130,14 @@ void ClearPresentation(ObjHandle record) {
   header.foreground = 0;
 }
 
+// The same for a coefficient kept aside: an integer, or a fraction and its two integers.
+void ClearCoefficientPresentation(ObjHandle c) {
+  ClearPresentation(c);
+  if (!IsType(c, '/')) return;
+  ClearPresentation(ChildAt(c, 0));
+  ClearPresentation(ChildAt(c, 1));
+}
+
 void CollectStructure(TermList& list, ObjHandle e, int32_t m, bool simplified);
 
 // An expression already simplified: numbers go to the constant, the rest become entries.
@@ -289,21 +297,23 @@ void CollectPowerTerm(TermList& list, ObjHandle e, int32_t m, TermShape shape) {
     }
     if (den != 0) {
       if (list.IsSum()) {
-        if (ChildCount(e) == 2 && den == 1 && IsType(ChildAt(e, 0), 'i') &&
-            IsShellTerm(ChildAt(e, 1))) {
-          // c*term: the product stays whole apart from its term (see TermEntry::shell).
-          ObjHandle c = ChildAt(e, 0);
+        // A leading integer, or a leading fraction p/q, is kept to write the coefficient into
+        // again (see TermEntry::shell).
+        ObjHandle lead = ChildAt(e, 0);
+        bool keptLead = den == 1 ? IsType(lead, 'i') : IsIntQuotient(lead);
+        if (ChildCount(e) == 2 && keptLead && IsShellTerm(ChildAt(e, 1))) {
+          // c*term: the product stays whole apart from its term.
           ClearPresentation(e);
-          ClearPresentation(c);
+          ClearCoefficientPresentation(lead);
           AppTermRaw(list, f, den, TakeChild(e, 1), shape);
           list.entries.back().shell = owner.release();
-          list.entries.back().shellCoefficient = IntPayload(c);
+          list.entries.back().shellCoefficient = den == 1 ? IntPayload(lead) : 0;
           return;
         }
-        if (ChildCount(e) > 2 && den == 1 && IsType(ChildAt(e, 0), 'i')) {
-          // c*f1*...*fn: c waits aside to stand before the factors again (TermEntry::shell).
+        if (ChildCount(e) > 2 && keptLead) {
+          // c*f1*...*fn: c waits aside to stand before the factors again.
           OwnedObj c(RemoveChild(e, 0));
-          ClearPresentation(c.get());
+          ClearCoefficientPresentation(c.get());
           AppTermRaw(list, f, den, owner.release(), shape);
           list.entries.back().shell = c.release();
           return;

@@ -20,14 +20,15 @@ struct TermEntry {
   int32_t num;
   int32_t den;
   ObjHandle term;  // owned by the list until taken
-  // A sum term met as c*term (c an integer record, term no product) keeps that product here,
-  // with c and an empty second slot, so that the sum can be rebuilt from the same records while
-  // the coefficient is an integer other than 1 and -1 (c then takes its magnitude); one met as
-  // c*f1*...*fn (n >= 2), whose term is the product of the factors, keeps c alone, to stand
-  // before them again. Owned by the list like the term; its records look as new ones would (no
-  // layout, flags or colours).
+  // A sum term met as c*term (c an integer record or a fraction p/q of two, term no product)
+  // keeps that product here, with c and an empty second slot, so that the sum can be rebuilt from
+  // the same records while the coefficient keeps its kind (an integer other than 1 and -1, whose
+  // magnitude c then takes, or a fraction, whose numerator and denominator p and q take); one
+  // met as c*f1*...*fn (n >= 2), whose term is the product of the factors, keeps c alone, to
+  // stand before them again. Owned by the list like the term; its records look as new ones would
+  // (no layout, flags or colours).
   ObjHandle shell = kNoObj;
-  int32_t shellCoefficient = 0;  // c
+  int32_t shellCoefficient = 0;  // an integer c; 0 for a fraction
 };
 
 // The list kind is its operator: '+' for a sum list, '*' for a product list.

@@ -13,6 +13,7 @@
 #include "algebra/power_identities.h"
 #include "algebra/recursion_guard.h"
 #include "algebra/simp_entry.h"
+#include "algebra/sum_term_codes.h"
 #include "algebra/sum_term_keys.h"
 #include "algebra/sums_products.h"
 #include "algebra/term_list.h"
@@ -385,18 +386,30 @@ void SortSumTermsKeyed(TermList& list, int start, int end, std::vector<KeyEquali
     }
   }
   StopKeepingSumKeys(list);
-  // The keys themselves are sorted, each with the place of its entry: the merge passes then read
-  // and write them in address order, where sorting places would look each key up wherever the
-  // place points (a cache miss per comparison on a long sum).
   std::vector<PlacedSumTermKey> placed(keys.size());
-  for (size_t k = 0; k < placed.size(); ++k) placed[k] = {keys[k], static_cast<int32_t>(k)};
+  std::vector<uint64_t> codes;
+  if (MakeSumTermCodes(keys, codes)) {
+    // Terms whose keys describe them whole sort by their codes, equal ones in the order they
+    // came.
+    std::vector<std::pair<uint64_t, int32_t>> coded(keys.size());
+    for (size_t k = 0; k < coded.size(); ++k) coded[k] = {codes[k], static_cast<int32_t>(k)};
+    std::sort(coded.begin(), coded.end());
+    for (size_t k = 0; k < placed.size(); ++k)
+      placed[k] = {keys[static_cast<size_t>(coded[k].second)], coded[k].second};
+    PollInterrupt();
+  } else {
+    // The keys themselves are sorted, each with the place of its entry: the merge passes then
+    // read and write them in address order, where sorting places would look each key up
+    // wherever the place points (a cache miss per comparison on a long sum).
+    for (size_t k = 0; k < placed.size(); ++k) placed[k] = {keys[k], static_cast<int32_t>(k)};
+    MergeSort(
+        placed, 0, end - start,
+        [](const PlacedSumTermKey& a, const PlacedSumTermKey& b) {
+          return SumTermKeyOrder(a.key, b.key) == kOrderFirst;
+        },
+        true);
+  }
   std::vector<SumTermKey>().swap(keys);
-  MergeSort(
-      placed, 0, end - start,
-      [](const PlacedSumTermKey& a, const PlacedSumTermKey& b) {
-        return SumTermKeyOrder(a.key, b.key) == kOrderFirst;
-      },
-      true);
   std::vector<TermEntry> sorted;
   sorted.reserve(placed.size());
   for (const PlacedSumTermKey& item : placed)

@@ -7,6 +7,7 @@
 #include "base/interrupt_poll.h"
 #include "core/bare_records.h"
 #include "core/child_slots.h"
+#include "core/declaration_index.h"
 #include "core/owned_obj.h"
 #include "core/quiet_dispose.h"
 
@@ -45,7 +46,8 @@ void InsertChild(ObjHandle obj, int i, ObjHandle child) {
                   static_cast<size_t>(InsertSlack(TypeOf(obj), n)) * sizeof(ObjSlot));
   Hdr(obj).childCount = n + 1;
   Slot(obj, n).bits = 0;
-  for (int j = n - 1; j >= i; --j) SetChild(obj, j + 1, TakeChild(obj, j));
+  NoteChildrenChanging(obj);
+  for (int j = n - 1; j >= i; --j) MoveChildSlot(obj, j, j + 1);
   SetChild(obj, i, child);
 }
 
@@ -53,7 +55,7 @@ ObjHandle RemoveChild(ObjHandle obj, int i) {
   int count = ChildCount(obj);
   if (i < 0 || i >= count) AssertionFailure("RemoveChild");
   ObjHandle taken = TakeChild(obj, i);
-  for (int j = i + 1; j < count; ++j) SetChild(obj, j - 1, TakeChild(obj, j));
+  for (int j = i + 1; j < count; ++j) MoveChildSlot(obj, j, j - 1);
   Hdr(obj).childCount = count - 1;
   return taken;
 }
@@ -73,7 +75,7 @@ void DeleteChildRange(ObjHandle obj, int a, int b) {
   std::vector<ObjHandle> taken;
   taken.reserve(static_cast<size_t>(b - a));
   for (int i = a; i < b; ++i) taken.push_back(TakeChild(obj, i));
-  for (int i = b; i < count; ++i) SetChild(obj, i - (b - a), TakeChild(obj, i));
+  for (int i = b; i < count; ++i) MoveChildSlot(obj, i, i - (b - a));
   Hdr(obj).childCount = count - (b - a);
   for (size_t i = 0; i < taken.size(); ++i) {
     try {

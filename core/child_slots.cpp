@@ -1,5 +1,7 @@
 #include "core/child_slots.h"
 
+#include <utility>
+
 #include "base/errors.h"
 #include "core/declaration_index.h"
 
@@ -20,6 +22,14 @@ ObjHandle ExchangeChild(ObjHandle obj, int i, ObjHandle child) {
   }
   slot.handle = child;
   return old;
+}
+
+void MoveChildSlot(ObjHandle obj, int from, int to) {
+  ObjHandle child = std::exchange(Slot(obj, from).handle, kNoObj);
+  ObjSlot& slot = Slot(obj, to);
+  if (slot.handle) AssertionFailure("SetChild");
+  slot.handle = child;
+  if (child) Hdr(child).indexInParent = to;
 }
 
 }  // namespace zv

@@ -61,7 +61,8 @@ INSTANTIATE_TEST_SUITE_P(Expressions, SimplifyFaultTest,
                                            "adj([x,y]*[1;2])+at(x^2+y,x=1,x=3)",
                                            "cond([x,0;y,1])+[1,2;3,4]_[1,2]", "f(x)^2*f(x)", "[1,2,3;4,5,6]_2",
                                            "[1,2,3;4,5,6]_[1:2,2]",
-                                           "3*x^2+5*y-3*x^2+2*x^3+4*sin(x)+2.5*y+x/2+3*x^2"));
+                                           "3*x^2+5*y-3*x^2+2*x^3+4*sin(x)+2.5*y+x/2+3*x^2",
+                                           "1/2*x*y-1/3*x*y+3/4*y^2+1/4*y^2+2*z+1/2*z"));
 
 }  // namespace
 }  // namespace zv::test

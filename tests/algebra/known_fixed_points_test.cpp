@@ -27,7 +27,8 @@ TEST_F(KnownFixedPointsTest, SimplifiedPolynomialsAreKnownAndAPassKeepsThem) {
       {"x+i", false},            {"x+2.5", false},         {"x/2+1", true},
       {"x+1/2", true},          {"sin(x)+x", false},      {"x^(-1)+x", false},
       {"2.5*x+y", false},        {"x^y+x", false},         {"pi^2+x", false},
-      {"x*y*z*x^2+1", true},      {"w*x*y*z+1", false},
+      {"x*y*z*x^2+1", true},      {"w*x*y*z+1", false},     {"3*y*z+2*x*y*z", true},
+      {"y^2*z-x*y^2*z+x^3", true},
   };
   for (const FixedPointCase& c : cases) {
     std::string simplified = Simplify(c.text);

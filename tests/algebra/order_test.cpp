@@ -8,6 +8,7 @@
 #include "algebra/commute.h"
 #include "algebra/equiv.h"
 #include "algebra/order.h"
+#include "algebra/sum_term_codes.h"
 #include "algebra/sum_term_keys.h"
 #include "algebra/term_list.h"
 #include "core/child_ops.h"
@@ -129,7 +130,8 @@ TEST_F(OrderTest, SumTermKeysAgreeWithTheComparator) {
                          "x*y*z*a", "i*x",     "x*i",       "2*x",       "x*2",     "x^2*2",
                          "sqrt(x)", "x^(1/2)", "x^2.5",     "2.5*x",     "A",       "A*x",
                          "x^2*A",   "sin(x)",  "sin(x)*x",  "x*sin(x)",  "(x+1)^2", "x^2*x",
-                         "a",       "b",       "x1",        "x^(-2)",    "-x",      "x^2*y^2"};
+                         "a",       "b",       "x1",        "x^(-2)",    "-x",      "x^2*y^2",
+                         "y*z",     "x*y*z",   "x^2*y*z",   "y^2*z",     "x*y^2*z", "x*z"};
   KeyedTerms keyed(terms);
   const std::vector<ObjHandle>& parsed = keyed.parsed;
   const std::vector<SumTermKey>& keys = keyed.keys;
@@ -146,6 +148,36 @@ TEST_F(OrderTest, SumTermKeysAgreeWithTheComparator) {
     }
   }
   EXPECT_GT(settled, static_cast<int>(keys.size() * keys.size() / 2));
+}
+
+// Terms whose keys describe them whole, integers and constants among them: their codes order
+// them as their keys do, equal codes for the same term; one term the keys do not describe, or
+// an integer too large for the codes, leaves the whole sum without codes.
+TEST_F(OrderTest, SumTermCodesOrderAsTheKeys) {
+  const char* terms[] = {"x",     "y",      "2",       "7",       "12",        "x^2",     "x^3",
+                         "y^2",   "x^y",    "2^x",     "x^i",     "i^2",       "i",       "x*y",
+                         "y*x",   "x^2*y",  "y*x^2",   "x*y^3",   "x^2*y^2*z", "2*x",     "x*2",
+                         "x^2*2", "A",      "A*x",     "x^2*A",   "x^2*x",     "a",       "b",
+                         "x1",    "pi",     "e*x",     "x^2*y^2", "y*z",       "x*y*z",   "x^2*y*z",
+                         "y^2*z", "x*y^2*z", "x*z",    "z",       "y*z^5",     "x^12",    "x^5*y"};
+  KeyedTerms keyed(terms);
+  std::vector<uint64_t> codes;
+  ASSERT_TRUE(MakeSumTermCodes(keyed.keys, codes));
+  ASSERT_EQ(codes.size(), keyed.keys.size());
+  for (size_t i = 0; i < codes.size(); ++i) {
+    for (size_t j = 0; j < codes.size(); ++j) {
+      int fromCodes = codes[i] < codes[j] ? kOrderFirst : codes[i] > codes[j] ? kOrderAfter : kOrderSame;
+      EXPECT_EQ(fromCodes, SumTermKeyOrderOrZero(keyed.keys[i], keyed.keys[j]))
+          << terms[i] << " vs " << terms[j];
+    }
+  }
+  const char* unkeyed[] = {"x", "y*x", "sin(x)"};
+  const char* hugeExponent[] = {"x", "y*x", "x^1000000000"};
+  KeyedTerms mixed(unkeyed), huge(hugeExponent);
+  for (const KeyedTerms* uncoded : {&mixed, &huge}) {
+    EXPECT_FALSE(MakeSumTermCodes(uncoded->keys, codes));
+    EXPECT_TRUE(codes.empty());
+  }
 }
 
 // The order of two names as factors, from their classes and declarations alone, is the one the

@@ -158,6 +158,7 @@ TEST_F(SimplifyPassesTest, SumsOfMonomialsAreFinalAfterOnePass) {
       "4/6*x+2/4*y+z",
       "x+y/3-x/3+1/3",
       "5*x^3*y-2*x*y^2+7",
+      "2/3*y*z-1/6*x*y*z+1/3*y*z-z/2",
   };
   for (int terms : {30, 300}) {
     for (int maxExponent : {2, 29}) {

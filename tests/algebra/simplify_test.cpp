@@ -46,6 +46,18 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"1/i", "-i"}, TextCase{"B*A", "B*A"}, TextCase{"B*2*A", "2*B*A"},
                       TextCase{"(1:3)+1", "2:4"}, TextCase{"(1:3)+x", "(1:3)+x"}));
 
+// Like terms whose coefficients are fractions or whole numbers: the sum writes the merged
+// coefficient into the records a term came with where it keeps their kind, and builds it anew
+// where it changes kind (a fraction to a whole number, 1 or 0, or back).
+INSTANTIATE_TEST_SUITE_P(
+    MergedCoefficients, SimplifyCases,
+    ::testing::Values(TextCase{"1/2*x+1/3*x", "(5/6)*x"}, TextCase{"1/2*x*y+1/3*x*y", "(5/6)*x*y"},
+                      TextCase{"1/2*x*y+3/2*x*y", "2*x*y"}, TextCase{"1/2*x^2+3/2*x^2", "2*x^2"},
+                      TextCase{"1/2*x+1/2*x+y", "x+y"}, TextCase{"2*x*y+1/2*x*y", "(5/2)*x*y"},
+                      TextCase{"3*x+1/2*x", "(7/2)*x"}, TextCase{"-1/2*x*y+1/3*x*y", "-((1/6)*x*y)"},
+                      TextCase{"-1/6*x^2-1/6*x^2+z", "-((1/3)*x^2)+z"}, TextCase{"3/4*y-3/4*y+z", "z"},
+                      TextCase{"2/3*y*z-1/6*x*y*z+1/3*y*z", "y*z-(1/6)*x*y*z"}));
+
 // Powers and roots.
 INSTANTIATE_TEST_SUITE_P(
     Powers, SimplifyCases,

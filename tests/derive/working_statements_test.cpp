@@ -146,6 +146,7 @@ TEST_F(WorkingStatementsTest, SimplifyFollowsTheWorkingStatementsItReliesOn) {
   } cases[] = {
       {"'x^3=0", "'y='x^4+'x^3+'x^2+'x", "y=x^2+x", "'x^2=0", "y=x"},
       {"'x^3=0", "'y='x*'x^2+'x*'x", "y=x^2", "'x^2=0", "y=0"},
+      {"'x^3=0", "'y=2*'x^4+3*'x^2-'x^3+'x+1/2*'x^2", "y=(7/2)*x^2+x", "'x^2=0", "y=x"},
       {"'x>=0", "'y=('x^2)^(1/2)", "y=x", "'x>=-1", "y=(x^2)^(1/2)"},
   };
   for (const Case& c : cases) {
