@@ -168,10 +168,13 @@ TEST_F(IntegralRoutesTest, PowersOfAQuadraticAnswerWithinASmallPartOfTheBudget) 
 
 // Expand of an integral it cannot integrate multiplies out the integrand under the integral's
 // work budget: a large integrand costs as much as integrating it, and the budget bounds both.
+// (Without Auto Simplify, so that only the Expand step polls.)
 TEST_F(IntegralRoutesTest, ExpandMultipliesOutAnIntegrandUnderTheBudget) {
+  SetAutoSimplify(false);
   const RouteRun run = RunWithPolls("integral(((x+y+1)^6*sin(x))*d*x)", [this](const std::string& t) {
     return Run(t, ExpandStep);
   });
+  SetAutoSimplify(true);
   EXPECT_TRUE(HasIntegral(run.answer)) << run.answer;
   EXPECT_EQ(run.answer.find("(x+y+1)"), std::string::npos) << run.answer;
   EXPECT_GT(run.polls, 1000u);
