@@ -13,8 +13,9 @@ namespace zv {
 // Raised by a poll once the running budget is spent; RunWithinBudget catches it.
 constexpr int kErrWorkBudget = 912;
 
-// The polls an integral may take: a few seconds of the slowest integration, far beyond what any
-// integral that answers needs.
+// The polls an integral may take: a second or two of integration on any of its paths (the polls
+// are spread so that one costs about the same time on each), far beyond what any integral that
+// answers needs.
 constexpr uint64_t kIntegralBudgetPolls = 1500000;
 
 // The running budget; single instance.

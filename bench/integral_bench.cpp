@@ -2,7 +2,8 @@
 // fills the table and makes its working copies) and a battery of 200 integrals, half answered by
 // the handlers and half by the table, timed per integral with the table in place; and every
 // integrand of the textbook battery and the rational family alone through Simplify and through
-// Expand, with whether it was answered and whether the work budget ended it.
+// Expand, with whether it was answered, whether the work budget ended it and the polls it
+// charged to the budget (its time over its polls shows what a poll costs on its path).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -159,8 +160,9 @@ void BM_TextbookBattery(benchmark::State& state) {
 BENCHMARK(BM_TextbookBattery)->Unit(benchmark::kMillisecond);
 
 // One integral through one route, timed alone: Simplify (AutoSimplify) or Expand (then
-// AutoSimplify), as the Compute menu runs them. The counters tell whether it was answered and
-// whether the work budget ended it, so that an integral the budget stops is seen beside its time.
+// AutoSimplify), as the Compute menu runs them. The counters tell whether it was answered,
+// whether the work budget ended it and the polls charged, so that an integral the budget stops
+// is seen beside its time.
 enum class Route { kSimplify, kExpand };
 
 void BM_IntegralByRoute(benchmark::State& state, const std::string& integrand, Route route) {
