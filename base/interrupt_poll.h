@@ -1,7 +1,8 @@
 // The interrupt poll: every long loop calls PollInterrupt, which, once a busy stretch has lasted
 // 350 ms, shows the wait cursor and looks now and then for Escape, raising 594 once per stretch.
-// Each poll also charges the running work budget (base/work_budget.h) and, unless held off,
-// raises 604 when the engine's stack is nearly used up (base/engine_stack.h).
+// Each poll also charges the running work budget (base/work_budget.h; the poll of a record
+// copied or freed charges an eighth of a poll) and, unless held off, raises 604 when the
+// engine's stack is nearly used up (base/engine_stack.h).
 #pragma once
 
 #include <cstdint>
