@@ -120,8 +120,9 @@ ObjHandle QuadraticPowerIntegral(ObjHandle x, ObjHandle r, ObjHandle d, int k,
     return NewSum(NewProduct3(NewTwo(), QuietCopy(a.get()), QuietCopy(x)), QuietCopy(b.get()));
   };
   auto twoA = [&] { return NewProduct(NewTwo(), QuietCopy(a.get())); };
-  OwnedObj delta(SimpOne(NewDifference(
-      NewProduct3(NewInt(4), QuietCopy(a.get()), QuietCopy(c.get())), NewSquare(QuietCopy(b.get())))));
+  OwnedObj delta(
+      SimpOne(NewDifference(NewProduct3(NewInt(4), QuietCopy(a.get()), QuietCopy(c.get())),
+                            NewSquare(QuietCopy(b.get())))));
   // J_k = Σ m_j·Q'/((j - 1)·Δ·Q^(j-1)) over j = k .. 2, plus m_1·J_1, where m_k = 1 and
   // m_(j-1) = m_j·2a·(2j - 3)/((j - 1)·Δ).
   OwnedObj jk(NewNary('+', 0));
@@ -139,8 +140,8 @@ ObjHandle QuadraticPowerIntegral(ObjHandle x, ObjHandle r, ObjHandle d, int k,
   OwnedObj j1(QuadraticIntegral(x, one.get(), d, expand));
   InsertChild(jk.get(), ChildCount(jk.get()), NewProduct(m.release(), j1.release()));
   OwnedObj q(Coeff(r, 0)), p(Coeff(r, 1));
-  OwnedObj s(NewDifference(q.release(), NewQuotient(NewProduct(QuietCopy(p.get()), QuietCopy(b.get())),
-                                                    twoA())));
+  OwnedObj s(NewDifference(
+      q.release(), NewQuotient(NewProduct(QuietCopy(p.get()), QuietCopy(b.get())), twoA())));
   OwnedObj slopePart(NewNegation(
       NewQuotient(p.release(), NewProduct3(twoA(), NewInt(k - 1), quadraticTo(k - 1)))));
   return NewSum(slopePart.release(), NewProduct(s.release(), jk.release()));
@@ -345,11 +346,11 @@ ObjHandle SimplifiedList(ObjHandle list) {
 }
 
 // ∫ R/D from the coefficient list of R, for D (borrowed) a power Q^k, k ≥ 2, of a quadratic Q
-// whose discriminant is not 0, times factors free of x: R written in powers of Q, R = Σ R_j·Q^j with each R_j of degree one at
-// most, and each R_j/Q^(k-j) integrated by the quadratic rule or its reduction. Null for other
-// denominators.
+// whose discriminant is not 0, times factors free of x: R written in powers of Q,
+// R = Σ R_j·Q^j with each R_j of degree one at most, and each R_j/Q^(k-j) integrated by the
+// quadratic rule or its reduction. Null for other denominators.
 ObjHandle OverQuadraticPower(ObjHandle x, ObjHandle rList, ObjHandle d, ProductExpander expand) {
-  // Factoring the denominator leaves the main variable as it found it or not at all.
+  // Factoring the denominator may have cleared the main variable: the lists below are in x.
   SavedPolyVar saved;
   FindPolyVar(x);
   ObjHandle power = d;

@@ -144,10 +144,14 @@ RouteRun RunWithPolls(const std::string& text, Route route) {
 // and the table's matching, and its partial fractions solved for six coefficients in decimals.
 TEST_F(IntegralRoutesTest, PowersOfAQuadraticAnswerWithinASmallPartOfTheBudget) {
   const BatteryIntegrand kPowers[] = {
-      {"1/(13-4*x+x^2)^3", -1, 1},        {"1/(13-4*x+x^2)^5", -1, 1},
-      {"(x^3+2*x)/(x^2-4*x+13)^3", -1, 1}, {"x^5/(13-4*x+x^2)^3", -1, 1},
-      {"(2*x-3)/(2*x^2+6*x+3)^3", 0, 1},  {"(x^3+1)/(x^2+x+1)^4", -1, 1},
-      {"1/(x^2+1)^8", -1, 1},             {"x^7/(3*x^2-x+2)^4", -1, 1},
+      {"1/(13-4*x+x^2)^3", -1, 1},
+      {"1/(13-4*x+x^2)^5", -1, 1},
+      {"(x^3+2*x)/(x^2-4*x+13)^3", -1, 1},
+      {"x^5/(13-4*x+x^2)^3", -1, 1},
+      {"(2*x-3)/(2*x^2+6*x+3)^3", 0, 1},
+      {"(x^3+1)/(x^2+x+1)^4", -1, 1},
+      {"1/(x^2+1)^8", -1, 1},
+      {"x^7/(3*x^2-x+2)^4", -1, 1},
   };
   for (const BatteryIntegrand& c : kPowers) {
     const std::string integral = "integral((" + c.integrand + ")*d*x)";
@@ -171,9 +175,8 @@ TEST_F(IntegralRoutesTest, PowersOfAQuadraticAnswerWithinASmallPartOfTheBudget) 
 // (Without Auto Simplify, so that only the Expand step polls.)
 TEST_F(IntegralRoutesTest, ExpandMultipliesOutAnIntegrandUnderTheBudget) {
   SetAutoSimplify(false);
-  const RouteRun run = RunWithPolls("integral(((x+y+1)^6*sin(x))*d*x)", [this](const std::string& t) {
-    return Run(t, ExpandStep);
-  });
+  const RouteRun run = RunWithPolls("integral(((x+y+1)^6*sin(x))*d*x)",
+                                    [this](const std::string& t) { return Run(t, ExpandStep); });
   SetAutoSimplify(true);
   EXPECT_TRUE(HasIntegral(run.answer)) << run.answer;
   EXPECT_EQ(run.answer.find("(x+y+1)"), std::string::npos) << run.answer;
@@ -183,7 +186,8 @@ TEST_F(IntegralRoutesTest, ExpandMultipliesOutAnIntegrandUnderTheBudget) {
 // ∫ num/den d x by the rational integration, nothing simplified after it.
 ObjHandle RationalIntegralOfQuotient(ObjHandle quotient) {
   OwnedObj q(quotient), x(Parse("x"));
-  ObjHandle result = IntegrateRational(x.get(), ChildAt(q.get(), 0), ChildAt(q.get(), 1), ExpandStep);
+  ObjHandle result =
+      IntegrateRational(x.get(), ChildAt(q.get(), 0), ChildAt(q.get(), 1), ExpandStep);
   return result ? result : NewZero();
 }
 
