@@ -7,6 +7,7 @@
 #include "algebra/quiet_ops.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
+#include "base/work_budget.h"
 #include "core/constructors.h"
 #include "core/dup_dispose.h"
 #include "core/numbers.h"
@@ -98,7 +99,7 @@ bool HasDefinedValue(ObjHandle result) {
   if (LacksValue(result)) return false;
   ObjHandle simplified = kNoObj;
   int failure = RunGuarded([&] { simplified = SimpOne(QuietCopy(result)); });
-  if (failure == kErrUserInterrupt) Fail(failure);
+  if (EndsComputation(failure)) Fail(failure);
   if (failure != 0) {
     ClearFailing();
     return false;

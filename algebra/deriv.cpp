@@ -10,6 +10,7 @@
 #include "algebra/sums_products.h"
 #include "base/alerts.h"
 #include "base/errors.h"
+#include "base/work_budget.h"
 #include "base/interrupt_poll.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
@@ -313,7 +314,7 @@ ObjHandle SymbolicDerivative(ObjHandle f, ObjHandle x) {
     OwnedObj product(NewProduct(NewUnary('p', QuietCopy(x)), QuietCopy(f)));
     result = SimpObj(SimpObj(product.release()));
   });
-  if (failure == kErrUserInterrupt) Fail(failure);
+  if (EndsComputation(failure)) Fail(failure);
   if (failure != 0) {
     ClearFailing();
     return kNoObj;

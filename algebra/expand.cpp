@@ -237,12 +237,10 @@ ObjHandle ExpandAdjoint(ObjHandle e) {
 }
 
 // The integral of a matrix, entry by entry; of a rational function, its integral; of anything
-// else, its parts expanded.
+// else, its parts expanded. Both of the latter run under the integral's work budget: the
+// partial fractions of a large integrand cost as much as integrating it.
 ObjHandle ExpandIntegral(ObjHandle e) {
-  if (!IsMatrix(ChildAt(e, 0))) {
-    ObjHandle result = ExpandRationalIntegral(e, ExpandStep);
-    return TypeOf(result) == 'j' ? ExpandChildren(result) : result;
-  }
+  if (!IsMatrix(ChildAt(e, 0))) return ExpandRationalIntegral(e, ExpandStep, ExpandChildren);
   OwnedObj owner(e);
   ObjHandle m = ChildAt(e, 0);
   int rows, columns;

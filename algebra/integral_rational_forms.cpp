@@ -256,12 +256,19 @@ ObjHandle IntegrateAsRational(ObjHandle x, ObjHandle f) {
   RationalIntegrationInProgress busy;
   NumeratorDenominator parts;
   if (!ReadOverOneDenominator(f, x, &parts)) return kNoObj;
+  // The denominator as it was factored, for factors whose coefficients hold names, which
+  // factoring the multiplied-out polynomial cannot find again ((x - a)(x - b)(x - c)).
+  OwnedObj factored(SimplifiedOrNull(QuietCopy(parts.den.get())));
   parts.num.reset(SimplifiedOrNull(ExpandStep(parts.num.release())));
   parts.den.reset(SimplifiedOrNull(ExpandStep(parts.den.release())));
   if (!parts.num || !parts.den || IsFreeOf(parts.den.get(), x)) return kNoObj;
+  const ObjHandle expanded = parts.den.get();
   CancelCommonFactor(x, &parts);
+  if (parts.den.get() != expanded) factored.reset();
   NoArbitraryConstants oneConstant;
-  OwnedObj answer(IntegrateRational(x, parts.num.get(), parts.den.get(), ExpandStep));
+  OwnedObj answer(factored ? IntegrateRational(x, parts.num.get(), factored.get(), ExpandStep)
+                           : kNoObj);
+  if (!answer) answer.reset(IntegrateRational(x, parts.num.get(), parts.den.get(), ExpandStep));
   if (!answer) return kNoObj;
   answer.reset(SimplifiedOrNull(answer.release()));
   if (!answer || HoldsIntegral(answer.get())) return kNoObj;

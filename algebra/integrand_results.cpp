@@ -3,6 +3,7 @@
 #include "algebra/commute.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
+#include "base/work_budget.h"
 #include "core/current_document.h"
 #include "core/owned_obj.h"
 #include "numeric/expr_checks.h"
@@ -31,7 +32,7 @@ ObjHandle SimplifiedOrNull(ObjHandle e) {
   int failure = RunGuarded([&] {
     for (int pass = 0; pass < 3; ++pass) owned.reset(SimpOne(owned.release()));
   });
-  if (failure == kErrUserInterrupt) Fail(failure);
+  if (EndsComputation(failure)) Fail(failure);
   if (failure != 0) {
     ClearFailing();
     return kNoObj;

@@ -16,6 +16,8 @@
 #include "algebra/sampled_zero.h"
 #include "algebra/simp.h"
 #include "base/errors.h"
+#include "base/interrupt_poll.h"
+#include "base/work_budget.h"
 #include "core/alert_obj.h"
 #include "core/child_ops.h"
 #include "core/constructors.h"
@@ -54,7 +56,7 @@ double Discriminant(ObjHandle a, ObjHandle b, ObjHandle c, ProductExpander expan
     }
     value = IsZero(d.get()) ? 0 : CalcReal(d.get());
   });
-  if (failure == kErrUserInterrupt) Fail(failure);
+  if (EndsComputation(failure)) Fail(failure);
   if (failure != 0) {
     ClearFailing();
     return 1;
@@ -98,6 +100,51 @@ ObjHandle QuadraticIntegral(ObjHandle x, ObjHandle r, ObjHandle d, ProductExpand
   }
   if (!log) return rest.release();
   return NewSum(log.release(), rest.release());
+}
+
+// ∫ (q + p x)/Q^k d x for Q = a x^2 + b x + c with Δ = 4ac - b^2 not 0 and k ≥ 2, from the
+// coefficient lists of the numerator (degree one at most) and of Q, by the reduction
+//   (j - 1)·Δ·J_j = Q'/Q^(j-1) + 2a·(2j - 3)·J_(j-1),  J_j = ∫ d x/Q^j,  Q' = 2a x + b,
+// down to J_1, the quadratic rule; with p x + q = p/(2a)·Q' + (q - p b/(2a)) and
+// ∫ Q'/Q^k d x = -1/((k - 1)·Q^(k-1)). Null where Δ is 0.
+ObjHandle QuadraticPowerIntegral(ObjHandle x, ObjHandle r, ObjHandle d, int k,
+                                 ProductExpander expand) {
+  OwnedObj c(Coeff(d, 0)), b(Coeff(d, 1)), a(Coeff(d, 2));
+  if (Discriminant(a.get(), b.get(), c.get(), expand) == 0) return kNoObj;
+  auto quadraticTo = [&](int power) {
+    OwnedObj quadratic(NewSum3(NewProduct(QuietCopy(a.get()), NewSquare(QuietCopy(x))),
+                               NewProduct(QuietCopy(b.get()), QuietCopy(x)), QuietCopy(c.get())));
+    return NewPower(quadratic.release(), NewInt(power));
+  };
+  auto slope = [&] {
+    return NewSum(NewProduct3(NewTwo(), QuietCopy(a.get()), QuietCopy(x)), QuietCopy(b.get()));
+  };
+  auto twoA = [&] { return NewProduct(NewTwo(), QuietCopy(a.get())); };
+  OwnedObj delta(
+      SimpOne(NewDifference(NewProduct3(NewInt(4), QuietCopy(a.get()), QuietCopy(c.get())),
+                            NewSquare(QuietCopy(b.get())))));
+  // J_k = Σ m_j·Q'/((j - 1)·Δ·Q^(j-1)) over j = k .. 2, plus m_1·J_1, where m_k = 1 and
+  // m_(j-1) = m_j·2a·(2j - 3)/((j - 1)·Δ).
+  OwnedObj jk(NewNary('+', 0));
+  OwnedObj m(NewOne());
+  for (int j = k; j >= 2; --j) {
+    PollInterrupt();
+    OwnedObj below(NewProduct3(NewInt(j - 1), QuietCopy(delta.get()), quadraticTo(j - 1)));
+    OwnedObj term(NewQuotient(NewProduct(QuietCopy(m.get()), slope()), below.release()));
+    InsertChild(jk.get(), ChildCount(jk.get()), term.release());
+    OwnedObj step(NewQuotient(NewProduct(twoA(), NewInt(2 * j - 3)),
+                              NewProduct(NewInt(j - 1), QuietCopy(delta.get()))));
+    m.reset(SimpOne(NewProduct(m.release(), step.release())));
+  }
+  OwnedObj one(NewMonomialList(NewOne(), 0));
+  OwnedObj j1(QuadraticIntegral(x, one.get(), d, expand));
+  InsertChild(jk.get(), ChildCount(jk.get()), NewProduct(m.release(), j1.release()));
+  OwnedObj q(Coeff(r, 0)), p(Coeff(r, 1));
+  OwnedObj s(NewDifference(
+      q.release(), NewQuotient(NewProduct(QuietCopy(p.get()), QuietCopy(b.get())), twoA())));
+  OwnedObj slopePart(NewNegation(
+      NewQuotient(p.release(), NewProduct3(twoA(), NewInt(k - 1), quadraticTo(k - 1)))));
+  return NewSum(slopePart.release(), NewProduct(s.release(), jk.release()));
 }
 
 // The root of a factor x + c, or of a power of one, as a number; false for other factors.
@@ -206,15 +253,34 @@ bool IsQuadratic(ObjHandle e) {
   return PolyTerms(list.get()) == 3;
 }
 
-// ∫ of one partial fraction n/f^k (borrowed): a quadratic f to the first power by the
-// quadratic rule, anything else by the integral's handlers.
+// The exponent k ≥ 2 of a whole power of a quadratic in x (borrowed); 0 for anything else.
+int QuadraticPowerExponent(ObjHandle e) {
+  if (!IsType(e, '^') || !IsIntegerAtom(ChildAt(e, 1)) || !IsQuadratic(ChildAt(e, 0))) return 0;
+  int32_t k = GetIntValue(ChildAt(e, 1));
+  return k >= 2 ? k : 0;
+}
+
+// ∫ of one partial fraction n/f^k (borrowed): a quadratic f by the quadratic rule, to a higher
+// power by its reduction, anything else by the integral's handlers.
 ObjHandle IntegrateFraction(ObjHandle x, ObjHandle fraction, ProductExpander expand) {
+  SavedPolyVar saved;
+  FindPolyVar(x);
   if (IsType(fraction, '/')) {
     OwnedObj den(SimpOne(QuietCopy(ChildAt(fraction, 1))));
     if (IsQuadratic(den.get())) {
       OwnedObj num(SimpOne(QuietCopy(ChildAt(fraction, 0))));
       if (OwnedObj result(IntegrateRational(x, num.get(), den.get(), expand)); result)
         return result.release();
+    } else if (int k = QuadraticPowerExponent(den.get()); k > 0) {
+      OwnedObj num(SimpOne(QuietCopy(ChildAt(fraction, 0))));
+      if (IsPolyInVar(num.get()) || IsFreeOf(num.get(), x)) {
+        OwnedObj r(CoeffList(QuietCopy(num.get())));
+        OwnedObj d(CoeffList(QuietCopy(ChildAt(den.get(), 0))));
+        if (PolyTerms(r.get()) <= 2) {
+          if (OwnedObj result(QuadraticPowerIntegral(x, r.get(), d.get(), k, expand)); result)
+            return result.release();
+        }
+      }
     }
   }
   return Integral(x, SimpOne(QuietCopy(fraction)));
@@ -247,12 +313,15 @@ bool IsFactoredPolynomial(ObjHandle den) {
 }
 
 // den (borrowed) multiplied out when it is a product or a power of polynomials whose
-// coefficients hold names ((x - a)(x - b)(x - c), (a + b x + c x^2)^2); null otherwise.
-ObjHandle SymbolicProductMultipliedOut(ObjHandle den, ProductExpander expand) {
+// coefficients hold names ((x - a)(x - b)(x - c), (a + b x + c x^2)^2), or that the coefficient
+// lists do not read as it stands ((x^2 + 1)^3); null otherwise.
+ObjHandle FactoredProductMultipliedOut(ObjHandle den, ProductExpander expand) {
   OwnedObj factored(SimpObj(QuietCopy(den)));
   if (!IsFactoredPolynomial(factored.get())) return kNoObj;
+  const bool readAsItStands = IsPolyInVar(den);
   OwnedObj polynomial(SimpObj(expand(factored.release())));
-  if (!IsPolyInVar(polynomial.get()) || HasRationalCoefficients(polynomial.get())) return kNoObj;
+  if (!IsPolyInVar(polynomial.get())) return kNoObj;
+  if (readAsItStands && HasRationalCoefficients(polynomial.get())) return kNoObj;
   return polynomial.release();
 }
 
@@ -268,6 +337,60 @@ ObjHandle FactoredDenominator(ObjHandle dList, ObjHandle den) {
   return SimpOne(FactorPolynomial(expanded.release()));
 }
 
+// The coefficient list (consumed) simplified: division leaves its coefficients as sums and
+// products of the ones it started from.
+ObjHandle SimplifiedList(ObjHandle list) {
+  OwnedObj owned(list);
+  if (IsZeroRemainder(list)) return NewZero();
+  return CoeffList(SimpOne(UnwrapQuietly(CoeffListToExpr(owned.release()))));
+}
+
+// ∫ R/D from the coefficient list of R, for D (borrowed) a power Q^k, k ≥ 2, of a quadratic Q
+// whose discriminant is not 0, times factors free of x: R written in powers of Q,
+// R = Σ R_j·Q^j with each R_j of degree one at most, and each R_j/Q^(k-j) integrated by the
+// quadratic rule or its reduction. Null for other denominators.
+ObjHandle OverQuadraticPower(ObjHandle x, ObjHandle rList, ObjHandle d, ProductExpander expand) {
+  // Factoring the denominator may have cleared the main variable: the lists below are in x.
+  SavedPolyVar saved;
+  FindPolyVar(x);
+  ObjHandle power = d;
+  OwnedObj scale(NewOne());
+  if (IsType(d, '*')) {
+    power = kNoObj;
+    for (int i = 0; i < ChildCount(d); ++i) {
+      ObjHandle factor = ChildAt(d, i);
+      if (IsFreeOf(factor, x)) {
+        scale.reset(NewProduct(scale.release(), QuietCopy(factor)));
+      } else if (!power) {
+        power = factor;
+      } else {
+        return kNoObj;
+      }
+    }
+  }
+  const int k = power ? QuadraticPowerExponent(power) : 0;
+  if (k == 0) return kNoObj;
+  OwnedObj q(CoeffList(QuietCopy(ChildAt(power, 0))));
+  OwnedObj rest(SimplifiedList(QuietCopy(rList)));
+  OwnedObj sum(NewNary('+', 0));
+  for (int j = 0; j < k && !IsZeroRemainder(rest.get()); ++j) {
+    ObjHandle quotient = kNoObj, remainder = kNoObj;
+    PolyDivide(rest.release(), QuietCopy(q.get()), quotient, remainder);
+    OwnedObj digit(remainder);
+    rest.reset(quotient);
+    rest.reset(SimplifiedList(rest.release()));
+    digit.reset(SimplifiedList(digit.release()));
+    if (IsZeroRemainder(digit.get())) continue;
+    if (PolyTerms(digit.get()) > 2) return kNoObj;
+    OwnedObj part(k - j == 1 ? QuadraticIntegral(x, digit.get(), q.get(), expand)
+                             : QuadraticPowerIntegral(x, digit.get(), q.get(), k - j, expand));
+    if (!part) return kNoObj;
+    InsertChild(sum.get(), ChildCount(sum.get()), part.release());
+  }
+  if (!IsZeroRemainder(rest.get())) return kNoObj;
+  return NewQuotient(sum.release(), scale.release());
+}
+
 // ∫ R/D for a denominator of degree three or more, by partial fractions.
 ObjHandle PartialFractionIntegral(ObjHandle x, ObjHandle rList, ObjHandle dList, ObjHandle den,
                                   ProductExpander expand) {
@@ -279,12 +402,14 @@ ObjHandle PartialFractionIntegral(ObjHandle x, ObjHandle rList, ObjHandle dList,
     d.reset(inner);
   }
   d.reset(CombineConjugateFactors(d.release(), expand));
-  OwnedObj fractions(PartialFracs(r.get(), d.get()));
-  OwnedObj result;
-  if (fractions) {
-    result.reset(IntegrateFractions(x, fractions.get(), expand));
-  } else {
-    result.reset(UnevaluatedIntegral(x, NewQuotient(r.release(), d.release())));
+  // A power of one quadratic goes by its reduction: partial fractions would solve for its
+  // coefficients, numerically past a few unknowns.
+  OwnedObj result(OverQuadraticPower(x, rList, d.get(), expand));
+  if (!result) {
+    if (OwnedObj fractions(PartialFracs(r.get(), d.get())); fractions)
+      result.reset(IntegrateFractions(x, fractions.get(), expand));
+    else
+      result.reset(UnevaluatedIntegral(x, NewQuotient(r.release(), d.release())));
   }
   if (negated) return NewNegation(result.release());
   return result.release();
@@ -315,7 +440,7 @@ ObjHandle DivideFully(OwnedObj& num, ObjHandle den) {
 ObjHandle IntegrateRational(ObjHandle x, ObjHandle num, ObjHandle den, ProductExpander expand) {
   SavedPolyVar saved;
   FindPolyVar(x);
-  OwnedObj multipliedOut(SymbolicProductMultipliedOut(den, expand));
+  OwnedObj multipliedOut(FactoredProductMultipliedOut(den, expand));
   ObjHandle polynomial = multipliedOut ? multipliedOut.get() : den;
   if (!IsPolyInVar(polynomial) || !(IsPolyInVar(num) || IsFreeOf(num, x))) return kNoObj;
   OwnedObj n(CoeffList(QuietCopy(num))), d(CoeffList(QuietCopy(polynomial)));
@@ -348,12 +473,17 @@ ObjHandle RationalIntegralOf(ObjHandle integral, ProductExpander expand) {
   OwnedObj owned(integral);
   if (ChildCount(integral) != 1) return owned.release();
   ObjHandle product = ChildAt(integral, 0);
-  if (!IsType(product, '*') || ChildCount(product) != 3 || !IsType(ChildAt(product, 0), '/') ||
+  if (!IsType(product, '*') || ChildCount(product) != 3) return owned.release();
+  // The quotient as typed in parentheses, (1/(x^2 + 1)^2)·d·x, is the quotient.
+  ObjHandle first = ChildAt(product, 0);
+  const bool parenthesized = IsType(first, '(') && ChildCount(first) == 1;
+  if (!IsType(parenthesized ? ChildAt(first, 0) : first, '/') ||
       !IsDifferentialName(ChildAt(product, 1)) || !IsVariable(ChildAt(product, 2)))
     return owned.release();
   ObjHandle x = ChildAt(product, 2);
   if (IsFreeOf(x, kNoObj)) FailWithObj(kErrConstantDifferential, x);
   OwnedObj quotient(TakeChild0(product));
+  if (parenthesized) quotient.reset(TakeChild0(quotient.get()));
   OwnedObj variable(TakeChild(product, 2));
   owned.reset();
   ObjHandle n = ChildAt(quotient.get(), 0), d = ChildAt(quotient.get(), 1);
@@ -367,9 +497,13 @@ ObjHandle RationalIntegralOf(ObjHandle integral, ProductExpander expand) {
 
 }  // namespace
 
-ObjHandle ExpandRationalIntegral(ObjHandle integral, ProductExpander expand) {
-  return IntegralWithinBudget(integral,
-                              [expand](ObjHandle i) { return RationalIntegralOf(i, expand); });
+ObjHandle ExpandRationalIntegral(ObjHandle integral, ProductExpander expand,
+                                 ProductExpander expandParts) {
+  return IntegralWithinBudget(integral, [expand, expandParts](ObjHandle i) {
+    OwnedObj result(RationalIntegralOf(i, expand));
+    if (!expandParts || !IsType(result.get(), 'j')) return result.release();
+    return expandParts(result.release());
+  });
 }
 
 }  // namespace zv

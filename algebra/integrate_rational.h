@@ -14,8 +14,11 @@ using ProductExpander = ObjHandle (*)(ObjHandle product);
 // a polynomial in x nor free of it. The main polynomial variable is restored on every way out.
 ObjHandle IntegrateRational(ObjHandle x, ObjHandle num, ObjHandle den, ProductExpander expand);
 // Expand of an integral of one quotient N/D times d and x: its rational integral (with a fresh
-// constant under Auto Casing), or the integral unchanged, also when the integral's work budget
-// runs out. Consumes integral; 711 for a constant differential variable.
-ObjHandle ExpandRationalIntegral(ObjHandle integral, ProductExpander expand);
+// constant under Auto Casing); an integral it leaves, or any other, with its parts expanded by
+// expandParts when one is given. All of it runs under the integral's work budget, and the
+// integral comes back unchanged when the budget runs out. Consumes integral; 711 for a constant
+// differential variable.
+ObjHandle ExpandRationalIntegral(ObjHandle integral, ProductExpander expand,
+                                 ProductExpander expandParts = nullptr);
 
 }  // namespace zv

@@ -1,8 +1,10 @@
 // Numeric evaluation inside simplification runs under its own error frame: its failures are
-// cleared and the symbolic form is kept. Only the user interrupt goes on to the caller.
+// cleared and the symbolic form is kept. Only what ends the computation (the user interrupt, a
+// spent work budget) goes on to the caller.
 #pragma once
 
 #include "base/errors.h"
+#include "base/work_budget.h"
 #include "core/alert_obj.h"
 #include "core/objects.h"
 #include "numeric/calc.h"
@@ -22,7 +24,7 @@ bool TryNumeric(Body&& body) {
     ClearAlertObj();
     SetAlertObj(alert);
   }
-  if (id == kErrUserInterrupt) Fail(id);
+  if (EndsComputation(id)) Fail(id);
   return false;
 }
 

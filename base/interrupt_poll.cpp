@@ -14,10 +14,12 @@ PollState& Poll() {
 
 void EndBusyStretch() { Poll().count = 0; }
 
-void PollInterrupt() {
+namespace {
+
+void PollCharging(bool charge) {
   PollState& poll = Poll();
   const bool heldOff = poll.currentDialog != 0 || poll.suppressed;
-  ChargeWorkBudget(heldOff);
+  if (charge) ChargeWorkBudget(heldOff);
   if (heldOff) return;
   CheckEngineStack();
   if (poll.failAfterPolls != 0 && --poll.failAfterPolls == 0) Fail(kErrUserInterrupt);
@@ -63,6 +65,12 @@ void PollInterrupt() {
       }
   }
 }
+
+}  // namespace
+
+void PollInterrupt() { PollCharging(true); }
+
+void PollRecordStep() { PollCharging(++Poll().recordSteps % kRecordStepsPerCharge == 0); }
 
 bool UserInputPending() {
   Host& host = CurrentHost();

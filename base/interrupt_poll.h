@@ -1,7 +1,8 @@
 // The interrupt poll: every long loop calls PollInterrupt, which, once a busy stretch has lasted
 // 350 ms, shows the wait cursor and looks now and then for Escape, raising 594 once per stretch.
-// Each poll also charges the running work budget (base/work_budget.h) and, unless held off,
-// raises 604 when the engine's stack is nearly used up (base/engine_stack.h).
+// Each poll also charges the running work budget (base/work_budget.h; the poll of a record
+// copied or freed charges an eighth of a poll) and, unless held off, raises 604 when the
+// engine's stack is nearly used up (base/engine_stack.h).
 #pragma once
 
 #include <cstdint>
@@ -21,11 +22,18 @@ struct PollState {
   // Fault injection for tests: when not 0, the poll this many polls from now raises 594 as a
   // held Escape would (counting only polls that are not held off).
   uint32_t failAfterPolls = 0;
+  uint32_t recordSteps = 0;     // PollRecordStep's calls, for charging the work budget
 };
 PollState& Poll();
 
 // May raise 594 "Canceled by User Interrupt", 604 and kErrWorkBudget.
 void PollInterrupt();
+// The poll of one record copied or freed: PollInterrupt, except that only every
+// kRecordStepsPerCharge-th call charges the work budget, since a record costs far less than the
+// step of a computation another poll stands for, and a budget in polls should mean about the
+// same time whichever way the computation goes.
+constexpr uint32_t kRecordStepsPerCharge = 8;
+void PollRecordStep();
 // Holds the poll off for its lifetime: what runs under it always finishes.
 class QuietPolls {
  public:

@@ -1,5 +1,7 @@
 #include "base/work_budget.h"
 
+#include "base/errors.h"
+
 namespace zv {
 
 WorkBudgetState& WorkBudgets() {
@@ -7,9 +9,14 @@ WorkBudgetState& WorkBudgets() {
   return state;
 }
 
+bool EndsComputation(int failure) {
+  return failure == kErrUserInterrupt || failure == kErrWorkBudget;
+}
+
 void ChargeWorkBudget(bool heldOff) {
   WorkBudgetState& budget = WorkBudgets();
   if (!budget.running) return;
+  ++budget.charged;
   if (budget.left > 0) --budget.left;
   if (budget.left == 0) budget.spent = true;
   if (budget.spent && !heldOff) Fail(kErrWorkBudget);

@@ -13,8 +13,9 @@ namespace zv {
 // Raised by a poll once the running budget is spent; RunWithinBudget catches it.
 constexpr int kErrWorkBudget = 912;
 
-// The polls an integral may take: a few seconds of the slowest integration, far beyond what any
-// integral that answers needs.
+// The polls an integral may take: a second or two of integration on any of its paths (the polls
+// are spread so that one costs about the same time on each), far beyond what any integral that
+// answers needs.
 constexpr uint64_t kIntegralBudgetPolls = 1500000;
 
 // The running budget; single instance.
@@ -23,8 +24,13 @@ struct WorkBudgetState {
   bool running = false;    // a budget is running
   bool spent = false;      // the running budget ran out
   uint32_t endings = 0;    // computations ended by a spent budget since the program started
+  uint64_t charged = 0;    // polls charged to budgets since the program started
 };
 WorkBudgetState& WorkBudgets();
+
+// Whether a failure ends the whole computation, so that code that tries another way when a step
+// fails passes it on instead: the user's interrupt and a spent budget.
+bool EndsComputation(int failure);
 
 // Charges one poll to the running budget; raises kErrWorkBudget when it is spent and the poll
 // may raise (held off means it may not: the poll is counted, and the next one raises).

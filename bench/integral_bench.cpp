@@ -2,7 +2,8 @@
 // fills the table and makes its working copies) and a battery of 200 integrals, half answered by
 // the handlers and half by the table, timed per integral with the table in place; and every
 // integrand of the textbook battery and the rational family alone through Simplify and through
-// Expand, with whether it was answered and whether the work budget ended it.
+// Expand, with whether it was answered, whether the work budget ended it and the polls it
+// charged to the budget (its time over its polls shows what a poll costs on its path).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -51,6 +52,9 @@ class Engine {
     SetAutoSimplify(true);
     for (const NamedFunction& f : kFunctions) test::DeclareTestName(f.name, kKindFunction, f.id);
     DeclareKnowledge(test::DeclareTestName("x", kKindVariable), kClassVariable);
+    // The letters of the integrands with parameters, constants as a notebook declares them.
+    for (const char* name : {"a", "b", "c", "a1", "b1", "c1"})
+      DeclareKnowledge(test::DeclareTestName(name, kKindConstant), kClassConstant);
     test::DeclareTestName("d", kKindDLinearOperator, kBuiltinDifferential);
   }
   ~Engine() {
@@ -156,8 +160,9 @@ void BM_TextbookBattery(benchmark::State& state) {
 BENCHMARK(BM_TextbookBattery)->Unit(benchmark::kMillisecond);
 
 // One integral through one route, timed alone: Simplify (AutoSimplify) or Expand (then
-// AutoSimplify), as the Compute menu runs them. The counters tell whether it was answered and
-// whether the work budget ended it, so that an integral the budget stops is seen beside its time.
+// AutoSimplify), as the Compute menu runs them. The counters tell whether it was answered,
+// whether the work budget ended it and the polls charged, so that an integral the budget stops
+// is seen beside its time.
 enum class Route { kSimplify, kExpand };
 
 void BM_IntegralByRoute(benchmark::State& state, const std::string& integrand, Route route) {
@@ -170,8 +175,10 @@ void BM_IntegralByRoute(benchmark::State& state, const std::string& integrand, R
   SimplifyOnce(integral);  // the table in place before timing
   bool answered = false;
   uint32_t endings = 0;
+  uint64_t polls = 0;
   for (auto _ : state) {
     const uint32_t before = WorkBudgets().endings;
+    const uint64_t chargedBefore = WorkBudgets().charged;
     ObjHandle result = kNoObj;
     int failure = RunGuarded([&] {
       ObjHandle copy = DupObj(integral);
@@ -181,10 +188,12 @@ void BM_IntegralByRoute(benchmark::State& state, const std::string& integrand, R
     answered = result && test::Print(result).find("integral") == std::string::npos;
     if (result) DisposeObj(result);
     endings = WorkBudgets().endings - before;
+    polls = WorkBudgets().charged - chargedBefore;
   }
   Poll() = saved;
   state.counters["answered"] = answered;
   state.counters["budget_ended"] = endings;
+  state.counters["polls"] = static_cast<double>(polls);
   DisposeObj(integral);
 }
 
@@ -199,6 +208,16 @@ const bool kRoutesRegistered = [] {
   for (const char* extra : {"x/(2-x^3)", "x/(3-x^3)", "x/(5-x^3)", "x/(7-x^3)", "x/(10-x^3)",
                             "x/(9-x^3)^2", "1/(13-4*x+x^2)^3", "(2*x-3)/(2*x^2+6*x+3)^3"})
     integrands.push_back(extra);
+  // Larger members of the families above, and integrands with parameters that once ran for
+  // minutes.
+  for (const char* larger :
+       {"1/(13-4*x+x^2)^4", "1/(13-4*x+x^2)^5", "x^5/(13-4*x+x^2)^3", "(x^3+1)/(x^2+x+1)^4",
+        "(2*x-3)/(2*x^2+6*x+3)^4", "x/(9-x^3)^3", "x^4/(2-x^3)^2", "1/(x^4+1)^2",
+        "1/((x^2+1)^2*(x^2+x+1))", "(x^5+x)/((x^2+1)^3*(x-2))", "1/(x^2+1)^8", "1/(x^6+1)",
+        "x^3*e^(2*x)*sin(3*x)", "x^4*ln(x)^3", "(b1+c1*x)/(a+2*b*x+c*x^2)^2",
+        "(b1+c1*x)/(a+2*b*x+c*x^2)^3", "(b1+c1*x)/(a+2*b*x+c*x^2)^4", "1/(b*cos(x)+a*sin(x))^2",
+        "(b1*cos(x)+a1*sin(x))/(b*cos(x)+a*sin(x))", "x/((x-a)*(x-b)*(x-c))"})
+    integrands.push_back(larger);
   for (const std::string& integrand : integrands) {
     benchmark::RegisterBenchmark(("Simplify/" + integrand).c_str(), BM_IntegralByRoute, integrand,
                                  Route::kSimplify)

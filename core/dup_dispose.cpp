@@ -219,7 +219,7 @@ void DisposeIfDetached(ObjHandle obj) {
 }
 
 ObjHandle DupFlat(ObjHandle obj) {
-  PollInterrupt();
+  PollRecordStep();
   ObjHandle copy = obj;
   HandToHand(copy);
   Hdr(copy).parent = kNoObj;
@@ -250,7 +250,7 @@ void DisposeDeep(ObjHandle obj) {
     DisposeSlots(obj, 0);
   }
   DisposeHandle(obj);
-  if (count > 1) PollInterrupt();
+  if (count > 1) PollRecordStep();
 }
 
 void DisposeProp(ObjHandle obj) {

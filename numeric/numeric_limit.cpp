@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/errors.h"
+#include "base/work_budget.h"
 #include "base/float_values.h"
 #include "base/interrupt_poll.h"
 #include "core/alert_obj.h"
@@ -253,7 +254,7 @@ double PartValueAt(ObjHandle variable, ObjHandle e, double t) {
   const size_t stack = SaveStackPointer();
   const ObjHandle alert = AlertObj();
   const int failure = RunGuarded([&] { value = EvalAtPoint(variable, e, t); });
-  if (failure == kErrUserInterrupt) Fail(failure);
+  if (EndsComputation(failure)) Fail(failure);
   if (failure != 0) {
     RestoreStackPointer(stack);
     SetAlertObj(alert);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "base/errors.h"
+#include "base/work_budget.h"
 #include "base/float_values.h"
 #include "core/alert_obj.h"
 #include "core/builtin_names.h"
@@ -287,7 +288,7 @@ class PreciseTranslator {
       Calc(e);
       value = PopReal();
     });
-    if (failure == kErrUserInterrupt) Fail(failure);
+    if (EndsComputation(failure)) Fail(failure);
     if (failure != 0) {
       RestoreStackPointer(stack);
       SetAlertObj(alert);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "base/errors.h"
+#include "base/work_budget.h"
 #include "base/float_values.h"
 #include "core/alert_obj.h"
 #include "core/builtin_names.h"
@@ -69,7 +70,7 @@ double StepJumps::LevelAt(const Call& call, double u) {
     NameSlotBinding binding(variable_, reciprocal_ ? 1 / u : u);
     g = call.argument->Real();
   });
-  if (failure == kErrUserInterrupt) Fail(failure);
+  if (EndsComputation(failure)) Fail(failure);
   if (failure != 0) {
     RestoreStackPointer(stack);
     SetAlertObj(alert);

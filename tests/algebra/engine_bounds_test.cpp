@@ -104,6 +104,21 @@ TEST_F(EngineBoundsTest, NeighboursOfTheRunawaysStillAnswer) {
   }
 }
 
+// Rational functions over factors whose coefficients hold names: Simplify takes their partial
+// fractions over the factors as given, as Expand does, where it once multiplied them out, found
+// no factors again and ran the work budget out.
+TEST_F(EngineBoundsTest, SimplifyAnswersRationalFunctionsOverFactorsWithNames) {
+  for (const char* integrand : {"(b1+c1*x)/(a+2*b*x+c*x^2)^2", "(b1+c1*x)/(a+2*b*x+c*x^2)^3",
+                                "x/((x-a)*(x-b)*(x-c))", "1/((x-a)^2*(x-b))"}) {
+    BatteryAnswer answer = IntegrateForBattery(integrand);
+    ASSERT_EQ(answer.route, BatteryRoute::kSimplify) << integrand;
+    std::string why;
+    EXPECT_TRUE(AntiderivativeAgreesWhereReal(WithValues(integrand),
+                                              WithValues(answer.antiderivative), &why))
+        << integrand << " gave " << answer.antiderivative << ", " << why;
+  }
+}
+
 // ∫ num/den d x by the rational integration, printed; "none" when it has no answer.
 std::string RationalIntegral(const std::string& num, const std::string& den) {
   ObjHandle x = Parse("x"), n = Parse(num), d = Parse(den);

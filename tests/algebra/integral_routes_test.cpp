@@ -7,9 +7,16 @@
 #include <string>
 
 #include "algebra/expand.h"
+#include "algebra/integrate_rational.h"
 #include "algebra/simp.h"
+#include "base/interrupt_poll.h"
+#include "base/work_budget.h"
+#include "core/child_ops.h"
+#include "core/constructors.h"
+#include "core/owned_obj.h"
 #include "tests/algebra/calculus_test_support.h"
 #include "tests/algebra/integral_battery.h"
+#include "tests/support/fault_injection.h"
 
 namespace zv::test {
 namespace {
@@ -109,6 +116,87 @@ TEST_F(IntegralRoutesTest, RationalFunctionsOverCubicsAreAnsweredBySimplify) {
           << c.integrand << " gave " << answer.antiderivative << ", " << why;
     }
   }
+}
+
+// The text through one route with the polls live, as in the program, and the polls it charged
+// to the integral's work budget.
+struct RouteRun {
+  std::string answer;
+  uint64_t polls = 0;
+};
+
+template <class Route>
+RouteRun RunWithPolls(const std::string& text, Route route) {
+  PollState saved = Poll();
+  Poll() = PollState{};
+  Poll().suppressed = false;
+  const uint64_t before = WorkBudgets().charged;
+  RouteRun run;
+  run.answer = route(text);
+  run.polls = WorkBudgets().charged - before;
+  Poll() = saved;
+  return run;
+}
+
+// Powers of a quadratic without real rational roots, over numerators up to a degree past the
+// denominator's: both routes answer them exactly by the reduction of ∫ d x/Q^k, in a small part
+// of the integral's work budget. 1/(13 - 4x + x^2)^3 once ran the whole budget through Simplify
+// and the table's matching, and its partial fractions solved for six coefficients in decimals.
+TEST_F(IntegralRoutesTest, PowersOfAQuadraticAnswerWithinASmallPartOfTheBudget) {
+  const BatteryIntegrand kPowers[] = {
+      {"1/(13-4*x+x^2)^3", -1, 1},
+      {"1/(13-4*x+x^2)^5", -1, 1},
+      {"(x^3+2*x)/(x^2-4*x+13)^3", -1, 1},
+      {"x^5/(13-4*x+x^2)^3", -1, 1},
+      {"(2*x-3)/(2*x^2+6*x+3)^3", 0, 1},
+      {"(x^3+1)/(x^2+x+1)^4", -1, 1},
+      {"1/(x^2+1)^8", -1, 1},
+      {"x^7/(3*x^2-x+2)^4", -1, 1},
+  };
+  for (const BatteryIntegrand& c : kPowers) {
+    const std::string integral = "integral((" + c.integrand + ")*d*x)";
+    const RouteRun runs[] = {
+        RunWithPolls(integral, [this](const std::string& t) { return Simplified(t); }),
+        RunWithPolls(integral, [this](const std::string& t) { return Expanded(t); }),
+    };
+    for (const RouteRun& run : runs) {
+      ASSERT_FALSE(HasIntegral(run.answer)) << c.integrand << " gave " << run.answer;
+      EXPECT_EQ(run.answer.find('.'), std::string::npos) << c.integrand << " gave " << run.answer;
+      EXPECT_LT(run.polls, kIntegralBudgetPolls / 10) << c.integrand;
+      std::string why;
+      EXPECT_TRUE(AntiderivativeAgrees(c, run.answer, &why))
+          << c.integrand << " gave " << run.answer << ", " << why;
+    }
+  }
+}
+
+// Expand of an integral it cannot integrate multiplies out the integrand under the integral's
+// work budget: a large integrand costs as much as integrating it, and the budget bounds both.
+// (Without Auto Simplify, so that only the Expand step polls.)
+TEST_F(IntegralRoutesTest, ExpandMultipliesOutAnIntegrandUnderTheBudget) {
+  SetAutoSimplify(false);
+  const RouteRun run = RunWithPolls("integral(((x+y+1)^6*sin(x))*d*x)",
+                                    [this](const std::string& t) { return Run(t, ExpandStep); });
+  SetAutoSimplify(true);
+  EXPECT_TRUE(HasIntegral(run.answer)) << run.answer;
+  EXPECT_EQ(run.answer.find("(x+y+1)"), std::string::npos) << run.answer;
+  EXPECT_GT(run.polls, 1000u);
+}
+
+// ∫ num/den d x by the rational integration, nothing simplified after it.
+ObjHandle RationalIntegralOfQuotient(ObjHandle quotient) {
+  OwnedObj q(quotient), x(Parse("x"));
+  ObjHandle result =
+      IntegrateRational(x.get(), ChildAt(q.get(), 0), ChildAt(q.get(), 1), ExpandStep);
+  return result ? result : NewZero();
+}
+
+// An interrupt at any poll of the reduction for powers of a quadratic, and of Expand of an
+// integral under its budget, leaves no record behind.
+TEST_F(IntegralRoutesTest, InterruptsInTheReductionLeaveNothingBehind) {
+  ExpectInterruptsLeaveThePool(RationalIntegralOfQuotient, "(x^3+2*x+5)/(x^2-4*x+13)^3");
+  ExpectInterruptsLeaveThePool(RationalIntegralOfQuotient, "(x+1)/(2*x^2+6*x+3)^2");
+  ExpectInterruptsLeaveThePool(ExpandStep, "integral((x*(x+1)^2*sin(x))*d*x)");
 }
 
 }  // namespace
