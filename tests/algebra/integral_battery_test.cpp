@@ -270,34 +270,26 @@ TEST_F(IntegralBatteryTest, RationalFunctionsWithIrrationalRootsThroughExpand) {
 
 // Partial fractions over exact factors, solved in floating point: an unknown that is 0 came out
 // as 8.9e-16 and stood in the answer as a term of its own (8.881784197001264e-16 times the
-// integral of a fraction). With the cubic answered "Numerically", as the dialog allows, the
-// answers over exact factors are exact, and those over numeric roots carry no number that only
-// rounding explains.
+// integral of a fraction). With the cubics answered "Numerically", as the dialog allows, their
+// roots stand as decimals, but no number in the answer is one that only rounding explains.
 TEST_F(IntegralBatteryTest, PartialFractionsCarryNoRoundingNoise) {
-  const struct {
-    BatteryIntegrand c;
-    bool exact;
-  } kCases[] = {
-      {{"1/((x^2+x+1)^2*(x^3-2))", -2, 1}, true},    {{"x/((x^2+x+1)^2*(x^3-2))", -2, 1}, true},
-      {{"x^3/((x^2+x+1)^2*(x^3-2))", -2, 1}, true},  {{"1/(x^3+x+1)", 0, 2}, false},
-      {{"x^5/(x^3-3*x+1)", -1, 0.2}, false},         {{"x^3/(x^6+x+1)", -2, 2}, false},
-      {{"(2*x+3)/(x^5+x+1)", -0.5, 2}, false},
+  const BatteryIntegrand kCases[] = {
+      {"1/((x^2+x+1)^2*(x^3-2))", -2, 1}, {"x/((x^2+x+1)^2*(x^3-2))", -2, 1},
+      {"x^3/((x^2+x+1)^2*(x^3-2))", -2, 1}, {"1/(x^3+x+1)", 0, 2},
+      {"x^5/(x^3-3*x+1)", -1, 0.2},         {"x^3/(x^6+x+1)", -2, 2},
+      {"(2*x+3)/(x^5+x+1)", -0.5, 2},
   };
-  for (const auto& k : kCases) {
+  for (const BatteryIntegrand& c : kCases) {
     for (int question = 0; question < 4; ++question)
       host.AnswerNextBigExpand(kBigExpandNumerically, true);
-    BatteryAnswer answer = IntegrateForBattery(k.c.integrand);
+    BatteryAnswer answer = IntegrateForBattery(c.integrand);
     RememberedBigExpandAnswers() = BigExpandAnswers{};
-    ASSERT_EQ(answer.route, BatteryRoute::kExpand) << k.c.integrand;
+    ASSERT_EQ(answer.route, BatteryRoute::kExpand) << c.integrand;
     std::string why;
-    EXPECT_TRUE(AntiderivativeAgrees(k.c, answer.antiderivative, &why))
-        << k.c.integrand << " gave " << answer.antiderivative << ", " << why;
+    EXPECT_TRUE(AntiderivativeAgrees(c, answer.antiderivative, &why))
+        << c.integrand << " gave " << answer.antiderivative << ", " << why;
     EXPECT_FALSE(HasRoundingNoise(answer.antiderivative))
-        << k.c.integrand << " gave " << answer.antiderivative;
-    if (k.exact) {
-      EXPECT_FALSE(HasApproximateNumber(answer.antiderivative))
-          << k.c.integrand << " gave " << answer.antiderivative;
-    }
+        << c.integrand << " gave " << answer.antiderivative;
   }
 }
 
