@@ -227,8 +227,10 @@ ObjHandle KeepCanonicalProduct(ObjHandle e) {
     p /= g;
     q /= g;
     // A whole number takes the fraction's slot; 1 leaves the product.
-    if (q == 1 && p == 1) DisposeObjQuietly(RemoveChild(e, 0));
-    else if (q == 1) DisposeObjQuietly(ExchangeChild(e, 0, NewInt(p)));
+    if (q == 1 && p == 1)
+      DisposeObjQuietly(RemoveChild(e, 0));
+    else if (q == 1)
+      DisposeObjQuietly(ExchangeChild(e, 0, NewInt(p)));
   }
   // The full path builds the product, its coefficient and the powers anew from the names.
   AsNewRecord(e);
