@@ -8,6 +8,7 @@
 #include "algebra/rules.h"
 #include "algebra/simp_entry.h"
 #include "core/child_ops.h"
+#include "core/child_slots.h"
 #include "core/name_text.h"
 #include "core/numbers.h"
 #include "core/owned_obj.h"
@@ -225,11 +226,11 @@ ObjHandle KeepCanonicalProduct(ObjHandle e) {
     auto g = static_cast<int32_t>(Gcd(p, q));
     p /= g;
     q /= g;
-    if (q == 1) {
-      ObjHandle whole = p == 1 ? kNoObj : NewInt(p);
+    // A whole number takes the fraction's slot; 1 leaves the product.
+    if (q == 1 && p == 1)
       DisposeObjQuietly(RemoveChild(e, 0));
-      if (whole) InsertChild(e, 0, whole);
-    }
+    else if (q == 1)
+      DisposeObjQuietly(ExchangeChild(e, 0, NewInt(p)));
   }
   // The full path builds the product, its coefficient and the powers anew from the names.
   AsNewRecord(e);

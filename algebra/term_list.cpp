@@ -257,11 +257,13 @@ void TermList::MakeInexact() {
 }
 
 int CountTermLeaves(ObjHandle expr, char op, char inverse) {
-  RecursionGuard guard;
   ObjType type = TypeOf(expr);
   if (type != op && type != inverse && type != '-') return 1;
+  // Only the nodes taken apart nest: a leaf is counted without a guard of its own.
+  RecursionGuard guard;
   int count = 0;
-  for (int i = 0; i < ChildCount(expr); ++i) count += CountTermLeaves(ChildAt(expr, i), op, inverse);
+  for (int i = 0; i < ChildCount(expr); ++i)
+    count += CountTermLeaves(ChildAt(expr, i), op, inverse);
   return count;
 }
 

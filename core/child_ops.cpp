@@ -47,7 +47,7 @@ void InsertChild(ObjHandle obj, int i, ObjHandle child) {
   Hdr(obj).childCount = n + 1;
   Slot(obj, n).bits = 0;
   NoteChildrenChanging(obj);
-  for (int j = n - 1; j >= i; --j) MoveChildSlot(obj, j, j + 1);
+  ShiftChildSlots(obj, i, n, 1);
   SetChild(obj, i, child);
 }
 
@@ -55,7 +55,7 @@ ObjHandle RemoveChild(ObjHandle obj, int i) {
   int count = ChildCount(obj);
   if (i < 0 || i >= count) AssertionFailure("RemoveChild");
   ObjHandle taken = TakeChild(obj, i);
-  for (int j = i + 1; j < count; ++j) MoveChildSlot(obj, j, j - 1);
+  ShiftChildSlots(obj, i + 1, count, -1);
   Hdr(obj).childCount = count - 1;
   return taken;
 }
@@ -75,7 +75,7 @@ void DeleteChildRange(ObjHandle obj, int a, int b) {
   std::vector<ObjHandle> taken;
   taken.reserve(static_cast<size_t>(b - a));
   for (int i = a; i < b; ++i) taken.push_back(TakeChild(obj, i));
-  for (int i = b; i < count; ++i) MoveChildSlot(obj, i, i - (b - a));
+  ShiftChildSlots(obj, b, count, a - b);
   Hdr(obj).childCount = count - (b - a);
   for (size_t i = 0; i < taken.size(); ++i) {
     try {

@@ -1,5 +1,6 @@
 #include "core/child_slots.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "base/errors.h"
@@ -24,12 +25,25 @@ ObjHandle ExchangeChild(ObjHandle obj, int i, ObjHandle child) {
   return old;
 }
 
-void MoveChildSlot(ObjHandle obj, int from, int to) {
-  ObjHandle child = std::exchange(Slot(obj, from).handle, kNoObj);
-  ObjSlot& slot = Slot(obj, to);
-  if (slot.handle) AssertionFailure("SetChild");
-  slot.handle = child;
-  if (child) Hdr(child).indexInParent = to;
+void ShiftChildSlots(ObjHandle obj, int first, int end, int by) {
+  if (first >= end || by == 0) return;
+  // The ends of both ranges are looked up as words of the block (checked in debug builds);
+  // moving children frees and grows nothing, so the block stays where it is meanwhile.
+  int low = std::min(first, first + by), high = std::max(end, end + by) - 1;
+  (void)Slot(obj, high);
+  ObjSlot* slots = &Slot(obj, low) - low;
+  auto move = [slots, by](int from) {
+    ObjHandle child = std::exchange(slots[from].handle, kNoObj);
+    ObjSlot& slot = slots[from + by];
+    if (slot.handle) AssertionFailure("SetChild");
+    slot.handle = child;
+    if (child) Hdr(child).indexInParent = from + by;
+  };
+  if (by > 0) {
+    for (int from = end - 1; from >= first; --from) move(from);
+  } else {
+    for (int from = first; from < end; ++from) move(from);
+  }
 }
 
 }  // namespace zv

@@ -19,10 +19,11 @@ struct DeclarationIndex {
   std::unordered_map<uint32_t, Declarations> byContainer;
 };
 
-DeclarationIndex& Index() {
-  static DeclarationIndex index;
-  return index;
-}
+// At namespace scope, so that the check every change of children makes is one load, with no
+// guard of a function's static before it; zero scopes until the first scope opens.
+DeclarationIndex gIndex;
+
+DeclarationIndex& Index() { return gIndex; }
 
 Declarations BuildDeclarations(ObjHandle container) {
   Declarations declarations;

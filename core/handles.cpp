@@ -205,8 +205,6 @@ void HandToHand(ObjHandle& handle) {
   handle = copy;
 }
 
-uint32_t MasterPointerIndex(ObjHandle handle) { return NumberOf(handle); }
-
 ObjPoolStats GetObjPoolStats() { return {gPool.live, gPool.blockCount}; }
 
 ObjHandle NewObj(ObjType type, size_t payloadBytes) {

@@ -118,7 +118,9 @@ inline void* HandleBlock(ObjHandle handle) {
 bool IsLiveHandle(ObjHandle handle);
 
 // Which master pointer a handle names (the same number for every reuse of it).
-uint32_t MasterPointerIndex(ObjHandle handle);
+inline uint32_t MasterPointerIndex(ObjHandle handle) {
+  return (handle.value & kHandleIndexMask) - 1;
+}
 struct ObjPoolStats {
   uint32_t liveHandles;
   uint32_t masterBlocks;

@@ -14,7 +14,10 @@ namespace zv {
 class OwnedObj {
  public:
   explicit OwnedObj(ObjHandle obj = kNoObj) : obj_(obj) {}
-  ~OwnedObj() { DisposeObjQuietly(obj_); }
+  // Most owners are released before they go: an empty one frees nothing and skips the call.
+  ~OwnedObj() {
+    if (obj_) DisposeObjQuietly(obj_);
+  }
   OwnedObj(const OwnedObj&) = delete;
   OwnedObj& operator=(const OwnedObj&) = delete;
   OwnedObj(OwnedObj&& other) noexcept : obj_(other.release()) {}
